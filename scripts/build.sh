@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Configures and builds the suite.
+# Usage: scripts/build.sh [--sanitize] [extra cmake -D options...]
+# Builds into build/ (or build-asan/ with --sanitize) under the source root.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/build"
+opts=(-DZS_WERROR=ON)
+if [[ "${1:-}" == "--sanitize" ]]; then
+  shift
+  dir="$root/build-asan"
+  opts+=(-DZS_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DZS_BUILD_BENCH=OFF)
+fi
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+jobs=${ZS_JOBS:-$(nproc)}
+cmake -S "$root" -B "$dir" -G Ninja "${opts[@]}" "$@" >/dev/null
+cmake --build "$dir" -j "$jobs"

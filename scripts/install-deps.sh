@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building and testing the suite needs.
+# Usage: scripts/install-deps.sh [--test]   (--test adds the peers the tests compare against)
+set -euo pipefail
+
+build_pkgs=(
+  build-essential cmake ninja-build ccache pkg-config git
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgdal-dev libxerces-c-dev libcurl4-openssl-dev libboost-all-dev
+  libprotobuf-dev protobuf-compiler zlib1g-dev libtbb-dev libbotan-2-dev
+  libpugixml-dev libpolyclipping-dev libf2c2-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  tzdata
+)
+test_pkgs=(
+  proj-bin gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
+)
+
+pkgs=("${build_pkgs[@]}")
+if [[ "${1:-}" == "--test" ]]; then
+  pkgs+=("${test_pkgs[@]}")
+fi
+
+missing=()
+for p in "${pkgs[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+  exit 0
+fi
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "Missing packages. Run as root:" >&2
+  echo "  apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -q
+apt-get install -y -q --no-install-recommends "${missing[@]}"
