@@ -1,0 +1,27 @@
+#pragma once
+// The program's folder, the per-user folders (XDG) and private temporary
+// folders and files.
+#include <filesystem>
+#include <string_view>
+
+#include "platform_base_export.h"
+
+namespace plat {
+
+// The folder of the running executable (/proc/self/exe).
+PLATFORM_BASE_EXPORT std::filesystem::path programFolder();
+// $XDG_CONFIG_HOME/ZozoSkimra (default ~/.config/ZozoSkimra); created on demand.
+PLATFORM_BASE_EXPORT std::filesystem::path configFolder();
+// $XDG_DATA_HOME/ZozoSkimra (default ~/.local/share/ZozoSkimra); created on demand.
+PLATFORM_BASE_EXPORT std::filesystem::path dataFolder();
+// $TMPDIR or /tmp.
+PLATFORM_BASE_EXPORT std::filesystem::path tempRoot();
+// A new private folder (mkdtemp) under tempRoot(), its name starting with prefix.
+PLATFORM_BASE_EXPORT std::filesystem::path makeTempFolder(std::string_view prefix);
+// A new empty file (mkstemp) in folder, its name starting with prefix and
+// ending with suffix. Throws std::system_error when it cannot be made.
+PLATFORM_BASE_EXPORT std::filesystem::path makeTempFile(const std::filesystem::path& folder,
+                                                        std::string_view prefix,
+                                                        std::string_view suffix = {});
+
+} // namespace plat
