@@ -69,3 +69,14 @@ function(zs_bench name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
+
+# zs_add_subfolders(<folder>...): adds each sub-folder that has a CMakeLists.txt.
+# Folders that hold several deliverables (zirk/models, transform ...) use it, so
+# that libraries can be added one by one.
+function(zs_add_subfolders)
+  foreach(dir IN LISTS ARGN)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
