@@ -2,7 +2,7 @@
 // The scrambled form in which identity strings, passwords and access codes
 // travel to the servers.
 //
-// This is reversible obfuscation, not encryption: the key is carried in the
+// This is reversible obfuscation that keeps nothing secret: the key is carried in the
 // form itself and anyone who knows the rule reads the text back. It only keeps
 // the text from being readable at a glance. The form is fixed by what the
 // servers accept:
