@@ -26,6 +26,28 @@ constexpr double kVest = -0.15707963267948966;      // -9 degrees
 constexpr double kOst = 0.5585053606381855;         // 32 degrees
 constexpr double kFireGrader = 0.06981317007977318;
 
+// sin and cos of 2x, 4x and 6x, and sinh and cosh of 2y, 4y and 6y, from one
+// sine, cosine and exponential by the multiple-angle identities.
+struct Multipler {
+    double s[3], c[3], sh[3], ch[3];
+    Multipler(double x, double y)
+    {
+        s[0] = std::sin(2 * x);
+        c[0] = std::cos(2 * x);
+        const double E = std::exp(2 * y);
+        sh[0] = (E - 1.0 / E) / 2.0;
+        ch[0] = (E + 1.0 / E) / 2.0;
+        s[1] = 2 * s[0] * c[0];
+        c[1] = 2 * c[0] * c[0] - 1.0;
+        sh[1] = 2 * sh[0] * ch[0];
+        ch[1] = 2 * ch[0] * ch[0] - 1.0;
+        s[2] = s[1] * c[0] + c[1] * s[0];
+        c[2] = c[1] * c[0] - s[1] * s[0];
+        sh[2] = sh[1] * ch[0] + ch[1] * sh[0];
+        ch[2] = ch[1] * ch[0] + sh[1] * sh[0];
+    }
+};
+
 void forover(const KrugerKoeff& k, double e, double eHalv, double lat, double dlon,
              double& north, double& east, double k0, double falseNorth, double falseEast)
 {
@@ -36,11 +58,10 @@ void forover(const KrugerKoeff& k, double e, double eHalv, double lat, double dl
     const double xi = std::atan(std::tan(chi) / std::cos(dlon));
     const double cs = std::cos(chi) * std::sin(dlon);
     const double eta = 0.5 * std::log((1.0 + cs) / (1.0 - cs));
-    north = k0 * (k.A * xi + k.Aa1 * std::sin(2 * xi) * std::cosh(2 * eta) +
-                  k.Aa2 * std::sin(4 * xi) * std::cosh(4 * eta) + k.Aa3 * std::sin(6 * xi) * std::cosh(6 * eta)) +
+    const Multipler m(xi, eta);
+    north = k0 * (k.A * xi + k.Aa1 * m.s[0] * m.ch[0] + k.Aa2 * m.s[1] * m.ch[1] + k.Aa3 * m.s[2] * m.ch[2]) +
             falseNorth;
-    east = k0 * (k.A * eta + k.Aa1 * std::cos(2 * xi) * std::sinh(2 * eta) +
-                 k.Aa2 * std::cos(4 * xi) * std::sinh(4 * eta) + k.Aa3 * std::cos(6 * xi) * std::sinh(6 * eta)) +
+    east = k0 * (k.A * eta + k.Aa1 * m.c[0] * m.sh[0] + k.Aa2 * m.c[1] * m.sh[1] + k.Aa3 * m.c[2] * m.sh[2]) +
            falseEast;
 }
 
@@ -49,14 +70,15 @@ void bakover(const KrugerKoeff& k, double n, double e, double& lat, double& dlon
 {
     const double xi = n / k.A;
     const double eta = e / k.A;
-    const double etaP = eta - k.b1 * std::cos(2 * xi) * std::sinh(2 * eta) - k.b2 * std::cos(4 * xi) * std::sinh(4 * eta) -
-                        k.b3 * std::cos(6 * xi) * std::sinh(6 * eta);
-    const double xiP = xi - k.b1 * std::sin(2 * xi) * std::cosh(2 * eta) - k.b2 * std::sin(4 * xi) * std::cosh(4 * eta) -
-                       k.b3 * std::sin(6 * xi) * std::cosh(6 * eta);
+    const Multipler m(xi, eta);
+    const double etaP = eta - k.b1 * m.c[0] * m.sh[0] - k.b2 * m.c[1] * m.sh[1] - k.b3 * m.c[2] * m.sh[2];
+    const double xiP = xi - k.b1 * m.s[0] * m.ch[0] - k.b2 * m.s[1] * m.ch[1] - k.b3 * m.s[2] * m.ch[2];
     const double sinhEtaP = std::tan(2.0 * std::atan(std::exp(etaP)) - kPi / 2.0);
     dlon = std::atan(sinhEtaP / std::cos(xiP));
     const double chi = std::atan(std::sin(xiP) / (std::cos(xiP) * std::cos(dlon) + sinhEtaP * std::sin(dlon)));
-    lat = chi + k.d1 * std::sin(2 * chi) + k.d2 * std::sin(4 * chi) + k.d3 * std::sin(6 * chi);
+    const double s2 = std::sin(2 * chi), c2 = std::cos(2 * chi);
+    const double s4 = 2 * s2 * c2, c4 = 2 * c2 * c2 - 1.0;
+    lat = chi + k.d1 * s2 + k.d2 * s4 + k.d3 * (s4 * c2 + c4 * s2);
 }
 
 int16_t utmSone(double lon) { return static_cast<int16_t>(std::trunc((lon * kGrader + 183.0) / 6.0 + 0.5)); }

@@ -17,7 +17,12 @@ namespace rvt {
 
 GridFil::~GridFil() { lukk(); }
 
-GridFil::GridFil(GridFil&& other) noexcept : fd_(other.fd_), lengde_(other.lengde_) { other.fd_ = -1; }
+GridFil::GridFil(GridFil&& other) noexcept
+    : fd_(other.fd_), lengde_(other.lengde_), iMinnet_(other.iMinnet_), data_(std::move(other.data_))
+{
+    other.fd_ = -1;
+    other.iMinnet_ = false;
+}
 
 GridFil& GridFil::operator=(GridFil&& other) noexcept
 {
@@ -25,7 +30,10 @@ GridFil& GridFil::operator=(GridFil&& other) noexcept
         lukk();
         fd_ = other.fd_;
         lengde_ = other.lengde_;
+        iMinnet_ = other.iMinnet_;
+        data_ = std::move(other.data_);
         other.fd_ = -1;
+        other.iMinnet_ = false;
     }
     return *this;
 }
@@ -54,10 +62,33 @@ void GridFil::lukk()
         ::close(fd_);
     fd_ = -1;
     lengde_ = 0;
+    iMinnet_ = false;
+    data_.clear();
+    data_.shrink_to_fit();
+}
+
+bool GridFil::lesInn(uint64_t maks)
+{
+    if (fd_ < 0 || lengde_ > maks)
+        return false;
+    std::vector<unsigned char> data(static_cast<std::size_t>(lengde_));
+    if (!les(0, data.data(), data.size()))
+        return false;
+    ::close(fd_);
+    fd_ = -1;
+    data_ = std::move(data);
+    iMinnet_ = true;
+    return true;
 }
 
 bool GridFil::les(uint64_t offset, void* out, std::size_t count) const
 {
+    if (iMinnet_) {
+        if (offset > data_.size() || count > data_.size() - offset)
+            return false;
+        std::memcpy(out, data_.data() + offset, count);
+        return true;
+    }
     if (fd_ < 0 || offset > static_cast<uint64_t>(std::numeric_limits<off_t>::max()))
         return false;
     auto* p = static_cast<char*>(out);
@@ -299,15 +330,51 @@ double GridVerdiGrader(const GridFil& fil, const GridHode& hode, double latGrade
     return GridVerdi(fil, hode, phi, lambda);
 }
 
-void GeoideHoyde(std::string_view navn, double latGrader, double lonGrader, double& n, int32_t& status)
+namespace {
+
+GridKilde::Id filId(const struct stat& st)
 {
-    GridFil fil;
-    GridHode hode;
-    if (!ApneGrid(fil, finnDatafil(navn), hode)) {
+    return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+} // namespace
+
+bool GridKilde::hent(std::string_view navn)
+{
+    struct stat st {};
+    // The same name and the same file as last time: nothing to read.
+    if (gyldig_ && navn == navn_ && ::stat(sti_.c_str(), &st) == 0 && filId(st) == id_)
+        return true;
+
+    // Grid files of the country are a few megabytes; far larger ones are read
+    // from the file at every use.
+    constexpr uint64_t kMaksIMinnet = uint64_t(1) << 30;
+    gyldig_ = false;
+    navn_ = std::string(navn);
+    const std::filesystem::path sti = finnDatafil(navn);
+    sti_ = sti.string();
+    if (sti_.empty() || ::stat(sti_.c_str(), &st) != 0) {
+        fil_.lukk();
+        return false;
+    }
+    id_ = filId(st);
+    if (!ApneGrid(fil_, sti, hode_))
+        return false;
+    // Kept in memory; one too large to keep is opened again at the next use.
+    gyldig_ = fil_.lesInn(kMaksIMinnet);
+    return true;
+}
+
+void GeoideHoyde(GridKilde& kilde, std::string_view navn, double latGrader, double lonGrader, double& n,
+                 int32_t& status)
+{
+    if (!kilde.hent(navn)) {
         status = 73;
         return;
     }
-    n = GridVerdiGrader(fil, hode, latGrader, lonGrader);
+    n = GridVerdiGrader(kilde.fil(), kilde.hode(), latGrader, lonGrader);
     if (std::fabs(n - kIngenVerdi) < 0.001)
         status = 71;
     else if (std::fabs(n - kLesefeil) < 0.001)

@@ -4,7 +4,9 @@
 // read from them by bilinear interpolation with missing nodes (9999).
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace rvt {
 
@@ -20,13 +22,18 @@ public:
 
     bool apne(const std::filesystem::path& path);
     void lukk();
-    bool erApen() const { return fd_ >= 0; }
+    bool erApen() const { return fd_ >= 0 || iMinnet_; }
     uint64_t lengde() const { return lengde_; }
     bool les(uint64_t offset, void* out, std::size_t count) const;
+    // Reads the whole file into memory and closes it; later reads come from
+    // memory. False (the file left as it was) when it is longer than `maks`.
+    bool lesInn(uint64_t maks);
 
 private:
     int fd_ = -1;
     uint64_t lengde_ = 0;
+    bool iMinnet_ = false;
+    std::vector<unsigned char> data_;
 };
 
 // The constants of the UTM conversion of a grid laid out in UTM coordinates
@@ -69,9 +76,37 @@ double GridVerdi(const GridFil& fil, const GridHode& hode, double phi, double la
 // into a UTM grid's coordinates when the grid has them, and interpolated.
 double GridVerdiGrader(const GridFil& fil, const GridHode& hode, double latGrader, double lonGrader);
 
+// The grid of a named file as the file stands now. The file is looked at on
+// every use; while it stays the same file with the same length and change
+// time, its header and values are taken from memory instead of being read
+// again, and no file is held open between uses.
+class GridKilde {
+public:
+    // False when the grid cannot be opened or its header is refused (ApneGrid).
+    bool hent(std::string_view navn);
+    const GridFil& fil() const { return fil_; }
+    const GridHode& hode() const { return hode_; }
+
+    // What tells one state of a file from another.
+    struct Id {
+        uint64_t enhet = 0, inode = 0, lengde = 0;
+        int64_t endret = 0, status = 0;
+        bool operator==(const Id&) const = default;
+    };
+
+private:
+    std::string navn_;
+    std::string sti_;
+    Id id_;
+    bool gyldig_ = false;
+    GridFil fil_;
+    GridHode hode_;
+};
+
 // Geoid height (metres) at latitude and longitude in degrees from the grid
-// file `navn`, opened and closed for the call. Status 0; 71 no value; 70 read
-// error; 73 the grid cannot be opened (n unchanged).
-void GeoideHoyde(std::string_view navn, double latGrader, double lonGrader, double& n, int32_t& status);
+// file `navn`. Status 0; 71 no value; 70 read error; 73 the grid cannot be
+// opened (n unchanged).
+void GeoideHoyde(GridKilde& kilde, std::string_view navn, double latGrader, double lonGrader, double& n,
+                 int32_t& status);
 
 } // namespace rvt

@@ -21,6 +21,12 @@ std::array<char, kNavnBredde>& enhetNavn(int16_t enhet)
     return gTilstand.filnavn[static_cast<std::size_t>(enhet - kForsteEnhet)];
 }
 
+void geoideHoyde(double latGrader, double lonGrader, double& n, int32_t& status)
+{
+    const auto& navn = enhetNavn(kGeoideEnhet);
+    GeoideHoyde(gTilstand.geoide, std::string_view(navn.data(), navn.size()), latGrader, lonGrader, n, status);
+}
+
 std::filesystem::path bibliotekMappe()
 {
     Dl_info info{};

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "Grid.h"
 #include "Rvt2lan1_export.h"
 
 // Defines the one-underscore alias of the two-underscore entry `__navn`.
@@ -24,6 +25,8 @@ struct Rvt2lan1Tilstand {
     std::array<std::array<char, kNavnBredde>, 5> filnavn{};
     std::array<char, kNavnBredde> fellesPunktFil{};
     std::array<char, 8> fellesPunktDato{};
+    // The geoid grid as the file of unit 15 now stands.
+    GridKilde geoide;
 };
 
 Rvt2lan1Tilstand& tilstand();
@@ -31,6 +34,10 @@ Rvt2lan1Tilstand& tilstand();
 
 // The stored file name of a unit (11 to 15), with its padding.
 std::array<char, kNavnBredde>& enhetNavn(int16_t enhet);
+
+// Geoid height (metres) at latitude and longitude in degrees from the geoid
+// file of unit 15: status 0, 70 read error, 71 no value, 73 no usable grid.
+void geoideHoyde(double latGrader, double lonGrader, double& n, int32_t& status);
 
 // The folder this library was loaded from (the program's RVTRANS folder).
 std::filesystem::path bibliotekMappe();

@@ -1,8 +1,9 @@
 #include "GridSkriver.h"
 
+#include "Folders.h"
+
 #include <bit>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -93,14 +94,7 @@ void skrivGtx(const std::filesystem::path& fil, const SyntetiskGrid& g)
         }
 }
 
-TempMappe::TempMappe()
-{
-    const char* rot = std::getenv("TMPDIR");
-    std::string mal = std::string(rot != nullptr && *rot != '\0' ? rot : "/tmp") + "/rvt2lan1-XXXXXX";
-    if (::mkdtemp(mal.data()) == nullptr)
-        throw std::runtime_error("mkdtemp failed");
-    sti_ = mal;
-}
+TempMappe::TempMappe() : sti_(plat::makeTempFolder("rvt2lan1-")) {}
 
 TempMappe::~TempMappe()
 {

@@ -26,7 +26,7 @@ protected:
     {
         double n = -1.0;
         status = -1;
-        GeoideHoyde(fil.string(), lat, lon, n, status);
+        GeoideHoyde(kilde, fil.string(), lat, lon, n, status);
         return n;
     }
     std::filesystem::path skriv(const SyntetiskGrid& g, const std::string& navn, bool stor = false)
@@ -36,6 +36,7 @@ protected:
         return fil;
     }
     test::TempMappe mappe;
+    GridKilde kilde;
 };
 
 TEST_F(GridTest, ReadsNodesAndInterpolates)
@@ -151,6 +152,34 @@ TEST_F(GridTest, RefusesBadFiles)
     std::filesystem::resize_file(avkuttet, std::filesystem::file_size(avkuttet) - 4);
     oppslag(avkuttet, 59, 6, status);
     EXPECT_EQ(status, 73);
+}
+
+TEST_F(GridTest, AChangedOrRemovedFileIsReadAgain)
+{
+    const auto fil = skriv(liteGrid(), "endres.bin");
+    int32_t status = 0;
+    EXPECT_NEAR(oppslag(fil, 59.0, 6.0, status), 596.0, 1e-4);
+    // Rewritten in place with other values, and with a header that is refused
+    // (each of another length: two writes within one clock tick of the file
+    // system leave the same change time).
+    test::skrivGrid(fil, test::lagGrid(58.0, 60.25, 5.0, 8.5, 0.25, 0.25, [](double, double) { return 7.0; }));
+    EXPECT_NEAR(oppslag(fil, 59.0, 6.0, status), 7.0, 1e-6);
+    SyntetiskGrid feil = liteGrid();
+    feil.dLengde = 0.0;
+    test::skrivGrid(fil, feil);
+    oppslag(fil, 59.0, 6.0, status);
+    EXPECT_EQ(status, 73);
+    // Replaced by another file under the same name.
+    const auto annen = skriv(liteGrid(), "annen.bin");
+    std::filesystem::rename(annen, fil);
+    EXPECT_NEAR(oppslag(fil, 59.0, 6.0, status), 596.0, 1e-4);
+    std::filesystem::remove(fil);
+    oppslag(fil, 59.0, 6.0, status);
+    EXPECT_EQ(status, 73);
+    // A name given in other letter case than the file's.
+    skriv(liteGrid(), "HREF.BIN");
+    EXPECT_NEAR(oppslag(mappe / "href.bin", 59.0, 6.0, status), 596.0, 1e-4);
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(GridTest, ReadErrorAfterOpeningGivesMinus9999)

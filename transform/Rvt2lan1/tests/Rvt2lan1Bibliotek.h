@@ -4,30 +4,29 @@
 #include <cstdint>
 #include <string>
 
-#include "Bibliotek.h"
+#include "LastBibliotek.h"
 #include "Rvt2lan1.h"
 
 namespace rvt::test {
 
-inline std::filesystem::path rvt2lan1Sti()
-{
-    return std::filesystem::path(ZS_BINDIR) / rvt2lan1::kMappe / (std::string("lib") + rvt2lan1::kNavn + ".so");
-}
+// The program's RVTRANS folder.
+inline std::filesystem::path rvtransMappe() { return std::filesystem::path(ZS_BINDIR) / rvt2lan1::kMappe; }
+inline std::filesystem::path rvt2lan1Sti() { return plat::DynLib::find(rvtransMappe(), rvt2lan1::kNavn); }
 
 struct Rvt2lan1 {
-    Bibliotek bib{rvt2lan1Sti()};
-    rvt2lan1::InitRvtrf* initRvtrf = bib.funksjon<rvt2lan1::InitRvtrf>("__InitRvtrf");
-    rvt2lan1::InitRvtrfMappe* initRvtrfMappe = bib.funksjon<rvt2lan1::InitRvtrfMappe>("__InitRvtrfMappe");
-    rvt2lan1::InitRvTrans* initRvTrans = bib.funksjon<rvt2lan1::InitRvTrans>("__InitRvTrans");
-    rvt2lan1::InitIGS05Trans* initIgs05 = bib.funksjon<rvt2lan1::InitIGS05Trans>("__InitIGS05Trans");
-    rvt2lan1::FellesPunkt* fellesPunkt = bib.funksjon<rvt2lan1::FellesPunkt>("__FellesPunkt");
-    rvt2lan1::GetDato* getDato = bib.funksjon<rvt2lan1::GetDato>("__GetDato");
-    rvt2lan1::GetVref* getVref = bib.funksjon<rvt2lan1::GetVref>("__GetVref");
-    rvt2lan1::VRrvtr* vrRvtr = bib.funksjon<rvt2lan1::VRrvtr>("__VRrvtr");
-    rvt2lan1::Infrvtr* infRvtr = bib.funksjon<rvt2lan1::Infrvtr>("__Infrvtr");
-    rvt2lan1::Finomr* finomr = bib.funksjon<rvt2lan1::Finomr>("__finomr");
-    rvt2lan1::Finomr2* finomr2 = bib.funksjon<rvt2lan1::Finomr2>("__finomr2");
-    rvt2lan1::Bxtran* bxtran = bib.funksjon<rvt2lan1::Bxtran>("__bxtran");
+    std::unique_ptr<plat::DynLib> bib = lastBibliotek(rvtransMappe(), rvt2lan1::kNavn);
+    rvt2lan1::InitRvtrf* initRvtrf = inngang<rvt2lan1::InitRvtrf>(*bib, "__InitRvtrf");
+    rvt2lan1::InitRvtrfMappe* initRvtrfMappe = inngang<rvt2lan1::InitRvtrfMappe>(*bib, "__InitRvtrfMappe");
+    rvt2lan1::InitRvTrans* initRvTrans = inngang<rvt2lan1::InitRvTrans>(*bib, "__InitRvTrans");
+    rvt2lan1::InitIGS05Trans* initIgs05 = inngang<rvt2lan1::InitIGS05Trans>(*bib, "__InitIGS05Trans");
+    rvt2lan1::FellesPunkt* fellesPunkt = inngang<rvt2lan1::FellesPunkt>(*bib, "__FellesPunkt");
+    rvt2lan1::GetDato* getDato = inngang<rvt2lan1::GetDato>(*bib, "__GetDato");
+    rvt2lan1::GetVref* getVref = inngang<rvt2lan1::GetVref>(*bib, "__GetVref");
+    rvt2lan1::VRrvtr* vrRvtr = inngang<rvt2lan1::VRrvtr>(*bib, "__VRrvtr");
+    rvt2lan1::Infrvtr* infRvtr = inngang<rvt2lan1::Infrvtr>(*bib, "__Infrvtr");
+    rvt2lan1::Finomr* finomr = inngang<rvt2lan1::Finomr>(*bib, "__finomr");
+    rvt2lan1::Finomr2* finomr2 = inngang<rvt2lan1::Finomr2>(*bib, "__finomr2");
+    rvt2lan1::Bxtran* bxtran = inngang<rvt2lan1::Bxtran>(*bib, "__bxtran");
 
     // Entries called as the callers call them: a text and its 16-bit length.
     int16_t settGeoide(const std::string& navn)

@@ -23,9 +23,9 @@ TEST(Rvt2lan1Eksport, ExportsEachEntryUnderBothNamesAndNothingElse)
 
     test::Rvt2lan1 rvt;
     for (const char* navn : kInnganger) {
-        void* to = rvt.bib.symbol((std::string("__") + navn).c_str());
+        void* to = rvt.bib->symbol((std::string("__") + navn).c_str());
         EXPECT_NE(to, nullptr) << navn;
-        EXPECT_EQ(rvt.bib.symbol((std::string("_") + navn).c_str()), to) << navn;
+        EXPECT_EQ(rvt.bib->symbol((std::string("_") + navn).c_str()), to) << navn;
     }
 }
 

@@ -79,7 +79,7 @@ TEST_F(Rvt2lan1Init, IniIsFoundWhateverItsCaseAndMissingGivesFive)
 
 TEST_F(Rvt2lan1Init, IniWithoutFolderIsLookedForBesideTheLibrary)
 {
-    const std::filesystem::path egen = rvt.bib.sti().parent_path();
+    const std::filesystem::path egen = rvt.bib->path().parent_path();
     int16_t status = -99;
     rvt.initRvtrf(&status);
     if (std::filesystem::exists(egen / "rvtrfnor.ini"))

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "Avvik.h"
-#include "Bibliotek.h"
 #include "ElfSymboler.h"
 #include "Grid.h"
 #include "GridSkriver.h"
+#include "LastBibliotek.h"
 #include "ProjReferanse.h"
 #include "Velmar.h"
 
@@ -18,10 +18,7 @@ namespace {
 
 using rvt::test::SyntetiskGrid;
 
-std::filesystem::path velmarSti()
-{
-    return std::filesystem::path(ZS_BINDIR) / (std::string("lib") + velmar::kNavn + ".so");
-}
+std::filesystem::path velmarSti() { return plat::DynLib::find(ZS_BINDIR, velmar::kNavn); }
 
 class Velmar : public ::testing::Test {
 protected:
@@ -60,17 +57,17 @@ protected:
     rvt::test::TempMappe mappe;
     SyntetiskGrid grid;
     std::string geoide;
-    rvt::test::Bibliotek bib{velmarSti()};
-    velmar::InitRvTrans* initRvTrans = bib.funksjon<velmar::InitRvTrans>("__InitRvTrans");
-    velmar::Velmar* velmarFn = bib.funksjon<velmar::Velmar>("__velmar");
-    velmar::Gde2* gde2Fn = bib.funksjon<velmar::Gde2>("__gde2");
+    std::unique_ptr<plat::DynLib> bib = rvt::test::lastBibliotek(ZS_BINDIR, velmar::kNavn);
+    velmar::InitRvTrans* initRvTrans = rvt::test::inngang<velmar::InitRvTrans>(*bib, "__InitRvTrans");
+    velmar::Velmar* velmarFn = rvt::test::inngang<velmar::Velmar>(*bib, "__velmar");
+    velmar::Gde2* gde2Fn = rvt::test::inngang<velmar::Gde2>(*bib, "__gde2");
 };
 
 TEST_F(Velmar, ExportsItsThreeEntriesUnderBothNames)
 {
     const std::set<std::string> ventet{"__InitRvTrans", "_InitRvTrans", "__velmar", "_velmar", "__gde2", "_gde2"};
     EXPECT_EQ(rvt::test::eksporterteSymboler(velmarSti()), ventet);
-    EXPECT_EQ(bib.symbol("_velmar"), bib.symbol("__velmar"));
+    EXPECT_EQ(bib->symbol("_velmar"), bib->symbol("__velmar"));
 }
 
 TEST_F(Velmar, GivesTheGridHeightAtGeographicAndUtmPositions)
@@ -80,7 +77,8 @@ TEST_F(Velmar, GivesTheGridHeightAtGeographicAndUtmPositions)
     EXPECT_EQ(s.status, 0);
     double ventet = 0;
     int32_t status = -1;
-    rvt::GeoideHoyde(geoide, 61.3, 9.7, ventet, status);
+    rvt::GridKilde kilde;
+    rvt::GeoideHoyde(kilde, geoide, 61.3, 9.7, ventet, status);
     EXPECT_EQ(s.hoyde, ventet);
 
     // UTM zone 33 on the meridian of 15 degrees east.
@@ -166,7 +164,8 @@ TEST_F(Velmar, Gde2LeavesTheStatusOnSuccess)
     EXPECT_EQ(s.status, 42);
     double ventet = 0;
     int32_t status = 0;
-    rvt::GeoideHoyde(geoide, 61.3, 9.7, ventet, status);
+    rvt::GridKilde kilde;
+    rvt::GeoideHoyde(kilde, geoide, 61.3, 9.7, ventet, status);
     EXPECT_EQ(s.hoyde, ventet);
     EXPECT_EQ(gde2(50.0, 9.7, 42).hoyde, 9999.0);
 }
