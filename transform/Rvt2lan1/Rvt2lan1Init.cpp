@@ -52,6 +52,17 @@ void lesIni(const std::filesystem::path& mappe, int16_t* status)
     *status = ini.status;
 }
 
+// Runs an entry's work; nothing thrown inside (memory exhausted) leaves the
+// library: the entry answers `feil` instead.
+template <class F> void vern(int16_t* status, int16_t feil, F&& arbeid)
+{
+    try {
+        arbeid();
+    } catch (...) {
+        *status = feil;
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -59,7 +70,7 @@ extern "C" {
 RVT2LAN1_EXPORT void __InitRvtrf(int16_t* status)
 {
     const auto laas = modulLaas();
-    lesIni(bibliotekMappe(), status);
+    vern(status, 5, [&] { lesIni(bibliotekMappe(), status); });
 }
 
 RVT2LAN1_EXPORT void __InitRvtrfMappe(const char* folder, const int16_t* length, int16_t* status)
@@ -69,13 +80,13 @@ RVT2LAN1_EXPORT void __InitRvtrfMappe(const char* folder, const int16_t* length,
         *status = 1;
         return;
     }
-    lesIni(std::string(utenHaleblanke(tekstArgument(folder, *length))), status);
+    vern(status, 5, [&] { lesIni(std::string(utenHaleblanke(tekstArgument(folder, *length))), status); });
 }
 
 RVT2LAN1_EXPORT void __InitRvTrans(const char* name, const int16_t* length, int16_t* status)
 {
     const auto laas = modulLaas();
-    *status = settFilnavn(enhetNavn(kGeoideEnhet), name, *length);
+    vern(status, 5, [&] { *status = settFilnavn(enhetNavn(kGeoideEnhet), name, *length); });
 }
 
 RVT2LAN1_EXPORT void __InitIGS05Trans(const int16_t* unit, const char* name, const int16_t* length, int16_t* status)
@@ -85,30 +96,32 @@ RVT2LAN1_EXPORT void __InitIGS05Trans(const int16_t* unit, const char* name, con
         *status = 1;
         return;
     }
-    *status = settFilnavn(enhetNavn(*unit), name, *length);
+    vern(status, 5, [&] { *status = settFilnavn(enhetNavn(*unit), name, *length); });
 }
 
 RVT2LAN1_EXPORT void __FellesPunkt(const char* name, const int16_t* length, int16_t* status)
 {
     const auto laas = modulLaas();
-    Rvt2lan1Tilstand& t = tilstand();
     if (*length >= static_cast<int16_t>(kNavnBredde)) {
         *status = 1;
         return;
     }
-    const std::string tekst = tekstArgument(name, *length);
-    lagre(t.fellesPunktFil, tekst);
-    std::array<char, 8> dato{};
-    std::ifstream in;
-    if (apnes(tekst))
-        in.open(finnDatafil(tekst), std::ios::binary);
-    if (!in || !in.read(dato.data(), dato.size())) {
-        lagre(t.fellesPunktFil, {});
-        *status = 5;
-        return;
-    }
-    t.fellesPunktDato = dato;
-    *status = 0;
+    Rvt2lan1Tilstand& t = tilstand();
+    vern(status, 5, [&] {
+        const std::string tekst = tekstArgument(name, *length);
+        lagre(t.fellesPunktFil, tekst);
+        std::array<char, 8> dato{};
+        std::ifstream in;
+        if (apnes(tekst))
+            in.open(finnDatafil(tekst), std::ios::binary);
+        if (!in || !in.read(dato.data(), dato.size())) {
+            lagre(t.fellesPunktFil, {});
+            *status = 5;
+            return;
+        }
+        t.fellesPunktDato = dato;
+        *status = 0;
+    });
 }
 
 RVT2LAN1_EXPORT void __GetDato(char* text, int16_t* length)

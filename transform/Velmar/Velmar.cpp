@@ -48,6 +48,17 @@ bool utmMeridian(int16_t sone, double& grader)
     return true;
 }
 
+// Runs an entry's work; nothing thrown inside (memory exhausted) leaves the
+// library: the entry answers `feil` instead.
+template <class S, class F> void vern(S* status, S feil, F&& arbeid)
+{
+    try {
+        arbeid();
+    } catch (...) {
+        *status = feil;
+    }
+}
+
 } // namespace
 
 extern "C" {
@@ -59,13 +70,15 @@ VELMAR_EXPORT void __InitRvTrans(const char* name, const int16_t* length, int16_
         *status = 1;
         return;
     }
-    const std::string navn = tekstArgument(name, *length);
-    if (!apnes(navn)) {
-        *status = 5;
-        return;
-    }
-    skrivBlankfylt(gTilstand.navn.data(), kNavnBredde, navn);
-    *status = 0;
+    vern<int16_t>(status, 5, [&] {
+        const std::string navn = tekstArgument(name, *length);
+        if (!apnes(navn)) {
+            *status = 5;
+            return;
+        }
+        skrivBlankfylt(gTilstand.navn.data(), kNavnBredde, navn);
+        *status = 0;
+    });
 }
 
 VELMAR_EXPORT void __velmar(const int16_t* code, const int16_t* zone, const double* c1, const double* c2,
@@ -90,7 +103,9 @@ VELMAR_EXPORT void __velmar(const int16_t* code, const int16_t* zone, const doub
         *status = 30;
         return;
     }
-    if (!gTilstand.grid.erApen() && !ApneGrid(gTilstand.grid, finnDatafil(gridNavn()), gTilstand.hode)) {
+    bool apen = gTilstand.grid.erApen();
+    vern<int32_t>(status, 1, [&] { apen = apen || ApneGrid(gTilstand.grid, finnDatafil(gridNavn()), gTilstand.hode); });
+    if (!apen) {
         *status = 1;
         return;
     }
@@ -110,13 +125,15 @@ VELMAR_EXPORT void __gde2(const int32_t* unit, const double* lat, const double* 
     // The caller's unit names a file slot of its own; this grid never
     // displaces the one __velmar keeps.
     static_cast<void>(unit);
-    GridFil grid;
-    GridHode hode;
-    if (!ApneGrid(grid, finnDatafil(gridNavn()), hode)) {
-        *status = 1;
-        return;
-    }
-    *height = GridVerdiGrader(grid, hode, *lat, *lon);
+    vern<int32_t>(status, 1, [&] {
+        GridFil grid;
+        GridHode hode;
+        if (!ApneGrid(grid, finnDatafil(gridNavn()), hode)) {
+            *status = 1;
+            return;
+        }
+        *height = GridVerdiGrader(grid, hode, *lat, *lon);
+    });
 }
 
 } // extern "C"

@@ -73,6 +73,15 @@ TEST(GeoCart, AgreesWithProj)
         ASSERT_EQ(GeoCart(kA, kF, la, lo, ho, x, y, z), 0);
         tilbake.mål(std::max(test::bakkeavstand(lat, la - lat, lo - lon), std::fabs(ho - h)), "");
     }
+    // EUREF89 geographic with height to EUREF89 cartesian as EPSG defines them.
+    const test::ProjReferanse epsg("EPSG:4937", "EPSG:4936");
+    for (int i = 0; i < 500; ++i) {
+        const double lat = tilfeldig.mellom(57, 72), lon = tilfeldig.mellom(4, 32), h = tilfeldig.mellom(0, 2000);
+        const auto p = epsg.forover(lon, lat, h);
+        double la = lat * test::kRad, lo = lon * test::kRad, ho = h, x = 0, y = 0, z = 0;
+        ASSERT_EQ(GeoCart(kA, kF, la, lo, ho, x, y, z), 0);
+        fram.mål(std::hypot(x - p.x, y - p.y, z - p.z), "EPSG:4936");
+    }
     fram.skriv("geodetic to cartesian");
     tilbake.skriv("cartesian to geodetic (one Bowring step)");
     EXPECT_LT(fram.verdi, 0.0001);
