@@ -58,7 +58,7 @@ std::filesystem::path fellesPunktSti(Rvt2lan1Tilstand& t)
     const auto& geo = t.enhetNavn(kGeoideEnhet);
     const std::string_view geoide = utenHaleblanke(std::string_view(geo.data(), geo.size()));
     if (geoide.empty())
-        return finnDatafil((t.mappe / ".." / "Geoide" / kFellesPunktFil).string());
+        return finnDatafil((t.mappe / ".." / "Geoide" / kFellesPunktFil).lexically_normal().string());
     const std::size_t skille = geoide.rfind('/');
     if (skille == std::string_view::npos)
         return finnDatafil(kFellesPunktFil);
