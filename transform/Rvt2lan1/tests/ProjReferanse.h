@@ -22,6 +22,9 @@ public:
     };
     Punkt forover(double x, double y, double z = 0.0) const;
     Punkt bakover(double x, double y, double z = 0.0) const;
+    // At an epoch (decimal year), for time-dependent transformations.
+    Punkt forover(double x, double y, double z, double t) const;
+    Punkt bakover(double x, double y, double z, double t) const;
 
 private:
     pj_ctx* ctx_ = nullptr;
