@@ -48,4 +48,10 @@ ProjReferanse::Punkt ProjReferanse::bakover(double x, double y, double z, double
     return {c.xyzt.x, c.xyzt.y, c.xyzt.z};
 }
 
+ProjReferanse::Faktorer ProjReferanse::faktorer(double lon, double lat) const
+{
+    const PJ_FACTORS f = proj_factors(pj_, proj_coord(lon, lat, 0, 0));
+    return {f.meridian_convergence, f.meridional_scale};
+}
+
 } // namespace rvt::test
