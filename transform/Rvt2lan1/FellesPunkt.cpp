@@ -138,14 +138,6 @@ void helmert(int32_t retning, double lat, double lon, double& latUt, double& lon
     kartTilGeo(tilA, tilF, xyz[0], xyz[1], xyz[2], latUt, lonUt, h);
 }
 
-struct Valgt {
-    std::size_t indeks;
-    double lat, lon;       // search columns, longitude times c
-    double motLat, motLon; // the other datum
-    double d2;
-    int32_t klasse;
-};
-
 } // namespace
 
 int32_t BinSok(std::span<const double> a, double v)
@@ -264,8 +256,9 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
     const double phi = lat * kGrader, lam = lon * kGrader, c = std::cos(lat);
     const int32_t M = std::min(n, kMaksPunkter);
 
-    std::vector<Valgt> valgt;
-    std::vector<std::size_t> kandidater;
+    std::vector<FpValgt>& valgt = f.valgt;
+    std::vector<std::size_t>& kandidater = f.kandidater;
+    kandidater.clear();
     int32_t teller[7] = {};
     int32_t t0 = 0;
     if (M > 0) {
@@ -292,7 +285,7 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
                         valgt.push_back({i, A[i], c * B[i], motA[i], c * motB[i], d2, s.klasse[i]});
                 }
             }
-            for (const Valgt& v : valgt)
+            for (const FpValgt& v : valgt)
                 ++teller[v.klasse >= 2 && v.klasse <= 6 ? v.klasse : 1];
             t0 = reg == 1 ? teller[1] + teller[5] + teller[6] : teller[reg];
             if (t0 >= M)
@@ -306,27 +299,34 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
     }
 
     // The nearest points of the classes that are used.
-    std::vector<Valgt> brukt;
-    for (const Valgt& v : valgt)
+    std::vector<FpValgt>& brukt = f.brukt;
+    brukt.clear();
+    for (const FpValgt& v : valgt)
         if (brukes(v.klasse, reg))
             brukt.push_back(v);
-    std::stable_sort(brukt.begin(), brukt.end(), [](const Valgt& a, const Valgt& b) { return a.d2 < b.d2; });
+    std::stable_sort(brukt.begin(), brukt.end(), [](const FpValgt& a, const FpValgt& b) { return a.d2 < b.d2; });
     const int32_t N = std::min(t0, M);
-    brukt.resize(static_cast<std::size_t>(N));
+    const std::size_t n1 = static_cast<std::size_t>(N);
 
-    std::vector<double> fraLat(N), fraLon(N), tilLat(N), tilLon(N);
-    for (int32_t i = 0; i < N; ++i) {
+    // One block of work storage: the four coordinate columns, the
+    // covariances, the packed matrix, the residuals and the trend's own.
+    std::vector<double>& arbeid = f.arbeid;
+    arbeid.assign(n1 * 12 + n1 * (n1 + 1) / 2, 0.0);
+    const std::span<double> alt(arbeid);
+    const std::span<double> fraLat = alt.subspan(0, n1), fraLon = alt.subspan(n1, n1), tilLat = alt.subspan(2 * n1, n1),
+                            tilLon = alt.subspan(3 * n1, n1), kov = alt.subspan(4 * n1, n1),
+                            restLat = alt.subspan(5 * n1, n1), restLon = alt.subspan(6 * n1, n1),
+                            trendArbeid = alt.subspan(7 * n1, 5 * n1), mat = alt.subspan(12 * n1);
+    for (std::size_t i = 0; i < n1; ++i) {
         fraLat[i] = brukt[i].lat;
         fraLon[i] = brukt[i].lon;
         tilLat[i] = brukt[i].motLat;
         tilLon[i] = brukt[i].motLon;
     }
     const double x = phi, y = c * lam;
-    std::vector<double> kov(N), mat(static_cast<std::size_t>(N * (N + 1) / 2));
     KovMatrise(N, x, y, fraLat, fraLon, kov, mat);
     InvSymMat(N, mat);
-    std::vector<double> restLat(N), restLon(N), arbeid(5 * static_cast<std::size_t>(N));
-    const Trend trend = KollPredikter(x, y, fraLat, fraLon, tilLat, tilLon, N, mat, restLat, restLon, arbeid);
+    const Trend trend = KollPredikter(x, y, fraLat, fraLon, tilLat, tilLon, N, mat, restLat, restLon, trendArbeid);
     double Phi = trend.lat, Lam = trend.lon;
     for (int32_t i = 1; i <= N; ++i) {
         double si = 0.0;

@@ -39,6 +39,17 @@ struct Arbeidssett {
     std::size_t size() const { return ngoLat.size(); }
 };
 
+// A point selected near the position: its search columns (longitude times
+// the cosine of the position's latitude), the other datum, the squared
+// distance and the class.
+struct FpValgt {
+    std::size_t indeks;
+    double lat, lon;
+    double motLat, motLon;
+    double d2;
+    int32_t klasse;
+};
+
 struct FellesPunkter {
     int16_t modus = kBareFil;
     // False until the working set is built from the files as they are named
@@ -49,6 +60,10 @@ struct FellesPunkter {
     // The outlines of the regions with a point class of their own.
     OmrGrenser grenser;
     std::filesystem::path grenseMappe;   // the folder of the common-point file
+    // Work areas of one transformation, kept between calls.
+    std::vector<FpValgt> valgt, brukt;
+    std::vector<std::size_t> kandidater;
+    std::vector<double> arbeid;
 };
 
 // Status values.
