@@ -10,13 +10,13 @@
 
 namespace {
 
-class Values : public testing::Test {
+class GeodataValues : public testing::Test {
 protected:
     ZdiIntegerAttributeType intType{"n", "N", "", false, 0, 1, nullptr};
     ZdiStringAttributeType textType{"t", "T", "", false, 0, 1, nullptr};
 };
 
-TEST_F(Values, OnlyTheConcreteLevelComparesTheValue)
+TEST_F(GeodataValues, OnlyTheConcreteLevelComparesTheValue)
 {
     ZdiIntegerAttribute one("antall", &intType, 1);
     ZdiIntegerAttribute two("antall", &intType, 2);
@@ -31,7 +31,7 @@ TEST_F(Values, OnlyTheConcreteLevelComparesTheValue)
     EXPECT_FALSE(one.equal(two));
 }
 
-TEST_F(Values, AttributeTypesCompareWithTheirIdentity)
+TEST_F(GeodataValues, AttributeTypesCompareWithTheirIdentity)
 {
     ZdiIntegerAttributeType twin(intType);
     ZdiIntegerAttribute a("n", &intType, 1);
@@ -48,7 +48,7 @@ TEST_F(Values, AttributeTypesCompareWithTheirIdentity)
     EXPECT_FALSE(a.equal(untyped1));
 }
 
-TEST_F(Values, ListsMatchInAnyOrderButUseEntriesUp)
+TEST_F(GeodataValues, ListsMatchInAnyOrderButUseEntriesUp)
 {
     auto list = [this](std::initializer_list<const char*> names) {
         auto* l = new ZdiListAttribute("l", nullptr);
@@ -68,7 +68,7 @@ TEST_F(Values, ListsMatchInAnyOrderButUseEntriesUp)
     EXPECT_TRUE(x->equal(*y));
 }
 
-TEST_F(Values, ListOperations)
+TEST_F(GeodataValues, ListOperations)
 {
     ZdiListAttribute list("l", nullptr);
     auto* first = new ZdiIntegerAttribute("a", &intType, 1);
@@ -89,7 +89,7 @@ TEST_F(Values, ListOperations)
     delete second;
 }
 
-TEST_F(Values, CopiesOfStructsAreDeep)
+TEST_F(GeodataValues, CopiesOfStructsAreDeep)
 {
     auto source = std::make_unique<ZdiStructAttribute>("adresse", nullptr);
     source->addAttribute(new ZdiStringAttribute("gate", &textType, "Storgata"));
@@ -117,7 +117,7 @@ TEST_F(Values, CopiesOfStructsAreDeep)
     EXPECT_EQ(target.getName(), "adresse");
 }
 
-TEST_F(Values, EnumerationsCompareByNameAndType)
+TEST_F(GeodataValues, EnumerationsCompareByNameAndType)
 {
     ZdiEnumAttribute red("rod", &textType);
     ZdiEnumAttribute copy(red);
@@ -127,7 +127,7 @@ TEST_F(Values, EnumerationsCompareByNameAndType)
     EXPECT_FALSE(copy.equal(red));
 }
 
-TEST_F(Values, StringKinds)
+TEST_F(GeodataValues, StringKinds)
 {
     ZdiLocalizedStringAttribute nb("navn", &textType, "Oslo", "nb");
     ZdiLocalizedStringAttribute se("navn", &textType, "Oslo", "se");
@@ -148,7 +148,7 @@ TEST_F(Values, StringKinds)
     EXPECT_FALSE(code.equal(codeCopy));
 }
 
-TEST(Reals, CloseMeansIdentical)
+TEST(GeodataReals, CloseMeansIdentical)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -181,7 +181,7 @@ TEST(Reals, CloseMeansIdentical)
     EXPECT_TRUE(self.equal(self));
 }
 
-TEST(Dates, FieldsAndSetters)
+TEST(GeodataDates, FieldsAndSetters)
 {
     ZdiDateAttribute date;
     EXPECT_EQ(date.getValue(), 0);
@@ -207,7 +207,7 @@ TEST(Dates, FieldsAndSetters)
     date.setDate(std::numeric_limits<std::int32_t>::min(), 0, 0);
 }
 
-TEST(Times, FieldsAndSetters)
+TEST(GeodataTimes, FieldsAndSetters)
 {
     ZdiTimeAttribute time;
     time.setTime(8, 30, 15);
@@ -222,7 +222,7 @@ TEST(Times, FieldsAndSetters)
     EXPECT_EQ(time.getSecond(), 0);
 }
 
-TEST(DateTimes, UnknownFieldsAndRanges)
+TEST(GeodataDateTimes, UnknownFieldsAndRanges)
 {
     ZdiDateTimeAttribute dt;
     EXPECT_EQ(dt.getValue(), 99999999999999);
@@ -279,7 +279,7 @@ TEST(DateTimes, UnknownFieldsAndRanges)
     dt.setDateTime(std::numeric_limits<std::int32_t>::max(), 1, 1, 0, 0, 0);
 }
 
-TEST(Emptiness, DatesDateTimesAndTimes)
+TEST(GeodataEmptiness, DatesDateTimesAndTimes)
 {
     struct DateRow {
         std::int32_t value;
@@ -316,7 +316,7 @@ TEST(Emptiness, DatesDateTimesAndTimes)
     }
 }
 
-TEST(Blobs, CompareBytesAndOwnTheirBuffer)
+TEST(GeodataBlobs, CompareBytesAndOwnTheirBuffer)
 {
     const unsigned char bytes[] = {1, 2, 3, 4};
     ZdiBlobAttribute a("b", nullptr, bytes, 4);

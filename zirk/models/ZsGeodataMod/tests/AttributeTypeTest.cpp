@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(AttributeTypes, DefaultsAndMandatory)
+TEST(GeodataAttributeTypes, DefaultsAndMandatory)
 {
     ZdiEnumAttributeType type;
     EXPECT_EQ(type.getMultiplicityMin(), 0);
@@ -32,7 +32,7 @@ TEST(AttributeTypes, DefaultsAndMandatory)
     EXPECT_EQ(real.getConstraint(), nullptr);
 }
 
-TEST(AttributeTypes, TextsFallBackToTheDefault)
+TEST(GeodataAttributeTypes, TextsFallBackToTheDefault)
 {
     ZdiStringAttributeType base("navn", "NAVN", "the name", false, 0, 1, nullptr);
     ZdiStringAttributeType refined;
@@ -55,7 +55,7 @@ TEST(AttributeTypes, TextsFallBackToTheDefault)
     EXPECT_EQ(refined.getName(), "eget");
 }
 
-TEST(AttributeTypes, FallbacksEndOnALoop)
+TEST(GeodataAttributeTypes, FallbacksEndOnALoop)
 {
     ZdiRealAttributeType a, b, c;
     a.setDefaultAttributeType(&b);
@@ -81,7 +81,7 @@ TEST(AttributeTypes, FallbacksEndOnALoop)
     EXPECT_EQ(self.getDescription(), "");
 }
 
-TEST(AttributeTypes, DecimalsFallBackToARealDefaultOnly)
+TEST(GeodataAttributeTypes, DecimalsFallBackToARealDefaultOnly)
 {
     ZdiRealAttributeType two("r", "R", "", false, 0, 1, nullptr, 2);
     ZdiIntegerAttributeType integer;
@@ -110,7 +110,7 @@ TEST(AttributeTypes, DecimalsFallBackToARealDefaultOnly)
     EXPECT_EQ(copy.getNumDecimals(), 3);
 }
 
-TEST(AttributeTypes, CodeListsFallBackWhenEmpty)
+TEST(GeodataAttributeTypes, CodeListsFallBackWhenEmpty)
 {
     ZdiCodeListAttributeType base;
     base.addCodeType(new ZdiCodeType("a", "", "A"));
@@ -143,7 +143,7 @@ TEST(AttributeTypes, CodeListsFallBackWhenEmpty)
     EXPECT_EQ(empty.numCodeTypes(), 1);
 }
 
-TEST(AttributeTypes, CodeTypesCompareByContent)
+TEST(GeodataAttributeTypes, CodeTypesCompareByContent)
 {
     ZdiCodeType a("a", "first", "A");
     ZdiCodeType b("a", "first", "A");
@@ -164,7 +164,7 @@ TEST(AttributeTypes, CodeTypesCompareByContent)
     EXPECT_FALSE(x.equal(y));
 }
 
-TEST(AttributeTypes, ConstraintTreesAreOwnedAndCopied)
+TEST(GeodataAttributeTypes, ConstraintTreesAreOwnedAndCopied)
 {
     auto* tree = new ZdiAND(new ZdiEqual(false, new ZdiIntegerAttribute("v", nullptr, 1)),
                             new ZdiLessThan(false, new ZdiIntegerAttribute("v", nullptr, 9)));
@@ -187,7 +187,7 @@ TEST(AttributeTypes, ConstraintTreesAreOwnedAndCopied)
     EXPECT_EQ(target.getConstraint(), nullptr);
 }
 
-TEST(AttributeTypes, ConstraintsCompareByTheirRootClass)
+TEST(GeodataAttributeTypes, ConstraintsCompareByTheirRootClass)
 {
     ZdiIntegerAttributeType a("n", "N", "", false, 0, 1, new ZdiAND);
     ZdiIntegerAttributeType b("n", "N", "", false, 0, 1,
@@ -203,7 +203,7 @@ TEST(AttributeTypes, ConstraintsCompareByTheirRootClass)
     EXPECT_TRUE(a.equal(b));
 }
 
-TEST(AttributeTypes, ListAndStructTypesLinkTheirParts)
+TEST(GeodataAttributeTypes, ListAndStructTypesLinkTheirParts)
 {
     ZdiIntegerAttributeType element;
     ZdiStringAttributeType member;

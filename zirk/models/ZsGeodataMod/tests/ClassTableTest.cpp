@@ -15,7 +15,7 @@
 
 namespace {
 
-TEST(ClassCodes, GoldenTableIsUniqueAndBelow48Bits)
+TEST(GeodataClassCodes, GoldenTableIsUniqueAndBelow48Bits)
 {
     std::set<std::int64_t> codes;
     std::set<std::string> names;
@@ -29,7 +29,7 @@ TEST(ClassCodes, GoldenTableIsUniqueAndBelow48Bits)
     EXPECT_EQ(goldenClasses().size(), 81u);
 }
 
-TEST(ClassCodes, EveryClassHasItsGoldenCodeAndName)
+TEST(GeodataClassCodes, EveryClassHasItsGoldenCodeAndName)
 {
     std::size_t built = 0;
     for (const GoldenClass& c : goldenClasses()) {
@@ -48,13 +48,13 @@ TEST(ClassCodes, EveryClassHasItsGoldenCodeAndName)
     EXPECT_EQ(built, samples().size()) << "a sample whose class is not in the golden table";
 }
 
-class EveryClass : public testing::TestWithParam<Sample> {};
+class GeodataEveryClass : public testing::TestWithParam<Sample> {};
 
 // Every object here lives in a Model and is deleted through its root pointer: run under
 // AddressSanitizer and LeakSanitizer, each test also checks that deletion frees exactly
 // what the object owns.
 
-TEST_P(EveryClass, CloneHasTheCodeAFreshIdentityAndTheContent)
+TEST_P(GeodataEveryClass, CloneHasTheCodeAFreshIdentityAndTheContent)
 {
     const Model source = GetParam().make();
     Model copy = source.clone();
@@ -73,7 +73,7 @@ TEST_P(EveryClass, CloneHasTheCodeAFreshIdentityAndTheContent)
     EXPECT_TRUE(source.equals(source));
 }
 
-TEST_P(EveryClass, CloneStaysIntactWhenTheSourceChangesOrGoes)
+TEST_P(GeodataEveryClass, CloneStaysIntactWhenTheSourceChangesOrGoes)
 {
     Model source = GetParam().make();
     Model copy = source.clone();
@@ -92,7 +92,7 @@ TEST_P(EveryClass, CloneStaysIntactWhenTheSourceChangesOrGoes)
     EXPECT_TRUE(again.equals(witness));
 }
 
-TEST_P(EveryClass, AcceptCallsOnlyItsOwnVisit)
+TEST_P(GeodataEveryClass, AcceptCallsOnlyItsOwnVisit)
 {
     Model m = GetParam().make();
     RecordingVisitor visitor;
@@ -100,7 +100,7 @@ TEST_P(EveryClass, AcceptCallsOnlyItsOwnVisit)
     EXPECT_EQ(visitor.calls, std::vector<std::string>{"visit_" + GetParam().name});
 }
 
-TEST_P(EveryClass, ObjectsOfOtherClassesAreNeverEqual)
+TEST_P(GeodataEveryClass, ObjectsOfOtherClassesAreNeverEqual)
 {
     const Model mine = GetParam().make();
     for (const Sample& other : samples()) {
@@ -115,11 +115,11 @@ TEST_P(EveryClass, ObjectsOfOtherClassesAreNeverEqual)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ZsGeodataMod, EveryClass, testing::ValuesIn(samples()),
+INSTANTIATE_TEST_SUITE_P(ZsGeodataMod, GeodataEveryClass, testing::ValuesIn(samples()),
                          [](const auto& info) { return info.param.name; });
 
 // accept of the abstract levels, reached by a qualified call.
-TEST(AbstractLevels, AcceptCallsTheLevelsOwnVisit)
+TEST(GeodataAbstractLevels, AcceptCallsTheLevelsOwnVisit)
 {
     struct Row {
         const char* expected;

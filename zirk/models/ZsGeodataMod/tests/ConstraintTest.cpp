@@ -11,7 +11,7 @@ ZdiIntegerAttribute* number(std::int32_t value)
     return new ZdiIntegerAttribute("v", nullptr, value);
 }
 
-TEST(Constraints, OperatorTakesTheFirstAsTheRightChild)
+TEST(GeodataConstraints, OperatorTakesTheFirstAsTheRightChild)
 {
     auto* a = new ZdiEqual(false, number(1));
     auto* b = new ZdiLessThan(false, number(2));
@@ -27,7 +27,7 @@ TEST(Constraints, OperatorTakesTheFirstAsTheRightChild)
               2);
 }
 
-TEST(Constraints, ComparisonsReachTheValues)
+TEST(GeodataConstraints, ComparisonsReachTheValues)
 {
     ZdiGreaterThan five(false, number(5));
     ZdiGreaterThan six(false, number(6));
@@ -52,7 +52,7 @@ TEST(Constraints, ComparisonsReachTheValues)
     EXPECT_FALSE(five.equal(text));
 }
 
-TEST(Constraints, OperatorsCompareTheirChildrenByClass)
+TEST(GeodataConstraints, OperatorsCompareTheirChildrenByClass)
 {
     ZdiAND a(new ZdiEqual(false, number(1)), new ZdiLessThan(false, number(2)));
     ZdiAND b(new ZdiEqual(false, number(7)), new ZdiLessThan(false, number(8)));
@@ -68,7 +68,7 @@ TEST(Constraints, OperatorsCompareTheirChildrenByClass)
     EXPECT_FALSE(a.equal(b));
 }
 
-TEST(Constraints, CopiesAreDeep)
+TEST(GeodataConstraints, CopiesAreDeep)
 {
     ZdiOR source(new ZdiAND(new ZdiEqual(true, number(1)), nullptr),
                  new ZdiNotEqual(false, number(2)));
@@ -87,7 +87,7 @@ TEST(Constraints, CopiesAreDeep)
     EXPECT_EQ(inner->getLeftChild(), nullptr);
 }
 
-TEST(Constraints, AssigningFromInsideTheOwnTree)
+TEST(GeodataConstraints, AssigningFromInsideTheOwnTree)
 {
     // The source lives in the target's own subtree: the copies are made first.
     ZdiAND root(new ZdiOR(new ZdiEqual(false, number(1)), new ZdiEqual(false, number(2))), nullptr);

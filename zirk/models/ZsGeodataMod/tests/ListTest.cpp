@@ -40,7 +40,7 @@ struct Item {
     int getRef() const { return refs.get(); }
 };
 
-class Lists : public testing::Test {
+class ModelLists : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -66,7 +66,7 @@ void expectSubscriptError(ZsList<Item, Kind>& list, std::uint32_t index)
     std::erase(Item::deleted, 99);
 }
 
-TEST_F(Lists, OwnedListDeletesWhatItDrops)
+TEST_F(ModelLists, OwnedListDeletesWhatItDrops)
 {
     {
         ZsList<Item, ZsOwned> list;
@@ -102,7 +102,7 @@ TEST_F(Lists, OwnedListDeletesWhatItDrops)
     EXPECT_EQ(Item::deleted, (std::vector<int>{1, 3, 6, 5, 4, 2}));
 }
 
-TEST_F(Lists, OwnedListAssignsClonesAndSkipsNullEntries)
+TEST_F(ModelLists, OwnedListAssignsClonesAndSkipsNullEntries)
 {
     ZsList<Item, ZsOwned> source;
     source.add(new Item(1));
@@ -123,7 +123,7 @@ TEST_F(Lists, OwnedListAssignsClonesAndSkipsNullEntries)
     EXPECT_EQ(target.get(1)->value, 2);
 }
 
-TEST_F(Lists, RawAccessTakesNoOwnershipActions)
+TEST_F(ModelLists, RawAccessTakesNoOwnershipActions)
 {
     ZsList<Item, ZsOwned> list;
     Item a(1), b(2), c(3);
@@ -142,7 +142,7 @@ TEST_F(Lists, RawAccessTakesNoOwnershipActions)
     EXPECT_EQ(Item::alive, 3);
 }
 
-TEST_F(Lists, SharedListNeverDeletes)
+TEST_F(ModelLists, SharedListNeverDeletes)
 {
     Item a(1), b(2), c(3);
     {
@@ -169,7 +169,7 @@ TEST_F(Lists, SharedListNeverDeletes)
     EXPECT_EQ(Item::alive, 3);
 }
 
-TEST_F(Lists, CountedListTakesAndReleasesReferences)
+TEST_F(ModelLists, CountedListTakesAndReleasesReferences)
 {
     auto* a = new Item(1);
     auto* b = new Item(2);
@@ -206,7 +206,7 @@ TEST_F(Lists, CountedListTakesAndReleasesReferences)
     EXPECT_EQ(Item::alive, 0);
 }
 
-TEST_F(Lists, ReleaseAtZeroDeletesNothing)
+TEST_F(ModelLists, ReleaseAtZeroDeletesNothing)
 {
     auto* item = new Item(1);
     item->release();
@@ -215,7 +215,7 @@ TEST_F(Lists, ReleaseAtZeroDeletesNothing)
     delete item;
 }
 
-TEST_F(Lists, SingleReferencesOfEachKind)
+TEST_F(ModelLists, SingleReferencesOfEachKind)
 {
     {
         ZsRef<Item, ZsOwned> owned(new Item(1));
@@ -260,7 +260,7 @@ TEST_F(Lists, SingleReferencesOfEachKind)
 
 // The matching rule: equally long, and every entry paired with its own entry of the
 // other list, in any order.
-TEST(Matching, ListsMatchAsMultisets)
+TEST(ModelMatching, ListsMatchAsMultisets)
 {
     int a = 1, a2 = 1, b = 2, c = 3;
     const auto same = [](const int& x, const int& y) { return x == y; };
@@ -291,7 +291,7 @@ TEST(Matching, ListsMatchAsMultisets)
     }
 }
 
-TEST(Matching, OptionalChildren)
+TEST(ModelMatching, OptionalChildren)
 {
     int a = 1, b = 1, c = 2;
     const auto same = [](const int& x, const int& y) { return x == y; };
@@ -304,7 +304,7 @@ TEST(Matching, OptionalChildren)
 }
 
 // Fallback chains: the first node that has a value, and no endless walk on a loop.
-TEST(Chains, FindStopsAtTheFirstMatchAndOnLoops)
+TEST(ModelChains, FindStopsAtTheFirstMatchAndOnLoops)
 {
     struct Node {
         int value;
@@ -338,7 +338,7 @@ TEST(Chains, FindStopsAtTheFirstMatchAndOnLoops)
     }
 }
 
-TEST(RefCount, CountsAcrossThreads)
+TEST(ModelRefCount, CountsAcrossThreads)
 {
     ZsRefCount count;
     constexpr int perThread = 20000;

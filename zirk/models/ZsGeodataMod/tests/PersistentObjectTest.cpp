@@ -24,7 +24,7 @@ ZdiUuid uuidOf(std::initializer_list<int> bytes)
 const ZdiUuid sample = uuidOf({0x01, 0x23, 0x45, 0x67, 0x89, 0xab, 0xcd, 0xef, 0xfe, 0xdc, 0xba,
                                0x98, 0x76, 0x54, 0x32, 0x10});
 
-TEST(Identity, NewObjectsCountDownwards)
+TEST(GeodataIdentity, NewObjectsCountDownwards)
 {
     ZdiCodeType first;
     ZdiCodeType second;
@@ -33,7 +33,7 @@ TEST(Identity, NewObjectsCountDownwards)
     EXPECT_TRUE(has_empty_uuid(first));
 }
 
-TEST(Identity, CopiesGetAFreshIdentityAndAssignmentKeepsIt)
+TEST(GeodataIdentity, CopiesGetAFreshIdentityAndAssignmentKeepsIt)
 {
     ZdiCodeType source("a", "b", "c");
     source.setPersistentID(7);
@@ -60,7 +60,7 @@ TEST(Identity, CopiesGetAFreshIdentityAndAssignmentKeepsIt)
     EXPECT_TRUE(has_empty_uuid(target));
 }
 
-TEST(Identity, DistinctAcrossThreads)
+TEST(GeodataIdentity, DistinctAcrossThreads)
 {
     std::vector<std::int64_t> ids[4];
     std::vector<std::thread> threads;
@@ -78,7 +78,7 @@ TEST(Identity, DistinctAcrossThreads)
     EXPECT_LT(*all.rbegin(), 0);
 }
 
-TEST(Identity, IdentityIsPartOfEquality)
+TEST(GeodataIdentity, IdentityIsPartOfEquality)
 {
     ZdiEnumAttributeType a("farge", "FARGE", "", false, 0, 1);
     ZdiEnumAttributeType b(a);
@@ -89,7 +89,7 @@ TEST(Identity, IdentityIsPartOfEquality)
     EXPECT_FALSE(a.equal(b));
 }
 
-TEST(Root, CompatibilityIsTheClassCodeOnly)
+TEST(GeodataRoot, CompatibilityIsTheClassCodeOnly)
 {
     ZdiFeatureType feature;
     ZdiRoleType role;
@@ -106,7 +106,7 @@ TEST(Root, CompatibilityIsTheClassCodeOnly)
     EXPECT_FALSE(text.equal(static_cast<const ZdiStringAttributeType&>(codes)));
 }
 
-TEST(Uuid, TextForm)
+TEST(GeodataUuid, TextForm)
 {
     EXPECT_EQ(zdiUuidToString(ZdiUuid{}), "00000000-0000-0000-0000-000000000000");
     EXPECT_EQ(zdiUuidToString(sample), "01234567-89ab-cdef-fedc-ba9876543210");
@@ -115,7 +115,7 @@ TEST(Uuid, TextForm)
     EXPECT_EQ(object.getUUIDAsString(), "01234567-89ab-cdef-fedc-ba9876543210");
 }
 
-TEST(Uuid, ParsingAcceptsTheUsualForms)
+TEST(GeodataUuid, ParsingAcceptsTheUsualForms)
 {
     const char* good[] = {
         "01234567-89ab-cdef-fedc-ba9876543210",   "01234567-89AB-CDEF-FEDC-BA9876543210",
@@ -129,7 +129,7 @@ TEST(Uuid, ParsingAcceptsTheUsualForms)
     }
 }
 
-TEST(Uuid, MalformedTextThrowsAndChangesNothing)
+TEST(GeodataUuid, MalformedTextThrowsAndChangesNothing)
 {
     const char* bad[] = {
         "",

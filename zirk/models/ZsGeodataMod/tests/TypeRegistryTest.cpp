@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(Types, NameDescriptionAndIdentity)
+TEST(GeodataTypes, NameDescriptionAndIdentity)
 {
     ZdiEnumAttributeType a("farge", "", "colour", false, 0, 1);
     ZdiEnumAttributeType b("farge", "", "colour", false, 0, 1);
@@ -22,7 +22,7 @@ TEST(Types, NameDescriptionAndIdentity)
     EXPECT_EQ(b.getDescription(), "other");
 }
 
-TEST(Types, FeatureTypes)
+TEST(GeodataTypes, FeatureTypes)
 {
     ZdiFeatureType type("veg", "road", false, 1);
     type.setSuperType(&type);
@@ -50,7 +50,7 @@ TEST(Types, FeatureTypes)
     EXPECT_TRUE(x.equal(y));
 }
 
-TEST(Types, RoleTypesBelongToTheirSpatialObjectType)
+TEST(GeodataTypes, RoleTypesBelongToTheirSpatialObjectType)
 {
     ZdiStringAttributeType attribute;
     auto owner = std::make_unique<ZdiFeatureType>("hus", "", false, 1);
@@ -80,7 +80,7 @@ TEST(Types, RoleTypesBelongToTheirSpatialObjectType)
     EXPECT_EQ(copy.getRoleType(0)->getAssociationType(), ZDI::AssociationType{});
 }
 
-TEST(Types, RoleTypeComparison)
+TEST(GeodataTypes, RoleTypeComparison)
 {
     ZdiRoleType a("r", "", 0, 5, false, ZDI::aggregation, "", nullptr);
     ZdiRoleType b("r", "", 0, 0, false, ZDI::aggregation, "", nullptr);
@@ -96,7 +96,7 @@ TEST(Types, RoleTypeComparison)
     EXPECT_EQ(fresh.getMultiplicityMax(), 0);
 }
 
-TEST(Registries, OwnedSingleObjects)
+TEST(GeodataRegistries, OwnedSingleObjects)
 {
     ZdiFeatureTypeRegistry registry("r", 1, 0, new ZdiComposedFeatureTypeGroup("g", ""));
     ZdiFeatureTypeGroup* group = registry.getFeatureTypeGroup();
@@ -118,7 +118,7 @@ TEST(Registries, OwnedSingleObjects)
     EXPECT_EQ(clone->getStandard(), "SOSI");
 }
 
-TEST(Registries, ClonesKeepTheLinksInsideTheirTypes)
+TEST(GeodataRegistries, ClonesKeepTheLinksInsideTheirTypes)
 {
     ZdiFeatureType superType;
     ZdiFeatureTypeRegistry registry;
@@ -131,7 +131,7 @@ TEST(Registries, ClonesKeepTheLinksInsideTheirTypes)
     EXPECT_EQ(clone->getFeatureType(0)->getSuperType(), &superType);
 }
 
-TEST(Registries, RemoveDeletesEraseDoesNot)
+TEST(GeodataRegistries, RemoveDeletesEraseDoesNot)
 {
     ZdiAttributeTypeRegistry registry;
     auto* kept = new ZdiStringAttributeType;
@@ -145,7 +145,7 @@ TEST(Registries, RemoveDeletesEraseDoesNot)
     delete kept;
 }
 
-TEST(Registries, Comparison)
+TEST(GeodataRegistries, Comparison)
 {
     auto makeRegistry = [] {
         auto* registry = new ZdiAttributeTypeRegistry("r", 1, 2);
@@ -171,7 +171,7 @@ TEST(Registries, Comparison)
     EXPECT_FALSE(y.equal(x));
 }
 
-TEST(Groups, ComposedGroupsCompareTheirSubgroupsShallowly)
+TEST(GeodataGroups, ComposedGroupsCompareTheirSubgroupsShallowly)
 {
     ZdiFeatureType house, road;
     auto make = [](ZdiFeatureType* leafType) {
