@@ -9,7 +9,6 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -69,10 +68,17 @@ TestPeer::TestPeer(const std::string& script, const std::string& role)
     writeAll(in[1], script);
     writeAll(in[1], "\n");
     ::close(in[1]);
+    reader_ = std::thread([this] { drain(); });
 
     std::string line;
-    if (!readLine(line, 10000) || line.rfind("port ", 0) != 0)
+    if (!readLine(line, 10000) || line.rfind("port ", 0) != 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+        reader_.join();
+        ::close(out_);
         throw std::runtime_error("the peer did not tell its port: " + line);
+    }
     port_ = std::stoi(line.substr(5));
 }
 
@@ -82,13 +88,34 @@ TestPeer::~TestPeer()
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
+    if (reader_.joinable())
+        reader_.join();  // the peer's end closed its output
     if (out_ >= 0)
         ::close(out_);
+}
+
+void TestPeer::drain()
+{
+    char buf[65536];
+    for (;;) {
+        ssize_t got = ::read(out_, buf, sizeof buf);
+        if (got < 0 && errno == EINTR)
+            continue;
+        std::lock_guard lock(lock_);
+        if (got <= 0) {
+            ended_ = true;
+            arrived_.notify_all();
+            return;
+        }
+        pending_.append(buf, static_cast<size_t>(got));
+        arrived_.notify_all();
+    }
 }
 
 bool TestPeer::readLine(std::string& line, int timeoutMs)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock lock(lock_);
     for (;;) {
         size_t nl = pending_.find('\n');
         if (nl != std::string::npos) {
@@ -96,22 +123,8 @@ bool TestPeer::readLine(std::string& line, int timeoutMs)
             pending_.erase(0, nl + 1);
             return true;
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
+        if (ended_ || arrived_.wait_until(lock, deadline) == std::cv_status::timeout)
             return false;
-        pollfd p{out_, POLLIN, 0};
-        int n = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        char buf[4096];
-        ssize_t got = ::read(out_, buf, sizeof buf);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        pending_.append(buf, static_cast<size_t>(got));
     }
 }
 

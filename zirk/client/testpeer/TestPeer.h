@@ -1,8 +1,11 @@
 #pragma once
 // Runs the loopback stand-in for the model server (zs_peer.py) for one test:
 // the script goes to its standard input, its records come back as lines.
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <string_view>
 #include <vector>
 
@@ -27,11 +30,16 @@ public:
 
 private:
     bool readLine(std::string& line, int timeoutMs);
+    void drain();  // the reader thread: the peer never blocks on its output
 
     pid_t pid_ = -1;
     int out_ = -1;
     int port_ = 0;
-    std::string pending_;
+    std::mutex lock_;
+    std::condition_variable arrived_;
+    std::string pending_;  // output not yet taken as lines
+    bool ended_ = false;   // the peer closed its output
+    std::thread reader_;
 };
 
 // Lower-case hexadecimal of bytes, as the peer writes them.

@@ -45,6 +45,8 @@ Script steps:
     close                    close the connection (orderly)
     reset                    close the connection with a reset
     accept                   close the current connection, take the next one
+                             (after a close, or after the client has gone,
+                             the steps up to the next accept are skipped)
 
 Pattern byte i of a seed s is (i + s) % 251, so that a block moved by a
 multiple of 64 KiB shows.
@@ -269,9 +271,11 @@ class ScriptRole:
             time.sleep(int(args[0]) / 1000.0)
         elif op == "close":
             self.drop()
+            self.gone = True
         elif op == "reset":
             self.wire.close(reset=True)
             self.wire = None
+            self.gone = True
         else:
             raise ValueError("unknown step " + op)
 
