@@ -165,6 +165,23 @@ TEST(Link, ReceiveIntoAFolderThatIsMissing)
     con.finish();
 }
 
+TEST(Link, ReceiveWriteFailureIsReported)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    CClientComSettings s;
+    s.minFreeDiskBytes = 0;
+    Connected con("send file-body 70000\nsend int 77\nread-all", s);
+    ASSERT_TRUE(con.ok);
+    std::string error;
+    EXPECT_FALSE(con.link.ReceiveFile("/dev/full", error));
+    EXPECT_EQ(error, kReceive + "write: No space left on device");
+    int v = 0;
+    EXPECT_TRUE(con.link.StreamRead(&v, error)) << error;  // the body was read past
+    EXPECT_EQ(v, 77);
+    con.finish();
+}
+
 TEST(Link, ReceiveWhenNotConnectedLeavesAnEmptyFile)
 {
     TempDir dir;

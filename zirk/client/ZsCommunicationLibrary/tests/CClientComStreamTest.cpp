@@ -140,6 +140,17 @@ INSTANTIATE_TEST_SUITE_P(
                    lines({"int 7", "msg-text 68656c6c6f", "msg-int -2147483648", "goodbye", "eof"})}),
     [](const auto& info) { return info.param.name; });
 
+TEST(Link, DataThatCameWithTheVersionIsKept)
+{
+    TestPeer peer("mode coalesce\nsend int 5 77\nsend raw 6869\nread-identity\nread-all");
+    CClientCom link;
+    std::string error;
+    ASSERT_TRUE(link.Connect("127.0.0.1", peer.port(), kIdentity, error)) << error;
+    EXPECT_EQ(play(link, "R C2"), lines({"int 77", "chunk 6869"}));
+    link.Disconnect();
+    EXPECT_EQ(peer.finish(), lines({"identity 616263", "goodbye", "eof"}));
+}
+
 TEST(Link, NeverConnected)
 {
     CClientCom link;
