@@ -34,7 +34,7 @@ constexpr FeltPlass kFeltPlass[11] = {
 };
 
 // Points are read ahead in blocks of about this many bytes.
-constexpr size_t kBufferBytes = 1u << 20;
+constexpr size_t kBufferBytes = 128u << 10;
 
 // Little-endian fields, read byte by byte: the file's layout, not the host's.
 inline uint16_t u16(const uint8_t* p)
@@ -82,6 +82,79 @@ std::u16string systemFeil(std::FILE* fil)
     const int e = fil && std::ferror(fil) && errno ? errno : EIO;
     return UT_StrError(e);
 }
+
+// Decodes n records of format F, each `lengde` bytes long, field by field.
+// One instance per format, so that the fields a format lacks cost nothing.
+template <uint8_t F>
+void dekodBlokk(const uint8_t* p, size_t lengde, const LasHode& h, LasPunkt* ut, size_t n)
+{
+    constexpr FeltPlass fp = kFeltPlass[F];
+    // Copies: the stores into the points could otherwise alias the header.
+    const double sx = h.skalaX, sy = h.skalaY, sz = h.skalaZ;
+    const double ox = h.offsetX, oy = h.offsetY, oz = h.offsetZ;
+    for (size_t i = 0; i < n; ++i, p += lengde) {
+        LasPunkt& q = ut[i];
+        q.xRaa = i32(p);
+        q.yRaa = i32(p + 4);
+        q.zRaa = i32(p + 8);
+        q.x = q.xRaa * sx + ox;
+        q.y = q.yRaa * sy + oy;
+        q.z = q.zRaa * sz + oz;
+        q.intensitet = u16(p + 12);
+        const uint8_t b = p[14];
+        const uint8_t c = p[15];
+        q.brukerData = p[17];
+        if constexpr (F < 6) {
+            q.utvidetFormat = false;
+            q.returnr = b & 7;
+            q.antallReturer = (b >> 3) & 7;
+            q.skanRetning = (b >> 6) & 1;
+            q.flylinjeKant = b >> 7;
+            q.klasse = c & 31;
+            q.klasseFlagg = c >> 5;
+            q.skannerKanal = 0;
+            q.skanVinkelRaa = static_cast<int8_t>(p[16]);
+            q.punktKildeId = u16(p + 18);
+        } else {
+            q.utvidetFormat = true;
+            q.returnr = b & 15;
+            q.antallReturer = b >> 4;
+            q.klasseFlagg = c & 15;
+            q.skannerKanal = (c >> 4) & 3;
+            q.skanRetning = (c >> 6) & 1;
+            q.flylinjeKant = c >> 7;
+            q.klasse = p[16];
+            q.skanVinkelRaa = static_cast<int16_t>(u16(p + 18));
+            q.punktKildeId = u16(p + 20);
+        }
+        q.gpsTid = fp.gps ? f64(p + fp.gps) : 0.0;
+        q.rod = fp.farge ? u16(p + fp.farge) : 0;
+        q.gronn = fp.farge ? u16(p + fp.farge + 2) : 0;
+        q.blaa = fp.farge ? u16(p + fp.farge + 4) : 0;
+        q.nir = fp.nir ? u16(p + fp.nir) : 0;
+        if constexpr (fp.bolge != 0) {
+            const uint8_t* w = p + fp.bolge;
+            q.bolgeDeskriptor = w[0];
+            q.bolgeOffset = u64(w + 1);
+            q.bolgeStorrelse = u32(w + 9);
+            q.bolgeReturPos = f32(w + 13);
+            q.bolgeDx = f32(w + 17);
+            q.bolgeDy = f32(w + 21);
+            q.bolgeDz = f32(w + 25);
+        } else {
+            q.bolgeDeskriptor = 0;
+            q.bolgeOffset = 0;
+            q.bolgeStorrelse = 0;
+            q.bolgeReturPos = q.bolgeDx = q.bolgeDy = q.bolgeDz = 0;
+        }
+    }
+}
+
+using Dekoder = void (*)(const uint8_t*, size_t, const LasHode&, LasPunkt*, size_t);
+constexpr Dekoder kDekodere[11] = {
+    dekodBlokk<0>, dekodBlokk<1>, dekodBlokk<2>, dekodBlokk<3>, dekodBlokk<4>,  dekodBlokk<5>,
+    dekodBlokk<6>, dekodBlokk<7>, dekodBlokk<8>, dekodBlokk<9>, dekodBlokk<10>,
+};
 
 } // namespace
 
@@ -144,7 +217,6 @@ void CLasLeser::Lukk()
     std::vector<uint8_t>().swap(buf_);
     pos_ = slutt_ = 0;
     neste_ = bufrNr_ = 0;
-    gpsPos_ = fargePos_ = nirPos_ = bolgePos_ = 0;
 }
 
 bool CLasLeser::feil(LasFeil hva, std::u16string melding)
@@ -235,6 +307,11 @@ bool CLasLeser::Aapne(std::u16string_view sti)
         return feil(LasFeil::Punktformat,
                     UT_Fmt(u"LAS-punktformat %u kan ikke leses (bare 0 til 10).", formatByte));
     hd.punktformat = formatByte;
+    // Reserved bytes before the fields were defined.
+    if (hd.versjonMinor < 2)
+        hd.globalKoding = 0;
+    if (hd.versjonMinor < 1)
+        hd.filkildeId = 0;
 
     const uint16_t minHode = hd.versjonMinor >= 4 ? kHode14 : hd.versjonMinor == 3 ? kHode13 : kHode12;
     if (hd.hodeStorrelse < minHode)
@@ -327,11 +404,6 @@ bool CLasLeser::Aapne(std::u16string_view sti)
 
     lesProjeksjon();
 
-    const FeltPlass& fp = kFeltPlass[hd.punktformat];
-    gpsPos_ = fp.gps;
-    fargePos_ = fp.farge;
-    nirPos_ = fp.nir;
-    bolgePos_ = fp.bolge;
     const size_t poster = std::max<size_t>(1, kBufferBytes / hd.punktlengde);
     buf_.resize(poster * hd.punktlengde);
     if (UT_SettFilPos64(fil_, hd.punktdataStart) != 0)
@@ -444,68 +516,6 @@ bool CLasLeser::fyll()
     return true;
 }
 
-void CLasLeser::dekod(const uint8_t* p, LasPunkt& q) const
-{
-    const LasHode& h = hode_;
-    q.xRaa = i32(p);
-    q.yRaa = i32(p + 4);
-    q.zRaa = i32(p + 8);
-    q.x = q.xRaa * h.skalaX + h.offsetX;
-    q.y = q.yRaa * h.skalaY + h.offsetY;
-    q.z = q.zRaa * h.skalaZ + h.offsetZ;
-    q.intensitet = u16(p + 12);
-    const uint8_t b = p[14];
-    const uint8_t c = p[15];
-    q.brukerData = p[17];
-    if (h.punktformat < 6) {
-        q.utvidetFormat = false;
-        q.returnr = b & 7;
-        q.antallReturer = (b >> 3) & 7;
-        q.skanRetning = (b >> 6) & 1;
-        q.flylinjeKant = b >> 7;
-        q.klasse = c & 31;
-        q.klasseFlagg = c >> 5;
-        q.skannerKanal = 0;
-        q.skanVinkelRaa = static_cast<int8_t>(p[16]);
-        q.punktKildeId = u16(p + 18);
-    } else {
-        q.utvidetFormat = true;
-        q.returnr = b & 15;
-        q.antallReturer = b >> 4;
-        q.klasseFlagg = c & 15;
-        q.skannerKanal = (c >> 4) & 3;
-        q.skanRetning = (c >> 6) & 1;
-        q.flylinjeKant = c >> 7;
-        q.klasse = p[16];
-        q.skanVinkelRaa = static_cast<int16_t>(u16(p + 18));
-        q.punktKildeId = u16(p + 20);
-    }
-    q.gpsTid = gpsPos_ ? f64(p + gpsPos_) : 0.0;
-    if (fargePos_) {
-        q.rod = u16(p + fargePos_);
-        q.gronn = u16(p + fargePos_ + 2);
-        q.blaa = u16(p + fargePos_ + 4);
-    } else {
-        q.rod = q.gronn = q.blaa = 0;
-    }
-    q.nir = nirPos_ ? u16(p + nirPos_) : 0;
-    if (bolgePos_) {
-        const uint8_t* w = p + bolgePos_;
-        q.bolgeDeskriptor = w[0];
-        q.bolgeOffset = u64(w + 1);
-        q.bolgeStorrelse = u32(w + 9);
-        q.bolgeReturPos = f32(w + 13);
-        q.bolgeDx = f32(w + 17);
-        q.bolgeDy = f32(w + 21);
-        q.bolgeDz = f32(w + 25);
-    } else {
-        q.bolgeDeskriptor = 0;
-        q.bolgeOffset = 0;
-        q.bolgeStorrelse = 0;
-        q.bolgeReturPos = q.bolgeDx = q.bolgeDy = q.bolgeDz = 0;
-    }
-}
-
 size_t CLasLeser::LesPunkter(std::span<LasPunkt> mal)
 {
     if (!fil_ || feil_ != LasFeil::Ingen)
@@ -516,9 +526,7 @@ size_t CLasLeser::LesPunkter(std::span<LasPunkt> mal)
         if (pos_ == slutt_ && !fyll())
             break;
         const size_t k = std::min(mal.size() - n, (slutt_ - pos_) / lengde);
-        const uint8_t* p = buf_.data() + pos_;
-        for (size_t i = 0; i < k; ++i, p += lengde)
-            dekod(p, mal[n + i]);
+        kDekodere[hode_.punktformat](buf_.data() + pos_, lengde, hode_, mal.data() + n, k);
         pos_ += k * lengde;
         n += k;
     }

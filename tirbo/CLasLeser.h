@@ -217,7 +217,6 @@ private:
     bool lesVlrer();
     void lesProjeksjon();
     bool fyll();
-    void dekod(const uint8_t* p, LasPunkt& q) const;
 
     std::FILE* fil_ = nullptr;
     LasHode hode_;
@@ -231,6 +230,4 @@ private:
     size_t pos_ = 0, slutt_ = 0;
     uint64_t neste_ = 0;   // next point delivered
     uint64_t bufrNr_ = 0;  // next point to be read into the buffer
-    // Field positions of the format (0 when absent).
-    uint16_t gpsPos_ = 0, fargePos_ = 0, nirPos_ = 0, bolgePos_ = 0;
 };

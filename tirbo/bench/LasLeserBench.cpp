@@ -99,9 +99,10 @@ void RaaLesing(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * g_antall));
 }
 
+// Blocks of state.range(0) points: 8,192 as the file base's groups take them.
 void LesPunkter(benchmark::State& state)
 {
-    std::vector<LasPunkt> blokk(8192);
+    std::vector<LasPunkt> blokk(static_cast<size_t>(state.range(0)));
     const std::u16string sti = UT_FraPath(g_fil);
     for (auto _ : state) {
         CLasLeser las;
@@ -142,7 +143,8 @@ public:
     {
         for (const auto& r : runs)
             if (r.run_type == Run::RT_Iteration)
-                tider[r.run_name.function_name] = r.GetAdjustedRealTime();
+                tider[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
+                    r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> tider;
@@ -159,7 +161,7 @@ int main(int argc, char** argv)
     lagFil(g_fil, g_antall);
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("RaaLesing", RaaLesing)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("LesPunkter", LesPunkter)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LesPunkter", LesPunkter)->Arg(8192)->Arg(256)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LesPunkt", LesPunkt)->Unit(benchmark::kMillisecond);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);

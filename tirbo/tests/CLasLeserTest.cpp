@@ -220,8 +220,9 @@ std::vector<uint8_t> lagLas(const TLas& t)
 
     Bytes o;
     o.tekst("LASF", 4);
-    o.u16(t.minor == 0 ? 0 : 4711);
-    o.u16(t.minor >= 2 ? t.globalKoding : 0);
+    // Reserved in the versions before these fields: written as noise.
+    o.u16(t.minor == 0 ? 0xBEEF : 4711);
+    o.u16(t.minor >= 2 ? t.globalKoding : 0xFFFF);
     for (uint8_t g = 0; g < 16; ++g)
         o.u8(static_cast<uint8_t>(0xA0 + g));
     o.u8(1);
@@ -400,6 +401,8 @@ TEST_F(LasTest, HverVersjonOgPunktformat)
             EXPECT_EQ(h.hodeStorrelse, hodeStorrelse(t.minor));
             EXPECT_EQ(h.systemId, "TESTSYSTEM");
             EXPECT_EQ(h.programvare, "Tirbo testskriver");
+            EXPECT_EQ(h.filkildeId, t.minor == 0 ? 0 : 4711);
+            EXPECT_EQ(h.globalKoding, 0);
             EXPECT_EQ(h.opprettetDag, 123);
             EXPECT_EQ(h.opprettetAar, 2024);
             EXPECT_EQ(h.prosjektId[0], 0xA0);
