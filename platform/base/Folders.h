@@ -17,6 +17,7 @@ PLATFORM_BASE_EXPORT std::filesystem::path dataFolder();
 // $TMPDIR or /tmp.
 PLATFORM_BASE_EXPORT std::filesystem::path tempRoot();
 // A new private folder (mkdtemp) under tempRoot(), its name starting with prefix.
+// Throws std::system_error when it cannot be made.
 PLATFORM_BASE_EXPORT std::filesystem::path makeTempFolder(std::string_view prefix);
 // A new empty file (mkstemp) in folder, its name starting with prefix and
 // ending with suffix. Throws std::system_error when it cannot be made.

@@ -28,7 +28,9 @@ public:
                                         std::string* error = nullptr);
     Process(Process&& other) noexcept;
     Process& operator=(Process&& other) noexcept;
-    ~Process();  // does not kill or wait; a child left running is reaped by init
+    // Does not kill or wait; a child still running is reaped after it ends (on a
+    // later spawn), so that it does not stay as a zombie.
+    ~Process();
 
     int32_t pid() const { return pid_; }
     bool running();

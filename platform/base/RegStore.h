@@ -54,7 +54,8 @@ public:
                   const RegValue& value);
     bool deleteValue(RegRoot root, std::u16string_view path, std::u16string_view name);
 
-    // Names as first written, in a stable order.
+    // Names as first written: sub-keys sorted without regard to case, values in
+    // the order they were first set. Reads never create keys.
     std::vector<std::u16string> subKeys(RegRoot root, std::u16string_view path) const;
     std::vector<std::u16string> valueNames(RegRoot root, std::u16string_view path) const;
 

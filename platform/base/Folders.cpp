@@ -1,0 +1,85 @@
+#include "Folders.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace plat {
+
+namespace {
+
+constexpr const char* kProduct = "ZozoSkimra";
+
+fs::path homeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd* result = nullptr;
+    if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result &&
+        result->pw_dir)
+        return result->pw_dir;
+    return "/";
+}
+
+// An XDG base folder: the variable when it holds an absolute path, else the
+// default under the home folder.
+fs::path xdgFolder(const char* variable, const char* fallback) {
+    if (const char* v = std::getenv(variable); v && *v == '/')
+        return fs::path(v) / kProduct;
+    return homeFolder() / fallback / kProduct;
+}
+
+fs::path createdOnDemand(fs::path folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);  // a failure shows when the folder is used
+    return folder;
+}
+
+} // namespace
+
+fs::path programFolder() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec) : exe.parent_path();
+}
+
+fs::path configFolder() { return createdOnDemand(xdgFolder("XDG_CONFIG_HOME", ".config")); }
+
+fs::path dataFolder() { return createdOnDemand(xdgFolder("XDG_DATA_HOME", ".local/share")); }
+
+fs::path tempRoot() {
+    if (const char* t = std::getenv("TMPDIR"); t && *t)
+        return t;
+    return "/tmp";
+}
+
+fs::path makeTempFolder(std::string_view prefix) {
+    std::string pattern = (tempRoot() / prefix).string() + "XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw std::system_error(errno, std::generic_category(),
+                                "cannot make a temporary folder " + pattern);
+    return pattern;
+}
+
+fs::path makeTempFile(const fs::path& folder, std::string_view prefix, std::string_view suffix) {
+    std::string pattern = (folder / prefix).string() + "XXXXXX";
+    pattern += suffix;
+    const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd < 0)
+        throw std::system_error(errno, std::generic_category(),
+                                "cannot make a temporary file " + pattern);
+    ::close(fd);
+    return pattern;
+}
+
+} // namespace plat

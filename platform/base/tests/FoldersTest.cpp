@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+#include "Folders.h"
+#include "TestSupport.h"
+
+using namespace zs_test;
+
+namespace {
+
+// Sets variables for one test and puts the old values back.
+class EnvTest : public ::testing::Test {
+protected:
+    void set(const char* name, const std::string& value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        setenv(name, value.c_str(), 1);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved_)
+            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+mode_t modeOf(const fs::path& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+TEST(Folders, ProgramFolderIsTheExecutablesFolder) {
+    EXPECT_TRUE(fs::equivalent(plat::programFolder(), ZS_BINDIR));
+}
+
+TEST_F(EnvTest, XdgFolders) {
+    TempDir dir;
+    set("XDG_CONFIG_HOME", (dir / "config").string());
+    set("XDG_DATA_HOME", (dir / "data").string());
+    EXPECT_EQ(plat::configFolder(), dir / "config" / "ZozoSkimra");
+    EXPECT_EQ(plat::dataFolder(), dir / "data" / "ZozoSkimra");
+    EXPECT_TRUE(fs::is_directory(dir / "config" / "ZozoSkimra"));
+    EXPECT_TRUE(fs::is_directory(dir / "data" / "ZozoSkimra"));
+
+    // Relative or empty values do not count: the defaults under $HOME do.
+    set("HOME", (dir / "home").string());
+    set("XDG_CONFIG_HOME", "relative");
+    set("XDG_DATA_HOME", "");
+    EXPECT_EQ(plat::configFolder(), dir / "home" / ".config" / "ZozoSkimra");
+    EXPECT_EQ(plat::dataFolder(), dir / "home" / ".local" / "share" / "ZozoSkimra");
+    EXPECT_TRUE(fs::is_directory(dir / "home" / ".local" / "share" / "ZozoSkimra"));
+}
+
+TEST_F(EnvTest, PrivateTemporaryFoldersAndFiles) {
+    TempDir dir;
+    set("TMPDIR", dir.path.string());
+    EXPECT_EQ(plat::tempRoot(), dir.path);
+
+    const fs::path folder = plat::makeTempFolder("zs-");
+    EXPECT_EQ(folder.parent_path(), dir.path);
+    EXPECT_TRUE(folder.filename().string().starts_with("zs-"));
+    EXPECT_EQ(modeOf(folder), 0700u);
+    EXPECT_NE(plat::makeTempFolder("zs-"), folder);
+
+    const fs::path file = plat::makeTempFile(folder, "kart ", ".sos");
+    EXPECT_EQ(file.parent_path(), folder);
+    EXPECT_TRUE(file.filename().string().starts_with("kart "));
+    EXPECT_EQ(file.extension(), ".sos");
+    EXPECT_EQ(fs::file_size(file), 0u);
+    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_NE(plat::makeTempFile(folder, "kart ", ".sos"), file);
+
+    EXPECT_THROW(plat::makeTempFile(dir / "missing", "x"), std::system_error);
+    set("TMPDIR", (dir / "missing").string());
+    EXPECT_THROW(plat::makeTempFolder("x"), std::system_error);
+}

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "Notify.h"
+#include "Process.h"
+#include "TestSupport.h"
+
+using namespace zs_test;
+
+TEST(Notify, HookGetsRequestsAndAnswers) {
+    std::vector<std::pair<plat::NotifyKind, std::u16string>> seen;
+    auto previous = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+        seen.emplace_back(r.kind, std::u16string(r.text));
+        return plat::NotifyAnswer::No;
+    });
+    plat::NotifyRequest question;
+    question.kind = plat::NotifyKind::Question;
+    question.text = u"Lagre endringer?";
+    question.buttons = plat::NotifyButtons::YesNo;
+    question.defaultAnswer = plat::NotifyAnswer::Yes;
+    EXPECT_EQ(plat::notify(question), plat::NotifyAnswer::No);
+    plat::debugOutput(u"spor");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(plat::NotifyKind::Question, std::u16string(u"Lagre endringer?")));
+    EXPECT_EQ(seen[1], std::make_pair(plat::NotifyKind::Debug, std::u16string(u"spor")));
+
+    // Putting the old hook back hands out ours.
+    auto ours = plat::setNotifyHook(previous);
+    ASSERT_TRUE(ours);
+    EXPECT_EQ(ours(question), plat::NotifyAnswer::No);
+}
+
+TEST(Notify, DefaultWritesUtf8ToStandardError) {
+    TempDir dir;
+    plat::SpawnOptions opt;
+    opt.stderrFile = dir / "err";
+    auto p = plat::Process::spawn({helper(), "notify"}, opt);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->wait(), 0);  // answered with the default button
+    EXPECT_EQ(readFile(dir / "err"), "warning: Tittel: Bl\xC3\xA5\x62\xC3\xA6r p\xC3\xA5 tur\n");
+}
