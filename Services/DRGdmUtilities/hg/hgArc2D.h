@@ -147,10 +147,14 @@ private:
     }
     // The full circle through p about c, in the stored form of full circles.
     bool setFullCircle(const hgPoint2D& p, const hgPoint2D& c);
-    // Circle-line points with the arc's own end points put in where they lie
-    // exactly on the line.
+    // Meeting points of the arc's circle with a line, a segment's line or
+    // another circle, with the end points known to lie on both put in for
+    // the computed points nearest to them.
     int circleLinePoints(const hgLine2D& line, hgPoint2D& p1, hgPoint2D& p2) const;
     int circleSegmentPoints(const hgFixedVector2D& seg, hgPoint2D& p1, hgPoint2D& p2) const;
+    int circleCirclePoints(const hgCircle2D& c, const hgArc2D* other, hgPoint2D& p1, hgPoint2D& p2) const;
+    int relationToCircle(const hgCircle2D& c, const hgArc2D* other) const;
+    int intersectCircle(const hgCircle2D& c, const hgArc2D* other, hgPoint2D& out1, hgPoint2D& out2) const;
     int relationAtSharedEnd(const hgFixedVector2D& seg) const;
     int relationAtSharedEnd(const hgArc2D& arc) const;
 };

@@ -3,12 +3,13 @@
 
 #include "hgCircle2D.h"
 #include "hgFixedVector2D.h"
+#include "hgKnownPoints.h"
 #include "hgLine2D.h"
 #include "hgRelPoint3D.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <tuple>
 
 namespace {
 
@@ -56,48 +57,62 @@ int hgArc2D::sharedEndPoint(const hgArc2D& a) const
 
 int hgArc2D::circleLinePoints(const hgLine2D& line, hgPoint2D& p1, hgPoint2D& p2) const
 {
-    int n = circle().intersectLine(line, p1, p2);
-    // An end point of the arc lying exactly on the line is one of the points
-    // where they meet: put it in for the computed point nearest to it.
-    bool used1 = false, used2 = false;
-    const hgPoint2D ends[2] = {start(), end()};
-    for (int i = 0; i < 2; ++i) {
-        const hgPoint2D& e = ends[i];
-        if ((i == 1 && e == ends[0]) || line.side(e) != 0.0)
-            continue;
-        if (n <= 0) {
-            p1 = e;
-            n = 1;
-            used1 = true;
-        } else if (n == 1) {
-            if (!used1) {
-                p1 = e;
-                used1 = true;
-            }
-        } else {
-            const double d1 = used1 ? std::numeric_limits<double>::infinity() : e.distance(p1);
-            const double d2 = used2 ? std::numeric_limits<double>::infinity() : e.distance(p2);
-            if (d1 <= d2) {
-                p1 = e;
-                used1 = true;
-            } else {
-                p2 = e;
-                used2 = true;
-            }
-        }
-    }
-    return n;
+    const int n = circle().intersectLine(line, p1, p2);
+    // An end point of the arc exactly on the line is one of the points.
+    hgPoint2D known[2];
+    int k = 0;
+    if (line.side(start()) == 0.0)
+        known[k++] = start();
+    if (line.side(end()) == 0.0)
+        known[k++] = end();
+    return hgPutKnownPoints(n, p1, p2, known, k);
 }
 
 int hgArc2D::circleSegmentPoints(const hgFixedVector2D& seg, hgPoint2D& p1, hgPoint2D& p2) const
 {
+    const hgLine2D line = seg.toLine();
+    const hgCircle2D own = circle();
     hgPoint2D a, b;
-    const int n = circleLinePoints(seg.toLine(), a, b);
+    int n = own.intersectLine(line, a, b);
+    // Arc ends exactly on the segment's line, and segment ends that the
+    // circle places on itself (as its relation to the segment did).
+    hgPoint2D known[4];
+    int k = 0;
+    if (line.side(start()) == 0.0)
+        known[k++] = start();
+    if (line.side(end()) == 0.0)
+        known[k++] = end();
+    if (own.locate(seg.start()) == hgRelOn)
+        known[k++] = seg.start();
+    if (own.locate(seg.end()) == hgRelOn)
+        known[k++] = seg.end();
+    n = hgPutKnownPoints(n, a, b, known, k);
     if (n <= 0)
         return -1;
     if (n == 1)
         return seg.contains(a, p1);
     return seg.pointsOnSegment(a, b, p1, p2);
+}
+
+int hgArc2D::circleCirclePoints(const hgCircle2D& c, const hgArc2D* other, hgPoint2D& p1, hgPoint2D& p2) const
+{
+    const hgCircle2D own = circle();
+    // Both arcs of a pair get the same points, whichever one asks.
+    const bool swap = std::tie(c.x, c.y, c.radius) < std::tie(own.x, own.y, own.radius);
+    const int n = swap ? c.intersectCircle(own, p1, p2) : own.intersectCircle(c, p1, p2);
+    hgPoint2D known[4];
+    int k = 0;
+    if (c.locate(start()) == hgRelOn)
+        known[k++] = start();
+    if (c.locate(end()) == hgRelOn)
+        known[k++] = end();
+    if (other) {
+        if (own.locate(other->start()) == hgRelOn)
+            known[k++] = other->start();
+        if (own.locate(other->end()) == hgRelOn)
+            known[k++] = other->end();
+    }
+    return hgPutKnownPoints(n, p1, p2, known, k);
 }
 
 int hgArc2D::relationAtSharedEnd(const hgFixedVector2D& s) const
@@ -113,10 +128,12 @@ int hgArc2D::relationAtSharedEnd(const hgFixedVector2D& s) const
         }
         return hgRelTouching;
     }
-    if ((m_x1 == s.x2 && m_y1 == s.y2) || (m_x2 == s.x2 && m_y2 == s.y2))
+    if (m_x1 == s.x2 && m_y1 == s.y2)
         return relationAtSharedEnd(s.reversed());
     if (m_x2 == s.x1 && m_y2 == s.y1)
         return reversed().relationAtSharedEnd(s);
+    if (m_x2 == s.x2 && m_y2 == s.y2)
+        return reversed().relationAtSharedEnd(s.reversed());
     return hgRelInvalid;
 }
 
@@ -129,15 +146,19 @@ int hgArc2D::relationAtSharedEnd(const hgArc2D& b) const
         if (m_x2 == b.m_x2 && m_y2 == b.m_y2)
             return hgRelTouching;
         hgPoint2D p1, p2;
-        if (circle().intersectCircle(b.circle(), p1, p2) != 2)
+        if (circleCirclePoints(b.circle(), &b, p1, p2) != 2)
             return hgRelTouching;
         const hgPoint2D q = start().farthestOf(p1, p2);
         return isInterior(q) && b.isInterior(q) ? hgRelCrossing : hgRelTouching;
     }
-    if ((m_x1 == b.m_x2 && m_y1 == b.m_y2) || (m_x2 == b.m_x2 && m_y2 == b.m_y2))
+    // Turn the arcs so that they start at the common point (a full circle
+    // starts and ends there already).
+    if (m_x1 == b.m_x2 && m_y1 == b.m_y2)
         return relationAtSharedEnd(b.reversed());
     if (m_x2 == b.m_x1 && m_y2 == b.m_y1)
         return reversed().relationAtSharedEnd(b);
+    if (m_x2 == b.m_x2 && m_y2 == b.m_y2)
+        return reversed().relationAtSharedEnd(b.reversed());
     return hgRelInvalid;
 }
 
@@ -219,6 +240,11 @@ int hgArc2D::relationToSegment(const hgFixedVector2D& s) const
 
 int hgArc2D::relationToCircle(const hgCircle2D& c) const
 {
+    return relationToCircle(c, nullptr);
+}
+
+int hgArc2D::relationToCircle(const hgCircle2D& c, const hgArc2D* other) const
+{
     if (!m_valid || !(c.radius > 0.0) || !c.centre().isDefined())
         return hgRelInvalid;
     if (m_radius == 0.0) {
@@ -242,18 +268,22 @@ int hgArc2D::relationToCircle(const hgCircle2D& c) const
             return hgRelUndetermined;
         }
     }
-    const hgCircle2D own = circle();
-    const int r = own.relationToCircle(c);
+    int r = circle().relationToCircle(c);
     if (r == hgRelEqual)
         return hgRelOverlap;
-    if (r == hgRelContains || r == hgRelApart || r == hgRelInside)
-        return hgRelApart;
     hgPoint2D p1, p2;
-    const int n = own.intersectCircle(c, p1, p2);
+    const int n = circleCirclePoints(c, other, p1, p2);
+    if (r == hgRelContains || r == hgRelApart || r == hgRelInside) {
+        // Discs apart or nested, unless an end point lies on the other circle.
+        if (n <= 0)
+            return hgRelApart;
+        r = hgRelTouching;
+    }
     if (r == hgRelTouching || r == hgRelContainsTouching || r == hgRelInsideTouching) {
-        if (n != 1)
+        // One touching point, or end points lying on the other circle.
+        if (n < 1)
             return hgRelUndetermined;
-        return isOn(p1) ? hgRelTouching : hgRelApart;
+        return isOn(p1) || (n == 2 && isOn(p2)) ? hgRelTouching : hgRelApart;
     }
     if (r == hgRelCrossing) {
         if (n != 2)
@@ -279,7 +309,7 @@ int hgArc2D::relationToArc(const hgArc2D& b) const
         return relationToSegment(b.chord());
     if (sharedEndPoint(b) != hgEndsNone)
         return relationAtSharedEnd(b);
-    const int c = relationToCircle(b.circle());
+    const int c = relationToCircle(b.circle(), &b);
     if (c == hgRelOverlap) {
         if (isInterior(b.start()) || isInterior(b.end()) || b.isInterior(start()) || b.isInterior(end()))
             return hgRelOverlap;
@@ -290,16 +320,20 @@ int hgArc2D::relationToArc(const hgArc2D& b) const
     if (c == hgRelApart)
         return hgRelApart;
     hgPoint2D p1, p2;
-    const int n = intersectCircle(b.circle(), p1, p2);
+    const int n = intersectCircle(b.circle(), &b, p1, p2);
     if (c == hgRelTouching) {
-        if (n != 1)
+        // Touching circles, or crossing ones that meet this arc at its ends
+        // (then both points may be there).
+        if (n < 1)
             return hgRelUndetermined;
-        return b.isOn(p1) ? hgRelTouching : hgRelApart;
+        return b.isOn(p1) || (n == 2 && b.isOn(p2)) ? hgRelTouching : hgRelApart;
     }
     if (c == hgRelCrossing) {
         if (n < 1)
             return hgRelUndetermined;
-        if (b.isInterior(p1) || (n == 2 && b.isInterior(p2)))
+        // A crossing passes through the inside of both arcs; a common point
+        // at an end of either is a touch.
+        if ((isInterior(p1) && b.isInterior(p1)) || (n == 2 && isInterior(p2) && b.isInterior(p2)))
             return hgRelCrossing;
         if (b.isOn(p1) || (n == 2 && b.isOn(p2)))
             return hgRelTouching;
@@ -403,13 +437,18 @@ int hgArc2D::intersectLine(const hgLine2D& line, hgPoint2D& out1, hgPoint2D& out
 
 int hgArc2D::intersectCircle(const hgCircle2D& c, hgPoint2D& out1, hgPoint2D& out2) const
 {
+    return intersectCircle(c, nullptr, out1, out2);
+}
+
+int hgArc2D::intersectCircle(const hgCircle2D& c, const hgArc2D* other, hgPoint2D& out1, hgPoint2D& out2) const
+{
     if (m_valid && m_radius == 0.0)
         return c.intersectSegment(chord(), out1, out2);
-    const int a = relationToCircle(c);
+    const int a = relationToCircle(c, other);
     if (a != hgRelCrossing && a != hgRelTouching)
         return 0;
     hgPoint2D p1, p2;
-    const int n = circle().intersectCircle(c, p1, p2);
+    const int n = circleCirclePoints(c, other, p1, p2);
     if (n == 1)
         return contains(p1, out1);
     if (n == 2)
@@ -470,7 +509,7 @@ int hgArc2D::intersectArc(const hgArc2D& b, hgRelPoint3D& out1, hgRelPoint3D& ou
     if (a == hgRelTouching && u != hgEndsNone)
         return hgRelPoint3D::fromCandidate(e, *this, b, out1);
     hgPoint2D p1, p2;
-    const int n = intersectCircle(b.circle(), p1, p2);
+    const int n = intersectCircle(b.circle(), &b, p1, p2);
     if (a == hgRelCrossing && u != hgEndsNone) {
         if (n == 0)
             return hgRelPoint3D::fromCandidate(e, *this, b, out1);

@@ -2,6 +2,7 @@
 
 #include "hgArc2D.h"
 #include "hgExact.h"
+#include "hgKnownPoints.h"
 #include "hgFixedVector2D.h"
 #include "hgLine2D.h"
 
@@ -297,7 +298,15 @@ int hgCircle2D::intersectSegment(const hgFixedVector2D& seg, hgPoint2D& out1, hg
     if (r == hgRelCrossing || r == hgRelContainsTouching || r == hgRelTouching) {
         const hgLine2D carrier = hgLine2D::direct(seg.x1, seg.y1, seg.x2 - seg.x1, seg.y2 - seg.y1);
         hgPoint2D p1, p2;
-        const int n = intersectLine(carrier, p1, p2);
+        int n = intersectLine(carrier, p1, p2);
+        // End points that this circle places on itself are meeting points.
+        hgPoint2D known[2];
+        int k = 0;
+        if (locate(seg.start()) == hgRelOn)
+            known[k++] = seg.start();
+        if (locate(seg.end()) == hgRelOn)
+            known[k++] = seg.end();
+        n = hgPutKnownPoints(n, p1, p2, known, k);
         if (n <= 0)
             return -1;
         if (n == 1)

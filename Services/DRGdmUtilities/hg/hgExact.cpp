@@ -63,9 +63,11 @@ double exactSum(const double* t, int n)
     return s;
 }
 
-// Filter shared by the three predicates: l - r with l and r products of
-// (rounded) differences. Returns true and the value when it is certain.
-inline bool filtered(double l, double r, double& det)
+// Filter shared by the predicates: l - r with l and r products of (rounded)
+// differences. Returns true and the value when its sign is certain; with
+// precise set, only when its value is also within about a unit in the last
+// place.
+inline bool filtered(double l, double r, double& det, bool precise = false)
 {
     det = l - r;
     double sum;
@@ -80,7 +82,9 @@ inline bool filtered(double l, double r, double& det)
     } else {
         return true;
     }
-    const double bound = kErrBound * sum;
+    // The products carry about 2 eps of their size each: a difference that
+    // keeps at least half of it is good to a few units in the last place.
+    const double bound = precise ? 0.5 * sum : kErrBound * sum;
     return det >= bound || -det >= bound;
 }
 
@@ -90,6 +94,14 @@ double orient(double ax, double ay, double bx, double by, double cx, double cy)
 {
     double det;
     if (filtered((bx - ax) * (cy - ay), (by - ay) * (cx - ax), det))
+        return det;
+    return orientPrecise(ax, ay, bx, by, cx, cy);
+}
+
+double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy)
+{
+    double det;
+    if (filtered((bx - ax) * (cy - ay), (by - ay) * (cx - ax), det, true))
         return det;
     double s1, t1, s2, t2, s3, t3, s4, t4;
     twoDiff(bx, ax, s1, t1);
@@ -112,6 +124,14 @@ double side(double px, double py, double dx, double dy, double qx, double qy)
 {
     double det;
     if (filtered(dx * (qy - py), dy * (qx - px), det))
+        return det;
+    return sidePrecise(px, py, dx, dy, qx, qy);
+}
+
+double sidePrecise(double px, double py, double dx, double dy, double qx, double qy)
+{
+    double det;
+    if (filtered(dx * (qy - py), dy * (qx - px), det, true))
         return det;
     double s1, t1, s2, t2;
     twoDiff(qy, py, s1, t1);

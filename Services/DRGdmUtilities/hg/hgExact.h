@@ -9,9 +9,16 @@ namespace hgExact {
 // triangle a, b, c. The sign is exact; the value is accurate to rounding.
 double orient(double ax, double ay, double bx, double by, double cx, double cy);
 
+// The same, with the value accurate to a unit in the last place even where
+// the two products nearly cancel (for points computed from it).
+double orientPrecise(double ax, double ay, double bx, double by, double cx, double cy);
+
 // dx (qy - py) - dy (qx - px): the side of q against the line through p with
 // direction (dx, dy), positive on the left. Exact sign, accurate value.
 double side(double px, double py, double dx, double dy, double qx, double qy);
+
+// The same, accurate to a unit in the last place.
+double sidePrecise(double px, double py, double dx, double dy, double qx, double qy);
 
 // a b - c d with exact sign and accurate value.
 double diffOfProducts(double a, double b, double c, double d);

@@ -355,8 +355,9 @@ static SegmentMeeting meet(const hgFixedVector2D& a, const hgFixedVector2D& b, i
         m.relation = hgRelApart;
         return m;
     }
-    m.v3 = hgExact::orient(b.x1, b.y1, b.x2, b.y2, a.x1, a.y1);
-    m.v4 = hgExact::orient(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
+    // Precise values: a crossing point is found from them.
+    m.v3 = hgExact::orientPrecise(b.x1, b.y1, b.x2, b.y2, a.x1, a.y1);
+    m.v4 = hgExact::orientPrecise(b.x1, b.y1, b.x2, b.y2, a.x2, a.y2);
     m.o3 = sign(m.v3);
     m.o4 = sign(m.v4);
     if (m.o3 * m.o4 > 0)
@@ -425,7 +426,8 @@ int hgFixedVector2D::intersectLine(const hgLine2D& line, hgPoint2D& out) const
         out = start();
         return 1;
     }
-    const double a = line.side(start()), b = line.side(end());
+    const double a = hgExact::sidePrecise(line.x, line.y, line.dx, line.dy, x1, y1);
+    const double b = hgExact::sidePrecise(line.x, line.y, line.dx, line.dy, x2, y2);
     if (a == 0.0)
         out = start();
     else if (b == 0.0)

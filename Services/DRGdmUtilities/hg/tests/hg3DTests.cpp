@@ -52,10 +52,10 @@ TEST(hg3D, EdgeCases)
         {"distance to line", [] { return same(L(0, 0, 0, 2, 0, 0).distance(P(1, 3, 4)), 5.0); }},
         {"skew lines", [] {
              double d; P a, b; bool ok = L(0, 0, 0, 1, 0, 0).closestPoints(L(P(0, 1, 0), V(0, 0, 1)), d, a, b);
-             return same(ok && d == 1, true) && same3(a, 0, 0, 0) && same3(b, 0, 1, 0); }},
+             return all({same(ok && d == 1, true), same3(a, 0, 0, 0), same3(b, 0, 1, 0)}); }},
         {"parallel lines", [] {
              double d; P a, b; bool ok = L(0, 0, 0, 1, 0, 0).closestPoints(L(5, 3, 4, 9, 3, 4), d, a, b);
-             return same(ok && d == 5, true) && same3(a, 0, 0, 0) && same3(b, 0, 3, 4); }},
+             return all({same(ok && d == 5, true), same3(a, 0, 0, 0), same3(b, 0, 3, 4)}); }},
         {"parallel not equal", [] { return same(L(P(0, 1, 0), V(1, 0, 0)) == L(P(0, -1, 0), V(1, 0, 0)), false); }},
         {"opposite directions equal", [] { return same(L(P(0, 1, 0), V(1, 0, 0)) == L(P(0, 1, 0), V(-3, 0, 0)), true); }},
         {"equal lines through other points", [] { return same(L(1, 1, 1, 2, 3, 4) == L(3, 5, 7, 0, -1, -2), true); }},

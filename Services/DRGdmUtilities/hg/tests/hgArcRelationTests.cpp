@@ -54,10 +54,10 @@ TEST(hgArc2D, RelationEdgeCases)
         {"circle touching arc", [] { return same(upper.relationToCircle(C(0, 3, 2)), 7); }},
         {"circle touching the circle off the arc", [] { return same(upper.relationToCircle(C(0, -3, 2)), 2); }},
         {"own circle", [] { return same(upper.relationToCircle(C(0, 0, 1)), 4); }},
-        {"intersectLine tangent", [] { hgPoint2D p, q; int n = upper.intersectLine(horizontal(1), p, q); return same(n, 1) && nearPoint(p, 0, 1, 1e-15); }},
+        {"intersectLine tangent", [] { hgPoint2D p, q; int n = upper.intersectLine(horizontal(1), p, q); return all({same(n, 1), nearPoint(p, 0, 1, 1e-15)}); }},
         {"intersectLine two, nearer middle first", [] {
              hgPoint2D p, q; int n = upper.intersectLine(horizontal(0.5), p, q);
-             return same(n, 2) && nearPoint(p, std::sqrt(0.75), 0.5, 1e-15) && nearPoint(q, -std::sqrt(0.75), 0.5, 1e-15); }},
+             return all({same(n, 2), nearPoint(p, std::sqrt(0.75), 0.5, 1e-15), nearPoint(q, -std::sqrt(0.75), 0.5, 1e-15)}); }},
         {"intersectLine through ends", [] {
              hgPoint2D p, q; int n = upper.intersectLine(horizontal(0), p, q);
              return same(n == 2 && p == hgPoint2D(1, 0) && q == hgPoint2D(-1, 0), true); }},
@@ -126,22 +126,31 @@ TEST(hgArc2D, DistanceBetweenArcsFacingEachOther)
     const A right(hgPoint2D(7, -3), hgPoint2D(7, 3), 5.0, false, false); // left part of circle (11, 0)
     const A left(hgPoint2D(-7, 3), hgPoint2D(-7, -3), 5.0, false, false);
     EXPECT_NEAR(right.distanceToArc(left), 12.0, 1e-14);
+    // Inside a bigger circle: the upper part of the small circle faces the
+    // big arc across the centre line; the lower part is nearest at its ends.
     const A big(hgPoint2D(20, 0), hgPoint2D(-20, 0), 20.0, true, false);
-    EXPECT_NEAR(big.distanceToArc(top), 20.0 - 15.0, 1e-13);
+    const A topUpper(hgPoint2D(3, 14), hgPoint2D(-3, 14), 5.0, true, false);
+    EXPECT_NEAR(big.distanceToArc(topUpper), 20.0 - 15.0, 1e-13);
+    EXPECT_NEAR(topUpper.distanceToArc(big), 20.0 - 15.0, 1e-13);
+    EXPECT_NEAR(big.distanceToArc(top), 20.0 - std::hypot(3.0, 6.0), 1e-13);
 }
 
 // Two arcs of one circle from a common end point run along each other when
 // they leave it the same way.
 TEST(hgArc2D, ArcsOfOneCircleFromACommonPoint)
 {
-    const A a(hgPoint2D(1, 0), hgPoint2D(0, 1), 1.0, true, false);
-    const A b(hgPoint2D(1, 0), hgPoint2D(-1, 0), 1.0, true, false);
-    EXPECT_EQ(a.relationToArc(b), 4);
-    EXPECT_EQ(b.relationToArc(a), 4);
+    // One circle is one exactly equal centre and radius; these centres are
+    // exact (0, 0).
+    const A full(hgPoint2D(1, 0), hgPoint2D(-1, 0), hgPoint2D(1, 0));
+    ASSERT_EQ(full.centre(), upper.centre());
+    EXPECT_EQ(upper.relationToArc(full), 4);
+    EXPECT_EQ(full.relationToArc(upper), 4);
     EXPECT_EQ(upper.relationToArc(upper.reversed()), 4);
-    const A c(hgPoint2D(1, 0), hgPoint2D(0, -1), 1.0, false, false);
-    EXPECT_EQ(a.relationToArc(c), 7);
-    EXPECT_EQ(a.distanceToArc(b), 0.0);
+    EXPECT_EQ(upper.distanceToArc(full), 0.0);
+    // The lower half, clockwise from the same start: only the ends in common.
+    const A lowerCw(hgPoint2D(1, 0), hgPoint2D(-1, 0), 1.0, false, false);
+    ASSERT_EQ(lowerCw.centre(), upper.centre());
+    EXPECT_EQ(upper.relationToArc(lowerCw), 7);
 }
 
 // Chains of tangent pieces share end points and touch there; the shared
@@ -188,8 +197,9 @@ TEST(hgArc2D, IntersectionPointsLieOnBothFigures)
             EXPECT_NEAR(a.pointAtLength(r.along1).distance(r.point()), 0.0, tol) << i;
             EXPECT_NEAR(s.pointAtLength(r.along2).distance(r.point()), 0.0, tol) << i;
         }
-        if (n == 2)
+        if (n == 2) {
             EXPECT_LE(r1.along1, r2.along1);
+        }
 
         // Independent count: roots of |s0 + t v - c| = r with t in [0, 1] and
         // the point's direction inside the sweep.
@@ -211,8 +221,9 @@ TEST(hgArc2D, IntersectionPointsLieOnBothFigures)
                         ++want;
                 }
             }
-            if (clear)
+            if (clear) {
                 EXPECT_EQ(n, want) << i;
+            }
         }
 
         const Gen::ArcCase kb = gen.arc(10.0, 1.0, 8.0);
@@ -229,10 +240,11 @@ TEST(hgArc2D, IntersectionPointsLieOnBothFigures)
         // The relation agrees with the records and is the same both ways.
         const int rel = a.relationToArc(kb.arc);
         EXPECT_EQ(rel, kb.arc.relationToArc(a)) << i;
-        if (m > 0)
+        if (m > 0) {
             EXPECT_TRUE(rel == 3 || rel == 7) << i;
-        else
+        } else {
             EXPECT_EQ(rel, 2) << i;
+        }
 
         hgPoint2D p1, p2;
         const C circle(gen.realPoint(10.0), gen.real(1.0, 8.0));

@@ -86,7 +86,7 @@ TEST(hgArc2D, EdgeCases)
         {"subArc backwards", [] { A s = quarter.subArc(1.0, 0.5); return same(s.isValid() && !s.isCounterClockwise(), true); }},
         {"subArc out of range", [] { return same(quarter.subArc(-0.1, 0.5).isValid(), false); }},
         {"parallel onto centre", [] { A p = upper.parallel(1); return same(p.isValid() && p.radius() == 0 && p.start() == upper.centre(), true); }},
-        {"parallel past centre", [] { A p = upper.parallel(2); return same(p.isValid() && std::fabs(p.radius() - 1) < 1e-15 && p.start() == hgPoint2D(-1, 0), true) && nearPoint(p.end(), 1, 0, 1e-15); }},
+        {"parallel past centre", [] { A p = upper.parallel(2); return all({same(p.isValid() && std::fabs(p.radius() - 1) < 1e-15 && p.start() == hgPoint2D(-1, 0), true), nearPoint(p.end(), 1, 0, 1e-15)}); }},
         {"parallel outward", [] { return near(upper.parallel(-1).radius(), 2.0, 1e-15); }},
         {"reversed", [] { A r = quarter.reversed(); return same(r.start() == quarter.end() && !r.isCounterClockwise(), true); }},
         {"reversed twice", [] { return same(quarter.reversed().reversed() == quarter, true); }},

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,15 @@ inline testing::AssertionResult nearPoint(const hgPoint2D& p, double x, double y
     return testing::AssertionFailure() << "got (" << testing::PrintToString(p.x) << ", "
                                        << testing::PrintToString(p.y) << "), want (" << x << ", " << y
                                        << ") within " << tol;
+}
+
+// The first failing check of several, or success.
+inline testing::AssertionResult all(std::initializer_list<testing::AssertionResult> checks)
+{
+    for (const testing::AssertionResult& c : checks)
+        if (!c)
+            return c;
+    return testing::AssertionSuccess();
 }
 
 inline testing::AssertionResult undefinedPoint(const hgPoint2D& p)

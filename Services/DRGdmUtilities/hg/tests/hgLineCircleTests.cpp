@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 using namespace hgtest;
 
@@ -94,7 +95,7 @@ TEST(hgCircle2D, EdgeCases)
         {"tangent line", [] { return same(c5.relationToLine(line(0, 5, 1, 0)), 7); }},
         {"tangent point", [] { hgPoint2D a, b; int n = c5.intersectLine(line(0, 5, 1, 0), a, b); return same(n == 1 && a == hgPoint2D(0, 5), true); }},
         {"circles crossing", [] { return same(c5.relationToCircle(C(8, 0, 5)), 3); }},
-        {"circles crossing points", [] { hgPoint2D a, b; c5.intersectCircle(C(8, 0, 5), a, b); return nearPoint(a, 4, -3, 1e-14) && nearPoint(b, 4, 3, 1e-14); }},
+        {"circles crossing points", [] { hgPoint2D a, b; c5.intersectCircle(C(8, 0, 5), a, b); return all({nearPoint(a, 4, -3, 1e-14), nearPoint(b, 4, 3, 1e-14)}); }},
         {"circles touching", [] { return same(c5.relationToCircle(C(10, 0, 5)), 7); }},
         {"touching point", [] { hgPoint2D a, b; int n = c5.intersectCircle(C(10, 0, 5), a, b); return same(n == 1 && a == hgPoint2D(5, 0), true); }},
         {"contains touching", [] { return same(c5.relationToCircle(C(2, 0, 3)), 6); }},
@@ -145,7 +146,8 @@ TEST(hgCircle2D, NearlyTangentIntersectionsStayOnBothFigures)
         hgPoint2D p, q;
         const int n = a.intersectCircle(b, p, q);
         ASSERT_GE(n, 1) << gap;
-        for (const hgPoint2D& r : n == 2 ? std::initializer_list<hgPoint2D>{p, q} : std::initializer_list<hgPoint2D>{p}) {
+        const std::vector<hgPoint2D> points = n == 2 ? std::vector<hgPoint2D>{p, q} : std::vector<hgPoint2D>{p};
+        for (const hgPoint2D& r : points) {
             EXPECT_FALSE(std::isnan(r.x) || std::isnan(r.y)) << gap;
             EXPECT_NEAR(a.centreDistance(r), 3.3, 1e-12);
             EXPECT_NEAR(b.centreDistance(r), 1.7, 1e-12);

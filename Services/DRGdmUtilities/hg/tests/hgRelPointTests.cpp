@@ -34,7 +34,7 @@ TEST(hgRelPoint3D, EdgeCases)
         {"nearest of list tie", [] { std::vector<R> l{R(1, 0, 1, 1, 1, 1), R(-1, 0, 2, 2, 2, 2)}; R r({0, 0}, l); return same(r.along1, 1.0); }},
         {"nearest of empty list", [] { R r({0, 0}, std::vector<R>{}); return same(r.isValid() || r.element1 != -1, false); }},
         {"on arc", [] { return same(R::onFigure({0, 1}, hgArc2D(hgPoint2D(1, 0), hgPoint2D(-1, 0), 1, true, false)), true); }},
-        {"set from arc and segment", [] { R r; hgArc2D q(hgPoint2D(1, 0), hgPoint2D(-1, 0), 1, true, false); r.set({-1, 0}, q, S(-1, 0, -1, 5)); return near(r.along1, hgPi, 1e-15) && same(r.along2, 0.0); }},
+        {"set from arc and segment", [] { R r; hgArc2D q(hgPoint2D(1, 0), hgPoint2D(-1, 0), 1, true, false); r.set({-1, 0}, q, S(-1, 0, -1, 5)); return all({near(r.along1, hgPi, 1e-15), same(r.along2, 0.0)}); }},
     });
 }
 
@@ -50,8 +50,8 @@ TEST(hgTriangle2D, ValidityAndSignedArea)
         {"collinear valid", [] { return same(T(0, 0, 1, 1, 2, 2).isValid(), true); }},
         {"collinear area 0", [] { return same(T(0, 0, 1, 1, 2, 2).area(), 0.0); }},
         {"undefined corner", [] { return same(T(0, 0, 1, 1, 2, -9e99).isValid(), false); }},
-        // Nearly collinear: the sign is the exact one (c is left of a-b by 2^-80).
-        {"nearly collinear sign", [] { return same(T(0, 0, 1, 1, 0.5, 0.5 + 0x1p-80).isCounterClockwise(), true); }},
+        // Plain doubles give an area of 0 here; the exact sign is positive.
+        {"nearly collinear sign", [] { return same(T(0.5, 0.5 + 0x1p-53, 12, 12, 24, 24).isCounterClockwise(), true); }},
         {"nearly collinear far out", [] { return same(T(5e6, 5e6, 5e6 + 3, 5e6 + 3, 5e6 + 1, 5e6 + 1 + 0x1p-30).signedArea() > 0, true); }},
         {"corner access", [] { return same(T(1, 2, 3, 4, 5, 6).corner(2) == hgPoint2D(3, 4) && !T(1, 2, 3, 4, 5, 6).corner(4).isDefined(), true); }},
     });

@@ -8,7 +8,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <numeric>
 #include <random>
+#include <vector>
 
 namespace hgtest {
 
@@ -28,6 +31,36 @@ public:
     hgPoint2D gridPoint() { return {double(integer(0, 8)), double(integer(0, 8))}; }
     // Grid segments; about one in eighty-one is a single point.
     hgFixedVector2D gridSegment() { return {gridPoint(), gridPoint()}; }
+
+    // A grid segment that often meets a: sharing an end, lying on the same
+    // line (overlapping, touching or apart), ending inside it, or a single
+    // grid point of it.
+    hgFixedVector2D gridPartner(const hgFixedVector2D& a)
+    {
+        const std::vector<hgPoint2D> line = latticeOnLine(a);
+        switch (integer(0, 5)) {
+        case 0:
+            return {coin() ? a.start() : a.end(), gridPoint()};
+        case 1:
+        case 2:
+            if (line.size() >= 2)
+                return {line[size_t(integer(0, int(line.size()) - 1))], line[size_t(integer(0, int(line.size()) - 1))]};
+            break;
+        case 3: {
+            const hgPoint2D p = line.empty() ? a.start() : line[size_t(integer(0, int(line.size()) - 1))];
+            return {p, gridPoint()};
+        }
+        case 4:
+            if (!line.empty()) {
+                const hgPoint2D p = line[size_t(integer(0, int(line.size()) - 1))];
+                return {p, p};
+            }
+            break;
+        default:
+            break;
+        }
+        return gridSegment();
+    }
 
     hgPoint2D realPoint(double spread, const hgPoint2D& origin = {0.0, 0.0})
     {
@@ -76,6 +109,26 @@ public:
     }
 
 private:
+    // Grid points on the line through a, in order.
+    static std::vector<hgPoint2D> latticeOnLine(const hgFixedVector2D& a)
+    {
+        std::vector<hgPoint2D> pts;
+        int dx = int(a.x2 - a.x1), dy = int(a.y2 - a.y1);
+        const int g = std::gcd(std::abs(dx), std::abs(dy));
+        if (g == 0)
+            return pts;
+        dx /= g;
+        dy /= g;
+        int x = int(a.x1), y = int(a.y1);
+        while (x - dx >= 0 && x - dx <= 8 && y - dy >= 0 && y - dy <= 8) {
+            x -= dx;
+            y -= dy;
+        }
+        for (; x >= 0 && x <= 8 && y >= 0 && y <= 8; x += dx, y += dy)
+            pts.emplace_back(x, y);
+        return pts;
+    }
+
     std::mt19937_64 m_rng;
 };
 
