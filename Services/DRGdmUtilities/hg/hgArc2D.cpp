@@ -106,7 +106,7 @@ bool hgArc2D::setByThreePoints(double x1, double y1, double xm, double ym, doubl
         return false;
     }
     if (x1 == x2 && y1 == y2) {
-        const double r = std::hypot(xm - x1, ym - y1) * 0.5;
+        const double r = hgLength(xm - x1, ym - y1) * 0.5;
         if (!(r > 0.0) || !std::isfinite(r))
             return setByRadius(x1, y1, x1, y1, 0.0, true, false);
         m_cx = (x1 + xm) * 0.5;
@@ -124,8 +124,10 @@ bool hgArc2D::setByThreePoints(double x1, double y1, double xm, double ym, doubl
     if (c.radius > 0.0 && c.centre().isDefined()) {
         const bool ccw = hgExact::orient(x1, y1, xm, ym, x2, y2) > 0.0;
         // The middle point is on the long way round exactly when the angle
-        // it sees the chord under is acute.
-        const bool large = hgExact::dotAt(x1, y1, xm, ym, x2, y2) > 0.0;
+        // it sees the chord under is acute; a half circle (right angle, the
+        // centre on the chord) counts as long when counter-clockwise.
+        const double dot = hgExact::dotAt(x1, y1, xm, ym, x2, y2);
+        const bool large = dot > 0.0 || (dot == 0.0 && ccw);
         return setByRadius(x1, y1, x2, y2, c.radius, ccw, large);
     }
     return setByRadius(x1, y1, x2, y2, 0.0, true, false);
@@ -538,7 +540,7 @@ double hgArc2D::centreDistance(const hgPoint2D& p) const
 {
     if (!m_valid || !p.isDefined() || !hgIsDefined(m_cx) || !hgIsDefined(m_cy))
         return hgUndefined;
-    return std::hypot(p.x - m_cx, p.y - m_cy);
+    return hgLength(p.x - m_cx, p.y - m_cy);
 }
 
 double hgArc2D::signedDistance(const hgPoint2D& p) const
@@ -547,7 +549,7 @@ double hgArc2D::signedDistance(const hgPoint2D& p) const
         return hgUndefined;
     if (m_radius == 0.0)
         return chord().signedDistance(p);
-    const double e = std::hypot(p.x - m_cx, p.y - m_cy) - m_radius;
+    const double e = hgLength(p.x - m_cx, p.y - m_cy) - m_radius;
     return m_ccw ? -e : e;
 }
 
@@ -569,10 +571,10 @@ double hgArc2D::distance(const hgPoint2D& p) const
         return 0.0;
     const double t = angleFromStart(p);
     if (t < 0.0)
-        return std::hypot(p.x - m_x1, p.y - m_y1);
+        return hgLength(p.x - m_x1, p.y - m_y1);
     if (t > m_sweep)
-        return std::hypot(p.x - m_x2, p.y - m_y2);
-    return std::fabs(std::hypot(p.x - m_cx, p.y - m_cy) - m_radius);
+        return hgLength(p.x - m_x2, p.y - m_y2);
+    return std::fabs(hgLength(p.x - m_cx, p.y - m_cy) - m_radius);
 }
 
 bool hgArc2D::isLeft(const hgPoint2D& p) const
@@ -604,8 +606,8 @@ hgPoint2D hgArc2D::pointAtLength(double s) const
     // The start turned about the centre; the change is computed directly so
     // that points near the start of a nearly straight arc stay accurate.
     const double th = (m_ccw ? s : -s) / m_radius;
-    const double sh = std::sin(th * 0.5);
-    const double cm1 = -2.0 * sh * sh, sn = std::sin(th);
+    const double sh = std::sin(th * 0.5), ch = std::cos(th * 0.5);
+    const double cm1 = -2.0 * sh * sh, sn = 2.0 * sh * ch;
     const double ux = m_x1 - m_cx, uy = m_y1 - m_cy;
     return {m_x1 + (cm1 * ux - sn * uy), m_y1 + (sn * ux + cm1 * uy)};
 }
@@ -617,8 +619,8 @@ hgPoint2D hgArc2D::pointAtOffset(double s, double d) const
     if (m_radius == 0.0)
         return chord().pointAtOffset(s, d);
     const double th = (m_ccw ? s : -s) / m_radius;
-    const double sh = std::sin(th * 0.5);
-    const double cm1 = -2.0 * sh * sh, sn = std::sin(th);
+    const double sh = std::sin(th * 0.5), ch = std::cos(th * 0.5);
+    const double cm1 = -2.0 * sh * sh, sn = 2.0 * sh * ch;
     const double ux = m_x1 - m_cx, uy = m_y1 - m_cy;
     const double ex = cm1 * ux - sn * uy, ey = sn * ux + cm1 * uy;
     hgVector2D w = hgVector2D::of(ux + ex, uy + ey).scaledTo(d);

@@ -3,6 +3,8 @@
 // location, relation and shared-end-point codes.
 #include "hg_export.h"
 
+#include <cmath>
+
 // Marks every undefined coordinate, length, angle and radius.
 inline constexpr double hgUndefined = -9e99;
 inline constexpr double hgTwoPi = 6.283185307179586;
@@ -11,6 +13,13 @@ inline constexpr double hgHalfPi = 1.5707963267948966;
 inline constexpr double hgMaxDouble = 1.7976931348623157e308;
 
 inline constexpr bool hgIsDefined(double v) { return v != hgUndefined; }
+
+// Length of (dx, dy). Map coordinates stay far from the overflow that
+// std::hypot guards against, at several times its cost.
+inline double hgLength(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 // Where a point's projection falls along a directed curve of finite length.
 inline constexpr int hgLocInvalid = 100;

@@ -98,14 +98,14 @@ double hgCircle2D::centreDistance(const hgPoint2D& p) const
 {
     if (!isValid() || !p.isDefined())
         return hgUndefined;
-    return std::hypot(p.x - x, p.y - y);
+    return hgLength(p.x - x, p.y - y);
 }
 
 double hgCircle2D::distance(const hgPoint2D& p) const
 {
     if (!isValid() || !p.isDefined())
         return hgUndefined;
-    return std::fabs(std::hypot(p.x - x, p.y - y) - radius);
+    return std::fabs(hgLength(p.x - x, p.y - y) - radius);
 }
 
 hgPoint2D hgCircle2D::closestPoint(const hgPoint2D& p) const
@@ -153,7 +153,7 @@ double hgCircle2D::distanceToCircle(const hgCircle2D& c) const
     const int r = relationToCircle(c);
     if (hgRelationMeets(r))
         return 0.0;
-    const double g = std::hypot(c.x - x, c.y - y);
+    const double g = hgLength(c.x - x, c.y - y);
     switch (r) {
     case hgRelContains:
         return (radius - g) - c.radius;
@@ -170,7 +170,7 @@ int hgCircle2D::locate(const hgPoint2D& p) const
 {
     if (!isValid() || !p.isDefined())
         return hgRelInvalid;
-    const double d = std::hypot(p.x - x, p.y - y);
+    const double d = hgLength(p.x - x, p.y - y);
     if (radius > d)
         return hgRelContains;
     if (radius == d)
@@ -250,7 +250,7 @@ int hgCircle2D::relationToCircle(const hgCircle2D& c) const
         return hgRelInvalid;
     if (radius == c.radius && x == c.x && y == c.y)
         return hgRelEqual;
-    const double g = std::hypot(c.x - x, c.y - y);
+    const double g = hgLength(c.x - x, c.y - y);
     const double r1 = radius, r2 = c.radius;
     if (g > r2 + r1)
         return hgRelApart;

@@ -225,15 +225,19 @@ double hgFixedVector2D::distance(const hgPoint2D& p) const
 {
     if (!m_valid || !p.isDefined())
         return hgUndefined;
+    const double wx = p.x - x1, wy = p.y - y1;
     if (isDegenerate())
-        return std::hypot(p.x - x1, p.y - y1);
-    const double d = distanceAlong(p);
-    if (d < 0.0 || d > length()) {
-        if (holdsExactly(p))
-            return 0.0;
-        return d < 0.0 ? std::hypot(p.x - x1, p.y - y1) : std::hypot(p.x - x2, p.y - y2);
-    }
-    return std::fabs(signedDistance(p));
+        return hgLength(wx, wy);
+    // Where the foot point falls, from the dot product: before the start,
+    // beyond the end, or on the segment. A point of the segment always falls
+    // on it (its offsets are no larger than the segment's own), and its
+    // cross product is exactly 0.
+    const double t = dx * wx + dy * wy, sq = dx * dx + dy * dy;
+    if (t < 0.0)
+        return hgLength(wx, wy);
+    if (t > sq)
+        return hgLength(p.x - x2, p.y - y2);
+    return std::fabs(hgExact::orient(x1, y1, x2, y2, p.x, p.y)) / std::sqrt(sq);
 }
 
 hgPoint2D hgFixedVector2D::closestPoint(const hgPoint2D& p) const

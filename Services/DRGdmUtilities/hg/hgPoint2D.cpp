@@ -25,7 +25,7 @@ double hgPoint2D::distance(const hgPoint2D& q) const
 {
     if (!isDefined() || !q.isDefined())
         return hgUndefined;
-    return std::hypot(q.x - x, q.y - y);
+    return hgLength(q.x - x, q.y - y);
 }
 
 double hgPoint2D::direction(const hgPoint2D& q) const

@@ -74,7 +74,7 @@ double hgSlope(double run, double rise)
 
 double hgSlope(double dx, double dy, double dz)
 {
-    const double run = std::hypot(dx, dy);
+    const double run = hgLength(dx, dy);
     if (run == 0.0)
         return hgUndefined;
     return dz / run;

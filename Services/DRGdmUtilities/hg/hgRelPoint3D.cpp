@@ -53,7 +53,7 @@ hgRelPoint3D::hgRelPoint3D(const hgPoint2D& p, const std::vector<hgRelPoint3D>& 
 {
     double best = hgMaxDouble;
     for (const hgRelPoint3D& e : list) {
-        const double d = (p.isDefined() && hgIsDefined(e.x) && hgIsDefined(e.y)) ? std::hypot(e.x - p.x, e.y - p.y)
+        const double d = (p.isDefined() && hgIsDefined(e.x) && hgIsDefined(e.y)) ? hgLength(e.x - p.x, e.y - p.y)
                                                                                 : hgUndefined;
         if (best > d) {
             *this = e;
