@@ -291,10 +291,13 @@ void registerAll()
     RegisterBenchmark("densify/hg", [](State& s) {
         const auto& c = curves();
         std::vector<hgPoint2D> pts;
+        double count = 0;
         run(s, [&](int i) {
             c.arc[i].densify(pts, hgDensifyByDeviation, 0.01);
             DoNotOptimize(pts.data());
+            count += double(pts.size());
         });
+        s.counters["points"] = count / double(s.iterations() * kBatch);
     });
     RegisterBenchmark("densify/GEOS chord", [](State& s) {
         const auto& c = curves();
