@@ -177,6 +177,45 @@ void CTbSkjemaCache::SlaSammenSti(std::u16string_view base, std::u16string& loka
     lokasjon.insert(0, base);
 }
 
+std::u16string CTbSkjemaCache::NormaliserUrl(std::u16string_view url)
+{
+    const size_t skjema = url.find(u"://");
+    if (skjema == std::u16string_view::npos)
+        return std::u16string(url);
+    const size_t start = url.find(u'/', skjema + 3);
+    if (start == std::u16string_view::npos)
+        return std::u16string(url);
+    size_t slutt = url.find_first_of(u"?#", start);
+    if (slutt == std::u16string_view::npos)
+        slutt = url.size();
+    std::vector<std::u16string_view> deler;
+    std::u16string_view sti = url.substr(start + 1, slutt - start - 1);
+    bool mappe = false;
+    for (;;) {
+        const size_t p = sti.find(u'/');
+        std::u16string_view del = sti.substr(0, p);
+        mappe = del == u"." || del == u"..";
+        if (del == u"..") {
+            if (!deler.empty())
+                deler.pop_back();
+        } else if (del != u".") {
+            deler.push_back(del);
+        }
+        if (p == std::u16string_view::npos)
+            break;
+        sti.remove_prefix(p + 1);
+    }
+    std::u16string ut(url.substr(0, start));
+    for (const auto& d : deler) {
+        ut += u'/';
+        ut += d;
+    }
+    if (mappe || deler.empty())
+        ut += u'/';
+    ut += url.substr(slutt);
+    return ut;
+}
+
 std::u16string CTbSkjemaCache::SikkertSegment(std::u16string_view segment)
 {
     std::u16string ut;
@@ -352,6 +391,8 @@ std::u16string CTbSkjemaCache::HentSkjemafil(int art, std::u16string_view lokasj
                 p == std::u16string::npos ? std::u16string() : gjeldende->url.substr(0, p + 1);
             SlaSammenSti(base, j);
             erUrl = j.find(u"://") != std::u16string::npos;
+            if (erUrl)
+                j = NormaliserUrl(j);
         }
 
         if (erUrl) {
@@ -393,7 +434,18 @@ std::u16string CTbSkjemaCache::HentSkjemafil(int art, std::u16string_view lokasj
             }
         }
 
+        // A copy found is known from now on, so that the locations inside it
+        // resolve against its URL.
+        auto kjenn = [&] {
+            if (art != DescribeFeatureType && !h.FinnKobling(j)) {
+                auto ny = std::make_unique<SkjemaKobling>();
+                ny->lokalFil = k;
+                ny->url = j;
+                h.SettKobling(j, std::move(ny));
+            }
+        };
         if (!tving && !k.empty() && UT_FinnesStreng(k)) {
+            kjenn();
             resultat = k;
             break;
         }
@@ -419,6 +471,7 @@ std::u16string CTbSkjemaCache::HentSkjemafil(int art, std::u16string_view lokasj
                     ok = HentTilCache(j, k, art != DescribeFeatureType, web, erXml);
             }
             if (funnet) {
+                kjenn();
                 resultat = k;
                 break;
             }

@@ -34,6 +34,9 @@ public:
     static std::u16string HentTypefilnavn(std::u16string_view url);
     // Joins a base folder URL (ending in "/") and a relative location.
     static void SlaSammenSti(std::u16string_view base, std::u16string& lokasjon);
+    // The URL with the "." and ".." segments of its path resolved, as a
+    // server reads it, so that one document has one URL.
+    static std::u16string NormaliserUrl(std::u16string_view url);
 
     // Downloads an http or https URL to the file. Time-out in milliseconds, 0
     // for 60 seconds. The result record is the caller's.

@@ -162,9 +162,14 @@ int CTbSkjemaCache::CacheSkjema()
     h.VisTekst(start);
     h.SkrivLogg(start);
 
-    if (h.LesKoblingsfil(katalog, true) && h.LesForsoktHentet(katalog) && h.HentAlleSkjema() == 0) {
-        resultat = 0;
-        avbrutt = true;
+    // The known schemas are fetched again whenever there are links, also
+    // when no URL has been tried in vain yet.
+    if (h.LesKoblingsfil(katalog, true)) {
+        h.LesForsoktHentet(katalog);
+        if (h.HentAlleSkjema() == 0) {
+            resultat = 0;
+            avbrutt = true;
+        }
     }
 
     if (!avbrutt) {

@@ -4,9 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include <xercesc/framework/XMLGrammarPool.hpp>
-#include <xercesc/internal/BinFileOutputStream.hpp>
-#include <xercesc/util/BinFileInputStream.hpp>
 
 #include "CTbSkjemaCache.h"
 #include "CTbVindu.h"
@@ -16,6 +13,7 @@
 #include "Folders.h"
 #include "Notify.h"
 #include "Sync.h"
+#include "TbGrammatikkfil.h"
 #include "TbXmlTirbo.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -169,6 +167,33 @@ void CTbSkjemaHandler::FjernVentende()
         ventende_.pop_back();
 }
 
+namespace {
+
+bool sammeFil(std::u16string_view a, std::u16string_view b)
+{
+    return a == b || UT_TilPath(a).lexically_normal() == UT_TilPath(b).lexically_normal();
+}
+
+} // namespace
+
+void CTbSkjemaHandler::SettGjeldende(std::u16string_view lokalFil)
+{
+    for (size_t i = ventende_.size(); i-- > 0;) {
+        if (sammeFil(ventende_[i]->lokalFil, lokalFil)) {
+            ventende_.resize(i + 1);
+            return;
+        }
+    }
+    ventende_.clear();
+    for (const auto& [url, kobling] : koblinger_) {
+        if (sammeFil(kobling->lokalFil, lokalFil)) {
+            if (!kobling->merke)
+                ventende_.push_back(kobling.get());
+            return;
+        }
+    }
+}
+
 bool CTbSkjemaHandler::LesKoblingsfil(std::u16string_view katalog, bool les)
 {
     if (katalog.empty())
@@ -280,21 +305,10 @@ bool CTbSkjemaHandler::LastSkjemaGrammatikk(std::u16string_view datafil,
             CTbSkjemaCache(this).CacheSkjema();
         return false;
     }
-    try {
-        xercesc::BinFileInputStream inn(fml.c_str());
-        if (!inn.getIsOpen())
-            return false;
-        pool->deserializeGrammars(&inn);
+    if (TbLesGrammatikkfil(fml, pool))
         return true;
-    } catch (...) {
-    }
     // A grammar file that cannot be loaded is a cache miss: it goes, and the
     // schemas are read again.
-    try {
-        pool->unlockPool();
-        pool->clear();
-    } catch (...) {
-    }
     fs::remove(fml, ec);
     SkrivLogg(u"Kunne ikke lese serialisert skjemagrammatikk fra skjemacachekatalog, " +
               UT_FraPath(fml) + u" er slettet");
@@ -316,28 +330,8 @@ void CTbSkjemaHandler::LagreSkjemaGrammatikk(std::u16string_view datafil,
 
     if (UT_CreateDirStreng(UT_FraPath(fml.parent_path())) != 0)
         throw CTirboUnntak(feiltekst);
-    fs::path ny;
-    try {
-        ny = plat::makeTempFile(fml.parent_path(), ".fml-", ".tmp");
-    } catch (const std::system_error&) {
+    if (!TbSkrivGrammatikkfil(fml, pool))
         throw CTirboUnntak(feiltekst);
-    }
-    std::error_code ec;
-    try {
-        xercesc::BinFileOutputStream ut(ny.c_str());
-        if (!ut.getIsOpen())
-            throw CTirboUnntak(feiltekst);
-        pool->serializeGrammars(&ut);
-    } catch (...) {
-        fs::remove(ny, ec);
-        throw CTirboUnntak(feiltekst);
-    }
-    // Written whole before it takes the place of the old one.
-    fs::rename(ny, fml, ec);
-    if (ec) {
-        fs::remove(ny, ec);
-        throw CTirboUnntak(feiltekst);
-    }
 }
 
 void CTbSkjemaHandler::VisTekst(std::u16string_view tekst)

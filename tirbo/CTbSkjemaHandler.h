@@ -1,5 +1,5 @@
 #pragma once
-// The schema handler of one piece of GML/XML work: the schema and code-list
+// The schema handler of one GML/XML job: the schema and code-list
 // folders, the link table kept in KoblingsFil.txt, the URLs tried in vain kept
 // in ForsoktHentet.txt, the grammar file (.fml) of a data file, the stack of
 // schemas being read, the lock shared with the other reading threads, the
@@ -96,6 +96,11 @@ public:
     SkjemaKobling* HentVentende() const;
     void FjernVentende();
     void TomVentende() { ventende_.clear(); }
+    // The schema whose local copy is being read (as the parser names it)
+    // becomes the current one: schemas above it on the stack are done; a
+    // linked schema not on the stack is put there; anything else (the
+    // document itself) leaves no current schema.
+    void SettGjeldende(std::u16string_view lokalFil);
 
     // Link file of the folder: false when the folder is empty or the file
     // cannot be opened; with les, its lines are added to the table (the first

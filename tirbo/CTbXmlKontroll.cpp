@@ -70,7 +70,8 @@ bool CTbXmlKontroll::Kontroller(std::u16string_view dokument, bool valider, bool
 
     const int r = h.KjorParser(sti, leser.get(), true, 1);
 
-    feilhandler.SkrivOppsummering(true);
+    // A failure outside the error handler is no "no errors".
+    feilhandler.SkrivOppsummering(r != 3);
     if (r == 2) {
         h.VisTekst(u"Kontroll avbrutt...");
     } else {
@@ -158,8 +159,12 @@ bool CTbXmlKontroll::LesSkjemaNavnerom(std::u16string_view lokasjon, std::u16str
     int32_t antall = 0;
     bool lest = false;
     try {
+        // The location goes through the resolver as a schema; the parser would
+        // ask for it as a plain external entity.
         const std::u16string lok(lokasjon);
-        if (xu::Grammar* g = leser->loadGrammar(lok.c_str(), xu::Grammar::SchemaGrammarType, true)) {
+        std::unique_ptr<xu::InputSource> kilde(resolver.resolveEntity(nullptr, lok.c_str()));
+        xu::Grammar* g = kilde ? leser->loadGrammar(*kilde, xu::Grammar::SchemaGrammarType, true) : nullptr;
+        if (g) {
             navnerom = XmlTekst(g->getTargetNamespace());
             lest = true;
         } else {

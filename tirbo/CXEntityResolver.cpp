@@ -1,6 +1,7 @@
 #include "CXEntityResolver.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include <xercesc/framework/LocalFileInputSource.hpp>
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -36,55 +37,90 @@ bool begynnerMed(std::u16string_view s, std::u16string_view start)
     return s.substr(0, start.size()) == start;
 }
 
-// Whether the prolog of a schema document declares entities. The parser
-// reads schema documents with a parser of its own that has no limit on
-// entity expansion, so such documents are not read.
-bool harEntitetsdeklarasjoner(const std::u16string& sti)
+// The end ('>') of the DOCTYPE declaration that starts at i, or npos.
+size_t doctypeSlutt(std::string_view s, size_t i)
+{
+    bool delmengde = false;
+    for (size_t k = i + 9; k < s.size(); ++k) {
+        const char c = s[k];
+        if (c == '"' || c == '\'') {
+            k = s.find(c, k + 1);
+            if (k == std::string_view::npos)
+                return k;
+        } else if (delmengde && s.compare(k, 4, "<!--") == 0) {
+            k = s.find("-->", k + 4);
+            if (k == std::string_view::npos)
+                return k;
+            k += 2;
+        } else if (delmengde && s.compare(k, 2, "<?") == 0) {
+            k = s.find("?>", k + 2);
+            if (k == std::string_view::npos)
+                return k;
+            k += 1;
+        } else if (c == '[') {
+            delmengde = true;
+        } else if (c == ']') {
+            delmengde = false;
+        } else if (c == '>' && !delmengde) {
+            return k;
+        }
+    }
+    return std::string_view::npos;
+}
+
+struct Prolog {
+    bool entiteter = false;
+    size_t doctype = std::string_view::npos; // start of the DOCTYPE
+    size_t doctypeSlutt = std::string_view::npos;
+};
+
+// The DOCTYPE of a document's prolog and whether it declares entities.
+Prolog lesProlog(std::string_view s)
+{
+    Prolog p;
+    size_t i = 0;
+    while ((i = s.find('<', i)) != std::string_view::npos && i + 1 < s.size()) {
+        if (s[i + 1] == '?') {
+            i = s.find("?>", i);
+            if (i == std::string_view::npos)
+                break;
+            i += 2;
+        } else if (s.compare(i, 4, "<!--") == 0) {
+            i = s.find("-->", i);
+            if (i == std::string_view::npos)
+                break;
+            i += 3;
+        } else if (s.compare(i, 9, "<!DOCTYPE") == 0) {
+            const size_t slutt = doctypeSlutt(s, i);
+            const std::string_view deklarasjon =
+                s.substr(i, slutt == std::string_view::npos ? slutt : slutt - i + 1);
+            p.entiteter = deklarasjon.find("<!ENTITY") != std::string_view::npos;
+            if (slutt == std::string_view::npos)
+                break;
+            p.doctype = i;
+            p.doctypeSlutt = slutt;
+            i = slutt + 1;
+        } else if (s[i + 1] == '!') {
+            i += 2;
+        } else {
+            break; // the root element
+        }
+    }
+    return p;
+}
+
+bool lesFil(const std::u16string& sti, std::string& innhold, size_t maks)
 {
     std::FILE* f = std::fopen(UT_TilPath(sti).c_str(), "rb");
     if (!f)
         return false;
-    std::string innhold;
-    char buf[4096];
-    constexpr size_t maks = 1 << 20;
-    size_t n = 0;
-    while (innhold.size() < maks && (n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        // UTF-16 documents: the markup is ASCII, so the zero bytes can go.
-        for (size_t i = 0; i < n; ++i)
-            if (buf[i] != 0)
-                innhold += buf[i];
-        // The root element ends the prolog.
-        size_t i = 0;
-        bool rot = false;
-        while ((i = innhold.find('<', i)) != std::string::npos && i + 1 < innhold.size()) {
-            const char c = innhold[i + 1];
-            if (c == '?') {
-                const size_t e = innhold.find("?>", i);
-                if (e == std::string::npos)
-                    break;
-                i = e + 2;
-            } else if (innhold.compare(i, 4, "<!--") == 0) {
-                const size_t e = innhold.find("-->", i);
-                if (e == std::string::npos)
-                    break;
-                i = e + 3;
-            } else if (innhold.compare(i, 8, "<!ENTITY") == 0) {
-                std::fclose(f);
-                return true;
-            } else if (c == '!') {
-                i += 2;
-            } else {
-                rot = true;
-                break;
-            }
-        }
-        if (rot) {
-            std::fclose(f);
-            return false;
-        }
-    }
+    char buf[8192];
+    size_t n;
+    while (innhold.size() < maks && (n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        innhold.append(buf, n);
+    const bool hele = std::feof(f) != 0;
     std::fclose(f);
-    return innhold.find("<!ENTITY") != std::string::npos;
+    return hele;
 }
 
 } // namespace
@@ -126,9 +162,37 @@ xercesc::InputSource* CXEntityResolver::LokalKilde(const std::u16string& sti,
 {
     if (!tillatt(sti))
         feil(2, u"Skjemaplassering utenfor dokumentets katalog og skjemacachen", systemId);
-    if (harEntitetsdeklarasjoner(sti))
+    // Schema documents are read by a parser of the parser's own that has no
+    // limit on entity expansion: a document that declares entities is not
+    // read, and a DOCTYPE is blanked out (lines and columns stay) so that no
+    // DTD is read at all.
+    constexpr size_t maks = size_t{64} << 20;
+    std::string innhold;
+    if (!lesFil(sti, innhold, maks))
+        return new xercesc::LocalFileInputSource(sti.c_str());
+    const bool bredeTegn = innhold.find('\0') != std::string::npos;
+    if (bredeTegn) {
+        // UTF-16 or UTF-32: the markup is ASCII, so the zero bytes can go.
+        std::string smal;
+        for (char c : innhold)
+            if (c != 0)
+                smal += c;
+        innhold = std::move(smal);
+    }
+    const Prolog prolog = lesProlog(innhold);
+    if (prolog.entiteter)
         feil(2, u"Skjemadokumentet har entitetsdeklarasjoner og leses ikke", systemId);
-    return new xercesc::LocalFileInputSource(sti.c_str());
+    if (prolog.doctype == std::string::npos || bredeTegn)
+        return new xercesc::LocalFileInputSource(sti.c_str());
+    for (size_t i = prolog.doctype; i <= prolog.doctypeSlutt; ++i)
+        if (innhold[i] != '\n' && innhold[i] != '\r')
+            innhold[i] = ' ';
+    auto* bytes = new XMLByte[innhold.size()];
+    std::memcpy(bytes, innhold.data(), innhold.size());
+    // Each stream gets its own copy: the parser may free the source first.
+    auto* kilde = new xercesc::MemBufInputSource(bytes, innhold.size(), sti.c_str(), true);
+    kilde->setCopyBufToStream(true);
+    return kilde;
 }
 
 xercesc::InputSource* CXEntityResolver::resolveEntity(xercesc::XMLResourceIdentifier* ressurs)
@@ -137,8 +201,17 @@ xercesc::InputSource* CXEntityResolver::resolveEntity(xercesc::XMLResourceIdenti
     case xercesc::XMLResourceIdentifier::SchemaGrammar:
     case xercesc::XMLResourceIdentifier::SchemaImport:
     case xercesc::XMLResourceIdentifier::SchemaInclude:
-    case xercesc::XMLResourceIdentifier::SchemaRedefine:
+    case xercesc::XMLResourceIdentifier::SchemaRedefine: {
+        // Relative locations resolve against the schema that names them.
+        inkluderende_ = XmlTekst(ressurs->getBaseURI());
+        if (!inkluderende_.empty())
+            handler_->SettGjeldende(inkluderende_);
+        struct Tom {
+            std::u16string& s;
+            ~Tom() { s.clear(); }
+        } tom{inkluderende_};
         return resolveEntity(ressurs->getPublicId(), ressurs->getSystemId());
+    }
     default: {
         // An external entity or DTD: no file is read and nothing is fetched.
         static const XMLByte tom[1] = {0};
@@ -191,7 +264,9 @@ xercesc::InputSource* CXEntityResolver::resolveEntity(const XMLCh* const publicI
             kandidat = sti;
         } else {
             std::u16string base;
-            if (SkjemaKobling* g = h.HentVentende())
+            if (!inkluderende_.empty())
+                base = katalogAv(inkluderende_);
+            else if (SkjemaKobling* g = h.HentVentende())
                 base = katalogAv(g->lokalFil);
             // With no schema being read the location is tried beside the
             // document or the last file resolved (below).
@@ -250,5 +325,9 @@ xercesc::InputSource* CXEntityResolver::resolveEntity(const XMLCh* const publicI
         lokalBase_ = katalogAv(lokal);
         return LokalKilde(lokal, sys);
     }
+    // A relative location fetched against the schema being read: the parser
+    // gets the copy, never the location to resolve by itself.
+    if (!lokal.empty() && lokal.front() == u'/' && UT_FinnesStreng(lokal))
+        return LokalKilde(lokal, sys);
     return nullptr;
 }

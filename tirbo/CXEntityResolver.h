@@ -57,5 +57,8 @@ private:
     CTbSkjemaHandler* handler_;
     std::u16string dokumentKatalog_;
     std::u16string lokalBase_;
+    // The local file of the document whose location is being resolved, as
+    // the parser names it (empty when unknown).
+    std::u16string inkluderende_;
     int tving_ = 0;
 };

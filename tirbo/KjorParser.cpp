@@ -48,6 +48,10 @@ int CTbSkjemaHandler::KjorParser(std::u16string_view sti, xercesc::SAX2XMLReader
     };
 
     try {
+        // The links and the URLs tried in vain are known before the first
+        // step too: the root's schemas are resolved in it.
+        LesKoblingsfil(skjemaKatalog_, true);
+        LesForsoktHentet(skjemaKatalog_);
         // The document itself is always a local file; the parser is never
         // handed a name it could take for a URL.
         kilde.emplace(stiTekst.c_str());
