@@ -1,0 +1,90 @@
+#include "CTirboTjenesterOpptak.h"
+
+CTirboTjenesterOpptak::~CTirboTjenesterOpptak() = default;
+
+void CTirboTjenesterOpptak::VisMelding(int32_t nr, std::u16string_view etikett,
+                                       std::u16string_view tekst)
+{
+    std::lock_guard lock(m_);
+    meldinger_.push_back({nr, std::u16string(etikett), std::u16string(tekst)});
+}
+
+void CTirboTjenesterOpptak::StatusLesStart(std::u16string_view tekst)
+{
+    std::lock_guard lock(m_);
+    status_.push_back(u"start " + std::u16string(tekst));
+}
+
+void CTirboTjenesterOpptak::StatusLesFremdrift(double prosent)
+{
+    std::lock_guard lock(m_);
+    status_.push_back(UT_Fmt(u"fremdrift %g", prosent));
+}
+
+void CTirboTjenesterOpptak::NullstillStatus()
+{
+    std::lock_guard lock(m_);
+    status_.push_back(u"nullstill");
+}
+
+void CTirboTjenesterOpptak::StatusInfo(std::u16string_view tekst)
+{
+    std::lock_guard lock(m_);
+    status_.push_back(u"info " + std::u16string(tekst));
+}
+
+int32_t CTirboTjenesterOpptak::ErAvbrutt()
+{
+    std::lock_guard lock(m_);
+    return avbrutt_;
+}
+
+bool CTirboTjenesterOpptak::MakroKjorer()
+{
+    std::lock_guard lock(m_);
+    return makro_;
+}
+
+void CTirboTjenesterOpptak::Logg(std::string_view utf8)
+{
+    std::lock_guard lock(m_);
+    logg_.append(utf8);
+}
+
+void CTirboTjenesterOpptak::SettAvbrutt(int32_t verdi)
+{
+    std::lock_guard lock(m_);
+    avbrutt_ = verdi;
+}
+
+void CTirboTjenesterOpptak::SettMakroKjorer(bool paa)
+{
+    std::lock_guard lock(m_);
+    makro_ = paa;
+}
+
+std::vector<CTirboTjenesterOpptak::Melding> CTirboTjenesterOpptak::Meldinger() const
+{
+    std::lock_guard lock(m_);
+    return meldinger_;
+}
+
+std::vector<std::u16string> CTirboTjenesterOpptak::Status() const
+{
+    std::lock_guard lock(m_);
+    return status_;
+}
+
+std::string CTirboTjenesterOpptak::LoggTekst() const
+{
+    std::lock_guard lock(m_);
+    return logg_;
+}
+
+void CTirboTjenesterOpptak::Tom()
+{
+    std::lock_guard lock(m_);
+    meldinger_.clear();
+    status_.clear();
+    logg_.clear();
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Fetches one URL at a time over HTTP or HTTPS into memory or into a file.
+// One client owns one transfer handle (its connections are reused between
+// fetches); each fetch fills a fresh result record. Failures are reported
+// through the message callback that the caller installs (numbers 3632 for a
+// transfer failure, 3644 for an HTTP error or a service exception report) and
+// written to the log; a time-out or an abort by the caller is silent.
+//
+// Redirects are followed (at most 20, and only to http and https); server
+// certificates are checked against the system's CA store.
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+using WebMeldingsfunk = std::function<void(int32_t nr, std::u16string_view etikett,
+                                           std::u16string_view melding)>;
+using WebFremdriftsfunk = std::function<void(double prosent)>;
+
+// The result of one fetch; owned by the caller.
+struct WebResultat {
+    WebResultat() = default;
+    WebResultat(const WebResultat&) = delete;
+    WebResultat& operator=(const WebResultat&) = delete;
+    ~WebResultat(); // closes the file and frees an attached GDAL result
+
+    int32_t modus = 0;            // 0: the answer goes to memory, else to fil
+    double tidsgrense = 15.0;     // seconds
+    WebFremdriftsfunk fremdrift;
+    double sistFremdrift = 0.0;   // last percentage reported
+    std::atomic<uint8_t>* avbrudd = nullptr;
+    uint8_t* rapportert = nullptr;
+    int32_t overforingsResultat = 0; // the transfer library's result (42: aborted)
+    std::u16string systemmelding;
+    int32_t httpStatus = 0;       // 0 until a response was received
+    std::string svar;             // the received bytes
+    int64_t mottatt = 0;
+    std::FILE* fil = nullptr;     // owned
+    void* handle = nullptr;       // the client's transfer handle
+    std::shared_ptr<void> gdalResultat; // attached by other code, with its deleter
+};
+
+// Deletes the result (a null one does nothing).
+void SlettWebResultat(std::unique_ptr<WebResultat>& resultat);
+
+// The URL with blanks, "+", "<", ">", double quotes and the Norwegian and
+// Sami letters percent-encoded, then in the 8-bit set.
+std::string UT_KodUrl(std::u16string_view url);
+
+class CWebClient {
+public:
+    CWebClient();
+    ~CWebClient();
+    CWebClient(const CWebClient&) = delete;
+    CWebClient& operator=(const CWebClient&) = delete;
+
+    // User name and password for the server, sent in the 8-bit set.
+    void SetBrukerPassord(std::u16string_view bruker, std::u16string_view passord);
+
+    // Fetches the URL into a new result's memory. True when an answer usable
+    // as data arrived: status 200, not empty, and not a service exception
+    // report. With kod the URL is percent-encoded first (UT_KodUrl).
+    bool HentDataTilMinne(std::u16string_view tjeneste, std::u16string_view beskrivelse,
+                          std::u16string_view url, std::unique_ptr<WebResultat>& resultat, bool kod);
+    // Fetches into memory, then writes the answer to the file; the answer in
+    // memory is emptied afterwards. False when the fetch or the write fails.
+    bool HentDataTilFil(std::u16string_view tjeneste, std::u16string_view beskrivelse,
+                        std::u16string_view url, const std::filesystem::path& fil,
+                        std::unique_ptr<WebResultat>& resultat, bool kod);
+    // A fresh result linked to the client's settings.
+    void NyttWebResultat(std::unique_ptr<WebResultat>& resultat, int32_t modus);
+
+    // A byte of the caller's that aborts the transfer when it is 1 (another
+    // thread may set it at any time); null for none.
+    void SettAvbrudd(std::atomic<uint8_t>* avbrudd) { avbrudd_ = avbrudd; }
+    // A byte of the caller's: a failure is reported only while it is not 1,
+    // and reporting sets it; null for none.
+    void SettRapportert(uint8_t* rapportert) { rapportert_ = rapportert; }
+    // Off: transfer failures and HTTP errors are neither shown nor logged.
+    void SettRapporter(bool paa) { rapporter_ = paa; }
+    void SettTidsgrense(double sekunder) { tidsgrense_ = sekunder; }
+    void SettMeldingsfunk(WebMeldingsfunk funk) { melding_ = std::move(funk); }
+    void SettFremdriftsfunk(WebFremdriftsfunk funk) { fremdrift_ = std::move(funk); }
+
+    // The root element of an answer names an OGC service exception report;
+    // then tekst gets "Tjeneste: <service>\r\n<code> - <text>".
+    static bool ErUnntaksrapport(std::string_view svar, std::u16string_view tjeneste,
+                                 std::u16string& tekst);
+
+private:
+    void rapporter(int32_t nr, std::u16string_view melding);
+
+    void* handle_ = nullptr;
+    std::atomic<uint8_t>* avbrudd_ = nullptr;
+    char feiltekst_[256];
+    uint8_t* rapportert_ = nullptr;
+    bool rapporter_ = true;
+    std::u16string bruker_;
+    std::u16string passord_;
+    double tidsgrense_ = 15.0;
+    WebMeldingsfunk melding_;
+    WebFremdriftsfunk fremdrift_;
+};

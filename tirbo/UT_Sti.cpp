@@ -1,0 +1,384 @@
+#include "UT_Sti.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#include "CTirboTjenester.h"
+#include "FileLock.h"
+#include "Notify.h"
+#include "TirboFelles.h"
+#include "UT_Fil.h"
+#include "UT_Tegnsett.h"
+#include "UT_Tekst.h"
+
+namespace fs = std::filesystem;
+
+std::filesystem::path UT_TilPath(std::u16string_view sti)
+{
+    std::u16string s(sti);
+    for (auto& c : s)
+        if (c == u'\\')
+            c = u'/';
+    return fs::path(UT_TilUtf8(s));
+}
+
+std::u16string UT_FraPath(const std::filesystem::path& sti)
+{
+    return UT_DekodLinje(sti.native());
+}
+
+namespace {
+
+bool erSkille(char16_t c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+void kopierDel(char16_t* mal, size_t storrelse, std::u16string_view del)
+{
+    if (!mal)
+        return;
+    const size_t n = std::min(del.size(), storrelse - 1);
+    std::copy(del.begin(), del.begin() + static_cast<std::ptrdiff_t>(n), mal);
+    mal[n] = 0;
+}
+
+// Folder (with its separator), name and extension of a path.
+void splitt(std::u16string_view s, std::u16string_view& katalog, std::u16string_view& navn,
+            std::u16string_view& endelse)
+{
+    size_t skille = std::u16string_view::npos;
+    for (size_t i = s.size(); i > 0; --i)
+        if (erSkille(s[i - 1])) {
+            skille = i - 1;
+            break;
+        }
+    const size_t navnStart = skille == std::u16string_view::npos ? 0 : skille + 1;
+    katalog = s.substr(0, navnStart);
+    const std::u16string_view fil = s.substr(navnStart);
+    const auto punkt = fil.rfind(u'.');
+    if (punkt == std::u16string_view::npos) {
+        navn = fil;
+        endelse = {};
+    } else {
+        navn = fil.substr(0, punkt);
+        endelse = fil.substr(punkt);
+    }
+}
+
+std::u16string tilSkraastrek(std::u16string s)
+{
+    for (auto& c : s)
+        if (c == u'\\')
+            c = u'/';
+    return s;
+}
+
+} // namespace
+
+int UT_SplittSti(const char16_t* sti, char16_t* drive, char16_t* katalog, char16_t* navn,
+                 char16_t* endelse)
+{
+    if (!sti)
+        return EINVAL;
+    std::u16string_view k, n, e;
+    splitt(sti, k, n, e);
+    kopierDel(drive, 3, {});
+    kopierDel(katalog, 256, k);
+    kopierDel(navn, 256, n);
+    kopierDel(endelse, 256, e);
+    return 0;
+}
+
+bool UT_HarFilnavn(const char16_t* sti)
+{
+    if (!sti)
+        return false;
+    std::u16string_view k, n, e;
+    splitt(sti, k, n, e);
+    return !n.empty() || !e.empty();
+}
+
+void UT_LagFullSti(char16_t* mal, size_t malStorrelse, const char16_t* /*drive*/,
+                   const char16_t* katalog, const char16_t* navn, const char16_t* endelse)
+{
+    if (!mal || malStorrelse == 0)
+        return;
+    std::u16string s;
+    if (katalog && katalog[0]) {
+        s = katalog;
+        if (!erSkille(s.back()))
+            s += u'/';
+    }
+    if (navn)
+        s += navn;
+    if (endelse && endelse[0]) {
+        if (endelse[0] != u'.')
+            s += u'.';
+        s += endelse;
+    }
+    kopierDel(mal, malStorrelse, s);
+}
+
+std::u16string UT_UtvidSti(std::u16string_view sti)
+{
+    std::u16string s(sti);
+    const auto venstre = s.find(u'(');
+    if (venstre != std::u16string::npos) {
+        const auto hoyre = s.find(u')', venstre + 1);
+        if (hoyre != std::u16string::npos) {
+            const std::u16string navn = s.substr(venstre + 1, hoyre - venstre - 1);
+            const char* verdi = std::getenv(UT_TilUtf8(navn).c_str());
+            if (!verdi)
+                verdi = std::getenv(UT_TilUtf8(UT_StoreBokstaverStreng(navn)).c_str());
+            if (verdi) {
+                std::u16string v = UT_DekodLinje(verdi);
+                while (!v.empty() && UT_ErBlank(v.back()))
+                    v.pop_back();
+                s = s.substr(0, venstre) + v + s.substr(hoyre + 1);
+            }
+        }
+    }
+    s = tilSkraastrek(s);
+    fs::path p = UT_TilPath(s);
+    if (p.is_relative()) {
+        std::error_code ec;
+        const fs::path her = fs::current_path(ec);
+        if (ec)
+            return {};
+        p = her / p;
+    }
+    std::u16string ut = UT_FraPath(p.lexically_normal());
+    // A folder keeps its trailing separator, as it was given.
+    if (!s.empty() && s.back() == u'/' && (ut.empty() || ut.back() != u'/'))
+        ut += u'/';
+    return ut;
+}
+
+int UT_UtvidSti(char16_t* mal, const char16_t* sti, size_t malStorrelse)
+{
+    if (!mal || malStorrelse == 0)
+        return 1;
+    const std::u16string ut = UT_UtvidSti(sti ? std::u16string_view(sti) : std::u16string_view());
+    if (ut.empty() || ut.size() + 1 > malStorrelse) {
+        kopierDel(mal, malStorrelse, sti ? std::u16string_view(sti) : std::u16string_view());
+        return 1;
+    }
+    kopierDel(mal, malStorrelse, ut);
+    return 0;
+}
+
+char16_t* UT_LagSti(char16_t* mal, size_t malStorrelse, const char16_t* katalog,
+                    const char16_t* filnavn)
+{
+    if (!mal || malStorrelse == 0)
+        return mal;
+    std::u16string k = katalog && katalog[0] ? std::u16string(katalog) : std::u16string(u".");
+    while (!k.empty() && UT_ErBlank(k.back()))
+        k.pop_back();
+    std::u16string s = UT_UtvidSti(k);
+    if (s.empty())
+        s = k;
+    if (s.empty() || (!erSkille(s.back()) && s.back() != u':'))
+        s += u'/';
+    if (filnavn)
+        s += filnavn;
+    kopierDel(mal, malStorrelse, s);
+    return mal;
+}
+
+bool UT_Finnes(const char16_t* sti)
+{
+    if (!sti || !sti[0])
+        return false;
+    std::error_code ec;
+    return fs::exists(UT_TilPath(sti), ec) && !ec;
+}
+
+bool UT_FinnesStreng(const std::u16string& sti)
+{
+    return UT_Finnes(sti.c_str());
+}
+
+int UT_CreateDir(const char16_t* sti)
+{
+    if (!sti || !sti[0])
+        return ENOENT;
+    const fs::path p = UT_TilPath(sti);
+    std::error_code ec;
+    const auto status = fs::status(p, ec);
+    if (!ec && fs::is_directory(status))
+        return 0;
+    if (!ec && status.type() != fs::file_type::not_found) {
+        HL_LoggFormatert(u"%d> (UT_CreateDir) Feil ved opprett directory. (%s - Det finnes allerede "
+                         u"en fil med samme navn som katalogen skal hete)\n",
+                         UT_TradNr(), sti);
+        return 17;
+    }
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        HL_LoggFormatert(u"%d> (UT_CreateDir) Feil ved opprett directory. (%s - %S)\n", UT_TradNr(),
+                         sti, UT_StrError(ec.value()));
+        return ec.value();
+    }
+    fs::create_directories(p, ec);
+    if (ec) {
+        HL_LoggFormatert(u"%d> (UT_CreateDir) Feil ved opprett directory. (%s - %S)\n", UT_TradNr(),
+                         sti, UT_StrError(ec.value()));
+        return ec.value() == EEXIST ? 17 : ec.value();
+    }
+    return 0;
+}
+
+int UT_CreateDirStreng(const std::u16string& sti)
+{
+    return UT_CreateDir(sti.c_str());
+}
+
+int UT_KopierFil(const char16_t* fra, const char16_t* til, bool feilHvisFinnes)
+{
+    if (!fra || !til)
+        return 0;
+    std::error_code ec;
+    const bool ok = fs::copy_file(UT_TilPath(fra), UT_TilPath(til),
+                                  feilHvisFinnes ? fs::copy_options::none : fs::copy_options::overwrite_existing,
+                                  ec);
+    return ok && !ec ? 1 : 0;
+}
+
+int UT_DeleteFile(const char16_t* sti)
+{
+    if (!sti)
+        return 0;
+    const fs::path p = UT_TilPath(sti);
+    if (::unlink(p.c_str()) == 0 || errno == ENOENT || errno == ENOTDIR)
+        return 0;
+    return -1;
+}
+
+bool UT_ErXmlFil(const char16_t* sti)
+{
+    int16_t feil = 0;
+    std::FILE* f = UT_OpenFile(sti, u"", 0, 1, &feil);
+    if (!f)
+        return false;
+    char linje[200];
+    const int r = UT_LesLinje8bit(f, 200, linje);
+    std::fclose(f);
+    if (r != 0)
+        return false;
+    std::string_view v(linje);
+    while (!v.empty() && UT_ErBlank8bit(static_cast<unsigned char>(v.front())))
+        v.remove_prefix(1);
+    if (v.size() > 2 && v.substr(0, 3) == "\xEF\xBB\xBF")
+        v.remove_prefix(3);
+    if (v.substr(0, 6) == "<?xml ")
+        return true;
+    if (v.substr(0, 8) == "<schema ") {
+        plat::debugOutput(u"UT_ErXmlFil(): Skjemafil som ikke starter med <?xml innlest\n");
+        return true;
+    }
+    return false;
+}
+
+int UT_LedigPlass(const char16_t* sti, uint64_t* ledig)
+{
+    if (!sti)
+        return 1;
+    fs::path p = UT_TilPath(UT_UtvidSti(sti));
+    std::error_code ec;
+    while (!p.empty() && !fs::exists(p, ec)) {
+        const fs::path forelder = p.parent_path();
+        if (forelder == p)
+            break;
+        p = forelder;
+    }
+    struct statvfs st;
+    if (p.empty() || ::statvfs(p.c_str(), &st) != 0)
+        return 1;
+    if (ledig)
+        *ledig = static_cast<uint64_t>(st.f_bavail) * static_cast<uint64_t>(st.f_frsize);
+    return 0;
+}
+
+int UT_SammenlignSti(const char16_t* sti1, const char16_t* sti2)
+{
+    const std::u16string a = UT_UtvidSti(sti1 ? sti1 : u"");
+    const std::u16string b = UT_UtvidSti(sti2 ? sti2 : u"");
+    std::error_code ec;
+    if (fs::equivalent(UT_TilPath(a), UT_TilPath(b), ec) && !ec)
+        return 0;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+namespace {
+
+const char16_t* statusTekst(int feil)
+{
+    switch (feil) {
+    case ENOENT: return u"ENOENT - File or path not found.";
+    case EACCES:
+        return u"EACCES - Given path is a directory, or file is read-only, but an open-for-writing "
+               u"operation was attempted.";
+    case EEXIST: return u"EEXIST - _O_CREAT and _O_EXCL flags were specified, but filename already exists.";
+    case EINVAL:
+        return u"EINVAL - Invalid oflag, shflag, or pmode argument, or pfh or filename was a null "
+               u"pointer.";
+    case EMFILE: return u"EMFILE - No more file descriptors available.";
+    default: return u"Ukjent status";
+    }
+}
+
+} // namespace
+
+int UT_SetPathSize_i64(const char16_t* sti, int64_t storrelse)
+{
+    if (!sti)
+        return EINVAL;
+    const std::string p = UT_TilPath(sti).native();
+    constexpr int kForsok = 6;
+    int fd = -1;
+    int feil = 0;
+    for (int forsok = 1; forsok <= kForsok; ++forsok) {
+        fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd >= 0 && plat::lockFile(fd, plat::LockKind::Exclusive))
+            break;
+        feil = fd >= 0 ? EACCES : errno;
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+        if (forsok < kForsok) {
+            HL_LoggFormatert(u"%d> (UT_SetPathSize_i64: _wsopen_s, \"%s\") Venter 0.1 sek.\n", UT_TradNr(), sti);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    if (fd < 0) {
+        HL_LoggFormatert(u"%d> (UT_SetPathSize_i64)Feil ved filåpning. (%s, Status:%s, Feil:%s)\n",
+                         UT_TradNr(), sti, statusTekst(feil), UT_StrError(feil));
+        return feil;
+    }
+    int resultat = 0;
+    for (int forsok = 1; forsok <= kForsok; ++forsok) {
+        resultat = storrelse < 0 ? EINVAL : (::ftruncate(fd, storrelse) == 0 ? 0 : errno);
+        if (resultat == 0)
+            break;
+        if (forsok < kForsok) {
+            HL_LoggFormatert(u"%d> (UT_SetPathSize_i64: _chsize_s, \"%s\") Venter 0.1 sek.\n", UT_TradNr(), sti);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    if (resultat != 0)
+        HL_LoggFormatert(u"%d> (UT_SetPathSize_i64)Feil ved endring av filstørrelse (_chsize_s). (%s, "
+                         u"Posisjon:%ld, Feil:%s)\n",
+                         UT_TradNr(), sti, storrelse, UT_StrError(resultat));
+    ::close(fd);
+    return resultat;
+}

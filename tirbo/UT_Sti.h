@@ -1,0 +1,59 @@
+#pragma once
+// Paths, folders and files of the file base. Paths are wide texts; '/' is the
+// separator, and a '\' in a path (as users' files may hold them) is read as
+// '/'. There are no drive letters: the drive part of a split path is always
+// empty.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+// Between wide paths and the system's (UTF-8) paths.
+std::filesystem::path UT_TilPath(std::u16string_view sti);
+std::u16string UT_FraPath(const std::filesystem::path& sti);
+
+// Splits a path into drive (always empty), folder (with its trailing '/'),
+// name and extension (with its '.'); null parts are left out. Each part is
+// cut to its buffer: 3, 256, 256 and 256 characters. 0, or EINVAL.
+int UT_SplittSti(const char16_t* sti, char16_t* drive, char16_t* katalog, char16_t* navn,
+                 char16_t* endelse);
+bool UT_HarFilnavn(const char16_t* sti);
+// Folder (a '/' added unless it ends in one), name and extension (a '.' put
+// before it unless it has one); the drive is ignored. Cut to the target size.
+void UT_LagFullSti(char16_t* mal, size_t malStorrelse, const char16_t* drive,
+                   const char16_t* katalog, const char16_t* navn, const char16_t* endelse);
+// Expands an environment variable written in parentheses ("(TEMP)/x.sos";
+// the name as written, else in capitals) and makes the path absolute against
+// the current folder. 0, or 1 when it cannot be made absolute or does not
+// fit the target.
+int UT_UtvidSti(char16_t* mal, const char16_t* sti, size_t malStorrelse);
+std::u16string UT_UtvidSti(std::u16string_view sti);
+// Joins a folder (the current one when none is given), expanded, and a name.
+char16_t* UT_LagSti(char16_t* mal, size_t malStorrelse, const char16_t* katalog,
+                    const char16_t* filnavn);
+
+// Whether anything exists at the path (false when the system cannot tell).
+bool UT_Finnes(const char16_t* sti);
+bool UT_FinnesStreng(const std::u16string& sti);
+// Creates the folder with its missing parents: 0 (also when it exists), 17
+// when a file of that name is in the way, else the system's error number.
+int UT_CreateDir(const char16_t* sti);
+int UT_CreateDirStreng(const std::u16string& sti);
+// 1 when the file was copied.
+int UT_KopierFil(const char16_t* fra, const char16_t* til, bool feilHvisFinnes);
+// 0 when the file did not exist or was deleted, -1 when it could not be.
+int UT_DeleteFile(const char16_t* sti);
+// Whether the file's first line begins an XML document or a schema.
+bool UT_ErXmlFil(const char16_t* sti);
+
+// Free bytes for an unprivileged user on the file system of the path (the
+// nearest existing folder when the path does not exist yet). 0, or 1 when the
+// system cannot tell (the value is then not set).
+int UT_LedigPlass(const char16_t* sti, uint64_t* ledig);
+// 0 when both paths name the same file (by file identity when both exist,
+// else by their absolute paths), else -1 or 1 by their absolute paths.
+int UT_SammenlignSti(const char16_t* sti1, const char16_t* sti2);
+// Cuts or extends the file to the size, retrying while another holds it. 0,
+// else the system's error number (the reason is in the log).
+int UT_SetPathSize_i64(const char16_t* sti, int64_t storrelse);

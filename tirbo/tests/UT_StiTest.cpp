@@ -1,0 +1,181 @@
+// Paths, folders and files, and the file-system helpers.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CTirboTjenesterOpptak.h"
+#include "Notify.h"
+#include "UT_Sti.h"
+#include "UT_Tegnsett.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = fs::temp_directory_path() / ("tirbo-sti-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(mappe);
+        fs::create_directories(mappe);
+    }
+    void TearDown() override { fs::remove_all(mappe); }
+    std::u16string sti(const std::string& navn) const { return UT_FraPath(mappe / navn); }
+    void skriv(const std::string& navn, const std::string& innhold) const
+    {
+        std::ofstream(mappe / navn, std::ios::binary) << innhold;
+    }
+
+    fs::path mappe;
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+};
+
+TEST(UT_SplittSti, Deler)
+{
+    char16_t d[3], k[256], n[256], e[256];
+    EXPECT_EQ(UT_SplittSti(u"/data/kart/a.b.sos", d, k, n, e), 0);
+    EXPECT_EQ(std::u16string(d), u"");
+    EXPECT_EQ(std::u16string(k), u"/data/kart/");
+    EXPECT_EQ(std::u16string(n), u"a.b");
+    EXPECT_EQ(std::u16string(e), u".sos");
+    EXPECT_EQ(UT_SplittSti(u"data\\a", nullptr, k, n, e), 0);
+    EXPECT_EQ(std::u16string(k), u"data\\");
+    EXPECT_EQ(std::u16string(n), u"a");
+    EXPECT_EQ(std::u16string(e), u"");
+    EXPECT_TRUE(UT_HarFilnavn(u"/a/b.sos"));
+    EXPECT_FALSE(UT_HarFilnavn(u"/a/b/"));
+
+    char16_t full[64];
+    UT_LagFullSti(full, 64, u"C", u"/data", u"a", u"sos");
+    EXPECT_EQ(std::u16string(full), u"/data/a.sos");
+    UT_LagFullSti(full, 64, nullptr, u"/data/", u"a", u".sos");
+    EXPECT_EQ(std::u16string(full), u"/data/a.sos");
+    UT_LagFullSti(full, 8, nullptr, u"/data/", u"a", u".sos");
+    EXPECT_EQ(std::u16string(full), u"/data/a");
+}
+
+TEST(UT_UtvidSti, MiljovariablerOgAbsolutt)
+{
+    ::setenv("TIRBOTEST_MAPPE", "/tmp/kart  ", 1);
+    char16_t mal[260];
+    EXPECT_EQ(UT_UtvidSti(mal, u"(tirbotest_mappe)\\x.sos", 260), 0);
+    EXPECT_EQ(std::u16string(mal), u"/tmp/kart/x.sos");
+    EXPECT_EQ(UT_UtvidSti(mal, u"(TIRBOTEST_FINNES_IKKE)/x.sos", 260), 0);
+    const std::u16string her = UT_FraPath(fs::current_path());
+    EXPECT_EQ(std::u16string(mal), her + u"/(TIRBOTEST_FINNES_IKKE)/x.sos");
+    EXPECT_EQ(UT_UtvidSti(mal, u"/a/b/../c/./d.sos", 260), 0);
+    EXPECT_EQ(std::u16string(mal), u"/a/c/d.sos");
+    char16_t liten[6];
+    EXPECT_EQ(UT_UtvidSti(liten, u"/a/b/c/d.sos", 6), 1);
+    EXPECT_EQ(UT_LagSti(mal, 260, u"/tmp/  ", u"fil.sos"), mal);
+    EXPECT_EQ(std::u16string(mal), u"/tmp/fil.sos");
+    UT_LagSti(mal, 260, nullptr, u"fil.sos");
+    EXPECT_EQ(std::u16string(mal), her + u"/fil.sos");
+}
+
+TEST_F(StiTest, OpprettMappe)
+{
+    EXPECT_EQ(UT_CreateDir(sti("a/b/c").c_str()), 0);
+    EXPECT_TRUE(fs::is_directory(mappe / "a" / "b" / "c"));
+    EXPECT_EQ(UT_CreateDir(sti("a/b").c_str()), 0);
+    EXPECT_TRUE(opptak.LoggTekst().empty());
+    skriv("fil", "x");
+    EXPECT_EQ(UT_CreateDir(sti("fil").c_str()), 17);
+    EXPECT_NE(opptak.LoggTekst().find("> (UT_CreateDir) Feil ved opprett directory. (" + UT_TilUtf8(sti("fil")) +
+                                      " - Det finnes allerede en fil med samme navn som katalogen skal hete)\n"),
+              std::string::npos);
+    opptak.Tom();
+    EXPECT_EQ(UT_CreateDir(sti("fil/under").c_str()), ENOTDIR);
+    EXPECT_NE(opptak.LoggTekst().find("Not a directory"), std::string::npos);
+    EXPECT_TRUE(UT_Finnes(sti("fil").c_str()));
+    EXPECT_FALSE(UT_FinnesStreng(sti("ingen")));
+}
+
+TEST_F(StiTest, KopierOgSlett)
+{
+    skriv("a", "A");
+    skriv("b", "B");
+    EXPECT_EQ(UT_KopierFil(sti("a").c_str(), sti("b").c_str(), true), 0);
+    EXPECT_EQ(UT_KopierFil(sti("a").c_str(), sti("b").c_str(), false), 1);
+    EXPECT_EQ(UT_KopierFil(sti("a").c_str(), sti("c").c_str(), true), 1);
+    std::ifstream inn(mappe / "b");
+    std::string s;
+    inn >> s;
+    EXPECT_EQ(s, "A");
+    EXPECT_EQ(UT_DeleteFile(sti("c").c_str()), 0);
+    EXPECT_FALSE(fs::exists(mappe / "c"));
+    EXPECT_EQ(UT_DeleteFile(sti("c").c_str()), 0);
+    fs::create_directory(mappe / "d");
+    EXPECT_EQ(UT_DeleteFile(sti("d").c_str()), -1);
+}
+
+TEST_F(StiTest, ErXmlFil)
+{
+    std::vector<std::u16string> feilsoking;
+    auto forrige = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+        if (r.kind == plat::NotifyKind::Debug)
+            feilsoking.emplace_back(r.text);
+        return r.defaultAnswer;
+    });
+    skriv("a.xml", "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<a/>");
+    skriv("b.xsd", "  <schema xmlns=\"http://www.w3.org/2001/XMLSchema\">\n");
+    skriv("c.xml", "");
+    skriv("d.txt", ".HODE\r\n");
+    EXPECT_TRUE(UT_ErXmlFil(sti("a.xml").c_str()));
+    EXPECT_TRUE(feilsoking.empty());
+    EXPECT_TRUE(UT_ErXmlFil(sti("b.xsd").c_str()));
+    ASSERT_EQ(feilsoking.size(), 1u);
+    EXPECT_EQ(feilsoking[0], u"UT_ErXmlFil(): Skjemafil som ikke starter med <?xml innlest\n");
+    EXPECT_FALSE(UT_ErXmlFil(sti("c.xml").c_str()));
+    EXPECT_FALSE(UT_ErXmlFil(sti("d.txt").c_str()));
+    EXPECT_FALSE(UT_ErXmlFil(sti("e.xml").c_str()));
+    EXPECT_FALSE(fs::exists(mappe / "e.xml"));
+    plat::setNotifyHook(forrige);
+}
+
+TEST_F(StiTest, LedigPlass)
+{
+    uint64_t ledig = 0;
+    ASSERT_EQ(UT_LedigPlass(sti("finnes/ikke/enna.sos").c_str(), &ledig), 0);
+    const auto plass = fs::space(mappe);
+    // The same file system; other programs may write meanwhile.
+    EXPECT_NEAR(static_cast<double>(ledig), static_cast<double>(plass.available), 64.0 * 1024 * 1024);
+}
+
+TEST_F(StiTest, SammenlignSti)
+{
+    skriv("a.sos", "x");
+    fs::create_symlink(mappe / "a.sos", mappe / "lenke.sos");
+    EXPECT_EQ(UT_SammenlignSti(sti("a.sos").c_str(), sti("lenke.sos").c_str()), 0);
+    EXPECT_EQ(UT_SammenlignSti(sti("a.sos").c_str(), sti("./x/../a.sos").c_str()), 0);
+    EXPECT_EQ(UT_SammenlignSti(sti("ny.sos").c_str(), sti("ny.sos").c_str()), 0);
+    EXPECT_NE(UT_SammenlignSti(sti("a.sos").c_str(), sti("A.SOS").c_str()), 0);
+    EXPECT_EQ(UT_SammenlignSti(sti("a.sos").c_str(), sti("b.sos").c_str()), -1);
+    EXPECT_EQ(UT_SammenlignSti(sti("b.sos").c_str(), sti("a.sos").c_str()), 1);
+}
+
+TEST_F(StiTest, SettStorrelse)
+{
+    skriv("f.sos", "0123456789");
+    EXPECT_EQ(UT_SetPathSize_i64(sti("f.sos").c_str(), 4), 0);
+    EXPECT_EQ(fs::file_size(mappe / "f.sos"), 4u);
+    EXPECT_EQ(UT_SetPathSize_i64(sti("f.sos").c_str(), 5000000000LL), 0);
+    EXPECT_EQ(fs::file_size(mappe / "f.sos"), 5000000000u);
+    EXPECT_TRUE(opptak.LoggTekst().empty());
+    EXPECT_EQ(UT_SetPathSize_i64(sti("mangler.sos").c_str(), 4), ENOENT);
+    const std::string logg = opptak.LoggTekst();
+    EXPECT_NE(logg.find("(UT_SetPathSize_i64)Feil ved filåpning. (" + UT_TilUtf8(sti("mangler.sos")) +
+                        ", Status:ENOENT - File or path not found., Feil:No such file or directory)\n"),
+              std::string::npos);
+}
+
+} // namespace
