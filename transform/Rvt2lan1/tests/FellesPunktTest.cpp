@@ -131,15 +131,19 @@ TEST_F(FellesPunktTrans_, FarFromThePointsFallsBackOnTheHelmert)
 {
     fil(gitter());
     const test::ProjReferanse helmert(test::helmertNgoEurefPipeline());
-    for (const auto& [lat, lon] : {std::pair{66.0, 14.0}, std::pair{59.5, 5.5}}) {
+    test::StorstAvvik avvik;
+    for (const auto& [lat, lon] : {std::pair{66.0, 14.0}, std::pair{59.5, 5.5}, std::pair{70.0, 25.0}}) {
         const Svar e = trans(0, lat, lon);
         EXPECT_EQ(e.status, -7);
         const auto p = helmert.forover(lon, lat);
-        EXPECT_LT(test::bakkeavstand(lat * kRad, (e.lat - p.y) * kRad, (e.lon - p.x) * kRad), 0.01);
+        avvik.mål(test::bakkeavstand(lat * kRad, (e.lat - p.y) * kRad, (e.lon - p.x) * kRad),
+                  test::tall(lat) + " " + test::tall(lon));
         const Svar n = trans(1, e.lat, e.lon);
         EXPECT_EQ(n.status, -7);
         EXPECT_LT(test::bakkeavstand(lat * kRad, (n.lat - lat) * kRad, (n.lon - lon) * kRad), 0.001);
     }
+    avvik.skriv("Helmert fall-back against PROJ's exact Helmert with the same parameters");
+    EXPECT_LT(avvik.verdi, 0.01) << avvik.hvor;
     // Outside the area of the transformation: nothing written.
     EXPECT_EQ(trans(0, 50.0, 10.0).status, 19);
     EXPECT_EQ(trans(1, 60.0, -6.0).status, 19);
