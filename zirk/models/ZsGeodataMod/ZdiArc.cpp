@@ -150,7 +150,9 @@ void ZdiArc::computeBbox(ZdiRectangle* box)
     Point e{end->getX(), end->getY()};
     const double a = d / 2.0; // from the start along the chord to the foot of the centre
     const double r = std::fabs(radius);
-    const double h = std::fabs(a - r) < 0.0009 ? 0.0 : std::sqrt(std::fabs(radius * radius - a * a));
+    // The distance from the chord to the centre. No tolerance for a near half circle:
+    // taking the centre onto the chord there would let a major arc stick out of its box.
+    const double h = std::sqrt(std::fabs(r * r - a * a));
     const Point u{dx / d, dy / d};
     const Point foot{s.x + a * u.x, s.y + a * u.y};
     // Right of the chord for a minor arc turning left and a major arc turning right.

@@ -1,5 +1,6 @@
 #include "ZdiCurve.h"
 
+#include "ZdiCurveChain.h"
 #include "ZdiPosition.h"
 
 namespace {

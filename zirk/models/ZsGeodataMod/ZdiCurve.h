@@ -8,7 +8,6 @@
 // and closedness compare such positions (class, x and y), taking each curve in its
 // stored direction; the flag of a curve direction plays no part in them.
 #include <cstdint>
-#include <vector>
 
 #include "ZdiPoint.h"
 
@@ -144,17 +143,3 @@ public:
 private:
     Curves curves_;
 };
-
-// Helpers that paths and boundaries share (not exported).
-
-// The start or end point of a direction's curve; a point without position for a missing
-// direction or curve.
-ZdiSinglePoint zdiStartPointOf(const ZdiCurveDirection* direction);
-ZdiSinglePoint zdiEndPointOf(const ZdiCurveDirection* direction);
-// Both points have positions and they are equal by class, x and y.
-bool zdiSamePosition(const ZdiSinglePoint& a, const ZdiSinglePoint& b);
-// Each direction's curve ends where the next one's starts (fewer than two: true).
-bool zdiCurvesConnected(const std::vector<ZdiCurveDirection*>& curves);
-// insertCurve of paths and boundaries.
-void zdiInsertCurve(ZsList<ZdiCurveDirection, ZsOwned>& curves, int index,
-                    ZdiCurveDirection* curve);

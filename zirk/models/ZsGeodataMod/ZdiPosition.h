@@ -79,6 +79,8 @@ public:
 
     void setZ(double z) { z_ = z; }
 
+    using ZdiPosition::init;
+
     void init(double x, double y, double z)
     {
         ZdiPosition::init(x, y);

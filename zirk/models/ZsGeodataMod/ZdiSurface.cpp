@@ -1,5 +1,7 @@
 #include "ZdiSurface.h"
 
+#include "ZdiCurve.h"
+#include "ZdiCurveChain.h"
 #include "ZdiPosition.h"
 
 // ZdiSurface, ZdiSimpleSurface

@@ -5,7 +5,7 @@
 // simple surface with interior ones as holes, all shared by reference count).
 #include <cstdint>
 
-#include "ZdiCurve.h"
+#include "ZdiGeoObject.h"
 
 class ZSGEODATAMOD_EXPORT ZdiSurface : public ZdiSpatialPropertyObject {
 public:
