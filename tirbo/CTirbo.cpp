@@ -372,6 +372,7 @@ void CTirbo::LC_LukkDatastrom()
     m_pBase->Data.reset();
     m_pBase->pDataEier = nullptr;
     m_pBase->Leser.bBufGyldig = false;
+    m_pBase->Leser.bPosKjent = false;
 }
 
 const char16_t* CTirbo::LC_GetZozoNavn(LC_FILADM* pFil)

@@ -246,6 +246,8 @@ public:
 
     // ---- ZOZO group text ----
     void LB_FyllBuffer(FILE* fil, LB_LESER* les);
+    // Moves the stream to a position for reading; the reader's buffer goes.
+    static void LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos);
     void LB_NesteParameter(LB_LESER* les);
     int16_t LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab);
     // The parameter text of the last element.

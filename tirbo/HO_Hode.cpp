@@ -142,10 +142,8 @@ bool lesHode(CTirbo& t, FILE* fil, LC_NAVNETABELL* tab, LB_LESER* les, std::vect
         return false;
     t.LN_InitNavn(tab);
     les->sTegnsett = kode;
-    les->bBufGyldig = false;
-    les->bLesNeste = true;
     les->sNiva = 0;
-    UT_SettFilPos64(fil, pos);
+    CTirbo::LB_SokLes(fil, les, pos);
     int16_t k = t.LB_LesElement(fil, les, tab);
     if (les->sNiva != 1 || k != L_HODE)
         return false;
@@ -161,6 +159,7 @@ bool lesHode(CTirbo& t, FILE* fil, LC_NAVNETABELL* tab, LB_LESER* les, std::vect
         ut.push_back({navn ? navn : u"", std::u16string(t.LB_Parameter(les))});
     }
     les->bBufGyldig = false;
+    les->bPosKjent = false;
     return true;
 }
 

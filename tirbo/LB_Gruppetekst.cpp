@@ -61,28 +61,59 @@ double ingenMinusNull(double x)
     return x + 0.0;
 }
 
+// The whole line of the reader from position fra, with the zeros that ended
+// parameters shown as the blanks they were.
+std::u16string heleLinjen(const LB_LESER* les, int32_t fra = 0)
+{
+    const char16_t* b = les->szBuf;
+    int32_t slutt = fra;
+    while (slutt < static_cast<int32_t>(LB_MAX_LINJE) && !(b[slutt] == 0 && b[slutt + 1] == 0))
+        ++slutt;
+    std::u16string t(b + fra, b + slutt);
+    for (auto& c : t)
+        if (c == 0)
+            c = u' ';
+    return t;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
 // Reading.
 
+void CTirbo::LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos)
+{
+    les->bPosKjent = UT_SettFilPos64(fil, pos) == 0;
+    les->n64StromPos = pos;
+    les->bBufGyldig = false;
+    les->bLesNeste = true;
+}
+
 void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
 {
-    int64_t pos = 0;
-    UT_FilPos64(fil, &pos);
-    les->n64BufPos = pos;
+    if (!les->bPosKjent) {
+        int64_t pos = 0;
+        UT_FilPos64(fil, &pos);
+        les->n64StromPos = pos;
+        les->bPosKjent = true;
+    }
+    les->n64BufPos = les->n64StromPos;
 
     char* buf = m_pByteLinje.get();
     int64_t n = 0;
     int c = 0;
     bool lest = false;
+    int64_t forbrukt = 0;
     while ((c = getc(fil)) != EOF) {
         lest = true;
+        ++forbrukt;
         if (c == '\n')
             break;
         if (c == '\r') {
             const int d = getc(fil);
-            if (d != '\n' && d != EOF)
+            if (d == '\n')
+                ++forbrukt;
+            else if (d != EOF)
                 ungetc(d, fil);
             break;
         }
@@ -90,6 +121,7 @@ void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
             buf[n] = static_cast<char>(c);
         ++n;
     }
+    les->n64StromPos += forbrukt;
     const std::u16string sti = m_LeserSti;
     if (!lest) {
         les->bBufGyldig = false;
@@ -204,7 +236,7 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
         uint8_t antPar = 0;
         int16_t niva = LN_PakkNavn(tab, navn, &nr, &antPar);
         if (niva < 0) {
-            HL_Logg(UT_Fmt(u"ZOZO-linje: \"%s\"\n", std::u16string_view(b)));
+            HL_Logg(UT_Fmt(u"ZOZO-linje: \"%s\"\n", heleLinjen(les)));
             niva = 14;
         }
         niva = std::min<int16_t>(niva, LB_MAX_NIVA - 1);
@@ -212,7 +244,7 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
         if (niva > les->sNiva + 1) {
             const char16_t* t147 = nullptr;
             LC_GetFeilmelding(147, &t147);
-            HL_Logg(UT_Fmt(u"%s \"%s : %s\"\n", t147, LC_GetGiPeker(1), std::u16string_view(b + start)));
+            HL_Logg(UT_Fmt(u"%s \"%s : %s\"\n", t147, LC_GetGiPeker(1), heleLinjen(les, start)));
             if (m_AktBgr.pFil && m_AktBgr.lNr >= 0)
                 m_AktBgr.pFil->sLeseFlagg |= LES_ULOVLIG_SPRANG;
         }
@@ -278,6 +310,7 @@ void CTirbo::LO_ReopenSos(LC_FILADM* pFil)
     b->Data = std::move(s);
     b->pDataEier = pFil;
     b->Leser.bBufGyldig = false;
+    b->Leser.bPosKjent = false;
 }
 
 int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
@@ -286,9 +319,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     FILE* fil = m_pBase->Data.get();
     LB_LESER* les = &m_pBase->Leser;
     m_LeserSti = LC_GetZozoNavn(pFil);
-    UT_SettFilPos64(fil, pos);
-    les->bBufGyldig = false;
-    les->bLesNeste = true;
+    LB_SokLes(fil, les, pos);
     les->sTegnsett = pFil->sTegnsett;
     les->sNiva = 0;
     LC_NAVNETABELL* tab = &pFil->Navnetabell;
@@ -415,7 +446,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             // A property among the coordinates is reported and left out; it
             // is no coordinate pair.
             LC_Error(1144, u"(LB_RGru)",
-                     UT_Fmt(u"Egenskap \"%s\" i \"%s\"", std::u16string_view(les->szBuf), LC_GetGiPeker(1)));
+                     UT_Fmt(u"Egenskap \"%s\" i \"%s\"", heleLinjen(les), LC_GetGiPeker(1)));
             les->bLesNeste = true;
             kode = LB_LesElement(fil, les, tab);
             continue;
@@ -528,9 +559,7 @@ int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos
     LO_ReopenSos(pFil);
     FILE* fil = m_pBase->Data.get();
     m_LeserSti = LC_GetZozoNavn(pFil);
-    UT_SettFilPos64(fil, pos);
-    les->bBufGyldig = false;
-    les->bLesNeste = true;
+    LB_SokLes(fil, les, pos);
     les->sNiva = 0;
     int16_t kode = LB_LesElement(fil, les, &pFil->Navnetabell);
     do {
@@ -609,6 +638,8 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     }
     UT_SettFilPos64(fil, pos);
     les->bBufGyldig = false;
+    les->bPosKjent = false;
+    int64_t strompos = pos;  // where the stream stands; -1 when not known
 
     int64_t lim = grense ? *grense : -1;
     const bool medGrense = modus == 2 && lim >= 0;
@@ -635,6 +666,8 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         std::fwrite(".SLUTT\r\n", 1, 8, f);
         lim = neste;
         m_pBase->Leser.bBufGyldig = false;
+        m_pBase->Leser.bPosKjent = false;
+        strompos = -1;
     };
 
     auto skrivLinje = [&](std::u16string linje) -> bool {
@@ -649,10 +682,12 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             while (etter > lim)
                 flyttVekk();
         }
-        UT_SettFilPos64(fil, p);
+        if (strompos != p)
+            UT_SettFilPos64(fil, p);
         if (std::fwrite(s.data(), 1, s.size(), fil) != s.size())
             Stopp(1092, u"(LB_WGru)", sti);
         p = etter;
+        strompos = p;
         return true;
     };
 
@@ -800,6 +835,8 @@ void CTirbo::LB_LagreGruppe()
             LO_ReopenSos(pFil);
             UT_SettFilPos64(m_pBase->Data.get(), g->n64SosPos);
             LB_BlankUt(m_pBase->Data.get(), pFil->sTegnsett, neste);
+            m_pBase->Leser.bBufGyldig = false;
+            m_pBase->Leser.bPosKjent = false;
             pos = static_cast<int64_t>(pFil->n64AktPos);
         } else {
             pos = g->n64SosPos;

@@ -249,7 +249,8 @@ struct LB_LESER {
     bool bLesNeste = true;
     int16_t sTegnsett = 1;
     bool bBufGyldig = false;
-    bool bEof = false;       // the last read met the end of the file
+    int64_t n64StromPos = 0; // where the stream stands, when bPosKjent
+    bool bPosKjent = false;
 };
 
 // An open file stream; closes itself.

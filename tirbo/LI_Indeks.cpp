@@ -465,8 +465,12 @@ LC_GRTAB_LINJE* CTirbo::LI_AppGrt(LC_FILADM* pFil, int32_t lNr)
         throw std::logic_error("index tables are not initialised");
     }
     LI_TABELLER& tab = *pFil->pIdx;
-    if (lNr != static_cast<int32_t>(tab.Grt.size()))
+    // An entry left beyond the group count (the place where .SLUTT was met)
+    // is taken again.
+    if (lNr < 0 || lNr > static_cast<int32_t>(tab.Grt.size()))
         throw std::logic_error("group table entries must be appended in order");
+    tab.Grt.resize(static_cast<size_t>(lNr));
+    tab.Bt.resize(static_cast<size_t>(lNr));
     tab.Grt.emplace_back();
     tab.Bt.push_back(0);
     return &tab.Grt.back();
