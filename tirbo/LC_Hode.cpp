@@ -453,6 +453,7 @@ void CTirbo::LC_NyttHode()
         LC_InsGiL(static_cast<int16_t>(ant + 1), static_cast<int16_t>(10 - ant));
     else if (ant > 10)
         LC_DelGiL(11, static_cast<int16_t>(ant - 10));
+    LC_PutGi(1, u".HODE");
     LC_PutSn(0);
     static const char16_t* const linjer[10] = {
         u".HODE",
