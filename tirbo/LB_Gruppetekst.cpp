@@ -3,6 +3,7 @@
 // of the data, with the old text blanked as comment lines.
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -56,9 +57,42 @@ bool kuttLinje(int16_t tegnsett, std::u16string& linje)
     return true;
 }
 
-double ingenMinusNull(double x)
+// Reads the numbers of a coordinate line (north, east and maybe height) from
+// the parameter text; the count of numbers read.
+int lesKoordinater(std::u16string_view par, double* verdi, int maks)
 {
-    return x + 0.0;
+    int funnet = 0;
+    size_t i = 0;
+    char buf[40];
+    while (funnet < maks) {
+        while (i < par.size() && (par[i] == u' ' || par[i] == u'\t'))
+            ++i;
+        if (i >= par.size())
+            break;
+        size_t n = 0;
+        while (i < par.size() && par[i] != u' ' && par[i] != u'\t') {
+            if (n < sizeof buf - 1)
+                buf[n++] = par[i] < 0x80 ? static_cast<char>(par[i]) : '?';
+            ++i;
+        }
+        const char* start = buf;
+        if (n > 0 && buf[0] == '+')
+            ++start;
+        double v = 0.0;
+        const auto r = std::from_chars(start, buf + n, v);
+        if (r.ec != std::errc())
+            v = 0.0;
+        verdi[funnet++] = v;
+    }
+    return funnet;
+}
+
+// "%.0f" of a whole value.
+void leggTilHeltall(std::string& s, double v)
+{
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, 0);
+    s.append(buf, r.ptr);
 }
 
 // The whole line of the reader from position fra, with the zeros that ended
@@ -451,20 +485,12 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             kode = LB_LesElement(fil, les, tab);
             continue;
         }
-        const std::u16string par(LB_Parameter(les));
+        const std::u16string_view par = LB_Parameter(les);
         if (!par.empty()) {
             if (ant >= LC_MAX_PKT)
                 Stopp(1148, u"(LB_RGru)", UT_Fmt(u" \"%s %ld:\"", LN_GetNavn(tab, g->sGrNavn), snr));
             double verdi[3] = {0.0, 0.0, 0.0};
-            int16_t pos16 = 0;
-            int funnet = 0;
-            for (int k = 0; k < 3; ++k) {
-                int16_t neste = pos16;
-                if (!UT_LesDesimaltall(par.c_str(), pos16, &neste, u'.', &verdi[k]))
-                    break;
-                pos16 = neste;
-                ++funnet;
-            }
+            const int funnet = lesKoordinater(par, verdi, 3);
             double nord = verdi[0] * m_dGrEnhet + pFil->TransPar.Origo_n;
             double ost = verdi[1] * m_dGrEnhet + pFil->TransPar.Origo_e;
             if (transformer) {
@@ -756,12 +782,16 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             nord /= 3600.0;
             ost /= 3600.0;
         }
-        std::u16string linje = UT_Fmt(u"%.0f %.0f", ingenMinusNull(UT_Round((nord - pFil->TransPar.Origo_n) / enhet)),
-                                      ingenMinusNull(UT_Round((ost - pFil->TransPar.Origo_e) / enhet)));
+        std::string tall;
+        leggTilHeltall(tall, UT_Round((nord - pFil->TransPar.Origo_n) / enhet));
+        tall += ' ';
+        leggTilHeltall(tall, UT_Round((ost - pFil->TransPar.Origo_e) / enhet));
         if (harHoyde) {
             const double he = (g->usInfo & GI_NAH) ? enhetH : enhetD;
-            linje += UT_Fmt(u" %.0f", ingenMinusNull(UT_RoundDD(pt.dHoyde / he)));
+            tall += ' ';
+            leggTilHeltall(tall, UT_RoundDD(pt.dHoyde / he));
         }
+        std::u16string linje(tall.begin(), tall.end());
         const bool harPi = pt.lPiStart >= 0 && pt.lPiStart < g->lAntTegnPi;
         if (harPi) {
             linje += u' ';
