@@ -13,7 +13,7 @@ build_pkgs=(
   tzdata
 )
 test_pkgs=(
-  proj-bin gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
+  proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
 )
 
 pkgs=("${build_pkgs[@]}")

@@ -16,6 +16,9 @@ inline constexpr int32_t LC_UKJENT_NOYAKTIGHET = 999999;
 // Two points coincide when both coordinates differ by less than this.
 inline constexpr double LC_LIKE_PUNKT = 1e-6;
 
+// The file base's message numbers are this plus the number in its own table.
+inline constexpr int32_t LC_MELDING_BASE = 1000;
+
 // Fixed path buffers hold at most this many characters, terminator included.
 inline constexpr size_t UT_MAX_STI = 260;
 

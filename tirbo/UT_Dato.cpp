@@ -104,7 +104,8 @@ std::u16string UT_DagensDato()
 
 std::u16string UT_DagensDatoTid()
 {
-    return UT_DatoStreng(naa()) + UT_KlokkeStreng(naa());
+    const std::tm t = naa();
+    return UT_DatoStreng(t) + UT_KlokkeStreng(t);
 }
 
 bool UT_DatoTilIso(const char16_t* kilde, char16_t* mal, size_t malStorrelse, int16_t type)

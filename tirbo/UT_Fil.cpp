@@ -244,14 +244,12 @@ int UT_FilTid(const char16_t* sti, UT_FILTID* tid)
 namespace {
 
 // Reads one line of at most maks bytes (its end included) into buf. 0 a
-// line, 1 end of file with nothing read, -1 a read error. fraStart tells
-// whether the line began at position 0.
-int lesRaaLinje(std::FILE* fil, size_t maks, std::string& buf, bool& fraStart)
+// line, 1 end of file with nothing read, -1 a read error.
+int lesRaaLinje(std::FILE* fil, size_t maks, std::string& buf)
 {
     buf.clear();
     if (!fil || maks == 0)
         return -1;
-    fraStart = ::ftello(fil) == 0;
     flockfile(fil);
     int c = 0;
     while (buf.size() < maks && (c = getc_unlocked(fil)) != EOF) {
@@ -273,6 +271,14 @@ int lesRaaLinje(std::FILE* fil, size_t maks, std::string& buf, bool& fraStart)
     if (feil)
         return -1;
     return buf.empty() ? 1 : 0;
+}
+
+// Whether the line of `lest` bytes just read began at the start of the file
+// (asked only for lines that begin with a byte-order mark).
+bool fraStart(std::FILE* fil, size_t lest)
+{
+    const off_t p = ::ftello(fil);
+    return p >= 0 && static_cast<size_t>(p) == lest;
 }
 
 // Removes the line end from lines of two or more bytes.
@@ -297,22 +303,20 @@ int lesLinje(std::FILE* fil, int32_t N, std::u16string& linje)
     linje.clear();
     if (N < 2)
         return -1;
-    std::string buf;
-    bool fraStart = false;
-    const int r = lesRaaLinje(fil, static_cast<size_t>(N - 1), buf, fraStart);
+    thread_local std::string buf;
+    const int r = lesRaaLinje(fil, static_cast<size_t>(N - 1), buf);
     if (r != 0)
         return r;
+    const size_t lest = buf.size();
     fjernLinjeslutt(buf);
     std::string_view v(buf);
-    if (fraStart && harBom(buf))
+    if (harBom(buf) && fraStart(fil, lest))
         v.remove_prefix(3);
-    linje = UT_DekodLinje(v);
-    // Bytes decode to at most as many units; a zero byte ends the text.
-    const auto null = linje.find(u'\0');
-    if (null != std::u16string::npos)
-        linje.resize(null);
-    if (linje.size() > static_cast<size_t>(N - 1))
-        linje.resize(static_cast<size_t>(N - 1));
+    // A zero byte ends the text.
+    const auto null = v.find('\0');
+    if (null != std::string_view::npos)
+        v = v.substr(0, null);
+    UT_DekodLinje(v, linje);
     return 0;
 }
 
@@ -328,7 +332,7 @@ int UT_LesLinje(std::FILE* fil, int32_t N, char16_t* mal)
 {
     if (!mal || N < 1)
         return -1;
-    std::u16string linje;
+    thread_local std::u16string linje;
     const int r = lesLinje(fil, N, linje);
     kopier(linje, mal);
     return r;
@@ -341,7 +345,7 @@ int UT_LesLinjePause(std::FILE* fil, int32_t N, char16_t* mal)
     mal[0] = 0;
     std::vector<std::u16string> blokker;
     int tilstand = 0; // 0 normal, 1 just after an end marker, 2 after a start marker
-    std::u16string linje;
+    thread_local std::u16string linje;
     char16_t ord[60];
     for (;;) {
         const int r = lesLinje(fil, N, linje);
@@ -353,7 +357,8 @@ int UT_LesLinjePause(std::FILE* fil, int32_t N, char16_t* mal)
         while (start < linje.size() && UT_ErBlank(linje[start]))
             ++start;
         const bool tom = start >= linje.size();
-        if (!tom && start < static_cast<size_t>(INT16_MAX)) {
+        // Markers are the only lines whose first word begins with '#'.
+        if (!tom && linje[start] == u'#' && start < static_cast<size_t>(INT16_MAX)) {
             int16_t neste = 0;
             UT_HentOrd(linje.c_str(), static_cast<int16_t>(start), &neste, 60, ord);
             if (UT_SammenlignI(ord, u"#START_PAUSE_LES") == 0) {
@@ -390,9 +395,8 @@ int UT_LesLinje8bit(std::FILE* fil, int32_t N, char* mal)
 {
     if (!mal || N < 2)
         return -1;
-    std::string buf;
-    bool fraStart = false;
-    const int r = lesRaaLinje(fil, static_cast<size_t>(N - 1), buf, fraStart);
+    thread_local std::string buf;
+    const int r = lesRaaLinje(fil, static_cast<size_t>(N - 1), buf);
     if (r == 0)
         fjernLinjeslutt(buf);
     std::memcpy(mal, buf.data(), buf.size());

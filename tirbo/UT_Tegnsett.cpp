@@ -248,6 +248,10 @@ bool UT_ErUtf8(std::string_view tekst)
     const size_t n = tekst.size();
     bool multi = false;
     for (size_t i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
         char32_t cp;
         const size_t l = utf8Sekvens(p + i, n - i, cp);
         if (l == 0)
@@ -311,14 +315,29 @@ char16_t* UT_TegnsettTilUnicode(const char* tekst, char16_t* mal)
     return mal;
 }
 
+void UT_DekodLinje(std::string_view tekst, std::u16string& mal)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(tekst.data());
+    const size_t n = tekst.size();
+    size_t ascii = 0;
+    while (ascii < n && p[ascii] < 0x80)
+        ++ascii;
+    if (ascii < n && UT_ErUtf8(tekst)) {
+        UT_Utf8TilUnicode(tekst, mal);
+        return;
+    }
+    mal.resize(n);
+    for (size_t i = 0; i < ascii; ++i)
+        mal[i] = p[i];
+    for (size_t i = ascii; i < n; ++i)
+        mal[i] = UT_TegnFra8bit(p[i]);
+}
+
 std::u16string UT_DekodLinje(std::string_view tekst)
 {
-    if (UT_ErUtf8(tekst)) {
-        std::u16string ut;
-        UT_Utf8TilUnicode(tekst, ut);
-        return ut;
-    }
-    return UT_TegnsettTilWString(tekst);
+    std::u16string ut;
+    UT_DekodLinje(tekst, ut);
+    return ut;
 }
 
 void UT_TilUnicode(int16_t kode, const char* tekst, char16_t* mal)

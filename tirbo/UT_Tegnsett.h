@@ -50,6 +50,7 @@ void UT_Utf8TilUnicode(std::string_view tekst, std::u16string& mal);
 // Decodes a line of bytes the way the file reader does: UTF-8 when it is
 // well-formed UTF-8 with multi-byte sequences, else through the 8-bit table.
 std::u16string UT_DekodLinje(std::string_view tekst);
+void UT_DekodLinje(std::string_view tekst, std::u16string& mal);
 
 // Encodes a wide text in the given character set into a target of the given
 // size (bytes, terminator included). A target too small gets "?".

@@ -121,17 +121,17 @@ TEST_F(WebClientTest, Feil404RapporteresEnGangPerFlagg)
 {
     uint8_t rapportert = 0;
     klient.SettRapportert(&rapportert);
-    EXPECT_FALSE(klient.HentDataTilMinne(u"Kartverket", u"kart", tjener.url("/mangler"), r, false));
+    EXPECT_FALSE(klient.HentDataTilMinne(u"Karttjenesten", u"kart", tjener.url("/mangler"), r, false));
     EXPECT_EQ(r->httpStatus, 404);
     ASSERT_EQ(meldinger.size(), 1u);
     EXPECT_EQ(meldinger[0].nr, 3644);
     EXPECT_EQ(meldinger[0].etikett, u"(CWebClient::HentDataTilMinne)");
     EXPECT_EQ(meldinger[0].tekst,
-              u" \"Kartverket\": \nResponskode: 404: Not Found\nSe loggfil for mer informasjon.");
+              u" \"Karttjenesten\": \nResponskode: 404: Not Found\nSe loggfil for mer informasjon.");
     EXPECT_EQ(opptak.LoggTekst(), "<html>finnes ikke</html>\r\n");
     EXPECT_EQ(rapportert, 1);
 
-    EXPECT_FALSE(klient.HentDataTilMinne(u"Kartverket", u"kart", tjener.url("/mangler"), r, false));
+    EXPECT_FALSE(klient.HentDataTilMinne(u"Karttjenesten", u"kart", tjener.url("/mangler"), r, false));
     EXPECT_EQ(meldinger.size(), 1u);
 }
 

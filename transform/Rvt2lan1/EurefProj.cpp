@@ -1,0 +1,223 @@
+#include "EurefProj.h"
+
+#include <cmath>
+
+#include "Tall.h"
+
+namespace rvt {
+
+namespace {
+
+constexpr double kGrader = 57.29577951308232;   // degrees per radian
+
+// EUREF89 as the projection routine has it filled in.
+constexpr double kA = 6378137.0;
+constexpr double kF = 0.00335281066474;
+constexpr double kE2 = 0.00669437999013;
+constexpr double kE = 0.08181919084255233;
+constexpr double kEHalv = 0.04090959542127617;
+constexpr KrugerKoeff kEuref{6367449.145810033,     5334.214752039315,     4.8447152664788735,
+                             0.007637470355157207,  0.0008377321667932536, 5.905902900009417e-08,
+                             1.6685713593796097e-10, 0.0033565514961774526, 6.571895821210429e-06,
+                             1.758870515298977e-08};
+
+constexpr double kNtmNord58 = 6431282.671940234;   // raw north of 58 degrees, k0 = 1
+constexpr double kVest = -0.15707963267948966;      // -9 degrees
+constexpr double kOst = 0.5585053606381855;         // 32 degrees
+constexpr double kFireGrader = 0.06981317007977318;
+
+// sin and cos of 2x, 4x and 6x, and sinh and cosh of 2y, 4y and 6y, from one
+// sine, cosine and exponential by the multiple-angle identities.
+struct Multipler {
+    double s[3], c[3], sh[3], ch[3];
+    Multipler(double x, double y)
+    {
+        s[0] = std::sin(2 * x);
+        c[0] = std::cos(2 * x);
+        const double E = std::exp(2 * y);
+        sh[0] = (E - 1.0 / E) / 2.0;
+        ch[0] = (E + 1.0 / E) / 2.0;
+        s[1] = 2 * s[0] * c[0];
+        c[1] = 2 * c[0] * c[0] - 1.0;
+        sh[1] = 2 * sh[0] * ch[0];
+        ch[1] = 2 * ch[0] * ch[0] - 1.0;
+        s[2] = s[1] * c[0] + c[1] * s[0];
+        c[2] = c[1] * c[0] - s[1] * s[0];
+        sh[2] = sh[1] * ch[0] + ch[1] * sh[0];
+        ch[2] = ch[1] * ch[0] + sh[1] * sh[0];
+    }
+};
+
+void forover(const KrugerKoeff& k, double e, double eHalv, double lat, double dlon,
+             double& north, double& east, double k0, double falseNorth, double falseEast)
+{
+    const double s = std::sin(lat);
+    const double chi =
+        2.0 * std::atan(std::tan(lat / 2.0 + kPi / 4.0) * std::pow((1.0 - e * s) / (1.0 + e * s), eHalv)) -
+        kPi / 2.0;
+    const double xi = std::atan(std::tan(chi) / std::cos(dlon));
+    const double cs = std::cos(chi) * std::sin(dlon);
+    const double eta = 0.5 * std::log((1.0 + cs) / (1.0 - cs));
+    const Multipler m(xi, eta);
+    north = k0 * (k.A * xi + k.Aa1 * m.s[0] * m.ch[0] + k.Aa2 * m.s[1] * m.ch[1] + k.Aa3 * m.s[2] * m.ch[2]) +
+            falseNorth;
+    east = k0 * (k.A * eta + k.Aa1 * m.c[0] * m.sh[0] + k.Aa2 * m.c[1] * m.sh[1] + k.Aa3 * m.c[2] * m.sh[2]) +
+           falseEast;
+}
+
+// Reduced grid values (north and east already freed of false values and k0).
+void bakover(const KrugerKoeff& k, double n, double e, double& lat, double& dlon)
+{
+    const double xi = n / k.A;
+    const double eta = e / k.A;
+    const Multipler m(xi, eta);
+    const double etaP = eta - k.b1 * m.c[0] * m.sh[0] - k.b2 * m.c[1] * m.sh[1] - k.b3 * m.c[2] * m.sh[2];
+    const double xiP = xi - k.b1 * m.s[0] * m.ch[0] - k.b2 * m.s[1] * m.ch[1] - k.b3 * m.s[2] * m.ch[2];
+    const double sinhEtaP = std::tan(2.0 * std::atan(std::exp(etaP)) - kPi / 2.0);
+    dlon = std::atan(sinhEtaP / std::cos(xiP));
+    const double chi = std::atan(std::sin(xiP) / (std::cos(xiP) * std::cos(dlon) + sinhEtaP * std::sin(dlon)));
+    const double s2 = std::sin(2 * chi), c2 = std::cos(2 * chi);
+    const double s4 = 2 * s2 * c2, c4 = 2 * c2 * c2 - 1.0;
+    lat = chi + k.d1 * s2 + k.d2 * s4 + k.d3 * (s4 * c2 + c4 * s2);
+}
+
+int16_t utmSone(double lon) { return static_cast<int16_t>(std::trunc((lon * kGrader + 183.0) / 6.0 + 0.5)); }
+
+int16_t ntmSone(double lon)
+{
+    const double z = std::trunc(lon * kGrader);
+    return static_cast<int16_t>(z < 5 ? 5 : (z > 30 ? 30 : z));
+}
+
+double utmMeridian(int16_t zone) { return (6.0 * zone - 183.0) / kGrader; }
+double ntmMeridian(int16_t zone) { return (zone + 0.5) / kGrader; }
+
+void utmInline(double lat, double lon, int16_t zone, double& north, double& east)
+{
+    forover(kEuref, kE, kEHalv, lat, lon - utmMeridian(zone), north, east, 0.9996, 0.0, 500000.0);
+}
+
+void ntmInline(double lat, double lon, int16_t zone, double& north, double& east)
+{
+    forover(kEuref, kE, kEHalv, lat, lon - ntmMeridian(zone), north, east, 1.0, 0.0, 100000.0);
+    north = north + 1000000.0 - kNtmNord58;
+}
+
+} // namespace
+
+KrugerKoeff krugerKoeff(double a, double f)
+{
+    const double f2 = f * f;
+    const double f3 = f2 * f;
+    KrugerKoeff k{};
+    k.A = a * (1.0 - f / 2.0 + f2 / 16.0 + f3 / 32.0);
+    k.Aa1 = a * (f / 4.0 - f2 / 6.0 - 11.0 * f3 / 384.0);
+    k.Aa2 = a * (13.0 * f2 / 192.0 - 79.0 * f3 / 1920.0);
+    k.Aa3 = a * 61.0 * f3 / 1920.0;
+    k.b1 = f / 4.0 - f2 / 24.0 - 43.0 * f3 / 768.0;
+    k.b2 = f2 / 192.0 + 13.0 * f3 / 960.0;
+    k.b3 = 17.0 * f3 / 3840.0;
+    k.d1 = f + f2 / 3.0 - f3 / 6.0;
+    k.d2 = 7.0 * f2 / 12.0 + 23.0 * f3 / 60.0;
+    k.d3 = 7.0 * f3 / 15.0;
+    return k;
+}
+
+void TmForward(double a, double e2, double f, double lat, double dlon,
+               double& north, double& east, double k0, double falseNorth, double falseEast)
+{
+    const double e = std::sqrt(e2);
+    forover(krugerKoeff(a, f), e, e / 2.0, lat, dlon, north, east, k0, falseNorth, falseEast);
+}
+
+void TmInverse(double a, double f, double& lat, double& dlon,
+               double north, double east, double k0, double falseNorth, double falseEast)
+{
+    bakover(krugerKoeff(a, f), (north - falseNorth) / k0, (east - falseEast) / k0, lat, dlon);
+}
+
+int16_t EurefProjTrans(int16_t fraKode, int16_t fraSone, double c1, double c2,
+                       int16_t tilKode, int16_t& tilSone, double& r1, double& r2)
+{
+    if (tilKode != 6 && tilKode != 7 && tilKode != 11)
+        return 0;
+    double lat = 0.0;
+    double lon = 0.0;
+    switch (fraKode) {
+    case 11: {
+        double dlon = 0.0;
+        bakover(kEuref, c1 + kNtmNord58 - 1000000.0, c2 - 100000.0, lat, dlon);
+        lon = dlon + ntmMeridian(fraSone);
+        if (tilKode == 6) {
+            r1 = lat;
+            r2 = lon;
+        } else if (tilKode == 7) {
+            int16_t zone = tilSone != 0 ? tilSone : utmSone(lon);
+            zone = zone < 29 ? 29 : (zone > 36 ? 36 : zone);
+            tilSone = zone;
+            utmInline(lat, lon, zone, r1, r2);
+        } else if (tilSone == fraSone) {
+            r1 = c1;
+            r2 = c2;
+        } else {
+            if (tilSone == 0)
+                tilSone = ntmSone(lon);
+            ntmInline(lat, lon, tilSone, r1, r2);
+        }
+        return 0;
+    }
+    case 7: {
+        double dlon = 0.0;
+        bakover(kEuref, c1 / 0.9996, (c2 - 500000.0) / 0.9996, lat, dlon);
+        lon = dlon + utmMeridian(fraSone);
+        if (!(lon > kVest && lon < kOst))
+            return kStatusUtenforLengde;
+        if (tilKode == 6) {
+            r1 = lat;
+            r2 = lon;
+        } else if (tilKode == 7) {
+            if (tilSone == fraSone) {
+                r1 = c1;
+                r2 = c2;
+                return 0;
+            }
+            if (tilSone == 0)
+                tilSone = utmSone(lon);
+            TmForward(kA, kE2, kF, lat, lon - utmMeridian(tilSone), r1, r2, 0.9996, 0.0, 500000.0);
+        } else {
+            if (!(lon > kFireGrader))
+                return kStatusUtenforLengde;
+            if (tilSone == 0)
+                tilSone = ntmSone(lon);
+            ntmInline(lat, lon, tilSone, r1, r2);
+        }
+        return 0;
+    }
+    case 6: {
+        lat = c1;
+        lon = c2;
+        if (!(lon > kVest && lon < kOst))
+            return kStatusUtenforLengde;
+        if (tilKode == 6) {
+            r1 = c1;
+            r2 = c2;
+        } else if (tilKode == 7) {
+            if (tilSone == 0)
+                tilSone = utmSone(lon);
+            TmForward(kA, kE2, kF, lat, lon - utmMeridian(tilSone), r1, r2, 0.9996, 0.0, 500000.0);
+        } else {
+            if (!(lon > kFireGrader))
+                return kStatusUtenforLengde;
+            if (tilSone == 0)
+                tilSone = ntmSone(lon);
+            TmForward(kA, kE2, kF, lat, lon - ntmMeridian(tilSone), r1, r2, 1.0, 1000000.0, 100000.0);
+            r1 -= kNtmNord58;
+        }
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+} // namespace rvt

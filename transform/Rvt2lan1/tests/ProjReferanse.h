@@ -1,0 +1,31 @@
+#pragma once
+// PROJ as the independent reference of the tests and the benchmark.
+#include <string>
+
+struct pj_ctx;
+struct PJconsts;
+
+namespace rvt::test {
+
+// One transformation, with axes in the order east/longitude, north/latitude.
+class ProjReferanse {
+public:
+    // Between two coordinate reference systems ("EPSG:4258") or, with an
+    // empty `til`, a PROJ pipeline or projection string.
+    ProjReferanse(const std::string& fra, const std::string& til = {});
+    ~ProjReferanse();
+    ProjReferanse(const ProjReferanse&) = delete;
+    ProjReferanse& operator=(const ProjReferanse&) = delete;
+
+    struct Punkt {
+        double x, y, z;
+    };
+    Punkt forover(double x, double y, double z = 0.0) const;
+    Punkt bakover(double x, double y, double z = 0.0) const;
+
+private:
+    pj_ctx* ctx_ = nullptr;
+    PJconsts* pj_ = nullptr;
+};
+
+} // namespace rvt::test

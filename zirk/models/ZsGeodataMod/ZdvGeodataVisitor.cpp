@@ -1,0 +1,3 @@
+#include "ZdvGeodataVisitor.h"
+
+ZdvGeodataVisitor::~ZdvGeodataVisitor() = default;

@@ -1,0 +1,131 @@
+#pragma once
+// The class list of ZsGeodataMod: every class of the library, abstract or concrete, in
+// the order of the visit operations of ZdvGeodataVisitor (an order that every visitor
+// keeps). ZDI_GEODATA_CLASSES(X) applies X to each class name; the visitor interface and
+// the forward declarations below are made from it. A new class is added here at its
+// place in the visitor order.
+
+#define ZDI_GEODATA_CLASSES(X) \
+    X(ZdiSimpleSurface) \
+    X(ZdiPath) \
+    X(ZdiCurveSegment) \
+    X(ZdiSurface) \
+    X(ZdiCurve) \
+    X(ZdiSinglePoint) \
+    X(ZdiComplexSurface) \
+    X(ZdiGeometrySurface) \
+    X(ZdiBoundary) \
+    X(ZdiSpatialReferenceSystem) \
+    X(ZdiMultiPoint) \
+    X(ZdiPoint) \
+    X(ZdiCurveDirection) \
+    X(ZdiCoordinateReferenceSystem) \
+    X(ZdiSurfaceShape) \
+    X(ZdiCurveShape) \
+    X(ZdiPosition) \
+    X(ZdiShape) \
+    X(ZdiPolyline) \
+    X(ZdiSpline) \
+    X(ZdiArc) \
+    X(ZdiPolygon) \
+    X(ZdiRectangle) \
+    X(ZdiCircle) \
+    X(ZdiPosition2D) \
+    X(ZdiPosition3D) \
+    X(ZdiPosition3DWAttributes) \
+    X(ZdiPosition2DWAttributes) \
+    X(ZdiKP) \
+    X(ZdiGeodataSet) \
+    X(ZdiSpatialObject) \
+    X(ZdiSpatialPropertyObject) \
+    X(ZdiFeature) \
+    X(ZdiAttribute) \
+    X(ZdiListAttribute) \
+    X(ZdiSingleAttribute) \
+    X(ZdiPrimitiveAttribute) \
+    X(ZdiUserDefinedAttribute) \
+    X(ZdiEnumAttribute) \
+    X(ZdiStructAttribute) \
+    X(ZdiType) \
+    X(ZdiSpatialObjectType) \
+    X(ZdiAttributeType) \
+    X(ZdiFeatureType) \
+    X(ZdiSpatialPropertyType) \
+    X(ZdiListAttributeType) \
+    X(ZdiPrimitiveAttributeType) \
+    X(ZdiUserDefinedAttributeType) \
+    X(ZdiEnumAttributeType) \
+    X(ZdiStructAttributeType) \
+    X(ZdiSingleAttributeType) \
+    X(ZdiTimeAttributeType) \
+    X(ZdiBoolAttributeType) \
+    X(ZdiCharAttributeType) \
+    X(ZdiDateAttributeType) \
+    X(ZdiDateTimeAttributeType) \
+    X(ZdiNumberAttributeType) \
+    X(ZdiBasicStringAttributeType) \
+    X(ZdiIntegerAttributeType) \
+    X(ZdiInteger64AttributeType) \
+    X(ZdiRealAttributeType) \
+    X(ZdiStringAttributeType) \
+    X(ZdiLocalizedStringAttributeType) \
+    X(ZdiWStringAttributeType) \
+    X(ZdiBlobAttributeType) \
+    X(ZdiPointType) \
+    X(ZdiCurveType) \
+    X(ZdiSurfaceType) \
+    X(ZdiPathType) \
+    X(ZdiCurveSegmentType) \
+    X(ZdiComplexSurfaceType) \
+    X(ZdiSimpleSurfaceType) \
+    X(ZdiBoundaryType) \
+    X(ZdiGeometrySurfaceType) \
+    X(ZdiMultiPointType) \
+    X(ZdiSinglePointType) \
+    X(ZdiDateAttribute) \
+    X(ZdiDateTimeAttribute) \
+    X(ZdiTimeAttribute) \
+    X(ZdiWStringAttribute) \
+    X(ZdiStringAttribute) \
+    X(ZdiLocalizedStringAttribute) \
+    X(ZdiNumberAttribute) \
+    X(ZdiBasicStringAttribute) \
+    X(ZdiRealAttribute) \
+    X(ZdiIntegerAttribute) \
+    X(ZdiInteger64Attribute) \
+    X(ZdiCharAttribute) \
+    X(ZdiBoolAttribute) \
+    X(ZdiBlobAttribute) \
+    X(ZdiSpatialPropertyTypeRegistry) \
+    X(ZdiAttributeTypeRegistry) \
+    X(ZdiTypeRegistry) \
+    X(ZdiFeatureTypeRegistry) \
+    X(ZdiComposedTypeRegistry) \
+    X(ZdiSingleFeatureTypeGroup) \
+    X(ZdiComposedFeatureTypeGroup) \
+    X(ZdiFeatureTypeGroup) \
+    X(ZdiPersistentObject) \
+    X(ZdiGeoObject) \
+    X(ZdiBase) \
+    X(ZdiTopologyObject) \
+    X(ZdiNode) \
+    X(ZdiEdge) \
+    X(ZdiConstraintNode) \
+    X(ZdiConstraintOperator) \
+    X(ZdiOR) \
+    X(ZdiAND) \
+    X(ZdiEqual) \
+    X(ZdiNotEqual) \
+    X(ZdiGreaterThan) \
+    X(ZdiLessThan) \
+    X(ZdiGreaterThanOrEqual) \
+    X(ZdiLessThanOrEqual) \
+    X(ZdiConstraintComparison) \
+    X(ZdiCodeListAttribute) \
+    X(ZdiCodeListAttributeType) \
+    X(ZdiCodeType) \
+    X(ZdiRoleType)
+
+#define ZDI_DECLARE_CLASS(Class) class Class;
+ZDI_GEODATA_CLASSES(ZDI_DECLARE_CLASS)
+#undef ZDI_DECLARE_CLASS
