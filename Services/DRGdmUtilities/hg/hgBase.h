@@ -1,0 +1,67 @@
+#pragma once
+// What every hg figure shares: the undefined value, the constants, and the
+// location, relation and shared-end-point codes.
+#include "hg_export.h"
+
+#include <cmath>
+
+// Marks every undefined coordinate, length, angle and radius.
+inline constexpr double hgUndefined = -9e99;
+inline constexpr double hgTwoPi = 6.283185307179586;
+inline constexpr double hgPi = 3.141592653589793;
+inline constexpr double hgHalfPi = 1.5707963267948966;
+inline constexpr double hgMaxDouble = 1.7976931348623157e308;
+
+inline constexpr bool hgIsDefined(double v) { return v != hgUndefined; }
+
+// Length of (dx, dy). Map coordinates stay far from the overflow that
+// std::hypot guards against, at several times its cost.
+inline double hgLength(double dx, double dy)
+{
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Where a point's projection falls along a directed curve of finite length.
+inline constexpr int hgLocInvalid = 100;
+inline constexpr int hgLocBeforeStart = 101;
+inline constexpr int hgLocAtStart = 102;
+inline constexpr int hgLocInterior = 103;
+inline constexpr int hgLocAtEnd = 104;
+inline constexpr int hgLocBeyondEnd = 105;
+
+// How figure A (whose operation is called) relates to figure B.
+inline constexpr int hgRelUndetermined = -2;
+inline constexpr int hgRelInvalid = -1;
+inline constexpr int hgRelEqual = 0;
+inline constexpr int hgRelContains = 1;
+inline constexpr int hgRelApart = 2;
+inline constexpr int hgRelCrossing = 3;
+inline constexpr int hgRelOverlap = 4;
+inline constexpr int hgRelOn = 5;
+inline constexpr int hgRelContainsTouching = 6;
+inline constexpr int hgRelTouching = 7;
+inline constexpr int hgRelInside = 8;
+inline constexpr int hgRelInsideTouching = 9;
+
+// Which end points two directed curves share; the first match wins.
+inline constexpr int hgEndsNone = 0;
+inline constexpr int hgEndsStartStart = 1;
+inline constexpr int hgEndsStartEnd = 2;
+inline constexpr int hgEndsEndStart = 3;
+inline constexpr int hgEndsEndEnd = 4;
+
+// Modes of hgArc2D::densify.
+inline constexpr int hgDensifyByLength = 2;
+inline constexpr int hgDensifyByDeviation = 3;
+
+// True for the codes at which the two figures have a common point.
+inline constexpr bool hgRelationMeets(int code)
+{
+    return code >= 0 && code <= 9 && ((0x2F9 >> code) & 1) != 0;
+}
+
+// The other operand's view of a containment relation (1 <-> 8).
+inline constexpr int hgConverseRelation(int code)
+{
+    return code == hgRelInside ? hgRelContains : code == hgRelContains ? hgRelInside : code;
+}

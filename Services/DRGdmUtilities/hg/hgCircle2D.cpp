@@ -1,0 +1,357 @@
+#include "hgCircle2D.h"
+
+#include "hgArc2D.h"
+#include "hgExact.h"
+#include "hgKnownPoints.h"
+#include "hgFixedVector2D.h"
+#include "hgLine2D.h"
+
+#include <cmath>
+
+hgCircle2D::~hgCircle2D() = default;
+
+hgCircle2D::hgCircle2D(const hgArc2D& arc)
+{
+    set(arc);
+}
+
+bool hgCircle2D::isValid() const
+{
+    return radius > 0.0 && std::isfinite(radius) && hgIsDefined(x) && hgIsDefined(y);
+}
+
+bool hgCircle2D::set(double cx, double cy, double r)
+{
+    x = cx;
+    y = cy;
+    radius = r;
+    return isValid();
+}
+
+bool hgCircle2D::set(const hgArc2D& arc)
+{
+    if (!arc.isValid() || !(arc.radius() > 0.0))
+        return false;
+    const hgPoint2D c = arc.centre();
+    x = c.x;
+    y = c.y;
+    radius = arc.radius();
+    return c.isDefined();
+}
+
+bool hgCircle2D::setEquation(double a, double b, double c, double d)
+{
+    if (a == 0.0) {
+        clear();
+        return false;
+    }
+    x = -b / (a + a);
+    y = -c / (a + a);
+    const double q = x * x - d / a + y * y;
+    radius = q > 0.0 ? std::sqrt(q) : hgUndefined;
+    return isValid();
+}
+
+bool hgCircle2D::setThreePoints(double x1, double y1, double x2, double y2, double x3, double y3)
+{
+    const double X2 = x2 - x1, Y2 = y2 - y1, X3 = x3 - x1, Y3 = y3 - y1;
+    // Twice the signed area; exactly zero for collinear points.
+    const double D = hgExact::orient(x1, y1, x2, y2, x3, y3);
+    if (D == 0.0 || !std::isfinite(D)) {
+        clear();
+        return false;
+    }
+    const double S2 = X2 * X2 + Y2 * Y2, S3 = X3 * X3 + Y3 * Y3;
+    const double cx = (S2 * Y3 - S3 * Y2) / (2.0 * D);
+    const double cy = (S3 * X2 - S2 * X3) / (2.0 * D);
+    const double q = cx * cx + cy * cy;
+    radius = q > 0.0 ? std::sqrt(q) : hgUndefined;
+    x = x1 + cx;
+    y = y1 + cy;
+    return radius > 0.0 && hgIsDefined(x) && hgIsDefined(y);
+}
+
+double hgCircle2D::minX() const { return isValid() ? x - radius : hgUndefined; }
+double hgCircle2D::maxX() const { return isValid() ? x + radius : hgUndefined; }
+double hgCircle2D::minY() const { return isValid() ? y - radius : hgUndefined; }
+double hgCircle2D::maxY() const { return isValid() ? y + radius : hgUndefined; }
+
+double hgCircle2D::circumference() const
+{
+    return isValid() ? radius * hgTwoPi : hgUndefined;
+}
+
+double hgCircle2D::area() const
+{
+    return isValid() ? (radius * radius) * hgPi : hgUndefined;
+}
+
+hgArc2D hgCircle2D::toArc() const
+{
+    hgArc2D arc;
+    if (isValid())
+        arc.setByThreePoints(x - radius, y, x + radius, y, x - radius, y);
+    return arc;
+}
+
+double hgCircle2D::centreDistance(const hgPoint2D& p) const
+{
+    if (!isValid() || !p.isDefined())
+        return hgUndefined;
+    return hgLength(p.x - x, p.y - y);
+}
+
+double hgCircle2D::distance(const hgPoint2D& p) const
+{
+    if (!isValid() || !p.isDefined())
+        return hgUndefined;
+    return std::fabs(hgLength(p.x - x, p.y - y) - radius);
+}
+
+hgPoint2D hgCircle2D::closestPoint(const hgPoint2D& p) const
+{
+    if (!isValid() || !p.isDefined())
+        return {};
+    if (p.x == x && p.y == y)
+        return {x + radius, y};
+    const double wx = p.x - x, wy = p.y - y;
+    const double n = std::sqrt(wx * wx + wy * wy);
+    return {x + wx * (radius / n), y + wy * (radius / n)};
+}
+
+double hgCircle2D::distanceToLine(const hgLine2D& line) const
+{
+    if (!isValid() || !line.isValid())
+        return hgUndefined;
+    const double d = line.distance(centre());
+    return d <= radius ? 0.0 : d - radius;
+}
+
+double hgCircle2D::distanceToSegment(const hgFixedVector2D& seg) const
+{
+    if (!isValid() || !seg.isValid())
+        return hgUndefined;
+    if (seg.isDegenerate())
+        return distance(seg.start());
+    const int r = relationToSegment(seg);
+    if (hgRelationMeets(r))
+        return 0.0;
+    if (r == hgRelApart) {
+        const hgLine2D carrier = hgLine2D::direct(seg.x1, seg.y1, seg.x2 - seg.x1, seg.y2 - seg.y1);
+        const hgPoint2D f = carrier.footPoint(centre());
+        if (seg.isOn(f))
+            return distance(f);
+    }
+    const double a = distance(seg.start()), b = distance(seg.end());
+    return a < b ? a : b;
+}
+
+double hgCircle2D::distanceToCircle(const hgCircle2D& c) const
+{
+    if (!isValid() || !c.isValid())
+        return hgUndefined;
+    const int r = relationToCircle(c);
+    if (hgRelationMeets(r))
+        return 0.0;
+    const double g = hgLength(c.x - x, c.y - y);
+    switch (r) {
+    case hgRelContains:
+        return (radius - g) - c.radius;
+    case hgRelApart:
+        return (g - radius) - c.radius;
+    case hgRelInside:
+        return (c.radius - g) - radius;
+    default:
+        return hgUndefined;
+    }
+}
+
+int hgCircle2D::locate(const hgPoint2D& p) const
+{
+    if (!isValid() || !p.isDefined())
+        return hgRelInvalid;
+    const double d = hgLength(p.x - x, p.y - y);
+    if (radius > d)
+        return hgRelContains;
+    if (radius == d)
+        return hgRelOn;
+    return hgRelApart;
+}
+
+int hgCircle2D::relationToLine(const hgLine2D& line) const
+{
+    if (!isValid() || !line.isValid())
+        return hgRelInvalid;
+    const double d = line.distance(centre());
+    if (d > radius)
+        return hgRelApart;
+    if (d < radius)
+        return hgRelCrossing;
+    if (d == radius)
+        return hgRelTouching;
+    return hgRelUndetermined;
+}
+
+int hgCircle2D::relationToSegment(const hgFixedVector2D& seg) const
+{
+    if (!isValid() || !seg.isValid())
+        return hgRelInvalid;
+    if (seg.isDegenerate())
+        return locate(seg.start());
+    const hgLine2D carrier = hgLine2D::direct(seg.x1, seg.y1, seg.x2 - seg.x1, seg.y2 - seg.y1);
+    int h;
+    if (!carrier.isValid()) {
+        h = hgRelInvalid;
+    } else {
+        const double d = carrier.distance(centre());
+        if (d > radius)
+            return hgRelApart;
+        h = d == radius ? hgRelTouching : d < radius ? hgRelCrossing : hgRelUndetermined;
+    }
+    const bool m = seg.isOn(carrier.footPoint(centre()));
+    if (h == hgRelTouching)
+        return m ? hgRelTouching : hgRelApart;
+    if (h != hgRelCrossing)
+        return hgRelUndetermined;
+    const int a = locate(seg.start()), b = locate(seg.end());
+    switch (a) {
+    case hgRelContains:
+        if (b == hgRelContains)
+            return hgRelContains;
+        if (b == hgRelOn)
+            return hgRelContainsTouching;
+        if (b == hgRelApart)
+            return hgRelCrossing;
+        break;
+    case hgRelOn:
+        if (b == hgRelOn || b == hgRelContains)
+            return hgRelContainsTouching;
+        if (b == hgRelApart)
+            return m ? hgRelCrossing : hgRelTouching;
+        break;
+    case hgRelApart:
+        if (b == hgRelContains)
+            return hgRelCrossing;
+        if (b == hgRelOn)
+            return m ? hgRelCrossing : hgRelTouching;
+        if (b == hgRelApart)
+            return m ? hgRelCrossing : hgRelApart;
+        break;
+    default:
+        break;
+    }
+    return hgRelUndetermined;
+}
+
+int hgCircle2D::relationToCircle(const hgCircle2D& c) const
+{
+    if (!(radius > 0.0) || !(c.radius > 0.0) || !std::isfinite(radius) || !std::isfinite(c.radius) ||
+        !hgIsDefined(x) || !hgIsDefined(y) || !hgIsDefined(c.x) || !hgIsDefined(c.y))
+        return hgRelInvalid;
+    if (radius == c.radius && x == c.x && y == c.y)
+        return hgRelEqual;
+    const double g = hgLength(c.x - x, c.y - y);
+    const double r1 = radius, r2 = c.radius;
+    if (g > r2 + r1)
+        return hgRelApart;
+    if (g == r2 + r1)
+        return hgRelTouching;
+    if (r1 > r2 + g)
+        return hgRelContains;
+    if (r2 > r1 + g)
+        return hgRelInside;
+    if (r1 == r2 + g)
+        return hgRelContainsTouching;
+    if (r2 == r1 + g)
+        return hgRelInsideTouching;
+    return hgRelCrossing;
+}
+
+bool hgCircle2D::touchesCircle(const hgCircle2D& c) const
+{
+    const int r = relationToCircle(c);
+    return r == hgRelContainsTouching || r == hgRelTouching || r == hgRelInsideTouching;
+}
+
+int hgCircle2D::intersectLine(const hgLine2D& line, hgPoint2D& out1, hgPoint2D& out2) const
+{
+    const int r = relationToLine(line);
+    if (r != hgRelCrossing && r != hgRelTouching)
+        return 0;
+    const hgPoint2D f = line.footPoint(centre());
+    if (r == hgRelTouching) {
+        out1 = f;
+        return 1;
+    }
+    const double d = line.distance(centre());
+    // (r - d)(r + d) keeps the precision that r^2 - d^2 loses near tangency.
+    const double q = (radius - d) * (radius + d);
+    const hgVector2D w = line.direction().scaledTo(q > 0.0 ? std::sqrt(q) : 0.0);
+    out1 = f + w;
+    out2 = f - w;
+    return 2;
+}
+
+int hgCircle2D::intersectSegment(const hgFixedVector2D& seg, hgPoint2D& out1, hgPoint2D& out2) const
+{
+    const int r = relationToSegment(seg);
+    if (r == hgRelCrossing || r == hgRelContainsTouching || r == hgRelTouching) {
+        const hgLine2D carrier = hgLine2D::direct(seg.x1, seg.y1, seg.x2 - seg.x1, seg.y2 - seg.y1);
+        hgPoint2D p1, p2;
+        int n = intersectLine(carrier, p1, p2);
+        // End points that this circle places on itself are meeting points.
+        hgPoint2D known[2];
+        int k = 0;
+        if (locate(seg.start()) == hgRelOn)
+            known[k++] = seg.start();
+        if (locate(seg.end()) == hgRelOn)
+            known[k++] = seg.end();
+        n = hgPutKnownPoints(n, p1, p2, known, k);
+        if (n <= 0)
+            return -1;
+        if (n == 1)
+            return seg.contains(p1, out1);
+        return seg.pointsOnSegment(p1, p2, out1, out2);
+    }
+    if (r == hgRelOn) {
+        out1 = seg.start();
+        return 1;
+    }
+    return 0;
+}
+
+int hgCircle2D::intersectCircle(const hgCircle2D& c, hgPoint2D& out1, hgPoint2D& out2) const
+{
+    const int r = relationToCircle(c);
+    if (r != hgRelCrossing && r != hgRelContainsTouching && r != hgRelTouching && r != hgRelInsideTouching)
+        return 0;
+    const double ux = c.x - x, uy = c.y - y;
+    const double n = std::sqrt(ux * ux + uy * uy);
+    if (r == hgRelCrossing) {
+        // Distance a from this centre along the centre line to the chord of
+        // the two points, and half the chord h; no acos, no NaN near tangency.
+        const double a = (n * n + radius * radius - c.radius * c.radius) / (2.0 * n);
+        const double q = (radius - a) * (radius + a);
+        const double h = q > 0.0 ? std::sqrt(q) : 0.0;
+        const double ex = ux / n, ey = uy / n;
+        const double mx = x + a * ex, my = y + a * ey;
+        // The first point lies to the right of the line from this centre to the other.
+        out1 = {mx + h * ey, my - h * ex};
+        out2 = {mx - h * ey, my + h * ex};
+        return 2;
+    }
+    const double f = n > 0.0 ? radius / n : 0.0;
+    const double wx = ux * f, wy = uy * f;
+    if (r == hgRelInsideTouching)
+        out1 = {x - wx, y - wy};
+    else
+        out1 = {x + wx, y + wy};
+    return 1;
+}
+
+hgCircle2D hgCircle2D::translated(double dx, double dy) const
+{
+    if (!isValid())
+        return {};
+    return {x + dx, y + dy, radius};
+}
