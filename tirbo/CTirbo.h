@@ -246,8 +246,10 @@ public:
 
     // ---- ZOZO group text ----
     void LB_FyllBuffer(FILE* fil, LB_LESER* les);
-    // Moves the stream to a position for reading; the reader's buffer goes.
-    static void LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos);
+    // Makes the reader read on from a position: the stream is moved there,
+    // unless the position is the start of the line just read, which is then
+    // taken again from its bytes.
+    void LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos);
     void LB_NesteParameter(LB_LESER* les);
     int16_t LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab);
     // The parameter text of the last element.

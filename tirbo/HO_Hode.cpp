@@ -143,7 +143,8 @@ bool lesHode(CTirbo& t, FILE* fil, LC_NAVNETABELL* tab, LB_LESER* les, std::vect
     t.LN_InitNavn(tab);
     les->sTegnsett = kode;
     les->sNiva = 0;
-    CTirbo::LB_SokLes(fil, les, pos);
+    les->bBufGyldig = false;
+    t.LB_SokLes(fil, les, pos);
     int16_t k = t.LB_LesElement(fil, les, tab);
     if (les->sNiva != 1 || k != L_HODE)
         return false;

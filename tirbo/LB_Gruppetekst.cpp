@@ -117,6 +117,16 @@ std::u16string heleLinjen(const LB_LESER* les, int32_t fra = 0)
 
 void CTirbo::LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos)
 {
+    if (les->bBufGyldig && les->bPosKjent && les->pStrom == fil && pos == les->n64BufPos) {
+        // The line's bytes are still in the byte buffer; the stream stands
+        // right after them.
+        UT_TilUnicode(les->sTegnsett, m_pByteLinje.get(), les->szBuf);
+        const size_t ulen = std::u16string_view(les->szBuf).size();
+        les->szBuf[ulen + 1] = 0;
+        les->lCur = les->lParStart = les->lParSlutt = les->lStartElement = 0;
+        les->bLesNeste = true;
+        return;
+    }
     les->bPosKjent = UT_SettFilPos64(fil, pos) == 0;
     les->n64StromPos = pos;
     les->bBufGyldig = false;
@@ -183,6 +193,7 @@ void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
     les->lCur = les->lParStart = les->lParSlutt = les->lStartElement = 0;
     les->bBufGyldig = true;
     les->bLesNeste = true;
+    les->pStrom = fil;
 }
 
 void CTirbo::LB_NesteParameter(LB_LESER* les)
@@ -353,8 +364,11 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     FILE* fil = m_pBase->Data.get();
     LB_LESER* les = &m_pBase->Leser;
     m_LeserSti = LC_GetZozoNavn(pFil);
+    if (les->sTegnsett != pFil->sTegnsett) {
+        les->sTegnsett = pFil->sTegnsett;
+        les->bBufGyldig = false;
+    }
     LB_SokLes(fil, les, pos);
-    les->sTegnsett = pFil->sTegnsett;
     les->sNiva = 0;
     LC_NAVNETABELL* tab = &pFil->Navnetabell;
     LC_GRTAB_LINJE* g = m_pAktGrt;
@@ -581,8 +595,11 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
 int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
 {
     LB_LESER* les = &m_pBase->Leser;
-    les->sTegnsett = pFil->sTegnsett;
     LO_ReopenSos(pFil);
+    if (les->sTegnsett != pFil->sTegnsett) {
+        les->sTegnsett = pFil->sTegnsett;
+        les->bBufGyldig = false;
+    }
     FILE* fil = m_pBase->Data.get();
     m_LeserSti = LC_GetZozoNavn(pFil);
     LB_SokLes(fil, les, pos);

@@ -251,6 +251,7 @@ struct LB_LESER {
     bool bBufGyldig = false;
     int64_t n64StromPos = 0; // where the stream stands, when bPosKjent
     bool bPosKjent = false;
+    FILE* pStrom = nullptr;  // the stream the buffered line came from
 };
 
 // An open file stream; closes itself.

@@ -66,17 +66,26 @@ Deling splitt(const std::array<const double*, 4>& r, bool nyKanVaereFroe2)
     std::memcpy(omrNy, r[froe2], sizeof omrNy);
     gammel[froe1] = true;
     gammel[froe2] = false;
+    int antGammel = 1, sist = -1;
     for (int i = 0; i < 4; ++i) {
         if (i == froe1 || i == froe2)
             continue;
         if (arealUnion(omrNy, r[i]) > arealUnion(omrGammel, r[i])) {
             gammel[i] = true;
             utvid(omrGammel, r[i]);
+            ++antGammel;
         } else {
             gammel[i] = false;
             utvid(omrNy, r[i]);
         }
+        sist = i;
     }
+    // A node left with its seed alone makes rectangles in a row (equal min
+    // east, say) split the same way at every insertion: the tree then grows a
+    // level for every other group. The last candidate goes with the lone
+    // seed instead, so that each node keeps two.
+    if (antGammel == 1 || antGammel == 3)
+        gammel[sist] = !gammel[sist];
     return {froe1, froe2, gammel};
 }
 

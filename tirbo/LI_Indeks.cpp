@@ -536,7 +536,7 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     LC_PutTekst(b, pi, static_cast<size_t>(p));
 
     LI_SetPosRb(pFil, pos, 2);
-    if (!skrivAlt(m_pBase->Idx.get(), rbBuf.data(), rbBuf.size()) || std::fflush(m_pBase->Idx.get()) != 0) {
+    if (!skrivAlt(m_pBase->Idx.get(), rbBuf.data(), rbBuf.size()) || std::ferror(m_pBase->Idx.get())) {
         m_pBase->sIdxRetning = 0;
         Stopp(1074, u"(LI_WriteRb): ",
               LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));

@@ -125,7 +125,7 @@ TEST_P(AlleGrupper, SkrivesTilbakeUendret)
     EXPECT_TRUE(opptak_.Meldinger().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tegnsett, AlleGrupper, ::testing::Values("alle_grupper.sos", "alle_grupper_iso.sos"));
+INSTANTIATE_TEST_SUITE_P(Tegnsett, AlleGrupper, ::testing::Values("alle_grupper.sos", "alle_grupper_iso.sos", "alle_grupper_dos.sos"));
 
 // A UTF-8 file with a small head and the given groups (lines without ends).
 std::string zozo(const std::vector<std::string>& grupper, const char* enhet = "0.01")
@@ -507,6 +507,20 @@ TEST_F(Gruppetekst, TohundretusenPunkter)
     } catch (const CTirboFilFeil& e) {
         EXPECT_EQ(e.nr, 1148);
     }
+}
+
+TEST_F(Gruppetekst, SprangIPrikkNiva)
+{
+    const fs::path fil = tmp_ / "a.sos";
+    skrivFil(fil, zozo({".PUNKT 1:", "....DYPT 1", "..NØ", "1 1"}));
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    EXPECT_EQ(f->sLeseFlagg & LES_ULOVLIG_SPRANG, LES_ULOVLIG_SPRANG);
+    EXPECT_NE(opptak_.LoggTekst().find("Ulovlig sprang i prikk-nivå!: \".PUNKT 1: : ....DYPT 1\""),
+              std::string::npos)
+        << opptak_.LoggTekst();
+    les(t, f, 1);
+    EXPECT_EQ(t.LC_GetGi(2), u"....DYPT 1");
 }
 
 TEST_F(Gruppetekst, Lesereglene)

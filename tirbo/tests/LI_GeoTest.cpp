@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <random>
@@ -136,6 +137,31 @@ TEST_F(Geo, FlateUtenAvgrensningFaarOmbyttetOmraade)
     EXPECT_EQ(t.LI_GetBtNr(f, 0, 27), 0);
     EXPECT_EQ(finn(-1, -1, 101, 101), std::vector<int32_t>{0});
     EXPECT_TRUE(finn(10, 10, 20, 20).empty());
+}
+
+TEST_F(Geo, RektanglerPaaRadHolderTreetLavt)
+{
+    // Equal min east, north increasing: a split must not leave a seed alone,
+    // or the tree grows a level for every other group.
+    const int32_t ant = 20000;
+    for (int32_t i = 0; i < ant; ++i)
+        leggTil(i, 5970.0, 6649800.0 + i * 0.1, 5970.77, 6649800.0 + i * 0.1 + 0.11);
+    int dybde = 0;
+    long noder = 0;
+    std::function<void(const LI_GEO_NODE*, int)> gaa = [&](const LI_GEO_NODE* n, int d) {
+        ++noder;
+        dybde = std::max(dybde, d);
+        if (!n->bBlad)
+            for (int k = 0; k < n->sAnt; ++k)
+                gaa(n->Barn[k].get(), d + 1);
+    };
+    gaa(f->pGeoRN.get(), 1);
+    EXPECT_LT(dybde, 30);
+    EXPECT_LT(noder, 2L * ant);
+    const auto treff = finn(5970, 6649800.0 + 100 * 0.1, 5971, 6649800.0 + 103 * 0.1);
+    std::vector<int32_t> sortert(treff);
+    std::sort(sortert.begin(), sortert.end());
+    EXPECT_EQ(sortert, (std::vector<int32_t>{99, 100, 101, 102, 103}));
 }
 
 TEST_F(Geo, TilfeldigeRektanglerMotBoost)

@@ -287,6 +287,17 @@ TEST_F(Indeks, RingbufferKjede)
     EXPECT_EQ(t.LC_GetGi(t.LC_AntGi()), u"..INFO x");
 }
 
+TEST_F(Indeks, BlankSistIFilnavnet)
+{
+    CTirbo t;
+    LC_FILADM* f = nyPost(t);
+    f->Navn = u16(tmp / "Veg.sos ");
+    EXPECT_EQ(t.LI_OpenInit(f), 0);
+    ASSERT_EQ(opptak.Meldinger().size(), 1u);
+    EXPECT_EQ(opptak.Meldinger()[0].nr, 1120);
+    EXPECT_EQ(opptak.Meldinger()[0].etikett, u"(LI_OpenInit)");
+}
+
 TEST_F(Indeks, SlettIdxForGml)
 {
     CTirbo t;

@@ -1,6 +1,5 @@
 #include "TirboTestHjelp.h"
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -105,7 +104,8 @@ LC_FILADM* inkluder(CTirbo& t, const fs::path& fil)
 
 void les(CTirbo& t, LC_FILADM* f, int32_t nr)
 {
-    ASSERT_GE(t.LC_RxGrRb(LC_BGR{f, nr}), 0) << "group " << nr;
+    if (t.LC_RxGrRb(LC_BGR{f, nr}) < 0)
+        throw std::runtime_error("no group " + std::to_string(nr));
 }
 
 } // namespace tirbotest

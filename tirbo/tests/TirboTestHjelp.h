@@ -33,8 +33,8 @@ std::u16string u16(const std::filesystem::path& p);
 // from the head. Throws what the reading throws.
 LC_FILADM* inkluder(CTirbo& t, const std::filesystem::path& fil);
 
-// Reads group nr into the buffer from the ring buffer; fails the test when
-// there is no such group.
+// Reads group nr into the buffer from the ring buffer; throws when there is
+// no such group.
 void les(CTirbo& t, LC_FILADM* f, int32_t nr);
 
 } // namespace tirbotest
