@@ -144,11 +144,7 @@ void CTirbo::LC_LukkFil(LC_FILADM* pFil, int16_t idxModus)
 {
     try {
         if (m_AktBgr.pFil == pFil) {
-            if (m_sEndret != 0 && m_AktBgr.lNr >= 0 && pFil->sAccess == 2 && pFil->pIdx) {
-                LC_SkrivRbGruppe();
-                if (pFil->ulFilType <= LC_FILTYPE_GML)
-                    LB_LagreGruppe();
-            }
+            SkrivBufferTilbake();
             LC_TomBuffer();
         }
         LC_SkrivVentendeFil(pFil);
@@ -386,6 +382,7 @@ void CTirbo::LC_SkrivVentendeFil(LC_FILADM* pFil)
 {
     if (m_lAntVentende <= 0 || !pFil->pIdx || pFil->ulFilType > LC_FILTYPE_GML)
         return;
+    SkrivBufferTilbake();
     const LC_BGR husk = m_AktBgr;
     const int32_t ant = static_cast<int32_t>(pFil->pIdx->Grt.size());
     for (int32_t i = 0; i < ant; ++i) {
@@ -503,6 +500,17 @@ bool CTirbo::LO_TestBgrOgFilpeker(const LC_BGR* pBgr, std::u16string_view etiket
 
 // ---------------------------------------------------------------------------
 // The buffer group, as far as the base itself needs it.
+
+void CTirbo::SkrivBufferTilbake()
+{
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    if (m_sEndret == 0 || m_AktBgr.lNr < 0 || !m_pAktGrt || !pFil || pFil->sAccess != 2 || !pFil->pIdx)
+        return;
+    LC_SkrivRbGruppe();
+    if (pFil->ulFilType <= LC_FILTYPE_GML)
+        LB_LagreGruppe();
+    m_sEndret = 0;
+}
 
 bool CTirbo::LC_GetCurBgr(LC_BGR* pBgr) const
 {

@@ -281,6 +281,9 @@ private:
     friend class CTirboHuskBgr;
 
     void FormaterMelding(std::u16string_view tekst);
+    // Writes a changed buffer group back (record and text) before the
+    // buffer is used for another group.
+    void SkrivBufferTilbake();
     // Reports and throws CTirboFilFeil.
     [[noreturn]] void Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
     void ByggGiStart();

@@ -290,7 +290,9 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
             const char16_t* t147 = nullptr;
             LC_GetFeilmelding(147, &t147);
             HL_Logg(UT_Fmt(u"%s \"%s : %s\"\n", t147, LC_GetGiPeker(1), heleLinjen(les, start)));
-            if (m_AktBgr.pFil && m_AktBgr.lNr >= 0)
+            // The flag belongs to the buffer file, when its text is what is read.
+            if (m_AktBgr.pFil && m_AktBgr.lNr >= 0 && m_pBase->pDataEier == m_AktBgr.pFil &&
+                fil == m_pBase->Data.get())
                 m_AktBgr.pFil->sLeseFlagg |= LES_ULOVLIG_SPRANG;
         }
         les->sNiva = niva;

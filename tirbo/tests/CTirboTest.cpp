@@ -230,4 +230,23 @@ TEST_F(Base, HuskBgr)
     EXPECT_FALSE(fs::exists(tk / "_idx_h_sos"));
 }
 
+TEST_F(Base, LukkingSkriverEndretGruppe)
+{
+    TempKatalog tk;
+    const fs::path p = tk / "e.sos";
+    skrivFil(p, "\xEF\xBB\xBF.HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 9 9\r\n.PUNKT 1:\r\n..OBJTYPE A\r\n..NØ\r\n1 1\r\n"
+                ".SLUTT\r\n");
+    {
+        CTirbo b;
+        LC_FILADM* f = inkluder(b, p);
+        les(b, f, 1);
+        b.LC_PutGi(2, u"..OBJTYPE B");
+        EXPECT_NE(b.LC_GetEndret(), 0);
+        b.LC_LukkFil(f, LC_IDX_LAGRE);
+    }
+    EXPECT_NE(lesFil(p).find(".PUNKT 1:\r\n..OBJTYPE B\r\n..NØ\r\n1 1\r\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists(tk / "_idx_e_sos" / "Adm.Idx"));
+}
+
 } // namespace
