@@ -227,6 +227,7 @@ struct LC_FILADM {
     std::unique_ptr<LI_GEO_NODE> pGeoRN;
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
+    bool bIdxFeil = false;         // a write to the index failed: it is not saved
 };
 
 // The ZOZO line reader of a base.

@@ -181,9 +181,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
     }
     if (ok) {
         // The ring buffer starts empty and stays open for the groups.
-        if (m_pBase->Idx)
-            m_pBase->Idx.reset();
-        m_pBase->pIdxEier = nullptr;
+        LI_LukkRb();
         m_pBase->Idx = aapneTom(filnavn(katalog, u"Rb"), &feil);
         ok = static_cast<bool>(m_pBase->Idx);
         if (ok) {
@@ -278,8 +276,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         return kode;
 
     LI_InitIdx(pFil);
-    m_pBase->Idx.reset();
-    m_pBase->pIdxEier = nullptr;
+    LI_LukkRb();
     LI_SetPosRb(pFil, 0, 2);
     m_pBase->n64IdxPos = 0;
 
@@ -389,15 +386,27 @@ bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)
     return false;
 }
 
+void CTirbo::LI_LukkRb()
+{
+    LC_BASEBLOKK* b = m_pBase.get();
+    if (b->Idx) {
+        const bool feil = std::fflush(b->Idx.get()) != 0 || std::ferror(b->Idx.get());
+        b->Idx.reset();
+        if (feil && b->pIdxEier) {
+            b->pIdxEier->bIdxFeil = true;
+            LC_Error(1074, u"(LI_WriteRb): ",
+                     LC_Melding(u" %s : %lld", LC_GetZozoNavn(b->pIdxEier), static_cast<long long>(b->n64IdxPos)));
+        }
+    }
+    b->pIdxEier = nullptr;
+    b->sIdxRetning = 0;
+}
+
 void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
 {
-    if (m_pBase->Idx) {
-        m_pBase->Idx.reset();
-        m_pBase->pIdxEier = nullptr;
-        m_pBase->sIdxRetning = 0;
-    }
+    LI_LukkRb();
     bool slett = true;
-    if (modus == LC_IDX_LAGRE && pFil->pIdx && m_IdxPath.empty()) {
+    if (modus == LC_IDX_LAGRE && pFil->pIdx && m_IdxPath.empty() && !pFil->bIdxFeil) {
         slett = false;
         std::u16string katalog;
         LI_LagIdxKatalog(katalog, pFil->Navn, false);
@@ -498,7 +507,7 @@ void CTirbo::LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning)
 {
     LC_BASEBLOKK* b = m_pBase.get();
     if (b->pIdxEier != pFil || !b->Idx) {
-        b->Idx.reset();
+        LI_LukkRb();
         b->Idx = LI_OpenIdxFil(pFil, u"Rb");
         b->pIdxEier = pFil;
         b->sIdxRetning = 0;
@@ -538,6 +547,7 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     LI_SetPosRb(pFil, pos, 2);
     if (!skrivAlt(m_pBase->Idx.get(), rbBuf.data(), rbBuf.size()) || std::ferror(m_pBase->Idx.get())) {
         m_pBase->sIdxRetning = 0;
+        pFil->bIdxFeil = true;
         Stopp(1074, u"(LI_WriteRb): ",
               LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
     }
