@@ -115,6 +115,13 @@ std::u16string heleLinjen(const LB_LESER* les, int32_t fra = 0)
 // ---------------------------------------------------------------------------
 // Reading.
 
+void CTirbo::LB_Ugyldig(LB_LESER* les)
+{
+    les->bBufGyldig = false;
+    les->bPosKjent = false;
+    les->bLesNeste = true;
+}
+
 void CTirbo::LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos)
 {
     if (les->bBufGyldig && les->bPosKjent && les->pStrom == fil && pos == les->n64BufPos) {

@@ -261,6 +261,40 @@ struct LC_FilLukker {
 };
 using LC_Strom = std::unique_ptr<FILE, LC_FilLukker>;
 
+// The counts of a group as the reading operations give them.
+struct LC_GR_PARA {
+    int16_t sGrNavn = -1;
+    int16_t sAntGi = 0;
+    int32_t lAntPkt = 0;
+    uint16_t usInfo = 0;
+};
+
+// A search through the point information of the buffer group (caller's).
+enum : int16_t { LC_PI_NAVN = 0, LC_PI_KP = 1, LC_PI_HOYDE = 2, LC_PI_KVALITET = 3 };
+struct LC_PI_SOK {
+    int16_t sType = LC_PI_NAVN;
+    char16_t szPinfoNavn[50] = {};
+    int32_t lPnr = 0;    // the last point visited
+    int32_t lSluttPnr = 0; // one past the last point searched
+    int32_t lPiPos = 0;  // character position in the current point's PINFO
+};
+
+// A search over a range of serial numbers of one data file (caller's).
+struct LC_SNRSOK {
+    LC_FILADM* pFil = nullptr;
+    int32_t lMinSnr = 0;
+    int32_t lMaxSnr = 0;
+    int32_t lAktSnr = 0;
+};
+
+// The point-cloud values of one point (LC_GetLasPunkt).
+struct LC_LAS_PUNKT {
+    uint8_t ucRetur = 0;
+    uint8_t ucKlasse = 0;
+    uint16_t usIntensitet = 0;
+    uint16_t usFarge[4] = {};
+};
+
 // The open base.
 struct LC_BASEBLOKK {
     uint8_t ucFellesSys = 0;

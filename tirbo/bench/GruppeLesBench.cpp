@@ -52,7 +52,7 @@ void LesGrupper(benchmark::State& state)
         CTirbo t;
         LC_FILADM* f = tirbotest::inkluder(t, g_fil);
         benchmark::DoNotOptimize(f->lAntGr);
-        t.LC_LukkFil(f, LC_IDX_SLETT);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
     }
 }
 

@@ -368,7 +368,8 @@ TEST_F(Gruppetekst, GrenserVedLesing)
     const std::vector<Tilfelle> tilfeller = {
         {"linje på 2045 byte", {".PUNKT 1:", lang2045, "..NØ", "1 1"}, true, 0},
         {"linje på 2046 byte", {".PUNKT 1:", lang2046, "..NØ", "1 1"}, true, 1164},
-        {".SLUTT mangler", {".PUNKT 1:", "..NØ", "1 1"}, false, 1042},
+        // The open finds no .SLUTT and refuses the file before reading it.
+        {".SLUTT mangler", {".PUNKT 1:", "..NØ", "1 1"}, false, 1103},
         {"ikke gruppenavn først", {"..NØ", "1 1"}, true, 1047},
     };
     for (const auto& tf : tilfeller) {
