@@ -37,6 +37,22 @@ std::string lesFil(const fs::path& p)
     return s.str();
 }
 
+std::string zozo(const std::vector<std::string>& grupper, const char* enhet,
+                 const std::vector<std::string>& hodeEkstra)
+{
+    std::string s = "\xEF\xBB\xBF";
+    for (const char* l : {".HODE", "..TEGNSETT UTF-8", "..TRANSPAR", "...KOORDSYS 22", "...ORIGO-NØ 0 0"})
+        s += std::string(l) + "\r\n";
+    s += std::string("...ENHET ") + enhet + "\r\n";
+    s += "..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 100 100\r\n";
+    for (const auto& l : hodeEkstra)
+        s += l + "\r\n";
+    for (const auto& l : grupper)
+        s += l + "\r\n";
+    s += ".SLUTT\r\n";
+    return s;
+}
+
 void skrivFil(const fs::path& p, std::string_view innhold)
 {
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
