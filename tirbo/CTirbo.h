@@ -429,6 +429,11 @@ private:
     // Reads a group's record into the buffer; with alle, also a group that
     // the change-flag mode hides. -1 and an empty buffer when there is none.
     int16_t LesPost(const LC_BGR& bgr, bool alle);
+    // The entry as the stored record has it: remembered when a group comes
+    // into the buffer or is written, put back when unsaved changes are
+    // dropped, so that the entry never describes content that was not stored.
+    void HuskLagret();
+    void ForkastEndringer();
     // The refusal of LC_WxGr and LC_RxGr: file name and name line.
     std::u16string GruppeTekst();
     // Rounds the buffer's coordinates to what the file will give back.
@@ -474,6 +479,7 @@ private:
     LC_BGR m_AktBgr;
     int16_t m_sEndret = 0;
     LC_GRTAB_LINJE* m_pAktGrt = nullptr;
+    LC_GRTAB_LINJE m_GrtLagret;
     std::unique_ptr<char16_t[]> m_pGi;
     std::unique_ptr<uint32_t[]> m_pGiStart;
     std::unique_ptr<double[]> m_pOst;

@@ -945,4 +945,6 @@ void CTirbo::LC_SkrivRbGruppe()
     }
     LI_WriteRb(pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
                m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+    // The entry now describes the stored record.
+    HuskLagret();
 }

@@ -79,6 +79,7 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
 
     if (m_AktBgr.lNr >= 0 && m_sEndret != 0)
         LC_WxGr(LC_SKRIV_VENT);
+    // A change that could not be written is dropped here.
     LC_TomBuffer();
     pBgr->pFil = pFil;
     pBgr->lNr = -1;
@@ -105,6 +106,7 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
     LI_PutBt(pFil, nr, 0);
     m_AktBgr = LC_BGR{pFil, nr};
     m_pAktGrt = g;
+    HuskLagret();
     *pBgr = m_AktBgr;
     *snr = pFil->lMaxSnr + 1;
 
@@ -152,12 +154,17 @@ int16_t CTirbo::LC_CopyGr(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, b
         return tell();
     }
     const LC_GRTAB_LINJE* kg = k.LI_GetGrt(kFil, pBgr->lNr);
-    if (kg->sAntGi == 0 || kg->n64RbPos < 0 || (k.m_sGavloModus == 0 && erFlaggetS(*kg))) {
+    if (kg->sAntGi == 0 || (k.m_sGavloModus == 0 && erFlaggetS(*kg))) {
         LC_Error(1035, u"(LC_CopyGr)", u"");
         return tell();
     }
     if (&k == this && m_AktBgr == *pBgr)
         return tell();
+    // A group of the source base that holds no record yet cannot be copied.
+    if (kg->n64RbPos < 0) {
+        LC_Error(1035, u"(LC_CopyGr)", u"");
+        return tell();
+    }
 
     m_sEndret = 1;
     m_sPinfoTilstand = 0;
@@ -295,6 +302,7 @@ bool CTirbo::LC_DelGr()
     LI_FjernGeo(pFil, g->pGeo);
     g->usInfo |= GI_SLETTA;
     LI_PutBt(pFil, nr, 0);
+    m_sEndret = 0;
     LC_TomBuffer();
     return true;
 }

@@ -24,8 +24,30 @@ bool erLag0(const LC_FILADM* pFil)
 
 } // namespace
 
+void CTirbo::HuskLagret()
+{
+    if (m_pAktGrt)
+        m_GrtLagret = *m_pAktGrt;
+}
+
+void CTirbo::ForkastEndringer()
+{
+    LC_GRTAB_LINJE* g = m_pAktGrt;
+    if (m_sEndret != 0 && g && m_AktBgr.lNr >= 0) {
+        g->sGrNavn = m_GrtLagret.sGrNavn;
+        g->sAntGi = m_GrtLagret.sAntGi;
+        g->lAntPkt = m_GrtLagret.lAntPkt;
+        g->usInfo = m_GrtLagret.usInfo;
+        std::copy(std::begin(m_GrtLagret.szObjtype), std::end(m_GrtLagret.szObjtype), g->szObjtype);
+        g->ulAntTegnGi = m_GrtLagret.ulAntTegnGi;
+        g->lAntTegnPi = m_GrtLagret.lAntTegnPi;
+    }
+    m_sEndret = 0;
+}
+
 void CTirbo::LC_TomBuffer()
 {
+    ForkastEndringer();
     m_AktBgr.lNr = -1;
     m_pAktGrt = nullptr;
     m_sEndret = 0;
@@ -36,6 +58,7 @@ void CTirbo::LC_SettBufferGruppe(LC_FILADM* pFil, int32_t lNr)
 {
     m_AktBgr = LC_BGR{pFil, lNr};
     m_pAktGrt = LI_GetGrt(pFil, lNr);
+    HuskLagret();
     m_sEndret = 0;
     m_sPinfoTilstand = 0;
 }
@@ -51,7 +74,9 @@ std::u16string CTirbo::GruppeTekst()
 
 int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
 {
-    m_sEndret = 0;
+    // Unsaved changes are dropped: the group is read again from its record.
+    const bool forkastet = m_sEndret != 0;
+    ForkastEndringer();
     m_sPinfoTilstand = 0;
     LC_FILADM* pFil = bgr.pFil;
     if (!pFil || !pFil->pIdx || bgr.lNr < 0 || bgr.lNr >= pFil->lAntGr) {
@@ -63,13 +88,14 @@ int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
         LC_TomBuffer();
         return -1;
     }
-    const bool samme = m_AktBgr == bgr && m_pAktGrt == g;
+    const bool samme = m_AktBgr == bgr && m_pAktGrt == g && !forkastet;
     m_AktBgr = bgr;
     m_pAktGrt = g;
     if (!samme) {
         LI_ReadRb(pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(),
                   m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
         ByggGiStart();
+        HuskLagret();
     }
     return g->sGrNavn;
 }
@@ -97,7 +123,12 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
         if (!LC_WxGr(LC_SKRIV_VENT))
             LC_Error(1163, u"(LC_RxGr)", GruppeTekst());
     }
-    m_sEndret = 0;
+    // A same group read in mode 1 gets its text anew; any other change that
+    // is left was refused and is dropped.
+    if (samme && lesModus == LC_LES_ZOZO)
+        m_sEndret = 0;
+    else
+        ForkastEndringer();
     m_sPinfoTilstand = 0;
 
     LC_FILADM* pFil = bgr.pFil;
@@ -110,6 +141,8 @@ int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, in
     if (lesModus == LC_LES_ZOZO && g->n64SosPos >= 0 && pFil->ulFilType <= LC_FILTYPE_GML) {
         m_AktBgr = bgr;
         m_pAktGrt = g;
+        if (!samme)
+            HuskLagret();
         int64_t neste = 0;
         LB_RGru(pFil, g->n64SosPos, &neste);
         // The record is renewed from the text when the group is written.
