@@ -19,6 +19,7 @@
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LasTestSkriver.h"
+#include "TbXmlTirbo.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
 
@@ -393,6 +394,22 @@ TEST_F(Datafil, FlyttesMellomBaserFraTraader)
     mal.LC_CloseBase(LC_IDX_LAGRE);
     for (const auto& p : filer)
         EXPECT_NE(lesFil(p).find("..OBJTYPE Flyttet"), std::string::npos);
+}
+
+TEST_F(Datafil, XmlSidenGaarGjennomFilbasen)
+{
+    CTirbo t;
+    Avbryter a;
+    a.avbrytVed = 1;
+    t.LC_SetMsgHandler(&a);
+    EXPECT_EQ(TbXml_Cancel(&t), 1);
+    EXPECT_EQ(TbXml_Cancel(&t), 0);
+    t.LC_SetMsgHandler(nullptr);
+    EXPECT_EQ(TbXml_GrammatikkFil(&t, tmp / "Veg.gml"), tmp.sti() / "_idx_Veg_gml" / "Veg.fml");
+    ASSERT_EQ(t.LC_SetIdxPath(u16(tmp / "idx")), 1);
+    EXPECT_EQ(TbXml_GrammatikkFil(&t, tmp / "Veg.gml"), tmp.sti() / "idx" / "_idx_Veg_gml" / "Veg.fml");
+    TbXml_StartMess(&t, u"x");
+    EXPECT_EQ(opptak.Status(), std::vector<std::u16string>{u"start x"});
 }
 
 // ---------------------------------------------------------------------------
