@@ -359,8 +359,7 @@ void CTirbo::LC_LukkDatastrom()
         return;
     m_pBase->Data.reset();
     m_pBase->pDataEier = nullptr;
-    m_pBase->Leser.bBufGyldig = false;
-    m_pBase->Leser.bPosKjent = false;
+    LB_Ugyldig(&m_pBase->Leser);
 }
 
 const char16_t* CTirbo::LC_GetZozoNavn(LC_FILADM* pFil)

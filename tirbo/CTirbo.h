@@ -527,6 +527,8 @@ private:
     std::unique_ptr<LC_BASEBLOKK> m_pBase;
     // The path of the file the line reader reads (for its messages).
     std::u16string m_LeserSti;
+    // Scratch of the line decoding.
+    std::u16string m_DekodHjelp;
 };
 
 // Starts a series of changes: group texts are written when it ends.

@@ -2,6 +2,7 @@
 // into the buffer, and writing the buffer group back in place or at the end
 // of the data, with the old text blanked as comment lines.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -120,28 +121,85 @@ void CTirbo::LB_Ugyldig(LB_LESER* les)
     les->bBufGyldig = false;
     les->bPosKjent = false;
     les->bLesNeste = true;
+    les->BlokkLengde = 0;
 }
 
 void CTirbo::LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos)
 {
-    if (les->bBufGyldig && les->bPosKjent && les->pStrom == fil && pos == les->n64BufPos) {
-        // The line's bytes are still in the byte buffer; the stream stands
-        // right after them.
-        UT_TilUnicode(les->sTegnsett, m_pByteLinje.get(), les->szBuf);
-        const size_t ulen = std::u16string_view(les->szBuf).size();
-        les->szBuf[ulen + 1] = 0;
-        les->lCur = les->lParStart = les->lParSlutt = les->lStartElement = 0;
-        les->bLesNeste = true;
-        return;
+    if (les->pStrom != fil) {
+        les->pStrom = fil;
+        les->BlokkLengde = 0;
     }
-    les->bPosKjent = UT_SettFilPos64(fil, pos) == 0;
     les->n64StromPos = pos;
+    les->bPosKjent = true;
     les->bBufGyldig = false;
     les->bLesNeste = true;
 }
 
+namespace {
+
+constexpr size_t BLOKK = 1 << 18;
+
+// Whether the character set gives the bytes 1 to 127 as themselves, so that
+// lines of such bytes need no table.
+bool asciiSomDeEr(int16_t tegnsett)
+{
+    static const std::array<bool, 64> svar = [] {
+        std::array<bool, 64> s{};
+        char bytes[128];
+        for (int i = 1; i < 128; ++i)
+            bytes[i - 1] = static_cast<char>(i);
+        bytes[127] = 0;
+        for (int k = 0; k < 64; ++k) {
+            char16_t ut[130];
+            UT_TilUnicode(static_cast<int16_t>(k), bytes, ut);
+            bool lik = true;
+            for (int i = 1; i < 128 && lik; ++i)
+                lik = ut[i - 1] == static_cast<char16_t>(i);
+            s[static_cast<size_t>(k)] = lik;
+        }
+        return s;
+    }();
+    return tegnsett >= 0 && tegnsett < 64 && svar[static_cast<size_t>(tegnsett)];
+}
+
+// Turns the line's bytes into wide characters, as UT_TilUnicode does with the
+// bytes up to the first zero.
+void dekod(int16_t tegnsett, const char* p, size_t n, char16_t* ut, std::u16string& hjelp)
+{
+    if (const void* null = std::memchr(p, 0, n))
+        n = static_cast<size_t>(static_cast<const char*>(null) - p);
+    size_t i = 0;
+    if (tegnsett == TS_UTF8 || asciiSomDeEr(tegnsett))
+        while (i < n && static_cast<unsigned char>(p[i]) < 0x80) {
+            ut[i] = static_cast<char16_t>(p[i]);
+            ++i;
+        }
+    if (i == n) {
+        ut[n] = 0;
+        return;
+    }
+    if (tegnsett == TS_UTF8) {
+        // UTF-8 synchronises at every ASCII byte: the rest decodes alone.
+        UT_Utf8TilUnicode(std::string_view(p + i, n - i), hjelp);
+        const size_t m = std::min(hjelp.size(), LB_MAX_LINJE - i);
+        std::copy_n(hjelp.data(), m, ut + i);
+        ut[i + m] = 0;
+        return;
+    }
+    const std::string rest(p + i, n - i);
+    UT_TilUnicode(tegnsett, rest.c_str(), ut + i);
+}
+
+} // namespace
+
 void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
 {
+    if (les->pStrom != fil) {
+        les->pStrom = fil;
+        les->BlokkLengde = 0;
+        les->bPosKjent = false;
+    }
     if (!les->bPosKjent) {
         int64_t pos = 0;
         UT_FilPos64(fil, &pos);
@@ -149,52 +207,85 @@ void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
         les->bPosKjent = true;
     }
     les->n64BufPos = les->n64StromPos;
+    if (les->Blokk.size() != BLOKK)
+        les->Blokk.resize(BLOKK);
 
-    char* buf = m_pByteLinje.get();
-    int64_t n = 0;
-    int c = 0;
-    bool lest = false;
-    int64_t forbrukt = 0;
-    while ((c = getc(fil)) != EOF) {
-        lest = true;
-        ++forbrukt;
-        if (c == '\n')
-            break;
-        if (c == '\r') {
-            const int d = getc(fil);
-            if (d == '\n')
-                ++forbrukt;
-            else if (d != EOF)
-                ungetc(d, fil);
+    // Makes the next byte to read lie in the block; false at the end.
+    auto fyll = [&]() {
+        if (les->n64StromPos >= les->n64BlokkStart &&
+            les->n64StromPos < les->n64BlokkStart + static_cast<int64_t>(les->BlokkLengde))
+            return true;
+        les->BlokkLengde = 0;
+        les->n64BlokkStart = les->n64StromPos;
+        if (UT_SettFilPos64(fil, les->n64StromPos) != 0)
+            return false;
+        les->BlokkLengde = std::fread(les->Blokk.data(), 1, BLOKK, fil);
+        return les->BlokkLengde > 0;
+    };
+
+    char* kopi = m_pByteLinje.get();
+    const char* data = nullptr;
+    int64_t n = 0;  // bytes of the line, its end not counted
+    bool lest = false, iKopi = false, cr = false;
+    for (;;) {
+        if (!fyll()) {
+            if (!lest) {
+                les->bBufGyldig = false;
+                Stopp(std::ferror(fil) ? 1043 : 1042, u"(LB_FyllBuffer)", m_LeserSti);
+            }
             break;
         }
-        if (n < static_cast<int64_t>(LB_MAX_BYTELINJE) - 1)
-            buf[n] = static_cast<char>(c);
-        ++n;
+        lest = true;
+        const size_t cur = static_cast<size_t>(les->n64StromPos - les->n64BlokkStart);
+        const char* p = les->Blokk.data() + cur;
+        const size_t tilgj = les->BlokkLengde - cur;
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', tilgj));
+        const char* slutt =
+            static_cast<const char*>(std::memchr(p, '\r', lf ? static_cast<size_t>(lf - p) : tilgj));
+        if (!slutt)
+            slutt = lf;
+        const size_t del = slutt ? static_cast<size_t>(slutt - p) : tilgj;
+        if (!iKopi && slutt) {
+            data = p;
+            n = static_cast<int64_t>(del);
+        } else {
+            const size_t plass = LB_MAX_BYTELINJE - 1 - static_cast<size_t>(std::min<int64_t>(n, LB_MAX_BYTELINJE - 1));
+            std::memcpy(kopi + std::min<int64_t>(n, LB_MAX_BYTELINJE - 1), p, std::min(del, plass));
+            n += static_cast<int64_t>(del);
+            iKopi = true;
+        }
+        les->n64StromPos += static_cast<int64_t>(del);
+        if (slutt) {
+            ++les->n64StromPos;
+            cr = *slutt == '\r';
+            break;
+        }
     }
-    les->n64StromPos += forbrukt;
-    const std::u16string sti = m_LeserSti;
-    if (!lest) {
-        les->bBufGyldig = false;
-        if (std::ferror(fil))
-            Stopp(1043, u"(LB_FyllBuffer)", sti);
-        Stopp(1042, u"(LB_FyllBuffer)", sti);
+    if (cr) {
+        // CR LF counts as one line end; the LF may lie in the next block.
+        if (!iKopi && les->n64StromPos == les->n64BlokkStart + static_cast<int64_t>(les->BlokkLengde)) {
+            std::memcpy(kopi, data, static_cast<size_t>(std::min<int64_t>(n, LB_MAX_BYTELINJE - 1)));
+            iKopi = true;
+        }
+        if (fyll() && les->Blokk[static_cast<size_t>(les->n64StromPos - les->n64BlokkStart)] == '\n')
+            ++les->n64StromPos;
     }
+    if (iKopi)
+        data = kopi;
     const int64_t lagret = std::min<int64_t>(n, LB_MAX_BYTELINJE - 1);
     if (n >= MAKS_LESELINJE) {
         les->bBufGyldig = false;
-        const std::string forst(buf, buf + std::min<int64_t>(30, lagret));
-        const std::string sist(buf + std::max<int64_t>(0, lagret - 30), buf + lagret);
+        const std::string forst(data, data + std::min<int64_t>(30, lagret));
+        const std::string sist(data + std::max<int64_t>(0, lagret - 30), data + lagret);
         Stopp(1164, u"(LB_FyllBuffer)",
-              UT_Fmt(u"\"%s\", funnet linje med %zd tegn: \"%s\" ... ??? ... \"%s\"", sti,
+              UT_Fmt(u"\"%s\", funnet linje med %zd tegn: \"%s\" ... ??? ... \"%s\"", m_LeserSti,
                      static_cast<long long>(n), UT_TegnsettTilWString(forst), UT_TegnsettTilWString(sist)));
     }
     // Trailing blanks and control characters 9 to 13 go.
     int64_t len = lagret;
-    while (len > 0 && (buf[len - 1] == ' ' || (buf[len - 1] >= 9 && buf[len - 1] <= 13)))
+    while (len > 0 && (data[len - 1] == ' ' || (data[len - 1] >= 9 && data[len - 1] <= 13)))
         --len;
-    buf[len] = 0;
-    UT_TilUnicode(les->sTegnsett, buf, les->szBuf);
+    dekod(les->sTegnsett, data, static_cast<size_t>(len), les->szBuf, m_DekodHjelp);
     const size_t ulen = std::u16string_view(les->szBuf).size();
     les->szBuf[ulen + 1] = 0;
     les->lCur = les->lParStart = les->lParSlutt = les->lStartElement = 0;
@@ -363,8 +454,7 @@ void CTirbo::LO_ReopenSos(LC_FILADM* pFil)
         Stopp(1006, u"(LO_ReopenSos)", UT_Fmt(u" \"%s\"\n - %s", navn, UT_StrError(feil)));
     b->Data = std::move(s);
     b->pDataEier = pFil;
-    b->Leser.bBufGyldig = false;
-    b->Leser.bPosKjent = false;
+    LB_Ugyldig(&b->Leser);
 }
 
 int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
@@ -635,6 +725,8 @@ int CTirbo::LB_SkrivTekst(FILE* fil, int16_t tegnsett, std::u16string_view tekst
 
 void CTirbo::LB_BlankUt(FILE* fil, int16_t /*tegnsett*/, int64_t pos)
 {
+    if (m_pBase && m_pBase->Leser.pStrom == fil)
+        LB_Ugyldig(&m_pBase->Leser);
     int64_t naa = 0;
     if (UT_FilPos64(fil, &naa) != 0 || naa >= pos)
         return;
@@ -689,8 +781,12 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             m_pAktGrt->n64SosPos = pos;
     }
     UT_SettFilPos64(fil, pos);
-    les->bBufGyldig = false;
-    les->bPosKjent = false;
+    LB_Ugyldig(les);
+    // Whatever the reader read ahead is stale once the text is written.
+    struct Ugyldig {
+        LB_LESER* les;
+        ~Ugyldig() { CTirbo::LB_Ugyldig(les); }
+    } ugyldig{les};
     int64_t strompos = pos;  // where the stream stands; -1 when not known
 
     int64_t lim = grense ? *grense : -1;
@@ -717,8 +813,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         pFil->n64AktPos += bytes.size();
         std::fwrite(".SLUTT\r\n", 1, 8, f);
         lim = neste;
-        m_pBase->Leser.bBufGyldig = false;
-        m_pBase->Leser.bPosKjent = false;
+        LB_Ugyldig(&m_pBase->Leser);
         strompos = -1;
     };
 
@@ -891,8 +986,7 @@ void CTirbo::LB_LagreGruppe()
             LO_ReopenSos(pFil);
             UT_SettFilPos64(m_pBase->Data.get(), g->n64SosPos);
             LB_BlankUt(m_pBase->Data.get(), pFil->sTegnsett, neste);
-            m_pBase->Leser.bBufGyldig = false;
-            m_pBase->Leser.bPosKjent = false;
+            LB_Ugyldig(&m_pBase->Leser);
             pos = static_cast<int64_t>(pFil->n64AktPos);
         } else {
             pos = g->n64SosPos;

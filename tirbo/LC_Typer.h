@@ -250,9 +250,13 @@ struct LB_LESER {
     bool bLesNeste = true;
     int16_t sTegnsett = 1;
     bool bBufGyldig = false;
-    int64_t n64StromPos = 0; // where the stream stands, when bPosKjent
+    int64_t n64StromPos = 0; // the next byte to read, when bPosKjent
     bool bPosKjent = false;
-    FILE* pStrom = nullptr;  // the stream the buffered line came from
+    FILE* pStrom = nullptr;  // the stream the reader reads
+    // Bytes of the stream read ahead: the file's bytes from n64BlokkStart.
+    std::vector<char> Blokk;
+    int64_t n64BlokkStart = 0;
+    size_t BlokkLengde = 0;
 };
 
 // An open file stream; closes itself.
