@@ -527,8 +527,9 @@ private:
     std::unique_ptr<LC_BASEBLOKK> m_pBase;
     // The path of the file the line reader reads (for its messages).
     std::u16string m_LeserSti;
-    // Scratch of the line decoding.
+    // Scratch of the line decoding and of the point information read.
     std::u16string m_DekodHjelp;
+    std::u16string m_PinfoHjelp;
 };
 
 // Starts a series of changes: group texts are written when it ends.

@@ -59,7 +59,9 @@ bool kuttLinje(int16_t tegnsett, std::u16string& linje)
 }
 
 // Reads the numbers of a coordinate line (north, east and maybe height) from
-// the parameter text; the count of numbers read.
+// the parameter text; the count of numbers read. A number is what
+// std::from_chars reads from the word (0 when it reads nothing); the common
+// whole numbers are read directly.
 int lesKoordinater(std::u16string_view par, double* verdi, int maks)
 {
     int funnet = 0;
@@ -70,17 +72,33 @@ int lesKoordinater(std::u16string_view par, double* verdi, int maks)
             ++i;
         if (i >= par.size())
             break;
-        size_t n = 0;
-        while (i < par.size() && par[i] != u' ' && par[i] != u'\t') {
-            if (n < sizeof buf - 1)
-                buf[n++] = par[i] < 0x80 ? static_cast<char>(par[i]) : '?';
+        const size_t start = i;
+        while (i < par.size() && par[i] != u' ' && par[i] != u'\t')
             ++i;
+        // Whole numbers of at most 15 digits, ended by the word's end.
+        size_t j = start;
+        bool neg = false;
+        if (j < i && (par[j] == u'-' || par[j] == u'+')) {
+            neg = par[j] == u'-';
+            ++j;
         }
-        const char* start = buf;
+        const size_t siffer = j;
+        int64_t heltall = 0;
+        while (j < i && par[j] >= u'0' && par[j] <= u'9' && j - siffer < 15)
+            heltall = heltall * 10 + (par[j++] - u'0');
+        if (j == i && j > siffer && !(neg && heltall == 0)) {
+            verdi[funnet++] = static_cast<double>(neg ? -heltall : heltall);
+            continue;
+        }
+        size_t n = 0;
+        for (size_t k = start; k < i; ++k)
+            if (n < sizeof buf - 1)
+                buf[n++] = par[k] < 0x80 ? static_cast<char>(par[k]) : '?';
+        const char* b = buf;
         if (n > 0 && buf[0] == '+')
-            ++start;
+            ++b;
         double v = 0.0;
-        const auto r = std::from_chars(start, buf + n, v);
+        const auto r = std::from_chars(b, buf + n, v);
         if (r.ec != std::errc())
             v = 0.0;
         verdi[funnet++] = v;
@@ -491,44 +509,72 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     g->ulAntTegnGi = 0;
     g->lAntTegnPi = 0;
     std::fill(std::begin(g->szObjtype), std::end(g->szObjtype), u'\0');
+    // A parameter text is ended by a zero in the line buffer.
+    auto parameterC = [les]() -> const char16_t* {
+        return les->lParSlutt > les->lParStart ? les->szBuf + les->lParStart : u"";
+    };
     int32_t snr = 0;
     {
-        const std::u16string par(LB_Parameter(les));
         int16_t neste = 0;
-        UT_LesInt(par.c_str(), 0, &neste, &snr);
+        UT_LesInt(parameterC(), 0, &neste, &snr);
     }
-    const char16_t* navn = LN_GetNavn(tab, kode);
-    std::u16string linje1 = kode == L_HODE ? std::u16string(navn) : UT_Fmt(u"%s %ld:", navn, snr);
-    linje1.resize(std::min<size_t>(linje1.size(), LB_MAX_LINJE - 1));
-    std::copy(linje1.begin(), linje1.end(), m_pGi.get());
-    m_pGi[linje1.size()] = 0;
-    m_pGiStart[0] = 0;
-    g->sAntGi = 1;
-    g->ulAntTegnGi = static_cast<uint32_t>(linje1.size() + 1);
+    {
+        const std::u16string_view navn(LN_GetNavn(tab, kode));
+        char16_t* l1 = m_pGi.get();
+        size_t n = std::min(navn.size(), LB_MAX_LINJE - 1);
+        std::copy_n(navn.data(), n, l1);
+        if (kode != L_HODE) {
+            // " %ld:" of the serial number.
+            char tall[16];
+            const auto r = std::to_chars(tall, tall + sizeof tall, snr);
+            if (n + 2 + static_cast<size_t>(r.ptr - tall) < LB_MAX_LINJE) {
+                l1[n++] = u' ';
+                for (const char* c = tall; c < r.ptr; ++c)
+                    l1[n++] = static_cast<char16_t>(*c);
+                l1[n++] = u':';
+            }
+        }
+        l1[n] = 0;
+        m_pGiStart[0] = 0;
+        g->sAntGi = 1;
+        g->ulAntTegnGi = static_cast<uint32_t>(n + 1);
+    }
 
-    auto leggTilGi = [&](std::u16string_view t) {
-        t = t.substr(0, LB_MAX_LINJE - 1);
+    // A GINFO line of one or two parts (a blank between them when the
+    // second is not empty), cut to the line buffer.
+    auto leggTilGi = [&](std::u16string_view a, std::u16string_view b) {
+        const size_t maks = LB_MAX_LINJE - 1;
+        a = a.substr(0, maks);
+        const bool medB = !b.empty() && a.size() < maks;
+        if (medB)
+            b = b.substr(0, maks - a.size() - (a.empty() ? 0 : 1));
+        const size_t lengde = a.size() + (medB ? b.size() + (a.empty() ? 0 : 1) : 0);
         if (g->sAntGi >= LC_MAX_GINFO_LINJER) {
             LC_Error(1149, u"(LB_RGru)", LC_GetGiPeker(1));
             return;
         }
-        if (g->ulAntTegnGi + t.size() + 1 >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN)) {
+        if (g->ulAntTegnGi + lengde + 1 >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN)) {
             LC_Error(1150, u"(LB_RGru)", LC_GetGiPeker(1));
             return;
         }
         m_pGiStart[g->sAntGi] = g->ulAntTegnGi;
-        std::copy(t.begin(), t.end(), &m_pGi[g->ulAntTegnGi]);
-        m_pGi[g->ulAntTegnGi + t.size()] = 0;
-        g->ulAntTegnGi += static_cast<uint32_t>(t.size() + 1);
+        char16_t* d = &m_pGi[g->ulAntTegnGi];
+        d = std::copy(a.begin(), a.end(), d);
+        if (medB) {
+            if (!a.empty())
+                *d++ = u' ';
+            d = std::copy(b.begin(), b.end(), d);
+        }
+        *d = 0;
+        g->ulAntTegnGi += static_cast<uint32_t>(lengde + 1);
         ++g->sAntGi;
     };
 
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
-    auto enhetVerdi = [&](std::u16string_view par) {
+    auto enhetVerdi = [&]() {
         double v = 0.0;
         int16_t neste = 0;
-        const std::u16string p(par);
-        UT_LesDesimaltall(p.c_str(), 0, &neste, u'.', &v);
+        UT_LesDesimaltall(parameterC(), 0, &neste, u'.', &v);
         if (v == 0.0)
             LC_Error(1141, u"(LB_RGru)", LC_GetZozoNavn(pFil));
         return v;
@@ -539,34 +585,27 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     kode = LB_LesElement(fil, les, tab);
     while (les->sNiva >= 2 && kode != LB_KOORD && kode < 0) {
         if (kode == LB_KOMMENTAR) {
-            leggTilGi(LB_Parameter(les));
+            leggTilGi(LB_Parameter(les), {});
         } else if (kode == LB_EGENSKAP) {
             const int16_t nr = les->sNavnNr[les->sNiva];
             const std::u16string_view par = LB_Parameter(les);
-            std::u16string t;
-            if (nr != L_RKOLL) {
-                t = LN_GetNavn(tab, nr);
-                if (!par.empty()) {
-                    t += u' ';
-                    t += par;
-                }
-            } else {
-                t = par;
-            }
             if (nr == L_REF1 || nr == L_REF2 || nr == L_RKOLL) {
                 g->usInfo |= GI_REF;
                 if (LN_TestOy(par))
                     g->usInfo |= GI_OY_REF;
             }
             if (nr == L_ENHET2 || nr == L_ENHET3)
-                enhet = enhetVerdi(par);
+                enhet = enhetVerdi();
             else if (nr == L_ENHET2H || nr == L_ENHET3H)
-                enhetH = enhetVerdi(par);
+                enhetH = enhetVerdi();
             else if (nr == L_ENHET2D || nr == L_ENHET3D)
-                enhetD = enhetVerdi(par);
+                enhetD = enhetVerdi();
             else if (nr == L_OBJTYPE)
                 std::copy_n(par.begin(), std::min<size_t>(par.size(), 32), g->szObjtype);
-            leggTilGi(t);
+            if (nr != L_RKOLL)
+                leggTilGi(LN_GetNavn(tab, nr), par);
+            else
+                leggTilGi(par, {});
         }
         les->bLesNeste = true;
         kode = LB_LesElement(fil, les, tab);
@@ -581,7 +620,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                              (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
                               static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
     int32_t ant = 0;
-    std::u16string pinfo;
+    std::u16string& pinfo = m_PinfoHjelp;
     while (les->sNiva >= 2) {
         if (kode == LB_TOMT || kode == LB_KOMMENTAR) {
             les->bLesNeste = true;
@@ -652,8 +691,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                     } else {
                         int32_t kp = 0;
                         int16_t neste = 0;
-                        const std::u16string pp(ppar);
-                        UT_LesInt(pp.c_str(), 0, &neste, &kp);
+                        UT_LesInt(parameterC(), 0, &neste, &kp);
                         p.sKp = static_cast<int16_t>(kp);
                         g->usInfo |= GI_KP;
                         harKp = true;
