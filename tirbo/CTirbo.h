@@ -530,6 +530,8 @@ private:
     // Scratch of the line decoding and of the point information read.
     std::u16string m_DekodHjelp;
     std::u16string m_PinfoHjelp;
+    // The group text read last had a ..GAVLO-FLAGG line.
+    bool m_bLestGavloFlagg = false;
 };
 
 // Starts a series of changes: group texts are written when it ends.

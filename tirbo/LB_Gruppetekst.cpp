@@ -106,6 +106,30 @@ int lesKoordinater(std::u16string_view par, double* verdi, int maks)
     return funnet;
 }
 
+// The whole number at the start of a text, as UT_LesInt reads it; short
+// runs of digits are read directly.
+int32_t lesHeltall(const char16_t* t)
+{
+    size_t i = 0;
+    while (t[i] == u' ' || t[i] == u'\t')
+        ++i;
+    size_t j = i;
+    const bool neg = t[j] == u'-';
+    if (t[j] == u'-' || t[j] == u'+')
+        ++j;
+    const size_t siffer = j;
+    int32_t v = 0;
+    while (t[j] >= u'0' && t[j] <= u'9' && j - siffer < 9)
+        v = v * 10 + (t[j++] - u'0');
+    const char16_t etter = t[j];
+    if (j > siffer && !(etter >= u'0' && etter <= u'9') && etter != u',' && t[i] != u',')
+        return neg ? -v : v;
+    int32_t verdi = 0;
+    int16_t neste = 0;
+    UT_LesInt(t, 0, &neste, &verdi);
+    return verdi;
+}
+
 // "%.0f" of a whole value.
 void leggTilHeltall(std::string& s, double v)
 {
@@ -181,21 +205,36 @@ bool asciiSomDeEr(int16_t tegnsett)
     return tegnsett >= 0 && tegnsett < 64 && svar[static_cast<size_t>(tegnsett)];
 }
 
+// The number of leading bytes below 0x80, eight at a time.
+size_t asciiLengde(const char* p, size_t n)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull)
+            break;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 // Turns the line's bytes into wide characters, as UT_TilUnicode does with the
-// bytes up to the first zero.
-void dekod(int16_t tegnsett, const char* p, size_t n, char16_t* ut, std::u16string& hjelp)
+// bytes up to the first zero; the number of characters.
+size_t dekod(int16_t tegnsett, const char* p, size_t n, char16_t* ut, std::u16string& hjelp)
 {
     if (const void* null = std::memchr(p, 0, n))
         n = static_cast<size_t>(static_cast<const char*>(null) - p);
     size_t i = 0;
-    if (tegnsett == TS_UTF8 || asciiSomDeEr(tegnsett))
-        while (i < n && static_cast<unsigned char>(p[i]) < 0x80) {
-            ut[i] = static_cast<char16_t>(p[i]);
-            ++i;
-        }
+    if (tegnsett == TS_UTF8 || asciiSomDeEr(tegnsett)) {
+        i = asciiLengde(p, n);
+        for (size_t k = 0; k < i; ++k)
+            ut[k] = static_cast<char16_t>(p[k]);
+    }
     if (i == n) {
         ut[n] = 0;
-        return;
+        return n;
     }
     if (tegnsett == TS_UTF8) {
         // UTF-8 synchronises at every ASCII byte: the rest decodes alone.
@@ -203,10 +242,11 @@ void dekod(int16_t tegnsett, const char* p, size_t n, char16_t* ut, std::u16stri
         const size_t m = std::min(hjelp.size(), LB_MAX_LINJE - i);
         std::copy_n(hjelp.data(), m, ut + i);
         ut[i + m] = 0;
-        return;
+        return i + m;
     }
     const std::string rest(p + i, n - i);
     UT_TilUnicode(tegnsett, rest.c_str(), ut + i);
+    return i + std::u16string_view(ut + i).size();
 }
 
 } // namespace
@@ -303,8 +343,7 @@ void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
     int64_t len = lagret;
     while (len > 0 && (data[len - 1] == ' ' || (data[len - 1] >= 9 && data[len - 1] <= 13)))
         --len;
-    dekod(les->sTegnsett, data, static_cast<size_t>(len), les->szBuf, m_DekodHjelp);
-    const size_t ulen = std::u16string_view(les->szBuf).size();
+    const size_t ulen = dekod(les->sTegnsett, data, static_cast<size_t>(len), les->szBuf, m_DekodHjelp);
     les->szBuf[ulen + 1] = 0;
     les->lCur = les->lParStart = les->lParSlutt = les->lStartElement = 0;
     les->bBufGyldig = true;
@@ -429,7 +468,9 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
         else
             kode = erKoordNavn(nr) ? LB_KOORD : LB_EGENSKAP;
     } else {
-        const std::u16string_view rest(b + les->lCur);
+        const char16_t c0 = b[les->lCur];
+        const std::u16string_view rest =
+            (c0 == u' ' || c0 == u'!') ? std::u16string_view(b + les->lCur) : std::u16string_view(b + les->lCur, 1);
         if (rest.find_first_not_of(u" !") == std::u16string_view::npos) {
             if (les->sNiva < 2)
                 les->sNiva = 2;
@@ -502,6 +543,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     }
 
     // The name line.
+    m_bLestGavloFlagg = false;
     g->sGrNavn = kode;
     g->sAntGi = 0;
     g->lAntPkt = 0;
@@ -513,11 +555,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     auto parameterC = [les]() -> const char16_t* {
         return les->lParSlutt > les->lParStart ? les->szBuf + les->lParStart : u"";
     };
-    int32_t snr = 0;
-    {
-        int16_t neste = 0;
-        UT_LesInt(parameterC(), 0, &neste, &snr);
-    }
+    const int32_t snr = lesHeltall(parameterC());
     {
         const std::u16string_view navn(LN_GetNavn(tab, kode));
         char16_t* l1 = m_pGi.get();
@@ -602,6 +640,8 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                 enhetD = enhetVerdi();
             else if (nr == L_OBJTYPE)
                 std::copy_n(par.begin(), std::min<size_t>(par.size(), 32), g->szObjtype);
+            if (nr == L_GAVLOFLAGG)
+                m_bLestGavloFlagg = true;
             if (nr != L_RKOLL)
                 leggTilGi(LN_GetNavn(tab, nr), par);
             else
@@ -689,9 +729,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                         LC_Error(1145, u"(LB_RGru)",
                                  UT_Fmt(u" \"%s\" pnr.: %ld ", LC_GetGiPeker(1), ant));
                     } else {
-                        int32_t kp = 0;
-                        int16_t neste = 0;
-                        UT_LesInt(parameterC(), 0, &neste, &kp);
+                        const int32_t kp = lesHeltall(parameterC());
                         p.sKp = static_cast<int16_t>(kp);
                         g->usInfo |= GI_KP;
                         harKp = true;

@@ -61,6 +61,14 @@ void fjernKatalog(const std::u16string& katalog)
     std::filesystem::remove(UT_TilPath(katalog), ec);
 }
 
+// The ring buffer is written group by group while a file is read: a large
+// stream buffer makes that a few large writes.
+void storBuffer(FILE* f)
+{
+    if (f)
+        std::setvbuf(f, nullptr, _IOFBF, 1 << 18);
+}
+
 } // namespace
 
 void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel)
@@ -129,6 +137,8 @@ LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
     LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
     if (!fil)
         Stopp(1006, u"(LI_OpenIdxFil)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
+    if (navn == u"Rb")
+        storBuffer(fil.get());
     UT_SettFilPos64(fil.get(), 0);
     return fil;
 }
@@ -140,6 +150,7 @@ LC_Strom aapneTom(const std::u16string& sti, int16_t* feil)
 {
     return LC_Strom(UT_OpenFile(sti.c_str(), nullptr, 1, 0, feil));
 }
+
 
 } // namespace
 
@@ -183,6 +194,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         // The ring buffer starts empty and stays open for the groups.
         LI_LukkRb();
         m_pBase->Idx = aapneTom(filnavn(katalog, u"Rb"), &feil);
+        storBuffer(m_pBase->Idx.get());
         ok = static_cast<bool>(m_pBase->Idx);
         if (ok) {
             m_pBase->pIdxEier = pFil;
@@ -536,10 +548,10 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     uint8_t* b = rbBuf.data();
     LC_PutTekst(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
-    for (int32_t i = 0; i < n; ++i, b += 8)
-        LC_PutF64(b, ost[i]);
-    for (int32_t i = 0; i < n; ++i, b += 8)
-        LC_PutF64(b, nord[i]);
+    LC_PutF64Tab(b, ost, static_cast<size_t>(n));
+    b += 8 * static_cast<size_t>(n);
+    LC_PutF64Tab(b, nord, static_cast<size_t>(n));
+    b += 8 * static_cast<size_t>(n);
     for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
         LC_SkrivPunkt(pkt[i], pFil->ulFilType, b);
     LC_PutTekst(b, pi, static_cast<size_t>(p));
@@ -569,17 +581,15 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     }
     m_pBase->n64IdxPos = pos + storrelse;
     const uint8_t* b = rbBuf.data();
-    for (uint32_t i = 0; i < antTegnGi; ++i)
-        gi[i] = static_cast<char16_t>(LC_GetU16(b + 2 * i));
+    LC_GetTekstTab(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
-    for (int32_t i = 0; i < n; ++i, b += 8)
-        ost[i] = LC_GetF64(b);
-    for (int32_t i = 0; i < n; ++i, b += 8)
-        nord[i] = LC_GetF64(b);
+    LC_GetF64Tab(b, ost, static_cast<size_t>(n));
+    b += 8 * static_cast<size_t>(n);
+    LC_GetF64Tab(b, nord, static_cast<size_t>(n));
+    b += 8 * static_cast<size_t>(n);
     for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
         LC_LesPunkt(b, pFil->ulFilType, pkt[i]);
-    for (int32_t i = 0; i < p; ++i)
-        pi[i] = static_cast<char16_t>(LC_GetU16(b + 2 * i));
+    LC_GetTekstTab(b, pi, static_cast<size_t>(p));
 }
 
 uint32_t CTirbo::LI_GetBt(LC_FILADM* pFil, int32_t lNr)

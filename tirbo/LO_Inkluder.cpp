@@ -75,8 +75,12 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         if (UT_FilStorrelse64(sti.c_str(), &storrelse) == 0 && storrelse > 0)
             faktor = 100.0 / static_cast<double>(storrelse);
     }
-    if (pFil->pIdx)
-        pFil->pIdx->Snr.reserve(1024);
+    // Room for the serial numbers of groups of some 200 bytes each.
+    if (pFil->pIdx) {
+        int64_t storrelse = 0;
+        UT_FilStorrelse64(sti.c_str(), &storrelse);
+        pFil->pIdx->Snr.reserve(static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24)));
+    }
 
     bool avbrutt = false;
     bool plassMeldt = false;
@@ -104,7 +108,9 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             pFil->n64AktPos = static_cast<uint64_t>(neste);
             break;
         }
-        LC_SetGavloFlagg(LC_FLAGG_LEST);
+        // Without the line the flag bits stay as the reading left them (off).
+        if (m_bLestGavloFlagg)
+            LC_SetGavloFlagg(LC_FLAGG_LEST);
         // The group becomes the last one of the ring buffer.
         g->lForrigeRbGr = nr - 1;
         g->lNesteRbGr = -1;
