@@ -377,8 +377,13 @@ void CTirbo::LC_SkrivVentendeFil(LC_FILADM* pFil)
         LC_WxGr(LC_SKRIV_VENT);
     const LC_BGR husk = m_AktBgr;
     const int32_t ant = std::min<int32_t>(pFil->lAntGr, static_cast<int32_t>(pFil->pIdx->Bt.size()));
-    for (int32_t i = 0; i < ant; ++i) {
-        if (!(pFil->pIdx->Bt[i] & 1u))
+    // The groups whose bit 0 was set, in number order.
+    std::vector<int32_t> ventende;
+    ventende.swap(pFil->pIdx->Ventende);
+    std::sort(ventende.begin(), ventende.end());
+    ventende.erase(std::unique(ventende.begin(), ventende.end()), ventende.end());
+    for (int32_t i : ventende) {
+        if (i < 0 || i >= ant || !(pFil->pIdx->Bt[i] & 1u))
             continue;
         // A pending group flagged S is hidden in mode 0, but its text must
         // still reach the file.

@@ -181,6 +181,7 @@ void CTirbo::LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos)
 namespace {
 
 constexpr size_t BLOKK = 1 << 18;
+constexpr size_t SMAA_BLOKK = 1 << 13;
 
 // Whether the character set gives the bytes 1 to 127 as themselves, so that
 // lines of such bytes need no table.
@@ -273,11 +274,15 @@ void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
         if (les->n64StromPos >= les->n64BlokkStart &&
             les->n64StromPos < les->n64BlokkStart + static_cast<int64_t>(les->BlokkLengde))
             return true;
+        // Reading on from the block: a large read; after a jump (one
+        // group read in place) a small one.
+        const bool videre = les->n64StromPos == les->n64BlokkStart + static_cast<int64_t>(les->BlokkLengde) &&
+                            les->BlokkLengde > 0;
         les->BlokkLengde = 0;
         les->n64BlokkStart = les->n64StromPos;
         if (UT_SettFilPos64(fil, les->n64StromPos) != 0)
             return false;
-        les->BlokkLengde = std::fread(les->Blokk.data(), 1, BLOKK, fil);
+        les->BlokkLengde = std::fread(les->Blokk.data(), 1, videre ? BLOKK : SMAA_BLOKK, fil);
         return les->BlokkLengde > 0;
     };
 

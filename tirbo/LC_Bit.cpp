@@ -109,8 +109,11 @@ void CTirbo::LC_KombinerBt(int16_t bitA, int16_t bitB, int16_t modus)
                 nyB = a;
                 break;
             }
+            const uint32_t foer = ord;
             ord = nyB ? (ord | mB) : (ord & ~mB);
             ord = nyA ? (ord | mA) : (ord & ~mA);
+            if ((ord & 1u) && !(foer & 1u))
+                f->pIdx->Ventende.push_back(nr);
         }
     }
 }

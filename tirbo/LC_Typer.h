@@ -161,6 +161,9 @@ struct LI_TABELLER {
     std::deque<LC_GRTAB_LINJE> Grt;
     std::deque<uint32_t> Bt;
     std::unordered_map<int32_t, int32_t> Snr;
+    // Groups whose bit 0 (pending write) has been set, in any order and
+    // maybe twice: the pending writes look at these and not at every group.
+    std::vector<int32_t> Ventende;
 };
 
 // Stored sizes.

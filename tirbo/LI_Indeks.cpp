@@ -294,6 +294,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
 
     const int32_t ant = std::max(pFil->lAntGr, 0);
     LI_TABELLER& tab = *pFil->pIdx;
+    tab.Snr.reserve(static_cast<size_t>(ant));
     {
         LC_Strom grt = LI_OpenIdxFil(pFil, u"Grt");
         std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
@@ -308,16 +309,26 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
     }
     {
         LC_Strom snr = LI_OpenIdxFil(pFil, u"Snr");
-        uint8_t b[4];
+        std::vector<uint8_t> buf(1 << 16);
         int32_t k = 0;
-        size_t n;
-        while ((n = std::fread(b, 1, 4, snr.get())) == 4) {
-            const int32_t v = LC_GetI32(b);
-            if (v != -1)
-                tab.Snr[k] = v;
-            ++k;
+        size_t rest = 0;
+        for (;;) {
+            const size_t n = std::fread(buf.data() + rest, 1, buf.size() - rest, snr.get());
+            const size_t ant = rest + n;
+            size_t i = 0;
+            for (; i + 4 <= ant; i += 4, ++k) {
+                const int32_t v = LC_GetI32(&buf[i]);
+                if (v != -1)
+                    tab.Snr[k] = v;
+            }
+            rest = ant - i;
+            if (rest)
+                std::memmove(buf.data(), buf.data() + i, rest);
+            if (n == 0)
+                break;
         }
-        if (n != 0 || std::ferror(snr.get()))
+        // A value cut short at the end, or a read error.
+        if (rest != 0 || std::ferror(snr.get()))
             return -1;
     }
     {
@@ -326,8 +337,11 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         if (!lesAlt(bt.get(), buf.data(), buf.size()))
             return -1;
         // The user bits do not outlive a session.
-        for (int32_t i = 0; i < ant; ++i)
+        for (int32_t i = 0; i < ant; ++i) {
             tab.Bt.push_back(LC_GetU32(&buf[static_cast<size_t>(i) * 4]) & 0xF8000001u);
+            if (tab.Bt.back() & 1u)
+                tab.Ventende.push_back(i);
+        }
     }
     {
         LC_Strom geo = LI_OpenIdxFil(pFil, u"Geo");
@@ -607,7 +621,10 @@ void CTirbo::LI_PutBt(LC_FILADM* pFil, int32_t lNr, uint32_t ord)
         LC_Error(1075, u"(LI_PutBt): ", LC_GetZozoNavn(pFil));
         throw std::logic_error("index tables are not initialised");
     }
-    pFil->pIdx->Bt.at(static_cast<size_t>(lNr)) = ord;
+    uint32_t& gammel = pFil->pIdx->Bt.at(static_cast<size_t>(lNr));
+    if ((ord & 1u) && !(gammel & 1u))
+        pFil->pIdx->Ventende.push_back(lNr);
+    gammel = ord;
 }
 
 int16_t CTirbo::LI_GetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)
