@@ -68,6 +68,9 @@ void meetArcs(const hgPolyarc2D& chain, const std::vector<hgArc2D>& arcs, bool c
         shared[nShared++] = a.end();
     if (closed && i == 0 && k + 1 == arcs.size())
         shared[nShared++] = a.start();
+    // Pieces sharing a vertex that only touch meet there alone.
+    if (nShared > 0 && r == hgRelTouching)
+        return;
     hgPoint2D pts[4];
     int n = 0;
     if (r == hgRelOverlap || r == hgRelEqual) {

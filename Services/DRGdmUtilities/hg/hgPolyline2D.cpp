@@ -369,7 +369,15 @@ bool hgPolyline2D::closestSegment(const hgPoint2D& p, int& index, hgFixedVector2
     int best = -1;
     double dmin = hgMaxDouble;
     for (int i = 1; i <= n; ++i) {
-        const double d = m_segments[size_t(i - 1)].distance(p);
+        const hgFixedVector2D& seg = m_segments[size_t(i - 1)];
+        // A segment whose box lies clearly farther away than the nearest one
+        // so far can neither be nearer nor tie with it: its distance, with
+        // all its rounding, exceeds the box's by far less than the margin.
+        const double gx = std::max(std::max(std::min(seg.x1, seg.x2) - p.x, p.x - std::max(seg.x1, seg.x2)), 0.0);
+        const double gy = std::max(std::max(std::min(seg.y1, seg.y2) - p.y, p.y - std::max(seg.y1, seg.y2)), 0.0);
+        if (gx * gx + gy * gy > dmin * dmin * (1.0 + 1e-9))
+            continue;
+        const double d = seg.distance(p);
         if (d < dmin) {
             dmin = d;
             best = i;

@@ -50,6 +50,10 @@ void meetSegments(const hgPolyline2D& chain, const std::vector<hgFixedVector2D>&
         return;
     const bool neighbours = k == i + 1;
     const bool closing = closed && i == 0 && k + 1 == segs.size();
+    // Neighbours that do not run along each other meet only at their shared
+    // vertex, which does not count.
+    if ((neighbours || closing) && r != hgRelOverlap && r != hgRelEqual)
+        return;
     const double base1 = chain.lengthAtVertex(int(i) + 1), base2 = chain.lengthAtVertex(int(k) + 1);
     const auto record = [&](const hgPoint2D& p, double along1, double along2) {
         out.emplace_back(p, base1 + along1, base2 + along2, int32_t(i + 1), int32_t(k + 1));
@@ -83,9 +87,8 @@ void meetSegments(const hgPolyline2D& chain, const std::vector<hgFixedVector2D>&
         return;
     }
     hgRelPoint3D q;
-    if (a.intersectSegment(b, q) != 1 || neighbours || closing)
-        return;
-    record(q.point(), q.along1, q.along2);
+    if (a.intersectSegment(b, q) == 1)
+        record(q.point(), q.along1, q.along2);
 }
 
 } // namespace
