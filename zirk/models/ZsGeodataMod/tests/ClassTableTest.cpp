@@ -7,10 +7,19 @@
 #include "Samples.h"
 #include "ZdiAttributeType.h"
 #include "ZdiConstraintTree.h"
+#include "ZdiCurve.h"
+#include "ZdiCurveShapes.h"
+#include "ZdiFeature.h"
 #include "ZdiFeatureTypeGroup.h"
+#include "ZdiPoint.h"
+#include "ZdiPosition.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialPropertyType.h"
+#include "ZdiSpatialReferenceSystem.h"
+#include "ZdiSurface.h"
+#include "ZdiSurfaceShapes.h"
+#include "ZdiTopology.h"
 #include "ZdiTypeRegistry.h"
 
 namespace {
@@ -34,10 +43,6 @@ TEST(GeodataClassCodes, EveryClassHasItsGoldenCodeAndName)
     std::size_t built = 0;
     for (const GoldenClass& c : goldenClasses()) {
         const Sample* sample = sampleFor(c.code);
-        if (pendingClass(c.name)) {
-            EXPECT_EQ(sample, nullptr) << c.name << " is built: take it off the pending list";
-            continue;
-        }
         ASSERT_NE(sample, nullptr) << "no sample for " << c.name;
         ++built;
         EXPECT_EQ(sample->name, c.name);
@@ -81,9 +86,11 @@ TEST_P(GeodataEveryClass, CloneStaysIntactWhenTheSourceChangesOrGoes)
     adoptIdentities(source, copy);
     adoptIdentities(source, witness);
 
-    GetParam().change(source);
-    EXPECT_FALSE(source.equals(copy)) << "the change does not show";
-    EXPECT_TRUE(copy.equals(witness));
+    if (GetParam().change) {
+        GetParam().change(source);
+        EXPECT_FALSE(source.equals(copy)) << "the change does not show";
+        EXPECT_TRUE(copy.equals(witness));
+    }
 
     source.reset();
     EXPECT_TRUE(copy.equals(witness));
@@ -159,6 +166,21 @@ TEST(GeodataAbstractLevels, AcceptCallsTheLevelsOwnVisit)
         ROW(ZdiBoundaryType, ZdiSimpleSurfaceType),
         ROW(ZdiAttributeTypeRegistry, ZdiTypeRegistry),
         ROW(ZdiSingleFeatureTypeGroup, ZdiFeatureTypeGroup),
+        ROW(ZdiCoordinateReferenceSystem, ZdiSpatialReferenceSystem),
+        ROW(ZdiPosition2D, ZdiShape),
+        ROW(ZdiPolyline, ZdiCurveShape),
+        ROW(ZdiCircle, ZdiSurfaceShape),
+        ROW(ZdiPosition3D, ZdiPosition),
+        ROW(ZdiPosition2DWAttributes, ZdiPosition2D),
+        ROW(ZdiPosition3DWAttributes, ZdiPosition3D),
+        ROW(ZdiNode, ZdiGeoObject),
+        ROW(ZdiFeature, ZdiSpatialObject),
+        ROW(ZdiSinglePoint, ZdiSpatialPropertyObject),
+        ROW(ZdiMultiPoint, ZdiPoint),
+        ROW(ZdiPath, ZdiCurve),
+        ROW(ZdiBoundary, ZdiSurface),
+        ROW(ZdiGeometrySurface, ZdiSimpleSurface),
+        ROW(ZdiEdge, ZdiTopologyObject),
     };
 #undef ROW
     for (const Row& row : rows) {

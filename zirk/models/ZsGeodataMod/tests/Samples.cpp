@@ -2,15 +2,26 @@
 
 #include <set>
 
+#include "ZdiArc.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
 #include "ZdiConstraintTree.h"
+#include "ZdiCurve.h"
+#include "ZdiCurveShapes.h"
+#include "ZdiFeature.h"
 #include "ZdiFeatureTypeGroup.h"
+#include "ZdiGeodataSet.h"
 #include "ZdiPersistentObject.h"
+#include "ZdiPoint.h"
+#include "ZdiPosition.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialObjectType.h"
 #include "ZdiSpatialPropertyType.h"
+#include "ZdiSpatialReferenceSystem.h"
+#include "ZdiSurface.h"
+#include "ZdiSurfaceShapes.h"
+#include "ZdiTopology.h"
 #include "ZdiTypeRegistry.h"
 
 // Model
@@ -146,37 +157,6 @@ const std::vector<GoldenClass>& goldenClasses()
     return table;
 }
 
-bool pendingClass(const std::string& name)
-{
-    // The geometry, topology, feature and geodata-set classes come with the second half
-    // of the library.
-    static const std::set<std::string> pending = {"ZdiArc",
-                                                  "ZdiBoundary",
-                                                  "ZdiCircle",
-                                                  "ZdiComplexSurface",
-                                                  "ZdiCoordinateReferenceSystem",
-                                                  "ZdiCurveDirection",
-                                                  "ZdiCurveSegment",
-                                                  "ZdiEdge",
-                                                  "ZdiFeature",
-                                                  "ZdiGeodataSet",
-                                                  "ZdiGeometrySurface",
-                                                  "ZdiKP",
-                                                  "ZdiMultiPoint",
-                                                  "ZdiNode",
-                                                  "ZdiPath",
-                                                  "ZdiPolygon",
-                                                  "ZdiPolyline",
-                                                  "ZdiPosition2D",
-                                                  "ZdiPosition2DWAttributes",
-                                                  "ZdiPosition3D",
-                                                  "ZdiPosition3DWAttributes",
-                                                  "ZdiRectangle",
-                                                  "ZdiSinglePoint",
-                                                  "ZdiSpline"};
-    return pending.count(name) > 0;
-}
-
 // Shared objects that samples link to (types of values, super types, ...). They live
 // until the end of the program, longer than any sample.
 
@@ -193,6 +173,14 @@ struct Fixture {
     ZdiSinglePointType pointType{"punkt", "a point", false};
     ZdiCurveSegmentType curveType{"kurve", "a curve", false};
     ZdiFeatureType featureType{"hus", "a house", false, 2};
+    ZdiBoundaryType boundaryType{"grense", "a boundary", false};
+    ZdiGeometrySurfaceType surfaceType{"flate", "a surface", false};
+    ZdiAttributeTypeRegistry registry{"egenskaper", 1, 0};
+    // Features and nodes that samples refer to without owning them.
+    ZdiFeature part{&featureType};
+    ZdiFeature member{&featureType};
+    ZdiNode start;
+    ZdiNode end;
 
     Fixture() { structType.addAttributeType(&stringType); }
 };
@@ -310,6 +298,66 @@ ZdiFeatureTypeRegistry* featureRegistry()
     type->addSpatialType(&fixture().curveType);
     registry->addFeatureType(type);
     return registry;
+}
+
+
+// Geometry samples
+
+ZdiCoordinateReferenceSystem* utm32()
+{
+    return new ZdiCoordinateReferenceSystem(25832);
+}
+
+ZdiPolyline* polyline(std::initializer_list<std::pair<double, double>> xy)
+{
+    auto* line = new ZdiPolyline;
+    for (const auto& [x, y] : xy)
+        line->appendPosition(new ZdiPosition2D(x, y));
+    return line;
+}
+
+ZdiCurveSegment* segment(std::int64_t id, std::initializer_list<std::pair<double, double>> xy)
+{
+    return identified(new ZdiCurveSegment(&fixture().curveType, utm32(), polyline(xy)), id);
+}
+
+ZdiSinglePoint* singlePoint(std::int64_t id, double x, double y, double z)
+{
+    auto* point = identified(
+        new ZdiSinglePoint(&fixture().pointType, utm32(), new ZdiPosition3D(x, y, z)), id);
+    point->addAttribute(new ZdiStringAttribute("navn", &fixture().stringType, "topp"));
+    return point;
+}
+
+ZdiGeometrySurface* polygonSurface(std::int64_t id)
+{
+    auto* ring = polyline({{0, 0}, {4, 0}, {4, 3}, {0, 0}});
+    return identified(
+        new ZdiGeometrySurface(&fixture().surfaceType, utm32(), new ZdiPolygon(ring)), id);
+}
+
+ZdiFeature* house(std::int64_t id)
+{
+    auto* feature = identified(new ZdiFeature(&fixture().featureType), id);
+    feature->addAttribute(new ZdiStringAttribute("navn", &fixture().stringType, "Huset"));
+    feature->addSpatial(singlePoint(id + 1, 10, 20, 30));
+    return feature;
+}
+
+ZdiGeodataSet* geodataSet()
+{
+    auto* set = identified(new ZdiGeodataSet(&fixture().registry, utm32()), 480);
+    set->addAttribute(new ZdiIntegerAttribute("antall", &fixture().integerType, 2));
+    ZdiFeature* whole = house(482);
+    ZdiFeature* part = house(484);
+    whole->addComposition(part);
+    part->addAggregation(whole);
+    set->addComposite(whole);
+    set->addComposite(part);
+    set->addComposite(identified(new ZdiNode, 486));
+    set->addMetaObject(house(488));
+    whole->addMetaObject(set->getMetaObject(0));
+    return set;
 }
 
 #define SAMPLE(Class, ...)                                                                         \
@@ -597,6 +645,152 @@ std::vector<Sample> makeSamples()
                     new ZdiSingleFeatureTypeGroup("hus", "houses", &f.featureType), 350));
             },
             [&f](Model& m) { as<ZdiSingleFeatureTypeGroup>(m).setFeatureType(&f.superType); }),
+
+        // Reference systems, shapes and positions
+        SAMPLE(
+            ZdiCoordinateReferenceSystem,
+            [] { return Model(identified(new ZdiCoordinateReferenceSystem(25832), 400)); },
+            [](Model& m) { as<ZdiCoordinateReferenceSystem>(m).setCoordsys(5972); }),
+        SAMPLE(
+            ZdiPosition2D, [] { return Model(new ZdiPosition2D(1.5, 2.5)); },
+            [](Model& m) { as<ZdiPosition>(m).setX(3.0); }),
+        SAMPLE(
+            ZdiPosition3D, [] { return Model(new ZdiPosition3D(1.5, 2.5, 3.5)); },
+            [](Model& m) { as<ZdiPosition3D>(m).setZ(3.25); }),
+        SAMPLE(
+            ZdiPosition2DWAttributes,
+            [&f] {
+                auto* position = new ZdiPosition2DWAttributes(1.0, 2.0, new ZdiKP(5));
+                position->addAttribute(new ZdiRealAttribute("kvalitet", &f.realType, 0.5));
+                return Model(position);
+            },
+            [](Model& m) { as<ZdiPosition2DWAttributes>(m).clearAttributes(); }),
+        SAMPLE(
+            ZdiPosition3DWAttributes,
+            [&f] {
+                auto* position = new ZdiPosition3DWAttributes(1.0, 2.0, 3.0, new ZdiKP(5));
+                position->addAttribute(new ZdiRealAttribute("kvalitet", &f.realType, 0.5));
+                return Model(position);
+            },
+            [](Model& m) { as<ZdiPosition3DWAttributes>(m).setKP(nullptr); }),
+        SAMPLE(
+            ZdiKP, [] { return Model(new ZdiKP(7)); },
+            [](Model& m) { as<ZdiKP>(m).setCode(8); }),
+        SAMPLE(
+            ZdiRectangle,
+            [] {
+                return Model(new ZdiRectangle(new ZdiPosition2D(0, 0), new ZdiPosition2D(2, 0),
+                                              new ZdiPosition2D(2, 1), new ZdiPosition2D(0, 1)));
+            },
+            [](Model& m) { as<ZdiRectangle>(m).setUpperLeft(nullptr); }),
+        SAMPLE(
+            ZdiPolyline, [] { return Model(polyline({{0, 0}, {1, 0}, {1, 1}})); },
+            [](Model& m) { as<ZdiPolyline>(m).removePosition(1); }),
+        SAMPLE(ZdiSpline, [] { return Model(new ZdiSpline); }, nullptr),
+        SAMPLE(
+            ZdiArc,
+            [] {
+                return Model(new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(1, 1),
+                                        new ZdiPosition2D(2, 0)));
+            },
+            [](Model& m) { as<ZdiArc>(m).setMidPosition(new ZdiPosition2D(1, -1)); }),
+        SAMPLE(
+            ZdiCircle, [] { return Model(new ZdiCircle(2.0, new ZdiPosition3D(1, 1, 5))); },
+            [](Model& m) { as<ZdiCircle>(m).setCenter(new ZdiPosition3D(1, 1, 6)); }),
+        SAMPLE(
+            ZdiPolygon, [] { return Model(new ZdiPolygon(polyline({{0, 0}, {1, 0}, {0, 0}}))); },
+            [](Model& m) { as<ZdiPolygon>(m).setBoundary(new ZdiPolyline); }),
+
+        // Geometry
+        SAMPLE(
+            ZdiSinglePoint, [] { return Model(singlePoint(410, 1, 2, 3)); },
+            [](Model& m) { as<ZdiSinglePoint>(m).setPosition(new ZdiPosition3D(1, 2, 4)); }),
+        SAMPLE(
+            ZdiMultiPoint,
+            [&f] {
+                auto* points = identified(new ZdiMultiPoint(&f.pointType, utm32()), 412);
+                points->addPoint(singlePoint(413, 1, 2, 3));
+                points->addPoint(singlePoint(414, 4, 5, 6));
+                return Model(points);
+            },
+            [](Model& m) { as<ZdiMultiPoint>(m).removePoint(0); }),
+        SAMPLE(
+            ZdiCurveSegment, [] { return Model(segment(416, {{0, 0}, {1, 0}, {1, 1}})); },
+            [](Model& m) { as<ZdiCurveSegment>(m).setShape(new ZdiSpline); }),
+        SAMPLE(
+            ZdiCurveDirection,
+            [] {
+                return Model(
+                    identified(new ZdiCurveDirection(true, segment(418, {{0, 0}, {1, 0}})), 419));
+            },
+            [](Model& m) { as<ZdiCurveDirection>(m).setCurve(segment(418, {{0, 0}, {2, 0}})); }),
+        SAMPLE(
+            ZdiPath,
+            [&f] {
+                auto* path = identified(new ZdiPath(&f.curveType, utm32()), 420);
+                path->appendCurve(
+                    identified(new ZdiCurveDirection(false, segment(421, {{0, 0}, {1, 0}})), 422));
+                path->appendCurve(
+                    identified(new ZdiCurveDirection(true, segment(423, {{1, 0}, {2, 0}})), 424));
+                return Model(path);
+            },
+            [](Model& m) { as<ZdiPath>(m).removeCurve(0); }),
+        SAMPLE(
+            ZdiGeometrySurface, [] { return Model(polygonSurface(430)); },
+            [](Model& m) {
+                as<ZdiGeometrySurface>(m).setShape(new ZdiCircle(1.0, new ZdiPosition2D(0, 0)));
+            }),
+        SAMPLE(
+            ZdiBoundary,
+            [&f] {
+                auto* ring = identified(new ZdiBoundary(&f.boundaryType, utm32()), 432);
+                ring->appendCurve(identified(
+                    new ZdiCurveDirection(false, segment(433, {{0, 0}, {1, 0}, {1, 1}})), 434));
+                ring->appendCurve(
+                    identified(new ZdiCurveDirection(false, segment(435, {{1, 1}, {0, 0}})), 436));
+                return Model(ring);
+            },
+            [](Model& m) { as<ZdiBoundary>(m).removeCurve(1); }),
+        SAMPLE(
+            ZdiComplexSurface,
+            [&f] {
+                auto* surface = identified(
+                    new ZdiComplexSurface(&f.surfaceType, utm32(), polygonSurface(440)), 441);
+                surface->addInterior(polygonSurface(442));
+                return Model(surface);
+            },
+            [](Model& m) { as<ZdiComplexSurface>(m).setExterior(polygonSurface(443)); }),
+
+        // Features, the geodata set and topology
+        SAMPLE(
+            ZdiFeature,
+            [&f] {
+                ZdiFeature* feature = house(460);
+                feature->addSpatial(segment(462, {{0, 0}, {5, 5}}));
+                feature->addComposition(&f.part);
+                feature->addAggregation(&f.member);
+                return Model(feature);
+            },
+            [](Model& m) { as<ZdiFeature>(m).removeSpatial(0); }),
+        SAMPLE(
+            ZdiGeodataSet, [] { return Model(geodataSet()); },
+            [](Model& m) { as<ZdiGeodataSet>(m).removeComposite(0); }),
+        SAMPLE(
+            ZdiNode,
+            [&f] {
+                auto* node = identified(new ZdiNode, 490);
+                node->addAttribute(new ZdiStringAttribute("navn", &f.stringType, "knute"));
+                return Model(node);
+            },
+            [](Model& m) { as<ZdiNode>(m).clearAttributes(); }),
+        SAMPLE(
+            ZdiEdge,
+            [&f] {
+                auto* edge = identified(new ZdiEdge(&f.start, &f.end), 492);
+                edge->addAttribute(new ZdiStringAttribute("navn", &f.stringType, "kant"));
+                return Model(edge);
+            },
+            [&f](Model& m) { as<ZdiEdge>(m).setEndNode(&f.start); }),
     };
 }
 
@@ -642,6 +836,16 @@ void adoptChildren(const ZdiBase& from, ZdiBase& to)
     } else if (auto* s = dynamic_cast<const ZdiComposedFeatureTypeGroup*>(&from)) {
         adoptList(s->feature_type_groups(),
                   dynamic_cast<ZdiComposedFeatureTypeGroup&>(to).feature_type_groups());
+    } else if (auto* s = dynamic_cast<const ZdiMultiPoint*>(&from)) {
+        adoptList(s->points(), dynamic_cast<ZdiMultiPoint&>(to).points());
+    } else if (auto* s = dynamic_cast<const ZdiPath*>(&from)) {
+        adoptList(s->curves(), dynamic_cast<ZdiPath&>(to).curves());
+    } else if (auto* s = dynamic_cast<const ZdiBoundary*>(&from)) {
+        adoptList(s->curves(), dynamic_cast<ZdiBoundary&>(to).curves());
+    } else if (auto* s = dynamic_cast<const ZdiGeodataSet*>(&from)) {
+        auto& t = dynamic_cast<ZdiGeodataSet&>(to);
+        adoptList(s->composites(), t.composites());
+        adoptList(s->meta_objects(), t.meta_objects());
     }
 }
 

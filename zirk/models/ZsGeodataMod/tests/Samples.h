@@ -44,8 +44,6 @@ struct GoldenClass {
 
 // Every concrete class of the library with the class code the object stream relies on.
 const std::vector<GoldenClass>& goldenClasses();
-// Concrete classes that the library does not have yet.
-bool pendingClass(const std::string& name);
 
 struct Sample {
     std::string name;
@@ -53,6 +51,7 @@ struct Sample {
     std::function<Model()> make;
     // Changes the sample so that it no longer equals a clone made before; where the class
     // owns children the change deletes some, so that a clone sharing them would show.
+    // Empty for a class without content (ZdiSpline).
     std::function<void(Model&)> change;
 };
 
