@@ -1,7 +1,6 @@
 // The six entries of the map-sheet library.
 #include <cstring>
 #include <mutex>
-#include <type_traits>
 
 #include <dlfcn.h>
 

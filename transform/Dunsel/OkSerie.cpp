@@ -2,7 +2,6 @@
 // east by 4800 m north named by axis letter, column letter and row
 // ("CT123"), their parts at 1:5 000 to 1:500 and their pairs at 1:20 000.
 #include <algorithm>
-#include <cmath>
 
 #include "Kartserier.h"
 #include "Statustekster.h"

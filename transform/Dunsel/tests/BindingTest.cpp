@@ -71,6 +71,16 @@ TEST(Rvt2lan1Binding, BindsTheDefaultLibraryByItsName)
     EXPECT_EQ(g.minutter, 30);
 }
 
+TEST(Rvt2lan1Binding, AMissingLibraryIsLookedForAgainOnEveryBinding)
+{
+    const rvt::test::TempMappe mappe;
+    Rvt2lan1Binding b(mappe.sti());
+    EXPECT_EQ(b.bind(), kIkkeLastet);
+    EXPECT_EQ(b.bind(), kIkkeLastet);
+    fs::copy_file(kRvtrans / "libRVT2LAN1_64.so", mappe / "libRVT2LAN1_64.so");
+    EXPECT_EQ(b.bind(), kOk);
+}
+
 TEST(Rvt2lan1Binding, AWrongLibraryIsUnloadedAndItsPathKept)
 {
     Rvt2lan1Binding b(kRvtrans);
