@@ -66,6 +66,9 @@ ZdvGeodataXMLDocument readGeodataXMLFile(const std::string& fileName)
     visitor->idTable->clearTable();
     const std::string tag = visitor->getStartOrEndTag();
     void* top = visitor->makeObject(tag);
+    if (top != nullptr && !visitor->getStartOrEndTag().empty())
+        visitor->idTable->addError("the file goes on after the end of its top element; the rest "
+                                   "is not read");
     visitor->performMethods();
     document.top_ = visitor->madeObject(top);
     document.unheld_ = visitor->takeUnheldObjects();

@@ -57,8 +57,26 @@ struct Record {
     int counted = 0;
     // The longest chain of held objects below this one.
     int height = 0;
-    // Every holder that owns, counts or nests it.
-    std::vector<const void*> holders;
+    // Every holder that owns, counts or nests it: nearly always one, kept in place.
+    const void* firstHolder = nullptr;
+    std::vector<const void*> moreHolders;
+
+    template <class F>
+    void forHolders(F f) const
+    {
+        if (firstHolder != nullptr)
+            f(firstHolder);
+        for (const void* holder : moreHolders)
+            f(holder);
+    }
+
+    void addHolder(const void* holder)
+    {
+        if (firstHolder == nullptr)
+            firstHolder = holder;
+        else
+            moreHolders.push_back(holder);
+    }
 };
 
 struct ReadState {
@@ -93,23 +111,23 @@ struct ReadState {
             return known->second;
         int best = 0;
         if (Record* record = find(key)) {
-            for (const void* holder : record->holders) {
-                best = std::max(best, 1 + longestUp(holder, child, cycle, memo));
-                if (cycle)
-                    return 0;
-            }
+            record->forHolders([&](const void* holder) {
+                if (!cycle)
+                    best = std::max(best, 1 + longestUp(holder, child, cycle, memo));
+            });
+            if (cycle)
+                return 0;
         }
         memo.emplace(key, best);
         return best;
     }
 
-    bool admit(const void* holder, const void* child, BindKind kind, std::string& why)
+    bool admit(const void* holder, const void* child, Record& c, BindKind kind, std::string& why)
     {
         if (holder == child) {
             why = "is the object itself";
             return false;
         }
-        Record& c = records[child];
         if (c.callerOwned) {
             why = "is the object that the reader hands out, which nothing in the file may hold";
             return false;
@@ -118,9 +136,14 @@ struct ReadState {
             why = "has an owner already";
             return false;
         }
+        // Most holders have one holder above them at most: no search is needed then.
         bool cycle = false;
-        std::unordered_map<const void*, int> memo;
-        const int above = longestUp(holder, child, cycle, memo);
+        int above = 0;
+        Record* h = find(holder);
+        if (h != nullptr && h->firstHolder != nullptr) {
+            std::unordered_map<const void*, int> memo;
+            above = longestUp(holder, child, cycle, memo);
+        }
         if (cycle) {
             why = "holds, directly or through others, the object that would hold it";
             return false;
@@ -133,10 +156,9 @@ struct ReadState {
         return true;
     }
 
-    void commit(const void* holder, const void* child, BindKind kind)
+    void commit(const void* holder, Record& c, BindKind kind)
     {
-        Record& c = records[child];
-        c.holders.push_back(holder);
+        c.addHolder(holder);
         if (kind == BindKind::Owned)
             c.owner = holder;
         else if (kind == BindKind::Counted)
@@ -149,8 +171,7 @@ struct ReadState {
             if (record == nullptr || record->height >= height)
                 continue;
             record->height = height;
-            for (const void* up : record->holders)
-                work.emplace_back(up, height + 1);
+            record->forHolders([&](const void* up) { work.emplace_back(up, height + 1); });
         }
     }
 };
@@ -209,7 +230,7 @@ struct ReadAccess {
         const void* holderKey = static_cast<const void*>(holder);
         if (how != BindKind::Shared) {
             std::string why;
-            if (!r.state->admit(holderKey, raw, how, why)) {
+            if (!r.state->admit(holderKey, raw, *record, how, why)) {
                 report(r, line, where() + why);
                 return;
             }
@@ -220,7 +241,7 @@ struct ReadAccess {
         else
             result = std::invoke(member, holder, target);
         if (result >= 0 && how != BindKind::Shared)
-            r.state->commit(holderKey, raw, how);
+            r.state->commit(holderKey, *record, how);
     }
 
     template <class T, BindKind kind, class C, class M>

@@ -111,6 +111,8 @@ int FileReadHelper::peekChar()
 {
     if (failed_)
         return -1;
+    if (pos_ < len_ && buffer_[pos_] != '\r')
+        return static_cast<unsigned char>(buffer_[pos_]);
     const int c = rawPeek(0);
     if (c == '\r' && rawPeek(1) == '\n')
         return '\n';
@@ -121,6 +123,8 @@ char FileReadHelper::getChar()
 {
     if (failed_)
         return '\0';
+    if (pos_ < len_ && buffer_[pos_] != '\r' && buffer_[pos_] != '\n')
+        return buffer_[pos_++];
     const int c = next();
     if (c < 0) {
         failed_ = true;

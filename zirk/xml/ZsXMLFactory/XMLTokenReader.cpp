@@ -364,6 +364,34 @@ bool XMLTokenReader::getIntAttribute(std::int32_t& value)
     return false;
 }
 
+bool XMLTokenReader::getShortAttribute(std::int16_t& value)
+{
+    std::int32_t wide = 0;
+    if (!getIntAttribute(wide))
+        return false;
+    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(wide & 0xFFFF));
+    return true;
+}
+
+bool XMLTokenReader::getIntList(std::vector<std::int32_t>& values)
+{
+    values.clear();
+    std::string raw;
+    if (!getRawValue(raw))
+        return false;
+    for (const std::string_view part : words(raw)) {
+        std::int32_t value = 0;
+        if (!xmlParseInt32(part, value)) {
+            error("\"" + std::string(part) + "\" is not a whole number of 32 bits");
+            return false;
+        }
+        if (value == -1)
+            break;
+        values.push_back(value);
+    }
+    return true;
+}
+
 bool XMLTokenReader::getInt64Attribute(std::int64_t& value)
 {
     std::string raw;

@@ -44,6 +44,8 @@ public:
     bool getBoolAttribute(bool& value);             // "true" / "false", any case
     bool getCharAttribute(char& value);             // one byte; "" is the NUL character
     bool getIntAttribute(std::int32_t& value);
+    // The low 16 bits of a 32-bit number.
+    bool getShortAttribute(std::int16_t& value);
     bool getInt64Attribute(std::int64_t& value);
     bool getDoubleAttribute(double& value);
     // One identifier ("ID7"); an empty value or ID-1 gives -1.
@@ -51,6 +53,9 @@ public:
     // A list of identifiers separated by blanks; malformed members are reported and left
     // out, and so are members ID-1 (null).
     bool getRefIDs(std::vector<std::int32_t>& ids);
+    // A list of numbers separated by blanks and ended by -1, as the writers of the other
+    // models write integer lists; what follows the -1 is ignored.
+    bool getIntList(std::vector<std::int32_t>& values);
 
     // Passes over the rest of an element whose tag token was just read (its attributes,
     // when the token is "<Name", and its content up to the matching end tag), without

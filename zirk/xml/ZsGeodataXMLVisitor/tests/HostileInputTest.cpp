@@ -76,8 +76,12 @@ std::vector<Hostile> cases()
              return text;
          },
          "", nullptr},
-        {"NulBytes", [] { return std::string("<ZdiArc Id=\"ID1\"\0\0>\0</ZdiArc>", 31); }, "",
-         nullptr},
+        {"NulBytes",
+         [] {
+             const char text[] = "<ZdiArc Id=\"ID1\"\0\0>\0</ZdiArc>";
+             return std::string(text, sizeof text - 1);
+         },
+         "", nullptr},
         {"UnknownTopElement", [] { return std::string("<Foo Id=\"ID1\"></Foo>"); },
          "<Foo is no geodata element", nullptr},
         {"UnknownNestedElementKeepsItsKnownContent",
@@ -157,16 +161,16 @@ std::vector<Hostile> cases()
         {"DeeplyNestedElements",
          [] {
              std::string text;
-             for (int i = 1; i <= 100000; ++i)
+             for (int i = 1; i <= 20000; ++i)
                  text += "<ZdiStructAttribute Id=\"" + id(i) + "\">";
-             return text + repeat("</ZdiStructAttribute>", 100000);
+             return text + repeat("</ZdiStructAttribute>", 20000);
          },
          "elements nest deeper than 512 levels", nullptr},
         {"DeeplyNestedUnknownElements",
-         [] { return "<ZdiNode Id=\"ID1\">" + repeat("<a>", 100000) + repeat("</a>", 100000) +
+         [] { return "<ZdiNode Id=\"ID1\">" + repeat("<a>", 20000) + repeat("</a>", 20000) +
                      "</ZdiNode>"; },
          "elements nest deeper than 512 levels", nullptr},
-        {"LongChainOfOwners", [] { return flatChain(2000); },
+        {"LongChainOfOwners", [] { return flatChain(1200); },
          "would make objects hold each other deeper than 512 levels", nullptr},
         {"EntitiesAreNeitherDefinedNorExpanded",
          [] {

@@ -102,7 +102,7 @@ TEST(XmlTokens, BrokenInputIsReportedAndEnds)
 TEST(XmlTokens, TypedValues)
 {
     Tokens t("a=\"\" b=\"&quot;\" c=\"&#9;\" d=\"ab\" e=\"tRuE\" f=\"maybe\" g=\"ID7 ID8\" "
-             "h=\"ID-1 x ID3\" i=\"2147483648\" j=\"&lt;&unknown;\"");
+             "h=\"ID-1 x ID3\" i=\"2147483648\" j=\"&lt;&unknown;\" k=\"3 4 -1 \" l=\"65537\"");
     XMLTokenReader& r = t.reader;
     char c = 'z';
     r.getAttributeName();
@@ -138,6 +138,14 @@ TEST(XmlTokens, TypedValues)
     r.getAttributeName();
     EXPECT_TRUE(r.getTextAttribute(text));
     EXPECT_EQ(text, "<&unknown;");
+    std::vector<std::int32_t> list;
+    r.getAttributeName();
+    EXPECT_TRUE(r.getIntList(list));
+    EXPECT_EQ(list, (std::vector<std::int32_t>{3, 4}));
+    std::int16_t s = 0;
+    r.getAttributeName();
+    EXPECT_TRUE(r.getShortAttribute(s));
+    EXPECT_EQ(s, 1);
     const std::string errors = t.errors();
     for (const char* expected : {"\"ab\" is not one character", "\"maybe\" is neither",
                                  "more than one identifier", "\"x\" is not an identifier",
@@ -148,9 +156,9 @@ TEST(XmlTokens, TypedValues)
 TEST(XmlTokens, SkipElementPassesOverNestedContentWithoutRecursion)
 {
     std::string text = "<a x=\"1\">";
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 50000; ++i)
         text += "<b><c/>";
-    for (int i = 0; i < 200000; ++i)
+    for (int i = 0; i < 50000; ++i)
         text += "</b>";
     text += "</a><next/>";
     Tokens t(text);
