@@ -1,0 +1,3 @@
+#include "CTbVindu.h"
+
+CTbVindu::~CTbVindu() = default;

@@ -1,0 +1,65 @@
+#include "TbXerces.h"
+
+#include <mutex>
+
+#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLNetAccessor.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "VisXmlMelding.h"
+
+namespace {
+
+bool initier()
+{
+    try {
+        xercesc::XMLPlatformUtils::Initialize("no_NO");
+    } catch (...) {
+        return false;
+    }
+    // The parser never fetches anything itself: every external document goes
+    // through the entity resolver, which hands back local files only.
+    delete xercesc::XMLPlatformUtils::fgNetAccessor;
+    xercesc::XMLPlatformUtils::fgNetAccessor = nullptr;
+    return true;
+}
+
+xercesc::SecurityManager& sikkerhet()
+{
+    // Shared by all readers; it only holds the limit, which is never changed.
+    static xercesc::SecurityManager* sm = [] {
+        auto* s = new xercesc::SecurityManager();
+        s->setEntityExpansionLimit(XML_MAKS_ENTITETER);
+        return s;
+    }();
+    return *sm;
+}
+
+} // namespace
+
+bool InitierXerces()
+{
+    static std::once_flag en;
+    static bool ok = false;
+    std::call_once(en, [] { ok = initier(); });
+    if (!ok)
+        VisXmlMelding(5, 0, 0, u"Feil ved initialisering av Xerces API");
+    return ok;
+}
+
+void XmlLeserSletter::operator()(xercesc::SAX2XMLReaderImpl* leser) const
+{
+    delete leser;
+}
+
+XmlLeser LagXmlLeser(xercesc::XMLGrammarPool* pool)
+{
+    XmlLeser leser(new xercesc::SAX2XMLReaderImpl(xercesc::XMLPlatformUtils::fgMemoryManager, pool));
+    leser->setFeature(xercesc::XMLUni::fgXercesLoadExternalDTD, false);
+    leser->setFeature(xercesc::XMLUni::fgXercesDisableDefaultEntityResolution, true);
+    leser->setProperty(xercesc::XMLUni::fgXercesSecurityManager, &sikkerhet());
+    return leser;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The XML parser library for the file base: set up once for the process, and
+// readers made with the safe settings that every parse of the object layer
+// uses (no external DTD, no entity resolution but through our resolver, a
+// limit on entity expansion).
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <xercesc/util/XercesDefs.hpp>
+
+XERCES_CPP_NAMESPACE_BEGIN
+class SAX2XMLReaderImpl;
+class XMLGrammarPool;
+XERCES_CPP_NAMESPACE_END
+
+// Initialises the XML library with the locale "no_NO" on the first call of
+// the process and answers whether that succeeded; later calls only answer.
+// The library is never terminated while the process runs (initialising and
+// terminating are not thread-safe, and readers run on several threads).
+// On failure reports "Feil ved initialisering av Xerces API" at level 5.
+bool InitierXerces();
+
+struct XmlLeserSletter {
+    void operator()(xercesc::SAX2XMLReaderImpl* leser) const;
+};
+using XmlLeser = std::unique_ptr<xercesc::SAX2XMLReaderImpl, XmlLeserSletter>;
+
+// A SAX2 reader over the pool (or none) with the safe settings. Requires
+// InitierXerces.
+XmlLeser LagXmlLeser(xercesc::XMLGrammarPool* pool);
+
+// The highest number of entity expansions a document may cause.
+inline constexpr size_t XML_MAKS_ENTITETER = 10000;
+
+// Parser texts as wide texts (null gives an empty text).
+inline std::u16string_view XmlTekst(const XMLCh* x)
+{
+    return x ? std::u16string_view(x) : std::u16string_view();
+}

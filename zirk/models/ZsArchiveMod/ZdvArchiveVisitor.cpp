@@ -1,0 +1,3 @@
+#include "ZdvArchiveVisitor.h"
+
+ZdvArchiveVisitor::~ZdvArchiveVisitor() = default;

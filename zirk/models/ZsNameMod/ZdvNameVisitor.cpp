@@ -1,0 +1,3 @@
+#include "ZdvNameVisitor.h"
+
+ZdvNameVisitor::~ZdvNameVisitor() = default;

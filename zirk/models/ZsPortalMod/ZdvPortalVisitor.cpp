@@ -1,0 +1,3 @@
+#include "ZdvPortalVisitor.h"
+
+ZdvPortalVisitor::~ZdvPortalVisitor() = default;

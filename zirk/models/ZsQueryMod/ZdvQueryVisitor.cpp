@@ -1,0 +1,3 @@
+#include "ZdvQueryVisitor.h"
+
+ZdvQueryVisitor::~ZdvQueryVisitor() = default;

@@ -1,0 +1,3 @@
+#include "ZdvTicketVisitor.h"
+
+ZdvTicketVisitor::~ZdvTicketVisitor() = default;
