@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "GeodataXMLFields.h"
@@ -248,6 +249,30 @@ void ZdvGeodataXMLWriteVisitor::writeElement(C* object, const char* name,
     }
 ZDI_GEODATA_CLASSES(ZDV_XML_WRITE_VISIT)
 #undef ZDV_XML_WRITE_VISIT
+
+// The table of levels follows the model's class chain: each level's level below is its
+// own base, with no class of the model between them.
+namespace {
+
+template <class C, class B>
+constexpr int classesFromTo()
+{
+    int n = 0;
+#define ZDV_XML_BETWEEN(X) n += (std::is_base_of_v<B, X> && std::is_base_of_v<X, C>) ? 1 : 0;
+    ZDI_GEODATA_CLASSES(ZDV_XML_BETWEEN)
+#undef ZDV_XML_BETWEEN
+    return n;
+}
+
+#define ZDV_XML_CHECK_LEVEL(Class, Below) \
+    static_assert(classesFromTo<Class, Below>() == 2, #Class " stands directly on " #Below);
+#define ZDV_XML_CHECK_ROOT(Class) \
+    static_assert(classesFromTo<Class, Class>() == 1, #Class " is a root");
+ZDI_XML_LEVELS(ZDV_XML_CHECK_LEVEL, ZDV_XML_CHECK_ROOT)
+#undef ZDV_XML_CHECK_LEVEL
+#undef ZDV_XML_CHECK_ROOT
+
+} // namespace
 
 // Each level writes what the level below writes, then its own part; the child elements
 // of a level stand one nesting level deeper than those of the level above it.
