@@ -687,11 +687,12 @@ void ZdvGeodataXMLReadVisitor::readComposites(const std::string& endTag)
             // The end tag of an element around this one: this one's end tag is missing.
             const bool outer = std::any_of(openElements.begin(), openElements.end() - 1,
                                            [&](const std::string& e) { return xmlNamesEqual(e, tag); });
-            tokens.error("the end tag " + endTag + " is missing before " + tag);
             if (outer) {
+                tokens.error("the end tag " + endTag + " is missing before " + tag);
                 pendingTag = tag;
                 break;
             }
+            tokens.error("the end tag " + tag + " closes no open element");
             continue;
         }
         if (!make(tag).known)

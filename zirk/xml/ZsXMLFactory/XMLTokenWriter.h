@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of a model XML file that every model's writer writes alike.
+// What the writers of every model write alike in a model XML file.
 #include <cstdint>
 #include <string_view>
 

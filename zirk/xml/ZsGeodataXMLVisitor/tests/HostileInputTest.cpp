@@ -209,6 +209,12 @@ std::vector<Hostile> cases()
              // The file ends with the arc's end tag; what follows is not the arc's.
              EXPECT_EQ(a->getEndPosition(), nullptr);
          }},
+        {"AStrayEndTag",
+         [] { return std::string("<ZdiKP Id=\"ID1\" code=\"4\"></ZdiArc></ZdiKP>"); },
+         "the end tag </ZdiArc> closes no open element",
+         [](const ZdvGeodataXMLDocument& d) {
+             EXPECT_EQ(dynamic_cast<ZdiKP*>(d.top().base)->getCode(), 4);
+         }},
         {"UnquotedValues", [] { return std::string("<ZdiPosition2D Id=ID1 x=1 y=\"2\"/>"); },
          "without quotes", nullptr},
         {"InvalidUuid",
