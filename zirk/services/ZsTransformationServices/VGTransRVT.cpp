@@ -27,18 +27,19 @@ constexpr std::size_t kNameWidth = 256;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kPi = 3.141592653589793;
 
-// One lock for every loader: the library keeps its settings for the whole process.
+// One lock for every loader: the library keeps its settings for the whole
+// process. Never destroyed, so that loaders destroyed at exit can still take it.
 std::mutex& libraryLock()
 {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 // The library and data files that a library was last initialised with.
 std::string& lastSettings()
 {
-    static std::string settings;
-    return settings;
+    static auto* settings = new std::string;
+    return *settings;
 }
 
 void debug(std::string_view text)
