@@ -338,6 +338,11 @@ struct SetupCase {
     int code;
 };
 
+void PrintTo(const SetupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GeoTransformSetup : public GeoTransformFolder, public ::testing::WithParamInterface<SetupCase> {};
 
 TEST_P(GeoTransformSetup, FailuresOfTheSetupLeaveTheSetAlone)

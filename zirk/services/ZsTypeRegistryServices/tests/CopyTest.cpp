@@ -194,6 +194,11 @@ struct OptionCase {
     bool roleTypes;
 };
 
+void PrintTo(const OptionCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
 class TypeRegCopyOptions : public ::testing::TestWithParam<OptionCase> {};
 
 TEST_P(TypeRegCopyOptions, AreReadFromTheText)
