@@ -98,8 +98,8 @@ void ProtobufReader::readSizeAndType()
     // records inside a metadata record; one that does is walked here without recursion.
     int openMetadata = 0;
     for (;;) {
-        headerRead_ = true;
         status_ = readByte();
+        headerRead_ = true;
         if (status_ != ZirkStatus::record) {
             if (openMetadata == 0)
                 return;
