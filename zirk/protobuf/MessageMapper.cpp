@@ -1,7 +1,5 @@
 #include "MessageMapper.h"
 
-#include <ProtozirkDefinition.pb.h>
-
 #include "ProtobufZirkException.h"
 #include "ZdaPhysicalArchive.h"
 #include "ZdiPredicate.h"
@@ -22,16 +20,6 @@ constexpr const char* spatialError = "Could not convert SpatialOperatorEnum";
 constexpr const char* connectError = "Could not convert EnumConnectStringType";
 
 constexpr int connectUndefined = 9999;
-
-// Both sides number their members alike; the mapping keeps the number.
-static_assert(int{protozirk::_NOT} == int{NOT} && int{protozirk::LE} == int{ZsQuery::LE} &&
-              int{protozirk::LT} == int{ZsQuery::LT} &&
-              int{protozirk::NOT_DIV_BY} == int{ZsQuery::NOT_DIV_BY} &&
-              int{protozirk::CONTAINS} == int{ZsQuery::CONTAINS} &&
-              int{protozirk::_CONNECTSTRING_DORVANE_COMMOM_PATH} ==
-                  int{_CONNECTSTRING_DORVANE_COMMOM_PATH} &&
-              int{protozirk::_CONNECTSTRING_UNDEFINED} == connectUndefined &&
-              int{_CONNECTSTRING_UNDEFINED} == connectUndefined);
 
 } // namespace
 

@@ -14,8 +14,6 @@
 #include <google/protobuf/text_format.h>
 #include <tbb/concurrent_unordered_set.h>
 
-#include <ProtozirkDefinition.pb.h>
-
 #include "ArchiveMetadata.h"
 #include "MessageWriter.h"
 #include "TypeCodeMapper.h"
@@ -141,14 +139,12 @@ void ProtobufSerializer::printMsg(const google::protobuf::Message& message)
 
 void ProtobufSerializer::fillMetadata(ProtobufWriter* writer)
 {
-    protozirk::ProtobufZirkMetadata& metadata = writer->metadata();
-    metadata.set_version_major(targetVersion_);
-    metadata.set_version_minor(targetVersion_ == newestVersion ? 0 : 99);
+    writer->setMetadataVersion(targetVersion_, targetVersion_ == newestVersion ? 0 : 99);
 }
 
 void ProtobufSerializer::writeMetadata(ProtobufWriter* writer)
 {
-    const std::string bytes = writer->metadata().SerializeAsString();
+    const std::string bytes = writer->encodedMetadata();
     writer->writeByte(ZirkStatus::record);
     writer->writeInt(static_cast<std::int32_t>(bytes.size()));
     writer->writeShort(metadataTypeCode);

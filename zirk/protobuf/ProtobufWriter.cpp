@@ -26,6 +26,17 @@ ProtobufWriter::ProtobufWriter() : metadata_(std::make_unique<protozirk::Protobu
 
 ProtobufWriter::~ProtobufWriter() = default;
 
+void ProtobufWriter::setMetadataVersion(int major, int minor)
+{
+    metadata_->set_version_major(major);
+    metadata_->set_version_minor(minor);
+}
+
+std::string ProtobufWriter::encodedMetadata() const
+{
+    return metadata_->SerializeAsString();
+}
+
 void ProtobufWriter::writeInt(std::int32_t value)
 {
     char bytes[4];

@@ -48,6 +48,9 @@ public:
 
     // The stream metadata that the serializer writes once per writer.
     protozirk::ProtobufZirkMetadata& metadata() { return *metadata_; }
+    void setMetadataVersion(int major, int minor);
+    // The metadata message, encoded.
+    std::string encodedMetadata() const;
     bool metadataWritten() const { return metadataWritten_; }
     void markMetadataWritten() { metadataWritten_ = true; }
 

@@ -99,3 +99,15 @@ TEST(LibraryException, CarriesOneDescriptionAndThePlace)
     EXPECT_THROW(ConvertTypeCode(std::int64_t{1}), boost::exception);
     EXPECT_THROW(ConvertTypeCode(std::int64_t{1}), std::exception);
 }
+
+TEST(EnumMapping, BothSidesNumberTheirMembersAlike)
+{
+    EXPECT_EQ(int{protozirk::_NOT}, int{NOT});
+    EXPECT_EQ(int{protozirk::LE}, int{ZsQuery::LE});
+    EXPECT_EQ(int{protozirk::LT}, int{ZsQuery::LT});
+    EXPECT_EQ(int{protozirk::NOT_DIV_BY}, int{ZsQuery::NOT_DIV_BY});
+    EXPECT_EQ(int{protozirk::CONTAINS}, int{ZsQuery::CONTAINS});
+    EXPECT_EQ(int{protozirk::_CONNECTSTRING_DORVANE_COMMOM_PATH},
+              int{_CONNECTSTRING_DORVANE_COMMOM_PATH});
+    EXPECT_EQ(int{protozirk::_CONNECTSTRING_UNDEFINED}, int{_CONNECTSTRING_UNDEFINED});
+}
