@@ -18,25 +18,27 @@ int32_t ellipsoideStatus(double a, double f)
 
 } // namespace
 
-int32_t GeoCart(double a, double f, double& lat, double& lon, double& h, double& x, double& y, double& z)
+int32_t geoTilKart(double a, double f, double lat, double lon, double h, double& x, double& y, double& z)
+{
+    int32_t status = ellipsoideStatus(a, f);
+    if (!(std::fabs(lat) <= 1.58))
+        status = 63;
+    if (!(std::fabs(lon) <= 3.15))
+        return 64;
+    if (status != 0)
+        return status;
+    const double e2 = f * (2.0 - f);
+    const double s = std::sin(lat);
+    const double N = a / std::sqrt(1.0 - e2 * s * s);
+    x = (N + h) * std::cos(lat) * std::cos(lon);
+    y = (N + h) * std::cos(lat) * std::sin(lon);
+    z = (N * (1.0 - e2) + h) * s;
+    return 0;
+}
+
+int32_t kartTilGeo(double a, double f, double x, double y, double z, double& lat, double& lon, double& h)
 {
     const double e2 = f * (2.0 - f);
-    if (lat != 0.0) {
-        int32_t status = ellipsoideStatus(a, f);
-        if (!(std::fabs(lat) <= 1.58))
-            status = 63;
-        if (!(std::fabs(lon) <= 3.15))
-            return 64;
-        if (status != 0)
-            return status;
-        const double s = std::sin(lat);
-        const double N = a / std::sqrt(1.0 - e2 * s * s);
-        x = (N + h) * std::cos(lat) * std::cos(lon);
-        y = (N + h) * std::cos(lat) * std::sin(lon);
-        z = (N * (1.0 - e2) + h) * s;
-        return 0;
-    }
-
     const int32_t status = ellipsoideStatus(a, f);
     const double X = std::fabs(x) < 0.0001 ? 0.0001 : x;
     double p = std::sqrt(x * x + y * y);
@@ -51,6 +53,13 @@ int32_t GeoCart(double a, double f, double& lat, double& lon, double& h, double&
     const double t2 = std::tan(lat) * std::tan(lat);
     h = p * std::sqrt(1.0 + t2) - a / std::sqrt(1.0 - e2 * t2 / (1.0 + t2));
     return status;
+}
+
+int32_t GeoCart(double a, double f, double& lat, double& lon, double& h, double& x, double& y, double& z)
+{
+    if (lat != 0.0)
+        return geoTilKart(a, f, lat, lon, h, x, y, z);
+    return kartTilGeo(a, f, x, y, z, lat, lon, h);
 }
 
 } // namespace rvt

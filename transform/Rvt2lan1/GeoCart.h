@@ -12,4 +12,8 @@ namespace rvt {
 // changed in that direction.
 int32_t GeoCart(double a, double f, double& lat, double& lon, double& h, double& x, double& y, double& z);
 
+// The two directions on their own (the chain converts the equator too).
+int32_t geoTilKart(double a, double f, double lat, double lon, double h, double& x, double& y, double& z);
+int32_t kartTilGeo(double a, double f, double x, double y, double z, double& lat, double& lon, double& h);
+
 } // namespace rvt

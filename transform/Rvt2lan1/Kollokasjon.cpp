@@ -29,7 +29,12 @@ void KovMatrise(int32_t m, double lat, double lon, std::span<const double> pktLa
 void InvSymMat(int32_t m, std::span<double> A)
 {
     constexpr double kLiten = 1e-20;
-    auto a = [&](int32_t i, int32_t j) -> double& { return A[pakket(i, j, m)]; };
+    // Where each row of the packed triangle starts: (i, j) lies at rad[i] + j.
+    std::vector<std::ptrdiff_t> rad(static_cast<std::size_t>(m) + 1);
+    for (int32_t i = 1; i <= m; ++i)
+        rad[i] = static_cast<std::ptrdiff_t>(pakket(i, i, m)) - i;
+    double* const p = A.data();
+    auto a = [&](int32_t i, int32_t j) -> double& { return p[rad[i] + j]; };
     // Rows and columns with a vanishing diagonal take no part.
     std::vector<char> med(static_cast<std::size_t>(m) + 1);
     for (int32_t i = 1; i <= m; ++i)

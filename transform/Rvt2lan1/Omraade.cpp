@@ -55,8 +55,4 @@ int32_t kryssRegel(const Omriss& omriss, int32_t k, double lat, double lon)
     return r;
 }
 
-int32_t OmrTest2(double lat, double lon) { return kryssRegel(omrGrense(2), 2, lat, lon); }
-int32_t OmrTest3(double lat, double lon) { return kryssRegel(omrGrense(3), 3, lat, lon); }
-int32_t OmrTest4(double lat, double lon) { return kryssRegel(omrGrense(4), 4, lat, lon); }
-
 } // namespace rvt

@@ -30,37 +30,27 @@ bool apnes(std::string_view navn)
     return std::ifstream(fil, std::ios::binary).is_open();
 }
 
-// A name given by the caller for a stored file: status 1 and nothing changed
-// for 256 characters or more; status 5 and the name blanked when it does not open.
-int16_t settFilnavn(std::array<char, kNavnBredde>& felt, const char* navn, int16_t lengde)
-{
-    if (lengde >= static_cast<int16_t>(kNavnBredde))
-        return 1;
-    const std::string tekst = tekstArgument(navn, lengde);
-    lagre(felt, tekst);
-    if (!apnes(tekst)) {
-        lagre(felt, {});
-        return 5;
-    }
-    return 0;
-}
-
 void lesIni(const std::filesystem::path& mappe, int16_t* status)
 {
     const RvtrfIni ini = lesRvtrfIni(mappe, kNavnBredde - 1);
-    lagre(enhetNavn(kGeoideEnhet), ini.geoide);
+    tilstand().settEnhetNavn(kGeoideEnhet, ini.geoide);
     *status = ini.status;
 }
 
-// Runs an entry's work; nothing thrown inside (memory exhausted) leaves the
-// library: the entry answers `feil` instead.
-template <class F> void vern(int16_t* status, int16_t feil, F&& arbeid)
+// A name for a unit's file: status 1 and nothing changed for 256 characters
+// or more; status 5 and the name blanked when it does not open.
+int16_t settEnhet(int16_t enhet, const char* navn, int16_t lengde)
 {
-    try {
-        arbeid();
-    } catch (...) {
-        *status = feil;
+    if (lengde >= static_cast<int16_t>(kNavnBredde))
+        return 1;
+    Rvt2lan1Tilstand& t = tilstand();
+    const std::string tekst = tekstArgument(navn, lengde);
+    if (!apnes(tekst)) {
+        t.settEnhetNavn(enhet, {});
+        return 5;
     }
+    t.settEnhetNavn(enhet, tekst);
+    return 0;
 }
 
 } // namespace
@@ -70,7 +60,7 @@ extern "C" {
 RVT2LAN1_EXPORT void __InitRvtrf(int16_t* status)
 {
     const auto laas = modulLaas();
-    vern(status, 5, [&] { lesIni(bibliotekMappe(), status); });
+    vern(status, int16_t{5}, [&] { lesIni(bibliotekMappe(), status); });
 }
 
 RVT2LAN1_EXPORT void __InitRvtrfMappe(const char* folder, const int16_t* length, int16_t* status)
@@ -80,13 +70,13 @@ RVT2LAN1_EXPORT void __InitRvtrfMappe(const char* folder, const int16_t* length,
         *status = 1;
         return;
     }
-    vern(status, 5, [&] { lesIni(std::string(utenHaleblanke(tekstArgument(folder, *length))), status); });
+    vern(status, int16_t{5}, [&] { lesIni(std::string(utenHaleblanke(tekstArgument(folder, *length))), status); });
 }
 
 RVT2LAN1_EXPORT void __InitRvTrans(const char* name, const int16_t* length, int16_t* status)
 {
     const auto laas = modulLaas();
-    vern(status, 5, [&] { *status = settFilnavn(enhetNavn(kGeoideEnhet), name, *length); });
+    vern(status, int16_t{5}, [&] { *status = settEnhet(kGeoideEnhet, name, *length); });
 }
 
 RVT2LAN1_EXPORT void __InitIGS05Trans(const int16_t* unit, const char* name, const int16_t* length, int16_t* status)
@@ -96,7 +86,7 @@ RVT2LAN1_EXPORT void __InitIGS05Trans(const int16_t* unit, const char* name, con
         *status = 1;
         return;
     }
-    vern(status, 5, [&] { *status = settFilnavn(enhetNavn(*unit), name, *length); });
+    vern(status, int16_t{5}, [&] { *status = settEnhet(*unit, name, *length); });
 }
 
 RVT2LAN1_EXPORT void __FellesPunkt(const char* name, const int16_t* length, int16_t* status)
@@ -107,13 +97,16 @@ RVT2LAN1_EXPORT void __FellesPunkt(const char* name, const int16_t* length, int1
         return;
     }
     Rvt2lan1Tilstand& t = tilstand();
-    vern(status, 5, [&] {
+    vern(status, int16_t{5}, [&] {
         const std::string tekst = tekstArgument(name, *length);
         lagre(t.fellesPunktFil, tekst);
         std::array<char, 8> dato{};
         std::ifstream in;
         if (apnes(tekst))
             in.open(finnDatafil(tekst), std::ios::binary);
+        // The points are read anew from the file now named at the next
+        // transformation, also when none is usable any more.
+        t.felles.bygget = false;
         if (!in || !in.read(dato.data(), dato.size())) {
             lagre(t.fellesPunktFil, {});
             *status = 5;
@@ -135,7 +128,7 @@ RVT2LAN1_EXPORT void __GetDato(char* text, int16_t* length)
 RVT2LAN1_EXPORT void __GetVref(char* text, int16_t* length, int16_t* status)
 {
     const auto laas = modulLaas();
-    const std::string_view navn = som(enhetNavn(kGeoideEnhet));
+    const std::string_view navn = som(tilstand().enhetNavn(kGeoideEnhet));
     std::copy(navn.begin(), navn.end(), text);
     const std::size_t blank = navn.substr(0, kNavnBredde - 1).find(' ');
     if (blank == std::string_view::npos) {

@@ -6,26 +6,25 @@ namespace rvt {
 
 namespace {
 
-Rvt2lan1Tilstand gTilstand;
 std::mutex gLaas;
 const char kAnker = 0;
 
+Rvt2lan1Tilstand& lagTilstand()
+{
+    static Rvt2lan1Tilstand t;
+    t.mappe = bibliotekMappe();
+    return t;
+}
+
 } // namespace
 
-Rvt2lan1Tilstand& tilstand() { return gTilstand; }
+Rvt2lan1Tilstand& tilstand()
+{
+    static Rvt2lan1Tilstand& t = lagTilstand();
+    return t;
+}
 
 std::unique_lock<std::mutex> modulLaas() { return std::unique_lock<std::mutex>(gLaas); }
-
-std::array<char, kNavnBredde>& enhetNavn(int16_t enhet)
-{
-    return gTilstand.filnavn[static_cast<std::size_t>(enhet - kForsteEnhet)];
-}
-
-void geoideHoyde(double latGrader, double lonGrader, double& n, int32_t& status)
-{
-    const auto& navn = enhetNavn(kGeoideEnhet);
-    GeoideHoyde(gTilstand.geoide, std::string_view(navn.data(), navn.size()), latGrader, lonGrader, n, status);
-}
 
 std::filesystem::path bibliotekMappe()
 {

@@ -1,6 +1,9 @@
-// Speed and agreement of the projections and the geoid look-up, measured in
-// one run against PROJ on the same points: points per second of each, their
-// ratio, and the largest difference.
+// Speed and agreement of the projections, the geoid look-up and the whole
+// transformation chain, measured in one run against PROJ on the same points:
+// points per second of each, their ratio, and the largest difference. The
+// first call of the common-point transformation (reading a file of 20 000
+// points and building the working set) is measured against a plain read of the
+// same file, and the sort it uses against the exchange sort of the original.
 //
 // Usage: Rvt2lan1Bench [points]   (default 200000)
 #include <chrono>
@@ -12,10 +15,18 @@
 #include <vector>
 
 #include "Avvik.h"
+#include <filesystem>
+#include <fstream>
+
 #include "EurefProj.h"
+#include "FellesPunkt.h"
+#include "FellesPunktSkriver.h"
+#include "GeoTrans.h"
 #include "Grid.h"
 #include "GridSkriver.h"
 #include "ProjReferanse.h"
+#include "Tekst.h"
+#include "Tilstand.h"
 #include "TmComplex.h"
 
 namespace {
@@ -148,5 +159,134 @@ int main(int argc, char** argv)
         [&](const Punkt& p) { return Svar{GridVerdiGrader(kilde.fil(), kilde.hode(), p.a, p.b), 0.0}; },
         [&](const Punkt& p) { return Svar{vgrid.forover(p.b * kRad, p.a * kRad, 0.0).z, 0.0}; },
         [](const Punkt&, Svar a, Svar b) { return std::fabs(a.x - b.x); });
+
+    // The chain from EUREF89 UTM 32 to NGO1948 axis 3 through the common
+    // points of a synthetic file of about 20 000 points over southern Norway,
+    // against PROJ's EPSG Helmert (good to 3 m) on the same points.
+    std::printf("\n");
+    const auto felles = test::lagFellesPunkter(58.0, 64.0, 0.05, 5.0, 12.0, 7.0 / 164.0);
+    const auto fellesFil = mappe / "lan1_fellesp.bin";
+    test::skrivFellesPunktFil(fellesFil, felles);
+    test::skrivOmrGrenser(mappe.sti());
+    Rvt2lan1Tilstand t;
+    t.mappe = mappe.sti();
+    skrivBlankfylt(t.fellesPunktFil.data(), t.fellesPunktFil.size(), fellesFil.string());
+    t.settEnhetNavn(kGeoideEnhet, fil);
+    const double tLes = sekunder([&] {
+        std::ifstream inn(fellesFil, std::ios::binary);
+        std::string alt(std::filesystem::file_size(fellesFil), '\0');
+        if (!inn.read(alt.data(), static_cast<std::streamsize>(alt.size())))
+            std::printf("file not read\n");
+    });
+    int32_t hjelp = 0;
+    auto kjede = [&](const Punkt& p) {
+        GeoArg a;
+        a.fra = 7;
+        a.fraSone = 32;
+        a.c1 = p.a;
+        a.c2 = p.b;
+        a.til = 4;
+        a.tilSone = 3;
+        GeoTrans(t, a, hjelp);
+        return Svar{a.r2, a.r1};
+    };
+    const test::ProjReferanse utmTilNgo("EPSG:25832", "EPSG:27393");
+    const double tForste = sekunder([&] { kjede({6650000.0, 560000.0}); });
+    std::printf("%zu common points: first call (read, sort, build) %.1f ms, plain read of the file %.2f ms, "
+                "ratio %.1f\n",
+                felles.size(), tForste * 1000.0, tLes * 1000.0, tForste / tLes);
+
+    // The working set's sort against the exchange sort of the original.
+    std::vector<double> breddeListe;
+    for (const auto& p : felles)
+        breddeListe.push_back(p.ngoLat);
+    std::vector<double> bytte = breddeListe;
+    for (std::size_t i = bytte.size(); i-- > 0;)
+        std::swap(bytte[i], bytte[(i * 7919) % bytte.size()]);
+    std::vector<double> stabil = bytte;
+    const double tBytte = sekunder([&] {
+        for (std::size_t i = 0; i < bytte.size(); ++i)
+            for (std::size_t j = i; j < bytte.size(); ++j)
+                if (bytte[i] > bytte[j])
+                    std::swap(bytte[i], bytte[j]);
+    });
+    const double tStabil = sekunder([&] { std::stable_sort(stabil.begin(), stabil.end()); });
+    std::printf("sorting %zu latitudes: exchange sort %.1f ms, stable sort %.3f ms, ratio %.0f\n", bytte.size(),
+                tBytte * 1000.0, tStabil * 1000.0, tBytte / tStabil);
+
+    std::vector<Punkt> utmPunkter(std::min<std::size_t>(antall, 50000));
+    const test::ProjReferanse tilUtm("EPSG:4258", "EPSG:25832");
+    for (Punkt& p : utmPunkter) {
+        const auto u = tilUtm.forover(tilfeldig.mellom(8.5, 11.8), tilfeldig.mellom(58.5, 63.5));
+        p = {u.y, u.x};
+    }
+    std::printf("%zu points per case\n", utmPunkter.size());
+    mål("EUREF89 UTM 32 to NGO1948 axis 3 (chain)", utmPunkter, kjede,
+        [&](const Punkt& p) {
+            const auto r = utmTilNgo.forover(p.b, p.a);
+            return Svar{r.x, r.y};
+        },
+        [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); });
+
+    // ITRF2008 at an epoch to EUREF89 with the velocity grids (here at zero)
+    // and the parameter file, against the same Helmert chain composed by PROJ.
+    {
+        std::ofstream(mappe / "itrf.txt") << "12.5 -3.25 7.0 4.5 1.2 -0.7 2.4 1995.0 0\n";
+        t.settEnhetNavn(kParameterEnhet, (mappe / "itrf.txt").string());
+        for (int16_t enhet = kFartNordEnhet; enhet <= kFartHoydeEnhet; ++enhet) {
+            const auto navn = mappe / ("fart" + std::to_string(enhet) + ".bin");
+            test::skrivGrid(navn, test::lagGrid(55, 75, 0, 35, 0.25, 0.5, [](double, double) { return 0.0; }));
+            t.settEnhetNavn(enhet, navn.string());
+        }
+    }
+    const std::string s2 = "+proj=helmert +x=0.0001 +y=-0.0008 +z=-0.0058 +s=0.0004 +dx=-0.0002 +dy=0.0001"
+                           " +dz=-0.0018 +ds=0.00008 +t_epoch=2000 +convention=position_vector";
+    const test::ProjReferanse itrf(
+        "+proj=pipeline"
+        " +step +proj=helmert +x=-0.002 +y=-0.0009 +z=-0.0047 +s=0.00094 +dx=0.0003 +t_epoch=2000"
+        " +convention=position_vector +step " + s2 +
+        " +step +proj=helmert +drx=0.000081 +dry=0.00049 +drz=-0.000792 +t_epoch=2009.58"
+        " +convention=position_vector"
+        " +step +inv +proj=helmert +x=-0.001816 +y=0.000158 +z=-0.023044 +s=0.0011664 +convention=position_vector"
+        " +step +proj=helmert +x=0.125 +y=-0.0325 +z=0.07 +s=0.0045 +rx=0.0012 +ry=-0.0007 +rz=0.0024"
+        " +convention=coordinate_frame");
+    const test::ProjReferanse kart("+proj=cart +ellps=GRS80");
+    struct Kart {
+        double x, y, z;
+    };
+    std::vector<Kart> kartPunkter(utmPunkter.size());
+    for (Kart& k : kartPunkter) {
+        const auto c = kart.forover(tilfeldig.mellom(5, 30) * kRad, tilfeldig.mellom(58, 71) * kRad, 100.0);
+        k = {c.x, c.y, c.z};
+    }
+    std::vector<Punkt> indeks(kartPunkter.size());
+    for (std::size_t i = 0; i < indeks.size(); ++i)
+        indeks[i] = {static_cast<double>(i), 0.0};
+    std::vector<Kart> egneKart(kartPunkter.size()), projKart(kartPunkter.size());
+    mål("ITRF2008 at 2015 to EUREF89", indeks,
+        [&](const Punkt& p) {
+            const Kart& k = kartPunkter[static_cast<std::size_t>(p.a)];
+            GeoArg a;
+            a.fra = 13;
+            a.c1 = k.x;
+            a.c2 = k.y;
+            a.c3 = k.z;
+            a.til = 8;
+            a.r1 = 2015.0;
+            GeoTrans(t, a, hjelp);
+            egneKart[static_cast<std::size_t>(p.a)] = {a.r1, a.r2, a.r3};
+            return Svar{a.r1, a.r2};
+        },
+        [&](const Punkt& p) {
+            const Kart& k = kartPunkter[static_cast<std::size_t>(p.a)];
+            const auto r = itrf.forover(k.x, k.y, k.z, 2015.0);
+            projKart[static_cast<std::size_t>(p.a)] = {r.x, r.y, r.z};
+            return Svar{r.x, r.y};
+        },
+        [&](const Punkt& p, Svar, Svar) {
+            const Kart& a = egneKart[static_cast<std::size_t>(p.a)];
+            const Kart& b = projKart[static_cast<std::size_t>(p.a)];
+            return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+        });
     return 0;
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <vector>
 
 #include "Avvik.h"
+#include "FellesPunktSkriver.h"
+#include "GridSkriver.h"
 #include "Omraade.h"
 
 namespace rvt {
@@ -54,17 +57,69 @@ TEST(KryssRegel, CountsEdgesCrossedWestOfThePosition)
         EXPECT_EQ(kryssRegel(omriss, 5, rad(t.lat), rad(t.lon)), t.svar) << t.lat << " " << t.lon;
 }
 
-TEST(OmrTest, RegionsAnswerWithTheirNumber)
-{
-    EXPECT_EQ(OmrTest3(rad(58.5), rad(9.5)), -3);   // outside the bounding range
-    EXPECT_EQ(OmrTest2(rad(60.0), rad(7.0)), -2);
-    EXPECT_EQ(OmrTest4(rad(58.0), rad(9.5)), -4);
-    // Outside answers are always negative, inside ones positive, whatever the outline.
-    for (int32_t region = 2; region <= 4; ++region) {
-        const Omriss& o = omrGrense(region);
-        EXPECT_EQ(o.bredde.front(), o.bredde.back());
-        EXPECT_EQ(o.lengde.front(), o.lengde.back());
+class OmrGrenseFil : public ::testing::Test {
+protected:
+    std::filesystem::path skriv(const std::string& innhold)
+    {
+        const auto fil = mappe / kOmrGrenserFil;
+        std::ofstream(fil, std::ios::binary) << innhold;
+        return fil;
     }
+    test::TempMappe mappe;
+};
+
+TEST_F(OmrGrenseFil, RegionsAnswerWithTheirNumberWhereTheOutlineIsKnown)
+{
+    OmrGrenser g;
+    // Outside each extent the outline is not needed.
+    EXPECT_EQ(OmrTest3(g, rad(58.5), rad(9.5)), -3);
+    EXPECT_EQ(OmrTest2(g, rad(60.0), rad(7.0)), -2);
+    EXPECT_EQ(OmrTest4(g, rad(58.0), rad(9.5)), -4);
+    // Inside, without an outline, the answer is unknown.
+    EXPECT_EQ(OmrTest2(g, rad(62.5), rad(7.0)), 0);
+
+    ASSERT_EQ(g.les(test::skrivOmrGrenser(mappe.sti())), OmrGrenser::Status::Lest);
+    EXPECT_EQ(OmrTest2(g, rad(62.8), rad(7.2)), 2);
+    EXPECT_EQ(OmrTest2(g, rad(62.0), rad(5.0)), -2);   // in the extent, outside the outline
+    EXPECT_EQ(OmrTest3(g, rad(59.2), rad(9.55)), 3);
+    EXPECT_EQ(OmrTest4(g, rad(58.8), rad(9.55)), 4);
+    EXPECT_EQ(OmrTest4(g, rad(58.62), rad(9.2)), -4);
+}
+
+TEST_F(OmrGrenseFil, RefusesOutlinesThatAreNotClosedOrLeaveTheirExtent)
+{
+    struct Tilfelle {
+        const char* hva;
+        std::string innhold;
+        OmrGrenser::Status status;
+    };
+    const std::string firkant3 = "59.0 9.3\n59.0 9.8\n59.4 9.8\n59.4 9.3\n59.0 9.3\n";
+    const Tilfelle tilfeller[] = {
+        {"one region, comments and blank lines", "# test\n\nOMRADE 3 5\n" + firkant3, OmrGrenser::Status::Lest},
+        {"keyword in any case", "omrade 3 5\n" + firkant3, OmrGrenser::Status::Lest},
+        {"not closed", "OMRADE 3 4\n59.0 9.3\n59.0 9.8\n59.4 9.8\n59.4 9.3\n", OmrGrenser::Status::Ugyldig},
+        {"too few vertices", "OMRADE 3 3\n59.0 9.3\n59.0 9.8\n59.0 9.3\n", OmrGrenser::Status::Ugyldig},
+        {"vertex outside the extent", "OMRADE 3 5\n59.0 9.3\n59.0 9.95\n59.4 9.8\n59.4 9.3\n59.0 9.3\n",
+         OmrGrenser::Status::Ugyldig},
+        {"fewer vertices than said", "OMRADE 3 6\n" + firkant3, OmrGrenser::Status::Ugyldig},
+        {"region outside 2 to 4", "OMRADE 5 5\n" + firkant3, OmrGrenser::Status::Ugyldig},
+        {"region twice", "OMRADE 3 5\n" + firkant3 + "OMRADE 3 5\n" + firkant3, OmrGrenser::Status::Ugyldig},
+        {"a vertex line with three numbers", "OMRADE 3 5\n59.0 9.3 1\n59.0 9.8\n59.4 9.8\n59.4 9.3\n59.0 9.3\n",
+         OmrGrenser::Status::Ugyldig},
+        {"unknown keyword", "REGION 3 5\n" + firkant3, OmrGrenser::Status::Ugyldig},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        OmrGrenser g;
+        EXPECT_EQ(g.les(skriv(t.innhold)), t.status) << t.hva;
+        // Nothing half-read is used.
+        EXPECT_EQ(g.omriss(3).has_value(), t.status == OmrGrenser::Status::Lest) << t.hva;
+    }
+    OmrGrenser g;
+    EXPECT_EQ(g.les(mappe / "mangler.txt"), OmrGrenser::Status::Mangler);
+    // A region the file does not hold stays unknown.
+    g.les(skriv("OMRADE 3 5\n" + firkant3));
+    EXPECT_EQ(OmrTest2(g, rad(62.5), rad(7.0)), 0);
+    EXPECT_EQ(OmrTest3(g, rad(59.2), rad(9.5)), 3);
 }
 
 } // namespace

@@ -32,16 +32,26 @@ ProjReferanse::~ProjReferanse()
     proj_context_destroy(ctx_);
 }
 
-ProjReferanse::Punkt ProjReferanse::forover(double x, double y, double z) const
+ProjReferanse::Punkt ProjReferanse::forover(double x, double y, double z) const { return forover(x, y, z, 0.0); }
+
+ProjReferanse::Punkt ProjReferanse::bakover(double x, double y, double z) const { return bakover(x, y, z, 0.0); }
+
+ProjReferanse::Punkt ProjReferanse::forover(double x, double y, double z, double t) const
 {
-    const PJ_COORD c = proj_trans(pj_, PJ_FWD, proj_coord(x, y, z, 0));
+    const PJ_COORD c = proj_trans(pj_, PJ_FWD, proj_coord(x, y, z, t));
     return {c.xyzt.x, c.xyzt.y, c.xyzt.z};
 }
 
-ProjReferanse::Punkt ProjReferanse::bakover(double x, double y, double z) const
+ProjReferanse::Punkt ProjReferanse::bakover(double x, double y, double z, double t) const
 {
-    const PJ_COORD c = proj_trans(pj_, PJ_INV, proj_coord(x, y, z, 0));
+    const PJ_COORD c = proj_trans(pj_, PJ_INV, proj_coord(x, y, z, t));
     return {c.xyzt.x, c.xyzt.y, c.xyzt.z};
+}
+
+ProjReferanse::Faktorer ProjReferanse::faktorer(double lon, double lat) const
+{
+    const PJ_FACTORS f = proj_factors(pj_, proj_coord(lon, lat, 0, 0));
+    return {f.meridian_convergence, f.meridional_scale};
 }
 
 } // namespace rvt::test

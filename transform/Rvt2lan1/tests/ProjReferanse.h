@@ -22,6 +22,16 @@ public:
     };
     Punkt forover(double x, double y, double z = 0.0) const;
     Punkt bakover(double x, double y, double z = 0.0) const;
+    // At an epoch (decimal year), for time-dependent transformations.
+    Punkt forover(double x, double y, double z, double t) const;
+    Punkt bakover(double x, double y, double z, double t) const;
+
+    // Meridian convergence (radians) and point scale of a projection at a
+    // longitude and latitude in radians.
+    struct Faktorer {
+        double konvergens, skala;
+    };
+    Faktorer faktorer(double lon, double lat) const;
 
 private:
     pj_ctx* ctx_ = nullptr;

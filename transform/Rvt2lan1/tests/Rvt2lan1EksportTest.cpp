@@ -8,9 +8,11 @@
 namespace rvt {
 namespace {
 
-const char* const kInnganger[] = {"InitRvtrf", "InitRvtrfMappe", "InitRvTrans", "InitIGS05Trans",
-                                  "FellesPunkt", "GetDato",        "GetVref",     "VRrvtr",
-                                  "Infrvtr",     "finomr",         "finomr2",     "bxtran"};
+const char* const kInnganger[] = {
+    "InitRvtrf",   "InitRvtrfMappe", "InitRvTrans", "InitIGS05Trans", "FellesPunkt", "GetDato",    "GetVref",
+    "VRrvtr",      "Infrvtr",        "finomr",      "finomr2",        "bxtran",      "GeoTrans",   "GeoTransExt",
+    "GeoTransExt2", "GeoTransExt3",  "GeoTrans2",   "ZozoTrans",      "ZozoTrans2",  "EkstrapktOn", "EkstrapktOff",
+    "FinnSone",    "FinnAkse",       "M711",        "grmise",         "merskl",      "gdec"};
 
 TEST(Rvt2lan1Eksport, ExportsEachEntryUnderBothNamesAndNothingElse)
 {

@@ -22,22 +22,15 @@ ZdiConflict::ZdiConflict(std::string description, int level, int eCode)
 
 ZdiConflict::ZdiConflict(std::string description, int level, int eCode, std::int64_t featureId,
                          ZdiAttribute* attribute)
-    : description_(std::move(description)),
-      level_(level),
-      eCode_(eCode),
-      featureId_(featureId),
+    : description_(std::move(description)), level_(level), eCode_(eCode), featureId_(featureId),
       attribute_(attribute)
 {
 }
 
 ZdiConflict::ZdiConflict(std::string description, int level, int eCode, std::int64_t featureId,
                          const Uuid& uuid, ZdiAttribute* attribute)
-    : description_(std::move(description)),
-      level_(level),
-      eCode_(eCode),
-      featureId_(featureId),
-      uuid_(uuid),
-      attribute_(attribute)
+    : description_(std::move(description)), level_(level), eCode_(eCode), featureId_(featureId),
+      uuid_(uuid), attribute_(attribute)
 {
 }
 
@@ -45,12 +38,8 @@ ZdiConflict::ZdiConflict(std::string description, int level, int eCode, std::int
 // leaves the attribute with the caller.
 ZdiConflict::ZdiConflict(std::string description, int level, int eCode, std::int64_t featureId,
                          const std::string& uuid, ZdiAttribute* attribute)
-    : description_(std::move(description)),
-      level_(level),
-      eCode_(eCode),
-      featureId_(featureId),
-      uuid_(zdiUuidFromString(uuid)),
-      attribute_(attribute)
+    : description_(std::move(description)), level_(level), eCode_(eCode), featureId_(featureId),
+      uuid_(zdiUuidFromString(uuid)), attribute_(attribute)
 {
 }
 
@@ -83,8 +72,8 @@ bool ZdiConflict::equal(const ZdiConflict& other) const
         return true;
     if (!ZdiQueryBase::equal(other))
         return false;
-    if (description_ != other.description_ || level_ != other.level_ || eCode_ != other.eCode_ ||
-        featureId_ != other.featureId_)
+    if (description_ != other.description_ || level_ != other.level_ || eCode_ != other.eCode_
+        || featureId_ != other.featureId_)
         return false;
     return zsEqualPtr(getAttribute(), other.getAttribute(),
                       [](const ZdiAttribute& a, const ZdiAttribute& b) { return a.equal(b); });
@@ -133,9 +122,8 @@ bool ZdiConflictSet::equal(const ZdiConflictSet& other) const
         return true;
     if (!ZdiQueryBase::equal(other))
         return false;
-    return conflicts_.matches(other.conflicts_, [](const ZdiConflict& a, const ZdiConflict& b) {
-        return a.equal(b);
-    });
+    return conflicts_.matches(
+        other.conflicts_, [](const ZdiConflict& a, const ZdiConflict& b) { return a.equal(b); });
 }
 
 bool ZdiConflictSet::hasSeriousConflicts() const

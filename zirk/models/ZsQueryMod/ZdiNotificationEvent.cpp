@@ -34,7 +34,7 @@ bool ZdiNotificationEvent::equal(const ZdiNotificationEvent& other) const
 
 ZdiAOIUpdateEvent::ZdiAOIUpdateEvent() = default;
 
-ZdiAOIUpdateEvent::ZdiAOIUpdateEvent(ZdiQuery* aoi) : aoi_(aoi) {}
+ZdiAOIUpdateEvent::ZdiAOIUpdateEvent(ZdiQuery* aoi) : aoi_(aoi) { }
 
 ZdiAOIUpdateEvent::ZdiAOIUpdateEvent(const ZdiAOIUpdateEvent& other) : ZdiAOIUpdateEvent()
 {
@@ -103,8 +103,8 @@ ZdiTypeRegistryUpdateEvent::ZdiTypeRegistryUpdateEvent(const ZdiTypeRegistryUpda
 
 ZdiTypeRegistryUpdateEvent::~ZdiTypeRegistryUpdateEvent() = default;
 
-ZdiTypeRegistryUpdateEvent& ZdiTypeRegistryUpdateEvent::operator=(
-    const ZdiTypeRegistryUpdateEvent& other)
+ZdiTypeRegistryUpdateEvent&
+ZdiTypeRegistryUpdateEvent::operator=(const ZdiTypeRegistryUpdateEvent& other)
 {
     ZdiNotificationEvent::operator=(other);
     return *this;
@@ -136,8 +136,8 @@ ZdiSpatialAreaUpdateEvent::ZdiSpatialAreaUpdateEvent(const ZdiSpatialAreaUpdateE
 
 ZdiSpatialAreaUpdateEvent::~ZdiSpatialAreaUpdateEvent() = default;
 
-ZdiSpatialAreaUpdateEvent& ZdiSpatialAreaUpdateEvent::operator=(
-    const ZdiSpatialAreaUpdateEvent& other)
+ZdiSpatialAreaUpdateEvent&
+ZdiSpatialAreaUpdateEvent::operator=(const ZdiSpatialAreaUpdateEvent& other)
 {
     if (this == &other)
         return *this;

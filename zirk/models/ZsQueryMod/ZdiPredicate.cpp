@@ -13,8 +13,7 @@ namespace {
 
 // Clones an owned child into a holder of its own before anything is replaced, so that a
 // source that lies inside the target's tree stays readable while it is copied.
-template <class T>
-T* cloneOrNull(const T* source)
+template <class T> T* cloneOrNull(const T* source)
 {
     return source == nullptr ? nullptr : static_cast<T*>(source->clone());
 }
@@ -95,8 +94,8 @@ bool ZdiBooleanExpression::equal(const ZdiBooleanExpression& other) const
     if (value_ != other.value_)
         return false;
     const auto rootLevel = [](const ZdiPredicate& a, const ZdiPredicate& b) { return a.equal(b); };
-    return zsEqualPtr(getFirst(), other.getFirst(), rootLevel) &&
-           zsEqualPtr(getSecond(), other.getSecond(), rootLevel);
+    return zsEqualPtr(getFirst(), other.getFirst(), rootLevel)
+        && zsEqualPtr(getSecond(), other.getSecond(), rootLevel);
 }
 
 void ZdiBooleanExpression::setFirst(ZdiPredicate* first)
@@ -165,8 +164,7 @@ bool ZdiPrimitive::equal(const ZdiPrimitive& other) const
 
 ZdiComparison::ZdiComparison() = default;
 
-ZdiComparison::ZdiComparison(ZsQuery::comparision value, ZdiPrimitive* value1,
-                             ZdiPrimitive* value2)
+ZdiComparison::ZdiComparison(ZsQuery::comparision value, ZdiPrimitive* value1, ZdiPrimitive* value2)
     : value_(value), value1_(value1), value2_(value2)
 {
 }
@@ -205,11 +203,10 @@ bool ZdiComparison::equal(const ZdiComparison& other) const
         return false;
     if (value_ != other.value_)
         return false;
-    const auto primitiveLevel = [](const ZdiPrimitive& a, const ZdiPrimitive& b) {
-        return a.equal(b);
-    };
-    return zsEqualPtr(getValue1(), other.getValue1(), primitiveLevel) &&
-           zsEqualPtr(getValue2(), other.getValue2(), primitiveLevel);
+    const auto primitiveLevel
+        = [](const ZdiPrimitive& a, const ZdiPrimitive& b) { return a.equal(b); };
+    return zsEqualPtr(getValue1(), other.getValue1(), primitiveLevel)
+        && zsEqualPtr(getValue2(), other.getValue2(), primitiveLevel);
 }
 
 void ZdiComparison::setValue1(ZdiPrimitive* value1)
@@ -309,7 +306,7 @@ void ZdiAccessor::deleteSource()
 
 ZdiRelationship::ZdiRelationship() = default;
 
-ZdiRelationship::ZdiRelationship(ZdiFeatureType* source) : ZdiAccessor(source) {}
+ZdiRelationship::ZdiRelationship(ZdiFeatureType* source) : ZdiAccessor(source) { }
 
 ZdiRelationship::ZdiRelationship(const ZdiRelationship& other) : ZdiRelationship()
 {
@@ -387,7 +384,7 @@ void ZdiSpatialOperator::setTarget(ZdiFeatureType* target)
 
 ZdiQueryValue::ZdiQueryValue() = default;
 
-ZdiQueryValue::ZdiQueryValue(ZdiAttribute* attribute) : attribute_(attribute) {}
+ZdiQueryValue::ZdiQueryValue(ZdiAttribute* attribute) : attribute_(attribute) { }
 
 ZdiQueryValue::ZdiQueryValue(const ZdiQueryValue& other) : ZdiQueryValue()
 {
@@ -426,7 +423,7 @@ void ZdiQueryValue::setAttribute(ZdiAttribute* attribute)
 
 ZdiQueryShape::ZdiQueryShape() = default;
 
-ZdiQueryShape::ZdiQueryShape(ZdiShape* shape) : shape_(shape) {}
+ZdiQueryShape::ZdiQueryShape(ZdiShape* shape) : shape_(shape) { }
 
 ZdiQueryShape::ZdiQueryShape(const ZdiQueryShape& other) : ZdiQueryShape()
 {

@@ -23,7 +23,17 @@ namespace ZsQuery {
 
 // The operator of a comparison, relating value1 (left) to value2 (right). LIKE, DIV_BY
 // and NOT_DIV_BY are stored and carried only.
-enum comparision : int { EQ = 0, GT = 1, LE = 2, LT = 3, GE = 4, NE = 5, LIKE = 6, DIV_BY = 7, NOT_DIV_BY = 8 };
+enum comparision : int {
+    EQ = 0,
+    GT = 1,
+    LE = 2,
+    LT = 3,
+    GE = 4,
+    NE = 5,
+    LIKE = 6,
+    DIV_BY = 7,
+    NOT_DIV_BY = 8
+};
 
 // The relation of a spatial operator, relating its source (left) to its target (right).
 enum spatialOperator : int {

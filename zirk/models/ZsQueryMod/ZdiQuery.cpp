@@ -9,7 +9,7 @@
 
 ZdiUserReferenceSystem::ZdiUserReferenceSystem() = default;
 
-ZdiUserReferenceSystem::ZdiUserReferenceSystem(int coordsys) : coordsys_(coordsys) {}
+ZdiUserReferenceSystem::ZdiUserReferenceSystem(int coordsys) : coordsys_(coordsys) { }
 
 ZdiUserReferenceSystem::ZdiUserReferenceSystem(const ZdiUserReferenceSystem& other)
     : ZdiUserReferenceSystem()
@@ -120,14 +120,12 @@ bool ZdiQuery::equal(const ZdiQuery& other) const
                                  const ZdiSpatialPropertyObject& b) { return a.equal(b); };
     if (!spatials_.matches(other.spatials_, spatialLevel))
         return false;
-    const auto metaLevel = [](const ZdiSpatialObject& a, const ZdiSpatialObject& b) {
-        return a.equal(b);
-    };
+    const auto metaLevel
+        = [](const ZdiSpatialObject& a, const ZdiSpatialObject& b) { return a.equal(b); };
     if (!metaObjects_.matches(other.metaObjects_, metaLevel))
         return false;
-    const auto predicateLevel = [](const ZdiPredicate& a, const ZdiPredicate& b) {
-        return a.equal(b);
-    };
+    const auto predicateLevel
+        = [](const ZdiPredicate& a, const ZdiPredicate& b) { return a.equal(b); };
     if (!zsEqualPtr(getWhere(), other.getWhere(), predicateLevel))
         return false;
     return zsEqualPtr(getUserReferenceSystem(), other.getUserReferenceSystem(),

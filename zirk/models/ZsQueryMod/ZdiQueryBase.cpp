@@ -69,4 +69,4 @@ void ZdiQueryBase::operator delete(void* block, const char*, int) noexcept
     ::operator delete(block);
 }
 
-void ZdiQueryBase::operator delete(void*, void*) noexcept {}
+void ZdiQueryBase::operator delete(void*, void*) noexcept { }

@@ -100,10 +100,9 @@ bool ZdiQueryAttributeType::equal(const ZdiQueryAttributeType& other) const
         return true;
     if (!ZdiAccessor::equal(other))
         return false;
-    return zsEqualPtr(getAttributeType(), other.getAttributeType(),
-                      [](const ZdiAttributeType& a, const ZdiAttributeType& b) {
-                          return a.equal(b);
-                      });
+    return zsEqualPtr(
+        getAttributeType(), other.getAttributeType(),
+        [](const ZdiAttributeType& a, const ZdiAttributeType& b) { return a.equal(b); });
 }
 
 void ZdiQueryAttributeType::setAttributeType(ZdiAttributeType* attributeType)
@@ -140,7 +139,7 @@ void ZdiQueryAttributeType::deleteAttributeType(ZdiAttributeType* attributeType)
 
 ZdiQueryPersistentID::ZdiQueryPersistentID() = default;
 
-ZdiQueryPersistentID::ZdiQueryPersistentID(std::int64_t value) : value_(value) {}
+ZdiQueryPersistentID::ZdiQueryPersistentID(std::int64_t value) : value_(value) { }
 
 ZdiQueryPersistentID::ZdiQueryPersistentID(const ZdiQueryPersistentID& other)
     : ZdiQueryPersistentID()
@@ -179,7 +178,7 @@ ZdiQueryPersistentIDs::ZdiQueryPersistentIDs(std::vector<std::int64_t> values)
 {
 }
 
-ZdiQueryPersistentIDs::ZdiQueryPersistentIDs(ZdiQueryPersistentID id) : values_{id.getValue()} {}
+ZdiQueryPersistentIDs::ZdiQueryPersistentIDs(ZdiQueryPersistentID id) : values_{id.getValue()} { }
 
 ZdiQueryPersistentIDs::ZdiQueryPersistentIDs(const ZdiQueryPersistentIDs& other)
     : ZdiQueryPersistentIDs()
@@ -218,7 +217,7 @@ void ZdiQueryPersistentIDs::setValues(std::vector<std::int64_t> values)
 
 ZdiQueryUUIDs::ZdiQueryUUIDs() = default;
 
-ZdiQueryUUIDs::ZdiQueryUUIDs(const std::vector<std::string>& values) : values_(values) {}
+ZdiQueryUUIDs::ZdiQueryUUIDs(const std::vector<std::string>& values) : values_(values) { }
 
 ZdiQueryUUIDs::ZdiQueryUUIDs(const ZdiQueryUUIDs& other) : ZdiQueryUUIDs()
 {

@@ -96,8 +96,8 @@ ZdiCachedBinaryDataRequest::ZdiCachedBinaryDataRequest(const ZdiCachedBinaryData
 
 ZdiCachedBinaryDataRequest::~ZdiCachedBinaryDataRequest() = default;
 
-ZdiCachedBinaryDataRequest& ZdiCachedBinaryDataRequest::operator=(
-    const ZdiCachedBinaryDataRequest& other)
+ZdiCachedBinaryDataRequest&
+ZdiCachedBinaryDataRequest::operator=(const ZdiCachedBinaryDataRequest& other)
 {
     ZdiGeodataRequest::operator=(other);
     return *this;
@@ -145,7 +145,7 @@ bool ZdiTypeRegistryRequest::equal(const ZdiTypeRegistryRequest& other) const
 
 ZdiShapeRequest::ZdiShapeRequest() = default;
 
-ZdiShapeRequest::ZdiShapeRequest(ZdiQuery* query) : query_(query) {}
+ZdiShapeRequest::ZdiShapeRequest(ZdiQuery* query) : query_(query) { }
 
 ZdiShapeRequest::ZdiShapeRequest(const ZdiShapeRequest& other) : ZdiShapeRequest()
 {
@@ -183,7 +183,7 @@ void ZdiShapeRequest::setQuery(ZdiQuery* query)
 
 ZdiAttributeRequest::ZdiAttributeRequest() = default;
 
-ZdiAttributeRequest::ZdiAttributeRequest(ZdiQuery* query) : query_(query) {}
+ZdiAttributeRequest::ZdiAttributeRequest(ZdiQuery* query) : query_(query) { }
 
 ZdiAttributeRequest::ZdiAttributeRequest(const ZdiAttributeRequest& other) : ZdiAttributeRequest()
 {
@@ -221,7 +221,7 @@ void ZdiAttributeRequest::setQuery(ZdiQuery* query)
 
 ZdiNotificationID::ZdiNotificationID() = default;
 
-ZdiNotificationID::ZdiNotificationID(std::int64_t id) : id_(id) {}
+ZdiNotificationID::ZdiNotificationID(std::int64_t id) : id_(id) { }
 
 ZdiNotificationID::ZdiNotificationID(const ZdiNotificationID& other) : ZdiNotificationID()
 {
@@ -286,13 +286,11 @@ bool ZdiNotificationRequest::equal(const ZdiNotificationRequest& other) const
         return true;
     if (!ZdiRequest::equal(other))
         return false;
-    if (!zsEqualPtr(getNotificationID(), other.getNotificationID(),
-                    [](const ZdiNotificationID& a, const ZdiNotificationID& b) {
-                        return a.equal(b);
-                    }))
+    if (!zsEqualPtr(
+            getNotificationID(), other.getNotificationID(),
+            [](const ZdiNotificationID& a, const ZdiNotificationID& b) { return a.equal(b); }))
         return false;
-    return zsEqualPtr(getNotificationEvent(), other.getNotificationEvent(),
-                      [](const ZdiNotificationEvent& a, const ZdiNotificationEvent& b) {
-                          return a.equal(b);
-                      });
+    return zsEqualPtr(
+        getNotificationEvent(), other.getNotificationEvent(),
+        [](const ZdiNotificationEvent& a, const ZdiNotificationEvent& b) { return a.equal(b); });
 }

@@ -61,8 +61,7 @@ private:
 };
 
 class ZSQUERYMOD_EXPORT ZdiCachedBinaryDataRequest : public ZdiGeodataRequest {
-    ZS_MODEL_CLASS_NO_VISITOR(ZdiCachedBinaryDataRequest, 0x36E91C1B0258,
-                              "CachedBinaryDataRequest")
+    ZS_MODEL_CLASS_NO_VISITOR(ZdiCachedBinaryDataRequest, 0x36E91C1B0258, "CachedBinaryDataRequest")
 
 public:
     ZdiCachedBinaryDataRequest();

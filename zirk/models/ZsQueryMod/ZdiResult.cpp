@@ -8,7 +8,7 @@
 
 ZdiResult::ZdiResult() = default;
 
-ZdiResult::ZdiResult(ZdiConflictSet* conflictSet) : conflictSet_(conflictSet) {}
+ZdiResult::ZdiResult(ZdiConflictSet* conflictSet) : conflictSet_(conflictSet) { }
 
 ZdiResult::~ZdiResult() = default;
 
@@ -110,10 +110,9 @@ bool ZdiTypeRegistryResult::equal(const ZdiTypeRegistryResult& other) const
         return true;
     if (!ZdiResult::equal(other))
         return false;
-    return zsEqualPtr(getTypeRegistry(), other.getTypeRegistry(),
-                      [](const ZdiTypeRegistry& a, const ZdiTypeRegistry& b) {
-                          return a.equal(b);
-                      });
+    return zsEqualPtr(
+        getTypeRegistry(), other.getTypeRegistry(),
+        [](const ZdiTypeRegistry& a, const ZdiTypeRegistry& b) { return a.equal(b); });
 }
 
 // ZdiErrorResult
@@ -170,8 +169,8 @@ ZdiCachedBinaryDataResult::ZdiCachedBinaryDataResult(const ZdiCachedBinaryDataRe
 
 ZdiCachedBinaryDataResult::~ZdiCachedBinaryDataResult() = default;
 
-ZdiCachedBinaryDataResult& ZdiCachedBinaryDataResult::operator=(
-    const ZdiCachedBinaryDataResult& other)
+ZdiCachedBinaryDataResult&
+ZdiCachedBinaryDataResult::operator=(const ZdiCachedBinaryDataResult& other)
 {
     if (this == &other)
         return *this;

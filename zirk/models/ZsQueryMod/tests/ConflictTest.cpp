@@ -68,8 +68,8 @@ TEST(ConflictSetList, SetRemoveAndRawOperations)
 TEST(ConflictSetCopy, CopiesAreDeepAndCopyAllAppends)
 {
     ZdiConflictSet source;
-    source.addConflict(new ZdiConflict("x", 1, 2, 3,
-                                       new ZdiStringAttribute("navn", sharedStringType(), "v")));
+    source.addConflict(
+        new ZdiConflict("x", 1, 2, 3, new ZdiStringAttribute("navn", sharedStringType(), "v")));
     source.addConflict(conflict("y", 0));
 
     ZdiConflictSet target;
@@ -127,7 +127,8 @@ TEST(ConflictEquality, TheUuidTakesNoPart)
         {"level", [](ZdiConflict& c) { c.setLevel(0); }},
         {"error code", [](ZdiConflict& c) { c.setECode(9); }},
         {"feature", [](ZdiConflict& c) { c.setFeatureId(9); }},
-        {"attribute", [](ZdiConflict& c) {
+        {"attribute",
+         [](ZdiConflict& c) {
              c.setAttribute(new ZdiStringAttribute("navn", sharedStringType(), "v"));
          }},
     };

@@ -95,10 +95,12 @@ TEST(PredicateEquality, ChildrenCompareByClassOnly)
     };
     auto attributeOf = [](const char* name) {
         return new ZdiQueryAttributeType(
-            newFeatureType(name), new ZdiIntegerAttributeType(name, name, "", false, 0, 1, nullptr));
+            newFeatureType(name),
+            new ZdiIntegerAttributeType(name, name, "", false, 0, 1, nullptr));
     };
     const Row rows[] = {
-        {"operands of the same classes", new ZdiComparison(ZsQuery::EQ, attributeOf("a"), value("1")),
+        {"operands of the same classes",
+         new ZdiComparison(ZsQuery::EQ, attributeOf("a"), value("1")),
          new ZdiComparison(ZsQuery::EQ, attributeOf("b"), value("2")), true},
         {"other operators", new ZdiComparison(ZsQuery::EQ, value("1"), value("1")),
          new ZdiComparison(ZsQuery::NE, value("1"), value("1")), false},
@@ -172,8 +174,8 @@ TEST(PredicateAccessor, ASpatialOperatorSharesItsTargetsSpatialTypes)
     ZdiSinglePointType shared("p", "", false);
     auto* target = newFeatureType("vann");
     target->addSpatialType(&shared);
-    auto source = std::make_unique<ZdiSpatialOperator>(newFeatureType("veg"), ZsQuery::WITHIN,
-                                                       target);
+    auto source
+        = std::make_unique<ZdiSpatialOperator>(newFeatureType("veg"), ZsQuery::WITHIN, target);
     auto copy = std::make_unique<ZdiSpatialOperator>(*source);
     ASSERT_NE(copy->getTarget(), nullptr);
     EXPECT_NE(copy->getTarget(), source->getTarget());
@@ -222,8 +224,9 @@ TEST(PredicateAttributeType, TheAttributeTypeIsOwnedWithItsElements)
     ASSERT_NE(list, nullptr);
     EXPECT_NE(list, original->getAttributeType(1));
     ASSERT_NE(list->getAttributeType(), nullptr);
-    EXPECT_NE(list->getAttributeType(),
-              static_cast<ZdiListAttributeType*>(original->getAttributeType(1))->getAttributeType());
+    EXPECT_NE(
+        list->getAttributeType(),
+        static_cast<ZdiListAttributeType*>(original->getAttributeType(1))->getAttributeType());
     EXPECT_EQ(list->getAttributeType()->getName(), "nr");
 
     // Replacing frees the old type with its elements (the sanitizers count them).

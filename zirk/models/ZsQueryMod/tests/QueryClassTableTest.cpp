@@ -43,7 +43,7 @@ TEST(QueryClassCodes, EveryClassHasItsGoldenCodeAndName)
         << "a sample whose class is not in the golden table";
 }
 
-class QueryEveryClass : public testing::TestWithParam<QuerySample> {};
+class QueryEveryClass : public testing::TestWithParam<QuerySample> { };
 
 // Every object here is deleted through its root pointer: under AddressSanitizer and
 // LeakSanitizer each test also checks that deletion frees exactly what the object owns.
@@ -120,8 +120,9 @@ TEST(QueryAbstractLevels, AcceptCallsTheLevelsOwnVisit)
     result.ZdiResult::accept(&visitor);
     ZdiComparison comparison;
     comparison.ZdiQueryBase::accept(&visitor);
-    EXPECT_EQ(visitor.calls, (std::vector<std::string>{"visit_ZdiRequest", "visit_ZdiResult",
-                                                        "visit_ZdiQueryBase"}));
+    EXPECT_EQ(
+        visitor.calls,
+        (std::vector<std::string>{"visit_ZdiRequest", "visit_ZdiResult", "visit_ZdiQueryBase"}));
 }
 
 TEST(QueryAllocation, EveryFormOfTheRootAllocatesAndFrees)

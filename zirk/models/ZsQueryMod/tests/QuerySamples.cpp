@@ -97,8 +97,7 @@ Fixture& fixture()
     return f;
 }
 
-template <class T>
-T& as(ZdiQueryBase& object)
+template <class T> T& as(ZdiQueryBase& object)
 {
     return dynamic_cast<T&>(object);
 }
@@ -142,7 +141,7 @@ ZdiConflictSet* newConflictSet()
 {
     auto* set = new ZdiConflictSet;
     set->addConflict(new ZdiConflict("first", 1, 100, 11,
-                                      new ZdiStringAttribute("navn", &fixture().stringType, "x")));
+                                     new ZdiStringAttribute("navn", &fixture().stringType, "x")));
     set->addConflict(new ZdiConflict("second", 0));
     return set;
 }
@@ -150,7 +149,7 @@ ZdiConflictSet* newConflictSet()
 #define SAMPLE(Class, ...)                                                                         \
     QuerySample                                                                                    \
     {                                                                                              \
-        #Class, Class::classCode, __VA_ARGS__                                                      \
+#Class, Class::classCode, __VA_ARGS__                                                      \
     }
 
 std::vector<QuerySample> makeSamples()
@@ -183,8 +182,8 @@ std::vector<QuerySample> makeSamples()
         SAMPLE(
             ZdiComparison,
             [] {
-                return QueryModel(new ZdiComparison(ZsQuery::GT, newQueryAttributeType(),
-                                                    newValue("navn", "A")));
+                return QueryModel(
+                    new ZdiComparison(ZsQuery::GT, newQueryAttributeType(), newValue("navn", "A")));
             },
             [](ZdiQueryBase& m) { as<ZdiComparison>(m).setValue1(nullptr); },
             "visit_ZdiComparison"),
@@ -240,14 +239,18 @@ std::vector<QuerySample> makeSamples()
             "visit_ZdiQueryPersistentID"),
         SAMPLE(
             ZdiQueryPersistentIDs,
-            [] { return QueryModel(new ZdiQueryPersistentIDs(std::vector<std::int64_t>{1, 2, 3})); },
-            [](ZdiQueryBase& m) { as<ZdiQueryPersistentIDs>(m).setValues({1, 2}); },
+            [] {
+                return QueryModel(new ZdiQueryPersistentIDs(std::vector<std::int64_t>{1, 2, 3}));
+            },
+            [](ZdiQueryBase& m) {
+                as<ZdiQueryPersistentIDs>(m).setValues({1, 2});
+            },
             "visit_ZdiQueryPersistentIDs"),
         SAMPLE(
             ZdiQueryUUIDs,
             [] {
-                return QueryModel(new ZdiQueryUUIDs(
-                    {"0f8fad5b-d9cb-469f-a165-70867728950e", "7c9e6679-7425-40de-944b-e07fc1f90ae7"}));
+                return QueryModel(new ZdiQueryUUIDs({"0f8fad5b-d9cb-469f-a165-70867728950e",
+                                                     "7c9e6679-7425-40de-944b-e07fc1f90ae7"}));
             },
             [](ZdiQueryBase& m) { as<ZdiQueryUUIDs>(m).setStringValues("x"); },
             "visit_ZdiQueryUUIDs"),
@@ -256,9 +259,10 @@ std::vector<QuerySample> makeSamples()
         SAMPLE(
             ZdiConflict,
             [&f] {
-                return QueryModel(new ZdiConflict("Error 12: no such feature", 2, 12, 4711,
-                                                  "{0F8FAD5B-D9CB-469F-A165-70867728950E}",
-                                                  new ZdiStringAttribute("navn", &f.stringType, "x")));
+                return QueryModel(
+                    new ZdiConflict("Error 12: no such feature", 2, 12, 4711,
+                                    "{0F8FAD5B-D9CB-469F-A165-70867728950E}",
+                                    new ZdiStringAttribute("navn", &f.stringType, "x")));
             },
             [](ZdiQueryBase& m) { as<ZdiConflict>(m).setAttribute(nullptr); }, "visit_ZdiConflict"),
         SAMPLE(
@@ -268,7 +272,8 @@ std::vector<QuerySample> makeSamples()
 
         // Requests
         SAMPLE(
-            ZdiGeodataRequest, [] { return QueryModel(new ZdiGeodataRequest(true, newFilledQuery())); },
+            ZdiGeodataRequest,
+            [] { return QueryModel(new ZdiGeodataRequest(true, newFilledQuery())); },
             [](ZdiQueryBase& m) { as<ZdiGeodataRequest>(m).setQuery(nullptr); },
             "visit_ZdiGeodataRequest"),
         SAMPLE(
@@ -277,7 +282,8 @@ std::vector<QuerySample> makeSamples()
             [](ZdiQueryBase& m) { as<ZdiGeodataRequest>(m).setQuery(new ZdiQuery); },
             "visit_ZdiGeodataRequest"),
         SAMPLE(
-            ZdiTypeRegistryRequest, [] { return QueryModel(new ZdiTypeRegistryRequest("SOSI", 45)); },
+            ZdiTypeRegistryRequest,
+            [] { return QueryModel(new ZdiTypeRegistryRequest("SOSI", 45)); },
             [](ZdiQueryBase& m) { as<ZdiTypeRegistryRequest>(m).setVersion(-1); },
             "visit_ZdiTypeRegistryRequest"),
         SAMPLE(
@@ -285,7 +291,8 @@ std::vector<QuerySample> makeSamples()
             [](ZdiQueryBase& m) { as<ZdiShapeRequest>(m).setQuery(new ZdiQuery); },
             "visit_ZdiShapeRequest"),
         SAMPLE(
-            ZdiAttributeRequest, [] { return QueryModel(new ZdiAttributeRequest(newFilledQuery())); },
+            ZdiAttributeRequest,
+            [] { return QueryModel(new ZdiAttributeRequest(newFilledQuery())); },
             [](ZdiQueryBase& m) { as<ZdiAttributeRequest>(m).setQuery(nullptr); },
             "visit_ZdiAttributeRequest"),
         SAMPLE(

@@ -1,0 +1,605 @@
+// The file-base object: identity, save policy, the open base with its list
+// of data files, areas and coordinate systems over the base.
+#include "CTirbo.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "CTirboTjenester.h"
+#include "CTirboTransformasjon.h"
+#include "Epsg.h"
+#include "GM_Geometri.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+
+CTirbo* g_tirbo = nullptr;
+
+CTirboFilFeil::CTirboFilFeil(int16_t n, const std::string& hva) : std::runtime_error(hva), nr(n) {}
+CTirboFilFeil::~CTirboFilFeil() = default;
+
+void LC_FilLukker::operator()(FILE* f) const
+{
+    if (f)
+        std::fclose(f);
+}
+
+namespace {
+constexpr const char16_t* VERSJON = u"TIRBO - L0.00  2022-01-03";
+constexpr const char16_t* IDX_VERSJON = u"L64002";
+constexpr double START_MIN = 2147483647.0;
+constexpr double START_MAX = -2147483648.0;
+} // namespace
+
+CTirbo::CTirbo()
+{
+    m_pEpsg = std::make_unique<EpsgKatalog>();
+    UT_KopierTekst(m_szVersjon, VERSJON, 50);
+    UT_KopierTekst(m_szIdxVersjon, IDX_VERSJON, 7);
+    m_AktBgr = LC_BGR{};
+    m_sEndret = 0;
+    m_pGi = std::make_unique_for_overwrite<char16_t[]>(LC_MAX_GINFO_TEGN);
+    m_pGiStart = std::make_unique_for_overwrite<uint32_t[]>(LC_MAX_GINFO_LINJER);
+    m_pOst = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
+    m_pNord = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
+    m_pPunkt = std::make_unique<LC_PUNKT[]>(LC_MAX_PKT);
+    m_pPi = std::make_unique_for_overwrite<char16_t[]>(LC_MAX_PINFO_TEGN);
+    m_pByteLinje = std::make_unique_for_overwrite<char[]>(LB_MAX_BYTELINJE);
+    m_pGi[0] = 0;
+    m_pPi[0] = 0;
+    m_pNavn = std::make_unique<LC_NAVNETABELL>();
+    LN_InitNavn(m_pNavn.get());
+    LC_OpenBase();
+}
+
+CTirbo::~CTirbo()
+{
+    try {
+        LC_CloseBase(LC_IDX_SLETT);
+    } catch (const std::exception&) {
+        // Closing reports its own faults; nothing may leave a destructor.
+    }
+    m_AktBgr.lNr = -1;
+    m_pMsgHandler = nullptr;
+    m_pEpsg->Tom();
+}
+
+void CTirbo::LC_OpenBase()
+{
+    m_pBase = std::make_unique<LC_BASEBLOKK>();
+    m_pBase->sFellesKoordsys = -9999;
+}
+
+int16_t CTirbo::LC_SetIdxPath(std::u16string_view sti)
+{
+    if (m_pBase && m_pBase->pForsteFil)
+        return 0;
+    if (sti.empty()) {
+        m_IdxPath.clear();
+        return 1;
+    }
+    std::u16string s(sti.substr(0, UT_MAX_STI - 2));
+    for (auto& c : s)
+        if (c == u'\\')
+            c = u'/';
+    if (s.back() != u'/')
+        s += u'/';
+    m_IdxPath = s;
+    UT_CreateDirStreng(m_IdxPath);
+    return 1;
+}
+
+void CTirbo::LC_SetIdxLagreIntervall(int32_t antall)
+{
+    m_lIdxLagreIntervall = antall == INT32_MIN ? INT32_MAX : std::abs(antall);
+}
+
+int16_t CTirbo::LC_SetGavloModus(int16_t modus)
+{
+    const int16_t forrige = m_sGavloModus;
+    if (modus < 0 || modus > 3) {
+        m_sGavloModus = 0;
+        return forrige;
+    }
+    LC_SkrivAlleVentende();
+    m_sGavloModus = modus;
+    return forrige;
+}
+
+void CTirbo::LC_SetHoldFilAapen(int16_t paa)
+{
+    if (paa) {
+        m_sHoldFilAapen = 1;
+        return;
+    }
+    if (m_pBase)
+        LC_LukkDatastrom();
+    m_sHoldFilAapen = 0;
+}
+
+void CTirbo::LC_SetFellesKoordsys(bool paa, int16_t koordsys, uint32_t geokoord)
+{
+    m_pBase->ucFellesSys = paa ? 1 : 0;
+    if (paa) {
+        m_pBase->sFellesKoordsys = koordsys;
+        m_pBase->ulFellesGeokoord = geokoord;
+    }
+    m_pBase->ucOmrCachet = 0;
+    LC_OppdaterFellesKoordsys();
+}
+
+void CTirbo::LC_CloseBase(int16_t idxModus)
+{
+    if (!m_pBase) {
+        LC_Error(1101, u"(LC_CloseBase)", u"LC_CloseBase fikk nullptr-peker");
+        return;
+    }
+    while (m_pBase->pForsteFil)
+        LC_LukkFil(m_pBase->pForsteFil, idxModus);
+    m_pBase->Data.reset();
+    m_pBase->Idx.reset();
+    m_pBase.reset();
+}
+
+void CTirbo::LC_LukkFil(LC_FILADM* pFil, int16_t idxModus)
+{
+    try {
+        if (m_AktBgr.pFil == pFil) {
+            SkrivBufferTilbake();
+            LC_TomBuffer();
+        }
+        LC_SkrivVentendeFil(pFil);
+    } catch (const CTirboFilFeil&) {
+        // Reported; the index no longer matches the text.
+        idxModus = LC_IDX_SLETT;
+    }
+    if (m_pBase->pDataEier == pFil)
+        LC_LukkDatastrom();
+    LI_Close(pFil, idxModus);
+    if (m_pBase->sAntFiler > 0)
+        --m_pBase->sAntFiler;
+    LC_FrigiFilAdm(pFil);
+    LC_OppdaterFellesKoordsys();
+    m_pBase->ucOmrCachet = 0;
+}
+
+LC_FILADM* CTirbo::LC_FinnAapenFil(std::u16string_view filnavn)
+{
+    std::u16string full = UT_UtvidSti(filnavn);
+    if (full.empty())
+        return nullptr;
+    std::u16string katalog(257, u'\0'), navn(257, u'\0'), endelse(257, u'\0');
+    UT_SplittSti(full.c_str(), nullptr, katalog.data(), navn.data(), endelse.data());
+    if (!endelse[0])
+        full += u".sos";
+    for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil)
+        if (UT_SammenlignSti(full.c_str(), f->Navn.c_str()) == 0)
+            return f;
+    return nullptr;
+}
+
+int16_t CTirbo::LC_ErFilAapen(std::u16string_view filnavn)
+{
+    return LC_FinnAapenFil(filnavn) ? 1 : 0;
+}
+
+bool CTirbo::LC_ErFilpeker(const LC_FILADM* pFil) const
+{
+    return pFil && pFil->szVersjon[0] == m_szVersjon[0];
+}
+
+const char16_t* CTirbo::LC_GetFiNa(LC_FILADM* pFil)
+{
+    if (!LO_TestFilpeker(pFil, u"LC_GetFiNa"))
+        return u"";
+    return pFil->Navn.c_str();
+}
+
+int16_t CTirbo::LC_GetFiOm(LC_FILADM* pFil, double* minA, double* minN, double* maxA, double* maxN)
+{
+    if (!LO_TestFilpeker(pFil, u"LC_GetFiOm"))
+        return 0;
+    *minA = pFil->Omr[0];
+    *minN = pFil->Omr[1];
+    *maxA = pFil->Omr[2];
+    *maxN = pFil->Omr[3];
+    return 1;
+}
+
+bool CTirbo::LC_GetBaseOmr(double* minA, double* minN, double* maxA, double* maxN)
+{
+    *minA = *minN = START_MIN;
+    *maxA = *maxN = START_MAX;
+    bool funnet = false;
+    for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil) {
+        if (!LO_TestFilpeker(f, u"LC_GetFiOm"))
+            continue;
+        *minA = std::min(*minA, f->Omr[0]);
+        *minN = std::min(*minN, f->Omr[1]);
+        *maxA = std::max(*maxA, f->Omr[2]);
+        *maxN = std::max(*maxN, f->Omr[3]);
+        funnet = true;
+    }
+    return funnet;
+}
+
+const double* CTirbo::LC_GetBaseOmrHoyde()
+{
+    if (!m_pBase)
+        return nullptr;
+    LC_BASEBLOKK* b = m_pBase.get();
+    if (!b->ucOmrCachet) {
+        b->dOmr[0] = b->dOmr[1] = START_MIN;
+        b->dOmr[2] = b->dOmr[3] = START_MAX;
+        b->dOmr[4] = b->dOmr[5] = LC_INGEN_VERDI;
+        bool forsteHoyde = true;
+        for (LC_FILADM* f = b->pForsteFil; f; f = f->pNesteFil) {
+            if (!f->pGeoRN)
+                continue;
+            b->dOmr[0] = std::min(b->dOmr[0], f->Omr[0]);
+            b->dOmr[1] = std::min(b->dOmr[1], f->Omr[1]);
+            b->dOmr[2] = std::max(b->dOmr[2], f->Omr[2]);
+            b->dOmr[3] = std::max(b->dOmr[3], f->Omr[3]);
+            if (f->Hoyde[0] != LC_INGEN_VERDI) {
+                if (forsteHoyde) {
+                    b->dOmr[4] = START_MIN;
+                    b->dOmr[5] = START_MAX;
+                    forsteHoyde = false;
+                }
+                b->dOmr[4] = std::min(b->dOmr[4], f->Hoyde[0]);
+                b->dOmr[5] = std::max(b->dOmr[5], f->Hoyde[1]);
+            }
+        }
+        b->ucOmrCachet = 1;
+    }
+    return b->dOmr;
+}
+
+int16_t CTirbo::LC_SjekkKoordsys(int16_t* koordsys)
+{
+    LC_FILADM* forste = m_pBase->pForsteFil;
+    if (!forste)
+        return 1;
+    if (*koordsys == LC_INGEN_KOORDSYS)
+        *koordsys = forste->TransPar.Koordsys;
+    bool ulik = false;
+    for (LC_FILADM* f = forste; f; f = f->pNesteFil)
+        ulik = ulik || f->TransPar.Koordsys != *koordsys;
+    if (!ulik)
+        return 1;
+    HL_Logg(u"Det er funnet filer med ulikt koordinatsystem:\n");
+    for (LC_FILADM* f = forste; f; f = f->pNesteFil)
+        HL_Logg(UT_Fmt(u"   \"%s\" : %hd\n", f->Navn, f->TransPar.Koordsys));
+    return 0;
+}
+
+namespace {
+
+bool harVertDatum(const LC_TRANSPAR& t)
+{
+    return t.VertDatum1[0] || t.VertDatum2[0] || t.VertDatum3[0] || t.VertDatum4[0];
+}
+
+bool likVertDatum(const LC_TRANSPAR& a, const LC_TRANSPAR& b)
+{
+    return UT_SammenlignI(a.VertDatum1, b.VertDatum1) == 0 && UT_SammenlignI(a.VertDatum2, b.VertDatum2) == 0 &&
+           UT_SammenlignI(a.VertDatum3, b.VertDatum3) == 0 && UT_SammenlignI(a.VertDatum4, b.VertDatum4) == 0;
+}
+
+} // namespace
+
+bool CTirbo::LC_SjekkVertDatum()
+{
+    const LC_TRANSPAR* ref = nullptr;
+    bool ulik = false;
+    for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil) {
+        if (!harVertDatum(f->TransPar))
+            continue;
+        if (!ref)
+            ref = &f->TransPar;
+        else if (!likVertDatum(*ref, f->TransPar))
+            ulik = true;
+    }
+    if (!ulik)
+        return true;
+    HL_Logg(u"Det er funnet filer med ulikt VERT-DATUM:\n");
+    for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil) {
+        const LC_TRANSPAR& t = f->TransPar;
+        HL_Logg(UT_Fmt(u"   \"%s\" : \"%s %s %s %s\"\n", f->Navn, t.VertDatum1, t.VertDatum2, t.VertDatum3,
+                       t.VertDatum4));
+    }
+    return false;
+}
+
+LC_FILADM* CTirbo::LC_NyFilAdm(LC_BASEBLOKK* pBase)
+{
+    auto* f = new LC_FILADM;
+    std::fill(std::begin(f->Kvalitet.szMetode), std::end(f->Kvalitet.szMetode), u'\0');
+    std::fill(std::begin(f->Kvalitet.szSynbarhet), std::end(f->Kvalitet.szSynbarhet), u'\0');
+    std::fill(std::begin(f->Kvalitet.szHMetode), std::end(f->Kvalitet.szHMetode), u'\0');
+    f->pBase = pBase;
+    LC_LeggTilFilListe(f);
+    return f;
+}
+
+void CTirbo::LC_LeggTilFilListe(LC_FILADM* pFil)
+{
+    LC_BASEBLOKK* b = pFil->pBase ? pFil->pBase : m_pBase.get();
+    pFil->pBase = b;
+    pFil->pNesteFil = nullptr;
+    if (b->pSisteFil)
+        b->pSisteFil->pNesteFil = pFil;
+    else
+        b->pForsteFil = pFil;
+    b->pSisteFil = pFil;
+}
+
+void CTirbo::LC_FjernFraFilListe(LC_FILADM* pFil)
+{
+    LC_BASEBLOKK* b = pFil->pBase;
+    if (!b)
+        return;
+    LC_FILADM* forrige = nullptr;
+    for (LC_FILADM* f = b->pForsteFil; f; f = f->pNesteFil) {
+        if (f == pFil) {
+            if (forrige)
+                forrige->pNesteFil = f->pNesteFil;
+            else
+                b->pForsteFil = f->pNesteFil;
+            if (b->pSisteFil == f)
+                b->pSisteFil = forrige;
+            break;
+        }
+        forrige = f;
+    }
+    pFil->pNesteFil = nullptr;
+}
+
+void CTirbo::LC_FrigiFilAdm(LC_FILADM* pFil)
+{
+    LC_FjernFraFilListe(pFil);
+    pFil->szVersjon[0] = 0;
+    delete pFil;
+}
+
+void CTirbo::LC_LukkDatastrom()
+{
+    if (!m_pBase)
+        return;
+    m_pBase->Data.reset();
+    m_pBase->pDataEier = nullptr;
+    m_pBase->Leser.bBufGyldig = false;
+    m_pBase->Leser.bPosKjent = false;
+}
+
+const char16_t* CTirbo::LC_GetZozoNavn(LC_FILADM* pFil)
+{
+    if (!pFil)
+        return nullptr;
+    return pFil->ulFilType == LC_FILTYPE_GML ? pFil->ArbeidsNavn.c_str() : pFil->Navn.c_str();
+}
+
+void CTirbo::LC_SkrivVentendeFil(LC_FILADM* pFil)
+{
+    if (m_lAntVentende <= 0 || !pFil->pIdx || pFil->ulFilType > LC_FILTYPE_GML)
+        return;
+    SkrivBufferTilbake();
+    const LC_BGR husk = m_AktBgr;
+    const int32_t ant = static_cast<int32_t>(pFil->pIdx->Grt.size());
+    for (int32_t i = 0; i < ant; ++i) {
+        if (!(pFil->pIdx->Bt[i] & 1u))
+            continue;
+        if (LC_RxGrRb(LC_BGR{pFil, i}) >= 0)
+            LB_LagreGruppe();
+    }
+    if (husk.lNr >= 0 && husk.pFil)
+        LC_RxGrRb(husk);
+    else
+        LC_TomBuffer();
+}
+
+void CTirbo::LC_SkrivAlleVentende()
+{
+    if (m_lAntVentende <= 0)
+        return;
+    for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil)
+        LC_SkrivVentendeFil(f);
+    LC_LukkDatastrom();
+    m_lAntVentende = 0;
+}
+
+void CTirbo::LC_OppdaterFellesKoordsys()
+{
+    LC_BASEBLOKK* b = m_pBase.get();
+    if (b->sFellesKoordsys == LC_INGEN_KOORDSYS) {
+        if (b->pForsteFil) {
+            b->sFellesKoordsys = b->pForsteFil->TransPar.Koordsys;
+            b->ulFellesGeokoord = static_cast<uint32_t>(b->pForsteFil->TransPar.Geokoord);
+        }
+        return;
+    }
+    if (b->ucFellesSys)
+        return;
+    if (!b->pForsteFil) {
+        b->sFellesKoordsys = LC_INGEN_KOORDSYS;
+        b->ulFellesGeokoord = 0;
+    } else if (!b->pForsteFil->pNesteFil) {
+        b->sFellesKoordsys = b->pForsteFil->TransPar.Koordsys;
+        b->ulFellesGeokoord = static_cast<uint32_t>(b->pForsteFil->TransPar.Geokoord);
+    }
+}
+
+bool CTirbo::LC_TransOmr(int16_t fraKs, uint32_t fraGk, const double* omr, int16_t tilKs, uint32_t tilGk,
+                         double* ut)
+{
+    std::copy(omr, omr + 6, ut);
+    if (!m_pTrans || !m_pBase->ucFellesSys || fraKs == 0 || tilKs == 0 || (fraKs == tilKs && fraGk == tilGk))
+        return false;
+    double minA = omr[0], minN = omr[1], maxA = omr[2], maxN = omr[3];
+    if (fraGk == 2) {
+        GM_GraderTilSek(minA, minN, &minA, &minN);
+        GM_GraderTilSek(maxA, maxN, &maxA, &maxN);
+    }
+    if (fraKs != tilKs) {
+        const double hjorner[4][2] = {{minN, minA}, {maxN, minA}, {maxN, maxA}, {minN, maxA}};
+        double rMinA = START_MIN, rMinN = START_MIN, rMaxA = START_MAX, rMaxN = START_MAX;
+        for (const auto& h : hjorner) {
+            int16_t til = tilKs, feil = 0;
+            double n = h[0], a = h[1];
+            m_pTrans->TransZozo2D(fraKs, h[0], h[1], &til, &n, &a, &feil);
+            if (feil > 0)
+                continue;
+            rMinA = std::min(rMinA, a);
+            rMinN = std::min(rMinN, n);
+            rMaxA = std::max(rMaxA, a);
+            rMaxN = std::max(rMaxN, n);
+        }
+        if (rMinA == START_MIN || rMinN == START_MIN || rMaxA == START_MAX || rMaxN == START_MAX)
+            return false;
+        minA = rMinA;
+        minN = rMinN;
+        maxA = rMaxA;
+        maxN = rMaxN;
+    }
+    if (tilGk == 2) {
+        GM_SekTilGrader(minA, minN, &minA, &minN);
+        GM_SekTilGrader(maxA, maxN, &maxA, &maxN);
+    }
+    ut[0] = minA;
+    ut[1] = minN;
+    ut[2] = maxA;
+    ut[3] = maxN;
+    return true;
+}
+
+bool CTirbo::LO_TestFilpeker(const LC_FILADM* pFil, std::u16string_view etikett)
+{
+    if (LC_ErFilpeker(pFil))
+        return true;
+    LC_Error(1105, u"(TestFilpeker)",
+             LC_Melding(u" %s,  (Filpeker: %p)", etikett, static_cast<unsigned long long>(
+                                                                reinterpret_cast<uintptr_t>(pFil))));
+    return false;
+}
+
+bool CTirbo::LO_TestBgr(const LC_BGR* pBgr, std::u16string_view etikett)
+{
+    if (pBgr)
+        return true;
+    LC_Error(1172, u"(TestBgr)", LC_Melding(u" %s", etikett));
+    return false;
+}
+
+bool CTirbo::LO_TestBgrOgFilpeker(const LC_BGR* pBgr, std::u16string_view etikett)
+{
+    if (!pBgr || pBgr->lNr == -1) {
+        LC_Error(1172, u"(TestBgrOgFilpeker)", LC_Melding(u" %s", etikett));
+        return false;
+    }
+    return LO_TestFilpeker(pBgr->pFil, etikett);
+}
+
+// ---------------------------------------------------------------------------
+// The buffer group, as far as the base itself needs it.
+
+void CTirbo::SkrivBufferTilbake()
+{
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    if (m_sEndret == 0 || m_AktBgr.lNr < 0 || !m_pAktGrt || !pFil || pFil->sAccess != 2 || !pFil->pIdx)
+        return;
+    LC_SkrivRbGruppe();
+    if (pFil->ulFilType <= LC_FILTYPE_GML)
+        LB_LagreGruppe();
+    m_sEndret = 0;
+}
+
+bool CTirbo::LC_GetCurBgr(LC_BGR* pBgr) const
+{
+    *pBgr = m_AktBgr;
+    return m_AktBgr.lNr >= 0;
+}
+
+void CTirbo::LC_TomBuffer()
+{
+    m_AktBgr.lNr = -1;
+    m_pAktGrt = nullptr;
+    m_sEndret = 0;
+}
+
+void CTirbo::LC_SettBufferGruppe(LC_FILADM* pFil, int32_t lNr)
+{
+    m_AktBgr = LC_BGR{pFil, lNr};
+    m_pAktGrt = LI_GetGrt(pFil, lNr);
+    m_sEndret = 0;
+    m_sPinfoTilstand = 0;
+}
+
+int16_t CTirbo::LC_RxGrRb(LC_BGR bgr)
+{
+    m_sEndret = 0;
+    m_sPinfoTilstand = 0;
+    if (!bgr.pFil || !bgr.pFil->pIdx || bgr.lNr < 0 || bgr.lNr >= bgr.pFil->lAntGr) {
+        LC_TomBuffer();
+        return -1;
+    }
+    LC_GRTAB_LINJE* g = LI_GetGrt(bgr.pFil, bgr.lNr);
+    if (g->sAntGi == 0 || (m_sGavloModus == 0 && (g->usInfo & GI_SLETTA) && (g->usInfo & GI_GAVLO))) {
+        LC_TomBuffer();
+        return -1;
+    }
+    const bool samme = m_AktBgr == bgr && m_pAktGrt == g;
+    m_AktBgr = bgr;
+    m_pAktGrt = g;
+    if (!samme) {
+        LI_ReadRb(bgr.pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(),
+                  m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+        ByggGiStart();
+    }
+    return g->sGrNavn;
+}
+
+// ---------------------------------------------------------------------------
+// Guards.
+
+CTirboMasseEndring::CTirboMasseEndring(CTirbo& tirbo) : m_tirbo(tirbo)
+{
+    if (m_tirbo.m_lIdxLagreIntervall != 0)
+        return;
+    m_bStartet = true;
+    m_tirbo.m_lIdxLagreIntervall = INT32_MAX;
+    m_tirbo.LC_SetHoldFilAapen(1);
+}
+
+CTirboMasseEndring::~CTirboMasseEndring()
+{
+    try {
+        Avslutt();
+    } catch (const std::exception&) {
+        // Reported where it happened.
+    }
+}
+
+void CTirboMasseEndring::Avslutt()
+{
+    if (!m_bStartet)
+        return;
+    m_bStartet = false;
+    m_tirbo.m_lIdxLagreIntervall = 0;
+    m_tirbo.LC_SkrivAlleVentende();
+    m_tirbo.LC_SetHoldFilAapen(0);
+}
+
+CTirboHuskBgr::CTirboHuskBgr(CTirbo& tirbo) : m_tirbo(tirbo)
+{
+    m_bHusket = m_tirbo.LC_GetCurBgr(&m_Bgr);
+}
+
+CTirboHuskBgr::~CTirboHuskBgr()
+{
+    if (!m_bHusket)
+        return;
+    try {
+        m_tirbo.LC_RxGrRb(m_Bgr);
+    } catch (const std::exception&) {
+        // Reported where it happened.
+    }
+}

@@ -1,0 +1,576 @@
+// GINFO lines of the buffer group: inserting, deleting, replacing and
+// looking values up by ZOZO name (with the value modifiers # [ ^ % and £).
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "CTirbo.h"
+#include "UT_Tall.h"
+#include "UT_Tekst.h"
+
+namespace {
+
+std::u16string_view trim(std::u16string_view s)
+{
+    size_t a = 0;
+    while (a < s.size() && UT_ErBlank(s[a]))
+        ++a;
+    size_t b = s.size();
+    while (b > a && UT_ErBlank(s[b - 1]))
+        --b;
+    return s.substr(a, b - a);
+}
+
+// A number written in ASCII digits at the start of the text.
+double lesTall(std::u16string_view s)
+{
+    double v = 0.0;
+    int16_t neste = 0;
+    std::u16string t(s);
+    UT_LesDesimaltall(t.c_str(), 0, &neste, u'.', &v);
+    return v;
+}
+
+// Reads an optionally signed whole number from s at i.
+bool lesHeltall(std::u16string_view s, size_t& i, int32_t& v)
+{
+    bool neg = false;
+    if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
+        neg = s[i] == u'-';
+        ++i;
+    }
+    const size_t start = i;
+    int64_t t = 0;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
+        t = std::min<int64_t>(t * 10 + (s[i] - u'0'), 1000000000);
+        ++i;
+    }
+    v = static_cast<int32_t>(neg ? -t : t);
+    return i > start;
+}
+
+// Word n (1-based) of a value; quoted words count as one, without marks.
+std::u16string ord(std::u16string_view v, int32_t n)
+{
+    size_t i = 0;
+    for (int32_t k = 1;; ++k) {
+        while (i < v.size() && v[i] == u' ')
+            ++i;
+        if (i >= v.size())
+            return {};
+        size_t start = i, slutt;
+        if (v[i] == u'"' || v[i] == u'\'') {
+            const char16_t q = v[i];
+            start = i + 1;
+            slutt = v.find(q, start);
+            if (slutt == std::u16string_view::npos)
+                slutt = v.size();
+            i = slutt < v.size() ? slutt + 1 : slutt;
+        } else {
+            slutt = v.find(u' ', i);
+            if (slutt == std::u16string_view::npos)
+                slutt = v.size();
+            i = slutt;
+        }
+        if (k == n)
+            return std::u16string(v.substr(start, slutt - start));
+    }
+}
+
+struct Modifikatorer {
+    bool harOrd = false;
+    int32_t ordNr = 0;
+    bool harDel = false;
+    int32_t fra = 0, til = 0;
+    bool harBlank = false;
+    char16_t blank = u' ';
+    bool harTall = false;
+    bool kutt = false;  // £: cut the decimals instead of rounding
+    int32_t potens = 0;
+    int32_t desimaler = 2;
+};
+
+// Splits the modifiers off a name.
+std::u16string_view lesModifikatorer(std::u16string_view navn, Modifikatorer& m)
+{
+    const size_t p = navn.find_first_of(u"#[^%£");
+    if (p == std::u16string_view::npos)
+        return navn;
+    const std::u16string_view mod = navn.substr(p);
+    size_t i = 0;
+    while (i < mod.size()) {
+        const char16_t c = mod[i++];
+        if (c == u'#') {
+            int32_t n = 0;
+            if (lesHeltall(mod, i, n)) {
+                m.harOrd = n != 0;
+                m.ordNr = n;
+            }
+        } else if (c == u'[') {
+            int32_t a = 0, b = 0;
+            lesHeltall(mod, i, a);
+            if (i < mod.size())
+                ++i;  // any one separating character
+            lesHeltall(mod, i, b);
+            if (i < mod.size() && mod[i] == u']')
+                ++i;
+            m.harDel = true;
+            m.fra = a;
+            m.til = b;
+        } else if (c == u'^') {
+            if (i < mod.size()) {
+                m.harBlank = true;
+                m.blank = mod[i++];
+            }
+        } else if (c == u'%' || c == u'£') {
+            m.harTall = true;
+            m.kutt = c == u'£';
+            bool neg = false;
+            if (i < mod.size() && mod[i] == u'-') {
+                neg = true;
+                ++i;
+            }
+            int32_t pot = 0;
+            if (i < mod.size() && mod[i] >= u'0' && mod[i] <= u'9')
+                lesHeltall(mod, i, pot);
+            m.potens = neg ? -pot : pot;
+            if (i < mod.size() && mod[i] == u'.') {
+                ++i;
+                int32_t d = 0;
+                if (i < mod.size() && mod[i] >= u'0' && mod[i] <= u'9' && lesHeltall(mod, i, d))
+                    m.desimaler = d;
+            }
+        }
+    }
+    return navn.substr(0, p);
+}
+
+std::u16string formaterTall(double v, int32_t d)
+{
+    d = std::clamp(d, 0, 30);
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, d);
+    if (r.ec != std::errc())
+        return u"*";
+    return std::u16string(buf, r.ptr);
+}
+
+void brukModifikatorer(std::u16string& v, const Modifikatorer& m, bool formaterTallet)
+{
+    if (m.harDel && !v.empty()) {
+        size_t a = static_cast<size_t>(std::max(m.fra, 1)) - 1;
+        if (a >= v.size())
+            a = v.size() - 1;
+        size_t b = m.til <= 0 ? v.size() : static_cast<size_t>(m.til);
+        b = std::min(b, v.size());
+        v = b > a ? v.substr(a, b - a) : v.substr(a, 1);
+    }
+    if (m.harBlank) {
+        std::u16string ut;
+        bool iBlank = false;
+        for (char16_t c : v) {
+            if (c == u' ') {
+                if (!iBlank)
+                    ut += m.blank;
+                iBlank = true;
+            } else {
+                ut += c;
+                iBlank = false;
+            }
+        }
+        v = ut;
+    }
+    if (m.harTall && formaterTallet) {
+        double x = lesTall(v) * std::pow(10.0, m.potens);
+        if (m.kutt) {
+            const double f = std::pow(10.0, std::clamp(m.desimaler, 0, 30));
+            x = std::trunc(x * f) / f;
+        }
+        v = formaterTall(x, m.desimaler);
+    }
+}
+
+} // namespace
+
+int16_t CTirbo::LC_AntGi() const
+{
+    return (m_AktBgr.lNr >= 0 && m_pAktGrt) ? m_pAktGrt->sAntGi : 0;
+}
+
+int32_t CTirbo::LC_AntPkt() const
+{
+    return (m_AktBgr.lNr >= 0 && m_pAktGrt) ? m_pAktGrt->lAntPkt : 0;
+}
+
+void CTirbo::ByggGiStart()
+{
+    if (!m_pAktGrt)
+        return;
+    const int16_t ant = m_pAktGrt->sAntGi;
+    uint32_t pos = 0;
+    for (int16_t i = 0; i < ant; ++i) {
+        m_pGiStart[i] = pos;
+        while (pos < m_pAktGrt->ulAntTegnGi && m_pGi[pos] != 0)
+            ++pos;
+        ++pos;
+    }
+}
+
+int16_t CTirbo::LC_AppGiL()
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt) {
+        LC_Error(1049, u"(LC_InsGiL)", u"");
+        return 0;
+    }
+    LC_GRTAB_LINJE* g = m_pAktGrt;
+    if (g->sAntGi >= LC_MAX_GINFO_LINJER) {
+        LC_Error(1149, u"(LC_InsGiL)", LC_GetGiPeker(1));
+        return g->sAntGi;
+    }
+    if (g->ulAntTegnGi + 1 >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN)) {
+        LC_Error(1150, u"(LC_InsGiL)", LC_GetGiPeker(1));
+        return g->sAntGi;
+    }
+    m_pGiStart[g->sAntGi] = g->ulAntTegnGi;
+    m_pGi[g->ulAntTegnGi] = 0;
+    ++g->sAntGi;
+    ++g->ulAntTegnGi;
+    m_sEndret = 2;
+    return g->sAntGi;
+}
+
+int16_t CTirbo::LC_InsGiL(int16_t linje, int16_t antall)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt) {
+        LC_Error(1049, u"(LC_InsGiL)", u"");
+        return 0;
+    }
+    LC_GRTAB_LINJE* g = m_pAktGrt;
+    if (antall <= 0)
+        return g->sAntGi;
+    if (linje < 1 || linje > g->sAntGi + 1) {
+        LC_Error(1040, u"(LC_InsGiL)", LC_Melding(u" %d", static_cast<int>(linje)));
+        return g->sAntGi;
+    }
+    if (linje == g->sAntGi + 1) {
+        for (int16_t i = 0; i < antall; ++i)
+            LC_AppGiL();
+        return g->sAntGi;
+    }
+    if (g->sAntGi + antall > LC_MAX_GINFO_LINJER) {
+        LC_Error(1149, u"(LC_InsGiL)", LC_GetGiPeker(1));
+        return g->sAntGi;
+    }
+    if (g->ulAntTegnGi + static_cast<uint32_t>(antall) >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN)) {
+        LC_Error(1150, u"(LC_InsGiL)", LC_GetGiPeker(1));
+        return g->sAntGi;
+    }
+    const uint32_t start = m_pGiStart[linje - 1];
+    std::memmove(&m_pGi[start + antall], &m_pGi[start], (g->ulAntTegnGi - start) * sizeof(char16_t));
+    for (int16_t i = 0; i < antall; ++i)
+        m_pGi[start + i] = 0;
+    g->ulAntTegnGi += static_cast<uint32_t>(antall);
+    g->sAntGi = static_cast<int16_t>(g->sAntGi + antall);
+    ByggGiStart();
+    m_sEndret = 2;
+    return g->sAntGi;
+}
+
+int16_t CTirbo::LC_DelGiL(int16_t linje, int16_t antall)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt) {
+        LC_Error(1049, u"(LC_DelGiL)", u"");
+        return 0;
+    }
+    LC_GRTAB_LINJE* g = m_pAktGrt;
+    if (antall <= 0)
+        return g->sAntGi;
+    if (linje < 2 || linje > g->sAntGi || linje + antall - 1 > g->sAntGi) {
+        LC_Error(1052, u"(LC_DelGiL)",
+                 LC_Melding(u"\nGruppen har %d egenskapslinjer. Sletter %d linjer fra og med linje %d.",
+                            static_cast<int>(g->sAntGi), static_cast<int>(antall), static_cast<int>(linje)));
+        return g->sAntGi;
+    }
+    const uint32_t start = m_pGiStart[linje - 1];
+    if (linje + antall - 1 == g->sAntGi) {
+        g->sAntGi = static_cast<int16_t>(g->sAntGi - antall);
+        g->ulAntTegnGi = start;
+    } else {
+        const uint32_t slutt = m_pGiStart[linje + antall - 1];
+        std::memmove(&m_pGi[start], &m_pGi[slutt], (g->ulAntTegnGi - slutt) * sizeof(char16_t));
+        g->ulAntTegnGi -= slutt - start;
+        g->sAntGi = static_cast<int16_t>(g->sAntGi - antall);
+        ByggGiStart();
+    }
+    m_sEndret = 2;
+    return g->sAntGi;
+}
+
+std::u16string CTirbo::LC_GetGi(int16_t linje)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt || linje < 1 || linje > m_pAktGrt->sAntGi)
+        return {};
+    return std::u16string(&m_pGi[m_pGiStart[linje - 1]]);
+}
+
+const char16_t* CTirbo::LC_GetGiPeker(int16_t linje)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt || linje < 1 || linje > m_pAktGrt->sAntGi)
+        return u"";
+    return &m_pGi[m_pGiStart[linje - 1]];
+}
+
+void CTirbo::LC_PutGi(int16_t linje, std::u16string_view tekst)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt)
+        return;
+    if (linje < 1 || linje > m_pAktGrt->sAntGi) {
+        LC_Error(1052, u"(LC_PutGi)", LC_Melding(u" %d", static_cast<int>(linje)));
+        return;
+    }
+    if (linje > 1) {
+        LX_PutGi(linje, tekst);
+        return;
+    }
+    std::u16string_view t = trim(tekst);
+    size_t p = 0;
+    while (p < t.size() && !UT_ErBlank(t[p]))
+        ++p;
+    std::u16string navn(t.substr(0, p));
+    const int32_t snr = LC_GetSn();
+    if (snr != 0)
+        navn += UT_Fmt(u" %ld:", snr);
+    LX_PutGi(1, navn);
+}
+
+void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
+{
+    LC_GRTAB_LINJE* g = m_pAktGrt;
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    if (m_AktBgr.lNr < 0 || !g)
+        return;
+    m_sEndret = 2;
+
+    size_t a = 0;
+    while (a < inn.size() && UT_ErBlank(inn[a]))
+        ++a;
+    std::u16string t(inn.substr(a, 2047));
+    while (!t.empty() && UT_ErBlank(t.back()))
+        t.pop_back();
+    if (t.size() >= 2047) {
+        t.resize(2028);
+        t += u"_?????";
+        LC_Error(1134, u"(LX_PutGi)", LC_GetGiPeker(1));
+    }
+
+    size_t navnSlutt = 0;
+    while (navnSlutt < t.size() && !UT_ErBlank(t[navnSlutt]))
+        ++navnSlutt;
+    if (pFil->ulFilType == LC_FILTYPE_ZOZO || linje == 1)
+        for (size_t i = 0; i < navnSlutt; ++i)
+            t[i] = UT_StorBokstav(t[i]);
+    const std::u16string_view navn(t.data(), navnSlutt);
+    const std::u16string_view verdi = trim(std::u16string_view(t).substr(navnSlutt));
+
+    int16_t nr = -1;
+    int16_t niva = LN_FinnNavn(&pFil->Navnetabell, t, &nr);
+    if (niva == 0 && navn.size() >= 2 && navn[0] == u'.' && navn[1] == u'.') {
+        uint8_t antPar = 0;
+        niva = LN_PakkNavn(&pFil->Navnetabell, navn, &nr, &antPar);
+    }
+
+    if (linje == 1) {
+        if (niva != 1 || nr < 0) {
+            LC_Error(1054, u"(LC_PutGi)", t);
+            return;
+        }
+        g->sGrNavn = nr;
+    } else if (niva > 0 && m_AktBgr.lNr == 0 && pFil->lAntGr > 1) {
+        // The head of a file with data keeps its units, layer and origin.
+        const LC_TRANSPAR& tr = pFil->TransPar;
+        auto nektEnhet = [&](double naa) {
+            if (std::fabs(lesTall(verdi) - naa) <= 1e-9)
+                return false;
+            char16_t buf[80];
+            LB_FormaterTall(buf, 80, navn, naa);
+            LC_Error(1057, u"(LX_PutGi)", buf);
+            return true;
+        };
+        if ((nr == L_ENHET3 && nektEnhet(tr.Enhet)) || (nr == L_ENHET3H && nektEnhet(tr.Enhet_h)) ||
+            (nr == L_ENHET3D && nektEnhet(tr.Enhet_d)))
+            return;
+        if (nr == L_GAVLOLAG && pFil->szGavloLag[0] != 0 && verdi != std::u16string_view(pFil->szGavloLag)) {
+            LC_Error(1058, u"(LX_PutGi)", LC_Melding(u" %s %s", navn, pFil->szGavloLag));
+            return;
+        }
+        if (nr == L_ORIGONO) {
+            std::u16string v(verdi);
+            double nord = 0.0, ost = 0.0;
+            int16_t neste = 0;
+            UT_LesDesimaltall(v.c_str(), 0, &neste, u'.', &nord);
+            UT_LesDesimaltall(v.c_str(), neste, &neste, u'.', &ost);
+            if (std::fabs(nord - tr.Origo_n) > 0.1 || std::fabs(ost - tr.Origo_e) > 0.1) {
+                LC_Error(1060, u"(LX_PutGi)", LC_Melding(u" %s %.0f %.0f", navn, tr.Origo_n, tr.Origo_e));
+                return;
+            }
+        }
+    }
+    if (linje > 1 && niva > 0) {
+        if (nr == L_OBJTYPE) {
+            std::fill(std::begin(g->szObjtype), std::end(g->szObjtype), u'\0');
+            std::copy_n(verdi.begin(), std::min<size_t>(verdi.size(), 32), g->szObjtype);
+        }
+        if (nr == L_REF1 || nr == L_REF2) {
+            g->usInfo |= GI_REF;
+            if (LN_TestOy(t))
+                g->usInfo |= GI_OY_REF;
+        }
+    }
+
+    // Replace the line.
+    const uint32_t start = m_pGiStart[linje - 1];
+    const uint32_t gammelLengde = static_cast<uint32_t>(std::u16string_view(&m_pGi[start]).size());
+    const uint32_t nyLengde = static_cast<uint32_t>(t.size());
+    if (g->ulAntTegnGi - gammelLengde + nyLengde >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN)) {
+        LC_Error(1150, u"(LX_PutGi)", LC_GetGiPeker(1));
+        return;
+    }
+    if (nyLengde != gammelLengde && linje < g->sAntGi) {
+        const uint32_t etter = start + gammelLengde + 1;
+        std::memmove(&m_pGi[start + nyLengde + 1], &m_pGi[etter], (g->ulAntTegnGi - etter) * sizeof(char16_t));
+    }
+    std::copy(t.begin(), t.end(), &m_pGi[start]);
+    m_pGi[start + nyLengde] = 0;
+    g->ulAntTegnGi = g->ulAntTegnGi - gammelLengde + nyLengde;
+    if (nyLengde != gammelLengde)
+        ByggGiStart();
+}
+
+const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, int16_t sisteLinje)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt)
+        return nullptr;
+    const int16_t ant = m_pAktGrt->sAntGi;
+    int16_t l = std::max<int16_t>(*linje, 1);
+    int16_t siste = sisteLinje;
+    if (siste < l || siste > ant)
+        siste = ant;
+    if (siste < l)
+        return nullptr;
+
+    Modifikatorer m;
+    const std::u16string kopi(navnInn.substr(0, 49));
+    const std::u16string navn(lesModifikatorer(kopi, m));
+
+    for (; l <= siste; ++l) {
+        const std::u16string_view tekst(&m_pGi[m_pGiStart[l - 1]]);
+        if (!UT_SammenlignNavn(tekst, navn))
+            continue;
+        std::u16string_view rest = tekst.substr(std::min(tekst.size(), navn.size() + 1));
+        std::u16string v;
+        if (m.harOrd && m.ordNr > 0) {
+            v = ord(rest, m.ordNr);
+        } else {
+            v = rest;
+            if (!m.harOrd && !v.empty() && (v[0] == u'"' || v[0] == u'\'')) {
+                const char16_t q = v[0];
+                const size_t a = v.find_first_not_of(q);
+                const size_t b = v.find_last_not_of(q);
+                v = a == std::u16string::npos ? std::u16string() : v.substr(a, b - a + 1);
+            }
+        }
+        brukModifikatorer(v, m, true);
+        *linje = l;
+        UT_KopierTekst(m_szResultat, v.c_str(), LC_RESULTAT_TEGN);
+        return m_szResultat;
+    }
+
+    // Computed names.
+    if (!navn.empty() && navn[0] != u'.') {
+        std::u16string v;
+        bool funnet = true;
+        if (UT_SammenlignI(navn, u"SNR") == 0)
+            v = UT_Fmt(u"%ld", LC_GetSn());
+        else if (UT_SammenlignI(navn, u"NPT") == 0)
+            v = UT_Fmt(u"%ld", m_pAktGrt->lAntPkt);
+        else
+            funnet = false;
+        if (funnet) {
+            brukModifikatorer(v, m, true);
+            *linje = static_cast<int16_t>(siste + 1);
+            UT_KopierTekst(m_szResultat, v.c_str(), LC_RESULTAT_TEGN);
+            return m_szResultat;
+        }
+    }
+    return nullptr;
+}
+
+const char16_t* CTirbo::LC_FinnGP(std::u16string_view navn)
+{
+    int16_t linje = 2;
+    return LC_GetGP(navn, &linje, LC_AntGi());
+}
+
+int16_t CTirbo::LC_PutGP(std::u16string_view navn, std::u16string_view verdi, int16_t* linje)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt) {
+        LC_Error(1049, u"(LC_PutGP)", u"");
+        return 0;
+    }
+    int16_t l = 2;
+    const std::u16string v(verdi);
+    if (LC_GetGP(navn, &l, LC_AntGi())) {
+        LC_PutGiVerdi(l, navn, v.c_str());
+    } else {
+        const int16_t foer = LC_AntGi();
+        l = LC_AppGiL();
+        if (l == foer)
+            return l;
+        LC_PutGiVerdi(l, navn, v.c_str());
+    }
+    if (linje)
+        *linje = l;
+    return LC_AntGi();
+}
+
+void CTirbo::LC_PutGiVerdi(int16_t linje, std::u16string_view navn, const char16_t* verdi)
+{
+    std::u16string t(navn);
+    if (verdi) {
+        t += u' ';
+        t += verdi;
+    }
+    LC_PutGi(linje, t);
+}
+
+int32_t CTirbo::LC_GetSn()
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt)
+        return -1;
+    const std::u16string_view l(&m_pGi[0]);
+    const size_t p = l.find(u' ');
+    if (p == std::u16string_view::npos)
+        return 0;
+    int32_t v = 0;
+    int16_t neste = 0;
+    const std::u16string rest(l.substr(p));
+    UT_LesInt(rest.c_str(), 0, &neste, &v);
+    return v;
+}
+
+void CTirbo::LC_PutSn(int32_t snr)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt) {
+        LC_Error(1049, u"(LC_PutSn)", u"");
+        return;
+    }
+    if (m_pAktGrt->sGrNavn != L_HODE) {
+        const std::u16string_view l(&m_pGi[0]);
+        std::u16string navn(l.substr(0, l.find(u' ')));
+        if (snr != 0)
+            navn += UT_Fmt(u" %ld:", snr);
+        LX_PutGi(1, navn);
+    }
+    m_sEndret = 2;
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Helpers shared by the head operations on the buffer (LC_) and on files
+// given by name (HO_).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "LC_Typer.h"
+#include "TirboFelles.h"
+
+class CTirbo;
+
+// The character-set code of a ..TEGNSETT value (compared without regard to
+// case); 0 for an unknown value.
+int16_t LC_TegnsettKode(std::u16string_view navn);
+
+// Reads numbers and words of a head value one after the other.
+class LC_HodeLeser {
+public:
+    explicit LC_HodeLeser(std::u16string_view verdi);
+    bool Heltall(int32_t& v);
+    bool Desimal(double& v);
+    bool Ord(char16_t* mal, int16_t maks);
+
+private:
+    std::u16string m_tekst;
+    int16_t m_pos = 0;
+};
+
+// Reads the value of one part of ..TRANSPAR into the record.
+void LC_LesTransDel(uint16_t del, std::u16string_view verdi, LC_TRANSPAR& t);
+
+struct LC_TransDelNavn {
+    uint16_t del;
+    const char16_t* navn;
+};
+// The parts of ..TRANSPAR in their order, with the names of their lines.
+const std::array<LC_TransDelNavn, 11>& LC_TransDeler();
+
+// Fills the record from the values that finn gives for the head's names.
+int16_t LC_TransFraVerdier(CTirbo& tirbo, uint16_t* maske, LC_TRANSPAR* t,
+                           const std::function<const char16_t*(std::u16string_view)>& finn,
+                           std::u16string_view etikett, bool standardGeokoord);
+
+// Rounds an area to whole numbers outwards and widens a direction whose
+// extent is below the limit by 1 on both sides.
+void LC_RundOmr(double* minA, double* minN, double* maxA, double* maxN, double grense);

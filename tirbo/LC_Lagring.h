@@ -1,0 +1,124 @@
+#pragma once
+// Stored layouts of the file base's records: written and read field by field,
+// little-endian, at fixed offsets; pointer slots and gaps are zero on disk.
+#include <cstddef>
+#include <cstdint>
+
+#include "LC_Typer.h"
+
+// Offsets of the fields of LC_FILADM in Adm.Idx.
+namespace LC_ADM {
+inline constexpr size_t VERSJON = 0;
+inline constexpr size_t IDX_VERSJON = 100;
+inline constexpr size_t IDX_OPEN = 114;
+inline constexpr size_t PID = 116;
+inline constexpr size_t GAVLO_LAG = 120;
+inline constexpr size_t GAVLO_ARKIV = 220;
+inline constexpr size_t GAVLO_OPPLOSNING = 344;
+inline constexpr size_t ACCESS = 352;
+inline constexpr size_t NAVN = 360;
+inline constexpr size_t FILTYPE = 368;
+inline constexpr size_t ARBEIDSNAVN = 376;
+inline constexpr size_t SOS_STORRELSE = 384;
+inline constexpr size_t GML_STORRELSE = 392;
+inline constexpr size_t SOS_TID = 400;
+inline constexpr size_t GML_TID = 412;
+inline constexpr size_t TRANSPAR = 424;
+inline constexpr size_t TRANS_MASKE = 736;
+inline constexpr size_t HODE_OMR = 744;
+inline constexpr size_t HODE_HOYDE = 776;
+inline constexpr size_t IDX_KOORDSYS = 792;
+inline constexpr size_t IDX_GEOKOORD = 796;
+inline constexpr size_t OMR = 800;
+inline constexpr size_t HOYDE = 832;
+inline constexpr size_t TEGNSETT = 848;
+inline constexpr size_t ZOZO_VERSJON = 850;
+inline constexpr size_t ZOZO_NIVA = 852;
+inline constexpr size_t ZOZO_NIVA_BEHOV = 854;
+inline constexpr size_t LESE_FLAGG = 856;
+inline constexpr size_t KVAL_METODE = 860;
+inline constexpr size_t KVAL_NOYAKTIGHET = 892;
+inline constexpr size_t KVAL_SYNBARHET = 896;
+inline constexpr size_t KVAL_HMETODE = 966;
+inline constexpr size_t KVAL_HNOYAKTIGHET = 996;
+inline constexpr size_t AKT_POS = 1000;
+inline constexpr size_t RB_SLUTT = 1008;
+inline constexpr size_t RB_SISTE_GR = 1016;
+inline constexpr size_t MAX_SNR = 1020;
+inline constexpr size_t ANT_GR = 1024;
+inline constexpr size_t NAVNETABELL = 1028;
+inline constexpr size_t PEKERE = 53032;
+} // namespace LC_ADM
+
+// Offsets inside LC_TRANSPAR.
+namespace LC_TR {
+inline constexpr size_t KOORDSYS = 0;
+inline constexpr size_t DATUM = 2;
+inline constexpr size_t PROJEK = 74;
+inline constexpr size_t TRANSSYS = 146;
+inline constexpr size_t GEOTRANS = 152;
+inline constexpr size_t GEOSYS = 200;
+inline constexpr size_t GEOKOORD = 208;
+inline constexpr size_t ORIGO_E = 216;
+inline constexpr size_t ORIGO_N = 224;
+inline constexpr size_t ENHET = 232;
+inline constexpr size_t ENHET_H = 240;
+inline constexpr size_t ENHET_D = 248;
+inline constexpr size_t VERT_DATUM1 = 256;
+inline constexpr size_t VERT_DATUM2 = 270;
+inline constexpr size_t VERT_DATUM3 = 282;
+inline constexpr size_t VERT_DATUM4 = 294;
+inline constexpr size_t VERT_INT = 298;
+inline constexpr size_t VERT_DELTA = 304;
+} // namespace LC_TR
+
+// Offsets inside LC_GRTAB_LINJE.
+namespace LC_GRT {
+inline constexpr size_t PRIOR = 0;
+inline constexpr size_t SOS_POS = 16;
+inline constexpr size_t RB_POS = 24;
+inline constexpr size_t FORRIGE = 32;
+inline constexpr size_t NESTE = 36;
+inline constexpr size_t GR_NAVN = 40;
+inline constexpr size_t ANT_GI = 42;
+inline constexpr size_t ANT_PKT = 44;
+inline constexpr size_t INFO = 48;
+inline constexpr size_t OBJTYPE = 50;
+inline constexpr size_t ANT_TEGN_GI = 116;
+inline constexpr size_t ANT_TEGN_PI = 120;
+inline constexpr size_t GEO = 128;
+} // namespace LC_GRT
+
+// Little-endian scalars in a byte buffer.
+void LC_PutI16(uint8_t* p, int16_t v);
+void LC_PutU16(uint8_t* p, uint16_t v);
+void LC_PutI32(uint8_t* p, int32_t v);
+void LC_PutU32(uint8_t* p, uint32_t v);
+void LC_PutI64(uint8_t* p, int64_t v);
+void LC_PutU64(uint8_t* p, uint64_t v);
+void LC_PutF64(uint8_t* p, double v);
+int16_t LC_GetI16(const uint8_t* p);
+uint16_t LC_GetU16(const uint8_t* p);
+int32_t LC_GetI32(const uint8_t* p);
+uint32_t LC_GetU32(const uint8_t* p);
+int64_t LC_GetI64(const uint8_t* p);
+uint64_t LC_GetU64(const uint8_t* p);
+double LC_GetF64(const uint8_t* p);
+// n UTF-16 units, as they are (the caller keeps the terminator inside n).
+void LC_PutTekst(uint8_t* p, const char16_t* t, size_t n);
+void LC_GetTekst(const uint8_t* p, char16_t* t, size_t n);
+
+// Whole records. The target buffers hold the record's stored size; every
+// byte is written (gaps and pointer slots as zeros).
+void LC_SkrivTranspar(const LC_TRANSPAR& t, uint8_t* p);
+void LC_LesTranspar(const uint8_t* p, LC_TRANSPAR& t);
+void LC_SkrivNavnetabell(const LC_NAVNETABELL& t, uint8_t* p);
+void LC_LesNavnetabell(const uint8_t* p, LC_NAVNETABELL& t);
+void LC_SkrivGrt(const LC_GRTAB_LINJE& g, uint8_t* p);
+void LC_LesGrt(const uint8_t* p, LC_GRTAB_LINJE& g);  // leaves pGeo alone
+void LC_SkrivPunkt(const LC_PUNKT& pt, uint32_t filType, uint8_t* p);
+void LC_LesPunkt(const uint8_t* p, uint32_t filType, LC_PUNKT& pt);
+// The stored image of a data file. Reading sets every stored field and
+// leaves the paths, the tables and the links alone.
+void LC_SkrivFilAdm(const LC_FILADM& f, uint8_t* p);
+void LC_LesFilAdm(const uint8_t* p, LC_FILADM& f);

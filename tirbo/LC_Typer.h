@@ -1,0 +1,281 @@
+#pragma once
+// The records of the file base: the group reference, the head's coordinate
+// record, the name table, the group-table entry, the geographical index, the
+// administration block of a data file and of the open base, and the ZOZO line
+// reader. Several of them are also stored in the index files; their stored
+// layouts are written field by field by LC_Lagring.h, never as memory.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "TirboFelles.h"
+
+struct LC_FILADM;
+struct LC_BASEBLOKK;
+struct LI_GEO_ELEMENT;
+
+// Reference to a group: data file and group number (0 the head, -1 none).
+struct LC_BGR {
+    LC_FILADM* pFil = nullptr;
+    int32_t lNr = -1;
+    bool operator==(const LC_BGR&) const = default;
+};
+
+// Part flags of LC_GetTransEx and LC_PutTrans.
+enum : uint16_t {
+    LC_TR_KOORDSYS = 0x001,
+    LC_TR_TRANSSYS = 0x002,
+    LC_TR_GEOSYS = 0x004,
+    LC_TR_GEOKOORD = 0x008,
+    LC_TR_ORIGO = 0x010,
+    LC_TR_ENHET = 0x020,
+    LC_TR_ENHET_H = 0x040,
+    LC_TR_ENHET_D = 0x080,
+    LC_TR_VERT_DATUM = 0x100,
+    LC_TR_VERT_INT = 0x200,
+    LC_TR_VERT_DELTA = 0x400,
+    LC_TR_ALT = 0xFFFF,
+};
+
+// The head's coordinate system and units (..TRANSPAR). 312 bytes stored.
+struct LC_TRANSPAR {
+    int16_t Koordsys = 0;
+    char16_t KoordsysDatum[36] = {};
+    char16_t KoordsysProjek[36] = {};
+    int16_t Transsys = 0;
+    double Geotrans[6] = {};
+    int16_t Geosys[3] = {};
+    int32_t Geokoord = 0;
+    double Origo_e = 0.0;
+    double Origo_n = 0.0;
+    double Enhet = 0.0;
+    double Enhet_h = 0.0;
+    double Enhet_d = 0.0;
+    char16_t VertDatum1[7] = {};
+    char16_t VertDatum2[6] = {};
+    char16_t VertDatum3[6] = {};
+    char16_t VertDatum4[2] = {};
+    int16_t VertInt[3] = {};
+    int16_t VertDelta[2] = {};
+};
+
+// Name table of a data file. 52,004 bytes stored.
+inline constexpr int16_t LN_MAX_NAVN = 500;
+inline constexpr int16_t LN_ANT_STANDARD = 43;
+inline constexpr size_t LN_NAVN_LENGDE = 50;  // 49 units and the terminator
+inline constexpr uint8_t LN_PARAM_ALLE = 255;
+
+struct LN_NAVN {
+    char16_t szNavn[LN_NAVN_LENGDE] = {};
+    uint8_t ucAntPar = 0;
+    uint8_t ucNiva = 0;
+    uint8_t ucBrukt = 0;
+};
+
+struct LC_NAVNETABELL {
+    int16_t sAntNavn = 0;
+    std::array<LN_NAVN, LN_MAX_NAVN> Navn{};
+};
+
+// Numbers of the standard names.
+enum : int16_t {
+    L_SLUTT = 0, L_PUNKT = 1, L_LINJE = 2, L_KURVE = 3, L_BUE = 4, L_BUEP = 5, L_SIRKEL = 6,
+    L_SIRKELP = 7, L_KLOTOIDE = 8, L_SVERM = 9, L_TEKST = 10, L_TRASE = 11, L_FLATE = 12,
+    L_MULTIFLATE = 13, L_BEZIER = 14, L_RASTER = 15, L_DEF = 16, L_OBJDEF = 17, L_MLINJE = 18,
+    L_STRUKTUR = 19, L_OBJEKT = 20, L_SYMBOL = 21, L_HODE = 22, L_NO = 23, L_NOH = 24,
+    L_REF1 = 25, L_REF2 = 26, L_RKOLL = 27, L_RADIUS = 28, L_ENHET2 = 29, L_ENHET2H = 30,
+    L_ENHET2D = 31, L_ENHET3 = 32, L_ENHET3H = 33, L_ENHET3D = 34, L_ORIGONO = 35, L_HOYDE = 36,
+    L_DYBDE = 37, L_NOD = 38, L_GAVLOFLAGG = 39, L_GAVLOLAG = 40, L_OBJTYPE = 41, L_KP = 42,
+};
+
+// Info bits of a group.
+enum : uint16_t {
+    GI_PINFO = 0x0001,
+    GI_NAH = 0x0002,
+    GI_KP = 0x0004,
+    GI_REF = 0x0008,
+    GI_OY_REF = 0x0010,
+    GI_SLETTA = 0x0020,
+    GI_GAVLO = 0x0040,
+    GI_NAD = 0x0080,
+    GI_READ_ONLY = 0x0100,
+};
+
+// One group of the group table. 136 bytes stored (Grt.Idx).
+struct LC_GRTAB_LINJE {
+    uint32_t ulPrior[4] = {};
+    int64_t n64SosPos = -1;
+    int64_t n64RbPos = -1;
+    int32_t lForrigeRbGr = -1;
+    int32_t lNesteRbGr = -1;
+    int16_t sGrNavn = 0;
+    int16_t sAntGi = 0;
+    int32_t lAntPkt = 0;
+    uint16_t usInfo = 0;
+    char16_t szObjtype[33] = {};
+    uint32_t ulAntTegnGi = 0;
+    int32_t lAntTegnPi = 0;
+    LI_GEO_ELEMENT* pGeo = nullptr;  // in memory only
+};
+
+// One point of the group buffer. 32 bytes stored; bytes 8..19 hold the KP
+// number and PINFO start, or for a point cloud the LAS attributes.
+struct LC_PUNKT {
+    double dHoyde = -99999.0;
+    int16_t sKp = 0;
+    int32_t lPiStart = -1;
+    uint8_t ucRetur = 0;
+    uint8_t ucKlasse = 0;
+    uint16_t usIntensitet = 0;
+    uint16_t usFarge[4] = {};
+};
+
+// The geographical index: an R-tree with at most three children a node.
+inline constexpr int LI_GEO_MAX = 3;
+
+struct LI_GEO_NODE;
+
+struct LI_GEO_ELEMENT {
+    LI_GEO_NODE* pNode = nullptr;  // the leaf that holds it
+    double dOmr[4] = {};           // min east, min north, max east, max north
+    int32_t lNr = -1;
+};
+
+struct LI_GEO_NODE {
+    LI_GEO_NODE* pForelder = nullptr;
+    double dOmr[4] = {};
+    bool bBlad = true;
+    int16_t sAnt = 0;
+    std::array<std::unique_ptr<LI_GEO_ELEMENT>, LI_GEO_MAX> Element{};
+    std::array<std::unique_ptr<LI_GEO_NODE>, LI_GEO_MAX> Barn{};
+};
+
+// The in-memory index tables of a data file. The deque keeps entries in
+// place while the table grows, so pointers to entries stay valid.
+struct LI_TABELLER {
+    std::deque<LC_GRTAB_LINJE> Grt;
+    std::deque<uint32_t> Bt;
+    std::unordered_map<int32_t, int32_t> Snr;
+};
+
+// Stored sizes.
+inline constexpr size_t LC_FILADM_STORRELSE = 53064;
+inline constexpr size_t LC_TRANSPAR_STORRELSE = 312;
+inline constexpr size_t LC_NAVNETABELL_STORRELSE = 52004;
+inline constexpr size_t LC_GRTAB_STORRELSE = 136;
+inline constexpr size_t LC_PUNKT_STORRELSE = 32;
+inline constexpr size_t LI_GEO_STORRELSE = 32;
+
+// File kinds.
+enum : uint32_t { LC_FILTYPE_ZOZO = 0, LC_FILTYPE_GML = 1, LC_FILTYPE_LAS = 2, LC_FILTYPE_OGR = 3 };
+
+// Quality values of the head (..KVALITET).
+struct LC_KVALITET {
+    char16_t szMetode[15] = {};
+    int32_t lNoyaktighet = 999999;
+    char16_t szSynbarhet[35] = {};
+    char16_t szHMetode[15] = {};
+    int32_t lHNoyaktighet = 999999;
+};
+
+// Reading flags of a data file.
+enum : int16_t { LES_OK = 0, LES_ULOVLIG_REF = 1, LES_ULOVLIG_BUE = 2, LES_ULOVLIG_SPRANG = 4 };
+
+// One data file of a base. 53,064 bytes stored (Adm.Idx).
+struct LC_FILADM {
+    char16_t szVersjon[50] = {};
+    char16_t szIdxVersjon[7] = {};
+    int16_t sIdxOpen = 0;
+    uint32_t ulPid = 0;
+    char16_t szGavloLag[50] = {};
+    char16_t szGavloArkiv[60] = {};
+    double dGavloOpplosning = 0.0;
+    int16_t sAccess = 2;
+    std::u16string Navn;           // full path of the data file
+    uint32_t ulFilType = LC_FILTYPE_ZOZO;
+    std::u16string ArbeidsNavn;    // the ZOZO work file of a GML file
+    uint64_t n64SosStorrelse = 0;
+    uint64_t n64GmlStorrelse = 0;
+    int16_t SosTid[6] = {};
+    int16_t GmlTid[6] = {};
+    LC_TRANSPAR TransPar;
+    int16_t sTransMaske = 0;
+    double HodeOmr[4] = {};        // min east, min north, max east, max north
+    double HodeHoyde[2] = {-99999.0, -99999.0};
+    int16_t sIdxKoordsys = -9999;
+    uint32_t ulIdxGeokoord = 1;
+    double Omr[4] = {};
+    double Hoyde[2] = {-99999.0, -99999.0};
+    int16_t sTegnsett = 1;
+    int16_t sZozoVersjon = 460;
+    int16_t sZozoNiva = 0;
+    int16_t sZozoNivaBehov = 0;
+    int16_t sLeseFlagg = 0;
+    LC_KVALITET Kvalitet;
+    uint64_t n64AktPos = 0;        // end of data: where the next group or .SLUTT goes
+    uint64_t n64NesteLedigRbPos = 0;
+    uint32_t ulSisteRbGr = 0;
+    int32_t lMaxSnr = -1;
+    int32_t lAntGr = 0;
+    LC_NAVNETABELL Navnetabell;
+    std::unique_ptr<LI_TABELLER> pIdx;
+    std::unique_ptr<LI_GEO_NODE> pGeoRN;
+    LC_FILADM* pNesteFil = nullptr;
+    LC_BASEBLOKK* pBase = nullptr;
+    bool bIdxFeil = false;         // a write to the index failed: it is not saved
+};
+
+// The ZOZO line reader of a base.
+inline constexpr size_t LB_MAX_LINJE = 2048;       // wide characters of the line buffer
+inline constexpr size_t LB_MAX_BYTELINJE = 16384;  // bytes of the byte line buffer
+inline constexpr int LB_MAX_NIVA = 16;
+
+struct LB_LESER {
+    char16_t szBuf[LB_MAX_LINJE + 2] = {};
+    int64_t n64BufPos = 0;   // file position of the line's start
+    int64_t n64NavnPos = 0;  // file position of the current name
+    int32_t lCur = 0;        // cursors into szBuf
+    int32_t lParStart = 0;
+    int32_t lParSlutt = 0;
+    int32_t lStartElement = 0;
+    int16_t sNavnNr[LB_MAX_NIVA] = {};
+    int16_t sNiva = 0;
+    int16_t sAntPar = 0;
+    int16_t sSisteKode = 0;
+    bool bLesNeste = true;
+    int16_t sTegnsett = 1;
+    bool bBufGyldig = false;
+    int64_t n64StromPos = 0; // where the stream stands, when bPosKjent
+    bool bPosKjent = false;
+    FILE* pStrom = nullptr;  // the stream the buffered line came from
+};
+
+// An open file stream; closes itself.
+struct LC_FilLukker {
+    void operator()(FILE* f) const;
+};
+using LC_Strom = std::unique_ptr<FILE, LC_FilLukker>;
+
+// The open base.
+struct LC_BASEBLOKK {
+    uint8_t ucFellesSys = 0;
+    int16_t sFellesKoordsys = -9999;
+    uint32_t ulFellesGeokoord = 0;
+    double dOmr[6] = {};
+    uint8_t ucOmrCachet = 0;
+    int16_t sAntFiler = 0;
+    LB_LESER Leser;
+    LC_FILADM* pDataEier = nullptr;
+    LC_Strom Data;
+    LC_FILADM* pIdxEier = nullptr;
+    LC_Strom Idx;
+    int16_t sIdxRetning = 0;
+    uint64_t n64IdxPos = 0;
+    LC_FILADM* pForsteFil = nullptr;
+    LC_FILADM* pSisteFil = nullptr;
+};

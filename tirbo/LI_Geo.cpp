@@ -1,0 +1,356 @@
+// The geographical index: an R-tree of group rectangles with at most three
+// children a node. The order of children and the split rule decide the order
+// in which searches meet the groups, so both follow the file base's rules
+// exactly.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "CTirbo.h"
+#include "LI_Geo.h"
+
+namespace {
+
+constexpr double TOM_MIN = 2147483647.0;
+constexpr double TOM_MAX = -2147483648.0;
+
+void tomOmr(double* r)
+{
+    r[0] = r[1] = TOM_MIN;
+    r[2] = r[3] = TOM_MAX;
+}
+
+void utvid(double* r, const double* s)
+{
+    r[0] = std::min(r[0], s[0]);
+    r[1] = std::min(r[1], s[1]);
+    r[2] = std::max(r[2], s[2]);
+    r[3] = std::max(r[3], s[3]);
+}
+
+double arealUnion(const double* a, const double* b)
+{
+    const double minA = std::min(a[0], b[0]), minN = std::min(a[1], b[1]);
+    const double maxA = std::max(a[2], b[2]), maxN = std::max(a[3], b[3]);
+    return (maxA - minA) * (maxN - minN);
+}
+
+struct Deling {
+    int froe1;
+    int froe2;
+    std::array<bool, 4> gammel;  // true: the candidate stays in the old node
+};
+
+// The split of a full node: candidates 0..2 are the old children, 3 the new
+// one.
+Deling splitt(const std::array<const double*, 4>& r, bool nyKanVaereFroe2)
+{
+    // First seed: the greatest min east; the new one only when strictly greater.
+    int froe1 = 0;
+    for (int i = 1; i < 3; ++i)
+        if (r[i][0] > r[froe1][0])
+            froe1 = i;
+    if (r[3][0] > r[froe1][0])
+        froe1 = 3;
+    // Second seed: the smallest max east among the other old ones.
+    int froe2 = -1;
+    for (int i = 0; i < 3; ++i)
+        if (i != froe1 && (froe2 < 0 || r[i][2] < r[froe2][2]))
+            froe2 = i;
+    if (nyKanVaereFroe2 && froe1 != 3 && r[3][2] < r[froe2][2])
+        froe2 = 3;
+
+    std::array<bool, 4> gammel{};
+    double omrGammel[4], omrNy[4];
+    std::memcpy(omrGammel, r[froe1], sizeof omrGammel);
+    std::memcpy(omrNy, r[froe2], sizeof omrNy);
+    gammel[froe1] = true;
+    gammel[froe2] = false;
+    int antGammel = 1, sist = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (i == froe1 || i == froe2)
+            continue;
+        if (arealUnion(omrNy, r[i]) > arealUnion(omrGammel, r[i])) {
+            gammel[i] = true;
+            utvid(omrGammel, r[i]);
+            ++antGammel;
+        } else {
+            gammel[i] = false;
+            utvid(omrNy, r[i]);
+        }
+        sist = i;
+    }
+    // A node left with its seed alone makes rectangles in a row (equal min
+    // east, say) split the same way at every insertion: the tree then grows a
+    // level for every other group. The last candidate goes with the lone
+    // seed instead, so that each node keeps two.
+    if (antGammel == 1 || antGammel == 3)
+        gammel[sist] = !gammel[sist];
+    return {froe1, froe2, gammel};
+}
+
+// Each node gets its seed first, then the other candidates in order.
+std::vector<int> rekkefolge(const Deling& d)
+{
+    std::vector<int> r{d.froe1, d.froe2};
+    for (int i = 0; i < 4; ++i)
+        if (i != d.froe1 && i != d.froe2)
+            r.push_back(i);
+    return r;
+}
+
+void beregnNodeOmr(LI_GEO_NODE* n)
+{
+    tomOmr(n->dOmr);
+    for (int i = 0; i < n->sAnt; ++i)
+        utvid(n->dOmr, n->bBlad ? n->Element[i]->dOmr : n->Barn[i]->dOmr);
+}
+
+// Inserts below the node; returns the node's new sibling when it split.
+std::unique_ptr<LI_GEO_NODE> settInn(LI_GEO_NODE* node, const double* omr, int32_t lNr,
+                                     LI_GEO_ELEMENT** nyttEl)
+{
+    if (node->bBlad) {
+        auto el = std::make_unique<LI_GEO_ELEMENT>();
+        std::memcpy(el->dOmr, omr, sizeof el->dOmr);
+        el->lNr = lNr;
+        *nyttEl = el.get();
+        if (node->sAnt < LI_GEO_MAX) {
+            el->pNode = node;
+            node->Element[node->sAnt++] = std::move(el);
+            utvid(node->dOmr, omr);
+            return nullptr;
+        }
+        std::array<std::unique_ptr<LI_GEO_ELEMENT>, 4> kand;
+        for (int i = 0; i < 3; ++i)
+            kand[i] = std::move(node->Element[i]);
+        kand[3] = std::move(el);
+        const Deling d = splitt({kand[0]->dOmr, kand[1]->dOmr, kand[2]->dOmr, kand[3]->dOmr}, true);
+        auto ny = std::make_unique<LI_GEO_NODE>();
+        ny->bBlad = true;
+        ny->pForelder = node->pForelder;
+        node->sAnt = 0;
+        for (int i : rekkefolge(d)) {
+            LI_GEO_NODE* mal = d.gammel[i] ? node : ny.get();
+            kand[i]->pNode = mal;
+            mal->Element[mal->sAnt++] = std::move(kand[i]);
+        }
+        beregnNodeOmr(node);
+        beregnNodeOmr(ny.get());
+        return ny;
+    }
+
+    // Choose the child whose rectangle grows to the smallest area.
+    int valgt = 0;
+    double best = arealUnion(node->Barn[0]->dOmr, omr);
+    for (int i = 1; i < node->sAnt; ++i) {
+        const double a = arealUnion(node->Barn[i]->dOmr, omr);
+        if (a < best) {
+            best = a;
+            valgt = i;
+        }
+    }
+    auto sosken = settInn(node->Barn[valgt].get(), omr, lNr, nyttEl);
+    if (!sosken) {
+        utvid(node->dOmr, omr);
+        return nullptr;
+    }
+    if (node->sAnt < LI_GEO_MAX) {
+        sosken->pForelder = node;
+        node->Barn[node->sAnt++] = std::move(sosken);
+        utvid(node->dOmr, omr);
+        return nullptr;
+    }
+    std::array<std::unique_ptr<LI_GEO_NODE>, 4> kand;
+    for (int i = 0; i < 3; ++i)
+        kand[i] = std::move(node->Barn[i]);
+    kand[3] = std::move(sosken);
+    const Deling d = splitt({kand[0]->dOmr, kand[1]->dOmr, kand[2]->dOmr, kand[3]->dOmr}, false);
+    auto ny = std::make_unique<LI_GEO_NODE>();
+    ny->bBlad = false;
+    ny->pForelder = node->pForelder;
+    node->sAnt = 0;
+    for (int i : rekkefolge(d)) {
+        LI_GEO_NODE* mal = d.gammel[i] ? node : ny.get();
+        kand[i]->pForelder = mal;
+        mal->Barn[mal->sAnt++] = std::move(kand[i]);
+    }
+    beregnNodeOmr(node);
+    beregnNodeOmr(ny.get());
+    return ny;
+}
+
+bool overlapper(const double* a, const double* b)
+{
+    return a[0] <= b[2] && a[2] >= b[0] && a[1] <= b[3] && a[3] >= b[1];
+}
+
+void finn(const LI_GEO_NODE* n, const double* omr, std::vector<int32_t>& treff)
+{
+    if (!overlapper(n->dOmr, omr))
+        return;
+    for (int i = 0; i < n->sAnt; ++i) {
+        if (n->bBlad) {
+            if (overlapper(n->Element[i]->dOmr, omr))
+                treff.push_back(n->Element[i]->lNr);
+        } else {
+            finn(n->Barn[i].get(), omr, treff);
+        }
+    }
+}
+
+} // namespace
+
+void LI_FinnGeo(const LC_FILADM* pFil, const double* omr, std::vector<int32_t>& treff)
+{
+    if (pFil->pGeoRN)
+        finn(pFil->pGeoRN.get(), omr, treff);
+}
+
+LI_GEO_ELEMENT* CTirbo::LI_GetGeo(LC_FILADM* pFil, int32_t lNr)
+{
+    return LI_GetGrt(pFil, lNr)->pGeo;
+}
+
+LI_GEO_ELEMENT* CTirbo::LI_InsertGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
+{
+    if (!pFil->pGeoRN) {
+        pFil->pGeoRN = std::make_unique<LI_GEO_NODE>();
+        tomOmr(pFil->pGeoRN->dOmr);
+    }
+    LI_GEO_ELEMENT* el = nullptr;
+    auto sosken = settInn(pFil->pGeoRN.get(), omr, lNr, &el);
+    if (sosken) {
+        auto rot = std::make_unique<LI_GEO_NODE>();
+        rot->bBlad = false;
+        std::unique_ptr<LI_GEO_NODE> gammel = std::move(pFil->pGeoRN);
+        gammel->pForelder = rot.get();
+        sosken->pForelder = rot.get();
+        rot->Barn[0] = std::move(gammel);
+        rot->Barn[1] = std::move(sosken);
+        rot->sAnt = 2;
+        beregnNodeOmr(rot.get());
+        pFil->pGeoRN = std::move(rot);
+    }
+    return el;
+}
+
+void CTirbo::LI_FjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
+{
+    if (!el)
+        return;
+    if (el->lNr >= 0 && pFil->pIdx && el->lNr < static_cast<int32_t>(pFil->pIdx->Grt.size())) {
+        LC_GRTAB_LINJE& g = pFil->pIdx->Grt[el->lNr];
+        if (g.pGeo == el)
+            g.pGeo = nullptr;
+    }
+    LI_GEO_NODE* node = el->pNode;
+    int i = 0;
+    while (i < node->sAnt && node->Element[i].get() != el)
+        ++i;
+    if (i == node->sAnt)
+        throw std::logic_error("geographical element is not in its leaf");
+    for (; i + 1 < node->sAnt; ++i)
+        node->Element[i] = std::move(node->Element[i + 1]);
+    node->Element[--node->sAnt].reset();
+
+    while (node->sAnt == 0) {
+        LI_GEO_NODE* forelder = node->pForelder;
+        if (!forelder) {
+            node->bBlad = true;
+            tomOmr(node->dOmr);
+            return;
+        }
+        int j = 0;
+        while (j < forelder->sAnt && forelder->Barn[j].get() != node)
+            ++j;
+        for (; j + 1 < forelder->sAnt; ++j)
+            forelder->Barn[j] = std::move(forelder->Barn[j + 1]);
+        forelder->Barn[--forelder->sAnt].reset();
+        node = forelder;
+    }
+    beregnNodeOmr(node);
+}
+
+void CTirbo::LI_FrigiGeo(std::unique_ptr<LI_GEO_NODE>& node)
+{
+    node.reset();
+}
+
+bool CTirbo::LI_BeregnGeo(double* omr)
+{
+    const int32_t ant = LC_AntPkt();
+    if (ant <= 0)
+        return false;
+    // Arcs and circles take the extent of their points until the arc
+    // computation of the group operations is there to give the arc's own.
+    tomOmr(omr);
+    const double* a = m_pOst.get();
+    const double* n = m_pNord.get();
+    for (int32_t i = 0; i < ant; ++i) {
+        omr[0] = std::min(omr[0], a[i]);
+        omr[1] = std::min(omr[1], n[i]);
+        omr[2] = std::max(omr[2], a[i]);
+        omr[3] = std::max(omr[3], n[i]);
+    }
+    const double enhet = m_AktBgr.pFil->TransPar.Enhet;
+    omr[0] -= enhet;
+    omr[1] -= enhet;
+    omr[2] += enhet;
+    omr[3] += enhet;
+    return true;
+}
+
+void CTirbo::LI_OppdaterGeo()
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt)
+        return;
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    LC_GRTAB_LINJE* grt = m_pAktGrt;
+    double omr[4];
+    if ((grt->usInfo & GI_SLETTA) && grt->sAntGi == 0) {
+        LI_FjernGeo(pFil, grt->pGeo);
+        return;
+    }
+    if (!LI_BeregnGeo(omr)) {
+        LI_FjernGeo(pFil, grt->pGeo);
+        return;
+    }
+    if (grt->pGeo && std::memcmp(grt->pGeo->dOmr, omr, sizeof omr) == 0)
+        return;
+    LI_FjernGeo(pFil, grt->pGeo);
+    grt->pGeo = LI_InsertGeo(pFil, m_AktBgr.lNr, omr);
+}
+
+void CTirbo::LI_OppdaterFlateGeo()
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt)
+        return;
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    LC_GRTAB_LINJE* grt = m_pAktGrt;
+    const bool flate = grt->sGrNavn == L_FLATE || grt->sGrNavn == L_MULTIFLATE;
+    if (!flate || (!(grt->usInfo & GI_REF) && grt->lAntPkt == 0)) {
+        if (pFil->pIdx)
+            LI_ClrBtNr(pFil, m_AktBgr.lNr, 27);
+        return;
+    }
+    double omr[4];
+    if (grt->pGeo) {
+        std::memcpy(omr, grt->pGeo->dOmr, sizeof omr);
+    } else {
+        omr[0] = pFil->Omr[2];
+        omr[1] = pFil->Omr[3];
+        omr[2] = pFil->Omr[0];
+        omr[3] = pFil->Omr[1];
+    }
+    // The boundaries are read through the surface geometry of the object
+    // layer; until that is built the start rectangle stands and the surface
+    // counts as unread.
+    const bool lest = false;
+    LI_FjernGeo(pFil, grt->pGeo);
+    grt->pGeo = LI_InsertGeo(pFil, m_AktBgr.lNr, omr);
+    if (lest)
+        LI_SetBtNr(pFil, m_AktBgr.lNr, 27);
+    else
+        LI_ClrBtNr(pFil, m_AktBgr.lNr, 27);
+}

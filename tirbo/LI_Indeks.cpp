@@ -1,0 +1,659 @@
+// The index files of a data file: the folder beside it, the administration
+// record, the ring buffer of unpacked groups, the group table, the serial
+// numbers, the bit words and the stored rectangles.
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "LC_Lagring.h"
+#include "Process.h"
+#include "UT_Fil.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+
+namespace {
+
+// The index files; Inf.Idx is never written but deleted with the others.
+constexpr std::array<const char16_t*, 7> IDX_FILER{u"Adm", u"Rb", u"Inf", u"Grt", u"Snr", u"Bt", u"Geo"};
+constexpr double GEO_INGEN = 2147483647.0;
+
+std::u16string filnavn(const std::u16string& katalog, std::u16string_view navn)
+{
+    std::u16string s = katalog;
+    s += navn;
+    s += u".Idx";
+    return s;
+}
+
+bool erGml(std::u16string_view endelse)
+{
+    return UT_SammenlignI(endelse, u".gml") == 0 || UT_SammenlignI(endelse, u".xml") == 0;
+}
+
+void splittSti(std::u16string_view sti, std::u16string& katalog, std::u16string& navn, std::u16string& endelse)
+{
+    const std::u16string full = UT_UtvidSti(sti);
+    std::u16string k(257, u'\0'), n(257, u'\0'), e(257, u'\0');
+    UT_SplittSti(full.c_str(), nullptr, k.data(), n.data(), e.data());
+    katalog = k.c_str();
+    navn = n.c_str();
+    endelse = e.c_str();
+}
+
+bool skrivAlt(FILE* fil, const void* data, size_t n)
+{
+    return n == 0 || std::fwrite(data, 1, n, fil) == n;
+}
+
+bool lesAlt(FILE* fil, void* data, size_t n)
+{
+    return n == 0 || std::fread(data, 1, n, fil) == n;
+}
+
+void fjernKatalog(const std::u16string& katalog)
+{
+    std::error_code ec;
+    std::filesystem::remove(UT_TilPath(katalog), ec);
+}
+
+} // namespace
+
+void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel)
+{
+    std::u16string mappe, navn, endelse;
+    splittSti(datafil, mappe, navn, endelse);
+    if (!m_IdxPath.empty())
+        mappe = m_IdxPath;
+    std::u16string ut = mappe;
+    ut += u"_idx_";
+    ut += navn;
+    ut += u'_';
+    if (!endelse.empty())
+        ut += endelse.substr(1);
+    ut += u'/';
+    if (!enkel && erGml(endelse)) {
+        ut += u"_idx_";
+        ut += navn;
+        ut += u"_sos/";
+    }
+    katalog = ut.substr(0, UT_MAX_STI - 1);
+}
+
+bool CTirbo::LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys)
+{
+    if (!m_IdxPath.empty())
+        return false;
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, datafil, false);
+    if (!UT_FinnesStreng(filnavn(katalog, u"Adm")))
+        return false;
+    if (sjekkKoordsys) {
+        int16_t feil = 0;
+        LC_Strom adm(UT_OpenFile(filnavn(katalog, u"Adm").c_str(), nullptr, 0, 1, &feil));
+        if (!adm)
+            return false;
+        std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
+        if (!lesAlt(adm.get(), buf.data(), buf.size()))
+            return false;
+        const int16_t idxKs = LC_GetI16(&buf[LC_ADM::IDX_KOORDSYS]);
+        const uint32_t idxGk = LC_GetU32(&buf[LC_ADM::IDX_GEOKOORD]);
+        int16_t ks;
+        uint32_t gk;
+        if (m_pBase->ucFellesSys) {
+            ks = m_pBase->sFellesKoordsys;
+            gk = m_pBase->ulFellesGeokoord;
+        } else {
+            ks = LC_GetI16(&buf[LC_ADM::TRANSPAR + LC_TR::KOORDSYS]);
+            gk = static_cast<uint32_t>(LC_GetI32(&buf[LC_ADM::TRANSPAR + LC_TR::GEOKOORD]));
+        }
+        if (idxKs != ks || idxGk != gk)
+            return false;
+    }
+    for (const char16_t* navn : {u"Grt", u"Rb", u"Snr", u"Bt", u"Geo"})
+        if (!UT_FinnesStreng(filnavn(katalog, navn)))
+            return false;
+    return true;
+}
+
+LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
+{
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, pFil->Navn, false);
+    const std::u16string sti = filnavn(katalog, navn);
+    int16_t feil = 0;
+    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
+    if (!fil)
+        Stopp(1006, u"(LI_OpenIdxFil)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
+    UT_SettFilPos64(fil.get(), 0);
+    return fil;
+}
+
+namespace {
+
+// Opens an index file emptied, for writing it anew.
+LC_Strom aapneTom(const std::u16string& sti, int16_t* feil)
+{
+    return LC_Strom(UT_OpenFile(sti.c_str(), nullptr, 1, 0, feil));
+}
+
+} // namespace
+
+void CTirbo::LI_InitIdx(LC_FILADM* pFil)
+{
+    pFil->pIdx = std::make_unique<LI_TABELLER>();
+    pFil->pGeoRN.reset();
+}
+
+int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
+{
+    LI_InitIdx(pFil);
+    std::u16string katalog;
+    LI_LagIdxKatalog(katalog, pFil->Navn, false);
+    // A folder whose name ends in a blank cannot hold the index.
+    if (katalog.size() >= 2 && UT_ErBlank(katalog[katalog.size() - 2])) {
+        LC_Error(1120, u"(LI_OpenInit)", LC_GetZozoNavn(pFil));
+        return 0;
+    }
+    UT_CreateDirStreng(katalog);
+
+    UT_KopierTekst(pFil->szVersjon, m_szVersjon, 50);
+    UT_KopierTekst(pFil->szIdxVersjon, m_szIdxVersjon, 7);
+    pFil->sIdxOpen = 1;
+    pFil->ulPid = static_cast<uint32_t>(plat::currentProcessId());
+
+    int16_t feil = 0;
+    bool ok = true;
+    {
+        LC_Strom adm = aapneTom(filnavn(katalog, u"Adm"), &feil);
+        std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
+        LC_SkrivFilAdm(*pFil, buf.data());
+        ok = adm && skrivAlt(adm.get(), buf.data(), buf.size()) && std::fflush(adm.get()) == 0;
+    }
+    for (const char16_t* navn : {u"Grt", u"Snr", u"Bt", u"Geo"}) {
+        if (!ok)
+            break;
+        ok = static_cast<bool>(aapneTom(filnavn(katalog, navn), &feil));
+    }
+    if (ok) {
+        // The ring buffer starts empty and stays open for the groups.
+        LI_LukkRb();
+        m_pBase->Idx = aapneTom(filnavn(katalog, u"Rb"), &feil);
+        ok = static_cast<bool>(m_pBase->Idx);
+        if (ok) {
+            m_pBase->pIdxEier = pFil;
+            m_pBase->sIdxRetning = 2;
+            m_pBase->n64IdxPos = 0;
+        }
+    }
+    if (!ok) {
+        LC_Error(1112, u"(LI_OpenInit)", UT_StrError(feil ? feil : errno));
+        m_pBase->Idx.reset();
+        m_pBase->pIdxEier = nullptr;
+        LI_SlettIdx(pFil->Navn);
+        return 0;
+    }
+    return 1;
+}
+
+int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
+{
+    LC_Strom adm = LI_OpenIdxFil(pFil, u"Adm");
+
+    int64_t storrelse = -1;
+    UT_FILTID tid{};
+    const char16_t* zozo = LC_GetZozoNavn(pFil);
+    UT_FilStorrelse64(zozo, &storrelse);
+    const bool harTid = UT_FilTid(zozo, &tid) == 0;
+    const int16_t naaTid[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
+
+    std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
+    if (!lesAlt(adm.get(), buf.data(), buf.size()))
+        return -1;
+    char16_t tag[7];
+    for (int i = 0; i < 7; ++i)
+        tag[i] = static_cast<char16_t>(LC_GetU16(&buf[LC_ADM::IDX_VERSJON + 2 * i]));
+    if (std::memcmp(tag, m_szIdxVersjon, sizeof tag) != 0)
+        return -3;
+    if (LC_GetU64(&buf[LC_ADM::SOS_STORRELSE]) != static_cast<uint64_t>(storrelse))
+        return -4;
+    for (int i = 0; i < 6; ++i)
+        if (!harTid || LC_GetI16(&buf[LC_ADM::SOS_TID + 2 * i]) != naaTid[i])
+            return -5;
+    // An index left open by a program that no longer runs may not match its
+    // records (the program may have died while writing them): build it anew.
+    if (LC_GetI16(&buf[LC_ADM::IDX_OPEN]) != 0) {
+        const uint32_t pid = LC_GetU32(&buf[LC_ADM::PID]);
+        if (pid == 0 || !plat::processAlive(static_cast<int32_t>(pid)))
+            return -6;
+    }
+    {
+        const int16_t idxKs = LC_GetI16(&buf[LC_ADM::IDX_KOORDSYS]);
+        const uint32_t idxGk = LC_GetU32(&buf[LC_ADM::IDX_GEOKOORD]);
+        int16_t ks;
+        uint32_t gk;
+        if (m_pBase->ucFellesSys) {
+            ks = m_pBase->sFellesKoordsys;
+            gk = m_pBase->ulFellesGeokoord;
+        } else {
+            ks = LC_GetI16(&buf[LC_ADM::TRANSPAR + LC_TR::KOORDSYS]);
+            gk = static_cast<uint32_t>(LC_GetI32(&buf[LC_ADM::TRANSPAR + LC_TR::GEOKOORD]));
+        }
+        if (idxKs != ks || idxGk != gk)
+            return -3;
+    }
+
+    // The record matches: take it, keeping what belongs to this opening.
+    const int16_t tegnsett = pFil->sTegnsett;
+    const uint32_t filType = pFil->ulFilType;
+    const int16_t access = pFil->sAccess;
+    LC_LesFilAdm(buf.data(), *pFil);
+    pFil->sTegnsett = tegnsett;
+    pFil->ulFilType = filType;
+    pFil->sAccess = access;
+    UT_KopierTekst(pFil->szVersjon, m_szVersjon, 50);
+    UT_KopierTekst(pFil->szIdxVersjon, m_szIdxVersjon, 7);
+
+    pFil->sIdxOpen = 1;
+    pFil->ulPid = static_cast<uint32_t>(plat::currentProcessId());
+    LC_SkrivFilAdm(*pFil, buf.data());
+    if (UT_SettFilPos64(adm.get(), 0) != 0 || !skrivAlt(adm.get(), buf.data(), buf.size()) ||
+        std::fflush(adm.get()) != 0) {
+        LC_Error(1112, u"(LI_ReadAdm)", UT_StrError(errno));
+        return -1;
+    }
+    return 0;
+}
+
+int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
+{
+    const int16_t kode = LI_ReadAdm(pFil);
+    if (kode != 0)
+        return kode;
+
+    LI_InitIdx(pFil);
+    LI_LukkRb();
+    LI_SetPosRb(pFil, 0, 2);
+    m_pBase->n64IdxPos = 0;
+
+    const int32_t ant = std::max(pFil->lAntGr, 0);
+    LI_TABELLER& tab = *pFil->pIdx;
+    {
+        LC_Strom grt = LI_OpenIdxFil(pFil, u"Grt");
+        std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
+        if (!lesAlt(grt.get(), buf.data(), buf.size()))
+            return -1;
+        for (int32_t i = 0; i < ant; ++i) {
+            LC_GRTAB_LINJE g;
+            LC_LesGrt(&buf[static_cast<size_t>(i) * LC_GRTAB_STORRELSE], g);
+            g.pGeo = nullptr;
+            tab.Grt.push_back(g);
+        }
+    }
+    {
+        LC_Strom snr = LI_OpenIdxFil(pFil, u"Snr");
+        uint8_t b[4];
+        int32_t k = 0;
+        size_t n;
+        while ((n = std::fread(b, 1, 4, snr.get())) == 4) {
+            const int32_t v = LC_GetI32(b);
+            if (v != -1)
+                tab.Snr[k] = v;
+            ++k;
+        }
+        if (n != 0 || std::ferror(snr.get()))
+            return -1;
+    }
+    {
+        LC_Strom bt = LI_OpenIdxFil(pFil, u"Bt");
+        std::vector<uint8_t> buf(static_cast<size_t>(ant) * 4);
+        if (!lesAlt(bt.get(), buf.data(), buf.size()))
+            return -1;
+        // The user bits do not outlive a session.
+        for (int32_t i = 0; i < ant; ++i)
+            tab.Bt.push_back(LC_GetU32(&buf[static_cast<size_t>(i) * 4]) & 0xF8000001u);
+    }
+    {
+        LC_Strom geo = LI_OpenIdxFil(pFil, u"Geo");
+        std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE);
+        if (!lesAlt(geo.get(), buf.data(), buf.size()))
+            return -1;
+        for (int32_t i = 0; i < ant; ++i) {
+            const uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
+            double omr[4];
+            for (int j = 0; j < 4; ++j)
+                omr[j] = LC_GetF64(p + 8 * j);
+            if (omr[2] != GEO_INGEN)
+                tab.Grt[i].pGeo = LI_InsertGeo(pFil, i, omr);
+        }
+    }
+    return 0;
+}
+
+bool CTirbo::LI_IdxILaas(LC_FILADM* pFil) const
+{
+    return pFil->sIdxOpen != 0 && pFil->ulPid != 0 &&
+           static_cast<int32_t>(pFil->ulPid) != plat::currentProcessId() &&
+           plat::processAlive(static_cast<int32_t>(pFil->ulPid));
+}
+
+namespace {
+
+bool lagreAdm(CTirbo& tirbo, LC_FILADM* pFil, int16_t* feil)
+{
+    std::u16string katalog;
+    tirbo.LI_LagIdxKatalog(katalog, pFil->Navn, false);
+    const char16_t* zozo = tirbo.LC_GetZozoNavn(pFil);
+    int64_t st = 0;
+    UT_FILTID tid{};
+    if (UT_FilStorrelse64(zozo, &st) == 0)
+        pFil->n64SosStorrelse = static_cast<uint64_t>(st);
+    if (UT_FilTid(zozo, &tid) == 0) {
+        const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
+        std::copy(t, t + 6, pFil->SosTid);
+    }
+    if (pFil->ulFilType == LC_FILTYPE_GML) {
+        if (UT_FilStorrelse64(pFil->Navn.c_str(), &st) == 0)
+            pFil->n64GmlStorrelse = static_cast<uint64_t>(st);
+        if (UT_FilTid(pFil->Navn.c_str(), &tid) == 0) {
+            const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
+            std::copy(t, t + 6, pFil->GmlTid);
+        }
+    }
+    pFil->sIdxOpen = 0;
+    pFil->ulPid = 0;
+    std::vector<uint8_t> buf(LC_FILADM_STORRELSE);
+    LC_SkrivFilAdm(*pFil, buf.data());
+    LC_Strom adm(UT_OpenFile(filnavn(katalog, u"Adm").c_str(), nullptr, 2, 0, feil));
+    return adm && UT_SettFilPos64(adm.get(), 0) == 0 && skrivAlt(adm.get(), buf.data(), buf.size()) &&
+           std::fflush(adm.get()) == 0;
+}
+
+} // namespace
+
+bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)
+{
+    int16_t feil = 0;
+    if (lagreAdm(*this, pFil, &feil))
+        return true;
+    // The record still says "open", so the next opening builds the index anew.
+    LC_Error(1112, u"(LI_SaveAdm)", UT_StrError(feil ? feil : errno));
+    pFil->sIdxOpen = 1;
+    return false;
+}
+
+void CTirbo::LI_LukkRb()
+{
+    LC_BASEBLOKK* b = m_pBase.get();
+    if (b->Idx) {
+        const bool feil = std::fflush(b->Idx.get()) != 0 || std::ferror(b->Idx.get());
+        b->Idx.reset();
+        if (feil && b->pIdxEier) {
+            b->pIdxEier->bIdxFeil = true;
+            LC_Error(1074, u"(LI_WriteRb): ",
+                     LC_Melding(u" %s : %lld", LC_GetZozoNavn(b->pIdxEier), static_cast<long long>(b->n64IdxPos)));
+        }
+    }
+    b->pIdxEier = nullptr;
+    b->sIdxRetning = 0;
+}
+
+void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
+{
+    LI_LukkRb();
+    bool slett = true;
+    if (modus == LC_IDX_LAGRE && pFil->pIdx && m_IdxPath.empty() && !pFil->bIdxFeil) {
+        slett = false;
+        std::u16string katalog;
+        LI_LagIdxKatalog(katalog, pFil->Navn, false);
+        const LI_TABELLER& tab = *pFil->pIdx;
+        const int32_t ant = std::clamp<int32_t>(pFil->lAntGr, 0, static_cast<int32_t>(tab.Grt.size()));
+        int16_t feil = 0;
+        bool ok = true;
+        {
+            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
+            for (int32_t i = 0; i < ant; ++i)
+                LC_SkrivGrt(tab.Grt[i], &buf[static_cast<size_t>(i) * LC_GRTAB_STORRELSE]);
+            LC_Strom f = aapneTom(filnavn(katalog, u"Grt"), &feil);
+            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
+        }
+        if (ok) {
+            std::vector<uint8_t> buf(static_cast<size_t>(ant) * 4);
+            for (int32_t i = 0; i < ant; ++i)
+                LC_PutU32(&buf[static_cast<size_t>(i) * 4], i < static_cast<int32_t>(tab.Bt.size()) ? tab.Bt[i] : 0);
+            LC_Strom f = aapneTom(filnavn(katalog, u"Bt"), &feil);
+            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
+        }
+        if (ok) {
+            const int32_t maks = std::max(pFil->lMaxSnr, -1);
+            std::vector<uint8_t> buf(static_cast<size_t>(maks + 1) * 4);
+            for (int32_t s = 0; s <= maks; ++s) {
+                const auto it = tab.Snr.find(s);
+                LC_PutI32(&buf[static_cast<size_t>(s) * 4], it == tab.Snr.end() ? -1 : it->second);
+            }
+            LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feil);
+            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
+        }
+        if (ok) {
+            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE, 0);
+            for (int32_t i = 0; i < ant; ++i) {
+                uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
+                if (const LI_GEO_ELEMENT* el = tab.Grt[i].pGeo)
+                    for (int j = 0; j < 4; ++j)
+                        LC_PutF64(p + 8 * j, el->dOmr[j]);
+                else
+                    LC_PutF64(p + 16, GEO_INGEN);
+            }
+            LC_Strom f = aapneTom(filnavn(katalog, u"Geo"), &feil);
+            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
+        }
+        if (ok)
+            ok = lagreAdm(*this, pFil, &feil);
+        if (!ok) {
+            // A half-written index must not be taken for a current one.
+            LC_Error(1112, u"(LI_Close)", UT_StrError(feil ? feil : errno));
+            slett = true;
+        }
+    }
+    if (slett)
+        LI_SlettIdx(pFil->Navn);
+    if (m_pAktGrt && m_AktBgr.pFil == pFil)
+        m_pAktGrt = nullptr;
+    pFil->pGeoRN.reset();
+    pFil->pIdx.reset();
+}
+
+LC_GRTAB_LINJE* CTirbo::LI_AppGrt(LC_FILADM* pFil, int32_t lNr)
+{
+    if (!pFil->pIdx) {
+        LC_Error(1075, u"(LI_AppGrt): ", LC_GetZozoNavn(pFil));
+        throw std::logic_error("index tables are not initialised");
+    }
+    LI_TABELLER& tab = *pFil->pIdx;
+    // An entry left beyond the group count (the place where .SLUTT was met)
+    // is taken again.
+    if (lNr < 0 || lNr > static_cast<int32_t>(tab.Grt.size()))
+        throw std::logic_error("group table entries must be appended in order");
+    tab.Grt.resize(static_cast<size_t>(lNr));
+    tab.Bt.resize(static_cast<size_t>(lNr));
+    tab.Grt.emplace_back();
+    tab.Bt.push_back(0);
+    return &tab.Grt.back();
+}
+
+LC_GRTAB_LINJE* CTirbo::LI_GetGrt(LC_FILADM* pFil, int32_t lNr)
+{
+    if (!pFil->pIdx) {
+        LC_Error(1111, u"(LI_GetGrt): ", LC_Melding(u" %s : %ld", LC_GetZozoNavn(pFil), lNr));
+        throw std::logic_error("index tables are not initialised");
+    }
+    LI_TABELLER& tab = *pFil->pIdx;
+    if (lNr < 0 || lNr >= static_cast<int32_t>(tab.Grt.size()))
+        throw std::out_of_range("group number outside the group table");
+    return &tab.Grt[lNr];
+}
+
+uint64_t CTirbo::LI_RbStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antTegnPi)
+{
+    return 2 * (static_cast<uint64_t>(antTegnGi) + 24 * static_cast<uint64_t>(std::max(antPkt, 0)) +
+                static_cast<uint64_t>(std::max(antTegnPi, 0)));
+}
+
+void CTirbo::LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning)
+{
+    LC_BASEBLOKK* b = m_pBase.get();
+    if (b->pIdxEier != pFil || !b->Idx) {
+        LI_LukkRb();
+        b->Idx = LI_OpenIdxFil(pFil, u"Rb");
+        b->pIdxEier = pFil;
+        b->sIdxRetning = 0;
+    }
+    if (b->sIdxRetning != retning || b->n64IdxPos != pos) {
+        if (UT_SettFilPos64(b->Idx.get(), static_cast<int64_t>(pos)) != 0)
+            Stopp(retning == 1 ? 1073 : 1074, retning == 1 ? u"(LI_ReadRb): " : u"(LI_WriteRb): ",
+                  LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
+    }
+    b->sIdxRetning = retning;
+    b->n64IdxPos = pos;
+}
+
+namespace {
+thread_local std::vector<uint8_t> rbBuf;
+}
+
+void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint32_t antTegnGi,
+                        const double* ost, const double* nord, const LC_PUNKT* pkt, int32_t antPkt,
+                        const char16_t* pi, int32_t antTegnPi)
+{
+    const int32_t n = std::max(antPkt, 0);
+    const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
+    const uint64_t storrelse = LI_RbStorrelse(antTegnGi, n, p);
+    rbBuf.resize(storrelse);
+    uint8_t* b = rbBuf.data();
+    LC_PutTekst(b, gi, antTegnGi);
+    b += 2 * static_cast<size_t>(antTegnGi);
+    for (int32_t i = 0; i < n; ++i, b += 8)
+        LC_PutF64(b, ost[i]);
+    for (int32_t i = 0; i < n; ++i, b += 8)
+        LC_PutF64(b, nord[i]);
+    for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
+        LC_SkrivPunkt(pkt[i], pFil->ulFilType, b);
+    LC_PutTekst(b, pi, static_cast<size_t>(p));
+
+    LI_SetPosRb(pFil, pos, 2);
+    if (!skrivAlt(m_pBase->Idx.get(), rbBuf.data(), rbBuf.size()) || std::ferror(m_pBase->Idx.get())) {
+        m_pBase->sIdxRetning = 0;
+        pFil->bIdxFeil = true;
+        Stopp(1074, u"(LI_WriteRb): ",
+              LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
+    }
+    m_pBase->n64IdxPos = pos + storrelse;
+}
+
+void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t antTegnGi, double* ost,
+                       double* nord, LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi)
+{
+    const int32_t n = std::max(antPkt, 0);
+    const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
+    const uint64_t storrelse = LI_RbStorrelse(antTegnGi, n, p);
+    rbBuf.resize(storrelse);
+    LI_SetPosRb(pFil, pos, 1);
+    if (!lesAlt(m_pBase->Idx.get(), rbBuf.data(), rbBuf.size())) {
+        m_pBase->sIdxRetning = 0;
+        Stopp(1073, u"(LI_ReadRb): ",
+              LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
+    }
+    m_pBase->n64IdxPos = pos + storrelse;
+    const uint8_t* b = rbBuf.data();
+    for (uint32_t i = 0; i < antTegnGi; ++i)
+        gi[i] = static_cast<char16_t>(LC_GetU16(b + 2 * i));
+    b += 2 * static_cast<size_t>(antTegnGi);
+    for (int32_t i = 0; i < n; ++i, b += 8)
+        ost[i] = LC_GetF64(b);
+    for (int32_t i = 0; i < n; ++i, b += 8)
+        nord[i] = LC_GetF64(b);
+    for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
+        LC_LesPunkt(b, pFil->ulFilType, pkt[i]);
+    for (int32_t i = 0; i < p; ++i)
+        pi[i] = static_cast<char16_t>(LC_GetU16(b + 2 * i));
+}
+
+uint32_t CTirbo::LI_GetBt(LC_FILADM* pFil, int32_t lNr)
+{
+    if (!pFil->pIdx) {
+        LC_Error(1111, u"(LI_GetBt): ", LC_Melding(u" %s : %ld", LC_GetZozoNavn(pFil), lNr));
+        throw std::logic_error("index tables are not initialised");
+    }
+    return pFil->pIdx->Bt.at(static_cast<size_t>(lNr));
+}
+
+void CTirbo::LI_PutBt(LC_FILADM* pFil, int32_t lNr, uint32_t ord)
+{
+    if (!pFil->pIdx) {
+        LC_Error(1075, u"(LI_PutBt): ", LC_GetZozoNavn(pFil));
+        throw std::logic_error("index tables are not initialised");
+    }
+    pFil->pIdx->Bt.at(static_cast<size_t>(lNr)) = ord;
+}
+
+int16_t CTirbo::LI_GetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)
+{
+    return (LI_GetBt(pFil, lNr) >> bit) & 1u ? 1 : 0;
+}
+
+void CTirbo::LI_SetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)
+{
+    LI_PutBt(pFil, lNr, LI_GetBt(pFil, lNr) | (1u << bit));
+}
+
+void CTirbo::LI_ClrBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)
+{
+    LI_PutBt(pFil, lNr, LI_GetBt(pFil, lNr) & ~(1u << bit));
+}
+
+int32_t CTirbo::LI_GetSnr(LC_FILADM* pFil, int32_t snr)
+{
+    if (!pFil->pIdx)
+        return -1;
+    const auto it = pFil->pIdx->Snr.find(snr);
+    return it == pFil->pIdx->Snr.end() ? -1 : it->second;
+}
+
+void CTirbo::LI_PutSnr(LC_FILADM* pFil, int32_t snr, int32_t lNr)
+{
+    if (!pFil->pIdx) {
+        LC_Error(1075, u"(LI_PutSnr): ", LC_GetZozoNavn(pFil));
+        throw std::logic_error("index tables are not initialised");
+    }
+    pFil->pIdx->Snr[snr] = lNr;
+    if (snr > pFil->lMaxSnr)
+        pFil->lMaxSnr = snr;
+}
+
+void CTirbo::LI_SlettIdx(std::u16string_view datafil)
+{
+    std::u16string mappe, navn, endelse;
+    splittSti(datafil, mappe, navn, endelse);
+    auto slettIdxKatalog = [](const std::u16string& katalog) {
+        for (const char16_t* f : IDX_FILER)
+            UT_DeleteFile(filnavn(katalog, f).c_str());
+        fjernKatalog(katalog);
+    };
+    std::u16string katalog;
+    if (!erGml(endelse)) {
+        LI_LagIdxKatalog(katalog, datafil, false);
+        slettIdxKatalog(katalog);
+        return;
+    }
+    std::u16string enkel;
+    LI_LagIdxKatalog(enkel, datafil, true);
+    LI_LagIdxKatalog(katalog, datafil, false);
+    slettIdxKatalog(katalog);
+    for (const char16_t* e : {u".sos", u".fml", u".idx"})
+        UT_DeleteFile((enkel + navn + e).c_str());
+    fjernKatalog(enkel);
+}

@@ -1,0 +1,236 @@
+// The name table of a data file, and the quality values (..KVALITET).
+#include <algorithm>
+#include <cstring>
+
+#include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "UT_Tall.h"
+#include "UT_Tekst.h"
+
+namespace {
+
+struct StandardNavn {
+    const char16_t* navn;
+    uint8_t antPar;
+    uint8_t niva;
+};
+
+constexpr StandardNavn STANDARD[LN_ANT_STANDARD] = {
+    {u".SLUTT", LN_PARAM_ALLE, 1},   {u".PUNKT", LN_PARAM_ALLE, 1},  {u".LINJE", LN_PARAM_ALLE, 1},
+    {u".KURVE", LN_PARAM_ALLE, 1},   {u".BUE", LN_PARAM_ALLE, 1},    {u".BUEP", LN_PARAM_ALLE, 1},
+    {u".SIRKEL", LN_PARAM_ALLE, 1},  {u".SIRKELP", LN_PARAM_ALLE, 1}, {u".KLOTOIDE", LN_PARAM_ALLE, 1},
+    {u".SVERM", LN_PARAM_ALLE, 1},   {u".TEKST", LN_PARAM_ALLE, 1},  {u".TRASE", LN_PARAM_ALLE, 1},
+    {u".FLATE", LN_PARAM_ALLE, 1},   {u".MULTIFLATE", LN_PARAM_ALLE, 1}, {u".BEZIER", LN_PARAM_ALLE, 1},
+    {u".RASTER", LN_PARAM_ALLE, 1},  {u".DEF", LN_PARAM_ALLE, 1},    {u".OBJDEF", LN_PARAM_ALLE, 1},
+    {u".MLINJE", LN_PARAM_ALLE, 1},  {u".STRUKTUR", LN_PARAM_ALLE, 1}, {u".OBJEKT", LN_PARAM_ALLE, 1},
+    {u".SYMBOL", LN_PARAM_ALLE, 1},  {u".HODE", LN_PARAM_ALLE, 1},   {u"..NØ", 2, 2},
+    {u"..NØH", 3, 2},                {u"..", LN_PARAM_ALLE, 2},      {u"..REF", LN_PARAM_ALLE, 2},
+    {u"", LN_PARAM_ALLE, 2},         {u"..RADIUS", 1, 2},            {u"..ENHET", 1, 2},
+    {u"..ENHET-H", 1, 2},            {u"..ENHET-D", 1, 2},           {u"...ENHET", 1, 3},
+    {u"...ENHET-H", 1, 3},           {u"...ENHET-D", 1, 3},          {u"...ORIGO-NØ", 2, 3},
+    {u"..HØYDE", 1, 2},              {u"..DYBDE", 1, 2},             {u"..NØD", 3, 2},
+    {u"..GAVLO-FLAGG", LN_PARAM_ALLE, 2}, {u"..GAVLO-LAG", LN_PARAM_ALLE, 2}, {u"..OBJTYPE", 1, 2},
+    {u"...KP", 1, 3},
+};
+
+void settNavn(LN_NAVN& e, std::u16string_view navn)
+{
+    std::fill(std::begin(e.szNavn), std::end(e.szNavn), u'\0');
+    const size_t n = std::min(navn.size(), LN_NAVN_LENGDE - 1);
+    std::copy_n(navn.begin(), n, e.szNavn);
+}
+
+// True when the text contains the name followed by a blank.
+int16_t inneholderNavnOgBlank(std::u16string_view tekst, std::u16string_view navn)
+{
+    for (size_t p = tekst.find(navn); p != std::u16string_view::npos; p = tekst.find(navn, p + 1))
+        if (p + navn.size() < tekst.size() && tekst[p + navn.size()] == u' ')
+            return 1;
+    return 0;
+}
+
+} // namespace
+
+void CTirbo::LN_InitNavn(LC_NAVNETABELL* tab)
+{
+    for (auto& e : tab->Navn)
+        e = LN_NAVN{};
+    for (int16_t i = 0; i < LN_ANT_STANDARD; ++i) {
+        settNavn(tab->Navn[i], STANDARD[i].navn);
+        tab->Navn[i].ucAntPar = STANDARD[i].antPar;
+        tab->Navn[i].ucNiva = STANDARD[i].niva;
+        tab->Navn[i].ucBrukt = 0;
+    }
+    tab->sAntNavn = LN_ANT_STANDARD;
+}
+
+int16_t CTirbo::LN_GetNiva(std::u16string_view tekst)
+{
+    int16_t n = 0;
+    while (static_cast<size_t>(n) < tekst.size() && tekst[n] == u'.')
+        ++n;
+    return n;
+}
+
+int16_t CTirbo::LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16_t* nr, uint8_t* antPar)
+{
+    // A name longer than the stored width is looked up by its cut copy, so
+    // that meeting it again does not fill the table.
+    const std::u16string_view lagret = navn.substr(0, LN_NAVN_LENGDE - 1);
+    for (int16_t i = 0; i < tab->sAntNavn; ++i) {
+        LN_NAVN& e = tab->Navn[i];
+        if (lagret == std::u16string_view(e.szNavn)) {
+            e.ucBrukt = 1;
+            *nr = i;
+            *antPar = e.ucAntPar;
+            return e.ucNiva;
+        }
+    }
+
+    if (tab->sAntNavn >= LN_MAX_NAVN) {
+        HL_Logg(u"Utskrift av navnetabellen:\n");
+        for (int16_t i = 0; i < tab->sAntNavn; ++i) {
+            HL_Logg(LN_NavnTekst(tab, i));
+            HL_Logg(u"\n");
+        }
+        Stopp(1021, u"(LN_PakkNavn)", u"");
+    }
+
+    const int16_t ny = tab->sAntNavn++;
+    LN_NAVN& e = tab->Navn[ny];
+    settNavn(e, lagret);
+    const int16_t niva = LN_GetNiva(lagret);
+    e.ucAntPar = LN_PARAM_ALLE;
+    e.ucNiva = static_cast<uint8_t>(std::min<int16_t>(niva, 255));
+    e.ucBrukt = 1;
+    *nr = ny;
+    *antPar = LN_PARAM_ALLE;
+
+    if (niva >= 2)
+        return niva;
+    LC_Error(1022, u"(LN_PakkNavn)", LC_Melding(u" \"%s\"", navn));
+    return -1;
+}
+
+int16_t CTirbo::LN_FinnNavn(LC_NAVNETABELL* tab, std::u16string_view tekst, int16_t* nr)
+{
+    for (int16_t i = 0; i < tab->sAntNavn; ++i) {
+        LN_NAVN& e = tab->Navn[i];
+        if (UT_SammenlignNavn(tekst, e.szNavn)) {
+            e.ucBrukt = 1;
+            *nr = i;
+            return e.ucNiva;
+        }
+    }
+    return 0;
+}
+
+const char16_t* CTirbo::LN_GetNavn(const LC_NAVNETABELL* tab, int16_t nr) const
+{
+    if (nr < 0 || nr >= tab->sAntNavn)
+        return nullptr;
+    return tab->Navn[nr].szNavn;
+}
+
+const char16_t* CTirbo::LC_GetNavn(LC_FILADM* pFil, int16_t nr, bool* brukt)
+{
+    if (!LO_TestFilpeker(pFil, u"GetNavn"))
+        return nullptr;
+    const char16_t* navn = LN_GetNavn(&pFil->Navnetabell, nr);
+    if (navn && brukt)
+        *brukt = pFil->Navnetabell.Navn[nr].ucBrukt != 0;
+    return navn;
+}
+
+int16_t CTirbo::LN_TestEnhet(const LC_NAVNETABELL* tab, std::u16string_view tekst) const
+{
+    return inneholderNavnOgBlank(tekst, tab->Navn[L_ENHET2].szNavn);
+}
+
+int16_t CTirbo::LN_TestEnhetH(const LC_NAVNETABELL* tab, std::u16string_view tekst) const
+{
+    return inneholderNavnOgBlank(tekst, tab->Navn[L_ENHET2H].szNavn);
+}
+
+int16_t CTirbo::LN_TestEnhetD(const LC_NAVNETABELL* tab, std::u16string_view tekst) const
+{
+    return inneholderNavnOgBlank(tekst, tab->Navn[L_ENHET2D].szNavn);
+}
+
+int16_t CTirbo::LN_TestOy(std::u16string_view tekst)
+{
+    return tekst.find(u'(') != std::u16string_view::npos ? 1 : 0;
+}
+
+const char16_t* CTirbo::LN_NavnTekst(const LC_NAVNETABELL* tab, int16_t nr)
+{
+    if (nr < 0 || nr >= tab->sAntNavn) {
+        m_szMelding[0] = 0;
+        return m_szMelding;
+    }
+    return LC_Melding(u"%2d %16s", static_cast<int>(nr), tab->Navn[nr].szNavn);
+}
+
+void CTirbo::LC_TolkKvalitet(const char16_t* verdi, char16_t* metode, int32_t* noyaktighet,
+                             char16_t* synbarhet, char16_t* hMetode, int32_t* hNoyaktighet)
+{
+    char16_t ord[5][50] = {};
+    int antall = 0;
+    if (verdi) {
+        int16_t start = 0, neste = 0;
+        const int16_t maks[5] = {50, 10, 50, 50, 10};
+        for (; antall < 5; ++antall) {
+            UT_HentOrd(verdi, start, &neste, maks[antall], ord[antall]);
+            if (ord[antall][0] == 0)
+                break;
+            start = neste;
+        }
+    }
+    auto kopier = [](char16_t* mal, const char16_t* kilde, size_t storrelse) {
+        UT_KopierTekst(mal, kilde, storrelse);
+    };
+    auto tall = [](const char16_t* t) {
+        int32_t v = 0;
+        int16_t neste = 0;
+        UT_LesInt(t, 0, &neste, &v);
+        return v;
+    };
+
+    kopier(metode, antall > 0 ? ord[0] : u"*", 15);
+    *noyaktighet = (antall < 2 || ord[1][0] == u'*') ? 999999 : tall(ord[1]);
+    kopier(synbarhet, antall > 2 ? ord[2] : u"0", 35);
+    kopier(hMetode, antall > 3 ? ord[3] : metode, 15);
+    if (antall > 4)
+        *hNoyaktighet = ord[4][0] == u'*' ? 999999 : tall(ord[4]);
+    else
+        *hNoyaktighet = *noyaktighet;
+}
+
+void CTirbo::LC_FormaterVerdi(std::u16string& res, std::u16string_view metode, int32_t noyaktighet,
+                              std::u16string_view synbarhet, std::u16string_view hMetode, int32_t hNoyaktighet)
+{
+    auto somTekst = [](int32_t v) {
+        return (v == 999999 || v == -1) ? std::u16string(u"*") : UT_Fmt(u"%d", v);
+    };
+    const std::u16string a = somTekst(noyaktighet);
+    const std::u16string ha = somTekst(hNoyaktighet);
+    const bool likHoyde = hMetode == metode && hNoyaktighet == noyaktighet;
+
+    res = metode;
+    if (a == u"*" && synbarhet == u"0" && likHoyde)
+        return;
+    res += u' ';
+    res += a;
+    if (synbarhet == u"0" && likHoyde)
+        return;
+    res += u' ';
+    res += synbarhet;
+    if (likHoyde)
+        return;
+    res += u' ';
+    res += hMetode;
+    if (hNoyaktighet != noyaktighet) {
+        res += u' ';
+        res += ha;
+    }
+}

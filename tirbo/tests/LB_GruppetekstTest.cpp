@@ -1,0 +1,567 @@
+// ZOZO group text: reading every kind of group, writing groups back in place
+// and at the end, the filler lines, the head that grows, the limits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "TirboTestHjelp.h"
+#include "UT_Format.h"
+#include "UT_Tekst.h"
+#include "UT_Tegnsett.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+class Gruppetekst : public ::testing::Test {
+protected:
+    void SetUp() override { installert_ = std::make_unique<CTirboTjenesterOpptak::Installert>(opptak_); }
+    void TearDown() override { installert_.reset(); }
+
+    // Copies a fixture into the temporary folder.
+    fs::path kopi(const char* navn)
+    {
+        const fs::path mal = tmp_ / navn;
+        fs::copy_file(fs::path(ZS_TESTDATA) / navn, mal);
+        return mal;
+    }
+    std::vector<int32_t> meldingsnr() const
+    {
+        std::vector<int32_t> v;
+        for (const auto& m : opptak_.Meldinger())
+            v.push_back(m.nr);
+        return v;
+    }
+
+    CTirboTjenesterOpptak opptak_;
+    std::unique_ptr<CTirboTjenesterOpptak::Installert> installert_;
+    TempKatalog tmp_;
+};
+
+std::u16string gi(CTirbo& t, int16_t l)
+{
+    return t.LC_GetGi(l);
+}
+
+class AlleGrupper : public Gruppetekst, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AlleGrupper, LesesRiktig)
+{
+    const fs::path fil = kopi(GetParam());
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    ASSERT_EQ(f->lAntGr, 11);
+    EXPECT_EQ(f->TransPar.Koordsys, 22);
+    EXPECT_DOUBLE_EQ(f->TransPar.Enhet, 0.01);
+    EXPECT_DOUBLE_EQ(f->HodeOmr[0], 500000.0);
+    EXPECT_DOUBLE_EQ(f->HodeOmr[3], 6700000.0);
+    EXPECT_EQ(f->sZozoVersjon, 460);
+
+    les(t, f, 0);
+    EXPECT_EQ(gi(t, 1), u".HODE");
+    EXPECT_EQ(gi(t, 5), u"...ORIGO-NØ 0 0");
+
+    les(t, f, 1);
+    EXPECT_EQ(t.LC_GetCurGrt()->sGrNavn, L_PUNKT);
+    EXPECT_EQ(gi(t, 1), u".PUNKT 1:");
+    EXPECT_EQ(std::u16string(t.LC_GetCurGrt()->szObjtype), u"Fastmerke");
+    ASSERT_EQ(t.LC_AntPkt(), 1);
+    EXPECT_DOUBLE_EQ(t.Nord()[0], 6600000.0);
+    EXPECT_DOUBLE_EQ(t.Ost()[0], 500000.0);
+    EXPECT_NEAR(t.Punkt()[0].dHoyde, 12.34, 1e-9);
+    EXPECT_EQ(t.LC_GetCurGrt()->usInfo & GI_NAH, GI_NAH);
+
+    les(t, f, 2);
+    EXPECT_EQ(gi(t, 3), u"..NAVN \"Storgata øst\"");
+    EXPECT_EQ(gi(t, 4), u"!en kommentar i gruppen");
+    ASSERT_EQ(t.LC_AntPkt(), 3);
+    EXPECT_EQ(t.Punkt()[1].sKp, 1);
+    EXPECT_EQ(t.LC_GetCurGrt()->usInfo & GI_KP, GI_KP);
+
+    les(t, f, 3);
+    ASSERT_EQ(t.LC_AntPkt(), 4);
+    EXPECT_NEAR(t.Punkt()[1].dHoyde, -0.25, 1e-12);
+    EXPECT_EQ(t.Punkt()[2].dHoyde, -99999.0);
+
+    les(t, f, 4);
+    EXPECT_EQ(t.LC_GetCurGrt()->usInfo & (GI_REF | GI_OY_REF), GI_REF | GI_OY_REF);
+    EXPECT_EQ(gi(t, 3), u"..REF :2 :3 (:5)");
+
+    les(t, f, 7);
+    EXPECT_EQ(gi(t, 3), u"..STRENG \"Æbeltoft Ørn Åre\"");
+
+    les(t, f, 8);
+    ASSERT_EQ(t.LC_AntPkt(), 2);
+    ASSERT_GE(t.Punkt()[0].lPiStart, 0);
+    EXPECT_EQ(std::u16string(t.Pi() + t.Punkt()[0].lPiStart), u"...HREF 12 ...KVALITET 82");
+    EXPECT_EQ(t.LC_GetCurGrt()->usInfo & GI_PINFO, GI_PINFO);
+
+    les(t, f, 10);
+    EXPECT_EQ(t.LC_GetCurGrt()->usInfo & GI_NAD, GI_NAD);
+    EXPECT_NEAR(t.Punkt()[0].dHoyde, -12.34, 1e-9);
+    EXPECT_TRUE(opptak_.Meldinger().empty());
+}
+
+TEST_P(AlleGrupper, SkrivesTilbakeUendret)
+{
+    const fs::path fil = kopi(GetParam());
+    const std::string foer = lesFil(fil);
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        for (int32_t i = 0; i < f->lAntGr; ++i) {
+            les(t, f, i);
+            t.LB_LagreGruppe();
+        }
+        t.LC_LukkDatastrom();
+        EXPECT_EQ(lesFil(fil), foer);
+    }
+    EXPECT_TRUE(opptak_.Meldinger().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tegnsett, AlleGrupper, ::testing::Values("alle_grupper.sos", "alle_grupper_iso.sos", "alle_grupper_dos.sos"));
+
+// A UTF-8 file with a small head and the given groups (lines without ends).
+std::string zozo(const std::vector<std::string>& grupper, const char* enhet = "0.01")
+{
+    std::string s = "\xEF\xBB\xBF";
+    for (const char* l : {".HODE", "..TEGNSETT UTF-8", "..TRANSPAR", "...KOORDSYS 22", "...ORIGO-NØ 0 0"})
+        s += std::string(l) + "\r\n";
+    s += std::string("...ENHET ") + enhet + "\r\n";
+    s += "..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 100 100\r\n";
+    for (const auto& l : grupper)
+        s += l + "\r\n";
+    s += ".SLUTT\r\n";
+    return s;
+}
+
+const std::vector<std::string> TRE_KURVER = {
+    ".KURVE 1:", "..OBJTYPE Veg", "..NØ", "100 200", "300 400",
+    ".KURVE 2:", "..OBJTYPE Bekk", "..NØ", "500 600", "700 800",
+    ".KURVE 3:", "..OBJTYPE Gjerde", "..NØ", "900 1000",
+};
+
+// Replaces GINFO line l of group nr and writes the group back.
+void endreOgLagre(CTirbo& t, LC_FILADM* f, int32_t nr, int16_t l, const std::u16string& tekst)
+{
+    les(t, f, nr);
+    t.LC_PutGi(l, tekst);
+    t.LC_SkrivRbGruppe();
+    t.LB_LagreGruppe();
+    t.LC_LukkDatastrom();
+}
+
+// Reads the file into a new base and gives each group's GINFO lines and
+// coordinates as text.
+std::vector<std::u16string> innhold(const fs::path& fil)
+{
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    std::vector<std::u16string> ut;
+    for (int32_t i = 0; i < f->lAntGr; ++i) {
+        les(t, f, i);
+        std::u16string g;
+        for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+            g += t.LC_GetGi(l) + u"|";
+        for (int32_t p = 0; p < t.LC_AntPkt(); ++p)
+            g += UT_Fmt(u"%.2f %.2f %.2f|", t.Nord()[p], t.Ost()[p], t.Punkt()[p].dHoyde);
+        ut.push_back(g);
+    }
+    return ut;
+}
+
+TEST_F(Gruppetekst, PaaPlassMedFyllLinjer)
+{
+    // Shortening "..OBJTYPE Veg" by n bytes leaves a gap of n bytes.
+    struct Tilfelle {
+        std::string gammel;
+        std::u16string ny;
+        std::string fyll;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"..OBJTYPE Veg", u"..OBJTYPE Ve", "400 \r\n"},
+        {"..OBJTYPE Veg", u"..OBJTYPE V", "400  \r\n"},
+        {"..OBJTYPE Ve", u"..OBJTYPE", "400\r\n!\r\n"},
+        {"..OBJTYPE Veg", u"..OBJTYPE", "400\r\n!!\r\n"},
+    };
+    for (const auto& tf : tilfeller) {
+        const fs::path fil = tmp_ / "a.sos";
+        std::vector<std::string> grupper = TRE_KURVER;
+        grupper[1] = tf.gammel;
+        skrivFil(fil, zozo(grupper));
+        {
+            CTirbo t;
+            LC_FILADM* f = inkluder(t, fil);
+            endreOgLagre(t, f, 1, 2, tf.ny);
+        }
+        const std::string s = lesFil(fil);
+        EXPECT_NE(s.find(tf.fyll + ".KURVE 2:"), std::string::npos) << s;
+        EXPECT_EQ(s.size(), zozo(grupper).size());
+        const auto g = innhold(fil);
+        ASSERT_EQ(g.size(), 4u);
+        EXPECT_NE(g[1].find(tf.ny == u"..OBJTYPE" ? u"|..OBJTYPE|" : tf.ny + u"|"), std::u16string::npos);
+        fs::remove_all(tmp_.sti() / "_idx_a_sos");
+        fs::remove(fil);
+    }
+    // A gap of one whole filler line.
+    const fs::path fil = tmp_ / "b.sos";
+    std::vector<std::string> grupper = TRE_KURVER;
+    grupper[1] = "..OBJTYPE " + std::string(77, 'x');
+    skrivFil(fil, zozo(grupper));
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        endreOgLagre(t, f, 1, 2, u"..OBJTYPE ");
+    }
+    const std::string s = lesFil(fil);
+    EXPECT_NE(s.find(".KURVE 1:\r\n..OBJTYPE\r\n..NØ\r\n100 200\r\n300 400\r\n" + std::string(76, '!') +
+                     "\r\n.KURVE 2:"),
+              std::string::npos)
+        << s;
+    EXPECT_EQ(innhold(fil).size(), 4u);
+}
+
+TEST_F(Gruppetekst, ForLangGruppeFlyttesTilSlutten)
+{
+    const fs::path fil = tmp_ / "a.sos";
+    const std::string original = zozo(TRE_KURVER);
+    skrivFil(fil, original);
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        const int64_t gammel = t.LI_GetGrt(f, 2)->n64SosPos;
+        endreOgLagre(t, f, 2, 2, u"..OBJTYPE BekkMedMyeLengreNavn");
+        const int64_t ny = t.LI_GetGrt(f, 2)->n64SosPos;
+        EXPECT_GT(ny, gammel);
+        // It went where .SLUTT was.
+        EXPECT_EQ(static_cast<uint64_t>(ny), original.size() - 8);
+        // The old text is comment lines of the same length.
+        const std::string s = lesFil(fil);
+        const size_t k2 = original.find(".KURVE 2:");
+        const size_t k3 = original.find(".KURVE 3:");
+        const std::string blank = s.substr(k2, k3 - k2);
+        EXPECT_EQ(blank.find_first_not_of("!\r\n "), std::string::npos) << blank;
+        EXPECT_EQ(s.substr(ny, 9), ".KURVE 2:");
+        EXPECT_EQ(s.substr(s.size() - 8), ".SLUTT\r\n");
+        EXPECT_EQ(f->n64AktPos, s.size() - 8);
+    }
+    const auto g = innhold(fil);
+    ASSERT_EQ(g.size(), 4u);
+    // Read anew, the moved group is the last one in the file.
+    EXPECT_NE(g[3].find(u".KURVE 2:|..OBJTYPE BekkMedMyeLengreNavn|"), std::u16string::npos);
+}
+
+TEST_F(Gruppetekst, HodeSomVokserFlytterGrupper)
+{
+    const fs::path fil = tmp_ / "a.sos";
+    skrivFil(fil, zozo(TRE_KURVER));
+    const auto foer = innhold(fil);
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        les(t, f, 0);
+        // Long enough to need the room of two groups.
+        for (int i = 0; i < 2; ++i) {
+            const int16_t l = t.LC_AppGiL();
+            t.LC_PutGi(l, u"..INFO \"" + std::u16string(20, u'x') + u"\"");
+        }
+        t.LB_LagreGruppe();
+        t.LC_LukkDatastrom();
+        EXPECT_GT(t.LI_GetGrt(f, 1)->n64SosPos, t.LI_GetGrt(f, 3)->n64SosPos) << lesFil(fil);
+        EXPECT_GT(t.LI_GetGrt(f, 2)->n64SosPos, t.LI_GetGrt(f, 1)->n64SosPos);
+    }
+    const auto etter = innhold(fil);
+    ASSERT_EQ(etter.size(), 4u);
+    EXPECT_NE(etter[0].find(u"..INFO"), std::u16string::npos);
+    // The moved groups are the same groups, in a new order in the file.
+    std::vector<std::u16string> a(foer.begin() + 1, foer.end()), b(etter.begin() + 1, etter.end());
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(Gruppetekst, EnesteGruppeINyFilFaar200ByteFyll)
+{
+    const fs::path fil = tmp_ / "ny.sos";
+    skrivFil(fil, zozo({}));
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        ASSERT_EQ(f->lAntGr, 1);
+        les(t, f, 0);
+        t.LB_LagreGruppe();
+        t.LC_LukkDatastrom();
+    }
+    const std::string s = lesFil(fil);
+    const size_t hodeSlutt = s.find("...MAX-NØ 100 100\r\n") + 20;
+    ASSERT_EQ(s.size(), hodeSlutt + 200 + 8);
+    const std::string fyll = s.substr(hodeSlutt, 200);
+    EXPECT_EQ(fyll.find_first_not_of("!\r\n"), std::string::npos) << fyll;
+    EXPECT_EQ(s.substr(hodeSlutt + 200), ".SLUTT\r\n");
+}
+
+TEST_F(Gruppetekst, NyGruppeSkrivesVedSlutten)
+{
+    const fs::path fil = tmp_ / "a.sos";
+    skrivFil(fil, zozo(TRE_KURVER));
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        les(t, f, 1);  // a group to copy from
+        LC_GRTAB_LINJE* g = t.LI_AppGrt(f, f->lAntGr);
+        *g = *t.LI_GetGrt(f, 1);
+        g->n64SosPos = -1;
+        g->n64RbPos = -1;
+        g->pGeo = nullptr;
+        t.LC_SettBufferGruppe(f, f->lAntGr++);
+        t.LC_PutSn(4);
+        t.LC_SkrivRbGruppe();
+        t.LB_LagreGruppe();
+        t.LC_LukkDatastrom();
+    }
+    const auto g = innhold(fil);
+    ASSERT_EQ(g.size(), 5u);
+    EXPECT_EQ(g[4].substr(0, 10), u".KURVE 4:|");
+}
+
+TEST_F(Gruppetekst, AvrundingOgKoordinatnavn)
+{
+    const fs::path fil = tmp_ / "a.sos";
+    skrivFil(fil, zozo({".KURVE 1:", "..NØH", "0 0 0", "0 0 0", "0 0 0", "0 0 0"}, "1"));
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        les(t, f, 1);
+        const double nord[] = {2.5, -2.5, 10, 11};
+        const double hoyde[] = {2.5, -2.5, -99999, 4};
+        for (int i = 0; i < 4; ++i) {
+            t.Nord()[i] = nord[i];
+            t.Ost()[i] = 1;
+            t.Punkt()[i].dHoyde = hoyde[i];
+        }
+        t.LC_SkrivRbGruppe();
+        t.LB_LagreGruppe();
+        t.LC_LukkDatastrom();
+    }
+    const std::string s = lesFil(fil);
+    EXPECT_NE(s.find(".KURVE 1:\r\n..NØH\r\n3 1 3\r\n-2 1 -3\r\n..NØ\r\n10 1\r\n..NØH\r\n11 1 4\r\n"),
+              std::string::npos)
+        << s;
+}
+
+TEST_F(Gruppetekst, GrenserVedLesing)
+{
+    struct Tilfelle {
+        const char* navn;
+        std::vector<std::string> grupper;
+        bool slutt;
+        int32_t feil;  // expected message and fault, 0 for none
+    };
+    const std::string lang2045 = "..INFO " + std::string(2045 - 7, 'a');
+    const std::string lang2046 = "..INFO " + std::string(2046 - 7, 'a');
+    const std::vector<Tilfelle> tilfeller = {
+        {"linje på 2045 byte", {".PUNKT 1:", lang2045, "..NØ", "1 1"}, true, 0},
+        {"linje på 2046 byte", {".PUNKT 1:", lang2046, "..NØ", "1 1"}, true, 1164},
+        {".SLUTT mangler", {".PUNKT 1:", "..NØ", "1 1"}, false, 1042},
+        {"ikke gruppenavn først", {"..NØ", "1 1"}, true, 1047},
+    };
+    for (const auto& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        opptak_.Tom();
+        const fs::path fil = tmp_ / "g.sos";
+        std::string s = zozo(tf.grupper);
+        if (!tf.slutt)
+            s.resize(s.size() - 8);
+        if (std::string(tf.navn) == "ikke gruppenavn først") {
+            // A head followed by coordinates is read as the head's; put them
+            // before the head instead.
+            s = "\xEF\xBB\xBF..NØ\r\n1 1\r\n" + s.substr(3);
+        }
+        skrivFil(fil, s);
+        CTirbo t;
+        if (tf.feil == 0) {
+            EXPECT_NO_THROW(inkluder(t, fil));
+            for (const auto& m : opptak_.Meldinger())
+                ADD_FAILURE() << m.nr;
+        } else if (tf.feil == 1047) {
+            LC_FILADM* f = t.LC_NyFilAdm(t.LC_GetBase());
+            f->Navn = u16(fil);
+            UT_KopierTekst(f->szVersjon, t.LC_GetVersjon(), 50);
+            t.LN_InitNavn(&f->Navnetabell);
+            t.LI_OpenInit(f);
+            t.LI_AppGrt(f, 0);
+            t.LC_SettBufferGruppe(f, 0);
+            int64_t neste = 0;
+            try {
+                t.LB_RGru(f, 3, &neste);
+                ADD_FAILURE() << "no fault";
+            } catch (const CTirboFilFeil& e) {
+                EXPECT_EQ(e.nr, 1047);
+            }
+        } else {
+            try {
+                inkluder(t, fil);
+                ADD_FAILURE() << "no fault";
+            } catch (const CTirboFilFeil& e) {
+                EXPECT_EQ(e.nr, tf.feil);
+            }
+            ASSERT_FALSE(opptak_.Meldinger().empty());
+            EXPECT_EQ(opptak_.Meldinger().back().nr, tf.feil);
+        }
+        fs::remove_all(tmp_.sti() / "_idx_g_sos");
+    }
+}
+
+TEST_F(Gruppetekst, MeldingOmForLangLinje)
+{
+    const fs::path fil = tmp_ / "a.sos";
+    skrivFil(fil, zozo({".PUNKT 1:", "..NØ", "1 1"}));
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        opptak_.Tom();
+        try {
+            (void)f;
+            t.LC_LukkDatastrom();
+            std::string s = lesFil(fil);
+            s.insert(s.find(".PUNKT 1:\r\n") + 11, "..INFO " + std::string(3000, 'b') + "\r\n");
+            skrivFil(fil, s);
+            les(t, f, 1);
+            int64_t neste = 0;
+            t.LB_RGru(f, t.LI_GetGrt(f, 1)->n64SosPos, &neste);
+            ADD_FAILURE() << "no fault";
+        } catch (const CTirboFilFeil& e) {
+            EXPECT_EQ(e.nr, 1164);
+            ASSERT_EQ(opptak_.Meldinger().size(), 1u);
+            const auto m = opptak_.Meldinger()[0];
+            EXPECT_EQ(m.etikett, u"(LB_FyllBuffer)");
+            EXPECT_NE(m.tekst.find(u", funnet linje med 3007 tegn: \"..INFO bbb"), std::u16string::npos) << std::string(m.tekst.begin(), m.tekst.end());
+            EXPECT_NE(m.tekst.find(u"\" ... ??? ... \"bbbb"), std::u16string::npos);
+        }
+    }
+}
+
+TEST_F(Gruppetekst, ForLangSkrevetLinjeKuttes)
+{
+    const fs::path fil = tmp_ / "a.sos";
+    skrivFil(fil, zozo({".PUNKT 1:", "..NØ", "1 1"}));
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        les(t, f, 1);
+        // Norwegian letters take two bytes each in UTF-8: 1,500 of them are
+        // more than a line may hold.
+        const int16_t l = t.LC_AppGiL();
+        t.LC_PutGi(l, u"..INFO " + std::u16string(1500, u'ø'));
+        opptak_.Tom();
+        t.LC_SkrivRbGruppe();
+        t.LB_LagreGruppe();
+        t.LC_LukkDatastrom();
+        ASSERT_EQ(opptak_.Meldinger().size(), 1u);
+        EXPECT_EQ(opptak_.Meldinger()[0].nr, 1134);
+    }
+    const std::string s = lesFil(fil);
+    const size_t a = s.find("..INFO ");
+    const size_t b = s.find("\r\n", a);
+    EXPECT_LE(b - a, 2038u);
+    EXPECT_EQ(s.substr(b - 6, 6), "_?????");
+    EXPECT_EQ(innhold(fil).size(), 2u);  // the file reads again
+}
+
+TEST_F(Gruppetekst, TohundretusenPunkter)
+{
+    const fs::path fil = tmp_ / "stor.sos";
+    auto lag = [&](int32_t ant) {
+        std::string s = zozo({});
+        s.resize(s.size() - 8);
+        s += ".KURVE 1:\r\n..NØ\r\n";
+        for (int32_t i = 0; i < ant; ++i)
+            s += std::to_string(i) + " " + std::to_string(2 * i) + "\r\n";
+        s += ".SLUTT\r\n";
+        skrivFil(fil, s);
+        return s;
+    };
+    const std::string original = lag(LC_MAX_PKT);
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        les(t, f, 1);
+        ASSERT_EQ(t.LC_AntPkt(), LC_MAX_PKT);
+        EXPECT_DOUBLE_EQ(t.Nord()[LC_MAX_PKT - 1], (LC_MAX_PKT - 1) * 0.01);
+        t.LB_LagreGruppe();
+        t.LC_LukkDatastrom();
+    }
+    EXPECT_EQ(lesFil(fil), original);
+    fs::remove_all(tmp_.sti() / "_idx_stor_sos");
+    lag(LC_MAX_PKT + 1);
+    CTirbo t;
+    try {
+        inkluder(t, fil);
+        ADD_FAILURE() << "no fault";
+    } catch (const CTirboFilFeil& e) {
+        EXPECT_EQ(e.nr, 1148);
+    }
+}
+
+TEST_F(Gruppetekst, SprangIPrikkNiva)
+{
+    const fs::path fil = tmp_ / "a.sos";
+    skrivFil(fil, zozo({".PUNKT 1:", "....DYPT 1", "..NØ", "1 1"}));
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    EXPECT_EQ(f->sLeseFlagg & LES_ULOVLIG_SPRANG, LES_ULOVLIG_SPRANG);
+    EXPECT_NE(opptak_.LoggTekst().find("Ulovlig sprang i prikk-nivå!: \".PUNKT 1: : ....DYPT 1\""),
+              std::string::npos)
+        << opptak_.LoggTekst();
+    les(t, f, 1);
+    EXPECT_EQ(t.LC_GetGi(2), u"....DYPT 1");
+}
+
+TEST_F(Gruppetekst, Lesereglene)
+{
+    const fs::path fil = tmp_ / "a.sos";
+    skrivFil(fil, zozo({
+                      ".KURVE 1:", "..NØ", "10 10 ...KP 1", "20 20",  // second line: a second KP
+                      ".PUNKT", "..NØ", "1 1",                         // no serial number
+                      ".FLATE 3:", "..REF", ":1 :2",                    // references on the next line
+                      "(:5)",                                           // island line of its own
+                      "!!!!!!", "! tekst",                              // filler skipped, comment kept
+                      "..NØ", "5 5",
+                      ".KURVE 4:", "..NØ", "1 1", "..OBJTYPE Feil", "2 2", // property among coordinates
+                  }));
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    ASSERT_EQ(f->lAntGr, 5);
+    const auto m = meldingsnr();
+    // "20 20" continues ...KP with one value at a time: two more KPs.
+    EXPECT_EQ(std::count(m.begin(), m.end(), 1145), 2);
+    // "..OBJTYPE Feil" and its continuations "2" and "2".
+    EXPECT_EQ(std::count(m.begin(), m.end(), 1144), 3);
+
+    les(t, f, 1);
+    EXPECT_EQ(t.LC_AntPkt(), 1);
+    EXPECT_EQ(t.Punkt()[0].sKp, 1);
+    les(t, f, 2);
+    EXPECT_EQ(t.LC_GetGi(1), u".PUNKT 0:");
+    les(t, f, 3);
+    EXPECT_EQ(t.LC_GetGi(2), u"..REF :1 :2");
+    EXPECT_EQ(t.LC_GetGi(3), u"(:5)");
+    EXPECT_EQ(t.LC_GetGi(4), u"! tekst");
+    EXPECT_EQ(t.LC_AntGi(), 4);
+    EXPECT_EQ(t.LC_GetCurGrt()->usInfo & (GI_REF | GI_OY_REF), GI_REF | GI_OY_REF);
+    les(t, f, 4);
+    // The property is reported and is no coordinate pair.
+    EXPECT_EQ(t.LC_AntPkt(), 1);
+    const auto meldinger = opptak_.Meldinger();
+    const auto it = std::find_if(meldinger.begin(), meldinger.end(), [](const auto& x) { return x.nr == 1144; });
+    ASSERT_NE(it, meldinger.end());
+    EXPECT_EQ(it->tekst, u"Egenskap \"..OBJTYPE Feil\" i \".KURVE 4:\"");
+}
+
+} // namespace

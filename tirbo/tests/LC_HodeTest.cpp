@@ -1,0 +1,350 @@
+// The file head: reading and writing ..TRANSPAR, ..OMRÅDE and ..TEGNSETT in
+// the buffer, the default head, and the head read straight from a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "TirboTestHjelp.h"
+#include "UT_Fil.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+class Hode : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f = t.LC_NyFilAdm(t.LC_GetBase());
+        f->Navn = u16(tmp / "hode.sos");
+        t.LN_InitNavn(&f->Navnetabell);
+        t.LI_InitIdx(f);
+        t.LI_AppGrt(f, 0);
+        f->lAntGr = 1;
+        t.LC_SettBufferGruppe(f, 0);
+    }
+    // Makes the buffer group a head with the given lines after ".HODE".
+    void hode(const std::vector<std::u16string>& linjer)
+    {
+        t.LC_NyttHode();
+        t.LC_DelGiL(2, static_cast<int16_t>(t.LC_AntGi() - 1));
+        for (const auto& l : linjer)
+            t.LC_PutGi(t.LC_AppGiL(), l);
+    }
+    std::vector<std::u16string> linjer()
+    {
+        std::vector<std::u16string> v;
+        for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+            v.push_back(t.LC_GetGi(l));
+        return v;
+    }
+    std::vector<int32_t> meldinger() const
+    {
+        std::vector<int32_t> v;
+        for (const auto& m : opptak.Meldinger())
+            v.push_back(m.nr);
+        return v;
+    }
+
+    void TearDown() override { t.LC_TomBuffer(); }
+
+    TempKatalog tmp;
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    CTirbo t;
+    LC_FILADM* f = nullptr;
+};
+
+TEST_F(Hode, NyttHode)
+{
+    t.LC_NyttHode();
+    const std::vector<std::u16string> ventet = {
+        u".HODE",       u"..TEGNSETT UTF-8",           u"..TRANSPAR",
+        u"...KOORDSYS 0", u"...ORIGO-NØ  0  0",         u"...ENHET 0.01",
+        u"..OMRÅDE",    u"...MIN-NØ   -99999   -99999", u"...MAX-NØ  1999999  1999999",
+        u"..ZOZO-VERSJON 4.60"};
+    EXPECT_EQ(linjer(), ventet);
+    EXPECT_EQ(t.LC_GetCurGrt()->sGrNavn, L_HODE);
+    // From a longer group too.
+    for (int i = 0; i < 5; ++i)
+        t.LC_PutGi(t.LC_AppGiL(), u"..X 1");
+    t.LC_NyttHode();
+    EXPECT_EQ(linjer(), ventet);
+}
+
+TEST_F(Hode, GetTrans)
+{
+    hode({u"..TRANSPAR", u"..KOORDSYS 22", u"...ORIGO-NØ 6000000 100000", u"...ENHET 0.001", u"...ENHET-H 0.01"});
+    int16_t ks = 0;
+    double oa, on, e, eh, ed;
+    EXPECT_EQ(t.LC_GetTrans(&ks, &oa, &on, &e, &eh, &ed), 1);
+    EXPECT_EQ(ks, 22);
+    EXPECT_EQ(on, 6000000);
+    EXPECT_EQ(oa, 100000);
+    EXPECT_EQ(e, 0.001);
+    EXPECT_EQ(eh, 0.01);
+    EXPECT_EQ(ed, 0.001);
+
+    hode({u"..TRANSPAR", u"...KOORDSYS 22", u"...ORIGO-NØ 0 0"});
+    EXPECT_EQ(t.LC_GetTrans(&ks, &oa, &on, &e, &eh, &ed), 0);
+    EXPECT_EQ(e, 1.0);
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1017});
+    hode({u"..OMRÅDE"});
+    EXPECT_EQ(t.LC_GetTrans(&ks, &oa, &on, &e, &eh, &ed), 0);
+    EXPECT_EQ(meldinger().back(), 1014);
+}
+
+TEST_F(Hode, GetTransExOgStandardGeokoord)
+{
+    hode({u"..TRANSPAR", u"...KOORDSYS 84 EUREF89", u"...ORIGO-NØ 0 0", u"...ENHET 0.000001",
+          u"...VERT-DATUM NN2000 A B C", u"...GEOSYS 2"});
+    uint16_t maske = LC_TR_ALT;
+    LC_TRANSPAR tr;
+    EXPECT_EQ(t.LC_GetTransEx(&maske, &tr), 1);
+    EXPECT_EQ(maske, LC_TR_KOORDSYS | LC_TR_ORIGO | LC_TR_ENHET | LC_TR_VERT_DATUM | LC_TR_GEOSYS);
+    EXPECT_EQ(tr.Koordsys, 84);
+    EXPECT_EQ(std::u16string(tr.KoordsysDatum), u"EUREF89");
+    EXPECT_EQ(tr.Geokoord, 3);
+    EXPECT_EQ(tr.Geosys[0], 2);
+    EXPECT_EQ(tr.Geosys[1], -9999);
+    EXPECT_EQ(tr.Enhet_h, 0.000001);
+    EXPECT_EQ(std::u16string(tr.VertDatum1), u"NN2000");
+    EXPECT_EQ(std::u16string(tr.VertDatum4), u"C");
+
+    hode({u"..TRANSPAR", u"...KOORDSYS 22", u"...ORIGO-NØ 0 0", u"...ENHET 0.01"});
+    maske = LC_TR_ALT;
+    t.LC_GetTransEx(&maske, &tr);
+    EXPECT_EQ(tr.Geokoord, 1);
+    maske = LC_TR_ORIGO;
+    hode({u"..TRANSPAR", u"...KOORDSYS 22"});
+    EXPECT_EQ(t.LC_GetTransEx(&maske, &tr), 0);
+    EXPECT_EQ(meldinger().back(), 1016);
+}
+
+TEST_F(Hode, PutTransBeholderSenereOmraade)
+{
+    hode({u"..TRANSPAR", u"...KOORDSYS 22", u"...ORIGO-NØ 0 0", u"...ENHET 0.01", u"..OMRÅDE",
+          u"...MIN-NØ 0 0", u"...MAX-NØ 10 10"});
+    LC_TRANSPAR tr;
+    tr.Enhet = 0.01;
+    EXPECT_EQ(t.LC_PutTrans(LC_TR_ENHET, &tr), 6);
+    const std::vector<std::u16string> ventet = {u".HODE",         u"..OMRÅDE",   u"...MIN-NØ 0 0",
+                                                u"...MAX-NØ 10 10", u"..TRANSPAR", u"...ENHET 0.01"};
+    EXPECT_EQ(linjer(), ventet);
+
+    tr.Koordsys = 23;
+    tr.Origo_n = 7000000;
+    tr.Origo_e = 50000;
+    tr.Enhet = 1;
+    tr.Enhet_h = 1;
+    tr.Enhet_d = 0.1;
+    tr.Geosys[0] = 5;
+    tr.Geosys[1] = 6;
+    tr.Geosys[2] = 7;
+    t.LC_PutTrans(LC_TR_KOORDSYS | LC_TR_ORIGO | LC_TR_ENHET | LC_TR_ENHET_H | LC_TR_ENHET_D | LC_TR_GEOSYS, &tr);
+    const auto l = linjer();
+    const std::vector<std::u16string> slutt(l.end() - 6, l.end());
+    EXPECT_EQ(slutt, (std::vector<std::u16string>{u"..TRANSPAR", u"...KOORDSYS 23", u"...GEOSYS 5 6 7",
+                                                   u"...ORIGO-NØ 7000000  50000", u"...ENHET 1.0",
+                                                   u"...ENHET-D 0.1"}));
+}
+
+TEST_F(Hode, PutTransNektesForFilMedData)
+{
+    hode({u"..TRANSPAR", u"...KOORDSYS 22", u"...ORIGO-NØ 0 0", u"...ENHET 0.01"});
+    f->TransPar.Enhet = 0.01;
+    f->lAntGr = 2;
+    LC_TRANSPAR tr;
+    tr.Koordsys = 22;
+    tr.Enhet = 0.001;
+    const auto foer = linjer();
+    EXPECT_EQ(t.LC_PutTrans(LC_TR_KOORDSYS | LC_TR_ENHET, &tr), 0);
+    EXPECT_EQ(linjer(), foer);
+    EXPECT_EQ(meldinger().back(), 1096);
+    // A single line is refused too.
+    t.LC_PutGi(5, u"...ENHET 0.001");
+    EXPECT_EQ(meldinger().back(), 1057);
+    EXPECT_EQ(opptak.Meldinger().back().tekst, u"...ENHET 0.01");
+    EXPECT_EQ(t.LC_GetGi(5), u"...ENHET 0.01");
+}
+
+TEST_F(Hode, Omraade)
+{
+    hode({u"..TRANSPAR", u"...KOORDSYS 22"});
+    EXPECT_EQ(t.LC_PutOmr(100.5, 200.2, 300.1, 400.9), 1);
+    EXPECT_EQ(t.LC_GetGi(4), u"..OMRÅDE");
+    EXPECT_EQ(t.LC_GetGi(5), u"...MIN-NØ  200  100");
+    EXPECT_EQ(t.LC_GetGi(6), u"...MAX-NØ  401  301");
+    double a, n, A, N;
+    EXPECT_EQ(t.LC_GetOmrDatafil(&a, &n, &A, &N), 1);
+    EXPECT_EQ(a, 100);
+    EXPECT_EQ(N, 401);
+    t.LC_PutOmr(5, 7, 9, 7);
+    EXPECT_EQ(t.LC_GetGi(5), u"...MIN-NØ  6  5");
+    EXPECT_EQ(t.LC_GetGi(6), u"...MAX-NØ  8  9");
+
+    hode({u"..OMRÅDE", u"...MIN-NØ 10 0", u"...MAX-NØ 5 20"});
+    EXPECT_EQ(t.LC_GetOmrDatafil(&a, &n, &A, &N), 0);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(N, 10);
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1104});
+    hode({});
+    EXPECT_EQ(t.LC_GetOmrDatafil(&a, &n, &A, &N), 0);
+    EXPECT_EQ(a, -9999999);
+    EXPECT_EQ(N, 9999999);
+    EXPECT_EQ(meldinger().back(), 1007);
+}
+
+TEST_F(Hode, Tegnsett)
+{
+    hode({u"..TEGNSETT utf-8"});
+    int16_t k = 0;
+    EXPECT_EQ(t.LC_GetTegnsett(&k), 1);
+    EXPECT_EQ(k, 32);
+    hode({u"..TEGNSETT ISO8859-10"});
+    t.LC_GetTegnsett(&k);
+    EXPECT_EQ(k, 16);
+    hode({u"..TEGNSETT KLINGON"});
+    EXPECT_EQ(t.LC_GetTegnsett(&k), 0);
+    EXPECT_EQ(meldinger().back(), 1165);
+    hode({});
+    EXPECT_EQ(t.LC_GetTegnsett(&k), 0);
+    EXPECT_EQ(k, 1);
+}
+
+TEST_F(Hode, GavloVerdier)
+{
+    hode({u"..GAVLO-LAG \"Veg og bane\"", u"..GAVLO-ARKIV ark1", u"..GAVLO-DATABASE-OPPLØSNING 0.001"});
+    EXPECT_EQ(t.LH_GetGavloLag(), u"Veg og bane");
+    EXPECT_EQ(t.LH_GetGavloArkiv(), u"ark1");
+    EXPECT_EQ(t.LH_GetGavloOpplosning(), 0.001);
+    t.LC_TomBuffer();
+    EXPECT_EQ(t.LH_GetGavloArkiv(), u"");
+    EXPECT_EQ(t.LH_GetGavloOpplosning(), 0.0);
+    EXPECT_TRUE(opptak.Meldinger().empty());
+    EXPECT_EQ(t.LH_GetGavloLag(), u"");
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1049});
+}
+
+TEST_F(Hode, OppdaterFraHode)
+{
+    hode({u"..TEGNSETT ISO8859-10", u"..TRANSPAR", u"...KOORDSYS 22", u"...ORIGO-NØ 10 20", u"...ENHET 0.01",
+          u"..OMRÅDE", u"...MIN-NØ 100 200", u"...MAX-NØ 300 400", u"..ZOZO-VERSJON 4.6", u"..ZOZO-NIVÅ 3",
+          u"..KVALITET 82 300", u"..GAVLO-LAG L1"});
+    t.LO_OppdaterFraHode(f);
+    EXPECT_EQ(f->sTegnsett, 16);
+    EXPECT_EQ(f->TransPar.Koordsys, 22);
+    EXPECT_EQ(f->TransPar.Origo_n, 10);
+    EXPECT_EQ(f->sIdxKoordsys, 22);
+    EXPECT_EQ(f->HodeOmr[0], 200);
+    EXPECT_EQ(f->HodeOmr[3], 300);
+    EXPECT_EQ(f->Omr[1], 100);
+    EXPECT_EQ(f->sZozoVersjon, 460);
+    EXPECT_EQ(f->sZozoNiva, 3);
+    EXPECT_EQ(f->Kvalitet.lNoyaktighet, 300);
+    EXPECT_EQ(std::u16string(f->szGavloLag), u"L1");
+    EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
+// ---- Heads read straight from files.
+
+TEST_F(Hode, FinnHode)
+{
+    struct Tilfelle {
+        std::string innhold;
+        bool hode;
+        int64_t pos;
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {"\xEF\xBB\xBF.HODE\r\n", true, 3},
+        {"\r\n   \r\n!kommentar\r\n  .HODE 0:\r\n", true, 21},
+        {"\xEF\xBB\xBF\r\n.HODE\r\n", false, 0},
+        {"HODE\r\n", false, 0},
+        {".HODEX\r\n", false, 0},
+        {".HODE", true, 0},
+    };
+    for (const auto& tf : tilfeller) {
+        const fs::path p = tmp / "h.sos";
+        skrivFil(p, tf.innhold);
+        LC_Strom s(UT_OpenFile(u16(p).c_str(), nullptr, 0, 1, nullptr));
+        int64_t pos = -1;
+        EXPECT_EQ(t.ho_FinnHode(s.get(), &pos), tf.hode) << tf.innhold;
+        if (tf.hode) {
+            EXPECT_EQ(pos, tf.pos) << tf.innhold;
+        }
+    }
+}
+
+TEST_F(Hode, HoNewOgTestZozo)
+{
+    const fs::path p = tmp / "ny.sos";
+    ASSERT_EQ(t.HO_New(u16(p), 22, 100000, 6000000, 0.01, 0.01, 0.01, 10.2, 20.7, 30.5, 20.7), 1);
+    const std::string ventet =
+        "\xEF\xBB\xBF.HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS  22\r\n"
+        "...ORIGO-NØ  6000000  100000\r\n...ENHET 0.01\r\n..OMRÅDE\r\n"
+        "...MIN-NØ   20     10\r\n...MAX-NØ   21     31\r\n..ZOZO-VERSJON 4.60\r\n" +
+        std::string(44, '!') + "\r\n" + std::string(44, '!') + "\r\n" + std::string(44, '!') + "\r\n.SLUTT\r\n";
+    EXPECT_EQ(lesFil(p), ventet);
+    uint64_t slutt = 0;
+    EXPECT_EQ(t.HO_TestZOZO(u16(p), &slutt), 1);
+    EXPECT_EQ(slutt, ventet.size() - 8);
+    double a, n, A, N;
+    EXPECT_EQ(t.HO_GetOmr(u16(p), &a, &n, &A, &N), 1);
+    EXPECT_EQ(a, 10);
+    EXPECT_EQ(N, 21);
+    int16_t pos = 1;
+    const char16_t* v = t.HO_GetVal(u16(p), u"...ENHET", &pos);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(std::u16string(v), u"0.01");
+    EXPECT_EQ(pos, 5);
+
+    // Trailing text of more than 200 bytes after .SLUTT.
+    skrivFil(p, ventet + std::string(300, 'x') + "\r\n");
+    EXPECT_EQ(t.HO_TestZOZO(u16(p), &slutt), 1);
+    EXPECT_EQ(slutt, ventet.size() - 8);
+    // No .SLUTT.
+    skrivFil(p, ventet.substr(0, ventet.size() - 8));
+    EXPECT_EQ(t.HO_TestZOZO(u16(p), &slutt), 0);
+    EXPECT_EQ(slutt, 0u);
+    // Not ZOZO.
+    skrivFil(p, "hei\r\n");
+    EXPECT_EQ(t.HO_TestZOZO(u16(p), &slutt), 0);
+    EXPECT_EQ(slutt, 5u);
+    EXPECT_TRUE(opptak.Meldinger().empty());
+    EXPECT_EQ(t.HO_TestZOZO(u16(tmp / "mangler.sos"), &slutt), 0);
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1101});
+}
+
+TEST_F(Hode, HoGetValOgTransEx)
+{
+    const fs::path p = tmp / "a.sos";
+    skrivFil(p, "\xEF\xBB\xBF.HODE\r\n..TEGNSETT utf-8\r\n..TRANSPAR\r\n...KOORDSYS 84\r\n...ORIGO-NØ 0 0\r\n"
+                "...ENHET 0.000001\r\n..INFO a\r\n..INFO b\r\n.PUNKT 1:\r\n..INFO c\r\n.SLUTT\r\n");
+    LC_Strom s(UT_OpenFile(u16(p).c_str(), nullptr, 0, 1, nullptr));
+    // A lower-case value is known here too.
+    int16_t kode = 0;
+    EXPECT_EQ(t.HO_GetTegnsett(s.get(), &kode), 1);
+    EXPECT_EQ(kode, 32);
+    int16_t pos = 1;
+    const char16_t* v = t.ho_GetVal(s.get(), u"..INFO", &pos);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(std::u16string(v), u"a");
+    ++pos;
+    v = t.ho_GetVal(s.get(), u"..INFO", &pos);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(std::u16string(v), u"b");
+    ++pos;
+    EXPECT_EQ(t.ho_GetVal(s.get(), u"..INFO", &pos), nullptr);  // not from the next group
+    uint16_t maske = LC_TR_ALT;
+    LC_TRANSPAR tr;
+    EXPECT_EQ(t.ho_GetTransEx(s.get(), &maske, &tr), 1);
+    EXPECT_EQ(tr.Koordsys, 84);
+    EXPECT_EQ(tr.Geokoord, 0);  // no default from the file
+    EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// The index files: their folder, saving and reading them back, the tests of
+// a current index, the ring-buffer chain, deletion and locking.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "LC_Lagring.h"
+#include "Process.h"
+#include "TirboTestHjelp.h"
+#include "UT_Tekst.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+const std::string FIL =
+    "\xEF\xBB\xBF.HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+    "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 100 100\r\n"
+    ".KURVE 2:\r\n..NØ\r\n100 200\r\n300 400\r\n"
+    ".TEKST 5:\r\n..STRENG \"uten punkter\"\r\n"
+    ".PUNKT 9:\r\n..NØ\r\n500 600\r\n"
+    ".SLUTT\r\n";
+
+class Indeks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fil = tmp / "Veg.sos";
+        skrivFil(fil, FIL);
+    }
+    // A record for the file as the opening code makes one, without reading.
+    LC_FILADM* nyPost(CTirbo& t)
+    {
+        LC_FILADM* f = t.LC_NyFilAdm(t.LC_GetBase());
+        f->Navn = u16(fil);
+        UT_KopierTekst(f->szVersjon, t.LC_GetVersjon(), 50);
+        f->sTegnsett = TS_UTF8;
+        return f;
+    }
+    // Reads the file, saves its index and closes it.
+    void byggOgLagre()
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        t.LI_SaveAdm(f);
+        t.LC_LukkFil(f, LC_IDX_LAGRE);
+    }
+    fs::path idx() const { return tmp / "_idx_Veg_sos"; }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+    fs::path fil;
+};
+
+TEST_F(Indeks, Katalog)
+{
+    CTirbo t;
+    std::u16string k;
+    t.LI_LagIdxKatalog(k, u"/d/kart/Veg.sos", false);
+    EXPECT_EQ(k, u"/d/kart/_idx_Veg_sos/");
+    t.LI_LagIdxKatalog(k, u"/d/kart/Veg.GML", false);
+    EXPECT_EQ(k, u"/d/kart/_idx_Veg_GML/_idx_Veg_sos/");
+    t.LI_LagIdxKatalog(k, u"/d/kart/Veg.GML", true);
+    EXPECT_EQ(k, u"/d/kart/_idx_Veg_GML/");
+    t.LI_LagIdxKatalog(k, u"\\d\\kart\\Veg.xml", false);
+    EXPECT_EQ(k, u"/d/kart/_idx_Veg_xml/_idx_Veg_sos/");
+    ASSERT_EQ(t.LC_SetIdxPath(u16(tmp.sti() / "idx")), 1);
+    t.LI_LagIdxKatalog(k, u"/d/kart/Veg.sos", false);
+    EXPECT_EQ(k, u16(tmp.sti()) + u"/idx/_idx_Veg_sos/");
+}
+
+TEST_F(Indeks, LagresOgLesesTilbake)
+{
+    std::vector<uint32_t> bitord{0x00000006u, 0xF8000001u, 0x08000000u, 0x7FFFFFFEu};
+    LC_NAVNETABELL navn;
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        ASSERT_EQ(f->lAntGr, 4);
+        for (int32_t i = 0; i < 4; ++i)
+            t.LI_PutBt(f, i, bitord[i]);
+        navn = f->Navnetabell;
+        EXPECT_TRUE(t.LI_SaveAdm(f));
+        t.LC_LukkFil(f, LC_IDX_LAGRE);
+    }
+    for (const char* n : {"Adm.Idx", "Rb.Idx", "Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
+        EXPECT_TRUE(fs::exists(idx() / n)) << n;
+    EXPECT_EQ(fs::file_size(idx() / "Adm.Idx"), 53064u);
+    EXPECT_EQ(fs::file_size(idx() / "Grt.Idx"), 4u * 136);
+    EXPECT_EQ(fs::file_size(idx() / "Bt.Idx"), 16u);
+    EXPECT_EQ(fs::file_size(idx() / "Geo.Idx"), 4u * 32);
+    // Serial numbers 0..9: groups for 2, 5 and 9 only.
+    const std::string snr = lesFil(idx() / "Snr.Idx");
+    ASSERT_EQ(snr.size(), 40u);
+    auto snrVerdi = [&](int s) { return LC_GetI32(reinterpret_cast<const uint8_t*>(snr.data()) + 4 * s); };
+    EXPECT_EQ(snrVerdi(0), -1);
+    EXPECT_EQ(snrVerdi(2), 1);
+    EXPECT_EQ(snrVerdi(3), -1);
+    EXPECT_EQ(snrVerdi(5), 2);
+    EXPECT_EQ(snrVerdi(9), 3);
+    // The group without points has the no-entry record.
+    const std::string geo = lesFil(idx() / "Geo.Idx");
+    const auto* g2 = reinterpret_cast<const uint8_t*>(geo.data()) + 2 * 32;
+    EXPECT_EQ(LC_GetF64(g2 + 16), 2147483647.0);
+    EXPECT_EQ(LC_GetF64(g2), 0.0);
+    // The saved record is closed.
+    const std::string adm = lesFil(idx() / "Adm.Idx");
+    EXPECT_EQ(LC_GetI16(reinterpret_cast<const uint8_t*>(adm.data()) + 114), 0);
+    EXPECT_EQ(LC_GetU32(reinterpret_cast<const uint8_t*>(adm.data()) + 116), 0u);
+    EXPECT_EQ(LC_GetU64(reinterpret_cast<const uint8_t*>(adm.data()) + 384), FIL.size());
+
+    CTirbo t;
+    EXPECT_TRUE(t.LI_SjekkIdxFiler(u16(fil), true));
+    LC_FILADM* f = nyPost(t);
+    ASSERT_EQ(t.LI_OpenRead(f), 0);
+    EXPECT_EQ(f->lAntGr, 4);
+    EXPECT_EQ(f->TransPar.Koordsys, 22);
+    EXPECT_EQ(f->sIdxOpen, 1);
+    EXPECT_EQ(f->ulPid, static_cast<uint32_t>(plat::currentProcessId()));
+    EXPECT_EQ(f->Navnetabell.sAntNavn, navn.sAntNavn);
+    for (int i = 0; i < navn.sAntNavn; ++i) {
+        EXPECT_EQ(std::u16string(f->Navnetabell.Navn[i].szNavn), std::u16string(navn.Navn[i].szNavn));
+        EXPECT_EQ(f->Navnetabell.Navn[i].ucBrukt, navn.Navn[i].ucBrukt) << i;
+    }
+    // User bits come back cleared, bits 0 and 27..31 as they were.
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(t.LI_GetBt(f, i), bitord[i] & 0xF8000001u) << i;
+    EXPECT_EQ(t.LI_GetSnr(f, 5), 2);
+    EXPECT_EQ(t.LI_GetSnr(f, 4), -1);
+    EXPECT_EQ(t.LI_GetGeo(f, 2), nullptr);
+    ASSERT_NE(t.LI_GetGeo(f, 1), nullptr);
+    EXPECT_DOUBLE_EQ(t.LI_GetGeo(f, 1)->dOmr[0], 1.99);
+    les(t, f, 1);
+    EXPECT_EQ(t.LC_GetGi(1), u".KURVE 2:");
+    EXPECT_DOUBLE_EQ(t.Ost()[1], 4.0);
+    les(t, f, 2);
+    EXPECT_EQ(t.LC_GetGi(2), u"..STRENG \"uten punkter\"");
+    // The record on disk says "open" again, by this process.
+    const std::string adm2 = lesFil(idx() / "Adm.Idx");
+    EXPECT_EQ(LC_GetI16(reinterpret_cast<const uint8_t*>(adm2.data()) + 114), 1);
+    EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
+TEST_F(Indeks, GjeldendeIndeks)
+{
+    byggOgLagre();
+    auto kode = [&] {
+        CTirbo t;
+        LC_FILADM* f = nyPost(t);
+        return t.LI_ReadAdm(f);
+    };
+    EXPECT_EQ(kode(), 0);
+    byggOgLagre();
+    // Same size, new time.
+    fs::last_write_time(fil, fs::last_write_time(fil) + std::chrono::hours(2));
+    EXPECT_EQ(kode(), -5);
+    // Another size.
+    byggOgLagre();
+    skrivFil(fil, FIL + "\r\n");
+    EXPECT_EQ(kode(), -4);
+}
+
+TEST_F(Indeks, AnnetKoordinatsystem)
+{
+    byggOgLagre();
+    CTirbo t;
+    t.LC_SetFellesKoordsys(true, 23, 1);
+    EXPECT_FALSE(t.LI_SjekkIdxFiler(u16(fil), true));
+    EXPECT_TRUE(t.LI_SjekkIdxFiler(u16(fil), false));
+    LC_FILADM* f = nyPost(t);
+    EXPECT_EQ(t.LI_ReadAdm(f), -3);
+}
+
+TEST_F(Indeks, FeilFormatmerke)
+{
+    byggOgLagre();
+    std::string adm = lesFil(idx() / "Adm.Idx");
+    adm[110] = '3';  // "L64003"
+    skrivFil(idx() / "Adm.Idx", adm);
+    CTirbo t;
+    LC_FILADM* f = nyPost(t);
+    EXPECT_EQ(t.LI_ReadAdm(f), -3);
+    // The live record is left alone.
+    EXPECT_EQ(f->lAntGr, 0);
+}
+
+TEST_F(Indeks, ApenIndeksEtterKrasjBygges)
+{
+    byggOgLagre();
+    // A program that died with the index open.
+    auto p = plat::Process::spawn({"/bin/true"});
+    ASSERT_TRUE(p);
+    const int32_t dod = p->pid();
+    p->wait();
+    ASSERT_FALSE(plat::processAlive(dod));
+    std::string adm = lesFil(idx() / "Adm.Idx");
+    auto* b = reinterpret_cast<uint8_t*>(adm.data());
+    LC_PutI16(b + 114, 1);
+    LC_PutU32(b + 116, static_cast<uint32_t>(dod));
+    skrivFil(idx() / "Adm.Idx", adm);
+    {
+        CTirbo t;
+        LC_FILADM* f = nyPost(t);
+        EXPECT_EQ(t.LI_ReadAdm(f), -6);
+    }
+    // Held by a live program, it is what that program uses. (The base above
+    // deleted the index when it closed, as a base does with files still open.)
+    byggOgLagre();
+    adm = lesFil(idx() / "Adm.Idx");
+    b = reinterpret_cast<uint8_t*>(adm.data());
+    LC_PutI16(b + 114, 1);
+    LC_PutU32(b + 116, static_cast<uint32_t>(plat::currentProcessId()));
+    skrivFil(idx() / "Adm.Idx", adm);
+    CTirbo t;
+    LC_FILADM* f = nyPost(t);
+    EXPECT_EQ(t.LI_ReadAdm(f), 0);
+}
+
+TEST_F(Indeks, IndeksstiGjenbrukesAldri)
+{
+    const fs::path sti = tmp / "idx";
+    {
+        CTirbo t;
+        ASSERT_EQ(t.LC_SetIdxPath(u16(sti)), 1);
+        LC_FILADM* f = inkluder(t, fil);
+        EXPECT_EQ(t.LC_SetIdxPath(u16(tmp / "annen")), 0);  // a file is open
+        EXPECT_EQ(t.LC_GetIdxPath(), u16(sti) + u"/");
+        EXPECT_TRUE(fs::exists(sti / "_idx_Veg_sos" / "Adm.Idx"));
+        EXPECT_FALSE(t.LI_SjekkIdxFiler(u16(fil), false));
+        t.LC_LukkFil(f, LC_IDX_LAGRE);
+    }
+    EXPECT_FALSE(fs::exists(sti / "_idx_Veg_sos"));
+}
+
+TEST_F(Indeks, MislyktLagringSletterIndeksen)
+{
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    // A folder where Grt.Idx should go makes its writing fail.
+    fs::remove(idx() / "Grt.Idx");
+    fs::create_directory(idx() / "Grt.Idx");
+    t.LC_LukkFil(f, LC_IDX_LAGRE);
+    const auto m = opptak.Meldinger();
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m.back().nr, 1112);
+    EXPECT_EQ(m.back().etikett, u"(LI_Close)");
+    EXPECT_FALSE(fs::exists(idx() / "Adm.Idx"));
+    EXPECT_FALSE(t.LI_SjekkIdxFiler(u16(fil), false));
+}
+
+TEST_F(Indeks, RingbufferKjede)
+{
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    const int64_t slutt = static_cast<int64_t>(f->n64NesteLedigRbPos);
+    // Group 1 grows: it moves to the end and becomes the tail.
+    les(t, f, 1);
+    const int64_t gammel = t.LI_GetGrt(f, 1)->n64RbPos;
+    const int16_t l = t.LC_AppGiL();
+    t.LC_PutGi(l, u"..INFO lengre");
+    t.LC_SkrivRbGruppe();
+    LC_GRTAB_LINJE* g1 = t.LI_GetGrt(f, 1);
+    EXPECT_EQ(g1->n64RbPos, slutt);
+    EXPECT_EQ(f->ulSisteRbGr, 1u);
+    EXPECT_EQ(g1->lForrigeRbGr, 3);
+    EXPECT_EQ(g1->lNesteRbGr, -1);
+    EXPECT_EQ(t.LI_GetGrt(f, 0)->lNesteRbGr, 2);
+    EXPECT_EQ(t.LI_GetGrt(f, 2)->lForrigeRbGr, 0);
+    // Group 0 may now grow into the room group 1 left.
+    les(t, f, 0);
+    const int64_t pos0 = t.LI_GetGrt(f, 0)->n64RbPos;
+    const int16_t l0 = t.LC_AppGiL();
+    t.LC_PutGi(l0, u"..INFO x");
+    t.LC_SkrivRbGruppe();
+    EXPECT_EQ(t.LI_GetGrt(f, 0)->n64RbPos, pos0);
+    EXPECT_LT(pos0, gammel);
+    // Both read back.
+    t.LC_TomBuffer();
+    les(t, f, 1);
+    EXPECT_EQ(t.LC_GetGi(t.LC_AntGi()), u"..INFO lengre");
+    les(t, f, 0);
+    EXPECT_EQ(t.LC_GetGi(t.LC_AntGi()), u"..INFO x");
+}
+
+TEST_F(Indeks, BlankSistIFilnavnet)
+{
+    CTirbo t;
+    LC_FILADM* f = nyPost(t);
+    f->Navn = u16(tmp / "Veg.sos ");
+    EXPECT_EQ(t.LI_OpenInit(f), 0);
+    ASSERT_EQ(opptak.Meldinger().size(), 1u);
+    EXPECT_EQ(opptak.Meldinger()[0].nr, 1120);
+    EXPECT_EQ(opptak.Meldinger()[0].etikett, u"(LI_OpenInit)");
+}
+
+TEST_F(Indeks, SlettIdxForGml)
+{
+    CTirbo t;
+    const fs::path gml = tmp / "Veg.gml";
+    const fs::path enkel = tmp / "_idx_Veg_gml";
+    const fs::path indre = enkel / "_idx_Veg_sos";
+    fs::create_directories(indre);
+    for (const char* n : {"Adm.Idx", "Rb.Idx", "Inf.Idx", "Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
+        skrivFil(indre / n, "x");
+    for (const char* n : {"Veg.sos", "Veg.fml", "Veg.idx"})
+        skrivFil(enkel / n, "x");
+    t.LI_SlettIdx(u16(gml));
+    EXPECT_FALSE(fs::exists(enkel));
+}
+
+TEST_F(Indeks, IndeksfilerLaases)
+{
+    CTirbo a;
+    LC_FILADM* fa = inkluder(a, fil);
+    // The first base holds the ring buffer open for update; a second base
+    // that wants the same index waits and is refused.
+    CTirbo b;
+    LC_FILADM* fb = nyPost(b);
+    try {
+        b.LI_SetPosRb(fb, 0, 1);
+        ADD_FAILURE() << "no fault";
+    } catch (const CTirboFilFeil& e) {
+        EXPECT_EQ(e.nr, 1006);
+    }
+    a.LC_LukkFil(fa, LC_IDX_SLETT);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The name table of a data file and the quality values.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+
+namespace {
+
+class Navn : public ::testing::Test {
+protected:
+    void SetUp() override { t.LN_InitNavn(&tab); }
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    CTirbo t;
+    LC_NAVNETABELL tab;
+    int16_t nr = -1;
+    uint8_t ant = 0;
+};
+
+TEST_F(Navn, Standardnavn)
+{
+    EXPECT_EQ(tab.sAntNavn, 43);
+    EXPECT_EQ(std::u16string(t.LN_GetNavn(&tab, 12)), u".FLATE");
+    EXPECT_EQ(tab.Navn[12].ucNiva, 1);
+    EXPECT_EQ(tab.Navn[12].ucBrukt, 0);
+    EXPECT_EQ(std::u16string(t.LN_GetNavn(&tab, 27)), u"");
+    EXPECT_EQ(t.LN_GetNavn(&tab, 43), nullptr);
+    EXPECT_EQ(t.LN_GetNavn(&tab, -1), nullptr);
+    EXPECT_EQ(std::u16string(t.LN_NavnTekst(&tab, 22)), u"22            .HODE");
+    EXPECT_EQ(std::u16string(t.LN_NavnTekst(&tab, 43)), u"");
+}
+
+TEST_F(Navn, PakkNavn)
+{
+    EXPECT_EQ(t.LN_PakkNavn(&tab, u"..OBJTYPE", &nr, &ant), 2);
+    EXPECT_EQ(nr, 41);
+    EXPECT_EQ(ant, 1);
+    EXPECT_EQ(tab.Navn[41].ucBrukt, 1);
+    EXPECT_EQ(t.LN_PakkNavn(&tab, u"..IDENT", &nr, &ant), 2);
+    EXPECT_EQ(nr, 43);
+    EXPECT_EQ(ant, 255);
+    EXPECT_EQ(tab.sAntNavn, 44);
+    // Case counts.
+    EXPECT_EQ(t.LN_PakkNavn(&tab, u"..objtype", &nr, &ant), 2);
+    EXPECT_EQ(nr, 44);
+    EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
+TEST_F(Navn, UkjentGruppenavn)
+{
+    EXPECT_EQ(t.LN_PakkNavn(&tab, u".VEG", &nr, &ant), -1);
+    ASSERT_EQ(opptak.Meldinger().size(), 1u);
+    EXPECT_EQ(opptak.Meldinger()[0].nr, 1022);
+    EXPECT_EQ(opptak.Meldinger()[0].etikett, u"(LN_PakkNavn)");
+    EXPECT_EQ(opptak.Meldinger()[0].tekst, u" \".VEG\"");
+    EXPECT_EQ(t.LN_PakkNavn(&tab, u".VEG", &nr, &ant), 1);
+    EXPECT_EQ(opptak.Meldinger().size(), 1u);
+}
+
+TEST_F(Navn, LangtNavnFyllerIkkeTabellen)
+{
+    const std::u16string lang = u".." + std::u16string(60, u'X');
+    t.LN_PakkNavn(&tab, lang, &nr, &ant);
+    const int16_t forste = nr;
+    for (int i = 0; i < 600; ++i)
+        t.LN_PakkNavn(&tab, lang, &nr, &ant);
+    EXPECT_EQ(nr, forste);
+    EXPECT_EQ(tab.sAntNavn, 44);
+    EXPECT_EQ(std::u16string(t.LN_GetNavn(&tab, nr)).size(), 49u);
+}
+
+TEST_F(Navn, FullTabellFeilerUtenAaAvslutte)
+{
+    for (int i = tab.sAntNavn; i < LN_MAX_NAVN; ++i)
+        t.LN_PakkNavn(&tab, u"..N" + std::u16string(1, static_cast<char16_t>(0x100 + i)), &nr, &ant);
+    EXPECT_EQ(tab.sAntNavn, 500);
+    try {
+        t.LN_PakkNavn(&tab, u"..EN_FOR_MYE", &nr, &ant);
+        ADD_FAILURE() << "no fault";
+    } catch (const CTirboFilFeil& e) {
+        EXPECT_EQ(e.nr, 1021);
+    }
+    EXPECT_EQ(opptak.Meldinger().back().nr, 1021);
+    EXPECT_NE(opptak.LoggTekst().find("Utskrift av navnetabellen:"), std::string::npos);
+}
+
+TEST_F(Navn, FinnNavn)
+{
+    EXPECT_EQ(t.LN_FinnNavn(&tab, u"..objtype Veg", &nr), 2);
+    EXPECT_EQ(nr, 41);
+    EXPECT_EQ(t.LN_FinnNavn(&tab, u"..ENHET-H 0.1", &nr), 2);
+    EXPECT_EQ(nr, 30);
+    EXPECT_EQ(t.LN_FinnNavn(&tab, u"..UKJENT 1", &nr), 0);
+    EXPECT_EQ(t.LN_TestEnhet(&tab, u"...ENHET 0.01"), 1);
+    EXPECT_EQ(t.LN_TestEnhet(&tab, u"..ENHET-H 0.01"), 0);
+    EXPECT_EQ(t.LN_TestEnhetH(&tab, u"..ENHET-H 0.01"), 1);
+    EXPECT_EQ(t.LN_TestEnhetD(&tab, u"..ENHET-H 0.01"), 0);
+    EXPECT_EQ(CTirbo::LN_TestOy(u"..REF :1 (:2)"), 1);
+    EXPECT_EQ(CTirbo::LN_GetNiva(u"...KP 1"), 3);
+}
+
+TEST_F(Navn, Kvalitet)
+{
+    char16_t m[15], s[35], hm[15];
+    int32_t a = 0, ha = 0;
+    t.LC_TolkKvalitet(u"82 300", m, &a, s, hm, &ha);
+    EXPECT_EQ(std::u16string(m), u"82");
+    EXPECT_EQ(a, 300);
+    EXPECT_EQ(std::u16string(s), u"0");
+    EXPECT_EQ(std::u16string(hm), u"82");
+    EXPECT_EQ(ha, 300);
+    t.LC_TolkKvalitet(u"82 * 0 83", m, &a, s, hm, &ha);
+    EXPECT_EQ(a, 999999);
+    EXPECT_EQ(std::u16string(hm), u"83");
+    EXPECT_EQ(ha, 999999);
+    t.LC_TolkKvalitet(nullptr, m, &a, s, hm, &ha);
+    EXPECT_EQ(std::u16string(m), u"*");
+    EXPECT_EQ(a, 999999);
+
+    std::u16string r;
+    t.LC_FormaterVerdi(r, u"82", 300, u"0", u"82", 300);
+    EXPECT_EQ(r, u"82 300");
+    t.LC_FormaterVerdi(r, u"82", 999999, u"0", u"82", 999999);
+    EXPECT_EQ(r, u"82");
+    t.LC_FormaterVerdi(r, u"82", 300, u"0", u"82", 200);
+    EXPECT_EQ(r, u"82 300 0 82 200");
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Helpers of the file-base tests: temporary folders, reading and writing
+// whole files, and a data file read into a base the way the opening code
+// reads it (head, groups, ring buffer, serial numbers, rectangles).
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "CTirbo.h"
+
+namespace tirbotest {
+
+// A private folder under the system's temporary folder, removed at the end.
+class TempKatalog {
+public:
+    TempKatalog();
+    ~TempKatalog();
+    const std::filesystem::path& sti() const { return sti_; }
+    std::filesystem::path operator/(std::string_view navn) const { return sti_ / navn; }
+
+private:
+    std::filesystem::path sti_;
+};
+
+std::string lesFil(const std::filesystem::path& p);
+void skrivFil(const std::filesystem::path& p, std::string_view innhold);
+std::u16string u16(const std::filesystem::path& p);
+
+// Links a new record for the file into the base and reads the file into it:
+// the index files are made, every group is read (LB_RGru), written to the
+// ring buffer and entered in the tables. The record's character set comes
+// from the head. Throws what the reading throws.
+LC_FILADM* inkluder(CTirbo& t, const std::filesystem::path& fil);
+
+// Reads group nr into the buffer from the ring buffer; throws when there is
+// no such group.
+void les(CTirbo& t, LC_FILADM* f, int32_t nr);
+
+} // namespace tirbotest

@@ -1,0 +1,99 @@
+#pragma once
+// NGO1948 <-> EUREF89 on geographic coordinates by least-squares collocation
+// over the nearest common points of the common-point file, with a fixed
+// Helmert transformation where too few points lie near.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
+
+#include "Omraade.h"
+
+namespace rvt {
+
+struct Rvt2lan1Tilstand;
+
+// One common point: NGO1948 position and the shift to EUREF89, in degrees
+// east of Greenwich.
+struct FpPunkt {
+    std::array<char, 8> navn{};
+    double ngoLat = 0, ngoLon = 0, dLat = 0, dLon = 0;
+    int32_t klasse = 1;
+};
+
+inline constexpr std::size_t kMaksFilPunkter = 20000;
+inline constexpr std::size_t kMaksEkstraPunkter = 2500;
+inline constexpr const char* kFellesPunktFil = "lan1_fellesp.bin";
+
+// Which points the working set is built from.
+inline constexpr int16_t kBareFil = 0;
+inline constexpr int16_t kFilOgEkstra = 1;
+inline constexpr int16_t kBareEkstra = 2;
+
+// The points in use, ordered by NGO1948 latitude, column by column.
+struct Arbeidssett {
+    std::vector<std::array<char, 8>> navn;
+    std::vector<double> ngoLat, ngoLon, eurLat, eurLon;
+    std::vector<int32_t> klasse;
+    std::size_t size() const { return ngoLat.size(); }
+};
+
+// A point selected near the position: its search columns (longitude times
+// the cosine of the position's latitude), the other datum, the squared
+// distance and the class.
+struct FpValgt {
+    std::size_t indeks;
+    double lat, lon;
+    double motLat, motLon;
+    double d2;
+    int32_t klasse;
+};
+
+struct FellesPunkter {
+    int16_t modus = kBareFil;
+    // False until the working set is built from the files as they are named
+    // now; every change of file or mode sets it back.
+    bool bygget = false;
+    std::vector<FpPunkt> fil;
+    Arbeidssett sett;
+    // The outlines of the regions with a point class of their own.
+    OmrGrenser grenser;
+    std::filesystem::path grenseMappe;   // the folder of the common-point file
+    // Work areas of one transformation, kept between calls.
+    std::vector<FpValgt> valgt, brukt;
+    std::vector<std::size_t> kandidater;
+    std::vector<double> arbeid;
+};
+
+// Status values.
+inline constexpr int32_t kFpUtenforOmraade = 19;
+inline constexpr int32_t kFpFilMangler = 75;
+inline constexpr int32_t kFpGrenseMangler = 77;
+inline constexpr int32_t kFpGrenseUgyldig = 78;
+inline constexpr int32_t kFpIngenKlasse = -4;
+inline constexpr int32_t kFpKlasse5 = -5;
+inline constexpr int32_t kFpKlasse6 = -6;
+inline constexpr int32_t kFpHelmert = -7;
+
+// Direction 0: NGO1948 to EUREF89, 1: back; latitude and longitude in radians
+// east of Greenwich. A status of 0 or below delivers the outputs (and sets
+// `hjelp` to 0); above 0 leaves them untouched: 75 the common-point file does
+// not open, 19 the position lies outside the area of the transformation, 77
+// the position lies where a region outline is needed and the outline file is
+// missing (78: not readable).
+int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, double& latUt,
+                         double& lonUt, int32_t& hjelp);
+
+// Index (from 1) near `v` in the ascending values `a`.
+int32_t BinSok(std::span<const double> a, double v);
+
+// Reads the common-point file: an 8-byte date, then records of 95 bytes. At
+// most 20000 points; false when the file does not open.
+bool lesFellesPunktFil(const std::filesystem::path& fil, std::vector<FpPunkt>& punkter);
+
+// The working set from the points (ordered by NGO1948 latitude, close
+// duplicates dropped).
+void byggArbeidssett(std::vector<FpPunkt> punkter, Arbeidssett& sett);
+
+} // namespace rvt

@@ -1,0 +1,40 @@
+#pragma once
+// The chain of the eight fixed reference systems: 1 ED50 cartesian, 2 ED50
+// geographic, 3 ED50 UTM, 4 NGO1948 Gauss-Krueger, 5 NGO1948 geographic
+// (longitude from Greenwich), 6 EUREF89 geographic, 7 EUREF89 UTM, 8 EUREF89
+// cartesian. Angles in radians, the rest in metres. A transformation walks
+// the chain one link at a time; NGO1948 and EUREF89 are joined by the
+// common points, ED50 and NGO1948 by grid polynomials.
+#include <cstdint>
+
+namespace rvt {
+
+struct Rvt2lan1Tilstand;
+
+// Status values of the chain itself.
+inline constexpr int32_t kStatusUtenforRekkevidde = 19;
+inline constexpr int32_t kStatusIngenAkseNed = 76;
+inline constexpr int32_t kStatusUtenforEd50 = 90;
+inline constexpr int32_t kStatusKode = 94;
+inline constexpr int32_t kStatusIngenAkseOpp = 96;
+
+// 19 when the position is not plausible in system `kode` (1 to 12); else 0.
+// For code 12 an X of magnitude below 0.0001 becomes 0.0001.
+int32_t CheckInputRange(int32_t kode, int32_t sone, double& c1, double c2, double c3);
+
+struct KjedeSvar {
+    double r1 = 0, r2 = 0, r3 = 0;
+    int32_t status = 0;
+    int32_t geoideStatus = 0;   // 0, or the geoid look-up's status (the result still holds)
+};
+
+// From a system to a system with a higher code (or to another zone of the
+// same grid system). `tilSone` is read and, where the chain chooses a zone or
+// axis, written; `hjelp` is the work argument of the common-point step.
+KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone, int32_t& tilSone, double c1,
+                  double c2, double c3, int32_t& hjelp);
+// From a system to one with a lower code.
+KjedeSvar ChainDown(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone, int32_t& tilSone, double c1,
+                    double c2, double c3, int32_t& hjelp);
+
+} // namespace rvt

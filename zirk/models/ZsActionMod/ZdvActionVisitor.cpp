@@ -1,0 +1,3 @@
+#include "ZdvActionVisitor.h"
+
+ZdvActionVisitor::~ZdvActionVisitor() = default;
