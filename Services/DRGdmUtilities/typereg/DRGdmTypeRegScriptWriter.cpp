@@ -50,15 +50,17 @@ std::string number(std::int64_t value)
     return DRGdmText::decimal(value);
 }
 
-// Three decimals, unless that would change the value.
+// Three decimals, or as many more as the value needs to come back unchanged.
 std::string realText(double value)
 {
-    const std::string three = DRGdmText::fixed(value, 3);
-    if (DRGdmText::leadingDouble(three) == value)
-        return three;
+    for (int decimals = 3; decimals <= 17; ++decimals) {
+        const std::string text = DRGdmText::fixed(value, decimals);
+        if (DRGdmText::leadingDouble(text) == value)
+            return text;
+    }
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : three;
+    return error == std::errc() ? std::string(buffer, end) : DRGdmText::fixed(value, 3);
 }
 
 // A text value goes in apostrophes when it holds ")" or "." or begins with one.
