@@ -371,8 +371,12 @@ void DRGdmTypeRegScriptParser::applyStructMembers(ZdiFeatureType* featureType, s
         bool orderReported = false;
         for (std::size_t i = 0; i < entry.lines.size(); ++i) {
             const StructMemberLine& member = entry.lines[i];
+            // The look-up reports the member's own line.
+            const int current = lineNumber_;
+            lineNumber_ = member.lineNumber;
             ZdiAttributeType* found =
                 findDefaultType(member.typeName, member.name, member.zozoName, "", member.uuid, conflicts);
+            lineNumber_ = current;
             if (found == nullptr) {
                 DRGdmTypeSupport::addConflict(
                     conflicts,

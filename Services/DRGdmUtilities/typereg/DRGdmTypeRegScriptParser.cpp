@@ -477,8 +477,11 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
                                                                       const std::string& standardFolder)
 {
     parseOptions(options);
-    std::ifstream in(slashes(fileName), std::ios::binary);
-    if (!in) {
+    std::error_code error;
+    std::ifstream in;
+    if (!fs::is_directory(slashes(fileName), error))
+        in.open(slashes(fileName), std::ios::binary);
+    if (!in.is_open()) {
         DRGdmTypeSupport::addConflict(&conflicts, DRGdmTypeSupport::message(90) + " (" + fileName + ")", 22);
         return nullptr;
     }

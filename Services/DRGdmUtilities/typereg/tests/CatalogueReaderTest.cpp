@@ -615,3 +615,74 @@ TEST(ConstraintTexts, TreesOfBothForms)
 }
 
 } // namespace
+
+namespace {
+
+// Damaged catalogues: lines cut, joined, repeated and shuffled. Whatever the reader
+// makes of them, it reports and returns; it never crashes.
+TEST(CatalogueReader, DamagedCataloguesNeverCrash)
+{
+    const std::string original = readFile(std::string(ZS_TESTDATA) + "/katalog.txt");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < original.size()) {
+        const std::size_t end = original.find('\n', start);
+        lines.push_back(original.substr(start, end - start));
+        start = end == std::string::npos ? original.size() : end + 1;
+    }
+    TempDir dir;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::string> damaged = lines;
+        for (int k = 0; k < 4; ++k) {
+            std::string& line = damaged[next(static_cast<std::uint32_t>(damaged.size()))];
+            switch (next(5)) {
+            case 0:
+                line = line.substr(0, next(static_cast<std::uint32_t>(line.size() + 1)));
+                break;
+            case 1:
+                std::swap(line, damaged[next(static_cast<std::uint32_t>(damaged.size()))]);
+                break;
+            case 2:
+                line.insert(next(static_cast<std::uint32_t>(line.size() + 1)), std::string(1, "\"';$(\\).{"[next(10)]));
+                break;
+            case 3:
+                damaged.insert(damaged.begin() + next(static_cast<std::uint32_t>(damaged.size())), line);
+                break;
+            default:
+                line.erase(next(static_cast<std::uint32_t>(line.size() + 1)), 3);
+                break;
+            }
+        }
+        std::string text;
+        for (const std::string& line : damaged)
+            text += line + "\n";
+        {
+            std::ofstream out(dir.file("d.txt"), std::ios::binary);
+            out << text;
+        }
+        ZdiConflictSet conflicts;
+        Registry r(DRGDM::importTypeRegistry("", dir.file("d.txt"), conflicts, ZS_TESTDATA));
+        if (r) {
+            ZdiConflictSet written;
+            DRGDM::exportTypeRegistry("", dir.file("w.txt"), r.get(), written);
+            ZdiConflictSet reread;
+            Registry back(DRGDM::importTypeRegistry("", dir.file("w.txt"), reread, ZS_TESTDATA));
+            EXPECT_TRUE(back) << text;
+        }
+    }
+}
+
+TEST(CatalogueReader, FolderIsNoFile)
+{
+    TempDir dir;
+    ZdiConflictSet conflicts;
+    EXPECT_EQ(DRGDM::importTypeRegistry("", dir.path().string(), conflicts, ""), nullptr);
+    EXPECT_EQ(count(conflicts, L("Feil ved åpning av fil"), 22), 1);
+}
+
+} // namespace

@@ -103,6 +103,7 @@ TEST(CatalogueWriter, AttributesOfFeatureTypes)
     historikk->addAttributeType(member);
     attributes->addDefaultAttributeType(syskodeDefault);
     attributes->addDefaultAttributeType(historikk);
+    attributes->addAttributeType(member);
 
     auto* veg = new ZdiFeatureType("Veg", "", false, 0);
     auto* syskode = new ZdiIntegerAttributeType("SYSKODE", "", "kode", false, 0, 1, nullptr);

@@ -234,7 +234,9 @@ TEST(Skeletons, AttributesFromTypes)
     EXPECT_EQ(skeleton->getAttribute(0)->type_str(), "ListAttribute");
     // A list or struct does not go into a list.
     ZdiListAttribute list("L", nullptr);
-    DRGDM::addAttribute(new ZdiListAttribute("x", nullptr), &list);
+    // The list stays the caller's.
+    auto refused = std::make_unique<ZdiListAttribute>("x", nullptr);
+    DRGDM::addAttribute(refused.get(), &list);
     DRGDM::writeAttribute(&structType, &list, false);
     EXPECT_EQ(list.numAttributes(), 0);
 }

@@ -277,7 +277,9 @@ TEST_F(Uniqueness, Verification)
     attributes->addDefaultAttributeType(stringDefault);
     auto* linked = new ZdiIntegerAttributeType("KOMM", "KOMM", "", false, 1, -1, nullptr);
     auto* wrong = new ZdiIntegerAttributeType("NAVN", "NAVN", "", false, 3, 2, nullptr);
-    auto* list = new ZdiListAttributeType("L", "L", "", false, 0, -1, new ZdiIntegerAttributeType);
+    auto* element = new ZdiIntegerAttributeType;
+    auto* list = new ZdiListAttributeType("L", "L", "", false, 0, -1, element);
+    attributes->addAttributeType(element);
     attributes->addAttributeType(linked);
     attributes->addAttributeType(wrong);
     attributes->addAttributeType(list);
