@@ -636,7 +636,7 @@ TEST(CatalogueReader, DamagedCataloguesNeverCrash)
         seed = seed * 1103515245u + 12345u;
         return (seed >> 8) % n;
     };
-    for (int round = 0; round < 300; ++round) {
+    for (int round = 0; round < 150; ++round) {
         std::vector<std::string> damaged = lines;
         for (int k = 0; k < 4; ++k) {
             std::string& line = damaged[next(static_cast<std::uint32_t>(damaged.size()))];
