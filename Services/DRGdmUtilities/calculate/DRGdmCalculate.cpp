@@ -2,7 +2,7 @@
 
 #include "DRGdmCalcArc.h"
 #include "DRGdmCalcKinds.h"
-#include "DRGdmCalcMessages.h"
+#include "DRGdmMessages.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmVector.h"
 #include "ZdiArc.h"
@@ -431,7 +431,7 @@ bool DRGdmCalculate::interpolateHeight(const ZdiPosition* start, const ZdiPositi
     // Without a position there is nothing to weigh; reported like missing heights.
     if (!isPosition3D(start) || !isPosition3D(end) || heightOf(start) < -89000.0 ||
         heightOf(end) < -89000.0 || position == nullptr) {
-        addMessage(conflicts, 14, 0, 0, 0, nullptr);
+        DRGDM::addConflict(14, 0, 0, 0, nullptr, conflicts);
         return false;
     }
     const double zs = heightOf(start);

@@ -4,7 +4,7 @@
 
 #include "DRGdmCalcArc.h"
 #include "DRGdmCalcKinds.h"
-#include "DRGdmCalcMessages.h"
+#include "DRGdmMessages.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmPositionGenerator.h"
 #include "ZdiArc.h"
@@ -140,7 +140,7 @@ double DRGdmCalculate::computeDistanceAlongLine(ZdiPolyline* line, const ZdiPosi
         return 0.0;
     const int n = line->numPositions();
     if (start >= n) {
-        addMessage(conflicts, 11, 21, 0, 0, nullptr);
+        DRGDM::addConflict(11, 21, 0, 0, nullptr, conflicts);
         return 0.0;
     }
     const int r = start >= 0 ? start : n - 1;
@@ -198,17 +198,17 @@ bool DRGdmCalculate::generatePosition(ZdiPolyline* line, std::vector<ZdiAttribut
                                       ZdiConflictSet* conflicts)
 {
     if (line == nullptr) {
-        addMessage(conflicts, 50, 0, 5, 0, nullptr);
+        DRGDM::addConflict(50, 0, 5, 0, nullptr, conflicts);
         return false;
     }
     const int n = line->numPositions();
     if (n != 3 && n != 5 && n != 7 && n != 9) {
-        addMessage(conflicts, 49, 0, 5, 0, nullptr, {std::to_string(n)});
+        DRGDM::addConflict(49, 0, 5, 0, nullptr, conflicts, static_cast<long>(n));
         return false;
     }
     for (int i = 0; i < n; ++i) {
         if (line->getPosition(static_cast<std::uint32_t>(i)) == nullptr) {
-            addMessage(conflicts, 50, 0, 5, 0, nullptr);
+            DRGDM::addConflict(50, 0, 5, 0, nullptr, conflicts);
             return false;
         }
     }

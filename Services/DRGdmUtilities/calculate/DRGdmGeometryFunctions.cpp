@@ -1,9 +1,10 @@
 #include "DRGdmGeometryFunctions.h"
 
+#include "DRGdmAttribute.h"
 #include "DRGdmCalcKinds.h"
 #include "DRGdmVector.h"
 #include "ZdiAttribute.h"
-#include "ZdiAttributeType.h"
+#include "ZdiConflict.h"
 #include "ZdiCurve.h"
 #include "ZdiFeature.h"
 #include "ZdiPoint.h"
@@ -20,74 +21,6 @@ using drgdm::calc::as;
 using drgdm::calc::is;
 
 namespace {
-
-// ASCII letters compared without regard to case; other bytes as they are.
-bool sameName(const std::string& a, const char* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
-        if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
-// The ZOZO name of an attribute: its type's, else its own name.
-std::string zozoName(const ZdiAttribute* attribute)
-{
-    const ZdiAttributeType* type = attribute->getAttributeType();
-    if (type == nullptr)
-        return attribute->getName();
-    std::string name = type->getZOZOName();
-    return name.empty() ? type->getName() : name;
-}
-
-int countOf(ZdiBase* holder)
-{
-    if (auto* p = as<ZdiPosition2DWAttributes>(holder))
-        return p->numAttributes();
-    if (auto* p = as<ZdiPosition3DWAttributes>(holder))
-        return p->numAttributes();
-    if (auto* geo = dynamic_cast<ZdiGeoObject*>(holder))
-        return geo->numAttributes();
-    return 0;
-}
-
-ZdiAttribute* attributeOf(ZdiBase* holder, int i)
-{
-    const auto index = static_cast<std::uint32_t>(i);
-    if (auto* p = as<ZdiPosition2DWAttributes>(holder))
-        return p->getAttribute(index);
-    if (auto* p = as<ZdiPosition3DWAttributes>(holder))
-        return p->getAttribute(index);
-    if (auto* geo = dynamic_cast<ZdiGeoObject*>(holder))
-        return geo->getAttribute(index);
-    return nullptr;
-}
-
-// The first struct attribute "BUE" of a holder.
-ZdiStructAttribute* arcAttribute(ZdiBase* holder)
-{
-    const int n = countOf(holder);
-    for (int i = 0; i < n; ++i) {
-        auto* group = as<ZdiStructAttribute>(attributeOf(holder, i));
-        if (group != nullptr && sameName(zozoName(group), "BUE"))
-            return group;
-    }
-    return nullptr;
-}
-
-ZdiAttribute* member(ZdiStructAttribute* group, const char* name)
-{
-    const int n = group->numAttributes();
-    for (int i = 0; i < n; ++i) {
-        ZdiAttribute* m = group->getAttribute(static_cast<std::uint32_t>(i));
-        if (m != nullptr && sameName(zozoName(m), name))
-            return m;
-    }
-    return nullptr;
-}
 
 // The first and the last position of a curve walked with the given sign.
 bool curveEnds(ZdiCurve* curve, bool reversed, ZdiPosition*& first, ZdiPosition*& last)
@@ -134,40 +67,33 @@ namespace DRGDM {
 
 bool getRadius(ZdiBase* object, double& radius, bool& large)
 {
-    ZdiStructAttribute* group = arcAttribute(object);
-    auto* value = group != nullptr ? as<ZdiRealAttribute>(member(group, "RADIUS")) : nullptr;
+    DRGdmAttribute access;
+    auto* value = as<ZdiRealAttribute>(access.findAttributeIn(object, "BUE$RADIUS", 0));
     if (value == nullptr) {
         radius = 0.0;
         large = false;
         return false;
     }
     radius = value->getValue();
-    if (auto* flag = as<ZdiIntegerAttribute>(member(group, "STORBUE")))
+    if (auto* flag = as<ZdiIntegerAttribute>(access.findAttributeIn(object, "BUE$STORBUE", 0)))
         large = flag->getValue() == 1;
     return true;
 }
 
-bool setRadius(ZdiPosition* position, double radius, bool large, ZdiConflictSet*)
+bool setRadius(ZdiPosition* position, double radius, bool large, ZdiConflictSet* conflicts)
 {
     if (!drgdm::calc::isPositionWithAttributes(position))
         return false;
-    ZdiStructAttribute* group = arcAttribute(position);
-    if (group == nullptr) {
-        group = new ZdiStructAttribute("BUE", nullptr);
-        if (auto* p = as<ZdiPosition2DWAttributes>(position))
-            p->addAttribute(group);
-        else
-            static_cast<ZdiPosition3DWAttributes*>(position)->addAttribute(group);
-    }
-    if (auto* value = as<ZdiRealAttribute>(member(group, "RADIUS")))
-        value->setValue(radius);
-    else
-        group->addAttribute(new ZdiRealAttribute("RADIUS", nullptr, radius));
-    if (auto* flag = as<ZdiIntegerAttribute>(member(group, "STORBUE")))
-        flag->setValue(large ? 1 : 0);
-    else
-        group->addAttribute(new ZdiIntegerAttribute("STORBUE", nullptr, large ? 1 : 0));
-    return true;
+    // Setting by path needs a set for its reports; without one they are dropped.
+    ZdiConflictSet own;
+    ZdiConflictSet* reports = conflicts != nullptr ? conflicts : &own;
+    DRGdmAttribute access;
+    const bool set = access.setAttributeTo(position, nullptr, "BUE$RADIUS",
+                                           new ZdiRealAttribute("", nullptr, radius), 0,
+                                           reports) != nullptr;
+    access.setAttributeTo(position, nullptr, "BUE$STORBUE",
+                          new ZdiIntegerAttribute("", nullptr, large ? 1 : 0), 0, reports);
+    return set;
 }
 
 ZdiShape* getShape(ZdiGeoObject* object, int index)
