@@ -106,9 +106,10 @@ public:
     // --- Closest features, segments and positions ----------------------------------------
 
     // Up to five composites nearest to P, nearest first; surfaces that contain P rank
-    // after every line and point within maxDistance.
+    // after every line and point within maxDistance. Paths and multi points are not
+    // searched; each one met is told to the conflict set when one is given.
     bool findClosest(ZdiGeodataSet* set, const ZdiPosition* p, std::vector<unsigned>& indices,
-                     double maxDistance);
+                     double maxDistance, ZdiConflictSet* conflicts = nullptr);
     // The object's shape and the segment nearest to (x = second, y = first).
     bool findClosestVector(ZdiGeoObject* object, double& first, double& second, ZdiShape*& shape,
                            int& index);
