@@ -2,6 +2,7 @@
 
 #include "DRGdmAttribute.h"
 #include "DRGdmCalcKinds.h"
+#include "DRGdmIterate.h"
 #include "DRGdmVector.h"
 #include "ZdiAttribute.h"
 #include "ZdiConflict.h"
@@ -158,6 +159,11 @@ double getArea(ZdiSpatialObject* spatial)
     DRGdmVector rings;
     rings.addSpatial(spatial, 0, 0, false);
     return std::fabs(rings.getNetArea());
+}
+
+std::int32_t numArcs(ZdiGeoObject* object)
+{
+    return DRGdmIterateSpatial::numArcs(object);
 }
 
 ZdiAttribute* getCoordinateAttribute(double x, double y, double height)

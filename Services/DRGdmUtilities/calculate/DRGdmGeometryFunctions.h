@@ -47,6 +47,9 @@ DRGDM_EXPORT double getGapXY(ZdiSpatialPropertyObject* spatial);
 // The area of a ring or surface (exterior less interiors, arcs included), positive.
 DRGDM_EXPORT double getArea(ZdiSpatialObject* spatial);
 
+// The number of arc shapes and arc positions of the curve segments of an object.
+DRGDM_EXPORT std::int32_t numArcs(ZdiGeoObject* object);
+
 // Plane length of all curves of an object; 0 for null.
 DRGDM_EXPORT double getLength(ZdiGeoObject* object);
 // 3D length; -1 when a segment lacks heights or an arc cannot be formed; 0 for null.

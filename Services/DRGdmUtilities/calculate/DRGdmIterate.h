@@ -99,6 +99,27 @@ public:
     // All positions as plane points in walk order (empty for a null object).
     static std::unique_ptr<std::vector<hgPoint2D>> getHgPoints(ZdiSpatialPropertyObject* object);
 
+    // Walks of the spatial method objects (no positions are offered).
+    // Arcs of the curve segments reached: arc shapes and positions carrying "BUE$RADIUS".
+    static std::int32_t numArcs(ZdiGeoObject* object);
+    static std::int32_t numInteriors(ZdiGeoObject* object);
+    // Every positive persistent identifier reached becomes negative.
+    static void setPersistentIdNegative(ZdiGeoObject* object);
+    // The shapes of the simple spatials reached, up to the first path, complex surface
+    // or boundary; they stay the model's.
+    static std::vector<ZdiShape*> getShapes(ZdiGeoObject* object);
+    // A path or surface is reached.
+    static bool isSurface(ZdiGeoObject* object);
+    // Turns every reference to the curve; true when one was turned.
+    static bool changeDirection(ZdiGeoObject* object, ZdiCurve* curve);
+    // The first path or boundary that refers to the curve, or null.
+    static ZdiSpatialPropertyObject* findSpatialReferringCurve(ZdiGeoObject* object, ZdiCurve* curve);
+    // The place of the curve in the first path or boundary that refers to it (0 also
+    // when none does).
+    static std::int32_t findIndexOfCurve(ZdiGeoObject* object, ZdiCurve* curve);
+    // The persistent identifiers (modulo 100000000) of the curve segments reached.
+    static std::vector<std::int64_t> getReferredFeaturePersistentIDs(ZdiFeature* feature);
+
 private:
     DRGdmIterateSpatialMethodInterface* method_;
     DRGdmIterateShape* shapes_;

@@ -1,6 +1,7 @@
 // The walks over shapes and spatials, and the measures gathered on them.
 #include "DRGdmIterate.h"
 #include "DRGdmShapeMethods.h"
+#include "DRGdmSpatialMethods.h"
 #include "TestModel.h"
 #include "hgPoint2D.h"
 
@@ -266,4 +267,78 @@ TEST(ShapeLengths, ArcsAnd3D)
 
     std::unique_ptr<ZdiGeometrySurface> circle(new ZdiGeometrySurface(nullptr, nullptr, new ZdiCircle(2, pos(0, 0))));
     EXPECT_NEAR(DRGDM::getLength(circle.get()), 4 * M_PI, 1e-12);
+}
+
+// The spatial method objects.
+
+TEST(SpatialMethods, ArcsInteriorsAndSurfaces)
+{
+    std::unique_ptr<ZdiFeature> f = feature({curve(lineOf({pos(0, 0), arcPos(1, 1, 2), arcPos(2, 0, 2)})),
+                                             curve(new ZdiArc(pos(0, 0), pos(1, 1), pos(2, 0)))});
+    EXPECT_EQ(DRGdmIterateSpatial::numArcs(f.get()), 3);
+    EXPECT_EQ(DRGDM::numArcs(f.get()), 3);
+    std::unique_ptr<ZdiCurveSegment> lone(curve(lineOf({arcPos(1, 1, 2)})));
+    EXPECT_EQ(DRGdmIterateSpatial::numArcs(lone.get()), 0) << "a polyline of one position";
+
+    // A curve shared by two references of a boundary counts twice.
+    ZdiCurveSegment* shared = curve(lineOf({pos(0, 0), arcPos(1, 1, 2)}));
+    std::unique_ptr<ZdiBoundary> twice(boundary({{shared, false}, {shared, true}}));
+    EXPECT_EQ(DRGdmIterateSpatial::numArcs(twice.get()), 2);
+
+    auto* complex = new ZdiComplexSurface(nullptr, nullptr, boundary({{curve(square(0, 0, 10)), false}}));
+    complex->addInterior(boundary({{curve(square(1, 1, 1)), false}}));
+    complex->addInterior(boundary({{curve(square(3, 3, 1)), false}}));
+    std::unique_ptr<ZdiFeature> s = feature({complex});
+    EXPECT_EQ(DRGdmIterateSpatial::numInteriors(s.get()), 2);
+    std::unique_ptr<ZdiBoundary> one(boundary({{curve(square(0, 0, 1)), false}}));
+    EXPECT_EQ(DRGdmIterateSpatial::numInteriors(one.get()), 0);
+
+    EXPECT_TRUE(DRGdmIterateSpatial::isSurface(s.get()));
+    std::unique_ptr<ZdiFeature> withPath = feature({point(0, 0), path({{curve(square(0, 0, 1)), false}})});
+    EXPECT_TRUE(DRGdmIterateSpatial::isSurface(withPath.get()));
+    EXPECT_FALSE(DRGdmIterateSpatial::isSurface(f.get()));
+    EXPECT_FALSE(DRGdmIterateSpatial::isSurface(nullptr));
+}
+
+TEST(SpatialMethods, IdentifiersAndShapes)
+{
+    ZdiCurveSegment* c = curve(line({{0, 0}, {1, 0}}), 17);
+    std::unique_ptr<ZdiFeature> f = feature({c, curve(line({{0, 0}, {1, 1}}), 0), curve(line({{0, 0}, {2, 1}}), -5)});
+    f->setPersistentID(3);
+    DRGdmIterateSpatial::setPersistentIdNegative(f.get());
+    EXPECT_EQ(f->getPersistentID(), -3);
+    EXPECT_EQ(c->getPersistentID(), -17);
+    EXPECT_EQ(f->getSpatial(1)->getPersistentID(), 0);
+    EXPECT_EQ(f->getSpatial(2)->getPersistentID(), -5);
+
+    std::unique_ptr<ZdiFeature> ids = feature({curve(line({{0, 0}, {1, 0}}), 12 * 100000000LL + 42),
+                                               curve(line({{0, 0}, {1, 0}}), -(12 * 100000000LL + 42))});
+    EXPECT_EQ(DRGdmIterateSpatial::getReferredFeaturePersistentIDs(ids.get()), (std::vector<std::int64_t>{42, -42}));
+
+    ZdiSinglePoint* pt = point(1, 2);
+    std::unique_ptr<ZdiFeature> mixed = feature({pt, path({{curve(square(0, 0, 1)), false}}), curve(line({{0, 0}, {1, 0}}))});
+    EXPECT_EQ(DRGdmIterateSpatial::getShapes(mixed.get()), (std::vector<ZdiShape*>{pt->getPosition()}));
+}
+
+TEST(SpatialMethods, CurveReferences)
+{
+    ZdiCurveSegment* c = curve(line({{0, 0}, {1, 0}}));
+    ZdiCurveSegment* other = curve(line({{1, 0}, {0, 0}}));
+    std::unique_ptr<ZdiFeature> f = feature({boundary({{other, false}, {c, true}, {c, false}})});
+    auto* ring = static_cast<ZdiBoundary*>(f->getSpatial(0));
+    EXPECT_TRUE(DRGdmIterateSpatial::changeDirection(f.get(), c));
+    EXPECT_FALSE(ring->getCurve(1)->isSigned());
+    EXPECT_TRUE(ring->getCurve(2)->isSigned());
+    EXPECT_FALSE(ring->getCurve(0)->isSigned());
+    EXPECT_TRUE(DRGdmIterateSpatial::changeDirection(f.get(), c));
+    EXPECT_TRUE(ring->getCurve(1)->isSigned());
+    EXPECT_FALSE(ring->getCurve(2)->isSigned());
+
+    EXPECT_EQ(DRGdmIterateSpatial::findSpatialReferringCurve(f.get(), c), ring);
+    EXPECT_EQ(DRGdmIterateSpatial::findIndexOfCurve(f.get(), c), 1);
+    EXPECT_EQ(DRGdmIterateSpatial::findIndexOfCurve(f.get(), other), 0);
+    std::unique_ptr<ZdiCurveSegment> stranger(curve(line({{5, 5}, {6, 6}})));
+    EXPECT_EQ(DRGdmIterateSpatial::findSpatialReferringCurve(f.get(), stranger.get()), nullptr);
+    EXPECT_EQ(DRGdmIterateSpatial::findIndexOfCurve(f.get(), stranger.get()), 0);
+    EXPECT_FALSE(DRGdmIterateSpatial::changeDirection(f.get(), stranger.get()));
 }
