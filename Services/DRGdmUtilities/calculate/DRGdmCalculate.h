@@ -30,6 +30,7 @@ class ZdiCircle;
 class ZdiConflictSet;
 class ZdiCurveSegment;
 class ZdiFeature;
+class ZdiBase;
 class ZdiGeoObject;
 class ZdiGeodataSet;
 class ZdiPolyline;
@@ -218,9 +219,10 @@ public:
     // --- Arcs and circles to polylines ------------------------------------------------
 
     // Rewrites every arc of a geo object (and, when asked, every circle surface) in place
-    // as straight segments. The visited set keeps shared curves from being done twice.
+    // as straight segments. The visited set (objects met) keeps shared curves from being
+    // done twice; a geodata set makes its own.
     bool arcsToPolylines(ZdiGeoObject* geo, ZdiConflictSet* conflicts, bool circlesToo,
-                         std::set<std::int64_t>* visited);
+                         std::set<const ZdiGeoObject*>* visited);
     // Appends the densified arc from start to end as new 2D positions.
     bool appendArcPositions(ZdiPolyline* polyline, const ZdiPosition* start, const ZdiPosition* end,
                             double radius, bool largeArc);
