@@ -71,6 +71,19 @@ public:
         return Geom(GEOSBuffer_r(ctx_, g, width, quadrantSegments), {ctx_});
     }
 
+    // The offset curve at a width (left for a positive one), round or mitre joins.
+    Geom offsetCurve(const GEOSGeometry* g, double width, bool mitre = false, int quadrantSegments = 64) const
+    {
+        return Geom(GEOSOffsetCurve_r(ctx_, g, width, quadrantSegments, mitre ? GEOSBUF_JOIN_MITRE : GEOSBUF_JOIN_ROUND,
+                                      10.0),
+                    {ctx_});
+    }
+
+    Geom bufferMitre(const GEOSGeometry* g, double width) const
+    {
+        return Geom(GEOSBufferWithStyle_r(ctx_, g, width, 64, GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_MITRE, 10.0), {ctx_});
+    }
+
     double hausdorff(const GEOSGeometry* a, const GEOSGeometry* b, double densify = 0.0) const
     {
         double d = -1.0;
