@@ -4,6 +4,7 @@
 #include "DRGdmVector.h"
 #include "Geos.h"
 #include "TestModel.h"
+#include "ZdiAttribute.h"
 
 #include <gtest/gtest.h>
 
@@ -240,4 +241,66 @@ TEST(RingVector, DistanceToPointList)
     DRGdmVector empty;
     EXPECT_EQ(empty.getDistance(&top, segment), 1e9);
     EXPECT_EQ(segment, 0xFFFFFFFFu);
+}
+
+TEST(GeometryFunctions, ShapesSurfacesGapsAndAreas)
+{
+    ZdiCurveSegment* c1 = curve(line({{0, 0}, {10, 0}}));
+    ZdiCurveSegment* c2 = curve(line({{10, 0.5}, {10, 10}, {0, 10}}));
+    ZdiCurveSegment* c3 = curve(line({{0, 0}, {0, 9.8}}));
+    std::unique_ptr<ZdiBoundary> ring(boundary({{c1, false}, {c2, false}, {c3, true}}));
+    EXPECT_EQ(DRGDM::getShape(ring.get(), 0), c1->getShape());
+    EXPECT_EQ(DRGDM::getShape(ring.get(), 1), nullptr);
+    EXPECT_NEAR(DRGDM::getGapXY(ring.get()), 0.5, 1e-12) << "the gap at (10, 0)";
+    std::unique_ptr<ZdiPath> p(path({{curve(line({{0, 0}, {1, 0}})), false}, {curve(line({{1, 0.3}, {2, 0}})), false}}));
+    EXPECT_NEAR(DRGDM::getGapXY(p.get()), 0.3, 1e-12);
+    EXPECT_EQ(DRGDM::getGapXY(c1), 0);
+
+    std::unique_ptr<ZdiFeature> f = feature({point(1, 1), polygonSurface({{0, 0}, {4, 0}, {4, 4}, {0, 0}})});
+    EXPECT_EQ(DRGDM::getSurface(f.get()), f->getSpatial(1));
+    EXPECT_EQ(DRGDM::getShape(f.get(), 0), static_cast<ZdiSinglePoint*>(f->getSpatial(0))->getPosition());
+    EXPECT_NEAR(DRGDM::getArea(f->getSpatial(1)), 8, 1e-12);
+
+    // A disc of four arcs, either way round: pi r^2.
+    for (double r : {10.0, -10.0}) {
+        std::unique_ptr<ZdiCurveSegment> disc(curve(lineOf({pos(10, 0), arcPos(0, 10 * (r < 0 ? 1 : -1), r),
+                                                             arcPos(-10, 0, r), arcPos(0, 10 * (r < 0 ? -1 : 1), r),
+                                                             arcPos(10, 0, r)})));
+        EXPECT_NEAR(DRGDM::getArea(disc.get()), M_PI * 100, 1e-6) << r;
+    }
+
+    std::unique_ptr<ZdiAttribute> coordinate(DRGDM::getCoordinateAttribute(1, 2, -90000));
+    auto* s = dynamic_cast<ZdiStructAttribute*>(coordinate.get());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getName(), "KOORDINAT");
+    ASSERT_EQ(s->numAttributes(), 2);
+    EXPECT_EQ(s->getAttribute(1)->getName(), "\xD8ST");
+    std::unique_ptr<ZdiAttribute> high(DRGDM::getCoordinateAttribute(1, 2, 5));
+    EXPECT_EQ(static_cast<ZdiStructAttribute*>(high.get())->numAttributes(), 3);
+}
+
+TEST(GeometryFunctions, VectorsCopiedAndRadiiWritten)
+{
+    std::unique_ptr<ZdiCurveSegment> c(curve(line({{0, 0}, {1, 0}, {1, 1}}), 5));
+    DRGdmVector v;
+    DRGdmVector::Rings rings;
+    v.getVector(c.get(), rings);
+    ASSERT_EQ(rings.size(), 1u);
+    EXPECT_EQ(rings[0].size(), 3u);
+    EXPECT_EQ(rings[0][0].id, 5);
+    v.setRings(rings);
+    EXPECT_EQ(v.getPosition(0, 2), c->getShape()->getEndPosition());
+
+    ZdiPosition2DWAttributes p(0, 0, nullptr);
+    EXPECT_TRUE(DRGDM::setRadius(&p, -7.5, true, nullptr));
+    EXPECT_TRUE(DRGDM::setRadius(&p, 3, false, nullptr)) << "written over";
+    double r = 0;
+    bool large = true;
+    EXPECT_TRUE(DRGDM::getRadius(&p, r, large));
+    EXPECT_EQ(r, 3);
+    EXPECT_FALSE(large);
+    ZdiPosition2D plain(0, 0);
+    EXPECT_FALSE(DRGDM::setRadius(&plain, 3, false, nullptr));
+    EXPECT_FALSE(DRGDM::getRadius(&plain, r, large));
+    EXPECT_EQ(r, 0);
 }
