@@ -23,9 +23,9 @@ using drgdm::is;
 
 namespace {
 
-void report(ZdiConflictSet* conflicts, const std::string& text)
+void report(ZdiConflictSet* conflicts, const std::string& text, int level = 21)
 {
-    drgdm::addPlainConflict(conflicts, "DRGdmAttribute::setAttribute : " + text, 21, 0);
+    drgdm::addPlainConflict(conflicts, "DRGdmAttribute::setAttribute : " + text, level, 0);
 }
 
 bool isSingle(const ZdiAttribute* attribute)
@@ -109,7 +109,8 @@ ZdiAttribute* DRGdmAttribute::setAttribute(ZdiAttribute* existing, ZdiAttributeT
         if (!drgdm::startsWith(typeClass, valueClass)) {
             report(conflicts, "mismatch attributetype and attribute.\nZOZOName : " +
                                   type->getZOZOName() + ", attribute is : " + valueClass +
-                                  ", AttributeType : " + typeClass + "\n");
+                                  ", AttributeType : " + typeClass + "\n",
+                   0);
             value = drgdm::types::mapAttribute(0, owned.release(), type, conflicts, false);
             owned.reset(value);
             if (value == nullptr)

@@ -4,7 +4,6 @@
 namespace drgdm::names {
 
 inline constexpr const char* hoyde = "H\xD8YDE";
-inline constexpr const char* hoydeLower = "h\xF8yde";
 inline constexpr const char* storsteHoyde = "ST\xD8RSTE-H\xD8YDE";
 inline constexpr const char* minsteHoyde = "MINSTE-H\xD8YDE";
 inline constexpr const char* harHoyde = "HAR-H\xD8YDE";

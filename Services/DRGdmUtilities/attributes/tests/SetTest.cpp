@@ -90,12 +90,14 @@ TEST(Set, TypedPrimitive)
                                        L("HØYDE") +
                                        ", attribute is : IntegerAttribute, AttributeType : "
                                        "RealAttributeType\n"});
+    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 0);
     conflicts.clearConflicts();
 
     // Nothing may follow a primitive in the path.
     access.setAttributeTo(feature.get(), type, (L("HØYDE") + "$X").c_str(), t::real("", 1), 0, &conflicts);
     EXPECT_EQ(t::texts(conflicts),
               std::vector<std::string>{prefix + "mismatch attribute type is primitive, name is not last in path."});
+    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 21);
     EXPECT_EQ(feature->numAttributes(), 1);
 }
 

@@ -87,7 +87,7 @@ TEST(ValueFromText, ByTheKindOfTheType)
         }
     }
     ZdiConflictSet conflicts;
-    access.validateConstraints(number, "12,5", &conflicts);
+    std::unique_ptr<ZdiAttribute> fallback(access.validateConstraints(number, "12,5", &conflicts));
     EXPECT_EQ(conflicts.getConflict(0)->getDescription(), "Feil ved tolking av tallverdi. I 12,5");
     EXPECT_EQ(access.validateConstraints(types.list("L", number), "1", nullptr), nullptr);
 }
