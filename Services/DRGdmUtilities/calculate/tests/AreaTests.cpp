@@ -213,7 +213,8 @@ TEST(InsidePosition, SlopeAngles)
     EXPECT_NEAR(angle, 3 * M_PI / 2, 1e-9) << "low edge on the right";
 
     std::unique_ptr<ZdiFeature> flat(sloped(3, 3.1, 3.05, 3));
-    inside = pos(1, 1);
+    ZdiPosition2D sentinel(1, 1);
+    inside = &sentinel;
     EXPECT_FALSE(calc.getSlopeAngle(flat.get(), inside, angle));
     EXPECT_EQ(inside, nullptr);
     std::unique_ptr<ZdiFeature> plain = feature({polygonSurface({{0, 0}, {10, 0}, {10, 10}, {0, 0}})});
