@@ -1,7 +1,8 @@
 #pragma once
 // The copy of one composed type registry into another along the source's feature-type
-// group tree, and the walk over registries that collects what the copy needs. The
-// services' own copy of these operations (they are internal to this library).
+// group tree, and the walk over registries that collects what the copy needs. Internal
+// to the type-registry services: the utilities library's registry copy follows other
+// rules (default types by name, role types, negative ids), so the two are kept apart.
 #include <cstdint>
 #include <map>
 #include <set>

@@ -187,7 +187,7 @@ ZdiComposedTypeRegistry* TypeRegistryCloneContext::cloneTypeRegistry(ZdiComposed
     return composed.release();
 }
 
-ZdiAttributeType* TypeRegistryCloneContext::clonePrimitive(ZdiAttributeType* source,
+ZdiAttributeType* TypeRegistryCloneContext::cloneWithIdentity(ZdiAttributeType* source,
                                                           bool keepIdentity) const
 {
     auto* clone = static_cast<ZdiAttributeType*>(source->clone());
@@ -204,7 +204,7 @@ ZdiAttributeType* TypeRegistryCloneContext::cloneAttributeType(ZdiAttributeType*
         return nullptr;
     const std::int64_t id = source->getPersistentID();
     if (TypeRegistryLookup::isPrimitive(source)) {
-        ZdiAttributeType* clone = clonePrimitive(source, keepIdentity);
+        ZdiAttributeType* clone = cloneWithIdentity(source, keepIdentity);
         allClones[id] = clone;
         records[id] = {source, clone};
         addTo(target, clone, asDefault);
@@ -286,7 +286,7 @@ ZdiAttributeType* TypeRegistryCloneContext::cloneStruct(ZdiStructAttributeType* 
             ZdiAttributeType* memberClone =
                 keepIdentity ? recorded<ZdiAttributeType>(member->getPersistentID()) : nullptr;
             if (memberClone == nullptr) {
-                memberClone = clonePrimitive(member, keepIdentity);
+                memberClone = cloneWithIdentity(member, keepIdentity);
                 addTo(target, memberClone, asDefault);
             }
             clone->addAttributeType(memberClone);
@@ -346,12 +346,12 @@ ZdiFeatureType* TypeRegistryCloneContext::cloneFeatureType(ZdiFeatureType* sourc
         ZdiAttributeType* use =
             keepIdentity ? recorded<ZdiAttributeType>(type->getPersistentID()) : nullptr;
         if (use == nullptr) {
-            use = clonePrimitive(type, keepIdentity);
+            use = cloneWithIdentity(type, keepIdentity);
             if (ZdiStructAttributeType* structClone = TypeRegistryLookup::asStruct(use)) {
                 structClone->clearAttributeTypes();
                 for (ZdiAttributeType* member : TypeRegistryLookup::asStruct(type)->attribute_types())
                     if (member != nullptr)
-                        structClone->addAttributeType(clonePrimitive(member, keepIdentity));
+                        structClone->addAttributeType(cloneWithIdentity(member, keepIdentity));
             }
         }
         clone->addAttributeType(use);

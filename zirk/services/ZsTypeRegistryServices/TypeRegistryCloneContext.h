@@ -47,7 +47,8 @@ public:
 private:
     template <class T>
     T* recorded(std::int64_t id) const;
-    ZdiAttributeType* clonePrimitive(ZdiAttributeType* source, bool keepIdentity) const;
+    // A model clone of the type, with its source's identity when keepIdentity.
+    ZdiAttributeType* cloneWithIdentity(ZdiAttributeType* source, bool keepIdentity) const;
     ZdiAttributeType* cloneStruct(ZdiStructAttributeType* source, ZdiAttributeTypeRegistry* target,
                                   bool asDefault, bool keepIdentity);
     // A struct clone given up on: forgotten by the maps and by the structs of target.
