@@ -60,8 +60,20 @@ inline constexpr bool hgRelationMeets(int code)
     return code >= 0 && code <= 9 && ((0x2F9 >> code) & 1) != 0;
 }
 
-// The other operand's view of a containment relation (1 <-> 8).
+// The other operand's view of a containment relation: contains and inside
+// (1 <-> 8), with or without touching (6 <-> 9).
 inline constexpr int hgConverseRelation(int code)
 {
-    return code == hgRelInside ? hgRelContains : code == hgRelContains ? hgRelInside : code;
+    switch (code) {
+    case hgRelInside:
+        return hgRelContains;
+    case hgRelContains:
+        return hgRelInside;
+    case hgRelInsideTouching:
+        return hgRelContainsTouching;
+    case hgRelContainsTouching:
+        return hgRelInsideTouching;
+    default:
+        return code;
+    }
 }

@@ -1,6 +1,7 @@
 #include "hgLine3D.h"
 
 #include "hgExact.h"
+#include "hgFixedVector3D.h"
 
 hgLine3D::~hgLine3D() = default;
 
@@ -38,6 +39,11 @@ bool hgLine3D::set(const hgPoint3D& p, const hgVector3D& v)
     if (!q.isDefined())
         dx = dy = dz = hgUndefined;
     return isValid();
+}
+
+bool hgLine3D::set(const hgFixedVector3D& segment)
+{
+    return set(segment.startPoint(), static_cast<const hgVector3D&>(segment));
 }
 
 bool hgLine3D::isValid() const

@@ -2,6 +2,8 @@
 // An infinite straight line in space: an origin and a direction.
 #include "hgVector3D.h"
 
+class hgFixedVector3D;
+
 class HG_EXPORT hgLine3D {
 public:
     double x = hgUndefined;
@@ -15,6 +17,8 @@ public:
     hgLine3D(double x1, double y1, double z1, double x2, double y2, double z2) { set(x1, y1, z1, x2, y2, z2); }
     hgLine3D(const hgPoint3D& p1, const hgPoint3D& p2) { set(p1, p2); }
     hgLine3D(const hgPoint3D& p, const hgVector3D& v) { set(p, v); }
+    // Through the segment: its start and (start + vector) - start.
+    explicit hgLine3D(const hgFixedVector3D& segment) { set(segment); }
     hgLine3D(const hgLine3D&) = default;
     hgLine3D& operator=(const hgLine3D&) = default;
     virtual ~hgLine3D();
@@ -24,6 +28,7 @@ public:
     bool set(const hgPoint3D& p1, const hgPoint3D& p2);
     // The direction is (p + v) - p.
     bool set(const hgPoint3D& p, const hgVector3D& v);
+    bool set(const hgFixedVector3D& segment);
     void clear() { x = y = z = dx = dy = dz = hgUndefined; }
 
     bool isValid() const;

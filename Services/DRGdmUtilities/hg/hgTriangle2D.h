@@ -2,6 +2,8 @@
 // A triangle of three corners; its signed area gives the orientation test.
 #include "hgPoint2D.h"
 
+class hgFixedVector2D;
+
 class HG_EXPORT hgTriangle2D {
 public:
     double x1 = hgUndefined;
@@ -46,8 +48,37 @@ public:
     }
     bool operator!=(const hgTriangle2D& t) const { return !(*this == t); }
 
+    // Edges 1: corner 1 to 2, 2: corner 2 to 3, 3: corner 3 to 1.
+    hgFixedVector2D edge(int i) const;
+    hgFixedVector2D segment(int i, int j) const;
+    // From corner 2 to the middle of corners 1 and 3.
+    hgFixedVector2D middleCornerMedian() const;
+    // From the foot of corner i on the opposite side's line to corner i.
+    hgFixedVector2D altitude(int i) const;
+    double centroidX() const { return ((x1 + x2) + x3) / 3.0; }
+    double centroidY() const { return ((y1 + y2) + y3) / 3.0; }
+    hgPoint2D centroid() const { return {centroidX(), centroidY()}; }
+    double minX() const;
+    double minY() const;
+    double maxX() const;
+    double maxY() const;
+    // Interior angle at corner 2, [0, pi].
+    double middleCornerAngle() const;
+    double sideLength(int i) const;
+    double perimeter() const;
+
     // Positive for counter-clockwise corners, exactly 0 for collinear ones.
     double signedArea() const;
     double area() const;
     bool isCounterClockwise() const;
+
+    // The edge nearest to p (the one p lies less far beyond on a tie);
+    // outputs written on success only.
+    bool nearestEdge(const hgPoint2D& p, int& index, hgFixedVector2D& edge, double& distance,
+                     hgPoint2D& closest) const;
+    double boundaryDistance(const hgPoint2D& p) const;
+    hgPoint2D closestBoundaryPoint(const hgPoint2D& p) const;
+    // 1 inside, 2 outside, 5 on an edge, -1 invalid or p undefined.
+    int locate(const hgPoint2D& p) const;
+    bool contains(const hgPoint2D& p) const { return locate(p) == hgRelContains; }
 };

@@ -12,12 +12,12 @@ The peer listens on 127.0.0.1 (port 0 unless --port is given), prints
 "port N" on standard output, then one line for each thing it sees or does
 (the records below), and "done" when its role has ended.
 
-    zs_peer.py [--role script] [--timeout SECONDS] [--port N] < script
+    zs_peer.py [--role script|nameservice] [--timeout SECONDS] [--port N] < script
 
 Roles. "script" runs the script on standard input, one step a line, against
-the connections it accepts. Further roles (the name service, the model
-server's requests) are classes added to ROLES; they share Wire, which holds
-the byte-level protocol and the fault injection (split or coalesced writes).
+the connections it accepts; "nameservice" (below) answers the name service's
+commands. Roles are classes in ROLES; they share Wire, which holds the
+byte-level protocol and the fault injection (split or coalesced writes).
 
 Script steps:
     handshake [V]            send the version token V (5), then read-identity
@@ -47,6 +47,34 @@ Script steps:
     accept                   close the current connection, take the next one
                              (after a close, or after the client has gone,
                              the steps up to the next accept are skipped)
+
+Role "nameservice" is a name service with a table of servers, set up by the
+script on standard input:
+    server HOST PORT NAME    a server in the table: its composite name (the
+                             rest of the line; its third '|' field is the
+                             UUID) and where it runs
+    servers N [TYPE]         N made-up servers "Firma~Avd~S<i>|TYPE|uuid-<i>|
+                             127.0.0.1|1" (TYPE ARCHIVE when left out), at
+                             127.0.0.1 port 20000 + i
+    unknown-code N           the answer for a UUID not in the table (999)
+    pid N                    the process id it gives (its own by default)
+    version N                the communication version it announces (5)
+    connections N            connections served one after the other (1)
+    mode whole|split|coalesce
+                             how replies are written
+    on CMD[:I] STEP [; STEP]...
+                             the reply to message I of command CMD (0 is the
+                             command itself; the last one when I is left out)
+                             is these steps instead of the table's answer or
+                             the end message: the send steps above, sleep MS,
+                             mode, close, reset, and stall (no answer; reads
+                             until the client goes)
+It answers the commands 100 (name, machine, port: the server is added),
+200 (name: removed), 300 (UUID: host and port, or the code alone), 400 (the
+number of servers, then their names), 500 (stops after its reply), 600 and
+700 (the process id). Each message of a command before its last is answered
+with the end message alone. It records every message it reads, as the script
+role does, and "stopped" after command 500.
 
 Pattern byte i of a seed s is (i + s) % 251, so that a block moved by a
 multiple of 64 KiB shows.
@@ -334,7 +362,202 @@ class ScriptRole:
             raise ValueError("unknown send " + what)
 
 
-ROLES = {"script": ScriptRole}
+class ConnectionEnded(Exception):
+    """The peer itself closed the connection."""
+
+
+class NameServiceRole:
+    """A name service that answers from a table of servers."""
+
+    # Messages that follow each command.
+    ARGUMENTS = {100: 3, 200: 1, 300: 1, 400: 0, 500: 0, 600: 0, 700: 0}
+
+    def __init__(self, listener, lines):
+        self.listener = listener
+        self.servers = []  # [name bytes, host bytes, port], in the order added
+        self.unknown_code = 999
+        self.pid = os.getpid()
+        self.version = 5
+        self.connections = 1
+        self.mode = "whole"
+        self.overrides = {}
+        self.stopped = False
+        for number, line in enumerate(lines, 1):
+            stripped = line.strip()
+            if not stripped or stripped.startswith("#"):
+                continue
+            try:
+                self.setup(stripped)
+            except (ValueError, IndexError, KeyError) as e:
+                record("error line %d: %s" % (number, e))
+
+    def setup(self, line):
+        words = line.split()
+        op, args = words[0], words[1:]
+        if op == "server":
+            name = line.split(None, 3)[3]
+            self.servers.append([name.encode("latin-1"), args[0].encode("latin-1"), int(args[1])])
+        elif op == "servers":
+            kind = args[1] if len(args) > 1 else "ARCHIVE"
+            for i in range(int(args[0])):
+                name = "Firma~Avd~S%d|%s|uuid-%d|127.0.0.1|1" % (i, kind, i)
+                self.servers.append([name.encode("latin-1"), b"127.0.0.1", 20000 + i])
+        elif op == "unknown-code":
+            self.unknown_code = int(args[0])
+        elif op == "pid":
+            self.pid = int(args[0])
+        elif op == "version":
+            self.version = int(args[0])
+        elif op == "connections":
+            self.connections = int(args[0])
+        elif op == "mode":
+            if args[0] not in ("whole", "split", "coalesce"):
+                raise ValueError("unknown mode " + args[0])
+            self.mode = args[0]
+        elif op == "on":
+            command, _, index = args[0].partition(":")
+            command = int(command)
+            index = int(index) if index else self.ARGUMENTS[command]
+            steps = line.split(None, 2)[2]
+            self.overrides[(command, index)] = [s.strip() for s in steps.split(";") if s.strip()]
+        else:
+            raise ValueError("unknown setting " + op)
+
+    def run(self):
+        for _ in range(self.connections):
+            if self.stopped:
+                break
+            sock, _ = self.listener.accept()
+            record("accepted")
+            wire = Wire(sock)
+            try:
+                self.serve(wire)
+            except PeerClosed as closed:
+                record(closed.how)
+            except BadToken as bad:
+                record("bad-token " + bad.raw.hex())
+            except ConnectionEnded:
+                pass
+            wire.close()
+
+    @staticmethod
+    def read(wire):
+        """One message: its record, recorded, and its value (int or bytes)."""
+        rec = wire.read_message()
+        record(rec)
+        kind, _, rest = rec.partition(" ")
+        if kind == "msg-int":
+            return rec, int(rest)
+        if kind == "msg-text":
+            return rec, bytes.fromhex(rest)
+        return rec, None
+
+    def serve(self, wire):
+        wire.token(self.version)
+        if self.version != 5:
+            while True:
+                self.read(wire)
+        record(ScriptRole.read_identity(wire))
+        wire.mode = self.mode
+        command, arguments = None, []
+        while True:
+            rec, value = self.read(wire)
+            if command is None:
+                if rec.startswith("msg-int ") and value in self.ARGUMENTS:
+                    command, arguments = value, []
+                else:
+                    if rec != "goodbye":
+                        wire.token(-900)
+                    continue
+            else:
+                arguments.append(value)
+            index = len(arguments)
+            if index < self.ARGUMENTS[command]:
+                if (command, index) in self.overrides:
+                    self.scripted(wire, self.overrides[(command, index)])
+                else:
+                    wire.token(-900)
+                continue
+            done, command = command, None
+            if (done, index) in self.overrides:
+                self.scripted(wire, self.overrides[(done, index)])
+            else:
+                self.answer(wire, done, arguments)
+            if done == 500:
+                wire.flush()
+                record("stopped")
+                self.stopped = True
+                raise ConnectionEnded()
+
+    def scripted(self, wire, steps):
+        for step in steps:
+            words = step.split()
+            op, args = words[0], words[1:]
+            if op == "send":
+                ScriptRole.send(wire, step, args)
+            elif op == "sleep":
+                wire.flush()
+                time.sleep(int(args[0]) / 1000.0)
+            elif op == "mode":
+                wire.flush()
+                wire.mode = args[0]
+            elif op == "close":
+                raise ConnectionEnded()
+            elif op == "reset":
+                wire.close(reset=True)
+                raise ConnectionEnded()
+            elif op == "stall":
+                wire.flush()
+                while True:
+                    self.read(wire)
+            else:
+                raise ValueError("unknown step " + op)
+
+    def find(self, key):
+        for entry in self.servers:
+            fields = entry[0].split(b"|")
+            if entry[0] == key or (len(fields) > 2 and fields[2] == key):
+                return entry
+        return None
+
+    def text(self, wire, data):
+        wire.token(-905)
+        wire.token(len(data))
+        wire.send(data)
+
+    def answer(self, wire, command, arguments):
+        if command == 100:
+            name, machine, port = arguments
+            entry = self.find(name)
+            if entry is None:
+                self.servers.append([name, machine, port])
+            else:
+                entry[1], entry[2] = machine, port
+        elif command == 200:
+            entry = self.find(arguments[0])
+            if entry is not None:
+                self.servers.remove(entry)
+        elif command == 300:
+            entry = self.find(arguments[0]) if isinstance(arguments[0], bytes) else None
+            if entry is None:
+                wire.token(-901)
+                wire.token(self.unknown_code)
+            else:
+                self.text(wire, entry[1])
+                wire.token(-901)
+                wire.token(entry[2])
+        elif command == 400:
+            wire.token(-901)
+            wire.token(len(self.servers))
+            for entry in self.servers:
+                self.text(wire, entry[0])
+        elif command == 700:
+            wire.token(-901)
+            wire.token(self.pid)
+        wire.token(-900)
+
+
+ROLES = {"script": ScriptRole, "nameservice": NameServiceRole}
 
 
 def main():

@@ -85,6 +85,7 @@ TEST(hgBase, RelationMeetsIsTheMaskOfCodes)
         EXPECT_FALSE(hgRelationMeets(code)) << code;
     EXPECT_EQ(hgConverseRelation(8), 1);
     EXPECT_EQ(hgConverseRelation(1), 8);
-    EXPECT_EQ(hgConverseRelation(6), 6);
-    EXPECT_EQ(hgConverseRelation(9), 9);
+    EXPECT_EQ(hgConverseRelation(6), 9);
+    EXPECT_EQ(hgConverseRelation(9), 6);
+    EXPECT_EQ(hgConverseRelation(3), 3);
 }

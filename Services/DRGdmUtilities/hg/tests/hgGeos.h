@@ -44,6 +44,31 @@ public:
         return line({s.start(), s.end()});
     }
 
+    // A polygon without holes from a closed ring.
+    Geom polygon(const std::vector<hgPoint2D>& ring) const
+    {
+        GEOSCoordSequence* s = GEOSCoordSeq_create_r(m_ctx, static_cast<unsigned>(ring.size()), 2);
+        for (unsigned i = 0; i < ring.size(); ++i)
+            GEOSCoordSeq_setXY_r(m_ctx, s, i, ring[i].x, ring[i].y);
+        GEOSGeometry* shell = GEOSGeom_createLinearRing_r(m_ctx, s);
+        return Geom(GEOSGeom_createPolygon_r(m_ctx, shell, nullptr, 0), {m_ctx});
+    }
+
+    struct PreparedDeleter {
+        GEOSContextHandle_t ctx;
+        void operator()(const GEOSPreparedGeometry* g) const { GEOSPreparedGeom_destroy_r(ctx, g); }
+    };
+    using Prepared = std::unique_ptr<const GEOSPreparedGeometry, PreparedDeleter>;
+    Prepared prepare(const GEOSGeometry* g) const { return Prepared(GEOSPrepare_r(m_ctx, g), {m_ctx}); }
+
+    // Every coordinate of a geometry, parts and rings included.
+    std::vector<hgPoint2D> coordinates(const GEOSGeometry* g) const
+    {
+        std::vector<hgPoint2D> out;
+        collect(g, out);
+        return out;
+    }
+
     std::string relate(const GEOSGeometry* a, const GEOSGeometry* b) const
     {
         char* m = GEOSRelate_r(m_ctx, a, b);
@@ -74,7 +99,12 @@ private:
     void collect(const GEOSGeometry* g, std::vector<hgPoint2D>& out) const
     {
         const int n = GEOSGetNumGeometries_r(m_ctx, g);
-        if (GEOSGeomTypeId_r(m_ctx, g) >= GEOS_MULTIPOINT) {
+        const int type = GEOSGeomTypeId_r(m_ctx, g);
+        if (type == GEOS_POLYGON) {
+            collect(GEOSGetExteriorRing_r(m_ctx, g), out);
+            return;
+        }
+        if (type >= GEOS_MULTIPOINT) {
             for (int i = 0; i < n; ++i)
                 collect(GEOSGetGeometryN_r(m_ctx, g, i), out);
             return;

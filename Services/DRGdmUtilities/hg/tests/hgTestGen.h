@@ -108,6 +108,44 @@ public:
         }
     }
 
+    // A walk of the given number of steps in random directions, each of
+    // about the given length; steps + 1 points.
+    std::vector<hgPoint2D> randomWalk(int steps, double step, const hgPoint2D& origin = {0.0, 0.0})
+    {
+        std::vector<hgPoint2D> pts{origin};
+        for (int i = 0; i < steps; ++i) {
+            const double a = real(0.0, 6.283185307179586), l = step * real(0.5, 1.5);
+            pts.emplace_back(pts.back().x + l * std::cos(a), pts.back().y + l * std::sin(a));
+        }
+        return pts;
+    }
+
+    // A walk on the integer grid 0 to 8 in unit and diagonal steps: it runs
+    // back along itself, crosses at vertices and touches.
+    std::vector<hgPoint2D> gridWalk(int steps)
+    {
+        std::vector<hgPoint2D> pts{gridPoint()};
+        while (int(pts.size()) <= steps) {
+            const hgPoint2D p(pts.back().x + integer(-1, 1), pts.back().y + integer(-1, 1));
+            if (p.x >= 0 && p.x <= 8 && p.y >= 0 && p.y <= 8 && p != pts.back())
+                pts.push_back(p);
+        }
+        return pts;
+    }
+
+    // A closed star-shaped ring about c, counter-clockwise: n corners at
+    // increasing angles and random radii. Every point is seen from c.
+    std::vector<hgPoint2D> starRing(int n, const hgPoint2D& c, double rMin, double rMax)
+    {
+        std::vector<hgPoint2D> pts;
+        for (int i = 0; i < n; ++i) {
+            const double a = 6.283185307179586 * (i + real(0.1, 0.9)) / n, r = real(rMin, rMax);
+            pts.emplace_back(c.x + r * std::cos(a), c.y + r * std::sin(a));
+        }
+        pts.push_back(pts.front());
+        return pts;
+    }
+
 private:
     // Grid points on the line through a, in order.
     static std::vector<hgPoint2D> latticeOnLine(const hgFixedVector2D& a)

@@ -1,0 +1,95 @@
+#include "XmlTestFiles.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iconv.h>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+#include "Process.h"
+
+namespace {
+
+const std::filesystem::path& folder()
+{
+    static const std::filesystem::path dir = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp ? tmp : "/tmp") + "/zsxmlXXXXXX";
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (mkdtemp(buffer.data()) == nullptr)
+            throw std::runtime_error("cannot make a test folder");
+        return std::filesystem::path(buffer.data());
+    }();
+    return dir;
+}
+
+struct Cleanup {
+    ~Cleanup()
+    {
+        if (std::getenv("ZS_KEEP_TEST_FILES") != nullptr)
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(folder(), ignored);
+    }
+} cleanup;
+
+std::string latin6ToUtf8(const std::string& text)
+{
+    iconv_t cd = iconv_open("UTF-8", "ISO-8859-10");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        throw std::runtime_error("iconv knows no ISO-8859-10");
+    std::string out(text.size() * 3 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char* op = out.data();
+    std::size_t outLeft = out.size();
+    const std::size_t result = iconv(cd, &in, &inLeft, &op, &outLeft);
+    iconv_close(cd);
+    if (result == static_cast<std::size_t>(-1))
+        throw std::runtime_error("iconv failed");
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+} // namespace
+
+std::string testFile(const std::string& name)
+{
+    static int counter = 0;
+    return (folder() / (std::to_string(++counter) + "-" + name)).string();
+}
+
+std::string readText(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const std::string& fileName, const std::string& text)
+{
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string xmllintProblems(const std::string& fileName)
+{
+    const std::string utf8 = fileName + ".utf8.xml";
+    writeText(utf8, latin6ToUtf8(readText(fileName)));
+    plat::SpawnOptions options;
+    options.searchPath = true;
+    options.stdoutFile = fileName + ".lint.out";
+    options.stderrFile = fileName + ".lint.err";
+    std::string error;
+    auto process = plat::Process::spawn({"xmllint", "--noout", "--nonet", utf8}, options, &error);
+    if (!process)
+        return "xmllint did not start: " + error;
+    const auto code = process->wait();
+    if (code && *code == 0)
+        return {};
+    return "xmllint: " + readText(options.stderrFile.string());
+}
