@@ -345,6 +345,9 @@ public:
 
     // ---- Index files ----
     void LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel);
+    // The same for a base whose index path is given (empty: none).
+    static void LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel,
+                                 std::u16string_view idxPath);
     bool LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys);
     LC_Strom LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn);
     int16_t LI_OpenInit(LC_FILADM* pFil);

@@ -73,10 +73,16 @@ void storBuffer(FILE* f)
 
 void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel)
 {
+    LI_LagIdxKatalog(katalog, datafil, enkel, m_IdxPath);
+}
+
+void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel,
+                              std::u16string_view idxPath)
+{
     std::u16string mappe, navn, endelse;
     splittSti(datafil, mappe, navn, endelse);
-    if (!m_IdxPath.empty())
-        mappe = m_IdxPath;
+    if (!idxPath.empty())
+        mappe = idxPath;
     std::u16string ut = mappe;
     ut += u"_idx_";
     ut += navn;

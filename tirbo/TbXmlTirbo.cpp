@@ -52,8 +52,7 @@ std::filesystem::path TbXml_GrammatikkFil(CTirbo* tirbo, const std::filesystem::
         // path when one is set.
         tirbo->LI_LagIdxKatalog(katalog, UT_FraPath(datafil), true);
     } else {
-        CTirbo t;
-        t.LI_LagIdxKatalog(katalog, UT_FraPath(datafil), true);
+        CTirbo::LI_LagIdxKatalog(katalog, UT_FraPath(datafil), true, u"");
     }
     return UT_TilPath(katalog) / (datafil.stem().string() + ".fml");
 }
