@@ -8,7 +8,12 @@ Dialog::Dialog(QWidget* parent) : QDialog(parent) {
     id_ = registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return onMessage(m, w, l); });
 }
 
-Dialog::~Dialog() { unregisterWindow(id_); }
+Dialog::~Dialog() {
+    unregisterWindow(id_);
+    // The controls die after this part of the dialog: they must not call back.
+    for (const auto& [id, w] : items_)
+        QObject::disconnect(w, nullptr, this, nullptr);
+}
 
 void Dialog::setItemId(QWidget* control, int id) {
     if (!control)

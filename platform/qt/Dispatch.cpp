@@ -103,6 +103,7 @@ void queue(QObject* receiver, const std::shared_ptr<Request>& req) {
             return;
         }
         d.inbox[req->thread].push_back(req);
+        d.cv.notify_all(); // the target thread may be waiting for a send of its own
     }
     QCoreApplication::postEvent(receiver, new RequestEvent(req));
 }

@@ -26,7 +26,9 @@ Surface::~Surface() {
 void Surface::init() {
     if (device_->paintingActive() || !painter_.begin(device_))
         return;
-    rasterOps_ = painter_.paintEngine() && painter_.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    // Only the raster engine draws raster operations; printers and recordings
+    // claim them but do not keep them.
+    rasterOps_ = painter_.paintEngine() && painter_.paintEngine()->type() == QPaintEngine::Raster;
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     applyPen();

@@ -48,23 +48,35 @@
 //   GetDeviceCaps                     deviceCaps
 //
 // Raster operations (setRop2) on an ImageBuffer, P the pen or brush colour
-// and D the picture:
-//   Black, White, NotCopyPen  drawn as CopyPen with black, white or ~P
-//   Nop                       nothing is drawn (positions and paths still move)
-//   CopyPen                   plain drawing
-//   NotMergePen  ~(P|D)       MaskNotPen  ~P&D     MaskPenNot  P&~D
-//   Not          ~D           XorPen      P^D      NotMaskPen  ~(P&D)
-//   MaskPen      P&D          NotXorPen   ~(P^D)   MergeNotPen ~P|D
-//   MergePenNot  P|~D         MergePen    P|D
-// each through QPainter's raster-op composition mode of the same meaning on
-// the colour bits; the alpha byte of the picture stays as it was. Text is
-// never drawn with a raster operation (as before). On a paint device without
-// raster operations (a printer, deviceCaps().rasterOps false) every mode
-// that needs D is drawn as CopyPen, except Not, which draws nothing, and
-// XorPen / NotXorPen, which draw as CopyPen so that a rubber band still shows.
-// Block transfers: SrcCopy copies all 32 bits; SrcPaint, SrcAnd, SrcInvert,
-// NotSrcCopy, DstInvert, PatInvert use the raster-op modes; Blackness,
-// Whiteness and PatCopy fill.
+// and D the picture, each drawn with QPainter's raster-op composition mode of
+// the same meaning on the colour bits (the picture's alpha stays as it was):
+//   Black        0        RasterOp_ClearDestination
+//   NotMergePen  ~(P|D)   RasterOp_NotSourceAndNotDestination
+//   MaskNotPen   ~P&D     RasterOp_NotSourceAndDestination
+//   NotCopyPen   ~P       RasterOp_NotSource
+//   MaskPenNot   P&~D     RasterOp_SourceAndNotDestination
+//   Not          ~D       RasterOp_NotDestination
+//   XorPen       P^D      RasterOp_SourceXorDestination
+//   NotMaskPen   ~(P&D)   RasterOp_NotSourceOrNotDestination
+//   MaskPen      P&D      RasterOp_SourceAndDestination
+//   NotXorPen    ~(P^D)   RasterOp_NotSourceXorDestination
+//   Nop          D        nothing is drawn (positions and paths still move)
+//   MergeNotPen  ~P|D     RasterOp_NotSourceOrDestination
+//   CopyPen      P        SourceOver (plain drawing)
+//   MergePenNot  P|~D     RasterOp_SourceOrNotDestination
+//   MergePen     P|D      RasterOp_SourceOrDestination
+//   White        1        RasterOp_SetDestination
+// Text, FillRect, FillRgn and SetPixel never use the raster operation (as
+// before). Other paint devices (printers, PDF, recordings) cannot combine
+// with what is already drawn (deviceCaps().rasterOps is false): Black, White
+// and NotCopyPen draw black, white and ~P, Not draws nothing, and every other
+// mode draws as CopyPen, so that a rubber band still shows.
+// Block transfers: SrcCopy copies all 32 bits; SrcPaint, SrcAnd, SrcInvert
+// and NotSrcCopy combine pixel by pixel where the transformed source covers
+// the picture inside the clip (QPainter's raster ops do not combine whole
+// pictures reliably); DstInvert and PatInvert use the raster-op modes;
+// Blackness, Whiteness and PatCopy fill. On other devices only SrcCopy,
+// NotSrcCopy and the fills work; the rest report failure.
 #include <QtGui/QPainter>
 
 #include <memory>

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 extern "C" {
-// LeakSanitizer: Qt and fontconfig keep caches for the life of the process.
+// LeakSanitizer: fontconfig keeps its caches for the life of the process.
 const char* __lsan_default_options() { return "suppressions=" ZS_LSAN_SUPPRESSIONS; }
 }
 
