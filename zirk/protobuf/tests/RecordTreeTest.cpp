@@ -16,6 +16,7 @@
 #include <ProtozirkDefinition.pb.h>
 
 #include "ArchiveMetadata.h"
+#include "ModelClassLists.h"
 #include "ProtobufSerializer.h"
 #include "ProtobufWriter.h"
 #include "StreamTestSupport.h"
@@ -1054,4 +1055,651 @@ TEST(RegistryRecords, ConstraintTrees)
     EXPECT_EQ(thrownText([&] { none(static_cast<ZdiConstraintNode*>(&bare)); }),
               "Fant ikke TypeCode_t: 65912130503203");
     EXPECT_EQ(none.writer.getOffset(), 0);
+}
+
+// --- queries and their predicates ----------------------------------------------------------
+
+namespace {
+
+ZdiFeatureType* featureTypeWithId(std::int64_t id)
+{
+    return withId(new ZdiFeatureType(), id);
+}
+
+} // namespace
+
+TEST(QueryRecords, QueryChildren)
+{
+    auto* first = new ZdiComparison(ZsQuery::EQ, new ZdiAccessor(featureTypeWithId(202)),
+                                    new ZdiQueryValue(new ZdiIntegerAttribute("v", nullptr, 4)));
+    auto* second = new ZdiComparison(ZsQuery::GT, nullptr,
+                                     new ZdiQueryAttributeType(featureTypeWithId(203),
+                                                               withId(new ZdiIntegerAttributeType(), 204)));
+    ZdiQuery query(new ZdiBooleanExpression(AND, first, second), new ZdiUserReferenceSystem(25833));
+    query.addSpatial(pointAt(0, 0, 200));
+    query.addSpatial(pointAt(1, 1, 201));
+    query.addMetaObject(withId(new ZdiFeature(), 205));
+
+    // The meta objects go whatever the policy; every child is a full record.
+    const std::string expected =
+        "Query(SinglePoint#200(Position2D) SinglePoint#201(Position2D) "
+        "BooleanExpression(Comparison(Accessor(FeatureType#202) QueryValue(IntegerAttribute)) "
+        "Comparison(QueryAttributeType(FeatureType#203 IntegerAttributeType#204))) "
+        "UserReferenceSystem Feature#205)";
+    Out removed(ProtobufSerializer::removeMetaObjects);
+    EXPECT_EQ(removed(&query), expected);
+    const Item record = removed.items().at(0);
+    const auto message = parsed<pz::Query>(record);
+    EXPECT_EQ(message.numspatials(), 2);
+    EXPECT_TRUE(message.predicate());
+    EXPECT_TRUE(message.userreferencesystem());
+    EXPECT_EQ(message.nummetaobjects(), 1);
+    ASSERT_EQ(message.metaobjects_size(), 1);
+    EXPECT_EQ(message.metaobjects(0), 205);
+    const Item& where = record.children.at(2);
+    EXPECT_TRUE(parsed<pz::BooleanExpression>(where).first());
+    EXPECT_TRUE(parsed<pz::BooleanExpression>(where).second());
+    EXPECT_FALSE(parsed<pz::Comparison>(where.children.at(1)).value1());
+    EXPECT_TRUE(parsed<pz::Comparison>(where.children.at(1)).value2());
+
+    // Written again by the same serializer: nothing is tested for having been sent.
+    removed.writer.empty();
+    EXPECT_EQ(removed(&query), expected);
+
+    ZdiQuery empty;
+    Out nothing;
+    EXPECT_EQ(nothing(&empty), "Query");
+    const auto emptyMessage = parsed<pz::Query>(nothing.items().at(0));
+    EXPECT_EQ(emptyMessage.numspatials(), 0);
+    EXPECT_EQ(emptyMessage.nummetaobjects(), 0);
+    EXPECT_FALSE(emptyMessage.predicate());
+    EXPECT_FALSE(emptyMessage.userreferencesystem());
+}
+
+TEST(QueryRecords, PredicatesAndOperands)
+{
+    // A boolean expression with its first operand only.
+    ZdiBooleanExpression half(OR, new ZdiStatement(), nullptr);
+    Out halfOut;
+    EXPECT_EQ(halfOut(&half), "BooleanExpression(Statement)");
+    EXPECT_FALSE(parsed<pz::BooleanExpression>(halfOut.items().at(0)).second());
+
+    // Source and target in full each time, even as two objects with one identifier.
+    ZdiSpatialOperator spatial(featureTypeWithId(210), ZsQuery::WITHIN, featureTypeWithId(210));
+    Out out;
+    out.serializer.fetch_then_insert(210);
+    EXPECT_EQ(out(&spatial), "SpatialOperator(FeatureType#210 FeatureType#210)");
+    EXPECT_TRUE(parsed<pz::SpatialOperator>(out.items().at(0)).target());
+
+    ZdiRelationship relationship(featureTypeWithId(211));
+    ZdiAccessor accessor(featureTypeWithId(211));
+    Out relations;
+    relations(&relationship);
+    relations(&accessor);
+    const std::vector<Item> items = relations.items();
+    EXPECT_EQ(tree(items), "Relationship(FeatureType#211) Accessor(FeatureType#211)");
+    EXPECT_EQ(tree(items[0].children), tree(items[1].children));
+
+    ZdiAccessor noSource;
+    ZdiQueryValue noValue;
+    ZdiQueryShape shape(new ZdiRectangle(new ZdiPosition2D(0, 0), nullptr, new ZdiPosition2D(1, 1), nullptr));
+    Out operands;
+    operands(&noSource);
+    operands(&noValue);
+    EXPECT_EQ(operands(&shape), "Accessor QueryValue QueryShape(Rectangle(Position2D Position2D))");
+
+    // Operands that travel in their message alone.
+    ZdiQueryPersistentID id(77);
+    ZdiQueryPersistentIDs ids(std::vector<std::int64_t>{1, 2});
+    ZdiQueryUUIDs uuids(std::vector<std::string>{"00000000-0000-0000-0000-000000000001"});
+    ZdiStatement statement;
+    ZdiPrimitive primitive;
+    Out leaves;
+    leaves(&id);
+    leaves(&ids);
+    leaves(&uuids);
+    leaves(&statement);
+    EXPECT_EQ(leaves(&primitive), "QueryPersistentID QueryPersistentIDs QueryUUIDs Statement Primitive");
+    EXPECT_EQ(parsed<pz::QueryPersistentID>(leaves.items().at(0)).value(), 77);
+    EXPECT_EQ(parsed<pz::QueryPersistentIDs>(leaves.items().at(1)).values_size(), 2);
+
+    ZdiPredicate predicate;
+    Out bare;
+    bare(&predicate);
+    EXPECT_EQ(toHex(bare.bytes()), "01 00 00 00 00 60 00 02");
+}
+
+// --- requests, results, notifications and conflicts -------------------------------------
+
+TEST(DialogueRecords, RequestsAndResults)
+{
+    ZdiGeodataRequest withQuery(true, new ZdiQuery(nullptr, new ZdiUserReferenceSystem(1)));
+    ZdiGeodataRequest withoutQuery(false, nullptr);
+    ZdiShapeRequest shape(new ZdiQuery());
+    ZdiAttributeRequest attribute(new ZdiQuery());
+    ZdiTypeRegistryRequest registryRequest("R", 3);
+    Out requests;
+    requests(&withQuery);
+    requests(&withoutQuery);
+    requests(&shape);
+    requests(&attribute);
+    EXPECT_EQ(requests(&registryRequest),
+              "GeodataRequest(Query(UserReferenceSystem)) GeodataRequest ShapeRequest(Query) "
+              "AttributeRequest(Query) TypeRegistryRequest");
+    EXPECT_TRUE(parsed<pz::GeodataRequest>(requests.items().at(0)).query());
+    EXPECT_FALSE(parsed<pz::GeodataRequest>(requests.items().at(1)).query());
+
+    ZdiNotificationID notification(4711);
+    ZdiAOIUpdateEvent event;
+    ZdiNotificationRequest both(&notification, &event);
+    ZdiNotificationRequest eventOnly(nullptr, &event);
+    Out notifications;
+    notifications(&both);
+    EXPECT_EQ(notifications(&eventOnly),
+              "NotificationRequest(NotificationID AOIUpdateEvent) NotificationRequest(AOIUpdateEvent)");
+    EXPECT_EQ(parsed<pz::NotificationID>(notifications.items().at(0).children.at(0)).id(), 4711);
+
+    // The result's conflict set first, then its own child, always in full.
+    auto* conflicts = new ZdiConflictSet();
+    conflicts->addConflict(new ZdiConflict("c", 1));
+    ZdiGeodataSet set;
+    set.setPersistentID(220);
+    ZdiGeodataResult result(conflicts, &set);
+    Out out;
+    out.serializer.fetch_then_insert(220);
+    EXPECT_EQ(out(&result), "GeodataResult(ConflictSet(Conflict) GeodataSet#220)");
+    ZdiGeodataResult setOnly(nullptr, &set);
+    EXPECT_EQ(treeOf(&setOnly), "GeodataResult(GeodataSet#220)");
+
+    ZdiComposedTypeRegistry registry;
+    registry.setPersistentID(221);
+    ZdiTypeRegistryResult registryResult(nullptr, &registry);
+    ZdiTypeRegistryResult nothing(nullptr, nullptr);
+    ZdiErrorResult error(new ZdiConflictSet(), "feil");
+    ZdiErrorResult plainError(nullptr, "feil");
+    Out results;
+    results(&registryResult);
+    results(&nothing);
+    results(&error);
+    EXPECT_EQ(results(&plainError),
+              "TypeRegistryResult(ComposedTypeRegistry#221) TypeRegistryResult ErrorResult(ConflictSet) "
+              "ErrorResult");
+    EXPECT_TRUE(parsed<pz::ErrorResult>(results.items().at(2)).parent().conflictset());
+    EXPECT_FALSE(parsed<pz::ErrorResult>(results.items().at(3)).parent().conflictset());
+}
+
+TEST(DialogueRecords, EventsAndConflicts)
+{
+    ZdiQuery area;
+    ZdiAOIUpdateEvent aoi(&area);
+    ZdiRectangle rectangle(new ZdiPosition2D(0, 0), nullptr, new ZdiPosition2D(1, 1), nullptr);
+    ZdiSpatialAreaUpdateEvent spatial(&rectangle);
+    ZdiFeatureUpdateEvent feature;
+    ZdiTypeRegistryUpdateEvent registry;
+    Out events;
+    events(&aoi);
+    events(&spatial);
+    events(&feature);
+    EXPECT_EQ(events(&registry),
+              "AOIUpdateEvent(Query) SpatialAreaUpdateEvent(Rectangle(Position2D Position2D)) "
+              "FeatureUpdateEvent TypeRegistryUpdateEvent");
+
+    ZdiNotificationEvent bare;
+    Out bareOut;
+    bareOut(&bare);
+    EXPECT_EQ(toHex(bareOut.bytes()), "01 00 00 00 00 5D 00 02");
+
+    // Three conflicts, only the second with an attribute.
+    ZdiConflictSet conflicts;
+    conflicts.addConflict(new ZdiConflict("a", 1, 2, 10, nullptr));
+    conflicts.addConflict(new ZdiConflict("b", 1, 2, 11, new ZdiStringAttribute("N", nullptr, "x")));
+    conflicts.addConflict(new ZdiConflict("c", 1, 2, 12, nullptr));
+    Out out;
+    EXPECT_EQ(out(&conflicts), "ConflictSet(Conflict Conflict(StringAttribute) Conflict)");
+    const Item record = out.items().at(0);
+    EXPECT_EQ(parsed<pz::ConflictSet>(record).numconflicts(), 3);
+    EXPECT_TRUE(parsed<pz::Conflict>(record.children.at(1)).attribute());
+    EXPECT_EQ(parsed<pz::Conflict>(record.children.at(1)).featureid(), 11);
+
+    ZdiConflictSet none;
+    Out empty;
+    empty(&none);
+    EXPECT_EQ(toHex(empty.bytes()), "01 00 00 00 00 58 00 02");
+}
+
+// --- edit actions and selection sets --------------------------------------------------------
+
+TEST(ActionRecords, ActionsBeginWithTheirGeodataSet)
+{
+    ZdiGeodataSet set;
+    set.setPersistentID(300);
+    std::vector<std::unique_ptr<ZdiAction>> plain;
+    plain.emplace_back(new ZdiSetAction(false, &set));
+    plain.emplace_back(new ZdiFeatureAction(false, &set));
+    plain.emplace_back(new ZdiServerState(false, &set, 1, 2));
+    plain.emplace_back(new ZdiUnlock(false, &set, 99));
+    plain.emplace_back(new ZdiEraseNotification(false, &set, 5));
+    plain.emplace_back(new ZdiExecuteAction(false, &set, "cmd"));
+    for (auto& action : plain) {
+        SCOPED_TRACE(action->type_str());
+        // The set in full once; every later action refers to it by an empty record.
+        Out out;
+        out(action.get());
+        EXPECT_EQ(out(action.get()), action->type_str() + "(GeodataSet#300) " + action->type_str() + "(-)");
+        action->setGeodataSet(nullptr);
+        EXPECT_EQ(treeOf(action.get()), action->type_str());
+    }
+
+    // The listed features and types are empty records, one per entry, looked up nowhere.
+    ZdiFeature f1, f2;
+    f1.setPersistentID(310);
+    f2.setPersistentID(311);
+    ZdiCreate create(false, &set);
+    ZdiReplace replace(false, &set);
+    ZdiReplaceArchiveHeading heading(false, &set);
+    for (ZdiPersistentObject* feature : {static_cast<ZdiPersistentObject*>(&f1), static_cast<ZdiPersistentObject*>(&f2)}) {
+        create.addFeature(feature);
+        replace.addFeature(feature);
+        heading.addFeature(feature);
+    }
+    ZdiIntegerAttributeType t1;
+    t1.setPersistentID(312);
+    ZdiEraseType eraseType(false, &set);
+    ZdiReplaceType replaceType(false, &set);
+    eraseType.addType(&t1);
+    replaceType.addType(&t1);
+    Out lists;
+    lists.serializer.fetch_then_insert(300);
+    lists(&create);
+    lists(&replace);
+    lists(&heading);
+    lists(&eraseType);
+    EXPECT_EQ(lists(&replaceType),
+              "Create(- - -) Replace(- - -) ReplaceArchiveHeading(- - -) EraseType(- -) ReplaceType(- -)");
+    const std::vector<Item> items = lists.items();
+    EXPECT_EQ(parsed<pz::Create>(items[0]).features_size(), 2);
+    EXPECT_EQ(parsed<pz::ReplaceArchiveHeading>(items[2]).parent().features(1), 311);
+    EXPECT_EQ(items[1].children.size(), items[2].children.size());
+    EXPECT_EQ(parsed<pz::EraseType>(items[3]).types(0), 312);
+    for (std::int64_t listed : {310, 311, 312})
+        EXPECT_FALSE(lists.serializer.fetch_then_insert(listed)) << listed;
+
+    // The types of a type creation go by the already-sent test.
+    ZdiBoolAttributeType t2;
+    t2.setPersistentID(313);
+    ZdiCreateType createType(false, &set);
+    createType.addType(&t1);
+    createType.addType(&t2);
+    Out types;
+    types.serializer.fetch_then_insert(313);
+    EXPECT_EQ(types(&createType), "CreateType(GeodataSet#300 IntegerAttributeType#312 -)");
+}
+
+TEST(ActionRecords, SelectionsModificationsAndSequences)
+{
+    ZdiGeodataSet set;
+    set.setPersistentID(300);
+    ZdiFeature f1;
+    f1.setPersistentID(320);
+    auto* features = new ZdiFeatureSet();
+    for (int i = 0; i < 3; ++i)
+        features->addFeature(&f1);
+    ZdiErase erase(false, &set, features);
+    Out erases;
+    EXPECT_EQ(erases(&erase), "Erase(GeodataSet#300 FeatureSet(- - -))");
+    EXPECT_TRUE(parsed<pz::Erase>(erases.items().at(0)).selectionset());
+    ZdiErase bareErase(false, nullptr, nullptr);
+    EXPECT_EQ(treeOf(&bareErase), "Erase");
+
+    ZdiModifyAction modification;
+    ZdiModify modify(false, &set, new ZdiQuerySet(new ZdiQuery()), &modification);
+    ZdiModify modifyNothing(false, &set, nullptr, nullptr);
+    Out modifies;
+    modifies(&modify);
+    EXPECT_EQ(modifies(&modifyNothing), "Modify(GeodataSet#300 ModifyAction QuerySet(Query)) Modify(-)");
+
+    ZdiReindex reindex(false, &set, 10.0, 3, pointAt(0, 0, 321));
+    EXPECT_EQ(treeOf(&reindex), "Reindex(GeodataSet#300 SinglePoint#321(Position2D))");
+
+    // Nested composite sets: the inner set's records lie wholly before the outer's next.
+    ZdiSelectionSet plainSet;
+    ZdiFeatureSet fewFeatures;
+    fewFeatures.addFeature(&f1);
+    ZdiCompositeSelectionSet inner;
+    inner.addSelectionSet(&fewFeatures);
+    inner.addSelectionSet(&plainSet);
+    ZdiQuerySet querySet(new ZdiQuery());
+    ZdiCompositeSelectionSet outer;
+    outer.addSelectionSet(&inner);
+    outer.addSelectionSet(&querySet);
+    Out composite;
+    EXPECT_EQ(composite(&outer),
+              "CompositeSelectionSet(CompositeSelectionSet(FeatureSet(-) SelectionSet) QuerySet(Query))");
+    EXPECT_EQ(parsed<pz::CompositeSelectionSet>(composite.items().at(0)).numselectionsets(), 2);
+
+    Out empties;
+    empties(&modification);
+    empties(&plainSet);
+    EXPECT_EQ(toHex(empties.bytes()), "01 00 00 00 00 7D 00 02 01 00 00 00 00 83 00 02");
+
+    // A sequence: its own set first, then each action, which refers to the set by an
+    // empty record.
+    ZdiActionSequence sequence(&set);
+    sequence.addAction(new ZdiCreate(false, &set));
+    sequence.addAction(new ZdiUnlock(false, &set, 7));
+    Out sequences;
+    EXPECT_EQ(sequences(&sequence), "ActionSequence(GeodataSet#300 Create(-) Unlock(-))");
+    const auto message = parsed<pz::ActionSequence>(sequences.items().at(0));
+    EXPECT_EQ(message.geodataset(), 300);
+    EXPECT_EQ(message.numactions(), 2);
+
+    // An action without a class of its own in the stream: what came before stays.
+    ZdiActionSequence broken;
+    broken.addAction(new ZdiUnlock(false, nullptr, 7));
+    broken.addAction(new ZdiLock(false, nullptr));
+    Out stopped;
+    EXPECT_EQ(thrownText([&] { stopped(&broken); }), "Fant ikke TypeCode_t: 63630288945640");
+    const std::string bytes = stopped.bytes();
+    const std::size_t head = 7 + static_cast<unsigned char>(bytes.at(1));
+    EXPECT_EQ(tree(parseItems(bytes.substr(head))), "Unlock");
+}
+
+// --- archives, portals, servers, users and archive metadata -------------------------------
+
+namespace {
+
+ZdaAccessCode* permission(std::int64_t id, bool withMode)
+{
+    auto* code = new ZdaAccessCode(false, false, "c",
+                                   withMode ? std::make_unique<ZdaAccessMode>(false, false, 2) : nullptr);
+    code->setPersistentID(id);
+    return code;
+}
+
+} // namespace
+
+TEST(ArchiveRecords, ListsLeaveOutWhatIsMarkedDeleted)
+{
+    ZdaPortal portal(false, false, "p", "", true);
+    portal.setPersistentID(400);
+    portal.addPermission(permission(401, true));
+    portal.addPermission(permission(402, true));
+    portal.addPermission(permission(403, false));
+    portal.getPermission(1, true)->setDeleted(true);
+    Out out;
+    EXPECT_EQ(out(&portal), "Portal#400(AccessCode#401(AccessMode) AccessCode#403)");
+    EXPECT_EQ(parsed<pz::Portal>(out.items().at(0)).numpermissions(), 2);
+    EXPECT_FALSE(parsed<pz::AccessCode>(out.items().at(0).children.at(1)).accessmode());
+
+    // A mode marked deleted still goes with its code.
+    ZdaAccessCode code(false, false, "c", std::make_unique<ZdaAccessMode>(false, true, 1));
+    EXPECT_EQ(treeOf(&code), "AccessCode(AccessMode)");
+
+    ZdaPhysicalArchive noStrings(false, false, "m");
+    ZdaPhysicalArchive strings(false, false, "m");
+    strings.addConnectString(new ZdaConnectString(false, false, "a"));
+    strings.addConnectString(new ZdaConnectString(false, false, "b"));
+    Out physical;
+    physical(&noStrings);
+    EXPECT_EQ(physical(&strings), "PhysicalArchive PhysicalArchive(ConnectString ConnectString)");
+    EXPECT_EQ(parsed<pz::PhysicalArchive>(physical.items().at(0)).numconnectstring(), 0);
+
+    // The physical archive with its strings, then the connections.
+    ZdaServer server;
+    server.setPhysicalArchive(new ZdaPhysicalArchive(false, false, "m"));
+    server.getPhysicalArchive()->addConnectString(new ZdaConnectString(false, false, "a"));
+    server.getPhysicalArchive()->addConnectString(new ZdaConnectString(false, false, "b"));
+    server.addDcfConnection(new ZdaDcfConnection(false, false, "h", 1));
+    ZdaServer connectionsOnly;
+    connectionsOnly.addDcfConnection(new ZdaDcfConnection(false, false, "h", 1));
+    connectionsOnly.addDcfConnection(new ZdaDcfConnection(false, false, "i", 2));
+    Out servers;
+    servers(&server);
+    EXPECT_EQ(servers(&connectionsOnly),
+              "Server(PhysicalArchive(ConnectString ConnectString) DcfConnection) "
+              "Server(DcfConnection DcfConnection)");
+
+    ZdaServerSet emptyServers;
+    ZdaAccessModeSet modes;
+    modes.addAccessMode(new ZdaAccessMode(false, false, 1));
+    modes.addAccessMode(new ZdaAccessMode(false, false, 2));
+    modes.getAccessMode(0, true)->setDeleted(true);
+    ZdaComposedArchive emptyComposed;
+    Out sets;
+    sets(&emptyServers);
+    sets(&modes);
+    EXPECT_EQ(sets(&emptyComposed), "ServerSet AccessModeSet(AccessMode) ComposedArchive");
+    EXPECT_EQ(parsed<pz::AccessModeSet>(sets.items().at(1)).numaccessmodes(), 1);
+}
+
+TEST(ArchiveRecords, ArchivesAndAreas)
+{
+    // Area, reference systems, storage system, portals, type catalogue.
+    ZdaPrivateArchive archive;
+    archive.setPersistentID(410);
+    archive.setAreaOfInterest(new ZdaSingleAreaOfInterest(false, false, "a", new ZdiQuery()));
+    archive.addOptionalClientReferenceSystem(new ZdaOptionalClientReferenceSystem(false, false, 4258, true));
+    archive.addOptionalClientReferenceSystem(new ZdaOptionalClientReferenceSystem(false, false, 4326, true));
+    archive.getOptionalClientReferenceSystem(1, true)->setDeleted(true);
+    archive.setStorageCoordinateSystem(new ZdaStorageCoordinateSystem(false, false, 25832, "NN2000"));
+    auto* portal = new ZdaPortal(false, false, "p", "", true);
+    portal->addPermission(permission(411, true));
+    archive.addPortal(portal);
+    archive.setTypeCatalog(new ZdaTypeCatalog(false, false, "t", "d"));
+    Out out;
+    EXPECT_EQ(out(&archive),
+              "PrivateArchive#410(SingleAreaOfInterest(Query) OptionalClientReferenceSystem "
+              "StorageCoordinateSystem Portal(AccessCode#411(AccessMode)) TypeCatalog)");
+    const auto message = parsed<pz::PrivateArchive>(out.items().at(0));
+    EXPECT_TRUE(message.parent().areaofinterest());
+    EXPECT_EQ(message.parent().numoptionalclientreferencesystems(), 1);
+    EXPECT_TRUE(message.parent().storagecoordinatesystem());
+    EXPECT_EQ(message.numportals(), 1);
+    EXPECT_TRUE(message.typecatalog());
+
+    // An available archive: the single-archive children, then its permissions.
+    auto* areas = new ZdaComposedAreaOfInterest(false, false, "c");
+    areas->addAreaOfInterest(new ZdaSingleAreaOfInterest(false, false, "a", nullptr));
+    areas->addAreaOfInterest(new ZdaSingleAreaOfInterest(false, false, "b", new ZdiQuery()));
+    ZdaAvailableArchive available;
+    available.setAreaOfInterest(areas);
+    available.addPermission(permission(412, false));
+    Out availableOut;
+    EXPECT_EQ(availableOut(&available),
+              "AvailableArchive(ComposedAreaOfInterest(SingleAreaOfInterest SingleAreaOfInterest(Query)) "
+              "AccessCode#412)");
+    EXPECT_EQ(parsed<pz::ComposedAreaOfInterest>(availableOut.items().at(0).children.at(0)).numareasofinterest(), 2);
+
+    // A composed archive lists its members in full.
+    ZdaPrivateArchive member;
+    member.setPersistentID(413);
+    ZdaComposedArchive composed;
+    composed.addArchive(&member);
+    composed.addArchive(&available);
+    EXPECT_EQ(treeOf(&composed),
+              "ComposedArchive(PrivateArchive#413 AvailableArchive(ComposedAreaOfInterest("
+              "SingleAreaOfInterest SingleAreaOfInterest(Query)) AccessCode#412))");
+
+    // The leaves: a message and the end marker.
+    ZdaAccessMode mode(false, false, 3);
+    ZdaTypeCatalog catalog(false, false, "t", "d");
+    ZdaDcfConnection connection(false, false, "h", 1);
+    ZdaConnectString connect(false, false, "v");
+    ZdaStorageCoordinateSystem storage(false, false, 25832, "NN2000");
+    ZdaOptionalClientReferenceSystem optional(false, false, 4258, false);
+    Out leaves;
+    leaves(&mode);
+    leaves(&catalog);
+    leaves(&connection);
+    leaves(&connect);
+    leaves(&storage);
+    EXPECT_EQ(leaves(&optional),
+              "AccessMode TypeCatalog DcfConnection ConnectString StorageCoordinateSystem "
+              "OptionalClientReferenceSystem");
+}
+
+TEST(ArchiveRecords, UsersAndMetadata)
+{
+    ZAdmUserSet none;
+    ZAdmUserSet three;
+    three.users.resize(3);
+    for (int i = 0; i < 3; ++i)
+        three.users[static_cast<std::size_t>(i)].lId = i + 1;
+    Out out;
+    out(&none);
+    EXPECT_EQ(out(&three), "AdmUserSet AdmUserSet(AdmUser AdmUser AdmUser)");
+    const std::vector<Item> items = out.items();
+    EXPECT_EQ(parsed<pz::AdmUserSet>(items[0]).num_admusers(), 0);
+    EXPECT_EQ(parsed<pz::AdmUserSet>(items[1]).num_admusers(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(parsed<pz::AdmUser>(items[1].children.at(static_cast<std::size_t>(i))).lid(), i + 1);
+
+    ArchiveMetadata empty;
+    auto archive = std::make_unique<ZdaPrivateArchive>();
+    archive->setPersistentID(420);
+    auto* portal = new ZdaPortal(false, false, "p", "", true);
+    portal->setPersistentID(421);
+    portal->addPermission(permission(422, true));
+    archive->addPortal(portal);
+    archive->setTypeCatalog(new ZdaTypeCatalog(false, false, "t", "d"));
+    ArchiveMetadata full;
+    full.setPrivateArchive(std::move(archive));
+    Out metadata;
+    metadata(&empty);
+    // A copy goes out: its portals and their permissions name the held ones, the copy
+    // itself and its other parts carry new temporary identifiers.
+    EXPECT_EQ(metadata(&full),
+              "ArchiveMetadata ArchiveMetadata(PrivateArchive(Portal#421(AccessCode#422(AccessMode)) TypeCatalog))");
+    const std::vector<Item> records = metadata.items();
+    EXPECT_FALSE(parsed<pz::pbArchiveMetadata>(records.at(0)).hasprivatearchive());
+    EXPECT_TRUE(parsed<pz::pbArchiveMetadata>(records.at(1)).hasprivatearchive());
+    EXPECT_LT(parsed<pz::PrivateArchive>(records.at(1).children.at(0)).parent().parent().parent().persistentid(), 0);
+}
+
+// --- the frame of a record and the dispatch that every instance shares --------------------
+
+TEST(RecordFrame, SizesVersionsAndRefusedWrites)
+{
+    // A message of 300 bytes: its size low byte first, then the 300 bytes.
+    ZdiStringAttribute long300("", nullptr, std::string(295, 'x'));
+    Out out;
+    out(&long300);
+    const std::string bytes = out.bytes();
+    EXPECT_EQ(toHex(bytes.substr(0, 7)), "01 2C 01 00 00 22 00");
+    EXPECT_EQ(bytes.size(), 7u + 300u + 1u);
+
+    // A writer that refuses the message bytes keeps the record head and no more.
+    Out small(ProtobufSerializer::keepMetaObjects, 12);
+    ZdiStringAttribute text("A", nullptr, "abcdefgh");
+    EXPECT_EQ(thrownText([&] { small(&text); }), "Memory buffer too small");
+    EXPECT_EQ(small.writer.getOffset(), 7);
+
+    // Version 3 refuses identifiers beyond 32 bits before anything is written, and the
+    // policy that removes meta objects reaches every message.
+    ZdiFeature meta;
+    meta.setPersistentID(5);
+    ZdiFeature feature;
+    feature.setPersistentID(std::int64_t{1} << 33);
+    feature.addMetaObject(&meta);
+    Out v3(ProtobufSerializer::removeMetaObjects);
+    v3.serializer.setTargetProtobufVersion(3);
+    EXPECT_NE(thrownText([&] { v3(&feature); }).find("32-bit"), std::string::npos);
+    EXPECT_EQ(v3.writer.getOffset(), 0);
+    feature.setPersistentID(6);
+    EXPECT_EQ(v3(&feature), "Feature#6");
+    EXPECT_EQ(parsed<pz::Feature>(v3.items().at(0)).parent().meta_size(), 0);
+}
+
+TEST(RecordFrame, EveryStaticTypeWritesTheSameBytes)
+{
+    ZdiStringAttributeType type;
+    type.setPersistentID(8);
+    ZdiStringAttribute attribute("A", &type, "x");
+    std::vector<std::string> bytes;
+    auto write = [&](auto* object) {
+        Out out;
+        out.serializer.to_buffer(object, &out.writer);
+        bytes.push_back(out.bytes());
+    };
+    write(&attribute);
+    write(static_cast<ZdiPrimitiveAttribute*>(&attribute));
+    write(static_cast<ZdiSingleAttribute*>(&attribute));
+    write(static_cast<ZdiAttribute*>(&attribute));
+    write(static_cast<ZdiBase*>(&attribute));
+    for (const std::string& each : bytes)
+        EXPECT_EQ(each, bytes.front());
+
+    ZdaPrivateArchive archive;
+    archive.setTypeCatalog(new ZdaTypeCatalog(false, false, "t", "d"));
+    bytes.clear();
+    write(&archive);
+    write(static_cast<ZdaSingleArchive*>(&archive));
+    write(static_cast<ZdaArchiveBase*>(&archive));
+    for (const std::string& each : bytes)
+        EXPECT_EQ(each, bytes.front());
+
+    // The child items alone, through different instances.
+    ZdiCircle circle(1, new ZdiPosition2D(0, 0));
+    Out asShape;
+    asShape.serializer.attach_any(static_cast<ZdiShape*>(&circle), &asShape.writer);
+    Out asBase;
+    asBase.serializer.attach_any(static_cast<ZdiBase*>(&circle), &asBase.writer);
+    EXPECT_EQ(asShape.bytes(), asBase.bytes());
+    EXPECT_EQ(tree(asShape.items()), "Position2D");
+}
+
+// Both switches have a row for each of the 152 classes: a default object of every class
+// gets its child items written, or fails only on a required child that it lacks.
+TEST(RecordFrame, EveryClassHasItsChildItems)
+{
+    int classes = 0;
+    auto check = [&](const std::string& name, const std::function<void(ProtobufSerializer&, ProtobufWriter*)>& attach) {
+        SCOPED_TRACE(name);
+        ProtobufSerializer serializer;
+        ProtobufMemoryWriter writer;
+        writer.createBuffer(1 << 16);
+        const std::string text = thrownText([&] { attach(serializer, &writer); });
+        EXPECT_TRUE(text == "<none>" || text == "Tried sending nullptr") << text;
+        ++classes;
+    };
+#define CHECK_ATTACH(Root, Class)                                                      \
+    check(#Class, [](ProtobufSerializer& serializer, ProtobufWriter* writer) {         \
+        std::unique_ptr<Root> object(new Class());                                     \
+        serializer.attach_any(static_cast<const Root*>(object.get()), writer);         \
+    });
+#define GEODATA(Class) CHECK_ATTACH(ZdiBase, Class)
+#define CONSTRAINT(Class) CHECK_ATTACH(ZdiConstraintNode, Class)
+#define QUERY(Class) CHECK_ATTACH(ZdiQueryBase, Class)
+#define ACTION(Class) CHECK_ATTACH(ZdiActionBase, Class)
+#define ARCHIVE(Class) CHECK_ATTACH(ZdaArchiveBase, Class)
+    GEODATA_CLASSES(GEODATA)
+    CONSTRAINT_CLASSES(CONSTRAINT)
+    QUERY_CLASSES(QUERY)
+    ACTION_CLASSES(ACTION)
+    ARCHIVE_CLASSES(ARCHIVE)
+    CHECK_ATTACH(ZAdmUser, ZAdmUser)
+    CHECK_ATTACH(ZAdmUserSet, ZAdmUserSet)
+    CHECK_ATTACH(ArchiveMetadata, ArchiveMetadata)
+#undef GEODATA
+#undef CONSTRAINT
+#undef QUERY
+#undef ACTION
+#undef ARCHIVE
+#undef CHECK_ATTACH
+    EXPECT_EQ(classes, 152);
+
+    // Classes without a row: a name for the two topology classes, else no wire code.
+    ProtobufSerializer serializer;
+    ProtobufMemoryWriter writer;
+    writer.createBuffer(16);
+    ZdiNode node;
+    ZdiInsertArchiveLogAction log;
+    ZdiCachedBinaryDataRequest cached;
+    EXPECT_EQ(thrownText([&] { serializer.attach_any(&node, &writer); }),
+              "Attach not implemented for type (Node) in ProtobufSerializer");
+    EXPECT_EQ(thrownText([&] { serializer.attach_any(&log, &writer); }),
+              "Fant ikke TypeCode_t: 60408943149839");
+    EXPECT_EQ(thrownText([&] { serializer.attach_any(&cached, &writer); }),
+              "Fant ikke TypeCode_t: 60374826811992");
+    EXPECT_EQ(writer.getOffset(), 0);
 }
