@@ -16,6 +16,7 @@
 #include <ProtozirkDefinition.pb.h>
 
 #include "ArchiveMetadata.h"
+#include "MessageWriter.h"
 #include "ModelClassLists.h"
 #include "ProtobufSerializer.h"
 #include "ProtobufWriter.h"
@@ -227,7 +228,8 @@ TEST(GeometryRecords, SpatialPropertyChildren)
     integerType.setPersistentID(13);
     ZdiFeature meta;
     meta.setPersistentID(14);
-    Held<ZdiSinglePoint> point(withId(new ZdiSinglePoint(&type, crs.get(), new ZdiPosition2D(1, 2)), 10));
+    Held<ZdiSinglePoint> point(
+        withId(new ZdiSinglePoint(&type, crs.get(), new ZdiPosition2D(1, 2)), 10));
     point->addAttribute(new ZdiIntegerAttribute("H", &integerType, 3));
     point->addMetaObject(&meta);
 
@@ -251,7 +253,8 @@ TEST(GeometryRecords, SpatialPropertyChildren)
     EXPECT_EQ(removed(point.get()),
               "SinglePoint#10(IntegerAttribute(IntegerAttributeType#13) SinglePointType#11 "
               "CoordinateReferenceSystem#12 Position2D)");
-    EXPECT_EQ(parsed<pz::SinglePoint>(removed.items().at(0)).parent().parent().parent().meta_size(), 0);
+    EXPECT_EQ(parsed<pz::SinglePoint>(removed.items().at(0)).parent().parent().parent().meta_size(),
+              0);
 
     // With a type registry known, the types are empty records and are not recorded.
     Out known;
@@ -276,7 +279,8 @@ TEST(GeometryRecords, PointsCurvesAndSurfaces)
     multi.setPersistentID(20);
     multi.addPoint(pointAt(0, 0, 21));
     multi.addPoint(withId(new ZdiSinglePoint(nullptr, nullptr, new ZdiPosition3D(1, 1, 1)), 22));
-    EXPECT_EQ(treeOf(&multi), "MultiPoint#20(SinglePoint#21(Position2D) SinglePoint#22(Position3D))");
+    EXPECT_EQ(treeOf(&multi),
+              "MultiPoint#20(SinglePoint#21(Position2D) SinglePoint#22(Position3D))");
 
     auto* line = new ZdiPolyline();
     line->appendPosition(new ZdiPosition2D(0, 0));
@@ -292,7 +296,8 @@ TEST(GeometryRecords, PointsCurvesAndSurfaces)
     path.appendCurve(withId(new ZdiCurveDirection(false, curve), 33));
     path.appendCurve(withId(new ZdiCurveDirection(true, curve), 34));
     Out paths;
-    EXPECT_EQ(paths(&path), "Path#32(CurveDirection#33(CurveSegment#31(Polyline)) CurveDirection#34(-))");
+    EXPECT_EQ(paths(&path),
+              "Path#32(CurveDirection#33(CurveSegment#31(Polyline)) CurveDirection#34(-))");
     const Item pathRecord = paths.items().at(0);
     EXPECT_EQ(parsed<pz::Path>(pathRecord).numcurves(), 2);
     EXPECT_EQ(parsed<pz::CurveDirection>(pathRecord.children.at(1)).curve(), 31);
@@ -300,8 +305,10 @@ TEST(GeometryRecords, PointsCurvesAndSurfaces)
 
     ZdiBoundary boundary;
     boundary.setPersistentID(40);
-    auto* arc = new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(1, 1), new ZdiPosition2D(2, 0));
-    boundary.appendCurve(new ZdiCurveDirection(false, withId(new ZdiCurveSegment(nullptr, nullptr, arc), 41)));
+    auto* arc =
+        new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(1, 1), new ZdiPosition2D(2, 0));
+    boundary.appendCurve(
+        new ZdiCurveDirection(false, withId(new ZdiCurveSegment(nullptr, nullptr, arc), 41)));
     boundary.appendCurve(new ZdiCurveDirection(false, withId(new ZdiPath(), 42)));
     EXPECT_EQ(treeOf(&boundary),
               "Boundary#40(CurveDirection(CurveSegment#41(Arc(Position2D Position2D Position2D))) "
@@ -313,7 +320,8 @@ TEST(GeometryRecords, PointsCurvesAndSurfaces)
     auto* exterior = withId(new ZdiGeometrySurface(nullptr, nullptr, new ZdiPolygon(ring)), 51);
     ZdiComplexSurface surface(nullptr, nullptr, exterior);
     surface.setPersistentID(50);
-    surface.addInterior(withId(new ZdiGeometrySurface(nullptr, nullptr, new ZdiCircle(2, new ZdiPosition2D(1, 1))), 52));
+    surface.addInterior(withId(
+        new ZdiGeometrySurface(nullptr, nullptr, new ZdiCircle(2, new ZdiPosition2D(1, 1))), 52));
     surface.addInterior(exterior);
     Out surfaces;
     EXPECT_EQ(surfaces(&surface),
@@ -332,9 +340,9 @@ TEST(GeometryRecords, PointsCurvesAndSurfaces)
 TEST(GeometryRecords, Shapes)
 {
     // Only the upper-left and lower-right corners: two records, upper-left first.
-    ZdiGeometrySurface corners(nullptr, nullptr,
-                               new ZdiRectangle(nullptr, new ZdiPosition2D(3, 0), nullptr,
-                                                new ZdiPosition2D(0, 4)));
+    ZdiGeometrySurface corners(
+        nullptr, nullptr,
+        new ZdiRectangle(nullptr, new ZdiPosition2D(3, 0), nullptr, new ZdiPosition2D(0, 4)));
     corners.setPersistentID(60);
     Out two;
     EXPECT_EQ(two(&corners), "GeometrySurface#60(Rectangle(Position2D Position2D))");
@@ -386,7 +394,8 @@ TEST(GeometryRecords, RequiredChildrenThatAreMissing)
         {"polygon", [&](Out& o) { o.serializer.to_buffer(&polygon, &o.writer); }},
         {"circle", [&](Out& o) { o.serializer.to_buffer(&circle, &o.writer); }},
         {"curve direction", [&](Out& o) { o.serializer.to_buffer(&direction, &o.writer); }},
-        {"constraint operator", [&](Out& o) { o.serializer.to_buffer(&operatorWithoutChildren, &o.writer); }},
+        {"constraint operator",
+         [&](Out& o) { o.serializer.to_buffer(&operatorWithoutChildren, &o.writer); }},
     };
     for (const auto& [name, write] : cases) {
         SCOPED_TRACE(name);
@@ -398,7 +407,8 @@ TEST(GeometryRecords, RequiredChildrenThatAreMissing)
     // An arc without its mid position: the start position's record stands.
     ZdiArc arc(new ZdiPosition2D(0, 0), nullptr, new ZdiPosition2D(2, 0));
     Out out;
-    EXPECT_EQ(thrownText([&] { out.serializer.to_buffer(&arc, &out.writer); }), "Tried sending nullptr");
+    EXPECT_EQ(thrownText([&] { out.serializer.to_buffer(&arc, &out.writer); }),
+              "Tried sending nullptr");
     const std::string bytes = out.bytes();
     EXPECT_EQ(toHex(bytes.substr(bytes.size() - 10)), "01 02 00 00 00 3A 00 0A 00 02");
 }
@@ -426,7 +436,8 @@ TEST(GeometryRecords, PositionsNodePointsAndReferenceSystems)
     inner->addAttribute(new ZdiBoolAttribute("B", nullptr, false));
     ZdiSinglePoint point(nullptr, nullptr, inner);
     point.setPersistentID(9);
-    EXPECT_EQ(treeOf(&point), "SinglePoint#9(Position3DWAttributes(KP BoolAttribute BoolAttribute))");
+    EXPECT_EQ(treeOf(&point),
+              "SinglePoint#9(Position3DWAttributes(KP BoolAttribute BoolAttribute))");
 
     ZdiPosition2D plain(1, 2);
     ZdiPosition3D plain3(1, 2, 3);
@@ -445,7 +456,8 @@ TEST(GeometryRecords, PositionsNodePointsAndReferenceSystems)
     Held<ZdiCoordinateReferenceSystem> crs(withId(new ZdiCoordinateReferenceSystem(5972), 8));
     EXPECT_EQ(treeOf(crs.get()), "CoordinateReferenceSystem#8");
 
-    ZdiCurveDirection direction(false, withId(new ZdiCurveSegment(nullptr, nullptr, new ZdiPolyline()), 71));
+    ZdiCurveDirection direction(
+        false, withId(new ZdiCurveSegment(nullptr, nullptr, new ZdiPolyline()), 71));
     direction.setPersistentID(70);
     EXPECT_EQ(treeOf(&direction), "CurveDirection#70(CurveSegment#71(Polyline))");
 
@@ -568,7 +580,8 @@ TEST(DataRecords, StringAndCodeListShareTheirMessage)
     const auto choiceMessage = parsed<pz::EnumAttribute>(items[2]);
     EXPECT_EQ(choiceMessage.parent().name(), "E");
     EXPECT_EQ(choiceMessage.parent().type(), 77);
-    EXPECT_EQ(items[2].message, hex("0A") + static_cast<char>(choiceMessage.parent().ByteSizeLong()) +
+    EXPECT_EQ(items[2].message, hex("0A") +
+                                    static_cast<char>(choiceMessage.parent().ByteSizeLong()) +
                                     choiceMessage.parent().SerializeAsString());
 }
 
@@ -626,7 +639,8 @@ TEST(DataRecords, FeatureChildren)
     feature.addComposition(&part);
 
     Out v5;
-    EXPECT_EQ(v5(&feature), "Feature#90(IntegerAttribute FeatureType#91 - - - SinglePoint#92(Position2D) -)");
+    EXPECT_EQ(v5(&feature),
+              "Feature#90(IntegerAttribute FeatureType#91 - - - SinglePoint#92(Position2D) -)");
     const auto message = parsed<pz::Feature>(v5.items().at(0));
     EXPECT_EQ(message.pid(), 90);
     EXPECT_EQ(std::vector<std::int64_t>(message.aggregation().begin(), message.aggregation().end()),
@@ -641,7 +655,8 @@ TEST(DataRecords, FeatureChildren)
 
     Out v4;
     v4.serializer.setTargetProtobufVersion(4);
-    EXPECT_EQ(v4(&feature), "Feature#90(IntegerAttribute FeatureType#91 - - - SinglePoint#92(Position2D) -)");
+    EXPECT_EQ(v4(&feature),
+              "Feature#90(IntegerAttribute FeatureType#91 - - - SinglePoint#92(Position2D) -)");
     Out v3;
     v3.serializer.setTargetProtobufVersion(3);
     EXPECT_EQ(v3(&feature),
@@ -649,7 +664,8 @@ TEST(DataRecords, FeatureChildren)
               "Feature#93(BoolAttribute))");
 
     Out removed(ProtobufSerializer::removeMetaObjects);
-    EXPECT_EQ(removed(&feature), "Feature#90(IntegerAttribute FeatureType#91 - - SinglePoint#92(Position2D) -)");
+    EXPECT_EQ(removed(&feature),
+              "Feature#90(IntegerAttribute FeatureType#91 - - SinglePoint#92(Position2D) -)");
     EXPECT_EQ(parsed<pz::Feature>(removed.items().at(0)).parent().meta_size(), 0);
 
     Out known;
@@ -709,10 +725,11 @@ TEST(DataRecords, GeodataSetChildren)
     // A registry sent before is an empty record and leaves the flag as it was.
     Out sent(ProtobufSerializer::removeMetaObjects);
     sent.serializer.fetch_then_insert(102);
-    EXPECT_EQ(sent(&set),
-              "GeodataSet#100(StringAttribute(StringAttributeType#101) - "
-              "CoordinateReferenceSystem#104 [Feature#106(IntegerAttribute(IntegerAttributeType#103) "
-              "FeatureType#107)])");
+    EXPECT_EQ(
+        sent(&set),
+        "GeodataSet#100(StringAttribute(StringAttributeType#101) - "
+        "CoordinateReferenceSystem#104 [Feature#106(IntegerAttribute(IntegerAttributeType#103) "
+        "FeatureType#107)])");
     EXPECT_EQ(parsed<pz::GeodataSet>(sent.items().at(0)).meta_size(), 0);
 }
 
@@ -754,7 +771,8 @@ TEST(TypeRecords, FeatureTypeChildren)
     type.setPersistentID(110);
     type.addAttributeType(&a);
     type.addAttributeType(&b);
-    type.addRoleType(withId(new ZdiRoleType("R", "", 0, 1, true, ZDI::association, "", &target), 113));
+    type.addRoleType(
+        withId(new ZdiRoleType("R", "", 0, 1, true, ZDI::association, "", &target), 113));
     type.addSpatialType(&point);
     type.addSpatialType(&path);
     type.addSpatialType(&boundary);
@@ -764,8 +782,9 @@ TEST(TypeRecords, FeatureTypeChildren)
     EXPECT_EQ(out(&type), "FeatureType#110(IntegerAttributeType#111 - RoleType#113(-) - - -)");
     const auto message = parsed<pz::FeatureType>(out.items().at(0));
     EXPECT_EQ(message.build(), 7);
-    EXPECT_EQ(std::vector<std::int64_t>(message.spatialtypes().begin(), message.spatialtypes().end()),
-              (std::vector<std::int64_t>{114, 115, 116}));
+    EXPECT_EQ(
+        std::vector<std::int64_t>(message.spatialtypes().begin(), message.spatialtypes().end()),
+        (std::vector<std::int64_t>{114, 115, 116}));
     const pz::SpatialObjectType& base = message.parent();
     EXPECT_EQ(std::vector<std::int64_t>(base.attributetypes().begin(), base.attributetypes().end()),
               (std::vector<std::int64_t>{111, 112}));
@@ -789,7 +808,8 @@ TEST(TypeRecords, FeatureTypeChildren)
         SCOPED_TRACE(geometryType->type_str());
         geometryType->setPersistentID(118);
         geometryType->addAttributeType(&a);
-        geometryType->addRoleType(new ZdiRoleType("R", "", 0, 1, true, ZDI::association, "", &target));
+        geometryType->addRoleType(
+            new ZdiRoleType("R", "", 0, 1, true, ZDI::association, "", &target));
         EXPECT_EQ(treeOf(geometryType.get()),
                   geometryType->type_str() + "#118(IntegerAttributeType#111 RoleType(-))");
     }
@@ -813,7 +833,8 @@ TEST(TypeRecords, AttributeTypeChildren)
     second.setDefaultAttributeType(&defaultType);
     Out lists;
     lists(&list);
-    EXPECT_EQ(lists(&second), "ListAttributeType#120(IntegerAttributeType#121 -) ListAttributeType#126(- -)");
+    EXPECT_EQ(lists(&second),
+              "ListAttributeType#120(IntegerAttributeType#121 -) ListAttributeType#126(- -)");
     EXPECT_EQ(parsed<pz::ListAttributeType>(lists.items().at(0)).type(), 119);
     EXPECT_EQ(parsed<pz::ListAttributeType>(lists.items().at(0)).parent().defaulttype(), 121);
 
@@ -829,7 +850,8 @@ TEST(TypeRecords, AttributeTypeChildren)
     Out structs;
     EXPECT_EQ(structs(&members), "StructAttributeType#122(- - -)");
     const auto structMessage = parsed<pz::StructAttributeType>(structs.items().at(0));
-    EXPECT_EQ(std::vector<std::int64_t>(structMessage.attributetype().begin(), structMessage.attributetype().end()),
+    EXPECT_EQ(std::vector<std::int64_t>(structMessage.attributetype().begin(),
+                                        structMessage.attributetype().end()),
               (std::vector<std::int64_t>{127, 128, 129}));
     ZdiStructAttributeType bare;
     bare.setPersistentID(123);
@@ -861,13 +883,15 @@ TEST(TypeRecords, AttributeTypeChildren)
     EXPECT_EQ(parsed<pz::CodeListAttributeType>(borrowOut.items().at(0)).numcodetypes(), 0);
     ZdiStringAttributeType stringDefault;
     stringDefault.setPersistentID(135);
-    ZdiCodeListAttributeType everything("C", "..C", "", false, 0, 1,
-                                        new ZdiEqual(false, new ZdiStringAttribute("v", nullptr, "x")));
+    ZdiCodeListAttributeType everything(
+        "C", "..C", "", false, 0, 1,
+        new ZdiEqual(false, new ZdiStringAttribute("v", nullptr, "x")));
     everything.setPersistentID(134);
     everything.setDefaultAttributeType(&stringDefault);
     everything.addCodeType(withId(new ZdiCodeType("c", "C", "3"), 136));
-    EXPECT_EQ(treeOf(&everything),
-              "CodeListAttributeType#134(StringAttributeType#135 Equal(StringAttribute) CodeType#136)");
+    EXPECT_EQ(
+        treeOf(&everything),
+        "CodeListAttributeType#134(StringAttributeType#135 Equal(StringAttribute) CodeType#136)");
 }
 
 TEST(TypeRecords, PrimitiveAttributeTypes)
@@ -895,7 +919,8 @@ TEST(TypeRecords, PrimitiveAttributeTypes)
         // The constraint goes in full every time, the default type once.
         Out out;
         out(type.get());
-        EXPECT_EQ(out(type.get()), type->type_str() + "#140(IntegerAttributeType#141 Equal(IntegerAttribute)) " +
+        EXPECT_EQ(out(type.get()), type->type_str() +
+                                       "#140(IntegerAttributeType#141 Equal(IntegerAttribute)) " +
                                        type->type_str() + "#140(- Equal(IntegerAttribute))");
     }
 
@@ -915,12 +940,14 @@ TEST(TypeRecords, GroupsCodeTypesAndRoleTypes)
     middle->addFeatureTypeGroup(withId(new ZdiSingleFeatureTypeGroup("S", "", &featureType), 142));
     outer.addFeatureTypeGroup(middle);
     Out out;
-    EXPECT_EQ(out(&outer),
-              "ComposedFeatureTypeGroup#140(ComposedFeatureTypeGroup#141(SingleFeatureTypeGroup#142(-)))");
+    EXPECT_EQ(out(&outer), "ComposedFeatureTypeGroup#140(ComposedFeatureTypeGroup#141("
+                           "SingleFeatureTypeGroup#142(-)))");
     const Item record = out.items().at(0);
     ASSERT_EQ(parsed<pz::ComposedFeatureTypeGroup>(record).featuretypegroups_size(), 1);
     EXPECT_EQ(parsed<pz::ComposedFeatureTypeGroup>(record).featuretypegroups(0), 141);
-    EXPECT_EQ(parsed<pz::SingleFeatureTypeGroup>(record.children.at(0).children.at(0)).featuretype(), 143);
+    EXPECT_EQ(
+        parsed<pz::SingleFeatureTypeGroup>(record.children.at(0).children.at(0)).featuretype(),
+        143);
     EXPECT_FALSE(out.serializer.fetch_then_insert(143));
 
     ZdiCodeType code("n", "d", "v");
@@ -985,7 +1012,8 @@ TEST(RegistryRecords, RegistriesWriteEveryTypeInFull)
     withGroup.setPersistentID(199);
     withGroup.addFeatureType(withId(new ZdiFeatureType(), 200));
     Out grouped;
-    EXPECT_EQ(grouped(&withGroup), "FeatureTypeRegistry#199(FeatureType#200 SingleFeatureTypeGroup#198(-))");
+    EXPECT_EQ(grouped(&withGroup),
+              "FeatureTypeRegistry#199(FeatureType#200 SingleFeatureTypeGroup#198(-))");
     EXPECT_EQ(parsed<pz::FeatureTypeRegistry>(grouped.items().at(0)).featuretypegroup(), 198);
     EXPECT_FALSE(grouped.serializer.fetch_then_insert(198));
 
@@ -993,7 +1021,8 @@ TEST(RegistryRecords, RegistriesWriteEveryTypeInFull)
     ZdiComposedTypeRegistry emptyComposed;
     ZdiAttributeTypeRegistry emptyAttributes;
     for (auto write : std::vector<std::function<std::string(Out&)>>{
-             [&](Out& o) { return o(&emptyComposed); }, [&](Out& o) { return o(&emptyAttributes); }}) {
+             [&](Out& o) { return o(&emptyComposed); },
+             [&](Out& o) { return o(&emptyAttributes); }}) {
         Out empty;
         EXPECT_FALSE(empty.serializer.isTypeRegistryKnown());
         const std::string text = write(empty);
@@ -1018,7 +1047,8 @@ TEST(RegistryRecords, ConstraintTrees)
               "IntegerAttributeType#160(AND(Equal(IntegerAttribute) OR(LessThan(IntegerAttribute) "
               "GreaterThan(IntegerAttribute))))");
     EXPECT_TRUE(parsed<pz::IntegerAttributeType>(out.items().at(0)).parent().constraint());
-    EXPECT_TRUE(parsed<pz::Equal>(out.items().at(0).children.at(0).children.at(0)).parent().ignorecase());
+    EXPECT_TRUE(
+        parsed<pz::Equal>(out.items().at(0).children.at(0).children.at(0)).parent().ignorecase());
 
     // The six comparisons differ in their wire code alone.
     std::vector<std::unique_ptr<ZdiConstraintComparison>> comparisons;
@@ -1026,8 +1056,10 @@ TEST(RegistryRecords, ConstraintTrees)
     comparisons.emplace_back(new ZdiNotEqual(true, new ZdiIntegerAttribute("v", nullptr, 1)));
     comparisons.emplace_back(new ZdiGreaterThan(true, new ZdiIntegerAttribute("v", nullptr, 1)));
     comparisons.emplace_back(new ZdiLessThan(true, new ZdiIntegerAttribute("v", nullptr, 1)));
-    comparisons.emplace_back(new ZdiGreaterThanOrEqual(true, new ZdiIntegerAttribute("v", nullptr, 1)));
-    comparisons.emplace_back(new ZdiLessThanOrEqual(true, new ZdiIntegerAttribute("v", nullptr, 1)));
+    comparisons.emplace_back(
+        new ZdiGreaterThanOrEqual(true, new ZdiIntegerAttribute("v", nullptr, 1)));
+    comparisons.emplace_back(
+        new ZdiLessThanOrEqual(true, new ZdiIntegerAttribute("v", nullptr, 1)));
     Out six;
     for (auto& comparison : comparisons)
         six(comparison.get());
@@ -1072,9 +1104,10 @@ TEST(QueryRecords, QueryChildren)
 {
     auto* first = new ZdiComparison(ZsQuery::EQ, new ZdiAccessor(featureTypeWithId(202)),
                                     new ZdiQueryValue(new ZdiIntegerAttribute("v", nullptr, 4)));
-    auto* second = new ZdiComparison(ZsQuery::GT, nullptr,
-                                     new ZdiQueryAttributeType(featureTypeWithId(203),
-                                                               withId(new ZdiIntegerAttributeType(), 204)));
+    auto* second =
+        new ZdiComparison(ZsQuery::GT, nullptr,
+                          new ZdiQueryAttributeType(featureTypeWithId(203),
+                                                    withId(new ZdiIntegerAttributeType(), 204)));
     ZdiQuery query(new ZdiBooleanExpression(AND, first, second), new ZdiUserReferenceSystem(25833));
     query.addSpatial(pointAt(0, 0, 200));
     query.addSpatial(pointAt(1, 1, 201));
@@ -1142,7 +1175,8 @@ TEST(QueryRecords, PredicatesAndOperands)
 
     ZdiAccessor noSource;
     ZdiQueryValue noValue;
-    ZdiQueryShape shape(new ZdiRectangle(new ZdiPosition2D(0, 0), nullptr, new ZdiPosition2D(1, 1), nullptr));
+    ZdiQueryShape shape(
+        new ZdiRectangle(new ZdiPosition2D(0, 0), nullptr, new ZdiPosition2D(1, 1), nullptr));
     Out operands;
     operands(&noSource);
     operands(&noValue);
@@ -1159,7 +1193,8 @@ TEST(QueryRecords, PredicatesAndOperands)
     leaves(&ids);
     leaves(&uuids);
     leaves(&statement);
-    EXPECT_EQ(leaves(&primitive), "QueryPersistentID QueryPersistentIDs QueryUUIDs Statement Primitive");
+    EXPECT_EQ(leaves(&primitive),
+              "QueryPersistentID QueryPersistentIDs QueryUUIDs Statement Primitive");
     EXPECT_EQ(parsed<pz::QueryPersistentID>(leaves.items().at(0)).value(), 77);
     EXPECT_EQ(parsed<pz::QueryPersistentIDs>(leaves.items().at(1)).values_size(), 2);
 
@@ -1195,8 +1230,9 @@ TEST(DialogueRecords, RequestsAndResults)
     ZdiNotificationRequest eventOnly(nullptr, &event);
     Out notifications;
     notifications(&both);
-    EXPECT_EQ(notifications(&eventOnly),
-              "NotificationRequest(NotificationID AOIUpdateEvent) NotificationRequest(AOIUpdateEvent)");
+    EXPECT_EQ(
+        notifications(&eventOnly),
+        "NotificationRequest(NotificationID AOIUpdateEvent) NotificationRequest(AOIUpdateEvent)");
     EXPECT_EQ(parsed<pz::NotificationID>(notifications.items().at(0).children.at(0)).id(), 4711);
 
     // The result's conflict set first, then its own child, always in full.
@@ -1221,9 +1257,10 @@ TEST(DialogueRecords, RequestsAndResults)
     results(&registryResult);
     results(&nothing);
     results(&error);
-    EXPECT_EQ(results(&plainError),
-              "TypeRegistryResult(ComposedTypeRegistry#221) TypeRegistryResult ErrorResult(ConflictSet) "
-              "ErrorResult");
+    EXPECT_EQ(
+        results(&plainError),
+        "TypeRegistryResult(ComposedTypeRegistry#221) TypeRegistryResult ErrorResult(ConflictSet) "
+        "ErrorResult");
     EXPECT_TRUE(parsed<pz::ErrorResult>(results.items().at(2)).parent().conflictset());
     EXPECT_FALSE(parsed<pz::ErrorResult>(results.items().at(3)).parent().conflictset());
 }
@@ -1252,7 +1289,8 @@ TEST(DialogueRecords, EventsAndConflicts)
     // Three conflicts, only the second with an attribute.
     ZdiConflictSet conflicts;
     conflicts.addConflict(new ZdiConflict("a", 1, 2, 10, nullptr));
-    conflicts.addConflict(new ZdiConflict("b", 1, 2, 11, new ZdiStringAttribute("N", nullptr, "x")));
+    conflicts.addConflict(
+        new ZdiConflict("b", 1, 2, 11, new ZdiStringAttribute("N", nullptr, "x")));
     conflicts.addConflict(new ZdiConflict("c", 1, 2, 12, nullptr));
     Out out;
     EXPECT_EQ(out(&conflicts), "ConflictSet(Conflict Conflict(StringAttribute) Conflict)");
@@ -1285,7 +1323,8 @@ TEST(ActionRecords, ActionsBeginWithTheirGeodataSet)
         // The set in full once; every later action refers to it by an empty record.
         Out out;
         out(action.get());
-        EXPECT_EQ(out(action.get()), action->type_str() + "(GeodataSet#300) " + action->type_str() + "(-)");
+        EXPECT_EQ(out(action.get()),
+                  action->type_str() + "(GeodataSet#300) " + action->type_str() + "(-)");
         action->setGeodataSet(nullptr);
         EXPECT_EQ(treeOf(action.get()), action->type_str());
     }
@@ -1297,7 +1336,8 @@ TEST(ActionRecords, ActionsBeginWithTheirGeodataSet)
     ZdiCreate create(false, &set);
     ZdiReplace replace(false, &set);
     ZdiReplaceArchiveHeading heading(false, &set);
-    for (ZdiPersistentObject* feature : {static_cast<ZdiPersistentObject*>(&f1), static_cast<ZdiPersistentObject*>(&f2)}) {
+    for (ZdiPersistentObject* feature :
+         {static_cast<ZdiPersistentObject*>(&f1), static_cast<ZdiPersistentObject*>(&f2)}) {
         create.addFeature(feature);
         replace.addFeature(feature);
         heading.addFeature(feature);
@@ -1314,8 +1354,8 @@ TEST(ActionRecords, ActionsBeginWithTheirGeodataSet)
     lists(&replace);
     lists(&heading);
     lists(&eraseType);
-    EXPECT_EQ(lists(&replaceType),
-              "Create(- - -) Replace(- - -) ReplaceArchiveHeading(- - -) EraseType(- -) ReplaceType(- -)");
+    EXPECT_EQ(lists(&replaceType), "Create(- - -) Replace(- - -) ReplaceArchiveHeading(- - -) "
+                                   "EraseType(- -) ReplaceType(- -)");
     const std::vector<Item> items = lists.items();
     EXPECT_EQ(parsed<pz::Create>(items[0]).features_size(), 2);
     EXPECT_EQ(parsed<pz::ReplaceArchiveHeading>(items[2]).parent().features(1), 311);
@@ -1356,7 +1396,8 @@ TEST(ActionRecords, SelectionsModificationsAndSequences)
     ZdiModify modifyNothing(false, &set, nullptr, nullptr);
     Out modifies;
     modifies(&modify);
-    EXPECT_EQ(modifies(&modifyNothing), "Modify(GeodataSet#300 ModifyAction QuerySet(Query)) Modify(-)");
+    EXPECT_EQ(modifies(&modifyNothing),
+              "Modify(GeodataSet#300 ModifyAction QuerySet(Query)) Modify(-)");
 
     ZdiReindex reindex(false, &set, 10.0, 3, pointAt(0, 0, 321));
     EXPECT_EQ(treeOf(&reindex), "Reindex(GeodataSet#300 SinglePoint#321(Position2D))");
@@ -1373,14 +1414,30 @@ TEST(ActionRecords, SelectionsModificationsAndSequences)
     outer.addSelectionSet(&inner);
     outer.addSelectionSet(&querySet);
     Out composite;
-    EXPECT_EQ(composite(&outer),
-              "CompositeSelectionSet(CompositeSelectionSet(FeatureSet(-) SelectionSet) QuerySet(Query))");
+    EXPECT_EQ(
+        composite(&outer),
+        "CompositeSelectionSet(CompositeSelectionSet(FeatureSet(-) SelectionSet) QuerySet(Query))");
     EXPECT_EQ(parsed<pz::CompositeSelectionSet>(composite.items().at(0)).numselectionsets(), 2);
 
     Out empties;
     empties(&modification);
     empties(&plainSet);
     EXPECT_EQ(toHex(empties.bytes()), "01 00 00 00 00 7D 00 02 01 00 00 00 00 83 00 02");
+
+    // The sequence's message needs neither version nor flag.
+    ZdiActionSequence withoutSet;
+    withoutSet.addAction(new ZdiUnlock(false, nullptr, 7));
+    const std::unique_ptr<pz::ActionSequence> alone(
+        MessageWriter::write_new<pz::ActionSequence>(&withoutSet));
+    EXPECT_EQ(alone->geodataset(), 0);
+    EXPECT_EQ(alone->numactions(), 1);
+    for (int version : {3, 5}) {
+        for (bool keepMeta : {false, true}) {
+            const std::unique_ptr<gp::Message> any(
+                MessageWriter::write_any(&withoutSet, version, keepMeta));
+            EXPECT_EQ(any->SerializeAsString(), alone->SerializeAsString());
+        }
+    }
 
     // A sequence: its own set first, then each action, which refers to the set by an
     // empty record.
@@ -1410,8 +1467,8 @@ namespace {
 
 ZdaAccessCode* permission(std::int64_t id, bool withMode)
 {
-    auto* code = new ZdaAccessCode(false, false, "c",
-                                   withMode ? std::make_unique<ZdaAccessMode>(false, false, 2) : nullptr);
+    auto* code = new ZdaAccessCode(
+        false, false, "c", withMode ? std::make_unique<ZdaAccessMode>(false, false, 2) : nullptr);
     code->setPersistentID(id);
     return code;
 }
@@ -1478,10 +1535,13 @@ TEST(ArchiveRecords, ArchivesAndAreas)
     ZdaPrivateArchive archive;
     archive.setPersistentID(410);
     archive.setAreaOfInterest(new ZdaSingleAreaOfInterest(false, false, "a", new ZdiQuery()));
-    archive.addOptionalClientReferenceSystem(new ZdaOptionalClientReferenceSystem(false, false, 4258, true));
-    archive.addOptionalClientReferenceSystem(new ZdaOptionalClientReferenceSystem(false, false, 4326, true));
+    archive.addOptionalClientReferenceSystem(
+        new ZdaOptionalClientReferenceSystem(false, false, 4258, true));
+    archive.addOptionalClientReferenceSystem(
+        new ZdaOptionalClientReferenceSystem(false, false, 4326, true));
     archive.getOptionalClientReferenceSystem(1, true)->setDeleted(true);
-    archive.setStorageCoordinateSystem(new ZdaStorageCoordinateSystem(false, false, 25832, "NN2000"));
+    archive.setStorageCoordinateSystem(
+        new ZdaStorageCoordinateSystem(false, false, 25832, "NN2000"));
     auto* portal = new ZdaPortal(false, false, "p", "", true);
     portal->addPermission(permission(411, true));
     archive.addPortal(portal);
@@ -1505,10 +1565,13 @@ TEST(ArchiveRecords, ArchivesAndAreas)
     available.setAreaOfInterest(areas);
     available.addPermission(permission(412, false));
     Out availableOut;
-    EXPECT_EQ(availableOut(&available),
-              "AvailableArchive(ComposedAreaOfInterest(SingleAreaOfInterest SingleAreaOfInterest(Query)) "
-              "AccessCode#412)");
-    EXPECT_EQ(parsed<pz::ComposedAreaOfInterest>(availableOut.items().at(0).children.at(0)).numareasofinterest(), 2);
+    EXPECT_EQ(
+        availableOut(&available),
+        "AvailableArchive(ComposedAreaOfInterest(SingleAreaOfInterest SingleAreaOfInterest(Query)) "
+        "AccessCode#412)");
+    EXPECT_EQ(parsed<pz::ComposedAreaOfInterest>(availableOut.items().at(0).children.at(0))
+                  .numareasofinterest(),
+              2);
 
     // A composed archive lists its members in full.
     ZdaPrivateArchive member;
@@ -1552,7 +1615,8 @@ TEST(ArchiveRecords, UsersAndMetadata)
     EXPECT_EQ(parsed<pz::AdmUserSet>(items[0]).num_admusers(), 0);
     EXPECT_EQ(parsed<pz::AdmUserSet>(items[1]).num_admusers(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(parsed<pz::AdmUser>(items[1].children.at(static_cast<std::size_t>(i))).lid(), i + 1);
+        EXPECT_EQ(parsed<pz::AdmUser>(items[1].children.at(static_cast<std::size_t>(i))).lid(),
+                  i + 1);
 
     ArchiveMetadata empty;
     auto archive = std::make_unique<ZdaPrivateArchive>();
@@ -1568,12 +1632,19 @@ TEST(ArchiveRecords, UsersAndMetadata)
     metadata(&empty);
     // A copy goes out: its portals and their permissions name the held ones, the copy
     // itself and its other parts carry new temporary identifiers.
-    EXPECT_EQ(metadata(&full),
-              "ArchiveMetadata ArchiveMetadata(PrivateArchive(Portal#421(AccessCode#422(AccessMode)) TypeCatalog))");
+    EXPECT_EQ(
+        metadata(&full),
+        "ArchiveMetadata ArchiveMetadata(PrivateArchive(Portal#421(AccessCode#422(AccessMode)) "
+        "TypeCatalog))");
     const std::vector<Item> records = metadata.items();
     EXPECT_FALSE(parsed<pz::pbArchiveMetadata>(records.at(0)).hasprivatearchive());
     EXPECT_TRUE(parsed<pz::pbArchiveMetadata>(records.at(1)).hasprivatearchive());
-    EXPECT_LT(parsed<pz::PrivateArchive>(records.at(1).children.at(0)).parent().parent().parent().persistentid(), 0);
+    EXPECT_LT(parsed<pz::PrivateArchive>(records.at(1).children.at(0))
+                  .parent()
+                  .parent()
+                  .parent()
+                  .persistentid(),
+              0);
 }
 
 // --- the frame of a record and the dispatch that every instance shares --------------------
@@ -1653,7 +1724,8 @@ TEST(RecordFrame, EveryStaticTypeWritesTheSameBytes)
 TEST(RecordFrame, EveryClassHasItsChildItems)
 {
     int classes = 0;
-    auto check = [&](const std::string& name, const std::function<void(ProtobufSerializer&, ProtobufWriter*)>& attach) {
+    auto check = [&](const std::string& name,
+                     const std::function<void(ProtobufSerializer&, ProtobufWriter*)>& attach) {
         SCOPED_TRACE(name);
         ProtobufSerializer serializer;
         ProtobufMemoryWriter writer;
@@ -1662,10 +1734,10 @@ TEST(RecordFrame, EveryClassHasItsChildItems)
         EXPECT_TRUE(text == "<none>" || text == "Tried sending nullptr") << text;
         ++classes;
     };
-#define CHECK_ATTACH(Root, Class)                                                      \
-    check(#Class, [](ProtobufSerializer& serializer, ProtobufWriter* writer) {         \
-        std::unique_ptr<Root> object(new Class());                                     \
-        serializer.attach_any(static_cast<const Root*>(object.get()), writer);         \
+#define CHECK_ATTACH(Root, Class)                                                                  \
+    check(#Class, [](ProtobufSerializer& serializer, ProtobufWriter* writer) {                     \
+        std::unique_ptr<Root> object(new Class());                                                 \
+        serializer.attach_any(static_cast<const Root*>(object.get()), writer);                     \
     });
 #define GEODATA(Class) CHECK_ATTACH(ZdiBase, Class)
 #define CONSTRAINT(Class) CHECK_ATTACH(ZdiConstraintNode, Class)
