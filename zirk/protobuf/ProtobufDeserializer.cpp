@@ -4,6 +4,7 @@
 #include "ProtobufDeserializerState.h"
 
 #include <iostream>
+#include <unordered_map>
 #include <sstream>
 
 #include <google/protobuf/message.h>
@@ -344,13 +345,15 @@ void ProtobufDeserializer::beginRoot()
     state_->reading = std::make_unique<RootReading>();
 }
 
+namespace {
+ZdiAttributeType* ownedDeeply(ZdiAttributeType* type);
+} // namespace
+
 void ProtobufDeserializer::commitRoot()
 {
     RootReading& reading = *state_->reading;
-    for (const auto& [operand, type] : reading.deepOwnedTypes) {
-        operand->setAttributeType(ZdiQueryAttributeType::cloneAttributeType(type));
-        delete type; // the types it refers to are not its own
-    }
+    for (const auto& [operand, type] : reading.deepOwnedTypes)
+        operand->setAttributeType(ownedDeeply(type));
     // What the model gives no holder stays here; a registry or a geodata set that the
     // referring object does not own is the caller's.
     for (const ReferenceRead& read : reading.readAtReference) {
@@ -399,6 +402,41 @@ void ProtobufDeserializer::abandonRoot()
 }
 
 namespace {
+
+// The attribute type made the owner of its element and member types, recursively: they
+// are replaced by copies that keep their identity. A type met twice is copied once.
+ZdiAttributeType* ownedDeeply(ZdiAttributeType* type)
+{
+    std::unordered_map<const ZdiAttributeType*, ZdiAttributeType*> made{{type, type}};
+    std::vector<ZdiAttributeType*> open{type};
+    auto copyOf = [&](ZdiAttributeType* source) {
+        auto found = made.find(source);
+        if (found != made.end())
+            return found->second;
+        auto* copy = static_cast<ZdiAttributeType*>(source->clone());
+        copy_persistentid_and_uuid(*source, *copy);
+        made.emplace(source, copy);
+        open.push_back(copy);
+        return copy;
+    };
+    while (!open.empty()) {
+        ZdiAttributeType* next = open.back();
+        open.pop_back();
+        if (next->type_code() == ZdiListAttributeType::classCode) {
+            auto* list = static_cast<ZdiListAttributeType*>(next);
+            if (ZdiSingleAttributeType* element = list->getAttributeType())
+                list->setAttributeType(static_cast<ZdiSingleAttributeType*>(copyOf(element)));
+        } else if (next->type_code() == ZdiStructAttributeType::classCode) {
+            auto* members = static_cast<ZdiStructAttributeType*>(next);
+            for (int i = 0; i < members->numAttributeTypes(); ++i) {
+                const auto index = static_cast<std::uint32_t>(i);
+                if (ZdiAttributeType* member = members->getAttributeType(index))
+                    members->setAttributeType(index, copyOf(member));
+            }
+        }
+    }
+    return type;
+}
 
 template <class T>
 constexpr bool isModelRoot =
