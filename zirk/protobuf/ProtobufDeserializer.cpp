@@ -214,6 +214,11 @@ ZdiPersistentObject* ProtobufDeserializer::findReceived(std::int64_t id) const
                                                   : nullptr;
 }
 
+bool ProtobufDeserializer::keeps(const ZdiPersistentObject* object) const
+{
+    return state_->keptSet.count(object) != 0;
+}
+
 bool ProtobufDeserializer::isTypeRegistryImported() const
 {
     return state_->typeRegistryImported.load(std::memory_order_relaxed);
@@ -361,9 +366,11 @@ void ProtobufDeserializer::commitRoot()
             continue;
         if (!isCounted(read.object)) {
             state_->kept.push_back(read.object);
+            state_->keptSet.insert(read.object);
         } else if (referenceCount(read.object) == 0) {
             addReference(read.object);
             state_->kept.push_back(read.object);
+            state_->keptSet.insert(read.object);
         }
     }
     state_->reading.reset();

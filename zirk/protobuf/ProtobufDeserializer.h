@@ -273,6 +273,9 @@ public:
     ZdiPersistentObject* findReceived(std::int64_t id) const;
     // Whether type references are read as already sent (a registry was imported or read).
     bool isTypeRegistryImported() const;
+    // Whether the object is one that the deserializer keeps itself (see above): a caller
+    // that frees what a root refers to leaves these alone.
+    bool keeps(const ZdiPersistentObject* object) const;
 
     // The lock stripe of an identifier; the deserializer takes none of them itself.
     std::shared_mutex* getLock(std::int64_t id);

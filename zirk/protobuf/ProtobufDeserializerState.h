@@ -17,6 +17,7 @@
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -253,6 +254,7 @@ struct ProtobufDeserializer::State {
     std::atomic<bool> typeRegistryImported{false};
     // Objects that arrived in full at a reference and that no model object owns.
     std::vector<ZdiPersistentObject*> kept;
+    std::unordered_set<const ZdiPersistentObject*> keptSet;
     // The root being read; null between roots.
     std::unique_ptr<zirk_protobuf::RootReading> reading;
 
