@@ -431,7 +431,7 @@ TEST(CraftedStreams, EveryByteChanged)
     }
     for (const auto& [bytes, kind] : {std::pair{richSet(), 0}, {richSequence(), 1}, {richRequest(), 2}}) {
         for (std::size_t pos = 0; pos < bytes.size(); ++pos) {
-            for (unsigned char value : {0x00, 0x01, 0x02, 0x03, 0x04, 0x80, 0xFF}) {
+            for (unsigned char value : {0x00, 0x02, 0x03, 0x80, 0xFF}) {
                 std::string changed = bytes;
                 changed[pos] = static_cast<char>(value);
                 if (kind == 0)

@@ -915,8 +915,12 @@ TEST(RoundTripReferred, ActionsOnTheGeodataSetOfTheirSequence)
     curve->setShape(line(2));
     first->addSpatial(curve);
     set->addComposite(first);
+    // Geometry shared between features goes in full with whichever block is written
+    // first, so it is not shared here, where the copy is written again for comparison.
     auto* second = identified(new ZdiFeature(), 6120);
-    second->addSpatial(curve);
+    auto* other = identified(new ZdiCurveSegment(), 6121);
+    other->setShape(line(3));
+    second->addSpatial(other);
     set->addComposite(second);
 
     auto sequence = std::make_unique<ZdiActionSequence>();
