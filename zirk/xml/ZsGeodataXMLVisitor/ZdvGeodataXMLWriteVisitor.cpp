@@ -190,17 +190,8 @@ void ZdvGeodataXMLWriteVisitor::removeNotWrittenObject(const void* object)
 
 void ZdvGeodataXMLWriteVisitor::writeRemainingObjects()
 {
-    while (numNotWrittenObjects() > 0) {
-        std::uint64_t position = 0;
-        GeodataAbstractMethod* method = notWrittenObjects.front(&position);
-        if (method == nullptr)
-            break;
-        void* object = method->getObject();
-        // Writing the element removes (and deletes) this very entry first.
-        method->accept(this);
-        if (notWrittenObjects.holds(position))
-            notWrittenObjects.removeFirst(object);
-    }
+    // Writing each element removes (and deletes) its entry first.
+    notWrittenObjects.drain([this](GeodataAbstractMethod* method) { method->accept(this); });
 }
 
 void ZdvGeodataXMLWriteVisitor::writeIndentation()
