@@ -431,6 +431,7 @@ const XMLObjectKind* XMLKindOf<ZdiConstraintNode>::get()
 ZdvGeodataXMLReadVisitor::ZdvGeodataXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper)
     : ZdvGeodataXMLReadVisitor("xml.out", table, helper)
 {
+    forHelper = true;
 }
 
 ZdvGeodataXMLReadVisitor::ZdvGeodataXMLReadVisitor(std::string fileName, XMLRead_IDTable* table,
@@ -443,7 +444,9 @@ ZdvGeodataXMLReadVisitor::ZdvGeodataXMLReadVisitor(std::string fileName, XMLRead
 ZdvGeodataXMLReadVisitor::~ZdvGeodataXMLReadVisitor()
 {
     methods.clear();
-    ZdvGeodataXMLFactory::unregisterGeodataXMLReadVisitor(fileName, helper, this);
+    // A visitor made for a helper has no file name of its own to give up.
+    ZdvGeodataXMLFactory::unregisterGeodataXMLReadVisitor(forHelper ? std::string() : fileName,
+                                                          helper, this);
 }
 
 std::string ZdvGeodataXMLReadVisitor::getStartOrEndTag()

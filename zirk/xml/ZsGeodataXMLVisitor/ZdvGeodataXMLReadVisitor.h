@@ -133,6 +133,7 @@ private:
 #undef ZDV_XML_READ_LEVEL
 
     std::string fileName;
+    bool forHelper = false;
     XMLElementReader elements;
     XMLElementReader::Make makeStep;
     std::vector<std::unique_ptr<GeodataMethod>> methods;

@@ -151,7 +151,7 @@ struct WriteChildren {
 } // namespace zdixml
 
 ZdvGeodataXMLWriteVisitor::ZdvGeodataXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper)
-    : helper(helper), idTable(table), fileName("xml.out")
+    : helper(helper), idTable(table), fileName("xml.out"), forHelper(true)
 {
     std::fputs("XMLWriteVisitor: new XMLFile created...\n", stdout);
 }
@@ -164,7 +164,9 @@ ZdvGeodataXMLWriteVisitor::ZdvGeodataXMLWriteVisitor(std::string fileName, XMLWr
 
 ZdvGeodataXMLWriteVisitor::~ZdvGeodataXMLWriteVisitor()
 {
-    ZdvGeodataXMLFactory::unregisterGeodataXMLWriteVisitor(fileName, helper, this);
+    // A visitor made for a helper has no file name of its own to give up.
+    ZdvGeodataXMLFactory::unregisterGeodataXMLWriteVisitor(forHelper ? std::string() : fileName,
+                                                           helper, this);
 }
 
 bool ZdvGeodataXMLWriteVisitor::writeID(const void* object)
