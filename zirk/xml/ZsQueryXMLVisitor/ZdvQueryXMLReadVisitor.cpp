@@ -32,23 +32,13 @@ ZdiQueryBase* create()
     return new T();
 }
 
-std::string lowerCase(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 // The element names that make objects (the class name without its prefix). The request
 // and the result are abstract: their elements make nothing.
 const std::unordered_map<std::string, Creator>& creators()
 {
     static const std::unordered_map<std::string, Creator> table = [] {
         std::unordered_map<std::string, Creator> t;
-#define ZDV_QUERY_XML_CREATOR(Name) t.emplace(lowerCase(#Name), Creator{&create<Zdi##Name>});
+#define ZDV_QUERY_XML_CREATOR(Name) t.emplace(xmlkit::lowerCase(#Name), Creator{&create<Zdi##Name>});
         ZDV_QUERY_XML_CREATOR(AOIUpdateEvent)
         ZDV_QUERY_XML_CREATOR(NotificationEvent)
         ZDV_QUERY_XML_CREATOR(FeatureUpdateEvent)
@@ -165,7 +155,7 @@ XMLElementReader::Made ZdvQueryXMLReadVisitor::makeElement(const std::string& ta
     bool complete = false;
     if (!XMLElementReader::elementName(tag, name, complete))
         return {};
-    const auto creator = creators().find(lowerCase(name));
+    const auto creator = creators().find(xmlkit::lowerCase(name));
     if (creator == creators().end())
         return geodata()->makeElement(tag);
     std::int32_t id = -1;
@@ -177,11 +167,11 @@ XMLElementReader::Made ZdvQueryXMLReadVisitor::makeElement(const std::string& ta
     elements_.readObject(id, object, XMLKindOf<ZdiQueryBase>::get(), [&] {
         // The cached binary data classes are visited as their base: they read themselves.
         if (auto* request = dynamic_cast<ZdiCachedBinaryDataRequest*>(object))
-            readElement(request, "ZdiCachedBinaryDataRequest",
+            xmlkit::readElement(*this, request, "ZdiCachedBinaryDataRequest",
                         &ZdvQueryXMLReadVisitor::read_ZdiCachedBinaryDataRequest_attributes,
                         &ZdvQueryXMLReadVisitor::read_ZdiCachedBinaryDataRequest_IDREFS);
         else if (auto* result = dynamic_cast<ZdiCachedBinaryDataResult*>(object))
-            readElement(result, "ZdiCachedBinaryDataResult",
+            xmlkit::readElement(*this, result, "ZdiCachedBinaryDataResult",
                         &ZdvQueryXMLReadVisitor::read_ZdiCachedBinaryDataResult_attributes,
                         &ZdvQueryXMLReadVisitor::read_ZdiCachedBinaryDataResult_IDREFS);
         else
@@ -190,27 +180,9 @@ XMLElementReader::Made ZdvQueryXMLReadVisitor::makeElement(const std::string& ta
     return {object, true};
 }
 
-template <class C>
-void ZdvQueryXMLReadVisitor::readElement(
-    C* object, const char* name, bool (ZdvQueryXMLReadVisitor::*attributes)(C*, const std::string&),
-    bool (ZdvQueryXMLReadVisitor::*idrefs)(C*, const std::string&))
-{
-    elements_.readAttributes(
-        name,
-        [&](const std::string& attribute) {
-            return (this->*attributes)(object, attribute) || (this->*idrefs)(object, attribute);
-        },
-        makeStep_);
-}
-
 void ZdvQueryXMLReadVisitor::performMethods()
 {
-    std::vector<std::unique_ptr<QueryMethod>> pending;
-    pending.swap(methods_);
-    for (auto& method : pending) {
-        method->perform(this);
-        method.reset();
-    }
+    xmlkit::performOwn(*this);
     geodata()->performMethods();
     claimOwnedParts();
 }
@@ -287,7 +259,8 @@ const std::vector<std::string>& ZdvQueryXMLReadVisitor::errors() const
 #define ZDV_QUERY_XML_READ_VISIT(Class)                                                  \
     void ZdvQueryXMLReadVisitor::visit_##Class(Class* object)                            \
     {                                                                                    \
-        readElement(object, #Class, &ZdvQueryXMLReadVisitor::read_##Class##_attributes,  \
+        xmlkit::readElement(*this, object, #Class,                                       \
+                            &ZdvQueryXMLReadVisitor::read_##Class##_attributes,          \
                     &ZdvQueryXMLReadVisitor::read_##Class##_IDREFS);                     \
     }
 ZDI_QUERY_CLASSES(ZDV_QUERY_XML_READ_VISIT)

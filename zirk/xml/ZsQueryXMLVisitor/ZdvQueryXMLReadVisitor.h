@@ -40,6 +40,11 @@ template <class Reader>
 struct ReadFields;
 template <class Base, class Reader, class C, class T, class M>
 class ConcreteMethod;
+template <class R, class C>
+void readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
+                 bool (R::*)(C*, const std::string&));
+template <class R>
+void performOwn(R&);
 } // namespace xmlkit
 
 // The kind of the query-model objects in the ledger of a file.
@@ -103,12 +108,13 @@ private:
     friend struct xmlkit::ReadFields;
     template <class Base, class Reader, class C, class T, class M>
     friend class xmlkit::ConcreteMethod;
+    template <class R, class C>
+    friend void xmlkit::readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
+                                    bool (R::*)(C*, const std::string&));
+    template <class R>
+    friend void xmlkit::performOwn(R&);
 
     ZdvGeodataXMLReadVisitor* geodata();
-    template <class C>
-    void readElement(C* object, const char* name,
-                     bool (ZdvQueryXMLReadVisitor::*attributes)(C*, const std::string&),
-                     bool (ZdvQueryXMLReadVisitor::*idrefs)(C*, const std::string&));
     // Gives the operands made the parts of their types that they own (the spatial types
     // of a source, the element and member types of an attribute type).
     void claimOwnedParts();

@@ -88,44 +88,6 @@ void ZdvQueryXMLWriteVisitor::writeChild(T* child)
         child->accept(geodata());
 }
 
-void ZdvQueryXMLWriteVisitor::writeIndentation()
-{
-    indent_.assign(static_cast<std::size_t>(depth_ > 0 ? depth_ : 0) * 3, ' ');
-    writeHelper_->writeString(indent_);
-}
-
-template <class C>
-void ZdvQueryXMLWriteVisitor::writeElement(C* object, const char* name,
-                                           void (ZdvQueryXMLWriteVisitor::*attributes)(C*),
-                                           void (ZdvQueryXMLWriteVisitor::*idrefs)(C*),
-                                           void (ZdvQueryXMLWriteVisitor::*compositions)(C*))
-{
-    const void* key = object;
-    // An object inside its own element is not written again: its reference names the
-    // enclosing element.
-    if (std::find(active_.begin(), active_.end(), key) != active_.end())
-        return;
-    removeNotWrittenObject(key);
-    writeIndentation();
-    writeHelper_->writeChar('<');
-    writeHelper_->writeString(name);
-    writeHelper_->writeString(" Id=\"");
-    writeID(key);
-    writeHelper_->writeChar('"');
-    (this->*attributes)(object);
-    (this->*idrefs)(object);
-    writeHelper_->writeString(">\n");
-    active_.push_back(key);
-    (this->*compositions)(object);
-    active_.pop_back();
-    if (key == topObject_)
-        writeRemainingObjects();
-    writeIndentation();
-    writeHelper_->writeString("</");
-    writeHelper_->writeString(name);
-    writeHelper_->writeString(">\n");
-}
-
 namespace {
 
 // The two cached binary data classes are visited as their base, and written under their
@@ -152,7 +114,8 @@ ZdiCachedBinaryDataResult* cachedResult(ZdiResult* object)
 } // namespace
 
 #define ZDV_QUERY_XML_WRITE_AS(object, Class)                                                 \
-    writeElement(object, #Class, &ZdvQueryXMLWriteVisitor::write_##Class##_attributes,        \
+    xmlkit::writeElement(*this, object, #Class,                                               \
+                 &ZdvQueryXMLWriteVisitor::write_##Class##_attributes,                        \
                  &ZdvQueryXMLWriteVisitor::write_##Class##_IDREFS,                            \
                  &ZdvQueryXMLWriteVisitor::write_##Class##_compositions)
 

@@ -32,11 +32,16 @@ template <class W>
 struct WriteRefs;
 template <class W>
 struct WriteChildren;
+template <class W>
+void writeIndentation(W&);
+template <class W, class C>
+void writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*), void (W::*)(C*));
 } // namespace xmlkit
 
 class ZSQUERYXMLVISITOR_EXPORT ZdvQueryXMLWriteVisitor : public ZdvQueryVisitor {
 public:
     static constexpr bool lineEnds = false;
+    static constexpr bool indents = true;
 
     // A visitor for a helper: the file name is "xml.out".
     ZdvQueryXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper);
@@ -78,17 +83,17 @@ private:
     friend struct xmlkit::WriteRefs;
     template <class W>
     friend struct xmlkit::WriteChildren;
+    template <class W>
+    friend void xmlkit::writeIndentation(W&);
+    template <class W, class C>
+    friend void xmlkit::writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*),
+                                     void (W::*)(C*));
 
     ZdvGeodataXMLWriteVisitor* geodata();
     template <class T>
     void numberTarget(T* target);
     template <class T>
     void writeChild(T* child);
-    template <class C>
-    void writeElement(C* object, const char* name, void (ZdvQueryXMLWriteVisitor::*attributes)(C*),
-                      void (ZdvQueryXMLWriteVisitor::*idrefs)(C*),
-                      void (ZdvQueryXMLWriteVisitor::*compositions)(C*));
-    void writeIndentation();
 
 #define ZDV_QUERY_XML_WRITE_LEVEL(Class)            \
     void write_##Class##_attributes(Class* object); \

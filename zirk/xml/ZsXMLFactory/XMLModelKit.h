@@ -11,6 +11,7 @@
 // f is one of the adapters below. A reference names the class its targets must have and
 // how the holder keeps them (XMLHold); getters and setters are member functions or
 // callables taking the object.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -542,6 +543,88 @@ bool writeFile(Writer* visitor, const std::string& fileName, Object* object, std
     if (error != nullptr)
         *error = reason;
     return written;
+}
+
+} // namespace xmlkit
+
+namespace xmlkit {
+
+// The ASCII letters of a text in lower case (element names compare without case).
+inline std::string lowerCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return out;
+}
+
+// Three blanks per nesting level of the writer w (for the models whose files indent).
+template <class W>
+void writeIndentation(W& w)
+{
+    w.indent_.assign(static_cast<std::size_t>(w.depth_ > 0 ? w.depth_ : 0) * 3, ' ');
+    w.writeHelper_->writeString(w.indent_);
+}
+
+// The element of one object, as every model writer writes it: its pending write dropped,
+// the start tag with the identifier, the value and the reference attributes, the child
+// elements, the remaining objects when it is the top object, the end tag. An object inside
+// its own element is not written again: its reference names the enclosing element.
+template <class W, class C>
+void writeElement(W& w, C* object, const char* name, void (W::*attributes)(C*),
+                  void (W::*idrefs)(C*), void (W::*compositions)(C*))
+{
+    const void* key = object;
+    if (std::find(w.active_.begin(), w.active_.end(), key) != w.active_.end())
+        return;
+    w.removeNotWrittenObject(key);
+    if constexpr (W::indents)
+        writeIndentation(w);
+    w.writeHelper_->writeChar('<');
+    w.writeHelper_->writeString(name);
+    w.writeHelper_->writeString(" Id=\"");
+    w.writeID(key);
+    w.writeHelper_->writeChar('"');
+    (w.*attributes)(object);
+    (w.*idrefs)(object);
+    w.writeHelper_->writeString(">\n");
+    w.active_.push_back(key);
+    (w.*compositions)(object);
+    w.active_.pop_back();
+    if (key == w.topObject_)
+        w.writeRemainingObjects();
+    if constexpr (W::indents)
+        writeIndentation(w);
+    w.writeHelper_->writeString("</");
+    w.writeHelper_->writeString(name);
+    w.writeHelper_->writeString(">\n");
+}
+
+// The attributes and child elements of the element being read by r into object.
+template <class R, class C>
+void readElement(R& r, C* object, const char* name, bool (R::*attributes)(C*, const std::string&),
+                 bool (R::*idrefs)(C*, const std::string&))
+{
+    r.elements_.readAttributes(
+        name,
+        [&](const std::string& attribute) {
+            return (r.*attributes)(object, attribute) || (r.*idrefs)(object, attribute);
+        },
+        r.makeStep_);
+}
+
+// Runs and destroys the deferred setters of reader r, in the order they were made.
+template <class R>
+void performOwn(R& r)
+{
+    auto pending = std::move(r.methods_);
+    r.methods_.clear();
+    for (auto& method : pending) {
+        method->perform(&r);
+        method.reset();
+    }
 }
 
 } // namespace xmlkit

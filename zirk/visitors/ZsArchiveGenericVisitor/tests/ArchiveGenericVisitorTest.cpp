@@ -178,21 +178,14 @@ TEST(ArchiveGenericVisitor, TheArchivesOfAComposedArchiveAreDeferredInListOrder)
 
 TEST(ArchiveGenericVisitor, AnAccessModeVisitedBeforeIsNotQueued)
 {
-    auto* mode = new ZdaAccessMode(false, false, 1);
-    ZdaAccessModeSet set(false, false);
-    set.addAccessMode(mode);
-    ZdaAccessCode code(false, false, "k", nullptr);
+    ZdaAccessCode code(false, false, "k", std::make_unique<ZdaAccessMode>(false, false, 1));
     Recorder r;
     r.only = {"AccessMode"};
-    set.accept(&r);
-    // A code that refers to the mode (the test reaches in: codes own their modes).
-    code.setAccessMode(std::unique_ptr<ZdaAccessMode>(mode));
-    mode->addRef();
+    // The mode is met first on its own (as through an access-mode set), then its code.
+    code.getAccessMode()->accept(&r);
     code.accept(&r);
     r.writeRemainingObjects();
     EXPECT_EQ(only(r.calls, "entry").size(), 1u);
-    code.setAccessMode(nullptr) /* deletes it */;
-    set.clearAccessModes();
 }
 
 TEST(ArchiveGenericVisitor, ManagersLeadToWhatTheyHold)
