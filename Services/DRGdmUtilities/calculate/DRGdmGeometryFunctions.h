@@ -1,0 +1,76 @@
+#pragma once
+// The DRGDM functions of the geometry share of the utilities library: arc data of
+// positions, shapes and surfaces of geo objects, lengths, boxes, gaps and areas, feature
+// look-up and the coordinate attribute. Each puts the classes of this share on its
+// stack for one call.
+#include <cstdint>
+#include <string>
+
+#include "DRGdm_export.h"
+
+class ZdiAttribute;
+class ZdiBase;
+class ZdiConflictSet;
+class ZdiFeature;
+class ZdiGeoObject;
+class ZdiGeodataSet;
+class ZdiPosition;
+class ZdiPosition3D;
+class ZdiShape;
+class ZdiSpatialObject;
+class ZdiSpatialPropertyObject;
+
+namespace DRGDM {
+
+// The arc that ends at an object: "BUE$RADIUS" (real) and "BUE$STORBUE" (integer, 1 for
+// a large arc) among the attributes of a position with attributes or of a geo object.
+// Without a radius: radius 0, large false and false. The large flag is left as it was
+// when the radius is there but "BUE$STORBUE" is not.
+DRGDM_EXPORT bool getRadius(ZdiBase* object, double& radius, bool& large);
+// Gives a position with attributes the "BUE" attributes of an arc; false (nothing
+// written) for other kinds.
+DRGDM_EXPORT bool setRadius(ZdiPosition* position, double radius, bool large,
+                            ZdiConflictSet* conflicts);
+
+// The index-th shape: the position of a single point; the shape of a curve segment or
+// geometry surface; for a path, boundary or complex surface the shape that holds the
+// first position of ring index; for a feature or multi point getShape of its index-th
+// spatial or point with index 0; null otherwise.
+DRGDM_EXPORT ZdiShape* getShape(ZdiGeoObject* object, int index);
+// The first spatial of a feature that is a complex surface, geometry surface or
+// boundary, or null.
+DRGDM_EXPORT ZdiSpatialPropertyObject* getSurface(ZdiFeature* feature);
+// The largest plane gap between the end of one curve and the start of the next (for a
+// boundary also from the last to the first; for a complex surface over all rings); 0 for
+// a curve segment and for other kinds.
+DRGDM_EXPORT double getGapXY(ZdiSpatialPropertyObject* spatial);
+// The area of a ring or surface (exterior less interiors, arcs included), positive.
+DRGDM_EXPORT double getArea(ZdiSpatialObject* spatial);
+
+// The number of arc shapes and arc positions of the curve segments of an object.
+DRGDM_EXPORT std::int32_t numArcs(ZdiGeoObject* object);
+
+// Plane length of all curves of an object; 0 for null.
+DRGDM_EXPORT double getLength(ZdiGeoObject* object);
+// 3D length; -1 when a segment lacks heights or an arc cannot be formed; 0 for null.
+DRGDM_EXPORT double getLength3D(ZdiGeoObject* object);
+// Plane length, the curve that holds the stop position measured up to it only.
+DRGDM_EXPORT double getLength(ZdiGeoObject* object, ZdiPosition* stop);
+// The 3D bounding box of an object (arcs by their extreme points).
+DRGDM_EXPORT void computeBoundingBox(ZdiGeoObject* object, ZdiPosition3D& lower,
+                                     ZdiPosition3D& upper);
+
+// The first composite with the persistent id, as a feature (null when that composite is
+// not a feature), or null.
+DRGDM_EXPORT ZdiFeature* getFeature(ZdiGeodataSet* set, std::int64_t persistentId);
+// The first composite whose UUID text equals the text exactly.
+DRGDM_EXPORT ZdiFeature* getFeature(ZdiGeodataSet* set, std::string uuid);
+
+// A new struct attribute "KOORDINAT" with "NORD" = y, "ØST" = x and, for a height above
+// -89000, "HØYDE"; the caller owns it.
+DRGDM_EXPORT ZdiAttribute* getCoordinateAttribute(double x, double y, double height);
+// Gives the spatials of a feature the spatial type of that name that its feature type
+// allows; false when there is none.
+DRGDM_EXPORT bool setSpatialPropertyType(ZdiFeature* feature, const char* name);
+
+} // namespace DRGDM

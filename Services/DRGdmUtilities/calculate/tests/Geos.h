@@ -1,0 +1,117 @@
+#pragma once
+// A small handle on GEOS, the independent reference for distances, lengths, areas,
+// containment and buffers in these tests.
+#include <geos_c.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace calctest {
+
+using XY = std::pair<double, double>;
+
+class Geos {
+public:
+    Geos() : ctx_(GEOS_init_r()) {}
+    ~Geos() { GEOS_finish_r(ctx_); }
+    Geos(const Geos&) = delete;
+    Geos& operator=(const Geos&) = delete;
+
+    struct Deleter {
+        GEOSContextHandle_t ctx;
+        void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(ctx, g); }
+    };
+    using Geom = std::unique_ptr<GEOSGeometry, Deleter>;
+
+    Geom point(double x, double y) const { return Geom(GEOSGeom_createPointFromXY_r(ctx_, x, y), {ctx_}); }
+
+    Geom line(const std::vector<XY>& pts) const { return Geom(GEOSGeom_createLineString_r(ctx_, seq(pts)), {ctx_}); }
+
+    // A polygon from a closed shell and closed holes.
+    Geom polygon(const std::vector<XY>& shell, const std::vector<std::vector<XY>>& holes = {}) const
+    {
+        std::vector<GEOSGeometry*> inner;
+        for (const auto& h : holes)
+            inner.push_back(GEOSGeom_createLinearRing_r(ctx_, seq(h)));
+        GEOSGeometry* outer = GEOSGeom_createLinearRing_r(ctx_, seq(shell));
+        return Geom(GEOSGeom_createPolygon_r(ctx_, outer, inner.data(), static_cast<unsigned>(inner.size())),
+                    {ctx_});
+    }
+
+    double distance(const GEOSGeometry* a, const GEOSGeometry* b) const
+    {
+        double d = -1.0;
+        GEOSDistance_r(ctx_, a, b, &d);
+        return d;
+    }
+
+    double area(const GEOSGeometry* g) const
+    {
+        double a = -1.0;
+        GEOSArea_r(ctx_, g, &a);
+        return a;
+    }
+
+    double length(const GEOSGeometry* g) const
+    {
+        double l = -1.0;
+        GEOSLength_r(ctx_, g, &l);
+        return l;
+    }
+
+    bool contains(const GEOSGeometry* area, const GEOSGeometry* p) const
+    {
+        return GEOSContains_r(ctx_, area, p) == 1;
+    }
+
+    // Buffer with round joins and caps.
+    Geom buffer(const GEOSGeometry* g, double width, int quadrantSegments = 64) const
+    {
+        return Geom(GEOSBuffer_r(ctx_, g, width, quadrantSegments), {ctx_});
+    }
+
+    // The offset curve at a width (left for a positive one), round or mitre joins.
+    Geom offsetCurve(const GEOSGeometry* g, double width, bool mitre = false, int quadrantSegments = 64) const
+    {
+        return Geom(GEOSOffsetCurve_r(ctx_, g, width, quadrantSegments, mitre ? GEOSBUF_JOIN_MITRE : GEOSBUF_JOIN_ROUND,
+                                      10.0),
+                    {ctx_});
+    }
+
+    Geom bufferMitre(const GEOSGeometry* g, double width) const
+    {
+        return Geom(GEOSBufferWithStyle_r(ctx_, g, width, 64, GEOSBUF_CAP_ROUND, GEOSBUF_JOIN_MITRE, 10.0), {ctx_});
+    }
+
+    double hausdorff(const GEOSGeometry* a, const GEOSGeometry* b, double densify = 0.0) const
+    {
+        double d = -1.0;
+        if (densify > 0.0)
+            GEOSHausdorffDistanceDensify_r(ctx_, a, b, densify, &d);
+        else
+            GEOSHausdorffDistance_r(ctx_, a, b, &d);
+        return d;
+    }
+
+    // The boundary of an area as lines.
+    Geom boundary(const GEOSGeometry* g) const { return Geom(GEOSBoundary_r(ctx_, g), {ctx_}); }
+
+    Geom symDifference(const GEOSGeometry* a, const GEOSGeometry* b) const
+    {
+        return Geom(GEOSSymDifference_r(ctx_, a, b), {ctx_});
+    }
+
+private:
+    GEOSCoordSequence* seq(const std::vector<XY>& pts) const
+    {
+        GEOSCoordSequence* s = GEOSCoordSeq_create_r(ctx_, static_cast<unsigned>(pts.size()), 2);
+        for (unsigned i = 0; i < pts.size(); ++i)
+            GEOSCoordSeq_setXY_r(ctx_, s, i, pts[i].first, pts[i].second);
+        return s;
+    }
+
+    GEOSContextHandle_t ctx_;
+};
+
+} // namespace calctest

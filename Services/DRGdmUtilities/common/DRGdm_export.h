@@ -1,0 +1,4 @@
+#pragma once
+#ifndef DRGDM_EXPORT
+#define DRGDM_EXPORT __attribute__((visibility("default")))
+#endif

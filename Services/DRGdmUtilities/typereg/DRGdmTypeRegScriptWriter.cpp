@@ -1,0 +1,356 @@
+#include "DRGdmTypeRegScriptWriter.h"
+
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid.hpp>
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+#include "DRGdmClassCode.h"
+#include "DRGdmText.h"
+#include "Notify.h"
+#include "ZdiConstraintTree.h"
+#include "ZdiFeatureTypeGroup.h"
+#include "ZdiPrimitiveAttribute.h"
+#include "ZdiPrimitiveAttributeType.h"
+#include "ZdiSpatialPropertyType.h"
+#include "ZdiTypeRegistry.h"
+
+namespace {
+
+// A text field. The format has no escapes: line breaks, which would end the record,
+// become blanks.
+std::string quoted(std::string text)
+{
+    for (char& c : text) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    return "\"" + text + "\"";
+}
+
+std::string braced(const ZdiPersistentObject* object)
+{
+    return "{" + object->getUUIDAsString() + "}";
+}
+
+std::string kindName(const ZdiAttributeType* type)
+{
+    std::string name = type->type_str();
+    return name.size() > 13 ? name.substr(0, name.size() - 13) : name;
+}
+
+std::string flag(bool value)
+{
+    return value ? "1" : "0";
+}
+
+std::string number(std::int64_t value)
+{
+    return DRGdmText::decimal(value);
+}
+
+// Three decimals, or as many more as the value needs to come back unchanged.
+std::string realText(double value)
+{
+    for (int decimals = 3; decimals <= 17; ++decimals) {
+        const std::string text = DRGdmText::fixed(value, decimals);
+        if (DRGdmText::leadingDouble(text) == value)
+            return text;
+    }
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : DRGdmText::fixed(value, 3);
+}
+
+// A text value goes in apostrophes when it holds ")" or "." or begins with one.
+std::string textValue(const std::string& text)
+{
+    if (text.find_first_of(").") != std::string::npos || (!text.empty() && text[0] == '\''))
+        return "'" + text + "'";
+    return text;
+}
+
+} // namespace
+
+DRGdmTypeRegScriptWriter::DRGdmTypeRegScriptWriter() = default;
+
+DRGdmTypeRegScriptWriter::~DRGdmTypeRegScriptWriter() = default;
+
+void DRGdmTypeRegScriptWriter::writeConstraintNode(const ZdiConstraintNode* node, std::ostream& out)
+{
+    if (node == nullptr)
+        return;
+    const std::int64_t code = node->type_code();
+    if (code == ZdiOR::classCode || code == ZdiAND::classCode) {
+        auto* op = static_cast<const ZdiConstraintOperator*>(node);
+        out << '(';
+        writeConstraintNode(op->getLeftChild(), out);
+        out << (code == ZdiOR::classCode ? ".OR." : ".AND.");
+        writeConstraintNode(op->getRightChild(), out);
+        out << ')';
+        return;
+    }
+    auto* comparison = dynamic_cast<const ZdiConstraintComparison*>(node);
+    if (comparison == nullptr)
+        return;
+    out << '(';
+    switch (code) {
+    case ZdiEqual::classCode: out << ".EQ."; break;
+    case ZdiGreaterThan::classCode: out << ".GT."; break;
+    case ZdiLessThan::classCode: out << ".LT."; break;
+    case ZdiGreaterThanOrEqual::classCode: out << ".GE."; break;
+    case ZdiLessThanOrEqual::classCode: out << ".LE."; break;
+    case ZdiNotEqual::classCode: out << ".NE."; break;
+    default: break;
+    }
+    const ZdiPrimitiveAttribute* value = comparison->getValue();
+    switch (value != nullptr ? value->type_code() : 0) {
+    case ZdiCharAttribute::classCode:
+        out << static_cast<const ZdiCharAttribute*>(value)->getValue();
+        break;
+    case ZdiIntegerAttribute::classCode:
+        out << number(static_cast<const ZdiIntegerAttribute*>(value)->getValue());
+        break;
+    case ZdiInteger64Attribute::classCode:
+        out << number(static_cast<const ZdiInteger64Attribute*>(value)->getValue());
+        break;
+    case ZdiRealAttribute::classCode:
+        out << realText(static_cast<const ZdiRealAttribute*>(value)->getValue());
+        break;
+    case ZdiStringAttribute::classCode:
+    case ZdiCodeListAttribute::classCode:
+        out << textValue(static_cast<const ZdiStringAttribute*>(value)->getValue());
+        break;
+    case ZdiWStringAttribute::classCode:
+        out << textValue(static_cast<const ZdiWStringAttribute*>(value)->getValue());
+        break;
+    case ZdiDateAttribute::classCode:
+        out << number(static_cast<const ZdiDateAttribute*>(value)->getValue());
+        break;
+    case ZdiTimeAttribute::classCode:
+        out << number(static_cast<const ZdiTimeAttribute*>(value)->getValue());
+        break;
+    case ZdiBoolAttribute::classCode:
+        out << flag(static_cast<const ZdiBoolAttribute*>(value)->getValue());
+        break;
+    default:
+        break;
+    }
+    out << ')';
+}
+
+std::string DRGdmTypeRegScriptWriter::constraintNodeText(const ZdiConstraintNode* node)
+{
+    std::ostringstream out;
+    writeConstraintNode(node, out);
+    return out.str();
+}
+
+std::string DRGdmTypeRegScriptWriter::constraintText(const ZdiAttributeType* type)
+{
+    auto* primitive = dynamic_cast<const ZdiPrimitiveAttributeType*>(type);
+    if (primitive == nullptr || primitive->getConstraint() == nullptr)
+        return {};
+    return constraintNodeText(primitive->getConstraint());
+}
+
+void DRGdmTypeRegScriptWriter::writeAttributeType(std::ostream& out, ZdiAttributeType* type,
+                                                  const std::string& prefix)
+{
+    if (type == nullptr)
+        return;
+    if (auto* list = zsAs<ZdiListAttributeType>(type)) {
+        ZdiSingleAttributeType* element = list->getAttributeType();
+        if (element == nullptr)
+            return;
+        // A list is written as its element with an unbounded largest multiplicity.
+        if (element->getMultiplicityMax() == 1)
+            element->setMultiplicityMax(-1);
+        writeAttributeType(out, element, prefix);
+        return;
+    }
+    const std::string name = type->getName();
+    const std::string zozoName = type->getZOZOName().empty() ? name : type->getZOZOName();
+    ZdiAttributeType* defaultType = type->getDefaultAttributeType();
+    out << "\tEGENSKAP;" << kindName(type) << ';' << quoted(prefix + name) << ';' << quoted(zozoName) << ';'
+        << flag(type->isReadOnly()) << ';' << number(type->getMultiplicityMin()) << ';'
+        << number(type->getMultiplicityMax()) << ';';
+    if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+        out << quoted(type->getDescription());
+        if (defaultType != nullptr)
+            out << ";;" << braced(defaultType);
+        out << '\n';
+        for (int i = 0; i < structure->numAttributeTypes(); ++i)
+            writeAttributeType(out, structure->getAttributeType(i), prefix + name + "$");
+        return;
+    }
+    if (auto* real = zsAs<ZdiRealAttributeType>(type))
+        out << number(real->getNumDecimals()) << ';';
+    std::string description = type->getDescription();
+    if (defaultType != nullptr &&
+        (description.find_first_not_of(' ') == std::string::npos || description == defaultType->getDescription()))
+        description.clear();
+    out << quoted(description) << ';' << quoted(constraintText(type));
+    if (defaultType != nullptr)
+        out << ';' << braced(defaultType);
+    out << '\n';
+}
+
+void DRGdmTypeRegScriptWriter::writeRoleType(std::ostream& out, ZdiRoleType* role)
+{
+    if (role == nullptr)
+        return;
+    if (role->getTargetType() == nullptr) {
+        plat::debugOutput(u"\n***** RoleType missing TargetType.");
+        return;
+    }
+    // A role of no kind is written with an empty kind, which reads back as no kind.
+    const char* kind = "association";
+    if (role->getAssociationType() == ZDI::aggregation)
+        kind = "aggregation";
+    else if (role->getAssociationType() == ZDI::composition)
+        kind = "composition";
+    else if (role->getAssociationType() != ZDI::association)
+        kind = "";
+    out << "\tROLLETYPE;" << quoted(role->getName()) << ';' << quoted(role->getDescription()) << ';'
+        << number(role->getMultiplicityMin()) << ';' << number(role->getMultiplicityMax()) << ';'
+        << flag(role->getNavigable()) << ';' << quoted(kind) << ';' << quoted(role->getStereotype()) << ';'
+        << quoted(role->getTargetType()->getName()) << '\n';
+}
+
+void DRGdmTypeRegScriptWriter::writeGroup(const std::string& path, std::ostream& out, ZdiFeatureTypeGroup* group)
+{
+    if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(group)) {
+        const std::string here = path == "root" ? std::string() : path + "\\" + composed->getName();
+        for (int i = 0; i < composed->numFeatureTypeGroups(); ++i)
+            writeGroup(here, out, composed->getFeatureTypeGroup(i));
+    } else if (auto* single = zsAs<ZdiSingleFeatureTypeGroup>(group)) {
+        ZdiFeatureType* featureType = single->getFeatureType();
+        const std::string featureName = featureType != nullptr ? featureType->getName() : std::string();
+        std::string leaf = single->getName();
+        if (leaf.empty() || leaf == "-")
+            leaf = featureName;
+        // A single group at the top stands directly below the root.
+        const std::string base = path == "root" ? std::string() : path;
+        out << "GRUPPE;" << quoted(base + "\\" + leaf) << ';' << quoted(featureName) << ';'
+            << quoted(single->getDescription()) << '\n';
+    }
+}
+
+bool DRGdmTypeRegScriptWriter::exportTypeRegistry(const std::string& path, ZdiComposedTypeRegistry* registry)
+{
+    if (registry == nullptr)
+        return false;
+    std::string fileName = path;
+    for (char& c : fileName) {
+        if (c == '\\')
+            c = '/';
+    }
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (!out)
+        return false;
+
+    out << "! OBJEKTKATALOG;Major; Minor; Standard; Version; Name\n"
+           "! Major = ZOZO-hovedversjon\n"
+           "! Minor = ZOZO-underversjon\n"
+           "! Standard = url til skjema for produktspesifikasjonen (fra uml-modell: targetNamespace/xsdDocument)\n"
+           "! Version = objektkatalog/produktspek: kortnavn + versjon\n"
+           "! Name = standarden objektkatalogen bygger p\xE5" " (ZOZO)\n";
+    out << "OBJEKTKATALOG;" << number(registry->getMajor()) << ';' << number(registry->getMinor()) << ';'
+        << quoted(registry->getStandard()) << ';' << quoted(registry->getVersion()) << ';'
+        << quoted(registry->getName()) << "\n\n";
+
+    boost::uuids::random_generator generate;
+    auto giveUuid = [&generate](ZdiPersistentObject* object) {
+        if (object == nullptr || !has_empty_uuid(*object))
+            return;
+        const boost::uuids::uuid value = generate();
+        ZdiUuid bytes{};
+        std::copy(value.begin(), value.end(), bytes.begin());
+        object->setUUID(bytes);
+    };
+    ZdiFeatureTypeRegistry* features = registry->getFeatureTypeRegistry();
+    ZdiAttributeTypeRegistry* attributes = registry->getAttributeTypeRegistry();
+    for (int i = 0; features != nullptr && i < features->numFeatureTypes(); ++i)
+        giveUuid(features->getFeatureType(i));
+    for (int i = 0; attributes != nullptr && i < attributes->numDefaultAttributeTypes(); ++i)
+        giveUuid(attributes->getDefaultAttributeType(i));
+
+    out << "!OKTXT-VERSJON, versjon 2 er modell uten UUID, versjon 3 er modell med UUID\n"
+        << "OKTXT-VERSJON;" << number(version) << "\n\n\n";
+    out << "! Geometrityper\n\n! GEOMETRITYPE; Name; Description\n\n";
+    ZdiSpatialPropertyTypeRegistry* spatials = registry->getSpatialPropertyTypeRegistry();
+    if (spatials == nullptr)
+        return false;
+    for (int i = 0; i < spatials->numSpatialPropertyTypes(); ++i) {
+        ZdiSpatialPropertyType* type = spatials->getSpatialPropertyType(i);
+        if (type != nullptr)
+            out << "GEOMETRITYPE;" << quoted(type->getName()) << ';' << quoted(type->getDescription()) << '\n';
+    }
+
+    out << "\n! Egenskapsregister (Default types)\n"
+           "! NY-EGENSKAP; Typenavn; Egenskapsnavn; Zozonavn; ReadOnly; MultiplicityMin; MultiplicityMax; "
+           "Beskrivelse[; uuid]\n"
+           "! NY-EGENSKAP; Real; Egenskapsnavn; Zozonavn; ReadOnly; MultiplicityMin; MultiplicityMax; "
+           "AntallDesimaler; Beskrivelse[; uuid]\n";
+    for (int i = 0; attributes != nullptr && i < attributes->numDefaultAttributeTypes(); ++i) {
+        ZdiAttributeType* type = attributes->getDefaultAttributeType(i);
+        if (type == nullptr)
+            continue;
+        out << "\nNY-EGENSKAP;" << kindName(type) << ';' << quoted(type->getName()) << ';'
+            << quoted(type->getZOZOName()) << ';' << flag(type->isReadOnly()) << ';'
+            << number(type->getMultiplicityMin()) << ';' << number(type->getMultiplicityMax()) << ';';
+        if (auto* real = zsAs<ZdiRealAttributeType>(type))
+            out << number(real->getNumDecimals()) << ';';
+        out << quoted(type->getDescription()) << ';' << braced(type) << '\n';
+        if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+            for (int k = 0; k < structure->numAttributeTypes(); ++k) {
+                ZdiAttributeType* member = structure->getAttributeType(k);
+                if (member != nullptr)
+                    out << '\t' << quoted(member->getName()) << ';' << quoted(member->getZOZOName()) << ';'
+                        << braced(member) << '\n';
+            }
+        } else if (auto* codeList = zsAs<ZdiCodeListAttributeType>(type)) {
+            for (int k = 0; k < codeList->numCodeTypes(); ++k) {
+                ZdiCodeType* code = codeList->getCodeType(k);
+                if (code != nullptr)
+                    out << '\t' << quoted(code->getName()) << ';' << quoted(code->getDefinition()) << ';'
+                        << quoted(code->getValue()) << ";\n";
+            }
+        }
+    }
+
+    out << "\n! Objekttyper\n\n"
+           "! OBJTYPE; Objekttypenavn; Beskrivelse; UUID\n"
+           "! EGENSKAP; Typenavn; [Egenskapsnavn$]Egenskapsnavn; Zozonavn; ReadOnly; MultiplicityMin; "
+           "MultiplicityMax; Beskrivelse; Beskrankninger[; DefaultUUID]\n"
+           "! EGENSKAP; Real; [Egenskapsnavn$]Egenskapsnavn; Zozonavn; ReadOnly; MultiplicityMin; "
+           "MultiplicityMax(-1=Ubegrenset); AntallDesimaler; Beskrivelse; Beskrankninger[; DefaultUUID]\n"
+           "! ROLLETYPE; Navn; Beskrivelse; multiplicityMin; multiplicityMax; navigable; associationType; "
+           "stereotype; targetTypeName\n"
+           "!     associationType = ZDI::AssociationType = {association,aggregation,composition}\n\n";
+    for (int i = 0; features != nullptr && i < features->numFeatureTypes(); ++i) {
+        ZdiFeatureType* featureType = features->getFeatureType(i);
+        if (featureType == nullptr)
+            continue;
+        out << "\nOBJTYPE;" << quoted(featureType->getName()) << ';' << quoted(featureType->getDescription()) << ';'
+            << braced(featureType) << '\n';
+        for (int k = 0; k < featureType->numAttributeTypes(); ++k)
+            writeAttributeType(out, featureType->getAttributeType(k), "");
+        for (int k = 0; k < featureType->numRoleTypes(); ++k)
+            writeRoleType(out, featureType->getRoleType(k));
+        out << "\tGEOMETRITYPER";
+        for (int k = 0; k < featureType->numSpatialTypes(); ++k) {
+            ZdiSpatialPropertyType* type = featureType->getSpatialType(k);
+            out << ';' << quoted(type != nullptr ? type->getName() : std::string());
+        }
+        out << '\n';
+    }
+
+    out << "\n! Grupper\n\n";
+    if (features != nullptr && features->getFeatureTypeGroup() != nullptr)
+        writeGroup("root", out, features->getFeatureTypeGroup());
+    out.flush();
+    return static_cast<bool>(out);
+}

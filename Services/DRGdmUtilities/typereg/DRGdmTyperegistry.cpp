@@ -1,0 +1,356 @@
+// The walk over a type registry with visiting actions, the cloning of composed type
+// registries and the filling of empty ZOZO names.
+#include "DRGdmTyperegistry.h"
+
+#include <utility>
+
+#include "DRGdmClassCode.h"
+#include "DRGdmText.h"
+#include "DRGdmTypeRegistryActions.h"
+#include "ZdiConflict.h"
+#include "ZdiFeatureTypeGroup.h"
+#include "ZdiPrimitiveAttributeType.h"
+#include "ZdiSpatialPropertyType.h"
+#include "ZdiTypeRegistry.h"
+
+DRGdmTyperegistry::DRGdmTyperegistry() = default;
+
+DRGdmTyperegistry::~DRGdmTyperegistry() = default;
+
+void DRGdmTyperegistry::iterateTypeRegistry(ZdiBase* object, DRGdmTypeRegistryIDAction* action)
+{
+    if (object == nullptr || action == nullptr)
+        return;
+    if (auto* composed = zsAs<ZdiComposedTypeRegistry>(object)) {
+        action->visitTypeRegistry(composed);
+        iterateTypeRegistry(composed->getFeatureTypeRegistry(), action);
+        iterateTypeRegistry(composed->getAttributeTypeRegistry(), action);
+        iterateTypeRegistry(composed->getSpatialPropertyTypeRegistry(), action);
+    } else if (auto* features = zsAs<ZdiFeatureTypeRegistry>(object)) {
+        action->visitTypeRegistry(features);
+        for (int i = 0; i < features->numFeatureTypes(); ++i)
+            iterateType(features->getFeatureType(i), action);
+        iterateFeatureTypeGroup(features->getFeatureTypeGroup(), action);
+    } else if (auto* attributes = zsAs<ZdiAttributeTypeRegistry>(object)) {
+        for (int i = 0; i < attributes->numAttributeTypes(); ++i)
+            iterateType(attributes->getAttributeType(i), action);
+        for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i)
+            iterateType(attributes->getDefaultAttributeType(i), action);
+    } else if (auto* spatials = zsAs<ZdiSpatialPropertyTypeRegistry>(object)) {
+        action->visitTypeRegistry(spatials);
+        for (int i = 0; i < spatials->numSpatialPropertyTypes(); ++i)
+            iterateType(spatials->getSpatialPropertyType(i), action);
+    } else if (zsIs<ZdiSingleFeatureTypeGroup>(object) || zsIs<ZdiComposedFeatureTypeGroup>(object)) {
+        iterateFeatureTypeGroup(object, action);
+    }
+}
+
+void DRGdmTyperegistry::iterateType(ZdiBase* type, DRGdmTypeRegistryIDAction* action)
+{
+    if (type == nullptr || action == nullptr)
+        return;
+    if (auto* featureType = zsAs<ZdiFeatureType>(type)) {
+        if (!action->visitType(featureType))
+            return;
+        for (int i = 0; i < featureType->numAttributeTypes(); ++i)
+            iterateType(featureType->getAttributeType(i), action);
+    } else if (zsIs<ZdiListAttributeType>(type)) {
+        ZdiBase* current = type;
+        while (auto* list = zsAs<ZdiListAttributeType>(current)) {
+            action->visitType(list);
+            current = list->getAttributeType();
+        }
+        iterateType(current, action);
+    } else if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+        action->visitType(structure);
+        for (int i = 0; i < structure->numAttributeTypes(); ++i)
+            iterateType(structure->getAttributeType(i), action);
+    } else if (auto* codeList = zsAs<ZdiCodeListAttributeType>(type)) {
+        action->visitType(codeList);
+        for (int i = 0; i < codeList->numCodeTypes(); ++i)
+            action->visitCodeType(codeList->getCodeType(i));
+    } else if (auto* persistent = dynamic_cast<ZdiPersistentObject*>(type)) {
+        action->visitType(persistent);
+    }
+}
+
+void DRGdmTyperegistry::iterateFeatureTypeGroup(ZdiBase* group, DRGdmTypeRegistryIDAction* action)
+{
+    if (group == nullptr || action == nullptr)
+        return;
+    if (auto* single = zsAs<ZdiSingleFeatureTypeGroup>(group)) {
+        action->visitFeatureTypeGroup(single);
+    } else if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(group)) {
+        action->visitFeatureTypeGroup(composed);
+        for (int i = 0; i < composed->numFeatureTypeGroups(); ++i)
+            iterateFeatureTypeGroup(composed->getFeatureTypeGroup(i), action);
+    }
+}
+
+void DRGdmTyperegistry::parseOptions(const std::string& options)
+{
+    std::size_t start = 0;
+    while (start < options.size()) {
+        std::size_t end = options.find(';', start);
+        if (end == std::string::npos)
+            end = options.size();
+        const std::string entry = options.substr(start, end - start);
+        start = end + 1;
+        const std::size_t equals = entry.find('=');
+        if (equals == std::string::npos || equals + 1 == entry.size())
+            continue;
+        const std::string key = entry.substr(0, equals);
+        const bool value = std::string("YyJj1TtSs").find(entry[equals + 1]) != std::string::npos;
+        if (DRGdmText::equalNoCaseAscii(key, "CopyRoleTypes"))
+            copyRoleTypes = value;
+        else if (DRGdmText::equalNoCaseAscii(key, "CopyAllDefaultTypes"))
+            copyAllDefaultTypes = value;
+        else if (DRGdmText::equalNoCaseAscii(key, "SetPersistentIdNegative"))
+            setIdNegative = value;
+    }
+}
+
+ZdiConflictSet* DRGdmTyperegistry::cloneComposedTypeRegistry(std::string options,
+                                                             ZdiComposedTypeRegistry* destination,
+                                                             ZdiComposedTypeRegistry* source)
+{
+    if (destination == nullptr || source == nullptr)
+        return nullptr;
+    parseOptions(options);
+    auto* conflicts = new ZdiConflictSet;
+
+    if (destination->getSpatialPropertyTypeRegistry() == nullptr &&
+        source->getSpatialPropertyTypeRegistry() != nullptr)
+        destination->setSpatialPropertyTypeRegistry(source->getSpatialPropertyTypeRegistry()->clone());
+    if (destination->getFeatureTypeRegistry() == nullptr)
+        destination->setFeatureTypeRegistry(
+            new ZdiFeatureTypeRegistry(source->getName(), source->getMajor(), source->getMinor(), nullptr));
+    if (destination->getAttributeTypeRegistry() == nullptr)
+        destination->setAttributeTypeRegistry(
+            new ZdiAttributeTypeRegistry(source->getName(), source->getMajor(), source->getMinor()));
+
+    ZdiFeatureTypeGroup* root = destination->getFeatureTypeRegistry()->getFeatureTypeGroup();
+    if (root != nullptr) {
+        const std::set<std::int64_t> needed = collectNeededDefaultTypeIds(source, destination);
+        copyDefaultAttributeTypes(source, destination, needed);
+        resolveFeatureTypeGroup(root, destination);
+    } else if (source->getFeatureTypeRegistry() != nullptr &&
+               source->getFeatureTypeRegistry()->getFeatureTypeGroup() == nullptr) {
+        copyAllFeatureTypes(source, destination);
+    }
+    if (setIdNegative) {
+        DRGdmTypeRegistrySetIDNegative renumber;
+        iterateTypeRegistry(destination, &renumber);
+    }
+    return conflicts;
+}
+
+std::set<std::int64_t> DRGdmTyperegistry::collectNeededDefaultTypeIds(ZdiComposedTypeRegistry* source,
+                                                                      ZdiComposedTypeRegistry* destination)
+{
+    DRGdmTypeRegistryGetFeatureNames featureNames;
+    iterateFeatureTypeGroup(destination->getFeatureTypeRegistry()->getFeatureTypeGroup(), &featureNames);
+    std::set<std::string> selected = featureNames.getNames();
+    if (copyRoleTypes) {
+        DRGdmTypeRegistryGetFeaturesInRoles roles;
+        roles.setNames(selected);
+        iterateTypeRegistry(source, &roles);
+        selected = roles.getNames();
+    }
+    ZdiFeatureTypeRegistry* present = destination->getFeatureTypeRegistry();
+    for (int i = 0; i < present->numFeatureTypes(); ++i) {
+        if (ZdiFeatureType* type = present->getFeatureType(i))
+            selected.erase(type->getName());
+    }
+    std::set<std::int64_t> needed;
+    ZdiAttributeTypeRegistry* attributes = source->getAttributeTypeRegistry();
+    if (source->getFeatureTypeRegistry() == nullptr || attributes == nullptr)
+        return needed;
+    DRGdmTypeRegistryGetNames names;
+    names.setFeatureTypeFilter(selected);
+    iterateTypeRegistry(source->getFeatureTypeRegistry(), &names);
+    const std::set<std::string> used = names.getNames();
+    for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i) {
+        ZdiAttributeType* type = attributes->getDefaultAttributeType(i);
+        if (type != nullptr && used.count(type->getName()) > 0)
+            needed.insert(type->getPersistentID());
+    }
+    return needed;
+}
+
+void DRGdmTyperegistry::copyDefaultAttributeTypes(ZdiComposedTypeRegistry* source,
+                                                  ZdiComposedTypeRegistry* destination,
+                                                  const std::set<std::int64_t>& needed)
+{
+    ZdiAttributeTypeRegistry* from = source->getAttributeTypeRegistry();
+    ZdiAttributeTypeRegistry* to = destination->getAttributeTypeRegistry();
+    if (from == nullptr || to == nullptr)
+        return;
+    std::map<std::pair<std::string, std::string>, ZdiAttributeType*> index;
+    for (int i = 0; i < to->numDefaultAttributeTypes(); ++i) {
+        ZdiAttributeType* type = to->getDefaultAttributeType(i);
+        if (type != nullptr)
+            index.emplace(std::make_pair(type->getName(), type->type_str()), type);
+    }
+    for (int i = 0; i < from->numDefaultAttributeTypes(); ++i) {
+        ZdiAttributeType* type = from->getDefaultAttributeType(i);
+        if (type == nullptr)
+            continue;
+        auto it = index.find(std::make_pair(type->getName(), type->type_str()));
+        if (it != index.end())
+            copiedDefaultTypes.emplace(type->getPersistentID(), it->second);
+    }
+    for (int i = 0; i < from->numDefaultAttributeTypes(); ++i) {
+        ZdiAttributeType* type = from->getDefaultAttributeType(i);
+        if (type == nullptr || index.count(std::make_pair(type->getName(), type->type_str())) > 0)
+            continue;
+        if (copyAllDefaultTypes || needed.count(type->getPersistentID()) > 0)
+            cloneAttributeType(true, type, to);
+    }
+}
+
+ZdiAttributeType* DRGdmTyperegistry::cloneAttributeType(bool defaultMode, ZdiAttributeType* model,
+                                                        ZdiAttributeTypeRegistry* target)
+{
+    if (model == nullptr || target == nullptr)
+        return nullptr;
+    if (defaultMode) {
+        if (auto it = copiedDefaultTypes.find(model->getPersistentID()); it != copiedDefaultTypes.end())
+            return it->second;
+    }
+    auto* copy = static_cast<ZdiAttributeType*>(model->clone());
+    if (defaultMode) {
+        target->addDefaultAttributeType(copy);
+        // Entered before the members are copied, so that a struct that holds itself ends.
+        copiedDefaultTypes[model->getPersistentID()] = copy;
+    } else {
+        target->addAttributeType(copy);
+    }
+    if (ZdiAttributeType* modelDefault = model->getDefaultAttributeType()) {
+        auto it = copiedDefaultTypes.find(modelDefault->getPersistentID());
+        copy->setDefaultAttributeType(it != copiedDefaultTypes.end() ? it->second : nullptr);
+    }
+    if (auto* list = zsAs<ZdiListAttributeType>(copy)) {
+        ZdiAttributeType* element =
+            cloneAttributeType(defaultMode, static_cast<ZdiListAttributeType*>(model)->getAttributeType(), target);
+        list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(element));
+    } else if (auto* structure = zsAs<ZdiStructAttributeType>(copy)) {
+        auto* modelStruct = static_cast<ZdiStructAttributeType*>(model);
+        structure->clearAttributeTypes();
+        for (int i = 0; i < modelStruct->numAttributeTypes(); ++i) {
+            ZdiAttributeType* member = modelStruct->getAttributeType(i);
+            ZdiAttributeType* copied = nullptr;
+            if (defaultMode && member != nullptr) {
+                if (auto it = copiedDefaultTypes.find(member->getPersistentID()); it != copiedDefaultTypes.end())
+                    copied = it->second;
+            }
+            if (copied == nullptr)
+                copied = cloneAttributeType(defaultMode, member, target);
+            structure->addAttributeType(copied);
+        }
+    }
+    return copy;
+}
+
+ZdiFeatureType* DRGdmTyperegistry::copyFeatureType(ZdiFeatureType* source, ZdiComposedTypeRegistry* destination)
+{
+    auto* type = new ZdiFeatureType(source->getName(), source->getDescription(), source->isMeta(),
+                                    source->getBuild());
+    destination->getFeatureTypeRegistry()->addFeatureType(type);
+    if (ZdiAttributeTypeRegistry* attributes = destination->getAttributeTypeRegistry()) {
+        for (int i = 0; i < source->numAttributeTypes(); ++i) {
+            ZdiAttributeType* model = source->getAttributeType(i);
+            if (model == nullptr)
+                continue;
+            auto* copy = static_cast<ZdiAttributeType*>(model->clone());
+            attributes->addAttributeType(copy);
+            if (ZdiAttributeType* modelDefault = model->getDefaultAttributeType()) {
+                auto it = copiedDefaultTypes.find(modelDefault->getPersistentID());
+                copy->setDefaultAttributeType(it != copiedDefaultTypes.end() ? it->second : nullptr);
+            }
+            if (auto* list = zsAs<ZdiListAttributeType>(copy)) {
+                ZdiAttributeType* element = cloneAttributeType(
+                    false, static_cast<ZdiListAttributeType*>(model)->getAttributeType(), attributes);
+                list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(element));
+            } else if (auto* structure = zsAs<ZdiStructAttributeType>(copy)) {
+                auto* modelStruct = static_cast<ZdiStructAttributeType*>(model);
+                structure->clearAttributeTypes();
+                for (int k = 0; k < modelStruct->numAttributeTypes(); ++k)
+                    structure->addAttributeType(cloneAttributeType(false, modelStruct->getAttributeType(k), attributes));
+            }
+            type->addAttributeType(copy);
+        }
+    }
+    if (ZdiSpatialPropertyTypeRegistry* spatials = destination->getSpatialPropertyTypeRegistry()) {
+        for (int i = 0; i < source->numSpatialTypes(); ++i) {
+            ZdiSpatialPropertyType* wanted = source->getSpatialType(i);
+            if (wanted == nullptr)
+                continue;
+            for (int k = 0; k < spatials->numSpatialPropertyTypes(); ++k) {
+                ZdiSpatialPropertyType* candidate = spatials->getSpatialPropertyType(k);
+                if (candidate != nullptr && candidate->getName() == wanted->getName()) {
+                    type->addSpatialType(candidate);
+                    break;
+                }
+            }
+        }
+    }
+    return type;
+}
+
+void DRGdmTyperegistry::resolveFeatureTypeGroup(ZdiFeatureTypeGroup* group, ZdiComposedTypeRegistry* destination)
+{
+    if (auto* single = zsAs<ZdiSingleFeatureTypeGroup>(group)) {
+        ZdiFeatureType* wanted = single->getFeatureType();
+        if (wanted == nullptr)
+            return;
+        ZdiFeatureTypeRegistry* features = destination->getFeatureTypeRegistry();
+        for (int i = 0; i < features->numFeatureTypes(); ++i) {
+            ZdiFeatureType* type = features->getFeatureType(i);
+            if (type != nullptr && type->getName() == wanted->getName()) {
+                single->setFeatureType(type);
+                return;
+            }
+        }
+        single->setFeatureType(copyFeatureType(wanted, destination));
+    } else if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(group)) {
+        for (int i = 0; i < composed->numFeatureTypeGroups(); ++i)
+            resolveFeatureTypeGroup(composed->getFeatureTypeGroup(i), destination);
+    }
+}
+
+void DRGdmTyperegistry::copyAllFeatureTypes(ZdiComposedTypeRegistry* source, ZdiComposedTypeRegistry* destination)
+{
+    copyAllDefaultTypes = true;
+    copyDefaultAttributeTypes(source, destination, {});
+    ZdiFeatureTypeRegistry* from = source->getFeatureTypeRegistry();
+    ZdiFeatureTypeRegistry* to = destination->getFeatureTypeRegistry();
+    for (int i = 0; i < from->numFeatureTypes(); ++i) {
+        ZdiFeatureType* type = from->getFeatureType(i);
+        if (type == nullptr)
+            continue;
+        bool present = false;
+        for (int k = 0; k < to->numFeatureTypes() && !present; ++k)
+            present = to->getFeatureType(k) != nullptr && to->getFeatureType(k)->getName() == type->getName();
+        if (!present)
+            copyFeatureType(type, destination);
+    }
+}
+
+bool DRGdmTyperegistry::setZozoNames(ZdiComposedTypeRegistry* registry)
+{
+    if (registry == nullptr || registry->getAttributeTypeRegistry() == nullptr)
+        return false;
+    ZdiAttributeTypeRegistry* attributes = registry->getAttributeTypeRegistry();
+    for (int i = 0; i < attributes->numAttributeTypes(); ++i) {
+        ZdiAttributeType* type = attributes->getAttributeType(i);
+        if (type != nullptr && type->getZOZOName().empty())
+            type->setZOZOName(type->getName());
+    }
+    for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i) {
+        ZdiAttributeType* type = attributes->getDefaultAttributeType(i);
+        if (type != nullptr && type->getZOZOName().empty())
+            type->setZOZOName(type->getName());
+    }
+    return true;
+}
