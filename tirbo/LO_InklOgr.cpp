@@ -126,7 +126,6 @@ int16_t CTirbo::LO_InklOgr(LC_FILADM* pFil)
         uint16_t maske = LC_TR_ALT;
         LC_TRANSPAR trans;
         LC_GetTransEx(&maske, &trans);
-        maske = 0;
         std::u16string hoydesystem;
         int32_t koordsys = koordsysFraEpsg(*m_pEpsg, epsgKode(*srs, false), &hoydesystem);
         if (koordsys != -9999) {

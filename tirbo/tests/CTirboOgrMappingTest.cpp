@@ -410,6 +410,7 @@ TEST(OgrDatasett, AapnesSomDatafil)
     int16_t status = 99;
     ASSERT_TRUE(t.LC_OpenOgr(UT_FraPath(gpkg), LC_IDX_GJENBRUK, 0, &f, &status));
     EXPECT_EQ(status, 0);
+    EXPECT_TRUE(opptak.Meldinger().empty()) << opptak.Meldinger().front().nr;
     EXPECT_EQ(f->ulFilType, LC_FILTYPE_OGR);
     EXPECT_EQ(f->TransPar.Koordsys, 23);
     ASSERT_EQ(f->lAntGr, 6);
