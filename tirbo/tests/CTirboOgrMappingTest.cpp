@@ -147,7 +147,7 @@ TEST_F(OgrMapping, LangeLinjerDeles)
     // Swarms do not repeat the point where they are split.
     OGRMultiPoint mp;
     for (int i = 0; i < 5300; ++i)
-        mp.addGeometry(new OGRPoint(i, 1));
+        mp.addGeometryDirectly(new OGRPoint(i, 1));
     EXPECT_EQ(skrevet(*this, &mp),
               (std::vector<std::string>{".SVERM 5000 (0 1 kp0) (4999 1 kp0)", ".SVERM 300 (5000 1 kp0) (5299 1 kp0)"}));
 }
