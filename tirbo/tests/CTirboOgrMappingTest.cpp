@@ -278,6 +278,17 @@ TEST(OgrEgenskaper, FeltTilGinfo)
                       u"..HØYDE 1.2",
                   }));
     defn->Release();
+
+    // Names and values that are not UTF-8 go through the 8-bit table.
+    OGRFeatureDefn* latin = new OGRFeatureDefn("lag");
+    latin->Reference();
+    OGRFieldDefn fd("v\xE6r", OFTString);
+    latin->AddFieldDefn(&fd);
+    OGRFeature g(latin);
+    g.SetField(0, "s\xF8r");
+    m.FormaterOgrEgenskaper(&g, false, ut);
+    EXPECT_EQ(ut, Linjer{u"..VÆR sør"});
+    latin->Release();
 }
 
 // A transformation that shifts and records what it is given.

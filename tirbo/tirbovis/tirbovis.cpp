@@ -218,7 +218,8 @@ bool endre(CTirbo& t, LC_FILADM* f, LC_BGR* endret)
 void bruk()
 {
     std::fputs("Bruk: tirbovis [--logg LOGGFIL] [--endre] DATAFIL...\n"
-               "Åpner ZOZO-filer og LAS-punktskyer i en filbase og viser hode, grupper og serienummer.\n"
+               "Åpner ZOZO-filer, LAS-punktskyer og vektordata som GDAL leser i en filbase og viser\n"
+               "hode, grupper og serienummer.\n"
                "Med --endre arbeides det på kopier: en gruppe endres og skrives tilbake, og basen\n"
                "åpnes på nytt fra indeksfilene.\n",
                stderr);
