@@ -1,18 +1,18 @@
 #include "ZozoPunktSkriver.h"
 
 #include "CTirbo.h"
-#include "UT_Fil.h"
 #include "UT_Sti.h"
 
 namespace {
 
-// Runs a step of the writing; a fault closes the file before it goes on.
+// Runs a step of the writing; a fault closes the file before it goes on. A
+// refusal of the base has been reported through its message hook.
 template <class F> void steg(ZozoPunktSkriver& s, F&& f)
 {
     try {
         f();
     } catch (...) {
-        s.Lukk();
+        s.Forkast();
         throw;
     }
 }
@@ -21,7 +21,7 @@ template <class F> void steg(ZozoPunktSkriver& s, F&& f)
 
 ZozoPunktSkriver::ZozoPunktSkriver(CTirbo& tirbo) : t_(tirbo) {}
 
-ZozoPunktSkriver::~ZozoPunktSkriver() { Lukk(); }
+ZozoPunktSkriver::~ZozoPunktSkriver() { Forkast(); }
 
 bool ZozoPunktSkriver::Ny(const std::filesystem::path& sti, int16_t koordsys, double enhet, double minA, double minN,
                           double maxA, double maxN)
@@ -30,29 +30,18 @@ bool ZozoPunktSkriver::Ny(const std::filesystem::path& sti, int16_t koordsys, do
     const std::u16string navn = UT_FraPath(sti);
     if (!t_.HO_New(navn, koordsys, 0.0, 0.0, enhet, enhet, enhet, minA, minN, maxA, maxN))
         return false;
-    {
-        LC_Strom s(UT_OpenFile(navn.c_str(), nullptr, 0, 1, nullptr));
-        if (!s || !t_.ho_FinnHode(s.get(), &hodePos_))
-            return false;
-    }
-    fil_ = t_.LC_NyFilAdm(t_.LC_GetBase());
-    fil_->Navn = navn;
-    fil_->sAccess = 2;
-    fil_->sTegnsett = TS_UTF8;
-    t_.LN_InitNavn(&fil_->Navnetabell);
-    t_.LI_InitIdx(fil_);
-    snr_ = 0;
-    // The data stream stays open from group to group.
-    holdAapen_ = t_.LC_GetHoldFilAapen();
-    t_.LC_SetHoldFilAapen(1);
+    int16_t status = 0;
+    LC_FILADM* fil = nullptr;
+    if (!t_.LC_OpenSos(navn, LC_IDX_BYGG, 0, &fil, &status) || !fil)
+        return false;
+    fil_ = fil;
     steg(*this, [&] {
-        t_.LI_AppGrt(fil_, 0)->n64SosPos = hodePos_;
-        fil_->lAntGr = 1;
-        t_.LC_SettBufferGruppe(fil_, 0);
-        int64_t neste = 0;
-        // The head into the buffer; its units and origin into the file record.
-        t_.LB_RGru(fil_, hodePos_, &neste);
-        fil_->n64AktPos = static_cast<uint64_t>(neste);
+        // The head into the buffer.
+        LC_BGR hode{fil_, 0};
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        t_.LC_RxGr(&hode, LC_LES_ZOZO, &antGi, &antPkt, &info);
     });
     return true;
 }
@@ -70,10 +59,8 @@ void ZozoPunktSkriver::SettOmraade(double minA, double minN, double maxA, double
 void ZozoPunktSkriver::SkrivHode()
 {
     steg(*this, [&] {
-        // Head, room for it to grow, .SLUTT: the file as it starts.
-        int64_t grense = -1;
-        t_.LB_WGru(3, 1, 0, fil_, hodePos_, &grense);
-        t_.LC_TomBuffer();
+        if (!t_.LC_WxGr(LC_SKRIV_NAA))
+            throw CTirboFilFeil(0, "LC_WxGr");
     });
 }
 
@@ -81,23 +68,16 @@ void ZozoPunktSkriver::SkrivPunktGruppe(std::u16string_view gruppenavn, std::spa
                                         double ost, double nord)
 {
     steg(*this, [&] {
-        const int32_t nr = fil_->lAntGr;
-        LC_GRTAB_LINJE* g = t_.LI_AppGrt(fil_, nr);
-        g->n64SosPos = static_cast<int64_t>(fil_->n64AktPos);
-        ++fil_->lAntGr;
-        t_.LC_SettBufferGruppe(fil_, nr);
-        t_.LC_PutGi(t_.LC_AppGiL(), gruppenavn);
-        t_.LC_PutSn(++snr_);
-        fil_->lMaxSnr = snr_;
+        LC_BGR bgr{};
+        int32_t snr = 0;
+        if (t_.LC_NyGr(fil_, gruppenavn, &bgr, &snr) < 0)
+            throw CTirboFilFeil(0, "LC_NyGr");
         for (const std::u16string& l : ginfo)
             t_.LC_PutGi(t_.LC_AppGiL(), l);
-        g->lAntPkt = 1;
-        t_.Ost()[0] = ost;
-        t_.Nord()[0] = nord;
-        t_.Punkt()[0] = LC_PUNKT{};
-        int64_t grense = -1;
-        t_.LB_WGru(3, 1, 1, fil_, g->n64SosPos, &grense);
-        t_.LC_TomBuffer();
+        const int32_t pnr = t_.LC_AppKoL(1);
+        t_.LC_PutTK(pnr, ost, nord);
+        if (!t_.LC_WxGr(LC_SKRIV_VENT))
+            throw CTirboFilFeil(0, "LC_WxGr");
     });
 }
 
@@ -105,9 +85,25 @@ void ZozoPunktSkriver::Lukk()
 {
     if (!fil_)
         return;
-    t_.LC_TomBuffer();
-    t_.LC_SetHoldFilAapen(holdAapen_);
-    t_.LC_LukkDatastrom();
-    t_.LC_FrigiFilAdm(fil_);
+    // What waits is written first, so that a failure is seen here; closing
+    // only reports it.
+    t_.LC_SkrivEndrede();
+    LC_FILADM* fil = fil_;
     fil_ = nullptr;
+    // The index is of no use once the file is complete.
+    t_.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+void ZozoPunktSkriver::Forkast() noexcept
+{
+    if (!fil_)
+        return;
+    LC_FILADM* fil = fil_;
+    fil_ = nullptr;
+    try {
+        // Nothing more is written: the file is given up.
+        t_.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+    } catch (...) {
+        // The base has reported why.
+    }
 }

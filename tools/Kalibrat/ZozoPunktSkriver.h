@@ -1,10 +1,9 @@
 #pragma once
-// A new ZOZO file of point groups written through the file base, from the
-// start to the end: the head made by HO_New, read into the group buffer,
-// given its extra lines and its area and written back, then one group after
-// the other at the end of the data. The file is open in the base while it is
-// written; its index lives in memory only, as nothing reads the file back
-// before it is complete.
+// A new ZOZO file of point groups written through the file base: the head
+// made by HO_New, the file opened in the base, the head read into the group
+// buffer, given its extra lines and its area and written back, then one new
+// group after the other. The index that the base builds meanwhile is removed
+// when the file is closed.
 //
 // The operations throw what the file base throws when the file cannot be
 // written further (CTirboFilFeil, after its message); the object is left
@@ -41,13 +40,13 @@ public:
     // GINFO lines and one point, written at the end of the data.
     void SkrivPunktGruppe(std::u16string_view gruppenavn, std::span<const std::u16string> ginfo, double ost,
                           double nord);
-    // Closes the file in the base. Never throws.
+    // Closes the file in the base, writing what waits; throws CTirboFilFeil
+    // when that fails.
     void Lukk();
+    // Closes the file after a failure. Never throws.
+    void Forkast() noexcept;
 
 private:
     CTirbo& t_;
     LC_FILADM* fil_ = nullptr;
-    int64_t hodePos_ = 0;
-    int32_t snr_ = 0;
-    int16_t holdAapen_ = 0;
 };
