@@ -196,7 +196,9 @@ bool CStdioFileEx::Open(std::u16string_view navn, uint32_t flagg, int* feil)
             *feil = e;
         return false;
     }
-    if (!skriver) {
+    // A file opened neither for writing nor for creation is read: its first
+    // two bytes tell whether it is UTF-16.
+    if (!(flagg_ & (modeWrite | modeCreate))) {
         unsigned char to[2] = {};
         utf16_ = std::fread(to, 1, 2, fil_) == 2 && to[0] == 0xFF && to[1] == 0xFE;
         std::rewind(fil_);

@@ -196,8 +196,14 @@ void AvsluttLangJobb()
         t.stopp.store(true);
     }
     t.vekk.notify_all();
-    if (t.traad.joinable())
-        t.traad.join();
+    // Called from a job itself, the worker ends after that job; it cannot
+    // wait for itself.
+    if (t.traad.joinable()) {
+        if (t.traad.get_id() == std::this_thread::get_id())
+            t.traad.detach();
+        else
+            t.traad.join();
+    }
     t.traadId.store(std::thread::id());
     t.initiert.store(false);
 }

@@ -49,9 +49,12 @@ bool HentFraWebTjeneste(std::u16string_view tjeneste, std::u16string_view hva, s
     if (klient.HentDataTilMinne(tjeneste, hva, adresse, resultat, true))
         return true;
 
+    const bool svarte = resultat && resultat->overforingsResultat == 0 && resultat->httpStatus == 200;
+    // An empty answer is the service's answer; its callers judge it.
+    if (svarte && resultat->svar.empty())
+        return true;
     std::u16string melding;
-    if (resultat && resultat->overforingsResultat == 0 && resultat->httpStatus == 200 &&
-        CWebClient::ErUnntaksrapport(resultat->svar, tjeneste, melding)) {
+    if (svarte && CWebClient::ErUnntaksrapport(resultat->svar, tjeneste, melding)) {
         const std::u16string tittel = UT_Fmt(u"Feil ved henting av \"%s\" fra \"%s\"", hva, tjeneste);
         // While a macro runs the client has written the report to the log.
         if (!MakroKjorer()) {
