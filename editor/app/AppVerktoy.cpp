@@ -11,7 +11,6 @@
 #include "Kommandoregister.h"
 #include "Notify.h"
 #include "UT_Format.h"
-#include "UT_Prosess.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "cPunkt.h"
@@ -195,9 +194,9 @@ void VisLoggINotisblokk(bool hele)
     std::u16string fil;
     if (!HL_HentLoggfilnavn(fil, HentAppKataloger().logg, hele))
         return;
-    constexpr char16_t kVisning[] = u"xdg-open";
-    if (!UT_KjorProgram({kVisning, fil}, 0, 1))
-        HL_ModulMelding(u"KOVLA", 24, u"(KommFilLogHele)", kVisning);
+    // The desktop's program for text files shows it.
+    if (!HentKovlaUi().AapneDokument(fil))
+        HL_ModulMelding(u"KOVLA", 24, u"(KommFilLogHele)", u"xdg-open");
 }
 
 bool ErKomFil(std::u16string_view sti)

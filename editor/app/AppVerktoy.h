@@ -59,7 +59,7 @@ bool KopierFil(std::u16string_view fra, std::u16string_view til, bool overskriv)
 // copied.
 bool KopierFilHvisMangler(std::u16string_view fra, std::u16string_view til);
 // Shows the log of this process (hele false) or the main log in the
-// desktop's text viewer; message 24 when it cannot be started.
+// desktop's program for text files; message 24 when that cannot be started.
 void VisLoggINotisblokk(bool hele);
 // True when the path ends in ".kom" (exactly).
 bool ErKomFil(std::u16string_view sti);

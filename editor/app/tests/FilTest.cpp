@@ -317,6 +317,23 @@ TEST_F(FilTest, DokumentOgUtfil)
     ASSERT_EQ(bokser.Bokser().size(), 1u);
     EXPECT_EQ(bokser.Bokser()[0].tekst.rfind(u"Feil ved åpning av dokument: \"/a/b.pdf\".\n\n", 0), 0u);
 
+    // The log of this process, and the main log, through the desktop.
+    ui.aapneSvar = true;
+    ui.aapnet.clear();
+    AppKataloger k;
+    SettAppKataloger(k); // the default log folder
+    VisLoggINotisblokk(false);
+    VisLoggINotisblokk(true);
+    std::u16string prosess, hoved;
+    ASSERT_TRUE(HL_LagTempLoggnavn(prosess));
+    ASSERT_TRUE(HL_HentLoggfilnavn(hoved, u"", true));
+    EXPECT_EQ(ui.aapnet, (std::vector<std::u16string>{prosess, hoved}));
+    ui.aapneSvar = false;
+    VisLoggINotisblokk(true);
+    ASSERT_EQ(bokser.Bokser().size(), 2u);
+    EXPECT_EQ(bokser.Bokser()[1].tekst,
+              u"Klarte ikke å starte xdg-open.\nKontroller at programmet finnes tilgjengelig på denne maskina.");
+
     // Without an output file: message 4 (a notice of level 2).
     EXPECT_FALSE(SjekkUtfil());
     EXPECT_EQ(ui.Notiser(), std::vector<std::u16string>{u"Du må velge UT-fil før denne kommandoen kan utføres!"});

@@ -109,7 +109,8 @@ TEST_F(KommandoregisterTest, OppslagPaaNavnUtenHensynTilStorrelse)
 {
     EXPECT_EQ(FinnKommandoId(reg(), u"fil/datafil"), 32774u);
     EXPECT_EQ(FinnKommandoId(reg(), u"FIL/ÅPNEDATAFILER"), 32773u);
-    EXPECT_EQ(FinnKommandoId(reg(), u"kp/småpolygon"), 32940u);
+    EXPECT_EQ(FinnKommandoId(reg(), u"kp/SMÅPOLYGON"), 32940u);
+    EXPECT_EQ(FinnKommandoId(reg(), u"fil/åpnedatafiler"), 32773u);
     EXPECT_EQ(FinnKommandoId(reg(), u"Fil/Finnes/Ikke"), 0u);
     EXPECT_EQ(HentKommandoSkip(reg(), u"fil/utelat"), 1);
     EXPECT_EQ(HentKommandoSkip(reg(), u"Fil/Datafil"), 0);
