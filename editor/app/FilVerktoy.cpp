@@ -2,6 +2,10 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <set>
+
+#include "CTirbo.h"
 
 #include "HL_Melding.h"
 #include "LangJobb.h"
@@ -105,6 +109,78 @@ bool SammenlignMedOperator(std::u16string_view a, std::u16string_view op, std::u
     if (op == u">")
         return s > 0;
     return true;
+}
+
+namespace {
+
+// Opens the file in a private base and hands every area group, read into the
+// buffer, to the visitor.
+bool lesFlater(std::u16string_view fil, std::vector<std::u16string>& liste, int16_t* status,
+               const std::function<void(CTirbo&)>& besok)
+{
+    liste.clear();
+    int16_t st = 2;
+    if (status)
+        *status = st;
+    // A missing path or a folder is no file; other failures of the file
+    // system are raised.
+    const fs::file_status fs_ = fs::status(UT_TilPath(fil));
+    if (!fs::exists(fs_) || fs::is_directory(fs_))
+        return false;
+
+    CTirbo base;
+    LC_FILADM* pFil = nullptr;
+    const bool ok = base.LC_OpenSos(fil, LC_IDX_GJENBRUK, 0, &pFil, &st) != 0 && pFil;
+    if (status)
+        *status = st;
+    if (!ok)
+        return false;
+    LC_BGR bgr;
+    base.LC_InitNextBgr(&bgr);
+    while (base.LC_NextBgr(&bgr, false)) {
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        const int16_t navn = base.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        if (navn == L_FLATE || navn == L_MULTIFLATE)
+            besok(base);
+    }
+    base.LC_CloseDatafil(pFil, LC_IDX_LAGRE, 1);
+    return true;
+}
+
+} // namespace
+
+bool ListFlateEgenskaper(std::u16string_view fil, std::vector<std::u16string>& liste, int16_t* status)
+{
+    std::set<std::u16string> navn;
+    const bool ok = lesFlater(fil, liste, status, [&](CTirbo& base) {
+        const int16_t ant = base.LC_AntGi();
+        for (int16_t l = 2; l <= ant; ++l) {
+            const std::u16string linje = base.LC_GetGi(l);
+            if (linje.size() < 2 || linje[0] != u'.' || linje[1] != u'.')
+                continue;
+            std::u16string ord = linje.substr(0, linje.find_first_of(u" \t"));
+            if (ord != u"..REF")
+                navn.insert(std::move(ord));
+        }
+    });
+    liste.insert(liste.end(), navn.begin(), navn.end());
+    return ok;
+}
+
+bool ListFlateVerdier(std::u16string_view fil, std::u16string_view navn, std::vector<std::u16string>& liste,
+                      int16_t* status)
+{
+    return lesFlater(fil, liste, status, [&](CTirbo& base) {
+        const int16_t ant = base.LC_AntGi();
+        for (int16_t l = 2; l <= ant; ++l) {
+            const char16_t* verdi = base.LC_GetGP(navn, &l, ant);
+            if (!verdi)
+                break;
+            liste.emplace_back(verdi);
+        }
+    });
 }
 
 int32_t HentFilbeskrivelse(std::u16string_view, std::u16string& beskrivelse)

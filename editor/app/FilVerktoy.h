@@ -24,6 +24,18 @@ void DelTekstILinjer(std::u16string_view tekst, std::vector<std::u16string>& lis
 // Compares the texts without regard to case by "<", "<=", "=", ">=" or ">";
 // any other operator gives true.
 bool SammenlignMedOperator(std::u16string_view a, std::u16string_view op, std::u16string_view b);
+// The attribute names (the first words of the ".." lines from the second
+// GINFO line on, "..REF" left out) of the area groups (".FLATE",
+// ".MULTIFLATE") of a ZOZO file, distinct and in code order, appended to the
+// list. The file is read in a private file base; status gets its open status
+// (2 until it is opened). False when the file is missing, is a folder or
+// cannot be opened. Throws std::filesystem::filesystem_error when the file
+// system cannot be asked.
+bool ListFlateEgenskaper(std::u16string_view fil, std::vector<std::u16string>& liste, int16_t* status);
+// Every value of the attribute in the area groups' GINFO, in file order and
+// with repetitions.
+bool ListFlateVerdier(std::u16string_view fil, std::u16string_view navn, std::vector<std::u16string>& liste,
+                      int16_t* status);
 // The "FileDescription" of a program file's version resource. Files here
 // carry no such resource: 0 and an empty text.
 int32_t HentFilbeskrivelse(std::u16string_view fil, std::u16string& beskrivelse);

@@ -232,6 +232,40 @@ TEST_F(FilTest, FilfeilmeldingerEtterKode)
     EXPECT_NE(LesFil(logg).find("VisFilFeilmelding Logisk feil i styrefil: "), std::string::npos);
 }
 
+TEST_F(FilTest, EgenskaperOgVerdierAvFlater)
+{
+    const std::string grupper[] = {
+        ".FLATE 1:", "..OBJTYPE Bygning", "..BYGGNR 5", "..REF :2", "..NØ", "10 10",
+        ".KURVE 2:", "..OBJTYPE Veg", "..VEGNR 18", "..NØ", "10 10", "20 10", "20 20", "10 10",
+        ".FLATE 3:", "..OBJTYPE Bygning", "..ADRESSE \"Storgata 1\"", "..BYGGNR 7", "..REF :2", "..NØ", "15 15",
+        ".FLATE 4:", "..OBJTYPE Bygning", "..NØ", "16 16",
+    };
+    std::string zozo = "\xEF\xBB\xBF.HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n"
+                       "...ORIGO-NØ 0 0\r\n...ENHET 1\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 100 100\r\n";
+    for (const std::string& l : grupper)
+        zozo += l + "\r\n";
+    zozo += ".SLUTT\r\n";
+    SkrivFil(mappe / "Flater.sos", zozo);
+
+    std::vector<std::u16string> liste{u"gammel"};
+    int16_t status = -9;
+    ASSERT_TRUE(ListFlateEgenskaper(sti("Flater.sos"), liste, &status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(liste, (std::vector<std::u16string>{u"..ADRESSE", u"..BYGGNR", u"..OBJTYPE"}));
+    ASSERT_TRUE(ListFlateVerdier(sti("Flater.sos"), u"..BYGGNR", liste, &status));
+    EXPECT_EQ(liste, (std::vector<std::u16string>{u"5", u"7"}));
+    ASSERT_TRUE(ListFlateVerdier(sti("Flater.sos"), u"..OBJTYPE", liste, &status));
+    EXPECT_EQ(liste, (std::vector<std::u16string>{u"Bygning", u"Bygning", u"Bygning"}));
+    ASSERT_TRUE(ListFlateVerdier(sti("Flater.sos"), u"..ADRESSE", liste, &status));
+    EXPECT_EQ(liste, (std::vector<std::u16string>{u"Storgata 1"}));
+
+    EXPECT_FALSE(ListFlateEgenskaper(sti("Mangler.sos"), liste, &status));
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(liste.empty());
+    EXPECT_FALSE(ListFlateVerdier(mappe.u16string(), u"..BYGGNR", liste, &status));
+    EXPECT_EQ(status, 2);
+}
+
 TEST_F(FilTest, KatalogOgDiskplass)
 {
     fs::create_directories(mappe / "tom");
