@@ -69,6 +69,7 @@ TEST_F(LoggTest, MapperOgNavn)
 TEST_F(LoggTest, NavnUtenEndelseFaarLogOgHode)
 {
     const fs::path fil = TestMappe() / "egen" / "prosess";
+    fs::remove(fil.string() + ".log");
     ASSERT_EQ(HL_Init(kIngenVindu, fil.u16string(), u"a", u"ZOZO-Skimra", u"L1.00"), 1);
     EXPECT_EQ(HL_HentAapenLogg(), (fil.u16string() + u".log"));
     HL_SkrivLoggLinje(u"linje æøå");

@@ -239,6 +239,7 @@ TEST_F(KommandoregisterTest, UtfilTestesBareNaarDetBesIOm)
     EXPECT_EQ(KommandoTilgjengelig(99001, true, false), KT_INGEN_UTFIL);
     tilstand.utfil = true;
     EXPECT_EQ(KommandoTilgjengelig(99001, true, false), KT_OK);
+    r.erase(99001);
 }
 
 TEST_F(KommandoregisterTest, KommandoniVaa)

@@ -3,6 +3,7 @@
 // end at exit. Jobs wait on each other through promises, never on time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <future>
@@ -42,6 +43,7 @@ protected:
         SettHovedvinduHandle(kHoved);
         SettKartvinduHandle(kKart);
         HL_SettStatuslinjeKlar(true);
+        HL_StatusNormal(u"");
         InitLangJobb(kAvbryt, kPek, &nektet, &avbrytFunk);
     }
     void TearDown() override
@@ -54,16 +56,17 @@ protected:
         SettKartvinduHandle(kIngenVindu);
     }
 
-    // Queues a job that waits until it is told to end, or aborted.
-    std::shared_future<void> startBlokkert(std::u16string_view navn, int32_t type, std::promise<void>& startet,
-                                           std::shared_future<void> slipp)
+    // Queues a job that waits until it is told to end, or (with
+    // stoppVedAvbrudd) until it is aborted.
+    void startBlokkert(std::u16string_view navn, int32_t type, std::promise<void>& startet,
+                       std::shared_future<void> slipp, bool stoppVedAvbrudd = true)
     {
-        StartLangJobb(navn, type, kKart, [&startet, slipp] {
+        StartLangJobb(navn, type, kKart, [&startet, slipp, stoppVedAvbrudd] {
             startet.set_value();
-            while (slipp.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready && !LJ_ErAvbrutt()) {
+            while (slipp.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+                   !(stoppVedAvbrudd && LJ_ErAvbrutt())) {
             }
         }, 0);
-        return slipp;
     }
     // Queues an empty job and waits until it has run.
     void kjorTom()
@@ -114,7 +117,7 @@ TEST_F(LangJobbTest, KnappeneViserJobbensTilstand)
     kjorTom();
     std::vector<std::pair<uint32_t, std::pair<uintptr_t, intptr_t>>> hoved;
     for (const UiMelding& m : ui.Meldinger())
-        if (m.vindu == kHoved)
+        if (m.vindu == kHoved && (m.melding == kmsg::KnappTilstand || m.melding == kmsg::KnappUtseende))
             hoved.push_back({m.melding, {m.w, m.l}});
     using P = std::pair<uint32_t, std::pair<uintptr_t, intptr_t>>;
     const std::vector<P> ventet = {
@@ -129,7 +132,7 @@ TEST_F(LangJobbTest, KnappeneViserJobbensTilstand)
 TEST_F(LangJobbTest, AvbruddAvAktivJobbSetterFlaggetOgViserStatus)
 {
     std::promise<void> startet, slipp;
-    startBlokkert(u"Konsistenssjekk", LJ_VANLIG, startet, slipp.get_future().share());
+    startBlokkert(u"Konsistenssjekk", LJ_VANLIG, startet, slipp.get_future().share(), false);
     std::promise<void> neste;
     StartLangJobb(u"Neste", LJ_VANLIG, kKart, [&] { neste.set_value(); }, 0);
     startet.get_future().wait();
@@ -142,16 +145,20 @@ TEST_F(LangJobbTest, AvbruddAvAktivJobbSetterFlaggetOgViserStatus)
     EXPECT_EQ(g_avbrytFunk.load(), 1);
     EXPECT_EQ(HL_HentStatusfelt(2).tekst, u"Avbryter \"Konsistenssjekk\" . . .");
     EXPECT_EQ(HL_HentStatusfelt(2).tekstfarge, HL_FARGE_MORKEBLAA);
-    EXPECT_FALSE(ui.Meldinger(kHoved, kmsg::KnappUtseende).empty());
-    EXPECT_EQ(ui.Meldinger(kHoved, kmsg::KnappUtseende).back().l, 1);
+    // The "Avbryt" button shown pressed (the worker may already have shown
+    // it normal again after the job ended).
+    const auto knapp = ui.Meldinger(kHoved, kmsg::KnappUtseende);
+    EXPECT_TRUE(std::any_of(knapp.begin(), knapp.end(), [](const UiMelding& m) { return m.w == kAvbryt && m.l == 1; }));
     // The queued job stays and runs.
+    EXPECT_EQ(LJ_AntallIKo(), 1u);
+    slipp.set_value();
     neste.get_future().wait();
 }
 
 TEST_F(LangJobbTest, AvbruddAvTegningTarBortKoedeTegninger)
 {
     std::promise<void> startet, slipp;
-    startBlokkert(u"Tegning", LJ_TEGNING, startet, slipp.get_future().share());
+    startBlokkert(u"Tegning", LJ_TEGNING, startet, slipp.get_future().share(), false);
     startet.get_future().wait();
     std::atomic<int> tegnet{0};
     std::promise<void> liste;
@@ -164,6 +171,8 @@ TEST_F(LangJobbTest, AvbruddAvTegningTarBortKoedeTegninger)
     EXPECT_EQ(LJ_AntallIKo(), 1u);
     EXPECT_EQ(g_avbrytFunk.load(), 0);
     EXPECT_TRUE(HL_HentStatusfelt(2).tekst.empty());
+    EXPECT_TRUE(LJ_ErJobbtypeAvbrutt(LJ_TEGNING));
+    slipp.set_value();
     liste.get_future().wait();
     kjorTom();
     EXPECT_EQ(tegnet.load(), 0);
