@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "HL_Status.h"
+#include "KovlaBilder.h"
 #include "KovlaUi.h"
 #include "KovlaUiQt.h"
 #include "UiThread.h"
@@ -135,6 +136,31 @@ TEST(KovlaUiQt, NotisenLukkerSegSelv)
     ASSERT_TRUE(lukket);
     EXPECT_EQ(tittel, QStringLiteral("MELDING"));
     EXPECT_EQ(tekst, QStringLiteral("Ingen aktuell gruppe tilgjengelig nå."));
+}
+
+TEST(KovlaBilder, StripeDelesOgSkaleres)
+{
+    // Eight images of 16 x 16, each its own grey, with a black corner.
+    QImage stripe(8 * 16, 16, QImage::Format_RGB32);
+    for (int i = 0; i < 8; ++i)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                stripe.setPixel(i * 16 + x, y, x < 4 && y < 4 ? qRgb(0, 0, 0) : qRgb(20 * (i + 1), 20 * (i + 1), 200));
+    const std::vector<QImage> bilder = SkalerBildestripe(stripe, 0, 144);
+    ASSERT_EQ(bilder.size(), 8u);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(bilder[i].size(), QSize(24, 24));
+        EXPECT_EQ(qAlpha(bilder[i].pixel(1, 1)), 0) << i;
+        EXPECT_EQ(bilder[i].pixel(18, 18), qRgb(20 * (i + 1), 20 * (i + 1), 200)) << i;
+    }
+    EXPECT_EQ(SkalerBildestripe(stripe, 32, 96).front().size(), QSize(32, 32));
+    EXPECT_TRUE(SkalerBildestripe(QImage(), 16, 96).empty());
+
+    const QImage bilde(20, 10, QImage::Format_RGB32);
+    EXPECT_EQ(SkalerBilde(bilde, 0, 144).size(), QSize(30, 15));
+    EXPECT_EQ(SkalerBilde(bilde, 16, 144).size(), QSize(24, 24));
+    // A window that is not there counts as 96 dpi.
+    EXPECT_TRUE(LastSkalertBitmap(kIngenVindu, QStringLiteral("/finnes/ikke.png"), 16).empty());
 }
 
 } // namespace
