@@ -14,10 +14,11 @@ namespace plat {
 struct PLATFORM_BASE_EXPORT SpawnOptions {
     std::filesystem::path workingDir;          // empty: the caller's
     std::vector<std::string> extraEnv;         // "NAME=value" added to the caller's
-    std::filesystem::path stdinFile;           // empty: inherited
     std::filesystem::path stdoutFile;          // empty: inherited
     std::filesystem::path stderrFile;          // empty: inherited
     bool searchPath = false;                   // look argv[0] up on PATH
+    // Last, so that callers that list the fields above keep working.
+    std::filesystem::path stdinFile{};         // empty: inherited
 };
 
 class PLATFORM_BASE_EXPORT Process {
