@@ -176,27 +176,4 @@ ZdiAttribute* getCoordinateAttribute(double x, double y, double height)
     return coordinate;
 }
 
-bool setSpatialPropertyType(ZdiFeature* feature, const char* name)
-{
-    if (feature == nullptr || name == nullptr)
-        return false;
-    auto* featureType = as<ZdiFeatureType>(feature->getSpatialObjectType());
-    if (featureType == nullptr)
-        return false;
-    ZdiSpatialPropertyType* type = nullptr;
-    const int types = featureType->numSpatialTypes();
-    for (int i = 0; i < types && type == nullptr; ++i) {
-        ZdiSpatialPropertyType* candidate = featureType->getSpatialType(static_cast<std::uint32_t>(i));
-        if (candidate != nullptr && candidate->getName() == name)
-            type = candidate;
-    }
-    if (type == nullptr)
-        return false;
-    const int n = feature->numSpatials();
-    for (int i = 0; i < n; ++i)
-        if (ZdiSpatialPropertyObject* spatial = feature->getSpatial(static_cast<std::uint32_t>(i)))
-            spatial->setSpatialObjectType(type);
-    return true;
-}
-
 } // namespace DRGDM

@@ -69,8 +69,5 @@ DRGDM_EXPORT ZdiFeature* getFeature(ZdiGeodataSet* set, std::string uuid);
 // A new struct attribute "KOORDINAT" with "NORD" = y, "ØST" = x and, for a height above
 // -89000, "HØYDE"; the caller owns it.
 DRGDM_EXPORT ZdiAttribute* getCoordinateAttribute(double x, double y, double height);
-// Gives the spatials of a feature the spatial type of that name that its feature type
-// allows; false when there is none.
-DRGDM_EXPORT bool setSpatialPropertyType(ZdiFeature* feature, const char* name);
 
 } // namespace DRGDM

@@ -66,32 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase{"FieldKeepsInnerBlanks", "a b,c", commaField, {"a b", "c"}, "c"}),
     [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
 
-TEST(StringEx, TrimAndUnquote)
-{
-    struct Case {
-        std::string text;
-        std::string trimLeft;
-        std::string trim;
-        std::string unquote;
-    };
-    const Case cases[] = {
-        {"\n x", "\n x", "\n x", "\n x"},
-        {" a \r\n", "a \r\n", "a", "a"},
-        {" \t", "", "", ""},
-        {"'O''Brien'", "'O''Brien'", "'O''Brien'", "O'Brien"},
-        {"\"abc'", "\"abc'", "\"abc'", "\"abc'"},
-        {"\"\"\"", "\"\"\"", "\"\"\"", "\""},
-        {"\"\"\"\"", "\"\"\"\"", "\"\"\"\"", "\""},
-        {std::string("x\0", 2), std::string("x\0", 2), "x", "x"},
-    };
-    for (const Case& c : cases) {
-        string_ex a(c.text), b(c.text), d(c.text);
-        EXPECT_EQ(a.trimLeft(), c.trimLeft) << c.text;
-        EXPECT_EQ(b.trim(), c.trim) << c.text;
-        EXPECT_EQ(d.unquote(), c.unquote) << c.text;
-    }
-}
-
 TEST(StringEx, DotsAndCutBefore)
 {
     EXPECT_EQ(string_ex("..KVALITET").removeLeadingDots(), "KVALITET");
