@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "DRGdmClassCode.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
@@ -178,12 +179,12 @@ bool DRConstraintSet::check(ZdiBase* object, bool acceptEmptyValues, ZdiConflict
         if (match)
             return true;
     }
-    std::string text = DRGdmTypeSupport::message(136) + " ( " + DRGdmTypeSupport::getName(object) + " ";
+    std::string text = drgdm::formatMessage(136) + " ( " + DRGdmTypeSupport::getName(object) + " ";
     for (std::size_t j = 0; j < attributeNames.size(); ++j)
         text += attributeNames[j] + "=" + (values[j].empty() ? std::string("\"\"") : values[j]) + " ";
     text += ")";
     auto* persistent = dynamic_cast<ZdiPersistentObject*>(object);
-    DRGdmTypeSupport::addConflict(conflicts, text, 21, 0, persistent != nullptr ? persistent->getPersistentID() : 0);
+    drgdm::addPlainConflict(conflicts, text, 21, 0, persistent != nullptr ? persistent->getPersistentID() : 0);
     return false;
 }
 

@@ -3,15 +3,16 @@
 #include <memory>
 
 #include "DRGdmClassCode.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
 #include "DRGdmTypeSupport.h"
 #include "ZdiActionSequence.h"
 #include "ZdiFeature.h"
+#include "ZdiFeatureAction.h"
 #include "ZdiGeodataSet.h"
 #include "ZdiSelectionSet.h"
 #include "ZdiSetAction.h"
-#include "ZdiFeatureAction.h"
 #include "ZdiSpatialObjectType.h"
 #include "ZdiTypeRegistry.h"
 
@@ -67,7 +68,7 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
         }
     }
     if (converted != n)
-        DRGdmTypeSupport::addConflict(conflicts,
+        drgdm::addPlainConflict(conflicts,
                                       DRGdmText::decimal(converted) + " av " + DRGdmText::decimal(n) +
                                           " er konvertert.\n",
                                       1);

@@ -1,6 +1,7 @@
 // The type look-ups of DRGdmType: feature types by name, attribute types by ZOZO name,
 // path and identifier, code lists, and the cache of spatial property types.
 #include "DRGdmClassCode.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
 #include "DRGdmTypeSupport.h"
@@ -140,7 +141,7 @@ ZdiCodeListAttributeType* DRGdmType::getCodeListType(const char* name, ZdiTypeRe
                                                      ZdiConflictSet* conflicts)
 {
     if (name == nullptr || *name == '\0' || registry == nullptr) {
-        DRGdmTypeSupport::addConflict(conflicts, "Illegal parameter in DRGdmType::getCodeListType", 22);
+        drgdm::addPlainConflict(conflicts, "Illegal parameter in DRGdmType::getCodeListType", 22);
         return nullptr;
     }
     ZdiAttributeTypeRegistry* attributes = nullptr;
@@ -149,7 +150,7 @@ ZdiCodeListAttributeType* DRGdmType::getCodeListType(const char* name, ZdiTypeRe
     else
         attributes = zsAs<ZdiAttributeTypeRegistry>(registry);
     if (attributes == nullptr) {
-        DRGdmTypeSupport::addConflict(
+        drgdm::addPlainConflict(
             conflicts,
             "Illegal parameter in DRGdmType::getCodeListType, type of ZdiTypeRegistry is not "
             "ZdiComposedTypeRegistry or ZdiAttributeTypeRegistry",
@@ -167,8 +168,8 @@ ZdiCodeListAttributeType* DRGdmType::getCodeListType(const char* name, ZdiTypeRe
         otherKind = type->type_str();
     }
     if (!otherKind.empty())
-        DRGdmTypeSupport::addConflict(
-            conflicts, wanted + " " + DRGdmTypeSupport::message(102) + " (" + otherKind + ")", 0);
+        drgdm::addPlainConflict(
+            conflicts, wanted + " " + drgdm::formatMessage(102) + " (" + otherKind + ")", 0);
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DRGdmClassCode.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
 #include "DRGdmTypeSupport.h"
@@ -91,8 +92,8 @@ void DRGdmType::reportNotConvertible(ZdiAttribute* attribute, ZdiAttributeType* 
 {
     if (attribute == nullptr || type == nullptr || conflicts == nullptr)
         return;
-    DRGdmTypeSupport::addConflict(conflicts,
-                                  DRGdmTypeSupport::message(61) + " " + type->getName() + " ( " +
+    drgdm::addPlainConflict(conflicts,
+                                  drgdm::formatMessage(61) + " " + type->getName() + " ( " +
                                       attribute->type_str() + ", " + type->type_str() + " )",
                                   0);
 }
@@ -101,7 +102,7 @@ void DRGdmType::reportRepeated(ZdiAttributeType* type, ZdiConflictSet* conflicts
 {
     if (type == nullptr || conflicts == nullptr)
         return;
-    DRGdmTypeSupport::addMessage(conflicts, 62, 0, 0, 0, {type->getName()});
+    DRGDM::addConflict(62, 0, 0, 0, nullptr, conflicts, type->getName());
 }
 
 void DRGdmType::removeTypeReference(ZdiAttribute* attribute)
@@ -142,7 +143,7 @@ ZdiAttribute* DRGdmType::mapAttribute(int flags, ZdiAttribute* source, ZdiAttrib
     case ZdiCodeListAttributeType::classCode:
         return mapPrimitive(flags, source, type, conflicts, keepSource);
     default:
-        DRGdmTypeSupport::addConflict(conflicts,
+        drgdm::addPlainConflict(conflicts,
                                       "AttributeType not implemented, " + type->type_str() + " " +
                                           source->type_str(),
                                       0);
@@ -496,7 +497,7 @@ ZdiAttribute* DRGdmType::mapToStruct(int flags, ZdiAttribute* source, ZdiAttribu
             } else {
                 structure->removeAttribute(i);
             }
-            DRGdmTypeSupport::addMessage(conflicts, 79, 0, 0, 0, {lookup, structType->getName()});
+            DRGDM::addConflict(79, 0, 0, 0, nullptr, conflicts, lookup, structType->getName());
         }
         structure->setAttributeType(type);
         return structure;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "DRGdmClassCode.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegScriptParser.h"
 #include "DRGdmTypeSupport.h"
@@ -76,7 +77,7 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
                                                ZdiConflictSet* conflicts)
 {
     if (container == nullptr) {
-        DRGdmTypeSupport::addConflict(
+        drgdm::addPlainConflict(
             conflicts, located("Feil ved innsetting av egenskap i Feature. " + path + " " + typeField), 1);
         return false;
     }
@@ -96,7 +97,7 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
             return insertAttribute(zsAs<ZdiStructAttributeType>(list->getAttributeType()), typeField, rest, zozoName,
                                    description, readOnly, multiplicityMin, multiplicityMax, decimals, constraint,
                                    defaultUuid, conflicts);
-        DRGdmTypeSupport::addConflict(conflicts,
+        drgdm::addPlainConflict(conflicts,
                                       located("Feil ved innsetting av egenskap i Feature. (ikke struct)" +
                                               containerName(container) + " " + first +
                                               (found != nullptr ? found->type_str() : std::string("nullptr"))),
@@ -116,7 +117,7 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
     if (defaultType == nullptr) {
         if (typeField == "Struct" || typeField == "CodeList") {
             type->setDescription(description);
-            DRGdmTypeSupport::addConflict(conflicts,
+            drgdm::addPlainConflict(conflicts,
                                           located("Feil ved innsetting av egenskap i Feature. (default ikke funnet.)" +
                                                   containerName(container) + " " + path + "\n"),
                                           1);
@@ -159,7 +160,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::findContainerDefault(ZdiBase* contai
         return nullptr;
     auto* defaultStruct = zsAs<ZdiStructAttributeType>(structure->getDefaultAttributeType());
     if (defaultStruct == nullptr) {
-        DRGdmTypeSupport::addConflict(
+        drgdm::addPlainConflict(
             conflicts, located("Feil ved innsetting av egenskap i Feature. " + structure->getName() + " " + typeField),
             1);
         return nullptr;

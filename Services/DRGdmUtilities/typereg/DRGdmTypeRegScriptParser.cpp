@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "DRGdmClassCode.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeSupport.h"
 #include "DRGdmTyperegistry.h"
@@ -324,7 +325,7 @@ void DRGdmTypeRegScriptParser::newRoleType(ZdiFeatureType* featureType, std::str
     readField(fields, stereotype);
     readField(fields, target);
     if (featureType == nullptr) {
-        DRGdmTypeSupport::addConflict(&conflicts, withLineNumber("Rolletype uten objekttype: " + name), 1);
+        drgdm::addPlainConflict(&conflicts, withLineNumber("Rolletype uten objekttype: " + name), 1);
         return;
     }
     ZDI::AssociationType kind = ZDI::AssociationType{};
@@ -392,7 +393,7 @@ void DRGdmTypeRegScriptParser::resolveRoleTargets(ZdiConflictSet& conflicts)
     }
     for (const PendingRole& pending : pendingRoles) {
         if (pending.role->getTargetType() == nullptr)
-            DRGdmTypeSupport::addConflict(
+            drgdm::addPlainConflict(
                 &conflicts, located("Rolle mangler type. (" + pending.targetName + ")", pending.lineNumber), 1);
     }
 }
@@ -482,7 +483,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
     if (!fs::is_directory(slashes(fileName), error))
         in.open(slashes(fileName), std::ios::binary);
     if (!in.is_open()) {
-        DRGdmTypeSupport::addConflict(&conflicts, DRGdmTypeSupport::message(90) + " (" + fileName + ")", 22);
+        drgdm::addPlainConflict(&conflicts, drgdm::formatMessage(90) + " (" + fileName + ")", 22);
         return nullptr;
     }
 
@@ -539,7 +540,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
                     pendingStructs.back().lines.push_back(std::move(member));
                 }
             } else {
-                DRGdmTypeSupport::addConflict(&conflicts, withLineNumber("Feil syntaks : " + line), 0);
+                drgdm::addPlainConflict(&conflicts, withLineNumber("Feil syntaks : " + line), 0);
             }
             continue;
         }
@@ -679,7 +680,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
             completeFeatureAttributes(&conflicts);
             resolveRoleTargets(conflicts);
         } catch (const std::exception& error) {
-            DRGdmTypeSupport::addConflict(&conflicts, error.what(), 20);
+            drgdm::addPlainConflict(&conflicts, error.what(), 20);
         }
         ZdiConflictSet dropped;
         DRGdmTyperegistry().verifyComposedTypeRegistry(registry.get(), &dropped);
@@ -694,7 +695,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
         std::string message = text;
         for (int number : lines)
             message += DRGdmText::decimal(number) + " ";
-        DRGdmTypeSupport::addConflict(&conflicts, message, 0);
+        drgdm::addPlainConflict(&conflicts, message, 0);
     };
     summary("Zozonavn mangler. Linje: ", linesWithoutZozoName);
     summary("Egenskapsnavn mangler. Linje: ", linesWithoutName);

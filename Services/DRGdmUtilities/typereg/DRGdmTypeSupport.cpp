@@ -6,6 +6,7 @@
 #include <set>
 #include <unordered_set>
 
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
 #include "ZdiArc.h"
@@ -30,57 +31,6 @@ namespace DRGdmTypeSupport {
 namespace {
 
 const char* const heightName = "H\xD8" "YDE";
-
-struct Message {
-    int id;
-    const char* text;
-};
-
-const Message messages[] = {
-        {2, "Kan ikke sette egenskap, type = %s."},
-        {61, "Egenskap kan ikke konverteres, typene er forskjellige."},
-        {62, "%s finnes flere ganger, men er ikke definert som gjentatt egenskap i objektkatalogen."},
-        {64, "%s er ikke definert som lovlig egenskap p\xE5" " %s."},
-        {65, "Gammelt tema ligger ikke som gjentatt egenskap, er definert som gjentatt egenskap p\xE5" " objekttypen."},
-        {66, "Gammelt tema ligger som gjentatt egenskap, er ikke definert som gjentatt egenskap p\xE5" " objekttypen."},
-        {67, "Temakoden er ikke lagret som heltall. ( ZdiListAttribute inneholder ikke ZdiIntegerAttribute )"},
-        {68, "Temakoden finnes fra f\xF8" "r p\xE5" " dette objektet."},
-        {69, "Ulovlig temakode. Temakode m\xE5" " v\xE6" "re st\xF8" "rre enn null."},
-        {79, "Ukjent egenskap (%s) i sammensatt egenskap (%s)."},
-        {90, "Feil ved \xE5" "pning av fil"},
-        {102, "er ikke definert som en kodeliste."},
-        {104, "Objektkatalogene har ulik standard i <arkiv1> verdi: <verdi1> i <arkiv2> verdi: <verdi2>"},
-        {105, "Objektkatalogene har ulik versjon: i <arkiv1> verdi: <verdi1>, i <arkiv2> verdi: <verdi2>"},
-        {106, "Objektkatalogene har ulike navn: i <arkiv1> verdi: <verdi1>, i <arkiv2> verdi: <verdi2>"},
-        {107, "Objekttypen er ikke unik i <arkiv> objekttype:<feature>"},
-        {108, "Objekttypen mangler i <arkiv> objekttype:<feature>"},
-        {109, "Egenskapsnavnet er ikke unikt i <arkiv> objekttype:<feature> egenskap:<attr_navn>"},
-        {110, "Egenskap mangler i <arkiv> objekttype:<feature> egenskap:<attr_navn>"},
-        {111, "Ulik egenskapstype for objekttype:<feature> egenskap:<attr_navn>"},
-        {112, "Ulik beskrivelse p\xE5" " egenskap for objekttype:<feature> egenskap:<attr_navn>"},
-        {113, "Egenskap er definert som gjentatt i <arkiv> objekttype:<feature> egenskap:<attr_navn>"},
-        {114, "Egenskap er definert som obligatorisk i <arkiv> objekttype:<feature> egenskap:<attr_navn>"},
-        {115, "Ulike zozonavn for objekttype:<feature> egenskap:<attr_navn> i <arkiv1> verdi:<verdi1> i <arkiv2> verdi:<verdi2>"},
-        {116, "Ulik beskrankning for objekttype:<feature> egenskap:<attr_navn>"},
-        {117, "Ulikt antall desimaler for objekttype:<feature> egenskap:<attr_navn> i <arkiv1> verdi:<verdi1> i <arkiv2> verdi:<verdi2>"},
-        {118, "Kodelisteverdi er definert to ganger i <arkiv> objekttype:<feature> egenskap:<attr_navn> verdi: <verdi1>"},
-        {119, "Kodelisteverdi mangler i <arkiv> objekttype:<feature> egenskap:<attr_navn> verdi: <verdi1>"},
-        {120, "Rolletypen er ikke unik i <arkiv> objekttype:<feature> rolletypenavn: <verdi1>"},
-        {121, "Rolletype mangler i <arkiv> objekttype:<feature> rolletypenavn: <verdi1>"},
-        {122, "Geometritypen har ikke unikt navn i <arkiv> objekttype:<feature> geometritype: <verdi1>"},
-        {123, "Geometritype mangler i <arkiv> objekttype:<feature> geometritype: <verdi1>"},
-        {136, "Ulovlig kombinasjon av egenskaper."},
-        {139, "Ulik beskrivelse p\xE5" " objekttype:<feature>"},
-        {141, "Gruppen har ikke unikt navn i <arkiv> gruppenavn: <verdi1>"},
-        {142, "Gruppe mangler i <arkiv> gruppenavn: <verdi1>"},
-        {151, "Identene i typeregisteret er ikke unike."},
-        {152, "Idenetene til egenskapene er ikke unike. Egenskap: "},
-        {153, "Minimum multiplisitet er for liten. "},
-        {154, "Minimum multiplisitet er stor. "},
-        {155, "Maksimum multiplisitet er for liten. "},
-        {156, "Maksimum multiplisitet er stor. Ingen beskrankning angis med -1 "},
-        {157, "Ulovlig beskrankning p\xE5" " multiplisitet. "},
-};
 
 template <class T>
 T* as(ZdiBase* object)
@@ -149,43 +99,6 @@ bool isGeoHolder(ZdiBase* object)
 }
 
 } // namespace
-
-std::string message(int id)
-{
-    for (const Message& m : messages) {
-        if (m.id == id)
-            return m.text;
-    }
-    return {};
-}
-
-void addConflict(ZdiConflictSet* conflicts, std::string text, int level, int code,
-                 std::int64_t featureId)
-{
-    if (conflicts == nullptr)
-        return;
-    conflicts->addConflict(new ZdiConflict(std::move(text), level, code, featureId, nullptr));
-}
-
-void addMessage(ZdiConflictSet* conflicts, int id, int level, int code, std::int64_t featureId,
-                const std::vector<std::string>& texts)
-{
-    if (conflicts == nullptr)
-        return;
-    const std::string pattern = message(id);
-    std::string text;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's') {
-            if (next < texts.size())
-                text += texts[next++];
-            ++i;
-        } else {
-            text += pattern[i];
-        }
-    }
-    addConflict(conflicts, std::move(text), level, code, featureId);
-}
 
 bool nameEqual(const std::string& a, const std::string& b)
 {
@@ -563,7 +476,7 @@ ZdiAttribute* setAttribute(ZdiGeoObject* object, ZdiFeatureType* featureType,
     } else {
         if (type != nullptr && !is<ZdiStructAttributeType>(type) &&
             !startsWith(type->type_str(), value->type_str())) {
-            addConflict(conflicts,
+            drgdm::addPlainConflict(conflicts,
                         "DRGdmAttribute::setAttribute : mismatch attributetype and attribute.\n"
                         "ZOZOName : " + type->getZOZOName() + ", attribute is : " +
                             value->type_str() + ", AttributeType : " + type->type_str() + "\n",
@@ -692,8 +605,8 @@ bool setCodeOfFeature(ZdiFeature* feature, int code, const std::string& geometry
     if (!themeTypes.empty()) {
         auto it = themeTypes.find(themeName);
         if (it == themeTypes.end())
-            addMessage(conflicts, 64, 21, 0, id,
-                       {themeName, featureType != nullptr ? featureType->getName() : "objektet"});
+            DRGDM::addConflict(64, 21, 0, id, nullptr, conflicts, themeName,
+                               featureType != nullptr ? featureType->getName() : "objektet");
         else
             themeType = it->second;
     }
@@ -714,7 +627,7 @@ bool setCodeOfFeature(ZdiFeature* feature, int code, const std::string& geometry
                         remove = true;
                     } else if (auto* list = as<ZdiListAttribute>(attribute); list && integerType) {
                         if (list->numAttributes() != 1)
-                            addMessage(conflicts, 66, 21, 0, id);
+                            DRGDM::addConflict(66, 21, 0, id, nullptr, conflicts);
                         remove = true;
                     }
                 }
@@ -740,7 +653,7 @@ bool setCodeOfFeature(ZdiFeature* feature, int code, const std::string& geometry
         if (auto* integer = as<ZdiIntegerAttribute>(existing)) {
             if (add) {
                 if (integerType)
-                    addMessage(conflicts, 65, 21, 0, id);
+                    DRGDM::addConflict(65, 21, 0, id, nullptr, conflicts);
                 feature->addAttribute(new ZdiIntegerAttribute(newName, themeType, code));
             } else {
                 integer->setValue(code);
@@ -750,9 +663,9 @@ bool setCodeOfFeature(ZdiFeature* feature, int code, const std::string& geometry
                 for (int i = 0; i < list->numAttributes(); ++i) {
                     auto* element = as<ZdiIntegerAttribute>(list->getAttribute(i));
                     if (element == nullptr) {
-                        addMessage(conflicts, 67, 21, 0, id);
+                        DRGDM::addConflict(67, 21, 0, id, nullptr, conflicts);
                     } else if (element->getValue() == code) {
-                        addMessage(conflicts, 68, 0, 0, id);
+                        DRGDM::addConflict(68, 0, 0, id, nullptr, conflicts);
                         return true;
                     }
                 }
@@ -765,7 +678,7 @@ bool setCodeOfFeature(ZdiFeature* feature, int code, const std::string& geometry
                 else if (auto* first = as<ZdiIntegerAttribute>(list->getAttribute(0)))
                     first->setValue(code);
                 else
-                    addMessage(conflicts, 67, 21, 0, id);
+                    DRGDM::addConflict(67, 21, 0, id, nullptr, conflicts);
             }
         }
         return true;
@@ -790,7 +703,7 @@ bool setFeatureCodeAndType(ZdiGeoObject* object, int code, const char* name, boo
     if (object == nullptr)
         return false;
     if (code <= 0) {
-        addMessage(conflicts, 69, 21, 0, 0);
+        DRGDM::addConflict(69, 21, 0, 0, nullptr, conflicts);
         return false;
     }
     std::string geometryName = name != nullptr ? std::string(name).substr(0, 19) : std::string();

@@ -1,6 +1,6 @@
 #pragma once
 // Services of the other parts of the utilities library that the type toolkit uses:
-// the message texts, attribute access by path, theme codes, date-time and constraint
+// attribute access by path, theme codes, date-time and constraint
 // texts, and the walks over geometry. Each follows the contract of the part that owns
 // it (the message table, DRGdmAttribute, DRGdmIterateSpatial); they stand here until
 // those parts are in the same library, and then forward to them.
@@ -21,16 +21,6 @@ class ZdiGeoObject;
 class ZdiPosition;
 
 namespace DRGdmTypeSupport {
-
-// The text of a message of the library's message table (empty for an unknown id).
-std::string message(int id);
-// Adds a conflict with the message text, formatted printf-style with the texts when it
-// holds "%s"; nothing without a conflict set.
-void addMessage(ZdiConflictSet* conflicts, int id, int level, int code, std::int64_t featureId,
-                const std::vector<std::string>& texts = {});
-// Adds a conflict with a literal text; nothing without a conflict set.
-void addConflict(ZdiConflictSet* conflicts, std::string text, int level, int code = 0,
-                 std::int64_t featureId = 0);
 
 // Names compared without regard to case by the attribute name fold table.
 bool nameEqual(const std::string& a, const std::string& b);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "DRGdmClassCode.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
@@ -130,7 +131,7 @@ void DRGdmTyperegistryCompare::setOptions(const std::string& text)
 void DRGdmTyperegistryCompare::report(int id, std::string archive, std::string feature, std::string attribute,
                                       std::string value1, std::string value2, ZdiConflictSet* conflicts)
 {
-    std::string text = DRGdmTypeSupport::message(id);
+    std::string text = drgdm::formatMessage(id);
     if (text.empty() || conflicts == nullptr)
         return;
     auto replace = [&text](const std::string& placeholder, const std::string& value) {
@@ -145,7 +146,7 @@ void DRGdmTyperegistryCompare::report(int id, std::string archive, std::string f
     replace("<verdi2>", value2);
     replace("<arkiv1>", firstLabel);
     replace("<arkiv2>", secondLabel);
-    DRGdmTypeSupport::addConflict(conflicts, text, 20);
+    drgdm::addPlainConflict(conflicts, text, 20);
 }
 
 void DRGdmTyperegistryCompare::compareComposedTypeRegistry(std::string optionText, ZdiComposedTypeRegistry* first,
@@ -155,7 +156,7 @@ void DRGdmTyperegistryCompare::compareComposedTypeRegistry(std::string optionTex
     if (conflicts == nullptr)
         return;
     if (first == nullptr || second == nullptr) {
-        DRGdmTypeSupport::addConflict(conflicts, "Illegal input, ComposedTypeRegistry missing.", 20);
+        drgdm::addPlainConflict(conflicts, "Illegal input, ComposedTypeRegistry missing.", 20);
         return;
     }
     setOptions(optionText);
@@ -199,7 +200,7 @@ void DRGdmTyperegistryCompare::compareFeatureTypeRegistry(ZdiFeatureTypeRegistry
                                                           ZdiConflictSet* conflicts)
 {
     if (first == nullptr || second == nullptr) {
-        DRGdmTypeSupport::addConflict(conflicts, "Illegal input, FeatureTypeRegistry missing.", 20);
+        drgdm::addPlainConflict(conflicts, "Illegal input, FeatureTypeRegistry missing.", 20);
         return;
     }
     if (idPairs != nullptr) {
@@ -289,7 +290,7 @@ void DRGdmTyperegistryCompare::compareAttributeTypeLists(ZdiFeatureType* owner, 
                                                          IdPairs* idPairs, ZdiConflictSet* conflicts)
 {
     if (first == nullptr || second == nullptr) {
-        DRGdmTypeSupport::addConflict(conflicts, "Illegel input, FeatureType missing.", 20);
+        drgdm::addPlainConflict(conflicts, "Illegel input, FeatureType missing.", 20);
         return;
     }
     const std::string feature = nameOf(owner);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "DRGdmClassCode.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeSupport.h"
 #include "DRGdmTyperegistry.h"
@@ -17,7 +18,7 @@ namespace {
 
 void report(ZdiConflictSet* conflicts, std::string text, int level, std::int64_t featureId)
 {
-    DRGdmTypeSupport::addConflict(conflicts, std::move(text), level, 0, featureId);
+    drgdm::addPlainConflict(conflicts, std::move(text), level, 0, featureId);
 }
 
 } // namespace
@@ -185,7 +186,7 @@ bool DRGdmTyperegistry::verifyComposedTypeRegistry(ZdiComposedTypeRegistry* regi
     if (registry == nullptr || conflicts == nullptr)
         return false;
     auto tableConflict = [conflicts](int id, const std::string& name) {
-        report(conflicts, DRGdmTypeSupport::message(id) + name, 0, 0);
+        report(conflicts, drgdm::formatMessage(id) + name, 0, 0);
     };
     std::set<std::int64_t> seen;
     if (!verifyPersistentIds(registry, seen, conflicts))
