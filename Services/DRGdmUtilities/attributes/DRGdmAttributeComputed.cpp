@@ -1,13 +1,13 @@
 // Computed attributes (lengths, areas, gaps, counts, heights, geometry type) appended to
 // features, and the node markers of polyline positions.
 #include "DRGdmAttribute.h"
+#include "DRGdmType.h"
 
 #include <cmath>
 
 #include "DRGdmFormat.h"
 #include "DRGdmGeometryCalls.h"
 #include "DRGdmModel.h"
-#include "DRGdmTypeCalls.h"
 #include "DRGdmZozoNames.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
@@ -136,7 +136,7 @@ int DRGdmAttribute::computeAttributes(ZdiGeoObject* object, int selection, ZdiCo
                     // Only where the feature type declares HØYDE.
                     if (ZdiFeatureType* type = drgdm::featureTypeOf(feature)) {
                         for (int i = 0; i < type->numAttributeTypes() && !wanted; ++i)
-                            wanted = drgdm::types::findAttributeType(
+                            wanted = DRGdmType().findAttributeType(
                                          type->getAttributeType(static_cast<std::uint32_t>(i)),
                                          drgdm::names::hoyde, nullptr, true) != nullptr;
                     }
@@ -153,7 +153,7 @@ int DRGdmAttribute::computeAttributes(ZdiGeoObject* object, int selection, ZdiCo
     if ((selection & geometryType) && spatials > 0 &&
         getAttribute(feature, "GEOMETRITYPE", 0, conflicts) == nullptr)
         append(new ZdiStringAttribute("GEOMETRITYPE", nullptr,
-                                      drgdm::types::getSpatialPropertyType(feature)));
+                                      DRGdmType().getSpatialPropertyType(feature)));
 
     if (spatials > 0) {
         if (ZdiSpatialPropertyObject* first = spatialAt(0)) {

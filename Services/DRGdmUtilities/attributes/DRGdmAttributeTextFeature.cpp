@@ -1,6 +1,7 @@
 // Texts of text features: reading the text with its start and direction positions from
 // its three layouts (STRENG, TEKST, EDIT-TEKST), writing it, and moving it.
 #include "DRGdmAttribute.h"
+#include "DRGdmType.h"
 
 #include <charconv>
 #include <cmath>
@@ -10,7 +11,6 @@
 #include "DRGdmGeometryCalls.h"
 #include "DRGdmModel.h"
 #include "DRGdmNames.h"
-#include "DRGdmTypeCalls.h"
 #include "DRGdmZozoNames.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
@@ -293,13 +293,13 @@ bool DRGdmAttribute::setTextAttribute(ZdiBase* object, const std::string& text, 
     if (drgdm::asSpatialObject(object) != nullptr) {
         ZdiSpatialObjectType* type = drgdm::asSpatialObject(object)->getSpatialObjectType();
         auto* featureType = as<ZdiFeatureType>(type);
-        if (ZdiAttributeType* stringType = drgdm::types::findAttributeType(featureType, "STRENG", nullptr)) {
+        if (ZdiAttributeType* stringType = DRGdmType().findAttributeType(featureType, "STRENG", nullptr)) {
             const char* path = is<ZdiListAttributeType>(stringType) ? "STRENG#STRENG" : "STRENG";
             setAttributeValue(object, nullptr, path, new ZdiStringAttribute("", nullptr, text), index,
                               conflicts);
             return true;
         }
-        if (drgdm::types::findAttributeType(featureType, "EDIT-TEKST", nullptr) != nullptr)
+        if (DRGdmType().findAttributeType(featureType, "EDIT-TEKST", nullptr) != nullptr)
             return storeEditText(object, text, start, end, index, conflicts);
     }
     return false;
@@ -379,7 +379,7 @@ bool DRGdmAttribute::setText(ZdiBase* object, const std::string& text, ZdiPositi
     if (written)
         return true;
     ZdiFeatureType* featureType = drgdm::featureTypeOf(feature);
-    if (ZdiAttributeType* stringType = drgdm::types::findAttributeType(featureType, "STRENG", nullptr)) {
+    if (ZdiAttributeType* stringType = DRGdmType().findAttributeType(featureType, "STRENG", nullptr)) {
         const char* path = is<ZdiListAttributeType>(stringType) ? "STRENG#STRENG" : "STRENG";
         setAttributeFromText(feature, path, text.c_str(), index, &own);
         return true;
@@ -449,7 +449,7 @@ bool DRGdmAttribute::moveText(ZdiBase* object, ZdiPosition* offset, bool alsoPoi
         bool moved = false;
         for (int i = 0; i < feature->numAttributes() && !moved; ++i)
             moved = moveText(feature->getAttribute(static_cast<std::uint32_t>(i)), offset);
-        if (moved || drgdm::types::getSpatialPropertyType(feature) == "TEKST")
+        if (moved || DRGdmType().getSpatialPropertyType(feature) == "TEKST")
             return moveTextPosition(feature, alsoPoints, offset);
         return false;
     }

@@ -1,6 +1,8 @@
 // Common positions of surface boundaries: the corner that the boundary curves around a
 // search circle share, merged from the copies the curves hold, and its point feature.
 #include "DRGdmAttribute.h"
+#include "DRGdmType.h"
+#include "DRGdmTypeRegistryExports.h"
 
 #include <map>
 #include <memory>
@@ -9,7 +11,6 @@
 #include "DRGdmGeometryCalls.h"
 #include "DRGdmMessages.h"
 #include "DRGdmModel.h"
-#include "DRGdmTypeCalls.h"
 #include "DRGdmZozoNames.h"
 #include "ZdiAttribute.h"
 #include "ZdiConflict.h"
@@ -109,7 +110,7 @@ ZdiPosition* DRGdmAttribute::getCommonPosition(ZdiGeodataSet* set, ZdiSurfaceSha
         std::unique_ptr<ZdiPosition> copy(drgdm::clonePosition(position));
         deleteAttributeOfPosition(copy.get(), "BUE", 0);
         int rank = 999999;
-        if (drgdm::types::getSpatialPropertyType(feature) == "LINJE" || version >= 4) {
+        if (DRGdmType().getSpatialPropertyType(feature) == "LINJE" || version >= 4) {
             auto* accuracy = as<ZdiIntegerAttribute>(
                 findAttributeIn(copy.get(), (std::string("KVALITET$") + drgdm::names::noyaktighet).c_str(), 0));
             rank = accuracy != nullptr ? accuracy->getValue() : 99999;
@@ -290,6 +291,6 @@ ZdiFeature* DRGdmAttribute::createCommonPositionFeature(ZdiTypeRegistry* registr
     if (drgdm::isPositionWithAttributes(position))
         copyAllAttributes(position, feature, conflicts);
     feature->addSpatial(new ZdiSinglePoint(nullptr, nullptr, position));
-    drgdm::types::setNewFeatureType(feature, type, false, conflicts);
+    DRGDM::setNewFeatureType(feature, type, false, conflicts);
     return feature;
 }
