@@ -537,14 +537,14 @@ bool boundOf(ZdiPrimitiveAttribute* value, std::int64_t& bound)
     return false;
 }
 
-void writeConstraint(ZdiConstraintNode* node, std::string& text)
+void writeConstraint(const ZdiConstraintNode* node, std::string& text)
 {
     if (node == nullptr)
         return;
     switch (node->type_code()) {
     case ZdiOR::classCode:
     case ZdiAND::classCode: {
-        auto* op = static_cast<ZdiConstraintOperator*>(node);
+        auto* op = static_cast<const ZdiConstraintOperator*>(node);
         writeConstraint(op->getLeftChild(), text);
         writeConstraint(op->getRightChild(), text);
         return;
@@ -552,14 +552,14 @@ void writeConstraint(ZdiConstraintNode* node, std::string& text)
     case ZdiEqual::classCode:
         if (!text.empty())
             text += ',';
-        text += equalValueText(static_cast<ZdiConstraintComparison*>(node)->getValue());
+        text += equalValueText(static_cast<const ZdiConstraintComparison*>(node)->getValue());
         return;
     case ZdiGreaterThan::classCode:
     case ZdiGreaterThanOrEqual::classCode: {
         if (!text.empty())
             text += ',';
         std::int64_t bound = 0;
-        if (boundOf(static_cast<ZdiConstraintComparison*>(node)->getValue(), bound)) {
+        if (boundOf(static_cast<const ZdiConstraintComparison*>(node)->getValue(), bound)) {
             if (node->type_code() == ZdiGreaterThan::classCode)
                 bound += 1;
             text += std::to_string(static_cast<std::int32_t>(bound));
@@ -570,7 +570,7 @@ void writeConstraint(ZdiConstraintNode* node, std::string& text)
     case ZdiLessThanOrEqual::classCode: {
         text += '-';
         std::int64_t bound = 0;
-        if (boundOf(static_cast<ZdiConstraintComparison*>(node)->getValue(), bound)) {
+        if (boundOf(static_cast<const ZdiConstraintComparison*>(node)->getValue(), bound)) {
             if (node->type_code() == ZdiLessThan::classCode)
                 bound -= 1;
             text += std::to_string(static_cast<std::int32_t>(bound));
@@ -584,16 +584,16 @@ void writeConstraint(ZdiConstraintNode* node, std::string& text)
 
 } // namespace
 
-std::string DRGdmAttribute::getConstraintAsString(ZdiConstraintNode* node)
+std::string DRGdmAttribute::getConstraintAsString(const ZdiConstraintNode* node)
 {
     std::string text;
     writeConstraint(node, text);
     return text;
 }
 
-std::string DRGdmAttribute::getConstraintAsString(ZdiAttributeType* type)
+std::string DRGdmAttribute::getConstraintAsString(const ZdiAttributeType* type)
 {
-    auto* primitive = dynamic_cast<ZdiPrimitiveAttributeType*>(type);
+    auto* primitive = dynamic_cast<const ZdiPrimitiveAttributeType*>(type);
     if (primitive == nullptr)
         return {};
     return getConstraintAsString(primitive->getConstraint());

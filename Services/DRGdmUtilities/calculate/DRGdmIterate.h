@@ -8,6 +8,9 @@
 // offers the shape and then its positions to a shape method object. A method object
 // keeps its results as its own fields; the walkers only carry it.
 //
+// Compositions may form a ring (a feature that is, at some depth, a composition of
+// itself): a feature already being walked further up is passed over, so every walk ends.
+//
 // An apply that answers true ends the walk: for a whole shape, none of its positions is
 // offered; for a position, the rest of that shape's positions; for a spatial method
 // object, the whole spatial walk. Objects are told apart by their exact class code;
@@ -121,6 +124,15 @@ public:
     static std::vector<std::int64_t> getReferredFeaturePersistentIDs(ZdiFeature* feature);
 
 private:
+    // The features being walked, innermost first; each link lives on the stack.
+    struct Enclosing {
+        const ZdiFeature* feature;
+        const Enclosing* outer;
+    };
+    bool encloses(const ZdiFeature* feature) const;
+    bool iterateFeature(ZdiFeature* feature);
+
     DRGdmIterateSpatialMethodInterface* method_;
     DRGdmIterateShape* shapes_;
+    const Enclosing* enclosing_ = nullptr;
 };

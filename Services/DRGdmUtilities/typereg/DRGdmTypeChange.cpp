@@ -2,11 +2,11 @@
 // feature type, and the change is returned as create, replace and erase actions.
 #include <memory>
 
+#include "DRGdmAttribute.h"
 #include "DRGdmClassCode.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiActionSequence.h"
 #include "ZdiFeature.h"
 #include "ZdiFeatureAction.h"
@@ -53,11 +53,12 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
         if (!spatialTypesSupported(newType, feature))
             continue;
         ZdiFeature* copy = feature->clone();
-        DRGdmTypeSupport::deleteAttribute(copy, "IDENT$VERSJONID", 0);
-        DRGdmTypeSupport::deleteAttribute(copy, "IDENT$LOKALID", 0);
+        DRGdmAttribute access;
+        access.deleteAttributeOfObject(copy, "IDENT$VERSJONID", 0);
+        access.deleteAttributeOfObject(copy, "IDENT$LOKALID", 0);
         set->addComposite(copy);
         convertFeatureAttributes(copy, newType, strict, true, conflicts);
-        DRGdmTypeSupport::setFeatureCodeAndType(copy, static_cast<int>(code), nullptr, false, conflicts);
+        access.setFeatureCodeAndType(copy, static_cast<std::int32_t>(code), nullptr, false, conflicts);
         bool passed = convertSpatialTypes(copy, conflicts);
         if (passed && zsIs<ZdiComposedTypeRegistry>(registry))
             passed = convertPositionAttributes(feature, registry, strict, conflicts);
@@ -69,9 +70,9 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
     }
     if (converted != n)
         drgdm::addPlainConflict(conflicts,
-                                      DRGdmText::decimal(converted) + " av " + DRGdmText::decimal(n) +
-                                          " er konvertert.\n",
-                                      1);
+                                DRGdmText::decimal(converted) + " av " + DRGdmText::decimal(n) +
+                                    " er konvertert.\n",
+                                1);
     for (int i = n; i < onEntry; ++i) {
         if (auto* feature = zsAs<ZdiFeature>(set->getComposite(i)))
             replace->addFeature(feature);

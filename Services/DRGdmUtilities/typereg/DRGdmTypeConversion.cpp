@@ -4,9 +4,9 @@
 // attribute types of the new registry.
 #include <unordered_set>
 
+#include "DRGdmAttribute.h"
 #include "DRGdmClassCode.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiArc.h"
 #include "ZdiAttributeType.h"
 #include "ZdiCurve.h"
@@ -109,7 +109,7 @@ bool DRGdmType::convertFeatureAttributes(ZdiFeature* feature, ZdiFeatureType* ne
     const int flags = strict ? 0 : 1;
     for (int i = 0; i < feature->numAttributes();) {
         ZdiAttribute* attribute = feature->getAttribute(i);
-        const std::string name = DRGdmTypeSupport::getZOZOName(attribute);
+        const std::string name = DRGdmAttribute().getZOZOName(attribute);
         if (name == "OBJTYPE") {
             feature->removeAttribute(i);
             continue;
@@ -247,7 +247,7 @@ bool DRGdmType::setNewFeatureTypeByName(ZdiGeoObject* object, std::string& name,
             name.clear();
     }
     if (name.empty())
-        name = DRGdmTypeSupport::getName(feature);
+        name = DRGdmAttribute().getFeatureName(feature);
     ZdiFeatureType* newType = findFeatureTypeByName(registry, name.c_str());
     if (newType == nullptr || !compositionsConverted)
         return false;
@@ -328,7 +328,7 @@ ZdiAttribute* DRGdmType::convertPositionAttribute(ZdiAttribute* attribute, ZdiTy
 {
     if (attribute == nullptr)
         return nullptr;
-    const std::string key = DRGdmTypeSupport::getZOZOName(attribute);
+    const std::string key = DRGdmAttribute().getZOZOName(attribute);
     ZdiAttributeType* target = nullptr;
     if (auto it = positionAttributeTypes.find(key); it != positionAttributeTypes.end()) {
         target = it->second;

@@ -3,10 +3,10 @@
 // types common to several feature types with their constraints combined.
 #include <algorithm>
 
+#include "DRGdmAttribute.h"
 #include "DRGdmClassCode.h"
 #include "DRGdmEquality.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConstraintNode.h"
 #include "ZdiFeature.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -150,8 +150,8 @@ int DRGdmType::getAttributeTypesAsList(DRGDM::GetAttributeNamesAsList bits, ZdiF
                 collectAttributeTypes(bits, registry, names, list, conflicts);
             }
         }
-        std::vector<std::pair<std::string, ZdiAttribute*>> present;
-        DRGdmTypeSupport::getAttributesAsList(feature, true, '.', present);
+        DRGdmAttribute::PathList present;
+        DRGdmAttribute().getAttributesAsList(feature, true, '.', present, conflicts);
         for (const auto& entry : present) {
             if (!containsPath(entry.first, list))
                 list.emplace_back(entry.first, nullptr);

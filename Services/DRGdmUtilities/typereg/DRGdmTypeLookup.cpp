@@ -4,7 +4,6 @@
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"

@@ -4,11 +4,12 @@
 #include <climits>
 #include <cmath>
 
+#include "DRGdmAttribute.h"
+#include "DRGdmCalculate.h"
 #include "DRGdmClassCode.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -82,7 +83,7 @@ std::string fourDigits(std::int64_t value)
 
 bool isKomm(const ZdiAttribute* a)
 {
-    return DRGdmTypeSupport::getZOZOName(a) == "KOMM";
+    return DRGdmAttribute().getZOZOName(a) == "KOMM";
 }
 
 } // namespace
@@ -93,9 +94,9 @@ void DRGdmType::reportNotConvertible(ZdiAttribute* attribute, ZdiAttributeType* 
     if (attribute == nullptr || type == nullptr || conflicts == nullptr)
         return;
     drgdm::addPlainConflict(conflicts,
-                                  drgdm::formatMessage(61) + " " + type->getName() + " ( " +
-                                      attribute->type_str() + ", " + type->type_str() + " )",
-                                  0);
+                            drgdm::formatMessage(61) + " " + type->getName() + " ( " +
+                                attribute->type_str() + ", " + type->type_str() + " )",
+                            0);
 }
 
 void DRGdmType::reportRepeated(ZdiAttributeType* type, ZdiConflictSet* conflicts)
@@ -144,9 +145,9 @@ ZdiAttribute* DRGdmType::mapAttribute(int flags, ZdiAttribute* source, ZdiAttrib
         return mapPrimitive(flags, source, type, conflicts, keepSource);
     default:
         drgdm::addPlainConflict(conflicts,
-                                      "AttributeType not implemented, " + type->type_str() + " " +
-                                          source->type_str(),
-                                      0);
+                                "AttributeType not implemented, " + type->type_str() + " " +
+                                    source->type_str(),
+                                0);
         source->setAttributeType(type);
         return source;
     }
@@ -198,7 +199,7 @@ ZdiAttribute* DRGdmType::mapPrimitive(int flags, ZdiAttribute* source, ZdiAttrib
                                         static_cast<ZdiDateTimeAttribute*>(source)->getDate());
             outcome = Outcome::New;
         } else if (from == Kind::String) {
-            const std::int64_t value = DRGdmTypeSupport::getDateTimeValue(stringValue(source));
+            const std::int64_t value = DRGdmCalculate().getDateTimeValue(stringValue(source));
             made = new ZdiDateAttribute(name, nullptr, static_cast<std::int32_t>(value / 1000000));
             outcome = Outcome::New;
         } else if (from == Kind::List) {
@@ -230,7 +231,7 @@ ZdiAttribute* DRGdmType::mapPrimitive(int flags, ZdiAttribute* source, ZdiAttrib
             std::string text = stringValue(source);
             if (text.size() < 4)
                 text.clear();
-            made = new ZdiDateTimeAttribute(name, nullptr, DRGdmTypeSupport::getDateTimeValue(text));
+            made = new ZdiDateTimeAttribute(name, nullptr, DRGdmCalculate().getDateTimeValue(text));
             outcome = Outcome::New;
         } else if (from == Kind::List) {
             outcome = Outcome::Repeated;
@@ -477,7 +478,7 @@ ZdiAttribute* DRGdmType::mapToStruct(int flags, ZdiAttribute* source, ZdiAttribu
                 if (lookup.empty())
                     lookup = memberType->getName();
             } else {
-                lookup = DRGdmTypeSupport::getZOZOName(member);
+                lookup = DRGdmAttribute().getZOZOName(member);
             }
             ZdiAttributeType* found = findAttributeType(structType, lookup.c_str(), member, false);
             if (found != nullptr) {

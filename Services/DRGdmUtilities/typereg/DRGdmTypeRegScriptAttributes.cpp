@@ -9,7 +9,6 @@
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegScriptParser.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialObjectType.h"
@@ -98,10 +97,10 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
                                    description, readOnly, multiplicityMin, multiplicityMax, decimals, constraint,
                                    defaultUuid, conflicts);
         drgdm::addPlainConflict(conflicts,
-                                      located("Feil ved innsetting av egenskap i Feature. (ikke struct)" +
-                                              containerName(container) + " " + first +
-                                              (found != nullptr ? found->type_str() : std::string("nullptr"))),
-                                      1);
+                                located("Feil ved innsetting av egenskap i Feature. (ikke struct)" +
+                                        containerName(container) + " " + first +
+                                        (found != nullptr ? found->type_str() : std::string("nullptr"))),
+                                1);
         return false;
     }
     ZdiAttributeTypeRegistry* attributes = registry ? registry->getAttributeTypeRegistry() : nullptr;
@@ -118,9 +117,9 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
         if (typeField == "Struct" || typeField == "CodeList") {
             type->setDescription(description);
             drgdm::addPlainConflict(conflicts,
-                                          located("Feil ved innsetting av egenskap i Feature. (default ikke funnet.)" +
-                                                  containerName(container) + " " + path + "\n"),
-                                          1);
+                                    located("Feil ved innsetting av egenskap i Feature. (default ikke funnet.)" +
+                                            containerName(container) + " " + path + "\n"),
+                                    1);
             return false;
         }
         defaultType = cloneAttributeType(type, true, conflicts, cloneDepth);

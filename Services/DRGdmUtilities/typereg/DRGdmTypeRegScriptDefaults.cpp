@@ -10,7 +10,6 @@
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegScriptParser.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialObjectType.h"
@@ -138,7 +137,7 @@ bool DRGdmTypeRegScriptParser::checkDefaultTypeRecord(const std::string& typeFie
     if (name.empty() && uuid.empty()) {
         if (!zozoName.empty())
             drgdm::addPlainConflict(conflicts,
-                                          withLineNumber("Egenskapsnavn mangler. Zozo-navn = " + zozoName), 1);
+                                    withLineNumber("Egenskapsnavn mangler. Zozo-navn = " + zozoName), 1);
         else
             linesWithoutName.push_back(lineNumber_);
         return false;
@@ -157,7 +156,7 @@ bool DRGdmTypeRegScriptParser::checkDefaultTypeRecord(const std::string& typeFie
     }
     if (!multiplicityMax.empty() && multiplicityMax.find_first_not_of("-0123456789*\"") != std::string::npos) {
         drgdm::addPlainConflict(conflicts,
-                                      withLineNumber("Feil format p\xE5" " parameter strMultiplicityMax."), 1);
+                                withLineNumber("Feil format p\xE5" " parameter strMultiplicityMax."), 1);
         return false;
     }
     auto [first, last] = defaultsByName.equal_range(name);

@@ -13,7 +13,6 @@
 #include "DRGdmClassCode.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
-#include "DRGdmTypeSupport.h"
 #include "DRGdmTyperegistry.h"
 #include "Notify.h"
 #include "ZdiConflict.h"

@@ -8,7 +8,6 @@
 #include "DRGdmTypeRegScriptParser.h"
 #include "DRGdmTypeRegScriptWriter.h"
 #include "DRGdmTypeRegistryActions.h"
-#include "DRGdmTypeSupport.h"
 #include "DRGdmTyperegistry.h"
 #include "DRGdmTyperegistryCompare.h"
 #include "ZdiConflict.h"

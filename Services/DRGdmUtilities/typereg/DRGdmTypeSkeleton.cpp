@@ -1,9 +1,9 @@
 // Attributes built from their types: empty skeletons, or lists of the values that a
 // type's constraint allows, hung on a feature or into a list or struct attribute.
+#include "DRGdmAttribute.h"
 #include "DRGdmClassCode.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiFeature.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -120,13 +120,13 @@ void DRGdmType::writeAttribute(ZdiAttributeType* type, ZdiBase* owner, bool with
     case ZdiRealAttributeType::classCode:
     case ZdiStringAttributeType::classCode:
         if (withValues)
-            addValues(DRGdmTypeSupport::getConstraintAsString(type), type, owner);
+            addValues(DRGdmAttribute().getConstraintAsString(type), type, owner);
         break;
     case ZdiCodeListAttributeType::classCode: {
         auto* codeList = static_cast<ZdiCodeListAttributeType*>(type);
         if (codeList->getConstraint() != nullptr) {
             if (withValues)
-                addValues(DRGdmTypeSupport::getConstraintAsString(type), type, owner);
+                addValues(DRGdmAttribute().getConstraintAsString(type), type, owner);
             break;
         }
         auto* list = new ZdiListAttribute(name, type);

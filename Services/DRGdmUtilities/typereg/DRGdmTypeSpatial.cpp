@@ -1,10 +1,11 @@
 // The geometry names of features (PUNKT, KURVE, FLATE ...): read from the spatials'
 // spatial property types or the GEOMETRITYPE attribute, and set as spatial property
 // types of the feature type, or as GEOMETRITYPE when no type can be had.
+#include "DRGdmAttribute.h"
 #include "DRGdmClassCode.h"
+#include "DRGdmIterate.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiCurve.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
@@ -34,8 +35,8 @@ const char* geometryName(std::int32_t value)
 
 void writeGeometryType(ZdiFeature* feature, std::int32_t value)
 {
-    DRGdmTypeSupport::setAttribute(feature, nullptr, "GEOMETRITYPE",
-                                   new ZdiIntegerAttribute("", nullptr, value), nullptr);
+    DRGdmAttribute().setAttributeValue(feature, nullptr, "GEOMETRITYPE",
+                                       new ZdiIntegerAttribute("", nullptr, value), 0, nullptr);
 }
 
 bool isSurfaceOrBoundary(const ZdiSpatialPropertyObject* spatial)
@@ -49,13 +50,13 @@ std::string DRGdmType::getSpatialPropertyType(ZdiFeature* feature)
 {
     if (feature == nullptr)
         return {};
-    if (DRGdmTypeSupport::isSurface(feature))
+    if (DRGdmIterateSpatial::isSurface(feature))
         return "FLATE";
     ZdiSpatialPropertyObject* first = feature->numSpatials() > 0 ? feature->getSpatial(0) : nullptr;
     if (first != nullptr && first->getSpatialObjectType() != nullptr &&
         !first->getSpatialObjectType()->getName().empty())
         return first->getSpatialObjectType()->getName();
-    if (ZdiAttribute* attribute = DRGdmTypeSupport::getAttribute(feature, "GEOMETRITYPE", 0, nullptr)) {
+    if (ZdiAttribute* attribute = DRGdmAttribute().getAttribute(feature, "GEOMETRITYPE", 0, nullptr)) {
         if (auto* text = zsAs<ZdiStringAttribute>(attribute))
             return text->getValue();
         if (auto* number = zsAs<ZdiIntegerAttribute>(attribute))
@@ -105,7 +106,7 @@ bool DRGdmType::setSpatialPropertyType(ZdiFeature* feature, const char* name)
             if (spatial == nullptr)
                 continue;
             spatial->setSpatialObjectType(type);
-            DRGdmTypeSupport::deleteAttribute(feature, "GEOMETRITYPE", 0);
+            DRGdmAttribute().deleteAttributeOfObject(feature, "GEOMETRITYPE", 0);
         }
         return true;
     }
@@ -164,7 +165,7 @@ bool DRGdmType::setSpatialPropertyTypeOfComposite(ZdiGeodataSet* set, int index,
             ++i;
         }
     }
-    DRGdmTypeSupport::deleteAttribute(feature, "GEOMETRITYPE", 0);
+    DRGdmAttribute().deleteAttributeOfObject(feature, "GEOMETRITYPE", 0);
     return true;
 }
 

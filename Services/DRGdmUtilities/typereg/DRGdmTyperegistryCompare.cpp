@@ -7,10 +7,10 @@
 #include <map>
 #include <set>
 
+#include "DRGdmAttribute.h"
 #include "DRGdmClassCode.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -494,5 +494,5 @@ void DRGdmTyperegistryCompare::compareSpatialTypes(ZdiFeatureType* f1, ZdiFeatur
 
 std::string DRGdmTyperegistryCompare::constraintText(const ZdiAttributeType* type)
 {
-    return DRGdmTypeSupport::getConstraintAsString(type);
+    return DRGdmAttribute().getConstraintAsString(type);
 }

@@ -6,7 +6,6 @@
 #include "DRGdmClassCode.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
-#include "DRGdmTypeSupport.h"
 #include "DRGdmTyperegistry.h"
 #include "ZdiConflict.h"
 #include "ZdiFeatureTypeGroup.h"

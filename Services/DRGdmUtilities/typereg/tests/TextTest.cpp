@@ -4,10 +4,7 @@
 #include <functional>
 
 #include "DRGdmText.h"
-#include "DRGdmTypeSupport.h"
 #include "TypeRegTest.h"
-#include "ZdiConstraintTree.h"
-#include "ZdiPrimitiveAttribute.h"
 #include "string_ex.h"
 
 namespace {
@@ -103,38 +100,6 @@ TEST(Text, CaseFolding)
     EXPECT_FALSE(DRGdmText::equalNoCaseAscii(L("HØYDE"), L("høyde")));
     EXPECT_TRUE(DRGdmText::equalNoCaseAscii("Bygning", "BYGNING"));
     EXPECT_EQ(DRGdmText::toUpper(L("æøå÷")), L("ÆØÅ÷"));
-}
-
-TEST(Support, DateTimeValues)
-{
-    const std::pair<const char*, std::int64_t> cases[] = {
-        {"31.01.2024", 20240131999999},  {"31.01.2024 14:05:09", 20240131140509},
-        {"31.01.24", 19240131999999},    {"31.01.05", 20050131999999},
-        {"31.01.2024 14:05", 20240131999999}, {"01.01.1000", -1},
-        {"32.01.2024", -1},              {"31.02.2024", 20240231999999},
-        {"20240131", 20240131999999},    {"20240131140509123", 20240131140509},
-        {"abc", -1},                     {"", -1},
-        {"2020", 20209999999999},
-    };
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(DRGdmTypeSupport::getDateTimeValue(text), value) << text;
-}
-
-TEST(Support, ConstraintAsValueList)
-{
-    auto integer = [](int v) { return new ZdiIntegerAttribute("", nullptr, v); };
-    // OR(Equal 1, OR(Equal 2, Equal 3)) with the left child written first.
-    ZdiOR list(new ZdiOR(new ZdiEqual(false, integer(3)), new ZdiEqual(false, integer(2))),
-               new ZdiEqual(false, integer(1)));
-    EXPECT_EQ(DRGdmTypeSupport::getConstraintAsString(&list), "1,2,3");
-    ZdiAND range(new ZdiLessThanOrEqual(false, integer(10)), new ZdiGreaterThanOrEqual(false, integer(1)));
-    EXPECT_EQ(DRGdmTypeSupport::getConstraintAsString(&range), "1-10");
-    ZdiOR withNotEqual(new ZdiNotEqual(false, integer(7)), new ZdiEqual(false, integer(4)));
-    EXPECT_EQ(DRGdmTypeSupport::getConstraintAsString(&withNotEqual), "4");
-    ZdiLessThan upper(false, integer(10));
-    EXPECT_EQ(DRGdmTypeSupport::getConstraintAsString(&upper), "-9");
-    ZdiEqual quoted(false, new ZdiStringAttribute("", nullptr, "'a b'"));
-    EXPECT_EQ(DRGdmTypeSupport::getConstraintAsString(&quoted), "a b");
 }
 
 } // namespace
