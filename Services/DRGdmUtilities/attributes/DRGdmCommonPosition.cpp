@@ -8,7 +8,8 @@
 #include <memory>
 #include <set>
 
-#include "DRGdmGeometryCalls.h"
+#include "DRGdmCalculate.h"
+#include "DRGdmIterate.h"
 #include "DRGdmMessages.h"
 #include "DRGdmModel.h"
 #include "DRGdmZozoNames.h"
@@ -85,7 +86,7 @@ ZdiPosition* DRGdmAttribute::getCommonPosition(ZdiGeodataSet* set, ZdiSurfaceSha
     ZdiPosition* nearest = nullptr;
     for (int i = 0; i < set->numComposites(); ++i) {
         double distance = 1e8;
-        ZdiPosition* found = drgdm::geometry::getClosestPosition(
+        ZdiPosition* found = DRGdmIterateSpatial::getClosestPosition(
             set->getComposite(static_cast<std::uint32_t>(i)), centre, distance);
         if (distance < best) {
             best = distance;
@@ -101,10 +102,10 @@ ZdiPosition* DRGdmAttribute::getCommonPosition(ZdiGeodataSet* set, ZdiSurfaceSha
     std::multimap<int, std::unique_ptr<ZdiPosition>> candidates;
     for (int i = 0; i < set->numComposites(); ++i) {
         auto* feature = as<ZdiFeature>(set->getComposite(static_cast<std::uint32_t>(i)));
-        if (feature == nullptr || drgdm::geometry::isSurface(feature))
+        if (feature == nullptr || DRGdmIterateSpatial::isSurface(feature))
             continue;
         int place = -1;
-        ZdiPosition* position = drgdm::geometry::getClosestKPPosition(feature, nearest, 0.01, place);
+        ZdiPosition* position = DRGdmCalculate().getClosestKPPosition(feature, nearest, 0.01, place);
         if (position == nullptr)
             continue;
         std::unique_ptr<ZdiPosition> copy(drgdm::clonePosition(position));

@@ -97,7 +97,7 @@ public:
     static std::pair<bool, std::pair<double, double>> getHeight(ZdiGeoObject* object);
     // The position nearest to the target in the plane (the first of equals), its
     // distance in the double; null and 100000000 when none came nearer.
-    static ZdiPosition* getClosestPosition(ZdiGeoObject* object, ZdiPosition* target,
+    static ZdiPosition* getClosestPosition(ZdiGeoObject* object, const ZdiPosition* target,
                                            double& distance);
     // All positions as plane points in walk order (empty for a null object).
     static std::unique_ptr<std::vector<hgPoint2D>> getHgPoints(ZdiSpatialPropertyObject* object);
