@@ -13,6 +13,7 @@
 #include "DRGdmMessages.h"
 #include "DRGdmModel.h"
 #include "DRGdmNames.h"
+#include "DRGdmText.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
 #include "ZdiConflict.h"
@@ -36,38 +37,6 @@ bool isBlank(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// The leading integer of a text as the C function atoi reads it (blanks, a sign,
-// digits), without its undefined overflow: the value saturates.
-std::int64_t leadingInteger(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t value = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        const int digit = text[i] - '0';
-        if (value > (INT64_MAX - digit) / 10)
-            return negative ? INT64_MIN : INT64_MAX;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-std::int32_t leadingInteger32(std::string_view text)
-{
-    const std::int64_t v = leadingInteger(text);
-    if (v > INT32_MAX)
-        return INT32_MAX;
-    if (v < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<std::int32_t>(v);
 }
 
 void reportText(ZdiConflictSet* conflicts, int message, const std::string& name,
@@ -342,7 +311,7 @@ ZdiAttribute* DRGdmAttribute::validateConstraints(ZdiAttributeType* type, const 
         checkBoolText(name, text, conflicts);
         return new ZdiBoolAttribute("", type, isTrueText(text));
     case ZdiTimeAttributeType::classCode:
-        return new ZdiTimeAttribute("", type, leadingInteger32(text));
+        return new ZdiTimeAttribute("", type, DRGdmText::leadingInt(text));
     case ZdiEnumAttributeType::classCode:
         return new ZdiEnumAttribute("", type);
     case ZdiCharAttributeType::classCode:

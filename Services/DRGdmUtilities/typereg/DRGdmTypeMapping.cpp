@@ -8,6 +8,7 @@
 #include "DRGdmCalculate.h"
 #include "DRGdmClassCode.h"
 #include "DRGdmMessages.h"
+#include "DRGdmFormat.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
 #include "ZdiConflict.h"
@@ -306,7 +307,7 @@ ZdiAttribute* DRGdmType::mapPrimitive(int flags, ZdiAttribute* source, ZdiAttrib
         case Kind::Integer64:
             text = DRGdmText::decimal(static_cast<ZdiInteger64Attribute*>(source)->getValue());
             break;
-        case Kind::Real: text = DRGdmText::fixed(static_cast<ZdiRealAttribute*>(source)->getValue(), 3); break;
+        case Kind::Real: text = drgdm::fixed(static_cast<ZdiRealAttribute*>(source)->getValue(), 3); break;
         case Kind::CodeList: text = stringValue(source); break;
         case Kind::DateTime:
             text = DRGdmText::decimal(static_cast<ZdiDateTimeAttribute*>(source)->getValue());

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "DRGdmClassCode.h"
+#include "DRGdmFormat.h"
 #include "DRGdmText.h"
 #include "Notify.h"
 #include "ZdiConstraintTree.h"
@@ -54,13 +55,13 @@ std::string number(std::int64_t value)
 std::string realText(double value)
 {
     for (int decimals = 3; decimals <= 17; ++decimals) {
-        const std::string text = DRGdmText::fixed(value, decimals);
+        const std::string text = drgdm::fixed(value, decimals);
         if (DRGdmText::leadingDouble(text) == value)
             return text;
     }
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : DRGdmText::fixed(value, 3);
+    return error == std::errc() ? std::string(buffer, end) : drgdm::fixed(value, 3);
 }
 
 // A text value goes in apostrophes when it holds ")" or "." or begins with one.

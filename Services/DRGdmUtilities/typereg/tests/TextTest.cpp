@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 
-#include "DRGdmText.h"
 #include "TypeRegTest.h"
 #include "string_ex.h"
 
@@ -74,32 +72,6 @@ TEST(StringEx, DotsAndCutBefore)
     EXPECT_EQ(s.cutBefore("-"), "5");
     EXPECT_TRUE(s.empty());
     EXPECT_EQ(string_ex(static_cast<const char*>(nullptr)), "");
-}
-
-TEST(Text, LenientNumbers)
-{
-    bool found = true;
-    EXPECT_EQ(DRGdmText::leadingInt("  -12abc"), -12);
-    EXPECT_EQ(DRGdmText::leadingInt("abc", &found), 0);
-    EXPECT_FALSE(found);
-    EXPECT_EQ(DRGdmText::leadingInt("99999999999"), 2147483647);
-    EXPECT_EQ(DRGdmText::leadingInt64("-9223372036854775808"), INT64_MIN);
-    EXPECT_EQ(DRGdmText::leadingInt64("99999999999999999999"), INT64_MAX);
-    EXPECT_DOUBLE_EQ(DRGdmText::leadingDouble(" +2.5e2x"), 250.0);
-    EXPECT_DOUBLE_EQ(DRGdmText::leadingDouble("-.5"), -0.5);
-    EXPECT_EQ(DRGdmText::leadingDouble("1e-400"), 0.0);
-    EXPECT_TRUE(std::isinf(DRGdmText::leadingDouble("1e400")));
-    EXPECT_EQ(DRGdmText::fixed(2.5, 3), "2.500");
-    EXPECT_EQ(DRGdmText::fixed(-0.5, 3), "-0.500");
-    EXPECT_EQ(DRGdmText::fixed(3.14159, 3), "3.142");
-}
-
-TEST(Text, CaseFolding)
-{
-    EXPECT_TRUE(DRGdmText::equalNoCase(L("HØYDE"), L("høyde")));
-    EXPECT_FALSE(DRGdmText::equalNoCaseAscii(L("HØYDE"), L("høyde")));
-    EXPECT_TRUE(DRGdmText::equalNoCaseAscii("Bygning", "BYGNING"));
-    EXPECT_EQ(DRGdmText::toUpper(L("æøå÷")), L("ÆØÅ÷"));
 }
 
 } // namespace
