@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "DRGdmAttribute.h"
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "ZdiConflict.h"
 #include "ZdiCurve.h"
@@ -34,10 +34,11 @@ std::string trimLine(const std::string& text)
 // The objects whose attributes a set reads.
 bool holdsAttributes(const ZdiBase* object)
 {
-    return zsIs<ZdiSinglePoint>(object) || zsIs<ZdiMultiPoint>(object) || zsIs<ZdiCurveSegment>(object) ||
-           zsIs<ZdiPath>(object) || zsIs<ZdiComplexSurface>(object) || zsIs<ZdiGeometrySurface>(object) ||
-           zsIs<ZdiBoundary>(object) || zsIs<ZdiGeodataSet>(object) || zsIs<ZdiFeature>(object) ||
-           zsIs<ZdiPosition2DWAttributes>(object) || zsIs<ZdiPosition3DWAttributes>(object);
+    using drgdm::is;
+    return is<ZdiSinglePoint>(object) || is<ZdiMultiPoint>(object) || is<ZdiCurveSegment>(object) ||
+           is<ZdiPath>(object) || is<ZdiComplexSurface>(object) || is<ZdiGeometrySurface>(object) ||
+           is<ZdiBoundary>(object) || is<ZdiGeodataSet>(object) || is<ZdiFeature>(object) ||
+           drgdm::isPositionWithAttributes(object);
 }
 
 ZdiAttribute* findOn(ZdiBase* object, const std::string& name)
@@ -53,7 +54,7 @@ std::string nameOf(ZdiBase* object)
 {
     if (auto* geo = dynamic_cast<ZdiGeoObject*>(object))
         return DRGdmAttribute().getFeatureName(geo);
-    if (auto* text = zsAs<ZdiStringAttribute>(findOn(object, "OBJTYPE")))
+    if (auto* text = drgdm::as<ZdiStringAttribute>(findOn(object, "OBJTYPE")))
         return text->getValue();
     return {};
 }
@@ -124,7 +125,7 @@ bool DRConstraintSet::check(ZdiBase* object, bool acceptEmptyValues, ZdiConflict
     for (const std::string& name : attributeNames) {
         ZdiAttribute* found = findOn(object, name);
         if (found == nullptr && name == "H\xD8" "YDE") {
-            if (auto* feature = zsAs<ZdiFeature>(object))
+            if (auto* feature = drgdm::as<ZdiFeature>(object))
                 found = heightOf(feature);
         }
         values.push_back(DRGdmAttribute().valueToString(found));

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "DRGdmAttribute.h"
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
@@ -33,7 +33,7 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
     if (registry == nullptr)
         return nullptr;
     ZdiFeatureType* newType = findFeatureTypeByName(registry, name.c_str());
-    if (zsIs<ZdiComposedTypeRegistry>(registry) || zsIs<ZdiSpatialPropertyTypeRegistry>(registry))
+    if (drgdm::is<ZdiComposedTypeRegistry>(registry) || drgdm::is<ZdiSpatialPropertyTypeRegistry>(registry))
         loadSpatialPropertyTypes(registry);
     if (newType == nullptr)
         return nullptr;
@@ -45,7 +45,7 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
         n = 0;
     int converted = 0;
     for (int j = 0; j < n; ++j) {
-        auto* feature = zsAs<ZdiFeature>(set->getComposite(j));
+        auto* feature = drgdm::as<ZdiFeature>(set->getComposite(j));
         if (feature == nullptr)
             continue;
         if (feature->getSpatialObjectType() != nullptr && feature->getSpatialObjectType()->getName() == name)
@@ -60,7 +60,7 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
         convertFeatureAttributes(copy, newType, strict, true, conflicts);
         access.setFeatureCodeAndType(copy, static_cast<std::int32_t>(code), nullptr, false, conflicts);
         bool passed = convertSpatialTypes(copy, conflicts);
-        if (passed && zsIs<ZdiComposedTypeRegistry>(registry))
+        if (passed && drgdm::is<ZdiComposedTypeRegistry>(registry))
             passed = convertPositionAttributes(feature, registry, strict, conflicts);
         if (passed) {
             create->addFeature(copy);
@@ -74,7 +74,7 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
                                     " er konvertert.\n",
                                 1);
     for (int i = n; i < onEntry; ++i) {
-        if (auto* feature = zsAs<ZdiFeature>(set->getComposite(i)))
+        if (auto* feature = drgdm::as<ZdiFeature>(set->getComposite(i)))
             replace->addFeature(feature);
     }
     auto* sequence = new ZdiActionSequence;

@@ -1,8 +1,8 @@
 // Detaching geodata from its type registry: every reference into the registry is cut,
 // and what it told is kept in the attribute names and in an OBJTYPE attribute.
 #include "DRGdmAttribute.h"
-#include "DRGdmClassCode.h"
 #include "DRGdmIterate.h"
+#include "DRGdmKinds.h"
 #include "DRGdmType.h"
 #include "ZdiConflict.h"
 #include "ZdiFeature.h"
@@ -24,9 +24,9 @@ public:
 
     bool apply(ZdiShape* shape) override
     {
-        if (auto* p2 = zsAs<ZdiPosition2DWAttributes>(shape))
+        if (auto* p2 = drgdm::as<ZdiPosition2DWAttributes>(shape))
             detachAll(p2);
-        else if (auto* p3 = zsAs<ZdiPosition3DWAttributes>(shape))
+        else if (auto* p3 = drgdm::as<ZdiPosition3DWAttributes>(shape))
             detachAll(p3);
         return false;
     }
@@ -48,13 +48,13 @@ void DRGdmType::removeReferencesToTypereg(ZdiGeoObject* object)
 {
     if (object == nullptr)
         return;
-    if (auto* set = zsAs<ZdiGeodataSet>(object)) {
+    if (auto* set = drgdm::as<ZdiGeodataSet>(object)) {
         set->setTypeRegistry(nullptr);
         for (int i = 0; i < set->numComposites(); ++i)
             removeReferencesToTypereg(set->getComposite(i));
         return;
     }
-    auto* feature = zsAs<ZdiFeature>(object);
+    auto* feature = drgdm::as<ZdiFeature>(object);
     if (feature == nullptr)
         return;
     if (ZdiSpatialObjectType* type = feature->getSpatialObjectType()) {

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "DRGdmAttribute.h"
-#include "DRGdmClassCode.h"
 #include "DRGdmEquality.h"
+#include "DRGdmKinds.h"
 #include "DRGdmType.h"
 #include "ZdiConstraintNode.h"
 #include "ZdiFeature.h"
@@ -66,14 +66,14 @@ void DRGdmType::collectAttributeType(int bits, ZdiAttributeType* type, std::stri
 {
     if (type == nullptr)
         return;
-    if (auto* listType = zsAs<ZdiListAttributeType>(type)) {
+    if (auto* listType = drgdm::as<ZdiListAttributeType>(type)) {
         if ((bits & DRGDM::IncludeGroups) != 0 && !containsPath(prefix, list))
             list.emplace_back(prefix, type);
         collectAttributeType(bits, listType->getAttributeType(), prefix, list, conflicts);
         return;
     }
     prefix += type->getZOZOName();
-    if (auto* structType = zsAs<ZdiStructAttributeType>(type)) {
+    if (auto* structType = drgdm::as<ZdiStructAttributeType>(type)) {
         if ((bits & DRGDM::IncludeGroups) != 0 && !containsPath(prefix, list))
             list.emplace_back(prefix, type);
         prefix += (bits & DRGDM::DollarSeparator) != 0 ? '$' : '.';
@@ -143,7 +143,7 @@ int DRGdmType::getAttributeTypesAsList(DRGDM::GetAttributeNamesAsList bits, ZdiF
             list.emplace_back(name, nullptr);
     }
     if (feature != nullptr) {
-        if (auto* type = zsAs<ZdiFeatureType>(feature->getSpatialObjectType())) {
+        if (auto* type = drgdm::as<ZdiFeatureType>(feature->getSpatialObjectType())) {
             const std::string typeName = type->getName();
             if (std::find(names.begin(), names.end(), typeName) == names.end()) {
                 names.push_back(typeName);
@@ -166,7 +166,7 @@ void DRGdmType::getAttributeTypesWithCombinedConstraints(ZdiTypeRegistry* regist
                                                          ZdiConflictSet* conflicts)
 {
     if (names.empty() || registry == nullptr ||
-        (!zsIs<ZdiComposedTypeRegistry>(registry) && !zsIs<ZdiFeatureTypeRegistry>(registry)))
+        (!drgdm::is<ZdiComposedTypeRegistry>(registry) && !drgdm::is<ZdiFeatureTypeRegistry>(registry)))
         return;
     ZdiFeatureType* firstType = findFeatureTypeByName(registry, names.front().c_str());
     if (firstType == nullptr)

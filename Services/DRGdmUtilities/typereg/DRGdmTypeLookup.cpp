@@ -1,6 +1,6 @@
 // The type look-ups of DRGdmType: feature types by name, attribute types by ZOZO name,
 // path and identifier, code lists, and the cache of spatial property types.
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
@@ -18,9 +18,9 @@ namespace {
 
 ZdiFeatureTypeRegistry* featureTypeRegistryOf(ZdiTypeRegistry* registry)
 {
-    if (auto* composed = zsAs<ZdiComposedTypeRegistry>(registry))
+    if (auto* composed = drgdm::as<ZdiComposedTypeRegistry>(registry))
         return composed->getFeatureTypeRegistry();
-    return zsAs<ZdiFeatureTypeRegistry>(registry);
+    return drgdm::as<ZdiFeatureTypeRegistry>(registry);
 }
 
 } // namespace
@@ -66,12 +66,12 @@ ZdiAttributeType* DRGdmType::findAttributeType(ZdiAttributeType* type, const cha
     }
     if (rest.empty())
         rest = head;
-    if (auto* list = zsAs<ZdiListAttributeType>(type)) {
+    if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
         if (separator == '#' && !DRGdmText::equalNoCaseAscii(list->getZOZOName(), head))
             return nullptr;
         return findAttributeType(list->getAttributeType(), rest.c_str(), attribute, checkKind);
     }
-    if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         if (separator == '$' && !DRGdmText::equalNoCaseAscii(structure->getZOZOName(), head))
             return nullptr;
         for (int i = 0; i < structure->numAttributeTypes(); ++i) {
@@ -101,9 +101,9 @@ ZdiAttributeType* DRGdmType::findAttributeTypeById(ZdiAttributeType* type, std::
         return nullptr;
     if (type->getPersistentID() == id)
         return type;
-    if (auto* list = zsAs<ZdiListAttributeType>(type))
+    if (auto* list = drgdm::as<ZdiListAttributeType>(type))
         return findAttributeTypeById(list->getAttributeType(), id);
-    if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         for (int i = 0; i < structure->numAttributeTypes(); ++i) {
             if (ZdiAttributeType* found = findAttributeTypeById(structure->getAttributeType(i), id))
                 return found;
@@ -144,10 +144,10 @@ ZdiCodeListAttributeType* DRGdmType::getCodeListType(const char* name, ZdiTypeRe
         return nullptr;
     }
     ZdiAttributeTypeRegistry* attributes = nullptr;
-    if (auto* composed = zsAs<ZdiComposedTypeRegistry>(registry))
+    if (auto* composed = drgdm::as<ZdiComposedTypeRegistry>(registry))
         attributes = composed->getAttributeTypeRegistry();
     else
-        attributes = zsAs<ZdiAttributeTypeRegistry>(registry);
+        attributes = drgdm::as<ZdiAttributeTypeRegistry>(registry);
     if (attributes == nullptr) {
         drgdm::addPlainConflict(
             conflicts,
@@ -162,7 +162,7 @@ ZdiCodeListAttributeType* DRGdmType::getCodeListType(const char* name, ZdiTypeRe
         ZdiAttributeType* type = attributes->getDefaultAttributeType(i);
         if (type == nullptr || (type->getName() != wanted && type->getZOZOName() != wanted))
             continue;
-        if (auto* codes = zsAs<ZdiCodeListAttributeType>(type))
+        if (auto* codes = drgdm::as<ZdiCodeListAttributeType>(type))
             return codes;
         otherKind = type->type_str();
     }
@@ -174,10 +174,10 @@ ZdiCodeListAttributeType* DRGdmType::getCodeListType(const char* name, ZdiTypeRe
 
 std::string DRGdmType::getCodeTypeName(ZdiAttribute* attribute)
 {
-    auto* value = zsAs<ZdiCodeListAttribute>(attribute);
+    auto* value = drgdm::as<ZdiCodeListAttribute>(attribute);
     if (value == nullptr)
         return {};
-    auto* type = zsAs<ZdiCodeListAttributeType>(value->getAttributeType());
+    auto* type = drgdm::as<ZdiCodeListAttributeType>(value->getAttributeType());
     if (type == nullptr)
         return {};
     const std::string text = value->getValue();
@@ -191,9 +191,9 @@ std::string DRGdmType::getCodeTypeName(ZdiAttribute* attribute)
 
 void DRGdmType::loadSpatialPropertyTypes(ZdiTypeRegistry* registry)
 {
-    while (auto* composed = zsAs<ZdiComposedTypeRegistry>(registry))
+    while (auto* composed = drgdm::as<ZdiComposedTypeRegistry>(registry))
         registry = composed->getSpatialPropertyTypeRegistry();
-    auto* spatials = zsAs<ZdiSpatialPropertyTypeRegistry>(registry);
+    auto* spatials = drgdm::as<ZdiSpatialPropertyTypeRegistry>(registry);
     if (spatials == nullptr)
         return;
     for (int i = 0; i < spatials->numSpatialPropertyTypes(); ++i) {

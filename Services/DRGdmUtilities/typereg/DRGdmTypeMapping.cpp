@@ -6,9 +6,9 @@
 
 #include "DRGdmAttribute.h"
 #include "DRGdmCalculate.h"
-#include "DRGdmClassCode.h"
-#include "DRGdmMessages.h"
 #include "DRGdmFormat.h"
+#include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
 #include "ZdiConflict.h"
@@ -115,10 +115,10 @@ void DRGdmType::removeTypeReference(ZdiAttribute* attribute)
         attribute->setName(type->getZOZOName());
         attribute->setAttributeType(nullptr);
     }
-    if (auto* list = zsAs<ZdiListAttribute>(attribute)) {
+    if (auto* list = drgdm::as<ZdiListAttribute>(attribute)) {
         for (int i = 0; i < list->numAttributes(); ++i)
             removeTypeReference(list->getAttribute(i));
-    } else if (auto* structure = zsAs<ZdiStructAttribute>(attribute)) {
+    } else if (auto* structure = drgdm::as<ZdiStructAttribute>(attribute)) {
         for (int i = 0; i < structure->numAttributes(); ++i)
             removeTypeReference(structure->getAttribute(i));
     }
@@ -468,7 +468,7 @@ ZdiAttribute* DRGdmType::mapToStruct(int flags, ZdiAttribute* source, ZdiAttribu
                                      ZdiConflictSet* conflicts, bool keepSource)
 {
     auto* structType = static_cast<ZdiStructAttributeType*>(type);
-    if (auto* structure = zsAs<ZdiStructAttribute>(source)) {
+    if (auto* structure = drgdm::as<ZdiStructAttribute>(source)) {
         for (int i = structure->numAttributes() - 1; i >= 0; --i) {
             ZdiAttribute* member = structure->getAttribute(i);
             if (member == nullptr)
@@ -504,7 +504,7 @@ ZdiAttribute* DRGdmType::mapToStruct(int flags, ZdiAttribute* source, ZdiAttribu
         structure->setAttributeType(type);
         return structure;
     }
-    if (auto* list = zsAs<ZdiListAttribute>(source)) {
+    if (auto* list = drgdm::as<ZdiListAttribute>(source)) {
         if (list->numAttributes() > 1)
             reportRepeated(type, conflicts);
         if (list->numAttributes() == 0) {

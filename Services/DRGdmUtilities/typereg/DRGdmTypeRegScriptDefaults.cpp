@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegScriptParser.h"
@@ -67,9 +67,9 @@ bool holds(ZdiAttributeType* type, const ZdiAttributeType* wanted, int depth = 0
         return false;
     if (type == wanted)
         return true;
-    if (auto* list = zsAs<ZdiListAttributeType>(type))
+    if (auto* list = drgdm::as<ZdiListAttributeType>(type))
         return holds(list->getAttributeType(), wanted, depth + 1);
-    if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         for (int i = 0; i < structure->numAttributeTypes(); ++i) {
             if (holds(structure->getAttributeType(i), wanted, depth + 1))
                 return true;
@@ -317,7 +317,7 @@ bool DRGdmTypeRegScriptParser::addCodeValue(std::string typeField, const std::st
     } else {
         typeField.clear();
     }
-    auto* codeList = zsAs<ZdiCodeListAttributeType>(findDefaultType(typeField, name, zozoName, "", uuid, conflicts));
+    auto* codeList = drgdm::as<ZdiCodeListAttributeType>(findDefaultType(typeField, name, zozoName, "", uuid, conflicts));
     if (codeList == nullptr)
         return false;
     codeList->addCodeType(new ZdiCodeType(codeName, definition, value));
@@ -330,7 +330,7 @@ void DRGdmTypeRegScriptParser::clearCodeList(const std::string& name)
     if (attributes == nullptr)
         return;
     for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i) {
-        auto* codeList = zsAs<ZdiCodeListAttributeType>(attributes->getDefaultAttributeType(i));
+        auto* codeList = drgdm::as<ZdiCodeListAttributeType>(attributes->getDefaultAttributeType(i));
         if (codeList != nullptr && (codeList->getName() == name || codeList->getZOZOName() == name))
             codeList->clearCodeTypes();
     }

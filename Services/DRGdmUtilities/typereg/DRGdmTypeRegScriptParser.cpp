@@ -10,7 +10,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTyperegistry.h"
@@ -344,7 +344,7 @@ void DRGdmTypeRegScriptParser::addGroup(std::vector<std::string> names, const st
                                         const std::string& description)
 {
     ZdiFeatureTypeRegistry* features = registry ? registry->getFeatureTypeRegistry() : nullptr;
-    auto* current = features != nullptr ? zsAs<ZdiComposedFeatureTypeGroup>(features->getFeatureTypeGroup()) : nullptr;
+    auto* current = features != nullptr ? drgdm::as<ZdiComposedFeatureTypeGroup>(features->getFeatureTypeGroup()) : nullptr;
     if (current == nullptr)
         return;
     for (std::size_t n = 0; n < names.size(); ++n) {
@@ -356,7 +356,7 @@ void DRGdmTypeRegScriptParser::addGroup(std::vector<std::string> names, const st
                 if (group != nullptr && group->getName() == name)
                     found = group;
             }
-            if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(found)) {
+            if (auto* composed = drgdm::as<ZdiComposedFeatureTypeGroup>(found)) {
                 current = composed;
             } else if (found != nullptr) {
                 plat::debugOutput(u"Wrong group definition.\n");
@@ -443,7 +443,7 @@ void DRGdmTypeRegScriptParser::setUUIDs()
             ZdiFeatureTypeGroup* group = stack.back();
             stack.pop_back();
             ifEmpty(group);
-            if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(group)) {
+            if (auto* composed = drgdm::as<ZdiComposedFeatureTypeGroup>(group)) {
                 for (int i = composed->numFeatureTypeGroups() - 1; i >= 0; --i) {
                     if (composed->getFeatureTypeGroup(i) != nullptr)
                         stack.push_back(composed->getFeatureTypeGroup(i));
@@ -461,7 +461,7 @@ void DRGdmTypeRegScriptParser::setUUIDs()
         for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i) {
             ZdiAttributeType* type = attributes->getDefaultAttributeType(i);
             ifEmpty(type);
-            if (auto* codeList = zsAs<ZdiCodeListAttributeType>(type)) {
+            if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(type)) {
                 for (int k = 0; k < codeList->numCodeTypes(); ++k)
                     fresh(codeList->getCodeType(k));
             }
@@ -627,7 +627,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
             savedZozoName = zozoName;
             savedTypeField = typeField;
             savedUuid = uuid;
-            section = zsIs<ZdiStructAttributeType>(lastDefault) ? Section::StructMembers : Section::CodeValues;
+            section = drgdm::is<ZdiStructAttributeType>(lastDefault) ? Section::StructMembers : Section::CodeValues;
             break;
         }
         case Record::CodeList: {

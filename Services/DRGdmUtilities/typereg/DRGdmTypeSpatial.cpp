@@ -2,8 +2,8 @@
 // spatial property types or the GEOMETRITYPE attribute, and set as spatial property
 // types of the feature type, or as GEOMETRITYPE when no type can be had.
 #include "DRGdmAttribute.h"
-#include "DRGdmClassCode.h"
 #include "DRGdmIterate.h"
+#include "DRGdmKinds.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
 #include "ZdiCurve.h"
@@ -41,7 +41,7 @@ void writeGeometryType(ZdiFeature* feature, std::int32_t value)
 
 bool isSurfaceOrBoundary(const ZdiSpatialPropertyObject* spatial)
 {
-    return zsIs<ZdiComplexSurface>(spatial) || zsIs<ZdiBoundary>(spatial);
+    return drgdm::is<ZdiComplexSurface>(spatial) || drgdm::is<ZdiBoundary>(spatial);
 }
 
 } // namespace
@@ -57,16 +57,16 @@ std::string DRGdmType::getSpatialPropertyType(ZdiFeature* feature)
         !first->getSpatialObjectType()->getName().empty())
         return first->getSpatialObjectType()->getName();
     if (ZdiAttribute* attribute = DRGdmAttribute().getAttribute(feature, "GEOMETRITYPE", 0, nullptr)) {
-        if (auto* text = zsAs<ZdiStringAttribute>(attribute))
+        if (auto* text = drgdm::as<ZdiStringAttribute>(attribute))
             return text->getValue();
-        if (auto* number = zsAs<ZdiIntegerAttribute>(attribute))
+        if (auto* number = drgdm::as<ZdiIntegerAttribute>(attribute))
             return geometryName(number->getValue());
         return {};
     }
     if (first != nullptr && first->getSpatialObjectType() == nullptr) {
-        if (zsIs<ZdiSinglePoint>(first))
+        if (drgdm::is<ZdiSinglePoint>(first))
             return "PUNKT";
-        if (zsIs<ZdiCurveSegment>(first))
+        if (drgdm::is<ZdiCurveSegment>(first))
             return "KURVE";
     }
     return {};
@@ -87,7 +87,7 @@ bool DRGdmType::setSpatialPropertyType(ZdiFeature* feature, const char* name)
         }
         return false;
     }
-    if (auto* featureType = zsAs<ZdiFeatureType>(feature->getSpatialObjectType())) {
+    if (auto* featureType = drgdm::as<ZdiFeatureType>(feature->getSpatialObjectType())) {
         auto find = [featureType](const std::string& n) -> ZdiSpatialPropertyType* {
             for (int i = 0; i < featureType->numSpatialTypes(); ++i) {
                 ZdiSpatialPropertyType* type = featureType->getSpatialType(i);
@@ -136,7 +136,7 @@ bool DRGdmType::setSpatialPropertyTypeOfComposite(ZdiGeodataSet* set, int index,
 {
     if (set == nullptr || name == nullptr)
         return false;
-    auto* composed = zsAs<ZdiComposedTypeRegistry>(set->getTypeRegistry());
+    auto* composed = drgdm::as<ZdiComposedTypeRegistry>(set->getTypeRegistry());
     ZdiSpatialPropertyTypeRegistry* spatials =
         composed != nullptr ? composed->getSpatialPropertyTypeRegistry() : nullptr;
     if (spatials == nullptr)
@@ -150,7 +150,7 @@ bool DRGdmType::setSpatialPropertyTypeOfComposite(ZdiGeodataSet* set, int index,
     }
     if (type == nullptr || index < 0)
         return false;
-    auto* feature = zsAs<ZdiFeature>(set->getComposite(static_cast<std::uint32_t>(index)));
+    auto* feature = drgdm::as<ZdiFeature>(set->getComposite(static_cast<std::uint32_t>(index)));
     if (feature == nullptr)
         return false;
     const bool toPoint = DRGdmText::equalNoCaseAscii(wanted, "PUNKT");

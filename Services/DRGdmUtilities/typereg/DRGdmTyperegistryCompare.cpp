@@ -8,7 +8,7 @@
 #include <set>
 
 #include "DRGdmAttribute.h"
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "ZdiConflict.h"
@@ -37,7 +37,7 @@ int numMembers(ZdiBase* holder)
 {
     if (auto* owner = dynamic_cast<ZdiSpatialObjectType*>(holder))
         return owner->numAttributeTypes();
-    if (auto* structure = zsAs<ZdiStructAttributeType>(holder))
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(holder))
         return structure->numAttributeTypes();
     return 0;
 }
@@ -46,7 +46,7 @@ ZdiAttributeType* memberAt(ZdiBase* holder, int index)
 {
     if (auto* owner = dynamic_cast<ZdiSpatialObjectType*>(holder))
         return owner->getAttributeType(index);
-    if (auto* structure = zsAs<ZdiStructAttributeType>(holder))
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(holder))
         return structure->getAttributeType(index);
     return nullptr;
 }
@@ -252,12 +252,12 @@ void DRGdmTyperegistryCompare::compareFeatureTypeGroups(ZdiFeatureTypeGroup* fir
 {
     if (first == nullptr || second == nullptr || first->type_code() != second->type_code())
         return;
-    if (zsIs<ZdiSingleFeatureTypeGroup>(first)) {
+    if (drgdm::is<ZdiSingleFeatureTypeGroup>(first)) {
         addPair(idPairs, first, second);
         return;
     }
-    auto* g1 = zsAs<ZdiComposedFeatureTypeGroup>(first);
-    auto* g2 = zsAs<ZdiComposedFeatureTypeGroup>(second);
+    auto* g1 = drgdm::as<ZdiComposedFeatureTypeGroup>(first);
+    auto* g2 = drgdm::as<ZdiComposedFeatureTypeGroup>(second);
     if (g1 == nullptr || g2 == nullptr)
         return;
     std::map<std::string, std::pair<ZdiFeatureTypeGroup*, bool>> byName;
@@ -342,12 +342,12 @@ void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAt
             return;
         }
         if (a1->type_code() != a2->type_code()) {
-            if (auto* list = zsAs<ZdiListAttributeType>(a1)) {
+            if (auto* list = drgdm::as<ZdiListAttributeType>(a1)) {
                 report(113, firstLabel, feature, a1->getName(), "", "", conflicts);
                 a1 = list->getAttributeType();
                 continue;
             }
-            if (auto* list = zsAs<ZdiListAttributeType>(a2)) {
+            if (auto* list = drgdm::as<ZdiListAttributeType>(a2)) {
                 report(113, secondLabel, feature, a2->getName(), "", "", conflicts);
                 a2 = list->getAttributeType();
                 continue;
@@ -359,7 +359,7 @@ void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAt
             addPair(idPairs, a1->getDefaultAttributeType(), a2->getDefaultAttributeType());
             addPair(idPairs, a1, a2);
         }
-        const bool bothLists = zsIs<ZdiListAttributeType>(a1);
+        const bool bothLists = drgdm::is<ZdiListAttributeType>(a1);
         if (!bothLists || on(CompareListAttributeTypes)) {
             const std::string name = a1->getName();
             if (on(CompareDescriptions) && a1->getDescription() != a2->getDescription())
@@ -388,14 +388,14 @@ void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAt
             a2 = static_cast<ZdiListAttributeType*>(a2)->getAttributeType();
             continue;
         }
-        if (zsIs<ZdiStructAttributeType>(a1)) {
+        if (drgdm::is<ZdiStructAttributeType>(a1)) {
             compareAttributeTypeLists(owner, a1, a2, idPairs, conflicts);
-        } else if (auto* r1 = zsAs<ZdiRealAttributeType>(a1)) {
+        } else if (auto* r1 = drgdm::as<ZdiRealAttributeType>(a1)) {
             auto* r2 = static_cast<ZdiRealAttributeType*>(a2);
             if (r1->getNumDecimals() != r2->getNumDecimals())
                 report(117, "", feature, a1->getName(), DRGdmText::decimal(r1->getNumDecimals()),
                        DRGdmText::decimal(r2->getNumDecimals()), conflicts);
-        } else if (auto* c1 = zsAs<ZdiCodeListAttributeType>(a1)) {
+        } else if (auto* c1 = drgdm::as<ZdiCodeListAttributeType>(a1)) {
             compareCodeLists(owner, c1, static_cast<ZdiCodeListAttributeType*>(a2), idPairs, conflicts);
         }
         return;
