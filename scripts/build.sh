@@ -13,6 +13,8 @@ if [[ "${1:-}" == "--sanitize" ]]; then
 fi
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
+# Precompiled headers stay cacheable.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=${ZS_JOBS:-$(nproc)}
 cmake -S "$root" -B "$dir" -G Ninja "${opts[@]}" "$@" >/dev/null
 cmake --build "$dir" -j "$jobs"

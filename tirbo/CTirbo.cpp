@@ -46,6 +46,7 @@ CTirbo::CTirbo()
     m_pByteLinje = std::make_unique_for_overwrite<char[]>(LB_MAX_BYTELINJE);
     m_pGi[0] = 0;
     m_pPi[0] = 0;
+    m_pPinfo = std::make_unique<PinfoBuffer>();
     m_pNavn = std::make_unique<LC_NAVNETABELL>();
     LN_InitNavn(m_pNavn.get());
     LC_OpenBase();
@@ -58,6 +59,7 @@ CTirbo::~CTirbo()
     } catch (const std::exception&) {
         // Closing reports its own faults; nothing may leave a destructor.
     }
+    LC_SlettTabell();
     m_AktBgr.lNr = -1;
     m_pMsgHandler = nullptr;
     m_pEpsg->Tom();
@@ -100,7 +102,7 @@ int16_t CTirbo::LC_SetGavloModus(int16_t modus)
         m_sGavloModus = 0;
         return forrige;
     }
-    LC_SkrivAlleVentende();
+    LC_SkrivEndrede();
     m_sGavloModus = modus;
     return forrige;
 }
@@ -133,33 +135,23 @@ void CTirbo::LC_CloseBase(int16_t idxModus)
         LC_Error(1101, u"(LC_CloseBase)", u"LC_CloseBase fikk nullptr-peker");
         return;
     }
-    while (m_pBase->pForsteFil)
-        LC_LukkFil(m_pBase->pForsteFil, idxModus);
+    while (LC_FILADM* f = m_pBase->pForsteFil) {
+        if (LC_ErFilpeker(f)) {
+            LC_CloseDatafil(f, idxModus, 1);
+        } else {
+            // A record that was never filled in has nothing to save.
+            if (m_AktBgr.pFil == f) {
+                LC_TomBuffer();
+                m_AktBgr.pFil = nullptr;
+            }
+            if (f->pIdx && !f->Navn.empty())
+                LI_Close(f, LC_IDX_SLETT);
+            LC_FrigiFilAdm(f);
+        }
+    }
     m_pBase->Data.reset();
     m_pBase->Idx.reset();
     m_pBase.reset();
-}
-
-void CTirbo::LC_LukkFil(LC_FILADM* pFil, int16_t idxModus)
-{
-    try {
-        if (m_AktBgr.pFil == pFil) {
-            SkrivBufferTilbake();
-            LC_TomBuffer();
-        }
-        LC_SkrivVentendeFil(pFil);
-    } catch (const CTirboFilFeil&) {
-        // Reported; the index no longer matches the text.
-        idxModus = LC_IDX_SLETT;
-    }
-    if (m_pBase->pDataEier == pFil)
-        LC_LukkDatastrom();
-    LI_Close(pFil, idxModus);
-    if (m_pBase->sAntFiler > 0)
-        --m_pBase->sAntFiler;
-    LC_FrigiFilAdm(pFil);
-    LC_OppdaterFellesKoordsys();
-    m_pBase->ucOmrCachet = 0;
 }
 
 LC_FILADM* CTirbo::LC_FinnAapenFil(std::u16string_view filnavn)
@@ -367,8 +359,7 @@ void CTirbo::LC_LukkDatastrom()
         return;
     m_pBase->Data.reset();
     m_pBase->pDataEier = nullptr;
-    m_pBase->Leser.bBufGyldig = false;
-    m_pBase->Leser.bPosKjent = false;
+    LB_Ugyldig(&m_pBase->Leser);
 }
 
 const char16_t* CTirbo::LC_GetZozoNavn(LC_FILADM* pFil)
@@ -382,29 +373,27 @@ void CTirbo::LC_SkrivVentendeFil(LC_FILADM* pFil)
 {
     if (m_lAntVentende <= 0 || !pFil->pIdx || pFil->ulFilType > LC_FILTYPE_GML)
         return;
-    SkrivBufferTilbake();
+    if (m_sEndret != 0 && m_AktBgr.lNr >= 0)
+        LC_WxGr(LC_SKRIV_VENT);
     const LC_BGR husk = m_AktBgr;
-    const int32_t ant = static_cast<int32_t>(pFil->pIdx->Grt.size());
-    for (int32_t i = 0; i < ant; ++i) {
-        if (!(pFil->pIdx->Bt[i] & 1u))
+    const int32_t ant = std::min<int32_t>(pFil->lAntGr, static_cast<int32_t>(pFil->pIdx->Bt.size()));
+    // The groups whose bit 0 was set, in number order.
+    std::vector<int32_t> ventende;
+    ventende.swap(pFil->pIdx->Ventende);
+    std::sort(ventende.begin(), ventende.end());
+    ventende.erase(std::unique(ventende.begin(), ventende.end()), ventende.end());
+    for (int32_t i : ventende) {
+        if (i < 0 || i >= ant || !(pFil->pIdx->Bt[i] & 1u))
             continue;
-        if (LC_RxGrRb(LC_BGR{pFil, i}) >= 0)
+        // A pending group flagged S is hidden in mode 0, but its text must
+        // still reach the file.
+        if (LesPost(LC_BGR{pFil, i}, true) >= 0)
             LB_LagreGruppe();
     }
     if (husk.lNr >= 0 && husk.pFil)
-        LC_RxGrRb(husk);
+        LesPost(husk, true);
     else
         LC_TomBuffer();
-}
-
-void CTirbo::LC_SkrivAlleVentende()
-{
-    if (m_lAntVentende <= 0)
-        return;
-    for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil)
-        LC_SkrivVentendeFil(f);
-    LC_LukkDatastrom();
-    m_lAntVentende = 0;
 }
 
 void CTirbo::LC_OppdaterFellesKoordsys()
@@ -499,65 +488,6 @@ bool CTirbo::LO_TestBgrOgFilpeker(const LC_BGR* pBgr, std::u16string_view etiket
 }
 
 // ---------------------------------------------------------------------------
-// The buffer group, as far as the base itself needs it.
-
-void CTirbo::SkrivBufferTilbake()
-{
-    LC_FILADM* pFil = m_AktBgr.pFil;
-    if (m_sEndret == 0 || m_AktBgr.lNr < 0 || !m_pAktGrt || !pFil || pFil->sAccess != 2 || !pFil->pIdx)
-        return;
-    LC_SkrivRbGruppe();
-    if (pFil->ulFilType <= LC_FILTYPE_GML)
-        LB_LagreGruppe();
-    m_sEndret = 0;
-}
-
-bool CTirbo::LC_GetCurBgr(LC_BGR* pBgr) const
-{
-    *pBgr = m_AktBgr;
-    return m_AktBgr.lNr >= 0;
-}
-
-void CTirbo::LC_TomBuffer()
-{
-    m_AktBgr.lNr = -1;
-    m_pAktGrt = nullptr;
-    m_sEndret = 0;
-}
-
-void CTirbo::LC_SettBufferGruppe(LC_FILADM* pFil, int32_t lNr)
-{
-    m_AktBgr = LC_BGR{pFil, lNr};
-    m_pAktGrt = LI_GetGrt(pFil, lNr);
-    m_sEndret = 0;
-    m_sPinfoTilstand = 0;
-}
-
-int16_t CTirbo::LC_RxGrRb(LC_BGR bgr)
-{
-    m_sEndret = 0;
-    m_sPinfoTilstand = 0;
-    if (!bgr.pFil || !bgr.pFil->pIdx || bgr.lNr < 0 || bgr.lNr >= bgr.pFil->lAntGr) {
-        LC_TomBuffer();
-        return -1;
-    }
-    LC_GRTAB_LINJE* g = LI_GetGrt(bgr.pFil, bgr.lNr);
-    if (g->sAntGi == 0 || (m_sGavloModus == 0 && (g->usInfo & GI_SLETTA) && (g->usInfo & GI_GAVLO))) {
-        LC_TomBuffer();
-        return -1;
-    }
-    const bool samme = m_AktBgr == bgr && m_pAktGrt == g;
-    m_AktBgr = bgr;
-    m_pAktGrt = g;
-    if (!samme) {
-        LI_ReadRb(bgr.pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(),
-                  m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
-        ByggGiStart();
-    }
-    return g->sGrNavn;
-}
-
-// ---------------------------------------------------------------------------
 // Guards.
 
 CTirboMasseEndring::CTirboMasseEndring(CTirbo& tirbo) : m_tirbo(tirbo)
@@ -584,7 +514,7 @@ void CTirboMasseEndring::Avslutt()
         return;
     m_bStartet = false;
     m_tirbo.m_lIdxLagreIntervall = 0;
-    m_tirbo.LC_SkrivAlleVentende();
+    m_tirbo.LC_SkrivEndrede();
     m_tirbo.LC_SetHoldFilAapen(0);
 }
 
@@ -598,7 +528,7 @@ CTirboHuskBgr::~CTirboHuskBgr()
     if (!m_bHusket)
         return;
     try {
-        m_tirbo.LC_RxGrRb(m_Bgr);
+        m_tirbo.LC_RxGr(&m_Bgr, LC_LES_RB, nullptr, nullptr, nullptr);
     } catch (const std::exception&) {
         // Reported where it happened.
     }

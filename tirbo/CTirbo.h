@@ -14,9 +14,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LC_Typer.h"
 
+class CLasLeser;
 class CTirboMsgHandler;
 class CTirboTransformasjon;
 class CZozoObjDef;
@@ -41,6 +43,23 @@ inline constexpr size_t LC_RESULTAT_TEGN = 2049;
 
 // Index-save modes of LI_Close and the closing operations.
 enum : int16_t { LC_IDX_SLETT = 0, LC_IDX_LAGRE = 1 };
+// Index modes of the open operations: reuse a current index, build it anew,
+// open without reading the file.
+enum : int16_t { LC_IDX_GJENBRUK = 0, LC_IDX_BYGG = 1, LC_IDX_INGEN = 2 };
+// Read modes of LC_RxGr: the record from the ring buffer, or the text anew.
+enum : int16_t { LC_LES_RB = 0, LC_LES_ZOZO = 1 };
+// Write modes of LC_WxGr: the text with the next batch, or at once.
+enum : int16_t { LC_SKRIV_VENT = 0, LC_SKRIV_NAA = 1 };
+// Kinds of change of LC_SetGavloFlagg.
+enum : int16_t { LC_FLAGG_LEST = 0, LC_FLAGG_ENDRET = 1, LC_FLAGG_SLETTET = 2 };
+// Statuses of the open operations besides 0 and a system error number.
+enum : int16_t {
+    LC_APNE_NY = -1,       // a new, empty ZOZO file was made
+    LC_APNE_MANGLER = -2,  // the point cloud or vector file does not exist
+    LC_APNE_LESEFEIL = -3, // reading failed or was cancelled; the file is closed
+    LC_APNE_APEN = -4,     // a file of that name is open already
+    LC_APNE_IKKE_ZOZO = -6,
+};
 
 // Kinds of LB_LesElement codes.
 enum : int16_t {
@@ -100,16 +119,12 @@ public:
     void LC_LukkDatastrom();
     const char16_t* LC_GetZozoNavn(LC_FILADM* pFil);
     void LC_SkrivVentendeFil(LC_FILADM* pFil);
-    void LC_SkrivAlleVentende();
     void LC_OppdaterFellesKoordsys();
     bool LC_TransOmr(int16_t fraKoordsys, uint32_t fraGeokoord, const double* omr, int16_t tilKoordsys,
                      uint32_t tilGeokoord, double* ut);
     bool LO_TestFilpeker(const LC_FILADM* pFil, std::u16string_view etikett);
     bool LO_TestBgr(const LC_BGR* pBgr, std::u16string_view etikett);
     bool LO_TestBgrOgFilpeker(const LC_BGR* pBgr, std::u16string_view etikett);
-    // Closes one data file: writes its pending groups, saves or deletes its
-    // index, unlinks and frees it.
-    void LC_LukkFil(LC_FILADM* pFil, int16_t idxModus);
 
     // ---- Messages ----
     void LC_Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
@@ -142,17 +157,109 @@ public:
                           std::u16string_view synbarhet, std::u16string_view hMetode, int32_t hNoyaktighet);
     LC_NAVNETABELL& LC_GetStandardNavn() { return *m_pNavn; }
 
-    // ---- The group buffer (the core of it) ----
+    // ---- Opening, closing and moving data files ----
+    int16_t LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                       int16_t* status);
+    // Class mask 0: every point; else only the classes whose bit is set.
+    int16_t LC_OpenLas(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                       int16_t* status, uint32_t klasseMaske);
+    // Vector files read through OGR are not read yet: refused with a message.
+    int16_t LC_OpenOgr(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                       int16_t* status);
+    void LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake);
+    void LC_FlyttDatafil_Start(LC_FILADM* pFil);
+    void LC_FlyttDatafil_Avslutt(LC_FILADM* pFil);
+    int16_t LO_InklSos(LC_FILADM* pFil, int16_t fremdrift);
+    int16_t LO_InklLas(LC_FILADM* pFil, int16_t fremdrift);
+    int16_t LO_InklLasKlasser(LC_FILADM* pFil, uint32_t klasseMaske);
+    void LO_LasKoordsys(EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans);
+
+    // ---- The group buffer ----
+    int16_t LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, int32_t* antPkt, uint16_t* info);
+    bool LC_RxGrRec(const LC_BGR* pBgr, int16_t lesModus, LC_GR_PARA* para);
+    int16_t LC_WxGr(int16_t skrivModus);
+    void LC_SetGavloFlagg(int16_t endring);
+    void LC_SkrivEndrede();
+    int16_t LC_GetGrPara(int16_t* antGi, int32_t* antPkt, uint16_t* info);
+    bool LC_GetGrParaRec(LC_GR_PARA* para);
+    int16_t LC_GetGrParaBgr(const LC_BGR* pBgr, int16_t* antGi, int32_t* antPkt, uint16_t* info);
+    bool LC_GetGrParaBgrRec(const LC_BGR* pBgr, LC_GR_PARA* para);
+    const char16_t* LC_GetObjtypeBgr(const LC_BGR* pBgr);
     bool LC_GetCurBgr(LC_BGR* pBgr) const;
+    bool LC_GetCurFil(LC_FILADM** ppFil) const;
+    static bool LC_ErLikBgr(const LC_BGR* a, const LC_BGR* b);
     LC_GRTAB_LINJE* LC_GetCurGrt() const { return m_pAktGrt; }
-    // Reads a group's record from the ring buffer into the buffer; -1 and an
-    // empty buffer when there is no such live group.
-    int16_t LC_RxGrRb(LC_BGR bgr);
-    // Empties the buffer.
+    // Empties the buffer (group number -1, nothing changed).
     void LC_TomBuffer();
-    // Sets the buffer to an empty group of the file, whose entry the caller
-    // made (group number, entry).
+    // Makes an entry of the file, which the caller has set up, the buffer
+    // group as it stands (for building groups by hand).
     void LC_SettBufferGruppe(LC_FILADM* pFil, int32_t lNr);
+
+    // ---- Creating, copying, deleting and stepping groups ----
+    int16_t LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr, int32_t* snr);
+    int16_t LC_CopyGr(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, bool beholdIdent, int16_t* antGi,
+                      int32_t* antPkt, uint16_t* info);
+    int16_t LC_CopyGrPara(CTirbo* kilde, const LC_BGR* pBgr, bool beholdFlagg, bool beholdIdent,
+                          LC_GR_PARA* para);
+    bool LC_DelGr();
+    int32_t LC_FiLastGr(LC_FILADM* pFil);
+    void LC_InitNextBgr(LC_BGR* pBgr);
+    bool LC_NextBgr(LC_BGR* pBgr, bool bakover);
+    void LC_InitNextFil(LC_FILADM** ppFil);
+    bool LC_NextFil(LC_FILADM** ppFil, bool bakover);
+    int16_t LC_AntallFiler() const;
+    // New groups and copies get identity lines (..IDENT) while this is on;
+    // the namespace of the local identifiers is a setting.
+    void LC_SetNyIdentitet(bool paa) { m_bNyIdentitet = paa; }
+    bool LC_GetNyIdentitet() const { return m_bNyIdentitet; }
+    void LC_SetNavnerom(std::u16string_view uri) { m_Navnerom = uri; }
+    const std::u16string& LC_GetNavnerom() const { return m_Navnerom; }
+
+    // ---- Reference lines and the groups that refer to a group ----
+    static bool LC_ErRefLinje(std::u16string_view linje, bool forrigeVarRef);
+    int16_t LC_DelRef();
+    bool LC_ErReferert();
+
+    // ---- Group bits and priorities ----
+    void LC_SetBt(const LC_BGR* pBgr, int16_t bit);
+    void LC_ClrBt(const LC_BGR* pBgr, int16_t bit);
+    int16_t LC_GetBt(const LC_BGR* pBgr, int16_t bit);
+    void LC_ClrBtAlle(int16_t fra, int16_t til);
+    void LC_ClrSysBtAlle(int16_t fra, int16_t til);
+    void LC_KombinerBt(int16_t bitA, int16_t bitB, int16_t modus);
+    int32_t LC_SetBtGrRef(int16_t bit, int16_t sett);
+    bool LC_InqPrioritet(const LC_BGR* pBgr, int16_t prioritet);
+    void LC_EraseAllPrioritet(LC_FILADM* pFil);
+    // Marking also reaches the groups a surface refers to, and the groups
+    // that meet the group at its node points.
+    bool MerkRefGrupper = false;
+    bool MerkKpNaboer = false;
+
+    // ---- Serial numbers ----
+    void LC_SBSn(LC_SNRSOK* sok, LC_FILADM* pFil, int32_t minSnr, int32_t maxSnr);
+    int16_t LC_FFSn(LC_SNRSOK* sok, LC_BGR* pBgr);
+    int16_t LC_FLSn(LC_SNRSOK* sok, LC_BGR* pBgr);
+    int16_t LC_FNSn(LC_SNRSOK* sok, LC_BGR* pBgr);
+    int16_t LC_FPSn(LC_SNRSOK* sok, LC_BGR* pBgr);
+    int16_t LC_FFSnBt(LC_SNRSOK* sok, int16_t bit, LC_BGR* pBgr, int16_t verdi);
+    int16_t LC_FLSnBt(LC_SNRSOK* sok, int16_t bit, LC_BGR* pBgr, int16_t verdi);
+    int16_t LC_FNSnBt(LC_SNRSOK* sok, int16_t bit, LC_BGR* pBgr, int16_t verdi);
+    int16_t LC_FPSnBt(LC_SNRSOK* sok, int16_t bit, LC_BGR* pBgr, int16_t verdi);
+    int16_t LC_MoveSn(LC_SNRSOK* sok, int32_t snr, LC_BGR* pBgr);
+    int16_t LC_FiSn(LC_FILADM* pFil, int32_t snr, LC_BGR* pBgr);
+    int32_t LC_FASn(LC_SNRSOK* sok);
+    void LS_PutSn();
+    void LS_PutSnGr(LC_FILADM* pFil, int32_t lNr, int32_t snr);
+
+    // ---- Backup copies and the temporary record file ----
+    int16_t LC_Backup(LC_FILADM* pFil, std::u16string_view katalog, const char16_t* prefiks, int16_t maks,
+                      int16_t beholdForste);
+    int16_t LC_OpprettTabell(std::u16string_view sti, int32_t antall, int16_t lengde, const void* startPost);
+    int16_t LC_SkrivTabell(int32_t nr, const void* post);
+    int16_t LC_LesTabell(int32_t nr, void* post);
+    void LC_SlettTabell();
+    // The path of the open record file (empty when none).
+    const std::u16string& LC_GetTabellSti() const { return m_Tabell.sti; }
 
     // ---- GINFO lines of the buffer group ----
     int16_t LC_AppGiL();
@@ -168,6 +275,38 @@ public:
     void LC_PutGiVerdi(int16_t linje, std::u16string_view navn, const char16_t* verdi);
     int32_t LC_GetSn();
     void LC_PutSn(int32_t snr);
+    void LC_GetCurEnhet(LC_FILADM* pFil, int16_t* hvor, double* enhet, double* enhetH, double* enhetD);
+    int16_t LC_UpdateGiEnhet(LC_FILADM* pFil, double enhet, double enhetH, double enhetD);
+    int16_t LC_GetCurKvalitet(LC_FILADM* pFil, int16_t* hvor, int32_t pnr, char16_t* metode, int32_t* noyaktighet,
+                              char16_t* synbarhet, char16_t* hMetode, int32_t* hNoyaktighet);
+    bool LC_GetKvalitet(char16_t* metode, int32_t* noyaktighet, char16_t* synbarhet, char16_t* hMetode,
+                        int32_t* hNoyaktighet);
+
+    // ---- Coordinates, heights, node points and point information ----
+    int32_t LC_AppKoL(int32_t antall = 1);
+    int32_t LC_InsKoL(int32_t pnr, int32_t antall);
+    int32_t LC_DelKoL(int32_t pnr, int32_t antall);
+    void LC_GetTK(int32_t pnr, double* ost, double* nord);
+    void LC_PutTK(int32_t pnr, double ost, double nord);
+    double LC_GetTH(int32_t pnr);
+    double LC_GetTD(int32_t pnr);
+    void LC_PutTH(int32_t pnr, double hoyde);
+    double LC_GetHoyde(int32_t pnr);
+    double LC_GetDybde(int32_t pnr);
+    int32_t LC_GetHoydeTab(int16_t bakover, int32_t antall, int32_t start, double* verdier, int32_t* antFylt);
+    int32_t LC_GetKoordPeker(int32_t pnr, double** ost, double** nord);
+    int32_t LC_GetKoordTab(int16_t bakover, int32_t maks, int32_t start, double* ost, double* nord,
+                           int32_t* antKopiert);
+    int16_t LC_GetKp(int32_t pnr);
+    void LC_PutKp(int32_t pnr, int32_t kp);
+    bool LC_FinnKp(int32_t* pnr, int32_t siste, int16_t* kp);
+    const char16_t* LC_GetPi(int32_t pnr);
+    bool LC_PutPi(int32_t pnr, std::u16string_view tekst);
+    bool LC_TestPi(int32_t pnr);
+    const char16_t* LC_GetPiVerdi(std::u16string_view navn, int32_t pnr, int16_t* posisjon);
+    int32_t LC_InitSokPi(std::u16string_view navn, int32_t forste, int32_t siste, LC_PI_SOK* sok);
+    const char16_t* LC_SokPiNeste(int32_t* pnr, LC_PI_SOK* sok);
+    const LC_LAS_PUNKT* LC_GetLasPunkt(int32_t pnr);
     // Counts of the buffer group (from its entry).
     int16_t LC_AntGi() const;
     int32_t LC_AntPkt() const;
@@ -206,6 +345,9 @@ public:
 
     // ---- Index files ----
     void LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel);
+    // The same for a base whose index path is given (empty: none).
+    static void LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel,
+                                 std::u16string_view idxPath);
     bool LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys);
     LC_Strom LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn);
     int16_t LI_OpenInit(LC_FILADM* pFil);
@@ -249,6 +391,9 @@ public:
 
     // ---- ZOZO group text ----
     void LB_FyllBuffer(FILE* fil, LB_LESER* les);
+    // The reader forgets what it has read: after a write, a seek by others
+    // or another stream.
+    static void LB_Ugyldig(LB_LESER* les);
     // Makes the reader read on from a position: the stream is moved there,
     // unless the position is the start of the line just read, which is then
     // taken again from its bytes.
@@ -284,9 +429,30 @@ private:
     friend class CTirboHuskBgr;
 
     void FormaterMelding(std::u16string_view tekst);
-    // Writes a changed buffer group back (record and text) before the
-    // buffer is used for another group.
-    void SkrivBufferTilbake();
+    // Reads a group's record into the buffer; with alle, also a group that
+    // the change-flag mode hides. -1 and an empty buffer when there is none.
+    int16_t LesPost(const LC_BGR& bgr, bool alle);
+    // The entry as the stored record has it: remembered when a group comes
+    // into the buffer or is written, put back when unsaved changes are
+    // dropped, so that the entry never describes content that was not stored.
+    void HuskLagret();
+    void ForkastEndringer();
+    // The refusal of LC_WxGr and LC_RxGr: file name and name line.
+    std::u16string GruppeTekst();
+    // Rounds the buffer's coordinates to what the file will give back.
+    void KlargjorKoordinater();
+    // Splits a point's PINFO into name/value pairs (the PINFO cache).
+    void FyllPinfo(int32_t pnr);
+    bool PnrUtenfor(int32_t pnr, std::u16string_view etikett);
+    // The serial numbers that the buffer group's reference lines name, with
+    // the file's surfaces in islands replaced by their outer boundaries.
+    void LesRefSnr(std::vector<int32_t>& snr, bool medOyer);
+    // The point cloud read into groups (every point, or the masked classes).
+    int16_t LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske);
+    // New identity lines: ..IDENT, ...NAVNEROM and ...LOKALID.
+    void LeggTilIdentitet();
+    // The ..GAVLO-FLAGG line of a new group in the file, empty when none.
+    std::u16string NyttFlagg(const LC_FILADM* pFil) const;
     // Reports and throws CTirboFilFeil.
     [[noreturn]] void Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
     void ByggGiStart();
@@ -316,6 +482,7 @@ private:
     LC_BGR m_AktBgr;
     int16_t m_sEndret = 0;
     LC_GRTAB_LINJE* m_pAktGrt = nullptr;
+    LC_GRTAB_LINJE m_GrtLagret;
     std::unique_ptr<char16_t[]> m_pGi;
     std::unique_ptr<uint32_t[]> m_pGiStart;
     std::unique_ptr<double[]> m_pOst;
@@ -328,6 +495,32 @@ private:
     double m_dGrEnhetD = 0.0;
     int16_t m_sPinfoTilstand = 0;
 
+    // The PINFO of one point split into name/value pairs.
+    struct PinfoBuffer {
+        int32_t lPnr = 0;
+        int16_t sAntall = 0;
+        char16_t szTekst[2048] = {};
+        const char16_t* pNavn[50] = {};
+        const char16_t* pVerdi[50] = {};
+    };
+    std::unique_ptr<PinfoBuffer> m_pPinfo;
+    LC_LAS_PUNKT m_LasPunkt;
+
+    // New identities.
+    bool m_bNyIdentitet = false;
+    std::u16string m_Navnerom = u"urn:zozoskimra:lokalid";
+
+    // The temporary record file.
+    struct Tabell {
+        bool aapen = false;
+        std::u16string sti;
+        LC_Strom strom;
+        int16_t lengde = 0;
+        int16_t sisteOp = 0;  // 0 none, 1 read, 2 write
+        int32_t nesteNr = 0;  // the record after the last one used
+    };
+    Tabell m_Tabell;
+
     // Shared text buffers.
     char16_t m_szMelding[LC_MELDING_TEGN] = {};
     char16_t m_szResultat[LC_RESULTAT_TEGN] = {};
@@ -337,6 +530,11 @@ private:
     std::unique_ptr<LC_BASEBLOKK> m_pBase;
     // The path of the file the line reader reads (for its messages).
     std::u16string m_LeserSti;
+    // Scratch of the line decoding and of the point information read.
+    std::u16string m_DekodHjelp;
+    std::u16string m_PinfoHjelp;
+    // The group text read last had a ..GAVLO-FLAGG line.
+    bool m_bLestGavloFlagg = false;
 };
 
 // Starts a series of changes: group texts are written when it ends.

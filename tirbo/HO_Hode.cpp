@@ -159,8 +159,7 @@ bool lesHode(CTirbo& t, FILE* fil, LC_NAVNETABELL* tab, LB_LESER* les, std::vect
         const char16_t* navn = t.LN_GetNavn(tab, les->sNavnNr[les->sNiva]);
         ut.push_back({navn ? navn : u"", std::u16string(t.LB_Parameter(les))});
     }
-    les->bBufGyldig = false;
-    les->bPosKjent = false;
+    CTirbo::LB_Ugyldig(les);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // into the buffer, and writing the buffer group back in place or at the end
 // of the data, with the old text blanked as comment lines.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -58,7 +59,9 @@ bool kuttLinje(int16_t tegnsett, std::u16string& linje)
 }
 
 // Reads the numbers of a coordinate line (north, east and maybe height) from
-// the parameter text; the count of numbers read.
+// the parameter text; the count of numbers read. A number is what
+// std::from_chars reads from the word (0 when it reads nothing); the common
+// whole numbers are read directly.
 int lesKoordinater(std::u16string_view par, double* verdi, int maks)
 {
     int funnet = 0;
@@ -69,22 +72,62 @@ int lesKoordinater(std::u16string_view par, double* verdi, int maks)
             ++i;
         if (i >= par.size())
             break;
-        size_t n = 0;
-        while (i < par.size() && par[i] != u' ' && par[i] != u'\t') {
-            if (n < sizeof buf - 1)
-                buf[n++] = par[i] < 0x80 ? static_cast<char>(par[i]) : '?';
+        const size_t start = i;
+        while (i < par.size() && par[i] != u' ' && par[i] != u'\t')
             ++i;
+        // Whole numbers of at most 15 digits, ended by the word's end.
+        size_t j = start;
+        bool neg = false;
+        if (j < i && (par[j] == u'-' || par[j] == u'+')) {
+            neg = par[j] == u'-';
+            ++j;
         }
-        const char* start = buf;
+        const size_t siffer = j;
+        int64_t heltall = 0;
+        while (j < i && par[j] >= u'0' && par[j] <= u'9' && j - siffer < 15)
+            heltall = heltall * 10 + (par[j++] - u'0');
+        if (j == i && j > siffer && !(neg && heltall == 0)) {
+            verdi[funnet++] = static_cast<double>(neg ? -heltall : heltall);
+            continue;
+        }
+        size_t n = 0;
+        for (size_t k = start; k < i; ++k)
+            if (n < sizeof buf - 1)
+                buf[n++] = par[k] < 0x80 ? static_cast<char>(par[k]) : '?';
+        const char* b = buf;
         if (n > 0 && buf[0] == '+')
-            ++start;
+            ++b;
         double v = 0.0;
-        const auto r = std::from_chars(start, buf + n, v);
+        const auto r = std::from_chars(b, buf + n, v);
         if (r.ec != std::errc())
             v = 0.0;
         verdi[funnet++] = v;
     }
     return funnet;
+}
+
+// The whole number at the start of a text, as UT_LesInt reads it; short
+// runs of digits are read directly.
+int32_t lesHeltall(const char16_t* t)
+{
+    size_t i = 0;
+    while (t[i] == u' ' || t[i] == u'\t')
+        ++i;
+    size_t j = i;
+    const bool neg = t[j] == u'-';
+    if (t[j] == u'-' || t[j] == u'+')
+        ++j;
+    const size_t siffer = j;
+    int32_t v = 0;
+    while (t[j] >= u'0' && t[j] <= u'9' && j - siffer < 9)
+        v = v * 10 + (t[j++] - u'0');
+    const char16_t etter = t[j];
+    if (j > siffer && !(etter >= u'0' && etter <= u'9') && etter != u',' && t[i] != u',')
+        return neg ? -v : v;
+    int32_t verdi = 0;
+    int16_t neste = 0;
+    UT_LesInt(t, 0, &neste, &verdi);
+    return verdi;
 }
 
 // "%.0f" of a whole value.
@@ -115,26 +158,107 @@ std::u16string heleLinjen(const LB_LESER* les, int32_t fra = 0)
 // ---------------------------------------------------------------------------
 // Reading.
 
+void CTirbo::LB_Ugyldig(LB_LESER* les)
+{
+    les->bBufGyldig = false;
+    les->bPosKjent = false;
+    les->bLesNeste = true;
+    les->BlokkLengde = 0;
+}
+
 void CTirbo::LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos)
 {
-    if (les->bBufGyldig && les->bPosKjent && les->pStrom == fil && pos == les->n64BufPos) {
-        // The line's bytes are still in the byte buffer; the stream stands
-        // right after them.
-        UT_TilUnicode(les->sTegnsett, m_pByteLinje.get(), les->szBuf);
-        const size_t ulen = std::u16string_view(les->szBuf).size();
-        les->szBuf[ulen + 1] = 0;
-        les->lCur = les->lParStart = les->lParSlutt = les->lStartElement = 0;
-        les->bLesNeste = true;
-        return;
+    if (les->pStrom != fil) {
+        les->pStrom = fil;
+        les->BlokkLengde = 0;
     }
-    les->bPosKjent = UT_SettFilPos64(fil, pos) == 0;
     les->n64StromPos = pos;
+    les->bPosKjent = true;
     les->bBufGyldig = false;
     les->bLesNeste = true;
 }
 
+namespace {
+
+constexpr size_t BLOKK = 1 << 18;
+constexpr size_t SMAA_BLOKK = 1 << 13;
+
+// Whether the character set gives the bytes 1 to 127 as themselves, so that
+// lines of such bytes need no table.
+bool asciiSomDeEr(int16_t tegnsett)
+{
+    static const std::array<bool, 64> svar = [] {
+        std::array<bool, 64> s{};
+        char bytes[128];
+        for (int i = 1; i < 128; ++i)
+            bytes[i - 1] = static_cast<char>(i);
+        bytes[127] = 0;
+        for (int k = 0; k < 64; ++k) {
+            char16_t ut[130];
+            UT_TilUnicode(static_cast<int16_t>(k), bytes, ut);
+            bool lik = true;
+            for (int i = 1; i < 128 && lik; ++i)
+                lik = ut[i - 1] == static_cast<char16_t>(i);
+            s[static_cast<size_t>(k)] = lik;
+        }
+        return s;
+    }();
+    return tegnsett >= 0 && tegnsett < 64 && svar[static_cast<size_t>(tegnsett)];
+}
+
+// The number of leading bytes below 0x80, eight at a time.
+size_t asciiLengde(const char* p, size_t n)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull)
+            break;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Turns the line's bytes into wide characters, as UT_TilUnicode does with the
+// bytes up to the first zero; the number of characters.
+size_t dekod(int16_t tegnsett, const char* p, size_t n, char16_t* ut, std::u16string& hjelp)
+{
+    if (const void* null = std::memchr(p, 0, n))
+        n = static_cast<size_t>(static_cast<const char*>(null) - p);
+    size_t i = 0;
+    if (tegnsett == TS_UTF8 || asciiSomDeEr(tegnsett)) {
+        i = asciiLengde(p, n);
+        for (size_t k = 0; k < i; ++k)
+            ut[k] = static_cast<char16_t>(p[k]);
+    }
+    if (i == n) {
+        ut[n] = 0;
+        return n;
+    }
+    if (tegnsett == TS_UTF8) {
+        // UTF-8 synchronises at every ASCII byte: the rest decodes alone.
+        UT_Utf8TilUnicode(std::string_view(p + i, n - i), hjelp);
+        const size_t m = std::min(hjelp.size(), LB_MAX_LINJE - i);
+        std::copy_n(hjelp.data(), m, ut + i);
+        ut[i + m] = 0;
+        return i + m;
+    }
+    const std::string rest(p + i, n - i);
+    UT_TilUnicode(tegnsett, rest.c_str(), ut + i);
+    return i + std::u16string_view(ut + i).size();
+}
+
+} // namespace
+
 void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
 {
+    if (les->pStrom != fil) {
+        les->pStrom = fil;
+        les->BlokkLengde = 0;
+        les->bPosKjent = false;
+    }
     if (!les->bPosKjent) {
         int64_t pos = 0;
         UT_FilPos64(fil, &pos);
@@ -142,53 +266,89 @@ void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
         les->bPosKjent = true;
     }
     les->n64BufPos = les->n64StromPos;
+    if (les->Blokk.size() != BLOKK)
+        les->Blokk.resize(BLOKK);
 
-    char* buf = m_pByteLinje.get();
-    int64_t n = 0;
-    int c = 0;
-    bool lest = false;
-    int64_t forbrukt = 0;
-    while ((c = getc(fil)) != EOF) {
-        lest = true;
-        ++forbrukt;
-        if (c == '\n')
-            break;
-        if (c == '\r') {
-            const int d = getc(fil);
-            if (d == '\n')
-                ++forbrukt;
-            else if (d != EOF)
-                ungetc(d, fil);
+    // Makes the next byte to read lie in the block; false at the end.
+    auto fyll = [&]() {
+        if (les->n64StromPos >= les->n64BlokkStart &&
+            les->n64StromPos < les->n64BlokkStart + static_cast<int64_t>(les->BlokkLengde))
+            return true;
+        // Reading on from the block: a large read; after a jump (one
+        // group read in place) a small one.
+        const bool videre = les->n64StromPos == les->n64BlokkStart + static_cast<int64_t>(les->BlokkLengde) &&
+                            les->BlokkLengde > 0;
+        les->BlokkLengde = 0;
+        les->n64BlokkStart = les->n64StromPos;
+        if (UT_SettFilPos64(fil, les->n64StromPos) != 0)
+            return false;
+        les->BlokkLengde = std::fread(les->Blokk.data(), 1, videre ? BLOKK : SMAA_BLOKK, fil);
+        return les->BlokkLengde > 0;
+    };
+
+    char* kopi = m_pByteLinje.get();
+    const char* data = nullptr;
+    int64_t n = 0;  // bytes of the line, its end not counted
+    bool lest = false, iKopi = false, cr = false;
+    for (;;) {
+        if (!fyll()) {
+            if (!lest) {
+                les->bBufGyldig = false;
+                Stopp(std::ferror(fil) ? 1043 : 1042, u"(LB_FyllBuffer)", m_LeserSti);
+            }
             break;
         }
-        if (n < static_cast<int64_t>(LB_MAX_BYTELINJE) - 1)
-            buf[n] = static_cast<char>(c);
-        ++n;
+        lest = true;
+        const size_t cur = static_cast<size_t>(les->n64StromPos - les->n64BlokkStart);
+        const char* p = les->Blokk.data() + cur;
+        const size_t tilgj = les->BlokkLengde - cur;
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', tilgj));
+        const char* slutt =
+            static_cast<const char*>(std::memchr(p, '\r', lf ? static_cast<size_t>(lf - p) : tilgj));
+        if (!slutt)
+            slutt = lf;
+        const size_t del = slutt ? static_cast<size_t>(slutt - p) : tilgj;
+        if (!iKopi && slutt) {
+            data = p;
+            n = static_cast<int64_t>(del);
+        } else {
+            const size_t plass = LB_MAX_BYTELINJE - 1 - static_cast<size_t>(std::min<int64_t>(n, LB_MAX_BYTELINJE - 1));
+            std::memcpy(kopi + std::min<int64_t>(n, LB_MAX_BYTELINJE - 1), p, std::min(del, plass));
+            n += static_cast<int64_t>(del);
+            iKopi = true;
+        }
+        les->n64StromPos += static_cast<int64_t>(del);
+        if (slutt) {
+            ++les->n64StromPos;
+            cr = *slutt == '\r';
+            break;
+        }
     }
-    les->n64StromPos += forbrukt;
-    const std::u16string sti = m_LeserSti;
-    if (!lest) {
-        les->bBufGyldig = false;
-        if (std::ferror(fil))
-            Stopp(1043, u"(LB_FyllBuffer)", sti);
-        Stopp(1042, u"(LB_FyllBuffer)", sti);
+    if (cr) {
+        // CR LF counts as one line end; the LF may lie in the next block.
+        if (!iKopi && les->n64StromPos == les->n64BlokkStart + static_cast<int64_t>(les->BlokkLengde)) {
+            std::memcpy(kopi, data, static_cast<size_t>(std::min<int64_t>(n, LB_MAX_BYTELINJE - 1)));
+            iKopi = true;
+        }
+        if (fyll() && les->Blokk[static_cast<size_t>(les->n64StromPos - les->n64BlokkStart)] == '\n')
+            ++les->n64StromPos;
     }
+    if (iKopi)
+        data = kopi;
     const int64_t lagret = std::min<int64_t>(n, LB_MAX_BYTELINJE - 1);
     if (n >= MAKS_LESELINJE) {
         les->bBufGyldig = false;
-        const std::string forst(buf, buf + std::min<int64_t>(30, lagret));
-        const std::string sist(buf + std::max<int64_t>(0, lagret - 30), buf + lagret);
+        const std::string forst(data, data + std::min<int64_t>(30, lagret));
+        const std::string sist(data + std::max<int64_t>(0, lagret - 30), data + lagret);
         Stopp(1164, u"(LB_FyllBuffer)",
-              UT_Fmt(u"\"%s\", funnet linje med %zd tegn: \"%s\" ... ??? ... \"%s\"", sti,
+              UT_Fmt(u"\"%s\", funnet linje med %zd tegn: \"%s\" ... ??? ... \"%s\"", m_LeserSti,
                      static_cast<long long>(n), UT_TegnsettTilWString(forst), UT_TegnsettTilWString(sist)));
     }
     // Trailing blanks and control characters 9 to 13 go.
     int64_t len = lagret;
-    while (len > 0 && (buf[len - 1] == ' ' || (buf[len - 1] >= 9 && buf[len - 1] <= 13)))
+    while (len > 0 && (data[len - 1] == ' ' || (data[len - 1] >= 9 && data[len - 1] <= 13)))
         --len;
-    buf[len] = 0;
-    UT_TilUnicode(les->sTegnsett, buf, les->szBuf);
-    const size_t ulen = std::u16string_view(les->szBuf).size();
+    const size_t ulen = dekod(les->sTegnsett, data, static_cast<size_t>(len), les->szBuf, m_DekodHjelp);
     les->szBuf[ulen + 1] = 0;
     les->lCur = les->lParStart = les->lParSlutt = les->lStartElement = 0;
     les->bBufGyldig = true;
@@ -313,7 +473,9 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
         else
             kode = erKoordNavn(nr) ? LB_KOORD : LB_EGENSKAP;
     } else {
-        const std::u16string_view rest(b + les->lCur);
+        const char16_t c0 = b[les->lCur];
+        const std::u16string_view rest =
+            (c0 == u' ' || c0 == u'!') ? std::u16string_view(b + les->lCur) : std::u16string_view(b + les->lCur, 1);
         if (rest.find_first_not_of(u" !") == std::u16string_view::npos) {
             if (les->sNiva < 2)
                 les->sNiva = 2;
@@ -356,8 +518,7 @@ void CTirbo::LO_ReopenSos(LC_FILADM* pFil)
         Stopp(1006, u"(LO_ReopenSos)", UT_Fmt(u" \"%s\"\n - %s", navn, UT_StrError(feil)));
     b->Data = std::move(s);
     b->pDataEier = pFil;
-    b->Leser.bBufGyldig = false;
-    b->Leser.bPosKjent = false;
+    LB_Ugyldig(&b->Leser);
 }
 
 int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
@@ -387,6 +548,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     }
 
     // The name line.
+    m_bLestGavloFlagg = false;
     g->sGrNavn = kode;
     g->sAntGi = 0;
     g->lAntPkt = 0;
@@ -394,44 +556,68 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     g->ulAntTegnGi = 0;
     g->lAntTegnPi = 0;
     std::fill(std::begin(g->szObjtype), std::end(g->szObjtype), u'\0');
-    int32_t snr = 0;
+    // A parameter text is ended by a zero in the line buffer.
+    auto parameterC = [les]() -> const char16_t* {
+        return les->lParSlutt > les->lParStart ? les->szBuf + les->lParStart : u"";
+    };
+    const int32_t snr = lesHeltall(parameterC());
     {
-        const std::u16string par(LB_Parameter(les));
-        int16_t neste = 0;
-        UT_LesInt(par.c_str(), 0, &neste, &snr);
+        const std::u16string_view navn(LN_GetNavn(tab, kode));
+        char16_t* l1 = m_pGi.get();
+        size_t n = std::min(navn.size(), LB_MAX_LINJE - 1);
+        std::copy_n(navn.data(), n, l1);
+        if (kode != L_HODE) {
+            // " %ld:" of the serial number.
+            char tall[16];
+            const auto r = std::to_chars(tall, tall + sizeof tall, snr);
+            if (n + 2 + static_cast<size_t>(r.ptr - tall) < LB_MAX_LINJE) {
+                l1[n++] = u' ';
+                for (const char* c = tall; c < r.ptr; ++c)
+                    l1[n++] = static_cast<char16_t>(*c);
+                l1[n++] = u':';
+            }
+        }
+        l1[n] = 0;
+        m_pGiStart[0] = 0;
+        g->sAntGi = 1;
+        g->ulAntTegnGi = static_cast<uint32_t>(n + 1);
     }
-    const char16_t* navn = LN_GetNavn(tab, kode);
-    std::u16string linje1 = kode == L_HODE ? std::u16string(navn) : UT_Fmt(u"%s %ld:", navn, snr);
-    linje1.resize(std::min<size_t>(linje1.size(), LB_MAX_LINJE - 1));
-    std::copy(linje1.begin(), linje1.end(), m_pGi.get());
-    m_pGi[linje1.size()] = 0;
-    m_pGiStart[0] = 0;
-    g->sAntGi = 1;
-    g->ulAntTegnGi = static_cast<uint32_t>(linje1.size() + 1);
 
-    auto leggTilGi = [&](std::u16string_view t) {
-        t = t.substr(0, LB_MAX_LINJE - 1);
+    // A GINFO line of one or two parts (a blank between them when the
+    // second is not empty), cut to the line buffer.
+    auto leggTilGi = [&](std::u16string_view a, std::u16string_view b) {
+        const size_t maks = LB_MAX_LINJE - 1;
+        a = a.substr(0, maks);
+        const bool medB = !b.empty() && a.size() < maks;
+        if (medB)
+            b = b.substr(0, maks - a.size() - (a.empty() ? 0 : 1));
+        const size_t lengde = a.size() + (medB ? b.size() + (a.empty() ? 0 : 1) : 0);
         if (g->sAntGi >= LC_MAX_GINFO_LINJER) {
             LC_Error(1149, u"(LB_RGru)", LC_GetGiPeker(1));
             return;
         }
-        if (g->ulAntTegnGi + t.size() + 1 >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN)) {
+        if (g->ulAntTegnGi + lengde + 1 >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN)) {
             LC_Error(1150, u"(LB_RGru)", LC_GetGiPeker(1));
             return;
         }
         m_pGiStart[g->sAntGi] = g->ulAntTegnGi;
-        std::copy(t.begin(), t.end(), &m_pGi[g->ulAntTegnGi]);
-        m_pGi[g->ulAntTegnGi + t.size()] = 0;
-        g->ulAntTegnGi += static_cast<uint32_t>(t.size() + 1);
+        char16_t* d = &m_pGi[g->ulAntTegnGi];
+        d = std::copy(a.begin(), a.end(), d);
+        if (medB) {
+            if (!a.empty())
+                *d++ = u' ';
+            d = std::copy(b.begin(), b.end(), d);
+        }
+        *d = 0;
+        g->ulAntTegnGi += static_cast<uint32_t>(lengde + 1);
         ++g->sAntGi;
     };
 
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
-    auto enhetVerdi = [&](std::u16string_view par) {
+    auto enhetVerdi = [&]() {
         double v = 0.0;
         int16_t neste = 0;
-        const std::u16string p(par);
-        UT_LesDesimaltall(p.c_str(), 0, &neste, u'.', &v);
+        UT_LesDesimaltall(parameterC(), 0, &neste, u'.', &v);
         if (v == 0.0)
             LC_Error(1141, u"(LB_RGru)", LC_GetZozoNavn(pFil));
         return v;
@@ -442,34 +628,29 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     kode = LB_LesElement(fil, les, tab);
     while (les->sNiva >= 2 && kode != LB_KOORD && kode < 0) {
         if (kode == LB_KOMMENTAR) {
-            leggTilGi(LB_Parameter(les));
+            leggTilGi(LB_Parameter(les), {});
         } else if (kode == LB_EGENSKAP) {
             const int16_t nr = les->sNavnNr[les->sNiva];
             const std::u16string_view par = LB_Parameter(les);
-            std::u16string t;
-            if (nr != L_RKOLL) {
-                t = LN_GetNavn(tab, nr);
-                if (!par.empty()) {
-                    t += u' ';
-                    t += par;
-                }
-            } else {
-                t = par;
-            }
             if (nr == L_REF1 || nr == L_REF2 || nr == L_RKOLL) {
                 g->usInfo |= GI_REF;
                 if (LN_TestOy(par))
                     g->usInfo |= GI_OY_REF;
             }
             if (nr == L_ENHET2 || nr == L_ENHET3)
-                enhet = enhetVerdi(par);
+                enhet = enhetVerdi();
             else if (nr == L_ENHET2H || nr == L_ENHET3H)
-                enhetH = enhetVerdi(par);
+                enhetH = enhetVerdi();
             else if (nr == L_ENHET2D || nr == L_ENHET3D)
-                enhetD = enhetVerdi(par);
+                enhetD = enhetVerdi();
             else if (nr == L_OBJTYPE)
                 std::copy_n(par.begin(), std::min<size_t>(par.size(), 32), g->szObjtype);
-            leggTilGi(t);
+            if (nr == L_GAVLOFLAGG)
+                m_bLestGavloFlagg = true;
+            if (nr != L_RKOLL)
+                leggTilGi(LN_GetNavn(tab, nr), par);
+            else
+                leggTilGi(par, {});
         }
         les->bLesNeste = true;
         kode = LB_LesElement(fil, les, tab);
@@ -484,7 +665,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                              (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
                               static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
     int32_t ant = 0;
-    std::u16string pinfo;
+    std::u16string& pinfo = m_PinfoHjelp;
     while (les->sNiva >= 2) {
         if (kode == LB_TOMT || kode == LB_KOMMENTAR) {
             les->bLesNeste = true;
@@ -553,10 +734,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                         LC_Error(1145, u"(LB_RGru)",
                                  UT_Fmt(u" \"%s\" pnr.: %ld ", LC_GetGiPeker(1), ant));
                     } else {
-                        int32_t kp = 0;
-                        int16_t neste = 0;
-                        const std::u16string pp(ppar);
-                        UT_LesInt(pp.c_str(), 0, &neste, &kp);
+                        const int32_t kp = lesHeltall(parameterC());
                         p.sKp = static_cast<int16_t>(kp);
                         g->usInfo |= GI_KP;
                         harKp = true;
@@ -628,6 +806,8 @@ int CTirbo::LB_SkrivTekst(FILE* fil, int16_t tegnsett, std::u16string_view tekst
 
 void CTirbo::LB_BlankUt(FILE* fil, int16_t /*tegnsett*/, int64_t pos)
 {
+    if (m_pBase && m_pBase->Leser.pStrom == fil)
+        LB_Ugyldig(&m_pBase->Leser);
     int64_t naa = 0;
     if (UT_FilPos64(fil, &naa) != 0 || naa >= pos)
         return;
@@ -682,8 +862,12 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             m_pAktGrt->n64SosPos = pos;
     }
     UT_SettFilPos64(fil, pos);
-    les->bBufGyldig = false;
-    les->bPosKjent = false;
+    LB_Ugyldig(les);
+    // Whatever the reader read ahead is stale once the text is written.
+    struct Ugyldig {
+        LB_LESER* les;
+        ~Ugyldig() { CTirbo::LB_Ugyldig(les); }
+    } ugyldig{les};
     int64_t strompos = pos;  // where the stream stands; -1 when not known
 
     int64_t lim = grense ? *grense : -1;
@@ -710,8 +894,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         pFil->n64AktPos += bytes.size();
         std::fwrite(".SLUTT\r\n", 1, 8, f);
         lim = neste;
-        m_pBase->Leser.bBufGyldig = false;
-        m_pBase->Leser.bPosKjent = false;
+        LB_Ugyldig(&m_pBase->Leser);
         strompos = -1;
     };
 
@@ -884,8 +1067,7 @@ void CTirbo::LB_LagreGruppe()
             LO_ReopenSos(pFil);
             UT_SettFilPos64(m_pBase->Data.get(), g->n64SosPos);
             LB_BlankUt(m_pBase->Data.get(), pFil->sTegnsett, neste);
-            m_pBase->Leser.bBufGyldig = false;
-            m_pBase->Leser.bPosKjent = false;
+            LB_Ugyldig(&m_pBase->Leser);
             pos = static_cast<int64_t>(pFil->n64AktPos);
         } else {
             pos = g->n64SosPos;
@@ -938,4 +1120,6 @@ void CTirbo::LC_SkrivRbGruppe()
     }
     LI_WriteRb(pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
                m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+    // The entry now describes the stored record.
+    HuskLagret();
 }

@@ -447,6 +447,30 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
         ByggGiStart();
 }
 
+namespace {
+
+// True when the line begins with the name followed by a blank or its end,
+// letters compared without regard to case.
+bool linjeHarNavn(const char16_t* linje, std::u16string_view navn)
+{
+    for (size_t i = 0; i < navn.size(); ++i) {
+        const char16_t c = linje[i];
+        if (c == 0)
+            return false;
+        if (c != navn[i] && UT_StorBokstav(c) != UT_StorBokstav(navn[i]))
+            return false;
+    }
+    const char16_t c = linje[navn.size()];
+    return c == 0 || c == u' ';
+}
+
+bool harModifikatorer(const Modifikatorer& m)
+{
+    return m.harOrd || m.harDel || m.harBlank || m.harTall;
+}
+
+} // namespace
+
 const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, int16_t sisteLinje)
 {
     if (m_AktBgr.lNr < 0 || !m_pAktGrt)
@@ -460,14 +484,31 @@ const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, in
         return nullptr;
 
     Modifikatorer m;
-    const std::u16string kopi(navnInn.substr(0, 49));
-    const std::u16string navn(lesModifikatorer(kopi, m));
+    const std::u16string_view navn = lesModifikatorer(navnInn.substr(0, 49), m);
+    const bool medMod = harModifikatorer(m);
 
     for (; l <= siste; ++l) {
-        const std::u16string_view tekst(&m_pGi[m_pGiStart[l - 1]]);
-        if (!UT_SammenlignNavn(tekst, navn))
+        const char16_t* tekst = &m_pGi[m_pGiStart[l - 1]];
+        if (!linjeHarNavn(tekst, navn))
             continue;
-        std::u16string_view rest = tekst.substr(std::min(tekst.size(), navn.size() + 1));
+        const char16_t* rest = tekst + navn.size();
+        if (*rest)
+            ++rest;
+        *linje = l;
+        if (!medMod) {
+            // The common case: the value as it stands, quotes dropped.
+            std::u16string_view v(rest);
+            if (!v.empty() && (v[0] == u'"' || v[0] == u'\'')) {
+                const char16_t q = v[0];
+                const size_t a = v.find_first_not_of(q);
+                const size_t b = v.find_last_not_of(q);
+                v = a == std::u16string_view::npos ? std::u16string_view() : v.substr(a, b - a + 1);
+            }
+            const size_t n = std::min(v.size(), LC_RESULTAT_TEGN - 1);
+            std::copy_n(v.data(), n, m_szResultat);
+            m_szResultat[n] = 0;
+            return m_szResultat;
+        }
         std::u16string v;
         if (m.harOrd && m.ordNr > 0) {
             v = ord(rest, m.ordNr);
@@ -481,7 +522,6 @@ const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, in
             }
         }
         brukModifikatorer(v, m, true);
-        *linje = l;
         UT_KopierTekst(m_szResultat, v.c_str(), LC_RESULTAT_TEGN);
         return m_szResultat;
     }
@@ -490,12 +530,20 @@ const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, in
     if (!navn.empty() && navn[0] != u'.') {
         std::u16string v;
         bool funnet = true;
-        if (UT_SammenlignI(navn, u"SNR") == 0)
+        if (UT_SammenlignI(navn, u"SNR") == 0) {
             v = UT_Fmt(u"%ld", LC_GetSn());
-        else if (UT_SammenlignI(navn, u"NPT") == 0)
+        } else if (UT_SammenlignI(navn, u"NPT") == 0) {
             v = UT_Fmt(u"%ld", m_pAktGrt->lAntPkt);
-        else
+        } else if (UT_SammenlignI(navn, u"KVALITET") == 0) {
+            char16_t metode[15], synbarhet[35], hMetode[15];
+            int32_t noy = 0, hNoy = 0;
+            int16_t hvor = 2;
+            if (!LC_GetCurKvalitet(m_AktBgr.pFil, &hvor, 0, metode, &noy, synbarhet, hMetode, &hNoy))
+                return nullptr;
+            LC_FormaterVerdi(v, metode, noy, synbarhet, hMetode, hNoy);
+        } else {
             funnet = false;
+        }
         if (funnet) {
             brukModifikatorer(v, m, true);
             *linje = static_cast<int16_t>(siste + 1);
@@ -548,15 +596,22 @@ int32_t CTirbo::LC_GetSn()
 {
     if (m_AktBgr.lNr < 0 || !m_pAktGrt)
         return -1;
-    const std::u16string_view l(&m_pGi[0]);
-    const size_t p = l.find(u' ');
-    if (p == std::u16string_view::npos)
+    const char16_t* l = &m_pGi[0];
+    while (*l && *l != u' ')
+        ++l;
+    if (!*l)
         return 0;
-    int32_t v = 0;
-    int16_t neste = 0;
-    const std::u16string rest(l.substr(p));
-    UT_LesInt(rest.c_str(), 0, &neste, &v);
-    return v;
+    while (*l == u' ')
+        ++l;
+    bool neg = false;
+    if (*l == u'-' || *l == u'+')
+        neg = *l++ == u'-';
+    int64_t v = 0;
+    while (*l >= u'0' && *l <= u'9') {
+        v = std::min<int64_t>(v * 10 + (*l - u'0'), INT32_MAX);
+        ++l;
+    }
+    return static_cast<int32_t>(neg ? -v : v);
 }
 
 void CTirbo::LC_PutSn(int32_t snr)
@@ -573,4 +628,119 @@ void CTirbo::LC_PutSn(int32_t snr)
         LX_PutGi(1, navn);
     }
     m_sEndret = 2;
+}
+
+void CTirbo::LC_GetCurEnhet(LC_FILADM* pFil, int16_t* hvor, double* enhet, double* enhetH, double* enhetD)
+{
+    if (!LO_TestFilpeker(pFil, u"GetCurEnhet"))
+        return;
+    *enhet = pFil->TransPar.Enhet;
+    if (enhetH)
+        *enhetH = pFil->TransPar.Enhet_h;
+    if (enhetD)
+        *enhetD = pFil->TransPar.Enhet_d;
+    if (*hvor != 2)
+        return;
+    auto egen = [this](std::u16string_view navn, double* mal) {
+        const char16_t* v = LC_FinnGP(navn);
+        if (!v)
+            return false;
+        const double d = lesTall(v);
+        if (d != 0.0)
+            *mal = d;
+        return true;
+    };
+    if (!egen(u"..ENHET", enhet))
+        *hvor = 1;
+    if (enhetH)
+        egen(u"..ENHET-H", enhetH);
+    if (enhetD)
+        egen(u"..ENHET-D", enhetD);
+}
+
+int16_t CTirbo::LC_UpdateGiEnhet(LC_FILADM* pFil, double enhet, double enhetH, double enhetD)
+{
+    if (!LO_TestFilpeker(pFil, u"UpdateGiEnhet"))
+        return 0;
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt)
+        return 0;
+    const struct {
+        const char16_t* navn;
+        double verdi;
+        double hode;
+    } enheter[3] = {{u"..ENHET", enhet, pFil->TransPar.Enhet},
+                    {u"..ENHET-H", enhetH, pFil->TransPar.Enhet_h},
+                    {u"..ENHET-D", enhetD, pFil->TransPar.Enhet_d}};
+    for (const auto& e : enheter) {
+        int16_t linje = 2;
+        const bool finnes = LC_GetGP(e.navn, &linje, LC_AntGi()) != nullptr;
+        if (std::fabs(e.verdi - e.hode) < 1e-9 || std::fabs(e.verdi) < 1e-9) {
+            if (finnes)
+                LC_DelGiL(linje, 1);
+            continue;
+        }
+        char16_t tekst[80];
+        LB_FormaterTall(tekst, 80, e.navn, e.verdi);
+        if (!finnes) {
+            const int16_t foer = LC_AntGi();
+            linje = LC_AppGiL();
+            if (linje == foer)
+                continue;
+        }
+        LC_PutGi(linje, tekst);
+    }
+    return LC_AntGi();
+}
+
+int16_t CTirbo::LC_GetCurKvalitet(LC_FILADM* pFil, int16_t* hvor, int32_t pnr, char16_t* metode,
+                                  int32_t* noyaktighet, char16_t* synbarhet, char16_t* hMetode,
+                                  int32_t* hNoyaktighet)
+{
+    UT_KopierTekst(metode, u"*", 15);
+    *noyaktighet = LC_UKJENT_NOYAKTIGHET;
+    UT_KopierTekst(synbarhet, u"*", 35);
+    UT_KopierTekst(hMetode, u"*", 15);
+    *hNoyaktighet = LC_UKJENT_NOYAKTIGHET;
+    if (!LO_TestFilpeker(pFil, u"GetCurKvalitet"))
+        return 0;
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt) {
+        *hvor = 0;
+        return 0;
+    }
+    bool funnet = false;
+    if (*hvor == 3) {
+        int16_t pos = 1;
+        if (const char16_t* v = LC_GetPiVerdi(u"...KVALITET", pnr, &pos)) {
+            LC_TolkKvalitet(v, metode, noyaktighet, synbarhet, hMetode, hNoyaktighet);
+            funnet = true;
+        }
+    }
+    if (*hvor == 2 || *hvor == 3) {
+        if (const char16_t* v = LC_FinnGP(u"..KVALITET")) {
+            LC_TolkKvalitet(v, metode, noyaktighet, synbarhet, hMetode, hNoyaktighet);
+            *hvor = 2;
+            return 1;
+        }
+    }
+    if (funnet)
+        return 1;
+    const LC_KVALITET& k = pFil->Kvalitet;
+    UT_KopierTekst(metode, k.szMetode, 15);
+    *noyaktighet = k.lNoyaktighet == -1 ? LC_UKJENT_NOYAKTIGHET : k.lNoyaktighet;
+    UT_KopierTekst(synbarhet, std::u16string_view(k.szSynbarhet) == u"*" ? u"0" : k.szSynbarhet, 35);
+    UT_KopierTekst(hMetode, k.szHMetode, 15);
+    *hNoyaktighet = k.lHNoyaktighet == -1 ? LC_UKJENT_NOYAKTIGHET : k.lHNoyaktighet;
+    const bool standard = std::u16string_view(metode) == u"*" && *noyaktighet == LC_UKJENT_NOYAKTIGHET &&
+                          std::u16string_view(synbarhet) == u"0" && std::u16string_view(hMetode) == u"*" &&
+                          *hNoyaktighet == LC_UKJENT_NOYAKTIGHET;
+    *hvor = standard ? 0 : 1;
+    return *hvor != 0 ? 1 : 0;
+}
+
+bool CTirbo::LC_GetKvalitet(char16_t* metode, int32_t* noyaktighet, char16_t* synbarhet, char16_t* hMetode,
+                            int32_t* hNoyaktighet)
+{
+    const char16_t* v = LC_FinnGP(u"..KVALITET");
+    LC_TolkKvalitet(v, metode, noyaktighet, synbarhet, hMetode, hNoyaktighet);
+    return v != nullptr;
 }

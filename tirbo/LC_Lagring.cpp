@@ -5,20 +5,33 @@
 
 namespace {
 
+// On a little-endian host the stored order is the memory order.
+constexpr bool LITEN_ENDE = std::endian::native == std::endian::little;
+
 template <class U>
 void putLE(uint8_t* p, U v)
 {
-    for (size_t i = 0; i < sizeof(U); ++i)
-        p[i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+    if constexpr (LITEN_ENDE) {
+        std::memcpy(p, &v, sizeof(U));
+    } else {
+        for (size_t i = 0; i < sizeof(U); ++i)
+            p[i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+    }
 }
 
 template <class U>
 U getLE(const uint8_t* p)
 {
-    uint64_t v = 0;
-    for (size_t i = 0; i < sizeof(U); ++i)
-        v |= static_cast<uint64_t>(p[i]) << (8 * i);
-    return static_cast<U>(v);
+    if constexpr (LITEN_ENDE) {
+        U v;
+        std::memcpy(&v, p, sizeof(U));
+        return v;
+    } else {
+        uint64_t v = 0;
+        for (size_t i = 0; i < sizeof(U); ++i)
+            v |= static_cast<uint64_t>(p[i]) << (8 * i);
+        return static_cast<U>(v);
+    }
 }
 
 } // namespace
@@ -40,8 +53,46 @@ double LC_GetF64(const uint8_t* p) { return std::bit_cast<double>(getLE<uint64_t
 
 void LC_PutTekst(uint8_t* p, const char16_t* t, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        putLE(p + 2 * i, static_cast<uint16_t>(t[i]));
+    if constexpr (LITEN_ENDE) {
+        if (n)
+            std::memcpy(p, t, 2 * n);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            putLE(p + 2 * i, static_cast<uint16_t>(t[i]));
+    }
+}
+
+void LC_PutF64Tab(uint8_t* p, const double* v, size_t n)
+{
+    if constexpr (LITEN_ENDE) {
+        if (n)
+            std::memcpy(p, v, 8 * n);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            LC_PutF64(p + 8 * i, v[i]);
+    }
+}
+
+void LC_GetF64Tab(const uint8_t* p, double* v, size_t n)
+{
+    if constexpr (LITEN_ENDE) {
+        if (n)
+            std::memcpy(v, p, 8 * n);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            v[i] = LC_GetF64(p + 8 * i);
+    }
+}
+
+void LC_GetTekstTab(const uint8_t* p, char16_t* t, size_t n)
+{
+    if constexpr (LITEN_ENDE) {
+        if (n)
+            std::memcpy(t, p, 2 * n);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            t[i] = static_cast<char16_t>(getLE<uint16_t>(p + 2 * i));
+    }
 }
 
 void LC_GetTekst(const uint8_t* p, char16_t* t, size_t n)

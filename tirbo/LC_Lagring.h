@@ -107,6 +107,10 @@ double LC_GetF64(const uint8_t* p);
 // n UTF-16 units, as they are (the caller keeps the terminator inside n).
 void LC_PutTekst(uint8_t* p, const char16_t* t, size_t n);
 void LC_GetTekst(const uint8_t* p, char16_t* t, size_t n);
+// Runs of values as they are (no terminator is forced).
+void LC_PutF64Tab(uint8_t* p, const double* v, size_t n);
+void LC_GetF64Tab(const uint8_t* p, double* v, size_t n);
+void LC_GetTekstTab(const uint8_t* p, char16_t* t, size_t n);
 
 // Whole records. The target buffers hold the record's stored size; every
 // byte is written (gaps and pointer slots as zeros).

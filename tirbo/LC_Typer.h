@@ -161,6 +161,9 @@ struct LI_TABELLER {
     std::deque<LC_GRTAB_LINJE> Grt;
     std::deque<uint32_t> Bt;
     std::unordered_map<int32_t, int32_t> Snr;
+    // Groups whose bit 0 (pending write) has been set, in any order and
+    // maybe twice: the pending writes look at these and not at every group.
+    std::vector<int32_t> Ventende;
 };
 
 // Stored sizes.
@@ -250,9 +253,13 @@ struct LB_LESER {
     bool bLesNeste = true;
     int16_t sTegnsett = 1;
     bool bBufGyldig = false;
-    int64_t n64StromPos = 0; // where the stream stands, when bPosKjent
+    int64_t n64StromPos = 0; // the next byte to read, when bPosKjent
     bool bPosKjent = false;
-    FILE* pStrom = nullptr;  // the stream the buffered line came from
+    FILE* pStrom = nullptr;  // the stream the reader reads
+    // Bytes of the stream read ahead: the file's bytes from n64BlokkStart.
+    std::vector<char> Blokk;
+    int64_t n64BlokkStart = 0;
+    size_t BlokkLengde = 0;
 };
 
 // An open file stream; closes itself.
@@ -260,6 +267,40 @@ struct LC_FilLukker {
     void operator()(FILE* f) const;
 };
 using LC_Strom = std::unique_ptr<FILE, LC_FilLukker>;
+
+// The counts of a group as the reading operations give them.
+struct LC_GR_PARA {
+    int16_t sGrNavn = -1;
+    int16_t sAntGi = 0;
+    int32_t lAntPkt = 0;
+    uint16_t usInfo = 0;
+};
+
+// A search through the point information of the buffer group (caller's).
+enum : int16_t { LC_PI_NAVN = 0, LC_PI_KP = 1, LC_PI_HOYDE = 2, LC_PI_KVALITET = 3 };
+struct LC_PI_SOK {
+    int16_t sType = LC_PI_NAVN;
+    char16_t szPinfoNavn[50] = {};
+    int32_t lPnr = 0;    // the last point visited
+    int32_t lSluttPnr = 0; // one past the last point searched
+    int32_t lPiPos = 0;  // character position in the current point's PINFO
+};
+
+// A search over a range of serial numbers of one data file (caller's).
+struct LC_SNRSOK {
+    LC_FILADM* pFil = nullptr;
+    int32_t lMinSnr = 0;
+    int32_t lMaxSnr = 0;
+    int32_t lAktSnr = 0;
+};
+
+// The point-cloud values of one point (LC_GetLasPunkt).
+struct LC_LAS_PUNKT {
+    uint8_t ucRetur = 0;
+    uint8_t ucKlasse = 0;
+    uint16_t usIntensitet = 0;
+    uint16_t usFarge[4] = {};
+};
 
 // The open base.
 struct LC_BASEBLOKK {

@@ -90,12 +90,13 @@ Deling splitt(const std::array<const double*, 4>& r, bool nyKanVaereFroe2)
 }
 
 // Each node gets its seed first, then the other candidates in order.
-std::vector<int> rekkefolge(const Deling& d)
+std::array<int, 4> rekkefolge(const Deling& d)
 {
-    std::vector<int> r{d.froe1, d.froe2};
+    std::array<int, 4> r{d.froe1, d.froe2, 0, 0};
+    size_t n = 2;
     for (int i = 0; i < 4; ++i)
         if (i != d.froe1 && i != d.froe2)
-            r.push_back(i);
+            r[n++] = i;
     return r;
 }
 

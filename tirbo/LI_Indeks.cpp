@@ -61,14 +61,28 @@ void fjernKatalog(const std::u16string& katalog)
     std::filesystem::remove(UT_TilPath(katalog), ec);
 }
 
+// The ring buffer is written group by group while a file is read: a large
+// stream buffer makes that a few large writes.
+void storBuffer(FILE* f)
+{
+    if (f)
+        std::setvbuf(f, nullptr, _IOFBF, 1 << 18);
+}
+
 } // namespace
 
 void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel)
 {
+    LI_LagIdxKatalog(katalog, datafil, enkel, m_IdxPath);
+}
+
+void CTirbo::LI_LagIdxKatalog(std::u16string& katalog, std::u16string_view datafil, bool enkel,
+                              std::u16string_view idxPath)
+{
     std::u16string mappe, navn, endelse;
     splittSti(datafil, mappe, navn, endelse);
-    if (!m_IdxPath.empty())
-        mappe = m_IdxPath;
+    if (!idxPath.empty())
+        mappe = idxPath;
     std::u16string ut = mappe;
     ut += u"_idx_";
     ut += navn;
@@ -129,6 +143,8 @@ LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
     LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
     if (!fil)
         Stopp(1006, u"(LI_OpenIdxFil)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
+    if (navn == u"Rb")
+        storBuffer(fil.get());
     UT_SettFilPos64(fil.get(), 0);
     return fil;
 }
@@ -140,6 +156,7 @@ LC_Strom aapneTom(const std::u16string& sti, int16_t* feil)
 {
     return LC_Strom(UT_OpenFile(sti.c_str(), nullptr, 1, 0, feil));
 }
+
 
 } // namespace
 
@@ -183,6 +200,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         // The ring buffer starts empty and stays open for the groups.
         LI_LukkRb();
         m_pBase->Idx = aapneTom(filnavn(katalog, u"Rb"), &feil);
+        storBuffer(m_pBase->Idx.get());
         ok = static_cast<bool>(m_pBase->Idx);
         if (ok) {
             m_pBase->pIdxEier = pFil;
@@ -282,6 +300,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
 
     const int32_t ant = std::max(pFil->lAntGr, 0);
     LI_TABELLER& tab = *pFil->pIdx;
+    tab.Snr.reserve(static_cast<size_t>(ant));
     {
         LC_Strom grt = LI_OpenIdxFil(pFil, u"Grt");
         std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
@@ -296,16 +315,26 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
     }
     {
         LC_Strom snr = LI_OpenIdxFil(pFil, u"Snr");
-        uint8_t b[4];
+        std::vector<uint8_t> buf(1 << 16);
         int32_t k = 0;
-        size_t n;
-        while ((n = std::fread(b, 1, 4, snr.get())) == 4) {
-            const int32_t v = LC_GetI32(b);
-            if (v != -1)
-                tab.Snr[k] = v;
-            ++k;
+        size_t rest = 0;
+        for (;;) {
+            const size_t n = std::fread(buf.data() + rest, 1, buf.size() - rest, snr.get());
+            const size_t ant = rest + n;
+            size_t i = 0;
+            for (; i + 4 <= ant; i += 4, ++k) {
+                const int32_t v = LC_GetI32(&buf[i]);
+                if (v != -1)
+                    tab.Snr[k] = v;
+            }
+            rest = ant - i;
+            if (rest)
+                std::memmove(buf.data(), buf.data() + i, rest);
+            if (n == 0)
+                break;
         }
-        if (n != 0 || std::ferror(snr.get()))
+        // A value cut short at the end, or a read error.
+        if (rest != 0 || std::ferror(snr.get()))
             return -1;
     }
     {
@@ -314,8 +343,11 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         if (!lesAlt(bt.get(), buf.data(), buf.size()))
             return -1;
         // The user bits do not outlive a session.
-        for (int32_t i = 0; i < ant; ++i)
+        for (int32_t i = 0; i < ant; ++i) {
             tab.Bt.push_back(LC_GetU32(&buf[static_cast<size_t>(i) * 4]) & 0xF8000001u);
+            if (tab.Bt.back() & 1u)
+                tab.Ventende.push_back(i);
+        }
     }
     {
         LC_Strom geo = LI_OpenIdxFil(pFil, u"Geo");
@@ -536,10 +568,10 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     uint8_t* b = rbBuf.data();
     LC_PutTekst(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
-    for (int32_t i = 0; i < n; ++i, b += 8)
-        LC_PutF64(b, ost[i]);
-    for (int32_t i = 0; i < n; ++i, b += 8)
-        LC_PutF64(b, nord[i]);
+    LC_PutF64Tab(b, ost, static_cast<size_t>(n));
+    b += 8 * static_cast<size_t>(n);
+    LC_PutF64Tab(b, nord, static_cast<size_t>(n));
+    b += 8 * static_cast<size_t>(n);
     for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
         LC_SkrivPunkt(pkt[i], pFil->ulFilType, b);
     LC_PutTekst(b, pi, static_cast<size_t>(p));
@@ -569,17 +601,15 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     }
     m_pBase->n64IdxPos = pos + storrelse;
     const uint8_t* b = rbBuf.data();
-    for (uint32_t i = 0; i < antTegnGi; ++i)
-        gi[i] = static_cast<char16_t>(LC_GetU16(b + 2 * i));
+    LC_GetTekstTab(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
-    for (int32_t i = 0; i < n; ++i, b += 8)
-        ost[i] = LC_GetF64(b);
-    for (int32_t i = 0; i < n; ++i, b += 8)
-        nord[i] = LC_GetF64(b);
+    LC_GetF64Tab(b, ost, static_cast<size_t>(n));
+    b += 8 * static_cast<size_t>(n);
+    LC_GetF64Tab(b, nord, static_cast<size_t>(n));
+    b += 8 * static_cast<size_t>(n);
     for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
         LC_LesPunkt(b, pFil->ulFilType, pkt[i]);
-    for (int32_t i = 0; i < p; ++i)
-        pi[i] = static_cast<char16_t>(LC_GetU16(b + 2 * i));
+    LC_GetTekstTab(b, pi, static_cast<size_t>(p));
 }
 
 uint32_t CTirbo::LI_GetBt(LC_FILADM* pFil, int32_t lNr)
@@ -597,7 +627,10 @@ void CTirbo::LI_PutBt(LC_FILADM* pFil, int32_t lNr, uint32_t ord)
         LC_Error(1075, u"(LI_PutBt): ", LC_GetZozoNavn(pFil));
         throw std::logic_error("index tables are not initialised");
     }
-    pFil->pIdx->Bt.at(static_cast<size_t>(lNr)) = ord;
+    uint32_t& gammel = pFil->pIdx->Bt.at(static_cast<size_t>(lNr));
+    if ((ord & 1u) && !(gammel & 1u))
+        pFil->pIdx->Ventende.push_back(lNr);
+    gammel = ord;
 }
 
 int16_t CTirbo::LI_GetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)

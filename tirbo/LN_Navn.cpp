@@ -1,5 +1,6 @@
 // The name table of a data file, and the quality values (..KVALITET).
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "CTirbo.h"
@@ -72,17 +73,57 @@ int16_t CTirbo::LN_GetNiva(std::u16string_view tekst)
     return n;
 }
 
+namespace {
+
+// The names met last, by a hash of the name: each line of a file names one,
+// and a table holds hundreds. A hit is checked against the table itself, so
+// a changed or reused table is never trusted.
+struct NavnTreff {
+    const LC_NAVNETABELL* tab = nullptr;
+    int16_t nr = -1;
+};
+constexpr size_t NAVN_CACHE = 1024;
+
+size_t navnHash(std::u16string_view navn)
+{
+    uint32_t h = 2166136261u;
+    for (char16_t c : navn)
+        h = (h ^ c) * 16777619u;
+    return h & (NAVN_CACHE - 1);
+}
+
+bool sammeNavn(const char16_t* lagret, std::u16string_view navn)
+{
+    for (size_t i = 0; i < navn.size(); ++i)
+        if (lagret[i] != navn[i])
+            return false;
+    return lagret[navn.size()] == 0;
+}
+
+} // namespace
+
 int16_t CTirbo::LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16_t* nr, uint8_t* antPar)
 {
     // A name longer than the stored width is looked up by its cut copy, so
     // that meeting it again does not fill the table.
     const std::u16string_view lagret = navn.substr(0, LN_NAVN_LENGDE - 1);
+    thread_local std::array<NavnTreff, NAVN_CACHE> cache;
+    NavnTreff& c = cache[navnHash(lagret)];
+    if (c.tab == tab && c.nr >= 0 && c.nr < tab->sAntNavn && sammeNavn(tab->Navn[c.nr].szNavn, lagret)) {
+        LN_NAVN& e = tab->Navn[c.nr];
+        e.ucBrukt = 1;
+        *nr = c.nr;
+        *antPar = e.ucAntPar;
+        return e.ucNiva;
+    }
     for (int16_t i = 0; i < tab->sAntNavn; ++i) {
         LN_NAVN& e = tab->Navn[i];
-        if (lagret == std::u16string_view(e.szNavn)) {
+        if (sammeNavn(e.szNavn, lagret)) {
             e.ucBrukt = 1;
             *nr = i;
             *antPar = e.ucAntPar;
+            c.tab = tab;
+            c.nr = i;
             return e.ucNiva;
         }
     }

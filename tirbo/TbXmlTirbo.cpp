@@ -1,39 +1,58 @@
 #include "TbXmlTirbo.h"
 
+#include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "UT_Sti.h"
 
-int32_t TbXml_Cancel(CTirbo* /*tirbo*/)
+// Without a file-base object (the XML side used on its own) the program's
+// services answer.
+
+int32_t TbXml_Cancel(CTirbo* tirbo)
 {
-    return LJ_ErAvbrutt() & 0xFF;
+    return tirbo ? tirbo->LC_Cancel() : (LJ_ErAvbrutt() & 0xFF);
 }
 
-void TbXml_ShowText(CTirbo* /*tirbo*/, std::u16string_view tekst)
+void TbXml_ShowText(CTirbo* tirbo, std::u16string_view tekst)
 {
-    HL_StatusInfo(tekst);
+    if (tirbo)
+        tirbo->LC_ShowText(tekst);
+    else
+        HL_StatusInfo(tekst);
 }
 
-void TbXml_StartMess(CTirbo* /*tirbo*/, std::u16string_view sti)
+void TbXml_StartMess(CTirbo* tirbo, std::u16string_view sti)
 {
-    HL_StatusLesStart(sti);
+    if (tirbo)
+        tirbo->LC_StartMess(sti);
+    else
+        HL_StatusLesStart(sti);
 }
 
-void TbXml_ShowMess(CTirbo* /*tirbo*/, double prosent)
+void TbXml_ShowMess(CTirbo* tirbo, double prosent)
 {
-    HL_StatusLesFremdrift(prosent);
+    if (tirbo)
+        tirbo->LC_ShowMess(prosent);
+    else
+        HL_StatusLesFremdrift(prosent);
 }
 
-void TbXml_EndMess(CTirbo* /*tirbo*/)
+void TbXml_EndMess(CTirbo* tirbo)
 {
-    HL_NullstillStatus();
+    if (tirbo)
+        tirbo->LC_EndMess();
+    else
+        HL_NullstillStatus();
 }
 
-std::filesystem::path TbXml_GrammatikkFil(CTirbo* /*tirbo*/, const std::filesystem::path& datafil)
+std::filesystem::path TbXml_GrammatikkFil(CTirbo* tirbo, const std::filesystem::path& datafil)
 {
-    std::filesystem::path navn = datafil.stem();
-    std::string ext = datafil.extension().string();
-    if (!ext.empty())
-        ext.erase(0, 1);
-    std::filesystem::path katalog =
-        datafil.parent_path() / ("_idx_" + navn.string() + "_" + ext);
-    return katalog / (navn.string() + ".fml");
+    std::u16string katalog;
+    if (tirbo) {
+        // The plain index folder of the data file, under the base's index
+        // path when one is set.
+        tirbo->LI_LagIdxKatalog(katalog, UT_FraPath(datafil), true);
+    } else {
+        CTirbo::LI_LagIdxKatalog(katalog, UT_FraPath(datafil), true, u"");
+    }
+    return UT_TilPath(katalog) / (datafil.stem().string() + ".fml");
 }

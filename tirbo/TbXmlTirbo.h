@@ -1,9 +1,9 @@
 #pragma once
 // What the XML side asks of the file-base object: the cancel question, the
-// status line, the reading progress and the index folder of a data file. The
-// file-base object is passed through as it is; these calls stand for its
-// LC_Cancel, LC_ShowText, LC_StartMess/LC_ShowMess/LC_EndMess and
-// LI_LagIdxKatalog and reach the program's services directly.
+// status line, the reading progress and the index folder of a data file,
+// through its LC_Cancel, LC_ShowText, LC_StartMess/LC_ShowMess/LC_EndMess and
+// LI_LagIdxKatalog (so a message handler installed on it and its index path
+// are heeded). Without an object the program's services answer.
 #include <cstdint>
 #include <filesystem>
 #include <string_view>

@@ -247,10 +247,18 @@ int UT_KopierFil(const char16_t* fra, const char16_t* til, bool feilHvisFinnes)
     if (!fra || !til)
         return 0;
     std::error_code ec;
-    const bool ok = fs::copy_file(UT_TilPath(fra), UT_TilPath(til),
+    const fs::path kilde = UT_TilPath(fra), mal = UT_TilPath(til);
+    const bool ok = fs::copy_file(kilde, mal,
                                   feilHvisFinnes ? fs::copy_options::none : fs::copy_options::overwrite_existing,
                                   ec);
-    return ok && !ec ? 1 : 0;
+    if (!ok || ec)
+        return 0;
+    // The copy keeps the source's modification time, as the platform's
+    // copy does: a backup is compared with its source by size and time.
+    const auto tid = fs::last_write_time(kilde, ec);
+    if (!ec)
+        fs::last_write_time(mal, tid, ec);
+    return 1;
 }
 
 int UT_DeleteFile(const char16_t* sti)

@@ -226,7 +226,7 @@ TEST_F(Base, HuskBgr)
     ASSERT_TRUE(t.LC_GetCurBgr(&b));
     EXPECT_EQ(b.lNr, 1);
     EXPECT_EQ(t.LC_GetGi(1), u".PUNKT 1:");
-    t.LC_LukkFil(f, LC_IDX_SLETT);
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
     EXPECT_FALSE(fs::exists(tk / "_idx_h_sos"));
 }
 
@@ -243,7 +243,7 @@ TEST_F(Base, LukkingSkriverEndretGruppe)
         les(b, f, 1);
         b.LC_PutGi(2, u"..OBJTYPE B");
         EXPECT_NE(b.LC_GetEndret(), 0);
-        b.LC_LukkFil(f, LC_IDX_LAGRE);
+        b.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     }
     EXPECT_NE(lesFil(p).find(".PUNKT 1:\r\n..OBJTYPE B\r\n..NØ\r\n1 1\r\n"), std::string::npos);
     EXPECT_TRUE(fs::exists(tk / "_idx_e_sos" / "Adm.Idx"));

@@ -128,19 +128,6 @@ TEST_P(AlleGrupper, SkrivesTilbakeUendret)
 INSTANTIATE_TEST_SUITE_P(Tegnsett, AlleGrupper, ::testing::Values("alle_grupper.sos", "alle_grupper_iso.sos", "alle_grupper_dos.sos"));
 
 // A UTF-8 file with a small head and the given groups (lines without ends).
-std::string zozo(const std::vector<std::string>& grupper, const char* enhet = "0.01")
-{
-    std::string s = "\xEF\xBB\xBF";
-    for (const char* l : {".HODE", "..TEGNSETT UTF-8", "..TRANSPAR", "...KOORDSYS 22", "...ORIGO-NØ 0 0"})
-        s += std::string(l) + "\r\n";
-    s += std::string("...ENHET ") + enhet + "\r\n";
-    s += "..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 100 100\r\n";
-    for (const auto& l : grupper)
-        s += l + "\r\n";
-    s += ".SLUTT\r\n";
-    return s;
-}
-
 const std::vector<std::string> TRE_KURVER = {
     ".KURVE 1:", "..OBJTYPE Veg", "..NØ", "100 200", "300 400",
     ".KURVE 2:", "..OBJTYPE Bekk", "..NØ", "500 600", "700 800",
@@ -368,7 +355,8 @@ TEST_F(Gruppetekst, GrenserVedLesing)
     const std::vector<Tilfelle> tilfeller = {
         {"linje på 2045 byte", {".PUNKT 1:", lang2045, "..NØ", "1 1"}, true, 0},
         {"linje på 2046 byte", {".PUNKT 1:", lang2046, "..NØ", "1 1"}, true, 1164},
-        {".SLUTT mangler", {".PUNKT 1:", "..NØ", "1 1"}, false, 1042},
+        // The open finds no .SLUTT and refuses the file before reading it.
+        {".SLUTT mangler", {".PUNKT 1:", "..NØ", "1 1"}, false, 1103},
         {"ikke gruppenavn først", {"..NØ", "1 1"}, true, 1047},
     };
     for (const auto& tf : tilfeller) {

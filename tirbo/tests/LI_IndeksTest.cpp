@@ -47,7 +47,7 @@ protected:
         CTirbo t;
         LC_FILADM* f = inkluder(t, fil);
         t.LI_SaveAdm(f);
-        t.LC_LukkFil(f, LC_IDX_LAGRE);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     }
     fs::path idx() const { return tmp / "_idx_Veg_sos"; }
 
@@ -86,7 +86,7 @@ TEST_F(Indeks, LagresOgLesesTilbake)
             t.LI_PutBt(f, i, bitord[i]);
         navn = f->Navnetabell;
         EXPECT_TRUE(t.LI_SaveAdm(f));
-        t.LC_LukkFil(f, LC_IDX_LAGRE);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     }
     for (const char* n : {"Adm.Idx", "Rb.Idx", "Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
         EXPECT_TRUE(fs::exists(idx() / n)) << n;
@@ -94,11 +94,13 @@ TEST_F(Indeks, LagresOgLesesTilbake)
     EXPECT_EQ(fs::file_size(idx() / "Grt.Idx"), 4u * 136);
     EXPECT_EQ(fs::file_size(idx() / "Bt.Idx"), 16u);
     EXPECT_EQ(fs::file_size(idx() / "Geo.Idx"), 4u * 32);
-    // Serial numbers 0..9: groups for 2, 5 and 9 only.
+    // Serial numbers 0..9: groups for 2, 5 and 9, and the head (which has
+    // no number in its name line) under 0.
     const std::string snr = lesFil(idx() / "Snr.Idx");
     ASSERT_EQ(snr.size(), 40u);
     auto snrVerdi = [&](int s) { return LC_GetI32(reinterpret_cast<const uint8_t*>(snr.data()) + 4 * s); };
-    EXPECT_EQ(snrVerdi(0), -1);
+    EXPECT_EQ(snrVerdi(0), 0);
+    EXPECT_EQ(snrVerdi(1), -1);
     EXPECT_EQ(snrVerdi(2), 1);
     EXPECT_EQ(snrVerdi(3), -1);
     EXPECT_EQ(snrVerdi(5), 2);
@@ -232,7 +234,7 @@ TEST_F(Indeks, IndeksstiGjenbrukesAldri)
         EXPECT_EQ(t.LC_GetIdxPath(), u16(sti) + u"/");
         EXPECT_TRUE(fs::exists(sti / "_idx_Veg_sos" / "Adm.Idx"));
         EXPECT_FALSE(t.LI_SjekkIdxFiler(u16(fil), false));
-        t.LC_LukkFil(f, LC_IDX_LAGRE);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     }
     EXPECT_FALSE(fs::exists(sti / "_idx_Veg_sos"));
 }
@@ -244,7 +246,7 @@ TEST_F(Indeks, MislyktLagringSletterIndeksen)
     // A folder where Grt.Idx should go makes its writing fail.
     fs::remove(idx() / "Grt.Idx");
     fs::create_directory(idx() / "Grt.Idx");
-    t.LC_LukkFil(f, LC_IDX_LAGRE);
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     const auto m = opptak.Meldinger();
     ASSERT_FALSE(m.empty());
     EXPECT_EQ(m.back().nr, 1112);
@@ -327,7 +329,7 @@ TEST_F(Indeks, IndeksfilerLaases)
     } catch (const CTirboFilFeil& e) {
         EXPECT_EQ(e.nr, 1006);
     }
-    a.LC_LukkFil(fa, LC_IDX_SLETT);
+    a.LC_CloseDatafil(fa, LC_IDX_SLETT, 1);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "CTirboMsgHandler.h"
+#include "CTirboTjenester.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -35,6 +37,22 @@ std::string lesFil(const fs::path& p)
     return s.str();
 }
 
+std::string zozo(const std::vector<std::string>& grupper, const char* enhet,
+                 const std::vector<std::string>& hodeEkstra)
+{
+    std::string s = "\xEF\xBB\xBF";
+    for (const char* l : {".HODE", "..TEGNSETT UTF-8", "..TRANSPAR", "...KOORDSYS 22", "...ORIGO-NØ 0 0"})
+        s += std::string(l) + "\r\n";
+    s += std::string("...ENHET ") + enhet + "\r\n";
+    s += "..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 100 100\r\n";
+    for (const auto& l : hodeEkstra)
+        s += l + "\r\n";
+    for (const auto& l : grupper)
+        s += l + "\r\n";
+    s += ".SLUTT\r\n";
+    return s;
+}
+
 void skrivFil(const fs::path& p, std::string_view innhold)
 {
     std::ofstream f(p, std::ios::binary | std::ios::trunc);
@@ -46,65 +64,41 @@ std::u16string u16(const fs::path& p)
     return UT_FraPath(p);
 }
 
+namespace {
+
+// Passes every message on to the program's routine and remembers the last
+// number, so that a failed open can say why.
+class SisteMelding : public CTirboMsgHandler {
+public:
+    SisteMelding() { m_ucError = 1; }
+    void Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst) override
+    {
+        siste = nr;
+        HL_VisMelding(nr, etikett, tekst);
+    }
+    int16_t siste = 0;
+};
+
+} // namespace
+
 LC_FILADM* inkluder(CTirbo& t, const fs::path& fil)
 {
-    LC_FILADM* f = t.LC_NyFilAdm(t.LC_GetBase());
-    f->Navn = u16(fil);
-    UT_KopierTekst(f->szVersjon, t.LC_GetVersjon(), 50);
-    UT_KopierTekst(f->szIdxVersjon, t.LC_GetIdxVersjon(), 7);
-    f->sAccess = 2;
-    t.LN_InitNavn(&f->Navnetabell);
-
-    int64_t hode = 0;
-    {
-        LC_Strom s(UT_OpenFile(f->Navn.c_str(), nullptr, 0, 1, nullptr));
-        if (!s)
-            throw std::runtime_error("cannot open " + fil.string());
-        int16_t kode = 1;
-        t.HO_GetTegnsett(s.get(), &kode);
-        f->sTegnsett = kode;
-        if (!t.ho_FinnHode(s.get(), &hode))
-            throw std::runtime_error("no head in " + fil.string());
-    }
-    if (!t.LI_OpenInit(f))
-        throw std::runtime_error("no index for " + fil.string());
-
-    int64_t pos = hode;
-    for (;;) {
-        const int32_t nr = f->lAntGr;
-        LC_GRTAB_LINJE* g = t.LI_AppGrt(f, nr);
-        g->n64SosPos = pos;
-        t.LC_SettBufferGruppe(f, nr);
-        int64_t neste = 0;
-        if (t.LB_RGru(f, pos, &neste) == 1) {
-            f->n64AktPos = static_cast<uint64_t>(neste);
-            break;
-        }
-        ++f->lAntGr;
-        g = t.LI_GetGrt(f, nr);
-        g->lForrigeRbGr = nr - 1;
-        g->lNesteRbGr = -1;
-        if (nr > 0)
-            t.LI_GetGrt(f, nr - 1)->lNesteRbGr = nr;
-        f->ulSisteRbGr = static_cast<uint32_t>(nr);
-        g->n64RbPos = static_cast<int64_t>(f->n64NesteLedigRbPos);
-        t.LI_WriteRb(f, f->n64NesteLedigRbPos, t.Gi(), g->ulAntTegnGi, t.Ost(), t.Nord(), t.Punkt(), g->lAntPkt,
-                     t.Pi(), g->lAntTegnPi);
-        f->n64NesteLedigRbPos += CTirbo::LI_RbStorrelse(g->ulAntTegnGi, g->lAntPkt, g->lAntTegnPi);
-        t.LI_PutBt(f, nr, 0);
-        const int32_t snr = t.LC_GetSn();
-        if (snr > 0)
-            t.LI_PutSnr(f, snr, nr);
-        t.LI_OppdaterGeo();
-        pos = neste;
-    }
-    t.LC_TomBuffer();
+    SisteMelding m;
+    CTirboMsgHandler* forrige = t.LC_GetMsgHandler();
+    t.LC_SetMsgHandler(&m);
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    const int16_t ok = t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status);
+    t.LC_SetMsgHandler(forrige);
+    if (!ok)
+        throw CTirboFilFeil(m.siste, "cannot open " + fil.string() + ", status " + std::to_string(status));
     return f;
 }
 
 void les(CTirbo& t, LC_FILADM* f, int32_t nr)
 {
-    if (t.LC_RxGrRb(LC_BGR{f, nr}) < 0)
+    const LC_BGR bgr{f, nr};
+    if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
         throw std::runtime_error("no group " + std::to_string(nr));
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CTirbo.h"
 
@@ -24,6 +25,10 @@ private:
 };
 
 std::string lesFil(const std::filesystem::path& p);
+// A UTF-8 ZOZO file: the standard head (KOORDSYS 22, origin 0 0, the unit,
+// area 0 0 to 100 100, then the extra head lines), the group lines, .SLUTT.
+std::string zozo(const std::vector<std::string>& grupper, const char* enhet = "0.01",
+                 const std::vector<std::string>& hodeEkstra = {});
 void skrivFil(const std::filesystem::path& p, std::string_view innhold);
 std::u16string u16(const std::filesystem::path& p);
 

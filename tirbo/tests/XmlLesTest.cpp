@@ -19,6 +19,7 @@
 #include "CTbSkjemaHandler.h"
 #include "CTbXmlKontroll.h"
 #include "CTbXmlKontrollHandler.h"
+#include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "CTirboUnntak.h"
 #include "CXEntityResolver.h"
@@ -305,9 +306,10 @@ TEST_F(XmlLes, HovedlesingMedFremdrift)
         innhold += "<e:tall>12345</e:tall>\n";
     skriv(dok / "enkel.xsd", kEnkeltSkjema);
     skriv(dok / "d.xml", enkeltDokument(innhold));
-    // Progress goes through the file-base object, which is only passed on.
-    alignas(8) char plass[8] = {};
-    CTirbo* tirbo = reinterpret_cast<CTirbo*>(plass);
+    // Progress goes through the file-base object, which has no message
+    // handler: the program's status routines show it.
+    CTirbo base;
+    CTirbo* tirbo = &base;
     xu::XMLGrammarPoolImpl pool(xu::XMLPlatformUtils::fgMemoryManager);
     EXPECT_EQ(Les(dok / "d.xml", &pool, tirbo), 0);
     EXPECT_EQ(antallFeil, 0);

@@ -1,20 +1,29 @@
-// tirbovis: the file base's test program. For each ZOZO file it prints the
-// declared and the guessed character set, the number of lines read and
-// skipped, the head and the groups with their object types. It grows with the
-// file base.
+// tirbovis: the file base's test program. It opens ZOZO files and LAS point
+// clouds into one base and shows what a user wants to see of each: the head
+// (character set, coordinate system, origin, unit, area), the groups per name,
+// the range of serial numbers and the object types. With --endre it works on
+// copies: it changes a group and writes it back, closes the base with its
+// indexes and opens it again from them.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "CTirbo.h"
+#include "CTirboMsgHandler.h"
 #include "CTirboTjenesterKonsoll.h"
-#include "TirboFelles.h"
-#include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,152 +42,183 @@ void skriv(const std::u16string& tekst)
     std::fputc('\n', stdout);
 }
 
-struct Tegnsett {
-    const char16_t* navn;
-    int16_t kode;
-};
-constexpr Tegnsett kTegnsett[] = {
-    {u"DOSN8", TS_DOSN8},           {u"ND7", TS_ND7},       {u"DECM8", TS_DECM8},
-    {u"DECN7", TS_DECN7},           {u"ISO8859-1", TS_ISO8859}, {u"ISO8859-10", TS_ISO8859},
-    {u"ANSI", TS_ISO8859},          {u"UTF-8", TS_UTF8},
-};
-
-// The character set that the text of the file's lines shows, by the
-// supported Latin set of UTF-8.
-std::u16string gjettTegnsett(const std::u16string& sti, size_t& antallLinjer)
+std::u16string tegnsettNavn(int16_t kode)
 {
-    antallLinjer = 0;
-    int16_t feil = 0;
-    std::FILE* f = UT_OpenFile(sti.c_str(), u"", 0, 1, &feil);
-    if (!f)
-        return u"?";
-    bool utf8 = false, atteBit = false;
-    std::string linje;
-    while (UT_LesLinjeBytes(f, linje) == 0) {
-        ++antallLinjer;
-        const int s = UT_SjekkUtf8(linje);
-        utf8 = utf8 || s == 1;
-        atteBit = atteBit || s == -1;
+    switch (kode) {
+    case TS_DOSN8:
+        return u"DOSN8";
+    case TS_ND7:
+        return u"ND7";
+    case TS_DECM8:
+        return u"DECM8";
+    case TS_DECN7:
+        return u"DECN7";
+    case TS_ISO8859:
+        return u"ISO8859-10";
+    case TS_UTF8:
+        return u"UTF-8";
+    default:
+        return UT_Fmt(u"kode %hd", kode);
     }
-    std::fclose(f);
-    if (atteBit)
-        return u"8-bit";
-    return utf8 ? u"UTF-8" : u"7-bit";
 }
 
-int visFil(const std::u16string& sti)
+bool endelse(const fs::path& p, const char* e)
 {
-    int16_t feil = 0;
-    std::FILE* f = UT_OpenFile(sti.c_str(), u"sos", 0, 1, &feil);
-    if (!f) {
-        skriv(u"Fil: " + sti);
-        skriv(u"  kan ikke åpnes: " + UT_StrError(feil == 2 ? ENOENT : feil));
-        return 1;
-    }
-    std::vector<std::u16string> linjer;
-    char16_t buf[16384];
-    int r;
-    while ((r = UT_LesLinjePause(f, 16384, buf)) == 0 && !LJ_ErAvbrutt())
-        linjer.emplace_back(buf);
-    std::fclose(f);
+    return UT_SammenlignI(UT_FraPath(p.extension()), UT_DekodLinje(e)) == 0;
+}
 
-    skriv(u"Fil: " + sti);
-    if (r < 0) {
-        const char16_t* hva = r == -2   ? u"#SLUTT_PAUSE_LES uten #START_PAUSE_LES"
-                              : r == -3 ? u"#SLUTT_PAUSE_LES i feil rekkefølge"
-                              : r == -4 ? u"#START_PAUSE_LES uten slutt"
-                                        : u"lesefeil";
-        skriv(std::u16string(u"  feil i filen: ") + hva);
-        return 1;
+// Counts the questions of the first reading (one a group), so that a reopen
+// can tell whether the index was used.
+class Teller : public CTirboMsgHandler {
+public:
+    Teller() { m_ucCancel = 1; }
+    int16_t Cancel() override
+    {
+        ++kall;
+        return g_konsoll && g_konsoll->ErAvbrutt() ? 1 : 0;
     }
+    int kall = 0;
+};
 
-    // The declared set: the lines came through the 8-bit table unless they
-    // are UTF-8, so a DOS or 7-bit file is decoded again by its set.
-    int16_t kode = TS_DOSN8;
-    std::u16string deklarert = u"(ikke oppgitt)";
-    for (const auto& l : linjer) {
-        if (UT_SammenlignNavn(l, u"..TEGNSETT")) {
-            std::u16string verdi;
-            int64_t neste = 0;
-            UT_HentOrdStreng(l, 10, &neste, verdi);
-            deklarert = verdi;
-            for (const auto& t : kTegnsett)
-                if (UT_StoreBokstaverStreng(verdi) == t.navn)
-                    kode = t.kode;
-            break;
-        }
-        if (!linjer.empty() && &l != &linjer.front() && l.size() > 1 && l[0] == u'.' && l[1] != u'.')
-            break; // past the head
+// Opens a data file by its kind; null when it cannot be opened (the file
+// base has said why).
+LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t idxModus, bool* lest, double* ms)
+{
+    Teller teller;
+    t.LC_SetMsgHandler(&teller);
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    const std::u16string sti = UT_FraPath(fil);
+    int16_t ok = 0;
+    if (endelse(fil, ".las") || endelse(fil, ".laz"))
+        ok = t.LC_OpenLas(sti, idxModus, 0, &f, &status, 0);
+    else if (endelse(fil, ".gml") || endelse(fil, ".xml")) {
+        skriv(u"  " + sti + u": GML-dokumenter kan ikke åpnes ennå.");
+    } else if (endelse(fil, ".sos") || fil.extension().empty())
+        ok = t.LC_OpenSos(sti, idxModus, 0, &f, &status);
+    else
+        ok = t.LC_OpenOgr(sti, idxModus, 0, &f, &status);
+    t.LC_SetMsgHandler(nullptr);
+    if (lest)
+        *lest = teller.kall > 0;
+    if (ms)
+        *ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (!ok) {
+        if (status == LC_APNE_APEN)
+            return f;
+        skriv(UT_Fmt(u"  %s kan ikke åpnes (status %hd).", sti, status));
+        return nullptr;
     }
-    if (kode == TS_DOSN8 || kode == TS_ND7 || kode == TS_DECN7) {
-        for (auto& l : linjer) {
-            const std::string bytes = UT_Til8bit(l);
-            std::vector<char16_t> ut(bytes.size() + 1);
-            UT_TilUnicode(kode, bytes.c_str(), ut.data());
-            l = ut.data();
-        }
-    }
+    return f;
+}
 
-    size_t raaLinjer = 0;
-    const std::u16string gjettet = gjettTegnsett(sti, raaLinjer);
-    skriv(u"  Tegnsett i hodet: " + deklarert + UT_Fmt(u" (kode %d)", kode));
-    skriv(u"  Tegnsett i teksten: " + gjettet);
-    skriv(UT_Fmt(u"  Linjer: %zu lest, %zu hoppet over (tomme, kommentarer og pauseblokker)", linjer.size(),
-                 raaLinjer - linjer.size()));
+void visFil(CTirbo& t, LC_FILADM* f)
+{
+    skriv(u"Fil: " + f->Navn);
+    const LC_TRANSPAR& tr = f->TransPar;
+    if (f->ulFilType == LC_FILTYPE_LAS)
+        skriv(u"  Type: punktsky (LAS)");
+    else
+        skriv(u"  Type: ZOZO, tegnsett " + tegnsettNavn(f->sTegnsett) +
+              UT_Fmt(u", ZOZO-versjon %.2f", f->sZozoVersjon / 100.0));
+    skriv(UT_Fmt(u"  Koordinatsystem: KOORDSYS %hd%s, origo N %.0f Ø %.0f, enhet %g", tr.Koordsys,
+                 tr.Geokoord == 2 ? u" (geografisk)" : u"", tr.Origo_n, tr.Origo_e, tr.Enhet));
+    if (tr.VertDatum1[0])
+        skriv(UT_Fmt(u"  Høydesystem: %s", tr.VertDatum1));
+    skriv(UT_Fmt(u"  Område i hodet: N %.0f til %.0f, Ø %.0f til %.0f", f->HodeOmr[1], f->HodeOmr[3], f->HodeOmr[0],
+                 f->HodeOmr[2]));
+    if (f->szGavloLag[0])
+        skriv(UT_Fmt(u"  Gavlo-lag: %s", f->szGavloLag));
 
-    std::map<std::u16string, int> antall;
-    std::vector<std::u16string> grupper;
-    bool iHodet = false;
-    std::vector<std::u16string> hode;
-    std::u16string* gjeldende = nullptr;
-    for (const auto& l : linjer) {
-        const bool gruppe = l.size() > 1 && l[0] == u'.' && l[1] != u'.';
-        if (gruppe) {
-            std::u16string navn;
-            int64_t neste = 0;
-            UT_HentOrdStreng(l, 0, &neste, navn);
-            iHodet = navn == u".HODE";
-            if (navn == u".SLUTT")
-                break;
-            if (!iHodet) {
-                ++antall[navn];
-                grupper.push_back(l);
-                gjeldende = &grupper.back();
-            } else {
-                gjeldende = nullptr;
-            }
-        } else if (gjeldende && UT_SammenlignNavn(l, u"..OBJTYPE")) {
-            *gjeldende += u"  " + l.substr(10);
-        } else if (gjeldende && (UT_SammenlignNavn(l, u"..NAVN") || UT_SammenlignNavn(l, u"..GATENAVN"))) {
-            *gjeldende += u"  " + l.substr(l.find(u' ') + 1);
-        }
-        if (iHodet)
-            hode.push_back(l);
+    std::map<std::u16string, int> navn, objtype;
+    int64_t punkter = 0;
+    int32_t grupper = 0;
+    LC_BGR b{f, 0};
+    while (t.LC_NextBgr(&b, false) && b.pFil == f) {
+        const LC_GRTAB_LINJE* g = t.LI_GetGrt(f, b.lNr);
+        if (g->sGrNavn == L_HODE)
+            continue;
+        ++grupper;
+        ++navn[t.LN_GetNavn(&f->Navnetabell, g->sGrNavn)];
+        if (g->szObjtype[0])
+            ++objtype[g->szObjtype];
+        punkter += g->lAntPkt;
     }
-    std::u16string sum = UT_Fmt(u"  Grupper: %zu", grupper.size());
+    std::u16string linje = UT_Fmt(u"  Grupper: %d", grupper);
     const char16_t* skille = u" (";
-    for (const auto& [navn, n] : antall) {
-        sum += skille + navn + UT_Fmt(u" %d", n);
+    for (const auto& [n, antall] : navn) {
+        linje += skille + n + UT_Fmt(u" %d", antall);
         skille = u", ";
     }
-    if (!antall.empty())
-        sum += u")";
-    skriv(sum);
-    skriv(u"  Hode:");
-    for (const auto& l : hode)
-        skriv(u"    " + l);
-    skriv(u"  Grupper med objekttype og navn:");
-    for (size_t i = 0; i < grupper.size() && i < 50; ++i)
-        skriv(u"    " + grupper[i]);
-    if (grupper.size() > 50)
-        skriv(UT_Fmt(u"    ... og %zu til", grupper.size() - 50));
-    return 0;
+    if (!navn.empty())
+        linje += u")";
+    skriv(linje);
+    skriv(UT_Fmt(u"  Punkter: %lld", static_cast<long long>(punkter)));
+    LC_SNRSOK sok;
+    LC_BGR forste, siste;
+    t.LC_SBSn(&sok, f, 1, INT32_MAX);
+    if (t.LC_FFSn(&sok, &forste)) {
+        const int32_t fra = sok.lAktSnr;
+        t.LC_FLSn(&sok, &siste);
+        skriv(UT_Fmt(u"  Serienummer: %ld til %ld", fra, sok.lAktSnr));
+    }
+    if (!objtype.empty()) {
+        std::vector<std::pair<int, std::u16string>> v;
+        for (const auto& [o, antall] : objtype)
+            v.emplace_back(-antall, o);
+        std::sort(v.begin(), v.end());
+        linje = u"  Objekttyper:";
+        for (size_t i = 0; i < v.size() && i < 8; ++i)
+            linje += UT_Fmt(u" %s %d", v[i].second, -v[i].first) + (i + 1 < v.size() && i < 7 ? u"," : u"");
+        if (v.size() > 8)
+            linje += UT_Fmt(u" og %zu til", v.size() - 8);
+        skriv(linje);
+    }
+    if (f->ulFilType == LC_FILTYPE_LAS) {
+        // Points per class.
+        std::map<int, int64_t> klasser;
+        LC_BGR g{f, 0};
+        while (t.LC_NextBgr(&g, false) && g.pFil == f) {
+            int16_t gi = 0;
+            int32_t pkt = 0;
+            uint16_t info = 0;
+            if (t.LC_RxGr(&g, LC_LES_RB, &gi, &pkt, &info) != L_SVERM)
+                continue;
+            for (int32_t i = 1; i <= pkt; ++i)
+                ++klasser[t.LC_GetLasPunkt(i)->ucKlasse];
+        }
+        linje = u"  Punkter per klasse:";
+        for (const auto& [k, n] : klasser)
+            linje += UT_Fmt(u" %d: %lld", k, static_cast<long long>(n));
+        skriv(linje);
+    }
+}
+
+// Changes the first curve of the first ZOZO file and writes it back.
+bool endre(CTirbo& t, LC_FILADM* f, LC_BGR* endret)
+{
+    LC_BGR b{f, 0};
+    while (t.LC_NextBgr(&b, false) && b.pFil == f) {
+        if (t.LI_GetGrt(f, b.lNr)->sGrNavn != L_KURVE)
+            continue;
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+        skriv(u"Endrer " + std::u16string(t.LC_GetGiPeker(1)) + u" i " + f->Navn);
+        t.LC_PutGP(u"..INFO", u"\"Endret av tirbovis\"", nullptr);
+        if (!t.LC_WxGr(LC_SKRIV_NAA))
+            return false;
+        *endret = b;
+        return true;
+    }
+    return false;
 }
 
 void bruk()
 {
-    std::fputs("Bruk: tirbovis [--logg LOGGFIL] ZOZO-FIL...\n"
-               "Leser ZOZO-filer med filbasens verktøy og viser tegnsett, hode og grupper.\n",
+    std::fputs("Bruk: tirbovis [--logg LOGGFIL] [--endre] DATAFIL...\n"
+               "Åpner ZOZO-filer og LAS-punktskyer i en filbase og viser hode, grupper og serienummer.\n"
+               "Med --endre arbeides det på kopier: en gruppe endres og skrives tilbake, og basen\n"
+               "åpnes på nytt fra indeksfilene.\n",
                stderr);
 }
 
@@ -188,32 +228,121 @@ int main(int argc, char** argv)
 {
     CTirboTjenesterKonsoll konsoll;
     g_konsoll = &konsoll;
+    // The file base's own messages come from its table.
+    konsoll.SettMeldingstekst([](int32_t nr) -> std::u16string {
+        if (nr <= LC_MELDING_BASE || nr > LC_MELDING_BASE + 200)
+            return {};
+        const char16_t* tekst = nullptr;
+        const int16_t alvor = LC_GetFeilmelding(static_cast<int16_t>(nr - LC_MELDING_BASE), &tekst);
+        return UT_Fmt(u"%hd,%s", alvor, tekst);
+    });
     SettTirboTjenester(&konsoll);
     std::signal(SIGINT, avbryt);
 
-    std::vector<std::u16string> filer;
+    std::vector<fs::path> filer;
+    bool endring = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--logg") == 0 && i + 1 < argc) {
             if (!konsoll.AapneLoggfil(argv[++i])) {
                 std::fprintf(stderr, "tirbovis: kan ikke åpne loggfilen %s\n", argv[i]);
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--endre") == 0) {
+            endring = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             bruk();
             return 0;
         } else {
-            filer.push_back(UT_DekodLinje(argv[i]));
+            filer.push_back(UT_TilPath(UT_DekodLinje(argv[i])));
         }
     }
     if (filer.empty()) {
         bruk();
         return 2;
     }
+
+    // Changes are made on copies in a private folder.
+    fs::path arbeid;
+    if (endring) {
+        std::string mal = (fs::temp_directory_path() / "tirbovisXXXXXX").string();
+        if (!mkdtemp(mal.data())) {
+            std::perror("tirbovis");
+            return 2;
+        }
+        arbeid = mal;
+        for (auto& f : filer) {
+            std::error_code ec;
+            const fs::path kopi = arbeid / f.filename();
+            fs::copy_file(f, kopi, fs::copy_options::overwrite_existing, ec);
+            if (!ec)
+                f = kopi;
+        }
+    }
+
     int feil = 0;
-    for (const auto& f : filer) {
-        feil |= visFil(f);
-        if (LJ_ErAvbrutt())
-            break;
+    {
+        CTirbo tirbo;
+        g_tirbo = &tirbo;
+        std::vector<LC_FILADM*> aapne_;
+        std::vector<double> tid;
+        for (const auto& f : filer) {
+            double ms = 0;
+            LC_FILADM* d = aapne(tirbo, f, LC_IDX_GJENBRUK, nullptr, &ms);
+            if (!d) {
+                feil = 1;
+                continue;
+            }
+            aapne_.push_back(d);
+            tid.push_back(ms);
+            if (LJ_ErAvbrutt())
+                break;
+        }
+        for (LC_FILADM* d : aapne_)
+            visFil(tirbo, d);
+        double minA, minN, maxA, maxN;
+        if (tirbo.LC_GetBaseOmr(&minA, &minN, &maxA, &maxN))
+            skriv(UT_Fmt(u"Basen: %d filer, område N %.0f til %.0f, Ø %.0f til %.0f", tirbo.LC_AntallFiler(), minN,
+                         maxN, minA, maxA));
+
+        if (endring && !aapne_.empty()) {
+            LC_BGR endret;
+            LC_FILADM* zozo = nullptr;
+            for (LC_FILADM* d : aapne_)
+                if (!zozo && d->ulFilType == LC_FILTYPE_ZOZO)
+                    zozo = d;
+            const bool ok = zozo && endre(tirbo, zozo, &endret);
+            const std::u16string navn = zozo ? zozo->Navn : u"";
+            const int32_t nr = ok ? endret.lNr : -1;
+            // Closed with the indexes saved, then opened from them.
+            for (LC_FILADM* d : aapne_)
+                tirbo.LC_CloseDatafil(d, LC_IDX_LAGRE, 1);
+            for (size_t i = 0; i < filer.size() && i < tid.size(); ++i) {
+                bool lest = true;
+                double ms = 0;
+                LC_FILADM* d = aapne(tirbo, filer[i], LC_IDX_GJENBRUK, &lest, &ms);
+                if (!d) {
+                    feil = 1;
+                    continue;
+                }
+                skriv(UT_Fmt(u"Gjenåpnet %s %s: %.1f ms (første åpning %.1f ms), %ld grupper",
+                             UT_FraPath(filer[i].filename()), lest ? u"ved å lese filen" : u"fra indeksen", ms, tid[i],
+                             d->lAntGr));
+                if (ok && d->Navn == navn) {
+                    const LC_BGR b{d, nr};
+                    tirbo.LC_RxGr(&b, LC_LES_ZOZO, nullptr, nullptr, nullptr);
+                    const char16_t* info = tirbo.LC_FinnGP(u"..INFO");
+                    skriv(u"  " + std::u16string(tirbo.LC_GetGiPeker(1)) + u" ..INFO " +
+                          (info ? std::u16string(info) : u"(mangler)"));
+                    if (!info)
+                        feil = 1;
+                }
+            }
+        }
+        g_tirbo = nullptr;
+    }
+    if (!arbeid.empty()) {
+        std::error_code ec;
+        fs::remove_all(arbeid, ec);
     }
     std::fflush(stdout);
     SettTirboTjenester(nullptr);

@@ -236,6 +236,10 @@ public:
     // A new message M filled by write_into from the object (MessageWriterFactory.h).
     template <class M, class Object>
     static M* write_new(const Object* object, int version, bool keepMeta);
+    // The message of an action sequence depends on neither version nor flag; M is
+    // protozirk::ActionSequence.
+    template <class M>
+    static M* write_new(const ZdiActionSequence* sequence);
 
     // The message of the object's exact class. A class without a message throws
     // "Write_any in MessageUtil not implemented for " + its wire name + " in MessageUtil",

@@ -14,6 +14,8 @@ using zirk_protobuf::setParent;
 
 namespace {
 
+constexpr int newestVersion = 5;
+
 template <class Object, class AddId>
 void addIds(int count, Object get, AddId add)
 {
@@ -28,6 +30,16 @@ void MessageWriter::write_into(const ZdiActionSequence* o, pz::ActionSequence* m
     m->set_geodataset(idOf(o->getGeodataSet()));
     m->set_numactions(o->numActions());
 }
+
+template <class M>
+M* MessageWriter::write_new(const ZdiActionSequence* sequence)
+{
+    auto message = std::make_unique<M>();
+    write_into(sequence, message.get(), newestVersion, true);
+    return message.release();
+}
+
+template pz::ActionSequence* MessageWriter::write_new<pz::ActionSequence>(const ZdiActionSequence*);
 
 void MessageWriter::write_into(const ZdiAction* o, pz::Action* m, int, bool)
 {
@@ -163,7 +175,6 @@ void MessageWriter::write_into(const ZdiQuerySet* o, pz::QuerySet* m, int versio
 }
 
 #define ZIRK_ACTION_RECORDS(X) \
-    X(ZdiActionSequence, ActionSequence) \
     X(ZdiCompositeSelectionSet, CompositeSelectionSet) \
     X(ZdiCreate, Create) \
     X(ZdiCreateType, CreateType) \
@@ -193,6 +204,8 @@ google::protobuf::Message* MessageWriter::writeByClass(const ZdiActionBase* obje
                                                        bool keepMeta, const char* function)
 {
     switch (object->type_code()) {
+    case ZdiActionSequence::classCode:
+        return write_new<pz::ActionSequence>(static_cast<const ZdiActionSequence*>(object));
         ZIRK_ACTION_RECORDS(ZIRK_WRITE_CASE)
     default:
         zirk_protobuf::raiseNoMessage(object->type_code(), function);

@@ -235,6 +235,10 @@ private:
     void attachByClass(const ZdiQueryBase* object, ProtobufWriter* writer, const char* function);
     void attachByClass(const ZdiActionBase* object, ProtobufWriter* writer, const char* function);
     void attachByClass(const ZdaArchiveBase* object, ProtobufWriter* writer, const char* function);
+    // This library's own record classes, whose class code is fixed.
+    void attachByClass(const ZAdmUser* object, ProtobufWriter* writer, const char* function);
+    void attachByClass(const ZAdmUserSet* object, ProtobufWriter* writer, const char* function);
+    void attachByClass(const ArchiveMetadata* object, ProtobufWriter* writer, const char* function);
 
 #define ZIRK_DECLARE_ATTACH(Class) void attach(const Class* object, ProtobufWriter* writer);
     ZIRK_ATTACH_CLASSES(ZIRK_DECLARE_ATTACH)

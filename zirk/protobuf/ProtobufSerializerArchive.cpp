@@ -146,3 +146,18 @@ void ProtobufSerializer::attachByClass(const ZdaArchiveBase* object, ProtobufWri
         zirk_protobuf::raiseNoAttach(object->type_code(), function);
     }
 }
+
+// A user has no child items.
+void ProtobufSerializer::attachByClass(const ZAdmUser*, ProtobufWriter*, const char*) {}
+
+void ProtobufSerializer::attachByClass(const ZAdmUserSet* object, ProtobufWriter* writer,
+                                       const char*)
+{
+    attach(object, writer);
+}
+
+void ProtobufSerializer::attachByClass(const ArchiveMetadata* object, ProtobufWriter* writer,
+                                       const char*)
+{
+    attach(object, writer);
+}

@@ -1,0 +1,344 @@
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Surface.h"
+
+using namespace plat::qt;
+
+namespace {
+
+constexpr ColorRef kWhite = rgb(255, 255, 255);
+constexpr ColorRef kBlack = rgb(0, 0, 0);
+constexpr ColorRef kRed = rgb(255, 0, 0);
+constexpr ColorRef kBlue = rgb(0, 0, 255);
+
+// A white picture and a surface on it.
+struct Scene {
+    ImageBuffer pic;
+    Surface s;
+    Scene(int w, int h) : pic(make(w, h)), s(pic) {}
+    static ImageBuffer make(int w, int h) {
+        ImageBuffer b(w, h);
+        b.fill(kWhite);
+        return b;
+    }
+    std::string row(int y, int from, int to) const {
+        std::string out;
+        for (int x = from; x < to; ++x)
+            out += pic.color(x, y) == kWhite ? '.' : '#';
+        return out;
+    }
+    std::string column(int x, int from, int to) const {
+        std::string out;
+        for (int y = from; y < to; ++y)
+            out += pic.color(x, y) == kWhite ? '.' : '#';
+        return out;
+    }
+    int count(ColorRef c) const {
+        int n = 0;
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x)
+                n += pic.color(x, y) == c;
+        return n;
+    }
+};
+
+// Compares with a reference picture in testdata/; ZS_UPDATE_REFERENCES=1
+// writes the picture instead (look at it before committing it).
+void expectMatchesReference(const ImageBuffer& pic, const std::string& name) {
+    const std::filesystem::path ref = std::filesystem::path(ZS_TESTDATA) / (name + ".png");
+    if (std::getenv("ZS_UPDATE_REFERENCES")) {
+        ASSERT_TRUE(pic.save(ref));
+        return;
+    }
+    const ImageBuffer want = ImageBuffer::load(ref);
+    ASSERT_FALSE(want.isNull()) << ref;
+    ASSERT_EQ(want.width(), pic.width());
+    ASSERT_EQ(want.height(), pic.height());
+    int differ = 0;
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x)
+            differ += want.color(x, y) != pic.color(x, y);
+    EXPECT_EQ(differ, 0) << name << ": pixels that differ from the reference";
+}
+
+} // namespace
+
+TEST(Surface, OnePixelLinesLeaveOutTheirEndPoint) {
+    Scene sc(12, 12);
+    sc.s.selectPen(Pen::simple(PenStyle::Solid, 0, kBlack));
+    sc.s.moveTo(Point{1, 1});
+    sc.s.lineTo(Point{6, 1});
+    EXPECT_EQ(sc.row(1, 0, 8), ".#####..");
+    EXPECT_EQ(sc.s.currentPosition(), (Point{6, 1}));
+    sc.s.lineTo(Point{6, 5});
+    EXPECT_EQ(sc.column(6, 0, 7), ".####..");
+    const std::array<Point, 3> pts{{{1, 8}, {4, 8}, {4, 11}}};
+    sc.s.polyline(pts);
+    EXPECT_EQ(sc.row(8, 0, 6), ".####.");
+    EXPECT_EQ(sc.s.currentPosition(), (Point{6, 5})); // Polyline does not move it
+}
+
+TEST(Surface, GeometricPensHaveWidthCapsAndDashes) {
+    Scene sc(40, 20);
+    const Pen flat = Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(LineCap::Flat), 5, Brush::solid(kBlack));
+    EXPECT_TRUE(flat.geometric);
+    EXPECT_EQ(flat.cap, LineCap::Flat);
+    sc.s.selectPen(flat);
+    sc.s.moveTo(Point{10, 10});
+    sc.s.lineTo(Point{30, 10});
+    EXPECT_EQ(sc.column(20, 5, 16), "...#####..."); // rows 8 to 12
+    EXPECT_EQ(sc.row(10, 8, 32), "..####################..");
+    // Square caps reach half the width beyond the ends.
+    Scene sq(40, 20);
+    sq.s.selectPen(Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(LineCap::Square), 4, Brush::solid(kBlack)));
+    sq.s.moveTo(Point{10, 10});
+    sq.s.lineTo(Point{30, 10});
+    EXPECT_EQ(sq.row(10, 6, 34), "..########################..");
+    // A user style of 4 on and 2 off.
+    Scene dash(30, 4);
+    dash.s.selectPen(Pen::fromStyleBits(static_cast<uint32_t>(PenStyle::User) | kGeometricPenBit, 1,
+                                        Brush::solid(kBlack), {4, 2}));
+    dash.s.moveTo(Point{0, 1});
+    dash.s.lineTo(Point{18, 1});
+    EXPECT_EQ(dash.row(1, 0, 18), "####..####..####..");
+    // Null pens draw nothing.
+    Scene none(10, 10);
+    none.s.selectPen(Pen::simple(PenStyle::Null, 1, kBlack));
+    none.s.moveTo(Point{0, 5});
+    none.s.lineTo(Point{9, 5});
+    EXPECT_EQ(none.count(kBlack), 0);
+}
+
+TEST(Surface, RectanglesKeepTheClassicPixelRules) {
+    Scene sc(12, 12);
+    sc.s.selectPen(Pen::simple(PenStyle::Solid, 0, kBlack));
+    sc.s.selectBrush(Brush::solid(kRed));
+    sc.s.rectangle({2, 2, 8, 6});
+    EXPECT_EQ(sc.row(2, 0, 10), "..######..");
+    EXPECT_EQ(sc.pic.color(2, 3), kBlack);
+    EXPECT_EQ(sc.pic.color(7, 3), kBlack);
+    EXPECT_EQ(sc.pic.color(3, 3), kRed);
+    EXPECT_EQ(sc.pic.color(6, 4), kRed);
+    EXPECT_EQ(sc.pic.color(4, 5), kBlack);
+    EXPECT_EQ(sc.pic.color(4, 6), kWhite);
+    // Without a pen the filled area is one smaller each way.
+    Scene np(12, 12);
+    np.s.selectPen(Pen::simple(PenStyle::Null, 0, kBlack));
+    np.s.selectBrush(Brush::solid(kRed));
+    np.s.rectangle({2, 2, 8, 6});
+    EXPECT_EQ(np.count(kRed), 5 * 3);
+    // FillRect fills exactly, ignoring the pen.
+    Scene fr(12, 12);
+    fr.s.fillRect({2, 2, 8, 6}, Brush::solid(kBlue));
+    EXPECT_EQ(fr.count(kBlue), 6 * 4);
+}
+
+TEST(Surface, FillModesDecideSelfOverlappingPolygons) {
+    // A pentagram: its centre is inside under Winding, outside under Alternate.
+    const std::array<Point, 5> star{{{50, 5}, {79, 95}, {2, 39}, {98, 39}, {21, 95}}};
+    for (auto [mode, centre] : {std::pair{FillMode::Alternate, kWhite}, std::pair{FillMode::Winding, kRed}}) {
+        Scene sc(100, 100);
+        sc.s.selectPen(Pen::simple(PenStyle::Null, 0, 0));
+        sc.s.selectBrush(Brush::solid(kRed));
+        sc.s.setFillMode(mode);
+        sc.s.polygon(star);
+        EXPECT_EQ(sc.pic.color(50, 52), centre);
+        EXPECT_EQ(sc.pic.color(50, 20), kRed);
+    }
+}
+
+TEST(Surface, HatchBrushesRepeatEveryEightPixels) {
+    Scene sc(16, 16);
+    sc.s.setBkMode(BkMode::Transparent);
+    sc.s.fillRect({0, 0, 16, 16}, Brush::hatched(Hatch::Horizontal, kBlack));
+    std::string rows;
+    for (int y = 0; y < 16; ++y)
+        rows += sc.pic.color(3, y) == kBlack ? '#' : '.';
+    EXPECT_EQ(rows.substr(0, 8), rows.substr(8, 8));
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '#'), 2);
+    EXPECT_EQ(sc.row(rows.find('#'), 0, 16), std::string(16, '#'));
+}
+
+TEST(Surface, WorldTransformsMapLogicalUnits) {
+    Scene sc(40, 40);
+    sc.s.setWorldTransform({2, 0, 0, 2, 10, 5}); // scale 2, then move
+    EXPECT_EQ(sc.s.toDevice(Point{3, 4}), (Point{16, 13}));
+    EXPECT_EQ(sc.s.toLogical(Point{16, 13}), (Point{3, 4}));
+    sc.s.fillRect({0, 0, 2, 2}, Brush::solid(kRed)); // device 10..14 x 5..9
+    EXPECT_EQ(sc.count(kRed), 16);
+    EXPECT_EQ(sc.pic.color(10, 5), kRed);
+    EXPECT_EQ(sc.pic.color(13, 8), kRed);
+    // Left multiplication applies the new transform first.
+    sc.s.modifyWorldTransform({1, 0, 0, 1, 1, 0}, XformOp::LeftMultiply);
+    EXPECT_EQ(sc.s.toDevice(Point{0, 0}), (Point{12, 5}));
+    sc.s.modifyWorldTransform({1, 0, 0, 1, 1, 0}, XformOp::RightMultiply);
+    EXPECT_EQ(sc.s.toDevice(Point{0, 0}), (Point{13, 5}));
+    sc.s.modifyWorldTransform({}, XformOp::Identity);
+    EXPECT_EQ(sc.s.worldTransform(), Xform{});
+    // A quarter turn: x' = -y, y' = x (then moved into view).
+    sc.s.setWorldTransform({0, 1, -1, 0, 30, 0});
+    sc.s.fillRect({0, 0, 10, 2}, Brush::solid(kBlue));
+    EXPECT_EQ(sc.count(kBlue), 20);
+    EXPECT_EQ(sc.pic.color(29, 9), kBlue);
+    EXPECT_EQ(sc.pic.color(28, 0), kBlue);
+    EXPECT_EQ(sc.pic.color(27, 0), kWhite);
+}
+
+TEST(Surface, ArcsAndEllipsesStayInTheirBox) {
+    Scene sc(40, 40);
+    sc.s.selectPen(Pen::simple(PenStyle::Solid, 0, kBlack));
+    sc.s.selectBrush(Brush::none());
+    sc.s.ellipse({10, 10, 31, 31});
+    EXPECT_EQ(sc.pic.color(20, 10), kBlack);
+    EXPECT_EQ(sc.pic.color(20, 30), kBlack);
+    EXPECT_EQ(sc.pic.color(10, 20), kBlack);
+    EXPECT_EQ(sc.pic.color(20, 20), kWhite);
+    EXPECT_EQ(sc.pic.color(9, 20), kWhite);
+    // The upper half: counter-clockwise from the right to the left.
+    Scene arc(40, 40);
+    arc.s.selectPen(Pen::simple(PenStyle::Solid, 0, kBlack));
+    arc.s.arc({10, 10, 31, 31}, {40, 20}, {0, 20});
+    EXPECT_EQ(arc.pic.color(20, 10), kBlack);
+    EXPECT_EQ(arc.pic.color(20, 30), kWhite);
+}
+
+TEST(Surface, TextFollowsAlignmentAngleAndSpacing) {
+    Scene sc(200, 100);
+    Font f;
+    f.height = -20;
+    f.face = u"DejaVu Sans";
+    sc.s.selectFont(f);
+    const Size one = sc.s.textExtent(u"M");
+    const Size three = sc.s.textExtent(u"MMM");
+    EXPECT_GT(one.cx, 5);
+    EXPECT_NEAR(three.cx, 3 * one.cx, 2);
+    const TextMetrics tm = sc.s.textMetrics();
+    EXPECT_EQ(tm.height, tm.ascent + tm.descent);
+    EXPECT_GE(tm.height, 20);
+    const auto abc = sc.s.charAbcWidth(u'M');
+    ASSERT_TRUE(abc);
+    EXPECT_NEAR(abc->a + abc->b + abc->c, sc.s.charWidth(u'M'), 1);
+    sc.s.setTextCharacterExtra(4);
+    EXPECT_NEAR(sc.s.textExtent(u"MMM").cx, three.cx + 12, 2);
+    sc.s.setTextCharacterExtra(0);
+
+    // A positive height is the cell height.
+    Font cell = f;
+    cell.height = 30;
+    sc.s.selectFont(cell);
+    EXPECT_NEAR(sc.s.textMetrics().height, 30, 1);
+    sc.s.selectFont(f);
+
+    // Top: ink below the point; baseline and bottom: above it.
+    auto inkRows = [](const Scene& s) {
+        int top = 1000, bottom = -1;
+        for (int y = 0; y < s.pic.height(); ++y)
+            for (int x = 0; x < s.pic.width(); ++x)
+                if (s.pic.color(x, y) != kWhite) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        return std::pair{top, bottom};
+    };
+    for (auto [align, below] : {std::pair{textAlign::Top, true}, std::pair{textAlign::Baseline, false},
+                                std::pair{textAlign::Bottom, false}}) {
+        Scene t(200, 100);
+        t.s.selectFont(f);
+        t.s.setBkMode(BkMode::Transparent);
+        t.s.setTextAlign(align);
+        t.s.textOut({20, 50}, u"MW");
+        auto [top, bottom] = inkRows(t);
+        ASSERT_GE(bottom, 0);
+        if (below)
+            EXPECT_GE(top, 50);
+        else
+            EXPECT_LE(bottom, 50);
+    }
+    // Centred text spreads evenly about the point.
+    Scene c(200, 60);
+    c.s.selectFont(f);
+    c.s.setBkMode(BkMode::Transparent);
+    c.s.setTextAlign(textAlign::Center | textAlign::Baseline);
+    c.s.textOut({100, 40}, u"HH");
+    int left = 1000, right = -1;
+    for (int x = 0; x < 200; ++x)
+        if (c.column(x, 0, 60).find('#') != std::string::npos) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    EXPECT_NEAR((left + right) / 2.0, 100, 2);
+    // Escapement 900 writes upwards: the ink is taller than wide.
+    Scene up(100, 100);
+    Font rotated = f;
+    rotated.escapement = 900;
+    up.s.selectFont(rotated);
+    up.s.setBkMode(BkMode::Transparent);
+    up.s.textOut({50, 90}, u"MMMM");
+    auto [utop, ubottom] = inkRows(up);
+    EXPECT_GT(ubottom - utop, 50);
+    EXPECT_LE(ubottom, 90);
+    // An opaque background fills the text's cell.
+    Scene bg(100, 40);
+    bg.s.selectFont(f);
+    bg.s.setBkColor(kBlue);
+    bg.s.setBkMode(BkMode::Opaque);
+    bg.s.textOut({10, 5}, u"i i");
+    EXPECT_GT(bg.count(kBlue), 100);
+    EXPECT_EQ(bg.pic.color(11, 6), kBlue);
+}
+
+TEST(Surface, PixelsRespectTheClip) {
+    Scene sc(10, 10);
+    const Region clip = Region::rect({0, 0, 5, 10});
+    sc.s.selectClipRegion(&clip);
+    sc.s.setPixel({2, 2}, kRed);
+    sc.s.setPixel({7, 2}, kRed);
+    EXPECT_EQ(sc.s.getPixel({2, 2}), kRed);
+    EXPECT_EQ(sc.s.getPixel({7, 2}), kInvalidColor);
+    EXPECT_EQ(sc.pic.color(7, 2), kWhite);
+    EXPECT_EQ(sc.s.getPixel({20, 2}), kInvalidColor);
+}
+
+TEST(Surface, SavedStateComesBack) {
+    Scene sc(10, 10);
+    sc.s.selectPen(Pen::simple(PenStyle::Solid, 0, kRed));
+    sc.s.setRop2(Rop2::XorPen);
+    sc.s.saveState();
+    sc.s.selectPen(Pen::simple(PenStyle::Dot, 0, kBlue));
+    sc.s.setRop2(Rop2::CopyPen);
+    sc.s.setWorldTransform({1, 0, 0, 1, 3, 3});
+    const Region r = Region::rect({0, 0, 1, 1});
+    sc.s.selectClipRegion(&r);
+    ASSERT_TRUE(sc.s.restoreState());
+    EXPECT_EQ(sc.s.pen().brush.color, kRed);
+    EXPECT_EQ(sc.s.rop2(), Rop2::XorPen);
+    EXPECT_EQ(sc.s.worldTransform(), Xform{});
+    EXPECT_FALSE(sc.s.clipRegion());
+    EXPECT_FALSE(sc.s.restoreState());
+}
+
+TEST(Surface, SceneMatchesItsReferencePicture) {
+    Scene sc(64, 48);
+    sc.s.selectPen(Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(LineCap::Flat) |
+                                          static_cast<uint32_t>(LineJoin::Miter),
+                                      3, Brush::solid(rgb(0, 128, 0))));
+    sc.s.selectBrush(Brush::hatched(Hatch::Cross, rgb(0, 0, 160)));
+    sc.s.setBkColor(rgb(255, 255, 192));
+    const std::array<Point, 4> quad{{{6, 6}, {40, 4}, {34, 30}, {8, 26}}};
+    sc.s.polygon(quad);
+    sc.s.selectPen(Pen::simple(PenStyle::Dash, 0, kRed));
+    sc.s.selectBrush(Brush::none());
+    sc.s.ellipse({30, 16, 62, 46});
+    sc.s.selectPen(Pen::simple(PenStyle::Solid, 2, kBlack));
+    const std::array<Point, 4> bez{{{2, 44}, {12, 30}, {22, 58}, {30, 40}}};
+    sc.s.polyBezier(bez);
+    sc.s.setPixel({63, 0}, kBlue);
+    expectMatchesReference(sc.pic, "scene-figures");
+}

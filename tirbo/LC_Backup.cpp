@@ -1,0 +1,210 @@
+// Backup copies of a data file, and the temporary file of fixed-length
+// records that report jobs keep beside a data file.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CTirbo.h"
+#include "UT_Fil.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool likTid(const UT_FILTID& a, const UT_FILTID& b)
+{
+    return a.aar == b.aar && a.maaned == b.maaned && a.dag == b.dag && a.time == b.time && a.minutt == b.minutt &&
+           a.sekund == b.sekund;
+}
+
+// The names in the folder that begin with "bkp." and end with the file's
+// name and extension, sorted.
+std::vector<std::u16string> prefiksKopier(const std::u16string& katalog, const std::u16string& navnOgEndelse)
+{
+    std::vector<std::u16string> navn;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(UT_TilPath(katalog), ec)) {
+        const std::u16string n = UT_FraPath(e.path().filename());
+        if (n.size() > 4 + navnOgEndelse.size() && n.compare(0, 4, u"bkp.") == 0 &&
+            n.compare(n.size() - navnOgEndelse.size(), navnOgEndelse.size(), navnOgEndelse) == 0)
+            navn.push_back(n);
+    }
+    std::sort(navn.begin(), navn.end());
+    return navn;
+}
+
+} // namespace
+
+int16_t CTirbo::LC_Backup(LC_FILADM* pFil, std::u16string_view katalogInn, const char16_t* prefiks, int16_t maks,
+                          int16_t beholdForste)
+{
+    if (!LO_TestFilpeker(pFil, u"Backup"))
+        return 0;
+    CTirboHuskBgr husk(*this);
+
+    const std::u16string sti = pFil->Navn;
+    std::u16string mappe(257, u'\0'), navn(257, u'\0'), endelse(257, u'\0');
+    UT_SplittSti(sti.c_str(), nullptr, mappe.data(), navn.data(), endelse.data());
+    mappe = mappe.c_str();
+    navn = navn.c_str();
+    endelse = endelse.c_str();
+    std::u16string katalog(katalogInn.substr(0, UT_MAX_STI - 1));
+    if (katalog.empty())
+        katalog = mappe + u"Backup";
+    for (auto& c : katalog)
+        if (c == u'\\')
+            c = u'/';
+    if (katalog.back() != u'/')
+        katalog += u'/';
+    UT_CreateDirStreng(katalog);
+    const std::vector<std::u16string> kopier = prefiksKopier(katalog, navn + endelse);
+
+    if (m_AktBgr.pFil == pFil && m_AktBgr.lNr >= 0 && m_sEndret != 0) {
+        LC_WxGr(LC_SKRIV_VENT);
+        m_sEndret = 0;
+    }
+    LC_SkrivVentendeFil(pFil);
+    LC_LukkDatastrom();
+
+    const bool medPrefiks = prefiks != nullptr && prefiks[0] != 0;
+    if (medPrefiks && !kopier.empty()) {
+        if (pFil->pIdx)
+            LI_SaveAdm(pFil);
+        const std::u16string sist = katalog + kopier.back();
+        const std::u16string& kilde = sti;
+        int64_t stKilde = -1, stSist = -2;
+        UT_FILTID tKilde{}, tSist{};
+        UT_FilStorrelse64(kilde.c_str(), &stKilde);
+        UT_FilStorrelse64(sist.c_str(), &stSist);
+        const bool tid = UT_FilTid(kilde.c_str(), &tKilde) == 0 && UT_FilTid(sist.c_str(), &tSist) == 0;
+        if (stKilde == stSist && tid && likTid(tKilde, tSist))
+            return 0;
+        if (static_cast<int32_t>(kopier.size()) >= maks) {
+            const size_t slett = (kopier.size() >= 2 && beholdForste == 1) ? 1 : 0;
+            UT_DeleteFile((katalog + kopier[slett]).c_str());
+        }
+    }
+
+    std::u16string mal;
+    if (medPrefiks) {
+        const std::u16string fornavn = std::u16string(prefiks) + navn;
+        if (fornavn.size() > 256)
+            return 0;
+        mal = katalog + fornavn + endelse;
+    } else {
+        for (int16_t nr = 0; nr <= 99; ++nr) {
+            mal = katalog + navn + UT_Fmt(u".b%02hd", nr);
+            if (!UT_FinnesStreng(mal))
+                break;
+        }
+    }
+    return UT_KopierFil(sti.c_str(), mal.c_str(), false) ? 1 : 0;
+}
+
+// The record file gets a name of its own (mkstemp), so that two jobs with
+// files in the same folder cannot remove each other's records.
+int16_t CTirbo::LC_OpprettTabell(std::u16string_view stiInn, int32_t antall, int16_t lengde, const void* startPost)
+{
+    if (m_Tabell.aapen || lengde <= 0 || antall < 0)
+        return -1;
+    const std::u16string full = UT_UtvidSti(stiInn);
+    std::u16string mappe(257, u'\0');
+    UT_SplittSti(full.c_str(), nullptr, mappe.data(), nullptr, nullptr);
+    mappe = mappe.c_str();
+    if (mappe.empty())
+        mappe = u"./";
+    std::string mal = UT_TilPath(mappe + u"tbtabellXXXXXX.tmp").string();
+    const int fd = ::mkstemps(mal.data(), 4);
+    if (fd < 0)
+        return -1;
+    std::FILE* f = ::fdopen(fd, "w+b");
+    if (!f) {
+        ::close(fd);
+        ::unlink(mal.c_str());
+        return -1;
+    }
+    m_Tabell.strom.reset(f);
+    m_Tabell.sti = UT_FraPath(mal);
+    m_Tabell.lengde = lengde;
+    const auto* post = static_cast<const unsigned char*>(startPost);
+    for (int32_t i = 0; i < antall; ++i) {
+        if (std::fwrite(post, 1, static_cast<size_t>(lengde), f) != static_cast<size_t>(lengde)) {
+            m_Tabell.strom.reset();
+            UT_DeleteFile(m_Tabell.sti.c_str());
+            m_Tabell.sti.clear();
+            return -1;
+        }
+    }
+    if (std::fflush(f) != 0) {
+        m_Tabell.strom.reset();
+        UT_DeleteFile(m_Tabell.sti.c_str());
+        m_Tabell.sti.clear();
+        return -1;
+    }
+    m_Tabell.aapen = true;
+    m_Tabell.sisteOp = 0;
+    m_Tabell.nesteNr = 0;
+    return 0;
+}
+
+namespace {
+
+// Seeks to record nr unless the last operation was of the same kind on the
+// record before.
+bool plasser(std::FILE* f, int16_t& sisteOp, int32_t nesteNr, int16_t op, int32_t nr, int16_t lengde)
+{
+    if (sisteOp == op && nesteNr == nr)
+        return true;
+    if (UT_SettFilPos64(f, static_cast<int64_t>(nr) * lengde) != 0)
+        return false;
+    sisteOp = 0;
+    return true;
+}
+
+} // namespace
+
+int16_t CTirbo::LC_SkrivTabell(int32_t nr, const void* post)
+{
+    Tabell& t = m_Tabell;
+    if (!t.aapen || nr < 0 || !plasser(t.strom.get(), t.sisteOp, t.nesteNr, 2, nr, t.lengde))
+        return -1;
+    if (std::fwrite(post, 1, static_cast<size_t>(t.lengde), t.strom.get()) != static_cast<size_t>(t.lengde)) {
+        t.sisteOp = 0;
+        return -1;
+    }
+    t.sisteOp = 2;
+    t.nesteNr = nr + 1;
+    return 0;
+}
+
+int16_t CTirbo::LC_LesTabell(int32_t nr, void* post)
+{
+    Tabell& t = m_Tabell;
+    if (!t.aapen || nr < 0 || !plasser(t.strom.get(), t.sisteOp, t.nesteNr, 1, nr, t.lengde))
+        return -1;
+    if (std::fread(post, 1, static_cast<size_t>(t.lengde), t.strom.get()) != static_cast<size_t>(t.lengde)) {
+        t.sisteOp = 0;
+        return -1;
+    }
+    t.sisteOp = 1;
+    t.nesteNr = nr + 1;
+    return 0;
+}
+
+void CTirbo::LC_SlettTabell()
+{
+    if (!m_Tabell.aapen)
+        return;
+    m_Tabell.strom.reset();
+    UT_DeleteFile(m_Tabell.sti.c_str());
+    m_Tabell.sti.clear();
+    m_Tabell.aapen = false;
+    m_Tabell.sisteOp = 0;
+}

@@ -1,0 +1,456 @@
+// Opening data files into the base (their index reused when it is current,
+// else the file read again), closing them with their changes written back,
+// and moving an opened file from one base into another.
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "UT_Fil.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+
+namespace {
+
+constexpr double START_MIN = 2147483647.0;
+constexpr double START_MAX = -2147483648.0;
+
+// The full path of a data file: expanded, with the default extension when
+// it has none. Empty when the path cannot be made absolute.
+std::u16string fullSti(std::u16string_view navn, const char16_t* standardEndelse)
+{
+    std::u16string full = UT_UtvidSti(navn);
+    if (full.empty())
+        return full;
+    full.resize(std::min<size_t>(full.size(), UT_MAX_STI - 1));
+    std::u16string katalog(257, u'\0'), filnavn(257, u'\0'), endelse(257, u'\0');
+    UT_SplittSti(full.c_str(), nullptr, katalog.data(), filnavn.data(), endelse.data());
+    if (!endelse[0] && standardEndelse)
+        full += standardEndelse;
+    return full;
+}
+
+// 0 when the path exists, else the system's error number (ENOENT for a
+// missing file or folder).
+int finnesFeil(const std::u16string& sti)
+{
+    std::error_code ec;
+    const auto st = std::filesystem::status(UT_TilPath(sti), ec);
+    if (ec) {
+        if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+            return ENOENT;
+        return ec.value();
+    }
+    return std::filesystem::exists(st) ? 0 : ENOENT;
+}
+
+// Restores the change-flag mode when the reading ends, however it ends.
+class ModusVakt {
+public:
+    ModusVakt(int16_t& modus, int16_t ny) : m_modus(modus), m_gammel(modus) { m_modus = ny; }
+    ~ModusVakt() { m_modus = m_gammel; }
+    ModusVakt(const ModusVakt&) = delete;
+    ModusVakt& operator=(const ModusVakt&) = delete;
+
+private:
+    int16_t& m_modus;
+    int16_t m_gammel;
+};
+
+} // namespace
+
+namespace {
+
+// The fill of a new file record that every open operation shares.
+void fyllFilAdm(CTirbo& t, LC_FILADM* f, const std::u16string& sti, uint32_t type)
+{
+    UT_KopierTekst(f->szVersjon, t.LC_GetVersjon(), 50);
+    UT_KopierTekst(f->szIdxVersjon, t.LC_GetIdxVersjon(), 7);
+    f->ulFilType = type;
+    f->sZozoVersjon = 460;
+    f->sZozoNiva = 0;
+    f->sZozoNivaBehov = 0;
+    f->Navn = sti;
+    f->ArbeidsNavn.clear();
+    f->sAccess = 2;
+    f->lAntGr = 0;
+    f->lMaxSnr = -1;
+    f->sTegnsett = TS_DOSN8;
+    f->n64AktPos = 0;
+    f->n64NesteLedigRbPos = 0;
+    f->ulSisteRbGr = 0;
+    f->dGavloOpplosning = 0.0;
+    f->HodeHoyde[0] = f->HodeHoyde[1] = LC_INGEN_VERDI;
+    f->Hoyde[0] = f->Hoyde[1] = LC_INGEN_VERDI;
+    f->sIdxKoordsys = LC_INGEN_KOORDSYS;
+    f->ulIdxGeokoord = 1;
+    f->pIdx.reset();
+    f->pGeoRN.reset();
+}
+
+} // namespace
+
+int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                           int16_t* status)
+{
+    *ppFil = nullptr;
+    if (!m_pBase) {
+        LC_Error(1005, u"(LO_SjekkTirboInitiert)", u"");
+        *status = EINVAL;
+        return 0;
+    }
+    if (!filnavn.empty() && UT_ErBlank(filnavn.back())) {
+        LC_Error(1120, u"(LO_SjekkTirboInitiert)", filnavn);
+        *status = EINVAL;
+        return 0;
+    }
+    LC_LukkDatastrom();
+    const std::u16string sti = fullSti(filnavn, u".sos");
+    if (sti.empty()) {
+        *status = EINVAL;
+        LC_Error(1101, u"(LC_OpenSos)", LC_Melding(u" %s - %s", filnavn, UT_StrError(EINVAL)));
+        return 0;
+    }
+    if (LC_FILADM* aapen = LC_FinnAapenFil(sti)) {
+        *status = LC_APNE_APEN;
+        *ppFil = aapen;
+        return 0;
+    }
+    if (idxModus == LC_IDX_GJENBRUK) {
+        const int feil = finnesFeil(sti);
+        if (feil == ENOENT || !LI_SjekkIdxFiler(sti, true)) {
+            idxModus = LC_IDX_BYGG;
+        } else if (feil != 0) {
+            *status = static_cast<int16_t>(feil);
+            LC_Error(1101, u"(LC_OpenSos)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
+            return 0;
+        }
+    }
+
+    LC_FILADM* pFil = LC_NyFilAdm(m_pBase.get());
+    fyllFilAdm(*this, pFil, sti, LC_FILTYPE_ZOZO);
+
+    int16_t feil = 0;
+    LC_Strom strom(UT_OpenFile(sti.c_str(), nullptr, 2, 1, &feil));
+    if (!strom && feil == 2)
+        strom.reset(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
+    if (!strom) {
+        *status = feil;
+        LC_Error(1101, u"(LC_OpenSos)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
+        LC_FrigiFilAdm(pFil);
+        return 0;
+    }
+    m_LeserSti = sti;
+    uint64_t slutt = 0;
+    int16_t st = 0;
+    if (ho_TestZOZO(strom.get(), &slutt)) {
+        int16_t kode = TS_DOSN8;
+        HO_GetTegnsett(strom.get(), &kode);
+        pFil->sTegnsett = kode;
+    } else {
+        int64_t storrelse = 0;
+        UT_FilStorrelse64(sti.c_str(), &storrelse);
+        if (storrelse != 0) {
+            *status = LC_APNE_IKKE_ZOZO;
+            LC_Error(1103, u"(LC_OpenSos)", sti);
+            LC_FrigiFilAdm(pFil);
+            return 0;
+        }
+        st = LC_APNE_NY;
+        pFil->sTegnsett = TS_DOSN8;
+    }
+    if (st == 0) {
+        ho_GetOmr(strom.get(), &pFil->HodeOmr[0], &pFil->HodeOmr[1], &pFil->HodeOmr[2], &pFil->HodeOmr[3]);
+    } else {
+        pFil->HodeOmr[0] = pFil->HodeOmr[1] = START_MIN;
+        pFil->HodeOmr[2] = pFil->HodeOmr[3] = START_MAX;
+    }
+    // The stream becomes the base's data stream, owned by this file.
+    m_pBase->Data = std::move(strom);
+    m_pBase->pDataEier = pFil;
+    LB_Ugyldig(&m_pBase->Leser);
+    pFil->n64AktPos = 0;
+    pFil->TransPar.Enhet = 0.0;
+    ++m_pBase->sAntFiler;
+    *status = st;
+    *ppFil = pFil;
+
+    if (idxModus == LC_IDX_GJENBRUK) {
+        if (LI_OpenRead(pFil) == 0) {
+            LC_EraseAllPrioritet(pFil);
+            LC_OppdaterFellesKoordsys();
+            m_pBase->ucOmrCachet = 0;
+            return 1;
+        }
+        LI_Close(pFil, LC_IDX_SLETT);
+        pFil->lAntGr = 0;
+        pFil->n64NesteLedigRbPos = 0;
+        pFil->lMaxSnr = -1;
+        pFil->sZozoNiva = 0;
+        pFil->sZozoNivaBehov = 0;
+        // The stored record may have given other values; this open's stand.
+        pFil->Navn = sti;
+        pFil->sAccess = 2;
+        pFil->ulFilType = LC_FILTYPE_ZOZO;
+        idxModus = LC_IDX_BYGG;
+    } else if (idxModus >= LC_IDX_INGEN) {
+        LC_OppdaterFellesKoordsys();
+        m_pBase->ucOmrCachet = 0;
+        return 1;
+    }
+
+    if (!LI_OpenInit(pFil)) {
+        LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+        *ppFil = nullptr;
+        *status = LC_APNE_LESEFEIL;
+        return 0;
+    }
+    LN_InitNavn(&pFil->Navnetabell);
+    if (st == LC_APNE_NY)
+        return 1;
+
+    bool lest = false;
+    {
+        LC_SkrivEndrede();
+        ModusVakt modus(m_sGavloModus, 1);
+        pFil->sLeseFlagg = 0;
+        try {
+            lest = LO_InklSos(pFil, fremdrift) != 0;
+        } catch (const CTirboFilFeil&) {
+            // Reported where it happened.
+            lest = false;
+        }
+    }
+    if (!lest) {
+        // Nothing of a failed reading may reach the file.
+        LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+        *ppFil = nullptr;
+        *status = LC_APNE_LESEFEIL;
+        return 0;
+    }
+    m_pBase->ucOmrCachet = 0;
+    if (pFil->sLeseFlagg & LES_ULOVLIG_REF)
+        LC_Error(1056, u"(LC_OpenSos)", sti);
+    if (pFil->sLeseFlagg & LES_ULOVLIG_BUE)
+        LC_Error(1059, u"(LC_OpenSos)", sti);
+    if (pFil->sLeseFlagg & LES_ULOVLIG_SPRANG)
+        LC_Error(1107, u"(LC_OpenSos)", sti);
+    LI_SaveAdm(pFil);
+    return 1;
+}
+
+int16_t CTirbo::LC_OpenLas(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                           int16_t* status, uint32_t klasseMaske)
+{
+    *ppFil = nullptr;
+    if (!m_pBase) {
+        LC_Error(1005, u"(LO_SjekkTirboInitiert)", u"");
+        *status = EINVAL;
+        return 0;
+    }
+    if (!filnavn.empty() && UT_ErBlank(filnavn.back())) {
+        LC_Error(1120, u"(LO_SjekkTirboInitiert)", filnavn);
+        *status = EINVAL;
+        return 0;
+    }
+    LC_LukkDatastrom();
+    const std::u16string sti = fullSti(filnavn, u".las");
+    if (sti.empty()) {
+        *status = EINVAL;
+        LC_Error(1101, u"(LC_OpenLas)", LC_Melding(u" %s - %s", filnavn, UT_StrError(EINVAL)));
+        return 0;
+    }
+    if (LC_FILADM* aapen = LC_FinnAapenFil(sti)) {
+        *status = LC_APNE_APEN;
+        *ppFil = aapen;
+        return 0;
+    }
+    if (idxModus == LC_IDX_GJENBRUK) {
+        const int feil = finnesFeil(sti);
+        if (feil != 0) {
+            *status = LC_APNE_MANGLER;
+            return 0;
+        }
+        if (!LI_SjekkIdxFiler(sti, true))
+            idxModus = LC_IDX_BYGG;
+    }
+    struct Fremdrift {
+        CTirbo& t;
+        bool paa;
+        ~Fremdrift()
+        {
+            if (paa)
+                t.LC_EndMess();
+        }
+    } fremdriftVakt{*this, fremdrift == 1};
+    if (fremdrift) {
+        LC_StartMess(sti);
+        LC_ShowMess(0.0);
+    }
+
+    LC_FILADM* pFil = LC_NyFilAdm(m_pBase.get());
+    fyllFilAdm(*this, pFil, sti, LC_FILTYPE_LAS);
+    pFil->TransPar.Enhet = pFil->TransPar.Enhet_h = pFil->TransPar.Enhet_d = 0.001;
+    ++m_pBase->sAntFiler;
+    *status = 0;
+    *ppFil = pFil;
+
+    if (idxModus == LC_IDX_GJENBRUK) {
+        if (LI_OpenRead(pFil) == 0) {
+            LC_EraseAllPrioritet(pFil);
+            LC_OppdaterFellesKoordsys();
+            m_pBase->ucOmrCachet = 0;
+            return 1;
+        }
+        LI_Close(pFil, LC_IDX_SLETT);
+        pFil->lAntGr = 0;
+        pFil->n64NesteLedigRbPos = 0;
+        pFil->lMaxSnr = -1;
+        pFil->Navn = sti;
+        pFil->sAccess = 2;
+        pFil->ulFilType = LC_FILTYPE_LAS;
+        idxModus = LC_IDX_BYGG;
+    } else if (idxModus >= LC_IDX_INGEN) {
+        LC_OppdaterFellesKoordsys();
+        m_pBase->ucOmrCachet = 0;
+        return 1;
+    }
+
+    if (!LI_OpenInit(pFil)) {
+        LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+        *ppFil = nullptr;
+        *status = LC_APNE_LESEFEIL;
+        return 0;
+    }
+    LN_InitNavn(&pFil->Navnetabell);
+    bool lest = false;
+    {
+        LC_SkrivEndrede();
+        ModusVakt modus(m_sGavloModus, 1);
+        pFil->sLeseFlagg = 0;
+        try {
+            lest = (klasseMaske == 0 ? LO_InklLas(pFil, fremdrift) : LO_InklLasKlasser(pFil, klasseMaske)) != 0;
+        } catch (const CTirboFilFeil&) {
+            lest = false;
+        }
+    }
+    if (!lest) {
+        LC_CloseDatafil(pFil, LC_IDX_SLETT, 0);
+        *ppFil = nullptr;
+        *status = LC_APNE_LESEFEIL;
+        return 0;
+    }
+    m_pBase->ucOmrCachet = 0;
+    LI_SaveAdm(pFil);
+    return 1;
+}
+
+int16_t CTirbo::LC_OpenOgr(std::u16string_view filnavn, int16_t /*idxModus*/, int16_t /*fremdrift*/,
+                           LC_FILADM** ppFil, int16_t* status)
+{
+    *ppFil = nullptr;
+    const std::u16string sti = fullSti(filnavn, nullptr);
+    if (LC_FILADM* aapen = LC_FinnAapenFil(sti)) {
+        *status = LC_APNE_APEN;
+        *ppFil = aapen;
+        return 0;
+    }
+    *status = LC_APNE_LESEFEIL;
+    LC_Error(1101, u"(LC_OpenOgr)",
+             LC_Melding(u" %s - filer av denne typen kan ikke leses inn ennå (bare ZOZO og LAS)", sti));
+    return 0;
+}
+
+void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
+{
+    if (!LO_TestFilpeker(pFil, u"LC_CloseDatafil"))
+        return;
+    bool ventende = m_lAntVentende > 0;
+    try {
+        if (m_AktBgr.pFil == pFil) {
+            if (tilbake && m_AktBgr.lNr >= 0 && m_sEndret != 0) {
+                if (!LC_WxGr(LC_SKRIV_VENT))
+                    idxModus = LC_IDX_SLETT;
+                ventende = true;
+            }
+            LC_TomBuffer();
+            m_AktBgr.pFil = nullptr;
+        }
+        if (!tilbake)
+            idxModus = LC_IDX_SLETT;
+    } catch (const CTirboFilFeil&) {
+        // Reported; the index no longer matches the text.
+        idxModus = LC_IDX_SLETT;
+        LC_TomBuffer();
+        m_AktBgr.pFil = nullptr;
+    }
+    if (m_pBase->sAntFiler > 0)
+        --m_pBase->sAntFiler;
+    try {
+        if (tilbake && ventende)
+            LC_SkrivVentendeFil(pFil);
+        if (tilbake && pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->pIdx && pFil->lAntGr > 0 &&
+            pFil->sZozoNiva < pFil->sZozoNivaBehov) {
+            // The head says the level its groups need.
+            LC_BGR husk = m_AktBgr;
+            const LC_BGR hode{pFil, 0};
+            if (LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE) {
+                LC_PutGP(u"..ZOZO-NIVÅ", UT_Fmt(u"%d", static_cast<int>(pFil->sZozoNivaBehov)), nullptr);
+                LC_WxGr(LC_SKRIV_NAA);
+            }
+            if (husk.lNr >= 0 && husk.pFil != pFil)
+                LC_RxGr(&husk, LC_LES_RB, nullptr, nullptr, nullptr);
+            else
+                LC_TomBuffer();
+        }
+    } catch (const CTirboFilFeil&) {
+        idxModus = LC_IDX_SLETT;
+    }
+    if (m_AktBgr.pFil == pFil) {
+        LC_TomBuffer();
+        m_AktBgr.pFil = nullptr;
+    }
+    LC_LukkDatastrom();
+    LI_Close(pFil, idxModus);
+    LC_FrigiFilAdm(pFil);
+    LC_OppdaterFellesKoordsys();
+    m_pBase->ucOmrCachet = 0;
+}
+
+void CTirbo::LC_FlyttDatafil_Start(LC_FILADM* pFil)
+{
+    if (!LO_TestFilpeker(pFil, u"LC_FlyttDatafil_Start"))
+        return;
+    if (m_AktBgr.pFil == pFil) {
+        if (m_AktBgr.lNr >= 0 && m_sEndret != 0)
+            LC_WxGr(LC_SKRIV_VENT);
+        LC_TomBuffer();
+        m_AktBgr.pFil = nullptr;
+    }
+    LC_SkrivVentendeFil(pFil);
+    if (m_AktBgr.pFil == pFil) {
+        LC_TomBuffer();
+        m_AktBgr.pFil = nullptr;
+    }
+    if (m_pBase->sAntFiler > 0)
+        --m_pBase->sAntFiler;
+    LC_LukkDatastrom();
+    LI_LukkRb();
+    LC_FjernFraFilListe(pFil);
+    pFil->pBase = nullptr;
+    LC_OppdaterFellesKoordsys();
+    m_pBase->ucOmrCachet = 0;
+}
+
+void CTirbo::LC_FlyttDatafil_Avslutt(LC_FILADM* pFil)
+{
+    if (!LO_TestFilpeker(pFil, u"LC_FlyttDatafil_Avslutt"))
+        return;
+    pFil->pBase = m_pBase.get();
+    LC_LeggTilFilListe(pFil);
+    ++m_pBase->sAntFiler;
+    LC_OppdaterFellesKoordsys();
+    m_pBase->ucOmrCachet = 0;
+}

@@ -1,0 +1,405 @@
+// The group buffer: reading a group into it, writing a changed group back
+// (its record at once, its text at once or with the next batch), and the
+// change flag ..GAVLO-FLAGG that follows the base's change-flag mode.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "CTirboTransformasjon.h"
+#include "UT_Tekst.h"
+
+namespace {
+
+bool erFlaggetS(const LC_GRTAB_LINJE& g)
+{
+    return (g.usInfo & GI_SLETTA) && (g.usInfo & GI_GAVLO);
+}
+
+bool erLag0(const LC_FILADM* pFil)
+{
+    return pFil->szGavloLag[0] == u'0' && pFil->szGavloLag[1] == 0;
+}
+
+} // namespace
+
+void CTirbo::HuskLagret()
+{
+    if (m_pAktGrt)
+        m_GrtLagret = *m_pAktGrt;
+}
+
+void CTirbo::ForkastEndringer()
+{
+    LC_GRTAB_LINJE* g = m_pAktGrt;
+    if (m_sEndret != 0 && g && m_AktBgr.lNr >= 0) {
+        g->sGrNavn = m_GrtLagret.sGrNavn;
+        g->sAntGi = m_GrtLagret.sAntGi;
+        g->lAntPkt = m_GrtLagret.lAntPkt;
+        g->usInfo = m_GrtLagret.usInfo;
+        std::copy(std::begin(m_GrtLagret.szObjtype), std::end(m_GrtLagret.szObjtype), g->szObjtype);
+        g->ulAntTegnGi = m_GrtLagret.ulAntTegnGi;
+        g->lAntTegnPi = m_GrtLagret.lAntTegnPi;
+    }
+    m_sEndret = 0;
+}
+
+void CTirbo::LC_TomBuffer()
+{
+    ForkastEndringer();
+    m_AktBgr.lNr = -1;
+    m_pAktGrt = nullptr;
+    m_sEndret = 0;
+    m_sPinfoTilstand = 0;
+}
+
+void CTirbo::LC_SettBufferGruppe(LC_FILADM* pFil, int32_t lNr)
+{
+    m_AktBgr = LC_BGR{pFil, lNr};
+    m_pAktGrt = LI_GetGrt(pFil, lNr);
+    HuskLagret();
+    m_sEndret = 0;
+    m_sPinfoTilstand = 0;
+}
+
+std::u16string CTirbo::GruppeTekst()
+{
+    std::u16string t = m_AktBgr.pFil ? LC_GetZozoNavn(m_AktBgr.pFil) : u"";
+    t += u" (";
+    t += LC_GetGiPeker(1);
+    t += u')';
+    return t;
+}
+
+int16_t CTirbo::LesPost(const LC_BGR& bgr, bool alle)
+{
+    // Unsaved changes are dropped: the group is read again from its record.
+    const bool forkastet = m_sEndret != 0;
+    ForkastEndringer();
+    m_sPinfoTilstand = 0;
+    LC_FILADM* pFil = bgr.pFil;
+    if (!pFil || !pFil->pIdx || bgr.lNr < 0 || bgr.lNr >= pFil->lAntGr) {
+        LC_TomBuffer();
+        return -1;
+    }
+    LC_GRTAB_LINJE* g = LI_GetGrt(pFil, bgr.lNr);
+    if (g->sAntGi == 0 || g->n64RbPos < 0 || (!alle && m_sGavloModus == 0 && erFlaggetS(*g))) {
+        LC_TomBuffer();
+        return -1;
+    }
+    const bool samme = m_AktBgr == bgr && m_pAktGrt == g && !forkastet;
+    m_AktBgr = bgr;
+    m_pAktGrt = g;
+    if (!samme) {
+        LI_ReadRb(pFil, static_cast<uint64_t>(g->n64RbPos), m_pGi.get(), g->ulAntTegnGi, m_pOst.get(),
+                  m_pNord.get(), m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+        ByggGiStart();
+        HuskLagret();
+    }
+    return g->sGrNavn;
+}
+
+int16_t CTirbo::LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, int32_t* antPkt, uint16_t* info)
+{
+    auto tom = [&]() {
+        LC_TomBuffer();
+        if (antGi)
+            *antGi = 0;
+        if (antPkt)
+            *antPkt = 0;
+        if (info)
+            *info = 0;
+        return static_cast<int16_t>(-1);
+    };
+    if (!LO_TestBgrOgFilpeker(pBgr, u"RxGr"))
+        return tom();
+    const LC_BGR bgr = *pBgr;
+    const bool samme = m_AktBgr.lNr >= 0 && m_AktBgr == bgr;
+
+    // A group that has no record yet cannot be read again: it is written.
+    const bool utenPost = samme && m_pAktGrt && m_pAktGrt->n64RbPos < 0;
+    if (m_AktBgr.lNr >= 0 && m_sEndret != 0 && (!samme || lesModus != LC_LES_ZOZO || utenPost)) {
+        if (!LC_WxGr(LC_SKRIV_VENT))
+            LC_Error(1163, u"(LC_RxGr)", GruppeTekst());
+    }
+    // A same group read in mode 1 gets its text anew; any other change that
+    // is left was refused and is dropped.
+    if (samme && lesModus == LC_LES_ZOZO)
+        m_sEndret = 0;
+    else
+        ForkastEndringer();
+    m_sPinfoTilstand = 0;
+
+    LC_FILADM* pFil = bgr.pFil;
+    if (!pFil->pIdx || bgr.lNr < 0 || bgr.lNr >= pFil->lAntGr)
+        return tom();
+    LC_GRTAB_LINJE* g = LI_GetGrt(pFil, bgr.lNr);
+    if (g->sAntGi == 0 || (m_sGavloModus == 0 && erFlaggetS(*g)))
+        return tom();
+
+    if (lesModus == LC_LES_ZOZO && g->n64SosPos >= 0 && pFil->ulFilType <= LC_FILTYPE_GML) {
+        m_AktBgr = bgr;
+        m_pAktGrt = g;
+        if (!samme)
+            HuskLagret();
+        int64_t neste = 0;
+        LB_RGru(pFil, g->n64SosPos, &neste);
+        // The record is renewed from the text when the group is written.
+        if (samme)
+            m_sEndret = 2;
+        LC_SetGavloFlagg(LC_FLAGG_LEST);
+    } else {
+        // A group not yet in the text reads its record.
+        if (samme && lesModus == LC_LES_ZOZO)
+            m_AktBgr.lNr = -1;
+        LesPost(bgr, true);
+    }
+    if (antGi)
+        *antGi = g->sAntGi;
+    if (antPkt)
+        *antPkt = g->lAntPkt;
+    if (info)
+        *info = g->usInfo;
+    return g->sGrNavn;
+}
+
+bool CTirbo::LC_RxGrRec(const LC_BGR* pBgr, int16_t lesModus, LC_GR_PARA* para)
+{
+    para->sGrNavn = LC_RxGr(pBgr, lesModus, &para->sAntGi, &para->lAntPkt, &para->usInfo);
+    return para->sGrNavn != -1;
+}
+
+void CTirbo::KlargjorKoordinater()
+{
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    LC_GRTAB_LINJE* g = m_pAktGrt;
+    if (m_AktBgr.lNr < 0 || !g)
+        return;
+    if ((g->usInfo & GI_READ_ONLY) && m_sGavloModus <= 1)
+        return;
+    int16_t hvor = 2;
+    double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
+    LC_GetCurEnhet(pFil, &hvor, &enhet, &enhetH, &enhetD);
+    const int16_t arbeid = m_pBase->sFellesKoordsys;
+    const int16_t egen = pFil->TransPar.Koordsys;
+    const bool trans = m_pTrans && m_pBase->ucFellesSys && egen != arbeid;
+    const bool geo = pFil->TransPar.Geokoord == 2;
+    auto rund = [](double v, double e) { return e > 0.0 ? std::floor(v / e + 0.5) * e : v; };
+
+    double* ost = m_pOst.get();
+    double* nord = m_pNord.get();
+    const int32_t ant = g->lAntPkt;
+    for (int32_t i = 0; i < ant; ++i) {
+        double n = nord[i], a = ost[i];
+        bool ok = false;
+        if (trans) {
+            int16_t til = egen, feil = 0;
+            double n2 = n, a2 = a;
+            m_pTrans->TransZozo2D(arbeid, n, a, &til, &n2, &a2, &feil);
+            if (feil > 0) {
+                HL_Logg(UT_Fmt(u"\nFeil ved bruk av RVTRANS, feil nr.: %hd\n(N:%.3f Ø:%.3f fra %d til %d )", feil,
+                               n, a, static_cast<int>(arbeid), static_cast<int>(egen)));
+            } else {
+                ok = true;
+                n = n2;
+                a = a2;
+                if (geo) {
+                    n /= 3600.0;
+                    a /= 3600.0;
+                }
+            }
+        }
+        n = rund(n, enhet);
+        a = rund(a, enhet);
+        if (ok) {
+            if (geo) {
+                n *= 3600.0;
+                a *= 3600.0;
+            }
+            int16_t til = arbeid, feil = 0;
+            double n2 = n, a2 = a;
+            m_pTrans->TransZozo2D(egen, n, a, &til, &n2, &a2, &feil);
+            if (feil > 0)
+                HL_Logg(UT_Fmt(u"\nFeil ved bruk av RVTRANS, feil nr.: %hd\n(N:%.3f Ø:%.3f fra %d til %d )", feil,
+                               n, a, static_cast<int>(egen), static_cast<int>(arbeid)));
+            n = n2;
+            a = a2;
+        }
+        nord[i] = n;
+        ost[i] = a;
+    }
+    LC_PUNKT* pkt = m_pPunkt.get();
+    const double he = (g->usInfo & GI_NAH) ? enhetH : (g->usInfo & GI_NAD) ? enhetD : 0.0;
+    if (he > 0.0)
+        for (int32_t i = 0; i < ant; ++i)
+            if (pkt[i].dHoyde != LC_INGEN_VERDI)
+                pkt[i].dHoyde = rund(pkt[i].dHoyde, he);
+}
+
+int16_t CTirbo::LC_WxGr(int16_t skrivModus)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt || m_sEndret == 0)
+        return 1;
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    LC_GRTAB_LINJE* g = m_pAktGrt;
+    if ((m_sGavloModus == 0 && (g->usInfo & GI_READ_ONLY)) || pFil->sAccess != 2 ||
+        (m_sGavloModus == 0 && erLag0(pFil))) {
+        LC_Error(1034, u"(LC_WxGr)", GruppeTekst());
+        return 0;
+    }
+    const bool hode = g->sGrNavn == L_HODE && m_AktBgr.lNr == 0;
+    if (pFil->TransPar.Enhet == 0.0 && !hode)
+        LC_Error(1141, u"(LC_WxGr)", LC_GetZozoNavn(pFil));
+    if (m_sEndret == 2)
+        LC_SetGavloFlagg(LC_FLAGG_ENDRET);
+    m_sEndret = 0;
+
+    if (hode)
+        LO_OppdaterFraHode(pFil);
+    else
+        KlargjorKoordinater();
+    LC_SkrivRbGruppe();
+
+    const int32_t nr = m_AktBgr.lNr;
+    if (pFil->ulFilType <= LC_FILTYPE_GML) {
+        if (skrivModus == LC_SKRIV_NAA || hode) {
+            LB_LagreGruppe();
+        } else {
+            ++m_lAntVentende;
+            LI_SetBtNr(pFil, nr, 0);
+            if (pFil->ulFilType == LC_FILTYPE_GML)
+                LI_SetBtNr(pFil, nr, 28);
+            if (m_lAntVentende > m_lIdxLagreIntervall && m_lAntVentende > 0)
+                LC_SkrivEndrede();
+        }
+    }
+    LS_PutSn();
+    LI_OppdaterGeo();
+    if (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE)
+        LI_OppdaterFlateGeo();
+    std::fill(std::begin(g->ulPrior), std::end(g->ulPrior), 0u);
+    return 1;
+}
+
+void CTirbo::LC_SkrivEndrede()
+{
+    if (m_lAntVentende <= 0 || !m_pBase)
+        return;
+    for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil)
+        LC_SkrivVentendeFil(f);
+    LC_LukkDatastrom();
+    m_lAntVentende = 0;
+}
+
+void CTirbo::LC_SetGavloFlagg(int16_t endring)
+{
+    LC_GRTAB_LINJE* g = m_pAktGrt;
+    if (m_AktBgr.lNr < 0 || !g)
+        return;
+    int16_t linje = 2;
+    const char16_t* v = LC_GetGP(u"..GAVLO-FLAGG", &linje, LC_AntGi());
+    if (!v) {
+        g->usInfo &= static_cast<uint16_t>(~(GI_GAVLO | GI_READ_ONLY));
+        return;
+    }
+    char16_t verdi[80];
+    UT_KopierTekst(verdi, v, 80);
+    bool skriv = false;
+    if (m_sGavloModus <= 1) {
+        if (endring == LC_FLAGG_SLETTET)
+            verdi[0] = u'S';
+        else if (endring == LC_FLAGG_ENDRET && verdi[0] == u'V')
+            verdi[0] = u'E';
+        skriv = endring != LC_FLAGG_LEST;
+    } else if (endring == LC_FLAGG_SLETTET) {
+        verdi[0] = u'S';
+        skriv = true;
+    }
+    if (skriv)
+        LC_PutGiVerdi(linje, u"..GAVLO-FLAGG", verdi);
+    g->usInfo |= GI_GAVLO;
+    if (verdi[0] == u'S')
+        g->usInfo |= GI_SLETTA;
+    else
+        g->usInfo &= static_cast<uint16_t>(~GI_SLETTA);
+    if (verdi[0] == u'R' || verdi[0] == u'H')
+        g->usInfo |= GI_READ_ONLY;
+    else
+        g->usInfo &= static_cast<uint16_t>(~GI_READ_ONLY);
+}
+
+int16_t CTirbo::LC_GetGrPara(int16_t* antGi, int32_t* antPkt, uint16_t* info)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt) {
+        *antGi = 0;
+        *antPkt = 0;
+        *info = 0;
+        return -1;
+    }
+    *antGi = m_pAktGrt->sAntGi;
+    *antPkt = m_pAktGrt->lAntPkt;
+    *info = m_pAktGrt->usInfo;
+    return m_pAktGrt->sGrNavn;
+}
+
+bool CTirbo::LC_GetGrParaRec(LC_GR_PARA* para)
+{
+    para->sGrNavn = LC_GetGrPara(&para->sAntGi, &para->lAntPkt, &para->usInfo);
+    return para->sGrNavn != -1;
+}
+
+int16_t CTirbo::LC_GetGrParaBgr(const LC_BGR* pBgr, int16_t* antGi, int32_t* antPkt, uint16_t* info)
+{
+    if (!LO_TestBgrOgFilpeker(pBgr, u"GetGrParaBgr"))
+        return -1;
+    LC_FILADM* pFil = pBgr->pFil;
+    if (!pFil->pIdx || pBgr->lNr < 0 || pBgr->lNr >= pFil->lAntGr)
+        return -1;
+    const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, pBgr->lNr);
+    if (m_sGavloModus == 0 && erFlaggetS(*g)) {
+        *antGi = 0;
+        *antPkt = 0;
+        *info = g->usInfo;
+        return g->sGrNavn;
+    }
+    *antGi = g->sAntGi;
+    *antPkt = g->lAntPkt;
+    *info = g->usInfo;
+    return g->sGrNavn;
+}
+
+bool CTirbo::LC_GetGrParaBgrRec(const LC_BGR* pBgr, LC_GR_PARA* para)
+{
+    para->sGrNavn = LC_GetGrParaBgr(pBgr, &para->sAntGi, &para->lAntPkt, &para->usInfo);
+    return para->sGrNavn != -1 && para->sAntGi > 0;
+}
+
+const char16_t* CTirbo::LC_GetObjtypeBgr(const LC_BGR* pBgr)
+{
+    if (!LO_TestBgrOgFilpeker(pBgr, u"GetObjtypeBgr"))
+        return u"";
+    const LC_GRTAB_LINJE* g = LI_GetGrt(pBgr->pFil, pBgr->lNr);
+    if (m_sGavloModus == 0 && erFlaggetS(*g))
+        return u"";
+    return g->szObjtype;
+}
+
+bool CTirbo::LC_GetCurBgr(LC_BGR* pBgr) const
+{
+    *pBgr = m_AktBgr;
+    return m_AktBgr.lNr >= 0;
+}
+
+bool CTirbo::LC_GetCurFil(LC_FILADM** ppFil) const
+{
+    if (m_AktBgr.lNr < 0)
+        return false;
+    *ppFil = m_AktBgr.pFil;
+    return true;
+}
+
+bool CTirbo::LC_ErLikBgr(const LC_BGR* a, const LC_BGR* b)
+{
+    return a && b && a->pFil == b->pFil && a->lNr == b->lNr;
+}

@@ -1,0 +1,407 @@
+// Reading a data file into the base for the first time: a ZOZO file group by
+// group, a point cloud cut into groups of 8,192 points, and the coordinate
+// system of a point cloud from its projection records.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <cpl_error.h>
+#include <ogr_srs_api.h>
+
+#include "CLasLeser.h"
+#include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "CTirboTransformasjon.h"
+#include "Epsg.h"
+#include "UT_Fil.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+
+namespace {
+
+constexpr uint64_t LITE_PLASS = 24000000;
+constexpr int32_t LAS_GRUPPE = 8192;
+// How often the free space is asked while it has not yet been reported.
+constexpr int32_t PLASS_INTERVALL = 4096;
+
+// Ends the progress message however the reading ends.
+class FremdriftVakt {
+public:
+    FremdriftVakt(CTirbo& t, bool paa) : m_t(t), m_paa(paa) {}
+    ~FremdriftVakt()
+    {
+        if (m_paa)
+            m_t.LC_EndMess();
+    }
+    FremdriftVakt(const FremdriftVakt&) = delete;
+    FremdriftVakt& operator=(const FremdriftVakt&) = delete;
+
+private:
+    CTirbo& m_t;
+    bool m_paa;
+};
+
+bool erGeografisk(int32_t koordsys)
+{
+    return koordsys == 9 || koordsys == 50 || koordsys == 84 || koordsys == 87 || koordsys == 184;
+}
+
+} // namespace
+
+int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
+{
+    if (m_AktBgr.lNr >= 0 && m_sEndret != 0)
+        LC_WxGr(LC_SKRIV_VENT);
+    LO_ReopenSos(pFil);
+    LC_TomBuffer();
+    m_AktBgr.pFil = pFil;
+    const std::u16string sti = LC_GetZozoNavn(pFil);
+    m_LeserSti = sti;
+
+    int64_t pos = 0;
+    if (!ho_FinnHode(m_pBase->Data.get(), &pos)) {
+        LB_Ugyldig(&m_pBase->Leser);
+        return 1;
+    }
+    LB_Ugyldig(&m_pBase->Leser);
+
+    FremdriftVakt vakt(*this, fremdrift == 1);
+    double faktor = 0.0;
+    if (fremdrift == 1) {
+        LC_StartMess(sti);
+        int64_t storrelse = 0;
+        if (UT_FilStorrelse64(sti.c_str(), &storrelse) == 0 && storrelse > 0)
+            faktor = 100.0 / static_cast<double>(storrelse);
+    }
+    // Room for the serial numbers of groups of some 200 bytes each.
+    if (pFil->pIdx) {
+        int64_t storrelse = 0;
+        UT_FilStorrelse64(sti.c_str(), &storrelse);
+        pFil->pIdx->Snr.reserve(static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24)));
+    }
+
+    bool avbrutt = false;
+    bool plassMeldt = false;
+    for (;;) {
+        if (pFil->sAccess == 2 && !plassMeldt && pFil->lAntGr % PLASS_INTERVALL == 0) {
+            uint64_t ledig = 0;
+            if (UT_LedigPlass(sti.c_str(), &ledig) == 0 && ledig < LITE_PLASS) {
+                LC_Error(1093, u"(LO_InklSos)", sti);
+                plassMeldt = true;
+            }
+        }
+        const int32_t nr = pFil->lAntGr++;
+        LC_GRTAB_LINJE* g = LI_AppGrt(pFil, nr);
+        g->n64SosPos = pos;
+        m_AktBgr = LC_BGR{pFil, nr};
+        m_pAktGrt = g;
+        m_sEndret = 0;
+        int64_t neste = 0;
+        const int16_t slutt = LB_RGru(pFil, pos, &neste);
+        m_sPinfoTilstand = 0;
+        if (fremdrift == 1 && nr % 500 == 0)
+            LC_ShowMess(static_cast<double>(neste) * faktor);
+        if (slutt == 1) {
+            --pFil->lAntGr;
+            pFil->n64AktPos = static_cast<uint64_t>(neste);
+            break;
+        }
+        // Without the line the flag bits stay as the reading left them (off).
+        if (m_bLestGavloFlagg)
+            LC_SetGavloFlagg(LC_FLAGG_LEST);
+        // The group becomes the last one of the ring buffer.
+        g->lForrigeRbGr = nr - 1;
+        g->lNesteRbGr = -1;
+        std::fill(std::begin(g->ulPrior), std::end(g->ulPrior), 0u);
+        if (nr > 0)
+            LI_GetGrt(pFil, nr - 1)->lNesteRbGr = nr;
+        pFil->ulSisteRbGr = static_cast<uint32_t>(nr);
+        g->n64RbPos = static_cast<int64_t>(pFil->n64NesteLedigRbPos);
+        LI_WriteRb(pFil, pFil->n64NesteLedigRbPos, m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
+                   m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+        pFil->n64NesteLedigRbPos += LI_RbStorrelse(g->ulAntTegnGi, g->lAntPkt, g->lAntTegnPi);
+        LI_PutBt(pFil, nr, 0);
+        LS_PutSn();
+        LI_OppdaterGeo();
+        pos = neste;
+        if (LC_Cancel()) {
+            avbrutt = true;
+            break;
+        }
+    }
+
+    if (!avbrutt) {
+        // Surfaces take their rectangles from the groups they refer to.
+        const int32_t ant = pFil->lAntGr;
+        const double del = ant > 0 ? 100.0 / ant : 0.0;
+        for (int32_t nr = 0; nr < ant; ++nr) {
+            const LC_GRTAB_LINJE* g = LI_GetGrt(pFil, nr);
+            if (!(g->usInfo & GI_REF))
+                continue;
+            if (fremdrift == 1 && nr % 500 == 0)
+                LC_ShowMess(del * nr);
+            if (LesPost(LC_BGR{pFil, nr}, true) >= 0 &&
+                (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE))
+                LI_OppdaterFlateGeo();
+            if (LC_Cancel()) {
+                avbrutt = true;
+                break;
+            }
+        }
+    }
+
+    LC_TomBuffer();
+    if (avbrutt) {
+        LC_Error(1010, u"(LO_InklSos)", u"");
+        pFil->lAntGr = 0;
+        return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+// A reader of the point cloud's points, in blocks.
+struct LasInnlesing {
+    CLasLeser las;
+    std::vector<LasPunkt> blokk;
+    size_t pos = 0, ant = 0;
+
+    bool Neste(LasPunkt*& p)
+    {
+        if (pos == ant) {
+            ant = las.LesPunkter(blokk);
+            pos = 0;
+            if (ant == 0)
+                return false;
+        }
+        p = &blokk[pos++];
+        return true;
+    }
+};
+
+} // namespace
+
+namespace {
+
+// Opens the point cloud; a file that cannot be read is reported and fails
+// the open (it is never taken for an empty file).
+void aapneLas(CTirbo& t, LC_FILADM* pFil, LasInnlesing& inn)
+{
+    if (!inn.las.Aapne(pFil->Navn)) {
+        t.LC_Error(1101, u"(LO_InklLas)", t.LC_Melding(u" %s - %s", pFil->Navn, inn.las.Feilmelding()));
+        throw CTirboFilFeil(1101, "point cloud cannot be opened");
+    }
+    inn.blokk.resize(LAS_GRUPPE);
+}
+
+} // namespace
+
+int16_t CTirbo::LO_InklLas(LC_FILADM* pFil, int16_t fremdrift)
+{
+    return LesLas(pFil, fremdrift, 0);
+}
+
+int16_t CTirbo::LO_InklLasKlasser(LC_FILADM* pFil, uint32_t klasseMaske)
+{
+    return LesLas(pFil, 0, klasseMaske);
+}
+
+int16_t CTirbo::LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske)
+{
+    if (m_AktBgr.lNr >= 0 && m_sEndret != 0)
+        LC_WxGr(LC_SKRIV_VENT);
+    LC_TomBuffer();
+    m_AktBgr.pFil = pFil;
+    LasInnlesing inn;
+    aapneLas(*this, pFil, inn);
+    const LasHode& hode = inn.las.Hode();
+    // The count of every format: the 32-bit count is 0 in the newer formats.
+    const uint64_t antall = hode.antallPunkter;
+
+    // The head, with the point cloud's coordinate system, area and heights.
+    LC_BGR bgr;
+    int32_t snr = 0;
+    if (LC_NyGr(pFil, u".HODE", &bgr, &snr) < 0)
+        throw CTirboFilFeil(1038, "no head for the point cloud");
+    LC_NyttHode();
+    uint16_t maske = LC_TR_ALT;
+    LC_TRANSPAR trans;
+    LC_GetTransEx(&maske, &trans);
+    LO_LasKoordsys(*m_pEpsg, inn.las, &maske, &trans);
+    LC_PutTrans(maske, &trans);
+    LC_WxGr(LC_SKRIV_VENT);
+    {
+        const double omr[6] = {hode.minX, hode.minY, hode.maksX, hode.maksY, hode.minZ, hode.maksZ};
+        double ut[6];
+        if (!LC_TransOmr(pFil->TransPar.Koordsys, static_cast<uint32_t>(pFil->TransPar.Geokoord), omr,
+                         pFil->sIdxKoordsys, pFil->ulIdxGeokoord, ut)) {
+            pFil->sIdxKoordsys = pFil->TransPar.Koordsys;
+            pFil->ulIdxGeokoord = static_cast<uint32_t>(pFil->TransPar.Geokoord);
+        }
+        LC_PutOmr(ut[0], ut[1], ut[2], ut[3]);
+        pFil->HodeHoyde[0] = pFil->Hoyde[0] = hode.minZ;
+        pFil->HodeHoyde[1] = pFil->Hoyde[1] = hode.maksZ;
+        LC_WxGr(LC_SKRIV_VENT);
+    }
+
+    const int16_t fraSys = pFil->TransPar.Koordsys;
+    const int16_t tilSys = pFil->sIdxKoordsys;
+    const bool geo = pFil->TransPar.Geokoord == 2;
+    const bool transformer = m_pTrans && m_pBase->ucFellesSys && fraSys != 0 &&
+                             (fraSys != tilSys || static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
+    const bool medMaske = klasseMaske != 0;
+    uint64_t lest = 0;
+    bool avbrutt = false;
+    bool slutt = false;
+    int32_t grupper = 0;
+    while (!slutt && lest < antall) {
+        if (LC_NyGr(pFil, u".SVERM", &bgr, &snr) < 0)
+            throw CTirboFilFeil(1038, "no group for the points");
+        const int16_t l = LC_AppGiL();
+        LC_PutGi(l, u"..OBJTYPE LAS");
+        m_pAktGrt->usInfo |= GI_NAH;
+        int32_t ant = 0;
+        for (int32_t i = 0; i < LAS_GRUPPE && lest < antall; ++i) {
+            LasPunkt* p = nullptr;
+            if (!inn.Neste(p)) {
+                slutt = true;
+                break;
+            }
+            ++lest;
+            if (medMaske && (p->klasse >= 32 || !((klasseMaske >> p->klasse) & 1u)))
+                continue;
+            double nord = p->y, ost = p->x;
+            if (transformer) {
+                if (geo) {
+                    nord *= 3600.0;
+                    ost *= 3600.0;
+                }
+                if (fraSys != tilSys) {
+                    int16_t til = tilSys, feil = 0;
+                    double n2 = nord, a2 = ost;
+                    m_pTrans->TransZozo2D(fraSys, nord, ost, &til, &n2, &a2, &feil);
+                    nord = n2;
+                    ost = a2;
+                }
+            }
+            m_pNord[ant] = nord;
+            m_pOst[ant] = ost;
+            LC_PUNKT& pt = m_pPunkt[ant];
+            pt = LC_PUNKT{};
+            pt.dHoyde = p->z;
+            pt.ucKlasse = p->klasse;
+            if (!medMaske) {
+                pt.ucRetur = p->returnr;
+                pt.usIntensitet = p->intensitet;
+                pt.usFarge[0] = p->rod;
+                pt.usFarge[1] = p->gronn;
+                pt.usFarge[2] = p->blaa;
+                pt.usFarge[3] = p->nir;
+            }
+            ++ant;
+        }
+        m_pAktGrt->lAntPkt = ant;
+        m_sEndret = 2;
+        if (inn.las.Feil() != LasFeil::Ingen) {
+            LC_Error(1043, u"(LO_InklLas)", LC_Melding(u" %s - %s", pFil->Navn, inn.las.Feilmelding()));
+            throw CTirboFilFeil(1043, "point cloud cannot be read");
+        }
+        if (fremdrift == 1 && grupper % 500 == 0 && antall > 0)
+            LC_ShowMess(static_cast<double>(lest) * 100.0 / static_cast<double>(antall));
+        LC_WxGr(LC_SKRIV_VENT);
+        ++grupper;
+        if (LC_Cancel()) {
+            avbrutt = true;
+            break;
+        }
+    }
+    LC_TomBuffer();
+    inn.las.Lukk();
+    if (avbrutt) {
+        LC_Error(1010, u"(LO_InklSos)", u"");
+        pFil->lAntGr = 0;
+        return 0;
+    }
+    return 1;
+}
+
+void CTirbo::LO_LasKoordsys(EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans)
+{
+    trans->Enhet = 0.001;
+    *maske |= LC_TR_ENHET;
+    const LasProjeksjon& proj = las.Projeksjon();
+    if (las.FinnVlr("LASF_Projection", 2112)) {
+        int32_t epsg = 0;
+        {
+            CPLPushErrorHandler(CPLQuietErrorHandler);
+            OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+            std::string wkt = proj.wkt;
+            char* p = wkt.data();
+            const bool ok = OSRImportFromWkt(srs, &p) == OGRERR_NONE;
+            if (ok) {
+                const char* kode = nullptr;
+                if (OSRIsGeographic(srs)) {
+                    kode = OSRGetAuthorityCode(srs, "GEOGCS");
+                } else if (OSRIsProjected(srs)) {
+                    kode = OSRGetAuthorityCode(srs, "COMPD_CS");
+                    if (!kode)
+                        kode = OSRGetAuthorityCode(srs, "PROJCS");
+                }
+                if (kode)
+                    epsg = std::atoi(kode);
+            }
+            OSRDestroySpatialReference(srs);
+            CPLPopErrorHandler();
+            if (!ok)
+                return;
+        }
+        int16_t antall = 0, typer = 0;
+        katalog.TellKoordsys(epsg, antall, typer);
+        if (antall == 0)
+            return;
+        int32_t koordsys = -9999;
+        std::u16string hoydesystem, hoydetype;
+        bool funnet = false;
+        for (int16_t type : {EPSG_HORISONTAL, EPSG_SAMMENSATT, EPSG_3D}) {
+            if ((typer & type) && katalog.EpsgTilZozo(epsg, type, koordsys, hoydesystem, hoydetype) &&
+                koordsys != -9999) {
+                funnet = true;
+                break;
+            }
+        }
+        if (!funnet)
+            return;
+        if (erGeografisk(koordsys)) {
+            trans->Enhet = 0.000001;
+            trans->Geokoord = 2;
+            *maske |= LC_TR_ENHET | LC_TR_GEOKOORD;
+            if (koordsys == 184)
+                koordsys = 84;
+        }
+        trans->Koordsys = static_cast<int16_t>(koordsys);
+        *maske |= LC_TR_KOORDSYS;
+        if (!hoydesystem.empty()) {
+            UT_KopierTekst(trans->VertDatum1, hoydesystem.c_str(), 7);
+            *maske |= LC_TR_VERT_DATUM;
+        }
+        return;
+    }
+    if (const auto kode = proj.Kortverdi(LasProjeksjon::kProjisertType)) {
+        int32_t koordsys = -9999;
+        std::u16string hoydesystem, hoydetype;
+        if (katalog.EpsgTilZozo(*kode, EPSG_HORISONTAL, koordsys, hoydesystem, hoydetype) && koordsys != -9999) {
+            trans->Koordsys = static_cast<int16_t>(koordsys);
+            *maske |= LC_TR_KOORDSYS;
+        }
+    }
+    if (const auto kode = proj.Kortverdi(LasProjeksjon::kVertikalType)) {
+        const char16_t* datum = *kode == 5776 ? u"NN54" : *kode == 5941 ? u"NN2000" : *kode == 4937 ? u"ELLIP" : nullptr;
+        if (datum) {
+            UT_KopierTekst(trans->VertDatum1, datum, 7);
+            *maske |= LC_TR_VERT_DATUM;
+        }
+    }
+}

@@ -1,0 +1,615 @@
+// Opening data files into a base: the first reading and the index, reopening
+// from a current index and the cases that force a rebuild, cancelling, the
+// statuses of the open, closing, moving files between bases on threads, and
+// point clouds read into groups.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboMsgHandler.h"
+#include "CTirboTjenesterOpptak.h"
+#include "LasTestSkriver.h"
+#include "TbXmlTirbo.h"
+#include "TirboTestHjelp.h"
+#include "UT_Format.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+// Counts the cancel questions (the first reading asks once a group) and
+// answers yes at the one asked for.
+class Avbryter : public CTirboMsgHandler {
+public:
+    Avbryter() { m_ucCancel = 1; }
+    int16_t Cancel() override { return ++kall == avbrytVed ? 1 : 0; }
+    int kall = 0;
+    int avbrytVed = -1;
+};
+
+const std::vector<std::string> GRUPPER = {
+    ".PUNKT 1:", "..OBJTYPE Fastmerke", "..NØH", "1000 2000 150",
+    ".KURVE 2:", "..OBJTYPE Veg", "..NAVN \"Storgata øst\"", "..NØ", "1000 2000", "1100 2100 ...KP 1",
+    "..NØ", "1200 2300 ...VINKEL 12 ...KVALITET 82",
+    ".KURVE 3:", "..OBJTYPE Veg", "..NØ", "1200 2300", "1300 2200", "1000 2000",
+    ".FLATE 4:", "..OBJTYPE Bygning", "..REF :2 :3", "..NØ", "1100 2150",
+    ".TEKST 7:", "..OBJTYPE Stedsnavn", "..STRENG \"Åre\"", "..NØ", "1500 2500",
+    ".LINJE 8:", "..OBJTYPE Gjerde", "..NØD", "1700 2700 -120", "1800 2800 -130",
+};
+
+// What a base holds of a file: the group table, the bits, the serial
+// numbers, the rectangles and every group's text and points.
+struct Innhold {
+    std::vector<std::u16string> grupper;
+    std::vector<uint32_t> bits;
+    std::vector<std::vector<double>> rekt;
+    std::vector<std::u16string> navn;
+    std::vector<int32_t> snr;
+    bool operator==(const Innhold&) const = default;
+};
+
+Innhold innhold(CTirbo& t, LC_FILADM* f)
+{
+    Innhold i;
+    for (int32_t nr = 0; nr < f->lAntGr; ++nr) {
+        const LC_GRTAB_LINJE* g = t.LI_GetGrt(f, nr);
+        std::u16string s = UT_Fmt(u"%hd %hd %ld %hu %s|", g->sGrNavn, g->sAntGi, g->lAntPkt, g->usInfo, g->szObjtype);
+        const LC_BGR bgr{f, nr};
+        if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0) {
+            for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+                s += t.LC_GetGi(l) + u"|";
+            for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+                double a = 0, n = 0;
+                t.LC_GetTK(p, &a, &n);
+                s += UT_Fmt(u"%.2f %.2f %.2f %hd %s|", n, a, t.Punkt()[p - 1].dHoyde, t.LC_GetKp(p), t.LC_GetPi(p));
+            }
+        }
+        i.grupper.push_back(s);
+        i.bits.push_back(t.LI_GetBt(f, nr));
+        const LI_GEO_ELEMENT* el = t.LI_GetGeo(f, nr);
+        i.rekt.push_back(el ? std::vector<double>(el->dOmr, el->dOmr + 4) : std::vector<double>{});
+    }
+    for (int16_t n = 0; n < f->Navnetabell.sAntNavn; ++n)
+        i.navn.emplace_back(f->Navnetabell.Navn[n].szNavn);
+    for (int32_t s = 0; s <= f->lMaxSnr; ++s)
+        i.snr.push_back(t.LI_GetSnr(f, s));
+    return i;
+}
+
+class Datafil : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fil = tmp / "Data.sos";
+        skrivFil(fil, zozo(GRUPPER));
+    }
+    // Opens in mode 0 and tells whether the file was read (the first
+    // reading asks the cancel question once a group).
+    LC_FILADM* aapne(CTirbo& t, bool* lest = nullptr, int16_t* status = nullptr)
+    {
+        Avbryter a;
+        t.LC_SetMsgHandler(&a);
+        LC_FILADM* f = nullptr;
+        int16_t st = 99;
+        const int16_t ok = t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &st);
+        t.LC_SetMsgHandler(nullptr);
+        if (lest)
+            *lest = a.kall > 0;
+        if (status)
+            *status = st;
+        return ok ? f : nullptr;
+    }
+    std::vector<int32_t> meldinger() const
+    {
+        std::vector<int32_t> v;
+        for (const auto& m : opptak.Meldinger())
+            v.push_back(m.nr);
+        return v;
+    }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+    fs::path fil;
+};
+
+TEST_F(Datafil, AapneIndekserLukkOgGjenaapne)
+{
+    Innhold forst;
+    {
+        CTirbo t;
+        bool lest = false;
+        LC_FILADM* f = aapne(t, &lest);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(lest);
+        EXPECT_EQ(f->lAntGr, 7);
+        EXPECT_EQ(t.LC_AntallFiler(), 1);
+        EXPECT_EQ(f->lMaxSnr, 8);
+        EXPECT_EQ(f->TransPar.Koordsys, 22);
+        forst = innhold(t, f);
+        // User bits do not outlive the session; the library's own do.
+        const LC_BGR g2{f, 2};
+        t.LC_SetBt(&g2, 5);
+        t.LI_SetBtNr(f, 3, 31);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(t.LC_AntallFiler(), 0);
+    }
+    EXPECT_TRUE(fs::exists(tmp / "_idx_Data_sos" / "Adm.Idx"));
+    CTirbo t;
+    bool lest = true;
+    int16_t status = 99;
+    LC_FILADM* f = aapne(t, &lest, &status);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(lest);
+    EXPECT_EQ(status, 0);
+    Innhold igjen = innhold(t, f);
+    EXPECT_EQ(igjen.bits[2], 0u);
+    EXPECT_EQ(igjen.bits[3], 1u << 31);
+    igjen.bits[3] = 0;
+    EXPECT_EQ(igjen, forst);
+    EXPECT_TRUE(meldinger().empty()) << meldinger()[0];
+}
+
+TEST_F(Datafil, EndretOgAvkortetFilByggesPaaNytt)
+{
+    {
+        CTirbo t;
+        t.LC_CloseDatafil(aapne(t), LC_IDX_LAGRE, 1);
+    }
+    // A newer time with the same size.
+    fs::last_write_time(fil, fs::last_write_time(fil) + std::chrono::seconds(5));
+    {
+        CTirbo t;
+        bool lest = false;
+        LC_FILADM* f = aapne(t, &lest);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(lest);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    // A shorter file.
+    std::vector<std::string> kortere(GRUPPER.begin(), GRUPPER.begin() + 12);
+    skrivFil(fil, zozo(kortere));
+    {
+        CTirbo t;
+        bool lest = false;
+        LC_FILADM* f = aapne(t, &lest);
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(lest);
+        EXPECT_EQ(f->lAntGr, 3);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    CTirbo t;
+    bool lest = true;
+    LC_FILADM* f = aapne(t, &lest);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(lest);
+    EXPECT_EQ(f->lAntGr, 3);
+}
+
+TEST_F(Datafil, DreptProsessEtterEndringerGirNyIndeks)
+{
+    {
+        CTirbo t;
+        t.LC_CloseDatafil(aapne(t), LC_IDX_LAGRE, 1);
+    }
+    const std::string foer = lesFil(fil);
+    const pid_t barn = fork();
+    ASSERT_GE(barn, 0);
+    if (barn == 0) {
+        // Edits held back in the index, then killed before any is written.
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t st = 0;
+        t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &st);
+        CTirboMasseEndring serie(t);
+        for (int32_t nr = 1; f && nr < f->lAntGr; ++nr) {
+            const LC_BGR bgr{f, nr};
+            t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+            t.LC_PutGP(u"..OBJTYPE", u"Endret", nullptr);
+            t.LC_WxGr(LC_SKRIV_VENT);
+        }
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(barn, &status, 0), barn);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(lesFil(fil), foer);
+    CTirbo t;
+    bool lest = false;
+    LC_FILADM* f = aapne(t, &lest);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(lest);
+    for (int32_t nr = 1; nr < f->lAntGr; ++nr)
+        EXPECT_NE(std::u16string(t.LI_GetGrt(f, nr)->szObjtype), u"Endret");
+}
+
+TEST_F(Datafil, AvbruddVedGruppeK)
+{
+    const std::string foer = lesFil(fil);
+    for (int k : {1, 3, 7}) {
+        SCOPED_TRACE(k);
+        opptak.Tom();
+        CTirbo t;
+        Avbryter a;
+        a.avbrytVed = k;
+        t.LC_SetMsgHandler(&a);
+        LC_FILADM* f = reinterpret_cast<LC_FILADM*>(1);
+        int16_t status = 0;
+        EXPECT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status), 0);
+        t.LC_SetMsgHandler(nullptr);
+        EXPECT_EQ(status, LC_APNE_LESEFEIL);
+        EXPECT_EQ(f, nullptr);
+        EXPECT_EQ(t.LC_AntallFiler(), 0);
+        EXPECT_EQ(meldinger(), std::vector<int32_t>{1010});
+        EXPECT_FALSE(fs::exists(tmp / "_idx_Data_sos"));
+        EXPECT_EQ(lesFil(fil), foer);
+    }
+}
+
+TEST_F(Datafil, Aapningsstatus)
+{
+    CTirbo t;
+    LC_FILADM* f = nullptr;
+    int16_t status = 99;
+    // No extension: ".sos" is added.
+    ASSERT_EQ(t.LC_OpenSos(u16(tmp / "Data"), LC_IDX_GJENBRUK, 0, &f, &status), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(f->Navn, u16(fil));
+    // The same file again.
+    LC_FILADM* igjen = nullptr;
+    EXPECT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &igjen, &status), 0);
+    EXPECT_EQ(status, LC_APNE_APEN);
+    EXPECT_EQ(igjen, f);
+    // A name that does not exist: a new, empty file.
+    LC_FILADM* ny = nullptr;
+    ASSERT_EQ(t.LC_OpenSos(u16(tmp / "Ny.sos"), LC_IDX_GJENBRUK, 0, &ny, &status), 1);
+    EXPECT_EQ(status, LC_APNE_NY);
+    EXPECT_TRUE(fs::exists(tmp / "Ny.sos"));
+    EXPECT_EQ(ny->lAntGr, 0);
+    EXPECT_EQ(t.LC_AntallFiler(), 2);
+    // Not a ZOZO file.
+    skrivFil(tmp / "tekst.sos", "noe helt annet\r\n");
+    LC_FILADM* annen = reinterpret_cast<LC_FILADM*>(1);
+    EXPECT_EQ(t.LC_OpenSos(u16(tmp / "tekst.sos"), LC_IDX_GJENBRUK, 0, &annen, &status), 0);
+    EXPECT_EQ(status, LC_APNE_IKKE_ZOZO);
+    EXPECT_EQ(annen, nullptr);
+    // A name that ends in a blank.
+    EXPECT_EQ(t.LC_OpenSos(u16(tmp / "blank.sos "), LC_IDX_GJENBRUK, 0, &annen, &status), 0);
+    EXPECT_EQ(meldinger(), (std::vector<int32_t>{1103, 1120}));
+    EXPECT_EQ(t.LC_AntallFiler(), 2);
+    // Vector files through OGR are refused with a message.
+    opptak.Tom();
+    EXPECT_EQ(t.LC_OpenOgr(u16(tmp / "kart.shp"), LC_IDX_GJENBRUK, 0, &annen, &status), 0);
+    EXPECT_EQ(status, LC_APNE_LESEFEIL);
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1101});
+    // Without reading: no groups, no index.
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    ASSERT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_INGEN, 0, &f, &status), 1);
+    EXPECT_EQ(f->lAntGr, 0);
+    EXPECT_EQ(f->pIdx, nullptr);
+}
+
+TEST_F(Datafil, FeilVedLesingSkriverIkkeTilbake)
+{
+    std::vector<std::string> g = GRUPPER;
+    g.push_back(".PUNKT 20:");
+    g.push_back("..INFO " + std::string(2100, 'x'));
+    g.push_back("..NØ");
+    g.push_back("1 1");
+    skrivFil(fil, zozo(g));
+    const std::string foer = lesFil(fil);
+    CTirbo t;
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    EXPECT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status), 0);
+    EXPECT_EQ(status, LC_APNE_LESEFEIL);
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1164});
+    EXPECT_EQ(lesFil(fil), foer);
+    EXPECT_EQ(t.LC_AntallFiler(), 0);
+}
+
+TEST_F(Datafil, LukkingSkriverZozoNivaa)
+{
+    {
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr);
+        const LC_BGR bgr{f, 3};
+        t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        t.LC_PutKp(2, 7);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    const std::string s = lesFil(fil);
+    EXPECT_NE(s.find("..ZOZO-NIVÅ 3\r\n"), std::string::npos);
+    EXPECT_NE(s.find("1300 2200 ...KP 7\r\n"), std::string::npos);
+    CTirbo t;
+    LC_FILADM* f = aapne(t);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->sZozoNiva, 3);
+}
+
+TEST_F(Datafil, FlyttesMellomBaserFraTraader)
+{
+    constexpr int N = 4;
+    std::vector<fs::path> filer;
+    for (int i = 0; i < N; ++i) {
+        filer.push_back(tmp / ("F" + std::to_string(i) + ".sos"));
+        std::vector<std::string> g = GRUPPER;
+        g.push_back(".PUNKT 30:");
+        g.push_back("..OBJTYPE Fil" + std::to_string(i));
+        g.push_back("..NØ");
+        g.push_back("10 10");
+        skrivFil(filer.back(), zozo(g));
+    }
+    // Each thread reads a file into a base of its own and detaches it; the
+    // target base takes them when the threads are done.
+    std::vector<LC_FILADM*> lest(N, nullptr);
+    {
+        std::vector<std::thread> traader;
+        for (int i = 0; i < N; ++i)
+            traader.emplace_back([&, i] {
+                CTirbo privat;
+                LC_FILADM* f = nullptr;
+                int16_t status = 0;
+                if (privat.LC_OpenSos(u16(filer[i]), LC_IDX_BYGG, 0, &f, &status)) {
+                    privat.LC_FlyttDatafil_Start(f);
+                    lest[i] = f;
+                }
+            });
+        for (auto& tr : traader)
+            tr.join();
+    }
+    CTirbo mal;
+    for (LC_FILADM* f : lest) {
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->pBase, nullptr);
+        mal.LC_FlyttDatafil_Avslutt(f);
+    }
+    EXPECT_EQ(mal.LC_AntallFiler(), N);
+    int i = 0;
+    LC_FILADM* f = nullptr;
+    mal.LC_InitNextFil(&f);
+    while (mal.LC_NextFil(&f, false)) {
+        const LC_BGR bgr{f, f->lAntGr - 1};
+        mal.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        EXPECT_EQ(std::u16string(mal.LC_FinnGP(u"..OBJTYPE")), UT_Fmt(u"Fil%d", i));
+        // The moved file is changed and saved in its new base.
+        mal.LC_PutGP(u"..OBJTYPE", u"Flyttet", nullptr);
+        mal.LC_WxGr(LC_SKRIV_NAA);
+        ++i;
+    }
+    EXPECT_EQ(i, N);
+    mal.LC_CloseBase(LC_IDX_LAGRE);
+    for (const auto& p : filer)
+        EXPECT_NE(lesFil(p).find("..OBJTYPE Flyttet"), std::string::npos);
+}
+
+TEST_F(Datafil, XmlSidenGaarGjennomFilbasen)
+{
+    CTirbo t;
+    Avbryter a;
+    a.avbrytVed = 1;
+    t.LC_SetMsgHandler(&a);
+    EXPECT_EQ(TbXml_Cancel(&t), 1);
+    EXPECT_EQ(TbXml_Cancel(&t), 0);
+    t.LC_SetMsgHandler(nullptr);
+    EXPECT_EQ(TbXml_GrammatikkFil(&t, tmp / "Veg.gml"), tmp.sti() / "_idx_Veg_gml" / "Veg.fml");
+    ASSERT_EQ(t.LC_SetIdxPath(u16(tmp / "idx")), 1);
+    EXPECT_EQ(TbXml_GrammatikkFil(&t, tmp / "Veg.gml"), tmp.sti() / "idx" / "_idx_Veg_gml" / "Veg.fml");
+    TbXml_StartMess(&t, u"x");
+    EXPECT_EQ(opptak.Status(), std::vector<std::u16string>{u"start x"});
+}
+
+// ---------------------------------------------------------------------------
+// Point clouds.
+
+class Punktsky : public Datafil {
+protected:
+    fs::path las(const TLas& l, const char* navn = "sky.las")
+    {
+        const fs::path p = tmp / navn;
+        const auto b = lagLas(l);
+        skrivFil(p, std::string(b.begin(), b.end()));
+        return p;
+    }
+    static TLas sky(size_t antall, uint8_t format = 3, uint8_t minor = 2)
+    {
+        TLas l;
+        l.minor = minor;
+        l.formatByte = format;
+        for (size_t i = 0; i < antall; ++i)
+            l.punkter.push_back(lagPunkt(i, format, l));
+        return l;
+    }
+    static TVlr wkt(const std::string& tekst) { return TVlr{"LASF_Projection", 2112, vlrData(tekst)}; }
+};
+
+TEST_F(Punktsky, GrupperAv8192Punkter)
+{
+    const TLas l = sky(20000);
+    const fs::path p = las(l);
+    CTirbo t;
+    LC_FILADM* f = nullptr;
+    int16_t status = 99;
+    ASSERT_EQ(t.LC_OpenLas(u16(p), LC_IDX_GJENBRUK, 0, &f, &status, 0), 1);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(f->ulFilType, LC_FILTYPE_LAS);
+    ASSERT_EQ(f->lAntGr, 4);
+    const int32_t antall[3] = {8192, 8192, 3616};
+    for (int32_t nr = 1; nr <= 3; ++nr) {
+        const LC_BGR bgr{f, nr};
+        int16_t gi = 0;
+        int32_t pkt = 0;
+        uint16_t info = 0;
+        ASSERT_EQ(t.LC_RxGr(&bgr, LC_LES_RB, &gi, &pkt, &info), L_SVERM);
+        EXPECT_EQ(pkt, antall[nr - 1]);
+        EXPECT_EQ(t.LC_GetGi(2), u"..OBJTYPE LAS");
+        EXPECT_TRUE(info & GI_NAH);
+        // Spot checks of the first point of the group.
+        const LasPunkt& q = l.punkter[static_cast<size_t>(8192 * (nr - 1))];
+        double a = 0, n = 0;
+        t.LC_GetTK(1, &a, &n);
+        EXPECT_NEAR(a, q.x, 0.0006);
+        EXPECT_NEAR(n, q.y, 0.0006);
+        EXPECT_NEAR(t.LC_GetTH(1), q.z, 0.0006);
+        const LC_LAS_PUNKT* lp = t.LC_GetLasPunkt(1);
+        ASSERT_NE(lp, nullptr);
+        EXPECT_EQ(lp->ucKlasse, q.klasse);
+        EXPECT_EQ(lp->ucRetur, q.returnr);
+        EXPECT_EQ(lp->usIntensitet, q.intensitet);
+        EXPECT_EQ(lp->usFarge[0], q.rod);
+        EXPECT_EQ(std::u16string(t.LC_GetPi(1)),
+                  UT_Fmt(u"   ...RETUR %u  ...KLASSE %u  ...INTENSITET %u  ...RGB %u %u %u %u", unsigned{q.returnr},
+                         unsigned{q.klasse}, unsigned{q.intensitet}, unsigned{q.rod}, unsigned{q.gronn},
+                         unsigned{q.blaa}, 0u));
+    }
+    // The head: the area and heights of the header.
+    const LC_BGR hode{f, 0};
+    ASSERT_EQ(t.LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr), L_HODE);
+    double minA, minN, maxA, maxN;
+    t.LC_GetOmrDatafil(&minA, &minN, &maxA, &maxN);
+    double lavA = 1e300, hoyA = -1e300;
+    for (const auto& q : l.punkter) {
+        lavA = std::min(lavA, q.x);
+        hoyA = std::max(hoyA, q.x);
+    }
+    EXPECT_NEAR(minA, lavA, 1.0);
+    EXPECT_NEAR(maxA, hoyA, 1.0);
+    EXPECT_DOUBLE_EQ(f->TransPar.Enhet, 0.001);
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    EXPECT_FALSE(fs::exists(tmp / "sky.sos"));
+    // Reopened from its index.
+    ASSERT_EQ(t.LC_OpenLas(u16(p), LC_IDX_GJENBRUK, 0, &f, &status, 0), 1);
+    EXPECT_EQ(f->lAntGr, 4);
+    EXPECT_TRUE(meldinger().empty());
+}
+
+TEST_F(Punktsky, Koordinatsystem)
+{
+    struct Tilfelle {
+        const char* navn;
+        std::vector<TVlr> vlrer;
+        int16_t koordsys;
+        double enhet;
+        int32_t geokoord;
+        const char16_t* datum;
+    };
+    const std::string wgs84 =
+        "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],PRIMEM[\"Greenwich\",0],"
+        "UNIT[\"degree\",0.0174532925199433],AUTHORITY[\"EPSG\",\"4326\"]]";
+    const std::string utm32 =
+        "PROJCS[\"ETRS89 / UTM zone 32N\",GEOGCS[\"ETRS89\",DATUM[\"European_Terrestrial_Reference_System_1989\","
+        "SPHEROID[\"GRS 1980\",6378137,298.257222101]],PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433],"
+        "AUTHORITY[\"EPSG\",\"4258\"]],PROJECTION[\"Transverse_Mercator\"],PARAMETER[\"latitude_of_origin\",0],"
+        "PARAMETER[\"central_meridian\",9],PARAMETER[\"scale_factor\",0.9996],PARAMETER[\"false_easting\",500000],"
+        "PARAMETER[\"false_northing\",0],UNIT[\"metre\",1],AUTHORITY[\"EPSG\",\"25832\"]]";
+    const std::vector<Tilfelle> tilfeller = {
+        {"WKT WGS 84 geografisk", {wkt(wgs84)}, 84, 0.000001, 2, u""},
+        {"WKT UTM 32", {wkt(utm32)}, 22, 0.001, 0, u""},
+        {"WKT som ikke kan leses", {wkt("PROJCS[ikke")}, 0, 0.001, 0, u""},
+        {"geonøkler UTM 33 og NN2000",
+         {TVlr{"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25833}, {4096, 0, 1, 5941}})}}, 23, 0.001, 0,
+         u"NN2000"},
+        {"uten projeksjon", {}, 0, 0.001, 0, u""},
+    };
+    for (const auto& tf : tilfeller) {
+        SCOPED_TRACE(tf.navn);
+        TLas l = sky(10);
+        l.vlrer = tf.vlrer;
+        const fs::path p = las(l, "k.las");
+        CTirbo t;
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        ASSERT_EQ(t.LC_OpenLas(u16(p), LC_IDX_BYGG, 0, &f, &status, 0), 1);
+        EXPECT_EQ(f->TransPar.Koordsys, tf.koordsys);
+        EXPECT_DOUBLE_EQ(f->TransPar.Enhet, tf.enhet);
+        if (tf.geokoord == 2) {
+            EXPECT_EQ(f->TransPar.Geokoord, 2);
+        }
+        EXPECT_EQ(std::u16string(f->TransPar.VertDatum1), tf.datum);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
+}
+
+TEST_F(Punktsky, LazOgSkadetFilGirMislyktAapning)
+{
+    const fs::path laz = las(sky(10), "sky.laz");
+    skrivFil(tmp / "kort.las", "LASF");
+    for (const fs::path& p : {laz, tmp / "kort.las", tmp / "mangler.las"}) {
+        SCOPED_TRACE(p.filename().string());
+        opptak.Tom();
+        CTirbo t;
+        LC_FILADM* f = reinterpret_cast<LC_FILADM*>(1);
+        int16_t status = 0;
+        EXPECT_EQ(t.LC_OpenLas(u16(p), LC_IDX_BYGG, 0, &f, &status, 0), 0);
+        EXPECT_EQ(status, LC_APNE_LESEFEIL);
+        EXPECT_EQ(f, nullptr);
+        EXPECT_EQ(t.LC_AntallFiler(), 0);
+        ASSERT_EQ(meldinger(), std::vector<int32_t>{1101});
+        EXPECT_NE(opptak.Meldinger()[0].tekst.find(u16(p)), std::u16string::npos);
+    }
+    // With index mode 0 a missing file is status -2.
+    CTirbo t;
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    EXPECT_EQ(t.LC_OpenLas(u16(tmp / "mangler.las"), LC_IDX_GJENBRUK, 0, &f, &status, 0), 0);
+    EXPECT_EQ(status, LC_APNE_MANGLER);
+}
+
+TEST_F(Punktsky, KlassemaskeOgNyeFormater)
+{
+    // 1.4 format 6: classes up to 255 and the 32-bit count left 0.
+    const TLas l = sky(9000, 6, 4);
+    const fs::path p = las(l);
+    uint32_t maske = (1u << 2) | (1u << 31);
+    size_t ventet = 0;
+    for (const auto& q : l.punkter)
+        ventet += q.klasse < 32 && ((maske >> q.klasse) & 1u);
+    CTirbo t;
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    ASSERT_EQ(t.LC_OpenLas(u16(p), LC_IDX_BYGG, 0, &f, &status, maske), 1);
+    ASSERT_EQ(f->lAntGr, 3);
+    size_t funnet = 0;
+    for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+        const LC_BGR bgr{f, nr};
+        int16_t gi = 0;
+        int32_t pkt = 0;
+        uint16_t info = 0;
+        t.LC_RxGr(&bgr, LC_LES_RB, &gi, &pkt, &info);
+        for (int32_t i = 1; i <= pkt; ++i) {
+            const uint8_t k = t.LC_GetLasPunkt(i)->ucKlasse;
+            EXPECT_TRUE(k == 2 || k == 31) << int(k);
+            EXPECT_EQ(t.LC_GetLasPunkt(i)->usIntensitet, 0);
+        }
+        funnet += static_cast<size_t>(pkt);
+    }
+    EXPECT_EQ(funnet, ventet);
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    // Every point, with return numbers and classes above the old ranges.
+    ASSERT_EQ(t.LC_OpenLas(u16(p), LC_IDX_BYGG, 0, &f, &status, 0), 1);
+    const LC_BGR bgr{f, 1};
+    int16_t gi = 0;
+    int32_t pkt = 0;
+    uint16_t info = 0;
+    t.LC_RxGr(&bgr, LC_LES_RB, &gi, &pkt, &info);
+    ASSERT_EQ(pkt, 8192);
+    EXPECT_EQ(t.LC_GetLasPunkt(10)->ucRetur, l.punkter[9].returnr);
+    EXPECT_EQ(t.LC_GetLasPunkt(10)->ucKlasse, l.punkter[9].klasse);
+    EXPECT_GT(l.punkter[9].returnr, 7);
+    EXPECT_GT(l.punkter[9].klasse, 31);
+}
+
+} // namespace

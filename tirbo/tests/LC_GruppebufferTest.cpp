@@ -1,0 +1,418 @@
+// The group buffer: reading in both modes, writing back with the pending
+// batch, the change flag by mode and kind, refusals, and groups made, copied,
+// deleted and stepped through.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "TirboTestHjelp.h"
+#include "UT_Format.h"
+#include "UT_Prosess.h"
+#include "UT_Tegnsett.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+class Buffer : public ::testing::Test {
+protected:
+    void SetUp() override { fil = tmp / "B.sos"; }
+    LC_FILADM* aapne(const std::vector<std::string>& grupper, const std::vector<std::string>& hode = {})
+    {
+        skrivFil(fil, zozo(grupper, "0.01", hode));
+        return inkluder(t, fil);
+    }
+    int16_t rx(LC_FILADM* f, int32_t nr, int16_t modus = LC_LES_RB)
+    {
+        const LC_BGR bgr{f, nr};
+        return t.LC_RxGr(&bgr, modus, &gi, &pkt, &info);
+    }
+    std::u16string gp(std::u16string_view navn)
+    {
+        const char16_t* v = t.LC_FinnGP(navn);
+        return v ? v : u"<null>";
+    }
+    std::vector<int32_t> meldinger() const
+    {
+        std::vector<int32_t> v;
+        for (const auto& m : opptak.Meldinger())
+            v.push_back(m.nr);
+        return v;
+    }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+    fs::path fil;
+    CTirbo t;
+    int16_t gi = 0;
+    int32_t pkt = 0;
+    uint16_t info = 0;
+};
+
+const std::vector<std::string> TO_KURVER = {
+    ".KURVE 1:", "..OBJTYPE Veg", "..NØ", "100 200", "300 400",
+    ".KURVE 2:", "..OBJTYPE Bekk", "..NØ", "500 600", "700 800",
+};
+
+TEST_F(Buffer, LesemodusOgUlagredeEndringer)
+{
+    LC_FILADM* f = aapne(TO_KURVER);
+    ASSERT_EQ(rx(f, 1), L_KURVE);
+    EXPECT_EQ(gi, 2);
+    EXPECT_EQ(pkt, 2);
+    t.LC_PutGP(u"..OBJTYPE", u"Sti", nullptr);
+    EXPECT_EQ(t.LC_GetEndret(), 2);
+    // Mode 0 of the same group: written back first, nothing read.
+    ASSERT_EQ(rx(f, 1), L_KURVE);
+    EXPECT_EQ(t.LC_GetEndret(), 0);
+    EXPECT_EQ(gp(u"..OBJTYPE"), u"Sti");
+    // Mode 1 of the same group: the change is dropped and the text read.
+    t.LC_PutGP(u"..OBJTYPE", u"Jernbane", nullptr);
+    t.LC_SetIdxLagreIntervall(100);
+    ASSERT_EQ(rx(f, 1, LC_LES_ZOZO), L_KURVE);
+    EXPECT_EQ(gp(u"..OBJTYPE"), u"Sti");
+    EXPECT_EQ(t.LC_GetEndret(), 2);
+    // Outside the table: an empty buffer.
+    for (int32_t nr : {-1, 3, 100}) {
+        opptak.Tom();
+        EXPECT_EQ(rx(f, nr), -1);
+        EXPECT_EQ(gi, 0);
+        EXPECT_EQ(pkt, 0);
+        LC_BGR bgr;
+        EXPECT_FALSE(t.LC_GetCurBgr(&bgr));
+    }
+}
+
+TEST_F(Buffer, SkjulteGrupperIModus0)
+{
+    LC_FILADM* f = aapne({".KURVE 1:", "..OBJTYPE Veg", "..GAVLO-FLAGG S Lag", "..NØ", "1 1",
+                          ".KURVE 2:", "..OBJTYPE Bekk", "..NØ", "5 6"});
+    const LC_BGR g1{f, 1};
+    for (int16_t modus : {0, 1, 2, 3}) {
+        SCOPED_TRACE(modus);
+        t.LC_SetGavloModus(modus);
+        const bool synlig = modus != 0;
+        EXPECT_EQ(rx(f, 1) == L_KURVE, synlig);
+        int16_t a = -7;
+        int32_t p = -7;
+        uint16_t i = 0;
+        EXPECT_EQ(t.LC_GetGrParaBgr(&g1, &a, &p, &i), L_KURVE);
+        EXPECT_EQ(a, synlig ? 3 : 0);
+        EXPECT_EQ(std::u16string(t.LC_GetObjtypeBgr(&g1)), synlig ? u"Veg" : u"");
+        LC_BGR b;
+        t.LC_InitNextBgr(&b);
+        std::vector<int32_t> nr;
+        while (t.LC_NextBgr(&b, false))
+            nr.push_back(b.lNr);
+        EXPECT_EQ(nr, synlig ? (std::vector<int32_t>{0, 1, 2}) : (std::vector<int32_t>{0, 2}));
+    }
+}
+
+TEST_F(Buffer, EndringsflaggEtterModusOgEndring)
+{
+    // The first letter after reading (kind 0), changing (1) and deleting (2)
+    // in every mode, for the flags V and N.
+    struct Tilfelle {
+        int16_t modus;
+        int16_t endring;
+        const char16_t* fraV;
+        const char16_t* fraN;
+    };
+    const Tilfelle tabell[] = {
+        {0, 0, u"V 55", u"N 55"}, {0, 1, u"E 55", u"N 55"}, {0, 2, u"S 55", u"S 55"},
+        {1, 0, u"V 55", u"N 55"}, {1, 1, u"E 55", u"N 55"}, {1, 2, u"S 55", u"S 55"},
+        {2, 0, u"V 55", u"N 55"}, {2, 1, u"V 55", u"N 55"}, {2, 2, u"S 55", u"S 55"},
+        {3, 0, u"V 55", u"N 55"}, {3, 1, u"V 55", u"N 55"}, {3, 2, u"S 55", u"S 55"},
+    };
+    LC_FILADM* f = aapne({".KURVE 1:", "..GAVLO-FLAGG V 55", "..NØ", "1 1", ".KURVE 2:", "..GAVLO-FLAGG N 55",
+                          "..NØ", "1 1"});
+    for (const auto& tf : tabell) {
+        SCOPED_TRACE(UT_TilUtf8(UT_Fmt(u"modus %hd endring %hd", tf.modus, tf.endring)));
+        t.LC_SetGavloModus(tf.modus);
+        for (int32_t nr : {1, 2}) {
+            rx(f, nr);
+            t.LC_SetGavloFlagg(tf.endring);
+            EXPECT_EQ(gp(u"..GAVLO-FLAGG"), nr == 1 ? tf.fraV : tf.fraN);
+            const uint16_t inf = t.LC_GetCurGrt()->usInfo;
+            EXPECT_TRUE(inf & GI_GAVLO);
+            EXPECT_EQ((inf & GI_SLETTA) != 0, tf.endring == 2);
+            // Only the kinds that write the line mark a change.
+            const bool skrevet = tf.endring == 2 || (tf.endring == 1 && tf.modus <= 1);
+            EXPECT_EQ(t.LC_GetEndret() == 2, skrevet);
+            // Back as in the file (in mode 1, where S is visible).
+            t.LC_SetEndret(0);
+            const int16_t m = t.LC_SetGavloModus(1);
+            rx(f, nr, LC_LES_ZOZO);
+            t.LC_SetEndret(0);
+            t.LC_SetGavloModus(m);
+        }
+    }
+    // R and H are read-only; a group without the line has no flag bits.
+    rx(f, 1);
+    t.LC_PutGP(u"..GAVLO-FLAGG", u"R 55", nullptr);
+    t.LC_SetGavloFlagg(LC_FLAGG_LEST);
+    EXPECT_TRUE(t.LC_GetCurGrt()->usInfo & GI_READ_ONLY);
+    int16_t l = 2;
+    t.LC_GetGP(u"..GAVLO-FLAGG", &l, t.LC_AntGi());
+    t.LC_DelGiL(l, 1);
+    t.LC_SetGavloFlagg(LC_FLAGG_LEST);
+    EXPECT_FALSE(t.LC_GetCurGrt()->usInfo & (GI_READ_ONLY | GI_GAVLO));
+}
+
+TEST_F(Buffer, SkrivingNektesOgLagres)
+{
+    LC_FILADM* f = aapne({".KURVE 1:", "..GAVLO-FLAGG R Lag", "..NØ", "1 1", ".KURVE 2:", "..NØ", "1 1"});
+    t.LC_SetGavloModus(0);
+    rx(f, 1);
+    t.LC_PutGP(u"..OBJTYPE", u"Veg", nullptr);
+    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 0);
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1034});
+    EXPECT_EQ(t.LC_GetEndret(), 2);
+    // Reading another group reports that the change could not be kept.
+    rx(f, 2);
+    EXPECT_EQ(meldinger(), (std::vector<int32_t>{1034, 1034, 1163}));
+    // In mode 1 the read-only group is written.
+    t.LC_SetGavloModus(1);
+    rx(f, 1);
+    t.LC_PutGP(u"..OBJTYPE", u"Veg", nullptr);
+    EXPECT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+    EXPECT_NE(lesFil(fil).find("..OBJTYPE Veg\r\n"), std::string::npos) << lesFil(fil);
+}
+
+TEST_F(Buffer, VentendeSkrivingerMedIntervall)
+{
+    std::vector<std::string> g;
+    for (int i = 1; i <= 6; ++i)
+        for (const std::string& l : {".PUNKT " + std::to_string(i) + ":", std::string("..NØ"), std::string("1 1")})
+            g.push_back(l);
+    LC_FILADM* f = aapne(g);
+    t.LC_SetIdxLagreIntervall(3);
+    for (int32_t nr = 1; nr <= 3; ++nr) {
+        rx(f, nr);
+        t.LC_PutGP(u"..OBJTYPE", UT_Fmt(u"T%ld", nr), nullptr);
+        t.LC_WxGr(LC_SKRIV_VENT);
+        EXPECT_EQ(t.LC_GetAntVentende(), nr);
+        EXPECT_EQ(t.LI_GetBtNr(f, nr, 0), 1);
+    }
+    EXPECT_EQ(lesFil(fil).find("..OBJTYPE T1"), std::string::npos);
+    rx(f, 4);
+    t.LC_PutGP(u"..OBJTYPE", u"T4", nullptr);
+    t.LC_WxGr(LC_SKRIV_VENT);
+    EXPECT_EQ(t.LC_GetAntVentende(), 0);
+    const std::string s = lesFil(fil);
+    for (const char* tt : {"T1", "T2", "T3", "T4"})
+        EXPECT_NE(s.find(std::string("..OBJTYPE ") + tt + "\r\n"), std::string::npos) << tt;
+    for (int32_t nr = 1; nr <= 4; ++nr)
+        EXPECT_EQ(t.LI_GetBtNr(f, nr, 0), 0);
+    // The buffer holds the group written last.
+    LC_BGR b;
+    ASSERT_TRUE(t.LC_GetCurBgr(&b));
+    EXPECT_EQ(b.lNr, 4);
+}
+
+TEST_F(Buffer, VentendeGruppeSomBlirSlettetNaarTeksten)
+{
+    LC_FILADM* f = aapne({".KURVE 1:", "..GAVLO-FLAGG V Lag", "..NØ", "1 1"});
+    t.LC_SetGavloModus(0);
+    t.LC_SetIdxLagreIntervall(100);
+    rx(f, 1);
+    t.LC_PutGP(u"..GAVLO-FLAGG", u"S Lag", nullptr);
+    t.LC_WxGr(LC_SKRIV_VENT);
+    EXPECT_EQ(t.LC_GetAntVentende(), 1);
+    t.LC_SkrivEndrede();
+    EXPECT_NE(lesFil(fil).find("..GAVLO-FLAGG S Lag\r\n"), std::string::npos);
+    EXPECT_EQ(t.LI_GetBtNr(f, 1, 0), 0);
+}
+
+TEST_F(Buffer, KoordinaterRundesTilEnheten)
+{
+    LC_FILADM* f = aapne({".KURVE 1:", "..NØH", "100 200 5", "300 400 7"});
+    rx(f, 1);
+    t.LC_PutTK(1, 2.004, 1.006);
+    t.LC_PutTH(2, 0.0749);
+    t.LC_WxGr(LC_SKRIV_NAA);
+    double a = 0, n = 0;
+    t.LC_GetTK(1, &a, &n);
+    EXPECT_DOUBLE_EQ(a, 2.0);
+    EXPECT_DOUBLE_EQ(n, 1.01);
+    EXPECT_DOUBLE_EQ(t.LC_GetTH(2), 0.07);
+    EXPECT_NE(lesFil(fil).find("101 200 5\r\n300 400 7\r\n"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// Making, copying, deleting and stepping.
+
+TEST_F(Buffer, NyGruppe)
+{
+    LC_FILADM* f = aapne(TO_KURVER, {"..GAVLO-LAG \"Mitt lag\""});
+    LC_BGR b;
+    int32_t snr = 0;
+    EXPECT_EQ(t.LC_NyGr(f, u"kurve", &b, &snr), L_KURVE);
+    EXPECT_EQ(snr, 3);
+    EXPECT_EQ(b.lNr, 3);
+    EXPECT_EQ(t.LC_GetGi(1), u".KURVE 3:");
+    EXPECT_EQ(t.LC_GetGi(2), u"..GAVLO-FLAGG N \"Mitt lag\"");
+    EXPECT_EQ(t.LC_GetEndret(), 2);
+    t.LC_AppKoL();
+    t.LC_PutTK(1, 5, 6);
+    // An unknown group name makes a curve.
+    EXPECT_EQ(t.LC_NyGr(f, u"..ukjent", &b, &snr), L_KURVE);
+    EXPECT_EQ(snr, 4);
+    EXPECT_EQ(t.LC_GetGi(1), u".KURVE 4:");
+    t.LC_SetNyIdentitet(true);
+    EXPECT_EQ(t.LC_NyGr(f, u".PUNKT", &b, &snr), L_PUNKT);
+    EXPECT_EQ(t.LC_GetGi(2), u"..IDENT");
+    EXPECT_EQ(t.LC_GetGi(3), u"...NAVNEROM \"urn:zozoskimra:lokalid\"");
+    const std::u16string lokalid(t.LC_FinnGP(u"...LOKALID"));
+    EXPECT_TRUE(UT_ErUuid(lokalid)) << UT_TilUtf8(lokalid);
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    const std::string s = lesFil(fil);
+    EXPECT_NE(s.find(".KURVE 3:\r\n..GAVLO-FLAGG N \"Mitt lag\"\r\n..NØ\r\n600 500\r\n"), std::string::npos) << s;
+}
+
+TEST_F(Buffer, NyGruppeILag0)
+{
+    LC_FILADM* f = aapne(TO_KURVER, {"..GAVLO-LAG 0"});
+    LC_BGR b;
+    int32_t snr = 0;
+    t.LC_SetGavloModus(0);
+    EXPECT_EQ(t.LC_NyGr(f, u"KURVE", &b, &snr), -1);
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1038});
+    EXPECT_EQ(f->lAntGr, 3);
+    t.LC_SetGavloModus(1);
+    EXPECT_EQ(t.LC_NyGr(f, u"KURVE", &b, &snr), L_KURVE);
+    EXPECT_EQ(t.LC_AntGi(), 1);
+}
+
+TEST_F(Buffer, KopiMellomBaser)
+{
+    LC_FILADM* f = aapne({".KURVE 1:", "..OBJTYPE Veg", "..IDENT", "...LOKALID \"abc\"", "...VERSJONID \"1\"",
+                          "..GAVLO-FLAGG V Lag", "..NØ", "100 200 ...KP 3", "..NØ", "300 400"},
+                         {"..GAVLO-LAG Lag"});
+    // The source base: another file in another unit.
+    CTirbo kilde;
+    const fs::path k = tmp / "K.sos";
+    skrivFil(k, zozo({".KURVE 9:", "..OBJTYPE Bekk", "..NØH", "1 2 3", "4 5 6"}, "0.001"));
+    LC_FILADM* kf = inkluder(kilde, k);
+    LC_BGR b;
+    int32_t snr = 0;
+    t.LC_NyGr(f, u"KURVE", &b, &snr);
+    const LC_BGR fra{kf, 1};
+    int16_t a = 0;
+    int32_t p = 0;
+    uint16_t i = 0;
+    EXPECT_EQ(t.LC_CopyGr(&kilde, &fra, false, false, &a, &p, &i), L_KURVE);
+    EXPECT_EQ(p, 2);
+    EXPECT_EQ(t.LC_GetEndret(), 1);
+    EXPECT_EQ(t.LC_GetGi(1), UT_Fmt(u".KURVE %ld:", snr));
+    EXPECT_EQ(gp(u"..OBJTYPE"), u"Bekk");
+    // The unit of the source stays with the group.
+    EXPECT_EQ(gp(u"..ENHET"), u"0.001");
+    double oa = 0, on = 0;
+    t.LC_GetTK(2, &oa, &on);
+    EXPECT_DOUBLE_EQ(oa, 0.005);
+    EXPECT_DOUBLE_EQ(t.LC_GetTH(2), 0.006);
+    t.LC_WxGr(LC_SKRIV_NAA);
+    // Within the base: a fresh identity, the old version dropped.
+    t.LC_NyGr(f, u"KURVE", &b, &snr);
+    const LC_BGR en{f, 1};
+    t.LC_CopyGr(nullptr, &en, false, false, &a, &p, &i);
+    const std::u16string ny(gp(u"...LOKALID"));
+    EXPECT_NE(ny, u"abc");
+    EXPECT_TRUE(UT_ErUuid(ny)) << UT_TilUtf8(ny);
+    EXPECT_EQ(gp(u"...VERSJONID"), u"<null>");
+    EXPECT_EQ(gp(u"..GAVLO-FLAGG"), u"N Lag");
+    EXPECT_EQ(t.LC_GetKp(1), 3);
+    // Keeping flag and identity; and a copy onto itself returns at once.
+    t.LC_NyGr(f, u"KURVE", &b, &snr);
+    t.LC_CopyGr(nullptr, &en, true, true, &a, &p, &i);
+    EXPECT_EQ(gp(u"...LOKALID"), u"abc");
+    EXPECT_EQ(gp(u"..GAVLO-FLAGG"), u"V Lag");
+    EXPECT_EQ(t.LC_CopyGr(nullptr, &b, true, true, &a, &p, &i), L_KURVE);
+    for (const auto& m : opptak.Meldinger())
+        ADD_FAILURE() << m.nr << UT_TilUtf8(m.etikett) << UT_TilUtf8(m.tekst);
+}
+
+TEST_F(Buffer, SlettingsTilstander)
+{
+    LC_FILADM* f = aapne({".KURVE 1:", "..GAVLO-FLAGG V Lag", "..NØ", "1 1", "2 2",
+                          ".KURVE 2:", "..GAVLO-FLAGG N Lag", "..NØ", "3 3", "4 4",
+                          ".KURVE 3:", "..GAVLO-FLAGG X Lag", "..NØ", "5 5",
+                          ".FLATE 4:", "..REF :5", "..NØ", "1 1",
+                          ".KURVE 5:", "..NØ", "1 1", "9 9"});
+    t.LC_SetGavloModus(1);
+    // The head cannot be deleted.
+    rx(f, 0);
+    EXPECT_FALSE(t.LC_DelGr());
+    // A written group flagged V stays in the text, flagged S.
+    rx(f, 1);
+    EXPECT_TRUE(t.LC_DelGr());
+    std::string s = lesFil(fil);
+    EXPECT_NE(s.find(".KURVE 1:\r\n..GAVLO-FLAGG S Lag\r\n"), std::string::npos);
+    EXPECT_TRUE(t.LI_GetGrt(f, 1)->usInfo & GI_SLETTA);
+    t.LC_SetGavloModus(0);
+    EXPECT_EQ(rx(f, 1), -1);
+    // Flag N: the text becomes filler lines of the same length.
+    const size_t pos = s.find(".KURVE 2:");
+    const size_t slutt = s.find(".KURVE 3:");
+    rx(f, 2);
+    EXPECT_TRUE(t.LC_DelGr());
+    s = lesFil(fil);
+    EXPECT_EQ(s.find(".KURVE 2:"), std::string::npos);
+    EXPECT_EQ(s.substr(pos, slutt - pos).find_first_not_of("! \r\n"), std::string::npos);
+    EXPECT_EQ(t.LI_GetGrt(f, 2)->sAntGi, 0);
+    LC_BGR b;
+    EXPECT_EQ(t.LC_FiSn(f, 2, &b), 0);
+    EXPECT_EQ(b.lNr, -1);
+    // An unknown flag on a written group is refused.
+    rx(f, 3);
+    EXPECT_FALSE(t.LC_DelGr());
+    EXPECT_EQ(meldinger(), (std::vector<int32_t>{1048, 1091}));
+    // A curve that a surface refers to stays, except in mode 3.
+    rx(f, 5);
+    EXPECT_FALSE(t.LC_DelGr());
+    t.LC_SetGavloModus(3);
+    EXPECT_TRUE(t.LC_DelGr());
+    // A new group never written is gone at once.
+    int32_t snr = 0;
+    t.LC_NyGr(f, u"PUNKT", &b, &snr);
+    t.LC_AppKoL();
+    EXPECT_TRUE(t.LC_DelGr());
+    EXPECT_FALSE(t.LC_GetCurBgr(&b));
+    EXPECT_EQ(t.LI_GetGrt(f, 6)->sAntGi, 0);
+    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    EXPECT_EQ(lesFil(fil).find(".PUNKT 6:"), std::string::npos);
+}
+
+TEST_F(Buffer, StegGjennomGrupperOgFiler)
+{
+    LC_FILADM* f1 = aapne(TO_KURVER);
+    const fs::path andre = tmp / "C.sos";
+    skrivFil(andre, zozo({".PUNKT 1:", "..NØ", "1 1"}));
+    LC_FILADM* f2 = inkluder(t, andre);
+    // Backwards from group -1 of the first file, then the next file.
+    LC_BGR b{f1, -1};
+    std::vector<std::pair<LC_FILADM*, int32_t>> sett;
+    while (t.LC_NextBgr(&b, true))
+        sett.emplace_back(b.pFil, b.lNr);
+    EXPECT_EQ(sett, (std::vector<std::pair<LC_FILADM*, int32_t>>{{f1, 2}, {f1, 1}, {f1, 0}, {f2, 1}, {f2, 0}}));
+    EXPECT_EQ(b.pFil, nullptr);
+    EXPECT_EQ(t.LC_FiLastGr(f1), 2);
+    LC_FILADM* it = nullptr;
+    t.LC_InitNextFil(&it);
+    ASSERT_TRUE(t.LC_NextFil(&it, true));
+    EXPECT_EQ(it, f2);
+    ASSERT_TRUE(t.LC_NextFil(&it, true));
+    EXPECT_EQ(it, f1);
+    EXPECT_FALSE(t.LC_NextFil(&it, true));
+    EXPECT_EQ(it, nullptr);
+    EXPECT_EQ(t.LC_AntallFiler(), 2);
+}
+
+} // namespace
