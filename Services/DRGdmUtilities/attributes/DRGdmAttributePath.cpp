@@ -195,7 +195,8 @@ std::string DRGdmAttribute::getFeatureName(ZdiGeoObject* object)
         ZdiAttribute* found = findAttribute(holder.get(i), "OBJTYPE", 0);
         if (found == nullptr)
             continue;
-        if (auto* text = as<ZdiStringAttribute>(found))
+        // A code-list or localized text is a string attribute too.
+        if (auto* text = dynamic_cast<ZdiStringAttribute*>(found))
             return text->getValue();
         break;
     }

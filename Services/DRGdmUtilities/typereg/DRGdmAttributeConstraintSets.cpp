@@ -54,7 +54,7 @@ std::string nameOf(ZdiBase* object)
 {
     if (auto* geo = dynamic_cast<ZdiGeoObject*>(object))
         return DRGdmAttribute().getFeatureName(geo);
-    if (auto* text = drgdm::as<ZdiStringAttribute>(findOn(object, "OBJTYPE")))
+    if (auto* text = dynamic_cast<ZdiStringAttribute*>(findOn(object, "OBJTYPE")))
         return text->getValue();
     return {};
 }
