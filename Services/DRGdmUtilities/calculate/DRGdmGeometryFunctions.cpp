@@ -70,6 +70,27 @@ drgdm::calc::Gap ringGap(Ring* ring, bool closing)
     return gap;
 }
 
+// A complex surface, geometry surface or boundary.
+bool isSurfaceKind(const ZdiBase* object)
+{
+    return is<ZdiComplexSurface>(object) || is<ZdiGeometrySurface>(object) || is<ZdiBoundary>(object);
+}
+
+// The first spatial of a feature that passes the test, or null.
+template <class Test>
+ZdiSpatialPropertyObject* firstSpatial(ZdiFeature* feature, Test test)
+{
+    if (feature == nullptr)
+        return nullptr;
+    const int n = feature->numSpatials();
+    for (int i = 0; i < n; ++i) {
+        ZdiSpatialPropertyObject* spatial = feature->getSpatial(static_cast<std::uint32_t>(i));
+        if (test(spatial))
+            return spatial;
+    }
+    return nullptr;
+}
+
 // The positions of a polyline: index 0 the first, -1 the last, else that index.
 ZdiPosition* polylinePosition(ZdiPolyline* line, int index)
 {
@@ -172,16 +193,7 @@ ZdiShape* getShape(ZdiGeoObject* object, int index)
 
 ZdiSpatialPropertyObject* getSurface(ZdiFeature* feature)
 {
-    if (feature == nullptr)
-        return nullptr;
-    const int n = feature->numSpatials();
-    for (int i = 0; i < n; ++i) {
-        ZdiSpatialPropertyObject* spatial = feature->getSpatial(static_cast<std::uint32_t>(i));
-        if (is<ZdiComplexSurface>(spatial) || is<ZdiGeometrySurface>(spatial) ||
-            is<ZdiBoundary>(spatial))
-            return spatial;
-    }
-    return nullptr;
+    return firstSpatial(feature, isSurfaceKind);
 }
 
 double getGapXY(ZdiSpatialPropertyObject* spatial)
@@ -204,8 +216,7 @@ double getArea(ZdiSpatialObject* spatial)
         const int n = feature->numSpatials();
         for (int i = 0; i < n; ++i) {
             ZdiSpatialPropertyObject* part = feature->getSpatial(static_cast<std::uint32_t>(i));
-            if (is<ZdiCurveSegment>(part) || is<ZdiComplexSurface>(part) ||
-                is<ZdiGeometrySurface>(part) || is<ZdiBoundary>(part))
+            if (is<ZdiCurveSegment>(part) || isSurfaceKind(part))
                 total += getArea(part);
         }
         return total;
@@ -267,20 +278,12 @@ bool isPolygon(ZdiGeoObject* object)
         return std::fabs(first->getX() - last->getX()) < 1e-4 &&
                std::fabs(first->getY() - last->getY()) < 1e-4;
     }
-    return is<ZdiComplexSurface>(object) || is<ZdiGeometrySurface>(object) || is<ZdiBoundary>(object);
+    return isSurfaceKind(object);
 }
 
 ZdiSpatialPropertyObject* getSinglePoint(ZdiFeature* feature)
 {
-    if (feature == nullptr)
-        return nullptr;
-    const int n = feature->numSpatials();
-    for (int i = 0; i < n; ++i) {
-        ZdiSpatialPropertyObject* spatial = feature->getSpatial(static_cast<std::uint32_t>(i));
-        if (is<ZdiSinglePoint>(spatial))
-            return spatial;
-    }
-    return nullptr;
+    return firstSpatial(feature, [](const ZdiBase* spatial) { return is<ZdiSinglePoint>(spatial); });
 }
 
 ZdiAttribute* getCoordinateAttribute(double x, double y, double height)
