@@ -67,6 +67,7 @@ const Tabell& gmlTabell()
         {u"innerBoundaryIs", El::InnerBoundaryIs}, {u"LinearRing", El::LinearRing}, {u"Ring", El::Ring},
         {u"curveMember", El::CurveMember}, {u"baseCurve", El::RingHref}, {u"polygonMember", El::RingHref},
         {u"curveProperty", El::CurveProperty}, {u"identifier", El::Navn}, {u"name", El::Navn},
+        {u"coord", El::Coord}, {u"X", El::CoordVerdi}, {u"Y", El::CoordVerdi}, {u"Z", El::CoordVerdi},
     };
     return t;
 }
@@ -345,7 +346,13 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
     const std::u16string_view u = XmlTekst(uri);
     const std::u16string_view l = XmlTekst(localname);
     const std::u16string_view q = XmlTekst(qname);
-    const El el = FinnElement(u, l, q);
+    El el = FinnElement(u, l, q);
+    // Member elements of other namespaces (as some writers use for their
+    // own collections) wrap features like gml:featureMember.
+    if (el == El::Ukjent && nivaa_ == 1 && !forsteElement_ && (l == u"featureMember" || l == u"member")) {
+        el = El::Medlem;
+        fremmedeMedlemmer_.emplace_back(q);
+    }
 
     if (objektSluttVenter_) {
         gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
@@ -409,7 +416,11 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
 
     const std::u16string_view u = XmlTekst(uri);
     const std::u16string_view l = XmlTekst(localname);
-    const El el = FinnElement(u, l, q);
+    El el = FinnElement(u, l, q);
+    if (el == El::Ukjent && !fremmedeMedlemmer_.empty() && fremmedeMedlemmer_.back() == q) {
+        el = El::Medlem;
+        fremmedeMedlemmer_.pop_back();
+    }
     if (HarSluttHandler(el)) {
         SluttHandler(el, q);
         TomTekst();

@@ -148,6 +148,8 @@ public:
         EnkelPolygon,
         Navn,
         Transaksjoner,
+        Coord,
+        CoordVerdi,
         AtomInnhold,
         AtomHopp,
     };
@@ -213,7 +215,7 @@ private:
     void NyEgenskap(std::u16string_view uri, std::u16string_view lokalt, const xercesc::Attributes& attrs);
     void AvsluttEgenskap(std::u16string_view qnavn);
     bool RepPunkt(const GmlFlate& f, double& ost, double& nord);
-    int32_t TildelSnr(GmlGruppe& g, int16_t type);
+    void TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr);
     void LesXlinker(const xercesc::Attributes& attrs);
     bool FinnReferanse(std::u16string_view ref, LC_BGR& bgr, int32_t& snr);
     void NyGruppe(int16_t type, LC_BGR& bgr, int32_t& snr);
@@ -272,4 +274,7 @@ private:
     int32_t sisteUriType_ = 0;
     int32_t antallPlassholdere_ = 0;
     bool deltAdvart_ = false;
+    std::vector<std::u16string> fremmedeMedlemmer_;
+    // The positions of gml:coord elements of a gml:Box.
+    std::u16string koordTekst_;
 };

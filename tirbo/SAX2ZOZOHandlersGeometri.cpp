@@ -608,6 +608,17 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
     case El::AtomHopp:
         hopp();
         break;
+    case El::Coord:
+        // The corners of a gml:Box as gml:coord elements; elsewhere they are
+        // not read.
+        if (!boxModus_)
+            IkkeHandtert(qnavn);
+        break;
+    case El::CoordVerdi:
+        if (!boxModus_)
+            IkkeHandtert(qnavn);
+        StartTekst();
+        break;
     }
 }
 
@@ -631,9 +642,17 @@ void SAX2ZOZOHandlers::SluttHandler(El el, std::u16string_view qnavn)
             SkrivOmrade();
         break;
     case El::Box:
+        if (boxModus_ && !koordTekst_.empty())
+            LesHjorner(koordTekst_);
+        koordTekst_.clear();
+        boxModus_ = false;
         AvsluttSrsDimensjon(qnavn);
         if (iHode_)
             SkrivOmrade();
+        break;
+    case El::CoordVerdi:
+        koordTekst_ += u' ';
+        koordTekst_ += tekst_;
         break;
     case El::NedreHjorne:
     case El::OvreHjorne:

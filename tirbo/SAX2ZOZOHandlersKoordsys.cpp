@@ -67,9 +67,10 @@ GmlSrsKode GmlTolkSrsName(std::u16string_view s)
     for (std::u16string_view p : {std::u16string_view(u"urn:ogc:def:crs:EPSG:"), std::u16string_view(u"urn:x-ogc:def:crs:EPSG:")}) {
         if (starterMedI(s, p)) {
             const std::u16string_view rest = s.substr(p.size());
+            // "EPSG:<version>:<code>", "EPSG::<code>", or without the version
+            // field at all.
             const size_t kolon = rest.find(u':');
-            if (kolon != std::u16string_view::npos)
-                k.kode = kodeAv(rest.substr(kolon + 1));
+            k.kode = kodeAv(kolon != std::u16string_view::npos ? rest.substr(kolon + 1) : rest);
             return k;
         }
     }

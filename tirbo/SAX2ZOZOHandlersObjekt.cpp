@@ -248,22 +248,26 @@ void SAX2ZOZOHandlers::AvsluttObjekt(bool skriv)
     nivaa_ = 1;
 }
 
-int32_t SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type)
+void SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
 {
+    bool ny = false;
     if (g.snr <= 0) {
         int32_t snr = 0;
         bool definert = false;
         if (!g.gmlId.empty() && FinnGmlId(g.gmlId, snr, definert)) {
             g.snr = snr;
         } else {
-            LC_BGR bgr;
             NyGruppe(type, bgr, snr);
             g.snr = snr;
+            ny = true;
         }
     }
     if (!g.gmlId.empty())
         LagreGmlId(g.gmlId, g.snr, true);
-    return g.snr;
+    // A group made just now is the buffer group already.
+    if (!ny && (!tirbo_->LC_FiSn(datafil_, g.snr, &bgr) ||
+                tirbo_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0))
+        Feil(XML_FATAL, u"Kunne ikke lese gruppe");
 }
 
 void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
@@ -314,10 +318,9 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
         return;
     }
 
-    const int32_t snr = TildelSnr(g, g.gruppetype);
     LC_BGR bgr;
-    if (!tirbo_->LC_FiSn(datafil_, snr, &bgr) || tirbo_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-        Feil(XML_FATAL, u"Kunne ikke lese gruppe");
+    TildelSnr(g, g.gruppetype, bgr);
+    const int32_t snr = g.snr;
     const GmlGeometri* egen = p ? p : g.flateGeo;
     if (egen && !egen->id.empty()) {
         int32_t s = 0;
@@ -353,10 +356,7 @@ void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, boo
         LC_BGR bgr;
         int32_t snr = 0;
         if (forste && forsteMedId) {
-            snr = TildelSnr(g, type);
-            if (!tirbo_->LC_FiSn(datafil_, snr, &bgr) ||
-                tirbo_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-                Feil(XML_FATAL, u"Kunne ikke lese gruppe");
+            TildelSnr(g, type, bgr);
         } else {
             NyGruppe(type, bgr, snr);
         }
