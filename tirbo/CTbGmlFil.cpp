@@ -232,6 +232,7 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
                 lv.enhet = valg_.Enhet;
                 lv.helGeo = valg_.HelGeo;
                 SAX2ZOZOHandlers innhold(tirbo, datafil, skjema && pool ? &*pool : nullptr, lv, &h);
+                innhold.SettMalKilde(malKilde_);
                 leser->setContentHandler(&innhold);
                 feil.SetAvbruddsniva(3);
                 resultat = h.KjorParser(sti, leser.get(), true, fremdrift);

@@ -10,6 +10,7 @@
 
 class CTbSkjemaHandler;
 class CTirbo;
+class GmlMalKilde;
 
 // The options of one reader.
 struct GmlValg {
@@ -55,6 +56,9 @@ public:
     // Features written by the last reading.
     int32_t AntallGrupper() const { return antallGrupper_; }
     const GmlValg& Valg() const { return valg_; }
+    // The feature and property templates of the document's schema (not
+    // owned; none: every property becomes a free attribute).
+    void SettMalKilde(GmlMalKilde* kilde) { malKilde_ = kilde; }
     CTbSkjemaHandler* SkjemaHandler() const { return skjemaHandler_; }
 
 private:
@@ -63,4 +67,5 @@ private:
     bool formatfeil_ = false;
     bool avbrutt_ = false;
     int32_t antallGrupper_ = 0;
+    GmlMalKilde* malKilde_ = nullptr;
 };

@@ -541,3 +541,61 @@ TEST_F(GmlLes, DokumentFraOgr2ogr)
 }
 
 } // namespace
+
+namespace {
+
+// Templates as a schema would give them: the feature type Veg with a date,
+// a date-time, a boolean and a repeatable text.
+class Maler : public GmlMalKilde {
+public:
+    std::unique_ptr<GmlGruppe> FinnObjektmal(std::u16string_view lokalt, std::u16string_view,
+                                             std::u16string_view ns) override
+    {
+        if (lokalt != u"Veg")
+            return nullptr;
+        auto g = std::make_unique<GmlGruppe>();
+        auto ot = std::make_unique<GmlEgenskap>(2, u"OBJTYPE");
+        ot->verdi = u"Veg";
+        ot->harVerdi = true;
+        ot->iBruk = true;
+        ot->navnerom = ns;
+        ot->verditype = -1;
+        g->objtype = g->LeggTil(std::move(ot));
+        for (auto [navn, type] : {std::pair{u"dato", GML_VERDI_DATO}, std::pair{u"tid", GML_VERDI_DATOTID},
+                                  std::pair{u"aktiv", GML_VERDI_BOOLSK}, std::pair{u"navn", GML_VERDI_TEKST}}) {
+            auto e = std::make_unique<GmlEgenskap>(2, navn);
+            e->navnerom = ns;
+            e->verditype = type;
+            e->fraSkjema = true;
+            e->zozoNavn = std::u16string(navn) == u"dato" ? u"DATO" : u"";
+            g->LeggTil(std::move(e));
+        }
+        return g;
+    }
+    std::unique_ptr<GmlEgenskap> FinnEgenskapmal(std::u16string_view, std::u16string_view,
+                                                 std::u16string_view) override
+    {
+        return nullptr;
+    }
+};
+
+TEST_F(GmlLes, SkjemamalerGirVerdityper)
+{
+    Maler maler;
+    sti = tmp / "maler.gml";
+    skrivFil(sti, dok(medlem(R"(<app:Veg><app:dato>2020-5</app:dato><app:tid>2021-03-04T05:06:07</app:tid>
+<app:aktiv>1</app:aktiv><app:navn>A</app:navn><app:navn>B</app:navn><app:ekstra>x</app:ekstra></app:Veg>)") +
+                      medlem(R"(<app:Veg><app:aktiv>false</app:aktiv><app:dato>2022-12-24</app:dato></app:Veg>)")));
+    CTbSkjemaHandler h(&t);
+    CTbGmlFil drv(&h, &valg);
+    drv.SettMalKilde(&maler);
+    ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
+    // The short date keeps its text and is reported; the repeated template
+    // gives a second attribute; the order is the templates'.
+    EXPECT_EQ(gruppe(1), ".OBJEKT 1:|..OBJTYPE Veg|..DATO 2020-5|..tid 20210304050607|..aktiv JA|..navn \"A\"|"
+                         "..navn \"B\"|..ekstra \"x\"|");
+    EXPECT_EQ(gruppe(2), ".OBJEKT 2:|..OBJTYPE Veg|..DATO 20221224|..aktiv NEI|");
+    EXPECT_NE(meldinger().find("Datoen \"2020-5\""), std::string::npos) << meldinger();
+}
+
+} // namespace
