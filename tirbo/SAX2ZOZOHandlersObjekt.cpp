@@ -254,7 +254,12 @@ void SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
     if (g.snr <= 0) {
         int32_t snr = 0;
         bool definert = false;
+        const GmlGeometri* egen = g.punktGeo ? g.punktGeo : g.flateGeo;
         if (!g.gmlId.empty() && FinnGmlId(g.gmlId, snr, definert)) {
+            g.snr = snr;
+        } else if (egen && !egen->id.empty() && FinnGmlId(egen->id, snr, definert) && !definert) {
+            // A boundary referred to before its feature came: the feature
+            // takes the placeholder's group.
             g.snr = snr;
         } else {
             NyGruppe(type, bgr, snr);

@@ -599,3 +599,58 @@ TEST_F(GmlLes, SkjemamalerGirVerdityper)
 }
 
 } // namespace
+
+namespace {
+
+// With schemas on, the pre-read runs first (here without any schema to
+// fetch: an empty schema folder with its link file) and the main reading
+// reads the same groups; an Atom feed goes on without schema support.
+TEST_F(GmlLes, MedSkjemaforlesing)
+{
+    valg.DoSchema = true;
+    const fs::path skjema = tmp / "skjema";
+    skrivFil(skjema / "KoblingsFil.txt", "");
+    for (const auto& [navn, innhold] :
+         {std::pair<std::string, std::string>{"s.gml", dok(medlem(PUNKT_OBJEKT))},
+          {"s.xml", R"(<?xml version="1.0"?>
+<feed xmlns="http://www.w3.org/2005/Atom"><entry><content><app:Fastmerke xmlns:app="http://example.org/app" xmlns:gml="http://www.opengis.net/gml/3.2"><app:posisjon><gml:Point srsName="EPSG:25832"><gml:pos>600000.5 6600000.25</gml:pos></gml:Point></app:posisjon></app:Fastmerke></content></entry></feed>)"}}) {
+        sti = tmp / navn;
+        skrivFil(sti, innhold);
+        CTbSkjemaHandler h(&t);
+        h.SetSkjemaKatalog(UT_DekodLinje(skjema.string()));
+        CTbGmlFil drv(&h, &valg);
+        ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << navn << "\n" << meldinger();
+        EXPECT_EQ(drv.AntallGrupper(), 1) << navn;
+        const std::string g = gruppe(1);
+        EXPECT_EQ(g.substr(g.size() - 23), "600000.500 6600000.250|") << g;
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Surfaces whose rings refer to the curves of other features (shared
+// boundaries), one of them reversed and one defined after the surface.
+TEST_F(GmlLes, FellesGrenserOgSirkel)
+{
+    const std::string k1 = R"(<app:Kant gml:id="k1"><app:geo><gml:LineString gml:id="g1" srsName="EPSG:25832"><gml:posList>0 0 10 0 10 10</gml:posList></gml:LineString></app:geo></app:Kant>)";
+    const std::string flate = R"(<app:Flate><app:omr><gml:Surface><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring>
+<gml:curveMember xlink:href="#g1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#g2"/></gml:OrientableCurve></gml:curveMember>
+</gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omr></app:Flate>)";
+    const std::string k2 = R"(<app:Kant gml:id="k2"><app:geo><gml:LineString gml:id="g2"><gml:posList>0 0 0 10 10 10</gml:posList></gml:LineString></app:geo></app:Kant>)";
+    const std::string sirkel = R"(<app:Rund><app:geo><gml:Curve><gml:segments><gml:Circle><gml:posList>0 0 1 1 2 0</gml:posList></gml:Circle></gml:segments></gml:Curve></app:geo></app:Rund>)";
+    ASSERT_TRUE(aapne(dok(medlem(k1) + medlem(flate) + medlem(k2) + medlem(sirkel)))) << meldinger();
+    const auto g = grupper();
+    ASSERT_EQ(g.size(), 4u) << ::testing::PrintToString(g);
+    EXPECT_EQ(g[0], ".KURVE 1:|..OBJTYPE Kant|0.000 0.000|10.000 0.000|10.000 10.000|");
+    // "#g2" made a placeholder (2), which the later feature fills.
+    EXPECT_EQ(g[1], ".KURVE 2:|..OBJTYPE Kant|0.000 0.000|0.000 10.000|10.000 10.000|");
+    EXPECT_EQ(g[2].substr(0, 36), ".FLATE 3:|..OBJTYPE Flate|..REF :1 :") << g[2];
+    EXPECT_NE(g[2].find("..REF :1 :-2|"), std::string::npos) << g[2];
+    EXPECT_EQ(g[3], ".SIRKELP 4:|..OBJTYPE Rund|0.000 0.000|1.000 1.000|2.000 0.000|");
+    EXPECT_EQ(meldinger().find("1168"), std::string::npos) << meldinger();
+}
+
+} // namespace
