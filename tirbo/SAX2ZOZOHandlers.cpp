@@ -67,6 +67,8 @@ const Tabell& gmlTabell()
         {u"innerBoundaryIs", El::InnerBoundaryIs}, {u"LinearRing", El::LinearRing}, {u"Ring", El::Ring},
         {u"curveMember", El::CurveMember}, {u"baseCurve", El::RingHref}, {u"polygonMember", El::RingHref},
         {u"curveProperty", El::CurveProperty}, {u"identifier", El::Navn}, {u"name", El::Navn},
+        {u"MultiLineString", El::MultiKurve}, {u"lineStringMember", El::Ingenting},
+        {u"pointMembers", El::Ingenting}, {u"curveMembers", El::Ingenting}, {u"surfaceMembers", El::Ingenting},
         {u"coord", El::Coord}, {u"X", El::CoordVerdi}, {u"Y", El::CoordVerdi}, {u"Z", El::CoordVerdi},
     };
     return t;

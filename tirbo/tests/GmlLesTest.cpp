@@ -5,6 +5,7 @@
 // GDAL's ogr2ogr.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -512,13 +513,39 @@ int kjor(const std::vector<std::string>& argv)
     return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
+// The number of features that ogrinfo lists in a document.
+int ogrAntall(const fs::path& fil)
+{
+    const fs::path ut = fil.string() + ".ogrinfo";
+    std::vector<std::string> argv = {"ogrinfo", "-ro", "-al", "-so", fil.string()};
+    std::vector<char*> a;
+    for (auto& s : argv)
+        a.push_back(s.data());
+    a.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, ut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int r = posix_spawnp(&pid, a[0], &fa, nullptr, a.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (r != 0)
+        return -1;
+    int st = 0;
+    waitpid(pid, &st, 0);
+    const std::string tekst = lesFil(ut);
+    const size_t p = tekst.find("Feature Count: ");
+    return p == std::string::npos ? -1 : std::stoi(tekst.substr(p + 15));
+}
+
 TEST_F(GmlLes, DokumentFraOgr2ogr)
 {
     const fs::path kilde = tmp / "kilde.geojson";
     skrivFil(kilde, R"({"type":"FeatureCollection","features":[
 {"type":"Feature","properties":{"navn":"A","n":1},"geometry":{"type":"Point","coordinates":[600000,6600000]}},
 {"type":"Feature","properties":{"navn":"B","n":2},"geometry":{"type":"LineString","coordinates":[[600000,6600000],[600010,6600020]]}},
-{"type":"Feature","properties":{"navn":"C","n":3},"geometry":{"type":"Polygon","coordinates":[[[0,0],[10,0],[10,10],[0,10],[0,0]],[[2,2],[4,2],[4,4],[2,2]]]}}
+{"type":"Feature","properties":{"navn":"C","n":3},"geometry":{"type":"Polygon","coordinates":[[[0,0],[10,0],[10,10],[0,10],[0,0]],[[2,2],[4,2],[4,4],[2,2]]]}},
+{"type":"Feature","properties":{"navn":"D","n":4},"geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]],[[3,3],[4,4]]]}},
+{"type":"Feature","properties":{"navn":"E","n":5},"geometry":{"type":"MultiPolygon","coordinates":[[[[20,20],[30,20],[30,30],[20,20]]],[[[40,40],[50,40],[50,50],[40,40]]]]}}
 ]})");
     for (const char* format : {"GML3.2", "GML3", "GML2"}) {
         const fs::path ut = tmp / (std::string("ogr_") + format + ".gml");
@@ -529,13 +556,17 @@ TEST_F(GmlLes, DokumentFraOgr2ogr)
         ASSERT_EQ(r, 0) << format;
         sti = ut;
         ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << format << "\n" << meldinger() << lesFil(ut);
-        EXPECT_EQ(lestGrupper, 3) << format;
+        EXPECT_EQ(lestGrupper, 5) << format;
+        // GDAL's own count of the features it wrote.
+        EXPECT_EQ(ogrAntall(ut), 5) << format;
         std::string alle;
         for (const auto& g : grupper())
             alle += g + "\n";
         EXPECT_NE(alle.find("..navn \"B\""), std::string::npos) << alle;
         EXPECT_NE(alle.find("600010.000 6600020.000"), std::string::npos) << format << "\n" << alle;
         EXPECT_NE(alle.find(".FLATE"), std::string::npos) << format << "\n" << alle;
+        EXPECT_NE(alle.find(".MULTIFLATE"), std::string::npos) << format << "\n" << alle;
+        EXPECT_NE(alle.find("..navn \"D\"|..n \"4\"|3.000 3.000|4.000 4.000|"), std::string::npos) << format << "\n" << alle;
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }
 }
