@@ -685,3 +685,50 @@ TEST_F(GmlLes, FellesGrenserOgSirkel)
 }
 
 } // namespace
+
+namespace {
+
+// A curve and a ring longer than a group holds: the curve becomes groups
+// that share their joint point and carry the attributes, the ring several
+// boundary groups of the same ring.
+TEST_F(GmlLes, LangeGeometrierDeles)
+{
+    const int32_t n = LC_MAX_PKT + 2;
+    std::string kurve = "<app:Lang><app:navn>L</app:navn><app:geo><gml:LineString srsName=\"EPSG:25832\"><gml:posList>";
+    for (int32_t i = 0; i < n; ++i)
+        kurve += std::to_string(i) + " 0 ";
+    kurve += "</gml:posList></gml:LineString></app:geo></app:Lang>";
+    std::string flate = "<app:Stor><app:geo><gml:Polygon><gml:exterior><gml:LinearRing><gml:posList>";
+    for (int32_t i = 0; i < n; ++i)
+        flate += std::to_string(i) + " 0 ";
+    flate += "0 10 0 0</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></app:geo></app:Stor>";
+    ASSERT_TRUE(aapne(dok(medlem(kurve) + medlem(flate)))) << meldinger();
+    EXPECT_EQ(lestGrupper, 2);
+    ASSERT_EQ(fil->lAntGr, 6);
+    auto hent = [&](int32_t nr, int32_t* ant, double* forsteE, double* sisteE) {
+        const LC_BGR b{fil, nr};
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+        *ant = t.LC_AntPkt();
+        double no = 0;
+        t.LC_GetTK(1, forsteE, &no);
+        t.LC_GetTK(*ant, sisteE, &no);
+        return u8(t.LC_GetGi(1)) + "|" + (t.LC_AntGi() > 1 ? u8(t.LC_GetGi(2)) : std::string());
+    };
+    int32_t a1 = 0, a2 = 0;
+    double f1 = 0, s1 = 0, f2 = 0, s2 = 0;
+    EXPECT_EQ(hent(1, &a1, &f1, &s1), ".KURVE 1:|..OBJTYPE Lang");
+    EXPECT_EQ(hent(2, &a2, &f2, &s2), ".KURVE 2:|..OBJTYPE Lang");
+    EXPECT_EQ(a1, LC_MAX_PKT);
+    EXPECT_EQ(a1 + a2 - 1, n);
+    EXPECT_EQ(s1, f2);
+    EXPECT_EQ(s2, n - 1.0);
+    // The ring: two boundary groups in one ring, joined at a shared point.
+    EXPECT_EQ(hent(3, &a1, &f1, &s1), ".KURVE 3:|");
+    EXPECT_EQ(hent(4, &a2, &f2, &s2), ".KURVE 4:|");
+    EXPECT_EQ(a1 + a2 - 1, n + 2);
+    EXPECT_EQ(s1, f2);
+    EXPECT_EQ(gruppe(5).substr(0, 37), ".FLATE 5:|..OBJTYPE Stor|..REF :3 :4|");
+    EXPECT_NE(meldinger().find("deles i flere grupper"), std::string::npos) << meldinger();
+}
+
+} // namespace
