@@ -92,12 +92,12 @@ enum : int32_t {
 };
 // Schema value types of a simple element.
 enum : int32_t {
-    GML_VERDI_IKKE_SATT = 0,
-    GML_VERDI_STRENG = 1,
-    GML_VERDI_DATO = 2,
-    GML_VERDI_DATOTID = 3,
-    GML_VERDI_BOOLSK = 4,
-    GML_VERDI_ANNEN = 5,
+    GML_VERDITYPE_IKKE_SATT = 0,
+    GML_VERDITYPE_STRENG = 1,
+    GML_VERDITYPE_DATO = 2,
+    GML_VERDITYPE_DATOTID = 3,
+    GML_VERDITYPE_BOOLSK = 4,
+    GML_VERDITYPE_ANNEN = 5,
 };
 
 class CGMLEgenskap : public CEgenskap {
@@ -141,7 +141,7 @@ public:
     const char16_t* TypeNavn = nullptr;
     const char16_t* TypeNavnerom = nullptr;
     int32_t ElementArt = GML_ELEMENT_VANLIG;
-    int32_t VerdiType = GML_VERDI_IKKE_SATT;
+    int32_t VerdiType = GML_VERDITYPE_IKKE_SATT;
     uint64_t SokeStart = 0;
 
 private:
