@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "AR5CombinationTable.h"
+#include "Folders.h"
 #include "ZdiConflict.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
@@ -25,17 +25,34 @@ private:
     ZsGeodataValidationVisitor& visitor;
 };
 
-// A unique name after the model "%%%%-%%%%-%%%%-%%%%.tmp" in the temporary folder.
-std::filesystem::path uniqueTemporaryPath()
-{
-    static constexpr char digits[] = "0123456789abcdef";
-    std::random_device random;
-    std::string name = "%%%%-%%%%-%%%%-%%%%";
-    for (char& c : name)
-        if (c == '%')
-            c = digits[random() % 16];
-    return std::filesystem::temp_directory_path() / (name + ".tmp");
-}
+// The combination table as a file of its own, in a private temporary folder that goes
+// with it; both are removed at the end whatever happened.
+class TableFile {
+public:
+    TableFile() : folder(plat::makeTempFolder("ZsValidation-"))
+    {
+        try {
+            path = plat::makeTempFile(folder, "", ".tmp");
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+            throw;
+        }
+        // A table that cannot be written is reported by the reader as a missing file.
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        file << AR5CombinationTable();
+    }
+    ~TableFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    TableFile(const TableFile&) = delete;
+    TableFile& operator=(const TableFile&) = delete;
+
+    const std::filesystem::path folder;
+    std::filesystem::path path;
+};
 
 } // namespace
 
@@ -170,20 +187,14 @@ void ZsGeodataValidationImpl::combinationCheck(ZdiGeodataSet* set, IdentifierMap
     const std::string version = registry->getVersion();
     if (version.size() < 7 || version.find("FKB-AR5") == std::string::npos)
         return;
-    const std::filesystem::path path = uniqueTemporaryPath();
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << AR5CombinationTable();
-    }
+    const TableFile table;
     ZdiConflictSet found;
-    if (!zsv::validateAttributes(set, path.string(), &found))
+    if (!zsv::validateAttributes(set, table.path.string(), &found))
         found.addConflict(new ZdiConflict(
             "Error 0: Attribute combination check not available; check not made.", 20, 23));
     addConflictUUIDs(set, &found, identifiers);
     if (found.numConflicts() > 0)
         visitor.addExternalConflicts(&found);
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
 }
 
 void ZsGeodataValidationImpl::addConflictUUIDs(ZdiGeodataSet* set, ZdiConflictSet* conflicts,

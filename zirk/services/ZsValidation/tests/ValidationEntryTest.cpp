@@ -195,6 +195,7 @@ TEST(ValidationEntry, CombinationTableHandedAsAFile)
     EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 1);
     EXPECT_EQ(conflicts.getConflict(0)->getUUID(), kept->getUUID());
     EXPECT_FALSE(std::filesystem::exists(u.tablePath));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(u.tablePath).parent_path()));
 
     // The table as the reader keeps it: types, names and 106 distinct combinations.
     std::istringstream in(u.table);
