@@ -308,3 +308,47 @@ TEST(ValidationEntry, ArcsOfAWalkedObject)
 }
 
 } // namespace
+
+namespace {
+
+// Without the utilities library's check registered, the library's own reading of the
+// combination file serves.
+TEST(ValidationEntry, LandResourceCombinations)
+{
+    Registry reg;
+    reg.composed->setVersion("FKB-AR5 4.6");
+    auto* artype = reg.attribute<ZdiIntegerAttributeType>("ARTYPE", 10);
+    auto* artreslag = reg.attribute<ZdiIntegerAttributeType>("ARTRESLAG", 11);
+    auto* arskogbon = reg.attribute<ZdiIntegerAttributeType>("ARSKOGBON", 12);
+    auto* argrunnf = reg.attribute<ZdiIntegerAttributeType>("ARGRUNNF", 13);
+    auto* flate = reg.feature("ArealressursFlate", 100, {artype, artreslag, arskogbon, argrunnf});
+    auto* annet = reg.feature("Annet", 101, {artype});
+    ZdiGeodataSet set(reg.composed.get(), nullptr);
+    auto add = [&](ZdiFeatureType* type, std::int64_t id, std::vector<std::int32_t> values) {
+        auto f = feature(type, id);
+        ZdiIntegerAttributeType* types[] = {artype, artreslag, arskogbon, argrunnf};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            f->addAttribute(new ZdiIntegerAttribute(types[i]->getName(), types[i], values[i]));
+        set.addComposite(f.release());
+    };
+    add(flate, 1, {30, 31, 15, 44});
+    add(flate, 2, {30, 31, 15, 43});
+    add(flate, 3, {30, 31, 15});
+    add(annet, 4, {77});
+    add(flate, 5, {99, 98, 98, 98});
+    ZsGeodataValidation validation;
+    validation.setTypeRegistry(reg.composed.get());
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_FALSE(validation.validate(&set, c, AttributeConstraints));
+    EXPECT_EQ(texts(c), (std::vector<std::string>{
+                            "Kombinasjonen av ARTYPE (30), ARTRESLAG (31), ARSKOGBON (15), ARGRUNNF (43)  er ikke tillatt",
+                            "Kombinasjonen av ARTYPE (30), ARTRESLAG (31), ARSKOGBON (15), ARGRUNNF (Mangler)  er "
+                            "ikke tillatt"}));
+    ASSERT_EQ(conflicts.numConflicts(), 2);
+    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 2);
+    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 21);
+    EXPECT_EQ(conflicts.getConflict(1)->getUUID(), set.getComposite(2)->getUUID());
+}
+
+} // namespace
