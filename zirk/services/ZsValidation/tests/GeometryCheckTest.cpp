@@ -297,6 +297,10 @@ TEST(GeometryGaps, GapReportedOnTheFeature)
     EXPECT_EQ(c.getConflict(0)->getDescription(), "Error 3000: Gap i flate. ( 0.020 )");
     EXPECT_EQ(c.getConflict(0)->getLevel(), 2);
     EXPECT_EQ(c.getConflict(0)->getUUID(), f->getUUID());
+    // The place of the gap: the midpoint of its two ends.
+    auto* where = dynamic_cast<ZdiStructAttribute*>(c.getConflict(0)->getAttribute());
+    ASSERT_NE(where, nullptr);
+    EXPECT_EQ(where->getName(), "KOORDINAT");
     auto closed = alt(t, {square10(t)});
     ZdiConflictSet d;
     p = &d;
