@@ -63,6 +63,12 @@ const std::vector<CombinationCase> combinationCases = {
     {{"Modify", "Create"}, {"Error 1147: Cannot validate action of type: Modify"}},
 };
 
+void PrintTo(const CombinationCase& c, std::ostream* os)
+{
+    for (const std::string& a : c.actions)
+        *os << a << " ";
+}
+
 class Combinations : public ::testing::TestWithParam<CombinationCase> {};
 
 TEST_P(Combinations, AllowedOrReported)

@@ -160,6 +160,12 @@ const std::vector<Case> cases = {
      "Error 422: Unknown attribute type code: DateTimeAttribute"},
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Constraints : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Constraints, FirstMessageOfAFailedTreeReachesTheCaller)

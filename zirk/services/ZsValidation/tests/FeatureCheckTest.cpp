@@ -201,6 +201,12 @@ const std::vector<Case> cases = {
      [](Types& t) { return good(t, {new ZdiCodeListAttribute("STATUS", t.status, "A\x01")}); }, {}},
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class FeatureChecks : public ::testing::TestWithParam<Case> {};
 
 TEST_P(FeatureChecks, ReportsItsMessages)

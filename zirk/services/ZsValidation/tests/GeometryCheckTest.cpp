@@ -147,6 +147,12 @@ const std::vector<Case> cases = {
      {1057}},
 };
 
+// Test names show the case, not its bytes.
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class GeometryChecks : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GeometryChecks, ReportsItsMessages)
