@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "Fixture.h"
 #include "ZdiSelectionSet.h"
@@ -349,6 +350,37 @@ TEST(ValidationEntry, LandResourceCombinations)
     EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 2);
     EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 21);
     EXPECT_EQ(conflicts.getConflict(1)->getUUID(), set.getComposite(2)->getUUID());
+}
+
+} // namespace
+
+namespace {
+
+// An error that leaves a run still detaches the caller's set: a later run cannot take it
+// for the visitor's own.
+TEST(ValidationEntry, SetDetachedWhenARunThrows)
+{
+    Data d;
+    d.add(1, false);
+    ZsValidationUtilities::setCommandRunner([](ZdiGeodataSet*, const std::string&, ZdiConflictSet*) {
+        throw std::runtime_error("engine failed");
+    });
+    auto first = std::make_unique<ZdiConflictSet>();
+    ZdiConflictSet* c = first.get();
+    EXPECT_THROW(d.validation.validate(&d.set, c, MandatoryAttributes | Holes), std::runtime_error);
+    ZsValidationUtilities::setCommandRunner({});
+    const int before = first->numConflicts();
+    EXPECT_EQ(before, 1);
+    ZdiConflictSet second;
+    c = &second;
+    EXPECT_FALSE(d.validation.validate(&d.set, c, MandatoryAttributes));
+    EXPECT_EQ(first->numConflicts(), before);
+    EXPECT_EQ(second.numConflicts(), 1);
+    first.reset();
+    ZdiConflictSet third;
+    c = &third;
+    EXPECT_FALSE(d.validation.validate(&d.set, c, MandatoryAttributes));
+    EXPECT_EQ(third.numConflicts(), 1);
 }
 
 } // namespace
