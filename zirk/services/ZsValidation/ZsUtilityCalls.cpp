@@ -16,7 +16,7 @@
 
 #include "DRGdmAttribute.h"
 #include "DRGdmCalculate.h"
-#include "DRGdmGeometryCalls.h"
+#include "DRGdmIterate.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmMessages.h"
 #include "DRGdmVector.h"
@@ -264,20 +264,19 @@ bool validateAttributes(ZdiGeodataSet* set, const std::string& path, ZdiConflict
 
 bool isSurface(ZdiGeoObject* object)
 {
-    return object != nullptr && drgdm::geometry::isSurface(object);
+    return object != nullptr && DRGdmIterateSpatial::isSurface(object);
 }
 
 ZdiSinglePoint* getSinglePoint(ZdiFeature* feature)
 {
-    return feature == nullptr ? nullptr : drgdm::geometry::getSinglePoint(feature);
+    return feature == nullptr ? nullptr : dynamic_cast<ZdiSinglePoint*>(DRGDM::getSinglePoint(feature));
 }
 
 std::pair<bool, std::pair<double, double>> getHeight(ZdiGeoObject* object)
 {
     if (object == nullptr)
         return {false, {-1000000.0, 1000000.0}};
-    const drgdm::geometry::Heights h = drgdm::geometry::getHeight(object);
-    return {h.has, {h.largest, h.smallest}};
+    return DRGdmIterateSpatial::getHeight(object);
 }
 
 ZdiAttribute* getCoordinateAttribute(ZdiGeoObject* object)
@@ -292,7 +291,7 @@ ZdiAttribute* getCoordinateAttribute(ZdiGeoObject* object)
         const ZdiPosition* p = point->getPosition();
         return DRGDM::getCoordinateAttribute(p->getX(), p->getY(), heightOf(p));
     }
-    ZdiShape* shape = drgdm::geometry::getShape(object, 0);
+    ZdiShape* shape = DRGDM::getShape(object, 0);
     if (auto* arc = dynamic_cast<ZdiArc*>(shape)) {
         if (const ZdiPosition* mid = arc->getMidPosition())
             return DRGDM::getCoordinateAttribute(mid->getX(), mid->getY(), -90000.0);
@@ -323,10 +322,10 @@ ZdiAttribute* getCoordinateAttribute(ZdiGeoObject* object)
         return nullptr;
     }
     double north0 = 0.0, east0 = 0.0, h0 = 0.0;
-    if (!drgdm::geometry::getCoordinates(0, object, north0, east0, h0))
+    if (!DRGDM::getCoordinates(0, object, north0, east0, h0))
         return nullptr;
     double north1 = 0.0, east1 = 0.0, h1 = 0.0;
-    if (drgdm::geometry::getCoordinates(1, object, north1, east1, h1))
+    if (DRGDM::getCoordinates(1, object, north1, east1, h1))
         return DRGDM::getCoordinateAttribute((east0 + east1) / 2.0, (north0 + north1) / 2.0, -90000.0);
     return DRGDM::getCoordinateAttribute(east0, north0, -90000.0);
 }
