@@ -136,24 +136,6 @@ double leadingDouble(std::string_view text, bool* found)
     return negative ? -value : value;
 }
 
-std::string fixed(double value, int decimals)
-{
-    if (std::isnan(value))
-        return value < 0 || std::signbit(value) ? "-nan" : "nan";
-    if (std::isinf(value))
-        return value < 0 ? "-inf" : "inf";
-    if (decimals < 0)
-        decimals = 0;
-    if (decimals > 60)
-        decimals = 60;
-    char buffer[400];
-    auto [end, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    if (error != std::errc())
-        return {};
-    return std::string(buffer, end);
-}
-
 std::string decimal(std::int64_t value)
 {
     char buffer[24];

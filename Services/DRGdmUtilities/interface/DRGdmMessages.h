@@ -20,7 +20,7 @@ const char* messageText(int id);
 std::string formatMessage(int id, std::initializer_list<FormatArg> args = {});
 
 // Adds a conflict with the text as it stands and no attribute; false without a set.
-bool addPlainConflict(ZdiConflictSet* conflicts, std::string text, int level, int code,
+bool addPlainConflict(ZdiConflictSet* conflicts, std::string text, int level, int code = 0,
                       std::int64_t featureId = 0);
 
 } // namespace drgdm

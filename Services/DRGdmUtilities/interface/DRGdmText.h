@@ -1,7 +1,8 @@
 #pragma once
-// Small helpers for the 8-bit texts of the type toolkit: case folding by a fixed
-// table (never by the process locale), the C library's lenient number reading
-// (leading number, 0 when there is none) and locale-free number formatting.
+// Small helpers for the library's 8-bit texts: case folding by a fixed table (never by
+// the process locale), the C library's lenient number reading (leading number, 0 when
+// there is none) and locale-free decimal text. Fixed-point text is drgdm::fixed
+// (DRGdmFormat.h).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,8 +31,6 @@ std::int32_t leadingInt(std::string_view text, bool* found = nullptr);
 // The leading floating-point number (atof): 0.0 when there is none.
 double leadingDouble(std::string_view text, bool* found = nullptr);
 
-// Fixed-point text with the given number of decimals ("%.*f" in the C locale).
-std::string fixed(double value, int decimals);
 // Decimal text of an integer.
 std::string decimal(std::int64_t value);
 
