@@ -56,6 +56,8 @@ std::u16string begrensSti(const char16_t* tekst);
 // Any flag from..to (both included) set.
 bool noenFlagg(int fra, int til);
 void settFlagg(int fra, int til, int16_t verdi);
+// Any flag 1-37 clear.
+bool noenAvslaatt();
 
 extern const char16_t* const VERSJON;
 
