@@ -80,3 +80,10 @@ PRUVIK_EXPORT const char16_t* DQC_getSupportTlf();
 PRUVIK_EXPORT const char16_t* DQC_getZOZOVersjon();
 
 } // extern "C"
+
+extern "C" {
+// The set-up file of the last use.
+PRUVIK_EXPORT int16_t DQC_createOppsettfil();
+PRUVIK_EXPORT int16_t DQC_setOppsett();
+PRUVIK_EXPORT int16_t DQC_getOppsett(int medZozoFil);
+}
