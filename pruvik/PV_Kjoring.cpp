@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Folders.h"
+#include "PV_Tekst.h"
 #include "PV_Tilstand.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -197,26 +198,15 @@ int16_t kjorFil() {
     return avsluttFil(res);
 }
 
-// A line of a list file: text from an unquoted "!" dropped, tabs made blanks,
-// trailing blanks removed, backslashes made '/'.
-std::u16string listeLinje(std::u16string linje) {
-    bool anf = false;
-    for (size_t i = 0; i < linje.size(); ++i) {
-        if (linje[i] == u'"')
-            anf = !anf;
-        else if (linje[i] == u'!' && !anf) {
-            linje.resize(i);
-            break;
-        }
-    }
-    for (auto& c : linje) {
-        if (c == u'\t') c = u' ';
-        if (c == u'\\') c = u'/';
-    }
-    if (linje.size() > MAX_STI)
-        linje.resize(MAX_STI);
-    UT_Trim(linje, u" ");
-    return linje;
+// A line of a list file, by the definition-file line rules; backslashes
+// become '/' and trailing blanks go, as the file system would not drop them.
+std::u16string listeLinje(const std::u16string& linje) {
+    std::u16string l = definisjonsLinje(linje);
+    for (auto& c : l)
+        if (c == u'\\')
+            c = u'/';
+    UT_Trim(l, u" ");
+    return l;
 }
 
 int16_t kjorListe(std::u16string_view listeNavn) {

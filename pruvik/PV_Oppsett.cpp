@@ -202,7 +202,8 @@ int16_t DQC_getOppsett(int medZozoFil) {
     if (medZozoFil == 1)
         DQC_setZozoFil(l.c_str());
     // Line 12 names the product; it applies only with a product-group file.
-    les.neste(l);
+    if (les.neste(l) && !t.produktgruppeFil.empty())
+        DQC_setProdukt(l.c_str());
     return 0;
 }
 

@@ -87,3 +87,14 @@ PRUVIK_EXPORT int16_t DQC_createOppsettfil();
 PRUVIK_EXPORT int16_t DQC_setOppsett();
 PRUVIK_EXPORT int16_t DQC_getOppsett(int medZozoFil);
 }
+
+extern "C" {
+// Products of the product-group file.
+PRUVIK_EXPORT int16_t DQC_setProdukt(const char16_t* produkt);
+PRUVIK_EXPORT const char16_t* DQC_getProdukt();
+PRUVIK_EXPORT const char16_t* DQC_getProduktKortnavn(int linje);
+// Allocated with malloc; the caller frees it with free().
+PRUVIK_EXPORT char16_t* DQC_getProduktNavn(int linje);
+PRUVIK_EXPORT int DQC_getProduktOgKontroller(const char16_t* navn, int forste);
+PRUVIK_EXPORT int16_t DQC_isDefinisjonsfil(const char16_t* fil);
+}
