@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Folders.h"
+#include "PV_Definisjon.h"
 #include "PV_Tekst.h"
 #include "PV_Tilstand.h"
 #include "UT_Fil.h"
@@ -121,7 +122,9 @@ int16_t initier() {
     if (!k.fatalListe.empty())
         return 0;
     skrivAvslaatte();
-    return 0;
+    // The checks of the later steps name what they need of the definitions.
+    const bool syntaks = noenFlagg(2, 12) || noenFlagg(35, 38) || noenFlagg(22, 26);
+    return lesDefinisjonsfiler(syntaks, true, noenFlagg(22, 31));
 }
 
 // D: the stages in their order, each behind its gate.
@@ -166,6 +169,7 @@ int16_t kjorTrinn() {
 int16_t avsluttFil(int16_t res) {
     auto& k = filKjoring();
     gjeldendeTrinn()->avsluttFil();
+    lukkDefinisjonsfiler();
     if (!k.fatalListe.empty()) {
         rapport(u"\n\n\nFATALE FEIL:\n\n");
         for (const auto& f : k.fatalListe)

@@ -53,6 +53,12 @@ protected:
     void SetUp() override {
         mappe_ = plat::makeTempFolder("pruviktest");
         fs::copy_file(fs::path(ZS_TESTDATA) / "enkel.sos", mappe_ / "enkel.sos");
+        fs::create_directory(mappe_ / "def");
+        std::ofstream(mappe_ / "def" / "DEFFILER.45", std::ios::binary)
+            << "[KODEFORKLARINGER]\r\nkode.def\r\n[SYNTAKSDEFINISJONER]\r\nsyntaks.def\r\n";
+        std::ofstream(mappe_ / "def" / "kode.def") << ".KODE ..OBJTYPE\r\n";
+        std::ofstream(mappe_ / "def" / "syntaks.def") << ".DEF\r\n";
+        DQC_setProduktKatalog(plat::fromUtf8((mappe_ / "def").string()).c_str());
         DQC_setFremdrift(fremdrift, &opptak_);
         DQC_resetKontroll(0);
     }
@@ -98,6 +104,13 @@ TEST_F(PruvikKjoring, ReportFrameAndStageHeadings) {
               std::string::npos);
     EXPECT_EQ(r.find("    1.1 Hodekontroll."), std::string::npos);
     EXPECT_EQ(r.find("    6.1 Objekter."), std::string::npos);
+    const std::string def = (mappe_ / "def").string();
+    EXPECT_NE(r.find("Listefil for definisjonsfiler: \r\n                      " + def +
+                     "/DEFFILER.45\r\nBenyttede definisjonsfiler:\r\n\r\n  Syntaksdefinisjoner " +
+                     def + "/syntaks.def"),
+              std::string::npos) << r;
+    EXPECT_NE(r.find("  Kodeoversettelser   " + def + "/kode.def"), std::string::npos);
+    EXPECT_NE(r.find("                      Sist oppdatert:  "), std::string::npos);
     EXPECT_NE(r.find("FORMELL FORMATSJEKK\r\n===================\r\n"), std::string::npos);
     EXPECT_NE(r.find("STATISTIKK\r\n==========\r\n"), std::string::npos);
     EXPECT_EQ(r.find("KNUTEPUNKT KONTROLL"), std::string::npos);
@@ -107,6 +120,20 @@ TEST_F(PruvikKjoring, ReportFrameAndStageHeadings) {
     for (int s : {11, 1, 2, 6, 8, 14, 0})
         EXPECT_TRUE(harStatus(s)) << s;
     EXPECT_FALSE(harStatus(4));
+}
+
+TEST_F(PruvikKjoring, MissingDefinitionFileFailsTheFile) {
+    fs::remove(mappe_ / "def" / "kode.def");
+    DQC_setKontrollbyKode(1);
+    DQC_resetOpsjon(0);   // messages on
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), -1);
+    bool melding = false;
+    for (const auto& m : opptak_.meldinger)
+        melding |= m.type == 4 && m.tekst.find("Får ikke åpnet filen " + (mappe_ / "def" / "kode.def").string() +
+                                               ". Rett opp filhodet") != std::string::npos;
+    EXPECT_TRUE(melding);
+    EXPECT_FALSE(harStatus(2));
+    EXPECT_TRUE(harStatus(-1));
 }
 
 TEST_F(PruvikKjoring, StopFromTheCallbackEndsTheRun) {
