@@ -321,6 +321,7 @@ int16_t DQC_Kontroll(const char16_t* fil) {
     sendStatus(11);
     std::u16string_view arg = fil ? fil : u"";
     int16_t res;
+    try {
     if (arg.empty()) {
         res = -1;
     } else {
@@ -341,6 +342,17 @@ int16_t DQC_Kontroll(const char16_t* fil) {
         } else {
             sendStatus(res < 0 ? -1 : 0);
         }
+    }
+    } catch (const std::exception&) {
+        // Out of memory or a failed file operation: the host gets a failed
+        // run, never an exception through the C interface.
+        auto& k = filKjoring();
+        if (k.rapport) {
+            std::fclose(k.rapport);
+            k.rapport = nullptr;
+        }
+        k.fatalListe.clear();
+        res = -1;
     }
     t.aktiv = 0;
     t.stopp = 0;
