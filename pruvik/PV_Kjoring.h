@@ -28,6 +28,8 @@ struct FilKjoring {
 };
 FilKjoring& filKjoring();
 
+// The ZOZO file's name without folder and extension, which prefixes texts.
+std::u16string filPrefiks();
 // Status text as kind 1 with the file prefix. -1 while a stop is asked for.
 int16_t sendStatus(int status);
 // Any message; kind 5 joins the fatal list and goes on as kind 6. -1 while a

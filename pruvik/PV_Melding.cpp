@@ -12,8 +12,9 @@ FilKjoring& filKjoring() {
 
 namespace {
 
-// The ZOZO file's name without folder and extension.
-std::u16string prefiks() {
+} // namespace
+
+std::u16string filPrefiks() {
     std::u16string_view n = tilstand().zozoFil;
     if (auto s = n.find_last_of(u"/\\:"); s != std::u16string_view::npos)
         n.remove_prefix(s + 1);
@@ -22,13 +23,15 @@ std::u16string prefiks() {
     return std::u16string(n);
 }
 
+namespace {
+
 void send(std::u16string_view tekst, int type, double prosent, bool medPrefiks) {
     auto& t = tilstand();
     if (!t.fremdrift)
         return;
     std::u16string linje;
     if (medPrefiks)
-        linje = prefiks() + u": ";
+        linje = filPrefiks() + u": ";
     linje += tekst;
     if (linje.size() > 2047)
         linje.resize(2047);
