@@ -1,0 +1,5 @@
+#include "ZmpGeodataPortalVisitor.h"
+
+ZmpGeodataPortalVisitor::ZmpGeodataPortalVisitor() = default;
+
+ZmpGeodataPortalVisitor::~ZmpGeodataPortalVisitor() = default;
