@@ -45,19 +45,15 @@ ZdiFeature* ZmpPortalGeodataVisitor::begin(const T* object, int typeId) const
     return newFeature(*portalMap, typeId, object->getPersistentID());
 }
 
+// Every feature goes into the result set, nested tasks too: the set is what owns the
+// features, and a reader takes a feature that is another's composition as a child only.
 template <class T>
-void ZmpPortalGeodataVisitor::finish(const T* object, ZdiFeature* feature, bool intoSet)
+void ZmpPortalGeodataVisitor::finish(const T* object, ZdiFeature* feature)
 {
     const std::int64_t id = object->getPersistentID();
     fileByState(*portalMap, feature, id, object->isDeleted(), object->isChanged());
-    if (intoSet)
-        portalMap->addFeatureToGeodataSet(feature);
+    portalMap->addFeatureToGeodataSet(feature);
     portalMap->addFeature(id, feature);
-}
-
-bool ZmpPortalGeodataVisitor::taskIntoSet() const
-{
-    return containerStack.empty() || containerStack.back() == ZdpTaskSet::classCode;
 }
 
 void ZmpPortalGeodataVisitor::action_ZdpSingleUser_exit(ZdpSingleUser* object)
@@ -93,21 +89,15 @@ void ZmpPortalGeodataVisitor::action_ZdpUserGroup_exit(ZdpUserGroup* object)
 
 void ZmpPortalGeodataVisitor::action_ZdpComposedTask_exit(ZdpComposedTask* object)
 {
-    if (ZdiFeature* feature = begin(object, ComposedTaskType)) {
-        addString(*portalMap, feature, "Name", NameAttr, object->getName());
-        addString(*portalMap, feature, "Description", DescriptionAttr, object->getDescription());
-        for (int i = 0; i < object->numTasks(includeDeleted); ++i)
-            compose(*portalMap, feature,
-                    object->getTask(static_cast<std::uint32_t>(i), includeDeleted)->getPersistentID());
-        finish(object, feature, taskIntoSet());
-    }
-    containerStack.push_back(ZdpComposedTask::classCode);
-}
-
-void ZmpPortalGeodataVisitor::action_ZdpComposedTask_compositions_exit(ZdpComposedTask*)
-{
-    if (!containerStack.empty())
-        containerStack.pop_back();
+    ZdiFeature* feature = begin(object, ComposedTaskType);
+    if (feature == nullptr)
+        return;
+    addString(*portalMap, feature, "Name", NameAttr, object->getName());
+    addString(*portalMap, feature, "Description", DescriptionAttr, object->getDescription());
+    for (int i = 0; i < object->numTasks(includeDeleted); ++i)
+        compose(*portalMap, feature,
+                object->getTask(static_cast<std::uint32_t>(i), includeDeleted)->getPersistentID());
+    finish(object, feature);
 }
 
 void ZmpPortalGeodataVisitor::action_ZdpSingleTask_exit(ZdpSingleTask* object)
@@ -135,18 +125,7 @@ void ZmpPortalGeodataVisitor::action_ZdpSingleTask_exit(ZdpSingleTask* object)
             continue;
         aggregate(*portalMap, feature, system->getPersistentID());
     }
-    finish(object, feature, taskIntoSet());
-}
-
-void ZmpPortalGeodataVisitor::action_ZdpTaskSet_exit(ZdpTaskSet*)
-{
-    containerStack.push_back(ZdpTaskSet::classCode);
-}
-
-void ZmpPortalGeodataVisitor::action_ZdpTaskSet_compositions_exit(ZdpTaskSet*)
-{
-    if (!containerStack.empty())
-        containerStack.pop_back();
+    finish(object, feature);
 }
 
 void ZmpPortalGeodataVisitor::action_ZdpCommonProfile_exit(ZdpCommonProfile* object)

@@ -5,7 +5,6 @@
 // archive visitor installed into it. Links to objects not mapped yet are deferred to the
 // mapper's pass at exit.
 #include <cstdint>
-#include <deque>
 
 #include "ZdvPortalGenericVisitor.h"
 #include "ZmpTypeLookup.h"
@@ -43,10 +42,7 @@ protected:
     void action_ZdpUserGroup_exit(ZdpUserGroup* object) override;
     void action_ZdpSingleUser_exit(ZdpSingleUser* object) override;
     void action_ZdpComposedTask_exit(ZdpComposedTask* object) override;
-    void action_ZdpComposedTask_compositions_exit(ZdpComposedTask* object) override;
     void action_ZdpSingleTask_exit(ZdpSingleTask* object) override;
-    void action_ZdpTaskSet_exit(ZdpTaskSet* object) override;
-    void action_ZdpTaskSet_compositions_exit(ZdpTaskSet* object) override;
     void action_ZdpCommonProfile_exit(ZdpCommonProfile* object) override;
     void action_ZdpUserProfile_exit(ZdpUserProfile* object) override;
     void action_ZdpAccessModeConnection_exit(ZdpAccessModeConnection* object) override;
@@ -57,13 +53,9 @@ private:
     template <class T>
     ZdiFeature* begin(const T* object, int typeId) const;
     template <class T>
-    void finish(const T* object, ZdiFeature* feature, bool intoSet = true);
-    // A task goes into the result set only directly below the task set (or when it is
-    // the top object of the walk).
-    bool taskIntoSet() const;
+    void finish(const T* object, ZdiFeature* feature);
     void addQuery(ZdpAccessModeConnection* object, ZdiFeature* feature);
 
     ZmpPortalMap* portalMap;
     ZmpTypeLookup lookup;
-    std::deque<std::int64_t> containerStack;
 };

@@ -342,7 +342,9 @@ TEST_F(MapToGeodataTest, TaskSetKeepsNestedTasksAsCompositions)
         if (typeId(feature) == 10003 || typeId(feature) == 10004)
             taskComposites.push_back(feature->getPersistentID());
     }
-    EXPECT_EQ(taskComposites, (Ids{1, 4}));
+    // Nested tasks are compositions of their composed task and, so that the set owns
+    // them, composites as well.
+    EXPECT_EQ(taskComposites, (Ids{1, 2, 3, 4}));
     const ZdiFeature* composedFeature = result.feature(1);
     ASSERT_EQ(composedFeature->numCompositions(), 2);
     EXPECT_EQ(composedFeature->getComposition(0)->getPersistentID(), 2);
