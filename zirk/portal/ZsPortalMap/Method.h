@@ -5,6 +5,7 @@
 // over. The counterpart is a geodata feature (mapping to geodata) or an archive or
 // portal object (mapping from geodata); perform has one overload per model root.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -103,3 +104,33 @@ std::unique_ptr<Method> makeMethod(Class* object, Result (Base::*member)(Arg),
     return std::make_unique<ConcreteMethod<Class, Result (Base::*)(Arg), Decayed>>(
         object, member, targetID);
 }
+
+// A deferred link held as a closure: the call decides itself what the linking member
+// receives (a copy where the target has an owner already). A target of another class is
+// not linked.
+template <class Target>
+class LinkMethod final : public Method {
+public:
+    LinkMethod(std::function<void(Target*)> call, std::int64_t targetID)
+        : call_(std::move(call)), targetID_(targetID)
+    {
+    }
+
+    void perform(ZdiFeature* target) override { performWith(target); }
+    void perform(ZdaArchiveBase* target) override { performWith(target); }
+    void perform(ZdpPortalBase* target) override { performWith(target); }
+
+    void setTargetID(std::int64_t id) override { targetID_ = id; }
+    std::int64_t getTargetID() const override { return targetID_; }
+
+private:
+    template <class T>
+    void performWith(T* target)
+    {
+        if (Target* found = zmp_detail::targetAs<Target>(target))
+            call_(found);
+    }
+
+    std::function<void(Target*)> call_;
+    std::int64_t targetID_;
+};

@@ -13,10 +13,13 @@
 #include "ZdpPortalBase.h"
 #include "ZdpTask.h"
 #include "ZdpUser.h"
+#include "ZdaAccessMode.h"
+#include "ZdaArchive.h"
 #include "ZmpArchiveGeodataVisitor.h"
+#include "ZmpGeodataPortalVisitor.h"
 #include "ZmpPortalGeodataVisitor.h"
 
-ZmpPortalMap::ZmpPortalMap() = default;
+ZmpPortalMap::ZmpPortalMap() : geodataPortalVisitor(std::make_unique<ZmpGeodataPortalVisitor>()) {}
 
 ZmpPortalMap::~ZmpPortalMap()
 {
@@ -194,4 +197,116 @@ ZdiActionSequence* ZmpPortalMap::mapToGeodata(ZdpTaskSet* taskSet, ZdpUserSet* u
     if (archiveSet != nullptr)
         archives.walk(archiveSet);
     return buildSequence();
+}
+
+void ZmpPortalMap::read(ZdiGeodataSet* set, std::int32_t kind)
+{
+    featureMap.clear();
+    geodataPortalVisitor->setResultKind(kind);
+    geodataPortalVisitor->run(set);
+}
+
+ZdaArchiveSet* ZmpPortalMap::getArchiveSet(ZdiGeodataSet* set)
+{
+    if (set == nullptr)
+        return nullptr;
+    auto* archives = new ZdaArchiveSet();
+    geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, archives, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
+    read(set, ZmpGeodataPortalVisitor::ArchiveSetResult);
+    // Archives known to the server are not new to the client.
+    for (int i = 0; i < archives->numArchives(false); ++i)
+        if (auto* available = dynamic_cast<ZdaAvailableArchive*>(archives->getArchive(static_cast<std::uint32_t>(i), false)))
+            available->setNewArchive(false);
+    return archives;
+}
+
+ZdpUserSet* ZmpPortalMap::getUserSet(ZdiGeodataSet* set)
+{
+    if (set == nullptr)
+        return nullptr;
+    auto* users = new ZdpUserSet();
+    geodataPortalVisitor->setResults(users, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
+    read(set, ZmpGeodataPortalVisitor::UserSetResult);
+    return users;
+}
+
+ZdaAccessModeSet* ZmpPortalMap::getAccessModeSet(ZdiGeodataSet* set)
+{
+    if (set == nullptr)
+        return nullptr;
+    auto* modes = new ZdaAccessModeSet();
+    geodataPortalVisitor->setResults(nullptr, nullptr, modes, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
+    read(set, ZmpGeodataPortalVisitor::AccessModeSetResult);
+    return modes;
+}
+
+ZdpSingleUser* ZmpPortalMap::getSingleUser(ZdiGeodataSet* set)
+{
+    if (set == nullptr)
+        return nullptr;
+    geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
+    read(set, ZmpGeodataPortalVisitor::SingleUserResult);
+    return geodataPortalVisitor->getSingleUser();
+}
+
+ZdpSingleTask* ZmpPortalMap::getSingleTask(ZdiGeodataSet* set, ZdaArchiveSet*& archiveSet,
+                                           ZdpUserSet*& userSet, ZdaAccessModeSet*& accessModeSet,
+                                           ZdpOutlineMapSet*& outlineMapSet)
+{
+    if (set == nullptr)
+        return nullptr;
+    outlineMapSet = new ZdpOutlineMapSet();
+    archiveSet = new ZdaArchiveSet();
+    accessModeSet = new ZdaAccessModeSet();
+    userSet = new ZdpUserSet();
+    geodataPortalVisitor->setResults(userSet, nullptr, accessModeSet, archiveSet, nullptr, nullptr,
+                                     nullptr, outlineMapSet, nullptr);
+    read(set, ZmpGeodataPortalVisitor::SingleTaskResult);
+    return geodataPortalVisitor->getSingleTask();
+}
+
+ZdpTaskSet* ZmpPortalMap::getTaskSet(ZdiGeodataSet* set)
+{
+    if (set == nullptr)
+        return nullptr;
+    auto* tasks = new ZdpTaskSet();
+    geodataPortalVisitor->setResults(nullptr, tasks, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
+    read(set, ZmpGeodataPortalVisitor::TaskSetResult);
+    return tasks;
+}
+
+ZdaPrivateArchive* ZmpPortalMap::getPrivateArchive(ZdiGeodataSet* set)
+{
+    if (set == nullptr)
+        return nullptr;
+    geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
+    read(set, ZmpGeodataPortalVisitor::PrivateArchiveResult);
+    return geodataPortalVisitor->getPrivateArchive();
+}
+
+ZdpOutlineMap* ZmpPortalMap::getOutlineMap(ZdiGeodataSet* set)
+{
+    if (set == nullptr)
+        return nullptr;
+    geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
+    read(set, ZmpGeodataPortalVisitor::OutlineMapResult);
+    return geodataPortalVisitor->getOutlineMap();
+}
+
+ZdpOutlineMapSet* ZmpPortalMap::getOutlineMapSet(ZdiGeodataSet* set)
+{
+    if (set == nullptr)
+        return nullptr;
+    auto* maps = new ZdpOutlineMapSet();
+    geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     maps, nullptr);
+    read(set, ZmpGeodataPortalVisitor::OutlineMapSetResult);
+    return maps;
 }

@@ -12,7 +12,13 @@
 #include "ZsPortalMap_export.h"
 
 class Method;
+class ZdaAccessModeSet;
 class ZdaArchiveSet;
+class ZdaPrivateArchive;
+class ZdpOutlineMap;
+class ZdpSingleTask;
+class ZdpSingleUser;
+class ZmpGeodataPortalVisitor;
 class ZdiAttributeTypeRegistry;
 class ZdiActionSequence;
 class ZdiComposedTypeRegistry;
@@ -44,6 +50,22 @@ public:
     ZdiActionSequence* mapToGeodata(ZdpTaskSet* taskSet, ZdpUserSet* userSet,
                                     ZdpOutlineMapSet* outlineMapSet, ZdaArchiveSet* archiveSet,
                                     ZdiComposedTypeRegistry* registry);
+
+    // Readers of a geodata set received from the server; null for a null set. What
+    // they return belongs to the caller.
+    ZdaArchiveSet* getArchiveSet(ZdiGeodataSet* set);
+    ZdpUserSet* getUserSet(ZdiGeodataSet* set);
+    ZdaAccessModeSet* getAccessModeSet(ZdiGeodataSet* set);
+    ZdpSingleUser* getSingleUser(ZdiGeodataSet* set);
+    // The task with the users, access modes, archives and outline maps it needs, which
+    // come in four new sets.
+    ZdpSingleTask* getSingleTask(ZdiGeodataSet* set, ZdaArchiveSet*& archiveSet,
+                                 ZdpUserSet*& userSet, ZdaAccessModeSet*& accessModeSet,
+                                 ZdpOutlineMapSet*& outlineMapSet);
+    ZdpTaskSet* getTaskSet(ZdiGeodataSet* set);
+    ZdaPrivateArchive* getPrivateArchive(ZdiGeodataSet* set);
+    ZdpOutlineMap* getOutlineMap(ZdiGeodataSet* set);
+    ZdpOutlineMapSet* getOutlineMapSet(ZdiGeodataSet* set);
 
     // The fixed archive type registry (feature types 100xx, attribute types 120xx and the
     // surface type 13001); owned by the caller.
@@ -78,6 +100,8 @@ public:
 
 private:
     void resetActions();
+    // One run of the geodata-to-portal visitor over the set for the result kind.
+    void read(ZdiGeodataSet* set, std::int32_t kind);
     ZdiActionSequence* buildSequence();
 
     ZdiGeodataSet* geodataSet = nullptr;
@@ -87,4 +111,5 @@ private:
     ZdiReplaceArchiveHeading* replaceArchiveHeading = nullptr;
     std::vector<std::unique_ptr<Method>> pendingMethods;
     std::map<std::int64_t, ZdiFeature*> featureMap;
+    std::unique_ptr<ZmpGeodataPortalVisitor> geodataPortalVisitor;
 };
