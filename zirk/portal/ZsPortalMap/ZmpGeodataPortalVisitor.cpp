@@ -25,6 +25,7 @@
 #include "ZdpUser.h"
 #include "ZmpFeatureBuild.h"
 #include "ZmpGeodataPortalRun.h"
+#include "ZmpUnheld.h"
 
 using namespace zmp_build;
 using namespace zmp_read;
@@ -158,20 +159,6 @@ void ZmpGeodataPortalVisitor::record(const ZdiFeature* feature, ZdpPortalBase* o
     objectsByID[feature->getPersistentID()].portal = object;
 }
 
-namespace {
-
-// Ends an object that nobody holds: counted ones through their count.
-template <class T>
-void endCounted(T* object)
-{
-    if (object->getRef() == 0) {
-        object->addRef();
-        object->release();
-    }
-}
-
-} // namespace
-
 void ZmpGeodataPortalVisitor::freeOrphans()
 {
     // Result slots are the caller's.
@@ -179,25 +166,17 @@ void ZmpGeodataPortalVisitor::freeOrphans()
                              static_cast<const void*>(outlineMap),
                              static_cast<const void*>(privateArchive)})
         kept.insert(slot);
+    std::set<const void*> held = owned;
+    held.insert(kept.begin(), kept.end());
+    std::vector<ZdpPortalBase*> portals;
+    std::vector<ZdaArchiveBase*> archives;
     for (auto& entry : objectsByID) {
-        Mapped& mapped = entry.second;
-        const void* object = mapped.archive != nullptr ? static_cast<const void*>(mapped.archive)
-                                                       : static_cast<const void*>(mapped.portal);
-        if (object == nullptr || owned.count(object) != 0 || kept.count(object) != 0)
-            continue;
-        if (auto* archive = dynamic_cast<ZdaArchive*>(mapped.archive))
-            endCounted(archive);
-        else if (auto* mode = dynamic_cast<ZdaAccessMode*>(mapped.archive))
-            endCounted(mode);
-        else if (auto* user = dynamic_cast<ZdpUser*>(mapped.portal))
-            endCounted(user);
-        else if (auto* map = dynamic_cast<ZdpOutlineMap*>(mapped.portal))
-            endCounted(map);
-        else if (mapped.archive != nullptr)
-            delete mapped.archive;
+        if (entry.second.archive != nullptr)
+            archives.push_back(entry.second.archive);
         else
-            delete mapped.portal;
+            portals.push_back(entry.second.portal);
     }
+    endUnheld(portals, archives, held);
     objectsByID.clear();
     owned.clear();
     kept.clear();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 class Method;
 class ZdaAccessModeSet;
+class ZdaArchiveBase;
 class ZdaArchiveSet;
 class ZdaPrivateArchive;
 class ZdpOutlineMap;
@@ -27,6 +29,7 @@ class ZdiErase;
 class ZdiFeature;
 class ZdiFeatureTypeRegistry;
 class ZdiGeodataSet;
+class ZdiQuery;
 class ZdiReplace;
 class ZdiReplaceArchiveHeading;
 class ZdiSpatialPropertyTypeRegistry;
@@ -41,6 +44,13 @@ public:
     ZmpPortalMap(const ZmpPortalMap&) = delete;
     ZmpPortalMap& operator=(const ZmpPortalMap&) = delete;
     ~ZmpPortalMap();
+
+    // The portal and archive objects of a geodata set from the portal: always true, and
+    // the five out pointers always receive new sets (the caller's). The task tree is
+    // ordered: composed tasks first, then by name byte by byte, at every level.
+    bool mapToPortal(ZdiGeodataSet* set, ZdaArchiveSet*& archiveSet, ZdpUserSet*& userSet,
+                     ZdaAccessModeSet*& accessModeSet, ZdpTaskSet*& taskSet,
+                     ZdpOutlineMapSet*& outlineMapSet);
 
     // A portal object (null allowed) as an action sequence over a new geodata set typed
     // by the registry; null only for a null registry. The caller owns the sequence, its
@@ -79,6 +89,15 @@ public:
     static std::string GetStringValueFromFeature(const ZdiFeature* feature,
                                                  const std::string& name);
 
+    // The query of an access-type connection (sets the coordinate system of its first
+    // spatial object from the untyped integer attribute) and of a single area of
+    // interest; new.
+    static ZdiQuery* GetQuery(ZdiFeature* feature);
+    static ZdiQuery* GetSingleAOFQuery(const ZdiFeature* feature);
+    // The image of an outline map as a set of its own with one surface of type "Raster",
+    // or null. The set carries the composed registry of its copied types: free both.
+    static ZdiGeodataSet* GetImage(const ZdiFeature* feature);
+
     // Services to the visitors that map portal and archive objects to features.
     void addFeature(std::int64_t id, ZdiFeature* feature);
     ZdiFeature* getFeature(std::int64_t id) const;
@@ -99,11 +118,23 @@ public:
     ZdiReplaceArchiveHeading* takeReplaceArchiveHeading();
 
 private:
+    struct PortalSets;
+    void mapFeature(ZdiFeature* feature, PortalSets& sets, ZdpPortalBase* parent, bool parentNew);
+    void mapFeatureArchive(ZdiFeature* feature, PortalSets& sets, ZdaArchiveBase* parent,
+                           bool parentNew);
+    void mapChildren(ZdiFeature* feature, PortalSets& sets, ZdpPortalBase* portalParent,
+                     ZdaArchiveBase* archiveParent, bool flag);
+    // Whether an owning holder may take the object: only the first one does.
+    bool takeOwnership(const void* object);
+    void endUnheldObjects();
     void resetActions();
     // One run of the geodata-to-portal visitor over the set for the result kind.
     void read(ZdiGeodataSet* set, std::int32_t kind);
     ZdiActionSequence* buildSequence();
 
+    std::map<std::int64_t, ZdpPortalBase*> portalObjectMap;
+    std::map<std::int64_t, ZdaArchiveBase*> archiveObjectMap;
+    std::set<const void*> ownedObjects;
     ZdiGeodataSet* geodataSet = nullptr;
     ZdiCreate* create = nullptr;
     ZdiReplace* replace = nullptr;
