@@ -16,10 +16,14 @@
 #include "ZdaAccessMode.h"
 #include "ZdaArchive.h"
 #include "ZmpArchiveGeodataVisitor.h"
+#include "ZmpDiagnostics.h"
 #include "ZmpGeodataPortalVisitor.h"
 #include "ZmpPortalGeodataVisitor.h"
 
-ZmpPortalMap::ZmpPortalMap() : geodataPortalVisitor(std::make_unique<ZmpGeodataPortalVisitor>()) {}
+ZmpPortalMap::ZmpPortalMap() : geodataPortalVisitor(std::make_unique<ZmpGeodataPortalVisitor>())
+{
+    zmp_diagnostics::refresh();
+}
 
 ZmpPortalMap::~ZmpPortalMap()
 {
@@ -168,7 +172,10 @@ ZdiActionSequence* ZmpPortalMap::mapToGeodata(ZdpPortalBase* object,
     visitor.setArchiveVisitor(new ZmpArchiveGeodataVisitor(this));
     if (object != nullptr)
         visitor.walk(object);
-    return buildSequence();
+    ZdiActionSequence* sequence = buildSequence();
+    zmp_diagnostics::dumpAction("mapToGeodata1_PortalActionSequence.xml", sequence, geodataSet);
+    zmp_diagnostics::dumpGeodata("mapToGeodata1_Geodata.xml", geodataSet);
+    return sequence;
 }
 
 ZdiActionSequence* ZmpPortalMap::mapToGeodata(ZdpTaskSet* taskSet, ZdpUserSet* userSet,
@@ -178,6 +185,8 @@ ZdiActionSequence* ZmpPortalMap::mapToGeodata(ZdpTaskSet* taskSet, ZdpUserSet* u
 {
     if (registry == nullptr)
         return nullptr;
+    zmp_diagnostics::dumpPortal("mapToGeodata_TaskSet.xml", taskSet);
+    zmp_diagnostics::dumpPortal("mapToGeodata_UserSet.xml", userSet);
     resetActions();
     geodataSet = new ZdiGeodataSet();
     geodataSet->setTypeRegistry(registry);
@@ -196,7 +205,10 @@ ZdiActionSequence* ZmpPortalMap::mapToGeodata(ZdpTaskSet* taskSet, ZdpUserSet* u
         outlineMaps.walk(outlineMapSet);
     if (archiveSet != nullptr)
         archives.walk(archiveSet);
-    return buildSequence();
+    ZdiActionSequence* sequence = buildSequence();
+    zmp_diagnostics::dumpAction("mapToGeodata_PortalActionSequence.xml", sequence, geodataSet);
+    zmp_diagnostics::dumpGeodata("mapToGeodata_Geodata.xml", geodataSet);
+    return sequence;
 }
 
 void ZmpPortalMap::read(ZdiGeodataSet* set, std::int32_t kind)
@@ -210,6 +222,7 @@ ZdaArchiveSet* ZmpPortalMap::getArchiveSet(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
+    zmp_diagnostics::dumpGeodata("getArchiveSet_Geodata.xml", set);
     auto* archives = new ZdaArchiveSet();
     geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, archives, nullptr, nullptr, nullptr,
                                      nullptr, nullptr);
@@ -225,6 +238,7 @@ ZdpUserSet* ZmpPortalMap::getUserSet(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
+    zmp_diagnostics::dumpGeodata("getUserSet_Geodata.xml", set);
     auto* users = new ZdpUserSet();
     geodataPortalVisitor->setResults(users, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, nullptr);
@@ -236,6 +250,7 @@ ZdaAccessModeSet* ZmpPortalMap::getAccessModeSet(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
+    zmp_diagnostics::dumpGeodata("getAccessModeSet_Geodata.xml", set);
     auto* modes = new ZdaAccessModeSet();
     geodataPortalVisitor->setResults(nullptr, nullptr, modes, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, nullptr);
@@ -247,6 +262,7 @@ ZdpSingleUser* ZmpPortalMap::getSingleUser(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
+    zmp_diagnostics::dumpGeodata("getSingleUser_Geodata.xml", set);
     geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, nullptr);
     read(set, ZmpGeodataPortalVisitor::SingleUserResult);
@@ -259,6 +275,7 @@ ZdpSingleTask* ZmpPortalMap::getSingleTask(ZdiGeodataSet* set, ZdaArchiveSet*& a
 {
     if (set == nullptr)
         return nullptr;
+    zmp_diagnostics::dumpGeodata("getSingleTask_Geodata.xml", set);
     outlineMapSet = new ZdpOutlineMapSet();
     archiveSet = new ZdaArchiveSet();
     accessModeSet = new ZdaAccessModeSet();
@@ -266,6 +283,7 @@ ZdpSingleTask* ZmpPortalMap::getSingleTask(ZdiGeodataSet* set, ZdaArchiveSet*& a
     geodataPortalVisitor->setResults(userSet, nullptr, accessModeSet, archiveSet, nullptr, nullptr,
                                      nullptr, outlineMapSet, nullptr);
     read(set, ZmpGeodataPortalVisitor::SingleTaskResult);
+    zmp_diagnostics::dumpPortal("getSingleTask_Portal.xml", geodataPortalVisitor->getSingleTask());
     return geodataPortalVisitor->getSingleTask();
 }
 
@@ -273,6 +291,7 @@ ZdpTaskSet* ZmpPortalMap::getTaskSet(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
+    zmp_diagnostics::dumpGeodata("getTaskSet_Geodata.xml", set);
     auto* tasks = new ZdpTaskSet();
     geodataPortalVisitor->setResults(nullptr, tasks, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, nullptr);
@@ -284,6 +303,7 @@ ZdaPrivateArchive* ZmpPortalMap::getPrivateArchive(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
+    zmp_diagnostics::dumpGeodata("getPrivateArchive_Geodata.xml", set);
     geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, nullptr);
     read(set, ZmpGeodataPortalVisitor::PrivateArchiveResult);
@@ -294,6 +314,7 @@ ZdpOutlineMap* ZmpPortalMap::getOutlineMap(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
+    zmp_diagnostics::dumpGeodata("getOutlineMap_Geodata.xml", set);
     geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      nullptr, nullptr);
     read(set, ZmpGeodataPortalVisitor::OutlineMapResult);
@@ -304,6 +325,7 @@ ZdpOutlineMapSet* ZmpPortalMap::getOutlineMapSet(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
+    zmp_diagnostics::dumpGeodata("getOutlineMapSet_Geodata.xml", set);
     auto* maps = new ZdpOutlineMapSet();
     geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                      maps, nullptr);

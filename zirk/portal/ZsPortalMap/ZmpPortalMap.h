@@ -77,6 +77,12 @@ public:
     ZdpOutlineMap* getOutlineMap(ZdiGeodataSet* set);
     ZdpOutlineMapSet* getOutlineMapSet(ZdiGeodataSet* set);
 
+    // The folder of the XML dumps (default: "diagnostics" in the user's data folder).
+    // Dumps are written only while it holds an entry named "printxml.txt", as seen by the
+    // latest mapper constructed.
+    static void setDiagnosticsFolder(const std::string& path);
+    static std::string getDiagnosticsFolder();
+
     // The fixed archive type registry (feature types 100xx, attribute types 120xx and the
     // surface type 13001); owned by the caller.
     static ZdiComposedTypeRegistry* buildArchiveTypeRegistry();

@@ -6,6 +6,7 @@
 #include "ZdpTask.h"
 #include "ZdpTaskAreaOfInterest.h"
 #include "ZdvPortalGenericVisitor.h"
+#include "ZmpDiagnostics.h"
 
 // Walks a task (deleted entries left out) and makes the tickets of every access-mode
 // connection it meets.
@@ -61,6 +62,7 @@ void ZmpTicketMap::generateTickets(ZdpSingleTask* task, const std::string& userN
         ticketSet->clearTickets();
     else
         ticketSet = std::make_unique<ZdaTicketSet>();
+    zmp_diagnostics::dumpPortal("generateTickets_Portal.xml", task);
     this->userName = userName;
     this->portalName = portalName;
     this->language = language;
