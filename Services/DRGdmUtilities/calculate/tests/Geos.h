@@ -95,6 +95,14 @@ public:
     }
 
     // The boundary of an area as lines.
+    // Douglas-Peucker simplification.
+    Geom simplify(const GEOSGeometry* g, double tolerance) const
+    {
+        return Geom(GEOSSimplify_r(ctx_, g, tolerance), {ctx_});
+    }
+
+    int numPoints(const GEOSGeometry* g) const { return GEOSGeomGetNumPoints_r(ctx_, g); }
+
     Geom boundary(const GEOSGeometry* g) const { return Geom(GEOSBoundary_r(ctx_, g), {ctx_}); }
 
     Geom symDifference(const GEOSGeometry* a, const GEOSGeometry* b) const
