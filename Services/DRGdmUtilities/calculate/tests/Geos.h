@@ -101,6 +101,16 @@ public:
         return Geom(GEOSSimplify_r(ctx_, g, tolerance), {ctx_});
     }
 
+    // Whether the closed ring of points runs counter-clockwise.
+    bool isCCW(const std::vector<XY>& pts) const
+    {
+        GEOSCoordSequence* s = seq(pts);
+        char ccw = 0;
+        GEOSCoordSeq_isCCW_r(ctx_, s, &ccw);
+        GEOSCoordSeq_destroy_r(ctx_, s);
+        return ccw == 1;
+    }
+
     int numPoints(const GEOSGeometry* g) const { return GEOSGeomGetNumPoints_r(ctx_, g); }
 
     Geom boundary(const GEOSGeometry* g) const { return Geom(GEOSBoundary_r(ctx_, g), {ctx_}); }
