@@ -1,8 +1,16 @@
 #pragma once
 // DRGdmSurface: building and tidying surfaces from curves. Made on the stack for one
 // call; it keeps nothing between calls.
+#include <cstdint>
+#include <string>
+
+class ZdiActionSequence;
+class ZdiCircle;
 class ZdiConflictSet;
+class ZdiFeature;
 class ZdiGeoObject;
+class ZdiGeodataSet;
+class ZdiReplace;
 
 class DRGdmSurface {
 public:
@@ -18,6 +26,21 @@ public:
     void convertPolygonToSurface(ZdiGeoObject* object, ZdiConflictSet* conflicts);
     // The same without replacing the arcs of a lone feature first.
     void convertPolygonFeature(ZdiGeoObject* object, ZdiConflictSet* conflicts);
+
+    // Surface features become point features again (their reference point stays): the
+    // one with the id, or every feature of the set for id 0. The sequence's replace
+    // action lists the features treated; null without a set or conflict set.
+    ZdiActionSequence* deleteSurface(std::string options, ZdiGeodataSet* set, std::int32_t featureId,
+                                     ZdiConflictSet* conflicts);
+    // The same on a copy of the feature in a new geodata set, which the sequence refers
+    // to and the caller owns through it.
+    ZdiActionSequence* deleteSurface(std::string options, ZdiFeature* feature, ZdiConflictSet* conflicts);
+    void removeSurfaceSpatials(ZdiReplace* action, ZdiFeature* feature);
+    // Removes the hole nearest to the circle's centre when nearer than its radius, or
+    // every hole without a circle; null when the feature is missing or a complex surface
+    // has no holes.
+    ZdiActionSequence* deleteInterior(std::string options, ZdiGeodataSet* set, std::int32_t featureId,
+                                      ZdiCircle* circle, ZdiConflictSet* conflicts);
 
 private:
     void convertFeature(ZdiGeoObject* object);

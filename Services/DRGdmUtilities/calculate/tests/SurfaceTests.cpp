@@ -8,6 +8,11 @@
 #include "Geos.h"
 #include "TestModel.h"
 #include "hgPoint2D.h"
+#include "ZdiActionSequence.h"
+#include "ZdiConflict.h"
+#include "ZdiFeatureAction.h"
+#include "ZdiPrimitiveAttribute.h"
+#include <array>
 
 using namespace calctest;
 
@@ -93,6 +98,81 @@ TEST(PolygonToSurface, PolygonFeatureGetsPointAndCurveSurface)
 
     EXPECT_EQ(withPoint->numSpatials(), 2);
     EXPECT_TRUE(dynamic_cast<ZdiGeometrySurface*>(withPoint->getSpatial(0)) != nullptr);
+}
+
+} // namespace
+
+namespace {
+
+ZdiFeature* holedFeature(std::int64_t id, std::initializer_list<std::array<double, 3>> holes)
+{
+    auto* surface = new ZdiComplexSurface(nullptr, nullptr, boundary({{curve(square(0, 0, 20)), false}}));
+    for (const auto& [x, y, size] : holes)
+        surface->addInterior(boundary({{curve(square(x, y, size)), false}}));
+    auto* f = newFeature({point(1, 1), surface});
+    f->setPersistentID(id);
+    return f;
+}
+
+ZdiReplace* replaceOf(ZdiActionSequence* s)
+{
+    return dynamic_cast<ZdiReplace*>(s->getAction(0));
+}
+
+TEST(DeleteSurface, EveryFeatureKeepsItsPointAndLosesOneGeometryType)
+{
+    ZdiGeodataSet set;
+    ZdiFeature* surface = holedFeature(1, {});
+    surface->addAttribute(new ZdiStringAttribute("GEOMETRITYPE", nullptr, "FLATE"));
+    surface->addAttribute(new ZdiStringAttribute("GEOMETRITYPE", nullptr, "FLATE"));
+    set.addComposite(surface);
+    set.addComposite(newFeature({point(5, 5)}));
+    ZdiConflictSet conflicts;
+    std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteSurface("", &set, 0, &conflicts));
+    ASSERT_TRUE(s);
+    ASSERT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(replaceOf(s.get())->getFeature(0), surface);
+    ASSERT_EQ(surface->numSpatials(), 1);
+    EXPECT_TRUE(dynamic_cast<ZdiSinglePoint*>(surface->getSpatial(0)) != nullptr);
+    EXPECT_EQ(surface->numAttributes(), 1);
+    EXPECT_EQ(DRGdmSurface().deleteSurface("", &set, 0, nullptr), nullptr);
+}
+
+TEST(DeleteSurface, ByFeatureWorksOnACopy)
+{
+    std::unique_ptr<ZdiFeature> original(holedFeature(9, {}));
+    ZdiConflictSet conflicts;
+    std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteSurface("", original.get(), &conflicts));
+    ASSERT_TRUE(s);
+    std::unique_ptr<ZdiGeodataSet> copySet(s->getGeodataSet());
+    EXPECT_EQ(original->numSpatials(), 2);
+    ASSERT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(dynamic_cast<ZdiFeature*>(replaceOf(s.get())->getFeature(0))->numSpatials(), 1);
+}
+
+TEST(DeleteInterior, NearestHoleWithinTheCircleOrAll)
+{
+    ZdiGeodataSet set;
+    ZdiFeature* f = holedFeature(3, {{2, 2, 3}, {10, 10, 3}});
+    set.addComposite(f);
+    auto* surface = static_cast<ZdiComplexSurface*>(f->getSpatial(1));
+    ZdiConflictSet conflicts;
+
+    ZdiCircle far(0.5, pos(16, 16));
+    std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteInterior("", &set, 3, &far, &conflicts));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(surface->numInteriors(), 2);
+
+    ZdiCircle near(1.5, pos(14, 11));
+    s.reset(DRGdmSurface().deleteInterior("", &set, 3, &near, &conflicts));
+    ASSERT_EQ(surface->numInteriors(), 1);
+    EXPECT_DOUBLE_EQ(DRGDM::getArea(surface), 400 - 9);
+
+    s.reset(DRGdmSurface().deleteInterior("", &set, 3, nullptr, &conflicts));
+    EXPECT_EQ(surface->numInteriors(), 0);
+    EXPECT_EQ(DRGdmSurface().deleteInterior("", &set, 3, nullptr, &conflicts), nullptr);
+    EXPECT_EQ(DRGdmSurface().deleteInterior("", &set, 4, nullptr, &conflicts), nullptr);
 }
 
 } // namespace
