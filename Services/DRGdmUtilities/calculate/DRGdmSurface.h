@@ -6,6 +6,7 @@
 
 class ZdiActionSequence;
 class ZdiCircle;
+class ZdiComplexSurface;
 class ZdiConflictSet;
 class ZdiFeature;
 class ZdiGeoObject;
@@ -41,6 +42,10 @@ public:
     // has no holes.
     ZdiActionSequence* deleteInterior(std::string options, ZdiGeodataSet* set, std::int32_t featureId,
                                       ZdiCircle* circle, ZdiConflictSet* conflicts);
+
+    // Holes that share curves become one hole without the shared curves; a failure is
+    // reported as a level-21 conflict and leaves the surface as it was.
+    void mergeInteriors(ZdiComplexSurface* surface, ZdiConflictSet* conflicts);
 
 private:
     void convertFeature(ZdiGeoObject* object);

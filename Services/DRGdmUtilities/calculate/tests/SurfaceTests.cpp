@@ -176,3 +176,74 @@ TEST(DeleteInterior, NearestHoleWithinTheCircleOrAll)
 }
 
 } // namespace
+
+namespace {
+
+// Holes of a 30 x 10 surface built from unit-width cells; shared walls are curves
+// of their own so that neighbouring holes refer to the same curve.
+struct Cells {
+    Cells()
+    {
+        // Three holes in a row: [1,2]x[1,2], [2,3]x[1,2], [3,4]x[1,2].
+        wall12 = curve(line({{2, 1}, {2, 2}}), 12);
+        wall23 = curve(line({{3, 1}, {3, 2}}), 23);
+        left = curve(line({{2, 2}, {1, 2}, {1, 1}, {2, 1}}), 1);
+        middleBottom = curve(line({{2, 1}, {3, 1}}), 2);
+        middleTop = curve(line({{3, 2}, {2, 2}}), 3);
+        right = curve(line({{3, 1}, {4, 1}, {4, 2}, {3, 2}}), 4);
+        surface = new ZdiComplexSurface(nullptr, nullptr, boundary({{curve(square(0, 0, 30), 99), false}}));
+        f = feature({surface});
+    }
+    ZdiBoundary* hole(std::int64_t id, std::initializer_list<std::pair<ZdiCurve*, bool>> curves)
+    {
+        ZdiBoundary* b = boundary(curves);
+        b->setPersistentID(id);
+        surface->addInterior(b);
+        return b;
+    }
+    ZdiCurveSegment *wall12, *wall23, *left, *middleBottom, *middleTop, *right;
+    ZdiComplexSurface* surface;
+    std::unique_ptr<ZdiFeature> f;
+};
+
+std::vector<std::int64_t> curvesOf(ZdiSimpleSurface* ring)
+{
+    std::vector<std::int64_t> ids;
+    auto* b = static_cast<ZdiBoundary*>(ring);
+    for (int i = 0; i < b->numCurves(); ++i)
+        ids.push_back(b->getCurve(i)->getCurve()->getPersistentID());
+    return ids;
+}
+
+TEST(MergeInteriors, ThreeHolesInARowBecomeOne)
+{
+    Cells c;
+    c.hole(1, {{c.left, false}, {c.wall12, false}});
+    // Turns the other way round, so it runs the shared wall the same way as the first
+    // hole: it is reversed before the splice.
+    c.hole(2, {{c.wall12, false}, {c.middleTop, true}, {c.wall23, true}, {c.middleBottom, true}});
+    c.hole(3, {{c.right, false}, {c.wall23, true}});
+    DRGdmSurface().mergeInteriors(c.surface, nullptr);
+    ASSERT_EQ(c.surface->numInteriors(), 1);
+    auto ids = curvesOf(c.surface->getInterior(0));
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3, 4}));
+    Geos geos;
+    auto walked = ringOf(c.surface->getInterior(0));
+    auto merged = geos.polygon(walked);
+    EXPECT_NEAR(geos.area(merged.get()), 3.0, 1e-12);
+}
+
+TEST(MergeInteriors, UnsharedOrSameIdHolesStay)
+{
+    Cells c;
+    ZdiBoundary* a = c.hole(5, {{c.left, false}, {c.wall12, false}});
+    ZdiBoundary* b = c.hole(5, {{c.middleBottom, false}, {c.wall23, false}, {c.middleTop, false}, {c.wall12, true}});
+    DRGdmSurface().mergeInteriors(c.surface, nullptr);
+    ASSERT_EQ(c.surface->numInteriors(), 2);
+    EXPECT_EQ(c.surface->getInterior(0), a);
+    EXPECT_EQ(c.surface->getInterior(1), b);
+    delete c.right; // no ring refers to it here
+}
+
+} // namespace
