@@ -2,6 +2,8 @@
 // DRGdmSurface: building and tidying surfaces from curves. Made on the stack for one
 // call; it keeps nothing between calls.
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 
 class ZdiActionSequence;
@@ -12,6 +14,7 @@ class ZdiFeature;
 class ZdiGeoObject;
 class ZdiGeodataSet;
 class ZdiReplace;
+class ZdiSimpleSurface;
 
 class DRGdmSurface {
 public:
@@ -47,6 +50,24 @@ public:
     // reported as a level-21 conflict and leaves the surface as it was.
     void mergeInteriors(ZdiComplexSurface* surface, ZdiConflictSet* conflicts);
 
+    // The type name of an object: its spatial object type's name, else its "OBJTYPE"
+    // attribute, else its first theme code; empty when none is found.
+    std::string getTypeName(ZdiGeoObject* object, ZdiConflictSet* conflicts);
+    // Learns from the surfaces of the set which curve types bound which surface types
+    // (boundaryTypes), drops curve types used as boundaries by fewer than 1 % of their
+    // curves, and reports both as conflicts (levels 1 and 0).
+    void reportBoundaryUse(ZdiGeodataSet* set, ZdiConflictSet* conflicts);
+    void collectBoundaryTypes(ZdiSimpleSurface* ring, const std::map<const ZdiGeoObject*, ZdiFeature*>& curves,
+                              std::map<std::string, int>& uses, std::set<std::string>& types,
+                              ZdiConflictSet* conflicts);
+    // The object's type bounds some surface type.
+    bool isBoundaryType(ZdiGeoObject* object, ZdiConflictSet* conflicts);
+
+    // Surface type name to the curve type names that bound it.
+    std::map<std::string, std::set<std::string>> boundaryTypes;
+
 private:
+    // Steps of getTypeName without its last fallbacks.
+    std::string ownTypeName(ZdiGeoObject* object);
     void convertFeature(ZdiGeoObject* object);
 };

@@ -9,6 +9,8 @@
 #include "TestModel.h"
 #include "hgPoint2D.h"
 #include "ZdiActionSequence.h"
+#include "DRGdmMessages.h"
+#include "ZdiTypeRegistry.h"
 #include "ZdiConflict.h"
 #include "ZdiFeatureAction.h"
 #include "ZdiPrimitiveAttribute.h"
@@ -244,6 +246,53 @@ TEST(MergeInteriors, UnsharedOrSameIdHolesStay)
     EXPECT_EQ(c.surface->getInterior(0), a);
     EXPECT_EQ(c.surface->getInterior(1), b);
     delete c.right; // no ring refers to it here
+}
+
+} // namespace
+
+namespace {
+
+ZdiFeature* named(ZdiFeature* f, const char* type)
+{
+    f->addAttribute(new ZdiStringAttribute("OBJTYPE", nullptr, type));
+    return f;
+}
+
+TEST(BoundaryTypes, RarelyUsedCurveTypesAreDroppedAndTheRestReported)
+{
+    ZdiComposedTypeRegistry registry;
+    ZdiGeodataSet set(&registry, nullptr);
+    // One "Grense" curve and two hundred "Vegkant" curves, of which one bounds a surface.
+    ZdiCurveSegment* border = curve(line({{0, 0}, {10, 0}, {10, 10}}));
+    set.addComposite(named(newFeature({border}), "Grense"));
+    ZdiCurveSegment* road = curve(line({{10, 10}, {0, 10}, {0, 0}}));
+    set.addComposite(named(newFeature({road}), "Vegkant"));
+    for (int i = 1; i < 200; ++i)
+        set.addComposite(named(newFeature({curve(line({{20.0 + i, 0}, {20.0 + i, 1}}))}), "Vegkant"));
+    auto* surface = new ZdiComplexSurface(nullptr, nullptr, boundary({{border, false}, {road, false}}));
+    set.addComposite(named(newFeature({point(5, 5), surface}), "Flate"));
+    // A surface without a reference point is not looked at.
+    set.addComposite(named(newFeature({new ZdiComplexSurface(nullptr, nullptr, boundary({{border, true}}))}), "Annen"));
+
+    ZdiConflictSet conflicts;
+    DRGdmSurface surfaces;
+    surfaces.reportBoundaryUse(&set, &conflicts);
+    ASSERT_EQ(conflicts.numConflicts(), 2);
+    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 1);
+    EXPECT_EQ(conflicts.getConflict(0)->getDescription().rfind("Vegkant er brukt som flateavgrensning. Dersom Vegkant", 0), 0u);
+    EXPECT_EQ(conflicts.getConflict(1)->getLevel(), 0);
+    EXPECT_EQ(conflicts.getConflict(1)->getDescription(), "Flate " + std::string(drgdm::messageText(84)) + " Grense KantUtsnitt");
+    EXPECT_EQ(surfaces.boundaryTypes.size(), 1u);
+    EXPECT_TRUE(surfaces.isBoundaryType(set.getComposite(0), nullptr));
+    EXPECT_FALSE(surfaces.isBoundaryType(set.getComposite(1), nullptr));
+    EXPECT_FALSE(surfaces.isBoundaryType(nullptr, nullptr));
+}
+
+TEST(BoundaryTypes, TypeNameFromTheObjtypeAttribute)
+{
+    auto f = feature({point(0, 0)});
+    EXPECT_EQ(DRGdmSurface().getTypeName(f.get(), nullptr), "");
+    EXPECT_EQ(DRGdmSurface().getTypeName(named(f.get(), "Kum"), nullptr), "Kum");
 }
 
 } // namespace
