@@ -24,6 +24,9 @@ class CTirboMsgHandler;
 class CTirboTransformasjon;
 class CZozoObjDef;
 class EpsgKatalog;
+struct LC_UTVALG;
+struct LC_UTVALG_BLOKK;
+struct LC_UTVALG_ELEMENT;
 
 // A data file could not be read or written further. The message has been
 // reported (nr is its number) before this is thrown.
@@ -393,6 +396,54 @@ public:
     void LI_FrigiGeo(std::unique_ptr<LI_GEO_NODE>& node);
     // The group rectangle of the buffer group; false when it has none.
     bool LI_BeregnGeo(double* omr);
+
+    // ---- Geographical search and spatial tests ----
+    void LC_SokOmr(LC_GEOSOK* sok, double minA, double minN, double maxA, double maxN);
+    void LC_SokOmrHeltall(LC_GEOSOK* sok, double minA, double minN, double maxA, double maxN);
+    int16_t LC_SokFoerste(LC_GEOSOK* sok, LC_BGR* pBgr);
+    int16_t LC_SokNeste(LC_GEOSOK* sok, LC_BGR* pBgr);
+    int16_t LC_SokFoersteFil(LC_GEOSOK* sok, LC_FILADM* pFil, LC_BGR* pBgr);
+    int16_t LC_SokNesteFil(LC_GEOSOK* sok, LC_FILADM* pFil, LC_BGR* pBgr);
+    int16_t LC_SokFoersteMerket(LC_GEOSOK* sok, LC_BGR* pBgr);
+    int16_t LC_SokNesteMerket(LC_GEOSOK* sok, LC_BGR* pBgr);
+    int32_t LC_SokOgMerk(LC_GEOSOK* sok);
+    void LC_AvsluttSok(LC_GEOSOK* sok);
+    int16_t LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, double* maxA, double* maxN);
+    // 0 outside, 1 inside, 2 on a boundary of the buffer surface group.
+    int16_t LC_PunktIFlate(double ost, double nord);
+    int16_t LC_PunktIYtreAvgrensning(double ost, double nord);
+    bool LC_PunktPaaGr(const LC_BGR* pBgr, double ost, double nord);
+    // Crossings of the ray from the point towards growing east; a vertex on
+    // the ray counts once (an edge counts when one end lies above the ray).
+    int32_t LC_TellKryssGr(const LC_BGR* pBgr, double ost, double nord);
+    bool LC_GrBerorerVindu(double minA, double minN, double maxA, double maxN);
+    void LC_FinnKpNaboer(std::vector<LC_BGR>& naboer);
+
+    // ---- Selection blocks and selection files ----
+    std::unique_ptr<LC_UTVALG_BLOKK> LC_NyUtvalgBlokk();
+    void LC_FrigiUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK>& blokk);
+    int16_t LC_LesUtvalg(LC_UTVALG_BLOKK* blokk, std::u16string_view sti);
+    uint16_t LC_AppUtvalgLinje(LC_UTVALG_BLOKK* blokk, std::u16string_view linje, int16_t type);
+    uint16_t LU_AppUE(LC_UTVALG* utvalg, int16_t niva, std::u16string_view linje);
+    void LU_FrigiUE(std::unique_ptr<LC_UTVALG_ELEMENT>& element);
+    void LC_GetUtvalgNavn(const LC_UTVALG_BLOKK* blokk, std::vector<std::u16string>& navn);
+    int16_t LC_MaksPrioritet(const LC_UTVALG_BLOKK* blokk);
+    // Parses one element line; false leaves nothing behind.
+    static bool LU_TolkUE(std::u16string_view linje, LC_UTVALG_ELEMENT& el);
+    void LU_HuskPrior(LC_UTVALG_BLOKK* blokk);
+
+    // ---- Evaluating selections and marking groups ----
+    int LC_TestUtvalg(LC_UTVALG_BLOKK* blokk);
+    uint16_t LU_TestUtvalg(LC_UTVALG_BLOKK* blokk, const LC_UTVALG* utvalg);
+    uint16_t LC_TestPktUtvalg(const LC_UTVALG* utvalg, int32_t pnr);
+    const char16_t* LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status,
+                                   std::u16string* regel);
+    const char16_t* LC_GetPktUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status, int32_t pnr,
+                                    std::u16string* regel);
+    void LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk);
+    int LC_MerkUtvalg(LC_UTVALG_BLOKK* blokk);
+    int LC_MerkUtvalgPinfo(LC_UTVALG_BLOKK* blokk);
+    int LC_MerkUtvalgFlate(LC_UTVALG_BLOKK* flateBlokk, LC_UTVALG_BLOKK* grenseBlokk, int16_t modus);
 
     // ---- ZOZO group text ----
     void LB_FyllBuffer(FILE* fil, LB_LESER* les);

@@ -326,7 +326,10 @@ int GM_KryssLinje(double enhet, double e1, double n1, double e2, double n2, doub
                   double straaleNord, double straaleSluttOst, double /*straaleSluttNord*/,
                   double* kryssOst, double* kryssNord)
 {
-    if (straaleNord < std::min(n1, n2) || straaleNord > std::max(n1, n2))
+    // Half-open: a segment counts when exactly one end lies above the ray, so
+    // a vertex on the ray is counted once for the two segments that meet
+    // there, or not at all when both turn away to the same side.
+    if ((n1 > straaleNord) == (n2 > straaleNord))
         return 0;
     if (std::fabs(n2 - n1) <= enhet / 100.0)
         return 0;

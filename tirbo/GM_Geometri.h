@@ -61,7 +61,8 @@ int GM_SegmentOverlapp(double e1, double n1, double e2, double n2, double e3, do
 // The segment moved sideways: right of its direction for a positive offset.
 int GM_ParallellLinje(double e1, double n1, double e2, double n2, double avstand, double* ue1,
                       double* un1, double* ue2, double* un2);
-// 1 when the horizontal ray crosses the segment.
+// 1 when the horizontal ray crosses the segment: exactly one end lies above
+// the ray and the segment is not horizontal within a hundredth of the unit.
 int GM_KryssLinje(double enhet, double e1, double n1, double e2, double n2, double straaleStartOst,
                   double straaleNord, double straaleSluttOst, double straaleSluttNord,
                   double* kryssOst, double* kryssNord);

@@ -142,7 +142,17 @@ int32_t CTirbo::LC_SetBtGrRef(int16_t bit, int16_t sett)
             }
         }
     }
-    // The node neighbours come with the geographical search of groups.
+    if (MerkKpNaboer) {
+        std::vector<LC_BGR> naboer;
+        LC_FinnKpNaboer(naboer);
+        for (const LC_BGR& b : naboer) {
+            if (sett)
+                LI_SetBtNr(b.pFil, b.lNr, bit);
+            else
+                LI_ClrBtNr(b.pFil, b.lNr, bit);
+            ++antall;
+        }
+    }
     return antall;
 }
 

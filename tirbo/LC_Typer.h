@@ -320,3 +320,20 @@ struct LC_BASEBLOKK {
     LC_FILADM* pForsteFil = nullptr;
     LC_FILADM* pSisteFil = nullptr;
 };
+
+// A geographical search (caller's): prepared by LC_SokOmr, read with
+// LC_SokFoerste and LC_SokNeste.
+enum : int16_t { LC_SOK_SKANN = 0, LC_SOK_INDEKS = 1 };
+struct LC_GEOSOK {
+    int16_t sType = LC_SOK_SKANN;
+    double dMinNord = 0.0;
+    double dMinOst = 0.0;
+    double dMaxNord = 0.0;
+    double dMaxOst = 0.0;
+    LC_BGR Bgr;                   // the last group returned by a scan
+    std::vector<LC_BGR> Treff;    // the hits found through the index
+    size_t Pos = 0;               // the hit returned last
+    bool bIGang = false;          // between the first hit and the end
+    LC_FILADM* pFil = nullptr;    // the one file searched, or none for all
+    bool bMerket = false;         // only groups with bit 27
+};

@@ -297,14 +297,12 @@ bool harBom(const std::string& b)
     return b.size() >= 3 && b.compare(0, 3, "\xEF\xBB\xBF") == 0;
 }
 
-// One decoded line as UT_LesLinje delivers it.
-int lesLinje(std::FILE* fil, int32_t N, std::u16string& linje)
+// One decoded line of at most maks bytes as UT_LesLinje delivers it.
+int lesLinjeMaks(std::FILE* fil, size_t maks, std::u16string& linje)
 {
     linje.clear();
-    if (N < 2)
-        return -1;
     thread_local std::string buf;
-    const int r = lesRaaLinje(fil, static_cast<size_t>(N - 1), buf);
+    const int r = lesRaaLinje(fil, maks, buf);
     if (r != 0)
         return r;
     const size_t lest = buf.size();
@@ -318,6 +316,15 @@ int lesLinje(std::FILE* fil, int32_t N, std::u16string& linje)
         v = v.substr(0, null);
     UT_DekodLinje(v, linje);
     return 0;
+}
+
+int lesLinje(std::FILE* fil, int32_t N, std::u16string& linje)
+{
+    if (N < 2) {
+        linje.clear();
+        return -1;
+    }
+    return lesLinjeMaks(fil, static_cast<size_t>(N - 1), linje);
 }
 
 void kopier(const std::u16string& linje, char16_t* mal)
@@ -338,17 +345,18 @@ int UT_LesLinje(std::FILE* fil, int32_t N, char16_t* mal)
     return r;
 }
 
-int UT_LesLinjePause(std::FILE* fil, int32_t N, char16_t* mal)
+namespace {
+
+// The significant-line reader over lines of at most maks bytes.
+int lesLinjePause(std::FILE* fil, size_t maks, std::u16string& linje)
 {
-    if (!mal || N < 1)
+    if (maks == 0)
         return -1;
-    mal[0] = 0;
     std::vector<std::u16string> blokker;
     int tilstand = 0; // 0 normal, 1 just after an end marker, 2 after a start marker
-    thread_local std::u16string linje;
     char16_t ord[60];
     for (;;) {
-        const int r = lesLinje(fil, N, linje);
+        const int r = lesLinjeMaks(fil, maks, linje);
         if (r == 1)
             return blokker.empty() ? 1 : -4;
         if (r != 0)
@@ -385,10 +393,33 @@ int UT_LesLinjePause(std::FILE* fil, int32_t N, char16_t* mal)
             while (slutt > 0 && UT_ErBlank(linje[slutt - 1]))
                 --slutt;
             linje.resize(slutt);
-            kopier(linje, mal);
             return 0;
         }
     }
+}
+
+} // namespace
+
+int UT_LesLinjePause(std::FILE* fil, int32_t N, char16_t* mal)
+{
+    if (!mal || N < 1)
+        return -1;
+    mal[0] = 0;
+    if (N < 2)
+        return -1;
+    thread_local std::u16string linje;
+    const int r = lesLinjePause(fil, static_cast<size_t>(N - 1), linje);
+    if (r == 0)
+        kopier(linje, mal);
+    return r;
+}
+
+int UT_LesLinjePauseStreng(std::FILE* fil, std::u16string& mal)
+{
+    const int r = lesLinjePause(fil, SIZE_MAX, mal);
+    if (r != 0)
+        mal.clear();
+    return r;
 }
 
 int UT_LesLinje8bit(std::FILE* fil, int32_t N, char* mal)

@@ -76,6 +76,8 @@ int UT_LesLinje(std::FILE* fil, int32_t N, char16_t* mal);
 // no block open, -3 an end marker that does not name the innermost block, -4
 // end of file inside a block.
 int UT_LesLinjePause(std::FILE* fil, int32_t N, char16_t* mal);
+// The same for a line of any length.
+int UT_LesLinjePauseStreng(std::FILE* fil, std::u16string& mal);
 // One line of bytes without decoding (the byte-order mark is kept).
 int UT_LesLinje8bit(std::FILE* fil, int32_t N, char* mal);
 // One line of any length into a byte string; a zero byte becomes a blank.

@@ -1,0 +1,509 @@
+// Geographical search over the data files of the base (through the R-tree
+// for small windows, else by a scan of all groups), the rectangle of a
+// group, and the spatial tests: point on a group, ray crossings, a group
+// touching a rectangle, point in a surface and the neighbours at node points.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "CTirbo.h"
+#include "GM_Geometri.h"
+#include "LC_FlateRef.h"
+#include "LI_Geo.h"
+
+namespace {
+
+constexpr double TOM_MIN = 2147483647.0;
+constexpr double TOM_MAX = -2147483648.0;
+constexpr double STRAALE_SLUTT = 99999999999.0;
+
+bool overlapper(const double* g, const LC_GEOSOK* s)
+{
+    return g[2] >= s->dMinOst && g[3] >= s->dMinNord && s->dMaxOst >= g[0] && s->dMaxNord >= g[1];
+}
+
+bool erBue(int16_t navn)
+{
+    return navn == L_BUE || navn == L_BUEP || navn == L_SIRKEL || navn == L_SIRKELP;
+}
+
+// The arc of the buffer group. Arc groups are taken by their points (as a
+// line, or as no crossing) until the arc computation of the group
+// operations gives them their own arc.
+bool beregnBue(CTirbo&, GM_BUE*)
+{
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The search.
+
+namespace {
+
+// A group that a .TRASE group refers to and that the tests follow. Traces
+// made of traces are not followed: a file whose trace refers to itself
+// would otherwise send the tests round without end.
+bool erTraseElement(CTirbo& t, const LC_BGR& r)
+{
+    return r.lNr >= 0 && r.lNr < r.pFil->lAntGr && t.LI_GetGrt(r.pFil, r.lNr)->sGrNavn != L_TRASE;
+}
+
+bool levende(const CTirbo& t, const LC_FILADM* pFil, int32_t nr)
+{
+    if (!pFil->pIdx || nr < 0 || nr >= pFil->lAntGr || nr >= static_cast<int32_t>(pFil->pIdx->Grt.size()))
+        return false;
+    const LC_GRTAB_LINJE& g = pFil->pIdx->Grt[static_cast<size_t>(nr)];
+    const bool slettet = (g.usInfo & GI_SLETTA) && (g.usInfo & GI_GAVLO);
+    return g.sAntGi != 0 && !(t.LC_GetGavloModus() == 0 && slettet);
+}
+
+} // namespace
+
+void CTirbo::LC_SokOmr(LC_GEOSOK* sok, double minA, double minN, double maxA, double maxN)
+{
+    GM_NormaliserVindu(&minA, &minN, &maxA, &maxN);
+    sok->dMinOst = minA;
+    sok->dMinNord = minN;
+    sok->dMaxOst = maxA;
+    sok->dMaxNord = maxN;
+    sok->Treff.clear();
+    sok->Pos = 0;
+    sok->bIGang = false;
+    sok->Bgr = LC_BGR{};
+    // The index pays only for windows narrower than a tenth of the base in
+    // one direction; a larger one would fill a long hit list.
+    sok->sType = LC_SOK_SKANN;
+    const double* b = LC_GetBaseOmrHoyde();
+    if (b && b[0] <= b[2] && b[1] <= b[3]) {
+        if (maxA - minA < (b[2] - b[0]) / 10.0 || maxN - minN < (b[3] - b[1]) / 10.0)
+            sok->sType = LC_SOK_INDEKS;
+    }
+}
+
+void CTirbo::LC_SokOmrHeltall(LC_GEOSOK* sok, double minA, double minN, double maxA, double maxN)
+{
+    GM_NormaliserVindu(&minA, &minN, &maxA, &maxN);
+    // Whole 32-bit numbers, held at the limits (not a number counts as 0).
+    auto heltall = [](double v) {
+        return std::isnan(v) ? 0.0 : static_cast<double>(static_cast<int32_t>(std::clamp(v, TOM_MAX, TOM_MIN)));
+    };
+    auto ned = [&](double v) { return heltall(std::floor(v)); };
+    auto opp = [&](double v) { return heltall(std::ceil(v)); };
+    LC_SokOmr(sok, ned(minA), ned(minN), opp(maxA), opp(maxN));
+}
+
+namespace {
+
+// The next group of a scan after sok->Bgr that meets the window.
+int16_t skannNeste(CTirbo& t, LC_GEOSOK* sok, LC_BGR* pBgr)
+{
+    while (t.LC_NextBgr(&sok->Bgr, false)) {
+        if (sok->pFil && sok->Bgr.pFil != sok->pFil)
+            break;
+        const LI_GEO_ELEMENT* el = t.LI_GetGeo(sok->Bgr.pFil, sok->Bgr.lNr);
+        if (!el || !overlapper(el->dOmr, sok))
+            continue;
+        if (sok->bMerket && !t.LI_GetBtNr(sok->Bgr.pFil, sok->Bgr.lNr, 27))
+            continue;
+        *pBgr = sok->Bgr;
+        return 1;
+    }
+    sok->bIGang = false;
+    return 0;
+}
+
+int16_t forste(CTirbo& t, LC_GEOSOK* sok, LC_FILADM* pFil, bool merket, LC_BGR* pBgr)
+{
+    sok->pFil = pFil;
+    sok->bMerket = merket;
+    sok->bIGang = true;
+    sok->Treff.clear();
+    sok->Pos = 0;
+    if (sok->sType == LC_SOK_SKANN) {
+        if (pFil) {
+            sok->Bgr = {pFil, -1};
+        } else {
+            t.LC_InitNextBgr(&sok->Bgr);
+        }
+        return skannNeste(t, sok, pBgr);
+    }
+    const double omr[4] = {sok->dMinOst, sok->dMinNord, sok->dMaxOst, sok->dMaxNord};
+    std::vector<int32_t> nr;
+    LC_FILADM* f = nullptr;
+    t.LC_InitNextFil(&f);
+    while (t.LC_NextFil(&f, false)) {
+        if (pFil && f != pFil)
+            continue;
+        nr.clear();
+        LI_FinnGeo(f, omr, nr);
+        for (int32_t n : nr)
+            if (levende(t, f, n) && (!merket || t.LI_GetBtNr(f, n, 27)))
+                sok->Treff.push_back({f, n});
+    }
+    if (sok->Treff.empty()) {
+        sok->bIGang = false;
+        return 0;
+    }
+    *pBgr = sok->Treff.front();
+    return 1;
+}
+
+int16_t neste(CTirbo& t, LC_GEOSOK* sok, LC_BGR* pBgr)
+{
+    if (!sok->bIGang)
+        return 0;
+    if (sok->sType == LC_SOK_SKANN)
+        return skannNeste(t, sok, pBgr);
+    if (sok->Pos + 1 >= sok->Treff.size()) {
+        sok->Pos = sok->Treff.size();
+        sok->bIGang = false;
+        return 0;
+    }
+    *pBgr = sok->Treff[++sok->Pos];
+    return 1;
+}
+
+} // namespace
+
+int16_t CTirbo::LC_SokFoerste(LC_GEOSOK* sok, LC_BGR* pBgr)
+{
+    return forste(*this, sok, nullptr, false, pBgr);
+}
+
+int16_t CTirbo::LC_SokNeste(LC_GEOSOK* sok, LC_BGR* pBgr)
+{
+    return neste(*this, sok, pBgr);
+}
+
+int16_t CTirbo::LC_SokFoersteFil(LC_GEOSOK* sok, LC_FILADM* pFil, LC_BGR* pBgr)
+{
+    if (!LO_TestFilpeker(pFil, u"SokFoersteFil"))
+        return 0;
+    return forste(*this, sok, pFil, false, pBgr);
+}
+
+int16_t CTirbo::LC_SokNesteFil(LC_GEOSOK* sok, LC_FILADM* pFil, LC_BGR* pBgr)
+{
+    if (sok->pFil != pFil)
+        return 0;
+    return neste(*this, sok, pBgr);
+}
+
+int16_t CTirbo::LC_SokFoersteMerket(LC_GEOSOK* sok, LC_BGR* pBgr)
+{
+    return forste(*this, sok, nullptr, true, pBgr);
+}
+
+int16_t CTirbo::LC_SokNesteMerket(LC_GEOSOK* sok, LC_BGR* pBgr)
+{
+    return neste(*this, sok, pBgr);
+}
+
+void CTirbo::LC_AvsluttSok(LC_GEOSOK* sok)
+{
+    sok->Treff.clear();
+    sok->Pos = 0;
+    sok->bIGang = false;
+}
+
+int32_t CTirbo::LC_SokOgMerk(LC_GEOSOK* sok)
+{
+    LC_BGR husk;
+    const bool harHusk = LC_GetCurBgr(&husk);
+    LC_ClrSysBtAlle(31, 31);
+    int32_t sum = 0;
+    LC_BGR b;
+    for (int16_t r = LC_SokFoerste(sok, &b); r; r = LC_SokNeste(sok, &b))
+        if (LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) >= 0)
+            sum += LC_SetBtGrRef(31, 1);
+    LC_AvsluttSok(sok);
+    if (harHusk)
+        LC_RxGr(&husk, LC_LES_RB, nullptr, nullptr, nullptr);
+    return sum;
+}
+
+// ---------------------------------------------------------------------------
+// Rectangles and spatial tests.
+
+int16_t CTirbo::LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, double* maxA, double* maxN)
+{
+    if (!LO_TestBgrOgFilpeker(pBgr, u"GetGrWin"))
+        return 0;
+    LC_FILADM* pFil = pBgr->pFil;
+    if (!pFil->pIdx || pBgr->lNr < 0 || pBgr->lNr >= pFil->lAntGr) {
+        LC_Error(1036, u"(LC_GetGrWin)", LC_Melding(u" %ld", pBgr->lNr));
+        return 0;
+    }
+    const LI_GEO_ELEMENT* el = LI_GetGeo(pFil, pBgr->lNr);
+    if (el) {
+        *minA = el->dOmr[0];
+        *minN = el->dOmr[1];
+        *maxA = el->dOmr[2];
+        *maxN = el->dOmr[3];
+    } else {
+        *minA = *minN = TOM_MIN;
+        *maxA = *maxN = TOM_MAX;
+    }
+    return 1;
+}
+
+bool CTirbo::LC_PunktPaaGr(const LC_BGR* pBgr, double ost, double nord)
+{
+    double omr[4];
+    if (!LC_GetGrWin(pBgr, &omr[0], &omr[1], &omr[2], &omr[3]))
+        return false;
+    if (ost < omr[0] || ost > omr[2] || nord < omr[1] || nord > omr[3])
+        return false;
+    const LC_BGR bgr = *pBgr;
+    if (LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0 || LC_AntPkt() <= 0)
+        return false;
+    const int16_t navn = m_pAktGrt->sGrNavn;
+    if (navn == L_TRASE) {
+        std::vector<int32_t> snr;
+        LesRefSnr(snr, true);
+        for (int32_t s : snr) {
+            const LC_BGR r{bgr.pFil, LI_GetSnr(bgr.pFil, std::abs(s))};
+            if (erTraseElement(*this, r) && LC_PunktPaaGr(&r, ost, nord))
+                return true;
+        }
+        LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        return false;
+    }
+    const double tol = GrEnhet() / 20.0;
+    GM_BUE bue{};
+    if (erBue(navn) && beregnBue(*this, &bue)) {
+        double vinkel = 0.0;
+        return GM_VinkelIBue(bue.sentrumOst, bue.sentrumNord, bue.start, bue.sveip, ost, nord, &vinkel) &&
+               std::fabs(GM_Avstand(bue.sentrumOst, bue.sentrumNord, ost, nord) - bue.radius) < tol;
+    }
+    const int32_t ant = LC_AntPkt();
+    const double* a = m_pOst.get();
+    const double* n = m_pNord.get();
+    for (int32_t i = 1; i < ant; ++i) {
+        double fe = 0.0, fn = 0.0;
+        if (GM_Fotpunkt(a[i - 1], n[i - 1], a[i], n[i], ost, nord, &fe, &fn) == 2 &&
+            GM_AvstandKvadrat(fe, fn, ost, nord) < tol * tol)
+            return true;
+    }
+    return false;
+}
+
+int32_t CTirbo::LC_TellKryssGr(const LC_BGR* pBgr, double ost, double nord)
+{
+    double omr[4];
+    if (!LC_GetGrWin(pBgr, &omr[0], &omr[1], &omr[2], &omr[3]))
+        return 0;
+    if (nord < omr[1] || nord > omr[3])
+        return 0;
+    const LC_BGR bgr = *pBgr;
+    if (LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0 || LC_AntPkt() <= 0)
+        return 0;
+    const int16_t navn = m_pAktGrt->sGrNavn;
+    if (navn == L_TRASE) {
+        std::vector<int32_t> snr;
+        LesRefSnr(snr, true);
+        int32_t sum = 0;
+        for (int32_t s : snr) {
+            const LC_BGR r{bgr.pFil, LI_GetSnr(bgr.pFil, std::abs(s))};
+            if (erTraseElement(*this, r))
+                sum += LC_TellKryssGr(&r, ost, nord);
+        }
+        LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        return sum;
+    }
+    if (erBue(navn)) {
+        GM_BUE bue{};
+        if (!beregnBue(*this, &bue))
+            return 0;
+        double e1, n1, e2, n2;
+        return GM_SkjaeringSirkelLinje(bue, ost, nord, STRAALE_SLUTT, nord, &e1, &n1, &e2, &n2);
+    }
+    const int32_t ant = LC_AntPkt();
+    const double* a = m_pOst.get();
+    const double* n = m_pNord.get();
+    const double enhet = GrEnhet();
+    int32_t sum = 0;
+    for (int32_t i = 1; i < ant; ++i) {
+        double ke = 0.0, kn = 0.0;
+        sum += GM_KryssLinje(enhet, a[i - 1], n[i - 1], a[i], n[i], ost, nord, STRAALE_SLUTT, nord, &ke, &kn);
+    }
+    return sum;
+}
+
+bool CTirbo::LC_GrBerorerVindu(double minA, double minN, double maxA, double maxN)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt || LC_AntPkt() <= 0)
+        return false;
+    const int16_t navn = m_pAktGrt->sGrNavn;
+    GM_BUE bue{};
+    if (erBue(navn) && beregnBue(*this, &bue))
+        return GM_BueIVindu(bue, minA, minN, maxA, maxN);
+    const int32_t ant = LC_AntPkt();
+    const double* a = m_pOst.get();
+    const double* n = m_pNord.get();
+    if (navn == L_PUNKT || navn == L_SVERM) {
+        for (int32_t i = 0; i < ant; ++i)
+            if (a[i] >= minA && a[i] <= maxA && n[i] >= minN && n[i] <= maxN)
+                return true;
+        return false;
+    }
+    if (navn == L_TRASE) {
+        const LC_BGR bgr = m_AktBgr;
+        std::vector<int32_t> snr;
+        LesRefSnr(snr, true);
+        bool berorer = false;
+        for (int32_t s : snr) {
+            const LC_BGR r{bgr.pFil, LI_GetSnr(bgr.pFil, std::abs(s))};
+            if (erTraseElement(*this, r) && LC_RxGr(&r, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 &&
+                LC_GrBerorerVindu(minA, minN, maxA, maxN)) {
+                berorer = true;
+                break;
+            }
+        }
+        LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        return berorer;
+    }
+    const double enhet = m_AktBgr.pFil->TransPar.Enhet;
+    if (GM_SegmentIVindu(enhet, a[0], n[0], a[0], n[0], minA, minN, maxA, maxN))
+        return true;
+    for (int32_t i = 1; i < ant; ++i)
+        if (GM_SegmentIVindu(enhet, a[i - 1], n[i - 1], a[i], n[i], minA, minN, maxA, maxN))
+            return true;
+    return false;
+}
+
+void CTirbo::LC_FinnKpNaboer(std::vector<LC_BGR>& naboer)
+{
+    naboer.clear();
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt)
+        return;
+    auto knute = [](int16_t navn) {
+        return navn == L_PUNKT || navn == L_LINJE || navn == L_KURVE || navn == L_BUE || navn == L_BUEP;
+    };
+    if (!knute(m_pAktGrt->sGrNavn))
+        return;
+    const LC_BGR husk = m_AktBgr;
+    // The node points first: reading the neighbours replaces the buffer.
+    struct Kp {
+        double ost, nord, hoyde, enhet;
+    };
+    std::vector<Kp> punkter;
+    int32_t pnr = 1;
+    int16_t kp = 0;
+    while (LC_FinnKp(&pnr, LC_AntPkt(), &kp)) {
+        if (kp != 900 && kp != 999) {
+            Kp p{};
+            LC_GetTK(pnr, &p.ost, &p.nord);
+            p.hoyde = LC_GetHoyde(pnr);
+            p.enhet = husk.pFil->TransPar.Enhet;
+            punkter.push_back(p);
+        }
+        ++pnr;
+    }
+    LC_GEOSOK sok;
+    for (const Kp& p : punkter) {
+        const double u = p.enhet;
+        std::vector<LC_BGR> treff;
+        LC_SokOmr(&sok, p.ost - u, p.nord - u, p.ost + u, p.nord + u);
+        LC_BGR b;
+        for (int16_t r = LC_SokFoerste(&sok, &b); r; r = LC_SokNeste(&sok, &b))
+            if (!(b == husk))
+                treff.push_back(b);
+        LC_AvsluttSok(&sok);
+        for (const LC_BGR& b : treff) {
+            if (!knute(LI_GetGrt(b.pFil, b.lNr)->sGrNavn))
+                continue;
+            if (LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                continue;
+            int32_t q = 1;
+            int16_t k = 0;
+            while (LC_FinnKp(&q, LC_AntPkt(), &k)) {
+                if (k != 900 && k != 999) {
+                    double e = 0.0, n = 0.0;
+                    LC_GetTK(q, &e, &n);
+                    const double h = LC_GetHoyde(q);
+                    const bool likeH = h == LC_INGEN_VERDI || p.hoyde == LC_INGEN_VERDI || std::fabs(h - p.hoyde) < u;
+                    if (likeH && GM_LikeKoordinater(e, n, p.ost, p.nord, u))
+                        naboer.push_back(b);
+                }
+                ++q;
+            }
+        }
+    }
+    LC_RxGr(&husk, LC_LES_RB, nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Point in a surface.
+
+namespace {
+
+void ringOmr(CTirbo& t, const std::vector<LC_BGR>& ring, double* omr)
+{
+    omr[0] = omr[1] = TOM_MIN;
+    omr[2] = omr[3] = TOM_MAX;
+    for (const LC_BGR& b : ring) {
+        double g[4];
+        if (!t.LC_GetGrWin(&b, &g[0], &g[1], &g[2], &g[3]))
+            continue;
+        omr[0] = std::min(omr[0], g[0]);
+        omr[1] = std::min(omr[1], g[1]);
+        omr[2] = std::max(omr[2], g[2]);
+        omr[3] = std::max(omr[3], g[3]);
+    }
+}
+
+int16_t punktIFlate(CTirbo& t, double ost, double nord, bool medOyer)
+{
+    LC_BGR akt;
+    if (!t.LC_GetCurBgr(&akt))
+        return 0;
+    const int16_t navn = t.LI_GetGrt(akt.pFil, akt.lNr)->sGrNavn;
+    if (navn != L_FLATE && navn != L_MULTIFLATE)
+        return 0;
+    double enhet = 0.0;
+    if (!t.LC_GetBaseEnhet(&enhet))
+        enhet = akt.pFil->TransPar.Enhet;
+    const double tol = enhet / 10.0;
+    std::vector<LC_FLATE_REF> flater;
+    LC_LesFlateRef(t, flater);
+    for (const LC_FLATE_REF& f : flater) {
+        double omr[4];
+        ringOmr(t, f.Ytre, omr);
+        if (ost < omr[0] - tol || ost > omr[2] + tol || nord < omr[1] - tol || nord > omr[3] + tol)
+            continue;
+        const int16_t ytre = LC_PunktIRing(t, f.Ytre, ost, nord);
+        if (ytre != 1 || !medOyer) {
+            if (ytre != 0)
+                return ytre;
+            continue;
+        }
+        int16_t svar = 1;
+        for (const auto& oy : f.Oyer) {
+            const int16_t i = LC_PunktIRing(t, oy, ost, nord);
+            if (i == 2)
+                return 2;
+            if (i == 1) {
+                svar = 0;
+                break;
+            }
+        }
+        if (svar == 1)
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int16_t CTirbo::LC_PunktIFlate(double ost, double nord)
+{
+    return punktIFlate(*this, ost, nord, true);
+}
+
+int16_t CTirbo::LC_PunktIYtreAvgrensning(double ost, double nord)
+{
+    return punktIFlate(*this, ost, nord, false);
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Selection blocks: group and point selections read from a selection file or
+// built from typed lines, their element lines and the layers they belong to.
+// A block owns its selections and layers, a selection its elements, an
+// element its sub-elements.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Operators of an element line.
+enum : uint32_t {
+    LU_IKKE = 0,         // "!"
+    LU_ALLE = 1,         // "AL"
+    LU_MELLOM = 2,       // "<>"
+    LU_UTENFOR = 3,      // "><"
+    LU_MINDRE = 4,       // "<"
+    LU_MINDRE_LIK = 5,   // "<="
+    LU_STORRE = 6,       // ">"
+    LU_STORRE_LIK = 7,   // ">="
+    LU_REST = 8,         // "/"
+    LU_IKKE_DELELIG = 9, // "!/"
+    LU_INNEHOLDER = 10,  // "()"
+    LU_IKKE_INNEH = 11,  // "!()"
+    LU_LIK = 12,         // "="
+    LU_IKKE_VALGT = 13,  // "IV"
+    LU_ULIK = 14,        // "!="
+    LU_FLERE = 15,       // "FL"
+    LU_IKKE_FLERE = 16,  // "!FL"
+};
+// Value kinds.
+enum : int32_t { LU_HELTALL = 0, LU_DESIMAL = 1, LU_TEKST = 2 };
+// Combinators.
+enum : uint32_t { LU_OG = 0, LU_ELLER = 1 };
+// Kinds of LC_AppUtvalgLinje.
+enum : int16_t { LU_GRUPPE = 1, LU_PUNKT = 2 };
+
+// One element line.
+struct LC_UTVALG_ELEMENT {
+    uint32_t ulKombinasjon = LU_ELLER;
+    std::u16string Navn;
+    uint32_t ulOperator = LU_ALLE;
+    int32_t lType = LU_HELTALL;
+    uint8_t ucTypeAngitt = 0;
+    int32_t lOrdNr = 0;
+    int32_t lStart = 0;
+    int32_t lSlutt = 0;
+    std::u16string Verdi1;
+    std::u16string Verdi2;
+    std::vector<std::unique_ptr<LC_UTVALG_ELEMENT>> Under;
+};
+
+// A layer named by a selection file.
+struct LC_UTVALG_SJIKT {
+    std::u16string Navn;
+    uint8_t ucAktiv = 1;
+};
+
+// One group or point selection.
+struct LC_UTVALG {
+    std::u16string Navn;
+    int16_t sPrioritet = 0;        // the rank among the block's numbers; a bit number
+    int16_t sOrgPrioritet = 0;     // the number as written
+    uint32_t ulRedigering = 0;     // the command-file editor's mark
+    uint8_t ucPaa = 1;
+    std::vector<std::unique_ptr<LC_UTVALG_ELEMENT>> Element;
+    std::vector<LC_UTVALG_SJIKT*> Sjikt;  // the block's entries
+    std::u16string Regel;
+    bool bPrioritetMeldt = false;  // a priority without a bit has been reported
+};
+
+// An ordered list of selections with its flag (the point list's all-points
+// flag).
+struct LC_UTVALG_LISTE {
+    uint8_t ucFlagg = 0;
+    std::vector<std::unique_ptr<LC_UTVALG>> Utvalg;
+};
+
+struct LC_UTVALG_BLOKK {
+    int16_t sMaxPrioritet = 0;
+    LC_UTVALG_LISTE Gruppe;
+    size_t GruppePos = 0;
+    LC_UTVALG_LISTE Punkt;
+    size_t PunktPos = 0;
+    uint8_t ucValgt = 0;
+    std::vector<std::unique_ptr<LC_UTVALG_SJIKT>> Sjikt;
+};

@@ -1,0 +1,483 @@
+// Evaluating selections on the buffer group and its points: element lines
+// combined from left to right, values compared by the operator of the line,
+// stepping through the selections of a block, the priority set of a group,
+// and marking the groups that a block picks with bit 30.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CTirbo.h"
+#include "LC_FlateRef.h"
+#include "LC_Utvalg.h"
+#include "UT_Tekst.h"
+
+namespace {
+
+constexpr size_t MAKS_VERDI = 2047;
+constexpr double REST_TOL = 0.000001;
+
+bool erSiffer(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The leading integer of a text (white space skipped, optional sign; 0 when
+// there is none), held at the 32-bit limits.
+int32_t lesHeltall(std::u16string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && UT_ErBlank(s[i]))
+        ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        neg = s[i++] == u'-';
+    int64_t v = 0;
+    while (i < s.size() && erSiffer(s[i]))
+        v = std::min<int64_t>(v * 10 + (s[i++] - u'0'), int64_t{1} << 40);
+    return static_cast<int32_t>(std::clamp<int64_t>(neg ? -v : v, INT32_MIN, INT32_MAX));
+}
+
+// The leading decimal number of a text ("." as decimal point, optional
+// exponent); 0 when there is none.
+double lesDesimal(std::u16string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && UT_ErBlank(s[i]))
+        ++i;
+    std::string a;
+    for (; i < s.size() && a.size() < 64; ++i) {
+        const char16_t c = s[i];
+        if (!(erSiffer(c) || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E'))
+            break;
+        a.push_back(static_cast<char>(c));
+    }
+    const char* start = a.c_str();
+    if (!a.empty() && a[0] == '+')
+        ++start;
+    double v = 0.0;
+    const auto r = std::from_chars(start, a.c_str() + a.size(), v);
+    return r.ec == std::errc() ? v : 0.0;
+}
+
+double brok(double x)
+{
+    return x - std::trunc(x);
+}
+
+template <class T>
+bool sammenlign(uint32_t op, const T& x, const T& v1, const T& v2)
+{
+    switch (op) {
+    case LU_MELLOM:
+        return v1 <= x && x <= v2;
+    case LU_UTENFOR:
+        return x < v1 || x > v2;
+    case LU_MINDRE:
+        return x < v1;
+    case LU_MINDRE_LIK:
+        return x <= v1;
+    case LU_STORRE:
+        return x > v1;
+    case LU_STORRE_LIK:
+        return x >= v1;
+    case LU_LIK:
+        return x == v1;
+    default:
+        return false;
+    }
+}
+
+// The part of an occurrence that the element's word number and character
+// range choose, at most 2047 characters.
+std::u16string valgtTekst(const LC_UTVALG_ELEMENT& el, std::u16string_view x)
+{
+    std::u16string t;
+    if (el.lOrdNr > 0 || el.lStart > 0 || el.lSlutt > 0) {
+        std::vector<std::u16string_view> ord;
+        size_t i = 0;
+        while (i < x.size()) {
+            while (i < x.size() && x[i] == u' ')
+                ++i;
+            const size_t s = i;
+            while (i < x.size() && x[i] != u' ')
+                ++i;
+            if (i > s)
+                ord.push_back(x.substr(s, i - s));
+        }
+        const size_t n = el.lOrdNr <= 1 ? 1 : static_cast<size_t>(el.lOrdNr);
+        t = n <= ord.size() ? std::u16string(ord[n - 1]) : std::u16string();
+        if (el.lSlutt > 0)
+            t.resize(std::min(t.size(), static_cast<size_t>(el.lSlutt)));
+        if (el.lStart > 0 && !t.empty())
+            t.erase(0, std::min(t.size(), static_cast<size_t>(el.lStart)) - 1);
+    } else {
+        t = x;
+    }
+    if (t.size() > MAKS_VERDI)
+        t.resize(MAKS_VERDI);
+    return t;
+}
+
+// One occurrence x against the element's values, by the operator op.
+bool sammenlignVerdi(const LC_UTVALG_ELEMENT& el, std::u16string_view x, uint32_t op)
+{
+    const std::u16string t = valgtTekst(el, x);
+    if (op == LU_REST || op == LU_IKKE_DELELIG) {
+        const double v1 = lesDesimal(el.Verdi1);
+        if (v1 == 0.0)
+            return false;
+        const double f = brok(lesDesimal(t) / v1);
+        if (op == LU_REST)
+            return std::fabs(std::fabs(v1 * f) - std::fabs(lesDesimal(el.Verdi2))) < REST_TOL;
+        return std::fabs(f) >= REST_TOL;
+    }
+    int32_t type = el.lType;
+    if (op == LU_INNEHOLDER)
+        type = LU_TEKST;
+    if (type == LU_HELTALL) {
+        const int32_t xi = lesHeltall(t);
+        if (xi != INT32_MAX && xi != INT32_MIN)
+            return sammenlign<int32_t>(op, xi, lesHeltall(el.Verdi1), lesHeltall(el.Verdi2));
+        type = LU_TEKST;
+    }
+    if (type == LU_DESIMAL)
+        return sammenlign<double>(op, lesDesimal(t), lesDesimal(el.Verdi1), lesDesimal(el.Verdi2));
+    const std::u16string xs = UT_StoreBokstaverStreng(t);
+    if (op == LU_INNEHOLDER)
+        return xs.find(el.Verdi1) != std::u16string::npos;
+    return sammenlign<std::u16string>(op, xs, el.Verdi1, el.Verdi2);
+}
+
+// Calls f with each occurrence until it answers true; true then.
+using Forekomster = std::function<bool(const std::function<bool(std::u16string_view)>&)>;
+
+// The test of one element over its occurrences.
+bool testElement(const LC_UTVALG_ELEMENT& el, const Forekomster& forekomster, bool ivSann)
+{
+    switch (el.ulOperator) {
+    case LU_IKKE:
+        return !forekomster([](std::u16string_view) { return true; });
+    case LU_ALLE:
+        return forekomster([](std::u16string_view) { return true; });
+    case LU_FLERE:
+    case LU_IKKE_FLERE: {
+        const int32_t v = lesHeltall(el.Verdi1);
+        const int64_t n = v >= 2 ? v : 1;
+        int64_t antall = 0;
+        forekomster([&](std::u16string_view) { return ++antall > n; });
+        return el.ulOperator == LU_FLERE ? antall > n : antall <= n;
+    }
+    case LU_ULIK:
+        return !forekomster([&](std::u16string_view x) { return sammenlignVerdi(el, x, LU_LIK); });
+    case LU_IKKE_INNEH:
+        return !forekomster([&](std::u16string_view x) { return sammenlignVerdi(el, x, LU_INNEHOLDER); });
+    case LU_IKKE_VALGT:
+        return ivSann;
+    default:
+        return forekomster([&](std::u16string_view x) { return sammenlignVerdi(el, x, el.ulOperator); });
+    }
+}
+
+using ElementListe = std::vector<std::unique_ptr<LC_UTVALG_ELEMENT>>;
+using ElementTest = std::function<bool(const LC_UTVALG_ELEMENT&)>;
+
+// Left to right without precedence: an element is evaluated only when it can
+// change the running value, and its sub-elements join its own result first.
+bool kombiner(const ElementListe& liste, bool verdi, const ElementTest& test)
+{
+    for (const auto& e : liste) {
+        const bool eller = e->ulKombinasjon == LU_ELLER;
+        if (eller == verdi)
+            continue;
+        verdi = kombiner(e->Under, test(*e), test);
+    }
+    return verdi;
+}
+
+bool sjiktAktivt(const LC_UTVALG& u)
+{
+    return u.Sjikt.empty() ||
+           std::any_of(u.Sjikt.begin(), u.Sjikt.end(), [](const LC_UTVALG_SJIKT* s) { return s->ucAktiv != 0; });
+}
+
+// The elements of a group selection over the GINFO of the buffer group.
+bool testGinfo(CTirbo& t, const LC_UTVALG_BLOKK* blokk, const LC_UTVALG& u)
+{
+    return kombiner(u.Element, false, [&](const LC_UTVALG_ELEMENT& el) {
+        const Forekomster forekomster = [&](const std::function<bool(std::u16string_view)>& f) {
+            const int16_t ant = t.LC_AntGi();
+            int16_t l = 1;
+            while (l <= ant) {
+                const int16_t fra = l;
+                const char16_t* v = t.LC_GetGP(el.Navn, &l, ant);
+                if (!v)
+                    return false;
+                if (f(v))
+                    return true;
+                l = static_cast<int16_t>(std::max(l, fra) + 1);
+            }
+            return false;
+        };
+        return testElement(el, forekomster, blokk->ucValgt == 0);
+    });
+}
+
+// The elements of a point selection over the PINFO of point pnr.
+bool testPinfo(CTirbo& t, const LC_UTVALG& u, int32_t pnr)
+{
+    return kombiner(u.Element, false, [&](const LC_UTVALG_ELEMENT& el) {
+        const Forekomster forekomster = [&](const std::function<bool(std::u16string_view)>& f) {
+            int16_t pos = 1;
+            for (;;) {
+                const int16_t fra = pos;
+                const char16_t* v = t.LC_GetPiVerdi(el.Navn, pnr, &pos);
+                if (!v)
+                    return false;
+                if (f(v))
+                    return true;
+                if (pos == INT16_MAX)
+                    return false;
+                pos = static_cast<int16_t>(std::max(pos, fra) + 1);
+            }
+        };
+        return testElement(el, forekomster, false);
+    });
+}
+
+bool punktUtvalgBrukes(const LC_UTVALG& u)
+{
+    return u.ucPaa != 0 && sjiktAktivt(u);
+}
+
+} // namespace
+
+uint16_t CTirbo::LU_TestUtvalg(LC_UTVALG_BLOKK* blokk, const LC_UTVALG* utvalg)
+{
+    if (!blokk || !utvalg || !sjiktAktivt(*utvalg))
+        return 0;
+    return testGinfo(*this, blokk, *utvalg) ? 1 : 0;
+}
+
+int CTirbo::LC_TestUtvalg(LC_UTVALG_BLOKK* blokk)
+{
+    if (!blokk || blokk->Gruppe.Utvalg.empty())
+        return 0;
+    blokk->ucValgt = 0;
+    return LU_TestUtvalg(blokk, blokk->Gruppe.Utvalg.front().get());
+}
+
+uint16_t CTirbo::LC_TestPktUtvalg(const LC_UTVALG* utvalg, int32_t pnr)
+{
+    if (!utvalg || !punktUtvalgBrukes(*utvalg))
+        return 0;
+    return testPinfo(*this, *utvalg, pnr) ? 1 : 0;
+}
+
+const char16_t* CTirbo::LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status,
+                                       std::u16string* regel)
+{
+    if (!blokk) {
+        *status = -1;
+        return nullptr;
+    }
+    const auto& liste = blokk->Gruppe.Utvalg;
+    size_t i = 0;
+    if (*status == 1) {
+        blokk->ucValgt = 0;
+    } else {
+        if (blokk->GruppePos >= liste.size()) {
+            *status = -1;
+            return nullptr;
+        }
+        i = blokk->GruppePos + 1;
+    }
+    for (; i < liste.size(); ++i) {
+        const LC_UTVALG& u = *liste[i];
+        if ((prioritet == -1 || u.sPrioritet == prioritet) && LU_TestUtvalg(blokk, &u)) {
+            blokk->GruppePos = i;
+            blokk->ucValgt = 1;
+            *status = 0;
+            if (regel)
+                *regel = u.Regel;
+            return u.Navn.c_str();
+        }
+    }
+    blokk->GruppePos = liste.size();
+    *status = -1;
+    return nullptr;
+}
+
+const char16_t* CTirbo::LC_GetPktUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status, int32_t pnr,
+                                        std::u16string* regel)
+{
+    if (!blokk) {
+        *status = -1;
+        return nullptr;
+    }
+    const auto& liste = blokk->Punkt.Utvalg;
+    size_t i = liste.size();
+    if (*status == 1) {
+        if (blokk->Punkt.ucFlagg || LC_TestPi(pnr))
+            i = 0;
+    } else if (blokk->PunktPos < liste.size()) {
+        i = blokk->PunktPos + 1;
+    }
+    for (; i < liste.size(); ++i) {
+        const LC_UTVALG& u = *liste[i];
+        if ((prioritet == -1 || u.sPrioritet == prioritet) && punktUtvalgBrukes(u) && testPinfo(*this, u, pnr)) {
+            blokk->PunktPos = i;
+            *status = 0;
+            if (regel)
+                *regel = u.Regel;
+            return u.Navn.c_str();
+        }
+    }
+    blokk->PunktPos = liste.size();
+    *status = -1;
+    return nullptr;
+}
+
+void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk)
+{
+    if (!blokk || m_AktBgr.lNr < 0 || !m_pAktGrt)
+        return;
+    uint32_t sett[4] = {0, 0, 0, 1u << 31};
+    auto harBit = [&](int16_t p) { return (sett[p / 32] >> (p % 32)) & 1u; };
+    // A priority whose number was not renumbered into 0..127 addresses no
+    // bit of the set: the selection then gives the group no priority.
+    auto gyldig = [&](LC_UTVALG& u) {
+        if (u.sPrioritet >= 0 && u.sPrioritet <= 127)
+            return true;
+        if (!u.bPrioritetMeldt) {
+            LC_Error(1127, u"(LC_BeregnPrioritet)", LC_Melding(u"%hd", u.sPrioritet));
+            u.bPrioritetMeldt = true;
+        }
+        return false;
+    };
+    blokk->ucValgt = 0;
+    for (auto& u : blokk->Gruppe.Utvalg) {
+        if (!gyldig(*u) || harBit(u->sPrioritet))
+            continue;
+        if (testGinfo(*this, blokk, *u)) {
+            sett[u->sPrioritet / 32] |= 1u << (u->sPrioritet % 32);
+            blokk->ucValgt = 1;
+        }
+    }
+    const bool allePunkter = blokk->Punkt.ucFlagg != 0;
+    if (!blokk->Punkt.Utvalg.empty() && (allePunkter || (m_pAktGrt->usInfo & (GI_PINFO | GI_NAH | GI_KP)))) {
+        const int32_t ant = LC_AntPkt();
+        for (int32_t i = 1; i <= ant; ++i) {
+            if (!allePunkter && !LC_TestPi(i))
+                continue;
+            for (auto& u : blokk->Punkt.Utvalg)
+                if (gyldig(*u) && !harBit(u->sPrioritet) && testPinfo(*this, *u, i))
+                    sett[u->sPrioritet / 32] |= 1u << (u->sPrioritet % 32);
+        }
+    }
+    std::copy(std::begin(sett), std::end(sett), m_pAktGrt->ulPrior);
+}
+
+namespace {
+
+// The walk of the marking operations: every live group but the head is read
+// into the buffer and handed to merk, which returns the marks it set, or -1
+// when the user cancelled.
+int merkAlle(CTirbo& t, const std::function<int32_t()>& merk)
+{
+    LC_BGR husk;
+    const bool harHusk = t.LC_GetCurBgr(&husk);
+    t.LC_ClrSysBtAlle(30, 30);
+    int sum = 0;
+    LC_BGR b;
+    t.LC_InitNextBgr(&b);
+    while (t.LC_NextBgr(&b, false)) {
+        if (b.lNr == 0)
+            continue;
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            continue;
+        const int32_t n = merk();
+        if (n < 0 || t.LC_Cancel()) {
+            sum = -1;
+            break;
+        }
+        sum += n;
+    }
+    if (harHusk)
+        t.LC_RxGr(&husk, LC_LES_RB, nullptr, nullptr, nullptr);
+    return sum;
+}
+
+} // namespace
+
+int CTirbo::LC_MerkUtvalg(LC_UTVALG_BLOKK* blokk)
+{
+    if (!blokk)
+        return -1;
+    return merkAlle(*this, [&]() -> int32_t {
+        if (LC_AntGi() < 1 || blokk->Gruppe.Utvalg.empty())
+            return 0;
+        blokk->ucValgt = 0;
+        return LU_TestUtvalg(blokk, blokk->Gruppe.Utvalg.front().get()) ? LC_SetBtGrRef(30, 1) : 0;
+    });
+}
+
+int CTirbo::LC_MerkUtvalgPinfo(LC_UTVALG_BLOKK* blokk)
+{
+    if (!blokk)
+        return -1;
+    return merkAlle(*this, [&]() -> int32_t {
+        const int32_t ant = LC_AntPkt();
+        const bool allePunkter = blokk->Punkt.ucFlagg != 0;
+        for (int32_t i = 1; i <= ant; ++i) {
+            if (allePunkter || LC_TestPi(i))
+                for (const auto& u : blokk->Punkt.Utvalg)
+                    if (punktUtvalgBrukes(*u) && testPinfo(*this, *u, i))
+                        return LC_SetBtGrRef(30, 1);
+            if (i < ant && LC_Cancel())
+                return -1;
+        }
+        return 0;
+    });
+}
+
+int CTirbo::LC_MerkUtvalgFlate(LC_UTVALG_BLOKK* flateBlokk, LC_UTVALG_BLOKK* grenseBlokk, int16_t modus)
+{
+    if (!flateBlokk || !grenseBlokk)
+        return -1;
+    return merkAlle(*this, [&]() -> int32_t {
+        const int16_t navn = m_pAktGrt->sGrNavn;
+        if ((navn != L_FLATE && navn != L_MULTIFLATE) || LC_AntGi() < 1 || flateBlokk->Gruppe.Utvalg.empty())
+            return 0;
+        flateBlokk->ucValgt = 0;
+        if (!LU_TestUtvalg(flateBlokk, flateBlokk->Gruppe.Utvalg.front().get()))
+            return 0;
+        const LC_BGR flate = m_AktBgr;
+        std::vector<LC_FLATE_REF> flater;
+        LC_LesFlateRef(*this, flater);
+        std::vector<LC_BGR> grenser;
+        for (const LC_FLATE_REF& f : flater) {
+            grenser.insert(grenser.end(), f.Ytre.begin(), f.Ytre.end());
+            for (const auto& oy : f.Oyer)
+                grenser.insert(grenser.end(), oy.begin(), oy.end());
+        }
+        // Mode 2 looks for a boundary that is not picked, the others for
+        // one that is.
+        bool c = false;
+        for (const LC_BGR& g : grenser) {
+            if (LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                continue;
+            grenseBlokk->ucValgt = 0;
+            c = !grenseBlokk->Gruppe.Utvalg.empty() &&
+                LU_TestUtvalg(grenseBlokk, grenseBlokk->Gruppe.Utvalg.front().get());
+            if (modus == 2 ? !c : c)
+                break;
+        }
+        LC_RxGr(&flate, LC_LES_RB, nullptr, nullptr, nullptr);
+        const bool merk = modus == 0 ? !c : c;
+        return merk ? LC_SetBtGrRef(30, 1) : 0;
+    });
+}
