@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "CTirboGeometriFlate.h"
 #include "GeometriTestHjelp.h"
+#include "UT_Format.h"
 
 namespace {
 
@@ -250,6 +252,90 @@ TEST_F(Bue, PutRefMedOyer)
     t.LC_PutRef(ref, 5);
     EXPECT_EQ(ginfo(), (std::vector<std::u16string>{u"..REF :12 :-13 (:14)"}));
     EXPECT_TRUE(t.LC_GetCurGrt()->usInfo & GI_OY_REF);
+}
+
+} // namespace
+
+namespace {
+
+class Avsnitt : public GeometriFixture {};
+
+std::vector<std::pair<double, double>> punkter(CTirbo& t)
+{
+    std::vector<std::pair<double, double>> v;
+    for (int32_t i = 1; i <= t.LC_AntPkt(); ++i) {
+        double a, n;
+        t.LC_GetTK(i, &a, &n);
+        v.emplace_back(a, n);
+    }
+    return v;
+}
+
+TEST_F(Avsnitt, KurveDelesOgFlaterFolger)
+{
+    LC_FILADM* f = aapne({".KURVE 1:", "..NØ", "0 0", "0 1", "0 2", "0 3", "0 4", ".KURVE 2:", "..NØ", "0 4", "5 2",
+                          "0 0", ".FLATE 100:", "..REF :1 :2", "..NØ", "1 2", ".FLATE 101:", "..REF :-2 :-1", "..NØ",
+                          "1 2"});
+    lesSnr(f, 1);
+    LC_BGR ny;
+    EXPECT_FALSE(t.LC_DelAvsnitt(1, 3, &ny));
+    EXPECT_FALSE(t.LC_DelAvsnitt(3, 5, &ny));
+    ASSERT_TRUE(t.LC_DelAvsnitt(3, 3, &ny));
+    // The buffer holds the first part; the two share the cut point.
+    LC_BGR akt;
+    t.LC_GetCurBgr(&akt);
+    EXPECT_EQ(akt, bgr(f, 1));
+    EXPECT_EQ(punkter(t), (std::vector<std::pair<double, double>>{{0, 0}, {1, 0}, {2, 0}}));
+    tirbotest::les(t, f, ny.lNr);
+    EXPECT_EQ(punkter(t), (std::vector<std::pair<double, double>>{{2, 0}, {3, 0}, {4, 0}}));
+    const int32_t nySnr = t.LC_GetSn();
+    const std::u16string s = UT_Fmt(u"%ld", nySnr);
+    lesSnr(f, 100);
+    EXPECT_EQ(ginfo(), std::vector<std::u16string>{u"..REF :1 :" + s + u" :2"});
+    lesSnr(f, 101);
+    EXPECT_EQ(ginfo(), std::vector<std::u16string>{u"..REF :-2 :-" + s + u" :-1"});
+    // The surface is whole still.
+    CTirboGeometriMultiFlate mf(&t);
+    ASSERT_TRUE(mf.Les());
+    EXPECT_NEAR(mf.Areal(), 10.0, 1e-9);
+}
+
+TEST_F(Avsnitt, BuerDeles)
+{
+    // Half a circle of radius 10 round (10,0) through five points, and a
+    // full circle through three.
+    LC_FILADM* f = aapne({".BUEP 1:", "..NØ", "0 0", "7 3", "10 10", "7 17", "0 20", ".SIRKELP 2:", "..NØ", "0 0",
+                          "10 10", "0 20"});
+    lesSnr(f, 1);
+    LC_BGR ny;
+    ASSERT_TRUE(t.LC_DelAvsnitt(3, 3, &ny));
+    EXPECT_EQ(t.LC_GetCurGrt()->sGrNavn, L_BUEP);
+    EXPECT_EQ(t.LC_AntPkt(), 3);
+    tirbotest::les(t, f, ny.lNr);
+    EXPECT_EQ(t.LC_GetCurGrt()->sGrNavn, L_BUEP);
+    EXPECT_EQ(t.LC_AntPkt(), 3);
+
+    lesSnr(f, 2);
+    ASSERT_TRUE(t.LC_DelAvsnitt(2, 2, &ny));
+    // The first part has only its two ends: a middle point on the circle,
+    // on the quarter the points run along (rounded to the unit).
+    EXPECT_EQ(t.LC_GetCurGrt()->sGrNavn, L_BUEP);
+    ASSERT_EQ(t.LC_AntPkt(), 3);
+    double a, n;
+    t.LC_GetTK(2, &a, &n);
+    EXPECT_EQ(a, 3.0);
+    EXPECT_EQ(n, 7.0);
+    tirbotest::les(t, f, ny.lNr);
+    EXPECT_EQ(t.LC_GetCurGrt()->sGrNavn, L_BUEP);
+    // The circle closes on its first point: (10,10) ... (0,0).
+    const auto p = punkter(t);
+    EXPECT_EQ(p.front(), (std::pair<double, double>{10, 10}));
+    EXPECT_EQ(p.back(), (std::pair<double, double>{0, 0}));
+    double lengde = t.LC_BeregnLengde();
+    tirbotest::les(t, f, bgr(f, 2).lNr);
+    lengde += t.LC_BeregnLengde();
+    // The rounded middle point moves the first part a little off the circle.
+    EXPECT_NEAR(lengde, 20.0 * PI, 0.5);
 }
 
 } // namespace
