@@ -19,6 +19,7 @@
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterKonsoll.h"
+#include "LC_Utvalg.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
@@ -195,6 +196,53 @@ void visFil(CTirbo& t, LC_FILADM* f)
     }
 }
 
+// Reads a selection file and shows which groups of the base each of its
+// selections picks, in the order the drawing code asks for them.
+bool visUtvalg(CTirbo& t, const fs::path& fil)
+{
+    auto blokk = t.LC_NyUtvalgBlokk();
+    if (!t.LC_LesUtvalg(blokk.get(), UT_FraPath(fil))) {
+        skriv(u"Utvalgsfilen " + UT_FraPath(fil) + u" kan ikke leses.");
+        return false;
+    }
+    skriv(UT_Fmt(u"Utvalg fra %s: %zu gruppeutvalg, %zu punktutvalg, prioriteter 0 til %hd",
+                 UT_FraPath(fil.filename()), blokk->Gruppe.Utvalg.size(), blokk->Punkt.Utvalg.size(),
+                 t.LC_MaksPrioritet(blokk.get())));
+    struct Telling {
+        int antall = 0;
+        std::vector<std::u16string> eksempler;
+    };
+    std::vector<Telling> telling(blokk->Gruppe.Utvalg.size());
+    int ingen = 0;
+    LC_BGR b;
+    t.LC_InitNextBgr(&b);
+    while (t.LC_NextBgr(&b, false)) {
+        if (b.lNr == 0 || t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            continue;
+        int16_t status = 1;
+        bool valgt = false;
+        while (t.LC_GetGrUtvalg(blokk.get(), -1, &status, nullptr)) {
+            Telling& tl = telling[blokk->GruppePos];
+            if (tl.antall++ < 3)
+                tl.eksempler.push_back(UT_Fmt(u"%s %ld", UT_FraPath(UT_TilPath(b.pFil->Navn).filename()), t.LC_GetSn()));
+            valgt = true;
+        }
+        ingen += valgt ? 0 : 1;
+    }
+    for (size_t i = 0; i < telling.size(); ++i) {
+        const LC_UTVALG& u = *blokk->Gruppe.Utvalg[i];
+        std::u16string linje = UT_Fmt(u"  %s (regel %s, prioritet %hd): %d grupper", u.Navn, u.Regel, u.sPrioritet,
+                                      telling[i].antall);
+        for (size_t k = 0; k < telling[i].eksempler.size(); ++k)
+            linje += (k ? u", " : u", f.eks. ") + telling[i].eksempler[k];
+        skriv(linje);
+    }
+    skriv(UT_Fmt(u"  Ikke valgt av noe gruppeutvalg: %d grupper", ingen));
+    const int punkt = t.LC_MerkUtvalgPinfo(blokk.get());
+    skriv(UT_Fmt(u"  Grupper med punkter som punktutvalgene velger: %d", punkt));
+    return true;
+}
+
 // Changes the first curve of the first ZOZO file and writes it back.
 bool endre(CTirbo& t, LC_FILADM* f, LC_BGR* endret)
 {
@@ -215,8 +263,9 @@ bool endre(CTirbo& t, LC_FILADM* f, LC_BGR* endret)
 
 void bruk()
 {
-    std::fputs("Bruk: tirbovis [--logg LOGGFIL] [--endre] DATAFIL...\n"
+    std::fputs("Bruk: tirbovis [--logg LOGGFIL] [--utvalg UTVALGSFIL] [--endre] DATAFIL...\n"
                "Åpner ZOZO-filer og LAS-punktskyer i en filbase og viser hode, grupper og serienummer.\n"
+               "Med --utvalg vises hvilke grupper utvalgene i utvalgsfilen velger.\n"
                "Med --endre arbeides det på kopier: en gruppe endres og skrives tilbake, og basen\n"
                "åpnes på nytt fra indeksfilene.\n",
                stderr);
@@ -241,12 +290,15 @@ int main(int argc, char** argv)
 
     std::vector<fs::path> filer;
     bool endring = false;
+    fs::path utvalg;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--logg") == 0 && i + 1 < argc) {
             if (!konsoll.AapneLoggfil(argv[++i])) {
                 std::fprintf(stderr, "tirbovis: kan ikke åpne loggfilen %s\n", argv[i]);
                 return 2;
             }
+        } else if (std::strcmp(argv[i], "--utvalg") == 0 && i + 1 < argc) {
+            utvalg = UT_TilPath(UT_DekodLinje(argv[++i]));
         } else if (std::strcmp(argv[i], "--endre") == 0) {
             endring = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -303,6 +355,8 @@ int main(int argc, char** argv)
         if (tirbo.LC_GetBaseOmr(&minA, &minN, &maxA, &maxN))
             skriv(UT_Fmt(u"Basen: %d filer, område N %.0f til %.0f, Ø %.0f til %.0f", tirbo.LC_AntallFiler(), minN,
                          maxN, minA, maxA));
+        if (!utvalg.empty() && !visUtvalg(tirbo, utvalg))
+            feil = 1;
 
         if (endring && !aapne_.empty()) {
             LC_BGR endret;

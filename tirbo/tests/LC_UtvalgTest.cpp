@@ -1,0 +1,363 @@
+// Selection files and blocks: a table of selection files against the groups
+// they pick, reading and its errors, priorities (also more than 128), the
+// stepping through selections, point selections and the marking walks.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "LC_Utvalg.h"
+#include "TirboTestHjelp.h"
+#include "UT_Tegnsett.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+const std::vector<std::string> GRUPPER = {
+    ".KURVE 1:", "..OBJTYPE Veg", "..VEGNR 12.0", "..NAVN \"xx abcdefg\"", "..NØ", "0 0", "1000 0",
+    ".KURVE 2:", "..OBJTYPE Veg", "..VEGNR 5", "..NØ", "1000 0", "0 0",
+    ".PUNKT 3:", "..OBJTYPE Fastmerke", "..A 1", "..B 1", "..NØH", "500 500 12000",
+    ".FLATE 4:", "..OBJTYPE Bygning", "..REF :1 :2", "..NØ", "10 10",
+    ".MULTIFLATE 5:", "..OBJTYPE Bygning", "..NØ", "20 20",
+    ".PUNKT 6:", "..OBJTYPE Tre", "..A 1", "..C 1", "..KOMMENTAR a", "..KOMMENTAR b", "..KOMMENTAR c",
+    "..KOMMENTAR d", "..NØH", "600 600 9000",
+    ".TEKST 7:", "..OBJTYPE Tekst", "..STRENG 2147483647", "..NØ", "700 700",
+    ".PUNKT 8:", "..OBJTYPE Tre", "..B 1", "..C 1", "..NØ", "800 800 ...ID 7",
+    ".PUNKT 9:", "..OBJTYPE Tre", "..A 1", "..NØ", "900 900",
+};
+
+class Utvalg : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        skrivFil(tmp / "Data.sos", zozo(GRUPPER));
+        int16_t status = 0;
+        ASSERT_TRUE(t.LC_OpenSos(u16(tmp / "Data.sos"), LC_IDX_BYGG, 0, &f, &status));
+        opptak.Tom();
+    }
+    std::u16string utvalgsfil(const std::string& innhold, const char* navn = "Utvalg.txt")
+    {
+        skrivFil(tmp / navn, innhold);
+        return u16(tmp / navn);
+    }
+    // The serial numbers of the groups with bit 30.
+    std::set<int32_t> merket()
+    {
+        std::set<int32_t> s;
+        LC_BGR b;
+        t.LC_InitNextBgr(&b);
+        while (t.LC_NextBgr(&b, false))
+            if (b.lNr > 0 && t.LI_GetBtNr(b.pFil, b.lNr, 30)) {
+                t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+                s.insert(t.LC_GetSn());
+            }
+        return s;
+    }
+    void les(int32_t snr)
+    {
+        LC_BGR b;
+        ASSERT_TRUE(t.LC_FiSn(f, snr, &b));
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+    }
+    std::vector<int32_t> meldinger() const
+    {
+        std::vector<int32_t> v;
+        for (const auto& m : opptak.Meldinger())
+            v.push_back(m.nr);
+        return v;
+    }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+    CTirbo t;
+    LC_FILADM* f = nullptr;
+};
+
+std::set<int32_t> operator-(const std::set<int32_t>& a, const std::set<int32_t>& b)
+{
+    std::set<int32_t> r;
+    for (int32_t x : a)
+        if (!b.count(x))
+            r.insert(x);
+    return r;
+}
+
+struct Tilfelle {
+    const char* hva;
+    std::vector<std::string> linjer;  // element lines of one group selection
+    std::set<int32_t> velger;
+};
+
+const std::set<int32_t> ALLE = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+const std::vector<Tilfelle> TABELL = {
+    {"sub-element binds to the line above", {"..VELG .FLATE AL", "...ELLER .MULTIFLATE AL"}, {4, 5}},
+    {"(A and B) or C", {"..VELG ..A", "..OG ..B", "..ELLER ..C"}, {3, 6, 8}},
+    {"(A or B) and C", {"..VELG ..A", "..ELLER ..B", "..OG ..C"}, {6, 8}},
+    {"A or (B and C) by a sub-element", {"..VELG ..A", "..ELLER ..B", "...OG ..C"}, {3, 6, 8, 9}},
+    {"first line OG", {"..OG ..A"}, {}},
+    {"no element lines", {}, {}},
+    {"name only means AL", {"..VELG ..VEGNR"}, {1, 2}},
+    {"! : name absent", {"..VELG ..A !"}, {1, 2, 4, 5, 7, 8}},
+    {"= integer reads 12.0 as 12", {"..VELG ..VEGNR = 12"}, {1}},
+    {"= 12.5 is real", {"..VELG ..VEGNR = 12.5"}, {}},
+    {"<> integer range", {"..VELG ..VEGNR <> 4 6"}, {2}},
+    {">< outside the range", {"..VELG ..VEGNR >< 4 6"}, {1}},
+    {"second value * makes < compare texts", {"..VELG ..VEGNR < 5 *"}, {1}},
+    {"integer < without it", {"..VELG ..VEGNR < 5"}, {}},
+    {"limit value compared as text", {"..VELG ..STRENG = 2147483648"}, {}},
+    {"limit value equal as text", {"..VELG ..STRENG = 2147483647"}, {7}},
+    {"word 2, characters 4 to 6", {"..VELG ..NAVN = DEF * A#2[4:6]"}, {1}},
+    {"() contains", {"..VELG ..NAVN () CDE"}, {1}},
+    {"!() true without the name", {"..VELG ..NAVN !() CDE"}, ALLE - std::set<int32_t>{1}},
+    {"!= true without the name", {"..VELG ..VEGNR != 5"}, ALLE - std::set<int32_t>{2}},
+    {"FL without value: twice or more", {"..VELG ..KOMMENTAR FL"}, {6}},
+    {"FL 3: four or more", {"..VELG ..KOMMENTAR FL 3"}, {6}},
+    {"FL 5", {"..VELG ..KOMMENTAR FL 5"}, {}},
+    {"!FL 3: at most three", {"..VELG ..KOMMENTAR !FL 3"}, ALLE - std::set<int32_t>{6}},
+    {"/ remainder", {"..VELG ..VEGNR / 7 5"}, {1, 2}},
+    {"!/ not a multiple", {"..VELG ..VEGNR !/ 6"}, {2}},
+    {"text comparison in capitals", {"..VELG ..OBJTYPE = veg"}, {1, 2}},
+    {"text range", {"..VELG ..OBJTYPE <> T TRE"}, {6, 7, 8, 9}},
+    {"group name", {"..VELG .PUNKT", "..OG ..OBJTYPE = TRE"}, {6, 8, 9}},
+};
+
+TEST_F(Utvalg, TabellAvUtvalgOgGrupper)
+{
+    for (const Tilfelle& tf : TABELL) {
+        std::string tekst = ".GRUPPE-UTVALG Test\r\n";
+        for (const auto& l : tf.linjer)
+            tekst += l + "\r\n";
+        tekst += "..BRUK-REGEL R\r\n";
+        auto blokk = t.LC_NyUtvalgBlokk();
+        ASSERT_EQ(t.LC_LesUtvalg(blokk.get(), utvalgsfil(tekst)), 1) << tf.hva;
+        EXPECT_EQ(t.LC_MerkUtvalg(blokk.get()), static_cast<int>(tf.velger.size())) << tf.hva;
+        EXPECT_EQ(merket(), tf.velger) << tf.hva;
+        // The same lines typed in by a user (one dot fewer per level).
+        auto typet = t.LC_NyUtvalgBlokk();
+        for (const auto& l : tf.linjer)
+            ASSERT_EQ(t.LC_AppUtvalgLinje(typet.get(), UT_DekodLinje(l.substr(2)), LU_GRUPPE), 1) << tf.hva;
+        for (int32_t snr = 1; snr <= 9; ++snr) {
+            les(snr);
+            const int forventet = tf.velger.count(snr) ? 1 : 0;
+            EXPECT_EQ(t.LC_TestUtvalg(typet.get()), tf.linjer.empty() ? 0 : forventet) << tf.hva << " " << snr;
+        }
+    }
+    EXPECT_TRUE(meldinger().empty());
+}
+
+TEST_F(Utvalg, LagOgPunktutvalgFraFil)
+{
+    const std::string tekst = ".DEF-SJIKT\r\n..SJIKT Hoyder\r\n...AKTIV 0\r\n"
+                              ".GRUPPE-UTVALG Flater\r\n..VELG .FLATE AL\r\n...ELLER .MULTIFLATE AL\r\n..PRIORITET 5\r\n"
+                              "..BRUK-REGEL Flate\r\n"
+                              ".PUNKT-UTVALG Hoyde\r\n..SJIKT Hoyder\r\n..VELG HØYDE >= 100\r\n..BRUK-REGEL Punkt\r\n"
+                              ".GRUPPE-UTVALG UtenRegel\r\n..VELG ..A\r\n";
+    auto blokk = t.LC_NyUtvalgBlokk();
+    ASSERT_EQ(t.LC_LesUtvalg(blokk.get(), utvalgsfil(tekst)), 1);
+    std::vector<std::u16string> navn;
+    t.LC_GetUtvalgNavn(blokk.get(), navn);
+    EXPECT_EQ(navn, (std::vector<std::u16string>{u"Flater", u"Hoyde"}));
+    EXPECT_EQ(t.LC_MaksPrioritet(blokk.get()), 1);
+    EXPECT_EQ(blokk->Punkt.ucFlagg, 1);
+    ASSERT_EQ(blokk->Sjikt.size(), 1u);
+    EXPECT_EQ(blokk->Sjikt[0]->ucAktiv, 0);
+    EXPECT_EQ(blokk->Gruppe.Utvalg[0]->Regel, u"FLATE");
+
+    // The layer is off: the point selection picks nothing.
+    EXPECT_EQ(t.LC_MerkUtvalgPinfo(blokk.get()), 0);
+    blokk->Sjikt[0]->ucAktiv = 1;
+    EXPECT_EQ(t.LC_MerkUtvalgPinfo(blokk.get()), 1);
+    EXPECT_EQ(merket(), (std::set<int32_t>{3}));
+
+    les(3);
+    int16_t status = 1;
+    std::u16string regel;
+    const char16_t* hit = t.LC_GetPktUtvalg(blokk.get(), -1, &status, 1, &regel);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(std::u16string(hit), u"Hoyde");
+    EXPECT_EQ(regel, u"PUNKT");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(t.LC_GetPktUtvalg(blokk.get(), -1, &status, 1, &regel), nullptr);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(t.LC_TestPktUtvalg(blokk->Punkt.Utvalg[0].get(), 1), 1);
+    blokk->Punkt.Utvalg[0]->ucPaa = 0;
+    EXPECT_EQ(t.LC_TestPktUtvalg(blokk->Punkt.Utvalg[0].get(), 1), 0);
+    blokk->Punkt.Utvalg[0]->ucPaa = 1;
+
+    // Priorities: 0 (the point selection) and 5 (the surfaces) become 0 and
+    // 1; bit 127 is always set; layers do not count here.
+    blokk->Sjikt[0]->ucAktiv = 0;
+    les(4);
+    t.LC_BeregnPrioritet(blokk.get());
+    const LC_BGR flate{f, t.LI_GetSnr(f, 4)};
+    EXPECT_TRUE(t.LC_InqPrioritet(&flate, 1));
+    EXPECT_FALSE(t.LC_InqPrioritet(&flate, 0));
+    EXPECT_TRUE(t.LC_InqPrioritet(&flate, 127));
+    les(3);
+    t.LC_BeregnPrioritet(blokk.get());
+    const LC_BGR punkt{f, t.LI_GetSnr(f, 3)};
+    EXPECT_TRUE(t.LC_InqPrioritet(&punkt, 0));
+    EXPECT_FALSE(t.LC_InqPrioritet(&punkt, 1));
+    les(1);
+    t.LC_BeregnPrioritet(blokk.get());
+    const LC_BGR kurve{f, t.LI_GetSnr(f, 1)};
+    EXPECT_FALSE(t.LC_InqPrioritet(&kurve, 0));
+    EXPECT_TRUE(t.LC_InqPrioritet(&kurve, 127));
+}
+
+TEST_F(Utvalg, PrioriteterOgStegvis)
+{
+    const std::string tekst = ".GRUPPE-UTVALG Veg\r\n..VELG ..OBJTYPE = Veg\r\n..PRIORITET 10\r\n..BRUK-REGEL V\r\n"
+                              ".GRUPPE-UTVALG Tre\r\n..VELG ..OBJTYPE = Tre\r\n..PRIORITET 5\r\n..BRUK-REGEL T\r\n"
+                              ".GRUPPE-UTVALG Rest\r\n..VELG ..OBJTYPE IV\r\n..PRIORITET 10\r\n..BRUK-REGEL X\r\n";
+    auto blokk = t.LC_NyUtvalgBlokk();
+    ASSERT_EQ(t.LC_LesUtvalg(blokk.get(), utvalgsfil(tekst)), 1);
+    const auto& u = blokk->Gruppe.Utvalg;
+    ASSERT_EQ(u.size(), 3u);
+    EXPECT_EQ(u[0]->sPrioritet, 1);
+    EXPECT_EQ(u[1]->sPrioritet, 0);
+    EXPECT_EQ(u[2]->sPrioritet, 1);
+    EXPECT_EQ(u[0]->sOrgPrioritet, 10);
+    EXPECT_EQ(u[1]->sOrgPrioritet, 5);
+    EXPECT_EQ(t.LC_MaksPrioritet(blokk.get()), 1);
+
+    // "IV" placed last picks what no earlier selection picked.
+    auto sekvens = [&](int32_t snr, int16_t prioritet) {
+        les(snr);
+        std::vector<std::u16string> v;
+        int16_t status = 1;
+        std::u16string regel;
+        while (const char16_t* n = t.LC_GetGrUtvalg(blokk.get(), prioritet, &status, &regel))
+            v.push_back(std::u16string(n) + u"/" + regel);
+        EXPECT_EQ(status, -1);
+        return v;
+    };
+    EXPECT_EQ(sekvens(1, -1), (std::vector<std::u16string>{u"Veg/V"}));
+    EXPECT_EQ(sekvens(6, -1), (std::vector<std::u16string>{u"Tre/T"}));
+    EXPECT_EQ(sekvens(3, -1), (std::vector<std::u16string>{u"Rest/X"}));
+    EXPECT_EQ(sekvens(6, 1), (std::vector<std::u16string>{u"Rest/X"}));
+    EXPECT_EQ(sekvens(6, 0), (std::vector<std::u16string>{u"Tre/T"}));
+    int16_t status = 1;
+    EXPECT_EQ(t.LC_GetGrUtvalg(nullptr, -1, &status, nullptr), nullptr);
+    EXPECT_EQ(status, -1);
+}
+
+TEST_F(Utvalg, MerEnn128Prioriteter)
+{
+    // 130 selections that all pick every group, numbered 129 down to 0: the
+    // first 128 numbers met (129 .. 2) are kept, 1 and 0 are lost.
+    std::string tekst;
+    for (int p = 129; p >= 0; --p)
+        tekst += ".GRUPPE-UTVALG U" + std::to_string(p) + "\r\n..VELG ..OBJTYPE\r\n..PRIORITET " + std::to_string(p) +
+                 "\r\n..BRUK-REGEL R\r\n";
+    // A number outside 0..127 that is lost keeps no bit.
+    tekst += ".GRUPPE-UTVALG Stor\r\n..VELG ..OBJTYPE\r\n..PRIORITET 300\r\n..BRUK-REGEL R\r\n";
+    auto blokk = t.LC_NyUtvalgBlokk();
+    ASSERT_EQ(t.LC_LesUtvalg(blokk.get(), utvalgsfil(tekst)), 1);
+    EXPECT_EQ(meldinger(), (std::vector<int32_t>{1127, 1127, 1127}));
+    EXPECT_EQ(t.LC_MaksPrioritet(blokk.get()), 127);
+    const auto& u = blokk->Gruppe.Utvalg;
+    EXPECT_EQ(u[0]->sPrioritet, 127);  // 129
+    EXPECT_EQ(u[127]->sPrioritet, 0);  // 2
+    EXPECT_EQ(u[128]->sPrioritet, 1);  // 1, lost and left as it was
+    EXPECT_EQ(u[130]->sPrioritet, 300);
+
+    opptak.Tom();
+    les(2);
+    t.LC_BeregnPrioritet(blokk.get());
+    const LC_BGR g{f, t.LI_GetSnr(f, 2)};
+    for (int16_t p = 0; p < 128; ++p)
+        EXPECT_TRUE(t.LC_InqPrioritet(&g, p)) << p;
+    // Reported once, not for every group.
+    les(3);
+    t.LC_BeregnPrioritet(blokk.get());
+    ASSERT_EQ(meldinger(), std::vector<int32_t>{1127});
+    EXPECT_EQ(opptak.Meldinger()[0].etikett, u"(LC_BeregnPrioritet)");
+}
+
+TEST_F(Utvalg, LesefeilOgLangeLinjer)
+{
+    auto blokk = t.LC_NyUtvalgBlokk();
+    EXPECT_EQ(t.LC_LesUtvalg(blokk.get(), u16(tmp / "Finnes.ikke")), 0);
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1101});
+    EXPECT_EQ(t.LC_LesUtvalg(nullptr, utvalgsfil("")), 0);
+    EXPECT_EQ(t.LC_LesUtvalg(blokk.get(), utvalgsfil("")), 1);
+    EXPECT_EQ(t.LC_MaksPrioritet(blokk.get()), -1);
+
+    // Too deep a first line: the selection is dropped, the one before kept.
+    opptak.Tom();
+    auto b2 = t.LC_NyUtvalgBlokk();
+    EXPECT_EQ(t.LC_LesUtvalg(b2.get(), utvalgsfil(".GRUPPE-UTVALG En\r\n..VELG ..A\r\n..BRUK-REGEL R\r\n"
+                                                  ".GRUPPE-UTVALG To\r\n....VELG ..B\r\n..BRUK-REGEL R\r\n")),
+              0);
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1126});
+    std::vector<std::u16string> navn;
+    t.LC_GetUtvalgNavn(b2.get(), navn);
+    EXPECT_EQ(navn, std::vector<std::u16string>{u"En"});
+
+    // Lines that do not parse.
+    for (const char* linje : {"..HVIS ..A", "..VELG", "..VELG ..A ~ 3", "..VELG ..A = 3 4 X"}) {
+        opptak.Tom();
+        auto b = t.LC_NyUtvalgBlokk();
+        EXPECT_EQ(t.LC_LesUtvalg(b.get(), utvalgsfil(std::string(".GRUPPE-UTVALG X\r\n") + linje + "\r\n")), 0) << linje;
+        EXPECT_EQ(meldinger(), std::vector<int32_t>{1124}) << linje;
+        EXPECT_TRUE(b->Gruppe.Utvalg.empty());
+    }
+
+    // An element line of 400 bytes is one line: the selection keeps its
+    // rule and picks.
+    opptak.Tom();
+    const std::string lang(390, 'Q');
+    auto b3 = t.LC_NyUtvalgBlokk();
+    ASSERT_EQ(t.LC_LesUtvalg(b3.get(), utvalgsfil(".GRUPPE-UTVALG Lang\r\n..VELG ..NAVN !() " + lang +
+                                                  "\r\n..BRUK-REGEL R\r\n")),
+              1);
+    ASSERT_EQ(b3->Gruppe.Utvalg.size(), 1u);
+    ASSERT_EQ(b3->Gruppe.Utvalg[0]->Element.size(), 1u);
+    EXPECT_EQ(b3->Gruppe.Utvalg[0]->Element[0]->Verdi1.size(), lang.size());
+    EXPECT_EQ(t.LC_MerkUtvalg(b3.get()), 9);
+    EXPECT_TRUE(meldinger().empty());
+}
+
+TEST_F(Utvalg, MerkFlaterEtterGrenser)
+{
+    auto flater = t.LC_NyUtvalgBlokk();
+    ASSERT_EQ(t.LC_AppUtvalgLinje(flater.get(), u"VELG ..OBJTYPE = BYGNING", LU_GRUPPE), 1);
+    auto veger = t.LC_NyUtvalgBlokk();
+    ASSERT_EQ(t.LC_AppUtvalgLinje(veger.get(), u"VELG ..OBJTYPE = VEG", LU_GRUPPE), 1);
+    auto ingen = t.LC_NyUtvalgBlokk();
+    ASSERT_EQ(t.LC_AppUtvalgLinje(ingen.get(), u"VELG ..VEGNR = 12", LU_GRUPPE), 1);
+
+    // Surface 4 is bounded by the two roads; the multi-surface 5 has no
+    // boundary.
+    EXPECT_EQ(t.LC_MerkUtvalgFlate(flater.get(), veger.get(), 0), 1);
+    EXPECT_EQ(merket(), (std::set<int32_t>{5}));
+    EXPECT_EQ(t.LC_MerkUtvalgFlate(flater.get(), veger.get(), 1), 1);
+    EXPECT_EQ(merket(), (std::set<int32_t>{4}));
+    EXPECT_EQ(t.LC_MerkUtvalgFlate(flater.get(), veger.get(), 2), 1);
+    EXPECT_EQ(merket(), (std::set<int32_t>{4}));
+    // One of the two boundaries has road number 12.
+    EXPECT_EQ(t.LC_MerkUtvalgFlate(flater.get(), ingen.get(), 1), 1);
+    EXPECT_EQ(t.LC_MerkUtvalgFlate(flater.get(), ingen.get(), 2), 0);
+    EXPECT_EQ(t.LC_MerkUtvalgFlate(flater.get(), ingen.get(), 0), 1);
+    EXPECT_EQ(merket(), (std::set<int32_t>{5}));
+    EXPECT_EQ(t.LC_MerkUtvalgFlate(nullptr, ingen.get(), 0), -1);
+
+    // Cancelled: -1, the buffer group read back.
+    les(7);
+    opptak.SettAvbrutt(1);
+    EXPECT_EQ(t.LC_MerkUtvalg(veger.get()), -1);
+    opptak.SettAvbrutt(0);
+    EXPECT_EQ(t.LC_GetSn(), 7);
+    EXPECT_EQ(t.LC_MerkUtvalg(nullptr), -1);
+}
+
+} // namespace
