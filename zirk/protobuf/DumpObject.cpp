@@ -1,5 +1,14 @@
 #include "DumpObject.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "ObjectStream.h"
+#include "ProtobufDeserializer.h"
+#include "ProtobufZirkException.h"
+
 namespace {
 
 std::string blanks(int n)
@@ -130,4 +139,90 @@ std::string format_dump_object(const DumpObject& object, Formatting formatting, 
         return format_dump_object_text(object, indent);
     }
     return std::string();
+}
+
+std::string get_message_as_string(int typeCode, std::string bytes, int size)
+{
+    const int length = std::clamp(size, 0, static_cast<int>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+    std::string result;
+    result += format_dump_object_json(get_dump_object(bytes.data(), length, typeCode), 0);
+    return result;
+}
+
+namespace {
+
+// Reads the little-endian integers of a record head, or refuses a range that ends early.
+class RangeCursor {
+public:
+    RangeCursor(const char* begin, const char* end) : pos_(begin), end_(end) {}
+
+    bool atEnd() const { return pos_ >= end_; }
+    std::ptrdiff_t left() const { return end_ - pos_; }
+    const char* position() const { return pos_; }
+
+    std::uint32_t take(int bytes)
+    {
+        if (left() < bytes)
+            ZIRK_RAISE("Unexpected end of stream data");
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value |= static_cast<std::uint32_t>(static_cast<unsigned char>(pos_[i])) << (8 * i);
+        pos_ += bytes;
+        return value;
+    }
+
+    void skip(std::ptrdiff_t bytes)
+    {
+        if (bytes < 0 || left() < bytes)
+            ZIRK_RAISE("Unexpected end of stream data");
+        pos_ += bytes;
+    }
+
+private:
+    const char* pos_;
+    const char* end_;
+};
+
+} // namespace
+
+std::string write_to_file(char* begin, char* end, Formatting format)
+{
+    if (begin == nullptr || end == nullptr || begin >= end)
+        return {};
+    RangeCursor cursor(begin, end);
+    std::vector<DumpObject> open; // the records whose end marker is still to come
+    std::string result;
+    while (!cursor.atEnd()) {
+        const char status = static_cast<char>(cursor.take(1));
+        if (status == ZirkStatus::record) {
+            const auto size = static_cast<std::int32_t>(cursor.take(4));
+            const auto code = static_cast<std::int16_t>(cursor.take(2));
+            if (size < 0 || cursor.left() < size)
+                ZIRK_RAISE("Unexpected end of stream data");
+            if (open.size() >= static_cast<std::size_t>(ProtobufDeserializer::maxNesting))
+                ZIRK_RAISE("Records nested deeper than " +
+                           std::to_string(ProtobufDeserializer::maxNesting) + " levels");
+            open.push_back(get_dump_object(cursor.position(), size, code));
+            cursor.skip(size);
+        } else if (status == ZirkStatus::end) {
+            if (open.empty())
+                ZIRK_RAISE("End marker without a record");
+            DumpObject closed = std::move(open.back());
+            open.pop_back();
+            if (open.empty())
+                result += format_dump_object(closed, format, 0);
+            else
+                open.back().objects.push_back(std::move(closed));
+        } else if (status == ZirkStatus::featureBlock) {
+            // The block holds one complete record, which follows as it stands.
+            const auto length = static_cast<std::int32_t>(cursor.take(4));
+            if (length < 0 || cursor.left() < length)
+                ZIRK_RAISE("Unexpected end of stream data");
+        } else if (status != ZirkStatus::empty) {
+            ZIRK_RAISE("Invalid record status " + std::to_string(static_cast<int>(status)));
+        }
+    }
+    if (!open.empty())
+        ZIRK_RAISE("Unexpected end of stream data");
+    return result;
 }

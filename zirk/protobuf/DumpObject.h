@@ -33,3 +33,12 @@ ZIRKPROTOBUF_EXPORT std::string format_dump_object(const DumpObject& object, For
 // metadata message). A code without a message gives an empty node; bytes that do not
 // parse give whatever the parser left.
 ZIRKPROTOBUF_EXPORT DumpObject get_dump_object(const char* data, int length, int code);
+
+// The JSON rendering of one serialized message named by its wire type code; only the
+// first size bytes are used (as many as there are when size is larger).
+ZIRKPROTOBUF_EXPORT std::string get_message_as_string(int typeCode, std::string bytes, int size);
+// Every record of a range of the object stream, rendered as the formatting selects, one
+// tree per top-level record: the records inside a record (feature blocks included) are
+// its objects; empty records show nothing. An empty range gives an empty text; bytes
+// that are not a sequence of complete records are refused with ProtobufZirkException.
+ZIRKPROTOBUF_EXPORT std::string write_to_file(char* begin, char* end, Formatting format);

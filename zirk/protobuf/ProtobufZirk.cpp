@@ -15,6 +15,7 @@
 #include "ZdaArchive.h"
 #include "ZdaServer.h"
 #include "ZdiActionSequence.h"
+#include "ZdiConflict.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
 #include "ZdiPrimitiveAttribute.h"
@@ -222,6 +223,26 @@ std::unique_ptr<int> deserialize(deserialize_context& context, int)
         ZIRK_RAISE("ProtobufReader not initialised");
     return std::make_unique<int>(context.reader->readInt());
 }
+
+#define ZIRK_DEFINE_DESERIALIZE_ROOT(Class)                                              \
+    std::unique_ptr<Class> deserialize(deserialize_context& context, const Class&)       \
+    {                                                                                    \
+        if (context.reader == nullptr || context.deserializer == nullptr)                \
+            ZIRK_RAISE("ProtobufReader not initialised");                                \
+        return context.deserializer->deserialize<Class>(context.reader.get());           \
+    }
+ZIRK_DEFINE_DESERIALIZE_ROOT(ZdiQueryBase)
+ZIRK_DEFINE_DESERIALIZE_ROOT(ZdiActionSequence)
+ZIRK_DEFINE_DESERIALIZE_ROOT(ZdiFeature)
+ZIRK_DEFINE_DESERIALIZE_ROOT(ZdaPrivateArchive)
+ZIRK_DEFINE_DESERIALIZE_ROOT(ZdiGeodataSet)
+ZIRK_DEFINE_DESERIALIZE_ROOT(ZdiStringAttribute)
+ZIRK_DEFINE_DESERIALIZE_ROOT(ZdaServer)
+ZIRK_DEFINE_DESERIALIZE_ROOT(ZAdmUserSet)
+ZIRK_DEFINE_DESERIALIZE_ROOT(ArchiveMetadata)
+ZIRK_DEFINE_DESERIALIZE_ROOT(ZdiComposedTypeRegistry)
+ZIRK_DEFINE_DESERIALIZE_ROOT(ZdiConflictSet)
+#undef ZIRK_DEFINE_DESERIALIZE_ROOT
 
 } // namespace detail
 

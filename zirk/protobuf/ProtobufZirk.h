@@ -88,9 +88,30 @@ namespace detail {
 // A bare signed 32-bit integer where the writer put one.
 ZIRKPROTOBUF_EXPORT std::unique_ptr<int> deserialize(deserialize_context& context, int);
 
+// The next root, of exactly the class of the tag (of any query class for ZdiQueryBase),
+// with the references it holds resolved; the tag only selects the overload.
+// "ProtobufReader not initialised" when the reader has no source yet.
+#define ZIRK_DECLARE_DESERIALIZE_ROOT(Class) \
+    ZIRKPROTOBUF_EXPORT std::unique_ptr<Class> deserialize(deserialize_context& context, \
+                                                           const Class& tag);
+ZIRK_DECLARE_DESERIALIZE_ROOT(ZdiQueryBase)
+ZIRK_DECLARE_DESERIALIZE_ROOT(ZdiActionSequence)
+ZIRK_DECLARE_DESERIALIZE_ROOT(ZdiFeature)
+ZIRK_DECLARE_DESERIALIZE_ROOT(ZdaPrivateArchive)
+ZIRK_DECLARE_DESERIALIZE_ROOT(ZdiGeodataSet)
+ZIRK_DECLARE_DESERIALIZE_ROOT(ZdiStringAttribute)
+ZIRK_DECLARE_DESERIALIZE_ROOT(ZdaServer)
+ZIRK_DECLARE_DESERIALIZE_ROOT(ZAdmUserSet)
+ZIRK_DECLARE_DESERIALIZE_ROOT(ArchiveMetadata)
+ZIRK_DECLARE_DESERIALIZE_ROOT(ZdiComposedTypeRegistry)
+ZIRK_DECLARE_DESERIALIZE_ROOT(ZdiConflictSet)
+#undef ZIRK_DECLARE_DESERIALIZE_ROOT
+
 } // namespace detail
 
-// The next root of class T (or a bare integer for int); the caller owns it.
+// The next root of class T (or a bare integer for int); the caller owns it. Objects that
+// the root only refers to (a geodata set's type registry, a result's geodata set ...)
+// are the caller's as well; see ProtobufDeserializer.h.
 template <class T>
 std::unique_ptr<T> deserialize(deserialize_context& context)
 {

@@ -1,6 +1,7 @@
 // The features of a large geodata set written by the serializer (on a thread pool, as
 // feature blocks) against a baseline in the same run: the same feature records written
-// one after the other on the calling thread. The report ends with the ratio.
+// one after the other on the calling thread; and the same for reading them back with the
+// deserializer. The report ends with the ratios.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "ProtobufDeserializer.h"
+#include "ProtobufReader.h"
 #include "ProtobufSerializer.h"
 #include "ProtobufWriter.h"
 #include "ZdiCurve.h"
@@ -84,8 +87,66 @@ void BM_GeodataSetInParallel(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * output.getOffset());
 }
 
+// The features as separate roots, and the set with its feature blocks.
+const std::string& featureStream()
+{
+    static const std::string bytes = [] {
+        ProtobufMemoryWriter output;
+        output.createBuffer(outputSize);
+        // Each root complete, as the interface writes roots: a root read later never
+        // refers to an object of an earlier one, which is freed in between.
+        ProtobufSerializer serializer;
+        for (int i = 0; i < theSet().numComposites(); ++i) {
+            const auto* feature = static_cast<const ZdiFeature*>(
+                theSet().getComposite(static_cast<std::uint32_t>(i)));
+            serializer.serialize(feature, &output);
+        }
+        return output.toString();
+    }();
+    return bytes;
+}
+
+const std::string& setStream()
+{
+    static const std::string bytes = [] {
+        ProtobufMemoryWriter output;
+        output.createBuffer(outputSize);
+        ProtobufSerializer serializer;
+        serializer.to_buffer(&theSet(), &output);
+        return output.toString();
+    }();
+    return bytes;
+}
+
+void BM_ReadFeaturesOneAfterTheOther(benchmark::State& state)
+{
+    const std::string& bytes = featureStream();
+    for (auto _ : state) {
+        ProtobufMemoryReader input;
+        input.setBuffer(bytes.data(), static_cast<int>(bytes.size()));
+        ProtobufDeserializer deserializer;
+        for (int i = 0; i < featureCount; ++i)
+            benchmark::DoNotOptimize(deserializer.deserialize<ZdiFeature>(&input));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
+void BM_ReadGeodataSetInParallel(benchmark::State& state)
+{
+    const std::string& bytes = setStream();
+    for (auto _ : state) {
+        ProtobufMemoryReader input;
+        input.setBuffer(bytes.data(), static_cast<int>(bytes.size()));
+        ProtobufDeserializer deserializer;
+        benchmark::DoNotOptimize(deserializer.deserialize<ZdiGeodataSet>(&input));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes.size()));
+}
+
 BENCHMARK(BM_FeaturesOneAfterTheOther)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GeodataSetInParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadFeaturesOneAfterTheOther)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadGeodataSetInParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the runs and, at the end, the parallel set's speed against the baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -105,6 +166,11 @@ public:
         if (base != times_.end() && parallel != times_.end() && parallel->second > 0)
             std::printf("parallel geodata set: %.2f x the speed of one thread (%d features)\n",
                         base->second / parallel->second, featureCount);
+        const auto readBase = times_.find("BM_ReadFeaturesOneAfterTheOther/real_time");
+        const auto readParallel = times_.find("BM_ReadGeodataSetInParallel/real_time");
+        if (readBase != times_.end() && readParallel != times_.end() && readParallel->second > 0)
+            std::printf("reading in parallel: %.2f x the speed of one thread (%d features)\n",
+                        readBase->second / readParallel->second, featureCount);
     }
 
 private:

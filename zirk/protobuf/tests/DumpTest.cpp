@@ -5,6 +5,7 @@
 #include <ProtozirkDefinition.pb.h>
 
 #include "DumpObject.h"
+#include "ProtobufZirkException.h"
 
 namespace pz = protozirk;
 
@@ -152,4 +153,58 @@ TEST(DumpMessages, ConnectStringPasswordsAreMasked)
     comparison.set_value(pz::GT);
     EXPECT_NE(format_dump_object_json(dumpOf(comparison, 86), 0).find("\"value\":GT"),
               std::string::npos);
+}
+
+// --- the exported entry points -------------------------------------------------------------
+
+TEST(DumpEntryPoints, MessageAsJson)
+{
+    pz::KP kp;
+    kp.set_code(7);
+    const std::string bytes = kp.SerializeAsString();
+    EXPECT_EQ(get_message_as_string(61, bytes, static_cast<int>(bytes.size())),
+              format_dump_object_json(dumpOf(kp, 61), 0));
+    // Only the first `size` bytes count; a code without a message gives an empty node.
+    EXPECT_EQ(get_message_as_string(61, bytes + "\x08\x09", static_cast<int>(bytes.size())),
+              get_message_as_string(61, bytes, static_cast<int>(bytes.size())));
+    EXPECT_EQ(get_message_as_string(15, bytes, static_cast<int>(bytes.size())),
+              format_dump_object_json(DumpObject{}, 0));
+    EXPECT_EQ(get_message_as_string(61, bytes, 1000), get_message_as_string(61, bytes, 2));
+}
+
+TEST(DumpEntryPoints, RecordsOfARange)
+{
+    std::string none;
+    EXPECT_EQ(write_to_file(none.data(), none.data(), formatJson), "");
+    char byte = 1;
+    EXPECT_EQ(write_to_file(&byte + 1, &byte, formatXml), "");
+
+    // A record of a position with a node-point code inside it, and an empty record.
+    pz::KP kp;
+    kp.set_code(3);
+    pz::Position2DWAttributes position;
+    position.set_kp(true);
+    const std::string kpBytes = kp.SerializeAsString();
+    const std::string positionBytes = position.SerializeAsString();
+    auto head = [](int code, const std::string& message) {
+        std::string text(1, '\x01');
+        const auto size = static_cast<std::uint32_t>(message.size());
+        for (int i = 0; i < 4; ++i)
+            text += static_cast<char>(size >> (8 * i));
+        text += static_cast<char>(code);
+        text += '\0';
+        return text + message;
+    };
+    std::string stream = head(25, positionBytes) + head(61, kpBytes) + "\x02\x03\x02";
+    DumpObject expected = dumpOf(position, 25);
+    expected.objects.push_back(dumpOf(kp, 61));
+    for (Formatting format : {formatXml, formatJson, formatText})
+        EXPECT_EQ(write_to_file(stream.data(), stream.data() + stream.size(), format),
+                  format_dump_object(expected, format, 0));
+
+    // A range that is not complete records is refused.
+    std::string cut = stream.substr(0, stream.size() - 1);
+    EXPECT_THROW(write_to_file(cut.data(), cut.data() + cut.size(), formatJson), ProtobufZirkException);
+    std::string stray = "\x02";
+    EXPECT_THROW(write_to_file(stray.data(), stray.data() + 1, formatJson), ProtobufZirkException);
 }

@@ -62,18 +62,8 @@ void ZdvGeodataGenericVisitor::removeNotWrittenObject(const void* object)
 
 void ZdvGeodataGenericVisitor::writeRemainingObjects()
 {
-    while (numNotWrittenObjects() > 0) {
-        std::uint64_t position = 0;
-        GeodataGenericAbstractMethod* method = notWrittenObjects.front(&position);
-        if (method == nullptr)
-            break;
-        void* object = method->getObject();
-        // The visit removes (and deletes) this very entry first.
-        method->accept(this);
-        // An entry whose visit did not remove it must not run for ever.
-        if (notWrittenObjects.holds(position))
-            notWrittenObjects.removeFirst(object);
-    }
+    // The visit of each object removes (and deletes) its entry first.
+    notWrittenObjects.drain([this](GeodataGenericAbstractMethod* method) { method->accept(this); });
 }
 
 template <class C>

@@ -31,11 +31,6 @@ void GeodataXMLObject::destroy()
 
 namespace zdixml {
 
-namespace {
-
-// The owner of an object that a reader of another model took over.
-const char externalOwner = 0;
-
 std::string describe(const ZdiBase* object)
 {
     return "Zdi" + object->type_str();
@@ -46,135 +41,15 @@ std::string describe(const ZdiConstraintNode* object)
     return "Zdi" + object->type_str();
 }
 
-} // namespace
-
-// What the reader knows of each object it made: how it is held.
-struct Record {
-    GeodataXMLObject object;
-    const void* owner = nullptr;
-    bool callerOwned = false;
-    bool handedOut = false;
-    int counted = 0;
-    // The longest chain of held objects below this one.
-    int height = 0;
-    // Every holder that owns, counts or nests it: nearly always one, kept in place.
-    const void* firstHolder = nullptr;
-    std::vector<const void*> moreHolders;
-
-    template <class F>
-    void forHolders(F f) const
-    {
-        if (firstHolder != nullptr)
-            f(firstHolder);
-        for (const void* holder : moreHolders)
-            f(holder);
+XMLHold hold(BindKind kind)
+{
+    switch (kind) {
+    case BindKind::Owned: return XMLHold::Owned;
+    case BindKind::Counted: return XMLHold::Counted;
+    case BindKind::Nested: return XMLHold::Nested;
+    default: return XMLHold::Shared;
     }
-
-    void addHolder(const void* holder)
-    {
-        if (firstHolder == nullptr)
-            firstHolder = holder;
-        else
-            moreHolders.push_back(holder);
-    }
-};
-
-struct ReadState {
-    std::unordered_map<const void*, Record> records;
-    std::vector<const void*> order;
-
-    Record* find(const void* key)
-    {
-        const auto found = records.find(key);
-        return found == records.end() ? nullptr : &found->second;
-    }
-
-    void add(GeodataXMLObject object, bool callerOwned)
-    {
-        const void* key = object.get();
-        Record& record = records[key];
-        record.object = object;
-        record.callerOwned = callerOwned;
-        order.push_back(key);
-    }
-
-    // The longest chain of holders above key; cycle when child is among them.
-    int longestUp(const void* key, const void* child, bool& cycle,
-                  std::unordered_map<const void*, int>& memo)
-    {
-        if (key == child) {
-            cycle = true;
-            return 0;
-        }
-        const auto known = memo.find(key);
-        if (known != memo.end())
-            return known->second;
-        int best = 0;
-        if (Record* record = find(key)) {
-            record->forHolders([&](const void* holder) {
-                if (!cycle)
-                    best = std::max(best, 1 + longestUp(holder, child, cycle, memo));
-            });
-            if (cycle)
-                return 0;
-        }
-        memo.emplace(key, best);
-        return best;
-    }
-
-    bool admit(const void* holder, const void* child, Record& c, BindKind kind, std::string& why)
-    {
-        if (holder == child) {
-            why = "is the object itself";
-            return false;
-        }
-        if (c.callerOwned) {
-            why = "is the object that the reader hands out, which nothing in the file may hold";
-            return false;
-        }
-        if (kind == BindKind::Owned && c.owner != nullptr) {
-            why = "has an owner already";
-            return false;
-        }
-        // Most holders have one holder above them at most: no search is needed then.
-        bool cycle = false;
-        int above = 0;
-        Record* h = find(holder);
-        if (h != nullptr && h->firstHolder != nullptr) {
-            std::unordered_map<const void*, int> memo;
-            above = longestUp(holder, child, cycle, memo);
-        }
-        if (cycle) {
-            why = "holds, directly or through others, the object that would hold it";
-            return false;
-        }
-        if (above + 1 + c.height > ZdvGeodataXMLReadVisitor::maxDepth) {
-            why = "would make objects hold each other deeper than " +
-                  std::to_string(ZdvGeodataXMLReadVisitor::maxDepth) + " levels";
-            return false;
-        }
-        return true;
-    }
-
-    void commit(const void* holder, Record& c, BindKind kind)
-    {
-        c.addHolder(holder);
-        if (kind == BindKind::Owned)
-            c.owner = holder;
-        else if (kind == BindKind::Counted)
-            ++c.counted;
-        std::vector<std::pair<const void*, int>> work{{holder, c.height + 1}};
-        while (!work.empty()) {
-            const auto [key, height] = work.back();
-            work.pop_back();
-            Record* record = find(key);
-            if (record == nullptr || record->height >= height)
-                continue;
-            record->height = height;
-            record->forHolders([&](const void* up) { work.emplace_back(up, height + 1); });
-        }
-    }
-};
+}
 
 template <class T>
 T* as(const GeodataXMLObject& object)
@@ -188,7 +63,7 @@ T* as(const GeodataXMLObject& object)
 struct ReadAccess {
     using R = ZdvGeodataXMLReadVisitor;
 
-    static XMLTokenReader& tokens(R& r) { return r.tokens; }
+    static XMLTokenReader& tokens(R& r) { return r.elements.tokens(); }
 
     static void report(R& r, std::int64_t line, const std::string& message)
     {
@@ -210,16 +85,18 @@ struct ReadAccess {
             report(r, line, where() + "names no element of the file");
             return;
         }
-        Record* record = r.state->find(raw);
-        if (record == nullptr) {
-            report(r, line, where() + "is no geodata object");
+        const GeodataXMLObject found = r.madeObject(raw);
+        if (!found) {
+            const std::string what = r.idTable->ledger().find(raw).className();
+            report(r, line, where() + (what.empty() ? "is no geodata object" : "is a " + what +
+                                                                                  ", not a " +
+                                                                                  className<T>()));
             return;
         }
-        T* target = as<T>(record->object);
+        T* target = as<T>(found);
         if (target == nullptr) {
-            const std::string found = record->object.base ? describe(record->object.base)
-                                                           : describe(record->object.node);
-            report(r, line, where() + "is a " + found + ", not a " + className<T>());
+            const std::string what = found.base ? describe(found.base) : describe(found.node);
+            report(r, line, where() + "is a " + what + ", not a " + className<T>());
             return;
         }
         BindKind how = kind;
@@ -228,20 +105,19 @@ struct ReadAccess {
                                                                   : BindKind::Owned;
         }
         const void* holderKey = static_cast<const void*>(holder);
-        if (how != BindKind::Shared) {
-            std::string why;
-            if (!r.state->admit(holderKey, raw, *record, how, why)) {
-                report(r, line, where() + why);
-                return;
-            }
+        XMLReadLedger& ledger = r.idTable->ledger();
+        std::string why;
+        if (!ledger.admit(holderKey, raw, hold(how), why)) {
+            report(r, line, where() + why);
+            return;
         }
         int result = 0;
         if constexpr (std::is_void_v<std::invoke_result_t<M, C*, T*>>)
             std::invoke(member, holder, target);
         else
             result = std::invoke(member, holder, target);
-        if (result >= 0 && how != BindKind::Shared)
-            r.state->commit(holderKey, *record, how);
+        if (result >= 0)
+            ledger.commit(holderKey, raw, hold(how));
     }
 
     template <class T, BindKind kind, class C, class M>
@@ -278,7 +154,7 @@ void ReadAccess::reference(R& r, C* holder, M member, std::int32_t id, const cha
 {
     if (id == -1)
         return;
-    const std::int64_t line = r.tokens.line();
+    const std::int64_t line = r.elements.tokens().line();
     if (r.idTable->findObj(id) != nullptr)
         apply<T, kind>(r, holder, member, id, attribute, line);
     else
@@ -534,111 +410,76 @@ const std::unordered_map<std::string, Creator>& creators()
     return table;
 }
 
-// Undoes a change of a counter when the scope ends, however it ends.
-class DepthGuard {
-public:
-    explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-    ~DepthGuard() { --depth_; }
-
-private:
-    int& depth_;
-};
-
 } // namespace
+
+const XMLObjectKind* XMLKindOf<ZdiBase>::get()
+{
+    static const XMLObjectKind kind{
+        [](const void* o) { return zdixml::describe(static_cast<const ZdiBase*>(o)); },
+        [](void* o) { delete static_cast<ZdiBase*>(o); }};
+    return &kind;
+}
+
+const XMLObjectKind* XMLKindOf<ZdiConstraintNode>::get()
+{
+    static const XMLObjectKind kind{
+        [](const void* o) { return zdixml::describe(static_cast<const ZdiConstraintNode*>(o)); },
+        [](void* o) { delete static_cast<ZdiConstraintNode*>(o); }};
+    return &kind;
+}
 
 ZdvGeodataXMLReadVisitor::ZdvGeodataXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper)
     : ZdvGeodataXMLReadVisitor("xml.out", table, helper)
 {
+    forHelper = true;
 }
 
 ZdvGeodataXMLReadVisitor::ZdvGeodataXMLReadVisitor(std::string fileName, XMLRead_IDTable* table,
                                                    ReadHelper* helper)
-    : idTable(table), helper(helper), fileName(std::move(fileName)), tokens(helper, table),
-      state(std::make_unique<zdixml::ReadState>())
+    : idTable(table), helper(helper), fileName(std::move(fileName)), elements(table, helper),
+      makeStep([this](const std::string& tag) { return makeElement(tag); })
 {
 }
 
 ZdvGeodataXMLReadVisitor::~ZdvGeodataXMLReadVisitor()
 {
     methods.clear();
-    ZdvGeodataXMLFactory::unregisterGeodataXMLReadVisitor(fileName, helper, this);
-}
-
-std::string ZdvGeodataXMLReadVisitor::nextTag()
-{
-    if (!pendingTag.empty())
-        return std::exchange(pendingTag, std::string());
-    return tokens.getStartOrEndTag();
+    // A visitor made for a helper has no file name of its own to give up.
+    ZdvGeodataXMLFactory::unregisterGeodataXMLReadVisitor(forHelper ? std::string() : fileName,
+                                                          helper, this);
 }
 
 std::string ZdvGeodataXMLReadVisitor::getStartOrEndTag()
 {
-    return nextTag();
+    return elements.nextTag();
 }
 
 void* ZdvGeodataXMLReadVisitor::makeObject(std::string tag)
 {
-    return make(tag).object;
+    return makeElement(tag).object;
 }
 
-ZdvGeodataXMLReadVisitor::Made ZdvGeodataXMLReadVisitor::make(const std::string& tag)
+XMLElementReader::Made ZdvGeodataXMLReadVisitor::makeElement(const std::string& tag)
 {
-    if (tag.size() < 5 || tag[0] != '<' || tag[1] == '/')
+    std::string name;
+    bool complete = false;
+    if (!XMLElementReader::elementName(tag, name, complete))
         return {};
-    std::string_view name = std::string_view(tag).substr(4);
-    const bool bare = tag.back() == '>';
-    if (bare)
-        name.remove_suffix(name.size() >= 2 && name.substr(name.size() - 2) == "/>" ? 2 : 1);
     const auto creator = creators().find(lowerCase(name));
     if (creator == creators().end())
         return {};
-
-    if (bare) {
-        tokens.error("the element " + tag + " has no identifier");
-        tokens.skipElement(tag);
-        return {nullptr, true};
-    }
-    if (depth >= maxDepth) {
-        tokens.error("elements nest deeper than " + std::to_string(maxDepth) + " levels");
-        tokens.skipElement(tag);
-        return {nullptr, true};
-    }
-
-    // The identifier: the first attribute, whatever its name.
-    const std::string first = tokens.getAttributeName();
-    if (first.empty())
-        return {nullptr, true};
-    if (first == ">" || first == "/>") {
-        tokens.error("the element " + tag + " has no identifier");
-        if (first == ">")
-            tokens.skipElement(tag + ">");
-        return {nullptr, true};
-    }
-    std::string value;
     std::int32_t id = -1;
-    const bool hasValue = tokens.getRawValue(value);
-    const bool identified = hasValue && xmlParseID(value, id) && id > 0;
-    if (!identified) {
-        tokens.error("\"" + value + "\" is no identifier of the element " + tag);
-    } else if (idTable->findObj(id) != nullptr) {
-        // Written once more (an object nested in two holders): the first element stands.
-        tokens.skipElement(tag);
+    if (!elements.startElement(tag, id))
         return {nullptr, true};
-    }
-
     const GeodataXMLObject object = creator->second();
-    state->add(object, depth == 0);
-    if (identified)
-        idTable->insertObj(id, object.get());
-    {
-        DepthGuard guard(depth);
+    const XMLObjectKind* kind =
+        object.base != nullptr ? XMLKindOf<ZdiBase>::get() : XMLKindOf<ZdiConstraintNode>::get();
+    elements.readObject(id, object.get(), kind, [&] {
         if (object.base != nullptr)
             object.base->accept(this);
         else
             object.node->accept(this);
-    }
+    });
     return {object.get(), true};
 }
 
@@ -647,101 +488,12 @@ void ZdvGeodataXMLReadVisitor::readElement(
     C* object, const char* name, bool (ZdvGeodataXMLReadVisitor::*attributes)(C*, const std::string&),
     bool (ZdvGeodataXMLReadVisitor::*idrefs)(C*, const std::string&))
 {
-    std::vector<std::string> seen;
-    for (;;) {
-        const std::string attribute = tokens.getAttributeName();
-        if (attribute.empty() || attribute == "/>")
-            return;
-        if (attribute == ">") {
-            readComposites(std::string("</") + name + ">");
-            return;
-        }
-        const bool again = std::any_of(seen.begin(), seen.end(), [&](const std::string& s) {
-            return xmlNamesEqual(s, attribute);
-        });
-        if (again) {
-            tokens.error("the attribute " + attribute + " stands twice in a " + name);
-            tokens.skipValue();
-            continue;
-        }
-        seen.push_back(attribute);
-        if (!(this->*attributes)(object, attribute) && !(this->*idrefs)(object, attribute)) {
-            tokens.error("a " + std::string(name) + " has no attribute " + attribute);
-            tokens.skipValue();
-        }
-    }
-}
-
-void ZdvGeodataXMLReadVisitor::readComposites(const std::string& endTag)
-{
-    openElements.push_back(endTag);
-    for (;;) {
-        const std::string tag = nextTag();
-        if (tag.empty()) {
-            tokens.error("the end tag " + endTag + " is missing");
-            break;
-        }
-        if (xmlNamesEqual(tag, endTag))
-            break;
-        if (tag.compare(0, 2, "</") == 0) {
-            // The end tag of an element around this one: this one's end tag is missing.
-            const bool outer = std::any_of(openElements.begin(), openElements.end() - 1,
-                                           [&](const std::string& e) { return xmlNamesEqual(e, tag); });
-            if (outer) {
-                tokens.error("the end tag " + endTag + " is missing before " + tag);
-                pendingTag = tag;
-                break;
-            }
-            tokens.error("the end tag " + tag + " closes no open element");
-            continue;
-        }
-        if (!make(tag).known)
-            readUnknownElement(tag);
-    }
-    openElements.pop_back();
-}
-
-// An element that is no geodata class: reported, its attributes passed over, and the
-// elements in it read (they are made, but bound to nothing unless referred to).
-void ZdvGeodataXMLReadVisitor::readUnknownElement(const std::string& tag)
-{
-    std::string name = tag.substr(1);
-    if (!name.empty() && name.back() == '>')
-        name.pop_back();
-    if (!name.empty() && name.back() == '/')
-        name.pop_back();
-    const bool reported = std::any_of(unknownNames.begin(), unknownNames.end(),
-                                      [&](const std::string& n) { return xmlNamesEqual(n, name); });
-    if (!reported && unknownNames.size() < 100) {
-        tokens.error("unknown element <" + name + ">");
-        unknownNames.push_back(name);
-    }
-    bool content = false;
-    if (tag.size() >= 2 && tag.substr(tag.size() - 2) == "/>") {
-        return;
-    } else if (tag.back() == '>') {
-        content = true;
-    } else {
-        for (;;) {
-            const std::string attribute = tokens.getAttributeName();
-            if (attribute.empty() || attribute == "/>")
-                return;
-            if (attribute == ">") {
-                content = true;
-                break;
-            }
-            tokens.skipValue();
-        }
-    }
-    if (!content)
-        return;
-    if (depth >= maxDepth) {
-        tokens.error("elements nest deeper than " + std::to_string(maxDepth) + " levels");
-        tokens.skipElement("<" + name + ">");
-        return;
-    }
-    DepthGuard guard(depth);
-    readComposites("</" + name + ">");
+    elements.readAttributes(
+        name,
+        [&](const std::string& attribute) {
+            return (this->*attributes)(object, attribute) || (this->*idrefs)(object, attribute);
+        },
+        makeStep);
 }
 
 void ZdvGeodataXMLReadVisitor::performMethods()
@@ -772,33 +524,27 @@ GeodataXMLObject ZdvGeodataXMLReadVisitor::findGeodataObject(std::int32_t id) co
 
 GeodataXMLObject ZdvGeodataXMLReadVisitor::madeObject(const void* object) const
 {
+    GeodataXMLObject made;
     if (object == nullptr)
-        return {};
-    zdixml::Record* record = state->find(object);
-    return record != nullptr ? record->object : GeodataXMLObject{};
-}
-
-bool ZdvGeodataXMLReadVisitor::claimObject(const void* object)
-{
-    zdixml::Record* record = state->find(object);
-    if (record == nullptr)
-        return true;
-    if (record->owner != nullptr || record->callerOwned)
-        return false;
-    record->owner = &zdixml::externalOwner;
-    return true;
+        return made;
+    const XMLObjectKind* kind = idTable->ledger().kindOf(object);
+    void* raw = const_cast<void*>(object);
+    if (kind == XMLKindOf<ZdiBase>::get())
+        made.base = static_cast<ZdiBase*>(raw);
+    else if (kind == XMLKindOf<ZdiConstraintNode>::get())
+        made.node = static_cast<ZdiConstraintNode*>(raw);
+    return made;
 }
 
 std::vector<GeodataXMLObject> ZdvGeodataXMLReadVisitor::takeUnheldObjects()
 {
     std::vector<GeodataXMLObject> unheld;
-    for (const void* key : state->order) {
-        zdixml::Record* record = state->find(key);
-        if (record == nullptr || record->handedOut || record->callerOwned ||
-            record->owner != nullptr || record->counted > 0)
-            continue;
-        record->handedOut = true;
-        unheld.push_back(record->object);
+    for (XMLReadObject& object : idTable->ledger().takeUnheld()) {
+        const GeodataXMLObject made = madeObject(object.object);
+        if (made)
+            unheld.push_back(made);
+        else
+            object.destroy();
     }
     return unheld;
 }

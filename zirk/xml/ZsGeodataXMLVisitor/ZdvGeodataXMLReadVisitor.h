@@ -14,13 +14,16 @@
 // class the reference takes; an object is owned by one holder at most and never by the top
 // object's holders or by itself; ownership does not nest deeper than maxDepth levels. A
 // binding that breaks a rule is left out and reported. Problems go, with their line, to
-// idTable (errors()); the read goes on where it can.
+// idTable (errors()); the read goes on where it can. The readers of other models share
+// the file's table and its ledger of objects and holders (XMLReadLedger): they hand the
+// geodata elements in their files to this reader (makeElement) and bind to what it made.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "XMLTokenReader.h"
+#include "XMLElementReader.h"
+#include "XMLReadLedger.h"
 #include "ZdvGeodataVisitor.h"
 #include "ZsGeodataXMLVisitor_export.h"
 
@@ -32,8 +35,17 @@ class ZdvGeodataXMLReadVisitor;
 
 namespace zdixml {
 struct ReadAccess;
-struct ReadState;
 }
+
+// The kinds of the geodata objects in the ledger of a file, one per root.
+template <>
+struct XMLKindOf<ZdiBase> {
+    static ZSGEODATAXMLVISITOR_EXPORT const XMLObjectKind* get();
+};
+template <>
+struct XMLKindOf<ZdiConstraintNode> {
+    static ZSGEODATAXMLVISITOR_EXPORT const XMLObjectKind* get();
+};
 
 // A deferred binding: performed, and destroyed, by performMethods.
 class ZSGEODATAXMLVISITOR_EXPORT GeodataMethod {
@@ -59,7 +71,7 @@ struct ZSGEODATAXMLVISITOR_EXPORT GeodataXMLObject {
 class ZSGEODATAXMLVISITOR_EXPORT ZdvGeodataXMLReadVisitor : public ZdvGeodataVisitor {
 public:
     // How deep elements may nest in a file, and objects hold each other.
-    static constexpr int maxDepth = 512;
+    static constexpr int maxDepth = XMLReadLedger::maxDepth;
 
     // A visitor for a helper; its file name is "xml.out".
     ZdvGeodataXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper);
@@ -77,6 +89,10 @@ public:
     // Null for a name that is no geodata class (nothing more is read then) and for an
     // element that could not be read. The caller owns the object made.
     void* makeObject(std::string tag);
+    // The same for the readers of other models, which hand the elements of their files
+    // that they do not know to this reader: known is false when the name is no geodata
+    // class (nothing more is read then).
+    XMLElementReader::Made makeElement(const std::string& tag);
     // Binds the references that waited for the end of the file.
     void performMethods();
     int numObjectsRead() const;
@@ -85,15 +101,12 @@ public:
     // For the readers of the other models, which share the file's table:
     // the geodata object that this reader made for the identifier, or none;
     GeodataXMLObject findGeodataObject(std::int32_t id) const;
-    // the typed form of an object this reader made, or none;
+    // the typed form of an object this reader made, or none.
     GeodataXMLObject madeObject(const void* object) const;
-    // records that a holder of another model takes the object over; false (and nothing
-    // recorded) when the object has an owner already.
-    bool claimObject(const void* object);
-    // After performMethods: the objects made that nothing holds (no owner, no reference
-    // count) and that the caller of makeObject did not get. Objects referred to by others
-    // may be among them (the types that a feature file carries); the caller owns them from
-    // now on and deletes them after what refers to them. Each is handed out once.
+    // After performMethods: the geodata objects made that nothing holds (no owner, no
+    // reference count) and that the caller of makeObject did not get. Objects referred to
+    // by others may be among them (the types that a feature file carries); the caller owns
+    // them from now on and deletes them after what refers to them. Each is handed out once.
     std::vector<GeodataXMLObject> takeUnheldObjects();
     // The problems met in the file so far, by every reader of the file.
     const std::vector<std::string>& errors() const;
@@ -108,18 +121,10 @@ public:
 private:
     friend struct zdixml::ReadAccess;
 
-    struct Made {
-        void* object = nullptr;
-        bool known = false; // the name was a geodata class
-    };
-    Made make(const std::string& tag);
-    std::string nextTag();
     template <class C>
     void readElement(C* object, const char* name,
                      bool (ZdvGeodataXMLReadVisitor::*attributes)(C*, const std::string&),
                      bool (ZdvGeodataXMLReadVisitor::*idrefs)(C*, const std::string&));
-    void readComposites(const std::string& endTag);
-    void readUnknownElement(const std::string& tag);
 
 #define ZDV_XML_READ_LEVEL(Class)                                        \
     bool read_##Class##_attributes(Class* object, const std::string& name); \
@@ -128,13 +133,8 @@ private:
 #undef ZDV_XML_READ_LEVEL
 
     std::string fileName;
-    XMLTokenReader tokens;
+    bool forHelper = false;
+    XMLElementReader elements;
+    XMLElementReader::Make makeStep;
     std::vector<std::unique_ptr<GeodataMethod>> methods;
-    std::unique_ptr<zdixml::ReadState> state;
-    // The end tags of the elements being read, innermost last, and a tag read too far.
-    std::vector<std::string> openElements;
-    std::string pendingTag;
-    // The names of unknown elements reported so far (each is reported once).
-    std::vector<std::string> unknownNames;
-    int depth = 0;
 };

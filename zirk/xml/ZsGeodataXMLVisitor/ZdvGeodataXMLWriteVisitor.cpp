@@ -151,7 +151,7 @@ struct WriteChildren {
 } // namespace zdixml
 
 ZdvGeodataXMLWriteVisitor::ZdvGeodataXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper)
-    : helper(helper), idTable(table), fileName("xml.out")
+    : helper(helper), idTable(table), fileName("xml.out"), forHelper(true)
 {
     std::fputs("XMLWriteVisitor: new XMLFile created...\n", stdout);
 }
@@ -164,7 +164,9 @@ ZdvGeodataXMLWriteVisitor::ZdvGeodataXMLWriteVisitor(std::string fileName, XMLWr
 
 ZdvGeodataXMLWriteVisitor::~ZdvGeodataXMLWriteVisitor()
 {
-    ZdvGeodataXMLFactory::unregisterGeodataXMLWriteVisitor(fileName, helper, this);
+    // A visitor made for a helper has no file name of its own to give up.
+    ZdvGeodataXMLFactory::unregisterGeodataXMLWriteVisitor(forHelper ? std::string() : fileName,
+                                                           helper, this);
 }
 
 bool ZdvGeodataXMLWriteVisitor::writeID(const void* object)
@@ -190,17 +192,8 @@ void ZdvGeodataXMLWriteVisitor::removeNotWrittenObject(const void* object)
 
 void ZdvGeodataXMLWriteVisitor::writeRemainingObjects()
 {
-    while (numNotWrittenObjects() > 0) {
-        std::uint64_t position = 0;
-        GeodataAbstractMethod* method = notWrittenObjects.front(&position);
-        if (method == nullptr)
-            break;
-        void* object = method->getObject();
-        // Writing the element removes (and deletes) this very entry first.
-        method->accept(this);
-        if (notWrittenObjects.holds(position))
-            notWrittenObjects.removeFirst(object);
-    }
+    // Writing each element removes (and deletes) its entry first.
+    notWrittenObjects.drain([this](GeodataAbstractMethod* method) { method->accept(this); });
 }
 
 void ZdvGeodataXMLWriteVisitor::writeIndentation()

@@ -80,6 +80,7 @@ private:
 #undef ZDV_XML_WRITE_LEVEL
 
     std::string fileName;
+    bool forHelper = false;
     int level = 0;
     ZsVisitQueue<GeodataAbstractMethod> notWrittenObjects;
     // The objects whose element is being written, innermost last.

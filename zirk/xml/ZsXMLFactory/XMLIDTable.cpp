@@ -7,7 +7,7 @@ XMLRead_IDTable::XMLRead_IDTable(const XMLRead_IDTable& other) = default;
 
 XMLRead_IDTable::XMLRead_IDTable(XMLRead_IDTable&& other) noexcept
     : objects_(std::move(other.objects_)), errors_(std::move(other.errors_)),
-      numErrors_(other.numErrors_)
+      numErrors_(other.numErrors_), ledger_(std::move(other.ledger_))
 {
     other.clearTable();
 }
@@ -20,6 +20,7 @@ XMLRead_IDTable& XMLRead_IDTable::operator=(XMLRead_IDTable&& other) noexcept
         objects_ = std::move(other.objects_);
         errors_ = std::move(other.errors_);
         numErrors_ = other.numErrors_;
+        ledger_ = std::move(other.ledger_);
         other.clearTable();
     }
     return *this;
@@ -48,6 +49,7 @@ void XMLRead_IDTable::clearTable()
     objects_.clear();
     errors_.clear();
     numErrors_ = 0;
+    ledger_.clear();
 }
 
 void XMLRead_IDTable::addError(std::string message)

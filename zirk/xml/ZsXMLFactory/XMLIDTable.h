@@ -1,13 +1,15 @@
 #pragma once
 // The identifier tables of one model XML file. While a file is written, XMLWrite_IDTable
 // hands out the identifiers (ID1, ID2 ...) and remembers which object got which; while it
-// is read, XMLRead_IDTable maps each identifier to the object made for it and gathers the
-// problems that the readers of the file meet. Neither table owns the objects.
+// is read, XMLRead_IDTable maps each identifier to the object made for it, gathers the
+// problems that the readers of the file meet and keeps their common ledger of the objects
+// made. Neither table owns the objects.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "XMLReadLedger.h"
 #include "ZsXMLFactory_export.h"
 
 class ZSXMLFACTORY_EXPORT XMLRead_IDTable {
@@ -25,8 +27,12 @@ public:
     // The object registered under the identifier, or null.
     void* findObj(std::int32_t id) const;
     int numObjectsRead() const;
-    // Forgets every identifier and every problem.
+    // Forgets every identifier, every problem and the ledger.
     void clearTable();
+
+    // What the readers of every model of the file know of the objects made.
+    XMLReadLedger& ledger() { return ledger_; }
+    const XMLReadLedger& ledger() const { return ledger_; }
 
     // Problems of the read ("line 12: ..."), in the order met. Only the first
     // maxErrors are kept; numErrors counts them all.
@@ -39,6 +45,7 @@ private:
     std::unordered_map<std::int32_t, void*> objects_;
     std::vector<std::string> errors_;
     int numErrors_ = 0;
+    XMLReadLedger ledger_;
 };
 
 class ZSXMLFACTORY_EXPORT XMLWrite_IDTable {

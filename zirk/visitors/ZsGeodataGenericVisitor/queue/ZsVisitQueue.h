@@ -66,6 +66,24 @@ public:
                entries_[position - base_] != nullptr;
     }
 
+    // Runs the entries oldest first, run(entry) each, until none is left, those queued
+    // meanwhile included. A run normally removes its own entry (the visit or write of its
+    // object does); one that does not is removed after it, so the loop always ends.
+    template <class Run>
+    void drain(Run run)
+    {
+        while (size() > 0) {
+            std::uint64_t position = 0;
+            Entry* entry = front(&position);
+            if (entry == nullptr)
+                break;
+            const void* object = entry->getObject();
+            run(entry);
+            if (holds(position))
+                removeFirst(object);
+        }
+    }
+
     void clear()
     {
         positions_.clear();

@@ -182,8 +182,8 @@ TEST(XmlReader, TheReaderOfAnotherModelHandsOverUnknownNames)
     EXPECT_EQ(visitor->makeObject(visitor->getStartOrEndTag()), nullptr);
     void* arc = visitor->makeObject(visitor->getStartOrEndTag());
     ASSERT_NE(arc, nullptr);
-    // The object made for the caller cannot be claimed again.
-    EXPECT_FALSE(visitor->claimObject(arc));
+    // The object made for the caller is the top object, which nothing may hold.
+    EXPECT_TRUE(visitor->idTable->ledger().isTop(arc));
     EXPECT_TRUE(visitor->errors().empty());
     EXPECT_EQ(visitor->getStartOrEndTag(), "</ZdiQuery>");
     delete static_cast<ZdiArc*>(arc);

@@ -1,0 +1,127 @@
+#pragma once
+// ZdvActionXMLReadVisitor: reads a model XML file back into action-model objects: each
+// element makes one object, registered under its identifier in the file's XMLRead_IDTable,
+// and reads its attributes and child elements. Elements of names the action model does
+// not know go to the geodata and query XML readers of the same file. A reference to an
+// object read earlier is bound at once, one to a child or a later object once the whole
+// file is read (performMethods, which then has the other readers bind their own).
+//
+// The reader checks what it binds (XMLReadLedger): a reference must name an element of the
+// file of the class the reference takes; an object gets one owner at most; elements nest
+// no deeper than XMLReadLedger::maxDepth. What breaks a rule is left out and reported,
+// with its line, in the file's table (errors()).
+//
+// Reading a file: readActionXMLFile (ZdvActionXMLFile.h), or by hand: the visitor from
+// ZdvActionXMLFactory; openStream on readHelper_ (stop when it gives 0); clearTable on
+// idTable_; makeObject(getStartOrEndTag()); performMethods(); closeStream; destroy the
+// visitor.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "XMLElementReader.h"
+#include "XMLReadLedger.h"
+#include "ZdvActionVisitor.h"
+#include "ZsActionXMLVisitor_export.h"
+
+class ReadHelper;
+class XMLRead_IDTable;
+class ZdvActionXMLReadVisitor;
+class ZdvGeodataXMLReadVisitor;
+class ZdvQueryXMLReadVisitor;
+
+namespace xmlkit {
+template <class Reader>
+struct ReadFields;
+template <class Base, class Reader, class C, class T, class M>
+class ConcreteMethod;
+template <class R, class C>
+void readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
+                 bool (R::*)(C*, const std::string&));
+template <class R>
+void performOwn(R&);
+} // namespace xmlkit
+
+// The kind of the action-model objects in the ledger of a file.
+template <>
+struct XMLKindOf<ZdiActionBase> {
+    static ZSACTIONXMLVISITOR_EXPORT const XMLObjectKind* get();
+};
+
+// A deferred binding of the action reader: performed, and destroyed, by performMethods.
+class ZSACTIONXMLVISITOR_EXPORT ActionMethod {
+public:
+    ActionMethod() = default;
+    ActionMethod(const ActionMethod&) = default;
+    ActionMethod& operator=(const ActionMethod&) = default;
+    virtual ~ActionMethod();
+    virtual void perform(ZdvActionXMLReadVisitor*) {}
+};
+
+class ZSACTIONXMLVISITOR_EXPORT ZdvActionXMLReadVisitor : public ZdvActionVisitor {
+public:
+    using Method = ActionMethod;
+
+    // A visitor for a helper; its file name is "xml.out".
+    ZdvActionXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper);
+    ZdvActionXMLReadVisitor(std::string fileName, XMLRead_IDTable* table, ReadHelper* helper);
+    // A copy would share the pending bindings it owns.
+    ZdvActionXMLReadVisitor(const ZdvActionXMLReadVisitor&) = delete;
+    ZdvActionXMLReadVisitor& operator=(const ZdvActionXMLReadVisitor&) = delete;
+    // Destroys the geodata and query readers of the file and unregisters from
+    // ZdvActionXMLFactory, which releases the file's helper and table; pending bindings
+    // are dropped. Objects read are never destroyed here.
+    ~ZdvActionXMLReadVisitor() override;
+
+    // The next tag of the file ("<ZdiActionSequence" for a start tag); "" at the end.
+    std::string getStartOrEndTag();
+    // Makes the object of the element whose start tag is given and reads the element (an
+    // element of the geodata or query model through their readers). Null for a name of
+    // no class of these models (nothing more is read then) and for an element that could
+    // not be read. The caller owns the top object made.
+    void* makeObject(std::string tag);
+    XMLElementReader::Made makeElement(const std::string& tag);
+    // Binds the references that waited for the end of the file, then has the geodata and
+    // query readers of the file bind their own.
+    void performMethods();
+    int numObjectsRead() const;
+    void* tableFindObj(std::int32_t id) const;
+    // The problems met in the file so far.
+    const std::vector<std::string>& errors() const;
+
+#define ZDV_ACTION_XML_READ_VISIT(Class) void visit_##Class(Class* object) override;
+    ZDI_ACTION_CLASSES(ZDV_ACTION_XML_READ_VISIT)
+#undef ZDV_ACTION_XML_READ_VISIT
+
+    XMLRead_IDTable* idTable_;
+    ReadHelper* readHelper_;
+
+private:
+    template <class Reader>
+    friend struct xmlkit::ReadFields;
+    template <class Base, class Reader, class C, class T, class M>
+    friend class xmlkit::ConcreteMethod;
+    template <class R, class C>
+    friend void xmlkit::readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
+                                    bool (R::*)(C*, const std::string&));
+    template <class R>
+    friend void xmlkit::performOwn(R&);
+
+    ZdvGeodataXMLReadVisitor* geodata();
+    ZdvQueryXMLReadVisitor* query();
+
+#define ZDV_ACTION_XML_READ_LEVEL(Class)                                     \
+    bool read_##Class##_attributes(Class* object, const std::string& name); \
+    bool read_##Class##_IDREFS(Class* object, const std::string& name);
+    ZDI_ACTION_CLASSES(ZDV_ACTION_XML_READ_LEVEL)
+    ZDV_ACTION_XML_READ_LEVEL(ZdiLock)
+#undef ZDV_ACTION_XML_READ_LEVEL
+
+    std::string fileName_;
+    bool forHelper_ = false;
+    XMLElementReader elements_;
+    XMLElementReader::Make makeStep_;
+    std::vector<std::unique_ptr<ActionMethod>> methods_;
+};

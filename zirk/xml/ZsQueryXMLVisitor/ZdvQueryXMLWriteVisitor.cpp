@@ -1,0 +1,168 @@
+#include "ZdvQueryXMLWriteVisitor.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+#include "GeodataAcceptMethod.h"
+#include "QueryXMLFields.h"
+#include "ZdvGeodataXMLFactory.h"
+#include "ZdvGeodataXMLWriteVisitor.h"
+#include "ZdvQueryXMLFactory.h"
+
+QueryAbstractMethod::~QueryAbstractMethod() = default;
+
+ZdvQueryXMLWriteVisitor::ZdvQueryXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper)
+    : ZdvQueryXMLWriteVisitor("xml.out", table, helper)
+{
+    forHelper_ = true;
+}
+
+ZdvQueryXMLWriteVisitor::ZdvQueryXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table,
+                                                 WriteHelper* helper)
+    : writeHelper_(helper), idTable_(table), fileName_(std::move(fileName))
+{
+}
+
+ZdvQueryXMLWriteVisitor::~ZdvQueryXMLWriteVisitor()
+{
+    // The geodata writer of the file goes with this one.
+    if (forHelper_) {
+        ZdvGeodataXMLFactory::unregisterGeodataXMLWriteVisitor(std::string(), writeHelper_);
+        ZdvQueryXMLFactory::unregisterQueryXMLWriteVisitor(std::string(), writeHelper_, this);
+    } else {
+        delete ZdvGeodataXMLFactory::getGeodataXMLWriteVisitor(fileName_);
+        ZdvQueryXMLFactory::unregisterQueryXMLWriteVisitor(fileName_, writeHelper_, this);
+    }
+}
+
+ZdvGeodataXMLWriteVisitor* ZdvQueryXMLWriteVisitor::geodata()
+{
+    return forHelper_ ? ZdvGeodataXMLFactory::getGeodataXMLWriteVisitor(writeHelper_)
+                      : ZdvGeodataXMLFactory::getGeodataXMLWriteVisitor(fileName_);
+}
+
+bool ZdvQueryXMLWriteVisitor::writeID(const void* object)
+{
+    return xmlWriteID(writeHelper_, idTable_, object);
+}
+
+void ZdvQueryXMLWriteVisitor::addNotWrittenObject(QueryAbstractMethod* method)
+{
+    if (method != nullptr)
+        notWrittenObjects_.push(method);
+}
+
+void ZdvQueryXMLWriteVisitor::removeNotWrittenObject(const void* object)
+{
+    notWrittenObjects_.removeFirst(object);
+}
+
+int ZdvQueryXMLWriteVisitor::numNotWrittenObjects() const
+{
+    return notWrittenObjects_.size();
+}
+
+void ZdvQueryXMLWriteVisitor::writeRemainingObjects()
+{
+    // Writing each element removes (and deletes) its entry first.
+    notWrittenObjects_.drain([this](QueryAbstractMethod* method) { method->acceptVisitor(this); });
+    geodata()->writeRemainingObjects();
+}
+
+template <class T>
+void ZdvQueryXMLWriteVisitor::numberTarget(T* target)
+{
+    if constexpr (std::is_base_of_v<ZdiQueryBase, T>)
+        xmlkit::numberAndQueue<QueryAcceptMethod<T>>(this, target);
+    else
+        xmlkit::numberAndQueue<GeodataAcceptMethod<T>>(geodata(), target);
+}
+
+template <class T>
+void ZdvQueryXMLWriteVisitor::writeChild(T* child)
+{
+    if constexpr (std::is_base_of_v<ZdiQueryBase, T>)
+        child->accept(this);
+    else
+        child->accept(geodata());
+}
+
+namespace {
+
+// The two cached binary data classes are visited as their base, and written under their
+// own names, so that they are read back as what they are.
+template <class C>
+ZdiCachedBinaryDataRequest* cachedRequest(C*)
+{
+    return nullptr;
+}
+ZdiCachedBinaryDataRequest* cachedRequest(ZdiGeodataRequest* object)
+{
+    return dynamic_cast<ZdiCachedBinaryDataRequest*>(object);
+}
+template <class C>
+ZdiCachedBinaryDataResult* cachedResult(C*)
+{
+    return nullptr;
+}
+ZdiCachedBinaryDataResult* cachedResult(ZdiResult* object)
+{
+    return dynamic_cast<ZdiCachedBinaryDataResult*>(object);
+}
+
+} // namespace
+
+#define ZDV_QUERY_XML_WRITE_AS(object, Class)                                                 \
+    xmlkit::writeElement(*this, object, #Class,                                               \
+                 &ZdvQueryXMLWriteVisitor::write_##Class##_attributes,                        \
+                 &ZdvQueryXMLWriteVisitor::write_##Class##_IDREFS,                            \
+                 &ZdvQueryXMLWriteVisitor::write_##Class##_compositions)
+
+#define ZDV_QUERY_XML_WRITE_VISIT(Class)                                                      \
+    void ZdvQueryXMLWriteVisitor::visit_##Class(Class* object)                                \
+    {                                                                                         \
+        if (auto* request = cachedRequest(object))                                            \
+            ZDV_QUERY_XML_WRITE_AS(request, ZdiCachedBinaryDataRequest);                      \
+        else if (auto* result = cachedResult(object))                                         \
+            ZDV_QUERY_XML_WRITE_AS(result, ZdiCachedBinaryDataResult);                        \
+        else                                                                                  \
+            ZDV_QUERY_XML_WRITE_AS(object, Class);                                            \
+    }
+ZDI_QUERY_CLASSES(ZDV_QUERY_XML_WRITE_VISIT)
+#undef ZDV_QUERY_XML_WRITE_VISIT
+#undef ZDV_QUERY_XML_WRITE_AS
+
+// Every level writes what the level below writes, then its own part; the child elements
+// of a level stand one nesting level deeper than those of the level below it.
+#define ZDV_QUERY_XML_WRITE_LEVEL(Class, Below)                                  \
+    void ZdvQueryXMLWriteVisitor::write_##Class##_attributes(Class* object)      \
+    {                                                                            \
+        write_##Below##_attributes(object);                                      \
+        xmlkit::WriteValues<ZdvQueryXMLWriteVisitor> f{*this};                   \
+        zdiqueryxml::Own<Class>::values(f, object);                              \
+    }                                                                            \
+    void ZdvQueryXMLWriteVisitor::write_##Class##_IDREFS(Class* object)          \
+    {                                                                            \
+        write_##Below##_IDREFS(object);                                          \
+        xmlkit::WriteRefs<ZdvQueryXMLWriteVisitor> f{*this};                     \
+        zdiqueryxml::Own<Class>::refs(f, object);                                \
+    }                                                                            \
+    void ZdvQueryXMLWriteVisitor::write_##Class##_compositions(Class* object)    \
+    {                                                                            \
+        ++depth_;                                                                \
+        write_##Below##_compositions(object);                                    \
+        xmlkit::WriteChildren<ZdvQueryXMLWriteVisitor> f{*this};                 \
+        zdiqueryxml::Own<Class>::children(f, object);                            \
+        --depth_;                                                                \
+    }
+
+#define ZDV_QUERY_XML_WRITE_ROOT(Class)                                        \
+    void ZdvQueryXMLWriteVisitor::write_##Class##_attributes(Class*) {}        \
+    void ZdvQueryXMLWriteVisitor::write_##Class##_IDREFS(Class*) {}            \
+    void ZdvQueryXMLWriteVisitor::write_##Class##_compositions(Class*) {}
+
+ZDI_QUERY_XML_LEVELS(ZDV_QUERY_XML_WRITE_LEVEL, ZDV_QUERY_XML_WRITE_ROOT)
+#undef ZDV_QUERY_XML_WRITE_LEVEL
+#undef ZDV_QUERY_XML_WRITE_ROOT
+
