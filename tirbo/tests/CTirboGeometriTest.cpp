@@ -457,6 +457,32 @@ TEST_F(Geometri, PolygonPunktIgnorererOyer)
     LC_POL_FrigiPolygon(&t, &pol);
 }
 
+TEST_F(Geometri, FlateIOyGirSinYtreAvgrensning)
+{
+    // The island of surface 200 names surface 100, which stands for its
+    // outer boundary (the curve 2).
+    LC_FILADM* f = aapne(pluss(pluss(kvadrat(".KURVE 1:", 0, 0, 10), kvadrat(".KURVE 2:", 3, 3, 4, false)),
+                               {".FLATE 100:", "..REF :2", "..NØ", "5 5", ".FLATE 200:", "..REF :1 (:100)", "..NØ",
+                                "5 1"}));
+    lesSnr(f, 200);
+    LC_POLYGON pol;
+    LC_POL_InitPolygon(&t, &pol);
+    LC_POL_GetRef(&t, &pol);
+    ASSERT_NE(pol.pForsteOy, nullptr);
+    EXPECT_EQ(pol.pForsteOy->pForsteElement->lSnr, 2);
+    EXPECT_EQ(pol.pForsteOy->pForsteElement, pol.pForsteOy->pSisteElement);
+    LC_POL_FrigiPolygon(&t, &pol);
+    CTirboGeometriMultiFlate mf(&t);
+    ASSERT_TRUE(mf.Les());
+    ASSERT_EQ(mf.Flate(0)->Oyer().size(), 1u);
+    EXPECT_EQ(mf.Flate(0)->Oyer()[0]->Element(0)->Snr, 2);
+    EXPECT_NEAR(mf.Areal(), 84.0, 1e-9);
+    EXPECT_EQ(mf.PunktIFlate(5, 5), 0);
+    LC_BGR akt;
+    t.LC_GetCurBgr(&akt);
+    EXPECT_EQ(akt, bgr(f, 200));
+}
+
 // ---- Surfaces ----
 
 TEST_F(Geometri, MultiflateBlokker)
