@@ -10,6 +10,7 @@ build_pkgs=(
   libprotobuf-dev protobuf-compiler zlib1g-dev libtbb-dev libbotan-2-dev
   libpugixml-dev libpolyclipping-dev libf2c2-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  p7zip-full
   tzdata
 )
 test_pkgs=(

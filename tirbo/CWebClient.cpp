@@ -268,6 +268,15 @@ void CWebClient::SetBrukerPassord(std::u16string_view bruker, std::u16string_vie
     curl_easy_setopt(static_cast<CURL*>(handle_), CURLOPT_PASSWORD, UT_Til8bit(passord_).c_str());
 }
 
+void CWebClient::SettBrukeragent(std::u16string_view agent)
+{
+    if (!handle_)
+        return;
+    // The handle copies the text.
+    const std::string a = UT_Til8bit(agent);
+    curl_easy_setopt(static_cast<CURL*>(handle_), CURLOPT_USERAGENT, a.empty() ? nullptr : a.c_str());
+}
+
 void CWebClient::NyttWebResultat(std::unique_ptr<WebResultat>& resultat, int32_t modus)
 {
     auto r = std::make_unique<WebResultat>();

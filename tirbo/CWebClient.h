@@ -60,6 +60,8 @@ public:
 
     // User name and password for the server, sent in the 8-bit set.
     void SetBrukerPassord(std::u16string_view bruker, std::u16string_view passord);
+    // The User-Agent header of the requests, in the 8-bit set; empty: none.
+    void SettBrukeragent(std::u16string_view agent);
 
     // Fetches the URL into a new result's memory. True when an answer usable
     // as data arrived: status 200, not empty, and not a service exception

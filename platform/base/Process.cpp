@@ -119,9 +119,12 @@ std::optional<Process> Process::spawn(const std::vector<std::string>& argv,
         return std::nullopt;
 
     SpawnSetup setup;
-    // Output files open before the change of folder, so relative names mean
+    // Input and output files open before the change of folder, so relative names mean
     // the caller's folder.
     constexpr int kOutFlags = O_WRONLY | O_CREAT | O_TRUNC;
+    if (!options.stdinFile.empty())
+        posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO,
+                                         options.stdinFile.c_str(), O_RDONLY, 0);
     if (!options.stdoutFile.empty())
         posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO,
                                          options.stdoutFile.c_str(), kOutFlags, 0644);

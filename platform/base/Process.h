@@ -17,6 +17,8 @@ struct PLATFORM_BASE_EXPORT SpawnOptions {
     std::filesystem::path stdoutFile;          // empty: inherited
     std::filesystem::path stderrFile;          // empty: inherited
     bool searchPath = false;                   // look argv[0] up on PATH
+    // Last, so that callers that list the fields above keep working.
+    std::filesystem::path stdinFile{};         // empty: inherited
 };
 
 class PLATFORM_BASE_EXPORT Process {

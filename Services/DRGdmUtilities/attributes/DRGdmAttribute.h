@@ -162,8 +162,8 @@ public:
     static std::int64_t parseDateTime(const std::string& text);
     bool valueFromString(ZdiAttribute* attribute, const std::string& text,
                          ZdiConflictSet* conflicts);
-    std::string getConstraintAsString(ZdiConstraintNode* node);
-    std::string getConstraintAsString(ZdiAttributeType* type);
+    std::string getConstraintAsString(const ZdiConstraintNode* node);
+    std::string getConstraintAsString(const ZdiAttributeType* type);
     bool getCodeListValue(ZdiAttribute* attribute, std::string& name, std::string& definition,
                           std::string& value);
 

@@ -7,7 +7,7 @@
 #include <map>
 
 #include "DRGdmFormat.h"
-#include "DRGdmGeometryCalls.h"
+#include "DRGdmIterate.h"
 #include "DRGdmMessages.h"
 #include "DRGdmModel.h"
 #include "DRGdmZozoNames.h"
@@ -340,11 +340,12 @@ bool DRGdmAttribute::compareAttributes(ZdiFeature* first, ZdiFeature* second,
                 names.push_back(attribute->getName());
         }
     }
-    const drgdm::geometry::Heights a = drgdm::geometry::getHeight(first);
-    const drgdm::geometry::Heights b = drgdm::geometry::getHeight(second);
-    if (a.has && b.has && std::fabs(a.largest - a.smallest) <= 0.0001 &&
-        std::fabs(b.largest - b.smallest) <= 0.0001 && std::fabs(a.largest - b.largest) > 0.0001) {
-        note(conflicts, 47, first->getPersistentID(), {a.largest, b.largest});
+    // (has heights, (largest, smallest)) of each.
+    const auto [aHas, a] = DRGdmIterateSpatial::getHeight(first);
+    const auto [bHas, b] = DRGdmIterateSpatial::getHeight(second);
+    if (aHas && bHas && std::fabs(a.first - a.second) <= 0.0001 &&
+        std::fabs(b.first - b.second) <= 0.0001 && std::fabs(a.first - b.first) > 0.0001) {
+        note(conflicts, 47, first->getPersistentID(), {a.first, b.first});
         return false;
     }
     if (typesDiffer)

@@ -1,13 +1,14 @@
 // Computed attributes (lengths, areas, gaps, counts, heights, geometry type) appended to
 // features, and the node markers of polyline positions.
 #include "DRGdmAttribute.h"
+#include "DRGdmType.h"
 
 #include <cmath>
 
 #include "DRGdmFormat.h"
-#include "DRGdmGeometryCalls.h"
+#include "DRGdmGeometryFunctions.h"
+#include "DRGdmIterate.h"
 #include "DRGdmModel.h"
-#include "DRGdmTypeCalls.h"
 #include "DRGdmZozoNames.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
@@ -60,7 +61,7 @@ int DRGdmAttribute::computeAttributes(ZdiGeoObject* object, int selection, ZdiCo
 
     double total = 0.0;
     for (int i = 0; i < spatials; ++i)
-        total += drgdm::geometry::getLength(spatialAt(i));
+        total += DRGDM::getLength(spatialAt(i));
     if (total > 0 && (selection & length))
         append(new ZdiRealAttribute("LENGDE", nullptr, total));
 
@@ -70,15 +71,16 @@ int DRGdmAttribute::computeAttributes(ZdiGeoObject* object, int selection, ZdiCo
         const bool segment = is<ZdiCurveSegment>(spatial);
         if (!segment && !is<ZdiComplexSurface>(spatial) && !is<ZdiBoundary>(spatial))
             continue;
-        const double limit = segment ? drgdm::geometry::getLength(spatial) / 5 : 0.0;
+        const double limit = segment ? DRGDM::getLength(spatial) / 5 : 0.0;
         if (selection & gapXY) {
-            const double g = drgdm::geometry::getGapXY(spatial);
+            // A curve segment's own gap counts here, between its start and its end.
+            const double g = drgdm::calc::getGap(spatial).xy;
             lastGap = g;
             if (g > 0.0005 && (!segment || g < limit))
                 append(new ZdiRealAttribute("GAP-XY", nullptr, g));
         }
         if (selection & gapZ) {
-            const double z = drgdm::geometry::getGapZ(spatial);
+            const double z = DRGDM::getGapZ(spatial);
             if (z > 0.0005 && (!segment || z < limit))
                 append(new ZdiRealAttribute("GAP-Z", nullptr, z));
         }
@@ -87,56 +89,58 @@ int DRGdmAttribute::computeAttributes(ZdiGeoObject* object, int selection, ZdiCo
     if ((selection & area) && total / 20 > lastGap) {
         double sum = 0.0;
         for (int i = 0; i < spatials; ++i)
-            sum += drgdm::geometry::getArea(spatialAt(i));
+            sum += DRGDM::getArea(spatialAt(i));
         if (sum > 0)
             append(new ZdiRealAttribute("AREAL", nullptr, sum));
     }
     if (selection & positionCount) {
         int count = 0;
         for (int i = 0; i < spatials; ++i)
-            count += drgdm::geometry::numPositions(spatialAt(i), 0);
+            count += DRGDM::numPositions(spatialAt(i), 0);
         if (count >= 1)
             append(new ZdiIntegerAttribute("ANTALL-PUNKTER", nullptr, count));
     }
     if (selection & arcCount) {
-        const int count = drgdm::geometry::numArcs(feature);
+        const int count = DRGDM::numArcs(feature);
         if (count > 0)
             append(new ZdiIntegerAttribute("ANTALL-BUER", nullptr, count));
     }
     if (selection & islandCount) {
         int count = 0;
         for (int i = 0; i < spatials; ++i)
-            count += drgdm::geometry::numInteriors(spatialAt(i));
+            count += DRGdmIterateSpatial::numInteriors(spatialAt(i));
         if (count >= 1)
             append(new ZdiIntegerAttribute(drgdm::names::antallOyer, nullptr, count));
     }
     if (selection & polygon) {
         bool closed = false;
         for (int i = 0; i < spatials; ++i)
-            closed = drgdm::geometry::isPolygon(spatialAt(i));
+            closed = DRGDM::isPolygon(spatialAt(i));
         if (closed)
             append(new ZdiBoolAttribute("POLYGON", nullptr, true));
     }
 
     if (selection & (hasHeight | height | largestHeight | smallestHeight | typedHeight)) {
-        const drgdm::geometry::Heights heights = drgdm::geometry::getHeight(feature);
-        if (!heights.has) {
+        const auto [hasHeights, range] = DRGdmIterateSpatial::getHeight(feature);
+        const double largest = range.first;
+        const double smallest = range.second;
+        if (!hasHeights) {
             if (selection & hasHeight)
                 append(new ZdiBoolAttribute(drgdm::names::harHoyde, nullptr, false));
         } else {
             if (selection & hasHeight)
                 append(new ZdiBoolAttribute(drgdm::names::harHoyde, nullptr, true));
             if (selection & largestHeight)
-                append(new ZdiRealAttribute(drgdm::names::storsteHoyde, nullptr, heights.largest));
+                append(new ZdiRealAttribute(drgdm::names::storsteHoyde, nullptr, largest));
             if (selection & smallestHeight)
-                append(new ZdiRealAttribute(drgdm::names::minsteHoyde, nullptr, heights.smallest));
-            if (std::fabs(heights.largest - heights.smallest) < 0.0001 && heights.smallest > -10000) {
+                append(new ZdiRealAttribute(drgdm::names::minsteHoyde, nullptr, smallest));
+            if (std::fabs(largest - smallest) < 0.0001 && smallest > -10000) {
                 bool wanted = false;
                 if (selection & typedHeight) {
                     // Only where the feature type declares HØYDE.
                     if (ZdiFeatureType* type = drgdm::featureTypeOf(feature)) {
                         for (int i = 0; i < type->numAttributeTypes() && !wanted; ++i)
-                            wanted = drgdm::types::findAttributeType(
+                            wanted = DRGdmType().findAttributeType(
                                          type->getAttributeType(static_cast<std::uint32_t>(i)),
                                          drgdm::names::hoyde, nullptr, true) != nullptr;
                     }
@@ -145,7 +149,7 @@ int DRGdmAttribute::computeAttributes(ZdiGeoObject* object, int selection, ZdiCo
                 }
                 if (wanted)
                     setAttributeFromText(feature, drgdm::names::hoyde,
-                                         drgdm::fixed(heights.smallest, 5).c_str(), 0, conflicts);
+                                         drgdm::fixed(smallest, 5).c_str(), 0, conflicts);
             }
         }
     }
@@ -153,7 +157,7 @@ int DRGdmAttribute::computeAttributes(ZdiGeoObject* object, int selection, ZdiCo
     if ((selection & geometryType) && spatials > 0 &&
         getAttribute(feature, "GEOMETRITYPE", 0, conflicts) == nullptr)
         append(new ZdiStringAttribute("GEOMETRITYPE", nullptr,
-                                      drgdm::types::getSpatialPropertyType(feature)));
+                                      DRGdmType().getSpatialPropertyType(feature)));
 
     if (spatials > 0) {
         if (ZdiSpatialPropertyObject* first = spatialAt(0)) {
@@ -173,7 +177,7 @@ bool DRGdmAttribute::setKP(ZdiFeature* object, int positionIndex, int code)
 {
     if (object == nullptr)
         return false;
-    ZdiShape* shape = drgdm::geometry::getShape(object, 0);
+    ZdiShape* shape = DRGDM::getShape(object, 0);
     if (shape == nullptr)
         return false;
     auto* polyline = as<ZdiPolyline>(shape);

@@ -2,7 +2,7 @@
 // empty on the way are removed with it.
 #include "DRGdmAttribute.h"
 
-#include "DRGdmGeometryCalls.h"
+#include "DRGdmVector.h"
 #include "DRGdmModel.h"
 #include "DRGdmNames.h"
 #include "ZdiAttribute.h"
@@ -139,11 +139,10 @@ bool DRGdmAttribute::deleteAttributeOfSpatial(ZdiSpatialObject* object, std::int
     }
     if (spatial == nullptr)
         return false;
-    const auto rings = drgdm::geometry::rings(spatial);
-    if (static_cast<std::size_t>(positionIndex) >= rings.front().size())
-        return false;
-    return deleteAttributeOfPosition(rings.front()[static_cast<std::size_t>(positionIndex)].position,
-                                     path, index);
+    DRGdmVector rings;
+    rings.addSpatial(spatial, 0, 0, false);
+    ZdiPosition* position = rings.getPosition(0, positionIndex);
+    return position != nullptr && deleteAttributeOfPosition(position, path, index);
 }
 
 std::pair<bool, bool> DRGdmAttribute::deleteAttributeObjectIn(ZdiAttribute* container,

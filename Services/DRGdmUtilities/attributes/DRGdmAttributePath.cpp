@@ -5,7 +5,7 @@
 #include <charconv>
 #include <climits>
 
-#include "DRGdmGeometryCalls.h"
+#include "DRGdmVector.h"
 #include "DRGdmModel.h"
 #include "DRGdmNames.h"
 #include "DRGdmZozoNames.h"
@@ -154,12 +154,10 @@ ZdiAttribute* DRGdmAttribute::getAttributeOfSpatial(ZdiSpatialObject* object,
     ZdiSpatialObject* spatial = geometryOf(object);
     if (spatial == nullptr)
         return nullptr;
-    const auto rings = drgdm::geometry::rings(spatial);
-    const auto& first = rings.front();
-    if (static_cast<std::size_t>(positionIndex) >= first.size())
-        return nullptr;
-    return getAttribute(first[static_cast<std::size_t>(positionIndex)].position, path, index,
-                        conflicts);
+    DRGdmVector rings;
+    rings.addSpatial(spatial, 0, 0, false);
+    ZdiPosition* position = rings.getPosition(0, positionIndex);
+    return position != nullptr ? getAttribute(position, path, index, conflicts) : nullptr;
 }
 
 std::string DRGdmAttribute::getZOZOName(const ZdiAttribute* attribute)
@@ -197,7 +195,8 @@ std::string DRGdmAttribute::getFeatureName(ZdiGeoObject* object)
         ZdiAttribute* found = findAttribute(holder.get(i), "OBJTYPE", 0);
         if (found == nullptr)
             continue;
-        if (auto* text = as<ZdiStringAttribute>(found))
+        // A code-list or localized text is a string attribute too.
+        if (auto* text = dynamic_cast<ZdiStringAttribute*>(found))
             return text->getValue();
         break;
     }

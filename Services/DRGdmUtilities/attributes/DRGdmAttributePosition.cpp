@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "DRGdmGeometryCalls.h"
+#include "DRGdmVector.h"
 #include "DRGdmMessages.h"
 #include "DRGdmModel.h"
 #include "DRGdmZozoNames.h"
@@ -164,10 +164,11 @@ ZdiAttribute* DRGdmAttribute::setAttributeOfFeaturePosition(ZdiFeature* feature,
     }
     if (spatial == nullptr)
         return nullptr;
-    const auto rings = drgdm::geometry::rings(spatial);
-    if (static_cast<std::size_t>(positionIndex) >= rings.front().size())
+    DRGdmVector rings;
+    rings.addSpatial(spatial, 0, 0, false);
+    if (static_cast<std::size_t>(positionIndex) >= rings.rings.front().size())
         return nullptr;
-    const drgdm::geometry::RingEntry& entry = rings.front()[static_cast<std::size_t>(positionIndex)];
+    const DRGdmPoint& entry = rings.rings.front()[static_cast<std::size_t>(positionIndex)];
     if (auto* polyline = as<ZdiPolyline>(entry.owner)) {
         for (int j = 0; j < polyline->numPositions(); ++j) {
             if (polyline->getPosition(static_cast<std::uint32_t>(j)) == entry.position)

@@ -1,6 +1,7 @@
 // Setting attributes by path: the recursive core, the copy of a value into an attribute
 // of the same kind, and the entries for a holder of attributes.
 #include "DRGdmAttribute.h"
+#include "DRGdmType.h"
 
 #include <climits>
 #include <memory>
@@ -8,7 +9,6 @@
 #include "DRGdmMessages.h"
 #include "DRGdmModel.h"
 #include "DRGdmNames.h"
-#include "DRGdmTypeCalls.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
 #include "ZdiConflict.h"
@@ -111,7 +111,7 @@ ZdiAttribute* DRGdmAttribute::setAttribute(ZdiAttribute* existing, ZdiAttributeT
                                   type->getZOZOName() + ", attribute is : " + valueClass +
                                   ", AttributeType : " + typeClass + "\n",
                    0);
-            value = drgdm::types::mapAttribute(0, owned.release(), type, conflicts, false);
+            value = DRGdmType().mapAttribute(0, owned.release(), type, conflicts, false);
             owned.reset(value);
             if (value == nullptr)
                 return nullptr;
@@ -280,7 +280,7 @@ void retype(ZdiAttribute* target, ZdiConflictSet* conflicts)
     ZdiAttributeType* type = target->getAttributeType();
     if (type == nullptr)
         return;
-    ZdiAttribute* result = drgdm::types::mapAttribute(0, target, type, conflicts, true);
+    ZdiAttribute* result = DRGdmType().mapAttribute(0, target, type, conflicts, true);
     if (result != nullptr && result != target)
         delete result;
 }

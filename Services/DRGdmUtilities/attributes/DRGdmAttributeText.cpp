@@ -13,6 +13,7 @@
 #include "DRGdmMessages.h"
 #include "DRGdmModel.h"
 #include "DRGdmNames.h"
+#include "DRGdmText.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
 #include "ZdiConflict.h"
@@ -36,38 +37,6 @@ bool isBlank(char c)
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-// The leading integer of a text as the C function atoi reads it (blanks, a sign,
-// digits), without its undefined overflow: the value saturates.
-std::int64_t leadingInteger(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    std::int64_t value = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        const int digit = text[i] - '0';
-        if (value > (INT64_MAX - digit) / 10)
-            return negative ? INT64_MIN : INT64_MAX;
-        value = value * 10 + digit;
-    }
-    return negative ? -value : value;
-}
-
-std::int32_t leadingInteger32(std::string_view text)
-{
-    const std::int64_t v = leadingInteger(text);
-    if (v > INT32_MAX)
-        return INT32_MAX;
-    if (v < INT32_MIN)
-        return INT32_MIN;
-    return static_cast<std::int32_t>(v);
 }
 
 void reportText(ZdiConflictSet* conflicts, int message, const std::string& name,
@@ -342,7 +311,7 @@ ZdiAttribute* DRGdmAttribute::validateConstraints(ZdiAttributeType* type, const 
         checkBoolText(name, text, conflicts);
         return new ZdiBoolAttribute("", type, isTrueText(text));
     case ZdiTimeAttributeType::classCode:
-        return new ZdiTimeAttribute("", type, leadingInteger32(text));
+        return new ZdiTimeAttribute("", type, DRGdmText::leadingInt(text));
     case ZdiEnumAttributeType::classCode:
         return new ZdiEnumAttribute("", type);
     case ZdiCharAttributeType::classCode:
@@ -537,14 +506,14 @@ bool boundOf(ZdiPrimitiveAttribute* value, std::int64_t& bound)
     return false;
 }
 
-void writeConstraint(ZdiConstraintNode* node, std::string& text)
+void writeConstraint(const ZdiConstraintNode* node, std::string& text)
 {
     if (node == nullptr)
         return;
     switch (node->type_code()) {
     case ZdiOR::classCode:
     case ZdiAND::classCode: {
-        auto* op = static_cast<ZdiConstraintOperator*>(node);
+        auto* op = static_cast<const ZdiConstraintOperator*>(node);
         writeConstraint(op->getLeftChild(), text);
         writeConstraint(op->getRightChild(), text);
         return;
@@ -552,14 +521,14 @@ void writeConstraint(ZdiConstraintNode* node, std::string& text)
     case ZdiEqual::classCode:
         if (!text.empty())
             text += ',';
-        text += equalValueText(static_cast<ZdiConstraintComparison*>(node)->getValue());
+        text += equalValueText(static_cast<const ZdiConstraintComparison*>(node)->getValue());
         return;
     case ZdiGreaterThan::classCode:
     case ZdiGreaterThanOrEqual::classCode: {
         if (!text.empty())
             text += ',';
         std::int64_t bound = 0;
-        if (boundOf(static_cast<ZdiConstraintComparison*>(node)->getValue(), bound)) {
+        if (boundOf(static_cast<const ZdiConstraintComparison*>(node)->getValue(), bound)) {
             if (node->type_code() == ZdiGreaterThan::classCode)
                 bound += 1;
             text += std::to_string(static_cast<std::int32_t>(bound));
@@ -570,7 +539,7 @@ void writeConstraint(ZdiConstraintNode* node, std::string& text)
     case ZdiLessThanOrEqual::classCode: {
         text += '-';
         std::int64_t bound = 0;
-        if (boundOf(static_cast<ZdiConstraintComparison*>(node)->getValue(), bound)) {
+        if (boundOf(static_cast<const ZdiConstraintComparison*>(node)->getValue(), bound)) {
             if (node->type_code() == ZdiLessThan::classCode)
                 bound -= 1;
             text += std::to_string(static_cast<std::int32_t>(bound));
@@ -584,16 +553,16 @@ void writeConstraint(ZdiConstraintNode* node, std::string& text)
 
 } // namespace
 
-std::string DRGdmAttribute::getConstraintAsString(ZdiConstraintNode* node)
+std::string DRGdmAttribute::getConstraintAsString(const ZdiConstraintNode* node)
 {
     std::string text;
     writeConstraint(node, text);
     return text;
 }
 
-std::string DRGdmAttribute::getConstraintAsString(ZdiAttributeType* type)
+std::string DRGdmAttribute::getConstraintAsString(const ZdiAttributeType* type)
 {
-    auto* primitive = dynamic_cast<ZdiPrimitiveAttributeType*>(type);
+    auto* primitive = dynamic_cast<const ZdiPrimitiveAttributeType*>(type);
     if (primitive == nullptr)
         return {};
     return getConstraintAsString(primitive->getConstraint());

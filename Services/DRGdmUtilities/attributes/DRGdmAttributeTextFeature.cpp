@@ -1,16 +1,18 @@
 // Texts of text features: reading the text with its start and direction positions from
 // its three layouts (STRENG, TEKST, EDIT-TEKST), writing it, and moving it.
 #include "DRGdmAttribute.h"
+#include "DRGdmType.h"
 
 #include <charconv>
 #include <cmath>
 #include <memory>
 
 #include "DRGdmFormat.h"
-#include "DRGdmGeometryCalls.h"
+#include "DRGdmCalculate.h"
+#include "DRGdmGeometryFunctions.h"
+#include "DRGdmIterate.h"
 #include "DRGdmModel.h"
 #include "DRGdmNames.h"
-#include "DRGdmTypeCalls.h"
 #include "DRGdmZozoNames.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
@@ -104,7 +106,7 @@ bool DRGdmAttribute::readText(ZdiBase* object, std::string& text, ZdiPosition* s
             if (auto* shiftText = as<ZdiStringAttribute>(shiftAttribute))
                 shift = leadingReal(shiftText->getValue());
         }
-        auto* line = as<ZdiPolyline>(drgdm::geometry::getShape(feature->getSpatial(0), 0));
+        auto* line = as<ZdiPolyline>(DRGDM::getShape(feature->getSpatial(0), 0));
         if (line == nullptr || line->numPositions() <= 2)
             return true;
         const ZdiPosition* p0 = line->getPosition(0);
@@ -113,7 +115,7 @@ bool DRGdmAttribute::readText(ZdiBase* object, std::string& text, ZdiPosition* s
         if (p0 != nullptr && p1 != nullptr)
             d01 = std::hypot(p1->getX() - p0->getX(), p1->getY() - p0->getY());
         ZdiPolyline piece;
-        if (drgdm::geometry::generateNewline(line, d01, d01 + shift, &piece) &&
+        if (DRGdmCalculate().generateNewline(line, d01, d01 + shift, &piece) &&
             piece.getEndPosition() != nullptr) {
             start->setX(piece.getEndPosition()->getX());
             start->setY(piece.getEndPosition()->getY());
@@ -157,7 +159,7 @@ bool DRGdmAttribute::readText(ZdiBase* object, std::string& text, ZdiPosition* s
             double north = 0.0;
             double east = 0.0;
             double height = 0.0;
-            if (drgdm::geometry::getCoordinates(0, feature, north, east, height)) {
+            if (DRGDM::getCoordinates(0, feature, north, east, height)) {
                 baseX = east;
                 baseY = north;
             }
@@ -245,7 +247,7 @@ bool DRGdmAttribute::storeEditText(ZdiBase* object, const std::string& text, Zdi
         setAttributeValue(object, nullptr, (std::string("EDIT-TEKST$") + drgdm::names::flyttO).c_str(),
                           new ZdiRealAttribute("", nullptr, start->getX() - x), index, conflicts);
         const double turn =
-            end != nullptr ? 100.0 - drgdm::geometry::getBearing(start, end) * gonPerRadian : 100.0;
+            end != nullptr ? 100.0 - DRGdmCalculate().getBearing(start, end) * gonPerRadian : 100.0;
         setAttributeValue(object, nullptr, "EDIT-TEKST$DREI", new ZdiRealAttribute("", nullptr, turn), 0,
                           conflicts);
     }
@@ -293,13 +295,13 @@ bool DRGdmAttribute::setTextAttribute(ZdiBase* object, const std::string& text, 
     if (drgdm::asSpatialObject(object) != nullptr) {
         ZdiSpatialObjectType* type = drgdm::asSpatialObject(object)->getSpatialObjectType();
         auto* featureType = as<ZdiFeatureType>(type);
-        if (ZdiAttributeType* stringType = drgdm::types::findAttributeType(featureType, "STRENG", nullptr)) {
+        if (ZdiAttributeType* stringType = DRGdmType().findAttributeType(featureType, "STRENG", nullptr)) {
             const char* path = is<ZdiListAttributeType>(stringType) ? "STRENG#STRENG" : "STRENG";
             setAttributeValue(object, nullptr, path, new ZdiStringAttribute("", nullptr, text), index,
                               conflicts);
             return true;
         }
-        if (drgdm::types::findAttributeType(featureType, "EDIT-TEKST", nullptr) != nullptr)
+        if (DRGdmType().findAttributeType(featureType, "EDIT-TEKST", nullptr) != nullptr)
             return storeEditText(object, text, start, end, index, conflicts);
     }
     return false;
@@ -346,7 +348,7 @@ bool DRGdmAttribute::setText(ZdiBase* object, const std::string& text, ZdiPositi
         if (line->numPositions() > 3) {
             if (!foundPlain)
                 break;
-            const double d = drgdm::geometry::computeDistanceAlongLine(line, start, 1, &own);
+            const double d = DRGdmCalculate().computeDistanceAlongLine(line, start, 1, &own);
             if (d > 0.02)
                 setAttributeFromText(feature, "TSKYV", drgdm::fixed(d, 6).c_str(), 0, &own);
             else
@@ -379,7 +381,7 @@ bool DRGdmAttribute::setText(ZdiBase* object, const std::string& text, ZdiPositi
     if (written)
         return true;
     ZdiFeatureType* featureType = drgdm::featureTypeOf(feature);
-    if (ZdiAttributeType* stringType = drgdm::types::findAttributeType(featureType, "STRENG", nullptr)) {
+    if (ZdiAttributeType* stringType = DRGdmType().findAttributeType(featureType, "STRENG", nullptr)) {
         const char* path = is<ZdiListAttributeType>(stringType) ? "STRENG#STRENG" : "STRENG";
         setAttributeFromText(feature, path, text.c_str(), index, &own);
         return true;
@@ -449,7 +451,7 @@ bool DRGdmAttribute::moveText(ZdiBase* object, ZdiPosition* offset, bool alsoPoi
         bool moved = false;
         for (int i = 0; i < feature->numAttributes() && !moved; ++i)
             moved = moveText(feature->getAttribute(static_cast<std::uint32_t>(i)), offset);
-        if (moved || drgdm::types::getSpatialPropertyType(feature) == "TEKST")
+        if (moved || DRGdmType().getSpatialPropertyType(feature) == "TEKST")
             return moveTextPosition(feature, alsoPoints, offset);
         return false;
     }
@@ -529,7 +531,7 @@ bool DRGdmAttribute::getTextReferencePoint(ZdiGeoObject* object, double& x, doub
         return false;
     ZdiGeoObject* point = object;
     if (auto* feature = as<ZdiFeature>(object)) {
-        if (drgdm::geometry::isSurface(feature)) {
+        if (DRGdmIterateSpatial::isSurface(feature)) {
             point = nullptr;
             for (int i = 0; i < feature->numSpatials() && point == nullptr; ++i) {
                 ZdiSpatialPropertyObject* spatial = feature->getSpatial(static_cast<std::uint32_t>(i));
@@ -543,7 +545,7 @@ bool DRGdmAttribute::getTextReferencePoint(ZdiGeoObject* object, double& x, doub
     double north = 0.0;
     double east = 0.0;
     double height = 0.0;
-    if (!drgdm::geometry::getCoordinates(0, point, north, east, height))
+    if (!DRGDM::getCoordinates(0, point, north, east, height))
         return false;
     x = east;
     y = north;

@@ -7,6 +7,7 @@
 
 #include "DRGdmMessages.h"
 #include "DRGdmModel.h"
+#include "DRGdmText.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
 #include "ZdiConflict.h"
@@ -36,28 +37,6 @@ bool isThemeName(const std::string& name)
 bool isGeometryThemeName(const std::string& name)
 {
     return name.size() == 5 && endsWithTema(name);
-}
-
-std::int32_t atoi32(const std::string& text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
-                               text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        if (value > 2147483648LL)
-            value = 2147483648LL;
-    }
-    if (negative)
-        value = -value;
-    if (value > 2147483647LL)
-        value = 2147483647LL;
-    return static_cast<std::int32_t>(value);
 }
 
 // The geometry prefix of a spatial type name: P, L, F, T, or none.
@@ -100,7 +79,7 @@ void DRGdmAttribute::getFeatureCodes(ZdiAttribute* attribute, Codes& codes)
     } else if (auto* number = as<ZdiIntegerAttribute>(attribute)) {
         codes.push_back(number->getValue());
     } else if (auto* text = as<ZdiStringAttribute>(attribute)) {
-        codes.push_back(atoi32(text->getValue()));
+        codes.push_back(DRGdmText::leadingInt(text->getValue()));
     }
 }
 

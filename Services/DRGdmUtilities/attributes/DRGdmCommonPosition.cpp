@@ -1,15 +1,17 @@
 // Common positions of surface boundaries: the corner that the boundary curves around a
 // search circle share, merged from the copies the curves hold, and its point feature.
 #include "DRGdmAttribute.h"
+#include "DRGdmType.h"
+#include "DRGdmTypeRegistryExports.h"
 
 #include <map>
 #include <memory>
 #include <set>
 
-#include "DRGdmGeometryCalls.h"
+#include "DRGdmCalculate.h"
+#include "DRGdmIterate.h"
 #include "DRGdmMessages.h"
 #include "DRGdmModel.h"
-#include "DRGdmTypeCalls.h"
 #include "DRGdmZozoNames.h"
 #include "ZdiAttribute.h"
 #include "ZdiConflict.h"
@@ -84,7 +86,7 @@ ZdiPosition* DRGdmAttribute::getCommonPosition(ZdiGeodataSet* set, ZdiSurfaceSha
     ZdiPosition* nearest = nullptr;
     for (int i = 0; i < set->numComposites(); ++i) {
         double distance = 1e8;
-        ZdiPosition* found = drgdm::geometry::getClosestPosition(
+        ZdiPosition* found = DRGdmIterateSpatial::getClosestPosition(
             set->getComposite(static_cast<std::uint32_t>(i)), centre, distance);
         if (distance < best) {
             best = distance;
@@ -100,16 +102,16 @@ ZdiPosition* DRGdmAttribute::getCommonPosition(ZdiGeodataSet* set, ZdiSurfaceSha
     std::multimap<int, std::unique_ptr<ZdiPosition>> candidates;
     for (int i = 0; i < set->numComposites(); ++i) {
         auto* feature = as<ZdiFeature>(set->getComposite(static_cast<std::uint32_t>(i)));
-        if (feature == nullptr || drgdm::geometry::isSurface(feature))
+        if (feature == nullptr || DRGdmIterateSpatial::isSurface(feature))
             continue;
         int place = -1;
-        ZdiPosition* position = drgdm::geometry::getClosestKPPosition(feature, nearest, 0.01, place);
+        ZdiPosition* position = DRGdmCalculate().getClosestKPPosition(feature, nearest, 0.01, place);
         if (position == nullptr)
             continue;
         std::unique_ptr<ZdiPosition> copy(drgdm::clonePosition(position));
         deleteAttributeOfPosition(copy.get(), "BUE", 0);
         int rank = 999999;
-        if (drgdm::types::getSpatialPropertyType(feature) == "LINJE" || version >= 4) {
+        if (DRGdmType().getSpatialPropertyType(feature) == "LINJE" || version >= 4) {
             auto* accuracy = as<ZdiIntegerAttribute>(
                 findAttributeIn(copy.get(), (std::string("KVALITET$") + drgdm::names::noyaktighet).c_str(), 0));
             rank = accuracy != nullptr ? accuracy->getValue() : 99999;
@@ -290,6 +292,6 @@ ZdiFeature* DRGdmAttribute::createCommonPositionFeature(ZdiTypeRegistry* registr
     if (drgdm::isPositionWithAttributes(position))
         copyAllAttributes(position, feature, conflicts);
     feature->addSpatial(new ZdiSinglePoint(nullptr, nullptr, position));
-    drgdm::types::setNewFeatureType(feature, type, false, conflicts);
+    DRGDM::setNewFeatureType(feature, type, false, conflicts);
     return feature;
 }

@@ -6,7 +6,7 @@
 
 #include "DRGdmAttribute.h"
 #include "DRGdmModel.h"
-#include "DRGdmTypeCalls.h"
+#include "DRGdmType.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
 #include "ZdiConflict.h"
@@ -286,7 +286,7 @@ void DRGdmGidText::updateGIDText(int formatType, ZdiGeoObject* object, ZdiConfli
         return;
 
     ZdiFeatureType* type = drgdm::featureTypeOf(feature);
-    ZdiAttributeType* stringType = drgdm::types::findAttributeType(type, "STRENG", nullptr);
+    ZdiAttributeType* stringType = DRGdmType().findAttributeType(type, "STRENG", nullptr);
     const bool split = (type == nullptr || stringType == nullptr || is<ZdiListAttributeType>(stringType)) &&
                        text[0] != 'M';
     ZdiPosition2D start;

@@ -34,21 +34,6 @@ bool isGeoObjectKind(const ZdiBase* object)
     return isSpatialKind(object) || is<ZdiGeodataSet>(object) || is<ZdiFeature>(object);
 }
 
-bool isPositionWithAttributes(const ZdiBase* object)
-{
-    return is<ZdiPosition2DWAttributes>(object) || is<ZdiPosition3DWAttributes>(object);
-}
-
-bool isPosition3D(const ZdiBase* object)
-{
-    return is<ZdiPosition3D>(object) || is<ZdiPosition3DWAttributes>(object);
-}
-
-bool isPosition(const ZdiBase* object)
-{
-    return is<ZdiPosition2D>(object) || is<ZdiPosition3D>(object) || isPositionWithAttributes(object);
-}
-
 ZdiGeoObject* asGeoObject(ZdiBase* object)
 {
     return isGeoObjectKind(object) ? static_cast<ZdiGeoObject*>(object) : nullptr;
@@ -65,11 +50,6 @@ ZdiSpatialPropertyObject* asSpatial(ZdiBase* object)
     return isSpatialKind(object) ? static_cast<ZdiSpatialPropertyObject*>(object) : nullptr;
 }
 
-ZdiPosition* asPosition(ZdiBase* object)
-{
-    return isPosition(object) ? static_cast<ZdiPosition*>(object) : nullptr;
-}
-
 ZdiFeatureType* featureTypeOf(ZdiBase* object)
 {
     ZdiSpatialObject* spatialObject = asSpatialObject(object);
@@ -84,15 +64,6 @@ std::string spatialTypeName(ZdiBase* object)
     if (spatialObject == nullptr || spatialObject->getSpatialObjectType() == nullptr)
         return {};
     return spatialObject->getSpatialObjectType()->getName();
-}
-
-double heightOf(const ZdiPosition* position)
-{
-    if (const auto* p = as<ZdiPosition3D>(position))
-        return p->getZ();
-    if (const auto* p = as<ZdiPosition3DWAttributes>(position))
-        return p->getZ();
-    return noHeight;
 }
 
 ZdiPosition* clonePosition(const ZdiPosition* position)

@@ -1,11 +1,12 @@
 #pragma once
-// Kind tests over the geodata model by exact class code, and the view on the attribute
-// list of any object that holds attributes. Private to the attribute library.
+// Kind tests of the attribute holders by exact class code (the general ones are in
+// DRGdmKinds.h), and the view on the attribute list of any object that holds
+// attributes. Private to the attribute library.
 #include <cstdint>
 #include <string>
 
+#include "DRGdmKinds.h"
 #include "ZdiBase.h"
-#include "ZdiConstraintNode.h"
 
 class ZdiAttribute;
 class ZdiFeature;
@@ -17,62 +18,23 @@ class ZdiSpatialPropertyObject;
 
 namespace drgdm {
 
-// The object as class T when its class code is exactly T's, else null.
-template <class T>
-T* as(ZdiBase* object)
-{
-    return object != nullptr && object->type_code() == T::classCode ? static_cast<T*>(object)
-                                                                    : nullptr;
-}
-
-template <class T>
-const T* as(const ZdiBase* object)
-{
-    return object != nullptr && object->type_code() == T::classCode
-               ? static_cast<const T*>(object)
-               : nullptr;
-}
-
-template <class T>
-T* as(ZdiConstraintNode* node)
-{
-    return node != nullptr && node->type_code() == T::classCode ? static_cast<T*>(node) : nullptr;
-}
-
-template <class T>
-bool is(const ZdiBase* object)
-{
-    return object != nullptr && object->type_code() == T::classCode;
-}
-
 // ZdiSinglePoint, ZdiCurveSegment, ZdiPath, ZdiComplexSurface, ZdiGeometrySurface,
 // ZdiBoundary, ZdiMultiPoint.
 bool isSpatialKind(const ZdiBase* object);
 // The spatial kinds, ZdiGeodataSet and ZdiFeature.
 bool isGeoObjectKind(const ZdiBase* object);
-// ZdiPosition2DWAttributes or ZdiPosition3DWAttributes.
-bool isPositionWithAttributes(const ZdiBase* object);
-// ZdiPosition3D or ZdiPosition3DWAttributes.
-bool isPosition3D(const ZdiBase* object);
-// One of the four position classes.
-bool isPosition(const ZdiBase* object);
 
 ZdiGeoObject* asGeoObject(ZdiBase* object);
 // A feature or one of the spatial kinds.
 ZdiSpatialObject* asSpatialObject(ZdiBase* object);
 ZdiSpatialPropertyObject* asSpatial(ZdiBase* object);
-ZdiPosition* asPosition(ZdiBase* object);
 // The object's spatial object type when it is a ZdiFeatureType, else null.
 ZdiFeatureType* featureTypeOf(ZdiBase* object);
 // The name of an object's spatial object type, empty when it has none.
 std::string spatialTypeName(ZdiBase* object);
 
-// The height of a 3D position, -90000 for other positions and null.
-double heightOf(const ZdiPosition* position);
 // A new position of the same class with the same coordinates, attributes and KP.
 ZdiPosition* clonePosition(const ZdiPosition* position);
-
-inline constexpr double noHeight = -90000.0;
 
 // The attribute list of an object that holds attributes: a geo object (its virtual add
 // and set), a position with attributes, a list attribute (single elements only) or a

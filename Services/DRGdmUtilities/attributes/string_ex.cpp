@@ -1,18 +1,22 @@
 #include "string_ex.h"
 
-namespace {
+string_ex::string_ex() = default;
 
-constexpr const char* leftSet = " \t";
-// The zero byte is part of the set: a std::string built from a fixed buffer may keep it.
-const std::string rightSet(" \t\n\r\0", 5);
+string_ex::string_ex(const char* text) : std::string(text != nullptr ? text : "") {}
 
-} // namespace
+string_ex::string_ex(const std::string& text) : std::string(text) {}
 
 string_ex::~string_ex() = default;
 
+string_ex& string_ex::operator=(const std::string& text)
+{
+    std::string::operator=(text);
+    return *this;
+}
+
 std::string& string_ex::trimLeft()
 {
-    const auto first = find_first_not_of(leftSet);
+    const size_type first = find_first_not_of(" \t");
     if (first == npos)
         clear();
     else
@@ -22,7 +26,8 @@ std::string& string_ex::trimLeft()
 
 std::string& string_ex::trimRight()
 {
-    const auto last = find_last_not_of(rightSet);
+    static const char rightSet[] = {' ', '\t', '\n', '\r', '\0'};
+    const size_type last = find_last_not_of(rightSet, npos, sizeof rightSet);
     if (last == npos)
         clear();
     else
@@ -41,14 +46,14 @@ std::string& string_ex::unquote()
     trim();
     if (empty())
         return *this;
-    const char quote = front();
-    if ((quote != '"' && quote != '\'') || back() != quote)
+    const char q = front();
+    if ((q != '"' && q != '\'') || back() != q)
         return *this;
-    erase(size() - 1);
+    pop_back();
     if (!empty())
         erase(0, 1);
     for (size_type i = 1; i < size(); ++i) {
-        if ((*this)[i] == quote && (*this)[i - 1] == quote)
+        if ((*this)[i] == q && (*this)[i - 1] == q)
             erase(i, 1);
     }
     return *this;

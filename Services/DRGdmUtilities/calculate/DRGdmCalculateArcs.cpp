@@ -5,6 +5,7 @@
 #include "DRGdmCalcArc.h"
 #include "DRGdmCalcKinds.h"
 #include "DRGdmGeometryFunctions.h"
+#include "DRGdmTypeRegistryExports.h"
 #include "ZdiArc.h"
 #include "ZdiCurve.h"
 #include "ZdiCurveShapes.h"

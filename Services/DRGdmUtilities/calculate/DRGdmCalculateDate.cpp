@@ -1,6 +1,8 @@
 // Date and time texts as comparable numbers.
 #include "DRGdmCalculate.h"
 
+#include "DRGdmText.h"
+
 #include <climits>
 #include <string_view>
 
@@ -67,22 +69,6 @@ private:
     bool failed_ = false;
 };
 
-// The C library's decimal conversion of a 64-bit integer: leading blanks, a sign, then
-// digits up to the first other character.
-std::int64_t toInteger(std::string_view text)
-{
-    std::size_t p = 0;
-    while (p < text.size() && isBlank(text[p]))
-        ++p;
-    bool negative = false;
-    if (p < text.size() && (text[p] == '+' || text[p] == '-'))
-        negative = text[p++] == '-';
-    std::int64_t v = 0;
-    for (; p < text.size() && isDigit(text[p]); ++p)
-        v = v * 10 + (text[p] - '0'); // at most 14 digits
-    return negative ? -v : v;
-}
-
 } // namespace
 
 std::int64_t DRGdmCalculate::getDateTimeValue(std::string text)
@@ -118,5 +104,5 @@ std::int64_t DRGdmCalculate::getDateTimeValue(std::string text)
         text.append(14 - text.size(), '9');
     else
         text.resize(14);
-    return toInteger(text);
+    return DRGdmText::leadingInt64(text);
 }

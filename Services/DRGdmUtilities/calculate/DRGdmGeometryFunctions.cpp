@@ -4,9 +4,11 @@
 #include "DRGdmCalcKinds.h"
 #include "DRGdmIterate.h"
 #include "DRGdmVector.h"
+#include "ZdiArc.h"
 #include "ZdiAttribute.h"
 #include "ZdiConflict.h"
 #include "ZdiCurve.h"
+#include "ZdiCurveShapes.h"
 #include "ZdiFeature.h"
 #include "ZdiPoint.h"
 #include "ZdiPosition.h"
@@ -14,6 +16,7 @@
 #include "ZdiSpatialObjectType.h"
 #include "ZdiSpatialPropertyType.h"
 #include "ZdiSurface.h"
+#include "ZdiSurfaceShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +39,17 @@ bool curveEnds(ZdiCurve* curve, bool reversed, ZdiPosition*& first, ZdiPosition*
     return first != nullptr && last != nullptr;
 }
 
-template <class Ring>
-double ringGap(Ring* ring, bool closing)
+void addGap(drgdm::calc::Gap& gap, const ZdiPosition* p, const ZdiPosition* q)
 {
-    double gap = 0.0;
+    gap.xy = std::max(gap.xy, std::hypot(q->getX() - p->getX(), q->getY() - p->getY()));
+    if (drgdm::calc::isPosition3D(p) && drgdm::calc::isPosition3D(q))
+        gap.z = std::max(gap.z, std::fabs(drgdm::calc::heightOf(q) - drgdm::calc::heightOf(p)));
+}
+
+template <class Ring>
+drgdm::calc::Gap ringGap(Ring* ring, bool closing)
+{
+    drgdm::calc::Gap gap;
     ZdiPosition* firstStart = nullptr;
     ZdiPosition* previousEnd = nullptr;
     const int n = ring->numCurves();
@@ -50,16 +60,75 @@ double ringGap(Ring* ring, bool closing)
         if (direction == nullptr || !curveEnds(direction->getCurve(), direction->isSigned(), start, end))
             continue;
         if (previousEnd != nullptr)
-            gap = std::max(gap, std::hypot(start->getX() - previousEnd->getX(),
-                                           start->getY() - previousEnd->getY()));
+            addGap(gap, previousEnd, start);
         if (firstStart == nullptr)
             firstStart = start;
         previousEnd = end;
     }
     if (closing && firstStart != nullptr && previousEnd != nullptr)
-        gap = std::max(gap, std::hypot(firstStart->getX() - previousEnd->getX(),
-                                       firstStart->getY() - previousEnd->getY()));
+        addGap(gap, previousEnd, firstStart);
     return gap;
+}
+
+// A complex surface, geometry surface or boundary.
+bool isSurfaceKind(const ZdiBase* object)
+{
+    return is<ZdiComplexSurface>(object) || is<ZdiGeometrySurface>(object) || is<ZdiBoundary>(object);
+}
+
+// The first spatial of a feature that passes the test, or null.
+template <class Test>
+ZdiSpatialPropertyObject* firstSpatial(ZdiFeature* feature, Test test)
+{
+    if (feature == nullptr)
+        return nullptr;
+    const int n = feature->numSpatials();
+    for (int i = 0; i < n; ++i) {
+        ZdiSpatialPropertyObject* spatial = feature->getSpatial(static_cast<std::uint32_t>(i));
+        if (test(spatial))
+            return spatial;
+    }
+    return nullptr;
+}
+
+// The positions of a polyline: index 0 the first, -1 the last, else that index.
+ZdiPosition* polylinePosition(ZdiPolyline* line, int index)
+{
+    const int n = line->numPositions();
+    if (index == -1)
+        index = n - 1;
+    if (index < 0 || index >= n)
+        return nullptr;
+    return line->getPosition(static_cast<std::uint32_t>(index));
+}
+
+ZdiPosition* positionOf(ZdiSpatialPropertyObject* spatial, int index)
+{
+    if (auto* point = as<ZdiSinglePoint>(spatial))
+        return point->getPosition();
+    if (auto* segment = as<ZdiCurveSegment>(spatial)) {
+        if (auto* line = as<ZdiPolyline>(segment->getShape()))
+            return polylinePosition(line, index);
+        if (auto* arc = as<ZdiArc>(segment->getShape())) {
+            if (index == 0)
+                return arc->getStartPosition();
+            return index == -1 || index == 1 || index == 2 ? arc->getEndPosition() : nullptr;
+        }
+        return nullptr;
+    }
+    if (is<ZdiPath>(spatial) || is<ZdiComplexSurface>(spatial) || is<ZdiBoundary>(spatial)) {
+        DRGdmVector rings;
+        rings.addSpatial(spatial, 0, 0, false);
+        return index < 0 ? nullptr : rings.getPosition(0, index);
+    }
+    if (auto* surface = as<ZdiGeometrySurface>(spatial)) {
+        if (auto* polygon = as<ZdiPolygon>(surface->getShape()))
+            return polygon->getBoundary() != nullptr ? polylinePosition(polygon->getBoundary(), index)
+                                                     : nullptr;
+        if (auto* circle = as<ZdiCircle>(surface->getShape()))
+            return circle->getCenter();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -124,38 +193,34 @@ ZdiShape* getShape(ZdiGeoObject* object, int index)
 
 ZdiSpatialPropertyObject* getSurface(ZdiFeature* feature)
 {
-    if (feature == nullptr)
-        return nullptr;
-    const int n = feature->numSpatials();
-    for (int i = 0; i < n; ++i) {
-        ZdiSpatialPropertyObject* spatial = feature->getSpatial(static_cast<std::uint32_t>(i));
-        if (is<ZdiComplexSurface>(spatial) || is<ZdiGeometrySurface>(spatial) ||
-            is<ZdiBoundary>(spatial))
-            return spatial;
-    }
-    return nullptr;
+    return firstSpatial(feature, isSurfaceKind);
 }
 
 double getGapXY(ZdiSpatialPropertyObject* spatial)
 {
-    if (auto* path = as<ZdiPath>(spatial))
-        return ringGap(path, false);
-    if (auto* boundary = as<ZdiBoundary>(spatial))
-        return ringGap(boundary, true);
-    if (auto* complex = as<ZdiComplexSurface>(spatial)) {
-        double gap = getGapXY(complex->getExterior());
-        const int n = complex->numInteriors();
-        for (int i = 0; i < n; ++i)
-            gap = std::max(gap, getGapXY(complex->getInterior(static_cast<std::uint32_t>(i))));
-        return gap;
-    }
-    return 0.0;
+    // A curve segment counts as closed here: the point-in-area test takes it as a ring.
+    return is<ZdiCurveSegment>(spatial) ? 0.0 : drgdm::calc::getGap(spatial).xy;
+}
+
+double getGapZ(ZdiSpatialPropertyObject* spatial)
+{
+    return drgdm::calc::getGap(spatial).z;
 }
 
 double getArea(ZdiSpatialObject* spatial)
 {
     if (spatial == nullptr)
         return 0.0;
+    if (auto* feature = as<ZdiFeature>(spatial)) {
+        double total = 0.0;
+        const int n = feature->numSpatials();
+        for (int i = 0; i < n; ++i) {
+            ZdiSpatialPropertyObject* part = feature->getSpatial(static_cast<std::uint32_t>(i));
+            if (is<ZdiCurveSegment>(part) || isSurfaceKind(part))
+                total += getArea(part);
+        }
+        return total;
+    }
     DRGdmVector rings;
     rings.addSpatial(spatial, 0, 0, false);
     return std::fabs(rings.getNetArea());
@@ -164,6 +229,61 @@ double getArea(ZdiSpatialObject* spatial)
 std::int32_t numArcs(ZdiGeoObject* object)
 {
     return DRGdmIterateSpatial::numArcs(object);
+}
+
+std::int32_t numPositions(ZdiSpatialPropertyObject* spatial, int ring)
+{
+    DRGdmVector rings;
+    rings.addSpatial(spatial, 0, 0, false);
+    if (ring < 0 || ring >= rings.numRings())
+        return 0;
+    return static_cast<std::int32_t>(rings.rings[static_cast<std::size_t>(ring)].size());
+}
+
+bool getCoordinates(int index, ZdiGeoObject* object, double& north, double& east, double& height)
+{
+    if (object == nullptr)
+        return false;
+    ZdiSpatialPropertyObject* spatial = nullptr;
+    if (auto* feature = as<ZdiFeature>(object)) {
+        if (DRGdmIterateSpatial::isSurface(feature)) {
+            spatial = getSinglePoint(feature);
+            if (spatial == nullptr)
+                spatial = getSurface(feature);
+        } else if (feature->numSpatials() > 0) {
+            spatial = feature->getSpatial(0);
+        }
+    } else if (is<ZdiSinglePoint>(object) || is<ZdiCurveSegment>(object) || is<ZdiPath>(object) ||
+               is<ZdiComplexSurface>(object) || is<ZdiGeometrySurface>(object) ||
+               is<ZdiBoundary>(object) || is<ZdiMultiPoint>(object)) {
+        spatial = static_cast<ZdiSpatialPropertyObject*>(object);
+    }
+    const ZdiPosition* position = spatial != nullptr ? positionOf(spatial, index) : nullptr;
+    if (position == nullptr)
+        return false;
+    north = position->getY();
+    east = position->getX();
+    height = drgdm::calc::heightOf(position);
+    return true;
+}
+
+bool isPolygon(ZdiGeoObject* object)
+{
+    if (auto* segment = as<ZdiCurveSegment>(object)) {
+        auto* line = as<ZdiPolyline>(segment->getShape());
+        if (line == nullptr || line->numPositions() < 1)
+            return false;
+        const ZdiPosition* first = line->getStartPosition();
+        const ZdiPosition* last = line->getEndPosition();
+        return std::fabs(first->getX() - last->getX()) < 1e-4 &&
+               std::fabs(first->getY() - last->getY()) < 1e-4;
+    }
+    return isSurfaceKind(object);
+}
+
+ZdiSpatialPropertyObject* getSinglePoint(ZdiFeature* feature)
+{
+    return firstSpatial(feature, [](const ZdiBase* spatial) { return is<ZdiSinglePoint>(spatial); });
 }
 
 ZdiAttribute* getCoordinateAttribute(double x, double y, double height)
@@ -176,27 +296,35 @@ ZdiAttribute* getCoordinateAttribute(double x, double y, double height)
     return coordinate;
 }
 
-bool setSpatialPropertyType(ZdiFeature* feature, const char* name)
+} // namespace DRGDM
+
+namespace drgdm::calc {
+
+Gap getGap(ZdiSpatialPropertyObject* spatial)
 {
-    if (feature == nullptr || name == nullptr)
-        return false;
-    auto* featureType = as<ZdiFeatureType>(feature->getSpatialObjectType());
-    if (featureType == nullptr)
-        return false;
-    ZdiSpatialPropertyType* type = nullptr;
-    const int types = featureType->numSpatialTypes();
-    for (int i = 0; i < types && type == nullptr; ++i) {
-        ZdiSpatialPropertyType* candidate = featureType->getSpatialType(static_cast<std::uint32_t>(i));
-        if (candidate != nullptr && candidate->getName() == name)
-            type = candidate;
+    if (auto* segment = as<ZdiCurveSegment>(spatial)) {
+        Gap gap;
+        ZdiCurveShape* shape = segment->getShape();
+        if ((is<ZdiPolyline>(shape) || is<ZdiArc>(shape)) && shape->getStartPosition() != nullptr &&
+            shape->getEndPosition() != nullptr)
+            addGap(gap, shape->getStartPosition(), shape->getEndPosition());
+        return gap;
     }
-    if (type == nullptr)
-        return false;
-    const int n = feature->numSpatials();
-    for (int i = 0; i < n; ++i)
-        if (ZdiSpatialPropertyObject* spatial = feature->getSpatial(static_cast<std::uint32_t>(i)))
-            spatial->setSpatialObjectType(type);
-    return true;
+    if (auto* path = as<ZdiPath>(spatial))
+        return ringGap(path, false);
+    if (auto* boundary = as<ZdiBoundary>(spatial))
+        return ringGap(boundary, true);
+    if (auto* complex = as<ZdiComplexSurface>(spatial)) {
+        Gap gap = getGap(complex->getExterior());
+        const int n = complex->numInteriors();
+        for (int i = 0; i < n; ++i) {
+            const Gap inner = getGap(complex->getInterior(static_cast<std::uint32_t>(i)));
+            gap.xy = std::max(gap.xy, inner.xy);
+            gap.z = std::max(gap.z, inner.z);
+        }
+        return gap;
+    }
+    return {};
 }
 
-} // namespace DRGDM
+} // namespace drgdm::calc

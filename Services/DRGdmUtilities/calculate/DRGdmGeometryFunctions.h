@@ -44,11 +44,28 @@ DRGDM_EXPORT ZdiSpatialPropertyObject* getSurface(ZdiFeature* feature);
 // boundary also from the last to the first; for a complex surface over all rings); 0 for
 // a curve segment and for other kinds.
 DRGDM_EXPORT double getGapXY(ZdiSpatialPropertyObject* spatial);
-// The area of a ring or surface (exterior less interiors, arcs included), positive.
+// The largest height difference at the same places (see drgdm::calc::getGap).
+DRGDM_EXPORT double getGapZ(ZdiSpatialPropertyObject* spatial);
+// The area of a ring or surface (exterior less interiors, arcs included), positive; for a
+// feature the sum over its curve segments, surfaces and boundaries.
 DRGDM_EXPORT double getArea(ZdiSpatialObject* spatial);
 
 // The number of arc shapes and arc positions of the curve segments of an object.
 DRGDM_EXPORT std::int32_t numArcs(ZdiGeoObject* object);
+// The number of positions of one ring of a spatial laid out by DRGdmVector (ring 0 the
+// curve, points or exterior); 0 for a ring it does not have.
+DRGDM_EXPORT std::int32_t numPositions(ZdiSpatialPropertyObject* spatial, int ring);
+// North (y), east (x) and height (-90000 without one) of the index-th position of an
+// object (0 the first, -1 the last where the kind allows it). A feature with a surface
+// answers for its single point, else its surface; one without for its first spatial.
+// False, with nothing written, when there is no such position.
+DRGDM_EXPORT bool getCoordinates(int index, ZdiGeoObject* object, double& north, double& east,
+                                 double& height);
+// A curve segment whose polyline starts and ends within 1e-4 in x and y, a complex
+// surface, a geometry surface or a boundary.
+DRGDM_EXPORT bool isPolygon(ZdiGeoObject* object);
+// The first spatial of a feature that is a single point, or null.
+DRGDM_EXPORT ZdiSpatialPropertyObject* getSinglePoint(ZdiFeature* feature);
 
 // Plane length of all curves of an object; 0 for null.
 DRGDM_EXPORT double getLength(ZdiGeoObject* object);
@@ -69,8 +86,20 @@ DRGDM_EXPORT ZdiFeature* getFeature(ZdiGeodataSet* set, std::string uuid);
 // A new struct attribute "KOORDINAT" with "NORD" = y, "ØST" = x and, for a height above
 // -89000, "HØYDE"; the caller owns it.
 DRGDM_EXPORT ZdiAttribute* getCoordinateAttribute(double x, double y, double height);
-// Gives the spatials of a feature the spatial type of that name that its feature type
-// allows; false when there is none.
-DRGDM_EXPORT bool setSpatialPropertyType(ZdiFeature* feature, const char* name);
 
 } // namespace DRGDM
+
+namespace drgdm::calc {
+
+// The largest gaps between the end of one curve and the start of the next: xy in the
+// plane, z in height (only where both positions have one). Along a path; along a
+// boundary, also from the last curve back to the first; over the exterior and interiors
+// of a complex surface; for a curve segment with a polyline or arc, between its own
+// start and end. 0, 0 for other kinds and null.
+struct Gap {
+    double xy = 0.0;
+    double z = 0.0;
+};
+Gap getGap(ZdiSpatialPropertyObject* spatial);
+
+} // namespace drgdm::calc

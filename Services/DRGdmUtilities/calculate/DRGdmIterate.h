@@ -8,6 +8,9 @@
 // offers the shape and then its positions to a shape method object. A method object
 // keeps its results as its own fields; the walkers only carry it.
 //
+// Compositions may form a ring (a feature that is, at some depth, a composition of
+// itself): a feature already being walked further up is passed over, so every walk ends.
+//
 // An apply that answers true ends the walk: for a whole shape, none of its positions is
 // offered; for a position, the rest of that shape's positions; for a spatial method
 // object, the whole spatial walk. Objects are told apart by their exact class code;
@@ -94,7 +97,7 @@ public:
     static std::pair<bool, std::pair<double, double>> getHeight(ZdiGeoObject* object);
     // The position nearest to the target in the plane (the first of equals), its
     // distance in the double; null and 100000000 when none came nearer.
-    static ZdiPosition* getClosestPosition(ZdiGeoObject* object, ZdiPosition* target,
+    static ZdiPosition* getClosestPosition(ZdiGeoObject* object, const ZdiPosition* target,
                                            double& distance);
     // All positions as plane points in walk order (empty for a null object).
     static std::unique_ptr<std::vector<hgPoint2D>> getHgPoints(ZdiSpatialPropertyObject* object);
@@ -121,6 +124,15 @@ public:
     static std::vector<std::int64_t> getReferredFeaturePersistentIDs(ZdiFeature* feature);
 
 private:
+    // The features being walked, innermost first; each link lives on the stack.
+    struct Enclosing {
+        const ZdiFeature* feature;
+        const Enclosing* outer;
+    };
+    bool encloses(const ZdiFeature* feature) const;
+    bool iterateFeature(ZdiFeature* feature);
+
     DRGdmIterateSpatialMethodInterface* method_;
     DRGdmIterateShape* shapes_;
+    const Enclosing* enclosing_ = nullptr;
 };

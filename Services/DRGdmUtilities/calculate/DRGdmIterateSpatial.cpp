@@ -85,17 +85,8 @@ bool DRGdmIterateSpatial::iterate(ZdiGeoObject* object, bool reverse)
                 return true;
         return false;
     }
-    if (auto* feature = as<ZdiFeature>(object)) {
-        const int spatials = feature->numSpatials();
-        for (int i = 0; i < spatials; ++i)
-            if (iterate(feature->getSpatial(static_cast<std::uint32_t>(i)), false))
-                return true;
-        const int parts = feature->numCompositions();
-        for (int i = 0; i < parts; ++i)
-            if (iterate(feature->getComposition(static_cast<std::uint32_t>(i)), false))
-                return true;
-        return false;
-    }
+    if (auto* feature = as<ZdiFeature>(object))
+        return iterateFeature(feature);
     if (auto* points = as<ZdiMultiPoint>(object)) {
         const int n = points->numPoints();
         for (int i = 0; i < n; ++i)
@@ -104,4 +95,31 @@ bool DRGdmIterateSpatial::iterate(ZdiGeoObject* object, bool reverse)
         return false;
     }
     return false;
+}
+
+bool DRGdmIterateSpatial::encloses(const ZdiFeature* feature) const
+{
+    for (const Enclosing* e = enclosing_; e != nullptr; e = e->outer)
+        if (e->feature == feature)
+            return true;
+    return false;
+}
+
+bool DRGdmIterateSpatial::iterateFeature(ZdiFeature* feature)
+{
+    const Enclosing here{feature, enclosing_};
+    enclosing_ = &here;
+    bool stopped = false;
+    const int spatials = feature->numSpatials();
+    for (int i = 0; i < spatials && !stopped; ++i)
+        stopped = iterate(feature->getSpatial(static_cast<std::uint32_t>(i)), false);
+    const int parts = feature->numCompositions();
+    for (int i = 0; i < parts && !stopped; ++i) {
+        ZdiFeature* part = feature->getComposition(static_cast<std::uint32_t>(i));
+        // A composition that encloses this feature closes a ring: it is walked already.
+        if (!encloses(part))
+            stopped = iterate(part, false);
+    }
+    enclosing_ = here.outer;
+    return stopped;
 }

@@ -334,7 +334,7 @@ void computeBoundingBox(ZdiGeoObject* object, ZdiPosition3D& lower, ZdiPosition3
 // ---------------------------------------------------------------------------------------
 // Closest position and plane points
 
-DRGdmShapeClosestPosition::DRGdmShapeClosestPosition(ZdiPosition* target, double* best)
+DRGdmShapeClosestPosition::DRGdmShapeClosestPosition(const ZdiPosition* target, double* best)
     : target(target), best(best)
 {
     *best = 100000000.0;
@@ -389,7 +389,7 @@ std::pair<bool, std::pair<double, double>> DRGdmIterateSpatial::getHeight(ZdiGeo
     return {heights.hasHeight(), {heights.getMaxHeight(), heights.getMinHeight()}};
 }
 
-ZdiPosition* DRGdmIterateSpatial::getClosestPosition(ZdiGeoObject* object, ZdiPosition* target,
+ZdiPosition* DRGdmIterateSpatial::getClosestPosition(ZdiGeoObject* object, const ZdiPosition* target,
                                                      double& distance)
 {
     DRGdmShapeClosestPosition closest(target, &distance);

@@ -84,12 +84,12 @@ private:
 class DRGdmShapeClosestPosition : public DRGdmIterateShapeMethodInterface {
 public:
     // Sets the caller's distance to 100000000.
-    DRGdmShapeClosestPosition(ZdiPosition* target, double* best);
+    DRGdmShapeClosestPosition(const ZdiPosition* target, double* best);
     bool apply(ZdiShape* shape) override;
     virtual ~DRGdmShapeClosestPosition();
 
     ZdiPosition* closest = nullptr;
-    ZdiPosition* target;
+    const ZdiPosition* target;
     double* best;
 };
 

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "DRGdmClassCode.h"
-#include "DRGdmText.h"
-#include "DRGdmTypeSupport.h"
+#include "DRGdmAttribute.h"
+#include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "ZdiConflict.h"
 #include "ZdiCurve.h"
 #include "ZdiFeature.h"
@@ -34,80 +34,39 @@ std::string trimLine(const std::string& text)
 // The objects whose attributes a set reads.
 bool holdsAttributes(const ZdiBase* object)
 {
-    return zsIs<ZdiSinglePoint>(object) || zsIs<ZdiMultiPoint>(object) || zsIs<ZdiCurveSegment>(object) ||
-           zsIs<ZdiPath>(object) || zsIs<ZdiComplexSurface>(object) || zsIs<ZdiGeometrySurface>(object) ||
-           zsIs<ZdiBoundary>(object) || zsIs<ZdiGeodataSet>(object) || zsIs<ZdiFeature>(object) ||
-           zsIs<ZdiPosition2DWAttributes>(object) || zsIs<ZdiPosition3DWAttributes>(object);
+    using drgdm::is;
+    return is<ZdiSinglePoint>(object) || is<ZdiMultiPoint>(object) || is<ZdiCurveSegment>(object) ||
+           is<ZdiPath>(object) || is<ZdiComplexSurface>(object) || is<ZdiGeometrySurface>(object) ||
+           is<ZdiBoundary>(object) || is<ZdiGeodataSet>(object) || is<ZdiFeature>(object) ||
+           drgdm::isPositionWithAttributes(object);
 }
 
 ZdiAttribute* findOn(ZdiBase* object, const std::string& name)
 {
     if (!holdsAttributes(object))
         return nullptr;
-    const int n = DRGdmTypeSupport::numAttributes(object);
-    for (int i = 0; i < n; ++i) {
-        if (ZdiAttribute* found = DRGdmTypeSupport::findAttribute(DRGdmTypeSupport::attributeAt(object, i), name, 0))
-            return found;
-    }
-    return nullptr;
+    return DRGdmAttribute().findAttributeIn(object, name.c_str(), 0);
 }
 
-std::string twoDigits(std::int32_t value)
+// The object's name: its type's name unless that is the root type, else its OBJTYPE
+// text, else (for a geo object) its first theme code.
+std::string nameOf(ZdiBase* object)
 {
-    std::string text = DRGdmText::decimal(value);
-    return text.size() < 2 ? "0" + text : text;
+    if (auto* geo = dynamic_cast<ZdiGeoObject*>(object))
+        return DRGdmAttribute().getFeatureName(geo);
+    if (auto* text = dynamic_cast<ZdiStringAttribute*>(findOn(object, "OBJTYPE")))
+        return text->getValue();
+    return {};
 }
 
-std::string valueText(const ZdiAttribute* attribute)
+// A feature's HØYDE for a check. A height that the look-up derives from the first
+// position only now is stored on the feature and counts from its next check on: this
+// check saw the feature without one.
+ZdiAttribute* heightOf(ZdiFeature* feature)
 {
-    if (attribute == nullptr)
-        return {};
-    switch (attribute->type_code()) {
-    case ZdiBoolAttribute::classCode:
-        return static_cast<const ZdiBoolAttribute*>(attribute)->getValue() ? "JA" : "NEI";
-    case ZdiCharAttribute::classCode:
-        return std::string(1, static_cast<const ZdiCharAttribute*>(attribute)->getValue());
-    case ZdiIntegerAttribute::classCode:
-        return DRGdmText::decimal(static_cast<const ZdiIntegerAttribute*>(attribute)->getValue());
-    case ZdiInteger64Attribute::classCode:
-        return DRGdmText::decimal(static_cast<const ZdiInteger64Attribute*>(attribute)->getValue());
-    case ZdiTimeAttribute::classCode:
-        return DRGdmText::decimal(static_cast<const ZdiTimeAttribute*>(attribute)->getValue());
-    case ZdiRealAttribute::classCode: {
-        auto* type = zsAs<ZdiRealAttributeType>(attribute->getAttributeType());
-        int decimals = type != nullptr ? type->getNumDecimals() : 3;
-        if (decimals < 1)
-            decimals = 3;
-        return DRGdmText::fixed(static_cast<const ZdiRealAttribute*>(attribute)->getValue(), decimals);
-    }
-    case ZdiStringAttribute::classCode:
-    case ZdiLocalizedStringAttribute::classCode:
-    case ZdiCodeListAttribute::classCode:
-        return static_cast<const ZdiStringAttribute*>(attribute)->getValue();
-    case ZdiDateAttribute::classCode: {
-        const std::int32_t value = static_cast<const ZdiDateAttribute*>(attribute)->getValue();
-        return value < 9999 ? std::string("10000101") : DRGdmText::decimal(value);
-    }
-    case ZdiDateTimeAttribute::classCode: {
-        auto* dateTime = static_cast<const ZdiDateTimeAttribute*>(attribute);
-        if (dateTime->getYear() == -1)
-            return "10000101";
-        std::string year = DRGdmText::decimal(dateTime->getYear());
-        if (year.size() < 4)
-            year.insert(0, 4 - year.size(), '0');
-        std::string text = year;
-        const std::int32_t parts[] = {dateTime->getMonth(), dateTime->getDay(), dateTime->getHour(),
-                                      dateTime->getMinute(), dateTime->getSec()};
-        for (std::int32_t part : parts) {
-            if (part == -1)
-                break;
-            text += twoDigits(part);
-        }
-        return text;
-    }
-    default:
-        return {};
-    }
+    const int before = feature->numAttributes();
+    ZdiAttribute* height = DRGdmAttribute().getHeightAttribute(feature, nullptr);
+    return feature->numAttributes() == before ? height : nullptr;
 }
 
 bool accepts(const std::string& pattern, const std::string& value)
@@ -166,10 +125,10 @@ bool DRConstraintSet::check(ZdiBase* object, bool acceptEmptyValues, ZdiConflict
     for (const std::string& name : attributeNames) {
         ZdiAttribute* found = findOn(object, name);
         if (found == nullptr && name == "H\xD8" "YDE") {
-            if (auto* feature = zsAs<ZdiFeature>(object))
-                found = DRGdmTypeSupport::getHeightAttribute(feature, nullptr);
+            if (auto* feature = drgdm::as<ZdiFeature>(object))
+                found = heightOf(feature);
         }
-        values.push_back(valueText(found));
+        values.push_back(DRGdmAttribute().valueToString(found));
     }
     for (const std::vector<std::string>& row : rows) {
         bool match = true;
@@ -178,12 +137,12 @@ bool DRConstraintSet::check(ZdiBase* object, bool acceptEmptyValues, ZdiConflict
         if (match)
             return true;
     }
-    std::string text = DRGdmTypeSupport::message(136) + " ( " + DRGdmTypeSupport::getName(object) + " ";
+    std::string text = drgdm::formatMessage(136) + " ( " + nameOf(object) + " ";
     for (std::size_t j = 0; j < attributeNames.size(); ++j)
         text += attributeNames[j] + "=" + (values[j].empty() ? std::string("\"\"") : values[j]) + " ";
     text += ")";
     auto* persistent = dynamic_cast<ZdiPersistentObject*>(object);
-    DRGdmTypeSupport::addConflict(conflicts, text, 21, 0, persistent != nullptr ? persistent->getPersistentID() : 0);
+    drgdm::addPlainConflict(conflicts, text, 21, 0, persistent != nullptr ? persistent->getPersistentID() : 0);
     return false;
 }
 
@@ -228,28 +187,7 @@ bool DRGdmAttributeConstraintSets::validate(ZdiBase* object, bool acceptEmptyVal
 {
     if (object == nullptr || conflicts == nullptr)
         return false;
-    std::string name;
-    auto* spatial = dynamic_cast<ZdiSpatialObject*>(object);
-    if (spatial != nullptr && spatial->getSpatialObjectType() != nullptr &&
-        spatial->getSpatialObjectType()->getName() != "MolvinObject") {
-        name = spatial->getSpatialObjectType()->getName();
-    } else {
-        bool named = false;
-        if (holdsAttributes(object)) {
-            if (auto* text = dynamic_cast<ZdiStringAttribute*>(findOn(object, "OBJTYPE"))) {
-                name = text->getValue();
-                named = true;
-            }
-        }
-        if (!named && dynamic_cast<ZdiGeoObject*>(object) != nullptr) {
-            std::vector<long> codes;
-            const int n = DRGdmTypeSupport::numAttributes(object);
-            for (int i = 0; i < n; ++i)
-                DRGdmTypeSupport::getFeatureCodes(DRGdmTypeSupport::attributeAt(object, i), codes);
-            if (!codes.empty())
-                name = DRGdmText::decimal(codes.front());
-        }
-    }
+    const std::string name = nameOf(object);
     auto [first, last] = setsByObjectType.equal_range(name);
     bool accepted = true;
     for (auto it = first; it != last; ++it)

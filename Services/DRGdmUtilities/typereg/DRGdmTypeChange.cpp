@@ -2,16 +2,17 @@
 // feature type, and the change is returned as create, replace and erase actions.
 #include <memory>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmAttribute.h"
+#include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiActionSequence.h"
 #include "ZdiFeature.h"
+#include "ZdiFeatureAction.h"
 #include "ZdiGeodataSet.h"
 #include "ZdiSelectionSet.h"
 #include "ZdiSetAction.h"
-#include "ZdiFeatureAction.h"
 #include "ZdiSpatialObjectType.h"
 #include "ZdiTypeRegistry.h"
 
@@ -32,7 +33,7 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
     if (registry == nullptr)
         return nullptr;
     ZdiFeatureType* newType = findFeatureTypeByName(registry, name.c_str());
-    if (zsIs<ZdiComposedTypeRegistry>(registry) || zsIs<ZdiSpatialPropertyTypeRegistry>(registry))
+    if (drgdm::is<ZdiComposedTypeRegistry>(registry) || drgdm::is<ZdiSpatialPropertyTypeRegistry>(registry))
         loadSpatialPropertyTypes(registry);
     if (newType == nullptr)
         return nullptr;
@@ -44,7 +45,7 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
         n = 0;
     int converted = 0;
     for (int j = 0; j < n; ++j) {
-        auto* feature = zsAs<ZdiFeature>(set->getComposite(j));
+        auto* feature = drgdm::as<ZdiFeature>(set->getComposite(j));
         if (feature == nullptr)
             continue;
         if (feature->getSpatialObjectType() != nullptr && feature->getSpatialObjectType()->getName() == name)
@@ -52,13 +53,14 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
         if (!spatialTypesSupported(newType, feature))
             continue;
         ZdiFeature* copy = feature->clone();
-        DRGdmTypeSupport::deleteAttribute(copy, "IDENT$VERSJONID", 0);
-        DRGdmTypeSupport::deleteAttribute(copy, "IDENT$LOKALID", 0);
+        DRGdmAttribute access;
+        access.deleteAttributeOfObject(copy, "IDENT$VERSJONID", 0);
+        access.deleteAttributeOfObject(copy, "IDENT$LOKALID", 0);
         set->addComposite(copy);
         convertFeatureAttributes(copy, newType, strict, true, conflicts);
-        DRGdmTypeSupport::setFeatureCodeAndType(copy, static_cast<int>(code), nullptr, false, conflicts);
+        access.setFeatureCodeAndType(copy, static_cast<std::int32_t>(code), nullptr, false, conflicts);
         bool passed = convertSpatialTypes(copy, conflicts);
-        if (passed && zsIs<ZdiComposedTypeRegistry>(registry))
+        if (passed && drgdm::is<ZdiComposedTypeRegistry>(registry))
             passed = convertPositionAttributes(feature, registry, strict, conflicts);
         if (passed) {
             create->addFeature(copy);
@@ -67,12 +69,12 @@ ZdiActionSequence* DRGdmType::setNewFeatureType(ZdiGeodataSet* set, const std::s
         }
     }
     if (converted != n)
-        DRGdmTypeSupport::addConflict(conflicts,
-                                      DRGdmText::decimal(converted) + " av " + DRGdmText::decimal(n) +
-                                          " er konvertert.\n",
-                                      1);
+        drgdm::addPlainConflict(conflicts,
+                                DRGdmText::decimal(converted) + " av " + DRGdmText::decimal(n) +
+                                    " er konvertert.\n",
+                                1);
     for (int i = n; i < onEntry; ++i) {
-        if (auto* feature = zsAs<ZdiFeature>(set->getComposite(i)))
+        if (auto* feature = drgdm::as<ZdiFeature>(set->getComposite(i)))
             replace->addFeature(feature);
     }
     auto* sequence = new ZdiActionSequence;

@@ -4,9 +4,9 @@
 // attribute types of the new registry.
 #include <unordered_set>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmAttribute.h"
+#include "DRGdmKinds.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiArc.h"
 #include "ZdiAttributeType.h"
 #include "ZdiCurve.h"
@@ -50,7 +50,7 @@ bool DRGdmType::convertSpatialParts(ZdiSpatialObject* spatial, ZdiFeatureType* n
     const bool passed = replacement != nullptr;
     if (passed)
         spatial->setSpatialObjectType(replacement);
-    if (auto* surface = zsAs<ZdiComplexSurface>(spatial)) {
+    if (auto* surface = drgdm::as<ZdiComplexSurface>(spatial)) {
         if (passed && spatialPropertyTypes.empty()) {
             ZdiSpatialObjectType* type = surface->getSpatialObjectType();
             if (surface->getExterior() != nullptr)
@@ -66,7 +66,7 @@ bool DRGdmType::convertSpatialParts(ZdiSpatialObject* spatial, ZdiFeatureType* n
             parts = convertSpatialType(surface->getInterior(i), nullptr, newType) && parts;
         return passed && parts;
     }
-    if (auto* boundary = zsAs<ZdiBoundary>(spatial)) {
+    if (auto* boundary = drgdm::as<ZdiBoundary>(spatial)) {
         bool parts = true;
         for (int i = 0; i < boundary->numCurves(); ++i) {
             ZdiCurveDirection* direction = boundary->getCurve(i);
@@ -98,7 +98,7 @@ bool DRGdmType::convertFeatureAttributes(ZdiFeature* feature, ZdiFeatureType* ne
         for (int i = 0; i < feature->numSpatials(); ++i) {
             ZdiSpatialPropertyObject* spatial = feature->getSpatial(i);
             negate(spatial);
-            if (auto* surface = zsAs<ZdiComplexSurface>(spatial)) {
+            if (auto* surface = drgdm::as<ZdiComplexSurface>(spatial)) {
                 negate(surface->getExterior());
                 for (int k = 0; k < surface->numInteriors(); ++k)
                     negate(surface->getInterior(k));
@@ -109,7 +109,7 @@ bool DRGdmType::convertFeatureAttributes(ZdiFeature* feature, ZdiFeatureType* ne
     const int flags = strict ? 0 : 1;
     for (int i = 0; i < feature->numAttributes();) {
         ZdiAttribute* attribute = feature->getAttribute(i);
-        const std::string name = DRGdmTypeSupport::getZOZOName(attribute);
+        const std::string name = DRGdmAttribute().getZOZOName(attribute);
         if (name == "OBJTYPE") {
             feature->removeAttribute(i);
             continue;
@@ -162,10 +162,10 @@ bool DRGdmType::convertSpatialTypes(ZdiGeoObject* object, ZdiConflictSet*)
 {
     if (object == nullptr)
         return false;
-    auto* feature = zsAs<ZdiFeature>(object);
+    auto* feature = drgdm::as<ZdiFeature>(object);
     if (feature == nullptr)
         return true;
-    auto* featureType = zsAs<ZdiFeatureType>(feature->getSpatialObjectType());
+    auto* featureType = drgdm::as<ZdiFeatureType>(feature->getSpatialObjectType());
     if (featureType == nullptr)
         return false;
     for (int i = 0; i < feature->numSpatials(); ++i) {
@@ -188,7 +188,7 @@ bool DRGdmType::setNewFeatureTypeByName(ZdiGeoObject* object, std::string& name,
 {
     if (object == nullptr)
         return false;
-    if (auto* set = zsAs<ZdiGeodataSet>(object)) {
+    if (auto* set = drgdm::as<ZdiGeodataSet>(object)) {
         loadSpatialPropertyTypes(registry);
         if (registry != nullptr)
             set->setTypeRegistry(registry);
@@ -201,7 +201,7 @@ bool DRGdmType::setNewFeatureTypeByName(ZdiGeoObject* object, std::string& name,
         const bool given = !name.empty();
         bool answer = false;
         for (int i = 0; i < set->numComposites(); ++i) {
-            auto* feature = zsAs<ZdiFeature>(set->getComposite(i));
+            auto* feature = drgdm::as<ZdiFeature>(set->getComposite(i));
             if (feature == nullptr)
                 return false;
             if (given)
@@ -212,7 +212,7 @@ bool DRGdmType::setNewFeatureTypeByName(ZdiGeoObject* object, std::string& name,
         }
         return answer;
     }
-    auto* feature = zsAs<ZdiFeature>(object);
+    auto* feature = drgdm::as<ZdiFeature>(object);
     if (feature == nullptr || registry == nullptr)
         return false;
 
@@ -232,7 +232,7 @@ bool DRGdmType::setNewFeatureTypeByName(ZdiGeoObject* object, std::string& name,
         return true;
 
     if (spatialPropertyTypes.empty() &&
-        (zsIs<ZdiComposedTypeRegistry>(registry) || zsIs<ZdiSpatialPropertyTypeRegistry>(registry)))
+        (drgdm::is<ZdiComposedTypeRegistry>(registry) || drgdm::is<ZdiSpatialPropertyTypeRegistry>(registry)))
         loadSpatialPropertyTypes(registry);
 
     const bool given = !name.empty();
@@ -247,7 +247,7 @@ bool DRGdmType::setNewFeatureTypeByName(ZdiGeoObject* object, std::string& name,
             name.clear();
     }
     if (name.empty())
-        name = DRGdmTypeSupport::getName(feature);
+        name = DRGdmAttribute().getFeatureName(feature);
     ZdiFeatureType* newType = findFeatureTypeByName(registry, name.c_str());
     if (newType == nullptr || !compositionsConverted)
         return false;
@@ -260,17 +260,17 @@ bool DRGdmType::convertPositionAttributes(ZdiSpatialObject* object, ZdiTypeRegis
 {
     if (object == nullptr || registry == nullptr)
         return false;
-    if (auto* feature = zsAs<ZdiFeature>(object)) {
+    if (auto* feature = drgdm::as<ZdiFeature>(object)) {
         for (int i = 0; i < feature->numSpatials(); ++i)
             convertPositionAttributes(feature->getSpatial(i), registry, strict, conflicts);
         return true;
     }
-    if (auto* curve = zsAs<ZdiCurveSegment>(object)) {
+    if (auto* curve = drgdm::as<ZdiCurveSegment>(object)) {
         if (curve->getShape() == nullptr)
             return false;
         return convertShapePositionAttributes(curve->getShape(), registry, strict, conflicts);
     }
-    if (auto* surface = zsAs<ZdiComplexSurface>(object)) {
+    if (auto* surface = drgdm::as<ZdiComplexSurface>(object)) {
         if (!convertPositionAttributes(surface->getExterior(), registry, strict, conflicts))
             return false;
         for (int i = 0; i < surface->numInteriors(); ++i) {
@@ -279,7 +279,7 @@ bool DRGdmType::convertPositionAttributes(ZdiSpatialObject* object, ZdiTypeRegis
         }
         return true;
     }
-    if (auto* boundary = zsAs<ZdiBoundary>(object)) {
+    if (auto* boundary = drgdm::as<ZdiBoundary>(object)) {
         for (int i = 0; i < boundary->numCurves(); ++i) {
             ZdiCurveDirection* direction = boundary->getCurve(i);
             if (!convertPositionAttributes(direction != nullptr ? direction->getCurve() : nullptr,
@@ -296,14 +296,14 @@ bool DRGdmType::convertShapePositionAttributes(ZdiShape* shape, ZdiTypeRegistry*
 {
     if (shape == nullptr)
         return false;
-    if (auto* line = zsAs<ZdiPolyline>(shape)) {
+    if (auto* line = drgdm::as<ZdiPolyline>(shape)) {
         for (int i = 0; i < line->numPositions(); ++i) {
             if (!convertShapePositionAttributes(line->getPosition(i), registry, strict, conflicts))
                 return false;
         }
         return true;
     }
-    if (auto* arc = zsAs<ZdiArc>(shape)) {
+    if (auto* arc = drgdm::as<ZdiArc>(shape)) {
         return convertShapePositionAttributes(arc->getStartPosition(), registry, strict, conflicts) &&
                convertShapePositionAttributes(arc->getEndPosition(), registry, strict, conflicts);
     }
@@ -316,9 +316,9 @@ bool DRGdmType::convertShapePositionAttributes(ZdiShape* shape, ZdiTypeRegistry*
         }
         return true;
     };
-    if (auto* p3 = zsAs<ZdiPosition3DWAttributes>(shape))
+    if (auto* p3 = drgdm::as<ZdiPosition3DWAttributes>(shape))
         return convertAll(p3);
-    if (auto* p2 = zsAs<ZdiPosition2DWAttributes>(shape))
+    if (auto* p2 = drgdm::as<ZdiPosition2DWAttributes>(shape))
         return convertAll(p2);
     return true;
 }
@@ -328,13 +328,13 @@ ZdiAttribute* DRGdmType::convertPositionAttribute(ZdiAttribute* attribute, ZdiTy
 {
     if (attribute == nullptr)
         return nullptr;
-    const std::string key = DRGdmTypeSupport::getZOZOName(attribute);
+    const std::string key = DRGdmAttribute().getZOZOName(attribute);
     ZdiAttributeType* target = nullptr;
     if (auto it = positionAttributeTypes.find(key); it != positionAttributeTypes.end()) {
         target = it->second;
     } else {
-        ZdiAttributeTypeRegistry* attributes = zsAs<ZdiAttributeTypeRegistry>(registry);
-        if (auto* composed = zsAs<ZdiComposedTypeRegistry>(registry))
+        ZdiAttributeTypeRegistry* attributes = drgdm::as<ZdiAttributeTypeRegistry>(registry);
+        if (auto* composed = drgdm::as<ZdiComposedTypeRegistry>(registry))
             attributes = composed->getAttributeTypeRegistry();
         if (attributes != nullptr) {
             for (int i = 0; i < attributes->numDefaultAttributeTypes() && target == nullptr; ++i) {
@@ -342,7 +342,7 @@ ZdiAttribute* DRGdmType::convertPositionAttribute(ZdiAttribute* attribute, ZdiTy
                 if (type != nullptr && type->getZOZOName() == key)
                     target = type;
             }
-        } else if (auto* features = zsAs<ZdiFeatureTypeRegistry>(registry)) {
+        } else if (auto* features = drgdm::as<ZdiFeatureTypeRegistry>(registry)) {
             for (int i = 0; i < features->numFeatureTypes(); ++i) {
                 ZdiFeatureType* type = features->getFeatureType(i);
                 if (type == nullptr)

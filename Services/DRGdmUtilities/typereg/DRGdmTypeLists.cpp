@@ -3,10 +3,10 @@
 // types common to several feature types with their constraints combined.
 #include <algorithm>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmAttribute.h"
 #include "DRGdmEquality.h"
+#include "DRGdmKinds.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConstraintNode.h"
 #include "ZdiFeature.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -66,14 +66,14 @@ void DRGdmType::collectAttributeType(int bits, ZdiAttributeType* type, std::stri
 {
     if (type == nullptr)
         return;
-    if (auto* listType = zsAs<ZdiListAttributeType>(type)) {
+    if (auto* listType = drgdm::as<ZdiListAttributeType>(type)) {
         if ((bits & DRGDM::IncludeGroups) != 0 && !containsPath(prefix, list))
             list.emplace_back(prefix, type);
         collectAttributeType(bits, listType->getAttributeType(), prefix, list, conflicts);
         return;
     }
     prefix += type->getZOZOName();
-    if (auto* structType = zsAs<ZdiStructAttributeType>(type)) {
+    if (auto* structType = drgdm::as<ZdiStructAttributeType>(type)) {
         if ((bits & DRGDM::IncludeGroups) != 0 && !containsPath(prefix, list))
             list.emplace_back(prefix, type);
         prefix += (bits & DRGDM::DollarSeparator) != 0 ? '$' : '.';
@@ -143,15 +143,15 @@ int DRGdmType::getAttributeTypesAsList(DRGDM::GetAttributeNamesAsList bits, ZdiF
             list.emplace_back(name, nullptr);
     }
     if (feature != nullptr) {
-        if (auto* type = zsAs<ZdiFeatureType>(feature->getSpatialObjectType())) {
+        if (auto* type = drgdm::as<ZdiFeatureType>(feature->getSpatialObjectType())) {
             const std::string typeName = type->getName();
             if (std::find(names.begin(), names.end(), typeName) == names.end()) {
                 names.push_back(typeName);
                 collectAttributeTypes(bits, registry, names, list, conflicts);
             }
         }
-        std::vector<std::pair<std::string, ZdiAttribute*>> present;
-        DRGdmTypeSupport::getAttributesAsList(feature, true, '.', present);
+        DRGdmAttribute::PathList present;
+        DRGdmAttribute().getAttributesAsList(feature, true, '.', present, conflicts);
         for (const auto& entry : present) {
             if (!containsPath(entry.first, list))
                 list.emplace_back(entry.first, nullptr);
@@ -166,7 +166,7 @@ void DRGdmType::getAttributeTypesWithCombinedConstraints(ZdiTypeRegistry* regist
                                                          ZdiConflictSet* conflicts)
 {
     if (names.empty() || registry == nullptr ||
-        (!zsIs<ZdiComposedTypeRegistry>(registry) && !zsIs<ZdiFeatureTypeRegistry>(registry)))
+        (!drgdm::is<ZdiComposedTypeRegistry>(registry) && !drgdm::is<ZdiFeatureTypeRegistry>(registry)))
         return;
     ZdiFeatureType* firstType = findFeatureTypeByName(registry, names.front().c_str());
     if (firstType == nullptr)

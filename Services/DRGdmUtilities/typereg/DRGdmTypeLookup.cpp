@@ -1,9 +1,9 @@
 // The type look-ups of DRGdmType: feature types by name, attribute types by ZOZO name,
 // path and identifier, code lists, and the cache of spatial property types.
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -18,9 +18,9 @@ namespace {
 
 ZdiFeatureTypeRegistry* featureTypeRegistryOf(ZdiTypeRegistry* registry)
 {
-    if (auto* composed = zsAs<ZdiComposedTypeRegistry>(registry))
+    if (auto* composed = drgdm::as<ZdiComposedTypeRegistry>(registry))
         return composed->getFeatureTypeRegistry();
-    return zsAs<ZdiFeatureTypeRegistry>(registry);
+    return drgdm::as<ZdiFeatureTypeRegistry>(registry);
 }
 
 } // namespace
@@ -66,12 +66,12 @@ ZdiAttributeType* DRGdmType::findAttributeType(ZdiAttributeType* type, const cha
     }
     if (rest.empty())
         rest = head;
-    if (auto* list = zsAs<ZdiListAttributeType>(type)) {
+    if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
         if (separator == '#' && !DRGdmText::equalNoCaseAscii(list->getZOZOName(), head))
             return nullptr;
         return findAttributeType(list->getAttributeType(), rest.c_str(), attribute, checkKind);
     }
-    if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         if (separator == '$' && !DRGdmText::equalNoCaseAscii(structure->getZOZOName(), head))
             return nullptr;
         for (int i = 0; i < structure->numAttributeTypes(); ++i) {
@@ -101,9 +101,9 @@ ZdiAttributeType* DRGdmType::findAttributeTypeById(ZdiAttributeType* type, std::
         return nullptr;
     if (type->getPersistentID() == id)
         return type;
-    if (auto* list = zsAs<ZdiListAttributeType>(type))
+    if (auto* list = drgdm::as<ZdiListAttributeType>(type))
         return findAttributeTypeById(list->getAttributeType(), id);
-    if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         for (int i = 0; i < structure->numAttributeTypes(); ++i) {
             if (ZdiAttributeType* found = findAttributeTypeById(structure->getAttributeType(i), id))
                 return found;
@@ -140,16 +140,16 @@ ZdiCodeListAttributeType* DRGdmType::getCodeListType(const char* name, ZdiTypeRe
                                                      ZdiConflictSet* conflicts)
 {
     if (name == nullptr || *name == '\0' || registry == nullptr) {
-        DRGdmTypeSupport::addConflict(conflicts, "Illegal parameter in DRGdmType::getCodeListType", 22);
+        drgdm::addPlainConflict(conflicts, "Illegal parameter in DRGdmType::getCodeListType", 22);
         return nullptr;
     }
     ZdiAttributeTypeRegistry* attributes = nullptr;
-    if (auto* composed = zsAs<ZdiComposedTypeRegistry>(registry))
+    if (auto* composed = drgdm::as<ZdiComposedTypeRegistry>(registry))
         attributes = composed->getAttributeTypeRegistry();
     else
-        attributes = zsAs<ZdiAttributeTypeRegistry>(registry);
+        attributes = drgdm::as<ZdiAttributeTypeRegistry>(registry);
     if (attributes == nullptr) {
-        DRGdmTypeSupport::addConflict(
+        drgdm::addPlainConflict(
             conflicts,
             "Illegal parameter in DRGdmType::getCodeListType, type of ZdiTypeRegistry is not "
             "ZdiComposedTypeRegistry or ZdiAttributeTypeRegistry",
@@ -162,22 +162,22 @@ ZdiCodeListAttributeType* DRGdmType::getCodeListType(const char* name, ZdiTypeRe
         ZdiAttributeType* type = attributes->getDefaultAttributeType(i);
         if (type == nullptr || (type->getName() != wanted && type->getZOZOName() != wanted))
             continue;
-        if (auto* codes = zsAs<ZdiCodeListAttributeType>(type))
+        if (auto* codes = drgdm::as<ZdiCodeListAttributeType>(type))
             return codes;
         otherKind = type->type_str();
     }
     if (!otherKind.empty())
-        DRGdmTypeSupport::addConflict(
-            conflicts, wanted + " " + DRGdmTypeSupport::message(102) + " (" + otherKind + ")", 0);
+        drgdm::addPlainConflict(
+            conflicts, wanted + " " + drgdm::formatMessage(102) + " (" + otherKind + ")", 0);
     return nullptr;
 }
 
 std::string DRGdmType::getCodeTypeName(ZdiAttribute* attribute)
 {
-    auto* value = zsAs<ZdiCodeListAttribute>(attribute);
+    auto* value = drgdm::as<ZdiCodeListAttribute>(attribute);
     if (value == nullptr)
         return {};
-    auto* type = zsAs<ZdiCodeListAttributeType>(value->getAttributeType());
+    auto* type = drgdm::as<ZdiCodeListAttributeType>(value->getAttributeType());
     if (type == nullptr)
         return {};
     const std::string text = value->getValue();
@@ -191,9 +191,9 @@ std::string DRGdmType::getCodeTypeName(ZdiAttribute* attribute)
 
 void DRGdmType::loadSpatialPropertyTypes(ZdiTypeRegistry* registry)
 {
-    while (auto* composed = zsAs<ZdiComposedTypeRegistry>(registry))
+    while (auto* composed = drgdm::as<ZdiComposedTypeRegistry>(registry))
         registry = composed->getSpatialPropertyTypeRegistry();
-    auto* spatials = zsAs<ZdiSpatialPropertyTypeRegistry>(registry);
+    auto* spatials = drgdm::as<ZdiSpatialPropertyTypeRegistry>(registry);
     if (spatials == nullptr)
         return;
     for (int i = 0; i < spatials->numSpatialPropertyTypes(); ++i) {

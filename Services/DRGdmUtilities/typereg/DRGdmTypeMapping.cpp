@@ -4,10 +4,13 @@
 #include <climits>
 #include <cmath>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmAttribute.h"
+#include "DRGdmCalculate.h"
+#include "DRGdmFormat.h"
+#include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -81,7 +84,7 @@ std::string fourDigits(std::int64_t value)
 
 bool isKomm(const ZdiAttribute* a)
 {
-    return DRGdmTypeSupport::getZOZOName(a) == "KOMM";
+    return DRGdmAttribute().getZOZOName(a) == "KOMM";
 }
 
 } // namespace
@@ -91,17 +94,17 @@ void DRGdmType::reportNotConvertible(ZdiAttribute* attribute, ZdiAttributeType* 
 {
     if (attribute == nullptr || type == nullptr || conflicts == nullptr)
         return;
-    DRGdmTypeSupport::addConflict(conflicts,
-                                  DRGdmTypeSupport::message(61) + " " + type->getName() + " ( " +
-                                      attribute->type_str() + ", " + type->type_str() + " )",
-                                  0);
+    drgdm::addPlainConflict(conflicts,
+                            drgdm::formatMessage(61) + " " + type->getName() + " ( " +
+                                attribute->type_str() + ", " + type->type_str() + " )",
+                            0);
 }
 
 void DRGdmType::reportRepeated(ZdiAttributeType* type, ZdiConflictSet* conflicts)
 {
     if (type == nullptr || conflicts == nullptr)
         return;
-    DRGdmTypeSupport::addMessage(conflicts, 62, 0, 0, 0, {type->getName()});
+    DRGDM::addConflict(62, 0, 0, 0, nullptr, conflicts, type->getName());
 }
 
 void DRGdmType::removeTypeReference(ZdiAttribute* attribute)
@@ -112,10 +115,10 @@ void DRGdmType::removeTypeReference(ZdiAttribute* attribute)
         attribute->setName(type->getZOZOName());
         attribute->setAttributeType(nullptr);
     }
-    if (auto* list = zsAs<ZdiListAttribute>(attribute)) {
+    if (auto* list = drgdm::as<ZdiListAttribute>(attribute)) {
         for (int i = 0; i < list->numAttributes(); ++i)
             removeTypeReference(list->getAttribute(i));
-    } else if (auto* structure = zsAs<ZdiStructAttribute>(attribute)) {
+    } else if (auto* structure = drgdm::as<ZdiStructAttribute>(attribute)) {
         for (int i = 0; i < structure->numAttributes(); ++i)
             removeTypeReference(structure->getAttribute(i));
     }
@@ -142,10 +145,10 @@ ZdiAttribute* DRGdmType::mapAttribute(int flags, ZdiAttribute* source, ZdiAttrib
     case ZdiCodeListAttributeType::classCode:
         return mapPrimitive(flags, source, type, conflicts, keepSource);
     default:
-        DRGdmTypeSupport::addConflict(conflicts,
-                                      "AttributeType not implemented, " + type->type_str() + " " +
-                                          source->type_str(),
-                                      0);
+        drgdm::addPlainConflict(conflicts,
+                                "AttributeType not implemented, " + type->type_str() + " " +
+                                    source->type_str(),
+                                0);
         source->setAttributeType(type);
         return source;
     }
@@ -197,7 +200,7 @@ ZdiAttribute* DRGdmType::mapPrimitive(int flags, ZdiAttribute* source, ZdiAttrib
                                         static_cast<ZdiDateTimeAttribute*>(source)->getDate());
             outcome = Outcome::New;
         } else if (from == Kind::String) {
-            const std::int64_t value = DRGdmTypeSupport::getDateTimeValue(stringValue(source));
+            const std::int64_t value = DRGdmCalculate().getDateTimeValue(stringValue(source));
             made = new ZdiDateAttribute(name, nullptr, static_cast<std::int32_t>(value / 1000000));
             outcome = Outcome::New;
         } else if (from == Kind::List) {
@@ -229,7 +232,7 @@ ZdiAttribute* DRGdmType::mapPrimitive(int flags, ZdiAttribute* source, ZdiAttrib
             std::string text = stringValue(source);
             if (text.size() < 4)
                 text.clear();
-            made = new ZdiDateTimeAttribute(name, nullptr, DRGdmTypeSupport::getDateTimeValue(text));
+            made = new ZdiDateTimeAttribute(name, nullptr, DRGdmCalculate().getDateTimeValue(text));
             outcome = Outcome::New;
         } else if (from == Kind::List) {
             outcome = Outcome::Repeated;
@@ -304,7 +307,7 @@ ZdiAttribute* DRGdmType::mapPrimitive(int flags, ZdiAttribute* source, ZdiAttrib
         case Kind::Integer64:
             text = DRGdmText::decimal(static_cast<ZdiInteger64Attribute*>(source)->getValue());
             break;
-        case Kind::Real: text = DRGdmText::fixed(static_cast<ZdiRealAttribute*>(source)->getValue(), 3); break;
+        case Kind::Real: text = drgdm::fixed(static_cast<ZdiRealAttribute*>(source)->getValue(), 3); break;
         case Kind::CodeList: text = stringValue(source); break;
         case Kind::DateTime:
             text = DRGdmText::decimal(static_cast<ZdiDateTimeAttribute*>(source)->getValue());
@@ -465,7 +468,7 @@ ZdiAttribute* DRGdmType::mapToStruct(int flags, ZdiAttribute* source, ZdiAttribu
                                      ZdiConflictSet* conflicts, bool keepSource)
 {
     auto* structType = static_cast<ZdiStructAttributeType*>(type);
-    if (auto* structure = zsAs<ZdiStructAttribute>(source)) {
+    if (auto* structure = drgdm::as<ZdiStructAttribute>(source)) {
         for (int i = structure->numAttributes() - 1; i >= 0; --i) {
             ZdiAttribute* member = structure->getAttribute(i);
             if (member == nullptr)
@@ -476,7 +479,7 @@ ZdiAttribute* DRGdmType::mapToStruct(int flags, ZdiAttribute* source, ZdiAttribu
                 if (lookup.empty())
                     lookup = memberType->getName();
             } else {
-                lookup = DRGdmTypeSupport::getZOZOName(member);
+                lookup = DRGdmAttribute().getZOZOName(member);
             }
             ZdiAttributeType* found = findAttributeType(structType, lookup.c_str(), member, false);
             if (found != nullptr) {
@@ -496,12 +499,12 @@ ZdiAttribute* DRGdmType::mapToStruct(int flags, ZdiAttribute* source, ZdiAttribu
             } else {
                 structure->removeAttribute(i);
             }
-            DRGdmTypeSupport::addMessage(conflicts, 79, 0, 0, 0, {lookup, structType->getName()});
+            DRGDM::addConflict(79, 0, 0, 0, nullptr, conflicts, lookup, structType->getName());
         }
         structure->setAttributeType(type);
         return structure;
     }
-    if (auto* list = zsAs<ZdiListAttribute>(source)) {
+    if (auto* list = drgdm::as<ZdiListAttribute>(source)) {
         if (list->numAttributes() > 1)
             reportRepeated(type, conflicts);
         if (list->numAttributes() == 0) {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegScriptParser.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialObjectType.h"
@@ -27,27 +27,27 @@ std::string containerName(ZdiBase* container)
 
 int numMembers(ZdiBase* container)
 {
-    if (auto* featureType = zsAs<ZdiFeatureType>(container))
+    if (auto* featureType = drgdm::as<ZdiFeatureType>(container))
         return featureType->numAttributeTypes();
-    if (auto* structure = zsAs<ZdiStructAttributeType>(container))
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(container))
         return structure->numAttributeTypes();
     return 0;
 }
 
 ZdiAttributeType* memberAt(ZdiBase* container, int index)
 {
-    if (auto* featureType = zsAs<ZdiFeatureType>(container))
+    if (auto* featureType = drgdm::as<ZdiFeatureType>(container))
         return featureType->getAttributeType(index);
-    if (auto* structure = zsAs<ZdiStructAttributeType>(container))
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(container))
         return structure->getAttributeType(index);
     return nullptr;
 }
 
 void addMember(ZdiBase* container, ZdiAttributeType* type)
 {
-    if (auto* featureType = zsAs<ZdiFeatureType>(container))
+    if (auto* featureType = drgdm::as<ZdiFeatureType>(container))
         featureType->addAttributeType(type);
-    else if (auto* structure = zsAs<ZdiStructAttributeType>(container))
+    else if (auto* structure = drgdm::as<ZdiStructAttributeType>(container))
         structure->addAttributeType(type);
 }
 
@@ -76,7 +76,7 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
                                                ZdiConflictSet* conflicts)
 {
     if (container == nullptr) {
-        DRGdmTypeSupport::addConflict(
+        drgdm::addPlainConflict(
             conflicts, located("Feil ved innsetting av egenskap i Feature. " + path + " " + typeField), 1);
         return false;
     }
@@ -89,18 +89,18 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
             if (member != nullptr && member->getName() == first)
                 found = member;
         }
-        if (auto* structure = zsAs<ZdiStructAttributeType>(found))
+        if (auto* structure = drgdm::as<ZdiStructAttributeType>(found))
             return insertAttribute(structure, typeField, rest, zozoName, description, readOnly, multiplicityMin,
                                    multiplicityMax, decimals, constraint, defaultUuid, conflicts);
-        if (auto* list = zsAs<ZdiListAttributeType>(found))
-            return insertAttribute(zsAs<ZdiStructAttributeType>(list->getAttributeType()), typeField, rest, zozoName,
+        if (auto* list = drgdm::as<ZdiListAttributeType>(found))
+            return insertAttribute(drgdm::as<ZdiStructAttributeType>(list->getAttributeType()), typeField, rest, zozoName,
                                    description, readOnly, multiplicityMin, multiplicityMax, decimals, constraint,
                                    defaultUuid, conflicts);
-        DRGdmTypeSupport::addConflict(conflicts,
-                                      located("Feil ved innsetting av egenskap i Feature. (ikke struct)" +
-                                              containerName(container) + " " + first +
-                                              (found != nullptr ? found->type_str() : std::string("nullptr"))),
-                                      1);
+        drgdm::addPlainConflict(conflicts,
+                                located("Feil ved innsetting av egenskap i Feature. (ikke struct)" +
+                                        containerName(container) + " " + first +
+                                        (found != nullptr ? found->type_str() : std::string("nullptr"))),
+                                1);
         return false;
     }
     ZdiAttributeTypeRegistry* attributes = registry ? registry->getAttributeTypeRegistry() : nullptr;
@@ -116,10 +116,10 @@ bool DRGdmTypeRegScriptParser::insertAttribute(ZdiBase* container, const std::st
     if (defaultType == nullptr) {
         if (typeField == "Struct" || typeField == "CodeList") {
             type->setDescription(description);
-            DRGdmTypeSupport::addConflict(conflicts,
-                                          located("Feil ved innsetting av egenskap i Feature. (default ikke funnet.)" +
-                                                  containerName(container) + " " + path + "\n"),
-                                          1);
+            drgdm::addPlainConflict(conflicts,
+                                    located("Feil ved innsetting av egenskap i Feature. (default ikke funnet.)" +
+                                            containerName(container) + " " + path + "\n"),
+                                    1);
             return false;
         }
         defaultType = cloneAttributeType(type, true, conflicts, cloneDepth);
@@ -152,14 +152,14 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::findContainerDefault(ZdiBase* contai
                                                                  const std::string& defaultUuid,
                                                                  ZdiConflictSet* conflicts)
 {
-    if (zsIs<ZdiFeatureType>(container))
+    if (drgdm::is<ZdiFeatureType>(container))
         return findDefaultType(typeField, name, zozoName, description, defaultUuid, conflicts);
-    auto* structure = zsAs<ZdiStructAttributeType>(container);
+    auto* structure = drgdm::as<ZdiStructAttributeType>(container);
     if (structure == nullptr)
         return nullptr;
-    auto* defaultStruct = zsAs<ZdiStructAttributeType>(structure->getDefaultAttributeType());
+    auto* defaultStruct = drgdm::as<ZdiStructAttributeType>(structure->getDefaultAttributeType());
     if (defaultStruct == nullptr) {
-        DRGdmTypeSupport::addConflict(
+        drgdm::addPlainConflict(
             conflicts, located("Feil ved innsetting av egenskap i Feature. " + structure->getName() + " " + typeField),
             1);
         return nullptr;
@@ -182,13 +182,13 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::cloneAttributeType(ZdiAttributeType*
     std::unique_ptr<ZdiAttributeType> copy(static_cast<ZdiAttributeType*>(type->clone()));
     if (!asDefault) {
         copy->setDefaultAttributeType(type);
-        if (auto* codeList = zsAs<ZdiCodeListAttributeType>(copy.get()))
+        if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(copy.get()))
             codeList->clearCodeTypes();
     }
-    if (auto* list = zsAs<ZdiListAttributeType>(copy.get())) {
+    if (auto* list = drgdm::as<ZdiListAttributeType>(copy.get())) {
         ZdiAttributeType* element = cloneAttributeType(list->getAttributeType(), asDefault, conflicts, depth - 1);
         list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(element));
-    } else if (auto* structure = zsAs<ZdiStructAttributeType>(copy.get())) {
+    } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(copy.get())) {
         for (int i = 0; i < structure->numAttributeTypes(); ++i) {
             ZdiAttributeType* member = cloneAttributeType(structure->getAttributeType(i), asDefault, conflicts,
                                                           depth - 1);
@@ -217,16 +217,16 @@ void DRGdmTypeRegScriptParser::completeFeatureAttributes(ZdiConflictSet* conflic
             continue;
         for (int a = 0; a < featureType->numAttributeTypes(); ++a) {
             ZdiAttributeType* type = featureType->getAttributeType(a);
-            if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+            if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
                 if (structure->numAttributeTypes() > 0)
                     continue;
-                auto* defaultStruct = zsAs<ZdiStructAttributeType>(structure->getDefaultAttributeType());
+                auto* defaultStruct = drgdm::as<ZdiStructAttributeType>(structure->getDefaultAttributeType());
                 for (int i = 0; defaultStruct != nullptr && i < defaultStruct->numAttributeTypes(); ++i) {
                     if (ZdiAttributeType* member =
                             copyFromDefault(nullptr, defaultStruct->getAttributeType(i), conflicts, true, 1))
                         structure->addAttributeType(member);
                 }
-            } else if (auto* list = zsAs<ZdiListAttributeType>(type)) {
+            } else if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
                 ZdiSingleAttributeType* element = list->getAttributeType();
                 if (element == nullptr)
                     continue;
@@ -245,16 +245,16 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::copyFromDefault(ZdiAttributeType* ty
         fatalCloning();
     ZdiAttributeTypeRegistry* attributes = registry->getAttributeTypeRegistry();
     if (type != nullptr) {
-        if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+        if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
             if (structure->numAttributeTypes() > 0)
                 return type;
-            auto* defaultStruct = zsAs<ZdiStructAttributeType>(defaultType);
+            auto* defaultStruct = drgdm::as<ZdiStructAttributeType>(defaultType);
             for (int i = 0; defaultStruct != nullptr && i < defaultStruct->numAttributeTypes(); ++i) {
                 if (ZdiAttributeType* member =
                         copyFromDefault(nullptr, defaultStruct->getAttributeType(i), conflicts, inStruct, depth + 1))
                     structure->addAttributeType(member);
             }
-        } else if (auto* list = zsAs<ZdiListAttributeType>(type)) {
+        } else if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
             ZdiSingleAttributeType* element = list->getAttributeType();
             ZdiAttributeType* result = copyFromDefault(
                 element, element != nullptr ? element->getDefaultAttributeType() : nullptr, conflicts, false, depth + 1);
@@ -262,7 +262,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::copyFromDefault(ZdiAttributeType* ty
         }
         return type;
     }
-    if (defaultType == nullptr || zsIs<ZdiListAttributeType>(defaultType))
+    if (defaultType == nullptr || drgdm::is<ZdiListAttributeType>(defaultType))
         return nullptr;
     if (inStruct && defaultType->getMultiplicityMax() != 1 && dynamic_cast<ZdiSingleAttributeType*>(defaultType)) {
         auto* list = new ZdiListAttributeType(defaultType->getName(), defaultType->getZOZOName(),
@@ -274,7 +274,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::copyFromDefault(ZdiAttributeType* ty
         list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(element));
         return list;
     }
-    if (auto* defaultStruct = zsAs<ZdiStructAttributeType>(defaultType)) {
+    if (auto* defaultStruct = drgdm::as<ZdiStructAttributeType>(defaultType)) {
         auto* copy = static_cast<ZdiStructAttributeType*>(defaultStruct->clone());
         copy->clearAttributeTypes();
         copy->setDefaultAttributeType(defaultStruct);
@@ -287,7 +287,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::copyFromDefault(ZdiAttributeType* ty
         return copy;
     }
     ZdiAttributeType* copy = nullptr;
-    if (zsIs<ZdiCodeListAttributeType>(defaultType))
+    if (drgdm::is<ZdiCodeListAttributeType>(defaultType))
         copy = new ZdiCodeListAttributeType(defaultType->getName(), defaultType->getZOZOName(),
                                             defaultType->getDescription(), defaultType->isReadOnly(),
                                             defaultType->getMultiplicityMin(), defaultType->getMultiplicityMax(),

@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegScriptParser.h"
 #include "ZdiConstraintTree.h"

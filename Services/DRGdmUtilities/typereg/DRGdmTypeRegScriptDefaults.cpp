@@ -6,10 +6,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegScriptParser.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSpatialObjectType.h"
@@ -67,9 +67,9 @@ bool holds(ZdiAttributeType* type, const ZdiAttributeType* wanted, int depth = 0
         return false;
     if (type == wanted)
         return true;
-    if (auto* list = zsAs<ZdiListAttributeType>(type))
+    if (auto* list = drgdm::as<ZdiListAttributeType>(type))
         return holds(list->getAttributeType(), wanted, depth + 1);
-    if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         for (int i = 0; i < structure->numAttributeTypes(); ++i) {
             if (holds(structure->getAttributeType(i), wanted, depth + 1))
                 return true;
@@ -136,8 +136,8 @@ bool DRGdmTypeRegScriptParser::checkDefaultTypeRecord(const std::string& typeFie
 {
     if (name.empty() && uuid.empty()) {
         if (!zozoName.empty())
-            DRGdmTypeSupport::addConflict(conflicts,
-                                          withLineNumber("Egenskapsnavn mangler. Zozo-navn = " + zozoName), 1);
+            drgdm::addPlainConflict(conflicts,
+                                    withLineNumber("Egenskapsnavn mangler. Zozo-navn = " + zozoName), 1);
         else
             linesWithoutName.push_back(lineNumber_);
         return false;
@@ -146,17 +146,17 @@ bool DRGdmTypeRegScriptParser::checkDefaultTypeRecord(const std::string& typeFie
         std::string flag = readOnly;
         trimText(flag, false);
         if (flag != "0" && flag != "1") {
-            DRGdmTypeSupport::addConflict(conflicts, withLineNumber("Feil format p\xE5" " parameter ReadOnly."), 1);
+            drgdm::addPlainConflict(conflicts, withLineNumber("Feil format p\xE5" " parameter ReadOnly."), 1);
             return false;
         }
     }
     if (!multiplicityMin.empty() && multiplicityMin.find_first_not_of("-0123456789\"") != std::string::npos) {
-        DRGdmTypeSupport::addConflict(conflicts, withLineNumber("Feil format p\xE5" " parameter MultiplicityMin."), 1);
+        drgdm::addPlainConflict(conflicts, withLineNumber("Feil format p\xE5" " parameter MultiplicityMin."), 1);
         return false;
     }
     if (!multiplicityMax.empty() && multiplicityMax.find_first_not_of("-0123456789*\"") != std::string::npos) {
-        DRGdmTypeSupport::addConflict(conflicts,
-                                      withLineNumber("Feil format p\xE5" " parameter strMultiplicityMax."), 1);
+        drgdm::addPlainConflict(conflicts,
+                                withLineNumber("Feil format p\xE5" " parameter strMultiplicityMax."), 1);
         return false;
     }
     auto [first, last] = defaultsByName.equal_range(name);
@@ -205,7 +205,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::createAttributeType(
         if (found != nullptr && depth == 0 && isKind(kindName(found)))
             return createAttributeType(kindName(found), name, zozoName, description, readOnly, multiplicityMin,
                                        multiplicityMax, decimals, constraint, uuid, conflicts, depth + 1);
-        DRGdmTypeSupport::addConflict(
+        drgdm::addPlainConflict(
             conflicts, "Feil egenskapstype: " + typeField + " Linje:" + DRGdmText::decimal(lineNumber_), 1);
         return nullptr;
     }
@@ -292,7 +292,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::findDefaultType(const std::string& t
             defaultsByName.emplace(name, type);
             if (!uuid.empty())
                 defaultsByUuid.emplace(uuid, type);
-            DRGdmTypeSupport::addConflict(
+            drgdm::addPlainConflict(
                 conflicts,
                 located("Fant ikke default-type via uuid, men fant egenskap med samme navn. (" + name + "," + zozoName +
                         ") (" + type->getName() + "," + type->getZOZOName() + ")\n"),
@@ -302,7 +302,7 @@ ZdiAttributeType* DRGdmTypeRegScriptParser::findDefaultType(const std::string& t
             break;
         }
     }
-    DRGdmTypeSupport::addConflict(conflicts, located("Fant ikke default-type " + name + " " + typeField + "\n"), 1);
+    drgdm::addPlainConflict(conflicts, located("Fant ikke default-type " + name + " " + typeField + "\n"), 1);
     return nullptr;
 }
 
@@ -317,7 +317,7 @@ bool DRGdmTypeRegScriptParser::addCodeValue(std::string typeField, const std::st
     } else {
         typeField.clear();
     }
-    auto* codeList = zsAs<ZdiCodeListAttributeType>(findDefaultType(typeField, name, zozoName, "", uuid, conflicts));
+    auto* codeList = drgdm::as<ZdiCodeListAttributeType>(findDefaultType(typeField, name, zozoName, "", uuid, conflicts));
     if (codeList == nullptr)
         return false;
     codeList->addCodeType(new ZdiCodeType(codeName, definition, value));
@@ -330,7 +330,7 @@ void DRGdmTypeRegScriptParser::clearCodeList(const std::string& name)
     if (attributes == nullptr)
         return;
     for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i) {
-        auto* codeList = zsAs<ZdiCodeListAttributeType>(attributes->getDefaultAttributeType(i));
+        auto* codeList = drgdm::as<ZdiCodeListAttributeType>(attributes->getDefaultAttributeType(i));
         if (codeList != nullptr && (codeList->getName() == name || codeList->getZOZOName() == name))
             codeList->clearCodeTypes();
     }
@@ -365,7 +365,7 @@ void DRGdmTypeRegScriptParser::applyStructMembers(ZdiFeatureType* featureType, s
         auto standard = standardStructs.find(structType->getZOZOName());
         const bool known = standard != standardStructs.end();
         if (known && entry.lines.size() != standard->second.size())
-            DRGdmTypeSupport::addConflict(
+            drgdm::addPlainConflict(
                 conflicts,
                 located("\nUlik definisjon av struct i forhold til " + prefix + structType->getName() + "\n", line), 0);
         bool orderReported = false;
@@ -378,7 +378,7 @@ void DRGdmTypeRegScriptParser::applyStructMembers(ZdiFeatureType* featureType, s
                 findDefaultType(member.typeName, member.name, member.zozoName, "", member.uuid, conflicts);
             lineNumber_ = current;
             if (found == nullptr) {
-                DRGdmTypeSupport::addConflict(
+                drgdm::addPlainConflict(
                     conflicts,
                     located("Fant ikke egenskap " + member.name +
                                 (featureType != nullptr ? " " + featureType->getName() : std::string()),
@@ -388,7 +388,7 @@ void DRGdmTypeRegScriptParser::applyStructMembers(ZdiFeatureType* featureType, s
             }
             // A struct never holds itself: that would make every walk over it endless.
             if (holds(found, structType)) {
-                DRGdmTypeSupport::addConflict(
+                drgdm::addPlainConflict(
                     conflicts,
                     located("Struct kan ikke inneholde seg selv: " + structType->getName() + " " + member.name,
                             member.lineNumber),
@@ -399,7 +399,7 @@ void DRGdmTypeRegScriptParser::applyStructMembers(ZdiFeatureType* featureType, s
             if (known && !orderReported &&
                 (i >= standard->second.size() || found->getZOZOName() != standard->second[i])) {
                 orderReported = true;
-                DRGdmTypeSupport::addConflict(
+                drgdm::addPlainConflict(
                     conflicts,
                     located("\nFeil rekkef\xF8" "lge i forhold til " + prefix + structType->getName() + " " +
                                 member.name + " " + found->getName() + "\n",

@@ -10,9 +10,9 @@
 #include <limits>
 #include <stdexcept>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
-#include "DRGdmTypeSupport.h"
 #include "DRGdmTyperegistry.h"
 #include "Notify.h"
 #include "ZdiConflict.h"
@@ -324,7 +324,7 @@ void DRGdmTypeRegScriptParser::newRoleType(ZdiFeatureType* featureType, std::str
     readField(fields, stereotype);
     readField(fields, target);
     if (featureType == nullptr) {
-        DRGdmTypeSupport::addConflict(&conflicts, withLineNumber("Rolletype uten objekttype: " + name), 1);
+        drgdm::addPlainConflict(&conflicts, withLineNumber("Rolletype uten objekttype: " + name), 1);
         return;
     }
     ZDI::AssociationType kind = ZDI::AssociationType{};
@@ -344,7 +344,7 @@ void DRGdmTypeRegScriptParser::addGroup(std::vector<std::string> names, const st
                                         const std::string& description)
 {
     ZdiFeatureTypeRegistry* features = registry ? registry->getFeatureTypeRegistry() : nullptr;
-    auto* current = features != nullptr ? zsAs<ZdiComposedFeatureTypeGroup>(features->getFeatureTypeGroup()) : nullptr;
+    auto* current = features != nullptr ? drgdm::as<ZdiComposedFeatureTypeGroup>(features->getFeatureTypeGroup()) : nullptr;
     if (current == nullptr)
         return;
     for (std::size_t n = 0; n < names.size(); ++n) {
@@ -356,7 +356,7 @@ void DRGdmTypeRegScriptParser::addGroup(std::vector<std::string> names, const st
                 if (group != nullptr && group->getName() == name)
                     found = group;
             }
-            if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(found)) {
+            if (auto* composed = drgdm::as<ZdiComposedFeatureTypeGroup>(found)) {
                 current = composed;
             } else if (found != nullptr) {
                 plat::debugOutput(u"Wrong group definition.\n");
@@ -392,7 +392,7 @@ void DRGdmTypeRegScriptParser::resolveRoleTargets(ZdiConflictSet& conflicts)
     }
     for (const PendingRole& pending : pendingRoles) {
         if (pending.role->getTargetType() == nullptr)
-            DRGdmTypeSupport::addConflict(
+            drgdm::addPlainConflict(
                 &conflicts, located("Rolle mangler type. (" + pending.targetName + ")", pending.lineNumber), 1);
     }
 }
@@ -443,7 +443,7 @@ void DRGdmTypeRegScriptParser::setUUIDs()
             ZdiFeatureTypeGroup* group = stack.back();
             stack.pop_back();
             ifEmpty(group);
-            if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(group)) {
+            if (auto* composed = drgdm::as<ZdiComposedFeatureTypeGroup>(group)) {
                 for (int i = composed->numFeatureTypeGroups() - 1; i >= 0; --i) {
                     if (composed->getFeatureTypeGroup(i) != nullptr)
                         stack.push_back(composed->getFeatureTypeGroup(i));
@@ -461,7 +461,7 @@ void DRGdmTypeRegScriptParser::setUUIDs()
         for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i) {
             ZdiAttributeType* type = attributes->getDefaultAttributeType(i);
             ifEmpty(type);
-            if (auto* codeList = zsAs<ZdiCodeListAttributeType>(type)) {
+            if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(type)) {
                 for (int k = 0; k < codeList->numCodeTypes(); ++k)
                     fresh(codeList->getCodeType(k));
             }
@@ -482,7 +482,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
     if (!fs::is_directory(slashes(fileName), error))
         in.open(slashes(fileName), std::ios::binary);
     if (!in.is_open()) {
-        DRGdmTypeSupport::addConflict(&conflicts, DRGdmTypeSupport::message(90) + " (" + fileName + ")", 22);
+        drgdm::addPlainConflict(&conflicts, drgdm::formatMessage(90) + " (" + fileName + ")", 22);
         return nullptr;
     }
 
@@ -539,7 +539,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
                     pendingStructs.back().lines.push_back(std::move(member));
                 }
             } else {
-                DRGdmTypeSupport::addConflict(&conflicts, withLineNumber("Feil syntaks : " + line), 0);
+                drgdm::addPlainConflict(&conflicts, withLineNumber("Feil syntaks : " + line), 0);
             }
             continue;
         }
@@ -627,7 +627,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
             savedZozoName = zozoName;
             savedTypeField = typeField;
             savedUuid = uuid;
-            section = zsIs<ZdiStructAttributeType>(lastDefault) ? Section::StructMembers : Section::CodeValues;
+            section = drgdm::is<ZdiStructAttributeType>(lastDefault) ? Section::StructMembers : Section::CodeValues;
             break;
         }
         case Record::CodeList: {
@@ -679,7 +679,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
             completeFeatureAttributes(&conflicts);
             resolveRoleTargets(conflicts);
         } catch (const std::exception& error) {
-            DRGdmTypeSupport::addConflict(&conflicts, error.what(), 20);
+            drgdm::addPlainConflict(&conflicts, error.what(), 20);
         }
         ZdiConflictSet dropped;
         DRGdmTyperegistry().verifyComposedTypeRegistry(registry.get(), &dropped);
@@ -694,7 +694,7 @@ ZdiComposedTypeRegistry* DRGdmTypeRegScriptParser::importTypeRegistry(const std:
         std::string message = text;
         for (int number : lines)
             message += DRGdmText::decimal(number) + " ";
-        DRGdmTypeSupport::addConflict(&conflicts, message, 0);
+        drgdm::addPlainConflict(&conflicts, message, 0);
     };
     summary("Zozonavn mangler. Linje: ", linesWithoutZozoName);
     summary("Egenskapsnavn mangler. Linje: ", linesWithoutName);

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmFormat.h"
+#include "DRGdmKinds.h"
 #include "DRGdmText.h"
 #include "Notify.h"
 #include "ZdiConstraintTree.h"
@@ -54,13 +55,13 @@ std::string number(std::int64_t value)
 std::string realText(double value)
 {
     for (int decimals = 3; decimals <= 17; ++decimals) {
-        const std::string text = DRGdmText::fixed(value, decimals);
+        const std::string text = drgdm::fixed(value, decimals);
         if (DRGdmText::leadingDouble(text) == value)
             return text;
     }
     char buffer[64];
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return error == std::errc() ? std::string(buffer, end) : DRGdmText::fixed(value, 3);
+    return error == std::errc() ? std::string(buffer, end) : drgdm::fixed(value, 3);
 }
 
 // A text value goes in apostrophes when it holds ")" or "." or begins with one.
@@ -160,7 +161,7 @@ void DRGdmTypeRegScriptWriter::writeAttributeType(std::ostream& out, ZdiAttribut
 {
     if (type == nullptr)
         return;
-    if (auto* list = zsAs<ZdiListAttributeType>(type)) {
+    if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
         ZdiSingleAttributeType* element = list->getAttributeType();
         if (element == nullptr)
             return;
@@ -176,7 +177,7 @@ void DRGdmTypeRegScriptWriter::writeAttributeType(std::ostream& out, ZdiAttribut
     out << "\tEGENSKAP;" << kindName(type) << ';' << quoted(prefix + name) << ';' << quoted(zozoName) << ';'
         << flag(type->isReadOnly()) << ';' << number(type->getMultiplicityMin()) << ';'
         << number(type->getMultiplicityMax()) << ';';
-    if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         out << quoted(type->getDescription());
         if (defaultType != nullptr)
             out << ";;" << braced(defaultType);
@@ -185,7 +186,7 @@ void DRGdmTypeRegScriptWriter::writeAttributeType(std::ostream& out, ZdiAttribut
             writeAttributeType(out, structure->getAttributeType(i), prefix + name + "$");
         return;
     }
-    if (auto* real = zsAs<ZdiRealAttributeType>(type))
+    if (auto* real = drgdm::as<ZdiRealAttributeType>(type))
         out << number(real->getNumDecimals()) << ';';
     std::string description = type->getDescription();
     if (defaultType != nullptr &&
@@ -221,11 +222,11 @@ void DRGdmTypeRegScriptWriter::writeRoleType(std::ostream& out, ZdiRoleType* rol
 
 void DRGdmTypeRegScriptWriter::writeGroup(const std::string& path, std::ostream& out, ZdiFeatureTypeGroup* group)
 {
-    if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(group)) {
+    if (auto* composed = drgdm::as<ZdiComposedFeatureTypeGroup>(group)) {
         const std::string here = path == "root" ? std::string() : path + "\\" + composed->getName();
         for (int i = 0; i < composed->numFeatureTypeGroups(); ++i)
             writeGroup(here, out, composed->getFeatureTypeGroup(i));
-    } else if (auto* single = zsAs<ZdiSingleFeatureTypeGroup>(group)) {
+    } else if (auto* single = drgdm::as<ZdiSingleFeatureTypeGroup>(group)) {
         ZdiFeatureType* featureType = single->getFeatureType();
         const std::string featureName = featureType != nullptr ? featureType->getName() : std::string();
         std::string leaf = single->getName();
@@ -301,17 +302,17 @@ bool DRGdmTypeRegScriptWriter::exportTypeRegistry(const std::string& path, ZdiCo
         out << "\nNY-EGENSKAP;" << kindName(type) << ';' << quoted(type->getName()) << ';'
             << quoted(type->getZOZOName()) << ';' << flag(type->isReadOnly()) << ';'
             << number(type->getMultiplicityMin()) << ';' << number(type->getMultiplicityMax()) << ';';
-        if (auto* real = zsAs<ZdiRealAttributeType>(type))
+        if (auto* real = drgdm::as<ZdiRealAttributeType>(type))
             out << number(real->getNumDecimals()) << ';';
         out << quoted(type->getDescription()) << ';' << braced(type) << '\n';
-        if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+        if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
             for (int k = 0; k < structure->numAttributeTypes(); ++k) {
                 ZdiAttributeType* member = structure->getAttributeType(k);
                 if (member != nullptr)
                     out << '\t' << quoted(member->getName()) << ';' << quoted(member->getZOZOName()) << ';'
                         << braced(member) << '\n';
             }
-        } else if (auto* codeList = zsAs<ZdiCodeListAttributeType>(type)) {
+        } else if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(type)) {
             for (int k = 0; k < codeList->numCodeTypes(); ++k) {
                 ZdiCodeType* code = codeList->getCodeType(k);
                 if (code != nullptr)

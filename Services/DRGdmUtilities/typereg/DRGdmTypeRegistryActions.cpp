@@ -1,6 +1,6 @@
 #include "DRGdmTypeRegistryActions.h"
 
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
 #include "ZdiAttributeType.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiSpatialObjectType.h"
@@ -52,7 +52,7 @@ DRGdmTypeRegistryGetNames::~DRGdmTypeRegistryGetNames() = default;
 
 bool DRGdmTypeRegistryGetNames::visitType(ZdiPersistentObject* object)
 {
-    if (auto* featureType = zsAs<ZdiFeatureType>(object))
+    if (auto* featureType = drgdm::as<ZdiFeatureType>(object))
         return featureTypeFilter.count(featureType->getName()) > 0;
     if (auto* attributeType = dynamic_cast<ZdiAttributeType*>(object))
         names.insert(attributeType->getName());
@@ -63,7 +63,7 @@ DRGdmTypeRegistryGetFeatureNames::~DRGdmTypeRegistryGetFeatureNames() = default;
 
 void DRGdmTypeRegistryGetFeatureNames::visitFeatureTypeGroup(ZdiPersistentObject* object)
 {
-    auto* single = zsAs<ZdiSingleFeatureTypeGroup>(object);
+    auto* single = drgdm::as<ZdiSingleFeatureTypeGroup>(object);
     if (single == nullptr)
         return;
     if (single->getFeatureType() != nullptr)
@@ -76,12 +76,12 @@ DRGdmTypeRegistryGetFeaturesInRoles::~DRGdmTypeRegistryGetFeaturesInRoles() = de
 
 bool DRGdmTypeRegistryGetFeaturesInRoles::visitType(ZdiPersistentObject* object)
 {
-    if (auto* featureType = zsAs<ZdiFeatureType>(object)) {
+    if (auto* featureType = drgdm::as<ZdiFeatureType>(object)) {
         for (int i = 0; i < featureType->numRoleTypes(); ++i) {
             ZdiRoleType* role = featureType->getRoleType(i);
             if (role == nullptr)
                 continue;
-            if (auto* target = zsAs<ZdiFeatureType>(role->getTargetType()))
+            if (auto* target = drgdm::as<ZdiFeatureType>(role->getTargetType()))
                 names.insert(target->getName());
         }
     }

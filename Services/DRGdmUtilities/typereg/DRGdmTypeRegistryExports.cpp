@@ -3,11 +3,11 @@
 #include <exception>
 
 #include "DRGdmAttributeConstraintSets.h"
+#include "DRGdmMessages.h"
 #include "DRGdmType.h"
 #include "DRGdmTypeRegScriptParser.h"
 #include "DRGdmTypeRegScriptWriter.h"
 #include "DRGdmTypeRegistryActions.h"
-#include "DRGdmTypeSupport.h"
 #include "DRGdmTyperegistry.h"
 #include "DRGdmTyperegistryCompare.h"
 #include "ZdiConflict.h"
@@ -191,7 +191,7 @@ ZdiComposedTypeRegistry* importTypeRegistry(const std::string& options, const st
         return parser.importTypeRegistry(options, fileName, conflicts, standardFolder);
     } catch (const std::exception& error) {
         // An error that ends the reading: the registry read so far goes with the parser.
-        DRGdmTypeSupport::addConflict(&conflicts, parser.withLineNumber(error.what()), 22);
+        drgdm::addPlainConflict(&conflicts, parser.withLineNumber(error.what()), 22);
         return nullptr;
     }
 }

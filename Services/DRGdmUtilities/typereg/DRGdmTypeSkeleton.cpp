@@ -1,13 +1,13 @@
 // Attributes built from their types: empty skeletons, or lists of the values that a
 // type's constraint allows, hung on a feature or into a list or struct attribute.
-#include "DRGdmClassCode.h"
+#include "DRGdmAttribute.h"
+#include "DRGdmKinds.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
+#include "string_ex.h"
 #include "ZdiFeature.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiPrimitiveAttributeType.h"
-#include "string_ex.h"
 
 namespace {
 
@@ -16,11 +16,11 @@ bool takes(ZdiBase* owner, ZdiAttribute* attribute)
 {
     if (attribute == nullptr)
         return false;
-    if (zsIs<ZdiFeature>(owner) || zsIs<ZdiStructAttribute>(owner))
+    if (drgdm::is<ZdiFeature>(owner) || drgdm::is<ZdiStructAttribute>(owner))
         return true;
-    if (zsIs<ZdiListAttribute>(owner))
+    if (drgdm::is<ZdiListAttribute>(owner))
         return dynamic_cast<ZdiSingleAttribute*>(attribute) != nullptr &&
-               !zsIs<ZdiListAttribute>(attribute) && !zsIs<ZdiStructAttribute>(attribute);
+               !drgdm::is<ZdiListAttribute>(attribute) && !drgdm::is<ZdiStructAttribute>(attribute);
     return false;
 }
 
@@ -30,11 +30,11 @@ void DRGdmType::addAttribute(ZdiAttribute* attribute, ZdiBase* owner)
 {
     if (!takes(owner, attribute))
         return;
-    if (auto* feature = zsAs<ZdiFeature>(owner))
+    if (auto* feature = drgdm::as<ZdiFeature>(owner))
         feature->addAttribute(attribute);
-    else if (auto* list = zsAs<ZdiListAttribute>(owner))
+    else if (auto* list = drgdm::as<ZdiListAttribute>(owner))
         list->addAttribute(static_cast<ZdiSingleAttribute*>(attribute));
-    else if (auto* structure = zsAs<ZdiStructAttribute>(owner))
+    else if (auto* structure = drgdm::as<ZdiStructAttribute>(owner))
         structure->addAttribute(attribute);
 }
 
@@ -45,7 +45,7 @@ void DRGdmType::addValues(std::string text, ZdiAttributeType* type, ZdiBase* own
     if (text.empty())
         text = "-99999";
     ZdiBase* target = owner;
-    if (!zsIs<ZdiListAttribute>(owner)) {
+    if (!drgdm::is<ZdiListAttribute>(owner)) {
         auto* list = new ZdiListAttribute(type->getZOZOName(), type);
         // An owner that takes no attributes gets nothing.
         if (!takes(owner, list)) {
@@ -120,13 +120,13 @@ void DRGdmType::writeAttribute(ZdiAttributeType* type, ZdiBase* owner, bool with
     case ZdiRealAttributeType::classCode:
     case ZdiStringAttributeType::classCode:
         if (withValues)
-            addValues(DRGdmTypeSupport::getConstraintAsString(type), type, owner);
+            addValues(DRGdmAttribute().getConstraintAsString(type), type, owner);
         break;
     case ZdiCodeListAttributeType::classCode: {
         auto* codeList = static_cast<ZdiCodeListAttributeType*>(type);
         if (codeList->getConstraint() != nullptr) {
             if (withValues)
-                addValues(DRGdmTypeSupport::getConstraintAsString(type), type, owner);
+                addValues(DRGdmAttribute().getConstraintAsString(type), type, owner);
             break;
         }
         auto* list = new ZdiListAttribute(name, type);

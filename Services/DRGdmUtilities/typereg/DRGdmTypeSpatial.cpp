@@ -1,10 +1,11 @@
 // The geometry names of features (PUNKT, KURVE, FLATE ...): read from the spatials'
 // spatial property types or the GEOMETRITYPE attribute, and set as spatial property
 // types of the feature type, or as GEOMETRITYPE when no type can be had.
-#include "DRGdmClassCode.h"
+#include "DRGdmAttribute.h"
+#include "DRGdmIterate.h"
+#include "DRGdmKinds.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiCurve.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
@@ -34,13 +35,13 @@ const char* geometryName(std::int32_t value)
 
 void writeGeometryType(ZdiFeature* feature, std::int32_t value)
 {
-    DRGdmTypeSupport::setAttribute(feature, nullptr, "GEOMETRITYPE",
-                                   new ZdiIntegerAttribute("", nullptr, value), nullptr);
+    DRGdmAttribute().setAttributeValue(feature, nullptr, "GEOMETRITYPE",
+                                       new ZdiIntegerAttribute("", nullptr, value), 0, nullptr);
 }
 
 bool isSurfaceOrBoundary(const ZdiSpatialPropertyObject* spatial)
 {
-    return zsIs<ZdiComplexSurface>(spatial) || zsIs<ZdiBoundary>(spatial);
+    return drgdm::is<ZdiComplexSurface>(spatial) || drgdm::is<ZdiBoundary>(spatial);
 }
 
 } // namespace
@@ -49,23 +50,23 @@ std::string DRGdmType::getSpatialPropertyType(ZdiFeature* feature)
 {
     if (feature == nullptr)
         return {};
-    if (DRGdmTypeSupport::isSurface(feature))
+    if (DRGdmIterateSpatial::isSurface(feature))
         return "FLATE";
     ZdiSpatialPropertyObject* first = feature->numSpatials() > 0 ? feature->getSpatial(0) : nullptr;
     if (first != nullptr && first->getSpatialObjectType() != nullptr &&
         !first->getSpatialObjectType()->getName().empty())
         return first->getSpatialObjectType()->getName();
-    if (ZdiAttribute* attribute = DRGdmTypeSupport::getAttribute(feature, "GEOMETRITYPE", 0, nullptr)) {
-        if (auto* text = zsAs<ZdiStringAttribute>(attribute))
+    if (ZdiAttribute* attribute = DRGdmAttribute().getAttribute(feature, "GEOMETRITYPE", 0, nullptr)) {
+        if (auto* text = drgdm::as<ZdiStringAttribute>(attribute))
             return text->getValue();
-        if (auto* number = zsAs<ZdiIntegerAttribute>(attribute))
+        if (auto* number = drgdm::as<ZdiIntegerAttribute>(attribute))
             return geometryName(number->getValue());
         return {};
     }
     if (first != nullptr && first->getSpatialObjectType() == nullptr) {
-        if (zsIs<ZdiSinglePoint>(first))
+        if (drgdm::is<ZdiSinglePoint>(first))
             return "PUNKT";
-        if (zsIs<ZdiCurveSegment>(first))
+        if (drgdm::is<ZdiCurveSegment>(first))
             return "KURVE";
     }
     return {};
@@ -86,7 +87,7 @@ bool DRGdmType::setSpatialPropertyType(ZdiFeature* feature, const char* name)
         }
         return false;
     }
-    if (auto* featureType = zsAs<ZdiFeatureType>(feature->getSpatialObjectType())) {
+    if (auto* featureType = drgdm::as<ZdiFeatureType>(feature->getSpatialObjectType())) {
         auto find = [featureType](const std::string& n) -> ZdiSpatialPropertyType* {
             for (int i = 0; i < featureType->numSpatialTypes(); ++i) {
                 ZdiSpatialPropertyType* type = featureType->getSpatialType(i);
@@ -105,7 +106,7 @@ bool DRGdmType::setSpatialPropertyType(ZdiFeature* feature, const char* name)
             if (spatial == nullptr)
                 continue;
             spatial->setSpatialObjectType(type);
-            DRGdmTypeSupport::deleteAttribute(feature, "GEOMETRITYPE", 0);
+            DRGdmAttribute().deleteAttributeOfObject(feature, "GEOMETRITYPE", 0);
         }
         return true;
     }
@@ -135,7 +136,7 @@ bool DRGdmType::setSpatialPropertyTypeOfComposite(ZdiGeodataSet* set, int index,
 {
     if (set == nullptr || name == nullptr)
         return false;
-    auto* composed = zsAs<ZdiComposedTypeRegistry>(set->getTypeRegistry());
+    auto* composed = drgdm::as<ZdiComposedTypeRegistry>(set->getTypeRegistry());
     ZdiSpatialPropertyTypeRegistry* spatials =
         composed != nullptr ? composed->getSpatialPropertyTypeRegistry() : nullptr;
     if (spatials == nullptr)
@@ -149,7 +150,7 @@ bool DRGdmType::setSpatialPropertyTypeOfComposite(ZdiGeodataSet* set, int index,
     }
     if (type == nullptr || index < 0)
         return false;
-    auto* feature = zsAs<ZdiFeature>(set->getComposite(static_cast<std::uint32_t>(index)));
+    auto* feature = drgdm::as<ZdiFeature>(set->getComposite(static_cast<std::uint32_t>(index)));
     if (feature == nullptr)
         return false;
     const bool toPoint = DRGdmText::equalNoCaseAscii(wanted, "PUNKT");
@@ -164,7 +165,7 @@ bool DRGdmType::setSpatialPropertyTypeOfComposite(ZdiGeodataSet* set, int index,
             ++i;
         }
     }
-    DRGdmTypeSupport::deleteAttribute(feature, "GEOMETRITYPE", 0);
+    DRGdmAttribute().deleteAttributeOfObject(feature, "GEOMETRITYPE", 0);
     return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
 #include "DRGdmText.h"
 #include "DRGdmTypeRegistryActions.h"
 #include "ZdiConflict.h"
@@ -21,26 +21,26 @@ void DRGdmTyperegistry::iterateTypeRegistry(ZdiBase* object, DRGdmTypeRegistryID
 {
     if (object == nullptr || action == nullptr)
         return;
-    if (auto* composed = zsAs<ZdiComposedTypeRegistry>(object)) {
+    if (auto* composed = drgdm::as<ZdiComposedTypeRegistry>(object)) {
         action->visitTypeRegistry(composed);
         iterateTypeRegistry(composed->getFeatureTypeRegistry(), action);
         iterateTypeRegistry(composed->getAttributeTypeRegistry(), action);
         iterateTypeRegistry(composed->getSpatialPropertyTypeRegistry(), action);
-    } else if (auto* features = zsAs<ZdiFeatureTypeRegistry>(object)) {
+    } else if (auto* features = drgdm::as<ZdiFeatureTypeRegistry>(object)) {
         action->visitTypeRegistry(features);
         for (int i = 0; i < features->numFeatureTypes(); ++i)
             iterateType(features->getFeatureType(i), action);
         iterateFeatureTypeGroup(features->getFeatureTypeGroup(), action);
-    } else if (auto* attributes = zsAs<ZdiAttributeTypeRegistry>(object)) {
+    } else if (auto* attributes = drgdm::as<ZdiAttributeTypeRegistry>(object)) {
         for (int i = 0; i < attributes->numAttributeTypes(); ++i)
             iterateType(attributes->getAttributeType(i), action);
         for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i)
             iterateType(attributes->getDefaultAttributeType(i), action);
-    } else if (auto* spatials = zsAs<ZdiSpatialPropertyTypeRegistry>(object)) {
+    } else if (auto* spatials = drgdm::as<ZdiSpatialPropertyTypeRegistry>(object)) {
         action->visitTypeRegistry(spatials);
         for (int i = 0; i < spatials->numSpatialPropertyTypes(); ++i)
             iterateType(spatials->getSpatialPropertyType(i), action);
-    } else if (zsIs<ZdiSingleFeatureTypeGroup>(object) || zsIs<ZdiComposedFeatureTypeGroup>(object)) {
+    } else if (drgdm::is<ZdiSingleFeatureTypeGroup>(object) || drgdm::is<ZdiComposedFeatureTypeGroup>(object)) {
         iterateFeatureTypeGroup(object, action);
     }
 }
@@ -49,23 +49,23 @@ void DRGdmTyperegistry::iterateType(ZdiBase* type, DRGdmTypeRegistryIDAction* ac
 {
     if (type == nullptr || action == nullptr)
         return;
-    if (auto* featureType = zsAs<ZdiFeatureType>(type)) {
+    if (auto* featureType = drgdm::as<ZdiFeatureType>(type)) {
         if (!action->visitType(featureType))
             return;
         for (int i = 0; i < featureType->numAttributeTypes(); ++i)
             iterateType(featureType->getAttributeType(i), action);
-    } else if (zsIs<ZdiListAttributeType>(type)) {
+    } else if (drgdm::is<ZdiListAttributeType>(type)) {
         ZdiBase* current = type;
-        while (auto* list = zsAs<ZdiListAttributeType>(current)) {
+        while (auto* list = drgdm::as<ZdiListAttributeType>(current)) {
             action->visitType(list);
             current = list->getAttributeType();
         }
         iterateType(current, action);
-    } else if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+    } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         action->visitType(structure);
         for (int i = 0; i < structure->numAttributeTypes(); ++i)
             iterateType(structure->getAttributeType(i), action);
-    } else if (auto* codeList = zsAs<ZdiCodeListAttributeType>(type)) {
+    } else if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(type)) {
         action->visitType(codeList);
         for (int i = 0; i < codeList->numCodeTypes(); ++i)
             action->visitCodeType(codeList->getCodeType(i));
@@ -78,9 +78,9 @@ void DRGdmTyperegistry::iterateFeatureTypeGroup(ZdiBase* group, DRGdmTypeRegistr
 {
     if (group == nullptr || action == nullptr)
         return;
-    if (auto* single = zsAs<ZdiSingleFeatureTypeGroup>(group)) {
+    if (auto* single = drgdm::as<ZdiSingleFeatureTypeGroup>(group)) {
         action->visitFeatureTypeGroup(single);
-    } else if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(group)) {
+    } else if (auto* composed = drgdm::as<ZdiComposedFeatureTypeGroup>(group)) {
         action->visitFeatureTypeGroup(composed);
         for (int i = 0; i < composed->numFeatureTypeGroups(); ++i)
             iterateFeatureTypeGroup(composed->getFeatureTypeGroup(i), action);
@@ -230,11 +230,11 @@ ZdiAttributeType* DRGdmTyperegistry::cloneAttributeType(bool defaultMode, ZdiAtt
         auto it = copiedDefaultTypes.find(modelDefault->getPersistentID());
         copy->setDefaultAttributeType(it != copiedDefaultTypes.end() ? it->second : nullptr);
     }
-    if (auto* list = zsAs<ZdiListAttributeType>(copy)) {
+    if (auto* list = drgdm::as<ZdiListAttributeType>(copy)) {
         ZdiAttributeType* element =
             cloneAttributeType(defaultMode, static_cast<ZdiListAttributeType*>(model)->getAttributeType(), target);
         list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(element));
-    } else if (auto* structure = zsAs<ZdiStructAttributeType>(copy)) {
+    } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(copy)) {
         auto* modelStruct = static_cast<ZdiStructAttributeType*>(model);
         structure->clearAttributeTypes();
         for (int i = 0; i < modelStruct->numAttributeTypes(); ++i) {
@@ -268,11 +268,11 @@ ZdiFeatureType* DRGdmTyperegistry::copyFeatureType(ZdiFeatureType* source, ZdiCo
                 auto it = copiedDefaultTypes.find(modelDefault->getPersistentID());
                 copy->setDefaultAttributeType(it != copiedDefaultTypes.end() ? it->second : nullptr);
             }
-            if (auto* list = zsAs<ZdiListAttributeType>(copy)) {
+            if (auto* list = drgdm::as<ZdiListAttributeType>(copy)) {
                 ZdiAttributeType* element = cloneAttributeType(
                     false, static_cast<ZdiListAttributeType*>(model)->getAttributeType(), attributes);
                 list->setAttributeType(dynamic_cast<ZdiSingleAttributeType*>(element));
-            } else if (auto* structure = zsAs<ZdiStructAttributeType>(copy)) {
+            } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(copy)) {
                 auto* modelStruct = static_cast<ZdiStructAttributeType*>(model);
                 structure->clearAttributeTypes();
                 for (int k = 0; k < modelStruct->numAttributeTypes(); ++k)
@@ -300,7 +300,7 @@ ZdiFeatureType* DRGdmTyperegistry::copyFeatureType(ZdiFeatureType* source, ZdiCo
 
 void DRGdmTyperegistry::resolveFeatureTypeGroup(ZdiFeatureTypeGroup* group, ZdiComposedTypeRegistry* destination)
 {
-    if (auto* single = zsAs<ZdiSingleFeatureTypeGroup>(group)) {
+    if (auto* single = drgdm::as<ZdiSingleFeatureTypeGroup>(group)) {
         ZdiFeatureType* wanted = single->getFeatureType();
         if (wanted == nullptr)
             return;
@@ -313,7 +313,7 @@ void DRGdmTyperegistry::resolveFeatureTypeGroup(ZdiFeatureTypeGroup* group, ZdiC
             }
         }
         single->setFeatureType(copyFeatureType(wanted, destination));
-    } else if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(group)) {
+    } else if (auto* composed = drgdm::as<ZdiComposedFeatureTypeGroup>(group)) {
         for (int i = 0; i < composed->numFeatureTypeGroups(); ++i)
             resolveFeatureTypeGroup(composed->getFeatureTypeGroup(i), destination);
     }

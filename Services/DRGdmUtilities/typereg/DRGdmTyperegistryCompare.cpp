@@ -7,9 +7,10 @@
 #include <map>
 #include <set>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmAttribute.h"
+#include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
-#include "DRGdmTypeSupport.h"
 #include "ZdiConflict.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -36,7 +37,7 @@ int numMembers(ZdiBase* holder)
 {
     if (auto* owner = dynamic_cast<ZdiSpatialObjectType*>(holder))
         return owner->numAttributeTypes();
-    if (auto* structure = zsAs<ZdiStructAttributeType>(holder))
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(holder))
         return structure->numAttributeTypes();
     return 0;
 }
@@ -45,7 +46,7 @@ ZdiAttributeType* memberAt(ZdiBase* holder, int index)
 {
     if (auto* owner = dynamic_cast<ZdiSpatialObjectType*>(holder))
         return owner->getAttributeType(index);
-    if (auto* structure = zsAs<ZdiStructAttributeType>(holder))
+    if (auto* structure = drgdm::as<ZdiStructAttributeType>(holder))
         return structure->getAttributeType(index);
     return nullptr;
 }
@@ -130,7 +131,7 @@ void DRGdmTyperegistryCompare::setOptions(const std::string& text)
 void DRGdmTyperegistryCompare::report(int id, std::string archive, std::string feature, std::string attribute,
                                       std::string value1, std::string value2, ZdiConflictSet* conflicts)
 {
-    std::string text = DRGdmTypeSupport::message(id);
+    std::string text = drgdm::formatMessage(id);
     if (text.empty() || conflicts == nullptr)
         return;
     auto replace = [&text](const std::string& placeholder, const std::string& value) {
@@ -145,7 +146,7 @@ void DRGdmTyperegistryCompare::report(int id, std::string archive, std::string f
     replace("<verdi2>", value2);
     replace("<arkiv1>", firstLabel);
     replace("<arkiv2>", secondLabel);
-    DRGdmTypeSupport::addConflict(conflicts, text, 20);
+    drgdm::addPlainConflict(conflicts, text, 20);
 }
 
 void DRGdmTyperegistryCompare::compareComposedTypeRegistry(std::string optionText, ZdiComposedTypeRegistry* first,
@@ -155,7 +156,7 @@ void DRGdmTyperegistryCompare::compareComposedTypeRegistry(std::string optionTex
     if (conflicts == nullptr)
         return;
     if (first == nullptr || second == nullptr) {
-        DRGdmTypeSupport::addConflict(conflicts, "Illegal input, ComposedTypeRegistry missing.", 20);
+        drgdm::addPlainConflict(conflicts, "Illegal input, ComposedTypeRegistry missing.", 20);
         return;
     }
     setOptions(optionText);
@@ -199,7 +200,7 @@ void DRGdmTyperegistryCompare::compareFeatureTypeRegistry(ZdiFeatureTypeRegistry
                                                           ZdiConflictSet* conflicts)
 {
     if (first == nullptr || second == nullptr) {
-        DRGdmTypeSupport::addConflict(conflicts, "Illegal input, FeatureTypeRegistry missing.", 20);
+        drgdm::addPlainConflict(conflicts, "Illegal input, FeatureTypeRegistry missing.", 20);
         return;
     }
     if (idPairs != nullptr) {
@@ -251,12 +252,12 @@ void DRGdmTyperegistryCompare::compareFeatureTypeGroups(ZdiFeatureTypeGroup* fir
 {
     if (first == nullptr || second == nullptr || first->type_code() != second->type_code())
         return;
-    if (zsIs<ZdiSingleFeatureTypeGroup>(first)) {
+    if (drgdm::is<ZdiSingleFeatureTypeGroup>(first)) {
         addPair(idPairs, first, second);
         return;
     }
-    auto* g1 = zsAs<ZdiComposedFeatureTypeGroup>(first);
-    auto* g2 = zsAs<ZdiComposedFeatureTypeGroup>(second);
+    auto* g1 = drgdm::as<ZdiComposedFeatureTypeGroup>(first);
+    auto* g2 = drgdm::as<ZdiComposedFeatureTypeGroup>(second);
     if (g1 == nullptr || g2 == nullptr)
         return;
     std::map<std::string, std::pair<ZdiFeatureTypeGroup*, bool>> byName;
@@ -289,7 +290,7 @@ void DRGdmTyperegistryCompare::compareAttributeTypeLists(ZdiFeatureType* owner, 
                                                          IdPairs* idPairs, ZdiConflictSet* conflicts)
 {
     if (first == nullptr || second == nullptr) {
-        DRGdmTypeSupport::addConflict(conflicts, "Illegel input, FeatureType missing.", 20);
+        drgdm::addPlainConflict(conflicts, "Illegel input, FeatureType missing.", 20);
         return;
     }
     const std::string feature = nameOf(owner);
@@ -341,12 +342,12 @@ void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAt
             return;
         }
         if (a1->type_code() != a2->type_code()) {
-            if (auto* list = zsAs<ZdiListAttributeType>(a1)) {
+            if (auto* list = drgdm::as<ZdiListAttributeType>(a1)) {
                 report(113, firstLabel, feature, a1->getName(), "", "", conflicts);
                 a1 = list->getAttributeType();
                 continue;
             }
-            if (auto* list = zsAs<ZdiListAttributeType>(a2)) {
+            if (auto* list = drgdm::as<ZdiListAttributeType>(a2)) {
                 report(113, secondLabel, feature, a2->getName(), "", "", conflicts);
                 a2 = list->getAttributeType();
                 continue;
@@ -358,7 +359,7 @@ void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAt
             addPair(idPairs, a1->getDefaultAttributeType(), a2->getDefaultAttributeType());
             addPair(idPairs, a1, a2);
         }
-        const bool bothLists = zsIs<ZdiListAttributeType>(a1);
+        const bool bothLists = drgdm::is<ZdiListAttributeType>(a1);
         if (!bothLists || on(CompareListAttributeTypes)) {
             const std::string name = a1->getName();
             if (on(CompareDescriptions) && a1->getDescription() != a2->getDescription())
@@ -387,14 +388,14 @@ void DRGdmTyperegistryCompare::compareAttributeType(ZdiFeatureType* owner, ZdiAt
             a2 = static_cast<ZdiListAttributeType*>(a2)->getAttributeType();
             continue;
         }
-        if (zsIs<ZdiStructAttributeType>(a1)) {
+        if (drgdm::is<ZdiStructAttributeType>(a1)) {
             compareAttributeTypeLists(owner, a1, a2, idPairs, conflicts);
-        } else if (auto* r1 = zsAs<ZdiRealAttributeType>(a1)) {
+        } else if (auto* r1 = drgdm::as<ZdiRealAttributeType>(a1)) {
             auto* r2 = static_cast<ZdiRealAttributeType*>(a2);
             if (r1->getNumDecimals() != r2->getNumDecimals())
                 report(117, "", feature, a1->getName(), DRGdmText::decimal(r1->getNumDecimals()),
                        DRGdmText::decimal(r2->getNumDecimals()), conflicts);
-        } else if (auto* c1 = zsAs<ZdiCodeListAttributeType>(a1)) {
+        } else if (auto* c1 = drgdm::as<ZdiCodeListAttributeType>(a1)) {
             compareCodeLists(owner, c1, static_cast<ZdiCodeListAttributeType*>(a2), idPairs, conflicts);
         }
         return;
@@ -493,5 +494,5 @@ void DRGdmTyperegistryCompare::compareSpatialTypes(ZdiFeatureType* f1, ZdiFeatur
 
 std::string DRGdmTyperegistryCompare::constraintText(const ZdiAttributeType* type)
 {
-    return DRGdmTypeSupport::getConstraintAsString(type);
+    return DRGdmAttribute().getConstraintAsString(type);
 }

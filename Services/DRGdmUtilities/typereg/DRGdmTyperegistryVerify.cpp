@@ -3,9 +3,9 @@
 // values and attribute types missing from the attribute-type registry.
 #include <array>
 
-#include "DRGdmClassCode.h"
+#include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
-#include "DRGdmTypeSupport.h"
 #include "DRGdmTyperegistry.h"
 #include "ZdiConflict.h"
 #include "ZdiFeatureTypeGroup.h"
@@ -17,7 +17,7 @@ namespace {
 
 void report(ZdiConflictSet* conflicts, std::string text, int level, std::int64_t featureId)
 {
-    DRGdmTypeSupport::addConflict(conflicts, std::move(text), level, 0, featureId);
+    drgdm::addPlainConflict(conflicts, std::move(text), level, 0, featureId);
 }
 
 } // namespace
@@ -41,7 +41,7 @@ bool DRGdmTyperegistry::verifyTypeIds(ZdiAttributeType* type, std::set<std::int6
         return true;
     if (!recordId(type, seen, conflicts))
         return false;
-    auto* codeList = zsAs<ZdiCodeListAttributeType>(type);
+    auto* codeList = drgdm::as<ZdiCodeListAttributeType>(type);
     if (codeList != nullptr && codeList->getDefaultAttributeType() == nullptr) {
         for (int i = 0; i < codeList->numCodeTypes(); ++i) {
             ZdiCodeType* code = codeList->getCodeType(i);
@@ -55,13 +55,13 @@ bool DRGdmTyperegistry::verifyTypeIds(ZdiAttributeType* type, std::set<std::int6
 bool DRGdmTyperegistry::verifyPersistentIds(ZdiBase* object, std::set<std::int64_t>& seen,
                                             ZdiConflictSet* conflicts)
 {
-    if (auto* composed = zsAs<ZdiComposedTypeRegistry>(object)) {
+    if (auto* composed = drgdm::as<ZdiComposedTypeRegistry>(object)) {
         recordId(composed, seen, conflicts);
         return verifyPersistentIds(composed->getFeatureTypeRegistry(), seen, conflicts) &&
                verifyPersistentIds(composed->getAttributeTypeRegistry(), seen, conflicts) &&
                verifyPersistentIds(composed->getSpatialPropertyTypeRegistry(), seen, conflicts);
     }
-    if (auto* features = zsAs<ZdiFeatureTypeRegistry>(object)) {
+    if (auto* features = drgdm::as<ZdiFeatureTypeRegistry>(object)) {
         bool types = recordId(features, seen, conflicts);
         for (int i = 0; types && i < features->numFeatureTypes(); ++i) {
             ZdiFeatureType* type = features->getFeatureType(i);
@@ -71,7 +71,7 @@ bool DRGdmTyperegistry::verifyPersistentIds(ZdiBase* object, std::set<std::int64
         const bool groups = verifyGroupIds(features->getFeatureTypeGroup(), seen, conflicts);
         return types && groups;
     }
-    if (auto* attributes = zsAs<ZdiAttributeTypeRegistry>(object)) {
+    if (auto* attributes = drgdm::as<ZdiAttributeTypeRegistry>(object)) {
         if (!recordId(attributes, seen, conflicts))
             return false;
         for (int i = 0; i < attributes->numAttributeTypes(); ++i) {
@@ -84,7 +84,7 @@ bool DRGdmTyperegistry::verifyPersistentIds(ZdiBase* object, std::set<std::int64
         }
         return true;
     }
-    if (auto* spatials = zsAs<ZdiSpatialPropertyTypeRegistry>(object)) {
+    if (auto* spatials = drgdm::as<ZdiSpatialPropertyTypeRegistry>(object)) {
         if (!recordId(spatials, seen, conflicts))
             return false;
         for (int i = 0; i < spatials->numSpatialPropertyTypes(); ++i) {
@@ -100,9 +100,9 @@ bool DRGdmTyperegistry::verifyPersistentIds(ZdiBase* object, std::set<std::int64
 bool DRGdmTyperegistry::verifyGroupIds(ZdiBase* group, std::set<std::int64_t>& seen,
                                        ZdiConflictSet* conflicts)
 {
-    if (auto* single = zsAs<ZdiSingleFeatureTypeGroup>(group))
+    if (auto* single = drgdm::as<ZdiSingleFeatureTypeGroup>(group))
         return recordId(single, seen, conflicts);
-    if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(group)) {
+    if (auto* composed = drgdm::as<ZdiComposedFeatureTypeGroup>(group)) {
         if (!recordId(composed, seen, conflicts))
             return false;
         for (int i = 0; i < composed->numFeatureTypeGroups(); ++i) {
@@ -135,7 +135,7 @@ public:
         if (group == nullptr)
             return;
         record(group);
-        if (auto* composed = zsAs<ZdiComposedFeatureTypeGroup>(group)) {
+        if (auto* composed = drgdm::as<ZdiComposedFeatureTypeGroup>(group)) {
             for (int i = 0; i < composed->numFeatureTypeGroups(); ++i)
                 groups(composed->getFeatureTypeGroup(i));
         }
@@ -170,7 +170,7 @@ void DRGdmTyperegistry::verifyUUIDs(ZdiComposedTypeRegistry* registry, ZdiConfli
         for (int i = 0; i < attributes->numDefaultAttributeTypes(); ++i) {
             ZdiAttributeType* type = attributes->getDefaultAttributeType(i);
             check.record(type);
-            if (auto* codeList = zsAs<ZdiCodeListAttributeType>(type)) {
+            if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(type)) {
                 for (int k = 0; k < codeList->numCodeTypes(); ++k)
                     check.record(codeList->getCodeType(k));
             }
@@ -185,7 +185,7 @@ bool DRGdmTyperegistry::verifyComposedTypeRegistry(ZdiComposedTypeRegistry* regi
     if (registry == nullptr || conflicts == nullptr)
         return false;
     auto tableConflict = [conflicts](int id, const std::string& name) {
-        report(conflicts, DRGdmTypeSupport::message(id) + name, 0, 0);
+        report(conflicts, drgdm::formatMessage(id) + name, 0, 0);
     };
     std::set<std::int64_t> seen;
     if (!verifyPersistentIds(registry, seen, conflicts))
@@ -252,7 +252,7 @@ bool DRGdmTyperegistry::verifyComposedTypeRegistry(ZdiComposedTypeRegistry* regi
             }
             if (defaultIds.count(defaultType->getPersistentID()) == 0)
                 report(conflicts, "DefaultType not in default type registry : " + name, 1, 0);
-        } else if (!zsIs<ZdiListAttributeType>(type)) {
+        } else if (!drgdm::is<ZdiListAttributeType>(type)) {
             auto [first, last] = defaultsByName.equal_range(name);
             const auto count = std::distance(first, last);
             if (count == 0) {
@@ -312,7 +312,7 @@ void DRGdmTyperegistry::verifyAttributeType(ZdiFeatureType* featureType, ZdiAttr
     const std::string inFeature = " Feature type = " + featureType->getName() + ".";
     if (name.empty())
         report(conflicts, "Attribute name missing." + inFeature, 1, id);
-    if (auto* list = zsAs<ZdiListAttributeType>(type)) {
+    if (auto* list = drgdm::as<ZdiListAttributeType>(type)) {
         if (ZdiAttributeType* element = list->getAttributeType()) {
             if (element->getName() == name)
                 verifyAttributeType(featureType, element, defaultIds, attributeIds, remembered, conflicts);
@@ -325,11 +325,11 @@ void DRGdmTyperegistry::verifyAttributeType(ZdiFeatureType* featureType, ZdiAttr
             report(conflicts, "ListAttribute missing single attribute. List attribute name = " + name + "." + inFeature,
                    1, id);
         }
-    } else if (auto* structure = zsAs<ZdiStructAttributeType>(type)) {
+    } else if (auto* structure = drgdm::as<ZdiStructAttributeType>(type)) {
         for (int i = 0; i < structure->numAttributeTypes(); ++i)
             verifyAttributeType(featureType, structure->getAttributeType(i), defaultIds, attributeIds, remembered,
                                 conflicts);
-    } else if (auto* codeList = zsAs<ZdiCodeListAttributeType>(type)) {
+    } else if (auto* codeList = drgdm::as<ZdiCodeListAttributeType>(type)) {
         std::set<std::string> values;
         for (int i = 0; i < codeList->numCodeTypes(); ++i) {
             ZdiCodeType* code = codeList->getCodeType(i);

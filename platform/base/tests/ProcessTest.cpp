@@ -80,6 +80,26 @@ TEST(Process, RedirectsOutputToFiles) {
     EXPECT_EQ(readFile(dir / "both"), "to stdout\nto stderr\n");
 }
 
+TEST(Process, ReadsStandardInputFromAFile) {
+    TempDir dir;
+    writeFile(dir / "in", "first line\nsecond\n");
+    SpawnOptions opt;
+    opt.stdinFile = dir / "in";
+    opt.stdoutFile = dir / "out";
+    auto p = Process::spawn({"/bin/cat"}, opt);
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->wait(), 0);
+    EXPECT_EQ(readFile(dir / "out"), "first line\nsecond\n");
+
+    // A missing input file: the child does not start its work.
+    opt.stdinFile = dir / "missing";
+    std::string error;
+    p = Process::spawn({"/bin/cat"}, opt, &error);
+    if (p) {
+        EXPECT_NE(p->wait(), 0);
+    }
+}
+
 TEST(Process, WorkingFolderAndEnvironment) {
     TempDir dir;
     fs::create_directory(dir / "work");

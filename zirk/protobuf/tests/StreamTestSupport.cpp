@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Folders.h"
 #include "ObjectStream.h"
 #include "Process.h"
 
@@ -174,7 +175,18 @@ int run(const std::vector<std::string>& argv, std::string* output)
 
 std::filesystem::path scratchFolder(const std::string& name)
 {
-    const std::filesystem::path folder = std::filesystem::current_path() / ("scratch-" + name);
+    // One private folder per test process, removed when it ends: tests never write into
+    // the folder they are started from.
+    struct Root {
+        std::filesystem::path path = plat::makeTempFolder("zirkprotobuf-test-");
+        ~Root()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Root root;
+    const std::filesystem::path folder = root.path / ("scratch-" + name);
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;

@@ -1,10 +1,6 @@
-// The fold table, locale-free message formatting, the message table and string_ex.
+// The fold table and string_ex.
 #include <gtest/gtest.h>
 
-#include <clocale>
-
-#include "DRGdmFormat.h"
-#include "DRGdmMessages.h"
 #include "DRGdmNames.h"
 #include "TestModel.h"
 #include "string_ex.h"
@@ -37,42 +33,6 @@ TEST(NameFold, EqualNoCase)
     EXPECT_FALSE(drgdm::equalNoCase(std::string("A\0", 2), std::string("A\0", 2)));
 }
 
-TEST(Format, NumbersIgnoreTheProcessLocale)
-{
-    // A locale with a decimal comma must not reach the messages.
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous != nullptr ? previous : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
-    EXPECT_EQ(drgdm::format("( %f, %f )", {12.5, -3.0}), "( 12.500000, -3.000000 )");
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(drgdm::format("%s=%ld%%", {"n", 42L}), "n=42%");
-    EXPECT_EQ(drgdm::format("%04d|%-3s|%.2f", {7, "a", 2.345}), "0007|a  |2.35");
-    EXPECT_EQ(drgdm::format("%s and %s", {"one"}), "one and ");
-}
-
-TEST(Messages, TableAndConflicts)
-{
-    EXPECT_EQ(std::string(drgdm::messageText(3)), "Feil punktindeks.");
-    EXPECT_EQ(std::string(drgdm::messageText(41)), L("Egenskap %s mangler på første objekt."));
-    EXPECT_EQ(drgdm::messageText(0), nullptr);
-    EXPECT_EQ(drgdm::messageText(172), nullptr);
-
-    ZdiConflictSet set;
-    EXPECT_TRUE(DRGDM::addConflict(3, 21, 5, 7, nullptr, &set, "ignored"));
-    EXPECT_TRUE(DRGDM::addConflict(37, 20, 0, 0, nullptr, &set, -99999.0));
-    EXPECT_TRUE(DRGDM::addConflict(60, 0, 8, 0, nullptr, &set, 4L));
-    EXPECT_FALSE(DRGDM::addConflict(172, 0, 0, 0, nullptr, &set));
-    EXPECT_FALSE(DRGDM::addConflict(3, 0, 0, 0, nullptr, nullptr));
-    const auto texts = t::texts(set);
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], "Feil punktindeks.");
-    EXPECT_EQ(set.getConflict(0)->getLevel(), 21);
-    EXPECT_EQ(set.getConflict(0)->getECode(), 5);
-    EXPECT_EQ(set.getConflict(0)->getFeatureId(), 7);
-    EXPECT_EQ(texts[1], "Z-koordinat har ekstrem verdi. ( -99999.000000 ):");
-    EXPECT_EQ(texts[2], "\nForskjeller mellom punkt 1 og 4");
-}
-
 TEST(StringEx, TrimAndUnquote)
 {
     struct Case {
@@ -83,11 +43,16 @@ TEST(StringEx, TrimAndUnquote)
     const Case cases[] = {
         {"trimLeft", "\n  a ", "\n  a "},
         {"trimLeft", " \t a ", "a "},
+        {"trimLeft", " \t", ""},
+        {"trimLeft", std::string("x\0", 2), std::string("x\0", 2)},
         {"trim", " a \r\n", "a"},
         {"trim", std::string(" a\0", 3), "a"},
         {"trim", " \t \t", ""},
         {"trimRight", " a \t\n", " a"},
         {"unquote", "  'O''Brien' ", "O'Brien"},
+        {"unquote", "\n x", "\n x"},
+        {"unquote", " a \r\n", "a"},
+        {"unquote", std::string("x\0", 2), "x"},
         {"unquote", "\"text'", "\"text'"},
         {"unquote", "\"\"\"", "\""},
         {"unquote", "\"\"\"\"", "\""},

@@ -162,6 +162,8 @@ TEST(Path, FeatureName)
     EXPECT_EQ(access.getFeatureName(typed.get()), "Veg");
     auto root = t::feature({t::str("OBJTYPE", "Bru")}, {}, types.feature("MolvinObject", {}));
     EXPECT_EQ(access.getFeatureName(root.get()), "Bru");
+    auto listed = t::feature({new ZdiCodeListAttribute("OBJTYPE", nullptr, "Sti")});
+    EXPECT_EQ(access.getFeatureName(listed.get()), "Sti");
     auto coded = t::feature({t::integer("LTEMA", -12), t::integer("PTEMA", 3)});
     EXPECT_EQ(access.getFeatureName(coded.get()), "-12");
     EXPECT_EQ(access.getFeatureName(nullptr), "");

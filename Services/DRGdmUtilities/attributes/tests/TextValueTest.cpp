@@ -224,6 +224,8 @@ TEST(Constraint, AsText)
     EXPECT_EQ(access.getConstraintAsString(strict.get()), "2-9");
     std::unique_ptr<ZdiConstraintNode> upper(new ZdiLessThanOrEqual(false, integer(10)));
     EXPECT_EQ(access.getConstraintAsString(upper.get()), "-10");
+    std::unique_ptr<ZdiConstraintNode> below(new ZdiLessThan(false, integer(10)));
+    EXPECT_EQ(access.getConstraintAsString(below.get()), "-9");
     std::unique_ptr<ZdiConstraintNode> mixed(
         new ZdiOR(new ZdiNotEqual(false, integer(5)),
                   equal(new ZdiStringAttribute("", nullptr, "  'O''Hara' "))));

@@ -223,6 +223,10 @@ TEST(DateValues, SeparatedAndCompactForms)
         {"", -1},
         {"2019 12 24", -1},
         {"24.12.2019 x", 20191224009999}, // a field that is no number reads as 0
+        {"31.01.2024 14:05", 20240131140599},
+        {"31.01.05", 20050131999999},
+        {"32.01.2024", -1},
+        {"abc", -1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DRGdmCalculate().getDateTimeValue(c.text), c.value) << c.text;

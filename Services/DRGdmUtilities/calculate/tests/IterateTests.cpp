@@ -123,6 +123,30 @@ TEST(IterateSpatial, WalkOrderSignsAndStops)
     EXPECT_FALSE(walk2.iterate(nullptr, false));
 }
 
+TEST(IterateSpatial, RingOfCompositionsEnds)
+{
+    // a holds b, b holds a and c; c is shared, not a ring, and is walked each time met.
+    std::unique_ptr<ZdiFeature> a = feature({point(1, 0)});
+    std::unique_ptr<ZdiFeature> b = feature({point(2, 0)});
+    std::unique_ptr<ZdiFeature> c = feature({point(3, 0)});
+    a->addComposition(b.get());
+    a->addComposition(c.get());
+    b->addComposition(a.get());
+    b->addComposition(c.get());
+    Recorder shapes;
+    DRGdmIterateShape shapeWalk(&shapes);
+    SpatialRecorder spatials;
+    DRGdmIterateSpatial walk(&spatials, &shapeWalk);
+    EXPECT_FALSE(walk.iterate(a.get(), false));
+    EXPECT_EQ(shapes.seen, (Seen{"P1", "P2", "P3", "P3"}));
+    EXPECT_EQ(spatials.seen.size(), 8u);
+    // The walker is ready for the next walk, from another start.
+    shapes.seen.clear();
+    EXPECT_FALSE(walk.iterate(b.get(), false));
+    EXPECT_EQ(shapes.seen, (Seen{"P2", "P1", "P3", "P3"}));
+    EXPECT_FALSE(DRGdmIterateSpatial::isSurface(a.get()));
+}
+
 TEST(IterateSpatial, ComplexSurfaceExteriorStopIsIgnored)
 {
     ZdiGeometrySurface* exterior = polygonSurface({{0, 0}, {10, 0}, {10, 10}, {0, 0}});

@@ -97,6 +97,16 @@ TEST(ConstraintSets, RowsAndPatterns)
     EXPECT_FALSE(sets->validate(nullptr, false, &conflicts));
     EXPECT_FALSE(sets->validate(&other, false, nullptr));
 
+    // A code-list OBJTYPE names the object too; a theme code names an untyped one.
+    ZdiFeature listed;
+    listed.addAttribute(new ZdiCodeListAttribute("OBJTYPE", nullptr, "Sti"));
+    listed.addAttribute(new ZdiStringAttribute("VEGKATEGORI", nullptr, "X"));
+    ZdiConflictSet listedConflicts;
+    EXPECT_FALSE(sets->validate(&listed, false, &listedConflicts));
+    ASSERT_EQ(listedConflicts.numConflicts(), 1);
+    EXPECT_EQ(listedConflicts.getConflict(0)->getDescription(),
+              "Ulovlig kombinasjon av egenskaper. ( Sti VEGKATEGORI=X VEGSTATUS=\"\" )");
+
     std::vector<std::string> names{"old"};
     std::vector<std::vector<std::string>> rows;
     EXPECT_TRUE(sets->getCombinations("Sti", names, rows));

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "DRGdmFormat.h"
 #include "DRGdmText.h"
 #include "DRGdmType.h"
 #include "DRGdmTypeRegistryExports.h"
@@ -27,7 +28,7 @@ std::string describe(const ZdiAttribute* a)
     else if (auto* l = dynamic_cast<const ZdiInteger64Attribute*>(a))
         value = DRGdmText::decimal(l->getValue());
     else if (auto* r = dynamic_cast<const ZdiRealAttribute*>(a))
-        value = DRGdmText::fixed(r->getValue(), 3);
+        value = drgdm::fixed(r->getValue(), 3);
     else if (auto* c = dynamic_cast<const ZdiCharAttribute*>(a))
         value = std::string(1, c->getValue());
     else if (auto* b = dynamic_cast<const ZdiBoolAttribute*>(a))

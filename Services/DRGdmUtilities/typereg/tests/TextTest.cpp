@@ -1,13 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 
-#include "DRGdmText.h"
-#include "DRGdmTypeSupport.h"
 #include "TypeRegTest.h"
-#include "ZdiConstraintTree.h"
-#include "ZdiPrimitiveAttribute.h"
 #include "string_ex.h"
 
 namespace {
@@ -66,32 +61,6 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase{"FieldKeepsInnerBlanks", "a b,c", commaField, {"a b", "c"}, "c"}),
     [](const testing::TestParamInfo<CutCase>& info) { return info.param.name; });
 
-TEST(StringEx, TrimAndUnquote)
-{
-    struct Case {
-        std::string text;
-        std::string trimLeft;
-        std::string trim;
-        std::string unquote;
-    };
-    const Case cases[] = {
-        {"\n x", "\n x", "\n x", "\n x"},
-        {" a \r\n", "a \r\n", "a", "a"},
-        {" \t", "", "", ""},
-        {"'O''Brien'", "'O''Brien'", "'O''Brien'", "O'Brien"},
-        {"\"abc'", "\"abc'", "\"abc'", "\"abc'"},
-        {"\"\"\"", "\"\"\"", "\"\"\"", "\""},
-        {"\"\"\"\"", "\"\"\"\"", "\"\"\"\"", "\""},
-        {std::string("x\0", 2), std::string("x\0", 2), "x", "x"},
-    };
-    for (const Case& c : cases) {
-        string_ex a(c.text), b(c.text), d(c.text);
-        EXPECT_EQ(a.trimLeft(), c.trimLeft) << c.text;
-        EXPECT_EQ(b.trim(), c.trim) << c.text;
-        EXPECT_EQ(d.unquote(), c.unquote) << c.text;
-    }
-}
-
 TEST(StringEx, DotsAndCutBefore)
 {
     EXPECT_EQ(string_ex("..KVALITET").removeLeadingDots(), "KVALITET");
@@ -103,64 +72,6 @@ TEST(StringEx, DotsAndCutBefore)
     EXPECT_EQ(s.cutBefore("-"), "5");
     EXPECT_TRUE(s.empty());
     EXPECT_EQ(string_ex(static_cast<const char*>(nullptr)), "");
-}
-
-TEST(Text, LenientNumbers)
-{
-    bool found = true;
-    EXPECT_EQ(DRGdmText::leadingInt("  -12abc"), -12);
-    EXPECT_EQ(DRGdmText::leadingInt("abc", &found), 0);
-    EXPECT_FALSE(found);
-    EXPECT_EQ(DRGdmText::leadingInt("99999999999"), 2147483647);
-    EXPECT_EQ(DRGdmText::leadingInt64("-9223372036854775808"), INT64_MIN);
-    EXPECT_EQ(DRGdmText::leadingInt64("99999999999999999999"), INT64_MAX);
-    EXPECT_DOUBLE_EQ(DRGdmText::leadingDouble(" +2.5e2x"), 250.0);
-    EXPECT_DOUBLE_EQ(DRGdmText::leadingDouble("-.5"), -0.5);
-    EXPECT_EQ(DRGdmText::leadingDouble("1e-400"), 0.0);
-    EXPECT_TRUE(std::isinf(DRGdmText::leadingDouble("1e400")));
-    EXPECT_EQ(DRGdmText::fixed(2.5, 3), "2.500");
-    EXPECT_EQ(DRGdmText::fixed(-0.5, 3), "-0.500");
-    EXPECT_EQ(DRGdmText::fixed(3.14159, 3), "3.142");
-}
-
-TEST(Text, CaseFolding)
-{
-    EXPECT_TRUE(DRGdmText::equalNoCase(L("HØYDE"), L("høyde")));
-    EXPECT_FALSE(DRGdmText::equalNoCaseAscii(L("HØYDE"), L("høyde")));
-    EXPECT_TRUE(DRGdmText::equalNoCaseAscii("Bygning", "BYGNING"));
-    EXPECT_EQ(DRGdmText::toUpper(L("æøå÷")), L("ÆØÅ÷"));
-}
-
-TEST(Support, DateTimeValues)
-{
-    const std::pair<const char*, std::int64_t> cases[] = {
-        {"31.01.2024", 20240131999999},  {"31.01.2024 14:05:09", 20240131140509},
-        {"31.01.24", 19240131999999},    {"31.01.05", 20050131999999},
-        {"31.01.2024 14:05", 20240131999999}, {"01.01.1000", -1},
-        {"32.01.2024", -1},              {"31.02.2024", 20240231999999},
-        {"20240131", 20240131999999},    {"20240131140509123", 20240131140509},
-        {"abc", -1},                     {"", -1},
-        {"2020", 20209999999999},
-    };
-    for (const auto& [text, value] : cases)
-        EXPECT_EQ(DRGdmTypeSupport::getDateTimeValue(text), value) << text;
-}
-
-TEST(Support, ConstraintAsValueList)
-{
-    auto integer = [](int v) { return new ZdiIntegerAttribute("", nullptr, v); };
-    // OR(Equal 1, OR(Equal 2, Equal 3)) with the left child written first.
-    ZdiOR list(new ZdiOR(new ZdiEqual(false, integer(3)), new ZdiEqual(false, integer(2))),
-               new ZdiEqual(false, integer(1)));
-    EXPECT_EQ(DRGdmTypeSupport::getConstraintAsString(&list), "1,2,3");
-    ZdiAND range(new ZdiLessThanOrEqual(false, integer(10)), new ZdiGreaterThanOrEqual(false, integer(1)));
-    EXPECT_EQ(DRGdmTypeSupport::getConstraintAsString(&range), "1-10");
-    ZdiOR withNotEqual(new ZdiNotEqual(false, integer(7)), new ZdiEqual(false, integer(4)));
-    EXPECT_EQ(DRGdmTypeSupport::getConstraintAsString(&withNotEqual), "4");
-    ZdiLessThan upper(false, integer(10));
-    EXPECT_EQ(DRGdmTypeSupport::getConstraintAsString(&upper), "-9");
-    ZdiEqual quoted(false, new ZdiStringAttribute("", nullptr, "'a b'"));
-    EXPECT_EQ(DRGdmTypeSupport::getConstraintAsString(&quoted), "a b");
 }
 
 } // namespace

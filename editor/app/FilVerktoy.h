@@ -1,0 +1,46 @@
+#pragma once
+// Small file facilities shared by the editor: the report of read errors of
+// command and macro files, look-ups in a help contents file, splitting texts
+// into lines, comparing texts by an operator, and two file-system routines
+// beside those of the file base (UT_Sti.h: UT_SetPathSize_i64,
+// UT_SammenlignSti, UT_LedigPlass).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Reports an error code of UT_LesLinjePause (-1 to -4) as messages 621 and
+// 622; nothing without a file or for other codes.
+void VisFilFeilmelding(std::FILE* fil, int32_t kode);
+// The page of a topic in the help contents file (the path with the extension
+// ".hhc"): the value of the "Local" parameter on the line after the topic's
+// "Name" parameter. False when the file or the topic is not there, or the
+// running long job is aborted.
+bool HentHjelpeside(std::u16string_view sti, std::u16string_view emne, std::u16string& side);
+// Splits the text at line feeds into trimmed, non-empty lines (with
+// hoppOverKommentar, lines beginning with "!" are left out).
+void DelTekstILinjer(std::u16string_view tekst, std::vector<std::u16string>& liste, bool hoppOverKommentar);
+// Compares the texts without regard to case by "<", "<=", "=", ">=" or ">";
+// any other operator gives true.
+bool SammenlignMedOperator(std::u16string_view a, std::u16string_view op, std::u16string_view b);
+// The attribute names (the first words of the ".." lines from the second
+// GINFO line on, "..REF" left out) of the area groups (".FLATE",
+// ".MULTIFLATE") of a ZOZO file, distinct and in code order, appended to the
+// list. The file is read in a private file base; status gets its open status
+// (2 until it is opened). False when the file is missing, is a folder or
+// cannot be opened. Throws std::filesystem::filesystem_error when the file
+// system cannot be asked.
+bool ListFlateEgenskaper(std::u16string_view fil, std::vector<std::u16string>& liste, int16_t* status);
+// Every value of the attribute in the area groups' GINFO, in file order and
+// with repetitions.
+bool ListFlateVerdier(std::u16string_view fil, std::u16string_view navn, std::vector<std::u16string>& liste,
+                      int16_t* status);
+// The "FileDescription" of a program file's version resource. Files here
+// carry no such resource: 0 and an empty text.
+int32_t HentFilbeskrivelse(std::u16string_view fil, std::u16string& beskrivelse);
+// Removes an empty folder: 0 or -1.
+int32_t UT_FjernKatalog(std::u16string_view katalog);
+// Free bytes of the path's file system, at most 4294967295: 0, or 1 when the
+// system cannot tell.
+int32_t UT_DiskLedig(std::u16string_view sti, uint32_t* ledig);

@@ -1,0 +1,273 @@
+#include "HL_Melding.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+
+#include "CTirboMsgHandler.h"
+#include "HL_Logg.h"
+#include "KovlaUi.h"
+#include "MakroTilstand.h"
+#include "Notify.h"
+#include "UT_Format.h"
+#include "UT_Tekst.h"
+
+// The program's own texts (KovlaMeldingstekster.cpp).
+std::span<const HL_Tekst> HL_ProgrammetsTekster();
+
+namespace {
+
+struct Modul {
+    const char16_t* navn;
+    int32_t base;
+};
+constexpr Modul kModuler[] = {
+    {u"TBRED", 200},  {u"DIG", 300},      {u"ORIENT", 400},    {u"TBPL", 500},   {u"POLYGON", 600},
+    {u"TBKP", 700},   {u"TBRYD", 800},    {u"MRED", 900},      {u"TIRBO", 1000}, {u"TBKOD", 1200},
+    {u"VEG", 1300},   {u"RVTRANS", 1500}, {u"VELMAR", 1900},   {u"KONTROLL", 3500},
+    {u"GAVLO", 3600}, {u"RASTER", 3800},  {u"MATRIKKEL", 3900},
+};
+
+// The file base's own texts are entries 1001 to 1176 of the program's table.
+constexpr int32_t kTirboForste = 1001;
+constexpr int32_t kTirboSiste = 1176;
+
+std::atomic<int16_t> g_hoyeste{0};
+
+std::mutex& tabellLaas()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<int32_t, std::u16string>& tillegg()
+{
+    static std::map<int32_t, std::u16string> t;
+    return t;
+}
+
+std::function<void(int)>& avslutning()
+{
+    static std::function<void(int)> f;
+    return f;
+}
+
+std::u16string manglerTekst(int32_t nr)
+{
+    return UT_Fmt(u"3,Hjelpetekst mangler - Nr: %lu,\r\n<t>", static_cast<unsigned long>(static_cast<uint32_t>(nr)));
+}
+
+void hevNivaa(int16_t nivaa)
+{
+    if (nivaa == -3)
+        return;
+    const int16_t abs = static_cast<int16_t>(nivaa < 0 ? -nivaa : nivaa);
+    int16_t gammel = g_hoyeste.load();
+    while (abs > gammel && !g_hoyeste.compare_exchange_weak(gammel, abs)) {
+    }
+}
+
+void boks(plat::NotifyKind type, std::u16string_view tittel, std::u16string_view tekst)
+{
+    plat::NotifyRequest r;
+    r.kind = type;
+    r.title = tittel;
+    r.text = tekst;
+    plat::notify(r);
+}
+
+} // namespace
+
+int32_t HL_ModulBase(std::u16string_view modul)
+{
+    for (const Modul& m : kModuler)
+        if (UT_SammenlignI(modul, m.navn) == 0)
+            return m.base;
+    return 0;
+}
+
+void HL_ModulMelding(std::u16string_view modul, int32_t nr, std::u16string_view etikett,
+                     std::u16string_view tekst)
+{
+    hl::VisMelding(nr + HL_ModulBase(modul), etikett, tekst);
+}
+
+void HL_Melding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
+{
+    hl::VisMelding(nr, etikett, tekst);
+}
+
+void HL_LeggTilTekster(std::span<const HL_Tekst> tekster)
+{
+    std::lock_guard lock(tabellLaas());
+    for (const HL_Tekst& t : tekster)
+        if (t.tekst)
+            tillegg()[t.nr] = t.tekst;
+}
+
+std::u16string HL_Tabelltekst(int32_t nr)
+{
+    {
+        std::lock_guard lock(tabellLaas());
+        const auto it = tillegg().find(nr);
+        if (it != tillegg().end())
+            return it->second;
+    }
+    const auto egne = HL_ProgrammetsTekster();
+    for (const HL_Tekst& t : egne)
+        if (t.nr == nr)
+            return t.tekst;
+    if (nr >= kTirboForste && nr <= kTirboSiste) {
+        const char16_t* tekst = nullptr;
+        const int16_t alvor = LC_GetFeilmelding(static_cast<int16_t>(nr - 1000), &tekst);
+        const std::u16string_view t = tekst ? tekst : u"";
+        if (!t.empty() && t.substr(0, 18) != u"Ukjent feilmelding")
+            return UT_Fmt(u"%d,%s", alvor, t);
+    }
+    return {};
+}
+
+std::u16string HL_HentHjelpetekst(int32_t nr)
+{
+    std::u16string t = HL_Tabelltekst(nr);
+    return t.empty() ? manglerTekst(nr) : t;
+}
+
+std::u16string HL_HentMeldingstekst(int32_t nr, std::u16string_view tekst)
+{
+    std::u16string t = HL_Tabelltekst(nr);
+    if (t.empty())
+        t = manglerTekst(nr);
+    size_t p = std::u16string::npos;
+    if (t.size() > 2) {
+        p = t.find(u"<t>");
+        if (p == std::u16string::npos)
+            p = t.find(u"<T>");
+    }
+    if (p != std::u16string::npos)
+        t.replace(p, 3, tekst);
+    else
+        t += tekst;
+    return t;
+}
+
+void HL_DelMeldingstekst(std::u16string_view oppforing, int16_t& nivaa, std::u16string& tekst)
+{
+    nivaa = 0;
+    size_t i = 0;
+    while (i < oppforing.size() && (oppforing[i] == u' ' || oppforing[i] == u'\t'))
+        ++i;
+    const size_t start = i;
+    if (i < oppforing.size() && oppforing[i] == u'-')
+        ++i;
+    const size_t siffer = i;
+    int32_t verdi = 0;
+    while (i < oppforing.size() && oppforing[i] >= u'0' && oppforing[i] <= u'9' && i - siffer < 5)
+        verdi = verdi * 10 + (oppforing[i++] - u'0');
+    if (i == siffer || i >= oppforing.size() || oppforing[i] != u',') {
+        tekst.assign(oppforing);
+        return;
+    }
+    nivaa = static_cast<int16_t>(oppforing[start] == u'-' ? -verdi : verdi);
+    tekst.assign(oppforing.substr(i + 1));
+}
+
+void HL_VisNotis(std::u16string_view tekst)
+{
+    if (!MakroKjorer())
+        HentKovlaUi().Pip(PipType::Informasjon);
+    HentKovlaUi().VisNotis(HL_HentEierVindu(), tekst);
+}
+
+int16_t HL_HoyesteNivaa()
+{
+    return g_hoyeste.load();
+}
+
+void HL_NullstillHoyesteNivaa()
+{
+    g_hoyeste.store(0);
+}
+
+void HL_SettAvslutning(std::function<void(int)> avslutt)
+{
+    std::lock_guard lock(tabellLaas());
+    avslutning() = std::move(avslutt);
+}
+
+void hl::VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
+{
+    const int16_t nr16 = static_cast<int16_t>(nr);
+    std::u16string oppforing;
+    if (nr16 < 0)
+        oppforing = UT_Fmt(u"3,Hjelpetekst mangler - melding nr: %hd\n", nr16);
+    else if (nr16 == 0)
+        oppforing = u"4,Alvorlig programfeil, se loggfilen for detaljinformasjon.\n";
+    else
+        oppforing = HL_HentMeldingstekst(nr, tekst);
+    if (oppforing.empty())
+        oppforing = UT_Fmt(u"3,Hjelpetekst mangler - melding nr: %hd\n", nr16);
+
+    int16_t nivaa = 0;
+    std::u16string melding;
+    HL_DelMeldingstekst(oppforing, nivaa, melding);
+    hevNivaa(nivaa);
+
+    const bool makro = MakroKjorer();
+    cKovlaUi& ui = HentKovlaUi();
+    auto logg = [&] {
+        std::u16string linje(etikett);
+        linje += u' ';
+        linje += melding;
+        HL_SkrivLoggLinje(linje);
+    };
+    constexpr char16_t kAdvarsel[] = u"KOVLA - advarsel";
+
+    switch (nivaa) {
+    case 0:
+        return;
+    case 1:
+        if (!makro)
+            ui.VisNotis(HL_HentEierVindu(), melding);
+        return;
+    case 2:
+        if (makro) {
+            logg();
+        } else {
+            ui.Pip(PipType::Informasjon);
+            ui.VisNotis(HL_HentEierVindu(), melding);
+        }
+        return;
+    case -2:
+        if (!makro)
+            ui.Pip(PipType::Informasjon);
+        logg();
+        return;
+    case 4: {
+        ui.Pip(PipType::Feil);
+        logg();
+        boks(plat::NotifyKind::Error, u"KOVLA - feilmelding", melding + u"\nProgrammet avbrytes!");
+        std::function<void(int)> avslutt;
+        {
+            std::lock_guard lock(tabellLaas());
+            avslutt = avslutning();
+        }
+        if (avslutt)
+            avslutt(1);
+        return;
+    }
+    case -1:
+        ui.Pip(PipType::Advarsel);
+        logg();
+        return;
+    default:
+        break;
+    }
+    // 3, -3 and below, 5 and above: the warning box.
+    ui.Pip(PipType::Advarsel);
+    if (nivaa < 5)
+        logg();
+    const bool visIMakro = nivaa <= -5;
+    if (!makro || visIMakro)
+        boks(plat::NotifyKind::Warning, kAdvarsel, melding);
+}

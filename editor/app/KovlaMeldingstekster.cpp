@@ -1,0 +1,46 @@
+// The editor's message table: number and text ("level,text"). The file base's
+// entries 1001-1176 come from its own table unless they are listed here.
+// Modules add texts of their own with HL_LeggTilTekster.
+#include <iterator>
+
+#include "HL_Melding.h"
+
+namespace {
+
+constexpr HL_Tekst kTekster[] = {
+    {1, u"3,Blank Melding"},
+    {2, u"2,Ingen aktuell gruppe tilgjengelig nå."},
+    {4, u"2,Du må velge UT-fil før denne kommandoen kan utføres!"},
+    {13, u"3,Ulovlig område-angivelse ! (Gammelt vindu beholdes)"},
+    {21, u"3,Klarte ikke å starte \"tråd\" for lang jobb."},
+    {24, u"3,Klarte ikke å starte <t>.\nKontroller at programmet finnes tilgjengelig på denne maskina."},
+    {53, u"3,Åpningsfeil: "},
+    {86, u"3,Klarer ikke å åpne fil med kompaktifiseringsregler : "},
+    {121, u"-2,Kan ikke stenge område for temporære filer\nÅrsak: <T>"},
+    {122, u"-2,Kan ikke åpne område for temporære filer\nÅrsak: <T>"},
+    {127, u"3,Feil ved starting av timer <T>"},
+    {128, u"3,Feil ved stopping av timer <T>"},
+    {254, u"3,Fikk ikke åpnet utskriftsfil:"},
+    {303, u"1,INFO:"},
+    {621, u"3,Feil ved lesing av fil:"},
+    {622, u"3,Logisk feil i styrefil: "},
+    {740, u"2,Forskjellen mellom min- og maks-høyde for midling av høyde for KP overstiger høydetoleransen. "
+          u"Sett ny toleranse eller rett i fila."},
+    {742, u"3,Kan ikke behandle grupper med ulik enhet, avbryter beregning:"},
+    {948, u"3,Feil ved tolking av JSON"},
+    {1001, u"4,Ukjent BaseType er gitt, kan derfor ikke åpne base!"},
+    {1126, u"3,Ulovlig sprang i nivå!:\n"},
+    {1149, u"3,GINFO-linje mistes!  For mange GINFO linjer i:"},
+    {1501, u"3,RVTRANS: KORR->Z"},
+    {3501, u"3,Et gyldig produkt for ZOZO-Pruvik er ikke valgt"},
+    {3502, u"3,ZOZO-Pruvik kan ikke startes uten filer i framgrunn"},
+    {3632, u"3,Feil ved åpning av ekstern fil: "},
+    {3644, u"3,Feil ved henting av informasjon fra: "},
+};
+
+} // namespace
+
+std::span<const HL_Tekst> HL_ProgrammetsTekster()
+{
+    return {std::begin(kTekster), std::end(kTekster)};
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The editor's implementation of the file base's services: the numbered
+// message routine (HL_Melding.h), the status bar (HL_Status.h), the abort
+// flag of the running long job (LangJobb.h), the macro switch
+// (MakroTilstand.h) and the log (HL_Logg.h). Once installed, the global
+// HL_VisMelding, HL_StatusInfo, HL_NullstillStatus, HL_StatusLesStart,
+// HL_StatusLesFremdrift, LJ_ErAvbrutt, HL_MakroKjorer and HL_Logg of
+// CTirboTjenester.h reach the editor's routines.
+#include "CTirboTjenester.h"
+
+class cKovlaTjenester final : public CTirboTjenester {
+public:
+    ~cKovlaTjenester() override;
+
+    void VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst) override;
+    void StatusLesStart(std::u16string_view tekst) override;
+    void StatusLesFremdrift(double prosent) override;
+    void NullstillStatus() override;
+    void StatusInfo(std::u16string_view tekst) override;
+    int32_t ErAvbrutt() override;
+    bool MakroKjorer() override;
+    void Logg(std::string_view utf8) override;
+};
+
+// Installs the editor's services for the process (once; later calls only
+// install them again). Returns the services that were installed before.
+CTirboTjenester* InstallerKovlaTjenester();

@@ -1,0 +1,265 @@
+// Numbered messages by level, with and without a running macro; the texts of
+// the table; the status-bar panes; and the file base's routines reaching the
+// editor's once its services are installed.
+#include <gtest/gtest.h>
+
+#include "CTirboTjenester.h"
+#include "HL_Logg.h"
+#include "HL_Melding.h"
+#include "HL_Status.h"
+#include "KovlaTestHjelp.h"
+#include "KovlaTjenester.h"
+#include "MakroTilstand.h"
+#include "UT_Tegnsett.h"
+#include "Versjon.h"
+
+namespace {
+
+constexpr VinduId kHoved = 3;
+
+class MeldingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestMappe();
+        logg = TestMappe() / "melding.log";
+        ASSERT_EQ(HL_Init(kHoved, logg.u16string(), u"w", u"ZOZO-Skimra", u"L1.00"), 1);
+        HL_NullstillHoyesteNivaa();
+        SettMakroKjorer(false);
+    }
+    void TearDown() override
+    {
+        HL_LukkLogg();
+        SettMakroKjorer(false);
+        HL_SettAvslutning(nullptr);
+    }
+    // The log after the start header.
+    std::string loggTekst()
+    {
+        const std::string s = LesFil(logg);
+        const size_t p = s.find("PID ");
+        const size_t slutt = s.find("\r\n", p);
+        return slutt == std::string::npos ? s : s.substr(slutt + 2);
+    }
+
+    std::filesystem::path logg;
+    OpptakUi ui;
+    BoksOpptak bokser;
+};
+
+TEST_F(MeldingTest, ModulnavnGirNummerbase)
+{
+    HL_LeggTilTekster(std::vector<HL_Tekst>{{601, u"3,Polygonfeil <t>"}});
+    HL_ModulMelding(u"polygon", 1, u"(Test)", u"X");
+    ASSERT_EQ(bokser.Bokser().size(), 1u);
+    EXPECT_EQ(bokser.Bokser()[0].tekst, u"Polygonfeil X");
+    EXPECT_EQ(HL_ModulBase(u"Matrikkel"), 3900);
+    EXPECT_EQ(HL_ModulBase(u"KOVLA"), 0);
+    EXPECT_EQ(HL_ModulBase(u"ukjent"), 0);
+}
+
+TEST_F(MeldingTest, NivaaMinus2LoggesUtenAaVises)
+{
+    HL_Melding(121, u"(Test)", u"X");
+    EXPECT_TRUE(bokser.Bokser().empty());
+    EXPECT_TRUE(ui.Notiser().empty());
+    EXPECT_EQ(ui.Pip(), std::vector<PipType>{PipType::Informasjon});
+    EXPECT_EQ(loggTekst(), "(Test) Kan ikke stenge område for temporære filer\nÅrsak: X\r\n");
+}
+
+TEST_F(MeldingTest, Nivaa2ErNotisUtenMakroOgLogglinjeIMakro)
+{
+    HL_Melding(2, u"(Test)", u"");
+    EXPECT_EQ(ui.Notiser(), std::vector<std::u16string>{u"Ingen aktuell gruppe tilgjengelig nå."});
+    EXPECT_EQ(loggTekst(), "");
+    ui.Tom();
+    SettMakroKjorer(true);
+    HL_Melding(2, u"(Test)", u"");
+    EXPECT_TRUE(ui.Notiser().empty());
+    EXPECT_TRUE(ui.Pip().empty());
+    EXPECT_EQ(loggTekst(), "(Test) Ingen aktuell gruppe tilgjengelig nå.\r\n");
+    EXPECT_EQ(HL_HoyesteNivaa(), 2);
+}
+
+struct Nivaatilfelle {
+    const char16_t* tekst;
+    bool boksUtenMakro;
+    bool boksIMakro;
+    bool logges;
+    plat::NotifyKind type;
+};
+
+TEST_F(MeldingTest, NivaaBestemmerBoksOgLogg)
+{
+    const Nivaatilfelle tilfeller[] = {
+        {u"0,stille", false, false, false, plat::NotifyKind::Warning},
+        {u"3,advarsel", true, false, true, plat::NotifyKind::Warning},
+        {u"-1,bare logg", false, false, true, plat::NotifyKind::Warning},
+        {u"-3,boks", true, false, true, plat::NotifyKind::Warning},
+        {u"-5,alltid boks", true, true, true, plat::NotifyKind::Warning},
+        {u"5,ikke logget", true, false, false, plat::NotifyKind::Warning},
+        {u"4,alvorlig", true, true, true, plat::NotifyKind::Error},
+    };
+    int32_t nr = 9100;
+    for (const Nivaatilfelle& t : tilfeller) {
+        for (const bool makro : {false, true}) {
+            HL_LeggTilTekster(std::vector<HL_Tekst>{{nr, t.tekst}});
+            SettMakroKjorer(makro);
+            const size_t foer = bokser.Bokser().size();
+            const size_t loggFoer = loggTekst().size();
+            HL_Melding(nr, u"(T)", u"");
+            const auto b = bokser.Bokser();
+            const bool vist = b.size() > foer;
+            EXPECT_EQ(vist, makro ? t.boksIMakro : t.boksUtenMakro) << UT_TilUtf8(t.tekst) << " makro " << makro;
+            if (vist) {
+                EXPECT_EQ(b.back().type, t.type);
+            }
+            EXPECT_EQ(loggTekst().size() > loggFoer, t.logges) << UT_TilUtf8(t.tekst);
+            ++nr;
+        }
+    }
+    SettMakroKjorer(false);
+}
+
+TEST_F(MeldingTest, Nivaa4AvslutterIkkeSelv)
+{
+    int kode = -1;
+    HL_SettAvslutning([&](int k) { kode = k; });
+    HL_LeggTilTekster(std::vector<HL_Tekst>{{9200, u"4,Ødelagt"}});
+    HL_Melding(9200, u"(T)", u"");
+    ASSERT_EQ(bokser.Bokser().size(), 1u);
+    EXPECT_EQ(bokser.Bokser()[0].tittel, u"KOVLA - feilmelding");
+    EXPECT_EQ(bokser.Bokser()[0].tekst, u"Ødelagt\nProgrammet avbrytes!");
+    EXPECT_EQ(kode, 1);
+    EXPECT_EQ(HL_HoyesteNivaa(), 4);
+}
+
+TEST_F(MeldingTest, ManglendeTekstGirAdvarselMedNummeret)
+{
+    HL_Melding(9999, u"(T)", u"");
+    ASSERT_EQ(bokser.Bokser().size(), 1u);
+    EXPECT_EQ(bokser.Bokser()[0].tittel, u"KOVLA - advarsel");
+    EXPECT_EQ(bokser.Bokser()[0].tekst, u"Hjelpetekst mangler - Nr: 9999,\r\n");
+    HL_Melding(-7, u"(T)", u"");
+    EXPECT_EQ(bokser.Bokser()[1].tekst, u"Hjelpetekst mangler - melding nr: -7\n");
+    HL_Melding(0, u"(T)", u"");
+    EXPECT_EQ(bokser.Bokser()[2].tekst, u"Alvorlig programfeil, se loggfilen for detaljinformasjon.\n\nProgrammet "
+                                        u"avbrytes!");
+}
+
+TEST_F(MeldingTest, TilleggsteksttenSettesInn)
+{
+    HL_LeggTilTekster(std::vector<HL_Tekst>{{9300, u"3,a <T> b <t> c"}, {9301, u"3,uten merke: "}, {9302, u"3,<T>"}});
+    EXPECT_EQ(HL_HentMeldingstekst(9300, u"X"), u"3,a <T> b X c");
+    EXPECT_EQ(HL_HentMeldingstekst(9301, u"X"), u"3,uten merke: X");
+    EXPECT_EQ(HL_HentMeldingstekst(9302, u"X"), u"3,X");
+    EXPECT_EQ(HL_HentHjelpetekst(9300), u"3,a <T> b <t> c");
+    EXPECT_EQ(HL_HentHjelpetekst(9399), u"3,Hjelpetekst mangler - Nr: 9399,\r\n<t>");
+    // The file base's own texts.
+    EXPECT_EQ(HL_Tabelltekst(1001), u"4,Ukjent BaseType er gitt, kan derfor ikke åpne base!");
+}
+
+TEST_F(MeldingTest, HoyesteNivaaTellerIkkeMinus3)
+{
+    HL_LeggTilTekster(std::vector<HL_Tekst>{{9400, u"-3,x"}, {9401, u"-2,y"}});
+    HL_Melding(9400, u"", u"");
+    EXPECT_EQ(HL_HoyesteNivaa(), 0);
+    HL_Melding(9401, u"", u"");
+    EXPECT_EQ(HL_HoyesteNivaa(), 2);
+}
+
+TEST_F(MeldingTest, FilbasensRutinerNaarEditorensEtterInstallering)
+{
+    InstallerKovlaTjenester();
+    HL_VisMelding(2, u"(Tirbo)", u"");
+    EXPECT_EQ(ui.Notiser().size(), 1u);
+    SettMakroKjorer(true);
+    EXPECT_TRUE(HL_MakroKjorer());
+    HL_Logg(u"fra basen æ\n");
+    HL_LukkLogg();
+    EXPECT_NE(LesFil(logg).find("fra basen æ\n"), std::string::npos);
+}
+
+class StatusTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SettHovedvinduHandle(kHoved);
+        HL_SettStatuslinjeKlar(true);
+    }
+    void TearDown() override
+    {
+        HL_SettStatuslinjeKlar(false);
+        SettHovedvinduHandle(kIngenVindu);
+    }
+    OpptakUi ui;
+};
+
+TEST_F(StatusTest, KortTekstKuttes)
+{
+    HL_StatusKort(std::u16string(60, u'x'), false);
+    EXPECT_EQ(HL_HentStatusfelt(1).tekst, std::u16string(37, u'x') + u"...");
+    HL_StatusKort(u"abc", true);
+    EXPECT_EQ(HL_HentStatusfelt(1).tekst, u"() abc");
+    HL_StatusKort(std::u16string(39, u'y'), false);
+    EXPECT_EQ(HL_HentStatusfelt(1).tekst.size(), 39u);
+    HL_StatusKortSlett();
+    EXPECT_EQ(HL_HentStatusfelt(1).tekst, u"");
+}
+
+TEST_F(StatusTest, ProsentOgAntall)
+{
+    HL_StatusProsent(200, 50, 1);
+    EXPECT_EQ(HL_HentStatusfelt(4).tekst, u"25.0 %");
+    HL_StatusProsent(3, 1, 2);
+    EXPECT_EQ(HL_HentStatusfelt(4).tekst, u"33.33 %");
+    HL_StatusProsent(3, 2, 0);
+    EXPECT_EQ(HL_HentStatusfelt(4).tekst, u"67 %");
+    HL_StatusProsent(0, 0, 2);
+    EXPECT_EQ(HL_HentStatusfelt(4).tekst, u"0 %");
+    HL_StatusProsent(10, 20, 2); // nothing when the part is larger
+    EXPECT_EQ(HL_HentStatusfelt(4).tekst, u"0 %");
+    HL_StatusAntall(-1234567890123);
+    EXPECT_EQ(HL_HentStatusfelt(4).tekst, u"-1234567890123");
+    EXPECT_EQ(HL_HentStatusfelt(4).tekstfarge, HL_FARGE_MORKEBLAA);
+}
+
+TEST_F(StatusTest, FeltSendesTilHovedvinduet)
+{
+    HL_StatusFil(u"Datalag-1", u"/data/kart/Veg.SOS");
+    EXPECT_EQ(HL_HentStatusfelt(0).tekst, u"Datalag-1\\Veg");
+    HL_StatusFeil(u"feil", false);
+    EXPECT_EQ(HL_HentStatusfelt(2).tekstfarge, HL_FARGE_MORKEROD);
+    HL_StartFremdrift();
+    HL_Fremdrift(40);
+    hl::NullstillStatus();
+    const auto m = ui.Meldinger(kHoved, kmsg::SettMeldingstekst);
+    ASSERT_EQ(m.size(), 6u);
+    EXPECT_EQ(m[0].w, kmsg::StatusFelt);
+    EXPECT_EQ(m[0].l, 0);
+    EXPECT_EQ(m[1].l, 2);
+    EXPECT_EQ(m[2].w, kmsg::FremdriftOmraade);
+    EXPECT_EQ(m[2].l, 100);
+    EXPECT_EQ(m[3].w, kmsg::FremdriftPosisjon);
+    EXPECT_EQ(m[3].l, 1);
+    EXPECT_EQ(m[4].l, 40);
+    EXPECT_EQ(m[5].w, kmsg::FremdriftOmraade);
+    EXPECT_EQ(m[5].l, -1);
+    EXPECT_TRUE(m[0].sendt);
+}
+
+TEST_F(StatusTest, IngentingForStatuslinjenFinnes)
+{
+    HL_SettStatuslinjeKlar(false);
+    HL_StatusNormal(u"tidlig");
+    EXPECT_TRUE(ui.Meldinger().empty());
+    EXPECT_EQ(HL_LagFilTekst(u"", u"a/b/c.sos"), u"c");
+}
+
+TEST(Versjon, TekstOgVersjon)
+{
+    EXPECT_EQ(HentVersjonstekst(), u"Versjon L1.00, 2022-05-04");
+    EXPECT_EQ(HentVersjon(), u"L1.00");
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "KovlaTestHjelp.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "Folders.h"
+
+namespace fs = std::filesystem;
+
+const fs::path& TestMappe()
+{
+    static const fs::path mappe = [] {
+        const fs::path m = plat::makeTempFolder("KovlaAppTest_");
+        fs::create_directories(m / "data");
+        fs::create_directories(m / "config");
+        fs::create_directories(m / "registry");
+        ::setenv("XDG_DATA_HOME", (m / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (m / "config").c_str(), 1);
+        ::setenv("ZS_REGISTRY_DIR", (m / "registry").c_str(), 1);
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(TestMappe(), ec);
+        });
+        return m;
+    }();
+    return mappe;
+}
+
+OpptakUi::OpptakUi() : forrige_(SettKovlaUi(this)) {}
+
+OpptakUi::~OpptakUi()
+{
+    SettKovlaUi(forrige_);
+}
+
+bool OpptakUi::PostMelding(VinduId vindu, uint32_t melding, uintptr_t w, intptr_t l)
+{
+    {
+        std::lock_guard lock(laas_);
+        meldinger_.push_back({vindu, melding, w, l, false});
+    }
+    vekk_.notify_all();
+    return vindu != kIngenVindu;
+}
+
+std::optional<intptr_t> OpptakUi::SendMelding(VinduId vindu, uint32_t melding, uintptr_t w, intptr_t l, uint32_t)
+{
+    {
+        std::lock_guard lock(laas_);
+        meldinger_.push_back({vindu, melding, w, l, true});
+    }
+    vekk_.notify_all();
+    return intptr_t{0};
+}
+
+void OpptakUi::VisNotis(VinduId, std::u16string_view tekst)
+{
+    std::lock_guard lock(laas_);
+    notiser_.emplace_back(tekst);
+}
+
+void OpptakUi::Pip(PipType type)
+{
+    std::lock_guard lock(laas_);
+    pip_.push_back(type);
+}
+
+bool OpptakUi::AapneDokument(std::u16string_view sti)
+{
+    std::lock_guard lock(laas_);
+    aapnet.emplace_back(sti);
+    return aapneSvar;
+}
+
+std::vector<UiMelding> OpptakUi::Meldinger()
+{
+    std::lock_guard lock(laas_);
+    return meldinger_;
+}
+
+std::vector<UiMelding> OpptakUi::Meldinger(VinduId vindu, uint32_t melding)
+{
+    std::lock_guard lock(laas_);
+    std::vector<UiMelding> ut;
+    for (const UiMelding& m : meldinger_)
+        if (m.vindu == vindu && m.melding == melding)
+            ut.push_back(m);
+    return ut;
+}
+
+std::vector<std::u16string> OpptakUi::Notiser()
+{
+    std::lock_guard lock(laas_);
+    return notiser_;
+}
+
+std::vector<PipType> OpptakUi::Pip()
+{
+    std::lock_guard lock(laas_);
+    return pip_;
+}
+
+void OpptakUi::Tom()
+{
+    std::lock_guard lock(laas_);
+    meldinger_.clear();
+    notiser_.clear();
+    pip_.clear();
+}
+
+void OpptakUi::VentPaa(VinduId vindu, uint32_t melding)
+{
+    std::unique_lock lock(laas_);
+    vekk_.wait(lock, [&] {
+        for (const UiMelding& m : meldinger_)
+            if (m.vindu == vindu && m.melding == melding)
+                return true;
+        return false;
+    });
+}
+
+BoksOpptak::BoksOpptak()
+{
+    forrige_ = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
+        if (r.kind != plat::NotifyKind::Debug) {
+            std::lock_guard lock(laas_);
+            bokser_.push_back({r.kind, std::u16string(r.title), std::u16string(r.text), r.buttons});
+        }
+        return r.defaultAnswer;
+    });
+}
+
+BoksOpptak::~BoksOpptak()
+{
+    plat::setNotifyHook(forrige_);
+}
+
+std::vector<Boks> BoksOpptak::Bokser()
+{
+    std::lock_guard lock(laas_);
+    return bokser_;
+}
+
+std::string LesFil(const fs::path& fil)
+{
+    std::ifstream f(fil, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void SkrivFil(const fs::path& fil, const std::string& innhold)
+{
+    std::ofstream f(fil, std::ios::binary | std::ios::trunc);
+    f << innhold;
+}

@@ -1,0 +1,325 @@
+// The long-job worker: order and one job at a time, the button and
+// job-ended messages, the three abort modes, refused starts, timing, and the
+// end at exit. Jobs wait on each other through promises, never on time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <future>
+#include <mutex>
+#include <vector>
+
+#include "CTirboTjenester.h"
+#include "HL_Logg.h"
+#include "HL_Status.h"
+#include "KovlaTestHjelp.h"
+#include "KovlaTjenester.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+
+namespace {
+
+constexpr uint32_t kAvbryt = 33079;
+constexpr uint32_t kPek = 33080;
+constexpr VinduId kHoved = 1;
+constexpr VinduId kKart = 2;
+
+std::atomic<int> g_nektet{0};
+std::atomic<int> g_avbrytFunk{0};
+void nektet() { ++g_nektet; }
+void avbrytFunk() { ++g_avbrytFunk; }
+
+class LangJobbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestMappe();
+        InstallerKovlaTjenester();
+        g_nektet = 0;
+        g_avbrytFunk = 0;
+        SettMakroKjorer(false);
+        SettMakroStopp(false);
+        SettHovedvinduHandle(kHoved);
+        SettKartvinduHandle(kKart);
+        HL_SettStatuslinjeKlar(true);
+        HL_StatusNormal(u"");
+        InitLangJobb(kAvbryt, kPek, &nektet, &avbrytFunk);
+    }
+    void TearDown() override
+    {
+        AvsluttLangJobb();
+        LJ_SettTidtaking(false);
+        HL_SettStatuslinjeKlar(false);
+        SettMakroKjorer(false);
+        SettHovedvinduHandle(kIngenVindu);
+        SettKartvinduHandle(kIngenVindu);
+    }
+
+    // Queues a job that waits until it is told to end, or (with
+    // stoppVedAvbrudd) until it is aborted.
+    void startBlokkert(std::u16string_view navn, int32_t type, std::promise<void>& startet,
+                       std::shared_future<void> slipp, bool stoppVedAvbrudd = true)
+    {
+        StartLangJobb(navn, type, kKart, [&startet, slipp, stoppVedAvbrudd] {
+            startet.set_value();
+            while (slipp.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready &&
+                   !(stoppVedAvbrudd && LJ_ErAvbrutt())) {
+            }
+        }, 0);
+    }
+    // Queues an empty job and waits until it has run.
+    void kjorTom()
+    {
+        std::promise<void> ferdig;
+        StartLangJobb(u"Tom", LJ_VANLIG, kKart, [&ferdig] { ferdig.set_value(); }, 0);
+        ferdig.get_future().wait();
+        // The worker forgets the job after its last message.
+        while (LJ_JobbKjorer()) {
+        }
+    }
+
+    OpptakUi ui;
+    BoksOpptak bokser;
+};
+
+TEST_F(LangJobbTest, JobberKjorerEnOgEnIKoensRekkefolge)
+{
+    std::mutex m;
+    std::vector<int> rekkefolge;
+    std::atomic<int> samtidig{0}, maks{0};
+    std::promise<void> ferdig;
+    for (int i = 0; i < 5; ++i)
+        StartLangJobb(u"Jobb", LJ_VANLIG, kKart, [&, i] {
+            maks = std::max(maks.load(), ++samtidig);
+            {
+                std::lock_guard lock(m);
+                rekkefolge.push_back(i);
+            }
+            int32_t type = -1;
+            EXPECT_TRUE(LJ_HentJobbtype(&type));
+            EXPECT_EQ(type, LJ_VANLIG);
+            --samtidig;
+            if (i == 4)
+                ferdig.set_value();
+        }, 0);
+    ferdig.get_future().wait();
+    kjorTom();
+    EXPECT_EQ(rekkefolge, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(maks.load(), 1);
+    EXPECT_EQ(ui.Meldinger(kKart, kmsg::JobbFerdig).size(), 6u);
+    int32_t type = -1;
+    EXPECT_FALSE(LJ_HentJobbtype(&type));
+}
+
+TEST_F(LangJobbTest, KnappeneViserJobbensTilstand)
+{
+    kjorTom();
+    std::vector<std::pair<uint32_t, std::pair<uintptr_t, intptr_t>>> hoved;
+    for (const UiMelding& m : ui.Meldinger())
+        if (m.vindu == kHoved && (m.melding == kmsg::KnappTilstand || m.melding == kmsg::KnappUtseende))
+            hoved.push_back({m.melding, {m.w, m.l}});
+    using P = std::pair<uint32_t, std::pair<uintptr_t, intptr_t>>;
+    const std::vector<P> ventet = {
+        {kmsg::KnappUtseende, {kAvbryt, 0}}, {kmsg::KnappTilstand, {kAvbryt, 0}}, // InitLangJobb
+        {kmsg::KnappTilstand, {kPek, 0}},    {kmsg::KnappTilstand, {kAvbryt, 1}},
+        {kmsg::KnappUtseende, {kAvbryt, 0}}, {kmsg::KnappUtseende, {kAvbryt, 0}},
+        {kmsg::KnappTilstand, {kAvbryt, 0}}, {kmsg::KnappTilstand, {kPek, 1}},
+    };
+    EXPECT_EQ(hoved, ventet);
+}
+
+TEST_F(LangJobbTest, AvbruddAvAktivJobbSetterFlaggetOgViserStatus)
+{
+    std::promise<void> startet, slipp;
+    startBlokkert(u"Konsistenssjekk", LJ_VANLIG, startet, slipp.get_future().share(), false);
+    std::promise<void> neste;
+    StartLangJobb(u"Neste", LJ_VANLIG, kKart, [&] { neste.set_value(); }, 0);
+    startet.get_future().wait();
+    EXPECT_TRUE(LJ_JobbKjorer());
+    EXPECT_FALSE(LJ_AktivJobbAvbrutt());
+
+    EXPECT_TRUE(AvbrytLangJobb(LJ_AVBRYT_AKTIV, true));
+    EXPECT_TRUE(LJ_ErJobbtypeAvbrutt(LJ_VANLIG));
+    EXPECT_FALSE(LJ_ErJobbtypeAvbrutt(LJ_TEGNING));
+    EXPECT_EQ(g_avbrytFunk.load(), 1);
+    EXPECT_EQ(HL_HentStatusfelt(2).tekst, u"Avbryter \"Konsistenssjekk\" . . .");
+    EXPECT_EQ(HL_HentStatusfelt(2).tekstfarge, HL_FARGE_MORKEBLAA);
+    // The "Avbryt" button shown pressed (the worker may already have shown
+    // it normal again after the job ended).
+    const auto knapp = ui.Meldinger(kHoved, kmsg::KnappUtseende);
+    EXPECT_TRUE(std::any_of(knapp.begin(), knapp.end(), [](const UiMelding& m) { return m.w == kAvbryt && m.l == 1; }));
+    // The queued job stays and runs.
+    EXPECT_EQ(LJ_AntallIKo(), 1u);
+    slipp.set_value();
+    neste.get_future().wait();
+}
+
+TEST_F(LangJobbTest, AvbruddAvTegningTarBortKoedeTegninger)
+{
+    std::promise<void> startet, slipp;
+    startBlokkert(u"Tegning", LJ_TEGNING, startet, slipp.get_future().share(), false);
+    startet.get_future().wait();
+    std::atomic<int> tegnet{0};
+    std::promise<void> liste;
+    StartLangJobb(u"Zoom", LJ_TEGNING, kKart, [&] { ++tegnet; }, 0);
+    StartLangJobb(u"List ginfo", LJ_VANLIG, kKart, [&] { liste.set_value(); }, 0);
+    StartLangJobb(u"Tegn nytt", LJ_TEGNING, kKart, [&] { ++tegnet; }, 0);
+    EXPECT_EQ(LJ_AntallIKo(), 3u);
+
+    EXPECT_TRUE(AvbrytLangJobb(LJ_AVBRYT_TEGNING, false));
+    EXPECT_EQ(LJ_AntallIKo(), 1u);
+    EXPECT_EQ(g_avbrytFunk.load(), 0);
+    EXPECT_TRUE(HL_HentStatusfelt(2).tekst.empty());
+    EXPECT_TRUE(LJ_ErJobbtypeAvbrutt(LJ_TEGNING));
+    slipp.set_value();
+    liste.get_future().wait();
+    kjorTom();
+    EXPECT_EQ(tegnet.load(), 0);
+}
+
+TEST_F(LangJobbTest, AvbruddAvTegningRorIkkeAnnenJobb)
+{
+    std::promise<void> startet, slipp;
+    startBlokkert(u"List ginfo", LJ_VANLIG, startet, slipp.get_future().share());
+    startet.get_future().wait();
+    EXPECT_FALSE(AvbrytLangJobb(LJ_AVBRYT_TEGNING, true));
+    EXPECT_FALSE(LJ_AktivJobbAvbrutt());
+    slipp.set_value();
+    kjorTom();
+}
+
+TEST_F(LangJobbTest, AvbruddAvAltUtenJobbGjorIngenting)
+{
+    EXPECT_FALSE(AvbrytLangJobb(LJ_AVBRYT_ALLE, true));
+    EXPECT_EQ(g_avbrytFunk.load(), 0);
+    EXPECT_TRUE(HL_HentStatusfelt(2).tekst.empty());
+    // Only the one of InitLangJobb.
+    EXPECT_EQ(ui.Meldinger(kHoved, kmsg::KnappUtseende).size(), 1u);
+}
+
+TEST_F(LangJobbTest, AvbruddAvAltTommerKoenOgStopperMakro)
+{
+    std::promise<void> startet, slipp;
+    startBlokkert(u"Tegning", LJ_TEGNING, startet, slipp.get_future().share());
+    startet.get_future().wait();
+    std::atomic<int> kjort{0};
+    StartLangJobb(u"Liste", LJ_VANLIG, kKart, [&] { ++kjort; }, 0);
+    SettMakroKjorer(true);
+    EXPECT_TRUE(AvbrytLangJobb(LJ_AVBRYT_ALLE, false));
+    EXPECT_EQ(g_avbrytFunk.load(), 1); // always in this mode
+    EXPECT_EQ(LJ_AntallIKo(), 0u);
+    EXPECT_TRUE(MakroStoppet());
+    SettMakroKjorer(false);
+    kjorTom();
+    EXPECT_EQ(kjort.load(), 0);
+}
+
+TEST_F(LangJobbTest, JobbKanIkkeStarteJobb)
+{
+    std::atomic<bool> indre{false};
+    std::promise<void> ferdig;
+    StartLangJobb(u"Ytre", LJ_VANLIG, kKart, [&] {
+        StartLangJobb(u"Indre", LJ_VANLIG, kKart, [&] { indre = true; }, 1);
+        ferdig.set_value();
+    }, 0);
+    ferdig.get_future().wait();
+    kjorTom();
+    EXPECT_FALSE(indre.load());
+    const auto b = bokser.Bokser();
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].tittel, u"KOVLA - StartLangJobb");
+    EXPECT_EQ(b[0].tekst, u"Intern programfeil!\nLang jobb for \"Indre\" blir startet fra annen lang jobb.");
+    EXPECT_EQ(b[0].knapper, plat::NotifyButtons::OkCancel);
+    EXPECT_EQ(g_nektet.load(), 1); // the macro flag of the refused job lets the macro go on
+}
+
+TEST_F(LangJobbTest, MakrojobbSlipperMakroenVidere)
+{
+    SettMakroKjorer(true);
+    ui.Tom();
+    std::promise<void> ferdig;
+    StartLangJobb(u"Makrojobb", LJ_VANLIG, kKart, [&] { ferdig.set_value(); }, 1);
+    ferdig.get_future().wait();
+    while (LJ_JobbKjorer()) {
+    }
+    EXPECT_EQ(g_nektet.load(), 1);
+    // No button messages while a macro runs; the job-ended message always.
+    EXPECT_TRUE(ui.Meldinger(kHoved, kmsg::KnappTilstand).empty());
+    EXPECT_EQ(ui.Meldinger(kKart, kmsg::JobbFerdig).size(), 1u);
+}
+
+TEST_F(LangJobbTest, TidtakingSkriverLinjeILoggen)
+{
+    EXPECT_EQ(LJ_Tidslinje(u"Tegning", 1.5), u"\"Tegning\" brukte 1.500 sek\n");
+    const auto fil = TestMappe() / "tid.log";
+    ASSERT_EQ(HL_Init(kIngenVindu, fil.u16string(), u"w", u"ZOZO-Skimra", u"L1.00"), 1);
+    LJ_SettTidtaking(true);
+    EXPECT_TRUE(LJ_HentTidtaking());
+    kjorTom();
+    HL_LukkLogg();
+    const std::string logg = LesFil(fil);
+    EXPECT_NE(logg.find("\"Tom\" brukte "), std::string::npos) << logg;
+    EXPECT_NE(logg.find(" sek\n"), std::string::npos);
+}
+
+struct Parameter {
+    static inline std::atomic<int> levende{0};
+    Parameter() { ++levende; }
+    ~Parameter() { --levende; }
+    int verdi = 0;
+};
+
+TEST_F(LangJobbTest, TypetJobbEierParameterposten)
+{
+    std::promise<int> sett;
+    static std::promise<int>* p;
+    p = &sett;
+    auto post = std::make_unique<Parameter>();
+    post->verdi = 42;
+    ASSERT_TRUE(LJ_KanStarteJobb(u"Node-sjekk", 0));
+    LJ_LeggIKo(std::make_unique<LJ_DATA_T<Parameter>>(u"Node-sjekk", LJ_VANLIG, kKart,
+                                                       [](Parameter* x) { p->set_value(x->verdi); }, std::move(post),
+                                                       0));
+    EXPECT_EQ(sett.get_future().get(), 42);
+    kjorTom();
+    EXPECT_EQ(Parameter::levende.load(), 0);
+}
+
+TEST_F(LangJobbTest, UnntakIJobbStopperIkkeArbeideren)
+{
+    StartLangJobb(u"Feiler", LJ_VANLIG, kKart, [] { throw std::runtime_error("feil"); }, 0);
+    kjorTom();
+}
+
+TEST_F(LangJobbTest, AvslutningVenterPaaJobbenOgDropperKoen)
+{
+    std::promise<void> startet, slipp;
+    startBlokkert(u"Lang", LJ_VANLIG, startet, slipp.get_future().share());
+    std::atomic<int> kjort{0};
+    StartLangJobb(u"Etter", LJ_VANLIG, kKart, [&] { ++kjort; }, 0);
+    startet.get_future().wait();
+    AvsluttLangJobb();
+    EXPECT_FALSE(LJ_JobbKjorer());
+    EXPECT_EQ(kjort.load(), 0);
+    // After the end a start is refused as before the start.
+    StartLangJobb(u"Sen", LJ_VANLIG, kKart, [&] { ++kjort; }, 0);
+    ASSERT_EQ(bokser.Bokser().size(), 1u);
+    EXPECT_EQ(bokser.Bokser()[0].tekst, u"Start lang jobb er brukt før LangJobb er initiert! \nJobbnavn: \"Sen\"");
+}
+
+TEST(LangJobbUtenInit, StartFoerInitNektesOgFrigirData)
+{
+    TestMappe();
+    BoksOpptak bokser;
+    g_nektet = 0;
+    InitLangJobb(kAvbryt, kPek, &nektet, nullptr);
+    AvsluttLangJobb();
+    void* data = std::malloc(64);
+    StartLangJobb(u"Tidlig", LJ_FIL, kIngenVindu, [](void*) {}, data, true, 1);
+    ASSERT_EQ(bokser.Bokser().size(), 1u);
+    EXPECT_EQ(bokser.Bokser()[0].tittel, u"KOVLA - StartLangJobb");
+    EXPECT_EQ(g_nektet.load(), 1);
+}
+
+} // namespace

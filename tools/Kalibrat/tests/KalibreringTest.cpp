@@ -1,0 +1,289 @@
+// The conversion, read back through the file base; the transformation
+// library's own common-point files and reader as the independent side.
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "FellesPunkt.h"
+#include "FellesPunktSkriver.h"
+#include "Kalibrering.h"
+#include "TirboTestHjelp.h"
+#include "UT_Sti.h"
+#include "UT_Tegnsett.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+class Kalibrering : public ::testing::Test {
+protected:
+    // What a converted file holds, read back through the file base.
+    struct Gruppe {
+        std::vector<std::u16string> ginfo;
+        double nord = 0, ost = 0;
+        int32_t antPkt = 0;
+    };
+    struct Lest {
+        std::vector<std::u16string> hode;
+        int16_t koordsys = 0;
+        double enhet = 0;
+        double omr[4] = {};  // min east, min north, max east, max north
+        std::vector<Gruppe> grupper;
+    };
+    Lest lesTilbake(const fs::path& fil)
+    {
+        Lest l;
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        les(t, f, 0);
+        for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
+            l.hode.push_back(t.LC_GetGi(i));
+        double oa, on, eh, ed;
+        t.LC_GetTrans(&l.koordsys, &oa, &on, &l.enhet, &eh, &ed);
+        t.LC_GetOmrDatafil(&l.omr[0], &l.omr[1], &l.omr[2], &l.omr[3]);
+        for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
+            les(t, f, nr);
+            Gruppe g;
+            for (int16_t i = 1; i <= t.LC_AntGi(); ++i)
+                g.ginfo.push_back(t.LC_GetGi(i));
+            g.antPkt = t.LC_AntPkt();
+            g.nord = t.Nord()[0];
+            g.ost = t.Ost()[0];
+            l.grupper.push_back(g);
+        }
+        return l;
+    }
+
+    fs::path skriv(const char* navn, const std::string& innhold)
+    {
+        const fs::path p = tmp / navn;
+        skrivFil(p, innhold);
+        return p;
+    }
+
+    std::vector<std::string> filer() const
+    {
+        std::vector<std::string> v;
+        for (const auto& e : fs::directory_iterator(tmp.sti()))
+            v.push_back(e.path().filename().string());
+        std::sort(v.begin(), v.end());
+        return v;
+    }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert installert{opptak};
+    TempKatalog tmp;
+    CTirbo tirbo;
+};
+
+bool har(const std::vector<std::u16string>& linjer, std::u16string_view linje)
+{
+    return std::find(linjer.begin(), linjer.end(), linje) != linjer.end();
+}
+
+TEST_F(Kalibrering, WritesOnePointGroupPerRecord)
+{
+    const fs::path inn = skriv("fellesp.bin", "2005\nP1 59.75 10.5 0 0 3\n");
+    std::vector<int> fremdrift;
+    fs::path kjent;
+    KalibratVarsel varsel;
+    varsel.utfil = [&](const fs::path& p) {
+        kjent = p;
+        EXPECT_TRUE(fremdrift.empty());
+    };
+    varsel.fremdrift = [&](int p) { fremdrift.push_back(p); };
+    const KalibratResultat r = Kalibrer(tirbo, inn, varsel);
+    ASSERT_TRUE(r.ok) << UT_TilUtf8(r.feil);
+    EXPECT_EQ(r.utfil, tmp / "fellesp_2005.SOS");
+    EXPECT_EQ(kjent, r.utfil);
+    EXPECT_EQ(r.antallPunkter, 1u);
+    ASSERT_FALSE(fremdrift.empty());
+    EXPECT_EQ(fremdrift.back(), 100);
+    EXPECT_TRUE(std::is_sorted(fremdrift.begin(), fremdrift.end()));
+    // Nothing else is left beside the input and the output.
+    EXPECT_EQ(filer(), (std::vector<std::string>{"fellesp.bin", "fellesp_2005.SOS"}));
+
+    const Lest l = lesTilbake(r.utfil);
+    EXPECT_EQ(l.koordsys, 84);
+    EXPECT_DOUBLE_EQ(l.enhet, 1e-13);
+    EXPECT_TRUE(har(l.hode, u"..FELLESPUNKT-VERSJON 2005"));
+    EXPECT_EQ(l.omr[0], 37799);
+    EXPECT_EQ(l.omr[1], 215099);
+    EXPECT_EQ(l.omr[2], 37801);
+    EXPECT_EQ(l.omr[3], 215101);
+    ASSERT_EQ(l.grupper.size(), 1u);
+    const Gruppe& g = l.grupper[0];
+    EXPECT_EQ(g.ginfo, (std::vector<std::u16string>{u".PUNKT 1:", u"..PTEMA 1000", u"..NAVN P1", u"..TYPE 3"}));
+    ASSERT_EQ(g.antPkt, 1);
+    EXPECT_NEAR(g.nord, 215100.0, 1e-6);
+    EXPECT_NEAR(g.ost, 37800.0, 1e-6);
+
+    const std::string tekst = lesFil(r.utfil);
+    EXPECT_NE(tekst.find("..FELLESPUNKT-VERSJON 2005\r\n"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find(".PUNKT 1:\r\n..PTEMA 1000\r\n..NAVN P1\r\n..TYPE 3\r\n..NØ\r\n"), std::string::npos) << tekst;
+}
+
+TEST_F(Kalibrering, ReadsTheFieldsOfEveryRecord)
+{
+    const fs::path inn = skriv("punkter.BIN",
+                               "v1\r\n"
+                               "A, 60.5, 11.25, 0, 0\r\n"
+                               "\r\n"
+                               "Bjørnstad 61 -1.5 1 2 b\r\n"
+                               "C 58.25 5\r\n");
+    const KalibratResultat r = Kalibrer(tirbo, inn);
+    ASSERT_TRUE(r.ok) << UT_TilUtf8(r.feil);
+    EXPECT_EQ(r.utfil.filename(), "punkter_v1.SOS");
+    const Lest l = lesTilbake(r.utfil);
+    ASSERT_EQ(l.grupper.size(), 3u);
+    const std::u16string navn[] = {u"..NAVN A", u"..NAVN Bjørnstad", u"..NAVN C"};
+    const std::u16string type[] = {u"..TYPE 1", u"..TYPE b", u"..TYPE 1"};
+    const double nord[] = {60.5 * 3600, 61.0 * 3600, 58.25 * 3600};
+    const double ost[] = {11.25 * 3600, -1.5 * 3600, 5.0 * 3600};
+    for (size_t i = 0; i < 3; ++i) {
+        const Gruppe& g = l.grupper[i];
+        ASSERT_EQ(g.ginfo.size(), 4u);
+        EXPECT_EQ(g.ginfo[0], u".PUNKT " + UT_TegnsettTilWString(std::to_string(i + 1)) + u":");
+        EXPECT_EQ(g.ginfo[2], navn[i]);
+        EXPECT_EQ(g.ginfo[3], type[i]);
+        EXPECT_NEAR(g.nord, nord[i], 1e-6);
+        EXPECT_NEAR(g.ost, ost[i], 1e-6);
+    }
+    // The area of the points, whole seconds outwards.
+    EXPECT_EQ(l.omr[0], -5400);
+    EXPECT_EQ(l.omr[1], 58.25 * 3600);
+    EXPECT_EQ(l.omr[2], 40500);
+    EXPECT_EQ(l.omr[3], 61 * 3600);
+}
+
+TEST_F(Kalibrering, AFileOfOnlyTheVersionGivesOnlyTheHead)
+{
+    const KalibratResultat r = Kalibrer(tirbo, skriv("tom.bin", "2010"));
+    ASSERT_TRUE(r.ok) << UT_TilUtf8(r.feil);
+    EXPECT_EQ(r.antallPunkter, 0u);
+    const Lest l = lesTilbake(r.utfil);
+    EXPECT_TRUE(l.grupper.empty());
+    EXPECT_TRUE(har(l.hode, u"..FELLESPUNKT-VERSJON 2010"));
+    // The area 0 0 0 0, widened by the file base as every empty extent.
+    EXPECT_EQ(l.omr[0], -1);
+    EXPECT_EQ(l.omr[3], 1);
+}
+
+TEST_F(Kalibrering, ConvertsTheTransformationLibrarysCommonPointFile)
+{
+    // Fixed records of 95 bytes after an 8-byte date, as the library reads them.
+    std::vector<rvt::test::FellesPunktPost> poster;
+    for (int i = 0; i < 40; ++i) {
+        rvt::test::FellesPunktPost p;
+        p.navn = "FP" + std::to_string(1000 + i) + "abcdef";
+        p.ngoLat = 58.0 + 0.37 * i;
+        p.ngoLon = 5.0 + 0.29 * i;
+        p.eurLat = p.ngoLat + 1e-5 * i;
+        p.eurLon = p.ngoLon - 2e-5 * i;
+        p.klasse = i % 3 == 0 ? "" : std::string(1, "1b2h"[i % 4]);
+        poster.push_back(p);
+    }
+    const fs::path inn = tmp / "lan1_fellesp.bin";
+    rvt::test::skrivFellesPunktFil(inn, poster, "20240101");
+    std::vector<rvt::FpPunkt> bibliotek;
+    ASSERT_TRUE(rvt::lesFellesPunktFil(inn, bibliotek));
+    ASSERT_EQ(bibliotek.size(), poster.size());
+
+    const KalibratResultat r = Kalibrer(tirbo, inn);
+    ASSERT_TRUE(r.ok) << UT_TilUtf8(r.feil);
+    EXPECT_EQ(r.utfil.filename(), "lan1_fellesp_20240101.SOS");
+    const Lest l = lesTilbake(r.utfil);
+    ASSERT_EQ(l.grupper.size(), poster.size());
+    for (size_t i = 0; i < poster.size(); ++i) {
+        const Gruppe& g = l.grupper[i];
+        const rvt::FpPunkt& b = bibliotek[i];
+        // The library keeps 8 characters of the name, the converter 29.
+        EXPECT_EQ(g.ginfo[2], u"..NAVN " + UT_TegnsettTilWString(poster[i].navn));
+        EXPECT_EQ(UT_TilUtf8(g.ginfo[2]).substr(7, 8), std::string(b.navn.data(), 8));
+        EXPECT_EQ(g.ginfo[3], u"..TYPE " + UT_TegnsettTilWString(poster[i].klasse.empty() ? "1" : poster[i].klasse));
+        // Both readers find the same EUREF89 position.
+        EXPECT_NEAR(g.nord / 3600.0, b.ngoLat + b.dLat, 1e-9);
+        EXPECT_NEAR(g.ost / 3600.0, b.ngoLon + b.dLon, 1e-9);
+    }
+}
+
+TEST_F(Kalibrering, FailuresSayWhyAndLeaveNoOutput)
+{
+    KalibratResultat r = Kalibrer(tirbo, tmp / "mangler.bin");
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.feil.find(u"Kan ikke åpne innfilen \"" + UT_FraPath(tmp / "mangler.bin") + u"\": "),
+              std::u16string::npos)
+        << UT_TilUtf8(r.feil);
+
+    r = Kalibrer(tirbo, skriv("tom.bin", ""));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.feil, u"Innfilen \"" + UT_FraPath(tmp / "tom.bin") + u"\" er tom.");
+
+    // The output's name is taken by a folder.
+    fs::create_directory(tmp / "mappe_1.SOS");
+    r = Kalibrer(tirbo, skriv("mappe.bin", "1\nP 60 10\n"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.feil.rfind(u"Kan ikke lage ZOZO-filen \"" + UT_FraPath(tmp / "mappe_1.SOS") + u"\": ", 0), 0u)
+        << UT_TilUtf8(r.feil);
+    EXPECT_EQ(filer(), (std::vector<std::string>{"mappe.bin", "mappe_1.SOS", "tom.bin"}));
+    // Nothing was shown.
+    EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
+TEST_F(Kalibrering, ReplacesAnOlderOutputOnlyWhenDone)
+{
+    const fs::path inn = skriv("f.bin", "7\nP1 60 10\n");
+    ASSERT_TRUE(Kalibrer(tirbo, inn).ok);
+    const fs::path ut = tmp / "f_7.SOS";
+    ::chmod(ut.c_str(), 0640);
+
+    // Another writer holds the old output: it stays as it was.
+    const std::string gammel = lesFil(ut);
+    skrivFil(inn, "7\nP1 60 10\nP2 61 11\n");
+    {
+        const int fd = ::open(ut.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        const KalibratResultat r = Kalibrer(tirbo, inn);
+        ::close(fd);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.feil, u"ZOZO-filen \"" + UT_FraPath(ut) + u"\" er i bruk av et annet program.");
+        EXPECT_EQ(lesFil(ut), gammel);
+        EXPECT_EQ(filer(), (std::vector<std::string>{"f.bin", "f_7.SOS"}));
+    }
+
+    // Free again: the new file takes its place and keeps its permissions.
+    const KalibratResultat r = Kalibrer(tirbo, inn);
+    ASSERT_TRUE(r.ok) << UT_TilUtf8(r.feil);
+    EXPECT_EQ(lesTilbake(ut).grupper.size(), 2u);
+    struct stat st {};
+    ASSERT_EQ(::stat(ut.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(filer(), (std::vector<std::string>{"f.bin", "f_7.SOS"}));
+}
+
+TEST(KalibratUtfil, NamesTheOutputAfterTheInputAndTheVersion)
+{
+    const std::pair<std::u16string, std::string> tilfeller[] = {
+        {u"2005", "/d/lan1_fellesp_2005.SOS"},
+        {u"", "/d/lan1_fellesp_.SOS"},
+        {u"12/05/09", "/d/lan1_fellesp_12_05_09.SOS"},
+        {u"a\\b\tc", "/d/lan1_fellesp_a_b_c.SOS"},
+        {u"å 1", "/d/lan1_fellesp_å 1.SOS"},
+    };
+    for (const auto& [versjon, ventet] : tilfeller)
+        EXPECT_EQ(KalibratUtfil("/d/lan1_fellesp.bin", versjon), fs::path(ventet)) << ventet;
+}
+
+} // namespace

@@ -1,0 +1,157 @@
+#include "VelmarKall.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#include "DynLib.h"
+#include "Velmar.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMangler = "Dll, høydefil, frasys, sone, x, y må være valgt";
+
+bool erBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view utenBlankeForan(std::string_view t)
+{
+    while (!t.empty() && erBlank(t.front()))
+        t.remove_prefix(1);
+    return t;
+}
+
+// "%f": six decimals, whatever the process locale says.
+std::string sekstDesimaler(double v)
+{
+    char tekst[400];
+    const auto r = std::to_chars(tekst, tekst + sizeof tekst, v, std::chars_format::fixed, 6);
+    return r.ec == std::errc() ? std::string(tekst, r.ptr) : std::string("***");
+}
+
+// An entry under its own name, else under the one-underscore name that a
+// library built for the old platform exports.
+template <class Fn> Fn* inngang(const plat::DynLib& bib, const char* navn)
+{
+    if (auto* fn = bib.function<Fn*>(navn))
+        return fn;
+    return bib.function<Fn*>(navn + 1);
+}
+
+} // namespace
+
+int16_t LesHeltall16(std::string_view tekst)
+{
+    std::string_view t = utenBlankeForan(tekst);
+    bool negativ = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negativ = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    int64_t v = 0;
+    for (char c : t) {
+        if (c < '0' || c > '9')
+            break;
+        v = std::min<int64_t>(v * 10 + (c - '0'), int64_t(INT32_MAX) + 1);
+    }
+    if (negativ)
+        v = -v;
+    v = std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(v) & 0xFFFFu));
+}
+
+double LesDesimaltall(std::string_view tekst)
+{
+    std::string_view t = utenBlankeForan(tekst);
+    bool negativ = false;
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+        negativ = t.front() == '-';
+        t.remove_prefix(1);
+    }
+    if (t.empty() || t.front() == '+' || t.front() == '-')
+        return 0.0;
+    double v = 0.0;
+    const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (r.ec == std::errc::invalid_argument)
+        return 0.0;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Held at infinity or at zero, as the C library's reader holds it.
+        const std::string_view lest(t.data(), static_cast<size_t>(r.ptr - t.data()));
+        const auto e = lest.find_first_of("eE");
+        v = e != std::string_view::npos && lest.find('-', e) != std::string_view::npos
+                ? 0.0
+                : std::numeric_limits<double>::infinity();
+    }
+    return negativ ? -v : v;
+}
+
+VelmarKall::VelmarKall() = default;
+VelmarKall::~VelmarKall() = default;
+
+VelmarSvar VelmarKall::FinnHoyde(const VelmarFelt& felt)
+{
+    VelmarSvar svar;
+    if (felt.dll.empty() || felt.hoydefil.empty() || felt.system.empty() || felt.sone.empty() || felt.x.empty() ||
+        felt.y.empty()) {
+        svar.utfall = VelmarSvar::Utfall::ManglerFelt;
+        svar.status = kMangler;
+        svar.melding = kMangler;
+        return svar;
+    }
+
+    // The library: only by its absolute path, never through the search order.
+    auto lastefeil = [&](const std::string& grunn) {
+        svar.utfall = VelmarSvar::Utfall::Lastefeil;
+        svar.status = "Feil ved lasting av dll:" + felt.dll + ", " + grunn;
+        svar.melding = "Feil under lasting av dll";
+        return svar;
+    };
+    const fs::path dll(felt.dll);
+    if (!dll.is_absolute())
+        return lastefeil("stien er ikke absolutt");
+    auto it = lastet_.find(dll);
+    if (it == lastet_.end()) {
+        std::string grunn;
+        auto bib = plat::DynLib::open(dll, &grunn);
+        if (!bib)
+            return lastefeil(grunn);
+        it = lastet_.emplace(dll, std::move(bib)).first;
+    }
+    const plat::DynLib& bib = *it->second;
+    auto* init = inngang<velmar::InitRvTrans>(bib, "__InitRvTrans");
+    auto* hoyde = inngang<velmar::Velmar>(bib, "__velmar");
+    if (!init)
+        return lastefeil("finner ikke _InitRvTrans");
+    if (!hoyde)
+        return lastefeil("finner ikke _velmar");
+
+    // The height file's path as the bytes the file system knows it by.
+    const std::string& sti = felt.hoydefil;
+    const int16_t lengde = static_cast<int16_t>(std::min<size_t>(sti.size(), INT16_MAX));
+    int16_t initStatus = 0;
+    init(sti.c_str(), &lengde, &initStatus);
+    if (initStatus != 0) {
+        svar.utfall = VelmarSvar::Utfall::Initfeil;
+        svar.status = "Feil under initiering av dll:" + sti + ", " + std::to_string(initStatus);
+        svar.melding = "Feil under initiering av dll";
+        return svar;
+    }
+
+    const int16_t system = LesHeltall16(felt.system);
+    const int16_t sone = LesHeltall16(felt.sone);
+    const double x = LesDesimaltall(felt.x);
+    const double y = LesDesimaltall(felt.y);
+    double h = 0.0;
+    int32_t status = 0;
+    hoyde(&system, &sone, &x, &y, &h, &status);
+
+    svar.utfall = VelmarSvar::Utfall::Ok;
+    svar.transStatus = status;
+    svar.hoyde = h;
+    svar.status = "Lasting status:0. Initier status:0. Trans status:" + std::to_string(status) +
+                  ". Høyde:" + sekstDesimaler(h);
+    return svar;
+}

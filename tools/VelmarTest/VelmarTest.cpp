@@ -1,0 +1,16 @@
+// VelmarTest: one height transformation through a height library, in a
+// dialog; the program ends with the dialog.
+#include <QtWidgets/QApplication>
+
+#include "CVelmarTestDlg.h"
+#include "UiThread.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VelmarTest"));
+    plat::qt::installNotifyHook();
+    CVelmarTestDlg dlg;
+    plat::qt::execDialog(dlg);
+    return 0;
+}

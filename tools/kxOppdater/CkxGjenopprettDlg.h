@@ -1,0 +1,41 @@
+#pragma once
+// The restore dialog, "Hent tilbake tidligere versjon": lists the backups of
+// the program folder oldest first; "Hent" restores the chosen one and every
+// newer one, newest first, in a worker thread.
+#include <QtCore/QString>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "Dialog.h"
+
+class QListWidget;
+class DialogFremdrift;
+
+class CkxGjenopprettDlg : public plat::qt::Dialog {
+public:
+    enum : int { IDC_VERSJONER = 1000 };
+
+    explicit CkxGjenopprettDlg(std::filesystem::path programFil, QWidget* parent = nullptr);
+    ~CkxGjenopprettDlg() override;
+
+    QListWidget* Liste() const { return m_liste; }
+    bool Opptatt() const { return m_opptatt; }
+
+protected:
+    intptr_t onMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void onOk() override;      // "Hent"
+    void onCancel() override;  // "Lukk"
+
+private:
+    void ListBackuper();
+    void OnGjenopprettingFerdig();
+    void SettOpptatt(bool opptatt);
+
+    std::filesystem::path m_programFil;
+    QListWidget* m_liste = nullptr;
+    std::unique_ptr<DialogFremdrift> m_fremdrift;
+    std::thread m_trad;
+    bool m_opptatt = false;
+};

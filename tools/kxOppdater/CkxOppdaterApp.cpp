@@ -1,0 +1,104 @@
+#include "CkxOppdaterApp.h"
+
+#include <map>
+
+#include "CkxGjenopprettDlg.h"
+#include "CkxOppdaterDlg.h"
+#include "Felles.h"
+#include "Gjenoppretting.h"
+#include "Notify.h"
+#include "Process.h"
+#include "Stier.h"
+#include "UiThread.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void advarsel(std::u16string_view tekst) { plat::notify({plat::NotifyKind::Warning, u"kxOppdater", tekst}); }
+
+bool innenfor(const fs::path& rot, const fs::path& p) {
+    const fs::path rel = p.lexically_relative(rot);
+    return !rel.empty() && *rel.begin() != ".." && *rel.begin() != ".";
+}
+
+// Arguments as the editor quotes them.
+fs::path utenAnforsel(const std::string& a) {
+    std::string s = a;
+    while (!s.empty() && s.front() == '"')
+        s.erase(0, 1);
+    while (!s.empty() && s.back() == '"')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+std::vector<std::pair<fs::path, int>> KjorendeProgram(const fs::path& programKatalog, int32_t utenomProsess) {
+    std::error_code ec;
+    fs::path rot = fs::weakly_canonical(programKatalog, ec);
+    if (ec)
+        rot = programKatalog.lexically_normal();
+    std::map<fs::path, int> antall;
+    for (const plat::RunningProcess& p : plat::runningProcesses()) {
+        if (p.pid == utenomProsess || p.executable.empty())
+            continue;
+        if (innenfor(rot, p.executable))
+            ++antall[p.executable];
+    }
+    return {antall.begin(), antall.end()};
+}
+
+std::u16string KjorendeProgramTekst(const std::vector<std::pair<fs::path, int>>& program) {
+    std::u16string tekst = u"Du må avslutte følgende andre program før du kan kjøre gjenoppretting!\n";
+    for (const auto& [sti, n] : program)
+        tekst += u"\n- " + oppdatering::fraSti(sti) + u" (" + oppdatering::tilU16(std::to_string(n)) + u")";
+    tekst += u"\n\nAvbryter gjenoppretting!";
+    return tekst;
+}
+
+int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& egenSti) {
+    if (argumenter.size() == 3) {
+        const fs::path programFil = utenAnforsel(argumenter[0]);
+        fs::path programKatalog = KatalogForSti(programFil);
+        if (!ErGyldigProgramKatalog(programKatalog)) {
+            advarsel(u"Angitt Kovla-katalog ikke gyldig");
+            return 1;
+        }
+        fs::path oppdateringsKatalog = argumenter[1];
+        if (!ErGyldigOppdateringsKatalog(oppdateringsKatalog)) {
+            advarsel(u"Angitt oppdaterings-katalog ikke gyldig");
+            return 1;
+        }
+        CkxOppdaterDlg dlg(programFil, oppdateringsKatalog, utenAnforsel(argumenter[2]));
+        plat::qt::execDialog(dlg);
+        return 0;
+    }
+    if (!argumenter.empty()) {
+        advarsel(u"Feil antall parametre");
+        return 1;
+    }
+
+    fs::path programKatalog = ProgramKatalogFraOppdaterer(egenSti);
+    if (!ErGyldigProgramKatalog(programKatalog)) {
+        advarsel(u"Angitt Kovla-katalog ikke gyldig");
+        return 1;
+    }
+    if (!FinnesBackup(egenSti)) {
+        advarsel(u"Det ble ikke funnet noen backup");
+        return 1;
+    }
+    fs::path programFil;
+    if (!FinnProgramFil(programKatalog, programFil)) {
+        advarsel(u"Klarte ikke å finne programsti");
+        return 1;
+    }
+    const auto kjorende = KjorendeProgram(programKatalog, plat::currentProcessId());
+    if (!kjorende.empty()) {
+        plat::notify({plat::NotifyKind::Error, u"kxOppdater", KjorendeProgramTekst(kjorende)});
+        return 1;
+    }
+    CkxGjenopprettDlg dlg(programFil);
+    plat::qt::execDialog(dlg);
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The start of the updater: three arguments (the program file, the update
+// folder, the backup folder) install an update; none restore a backup of the
+// updater's own program folder. Every refusal is a message box, and then the
+// program ends without touching anything.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The programs running from the program folder (its files and its
+// subfolders), each with its number of processes, ordered by path; the
+// process given is left out.
+std::vector<std::pair<std::filesystem::path, int>> KjorendeProgram(const std::filesystem::path& programKatalog,
+                                                                   int32_t utenomProsess);
+
+// The message that stops a restore while programs run.
+std::u16string KjorendeProgramTekst(const std::vector<std::pair<std::filesystem::path, int>>& program);
+
+// The program's work: argumenter without the program's own name; egenSti is
+// the updater's own file. Shows the dialog of the mode (modal) and returns
+// the exit code.
+int KjorOppdaterer(const std::vector<std::string>& argumenter, const std::filesystem::path& egenSti);

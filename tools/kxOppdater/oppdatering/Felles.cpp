@@ -1,0 +1,224 @@
+#include "Felles.h"
+
+#include <botan/hash.h>
+
+#include <cerrno>
+#include <fstream>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "Folders.h"
+#include "Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace oppdatering {
+
+std::u16string tilU16(std::string_view utf8) { return plat::fromUtf8(utf8); }
+std::string tilUtf8(std::u16string_view tekst) { return plat::toUtf8(tekst); }
+fs::path tilSti(std::u16string_view tekst) {
+    std::string s = plat::toUtf8(tekst);
+    return fs::path(s);
+}
+std::u16string fraSti(const fs::path& sti) { return plat::fromUtf8(sti.string()); }
+
+namespace {
+
+char16_t fold(char16_t c) {
+    if (c >= u'A' && c <= u'Z')
+        return static_cast<char16_t>(c + 32);
+    // Latin-1 capitals, leaving out the multiplication sign.
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return static_cast<char16_t>(c + 32);
+    return c;
+}
+
+} // namespace
+
+bool likUtenomStorrelse(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    return true;
+}
+
+bool likUtenomStorrelse(std::string_view a, std::string_view b) {
+    return likUtenomStorrelse(tilU16(a), tilU16(b));
+}
+
+std::u16string formater(std::u16string_view format, std::initializer_list<std::u16string_view> args) {
+    std::u16string ut;
+    auto neste = args.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == u'%' && i + 1 < format.size() && format[i + 1] == u's') {
+            if (neste != args.end())
+                ut += *neste++;
+            ++i;
+        } else {
+            ut += format[i];
+        }
+    }
+    return ut;
+}
+
+namespace {
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+bool skrivAlt(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+void syncMappe(const fs::path& mappe) {
+    Fd d{::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd >= 0)
+        ::fsync(d.fd);
+}
+
+fs::path mappeAv(const fs::path& sti) {
+    fs::path m = sti.parent_path();
+    return m.empty() ? fs::path(".") : m;
+}
+
+} // namespace
+
+bool skrivAtomisk(const fs::path& sti, std::string_view data, bool erstatt, std::error_code& ec) {
+    ec.clear();
+    const fs::path mappe = mappeAv(sti);
+    fs::path tmp;
+    try {
+        tmp = plat::makeTempFile(mappe, "." + sti.filename().string() + "-", ".tmp");
+    } catch (const std::system_error& e) {
+        ec = e.code();
+        return false;
+    }
+    {
+        Fd f{::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC)};
+        if (f.fd < 0 || !skrivAlt(f.fd, data) || ::fsync(f.fd) != 0) {
+            ec.assign(errno ? errno : EIO, std::generic_category());
+            std::error_code ignorert;
+            fs::remove(tmp, ignorert);
+            return false;
+        }
+        ::fchmod(f.fd, 0644);
+    }
+    bool ok;
+    if (erstatt) {
+        ok = ::rename(tmp.c_str(), sti.c_str()) == 0;
+        if (!ok)
+            ec.assign(errno, std::generic_category());
+    } else {
+        // link() refuses an existing target; the temporary name goes after.
+        ok = ::link(tmp.c_str(), sti.c_str()) == 0;
+        if (!ok)
+            ec.assign(errno, std::generic_category());
+        std::error_code ignorert;
+        fs::remove(tmp, ignorert);
+    }
+    if (!ok) {
+        std::error_code ignorert;
+        fs::remove(tmp, ignorert);
+        return false;
+    }
+    syncMappe(mappe);
+    return true;
+}
+
+bool lesFil(const fs::path& sti, std::string& data, std::uintmax_t maks, std::error_code& ec) {
+    ec.clear();
+    data.clear();
+    Fd f{::open(sti.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) {
+        ec.assign(errno, std::generic_category());
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(f.fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ec.assign(errno, std::generic_category());
+            return false;
+        }
+        if (n == 0)
+            break;
+        data.append(buf, static_cast<size_t>(n));
+        if (data.size() > maks) {
+            ec = std::make_error_code(std::errc::file_too_large);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool kopierAtomisk(const fs::path& fra, const fs::path& til, bool erstatt, std::error_code& ec) {
+    std::string data;
+    // Lists and version files are small; a larger file is no list.
+    if (!lesFil(fra, data, 64u << 20, ec))
+        return false;
+    return skrivAtomisk(til, data, erstatt, ec);
+}
+
+bool lagTomFilVarig(const fs::path& sti, std::error_code& ec) {
+    ec.clear();
+    Fd f{::open(sti.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+    if (f.fd < 0 || ::fsync(f.fd) != 0) {
+        ec.assign(errno, std::generic_category());
+        return false;
+    }
+    syncMappe(mappeAv(sti));
+    return true;
+}
+
+std::string sha256Hex(const fs::path& sti, std::error_code& ec) {
+    ec.clear();
+    Fd f{::open(sti.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (f.fd < 0) {
+        ec.assign(errno, std::generic_category());
+        return {};
+    }
+    auto hash = Botan::HashFunction::create_or_throw("SHA-256");
+    std::unique_ptr<uint8_t[]> buf(new uint8_t[1 << 16]);
+    for (;;) {
+        const ssize_t n = ::read(f.fd, buf.get(), 1 << 16);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ec.assign(errno, std::generic_category());
+            return {};
+        }
+        if (n == 0)
+            break;
+        hash->update(buf.get(), static_cast<size_t>(n));
+    }
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string ut;
+    for (uint8_t b : hash->final()) {
+        ut += hex[b >> 4];
+        ut += hex[b & 15];
+    }
+    return ut;
+}
+
+} // namespace oppdatering

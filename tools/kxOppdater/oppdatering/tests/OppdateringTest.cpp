@@ -1,0 +1,269 @@
+// Update runs and restores over a real installation folder, with package
+// archives made by 7-Zip and check sums from sha256sum.
+#include <gtest/gtest.h>
+
+#include "Gjenoppretting.h"
+#include "Oppdatering.h"
+#include "OppdateringTestHjelp.h"
+#include "PakkeListe.h"
+
+using namespace oppdateringtest;
+
+namespace {
+
+constexpr const char* kBackup = "$$Backup20240501101500";
+
+class OppdateringKjoring : public ::testing::Test {
+public:
+    OppdateringKjoring() {
+        lagProgramKatalog(prog);
+        fs::create_directories(opp);
+        skrivFil(prog / "lib.so", "gammel lib");
+        skrivFil(prog / "unins000.dat", "avinstallering");
+        skrivFil(prog / "Kart" / "kart.dat", "gammelt kart");
+        skrivFil(prog / "Kart" / "under" / "mer.dat", "mer");
+        skrivFil(prog / "Hjelp" / "hjelp.txt", "hjelp");
+        skrivFil(prog / "Oppdatering" / "kxOppdater", "oppdaterer 1");
+
+        // Installed: Hoved and Kart are replaced, Hjelp is dropped, the
+        // updater's own package is never touched.
+        lokal.timestamp = u"2024-01-01T00:00:00";
+        lokal.pakker = {{u"Hoved", u"", u"", true, {}},
+                        {u"Kart", u"Kart", u"", true, {}},
+                        {u"Hjelp", u"Hjelp", u"", false, {}},
+                        {u"Oppdatering", u"Oppdatering", u"", false, {}}};
+        EXPECT_TRUE(lokal.Skriv(opp / "pakkeListeLokal.json"));
+        fs::copy_file(opp / "pakkeListeLokal.json", prog / "Oppdatering" / "Versjon.json");
+
+        pakke("Hoved", {{"ZozoSkimra", "program 2"}, {"lib.so", "ny lib"}});
+        pakke("Kart", {{"kart.dat", "nytt kart"}});
+        pakke("Ny", {{"ny.txt", "ny"}});
+        pakke("Oppdatering", {{"kxOppdater", "oppdaterer 2"}});
+        server.timestamp = u"2024-05-01T10:15:00.000+02:00";
+        server.pakker = {{u"Hoved", u"", sum("Hoved"), true, {}},
+                         {u"Kart", u"Kart", sum("Kart"), true, {}},
+                         {u"Ny", u"Ny", sum("Ny"), true, {}},
+                         {u"OPPDATERING", u"Oppdatering", sum("Oppdatering"), true, {}}};
+        skrivServer();
+        for_ = utenOppdaterer();
+    }
+
+    void pakke(const std::string& navn, const std::vector<std::pair<std::string, std::string>>& filer) {
+        const fs::path kilde = tmp / "kilder" / navn;
+        for (const auto& [fil, innhold] : filer)
+            skrivFil(kilde / fil, innhold);
+        lagZip(kilde, opp / (navn + ".zip"), true);
+    }
+    std::u16string sum(const std::string& navn) { return oppdatering::tilU16(sha256(opp / (navn + ".zip"))); }
+    void skrivServer() { ASSERT_TRUE(server.Skriv(opp / "pakkeListeServer.json")); }
+
+    // The installation without the updater's folder.
+    std::vector<std::string> utenOppdaterer() {
+        std::vector<std::string> v;
+        for (const std::string& e : innhold(prog))
+            if (e.rfind("Oppdatering", 0) != 0)
+                v.push_back(e);
+        return v;
+    }
+
+    // One run as the dialog starts it; the end it reported.
+    int kjorOppdatering() {
+        auto o = std::make_unique<cOppdatering>(prog, opp, backup, &opptak);
+        Oppdatering_trd(std::move(o));
+        EXPECT_EQ(opptak.ferdig.size(), 1u);
+        return opptak.ferdig.empty() ? 0 : opptak.ferdig.back();
+    }
+
+    Bokser bokser;
+    TempMappe tmp;
+    fs::path prog = tmp / "prog";
+    fs::path opp = tmp / "opp";
+    fs::path backup = prog / "Oppdatering" / kBackup;
+    PakkeListe lokal, server;
+    Opptak opptak;
+    std::vector<std::string> for_;
+};
+
+TEST_F(OppdateringKjoring, InstallsKeepsABackupAndRestoresIt) {
+    ASSERT_EQ(kjorOppdatering(), 1) << ::testing::PrintToString(opptak.linjer);
+    const std::vector<std::string> ventet = {
+        "Oppretter backup-katalog, " + backup.string(),
+        "Oppretter statusfil",
+        "Leser pakkeliste lokal",
+        "Behandler pakke, Hjelp",
+        "Leser pakkeliste server",
+        "Behandler pakke, Hoved",
+        "Behandler pakke, Kart",
+        "Behandler pakke, Ny",
+        "Kopierer pakkeliste server",
+        "Kopierer pakkelister til backup-katalog",
+        "Sletter statusfil",
+    };
+    EXPECT_EQ(opptak.linjer, ventet);
+    EXPECT_TRUE(bokser.tekster.empty()) << ::testing::PrintToString(bokser.tekster);
+
+    EXPECT_EQ(utenOppdaterer(), (std::vector<std::string>{"Kart/", "Kart/kart.dat=nytt kart", "Ny/", "Ny/ny.txt=ny",
+                                                          "ZozoSkimra=program 2", "lib.so=ny lib",
+                                                          "unins000.dat=avinstallering"}));
+    // The updater's own package is left alone.
+    EXPECT_EQ(lesFil(prog / "Oppdatering" / "kxOppdater"), "oppdaterer 1");
+    EXPECT_EQ(lesFil(prog / "Oppdatering" / "Versjon.json"), lesFil(opp / "pakkeListeServer.json"));
+
+    // Backups: zip without password, named after the folder, and the lists.
+    EXPECT_FALSE(fs::exists(backup / "Oppdatering.tmp"));
+    EXPECT_EQ(medlemmer(backup / "Hoved.zip"),
+              (std::vector<std::string>{"ZozoSkimra", "lib.so", "unins000.dat"}));
+    EXPECT_EQ(medlemmer(backup / "Kart.zip"), (std::vector<std::string>{"kart.dat", "under", "under/mer.dat"}));
+    EXPECT_EQ(medlemmer(backup / "Hjelp.zip"), (std::vector<std::string>{"hjelp.txt"}));
+    EXPECT_FALSE(kryptert(backup / "Kart.zip"));
+    EXPECT_FALSE(fs::exists(backup / "Ny.zip"));
+    EXPECT_EQ(lesFil(backup / "pakkeListeLokal.json"), lesFil(opp / "pakkeListeLokal.json"));
+    EXPECT_TRUE(KontrollerBackup(backup));
+    EXPECT_TRUE(FinnesBackup(prog / "Oppdatering" / "kxOppdater"));
+
+    // The restore puts the installation back as it was and removes the backup
+    // and its line.
+    Opptak dialog;
+    dialog.LeggTilLinje(u"Oppdatert: 2024-05-01 10:15:00 - Versjon: 2024-05-01T10:15:00");
+    auto g = std::make_unique<cGjenoppretting>(prog, std::vector<std::string>{kBackup}, &dialog);
+    ASSERT_TRUE(g->KontrollerBackuper());
+    Gjenoppretting_trd(std::move(g));
+    EXPECT_EQ(dialog.ferdig, std::vector<int>{0});
+    EXPECT_EQ(dialog.fjernet, std::vector<int>{0});
+    EXPECT_EQ(utenOppdaterer(), for_);
+    EXPECT_EQ(lesFil(prog / "Oppdatering" / "Versjon.json"), lesFil(opp / "pakkeListeLokal.json"));
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_FALSE(FinnesBackup(prog / "Oppdatering" / "kxOppdater"));
+    EXPECT_TRUE(bokser.tekster.empty()) << ::testing::PrintToString(bokser.tekster);
+}
+
+TEST_F(OppdateringKjoring, AFailedRunPutsBackWhatItChanged) {
+    struct Tilfelle {
+        const char* hva;
+        std::function<void(OppdateringKjoring&)> forbered;
+        const char* linje;  // the line of the failing step
+    };
+    const Tilfelle tilfeller[] = {
+        {"an archive missing",
+         [](OppdateringKjoring& t) { fs::remove(t.opp / "Ny.zip"); },
+         nullptr},
+        {"a check sum that does not match",
+         [](OppdateringKjoring& t) {
+             t.server.pakker[1].sjekksum = std::u16string(64, u'0');
+             t.skrivServer();
+         },
+         "Kontroll av pakke Kart - feilet (feil sjekksum)"},
+        {"a size that does not match",
+         [](OppdateringKjoring& t) {
+             t.server.pakker[2].storrelse = 3;
+             t.skrivServer();
+         },
+         "Kontroll av pakke Ny - feilet (feil størrelse)"},
+        {"an empty server list",
+         [](OppdateringKjoring& t) {
+             t.server.pakker.clear();
+             t.skrivServer();
+         },
+         "Pakkeliste server er tom - feilet"},
+        {"a backup folder that holds a list already",
+         [](OppdateringKjoring& t) { skrivFil(t.backup / "pakkeListeLokal.json", "{}"); },
+         "Kopiering av pakkeliste lokal - feilet"},
+    };
+    const std::string versjon = lesFil(prog / "Oppdatering" / "Versjon.json");
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.hva);
+        t.forbered(*this);
+        const bool laget = !fs::exists(backup);
+        opptak.linjer.clear();
+        opptak.ferdig.clear();
+        EXPECT_EQ(kjorOppdatering(), -1);
+        EXPECT_TRUE(opptak.har("Feil har oppstått, avbryter")) << ::testing::PrintToString(opptak.linjer);
+        if (t.linje) {
+            EXPECT_TRUE(opptak.har(t.linje)) << ::testing::PrintToString(opptak.linjer);
+        }
+        EXPECT_TRUE(opptak.har("Endringene er tilbakestilt")) << ::testing::PrintToString(opptak.linjer);
+        EXPECT_EQ(utenOppdaterer(), for_);
+        EXPECT_EQ(lesFil(prog / "Oppdatering" / "Versjon.json"), versjon);
+        // A backup folder made by the run goes again; one that was there stays
+        // as it was.
+        if (laget) {
+            EXPECT_FALSE(fs::exists(backup));
+        } else {
+            EXPECT_FALSE(fs::exists(backup / "Oppdatering.tmp"));
+            EXPECT_FALSE(fs::exists(backup / "Hjelp.zip"));
+        }
+        fs::remove_all(backup);
+        // The next case starts from the whole update.
+        for (const char* n : {"Hoved", "Kart", "Ny", "Oppdatering"})
+            if (!fs::exists(opp / (std::string(n) + ".zip")))
+                pakke(n, {{"ny.txt", "ny"}});
+        server.pakker = {{u"Hoved", u"", sum("Hoved"), true, {}},
+                         {u"Kart", u"Kart", sum("Kart"), true, {}},
+                         {u"Ny", u"Ny", sum("Ny"), true, {}},
+                         {u"OPPDATERING", u"Oppdatering", sum("Oppdatering"), true, {}}};
+        skrivServer();
+    }
+}
+
+TEST_F(OppdateringKjoring, RefusesFoldersItCannotWorkIn) {
+    const auto feil = [&](const fs::path& p, const fs::path& o, const fs::path& b) -> std::string {
+        try {
+            cOppdatering run(p, o, b, &opptak);
+        } catch (const OppdateringsFeil& e) {
+            return e.what();
+        }
+        return "";
+    };
+    EXPECT_EQ(feil(tmp / "ingen", opp, backup), "Kovla-katalogen ugyldig");
+    EXPECT_EQ(feil(prog, tmp / "ingen", backup), "Oppdaterings-katalogen ugyldig");
+    EXPECT_EQ(feil(prog, opp, prog / "Oppdatering" / "backup.zip"), "Feil på backup-katalog");
+    skrivFil(tmp / "fil", "x");
+    EXPECT_EQ(feil(prog, opp, tmp / "fil" / "backup"), "Klarte ikke å opprette backup-katalog");
+    EXPECT_TRUE(opptak.har("Oppretting av backup-katalog - feilet"));
+
+    // An existing backup folder gives no line of its making.
+    fs::create_directories(backup);
+    opptak.linjer.clear();
+    EXPECT_EQ(feil(prog, opp, backup), "");
+    EXPECT_TRUE(opptak.linjer.empty());
+}
+
+TEST_F(OppdateringKjoring, OnlyCompleteBackupsAreRestored) {
+    ASSERT_EQ(kjorOppdatering(), 1);
+    // A second update on top, then both restored newest first.
+    const std::string andre = "$$Backup20240601101500";
+    pakke("Kart", {{"kart.dat", "nyeste kart"}});
+    server.pakker = {{u"Kart", u"Kart", sum("Kart"), true, {}}};
+    skrivServer();
+    lokal = server;
+    ASSERT_TRUE(lokal.Skriv(opp / "pakkeListeLokal.json"));
+    opptak.ferdig.clear();
+    auto o = std::make_unique<cOppdatering>(prog, opp, prog / "Oppdatering" / andre, &opptak);
+    Oppdatering_trd(std::move(o));
+    ASSERT_EQ(opptak.ferdig, std::vector<int>{1});
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nyeste kart");
+
+    // An unfinished backup does not pass, however complete its archives are.
+    skrivFil(backup / "Oppdatering.tmp", "");
+    EXPECT_FALSE(KontrollerBackup(backup));
+    cGjenoppretting sjekk(prog, {andre, kBackup}, nullptr);
+    EXPECT_FALSE(sjekk.KontrollerBackuper());
+    fs::remove(backup / "Oppdatering.tmp");
+    EXPECT_TRUE(sjekk.KontrollerBackuper());
+
+    // The first backup gone: nothing is restored, no line removed.
+    Opptak dialog;
+    dialog.LeggTilLinje(u"a");
+    dialog.LeggTilLinje(u"b");
+    cGjenoppretting mangler(prog, {"$$Backup20990101000000", andre, kBackup}, &dialog);
+    EXPECT_FALSE(mangler.Gjenopprett());
+    EXPECT_TRUE(dialog.fjernet.empty());
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nyeste kart");
+
+    cGjenoppretting begge(prog, {andre, kBackup}, &dialog);
+    EXPECT_TRUE(begge.Gjenopprett()) << ::testing::PrintToString(dialog.linjer);
+    EXPECT_EQ(dialog.fjernet, (std::vector<int>{1, 0}));
+    EXPECT_EQ(utenOppdaterer(), for_);
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// The updater's start in both modes, and its two dialogs driven as a user
+// drives them, over real installation folders and 7-Zip archives.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+
+#include <chrono>
+#include <thread>
+
+#include "CkxGjenopprettDlg.h"
+#include "CkxOppdaterApp.h"
+#include "CkxOppdaterDlg.h"
+#include "Oppdatering.h"
+#include "OppdateringTestHjelp.h"
+#include "PakkeListe.h"
+
+using namespace oppdateringtest;
+
+namespace {
+
+void kjorbar(const fs::path& p) {
+    fs::permissions(p, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, fs::perm_options::replace);
+}
+
+// Events until the condition holds (a worker's lines and its end arrive as
+// events); gives up after a generous number of rounds.
+template <class F> bool vent(F&& ferdig) {
+    for (int i = 0; i < 6000 && !ferdig(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return ferdig();
+}
+
+std::vector<std::string> linjer(const QListWidget* l) {
+    std::vector<std::string> v;
+    for (int i = 0; i < l->count(); ++i)
+        v.push_back(l->item(i)->text().toStdString());
+    return v;
+}
+
+class KxOppdater : public ::testing::Test {
+protected:
+    KxOppdater() {
+        lagProgramKatalog(prog);
+        fs::create_directories(opp);
+        skrivFil(prog / "Kart" / "kart.dat", "gammelt kart");
+        PakkeListe lokal;
+        lokal.timestamp = u"2024-01-01T00:00:00";
+        lokal.pakker = {{u"Kart", u"Kart", u"", true, {}}};
+        EXPECT_TRUE(lokal.Skriv(opp / "pakkeListeLokal.json"));
+        nyVersjon("nytt kart", u"2024-05-01T10:15:00.000+02:00");
+    }
+
+    // The update folder offers a new map package.
+    void nyVersjon(const std::string& kart, const std::u16string& tid) {
+        skrivFil(tmp / "kilde" / "kart.dat", kart);
+        fs::remove(opp / "Kart.zip");
+        lagZip(tmp / "kilde", opp / "Kart.zip", true);
+        PakkeListe server;
+        server.timestamp = tid;
+        server.pakker = {{u"Kart", u"Kart", oppdatering::tilU16(sha256(opp / "Kart.zip")), true, {}}};
+        EXPECT_TRUE(server.Skriv(opp / "pakkeListeServer.json"));
+    }
+
+    // The program file as a program that leaves a mark when it starts.
+    void programSomMerker() {
+        skrivFil(prog / "ZozoSkimra", "#!/bin/sh\necho startet > \"$0.startet\"\n");
+        kjorbar(prog / "ZozoSkimra");
+    }
+
+    Bokser bokser;
+    TempMappe tmp;
+    fs::path prog = tmp / "prog";
+    fs::path opp = tmp / "opp";
+};
+
+TEST_F(KxOppdater, RefusesWrongStartsWithABox) {
+    const std::string fil = (prog / "ZozoSkimra").string();
+    const fs::path egen = prog / "Oppdatering" / "kxOppdater";
+    struct Tilfelle {
+        std::vector<std::string> argumenter;
+        std::string boks;
+    };
+    const Tilfelle tilfeller[] = {
+        {{"a", "b"}, "Feil antall parametre"},
+        {{"a", "b", "c", "d"}, "Feil antall parametre"},
+        {{"\"" + (tmp / "ingen" / "ZozoSkimra").string() + "\"", opp.string(), "x"}, "Angitt Kovla-katalog ikke gyldig"},
+        {{"\"" + fil + "\"", (tmp / "ingen").string(), "x"}, "Angitt oppdaterings-katalog ikke gyldig"},
+        {{}, "Det ble ikke funnet noen backup"},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        bokser.tekster.clear();
+        EXPECT_EQ(KjorOppdaterer(t.argumenter, egen), 1) << t.boks;
+        EXPECT_EQ(bokser.tekster, std::vector<std::string>{"kxOppdater: " + t.boks});
+    }
+
+    fs::create_directories(prog / "Oppdatering" / "$$Backup20240501101500");
+    skrivFil(prog / "Kovla", "annet program");
+    bokser.tekster.clear();
+    EXPECT_EQ(KjorOppdaterer({}, egen), 1);
+    EXPECT_EQ(bokser.tekster, std::vector<std::string>{"kxOppdater: Klarte ikke å finne programsti"});
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "gammelt kart");
+}
+
+TEST_F(KxOppdater, RestoreWaitsUntilTheFoldersProgramsHaveEnded) {
+    fs::create_directories(prog / "Oppdatering" / "$$Backup20240501101500");
+    fs::copy_file("/bin/sleep", prog / "ZozoSkimra", fs::copy_options::overwrite_existing);
+    fs::copy_file("/bin/sleep", prog / "Oppdatering" / "kxOppdater");
+    kjorbar(prog / "ZozoSkimra");
+    kjorbar(prog / "Oppdatering" / "kxOppdater");
+    auto redigering = plat::Process::spawn({(prog / "ZozoSkimra").string(), "60"});
+    auto andreOppdaterer = plat::Process::spawn({(prog / "Oppdatering" / "kxOppdater").string(), "60"});
+    ASSERT_TRUE(redigering && andreOppdaterer);
+
+    // The program and a second updater count; this process does not.
+    const auto kjorende = KjorendeProgram(prog, plat::currentProcessId());
+    const std::vector<std::pair<fs::path, int>> ventet = {{prog / "Oppdatering" / "kxOppdater", 1},
+                                                          {prog / "ZozoSkimra", 1}};
+    EXPECT_EQ(kjorende, ventet);
+    EXPECT_TRUE(KjorendeProgram(prog, andreOppdaterer->pid()).size() == 1);
+
+    EXPECT_EQ(KjorOppdaterer({}, prog / "Oppdatering" / "kxOppdater"), 1);
+    ASSERT_EQ(bokser.tekster.size(), 1u);
+    EXPECT_EQ(bokser.tekster[0],
+              "kxOppdater: Du må avslutte følgende andre program før du kan kjøre gjenoppretting!\n\n- " +
+                  (prog / "Oppdatering" / "kxOppdater").string() + " (1)\n- " + (prog / "ZozoSkimra").string() +
+                  " (1)\n\nAvbryter gjenoppretting!");
+    redigering->kill();
+    andreOppdaterer->kill();
+    redigering->wait();
+    andreOppdaterer->wait();
+}
+
+TEST_F(KxOppdater, UpdateDialogRunsAndStartsTheProgramAgain) {
+    programSomMerker();
+    CkxOppdaterDlg dlg(prog / "ZozoSkimra", opp, prog / "Oppdatering" / "$$Backup20240501101500");
+    dlg.show();
+    EXPECT_FALSE(dlg.item(plat::qt::dialog::Cancel)->isEnabled());
+    ASSERT_TRUE(vent([&] { return !dlg.isVisible(); })) << ::testing::PrintToString(linjer(dlg.Liste()));
+    EXPECT_EQ(dlg.result(), plat::qt::dialog::Ok);
+    EXPECT_EQ(linjer(dlg.Liste()).back(), "Sletter statusfil");
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nytt kart");
+    EXPECT_TRUE(vent([&] { return fs::exists(prog / "ZozoSkimra.startet"); }));
+    EXPECT_TRUE(bokser.tekster.empty()) << ::testing::PrintToString(bokser.tekster);
+}
+
+TEST_F(KxOppdater, UpdateDialogStaysOpenAfterAFailure) {
+    // A program file that cannot run: the update is made, the restart fails.
+    {
+        CkxOppdaterDlg dlg(prog / "ZozoSkimra", opp, prog / "Oppdatering" / "$$Backup20240501101500");
+        dlg.show();
+        ASSERT_TRUE(vent([&] { return !dlg.Opptatt(); }));
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(dlg.item(plat::qt::dialog::Cancel)->isEnabled());
+        EXPECT_EQ(bokser.tekster,
+                  std::vector<std::string>{"kxOppdater: Programmet Kovla.exe/ZozoSkimra.exe kunne ikke startes"});
+    }
+    // A run that fails: its last line says so, "Lukk" ends the dialog.
+    bokser.tekster.clear();
+    fs::remove(opp / "Kart.zip");
+    skrivFil(opp / "Annet.zip", "x");
+    CkxOppdaterDlg dlg(prog / "ZozoSkimra", opp, prog / "Oppdatering" / "$$Backup20240601101500");
+    dlg.show();
+    ASSERT_TRUE(vent([&] { return !dlg.Opptatt(); }));
+    const auto l = linjer(dlg.Liste());
+    EXPECT_NE(std::find(l.begin(), l.end(), "Feil har oppstått, avbryter"), l.end()) << ::testing::PrintToString(l);
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nytt kart");
+    EXPECT_TRUE(dlg.isVisible());
+    qobject_cast<QPushButton*>(dlg.item(plat::qt::dialog::Cancel))->click();
+    EXPECT_FALSE(dlg.isVisible());
+
+    // A backup folder that cannot be made: the reason, and "Lukk" enabled.
+    skrivFil(tmp / "fil", "x");
+    CkxOppdaterDlg feil(prog / "ZozoSkimra", opp, tmp / "fil" / "backup");
+    skrivFil(opp / "Kart.zip", "x");
+    feil.show();
+    EXPECT_FALSE(feil.Opptatt());
+    EXPECT_TRUE(feil.item(plat::qt::dialog::Cancel)->isEnabled());
+    EXPECT_EQ(linjer(feil.Liste()).back(), "Feil har oppstått, avbryter");
+}
+
+TEST_F(KxOppdater, RestoreDialogListsAndRestoresNewestFirst) {
+    // Two updates, each with its backup.
+    const std::string forste = "$$Backup20240501101500", andre = "$$Backup20240601120000";
+    for (const std::string& b : {forste, andre}) {
+        Opptak o;
+        Oppdatering_trd(std::make_unique<cOppdatering>(prog, opp, prog / "Oppdatering" / b, &o));
+        ASSERT_EQ(o.ferdig, std::vector<int>{1}) << ::testing::PrintToString(o.linjer);
+        fs::copy_file(opp / "pakkeListeServer.json", opp / "pakkeListeLokal.json", fs::copy_options::overwrite_existing);
+        nyVersjon("nyeste kart", u"2024-06-01T12:00:00.000+02:00");
+    }
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "nyeste kart");
+    fs::create_directories(prog / "Oppdatering" / "$$BackupIkkeEnDatoHer");
+
+    // Each line: when the update ran, and the version it replaced (the
+    // backup's local list).
+    CkxGjenopprettDlg dlg(prog / "ZozoSkimra");
+    EXPECT_EQ(linjer(dlg.Liste()),
+              (std::vector<std::string>{"Oppdatert: 2024-05-01 10:15:00 - Versjon: 2024-01-01T00:00:00",
+                                        "Oppdatert: 2024-06-01 12:00:00 - Versjon: 2024-05-01T10:15:00"}));
+    dlg.show();
+
+    // "Hent" without a choice does nothing.
+    auto* hent = qobject_cast<QPushButton*>(dlg.item(plat::qt::dialog::Ok));
+    hent->click();
+    EXPECT_FALSE(dlg.Opptatt());
+    EXPECT_EQ(dlg.Liste()->count(), 2);
+
+    // The oldest chosen: both are restored, newest first.
+    dlg.Liste()->item(0)->setSelected(true);
+    hent->click();
+    ASSERT_TRUE(vent([&] { return !dlg.Opptatt(); }));
+    EXPECT_EQ(bokser.tekster, std::vector<std::string>{"kxOppdater: Gjenoppretting avsluttet"});
+    EXPECT_TRUE(vent([&] { return dlg.Liste()->count() == 0; })) << ::testing::PrintToString(linjer(dlg.Liste()));
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "gammelt kart");
+    EXPECT_FALSE(fs::exists(prog / "Oppdatering" / forste));
+    EXPECT_FALSE(fs::exists(prog / "Oppdatering" / andre));
+    EXPECT_TRUE(hent->isEnabled());
+}
+
+TEST_F(KxOppdater, RestoreDialogStopsListingAtABrokenList) {
+    fs::create_directories(prog / "Oppdatering" / "$$Backup20240501101500");
+    skrivFil(prog / "Oppdatering" / "$$Backup20240501101500" / "pakkeListeLokal.json", "{");
+    CkxGjenopprettDlg dlg(prog / "ZozoSkimra");
+    EXPECT_EQ(dlg.Liste()->count(), 0);
+    ASSERT_EQ(bokser.tekster.size(), 2u);
+    EXPECT_NE(bokser.tekster[0].find("Feil ved tolking av JSON"), std::string::npos);
+    EXPECT_EQ(bokser.tekster[1], "kxOppdater: Feil ved lesning av pakkeListeLokal.json");
+}
+
+} // namespace
