@@ -19,6 +19,7 @@
 #include "LC_Typer.h"
 
 class CLasLeser;
+class CTbGmlFil;
 class CTirboMsgHandler;
 class CTirboTransformasjon;
 class CZozoObjDef;
@@ -172,6 +173,10 @@ public:
     // Vector files read through OGR are not read yet: refused with a message.
     int16_t LC_OpenOgr(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
                        int16_t* status);
+    // A GML document, read by the driver into a ZOZO work file in its index
+    // folder (default extension .gml).
+    int16_t LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift,
+                       LC_FILADM** ppFil, int16_t* status);
     void LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake);
     void LC_FlyttDatafil_Start(LC_FILADM* pFil);
     void LC_FlyttDatafil_Avslutt(LC_FILADM* pFil);

@@ -1,0 +1,257 @@
+#include "CTbGmlFil.h"
+
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
+#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/XMLUni.hpp>
+
+#include "CTbGmlPreparseHandler.h"
+#include "CTbSkjemaHandler.h"
+#include "CTirbo.h"
+#include "CTirboUnntak.h"
+#include "CXEntityResolver.h"
+#include "CXErrorHandler.h"
+#include "CXLexicalHandler.h"
+#include "SAX2ZOZOHandlers.h"
+#include "TbXerces.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+#include "VisXmlMelding.h"
+
+namespace xu = xercesc;
+
+namespace {
+
+std::mutex& valgLaas()
+{
+    static std::mutex m;
+    return m;
+}
+
+GmlValg& valgTabell()
+{
+    static GmlValg v;
+    return v;
+}
+
+bool* jaNeiValg(GmlValg& v, std::u16string_view navn)
+{
+    if (navn == u"DoSchema")
+        return &v.DoSchema;
+    if (navn == u"FjernPrefix")
+        return &v.FjernPrefix;
+    if (navn == u"FjernTypenavn")
+        return &v.FjernTypenavn;
+    if (navn == u"HelGeo")
+        return &v.HelGeo;
+    if (navn == u"Lagrekopi")
+        return &v.Lagrekopi;
+    if (navn == u"DefaultKoordsys")
+        return &v.DefaultKoordsys;
+    return nullptr;
+}
+
+int32_t* tallValg(GmlValg& v, std::u16string_view navn)
+{
+    if (navn == u"ValScheme")
+        return &v.ValScheme;
+    if (navn == u"Dimensjon")
+        return &v.Dimensjon;
+    if (navn == u"Rekkefolge")
+        return &v.Rekkefolge;
+    if (navn == u"Enhet")
+        return &v.Enhet;
+    return nullptr;
+}
+
+// The parser's features from the options; false when one is refused.
+bool settOppParser(xu::SAX2XMLReaderImpl& leser, const GmlValg& v)
+{
+    try {
+        if (v.ValScheme == 2) {
+            leser.setFeature(xu::XMLUni::fgSAX2CoreValidation, true);
+            leser.setFeature(xu::XMLUni::fgXercesDynamic, true);
+        } else if (v.ValScheme == 0) {
+            leser.setFeature(xu::XMLUni::fgSAX2CoreValidation, false);
+        } else if (v.ValScheme == 1) {
+            leser.setFeature(xu::XMLUni::fgSAX2CoreValidation, true);
+            leser.setFeature(xu::XMLUni::fgXercesDynamic, false);
+        }
+        leser.setFeature(xu::XMLUni::fgXercesSchema, v.DoSchema);
+        if (v.DoSchema) {
+            leser.setFeature(xu::XMLUni::fgXercesCacheGrammarFromParse, true);
+            leser.setFeature(xu::XMLUni::fgXercesUseCachedGrammarInParse, true);
+        }
+        // The reader tells GML, WFS and Atom elements by their namespace, so
+        // namespaces are always processed.
+        leser.setFeature(xu::XMLUni::fgSAX2CoreNameSpaces, true);
+        if (v.FjernPrefix)
+            leser.setFeature(xu::XMLUni::fgSAX2CoreNameSpacePrefixes, true);
+        leser.setFeature(xu::XMLUni::fgXercesCalculateSrcOfs, true);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool slaAvSkjema(xu::SAX2XMLReaderImpl& leser)
+{
+    try {
+        leser.setFeature(xu::XMLUni::fgXercesSchema, false);
+        leser.setFeature(xu::XMLUni::fgSAX2CoreValidation, false);
+        return true;
+    } catch (...) {
+        VisXmlMelding(XML_FATAL, 0, 0, u"Feil ved oppsett av parser");
+        return false;
+    }
+}
+
+} // namespace
+
+bool HentGmlValg(std::u16string_view navn)
+{
+    std::lock_guard l(valgLaas());
+    const bool* b = jaNeiValg(valgTabell(), navn);
+    return b ? *b : false;
+}
+
+int32_t HentGmlTallValg(std::u16string_view navn)
+{
+    std::lock_guard l(valgLaas());
+    const int32_t* t = tallValg(valgTabell(), navn);
+    return t ? *t : 0;
+}
+
+void SettGmlValg(std::u16string_view navn, bool verdi)
+{
+    std::lock_guard l(valgLaas());
+    if (bool* b = jaNeiValg(valgTabell(), navn))
+        *b = verdi;
+}
+
+void SettGmlTallValg(std::u16string_view navn, int32_t verdi)
+{
+    std::lock_guard l(valgLaas());
+    if (int32_t* t = tallValg(valgTabell(), navn))
+        *t = verdi;
+}
+
+GmlValg HentGmlValgTabell()
+{
+    std::lock_guard l(valgLaas());
+    return valgTabell();
+}
+
+CTbGmlFil::CTbGmlFil(CTbSkjemaHandler* skjemaHandler, const GmlValg* valg)
+    : skjemaHandler_(skjemaHandler), valg_(valg ? *valg : HentGmlValgTabell())
+{
+}
+
+CTbGmlFil::~CTbGmlFil() = default;
+
+bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* datafil, int fremdrift)
+{
+    avbrutt_ = false;
+    antallGrupper_ = 0;
+    if (!tirbo) {
+        VisXmlMelding(XML_FATAL, 0, 0, u"Mangler TIRBO-OBJEKT, avbryter innlesning");
+        return false;
+    }
+    if (!datafil) {
+        VisXmlMelding(XML_FATAL, 0, 0, u"Mangler filadmblokk, avbryter innlesning");
+        return false;
+    }
+    if (!skjemaHandler_ || !InitierXerces())
+        return false;
+    CTbSkjemaHandler& h = *skjemaHandler_;
+    const std::u16string sti = UT_UtvidSti(stiInn);
+    int32_t antallFeil = 0;
+    int resultat = 0;
+
+    CTirboMasseEndring masse(*tirbo);
+    const std::u16string katalog = CTbSkjemaHandler::HentKatalog(sti);
+    std::optional<xu::XMLGrammarPoolImpl> pool;
+    bool fraGrammatikkfil = false;
+    if (valg_.DoSchema) {
+        pool.emplace(xu::XMLPlatformUtils::fgMemoryManager);
+        fraGrammatikkfil = h.LastSkjemaGrammatikk(sti, &*pool, fremdrift);
+    }
+    {
+        XmlLeser leser = LagXmlLeser(pool ? &*pool : nullptr);
+        CXEntityResolver resolver(&h, katalog);
+        CXErrorHandler feil(5, 1, true, true, nullptr);
+        CXLexicalHandler leksikalsk;
+        resolver.Installer(*leser);
+        leser->setErrorHandler(&feil);
+        leser->setLexicalHandler(&leksikalsk);
+
+        if (!settOppParser(*leser, valg_)) {
+            VisXmlMelding(XML_FATAL, 0, 0, u"Feil ved oppsett av parser");
+            antallFeil = 1;
+            resultat = 3;
+        } else {
+            if (valg_.DoSchema) {
+                CTbGmlPreparseHandler forlesing(&h);
+                leser->setContentHandler(&forlesing);
+                h.Laas();
+                resultat = h.KjorParser(sti, leser.get(), false, fremdrift);
+                h.LaasOpp();
+                leser->setContentHandler(nullptr);
+                if (resultat == 0) {
+                    if (!fraGrammatikkfil) {
+                        try {
+                            h.LagreSkjemaGrammatikk(sti, &*pool);
+                        } catch (...) {
+                            // A grammar that cannot be kept is fetched again next time.
+                        }
+                    }
+                } else if (resultat == 1) {
+                    antallFeil = 1;
+                    if (!slaAvSkjema(*leser))
+                        resultat = 3;
+                } else if (resultat == 4) {
+                    formatfeil_ = true;
+                } else {
+                    antallFeil = 1;
+                }
+            }
+            if (resultat <= 1) {
+                const bool skjema = leser->getFeature(xu::XMLUni::fgXercesSchema);
+                leser->setProperty(xu::XMLUni::fgXercesScannerName,
+                                   const_cast<XMLCh*>(skjema ? xu::XMLUni::fgSGXMLScanner : xu::XMLUni::fgWFXMLScanner));
+                GmlLeseValg lv;
+                lv.fjernPrefix = valg_.FjernPrefix;
+                lv.fjernTypenavn = valg_.FjernTypenavn;
+                lv.defaultKoordsys = valg_.DefaultKoordsys;
+                lv.dimensjon = valg_.Dimensjon;
+                lv.rekkefolge = valg_.Rekkefolge;
+                lv.enhet = valg_.Enhet;
+                lv.helGeo = valg_.HelGeo;
+                SAX2ZOZOHandlers innhold(tirbo, datafil, skjema && pool ? &*pool : nullptr, lv, &h);
+                innhold.SettMalKilde(malKilde_);
+                leser->setContentHandler(&innhold);
+                feil.SetAvbruddsniva(3);
+                resultat = h.KjorParser(sti, leser.get(), true, fremdrift);
+                leser->setContentHandler(nullptr);
+                antallGrupper_ = innhold.AntallGrupper();
+                if (resultat == 4)
+                    formatfeil_ = true;
+                if (resultat != 0)
+                    ++antallFeil;
+            }
+        }
+        masse.Avslutt();
+        if (resultat != 2 && !formatfeil_) {
+            feil.SkrivOppsummering(false);
+            antallFeil += feil.GetAntall();
+            h.RapporterAntallFeil(sti, antallFeil, false);
+            return resultat == 0;
+        }
+    }
+    avbrutt_ = resultat == 2;
+    return false;
+}

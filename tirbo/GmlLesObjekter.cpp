@@ -1,0 +1,179 @@
+#include "GmlLesObjekter.h"
+
+#include <cstdio>
+
+#include "LC_Lagring.h"
+#include "UT_Fil.h"
+#include "UT_Tekst.h"
+
+GmlEgenskap* GmlEgenskap::LeggTilUnder(std::unique_ptr<GmlEgenskap> e)
+{
+    e->forelder = this;
+    e->SettNivaa(nivaa + 1);
+    under.push_back(std::move(e));
+    return under.back().get();
+}
+
+GmlEgenskap* GmlEgenskap::FinnUnder(std::u16string_view lokaltNavn, std::u16string_view ns) const
+{
+    for (const auto& e : under)
+        if (e->navn == lokaltNavn && e->navnerom == ns)
+            return e.get();
+    return nullptr;
+}
+
+std::unique_ptr<GmlEgenskap> GmlEgenskap::Kopier() const
+{
+    auto k = std::make_unique<GmlEgenskap>(nivaa, navn);
+    k->navnerom = navnerom;
+    k->verditype = verditype;
+    k->kompleks = kompleks;
+    k->fraSkjema = fraSkjema;
+    k->friStruktur = friStruktur;
+    k->zozoNavn = zozoNavn;
+    for (const auto& u : under) {
+        auto uk = u->Kopier();
+        uk->forelder = k.get();
+        k->under.push_back(std::move(uk));
+    }
+    return k;
+}
+
+void GmlEgenskap::SettIBruk()
+{
+    for (GmlEgenskap* e = this; e && !e->iBruk; e = e->forelder)
+        e->iBruk = true;
+}
+
+void GmlEgenskap::SettNivaa(int32_t n)
+{
+    nivaa = n;
+    for (auto& u : under)
+        u->SettNivaa(n + 1);
+}
+
+GmlGruppe::GmlGruppe() = default;
+
+GmlEgenskap* GmlGruppe::LeggTil(std::unique_ptr<GmlEgenskap> e)
+{
+    e->forelder = nullptr;
+    egenskaper.push_back(std::move(e));
+    return egenskaper.back().get();
+}
+
+GmlEgenskap* GmlGruppe::FinnEgenskap(std::u16string_view lokaltNavn, std::u16string_view ns) const
+{
+    for (const auto& e : egenskaper)
+        if (e.get() != objtype && e->navn == lokaltNavn && e->navnerom == ns)
+            return e.get();
+    return nullptr;
+}
+
+GmlGeometri* GmlGruppe::NyGeometri(int32_t type, std::u16string_view id)
+{
+    geometrier.push_back(std::make_unique<GmlGeometri>(type, id));
+    return geometrier.back().get();
+}
+
+int16_t GmlGruppe::TypeFraGeometri(int32_t geoType)
+{
+    switch (geoType) {
+    case GML_GEO_MULTIFLATE: return L_MULTIFLATE;
+    case GML_GEO_FLATE: return L_FLATE;
+    case GML_GEO_RING:
+    case GML_GEO_ELEMENT: return L_OBJEKT;
+    case GML_GEO_TRASE: return L_TRASE;
+    case GML_GEO_KURVE: return L_KURVE;
+    case GML_GEO_BUE: return L_BUEP;
+    case GML_GEO_SIRKEL: return L_SIRKELP;
+    case GML_GEO_PUNKT: return L_PUNKT;
+    case GML_GEO_SVERM: return L_SVERM;
+    default: return -1;
+    }
+}
+
+GmlMalKilde::~GmlMalKilde() = default;
+
+bool GmlLesHode::HarNavnerom(std::u16string_view uri) const
+{
+    for (const auto& [p, u] : navnerom)
+        if (u == uri)
+            return true;
+    return false;
+}
+
+void GmlLesHode::LeggTilNavnerom(std::u16string_view prefiks, std::u16string_view uri)
+{
+    if (prefiks.empty() || uri.empty() || HarNavnerom(uri))
+        return;
+    navnerom.emplace_back(prefiks, uri);
+}
+
+bool GmlLesHode::LeggTilSkjemaplasseringer(std::u16string_view tekst)
+{
+    std::vector<std::u16string> ord;
+    size_t i = 0;
+    while (i < tekst.size()) {
+        while (i < tekst.size() && (tekst[i] == u' ' || tekst[i] == u'\t' || tekst[i] == u'\r' || tekst[i] == u'\n'))
+            ++i;
+        const size_t a = i;
+        while (i < tekst.size() && !(tekst[i] == u' ' || tekst[i] == u'\t' || tekst[i] == u'\r' || tekst[i] == u'\n'))
+            ++i;
+        if (i > a)
+            ord.emplace_back(tekst.substr(a, i - a));
+    }
+    for (size_t k = 0; k + 1 < ord.size(); k += 2)
+        skjema.emplace_back(ord[k], ord[k + 1]);
+    return ord.size() % 2 == 0;
+}
+
+std::vector<std::u16string> GmlLesHode::Linjer() const
+{
+    auto sitat = [](const std::u16string& s) { return u"\"" + s + u"\""; };
+    std::vector<std::u16string> l;
+    l.push_back(u"..XML");
+    l.push_back(u"...xmlns");
+    for (const auto& [p, u] : navnerom)
+        l.push_back(u"...." + p + u" " + u);
+    l.push_back(u"...schemaLocation");
+    for (const auto& [ns, xsd] : skjema) {
+        l.push_back(u"....SKJEMA");
+        l.push_back(u".....NS " + sitat(ns));
+        l.push_back(u".....XSD " + sitat(xsd));
+    }
+    auto verdi = [&](const char16_t* navn, const std::u16string& v) {
+        std::u16string s = navn;
+        if (!v.empty())
+            s += u" " + v;
+        l.push_back(s);
+    };
+    verdi(u"...DATASETT-TYPE", datasettType);
+    verdi(u"...TYPENAVN", typenavn ? u"1" : u"0");
+    verdi(u"...NAVNEROM", standardNavnerom);
+    verdi(u"...HELEIDGEO", helEidGeo ? u"1" : u"0");
+    return l;
+}
+
+void GmlKildeposisjoner::Husk(int32_t gruppe, int64_t start, int64_t slutt)
+{
+    poster_[gruppe] = {start, slutt};
+}
+
+bool GmlKildeposisjoner::Skriv(const std::u16string& sti) const
+{
+    int16_t feil = 0;
+    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 1, 0, &feil));
+    if (!fil)
+        return false;
+    std::vector<uint8_t> buf;
+    buf.reserve(poster_.size() * 24);
+    for (const auto& [nr, pos] : poster_) {
+        uint8_t post[24] = {};
+        LC_PutI32(post, nr);
+        LC_PutI64(post + 8, pos.first);
+        LC_PutI64(post + 16, pos.second);
+        buf.insert(buf.end(), post, post + 24);
+    }
+    const bool ok = buf.empty() || std::fwrite(buf.data(), 1, buf.size(), fil.get()) == buf.size();
+    return ok && std::fflush(fil.get()) == 0;
+}

@@ -1,0 +1,164 @@
+// Opening a GML document into the base: the document is read into a ZOZO
+// work file in its index folder, which the base then handles like any ZOZO
+// file. The work file and its index are reused while the document's size
+// and modification time are those they were made from.
+#include <algorithm>
+#include <cerrno>
+
+#include "CTbGmlFil.h"
+#include "CTirbo.h"
+#include "UT_Fil.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+
+namespace {
+
+// The expanded path with ".gml" when it has no extension; empty when it
+// cannot be made absolute.
+std::u16string gmlSti(std::u16string_view navn, std::u16string& filnavn)
+{
+    std::u16string full = UT_UtvidSti(navn);
+    if (full.empty())
+        return full;
+    std::u16string katalog(257, u'\0'), n(257, u'\0'), endelse(257, u'\0');
+    UT_SplittSti(full.c_str(), nullptr, katalog.data(), n.data(), endelse.data());
+    if (!endelse[0])
+        full += u".gml";
+    filnavn = n.c_str();
+    return full;
+}
+
+bool likTid(const LC_FILADM& f, const std::u16string& sti)
+{
+    int64_t storrelse = -1;
+    UT_FILTID tid{};
+    if (UT_FilStorrelse64(sti.c_str(), &storrelse) != 0 || UT_FilTid(sti.c_str(), &tid) != 0)
+        return false;
+    const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
+    return f.n64GmlStorrelse == static_cast<uint64_t>(storrelse) && std::equal(t, t + 6, f.GmlTid);
+}
+
+} // namespace
+
+int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift,
+                           LC_FILADM** ppFil, int16_t* status)
+{
+    *ppFil = nullptr;
+    if (!m_pBase) {
+        LC_Error(1005, u"(LO_SjekkTirboInitiert)", u"");
+        *status = EINVAL;
+        return 0;
+    }
+    if (!filnavn.empty() && UT_ErBlank(filnavn.back())) {
+        LC_Error(1120, u"(LO_SjekkTirboInitiert)", filnavn);
+        *status = EINVAL;
+        return 0;
+    }
+    LC_LukkDatastrom();
+    std::u16string navn;
+    const std::u16string sti = gmlSti(filnavn, navn);
+    if (sti.empty() || !driver) {
+        *status = EINVAL;
+        LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", filnavn, UT_StrError(EINVAL)));
+        return 0;
+    }
+    if (LC_FILADM* aapen = LC_FinnAapenFil(sti)) {
+        *status = LC_APNE_APEN;
+        *ppFil = aapen;
+        return 0;
+    }
+    if (!UT_Finnes(sti.c_str())) {
+        *status = ENOENT;
+        LC_Error(1101, u"(LC_OpenGml)", LC_Melding(u" %s - %s", sti, UT_StrError(ENOENT)));
+        return 0;
+    }
+    std::u16string arbeidsKatalog, idxKatalog;
+    LI_LagIdxKatalog(arbeidsKatalog, sti, true);
+    LI_LagIdxKatalog(idxKatalog, sti, false);
+    UT_CreateDirStreng(arbeidsKatalog);
+    UT_CreateDirStreng(idxKatalog);
+    const std::u16string arbeid = arbeidsKatalog + navn + u".sos";
+
+    auto gjorGml = [&](LC_FILADM* f) {
+        f->Navn = sti;
+        f->ArbeidsNavn = arbeid;
+        f->ulFilType = LC_FILTYPE_GML;
+    };
+
+    LC_FILADM* pFil = nullptr;
+    bool lest = false;
+    if (idxModus == LC_IDX_GJENBRUK) {
+        int16_t st = 0;
+        if (UT_Finnes(arbeid.c_str()) && LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) && st == 0) {
+            gjorGml(pFil);
+            if (likTid(*pFil, sti)) {
+                lest = true;
+            } else {
+                LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
+                pFil = nullptr;
+            }
+        } else if (pFil && st != LC_APNE_APEN) {
+            LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
+            pFil = nullptr;
+        }
+        idxModus = LC_IDX_BYGG;
+    } else if (idxModus != LC_IDX_BYGG) {
+        *status = LC_APNE_LESEFEIL;
+        return 0;
+    }
+
+    if (!lest) {
+        LI_SlettIdx(sti);
+        UT_CreateDirStreng(arbeidsKatalog);
+        UT_CreateDirStreng(idxKatalog);
+        if (!HO_New(arbeid, 0, 0.0, 0.0, 0.001, 0.001, 0.001, -1.0, -1.0, 1.0, 1.0)) {
+            *status = LC_APNE_LESEFEIL;
+            return 0;
+        }
+        int16_t st = 0;
+        if (!LC_OpenSos(arbeid, LC_IDX_BYGG, 0, &pFil, &st) || !pFil) {
+            *status = st != 0 ? st : static_cast<int16_t>(LC_APNE_LESEFEIL);
+            return 0;
+        }
+        gjorGml(pFil);
+        lest = driver->LesGml(sti, this, pFil, fremdrift);
+        if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
+            pFil->HodeOmr[2] == 1.0 && pFil->HodeOmr[3] == 1.0) {
+            // No envelope in the document: the area of its groups.
+            double omr[4] = {2147483647.0, 2147483647.0, -2147483648.0, -2147483648.0};
+            bool funnet = false;
+            for (int32_t nr = 1; nr < pFil->lAntGr; ++nr) {
+                const LI_GEO_ELEMENT* el = LI_GetGeo(pFil, nr);
+                if (!el || el->dOmr[0] > el->dOmr[2])
+                    continue;
+                omr[0] = std::min(omr[0], el->dOmr[0]);
+                omr[1] = std::min(omr[1], el->dOmr[1]);
+                omr[2] = std::max(omr[2], el->dOmr[2]);
+                omr[3] = std::max(omr[3], el->dOmr[3]);
+                funnet = true;
+            }
+            if (funnet) {
+                const LC_BGR hode{pFil, 0};
+                if (LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE) {
+                    LC_PutOmr(omr[0], omr[1], omr[2], omr[3]);
+                    LC_WxGr(LC_SKRIV_NAA);
+                }
+                m_pBase->ucOmrCachet = 0;
+            }
+        }
+    }
+
+    if (lest) {
+        for (int32_t nr = 0; nr < pFil->lAntGr; ++nr)
+            LI_ClrBtNr(pFil, nr, 28);
+        LI_SaveAdm(pFil);
+        *status = 0;
+        *ppFil = pFil;
+        return 1;
+    }
+    if (m_AktBgr.pFil == pFil)
+        LC_TomBuffer();
+    *status = LC_APNE_LESEFEIL;
+    LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
+    return 0;
+}

@@ -1,0 +1,445 @@
+// The GML reader's element dispatch, text collection and document frame.
+#include "SAX2ZOZOHandlers.h"
+
+#include <array>
+
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax2/Attributes.hpp>
+
+#include "CTbSkjemaHandler.h"
+#include "CTirbo.h"
+#include "CTirboUnntak.h"
+#include "Epsg.h"
+#include "TbXerces.h"
+#include "UT_Tekst.h"
+#include "VisXmlMelding.h"
+
+namespace {
+
+// Namespaces the reader knows by their URI.
+enum : int32_t { NS_ANNET = 0, NS_GML = 1, NS_WFS = 2, NS_GMLCE = 3, NS_ATOM = 4, NS_INGEN = 5 };
+
+int32_t navneromType(std::u16string_view uri)
+{
+    if (uri.empty())
+        return NS_INGEN;
+    if (uri == u"http://www.opengis.net/gml/3.2" || uri == u"http://www.opengis.net/gml")
+        return NS_GML;
+    if (uri == u"http://www.opengis.net/wfs/2.0" || uri == u"http://www.opengis.net/wfs")
+        return NS_WFS;
+    if (uri == u"http://www.opengis.net/gml/3.3/ce")
+        return NS_GMLCE;
+    if (uri == u"http://www.w3.org/2005/Atom")
+        return NS_ATOM;
+    return NS_ANNET;
+}
+
+} // namespace
+
+
+namespace {
+
+using El = SAX2ZOZOHandlers::El;
+using Tabell = std::unordered_map<std::u16string_view, El>;
+
+const Tabell& gmlTabell()
+{
+    static const Tabell t = {
+        {u"AbstractGeometry", El::Ingenting}, {u"AbstractMetadata", El::Ingenting},
+        {u"description", El::Ingenting}, {u"descriptionReference", El::Ingenting},
+        {u"GenericMetaData", El::Ingenting}, {u"location", El::Ingenting},
+        {u"LocationKeyWord", El::Ingenting}, {u"LocationString", El::Ingenting},
+        {u"metaDataProperty", El::Ingenting}, {u"Null", El::Ingenting}, {u"patches", El::Ingenting},
+        {u"segments", El::Ingenting}, {u"surfaceMember", El::Ingenting}, {u"surfaceProperty", El::Ingenting},
+        {u"pointMember", El::PunktMedlem}, {u"featureMember", El::Medlem}, {u"featureMembers", El::Medlemmer},
+        {u"boundedBy", El::BoundedBy}, {u"Envelope", El::Envelope}, {u"Box", El::Box},
+        {u"lowerCorner", El::NedreHjorne}, {u"upperCorner", El::OvreHjorne},
+        {u"coordinates", El::Koordinater}, {u"pos", El::Pos}, {u"posList", El::PosList},
+        {u"Point", El::Punkt}, {u"PointType", El::Punkt}, {u"pointProperty", El::PunktEgenskap},
+        {u"PointPropertyType", El::PunktEgenskap}, {u"LineString", El::LineString},
+        {u"LineStringType", El::LineString}, {u"Curve", El::Kurve}, {u"CompositeCurve", El::Kurve},
+        {u"OrientableCurve", El::OrientableCurve}, {u"LineStringSegment", El::LineStringSegment},
+        {u"Arc", El::Bue}, {u"ArcString", El::Bue}, {u"Circle", El::Sirkel}, {u"MultiCurve", El::MultiKurve},
+        {u"MultiPoint", El::MultiPunkt}, {u"Surface", El::Flatebeholder}, {u"MultiSurface", El::Flatebeholder},
+        {u"MultiPolygon", El::Flatebeholder}, {u"CompositeSurface", El::Flatebeholder},
+        {u"Polygon", El::Polygon}, {u"PolygonPatch", El::PolygonPatch}, {u"exterior", El::Exterior},
+        {u"outerBoundaryIs", El::OuterBoundaryIs}, {u"interior", El::Interior},
+        {u"innerBoundaryIs", El::InnerBoundaryIs}, {u"LinearRing", El::LinearRing}, {u"Ring", El::Ring},
+        {u"curveMember", El::CurveMember}, {u"baseCurve", El::RingHref}, {u"polygonMember", El::RingHref},
+        {u"curveProperty", El::CurveProperty}, {u"identifier", El::Navn}, {u"name", El::Navn},
+        {u"MultiLineString", El::MultiKurve}, {u"lineStringMember", El::Ingenting},
+        {u"pointMembers", El::Ingenting}, {u"curveMembers", El::Ingenting}, {u"surfaceMembers", El::Ingenting},
+        {u"coord", El::Coord}, {u"X", El::CoordVerdi}, {u"Y", El::CoordVerdi}, {u"Z", El::CoordVerdi},
+    };
+    return t;
+}
+
+const Tabell& wfsTabell()
+{
+    static const Tabell t = {
+        {u"additionalObjects", El::Ingenting},
+        {u"boundedBy", El::Ingenting},
+        {u"SimpleFeatureCollection", El::Ingenting},
+        {u"member", El::Medlem},
+    };
+    return t;
+}
+
+const Tabell& gmlceTabell()
+{
+    static const Tabell t = {{u"SimpleArc", El::EnkelBue}, {u"SimplePolygon", El::EnkelPolygon}};
+    return t;
+}
+
+} // namespace
+
+SAX2ZOZOHandlers::SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::XMLGrammarPool* pool,
+                                   const GmlLeseValg& valg, CTbSkjemaHandler* skjemaHandler)
+    : tirbo_(tirbo), datafil_(datafil), pool_(pool), valg_(valg), skjemaHandler_(skjemaHandler),
+      epsg_(std::make_unique<EpsgKatalog>())
+{
+    hode_.typenavn = !valg_.fjernTypenavn;
+    hode_.helEidGeo = valg_.helGeo;
+    tekst_.reserve(1 << 16);
+}
+
+SAX2ZOZOHandlers::~SAX2ZOZOHandlers() = default;
+
+// ---- Failures ----
+
+int64_t SAX2ZOZOHandlers::Linje() const
+{
+    return lokator_ ? static_cast<int64_t>(lokator_->getLineNumber()) : 0;
+}
+
+int64_t SAX2ZOZOHandlers::Kolonne() const
+{
+    return lokator_ ? static_cast<int64_t>(lokator_->getColumnNumber()) : 0;
+}
+
+uint64_t SAX2ZOZOHandlers::KildePosisjon() const
+{
+    return skjemaHandler_ ? skjemaHandler_->GetPosisjon() : 0;
+}
+
+void SAX2ZOZOHandlers::Feil(int32_t nivaa, std::u16string_view tekst) const
+{
+    const std::u16string_view dok = lokator_ ? XmlTekst(lokator_->getSystemId()) : std::u16string_view();
+    throw CTirboUnntakUtv(nivaa, Linje(), Kolonne(), tekst, dok);
+}
+
+void SAX2ZOZOHandlers::IkkeHandtert(std::u16string_view qnavn)
+{
+    gruppe_.reset();
+    egenskap_ = nullptr;
+    geometri_ = nullptr;
+    std::u16string t = u"Filen har innhold som ikke håndteres: ";
+    t += qnavn;
+    t += u"\n";
+    throw CTirboUnntakXMLInnhold(XML_FATAL, Linje(), Kolonne(), t);
+}
+
+void SAX2ZOZOHandlers::Advarsel(std::u16string_view tekst) const
+{
+    VisXmlMelding(XML_ADVARSEL, Linje(), Kolonne(), tekst);
+}
+
+// ---- Text ----
+
+void SAX2ZOZOHandlers::StartTekst()
+{
+    tekst_.clear();
+    samleTekst_ = true;
+}
+
+void SAX2ZOZOHandlers::TomTekst()
+{
+    tekst_.clear();
+    samleTekst_ = false;
+}
+
+void SAX2ZOZOHandlers::characters(const XMLCh* const chars, const XMLSize_t length)
+{
+    if (!samleTekst_ || !aktiv_)
+        return;
+    const std::u16string_view s(chars, length);
+    if (posModus_ || posListModus_ || koordModus_) {
+        tekst_.append(s);
+        return;
+    }
+    // Property text: gathered whole and turned into a value at the element's
+    // end, so that a value split over several calls keeps its blanks. Every
+    // control character becomes a blank: a value never carries a line end
+    // or a tab into the ZOZO text.
+    const size_t fra = tekst_.size();
+    tekst_.append(s);
+    for (size_t i = fra; i < tekst_.size(); ++i)
+        if (tekst_[i] < 0x20 || tekst_[i] == 0x7F)
+            tekst_[i] = u' ';
+}
+
+void SAX2ZOZOHandlers::ignorableWhitespace(const XMLCh* const, const XMLSize_t) {}
+
+void SAX2ZOZOHandlers::processingInstruction(const XMLCh* const, const XMLCh* const)
+{
+    throw CTirboUnntakXMLInnhold(XML_FATAL, Linje(), Kolonne(),
+                                 u"Filen har innhold som ikke håndteres: SAX2ZOZOHandlers::processingInstruction\n");
+}
+
+void SAX2ZOZOHandlers::skippedEntity(const XMLCh* const)
+{
+    throw CTirboUnntakXMLInnhold(XML_FATAL, Linje(), Kolonne(),
+                                 u"Filen har innhold som ikke håndteres: SAX2ZOZOHandlers::skippedEntity\n");
+}
+
+void SAX2ZOZOHandlers::setDocumentLocator(const xercesc::Locator* const locator)
+{
+    lokator_ = locator;
+    if (skjemaHandler_)
+        skjemaHandler_->SetLokator(locator);
+}
+
+void SAX2ZOZOHandlers::endPrefixMapping(const XMLCh* const) {}
+
+void SAX2ZOZOHandlers::startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri)
+{
+    const std::u16string_view p = XmlTekst(prefix);
+    const std::u16string_view u = XmlTekst(uri);
+    if (iHode_ && p.empty())
+        hode_.standardNavnerom = u;
+    if (!p.empty() && !u.empty())
+        hode_.LeggTilNavnerom(p, u);
+}
+
+// ---- Document ----
+
+void SAX2ZOZOHandlers::startDocument()
+{
+    nivaa_ = 1;
+    posModus_ = posListModus_ = koordModus_ = false;
+    nedreModus_ = ovreModus_ = boxModus_ = false;
+    ringModus_ = false;
+    segmentAapent_ = false;
+    iHode_ = true;
+    aktiv_ = true;
+    samleTekst_ = false;
+    objektSluttVenter_ = false;
+    medlemmerModus_ = false;
+    hodeEpsg_ = 0;
+    antallGrupper_ = 0;
+    tekst_.clear();
+    egenskap_ = nullptr;
+    geometri_ = nullptr;
+    gruppe_ = std::make_unique<GmlGruppe>();
+    gruppe_->gruppetype = L_HODE;
+}
+
+void SAX2ZOZOHandlers::endDocument()
+{
+    if (objektSluttVenter_ && gruppe_)
+        gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
+    objektSluttVenter_ = false;
+    AvsluttObjekt(true);
+
+    {
+        CTirboHuskBgr husk(*tirbo_);
+        AktiverHode();
+        for (const std::u16string& l : hode_.Linjer()) {
+            const int16_t nr = tirbo_->LC_AppGiL();
+            tirbo_->LC_PutGi(nr, l);
+        }
+        if (!tirbo_->LC_WxGr(LC_SKRIV_NAA))
+            Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
+    }
+    if (antallPlassholdere_ > 0) {
+        int32_t udefinert = 0;
+        std::u16string forste;
+        for (const auto& [id, snr] : idKart_)
+            if (snr < 0 && ++udefinert == 1)
+                forste = id;
+        if (udefinert > 0)
+            VisXmlMelding(XML_ADVARSEL, 0, 0,
+                          UT_Fmt(u"%d referanse(r) til GML-ID som ikke finnes i filen, blant dem \"%s\"", udefinert,
+                                 forste));
+    }
+    // The feature-offset index beside the document.
+    std::u16string katalog;
+    tirbo_->LI_LagIdxKatalog(katalog, datafil_->Navn, true);
+    std::u16string mappe, navn;
+    {
+        const size_t s = datafil_->Navn.find_last_of(u'/');
+        navn = datafil_->Navn.substr(s == std::u16string::npos ? 0 : s + 1);
+        const size_t p = navn.find_last_of(u'.');
+        if (p != std::u16string::npos)
+            navn.resize(p);
+    }
+    const std::u16string idx = katalog + navn + u".idx";
+    if (!kildepos_.Skriv(idx))
+        tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", idx, u"kan ikke skrives"));
+}
+
+// ---- Dispatch ----
+
+SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std::u16string_view lokalt,
+                                                   std::u16string_view qnavn)
+{
+    if (uri != sisteUri_) {
+        sisteUri_ = uri;
+        sisteUriType_ = navneromType(uri);
+    }
+    const Tabell* t = nullptr;
+    switch (sisteUriType_) {
+    case NS_GML: t = &gmlTabell(); break;
+    case NS_WFS: t = &wfsTabell(); break;
+    case NS_GMLCE: t = &gmlceTabell(); break;
+    case NS_ATOM:
+        if (lokalt == u"entry")
+            return El::Medlem;
+        if (lokalt == u"content")
+            return El::AtomInnhold;
+        if (lokalt == u"feed")
+            return El::Ukjent;
+        return El::AtomHopp;
+    case NS_INGEN:
+        if (lokalt == u"entry")
+            return El::Medlem;
+        break;
+    default: break;
+    }
+    if (t) {
+        const auto it = t->find(lokalt);
+        if (it != t->end())
+            return it->second;
+    }
+    if (lokalt == u"transactions" &&
+        (qnavn == u"chlogf:transactions" || uri.find(u"chlogf") != std::u16string_view::npos))
+        return El::Transaksjoner;
+    return El::Ukjent;
+}
+
+bool SAX2ZOZOHandlers::HarSluttHandler(El el) const
+{
+    switch (el) {
+    case El::Ukjent:
+    case El::Ingenting:
+    case El::BoundedBy:
+    case El::Koordinater:
+    case El::PunktEgenskap:
+    case El::EnkelBue:
+    case El::PolygonPatch:
+    case El::CurveMember:
+    case El::RingHref:
+    case El::Navn:
+    case El::Transaksjoner:
+    case El::AtomHopp:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
+                                    const xercesc::Attributes& attrs)
+{
+    if (tirbo_->LC_Cancel())
+        throw CTirboUnntakUtv(XML_AVBRUTT, 0, 0, u"Prosessering avbrutt av bruker");
+    if (!aktiv_)
+        return;
+    const std::u16string_view u = XmlTekst(uri);
+    const std::u16string_view l = XmlTekst(localname);
+    const std::u16string_view q = XmlTekst(qname);
+    El el = FinnElement(u, l, q);
+    // Member elements of other namespaces (as some writers use for their
+    // own collections) wrap features like gml:featureMember.
+    if (el == El::Ukjent && nivaa_ == 1 && !forsteElement_ && (l == u"featureMember" || l == u"member")) {
+        el = El::Medlem;
+        fremmedeMedlemmer_.emplace_back(q);
+    }
+
+    if (objektSluttVenter_) {
+        gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
+        objektSluttVenter_ = false;
+    } else if (nivaa_ > 1 && el != El::AtomHopp) {
+        GmlEgenskap* mal = nullptr;
+        if (egenskap_)
+            mal = egenskap_->FinnUnder(l, u);
+        else if (gruppe_)
+            mal = gruppe_->FinnEgenskap(l, u);
+        if (mal && mal->fraSkjema) {
+            MalEgenskap(mal, el, u, l, q, attrs);
+            return;
+        }
+    }
+
+    if (forsteElement_) {
+        forsteElement_ = false;
+        iHode_ = true;
+        if (UT_SammenlignI(l, u"gpx") == 0)
+            throw CTirboUnntakXMLFormat(u"Innlesning av GPX-filer er foreløpig ikke støttet");
+        hode_.datasettType = q;
+        for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+            if (XmlTekst(attrs.getLocalName(i)) == u"schemaLocation" &&
+                !hode_.LeggTilSkjemaplasseringer(XmlTekst(attrs.getValue(i))))
+                Feil(XML_FATAL, u"Feil ved innlesning av skjemaplassering");
+        }
+        return;
+    }
+
+    if (el != El::Ukjent) {
+        StartHandler(el, u, l, q, attrs);
+        return;
+    }
+    if (q != l && !u.empty() && !hode_.HarNavnerom(u)) {
+        const size_t kolon = q.find(u':');
+        if (kolon != std::u16string_view::npos && kolon + 1 < q.size())
+            hode_.LeggTilNavnerom(q.substr(0, std::min<size_t>(kolon, 70)), u);
+    }
+    if (sisteUriType_ == NS_GML)
+        IkkeHandtert(q);
+    if (nivaa_ == 1)
+        NyttObjekt(u, l, q, attrs);
+    else
+        UkjentEgenskap(u, l, q, attrs);
+}
+
+void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname)
+{
+    const std::u16string_view q = XmlTekst(qname);
+    if (!aktiv_) {
+        if (q == hoppNavn_) {
+            aktiv_ = true;
+            hoppNavn_.clear();
+        }
+        TomTekst();
+        return;
+    }
+    if (samleTekst_ && (posModus_ || posListModus_ || koordModus_))
+        AvsluttTekstElement();
+
+    const std::u16string_view u = XmlTekst(uri);
+    const std::u16string_view l = XmlTekst(localname);
+    El el = FinnElement(u, l, q);
+    if (el == El::Ukjent && !fremmedeMedlemmer_.empty() && fremmedeMedlemmer_.back() == q) {
+        el = El::Medlem;
+        fremmedeMedlemmer_.pop_back();
+    }
+    if (HarSluttHandler(el)) {
+        SluttHandler(el, q);
+        TomTekst();
+        return;
+    }
+    if (el == El::Ukjent || el == El::Navn) {
+        if (el == El::Ukjent && medlemmerModus_ && gruppe_ && gruppe_->objtype) {
+            const GmlEgenskap& ot = *gruppe_->objtype;
+            const std::u16string_view navn = valg_.fjernPrefix ? l : q;
+            if (ot.verdi == navn && ot.navnerom == u) {
+                objektSluttVenter_ = true;
+                nivaa_ = 1;
+                TomTekst();
+                return;
+            }
+        }
+        AvsluttEgenskap(q);
+    }
+    TomTekst();
+}

@@ -1,0 +1,280 @@
+#pragma once
+// The SAX2 content handler that reads a GML 3.2 document, a WFS 2.0
+// FeatureCollection or an Atom feed of GML features into ZOZO groups of one
+// data file: features become groups, their properties attributes (GINFO
+// lines, one dot more per nesting level), their geometry coordinates or
+// references to boundary groups; the collection's envelope becomes the
+// head's ..OMRÅDE and the first reference system its ..TRANSPAR.
+//
+// GML, WFS and Atom elements are recognised by their namespace and local
+// name, whatever prefix the document binds. Every failure is thrown as
+// CTirboUnntakUtv (or CTirboUnntakXMLInnhold for content not handled) with
+// the locator's line and column; the driver catches it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <xercesc/sax2/ContentHandler.hpp>
+
+#include "GmlLesObjekter.h"
+#include "LC_Typer.h"
+
+XERCES_CPP_NAMESPACE_BEGIN
+class XMLGrammarPool;
+XERCES_CPP_NAMESPACE_END
+
+class CTirbo;
+class CTbSkjemaHandler;
+class EpsgKatalog;
+
+// The reference system that coordinates are read with.
+struct GmlKoordsysInfo {
+    std::u16string elementNavn; // element that pushed this copy (empty: the base)
+    int32_t epsgKode = 0;       // 0 none yet; -1 a name that is not recognised
+    std::u16string srsName;
+    int16_t koordsys = 0;
+    std::u16string vertDatum;
+    int32_t akse[3] = {0, 1, 65535};   // slot of the 1st, 2nd, 3rd token: 0 east, 1 north, 2 height
+    int32_t enhet[3] = {0, 0, 65535};  // 0 metres, 1 degrees
+    int32_t autoritet[3] = {0, 1, 65535}; // the slots in the authority's order
+    int16_t dimensjon = 2;
+};
+
+// An srsName read: the EPSG code (0 when the form is not recognised) and
+// whether the form fixes east before north whatever the authority says.
+struct GmlSrsKode {
+    int32_t kode = 0;
+    bool ostForst = false;
+};
+GmlSrsKode GmlTolkSrsName(std::u16string_view srsName);
+
+// A coordinate text parsed with a reference system: the positions in east,
+// north and height (empty when 2D). Throws CTirboUnntakUtv for a dimension
+// of 0, a token count that is not a multiple of it, and a token that is no
+// number (named in the text).
+struct GmlPosisjoner {
+    std::vector<double> ost, nord, hoyde;
+    size_t Antall() const { return ost.size(); }
+};
+
+// The reader's options.
+struct GmlLeseValg {
+    bool fjernPrefix = true;
+    bool fjernTypenavn = false;
+    bool defaultKoordsys = false;
+    int32_t dimensjon = 2;
+    int32_t rekkefolge = 0;
+    int32_t enhet = 0;
+    bool helGeo = true;
+};
+
+class SAX2ZOZOHandlers : public xercesc::ContentHandler {
+public:
+    SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::XMLGrammarPool* pool, const GmlLeseValg& valg,
+                     CTbSkjemaHandler* skjemaHandler);
+    ~SAX2ZOZOHandlers() override;
+    SAX2ZOZOHandlers(const SAX2ZOZOHandlers&) = delete;
+    SAX2ZOZOHandlers& operator=(const SAX2ZOZOHandlers&) = delete;
+
+    void characters(const XMLCh* const chars, const XMLSize_t length) override;
+    void endDocument() override;
+    void endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname) override;
+    void ignorableWhitespace(const XMLCh* const chars, const XMLSize_t length) override;
+    void processingInstruction(const XMLCh* const target, const XMLCh* const data) override;
+    void setDocumentLocator(const xercesc::Locator* const locator) override;
+    void startDocument() override;
+    void startElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname,
+                      const xercesc::Attributes& attrs) override;
+    void startPrefixMapping(const XMLCh* const prefix, const XMLCh* const uri) override;
+    void endPrefixMapping(const XMLCh* const prefix) override;
+    void skippedEntity(const XMLCh* const name) override;
+
+    // Number of feature groups written.
+    int32_t AntallGrupper() const { return antallGrupper_; }
+    // The templates of a schema (none: every property is a free attribute).
+    void SettMalKilde(GmlMalKilde* kilde) { malKilde_ = kilde; }
+    const GmlKoordsysInfo& AktivtKoordsys() const;
+    const GmlLesHode& Hode() const { return hode_; }
+    const GmlKildeposisjoner& Kildeposisjoner() const { return kildepos_; }
+
+    // Parses a coordinate text with a reference system (exposed for tests).
+    static void ParsPosisjoner(std::u16string_view tekst, const GmlKoordsysInfo& ks, GmlPosisjoner& ut,
+                               int64_t linje = 0, int64_t kolonne = 0);
+    // A text value of the given type as it becomes a ZOZO value; a date
+    // shorter than eight characters keeps its text and sets kort.
+    static std::u16string KonverterVerdi(std::u16string tekst, int32_t verditype, bool* kortDato = nullptr);
+
+    // Element kinds of the dispatch tables.
+    enum class El : uint8_t {
+        Ukjent,
+        Ingenting,      // nothing at the start, no end handler
+        PunktMedlem,    // nothing at start and end
+        Medlem,
+        Medlemmer,
+        BoundedBy,
+        Envelope,
+        Box,
+        NedreHjorne,
+        OvreHjorne,
+        Koordinater,
+        Pos,
+        PosList,
+        Punkt,
+        PunktEgenskap,
+        LineString,
+        Kurve,
+        OrientableCurve,
+        LineStringSegment,
+        Bue,
+        EnkelBue,
+        Sirkel,
+        MultiKurve,
+        MultiPunkt,
+        Flatebeholder,
+        Polygon,
+        PolygonPatch,
+        Exterior,
+        OuterBoundaryIs,
+        Interior,
+        InnerBoundaryIs,
+        LinearRing,
+        Ring,
+        CurveMember,
+        RingHref,
+        CurveProperty,
+        EnkelPolygon,
+        Navn,
+        Transaksjoner,
+        Coord,
+        CoordVerdi,
+        AtomInnhold,
+        AtomHopp,
+    };
+
+private:
+    // Element dispatch.
+    El FinnElement(std::u16string_view uri, std::u16string_view lokalt, std::u16string_view qnavn);
+    void StartHandler(El el, std::u16string_view uri, std::u16string_view lokalt, std::u16string_view qnavn,
+                      const xercesc::Attributes& attrs);
+    void SluttHandler(El el, std::u16string_view qnavn);
+    bool HarSluttHandler(El el) const;
+
+    // Failures.
+    [[noreturn]] void Feil(int32_t nivaa, std::u16string_view tekst) const;
+    [[noreturn]] void IkkeHandtert(std::u16string_view qnavn);
+    void Advarsel(std::u16string_view tekst) const;
+    int64_t Linje() const;
+    int64_t Kolonne() const;
+    uint64_t KildePosisjon() const;
+
+    // Text.
+    void StartTekst();
+    void TomTekst();
+
+    // Reference systems.
+    void LesKoordsys(const xercesc::Attributes& attrs, std::u16string_view qnavn, bool kunSrsName = false);
+    void LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensjon, std::u16string_view qnavn);
+    void AvsluttSrsDimensjon(std::u16string_view qnavn);
+    void SkrivKoordsysHode(const GmlKoordsysInfo& ks);
+
+    // Geometry.
+    void LesPosisjoner(std::u16string_view tekst, GmlGeometri* mal);
+    void LesKoordinater(std::u16string_view tekst, GmlGeometri* mal);
+    void LesKoordinaterTilGruppe(std::u16string_view tekst);
+    void LesHjorner(std::u16string_view tekst);
+    void TilHjorne(std::u16string_view tekst, bool nedre);
+    void NyttSegment(int16_t gruppetype);
+    bool SettGeometri(GmlGeometri* g);
+    void Flatebeholder(const xercesc::Attributes& attrs, std::u16string_view qnavn);
+    GmlFlate* LeggTilNyFlate();
+    GmlRing* GjeldendeRing();
+    void NyRing();
+    void RingElementFraHref(const xercesc::Attributes& attrs);
+    void PunktFraHref(const xercesc::Attributes& attrs);
+    void AvsluttTekstElement();
+    void SkrivSegment();
+    void SkrivOmrade();
+    void AktiverHode();
+    void LeggTilBufferPunkter(const GmlPosisjoner& p);
+
+    // Features, properties and references.
+    void NyttObjekt(std::u16string_view uri, std::u16string_view lokalt, std::u16string_view qnavn,
+                    const xercesc::Attributes& attrs);
+    void AvsluttObjekt(bool skriv);
+    void SkrivObjekt(GmlGruppe& g);
+        void SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGeometri* koord, size_t fra, size_t til,
+                     const GmlGeometri* flate);
+    void SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId);
+    void MalEgenskap(GmlEgenskap* mal, El el, std::u16string_view uri, std::u16string_view lokalt,
+                     std::u16string_view qnavn, const xercesc::Attributes& attrs);
+    void UkjentEgenskap(std::u16string_view uri, std::u16string_view lokalt, std::u16string_view qnavn,
+                        const xercesc::Attributes& attrs);
+    void NyEgenskap(std::u16string_view uri, std::u16string_view lokalt, const xercesc::Attributes& attrs);
+    void AvsluttEgenskap(std::u16string_view qnavn);
+    bool RepPunkt(const GmlFlate& f, double& ost, double& nord);
+    void TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr);
+    void LesXlinker(const xercesc::Attributes& attrs);
+    bool FinnReferanse(std::u16string_view ref, LC_BGR& bgr, int32_t& snr);
+    void NyGruppe(int16_t type, LC_BGR& bgr, int32_t& snr);
+    bool ErNil(const xercesc::Attributes& attrs) const;
+    const XMLCh* Href(const xercesc::Attributes& attrs) const;
+    std::u16string GmlId(const xercesc::Attributes& attrs) const;
+    bool FinnGmlId(const std::u16string& id, int32_t& snr, bool& definert) const;
+    void LagreGmlId(const std::u16string& id, int32_t snr, bool definert);
+
+    // Links.
+    CTirbo* tirbo_;
+    LC_FILADM* datafil_;
+    xercesc::XMLGrammarPool* pool_;
+    GmlLeseValg valg_;
+    CTbSkjemaHandler* skjemaHandler_;
+    GmlMalKilde* malKilde_ = nullptr;
+    const xercesc::Locator* lokator_ = nullptr;
+    std::unique_ptr<EpsgKatalog> epsg_;
+
+    // Owned state.
+    GmlLesHode hode_;
+    GmlKildeposisjoner kildepos_;
+    std::u16string tekst_;
+    std::unique_ptr<GmlGeometri> nedre_, ovre_;
+    GmlKoordsysInfo koordsys_;
+    std::vector<GmlKoordsysInfo> koordsysStabel_;
+    std::unordered_map<std::u16string, int32_t> idKart_;
+    std::unique_ptr<GmlGruppe> gruppe_;
+
+    // Parse state.
+    int32_t nivaa_ = 1;
+    bool iHode_ = true;
+    bool iObjekt_ = false;
+    bool aktiv_ = true;
+    std::u16string hoppNavn_;
+    bool objektSluttVenter_ = false;
+    bool medlemmerModus_ = false;
+    bool samleTekst_ = false;
+    bool posModus_ = false, posListModus_ = false, koordModus_ = false;
+    bool nedreModus_ = false, ovreModus_ = false, boxModus_ = false;
+    bool ytreRing_ = true;
+    bool ringModus_ = false;
+    bool snudd_ = false;
+    bool forsteElement_ = true;
+    int32_t hodeEpsg_ = 0;
+    int32_t antallGrupper_ = 0;
+    int64_t medlemStart_ = -1;
+    GmlEgenskap* egenskap_ = nullptr;
+    GmlGeometri* geometri_ = nullptr;
+    std::u16string geometriId_;
+    // The boundary group being filled in ring mode.
+    bool segmentAapent_ = false;
+    int16_t segmentType_ = L_KURVE;
+    // Cache of the last namespace looked up.
+    std::u16string sisteUri_;
+    int32_t sisteUriType_ = 0;
+    int32_t antallPlassholdere_ = 0;
+    bool deltAdvart_ = false;
+    std::vector<std::u16string> fremmedeMedlemmer_;
+    // The positions of gml:coord elements of a gml:Box.
+    std::u16string koordTekst_;
+};

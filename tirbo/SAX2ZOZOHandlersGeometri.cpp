@@ -1,0 +1,723 @@
+// The GML reader's geometry: the handlers of the geometry elements, the
+// coordinate texts, curve segments, rings of boundary groups and how a
+// finished geometry becomes the feature's own or a property's.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include <xercesc/sax2/Attributes.hpp>
+
+#include "CTirbo.h"
+#include "CTirboUnntak.h"
+#include "SAX2ZOZOHandlers.h"
+#include "TbXerces.h"
+#include "UT_Format.h"
+
+namespace {
+
+bool erSkille(char16_t c)
+{
+    return c == u' ' || c == u'"' || c == u'\'' || c == u',' || c == u'\n' || c == u'\t' || c == u'\r';
+}
+
+// A decimal number of a token; false when the token is no number.
+bool lesTall(std::u16string_view t, double& v)
+{
+    char buf[64];
+    if (t.empty() || t.size() >= sizeof buf)
+        return false;
+    size_t a = 0;
+    if (t[0] == u'+')
+        a = 1;
+    size_t n = 0;
+    for (size_t i = a; i < t.size(); ++i) {
+        if (t[i] > 0x7F)
+            return false;
+        buf[n++] = static_cast<char>(t[i]);
+    }
+    const auto r = std::from_chars(buf, buf + n, v);
+    return r.ec == std::errc() && r.ptr == buf + n;
+}
+
+bool erNaN(std::u16string_view t)
+{
+    return t.size() == 3 && (t[0] == u'N' || t[0] == u'n') && (t[1] == u'a' || t[1] == u'A') &&
+           (t[2] == u'N' || t[2] == u'n');
+}
+
+int32_t geoTypeForSegment(int16_t k)
+{
+    switch (k) {
+    case L_PUNKT: return GML_GEO_PUNKT;
+    case L_BUEP: return GML_GEO_BUE;
+    case L_SIRKELP: return GML_GEO_SIRKEL;
+    case L_SVERM: return GML_GEO_SVERM;
+    default: return GML_GEO_KURVE;
+    }
+}
+
+} // namespace
+
+// ---- Coordinate texts ----
+
+void SAX2ZOZOHandlers::ParsPosisjoner(std::u16string_view tekst, const GmlKoordsysInfo& ks, GmlPosisjoner& ut,
+                                      int64_t linje, int64_t kolonne)
+{
+    size_t antall = 0;
+    for (size_t i = 0; i < tekst.size();) {
+        while (i < tekst.size() && erSkille(tekst[i]))
+            ++i;
+        if (i >= tekst.size())
+            break;
+        ++antall;
+        while (i < tekst.size() && !erSkille(tekst[i]))
+            ++i;
+    }
+    const int d = ks.dimensjon;
+    if (d <= 0)
+        throw CTirboUnntakUtv(XML_FATAL, linje, kolonne, u"Koordsys dimensjon er 0");
+    if (antall % static_cast<size_t>(d) != 0)
+        throw CTirboUnntakUtv(XML_FATAL, linje, kolonne,
+                              u"Antall koordinater stemmer ikke overens med oppgitt dimensjon");
+    const size_t n = antall / static_cast<size_t>(d);
+    ut.ost.assign(n, 0.0);
+    ut.nord.assign(n, 0.0);
+    ut.hoyde.clear();
+    if (d == 3)
+        ut.hoyde.assign(n, GML_INGEN_HOYDE);
+    size_t i = 0;
+    for (size_t p = 0; p < n; ++p) {
+        double verdi[3] = {0.0, 0.0, GML_INGEN_HOYDE};
+        for (int k = 0; k < d; ++k) {
+            while (i < tekst.size() && erSkille(tekst[i]))
+                ++i;
+            const size_t a = i;
+            while (i < tekst.size() && !erSkille(tekst[i]))
+                ++i;
+            const std::u16string_view tok = tekst.substr(a, i - a);
+            const int32_t slot = k < 3 ? ks.akse[k] : 2;
+            const bool hoyde = slot != 0 && slot != 1;
+            double v = 0.0;
+            if (hoyde && erNaN(tok)) {
+                v = GML_INGEN_HOYDE;
+            } else if (!lesTall(tok, v) || !std::isfinite(v)) {
+                throw CTirboUnntakUtv(XML_FATAL, linje, kolonne,
+                                      UT_Fmt(u"Koordinaten \"%s\" er ikke et tall", std::u16string(tok)));
+            }
+            if (slot == 0)
+                verdi[0] = v;
+            else if (slot == 1)
+                verdi[1] = v;
+            else
+                verdi[2] = v;
+        }
+        ut.ost[p] = verdi[0];
+        ut.nord[p] = verdi[1];
+        if (d == 3)
+            ut.hoyde[p] = verdi[2];
+    }
+}
+
+void SAX2ZOZOHandlers::LesPosisjoner(std::u16string_view tekst, GmlGeometri* mal)
+{
+    GmlPosisjoner p;
+    ParsPosisjoner(tekst, AktivtKoordsys(), p, Linje(), Kolonne());
+    if (!mal)
+        Feil(XML_FATAL, u"Intern feil, geometri er ikke satt for gruppe");
+    if (mal->type == GML_GEO_PUNKT) {
+        const size_t n = std::min<size_t>(p.Antall(), 1);
+        mal->ost.assign(p.ost.begin(), p.ost.begin() + static_cast<std::ptrdiff_t>(n));
+        mal->nord.assign(p.nord.begin(), p.nord.begin() + static_cast<std::ptrdiff_t>(n));
+        mal->hoyde.assign(p.hoyde.begin(), p.hoyde.begin() + static_cast<std::ptrdiff_t>(std::min(n, p.hoyde.size())));
+        return;
+    }
+    mal->ost = std::move(p.ost);
+    mal->nord = std::move(p.nord);
+    mal->hoyde = std::move(p.hoyde);
+}
+
+void SAX2ZOZOHandlers::LesKoordinater(std::u16string_view tekst, GmlGeometri* mal)
+{
+    if (mal) {
+        LesPosisjoner(tekst, mal);
+        return;
+    }
+    LesKoordinaterTilGruppe(tekst);
+}
+
+void SAX2ZOZOHandlers::LesKoordinaterTilGruppe(std::u16string_view tekst)
+{
+    GmlPosisjoner p;
+    ParsPosisjoner(tekst, AktivtKoordsys(), p, Linje(), Kolonne());
+    LeggTilBufferPunkter(p);
+}
+
+void SAX2ZOZOHandlers::LeggTilBufferPunkter(const GmlPosisjoner& p)
+{
+    CTirbo& t = *tirbo_;
+    const size_t n = p.Antall();
+    size_t i = 0;
+    while (i < n) {
+        const int32_t har = t.LC_AntPkt();
+        if (har >= LC_MAX_PKT) {
+            // A boundary longer than a group holds continues in a new group of
+            // the ring, from the last point.
+            double e = 0, no = 0;
+            t.LC_GetTK(har, &e, &no);
+            const double h = t.LC_GetTH(har);
+            SkrivSegment();
+            NyttSegment(segmentType_);
+            t.LC_AppKoL(1);
+            t.LC_PutTK(1, e, no);
+            t.LC_PutTH(1, h);
+            continue;
+        }
+        const size_t k = std::min<size_t>(static_cast<size_t>(LC_MAX_PKT - har), n - i);
+        const int32_t ny = t.LC_AppKoL(static_cast<int32_t>(k));
+        if (ny != har + static_cast<int32_t>(k))
+            Feil(XML_FATAL, u"Kunne ikke lagre koordinat");
+        for (size_t j = 0; j < k; ++j) {
+            const int32_t pnr = har + 1 + static_cast<int32_t>(j);
+            t.LC_PutTK(pnr, p.ost[i + j], p.nord[i + j]);
+            if (!p.hoyde.empty())
+                t.LC_PutTH(pnr, p.hoyde[i + j]);
+        }
+        i += k;
+    }
+}
+
+void SAX2ZOZOHandlers::TilHjorne(std::u16string_view tekst, bool nedre)
+{
+    GmlPosisjoner p;
+    ParsPosisjoner(tekst, AktivtKoordsys(), p, Linje(), Kolonne());
+    if (p.Antall() == 0)
+        return;
+    auto g = std::make_unique<GmlGeometri>(GML_GEO_PUNKT);
+    g->ost = {p.ost[0]};
+    g->nord = {p.nord[0]};
+    (nedre ? nedre_ : ovre_) = std::move(g);
+}
+
+void SAX2ZOZOHandlers::LesHjorner(std::u16string_view tekst)
+{
+    GmlPosisjoner p;
+    ParsPosisjoner(tekst, AktivtKoordsys(), p, Linje(), Kolonne());
+    if (p.Antall() < 2)
+        Feil(XML_FATAL, u"Feil ved innlesning av område");
+    nedre_ = std::make_unique<GmlGeometri>(GML_GEO_PUNKT);
+    nedre_->ost = {p.ost[0]};
+    nedre_->nord = {p.nord[0]};
+    ovre_ = std::make_unique<GmlGeometri>(GML_GEO_PUNKT);
+    ovre_->ost = {p.ost[1]};
+    ovre_->nord = {p.nord[1]};
+}
+
+void SAX2ZOZOHandlers::AvsluttTekstElement()
+{
+    const bool posTekst = posModus_ || posListModus_;
+    if (nedreModus_ && posTekst) {
+        TilHjorne(tekst_, true);
+        nedreModus_ = false;
+        ovreModus_ = true;
+    } else if (ovreModus_ && posTekst) {
+        TilHjorne(tekst_, false);
+        ovreModus_ = false;
+    } else if (koordModus_ && boxModus_) {
+        LesHjorner(tekst_);
+        boxModus_ = false;
+    } else if (ringModus_ && segmentAapent_) {
+        if (!SettGeometri(geometri_))
+            Feil(XML_FATAL, u"Intern feil, geometri er ikke satt.");
+        LesKoordinaterTilGruppe(tekst_);
+    } else {
+        if (!SettGeometri(geometri_))
+            Feil(XML_FATAL, u"Intern feil, geometri er ikke satt.");
+        LesPosisjoner(tekst_, geometri_);
+    }
+    posModus_ = posListModus_ = koordModus_ = false;
+    tekst_.clear();
+}
+
+// ---- Segments, surfaces and rings ----
+
+void SAX2ZOZOHandlers::NyttSegment(int16_t gruppetype)
+{
+    if (ringModus_) {
+        GmlRing* ring = GjeldendeRing();
+        if (!ring)
+            Feil(XML_FATAL, u"SAX2ZOZOHandlers::UtilLeggTilNyFlate(): Intern feil ved generering av flate");
+        LC_BGR bgr;
+        int32_t snr = 0;
+        NyGruppe(gruppetype, bgr, snr);
+        ring->elementer.push_back(GmlRingElement{bgr, snudd_, snr});
+        segmentAapent_ = true;
+        segmentType_ = gruppetype;
+        return;
+    }
+    if (gruppe_->punktGeo && gruppe_->punktEgenskap == egenskap_ && gruppe_->punktGeo->type != GML_GEO_MULTIKURVE &&
+        gruppe_->punktGeo->type != GML_GEO_SVERM) {
+        egenskap_ = nullptr;
+        Feil(XML_FATAL, u"Kan foreløpig håndtere kun ett segment");
+    }
+    geometri_ = gruppe_->NyGeometri(geoTypeForSegment(gruppetype), geometriId_);
+}
+
+void SAX2ZOZOHandlers::SkrivSegment()
+{
+    if (!ringModus_ || !segmentAapent_)
+        return;
+    segmentAapent_ = false;
+    if (!tirbo_->LC_WxGr(LC_SKRIV_VENT))
+        Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
+}
+
+void SAX2ZOZOHandlers::Flatebeholder(const xercesc::Attributes& attrs, std::u16string_view qnavn)
+{
+    if (gruppe_->flateGeo) {
+        geometri_ = gruppe_->flateGeo;
+        return;
+    }
+    LesKoordsys(attrs, qnavn);
+    geometri_ = gruppe_->NyGeometri(GML_GEO_MULTIFLATE, GmlId(attrs));
+    SettGeometri(geometri_);
+}
+
+GmlFlate* SAX2ZOZOHandlers::LeggTilNyFlate()
+{
+    GmlGeometri* s = geometri_ && geometri_->type == GML_GEO_MULTIFLATE ? geometri_ : gruppe_ ? gruppe_->flateGeo : nullptr;
+    if (!s)
+        Feil(XML_FATAL, u"SAX2ZOZOHandlers::UtilLeggTilNyFlate(): Intern feil ved generering av flate");
+    s->flater.emplace_back();
+    return &s->flater.back();
+}
+
+GmlRing* SAX2ZOZOHandlers::GjeldendeRing()
+{
+    GmlGeometri* s = geometri_ && geometri_->type == GML_GEO_MULTIFLATE ? geometri_ : gruppe_ ? gruppe_->flateGeo : nullptr;
+    if (!s || s->flater.empty())
+        return nullptr;
+    GmlFlate& f = s->flater.back();
+    if (ytreRing_)
+        return &f.ytre;
+    if (f.indre.empty())
+        f.indre.emplace_back();
+    return &f.indre.back();
+}
+
+void SAX2ZOZOHandlers::NyRing()
+{
+    GmlGeometri* s = geometri_ && geometri_->type == GML_GEO_MULTIFLATE ? geometri_ : gruppe_ ? gruppe_->flateGeo : nullptr;
+    if (!s || s->flater.empty())
+        Feil(XML_FATAL, u"SAX2ZOZOHandlers::UtilLeggTilNyFlate(): Intern feil ved generering av flate");
+    GmlFlate& f = s->flater.back();
+    if (ytreRing_) {
+        f.ytre = GmlRing{};
+        f.harYtre = true;
+    } else {
+        f.indre.emplace_back();
+    }
+}
+
+void SAX2ZOZOHandlers::RingElementFraHref(const xercesc::Attributes& attrs)
+{
+    const XMLCh* href = Href(attrs);
+    if (!href || !*href)
+        return;
+    GmlRing* ring = ringModus_ ? GjeldendeRing() : nullptr;
+    if (!ring) {
+        Advarsel(UT_Fmt(u"Referansen \"%s\" står ikke i en ring og leses ikke", std::u16string(XmlTekst(href))));
+        return;
+    }
+    LC_BGR bgr;
+    int32_t snr = 0;
+    FinnReferanse(XmlTekst(href), bgr, snr);
+    ring = GjeldendeRing();
+    ring->elementer.push_back(GmlRingElement{bgr, snudd_, snr});
+}
+
+void SAX2ZOZOHandlers::PunktFraHref(const xercesc::Attributes& attrs)
+{
+    const XMLCh* href = Href(attrs);
+    if (!href || !*href)
+        return;
+    geometri_ = gruppe_->NyGeometri(GML_GEO_PUNKT, u"");
+    LC_BGR bgr;
+    int32_t snr = 0;
+    FinnReferanse(XmlTekst(href), bgr, snr);
+    double e = 0, n = 0, h = GML_INGEN_HOYDE;
+    {
+        CTirboHuskBgr husk(*tirbo_);
+        if (tirbo_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            Feil(XML_FATAL, u"Kunne ikke lese gruppe");
+        if (tirbo_->LC_AntPkt() < 1)
+            Feil(XML_FEIL, u"Xlinket geometri er ikke innlest.");
+        tirbo_->LC_GetTK(1, &e, &n);
+        h = tirbo_->LC_GetTH(1);
+    }
+    geometri_->ost = {e};
+    geometri_->nord = {n};
+    if (h != GML_INGEN_HOYDE)
+        geometri_->hoyde = {h};
+    if (!SettGeometri(geometri_))
+        Feil(XML_FATAL, u"Kunne ikke lagre koordinat");
+}
+
+// ---- Setting a geometry ----
+
+bool SAX2ZOZOHandlers::SettGeometri(GmlGeometri* g)
+{
+    if (!gruppe_ || !g)
+        return false;
+    GmlGruppe& gr = *gruppe_;
+    GmlEgenskap* c = egenskap_;
+    auto grunnere = [&](const GmlEgenskap* a) { return c && a && c->nivaa < a->nivaa; };
+    auto niva = [](const GmlEgenskap* a) { return a ? a->nivaa : -1; };
+    int32_t rolle = GML_ROLLE_EGEN_PUNKT;
+    bool lagtTil = false;
+
+    if (g->type == GML_GEO_MULTIFLATE || g->type == GML_GEO_FLATE) {
+        if (gr.flateEgenskap == c && gr.flateGeo == g)
+            return true;
+        rolle = GML_ROLLE_EGEN_FLATE;
+        if (!gr.flateGeo) {
+            if (grunnere(gr.flateEgenskap))
+                gr.flateEgenskap->rolle = GML_ROLLE_ANNEN_FLATE;
+            gr.flateGeo = g;
+            if (c)
+                gr.flateEgenskap = c;
+        } else if (grunnere(gr.flateEgenskap)) {
+            gr.flateEgenskap->rolle = GML_ROLLE_ANNEN_FLATE;
+            gr.flateGeo = g;
+            gr.flateEgenskap = c;
+        } else if (gr.flateGeo != g) {
+            rolle = GML_ROLLE_ANNEN_FLATE;
+        }
+    } else {
+        GmlGeometri* p = gr.punktGeo;
+        GmlEgenskap* pa = gr.punktEgenskap;
+        if (pa && !pa->lukket && p && p != g &&
+            (p->type == GML_GEO_SVERM || p->type == GML_GEO_MULTIKURVE)) {
+            if (p->type == GML_GEO_SVERM && g->type != GML_GEO_PUNKT)
+                Feil(XML_FEIL, u"En sverm kan kun ha punkt som undergeometri");
+            if (p->type == GML_GEO_MULTIKURVE && g->type != GML_GEO_KURVE)
+                Feil(XML_FEIL, u"En multikurve kan kun ha kurve som undergeometri");
+            if (std::find(p->deler.begin(), p->deler.end(), g) == p->deler.end())
+                p->deler.push_back(g);
+            lagtTil = true;
+        } else if ((p && !grunnere(pa)) || (gr.flateGeo && niva(c) != niva(gr.flateEgenskap))) {
+            if (p == g)
+                Feil(XML_FATAL, u"Intern feil, geometri har flere delgeometrier som ikke kan behandles av KOVLA");
+            rolle = GML_ROLLE_ANNEN_PUNKT;
+        } else {
+            if (grunnere(pa))
+                pa->rolle = GML_ROLLE_ANNEN_PUNKT;
+            gr.punktGeo = g;
+            if (c)
+                gr.punktEgenskap = c;
+        }
+    }
+
+    if (c && !lagtTil && c->geometri != g) {
+        c->geometri = g;
+        c->erGeometri = true;
+        c->rolle = rolle;
+        if (c->fraSkjema) {
+            c->iBruk = false;
+        } else {
+            c->iBruk = iHode_;
+            if (rolle == GML_ROLLE_EGEN_PUNKT || rolle == GML_ROLLE_EGEN_FLATE) {
+                c->verdi = c->navn;
+                c->harVerdi = true;
+                c->navn = rolle == GML_ROLLE_EGEN_PUNKT ? u"GEOMETRI_INT" : u"GEOMETRI_REF";
+            }
+        }
+    }
+    if ((rolle == GML_ROLLE_EGEN_PUNKT || rolle == GML_ROLLE_EGEN_FLATE) && !lagtTil &&
+        gr.gruppetype != L_FLATE && gr.gruppetype != L_MULTIFLATE && gr.gruppetype != L_SVERM) {
+        const int16_t t = GmlGruppe::TypeFraGeometri(g->type);
+        if (t >= 0)
+            gr.gruppetype = t;
+    }
+    return true;
+}
+
+// ---- Element handlers ----
+
+void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16string_view lokalt,
+                                    std::u16string_view qnavn, const xercesc::Attributes& attrs)
+{
+    auto hopp = [&] {
+        aktiv_ = false;
+        hoppNavn_ = qnavn;
+    };
+    switch (el) {
+    case El::Ukjent:
+    case El::Ingenting:
+    case El::PunktMedlem:
+    case El::AtomInnhold:
+        break;
+    case El::Medlem:
+        if (!medlemmerModus_)
+            medlemStart_ = static_cast<int64_t>(KildePosisjon());
+        break;
+    case El::Medlemmer:
+        medlemmerModus_ = true;
+        break;
+    case El::BoundedBy:
+        if (!iHode_)
+            hopp();
+        break;
+    case El::Envelope:
+        if (!iHode_) {
+            hopp();
+            break;
+        }
+        LesKoordsys(attrs, qnavn);
+        nedreModus_ = true;
+        break;
+    case El::Box: {
+        const XMLCh* gid = attrs.getValue(u"gid");
+        geometriId_ = XmlTekst(gid);
+        LesKoordsys(attrs, qnavn, true);
+        boxModus_ = true;
+        break;
+    }
+    case El::NedreHjorne:
+    case El::OvreHjorne:
+        (el == El::NedreHjorne ? nedreModus_ : ovreModus_) = true;
+        LesKoordsys(attrs, qnavn);
+        if (iHode_)
+            StartTekst();
+        break;
+    case El::Koordinater:
+        StartTekst();
+        koordModus_ = true;
+        break;
+    case El::Pos:
+    case El::PosList:
+        LesKoordsys(attrs, qnavn);
+        StartTekst();
+        (el == El::Pos ? posModus_ : posListModus_) = true;
+        break;
+    case El::Punkt: {
+        geometriId_ = GmlId(attrs);
+        LesKoordsys(attrs, qnavn);
+        int32_t snr = 0;
+        bool definert = false;
+        if (!geometriId_.empty() && FinnGmlId(geometriId_, snr, definert)) {
+            if (definert)
+                Feil(XML_FATAL, u"Datafilen har flere grupper med samme GML-ID");
+            if (gruppe_->snr <= 0)
+                gruppe_->snr = snr;
+        }
+        geometri_ = gruppe_->NyGeometri(GML_GEO_PUNKT, geometriId_);
+        break;
+    }
+    case El::PunktEgenskap:
+        PunktFraHref(attrs);
+        break;
+    case El::LineString:
+        LesKoordsys(attrs, qnavn);
+        if (ringModus_)
+            NyttSegment(L_KURVE);
+        else
+            geometri_ = gruppe_->NyGeometri(GML_GEO_KURVE, GmlId(attrs));
+        break;
+    case El::Kurve:
+        geometriId_ = GmlId(attrs);
+        LesKoordsys(attrs, qnavn);
+        break;
+    case El::OrientableCurve: {
+        geometriId_ = GmlId(attrs);
+        LesKoordsys(attrs, qnavn);
+        const std::u16string_view o = XmlTekst(attrs.getValue(u"orientation"));
+        snudd_ = !o.empty() && o[0] == u'-';
+        break;
+    }
+    case El::LineStringSegment:
+        NyttSegment(L_KURVE);
+        break;
+    case El::Bue:
+    case El::EnkelBue:
+        geometriId_ = GmlId(attrs);
+        NyttSegment(L_BUEP);
+        break;
+    case El::Sirkel:
+        geometriId_ = GmlId(attrs);
+        NyttSegment(L_SIRKELP);
+        break;
+    case El::MultiKurve:
+    case El::MultiPunkt:
+        geometriId_ = GmlId(attrs);
+        LesKoordsys(attrs, qnavn);
+        geometri_ = gruppe_->NyGeometri(el == El::MultiKurve ? GML_GEO_MULTIKURVE : GML_GEO_SVERM, geometriId_);
+        SettGeometri(geometri_);
+        break;
+    case El::Flatebeholder:
+        Flatebeholder(attrs, qnavn);
+        break;
+    case El::Polygon:
+        Flatebeholder(attrs, qnavn);
+        LeggTilNyFlate();
+        break;
+    case El::PolygonPatch:
+        geometriId_ = GmlId(attrs);
+        LeggTilNyFlate();
+        break;
+    case El::Exterior:
+    case El::OuterBoundaryIs:
+        ytreRing_ = true;
+        break;
+    case El::Interior:
+    case El::InnerBoundaryIs:
+        ytreRing_ = false;
+        break;
+    case El::LinearRing:
+        NyRing();
+        ringModus_ = true;
+        NyttSegment(L_KURVE);
+        break;
+    case El::Ring:
+        NyRing();
+        ringModus_ = true;
+        break;
+    case El::CurveMember:
+        snudd_ = false;
+        RingElementFraHref(attrs);
+        break;
+    case El::RingHref:
+        RingElementFraHref(attrs);
+        break;
+    case El::CurveProperty:
+        snudd_ = false;
+        break;
+    case El::EnkelPolygon:
+        geometriId_ = GmlId(attrs);
+        Flatebeholder(attrs, qnavn);
+        LeggTilNyFlate();
+        ytreRing_ = true;
+        ringModus_ = true;
+        NyRing();
+        NyttSegment(L_KURVE);
+        break;
+    case El::Navn:
+        NyEgenskap(uri, lokalt, attrs);
+        break;
+    case El::Transaksjoner:
+        Feil(XML_FATAL, u"WFS-T (TransactionCollection/transactions) håndteres foreløpig ikke. Lesing avbrytes.");
+    case El::AtomHopp:
+        hopp();
+        break;
+    case El::Coord:
+        // The corners of a gml:Box as gml:coord elements; elsewhere they are
+        // not read.
+        if (!boxModus_)
+            IkkeHandtert(qnavn);
+        break;
+    case El::CoordVerdi:
+        if (!boxModus_)
+            IkkeHandtert(qnavn);
+        StartTekst();
+        break;
+    }
+}
+
+void SAX2ZOZOHandlers::SluttHandler(El el, std::u16string_view qnavn)
+{
+    switch (el) {
+    case El::Medlem:
+        nivaa_ = 1;
+        objektSluttVenter_ = true;
+        AvsluttSrsDimensjon(qnavn);
+        break;
+    case El::Medlemmer:
+        if (objektSluttVenter_ && gruppe_) {
+            gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
+            objektSluttVenter_ = false;
+        }
+        break;
+    case El::Envelope:
+        AvsluttSrsDimensjon(qnavn);
+        if (iHode_)
+            SkrivOmrade();
+        break;
+    case El::Box:
+        if (boxModus_ && !koordTekst_.empty())
+            LesHjorner(koordTekst_);
+        koordTekst_.clear();
+        boxModus_ = false;
+        AvsluttSrsDimensjon(qnavn);
+        if (iHode_)
+            SkrivOmrade();
+        break;
+    case El::CoordVerdi:
+        koordTekst_ += u' ';
+        koordTekst_ += tekst_;
+        break;
+    case El::NedreHjorne:
+    case El::OvreHjorne:
+        if (!tekst_.empty())
+            TilHjorne(tekst_, el == El::NedreHjorne);
+        AvsluttSrsDimensjon(qnavn);
+        (el == El::NedreHjorne ? nedreModus_ : ovreModus_) = false;
+        break;
+    case El::Pos:
+    case El::PosList:
+    case El::Punkt:
+    case El::Kurve:
+    case El::OrientableCurve:
+    case El::MultiKurve:
+    case El::MultiPunkt:
+    case El::Flatebeholder:
+    case El::Polygon:
+    case El::OuterBoundaryIs:
+    case El::InnerBoundaryIs:
+        AvsluttSrsDimensjon(qnavn);
+        break;
+    case El::LineString:
+        SkrivSegment();
+        AvsluttSrsDimensjon(qnavn);
+        break;
+    case El::LineStringSegment:
+    case El::Bue:
+    case El::Sirkel:
+        SkrivSegment();
+        break;
+    case El::LinearRing:
+        SkrivSegment();
+        ringModus_ = false;
+        break;
+    case El::Ring:
+        ringModus_ = false;
+        break;
+    case El::EnkelPolygon:
+        SkrivSegment();
+        ringModus_ = false;
+        AvsluttSrsDimensjon(qnavn);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- The head's area ----
+
+void SAX2ZOZOHandlers::AktiverHode()
+{
+    const LC_BGR hode{datafil_, 0};
+    if (tirbo_->LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) != L_HODE)
+        Feil(XML_FATAL, u"Kunne ikke aktivere filhode");
+}
+
+void SAX2ZOZOHandlers::SkrivOmrade()
+{
+    if (!nedre_ || !ovre_)
+        Feil(XML_FATAL, u"Feil ved innlesning av område");
+    CTirboHuskBgr husk(*tirbo_);
+    AktiverHode();
+    tirbo_->LC_PutOmr(nedre_->ost[0], nedre_->nord[0], ovre_->ost[0], ovre_->nord[0]);
+    if (!tirbo_->LC_WxGr(LC_SKRIV_NAA))
+        Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
+    nedre_.reset();
+    ovre_.reset();
+}

@@ -1,0 +1,614 @@
+// The GML reader's features: a feature element becomes one ZOZO group, its
+// properties attributes, gml:id values and xlink:href references serial
+// numbers; a finished feature is written into the file base.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <xercesc/sax2/Attributes.hpp>
+
+#include "CTirbo.h"
+#include "CTirboUnntak.h"
+#include "SAX2ZOZOHandlers.h"
+#include "TbXerces.h"
+#include "UT_Dato.h"
+#include "UT_Format.h"
+#include "UT_Tekst.h"
+#include "VisXmlMelding.h"
+
+namespace {
+
+constexpr std::u16string_view XLINK = u"http://www.w3.org/1999/xlink";
+constexpr std::u16string_view XSI = u"http://www.w3.org/2001/XMLSchema-instance";
+
+const std::array<const char16_t*, 23> GRUPPENAVN = {
+    u"SLUTT", u"PUNKT", u"LINJE", u"KURVE", u"BUE", u"BUEP", u"SIRKEL", u"SIRKELP", u"KLOTOIDE", u"SVERM",
+    u"TEKST", u"TRASE", u"FLATE", u"MULTIFLATE", u"BEZIER", u"RASTER", u"DEF", u"OBJDEF", u"MLINJE",
+    u"STRUKTUR", u"OBJEKT", u"SYMBOL", u"HODE"};
+
+const char16_t* gruppenavn(int16_t type)
+{
+    return type >= 0 && type < static_cast<int16_t>(GRUPPENAVN.size()) ? GRUPPENAVN[type] : u"OBJEKT";
+}
+
+std::u16string trimmet(std::u16string_view s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == u' ' || s[a] == u'\t' || s[a] == u'\r' || s[a] == u'\n'))
+        ++a;
+    while (b > a && (s[b - 1] == u' ' || s[b - 1] == u'\t' || s[b - 1] == u'\r' || s[b - 1] == u'\n'))
+        --b;
+    return std::u16string(s.substr(a, b - a));
+}
+
+// The id of a reference: the text after a leading "#", up to the next "#".
+std::u16string referanseId(std::u16string_view ref)
+{
+    if (!ref.empty() && ref[0] == u'#')
+        ref.remove_prefix(1);
+    return std::u16string(ref.substr(0, ref.find(u'#')));
+}
+
+} // namespace
+
+// ---- Values ----
+
+std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string tekst, int32_t verditype, bool* kortDato)
+{
+    if (kortDato)
+        *kortDato = false;
+    for (char16_t& c : tekst)
+        if (c < 0x20 || c == 0x7F)
+            c = u' ';
+    tekst = trimmet(tekst);
+    switch (verditype) {
+    case GML_VERDI_TEKST:
+    case GML_VERDI_TEKST2: {
+        // Double quotes inside become apostrophes, so the value's quotes
+        // are the only ones.
+        std::replace(tekst.begin(), tekst.end(), u'"', u'\'');
+        return u"\"" + tekst + u"\"";
+    }
+    case GML_VERDI_DATO:
+    case GML_VERDI_DATOTID: {
+        std::u16string d = tekst;
+        if (!UT_TolkDatoTid(d))
+            return tekst;
+        if (d.size() < 8) {
+            if (kortDato)
+                *kortDato = true;
+            return tekst;
+        }
+        return d;
+    }
+    case GML_VERDI_BOOLSK:
+        if (tekst == u"true" || tekst == u"1")
+            return u"JA";
+        if (tekst == u"false" || tekst == u"0")
+            return u"NEI";
+        return tekst;
+    default:
+        return tekst;
+    }
+}
+
+// ---- Attributes of an element ----
+
+std::u16string SAX2ZOZOHandlers::GmlId(const xercesc::Attributes& attrs) const
+{
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        if (XmlTekst(attrs.getLocalName(i)) != u"id")
+            continue;
+        const std::u16string_view uri = XmlTekst(attrs.getURI(i));
+        if (uri == u"http://www.opengis.net/gml/3.2" || uri == u"http://www.opengis.net/gml" ||
+            XmlTekst(attrs.getQName(i)) == u"gml:id")
+            return std::u16string(XmlTekst(attrs.getValue(i)));
+    }
+    // GML 2 gives the id without a namespace (fid).
+    const XMLCh* fid = attrs.getValue(u"fid");
+    return fid ? std::u16string(XmlTekst(fid)) : std::u16string();
+}
+
+const XMLCh* SAX2ZOZOHandlers::Href(const xercesc::Attributes& attrs) const
+{
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        if ((XmlTekst(attrs.getURI(i)) == XLINK && XmlTekst(attrs.getLocalName(i)) == u"href") ||
+            XmlTekst(attrs.getQName(i)) == u"xlink:href")
+            return attrs.getValue(i);
+    }
+    return nullptr;
+}
+
+bool SAX2ZOZOHandlers::ErNil(const xercesc::Attributes& attrs) const
+{
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i)
+        if (XmlTekst(attrs.getURI(i)) == XSI && XmlTekst(attrs.getLocalName(i)) == u"nil")
+            return XmlTekst(attrs.getValue(i)) == u"true";
+    return false;
+}
+
+// ---- The id map ----
+
+bool SAX2ZOZOHandlers::FinnGmlId(const std::u16string& id, int32_t& snr, bool& definert) const
+{
+    const auto it = idKart_.find(id);
+    if (it == idKart_.end())
+        return false;
+    snr = std::abs(it->second);
+    definert = it->second > 0;
+    return true;
+}
+
+void SAX2ZOZOHandlers::LagreGmlId(const std::u16string& id, int32_t snr, bool definert)
+{
+    idKart_[id] = definert ? snr : -snr;
+}
+
+// ---- Groups and references ----
+
+void SAX2ZOZOHandlers::NyGruppe(int16_t type, LC_BGR& bgr, int32_t& snr)
+{
+    if (tirbo_->LC_NyGr(datafil_, gruppenavn(type), &bgr, &snr) < 0)
+        Feil(XML_FATAL, u"Kunne ikke opprette gruppe");
+}
+
+bool SAX2ZOZOHandlers::FinnReferanse(std::u16string_view ref, LC_BGR& bgr, int32_t& snr)
+{
+    const std::u16string id = referanseId(ref);
+    bool definert = false;
+    if (FinnGmlId(id, snr, definert)) {
+        if (!tirbo_->LC_FiSn(datafil_, snr, &bgr))
+            Feil(XML_FATAL, u"Kunne ikke lese gruppe");
+        return true;
+    }
+    // A reference to what comes later: a placeholder group now, which the
+    // feature with that id is written into.
+    CTirboHuskBgr husk(*tirbo_);
+    NyGruppe(L_OBJEKT, bgr, snr);
+    if (!tirbo_->LC_WxGr(LC_SKRIV_VENT))
+        Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
+    LagreGmlId(id, snr, false);
+    ++antallPlassholdere_;
+    return true;
+}
+
+void SAX2ZOZOHandlers::LesXlinker(const xercesc::Attributes& attrs)
+{
+    if (!egenskap_)
+        return;
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        const bool href = (XmlTekst(attrs.getURI(i)) == XLINK && XmlTekst(attrs.getLocalName(i)) == u"href") ||
+                          XmlTekst(attrs.getQName(i)) == u"xlink:href";
+        if (!href)
+            continue;
+        const std::u16string verdi(XmlTekst(attrs.getValue(i)).substr(0, 1024));
+        if (verdi.empty())
+            continue;
+        std::unique_ptr<GmlEgenskap> under;
+        if (verdi[0] == u'#') {
+            LC_BGR bgr;
+            int32_t snr = 0;
+            FinnReferanse(verdi, bgr, snr);
+            under = std::make_unique<GmlEgenskap>(0, u"REF");
+            under->verdi = UT_Fmt(u"%d", snr);
+        } else {
+            under = std::make_unique<GmlEgenskap>(0, u"xlink");
+            under->verdi = KonverterVerdi(verdi, GML_VERDI_TEKST);
+        }
+        under->harVerdi = true;
+        egenskap_->LeggTilUnder(std::move(under))->SettIBruk();
+    }
+}
+
+// ---- Features ----
+
+void SAX2ZOZOHandlers::NyttObjekt(std::u16string_view uri, std::u16string_view lokalt, std::u16string_view qnavn,
+                                  const xercesc::Attributes& attrs)
+{
+    AvsluttObjekt(true);
+    const std::u16string id = GmlId(attrs);
+    int32_t snr = 0;
+    bool definert = false;
+    if (!id.empty() && FinnGmlId(id, snr, definert) && definert)
+        Feil(XML_FATAL, u"Datafilen har flere grupper med samme GML-ID");
+    std::unique_ptr<GmlGruppe> g = malKilde_ ? malKilde_->FinnObjektmal(lokalt, qnavn, uri) : nullptr;
+    if (!g) {
+        g = std::make_unique<GmlGruppe>();
+        auto ot = std::make_unique<GmlEgenskap>(2, u"OBJTYPE");
+        ot->verdi = valg_.fjernPrefix ? lokalt : qnavn;
+        ot->harVerdi = true;
+        ot->navnerom = uri;
+        ot->iBruk = true;
+        ot->verditype = -1;
+        g->objtype = g->LeggTil(std::move(ot));
+    }
+    g->gmlId = id;
+    g->start = medlemmerModus_ ? static_cast<int64_t>(KildePosisjon()) : medlemStart_;
+    gruppe_ = std::move(g);
+    nivaa_ = 2;
+    samleTekst_ = false;
+    iObjekt_ = true;
+    iHode_ = false;
+}
+
+void SAX2ZOZOHandlers::AvsluttObjekt(bool skriv)
+{
+    if (skriv) {
+        if (!gruppe_)
+            throw CTirboUnntakUtv(XML_FATAL, std::max<int64_t>(Linje() - 1, 0), 0, u"Kan ikke lese datagruppe");
+        if (iHode_) {
+            iHode_ = false;
+        } else {
+            SkrivObjekt(*gruppe_);
+        }
+    }
+    gruppe_.reset();
+    egenskap_ = nullptr;
+    geometri_ = nullptr;
+    nivaa_ = 1;
+}
+
+void SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
+{
+    bool ny = false;
+    if (g.snr <= 0) {
+        int32_t snr = 0;
+        bool definert = false;
+        const GmlGeometri* egen = g.punktGeo ? g.punktGeo : g.flateGeo;
+        if (!g.gmlId.empty() && FinnGmlId(g.gmlId, snr, definert)) {
+            g.snr = snr;
+        } else if (egen && !egen->id.empty() && FinnGmlId(egen->id, snr, definert) && !definert) {
+            // A boundary referred to before its feature came: the feature
+            // takes the placeholder's group.
+            g.snr = snr;
+        } else {
+            NyGruppe(type, bgr, snr);
+            g.snr = snr;
+            ny = true;
+        }
+    }
+    if (!g.gmlId.empty())
+        LagreGmlId(g.gmlId, g.snr, true);
+    // A group made just now is the buffer group already.
+    if (!ny && (!tirbo_->LC_FiSn(datafil_, g.snr, &bgr) ||
+                tirbo_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0))
+        Feil(XML_FATAL, u"Kunne ikke lese gruppe");
+}
+
+void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
+{
+    if (g.gruppetype == L_FLATE || g.gruppetype == L_MULTIFLATE) {
+        if (!g.flateGeo && g.punktGeo) {
+            g.gruppetype = g.punktGeo->type == GML_GEO_PUNKT ? L_PUNKT : L_KURVE;
+        } else if (g.flateGeo && !g.flateGeo->flater.empty() && !g.punktGeo) {
+            double e = 0, n = 0;
+            if (RepPunkt(g.flateGeo->flater.front(), e, n)) {
+                GmlGeometri* p = g.NyGeometri(GML_GEO_PUNKT, u"");
+                p->ost = {e};
+                p->nord = {n};
+                g.punktGeo = p;
+            }
+        }
+        if (g.flateGeo)
+            g.gruppetype = g.flateGeo->flater.size() > 1 ? L_MULTIFLATE : L_FLATE;
+    }
+    GmlGeometri* p = g.punktGeo;
+    if (p && p->type == GML_GEO_SVERM && p->ost.empty()) {
+        for (const GmlGeometri* d : p->deler) {
+            if (d->ost.empty())
+                continue;
+            p->ost.push_back(d->ost[0]);
+            p->nord.push_back(d->nord[0]);
+            if (!d->hoyde.empty() || !p->hoyde.empty()) {
+                p->hoyde.resize(p->ost.size() - 1, GML_INGEN_HOYDE);
+                p->hoyde.push_back(d->hoyde.empty() ? GML_INGEN_HOYDE : d->hoyde[0]);
+            }
+        }
+    }
+    if (p && p->type == GML_GEO_MULTIKURVE && !g.flateGeo) {
+        if (p->deler.empty())
+            Feil(XML_FATAL, u"Kunne ikke lese gruppe med multikurve");
+        bool forste = true;
+        for (GmlGeometri* kurve : p->deler) {
+            SkrivKurvedeler(g, *kurve, forste);
+            forste = false;
+        }
+        ++antallGrupper_;
+        return;
+    }
+    if (p && (p->type == GML_GEO_KURVE || p->type == GML_GEO_SVERM) && !g.flateGeo &&
+        p->AntallPunkt() > static_cast<size_t>(LC_MAX_PKT)) {
+        SkrivKurvedeler(g, *p, true);
+        ++antallGrupper_;
+        return;
+    }
+
+    LC_BGR bgr;
+    TildelSnr(g, g.gruppetype, bgr);
+    const int32_t snr = g.snr;
+    const GmlGeometri* egen = p ? p : g.flateGeo;
+    if (egen && !egen->id.empty()) {
+        int32_t s = 0;
+        bool definert = false;
+        if (!FinnGmlId(egen->id, s, definert) || !definert)
+            LagreGmlId(egen->id, snr, true);
+    }
+    const GmlGeometri* koord = p && p->type != GML_GEO_MULTIKURVE ? p : nullptr;
+    SkrivGruppe(g, g.gruppetype, koord, 0, koord ? koord->AntallPunkt() : 0, g.flateGeo);
+    ++antallGrupper_;
+    kildepos_.Husk(bgr.lNr, g.start, g.slutt);
+}
+
+void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId)
+{
+    // A curve longer than a group holds is written as several groups that
+    // share their joint points, a swarm as several swarms; each carries the
+    // feature's attributes.
+    const int16_t type = geo.type == GML_GEO_SVERM ? L_SVERM : geo.type == GML_GEO_PUNKT ? L_PUNKT : L_KURVE;
+    const size_t n = geo.AntallPunkt();
+    const size_t overlapp = type == L_SVERM ? 0 : 1;
+    const size_t maks = static_cast<size_t>(LC_MAX_PKT);
+    if (n > maks && !deltAdvart_) {
+        deltAdvart_ = true;
+        VisXmlMelding(XML_ADVARSEL, Linje(), Kolonne(),
+                      UT_Fmt(u"Geometrien har %d punkter, flere enn en gruppe kan ha (%d); den deles i flere grupper",
+                             static_cast<int32_t>(n), LC_MAX_PKT));
+    }
+    size_t fra = 0;
+    bool forste = true;
+    do {
+        const size_t til = std::min(n, fra + maks);
+        LC_BGR bgr;
+        int32_t snr = 0;
+        if (forste && forsteMedId) {
+            TildelSnr(g, type, bgr);
+        } else {
+            NyGruppe(type, bgr, snr);
+        }
+        SkrivGruppe(g, type, &geo, fra, til, nullptr);
+        kildepos_.Husk(bgr.lNr, g.start, g.slutt);
+        forste = false;
+        if (til >= n)
+            break;
+        fra = til - overlapp;
+    } while (true);
+}
+
+void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGeometri* koord, size_t fra,
+                                   size_t til, const GmlGeometri* flate)
+{
+    CTirbo& t = *tirbo_;
+    t.LC_PutGi(1, std::u16string(u".") + gruppenavn(type));
+    bool fullt = false;
+    auto linje = [&](const std::u16string& tekst) {
+        if (fullt)
+            return;
+        const int16_t for_ = t.LC_AntGi();
+        const int16_t nr = t.LC_AppGiL();
+        if (nr <= for_) {
+            fullt = true;
+            return;
+        }
+        t.LC_PutGi(nr, tekst);
+    };
+    auto skriv = [&](auto& selv, const GmlEgenskap& e) -> void {
+        if (!e.iBruk)
+            return;
+        std::u16string l(static_cast<size_t>(std::max(e.nivaa, 2)), u'.');
+        l += e.zozoNavn.empty() ? e.navn : e.zozoNavn;
+        if (e.harVerdi && !e.verdi.empty()) {
+            l += u' ';
+            l += e.verdi;
+        }
+        linje(l);
+        for (const auto& u : e.under)
+            selv(selv, *u);
+    };
+    for (const auto& e : g.egenskaper)
+        skriv(skriv, *e);
+
+    if (flate) {
+        auto refTekst = [](const GmlRingElement& el) {
+            return UT_Fmt(el.snudd ? u" :-%d" : u" :%d", el.snr);
+        };
+        for (const GmlFlate& f : flate->flater) {
+            std::u16string l = u"..REF";
+            int antall = 0;
+            for (const GmlRingElement& el : f.ytre.elementer) {
+                if (antall == 150) {
+                    linje(l);
+                    l = u"..REF";
+                    antall = 0;
+                }
+                l += refTekst(el);
+                ++antall;
+            }
+            for (const GmlRing& r : f.indre) {
+                if (r.elementer.empty())
+                    continue;
+                if (antall > 0 && antall + r.elementer.size() > 150) {
+                    linje(l);
+                    l = u"..REF";
+                    antall = 0;
+                }
+                l += u" (";
+                bool forst = true;
+                for (const GmlRingElement& el : r.elementer) {
+                    std::u16string s = refTekst(el);
+                    if (forst)
+                        s.erase(0, 1);
+                    l += s;
+                    forst = false;
+                }
+                l += u")";
+                antall += static_cast<int>(r.elementer.size());
+            }
+            if (l.size() > 5)
+                linje(l);
+        }
+    }
+
+    if (koord && til > fra) {
+        const int32_t ant = static_cast<int32_t>(til - fra);
+        const int32_t har = t.LC_AntPkt();
+        if (t.LC_AppKoL(ant) != har + ant)
+            Feil(XML_FATAL, u"Kunne ikke lagre koordinat");
+        const bool hoyde = !koord->hoyde.empty();
+        for (int32_t j = 0; j < ant; ++j) {
+            const size_t i = fra + static_cast<size_t>(j);
+            t.LC_PutTK(har + 1 + j, koord->ost[i], koord->nord[i]);
+            if (hoyde && i < koord->hoyde.size())
+                t.LC_PutTH(har + 1 + j, koord->hoyde[i]);
+        }
+    }
+    if (!t.LC_WxGr(LC_SKRIV_VENT))
+        Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
+}
+
+bool SAX2ZOZOHandlers::RepPunkt(const GmlFlate& f, double& ost, double& nord)
+{
+    CTirbo& t = *tirbo_;
+    auto lesRing = [&](const GmlRing& r) {
+        std::vector<std::pair<double, double>> pkt;
+        for (const GmlRingElement& el : r.elementer) {
+            if (t.LC_RxGr(&el.bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                continue;
+            std::vector<std::pair<double, double>> del;
+            for (int32_t i = 1; i <= t.LC_AntPkt(); ++i) {
+                double e = 0, n = 0;
+                t.LC_GetTK(i, &e, &n);
+                del.emplace_back(e, n);
+            }
+            if (el.snudd)
+                std::reverse(del.begin(), del.end());
+            pkt.insert(pkt.end(), del.begin(), del.end());
+        }
+        return pkt;
+    };
+    std::vector<std::vector<std::pair<double, double>>> ringer;
+    ringer.push_back(lesRing(f.ytre));
+    if (ringer[0].size() < 3)
+        return false;
+    for (const GmlRing& r : f.indre)
+        ringer.push_back(lesRing(r));
+    double minN = ringer[0][0].second, maxN = minN;
+    for (const auto& [e, n] : ringer[0]) {
+        minN = std::min(minN, n);
+        maxN = std::max(maxN, n);
+    }
+    // A scan line across the middle; the widest piece inside gives the point.
+    const double y = (minN + maxN) / 2.0;
+    std::vector<double> xs;
+    for (const auto& ring : ringer) {
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const auto& [e1, n1] = ring[i];
+            const auto& [e2, n2] = ring[(i + 1) % ring.size()];
+            if ((n1 <= y && n2 > y) || (n2 <= y && n1 > y))
+                xs.push_back(e1 + (y - n1) / (n2 - n1) * (e2 - e1));
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    double best = -1;
+    for (size_t i = 0; i + 1 < xs.size(); i += 2) {
+        if (xs[i + 1] - xs[i] > best) {
+            best = xs[i + 1] - xs[i];
+            ost = (xs[i] + xs[i + 1]) / 2.0;
+            nord = y;
+        }
+    }
+    return best > 0;
+}
+
+// ---- Properties ----
+
+void SAX2ZOZOHandlers::MalEgenskap(GmlEgenskap* mal, El el, std::u16string_view uri, std::u16string_view lokalt,
+                                   std::u16string_view qnavn, const xercesc::Attributes& attrs)
+{
+    if (el != El::Ukjent && el != El::AtomHopp) {
+        StartHandler(el, uri, lokalt, qnavn, attrs);
+        if (!egenskap_)
+            egenskap_ = mal;
+        return;
+    }
+    if (sisteUriType_ == 1)
+        IkkeHandtert(qnavn);
+    GmlEgenskap* e = mal;
+    if (mal->lukket) {
+        auto kopi = mal->Kopier();
+        e = mal->forelder ? mal->forelder->LeggTilUnder(std::move(kopi)) : gruppe_->LeggTil(std::move(kopi));
+    }
+    egenskap_ = e;
+    if (!ErNil(attrs))
+        LesXlinker(attrs);
+    if (e->under.empty())
+        StartTekst();
+    nivaa_ = e->nivaa;
+}
+
+void SAX2ZOZOHandlers::UkjentEgenskap(std::u16string_view uri, std::u16string_view lokalt, std::u16string_view qnavn,
+                                      const xercesc::Attributes& attrs)
+{
+    std::unique_ptr<GmlEgenskap> mal = malKilde_ ? malKilde_->FinnEgenskapmal(lokalt, qnavn, uri) : nullptr;
+    if (!mal) {
+        NyEgenskap(uri, lokalt, attrs);
+        return;
+    }
+    GmlEgenskap* e = egenskap_ ? egenskap_->LeggTilUnder(std::move(mal)) : gruppe_->LeggTil(std::move(mal));
+    if (!egenskap_)
+        e->SettNivaa(2);
+    egenskap_ = e;
+    nivaa_ = e->nivaa;
+    // A global template takes its text and references like any property.
+    if (!ErNil(attrs))
+        LesXlinker(attrs);
+    if (e->under.empty())
+        StartTekst();
+}
+
+void SAX2ZOZOHandlers::NyEgenskap(std::u16string_view uri, std::u16string_view lokalt,
+                                  const xercesc::Attributes& attrs)
+{
+    if (!gruppe_)
+        return;
+    auto e = std::make_unique<GmlEgenskap>(std::max(nivaa_, 2), lokalt);
+    e->navnerom = uri;
+    GmlEgenskap* ny = nullptr;
+    if (egenskap_) {
+        e->friStruktur = egenskap_->friStruktur;
+        ny = egenskap_->LeggTilUnder(std::move(e));
+    } else {
+        ny = gruppe_->LeggTil(std::move(e));
+    }
+    egenskap_ = ny;
+    if (!iHode_)
+        nivaa_ = ny->nivaa;
+    if (!ErNil(attrs)) {
+        LesXlinker(attrs);
+        StartTekst();
+    }
+}
+
+void SAX2ZOZOHandlers::AvsluttEgenskap(std::u16string_view qnavn)
+{
+    GmlEgenskap* e = egenskap_;
+    if (!e)
+        return;
+    const std::u16string t = trimmet(tekst_);
+    if (!t.empty()) {
+        bool kort = false;
+        e->verdi = KonverterVerdi(t, e->verditype, &kort);
+        e->harVerdi = true;
+        e->SettIBruk();
+        if (kort)
+            Advarsel(UT_Fmt(u"Datoen \"%s\" i %s har færre enn åtte tegn og lagres som den står", t, e->navn));
+    }
+    e->lukket = true;
+    GmlEgenskap* f = e->forelder;
+    if (e->kompleks && e->iBruk && e->zozoNavn.empty() && f && f->zozoNavn.empty()) {
+        f->verdi = qnavn;
+        f->harVerdi = true;
+    }
+    egenskap_ = f;
+    if (!iHode_)
+        nivaa_ = f ? f->nivaa : 2;
+}

@@ -1,0 +1,734 @@
+// Reading GML documents into a base: features, properties and references as
+// groups, every geometry kind, the reference-system forms and their axis
+// orders, the head's area and coordinate system, the failures that stop a
+// reading, cancelling, reusing the work file, and a document written by
+// GDAL's ogr2ogr.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
+#include "CTirbo.h"
+#include "CTirboMsgHandler.h"
+#include "CTirboTjenesterOpptak.h"
+#include "SAX2ZOZOHandlers.h"
+#include "TirboTestHjelp.h"
+#include "UT_Format.h"
+#include "UT_Tegnsett.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+const char* const HODE =
+    R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app"
+  xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" gml:id="c1">
+)";
+const char* const HALE = "</gml:FeatureCollection>\n";
+
+std::string dok(const std::string& innhold)
+{
+    return std::string(HODE) + innhold + HALE;
+}
+
+// One feature in a gml:featureMember.
+std::string medlem(const std::string& objekt)
+{
+    return "<gml:featureMember>" + objekt + "</gml:featureMember>\n";
+}
+
+std::string u8(std::u16string_view s)
+{
+    return UT_TilUtf8(s);
+}
+
+// The words of a text with one blank between them.
+std::string ord(const std::string& s)
+{
+    std::string ut;
+    for (size_t i = 0; i < s.size();) {
+        while (i < s.size() && s[i] == ' ')
+            ++i;
+        const size_t a = i;
+        while (i < s.size() && s[i] != ' ')
+            ++i;
+        if (i > a)
+            ut += (ut.empty() ? "" : " ") + s.substr(a, i - a);
+    }
+    return ut;
+}
+
+class Avbryter : public CTirboMsgHandler {
+public:
+    Avbryter() { m_ucCancel = 1; }
+    int16_t Cancel() override { return ++kall >= avbrytVed ? 1 : 0; }
+    int kall = 0;
+    int avbrytVed = 1 << 30;
+};
+
+class GmlLes : public ::testing::Test {
+protected:
+    void SetUp() override { valg.DoSchema = false; }
+
+    // Opens the document (rebuilding its work file); true when opened.
+    bool aapne(const std::string& innhold, const std::string& navn = "data.gml")
+    {
+        sti = tmp / navn;
+        skrivFil(sti, innhold);
+        return aapneSti(LC_IDX_BYGG);
+    }
+    bool aapneSti(int16_t modus)
+    {
+        CTbSkjemaHandler h(&t);
+        CTbGmlFil drv(&h, &valg);
+        fil = nullptr;
+        status = 99;
+        const bool ok = t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status) == 1;
+        lestGrupper = drv.AntallGrupper();
+        formatfeil = drv.Formatfeil();
+        return ok;
+    }
+    // Group nr as "line|line|...|e n h|..." (coordinates with 3 decimals).
+    std::string gruppe(int32_t nr)
+    {
+        const LC_BGR b{fil, nr};
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            return "<ingen>";
+        std::string s;
+        for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+            s += u8(t.LC_GetGi(l)) + "|";
+        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+            double e = 0, n = 0;
+            t.LC_GetTK(p, &e, &n);
+            const double h = t.LC_GetTH(p);
+            s += u8(UT_Fmt(u"%.3f %.3f", e, n));
+            if (h != -99999.0)
+                s += u8(UT_Fmt(u" %.3f", h));
+            s += "|";
+        }
+        return s;
+    }
+    std::vector<std::string> grupper()
+    {
+        std::vector<std::string> v;
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr)
+            v.push_back(gruppe(nr));
+        return v;
+    }
+    std::string meldinger() const
+    {
+        std::string s;
+        for (const auto& m : opptak.Meldinger())
+            s += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
+        return s;
+    }
+    std::string hodeVerdi(const char16_t* navn)
+    {
+        gruppe(0);
+        const char16_t* v = t.LC_FinnGP(navn);
+        return v ? u8(v) : std::string("<ingen>");
+    }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert installert{opptak};
+    TempKatalog tmp;
+    CTirbo t;
+    GmlValg valg;
+    fs::path sti;
+    LC_FILADM* fil = nullptr;
+    int16_t status = 0;
+    int32_t lestGrupper = 0;
+    bool formatfeil = false;
+};
+
+const std::string PUNKT_OBJEKT = R"(<app:Fastmerke gml:id="f1">
+  <app:navn>Storgata 5</app:navn>
+  <app:hoyde>12.5</app:hoyde>
+  <app:posisjon><gml:Point gml:id="p1" srsName="EPSG:25832"><gml:pos>600000.5 6600000.25</gml:pos></gml:Point></app:posisjon>
+</app:Fastmerke>)";
+
+TEST_F(GmlLes, PunktMedEgenskaperOgOmrade)
+{
+    const std::string env = R"(<gml:boundedBy><gml:Envelope srsName="urn:ogc:def:crs:EPSG::25832">
+  <gml:lowerCorner>599000 6599000</gml:lowerCorner><gml:upperCorner>601000.5 6601000</gml:upperCorner>
+</gml:Envelope></gml:boundedBy>
+)";
+    ASSERT_TRUE(aapne(dok(env + medlem(PUNKT_OBJEKT)))) << meldinger();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(fil->ulFilType, LC_FILTYPE_GML);
+    EXPECT_EQ(lestGrupper, 1);
+    ASSERT_EQ(fil->lAntGr, 2);
+    EXPECT_EQ(gruppe(1), ".PUNKT 1:|..OBJTYPE Fastmerke|..navn \"Storgata 5\"|..hoyde \"12.5\"|600000.500 6600000.250|");
+    EXPECT_EQ(hodeVerdi(u"...KOORDSYS"), "22");
+    EXPECT_EQ(hodeVerdi(u"...ENHET"), "0.001");
+    EXPECT_EQ(ord(hodeVerdi(u"...MIN-NØ")), "6599000 599000");
+    EXPECT_EQ(ord(hodeVerdi(u"...MAX-NØ")), "6601000 601001");
+    // The document's namespaces and root are kept in the head.
+    EXPECT_EQ(hodeVerdi(u"...DATASETT-TYPE"), "gml:FeatureCollection");
+    EXPECT_EQ(hodeVerdi(u"....app"), "http://example.org/app");
+    // The feature-offset index beside the document: one record of 24 bytes.
+    const std::string idx = lesFil(tmp / "_idx_data_gml" / "data.idx");
+    ASSERT_EQ(idx.size(), 24u);
+    EXPECT_EQ(idx[0], 1);
+}
+
+TEST_F(GmlLes, MedlemsformerGirSammeGrupper)
+{
+    const std::string to = R"(<app:Veg gml:id="v1"><app:navn>A</app:navn></app:Veg>)";
+    const std::string tre = R"(<app:Veg gml:id="v2"><app:navn>B</app:navn></app:Veg>)";
+    ASSERT_TRUE(aapne(dok(medlem(to) + medlem(tre)), "a.gml")) << meldinger();
+    const auto forventet = grupper();
+    ASSERT_EQ(forventet.size(), 2u);
+    EXPECT_EQ(forventet[0], ".OBJEKT 1:|..OBJTYPE Veg|..navn \"A\"|");
+
+    ASSERT_TRUE(aapne(dok("<gml:featureMembers>" + to + tre + "</gml:featureMembers>"), "b.gml")) << meldinger();
+    EXPECT_EQ(grupper(), forventet);
+
+    const std::string wfs = R"(<?xml version="1.0"?>
+<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2"
+  xmlns:app="http://example.org/app" numberMatched="2" numberReturned="2">
+<wfs:member>)" + to + "</wfs:member><wfs:member>" + tre +
+                            "</wfs:member></wfs:FeatureCollection>";
+    ASSERT_TRUE(aapne(wfs, "c.gml")) << meldinger();
+    EXPECT_EQ(grupper(), forventet);
+    EXPECT_EQ(hodeVerdi(u"...DATASETT-TYPE"), "wfs:FeatureCollection");
+}
+
+TEST_F(GmlLes, AtomOgAnnetPrefiksForGml)
+{
+    // The GML namespace bound to another prefix is still GML.
+    const std::string g = R"(<?xml version="1.0"?>
+<g:FeatureCollection xmlns:g="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app">
+<g:featureMember><app:Fastmerke><app:posisjon><g:Point srsName="EPSG:25832"><g:pos>1 2</g:pos></g:Point></app:posisjon></app:Fastmerke></g:featureMember>
+</g:FeatureCollection>)";
+    ASSERT_TRUE(aapne(g, "g.gml")) << meldinger();
+    EXPECT_EQ(grupper(), (std::vector<std::string>{".PUNKT 1:|..OBJTYPE Fastmerke|1.000 2.000|"}));
+
+    const std::string atom = R"(<?xml version="1.0"?>
+<feed xmlns="http://www.w3.org/2005/Atom" xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app">
+<title>Oppdateringer</title><id>urn:x</id>
+<entry><title>En</title><updated>2024-01-01T00:00:00Z</updated><content type="application/xml">
+<app:Fastmerke><app:navn>X</app:navn></app:Fastmerke></content></entry>
+<entry><title>To</title><content type="application/xml"><app:Fastmerke><app:navn>Y</app:navn></app:Fastmerke></content></entry>
+</feed>)";
+    ASSERT_TRUE(aapne(atom, "atom.xml")) << meldinger();
+    EXPECT_EQ(grupper(), (std::vector<std::string>{".OBJEKT 1:|..OBJTYPE Fastmerke|..navn \"X\"|",
+                                                   ".OBJEKT 2:|..OBJTYPE Fastmerke|..navn \"Y\"|"}));
+}
+
+TEST_F(GmlLes, GpxErEtAnnetFormat)
+{
+    EXPECT_FALSE(aapne(R"(<?xml version="1.0"?><gpx version="1.1"><wpt lat="60" lon="10"/></gpx>)", "t.gpx"));
+    EXPECT_EQ(status, LC_APNE_LESEFEIL);
+    EXPECT_TRUE(formatfeil);
+    EXPECT_EQ(meldinger().find("1173"), std::string::npos) << meldinger();
+}
+
+TEST_F(GmlLes, KurverFlaterOgSvermer)
+{
+    const std::string kurve = R"(<app:Veg><app:senterlinje><gml:LineString srsName="EPSG:5972" srsDimension="3">
+<gml:posList>10 20 1.5 30 40 NaN 50 60 3</gml:posList></gml:LineString></app:senterlinje></app:Veg>)";
+    const std::string flate = R"(<app:Bygning><app:omraade><gml:Polygon>
+<gml:exterior><gml:LinearRing><gml:posList srsDimension="2">0 0 100 0 100 100 0 100 0 0</gml:posList></gml:LinearRing></gml:exterior>
+<gml:interior><gml:LinearRing><gml:posList srsDimension="2">10 10 20 10 20 20 10 10</gml:posList></gml:LinearRing></gml:interior>
+<gml:interior><gml:LinearRing><gml:posList srsDimension="2">60 60 70 60 70 70 60 60</gml:posList></gml:LinearRing></gml:interior>
+</gml:Polygon></app:omraade></app:Bygning>)";
+    const std::string multi = R"(<app:Gjerde><app:navn>G</app:navn><app:linjer><gml:MultiCurve><gml:curveMember>
+<gml:LineString><gml:posList srsDimension="2">1 1 2 2</gml:posList></gml:LineString></gml:curveMember>
+<gml:curveMember><gml:LineString><gml:posList srsDimension="2">3 3 4 4</gml:posList></gml:LineString></gml:curveMember>
+<gml:curveMember><gml:LineString><gml:posList srsDimension="2">5 5 6 6</gml:posList></gml:LineString></gml:curveMember>
+</gml:MultiCurve></app:linjer></app:Gjerde>)";
+    const std::string sverm = R"(<app:Punkter><app:p><gml:MultiPoint><gml:pointMember><gml:Point><gml:pos srsDimension="2">7 8</gml:pos></gml:Point></gml:pointMember>
+<gml:pointMember><gml:Point><gml:pos srsDimension="2">9 10</gml:pos></gml:Point></gml:pointMember></gml:MultiPoint></app:p></app:Punkter>)";
+    const std::string bue = R"(<app:Kant><app:k><gml:Curve><gml:segments><gml:Arc><gml:posList srsDimension="2">0 0 1 1 2 0</gml:posList></gml:Arc></gml:segments></gml:Curve></app:k></app:Kant>)";
+    ASSERT_TRUE(aapne(dok(medlem(kurve) + medlem(flate) + medlem(multi) + medlem(sverm) + medlem(bue)))) << meldinger();
+    EXPECT_EQ(hodeVerdi(u"...KOORDSYS"), "22");
+    EXPECT_EQ(hodeVerdi(u"...VERT-DATUM"), "NN2000");
+    const auto g = grupper();
+    ASSERT_EQ(g.size(), 10u) << ::testing::PrintToString(g);
+    // A 3D line, NaN heights left out.
+    EXPECT_EQ(g[0], ".KURVE 1:|..OBJTYPE Veg|10.000 20.000 1.500|30.000 40.000|50.000 60.000 3.000|");
+    // Each ring is a boundary group of its own; the surface refers to them
+    // and has a point inside its outer ring and outside its holes.
+    EXPECT_EQ(g[1], ".KURVE 2:|0.000 0.000|100.000 0.000|100.000 100.000|0.000 100.000|0.000 0.000|");
+    EXPECT_EQ(g[2], ".KURVE 3:|10.000 10.000|20.000 10.000|20.000 20.000|10.000 10.000|");
+    EXPECT_EQ(g[4].substr(0, 28), ".FLATE 5:|..OBJTYPE Bygning|");
+    EXPECT_NE(g[4].find("..REF :2 (:3) (:4)|"), std::string::npos) << g[4];
+    EXPECT_NE(g[4].find("|50.000 50.000|"), std::string::npos) << g[4];
+    // A multi-curve becomes one curve group per member, each with the attributes.
+    EXPECT_EQ(g[5], ".KURVE 6:|..OBJTYPE Gjerde|..navn \"G\"|1.000 1.000|2.000 2.000|");
+    EXPECT_EQ(g[7], ".KURVE 8:|..OBJTYPE Gjerde|..navn \"G\"|5.000 5.000|6.000 6.000|");
+    EXPECT_EQ(g[8], ".SVERM 9:|..OBJTYPE Punkter|7.000 8.000|9.000 10.000|");
+    EXPECT_EQ(g[9], ".BUEP 10:|..OBJTYPE Kant|0.000 0.000|1.000 1.000|2.000 0.000|");
+    EXPECT_EQ(lestGrupper, 5);
+}
+
+TEST_F(GmlLes, ReferanserPlassholdereOgNil)
+{
+    const std::string a = R"(<app:Eiendom gml:id="a"><app:eier xlink:href="#b"/><app:annen xlink:href="http://x.no/y#z"/>
+<app:tom xsi:nil="true" xlink:href="#c">tekst</app:tom></app:Eiendom>)";
+    const std::string b = R"(<app:Person gml:id="b"><app:navn>Ola "Olsen"</app:navn></app:Person>)";
+    ASSERT_TRUE(aapne(dok(medlem(a) + medlem(b)))) << meldinger();
+    const auto g = grupper();
+    ASSERT_EQ(g.size(), 2u) << ::testing::PrintToString(g);
+    // The placeholder made for "#b" gets serial number 1 at once; the
+    // feature with that id is later written into it.
+    EXPECT_EQ(g[0], ".OBJEKT 1:|..OBJTYPE Person|..navn \"Ola 'Olsen'\"|");
+    EXPECT_EQ(g[1], ".OBJEKT 2:|..OBJTYPE Eiendom|..eier|...REF 1|..annen|...xlink \"http://x.no/y#z\"|");
+}
+
+TEST_F(GmlLes, UkjentReferanseGirAdvarsel)
+{
+    ASSERT_TRUE(aapne(dok(medlem(R"(<app:A gml:id="a"><app:r xlink:href="#mangler"/></app:A>)")))) << meldinger();
+    EXPECT_NE(meldinger().find("\"mangler\""), std::string::npos) << meldinger();
+}
+
+TEST_F(GmlLes, KontrolltegnBlirBlanke)
+{
+    const std::string a = "<app:A><app:navn>linje1&#13;&#10;linje2&#9;slutt &amp; mer</app:navn><app:b>  x\n  y </app:b></app:A>";
+    ASSERT_TRUE(aapne(dok(medlem(a)))) << meldinger();
+    EXPECT_EQ(gruppe(1), ".OBJEKT 1:|..OBJTYPE A|..navn \"linje1  linje2 slutt & mer\"|..b \"x   y\"|");
+}
+
+struct FeilTilfelle {
+    const char* navn;
+    std::string innhold;
+    const char* tekst;
+};
+
+class GmlLesFeil : public GmlLes, public ::testing::WithParamInterface<FeilTilfelle> {};
+
+TEST_P(GmlLesFeil, StopperLesingen)
+{
+    const FeilTilfelle& f = GetParam();
+    EXPECT_FALSE(aapne(f.innhold));
+    EXPECT_EQ(status, LC_APNE_LESEFEIL);
+    EXPECT_NE(meldinger().find(f.tekst), std::string::npos) << meldinger();
+    EXPECT_NE(meldinger().find("1173"), std::string::npos) << meldinger();
+    // Nothing of a failed reading is left beside the document.
+    EXPECT_FALSE(fs::exists(tmp / "_idx_data_gml" / "data.sos"));
+}
+
+const auto PKT = [](const std::string& srs, const std::string& pos) {
+    return dok(medlem("<app:P><app:p><gml:Point srsName=\"" + srs + "\"><gml:pos>" + pos +
+                      "</gml:pos></gml:Point></app:p></app:P>"));
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Tilfeller, GmlLesFeil,
+    ::testing::Values(
+        FeilTilfelle{"IkkeTall", PKT("EPSG:25832", "1 abc"), "Koordinaten \"abc\" er ikke et tall"},
+        FeilTilfelle{"NaNIPlanet", PKT("EPSG:25832", "NaN 2"), "Koordinaten \"NaN\" er ikke et tall"},
+        FeilTilfelle{"FeilAntall", PKT("EPSG:25832", "1 2 3"),
+                     "Antall koordinater stemmer ikke overens med oppgitt dimensjon"},
+        FeilTilfelle{"UkjentSrsName", PKT("urn:foo:bar", "1 2"), "Koordinatsystem ikke funnet for srsName=urn:foo:bar"},
+        FeilTilfelle{"UkjentKode", PKT("EPSG:1234567", "1 2"), "ikke funnet for srsName=EPSG:1234567"},
+        FeilTilfelle{"UlikeSystem",
+                     dok(medlem(R"(<app:P><app:p><gml:Point srsName="EPSG:25832"><gml:pos>1 2</gml:pos></gml:Point></app:p></app:P>)") +
+                         medlem(R"(<app:P><app:p><gml:Point srsName="EPSG:25833"><gml:pos>1 2</gml:pos></gml:Point></app:p></app:P>)")),
+                     "Filen opererer med ulike koordinatsystem internt"},
+        FeilTilfelle{"HoydeI2D",
+                     dok(medlem(R"(<app:P><app:p><gml:LineString srsName="EPSG:25832"><gml:posList srsDimension="3">1 2 3 4 5 6</gml:posList></gml:LineString></app:p></app:P>)")),
+                     "Det er ikke mulig å sette høyde/dybde på koordinat når dimensjon for EPSG er 2"},
+        FeilTilfelle{"UkjentGmlElement", dok(medlem("<app:A><app:g><gml:Solid/></app:g></app:A>")),
+                     "Filen har innhold som ikke håndteres: gml:Solid"},
+        FeilTilfelle{"Prosessinstruksjon", dok("<?behandle dette?>" + medlem("<app:A/>")),
+                     "SAX2ZOZOHandlers::processingInstruction"},
+        FeilTilfelle{"SammeId", dok(medlem(R"(<app:A gml:id="x"/>)") + medlem(R"(<app:A gml:id="x"/>)")),
+                     "Datafilen har flere grupper med samme GML-ID"},
+        FeilTilfelle{"ToSegmenter",
+                     dok(medlem(R"(<app:A><app:k><gml:Curve srsName="EPSG:25832"><gml:segments>
+<gml:LineStringSegment><gml:posList>1 2 3 4</gml:posList></gml:LineStringSegment>
+<gml:LineStringSegment><gml:posList>3 4 5 6</gml:posList></gml:LineStringSegment></gml:segments></gml:Curve></app:k></app:A>)")),
+                     "Kan foreløpig håndtere kun ett segment"},
+        FeilTilfelle{"SvermMedKurve",
+                     dok(medlem(R"(<app:A><app:k><gml:MultiPoint srsName="EPSG:25832"><gml:pointMember>
+<gml:LineString><gml:posList>1 2 3 4</gml:posList></gml:LineString></gml:pointMember></gml:MultiPoint></app:k></app:A>)")),
+                     "En sverm kan kun ha punkt som undergeometri"},
+        FeilTilfelle{"Transaksjoner",
+                     dok("<chlogf:transactions xmlns:chlogf=\"http://example.org/chlogf\"/>"),
+                     "WFS-T (TransactionCollection/transactions)"},
+        FeilTilfelle{"Odelagt", dok("<gml:featureMember><app:A></gml:featureMember>"), "1167"}),
+    [](const auto& i) { return std::string(i.param.navn); });
+
+// The first number of each position as east or north, by the srsName form.
+struct AkseTilfelle {
+    const char* navn;
+    const char* srsName;
+    const char* pos;
+    const char* koordsys;
+};
+
+class GmlLesAkser : public GmlLes, public ::testing::WithParamInterface<AkseTilfelle> {};
+
+TEST_P(GmlLesAkser, OstOgNordEtterForm)
+{
+    const AkseTilfelle& a = GetParam();
+    ASSERT_TRUE(aapne(PKT(a.srsName, a.pos))) << meldinger();
+    const std::string g = gruppe(1);
+    const size_t slutt = g.rfind('|', g.size() - 2);
+    const std::string pkt = g.substr(slutt + 1);
+    if (std::string(a.koordsys) == "184")
+        EXPECT_EQ(pkt, "10.500 60.250|") << g;
+    else
+        EXPECT_EQ(pkt, "600000.000 6600000.000|") << g;
+    EXPECT_EQ(hodeVerdi(u"...KOORDSYS"), a.koordsys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Former, GmlLesAkser,
+    ::testing::Values(
+        AkseTilfelle{"KortGeografisk", "EPSG:4326", "10.5 60.25", "184"},
+        AkseTilfelle{"UrnGeografisk", "urn:ogc:def:crs:EPSG::4326", "60.25 10.5", "184"},
+        AkseTilfelle{"UrnMedVersjon", "urn:ogc:def:crs:EPSG:6.6:4326", "60.25 10.5", "184"},
+        AkseTilfelle{"UrnX", "urn:x-ogc:def:crs:EPSG:4326", "60.25 10.5", "184"},
+        AkseTilfelle{"OgcUrl", "http://www.opengis.net/def/crs/EPSG/0/4326", "60.25 10.5", "184"},
+        AkseTilfelle{"GmlUrl", "http://www.opengis.net/gml/srs/epsg.xml#4326", "10.5 60.25", "184"},
+        AkseTilfelle{"KortProjisert", "EPSG:25832", "600000 6600000", "22"},
+        AkseTilfelle{"UrnProjisert", "urn:ogc:def:crs:EPSG::25832", "600000 6600000", "22"},
+        AkseTilfelle{"NgoNordForst", "urn:ogc:def:crs:EPSG::27393", "6600000 600000", "3"},
+        AkseTilfelle{"NgoKortForm", "EPSG:27393", "600000 6600000", "3"}),
+    [](const auto& i) { return std::string(i.param.navn); });
+
+TEST_F(GmlLes, UkjentSystemMedStandardverdier)
+{
+    valg.DefaultKoordsys = true;
+    valg.Dimensjon = 0;
+    valg.Rekkefolge = 1;
+    ASSERT_TRUE(aapne(PKT("urn:foo:bar", "5 6"))) << meldinger();
+    EXPECT_EQ(gruppe(1), ".PUNKT 1:|..OBJTYPE P|5.000 6.000|");
+    EXPECT_NE(meldinger().find("1168:"), std::string::npos) << meldinger();
+    EXPECT_NE(meldinger().find(". Setter koordsys=0 med default verdier for dimensjon, rekkefølge og enhet."),
+              std::string::npos);
+}
+
+TEST_F(GmlLes, Avbrudd)
+{
+    Avbryter a;
+    a.avbrytVed = 5;
+    t.LC_SetMsgHandler(&a);
+    EXPECT_FALSE(aapne(dok(medlem(PUNKT_OBJEKT) + medlem(PUNKT_OBJEKT))));
+    t.LC_SetMsgHandler(nullptr);
+    EXPECT_EQ(status, LC_APNE_LESEFEIL);
+    EXPECT_EQ(meldinger().find("1173"), std::string::npos) << meldinger();
+}
+
+TEST_F(GmlLes, GjenbrukerArbeidsfilenTilDokumentetEndres)
+{
+    ASSERT_TRUE(aapne(dok(medlem(PUNKT_OBJEKT))));
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK));
+    EXPECT_EQ(lestGrupper, 0);  // not read again
+    EXPECT_EQ(gruppe(1).substr(0, 11), ".PUNKT 1:|.");
+    t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    // A changed document is read again.
+    skrivFil(sti, dok(medlem(PUNKT_OBJEKT) + "<!-- endret -->" + medlem(R"(<app:B><app:x>1</app:x></app:B>)")));
+    ASSERT_TRUE(aapneSti(LC_IDX_GJENBRUK)) << meldinger();
+    EXPECT_EQ(lestGrupper, 2);
+    EXPECT_EQ(fil->lAntGr, 3);
+}
+
+TEST(GmlVerdi, Konvertering)
+{
+    struct T {
+        const char16_t* inn;
+        int32_t type;
+        const char16_t* ut;
+        bool kort;
+    };
+    const T tabell[] = {
+        {u"  tekst med \"sitat\"  ", GML_VERDI_TEKST, u"\"tekst med 'sitat'\"", false},
+        {u"2020-05-17", GML_VERDI_DATO, u"20200517", false},
+        {u"2020-05-17T10:11:12", GML_VERDI_DATOTID, u"20200517101112", false},
+        {u"2020", GML_VERDI_DATO, u"2020", true},
+        {u"2020-5", GML_VERDI_DATO, u"2020-5", true},
+        {u"true", GML_VERDI_BOOLSK, u"JA", false},
+        {u"1", GML_VERDI_BOOLSK, u"JA", false},
+        {u"false", GML_VERDI_BOOLSK, u"NEI", false},
+        {u"0", GML_VERDI_BOOLSK, u"NEI", false},
+        {u"kanskje", GML_VERDI_BOOLSK, u"kanskje", false},
+        {u"a\tb\rc", 9, u"a b c", false},
+    };
+    for (const T& t : tabell) {
+        bool kort = false;
+        EXPECT_EQ(SAX2ZOZOHandlers::KonverterVerdi(t.inn, t.type, &kort), t.ut) << u8(t.inn);
+        EXPECT_EQ(kort, t.kort) << u8(t.inn);
+    }
+}
+
+TEST(GmlSrs, Former)
+{
+    struct T {
+        const char16_t* navn;
+        int32_t kode;
+        bool ostForst;
+    };
+    const T tabell[] = {
+        {u"EPSG:25832", 25832, true},
+        {u"epsg:4326", 4326, true},
+        {u"urn:ogc:def:crs:EPSG::4258", 4258, false},
+        {u"urn:ogc:def:crs:EPSG:9.8.15:25833", 25833, false},
+        {u"URN:OGC:DEF:CRS:EPSG::5972", 5972, false},
+        {u"https://www.opengis.net/def/crs/EPSG/0/25835", 25835, false},
+        {u"http://www.opengis.net/gml/srs/epsg.xml#25832", 25832, true},
+        {u"EPSG:25832x", 0, true},
+        {u"urn:ogc:def:crs:OGC:1.3:CRS84", 0, false},
+        {u"", 0, false},
+    };
+    for (const T& t : tabell) {
+        const GmlSrsKode k = GmlTolkSrsName(t.navn);
+        EXPECT_EQ(k.kode, t.kode) << u8(t.navn);
+        if (t.kode) {
+            EXPECT_EQ(k.ostForst, t.ostForst) << u8(t.navn);
+        }
+    }
+}
+
+// ---- GML written by GDAL ----
+
+int kjor(const std::vector<std::string>& argv)
+{
+    std::vector<char*> a;
+    for (const auto& s : argv)
+        a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, a[0], nullptr, nullptr, a.data(), environ) != 0)
+        return -1;
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+// The number of features that ogrinfo lists in a document.
+int ogrAntall(const fs::path& fil)
+{
+    const fs::path ut = fil.string() + ".ogrinfo";
+    std::vector<std::string> argv = {"ogrinfo", "-ro", "-al", "-so", fil.string()};
+    std::vector<char*> a;
+    for (auto& s : argv)
+        a.push_back(s.data());
+    a.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, ut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int r = posix_spawnp(&pid, a[0], &fa, nullptr, a.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (r != 0)
+        return -1;
+    int st = 0;
+    waitpid(pid, &st, 0);
+    const std::string tekst = lesFil(ut);
+    const size_t p = tekst.find("Feature Count: ");
+    return p == std::string::npos ? -1 : std::stoi(tekst.substr(p + 15));
+}
+
+TEST_F(GmlLes, DokumentFraOgr2ogr)
+{
+    const fs::path kilde = tmp / "kilde.geojson";
+    skrivFil(kilde, R"({"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"navn":"A","n":1},"geometry":{"type":"Point","coordinates":[600000,6600000]}},
+{"type":"Feature","properties":{"navn":"B","n":2},"geometry":{"type":"LineString","coordinates":[[600000,6600000],[600010,6600020]]}},
+{"type":"Feature","properties":{"navn":"C","n":3},"geometry":{"type":"Polygon","coordinates":[[[0,0],[10,0],[10,10],[0,10],[0,0]],[[2,2],[4,2],[4,4],[2,2]]]}},
+{"type":"Feature","properties":{"navn":"D","n":4},"geometry":{"type":"MultiLineString","coordinates":[[[1,1],[2,2]],[[3,3],[4,4]]]}},
+{"type":"Feature","properties":{"navn":"E","n":5},"geometry":{"type":"MultiPolygon","coordinates":[[[[20,20],[30,20],[30,30],[20,20]]],[[[40,40],[50,40],[50,50],[40,40]]]]}}
+]})");
+    for (const char* format : {"GML3.2", "GML3", "GML2"}) {
+        const fs::path ut = tmp / (std::string("ogr_") + format + ".gml");
+        const int r = kjor({"ogr2ogr", "-f", "GML", ut.string(), kilde.string(), "-a_srs", "EPSG:25832",
+                            "-dsco", std::string("FORMAT=") + format, "-dsco", "XSISCHEMA=OFF"});
+        if (r < 0)
+            GTEST_SKIP() << "ogr2ogr is not installed";
+        ASSERT_EQ(r, 0) << format;
+        sti = ut;
+        ASSERT_TRUE(aapneSti(LC_IDX_BYGG)) << format << "\n" << meldinger() << lesFil(ut);
+        EXPECT_EQ(lestGrupper, 5) << format;
+        // GDAL's own count of the features it wrote.
+        EXPECT_EQ(ogrAntall(ut), 5) << format;
+        std::string alle;
+        for (const auto& g : grupper())
+            alle += g + "\n";
+        EXPECT_NE(alle.find("..navn \"B\""), std::string::npos) << alle;
+        EXPECT_NE(alle.find("600010.000 6600020.000"), std::string::npos) << format << "\n" << alle;
+        EXPECT_NE(alle.find(".FLATE"), std::string::npos) << format << "\n" << alle;
+        EXPECT_NE(alle.find(".MULTIFLATE"), std::string::npos) << format << "\n" << alle;
+        EXPECT_NE(alle.find("..navn \"D\"|..n \"4\"|3.000 3.000|4.000 4.000|"), std::string::npos) << format << "\n" << alle;
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Templates as a schema would give them: the feature type Veg with a date,
+// a date-time, a boolean and a repeatable text.
+class Maler : public GmlMalKilde {
+public:
+    std::unique_ptr<GmlGruppe> FinnObjektmal(std::u16string_view lokalt, std::u16string_view,
+                                             std::u16string_view ns) override
+    {
+        if (lokalt != u"Veg")
+            return nullptr;
+        auto g = std::make_unique<GmlGruppe>();
+        auto ot = std::make_unique<GmlEgenskap>(2, u"OBJTYPE");
+        ot->verdi = u"Veg";
+        ot->harVerdi = true;
+        ot->iBruk = true;
+        ot->navnerom = ns;
+        ot->verditype = -1;
+        g->objtype = g->LeggTil(std::move(ot));
+        for (auto [navn, type] : {std::pair{u"dato", GML_VERDI_DATO}, std::pair{u"tid", GML_VERDI_DATOTID},
+                                  std::pair{u"aktiv", GML_VERDI_BOOLSK}, std::pair{u"navn", GML_VERDI_TEKST}}) {
+            auto e = std::make_unique<GmlEgenskap>(2, navn);
+            e->navnerom = ns;
+            e->verditype = type;
+            e->fraSkjema = true;
+            e->zozoNavn = std::u16string(navn) == u"dato" ? u"DATO" : u"";
+            g->LeggTil(std::move(e));
+        }
+        return g;
+    }
+    std::unique_ptr<GmlEgenskap> FinnEgenskapmal(std::u16string_view, std::u16string_view,
+                                                 std::u16string_view) override
+    {
+        return nullptr;
+    }
+};
+
+TEST_F(GmlLes, SkjemamalerGirVerdityper)
+{
+    Maler maler;
+    sti = tmp / "maler.gml";
+    skrivFil(sti, dok(medlem(R"(<app:Veg><app:dato>2020-5</app:dato><app:tid>2021-03-04T05:06:07</app:tid>
+<app:aktiv>1</app:aktiv><app:navn>A</app:navn><app:navn>B</app:navn><app:ekstra>x</app:ekstra></app:Veg>)") +
+                      medlem(R"(<app:Veg><app:aktiv>false</app:aktiv><app:dato>2022-12-24</app:dato></app:Veg>)")));
+    CTbSkjemaHandler h(&t);
+    CTbGmlFil drv(&h, &valg);
+    drv.SettMalKilde(&maler);
+    ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
+    // The short date keeps its text and is reported; the repeated template
+    // gives a second attribute; the order is the templates'.
+    EXPECT_EQ(gruppe(1), ".OBJEKT 1:|..OBJTYPE Veg|..DATO 2020-5|..tid 20210304050607|..aktiv JA|..navn \"A\"|"
+                         "..navn \"B\"|..ekstra \"x\"|");
+    EXPECT_EQ(gruppe(2), ".OBJEKT 2:|..OBJTYPE Veg|..DATO 20221224|..aktiv NEI|");
+    EXPECT_NE(meldinger().find("Datoen \"2020-5\""), std::string::npos) << meldinger();
+}
+
+} // namespace
+
+namespace {
+
+// With schemas on, the pre-read runs first (here without any schema to
+// fetch: an empty schema folder with its link file) and the main reading
+// reads the same groups; an Atom feed goes on without schema support.
+TEST_F(GmlLes, MedSkjemaforlesing)
+{
+    valg.DoSchema = true;
+    const fs::path skjema = tmp / "skjema";
+    skrivFil(skjema / "KoblingsFil.txt", "");
+    for (const auto& [navn, innhold] :
+         {std::pair<std::string, std::string>{"s.gml", dok(medlem(PUNKT_OBJEKT))},
+          {"s.xml", R"(<?xml version="1.0"?>
+<feed xmlns="http://www.w3.org/2005/Atom"><entry><content><app:Fastmerke xmlns:app="http://example.org/app" xmlns:gml="http://www.opengis.net/gml/3.2"><app:posisjon><gml:Point srsName="EPSG:25832"><gml:pos>600000.5 6600000.25</gml:pos></gml:Point></app:posisjon></app:Fastmerke></content></entry></feed>)"}}) {
+        sti = tmp / navn;
+        skrivFil(sti, innhold);
+        CTbSkjemaHandler h(&t);
+        h.SetSkjemaKatalog(UT_DekodLinje(skjema.string()));
+        CTbGmlFil drv(&h, &valg);
+        ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << navn << "\n" << meldinger();
+        EXPECT_EQ(drv.AntallGrupper(), 1) << navn;
+        const std::string g = gruppe(1);
+        EXPECT_EQ(g.substr(g.size() - 23), "600000.500 6600000.250|") << g;
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Surfaces whose rings refer to the curves of other features (shared
+// boundaries), one of them reversed and one defined after the surface.
+TEST_F(GmlLes, FellesGrenserOgSirkel)
+{
+    const std::string k1 = R"(<app:Kant gml:id="k1"><app:geo><gml:LineString gml:id="g1" srsName="EPSG:25832"><gml:posList>0 0 10 0 10 10</gml:posList></gml:LineString></app:geo></app:Kant>)";
+    const std::string flate = R"(<app:Flate><app:omr><gml:Surface><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring>
+<gml:curveMember xlink:href="#g1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#g2"/></gml:OrientableCurve></gml:curveMember>
+</gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omr></app:Flate>)";
+    const std::string k2 = R"(<app:Kant gml:id="k2"><app:geo><gml:LineString gml:id="g2"><gml:posList>0 0 0 10 10 10</gml:posList></gml:LineString></app:geo></app:Kant>)";
+    const std::string sirkel = R"(<app:Rund><app:geo><gml:Curve><gml:segments><gml:Circle><gml:posList>0 0 1 1 2 0</gml:posList></gml:Circle></gml:segments></gml:Curve></app:geo></app:Rund>)";
+    ASSERT_TRUE(aapne(dok(medlem(k1) + medlem(flate) + medlem(k2) + medlem(sirkel)))) << meldinger();
+    const auto g = grupper();
+    ASSERT_EQ(g.size(), 4u) << ::testing::PrintToString(g);
+    EXPECT_EQ(g[0], ".KURVE 1:|..OBJTYPE Kant|0.000 0.000|10.000 0.000|10.000 10.000|");
+    // "#g2" made a placeholder (2), which the later feature fills.
+    EXPECT_EQ(g[1], ".KURVE 2:|..OBJTYPE Kant|0.000 0.000|0.000 10.000|10.000 10.000|");
+    EXPECT_EQ(g[2].substr(0, 36), ".FLATE 3:|..OBJTYPE Flate|..REF :1 :") << g[2];
+    EXPECT_NE(g[2].find("..REF :1 :-2|"), std::string::npos) << g[2];
+    EXPECT_EQ(g[3], ".SIRKELP 4:|..OBJTYPE Rund|0.000 0.000|1.000 1.000|2.000 0.000|");
+    EXPECT_EQ(meldinger().find("1168"), std::string::npos) << meldinger();
+}
+
+} // namespace
+
+namespace {
+
+// A curve and a ring longer than a group holds: the curve becomes groups
+// that share their joint point and carry the attributes, the ring several
+// boundary groups of the same ring.
+TEST_F(GmlLes, LangeGeometrierDeles)
+{
+    const int32_t n = LC_MAX_PKT + 2;
+    std::string kurve = "<app:Lang><app:navn>L</app:navn><app:geo><gml:LineString srsName=\"EPSG:25832\"><gml:posList>";
+    for (int32_t i = 0; i < n; ++i)
+        kurve += std::to_string(i) + " 0 ";
+    kurve += "</gml:posList></gml:LineString></app:geo></app:Lang>";
+    std::string flate = "<app:Stor><app:geo><gml:Polygon><gml:exterior><gml:LinearRing><gml:posList>";
+    for (int32_t i = 0; i < n; ++i)
+        flate += std::to_string(i) + " 0 ";
+    flate += "0 10 0 0</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></app:geo></app:Stor>";
+    ASSERT_TRUE(aapne(dok(medlem(kurve) + medlem(flate)))) << meldinger();
+    EXPECT_EQ(lestGrupper, 2);
+    ASSERT_EQ(fil->lAntGr, 6);
+    auto hent = [&](int32_t nr, int32_t* ant, double* forsteE, double* sisteE) {
+        const LC_BGR b{fil, nr};
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+        *ant = t.LC_AntPkt();
+        double no = 0;
+        t.LC_GetTK(1, forsteE, &no);
+        t.LC_GetTK(*ant, sisteE, &no);
+        return u8(t.LC_GetGi(1)) + "|" + (t.LC_AntGi() > 1 ? u8(t.LC_GetGi(2)) : std::string());
+    };
+    int32_t a1 = 0, a2 = 0;
+    double f1 = 0, s1 = 0, f2 = 0, s2 = 0;
+    EXPECT_EQ(hent(1, &a1, &f1, &s1), ".KURVE 1:|..OBJTYPE Lang");
+    EXPECT_EQ(hent(2, &a2, &f2, &s2), ".KURVE 2:|..OBJTYPE Lang");
+    EXPECT_EQ(a1, LC_MAX_PKT);
+    EXPECT_EQ(a1 + a2 - 1, n);
+    EXPECT_EQ(s1, f2);
+    EXPECT_EQ(s2, n - 1.0);
+    // The ring: two boundary groups in one ring, joined at a shared point.
+    EXPECT_EQ(hent(3, &a1, &f1, &s1), ".KURVE 3:|");
+    EXPECT_EQ(hent(4, &a2, &f2, &s2), ".KURVE 4:|");
+    EXPECT_EQ(a1 + a2 - 1, n + 2);
+    EXPECT_EQ(s1, f2);
+    EXPECT_EQ(gruppe(5).substr(0, 37), ".FLATE 5:|..OBJTYPE Stor|..REF :3 :4|");
+    EXPECT_NE(meldinger().find("deles i flere grupper"), std::string::npos) << meldinger();
+}
+
+} // namespace
