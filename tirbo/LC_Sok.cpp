@@ -41,6 +41,14 @@ bool beregnBue(CTirbo& t, GM_BUE* b)
 
 namespace {
 
+// A group that a .TRASE group refers to and that the tests follow. Traces
+// made of traces are not followed: a file whose trace refers to itself
+// would otherwise send the tests round without end.
+bool erTraseElement(CTirbo& t, const LC_BGR& r)
+{
+    return r.lNr >= 0 && r.lNr < r.pFil->lAntGr && t.LI_GetGrt(r.pFil, r.lNr)->sGrNavn != L_TRASE;
+}
+
 bool levende(const CTirbo& t, const LC_FILADM* pFil, int32_t nr)
 {
     if (!pFil->pIdx || nr < 0 || nr >= pFil->lAntGr || nr >= static_cast<int32_t>(pFil->pIdx->Grt.size()))
@@ -76,8 +84,12 @@ void CTirbo::LC_SokOmr(LC_GEOSOK* sok, double minA, double minN, double maxA, do
 void CTirbo::LC_SokOmrHeltall(LC_GEOSOK* sok, double minA, double minN, double maxA, double maxN)
 {
     GM_NormaliserVindu(&minA, &minN, &maxA, &maxN);
-    auto ned = [](double v) { return static_cast<double>(static_cast<int32_t>(std::clamp(std::floor(v), TOM_MAX, TOM_MIN))); };
-    auto opp = [](double v) { return static_cast<double>(static_cast<int32_t>(std::clamp(std::ceil(v), TOM_MAX, TOM_MIN))); };
+    // Whole 32-bit numbers, held at the limits (not a number counts as 0).
+    auto heltall = [](double v) {
+        return std::isnan(v) ? 0.0 : static_cast<double>(static_cast<int32_t>(std::clamp(v, TOM_MAX, TOM_MIN)));
+    };
+    auto ned = [&](double v) { return heltall(std::floor(v)); };
+    auto opp = [&](double v) { return heltall(std::ceil(v)); };
     LC_SokOmr(sok, ned(minA), ned(minN), opp(maxA), opp(maxN));
 }
 
@@ -252,7 +264,7 @@ bool CTirbo::LC_PunktPaaGr(const LC_BGR* pBgr, double ost, double nord)
         LesRefSnr(snr, true);
         for (int32_t s : snr) {
             const LC_BGR r{bgr.pFil, LI_GetSnr(bgr.pFil, std::abs(s))};
-            if (r.lNr >= 0 && LC_PunktPaaGr(&r, ost, nord))
+            if (erTraseElement(*this, r) && LC_PunktPaaGr(&r, ost, nord))
                 return true;
         }
         LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
@@ -294,7 +306,7 @@ int32_t CTirbo::LC_TellKryssGr(const LC_BGR* pBgr, double ost, double nord)
         int32_t sum = 0;
         for (int32_t s : snr) {
             const LC_BGR r{bgr.pFil, LI_GetSnr(bgr.pFil, std::abs(s))};
-            if (r.lNr >= 0)
+            if (erTraseElement(*this, r))
                 sum += LC_TellKryssGr(&r, ost, nord);
         }
         LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
@@ -343,7 +355,7 @@ bool CTirbo::LC_GrBerorerVindu(double minA, double minN, double maxA, double max
         bool berorer = false;
         for (int32_t s : snr) {
             const LC_BGR r{bgr.pFil, LI_GetSnr(bgr.pFil, std::abs(s))};
-            if (r.lNr >= 0 && LC_RxGr(&r, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 &&
+            if (erTraseElement(*this, r) && LC_RxGr(&r, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 &&
                 LC_GrBerorerVindu(minA, minN, maxA, maxN)) {
                 berorer = true;
                 break;

@@ -261,10 +261,18 @@ TEST_F(Sok, KryssPaaLinjeOgVindu)
     LC_FILADM* f = aapne("K.sos", fil({".KURVE 1:", "..NØ", no(0, 0), no(1000, 0), no(1000, 1000), no(0, 1000), no(0, 0),
                                        ".KURVE 2:", "..NØ", no(500, 0), no(1000, 500), no(500, 1000), no(0, 500),
                                        no(500, 0), ".PUNKT 3:", "..NØ", no(300, 300), ".KURVE 4:", "..NØ", no(0, 2000),
-                                       no(1000, 2000)},
+                                       no(1000, 2000), ".TRASE 5:", "..REF :5 :1", "..NØ", no(0, 0), no(1000, 1000)},
                                       "0.01", 100));
     ASSERT_NE(f, nullptr);
-    const LC_BGR kvadrat{f, 1}, rute{f, 2}, punkt{f, 3}, linje{f, 4};
+    const LC_BGR kvadrat{f, 1}, rute{f, 2}, punkt{f, 3}, linje{f, 4}, trase{f, 5};
+    // A trace that refers to itself counts only its line groups.
+    EXPECT_EQ(t.LC_TellKryssGr(&trase, 5, 5), 1);
+    EXPECT_TRUE(t.LC_PunktPaaGr(&trase, 10, 5));
+    EXPECT_FALSE(t.LC_PunktPaaGr(&trase, 5, 5));
+    t.LC_RxGr(&trase, LC_LES_RB, nullptr, nullptr, nullptr);
+    EXPECT_TRUE(t.LC_GrBerorerVindu(9, 4, 11, 5));
+    EXPECT_FALSE(t.LC_GrBerorerVindu(2, 2, 8, 8));
+
     EXPECT_EQ(t.LC_TellKryssGr(&kvadrat, 5, 5), 1);
     // The ray from (1, 5) runs through the vertex (10, 5): counted once.
     EXPECT_EQ(t.LC_TellKryssGr(&rute, 1, 5), 1);

@@ -192,6 +192,19 @@ TEST_F(Utvalg, LagOgPunktutvalgFraFil)
     EXPECT_EQ(t.LC_TestPktUtvalg(blokk->Punkt.Utvalg[0].get(), 1), 0);
     blokk->Punkt.Utvalg[0]->ucPaa = 1;
 
+    // Typed point lines: the name HØYDE asks for every point; "IV" is never
+    // true at a point.
+    auto typet = t.LC_NyUtvalgBlokk();
+    ASSERT_EQ(t.LC_AppUtvalgLinje(typet.get(), u"VELG ...ID = 7", LU_PUNKT), 1);
+    EXPECT_EQ(typet->Punkt.ucFlagg, 0);
+    EXPECT_EQ(typet->Punkt.Utvalg[0]->Navn, u"Query");
+    les(8);
+    EXPECT_EQ(t.LC_TestPktUtvalg(typet->Punkt.Utvalg[0].get(), 1), 1);
+    ASSERT_EQ(t.LC_AppUtvalgLinje(typet.get(), u"ELLER HØYDE IV", 7), 1);
+    EXPECT_EQ(typet->Punkt.ucFlagg, 1);
+    les(9);
+    EXPECT_EQ(t.LC_TestPktUtvalg(typet->Punkt.Utvalg[0].get(), 1), 0);
+
     // Priorities: 0 (the point selection) and 5 (the surfaces) become 0 and
     // 1; bit 127 is always set; layers do not count here.
     blokk->Sjikt[0]->ucAktiv = 0;

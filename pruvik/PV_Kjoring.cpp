@@ -1,0 +1,372 @@
+// DQC_Kontroll: one file or a list of files through the stages, with the
+// report's frame, progress and stop.
+#include "PV_Kjoring.h"
+
+#include <ctime>
+#include <filesystem>
+
+#include "Folders.h"
+#include "PV_Definisjon.h"
+#include "PV_Tekst.h"
+#include "PV_Tilstand.h"
+#include "UT_Fil.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+
+namespace pruvik {
+
+namespace {
+
+std::unique_ptr<Trinn>& gjeldendeTrinn() {
+    static std::unique_ptr<Trinn> t = std::make_unique<Trinn>();
+    return t;
+}
+
+void info(std::u16string_view tekst) {
+    if (tilstand().meldinger)
+        sendMelding(tekst, MT_INFO);
+}
+
+// The name with everything from its last "." replaced by the extension.
+std::u16string byttEndelse(std::u16string_view navn, std::u16string_view endelse) {
+    auto punkt = navn.find_last_of(u'.');
+    auto skille = navn.find_last_of(u'/');
+    if (punkt != std::u16string_view::npos && (skille == std::u16string_view::npos || punkt > skille))
+        navn = navn.substr(0, punkt);
+    return std::u16string(navn) + std::u16string(endelse);
+}
+
+// H: open the file, name and open the report, write its head.
+int16_t aapneOgSkrivHode() {
+    auto& t = tilstand();
+    auto& k = filKjoring();
+    std::u16string navn = t.zozoFil;
+    if (navn.find(u'.') == std::u16string::npos)
+        navn += u".SOS";
+    k.zozoNavn = UT_UtvidSti(navn);
+
+    std::u16string rapportNavn = byttEndelse(k.zozoNavn, u".TXT");
+    if (UT_SammenlignI(rapportNavn, k.zozoNavn) == 0) {
+        // The data itself ends in .TXT: never write the report over it.
+        try {
+            rapportNavn = UT_FraPath(plat::makeTempFile(plat::tempRoot(), "pruvik", ".TXT"));
+        } catch (const std::exception&) {
+            return -1;
+        }
+    }
+    k.rapportNavn = rapportNavn;
+
+    int16_t feil = 0;
+    std::FILE* data = UT_OpenFile(k.zozoNavn.c_str(), u".SOS", 0, 1, &feil);
+    if (!data)
+        return -1;
+    std::fclose(data);
+    int64_t storrelse = 0;
+    UT_FilStorrelse64(k.zozoNavn.c_str(), &storrelse);
+    k.storrelse = storrelse;
+
+    k.rapport = UT_OpenFile(rapportNavn.c_str(), u".TXT", 1, 0, &feil);
+    if (!k.rapport) {
+        info(UT_Fmt(u"Får ikke åpnet filen %s. Rett opp filhodet etter benyttet standard.",
+                    rapportNavn));
+        return -1;
+    }
+    std::setvbuf(k.rapport, nullptr, _IOFBF, 64 * 1024);
+
+    rapport(u" ZOZO-Pruvik versjon %s   \n", VERSJON);
+    rapport(u" Program for kvalitetskontroll av ZOZO-data \n \n");
+    rapport(u"Filnavn:         %s\n", k.zozoNavn);
+    rapport(u"Størrelse:       %lld tegn\n", static_cast<long long>(k.storrelse));
+    UT_FILTID ft{};
+    if (UT_FilTid(k.zozoNavn.c_str(), &ft) == 0) {
+        rapport(u"Sist oppdatert:  %s  %s\n",
+                UT_Fmt(u"%04u-%02u-%02u", unsigned(ft.aar + 1900), unsigned(ft.maaned + 1),
+                       unsigned(ft.dag)),
+                UT_Fmt(u"%02u:%02u:%02u", unsigned(ft.time), unsigned(ft.minutt),
+                       unsigned(ft.sekund)));
+    }
+    std::time_t naa = std::time(nullptr);
+    std::tm lokal{};
+    localtime_r(&naa, &lokal);
+    char dato[16], klokke[8];
+    std::strftime(dato, sizeof dato, "%Y-%m-%d", &lokal);
+    std::strftime(klokke, sizeof klokke, "%H:%M", &lokal);
+    rapport(u"Kontrollert:     %s  %s\n\n", dato, klokke);
+    return 0;
+}
+
+// C5: the controls that are switched off for this file.
+void skrivAvslaatte() {
+    if (!noenAvslaatt())
+        return;
+    rapport(u"Tester som er slått av:\n\n");
+    for (int kode = 2; kode <= 34; ++kode) {
+        if (kode == 6 || kode == 13 || kode == 17 || kode == 21 || kode == 27)
+            continue;
+        if (!tilstand().kontrollValg[kode]) {
+            const auto& kk = kontrollKode(kode);
+            rapport(u"    %s.\n", kk.langtNavn ? kk.langtNavn : kk.navn);
+        }
+    }
+    rapport(u"\n");
+}
+
+// C: initialise one file.
+int16_t initier() {
+    auto& k = filKjoring();
+    k.fatalListe.clear();
+    if (int16_t s = aapneOgSkrivHode(); s < 0)
+        return s;
+    if (int16_t s = gjeldendeTrinn()->initier(); s < 0)
+        return s;
+    if (!k.fatalListe.empty())
+        return 0;
+    skrivAvslaatte();
+    // The checks of the later steps name what they need of the definitions.
+    const bool syntaks = noenFlagg(2, 12) || noenFlagg(35, 38) || noenFlagg(22, 26);
+    return lesDefinisjonsfiler(syntaks, true, noenFlagg(22, 31));
+}
+
+// D: the stages in their order, each behind its gate.
+int16_t kjorTrinn() {
+    Trinn& trinn = *gjeldendeTrinn();
+    auto status = [](int s) { return sendStatus(s); };
+    if (noenFlagg(3, 5)) {
+        if (int16_t s = status(2); s < 0) return s;
+        if (int16_t s = trinn.formatsjekk(); s < 0) return s;
+    }
+    if (noenFlagg(7, 12) || noenFlagg(35, 38)) {
+        if (int16_t s = status(3); s < 0) return s;
+        if (int16_t s = trinn.innholdssjekk(); s < 0) return s;
+    }
+    if (noenFlagg(14, 34))
+        if (int16_t s = trinn.aapneFilbase(); s < 0) return s;
+    if (noenFlagg(14, 16)) {
+        if (int16_t s = status(4); s < 0) return s;
+        if (int16_t s = trinn.knutepunkt(); s < 0) return s;
+    }
+    if (noenFlagg(18, 20)) {
+        if (int16_t s = status(5); s < 0) return s;
+        if (int16_t s = trinn.flatekontroll(); s < 0) return s;
+    }
+    const bool objekttyper = noenFlagg(22, 31);
+    int16_t res = 0;
+    if (objekttyper) {
+        res = status(6);
+        if (res == 0)
+            res = trinn.byggObjekttyper();
+    }
+    if (res == 0 && noenFlagg(22, 26))
+        res = trinn.objektkontroll();
+    if (res == 0 && noenFlagg(28, 33))
+        res = trinn.statistikk();
+    if (objekttyper)
+        trinn.frigiObjekttyper();
+    return res;
+}
+
+// E: end of one file's run.
+int16_t avsluttFil(int16_t res) {
+    auto& k = filKjoring();
+    gjeldendeTrinn()->avsluttFil();
+    lukkDefinisjonsfiler();
+    if (!k.fatalListe.empty()) {
+        rapport(u"\n\n\nFATALE FEIL:\n\n");
+        for (const auto& f : k.fatalListe)
+            rapport(u"    - %s\n", f);
+        rapport(u"\n");
+        k.fatalListe.clear();
+        res = -2;
+    }
+    if (k.rapport) {
+        rapport(u"\n\n%s\n\n", std::u16string(79, u'-'));
+        std::fclose(k.rapport);
+        k.rapport = nullptr;
+    }
+    return res;
+}
+
+// B: one file.
+int16_t kjorFil() {
+    auto& t = tilstand();
+    if (t.deaktiverKnutepunkt) {
+        settFlagg(13, 16, 0);
+        t.knutepunktValgt = 0;
+    }
+    int16_t res = initier();
+    if (res >= 0) {
+        res = sendStatus(1);
+        if (res == 0 && filKjoring().fatalListe.empty())
+            res = kjorTrinn();
+    }
+    return avsluttFil(res);
+}
+
+// A line of a list file, by the definition-file line rules; backslashes
+// become '/' and trailing blanks go, as the file system would not drop them.
+std::u16string listeLinje(const std::u16string& linje) {
+    std::u16string l = definisjonsLinje(linje);
+    for (auto& c : l)
+        if (c == u'\\')
+            c = u'/';
+    UT_Trim(l, u" ");
+    return l;
+}
+
+int16_t kjorListe(std::u16string_view listeNavn) {
+    auto& t = tilstand();
+    const std::u16string liste = UT_UtvidSti(listeNavn);
+    if (gjeldendeTrinn()->lagMeldingsfil(u"@" + std::u16string(listeNavn)) < 0)
+        return -1;
+    int16_t feil = 0;
+    std::FILE* f = UT_OpenFile(liste.c_str(), u"", 0, 1, &feil);
+    if (!f) {
+        info(UT_Fmt(u"Får ikke åpnet filen %s", liste));
+        return -1;
+    }
+    std::setvbuf(f, nullptr, _IOFBF, 64 * 1024);
+    const std::u16string katalog = UT_FraPath(UT_TilPath(liste).parent_path());
+    int16_t res = -1;
+    std::u16string linje;
+    while (!t.stopp && UT_LesLinjeStreng(f, linje) == 0 ) {
+        std::u16string navn = listeLinje(linje);
+        if (navn.empty())
+            continue;
+        t.zozoFil = navn.find(u'/') != std::u16string::npos ? navn : katalog + u"/" + navn;
+        if (t.knutepunktValgt)
+            settFlagg(14, 16, 1);
+        if (t.flatekontrollValgt)
+            settFlagg(18, 20, 1);
+        res = kjorFil();
+    }
+    std::fclose(f);
+    return res;
+}
+
+} // namespace
+
+Trinn::~Trinn() = default;
+int16_t Trinn::initier() { return 0; }
+int16_t Trinn::formatsjekk() {
+    rapport(u"FORMELL FORMATSJEKK\n");
+    rapport(u"===================\n");
+    return 0;
+}
+int16_t Trinn::innholdssjekk() {
+    rapport(u"\nGRUPPEVIS INNHOLDSSJEKK\n");
+    rapport(u"=======================\n\n");
+    return 0;
+}
+int16_t Trinn::aapneFilbase() { return 0; }
+int16_t Trinn::knutepunkt() {
+    rapport(u"KNUTEPUNKT KONTROLL\n");
+    rapport(u"===================\n\n");
+    return 0;
+}
+int16_t Trinn::flatekontroll() {
+    rapport(u"FLATEKONTROLL\n");
+    rapport(u"=============\n\n");
+    return 0;
+}
+int16_t Trinn::byggObjekttyper() { return 0; }
+int16_t Trinn::objektkontroll() {
+    if (tilstand().kontrollValg[26] && sendStatus(16) < 0)
+        return -1;
+    if (sendStatus(7) < 0)
+        return -1;
+    rapport(u"OBJEKT-/EGENSKAPSKONTROLL\n");
+    rapport(u"============================\n\n");
+    if (tilstand().kontrollValg[25] && sendStatus(15) < 0)
+        return -1;
+    return 0;
+}
+int16_t Trinn::statistikk() {
+    if (sendStatus(8) < 0)
+        return -1;
+    rapport(u"STATISTIKK\n");
+    rapport(u"==========\n\n");
+    return 0;
+}
+void Trinn::frigiObjekttyper() {}
+void Trinn::avsluttFil() {}
+int16_t Trinn::lagMeldingsfil(std::u16string_view) { return 0; }
+int16_t Trinn::skrivMeldingsfil() { return 0; }
+
+void settTrinn(std::unique_ptr<Trinn> trinn) {
+    gjeldendeTrinn() = trinn ? std::move(trinn) : std::make_unique<Trinn>();
+}
+
+bool noenAvslaatt() {
+    for (int i = 1; i <= 37; ++i)
+        if (!tilstand().kontrollValg[i])
+            return true;
+    return false;
+}
+
+} // namespace pruvik
+
+using namespace pruvik;
+
+extern "C" {
+
+int16_t DQC_Kontroll(const char16_t* fil) {
+    auto& t = tilstand();
+    t.stopp = 0;
+    if (t.aktiv) {
+        sendStatus(12);
+        return -1;
+    }
+    // Active before the first callback, so that a call from it is refused.
+    t.aktiv = 1;
+    sendStatus(11);
+    std::u16string_view arg = fil ? fil : u"";
+    int16_t res;
+    try {
+    if (arg.empty()) {
+        res = -1;
+    } else {
+        if (arg.front() == u'@') {
+            res = kjorListe(arg.substr(1));
+        } else {
+            gjeldendeTrinn()->lagMeldingsfil(arg);
+            t.zozoFil = begrensSti(std::u16string(arg).c_str());
+            res = kjorFil();
+        }
+        if (res != -1) {
+            res = sendStatus(14);
+            gjeldendeTrinn()->skrivMeldingsfil();
+        }
+        if (t.stopp) {
+            sendStatus(13);
+            res = -1;
+        } else {
+            sendStatus(res < 0 ? -1 : 0);
+        }
+    }
+    } catch (const std::exception&) {
+        // Out of memory or a failed file operation: the host gets a failed
+        // run, never an exception through the C interface.
+        auto& k = filKjoring();
+        if (k.rapport) {
+            std::fclose(k.rapport);
+            k.rapport = nullptr;
+        }
+        k.fatalListe.clear();
+        res = -1;
+    }
+    t.aktiv = 0;
+    t.stopp = 0;
+    return res;
+}
+
+void DQC_Stopp() { tilstand().stopp = 1; }
+int16_t DQC_Aktiv() { return tilstand().aktiv; }
+
+int16_t DQC_setFremdrift(DQC_Fremdrift fremdrift, void* data) {
+    auto& t = tilstand();
+    t.fremdrift = fremdrift;
+    t.fremdriftData = data;
+    return fremdrift && data ? 0 : -1;
+}
+
+} // extern "C"

@@ -1,0 +1,80 @@
+// Status, message and progress senders: the only way back to the host.
+#include "PV_Kjoring.h"
+#include "PV_Tilstand.h"
+#include "UT_Fil.h"
+
+namespace pruvik {
+
+FilKjoring& filKjoring() {
+    static FilKjoring k;
+    return k;
+}
+
+namespace {
+
+} // namespace
+
+std::u16string filPrefiks() {
+    std::u16string_view n = tilstand().zozoFil;
+    if (auto s = n.find_last_of(u"/\\:"); s != std::u16string_view::npos)
+        n.remove_prefix(s + 1);
+    if (auto p = n.find_last_of(u'.'); p != std::u16string_view::npos)
+        n = n.substr(0, p);
+    return std::u16string(n);
+}
+
+namespace {
+
+void send(std::u16string_view tekst, int type, double prosent, bool medPrefiks) {
+    auto& t = tilstand();
+    if (!t.fremdrift)
+        return;
+    std::u16string linje;
+    if (medPrefiks)
+        linje = filPrefiks() + u": ";
+    linje += tekst;
+    if (linje.size() > 2047)
+        linje.resize(2047);
+    t.fremdrift(t.fremdriftData, linje.c_str(), type, prosent);
+}
+
+} // namespace
+
+int16_t sendStatus(int status) {
+    send(DQC_getStatusTxt(status), MT_STATUS, 0.0, true);
+    return tilstand().stopp ? -1 : 0;
+}
+
+int16_t sendMelding(std::u16string_view tekst, int type, double prosent) {
+    if (type == MT_FATAL) {
+        filKjoring().fatalListe.emplace_back(tekst);
+        type = MT_FEIL;
+    }
+    const bool utenPrefiks = type == MT_FEIL || type == MT_ADVARSEL ||
+                             type == MT_FEILOVERSIKT || type == MT_ADVARSELOVERSIKT;
+    send(tekst, type, prosent, !utenPrefiks);
+    return tilstand().stopp ? -1 : 0;
+}
+
+int16_t sendFremdrift(int32_t serienr, double prosent) {
+    if (serienr % 1000 != 0)
+        return 0;
+    return sendMelding(UT_Fmt(u"%5.1f%% utført (Gruppe:%7ld)", prosent, serienr), MT_FREMDRIFT,
+                       prosent);
+}
+
+void skrivRapport(std::u16string_view tekst) {
+    std::FILE* f = filKjoring().rapport;
+    if (!f)
+        return;
+    std::u16string ut;
+    ut.reserve(tekst.size() + 8);
+    for (char16_t c : tekst) {
+        if (c == u'\n')
+            ut += u'\r';
+        ut += c;
+    }
+    UT_SkrivUtf8(f, ut, false);
+}
+
+} // namespace pruvik

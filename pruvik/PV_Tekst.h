@@ -1,0 +1,20 @@
+#pragma once
+// Text helpers shared by the readers of list files and definition files.
+#include <string>
+
+namespace pruvik {
+
+// A line of a definition list file or a run's list file: text from an
+// unquoted "!" dropped, tabs made blanks, the line end removed, at most 259
+// characters.
+std::u16string definisjonsLinje(std::u16string linje);
+
+// The ZOZO version of the head read last as a number, 0 when none.
+double zozoVersjonsTall();
+
+// Full name of the definition list file of the chosen product; with
+// medVersjon a name without extension gets one made from the ZOZO version
+// (4.5 gives ".45", 0 counts as 4.5).
+std::u16string defListeFil(bool medVersjon, double versjon);
+
+} // namespace pruvik

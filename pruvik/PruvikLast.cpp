@@ -1,0 +1,2 @@
+// The shared library's own unit; everything else comes from the core.
+#include "Pruvik.h"

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Folders.h"
+#include "PV_Kjoring.h"
+#include "PV_Tilstand.h"
+#include "Pruvik.h"
+#include "Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Melding {
+    std::string tekst;
+    int type;
+};
+
+struct Opptak {
+    std::vector<Melding> meldinger;
+    int stoppVedStatus = -100;     // status text on which the callback asks for a stop
+    int16_t nestedResultat = 1;
+    bool proevNested = false;
+};
+
+void fremdrift(void* data, const char16_t* tekst, int type, double) {
+    auto* o = static_cast<Opptak*>(data);
+    o->meldinger.push_back({plat::toUtf8(tekst), type});
+    if (o->proevNested) {
+        o->proevNested = false;
+        o->nestedResultat = DQC_Kontroll(u"annen.sos");
+    }
+    if (o->stoppVedStatus != -100 && type == 1 &&
+        o->meldinger.back().tekst.find(plat::toUtf8(DQC_getStatusTxt(o->stoppVedStatus))) !=
+            std::string::npos)
+        DQC_Stopp();
+}
+
+std::string les(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class PruvikKjoring : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mappe_ = plat::makeTempFolder("pruviktest");
+        fs::copy_file(fs::path(ZS_TESTDATA) / "enkel.sos", mappe_ / "enkel.sos");
+        fs::create_directory(mappe_ / "def");
+        std::ofstream(mappe_ / "def" / "DEFFILER.45", std::ios::binary)
+            << "[KODEFORKLARINGER]\r\nkode.def\r\n[SYNTAKSDEFINISJONER]\r\nsyntaks.def\r\n";
+        std::ofstream(mappe_ / "def" / "kode.def") << ".KODE ..OBJTYPE\r\n";
+        std::ofstream(mappe_ / "def" / "syntaks.def") << ".DEF\r\n";
+        DQC_setProduktKatalog(plat::fromUtf8((mappe_ / "def").string()).c_str());
+        DQC_setFremdrift(fremdrift, &opptak_);
+        DQC_resetKontroll(0);
+    }
+    void TearDown() override {
+        pruvik::settTrinn(nullptr);
+        DQC_setFremdrift(nullptr, nullptr);
+        fs::remove_all(mappe_);
+    }
+    std::u16string sti(const char* navn) { return plat::fromUtf8((mappe_ / navn).string()); }
+    bool harStatus(int s) {
+        const std::string t = plat::toUtf8(DQC_getStatusTxt(s));
+        for (const auto& m : opptak_.meldinger)
+            // The prefix is the file of the run, or the one before it.
+            if (m.type == 1 && m.tekst.size() >= t.size() &&
+                m.tekst.compare(m.tekst.size() - t.size(), t.size(), t) == 0 &&
+                m.tekst.find(": ") != std::string::npos)
+                return true;
+        return false;
+    }
+    fs::path mappe_;
+    Opptak opptak_;
+};
+
+TEST_F(PruvikKjoring, EmptyArgumentFailsAndLeavesTheLibraryIdle) {
+    EXPECT_EQ(DQC_Kontroll(u""), -1);
+    EXPECT_EQ(DQC_Aktiv(), 0);
+    DQC_setKontrollbyKode(1);
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
+    EXPECT_EQ(DQC_Aktiv(), 0);
+}
+
+TEST_F(PruvikKjoring, ReportFrameAndStageHeadings) {
+    DQC_setKontrollbyNavn(u"(+) 1 FORMATSJEKK");
+    DQC_setKontrollbyNavn(u"   6.1 Objekter");
+    ASSERT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
+    const std::string r = les(mappe_ / "enkel.TXT");
+    EXPECT_EQ(r.rfind(" ZOZO-Pruvik versjon 4.6C   Dato: 2022-02-14    \r\n", 0), 0u) << r;
+    EXPECT_NE(r.find("Filnavn:         " + (mappe_ / "enkel.sos").string() + "\r\n"), std::string::npos);
+    EXPECT_NE(r.find("Størrelse:       " + std::to_string(fs::file_size(mappe_ / "enkel.sos")) + " tegn\r\n"),
+              std::string::npos);
+    EXPECT_NE(r.find("Tester som er slått av:\r\n\r\n       2.1 Serienummer.\r\n"), std::string::npos);
+    EXPECT_NE(r.find("    2.5 Høydeinformasjon(statistikk, 2D/3D koordinater, målemetode, negative høydeverdier).\r\n"),
+              std::string::npos);
+    EXPECT_EQ(r.find("    1.1 Hodekontroll."), std::string::npos);
+    EXPECT_EQ(r.find("    6.1 Objekter."), std::string::npos);
+    const std::string def = (mappe_ / "def").string();
+    EXPECT_NE(r.find("Listefil for definisjonsfiler: \r\n                      " + def +
+                     "/DEFFILER.45\r\nBenyttede definisjonsfiler:\r\n\r\n  Syntaksdefinisjoner " +
+                     def + "/syntaks.def"),
+              std::string::npos) << r;
+    EXPECT_NE(r.find("  Kodeoversettelser   " + def + "/kode.def"), std::string::npos);
+    EXPECT_NE(r.find("                      Sist oppdatert:  "), std::string::npos);
+    EXPECT_NE(r.find("FORMELL FORMATSJEKK\r\n===================\r\n"), std::string::npos);
+    EXPECT_NE(r.find("STATISTIKK\r\n==========\r\n"), std::string::npos);
+    EXPECT_EQ(r.find("KNUTEPUNKT KONTROLL"), std::string::npos);
+    EXPECT_EQ(r.find("FATALE FEIL"), std::string::npos);
+    const std::string slutt = "\r\n\r\n" + std::string(79, '-') + "\r\n\r\n";
+    EXPECT_EQ(r.substr(r.size() - slutt.size()), slutt);
+    for (int s : {11, 1, 2, 6, 8, 14, 0})
+        EXPECT_TRUE(harStatus(s)) << s;
+    EXPECT_FALSE(harStatus(4));
+}
+
+TEST_F(PruvikKjoring, MissingDefinitionFileFailsTheFile) {
+    fs::remove(mappe_ / "def" / "kode.def");
+    DQC_setKontrollbyKode(1);
+    DQC_resetOpsjon(0);   // messages on
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), -1);
+    bool melding = false;
+    for (const auto& m : opptak_.meldinger)
+        melding |= m.type == 4 && m.tekst.find("Får ikke åpnet filen " + (mappe_ / "def" / "kode.def").string() +
+                                               ". Rett opp filhodet") != std::string::npos;
+    EXPECT_TRUE(melding);
+    EXPECT_FALSE(harStatus(2));
+    EXPECT_TRUE(harStatus(-1));
+}
+
+TEST_F(PruvikKjoring, StopFromTheCallbackEndsTheRun) {
+    DQC_setKontrollbyKode(0);
+    opptak_.stoppVedStatus = 4;   // during the node stage
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), -1);
+    EXPECT_TRUE(harStatus(13));
+    EXPECT_FALSE(harStatus(5));
+    EXPECT_FALSE(harStatus(8));
+    EXPECT_EQ(DQC_Aktiv(), 0);
+    // The report is still closed with its end line.
+    const std::string r = les(mappe_ / "enkel.TXT");
+    EXPECT_NE(r.find(std::string(79, '-')), std::string::npos);
+    // The stop does not stick to the next run.
+    opptak_.stoppVedStatus = -100;
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
+}
+
+TEST_F(PruvikKjoring, SecondRunFromTheCallbackIsRefused) {
+    DQC_setKontrollbyKode(1);
+    opptak_.proevNested = true;
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
+    EXPECT_EQ(opptak_.nestedResultat, -1);
+    EXPECT_TRUE(harStatus(12));
+}
+
+TEST_F(PruvikKjoring, FatalErrorsEndTheReportAndStillSucceed) {
+    struct FatalTrinn : pruvik::Trinn {
+        int16_t initier() override {
+            pruvik::sendMelding(u"Mangler .HODE", pruvik::MT_FATAL);
+            return 0;
+        }
+        int16_t formatsjekk() override {
+            ADD_FAILURE() << "no stage after a fatal error";
+            return 0;
+        }
+    };
+    pruvik::settTrinn(std::make_unique<FatalTrinn>());
+    DQC_setKontrollbyKode(1);
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
+    const std::string r = les(mappe_ / "enkel.TXT");
+    EXPECT_NE(r.find("\r\n\r\n\r\nFATALE FEIL:\r\n\r\n    - Mangler .HODE\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(r.find("Tester som er slått av"), std::string::npos);
+    bool sendtSomFeil = false;
+    for (const auto& m : opptak_.meldinger)
+        sendtSomFeil |= m.type == 6 && m.tekst == "Mangler .HODE";
+    EXPECT_TRUE(sendtSomFeil);
+}
+
+TEST_F(PruvikKjoring, ReportOfATxtDataFileGoesElsewhere) {
+    fs::copy_file(mappe_ / "enkel.sos", mappe_ / "data.TXT");
+    const auto foer = les(mappe_ / "data.TXT");
+    DQC_setKontrollbyKode(1);
+    EXPECT_EQ(DQC_Kontroll(sti("data.TXT").c_str()), 0);
+    EXPECT_EQ(les(mappe_ / "data.TXT"), foer);
+}
+
+TEST_F(PruvikKjoring, ListRunsEachNamedFile) {
+    fs::create_directory(mappe_ / "under");
+    fs::copy_file(mappe_ / "enkel.sos", mappe_ / "under" / "b.sos");
+    std::ofstream(mappe_ / "liste.txt")
+        << "enkel.sos  ! kommentar\r\n\r\n\t\r\n" << (mappe_ / "under" / "b.sos").string() << "\r\n";
+    DQC_setKontrollbyKode(14);   // switched back on for each file
+    DQC_setOpsjon(3);            // ... unless node checks are off
+    DQC_resetOpsjon(3);
+    DQC_setKontrollbyKode(1);
+    EXPECT_EQ(DQC_Kontroll((u"@" + sti("liste.txt")).c_str()), 0);
+    EXPECT_TRUE(fs::exists(mappe_ / "enkel.TXT"));
+    EXPECT_TRUE(fs::exists(mappe_ / "under" / "b.TXT"));
+    EXPECT_EQ(DQC_Kontroll((u"@" + sti("mangler.txt")).c_str()), -1);
+}
+
+TEST_F(PruvikKjoring, NodeChecksOffClearsTheirFlags) {
+    DQC_setKontrollbyKode(0);
+    DQC_setOpsjon(3);
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
+    for (int f = 13; f <= 16; ++f)
+        EXPECT_EQ(pruvik::tilstand().kontrollValg[f], 0) << f;
+    EXPECT_FALSE(harStatus(4));
+    EXPECT_TRUE(harStatus(5));
+}
+
+TEST_F(PruvikKjoring, CallbackRegistration) {
+    EXPECT_EQ(DQC_setFremdrift(fremdrift, nullptr), -1);
+    EXPECT_EQ(pruvik::tilstand().fremdrift, &fremdrift);
+    EXPECT_EQ(DQC_setFremdrift(fremdrift, &opptak_), 0);
+}
+
+} // namespace

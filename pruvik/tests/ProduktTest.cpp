@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Folders.h"
+#include "PV_Tekst.h"
+#include "PV_Tilstand.h"
+#include "Pruvik.h"
+#include "Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PruvikProdukt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mappe_ = plat::makeTempFolder("pruvikprodukt");
+        std::ofstream(mappe_ / "FKB.ini", std::ios::binary)
+            << "VEG Vegnett,K1,K21 K99\r\nBYGG Bygning\r\n\r\nENKEL\r\n";
+        std::ofstream(mappe_ / "DEF_VEG.45", std::ios::binary)
+            << "! liste\r\n[inifil]\r\nfkb.ini ! kommentar\r\n[SYNTAKSDEFINISJONER]\r\nsyntaks.def\r\n";
+        DQC_setProduktKatalog(plat::fromUtf8(mappe_.string()).c_str());
+        DQC_setProduktgruppeFil(u"FKB.ini");
+    }
+    void TearDown() override { fs::remove_all(mappe_); }
+    fs::path mappe_;
+};
+
+TEST_F(PruvikProdukt, ProductLines) {
+    EXPECT_EQ(std::u16string(DQC_getProduktKortnavn(0)), u"VEG");
+    EXPECT_EQ(std::u16string(DQC_getProduktKortnavn(3)), u"ENKEL");
+    EXPECT_EQ(DQC_getProduktKortnavn(2), nullptr);   // empty line
+    EXPECT_EQ(DQC_getProduktKortnavn(4), nullptr);   // past the end
+    char16_t* navn = DQC_getProduktNavn(1);
+    ASSERT_NE(navn, nullptr);
+    EXPECT_EQ(std::u16string(navn), u"BYGG  Bygning");
+    std::free(navn);
+    EXPECT_EQ(DQC_getProduktNavn(3), nullptr);       // no long name
+
+    EXPECT_EQ(DQC_getProduktOgKontroller(u"VEG  Vegnett", 1), 1);
+    EXPECT_EQ(DQC_getProduktOgKontroller(nullptr, 0), 7);
+    EXPECT_EQ(DQC_getProduktOgKontroller(nullptr, 0), 0);   // unknown key: all controls
+    EXPECT_EQ(DQC_getProduktOgKontroller(nullptr, 0), -1);
+    EXPECT_EQ(DQC_getProduktOgKontroller(u"BYGG Bygning", 1), -1);   // no keys
+    EXPECT_EQ(DQC_getProduktOgKontroller(u"VEG", 1), -1);
+    DQC_setProduktgruppeFil(u"MANGLER.ini");
+    EXPECT_EQ(DQC_getProduktOgKontroller(u"VEG Vegnett", 1), -99);
+    EXPECT_EQ(DQC_getProduktKortnavn(0), nullptr);
+}
+
+TEST_F(PruvikProdukt, ChoosingAProduct) {
+    EXPECT_EQ(DQC_setProdukt(u""), -1);
+    EXPECT_EQ(DQC_setProdukt(u"[PRODUKT]"), -1);
+    EXPECT_EQ(std::u16string(DQC_getProdukt()), u"*ALLE_PRODUKTER");
+    EXPECT_EQ(DQC_setProdukt(u"VEG, Vegnett og mer"), 0);
+    EXPECT_EQ(std::u16string(DQC_getProdukt()), u"VEG");
+    EXPECT_EQ(pruvik::tilstand().defListeNavn, u"DEF_VEG");
+    const std::u16string mappe = plat::fromUtf8(mappe_.string());
+    EXPECT_EQ(pruvik::defListeFil(true, 4.5), mappe + u"/DEF_VEG.45");
+    EXPECT_EQ(pruvik::defListeFil(true, 4.0), mappe + u"/DEF_VEG.40");
+    EXPECT_EQ(pruvik::defListeFil(true, 3.21), mappe + u"/DEF_VEG.321");
+    EXPECT_EQ(pruvik::defListeFil(true, 0.0), mappe + u"/DEF_VEG.45");
+    EXPECT_EQ(DQC_setProdukt(u"*ALLE_PRODUKTER"), 0);
+    EXPECT_EQ(pruvik::tilstand().defListeNavn, u"DEFFILER");
+
+    // With the head's product specification in use the list names the group file.
+    DQC_setProduktgruppeFil(u"");
+    pruvik::tilstand().produktspek = 1;
+    EXPECT_EQ(DQC_setProdukt(u"VEG"), 0);
+    EXPECT_EQ(std::u16string(DQC_getProduktgruppeFil()), u"FKB.INI");
+    pruvik::tilstand().produktspek = 0;
+}
+
+TEST_F(PruvikProdukt, DefinitionListNamesTheGroupFile) {
+    DQC_setProduktgruppeFil(u"fkb.INI");
+    EXPECT_EQ(DQC_isDefinisjonsfil(u"DEF_VEG.45"), 1);
+    DQC_setProduktgruppeFil(u"ANNEN.INI");
+    EXPECT_EQ(DQC_isDefinisjonsfil(u"DEF_VEG.45"), 0);
+    EXPECT_EQ(DQC_isDefinisjonsfil(u"DEF_MANGLER.45"), -1);
+    EXPECT_EQ(pruvik::definisjonsLinje(u"a \"b ! c\" ! d\r"), u"a \"b ! c\" ");
+    EXPECT_EQ(pruvik::definisjonsLinje(u"\tx\ty"), u" x y");
+}
+
+} // namespace

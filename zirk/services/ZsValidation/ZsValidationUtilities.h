@@ -1,0 +1,26 @@
+#pragma once
+// The checks that a validation run hands to the utilities library's command engine: the
+// command checks of a geodata set (one command line of the conversion language each) and
+// the attribute-combination check against a combination file. The utilities library
+// links this library, so it registers its entry points here when it is loaded; until
+// then a run that asks for these checks reports that they cannot be made.
+#include <functional>
+#include <string>
+
+#include "ZsValidation_export.h"
+
+class ZdiConflictSet;
+class ZdiGeodataSet;
+
+namespace ZsValidationUtilities {
+
+// Runs one command line (ISO 8859-1) over all features of the set; findings go to the set.
+using CommandRunner = std::function<void(ZdiGeodataSet*, const std::string&, ZdiConflictSet*)>;
+// Checks the attribute combinations of the set against the file; findings go to the set.
+using CombinationCheck = std::function<int(ZdiGeodataSet*, std::string, ZdiConflictSet*)>;
+
+// Set at load time, before any validation runs; an empty function removes the entry.
+ZSVALIDATION_EXPORT void setCommandRunner(CommandRunner runner);
+ZSVALIDATION_EXPORT void setCombinationCheck(CombinationCheck check);
+
+} // namespace ZsValidationUtilities

@@ -1,0 +1,386 @@
+// The validation entry: null arguments, the validation kind, runs over a geodata set and
+// the set-wide checks handed to the utilities library (command lines, the AR5
+// combination table), persistent ids and the arc check of the generic walk.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+#include "Fixture.h"
+#include "ZdiSelectionSet.h"
+#include "ZsGeodataValidation.h"
+#include "ZsValidationUtilities.h"
+
+using namespace zsvtest;
+
+namespace {
+
+struct Data {
+    Data()
+    {
+        navn = reg.attribute<ZdiStringAttributeType>("NAVN", 10, true);
+        vei = reg.feature("Veg", 100, {navn});
+        validation.setTypeRegistry(reg.composed.get());
+        set.setTypeRegistry(reg.composed.get());
+    }
+
+    ZdiFeature* add(std::int64_t id, bool named = true)
+    {
+        // The set owns its composites.
+        ZdiFeature* f = feature(vei, id, named ? std::initializer_list<ZdiAttribute*>{
+                                                     new ZdiStringAttribute("NAVN", navn, "x")}
+                                               : std::initializer_list<ZdiAttribute*>{})
+                            .release();
+        set.addComposite(f);
+        return f;
+    }
+
+    Registry reg;
+    ZdiStringAttributeType* navn;
+    ZdiFeatureType* vei;
+    ZsGeodataValidation validation;
+    ZdiGeodataSet set;
+};
+
+// Registers a stand-in for the utilities library for one test.
+class Utilities {
+public:
+    Utilities()
+    {
+        ZsValidationUtilities::setCommandRunner(
+            [this](ZdiGeodataSet*, const std::string& line, ZdiConflictSet* conflicts) {
+                lines.push_back(line);
+                for (std::int64_t id : commandFindings)
+                    conflicts->addConflict(new ZdiConflict("Funnet", 2, 0, id, nullptr));
+            });
+        ZsValidationUtilities::setCombinationCheck(
+            [this](ZdiGeodataSet*, std::string path, ZdiConflictSet* conflicts) {
+                std::ifstream file(path, std::ios::binary);
+                table.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+                tablePath = path;
+                for (std::int64_t id : combinationFindings)
+                    conflicts->addConflict(new ZdiConflict("Kombinasjon", 2, 0, id, nullptr));
+                return 0;
+            });
+    }
+    ~Utilities()
+    {
+        ZsValidationUtilities::setCommandRunner({});
+        ZsValidationUtilities::setCombinationCheck({});
+    }
+    Utilities(const Utilities&) = delete;
+    Utilities& operator=(const Utilities&) = delete;
+
+    std::vector<std::string> lines;
+    std::vector<std::int64_t> commandFindings;
+    std::vector<std::int64_t> combinationFindings;
+    std::string table;
+    std::string tablePath;
+};
+
+TEST(ValidationEntry, NullObjectGivesANewSet)
+{
+    ZsGeodataValidation validation;
+    ZdiConflictSet* conflicts = nullptr;
+    EXPECT_FALSE(validation.validate(nullptr, conflicts, 0));
+    ASSERT_NE(conflicts, nullptr);
+    EXPECT_EQ(texts(conflicts), std::vector<std::string>{"Error 413: Invalid pointer to geodata object"});
+    EXPECT_EQ(conflicts->getConflict(0)->getLevel(), 20);
+    EXPECT_EQ(conflicts->getConflict(0)->getECode(), 5);
+    delete conflicts;
+    EXPECT_EQ(validation.getVersion(), 23);
+}
+
+TEST(ValidationEntry, NoRegistry)
+{
+    ZsGeodataValidation validation;
+    ZdiFeature f;
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_FALSE(validation.validate(&f, c, 0));
+    EXPECT_EQ(texts(c), std::vector<std::string>{
+                            "Error 414: No pointer to the typeregistry. Can't perform validation."});
+    EXPECT_EQ(conflicts.getConflict(0)->getECode(), 23);
+}
+
+TEST(ValidationEntry, KindZeroChecksTypesOnly)
+{
+    Data d;
+    d.add(1, false);
+    d.add(2, false);
+    d.set.addComposite(new ZdiGeodataSet());
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_TRUE(d.validation.validate(&d.set, c, 0));
+    EXPECT_EQ(conflicts.numConflicts(), 0);
+    // A feature of an unknown type is reported whatever the kind.
+    d.set.addComposite(feature(nullptr, 3).release());
+    EXPECT_FALSE(d.validation.validate(&d.set, c, 0));
+    EXPECT_EQ(numbers(c), std::vector<int>{464});
+}
+
+TEST(ValidationEntry, RunsAreIndependent)
+{
+    Data d;
+    ZdiFeature* f = d.add(1, false);
+    ZdiConflictSet first;
+    ZdiConflictSet* c = &first;
+    EXPECT_FALSE(d.validation.validate(f, c, MandatoryAttributes));
+    f->addAttribute(new ZdiStringAttribute("NAVN", d.navn, "x"));
+    ZdiConflictSet second;
+    c = &second;
+    EXPECT_TRUE(d.validation.validate(f, c, MandatoryAttributes));
+    EXPECT_EQ(first.numConflicts(), 1);
+    EXPECT_EQ(second.numConflicts(), 0);
+    // A copy keeps the settings and is independent.
+    ZsGeodataValidation copy(d.validation);
+    ZdiConflictSet third;
+    c = &third;
+    EXPECT_TRUE(copy.validate(f, c, MandatoryAttributes));
+}
+
+TEST(ValidationEntry, CommandChecksRunTheirLines)
+{
+    Data d;
+    d.add(1);
+    ZdiFeature* hit = d.add(2);
+    Utilities u;
+    u.commandFindings = {2, 99};
+    ZdiFeatureSet excluded;
+    excluded.addFeature(hit);
+    d.validation.setExcludeFromValidation(&excluded);
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_FALSE(d.validation.validate(&d.set, c, SelfIntersections | OverlappingVectors | Holes));
+    EXPECT_EQ(u.lines, (std::vector<std::string>{"SJEKK-EGENKRYSNING FLATE RAPPORTER-L\xD8KKE",
+                                                  "SJEKK-OVERLAPPENDE-VEKTORER 0.0001", "SJEKK-HULL"}));
+    // Exclusions do not apply to command findings; known ids get their feature's UUID.
+    ASSERT_EQ(conflicts.numConflicts(), 6);
+    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 2);
+    EXPECT_EQ(conflicts.getConflict(0)->getUUID(), hit->getUUID());
+    EXPECT_TRUE(is_empty_uuid(conflicts.getConflict(1)->getUUID()));
+}
+
+TEST(ValidationEntry, CommandChecksWithoutTheEngineFail)
+{
+    Data d;
+    d.add(1);
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_FALSE(d.validation.validate(&d.set, c, Holes));
+    ASSERT_EQ(conflicts.numConflicts(), 1);
+    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 20);
+    EXPECT_NE(conflicts.getConflict(0)->getDescription().find("SJEKK-HULL"), std::string::npos);
+    // Without the set-wide bits nothing is asked of the engine.
+    ZdiConflictSet none;
+    c = &none;
+    EXPECT_TRUE(d.validation.validate(&d.set, c, MandatoryAttributes));
+}
+
+TEST(ValidationEntry, CombinationTableHandedAsAFile)
+{
+    Data d;
+    d.reg.composed->setVersion("SOSI 4.5 FKB-AR5 4.6");
+    ZdiFeature* kept = d.add(1);
+    ZdiFeature* dropped = d.add(2);
+    Utilities u;
+    u.combinationFindings = {1, 2};
+    ZdiFeatureSet excluded;
+    excluded.addFeature(dropped);
+    d.validation.setExcludeFromValidation(&excluded);
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_FALSE(d.validation.validate(&d.set, c, AttributeConstraints));
+    ASSERT_EQ(conflicts.numConflicts(), 1);
+    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 1);
+    EXPECT_EQ(conflicts.getConflict(0)->getUUID(), kept->getUUID());
+    EXPECT_FALSE(std::filesystem::exists(u.tablePath));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(u.tablePath).parent_path()));
+
+    // The table as the reader keeps it: types, names and 106 distinct combinations.
+    std::istringstream in(u.table);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 108u);
+    EXPECT_NE(u.table.back(), '\n');
+    EXPECT_EQ(lines[0], "ArealressursFlate");
+    EXPECT_EQ(lines[1], "ARTYPE;ARTRESLAG;ARSKOGBON;ARGRUNNF");
+    std::set<std::string> keys;
+    std::map<std::string, std::string> group;
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        std::vector<std::string> fields;
+        std::istringstream row(lines[i]);
+        for (std::string f; std::getline(row, f, ';');)
+            fields.push_back(f);
+        ASSERT_EQ(fields.size(), 7u) << lines[i];
+        const std::string key = fields[0] + "-" + fields[1] + "-" + fields[2] + "-" + fields[3];
+        keys.insert(key);
+        group[key] = fields[5];
+    }
+    EXPECT_EQ(keys.size(), 106u);
+    for (const char* key : {"21-98-98-44", "30-31-15-44", "60-39-11-45", "50-39-11-46", "99-98-98-98",
+                            "23-99-98-43", "30-33-11-42", "60-32-12-45"})
+        EXPECT_EQ(keys.count(key), 1u) << key;
+    for (const char* key : {"21-98-98-43", "30-31-15-43", "50-39-12-44", "60-39-12-45"})
+        EXPECT_EQ(keys.count(key), 0u) << key;
+    EXPECT_EQ(group["21-98-98-44"], "1");
+    EXPECT_EQ(group["30-31-15-44"], "2");
+    EXPECT_EQ(group["60-32-12-45"], "3");
+    EXPECT_EQ(group["60-31-12-45"], "2");
+    EXPECT_EQ(group["99-98-98-98"], "4");
+    EXPECT_EQ(lines[2], "21;98;98;44;Fulldyrka jord;1;1");
+}
+
+TEST(ValidationEntry, CombinationCheckOnlyForAR5Registries)
+{
+    Utilities u;
+    u.combinationFindings = {1};
+    {
+        Data d;
+        d.reg.composed->setVersion("SOSI 4.5");
+        d.add(1);
+        ZdiConflictSet conflicts;
+        ZdiConflictSet* c = &conflicts;
+        EXPECT_TRUE(d.validation.validate(&d.set, c, AttributeConstraints));
+        EXPECT_TRUE(u.table.empty());
+    }
+    {
+        Data d;
+        ZdiFeatureTypeRegistry plain("FKB-AR5", 1, 0, nullptr);
+        d.set.setTypeRegistry(&plain);
+        d.add(1);
+        ZdiConflictSet conflicts;
+        ZdiConflictSet* c = &conflicts;
+        EXPECT_TRUE(d.validation.validate(&d.set, c, AttributeConstraints));
+        EXPECT_TRUE(u.table.empty());
+    }
+}
+
+TEST(ValidationEntry, RepeatedPersistentIds)
+{
+    Data d;
+    d.add(5);
+    d.add(5);
+    d.add(5);
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_FALSE(d.validation.validate(&d.set, c, PersistentIds));
+    EXPECT_EQ(texts(c), std::vector<std::string>{
+                            "Error 416: Like PersistentId'er p\xE5 ulike objekter. Type = Feature og Type = Feature"});
+    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 5);
+    EXPECT_EQ(conflicts.getConflict(0)->getECode(), 60);
+}
+
+TEST(ValidationEntry, IdsDifferingInTheUpperBitsDiffer)
+{
+    Data d;
+    d.add(5);
+    d.add(5 + (std::int64_t{1} << 32));
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_TRUE(d.validation.validate(&d.set, c, PersistentIds));
+    // A feature sharing its id with a registry type.
+    d.add(100);
+    EXPECT_FALSE(d.validation.validate(&d.set, c, PersistentIds));
+    EXPECT_EQ(numbers(c), std::vector<int>{416});
+}
+
+TEST(ValidationEntry, ArcsOfAWalkedObject)
+{
+    Data d;
+    struct Case {
+        ZdiArc* arc;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        {new ZdiArc(1.0, false, pos(0, 0), pos(2, 0)), {}},
+        {new ZdiArc(0.9, false, pos(0, 0), pos(2, 0)), {418}},
+        {new ZdiArc(1.0, false, pos(0, 0), nullptr), {417}},
+    };
+    for (const Case& k : cases) {
+        std::unique_ptr<ZdiCurveSegment> segment(curve(nullptr, k.arc));
+        ZdiConflictSet conflicts;
+        ZdiConflictSet* c = &conflicts;
+        EXPECT_EQ(d.validation.validate(segment.get(), c, 0), k.expected.empty());
+        EXPECT_EQ(numbers(c), k.expected);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Without the utilities library's check registered, the library's own reading of the
+// combination file serves.
+TEST(ValidationEntry, LandResourceCombinations)
+{
+    Registry reg;
+    reg.composed->setVersion("FKB-AR5 4.6");
+    auto* artype = reg.attribute<ZdiIntegerAttributeType>("ARTYPE", 10);
+    auto* artreslag = reg.attribute<ZdiIntegerAttributeType>("ARTRESLAG", 11);
+    auto* arskogbon = reg.attribute<ZdiIntegerAttributeType>("ARSKOGBON", 12);
+    auto* argrunnf = reg.attribute<ZdiIntegerAttributeType>("ARGRUNNF", 13);
+    auto* flate = reg.feature("ArealressursFlate", 100, {artype, artreslag, arskogbon, argrunnf});
+    auto* annet = reg.feature("Annet", 101, {artype});
+    ZdiGeodataSet set(reg.composed.get(), nullptr);
+    auto add = [&](ZdiFeatureType* type, std::int64_t id, std::vector<std::int32_t> values) {
+        auto f = feature(type, id);
+        ZdiIntegerAttributeType* types[] = {artype, artreslag, arskogbon, argrunnf};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            f->addAttribute(new ZdiIntegerAttribute(types[i]->getName(), types[i], values[i]));
+        set.addComposite(f.release());
+    };
+    add(flate, 1, {30, 31, 15, 44});
+    add(flate, 2, {30, 31, 15, 43});
+    add(flate, 3, {30, 31, 15});
+    add(annet, 4, {77});
+    add(flate, 5, {99, 98, 98, 98});
+    ZsGeodataValidation validation;
+    validation.setTypeRegistry(reg.composed.get());
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_FALSE(validation.validate(&set, c, AttributeConstraints));
+    EXPECT_EQ(texts(c), (std::vector<std::string>{
+                            "Kombinasjonen av ARTYPE (30), ARTRESLAG (31), ARSKOGBON (15), ARGRUNNF (43)  er ikke tillatt",
+                            "Kombinasjonen av ARTYPE (30), ARTRESLAG (31), ARSKOGBON (15), ARGRUNNF (Mangler)  er "
+                            "ikke tillatt"}));
+    ASSERT_EQ(conflicts.numConflicts(), 2);
+    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 2);
+    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 21);
+    EXPECT_EQ(conflicts.getConflict(1)->getUUID(), set.getComposite(2)->getUUID());
+}
+
+} // namespace
+
+namespace {
+
+// An error that leaves a run still detaches the caller's set: a later run cannot take it
+// for the visitor's own.
+TEST(ValidationEntry, SetDetachedWhenARunThrows)
+{
+    Data d;
+    d.add(1, false);
+    ZsValidationUtilities::setCommandRunner([](ZdiGeodataSet*, const std::string&, ZdiConflictSet*) {
+        throw std::runtime_error("engine failed");
+    });
+    auto first = std::make_unique<ZdiConflictSet>();
+    ZdiConflictSet* c = first.get();
+    EXPECT_THROW(d.validation.validate(&d.set, c, MandatoryAttributes | Holes), std::runtime_error);
+    ZsValidationUtilities::setCommandRunner({});
+    const int before = first->numConflicts();
+    EXPECT_EQ(before, 1);
+    ZdiConflictSet second;
+    c = &second;
+    EXPECT_FALSE(d.validation.validate(&d.set, c, MandatoryAttributes));
+    EXPECT_EQ(first->numConflicts(), before);
+    EXPECT_EQ(second.numConflicts(), 1);
+    first.reset();
+    ZdiConflictSet third;
+    c = &third;
+    EXPECT_FALSE(d.validation.validate(&d.set, c, MandatoryAttributes));
+    EXPECT_EQ(third.numConflicts(), 1);
+}
+
+} // namespace
