@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes the bundled sample data: two ZOZO files (UTF-8 and ISO8859-10) with
-groups of every kind, and a small LAS point cloud. Run from any folder; the
+groups of every kind, a small LAS point cloud and a GeoJSON file of vector
+data. Run from any folder; the
 files are written beside this script. The output is fixed (a seeded random
 generator), so the files only change when this script does."""
 import math
@@ -200,11 +201,43 @@ def skriv_las(navn, r, antall=20000):
         f.write(data)
 
 
+def skriv_geojson(navn, r):
+    """Vector data for GDAL/OGR in EUREF89 UTM 33 (EPSG:25833): trails, huts,
+    a lake with an island, a swarm of cairns and a field holding JSON."""
+    import json
+    x0, y0 = 262000.0, 6652000.0
+    f = []
+    for i in range(6):
+        pkt = [[round(x0 + i * 300 + k * 40 + r.uniform(-5, 5), 2), round(y0 + k * 35 + r.uniform(-5, 5), 2)]
+               for k in range(12)]
+        f.append({"type": "Feature", "properties": {"navn": f"Sti {i + 1} øst", "lengde": round(len(pkt) * 40.5, 1),
+                                                   "merking": "rød" if i % 2 else "blå"},
+                  "geometry": {"type": "LineString", "coordinates": pkt}})
+    for i, hytte in enumerate(["Kikutstua", "Sinober", "Ullevålseter"]):
+        f.append({"type": "Feature", "properties": {"navn": hytte, "senger": 4 + i,
+                                                   "info": json.dumps({"eier": "DNT", "åpen": {"fra": 6, "til": "9 30"}},
+                                                                      ensure_ascii=False)},
+                  "geometry": {"type": "Point", "coordinates": [x0 + 500 * i, y0 + 800]}})
+    ytre = [[x0, y0 + 1000], [x0 + 800, y0 + 1000], [x0 + 800, y0 + 1600], [x0, y0 + 1600], [x0, y0 + 1000]]
+    oy = [[x0 + 300, y0 + 1200], [x0 + 300, y0 + 1400], [x0 + 500, y0 + 1400], [x0 + 500, y0 + 1200], [x0 + 300, y0 + 1200]]
+    f.append({"type": "Feature", "properties": {"navn": "Bjørnsjøen", "hoh": 415.5},
+              "geometry": {"type": "Polygon", "coordinates": [ytre, oy]}})
+    f.append({"type": "Feature", "properties": {"navn": "Varder"},
+              "geometry": {"type": "MultiPoint",
+                           "coordinates": [[x0 + 1000 + 20 * k, y0 + 200 + 15 * k] for k in range(8)]}})
+    data = {"type": "FeatureCollection", "name": "turkart",
+            "crs": {"type": "name", "properties": {"name": "urn:ogc:def:crs:EPSG::25833"}}, "features": f}
+    with open(os.path.join(HER, navn), "w", encoding="utf-8", newline="\n") as ut:
+        json.dump(data, ut, ensure_ascii=False, indent=1)
+        ut.write("\n")
+
+
 def main():
     r = random.Random(2024)
     skriv_zozo("Oslo.sos", oslo(r), "utf-8")
     skriv_zozo("Bergen.sos", bergen(r), "iso8859-10")
     skriv_las("Punktsky.las", r)
+    skriv_geojson("Turkart.geojson", r)
 
 
 if __name__ == "__main__":

@@ -21,6 +21,8 @@
 class CLasLeser;
 class CTbGmlFil;
 class CTirboMsgHandler;
+class CTirboOgrMapping;
+class OGRLayer;
 class CTirboTransformasjon;
 class CZozoObjDef;
 class EpsgKatalog;
@@ -170,7 +172,7 @@ public:
     // Class mask 0: every point; else only the classes whose bit is set.
     int16_t LC_OpenLas(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
                        int16_t* status, uint32_t klasseMaske);
-    // Vector files read through OGR are not read yet: refused with a message.
+    // A vector file that GDAL/OGR reads, turned into groups.
     int16_t LC_OpenOgr(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
                        int16_t* status);
     // A GML document, read by the driver into a ZOZO work file in its index
@@ -184,6 +186,11 @@ public:
     int16_t LO_InklLas(LC_FILADM* pFil, int16_t fremdrift);
     int16_t LO_InklLasKlasser(LC_FILADM* pFil, uint32_t klasseMaske);
     void LO_LasKoordsys(EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans);
+    // 1 read, 0 when the data set cannot be opened or the reading was
+    // cancelled.
+    int16_t LO_InklOgr(LC_FILADM* pFil);
+    // The layer's features as groups; 0 when cancelled.
+    int16_t LO_LesOgrLag(LC_FILADM* pFil, OGRLayer* lag, CTirboOgrMapping& mapping);
 
     // ---- The group buffer ----
     int16_t LC_RxGr(const LC_BGR* pBgr, int16_t lesModus, int16_t* antGi, int32_t* antPkt, uint16_t* info);
@@ -533,6 +540,9 @@ private:
     // The serial numbers that the buffer group's reference lines name, with
     // the file's surfaces in islands replaced by their outer boundaries.
     void LesRefSnr(std::vector<int32_t>& snr, bool medOyer);
+    // The open of a point cloud or an OGR data set.
+    int16_t AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                          int16_t* status, uint32_t filtype, uint32_t klasseMaske);
     // The point cloud read into groups (every point, or the masked classes).
     int16_t LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske);
     // New identity lines: ..IDENT, ...NAVNEROM and ...LOKALID.

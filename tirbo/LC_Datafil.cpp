@@ -244,6 +244,20 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
 int16_t CTirbo::LC_OpenLas(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
                            int16_t* status, uint32_t klasseMaske)
 {
+    return AapneLesteFil(filnavn, idxModus, fremdrift, ppFil, status, LC_FILTYPE_LAS, klasseMaske);
+}
+
+int16_t CTirbo::LC_OpenOgr(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                           int16_t* status)
+{
+    return AapneLesteFil(filnavn, idxModus, fremdrift, ppFil, status, LC_FILTYPE_OGR, 0);
+}
+
+int16_t CTirbo::AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
+                              int16_t* status, uint32_t filtype, uint32_t klasseMaske)
+{
+    const bool las = filtype == LC_FILTYPE_LAS;
+    const char16_t* etikett = las ? u"(LC_OpenLas)" : u"(LC_OpenOgr)";
     *ppFil = nullptr;
     if (!m_pBase) {
         LC_Error(1005, u"(LO_SjekkTirboInitiert)", u"");
@@ -256,10 +270,10 @@ int16_t CTirbo::LC_OpenLas(std::u16string_view filnavn, int16_t idxModus, int16_
         return 0;
     }
     LC_LukkDatastrom();
-    const std::u16string sti = fullSti(filnavn, u".las");
+    const std::u16string sti = fullSti(filnavn, las ? u".las" : nullptr);
     if (sti.empty()) {
         *status = EINVAL;
-        LC_Error(1101, u"(LC_OpenLas)", LC_Melding(u" %s - %s", filnavn, UT_StrError(EINVAL)));
+        LC_Error(1101, etikett, LC_Melding(u" %s - %s", filnavn, UT_StrError(EINVAL)));
         return 0;
     }
     if (LC_FILADM* aapen = LC_FinnAapenFil(sti)) {
@@ -291,7 +305,7 @@ int16_t CTirbo::LC_OpenLas(std::u16string_view filnavn, int16_t idxModus, int16_
     }
 
     LC_FILADM* pFil = LC_NyFilAdm(m_pBase.get());
-    fyllFilAdm(*this, pFil, sti, LC_FILTYPE_LAS);
+    fyllFilAdm(*this, pFil, sti, filtype);
     pFil->TransPar.Enhet = pFil->TransPar.Enhet_h = pFil->TransPar.Enhet_d = 0.001;
     ++m_pBase->sAntFiler;
     *status = 0;
@@ -310,7 +324,7 @@ int16_t CTirbo::LC_OpenLas(std::u16string_view filnavn, int16_t idxModus, int16_
         pFil->lMaxSnr = -1;
         pFil->Navn = sti;
         pFil->sAccess = 2;
-        pFil->ulFilType = LC_FILTYPE_LAS;
+        pFil->ulFilType = filtype;
         idxModus = LC_IDX_BYGG;
     } else if (idxModus >= LC_IDX_INGEN) {
         LC_OppdaterFellesKoordsys();
@@ -331,7 +345,10 @@ int16_t CTirbo::LC_OpenLas(std::u16string_view filnavn, int16_t idxModus, int16_
         ModusVakt modus(m_sGavloModus, 1);
         pFil->sLeseFlagg = 0;
         try {
-            lest = (klasseMaske == 0 ? LO_InklLas(pFil, fremdrift) : LO_InklLasKlasser(pFil, klasseMaske)) != 0;
+            if (!las)
+                lest = LO_InklOgr(pFil) != 0;
+            else
+                lest = (klasseMaske == 0 ? LO_InklLas(pFil, fremdrift) : LO_InklLasKlasser(pFil, klasseMaske)) != 0;
         } catch (const CTirboFilFeil&) {
             lest = false;
         }
@@ -345,22 +362,6 @@ int16_t CTirbo::LC_OpenLas(std::u16string_view filnavn, int16_t idxModus, int16_
     m_pBase->ucOmrCachet = 0;
     LI_SaveAdm(pFil);
     return 1;
-}
-
-int16_t CTirbo::LC_OpenOgr(std::u16string_view filnavn, int16_t /*idxModus*/, int16_t /*fremdrift*/,
-                           LC_FILADM** ppFil, int16_t* status)
-{
-    *ppFil = nullptr;
-    const std::u16string sti = fullSti(filnavn, nullptr);
-    if (LC_FILADM* aapen = LC_FinnAapenFil(sti)) {
-        *status = LC_APNE_APEN;
-        *ppFil = aapen;
-        return 0;
-    }
-    *status = LC_APNE_LESEFEIL;
-    LC_Error(1101, u"(LC_OpenOgr)",
-             LC_Melding(u" %s - filer av denne typen kan ikke leses inn ennå (bare ZOZO og LAS)", sti));
-    return 0;
 }
 
 void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)

@@ -289,11 +289,11 @@ TEST_F(Datafil, Aapningsstatus)
     EXPECT_EQ(t.LC_OpenSos(u16(tmp / "blank.sos "), LC_IDX_GJENBRUK, 0, &annen, &status), 0);
     EXPECT_EQ(meldinger(), (std::vector<int32_t>{1103, 1120}));
     EXPECT_EQ(t.LC_AntallFiler(), 2);
-    // Vector files through OGR are refused with a message.
+    // A vector file that does not exist.
     opptak.Tom();
     EXPECT_EQ(t.LC_OpenOgr(u16(tmp / "kart.shp"), LC_IDX_GJENBRUK, 0, &annen, &status), 0);
-    EXPECT_EQ(status, LC_APNE_LESEFEIL);
-    EXPECT_EQ(meldinger(), std::vector<int32_t>{1101});
+    EXPECT_EQ(status, LC_APNE_MANGLER);
+    EXPECT_TRUE(meldinger().empty());
     // Without reading: no groups, no index.
     t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
     ASSERT_EQ(t.LC_OpenSos(u16(fil), LC_IDX_INGEN, 0, &f, &status), 1);

@@ -1,5 +1,5 @@
-// tirbovis: the file base's test program. It opens ZOZO files and LAS point
-// clouds into one base and shows what a user wants to see of each: the head
+// tirbovis: the file base's test program. It opens ZOZO files, LAS point
+// clouds and vector files that GDAL reads into one base and shows what a user wants to see of each: the head
 // (character set, coordinate system, origin, unit, area), the groups per name,
 // the range of serial numbers and the object types. With --endre it works on
 // copies: it changes a group and writes it back, closes the base with its
@@ -120,6 +120,8 @@ void visFil(CTirbo& t, LC_FILADM* f)
     const LC_TRANSPAR& tr = f->TransPar;
     if (f->ulFilType == LC_FILTYPE_LAS)
         skriv(u"  Type: punktsky (LAS)");
+    else if (f->ulFilType == LC_FILTYPE_OGR)
+        skriv(u"  Type: vektordata lest med GDAL/OGR");
     else
         skriv(u"  Type: ZOZO, tegnsett " + tegnsettNavn(f->sTegnsett) +
               UT_Fmt(u", ZOZO-versjon %.2f", f->sZozoVersjon / 100.0));
@@ -264,7 +266,8 @@ bool endre(CTirbo& t, LC_FILADM* f, LC_BGR* endret)
 void bruk()
 {
     std::fputs("Bruk: tirbovis [--logg LOGGFIL] [--utvalg UTVALGSFIL] [--endre] DATAFIL...\n"
-               "Åpner ZOZO-filer og LAS-punktskyer i en filbase og viser hode, grupper og serienummer.\n"
+               "Åpner ZOZO-filer, LAS-punktskyer og vektordata som GDAL leser i en filbase og viser\n"
+               "hode, grupper og serienummer.\n"
                "Med --utvalg vises hvilke grupper utvalgene i utvalgsfilen velger.\n"
                "Med --endre arbeides det på kopier: en gruppe endres og skrives tilbake, og basen\n"
                "åpnes på nytt fra indeksfilene.\n",

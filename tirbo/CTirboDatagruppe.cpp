@@ -1,0 +1,326 @@
+#include "CTirboDatagruppe.h"
+
+#include "CTirbo.h"
+#include "UT_Tekst.h"
+
+// ---- CTirboDatagruppe ----
+
+CTirboDatagruppe::CTirboDatagruppe(CTirbo* base) : Base(base) {}
+
+CTirboDatagruppe::CTirboDatagruppe(CTirbo* base, const LC_BGR& bgr) : Base(base), Bgr(bgr)
+{
+    if (!Base)
+        return;
+    const int16_t gnavn = Base->LC_RxGr(&Bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+    if (gnavn >= 0)
+        Gnavn = gnavn;
+    LesEgenskaper(false, false, false);
+    LesGeometri();
+}
+
+CTirboDatagruppe::CTirboDatagruppe(CTirbo* base, int32_t gnavn, int32_t snr)
+    : Base(base), Gnavn(gnavn == -1 ? L_OBJEKT : gnavn), Snr(snr)
+{
+}
+
+CTirboDatagruppe::~CTirboDatagruppe() = default;
+
+bool CTirboDatagruppe::FinnEgenskap(uint64_t& pos, std::u16string_view navn)
+{
+    return FinnEgenskap(pos, navn, true);
+}
+
+bool CTirboDatagruppe::FinnEgenskap(uint64_t& pos, std::u16string_view navn, bool ignorerStorSmaa)
+{
+    for (uint64_t i = pos; i < Egenskaper.size(); ++i) {
+        const std::u16string& n = Egenskaper[i]->GetNavn();
+        if (ignorerStorSmaa ? UT_SammenlignI(n, navn) == 0 : n == navn) {
+            pos = i;
+            return true;
+        }
+    }
+    pos = Egenskaper.size();
+    return false;
+}
+
+template <class E>
+bool CTirboDatagruppe::LesEgenskaperSom(bool utenEgne, bool bareMedPunktum, bool storeBokstaver, uint16_t* info)
+{
+    if (!Base)
+        return false;
+    int16_t antGi = 0;
+    int32_t antPkt = 0;
+    uint16_t inf = 0;
+    const int16_t gnavn = Base->LC_GetGrPara(&antGi, &antPkt, &inf);
+    if (gnavn < 0)
+        return false;
+    if (info)
+        *info = inf;
+    Gnavn = gnavn;
+    Snr = Base->LC_GetSn();
+    Base->LC_GetCurBgr(&Bgr);
+    bool forrigeRef = false;
+    int16_t i = 2;
+    while (i <= antGi) {
+        const std::u16string_view linje = Base->LC_GetGiPeker(i);
+        if (CTirbo::LC_ErRefLinje(linje, forrigeRef)) {
+            forrigeRef = true;
+            ++i;
+            continue;
+        }
+        forrigeRef = false;
+        std::u16string ord;
+        UT_HentOrdStreng(linje, 0, nullptr, ord);
+        if (storeBokstaver)
+            ord = UT_StoreBokstaverStreng(ord);
+        if (linje.empty() || (utenEgne && ErSystemEgenskap(ord)) || (bareMedPunktum && linje[0] != u'.')) {
+            ++i;
+            continue;
+        }
+        auto e = std::make_unique<E>();
+        e->Les(*Base, 2, i, antGi);
+        LeggTilLest(std::move(e));
+    }
+    return true;
+}
+
+void CTirboDatagruppe::LeggTilLest(std::unique_ptr<CEgenskap> egenskap)
+{
+    Egenskaper.push_back(std::move(egenskap));
+}
+
+bool CTirboDatagruppe::LesEgenskaper(bool utenEgne, bool bareMedPunktum, bool storeBokstaver)
+{
+    return LesEgenskaperSom<CEgenskap>(utenEgne, bareMedPunktum, storeBokstaver, nullptr);
+}
+
+void CTirboDatagruppe::LesGeometri()
+{
+    if (!Base || Bgr.lNr < 0)
+        return;
+    int16_t antGi = 0;
+    int32_t antPkt = 0;
+    uint16_t info = 0;
+    const int16_t gnavn = Base->LC_RxGr(&Bgr, LC_LES_RB, &antGi, &antPkt, &info);
+    if (gnavn >= 0)
+        Gnavn = gnavn;
+}
+
+void CTirboDatagruppe::SkrivNavnelinje()
+{
+    const int16_t antGi = Base->LC_AntGi();
+    if (antGi > 1)
+        Base->LC_DelGiL(2, static_cast<int16_t>(antGi - 1));
+    const char16_t* navn = Base->LN_GetNavn(&Base->LC_GetStandardNavn(), static_cast<int16_t>(Gnavn));
+    if (navn)
+        Base->LC_PutGi(1, navn);
+    Base->LC_PutSn(Snr);
+}
+
+void CTirboDatagruppe::SkrivGruppe()
+{
+    LC_BGR aktiv;
+    if (!Base || !Base->LC_GetCurBgr(&aktiv))
+        return;
+    SkrivNavnelinje();
+    const auto k = static_cast<int16_t>(Egenskaper.size());
+    if (k == 0)
+        return;
+    Base->LC_InsGiL(2, k);
+    int16_t linje = 2;
+    int16_t satt = 0;
+    for (auto& e : Egenskaper)
+        e->SkrivGinfo(*Base, linje, satt);
+}
+
+void CTirboDatagruppe::SlettEgenskap(uint64_t pos)
+{
+    if (pos < Egenskaper.size())
+        Egenskaper.erase(Egenskaper.begin() + static_cast<ptrdiff_t>(pos));
+}
+
+// ---- CGMLDatagruppe ----
+
+CGMLDatagruppe::CGMLDatagruppe(CTirbo* base) : CTirboDatagruppe(base)
+{
+    Egenskaper.reserve(15);
+}
+
+CGMLDatagruppe::~CGMLDatagruppe() = default;
+
+void CGMLDatagruppe::LeggTilLest(std::unique_ptr<CEgenskap> egenskap)
+{
+    auto* g = dynamic_cast<CGMLEgenskap*>(egenskap.get());
+    if (g && !ObjtypeEgenskap && g->GetNavn() == u"OBJTYPE") {
+        egenskap.release();
+        ObjtypeEgenskap.reset(g);
+        return;
+    }
+    Egenskaper.push_back(std::move(egenskap));
+}
+
+bool CGMLDatagruppe::LesGruppe(bool utenEgne, bool bareMedPunktum, bool storeBokstaver)
+{
+    if (!LesEgenskaperSom<CGMLEgenskap>(utenEgne, bareMedPunktum, storeBokstaver, &Info))
+        return false;
+    LesGeometri();
+    return true;
+}
+
+bool CGMLDatagruppe::SkrivGruppe(bool kompakt)
+{
+    LC_BGR aktiv;
+    if (!Base || !Base->LC_GetCurBgr(&aktiv))
+        return false;
+    SkrivNavnelinje();
+    int16_t linje = 2;
+    int16_t satt = 0;
+    if (ObjtypeEgenskap) {
+        int32_t niva = 2;
+        ObjtypeEgenskap->SkrivGinfo(*Base, linje, satt, niva, false);
+    }
+    for (auto& e : Egenskaper) {
+        int32_t niva = 2;
+        if (auto* g = dynamic_cast<CGMLEgenskap*>(e.get())) {
+            g->SkrivGinfo(*Base, linje, satt, niva, kompakt);
+        } else {
+            Base->LC_InsGiL(linje, 1);
+            ++satt;
+            e->SkrivGinfo(*Base, linje, satt);
+        }
+    }
+    return Base->LC_WxGr(LC_SKRIV_VENT) != 0;
+}
+
+std::unique_ptr<CGMLEgenskap> CGMLDatagruppe::KopierEgenskap(const CGMLEgenskap* egenskap,
+                                                             CGMLDatagruppe* mal) const
+{
+    if (!egenskap || !mal)
+        return nullptr;
+    auto kopi = CGMLEgenskap::NyKopi(*egenskap, false, false, false);
+    if (egenskap == GeometriEgenskap)
+        mal->GeometriEgenskap = kopi.get();
+    if (egenskap == FlateEgenskap)
+        mal->FlateEgenskap = kopi.get();
+    for (size_t i = 0; i < egenskap->AntallUnderegenskaper(); ++i) {
+        const auto* u = dynamic_cast<const CGMLEgenskap*>(egenskap->GetUnderegenskap(static_cast<int32_t>(i)));
+        if (!u)
+            continue;
+        auto uk = KopierEgenskap(u, mal);
+        uk->SetForelder(kopi.get());
+        kopi->LeggTilUnderegenskap(std::move(uk));
+    }
+    return kopi;
+}
+
+std::unique_ptr<CGMLDatagruppe> CGMLDatagruppe::KopierStruktur() const
+{
+    auto ny = std::make_unique<CGMLDatagruppe>(Base);
+    ny->Gnavn = Gnavn;
+    if (ObjtypeEgenskap) {
+        ny->ObjtypeEgenskap = CGMLEgenskap::NyKopi(*ObjtypeEgenskap, false, true, true);
+        SetAktiv(ny->ObjtypeEgenskap.get(), true, true);
+    }
+    for (const auto& e : Egenskaper)
+        if (const auto* g = dynamic_cast<const CGMLEgenskap*>(e.get()))
+            ny->Egenskaper.push_back(KopierEgenskap(g, ny.get()));
+    return ny;
+}
+
+void CGMLDatagruppe::RegistrerGeometri(CGMLEgenskap* egenskap, int32_t gnavn)
+{
+    GeometriEgenskaper.emplace(gnavn, egenskap);
+}
+
+CGMLEgenskap* CGMLDatagruppe::FinnGeometriEgenskapForGnavn(int32_t gnavn) const
+{
+    CGMLEgenskap* best = nullptr;
+    int32_t bestNiva = 99999;
+    bool settObligatorisk = false;
+    const auto [fra, til] = GeometriEgenskaper.equal_range(gnavn);
+    for (auto it = fra; it != til; ++it) {
+        CGMLEgenskap* e = it->second;
+        if (!e)
+            continue;
+        const int32_t niva = e->GetNiva();
+        if (!settObligatorisk) {
+            if (e->MinForekomst != 0) {
+                settObligatorisk = true;
+                best = e;
+                bestNiva = niva;
+            } else if (niva < bestNiva) {
+                best = e;
+                bestNiva = niva;
+            }
+        } else if (niva < bestNiva) {
+            best = e;
+            bestNiva = niva;
+        }
+    }
+    return best;
+}
+
+CGMLEgenskap* CGMLDatagruppe::FinnEgenskap(std::u16string_view navn, std::u16string_view navnerom)
+{
+    const uint64_t n = Egenskaper.size();
+    if (n == 0)
+        return nullptr;
+    const uint64_t start = SokeStart;
+    auto sjekk = [&](uint64_t i) -> CGMLEgenskap* {
+        auto* g = dynamic_cast<CGMLEgenskap*>(Egenskaper[i].get());
+        if (g && g->ErLik(navn, navnerom)) {
+            SokeStart = (i + 1) % n;
+            return g;
+        }
+        return nullptr;
+    };
+    for (uint64_t i = start; i < n; ++i)
+        if (CGMLEgenskap* g = sjekk(i))
+            return g;
+    for (uint64_t i = 0; i < start && i < n; ++i)
+        if (CGMLEgenskap* g = sjekk(i))
+            return g;
+    return nullptr;
+}
+
+void CGMLDatagruppe::LeggTilEgenskap(std::unique_ptr<CEgenskap> egenskap)
+{
+    if (egenskap)
+        Egenskaper.push_back(std::move(egenskap));
+}
+
+bool CGMLDatagruppe::SettInnEgenskap(std::unique_ptr<CEgenskap> egenskap, uint64_t pos)
+{
+    if (!egenskap)
+        return true;
+    if (pos < Egenskaper.size())
+        Egenskaper.insert(Egenskaper.begin() + static_cast<ptrdiff_t>(pos), std::move(egenskap));
+    else
+        Egenskaper.push_back(std::move(egenskap));
+    return true;
+}
+
+std::unique_ptr<CEgenskap> CGMLDatagruppe::TaUtEgenskap(uint64_t pos)
+{
+    if (pos >= Egenskaper.size())
+        return nullptr;
+    std::unique_ptr<CEgenskap> e = std::move(Egenskaper[pos]);
+    Egenskaper.erase(Egenskaper.begin() + static_cast<ptrdiff_t>(pos));
+    return e;
+}
+
+void CGMLDatagruppe::SetGmlId(const char16_t* id)
+{
+    HarGmlId = id != nullptr;
+    GmlId = id ? id : u"";
+}
+
+void SetGeometriType(CTirboDatagruppe* gruppe, int32_t kode)
+{
+    if (!gruppe)
+        return;
+    static constexpr int32_t tabell[] = {L_MULTIFLATE, L_FLATE, L_OBJEKT, L_TRASE, L_OBJEKT,
+                                         L_KURVE,      L_BUEP,  L_SIRKELP, L_PUNKT, L_SVERM};
+    if (kode >= 0 && kode < static_cast<int32_t>(std::size(tabell)))
+        gruppe->SetGnavn(tabell[kode]);
+}
