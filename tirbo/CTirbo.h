@@ -49,6 +49,9 @@ inline constexpr size_t LC_RESULTAT_TEGN = 2049;
 
 // Index-save modes of LI_Close and the closing operations.
 enum : int16_t { LC_IDX_SLETT = 0, LC_IDX_LAGRE = 1 };
+// Island marks of the reference arrays.
+inline constexpr int32_t LC_REF_START = 9999999;
+inline constexpr int32_t LC_REF_SLUTT = -9999999;
 // Index modes of the open operations: reuse a current index, build it anew,
 // open without reading the file.
 enum : int16_t { LC_IDX_GJENBRUK = 0, LC_IDX_BYGG = 1, LC_IDX_INGEN = 2 };
@@ -233,7 +236,34 @@ public:
     // ---- Reference lines and the groups that refer to a group ----
     static bool LC_ErRefLinje(std::u16string_view linje, bool forrigeVarRef);
     int16_t LC_DelRef();
+    // Reference arrays: an island opens with LC_REF_START and closes with
+    // LC_REF_SLUTT; a negative number uses the group against its direction.
+    int32_t LC_AntallRef();
+    int32_t LC_GetRef(int32_t* ref, int32_t maks, int16_t* linje, int16_t* pos);
+    int16_t LC_PutRef(const int32_t* ref, int32_t antall);
+    void LC_FinnRefererende(std::vector<int32_t>& liste);
     bool LC_ErReferert();
+    int32_t LC_AntallRefererende();
+    bool LC_RefererendeFlaggRH();
+
+    // ---- Arcs, lengths and areas ----
+    bool LC_GetBuePar(int16_t bakover, double* startA, double* startN, double* sluttA, double* sluttN,
+                      double* radius, int16_t* storBue);
+    bool LC_GetBuepPunkter(int16_t bakover, double* startA, double* startN, double* midtA, double* midtN,
+                           double* sluttA, double* sluttN);
+    bool LC_GetSirkelPar(double* sentrumA, double* sentrumN, double* radius);
+    bool LC_GetSirkelpPunkter(double* a1, double* n1, double* a2, double* n2, double* a3, double* n3);
+    bool LC_BeregnBue(int16_t bakover, double* sentrumA, double* sentrumN, double* radius, double* start,
+                      double* sveip, int16_t* feil);
+    double LC_BeregnLengde();
+    bool LC_BeregnLengde3D(double* lengde);
+    double LC_BeregnFlateareal();
+    double LC_BeregnArealBidrag(const LC_BGR* pBgr, int16_t bakover);
+    bool LC_DelAvsnitt(int32_t forstePnr, int32_t andrePnr, LC_BGR* pNyBgr);
+    // Writes a line about a bad arc or reference of the buffer group to the
+    // log ("%s" file name, then "%s" name line in the format) and sets the
+    // file's reading flag.
+    void LC_MeldGeometriFeil(std::u16string_view format, int16_t flagg);
 
     // ---- Group bits and priorities ----
     void LC_SetBt(const LC_BGR* pBgr, int16_t bit);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "CTirbo.h"
+#include "CTirboGeometriFlate.h"
 #include "UT_Tall.h"
 #include "UT_Tekst.h"
 
@@ -527,6 +528,56 @@ const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, in
     }
 
     // Computed names.
+    auto beregnetMaal = [this](std::u16string_view n, double* x) {
+        static constexpr std::u16string_view flateNavn[] = {u"AREAL", u"LENGDE_AVGRENS", u"LENGDE_YTRE_AVGRENS",
+                                                             u"LENGDE_INDRE_AVGRENS"};
+        int hvilken = -1;
+        for (int i = 0; i < 4; ++i)
+            if (UT_SammenlignI(n, flateNavn[i]) == 0)
+                hvilken = i;
+        if (hvilken >= 0) {
+            CTirboGeometriMultiFlate flate(this);
+            *x = 0.0;
+            if (flate.Les())
+                *x = hvilken == 0   ? flate.Areal()
+                     : hvilken == 1 ? flate.LengdeAvgrens()
+                     : hvilken == 2 ? flate.LengdeYtre()
+                                    : flate.LengdeIndre();
+            return true;
+        }
+        if (UT_SammenlignI(n, u"LENGDE") == 0) {
+            if (!LC_BeregnLengde3D(x))
+                *x = LC_BeregnLengde();
+            return true;
+        }
+        if (UT_SammenlignI(n, u"LENGDE_HORISONTAL") == 0) {
+            *x = LC_BeregnLengde();
+            return true;
+        }
+        return false;
+    };
+    // The point counts of the groups that the surfaces' boundaries use, each
+    // use counted.
+    auto AntPktRef = [this]() {
+        if (!(m_pAktGrt->usInfo & GI_REF))
+            return int64_t{0};
+        CTirboGeometriMultiFlate flate(this);
+        flate.Les();
+        int64_t sum = 0;
+        auto ring = [&](const CTirboGeometriTrase& r) {
+            for (int64_t i = 0; i < r.AntallElementer(); ++i) {
+                LC_GR_PARA para;
+                if (LC_GetGrParaBgrRec(&r.Element(i)->Bgr, &para))
+                    sum += para.lAntPkt;
+            }
+        };
+        for (int64_t i = 0; i < flate.AntallElementer(); ++i) {
+            ring(*flate.Flate(i)->Ytre());
+            for (const auto& oy : flate.Flate(i)->Oyer())
+                ring(*oy);
+        }
+        return sum;
+    };
     if (!navn.empty() && navn[0] != u'.') {
         std::u16string v;
         bool funnet = true;
@@ -534,6 +585,22 @@ const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, in
             v = UT_Fmt(u"%ld", LC_GetSn());
         } else if (UT_SammenlignI(navn, u"NPT") == 0) {
             v = UT_Fmt(u"%ld", m_pAktGrt->lAntPkt);
+        } else if (double x = 0.0; beregnetMaal(navn, &x)) {
+            // The power is applied here and the number formatted once.
+            x *= std::pow(10.0, m.harTall ? m.potens : 0);
+            if (m.harTall && m.kutt) {
+                const double f = std::pow(10.0, std::clamp(m.desimaler, 0, 30));
+                x = std::trunc(x * f) / f;
+            }
+            v = formaterTall(x, m.harTall ? m.desimaler : 2);
+            m.harTall = false;
+        } else if (UT_SammenlignI(navn, u"REF_FRA") == 0) {
+            v = UT_Fmt(u"%ld", LC_AntallRefererende());
+            brukModifikatorer(v, m, true);
+            UT_KopierTekst(m_szResultat, v.c_str(), LC_RESULTAT_TEGN);
+            return m_szResultat;
+        } else if (UT_SammenlignI(navn, u"NPT_REF") == 0) {
+            v = UT_Fmt(u"%ld", AntPktRef());
         } else if (UT_SammenlignI(navn, u"KVALITET") == 0) {
             char16_t metode[15], synbarhet[35], hMetode[15];
             int32_t noy = 0, hNoy = 0;

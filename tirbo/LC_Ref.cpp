@@ -1,11 +1,13 @@
 // Reference lines of the buffer group (..REF and the older ".."): telling
-// them, removing them, the serial numbers they name, and whether a group of
-// the same file refers to the buffer group.
+// them, removing them, counting, reading and writing them as arrays of
+// signed serial numbers, and the serial numbers they name.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "LC_RefTekst.h"
 #include "UT_Tekst.h"
 
 namespace {
@@ -15,38 +17,24 @@ bool starterMed(std::u16string_view s, std::u16string_view p)
     return s.substr(0, p.size()) == p;
 }
 
-// The references of a text: each ":" with an optional "-" and digits; an
-// island is marked by the numbers between "(" and ")".
+// The references of a text; with oyer, those inside islands go there.
 struct RefLeser {
     bool iOy = false;
+    std::vector<LC_REF_DEL> deler;
     void Les(std::u16string_view t, std::vector<int32_t>& ytre, std::vector<int32_t>* oyer)
     {
-        for (size_t i = 0; i < t.size(); ++i) {
-            const char16_t c = t[i];
-            if (c == u'(') {
+        LC_DelRefTekst(t, deler);
+        for (const LC_REF_DEL& d : deler) {
+            if (d.type == LC_REF_DEL::START) {
                 iOy = true;
-            } else if (c == u')') {
+            } else if (d.type == LC_REF_DEL::SLUTT) {
                 iOy = false;
-            } else if (c == u':') {
-                size_t j = i + 1;
-                bool neg = false;
-                if (j < t.size() && t[j] == u'-') {
-                    neg = true;
-                    ++j;
-                }
-                if (j >= t.size() || t[j] < u'0' || t[j] > u'9')
-                    continue;
-                int64_t v = 0;
-                while (j < t.size() && t[j] >= u'0' && t[j] <= u'9') {
-                    v = std::min<int64_t>(v * 10 + (t[j] - u'0'), INT32_MAX);
-                    ++j;
-                }
-                const int32_t snr = static_cast<int32_t>(neg ? -v : v);
+            } else if (d.harTall) {
+                const int32_t snr = d.minus ? -d.snr : d.snr;
                 if (!iOy)
                     ytre.push_back(snr);
                 else if (oyer)
                     oyer->push_back(snr);
-                i = j - 1;
             }
         }
     }
@@ -144,26 +132,151 @@ void CTirbo::LesRefSnr(std::vector<int32_t>& snr, bool medOyer)
     }
 }
 
-bool CTirbo::LC_ErReferert()
+void LC_DelRefTekst(std::u16string_view t, std::vector<LC_REF_DEL>& deler, size_t fra)
 {
-    if (m_AktBgr.lNr < 0 || !m_pAktGrt || m_pAktGrt->lAntPkt <= 0)
-        return false;
-    const int32_t snr = LC_GetSn();
-    if (snr < 0)
-        return false;
-    // Every group of the file with references is looked at: the surfaces'
-    // rectangles are not known from their boundaries yet, so a search by
-    // area round the first point would miss them.
-    LC_FILADM* pFil = m_AktBgr.pFil;
-    for (int32_t nr = 0; nr < pFil->lAntGr; ++nr) {
-        if (nr == m_AktBgr.lNr || !(LI_GetGrt(pFil, nr)->usInfo & GI_REF))
-            continue;
-        std::vector<int32_t> ref, oyer;
-        lesRef(lesGinfo(*this, pFil, nr), ref, &oyer);
-        ref.insert(ref.end(), oyer.begin(), oyer.end());
-        for (int32_t r : ref)
-            if (std::abs(r) == snr)
-                return true;
+    deler.clear();
+    t = t.substr(0, LC_REF_MAKS_LINJE);
+    for (size_t i = fra; i < t.size(); ++i) {
+        const char16_t c = t[i];
+        if (c == u'(' || c == u')') {
+            LC_REF_DEL d;
+            d.type = c == u'(' ? LC_REF_DEL::START : LC_REF_DEL::SLUTT;
+            d.pos = i;
+            deler.push_back(d);
+        } else if (c == u':') {
+            LC_REF_DEL d;
+            d.pos = i;
+            size_t j = i + 1;
+            if (j < t.size() && t[j] == u'-') {
+                d.minus = true;
+                ++j;
+            }
+            int64_t v = 0;
+            while (j < t.size() && t[j] >= u'0' && t[j] <= u'9') {
+                d.harTall = true;
+                v = std::min<int64_t>(v * 10 + (t[j] - u'0'), INT32_MAX);
+                ++j;
+            }
+            d.snr = static_cast<int32_t>(v);
+            deler.push_back(d);
+            i = j - 1;
+        }
     }
-    return false;
+}
+
+namespace {
+
+constexpr char16_t ULOVLIG_REF[] = u"Ulovlig referanse \"%s\" i gruppe \"%s : %s\"\n";
+
+} // namespace
+
+int32_t CTirbo::LC_AntallRef()
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt)
+        return 0;
+    int32_t antall = 0;
+    bool forrige = false;
+    std::vector<LC_REF_DEL> deler;
+    for (int16_t l = 2; l <= LC_AntGi(); ++l) {
+        const std::u16string_view linje = LC_GetGiPeker(l);
+        forrige = LC_ErRefLinje(linje, forrige);
+        if (!forrige)
+            continue;
+        LC_DelRefTekst(linje, deler);
+        for (const LC_REF_DEL& d : deler) {
+            if (d.type != LC_REF_DEL::REF || d.harTall || d.minus) {
+                ++antall;
+            } else {
+                HL_Logg(UT_Fmt(ULOVLIG_REF, linje, m_AktBgr.pFil->Navn, LC_GetGiPeker(1)));
+                m_AktBgr.pFil->sLeseFlagg |= LES_ULOVLIG_REF;
+            }
+        }
+    }
+    return antall;
+}
+
+int32_t CTirbo::LC_GetRef(int32_t* ref, int32_t maks, int16_t* linje, int16_t* pos)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt || *linje > LC_AntGi())
+        return 0;
+    const int16_t fra = std::max<int16_t>(*linje, 2);
+    // Whether the line before the first one continues a reference block.
+    bool forrige = false;
+    for (int16_t l = 2; l < fra; ++l)
+        forrige = LC_ErRefLinje(LC_GetGiPeker(l), forrige);
+    int32_t antall = 0;
+    std::vector<LC_REF_DEL> deler;
+    for (int16_t l = fra; l <= LC_AntGi(); ++l) {
+        const std::u16string_view tekst = LC_GetGiPeker(l);
+        forrige = LC_ErRefLinje(tekst, forrige);
+        if (!forrige)
+            continue;
+        const size_t start = l == *linje && *pos > 0 ? static_cast<size_t>(*pos) : 0;
+        LC_DelRefTekst(tekst, deler, start);
+        for (const LC_REF_DEL& d : deler) {
+            const bool tall = d.type == LC_REF_DEL::REF && (d.harTall || d.minus);
+            if (d.type == LC_REF_DEL::REF && !tall) {
+                HL_Logg(UT_Fmt(ULOVLIG_REF, tekst, m_AktBgr.pFil->Navn, LC_GetGiPeker(1)));
+                m_AktBgr.pFil->sLeseFlagg |= LES_ULOVLIG_REF;
+                continue;
+            }
+            if (antall >= maks) {
+                *linje = l;
+                *pos = static_cast<int16_t>(d.pos);
+                return antall;
+            }
+            if (d.type == LC_REF_DEL::START)
+                ref[antall++] = LC_REF_START;
+            else if (d.type == LC_REF_DEL::SLUTT)
+                ref[antall++] = LC_REF_SLUTT;
+            else
+                ref[antall++] = d.minus ? -d.snr : d.snr;
+        }
+    }
+    *linje = static_cast<int16_t>(LC_AntGi() + 1);
+    *pos = 0;
+    return antall;
+}
+
+int16_t CTirbo::LC_PutRef(const int32_t* ref, int32_t antall)
+{
+    if (m_AktBgr.lNr < 0 || !m_pAktGrt)
+        return 0;
+    LC_DelRef();
+    if (antall <= 0)
+        return LC_AntGi();
+    LC_FILADM* pFil = m_AktBgr.pFil;
+    pFil->sZozoNivaBehov = std::max<int16_t>(pFil->sZozoNivaBehov, 4);
+    const bool ny = pFil->sZozoVersjon >= 220;
+    const std::u16string fortsett = ny ? u"" : u".. ";
+    std::u16string t = ny ? u"..REF " : u".. ";
+    auto skriv = [&]() {
+        const int16_t foer = LC_AntGi();
+        const int16_t l = LC_AppGiL();
+        if (l != foer)
+            LC_PutGi(l, t.substr(0, LC_REF_MAKS_LINJE));
+    };
+    auto blankSist = [&]() { return !t.empty() && UT_ErBlank(t.back()); };
+    for (int32_t i = 0; i < antall; ++i) {
+        const int32_t r = ref[i];
+        if (r != LC_REF_SLUTT && t.size() > 66) {
+            skriv();
+            t = fortsett;
+        }
+        if (r == LC_REF_START) {
+            if (!t.empty() && !blankSist())
+                t += u' ';
+            t += u'(';
+        } else if (r == LC_REF_SLUTT) {
+            if (!t.empty() && t.back() == u'.')
+                t += u' ';
+            t += u')';
+        } else {
+            if (!t.empty() && !blankSist() && t.back() != u'(')
+                t += u' ';
+            t += UT_Fmt(u":%ld", r);
+        }
+    }
+    skriv();
+    return LC_AntGi();
 }

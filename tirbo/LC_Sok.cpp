@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "CTirbo.h"
+#include "CTirboGeometriFlate.h"
 #include "GM_Geometri.h"
-#include "LC_FlateRef.h"
 #include "LI_Geo.h"
 
 namespace {
@@ -27,12 +27,11 @@ bool erBue(int16_t navn)
     return navn == L_BUE || navn == L_BUEP || navn == L_SIRKEL || navn == L_SIRKELP;
 }
 
-// The arc of the buffer group. Arc groups are taken by their points (as a
-// line, or as no crossing) until the arc computation of the group
-// operations gives them their own arc.
-bool beregnBue(CTirbo&, GM_BUE*)
+// The arc of the buffer group.
+bool beregnBue(CTirbo& t, GM_BUE* b)
 {
-    return false;
+    int16_t feil = 0;
+    return t.LC_BeregnBue(0, &b->sentrumOst, &b->sentrumNord, &b->radius, &b->start, &b->sveip, &feil);
 }
 
 } // namespace
@@ -440,21 +439,6 @@ void CTirbo::LC_FinnKpNaboer(std::vector<LC_BGR>& naboer)
 
 namespace {
 
-void ringOmr(CTirbo& t, const std::vector<LC_BGR>& ring, double* omr)
-{
-    omr[0] = omr[1] = TOM_MIN;
-    omr[2] = omr[3] = TOM_MAX;
-    for (const LC_BGR& b : ring) {
-        double g[4];
-        if (!t.LC_GetGrWin(&b, &g[0], &g[1], &g[2], &g[3]))
-            continue;
-        omr[0] = std::min(omr[0], g[0]);
-        omr[1] = std::min(omr[1], g[1]);
-        omr[2] = std::max(omr[2], g[2]);
-        omr[3] = std::max(omr[3], g[3]);
-    }
-}
-
 int16_t punktIFlate(CTirbo& t, double ost, double nord, bool medOyer)
 {
     LC_BGR akt;
@@ -463,37 +447,9 @@ int16_t punktIFlate(CTirbo& t, double ost, double nord, bool medOyer)
     const int16_t navn = t.LI_GetGrt(akt.pFil, akt.lNr)->sGrNavn;
     if (navn != L_FLATE && navn != L_MULTIFLATE)
         return 0;
-    double enhet = 0.0;
-    if (!t.LC_GetBaseEnhet(&enhet))
-        enhet = akt.pFil->TransPar.Enhet;
-    const double tol = enhet / 10.0;
-    std::vector<LC_FLATE_REF> flater;
-    LC_LesFlateRef(t, flater);
-    for (const LC_FLATE_REF& f : flater) {
-        double omr[4];
-        ringOmr(t, f.Ytre, omr);
-        if (ost < omr[0] - tol || ost > omr[2] + tol || nord < omr[1] - tol || nord > omr[3] + tol)
-            continue;
-        const int16_t ytre = LC_PunktIRing(t, f.Ytre, ost, nord);
-        if (ytre != 1 || !medOyer) {
-            if (ytre != 0)
-                return ytre;
-            continue;
-        }
-        int16_t svar = 1;
-        for (const auto& oy : f.Oyer) {
-            const int16_t i = LC_PunktIRing(t, oy, ost, nord);
-            if (i == 2)
-                return 2;
-            if (i == 1) {
-                svar = 0;
-                break;
-            }
-        }
-        if (svar == 1)
-            return 1;
-    }
-    return 0;
+    CTirboGeometriMultiFlate mf(&t);
+    mf.Les();
+    return static_cast<int16_t>(medOyer ? mf.PunktIFlate(ost, nord) : mf.PunktIYtre(ost, nord));
 }
 
 } // namespace

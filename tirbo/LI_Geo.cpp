@@ -7,6 +7,9 @@
 #include <cstring>
 
 #include "CTirbo.h"
+#include "CTirboGeometriFlate.h"
+#include "CTirboTjenester.h"
+#include "GM_Geometri.h"
 #include "LI_Geo.h"
 
 namespace {
@@ -283,16 +286,29 @@ bool CTirbo::LI_BeregnGeo(double* omr)
     const int32_t ant = LC_AntPkt();
     if (ant <= 0)
         return false;
-    // Arcs and circles take the extent of their points until the arc
-    // computation of the group operations is there to give the arc's own.
-    tomOmr(omr);
-    const double* a = m_pOst.get();
-    const double* n = m_pNord.get();
-    for (int32_t i = 0; i < ant; ++i) {
-        omr[0] = std::min(omr[0], a[i]);
-        omr[1] = std::min(omr[1], n[i]);
-        omr[2] = std::max(omr[2], a[i]);
-        omr[3] = std::max(omr[3], n[i]);
+    const int16_t navn = m_pAktGrt->sGrNavn;
+    bool bue = false;
+    if (navn == L_BUE || navn == L_BUEP || navn == L_SIRKEL || navn == L_SIRKELP) {
+        double ce, cn, r, s, sv;
+        int16_t feil = 0;
+        if (LC_BeregnBue(0, &ce, &cn, &r, &s, &sv, &feil)) {
+            GM_BueOmr(ce, cn, r, s, sv, &omr[0], &omr[1], &omr[2], &omr[3]);
+            bue = true;
+        } else if (navn == L_BUE) {
+            HL_Logg(UT_Fmt(u"Ulovlig forhold mellom koordinater og radius i: %s : %s\n", m_AktBgr.pFil->Navn,
+                           LC_GetGiPeker(1)));
+        }
+    }
+    if (!bue) {
+        tomOmr(omr);
+        const double* a = m_pOst.get();
+        const double* n = m_pNord.get();
+        for (int32_t i = 0; i < ant; ++i) {
+            omr[0] = std::min(omr[0], a[i]);
+            omr[1] = std::min(omr[1], n[i]);
+            omr[2] = std::max(omr[2], a[i]);
+            omr[3] = std::max(omr[3], n[i]);
+        }
     }
     const double enhet = m_AktBgr.pFil->TransPar.Enhet;
     omr[0] -= enhet;
@@ -344,10 +360,20 @@ void CTirbo::LI_OppdaterFlateGeo()
         omr[2] = pFil->Omr[0];
         omr[3] = pFil->Omr[1];
     }
-    // The boundaries are read through the surface geometry of the object
-    // layer; until that is built the start rectangle stands and the surface
-    // counts as unread.
-    const bool lest = false;
+    // Reading the boundaries reads other groups into the buffer and back,
+    // which leaves the buffer's table entry where it was.
+    CTirboGeometriMultiFlate mf(this);
+    bool lest = mf.Les();
+    if (lest) {
+        double o[4];
+        mf.GetOmr(&o[0], &o[1], &o[2], &o[3]);
+        // Boundaries of which no group could be found give no rectangle.
+        lest = o[0] <= o[2] && o[1] <= o[3];
+        if (lest)
+            std::memcpy(omr, o, sizeof omr);
+    }
+    if (m_AktBgr.lNr < 0 || m_pAktGrt != grt)
+        return;
     LI_FjernGeo(pFil, grt->pGeo);
     grt->pGeo = LI_InsertGeo(pFil, m_AktBgr.lNr, omr);
     if (lest)

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "CTirbo.h"
-#include "LC_FlateRef.h"
+#include "CTirboGeometriFlate.h"
 #include "LC_Utvalg.h"
 #include "UT_Tekst.h"
 
@@ -456,13 +456,19 @@ int CTirbo::LC_MerkUtvalgFlate(LC_UTVALG_BLOKK* flateBlokk, LC_UTVALG_BLOKK* gre
         if (!LU_TestUtvalg(flateBlokk, flateBlokk->Gruppe.Utvalg.front().get()))
             return 0;
         const LC_BGR flate = m_AktBgr;
-        std::vector<LC_FLATE_REF> flater;
-        LC_LesFlateRef(*this, flater);
         std::vector<LC_BGR> grenser;
-        for (const LC_FLATE_REF& f : flater) {
-            grenser.insert(grenser.end(), f.Ytre.begin(), f.Ytre.end());
-            for (const auto& oy : f.Oyer)
-                grenser.insert(grenser.end(), oy.begin(), oy.end());
+        {
+            CTirboGeometriMultiFlate mf(this);
+            mf.Les();
+            auto ring = [&](const CTirboGeometriTrase& r) {
+                for (int64_t i = 0; i < r.AntallElementer(); ++i)
+                    grenser.push_back(r.Element(i)->Bgr);
+            };
+            for (int64_t i = 0; i < mf.AntallElementer(); ++i) {
+                ring(*mf.Flate(i)->Ytre());
+                for (const auto& oy : mf.Flate(i)->Oyer())
+                    ring(*oy);
+            }
         }
         // Mode 2 looks for a boundary that is not picked, the others for
         // one that is.

@@ -129,9 +129,14 @@ TEST_F(Geo, FlateUtenAvgrensningFaarOmbyttetOmraade)
     LC_GRTAB_LINJE* g = t.LI_AppGrt(f, 0);
     f->lAntGr = 1;
     t.LC_SettBufferGruppe(f, 0);
-    g->sGrNavn = L_FLATE;
-    g->sAntGi = 2;
-    g->usInfo = GI_REF;
+    // A surface whose one reference names a group the file does not have.
+    t.LN_InitNavn(&f->Navnetabell);
+    t.LC_AppGiL();
+    t.LC_PutGi(1, u".FLATE 1:");
+    t.LC_AppGiL();
+    t.LC_PutGi(2, u"..REF :99");
+    ASSERT_EQ(g->sGrNavn, L_FLATE);
+    ASSERT_TRUE(g->usInfo & GI_REF);
     t.LI_PutBt(f, 0, 1u << 27);
     t.LI_OppdaterFlateGeo();
     EXPECT_EQ(t.LI_GetBtNr(f, 0, 27), 0);

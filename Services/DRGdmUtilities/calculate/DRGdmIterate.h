@@ -17,12 +17,15 @@
 // classes the walkers do not know are offered and not walked further.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+class ZdiConflictSet;
 class ZdiCurve;
 class ZdiFeature;
 class ZdiGeoObject;
+class ZdiGeodataSet;
 class ZdiPosition;
 class ZdiShape;
 class ZdiSpatialPropertyObject;
@@ -122,6 +125,24 @@ public:
     static std::int32_t findIndexOfCurve(ZdiGeoObject* object, ZdiCurve* curve);
     // The persistent identifiers (modulo 100000000) of the curve segments reached.
     static std::vector<std::int64_t> getReferredFeaturePersistentIDs(ZdiFeature* feature);
+
+    // The identifier (low 32 bits) of the wanted feature whose 3D curve comes nearest to
+    // the line through the two points: through its nearest vertex, or through a point
+    // inside a straight segment when that is as near; -1 when none was measured. The
+    // mask wants points (1), curves (2) and surfaces (4).
+    static std::int32_t findClosestCurve3D(ZdiGeodataSet* set, std::int32_t kindMask, double x1, double y1,
+                                           double z1, double x2, double y2, double z2, double& vertexDistance,
+                                           double& vertexX, double& vertexY, double& vertexZ,
+                                           double& segmentDistance, double& segmentX, double& segmentY,
+                                           double& segmentZ);
+
+    // Position attributes: all but the arc group deleted; those that are neither the arc
+    // group nor allowed reported (level 2, with the position's location); all detached
+    // from the type registry.
+    static void deletePositionAttributes(ZdiFeature* feature);
+    static void validatePositionAttributes(ZdiGeoObject* object, const std::vector<std::string>& allowed,
+                                           ZdiConflictSet* conflicts);
+    static void removeReferencesToTyperegOnPositionAttributes(ZdiGeoObject* object);
 
 private:
     // The features being walked, innermost first; each link lives on the stack.

@@ -6,6 +6,7 @@
 //
 // The rings point into the model: they are valid only while the model is not changed,
 // and nothing is owned or copied.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -80,9 +81,28 @@ public:
 
     int numRings() const { return static_cast<int>(rings.size()); }
 
+    // New heights for the positions of a spatial (one ring, or every ring for -1) or of a
+    // shape: one position (index) or all (-1). The list, when given, holds the heights to
+    // set in position order (the single height serves where it runs out) and on return
+    // the heights the handled positions had (-90000 for none). A height below -89000
+    // removes the height; a polyline's position then changes kind in place.
+    void setHeightOfSpatial(ZdiSpatialObject* spatial, double& height, int index, int ring,
+                            std::vector<double>* heights, ZdiConflictSet* conflicts);
+    void setHeightOfShape(ZdiShape* shape, double& height, int index, std::vector<double>* heights,
+                          ZdiConflictSet* conflicts);
+    // One ring. Returns the index after the last entry handled.
+    int setHeight(double& height, int index, int ring, std::vector<double>* heights, ZdiConflictSet* conflicts);
+    // The new position in place of the old one when the owner is a polyline (which frees
+    // the old one); otherwise nothing.
+    static bool replaceInShape(ZdiShape* owner, ZdiPosition* old, ZdiPosition* replacement);
+
     Rings rings;
 
 private:
+    // setHeight taking the heights from places first to limit of the list; next receives
+    // the place after the last one taken.
+    int setHeightFrom(double height, int index, int ring, std::vector<double>* heights, std::size_t first,
+                      std::size_t limit, std::size_t& next);
     static void fill(Rings& rings, ZdiSpatialObject* spatial, std::int64_t id, int ring,
                      bool reversed);
     static void fillShape(Rings& rings, ZdiShape* shape, std::int64_t id, int ring,

@@ -95,6 +95,24 @@ public:
     }
 
     // The boundary of an area as lines.
+    // Douglas-Peucker simplification.
+    Geom simplify(const GEOSGeometry* g, double tolerance) const
+    {
+        return Geom(GEOSSimplify_r(ctx_, g, tolerance), {ctx_});
+    }
+
+    // Whether the closed ring of points runs counter-clockwise.
+    bool isCCW(const std::vector<XY>& pts) const
+    {
+        GEOSCoordSequence* s = seq(pts);
+        char ccw = 0;
+        GEOSCoordSeq_isCCW_r(ctx_, s, &ccw);
+        GEOSCoordSeq_destroy_r(ctx_, s);
+        return ccw == 1;
+    }
+
+    int numPoints(const GEOSGeometry* g) const { return GEOSGeomGetNumPoints_r(ctx_, g); }
+
     Geom boundary(const GEOSGeometry* g) const { return Geom(GEOSBoundary_r(ctx_, g), {ctx_}); }
 
     Geom symDifference(const GEOSGeometry* a, const GEOSGeometry* b) const

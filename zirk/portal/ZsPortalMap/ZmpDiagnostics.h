@@ -1,0 +1,23 @@
+#pragma once
+// The XML dumps of ZsPortalMap: when the diagnostics folder holds an entry named
+// "printxml.txt", the mappings write copies of what they receive and produce there.
+// Passwords are written empty. A dump never fails the mapping.
+#include <string>
+
+class ZdaArchiveBase;
+class ZdiActionBase;
+class ZdiGeodataSet;
+class ZdpPortalBase;
+
+namespace zmp_diagnostics {
+
+// Reads whether dumps are on (every mapper does at construction).
+void refresh();
+bool enabled();
+
+void dumpGeodata(const std::string& fileName, ZdiGeodataSet* set);
+// The features of the actions are those of the set, whose passwords are hidden.
+void dumpAction(const std::string& fileName, ZdiActionBase* object, ZdiGeodataSet* features);
+void dumpPortal(const std::string& fileName, ZdpPortalBase* object);
+
+} // namespace zmp_diagnostics
