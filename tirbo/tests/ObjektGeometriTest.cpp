@@ -106,7 +106,8 @@ TEST_F(ObjektGeometri, SvermOgPunktSkrivesFraGeometrien)
     int16_t linje = 2, satt = 0;
     int32_t niva = 2;
     e->SkrivGinfo(t, linje, satt, niva, false);
-    EXPECT_EQ(t.LC_GetGi(2), u"..posisjon 7.250000 12.500000");
+    // Names in a ZOZO file are kept in capitals.
+    EXPECT_EQ(t.LC_GetGi(2), u"..POSISJON 7.250000 12.500000");
 }
 
 // The groups written from a geometry, as kind and point count.
@@ -183,15 +184,20 @@ TEST(OgrFlater, ShapefilMedHullSomGdalLeserDen)
                               "((600400 6600000,600500 6600000,600500 6600100,600400 6600000)))\",Øyer\n");
     const std::string shp = (tmp / "flater.shp").string();
     if (!kjor({"ogr2ogr", "-f", "ESRI Shapefile", shp, (tmp / "inn.csv").string(), "-a_srs", "EPSG:25833",
-               "-nlt", "MULTIPOLYGON", "-lco", "ENCODING=UTF-8"}))
+               "-nlt", "MULTIPOLYGON", "-lco", "ENCODING=UTF-8", "-oo", "KEEP_GEOM_COLUMNS=NO"}))
         GTEST_SKIP() << "ogr2ogr is not available";
     GDALAllRegister();
     std::unique_ptr<GDALDataset> ds(GDALDataset::Open(shp.c_str(), GDAL_OF_VECTOR));
     ASSERT_TRUE(ds);
     std::vector<std::string> gdal;
-    for (auto& feat : *ds->GetLayer(0))
-        for (const OGRPolygon* p : *feat->GetGeometryRef()->toMultiPolygon())
+    for (auto& feat : *ds->GetLayer(0)) {
+        // The shapefile gives a one-part surface back as a plain polygon.
+        ASSERT_NE(feat->GetGeometryRef(), nullptr);
+        std::unique_ptr<OGRGeometry> g(OGRGeometryFactory::forceToMultiPolygon(feat->GetGeometryRef()->clone()));
+        ASSERT_EQ(wkbFlatten(g->getGeometryType()), wkbMultiPolygon);
+        for (const OGRPolygon* p : *g->toMultiPolygon())
             gdal.push_back(wkt(p));
+    }
 
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert inst{opptak};
@@ -209,6 +215,7 @@ TEST(OgrFlater, ShapefilMedHullSomGdalLeserDen)
             EXPECT_EQ(t.LC_GetGi(2).substr(0, 7), u"..NAVN ");
         }
     }
+    ASSERT_EQ(gdal.size(), 3u);
     EXPECT_EQ(vaar, gdal);
     t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
 }
