@@ -1,5 +1,8 @@
 #include "CTirboDatagruppe.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "CTirbo.h"
 #include "CTirboGeometri.h"
 #include "CTirboGeometriFlate.h"
@@ -298,14 +301,11 @@ void CGMLDatagruppe::SkrivGeometri()
     if (!Geometri || !Base)
         return;
     CTirbo& t = *Base;
-    if (t.LC_AntPkt() > 0)
-        t.LC_DelKoL(1, t.LC_AntPkt());
-    auto leggTil = [&](double a, double n, double h) {
-        const int32_t pnr = t.LC_AppKoL();
-        t.LC_PutTK(pnr, a, n);
-        if (h != INGEN_HOYDE)
-            t.LC_PutTH(pnr, h);
+    struct Pkt {
+        double a, n, h;
     };
+    std::vector<Pkt> pkt;
+    auto leggTil = [&](double a, double n, double h) { pkt.push_back({a, n, h}); };
     auto fraTabell = [&](const CTirboGeometri& g) {
         for (uint64_t i = 0; i < g.AntPkt() && g.Ost() && g.Nord(); ++i)
             leggTil(g.Ost()[i], g.Nord()[i], g.Hoyde() ? g.Hoyde()[i] : INGEN_HOYDE);
@@ -339,6 +339,23 @@ void CGMLDatagruppe::SkrivGeometri()
     default:
         fraTabell(*Geometri);
         break;
+    }
+    // With as many points as the group has, the points are updated in place
+    // so that their point information and node codes are kept; otherwise the
+    // group gets new points.
+    const auto ant = static_cast<int32_t>(pkt.size());
+    if (t.LC_AntPkt() != ant) {
+        if (t.LC_AntPkt() > 0)
+            t.LC_DelKoL(1, t.LC_AntPkt());
+        for (int32_t i = 0; i < ant; ++i)
+            t.LC_AppKoL();
+    }
+    // A full group has been reported by the append.
+    const int32_t plass = std::min(ant, t.LC_AntPkt());
+    for (int32_t i = 0; i < plass; ++i) {
+        t.LC_PutTK(i + 1, pkt[i].a, pkt[i].n);
+        if (pkt[i].h != INGEN_HOYDE)
+            t.LC_PutTH(i + 1, pkt[i].h);
     }
 }
 
