@@ -157,6 +157,14 @@ TEST_F(ObjektGeometri, PolygonerTilGrupperOgTilbake)
     ASSERT_EQ(wkbFlatten(tilbake->getGeometryType()), wkbPolygon);
     EXPECT_NEAR(tilbake->toPolygon()->get_Area(), 3.14159265 * 25 / 2, 0.5);
 
+    // A self-crossing surface is still given, and reported.
+    const size_t for_ = opptak.Meldinger().size();
+    auto kryss = fraWkt("POLYGON ((0 0,10 10,10 0,0 10,0 0))");
+    EXPECT_EQ(skrevet(*this, m, kryss.get()), (std::vector<std::string>{".KURVE 5 kp", ".FLATE 1"}));
+    EXPECT_EQ(wkt(m.MapTilOgr(true).get()), "POLYGON ((0 0,10 10,10 0,0 10,0 0))");
+    ASSERT_EQ(opptak.Meldinger().size(), for_ + 1);
+    EXPECT_EQ(opptak.Meldinger().back().nr, 1025);
+
     // A route chains its elements.
     les(7);
     EXPECT_EQ(wkt(m.MapTilOgr(true).get()).substr(0, 10), "LINESTRING");
