@@ -16,6 +16,7 @@
 #include "CTirboDatagruppe.h"
 #include "CTirboGeometri.h"
 #include "CTirboGeometriFlate.h"
+#include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
 #include "CZozoObjDef.h"
 #include "GM_Geometri.h"
@@ -946,11 +947,11 @@ void CTirboOgrMapping::SjekkPolygon(const OGRGeometry& g, const char16_t* format
     const std::u16string tekst =
         UT_Fmt(format, bgr.pFil ? bgr.pFil->Navn : std::u16string(), std::u16string(t.LC_GetGiPeker(1)));
     t.LC_Error(1025, u"(MapTilOgr)", tekst);
-    std::string logg = UT_TilUtf8(tekst);
+    HL_Logg(tekst);
     std::string grunn(CPLGetLastErrorMsg());
     if (grunn.size() > 199)
         grunn.resize(199);
-    std::fprintf(stderr, "%s%s\n", logg.c_str(), grunn.c_str());
+    HL_LoggBytes(grunn);
 }
 
 std::unique_ptr<OGRGeometry> CTirboOgrMapping::FlateTilOgr(bool bare2D)

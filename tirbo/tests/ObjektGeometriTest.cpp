@@ -164,6 +164,8 @@ TEST_F(ObjektGeometri, PolygonerTilGrupperOgTilbake)
     EXPECT_EQ(wkt(m.MapTilOgr(true).get()), "POLYGON ((0 0,10 10,10 0,0 10,0 0))");
     ASSERT_EQ(opptak.Meldinger().size(), for_ + 1);
     EXPECT_EQ(opptak.Meldinger().back().nr, 1025);
+    EXPECT_NE(opptak.LoggTekst().find(".FLATE"), std::string::npos);
+    EXPECT_NE(opptak.LoggTekst().find("Self-intersection"), std::string::npos);
 
     // A route chains its elements.
     les(7);
