@@ -3,6 +3,8 @@
 #include <array>
 
 #include "CTirbo.h"
+#include "CTirboGeometri.h"
+#include "UT_Format.h"
 #include "UT_Tekst.h"
 
 namespace {
@@ -365,6 +367,16 @@ void CGMLEgenskap::SetZozoNavn(const char16_t* navn)
     HarZozoNavn = true;
 }
 
+void CGMLEgenskap::SetGeometri(std::unique_ptr<CTirboGeometri> geometri)
+{
+    Geometri = std::move(geometri);
+}
+
+std::unique_ptr<CTirboGeometri> CGMLEgenskap::TaUtGeometri()
+{
+    return std::move(Geometri);
+}
+
 void CGMLEgenskap::SkrivGinfo(CTirbo& base, int16_t& linje, int16_t& antSattInn, int32_t& niva, bool kompakt)
 {
     auto skrivLinje = [&](std::u16string_view navn, std::u16string_view verdi) {
@@ -375,8 +387,15 @@ void CGMLEgenskap::SkrivGinfo(CTirbo& base, int16_t& linje, int16_t& antSattInn,
         base.LC_PutGi(linje, tekst);
         ++linje;
     };
-    if (ElementArt == GML_ELEMENT_GEOMETRI)
-        return; // the group's own geometry carries it
+    if (ElementArt == GML_ELEMENT_GEOMETRI) {
+        // A point is written as its north and east; other geometry goes with
+        // the group's own.
+        if (Geometri && Geometri->Type() == GEO_PUNKT) {
+            const auto* p = static_cast<const CTirboGeometriPunkt*>(Geometri.get());
+            skrivLinje(Navn, UT_Fmt(u"%f %f", p->PunktNord(), p->PunktOst()));
+        }
+        return;
+    }
     if (!Aktiv)
         return;
     const bool hoppOver = kompakt && ErObjektNiva;

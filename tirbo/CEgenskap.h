@@ -11,6 +11,7 @@
 
 class CTirbo;
 class CEgenskap;
+class CTirboGeometri;
 
 // A free-standing list of attributes (point information, callers' lists).
 using CEgenskapListe = std::vector<std::unique_ptr<CEgenskap>>;
@@ -122,6 +123,10 @@ public:
     // At most 69 characters are kept; null changes nothing.
     void SetZozoNavn(const char16_t* navn);
     const char16_t* GetZozoNavn() const { return HarZozoNavn ? ZozoNavn.c_str() : nullptr; }
+    // The geometry attached to a geometry element; the element owns it.
+    void SetGeometri(std::unique_ptr<CTirboGeometri> geometri);
+    CTirboGeometri* GetGeometri() const { return Geometri.get(); }
+    std::unique_ptr<CTirboGeometri> TaUtGeometri();
     // The GML way of writing the tree into the buffer group; with kompakt,
     // object-level elements are skipped and their children written a level
     // higher.
@@ -147,6 +152,7 @@ public:
 private:
     std::u16string ZozoNavn;
     bool HarZozoNavn = false;
+    std::unique_ptr<CTirboGeometri> Geometri;
 };
 
 // The names the library maintains itself (and every three-dot name).

@@ -1,7 +1,31 @@
 #include "CTirboDatagruppe.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "CTirbo.h"
+#include "CTirboGeometri.h"
+#include "CTirboGeometriFlate.h"
+#include "UT_Format.h"
 #include "UT_Tekst.h"
+
+namespace {
+
+constexpr double INGEN_HOYDE = -99999.0;
+
+// A point geometry of point 1 of the buffer group; null without points.
+std::unique_ptr<CTirboGeometri> punktGeometri(CTirbo& t, int32_t antPkt, uint16_t info)
+{
+    if (antPkt < 1)
+        return nullptr;
+    auto p = std::make_unique<CTirboGeometriPunkt>(&t);
+    double a = 0, n = 0;
+    t.LC_GetTK(1, &a, &n);
+    p->SettPunkt(a, n, (info & GI_NAH) ? t.LC_GetTH(1) : INGEN_HOYDE);
+    return p;
+}
+
+} // namespace
 
 // ---- CTirboDatagruppe ----
 
@@ -94,20 +118,83 @@ bool CTirboDatagruppe::LesEgenskaper(bool utenEgne, bool bareMedPunktum, bool st
     return LesEgenskaperSom<CEgenskap>(utenEgne, bareMedPunktum, storeBokstaver, nullptr);
 }
 
+void CTirboDatagruppe::SetGeometri(std::unique_ptr<CTirboGeometri> geometri)
+{
+    EgenGeometri = std::move(geometri);
+    Geometri = EgenGeometri.get();
+}
+
+void CTirboDatagruppe::SetFlateGeometri(std::unique_ptr<CTirboGeometriMultiFlate> flate)
+{
+    EgenFlate = std::move(flate);
+    FlateGeometri = EgenFlate.get();
+}
+
 void CTirboDatagruppe::LesGeometri()
 {
     if (!Base || Bgr.lNr < 0)
         return;
+    CTirbo& t = *Base;
     int16_t antGi = 0;
-    int32_t antPkt = 0;
+    int32_t n = 0;
     uint16_t info = 0;
-    const int16_t gnavn = Base->LC_RxGr(&Bgr, LC_LES_RB, &antGi, &antPkt, &info);
-    if (gnavn >= 0)
-        Gnavn = gnavn;
+    const int16_t gnavn = t.LC_RxGr(&Bgr, LC_LES_RB, &antGi, &n, &info);
+    if (gnavn < 0)
+        return;
+    Gnavn = gnavn;
+    std::unique_ptr<CTirboGeometri> ny;
+    switch (gnavn) {
+    case L_LINJE:
+    case L_KURVE:
+    case L_TEKST:
+        ny = std::make_unique<CTirboGeometriKurve>(&t);
+        break;
+    case L_BUEP:
+        ny = std::make_unique<CTirboGeometriBue>(&t);
+        break;
+    case L_SIRKELP:
+        ny = std::make_unique<CTirboGeometriSirkel>(&t);
+        break;
+    case L_SVERM:
+        ny = std::make_unique<CTirboGeometriSverm>(&t);
+        break;
+    case L_FLATE:
+    case L_MULTIFLATE:
+        if (!FlateGeometri)
+            SetFlateGeometri(std::make_unique<CTirboGeometriMultiFlate>(&t));
+        FlateGeometri->Les();
+        SetGeometri(punktGeometri(t, n, info));
+        break;
+    case L_PUNKT:
+    case L_SYMBOL:
+        SetGeometri(punktGeometri(t, n, info));
+        break;
+    default:
+        break;
+    }
+    if (ny) {
+        const auto ant = static_cast<size_t>(n);
+        auto ost = std::make_unique<double[]>(ant);
+        auto nord = std::make_unique<double[]>(ant);
+        std::unique_ptr<double[]> hoyde;
+        if (info & GI_NAH)
+            hoyde = std::make_unique<double[]>(ant);
+        for (int32_t i = 0; i < n; ++i) {
+            t.LC_GetTK(i + 1, &ost[i], &nord[i]);
+            if (hoyde)
+                hoyde[i] = t.LC_GetTH(i + 1);
+        }
+        ny->SettKoordinater(static_cast<uint64_t>(n), std::move(ost), std::move(nord), std::move(hoyde));
+        SetGeometri(std::move(ny));
+    }
+    if (Geometri)
+        Geometri->SettEnhet(&Bgr);
 }
 
 void CTirboDatagruppe::SkrivNavnelinje()
 {
+    if (FlateGeometri)
+        Gnavn = FlateGeometri->AntallElementer() > 1 ? L_MULTIFLATE : L_FLATE;
     const int16_t antGi = Base->LC_AntGi();
     if (antGi > 1)
         Base->LC_DelGiL(2, static_cast<int16_t>(antGi - 1));
@@ -124,13 +211,15 @@ void CTirboDatagruppe::SkrivGruppe()
         return;
     SkrivNavnelinje();
     const auto k = static_cast<int16_t>(Egenskaper.size());
-    if (k == 0)
-        return;
-    Base->LC_InsGiL(2, k);
-    int16_t linje = 2;
-    int16_t satt = 0;
-    for (auto& e : Egenskaper)
-        e->SkrivGinfo(*Base, linje, satt);
+    if (k > 0) {
+        Base->LC_InsGiL(2, k);
+        int16_t linje = 2;
+        int16_t satt = 0;
+        for (auto& e : Egenskaper)
+            e->SkrivGinfo(*Base, linje, satt);
+    }
+    if (FlateGeometri)
+        FlateGeometri->SkrivRef();
 }
 
 void CTirboDatagruppe::SlettEgenskap(uint64_t pos)
@@ -164,6 +253,11 @@ bool CGMLDatagruppe::LesGruppe(bool utenEgne, bool bareMedPunktum, bool storeBok
     if (!LesEgenskaperSom<CGMLEgenskap>(utenEgne, bareMedPunktum, storeBokstaver, &Info))
         return false;
     LesGeometri();
+    // The attributes that carry the geometry take it over.
+    if (FlateEgenskap && EgenFlate)
+        FlateEgenskap->SetGeometri(std::move(EgenFlate));
+    if (GeometriEgenskap && EgenGeometri)
+        GeometriEgenskap->SetGeometri(std::move(EgenGeometri));
     return true;
 }
 
@@ -189,7 +283,80 @@ bool CGMLDatagruppe::SkrivGruppe(bool kompakt)
             e->SkrivGinfo(*Base, linje, satt);
         }
     }
+    if (FlateGeometri) {
+        if (FlateGeometri->AntallElementer() + Base->LC_AntGi() > LC_MAX_GINFO_LINJER + 1) {
+            const char16_t* navn = Base->LN_GetNavn(&Base->LC_GetStandardNavn(), static_cast<int16_t>(Gnavn));
+            Base->LC_Error(1149, u"(CGMLDatagruppe::SkrivGruppe)",
+                           UT_Fmt(u"%s %ld", navn ? navn : u"", static_cast<long>(Snr)));
+        } else {
+            FlateGeometri->SkrivRef();
+        }
+    }
+    SkrivGeometri();
     return Base->LC_WxGr(LC_SKRIV_VENT) != 0;
+}
+
+void CGMLDatagruppe::SkrivGeometri()
+{
+    if (!Geometri || !Base)
+        return;
+    CTirbo& t = *Base;
+    struct Pkt {
+        double a, n, h;
+    };
+    std::vector<Pkt> pkt;
+    auto leggTil = [&](double a, double n, double h) { pkt.push_back({a, n, h}); };
+    auto fraTabell = [&](const CTirboGeometri& g) {
+        for (uint64_t i = 0; i < g.AntPkt() && g.Ost() && g.Nord(); ++i)
+            leggTil(g.Ost()[i], g.Nord()[i], g.Hoyde() ? g.Hoyde()[i] : INGEN_HOYDE);
+    };
+    switch (Geometri->Type()) {
+    case GEO_PUNKT: {
+        const auto* p = static_cast<const CTirboGeometriPunkt*>(Geometri);
+        leggTil(p->PunktOst(), p->PunktNord(), p->PunktHoyde());
+        break;
+    }
+    case GEO_SVERM:
+        // From GML a swarm holds its points as members, from a group in its
+        // arrays.
+        if (Geometri->AntallElementer() > 0) {
+            for (int64_t i = 0; i < Geometri->AntallElementer(); ++i) {
+                const CTirboGeometri* m = Geometri->GetElement(i);
+                if (m && m->Type() == GEO_PUNKT) {
+                    const auto* p = static_cast<const CTirboGeometriPunkt*>(m);
+                    leggTil(p->PunktOst(), p->PunktNord(), p->PunktHoyde());
+                }
+            }
+        } else {
+            fraTabell(*Geometri);
+        }
+        break;
+    case GEO_MULTIKURVE:
+        for (int64_t i = 0; i < Geometri->AntallElementer(); ++i)
+            if (const CTirboGeometri* m = Geometri->GetElement(i))
+                fraTabell(*m);
+        break;
+    default:
+        fraTabell(*Geometri);
+        break;
+    }
+    // With as many points as the group has, the points are updated in place
+    // so that their point information and node codes are kept; otherwise the
+    // group gets new points.
+    const auto ant = static_cast<int32_t>(pkt.size());
+    if (t.LC_AntPkt() != ant) {
+        if (t.LC_AntPkt() > 0)
+            t.LC_DelKoL(1, t.LC_AntPkt());
+        for (int32_t i = 0; i < ant; ++i)
+            t.LC_AppKoL();
+    }
+    // A full group has been reported by the append.
+    const int32_t plass = std::min(ant, t.LC_AntPkt());
+    for (int32_t i = 0; i < plass; ++i) {
+        t.LC_PutTK(i + 1, pkt[i].a, pkt[i].n);
+        if (pkt[i].h != INGEN_HOYDE)
+            t.LC_PutTH(i + 1, pkt[i].h);
+    }
 }
 
 std::unique_ptr<CGMLEgenskap> CGMLDatagruppe::KopierEgenskap(const CGMLEgenskap* egenskap,

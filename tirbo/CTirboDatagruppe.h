@@ -14,6 +14,8 @@
 #include "LC_Typer.h"
 
 class CTirbo;
+class CTirboGeometri;
+class CTirboGeometriMultiFlate;
 
 class CTirboDatagruppe {
 public:
@@ -34,10 +36,12 @@ public:
     // names the library keeps itself, bareMedPunktum lines without a leading
     // dot, storeBokstaver compares names in capitals. False without a group.
     bool LesEgenskaper(bool utenEgne, bool bareMedPunktum, bool storeBokstaver);
-    // Reads group Bgr into the buffer again and takes its name number.
+    // Reads group Bgr into the buffer again and builds the geometry from it:
+    // the points of lines, arcs, circles and swarms, the surfaces of .FLATE
+    // and .MULTIFLATE with the group's own point beside them.
     void LesGeometri();
-    // Writes name line, serial number and attributes into the buffer group;
-    // the caller writes the buffer back.
+    // Writes name line, serial number, attributes and surface references
+    // into the buffer group; the caller writes the buffer back.
     void SkrivGruppe();
     void SlettEgenskap(uint64_t pos);
     void SetGnavn(int32_t gnavn) { Gnavn = gnavn; }
@@ -50,6 +54,12 @@ public:
     size_t AntallEgenskaper() const { return Egenskaper.size(); }
     CEgenskap* GetEgenskap(uint64_t pos) const { return pos < Egenskaper.size() ? Egenskaper[pos].get() : nullptr; }
     std::vector<std::unique_ptr<CEgenskap>>& GetEgenskaper() { return Egenskaper; }
+    // The geometry (for a surface group its representation point) and the
+    // surfaces; held by the group or by the attribute that carries them.
+    CTirboGeometri* GetGeometri() const { return Geometri; }
+    CTirboGeometriMultiFlate* GetFlateGeometri() const { return FlateGeometri; }
+    void SetGeometri(std::unique_ptr<CTirboGeometri> geometri);
+    void SetFlateGeometri(std::unique_ptr<CTirboGeometriMultiFlate> flate);
 
 protected:
     // Reads the attributes with objects of the given kind.
@@ -65,6 +75,11 @@ protected:
     LC_BGR Bgr;
     int32_t Gnavn = L_OBJEKT;
     int32_t Snr = 0;
+    CTirboGeometri* Geometri = nullptr;
+    CTirboGeometriMultiFlate* FlateGeometri = nullptr;
+    // Empty once an attribute carries the geometry.
+    std::unique_ptr<CTirboGeometri> EgenGeometri;
+    std::unique_ptr<CTirboGeometriMultiFlate> EgenFlate;
 };
 
 class CGMLDatagruppe : public CTirboDatagruppe {
@@ -76,6 +91,8 @@ public:
     bool LesGruppe(bool utenEgne, bool bareMedPunktum, bool storeBokstaver);
     // Writes the object into the buffer group and the group back to its file.
     bool SkrivGruppe(bool kompakt);
+    // Replaces the buffer group's points by the geometry's.
+    void SkrivGeometri();
     // A new object with the same structure and no values.
     std::unique_ptr<CGMLDatagruppe> KopierStruktur() const;
     // A copy of the tree without values; the geometry roles move to the copy.
@@ -98,6 +115,7 @@ public:
 
     CGMLEgenskap* GetObjtypeEgenskap() const { return ObjtypeEgenskap.get(); }
     void SetObjtypeEgenskap(std::unique_ptr<CGMLEgenskap> e) { ObjtypeEgenskap = std::move(e); }
+    // The attributes in the tree that carry the geometry and the surfaces.
     CGMLEgenskap* GeometriEgenskap = nullptr;
     CGMLEgenskap* FlateEgenskap = nullptr;
 

@@ -9,13 +9,18 @@
 #include <boost/property_tree/ptree.hpp>
 #include <cpl_error.h>
 #include <ogr_feature.h>
+#include <ogr_api.h>
 #include <ogr_geometry.h>
 
 #include "CTirbo.h"
 #include "CTirboDatagruppe.h"
+#include "CTirboGeometri.h"
+#include "CTirboGeometriFlate.h"
+#include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
 #include "CZozoObjDef.h"
 #include "GM_Geometri.h"
+#include "GruppeRefListe.h"
 #include "UT_Format.h"
 #include "UT_Tall.h"
 #include "UT_Tegnsett.h"
@@ -138,25 +143,30 @@ std::vector<Punkt> punkter(const OGRSimpleCurve& c)
 
 // The writing of groups from one OGR geometry.
 struct CTirboOgrMapping::Skriving {
+    // A boundary group written for a ring.
+    struct Grense {
+        LC_BGR bgr;
+        int32_t snr;
+    };
+    using Grenser = std::vector<Grense>;
+
     CTirboOgrMapping& m;
     CTirbo& t;
     LC_FILADM* pFil;
     const std::vector<std::u16string>& ginfo;
-    std::vector<LC_BGR>* liste;
+    GruppeRefListe* liste;
+    LC_BGR akt;
+    int32_t aktSnr = 0;
 
     // A new group of the data file; false when none could be made.
-    bool NyGruppe(std::u16string_view navn, bool medGinfo, int32_t* snr)
+    bool NyGruppe(std::u16string_view navn, bool medGinfo)
     {
-        LC_BGR bgr;
-        int32_t s = 0;
-        if (t.LC_NyGr(pFil, navn, &bgr, &s) < 0)
+        if (t.LC_NyGr(pFil, navn, &akt, &aktSnr) < 0)
             return false;
-        if (snr)
-            *snr = s;
         if (medGinfo)
             SkrivGinfo();
         if (liste)
-            liste->push_back(bgr);
+            liste->LeggTil(akt);
         return true;
     }
 
@@ -191,15 +201,21 @@ struct CTirboOgrMapping::Skriving {
             t.LC_PutKp(pnr, 1);
     }
 
+    void Skriv(Grenser* grenser)
+    {
+        t.LC_WxGr(LC_SKRIV_VENT);
+        if (grenser)
+            grenser->push_back(Grense{akt, aktSnr});
+    }
+
     // Points as groups of one kind, split after point 5000 when more than 250
     // remain; line groups repeat the point where they were split. Boundary
-    // groups get node points at their ends and splits. Each group's serial
-    // number is appended to snr.
-    void SkrivDelt(std::u16string_view navn, const std::vector<Punkt>& pkt, bool linje, bool grense,
-                   bool medGinfo, std::vector<int32_t>* snr)
+    // groups (grenser given) get node points at their ends and splits and no
+    // GINFO.
+    void SkrivDelt(std::u16string_view navn, const std::vector<Punkt>& pkt, bool linje, Grenser* grenser)
     {
-        int32_t s = 0;
-        if (!NyGruppe(navn, medGinfo, &s))
+        const bool grense = grenser != nullptr;
+        if (!NyGruppe(navn, !grense))
             return;
         const size_t n = pkt.size();
         for (size_t k = 0; k < n; ++k) {
@@ -210,58 +226,122 @@ struct CTirboOgrMapping::Skriving {
             if (pnr >= DELINGSPUNKT && static_cast<int64_t>(n - k) > MIN_REST) {
                 if (grense)
                     t.LC_PutKp(pnr, 1);
-                Skriv(s, snr);
-                if (!NyGruppe(navn, medGinfo, &s))
+                Skriv(grenser);
+                if (!NyGruppe(navn, !grense))
                     return;
                 if (linje)
                     LeggTil(pkt[k], grense);
             }
         }
-        Skriv(s, snr);
-    }
-
-    void Skriv(int32_t s, std::vector<int32_t>* snr)
-    {
-        t.LC_WxGr(LC_SKRIV_VENT);
-        if (snr)
-            snr->push_back(s);
+        Skriv(grenser);
     }
 
     // One .BUEP per arc of the circular string.
-    void SkrivBuer(const OGRSimpleCurve& c, bool grense, bool medGinfo, std::vector<int32_t>* snr)
+    void SkrivBuer(const OGRSimpleCurve& c, Grenser* grenser)
     {
         const std::vector<Punkt> p = punkter(c);
         for (size_t k = 0; k + 2 < p.size(); k += 2) {
-            int32_t s = 0;
-            if (!NyGruppe(u".BUEP", medGinfo, &s))
+            if (!NyGruppe(u".BUEP", grenser == nullptr))
                 return;
-            LeggTil(p[k], grense);
+            LeggTil(p[k], grenser != nullptr);
             LeggTil(p[k + 1], false);
-            LeggTil(p[k + 2], grense);
-            Skriv(s, snr);
+            LeggTil(p[k + 2], grenser != nullptr);
+            Skriv(grenser);
         }
     }
 
-    // A curve of a compound curve or a curve polygon, part by part.
-    void SkrivKurve(const OGRCurve& c, bool grense, bool medGinfo, std::vector<int32_t>* snr)
+    // A curve part by part: line strings as .KURVE, circular strings as
+    // .BUEP.
+    void SkrivKurve(const OGRCurve& c, Grenser* grenser)
     {
         switch (wkbFlatten(c.getGeometryType())) {
         case wkbLineString:
         case wkbLinearRing:
-            SkrivDelt(u".KURVE", punkter(*c.toSimpleCurve()), true, grense, medGinfo, snr);
+            SkrivDelt(u".KURVE", punkter(*c.toSimpleCurve()), true, grenser);
             break;
         case wkbCircularString:
-            SkrivBuer(*c.toSimpleCurve(), grense, medGinfo, snr);
+            SkrivBuer(*c.toSimpleCurve(), grenser);
             break;
         case wkbCompoundCurve: {
             const OGRCompoundCurve* cc = c.toCompoundCurve();
             for (int i = 0; i < cc->getNumCurves(); ++i)
-                SkrivKurve(*cc->getCurve(i), grense, medGinfo, snr);
+                SkrivKurve(*cc->getCurve(i), grenser);
             break;
         }
         default:
             break;
         }
+    }
+
+    // The boundary groups of a (curve) polygon as a surface object.
+    std::unique_ptr<CTirboGeometriFlate> SkrivGrenser(const OGRCurvePolygon& poly)
+    {
+        auto flate = std::make_unique<CTirboGeometriFlate>(&t);
+        bool ytre = true;
+        for (const OGRCurve* c : poly) {
+            Grenser grenser;
+            SkrivKurve(*c, &grenser);
+            auto ring = std::make_unique<CTirboGeometriRing>(&t);
+            for (const Grense& g : grenser)
+                ring->LeggTilElement(std::make_unique<CTirboGeometriElement>(&t, &g.bgr, 0, g.snr));
+            if (ytre)
+                flate->SetYtre(std::move(ring));
+            else
+                flate->LeggTilOy(std::move(ring));
+            ytre = false;
+        }
+        return flate;
+    }
+
+    // The representation point: GDAL's point on the surface, else the scan
+    // of the surface object.
+    bool RepPunkt(const OGRGeometry& poly, CTirboGeometriFlate& flate, Punkt& p)
+    {
+        CPLPushErrorHandler(CPLQuietErrorHandler);
+        std::unique_ptr<OGRGeometry> paa(OGRGeometry::FromHandle(
+            OGR_G_PointOnSurface(OGRGeometry::ToHandle(const_cast<OGRGeometry*>(&poly)))));
+        CPLPopErrorHandler();
+        if (paa && !paa->IsEmpty() && wkbFlatten(paa->getGeometryType()) == wkbPoint) {
+            p = Punkt{paa->toPoint()->getX(), paa->toPoint()->getY()};
+            return true;
+        }
+        double a = 0, n = 0;
+        if (!flate.BeregnRepPunkt(&a, &n))
+            return false;
+        p = Punkt{a, n};
+        return true;
+    }
+
+    void SkrivFlate(const OGRCurvePolygon& poly)
+    {
+        std::unique_ptr<CTirboGeometriFlate> flate = SkrivGrenser(poly);
+        Punkt rep;
+        const bool harRep = RepPunkt(poly, *flate, rep);
+        if (!NyGruppe(u".FLATE", true))
+            return;
+        flate->SkrivRef();
+        if (harRep)
+            LeggTil(rep, false);
+        Skriv(nullptr);
+    }
+
+    void SkrivMultiFlate(const OGRMultiPolygon& mp)
+    {
+        CTirboGeometriMultiFlate multi(&t);
+        std::vector<Punkt> rep;
+        for (const OGRPolygon* poly : mp) {
+            std::unique_ptr<CTirboGeometriFlate> flate = SkrivGrenser(*poly);
+            Punkt p;
+            if (RepPunkt(*poly, *flate, p))
+                rep.push_back(p);
+            multi.LeggTilFlate(std::move(flate));
+        }
+        if (!NyGruppe(u".MULTIFLATE", true))
+            return;
+        multi.SkrivRef();
+        for (const Punkt& p : rep)
+            LeggTil(p, false);
+        Skriv(nullptr);
     }
 
     void Skriv(const OGRGeometry& g);
@@ -273,15 +353,18 @@ void CTirboOgrMapping::Skriving::Skriv(const OGRGeometry& g)
     switch (type) {
     case wkbPoint: {
         const OGRPoint* p = g.toPoint();
-        int32_t s = 0;
-        if (!NyGruppe(u".PUNKT", true, &s))
+        if (!NyGruppe(u".PUNKT", true))
             return;
         LeggTil(Punkt{p->getX(), p->getY(), p->Is3D() ? p->getZ() : INGEN_HOYDE, p->Is3D() != 0}, false);
-        Skriv(s, nullptr);
+        Skriv(nullptr);
         break;
     }
     case wkbLineString:
-        SkrivDelt(u".KURVE", punkter(*g.toLineString()), true, false, true, nullptr);
+        SkrivDelt(u".KURVE", punkter(*g.toLineString()), true, nullptr);
+        break;
+    case wkbPolygon:
+    case wkbCurvePolygon:
+        SkrivFlate(*g.toCurvePolygon());
         break;
     case wkbMultiPoint: {
         std::vector<Punkt> pkt;
@@ -293,9 +376,17 @@ void CTirboOgrMapping::Skriving::Skriv(const OGRGeometry& g)
                 pkt.push_back(Punkt{p->getX(), p->getY(), p->Is3D() ? p->getZ() : INGEN_HOYDE, p->Is3D() != 0});
             }
         }
-        SkrivDelt(u".SVERM", pkt, false, false, true, nullptr);
+        SkrivDelt(u".SVERM", pkt, false, nullptr);
         break;
     }
+    case wkbMultiPolygon:
+        if (m.enFlatePerDel) {
+            for (const OGRPolygon* poly : *g.toMultiPolygon())
+                SkrivFlate(*poly);
+        } else {
+            SkrivMultiFlate(*g.toMultiPolygon());
+        }
+        break;
     case wkbMultiLineString:
     case wkbGeometryCollection:
     case wkbMultiCurve:
@@ -314,12 +405,12 @@ void CTirboOgrMapping::Skriving::Skriv(const OGRGeometry& g)
         break;
     }
     case wkbCircularString:
-        SkrivBuer(*g.toCircularString(), false, true, nullptr);
+        SkrivBuer(*g.toCircularString(), nullptr);
         break;
     case wkbCompoundCurve: {
         const OGRCompoundCurve* cc = g.toCompoundCurve();
         for (int i = 0; i < cc->getNumCurves(); ++i)
-            SkrivKurve(*cc->getCurve(i), false, true, nullptr);
+            SkrivKurve(*cc->getCurve(i), nullptr);
         break;
     }
     default:
@@ -426,10 +517,7 @@ std::unique_ptr<OGRGeometry> CTirboOgrMapping::MapTilOgr(bool bare2D)
         LC_BGR bgr;
         t.LC_GetCurBgr(&bgr);
         double omr[4];
-        const LI_GEO_ELEMENT* el = t.LI_GetGeo(bgr.pFil, bgr.lNr);
-        if (el || t.LI_BeregnGeo(omr)) {
-            if (el)
-                std::copy(el->dOmr, el->dOmr + 4, omr);
+        if (t.LC_GetGrWin(&bgr, &omr[0], &omr[1], &omr[2], &omr[3])) {
             auto ring = std::make_unique<OGRLinearRing>();
             ring->addPoint(omr[0], omr[1]);
             ring->addPoint(omr[2], omr[1]);
@@ -450,7 +538,7 @@ std::unique_ptr<OGRGeometry> CTirboOgrMapping::MapTilOgr(bool bare2D)
 }
 
 void CTirboOgrMapping::MapFraOgr(const OGRGeometry* geometri, LC_FILADM* pFil,
-                                 const std::vector<std::u16string>& ginfo, std::vector<LC_BGR>* liste)
+                                 const std::vector<std::u16string>& ginfo, GruppeRefListe* liste)
 {
     if (!geometri || !tirbo)
         return;
@@ -459,11 +547,11 @@ void CTirboOgrMapping::MapFraOgr(const OGRGeometry* geometri, LC_FILADM* pFil,
 }
 
 void CTirboOgrMapping::MapGeometriFraOgr(const OGRGeometry* geometri, LC_FILADM* pFil,
-                                         const std::vector<std::u16string>& ginfo, std::vector<LC_BGR>* liste)
+                                         const std::vector<std::u16string>& ginfo, GruppeRefListe* liste)
 {
     if (!geometri || !tirbo)
         return;
-    Skriving s{*this, *tirbo, pFil, ginfo, liste};
+    Skriving s{*this, *tirbo, pFil, ginfo, liste, LC_BGR{}};
     s.Skriv(*geometri);
 }
 
@@ -755,19 +843,164 @@ void CTirboOgrMapping::ForenkleOgrGeometri(OGRGeometry* g, double maksLengde, do
     }
 }
 
-// Surfaces and routes are built from the reference chains of the geometry
-// classes.
-std::unique_ptr<OGRGeometry> CTirboOgrMapping::FlateTilOgr(bool)
+void CTirboOgrMapping::KjedeTilLinje(const CTirboGeometriTrase& kjede, bool d3, OGRLineString& linje)
 {
-    return nullptr;
+    CTirbo& t = *tirbo;
+    for (int64_t e = 0; e < kjede.AntallElementer(); ++e) {
+        const CTirboGeometriElement* el = kjede.Element(e);
+        int16_t antGi = 0;
+        int32_t n = 0;
+        uint16_t info = 0;
+        const int16_t gnavn = t.LC_RxGr(&el->Bgr, LC_LES_RB, &antGi, &n, &info);
+        const bool bakover = el->Retning != 0;
+        const double u = t.GrEnhet();
+        if (gnavn == L_LINJE || gnavn == L_KURVE) {
+            for (int32_t k = 0; k < n; ++k) {
+                if (k == 0 && linje.getNumPoints() > 0)
+                    continue;
+                const int32_t pnr = bakover ? n - k : k + 1;
+                double a = 0, nn = 0;
+                t.LC_GetTK(pnr, &a, &nn);
+                if (d3)
+                    linje.addPoint(a, nn, t.LC_GetTH(pnr));
+                else
+                    linje.addPoint(a, nn);
+            }
+        } else if (gnavn == L_BUE || gnavn == L_BUEP || gnavn == L_SIRKEL || gnavn == L_SIRKELP) {
+            double sa = 0, sn = 0, r = 0, start = 0, sveip = 0;
+            int16_t feil = 0;
+            if (!t.LC_BeregnBue(bakover ? 1 : 0, &sa, &sn, &r, &start, &sveip, &feil))
+                continue;
+            // No chord lies more than half a unit from the arc.
+            const double ar = std::fabs(r);
+            const double steg = ar > u / 2 ? 2.0 * std::acos((ar - u / 2) / ar) : 0.5;
+            double ost[400], nord[400];
+            const int32_t ant = GM_BueTilPunkter(sa, sn, r, start, sveip, steg, 400, ost, nord);
+            for (int32_t k = 0; k < ant; ++k) {
+                const int np = linje.getNumPoints();
+                if (k == 0 && np > 0)
+                    continue;
+                if (np > 0 && GM_LikePunkt(linje.getX(np - 1), linje.getY(np - 1), ost[k], nord[k], u))
+                    continue;
+                if (d3)
+                    linje.addPoint(ost[k], nord[k], INGEN_HOYDE);
+                else
+                    linje.addPoint(ost[k], nord[k]);
+            }
+        }
+    }
 }
 
-std::unique_ptr<OGRGeometry> CTirboOgrMapping::MultiFlateTilOgr(bool)
+bool CTirboOgrMapping::HarHoyder(const CTirboGeometriFlate& flate)
 {
-    return nullptr;
+    CTirbo& t = *tirbo;
+    std::vector<const CTirboGeometriTrase*> ringer{flate.Ytre()};
+    for (const auto& oy : flate.Oyer())
+        ringer.push_back(oy.get());
+    for (const CTirboGeometriTrase* r : ringer) {
+        for (int64_t e = 0; e < r->AntallElementer(); ++e) {
+            int16_t antGi = 0;
+            int32_t n = 0;
+            uint16_t info = 0;
+            if (t.LC_RxGr(&r->Element(e)->Bgr, LC_LES_RB, &antGi, &n, &info) >= 0 && (info & GI_NAH))
+                return true;
+        }
+    }
+    return false;
 }
 
-std::unique_ptr<OGRGeometry> CTirboOgrMapping::TraseTilOgr(bool)
+std::unique_ptr<OGRPolygon> CTirboOgrMapping::FlateTilPolygon(const CTirboGeometriFlate& flate, bool d3)
 {
-    return nullptr;
+    double enhet = 0.0;
+    tirbo->LC_GetBaseEnhet(&enhet);
+    auto poly = std::make_unique<OGRPolygon>();
+    std::vector<const CTirboGeometriTrase*> ringer{flate.Ytre()};
+    for (const auto& oy : flate.Oyer())
+        ringer.push_back(oy.get());
+    for (const CTirboGeometriTrase* r : ringer) {
+        auto ring = std::make_unique<OGRLinearRing>();
+        KjedeTilLinje(*r, d3, *ring);
+        const int n = ring->getNumPoints();
+        if (r->AntallElementer() > 0 && n > 3 &&
+            GM_LikePunkt(ring->getX(0), ring->getY(0), ring->getX(n - 1), ring->getY(n - 1), enhet)) {
+            OGRPoint forste;
+            ring->getPoint(0, &forste);
+            ring->setPoint(n - 1, &forste);
+        }
+        poly->addRingDirectly(ring.release());
+    }
+    poly->closeRings();
+    return poly;
+}
+
+void CTirboOgrMapping::SjekkPolygon(const OGRGeometry& g, const char16_t* format)
+{
+    CPLErrorReset();
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    const bool gyldig = g.IsValid() != 0;
+    CPLPopErrorHandler();
+    if (gyldig)
+        return;
+    CTirbo& t = *tirbo;
+    LC_BGR bgr;
+    t.LC_GetCurBgr(&bgr);
+    const std::u16string tekst =
+        UT_Fmt(format, bgr.pFil ? bgr.pFil->Navn : std::u16string(), std::u16string(t.LC_GetGiPeker(1)));
+    t.LC_Error(1025, u"(MapTilOgr)", tekst);
+    HL_Logg(tekst);
+    std::string grunn(CPLGetLastErrorMsg());
+    if (grunn.size() > 199)
+        grunn.resize(199);
+    HL_LoggBytes(grunn);
+}
+
+std::unique_ptr<OGRGeometry> CTirboOgrMapping::FlateTilOgr(bool bare2D)
+{
+    CTirbo& t = *tirbo;
+    std::unique_ptr<OGRPolygon> poly;
+    {
+        CTirboHuskBgr husk(t);
+        CTirboGeometriFlate flate(&t);
+        flate.Les();
+        const bool d3 = !bare2D && HarHoyder(flate);
+        poly = FlateTilPolygon(flate, d3);
+    }
+    SjekkPolygon(*poly, u"%s: %s\n");
+    return poly;
+}
+
+std::unique_ptr<OGRGeometry> CTirboOgrMapping::MultiFlateTilOgr(bool bare2D)
+{
+    CTirbo& t = *tirbo;
+    int16_t antGi = 0;
+    int32_t n = 0;
+    uint16_t info = 0;
+    t.LC_GetGrPara(&antGi, &n, &info);
+    const bool d3 = !bare2D && (info & GI_NAH) != 0;
+    auto mp = std::make_unique<OGRMultiPolygon>();
+    {
+        CTirboHuskBgr husk(t);
+        CTirboGeometriMultiFlate multi(&t);
+        multi.Les();
+        for (int64_t i = 0; i < multi.AntallElementer(); ++i)
+            mp->addGeometryDirectly(FlateTilPolygon(*multi.Flate(i), d3).release());
+    }
+    SjekkPolygon(*mp, u"%s: %s");
+    return mp;
+}
+
+std::unique_ptr<OGRGeometry> CTirboOgrMapping::TraseTilOgr(bool bare2D)
+{
+    CTirbo& t = *tirbo;
+    int16_t antGi = 0;
+    int32_t n = 0;
+    uint16_t info = 0;
+    t.LC_GetGrPara(&antGi, &n, &info);
+    const bool d3 = !bare2D && (info & GI_NAH) != 0;
+    auto linje = std::make_unique<OGRLineString>();
+    CTirboHuskBgr husk(t);
+    CTirboGeometriTrase trase(&t);
+    trase.Les();
+    KjedeTilLinje(trase, d3, *linje);
+    return linje;
 }

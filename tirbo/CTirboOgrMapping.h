@@ -11,8 +11,13 @@
 #include "LC_Typer.h"
 
 class CTirbo;
+class CTirboGeometriFlate;
+class CTirboGeometriTrase;
+class GruppeRefListe;
 class OGRFeature;
 class OGRGeometry;
+class OGRLineString;
+class OGRPolygon;
 
 class CTirboOgrMapping {
 public:
@@ -26,10 +31,10 @@ public:
     // texts, appended to the list when one is given; the buffer group is put
     // back afterwards.
     void MapFraOgr(const OGRGeometry* geometri, LC_FILADM* pFil, const std::vector<std::u16string>& ginfo,
-                   std::vector<LC_BGR>* liste);
+                   GruppeRefListe* liste);
     // The same without putting the buffer group back.
     void MapGeometriFraOgr(const OGRGeometry* geometri, LC_FILADM* pFil, const std::vector<std::u16string>& ginfo,
-                           std::vector<LC_BGR>* liste);
+                           GruppeRefListe* liste);
     // One GINFO text per field value of the feature (the list is emptied).
     void FormaterOgrEgenskaper(const OGRFeature* feature, bool utf8, std::vector<std::u16string>& liste);
     // False when there is no geometry or the systems are equal; else whether
@@ -49,5 +54,11 @@ private:
     std::unique_ptr<OGRGeometry> FlateTilOgr(bool bare2D);
     std::unique_ptr<OGRGeometry> MultiFlateTilOgr(bool bare2D);
     std::unique_ptr<OGRGeometry> TraseTilOgr(bool bare2D);
+    // The element groups of a chain as points in chain order.
+    void KjedeTilLinje(const CTirboGeometriTrase& kjede, bool d3, OGRLineString& linje);
+    std::unique_ptr<OGRPolygon> FlateTilPolygon(const CTirboGeometriFlate& flate, bool d3);
+    bool HarHoyder(const CTirboGeometriFlate& flate);
+    // Reports a polygon that GDAL finds invalid (it is used all the same).
+    void SjekkPolygon(const OGRGeometry& g, const char16_t* format);
     bool TransformerPunkt(double& x, double& y, int16_t fra, int16_t til, double opplosning);
 };

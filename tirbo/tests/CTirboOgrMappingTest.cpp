@@ -17,6 +17,7 @@
 #include "CTirboOgrMapping.h"
 #include "CTirboTransformasjon.h"
 #include "CZozoObjDef.h"
+#include "GruppeRefListe.h"
 #include "ObjektTestHjelp.h"
 #include "Process.h"
 #include "UT_Sti.h"
@@ -108,11 +109,12 @@ TEST_F(OgrMapping, GruppeTilOgr)
 std::vector<std::string> skrevet(ObjektBase& b, const OGRGeometry* g, const std::vector<std::u16string>& gi = {})
 {
     CTirboOgrMapping m(&b.t);
-    std::vector<LC_BGR> liste;
+    GruppeRefListe liste(&b.t);
     m.MapFraOgr(g, b.f, gi, &liste);
     std::vector<std::string> v;
-    for (const LC_BGR& bgr : liste) {
-        b.t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+    size_t it = 0;
+    for (const LC_BGR* bgr = liste.Forste(it); bgr; bgr = liste.Neste(it)) {
+        b.t.LC_RxGr(bgr, LC_LES_RB, nullptr, nullptr, nullptr);
         std::string s;
         UT_UnicodeTilUtf8(b.t.LC_GetGi(1), s);
         s = s.substr(0, s.find(' '));
@@ -180,12 +182,13 @@ TEST_F(OgrMapping, GeometriTilGrupper)
     les(2);
     auto g = fraWkt("LINESTRING Z (0 0 7,1 1 8)");
     CTirboOgrMapping m(&t);
-    std::vector<LC_BGR> liste;
+    GruppeRefListe liste(&t);
     m.MapFraOgr(g.get(), f, {u"..OBJTYPE Ny", u"..NAVN \"A B\""}, &liste);
     LC_BGR akt;
     t.LC_GetCurBgr(&akt);
     EXPECT_EQ(akt, (LC_BGR{f, 2}));
-    t.LC_RxGr(&liste[0], LC_LES_RB, nullptr, nullptr, nullptr);
+    size_t it = 0;
+    t.LC_RxGr(liste.Forste(it), LC_LES_RB, nullptr, nullptr, nullptr);
     EXPECT_DOUBLE_EQ(t.LC_GetTH(2), 8.0);
     const Linjer gi = ginfo();
     EXPECT_EQ(Linjer(gi.begin() + 1, gi.end()), (Linjer{u"..OBJTYPE Ny", u"..NAVN \"A B\""}));
@@ -199,9 +202,10 @@ TEST_F(OgrMapping, UnderegenskaperKompaktifiseres)
     t.LC_SetObjDef(&def);
     auto g = fraWkt("POINT (1 1)");
     CTirboOgrMapping m(&t);
-    std::vector<LC_BGR> liste;
+    GruppeRefListe liste(&t);
     m.MapFraOgr(g.get(), f, {u"..VEGREF", u"...NR 12", u"...KAT E"}, &liste);
-    t.LC_RxGr(&liste[0], LC_LES_RB, nullptr, nullptr, nullptr);
+    size_t it = 0;
+    t.LC_RxGr(liste.Forste(it), LC_LES_RB, nullptr, nullptr, nullptr);
     const Linjer gi = ginfo();
     EXPECT_EQ(Linjer(gi.begin() + 1, gi.end()), Linjer{u"..VEGREF E 12"});
     t.LC_SetObjDef(nullptr);
