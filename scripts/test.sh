@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds everything and runs every test:
-# first the normal build, then the sanitizer build (ASan + UBSan).
+# Sets up a fresh Debian 12 machine, builds everything and runs every test.
+# Usage: scripts/test.sh [--sanitize]
+# With --sanitize the sanitizer build (ASan + UBSan) is built and tested as
+# well; it doubles the build time, so it runs before merging, not on every
+# change.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
@@ -10,7 +13,9 @@ export QT_QPA_PLATFORM=offscreen
 "$root/scripts/build.sh"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
 
-"$root/scripts/build.sh" --sanitize
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900
+if [[ "${1:-}" == "--sanitize" ]]; then
+  "$root/scripts/build.sh" --sanitize
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ctest --test-dir "$root/build-asan" -j "$jobs" --output-on-failure --timeout 900
+fi
