@@ -381,9 +381,10 @@ int main(int argc, char** argv)
                     feil = 1;
                     continue;
                 }
-                skriv(UT_Fmt(u"Gjenåpnet %s %s: %.1f ms (første åpning %.1f ms), %ld grupper",
+                // The head is group 0 of the table; the summary above counts groups without it.
+                skriv(UT_Fmt(u"Gjenåpnet %s %s: %.1f ms (første åpning %.1f ms), %ld grupper og hodet",
                              UT_FraPath(filer[i].filename()), lest ? u"ved å lese filen" : u"fra indeksen", ms, tid[i],
-                             d->lAntGr));
+                             d->lAntGr > 0 ? d->lAntGr - 1 : 0L));
                 if (ok && d->Navn == navn) {
                     const LC_BGR b{d, nr};
                     tirbo.LC_RxGr(&b, LC_LES_ZOZO, nullptr, nullptr, nullptr);
