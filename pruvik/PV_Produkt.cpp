@@ -167,8 +167,8 @@ int16_t DQC_setProdukt(const char16_t* tekst) {
                                                      : begrensSti((u"DEF_" + t.produkt).c_str());
     if (!t.produktspek)
         return 0;
-    // With the head's product specification the list file may name the
-    // product-group file.
+    // With the product standard named in the head, the list file may name
+    // the product-group file.
     const std::u16string liste = defListeFil(true, zozoVersjonsTall());
     int16_t feil = 0;
     std::FILE* fil = UT_OpenFile(liste.c_str(), u"", 0, 1, &feil);

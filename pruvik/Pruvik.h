@@ -69,7 +69,7 @@ PRUVIK_EXPORT const char16_t* DQC_getProduktgruppeFil();
 PRUVIK_EXPORT int16_t DQC_setDefinisjonsfil(const char16_t* fil);
 PRUVIK_EXPORT const char16_t* DQC_getDefinisjonsfil();
 
-// Product specification named in the file head.
+// Product standard (PRODUKTSPEK) named in the file head.
 PRUVIK_EXPORT int16_t DQC_getProduktspek();
 PRUVIK_EXPORT int16_t DQC_resetProduktspek();
 PRUVIK_EXPORT const char16_t* DQC_getProdspekTekst();

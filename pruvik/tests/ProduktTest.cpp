@@ -66,7 +66,7 @@ TEST_F(PruvikProdukt, ChoosingAProduct) {
     EXPECT_EQ(DQC_setProdukt(u"*ALLE_PRODUKTER"), 0);
     EXPECT_EQ(pruvik::tilstand().defListeNavn, u"DEFFILER");
 
-    // With the head's product specification in use the list names the group file.
+    // With the head's product standard in use the list names the group file.
     DQC_setProduktgruppeFil(u"");
     pruvik::tilstand().produktspek = 1;
     EXPECT_EQ(DQC_setProdukt(u"VEG"), 0);
