@@ -87,12 +87,14 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
 
     LC_FILADM* pFil = nullptr;
     bool lest = false;
+    bool gjenbrukt = false;
     if (idxModus == LC_IDX_GJENBRUK) {
         int16_t st = 0;
         if (UT_Finnes(arbeid.c_str()) && LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) && st == 0) {
             gjorGml(pFil);
             if (likTid(*pFil, sti)) {
                 lest = true;
+                gjenbrukt = true;
             } else {
                 LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
                 pFil = nullptr;
@@ -149,7 +151,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     }
 
     if (lest) {
-        for (int32_t nr = 0; nr < pFil->lAntGr; ++nr)
+        // A reused work file keeps its marks: changes that could not be
+        // written to the document last time are written at the next close.
+        for (int32_t nr = 0; nr < pFil->lAntGr && !gjenbrukt; ++nr)
             LI_ClrBtNr(pFil, nr, 28);
         LI_SaveAdm(pFil);
         *status = 0;
