@@ -387,13 +387,24 @@ GmlSkriving CGMLDatafil::SkrivFil()
 {
     if (filnavn.empty()) {
         Problem(5, u"Mangler filnavn for GML-filen");
-        feilHandler->SkrivOppsummering(true);
+        feilHandler->SkrivOppsummering(false);
         return GmlSkriving::Feilet;
     }
     const fs::path maal = UT_TilPath(UT_UtvidSti(filnavn));
     const fs::path arbeid = UT_TilPath(ArbeidsSti());
     GmlSkriving resultat = GmlSkriving::Skrevet;
     bool kanSkrive = true;
+    // An unfinished work file goes, also when an exception leaves.
+    struct Rydd {
+        const fs::path& sti;
+        bool aktiv = false;
+        ~Rydd()
+        {
+            std::error_code ec;
+            if (aktiv)
+                fs::remove(sti, ec);
+        }
+    } rydd{arbeid};
     {
         Fil fil;
         const int fd = ::open(arbeid.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -404,9 +415,10 @@ GmlSkriving CGMLDatafil::SkrivFil()
             if (fd >= 0)
                 ::close(fd);
             Problem(5, u"Kan ikke opprette arbeidsfilen " + UT_FraPath(arbeid) + u": " + UT_StrError(e));
-            feilHandler->SkrivOppsummering(true);
+            feilHandler->SkrivOppsummering(false);
             return GmlSkriving::Feilet;
         }
+        rydd.aktiv = true;
         std::setvbuf(fil.f, nullptr, _IOFBF, 1 << 20);
         auto skriv = [&](const std::string& s) {
             if (kanSkrive && !s.empty() && std::fwrite(s.data(), 1, s.size(), fil.f) != s.size())
@@ -484,10 +496,8 @@ GmlSkriving CGMLDatafil::SkrivFil()
         }
     }
     if (resultat != GmlSkriving::Skrevet) {
-        // The target is as it was; an unfinished work file is of no use.
-        std::error_code ec;
-        fs::remove(arbeid, ec);
-        feilHandler->SkrivOppsummering(true);
+        // The target is as it was.
+        feilHandler->SkrivOppsummering(false);
         return resultat;
     }
 
@@ -500,8 +510,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
             fs::copy_file(maal, kopi, fs::copy_options::overwrite_existing, ec);
             if (ec) {
                 Problem(5, u"Kan ikke ta kopi av " + UT_FraPath(maal) + u": " + UT_DekodLinje(ec.message()));
-                fs::remove(arbeid, ec);
-                feilHandler->SkrivOppsummering(true);
+                feilHandler->SkrivOppsummering(false);
                 return GmlSkriving::Feilet;
             }
         }
@@ -509,10 +518,10 @@ GmlSkriving CGMLDatafil::SkrivFil()
     if (::rename(arbeid.c_str(), maal.c_str()) != 0) {
         const int e = errno;
         Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
-        fs::remove(arbeid, ec);
-        feilHandler->SkrivOppsummering(true);
+        feilHandler->SkrivOppsummering(false);
         return GmlSkriving::Feilet;
     }
+    rydd.aktiv = false;
     fsyncKatalog(maal.parent_path());
     if (datafil) {
         for (int32_t nr = 0; nr < datafil->lAntGr; ++nr)
@@ -527,7 +536,7 @@ GmlSkriving CGMLDatafil::SkrivFil()
             std::copy(t, t + 6, datafil->GmlTid);
         }
     }
-    feilHandler->SkrivOppsummering(true);
+    feilHandler->SkrivOppsummering(false);
     return GmlSkriving::Skrevet;
 }
 

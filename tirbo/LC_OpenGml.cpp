@@ -79,6 +79,13 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     UT_CreateDirStreng(idxKatalog);
     const std::u16string arbeid = arbeidsKatalog + navn + u".sos";
 
+    // A work file that is dropped is never written back over the document:
+    // the document is read again (a reading that failed, or a document
+    // changed since its work file was made).
+    auto glem = [&](LC_FILADM* f) {
+        for (int32_t nr = 0; nr < f->lAntGr; ++nr)
+            LI_ClrBtNr(f, nr, 28);
+    };
     auto gjorGml = [&](LC_FILADM* f) {
         f->Navn = sti;
         f->ArbeidsNavn = arbeid;
@@ -96,10 +103,12 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 lest = true;
                 gjenbrukt = true;
             } else {
+                glem(pFil);
                 LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
                 pFil = nullptr;
             }
         } else if (pFil && st != LC_APNE_APEN) {
+            glem(pFil);
             LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
             pFil = nullptr;
         }
@@ -163,6 +172,7 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     if (m_AktBgr.pFil == pFil)
         LC_TomBuffer();
     *status = LC_APNE_LESEFEIL;
+    glem(pFil);
     LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
     return 0;
 }
