@@ -450,3 +450,30 @@ TEST_F(GmlSkriv, WfsDokument)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GmlSkriv, KildeposisjonerOgFeilVedSkriving)
+{
+    ASSERT_TRUE(aapne(dok("urn:ogc:def:crs:EPSG::25832", medlem(R"(<app:A><app:n>1</app:n></app:A>)"))))
+        << meldinger();
+    CGMLDatafil d(&t, fil);
+    d.HuskKildeposisjon(7, 10, 20);
+    d.HuskKildeposisjon(3, 1, 2);
+    d.HuskKildeposisjon(7, 30, 40);
+    ASSERT_TRUE(d.SkrivIdx()) << meldinger();
+    const std::string idx = lesFil(tmp / "_idx_data_gml" / "data.idx");
+    ASSERT_EQ(idx.size(), 48u);
+    EXPECT_EQ(idx[0], 3);
+    EXPECT_EQ(idx[24], 7);
+    EXPECT_EQ(idx[24 + 8], 30);
+    EXPECT_EQ(idx[24 + 16], 40);
+    // The index cannot be written: reported, and the program goes on.
+    fs::remove(tmp / "_idx_data_gml" / "data.idx");
+    fs::create_directory(tmp / "_idx_data_gml" / "data.idx");
+    EXPECT_FALSE(d.SkrivIdx());
+    EXPECT_NE(meldinger().find("1006:(LI_OpenIdxFil)"), std::string::npos) << meldinger();
+    fs::remove(tmp / "_idx_data_gml" / "data.idx");
+}
+
+} // namespace
