@@ -252,7 +252,8 @@ void CGMLDatafil::DeklarerStandardNavnerom()
     // The default namespace, or the first namespace of the document's own,
     // holds features and attributes that name none.
     standardPrefiks.clear();
-    if (!xmlHode->GetNavneromEgenskap()->GetVerdi().empty())
+    const std::u16string& standard = xmlHode->GetNavneromEgenskap()->GetVerdi();
+    if (!standard.empty() && !standardNavnerom(standard))
         return;
     const CEgenskap* ns = xmlHode->GetXmlns();
     for (size_t i = 0; i < ns->AntallUnderegenskaper(); ++i) {
