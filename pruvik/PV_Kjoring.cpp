@@ -7,6 +7,10 @@
 
 #include "Folders.h"
 #include "PV_Definisjon.h"
+#include "PV_Gruppe.h"
+#include "PV_Hode.h"
+#include "PV_Meldingstabell.h"
+#include "PV_Register.h"
 #include "PV_Tekst.h"
 #include "PV_Tilstand.h"
 #include "UT_Fil.h"
@@ -56,14 +60,18 @@ int16_t aapneOgSkrivHode() {
     }
     k.rapportNavn = rapportNavn;
 
-    int16_t feil = 0;
-    std::FILE* data = UT_OpenFile(k.zozoNavn.c_str(), u".SOS", 0, 1, &feil);
-    if (!data)
+    qc_leggTilFil(k.zozoNavn);
+    k.strom = qc_stromAapne(k.zozoNavn);
+    if (!k.strom)
         return -1;
-    std::fclose(data);
-    int64_t storrelse = 0;
-    UT_FilStorrelse64(k.zozoNavn.c_str(), &storrelse);
-    k.storrelse = storrelse;
+    // The file is read in the character set that its head names.
+    const Tegntabell* tabell = qc_hodeTegnsettTabell(*k.strom);
+    if (!tabell)
+        return -1;
+    k.strom->tabell = tabell;
+    k.storrelse = k.strom->storrelse;
+
+    int16_t feil = 0;
 
     k.rapport = UT_OpenFile(rapportNavn.c_str(), u".TXT", 1, 0, &feil);
     if (!k.rapport) {
@@ -111,20 +119,58 @@ void skrivAvslaatte() {
     rapport(u"\n");
 }
 
+// C3: the head must be the file's first group, of a known version.
+void sjekkHode() {
+    auto& k = filKjoring();
+    const int16_t hode = qc_hodeForst(*k.strom);
+    if (hode == 0) {
+        fatalFeil(1000, nullptr);
+        return;
+    }
+    if (hode == 1) {
+        fatalFeil(1001, nullptr);
+        return;
+    }
+    settGruppeStrom(k.strom.get());
+    // A head without a version is reported to the host by the reader and is
+    // no fatal error here.
+    qc_startGrupper();
+    double d = 0;
+    qc_lesDesimal(hodeInfo().versjon, d);
+    if (d != 0.0 && (d < 1.4 || d > 5.0)) {
+        const auto tekst = parameterTekst(1007, &d);
+        fatalFeil(1007, tekst ? tekst->c_str() : nullptr);
+    }
+}
+
 // C: initialise one file.
 int16_t initier() {
     auto& k = filKjoring();
     k.fatalListe.clear();
+    if (qc_aapneFeilfil() < 0)
+        return -1;
     if (int16_t s = aapneOgSkrivHode(); s < 0)
         return s;
+    sjekkHode();
     if (int16_t s = gjeldendeTrinn()->initier(); s < 0)
         return s;
     if (!k.fatalListe.empty())
         return 0;
     skrivAvslaatte();
+    auto& t = tilstand();
+    if (t.produktspek && !hodeInfo().produkt.empty())
+        DQC_setProdukt(hodeInfo().produkt.c_str());
     // The checks of the later steps name what they need of the definitions.
     const bool syntaks = noenFlagg(2, 12) || noenFlagg(35, 38) || noenFlagg(22, 26);
     return lesDefinisjonsfiler(syntaks, true, noenFlagg(22, 31));
+}
+
+// The text stages are over: the stream goes, and with it the current group.
+void lukkStrom() {
+    settGruppeStrom(nullptr);
+    gruppe().tokens.clear();
+    gruppe().slutt = true;
+    qc_stromLukk(filKjoring().strom);
 }
 
 // D: the stages in their order, each behind its gate.
@@ -139,6 +185,7 @@ int16_t kjorTrinn() {
         if (int16_t s = status(3); s < 0) return s;
         if (int16_t s = trinn.innholdssjekk(); s < 0) return s;
     }
+    lukkStrom();
     if (noenFlagg(14, 34))
         if (int16_t s = trinn.aapneFilbase(); s < 0) return s;
     if (noenFlagg(14, 16)) {
@@ -178,6 +225,8 @@ int16_t avsluttFil(int16_t res) {
         k.fatalListe.clear();
         res = -2;
     }
+    lukkStrom();
+    qc_lukkFeilfil();
     if (k.rapport) {
         rapport(u"\n\n%s\n\n", std::u16string(79, u'-'));
         std::fclose(k.rapport);
@@ -289,8 +338,19 @@ int16_t Trinn::statistikk() {
 }
 void Trinn::frigiObjekttyper() {}
 void Trinn::avsluttFil() {}
-int16_t Trinn::lagMeldingsfil(std::u16string_view) { return 0; }
-int16_t Trinn::skrivMeldingsfil() { return 0; }
+int16_t Trinn::lagMeldingsfil(std::u16string_view argument) {
+    if (argument.starts_with(u'@'))
+        argument.remove_prefix(1);
+    return qc_aapneMeldingsfil(UT_UtvidSti(argument), u".kov");
+}
+int16_t Trinn::skrivMeldingsfil() { return qc_skrivMeldingsfil(); }
+
+void fatalFeil(int16_t kode, const char16_t* parameter, int fra, int til) {
+    const auto tekst = meldingTekst(kode, parameter);
+    filKjoring().fatalListe.push_back(tekst.value_or(u""));
+    qc_registrerFeil(kode, parameter ? parameter : u"", 0);
+    settFlagg(fra, til, 0);
+}
 
 void settTrinn(std::unique_ptr<Trinn> trinn) {
     gjeldendeTrinn() = trinn ? std::move(trinn) : std::make_unique<Trinn>();
@@ -351,6 +411,8 @@ int16_t DQC_Kontroll(const char16_t* fil) {
             std::fclose(k.rapport);
             k.rapport = nullptr;
         }
+        lukkStrom();
+        qc_lukkFeilfil();
         k.fatalListe.clear();
         res = -1;
     }
