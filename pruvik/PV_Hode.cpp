@@ -186,11 +186,12 @@ const Tegntabell* qc_hodeTegnsettTabell(TekstStrom& s) {
     s.tabell = &qc_tegnTabell(5);
     settGruppeStrom(&s);
     gruppe().slutt = true;
-    const int16_t r = qc_lesGruppeTekst();
+    qc_lesGruppeTekst();
     settGruppeStrom(forrige);
     s.tabell = gammel;
     gruppe().slutt = true;
-    if (r < 0 || gruppe().tokens.empty())
+    // A head that the reader finds fault with still names its character set.
+    if (gruppe().tokens.empty())
         return nullptr;
     const std::u16string navn = qc_elementVerdi(gruppe().tokens, u"..TEGNSETT", 1).value_or(u"ANSI");
     return &qc_tegnTabell(qc_tegnsettKode(navn));

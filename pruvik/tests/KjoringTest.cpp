@@ -222,4 +222,55 @@ TEST_F(PruvikKjoring, CallbackRegistration) {
     EXPECT_EQ(DQC_setFremdrift(fremdrift, &opptak_), 0);
 }
 
+TEST_F(PruvikKjoring, HeadMissingLateOrOfUnknownVersion) {
+    struct Tilfelle {
+        std::string innhold;
+        std::string fatal;   // empty: no fatal error
+    };
+    const Tilfelle tilfeller[] = {
+        {".PUNKT 1:\n..NØ\n1 2\n.SLUTT\n", "Fatal: HODE-gruppe finnes ikke på filen."},
+        {".PUNKT 1:\n.HODE\n..ZOZO-VERSJON 4.5\n.SLUTT\n",
+         "Fatal: HODE-gruppen er ikke i starten på filen."},
+        {".HODE\n..ZOZO-VERSJON 5.1\n.SLUTT\n", "Fatal: 5.1 er ukjent ZOZO-versjon!"},
+        {".HODE\n..ZOZO-VERSJON 5.0\n.SLUTT\n", ""},
+        {".HODE\n..ZOZO-VERSJON 1.4\n.SLUTT\n", ""},
+        {".HODE\n..ZOZO-NIVÅ 2\n.SLUTT\n", ""},
+    };
+    fs::copy_file(mappe_ / "def" / "DEFFILER.45", mappe_ / "def" / "DEFFILER.50");
+    fs::copy_file(mappe_ / "def" / "DEFFILER.45", mappe_ / "def" / "DEFFILER.14");
+    for (const auto& t : tilfeller) {
+        std::ofstream(mappe_ / "h.sos", std::ios::binary) << t.innhold;
+        DQC_resetKontroll(0);
+        DQC_setKontrollbyKode(1);
+        opptak_.meldinger.clear();
+        ASSERT_EQ(DQC_Kontroll(sti("h.sos").c_str()), 0) << t.innhold << [this] { std::string a; for (auto& m : opptak_.meldinger) a += m.tekst + "\n"; return a; }();
+        const std::string r = les(mappe_ / "h.TXT");
+        const std::string kov = les(mappe_ / "h.kov");
+        if (t.fatal.empty()) {
+            EXPECT_EQ(r.find("FATALE FEIL"), std::string::npos) << r;
+            EXPECT_NE(r.find("FORMELL FORMATSJEKK"), std::string::npos) << r;
+            EXPECT_EQ(kov, "");
+            continue;
+        }
+        EXPECT_NE(r.find("FATALE FEIL:\r\n\r\n    - " + t.fatal), std::string::npos) << r;
+        EXPECT_EQ(r.find("Tester som er slått av"), std::string::npos);
+        EXPECT_EQ(r.find("Listefil for definisjonsfiler"), std::string::npos);
+        EXPECT_EQ(r.find("FORMELL FORMATSJEKK"), std::string::npos);
+        // The message file names the whole file: serial number -1.
+        const std::string linje = " \"" + (mappe_ / "h.sos").string() + "\"(";
+        EXPECT_EQ(kov.rfind(linje, 0), 0u) << kov;
+        EXPECT_NE(kov.find(") : Fatal: " + t.fatal.substr(7)), std::string::npos) << kov;
+        for (int f = 2; f <= 38; ++f)
+            EXPECT_EQ(pruvik::tilstand().kontrollValg[f], 0) << f;
+    }
+}
+
+TEST_F(PruvikKjoring, MessageFileOfAListBesideTheList) {
+    std::ofstream(mappe_ / "liste.lst") << "enkel.sos\n";
+    DQC_setKontrollbyKode(1);
+    EXPECT_EQ(DQC_Kontroll((u"@" + sti("liste.lst")).c_str()), 0);
+    EXPECT_TRUE(fs::exists(mappe_ / "liste.kov"));
+    EXPECT_FALSE(fs::exists(mappe_ / "enkel.kov"));
+}
+
 } // namespace
