@@ -9,6 +9,7 @@
 #include "PV_Definisjon.h"
 #include "PV_Gruppe.h"
 #include "PV_Hode.h"
+#include "PV_Indeks.h"
 #include "PV_Meldingstabell.h"
 #include "PV_Register.h"
 #include "PV_Tekst.h"
@@ -162,7 +163,11 @@ int16_t initier() {
         DQC_setProdukt(hodeInfo().produkt.c_str());
     // The checks of the later steps name what they need of the definitions.
     const bool syntaks = noenFlagg(2, 12) || noenFlagg(35, 38) || noenFlagg(22, 26);
-    return lesDefinisjonsfiler(syntaks, true, noenFlagg(22, 31));
+    if (int16_t s = lesDefinisjonsfiler(syntaks, true, noenFlagg(22, 31)); s < 0)
+        return s;
+    if (int16_t s = byggKodeIndeks(); s < 0)
+        return s;
+    return syntaks ? byggSyntaksIndeks() : 0;
 }
 
 // The text stages are over: the stream goes, and with it the current group.
@@ -216,6 +221,9 @@ int16_t kjorTrinn() {
 int16_t avsluttFil(int16_t res) {
     auto& k = filKjoring();
     gjeldendeTrinn()->avsluttFil();
+    frigiSyntaksIndeks();
+    frigiKodeIndeks();
+    frigiObjektIndeks();
     lukkDefinisjonsfiler();
     if (!k.fatalListe.empty()) {
         rapport(u"\n\n\nFATALE FEIL:\n\n");
@@ -317,7 +325,7 @@ int16_t Trinn::flatekontroll() {
     rapport(u"=============\n\n");
     return 0;
 }
-int16_t Trinn::byggObjekttyper() { return 0; }
+int16_t Trinn::byggObjekttyper() { return byggObjektIndeks(); }
 int16_t Trinn::objektkontroll() {
     if (tilstand().kontrollValg[26] && sendStatus(16) < 0)
         return -1;
@@ -336,7 +344,7 @@ int16_t Trinn::statistikk() {
     rapport(u"==========\n\n");
     return 0;
 }
-void Trinn::frigiObjekttyper() {}
+void Trinn::frigiObjekttyper() { frigiObjektIndeks(); }
 void Trinn::avsluttFil() {}
 int16_t Trinn::lagMeldingsfil(std::u16string_view argument) {
     if (argument.starts_with(u'@'))
