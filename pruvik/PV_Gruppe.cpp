@@ -399,6 +399,16 @@ std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16s
     return std::nullopt;
 }
 
+const char16_t* qc_temaNavn(int16_t kind) {
+    switch (kind) {
+    case 1: return u"PTEMA";
+    case 2: return u"LTEMA";
+    case 3: return u"FTEMA";
+    case 4: return u"TTEMA";
+    default: return nullptr;
+    }
+}
+
 void qc_lesKvalitet(const TokenListe& liste, int nivaa, Kvalitet& k) {
     size_t i = 0;
     while (i + 1 < liste.size() &&

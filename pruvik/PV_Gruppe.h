@@ -87,6 +87,9 @@ std::vector<std::u16string> qc_ord(std::u16string_view tekst);
 std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16string_view navn,
                                               int n);
 
+// Theme element name of a geometry kind (1 point ... 4 text), none for others.
+const char16_t* qc_temaNavn(int16_t kind);
+
 // Quality.
 void qc_lesKvalitet(const TokenListe& liste, int nivaa, Kvalitet& k);
 void qc_arvKvalitet(Kvalitet& k, const Kvalitet& over);

@@ -7,6 +7,7 @@
 
 #include "Folders.h"
 #include "PV_Definisjon.h"
+#include "PV_Formatsjekk.h"
 #include "PV_Gruppe.h"
 #include "PV_Hode.h"
 #include "PV_Indeks.h"
@@ -304,16 +305,8 @@ int16_t kjorListe(std::u16string_view listeNavn) {
 
 Trinn::~Trinn() = default;
 int16_t Trinn::initier() { return 0; }
-int16_t Trinn::formatsjekk() {
-    rapport(u"FORMELL FORMATSJEKK\n");
-    rapport(u"===================\n");
-    return 0;
-}
-int16_t Trinn::innholdssjekk() {
-    rapport(u"\nGRUPPEVIS INNHOLDSSJEKK\n");
-    rapport(u"=======================\n\n");
-    return 0;
-}
+int16_t Trinn::formatsjekk() { return pruvik::formatsjekk(); }
+int16_t Trinn::innholdssjekk() { return pruvik::innholdssjekk(); }
 int16_t Trinn::aapneFilbase() { return 0; }
 int16_t Trinn::knutepunkt() {
     rapport(u"KNUTEPUNKT KONTROLL\n");

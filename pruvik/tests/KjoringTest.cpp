@@ -213,7 +213,7 @@ TEST_F(PruvikKjoring, NodeChecksOffClearsTheirFlags) {
     for (int f = 13; f <= 16; ++f)
         EXPECT_EQ(pruvik::tilstand().kontrollValg[f], 0) << f;
     EXPECT_FALSE(harStatus(4));
-    EXPECT_TRUE(harStatus(5));
+    EXPECT_TRUE(harStatus(3));
 }
 
 TEST_F(PruvikKjoring, CallbackRegistration) {
@@ -241,7 +241,7 @@ TEST_F(PruvikKjoring, HeadMissingLateOrOfUnknownVersion) {
     for (const auto& t : tilfeller) {
         std::ofstream(mappe_ / "h.sos", std::ios::binary) << t.innhold;
         DQC_resetKontroll(0);
-        DQC_setKontrollbyKode(1);
+        DQC_setKontrollbyKode(3);   // 1.2 only: these heads are too small for 1.1
         opptak_.meldinger.clear();
         ASSERT_EQ(DQC_Kontroll(sti("h.sos").c_str()), 0) << t.innhold << [this] { std::string a; for (auto& m : opptak_.meldinger) a += m.tekst + "\n"; return a; }();
         const std::string r = les(mappe_ / "h.TXT");
