@@ -183,7 +183,8 @@ void lukkStrom() {
 int16_t kjorTrinn() {
     Trinn& trinn = *gjeldendeTrinn();
     auto status = [](int s) { return sendStatus(s); };
-    if (noenFlagg(3, 5)) {
+    // The head check alone enters the stage too: it runs inside it.
+    if (noenFlagg(2, 5)) {
         if (int16_t s = status(2); s < 0) return s;
         if (int16_t s = trinn.formatsjekk(); s < 0) return s;
     }

@@ -118,17 +118,39 @@ void leggTilbake(TekstStrom& s, int32_t c, int bytes) {
     s.tilbake = c;
     s.tilbakeBytes = bytes;
     s.posisjon -= bytes;
+    if (c == u'\n') {
+        // Counted again when it is read again.
+        --s.linjenr;
+        s.linjeStart = s.forrigeLinjeStart;
+    }
 }
+
+int32_t lesFraFil(TekstStrom& s, int& bytes);
 
 // One character and the bytes it took.
 int32_t lesTegnMedBytes(TekstStrom& s, int& bytes) {
+    int32_t c;
     if (s.tilbake >= 0) {
-        int32_t c = s.tilbake;
+        c = s.tilbake;
         bytes = s.tilbakeBytes;
         s.posisjon += bytes;
         s.tilbake = -1;
-        return c;
+    } else {
+        c = lesFraFil(s, bytes);
     }
+    if (c < 0)
+        return -1;
+    if (c == u'\n') {
+        if (s.posisjon - s.linjeStart > MAKS_LINJE && s.forsteLangeLinje == 0)
+            s.forsteLangeLinje = s.linjenr;
+        ++s.linjenr;
+        s.forrigeLinjeStart = s.linjeStart;
+        s.linjeStart = s.posisjon;
+    }
+    return c;
+}
+
+int32_t lesFraFil(TekstStrom& s, int& bytes) {
     int32_t c;
     bytes = 0;
     if (tilstand().utf8Sjekk && s.utf8Fil) {
@@ -177,12 +199,6 @@ int32_t lesTegnMedBytes(TekstStrom& s, int& bytes) {
         bytes = 1;
         s.posisjon += 1;
         c = b;
-    }
-    if (c == u'\n') {
-        if (s.posisjon - s.linjeStart > MAKS_LINJE && s.forsteLangeLinje == 0)
-            s.forsteLangeLinje = s.linjenr;
-        ++s.linjenr;
-        s.linjeStart = s.posisjon;
     }
     return c;
 }

@@ -41,6 +41,7 @@ struct TekstStrom {
     // A character put back by a peek, with the bytes it took.
     int32_t tilbake = -1;
     int tilbakeBytes = 0;
+    int64_t forrigeLinjeStart = 0;   // to put a line end back
 };
 using Strom = std::unique_ptr<TekstStrom>;
 
