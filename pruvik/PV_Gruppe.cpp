@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "PV_Filbase.h"
 #include "PV_Hode.h"
 #include "PV_Kjoring.h"
 #include "PV_Register.h"
@@ -105,6 +106,8 @@ int16_t qc_startGrupper() {
     nullstillMarkorer();
     g.slutt = true;
     g.nesteStart.reset();
+    if (g.basemodus)
+        return qc_lesGruppeBase();
     if (!gruppeStrom())
         return 0;
     return qc_lesGruppeTekst();
@@ -215,8 +218,13 @@ const std::u16string* qc_hodeToken(size_t i) {
 }
 
 int16_t qc_fremdriftGruppe() {
+    const auto& g = gruppe();
+    if (g.basemodus) {
+        const int32_t n = qc_antallGrupperBase();
+        return sendFremdrift(g.serienr, n > 0 ? (g.nummer + 1) * 100.0 / n : 0.0);
+    }
     const TekstStrom* s = gruppeStrom();
-    return sendFremdrift(gruppe().serienr, s ? qc_stromProsent(*s) : 0.0);
+    return sendFremdrift(g.serienr, s ? qc_stromProsent(*s) : 0.0);
 }
 
 bool qc_utenforSitat(std::u16string_view tekst, size_t posisjon) {

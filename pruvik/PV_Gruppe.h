@@ -45,6 +45,7 @@ struct Gruppe {
     double hoyde = -99999.0;
     int32_t nummer = -1;
     bool slutt = true;
+    bool basemodus = false;   // read through the file base, else as text
     std::optional<std::u16string> nesteStart;   // the token that starts the next group
     Kvalitet kvalitet;
     Kvalitet hodeKvalitet;

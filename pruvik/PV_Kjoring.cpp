@@ -7,6 +7,7 @@
 
 #include "Folders.h"
 #include "PV_Definisjon.h"
+#include "PV_Filbase.h"
 #include "PV_Formatsjekk.h"
 #include "PV_Gruppe.h"
 #include "PV_Hode.h"
@@ -103,6 +104,14 @@ int16_t aapneOgSkrivHode() {
     std::strftime(klokke, sizeof klokke, "%H:%M", &lokal);
     rapport(u"Kontrollert:     %s  %s\n\n", dato, klokke);
     return 0;
+}
+
+// Control 7, the counting report, keeps the index files for its program.
+bool kontroll7Valgt() {
+    for (int k = 0; k < ANT_KONTROLLKODER; ++k)
+        if (std::u16string_view(kontrollKode(k).navn).starts_with(u"7 "))
+            return tilstand().kontrollValg[static_cast<size_t>(k)] != 0;
+    return false;
 }
 
 // C5: the controls that are switched off for this file.
@@ -223,6 +232,7 @@ int16_t kjorTrinn() {
 int16_t avsluttFil(int16_t res) {
     auto& k = filKjoring();
     gjeldendeTrinn()->avsluttFil();
+    lukkIFilbase(tilstand().lagreIndekser || kontroll7Valgt());
     frigiSyntaksIndeks();
     frigiKodeIndeks();
     frigiObjektIndeks();
@@ -252,6 +262,8 @@ int16_t kjorFil() {
         settFlagg(13, 16, 0);
         t.knutepunktValgt = 0;
     }
+    if (noenFlagg(14, 38))
+        lagFilbase();
     int16_t res = initier();
     if (res >= 0) {
         res = sendStatus(1);
@@ -308,7 +320,11 @@ Trinn::~Trinn() = default;
 int16_t Trinn::initier() { return 0; }
 int16_t Trinn::formatsjekk() { return pruvik::formatsjekk(); }
 int16_t Trinn::innholdssjekk() { return pruvik::innholdssjekk(); }
-int16_t Trinn::aapneFilbase() { return 0; }
+int16_t Trinn::aapneFilbase() {
+    if (int16_t r = aapneIFilbase(); r < 0)
+        return r;
+    return qc_startGrupper() < 0 ? -1 : 0;
+}
 int16_t Trinn::knutepunkt() {
     rapport(u"KNUTEPUNKT KONTROLL\n");
     rapport(u"===================\n\n");
@@ -398,6 +414,7 @@ int16_t DQC_Kontroll(const char16_t* fil) {
             res = sendStatus(14);
             gjeldendeTrinn()->skrivMeldingsfil();
         }
+        slettFilbase();
         if (t.stopp) {
             sendStatus(13);
             res = -1;
