@@ -88,7 +88,7 @@ void filbaseMelding(int16_t nr, std::u16string_view etikett, std::u16string_view
     } else if (alvor == 4) {
         if (t.meldinger)
             sendMelding(UT_Fmt(u"Tirbo FATAL: %s %s  %s\n", tabell, tekst, etikett), MT_FEIL);
-        meldingTekst(1023, nullptr);
+        reisFatal(1023, nullptr);
         t.stopp = 1;
     }
 }
@@ -102,7 +102,7 @@ int16_t aapneIFilbase() {
             sendMelding(UT_Fmt(u"Får ikke åpnet filen %s", navn), MT_INFO);
             sendMelding(u"Sjekk om andre programmer bruker denne filen.", MT_INFO);
         }
-        meldingTekst(1023, nullptr);
+        reisFatal(1023, nullptr);
         t.stopp = 1;
         return -1;
     }
@@ -112,7 +112,7 @@ int16_t aapneIFilbase() {
     f.fil = nullptr;
     if (!f.tirbo->LC_OpenSos(navn, LC_IDX_BYGG, 0, &f.fil, &status) || !f.fil) {
         f.fil = nullptr;
-        meldingTekst(1017, nullptr);
+        reisFatal(1017, nullptr);
         return -1;
     }
     gruppe().basemodus = true;

@@ -13,6 +13,7 @@
 #include "PV_Hode.h"
 #include "PV_Indeks.h"
 #include "PV_Meldingstabell.h"
+#include "PV_Objektkontroll.h"
 #include "PV_Register.h"
 #include "PV_Tekst.h"
 #include "PV_Tilstand.h"
@@ -335,18 +336,8 @@ int16_t Trinn::flatekontroll() {
     rapport(u"=============\n\n");
     return 0;
 }
-int16_t Trinn::byggObjekttyper() { return byggObjektIndeks(); }
-int16_t Trinn::objektkontroll() {
-    if (tilstand().kontrollValg[26] && sendStatus(16) < 0)
-        return -1;
-    if (sendStatus(7) < 0)
-        return -1;
-    rapport(u"OBJEKT-/EGENSKAPSKONTROLL\n");
-    rapport(u"============================\n\n");
-    if (tilstand().kontrollValg[25] && sendStatus(15) < 0)
-        return -1;
-    return 0;
-}
+int16_t Trinn::byggObjekttyper() { return byggObjekttyperOgUtvalg(); }
+int16_t Trinn::objektkontroll() { return pruvik::objektkontroll(); }
 int16_t Trinn::statistikk() {
     if (sendStatus(8) < 0)
         return -1;
@@ -354,7 +345,7 @@ int16_t Trinn::statistikk() {
     rapport(u"==========\n\n");
     return 0;
 }
-void Trinn::frigiObjekttyper() { frigiObjektIndeks(); }
+void Trinn::frigiObjekttyper() { frigiObjekttyperOgUtvalg(); }
 void Trinn::avsluttFil() {}
 int16_t Trinn::lagMeldingsfil(std::u16string_view argument) {
     if (argument.starts_with(u'@'))
@@ -362,6 +353,12 @@ int16_t Trinn::lagMeldingsfil(std::u16string_view argument) {
     return qc_aapneMeldingsfil(UT_UtvidSti(argument), u".kov");
 }
 int16_t Trinn::skrivMeldingsfil() { return qc_skrivMeldingsfil(); }
+
+void reisFatal(int16_t kode, const char16_t* parameter) {
+    const auto tekst = meldingTekst(kode, parameter);
+    if (!tilstand().meldinger && tekst)
+        filKjoring().fatalListe.push_back(*tekst);
+}
 
 void fatalFeil(int16_t kode, const char16_t* parameter, int fra, int til) {
     const auto tekst = meldingTekst(kode, parameter);

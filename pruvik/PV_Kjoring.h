@@ -77,6 +77,10 @@ public:
 // checks from..til are switched off.
 void fatalFeil(int16_t kode, const char16_t* parameter, int fra = 2, int til = 38);
 
+// A fatal error that stops a check: its text (routed while messages are on,
+// which puts it in the fatal list) and, with messages off, the fatal list.
+void reisFatal(int16_t kode, const char16_t* parameter);
+
 // Installs the stages used by the next runs (tests install their own).
 void settTrinn(std::unique_ptr<Trinn> trinn);
 

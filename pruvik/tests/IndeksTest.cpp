@@ -82,7 +82,7 @@ TEST_F(PruvikIndeks, LookupsDuringARun) {
         EXPECT_EQ(veg.navn, u"Veg");
         EXPECT_EQ(veg.kommentar, u"Senterlinje for veg");
         EXPECT_EQ(veg.produkt, u"PROVE");
-        EXPECT_EQ(veg.geometrityper, u"KURVE LINJE");
+        EXPECT_EQ(veg.geometrityper, u"KURVE,LINJE");
         EXPECT_EQ(veg.avgrensesAv, u"Vegkant");
         ASSERT_EQ(veg.egenskaper.size(), 2u);
         EXPECT_EQ(veg.egenskaper[0].navn, u"..VNR");
@@ -94,11 +94,11 @@ TEST_F(PruvikIndeks, LookupsDuringARun) {
         EXPECT_EQ(veg.egenskaper[1].op, u"=");
         Objektdefinisjon fm;
         ASSERT_EQ(qc_lesObjektdefinisjon(u"Fastmerke", fm), 1);
-        EXPECT_EQ(fm.inkluder, u"Felles Punkt ");
+        EXPECT_EQ(fm.inkluder, u"Felles ");
         ASSERT_EQ(fm.egenskaper.size(), 1u);
         EXPECT_EQ(fm.egenskaper[0].min, 0);
-        EXPECT_EQ(fm.egenskaper[0].op, u">=");
-        EXPECT_EQ(fm.egenskaper[0].intervall, u"19000101");
+        EXPECT_EQ(fm.egenskaper[0].op, u"<>");
+        EXPECT_EQ(fm.egenskaper[0].intervall, u"(19000101,20991231)");
         EXPECT_EQ(qc_flerfoldighet(), 1);
         Objektdefinisjon ingen;
         EXPECT_EQ(qc_lesObjektdefinisjon(u"Bygning", ingen), 0);

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Folders.h"
+#include "PV_Objektkontroll.h"
+#include "PV_Tilstand.h"
+#include "Pruvik.h"
+#include "Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string les(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    std::string ut;
+    for (char c : s.str())
+        if (c != '\r')
+            ut += c;
+    return ut;
+}
+
+class PruvikObjekt : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mappe_ = plat::makeTempFolder("pvobjekt");
+        fs::copy(fs::path(ZS_TESTDATA) / "def", mappe_ / "def");
+        fs::copy_file(fs::path(ZS_TESTDATA) / "objekt.sos", mappe_ / "objekt.sos");
+        DQC_setProduktKatalog(plat::fromUtf8((mappe_ / "def").string()).c_str());
+        DQC_resetKontroll(0);
+    }
+    void TearDown() override { fs::remove_all(mappe_); }
+    std::string kjor(std::initializer_list<int> koder) {
+        for (int k : koder)
+            DQC_setKontrollbyKode(k);
+        EXPECT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "objekt.sos").string()).c_str()), 0);
+        return les(mappe_ / "objekt.TXT");
+    }
+    fs::path mappe_;
+};
+
+TEST_F(PruvikObjekt, ClassificationAndElements) {
+    const std::string r = kjor({22, 23, 24});
+    EXPECT_NE(r.find("    Veg                               PROVE                3\n"
+                     "    Fastmerke                         Ukjent               1\n"
+                     "    Uklassifiserte (ingen tilslag)              1\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("         2 KURVE      Veg \n"
+                     "               Feil: ..DATO er et ulovlig element for objektet.\n"),
+              std::string::npos);
+    // Two selections: both names, the second on its own line.
+    EXPECT_NE(r.find("         3 PUNKT      Veg \n                      Vegpunkt \n"
+                     "               Advarsel: Flere tilslag på objekttypenavn.\n"),
+              std::string::npos);
+    EXPECT_NE(r.find("         4 PUNKT      \n"
+                     "               Feil: Ikke tilslag på objekttype. Sjekk standard for produkt.\n"),
+              std::string::npos);
+    // The date lies inside the interval of Fastmerke: no finding for group 5.
+    EXPECT_EQ(r.find("         5 PUNKT"), std::string::npos);
+    EXPECT_NE(r.find("    Antall grupper med flere tilslag:          1\n"
+                     "    Antall grupper med ingen tilslag:          1\n"
+                     "    Ikke godkjent av andre grunner  :          1\n\n"
+                     "    Totalt antall ikke godkjente grupper:      3\n"),
+              std::string::npos);
+    EXPECT_NE(r.find("DELKONTROLL 5.2: Geometrityper\n\n\n    Ikke godkjente grupper:"), std::string::npos);
+    EXPECT_NE(r.find("Feil: Geometritypen er feil: Type er PUNKT, sjekk Veg\n"), std::string::npos);
+    EXPECT_NE(r.find("               Feil: ..VNR mangler.\n"), std::string::npos);
+    EXPECT_NE(r.find("               Feil: ..VNR har flere verdier enn maksimalt tillatt.\n"),
+              std::string::npos);
+    EXPECT_EQ(r.find("FATALE FEIL"), std::string::npos);
+    const std::string kov = les(mappe_ / "objekt.kov");
+    EXPECT_NE(kov.find("objekt.sos\"(3) : Advarsel: Flere tilslag på objekttypenavn. \n"), std::string::npos)
+        << kov;
+}
+
+TEST_F(PruvikObjekt, UnknownIncludedDefinitionIsFatal) {
+    std::string def = les(mappe_ / "def" / "objekter.def");
+    def.replace(def.find("..INKLUDER Felles"), 17, "..INKLUDER Mangler");
+    std::ofstream(mappe_ / "def" / "objekter.def", std::ios::binary | std::ios::trunc) << def;
+    // Messages are off: the fatal error still reaches the report.
+    const std::string r = kjor({22});
+    EXPECT_NE(r.find("FATALE FEIL:\n\n    - Fatal: Objektdefinisjon for 'Veg' refererer til ukjent objekt."),
+              std::string::npos)
+        << r;
+}
+
+TEST(PruvikIntervall, ValuesAgainstIntervalAndOperator) {
+    struct Tilfelle {
+        const char16_t* verdi;
+        const char16_t* intervall;
+        const char16_t* op;
+        char16_t type;
+        const char16_t* element;
+        bool tillatt;
+    };
+    const Tilfelle tilfeller[] = {
+        {u"5", u"(1,10)", u"<>", u'H', u"..A", true},
+        {u"11", u"(1,10)", u"<>", u'H', u"..A", false},
+        {u"5", u"(1,10)", u"><", u'H', u"..A", false},
+        {u"11", u"(1,10)", u"><", u'H', u"..A", true},
+        {u"Veg", u"(Veg,Sti)", u"=", u'T', u"..A", true},
+        {u"'Sti'", u"(Veg,Sti)", u"=", u'T', u"..A", true},
+        {u"Bro", u"(Veg,Sti)", u"=", u'T', u"..A", false},
+        {u"301", u"0301,1103", u"=", u'H', u"..KOMM", false},
+        {u"0301", u"0301,1103", u"=", u'H', u"..KOMM", true},
+        {u"x", u"", u"=", u'T', u"..A", false},
+        {u"x", u"*", u"=", u'T', u"..A", true},
+    };
+    for (const auto& t : tilfeller)
+        EXPECT_EQ(pruvik::qc_verdiIIntervall(t.verdi, t.intervall, t.op, t.type, t.element), t.tillatt)
+            << plat::toUtf8(t.verdi) << " " << plat::toUtf8(t.intervall) << " " << plat::toUtf8(t.op);
+}
+
+} // namespace
