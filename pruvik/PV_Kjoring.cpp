@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Folders.h"
+#include "Process.h"
 #include "PV_Definisjon.h"
 #include "PV_Filbase.h"
 #include "PV_Formatsjekk.h"
@@ -20,6 +21,7 @@
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+#include "Utf.h"
 
 namespace pruvik {
 
@@ -274,6 +276,25 @@ int16_t kjorFil() {
     return avsluttFil(res);
 }
 
+// G: a result shown in a text editor, and waited for. The desktop's opener
+// first, then the system's editor; argv, never a shell line.
+int16_t visIRedigerer(std::u16string_view navn, std::u16string_view endelse) {
+    const std::u16string fil = byttEndelse(navn, endelse);
+    const std::string sti = plat::toUtf8(fil);
+    plat::SpawnOptions valg;
+    valg.searchPath = true;
+    for (const char* program : {"xdg-open", "editor"}) {
+        if (auto p = plat::Process::spawn({program, sti}, valg)) {
+            const auto kode = p->wait();
+            // 127: the program named could not be run after all.
+            if (kode && *kode != 127)
+                return 0;
+        }
+    }
+    info(UT_Fmt(u"Får ikke åpnet %s med WordPad eller Notepad.", byttEndelse(navn, u"")));
+    return -1;
+}
+
 // A line of a list file, by the definition-file line rules; backslashes
 // become '/' and trailing blanks go, as the file system would not drop them.
 std::u16string listeLinje(const std::u16string& linje) {
@@ -313,6 +334,41 @@ int16_t kjorListe(std::u16string_view listeNavn) {
     }
     std::fclose(f);
     return res;
+}
+
+// A9: the results in a text editor, as the options ask.
+void visResultater(std::u16string_view arg, int16_t& res) {
+    auto& t = tilstand();
+    const bool liste = arg.starts_with(u'@');
+    const std::u16string navn = liste ? UT_UtvidSti(arg.substr(1)) : std::u16string(arg);
+    if (t.visZozoFil)
+        res = visIRedigerer(navn, u".SOS");
+    if (t.visRapport) {
+        if (!liste) {
+            res = visIRedigerer(filKjoring().zozoNavn.empty() ? navn : filKjoring().zozoNavn, u".TXT");
+        } else {
+            int16_t feil = 0;
+            std::FILE* f = UT_OpenFile(navn.c_str(), u"", 0, 1, &feil);
+            if (f) {
+                const std::u16string katalog = UT_FraPath(UT_TilPath(navn).parent_path());
+                std::u16string linje;
+                while (UT_LesLinjeStreng(f, linje) == 0) {
+                    std::u16string fil = listeLinje(linje);
+                    if (fil.empty())
+                        continue;
+                    if (fil.find(u'/') == std::u16string::npos)
+                        fil = katalog + u"/" + fil;
+                    if ((res = visIRedigerer(UT_UtvidSti(fil), u".TXT")) < 0)
+                        break;
+                }
+                std::fclose(f);
+            }
+        }
+    }
+    if (res == 0 && kontroll7Valgt() && t.visStatistikk)
+        for (const char16_t* e : {u".L1", u".L2", u".L3"})
+            if ((res = visIRedigerer(navn, e)) < 0)
+                break;
 }
 
 } // namespace
@@ -416,7 +472,13 @@ int16_t DQC_Kontroll(const char16_t* fil) {
             sendStatus(13);
             res = -1;
         } else {
-            sendStatus(res < 0 ? -1 : 0);
+            visResultater(arg, res);
+            if (t.stopp) {
+                sendStatus(13);
+                res = -1;
+            } else {
+                sendStatus(res < 0 ? -1 : 0);
+            }
         }
     }
     } catch (const std::exception&) {

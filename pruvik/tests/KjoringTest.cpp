@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -271,6 +272,36 @@ TEST_F(PruvikKjoring, MessageFileOfAListBesideTheList) {
     EXPECT_EQ(DQC_Kontroll((u"@" + sti("liste.lst")).c_str()), 0);
     EXPECT_TRUE(fs::exists(mappe_ / "liste.kov"));
     EXPECT_FALSE(fs::exists(mappe_ / "enkel.kov"));
+}
+
+TEST_F(PruvikKjoring, ResultsOpenInAnEditorAndAreWaitedFor) {
+    const char* gammel = std::getenv("PATH");
+    const std::string sok = gammel ? gammel : "";
+    const fs::path bin = mappe_ / "bin";
+    fs::create_directory(bin);
+    {
+        std::ofstream s(bin / "xdg-open");
+        s << "#!/bin/sh\necho \"$1\" >> \"" << (mappe_ / "vist.txt").string() << "\"\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    setenv("PATH", (bin.string() + ":" + sok).c_str(), 1);
+    DQC_setKontrollbyKode(3);
+    DQC_setOpsjon(1);
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
+    EXPECT_EQ(les(mappe_ / "vist.txt"), (mappe_ / "enkel.TXT").string() + "\n");
+
+    // No opener at all: the message, and a failed run.
+    setenv("PATH", bin.string().c_str(), 1);
+    fs::remove(bin / "xdg-open");
+    DQC_resetOpsjon(0);   // messages on
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), -1);
+    bool melding = false;
+    for (const auto& m : opptak_.meldinger)
+        melding |= m.type == 4 && m.tekst.find("Får ikke åpnet " + (mappe_ / "enkel").string() +
+                                               " med WordPad eller Notepad.") != std::string::npos;
+    EXPECT_TRUE(melding);
+    setenv("PATH", sok.c_str(), 1);
+    DQC_resetOpsjon(1);
 }
 
 } // namespace
