@@ -11,6 +11,7 @@
 #include "PV_Formatsjekk.h"
 #include "PV_Gruppe.h"
 #include "PV_Hode.h"
+#include "PV_Hoydeinfo.h"
 #include "PV_Kjoring.h"
 #include "PV_Kodeforklaring.h"
 #include "PV_Meldingstabell.h"
@@ -57,6 +58,7 @@ struct Innsamling {
     std::vector<Misforhold> misforhold;
     int32_t misforholdGrupper = 0;
     Syntaksfunn syntaks;
+    std::vector<HoydePost> hoyder;
     ~Innsamling() { lukkSnr(); }
     void lukkSnr() {
         if (snr) {
@@ -443,6 +445,8 @@ int16_t innholdssjekk() {
                 zozoNivaa(in.nivaa);
             if (valgt(10))
                 noyaktighetEnhet(in);
+            if (noenFlagg(35, 38))
+                qc_hoydeinformasjon(in.hoyder);
             if (valgt(12) && qc_syntaksSjekk(in.syntaks) < 0)
                 return -1;
         }
@@ -476,6 +480,11 @@ int16_t innholdssjekk() {
     }
     if (valgt(10))
         skrivNoyaktighetEnhet(in);
+    if (valgt(35) && qc_skrivHoydeTabell(in.hoyder) < 0)
+        return -1;
+    for (int16_t k = 36; k <= 38; ++k)
+        if (valgt(k) && qc_skrivHoydeListe(k) < 0)
+            return -1;
     if (valgt(12))
         skrivSyntaks(in.syntaks);
     return 0;

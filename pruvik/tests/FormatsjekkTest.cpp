@@ -136,6 +136,36 @@ TEST_F(PruvikStadier, ContentSections) {
     EXPECT_NE(r.find("            PUNKT             1\n"), std::string::npos);
 }
 
+TEST_F(PruvikStadier, HeightSections) {
+    const std::string data = std::string(HODE) +
+                             ".PUNKT 1:\n..KVALITET 30 10\n..NØH\n660000000 50000000 1000\n"
+                             ".PUNKT 2:\n..KVALITET 30 10\n..NØ\n660000000 50000000\n"
+                             ".KURVE 3:\n..KVALITET 82 100\n..NØ\n660000000 50000000\n..NØH\n"
+                             "660000100 50000100 200\n"
+                             ".PUNKT 4:\n..NØH\n660000000 50000000 -5\n"
+                             ".SLUTT\n";
+    const std::string r = kjor(data, {11});
+    EXPECT_NE(r.find("    30  (3D) PUNKT           2       1       1       0       0         0           0\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("    82  (2D) KURVE           1       0       0       0       1         0           0\n"),
+              std::string::npos);
+    EXPECT_NE(r.find("    Total :                  3       1       1       0       1         0           0\n"),
+              std::string::npos);
+    EXPECT_EQ(r.find("UM = Ukjent"), std::string::npos);
+    EXPECT_NE(r.find("DELKONTROLL 2.5.2 : KOMBINASJONER AV 2D OG 3D KOORDINATER\n\n"
+                     "    Grupper med feil eller advarsler:\n\n"
+                     "    Advarsel: Det finnes både NØ og NØH koordinater.\n    Ref.nr:      3\n"
+                     "                 1 grupper \n\n             1 gruppe  med feil eller advarsler.\n"),
+              std::string::npos);
+    EXPECT_NE(r.find("    Advarsel: 3D måling uten HØYDE/NØH.\n    Ref.nr:      2\n"), std::string::npos);
+    EXPECT_NE(r.find("    Totalt 1 grupper med feil eller advarsler.\n"), std::string::npos);
+    EXPECT_NE(r.find("DELKONTROLL 2.5.4 : GRUPPER MED NEGATIVE HØYDEVERDIER\n\n"
+                     "    Grupper med feil eller advarsler:\n\n    Advarsel: Negativ høydeverdi.\n"
+                     "    Ref.nr:      4\n             1 gruppe \n"),
+              std::string::npos);
+}
+
 TEST(PruvikVerdityper, ValuesAgainstTheirTypes) {
     pruvik::qc_setZozoVersjon(u"4.5");
     struct Tilfelle {
