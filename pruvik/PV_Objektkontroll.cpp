@@ -63,20 +63,66 @@ const char16_t* utvalg(int16_t& status) {
     return t->LC_GetGrUtvalg(os().utvalg.get(), -1, &status, nullptr);
 }
 
-// The included definitions merged first, the definition itself last; the
-// later one's texts and elements are added to what is there.
+// The element nearest before i whose number of dots is not n ("" for none).
+const Egenskapdef* forelder(const std::vector<Egenskapdef>& l, size_t i, int16_t n) {
+    while (i-- > 0)
+        if (qc_nivaa(l[i].navn) != n)
+            return &l[i];
+    return nullptr;
+}
+
+std::u16string navnPaa(const Egenskapdef* e) { return e ? e->navn : std::u16string(); }
+
+// Whether element j of the target is the place of element i of the source.
+bool passer(const std::vector<Egenskapdef>& t, size_t j, const std::vector<Egenskapdef>& s, size_t i) {
+    if (t[j].navn != s[i].navn)
+        return false;
+    const int16_t n = qc_nivaa(s[i].navn);
+    if (n == 2)
+        return navnPaa(forelder(t, j, 2)) == navnPaa(forelder(s, i, 2));
+    if (n == 3) {
+        const Egenskapdef* pt = forelder(t, j, 3);
+        const Egenskapdef* ps = forelder(s, i, 3);
+        if (!pt || !ps || qc_nivaa(pt->navn) != 2 || qc_nivaa(ps->navn) != 2 || pt->navn != ps->navn)
+            return false;
+        const size_t it = static_cast<size_t>(pt - t.data()), is = static_cast<size_t>(ps - s.data());
+        return navnPaa(forelder(t, it, 2)) == navnPaa(forelder(s, is, 2));
+    }
+    return true;
+}
+
+// One definition merged into another: what the source gives replaces or
+// joins the target's; its elements update their matches or are appended.
 void flett(Objektdefinisjon& ut, const Objektdefinisjon& inn) {
-    auto ta = [](std::u16string& a, const std::u16string& b) {
-        if (!b.empty())
-            a = b;
-    };
-    ta(ut.navn, inn.navn);
-    ta(ut.kommentar, inn.kommentar);
-    ta(ut.produkt, inn.produkt);
-    ta(ut.geometrityper, inn.geometrityper);
-    ta(ut.avgrensesAv, inn.avgrensesAv);
-    ta(ut.avgrenser, inn.avgrenser);
-    ut.egenskaper.insert(ut.egenskaper.end(), inn.egenskaper.begin(), inn.egenskaper.end());
+    if (!inn.geometrityper.empty())
+        ut.geometrityper = inn.geometrityper;
+    if (!inn.avgrensesAv.empty())
+        ut.avgrensesAv = ut.avgrensesAv.empty() ? inn.avgrensesAv : ut.avgrensesAv + u"," + inn.avgrensesAv;
+    ut.avgrenser = inn.avgrenser;
+    ut.navn = inn.navn;
+    if (!inn.kommentar.empty())
+        ut.kommentar = inn.kommentar;
+    if (!inn.produkt.empty())
+        ut.produkt = inn.produkt;
+    if (!inn.inkluder.empty())
+        ut.inkluder = inn.inkluder;
+    for (size_t i = 0; i < inn.egenskaper.size(); ++i) {
+        const Egenskapdef& e = inn.egenskaper[i];
+        size_t j = 0;
+        while (j < ut.egenskaper.size() && !passer(ut.egenskaper, j, inn.egenskaper, i))
+            ++j;
+        if (j == ut.egenskaper.size()) {
+            ut.egenskaper.push_back(e);
+            continue;
+        }
+        auto& m = ut.egenskaper[j];
+        m.op = e.op;
+        m.intervall = e.intervall;
+        m.stdverdi = e.stdverdi;
+        m.f = e.f;
+        m.min = e.min;
+        m.max = e.max;
+    }
 }
 
 int16_t ekspander(const Objektdefinisjon& def, Objektdefinisjon& ut, int dybde) {
@@ -428,6 +474,8 @@ int16_t skrivListe(const char16_t* overskrift, int16_t kontroll, int16_t slutt) 
 }
 
 } // namespace
+
+void qc_flettDefinisjon(Objektdefinisjon& maal, const Objektdefinisjon& kilde) { flett(maal, kilde); }
 
 bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall,
                         std::u16string_view op, char16_t type, std::u16string_view element) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "PV_Indeks.h"
+
 namespace pruvik {
 
 // The object-type index and the selection block of the run.
@@ -16,5 +18,8 @@ int16_t objektkontroll();
 // Whether a value is allowed by INTERVAL and OP for a value type letter.
 bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall,
                         std::u16string_view op, char16_t type, std::u16string_view element);
+
+// The source definition merged into the target.
+void qc_flettDefinisjon(Objektdefinisjon& maal, const Objektdefinisjon& kilde);
 
 } // namespace pruvik

@@ -91,6 +91,37 @@ TEST_F(PruvikObjekt, UnknownIncludedDefinitionIsFatal) {
         << r;
 }
 
+TEST(PruvikFletting, DefinitionsMerge) {
+    using pruvik::Egenskapdef;
+    pruvik::Objektdefinisjon t, s;
+    t.avgrensesAv = u"A";
+    t.avgrenser = u"X";
+    t.navn = u"T";
+    s.avgrensesAv = u"B";
+    s.navn = u"S";
+    auto element = [](const char16_t* navn) {
+        Egenskapdef e;
+        e.navn = navn;
+        return e;
+    };
+    Egenskapdef x = element(u"..X"), y = element(u"..Y"), del = element(u"...DEL");
+    del.intervall = u"(a)";
+    t.egenskaper = {x, del};
+    Egenskapdef del2 = del;
+    del2.intervall = u"(b)";
+    Egenskapdef del3 = del;
+    del3.intervall = u"(c)";
+    s.egenskaper = {x, del2, y, del3};
+    pruvik::qc_flettDefinisjon(t, s);
+    EXPECT_EQ(t.avgrensesAv, u"A,B");
+    EXPECT_EQ(t.avgrenser, u"");
+    EXPECT_EQ(t.navn, u"S");
+    ASSERT_EQ(t.egenskaper.size(), 4u);
+    EXPECT_EQ(t.egenskaper[1].intervall, u"(b)");   // under ..X in both
+    EXPECT_EQ(t.egenskaper[2].navn, u"..Y");
+    EXPECT_EQ(t.egenskaper[3].intervall, u"(c)");   // under ..Y: appended
+}
+
 TEST(PruvikIntervall, ValuesAgainstIntervalAndOperator) {
     struct Tilfelle {
         const char16_t* verdi;
