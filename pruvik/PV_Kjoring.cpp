@@ -16,6 +16,7 @@
 #include "PV_Meldingstabell.h"
 #include "PV_Objektkontroll.h"
 #include "PV_Register.h"
+#include "PV_Statistikk.h"
 #include "PV_Tekst.h"
 #include "PV_Tilstand.h"
 #include "UT_Fil.h"
@@ -394,13 +395,7 @@ int16_t Trinn::flatekontroll() {
 }
 int16_t Trinn::byggObjekttyper() { return byggObjekttyperOgUtvalg(); }
 int16_t Trinn::objektkontroll() { return pruvik::objektkontroll(); }
-int16_t Trinn::statistikk() {
-    if (sendStatus(8) < 0)
-        return -1;
-    rapport(u"STATISTIKK\n");
-    rapport(u"==========\n\n");
-    return 0;
-}
+int16_t Trinn::statistikk() { return pruvik::statistikk(); }
 void Trinn::frigiObjekttyper() { frigiObjekttyperOgUtvalg(); }
 void Trinn::avsluttFil() {}
 int16_t Trinn::lagMeldingsfil(std::u16string_view argument) {

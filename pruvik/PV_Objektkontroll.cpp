@@ -475,6 +475,8 @@ int16_t skrivListe(const char16_t* overskrift, int16_t kontroll, int16_t slutt) 
 
 } // namespace
 
+LC_UTVALG_BLOKK* utvalgsblokk() { return os().utvalg.get(); }
+
 void qc_flettDefinisjon(Objektdefinisjon& maal, const Objektdefinisjon& kilde) { flett(maal, kilde); }
 
 bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall,

@@ -7,6 +7,7 @@
 
 #include "Folders.h"
 #include "PV_Objektkontroll.h"
+#include "PV_Statistikk.h"
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
 #include "Utf.h"
@@ -89,6 +90,50 @@ TEST_F(PruvikObjekt, UnknownIncludedDefinitionIsFatal) {
     EXPECT_NE(r.find("FATALE FEIL:\n\n    - Fatal: Objektdefinisjon for 'Veg' refererer til ukjent objekt."),
               std::string::npos)
         << r;
+}
+
+TEST_F(PruvikObjekt, StatisticsByClassification) {
+    const std::string r = kjor({27});
+    EXPECT_NE(r.find("    Veg                                                                    3\n"
+                     "    UKJENT\n"
+                     "    UKLASSIFISERT                                                          1\n"),
+              std::string::npos)
+        << r;
+    // Two curves of 2 points, each 14.1 m long.
+    EXPECT_NE(r.find("    Veg                                              2        4      2.0    0.0       2       2\n"),
+              std::string::npos);
+    EXPECT_NE(r.find("    Veg                                              2     28.3     14.1     0.0     14.1    14.1\n"),
+              std::string::npos);
+    EXPECT_NE(r.find("    Kvalitetskode fra hode:\n\n    KVALITET er ikke oppgitt.\n"), std::string::npos);
+}
+
+TEST(PruvikStatistikk, ObservationsAddUpAndSort) {
+    std::vector<pruvik::StatistikkPost> t;
+    pruvik::StatistikkPost a;
+    a.nokkel1 = u"B";
+    a.nokkel2 = u"x";
+    a.harNokkel2 = true;
+    a.verdisum = a.maks = a.min = 2;
+    pruvik::qc_leggTilStatistikk(t, a);
+    a.verdisum = a.maks = a.min = 4;
+    pruvik::qc_leggTilStatistikk(t, a);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].antall, 2);
+    EXPECT_DOUBLE_EQ(t[0].verdisum, 6);
+    EXPECT_DOUBLE_EQ(t[0].kvadratsum, 20);
+    EXPECT_DOUBLE_EQ(t[0].maks, 4);
+    EXPECT_DOUBLE_EQ(t[0].min, 2);
+    EXPECT_NEAR(pruvik::qc_standardavvik(6, 20, 2), 1.41421356, 1e-6);
+    EXPECT_DOUBLE_EQ(pruvik::qc_standardavvik(6, 20, 1), 0);
+    pruvik::StatistikkPost u;
+    u.nokkel1 = u"Ukjent";
+    pruvik::qc_leggTilStatistikk(t, u);
+    pruvik::StatistikkPost c = a;
+    c.nokkel1 = u"A";
+    pruvik::qc_leggTilStatistikk(t, c);
+    pruvik::qc_sorterStatistikk(t);
+    EXPECT_EQ(t[0].nokkel1, u"Ukjent");
+    EXPECT_EQ(t[1].nokkel1, u"A");
 }
 
 TEST(PruvikFletting, DefinitionsMerge) {
