@@ -13,6 +13,7 @@
 #include "PV_Gruppe.h"
 #include "PV_Hode.h"
 #include "PV_Indeks.h"
+#include "PV_Knutepunkt.h"
 #include "PV_Meldingstabell.h"
 #include "PV_Objektkontroll.h"
 #include "PV_Register.h"
@@ -383,11 +384,7 @@ int16_t Trinn::aapneFilbase() {
         return r;
     return qc_startGrupper() < 0 ? -1 : 0;
 }
-int16_t Trinn::knutepunkt() {
-    rapport(u"KNUTEPUNKT KONTROLL\n");
-    rapport(u"===================\n\n");
-    return 0;
-}
+int16_t Trinn::knutepunkt() { return knutepunktkontroll(); }
 int16_t Trinn::flatekontroll() {
     rapport(u"FLATEKONTROLL\n");
     rapport(u"=============\n\n");

@@ -107,6 +107,28 @@ TEST_F(PruvikObjekt, StatisticsByClassification) {
     EXPECT_NE(r.find("    Kvalitetskode fra hode:\n\n    KVALITET er ikke oppgitt.\n"), std::string::npos);
 }
 
+TEST_F(PruvikObjekt, NodesAndGroupsToMerge) {
+    fs::copy_file(fs::path(ZS_TESTDATA) / "noder.sos", mappe_ / "noder.sos");
+    DQC_setKontrollbyKode(14);
+    DQC_setKontrollbyKode(15);
+    ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "noder.sos").string()).c_str()), 0);
+    const std::string r = les(mappe_ / "noder.TXT");
+    EXPECT_NE(r.find("         1             1-er         1      0      1       0        0\n"
+                     "                       2-er         2      0      2       0        0\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("    Antall knutepunkt: 5\n"
+                     "    Antall blindnoder: 1 hvorav 1 på område kant. (omr.kant +/- 0.0 meter)\n"
+                     "    Antall punkt på fila: 6\n"),
+              std::string::npos);
+    // Groups 1 and 2 meet in a two-way node with equal information; 2 and 3 do not.
+    EXPECT_NE(r.find("        KURVE             1    KURVE             2   \n"), std::string::npos);
+    EXPECT_EQ(r.find("KURVE             3"), std::string::npos);
+    const std::string kov = les(mappe_ / "noder.kov");
+    EXPECT_NE(kov.find("noder.sos\"(1,1) : Advarsel: Blindnode funnet. \n"), std::string::npos) << kov;
+    EXPECT_NE(kov.find("noder.sos\"(1) : Advarsel: Lik gruppeinformasjon med gruppe 2. \n"), std::string::npos);
+}
+
 TEST(PruvikStatistikk, ObservationsAddUpAndSort) {
     std::vector<pruvik::StatistikkPost> t;
     pruvik::StatistikkPost a;
