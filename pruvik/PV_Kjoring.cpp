@@ -9,6 +9,7 @@
 #include "Process.h"
 #include "PV_Definisjon.h"
 #include "PV_Filbase.h"
+#include "PV_Flate.h"
 #include "PV_Formatsjekk.h"
 #include "PV_Gruppe.h"
 #include "PV_Hode.h"
@@ -385,11 +386,7 @@ int16_t Trinn::aapneFilbase() {
     return qc_startGrupper() < 0 ? -1 : 0;
 }
 int16_t Trinn::knutepunkt() { return knutepunktkontroll(); }
-int16_t Trinn::flatekontroll() {
-    rapport(u"FLATEKONTROLL\n");
-    rapport(u"=============\n\n");
-    return 0;
-}
+int16_t Trinn::flatekontroll() { return pruvik::flatekontroll(); }
 int16_t Trinn::byggObjekttyper() { return byggObjekttyperOgUtvalg(); }
 int16_t Trinn::objektkontroll() { return pruvik::objektkontroll(); }
 int16_t Trinn::statistikk() { return pruvik::statistikk(); }

@@ -129,6 +129,35 @@ TEST_F(PruvikObjekt, NodesAndGroupsToMerge) {
     EXPECT_NE(kov.find("noder.sos\"(1) : Advarsel: Lik gruppeinformasjon med gruppe 2. \n"), std::string::npos);
 }
 
+TEST_F(PruvikObjekt, SurfaceChecks) {
+    fs::copy_file(fs::path(ZS_TESTDATA) / "flate.sos", mappe_ / "flate.sos");
+    DQC_setKontrollbyKode(17);
+    ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "flate.sos").string()).c_str()), 0);
+    const std::string r = les(mappe_ / "flate.TXT");
+    EXPECT_NE(r.find("    Det er ikke funnet ulovlige referanser.\n\n"
+                     "    Grupper som inneholder samme referanse flere ganger:\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("        4:  FLATE                 1:\n"), std::string::npos);
+    // Surface 4 runs line 1 twice: its end does not meet its start.
+    EXPECT_NE(r.find("         4:  FLATE                1:      1: mellom gruppe 1 og gruppe 1\n"),
+              std::string::npos);
+    // Surface 3 closes from line 2 to line 1 where line 2 has no node number.
+    EXPECT_NE(r.find("         3:  FLATE                2:      1: Ikke ...KP\n"), std::string::npos);
+    EXPECT_NE(r.find("    Følgende flater har representasjonspunkt utenfor sine grenser:\n\n         4:\n"),
+              std::string::npos);
+    const std::string kov = les(mappe_ / "flate.kov");
+    EXPECT_NE(kov.find("flate.sos\"(2,3) : Feil: Ikke ...KP mellom gruppe 2 og 1. Kontrollèr punkt !. \n"),
+              std::string::npos)
+        << kov;
+
+    // Without the node-number check only the transitions remain.
+    DQC_setKontrollerUtenKP(1);
+    ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "flate.sos").string()).c_str()), 0);
+    EXPECT_EQ(les(mappe_ / "flate.TXT").find("Ikke ...KP"), std::string::npos);
+    DQC_setKontrollerUtenKP(0);
+}
+
 TEST(PruvikStatistikk, ObservationsAddUpAndSort) {
     std::vector<pruvik::StatistikkPost> t;
     pruvik::StatistikkPost a;
