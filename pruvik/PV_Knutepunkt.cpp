@@ -1,6 +1,8 @@
 #include "PV_Knutepunkt.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -258,6 +260,149 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
     rapport(u"\n\n");
 }
 
+// The connectable points: per tolerance step, the node types met at line ends.
+struct Knyttbar {
+    int32_t steg = 1;
+    std::array<std::vector<NodeRad>, 4> tabeller;
+};
+
+void leggTilNode(std::vector<NodeRad>& tabell, int32_t orden, int art) {
+    for (auto& r : tabell)
+        if (r.lag == 0 && r.orden == orden) {
+            ++r.antall[static_cast<size_t>(art)];
+            return;
+        }
+    NodeRad r;
+    r.orden = orden;
+    ++r.antall[static_cast<size_t>(art)];
+    tabell.push_back(r);
+}
+
+void naboer(Knyttbar& k, double nord, double ost, double hoyde, double tol) {
+    CTirbo* t = filbase();
+    const int steg = tol != 0 ? 4 : 1;
+    k.steg = steg;
+    std::array<int32_t, 4> antall{1, 1, 1, 1};
+    std::array<bool, 4> mangler{}, ulik{};
+    const int32_t egen = gruppe().nummer;
+    LC_GEOSOK sok;
+    t->LC_SokOmr(&sok, ost - 3 * tol, nord - 3 * tol, ost + 3 * tol, nord + 3 * tol);
+    LC_BGR bgr;
+    for (int16_t funnet = t->LC_SokFoerste(&sok, &bgr); funnet; funnet = t->LC_SokNeste(&sok, &bgr)) {
+        if (bgr.pFil == filbaseFil() && bgr.lNr == egen)
+            continue;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        if (t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0 || antPkt <= 0)
+            continue;
+        if (!t->LC_GrBerorerVindu(ost - 3 * tol, nord - 3 * tol, ost + 3 * tol, nord + 3 * tol))
+            continue;
+        int32_t naermest = 1;
+        double best = -1;
+        for (int32_t p = 1; p <= antPkt; ++p) {
+            double a = 0, n = 0;
+            t->LC_GetTK(p, &a, &n);
+            const double d = std::hypot(a - ost, n - nord);
+            if (best < 0 || d < best) {
+                best = d;
+                naermest = p;
+            }
+        }
+        double a = 0, n = 0;
+        t->LC_GetTK(naermest, &a, &n);
+        const double th = t->LC_GetTH(naermest);
+        const double h = th == LC_INGEN_VERDI ? INGEN_HOYDE : th;
+        for (int j = 0; j < steg; ++j) {
+            if (hoyde == INGEN_HOYDE)
+                mangler[static_cast<size_t>(j)] = true;
+            if (std::fabs(n - nord) <= j * tol && std::fabs(a - ost) <= j * tol) {
+                ++antall[static_cast<size_t>(j)];
+                if (h == INGEN_HOYDE)
+                    mangler[static_cast<size_t>(j)] = true;
+                if (h != hoyde)
+                    ulik[static_cast<size_t>(j)] = true;
+            }
+        }
+    }
+    t->LC_AvsluttSok(&sok);
+    for (int j = 0; j < steg; ++j) {
+        const size_t s = static_cast<size_t>(j);
+        if (antall[s] == 1)
+            continue;
+        const int art = !mangler[s] && !ulik[s] ? 0 : mangler[s] && !ulik[s] ? 2 : !mangler[s] ? 1 : 3;
+        leggTilNode(k.tabeller[s], antall[s], art);
+    }
+}
+
+void knyttbareEnder(Knyttbar& k, double radius) {
+    CTirbo* t = filbase();
+    const int32_t n = gruppe().antallPunkter;
+    if (!t || n <= 0)
+        return;
+    struct Ende {
+        double nord, ost, hoyde, tol;
+    };
+    std::vector<Ende> ender;
+    for (int32_t p : {int32_t{1}, n}) {
+        if (t->LC_GetKp(p) != 0)
+            continue;
+        Ende e{};
+        t->LC_GetTK(p, &e.ost, &e.nord);
+        const double h = t->LC_GetTH(p);
+        e.hoyde = h == LC_INGEN_VERDI ? INGEN_HOYDE : h;
+        e.tol = radius;
+        if (radius == -2) {
+            const int32_t nk = punktKvalitet(p).noyaktighet;
+            e.tol = nk > 0 ? nk / 100.0 : 0.0;
+        }
+        ender.push_back(e);
+    }
+    for (const auto& e : ender)
+        naboer(k, e.nord, e.ost, e.hoyde, e.tol);
+    qc_gjenopprettGruppe();
+}
+
+void skrivKnyttbare(Knyttbar& k, int64_t punkter, double tol) {
+    rapport(u"DELKONTROLL 3.3: KNYTTBARE PUNKT\n\n");
+    rapport(u"    Det er totalt %ld punkt på fila.\n\n", static_cast<long>(punkter));
+    const std::u16string tekst = tol == -2 ? std::u16string(u"nøyaktighet") : UT_Fmt(u"%.1lf meter", tol);
+    const int steg = tol == 0 ? 1 : 4;
+    for (auto& r : k.tabeller[0])
+        for (auto& a : r.antall)
+            a = static_cast<int16_t>(a / r.orden);
+    for (int s = 0; s < steg; ++s) {
+        auto& tab = k.tabeller[static_cast<size_t>(s)];
+        rapport(u"    Toleranse = %d x %s\n", s, tekst);
+        rapport(u"    ----------------------------------------------------\n\n");
+        if (tab.empty()) {
+            rapport(u"    Ingen knyttbare punkt funnet!\n");
+        } else {
+            rapport(u"    Nodefordeling:\n\n");
+            std::stable_sort(tab.begin(), tab.end(), [](const NodeRad& a, const NodeRad& b) {
+                return std::tie(a.lag, a.orden) < std::tie(b.lag, b.orden);
+            });
+            const std::u16string strek = u"    -------------------------------------------------\n";
+            rapport(strek);
+            rapport(u"    Nodetype   Antall     3D     2D  2D ulik H  2D/3D\n");
+            rapport(strek);
+            long mulige = 0;
+            for (const auto& r : tab) {
+                if (r.orden <= 1)
+                    continue;
+                const auto& a = r.antall;
+                const int sum = a[0] + a[1] + a[2] + a[3];
+                rapport(u"    %5d-er   %6d %6d %6d  %6d   %6d\n", int(r.orden), sum, int(a[0]), int(a[2]),
+                        int(a[1]), int(a[3]));
+                mulige += static_cast<long>(r.orden) * sum;
+            }
+            rapport(strek);
+            rapport(u"\n    Antall mulige knutepunkt: %ld\n", mulige);
+        }
+        rapport(u"\n\n");
+    }
+}
+
 } // namespace
 
 int16_t knutepunktkontroll() {
@@ -265,6 +410,7 @@ int16_t knutepunktkontroll() {
     rapport(u"KNUTEPUNKT KONTROLL\n");
     rapport(u"===================\n\n");
     std::vector<Node> noder;
+    Knyttbar knyttbar;
     int64_t punkter = 0;
     int16_t r = qc_startGrupper();
     while (!gruppe().tokens.empty() && noenFlagg(14, 16)) {
@@ -275,6 +421,14 @@ int16_t knutepunktkontroll() {
             if (t.kontrollValg[14] || t.kontrollValg[15])
                 samleNoder(noder);
             punkter += g.antallPunkter;
+            if (t.kontrollValg[16]) {
+                double d = 0;
+                qc_lesDesimal(hodeInfo().versjon, d);
+                const bool linje = d >= 4.0 ? (g.type == GT_KURVE || g.type == GT_BUEP || g.type == GT_SIRKELP)
+                                            : gtGeometri(g.type) == 2;
+                if (linje)
+                    knyttbareEnder(knyttbar, t.sokeradiusKnutepktkontroll);
+            }
         }
         if (gruppe().slutt)
             break;
@@ -284,6 +438,8 @@ int16_t knutepunktkontroll() {
         skrivKnutepunkt(noder, punkter);
     if (t.kontrollValg[15])
         skrivSammenslaaing(noder);
+    if (t.kontrollValg[16])
+        skrivKnyttbare(knyttbar, punkter, t.sokeradiusKnutepktkontroll);
     return 0;
 }
 

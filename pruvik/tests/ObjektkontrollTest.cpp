@@ -158,6 +158,25 @@ TEST_F(PruvikObjekt, SurfaceChecks) {
     DQC_setKontrollerUtenKP(0);
 }
 
+TEST_F(PruvikObjekt, ConnectablePointsAtLineEnds) {
+    fs::copy_file(fs::path(ZS_TESTDATA) / "flate.sos", mappe_ / "flate.sos");
+    DQC_setKontrollbyKode(16);
+    DQC_setSokeradiusKnutepktkontroll(1.0);
+    ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "flate.sos").string()).c_str()), 0);
+    DQC_setSokeradiusKnutepktkontroll(0.0);
+    const std::string r = les(mappe_ / "flate.TXT");
+    // The end of line 2 without a node number lies on the start of line 1.
+    EXPECT_NE(r.find("    Det er totalt 8 punkt på fila.\n\n    Toleranse = 0 x 1.0 meter\n"), std::string::npos)
+        << r;
+    EXPECT_NE(r.find("    Toleranse = 1 x 1.0 meter\n    ----------------------------------------------------\n\n"
+                     "    Nodefordeling:\n\n    -------------------------------------------------\n"
+                     "    Nodetype   Antall     3D     2D  2D ulik H  2D/3D\n"
+                     "    -------------------------------------------------\n"
+                     "        2-er        1      0      1       0        0\n"),
+              std::string::npos);
+    EXPECT_NE(r.find("    Antall mulige knutepunkt: 2\n"), std::string::npos);
+}
+
 TEST(PruvikStatistikk, ObservationsAddUpAndSort) {
     std::vector<pruvik::StatistikkPost> t;
     pruvik::StatistikkPost a;
