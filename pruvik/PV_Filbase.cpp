@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <vector>
 
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
@@ -189,6 +190,36 @@ int16_t qc_lesGruppeBase() {
     }
     qc_lesKvalitet(g.tokens, 2, *maal);
     return 0;
+}
+
+namespace {
+std::vector<std::u16string> punktOrd(int32_t punkt) {
+    CTirbo* t = filbase();
+    const char16_t* pi = t ? t->LC_GetPi(punkt) : nullptr;
+    if (!pi || !*pi)
+        return {};
+    std::u16string tekst = pi;
+    qc_kuttKommentar(tekst);
+    qc_nasjonaleTegn(tekst);
+    return qc_ord(tekst);
+}
+} // namespace
+
+void qc_punktKvalitetArvet(Kvalitet& k, int32_t punkt) {
+    k = Kvalitet{};
+    const auto ord = punktOrd(punkt);
+    if (ord.empty())
+        return;
+    qc_lesKvalitet(TokenListe(ord.begin(), ord.end()), 3, k);
+    qc_arvKvalitet(k, qc_hentKvalitet(3));
+}
+
+std::u16string qc_punktTema(int32_t punkt) {
+    const auto ord = punktOrd(punkt);
+    for (size_t i = 0; i + 1 < ord.size(); ++i)
+        if (ord[i] == u"...PTEMA")
+            return ord[i + 1];
+    return {};
 }
 
 void qc_gjenopprettGruppe() {

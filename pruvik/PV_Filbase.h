@@ -3,6 +3,7 @@
 // indexed file, with the library's own message routine, the open file of
 // the run and the group reader over it.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class CTirbo;
@@ -25,6 +26,13 @@ int16_t qc_lesGruppeBase();
 // The current group read again into the base's buffer.
 void qc_gjenopprettGruppe();
 int32_t qc_antallGrupperBase();
+
+// The quality of a point from its information, completed from the group's
+// (itself completed from the head's); unspecified without information.
+struct Kvalitet;
+void qc_punktKvalitetArvet(Kvalitet& k, int32_t punkt);
+// The theme value of a point's ...PTEMA, empty when none.
+std::u16string qc_punktTema(int32_t punkt);
 
 // The file base's message routine (number, location label, text).
 void filbaseMelding(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);

@@ -39,21 +39,9 @@ struct NodeRad {
     std::array<int32_t, 4> antall{};   // 3D, 2D ulik H, 2D, 2D/3D
 };
 
-// The quality of a point: its own ...KVALITET completed from the group's,
-// which is completed from the head's; a point without information stays
-// unspecified.
 Kvalitet punktKvalitet(int32_t p) {
     Kvalitet k;
-    CTirbo* t = filbase();
-    const char16_t* pi = t ? t->LC_GetPi(p) : nullptr;
-    if (!pi || !*pi)
-        return k;
-    std::u16string tekst = pi;
-    qc_kuttKommentar(tekst);
-    qc_nasjonaleTegn(tekst);
-    const auto ord = qc_ord(tekst);
-    qc_lesKvalitet(TokenListe(ord.begin(), ord.end()), 3, k);
-    qc_arvKvalitet(k, qc_hentKvalitet(3));
+    qc_punktKvalitetArvet(k, p);
     return k;
 }
 

@@ -1,6 +1,8 @@
 #include "PV_Objektkontroll.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -252,6 +254,110 @@ void elementKontroll(bool flerfold) {
     }
 }
 
+// The point-level rules: one element's value at each point against the
+// definition's record of that element. -1 when the element has no usable
+// syntax definition.
+int16_t punktKontroll(std::u16string_view element, bool allePunkter,
+                      const std::function<std::u16string(int32_t)>& verdi, bool paakrevdSyntaks) {
+    auto& o = os();
+    TokenListe d;
+    if (qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", element, 999) != 1 || d.size() <= 2) {
+        if (d.size() > 0 && d.size() <= 2)
+            reisFatal(1019, std::u16string(element).c_str());
+        return paakrevdSyntaks ? -1 : 0;
+    }
+    const Egenskapdef* rec = nullptr;
+    for (const auto& e : o.def.egenskaper)
+        if (e.navn == element) {
+            rec = &e;
+            break;
+        }
+    if (!rec)
+        return 0;
+    const char16_t bokstav = typeBokstav(element);
+    const auto& g = gruppe();
+    for (int32_t p = 1; p <= g.antallPunkter; ++p) {
+        if (!allePunkter && g.type == GT_KURVE && p != 1 && p != g.antallPunkter)
+            continue;
+        const std::u16string v = verdi(p);
+        if (v.empty() || v == u"*" || v == u"@")
+            continue;
+        if (!qc_verdiIIntervall(v, rec->intervall, rec->op, bokstav, element))
+            qc_registrerPunktFeil(2029, UT_Fmt(u"%s %s med verdien '%s'", element, u"på punktnivå", v), 22, p);
+    }
+    return 0;
+}
+
+int16_t punktnivaa() {
+    CTirbo* t = filbase();
+    if (!t)
+        return 0;
+    if (versjon() < 4.0 &&
+        punktKontroll(u"...PTEMA", false, [](int32_t p) { return qc_punktTema(p); }, true) < 0)
+        return -1;
+    if (punktKontroll(u"...KP", true,
+                      [t](int32_t p) {
+                          const int16_t kp = t->LC_GetKp(p);
+                          return kp ? UT_Fmt(u"%i", int(kp)) : std::u16string();
+                      },
+                      true) < 0)
+        return -1;
+    auto kvalitet = [](int felt) {
+        return [felt](int32_t p) {
+            Kvalitet k;
+            qc_punktKvalitetArvet(k, p);
+            return felt == 1 ? k.maalemetode : felt == 2 ? k.synbarhet : k.hMaalemetode;
+        };
+    };
+    punktKontroll(u"....MÅLEMETODE", false, kvalitet(1), false);
+    punktKontroll(u"....SYNBARHET", false, kvalitet(2), false);
+    punktKontroll(u"....H-MÅLEMETODE", false, kvalitet(3), false);
+    return 0;
+}
+
+// The object types of a surface's boundary lines against the allowed ones.
+void avgrensningKontroll() {
+    CTirbo* t = filbase();
+    const auto& g = gruppe();
+    if (!t || g.type != GT_FLATE)
+        return;
+    std::u16string liste = os().def.avgrensesAv;
+    std::replace(liste.begin(), liste.end(), u',', u' ');
+    auto tillatt = qc_ord(liste);
+    if (tillatt.size() > 100)
+        tillatt.resize(100);
+    const int32_t n = t->LC_AntallRef();
+    std::vector<int32_t> ref(static_cast<size_t>(std::max(n, 0)));
+    if (n > 0) {
+        int16_t linje = 1, pos = 0;
+        ref.resize(static_cast<size_t>(t->LC_GetRef(ref.data(), n, &linje, &pos)));
+    }
+    const int32_t flate = g.serienr;
+    for (int32_t r : ref) {
+        if (r == LC_REF_START || r == LC_REF_SLUTT)
+            continue;
+        LC_BGR bgr;
+        if (!t->LC_FiSn(filbaseFil(), std::abs(r), &bgr))
+            continue;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        if (t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0)
+            continue;
+        std::u16string objtype;
+        for (int16_t i = 1; i <= antGi && objtype.empty(); ++i) {
+            std::u16string l = t->LC_GetGi(i);
+            qc_kuttKommentar(l);
+            const auto ord = qc_ord(l);
+            if (ord.size() >= 2 && ord[0] == u"..OBJTYPE")
+                objtype = ord[1];
+        }
+        if (std::find(tillatt.begin(), tillatt.end(), objtype) == tillatt.end())
+            qc_registrerForGruppe(flate, 2117, UT_Fmt(u"%ld.", static_cast<long>(std::abs(r))), 26, 0);
+    }
+    qc_gjenopprettGruppe();
+}
+
 void geometritypeKontroll() {
     const auto& g = gruppe();
     const std::u16string type = g.tokens[0].substr(1);
@@ -315,8 +421,12 @@ int16_t objektKontrollGruppe() {
                     qc_registrerPunktFeil(2116, u"", 22, p);
             }
     }
+    if ((k51 || k53) && punktnivaa() < 0)
+        return -1;
     if (t.kontrollValg[23] && !o.def.geometrityper.empty())
         geometritypeKontroll();
+    if (t.kontrollValg[26] && !o.def.avgrensesAv.empty())
+        avgrensningKontroll();
     return 0;
 }
 
@@ -601,6 +711,8 @@ int16_t objektkontroll() {
         skrivListe(u"DELKONTROLL 5.2: Geometrityper\n\n", 23, 2104);
     if (t.kontrollValg[24] && qc_flerfoldighet())
         skrivListe(u"DELKONTROLL 5.3: Min./maks. multiplisitet/kardinalitet\n\n", 24, 2107);
+    if (t.kontrollValg[26])
+        skrivListe(u"DELKONTROLL 5.5: Flateavgrensning\n\n", 26, 2118);
     o.def = {};
     o.harDef = false;
     return 0;

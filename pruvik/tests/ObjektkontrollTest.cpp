@@ -177,6 +177,29 @@ TEST_F(PruvikObjekt, ConnectablePointsAtLineEnds) {
     EXPECT_NE(r.find("    Antall mulige knutepunkt: 2\n"), std::string::npos);
 }
 
+TEST_F(PruvikObjekt, PointLevelAndBoundaryTypes) {
+    fs::copy_file(fs::path(ZS_TESTDATA) / "flate.sos", mappe_ / "flate.sos");
+    DQC_setKontrollbyKode(22);
+    DQC_setKontrollbyKode(26);
+    ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "flate.sos").string()).c_str()), 0);
+    const std::string r = les(mappe_ / "flate.TXT");
+    // Node number 1 where the definition allows 2 only, at each point that has one.
+    EXPECT_NE(r.find("         1 KURVE      Grense \n"
+                     "               Feil: ...KP på punktnivå med verdien '1' er ulovlig.\n"
+                     "               Feil: ...KP på punktnivå med verdien '1' er ulovlig.\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("DELKONTROLL 5.5: Flateavgrensning\n\n\n    Ikke godkjente grupper:"), std::string::npos);
+    EXPECT_NE(r.find("         3 FLATE      Flate \n"
+                     "               Feil: Ulovlig objekttype benyttet for avgrensning av flaten, se referanse 1.\n"
+                     "               Feil: Ulovlig objekttype benyttet for avgrensning av flaten, se referanse 2.\n"),
+              std::string::npos);
+    const std::string kov = les(mappe_ / "flate.kov");
+    EXPECT_NE(kov.find("flate.sos\"(1,3) : Feil: ...KP på punktnivå med verdien '1' er ulovlig. \n"),
+              std::string::npos)
+        << kov;
+}
+
 TEST(PruvikStatistikk, ObservationsAddUpAndSort) {
     std::vector<pruvik::StatistikkPost> t;
     pruvik::StatistikkPost a;
