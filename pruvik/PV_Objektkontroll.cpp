@@ -10,6 +10,7 @@
 #include "LC_Typer.h"
 #include "LC_Utvalg.h"
 #include "PV_Definisjon.h"
+#include "PV_DobbelGeometri.h"
 #include "PV_Filbase.h"
 #include "PV_Gruppe.h"
 #include "PV_Hode.h"
@@ -425,8 +426,12 @@ int16_t objektKontrollGruppe() {
         return -1;
     if (t.kontrollValg[23] && !o.def.geometrityper.empty())
         geometritypeKontroll();
-    if (t.kontrollValg[26] && !o.def.avgrensesAv.empty())
-        avgrensningKontroll();
+    if (t.kontrollValg[26]) {
+        if (!o.def.avgrensesAv.empty())
+            avgrensningKontroll();
+        if (!t.utenAvgrenser && !o.def.avgrenser.empty() && qc_avgrensningMerket(gruppe().nummer))
+            qc_registrerFeil(2119, u" ", 26);
+    }
     return 0;
 }
 
@@ -583,6 +588,30 @@ int16_t skrivListe(const char16_t* overskrift, int16_t kontroll, int16_t slutt) 
     return 0;
 }
 
+void skriv54() {
+    rapport(u"DELKONTROLL 5.4: Doble linjer/kurver\n\n");
+    int32_t avviste = 0, skrevet = 0;
+    if (qc_antallFeil(25) > 0) {
+        rapport(u"\n    Ikke godkjente grupper:\n\n");
+        kolonner();
+        if (listAvviste(25, avviste, skrevet) < 0)
+            return;
+        rapport(u"    --------------------------------------------\n");
+        rapport(u"\n    Totalt antall ikke godkjente grupper: %6ld\n", static_cast<long>(avviste));
+        rapport(u"\n    Hvorav skrevet ut :                   %6ld\n", static_cast<long>(skrevet));
+        meldTekst(2115, UT_Fmt(u"%ld", static_cast<long>(avviste)));
+    } else if (qc_antallFeil(39) > 0) {
+        rapport(u"\n    Grupper med advarsler:\n\n");
+        kolonner();
+        if (listAvviste(39, avviste, skrevet) < 0)
+            return;
+        meldTekst(3017, UT_Fmt(u"%ld", static_cast<long>(avviste)));
+    } else {
+        rapport(u"Ingen feil/advarsler funnet\n");
+    }
+    rapport(u"\n\n");
+}
+
 } // namespace
 
 LC_UTVALG_BLOKK* utvalgsblokk() { return os().utvalg.get(); }
@@ -684,8 +713,10 @@ int16_t objektkontroll() {
     o.ingenTilslag = o.flereTilslag = 0;
     o.def = {};
     o.harDef = false;
-    if (t.kontrollValg[26] && sendStatus(16) < 0)
-        return -1;
+    if (t.kontrollValg[26]) {
+        if (sendStatus(16) < 0 || qc_merkAvgrensning() < 0)
+            return -1;
+    }
     if (sendStatus(7) < 0)
         return -1;
     rapport(u"OBJEKT-/EGENSKAPSKONTROLL\n");
@@ -703,14 +734,20 @@ int16_t objektkontroll() {
             break;
         r = qc_lesGruppeBase();
     }
-    if (t.kontrollValg[25] && sendStatus(15) < 0)
-        return -1;
+    if (t.kontrollValg[25]) {
+        if (sendStatus(15) < 0)
+            return -1;
+        // Its own failure leaves the section to say what was found.
+        qc_dobbelGeometri(t.sokeradiusDblGeometri + 0.000001, t.brukObjekttype != 0);
+    }
     if (t.kontrollValg[22])
         skriv51();
     if (t.kontrollValg[23])
         skrivListe(u"DELKONTROLL 5.2: Geometrityper\n\n", 23, 2104);
     if (t.kontrollValg[24] && qc_flerfoldighet())
         skrivListe(u"DELKONTROLL 5.3: Min./maks. multiplisitet/kardinalitet\n\n", 24, 2107);
+    if (t.kontrollValg[25])
+        skriv54();
     if (t.kontrollValg[26])
         skrivListe(u"DELKONTROLL 5.5: Flateavgrensning\n\n", 26, 2118);
     o.def = {};

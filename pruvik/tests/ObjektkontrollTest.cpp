@@ -200,6 +200,22 @@ TEST_F(PruvikObjekt, PointLevelAndBoundaryTypes) {
         << kov;
 }
 
+TEST_F(PruvikObjekt, DoubleGeometry) {
+    fs::copy_file(fs::path(ZS_TESTDATA) / "dobbel.sos", mappe_ / "dobbel.sos");
+    DQC_setKontrollbyKode(25);
+    ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "dobbel.sos").string()).c_str()), 0);
+    const std::string r = les(mappe_ / "dobbel.TXT");
+    // A-B-A runs back over itself; 1 and 2 are one segment each way; 4 and 5 one point.
+    EXPECT_NE(r.find("         3 LINJE      Veg \n"
+                     "               Feil: Dobbel geometri funnet (fram/tilbakekontroll) (.LINJE:3)\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("               Feil: Dobbel geometri funnet (.LINJE:2)\n"), std::string::npos);
+    EXPECT_NE(r.find("               Feil: Dobbel geometri funnet (.LINJE:1)\n"), std::string::npos);
+    EXPECT_NE(r.find("               Feil: Dobbel geometri funnet (.PUNKT:5)\n"), std::string::npos);
+    EXPECT_NE(r.find("    Totalt antall ikke godkjente grupper:      5\n"), std::string::npos);
+}
+
 TEST(PruvikStatistikk, ObservationsAddUpAndSort) {
     std::vector<pruvik::StatistikkPost> t;
     pruvik::StatistikkPost a;
