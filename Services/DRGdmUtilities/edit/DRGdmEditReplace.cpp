@@ -57,6 +57,9 @@ bool DRGdmEdit::replacePosition(bool common, ZdiGeodataSet* set, std::int64_t id
         report(conflicts, 7, 21, 0, id);
         return false;
     }
+    // A replacement in place or at an end of an arc shape never reaches the move, which
+    // would make the sequence: without one the change would not reach the server.
+    makeSequence(set);
     if (auto* polyline = as<ZdiPolyline>(curve->getShape())) {
         const int n = polyline->numPositions();
         if (index >= n || n == 0) {
