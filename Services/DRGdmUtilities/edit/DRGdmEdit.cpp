@@ -121,7 +121,14 @@ ZdiFeatureSet* DRGdmEdit::eraseSet() const
 
 void DRGdmEdit::addToErase(ZdiPersistentObject* feature)
 {
-    eraseSet()->addFeature(feature);
+    if (feature == nullptr)
+        return;
+    // A feature that several steps erase (a path using two deleted curves) is named once.
+    ZdiFeatureSet* erase = eraseSet();
+    for (int i = 0; i < erase->numFeatures(); ++i)
+        if (erase->getFeature(i)->getPersistentID() == feature->getPersistentID())
+            return;
+    erase->addFeature(feature);
 }
 
 void DRGdmEdit::addToCreate(ZdiPersistentObject* feature)

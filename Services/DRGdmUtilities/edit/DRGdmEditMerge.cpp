@@ -7,6 +7,7 @@
 #include "DRGdmIterate.h"
 #include "ZdiFeatureAction.h"
 #include "ZdiGeodataSet.h"
+#include "ZdiSelectionSet.h"
 #include "ZdiSetAction.h"
 #include "ZdiSurface.h"
 #include "ZdiTypeRegistry.h"
@@ -258,12 +259,25 @@ bool DRGdmEdit::mergeCurves(ZdiGeodataSet* set, const std::vector<std::int64_t>&
         if (!mergeTouchingCurves(set, base, chain[k].index, tolerance, flags, conflicts))
             return false;
 
+    // The replace action is reduced to the base feature, followed by the surfaces and
+    // paths whose rings the joins changed: without those the server would keep rings
+    // that use the erased curves.
+    std::vector<ZdiPersistentObject*> changed;
+    for (int i = 0; i < replaceAction->numFeatures(); ++i)
+        changed.push_back(replaceAction->getFeature(i));
     replaceAction->clearFeatures();
     ZdiGeoObject* baseFeature = set->getComposite(base);
     if (baseFeature->getPersistentID() > 0)
         addToReplace(baseFeature);
     else
         createAction->addFeature(baseFeature);
+    for (ZdiPersistentObject* feature : changed) {
+        bool erased = false;
+        for (int i = 0; i < eraseSet()->numFeatures() && !erased; ++i)
+            erased = eraseSet()->getFeature(i)->getPersistentID() == feature->getPersistentID();
+        if (!erased)
+            addToReplace(feature);
+    }
 
     if (chain.size() != n) {
         std::string text = drgdm::messageText(53);

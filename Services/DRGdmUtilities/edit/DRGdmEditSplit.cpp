@@ -64,6 +64,14 @@ void extendRing(Ring* ring, ZdiCurve* oldCurve, ZdiCurve* newCurve)
 bool DRGdmEdit::splitAt(ZdiGeodataSet* set, ZdiFeature* feature, long index,
                         ZdiConflictSet* conflicts)
 {
+    if (feature->numSpatials() != 2) {
+        // A split past the curve's end would leave a feature without positions.
+        const int n = firstSpatial(feature) != nullptr ? DRGDM::numPositions(firstSpatial(feature), 0) : 0;
+        if (n > 0 && (index < 0 || index >= n)) {
+            report(conflicts, 3, 21, 5, 0);
+            return false;
+        }
+    }
     ZdiFeature* added = clone(feature, false);
     if (feature->numSpatials() == 2) {
         feature->removeSpatial(1);
@@ -218,6 +226,11 @@ bool DRGdmEdit::splitPolylineInPositions(ZdiGeodataSet* set, std::int64_t id,
                 for (int f = 0; f < create->numFeatures(); ++f)
                     copy->addFeature(create->getFeature(f));
                 sequence->addAction(copy);
+            } else if (auto* replace = drgdm::as<ZdiReplace>(action)) {
+                // The curves that the arc making rewrote changed too; without them the
+                // server would keep the whole curve beside its new pieces.
+                for (int f = 0; f < replace->numFeatures(); ++f)
+                    addToReplace(replace->getFeature(f));
             }
         }
     }

@@ -195,6 +195,15 @@ TEST_F(DeleteTest, ListOfSurfaceAndItsCurveErasesBothReplacesNone)
     EXPECT_EQ(conflicts.numConflicts(), 0) << "an unknown identifier is skipped silently";
 }
 
+TEST_F(DeleteTest, PathOfTwoDeletedCurvesIsErasedOnce)
+{
+    ZdiFeature* a = addCurve(1, {{0, 0}, {1, 0}});
+    ZdiFeature* b = addCurve(2, {{1, 0}, {2, 0}});
+    addPath(12, {{a, false}, {b, false}});
+    auto seq = run([&](DRGdmEdit& e) { return e.deleteFeatures(&set, {1, 2}, 0, &conflicts); });
+    EXPECT_EQ(read(seq.get()).erased, (Ids{1, 12, 2}));
+}
+
 TEST_F(DeleteTest, VectorOfFivePositionCurve)
 {
     struct Case {

@@ -145,6 +145,21 @@ TEST_F(MergeTest, ListInAnyOrderJoinsTheChain)
     (void)a;
 }
 
+TEST_F(MergeTest, ListKeepsTheMendedSurfaces)
+{
+    ZdiFeature* a = addCurve(1, {{0, 0}, {5, 0}});
+    ZdiFeature* b = addCurve(2, {{5, 0}, {5, 5}});
+    ZdiFeature* z = addCurve(3, {{5, 5}, {0, 0}});
+    ZdiFeature* s = addSurface(10, {{a, false}, {b, false}, {z, false}});
+    double tolerance = 0.01;
+    auto seq = run([&](DRGdmEdit& e) { return e.mergeCurves(&set, {1, 2}, tolerance, 0, &conflicts); });
+    ASSERT_NE(seq, nullptr);
+    const Recorded r = read(seq.get());
+    EXPECT_EQ(r.replaced, (Ids{1, 10})) << "the surface whose ring no longer uses curve 2";
+    EXPECT_EQ(r.erased, (Ids{2}));
+    EXPECT_EQ(directions(ringOf(s)), (D{{1001, false}, {1003, false}}));
+}
+
 TEST_F(MergeTest, TwoChainsReportTheJoinedPart)
 {
     addCurve(1, {{0, 0}, {1, 0}});

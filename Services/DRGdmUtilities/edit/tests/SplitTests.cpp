@@ -5,6 +5,8 @@
 
 #include <geos_c.h>
 
+#include <algorithm>
+
 #include "ZdiPrimitiveAttribute.h"
 
 using namespace edittest;
@@ -128,6 +130,18 @@ TEST_F(SplitTest, AttributedPositionsSplitThenArcsAreMade)
     EXPECT_EQ(r.order[0], "Create") << "the creations of the arc making come first";
     EXPECT_NE(dynamic_cast<ZdiArc*>(curveOf(static_cast<ZdiFeature*>(set.getComposite(set.numComposites() - 1)))->getShape()), nullptr);
     EXPECT_EQ(lineOfFeature(g)->numPositions(), 2);
+    EXPECT_NE(std::find(r.replaced.begin(), r.replaced.end(), 2), r.replaced.end())
+        << "the curve that the arc making rewrote is sent too";
+}
+
+TEST_F(SplitTest, SplitPastTheEndIsRefused)
+{
+    ZdiFeature* f = addCurve(1, {{0, 0}, {1, 0}, {2, 0}});
+    auto seq = run([&](DRGdmEdit& e) { return e.splitInPosition(&set, 1, 3, &conflicts); });
+    EXPECT_EQ(seq, nullptr);
+    EXPECT_EQ(set.numComposites(), 1);
+    EXPECT_EQ(lineOfFeature(f)->numPositions(), 3);
+    EXPECT_EQ(lastConflict()->getDescription(), "Feil punktindeks.");
 }
 
 TEST_F(SplitTest, SnappedPositionsCutOtherCurves)
