@@ -1,6 +1,7 @@
 #include "DRGdmArc.h"
 
 #include <memory>
+#include <set>
 
 #include "DRGdmEditHelpers.h"
 #include "DRGdmGeometryFunctions.h"
@@ -54,8 +55,12 @@ void DRGdmArc::run(ZdiGeodataSet* set, ZdiConflictSet* conflicts)
             }
         }
     }
+    // A feature listed twice (two curves with arcs) is rewritten once: a second run
+    // would list its own segment again among the pieces and double it in boundaries.
+    std::set<ZdiFeature*> rewritten;
     for (ZdiFeature* feature : features)
-        makeArcFromPolyline(feature, set);
+        if (rewritten.insert(feature).second)
+            makeArcFromPolyline(feature, set);
     for (const auto& [feature, boundary] : boundaries)
         if (refersToChangedCurve(boundary) && sequence)
             addToReplace(feature);

@@ -14,9 +14,9 @@ namespace {
 using Coords = std::vector<std::pair<double, double>>;
 using D = std::vector<std::pair<std::int64_t, bool>>;
 
-class ArcTest : public EditFixture {
+class ArcMakingTest : public EditFixture {
 protected:
-    ArcTest()
+    ArcMakingTest()
     {
         for (ZdiSpatialPropertyType* t : {&linje, &kurve, &bue, &buep})
             (void)t;
@@ -36,7 +36,7 @@ protected:
     ZdiFeatureType type{"VEG", "", false, 0};
 };
 
-TEST_F(ArcTest, PiecesOfALineWithOneArc)
+TEST_F(ArcMakingTest, PiecesOfALineWithOneArc)
 {
     ZdiFeature* f = addCurve(1, lineOf({new ZdiPosition2D(0, 0), new ZdiPosition2D(10, 0), arcPos(20, 0, 6),
                                         new ZdiPosition2D(30, 0), new ZdiPosition2D(40, 0)}));
@@ -65,7 +65,7 @@ TEST_F(ArcTest, PiecesOfALineWithOneArc)
     EXPECT_EQ(r.replaced, (Ids{1}));
 }
 
-TEST_F(ArcTest, ConsecutiveArcsAndArcOnTheFirstPosition)
+TEST_F(ArcMakingTest, ConsecutiveArcsAndArcOnTheFirstPosition)
 {
     addCurve(1, lineOf({new ZdiPosition2D(0, 0), arcPos(10, 0, 6), arcPos(20, 0, 6)}));
     addCurve(2, lineOf({arcPos(50, 0, 3), new ZdiPosition2D(60, 0)}));
@@ -80,7 +80,7 @@ TEST_F(ArcTest, ConsecutiveArcsAndArcOnTheFirstPosition)
     EXPECT_EQ(radiusOf(rest->getPosition(0)), 0);
 }
 
-TEST_F(ArcTest, PreferredTypes)
+TEST_F(ArcMakingTest, PreferredTypes)
 {
     type.addSpatialType(&kurve);
     type.addSpatialType(&buep);
@@ -92,7 +92,7 @@ TEST_F(ArcTest, PreferredTypes)
     EXPECT_EQ(static_cast<ZdiFeature*>(set.getComposite(1))->getSpatial(0)->getSpatialObjectType(), &kurve);
 }
 
-TEST_F(ArcTest, BoundariesGetAllPieces)
+TEST_F(ArcMakingTest, BoundariesGetAllPieces)
 {
     ZdiFeature* a = addCurve(1, lineOf({new ZdiPosition2D(0, 0), new ZdiPosition2D(10, 0), arcPos(20, 0, 6),
                                         new ZdiPosition2D(30, 0)}));
@@ -110,7 +110,22 @@ TEST_F(ArcTest, BoundariesGetAllPieces)
     EXPECT_EQ(r.replaced, (Ids{1, 10, 11}));
 }
 
-TEST_F(ArcTest, NothingToDoGivesNull)
+TEST_F(ArcMakingTest, FeatureWithTwoArcCurvesIsRewrittenOnce)
+{
+    ZdiFeature* a = addCurve(1, lineOf({new ZdiPosition2D(0, 0), new ZdiPosition2D(10, 0), arcPos(20, 0, 6)}));
+    a->addSpatial(new ZdiCurveSegment(nullptr, nullptr, lineOf({new ZdiPosition2D(0, 0), arcPos(0, 10, 6)})));
+    ZdiFeature* b = addCurve(2, {{20, 0}, {0, 0}});
+    ZdiFeature* s = addSurface(10, {{a, false}, {b, false}});
+    DRGdmArc arcs;
+    arcs.makeArc(&set, &conflicts);
+    const D ring = directions(ringOf(s));
+    ASSERT_EQ(ring.size(), 3u);
+    EXPECT_EQ(ring[0].first, 1001);
+    EXPECT_NE(ring[1].first, 1001) << "the curve's own segment appears once";
+    EXPECT_EQ(ring[2].first, 1002);
+}
+
+TEST_F(ArcMakingTest, NothingToDoGivesNull)
 {
     addCurve(1, {{0, 0}, {1, 0}});
     DRGdmArc arcs;

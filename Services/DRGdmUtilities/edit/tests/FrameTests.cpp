@@ -6,9 +6,9 @@ using namespace edittest;
 
 namespace {
 
-class FrameTest : public EditFixture {};
+class EditFrameTest : public EditFixture {};
 
-TEST_F(FrameTest, NothingRecordedGivesNoSequence)
+TEST_F(EditFrameTest, NothingRecordedGivesNoSequence)
 {
     DRGdmEdit edit;
     EXPECT_EQ(edit.getActionSequence(), nullptr);
@@ -21,7 +21,7 @@ TEST_F(FrameTest, NothingRecordedGivesNoSequence)
     EXPECT_EQ(seq, nullptr) << "no sequence was made by an operation";
 }
 
-TEST_F(FrameTest, SequenceHoldsCreateReplaceEraseInOrderOnce)
+TEST_F(EditFrameTest, SequenceHoldsCreateReplaceEraseInOrderOnce)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {1, 0}});
     ZdiFeature* b = addCurve(2, {{1, 0}, {2, 0}});
@@ -44,7 +44,7 @@ TEST_F(FrameTest, SequenceHoldsCreateReplaceEraseInOrderOnce)
     EXPECT_EQ(r.erased, (Ids{3}));
 }
 
-TEST_F(FrameTest, SecondHandOverIsNull)
+TEST_F(EditFrameTest, SecondHandOverIsNull)
 {
     addCurve(1, {{0, 0}, {1, 0}});
     DRGdmEdit edit;
@@ -54,7 +54,7 @@ TEST_F(FrameTest, SecondHandOverIsNull)
     EXPECT_EQ(edit.getActionSequence(), nullptr);
 }
 
-TEST_F(FrameTest, CheckCompositeReportsBadIndexAndKind)
+TEST_F(EditFrameTest, CheckCompositeReportsBadIndexAndKind)
 {
     addCurve(1, {{0, 0}, {1, 0}});
     set.addComposite(new ZdiGeodataSet());
@@ -79,7 +79,7 @@ TEST_F(FrameTest, CheckCompositeReportsBadIndexAndKind)
     }
 }
 
-TEST_F(FrameTest, ThreeSpatialsPassWithWarning)
+TEST_F(EditFrameTest, ThreeSpatialsPassWithWarning)
 {
     ZdiFeature* f = addPoint(7, new ZdiPosition2D(0, 0));
     f->addSpatial(new ZdiSinglePoint(nullptr, nullptr, new ZdiPosition2D(1, 1)));
@@ -91,7 +91,7 @@ TEST_F(FrameTest, ThreeSpatialsPassWithWarning)
     EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 7);
 }
 
-TEST_F(FrameTest, FeatureByIdNotFeatureCountsAsMissing)
+TEST_F(EditFrameTest, FeatureByIdNotFeatureCountsAsMissing)
 {
     auto* inner = new ZdiGeodataSet();
     inner->setPersistentID(9);
@@ -105,7 +105,7 @@ TEST_F(FrameTest, FeatureByIdNotFeatureCountsAsMissing)
     EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 9);
 }
 
-TEST_F(FrameTest, ReferringCompositesFoundOncePerComposite)
+TEST_F(EditFrameTest, ReferringCompositesFoundOncePerComposite)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {1, 0}, {1, 1}, {0, 0}});
     addCurve(2, {{5, 5}, {6, 6}});
@@ -119,9 +119,9 @@ TEST_F(FrameTest, ReferringCompositesFoundOncePerComposite)
 
 // ---- Deleting ------------------------------------------------------------------------
 
-class DeleteTest : public EditFixture {};
+class EditDeleteTest : public EditFixture {};
 
-TEST_F(DeleteTest, CurveWithoutSurfaceIsErasedOnly)
+TEST_F(EditDeleteTest, CurveWithoutSurfaceIsErasedOnly)
 {
     addCurve(1, {{0, 0}, {1, 0}});
     auto seq = run([&](DRGdmEdit& e) { return e.deleteFeature(&set, 0, false, 0, &conflicts); });
@@ -131,7 +131,7 @@ TEST_F(DeleteTest, CurveWithoutSurfaceIsErasedOnly)
     EXPECT_EQ(set.numComposites(), 1) << "deleting only lists the feature";
 }
 
-TEST_F(DeleteTest, CurveOfSurfaceDegradesOrIsRefused)
+TEST_F(EditDeleteTest, CurveOfSurfaceDegradesOrIsRefused)
 {
     struct Case {
         int flags;
@@ -162,7 +162,7 @@ TEST_F(DeleteTest, CurveOfSurfaceDegradesOrIsRefused)
     }
 }
 
-TEST_F(DeleteTest, BuildingErasesTheCurvesOfItsRings)
+TEST_F(EditDeleteTest, BuildingErasesTheCurvesOfItsRings)
 {
     ZdiFeature* e1 = addCurve(1, {{0, 0}, {10, 0}});
     ZdiFeature* e2 = addCurve(2, {{10, 0}, {10, 10}});
@@ -184,7 +184,7 @@ TEST_F(DeleteTest, BuildingErasesTheCurvesOfItsRings)
     EXPECT_EQ(r.erased, (Ids{20, 1, 2, 3, 4, 5}));
 }
 
-TEST_F(DeleteTest, ListOfSurfaceAndItsCurveErasesBothReplacesNone)
+TEST_F(EditDeleteTest, ListOfSurfaceAndItsCurveErasesBothReplacesNone)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {1, 0}, {1, 1}, {0, 0}});
     addSurface(10, {{a, false}});
@@ -195,7 +195,7 @@ TEST_F(DeleteTest, ListOfSurfaceAndItsCurveErasesBothReplacesNone)
     EXPECT_EQ(conflicts.numConflicts(), 0) << "an unknown identifier is skipped silently";
 }
 
-TEST_F(DeleteTest, PathOfTwoDeletedCurvesIsErasedOnce)
+TEST_F(EditDeleteTest, PathOfTwoDeletedCurvesIsErasedOnce)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {1, 0}});
     ZdiFeature* b = addCurve(2, {{1, 0}, {2, 0}});
@@ -204,7 +204,7 @@ TEST_F(DeleteTest, PathOfTwoDeletedCurvesIsErasedOnce)
     EXPECT_EQ(read(seq.get()).erased, (Ids{1, 12, 2}));
 }
 
-TEST_F(DeleteTest, VectorOfFivePositionCurve)
+TEST_F(EditDeleteTest, VectorOfFivePositionCurve)
 {
     struct Case {
         long vector;
@@ -235,7 +235,7 @@ TEST_F(DeleteTest, VectorOfFivePositionCurve)
     }
 }
 
-TEST_F(DeleteTest, OnlyVectorDeletesFeatureAndBeyondLastIsRefused)
+TEST_F(EditDeleteTest, OnlyVectorDeletesFeatureAndBeyondLastIsRefused)
 {
     addCurve(1, {{0, 0}, {1, 0}});
     ZdiFeature* g = addCurve(2, {{0, 0}, {1, 0}, {2, 0}});
@@ -246,7 +246,7 @@ TEST_F(DeleteTest, OnlyVectorDeletesFeatureAndBeyondLastIsRefused)
     EXPECT_EQ(lineOfFeature(g)->numPositions(), 3);
 }
 
-TEST_F(DeleteTest, MidCurveBothForms)
+TEST_F(EditDeleteTest, MidCurveBothForms)
 {
     ZdiFeature* f = addCurve(1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
     auto seq = run([&](DRGdmEdit& e) { return e.midCurve(&set, 0, 1, 4, 0, &conflicts); });
@@ -264,7 +264,7 @@ TEST_F(DeleteTest, MidCurveBothForms)
     EXPECT_EQ(conflicts.numConflicts(), 0);
 }
 
-TEST_F(DeleteTest, MidCurveOfSharedCurveRefusedWithFlags)
+TEST_F(EditDeleteTest, MidCurveOfSharedCurveRefusedWithFlags)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {1, 0}, {2, 0}, {0, 0}});
     addPath(11, {{a, false}});

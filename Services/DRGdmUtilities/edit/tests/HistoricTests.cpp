@@ -29,7 +29,7 @@ ZdiStructAttribute* entry(ZdiAttribute* code, double north, double east, const c
     return e;
 }
 
-class HistoricTest : public EditFixture {
+class EditHistoricTest : public EditFixture {
 protected:
     std::vector<std::string> names(ZdiAttribute* a)
     {
@@ -46,7 +46,7 @@ protected:
     DRGdmHistoric historic;
 };
 
-TEST_F(HistoricTest, SaveHistoricAppendsEntries)
+TEST_F(EditHistoricTest, SaveHistoricAppendsEntries)
 {
     auto* point = new ZdiSinglePoint(nullptr, nullptr, new ZdiPosition2D(100, 200));
     point->setSpatialReferenceSystem(new ZdiCoordinateReferenceSystem(23));
@@ -70,7 +70,7 @@ TEST_F(HistoricTest, SaveHistoricAppendsEntries)
     EXPECT_FALSE(historic.saveHistoric(plain, target, nullptr, 0));
 }
 
-TEST_F(HistoricTest, PositionFromHistoryComparesCodeTexts)
+TEST_F(EditHistoricTest, PositionFromHistoryComparesCodeTexts)
 {
     ZdiFeature* f = addPoint(1, new ZdiPosition3D(0, 0, 5));
     auto* list = new ZdiListAttribute("HISTORIKK", nullptr);
@@ -84,7 +84,7 @@ TEST_F(HistoricTest, PositionFromHistoryComparesCodeTexts)
     EXPECT_FALSE(historic.updatePositionFromAttributes(f, &conflicts, 32));
 }
 
-TEST_F(HistoricTest, TextCoordinatesAndPartialUpdates)
+TEST_F(EditHistoricTest, TextCoordinatesAndPartialUpdates)
 {
     ZdiFeature* f = addPoint(1, new ZdiPosition2D(0, 0));
     auto* k = new ZdiStructAttribute("KOORDINATER", nullptr);
@@ -104,7 +104,7 @@ TEST_F(HistoricTest, TextCoordinatesAndPartialUpdates)
     EXPECT_EQ(attributes.valueToString(attributes.findAttributeIn(f, "KOORDINATER$H", 0)), "7.000");
 }
 
-TEST_F(HistoricTest, SetGoesOnPastFeaturesThatFail)
+TEST_F(EditHistoricTest, SetGoesOnPastFeaturesThatFail)
 {
     ZdiFeature* p1 = addPoint(1, new ZdiPosition2D(0, 0));
     addCurve(2, {{0, 0}, {1, 1}});
@@ -117,7 +117,7 @@ TEST_F(HistoricTest, SetGoesOnPastFeaturesThatFail)
     EXPECT_FALSE(historic.updateAttributesFromPosition(&set, &conflicts));
 }
 
-TEST_F(HistoricTest, SaveToFeatureReplacesByKeyAndSharesGeometry)
+TEST_F(EditHistoricTest, SaveToFeatureReplacesByKeyAndSharesGeometry)
 {
     ZdiFeature* source = addPoint(1, new ZdiPosition2D(5, 6));
     source->addAttribute(new ZdiStringAttribute("MERKE", nullptr, "a"));
@@ -135,7 +135,7 @@ TEST_F(HistoricTest, SaveToFeatureReplacesByKeyAndSharesGeometry)
     EXPECT_EQ(attributes.valueToString(attributes.findAttributeIn(target, "KOORDINATER$NORD", 0)), "6.000");
 }
 
-TEST_F(HistoricTest, SaveToFeatureSaveHistoricKeepsTheOldValues)
+TEST_F(EditHistoricTest, SaveToFeatureSaveHistoricKeepsTheOldValues)
 {
     ZdiFeature* source = addPoint(1, new ZdiPosition2D(5, 6));
     ZdiFeature* target = addPoint(2, new ZdiPosition2D(0, 0));
@@ -148,7 +148,7 @@ TEST_F(HistoricTest, SaveToFeatureSaveHistoricKeepsTheOldValues)
 
 // ---- Register form ---------------------------------------------------------------------------
 
-class RegisterTest : public HistoricTest {
+class RegisterFormTest : public EditHistoricTest {
 protected:
     ZdiFeature* registerPoint()
     {
@@ -165,7 +165,7 @@ protected:
     }
 };
 
-TEST_F(RegisterTest, EntryBecomesCurrent)
+TEST_F(RegisterFormTest, EntryBecomesCurrent)
 {
     for (int mode : {0, 1}) {
         set.clearComposites();
@@ -183,7 +183,7 @@ TEST_F(RegisterTest, EntryBecomesCurrent)
     }
 }
 
-TEST_F(RegisterTest, MissingValueIsRemovedAndStructEntryServes)
+TEST_F(RegisterFormTest, MissingValueIsRemovedAndStructEntryServes)
 {
     ZdiFeature* f = registerPoint();
     ASSERT_TRUE(historic.convertFMRegToZozo(0, f, &conflicts, 24));
@@ -196,7 +196,7 @@ TEST_F(RegisterTest, MissingValueIsRemovedAndStructEntryServes)
     EXPECT_EQ(positionOf(g)->getX(), 8);
 }
 
-TEST_F(RegisterTest, UntypedOtherCaseIsNotTheListButIsRemoved)
+TEST_F(RegisterFormTest, UntypedOtherCaseIsNotTheListButIsRemoved)
 {
     ZdiFeature* f = addPoint(1, new ZdiPosition2D(0, 0));
     f->addAttribute(coordinates(3, 4));
@@ -208,7 +208,7 @@ TEST_F(RegisterTest, UntypedOtherCaseIsNotTheListButIsRemoved)
     EXPECT_EQ(f->numAttributes(), 0);
 }
 
-TEST_F(RegisterTest, FailuresAndNulls)
+TEST_F(RegisterFormTest, FailuresAndNulls)
 {
     ZdiFeature* bare = addPoint(1, new ZdiPosition2D(0, 0));
     EXPECT_FALSE(historic.convertFMRegToZozo(0, bare, &conflicts, 23));

@@ -13,9 +13,9 @@ namespace {
 using Coords = std::vector<std::pair<double, double>>;
 using D = std::vector<std::pair<std::int64_t, bool>>;
 
-class MergeTest : public EditFixture {};
+class EditMergeTest : public EditFixture {};
 
-TEST_F(MergeTest, TwoCurvesJoinWithoutTheDuplicate)
+TEST_F(EditMergeTest, TwoCurvesJoinWithoutTheDuplicate)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {1, 0}, {2, 1}});
     ZdiFeature* b = addCurve(2, {{2, 1}, {3, 3}});
@@ -40,7 +40,7 @@ TEST_F(MergeTest, TwoCurvesJoinWithoutTheDuplicate)
     GEOS_finish_r(ctx);
 }
 
-TEST_F(MergeTest, SameCompositeTwiceIsRefused)
+TEST_F(EditMergeTest, SameCompositeTwiceIsRefused)
 {
     addCurve(1, {{0, 0}, {1, 0}});
     auto seq = run([&](DRGdmEdit& e) { return e.mergeTwoCurves(&set, 0, false, 0, false, 0, &conflicts); });
@@ -48,7 +48,7 @@ TEST_F(MergeTest, SameCompositeTwiceIsRefused)
     EXPECT_EQ(lastConflict()->getDescription(), "Feil punktindeks.");
 }
 
-TEST_F(MergeTest, RingsAreMended)
+TEST_F(EditMergeTest, RingsAreMended)
 {
     struct Case {
         const char* name;
@@ -81,7 +81,7 @@ TEST_F(MergeTest, RingsAreMended)
     }
 }
 
-TEST_F(MergeTest, PathUsingOneCurveDegradesOrRefuses)
+TEST_F(EditMergeTest, PathUsingOneCurveDegradesOrRefuses)
 {
     for (int flags : {0, 2}) {
         set.clearComposites();
@@ -102,7 +102,7 @@ TEST_F(MergeTest, PathUsingOneCurveDegradesOrRefuses)
     }
 }
 
-TEST_F(MergeTest, MeetingPositionsLoseAttributesFromVersionFour)
+TEST_F(EditMergeTest, MeetingPositionsLoseAttributesFromVersionFour)
 {
     for (int major : {3, 4}) {
         set.clearComposites();
@@ -121,7 +121,7 @@ TEST_F(MergeTest, MeetingPositionsLoseAttributesFromVersionFour)
     }
 }
 
-TEST_F(MergeTest, ListInAnyOrderJoinsTheChain)
+TEST_F(EditMergeTest, ListInAnyOrderJoinsTheChain)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {1, 0}});
     addCurve(2, {{2, 0}, {1, 0}}); // B runs backwards
@@ -145,7 +145,7 @@ TEST_F(MergeTest, ListInAnyOrderJoinsTheChain)
     (void)a;
 }
 
-TEST_F(MergeTest, ListKeepsTheMendedSurfaces)
+TEST_F(EditMergeTest, ListKeepsTheMendedSurfaces)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {5, 0}});
     ZdiFeature* b = addCurve(2, {{5, 0}, {5, 5}});
@@ -160,7 +160,7 @@ TEST_F(MergeTest, ListKeepsTheMendedSurfaces)
     EXPECT_EQ(directions(ringOf(s)), (D{{1001, false}, {1003, false}}));
 }
 
-TEST_F(MergeTest, TwoChainsReportTheJoinedPart)
+TEST_F(EditMergeTest, TwoChainsReportTheJoinedPart)
 {
     addCurve(1, {{0, 0}, {1, 0}});
     addCurve(2, {{1, 0}, {2, 0}});
@@ -173,7 +173,7 @@ TEST_F(MergeTest, TwoChainsReportTheJoinedPart)
               "Alle linjene kan ikke konnekteres. Antall kurver konnektert: 2 (-1 -2 )");
 }
 
-TEST_F(MergeTest, ClosedRingJoinsEachCurveOnce)
+TEST_F(EditMergeTest, ClosedRingJoinsEachCurveOnce)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {1, 0}});
     addCurve(2, {{1, 0}, {1, 1}});
@@ -185,7 +185,7 @@ TEST_F(MergeTest, ClosedRingJoinsEachCurveOnce)
     EXPECT_EQ(read(seq.get()).erased, (Ids{2, 3}));
 }
 
-TEST_F(MergeTest, MissingIdentifierFails)
+TEST_F(EditMergeTest, MissingIdentifierFails)
 {
     addCurve(1, {{0, 0}, {1, 0}});
     double tolerance = 0.01;
@@ -194,7 +194,7 @@ TEST_F(MergeTest, MissingIdentifierFails)
     EXPECT_EQ(lastConflict()->getDescription(), "Alle objektene som skulle syes fantes ikke i datasettet.");
 }
 
-TEST_F(MergeTest, TouchingEndsDecideTheReversal)
+TEST_F(EditMergeTest, TouchingEndsDecideTheReversal)
 {
     struct Case {
         Coords b;

@@ -24,7 +24,7 @@ double circleRadius(const ZdiArc* a)
     return ab * bc * ca / (2 * area2);
 }
 
-class MoveTest : public EditFixture {
+class EditMoveTest : public EditFixture {
 protected:
     // A closed curve used by a surface (with a representation point) and by a path.
     void sharedCurve()
@@ -40,7 +40,7 @@ protected:
     ZdiFeature* path = nullptr;
 };
 
-TEST_F(MoveTest, MovingASharedEndDegradesOrIsRefused)
+TEST_F(EditMoveTest, MovingASharedEndDegradesOrIsRefused)
 {
     sharedCurve();
     ZdiPosition2D to(-1, -1);
@@ -58,7 +58,7 @@ TEST_F(MoveTest, MovingASharedEndDegradesOrIsRefused)
     EXPECT_EQ(lineOfFeature(a)->getPosition(0)->getX(), -1);
 }
 
-TEST_F(MoveTest, MovingAnInnerPositionListsTheUsers)
+TEST_F(EditMoveTest, MovingAnInnerPositionListsTheUsers)
 {
     sharedCurve();
     ZdiPosition2D to(11, 1);
@@ -69,7 +69,7 @@ TEST_F(MoveTest, MovingAnInnerPositionListsTheUsers)
     EXPECT_EQ(surface->numSpatials(), 2);
 }
 
-TEST_F(MoveTest, SmallMoveOfSharedEndDegradesNothing)
+TEST_F(EditMoveTest, SmallMoveOfSharedEndDegradesNothing)
 {
     sharedCurve();
     ZdiPosition2D to(0.0005, 0);
@@ -77,7 +77,7 @@ TEST_F(MoveTest, SmallMoveOfSharedEndDegradesNothing)
     EXPECT_TRUE(read(seq.get()).erased.empty());
 }
 
-TEST_F(MoveTest, CommonPositionMovesTheNode)
+TEST_F(EditMoveTest, CommonPositionMovesTheNode)
 {
     ZdiFeature* c1 = addCurve(1, {{0, 0}, {5, 5}});
     ZdiFeature* c2 = addCurve(2, {{5, 5}, {10, 0}});
@@ -94,7 +94,7 @@ TEST_F(MoveTest, CommonPositionMovesTheNode)
     EXPECT_EQ(ringOf(s)->numCurves(), 3);
 }
 
-TEST_F(MoveTest, ArcNextToTheMoveIsStraightenedOrRefused)
+TEST_F(EditMoveTest, ArcNextToTheMoveIsStraightenedOrRefused)
 {
     for (int flags : {0, 16}) {
         set.clearComposites();
@@ -114,7 +114,7 @@ TEST_F(MoveTest, ArcNextToTheMoveIsStraightenedOrRefused)
     }
 }
 
-TEST_F(MoveTest, ArcShapeEndMovesWithinReach)
+TEST_F(EditMoveTest, ArcShapeEndMovesWithinReach)
 {
     auto* arc = new ZdiArc(10, false, new ZdiPosition2D(0, 0), new ZdiPosition2D(10, 0));
     addCurve(1, arc);
@@ -126,7 +126,7 @@ TEST_F(MoveTest, ArcShapeEndMovesWithinReach)
     EXPECT_NEAR(circleRadius(arc), 10, 1e-6);
 }
 
-TEST_F(MoveTest, AdaptTakesTheNewDimension)
+TEST_F(EditMoveTest, AdaptTakesTheNewDimension)
 {
     struct Case {
         double height;
@@ -146,7 +146,7 @@ TEST_F(MoveTest, AdaptTakesTheNewDimension)
     }
 }
 
-TEST_F(MoveTest, FeatureFormAndSurfaceAndPath)
+TEST_F(EditMoveTest, FeatureFormAndSurfaceAndPath)
 {
     ZdiFeature* f = addCurve(1, {{0, 0}, {1, 0}});
     sharedCurve();
@@ -161,7 +161,7 @@ TEST_F(MoveTest, FeatureFormAndSurfaceAndPath)
 
 // ---- Replacing positions ---------------------------------------------------------------
 
-TEST_F(MoveTest, ReplaceCarriesTheArcOver)
+TEST_F(EditMoveTest, ReplaceCarriesTheArcOver)
 {
     ZdiFeature* f = addCurve(1, lineOf({new ZdiPosition2D(0, 0), new ZdiPosition2D(10, 0), new ZdiPosition2D(20, 0),
                                         arcPos(30, 0, 25, true)}));
@@ -182,7 +182,7 @@ TEST_F(MoveTest, ReplaceCarriesTheArcOver)
     EXPECT_EQ(lineOfFeature(f)->getPosition(0)->getX(), -1);
 }
 
-TEST_F(MoveTest, ReplaceInPlaceSkipsTheMoveRules)
+TEST_F(EditMoveTest, ReplaceInPlaceSkipsTheMoveRules)
 {
     sharedCurve();
     auto seq = run([&](DRGdmEdit& e) {
@@ -194,7 +194,7 @@ TEST_F(MoveTest, ReplaceInPlaceSkipsTheMoveRules)
     EXPECT_EQ(lastConflict()->getDescription(), "Punktindeks er for stor.");
 }
 
-TEST_F(MoveTest, ReplacePositionsAtANode)
+TEST_F(EditMoveTest, ReplacePositionsAtANode)
 {
     ZdiFeature* c1 = addCurve(1, {{0, 0}, {5, 5}});
     ZdiFeature* c2 = addCurve(2, {{5, 5}, {10, 0}});
@@ -212,7 +212,7 @@ TEST_F(MoveTest, ReplacePositionsAtANode)
     EXPECT_EQ(ringOf(s)->numCurves(), 3);
 }
 
-TEST_F(MoveTest, ReplacePositionAttributesByGeometryType)
+TEST_F(EditMoveTest, ReplacePositionAttributesByGeometryType)
 {
     addPoint(5, new ZdiPosition2D(100, 100));
     ZdiPosition2DWAttributes given(100, 100, nullptr);
@@ -245,7 +245,7 @@ TEST_F(MoveTest, ReplacePositionAttributesByGeometryType)
 
 // ---- Arc radius ---------------------------------------------------------------------------
 
-TEST_F(MoveTest, RadiusOnPolylinePositions)
+TEST_F(EditMoveTest, RadiusOnPolylinePositions)
 {
     struct Case {
         double x;
@@ -269,7 +269,7 @@ TEST_F(MoveTest, RadiusOnPolylinePositions)
     EXPECT_EQ(conflicts.numConflicts(), 0);
 }
 
-TEST_F(MoveTest, RadiusWithoutRecordingRunsTheArcMaking)
+TEST_F(EditMoveTest, RadiusWithoutRecordingRunsTheArcMaking)
 {
     addCurve(1, {{0, 0}, {10, 0}, {20, 0}});
     auto seq = run([&](DRGdmEdit& e) { return e.setRadius(&set, 0, 2, 6, 0, 0, false, &conflicts); });
@@ -280,7 +280,7 @@ TEST_F(MoveTest, RadiusWithoutRecordingRunsTheArcMaking)
     EXPECT_EQ(set.numComposites(), 2);
 }
 
-TEST_F(MoveTest, RadiusOfArcShape)
+TEST_F(EditMoveTest, RadiusOfArcShape)
 {
     ZdiFeatureType type("VEG", "", false, 0);
     ZdiCurveSegmentType kurve("KURVE", "", false);
@@ -314,7 +314,7 @@ TEST_F(MoveTest, RadiusOfArcShape)
 
 // ---- Moving features ------------------------------------------------------------------------
 
-TEST_F(MoveTest, MoveFeaturesDegradesOrRefuses)
+TEST_F(EditMoveTest, MoveFeaturesDegradesOrRefuses)
 {
     sharedCurve();
     auto refused = run([&](DRGdmEdit& e) { return e.moveFeatures(&set, {1}, 1, 2, 0, false, 4, &conflicts); });
@@ -331,7 +331,7 @@ TEST_F(MoveTest, MoveFeaturesDegradesOrRefuses)
     EXPECT_EQ(coords(lineOfFeature(a)).front(), (std::pair<double, double>{3, 2})) << "moved before the failure";
 }
 
-TEST_F(MoveTest, MoveFeatureHeightsAndKinds)
+TEST_F(EditMoveTest, MoveFeatureHeightsAndKinds)
 {
     ZdiFeature* f = addCurve(1, lineOf({new ZdiPosition3D(0, 0, 10), new ZdiPosition3D(1, 0, -90000), new ZdiPosition2D(2, 0)}));
     DRGdmEdit edit;

@@ -12,9 +12,9 @@ namespace {
 
 using Coords = std::vector<std::pair<double, double>>;
 
-class PositionTest : public EditFixture {};
+class EditPositionTest : public EditFixture {};
 
-TEST_F(PositionTest, RemoveRuns)
+TEST_F(EditPositionTest, RemoveRuns)
 {
     struct Case {
         long first;
@@ -42,7 +42,7 @@ TEST_F(PositionTest, RemoveRuns)
     }
 }
 
-TEST_F(PositionTest, RemovingFirstDropsTheArcOfTheNewFirst)
+TEST_F(EditPositionTest, RemovingFirstDropsTheArcOfTheNewFirst)
 {
     ZdiFeature* f = addCurve(1, lineOf({new ZdiPosition2D(0, 0), arcPos(2, 0, 5), new ZdiPosition2D(4, 0)}));
     ZdiFeature* s1 = addSurface(10, {{f, false}});
@@ -54,7 +54,7 @@ TEST_F(PositionTest, RemovingFirstDropsTheArcOfTheNewFirst)
     (void)s2;
 }
 
-TEST_F(PositionTest, RemovePositionOfFeatureWithTwoSpatialsReportsNothing)
+TEST_F(EditPositionTest, RemovePositionOfFeatureWithTwoSpatialsReportsNothing)
 {
     ZdiFeature* f = addCurve(1, {{0, 0}, {1, 0}});
     f->addSpatial(new ZdiCurveSegment(nullptr, nullptr, line({{0, 0}, {1, 0}})));
@@ -78,7 +78,7 @@ Circle circleThrough(double ax, double ay, double bx, double by, double cx, doub
     return {ux, uy, std::hypot(ax - ux, ay - uy)};
 }
 
-TEST_F(PositionTest, InsertIntoMinorArcKeepsRadius)
+TEST_F(EditPositionTest, InsertIntoMinorArcKeepsRadius)
 {
     ZdiFeature* f = addCurve(1, lineOf({new ZdiPosition2D(0, 0), new ZdiPosition2D(10, 0), arcPos(20, 0, 10),
                                         new ZdiPosition2D(30, 0), new ZdiPosition2D(40, 0)}));
@@ -94,7 +94,7 @@ TEST_F(PositionTest, InsertIntoMinorArcKeepsRadius)
     EXPECT_EQ(radiusOf(l->getPosition(3)), 10);
 }
 
-TEST_F(PositionTest, InsertIntoLargeArcSplitsTheLargeFlag)
+TEST_F(EditPositionTest, InsertIntoLargeArcSplitsTheLargeFlag)
 {
     // A large arc of radius 10 over a chord of 10 sweeps 5 pi / 3.
     ZdiArc shape(10, true, new ZdiPosition2D(0, 0), new ZdiPosition2D(10, 0));
@@ -126,7 +126,7 @@ TEST_F(PositionTest, InsertIntoLargeArcSplitsTheLargeFlag)
     }
 }
 
-TEST_F(PositionTest, EqualNeighbours)
+TEST_F(EditPositionTest, EqualNeighbours)
 {
     ZdiFeature* f = addCurve(1, {{0, 0}, {1, 0}, {2, 0}});
     DRGdmEdit edit;
@@ -140,7 +140,7 @@ TEST_F(PositionTest, EqualNeighbours)
     EXPECT_TRUE(edit.positionsEqual(&a, &c, 0.0011));
 }
 
-TEST_F(PositionTest, InterpolatedHeight)
+TEST_F(EditPositionTest, InterpolatedHeight)
 {
     ZdiFeature* f = addCurve(1, lineOf({new ZdiPosition3D(0, 0, 10), new ZdiPosition3D(10, 0, 20)}));
     DRGdmEdit edit;
@@ -150,7 +150,7 @@ TEST_F(PositionTest, InterpolatedHeight)
     EXPECT_NEAR(p->getZ(), 12.5, 1e-12);
 }
 
-TEST_F(PositionTest, InsertIntoArcShapeSplitsIntoTwoSegments)
+TEST_F(EditPositionTest, InsertIntoArcShapeSplitsIntoTwoSegments)
 {
     // Half circle of radius 5 from (0,0) over (5,5) to (10,0).
     auto* arc = new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(5, 5), new ZdiPosition2D(10, 0));
@@ -186,7 +186,7 @@ TEST_F(PositionTest, InsertIntoArcShapeSplitsIntoTwoSegments)
 
 // ---- Reversing --------------------------------------------------------------------------
 
-TEST_F(PositionTest, ReverseMovesArcsAndKeepsTheirGeometry)
+TEST_F(EditPositionTest, ReverseMovesArcsAndKeepsTheirGeometry)
 {
     ZdiFeature* f = addCurve(1, lineOf({new ZdiPosition2D(0, 0), arcPos(6, 0, 5), new ZdiPosition2D(6, 4)}));
     ZdiArc before(5, false, new ZdiPosition2D(0, 0), new ZdiPosition2D(6, 0));
@@ -209,7 +209,7 @@ TEST_F(PositionTest, ReverseMovesArcsAndKeepsTheirGeometry)
     EXPECT_EQ(radiusOf(l->getPosition(2)), 0);
 }
 
-TEST_F(PositionTest, ReverseCurveTurnsDirectionsOfItsUsers)
+TEST_F(EditPositionTest, ReverseCurveTurnsDirectionsOfItsUsers)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {10, 0}});
     ZdiFeature* b = addCurve(2, {{10, 0}, {0, 10}, {0, 0}});
@@ -225,7 +225,7 @@ TEST_F(PositionTest, ReverseCurveTurnsDirectionsOfItsUsers)
     EXPECT_EQ(coords(lineOfFeature(a)), (Coords{{10, 0}, {0, 0}}));
 }
 
-TEST_F(PositionTest, ReverseArcShapeAndOnePosition)
+TEST_F(EditPositionTest, ReverseArcShapeAndOnePosition)
 {
     ZdiFeature* f = addCurve(1, new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(5, 5), new ZdiPosition2D(10, 0)));
     ZdiFeature* g = addCurve(2, {{1, 1}});
@@ -242,7 +242,7 @@ TEST_F(PositionTest, ReverseArcShapeAndOnePosition)
 
 // ---- Undefined heights ---------------------------------------------------------------------
 
-TEST_F(PositionTest, UndefinedHeightsRemovedOrReported)
+TEST_F(EditPositionTest, UndefinedHeightsRemovedOrReported)
 {
     auto* kept = new ZdiPosition3DWAttributes(5, 5, -90000, new ZdiKP(3));
     kept->addAttribute(new ZdiStringAttribute("PTEMA", nullptr, "x"));
@@ -265,7 +265,7 @@ TEST_F(PositionTest, UndefinedHeightsRemovedOrReported)
     EXPECT_NE(dynamic_cast<ZdiPosition3D*>(l->getPosition(4)), nullptr) << "-89000 counts as a height";
 }
 
-TEST_F(PositionTest, ValidateLimitHoldsForPlainPositionsOnly)
+TEST_F(EditPositionTest, ValidateLimitHoldsForPlainPositionsOnly)
 {
     addPoint(1, new ZdiPosition3D(0, 0, -5));
     addPoint(2, new ZdiPosition3DWAttributes(0, 0, -5, nullptr));
@@ -287,7 +287,7 @@ ZdiPosition* accuracy(double x, int value)
     return p;
 }
 
-TEST_F(PositionTest, EqualInXYChoosesTheDroppedPosition)
+TEST_F(EditPositionTest, EqualInXYChoosesTheDroppedPosition)
 {
     struct Case {
         const char* name;
@@ -316,7 +316,7 @@ TEST_F(PositionTest, EqualInXYChoosesTheDroppedPosition)
     }
 }
 
-TEST_F(PositionTest, EqualInXYCollapsesRunsAndHandsOverThemeAndArc)
+TEST_F(EditPositionTest, EqualInXYCollapsesRunsAndHandsOverThemeAndArc)
 {
     auto* themed = new ZdiPosition2DWAttributes(1, 0, nullptr);
     themed->addAttribute(new ZdiStringAttribute("PTEMA", nullptr, "kum"));

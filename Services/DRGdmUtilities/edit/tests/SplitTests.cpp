@@ -15,9 +15,9 @@ namespace {
 
 using Coords = std::vector<std::pair<double, double>>;
 
-class SplitTest : public EditFixture {};
+class EditSplitTest : public EditFixture {};
 
-TEST_F(SplitTest, SplitAtPositionSharesThePosition)
+TEST_F(EditSplitTest, SplitAtPositionSharesThePosition)
 {
     ZdiFeature* f = addCurve(1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}});
     auto seq = run([&](DRGdmEdit& e) { return e.splitInPosition(&set, 1, 2, &conflicts); });
@@ -38,7 +38,7 @@ TEST_F(SplitTest, SplitAtPositionSharesThePosition)
     EXPECT_NEAR(geos.length(first.get()) + geos.length(second.get()), geos.length(whole.get()), 1e-12);
 }
 
-TEST_F(SplitTest, NewFeatureSplitListsBothAsCreated)
+TEST_F(EditSplitTest, NewFeatureSplitListsBothAsCreated)
 {
     ZdiFeature* f = addCurve(-5, {{0, 0}, {1, 0}, {2, 0}});
     auto seq = run([&](DRGdmEdit& e) { return e.splitInPosition(&set, -5, 1, &conflicts); });
@@ -48,7 +48,7 @@ TEST_F(SplitTest, NewFeatureSplitListsBothAsCreated)
     EXPECT_EQ(lineOfFeature(f)->numPositions(), 2);
 }
 
-TEST_F(SplitTest, TwoSpatialsAreSeparated)
+TEST_F(EditSplitTest, TwoSpatialsAreSeparated)
 {
     ZdiFeature* f = addCurve(1, {{0, 0}, {1, 0}});
     auto* second = new ZdiCurveSegment(nullptr, nullptr, line({{5, 5}, {6, 6}}));
@@ -62,7 +62,7 @@ TEST_F(SplitTest, TwoSpatialsAreSeparated)
     EXPECT_EQ(coords(lineOfFeature(added)), (Coords{{5, 5}, {6, 6}}));
 }
 
-TEST_F(SplitTest, RingsAndPathsGetTheNewCurveInTheirDirection)
+TEST_F(EditSplitTest, RingsAndPathsGetTheNewCurveInTheirDirection)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {5, 0}, {10, 0}});
     ZdiFeature* b = addCurve(2, {{10, 0}, {0, 10}, {0, 0}});
@@ -80,7 +80,7 @@ TEST_F(SplitTest, RingsAndPathsGetTheNewCurveInTheirDirection)
     EXPECT_EQ(r.replaced, (Ids{1, 10, 11, 12}));
 }
 
-TEST_F(SplitTest, InsertPositionSplits)
+TEST_F(EditSplitTest, InsertPositionSplits)
 {
     struct Case {
         XY p;
@@ -106,7 +106,7 @@ TEST_F(SplitTest, InsertPositionSplits)
     }
 }
 
-TEST_F(SplitTest, SelectedPositionsFromTheEnd)
+TEST_F(EditSplitTest, SelectedPositionsFromTheEnd)
 {
     ZdiFeature* f = addCurve(1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
     auto seq = run([&](DRGdmEdit& e) { return e.splitInSelectedPositions(&set, 1, {0, 2, 1, 4}, &conflicts); });
@@ -116,7 +116,7 @@ TEST_F(SplitTest, SelectedPositionsFromTheEnd)
     EXPECT_EQ(coords(lineOfFeature(static_cast<ZdiFeature*>(set.getComposite(2)))), (Coords{{1, 0}, {2, 0}}));
 }
 
-TEST_F(SplitTest, AttributedPositionsSplitThenArcsAreMade)
+TEST_F(EditSplitTest, AttributedPositionsSplitThenArcsAreMade)
 {
     auto* marked = new ZdiPosition2DWAttributes(1, 0, nullptr);
     marked->addAttribute(new ZdiStringAttribute("PTEMA", nullptr, "x"));
@@ -134,7 +134,7 @@ TEST_F(SplitTest, AttributedPositionsSplitThenArcsAreMade)
         << "the curve that the arc making rewrote is sent too";
 }
 
-TEST_F(SplitTest, SplitPastTheEndIsRefused)
+TEST_F(EditSplitTest, SplitPastTheEndIsRefused)
 {
     ZdiFeature* f = addCurve(1, {{0, 0}, {1, 0}, {2, 0}});
     auto seq = run([&](DRGdmEdit& e) { return e.splitInPosition(&set, 1, 3, &conflicts); });
@@ -144,7 +144,7 @@ TEST_F(SplitTest, SplitPastTheEndIsRefused)
     EXPECT_EQ(lastConflict()->getDescription(), "Feil punktindeks.");
 }
 
-TEST_F(SplitTest, SnappedPositionsCutOtherCurves)
+TEST_F(EditSplitTest, SnappedPositionsCutOtherCurves)
 {
     // Curve 1 passes near the snapping position between vertices; curves 2 and 3 have a
     // vertex at the second snapping position; curve 4 ends at the third.
@@ -171,7 +171,7 @@ TEST_F(SplitTest, SnappedPositionsCutOtherCurves)
     EXPECT_EQ(set.numComposites(), 7);
 }
 
-TEST_F(SplitTest, SnappingFeatureInTheSetIsSafe)
+TEST_F(EditSplitTest, SnappingFeatureInTheSetIsSafe)
 {
     ZdiFeature* own = addCurve(1, {{0, 0}, {1, 0}, {2, 0}});
     DRGdmEdit edit;
@@ -180,7 +180,7 @@ TEST_F(SplitTest, SnappingFeatureInTheSetIsSafe)
     EXPECT_EQ(set.numComposites(), 2) << "its own interior vertex splits it";
 }
 
-TEST_F(SplitTest, MissingFeatureIsReported)
+TEST_F(EditSplitTest, MissingFeatureIsReported)
 {
     auto seq = run([&](DRGdmEdit& e) { return e.splitInPosition(&set, 42, 1, &conflicts); });
     EXPECT_EQ(seq, nullptr);
@@ -190,7 +190,7 @@ TEST_F(SplitTest, MissingFeatureIsReported)
 
 // ---- Cloning --------------------------------------------------------------------------
 
-class CloneTest : public EditFixture {};
+class EditCloneTest : public EditFixture {};
 
 ZdiStructAttribute* ident(bool third)
 {
@@ -202,7 +202,7 @@ ZdiStructAttribute* ident(bool third)
     return s;
 }
 
-TEST_F(CloneTest, IdentityAndObjectCode)
+TEST_F(EditCloneTest, IdentityAndObjectCode)
 {
     struct Case {
         bool curve;
@@ -235,7 +235,7 @@ TEST_F(CloneTest, IdentityAndObjectCode)
     }
 }
 
-TEST_F(CloneTest, ThirdIdentMemberStays)
+TEST_F(EditCloneTest, ThirdIdentMemberStays)
 {
     std::unique_ptr<ZdiFeature> source(new ZdiFeature());
     source->addAttribute(ident(true));
@@ -246,7 +246,7 @@ TEST_F(CloneTest, ThirdIdentMemberStays)
     EXPECT_EQ(attributes.findAttributeIn(copy.get(), "IDENT$LOKALID", 0), nullptr);
 }
 
-TEST_F(CloneTest, SurfaceCurvesSharedOrCopied)
+TEST_F(EditCloneTest, SurfaceCurvesSharedOrCopied)
 {
     ZdiFeature* a = addCurve(1, {{0, 0}, {1, 0}, {1, 1}, {0, 0}});
     ZdiFeature* s = addSurface(10, {{a, false}});
