@@ -125,6 +125,19 @@ TEST_F(ArcMakingTest, FeatureWithTwoArcCurvesIsRewrittenOnce)
     EXPECT_EQ(ring[2].first, 1002);
 }
 
+TEST_F(ArcMakingTest, BoundaryOfACurveOutsideTheSetIsReportedOnly)
+{
+    auto* outside = new ZdiCurveSegment(nullptr, nullptr,
+                                        lineOf({new ZdiPosition2D(0, 0), arcPos(10, 0, 6), new ZdiPosition2D(0, 0)}));
+    auto* ring = new ZdiBoundary();
+    ring->appendCurve(new ZdiCurveDirection(false, outside));
+    ZdiFeature* s = add(new ZdiComplexSurface(nullptr, nullptr, ring), 10);
+    DRGdmArc arcs;
+    std::unique_ptr<ZdiActionSequence> seq(arcs.makeArc(&set, 0, &conflicts));
+    EXPECT_EQ(read(seq.get()).replaced, (Ids{10}));
+    EXPECT_EQ(ringOf(s)->numCurves(), 1);
+}
+
 TEST_F(ArcMakingTest, NothingToDoGivesNull)
 {
     addCurve(1, {{0, 0}, {1, 0}});

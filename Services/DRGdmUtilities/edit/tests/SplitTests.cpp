@@ -6,6 +6,7 @@
 #include <geos_c.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "ZdiPrimitiveAttribute.h"
 
@@ -169,6 +170,33 @@ TEST_F(EditSplitTest, SnappedPositionsCutOtherCurves)
     EXPECT_NE(attributes.findAttributeIn(lineOfFeature(c2)->getPosition(1), "PTEMA", 0), nullptr);
     EXPECT_NE(attributes.findAttributeIn(lineOfFeature(c4)->getPosition(1), "PTEMA", 0), nullptr);
     EXPECT_EQ(set.numComposites(), 7);
+}
+
+TEST_F(EditSplitTest, SnappedPositionsOnArcShapes)
+{
+    // Half circle of radius 5 centred at (5, 0).
+    ZdiFeature* hit = addCurve(1, new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(5, 5), new ZdiPosition2D(10, 0)));
+    ZdiFeature* crossed =
+        addCurve(2, new ZdiArc(new ZdiPosition2D(20, 0), new ZdiPosition2D(25, 5), new ZdiPosition2D(30, 0)));
+    auto* atStart = new ZdiPosition2DWAttributes(0.0004, 0, nullptr);
+    atStart->addAttribute(new ZdiStringAttribute("PTEMA", nullptr, "kum"));
+    const double a = 2.0;
+    std::unique_ptr<ZdiFeature> snapping(new ZdiFeature());
+    snapping->addSpatial(new ZdiCurveSegment(
+        nullptr, nullptr, lineOf({atStart, new ZdiPosition2D(25 + 5 * std::cos(a), 5 * std::sin(a) + 0.004)})));
+    auto seq = run([&](DRGdmEdit& e) { return e.splitSnappedFeaturesInPositions(&set, snapping.get(), &conflicts); });
+    ASSERT_NE(seq, nullptr);
+    auto* arc = static_cast<ZdiArc*>(curveOf(hit)->getShape());
+    DRGdmAttribute attributes;
+    EXPECT_NE(attributes.findAttributeIn(arc->getStartPosition(), "PTEMA", 0), nullptr);
+    EXPECT_EQ(hit->numSpatials(), 1) << "an arc is not split at its end";
+    // Inside the second arc: a new feature holds the arc's second part.
+    ASSERT_EQ(set.numComposites(), 3);
+    auto* first = static_cast<ZdiArc*>(curveOf(crossed)->getShape());
+    auto* second = static_cast<ZdiArc*>(curveOf(static_cast<ZdiFeature*>(set.getComposite(2)))->getShape());
+    EXPECT_NEAR(std::hypot(first->getEndPosition()->getX() - 25, first->getEndPosition()->getY()), 5, 1e-9);
+    EXPECT_EQ(second->getStartPosition()->getX(), first->getEndPosition()->getX());
+    EXPECT_EQ(second->getEndPosition()->getX(), 30);
 }
 
 TEST_F(EditSplitTest, SnappingFeatureInTheSetIsSafe)
