@@ -19,6 +19,7 @@
 #include "PV_Objektkontroll.h"
 #include "PV_Register.h"
 #include "PV_Statistikk.h"
+#include "PV_Statistikkfiler.h"
 #include "PV_Tekst.h"
 #include "PV_Tilstand.h"
 #include "UT_Fil.h"
@@ -455,6 +456,11 @@ int16_t DQC_Kontroll(const char16_t* fil) {
         if (res != -1) {
             res = sendStatus(14);
             gjeldendeTrinn()->skrivMeldingsfil();
+        }
+        if (res == 0 && kontroll7Valgt() && t.visStatistikk) {
+            res = sendStatus(9);
+            if (res == 0)
+                res = qc_lagStatistikkfiler(arg, t.lagreIndekser != 0);
         }
         slettFilbase();
         if (t.stopp) {

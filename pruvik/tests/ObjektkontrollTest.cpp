@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -214,6 +215,39 @@ TEST_F(PruvikObjekt, DoubleGeometry) {
     EXPECT_NE(r.find("               Feil: Dobbel geometri funnet (.LINJE:1)\n"), std::string::npos);
     EXPECT_NE(r.find("               Feil: Dobbel geometri funnet (.PUNKT:5)\n"), std::string::npos);
     EXPECT_NE(r.find("    Totalt antall ikke godkjente grupper:      5\n"), std::string::npos);
+}
+
+TEST_F(PruvikObjekt, CountingReportWritesTheThreeTables) {
+    const fs::path kx = mappe_ / "kxtell";
+    fs::create_directory(kx);
+    std::ofstream(kx / "KxTell45.K1") << "! navn uten verdier\r\n..NAVN\r\n";
+    std::ofstream(kx / "KXTELL45.K2") << "..OBJTYPE;x;Veg;Vegstrekning\r\n..OBJTYPE;x;Bygning;Hus\r\n";
+    DQC_setKxTellKatalog(plat::fromUtf8(kx.string()).c_str());
+    // The tables are shown afterwards: an opener that only says yes.
+    const fs::path bin = mappe_ / "bin";
+    fs::create_directory(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const char* gammel = std::getenv("PATH");
+    const std::string sok = gammel ? gammel : "";
+    setenv("PATH", (bin.string() + ":" + sok).c_str(), 1);
+    DQC_setKontrollbyNavn(u"7 RAPPORTERING");
+    DQC_setOpsjon(2);
+    const std::string r = kjor({});
+    DQC_resetOpsjon(2);
+    setenv("PATH", sok.c_str(), 1);
+    const std::string l1 = les(mappe_ / "objekt.L1");
+    EXPECT_EQ(l1.rfind("\nKxTell-filer", 0), 0u) << l1;
+    EXPECT_NE(l1.find("objekt                              3      3    0      0    2      4"), std::string::npos) << l1;
+    EXPECT_NE(l1.find("  Totalt antall ZOZO-grupper:         5\n  Totalt antall koordinater :         7\n"),
+              std::string::npos);
+    const std::string l2 = les(mappe_ / "objekt.L2");
+    EXPECT_NE(l2.find("  G ..OBJTYPE"), std::string::npos) << l2;
+    EXPECT_NE(l2.find("Veg                                                    3  Vegstrekning"), std::string::npos) << l2;
+    EXPECT_NE(l2.find("Bygning                                                1  Hus"), std::string::npos);
+    // A name of the K1 file counts without its values.
+    EXPECT_NE(l2.find("  G ..NAVN"), std::string::npos);
+    EXPECT_NE(les(mappe_ / "objekt.L3").find("  I ..OBJTYPE"), std::string::npos);
 }
 
 TEST(PruvikStatistikk, ObservationsAddUpAndSort) {
