@@ -185,10 +185,18 @@ void elementKontroll(bool flerfold) {
             while (r < o.def.egenskaper.size() &&
                    !(tall[r] >= 0 && o.def.egenskaper[r].navn == e))
                 ++r;
+            // The element's own values stand before its first sub-element;
+            // each sub-element (three dots or more) has its own.
             std::vector<std::u16string> verdier;
-            for (size_t j = i + 1; j < liste.size() && qc_nivaa(liste[j]) != 2; ++j)
-                if (qc_nivaa(liste[j]) == 0)
+            std::vector<std::pair<std::u16string, std::vector<std::u16string>>> under;
+            for (size_t j = i + 1; j < liste.size() && qc_nivaa(liste[j]) != 2; ++j) {
+                if (qc_nivaa(liste[j]) > 2)
+                    under.push_back({liste[j], {}});
+                else if (under.empty())
                     verdier.push_back(liste[j]);
+                else
+                    under.back().second.push_back(liste[j]);
+            }
             if (r == o.def.egenskaper.size()) {
                 if (e != u"..REF")
                     qc_registrerFeil(2006, e, 22);
@@ -199,16 +207,46 @@ void elementKontroll(bool flerfold) {
                 qc_registrerFeil(2101, e, 22);
             if (!(i + 2 < liste.size() && liste[i + 2] == u"&"))
                 ++tall[r];
-            const char16_t bokstav = typeBokstav(e);
-            for (const auto& v : verdier) {
-                if (v == u"*")
+            auto sjekkVerdier = [&](const Egenskapdef& rec, const std::u16string& navn,
+                                    const std::vector<std::u16string>& vv, char16_t bokstav) {
+                for (const auto& v : vv) {
+                    if (v == u"*")
+                        continue;
+                    if (!qc_verdiIIntervall(v, rec.intervall, rec.op, bokstav, navn))
+                        qc_registrerFeil(2029, UT_Fmt(u"%s %s med verdien '%s'", navn, u"", v), 22);
+                }
+                const auto antall = static_cast<int32_t>(vv.size());
+                if (ny ? (rec.max > 0 && antall > rec.max) : (antall > 1 && rec.f == u'E'))
+                    qc_registrerFeil(2102, navn, 22);
+            };
+            sjekkVerdier(d, e, verdier, typeBokstav(e));
+            // The records of the element's sub-elements follow its own.
+            size_t slutt = r + 1;
+            while (slutt < o.def.egenskaper.size() && qc_nivaa(o.def.egenskaper[slutt].navn) > 2)
+                ++slutt;
+            TokenListe syntaks;
+            const bool harSyntaks = qc_finnDefinisjon(IX_SYNTAKS, syntaks, u".DEF", e, 999) == 1;
+            for (const auto& [navn, vv] : under) {
+                TokenListe typer;
+                if (harSyntaks && qc_verdiTyper(syntaks, navn, typer) != 1) {
+                    qc_registrerFeil(2006, navn, 22);
                     continue;
-                if (!qc_verdiIIntervall(v, d.intervall, d.op, bokstav, e))
-                    qc_registrerFeil(2029, UT_Fmt(u"%s %s med verdien '%s'", e, u"", v), 22);
+                }
+                for (size_t u = r + 1; u < slutt; ++u)
+                    if (o.def.egenskaper[u].navn == navn) {
+                        sjekkVerdier(o.def.egenskaper[u], navn, vv,
+                                     typer.empty() || typer[0].empty() ? u' ' : typer[0][0]);
+                        break;
+                    }
             }
-            const auto antall = static_cast<int32_t>(verdier.size());
-            if (ny ? (d.max > 0 && antall > d.max) : (antall > 1 && d.f == u'E'))
-                qc_registrerFeil(2102, e, 22);
+            // Required direct sub-elements of a present element.
+            for (size_t u = r + 1; u < slutt; ++u) {
+                const auto& rec = o.def.egenskaper[u];
+                if (qc_nivaa(rec.navn) != 3 || !paakrevd(rec, ny))
+                    continue;
+                if (std::none_of(under.begin(), under.end(), [&](const auto& x) { return x.first == rec.navn; }))
+                    qc_registrerFeil(2000, UT_Fmt(u"%s %s ", rec.navn, u""), 22);
+            }
         }
     };
     sjekk(tok, 1);

@@ -250,6 +250,20 @@ TEST_F(PruvikObjekt, CountingReportWritesTheThreeTables) {
     EXPECT_NE(les(mappe_ / "objekt.L3").find("  I ..OBJTYPE"), std::string::npos);
 }
 
+TEST_F(PruvikObjekt, SubElementsAgainstTheirRecords) {
+    fs::copy_file(fs::path(ZS_TESTDATA) / "adresse.sos", mappe_ / "adresse.sos");
+    DQC_setKontrollbyKode(22);
+    ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "adresse.sos").string()).c_str()), 0);
+    const std::string r = les(mappe_ / "adresse.TXT");
+    EXPECT_NE(r.find("         1 PUNKT      Adresse \n"
+                     "               Feil: ...NR  med verdien '1200' er ulovlig.\n"),
+              std::string::npos)
+        << r;
+    EXPECT_NE(r.find("         2 PUNKT      Adresse \n"), std::string::npos);
+    EXPECT_NE(r.find("               Feil: ...ETG er et ulovlig element for objektet.\n"), std::string::npos);
+    EXPECT_NE(r.find("               Feil: ...GATE   mangler.\n"), std::string::npos);
+}
+
 TEST(PruvikStatistikk, ObservationsAddUpAndSort) {
     std::vector<pruvik::StatistikkPost> t;
     pruvik::StatistikkPost a;
