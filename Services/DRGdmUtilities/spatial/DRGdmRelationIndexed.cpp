@@ -463,7 +463,7 @@ bool DRGdmRelationIndexed::getRelation(ZdiSpatialObject* spatial)
     if (auto* surface = as<ZdiGeometrySurface>(spatial)) {
         ZdiSurfaceShape* shape = surface->getShape();
         if (auto* polygon = as<ZdiPolygon>(shape))
-            return getRelation(polygon);
+            return getRelation(polygon) || enclosesReference(surface);
         if (auto* rect = as<ZdiRectangle>(shape))
             return getRelation(rect);
         if (auto* circle = as<ZdiCircle>(shape))
@@ -477,14 +477,22 @@ bool DRGdmRelationIndexed::getRelation(ZdiSpatialObject* spatial)
             if (direction != nullptr && getRelation(direction->getCurve()))
                 return true;
         }
-        DRGdmCalculate calculator;
-        if (!outsideMode)
-            return exteriorStart != nullptr && calculator.isInside(exteriorStart, boundary);
-        for (const auto& [ring, start] : ringStarts)
-            if (calculator.isInside(start, boundary))
-                return true;
-        return false;
+        return enclosesReference(boundary);
     }
+    return false;
+}
+
+bool DRGdmRelationIndexed::enclosesReference(ZdiSpatialObject* ring)
+{
+    // A ring that neither crosses the reference nor has a position inside it may still
+    // hold the whole reference (it then overlaps it) or, inside it, one of its holes (it
+    // is then partly outside).
+    DRGdmCalculate calculator;
+    if (!outsideMode)
+        return exteriorStart != nullptr && calculator.isInside(exteriorStart, ring);
+    for (const auto& [number, start] : ringStarts)
+        if (calculator.isInside(start, ring))
+            return true;
     return false;
 }
 

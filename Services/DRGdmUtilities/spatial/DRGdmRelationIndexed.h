@@ -95,6 +95,7 @@ private:
     bool stripRange(double minX, double maxX, std::int32_t& first, std::int32_t& last) const;
     bool positionCounts(const ZdiPosition* position);
     bool crossesStored(const hgArc2D& element, std::int32_t first, std::int32_t last);
+    bool enclosesReference(ZdiSpatialObject* ring);
 
     ZdiSpatialObject* reference = nullptr;
     ZdiPosition* exteriorStart = nullptr;

@@ -268,6 +268,8 @@ TEST(RelationIndexed, ModeTestCases)
          false, false, true},
         {"boundary ring inside", [] { return boundary({{curve(square(10, 10, 20)), false}}); }, true, true, false,
          false},
+        {"polygon surface around the reference", [] { return polygonOf(squareRing(-10, -10, 120)); }, true, false,
+         false, true},
         {"complex surface inside with a hole",
          [] { return complexOf(polygonOf(squareRing(20, 20, 60)), {polygonOf(squareRing(40, 40, 20))}); }, true, true,
          false, false},
@@ -356,4 +358,20 @@ TEST(RelationIndexed, Diagnostics)
     EXPECT_LE(strips->numComposites(), 5 + relation.numStrips());
     std::unique_ptr<ZdiGeodataSet> random(relation.randomTest(50));
     EXPECT_EQ(random->numComposites(), 50);
+}
+
+// A ring inside the reference's exterior that holds one of its holes is partly outside,
+// as a boundary ring and as a polygon surface alike.
+TEST(RelationIndexed, RingAroundAHole)
+{
+    auto reference = feature({complexOf(polygonOf(squareRing(0, 0, 100)), {polygonOf(squareRing(40, 40, 20))})});
+    DRGdmRelationIndexed relation(reference.get(), nullptr);
+    std::unique_ptr<ZdiFeature> rings(
+        newFeature({boundary({{curve(square(30, 30, 40)), false}}), polygonOf(squareRing(30, 30, 40)),
+                    polygonOf(squareRing(10, 10, 20))}));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(relation.isInsideOrIntersects(rings->getSpatial(static_cast<std::uint32_t>(i)))) << i;
+        EXPECT_FALSE(relation.isWithin(rings->getSpatial(static_cast<std::uint32_t>(i)))) << i;
+    }
+    EXPECT_TRUE(relation.isWithin(rings->getSpatial(2)));
 }
