@@ -10,9 +10,9 @@
 // Outside tags, Z is the caller's (a height, for instance); flattening only sets the
 // joint flag, and vertices made inside an arc carry Z 0.
 //
-// Clipper as Debian builds it has no Z member: points are kept here with their Z and
-// handed to Clipper as plain X/Y (toClipper); heights of new crossing vertices are
-// interpolated afterwards with fillZ on the edge they lie on.
+// Clipper as Debian builds it has no Z member and no Z-fill callback: points are kept
+// here with their Z, a caller hands Clipper their X and Y, and gives new crossing
+// vertices their Z afterwards with fillZ on the edge they lie on.
 //
 // Failures throw std::runtime_error with the message texts below.
 #include <cstdint>
