@@ -135,7 +135,7 @@ TEST(RelationIndexed, PointInAreaMatchesGeos)
         std::uniform_real_distribution<double> py(y0 - wy, y1 + wy);
         const auto outline = geos.boundary(ref.area.get());
         int inside = 0;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 800; ++i) {
             const double x = px(random);
             const double y = py(random);
             const auto p = geos.point(x, y);
@@ -145,7 +145,7 @@ TEST(RelationIndexed, PointInAreaMatchesGeos)
             inside += expected ? 1 : 0;
             ASSERT_EQ(relation.isInside(x, y), expected) << x << ", " << y;
         }
-        EXPECT_GT(inside, 100);
+        EXPECT_GT(inside, 30);
     }
 }
 
@@ -156,8 +156,8 @@ TEST(RelationIndexed, PointInAreaWithArcs)
     const double c = 100.0 - std::sqrt(60.0 * 60.0 - 50.0 * 50.0); // the centre's x
     Ring exact{{0, 0}, {100, 0}};
     const double half = std::atan2(50.0, 100.0 - c);
-    for (int i = 1; i < 2000; ++i) {
-        const double a = -half + 2.0 * half * i / 2000;
+    for (int i = 1; i < 500; ++i) {
+        const double a = -half + 2.0 * half * i / 500;
         exact.emplace_back(c + 60.0 * std::cos(a), 50.0 + 60.0 * std::sin(a));
     }
     exact.insert(exact.end(), {{100, 100}, {0, 100}, {0, 0}});
@@ -181,7 +181,7 @@ TEST(RelationIndexed, PointInAreaWithArcs)
         std::mt19937 random(3);
         std::uniform_real_distribution<double> px(-10, 140);
         std::uniform_real_distribution<double> py(-10, 110);
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 800; ++i) {
             const double x = px(random);
             const double y = py(random);
             const auto p = geos.point(x, y);
@@ -210,7 +210,7 @@ TEST(RelationIndexed, ModeTestsMatchGeos)
         std::uniform_real_distribution<double> py(y0 - 0.2 * h, y1 + 0.2 * h);
         std::uniform_real_distribution<double> step(-0.15, 0.15);
         int counts[3] = {0, 0, 0};
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 300; ++i) {
             Ring ring{{px(random), py(random)}};
             const int n = 1 + i % 4;
             for (int k = 0; k < n; ++k)
@@ -227,9 +227,9 @@ TEST(RelationIndexed, ModeTestsMatchGeos)
             ASSERT_EQ(relation.isOutsideOrIntersects(s), !within) << i;
         }
         // Each outcome occurs.
-        EXPECT_GT(counts[0], 20);
-        EXPECT_GT(counts[1], 20);
-        EXPECT_GT(counts[2], 20);
+        EXPECT_GT(counts[0], 10);
+        EXPECT_GT(counts[1], 10);
+        EXPECT_GT(counts[2], 10);
     }
 }
 

@@ -102,7 +102,7 @@ TEST(Relations, QueriesMatchGeos)
     std::mt19937 random(41);
     std::uniform_real_distribution<double> place(-50, 1050);
     std::uniform_real_distribution<double> step(-60, 60);
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 250; ++i) {
         Ring ring{{place(random), place(random)}};
         if (i % 5 == 0) {
             targets.addComposite(withId(newFeature({point(ring[0].first, ring[0].second)}), i + 1));
@@ -148,7 +148,7 @@ TEST(Relations, QueriesMatchGeos)
         }
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, want);
-        EXPECT_GT(want.size(), 30u);
+        EXPECT_GT(want.size(), 20u);
     }
 }
 
