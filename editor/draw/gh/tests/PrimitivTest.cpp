@@ -290,3 +290,52 @@ TEST(Primitiv, SkravertStiFyll) {
     EXPECT_LT(blaa, 30 * 30 / 2);
     EXPECT_EQ(o.farge(2, 2), kHvit);
 }
+
+TEST(Primitiv, FonttegnSomSymbolSentreres) {
+    Oppsett o(60, 60);
+    o.g().GH_SettBakgrunnsmodus(1);
+    // "X" of DejaVu Sans, 8 mm high, black.
+    o.g().GH_SettTegneparametre(kSymbolFonttegn, 0, u"DejaVu Sans", 400, u'X', 0, 800, kSvart, 0, 0, 1.0);
+    const double x = o.tx(30), y = o.ty(30);
+    o.g().GH_TegnSymboler(1, &x, &y, 0);
+    o.lagre("fonttegn");
+    int venstre = 0, hoyre = 0, oppe = 0, nede = 0;
+    for (int yy = 0; yy < 60; ++yy)
+        for (int xx = 0; xx < 60; ++xx) {
+            if (plat::qt::redOf(o.farge(xx, yy)) > 128)
+                continue;
+            (xx < 30 ? venstre : hoyre)++;
+            (yy < 30 ? oppe : nede)++;
+        }
+    EXPECT_GT(venstre + hoyre, 40);
+    // Centred on the point within a few pixels' worth of ink.
+    EXPECT_LT(std::abs(venstre - hoyre), (venstre + hoyre) / 4);
+    EXPECT_LT(std::abs(oppe - nede), (oppe + nede) / 4);
+}
+
+TEST(Primitiv, TekstMedBakgrunnPaaForhaandsvisning) {
+    plat::qt::ImageBuffer bilde(120, 40);
+    bilde.fill(kHvit);
+    bilde.setDotsPerMeter(3780, 3780);
+    plat::qt::Surface dc(bilde);
+    cTegneflate flate;
+    flate.Opprett(&dc, plat::qt::Rect{0, 0, 120, 40}, kFlateUtenD2d, 3780, nullptr);
+    flate.SettTransformasjon(0, 40, 120, 40, 120, 0, 0, 0, 3780, 7, 0);
+    GH_Tegner& g = *flate.HentTegner();
+    g.GH_LagFont(u"DejaVu Sans", 500, 0, 0, 0, 0, 400, 0, 0x0000FF, 24, 0, 1.0);
+    g.GH_SettBakgrunnsmodus(2);
+    g.GH_SettBakgrunnsfarge(0x00FF00);
+    g.GH_TegnTekst(10, 10, u"Kovla", 1);
+    // The frame is filled with the background colour, the text on top of it
+    // as a filled path; the opaque mode is back afterwards.
+    int gronne = 0, roede = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 120; ++x) {
+            gronne += bilde.color(x, y) == 0x00FF00u;
+            roede += bilde.color(x, y) == 0x0000FFu;
+        }
+    EXPECT_GT(gronne, 200);
+    EXPECT_GT(roede, 30);
+    EXPECT_EQ(dc.bkMode(), plat::qt::BkMode::Opaque);
+    EXPECT_EQ(bilde.color(5, 5), kHvit);
+}
