@@ -1,6 +1,8 @@
 // The engine's pictures, composition and drawing state.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "Canvas.h"
 #include "GhTestHjelp.h"
 
@@ -235,4 +237,26 @@ TEST(Tegner, PapirfyllInnenforVinduet) {
     o.flate.FyllBakgrunn();
     o.g().GH_FyllPapir(nullptr, o.tx(50), o.ty(30), o.tx(60), o.ty(10), ur, ll);
     EXPECT_EQ(o.tell(o.flate.HentBakgrunnsfarge()), 1600);
+}
+
+TEST(Tegner, LagTegnerITraaderOgBlandesInn) {
+    Oppsett o(64, 64);
+    GH_Tegner a(&o.flate, true), b(&o.flate, true);
+    auto tegn = [&](GH_Tegner& g, plat::qt::ColorRef farge, int rad) {
+        g.GH_TomBilde();
+        g.GH_LagPenn(0, 0x200, 0, 53, 0, farge, 0, 0, nullptr); // 2 px
+        for (int i = 0; i < 200; ++i)
+            g.GH_TegnStrek(o.tx(2), o.ty(rad), o.tx(62), o.ty(rad));
+    };
+    std::thread ta([&] { tegn(a, 0x0000FF, 20); });
+    std::thread tb([&] { tegn(b, 0xFF0000, 40); });
+    ta.join();
+    tb.join();
+    o.bilde.fill(0xFFFFFF);
+    std::thread ba([&] { EXPECT_TRUE(a.GH_BlandInn(o.dc.get(), {255, true})); });
+    ba.join();
+    EXPECT_TRUE(b.GH_BlandInn(o.dc.get(), {255, true}));
+    EXPECT_EQ(o.farge(30, 20), 0x0000FFu);
+    EXPECT_EQ(o.farge(30, 40), 0xFF0000u);
+    EXPECT_EQ(o.farge(30, 30), 0xFFFFFFu);
 }
