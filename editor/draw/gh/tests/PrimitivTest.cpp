@@ -339,3 +339,16 @@ TEST(Primitiv, TekstMedBakgrunnPaaForhaandsvisning) {
     EXPECT_EQ(dc.bkMode(), plat::qt::BkMode::Opaque);
     EXPECT_EQ(bilde.color(5, 5), kHvit);
 }
+
+TEST(Primitiv, MidtstiltTekstFlyttesEnFjerdedelNed) {
+    Oppsett o(100, 100);
+    for (int32_t justering : {24, 0x38, 0x38 | 6}) {
+        SCOPED_TRACE(justering);
+        o.g().GH_LagFont(u"DejaVu Sans", 1000, 0, 0, 0, 0, 400, 0, 0, justering, 0, 1.0);
+        const int h = o.dc->textExtent(u"Ab").cy;
+        int32_t px = 0, py = 0;
+        o.g().GH_TekstPosisjon(o.tx(50), o.ty(50), u"Ab", &px, &py);
+        EXPECT_EQ(px, 50);
+        EXPECT_NEAR(py, justering == 24 ? 50 : 50 + h / 4.0, 0.51);
+    }
+}
