@@ -6,4 +6,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
-exec "$root/build/bin/tirbovis" --utvalg "$root/sample/Eksempel.utv" --endre "$root"/sample/*.sos "$root"/sample/*.las "$root"/sample/*.geojson
+exec "$root/build/bin/tirbovis" --utvalg "$root/sample/Eksempel.utv" --endre "$root"/sample/*.sos "$root"/sample/*.las "$root"/sample/*.geojson "$root"/sample/*.gml
