@@ -93,7 +93,7 @@ ClientResourceScope::ClientResourceScope()
 {
     std::string language;
     ZqRegQuery query(true);
-    if (!query.GetKey(ZqRegQuery::KeyMolvinLang, language, true) || language.empty())
+    if (!query.GetKey(ZqRegQuery::KeyMolvinLang, language, true))
         language = "nor";
     const std::string base = "ZsClientRC_";
     bool loaded = library_.loadLanguage(base, language);

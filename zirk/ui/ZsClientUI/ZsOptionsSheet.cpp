@@ -39,7 +39,6 @@ std::string chooseFile(QWidget* parent, bool save)
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
-    dialog.selectFile(QStringLiteral("*.xml"));
     if (plat::qt::execDialog(dialog) != plat::qt::dialog::Ok || dialog.selectedFiles().isEmpty())
         return {};
     return toSuite(dialog.selectedFiles().front());
