@@ -89,8 +89,10 @@ struct ClientCall {
     ~ClientCall() { delete chosen; }
     int run()
     {
+        // No folder and no language: "ZsClientRC_Eng.res" in the program's
+        // folder, whose file is named in lower case.
         return ClientLogin(plat::qt::WindowId::None, "", true, 3, 3, 0x3F, preselected, user, common, personal, "",
-                           "eng", unused, password, "Velkommen", chosen);
+                           "", unused, password, "Velkommen", chosen);
     }
 };
 
@@ -295,4 +297,23 @@ TEST(NameServiceLists, ANameServiceOfAnotherVersionDropsTheList)
     EXPECT_EQ(shown.message.toStdString(),
               "The name service speaks another communication version than this program. The server list cannot be "
               "fetched.");
+}
+
+TEST_F(LocalLists, TheAutoLogonEndsTheDialogByItself)
+{
+    {
+        ManagerCall call;
+        Shown shown;
+        ModalSteps steps({logOn(shown, typeUser("adm", "pw"))});
+        ASSERT_EQ(call.run(ZqServerType::SrvArchive, ZqManagerType::MgrArchive), 0);
+    }
+    ManagerCall call;
+    Shown shown;
+    ModalSteps steps({[&](QWidget* dialog) { shown = look(dialog); }}); // nobody presses a button
+    ASSERT_EQ(call.run(ZqServerType::SrvArchive, ZqManagerType::MgrArchive, "a1"), 0);
+    EXPECT_TRUE(shown.autoLogon);
+    EXPECT_EQ(call.user, "adm");
+    EXPECT_EQ(call.password, "pw");
+    ASSERT_NE(call.chosen, nullptr);
+    EXPECT_EQ(ZqServerName::GetServerUuid(call.chosen->getServerName()), "a1");
 }
