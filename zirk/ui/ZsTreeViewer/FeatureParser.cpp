@@ -93,8 +93,8 @@ void FeatureParser::parseSpatial(const ZdiSpatialPropertyObject* spatial, const 
             add(" no shape! ");
     } else if (code == ZdiPath::classCode || code == ZdiBoundary::classCode) {
         const bool isPath = code == ZdiPath::classCode;
-        const auto* path = static_cast<const ZdiPath*>(spatial);
-        const auto* boundary = static_cast<const ZdiBoundary*>(spatial);
+        const auto* path = isPath ? static_cast<const ZdiPath*>(spatial) : nullptr;
+        const auto* boundary = isPath ? nullptr : static_cast<const ZdiBoundary*>(spatial);
         const int n = isPath ? path->numCurves() : boundary->numCurves();
         for (int i = 0; i < n; ++i) {
             const ZdiCurveDirection* direction = isPath ? path->getCurve(static_cast<std::uint32_t>(i))
