@@ -10,6 +10,8 @@
 #include "CTirbo.h"
 #include "HL_Logg.h"
 #include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
+#include "KovlaVinduTekster.h"
 #include "KovlaTjenester.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
@@ -21,6 +23,11 @@ namespace {
 CKovlaApp* g_app = nullptr;
 constexpr uint32_t kAvbryt = 33079;
 constexpr uint32_t kPek = 33080;
+
+void signalerMakro()
+{
+    SignalerMakro();
+}
 } // namespace
 
 CKovlaApp& KovlaApp()
@@ -49,6 +56,7 @@ CKovlaView* CKovlaApp::View() const
 bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
 {
     InstallerKovlaTjenester();
+    LeggTilVinduTekster();
     FyllKommandoregister(HentKommandoregister(), &KovlaHandlerFor);
     SettMakroKommandoId(0);
     SettTillattMakroKommandoId(0);
@@ -58,7 +66,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     frame_ = std::make_unique<CMainFrame>(*doc_);
     valg_ = TolkStartargumenter(argumenter);
 
-    InitLangJobb(kAvbryt, kPek, nullptr, nullptr);
+    InitLangJobb(kAvbryt, kPek, &signalerMakro, nullptr);
     jobberStartet_ = true;
 
     if (!frame_->Initier())
@@ -97,6 +105,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
 
 int CKovlaApp::ExitInstance()
 {
+    VentPaaMakro(true);
     if (jobberStartet_) {
         AvsluttLangJobb();
         jobberStartet_ = false;

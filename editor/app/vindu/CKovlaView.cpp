@@ -20,6 +20,7 @@
 #include "HL_Melding.h"
 #include "KartTegning.h"
 #include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
@@ -179,7 +180,7 @@ void CKovlaView::TegnNytt()
     if (!klar_)
         return;
     AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
-    StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, 0);
+    StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, MakroJobbFlagg());
 }
 
 void CKovlaView::TegnIJobb()

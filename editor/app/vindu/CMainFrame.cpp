@@ -26,6 +26,7 @@
 #include "HL_Status.h"
 #include "CKovlaApp.h"
 #include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
 #include "KovlaOppstart.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
@@ -442,6 +443,7 @@ void CMainFrame::StartAvslutning(bool bekreft)
             if (!KovlaApp().BekreftAvslutning(bekreft))
                 return;
             // No macro command may run once the frame closes.
+            SignalerMakro();
             while (MakroKjorer())
                 std::this_thread::sleep_for(std::chrono::milliseconds(40));
             HentKovlaUi().PostMelding(hoved, WM_USER + 11, 0, 0);
@@ -459,6 +461,10 @@ void CMainFrame::endeligLukking()
     // asks of the UI thread is answered with Cancel.
     pq::beginShutdown();
     AvsluttLangJobb();
+    // A recording still on is written.
+    if (MakroInnspillingPaa())
+        if (const KommandoFunk f = FinnKommandoFunksjon(HentKommandoregister(), 33381))
+            UtforKommando(f);
     HL_SettStatuslinjeKlar(false);
     if (initiert_) {
         trans_->Frigi();

@@ -9,6 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 
 #include "AppVerktoy.h"
@@ -19,10 +20,15 @@
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
+#include "CStdioFileEx.h"
+#include "KovlaMakro.h"
 #include "KovlaUi.h"
+#include "MakroTilstand.h"
+#include "Notify.h"
 #include "CTirboTjenester.h"
 #include "LangJobb.h"
 #include "UT_Format.h"
+#include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "UiThread.h"
 #include "Versjon.h"
@@ -84,7 +90,7 @@ void aapneOgTegn(const std::vector<std::u16string>& navn, bool bakgrunn)
 
 void filJobb(std::u16string_view navn, std::function<void()> kropp)
 {
-    StartLangJobb(navn, LJ_FIL, HentHovedvinduHandle(), std::move(kropp), 0);
+    StartLangJobb(navn, LJ_FIL, HentHovedvinduHandle(), std::move(kropp), MakroJobbFlagg());
 }
 
 // Fil/ÅpneDatafiler: the file dialog on the worker, then the files.
@@ -227,6 +233,87 @@ void visStdVkt()
     HL_StatusKortSlett();
 }
 
+std::mutex g_makroLaas;
+std::u16string g_innspillingsfil;
+
+// Fil/SpillInnMakro: the first press chooses the file and starts the
+// recording, the second writes it.
+void filSpillInnMakro()
+{
+    if (MakroInnspillingPaa()) {
+        std::u16string sti;
+        {
+            std::lock_guard lock(g_makroLaas);
+            sti = g_innspillingsfil;
+        }
+        CStdioFileEx fil;
+        if (fil.Open(sti, CStdioFileEx::modeCreate | CStdioFileEx::modeWrite | CStdioFileEx::typeText)) {
+            fil.SettSkrivBom(false);
+            SkrivMakroTekst(fil);
+            fil.Close();
+            plat::notify({plat::NotifyKind::Info, u"ZOZO-Skimra", u"Ny makrofil skrevet: " + sti,
+                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+        } else {
+            plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", u"Makrofil " + sti + u" kan ikke skrives",
+                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+        }
+        TomMakroLinjer();
+        SettMakroInnspilling(false);
+        return;
+    }
+    while (true) {
+        std::u16string valgt;
+        pq::runModal([&] {
+            QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Spill inn makro"));
+            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setOption(QFileDialog::DontConfirmOverwrite, true);
+            d.setNameFilter(QStringLiteral("Makrofiler (*.mko *.MKO)"));
+            d.setDefaultSuffix(QStringLiteral("MKO"));
+            const int svar = pq::execDialog(d);
+            if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
+                valgt = d.selectedFiles().front().toStdU16String();
+            return svar;
+        });
+        if (valgt.empty())
+            return;
+        std::error_code ec;
+        if (std::filesystem::exists(UT_TilPath(valgt), ec)) {
+            const auto svar = plat::notify({plat::NotifyKind::Question, u"ZOZO-Skimra",
+                                            u"Filen \"" + valgt + u"\" finnes fra før. Vil du overskrive den?",
+                                            plat::NotifyButtons::YesNo, plat::NotifyAnswer::No});
+            if (svar != plat::NotifyAnswer::Yes)
+                continue;
+        }
+        {
+            std::lock_guard lock(g_makroLaas);
+            g_innspillingsfil = valgt;
+        }
+        TomMakroLinjer();
+        SettMakroInnspilling(true);
+        return;
+    }
+}
+
+// Fil/Makro: a macro file chosen by the user.
+void filMakro()
+{
+    if (LJ_JobbKjorer()) {
+        HentKovlaUi().Pip(PipType::Advarsel);
+        return;
+    }
+    std::u16string valgt;
+    pq::runModal([&] {
+        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Kjør makro"), q(HentArbeidskatalog()),
+                      QStringLiteral("Makrofiler (*.mko *.MKO);;Alle filer (*)"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        const int svar = pq::execDialog(d);
+        if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
+            valgt = d.selectedFiles().front().toStdU16String();
+        return svar;
+    });
+    StartMakrofil(valgt, HentHovedvinduHandle());
+}
+
 void hjelpOmKovla()
 {
     QMessageBox::about(KovlaApp().Hovedvindu(), QStringLiteral("Om ZOZO-Skimra"),
@@ -257,6 +344,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 12421: return &visStdVkt;
     case 12428: return &visStdVkt;
     case 33055: return &hjelpOmKovla;
+    case 33381: return &filSpillInnMakro;
+    case 32790: return &filMakro;
     default: return nullptr;
     }
 }
@@ -319,6 +408,12 @@ void SettSlippFil(std::u16string sti)
 {
     std::lock_guard lock(g_slippLaas);
     g_slippFil = std::move(sti);
+}
+
+void SettInnspillingsfil(std::u16string sti)
+{
+    std::lock_guard lock(g_makroLaas);
+    g_innspillingsfil = std::move(sti);
 }
 
 void AapneFilerJobb(const std::vector<std::u16string>& filer)

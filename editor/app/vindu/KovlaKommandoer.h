@@ -26,6 +26,10 @@ void HjulZoomUt();
 // The file dropped on the view; Fil/Datafil then opens it without a dialog.
 void SettSlippFil(std::u16string sti);
 
+// The file the running macro recording is written to (set by the recording
+// command's dialog).
+void SettInnspillingsfil(std::u16string sti);
+
 // Opens the names as the command line's job does: data files into the
 // foreground; zooms to all data afterwards. On the worker.
 void AapneFilerJobb(const std::vector<std::u16string>& filer);

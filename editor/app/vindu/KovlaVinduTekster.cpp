@@ -1,0 +1,24 @@
+#include "KovlaVinduTekster.h"
+
+#include <mutex>
+
+#include "HL_Melding.h"
+
+namespace {
+
+constexpr HL_Tekst kTekster[] = {
+    {18, u"3,Makrofeil: "},
+    {19, u"3,Kan ikke lese makrofil: "},
+    {22, u"2,Denne kommandoen kan ikke utføres nå!"},
+    {25, u"3,Du må fylle ut GAVLO-innstillingene i Fil/Oppsett før denne kommandoen kan utføres."},
+    {35, u"3,Filen \"<T>\" kan ikke brukes i denne versjonen av KOVLA. \n(Bruk Hjelp/Versjonskontroll for å "
+         u"oppdatere KOVLA.)"},
+};
+
+} // namespace
+
+void LeggTilVinduTekster()
+{
+    static std::once_flag gang;
+    std::call_once(gang, [] { HL_LeggTilTekster(kTekster); });
+}
