@@ -170,6 +170,12 @@ void CMainFrame::lagMenyer()
         QObject::connect(a, &QAction::triggered, this, [id] { KjorKommando(id); });
         handlinger_[k.id] = a;
     }
+    // Menu commands without a registry entry.
+    QMenu* forrige = menyer[u"Fil"]->addMenu(QStringLiteral("&Forrige"));
+    QAction* base = forrige->addAction(QStringLiteral("&Base"));
+    base->setData(32778u);
+    QObject::connect(base, &QAction::triggered, this, [] { KjorKommando(32778); });
+    handlinger_[32778] = base;
     for (auto& [_, m] : menyer)
         QObject::connect(m, &QMenu::aboutToShow, this, [this] { OppdaterKommandotilstander(); });
 }
@@ -295,6 +301,16 @@ QString CMainFrame::Statustekst(int felt) const
     return felt >= 0 && felt < 5 ? felt_[static_cast<size_t>(felt)]->text() : QString();
 }
 
+void CMainFrame::VisStandardverktoylinje(bool vis)
+{
+    standard_->setVisible(vis);
+}
+
+bool CMainFrame::StandardverktoylinjeVises() const
+{
+    return standard_->isVisible();
+}
+
 int CMainFrame::Fremdrift() const
 {
     return fremdrift_->value();
@@ -317,7 +333,7 @@ void CMainFrame::OppdaterKommandotilstander()
                 a->setEnabled(false);
             continue;
         }
-        bool ok = KommandoTilgjengelig(id, false, false) == KT_OK;
+        bool ok = KommandoTilgjengelig(id, false, false) == KT_OK || (id == 32778 && !MakroKjorer());
         if (ok && view_ && id == 32841)
             ok = view_->Historikk().HarForrige();
         if (ok && view_ && id == 33573)
@@ -363,7 +379,7 @@ intptr_t CMainFrame::melding(uint32_t m, uintptr_t w, intptr_t l)
             updateGeometry();
         return 0;
     case WM_USER + 20:
-        standard_->setVisible(w != 0);
+        VisStandardverktoylinje(w != 0);
         return 0;
     case WM_USER + 43:
         FullforRammen();

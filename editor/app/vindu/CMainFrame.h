@@ -56,6 +56,8 @@ public:
     std::array<int32_t, 5> SettStatuslinjeBredder();
 
     cTransDll& Transformasjon() { return *trans_; }
+    void VisStandardverktoylinje(bool vis);
+    bool StandardverktoylinjeVises() const;
 
     void setVisible(bool synlig) override;
 

@@ -21,6 +21,7 @@
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "CStdioFileEx.h"
+#include "CTirbo.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
@@ -314,6 +315,97 @@ void filMakro()
     StartMakrofil(valgt, HentHovedvinduHandle());
 }
 
+// Fil/Gavlo/SlettaSynlig: shows or hides deleted Gavlo groups.
+void filGavloSlettaSynlig()
+{
+    {
+        auto lock = KovlaApp().Dokument()->LaasBaser();
+        CTirbo& base = KovlaApp().Dokument()->Forgrunn();
+        base.LC_SetGavloModus(base.LC_GetGavloModus() == 1 ? 0 : 1);
+    }
+    tegnNytt();
+}
+
+// The previous base: the project file "ForrigeBase.pro" of the log folder.
+void aapneForrigeBase()
+{
+    std::u16string katalog;
+    HL_HentLoggKatalog(katalog);
+    const std::u16string pro = UT_FraPath(UT_TilPath(katalog) / "ForrigeBase.pro");
+    std::error_code ec;
+    if (std::filesystem::exists(UT_TilPath(pro), ec))
+        StartMakrofil(pro, HentHovedvinduHandle());
+}
+
+void filForrigeBase()
+{
+    filJobb(u"Forrige base", [] { aapneForrigeBase(); });
+}
+
+// Fil/Prosjekt/Åpne: a project file is a macro file that reopens a base.
+void filProsjektAapne()
+{
+    if (MakroInnspillingPaa()) {
+        HentKovlaUi().Pip(PipType::Advarsel);
+        return;
+    }
+    std::u16string valgt;
+    pq::runModal([&] {
+        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne prosjektfil"), q(HentArbeidskatalog()),
+                      QStringLiteral("Prosjektfiler (*.pro *.PRO);;Alle filer (*)"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        const int svar = pq::execDialog(d);
+        if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
+            valgt = d.selectedFiles().front().toStdU16String();
+        return svar;
+    });
+    StartMakrofil(valgt, HentHovedvinduHandle());
+}
+
+// Hjelp/OmBasen: the open files with their group counts.
+void hjelpOmBasen()
+{
+    CKovlaDoc& doc = *KovlaApp().Dokument();
+    std::u16string tekst;
+    {
+        auto lock = doc.LaasBaser();
+        for (CTirbo* base : {&doc.Forgrunn(), &doc.Bakgrunn()}) {
+            LC_FILADM* f = nullptr;
+            base->LC_InitNextFil(&f);
+            while (base->LC_NextFil(&f, false))
+                tekst += UT_Fmt(u"%s%s: %d grupper\n", f->Navn, base == &doc.Bakgrunn() ? u" (bakgrunn)" : u"",
+                                base->LC_FiLastGr(f) + 1);
+        }
+        tekst = UT_Fmt(u"Tirbo %s\n\n", doc.Forgrunn().LC_GetVersjon()) +
+                (tekst.empty() ? std::u16string(u"Ingen filer er åpne.") : tekst);
+    }
+    pq::runModal([&] {
+        QMessageBox::information(KovlaApp().Hovedvindu(), QStringLiteral("Om basen"), q(tekst));
+        return pq::dialog::Ok;
+    });
+}
+
+// Hjelp/Innhold: the help pages in HTML beside the program.
+void hjelpInnhold()
+{
+    const std::filesystem::path side = UT_TilPath(HentProgramkatalog()) / "Hjelp" / "index.html";
+    std::error_code ec;
+    if (!std::filesystem::exists(side, ec)) {
+        HL_StatusFeil(u"Hjelpesidene er ikke installert: " + UT_FraPath(side), false);
+        return;
+    }
+    AapneDokument(UT_FraPath(side));
+}
+
+// Vis/Standard: the Standard toolbar on or off.
+void visStandard()
+{
+    pq::postToUiThread([] {
+        if (CMainFrame* f = KovlaApp().Hovedvindu())
+            f->VisStandardverktoylinje(!f->StandardverktoylinjeVises());
+    });
+}
+
 void hjelpOmKovla()
 {
     QMessageBox::about(KovlaApp().Hovedvindu(), QStringLiteral("Om ZOZO-Skimra"),
@@ -345,7 +437,21 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 12428: return &visStdVkt;
     case 33055: return &hjelpOmKovla;
     case 33381: return &filSpillInnMakro;
+    case 33525: return &filGavloSlettaSynlig;
+    case 33530: return &filProsjektAapne;
+    case 33056: return &hjelpOmBasen;
+    case 33054: return &hjelpInnhold;
+    case 59392: return &visStandard;
     case 32790: return &filMakro;
+    default: return nullptr;
+    }
+}
+
+KommandoFunk KovlaUregistrertHandler(uint32_t id)
+{
+    switch (id) {
+    case 32778: return &filForrigeBase;
+    case 33202: return nullptr;
     default: return nullptr;
     }
 }
@@ -363,7 +469,14 @@ void KjorKommando(uint32_t id)
     }
     const Kommandoregister& reg = HentKommandoregister();
     const std::u16string navn = HentKommandonavnForId(reg, id);
-    const KommandoFunk funk = FinnKommandoFunksjon(reg, id);
+    KommandoFunk funk = FinnKommandoFunksjon(reg, id);
+    if (!funk && navn.empty()) {
+        // Menu commands without a registry entry: not recorded, not tested.
+        if (const KommandoFunk u = KovlaUregistrertHandler(id)) {
+            UtforKommando(u);
+            return;
+        }
+    }
     if (!funk) {
         const std::u16string hva = navn.empty() ? UT_Fmt(u"%u", id) : navn;
         HL_StatusFeil(UT_Fmt(u"Kommandoen \"%s\" er ikke med i denne utgaven.", hva), true);

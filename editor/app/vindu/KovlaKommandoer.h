@@ -12,6 +12,9 @@
 // The handler of the id for the registry; null when it has none here.
 KommandoFunk KovlaHandlerFor(uint32_t id);
 
+// The handlers of menu commands that have no registry entry.
+KommandoFunk KovlaUregistrertHandler(uint32_t id);
+
 // Runs the command: "Avbryt" and "Pek" directly, the rest through
 // UtforKommando when it is available now; a refusal or a missing handler is
 // reported in the status bar and the log. Remembers it as the last command.

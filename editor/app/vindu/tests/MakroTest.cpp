@@ -12,6 +12,8 @@
 #include "CStdioFileEx.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
+#include "Kommandoregister.h"
+#include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
 #include "KovlaTjenester.h"
@@ -242,6 +244,64 @@ TEST_F(MakroSpillerTest, FeilStopperMakroen)
     EXPECT_EQ(bokser.Bokser()[for_].tekst.rfind(u"Kan ikke lese makrofil: ", 0), 0u);
     EXPECT_NE(bokser.Bokser()[for_ + 1].tekst.find(u"kan ikke brukes i denne versjonen"), std::u16string::npos);
     EXPECT_FALSE(MakroKjorer());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MakroSpillerTest, InnspillingOgForrigeBase)
+{
+    // A recording takes the commands by their names.
+    TomMakroLinjer();
+    SettMakroInnspilling(true);
+    SettInnspillingsfil(UT_FraPath(mappe / "opptak.MKO"));
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Tegn/Base"));
+    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/SpillInnMakro"));
+    EXPECT_FALSE(MakroInnspillingPaa());
+    EXPECT_EQ(LesFil(mappe / "opptak.MKO"),
+              "KovlaVersjon >= L1.00\r\n\r\nUTFØR\r\n\r\n.Tegn/Base\r\n\r\nPAUSE 3 \"FERDIG!\"");
+    ASSERT_FALSE(bokser.Bokser().empty());
+    EXPECT_EQ(bokser.Bokser().back().tekst, u"Ny makrofil skrevet: " + UT_FraPath(mappe / "opptak.MKO"));
+
+    // The previous base is a project file in the log folder, run as a macro.
+    std::u16string katalog;
+    ASSERT_TRUE(HL_HentLoggKatalog(katalog));
+    SkrivFil(UT_TilPath(katalog) / "ForrigeBase.pro", "UTFØR\r\n.Tegn/Base\r\n");
+    cVisning alt = app->View()->HentVisning();
+    alt.ZoomTil(0, 0, 1000, 1000);
+    const double mpp = alt.MeterPerPiksel();
+    app->View()->ZoomSentrum(8.0);
+    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    const size_t bokserFor = bokser.Bokser().size();
+    KjorKommando(32778);
+    ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && app->View()->HentVisning().MeterPerPiksel() > mpp / 2; }));
+    VentPaaMakro(false);
+    EXPECT_DOUBLE_EQ(app->View()->HentVisning().MeterPerPiksel(), mpp);
+    EXPECT_EQ(bokser.Bokser().size(), bokserFor);
+    fs::remove(UT_TilPath(katalog) / "ForrigeBase.pro");
+}
+
+TEST_F(MakroSpillerTest, SmaaKommandoer)
+{
+    CMainFrame* frame = app->Hovedvindu();
+    // Deleted Gavlo groups shown and hidden again.
+    const int16_t for_ = app->Dokument()->ForgrunnGavloModus();
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/Gavlo/SlettaSynlig"));
+    EXPECT_EQ(app->Dokument()->ForgrunnGavloModus(), for_ == 1 ? 0 : 1);
+    // While deleted groups are shown, commands flagged so are refused.
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/Gavlo/SlettaSynlig"));
+    EXPECT_EQ(app->Dokument()->ForgrunnGavloModus(), for_ == 1 ? 1 : 0);
+    // The Standard toolbar off and on.
+    const bool vist = frame->StandardverktoylinjeVises();
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/Standard"));
+    ASSERT_TRUE(SpinnTil([&] { return frame->StandardverktoylinjeVises() != vist; }));
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/Standard"));
+    ASSERT_TRUE(SpinnTil([&] { return frame->StandardverktoylinjeVises() == vist; }));
+    // Help that is not installed says so.
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Hjelp/Innhold"));
+    ASSERT_TRUE(SpinnTil([&] { return frame->Statustekst(2).startsWith(QStringLiteral("Hjelpesidene er ikke")); }));
 }
 
 } // namespace
