@@ -11,6 +11,7 @@
 #include "HL_Logg.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
+#include "KovlaOppdatering.h"
 #include "KovlaVinduTekster.h"
 #include "KovlaTjenester.h"
 #include "KovlaUi.h"
@@ -85,6 +86,8 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
         StartLangJobb(u"Kommandolinje", LJ_FIL, HentHovedvinduHandle(), [filer] { AapneFilerJobb(filer); }, 0);
     }
 
+    VersjonKontroll();
+
     frame_->TillatVisning();
     frame_->setWindowTitle(QStringLiteral("ZOZO-Skimra"));
     switch (valg_.visModus) {
@@ -106,6 +109,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
 int CKovlaApp::ExitInstance()
 {
     VentPaaMakro(true);
+    VentPaaVersjonskontroll();
     if (jobberStartet_) {
         AvsluttLangJobb();
         jobberStartet_ = false;

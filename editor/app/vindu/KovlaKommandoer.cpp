@@ -22,7 +22,9 @@
 #include "HL_Status.h"
 #include "CStdioFileEx.h"
 #include "CTirbo.h"
+#include "KovlaKontroller.h"
 #include "KovlaMakro.h"
+#include "KovlaOppdatering.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
@@ -406,6 +408,20 @@ void visStandard()
     });
 }
 
+// Hjelp/Versjonskontroll and Hjelp/HentGammelVersjon.
+void hjelpVersjonskontroll()
+{
+    StartLangJobb(u"Versjonskontroll", LJ_VANLIG, kIngenVindu, [] { VersjonskontrollJobb(); }, MakroJobbFlagg());
+}
+
+void hjelpHentGammelVersjon()
+{
+    if (!BekreftJaNei(u"Vil du avslutte ZOZO-Skimra og hente tilbake en tidligere versjon?"))
+        return;
+    StartLangJobb(u"HentTilbakeVersjon", LJ_VANLIG, kIngenVindu, [] { StartTilbakehentingJobb(); },
+                  MakroJobbFlagg());
+}
+
 void hjelpOmKovla()
 {
     QMessageBox::about(KovlaApp().Hovedvindu(), QStringLiteral("Om ZOZO-Skimra"),
@@ -442,6 +458,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33056: return &hjelpOmBasen;
     case 33054: return &hjelpInnhold;
     case 59392: return &visStandard;
+    case 33207: return &hjelpVersjonskontroll;
+    case 33211: return &hjelpHentGammelVersjon;
     case 32790: return &filMakro;
     default: return nullptr;
     }
