@@ -23,6 +23,7 @@
 #include "CStdioFileEx.h"
 #include "CTirbo.h"
 #include "KovlaKontroller.h"
+#include "KovlaLokalId.h"
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
 #include "KovlaUi.h"
@@ -422,6 +423,12 @@ void hjelpHentGammelVersjon()
                   MakroJobbFlagg());
 }
 
+// Kontroll/LOKALID.
+void kontrollLokalId()
+{
+    StartLangJobb(u"KontrollerLokalId", LJ_VANLIG, kIngenVindu, [] { KontrollerLokalIdJobb(); }, MakroJobbFlagg());
+}
+
 void hjelpOmKovla()
 {
     QMessageBox::about(KovlaApp().Hovedvindu(), QStringLiteral("Om ZOZO-Skimra"),
@@ -459,6 +466,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33054: return &hjelpInnhold;
     case 59392: return &visStandard;
     case 33207: return &hjelpVersjonskontroll;
+    case 33600: return &kontrollLokalId;
     case 33211: return &hjelpHentGammelVersjon;
     case 32790: return &filMakro;
     default: return nullptr;
