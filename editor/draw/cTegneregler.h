@@ -1,0 +1,223 @@
+#pragma once
+// The draw rules of one layer: the rule table read from the layer's command
+// file and the fonts, symbol sets, bitmaps, palettes and masks it names, with
+// the look-ups and the colour and scale helpers around them. Temporary
+// objects without a layer serve the print decorations and highlights.
+//
+// One thread uses an object at a time (the layer's drawing thread, or the
+// caller of a temporary object).
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TegneFarger.h"
+#include "Tegneregel.h"
+
+class CTirbo;
+class QImage;
+class cDatalag;
+class cTegneflate;
+class GH_Tegner;
+struct LC_UTVALG_BLOKK;
+struct BdsSymbolsett;
+
+inline constexpr int16_t TR_ANT_FONTER = 50;
+inline constexpr int16_t TR_ANT_BDS = 50;
+inline constexpr int16_t TR_ANT_PALETTER = 10;
+inline constexpr int16_t TR_ANT_BITMAPER = 25;
+inline constexpr int16_t TR_ANT_MASKER = 25;
+inline constexpr int16_t TR_ANT_MASKEUTVALG = 250;
+inline constexpr int16_t TR_ANT_PENNER = 16;
+
+// Names under which a command file's legend drawing elements are stored.
+enum : int16_t {
+    TF_OVERSKRIFT = 0,
+    TF_GRUPPEOVERSKRIFT = 1,
+    TF_ELEMENTTEKST = 2,
+    TF_ELEMENTCELLE = 3,
+    TF_ELEMENTRAMME = 4,
+    TF_OPPSETT = 5,
+};
+
+struct TR_MaskeUtvalg {
+    std::u16string Navn;
+    int16_t sNr = -1;
+};
+
+struct TR_Maske {
+    std::u16string Navn;
+    int16_t sNr = -1;
+    std::vector<TR_MaskeUtvalg> Utvalg; // at most TR_ANT_MASKEUTVALG
+};
+
+// Legend elements kinds.
+enum : int32_t { TF_TYPE_LINJE = 0, TF_TYPE_FLATE = 1, TF_TYPE_TEKST = 2, TF_TYPE_PUNKT = 3 };
+
+struct Tegnforklaringselement {
+    std::u16string Forklaring;
+    std::vector<std::u16string> Regler;
+    std::u16string BetingelseNavn;
+    std::u16string BetingelseVerdi;
+    int32_t lType = TF_TYPE_LINJE;
+    int32_t lFlagg = 0;
+};
+
+struct Tegnforklaringsgruppe {
+    std::u16string Navn;
+    std::vector<Tegnforklaringselement> Element;
+};
+
+// One error of the last command-file read: the message number, its extra
+// text and the line of the file (0 when it belongs to no line).
+struct TR_Lesefeil {
+    int32_t nr;
+    std::u16string tekst;
+    int32_t linje;
+};
+
+class cTegneregler {
+public:
+    using Regeltabell = std::multimap<std::u16string, Tegneregel>;
+
+    cTegneregler(CTirbo* base, cDatalag* lag, cTegneflate* flate, GH_Tegner* motor);
+    ~cTegneregler();
+    cTegneregler(const cTegneregler&) = delete;
+    cTegneregler& operator=(const cTegneregler&) = delete;
+
+    // Releases what the object holds; the tables stay usable (empty).
+    void Frigi();
+
+    // A new element under the name, after those already there; none for an
+    // empty name. The element holds only its name; the caller fills it.
+    Tegneregel* NyttElement(std::u16string_view regelnavn);
+
+    // ---- Look-ups (a number outside the range gives false or none) ----
+    bool HarBitmap(int16_t nr) const;
+    const std::u16string* HentBitmapNavn(int16_t nr) const;
+    const QImage* HentBitmap(int16_t nr) const;
+    bool HarFont(int16_t nr) const;
+    const std::u16string* HentFontNavn(int16_t nr) const;
+    double HentSymbolfaktor(int16_t nr) const;
+    const std::u16string* HentBdsNavn(int16_t nr) const;
+    bool HarPalett(int16_t nr) const;
+    const std::u16string* HentPalettNavn(int16_t nr) const;
+    const std::vector<Tegnforklaringsgruppe>& HentTegnforklaringGrupper() const { return m_Tegnforklaring; }
+    const std::u16string& HentTegnforklaringTittel() const { return m_TegnforklaringTittel; }
+    // The first element stored under the name (status 0), or none (status -1).
+    const Tegneregel* FinnTegneregel(int16_t* status, std::u16string_view regelnavn) const;
+    Tegneregel* FinnTegneregel(int16_t* status, std::u16string_view regelnavn);
+    // Every element of the name, in the order they were read.
+    std::pair<Regeltabell::const_iterator, Regeltabell::const_iterator> HentRegler(std::u16string_view regelnavn) const;
+    const Regeltabell& Regler() const { return m_Regler; }
+    // The loaded symbol set of that number (the first loaded), none when not.
+    const BdsSymbolsett* FinnSymbolsett(int16_t nr) const;
+    const std::vector<std::unique_ptr<BdsSymbolsett>>& Symbolsett() const { return m_Symbolsett; }
+    uint32_t Pennfarge(int16_t nr) const { return (nr >= 0 && nr < TR_ANT_PENNER) ? m_Penn[nr] : 0; }
+    const std::u16string& TegnforklaringNavn(int16_t nr) const { return m_TegnforkNavn.at(nr); }
+    const TR_Maske& Maske(int16_t nr) const { return m_Maske.at(nr); }
+    int16_t AntallMasker() const { return m_sAntMasker; }
+    int16_t MaskeUtelat() const { return m_sMaskeUtelat; }
+    bool HarFlateregler() const { return m_ucHarFlateregler != 0; }
+    int16_t AntallFeil() const { return m_sAntFeil; }
+    const std::vector<TR_Lesefeil>& Lesefeil() const { return m_Lesefeil; }
+
+    // ---- Colour and scale helpers ----
+    // Three quarters of the way to white; flag bits dropped.
+    static uint32_t LysereFarge(uint32_t farge);
+    // A length under the reference scale in force: the group's, else the
+    // layer's, else unchanged.
+    double SkalerTilRefMstk(double lengde, double mstk) const;
+    int32_t SkalerTilRefMstkInt(int32_t lengde, double mstk) const;
+    // Moves a polyline sideways in place by a distance in hundredths of a
+    // millimetre at the scale (positive to the right of its direction).
+    void ParallellForskyv(int32_t avstand, double mstk, int32_t antall, double* ost, double* nord) const;
+
+    // ---- Drawing state set by the drawing side ----
+    void SettRefMstkLag(int32_t mstk) { m_lRefMstkLag = mstk; }
+    int32_t HentRefMstkLag() const { return m_lRefMstkLag; }
+    void SettRefMstkGruppe(int32_t mstk) { m_lRefMstkGruppe = mstk; }
+    int32_t HentRefMstkGruppe() const { return m_lRefMstkGruppe; }
+    void SettMstkFaktor(double f) { m_dMstkFaktor = f; }
+    double HentMstkFaktor() const { return m_dMstkFaktor; }
+    void SettPrioritet(int16_t p) { m_sPrioritet = p; }
+    int16_t HentPrioritet() const { return m_sPrioritet; }
+
+    // The layer's selection block (from the same command file).
+    void SettUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK> blokk);
+    LC_UTVALG_BLOKK* HentUtvalgBlokk() const { return m_pUtvalg.get(); }
+
+    CTirbo* Base() const { return m_pBase; }
+    cDatalag* Lag() const { return m_pLag; }
+    cTegneflate* Flate() const { return m_pFlate; }
+    GH_Tegner* Motor() const { return m_pMotor; }
+
+    // Where ".INKLUDER-BDS" looks for a set that is not beside the command
+    // file (the symbol folder of the folder settings); empty: nowhere.
+    std::u16string Symbolkatalog;
+    // Object-type colours of standard drawing, built on first use.
+    TR_ObjtypeTabell ObjtypeTabell;
+
+private:
+    friend class TR_Leser;
+    friend class TF_Leser;
+    friend bool LesBdsFil(cTegneregler&, const char16_t*, const char16_t*, const char16_t*,
+                          std::u16string_view, int16_t);
+    friend void FrigiSymbolsett(cTegneregler&);
+
+    void NullstillFonter();
+
+    CTirbo* m_pBase;
+    cDatalag* m_pLag;
+    cTegneflate* m_pFlate;
+    GH_Tegner* m_pMotor;
+
+    std::array<std::u16string, 6> m_TegnforkNavn;
+    std::array<uint32_t, TR_ANT_PENNER> m_Penn{};
+
+    int16_t m_sAntFeil = 0;
+    std::vector<TR_Lesefeil> m_Lesefeil;
+    std::array<std::u16string, TR_ANT_FONTER> m_Font;
+    std::array<double, TR_ANT_FONTER> m_dSymbolFaktor{};
+    std::array<std::u16string, TR_ANT_PALETTER> m_Palett;
+    struct Bitmap {
+        std::unique_ptr<QImage> bilde;
+        std::u16string navn;
+    };
+    std::array<Bitmap, TR_ANT_BITMAPER> m_Bitmap;
+    std::array<std::u16string, TR_ANT_BDS> m_BdsNavn;
+    std::vector<std::unique_ptr<BdsSymbolsett>> m_Symbolsett;
+    std::array<TR_Maske, TR_ANT_MASKER> m_Maske;
+    int16_t m_sAntMasker = 0;
+    int16_t m_sMaskeUtelat = 0;
+    uint8_t m_ucHarFlateregler = 0;
+
+    int32_t m_lRefMstkLag = 0;
+    int32_t m_lRefMstkGruppe = 0;
+    double m_dMstkFaktor = 1.0;
+    int16_t m_sPrioritet = -1;
+
+    std::unique_ptr<LC_UTVALG_BLOKK> m_pUtvalg;
+    Regeltabell m_Regler;
+
+    std::u16string m_TegnforklaringTittel;
+    std::vector<Tegnforklaringsgruppe> m_Tegnforklaring;
+};
+
+// Colour conversions in whole percent and 0-255 channels.
+void CmykTilRgb(int16_t c, int16_t m, int16_t y, int16_t k, int16_t* r, int16_t* g, int16_t* b);
+void RgbTilCmyk(int16_t r, int16_t g, int16_t b, int16_t* c, int16_t* m, int16_t* y, int16_t* k);
+// factor × length (mm) × 100, halves away from zero.
+int32_t MmTilHundredeler(double faktor, double lengde);
+
+// Point-cloud display by scale: three thresholds T1 <= T2 <= T3 and a pair of
+// values for each of the four intervals.
+struct PunktskyOppsett {
+    std::array<int32_t, 3> Terskel{2000, 10000, 50000};
+    std::array<std::array<int32_t, 2>, 4> Verdi{{{1, 1}, {1, 2}, {1, 3}, {0, 0}}};
+};
+void SettPunktskyOppsett(const PunktskyOppsett& oppsett);
+int32_t PunktskyVisning(int32_t mstk, int32_t* andreVerdi);
