@@ -12,6 +12,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "FilVerktoy.h"
+#include "LC_Utvalg.h"
 #include "LangJobb.h"
 #include "Notify.h"
 #include "TR_Leser.h"
@@ -987,9 +988,12 @@ int16_t LesTegneregler(cTegneregler& regler, std::FILE* fil, std::u16string_view
 
 int16_t SjekkTegnetabell(cTegneregler& regler)
 {
+    // The rule name of every group selection, then of every point selection.
     std::vector<std::u16string> navn;
-    if (regler.Base() && regler.HentUtvalgBlokk())
-        regler.Base()->LC_GetUtvalgNavn(regler.HentUtvalgBlokk(), navn);
+    if (const LC_UTVALG_BLOKK* blokk = regler.HentUtvalgBlokk())
+        for (const LC_UTVALG_LISTE* liste : {&blokk->Gruppe, &blokk->Punkt})
+            for (const auto& u : liste->Utvalg)
+                navn.push_back(u->Regel);
     TR_Leser leser(regler, nullptr, u"");
     int16_t resultat = 1;
     for (const auto& n : navn) {
