@@ -16,9 +16,12 @@
 
 namespace {
 
-int32_t kanal(double v)
+// 2.55 per percent, halves away from zero, in whole numbers (2.55 has no
+// exact binary form).
+int32_t kanal(int32_t prosent)
 {
-    return std::clamp(UT_RoundDI(v), 0, 255);
+    const int32_t t = prosent * 255;
+    return std::clamp(t >= 0 ? (t + 50) / 100 : -((-t + 50) / 100), 0, 255);
 }
 
 struct Fil {
@@ -68,7 +71,7 @@ uint32_t TolkFargeCMYK(std::u16string_view linje, size_t pos, size_t* neste)
         m = std::min<int16_t>(m, static_cast<int16_t>(100 - k));
         y = std::min<int16_t>(y, static_cast<int16_t>(100 - k));
     }
-    return TR_Rgb(kanal((100 - c - k) * 2.55), kanal((100 - m - k) * 2.55), kanal((100 - y - k) * 2.55));
+    return TR_Rgb(kanal(100 - c - k), kanal(100 - m - k), kanal(100 - y - k));
 }
 
 uint32_t LesFarge(std::u16string_view linje, size_t pos, size_t* neste)

@@ -256,8 +256,9 @@ void CmykTilRgb(int16_t c, int16_t m, int16_t y, int16_t k, int16_t* r, int16_t*
     const auto kanal = [k](int16_t v) -> int16_t {
         if (v + k > 99)
             return 0;
-        const double x = std::floor((100 - v - k) * 2.55 + 0.5);
-        return static_cast<int16_t>(x > 255 ? 255 : x);
+        // 2.55 per percent, halves upwards, in whole numbers.
+        const int32_t x = ((100 - v - k) * 255 * 2 + 100) / 200;
+        return static_cast<int16_t>(std::clamp(x, 0, 255));
     };
     if (r)
         *r = kanal(c);

@@ -45,11 +45,18 @@ BoksOpptak::BoksOpptak()
         }
         return plat::NotifyAnswer::Ok;
     });
+    m_pForrigeUi = SettKovlaUi(this);
 }
 
 BoksOpptak::~BoksOpptak()
 {
     plat::setNotifyHook(m_Forrige);
+    SettKovlaUi(m_pForrigeUi);
+}
+
+void BoksOpptak::VisNotis(VinduId, std::u16string_view tekst)
+{
+    bokser.push_back({plat::NotifyKind::Info, u"", std::u16string(tekst)});
 }
 
 size_t BoksOpptak::AntallSporsmaal() const

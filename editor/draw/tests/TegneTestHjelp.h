@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "KovlaUi.h"
 #include "Notify.h"
 
-// Records every box; questions get the answer set (Ok by default).
-class BoksOpptak {
+// Records every box and every notice; questions get the answers set (Ok when
+// none is left).
+class BoksOpptak : private cKovlaUi {
 public:
     BoksOpptak();
-    ~BoksOpptak();
+    ~BoksOpptak() override;
     BoksOpptak(const BoksOpptak&) = delete;
     BoksOpptak& operator=(const BoksOpptak&) = delete;
 
@@ -29,7 +31,17 @@ public:
     bool Har(std::u16string_view tekst) const;
 
 private:
+    bool PostMelding(VinduId, uint32_t, uintptr_t, intptr_t) override { return false; }
+    std::optional<intptr_t> SendMelding(VinduId, uint32_t, uintptr_t, intptr_t, uint32_t) override
+    {
+        return std::nullopt;
+    }
+    void VisNotis(VinduId, std::u16string_view tekst) override;
+    void Pip(PipType) override {}
+    bool AapneDokument(std::u16string_view) override { return false; }
+
     plat::NotifyHook m_Forrige;
+    cKovlaUi* m_pForrigeUi = nullptr;
 };
 
 // A private folder of the test process.
