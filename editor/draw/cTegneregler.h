@@ -136,6 +136,16 @@ public:
     // millimetre at the scale (positive to the right of its direction).
     void ParallellForskyv(int32_t avstand, double mstk, int32_t antall, double* ost, double* nord) const;
 
+    // ---- Directions of point symbols from the lines of the file base ----
+    // The directions (radians from east, counter-clockwise, sorted) of every
+    // line, arc or circle that has a vertex at the position, at most 15 in the
+    // table, and the direction into the widest free angle between them;
+    // false (direction 0) when none was found.
+    bool GetPunktRetning(double ost, double nord, double* retninger, int16_t* antall, double* retning);
+    // The direction at a vertex (1-based) of the group in the buffer, turned
+    // by -pi/2; 0 when none can be had.
+    void GetLinjeRetning(int16_t gruppetype, int32_t antPkt, int32_t pnr, double* retning);
+
     // ---- Drawing state set by the drawing side ----
     void SettRefMstkLag(int32_t mstk) { m_lRefMstkLag = mstk; }
     int32_t HentRefMstkLag() const { return m_lRefMstkLag; }
