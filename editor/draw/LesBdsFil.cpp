@@ -18,11 +18,6 @@ struct Fil {
     }
 };
 
-int16_t les16(const uint8_t* p)
-{
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-
 int32_t les32(const uint8_t* p)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -84,22 +79,18 @@ bool LesBdsFil(cTegneregler& regler, const char16_t* reserve2, const char16_t* r
     if (storrelse != BDS_FILSTORRELSE || std::fread(hode, 1, 8, fil.f) != 8 || les32(hode) != BDS_VERSJON)
         return false;
 
-    auto sett = std::make_unique<BdsSymbolsett>();
-    sett->sNr = settNr;
-    sett->lReservert = les32(hode + 4);
-    BdsSymbolsett* p = sett.get();
+    auto sett = GH_NyttSymbolbibliotek();
+    if (!sett)
+        return false;
+    sett->nummer = settNr;
+    GH_Symbolbibliotek* p = sett.get();
     regler.m_Symbolsett.push_back(std::move(sett));
-    uint8_t post[BDS_POSTSTORRELSE];
-    for (auto& s : p->Symbol) {
-        if (std::fread(post, 1, BDS_POSTSTORRELSE, fil.f) != BDS_POSTSTORRELSE)
+    uint8_t post[kBdsPostStorrelse];
+    for (auto& s : p->symboler) {
+        // A record that cannot be read, or whose points or figures run past
+        // its 150 points, ends the set (what was read stays).
+        if (std::fread(post, 1, kBdsPostStorrelse, fil.f) != kBdsPostStorrelse || !GH_LesSymbolpost(post, &s))
             return false;
-        s.sAntall = les16(post);
-        for (int i = 0; i < BDS_MAKS_PUNKT; ++i) {
-            s.Stil[i] = post[2 + i];
-            s.Kode[i] = post[152 + i];
-            s.X[i] = les16(post + 302 + 4 * i);
-            s.Y[i] = les16(post + 304 + 4 * i);
-        }
     }
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "BdsSymbolsett.h"
 #include "CTirbo.h"
+#include "GH_Tegner.h"
 #include "GM_Geometri.h"
 #include "LC_Utvalg.h"
 #include "TegneFarger.h"
@@ -33,9 +34,15 @@ cTegneregler::cTegneregler(CTirbo* base, cDatalag* lag, cTegneflate* flate, GH_T
               TR_Rgb(128, 128, 128), TR_Rgb(0, 0, 255),   TR_Rgb(0, 255, 0),   TR_Rgb(0, 255, 255),
               TR_Rgb(255, 0, 0),     TR_Rgb(255, 0, 255), TR_Rgb(255, 255, 0), TR_Rgb(192, 192, 192)};
     NullstillFonter();
+    if (m_pMotor)
+        m_pMotor->GH_SettBibliotekliste(&m_Symbolsett);
 }
 
-cTegneregler::~cTegneregler() = default;
+cTegneregler::~cTegneregler()
+{
+    if (m_pMotor)
+        m_pMotor->GH_SettBibliotekliste(nullptr);
+}
 
 void cTegneregler::NullstillFonter()
 {
@@ -47,6 +54,8 @@ void cTegneregler::NullstillFonter()
 
 void cTegneregler::Frigi()
 {
+    if (m_pMotor)
+        m_pMotor->GH_SettBibliotekliste(nullptr);
     FrigiSymbolsett(*this);
     for (auto& n : m_BdsNavn)
         n.clear();
@@ -154,10 +163,10 @@ cTegneregler::HentRegler(std::u16string_view regelnavn) const
     return m_Regler.equal_range(std::u16string(regelnavn));
 }
 
-const BdsSymbolsett* cTegneregler::FinnSymbolsett(int16_t nr) const
+const GH_Symbolbibliotek* cTegneregler::FinnSymbolsett(int16_t nr) const
 {
     for (const auto& s : m_Symbolsett)
-        if (s->sNr == nr)
+        if (s && s->nummer == nr)
             return s.get();
     return nullptr;
 }

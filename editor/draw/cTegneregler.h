@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "GH_Bds.h"
 #include "TegneFarger.h"
 #include "Tegneregel.h"
 
@@ -23,7 +24,6 @@ class cDatalag;
 class cTegneflate;
 class GH_Tegner;
 struct LC_UTVALG_BLOKK;
-struct BdsSymbolsett;
 
 inline constexpr int16_t TR_ANT_FONTER = 50;
 inline constexpr int16_t TR_ANT_BDS = 50;
@@ -114,8 +114,8 @@ public:
     std::pair<Regeltabell::const_iterator, Regeltabell::const_iterator> HentRegler(std::u16string_view regelnavn) const;
     const Regeltabell& Regler() const { return m_Regler; }
     // The loaded symbol set of that number (the first loaded), none when not.
-    const BdsSymbolsett* FinnSymbolsett(int16_t nr) const;
-    const std::vector<std::unique_ptr<BdsSymbolsett>>& Symbolsett() const { return m_Symbolsett; }
+    const GH_Symbolbibliotek* FinnSymbolsett(int16_t nr) const;
+    const GH_Bibliotekliste& Symbolsett() const { return m_Symbolsett; }
     uint32_t Pennfarge(int16_t nr) const { return (nr >= 0 && nr < TR_ANT_PENNER) ? m_Penn[nr] : 0; }
     const std::u16string& TegnforklaringNavn(int16_t nr) const { return m_TegnforkNavn.at(nr); }
     const TR_Maske& Maske(int16_t nr) const { return m_Maske.at(nr); }
@@ -199,7 +199,7 @@ private:
     };
     std::array<Bitmap, TR_ANT_BITMAPER> m_Bitmap;
     std::array<std::u16string, TR_ANT_BDS> m_BdsNavn;
-    std::vector<std::unique_ptr<BdsSymbolsett>> m_Symbolsett;
+    GH_Bibliotekliste m_Symbolsett;
     std::array<TR_Maske, TR_ANT_MASKER> m_Maske;
     int16_t m_sAntMasker = 0;
     int16_t m_sMaskeUtelat = 0;

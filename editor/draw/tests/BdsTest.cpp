@@ -2,6 +2,7 @@
 // a set is looked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "BdsSymbolsett.h"
@@ -23,19 +24,24 @@ void skriv32(std::string& ut, int32_t v)
         ut.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
 }
 
-// A set whose symbol i has i % 151 points with values that tell where they
-// stand.
-std::string lagBds(int32_t versjon = BDS_VERSJON)
+// A set whose symbol s has s % 151 points in figures of ten (the last one
+// shorter), with values that tell where they stand.
+std::string lagBds(int32_t versjon = BDS_VERSJON, int skadet = -1)
 {
     std::string ut;
     skriv32(ut, versjon);
     skriv32(ut, 12345);
-    for (int s = 0; s < BDS_ANT_SYMBOL; ++s) {
-        skriv16(ut, static_cast<int16_t>(s % 151));
+    for (int s = 0; s < kBdsSymbolerIBibliotek; ++s) {
+        const int n = s % 151;
+        skriv16(ut, static_cast<int16_t>(s == skadet ? 151 : n));
         for (int i = 0; i < 150; ++i)
             ut.push_back(static_cast<char>(i == 0 ? 255 - (s % 3) : i));
-        for (int i = 0; i < 150; ++i)
-            ut.push_back(static_cast<char>(i == 0 ? 0x84 : (s + i) & 0x7F));
+        for (int i = 0; i < 150; ++i) {
+            if (i < n && i % 10 == 0)
+                ut.push_back(static_cast<char>(std::min(10, n - i) | (i > 0 ? 0x80 : 0)));
+            else
+                ut.push_back(static_cast<char>(i & 0x7F));
+        }
         for (int i = 0; i < 150; ++i) {
             skriv16(ut, static_cast<int16_t>(-1000 + s * 7 + i));
             skriv16(ut, static_cast<int16_t>(1000 - s - i * 3));
@@ -51,20 +57,32 @@ TEST(Bds, LestFeltForFelt)
     SkrivFil("bds/sett.bds", innhold);
     cTegneregler r(nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(LesBdsFil(r, nullptr, nullptr, nullptr, U16(TestMappe() / "bds/sett"), 7));
-    const BdsSymbolsett* sett = r.FinnSymbolsett(7);
+    const GH_Symbolbibliotek* sett = r.FinnSymbolsett(7);
     ASSERT_NE(sett, nullptr);
-    EXPECT_EQ(sett->lReservert, 12345);
-    for (int s = 0; s < BDS_ANT_SYMBOL; ++s) {
-        const BdsSymbol& y = sett->Symbol[s];
-        ASSERT_EQ(y.sAntall, s % 151);
-        EXPECT_EQ(y.Stil[0], 255 - (s % 3));
-        EXPECT_EQ(y.Stil[149], 149);
-        EXPECT_EQ(y.Kode[0], 0x84);
-        EXPECT_EQ(y.Kode[10], (s + 10) & 0x7F);
-        EXPECT_EQ(y.X[0], -1000 + s * 7);
-        EXPECT_EQ(y.X[149], -1000 + s * 7 + 149);
-        EXPECT_EQ(y.Y[149], 1000 - s - 149 * 3);
+    for (int s = 0; s < kBdsSymbolerIBibliotek; ++s) {
+        const GH_Symbol& y = sett->symboler[s];
+        ASSERT_EQ(y.antall, s % 151);
+        EXPECT_EQ(y.stil[0], 255 - (s % 3));
+        EXPECT_EQ(y.stil[149], 149);
+        if (y.antall > 10) {
+            EXPECT_EQ(y.lop[10], 0x80 | std::min(10, y.antall - 10));
+        }
+        EXPECT_EQ(y.lop[149], 149 & 0x7F);
+        EXPECT_EQ(y.punkt[0][0], -1000 + s * 7);
+        EXPECT_EQ(y.punkt[149][0], -1000 + s * 7 + 149);
+        EXPECT_EQ(y.punkt[149][1], 1000 - s - 149 * 3);
     }
+}
+
+TEST(Bds, SkadetPostStopperSettet)
+{
+    SkrivFil("bds/skadetpost.bds", lagBds(BDS_VERSJON, 3));
+    cTegneregler r(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(LesBdsFil(r, nullptr, nullptr, nullptr, U16(TestMappe() / "bds/skadetpost.bds"), 1));
+    // The block stays in the list with the records read before.
+    ASSERT_EQ(r.Symbolsett().size(), 1u);
+    EXPECT_EQ(r.Symbolsett()[0]->symboler[2].antall, 2);
+    EXPECT_EQ(r.Symbolsett()[0]->symboler[3].antall, 0);
 }
 
 TEST(Bds, FeilStorrelseEllerVersjon)
