@@ -43,6 +43,32 @@ enum : int16_t {
     TF_OPPSETT = 5,
 };
 
+// Drawing colours with a meaning of their own.
+inline constexpr uint32_t TR_EGEN_FARGE = 0x1000000; // each rule's own colour
+inline constexpr uint32_t TR_HVIT = 0xFFFFFF;        // erases
+
+// What TegnGruppe draws.
+enum : int16_t { TR_TEGN_UTEN_FLATER = 1, TR_TEGN_FLATER = 3, TR_TEGN_ALT = 5 };
+
+// A layer's drawing set-up for its active or inactive data.
+struct Tegneoppsett {
+    bool Tegn = true;
+    bool MedKommandofil = false;
+    bool BrukFastFarge = false;
+    uint32_t FastFarge = 0xC0C0C0;
+    bool EnFarge = true;
+    uint32_t EnFargeVerdi = 0xC0C0C0;
+    double Strekbredde = 0;    // mm
+    bool Flater = false;
+    bool Skraver = false;
+    bool VisKP = false;
+    int32_t KPMaalestokk = 0;
+    bool VisAllePunkter = false;
+    int32_t PunktMaalestokk = 0;
+    double Punktdimensjon = 0; // mm
+    bool Objektpil = false;
+};
+
 struct TR_MaskeUtvalg {
     std::u16string Navn;
     int16_t sNr = -1;
@@ -146,6 +172,41 @@ public:
     // by -pi/2; 0 when none can be had.
     void GetLinjeRetning(int16_t gruppetype, int32_t antPkt, int32_t pnr, double* retning);
 
+    // ---- Drawing of the group in the layer base's buffer ----
+    // what: 1 all but area fills, 3 area fills only, 5 everything; colour a
+    // forced colour, TR_EGEN_FARGE for the rules' own, TR_HVIT to erase.
+    void TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32_t siste);
+    // The group in one colour; the count of what was drawn.
+    int32_t TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, bool punkt, int32_t forste, int32_t siste);
+    // The group in the colour of its object type or theme code (or the
+    // colour given); returns the colour used.
+    uint32_t TegnGruppeEtterTema(uint32_t farge, int32_t strekbredde, bool punkt, bool fyllFlater, bool skraver,
+                                 int32_t forste, int32_t siste, int32_t* teller);
+    // Fills the area group with a solid (hatch -1) or hatched brush.
+    void TegnTekstBakgrunn(uint32_t bakgrunn, uint32_t fyll, int32_t skravur);
+    void TegnStrekregel(const Tegneregel& regel, int32_t forste, int32_t siste, int32_t* teller);
+    void TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32_t forste, int32_t siste, int32_t* teller);
+    void TegnSymbolerLangsLinje(double mstk, const Tegneregel& regel, uint32_t farge, int32_t antall,
+                                const double* ost, const double* nord);
+    void TegnPunktregelIPunkt(const Tegneregel& regel, uint32_t farge, int32_t pnr);
+    void TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32_t fast, uint32_t farge, int32_t forste,
+                        int32_t siste, int32_t* teller);
+    void TegnTekstregelIPunkt(const Tegneregel& regel, uint32_t farge, int32_t pnr);
+    // Builds the figure of the area group and fills it (rule may be none).
+    void TegnFlate(const Tegneregel* regel);
+    // Sets the background for a rule's background and the drawing colour.
+    void SettBakgrunn(uint32_t bakgrunn, uint32_t farge);
+
+    // The set-ups of the layer; the inactive one serves groups outside the
+    // selection of the foreground layer while the selection filter is on.
+    Tegneoppsett Aktiv;
+    Tegneoppsett Inaktiv;
+    bool Forgrunnslag = false;
+    bool Utvalgsfilter = false;
+    // Raster transparency of the view settings (0x2FFFFFF white, 0x2000000
+    // black, 0 none).
+    uint32_t RasterTransparens = 0;
+
     // ---- Drawing state set by the drawing side ----
     void SettRefMstkLag(int32_t mstk) { m_lRefMstkLag = mstk; }
     int32_t HentRefMstkLag() const { return m_lRefMstkLag; }
@@ -212,6 +273,22 @@ private:
 
     std::unique_ptr<LC_UTVALG_BLOKK> m_pUtvalg;
     Regeltabell m_Regler;
+
+    // The group being drawn.
+    struct Gruppe {
+        int16_t type = 0;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+    } m_Gr;
+    double m_SymbForskyv[2] = {}; // north, east in terrain units
+    double m_TekstForskyv[2] = {};
+    void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);
+    void LeggGrenseTilSti(bool bakover);
+    double Maalestokk() const;
+    bool Vindu(double* minA, double* minN, double* maxA, double* maxN) const;
+    void TegnTekstEttSted(const Tegneregel& regel, std::u16string_view tekst, double ost, double nord,
+                          double vinkel, uint32_t boks, int32_t boksBredde, uint32_t omriss, int32_t omrissBredde);
 
     std::u16string m_TegnforklaringTittel;
     std::vector<Tegnforklaringsgruppe> m_Tegnforklaring;
