@@ -272,3 +272,62 @@ TEST(Tegnkoder, Escapes)
 }
 
 } // namespace
+
+namespace {
+
+// The sample command file reads without errors, names only rules it defines,
+// and draws the sample data (the picture is saved for a look).
+TEST(Eksempel, KommandofilTegnerEksempeldataene)
+{
+    BoksOpptak bokser;
+    TR_SettFontSjekk([](std::u16string_view) { return true; });
+    const std::filesystem::path kom = ZS_EKSEMPEL "/Eksempel.kom";
+    for (const char* data : {"Oslo.sos", "Bergen.sos"}) {
+        SCOPED_TRACE(data);
+        const auto kopi = TestMappe() / "eksempel" / data;
+        std::filesystem::create_directories(kopi.parent_path());
+        std::filesystem::copy_file(std::filesystem::path(ZS_EKSEMPEL) / data, kopi,
+                                   std::filesystem::copy_options::overwrite_existing);
+        CTirbo t;
+        LC_FILADM* fil = nullptr;
+        int16_t status = 0;
+        ASSERT_TRUE(t.LC_OpenSos(U16(kopi), LC_IDX_BYGG, 0, &fil, &status));
+        double minA = 0, minN = 0, maxA = 0, maxN = 0;
+        t.LC_GetFiOm(fil, &minA, &minN, &maxA, &maxN);
+
+        plat::qt::ImageBuffer bilde(600, 600);
+        bilde.fill(kHvit);
+        bilde.setDotsPerMeter(static_cast<int32_t>(kOpplosning), static_cast<int32_t>(kOpplosning));
+        auto dc = std::make_unique<plat::qt::Surface>(bilde);
+        cTegneflate flate;
+        flate.Opprett(dc.get(), plat::qt::Rect{0, 0, 600, 600}, kFlateGittOpplosning, kOpplosning, nullptr);
+        flate.SettTransformasjon(minA, maxN, maxA, maxN, maxA, minN, minA, minN, 0, 5, 0);
+        cTegneregler r(&t, nullptr, &flate, flate.HentTegner());
+        auto blokk = t.LC_NyUtvalgBlokk();
+        ASSERT_EQ(t.LC_LesUtvalg(blokk.get(), U16(kom)), 1);
+        r.SettUtvalgBlokk(std::move(blokk));
+        ApenFil f(kom);
+        ASSERT_EQ(LesTegneregler(r, f.f, U16(kom)), 1);
+        EXPECT_EQ(SjekkTegnetabell(r), 1);
+        EXPECT_TRUE(r.Lesefeil().empty());
+        r.Aktiv.MedKommandofil = true;
+        // Areas first, then the rest in rising priority.
+        for (int16_t hva : {TR_TEGN_FLATER, TR_TEGN_UTEN_FLATER}) {
+            for (int32_t nr = 0; nr < 1000; ++nr) {
+                LC_BGR bgr{fil, nr};
+                if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                    continue;
+                r.TegnGruppe(hva, TR_EGEN_FARGE, 1, INT32_MAX);
+            }
+        }
+        int ikkeHvite = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 0; x < 600; ++x)
+                ikkeHvite += bilde.color(x, y) != kHvit;
+        EXPECT_GT(ikkeHvite, 2000);
+        bilde.save(std::filesystem::current_path() / (std::string("Eksempel-") + data + ".png"));
+    }
+    TR_SettFontSjekk({});
+}
+
+} // namespace
