@@ -207,6 +207,30 @@ public:
     // black, 0 none).
     uint32_t RasterTransparens = 0;
 
+    // ---- Text anchoring, text extent and letter masks ----
+    // Copies a text element's mask values, the lengths scaled to the
+    // reference scale in force.
+    void SettMaskeParametre(const Tegneregel& regel);
+    // Moves the anchor for the alignment flags; returns the new first
+    // coordinate.
+    double TekstForankring(double* ost, double* nord, std::u16string_view tekst, double vinkel, int32_t justering);
+    // Widens the accumulated text rectangle (screen pixels) by the text's box.
+    void UtvidTekstRamme(std::u16string_view tekst, double ost, double nord);
+    // Anchors the text and draws one mask outline per letter.
+    void TegnTekstMedMaske(double ost, double nord, std::u16string_view tekst, double vinkel, int32_t justering,
+                           bool folgVisning);
+    // The mask outline of one letter (number from 1) as a closed figure.
+    void TegnTegnMaske(double vinkel, double ost, double nord, int16_t nr, double bredde, std::u16string_view tekst);
+    // The accumulated text rectangle: smallest x, smallest y, largest x,
+    // largest y in screen pixels; empty (min above max) until a text is added.
+    const std::array<int32_t, 4>& TekstRamme() const { return m_TekstRamme; }
+    void NullstillTekstRamme() { m_TekstRamme = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}; }
+    struct Maskeparametre {
+        int16_t bredde = 0, siling1 = 0, siling2 = 0, strompe1 = 0, strompe2 = 0;
+        int16_t type = 0, strompe3 = 0, zozo = 0;
+    };
+    const Maskeparametre& HentMaskeParametre() const { return m_MaskeParam; }
+
     // ---- Drawing state set by the drawing side ----
     void SettRefMstkLag(int32_t mstk) { m_lRefMstkLag = mstk; }
     int32_t HentRefMstkLag() const { return m_lRefMstkLag; }
@@ -290,9 +314,23 @@ private:
     void TegnTekstEttSted(const Tegneregel& regel, std::u16string_view tekst, double ost, double nord,
                           double vinkel, uint32_t boks, int32_t boksBredde, uint32_t omriss, int32_t omrissBredde);
 
+    Maskeparametre m_MaskeParam;
+    std::array<int32_t, 4> m_TekstRamme{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+
     std::u16string m_TegnforklaringTittel;
     std::vector<Tegnforklaringsgruppe> m_Tegnforklaring;
 };
+
+// A mathematical angle (radians, counter-clockwise from east) as a map
+// direction in gon (clockwise from north), 0 to 400.
+double VinkelTilGon(double vinkel);
+// The 13 corners of the mask outline of one letter at (ost, nord): a
+// rectangle with every corner cut off at about the mask width L. dir: the
+// text direction in gon; L, S1, S2: mask width and stocking values in terrain
+// units; first/last: whether the letter begins or ends the text; helStrompe:
+// the stocking third value is 1 (no shortening at the ends).
+void TR_TegnmaskePunkter(double dir, double ost, double nord, double L, double S1, double S2, double bredde,
+                         bool forste, bool siste, bool helStrompe, double ut[13][2]);
 
 // Colour conversions in whole percent and 0-255 channels.
 void CmykTilRgb(int16_t c, int16_t m, int16_t y, int16_t k, int16_t* r, int16_t* g, int16_t* b);

@@ -3,6 +3,7 @@
 // are saved in the test's folder for a look.
 #include <gtest/gtest.h>
 
+#include <numbers>
 #include <sstream>
 
 #include "CTirbo.h"
@@ -328,6 +329,83 @@ TEST(Eksempel, KommandofilTegnerEksempeldataene)
         bilde.save(std::filesystem::current_path() / (std::string("Eksempel-") + data + ".png"));
     }
     TR_SettFontSjekk({});
+}
+
+} // namespace
+
+namespace {
+
+TEST(TekstMaske, VinkelTilGon)
+{
+    const double pi = std::numbers::pi;
+    EXPECT_NEAR(VinkelTilGon(0), 100, 1e-9);
+    EXPECT_NEAR(VinkelTilGon(pi / 2), 0, 1e-9);
+    EXPECT_NEAR(VinkelTilGon(pi), 300, 1e-9);
+    EXPECT_NEAR(VinkelTilGon(pi / 4), 50, 1e-9);
+    EXPECT_NEAR(VinkelTilGon(3 * pi / 2), 200, 1e-9);
+}
+
+TEST(TekstMaske, EnBokstavKortesMedSeksL)
+{
+    // Eastwards (100 gon), L = 1, stocking 0 and 10, letter width 10.
+    double p[13][2];
+    TR_TegnmaskePunkter(100, 0, 0, 1, 0, 10, 10, true, true, false, p);
+    // The cut corners lie L/2 along the diagonals: c = L/2 / sqrt(2).
+    const double c = 0.5 * std::sqrt(0.5);
+    const double venter[13][2] = {{4, 1}, {3 + c, 1 + c}, {3, 2}, {3, 8}, {3 + c, 9 - c}, {4, 9}, {7, 9},
+                                  {8 - c, 9 - c}, {8, 8}, {8, 2}, {8 - c, 1 + c}, {7, 1}, {4, 1}};
+    for (int i = 0; i < 13; ++i) {
+        EXPECT_NEAR(p[i][0], venter[i][0], 1e-9) << i;
+        EXPECT_NEAR(p[i][1], venter[i][1], 1e-9) << i;
+    }
+    // A middle letter keeps its length L + width: 11 from A to D.
+    TR_TegnmaskePunkter(100, 0, 0, 1, 0, 10, 10, false, false, false, p);
+    EXPECT_NEAR(p[0][0], 1, 1e-9);
+    EXPECT_NEAR(p[9][0], 11, 1e-9);
+    // With the third stocking value 1 the ends are not shortened.
+    TR_TegnmaskePunkter(100, 0, 0, 1, 0, 10, 10, true, true, true, p);
+    EXPECT_NEAR(p[9][0] - p[2][0], 11, 1e-9);
+}
+
+TEST(TekstMaske, ForankringOgRamme)
+{
+    Tegning d(kGrupper, kRegler);
+    GH_Tegner& g = *d.flate.HentTegner();
+    g.GH_LagFont(u"Arial", 400, 0, 0, 0, 0, 400, 0, 0, 24, 2, 1.0);
+    double w = 0;
+    g.GH_TekstBredde(&w, u"HHH");
+    ASSERT_GT(w, 1);
+    double x = 100, y = 100;
+    d.regel->TekstForankring(&x, &y, u"HHH", 0, 24 + 2);
+    EXPECT_NEAR(x, 100 - w, 1e-6);
+    EXPECT_NEAR(y, 100, 1e-6);
+    x = 100;
+    d.regel->TekstForankring(&x, &y, u"HHH", 0, 24 + 6);
+    EXPECT_NEAR(x, 100 - w / 2, 1e-6);
+    x = 100;
+    d.regel->TekstForankring(&x, &y, u"", 0, 24 + 2);
+    EXPECT_NEAR(x, 100, 1e-6);
+
+    d.regel->UtvidTekstRamme(u"HHH", 30, 30);
+    const auto& r = d.regel->TekstRamme();
+    EXPECT_LE(r[0], 30);
+    EXPECT_GE(r[2], 30 + static_cast<int>(w) - 1);
+    EXPECT_LE(r[1], 165);
+    EXPECT_GE(r[3], 169);
+
+    // The mask outlines of a text: one closed figure per letter, filled.
+    Tegneregel e;
+    TR_InitElement(e, TR_TEKST);
+    e.Tekst.sMaskeBredde = 50;
+    e.Tekst.sMaskeStrompe2 = 400;
+    d.regel->SettMstkFaktor(3780);
+    d.regel->SettMaskeParametre(e);
+    EXPECT_EQ(d.regel->HentMaskeParametre().bredde, 50);
+    g.GH_LagFyllPensel(1, 0, 0x00FFFF);
+    g.GH_BeginPath();
+    d.regel->TegnTekstMedMaske(60, 60, u"HHH", 0, 24, false);
+    g.GH_FyllSti();
+    EXPECT_GT(d.Tell(0x00FFFF, 55, 40, 100, 70), 50);
 }
 
 } // namespace
