@@ -1,6 +1,7 @@
 #include "KovlaTestHjelp.h"
 
 #include <cstdlib>
+#include <system_error>
 #include <fstream>
 #include <sstream>
 
@@ -8,23 +9,34 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// The folder is removed when the process ends; as a static object it outlives
+// every use of the path.
+struct EgenMappe {
+    fs::path sti;
+    EgenMappe() : sti(plat::makeTempFolder("KovlaAppTest_"))
+    {
+        fs::create_directories(sti / "data");
+        fs::create_directories(sti / "config");
+        fs::create_directories(sti / "registry");
+        ::setenv("XDG_DATA_HOME", (sti / "data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (sti / "config").c_str(), 1);
+        ::setenv("ZS_REGISTRY_DIR", (sti / "registry").c_str(), 1);
+    }
+    EgenMappe(const EgenMappe&) = delete;
+    EgenMappe& operator=(const EgenMappe&) = delete;
+    ~EgenMappe()
+    {
+        std::error_code ec;
+        fs::remove_all(sti, ec);
+    }
+};
+} // namespace
+
 const fs::path& TestMappe()
 {
-    static const fs::path mappe = [] {
-        const fs::path m = plat::makeTempFolder("KovlaAppTest_");
-        fs::create_directories(m / "data");
-        fs::create_directories(m / "config");
-        fs::create_directories(m / "registry");
-        ::setenv("XDG_DATA_HOME", (m / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m / "config").c_str(), 1);
-        ::setenv("ZS_REGISTRY_DIR", (m / "registry").c_str(), 1);
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(TestMappe(), ec);
-        });
-        return m;
-    }();
-    return mappe;
+    static const EgenMappe mappe;
+    return mappe.sti;
 }
 
 OpptakUi::OpptakUi() : forrige_(SettKovlaUi(this)) {}
