@@ -10,6 +10,11 @@
 
 #include "UT_Sti.h"
 
+extern "C" {
+// LeakSanitizer: the font caches live as long as the process.
+const char* __lsan_default_options() { return "suppressions=" ZS_LSAN_SUPPRESSIONS; }
+}
+
 namespace {
 
 class QtMiljo : public ::testing::Environment {
