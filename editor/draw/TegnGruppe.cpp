@@ -510,9 +510,43 @@ void cTegneregler::TegnFlate(const Tegneregel* regel)
             }
         }
         t.LC_RxGr(&flateBgr, LC_LES_RB, nullptr, nullptr, nullptr);
-        (void)regel;
-        m_pMotor->GH_FyllSti();
+        if (regel && regel->Flate.sSettNr != -1)
+            TegnFlatemonster(*regel);
+        else
+            m_pMotor->GH_FyllSti();
     }
+}
+
+void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
+{
+    CTirbo& t = *m_pBase;
+    const TR_Flate& f = regel.Flate;
+    m_pMotor->GH_KlippTilSti();
+    const double S = Maalestokk();
+    const int32_t s1 = SkalerTilRefMstkInt(f.lDim1, S), s2 = SkalerTilRefMstkInt(f.lDim2, S);
+    const std::u16string* font = f.sSymbolType == 3 ? HentFontNavn(f.sSettNr) : nullptr;
+    m_pMotor->GH_SettTegneparametre(f.sSymbolType, f.sSettNr, font ? *font : u"", f.sUtheving, f.sSymbolNr,
+                                    static_cast<uint32_t>(std::max(0, s2)), static_cast<uint32_t>(std::max(0, s1)),
+                                    regel.ulFarge & TR_FARGE_RGB, 0, 1, HentSymbolfaktor(f.sSettNr));
+    const double R2 = m_lRefMstkLag > 0 ? m_lRefMstkLag : S;
+    const double d2 = s2 * R2 / 100000.0;
+    double d1 = s1 * R2 / 100000.0;
+    if (d1 <= 0)
+        d1 = d2;
+    LC_BGR bgr;
+    double minA = 0, minN = 0, maxA = 0, maxN = 0;
+    // Steps of nothing would never end; a pattern is never more than a
+    // million symbols.
+    if (d1 > 0 && d2 > 0 && t.LC_GetCurBgr(&bgr) && t.LC_GetGrWin(&bgr, &minA, &minN, &maxA, &maxN) &&
+        ((maxA - minA) / d1 + 1) * ((maxN - minN) / d2 + 1) < 1e6) {
+        for (double n = minN; n < maxN + d2 && !LJ_ErAvbrutt(); n += d2) {
+            for (double a = minA; a < maxA + d1 && !LJ_ErAvbrutt(); a += d1) {
+                double pa = a, pn = n;
+                m_pMotor->GH_TegnSymboler(1, &pa, &pn, 0);
+            }
+        }
+    }
+    m_pMotor->GH_GjenopprettOgSlettKlipp();
 }
 
 void cTegneregler::TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk)

@@ -194,6 +194,8 @@ public:
     void TegnTekstregelIPunkt(const Tegneregel& regel, uint32_t farge, int32_t pnr);
     // Builds the figure of the area group and fills it (rule may be none).
     void TegnFlate(const Tegneregel* regel);
+    // Fills the open figure with the rule's pattern symbol.
+    void TegnFlatemonster(const Tegneregel& regel);
     // Sets the background for a rule's background and the drawing colour.
     void SettBakgrunn(uint32_t bakgrunn, uint32_t farge);
 

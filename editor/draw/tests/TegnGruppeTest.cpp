@@ -409,3 +409,26 @@ TEST(TekstMaske, ForankringOgRamme)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TegnGruppe, FlatemonsterMedSymbol)
+{
+    TR_SettFontSjekk([](std::u16string_view) { return true; });
+    const std::string regler = ".INKLUDER-FONT Arial 1\n"
+                               ".GRUPPE-UTVALG Hus\n..VELG ..OBJTYPE = Hus\n..BRUK-REGEL Hus\n"
+                               ".DEF-TEGNEREGEL Hus\n..TEGN-FLATE\n...FARGE-RGB 0 0 255\n...SYMBOL 1 43\n"
+                               "...DIMENSJON 3 3\n";
+    Tegning d(kGrupper, regler);
+    TR_SettFontSjekk({});
+    ASSERT_EQ(d.lest, 1);
+    d.TegnAlle(TR_TEGN_FLATER);
+    // Crosses inside the house, nothing outside it and no solid fill.
+    EXPECT_GT(d.Tell(kBlaa, 121, 121, 169, 169), 10);
+    EXPECT_GT(d.TellIkkeHvit(121, 121, 169, 169), 60);
+    EXPECT_LT(d.TellIkkeHvit(121, 121, 169, 169), 49 * 49 / 2);
+    EXPECT_EQ(d.TellIkkeHvit(100, 100, 118, 190), 0);
+    EXPECT_EQ(d.TellIkkeHvit(172, 100, 199, 190), 0);
+}
+
+} // namespace
