@@ -43,6 +43,10 @@ function(zs_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The test code itself builds for speed of building: -O2 on assertion-heavy
+  # test files costs a third of their compile time and buys nothing. The code
+  # under test keeps the build's optimisation.
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
   # tests/ may have a CMakeLists of its own or be listed by the library's.
   get_filename_component(here ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(here STREQUAL "tests")
