@@ -178,7 +178,7 @@ struct GH_MaskeArbeid {
         double x = 0, y = 0;
         if (!GM_LinjeSkjaering(p1x, p1y, v1x, v1y, v2x, v2y, s2x, s2y, &x, &y))
             return {v1x, v1y};
-        if (GM_Avstand(x, y, V.x, V.y) > 7 * w)
+        if (GM_Avstand(x, y, V.x, V.y) > 7 * std::abs(w))
             return {v2x, v2y};
         return {x, y};
     }
@@ -255,6 +255,28 @@ struct GH_MaskeArbeid {
         if (dump)
             SkrivMaske(sti, n, OrigoY(), "Bokstav, etter tynning", 1000);
 
+        // The widening moves each edge to one side of its direction, which is
+        // outward only for figures that turn one way; outlines that turn the
+        // other way (as the font engine gives them) would shrink. The largest
+        // figure decides for all, so that holes keep turning against it.
+        double stoerst = 0, areal = 0;
+        for (int32_t i = 0; i < n; ++i) {
+            if (sti.t[i] != kMoveTo)
+                continue;
+            const int32_t slutt = FigurSlutt(sti.t, i, n);
+            double a = 0;
+            for (int32_t k = i; k <= slutt && slutt > i; ++k) {
+                const PointF& p = sti.p[k];
+                const PointF& q = sti.p[k == slutt ? i : k + 1];
+                a += p.x * q.y - q.x * p.y;
+            }
+            if (std::abs(a) > stoerst) {
+                stoerst = std::abs(a);
+                areal = a;
+            }
+        }
+        const double wRettet = areal > 0 ? -w : w;
+
         Omriss ut = sti;
         int32_t start = -1;
         PointF startFlyttet{};
@@ -271,12 +293,24 @@ struct GH_MaskeArbeid {
                 }
                 if (lukk < 0 || i + 1 >= n)
                     continue; // an open figure keeps its start
-                startFlyttet = ForskyvPunkt(sti.p[i], sti.p[lukk], sti.p[i + 1], w);
+                // A closing point on the start point itself (flattened curves
+                // end there) gives no direction: the point before it serves.
+                int32_t forrige = lukk;
+                if (std::abs(sti.p[lukk].x - sti.p[i].x) < 1e-6 && std::abs(sti.p[lukk].y - sti.p[i].y) < 1e-6 &&
+                    lukk - 1 > i)
+                    forrige = lukk - 1;
+                startFlyttet = ForskyvPunkt(sti.p[i], sti.p[forrige], sti.p[i + 1], wRettet);
                 ut.p[i] = startFlyttet;
             } else if (t == kLineTo && i > 0 && i + 1 < n) {
-                ut.p[i] = ForskyvPunkt(sti.p[i], sti.p[i - 1], sti.p[i + 1], w);
+                ut.p[i] = ForskyvPunkt(sti.p[i], sti.p[i - 1], sti.p[i + 1], wRettet);
             } else if (t == kLukk && start >= 0) {
-                ut.p[i] = ut.p[start];
+                // A closing point on the start point takes the start's new
+                // place; one of its own (a polygon's last corner) is a corner
+                // between its predecessor and the start.
+                const bool paaStart = std::abs(sti.p[i].x - sti.p[start].x) < 1e-6 &&
+                                      std::abs(sti.p[i].y - sti.p[start].y) < 1e-6;
+                ut.p[i] = paaStart || i - 1 <= start ? ut.p[start]
+                                                     : ForskyvPunkt(sti.p[i], sti.p[i - 1], sti.p[start], wRettet);
             }
         }
         if (dump)

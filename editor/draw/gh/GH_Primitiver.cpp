@@ -394,7 +394,7 @@ void GH_Tegner::TegnFonttegn(int32_t n, const double* xs, const double* ys, int1
 // ---------------------------------------------------------------- texts
 
 void GH_Tegner::GH_TekstPosisjon(double x, double y, std::u16string_view text, int32_t* px, int32_t* py) {
-    if (tekstJustering_ == kTekstMidtstilt) {
+    if ((tekstJustering_ & kTekstMidtstilt) == kTekstMidtstilt) {
         std::lock_guard lock(laas_);
         const double h = dc_ ? dc_->textExtent(text).cy : 0;
         const double d = h * visning_->pikselY * 0.25;

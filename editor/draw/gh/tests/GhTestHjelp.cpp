@@ -1,5 +1,7 @@
 #include "GhTestHjelp.h"
 
+#include <algorithm>
+
 namespace ghtest {
 
 Oppsett::Oppsett(int w, int h, double x0, double y0, double scale) : bilde(w, h) {
@@ -33,6 +35,11 @@ int Oppsett::tell(plat::qt::ColorRef c) const {
     return n;
 }
 
-void Oppsett::lagre(const std::string& navn) const { bilde.save(std::filesystem::current_path() / (navn + ".png")); }
+// Enlarged, so that single pixels can be seen.
+void Oppsett::lagre(const std::string& navn) const {
+    const int f = std::max(1, 480 / std::max(bilde.width(), bilde.height()));
+    const plat::qt::ImageBuffer stor(bilde.image().scaled(bilde.width() * f, bilde.height() * f));
+    stor.save(std::filesystem::current_path() / (navn + ".png"));
+}
 
 } // namespace ghtest

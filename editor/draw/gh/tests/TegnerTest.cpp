@@ -1,6 +1,9 @@
 // The engine's pictures, composition and drawing state.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "Canvas.h"
 #include "GhTestHjelp.h"
 
 using ghtest::Oppsett;
@@ -151,4 +154,109 @@ TEST(Tegner, SymbolparametreOgVinkel) {
     o.flate.SettTransformasjon(0, 0, 0, 20, 20, 20, 20, 0, 3780, 7, 0); // rotated a quarter
     o.g().GH_SettTegneparametre(kSymbolFigur, 0, u"", 300, 1, 100, 200, 0, 0.5, 2, 1.0);
     EXPECT_NEAR(o.g().HentSymbolvinkel(), 0.5 + std::numbers::pi / 2, 1e-12);
+}
+
+TEST(Tegner, KartvinduetsLerret) {
+    plat::qt::Canvas vindu(nullptr, 0xFFFFFF);
+    vindu.resize(80, 60);
+    cTegneflate flate;
+    flate.KobleTilVindu(&vindu);
+    ASSERT_NE(flate.HentTegner(), nullptr);
+    EXPECT_EQ(flate.HentVisning()->art, kFlateKartvindu);
+    EXPECT_EQ(flate.HentVisning()->pikselVindu[2], 80);
+    flate.SettTransformasjon(0, 60, 80, 60, 80, 0, 0, 0, 3780, 7, 0);
+    {
+        std::lock_guard lock(vindu.lock());
+        flate.HentTegner()->GH_LagPenn(0, 0, 0, 0, 0, 0x0000FF, 0, 0, nullptr);
+        flate.HentTegner()->GH_TegnStrek(10, 30, 70, 30);
+        EXPECT_EQ(vindu.picture().color(40, 30), 0x0000FFu);
+    }
+    // A size change gives the canvas a new picture: the surface follows it.
+    vindu.resize(120, 90);
+    flate.OppdaterStorrelse();
+    EXPECT_EQ(flate.HentVisning()->pikselVindu[2], 120);
+    EXPECT_EQ(flate.HentVisning()->pikselVindu[3], 90);
+    double x[4], y[4];
+    flate.HentVindu(&x[0], &y[0], &x[1], &y[1], &x[2], &y[2], &x[3], &y[3]);
+    EXPECT_DOUBLE_EQ(x[1] - x[0], 120);
+    std::lock_guard lock(vindu.lock());
+    EXPECT_EQ(flate.HentDc(), &vindu.surface());
+    flate.HentTegner()->GH_TegnStrek(10, 10, 110, 10);
+    int32_t px = 0, py = 0;
+    flate.TerrengTilPiksel(60, 10, &px, &py);
+    EXPECT_EQ(vindu.picture().color(px, py), 0x0000FFu);
+}
+
+TEST(Tegner, UtvidelseKopierOgForrigeBilde) {
+    Oppsett o(20, 20);
+    GH_Tegner lag(&o.flate, true);
+    lag.GH_TomBilde();
+    // A window grown to 30 x 30 shows the outside pattern beyond the old picture.
+    plat::qt::ImageBuffer stor(30, 30);
+    stor.fill(0xFFFFFF);
+    EXPECT_FALSE(o.g().GH_FyllUtvidelse(20, 20));
+    EXPECT_TRUE(o.g().GH_FyllUtvidelse(30, 30));
+    // Copies in and out of the engine's own picture.
+    plat::qt::ImageBuffer kilde(4, 4);
+    kilde.fill(0x00FF00);
+    EXPECT_TRUE(lag.GH_KopierInn(2, 2, 4, 4, kilde, 0, 0, plat::qt::BlitRop::SrcCopy));
+    EXPECT_EQ(lag.HentBilde()->pixel(3, 3) & 0xFFFFFF, 0x00FF00u);
+    o.bilde.fill(0xFFFFFF);
+    EXPECT_TRUE(lag.GH_KopierUt(*o.dc, 10, 10, 4, 4, 2, 2, plat::qt::BlitRop::SrcCopy));
+    EXPECT_EQ(o.farge(11, 11), 0x00FF00u);
+    const plat::qt::ImageBuffer kopi = lag.GH_KopierBilde(2, 2, 6, 6);
+    ASSERT_FALSE(kopi.isNull());
+    EXPECT_EQ(kopi.width(), 4);
+    EXPECT_EQ(kopi.color(0, 0), 0x00FF00u);
+}
+
+TEST(Tegner, ForrigeBildeSkaleresInnEtterZoom) {
+    Oppsett o(40, 40);
+    // The old view 0..40: a red square in its upper-left quarter.
+    o.g().GH_FyllRektangel(o.tx(0), o.ty(19), o.tx(19), o.ty(0), 0x0000FF, 1);
+    o.flate.HuskForrigeVindu(1, 0);
+    // Zoomed out by two about the upper-left corner.
+    const double p = 2.0;
+    o.flate.SettTransformasjon(0, 40, 40 * p, 40, 40 * p, 40 - 40 * p, 0, 40 - 40 * p, 7560, 7, 0);
+    o.g().GH_SkalerForrigeBilde(true, nullptr);
+    o.lagre("forrige_bilde");
+    EXPECT_EQ(o.farge(5, 5), 0x0000FFu);
+    EXPECT_EQ(o.farge(15, 15), 0xFFFFFFu); // the old white, halved
+    EXPECT_EQ(o.farge(30, 30), o.flate.HentBakgrunnsfarge());
+}
+
+TEST(Tegner, PapirfyllInnenforVinduet) {
+    Oppsett o(40, 40);
+    o.flate.FyllBakgrunn();
+    plat::qt::Point ur, ll;
+    o.flate.HentHjornepunkter(&ur, &ll);
+    o.g().GH_FyllPapir(nullptr, o.tx(10), o.ty(30), o.tx(29), o.ty(10), ur, ll);
+    EXPECT_EQ(o.farge(20, 20), 0xFFFFFFu);
+    EXPECT_EQ(o.farge(5, 5), o.flate.HentBakgrunnsfarge());
+    // A box wholly outside the window paints nothing.
+    o.flate.FyllBakgrunn();
+    o.g().GH_FyllPapir(nullptr, o.tx(50), o.ty(30), o.tx(60), o.ty(10), ur, ll);
+    EXPECT_EQ(o.tell(o.flate.HentBakgrunnsfarge()), 1600);
+}
+
+TEST(Tegner, LagTegnerITraaderOgBlandesInn) {
+    Oppsett o(64, 64);
+    GH_Tegner a(&o.flate, true), b(&o.flate, true);
+    auto tegn = [&](GH_Tegner& g, plat::qt::ColorRef farge, int rad) {
+        g.GH_TomBilde();
+        g.GH_LagPenn(0, 0x200, 0, 53, 0, farge, 0, 0, nullptr); // 2 px
+        for (int i = 0; i < 200; ++i)
+            g.GH_TegnStrek(o.tx(2), o.ty(rad), o.tx(62), o.ty(rad));
+    };
+    std::thread ta([&] { tegn(a, 0x0000FF, 20); });
+    std::thread tb([&] { tegn(b, 0xFF0000, 40); });
+    ta.join();
+    tb.join();
+    o.bilde.fill(0xFFFFFF);
+    std::thread ba([&] { EXPECT_TRUE(a.GH_BlandInn(o.dc.get(), {255, true})); });
+    ba.join();
+    EXPECT_TRUE(b.GH_BlandInn(o.dc.get(), {255, true}));
+    EXPECT_EQ(o.farge(30, 20), 0x0000FFu);
+    EXPECT_EQ(o.farge(30, 40), 0xFF0000u);
+    EXPECT_EQ(o.farge(30, 30), 0xFFFFFFu);
 }
