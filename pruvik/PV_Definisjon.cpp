@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "PV_Hode.h"
 #include "PV_Kjoring.h"
 #include "PV_Tekst.h"
 #include "PV_Tilstand.h"
@@ -56,16 +57,25 @@ std::u16string iProduktkatalog(std::u16string navn) {
 
 // Checks that each file opens and lists it with its modification time.
 int16_t listFiler(std::FILE* liste, std::u16string_view hode, std::u16string_view etikett,
-                  std::vector<std::u16string>& tabell) {
+                  std::vector<std::u16string>& tabell, std::vector<Strom>* strommer) {
     for (const auto& entry : seksjon(liste, hode)) {
         const std::u16string navn = iProduktkatalog(entry);
-        int16_t feil = 0;
-        std::FILE* f = UT_OpenFile(navn.c_str(), u"", 0, 1, &feil);
-        if (!f) {
-            ikkeAapnet(navn);
-            return -1;
+        if (strommer) {
+            Strom s = qc_stromAapne(navn);
+            if (!s) {
+                ikkeAapnet(navn);
+                return -1;
+            }
+            strommer->push_back(std::move(s));
+        } else {
+            int16_t feil = 0;
+            std::FILE* f = UT_OpenFile(navn.c_str(), u"", 0, 1, &feil);
+            if (!f) {
+                ikkeAapnet(navn);
+                return -1;
+            }
+            std::fclose(f);
         }
-        std::fclose(f);
         tabell.push_back(navn);
         rapport(u"  %s %-96.96s \n", etikett, navn);
         UT_FILTID ft{};
@@ -115,16 +125,24 @@ int16_t lesDefinisjonsfiler(bool syntaks, bool koder, bool objekter) {
     auto& df = definisjonsfiler();
     int16_t res = 0;
     if (syntaks)
-        res = listFiler(liste, u"[SYNTAKSDEFINISJONER]", u"Syntaksdefinisjoner", df.syntaks);
+        res = listFiler(liste, u"[SYNTAKSDEFINISJONER]", u"Syntaksdefinisjoner", df.syntaks,
+                       &df.syntaksStrom);
     if (res == 0 && koder)
-        res = listFiler(liste, u"[KODEFORKLARINGER]", u"Kodeoversettelser  ", df.koder);
+        res = listFiler(liste, u"[KODEFORKLARINGER]", u"Kodeoversettelser  ", df.koder, &df.kodeStrom);
     if (res == 0 && objekter)
-        res = listFiler(liste, u"[OBJEKTDEFINISJONER]", u"Objektdefinisjoner ", df.objekter);
+        res = listFiler(liste, u"[OBJEKTDEFINISJONER]", u"Objektdefinisjoner ", df.objekter,
+                       &df.objektStrom);
     if (res == 0 && objekter)
-        res = listFiler(liste, u"[UTVALGSREGLER]", u"Utvalgsregler      ", df.utvalg);
+        res = listFiler(liste, u"[UTVALGSREGLER]", u"Utvalgsregler      ", df.utvalg, nullptr);
     std::fclose(liste);
-    if (res == 0)
+    if (res == 0) {
         rapport(u"\n");
+        // The counting-file text carries CR LF of its own; the report adds the CR.
+        std::u16string kx = qc_kxTellFilTekst();
+        for (size_t p = kx.find(u"\r\n"); p != std::u16string::npos; p = kx.find(u"\r\n", p))
+            kx.erase(p, 1);
+        rapport(u"%s", kx);
+    }
     return res;
 }
 

@@ -6,12 +6,26 @@
 #include <filesystem>
 
 #include "Folders.h"
+#include "Process.h"
 #include "PV_Definisjon.h"
+#include "PV_Filbase.h"
+#include "PV_Flate.h"
+#include "PV_Formatsjekk.h"
+#include "PV_Gruppe.h"
+#include "PV_Hode.h"
+#include "PV_Indeks.h"
+#include "PV_Knutepunkt.h"
+#include "PV_Meldingstabell.h"
+#include "PV_Objektkontroll.h"
+#include "PV_Register.h"
+#include "PV_Statistikk.h"
+#include "PV_Statistikkfiler.h"
 #include "PV_Tekst.h"
 #include "PV_Tilstand.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+#include "Utf.h"
 
 namespace pruvik {
 
@@ -56,14 +70,18 @@ int16_t aapneOgSkrivHode() {
     }
     k.rapportNavn = rapportNavn;
 
-    int16_t feil = 0;
-    std::FILE* data = UT_OpenFile(k.zozoNavn.c_str(), u".SOS", 0, 1, &feil);
-    if (!data)
+    qc_leggTilFil(k.zozoNavn);
+    k.strom = qc_stromAapne(k.zozoNavn);
+    if (!k.strom)
         return -1;
-    std::fclose(data);
-    int64_t storrelse = 0;
-    UT_FilStorrelse64(k.zozoNavn.c_str(), &storrelse);
-    k.storrelse = storrelse;
+    // The file is read in the character set that its head names.
+    const Tegntabell* tabell = qc_hodeTegnsettTabell(*k.strom);
+    if (!tabell)
+        return -1;
+    k.strom->tabell = tabell;
+    k.storrelse = k.strom->storrelse;
+
+    int16_t feil = 0;
 
     k.rapport = UT_OpenFile(rapportNavn.c_str(), u".TXT", 1, 0, &feil);
     if (!k.rapport) {
@@ -95,6 +113,14 @@ int16_t aapneOgSkrivHode() {
     return 0;
 }
 
+// Control 7, the counting report, keeps the index files for its program.
+bool kontroll7Valgt() {
+    for (int k = 0; k < ANT_KONTROLLKODER; ++k)
+        if (std::u16string_view(kontrollKode(k).navn).starts_with(u"7 "))
+            return tilstand().kontrollValg[static_cast<size_t>(k)] != 0;
+    return false;
+}
+
 // C5: the controls that are switched off for this file.
 void skrivAvslaatte() {
     if (!noenAvslaatt())
@@ -111,27 +137,70 @@ void skrivAvslaatte() {
     rapport(u"\n");
 }
 
+// C3: the head must be the file's first group, of a known version.
+void sjekkHode() {
+    auto& k = filKjoring();
+    const int16_t hode = qc_hodeForst(*k.strom);
+    if (hode == 0) {
+        fatalFeil(1000, nullptr);
+        return;
+    }
+    if (hode == 1) {
+        fatalFeil(1001, nullptr);
+        return;
+    }
+    settGruppeStrom(k.strom.get());
+    // A head without a version is reported to the host by the reader and is
+    // no fatal error here.
+    qc_startGrupper();
+    double d = 0;
+    qc_lesDesimal(hodeInfo().versjon, d);
+    if (d != 0.0 && (d < 1.4 || d > 5.0)) {
+        const auto tekst = parameterTekst(1007, &d);
+        fatalFeil(1007, tekst ? tekst->c_str() : nullptr);
+    }
+}
+
 // C: initialise one file.
 int16_t initier() {
     auto& k = filKjoring();
     k.fatalListe.clear();
+    if (qc_aapneFeilfil() < 0)
+        return -1;
     if (int16_t s = aapneOgSkrivHode(); s < 0)
         return s;
+    sjekkHode();
     if (int16_t s = gjeldendeTrinn()->initier(); s < 0)
         return s;
     if (!k.fatalListe.empty())
         return 0;
     skrivAvslaatte();
+    auto& t = tilstand();
+    if (t.produktspek && !hodeInfo().produkt.empty())
+        DQC_setProdukt(hodeInfo().produkt.c_str());
     // The checks of the later steps name what they need of the definitions.
     const bool syntaks = noenFlagg(2, 12) || noenFlagg(35, 38) || noenFlagg(22, 26);
-    return lesDefinisjonsfiler(syntaks, true, noenFlagg(22, 31));
+    if (int16_t s = lesDefinisjonsfiler(syntaks, true, noenFlagg(22, 31)); s < 0)
+        return s;
+    if (int16_t s = byggKodeIndeks(); s < 0)
+        return s;
+    return syntaks ? byggSyntaksIndeks() : 0;
+}
+
+// The text stages are over: the stream goes, and with it the current group.
+void lukkStrom() {
+    settGruppeStrom(nullptr);
+    gruppe().tokens.clear();
+    gruppe().slutt = true;
+    qc_stromLukk(filKjoring().strom);
 }
 
 // D: the stages in their order, each behind its gate.
 int16_t kjorTrinn() {
     Trinn& trinn = *gjeldendeTrinn();
     auto status = [](int s) { return sendStatus(s); };
-    if (noenFlagg(3, 5)) {
+    // The head check alone enters the stage too: it runs inside it.
+    if (noenFlagg(2, 5)) {
         if (int16_t s = status(2); s < 0) return s;
         if (int16_t s = trinn.formatsjekk(); s < 0) return s;
     }
@@ -139,6 +208,7 @@ int16_t kjorTrinn() {
         if (int16_t s = status(3); s < 0) return s;
         if (int16_t s = trinn.innholdssjekk(); s < 0) return s;
     }
+    lukkStrom();
     if (noenFlagg(14, 34))
         if (int16_t s = trinn.aapneFilbase(); s < 0) return s;
     if (noenFlagg(14, 16)) {
@@ -169,6 +239,10 @@ int16_t kjorTrinn() {
 int16_t avsluttFil(int16_t res) {
     auto& k = filKjoring();
     gjeldendeTrinn()->avsluttFil();
+    lukkIFilbase(tilstand().lagreIndekser || kontroll7Valgt());
+    frigiSyntaksIndeks();
+    frigiKodeIndeks();
+    frigiObjektIndeks();
     lukkDefinisjonsfiler();
     if (!k.fatalListe.empty()) {
         rapport(u"\n\n\nFATALE FEIL:\n\n");
@@ -178,6 +252,8 @@ int16_t avsluttFil(int16_t res) {
         k.fatalListe.clear();
         res = -2;
     }
+    lukkStrom();
+    qc_lukkFeilfil();
     if (k.rapport) {
         rapport(u"\n\n%s\n\n", std::u16string(79, u'-'));
         std::fclose(k.rapport);
@@ -193,6 +269,8 @@ int16_t kjorFil() {
         settFlagg(13, 16, 0);
         t.knutepunktValgt = 0;
     }
+    if (noenFlagg(14, 38))
+        lagFilbase();
     int16_t res = initier();
     if (res >= 0) {
         res = sendStatus(1);
@@ -200,6 +278,25 @@ int16_t kjorFil() {
             res = kjorTrinn();
     }
     return avsluttFil(res);
+}
+
+// G: a result shown in a text editor, and waited for. The desktop's opener
+// first, then the system's editor; argv, never a shell line.
+int16_t visIRedigerer(std::u16string_view navn, std::u16string_view endelse) {
+    const std::u16string fil = byttEndelse(navn, endelse);
+    const std::string sti = plat::toUtf8(fil);
+    plat::SpawnOptions valg;
+    valg.searchPath = true;
+    for (const char* program : {"xdg-open", "editor"}) {
+        if (auto p = plat::Process::spawn({program, sti}, valg)) {
+            const auto kode = p->wait();
+            // 127: the program named could not be run after all.
+            if (kode && *kode != 127)
+                return 0;
+        }
+    }
+    info(UT_Fmt(u"Får ikke åpnet %s med WordPad eller Notepad.", byttEndelse(navn, u"")));
+    return -1;
 }
 
 // A line of a list file, by the definition-file line rules; backslashes
@@ -243,54 +340,78 @@ int16_t kjorListe(std::u16string_view listeNavn) {
     return res;
 }
 
+// A9: the results in a text editor, as the options ask.
+void visResultater(std::u16string_view arg, int16_t& res) {
+    auto& t = tilstand();
+    const bool liste = arg.starts_with(u'@');
+    const std::u16string navn = liste ? UT_UtvidSti(arg.substr(1)) : std::u16string(arg);
+    if (t.visZozoFil)
+        res = visIRedigerer(navn, u".SOS");
+    if (t.visRapport) {
+        if (!liste) {
+            res = visIRedigerer(filKjoring().zozoNavn.empty() ? navn : filKjoring().zozoNavn, u".TXT");
+        } else {
+            int16_t feil = 0;
+            std::FILE* f = UT_OpenFile(navn.c_str(), u"", 0, 1, &feil);
+            if (f) {
+                const std::u16string katalog = UT_FraPath(UT_TilPath(navn).parent_path());
+                std::u16string linje;
+                while (UT_LesLinjeStreng(f, linje) == 0) {
+                    std::u16string fil = listeLinje(linje);
+                    if (fil.empty())
+                        continue;
+                    if (fil.find(u'/') == std::u16string::npos)
+                        fil = katalog + u"/" + fil;
+                    if ((res = visIRedigerer(UT_UtvidSti(fil), u".TXT")) < 0)
+                        break;
+                }
+                std::fclose(f);
+            }
+        }
+    }
+    if (res == 0 && kontroll7Valgt() && t.visStatistikk)
+        for (const char16_t* e : {u".L1", u".L2", u".L3"})
+            if ((res = visIRedigerer(navn, e)) < 0)
+                break;
+}
+
 } // namespace
 
 Trinn::~Trinn() = default;
 int16_t Trinn::initier() { return 0; }
-int16_t Trinn::formatsjekk() {
-    rapport(u"FORMELL FORMATSJEKK\n");
-    rapport(u"===================\n");
-    return 0;
+int16_t Trinn::formatsjekk() { return pruvik::formatsjekk(); }
+int16_t Trinn::innholdssjekk() { return pruvik::innholdssjekk(); }
+int16_t Trinn::aapneFilbase() {
+    if (int16_t r = aapneIFilbase(); r < 0)
+        return r;
+    return qc_startGrupper() < 0 ? -1 : 0;
 }
-int16_t Trinn::innholdssjekk() {
-    rapport(u"\nGRUPPEVIS INNHOLDSSJEKK\n");
-    rapport(u"=======================\n\n");
-    return 0;
-}
-int16_t Trinn::aapneFilbase() { return 0; }
-int16_t Trinn::knutepunkt() {
-    rapport(u"KNUTEPUNKT KONTROLL\n");
-    rapport(u"===================\n\n");
-    return 0;
-}
-int16_t Trinn::flatekontroll() {
-    rapport(u"FLATEKONTROLL\n");
-    rapport(u"=============\n\n");
-    return 0;
-}
-int16_t Trinn::byggObjekttyper() { return 0; }
-int16_t Trinn::objektkontroll() {
-    if (tilstand().kontrollValg[26] && sendStatus(16) < 0)
-        return -1;
-    if (sendStatus(7) < 0)
-        return -1;
-    rapport(u"OBJEKT-/EGENSKAPSKONTROLL\n");
-    rapport(u"============================\n\n");
-    if (tilstand().kontrollValg[25] && sendStatus(15) < 0)
-        return -1;
-    return 0;
-}
-int16_t Trinn::statistikk() {
-    if (sendStatus(8) < 0)
-        return -1;
-    rapport(u"STATISTIKK\n");
-    rapport(u"==========\n\n");
-    return 0;
-}
-void Trinn::frigiObjekttyper() {}
+int16_t Trinn::knutepunkt() { return knutepunktkontroll(); }
+int16_t Trinn::flatekontroll() { return pruvik::flatekontroll(); }
+int16_t Trinn::byggObjekttyper() { return byggObjekttyperOgUtvalg(); }
+int16_t Trinn::objektkontroll() { return pruvik::objektkontroll(); }
+int16_t Trinn::statistikk() { return pruvik::statistikk(); }
+void Trinn::frigiObjekttyper() { frigiObjekttyperOgUtvalg(); }
 void Trinn::avsluttFil() {}
-int16_t Trinn::lagMeldingsfil(std::u16string_view) { return 0; }
-int16_t Trinn::skrivMeldingsfil() { return 0; }
+int16_t Trinn::lagMeldingsfil(std::u16string_view argument) {
+    if (argument.starts_with(u'@'))
+        argument.remove_prefix(1);
+    return qc_aapneMeldingsfil(UT_UtvidSti(argument), u".kov");
+}
+int16_t Trinn::skrivMeldingsfil() { return qc_skrivMeldingsfil(); }
+
+void reisFatal(int16_t kode, const char16_t* parameter) {
+    const auto tekst = meldingTekst(kode, parameter);
+    if (!tilstand().meldinger && tekst)
+        filKjoring().fatalListe.push_back(*tekst);
+}
+
+void fatalFeil(int16_t kode, const char16_t* parameter, int fra, int til) {
+    const auto tekst = meldingTekst(kode, parameter);
+    filKjoring().fatalListe.push_back(tekst.value_or(u""));
+    qc_registrerFeil(kode, parameter ? parameter : u"", 0);
+    settFlagg(fra, til, 0);
+}
 
 void settTrinn(std::unique_ptr<Trinn> trinn) {
     gjeldendeTrinn() = trinn ? std::move(trinn) : std::make_unique<Trinn>();
@@ -336,11 +457,23 @@ int16_t DQC_Kontroll(const char16_t* fil) {
             res = sendStatus(14);
             gjeldendeTrinn()->skrivMeldingsfil();
         }
+        if (res == 0 && kontroll7Valgt() && t.visStatistikk) {
+            res = sendStatus(9);
+            if (res == 0)
+                res = qc_lagStatistikkfiler(arg, t.lagreIndekser != 0);
+        }
+        slettFilbase();
         if (t.stopp) {
             sendStatus(13);
             res = -1;
         } else {
-            sendStatus(res < 0 ? -1 : 0);
+            visResultater(arg, res);
+            if (t.stopp) {
+                sendStatus(13);
+                res = -1;
+            } else {
+                sendStatus(res < 0 ? -1 : 0);
+            }
         }
     }
     } catch (const std::exception&) {
@@ -351,6 +484,8 @@ int16_t DQC_Kontroll(const char16_t* fil) {
             std::fclose(k.rapport);
             k.rapport = nullptr;
         }
+        lukkStrom();
+        qc_lukkFeilfil();
         k.fatalListe.clear();
         res = -1;
     }

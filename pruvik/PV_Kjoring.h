@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PV_TekstStrom.h"
 #include "UT_Format.h"
 
 namespace pruvik {
@@ -25,6 +26,7 @@ struct FilKjoring {
     std::u16string rapportNavn;
     std::u16string zozoNavn;        // expanded and absolute
     int64_t storrelse = 0;          // in characters
+    Strom strom;                    // the ZOZO file as text, for the text stages
 };
 FilKjoring& filKjoring();
 
@@ -70,6 +72,15 @@ public:
     // After the run: the message file's lines and the overviews.
     virtual int16_t skrivMeldingsfil();
 };
+// A fatal error of the file: its text (routed to the report and the host
+// while messages are on) joins the fatal list, it is registered, and the
+// checks from..til are switched off.
+void fatalFeil(int16_t kode, const char16_t* parameter, int fra = 2, int til = 38);
+
+// A fatal error that stops a check: its text (routed while messages are on,
+// which puts it in the fatal list) and, with messages off, the fatal list.
+void reisFatal(int16_t kode, const char16_t* parameter);
+
 // Installs the stages used by the next runs (tests install their own).
 void settTrinn(std::unique_ptr<Trinn> trinn);
 

@@ -1,11 +1,15 @@
 // Products: the product-group file, choosing a product, and the definition
 // list file that a product names.
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "PV_Gruppe.h"
+#include "PV_Hode.h"
 #include "PV_Kjoring.h"
 #include "PV_Tekst.h"
 #include "PV_Tilstand.h"
@@ -141,18 +145,122 @@ std::u16string defListeFil(bool medVersjon, double versjon) {
     const bool harEndelse = punkt != std::u16string::npos &&
                             (skille == std::u16string::npos || punkt > skille);
     if (medVersjon && t.definisjonsfil.empty() && !harEndelse) {
-        const double d = versjon == 0.0 ? 4.5 : versjon;
+        double d = versjon == 0.0 ? 4.5 : versjon;
+        // The product standard of the head may carry its own version.
+        const std::u16string& pv = hodeInfo().produktVersjon;
+        double pvd = 0.0;
+        if (t.produktspek && qc_lesDesimal(pv, pvd) && pvd > 0.0)
+            d = pvd;
         std::u16string e = UT_Fmt(u".%3.lf", d * 100.0);
         if (e.size() > 3 && e[3] == u'0')
             e.resize(3);
+        if (t.produktspek && pv.size() > 7)
+            e = u"." + pv;
         full += e;
     }
     return full;
 }
 
+namespace {
+
+// The product in the product groups of one folder: its ".ini" files are
+// tried in name order.
+bool sokProduktgruppe(const std::filesystem::path& katalog, const std::u16string& produkt) {
+    std::vector<std::filesystem::path> filer;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(katalog, ec)) {
+        const std::u16string ext = UT_StoreBokstaverStreng(UT_FraPath(e.path().extension()));
+        if (ext == u".INI" && e.is_regular_file(ec))
+            filer.push_back(e.path());
+    }
+    std::sort(filer.begin(), filer.end());
+    DQC_setProduktKatalog(UT_FraPath(katalog).c_str());
+    for (const auto& f : filer) {
+        DQC_setProduktgruppeFil(UT_FraPath(f.filename()).c_str());
+        for (int i = 0;; ++i) {
+            const char16_t* kort = DQC_getProduktKortnavn(i);
+            if (!kort)
+                break;
+            if (produkt == kort) {
+                DQC_setProdukt(produkt.c_str());
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 } // namespace pruvik
 
 extern "C" {
+
+int16_t DQC_useProduktspek(const char16_t* fil, int bruk, int meldinger) {
+    if (!bruk)
+        return 0;
+    auto& t = tilstand();
+    t.produktspek = 1;
+    if (meldinger) {
+        t.utf8Sjekk = 1;
+        t.utf8Funnet = 0;
+    }
+    std::u16string navn = begrensSti(fil ? fil : u"");
+    t.zozoFil = navn;
+    if (navn.find(u'.') == std::u16string::npos)
+        navn += u".SOS";
+    navn = UT_UtvidSti(navn);
+    Strom s = qc_stromAapne(navn);
+    if (!s)
+        return -1;
+    if (const Tegntabell* tab = qc_hodeTegnsettTabell(*s))
+        s->tabell = tab;
+    TekstStrom* forrige = gruppeStrom();
+    settGruppeStrom(s.get());
+    const int16_t status = qc_startGrupper();
+    settGruppeStrom(forrige);
+    gruppe().slutt = true;
+    s.reset();
+    if (status < 0)
+        return status;
+    if (meldinger)
+        t.utf8Sjekk = t.utf8Funnet;
+    const std::u16string produkt = hodeInfo().produkt;
+    const bool melde = meldinger && t.meldinger;
+    if (produkt.empty()) {
+        if (melde)
+            sendMelding(zozoVersjonsTall() >= 4.5
+                            ? u"..OBJEKTKATALOG er ikke definert i hode(.HODE) i ZOZO-filen."
+                            : u"...PRODUKTSPEK er ikke definert i hode(.HODE) i ZOZO-filen.",
+                        MT_DEFINISJON);
+        return -1;
+    }
+    const std::u16string gruppefil = t.produktgruppeFil, katalog = t.produktKatalog;
+    std::vector<std::filesystem::path> grupper;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(UT_TilPath(DQC_getDefKatalog()), ec))
+        if (e.is_directory(ec) && !e.path().has_extension())
+            grupper.push_back(e.path());
+    std::sort(grupper.begin(), grupper.end());
+    for (const auto& g : grupper) {
+        if (sokProduktgruppe(g, produkt)) {
+            if (melde)
+                sendMelding(UT_Fmt(u"Produkt %s funnet i følgende produktgruppe: %s.", produkt,
+                                   t.produktgruppeFil),
+                            MT_DEFINISJON);
+            return status;
+        }
+    }
+    if (melde)
+        sendMelding(UT_Fmt(u"Produktet %s finnes ikke i noen produktgruppe på denne katalogen.", produkt),
+                    MT_DEFINISJON);
+    t.produktgruppeFil = gruppefil;
+    t.produktKatalog = katalog;
+    return -1;
+}
+
+int16_t DQC_useProduktspek2(const char16_t* fil, int bruk) { return DQC_useProduktspek(fil, bruk, 1); }
+
 
 int16_t DQC_setProdukt(const char16_t* tekst) {
     std::u16string_view s = tekst ? tekst : u"";

@@ -97,4 +97,8 @@ PRUVIK_EXPORT const char16_t* DQC_getProduktKortnavn(int linje);
 PRUVIK_EXPORT char16_t* DQC_getProduktNavn(int linje);
 PRUVIK_EXPORT int DQC_getProduktOgKontroller(const char16_t* navn, int forste);
 PRUVIK_EXPORT int16_t DQC_isDefinisjonsfil(const char16_t* fil);
+// The product that the file's head names, found among the product groups
+// of the definition folder; the two-argument form sends its messages.
+PRUVIK_EXPORT int16_t DQC_useProduktspek(const char16_t* fil, int bruk, int meldinger);
+PRUVIK_EXPORT int16_t DQC_useProduktspek2(const char16_t* fil, int bruk);
 }

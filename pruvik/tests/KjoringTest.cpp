@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -213,13 +214,94 @@ TEST_F(PruvikKjoring, NodeChecksOffClearsTheirFlags) {
     for (int f = 13; f <= 16; ++f)
         EXPECT_EQ(pruvik::tilstand().kontrollValg[f], 0) << f;
     EXPECT_FALSE(harStatus(4));
-    EXPECT_TRUE(harStatus(5));
+    EXPECT_TRUE(harStatus(3));
 }
 
 TEST_F(PruvikKjoring, CallbackRegistration) {
     EXPECT_EQ(DQC_setFremdrift(fremdrift, nullptr), -1);
     EXPECT_EQ(pruvik::tilstand().fremdrift, &fremdrift);
     EXPECT_EQ(DQC_setFremdrift(fremdrift, &opptak_), 0);
+}
+
+TEST_F(PruvikKjoring, HeadMissingLateOrOfUnknownVersion) {
+    struct Tilfelle {
+        std::string innhold;
+        std::string fatal;   // empty: no fatal error
+    };
+    const Tilfelle tilfeller[] = {
+        {".PUNKT 1:\n..NØ\n1 2\n.SLUTT\n", "Fatal: HODE-gruppe finnes ikke på filen."},
+        {".PUNKT 1:\n.HODE\n..ZOZO-VERSJON 4.5\n.SLUTT\n",
+         "Fatal: HODE-gruppen er ikke i starten på filen."},
+        {".HODE\n..ZOZO-VERSJON 5.1\n.SLUTT\n", "Fatal: 5.1 er ukjent ZOZO-versjon!"},
+        {".HODE\n..ZOZO-VERSJON 5.0\n.SLUTT\n", ""},
+        {".HODE\n..ZOZO-VERSJON 1.4\n.SLUTT\n", ""},
+        {".HODE\n..ZOZO-NIVÅ 2\n.SLUTT\n", ""},
+    };
+    fs::copy_file(mappe_ / "def" / "DEFFILER.45", mappe_ / "def" / "DEFFILER.50");
+    fs::copy_file(mappe_ / "def" / "DEFFILER.45", mappe_ / "def" / "DEFFILER.14");
+    for (const auto& t : tilfeller) {
+        std::ofstream(mappe_ / "h.sos", std::ios::binary) << t.innhold;
+        DQC_resetKontroll(0);
+        DQC_setKontrollbyKode(3);   // 1.2 only: these heads are too small for 1.1
+        opptak_.meldinger.clear();
+        ASSERT_EQ(DQC_Kontroll(sti("h.sos").c_str()), 0) << t.innhold << [this] { std::string a; for (auto& m : opptak_.meldinger) a += m.tekst + "\n"; return a; }();
+        const std::string r = les(mappe_ / "h.TXT");
+        const std::string kov = les(mappe_ / "h.kov");
+        if (t.fatal.empty()) {
+            EXPECT_EQ(r.find("FATALE FEIL"), std::string::npos) << r;
+            EXPECT_NE(r.find("FORMELL FORMATSJEKK"), std::string::npos) << r;
+            EXPECT_EQ(kov, "");
+            continue;
+        }
+        EXPECT_NE(r.find("FATALE FEIL:\r\n\r\n    - " + t.fatal), std::string::npos) << r;
+        EXPECT_EQ(r.find("Tester som er slått av"), std::string::npos);
+        EXPECT_EQ(r.find("Listefil for definisjonsfiler"), std::string::npos);
+        EXPECT_EQ(r.find("FORMELL FORMATSJEKK"), std::string::npos);
+        // The message file names the whole file: serial number -1.
+        const std::string linje = " \"" + (mappe_ / "h.sos").string() + "\"(";
+        EXPECT_EQ(kov.rfind(linje, 0), 0u) << kov;
+        EXPECT_NE(kov.find(") : Fatal: " + t.fatal.substr(7)), std::string::npos) << kov;
+        for (int f = 2; f <= 38; ++f)
+            EXPECT_EQ(pruvik::tilstand().kontrollValg[f], 0) << f;
+    }
+}
+
+TEST_F(PruvikKjoring, MessageFileOfAListBesideTheList) {
+    std::ofstream(mappe_ / "liste.lst") << "enkel.sos\n";
+    DQC_setKontrollbyKode(1);
+    EXPECT_EQ(DQC_Kontroll((u"@" + sti("liste.lst")).c_str()), 0);
+    EXPECT_TRUE(fs::exists(mappe_ / "liste.kov"));
+    EXPECT_FALSE(fs::exists(mappe_ / "enkel.kov"));
+}
+
+TEST_F(PruvikKjoring, ResultsOpenInAnEditorAndAreWaitedFor) {
+    const char* gammel = std::getenv("PATH");
+    const std::string sok = gammel ? gammel : "";
+    const fs::path bin = mappe_ / "bin";
+    fs::create_directory(bin);
+    {
+        std::ofstream s(bin / "xdg-open");
+        s << "#!/bin/sh\necho \"$1\" >> \"" << (mappe_ / "vist.txt").string() << "\"\n";
+    }
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    setenv("PATH", (bin.string() + ":" + sok).c_str(), 1);
+    DQC_setKontrollbyKode(3);
+    DQC_setOpsjon(1);
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
+    EXPECT_EQ(les(mappe_ / "vist.txt"), (mappe_ / "enkel.TXT").string() + "\n");
+
+    // No opener at all: the message, and a failed run.
+    setenv("PATH", bin.string().c_str(), 1);
+    fs::remove(bin / "xdg-open");
+    DQC_resetOpsjon(0);   // messages on
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), -1);
+    bool melding = false;
+    for (const auto& m : opptak_.meldinger)
+        melding |= m.type == 4 && m.tekst.find("Får ikke åpnet " + (mappe_ / "enkel").string() +
+                                               " med WordPad eller Notepad.") != std::string::npos;
+    EXPECT_TRUE(melding);
+    setenv("PATH", sok.c_str(), 1);
+    DQC_resetOpsjon(1);
 }
 
 } // namespace

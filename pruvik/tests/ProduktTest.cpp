@@ -84,4 +84,36 @@ TEST_F(PruvikProdukt, DefinitionListNamesTheGroupFile) {
     EXPECT_EQ(pruvik::definisjonsLinje(u"\tx\ty"), u" x y");
 }
 
+TEST(PruvikProduktspek, ProductOfTheHeadFoundInAProductGroup) {
+    namespace fs = std::filesystem;
+    const fs::path mappe = plat::makeTempFolder("pvprodspek");
+    fs::create_directories(mappe / "def" / "ANNEN");
+    fs::create_directories(mappe / "def" / "VEG");
+    std::ofstream(mappe / "def" / "ANNEN" / "annen.ini") << "BYGG Bygningsdata K1\r\n";
+    std::ofstream(mappe / "def" / "VEG" / "veg.ini") << "ANNET Annet K1\r\nPROVE Provedata K1 K21\r\n";
+    auto skriv = [&](const char* navn, const std::string& hode) {
+        std::ofstream(mappe / navn, std::ios::binary) << ".HODE\r\n..ZOZO-VERSJON 4.5\r\n" << hode << ".SLUTT\r\n";
+        return plat::fromUtf8((mappe / navn).string());
+    };
+    const auto med = skriv("med.sos", "..OBJEKTKATALOG PROVE 2.0\r\n");
+    const auto ukjent = skriv("ukjent.sos", "..OBJEKTKATALOG FINNESIKKE 1.0\r\n");
+    const auto uten = skriv("uten.sos", "");
+    DQC_setDefKatalog(plat::fromUtf8((mappe / "def").string()).c_str());
+    DQC_setProduktKatalog(plat::fromUtf8((mappe / "def" / "ANNEN").string()).c_str());
+    DQC_setProduktgruppeFil(u"annen.ini");
+
+    EXPECT_EQ(DQC_useProduktspek(med.c_str(), 0, 0), 0);
+    EXPECT_EQ(DQC_getProduktspek(), 0);
+    EXPECT_EQ(DQC_useProduktspek(ukjent.c_str(), 1, 0), -1);
+    EXPECT_EQ(std::u16string(DQC_getProduktgruppeFil()), u"annen.ini");
+    EXPECT_EQ(DQC_useProduktspek(uten.c_str(), 1, 0), -1);
+    EXPECT_EQ(DQC_useProduktspek2(med.c_str(), 1), 0);
+    EXPECT_EQ(std::u16string(DQC_getProdukt()), u"PROVE");
+    EXPECT_EQ(std::u16string(DQC_getProduktgruppeFil()), u"veg.ini");
+    EXPECT_EQ(plat::toUtf8(DQC_getProduktKatalog()), (mappe / "def" / "VEG").string());
+    EXPECT_EQ(std::u16string(DQC_getProdspekTekst()), u"PROVE 2.0 ");
+    DQC_resetProduktspek();
+    fs::remove_all(mappe);
+}
+
 } // namespace

@@ -1,0 +1,329 @@
+#include "PV_DobbelGeometri.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "CTirbo.h"
+#include "LC_Typer.h"
+#include "PV_Filbase.h"
+#include "PV_Gruppe.h"
+#include "PV_Kjoring.h"
+#include "PV_Register.h"
+#include "UT_Format.h"
+
+namespace pruvik {
+
+namespace {
+
+constexpr double INGEN = -99999.0;
+constexpr int32_t MAKS_PUNKT = 6000;
+
+std::vector<bool>& merket() {
+    static std::vector<bool> m;
+    return m;
+}
+
+struct Punkter {
+    std::vector<double> n, a, h;
+    size_t size() const { return n.size(); }
+};
+
+// The points of the group in the buffer, at most 6000.
+Punkter punkter(CTirbo& t, int32_t antall) {
+    Punkter p;
+    const int32_t n = std::min(antall, MAKS_PUNKT);
+    for (int32_t i = 1; i <= n; ++i) {
+        double a = 0, no = 0;
+        t.LC_GetTK(i, &a, &no);
+        const double h = t.LC_GetHoyde(i);
+        p.a.push_back(a);
+        p.n.push_back(no);
+        p.h.push_back(h == LC_INGEN_VERDI ? INGEN : h);
+    }
+    return p;
+}
+
+// The first value of an element of the group in the buffer; none when absent.
+bool giVerdi(CTirbo& t, int16_t antGi, std::u16string_view navn, std::u16string* verdi) {
+    for (int16_t i = 1; i <= antGi; ++i) {
+        std::u16string l = t.LC_GetGi(i);
+        qc_kuttKommentar(l);
+        const auto ord = qc_ord(l);
+        for (size_t j = 0; j < ord.size(); ++j)
+            if (ord[j] == navn) {
+                if (verdi)
+                    *verdi = j + 1 < ord.size() && qc_nivaa(ord[j + 1]) == 0 ? ord[j + 1] : std::u16string();
+                return true;
+            }
+    }
+    return false;
+}
+
+std::u16string etikett(int16_t type, int32_t serienr) {
+    const char16_t* navn = u"";
+    switch (type) {
+    case L_PUNKT: navn = u".PUNKT:%i"; break;
+    case L_LINJE: navn = u".LINJE:%i"; break;
+    case L_KURVE: navn = u".KURVE:%i"; break;
+    case L_BUE: navn = u".BUE:%i"; break;
+    case L_BUEP: navn = u".BUEP:%i"; break;
+    case L_SIRKEL: navn = u".SIRKEL:%i"; break;
+    case L_SIRKELP: navn = u".SIRKELP:%i"; break;
+    case L_SVERM: navn = u".SVERM:%i"; break;
+    case L_TEKST: navn = u".TEKST:%i"; break;
+    case L_SYMBOL: navn = u".SYMBOL:%i"; break;
+    default: return {};
+    }
+    return UT_Fmt(navn, static_cast<int>(serienr)).substr(0, 19);
+}
+
+bool kandidat(int16_t type) {
+    switch (type) {
+    case L_PUNKT: case L_LINJE: case L_KURVE: case L_BUE: case L_BUEP: case L_SIRKEL:
+    case L_SIRKELP: case L_SVERM: case L_TEKST: case L_SYMBOL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Gruppedata {
+    LC_BGR bgr;
+    int16_t type = -1;
+    int32_t serienr = 0;
+    Punkter p;
+    std::u16string objtype, jur, jurLinje, jurPunkt, radius;
+    bool harRadius = false, storbue = false;
+};
+
+bool les(CTirbo& t, const LC_BGR& bgr, Gruppedata& d) {
+    int16_t antGi = 0;
+    int32_t antPkt = 0;
+    uint16_t info = 0;
+    d.bgr = bgr;
+    d.type = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+    if (d.type < 0 || antGi <= 0 || antPkt <= 0)
+        return false;
+    d.serienr = t.LC_GetSn();
+    d.p = punkter(t, antPkt);
+    giVerdi(t, antGi, u"..OBJTYPE", &d.objtype);
+    const bool linje = giVerdi(t, antGi, u"..RPJURLINJE", &d.jurLinje);
+    const bool punkt = giVerdi(t, antGi, u"..RPJURPUNKT", &d.jurPunkt);
+    d.jur = linje ? d.jurLinje : punkt ? d.jurPunkt : std::u16string();
+    d.harRadius = giVerdi(t, antGi, u"..RADIUS", &d.radius);
+    d.storbue = giVerdi(t, antGi, u"..STORBUE", nullptr);
+    return true;
+}
+
+bool like(const Punkter& f, size_t i, const Punkter& g, size_t j, double tol) {
+    const double dn = f.n[i] - g.n[j], da = f.a[i] - g.a[j];
+    return dn * dn + da * da < tol * tol && std::fabs(f.h[i] - g.h[j]) < tol;
+}
+
+bool allePunktLike(const Punkter& g, const Punkter& f, double tol) {
+    if (f.size() == 0 || f.size() > g.size())
+        return false;
+    for (size_t i = 0; i < f.size(); ++i)
+        if (!like(f, i, g, i, tol))
+            return false;
+    return true;
+}
+
+bool fellesSegment(const Punkter& g, const Punkter& f, double tol) {
+    for (size_t j = 0; j + 1 < f.size(); ++j) {
+        const double fminA = std::min(f.a[j], f.a[j + 1]), fmaxA = std::max(f.a[j], f.a[j + 1]);
+        const double fminN = std::min(f.n[j], f.n[j + 1]), fmaxN = std::max(f.n[j], f.n[j + 1]);
+        for (size_t m = 1; m < g.size(); ++m) {
+            const double gminA = std::min(g.a[m - 1], g.a[m]), gmaxA = std::max(g.a[m - 1], g.a[m]);
+            const double gminN = std::min(g.n[m - 1], g.n[m]), gmaxN = std::max(g.n[m - 1], g.n[m]);
+            if (gmaxA < fminA || gminA > fmaxA || gmaxN < fminN || gminN > fmaxN)
+                continue;
+            if ((like(f, j, g, m - 1, tol) && like(f, j + 1, g, m, tol)) ||
+                (like(f, j + 1, g, m - 1, tol) && like(f, j, g, m, tol)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// 0 no double, 1 double, 2 double with another legal-effect code.
+int sammenlign(const Gruppedata& g, const Gruppedata& f, double tol, bool bruk) {
+    switch (g.type) {
+    case L_BUE:
+    case L_SIRKEL: {
+        if (!g.harRadius || !f.harRadius)
+            return 0;
+        double rg = 0, rf = 0;
+        qc_lesDesimal(g.radius, rg);
+        qc_lesDesimal(f.radius, rf);
+        if (std::fabs(std::fabs(rg) - std::fabs(rf)) >= 0.1)
+            return 0;
+        bool dobbel = false;
+        if (g.type == L_SIRKEL) {
+            dobbel = allePunktLike(g.p, f.p, tol);
+        } else {
+            if (g.storbue != f.storbue)
+                return 0;
+            const size_t ge = g.p.size() - 1, fe = f.p.size() - 1;
+            const bool sammeFortegn = (rg < 0) == (rf < 0);
+            if (like(g.p, 0, f.p, 0, tol) && like(g.p, ge, f.p, fe, tol))
+                dobbel = sammeFortegn;
+            else if (like(g.p, 0, f.p, fe, tol) && like(g.p, ge, f.p, 0, tol))
+                dobbel = !sammeFortegn;
+        }
+        return dobbel && (!bruk || f.objtype == g.objtype) ? 1 : 0;
+    }
+    case L_LINJE:
+    case L_KURVE:
+        if (!fellesSegment(g.p, f.p, tol))
+            return 0;
+        if (!bruk)
+            return 1;
+        if (f.objtype != g.objtype)
+            return 0;
+        return f.jurLinje == g.jur ? 1 : 2;
+    default: {
+        bool dobbel;
+        if (g.type == L_BUEP || g.type == L_SIRKELP) {
+            if (g.p.size() < 3 || f.p.size() < 3)
+                return 0;
+            dobbel = like(g.p, 1, f.p, 1, tol) &&
+                     ((like(g.p, 0, f.p, 0, tol) && like(g.p, 2, f.p, 2, tol)) ||
+                      (like(g.p, 0, f.p, 2, tol) && like(g.p, 2, f.p, 0, tol)));
+        } else {
+            dobbel = allePunktLike(g.p, f.p, tol);
+        }
+        if (!dobbel)
+            return 0;
+        if (!bruk)
+            return 1;
+        if (f.objtype != g.objtype)
+            return 0;
+        if (g.type == L_BUEP && !f.jurLinje.empty())
+            return f.jurLinje == g.jur ? 1 : 2;
+        if ((g.type == L_PUNKT || g.type == L_SYMBOL) && !f.jurPunkt.empty())
+            return f.jurPunkt == g.jur ? 1 : 2;
+        return 1;
+    }
+    }
+}
+
+} // namespace
+
+bool qc_avgrensningMerket(int32_t gruppenr) {
+    const auto& m = merket();
+    return gruppenr >= 0 && static_cast<size_t>(gruppenr) < m.size() && m[static_cast<size_t>(gruppenr)];
+}
+
+int16_t qc_merkAvgrensning() {
+    CTirbo* t = filbase();
+    LC_FILADM* fil = filbaseFil();
+    auto& m = merket();
+    m.assign(fil ? static_cast<size_t>(fil->lAntGr) : 0, false);
+    if (!t || !fil)
+        return 0;
+    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
+        LC_BGR bgr{fil, nr};
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        const int16_t type = t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        if (sendFremdrift(t->LC_GetSn(), (nr + 1) * 100.0 / fil->lAntGr) < 0)
+            return -1;
+        if ((type == L_LINJE || type == L_KURVE || type == L_BUE || type == L_BUEP || type == L_SIRKEL ||
+             type == L_SIRKELP) &&
+            giVerdi(*t, antGi, u"..OBJTYPE", nullptr))
+            m[static_cast<size_t>(nr)] = true;
+    }
+    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
+        LC_BGR bgr{fil, nr};
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        const int16_t type = t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        if (sendFremdrift(t->LC_GetSn(), (nr + 1) * 100.0 / fil->lAntGr) < 0)
+            return -1;
+        if (type != L_FLATE)
+            continue;
+        const int32_t n = t->LC_AntallRef();
+        std::vector<int32_t> ref(static_cast<size_t>(std::max(n, 0)));
+        if (n > 0) {
+            int16_t linje = 1, pos = 0;
+            ref.resize(static_cast<size_t>(t->LC_GetRef(ref.data(), n, &linje, &pos)));
+        }
+        for (int32_t r : ref) {
+            LC_BGR g;
+            if (r != LC_REF_START && r != LC_REF_SLUTT && t->LC_FiSn(fil, std::abs(r), &g) && g.lNr >= 0 &&
+                static_cast<size_t>(g.lNr) < m.size())
+                m[static_cast<size_t>(g.lNr)] = false;
+        }
+    }
+    return 0;
+}
+
+int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
+    CTirbo* t = filbase();
+    LC_FILADM* fil = filbaseFil();
+    if (!t || !fil)
+        return 0;
+    std::vector<bool> kand(static_cast<size_t>(fil->lAntGr), false);
+    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
+        LC_BGR bgr{fil, nr};
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        const int16_t type = t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        kand[static_cast<size_t>(nr)] = kandidat(type);
+        if ((type == L_LINJE || type == L_KURVE) && antPkt > 1) {
+            const Punkter p = punkter(*t, antPkt);
+            const size_t n = p.size();
+            const size_t k = n % 2 == 0 ? n / 2 + 1 : (n + 1) / 2;
+            bool tilbake = k > 1;
+            for (size_t i = 1; tilbake && i < k; ++i)
+                tilbake = std::fabs(p.n[i - 1] - p.n[n - i]) <= 1e-6 && std::fabs(p.a[i - 1] - p.a[n - i]) <= 1e-6;
+            if (tilbake) {
+                const int32_t snr = t->LC_GetSn();
+                qc_registrer(2122, etikett(type, snr), snr, 0, type, 25);
+            }
+        }
+    }
+    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
+        if (!kand[static_cast<size_t>(nr)])
+            continue;
+        LC_BGR gb{fil, nr};
+        Gruppedata g;
+        if (!les(*t, gb, g))
+            continue;
+        if (sendFremdrift(g.serienr, (nr + 1) * 100.0 / fil->lAntGr) < 0)
+            return -1;
+        double minA = 0, minN = 0, maxA = 0, maxN = 0;
+        t->LC_GetGrWin(&gb, &minA, &minN, &maxA, &maxN);
+        std::vector<LC_BGR> funnet;
+        LC_GEOSOK sok;
+        t->LC_SokOmr(&sok, minA, minN, maxA, maxN);
+        LC_BGR fb;
+        for (int16_t f = t->LC_SokFoerste(&sok, &fb); f; f = t->LC_SokNeste(&sok, &fb))
+            funnet.push_back(fb);
+        t->LC_AvsluttSok(&sok);
+        for (const auto& b : funnet) {
+            if (b.pFil != fil || b.lNr < 0 || static_cast<size_t>(b.lNr) >= kand.size() ||
+                !kand[static_cast<size_t>(b.lNr)] || CTirbo::LC_ErLikBgr(&b, &gb))
+                continue;
+            Gruppedata f;
+            if (!les(*t, b, f) || f.type != g.type)
+                continue;
+            if (!t->LC_GrBerorerVindu(minA - 0.01, minN - 0.01, maxA + 0.01, maxN + 0.01))
+                continue;
+            const int r = sammenlign(g, f, toleranse, bruk);
+            if (r == 1)
+                qc_registrer(2114, etikett(f.type, f.serienr), g.serienr, 0, g.type, 25);
+            else if (r == 2)
+                qc_registrer(3016, etikett(f.type, f.serienr), g.serienr, 0, g.type, 39);
+        }
+    }
+    return 0;
+}
+
+} // namespace pruvik

@@ -1,0 +1,237 @@
+#include "PV_Filbase.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboMsgHandler.h"
+#include "LC_Typer.h"
+#include "PV_Gruppe.h"
+#include "PV_Hode.h"
+#include "PV_Kjoring.h"
+#include "PV_Meldingstabell.h"
+#include "PV_Tilstand.h"
+#include "UT_Format.h"
+#include "UT_Sti.h"
+
+namespace pruvik {
+
+namespace {
+
+class Meldinger : public CTirboMsgHandler {
+public:
+    Meldinger() { m_ucError = 1; }
+    ~Meldinger() override;
+    void Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst) override {
+        filbaseMelding(nr, etikett, tekst);
+    }
+};
+Meldinger::~Meldinger() = default;
+
+struct Filbase {
+    Meldinger meldinger;
+    std::unique_ptr<CTirbo> tirbo;
+    LC_FILADM* fil = nullptr;
+};
+
+Filbase& fb() {
+    static Filbase f;
+    return f;
+}
+
+// Whether another program holds the file: a write lock that cannot be had.
+bool erLedig(const std::u16string& navn) {
+    const std::string sti = UT_TilPath(navn).string();
+    const int fd = ::open(sti.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ledig = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (ledig)
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return ledig;
+}
+
+} // namespace
+
+CTirbo* filbase() { return fb().tirbo.get(); }
+LC_FILADM* filbaseFil() { return fb().fil; }
+
+void lagFilbase() {
+    auto& f = fb();
+    f.fil = nullptr;
+    f.tirbo = std::make_unique<CTirbo>();
+    f.tirbo->LC_SetMsgHandler(&f.meldinger);
+}
+
+void slettFilbase() {
+    auto& f = fb();
+    f.fil = nullptr;
+    f.tirbo.reset();
+}
+
+void filbaseMelding(int16_t nr, std::u16string_view etikett, std::u16string_view tekst) {
+    auto& t = tilstand();
+    if (!noenFlagg(2, 38))
+        return;
+    const char16_t* tabell = u"";
+    const int16_t alvor = LC_GetFeilmelding(nr >= 1000 ? static_cast<int16_t>(nr - 1000) : nr, &tabell);
+    if (alvor >= 1 && alvor <= 3) {
+        if (tekst.find(u".RASTER") != std::u16string_view::npos)
+            return;
+        t.stopp = 1;
+        if (t.meldinger)
+            sendMelding(UT_Fmt(u"Tirbo FEIL: %s %s  %s\n", tabell, tekst, etikett), MT_FEIL);
+    } else if (alvor == 4) {
+        if (t.meldinger)
+            sendMelding(UT_Fmt(u"Tirbo FATAL: %s %s  %s\n", tabell, tekst, etikett), MT_FEIL);
+        reisFatal(1023, nullptr);
+        t.stopp = 1;
+    }
+}
+
+int16_t aapneIFilbase() {
+    auto& f = fb();
+    auto& t = tilstand();
+    const std::u16string& navn = filKjoring().zozoNavn;
+    if (!erLedig(navn)) {
+        if (t.meldinger) {
+            sendMelding(UT_Fmt(u"Får ikke åpnet filen %s", navn), MT_INFO);
+            sendMelding(u"Sjekk om andre programmer bruker denne filen.", MT_INFO);
+        }
+        reisFatal(1023, nullptr);
+        t.stopp = 1;
+        return -1;
+    }
+    if (!f.tirbo)
+        lagFilbase();
+    int16_t status = 0;
+    f.fil = nullptr;
+    if (!f.tirbo->LC_OpenSos(navn, LC_IDX_BYGG, 0, &f.fil, &status) || !f.fil) {
+        f.fil = nullptr;
+        reisFatal(1017, nullptr);
+        return -1;
+    }
+    gruppe().basemodus = true;
+    gruppe().nummer = -1;
+    return 0;
+}
+
+void lukkIFilbase(bool lagreIndekser) {
+    auto& f = fb();
+    if (f.tirbo && f.fil)
+        f.tirbo->LC_CloseDatafil(f.fil, lagreIndekser ? LC_IDX_LAGRE : LC_IDX_SLETT, 0);
+    f.fil = nullptr;
+    gruppe().basemodus = false;
+    gruppe().tokens.clear();
+    gruppe().slutt = true;
+}
+
+int32_t qc_antallGrupperBase() { return fb().fil ? fb().fil->lAntGr : 0; }
+
+int16_t qc_lesGruppeBase() {
+    auto& f = fb();
+    auto& g = gruppe();
+    g.tokens.clear();
+    if (!f.tirbo || !f.fil) {
+        g.slutt = true;
+        return 0;
+    }
+    int32_t nr = g.slutt ? 0 : g.nummer + 1;
+    g.slutt = false;
+    int16_t antGi = 0, navnNr = -1;
+    int32_t antPkt = 0;
+    uint16_t info = 0;
+    for (; nr < f.fil->lAntGr; ++nr) {
+        LC_BGR bgr{f.fil, nr};
+        navnNr = f.tirbo->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        if (navnNr >= 0)
+            break;
+    }
+    if (nr >= f.fil->lAntGr) {
+        g.slutt = true;
+        return 0;
+    }
+    g.nummer = nr;
+    g.antallElementer = antGi;
+    g.antallPunkter = antPkt;
+    g.flagg = info;
+    g.koordinatFlagg = 0;
+    for (int16_t i = 1; i <= antGi; ++i) {
+        std::u16string linje = f.tirbo->LC_GetGi(i);
+        qc_kuttKommentar(linje);
+        qc_nasjonaleTegn(linje);
+        for (auto& o : qc_ord(linje))
+            g.tokens.push_back(std::move(o));
+    }
+    if (g.tokens.empty())
+        return 0;
+    g.navn = g.tokens[0].substr(g.tokens[0].empty() ? 0 : 1, 20);
+    g.type = navnNr;
+    g.serienr = 0;
+    if (g.tokens.size() > 1 && !g.tokens[1].empty() && g.tokens[1][0] >= u'0' && g.tokens[1][0] <= u'9') {
+        int32_t n = 0;
+        qc_lesHeltall(g.tokens[1].substr(0, g.tokens[1].find_first_not_of(u"0123456789")), n);
+        g.serienr = n;
+    }
+    if (g.serienr > g.hoyesteSerienr)
+        g.hoyesteSerienr = g.serienr;
+    Kvalitet* maal = &g.kvalitet;
+    if (g.type == GT_HODE) {
+        if (int16_t r = qc_lesHode(); r < 0)
+            return r;
+        maal = &g.hodeKvalitet;
+    } else if (g.type == GT_SLUTT) {
+        g.slutt = true;
+    }
+    qc_lesKvalitet(g.tokens, 2, *maal);
+    return 0;
+}
+
+namespace {
+std::vector<std::u16string> punktOrd(int32_t punkt) {
+    CTirbo* t = filbase();
+    const char16_t* pi = t ? t->LC_GetPi(punkt) : nullptr;
+    if (!pi || !*pi)
+        return {};
+    std::u16string tekst = pi;
+    qc_kuttKommentar(tekst);
+    qc_nasjonaleTegn(tekst);
+    return qc_ord(tekst);
+}
+} // namespace
+
+void qc_punktKvalitetArvet(Kvalitet& k, int32_t punkt) {
+    k = Kvalitet{};
+    const auto ord = punktOrd(punkt);
+    if (ord.empty())
+        return;
+    qc_lesKvalitet(TokenListe(ord.begin(), ord.end()), 3, k);
+    qc_arvKvalitet(k, qc_hentKvalitet(3));
+}
+
+std::u16string qc_punktTema(int32_t punkt) {
+    const auto ord = punktOrd(punkt);
+    for (size_t i = 0; i + 1 < ord.size(); ++i)
+        if (ord[i] == u"...PTEMA")
+            return ord[i + 1];
+    return {};
+}
+
+void qc_gjenopprettGruppe() {
+    auto& f = fb();
+    auto& g = gruppe();
+    if (!f.tirbo || !f.fil || g.slutt || g.nummer < 0)
+        return;
+    LC_BGR bgr{f.fil, g.nummer};
+    int16_t antGi = 0;
+    int32_t antPkt = 0;
+    uint16_t info = 0;
+    f.tirbo->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+}
+
+} // namespace pruvik

@@ -1,0 +1,40 @@
+#pragma once
+// The file base inside the library: made for the checks that need the
+// indexed file, with the library's own message routine, the open file of
+// the run and the group reader over it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CTirbo;
+struct LC_FILADM;
+
+namespace pruvik {
+
+CTirbo* filbase();
+void lagFilbase();
+void slettFilbase();
+LC_FILADM* filbaseFil();
+
+// Opens the run's ZOZO file in the file base; 0, or -1 after a fatal error.
+int16_t aapneIFilbase();
+// Closes it, keeping its index files when asked.
+void lukkIFilbase(bool lagreIndekser);
+
+// The next group through the file base; 0 (the end flag set at the end).
+int16_t qc_lesGruppeBase();
+// The current group read again into the base's buffer.
+void qc_gjenopprettGruppe();
+int32_t qc_antallGrupperBase();
+
+// The quality of a point from its information, completed from the group's
+// (itself completed from the head's); unspecified without information.
+struct Kvalitet;
+void qc_punktKvalitetArvet(Kvalitet& k, int32_t punkt);
+// The theme value of a point's ...PTEMA, empty when none.
+std::u16string qc_punktTema(int32_t punkt);
+
+// The file base's message routine (number, location label, text).
+void filbaseMelding(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
+
+} // namespace pruvik

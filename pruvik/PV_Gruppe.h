@@ -1,0 +1,102 @@
+#pragma once
+// One ZOZO group at a time as a flat token list, read from the text of the
+// file, with the group's type, name, serial number, counts and coordinate
+// flags; and the small text utilities that every check shares.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PV_TekstStrom.h"
+
+namespace pruvik {
+
+using TokenListe = std::vector<std::u16string>;
+
+// Quality record; "*"/-1 unspecified, "@"/-2 taken from the level above.
+struct Kvalitet {
+    std::u16string maalemetode = u"*";
+    int32_t noyaktighet = -1;
+    std::u16string synbarhet = u"*";
+    std::u16string hMaalemetode = u"*";
+    int32_t hNoyaktighet = -1;
+};
+
+// Group types.
+enum GruppeType : int16_t {
+    GT_SLUTT = 0, GT_PUNKT = 1, GT_LINJE = 2, GT_KURVE = 3, GT_BUE = 4, GT_BUEP = 5,
+    GT_SIRKEL = 6, GT_SIRKELP = 7, GT_KLOTOIDE = 8, GT_SVERM = 9, GT_TEKST = 10, GT_TRASE = 11,
+    GT_FLATE = 12, GT_MULTIFLATE = 13, GT_BEZIER = 14, GT_RASTER = 15, GT_DEF = 16,
+    GT_MLINJE = 18, GT_STRUKTUR = 19, GT_OBJEKT = 20, GT_SYMBOL = 21, GT_HODE = 22,
+};
+
+struct Gruppe {
+    TokenListe tokens;
+    TokenListe hodeTokens;
+    int16_t type = -1;
+    std::u16string navn;
+    int32_t serienr = 0;
+    int32_t hoyesteSerienr = 0;
+    int16_t antallElementer = 0;
+    int32_t antallPunkter = 0;
+    uint16_t flagg = 0, koordinatFlagg = 0;
+    double enhet = -1.0;
+    double hoyde = -99999.0;
+    int32_t nummer = -1;
+    bool slutt = true;
+    bool basemodus = false;   // read through the file base, else as text
+    std::optional<std::u16string> nesteStart;   // the token that starts the next group
+    Kvalitet kvalitet;
+    Kvalitet hodeKvalitet;
+};
+Gruppe& gruppe();
+
+// The text stream that the text-mode reader reads (owned by the run).
+void settGruppeStrom(TekstStrom* strom);
+TekstStrom* gruppeStrom();
+
+// Group reading: 0, 2 for a group that the stages pass over, negative on a
+// failure of the head reader.
+int16_t qc_startGrupper();
+int16_t qc_lesGruppeTekst();
+int16_t qc_gruppeType(std::u16string_view navn);
+
+// Index access; no result beyond the count.
+const std::u16string* qc_gruppeToken(size_t i);
+const std::u16string* qc_gruppeTokenMedTekst(size_t i, std::u16string_view etikett);
+const std::u16string* qc_hodeToken(size_t i);
+
+inline int16_t qc_gruppeTypeKode() { return gruppe().type; }
+inline int32_t qc_serienummer() { return gruppe().serienr; }
+
+// Progress once per group: percent of the stream read, current serial number.
+int16_t qc_fremdriftGruppe();
+
+// Text utilities.
+bool qc_utenforSitat(std::u16string_view tekst, size_t posisjon);
+std::u16string& qc_kuttKommentar(std::u16string& tekst);
+std::u16string& qc_nasjonaleTegn(std::u16string& tekst);
+int16_t qc_nivaa(std::u16string_view tekst);
+bool qc_lesDesimal(std::u16string_view tekst, double& verdi);
+bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi);
+// The name occurs outside quotes and is followed by the end, a blank or a line feed.
+bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn);
+// The words of a text, split at blanks outside quotes.
+std::vector<std::u16string> qc_ord(std::u16string_view tekst);
+// The n-th value of the first matching element (n 0: the name itself).
+std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16string_view navn,
+                                              int n);
+
+// Theme element name of a geometry kind (1 point ... 4 text), none for others.
+const char16_t* qc_temaNavn(int16_t kind);
+
+// Quality.
+void qc_lesKvalitet(const TokenListe& liste, int nivaa, Kvalitet& k);
+void qc_arvKvalitet(Kvalitet& k, const Kvalitet& over);
+Kvalitet qc_hentKvalitet(int type);
+std::u16string qc_kvalitetTekst(const Kvalitet& k);
+void qc_koordinatAnalyse(const TokenListe& liste, int16_t& elementer, int32_t& punkter,
+                         uint16_t& flagg, uint16_t& koordinatFlagg);
+
+} // namespace pruvik

@@ -1,0 +1,354 @@
+#include "PV_Indeks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "Folders.h"
+#include "PV_Definisjon.h"
+#include "PV_Kjoring.h"
+#include "PV_Tilstand.h"
+#include "UT_Format.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+
+namespace pruvik {
+
+namespace {
+
+struct Indekser {
+    std::vector<IndeksPost> kode, syntaks, objekt;
+    Strom defSyn;
+    std::filesystem::path defSynNavn;
+    int16_t flerfoldighet = 0;
+};
+
+Indekser& ix() {
+    static Indekser i;
+    return i;
+}
+
+std::vector<IndeksPost>& tabell(int type) {
+    switch (type) {
+    case IX_KODE: return ix().kode;
+    case IX_SYNTAKS: return ix().syntaks;
+    default: return ix().objekt;
+    }
+}
+
+std::u16string_view utenPunkter(std::u16string_view t) {
+    while (!t.empty() && t.front() == u'.')
+        t.remove_prefix(1);
+    return t;
+}
+
+std::u16string storeBokstaver(std::u16string_view t) {
+    std::u16string s(t);
+    qc_nasjonaleTegn(s);
+    return qc_versaler(s);
+}
+
+void reserverSteg(std::vector<IndeksPost>& v) {
+    // Grown 128 entries at a time.
+    if (v.size() == v.capacity())
+        v.reserve(v.capacity() + 128);
+}
+
+// The groups of one file with the keyword, keyed by the element's first
+// value or, without one, by the group's second token.
+void leggTilFil(std::vector<IndeksPost>& v, TekstStrom& s, std::u16string_view nokkelord,
+                std::u16string_view nokkelElement) {
+    qc_stromNullstill(s);
+    for (;;) {
+        TokenListe liste;
+        int64_t pos = 0;
+        if (!qc_finnGruppe(s, nokkelord, liste, pos))
+            break;
+        std::u16string nokkel;
+        if (!nokkelElement.empty()) {
+            auto v1 = qc_elementVerdi(liste, nokkelElement, 1);
+            if (!v1)
+                continue;
+            nokkel = *v1;
+        } else {
+            if (liste.size() < 2)
+                continue;
+            nokkel = liste[1];
+        }
+        reserverSteg(v);
+        v.push_back({std::u16string(utenPunkter(nokkel)), &s, pos});
+    }
+}
+
+void sorter(std::vector<IndeksPost>& v) { std::stable_sort(v.begin(), v.end(), nokkelMindre); }
+
+// The entry of a name: exact by halving the range, else by upper case.
+const IndeksPost* finn(const std::vector<IndeksPost>& v, std::u16string_view navn, int forekomst) {
+    const std::u16string nokkel(utenPunkter(navn));
+    auto it = std::lower_bound(v.begin(), v.end(), nokkel,
+                               [](const IndeksPost& p, const std::u16string& k) { return p.nokkel < k; });
+    bool eksakt = it != v.end() && it->nokkel == nokkel;
+    const std::u16string stor = storeBokstaver(nokkel);
+    if (!eksakt) {
+        it = std::find_if(v.begin(), v.end(),
+                          [&stor](const IndeksPost& p) { return storeBokstaver(p.nokkel) == stor; });
+        if (it == v.end())
+            return nullptr;
+    }
+    if (forekomst == 999)
+        while (it + 1 != v.end() &&
+               ((it + 1)->nokkel == it->nokkel || storeBokstaver((it + 1)->nokkel) == stor))
+            ++it;
+    return &*it;
+}
+
+// "DEF.SYN": the ZOZO file's own .DEF groups after its head, as a syntax file.
+int16_t lagDefSyn() {
+    auto& i = ix();
+    TekstStrom* zozo = filKjoring().strom.get();
+    if (!zozo)
+        return 0;
+    settGruppeStrom(zozo);
+    std::FILE* f = nullptr;
+    int16_t r = qc_startGrupper();
+    while (r >= 0 && !gruppe().tokens.empty()) {
+        r = qc_lesGruppeTekst();
+        if (r == 2)
+            continue;
+        if (r < 0 || gruppe().tokens.empty() || gruppe().type != GT_DEF)
+            break;
+        if (!f) {
+            // A private file, not one in whatever the current folder is.
+            try {
+                i.defSynNavn = plat::makeTempFile(plat::tempRoot(), "DEF", ".SYN");
+            } catch (const std::exception&) {
+            }
+            f = i.defSynNavn.empty() ? nullptr : std::fopen(i.defSynNavn.c_str(), "w+b");
+            if (!f) {
+                if (tilstand().meldinger)
+                    sendMelding(u"Får ikke åpnet filen DEF.SYN. Rett opp filhodet etter benyttet standard.",
+                                MT_INFO);
+                return -1;
+            }
+        }
+        std::string ut = ".DEF\n";
+        bool linje = false;
+        for (size_t t = 1; t < gruppe().tokens.size(); ++t) {
+            const auto& tok = gruppe().tokens[t];
+            if (tok.starts_with(u'.')) {
+                if (linje)
+                    ut += '\n';
+                linje = true;
+            } else if (!linje) {
+                continue;
+            } else {
+                ut += ' ';
+            }
+            for (char16_t c : tok)
+                ut += c < 256 ? static_cast<char>(c) : '?';
+        }
+        if (linje)
+            ut += '\n';
+        std::fwrite(ut.data(), 1, ut.size(), f);
+    }
+    if (!f)
+        return 0;
+    std::fclose(f);
+    i.defSyn = qc_stromAapne(UT_FraPath(i.defSynNavn));
+    if (!i.defSyn) {
+        if (tilstand().meldinger)
+            sendMelding(u"Får ikke åpnet filen DEF.SYN", MT_INFO);
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool nokkelMindre(const IndeksPost& a, const IndeksPost& b) { return a.nokkel < b.nokkel; }
+
+const std::vector<IndeksPost>& indeks(int type) { return tabell(type); }
+
+int16_t byggKodeIndeks() {
+    auto& v = ix().kode;
+    v.clear();
+    auto& strommer = definisjonsfiler().kodeStrom;
+    for (auto it = strommer.rbegin(); it != strommer.rend(); ++it)
+        leggTilFil(v, **it, u".KODE", {});
+    sorter(v);
+    return 0;
+}
+
+int16_t byggSyntaksIndeks() {
+    auto& i = ix();
+    i.syntaks.clear();
+    if (int16_t r = lagDefSyn(); r < 0)
+        return r;
+    if (i.defSyn)
+        leggTilFil(i.syntaks, *i.defSyn, u".DEF", {});
+    auto& strommer = definisjonsfiler().syntaksStrom;
+    for (auto it = strommer.rbegin(); it != strommer.rend(); ++it)
+        leggTilFil(i.syntaks, **it, u".DEF", {});
+    rapport(u"\n");
+    sorter(i.syntaks);
+    const auto& v = i.syntaks;
+    for (size_t a = 0; a < v.size();) {
+        size_t b = a + 1;
+        while (b < v.size() && v[b].nokkel == v[a].nokkel)
+            ++b;
+        if (b - a > 1)
+            rapport(u"    %s er definert %d ganger.\n", v[a].nokkel, static_cast<int>(b - a));
+        a = b;
+    }
+    rapport(u"\n");
+    return 0;
+}
+
+int16_t byggObjektIndeks() {
+    auto& v = ix().objekt;
+    v.clear();
+    auto& strommer = definisjonsfiler().objektStrom;
+    for (auto it = strommer.rbegin(); it != strommer.rend(); ++it)
+        leggTilFil(v, **it, u".OBJEKTTYPE", u"..TYPENAVN");
+    sorter(v);
+    return 0;
+}
+
+void frigiKodeIndeks() { ix().kode = {}; }
+
+void frigiSyntaksIndeks() {
+    auto& i = ix();
+    i.syntaks = {};
+    i.defSyn.reset();
+    if (!i.defSynNavn.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(i.defSynNavn, ec);
+        i.defSynNavn.clear();
+    }
+}
+
+void frigiObjektIndeks() { ix().objekt = {}; }
+
+int16_t qc_finnDefinisjon(int type, TokenListe& liste, std::u16string_view nokkelord,
+                          std::u16string_view navn, int forekomst) {
+    if (type < IX_KODE || type > IX_OBJEKT)
+        return 0;
+    if (utenPunkter(navn).empty())
+        return -1;
+    const IndeksPost* p = finn(tabell(type), navn, forekomst);
+    if (!p)
+        return 0;
+    liste.clear();
+    qc_stromSettPos(*p->strom, p->posisjon);
+    int64_t pos = 0;
+    return qc_finnGruppe(*p->strom, nokkelord, liste, pos) ? 1 : -1;
+}
+
+int16_t qc_kjentNavn(int type, std::u16string_view navn) {
+    if (type != IX_KODE && type != IX_SYNTAKS)
+        return 0;
+    return finn(tabell(type), navn, 1) ? 1 : 0;
+}
+
+int16_t qc_flerfoldighet() { return ix().flerfoldighet; }
+
+int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) {
+    TokenListe t;
+    const int16_t r = qc_finnDefinisjon(IX_OBJEKT, t, u".OBJEKTTYPE", navn, 1);
+    if (r <= 0)
+        return r;
+    auto mellomSitat = [](const std::u16string& s) {
+        auto a = s.find(u'"');
+        if (a == std::u16string::npos)
+            return s;
+        auto b = s.find(u'"', a + 1);
+        return s.substr(a + 1, b == std::u16string::npos ? std::u16string::npos : b - a - 1);
+    };
+    // The values after element i, up to the next token that begins with ".".
+    auto verdier = [&t](size_t& i) {
+        std::u16string ut;
+        while (i + 1 < t.size() && !t[i + 1].starts_with(u'.')) {
+            if (ut.size() + t[i + 1].size() + 1 <= 2047)
+                ut += t[i + 1] + u" ";
+            ++i;
+        }
+        return ut;
+    };
+    for (size_t i = 0; i < t.size(); ++i) {
+        const std::u16string& e = t[i];
+        auto neste = [&](std::u16string& ut) {
+            if (i + 1 >= t.size())
+                return false;
+            ut = t[++i];
+            return true;
+        };
+        if (e == u"..TYPENAVN") {
+            std::u16string v;
+            if (neste(v) && def.navn.empty())
+                def.navn = v;
+        } else if (e == u"..KOMMENTAR") {
+            std::u16string v;
+            if (neste(v) && def.kommentar.empty())
+                def.kommentar = mellomSitat(v);
+        } else if (e == u"..FKB-DATA" || e == u"..PRODUKTSPEK") {
+            std::u16string v;
+            if (neste(v) && def.produkt.empty())
+                def.produkt = v;
+        } else if (e == u"..ALIASNAVN") {
+            std::u16string v;
+            if (neste(v))
+                def.navn = v;
+        } else if (e == u"..GEOMETRITYPE") {
+            def.geometrityper = verdier(i);
+            UT_TrimHoyre(def.geometrityper, u" ");
+        } else if (e == u"..AVGRENSES_AV") {
+            def.avgrensesAv = verdier(i);
+            UT_TrimHoyre(def.avgrensesAv, u" ");
+        } else if (e == u"..AVGRENSER") {
+            def.avgrenser = verdier(i);
+            UT_TrimHoyre(def.avgrenser, u" ");
+        } else if (e == u"..INKLUDER") {
+            def.inkluder = verdier(i);
+        } else if (e == u"..EGENSKAP") {
+            Egenskapdef d;
+            std::u16string ubrukt, navnTekst, a;
+            if (!neste(d.etikett) || !neste(ubrukt) || !neste(navnTekst) || !neste(d.type) ||
+                !neste(a))
+                break;
+            d.navn = mellomSitat(navnTekst);
+            if (a == u"E" || a == u"M") {
+                ix().flerfoldighet = 0;
+                d.f = a[0];
+                std::u16string op;
+                if (!neste(op) || !neste(d.intervall) || !neste(d.stdverdi))
+                    break;
+                d.op = op.size() <= 2 ? op : std::u16string();
+            } else {
+                ix().flerfoldighet = 1;
+                int32_t n = 0;
+                d.min = a == u"*" ? 0 : (qc_lesHeltall(a, n) ? static_cast<int16_t>(n) : 0);
+                std::u16string maks;
+                if (!neste(maks))
+                    break;
+                if (maks == u"E") {
+                    d.max = 1;
+                    d.f = u'E';
+                } else if (maks == u"N") {
+                    d.max = 99;
+                    d.f = u'N';
+                } else {
+                    d.max = qc_lesHeltall(maks, n) ? static_cast<int16_t>(n) : 0;
+                    d.f = u' ';
+                }
+                std::u16string op;
+                if (!neste(op) || !neste(d.intervall))
+                    break;
+                d.op = op.size() <= 2 ? op : std::u16string();
+            }
+            def.egenskaper.push_back(std::move(d));
+        }
+    }
+    return t.empty() ? 0 : 1;
+}
+
+} // namespace pruvik

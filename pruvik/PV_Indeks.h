@@ -1,0 +1,68 @@
+#pragma once
+// The sorted indexes over the definition files of a run (code explanations,
+// syntax definitions, object types), the lookup in them, the file's own
+// ".DEF" groups in "DEF.SYN", and the reading of one object definition.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "PV_Gruppe.h"
+#include "PV_TekstStrom.h"
+
+namespace pruvik {
+
+enum IndeksType : int { IX_KODE = 1, IX_SYNTAKS = 2, IX_OBJEKT = 3 };
+
+struct IndeksPost {
+    std::u16string nokkel;
+    TekstStrom* strom = nullptr;
+    int64_t posisjon = 0;
+};
+
+struct Egenskapdef {
+    std::u16string etikett;
+    std::u16string navn;
+    std::u16string type;
+    int16_t min = 0, max = 0;
+    char16_t f = u' ';
+    std::u16string op;
+    std::u16string intervall;
+    std::u16string stdverdi;
+};
+
+struct Objektdefinisjon {
+    std::u16string navn;
+    std::u16string kommentar;
+    std::u16string produkt;
+    std::u16string inkluder;
+    std::u16string geometrityper;
+    std::u16string avgrensesAv;
+    std::u16string avgrenser;
+    std::vector<Egenskapdef> egenskaper;
+};
+
+// The index of a kind (empty outside a run).
+const std::vector<IndeksPost>& indeks(int type);
+int16_t byggKodeIndeks();
+// Writes the doubly defined names to the report.
+int16_t byggSyntaksIndeks();
+int16_t byggObjektIndeks();
+void frigiKodeIndeks();
+void frigiSyntaksIndeks();
+void frigiObjektIndeks();
+
+// 1 found and read into the list, 0 not found, -1 no name or read failure.
+int16_t qc_finnDefinisjon(int type, TokenListe& liste, std::u16string_view nokkelord,
+                          std::u16string_view navn, int forekomst);
+// 1 when the name is in the code (1) or syntax (2) index.
+int16_t qc_kjentNavn(int type, std::u16string_view navn);
+// 1 read, 0 no definition, -1 failure.
+int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def);
+// 1 when the "..EGENSKAP" line read last carried MIN and MAX.
+int16_t qc_flerfoldighet();
+
+// Keys compare as unsigned 16-bit characters.
+bool nokkelMindre(const IndeksPost& a, const IndeksPost& b);
+
+} // namespace pruvik

@@ -1,0 +1,434 @@
+#include "PV_Knutepunkt.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "CTirbo.h"
+#include "LC_Typer.h"
+#include "PV_Filbase.h"
+#include "PV_Gruppe.h"
+#include "PV_Hode.h"
+#include "PV_Kjoring.h"
+#include "PV_Kodeforklaring.h"
+#include "PV_Meldingstabell.h"
+#include "PV_Register.h"
+#include "PV_Tilstand.h"
+#include "UT_Format.h"
+
+namespace pruvik {
+
+namespace {
+
+constexpr double INGEN_HOYDE = -99999.0;
+
+struct Node {
+    double nord = 0, ost = 0, hoyde = INGEN_HOYDE;
+    int16_t lag = 0;
+    int32_t noyaktighet = -1;
+    double enhet = 0;
+    int32_t serienr = 0;
+    int32_t punkt = 0;
+};
+
+struct NodeRad {
+    int32_t lag = 0, orden = 0;
+    std::array<int32_t, 4> antall{};   // 3D, 2D ulik H, 2D, 2D/3D
+};
+
+Kvalitet punktKvalitet(int32_t p) {
+    Kvalitet k;
+    qc_punktKvalitetArvet(k, p);
+    return k;
+}
+
+void samleNoder(std::vector<Node>& noder) {
+    CTirbo* t = filbase();
+    if (!t)
+        return;
+    const auto& g = gruppe();
+    int32_t p = 1;
+    int16_t kp = 0;
+    while (p <= g.antallPunkter && t->LC_FinnKp(&p, g.antallPunkter, &kp)) {
+        Node n;
+        t->LC_GetTK(p, &n.ost, &n.nord);
+        const double h = t->LC_GetTH(p);
+        n.hoyde = h == LC_INGEN_VERDI ? INGEN_HOYDE : h;
+        n.lag = kp;
+        n.noyaktighet = punktKvalitet(p).noyaktighet;
+        n.enhet = qc_enhet(3);
+        n.serienr = g.serienr;
+        n.punkt = p;
+        noder.push_back(n);
+        ++p;
+    }
+}
+
+void sorter(std::vector<Node>& noder) {
+    std::stable_sort(noder.begin(), noder.end(), [](const Node& a, const Node& b) {
+        return std::tie(a.lag, a.nord, a.ost, a.hoyde) < std::tie(b.lag, b.nord, b.ost, b.hoyde);
+    });
+}
+
+void skrivKnutepunkt(std::vector<Node>& noder, int64_t punkter) {
+    auto& t = tilstand();
+    const auto& h = hodeInfo();
+    rapport(u"DELKONTROLL 3.1: KNUTEPUNKT STATISTIKK\n\n");
+    sorter(noder);
+    std::vector<NodeRad> rader;
+    int32_t blinde = 0, paaKant = 0;
+    const bool advar = !t.deaktiverBlindnode;
+    const double radius = t.sokeradiusKnutepktkontroll;
+    for (size_t i = 0; i < noder.size();) {
+        size_t j = i + 1;
+        while (j < noder.size() && noder[j].nord == noder[i].nord && noder[j].ost == noder[i].ost &&
+               noder[j].lag == noder[i].lag)
+            ++j;
+        bool mangler = false, ulik = false;
+        for (size_t k = i; k < j; ++k) {
+            mangler |= noder[k].hoyde == INGEN_HOYDE;
+            if (k > i && noder[k].hoyde != noder[k - 1].hoyde)
+                ulik = true;
+        }
+        const int art = !mangler && !ulik ? 0 : !ulik ? 2 : !mangler ? 1 : 3;
+        const int32_t orden = static_cast<int32_t>(j - i);
+        auto rad = std::find_if(rader.begin(), rader.end(),
+                                [&](const NodeRad& r) { return r.lag == noder[i].lag && r.orden == orden; });
+        if (rad == rader.end()) {
+            rader.push_back({noder[i].lag, orden, {}});
+            rad = rader.end() - 1;
+        }
+        ++rad->antall[static_cast<size_t>(art)];
+        if (orden == 1) {
+            const Node& n = noder[i];
+            ++blinde;
+            if (advar)
+                qc_registrerForGruppe(n.serienr, 3028, u"", 14, n.punkt);
+            const double m = radius == -2 ? n.noyaktighet / 100.0 : radius;
+            if (n.nord <= h.minNord + m || n.nord >= h.maxNord - m || n.ost <= h.minOst + m ||
+                n.ost >= h.maxOst - m)
+                ++paaKant;
+        }
+        i = j;
+    }
+    if (noder.empty()) {
+        rapport(u"    Ingen knutepunkt på fila!\n");
+        rapport(u"\n\n");
+        return;
+    }
+    std::stable_sort(rader.begin(), rader.end(), [](const NodeRad& a, const NodeRad& b) {
+        return std::tie(a.lag, a.orden) < std::tie(b.lag, b.orden);
+    });
+    const std::u16string strek = u"    -----------------------------------------------------------------\n";
+    rapport(strek);
+    rapport(u"    Knutepunktlag   Nodetype   Antall     3D     2D  2D ulik H  2D/3D\n");
+    rapport(strek);
+    for (size_t i = 0; i < rader.size(); ++i) {
+        const auto& r = rader[i];
+        if (i > 0 && rader[i - 1].lag == r.lag)
+            rapport(u"%s", std::u16string(14, u' '));
+        else
+            rapport(u"    %6d    ", int(r.lag));
+        const auto& a = r.antall;
+        rapport(u"%10d-er    %6d %6d %6d  %6d   %6d\n", int(r.orden), int(a[0] + a[1] + a[2] + a[3]),
+                int(a[0]), int(a[2]), int(a[1]), int(a[3]));
+    }
+    rapport(strek);
+    rapport(u"\n    Antall knutepunkt: %d\n", static_cast<int>(noder.size()));
+    if (blinde == 0) {
+        rapport(u"    Antall blindnoder: %d \n", 0);
+    } else if (advar) {
+        rapport(u"    Antall blindnoder: %d hvorav %d på område kant.", int(blinde), int(paaKant));
+        if (radius == -2)
+            rapport(u" (omr.kant +/- nøyaktighet)\n");
+        else
+            rapport(u" (omr.kant +/- %.1lf meter)\n", radius);
+    }
+    rapport(u"    Antall punkt på fila: %ld\n", static_cast<long>(punkter));
+    if (advar && blinde > 0) {
+        const int16_t n = static_cast<int16_t>(std::min<int32_t>(blinde, 32767));
+        meldingTekst(3001, parameterTekst(3001, &n)->c_str());
+    }
+    rapport(u"\n\n");
+}
+
+// The group's information lines joined into elements, the serial number left out.
+bool elementer(int32_t serienr, std::vector<std::u16string>& ut) {
+    CTirbo* t = filbase();
+    LC_BGR bgr;
+    if (!t || !filbaseFil() || !t->LC_FiSn(filbaseFil(), serienr, &bgr))
+        return false;
+    int16_t antGi = 0;
+    int32_t antPkt = 0;
+    uint16_t info = 0;
+    if (t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0)
+        return false;
+    std::vector<std::u16string> tokens;
+    for (int16_t i = 1; i <= antGi; ++i) {
+        std::u16string l = t->LC_GetGi(i);
+        qc_kuttKommentar(l);
+        for (auto& o : qc_ord(l))
+            tokens.push_back(std::move(o));
+    }
+    if (tokens.size() > 1)
+        tokens[1].clear();
+    ut.clear();
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (i == 0 || qc_nivaa(tokens[i]) == 2)
+            ut.push_back(tokens[i]);
+        else
+            ut.back() += tokens[i];
+    }
+    return true;
+}
+
+int16_t likGruppeinfo(int32_t s1, int32_t s2, std::u16string& navn1, std::u16string& navn2) {
+    if (s1 == s2)
+        return 0;
+    std::vector<std::u16string> a, b;
+    if (!elementer(s1, a) || !elementer(s2, b))
+        return 0;
+    if (a.empty() || b.empty() || a.size() != b.size())
+        return 0;
+    navn1 = a[0].substr(a[0].empty() ? 0 : 1);
+    navn2 = b[0].substr(b[0].empty() ? 0 : 1);
+    return navn1 == navn2 && a == b ? 1 : 0;
+}
+
+bool kurvetype(const std::u16string& n) {
+    return n == u"BUE" || n == u"BUEP" || n == u"SIRKEL" || n == u"SIRKELP" || n == u"KLOTOIDE" ||
+           n == u"BEZIER";
+}
+
+void skrivSammenslaaing(std::vector<Node>& noder) {
+    sorter(noder);
+    struct Par {
+        int32_t s1;
+        std::u16string n1;
+        int32_t s2;
+        std::u16string n2;
+    };
+    std::vector<Par> par;
+    for (size_t i = 0; i < noder.size();) {
+        size_t j = i + 1;
+        while (j < noder.size() && noder[j].nord == noder[i].nord && noder[j].ost == noder[i].ost &&
+               noder[j].hoyde == noder[i].hoyde && noder[j].lag == noder[i].lag)
+            ++j;
+        if (j - i == 2) {
+            std::u16string n1, n2;
+            if (likGruppeinfo(noder[i].serienr, noder[i + 1].serienr, n1, n2) == 1) {
+                par.push_back({noder[i].serienr, n1.substr(0, 15), noder[i + 1].serienr, n2.substr(0, 15)});
+                if (!kurvetype(n1))
+                    qc_registrerUtenPost(3015, qc_filNummer(), noder[i].serienr, 0,
+                                         UT_Fmt(u"%ld", static_cast<long>(noder[i + 1].serienr)), 15);
+            }
+        }
+        i = j;
+    }
+    rapport(u"DELKONTROLL 3.2: GRUPPER SOM KAN SLÅES SAMMEN\n\n");
+    if (par.empty()) {
+        rapport(u"    Ingen grupper som kan slåes sammen er funnet!\n");
+    } else {
+        const std::u16string strek = u"        ---------------------------------------------\n";
+        rapport(u"    2'er noder med lik gruppe informasjon:\n\n");
+        rapport(strek);
+        rapport(u"        Gruppe 1               Gruppe 2\n");
+        rapport(strek);
+        for (const auto& p : par) {
+            if (kurvetype(p.n1))
+                continue;
+            rapport(u"        %-22.22s %-22.22s\n", UT_Fmt(u"%-12s %6ld", p.n1, static_cast<long>(p.s1)),
+                    UT_Fmt(u"%-12s %6ld", p.n2, static_cast<long>(p.s2)));
+        }
+        rapport(strek);
+    }
+    rapport(u"\n\n");
+}
+
+// The connectable points: per tolerance step, the node types met at line ends.
+struct Knyttbar {
+    int32_t steg = 1;
+    std::array<std::vector<NodeRad>, 4> tabeller;
+};
+
+void leggTilNode(std::vector<NodeRad>& tabell, int32_t orden, int art) {
+    for (auto& r : tabell)
+        if (r.lag == 0 && r.orden == orden) {
+            ++r.antall[static_cast<size_t>(art)];
+            return;
+        }
+    NodeRad r;
+    r.orden = orden;
+    ++r.antall[static_cast<size_t>(art)];
+    tabell.push_back(r);
+}
+
+void naboer(Knyttbar& k, double nord, double ost, double hoyde, double tol) {
+    CTirbo* t = filbase();
+    const int steg = tol != 0 ? 4 : 1;
+    k.steg = steg;
+    std::array<int32_t, 4> antall{1, 1, 1, 1};
+    std::array<bool, 4> mangler{}, ulik{};
+    const int32_t egen = gruppe().nummer;
+    LC_GEOSOK sok;
+    t->LC_SokOmr(&sok, ost - 3 * tol, nord - 3 * tol, ost + 3 * tol, nord + 3 * tol);
+    LC_BGR bgr;
+    for (int16_t funnet = t->LC_SokFoerste(&sok, &bgr); funnet; funnet = t->LC_SokNeste(&sok, &bgr)) {
+        if (bgr.pFil == filbaseFil() && bgr.lNr == egen)
+            continue;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        if (t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0 || antPkt <= 0)
+            continue;
+        if (!t->LC_GrBerorerVindu(ost - 3 * tol, nord - 3 * tol, ost + 3 * tol, nord + 3 * tol))
+            continue;
+        int32_t naermest = 1;
+        double best = -1;
+        for (int32_t p = 1; p <= antPkt; ++p) {
+            double a = 0, n = 0;
+            t->LC_GetTK(p, &a, &n);
+            const double d = std::hypot(a - ost, n - nord);
+            if (best < 0 || d < best) {
+                best = d;
+                naermest = p;
+            }
+        }
+        double a = 0, n = 0;
+        t->LC_GetTK(naermest, &a, &n);
+        const double th = t->LC_GetTH(naermest);
+        const double h = th == LC_INGEN_VERDI ? INGEN_HOYDE : th;
+        for (int j = 0; j < steg; ++j) {
+            if (hoyde == INGEN_HOYDE)
+                mangler[static_cast<size_t>(j)] = true;
+            if (std::fabs(n - nord) <= j * tol && std::fabs(a - ost) <= j * tol) {
+                ++antall[static_cast<size_t>(j)];
+                if (h == INGEN_HOYDE)
+                    mangler[static_cast<size_t>(j)] = true;
+                if (h != hoyde)
+                    ulik[static_cast<size_t>(j)] = true;
+            }
+        }
+    }
+    t->LC_AvsluttSok(&sok);
+    for (int j = 0; j < steg; ++j) {
+        const size_t s = static_cast<size_t>(j);
+        if (antall[s] == 1)
+            continue;
+        const int art = !mangler[s] && !ulik[s] ? 0 : mangler[s] && !ulik[s] ? 2 : !mangler[s] ? 1 : 3;
+        leggTilNode(k.tabeller[s], antall[s], art);
+    }
+}
+
+void knyttbareEnder(Knyttbar& k, double radius) {
+    CTirbo* t = filbase();
+    const int32_t n = gruppe().antallPunkter;
+    if (!t || n <= 0)
+        return;
+    struct Ende {
+        double nord, ost, hoyde, tol;
+    };
+    std::vector<Ende> ender;
+    for (int32_t p : {int32_t{1}, n}) {
+        if (t->LC_GetKp(p) != 0)
+            continue;
+        Ende e{};
+        t->LC_GetTK(p, &e.ost, &e.nord);
+        const double h = t->LC_GetTH(p);
+        e.hoyde = h == LC_INGEN_VERDI ? INGEN_HOYDE : h;
+        e.tol = radius;
+        if (radius == -2) {
+            const int32_t nk = punktKvalitet(p).noyaktighet;
+            e.tol = nk > 0 ? nk / 100.0 : 0.0;
+        }
+        ender.push_back(e);
+    }
+    for (const auto& e : ender)
+        naboer(k, e.nord, e.ost, e.hoyde, e.tol);
+    qc_gjenopprettGruppe();
+}
+
+void skrivKnyttbare(Knyttbar& k, int64_t punkter, double tol) {
+    rapport(u"DELKONTROLL 3.3: KNYTTBARE PUNKT\n\n");
+    rapport(u"    Det er totalt %ld punkt på fila.\n\n", static_cast<long>(punkter));
+    const std::u16string tekst = tol == -2 ? std::u16string(u"nøyaktighet") : UT_Fmt(u"%.1lf meter", tol);
+    const int steg = tol == 0 ? 1 : 4;
+    for (auto& r : k.tabeller[0])
+        for (auto& a : r.antall)
+            a = static_cast<int16_t>(a / r.orden);
+    for (int s = 0; s < steg; ++s) {
+        auto& tab = k.tabeller[static_cast<size_t>(s)];
+        rapport(u"    Toleranse = %d x %s\n", s, tekst);
+        rapport(u"    ----------------------------------------------------\n\n");
+        if (tab.empty()) {
+            rapport(u"    Ingen knyttbare punkt funnet!\n");
+        } else {
+            rapport(u"    Nodefordeling:\n\n");
+            std::stable_sort(tab.begin(), tab.end(), [](const NodeRad& a, const NodeRad& b) {
+                return std::tie(a.lag, a.orden) < std::tie(b.lag, b.orden);
+            });
+            const std::u16string strek = u"    -------------------------------------------------\n";
+            rapport(strek);
+            rapport(u"    Nodetype   Antall     3D     2D  2D ulik H  2D/3D\n");
+            rapport(strek);
+            long mulige = 0;
+            for (const auto& r : tab) {
+                if (r.orden <= 1)
+                    continue;
+                const auto& a = r.antall;
+                const int sum = a[0] + a[1] + a[2] + a[3];
+                rapport(u"    %5d-er   %6d %6d %6d  %6d   %6d\n", int(r.orden), sum, int(a[0]), int(a[2]),
+                        int(a[1]), int(a[3]));
+                mulige += static_cast<long>(r.orden) * sum;
+            }
+            rapport(strek);
+            rapport(u"\n    Antall mulige knutepunkt: %ld\n", mulige);
+        }
+        rapport(u"\n\n");
+    }
+}
+
+} // namespace
+
+int16_t knutepunktkontroll() {
+    auto& t = tilstand();
+    rapport(u"KNUTEPUNKT KONTROLL\n");
+    rapport(u"===================\n\n");
+    std::vector<Node> noder;
+    Knyttbar knyttbar;
+    int64_t punkter = 0;
+    int16_t r = qc_startGrupper();
+    while (!gruppe().tokens.empty() && noenFlagg(14, 16)) {
+        if (qc_fremdriftGruppe() < 0)
+            return -1;
+        const auto& g = gruppe();
+        if (r >= 0 && g.antallPunkter > 0) {
+            if (t.kontrollValg[14] || t.kontrollValg[15])
+                samleNoder(noder);
+            punkter += g.antallPunkter;
+            if (t.kontrollValg[16]) {
+                double d = 0;
+                qc_lesDesimal(hodeInfo().versjon, d);
+                const bool linje = d >= 4.0 ? (g.type == GT_KURVE || g.type == GT_BUEP || g.type == GT_SIRKELP)
+                                            : gtGeometri(g.type) == 2;
+                if (linje)
+                    knyttbareEnder(knyttbar, t.sokeradiusKnutepktkontroll);
+            }
+        }
+        if (gruppe().slutt)
+            break;
+        r = qc_lesGruppeBase();
+    }
+    if (t.kontrollValg[14])
+        skrivKnutepunkt(noder, punkter);
+    if (t.kontrollValg[15])
+        skrivSammenslaaing(noder);
+    if (t.kontrollValg[16])
+        skrivKnyttbare(knyttbar, punkter, t.sokeradiusKnutepktkontroll);
+    return 0;
+}
+
+} // namespace pruvik

@@ -1,0 +1,796 @@
+#include "PV_Objektkontroll.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "CTirbo.h"
+#include "LC_Typer.h"
+#include "LC_Utvalg.h"
+#include "PV_Definisjon.h"
+#include "PV_DobbelGeometri.h"
+#include "PV_Filbase.h"
+#include "PV_Gruppe.h"
+#include "PV_Hode.h"
+#include "PV_Indeks.h"
+#include "PV_Kjoring.h"
+#include "PV_Kodeforklaring.h"
+#include "PV_Meldingstabell.h"
+#include "PV_Register.h"
+#include "PV_Syntaks.h"
+#include "PV_Tilstand.h"
+#include "UT_Format.h"
+
+namespace pruvik {
+
+namespace {
+
+struct Objekttype {
+    std::u16string navn;
+    std::u16string tilhorer;
+    int32_t antall = 0;
+};
+
+struct Objektstadium {
+    std::unique_ptr<LC_UTVALG_BLOKK> utvalg;
+    std::vector<Objekttype> typer;
+    int32_t ingenTilslag = 0, flereTilslag = 0;
+    Objektdefinisjon def;          // the cached, expanded definition
+    bool harDef = false;
+    int operatorMerknader = 0;     // lives as long as the library
+};
+
+Objektstadium& os() {
+    static Objektstadium o;
+    return o;
+}
+
+double versjon() {
+    double d = 0;
+    qc_lesDesimal(hodeInfo().versjon, d);
+    return d;
+}
+
+std::u16string meldTekst(int16_t kode, std::u16string_view parameter = {}) {
+    const std::u16string p(parameter);
+    return meldingTekst(kode, p.c_str()).value_or(u"");
+}
+
+// The first selection that picks the current group, or the next one.
+const char16_t* utvalg(int16_t& status) {
+    CTirbo* t = filbase();
+    if (!t || !os().utvalg)
+        return nullptr;
+    return t->LC_GetGrUtvalg(os().utvalg.get(), -1, &status, nullptr);
+}
+
+// The element nearest before i whose number of dots is not n ("" for none).
+const Egenskapdef* forelder(const std::vector<Egenskapdef>& l, size_t i, int16_t n) {
+    while (i-- > 0)
+        if (qc_nivaa(l[i].navn) != n)
+            return &l[i];
+    return nullptr;
+}
+
+std::u16string navnPaa(const Egenskapdef* e) { return e ? e->navn : std::u16string(); }
+
+// Whether element j of the target is the place of element i of the source.
+bool passer(const std::vector<Egenskapdef>& t, size_t j, const std::vector<Egenskapdef>& s, size_t i) {
+    if (t[j].navn != s[i].navn)
+        return false;
+    const int16_t n = qc_nivaa(s[i].navn);
+    if (n == 2)
+        return navnPaa(forelder(t, j, 2)) == navnPaa(forelder(s, i, 2));
+    if (n == 3) {
+        const Egenskapdef* pt = forelder(t, j, 3);
+        const Egenskapdef* ps = forelder(s, i, 3);
+        if (!pt || !ps || qc_nivaa(pt->navn) != 2 || qc_nivaa(ps->navn) != 2 || pt->navn != ps->navn)
+            return false;
+        const size_t it = static_cast<size_t>(pt - t.data()), is = static_cast<size_t>(ps - s.data());
+        return navnPaa(forelder(t, it, 2)) == navnPaa(forelder(s, is, 2));
+    }
+    return true;
+}
+
+// One definition merged into another: what the source gives replaces or
+// joins the target's; its elements update their matches or are appended.
+void flett(Objektdefinisjon& ut, const Objektdefinisjon& inn) {
+    if (!inn.geometrityper.empty())
+        ut.geometrityper = inn.geometrityper;
+    if (!inn.avgrensesAv.empty())
+        ut.avgrensesAv = ut.avgrensesAv.empty() ? inn.avgrensesAv : ut.avgrensesAv + u"," + inn.avgrensesAv;
+    ut.avgrenser = inn.avgrenser;
+    ut.navn = inn.navn;
+    if (!inn.kommentar.empty())
+        ut.kommentar = inn.kommentar;
+    if (!inn.produkt.empty())
+        ut.produkt = inn.produkt;
+    if (!inn.inkluder.empty())
+        ut.inkluder = inn.inkluder;
+    for (size_t i = 0; i < inn.egenskaper.size(); ++i) {
+        const Egenskapdef& e = inn.egenskaper[i];
+        size_t j = 0;
+        while (j < ut.egenskaper.size() && !passer(ut.egenskaper, j, inn.egenskaper, i))
+            ++j;
+        if (j == ut.egenskaper.size()) {
+            ut.egenskaper.push_back(e);
+            continue;
+        }
+        auto& m = ut.egenskaper[j];
+        m.op = e.op;
+        m.intervall = e.intervall;
+        m.stdverdi = e.stdverdi;
+        m.f = e.f;
+        m.min = e.min;
+        m.max = e.max;
+    }
+}
+
+int16_t ekspander(const Objektdefinisjon& def, Objektdefinisjon& ut, int dybde) {
+    if (dybde > 32) {
+        reisFatal(1014, def.navn.c_str());
+        return -1;
+    }
+    for (const auto& navn : qc_ord(def.inkluder)) {
+        Objektdefinisjon inkl;
+        if (qc_lesObjektdefinisjon(navn, inkl) != 1) {
+            reisFatal(1014, def.navn.c_str());
+            return -1;
+        }
+        if (ekspander(inkl, ut, dybde + 1) < 0)
+            return -1;
+    }
+    flett(ut, def);
+    return 0;
+}
+
+bool paakrevd(const Egenskapdef& e, bool ny) {
+    return ny ? e.min != 0 : (!e.stdverdi.empty() && e.stdverdi != u"-1");
+}
+
+char16_t typeBokstav(std::u16string_view navn) {
+    TokenListe d, t;
+    if (qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", navn, 999) == 1 && qc_verdiTyper(d, navn, t) == 1 &&
+        !t.empty())
+        return t[0][0];
+    return u' ';
+}
+
+// The elements of the group against the definition (two-dot elements and
+// their values); the tally of each element for the multiplicity.
+void elementKontroll(bool flerfold) {
+    auto& o = os();
+    const auto& tok = gruppe().tokens;
+    const bool ny = qc_flerfoldighet() != 0;
+    std::vector<int32_t> tall(o.def.egenskaper.size(), 0);
+    for (size_t i = 1; i < o.def.egenskaper.size(); ++i)
+        if (o.def.egenskaper[i].navn == o.def.egenskaper[i - 1].navn)
+            tall[i] = -1;
+    auto sjekk = [&](const TokenListe& liste, size_t fra) {
+        for (size_t i = fra; i < liste.size(); ++i) {
+            const auto& e = liste[i];
+            if (e == u".DEF" || e == u".OBJDEF") {
+                qc_registrerFeil(3027, e, 22);
+                return;
+            }
+            if (qc_nivaa(e) != 2 || e == u"..")
+                continue;
+            if (qc_kjentNavn(IX_SYNTAKS, e) == 0) {
+                qc_registrerFeil(2006, e, 22);
+                continue;
+            }
+            size_t r = 0;
+            while (r < o.def.egenskaper.size() &&
+                   !(tall[r] >= 0 && o.def.egenskaper[r].navn == e))
+                ++r;
+            // The element's own values stand before its first sub-element;
+            // each sub-element (three dots or more) has its own.
+            std::vector<std::u16string> verdier;
+            std::vector<std::pair<std::u16string, std::vector<std::u16string>>> under;
+            for (size_t j = i + 1; j < liste.size() && qc_nivaa(liste[j]) != 2; ++j) {
+                if (qc_nivaa(liste[j]) > 2)
+                    under.push_back({liste[j], {}});
+                else if (under.empty())
+                    verdier.push_back(liste[j]);
+                else
+                    under.back().second.push_back(liste[j]);
+            }
+            if (r == o.def.egenskaper.size()) {
+                if (e != u"..REF")
+                    qc_registrerFeil(2006, e, 22);
+                continue;
+            }
+            const Egenskapdef& d = o.def.egenskaper[r];
+            if (i + 1 == liste.size())
+                qc_registrerFeil(2101, e, 22);
+            if (!(i + 2 < liste.size() && liste[i + 2] == u"&"))
+                ++tall[r];
+            auto sjekkVerdier = [&](const Egenskapdef& rec, const std::u16string& navn,
+                                    const std::vector<std::u16string>& vv, char16_t bokstav) {
+                for (const auto& v : vv) {
+                    if (v == u"*")
+                        continue;
+                    if (!qc_verdiIIntervall(v, rec.intervall, rec.op, bokstav, navn))
+                        qc_registrerFeil(2029, UT_Fmt(u"%s %s med verdien '%s'", navn, u"", v), 22);
+                }
+                const auto antall = static_cast<int32_t>(vv.size());
+                if (ny ? (rec.max > 0 && antall > rec.max) : (antall > 1 && rec.f == u'E'))
+                    qc_registrerFeil(2102, navn, 22);
+            };
+            sjekkVerdier(d, e, verdier, typeBokstav(e));
+            // The records of the element's sub-elements follow its own.
+            size_t slutt = r + 1;
+            while (slutt < o.def.egenskaper.size() && qc_nivaa(o.def.egenskaper[slutt].navn) > 2)
+                ++slutt;
+            TokenListe syntaks;
+            const bool harSyntaks = qc_finnDefinisjon(IX_SYNTAKS, syntaks, u".DEF", e, 999) == 1;
+            for (const auto& [navn, vv] : under) {
+                TokenListe typer;
+                if (harSyntaks && qc_verdiTyper(syntaks, navn, typer) != 1) {
+                    qc_registrerFeil(2006, navn, 22);
+                    continue;
+                }
+                for (size_t u = r + 1; u < slutt; ++u)
+                    if (o.def.egenskaper[u].navn == navn) {
+                        sjekkVerdier(o.def.egenskaper[u], navn, vv,
+                                     typer.empty() || typer[0].empty() ? u' ' : typer[0][0]);
+                        break;
+                    }
+            }
+            // Required direct sub-elements of a present element.
+            for (size_t u = r + 1; u < slutt; ++u) {
+                const auto& rec = o.def.egenskaper[u];
+                if (qc_nivaa(rec.navn) != 3 || !paakrevd(rec, ny))
+                    continue;
+                if (std::none_of(under.begin(), under.end(), [&](const auto& x) { return x.first == rec.navn; }))
+                    qc_registrerFeil(2000, UT_Fmt(u"%s %s ", rec.navn, u""), 22);
+            }
+        }
+    };
+    sjekk(tok, 1);
+    // Required elements that the head gives count for every group.
+    TokenListe fraHode;
+    for (size_t r = 0; r < o.def.egenskaper.size(); ++r) {
+        if (tall[r] != 0 || !paakrevd(o.def.egenskaper[r], ny))
+            continue;
+        const auto& navn = o.def.egenskaper[r].navn;
+        for (size_t h = 0; const std::u16string* t = qc_hodeToken(h); ++h) {
+            if (*t != navn)
+                continue;
+            fraHode.push_back(*t);
+            for (size_t j = h + 1; const std::u16string* v = qc_hodeToken(j); ++j) {
+                if (qc_nivaa(*v) == 2)
+                    break;
+                fraHode.push_back(*v);
+            }
+            break;
+        }
+    }
+    if (!fraHode.empty())
+        sjekk(fraHode, 0);
+    if (!flerfold)
+        return;
+    for (size_t r = 0; r < o.def.egenskaper.size(); ++r) {
+        const auto& d = o.def.egenskaper[r];
+        if (tall[r] < 0 || qc_nivaa(d.navn) != 2)
+            continue;
+        const int32_t n = tall[r];
+        if (ny) {
+            if (n > d.max)
+                qc_registrerFeil(2105, d.navn, 24);
+            else if (n == 0 && d.min > 0)
+                qc_registrerFeil(2000, d.navn, 24);
+            else if (n < d.min)
+                qc_registrerFeil(2106, d.navn, 24);
+        } else {
+            if (n > 1 && d.f == u'E')
+                qc_registrerFeil(2025, d.navn, 24);
+            else if (n == 0 && d.stdverdi != u"-1")
+                qc_registrerFeil(2000, d.navn, 24);
+        }
+    }
+}
+
+// The point-level rules: one element's value at each point against the
+// definition's record of that element. -1 when the element has no usable
+// syntax definition.
+int16_t punktKontroll(std::u16string_view element, bool allePunkter,
+                      const std::function<std::u16string(int32_t)>& verdi, bool paakrevdSyntaks) {
+    auto& o = os();
+    TokenListe d;
+    if (qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", element, 999) != 1 || d.size() <= 2) {
+        if (d.size() > 0 && d.size() <= 2)
+            reisFatal(1019, std::u16string(element).c_str());
+        return paakrevdSyntaks ? -1 : 0;
+    }
+    const Egenskapdef* rec = nullptr;
+    for (const auto& e : o.def.egenskaper)
+        if (e.navn == element) {
+            rec = &e;
+            break;
+        }
+    if (!rec)
+        return 0;
+    const char16_t bokstav = typeBokstav(element);
+    const auto& g = gruppe();
+    for (int32_t p = 1; p <= g.antallPunkter; ++p) {
+        if (!allePunkter && g.type == GT_KURVE && p != 1 && p != g.antallPunkter)
+            continue;
+        const std::u16string v = verdi(p);
+        if (v.empty() || v == u"*" || v == u"@")
+            continue;
+        if (!qc_verdiIIntervall(v, rec->intervall, rec->op, bokstav, element))
+            qc_registrerPunktFeil(2029, UT_Fmt(u"%s %s med verdien '%s'", element, u"på punktnivå", v), 22, p);
+    }
+    return 0;
+}
+
+int16_t punktnivaa() {
+    CTirbo* t = filbase();
+    if (!t)
+        return 0;
+    if (versjon() < 4.0 &&
+        punktKontroll(u"...PTEMA", false, [](int32_t p) { return qc_punktTema(p); }, true) < 0)
+        return -1;
+    if (punktKontroll(u"...KP", true,
+                      [t](int32_t p) {
+                          const int16_t kp = t->LC_GetKp(p);
+                          return kp ? UT_Fmt(u"%i", int(kp)) : std::u16string();
+                      },
+                      true) < 0)
+        return -1;
+    auto kvalitet = [](int felt) {
+        return [felt](int32_t p) {
+            Kvalitet k;
+            qc_punktKvalitetArvet(k, p);
+            return felt == 1 ? k.maalemetode : felt == 2 ? k.synbarhet : k.hMaalemetode;
+        };
+    };
+    punktKontroll(u"....MÅLEMETODE", false, kvalitet(1), false);
+    punktKontroll(u"....SYNBARHET", false, kvalitet(2), false);
+    punktKontroll(u"....H-MÅLEMETODE", false, kvalitet(3), false);
+    return 0;
+}
+
+// The object types of a surface's boundary lines against the allowed ones.
+void avgrensningKontroll() {
+    CTirbo* t = filbase();
+    const auto& g = gruppe();
+    if (!t || g.type != GT_FLATE)
+        return;
+    std::u16string liste = os().def.avgrensesAv;
+    std::replace(liste.begin(), liste.end(), u',', u' ');
+    auto tillatt = qc_ord(liste);
+    if (tillatt.size() > 100)
+        tillatt.resize(100);
+    const int32_t n = t->LC_AntallRef();
+    std::vector<int32_t> ref(static_cast<size_t>(std::max(n, 0)));
+    if (n > 0) {
+        int16_t linje = 1, pos = 0;
+        ref.resize(static_cast<size_t>(t->LC_GetRef(ref.data(), n, &linje, &pos)));
+    }
+    const int32_t flate = g.serienr;
+    for (int32_t r : ref) {
+        if (r == LC_REF_START || r == LC_REF_SLUTT)
+            continue;
+        LC_BGR bgr;
+        if (!t->LC_FiSn(filbaseFil(), std::abs(r), &bgr))
+            continue;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        if (t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0)
+            continue;
+        std::u16string objtype;
+        for (int16_t i = 1; i <= antGi && objtype.empty(); ++i) {
+            std::u16string l = t->LC_GetGi(i);
+            qc_kuttKommentar(l);
+            const auto ord = qc_ord(l);
+            if (ord.size() >= 2 && ord[0] == u"..OBJTYPE")
+                objtype = ord[1];
+        }
+        if (std::find(tillatt.begin(), tillatt.end(), objtype) == tillatt.end())
+            qc_registrerForGruppe(flate, 2117, UT_Fmt(u"%ld.", static_cast<long>(std::abs(r))), 26, 0);
+    }
+    qc_gjenopprettGruppe();
+}
+
+void geometritypeKontroll() {
+    const auto& g = gruppe();
+    const std::u16string type = g.tokens[0].substr(1);
+    std::u16string liste = os().def.geometrityper;
+    std::replace(liste.begin(), liste.end(), u',', u' ');
+    for (const auto& t : qc_ord(liste))
+        if (t == type)
+            return;
+    qc_registrerFeil(2103, UT_Fmt(u"Type er %s, sjekk %s", type, os().def.navn), 23);
+}
+
+int16_t objektKontrollGruppe() {
+    auto& o = os();
+    auto& t = tilstand();
+    int16_t status = 1;
+    const char16_t* navn = utvalg(status);
+    if (!navn) {
+        ++o.ingenTilslag;
+        qc_registrerFeil(2038, u"", 22);
+        return 0;
+    }
+    const std::u16string utvalgNavn = navn;
+    if (!o.harDef || o.def.navn != utvalgNavn) {
+        o.def = {};
+        o.harDef = false;
+        Objektdefinisjon les;
+        if (qc_lesObjektdefinisjon(utvalgNavn, les) != 1 || (les.egenskaper.empty() && les.inkluder.empty())) {
+            ++o.ingenTilslag;
+            qc_registrerFeil(2038, u"", 22);
+            return 0;
+        }
+        Objektdefinisjon utvidet;
+        if (ekspander(les, utvidet, 0) < 0)
+            return -1;
+        o.def = std::move(utvidet);
+        o.harDef = true;
+    }
+    std::u16string typeTekst = o.def.navn;
+    if (versjon() == 1.4) {
+        const char16_t* tema = qc_temaNavn(gtGeometri(gruppe().type));
+        typeTekst = UT_Fmt(u"%s %s", tema ? tema : u"", o.def.navn);
+    }
+    auto it = std::find_if(o.typer.begin(), o.typer.end(),
+                           [&](const Objekttype& ot) { return ot.navn == typeTekst; });
+    if (it == o.typer.end()) {
+        o.typer.push_back({typeTekst, o.def.produkt, 0});
+        it = o.typer.end() - 1;
+    }
+    ++it->antall;
+    if (utvalg(status)) {
+        ++o.flereTilslag;
+        qc_registrerFeil(3021, u"", 22);
+    }
+    const bool k51 = t.kontrollValg[22] != 0, k53 = t.kontrollValg[24] != 0;
+    if (k51 || k53) {
+        elementKontroll(k53);
+        if (gruppe().type == GT_KURVE && filbase())
+            for (int32_t p = 2; p < gruppe().antallPunkter; ++p) {
+                const char16_t* pi = filbase()->LC_GetPi(p);
+                if (pi && *pi)
+                    qc_registrerPunktFeil(2116, u"", 22, p);
+            }
+    }
+    if ((k51 || k53) && punktnivaa() < 0)
+        return -1;
+    if (t.kontrollValg[23] && !o.def.geometrityper.empty())
+        geometritypeKontroll();
+    if (t.kontrollValg[26]) {
+        if (!o.def.avgrensesAv.empty())
+            avgrensningKontroll();
+        if (!t.utenAvgrenser && !o.def.avgrenser.empty() && qc_avgrensningMerket(gruppe().nummer))
+            qc_registrerFeil(2119, u" ", 26);
+    }
+    return 0;
+}
+
+// The object-type names of the group with a serial number.
+void skrivObjekttypenavn(int32_t serienr) {
+    CTirbo* t = filbase();
+    LC_BGR bgr;
+    if (!t || !filbaseFil() || !t->LC_FiSn(filbaseFil(), serienr, &bgr)) {
+        rapport(u"\n");
+        return;
+    }
+    int16_t antGi = 0;
+    int32_t antPkt = 0;
+    uint16_t info = 0;
+    t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+    int16_t status = 1;
+    bool forste = true;
+    while (const char16_t* navn = utvalg(status)) {
+        const std::u16string u = navn;
+        Objektdefinisjon d;
+        const std::u16string visning = qc_lesObjektdefinisjon(u, d) == 1 && !d.navn.empty() ? d.navn : u;
+        if (!forste)
+            rapport(u"\n                      ");
+        forste = false;
+        rapport(u"%s ", visning);
+        std::u16string a = visning, b = u;
+        if (qc_versaler(a) != qc_versaler(b))
+            rapport(u"(%s) ", u);
+    }
+    rapport(u"\n");
+}
+
+// The rejected groups of a check: 0, or -1 after more than 20 codes.
+int16_t listAvviste(int16_t kontroll, int32_t& avviste, int32_t& skrevet) {
+    avviste = skrevet = 0;
+    std::vector<MeldingPost> v;
+    qc_spolTilbake();
+    MeldingPost p;
+    while (qc_lesFeilpost(p) == 1)
+        v.push_back(p);
+    std::vector<std::pair<int16_t, int32_t>> koder;
+    auto& t = tilstand();
+    for (size_t i = 0; i < v.size();) {
+        if (v[i].kontroll != kontroll) {
+            ++i;
+            continue;
+        }
+        auto k = std::find_if(koder.begin(), koder.end(), [&](auto& x) { return x.first == v[i].kode; });
+        if (k == koder.end()) {
+            if (koder.size() == 20) {
+                reisFatal(1022, nullptr);
+                return -1;
+            }
+            koder.emplace_back(v[i].kode, 1);
+            k = koder.end() - 1;
+        } else {
+            ++k->second;
+        }
+        size_t j = i;
+        while (j < v.size() && v[j].kontroll == kontroll && v[j].serienr == v[i].serienr)
+            ++j;
+        if (k->second < MAX_GRUPPER_PR_MELDING) {
+            rapport(u"    %6ld %-10.10s ", static_cast<long>(v[i].serienr), gtNavn(v[i].gruppetype));
+            skrivObjekttypenavn(v[i].serienr);
+            for (size_t m = i; m < j; ++m) {
+                const int16_t meld = t.meldinger;
+                t.meldinger = 0;
+                const auto tekst = meldingTekst(v[m].kode, v[m].tekst.c_str());
+                t.meldinger = meld;
+                rapport(u"%s%s\n", std::u16string(15, u' '), tekst.value_or(u""));
+            }
+            ++skrevet;
+        }
+        ++avviste;
+        i = j;
+    }
+    return 0;
+}
+
+void kolonner() {
+    rapport(u"    Ref.nr Gruppetype Objekttypenavn          \n");
+    rapport(u"    ------ ---------- ------------------------\n\n");
+}
+
+int16_t skriv51() {
+    auto& o = os();
+    rapport(u"DELKONTROLL 5.1: Objekt-/egenskapskontroll\n\n");
+    std::vector<Objekttype> typer = o.typer;
+    if (o.ingenTilslag > 0)
+        typer.push_back({u"Uklassifisert", u"", o.ingenTilslag});
+    if (!typer.empty()) {
+        std::stable_sort(typer.begin(), typer.end(), [](const Objekttype& a, const Objekttype& b) {
+            const bool ua = a.tilhorer.empty(), ub = b.tilhorer.empty();
+            if (ua != ub)
+                return ub;
+            if (a.tilhorer != b.tilhorer)
+                return a.tilhorer < b.tilhorer;
+            return a.navn < b.navn;
+        });
+        const std::u16string strek = u"    --------------------------------------------------------\n";
+        rapport(u"    Objekter:\n\n");
+        rapport(strek);
+        rapport(u"    %s                   Tilhører        Antall\n",
+                versjon() == 1.4 ? u"Tema        " : u"Objekttypenavn ");
+        rapport(strek);
+        long sum = 0;
+        for (const auto& ot : typer) {
+            if (ot.navn == u"Uklassifisert")
+                rapport(u"    Uklassifiserte (ingen tilslag)         %6ld\n", static_cast<long>(ot.antall));
+            else
+                rapport(u"    %-33.33s %-15.15s %6ld\n", ot.navn,
+                        ot.tilhorer.empty() ? u"Ukjent" : ot.tilhorer.c_str(), static_cast<long>(ot.antall));
+            sum += ot.antall;
+        }
+        rapport(strek);
+        rapport(u"    Total                                             %6ld\n\n", sum);
+    }
+    if (qc_antallFeil(22) > 0) {
+        rapport(u"\n    Ikke godkjente grupper:\n\n");
+        kolonner();
+        int32_t avviste = 0, skrevet = 0;
+        if (listAvviste(22, avviste, skrevet) < 0)
+            return -1;
+        rapport(u"    --------------------------------------------\n");
+        rapport(u"\n    Antall grupper med flere tilslag:     %6ld\n", static_cast<long>(o.flereTilslag));
+        rapport(u"    Antall grupper med ingen tilslag:     %6ld\n", static_cast<long>(o.ingenTilslag));
+        rapport(u"    Ikke godkjent av andre grunner  :     %6ld\n",
+                static_cast<long>(avviste - o.flereTilslag - o.ingenTilslag));
+        rapport(u"\n    Totalt antall ikke godkjente grupper: %6ld\n", static_cast<long>(avviste));
+        rapport(u"\n     Hvorav skrevet ut :                  %6ld\n", static_cast<long>(skrevet));
+        const int32_t n = avviste;
+        meldTekst(2026, *parameterTekst(2026, &n));
+    }
+    rapport(u"\n\n");
+    return 0;
+}
+
+int16_t skrivListe(const char16_t* overskrift, int16_t kontroll, int16_t slutt) {
+    rapport(overskrift);
+    if (qc_antallFeil(kontroll) == 0) {
+        rapport(u"Ingen feil funnet\n");
+    } else {
+        rapport(u"\n    Ikke godkjente grupper:\n\n");
+        kolonner();
+        int32_t avviste = 0, skrevet = 0;
+        if (listAvviste(kontroll, avviste, skrevet) < 0)
+            return -1;
+        rapport(u"    --------------------------------------------\n");
+        rapport(u"\n    Totalt antall ikke godkjente grupper: %6ld\n", static_cast<long>(avviste));
+        rapport(u"\n    Hvorav skrevet ut :                   %6ld\n", static_cast<long>(skrevet));
+        meldTekst(slutt, UT_Fmt(u"%ld", static_cast<long>(avviste)));
+    }
+    rapport(u"\n\n");
+    return 0;
+}
+
+void skriv54() {
+    rapport(u"DELKONTROLL 5.4: Doble linjer/kurver\n\n");
+    int32_t avviste = 0, skrevet = 0;
+    if (qc_antallFeil(25) > 0) {
+        rapport(u"\n    Ikke godkjente grupper:\n\n");
+        kolonner();
+        if (listAvviste(25, avviste, skrevet) < 0)
+            return;
+        rapport(u"    --------------------------------------------\n");
+        rapport(u"\n    Totalt antall ikke godkjente grupper: %6ld\n", static_cast<long>(avviste));
+        rapport(u"\n    Hvorav skrevet ut :                   %6ld\n", static_cast<long>(skrevet));
+        meldTekst(2115, UT_Fmt(u"%ld", static_cast<long>(avviste)));
+    } else if (qc_antallFeil(39) > 0) {
+        rapport(u"\n    Grupper med advarsler:\n\n");
+        kolonner();
+        if (listAvviste(39, avviste, skrevet) < 0)
+            return;
+        meldTekst(3017, UT_Fmt(u"%ld", static_cast<long>(avviste)));
+    } else {
+        rapport(u"Ingen feil/advarsler funnet\n");
+    }
+    rapport(u"\n\n");
+}
+
+} // namespace
+
+LC_UTVALG_BLOKK* utvalgsblokk() { return os().utvalg.get(); }
+
+void qc_flettDefinisjon(Objektdefinisjon& maal, const Objektdefinisjon& kilde) { flett(maal, kilde); }
+
+bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall,
+                        std::u16string_view op, char16_t type, std::u16string_view element) {
+    if (intervall.empty())
+        return false;
+    // A lone "*" leaves the value free.
+    if (intervall == u"*")
+        return true;
+    auto deler = [](std::u16string_view t, std::u16string_view skille) {
+        std::vector<std::u16string> ut;
+        std::u16string d;
+        for (char16_t c : t) {
+            if (skille.find(c) != std::u16string_view::npos) {
+                if (!d.empty())
+                    ut.push_back(std::move(d));
+                d.clear();
+            } else {
+                d += c;
+            }
+        }
+        if (!d.empty())
+            ut.push_back(std::move(d));
+        return ut;
+    };
+    const auto vd = deler(verdi, u"\",'");
+    const std::u16string v = vd.empty() ? std::u16string() : vd[0];
+    const bool sammeLengde = element == u"..KOMM" || element == u"..FYLKESNR";
+    bool under = false, over = false, lik = false;
+    for (const auto& del : deler(intervall, u"(),\"'")) {
+        if (sammeLengde && del.size() != v.size())
+            continue;
+        if (type == u'D' || type == u'H') {
+            double a = 0, b = 0;
+            const bool ta = qc_lesDesimal(del, a), tb = qc_lesDesimal(v, b);
+            if (!ta || !tb || a < b)
+                under = true;
+            else if (a > b)
+                over = true;
+            else
+                lik = true;
+        } else if (type == u'T') {
+            if (del < v)
+                under = true;
+            else if (del > v)
+                over = true;
+            else
+                lik = true;
+        } else {
+            lik = true;
+        }
+    }
+    if (op == u"=")
+        return lik;
+    if (op == u"<>")
+        return lik || (under && over);
+    if (op == u"><")
+        return !(lik || (under && over));
+    auto& o = os();
+    if (o.operatorMerknader < 3) {
+        ++o.operatorMerknader;
+        rapport(u" Ulovlig verdi av operator på objektfilen: %s. Lovlige verdier: =, <> og >< \n", op);
+        rapport(u" Meld feilen til ZOZO-sekretariatet. \n");
+    }
+    return false;
+}
+
+int16_t byggObjekttyperOgUtvalg() {
+    if (int16_t r = byggObjektIndeks(); r < 0)
+        return r;
+    auto& o = os();
+    o.utvalg.reset();
+    CTirbo* t = filbase();
+    const auto& filer = definisjonsfiler().utvalg;
+    if (t && !filer.empty()) {
+        o.utvalg = t->LC_NyUtvalgBlokk();
+        for (auto it = filer.rbegin(); it != filer.rend(); ++it)
+            t->LC_LesUtvalg(o.utvalg.get(), *it);
+    }
+    return 0;
+}
+
+void frigiObjekttyperOgUtvalg() {
+    auto& o = os();
+    if (o.utvalg && filbase())
+        filbase()->LC_FrigiUtvalgBlokk(o.utvalg);
+    o.utvalg.reset();
+    frigiObjektIndeks();
+}
+
+int16_t objektkontroll() {
+    auto& t = tilstand();
+    auto& o = os();
+    o.typer.clear();
+    o.ingenTilslag = o.flereTilslag = 0;
+    o.def = {};
+    o.harDef = false;
+    if (t.kontrollValg[26]) {
+        if (sendStatus(16) < 0 || qc_merkAvgrensning() < 0)
+            return -1;
+    }
+    if (sendStatus(7) < 0)
+        return -1;
+    rapport(u"OBJEKT-/EGENSKAPSKONTROLL\n");
+    rapport(u"============================\n\n");
+    int16_t r = qc_startGrupper();
+    while (!gruppe().tokens.empty() &&
+           (t.kontrollValg[22] || t.kontrollValg[23] || t.kontrollValg[24] || t.kontrollValg[26])) {
+        if (qc_fremdriftGruppe() < 0)
+            return -1;
+        const int16_t type = gruppe().type;
+        if (r >= 0 && type != GT_HODE && type != GT_SLUTT && type != GT_DEF)
+            if (objektKontrollGruppe() < 0)
+                break;
+        if (gruppe().slutt)
+            break;
+        r = qc_lesGruppeBase();
+    }
+    if (t.kontrollValg[25]) {
+        if (sendStatus(15) < 0)
+            return -1;
+        // Its own failure leaves the section to say what was found.
+        qc_dobbelGeometri(t.sokeradiusDblGeometri + 0.000001, t.brukObjekttype != 0);
+    }
+    if (t.kontrollValg[22])
+        skriv51();
+    if (t.kontrollValg[23])
+        skrivListe(u"DELKONTROLL 5.2: Geometrityper\n\n", 23, 2104);
+    if (t.kontrollValg[24] && qc_flerfoldighet())
+        skrivListe(u"DELKONTROLL 5.3: Min./maks. multiplisitet/kardinalitet\n\n", 24, 2107);
+    if (t.kontrollValg[25])
+        skriv54();
+    if (t.kontrollValg[26])
+        skrivListe(u"DELKONTROLL 5.5: Flateavgrensning\n\n", 26, 2118);
+    o.def = {};
+    o.harDef = false;
+    return 0;
+}
+
+} // namespace pruvik

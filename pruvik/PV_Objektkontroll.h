@@ -1,0 +1,30 @@
+#pragma once
+// Stage 5, the object and property control: classification of each group by
+// the product's selections, its elements against the object definition, the
+// geometry types and the multiplicity, and the sections of the stage.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "PV_Indeks.h"
+
+struct LC_UTVALG_BLOKK;
+
+namespace pruvik {
+
+// The object-type index and the selection block of the run.
+int16_t byggObjekttyperOgUtvalg();
+void frigiObjekttyperOgUtvalg();
+int16_t objektkontroll();
+
+// Whether a value is allowed by INTERVAL and OP for a value type letter.
+bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall,
+                        std::u16string_view op, char16_t type, std::u16string_view element);
+
+// The run's selection block (none without selection rules).
+::LC_UTVALG_BLOKK* utvalgsblokk();
+
+// The source definition merged into the target.
+void qc_flettDefinisjon(Objektdefinisjon& maal, const Objektdefinisjon& kilde);
+
+} // namespace pruvik

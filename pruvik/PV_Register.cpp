@@ -1,0 +1,389 @@
+#include "PV_Register.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "Folders.h"
+#include "PV_Gruppe.h"
+#include "PV_Kjoring.h"
+#include "PV_Meldingstabell.h"
+#include "PV_Tilstand.h"
+#include "UT_Fil.h"
+#include "UT_Format.h"
+#include "UT_Sti.h"
+
+namespace pruvik {
+
+namespace {
+
+struct Melding {
+    int32_t serienr = 0;
+    int32_t punkt = 0;
+    int32_t kontroll = 0;
+    int32_t filIndeks = -1;   // entry of the run file list
+    int16_t filnr = -1;
+    int16_t kode = 0;
+    std::array<char16_t, 60> tekst{};
+};
+
+struct Register {
+    std::FILE* postfil = nullptr;
+    std::filesystem::path postNavn;
+    std::array<int32_t, ANT_KONTROLLINDEKSER> antall{};
+    std::vector<std::u16string> filer;
+    int16_t filnr = -1;
+    std::vector<Melding> feil, advarsler;   // 50000 places each, reserved once
+    std::FILE* meldingsfil = nullptr;
+};
+
+Register& reg() {
+    static Register r;
+    return r;
+}
+
+void skrivInt(uint8_t* p, int64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        p[i] = static_cast<uint8_t>((static_cast<uint64_t>(v) >> (8 * i)) & 0xFF);
+}
+int64_t lesInt(const uint8_t* p, int bytes) {
+    uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= static_cast<uint64_t>(p[i]) << (8 * i);
+    if (bytes < 8 && (v >> (8 * bytes - 1)) & 1)
+        v |= ~uint64_t(0) << (8 * bytes);
+    return static_cast<int64_t>(v);
+}
+
+std::u16string kutt59(std::u16string_view t) {
+    std::u16string s(t.substr(0, 59));
+    if (auto n = s.find(char16_t(0)); n != std::u16string::npos)
+        s.resize(n);
+    return s;
+}
+
+void skrivPost(std::FILE* f, const MeldingPost& p) {
+    std::array<uint8_t, MELDINGSPOST_STORRELSE> b{};
+    skrivInt(&b[0], p.serienr, 4);
+    skrivInt(&b[4], p.gruppetype, 2);
+    skrivInt(&b[6], p.kontroll, 2);
+    skrivInt(&b[8], p.kode, 2);
+    for (size_t i = 0; i < p.tekst.size() && i < 59; ++i)
+        skrivInt(&b[10 + 2 * i], p.tekst[i], 2);
+    std::fwrite(b.data(), 1, b.size(), f);
+}
+
+void reserver() {
+    auto& r = reg();
+    if (r.feil.capacity() < static_cast<size_t>(MAKS_MELDINGER)) {
+        r.feil.reserve(MAKS_MELDINGER);
+        r.advarsler.reserve(MAKS_MELDINGER);
+    }
+}
+
+std::u16string utenMappeOgEndelse(std::u16string_view sti) {
+    if (auto s = sti.find_last_of(u"/\\"); s != std::u16string_view::npos)
+        sti.remove_prefix(s + 1);
+    if (auto p = sti.find_last_of(u'.'); p != std::u16string_view::npos)
+        sti = sti.substr(0, p);
+    return std::u16string(sti);
+}
+
+} // namespace
+
+int16_t qc_aapneFeilfil() {
+    auto& r = reg();
+    qc_lukkFeilfil();
+    std::filesystem::path navn;
+    try {
+        // A private file of our own, not a fixed name that another user could plant.
+        navn = plat::makeTempFile(plat::tempRoot(), "PVERR", ".TMP");
+    } catch (const std::exception&) {
+        if (tilstand().meldinger)
+            sendMelding(UT_Fmt(u"Får ikke åpnet filen %s. Rett opp filhodet etter benyttet standard.",
+                               UT_FraPath(plat::tempRoot() / "PVERR.TMP")),
+                        MT_INFO);
+        return -1;
+    }
+    r.postfil = std::fopen(navn.c_str(), "w+b");
+    if (!r.postfil) {
+        std::error_code ec;
+        std::filesystem::remove(navn, ec);
+        if (tilstand().meldinger)
+            sendMelding(UT_Fmt(u"Får ikke åpnet filen %s. Rett opp filhodet etter benyttet standard.",
+                               UT_FraPath(navn)),
+                        MT_INFO);
+        return -1;
+    }
+    r.postNavn = navn;
+    for (int i = 2; i < ANT_KONTROLLINDEKSER; ++i)
+        r.antall[static_cast<size_t>(i)] = 0;
+    return 0;
+}
+
+void qc_lukkFeilfil() {
+    auto& r = reg();
+    if (r.postfil) {
+        std::fclose(r.postfil);
+        r.postfil = nullptr;
+        std::error_code ec;
+        std::filesystem::remove(r.postNavn, ec);
+    }
+}
+
+int32_t qc_registrer(int16_t kode, std::u16string_view tekst, int32_t serienr, int32_t punkt,
+                     int16_t gruppetype, int16_t kontroll) {
+    auto& r = reg();
+    reserver();
+    if (gruppetype == -1)
+        gruppetype = qc_gruppeTypeKode();
+    MeldingPost p{serienr, gruppetype, kontroll, kode, kutt59(tekst)};
+    if (r.postfil)
+        skrivPost(r.postfil, p);
+    if (kontroll >= 0 && kontroll < ANT_KONTROLLINDEKSER)
+        ++r.antall[static_cast<size_t>(kontroll)];
+    auto& liste = kode >= 3000 && kode <= 3999 ? r.advarsler : r.feil;
+    if (static_cast<int32_t>(liste.size()) >= MAKS_MELDINGER)
+        return MAKS_MELDINGER - 1;
+    Melding m;
+    m.serienr = serienr;
+    m.punkt = punkt;
+    m.kontroll = kontroll;
+    m.filIndeks = r.filer.empty() ? -1 : static_cast<int32_t>(r.filer.size() - 1);
+    m.filnr = r.filnr;
+    m.kode = kode;
+    std::copy(p.tekst.begin(), p.tekst.end(), m.tekst.begin());
+    liste.push_back(m);
+    return static_cast<int32_t>(liste.size() - 1);
+}
+
+namespace {
+int32_t standardSerienr(int16_t kode) {
+    if (kode == 1000 || kode == 1001 || kode == 1005 || kode == 1006 || kode == 1008)
+        return -1;
+    if (kode < 2000)
+        return 0;
+    return qc_serienummer();
+}
+} // namespace
+
+int32_t qc_registrerFeil(int16_t kode, std::u16string_view tekst, int16_t kontroll) {
+    return qc_registrer(kode, tekst, standardSerienr(kode), 0, -1, kontroll);
+}
+
+int32_t qc_registrerPunktFeil(int16_t kode, std::u16string_view tekst, int16_t kontroll,
+                              int32_t punkt) {
+    return qc_registrer(kode, tekst, standardSerienr(kode), punkt, -1, kontroll);
+}
+
+int32_t qc_registrerForGruppe(int32_t serienr, int16_t kode, std::u16string_view tekst,
+                              int16_t kontroll, int32_t punkt) {
+    return qc_registrer(kode, tekst, serienr, punkt, -1, kontroll);
+}
+
+int32_t qc_registrerUtenPost(int16_t kode, int16_t filnr, int32_t serienr, int32_t punkt,
+                             std::u16string_view tekst, int16_t kontroll) {
+    auto& r = reg();
+    reserver();
+    auto& liste = kode >= 3000 && kode <= 3999 ? r.advarsler : r.feil;
+    if (static_cast<int32_t>(liste.size()) >= MAKS_MELDINGER)
+        return MAKS_MELDINGER - 1;
+    Melding m;
+    m.serienr = serienr;
+    m.punkt = punkt;
+    m.kontroll = kontroll;
+    m.filIndeks = r.filer.empty() ? -1 : static_cast<int32_t>(r.filer.size() - 1);
+    m.filnr = filnr;
+    m.kode = kode;
+    const std::u16string t = kutt59(tekst);
+    std::copy(t.begin(), t.end(), m.tekst.begin());
+    liste.push_back(m);
+    return static_cast<int32_t>(liste.size() - 1);
+}
+
+int32_t qc_antallFeil(int kontroll) {
+    const auto& a = reg().antall;
+    if (kontroll == ANT_KONTROLLINDEKSER) {
+        int32_t sum = 0;
+        for (auto v : a)
+            sum += v;
+        return sum;
+    }
+    return kontroll >= 0 && kontroll < ANT_KONTROLLINDEKSER ? a[static_cast<size_t>(kontroll)] : 0;
+}
+
+void qc_spolTilbake() {
+    if (reg().postfil)
+        std::fseek(reg().postfil, 0, SEEK_SET);
+}
+
+int16_t qc_lesFeilpost(MeldingPost& post) {
+    std::FILE* f = reg().postfil;
+    if (!f)
+        return 0;
+    std::array<uint8_t, MELDINGSPOST_STORRELSE> b{};
+    const size_t n = std::fread(b.data(), 1, b.size(), f);
+    if (n == 0 && std::feof(f))
+        return 0;
+    if (n != b.size()) {
+        meldingTekst(1020, nullptr);
+        return -1;
+    }
+    post.serienr = static_cast<int32_t>(lesInt(&b[0], 4));
+    post.gruppetype = static_cast<int16_t>(lesInt(&b[4], 2));
+    post.kontroll = static_cast<int16_t>(lesInt(&b[6], 2));
+    post.kode = static_cast<int16_t>(lesInt(&b[8], 2));
+    post.tekst.clear();
+    for (size_t i = 0; i < 60; ++i) {
+        auto c = static_cast<char16_t>(lesInt(&b[10 + 2 * i], 2) & 0xFFFF);
+        if (c == 0)
+            break;
+        post.tekst += c;
+    }
+    return 1;
+}
+
+void qc_tilbakeEnPost() {
+    if (reg().postfil)
+        std::fseek(reg().postfil, -static_cast<long>(MELDINGSPOST_STORRELSE), SEEK_CUR);
+}
+
+int32_t qc_tellFeil(int kontroll) {
+    qc_spolTilbake();
+    MeldingPost p;
+    int32_t grupper = 0, forrige = -1;
+    while (qc_lesFeilpost(p) == 1) {
+        if (p.kontroll != kontroll)
+            continue;
+        if (p.serienr != forrige)
+            ++grupper;
+        forrige = p.serienr;
+    }
+    return grupper;
+}
+
+int16_t qc_skrivGruppeMeldinger(std::u16string_view prefiks, int32_t serienr, int16_t kontroll) {
+    MeldingPost p;
+    while (qc_lesFeilpost(p) == 1) {
+        if (p.kontroll != kontroll)
+            return 1;
+        if (p.serienr != serienr) {
+            qc_tilbakeEnPost();
+            return 1;
+        }
+        auto& t = tilstand();
+        const int16_t meldinger = t.meldinger;
+        t.meldinger = 0;
+        const auto tekst = meldingTekst(p.kode, p.tekst.c_str());
+        t.meldinger = meldinger;
+        rapport(u"%s%s\n", prefiks, tekst.value_or(u""));
+    }
+    return 0;
+}
+
+int16_t qc_leggTilFil(std::u16string_view sti) {
+    auto& r = reg();
+    r.filer.emplace_back(sti.substr(0, 255));
+    ++r.filnr;
+    return 0;
+}
+
+int16_t qc_filNummer() { return reg().filnr; }
+
+int16_t qc_aapneMeldingsfil(std::u16string_view sti, std::u16string_view endelse) {
+    auto& r = reg();
+    if (r.meldingsfil) {
+        std::fclose(r.meldingsfil);
+        r.meldingsfil = nullptr;
+    }
+    std::u16string navn(sti.substr(0, MAX_STI));
+    auto punkt = navn.find_last_of(u'.');
+    auto skille = navn.find_last_of(u'/');
+    if (punkt != std::u16string::npos && (skille == std::u16string::npos || punkt > skille))
+        navn.resize(punkt);
+    navn += endelse;
+    r.filnr = -1;
+    r.feil.clear();
+    r.advarsler.clear();
+    int16_t feil = 0;
+    r.meldingsfil = UT_OpenFile(navn.c_str(), u"", 1, 0, &feil);
+    return r.meldingsfil ? 0 : -1;
+}
+
+int16_t qc_skrivMeldingsfil() {
+    auto& r = reg();
+    auto& t = tilstand();
+    const bool meld = t.meldinger != 0;
+    if (meld) {
+        sendMelding(u" ", MT_FEILOVERSIKT);
+        sendMelding(u"-------------- OVERSIKT FEIL (ref. grafisk pres.) --------------",
+                    MT_FEILOVERSIKT);
+        sendMelding(u" ", MT_ADVARSELOVERSIKT);
+        sendMelding(u"-------------- OVERSIKT ADVARSLER (ref. grafisk pres.) --------------",
+                    MT_ADVARSELOVERSIKT);
+    }
+    auto skrivListe = [&](std::vector<Melding>& liste) {
+        std::stable_sort(liste.begin(), liste.end(), [](const Melding& a, const Melding& b) {
+            if (a.filnr != b.filnr) return a.filnr < b.filnr;
+            if (a.serienr != b.serienr) return a.serienr < b.serienr;
+            return a.kontroll < b.kontroll;
+        });
+        for (const auto& m : liste) {
+            t.meldinger = 0;
+            std::u16string tekst = meldingTekst(m.kode, m.tekst.data()).value_or(u"");
+            t.meldinger = meld ? 1 : 0;
+            const char16_t* art = u" ";
+            size_t prefiks = 0;
+            if (m.kode >= 1000 && m.kode <= 1999) { art = u"Fatal"; prefiks = 7; }
+            else if (m.kode >= 2000 && m.kode <= 2999) { art = u"Feil"; prefiks = 6; }
+            else if (m.kode >= 3000 && m.kode <= 3999) { art = u"Advarsel"; prefiks = 10; }
+            tekst = tekst.substr(std::min(prefiks, tekst.size()));
+            const std::u16string sti =
+                m.filIndeks >= 0 ? r.filer[static_cast<size_t>(m.filIndeks)] : std::u16string();
+            if (r.meldingsfil) {
+                std::u16string linje =
+                    m.punkt == 0
+                        ? UT_Fmt(u" \"%s\"(%d) : %s: %s \n", sti, m.serienr, art, tekst)
+                        : UT_Fmt(u" \"%s\"(%ld,%ld) : %s: %s \n", sti, long(m.serienr),
+                                 long(m.punkt), art, tekst);
+                UT_SkrivUtf8(r.meldingsfil, linje, false);
+            }
+            if (meld) {
+                const std::u16string navn = utenMappeOgEndelse(sti);
+                std::u16string linje;
+                if (m.kode >= 1000 && m.kode <= 1999)
+                    linje = UT_Fmt(u"\"%s\"(%d): %s: %s", navn, m.serienr, art, tekst);
+                else if (m.punkt == 0)
+                    linje = UT_Fmt(u"\"%s\"(%d): %s", navn, m.serienr, tekst);
+                else
+                    linje = UT_Fmt(u"\"%s\"(%ld,%ld): %s", navn, long(m.serienr), long(m.punkt),
+                                   tekst);
+                sendMelding(linje, m.kode >= 3000 ? MT_ADVARSELOVERSIKT : MT_FEILOVERSIKT);
+            }
+        }
+    };
+    skrivListe(r.feil);
+    skrivListe(r.advarsler);
+    auto grense = [&](const std::vector<Melding>& liste, const char16_t* mal) {
+        if (static_cast<int32_t>(liste.size()) < MAKS_MELDINGER)
+            return;
+        const std::u16string linje = UT_Fmt(mal, MAKS_MELDINGER);
+        if (r.meldingsfil)
+            UT_SkrivUtf8(r.meldingsfil, linje, false);
+        sendMelding(linje, MT_FEIL);
+    };
+    grense(r.feil, u"FATALT, Skriving (feil) til kovla-fil stoppet ved %d linjer ");
+    grense(r.advarsler, u"FATALT, Skriving (advarsler) til kovla-fil stoppet ved %d linjer ");
+    if (meld) {
+        sendMelding(std::u16string(92, u'-'), MT_FEILOVERSIKT);
+        sendMelding(std::u16string(92, u'-'), MT_ADVARSELOVERSIKT);
+    }
+    if (r.meldingsfil) {
+        std::fclose(r.meldingsfil);
+        r.meldingsfil = nullptr;
+    }
+    return 0;
+}
+
+} // namespace pruvik

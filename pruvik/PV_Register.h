@@ -1,0 +1,53 @@
+#pragma once
+// The register of what the checks find: a record file per ZOZO file that the
+// report sections read check by check, and two in-memory lists over the whole
+// call from which the message file ".kov" is written.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace pruvik {
+
+inline constexpr int ANT_KONTROLLINDEKSER = 40;
+inline constexpr int32_t MAKS_MELDINGER = 50000;
+inline constexpr size_t MELDINGSPOST_STORRELSE = 132;
+
+// One record of the record file.
+struct MeldingPost {
+    int32_t serienr = 0;
+    int16_t gruppetype = 0;
+    int16_t kontroll = 0;
+    int16_t kode = 0;
+    std::u16string tekst;   // at most 59 characters
+};
+
+int16_t qc_aapneFeilfil();
+void qc_lukkFeilfil();
+
+int32_t qc_registrer(int16_t kode, std::u16string_view tekst, int32_t serienr, int32_t punkt,
+                     int16_t gruppetype, int16_t kontroll);
+int32_t qc_registrerFeil(int16_t kode, std::u16string_view tekst, int16_t kontroll);
+int32_t qc_registrerPunktFeil(int16_t kode, std::u16string_view tekst, int16_t kontroll,
+                              int32_t punkt);
+int32_t qc_registrerForGruppe(int32_t serienr, int16_t kode, std::u16string_view tekst,
+                              int16_t kontroll, int32_t punkt);
+int32_t qc_registrerUtenPost(int16_t kode, int16_t filnr, int32_t serienr, int32_t punkt,
+                             std::u16string_view tekst, int16_t kontroll);
+
+int32_t qc_antallFeil(int kontroll);
+int32_t qc_tellFeil(int kontroll);
+
+void qc_spolTilbake();
+int16_t qc_lesFeilpost(MeldingPost& post);
+void qc_tilbakeEnPost();
+int16_t qc_skrivGruppeMeldinger(std::u16string_view prefiks, int32_t serienr, int16_t kontroll);
+
+int16_t qc_leggTilFil(std::u16string_view sti);
+int16_t qc_filNummer();
+
+int16_t qc_aapneMeldingsfil(std::u16string_view sti, std::u16string_view endelse);
+int16_t qc_skrivMeldingsfil();
+
+} // namespace pruvik

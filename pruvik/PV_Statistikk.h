@@ -1,0 +1,30 @@
+#pragma once
+// Stage 6, the statistics: per group observations keyed by the product's
+// classification and quality, the tally of quality codes, and the sections.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PV_Gruppe.h"
+
+namespace pruvik {
+
+struct StatistikkPost {
+    std::u16string nokkel1;
+    std::u16string nokkel2;
+    bool harNokkel2 = false;
+    Kvalitet kvalitet;
+    int32_t antall = 0;
+    int32_t heltall = 0;
+    double sum2 = 0, maks = 0, min = 0, verdisum = 0, kvadratsum = 0;
+};
+
+int qc_sammenlignKvalitet(const Kvalitet& a, const Kvalitet& b);
+int sammenlignStatistikk(const StatistikkPost& a, const StatistikkPost& b);
+void qc_leggTilStatistikk(std::vector<StatistikkPost>& tabell, const StatistikkPost& obs);
+void qc_sorterStatistikk(std::vector<StatistikkPost>& tabell);
+double qc_standardavvik(double sum, double kvadratsum, int32_t n);
+
+int16_t statistikk();
+
+} // namespace pruvik

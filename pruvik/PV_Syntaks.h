@@ -1,0 +1,39 @@
+#pragma once
+// The ZOZO syntax check: group names, themes, coordinate counts, required
+// elements, and each element and value against the syntax definitions.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PV_Gruppe.h"
+
+namespace pruvik {
+
+struct Syntaksfunn {
+    std::array<int32_t, 64> godkjent{};   // approved groups per type (index type + 1)
+    TokenListe ukjente;                  // unknown element names, each once
+    TokenListe elementer;                // two-dot element names used, without dots
+    TokenListe punktElementer;
+    int32_t manglerTema = 0;
+};
+
+bool qc_finnesIGruppe(std::u16string_view navn);
+bool qc_finnesIHode(std::u16string_view navn);
+
+// 1 found, 0 not (types unchanged).
+int16_t qc_verdiTyper(const TokenListe& def, std::u16string_view navn, TokenListe& typer);
+// A message code (0 good) and its parameter text.
+int16_t qc_verdiType(std::u16string_view type, std::u16string_view verdi,
+                     std::u16string_view element, std::u16string& tekst);
+int16_t qc_sjekkDato(std::u16string_view verdi, std::u16string_view element, std::u16string& tekst);
+int16_t qc_sjekkDag(int32_t dag, int32_t maaned, int32_t aar, std::u16string_view verdi,
+                    std::u16string_view element, std::u16string& tekst);
+
+int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll);
+int16_t qc_paakrevdeElementer(const TokenListe& paakrevde, int16_t kontroll);
+int16_t qc_paakrevdeHodeElementer(const TokenListe& paakrevde, int16_t kontroll,
+                                  std::vector<std::u16string>& fatale);
+int16_t qc_syntaksSjekk(Syntaksfunn& funn);
+
+} // namespace pruvik

@@ -1,0 +1,497 @@
+#include "PV_TekstStrom.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "PV_Kjoring.h"
+#include "PV_Tilstand.h"
+#include "UT_Fil.h"
+#include "UT_Format.h"
+
+namespace pruvik {
+
+namespace {
+
+struct Omraade {
+    int fra, til;
+};
+using Par = std::pair<int, int>;
+
+Tegntabell lagTabell(std::initializer_list<Omraade> beholdt, std::initializer_list<Par> byttet) {
+    Tegntabell t{};
+    for (auto o : beholdt)
+        for (int c = o.fra; c <= o.til; ++c)
+            t[c] = static_cast<uint8_t>(c);
+    for (auto [fra, til] : byttet)
+        t[fra] = static_cast<uint8_t>(til);
+    t[9] = 0;
+    return t;
+}
+
+constexpr Par DOS_BOKSTAVER[] = {{134, 229}, {143, 197}, {145, 230}, {146, 198}, {155, 248}, {157, 216}};
+
+const Tegntabell& tabell(int16_t kode) {
+    static const Tegntabell def = lagTabell(
+        {{10, 10}, {13, 13}, {32, 90}, {95, 95}, {97, 122}, {197, 198}, {216, 216}, {229, 230},
+         {233, 233}, {248, 248}},
+        {{91, 198}, {92, 216}, {93, 197}, {123, 230}, {124, 248}, {125, 229}, {134, 229},
+         {143, 197}, {145, 230}, {146, 198}, {155, 248}, {157, 216}});
+    static const Tegntabell dosn8 = lagTabell(
+        {{10, 10}, {13, 13}, {32, 90}, {95, 95}, {97, 122}, {233, 233}},
+        {DOS_BOKSTAVER[0], DOS_BOKSTAVER[1], DOS_BOKSTAVER[2], DOS_BOKSTAVER[3], DOS_BOKSTAVER[4],
+         DOS_BOKSTAVER[5]});
+    static const Tegntabell nd7 = lagTabell(
+        {{10, 10}, {13, 13}, {32, 90}, {95, 95}, {97, 122}, {233, 233}},
+        {{91, 198}, {92, 216}, {93, 197}, {123, 230}, {124, 248}, {125, 229}});
+    static const Tegntabell decm8 = lagTabell(
+        {{10, 10}, {13, 13}, {32, 90}, {95, 95}, {97, 122}, {233, 233}},
+        {{91, 198}, {92, 216}, {93, 197}, {123, 230}, {124, 248}, {125, 229}, {134, 229},
+         {143, 197}, {145, 230}, {146, 198}, {155, 248}, {157, 216}, {229, 197}, {230, 198},
+         {248, 216}});
+    static const Tegntabell decn7 = [] {
+        Tegntabell t = lagTabell({{10, 10}, {13, 13}, {32, 90}, {95, 95}, {233, 233}},
+                                 {{91, 198}, {92, 216}, {93, 197}, {123, 198}, {124, 216},
+                                  {125, 197}});
+        for (int c = 97; c <= 122; ++c)
+            t[c] = static_cast<uint8_t>(c - 32);
+        return t;
+    }();
+    static const Tegntabell ansi = lagTabell(
+        {{10, 10}, {13, 13}, {32, 90}, {95, 95}, {97, 122}, {197, 198}, {216, 216}, {229, 230},
+         {233, 233}, {248, 248}},
+        {DOS_BOKSTAVER[0], DOS_BOKSTAVER[1], DOS_BOKSTAVER[2], DOS_BOKSTAVER[3], DOS_BOKSTAVER[4],
+         DOS_BOKSTAVER[5]});
+    static const Tegntabell iso1 = lagTabell(
+        {{10, 10}, {13, 13}, {32, 90}, {92, 92}, {95, 95}, {97, 122}, {197, 198}, {216, 216},
+         {229, 230}, {233, 233}, {248, 248}},
+        {DOS_BOKSTAVER[0], DOS_BOKSTAVER[1], DOS_BOKSTAVER[2], DOS_BOKSTAVER[3], DOS_BOKSTAVER[4],
+         DOS_BOKSTAVER[5]});
+    static const Tegntabell iso10 = lagTabell(
+        {{10, 10}, {13, 13}, {32, 90}, {92, 92}, {95, 95}, {97, 122}, {169, 172}, {175, 175},
+         {178, 178}, {185, 188}, {191, 191}, {193, 193}, {196, 198}, {200, 200}, {207, 207},
+         {209, 209}, {214, 214}, {216, 216}, {225, 225}, {228, 230}, {232, 233}, {239, 239},
+         {241, 241}, {246, 246}, {248, 248}},
+        {DOS_BOKSTAVER[0], DOS_BOKSTAVER[1], DOS_BOKSTAVER[2], DOS_BOKSTAVER[3], DOS_BOKSTAVER[4],
+         DOS_BOKSTAVER[5]});
+    switch (kode) {
+    case -1: return def;
+    case 1: return dosn8;
+    case 2: return nd7;
+    case 3: return decm8;
+    case 4: return decn7;
+    case 6: return iso1;
+    case 7: case 8: return iso10;
+    default: return ansi;
+    }
+}
+
+void info(const char16_t* mal, const std::u16string& navn) {
+    if (tilstand().meldinger)
+        sendMelding(UT_Fmt(mal, navn), MT_INFO);
+}
+
+bool erBlank(int32_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
+}
+
+int lesByte(TekstStrom& s) { return std::getc(s.fil); }
+
+// The table's entry of a character; characters above 255 (decoded UTF-8)
+// are kept as they are and are never illegal.
+char16_t oversett(const TekstStrom& s, int32_t c) {
+    return c > 255 ? static_cast<char16_t>(c) : (*s.tabell)[static_cast<size_t>(c)];
+}
+
+void logg(TekstStrom& s, int32_t c) {
+    if (tilstand().utf8Sjekk || c > 255)
+        return;
+    if (s.antallUlovlige < MAKS_ULOVLIGE_LOGGET) {
+        auto& u = s.ulovlige[static_cast<size_t>(s.antallUlovlige)];
+        u.tegn = static_cast<char16_t>(c);
+        u.linje = s.linjenr;
+        u.posisjon = static_cast<int16_t>(s.posisjon - s.linjeStart);
+    }
+    ++s.antallUlovlige;
+}
+
+void leggTilbake(TekstStrom& s, int32_t c, int bytes) {
+    s.tilbake = c;
+    s.tilbakeBytes = bytes;
+    s.posisjon -= bytes;
+    if (c == u'\n') {
+        // Counted again when it is read again.
+        --s.linjenr;
+        s.linjeStart = s.forrigeLinjeStart;
+    }
+}
+
+int32_t lesFraFil(TekstStrom& s, int& bytes);
+
+// One character and the bytes it took.
+int32_t lesTegnMedBytes(TekstStrom& s, int& bytes) {
+    int32_t c;
+    if (s.tilbake >= 0) {
+        c = s.tilbake;
+        bytes = s.tilbakeBytes;
+        s.posisjon += bytes;
+        s.tilbake = -1;
+    } else {
+        c = lesFraFil(s, bytes);
+    }
+    if (c < 0)
+        return -1;
+    if (c == u'\n') {
+        if (s.posisjon - s.linjeStart > MAKS_LINJE && s.forsteLangeLinje == 0)
+            s.forsteLangeLinje = s.linjenr;
+        ++s.linjenr;
+        s.forrigeLinjeStart = s.linjeStart;
+        s.linjeStart = s.posisjon;
+    }
+    return c;
+}
+
+int32_t lesFraFil(TekstStrom& s, int& bytes) {
+    int32_t c;
+    bytes = 0;
+    if (tilstand().utf8Sjekk && s.utf8Fil) {
+        for (;;) {
+            int b = lesByte(s);
+            if (b == EOF)
+                return -1;
+            int flere = 0;
+            if ((b & 0xC0) == 0xC0) ++flere;
+            if ((b & 0xE0) == 0xE0) ++flere;
+            if ((b & 0xF0) == 0xF0) ++flere;
+            int32_t kode = b;
+            bool gyldig = false;
+            if (flere == 1 || flere == 2) {
+                int b2 = lesByte(s);
+                int b3 = flere == 2 ? lesByte(s) : 0x80;
+                if (b2 != EOF && b3 != EOF && (b2 & 0xC0) == 0x80 && (b3 & 0xC0) == 0x80) {
+                    gyldig = true;
+                    kode = flere == 1 ? ((b & 0x1F) << 6) | (b2 & 0x3F)
+                                      : ((b & 0x0F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+                }
+            }
+            if (!gyldig) {
+                // A single byte, or a sequence that is not UTF-8: that byte alone.
+                if (flere > 0) {
+                    UT_SettFilPos64(s.fil, s.posisjon);
+                    b = lesByte(s);
+                }
+                bytes += 1;
+                s.posisjon += 1;
+                c = b;
+                break;
+            }
+            tilstand().utf8Funnet = 1;
+            bytes += flere + 1;
+            s.posisjon += flere + 1;
+            if (kode != 0xFEFF) {
+                c = kode;
+                break;
+            }
+        }
+    } else {
+        int b = lesByte(s);
+        if (b == EOF)
+            return -1;
+        bytes = 1;
+        s.posisjon += 1;
+        c = b;
+    }
+    return c;
+}
+
+} // namespace
+
+TekstStrom::~TekstStrom() {
+    if (fil)
+        std::fclose(fil);
+}
+
+const Tegntabell& qc_tegnTabell(int16_t kode) { return tabell(kode < 0 ? 0 : kode); }
+const Tegntabell& definisjonsTabell() { return tabell(-1); }
+
+const Tegntabell& versalTabell() {
+    static const Tegntabell t = [] {
+        Tegntabell v = lagTabell(
+            {{10, 10}, {13, 13}, {32, 90}, {95, 95}, {169, 172}, {175, 175}, {193, 193},
+             {196, 198}, {200, 200}, {207, 207}, {209, 209}, {214, 214}, {216, 216}, {225, 225},
+             {233, 233}},
+            {{185, 169}, {186, 170}, {187, 171}, {188, 172}, {191, 175}, {228, 196}, {229, 197},
+             {230, 198}, {232, 200}, {239, 207}, {241, 209}, {246, 214}, {248, 216}});
+        for (int c = 97; c <= 122; ++c)
+            v[c] = static_cast<uint8_t>(c - 32);
+        return v;
+    }();
+    return t;
+}
+
+std::u16string& qc_versaler(std::u16string& tekst) {
+    const auto& v = versalTabell();
+    for (auto& c : tekst) {
+        if (c < 256 && v[c])
+            c = v[c];
+        else if (c >= u'a' && c <= u'z')
+            c = static_cast<char16_t>(c - 32);
+    }
+    return tekst;
+}
+
+Strom qc_stromAapne(const std::u16string& navn, const Tegntabell* tab) {
+    int16_t feil = 0;
+    std::FILE* f = UT_OpenFile(navn.c_str(), u"", 0, 1, &feil);
+    if (!f) {
+        info(u"Får ikke åpnet filen %s", navn);
+        return nullptr;
+    }
+    auto s = std::make_unique<TekstStrom>();
+    s->fil = f;
+    s->navn = navn.substr(0, MAX_STI);
+    if (std::setvbuf(f, nullptr, _IOFBF, 65536) != 0) {
+        info(u"ZOZO-Pruvik: Lesefeil på filen %s", navn);
+        return nullptr;
+    }
+    int64_t storrelse = 0;
+    UT_FilStorrelse64(navn.c_str(), &storrelse);
+    s->storrelse = storrelse;
+    s->utf8Fil = navn.find(u".sos") != std::u16string::npos ||
+                 navn.find(u".SOS") != std::u16string::npos;
+    if (qc_stromNullstill(*s) < 0) {
+        info(u"ZOZO-Pruvik: Lesefeil på filen %s.", navn);
+        return nullptr;
+    }
+    s->tabell = tab ? tab : &definisjonsTabell();
+    return s;
+}
+
+void qc_stromLukk(Strom& strom) { strom.reset(); }
+
+int16_t qc_stromNullstill(TekstStrom& s) {
+    s.ulovlige = {};
+    s.antallUlovlige = 0;
+    s.posisjon = s.ordStart = 0;
+    s.linjenr = 1;
+    s.forsteLangeLinje = s.linjeStart = 0;
+    s.tilbake = -1;
+    return std::fseek(s.fil, 0, SEEK_SET) == 0 ? 0 : -1;
+}
+
+int16_t qc_stromStart(TekstStrom& s) { return qc_stromNullstill(s) == 0 ? 1 : -1; }
+
+void qc_stromSettPos(TekstStrom& s, int64_t posisjon) {
+    s.tilbake = -1;
+    if (UT_SettFilPos64(s.fil, posisjon) == 0)
+        s.posisjon = posisjon;
+}
+
+double qc_stromProsent(const TekstStrom& s) {
+    return s.storrelse > 0 ? static_cast<double>(s.posisjon) / static_cast<double>(s.storrelse) * 100.0
+                           : 0.0;
+}
+
+int32_t qc_lesTegn(TekstStrom& s) {
+    int bytes = 0;
+    return lesTegnMedBytes(s, bytes);
+}
+
+int32_t qc_kikkTegn(TekstStrom& s) {
+    for (;;) {
+        int bytes = 0;
+        int32_t c = lesTegnMedBytes(s, bytes);
+        if (c < 0)
+            return -1;
+        if (!erBlank(c)) {
+            leggTilbake(s, c, bytes);
+            return c;
+        }
+    }
+}
+
+int32_t qc_hoppKommentar(TekstStrom& s) {
+    for (;;) {
+        int32_t c;
+        while ((c = qc_lesTegn(s)) >= 0 && c != u'\n') {
+        }
+        if (c < 0)
+            return -1;
+        if (qc_kikkTegn(s) < 0)
+            return -1;
+        int bytes = 0;
+        c = lesTegnMedBytes(s, bytes);
+        if (c != u'!') {
+            leggTilbake(s, c, bytes);
+            return c;
+        }
+    }
+}
+
+size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
+    ord.clear();
+    if (qc_kikkTegn(s) < 0)
+        return 0;
+    int32_t c = qc_lesTegn(s);
+    // Appends while there is room; false when the token is full.
+    auto legg = [&ord](char16_t t) {
+        if (ord.size() >= MAKS_ORD)
+            return false;
+        ord += t;
+        return true;
+    };
+    auto vanlig = [&](int32_t forste) {
+        legg(oversett(s, forste));
+        const bool navn = forste == u'.';
+        const auto& v = versalTabell();
+        for (;;) {
+            int bytes = 0;
+            int32_t t = lesTegnMedBytes(s, bytes);
+            if (t < 0)
+                break;
+            if (erBlank(t)) {
+                // The blank stays for the next read: the token ends where it ends.
+                leggTilbake(s, t, bytes);
+                break;
+            }
+            char16_t o = oversett(s, t);
+            if (o == 0)
+                logg(s, t);
+            if (navn && o < 256)
+                o = v[o];
+            if (!legg(o))
+                break;
+        }
+    };
+    if (c == u'!') {
+        if (qc_hoppKommentar(s) < 0)
+            return 0;
+        c = qc_lesTegn(s);
+        if (oversett(s, c) == 0)
+            logg(s, c);
+        vanlig(c);
+    } else if (c == u'"' || c == u'\'') {
+        legg(static_cast<char16_t>(c));
+        for (;;) {
+            int32_t t = qc_lesTegn(s);
+            if (t < 0 || t == u'\n')
+                break;
+            if (!legg(static_cast<char16_t>(t)))
+                break;
+            if (t == c)
+                break;
+        }
+    } else if (c == u'(') {
+        legg(oversett(s, c));
+        for (;;) {
+            int32_t t = qc_lesTegn(s);
+            if (t < 0)
+                break;
+            char16_t o = oversett(s, t);
+            if (o == 0)
+                logg(s, t);
+            if (!legg(o) || t == u')')
+                break;
+        }
+    } else {
+        vanlig(c);
+    }
+    const size_t lengde = ord.size();
+    // An illegal character reads as 0, which ends the text as the checks see it.
+    if (auto null = ord.find(char16_t(0)); null != std::u16string::npos)
+        ord.resize(null);
+    return lengde;
+}
+
+std::optional<OrdType> qc_nesteOrd(TekstStrom& s) {
+    OrdType o;
+    // The token starts at its first character, after the blanks before it.
+    qc_kikkTegn(s);
+    s.ordStart = s.posisjon;
+    if (qc_lesOrd(s, o.tekst) == 0)
+        return std::nullopt;
+    std::u16string_view t = o.tekst;
+    if (t.starts_with(BOM_TEGN) && t.substr(3) == u".HODE") {
+        o.type = 1;
+        o.nivaa = 1;
+    } else if (t.starts_with(u'.')) {
+        o.type = 1;
+        while (static_cast<size_t>(o.nivaa) < t.size() && t[static_cast<size_t>(o.nivaa)] == u'.')
+            ++o.nivaa;
+    } else {
+        o.type = 2;
+    }
+    return o;
+}
+
+bool qc_finnGruppe(TekstStrom& s, std::u16string_view navn, std::vector<std::u16string>& liste,
+                   int64_t& posisjon) {
+    int16_t nivaa = 0;
+    while (nivaa < static_cast<int16_t>(navn.size()) && navn[static_cast<size_t>(nivaa)] == u'.')
+        ++nivaa;
+    bool inne = false;
+    for (;;) {
+        const int64_t start = s.posisjon;
+        const int64_t linje = s.linjenr, linjeStart = s.linjeStart;
+        auto o = qc_nesteOrd(s);
+        if (!o)
+            break;
+        if (o->type == 1 && o->nivaa == nivaa) {
+            if (inne) {
+                // Leave the stream at the next group's name.
+                qc_stromSettPos(s, start);
+                s.linjenr = linje;
+                s.linjeStart = linjeStart;
+                break;
+            }
+            if (o->tekst == navn) {
+                inne = true;
+                posisjon = s.ordStart;
+            }
+        }
+        if (inne)
+            liste.push_back(o->tekst);
+    }
+    return !liste.empty();
+}
+
+int16_t qc_gjettTegnsett(TekstStrom& s, int tillatt, int16_t kode) {
+    if (qc_stromNullstill(s) < 0)
+        return -1;
+    const auto& tab = qc_tegnTabell(kode);
+    int16_t gjett = 0;
+    bool ferdig = false;
+    int32_t c;
+    while (!ferdig && (c = qc_lesTegn(s)) >= 0) {
+        if (c == u'!') {
+            if (qc_hoppKommentar(s) < 0)
+                break;
+            continue;
+        }
+        if (c > 255 || tab[static_cast<size_t>(c)] == 0) {
+            if (--tillatt < 0)
+                break;
+            continue;
+        }
+        switch (c) {
+        case 92: case 124:
+            gjett = kode == 4 ? 4 : 2;
+            ferdig = true;
+            break;
+        case 155: case 157:
+            gjett = 1;
+            ferdig = true;
+            break;
+        case 216: case 248:
+            gjett = kode == 3 || kode == 6 || kode == 7 || kode == 8 ? kode : 5;
+            ferdig = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (qc_stromNullstill(s) < 0)
+        return -1;
+    return gjett;
+}
+
+} // namespace pruvik

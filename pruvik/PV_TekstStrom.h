@@ -1,0 +1,82 @@
+#pragma once
+// The library's own reader of ZOZO text, definition files and product files:
+// bytes through a character table, line counting, a log of illegal
+// characters, UTF-8 decoding on request, and ZOZO tokens.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pruvik {
+
+using Tegntabell = std::array<uint8_t, 256>;
+
+inline constexpr int MAKS_ULOVLIGE_LOGGET = 30;
+inline constexpr size_t MAKS_ORD = 16384;
+inline constexpr int64_t MAKS_LINJE = 2048;
+
+struct UlovligTegn {
+    char16_t tegn = 0;
+    int64_t linje = 0;
+    int16_t posisjon = 0;   // byte in the line, 1 for the first
+};
+
+struct TekstStrom {
+    ~TekstStrom();
+    std::FILE* fil = nullptr;
+    std::u16string navn;
+    int64_t storrelse = 0;
+    int64_t posisjon = 0;
+    int64_t ordStart = 0;
+    int64_t linjenr = 1;
+    int64_t forsteLangeLinje = 0;
+    int64_t linjeStart = 0;
+    std::array<UlovligTegn, MAKS_ULOVLIGE_LOGGET> ulovlige{};
+    int32_t antallUlovlige = 0;
+    const Tegntabell* tabell = nullptr;
+    bool utf8Fil = false;            // the name holds ".sos" or ".SOS"
+    // A character put back by a peek, with the bytes it took.
+    int32_t tilbake = -1;
+    int tilbakeBytes = 0;
+    int64_t forrigeLinjeStart = 0;   // to put a line end back
+};
+using Strom = std::unique_ptr<TekstStrom>;
+
+struct OrdType {
+    int16_t type = 0;    // 1 ZOZO name, 2 any other token
+    int16_t nivaa = 0;   // leading dots of a name
+    std::u16string tekst;
+};
+
+// Opens a file; the definition-file table when none is given. No stream when
+// it cannot be opened (the reason goes to the host as information).
+Strom qc_stromAapne(const std::u16string& navn, const Tegntabell* tabell = nullptr);
+void qc_stromLukk(Strom& strom);
+int16_t qc_stromNullstill(TekstStrom& s);
+int16_t qc_stromStart(TekstStrom& s);
+void qc_stromSettPos(TekstStrom& s, int64_t posisjon);
+double qc_stromProsent(const TekstStrom& s);
+
+int32_t qc_lesTegn(TekstStrom& s);
+int32_t qc_kikkTegn(TekstStrom& s);
+int32_t qc_hoppKommentar(TekstStrom& s);
+// The next token; its length, 0 at the end of the file.
+size_t qc_lesOrd(TekstStrom& s, std::u16string& ord);
+std::optional<OrdType> qc_nesteOrd(TekstStrom& s);
+bool qc_finnGruppe(TekstStrom& s, std::u16string_view navn, std::vector<std::u16string>& liste,
+                   int64_t& posisjon);
+
+// Character sets: 0 UKJENT ... 8 UTF-8.
+int16_t qc_gjettTegnsett(TekstStrom& s, int tillatt, int16_t kode);
+const Tegntabell& qc_tegnTabell(int16_t kode);
+const Tegntabell& definisjonsTabell();
+const Tegntabell& versalTabell();
+std::u16string& qc_versaler(std::u16string& tekst);
+
+// The UTF-8 byte-order mark as three characters, as the stream gives it.
+inline constexpr std::u16string_view BOM_TEGN = u"\u00EF\u00BB\u00BF";
+
+} // namespace pruvik

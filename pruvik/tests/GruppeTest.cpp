@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Folders.h"
+#include "PV_Gruppe.h"
+#include "PV_Hode.h"
+#include "PV_Kjoring.h"
+#include "PV_Register.h"
+#include "PV_Tilstand.h"
+#include "Utf.h"
+
+namespace fs = std::filesystem;
+using namespace pruvik;
+
+namespace {
+
+struct Opptak {
+    std::vector<std::pair<std::string, int>> meldinger;
+};
+void fremdrift(void* data, const char16_t* tekst, int type, double) {
+    static_cast<Opptak*>(data)->meldinger.emplace_back(plat::toUtf8(tekst), type);
+}
+
+class PruvikGruppe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mappe_ = plat::makeTempFolder("pvgruppe");
+        DQC_setFremdrift(fremdrift, &opptak_);
+        tilstand().meldinger = 1;
+    }
+    void TearDown() override {
+        settGruppeStrom(nullptr);
+        strom_.reset();
+        DQC_setFremdrift(nullptr, nullptr);
+        tilstand().meldinger = 0;
+        fs::remove_all(mappe_);
+    }
+    // Opens text in ISO 8859-10 bytes (given as UTF-8 here) as the group stream.
+    void aapne(const std::string& utf8) {
+        std::string bytes;
+        for (char16_t c : plat::fromUtf8(utf8))
+            bytes += static_cast<char>(c);
+        std::ofstream(mappe_ / "data.sos", std::ios::binary) << bytes;
+        strom_ = qc_stromAapne(plat::fromUtf8((mappe_ / "data.sos").string()), &qc_tegnTabell(7));
+        ASSERT_TRUE(strom_);
+        settGruppeStrom(strom_.get());
+    }
+    bool harMelding(const std::string& tekst, int type) const {
+        for (const auto& [t, k] : opptak_.meldinger)
+            if (k == type && t.find(tekst) != std::string::npos)
+                return true;
+        return false;
+    }
+    fs::path mappe_;
+    Opptak opptak_;
+    Strom strom_;
+};
+
+const char* HODE =
+    ".HODE\n..TEGNSETT ISO8859-10\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
+    "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 10 20\n...MAX-NØ 1000 2000\n..ZOZO-VERSJON 4.0\n"
+    "..ZOZO-NIVÅ 6\n..PRODUKTSPEK\n...PRODUKTSPEK FKBVEG 4.01 A B\n"
+    "..KVALITET 82 100 0\n..RART 1\n";
+
+TEST_F(PruvikGruppe, HeadAndGroupsInTextMode) {
+    aapne(std::string(HODE) +
+          ".KURVE 12:\n..OBJTYPE Veg\n..ENHET 0.1\n..KVALITET 30 *\n..NØH\n1 2 3\n4 5 -6\n"
+          ".PUNKT x:\n..NØ\n1 2 ...KP 1\n.SLUTTMERKE\n");
+    ASSERT_EQ(qc_startGrupper(), 0);
+    const auto& h = hodeInfo();
+    EXPECT_EQ(gruppe().type, GT_HODE);
+    EXPECT_EQ(h.tegnsett, 7);
+    EXPECT_EQ(h.tegnsettOppgitt, 1);
+    EXPECT_EQ(h.versjon, u"4.0");
+    EXPECT_EQ(h.nivaa, 4);
+    EXPECT_EQ(h.koordsys, 22);
+    EXPECT_EQ(h.transparOk, 1);
+    EXPECT_EQ(h.omraadeOk, 1);
+    EXPECT_DOUBLE_EQ(h.maxOst, 2000);
+    EXPECT_DOUBLE_EQ(h.enhet, 0.01);
+    // Version 4.0: the catalogue element is not legal, the older product element is.
+    EXPECT_TRUE(harMelding("..OBJEKTKATALOG", 12) == false);
+    EXPECT_EQ(h.produkt, u"FKBVEG");
+    EXPECT_EQ(h.produktVersjon, u"4.01");
+    EXPECT_EQ(h.produktTekst, u"FKBVEG 4.01 A B ");
+    EXPECT_EQ(gruppe().hodeKvalitet.maalemetode, u"82");
+    EXPECT_EQ(gruppe().hodeKvalitet.noyaktighet, 100);
+
+    ASSERT_EQ(qc_lesGruppeTekst(), 0);
+    const auto& g = gruppe();
+    EXPECT_EQ(g.navn, u"KURVE");
+    EXPECT_EQ(g.type, GT_KURVE);
+    EXPECT_EQ(g.serienr, 12);
+    EXPECT_DOUBLE_EQ(g.enhet, 0.1);
+    EXPECT_EQ(g.antallPunkter, 2);
+    EXPECT_EQ(g.antallElementer, 4);
+    EXPECT_EQ(g.koordinatFlagg & 0x22, 0x22);
+    EXPECT_EQ(g.flagg & 0x02, 0x02);
+    auto k = qc_hentKvalitet(3);
+    EXPECT_EQ(k.maalemetode, u"30");
+    EXPECT_EQ(k.noyaktighet, -1);
+    EXPECT_EQ(k.synbarhet, u"*");
+
+    ASSERT_EQ(qc_lesGruppeTekst(), 0);
+    EXPECT_EQ(gruppe().serienr, 0);
+    EXPECT_EQ(gruppe().flagg & 0x05, 0x05);
+    EXPECT_EQ(qc_hentKvalitet(3).maalemetode, u"82");   // from the head
+
+    ASSERT_EQ(qc_lesGruppeTekst(), 0);
+    EXPECT_EQ(gruppe().type, GT_SLUTT);
+    EXPECT_TRUE(gruppe().slutt);
+    EXPECT_EQ(gruppe().hoyesteSerienr, 12);
+}
+
+TEST_F(PruvikGruppe, HeadFaults) {
+    struct Tilfelle {
+        std::string hode;
+        std::string melding;
+        int16_t resultat;
+    };
+    const Tilfelle tilfeller[] = {
+        {".HODE\n..ZOZO-NIVÅ 2\n", "..ZOZO-VERSJON: Mangler i filhodet.", -1},
+        {".HODE\n..ZOZO-VERSJON 4\n", "..ZOZO-VERSJON: Formateringsfeil.", 0},
+        {".HODE\n..ZOZO-VERSJON 4.5\n...PRODUKTSPEK X\n",
+         "...PRODUKTSPEK er ikke lovlig informasjon i hode (.HODE) i ZOZO-versjon 4.5.", 0},
+        {".HODE\n..ZOZO-VERSJON 4.5\n..OBJEKTKATALOG " + std::string(51, 'A') + "\n",
+         "..OBJEKTKATALOG: Kortnavn har mer enn 50 tegn. Benyttes ikke.", 0},
+    };
+    for (const auto& t : tilfeller) {
+        opptak_.meldinger.clear();
+        aapne(t.hode + ".SLUTT\n");
+        EXPECT_EQ(qc_startGrupper(), t.resultat) << t.hode;
+        EXPECT_TRUE(harMelding(t.melding, 12)) << t.melding;
+    }
+    EXPECT_EQ(hodeInfo().produkt, u"");
+    aapne(".HODE\n..ZOZO-VERSJON 4.5\n..OBJEKTKATALOG " + std::string(50, 'A') + " 2.0\n.SLUTT\n");
+    qc_startGrupper();
+    EXPECT_EQ(hodeInfo().produkt.size(), 50u);
+    EXPECT_EQ(hodeInfo().tegnsett, 5);
+    EXPECT_EQ(hodeInfo().tegnsettOppgitt, 0);
+    EXPECT_EQ(hodeInfo().nivaa, 0);
+}
+
+TEST_F(PruvikGruppe, TextUtilities) {
+    struct Tall {
+        const char16_t* tekst;
+        bool ok;
+        double verdi;
+    };
+    for (const auto& t : {Tall{u"1.5E3", true, 1500}, Tall{u" -12", true, -12},
+                          Tall{u"1,5", false, 0}, Tall{u"12a", false, 0},
+                          Tall{u"2.5D2", true, 2.5}, Tall{u"7 rest", true, 7}}) {
+        double v = -1;
+        EXPECT_EQ(qc_lesDesimal(t.tekst, v), t.ok) << plat::toUtf8(t.tekst);
+        EXPECT_DOUBLE_EQ(v, t.verdi);
+    }
+    int32_t n = 0;
+    EXPECT_TRUE(qc_lesHeltall(u"+42", n));
+    EXPECT_EQ(n, 42);
+    EXPECT_FALSE(qc_lesHeltall(u"4.2", n));
+
+    TokenListe l = {u".KURVE", u"1:", u"...ORIGO-NØ", u"5", u"...ENHET", u"0.1", u"..NAVN",
+                    u"\"a b\"", u"c"};
+    EXPECT_EQ(qc_elementVerdi(l, u"..ENHET", 1), u"0.1");
+    EXPECT_EQ(qc_elementVerdi(l, u"...ORIGO-NØ", 1), u"5");
+    EXPECT_FALSE(qc_elementVerdi(l, u"...ORIGO-NØ", 2));
+    EXPECT_EQ(qc_elementVerdi(l, u"..NAVN", 2), u"c");
+    EXPECT_EQ(qc_elementVerdi(l, u"..NAVN", 0), u"..NAVN");
+
+    std::u16string k = u"ab \"c!d\" ! rest";
+    EXPECT_EQ(qc_kuttKommentar(k), u"ab \"c!d\" ");
+    std::u16string nt = u"[\\]{|}";
+    EXPECT_EQ(qc_nasjonaleTegn(nt), u"ÆØÅæøå");
+    EXPECT_EQ(qc_gruppeType(u"SLUTTX"), GT_SLUTT);
+    EXPECT_EQ(qc_gruppeType(u"KURVEN"), -1);
+    EXPECT_EQ(qc_nivaa(u"\u00EF\u00BB\u00BF..A"), 2);
+}
+
+TEST_F(PruvikGruppe, ProgressOfLongGroups) {
+    std::string t = std::string(HODE) + ".KURVE 1:\n..NØ\n";
+    for (int i = 0; i < 1600; ++i)
+        t += "1 2\n";
+    aapne(t);
+    qc_startGrupper();
+    qc_lesGruppeTekst();
+    opptak_.meldinger.clear();
+    EXPECT_TRUE(qc_gruppeToken(3000));
+    int antall = 0;
+    for (const auto& [tekst, type] : opptak_.meldinger)
+        antall += type == 11;
+    EXPECT_EQ(antall, 3);
+    EXPECT_EQ(gruppe().antallPunkter, 1600);
+}
+
+std::string les(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+TEST_F(PruvikGruppe, RegisterAndMessageFile) {
+    const auto kov = mappe_ / "a.sos";
+    ASSERT_EQ(qc_aapneMeldingsfil(plat::fromUtf8(kov.string()), u".kov"), 0);
+    ASSERT_EQ(qc_aapneFeilfil(), 0);
+    qc_leggTilFil(u"/data/a.sos");
+    qc_registrerForGruppe(7, 2004, u"3", 8, 0);
+    qc_registrerForGruppe(5, 2004, u"1", 8, 0);
+    qc_registrerForGruppe(7, 2004, u"2", 8, 0);
+    qc_registrerForGruppe(5, 3001, u"x", 9, 4);
+    qc_registrerFeil(1000, u"", 0);
+    EXPECT_EQ(qc_antallFeil(8), 3);
+    EXPECT_EQ(qc_antallFeil(40), 5);
+    EXPECT_EQ(qc_tellFeil(8), 3);   // groups 7, 5, 7
+    MeldingPost p;
+    qc_spolTilbake();
+    ASSERT_EQ(qc_lesFeilpost(p), 1);
+    EXPECT_EQ(p.serienr, 7);
+    EXPECT_EQ(p.kode, 2004);
+    EXPECT_EQ(p.tekst, u"3");
+    qc_leggTilFil(u"/data/b.sos");
+    qc_registrerForGruppe(1, 2004, u"9", 8, 0);
+    qc_lukkFeilfil();
+    opptak_.meldinger.clear();
+    ASSERT_EQ(qc_skrivMeldingsfil(), 0);
+    const std::string innhold = les(mappe_ / "a.kov");
+    const std::string ventet =
+        " \"/data/a.sos\"(-1) : Fatal: HODE-gruppe finnes ikke på filen. \n"
+        " \"/data/a.sos\"(5) : Feil: Koordinater utenfor området definert i .HODE \n"
+        " \"/data/a.sos\"(7) : Feil: Koordinater utenfor området definert i .HODE \n"
+        " \"/data/a.sos\"(7) : Feil: Koordinater utenfor området definert i .HODE \n"
+        " \"/data/b.sos\"(1) : Feil: Koordinater utenfor området definert i .HODE \n";
+    EXPECT_EQ(innhold.substr(0, ventet.size()), ventet) << innhold;
+    EXPECT_NE(innhold.find(" \"/data/a.sos\"(5,4) : Advarsel: "), std::string::npos) << innhold;
+    EXPECT_TRUE(harMelding("\"a\"(-1): Fatal: HODE-gruppe", 9));
+    EXPECT_TRUE(harMelding("\"a\"(5,4): ", 10));
+    EXPECT_TRUE(harMelding(std::string(92, '-'), 10));
+}
+
+TEST_F(PruvikGruppe, FullListsAreCutWithALimitLine) {
+    ASSERT_EQ(qc_aapneMeldingsfil(plat::fromUtf8((mappe_ / "b.sos").string()), u".kov"), 0);
+    qc_leggTilFil(u"/b.sos");
+    tilstand().meldinger = 0;
+    for (int i = 0; i < MAKS_MELDINGER + 1; ++i)
+        qc_registrerUtenPost(2004, 0, i, 0, u"1", 8);
+    qc_registrerUtenPost(3001, 0, 1, 0, u"1", 9);
+    qc_skrivMeldingsfil();
+    const std::string innhold = les(mappe_ / "b.kov");
+    size_t linjer = 0;
+    for (char c : innhold)
+        linjer += c == '\n';
+    EXPECT_EQ(linjer, static_cast<size_t>(MAKS_MELDINGER) + 1);
+    EXPECT_NE(innhold.find("FATALT, Skriving (feil) til kovla-fil stoppet ved 50000 linjer "),
+              std::string::npos);
+    EXPECT_EQ(innhold.find("(advarsler)"), std::string::npos);
+}
+
+} // namespace

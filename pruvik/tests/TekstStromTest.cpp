@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Folders.h"
+#include "PV_TekstStrom.h"
+#include "PV_Tilstand.h"
+#include "Utf.h"
+
+namespace fs = std::filesystem;
+using namespace pruvik;
+
+namespace {
+
+class PruvikTekstStrom : public ::testing::Test {
+protected:
+    void SetUp() override { mappe_ = plat::makeTempFolder("pvstrom"); }
+    void TearDown() override {
+        tilstand().utf8Sjekk = 0;
+        fs::remove_all(mappe_);
+    }
+    Strom aapne(const std::string& bytes, const char* navn = "data.sos", int16_t tegnsett = 5) {
+        std::ofstream(mappe_ / navn, std::ios::binary) << bytes;
+        auto s = qc_stromAapne(plat::fromUtf8((mappe_ / navn).string()), &qc_tegnTabell(tegnsett));
+        EXPECT_TRUE(s);
+        return s;
+    }
+    std::vector<std::u16string> alleOrd(TekstStrom& s) {
+        std::vector<std::u16string> ut;
+        while (auto o = qc_nesteOrd(s))
+            ut.push_back(o->tekst);
+        return ut;
+    }
+    fs::path mappe_;
+};
+
+TEST_F(PruvikTekstStrom, TokensOfAGroup) {
+    auto s = aapne(".PUNKT 1:\r\n..OBJTYPE\tFastmerke ! kommentar\r\n! mer\r\n"
+                   "..n\xF8 'a b' \"C d\" (1 2\r\n 3)\r\n..NAVN abc\n");
+    const std::vector<std::u16string> ventet = {
+        u".PUNKT", u"1:", u"..OBJTYPE", u"Fastmerke", u"..NØ", u"'a b'", u"\"C d\"",
+        u"(1 2\r\n 3)", u"..NAVN", u"abc"};
+    EXPECT_EQ(alleOrd(*s), ventet);
+    // The tab between tokens is no illegal character.
+    EXPECT_EQ(s->antallUlovlige, 0);
+    EXPECT_EQ(s->linjenr, 7);
+}
+
+TEST_F(PruvikTekstStrom, NamesAndKinds) {
+    auto s = aapne("..nivaa 12\n");
+    auto o = qc_nesteOrd(*s);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->type, 1);
+    EXPECT_EQ(o->nivaa, 2);
+    EXPECT_EQ(o->tekst, u"..NIVAA");
+    o = qc_nesteOrd(*s);
+    EXPECT_EQ(o->type, 2);
+    EXPECT_FALSE(qc_nesteOrd(*s));
+}
+
+TEST_F(PruvikTekstStrom, IllegalCharactersAreLoggedWithTheirPlace) {
+    // A tab inside parentheses is illegal; "~" in the middle of a token too,
+    // but not as a token's first character.
+    auto s = aapne("..REF (:1\t:2)\nab~c ~x\n");
+    auto ord = alleOrd(*s);
+    ASSERT_EQ(ord.size(), 4u);
+    EXPECT_EQ(ord[2], u"ab");   // the illegal character ends the text
+    EXPECT_EQ(ord[3], u"");
+    ASSERT_EQ(s->antallUlovlige, 2);
+    EXPECT_EQ(s->ulovlige[0].tegn, u'\t');
+    EXPECT_EQ(s->ulovlige[0].linje, 1);
+    EXPECT_EQ(s->ulovlige[0].posisjon, 10);
+    EXPECT_EQ(s->ulovlige[1].tegn, u'~');
+    EXPECT_EQ(s->ulovlige[1].linje, 2);
+    EXPECT_EQ(s->ulovlige[1].posisjon, 3);
+}
+
+TEST_F(PruvikTekstStrom, LongLinesAndManyIllegalCharacters) {
+    std::string tekst = std::string(2047, 'a') + "\n" + std::string(2048, 'b') + "\n";
+    for (int i = 0; i < 35; ++i)
+        tekst += "x~ ";
+    auto s = aapne(tekst);
+    alleOrd(*s);
+    EXPECT_EQ(s->forsteLangeLinje, 2);
+    EXPECT_EQ(s->antallUlovlige, 35);
+    EXPECT_EQ(s->ulovlige[29].linje, 3);
+}
+
+TEST_F(PruvikTekstStrom, Utf8WithByteOrderMark) {
+    tilstand().utf8Sjekk = 1;
+    tilstand().utf8Funnet = 0;
+    auto s = aapne("\xEF\xBB\xBF.HODE\n..N\xC3\x98 1 2\n");
+    auto o = qc_nesteOrd(*s);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->tekst, u".HODE");
+    EXPECT_EQ(o->type, 1);
+    EXPECT_EQ(s->posisjon, 8);
+    EXPECT_EQ(qc_nesteOrd(*s)->tekst, u"..NØ");
+    EXPECT_EQ(tilstand().utf8Funnet, 1);
+    // Without the switch the mark is three characters before the name.
+    tilstand().utf8Sjekk = 0;
+    auto s2 = aapne("\xEF\xBB\xBF.HODE\n", "b.sos", 7);
+    auto o2 = qc_nesteOrd(*s2);
+    EXPECT_EQ(o2->type, 1);
+    EXPECT_EQ(o2->nivaa, 1);
+}
+
+TEST_F(PruvikTekstStrom, CharacterSetGuess) {
+    struct Tilfelle {
+        std::string tekst;
+        int16_t iBruk;
+        int16_t ventet;
+    };
+    const Tilfelle tilfeller[] = {
+        {".HODE\n..NAVN abc\n", 5, 0},
+        {".HODE\n..N\xD8 1 2\n", 5, 5},
+        {".HODE\n..N\xD8 1 2\n", 7, 7},
+        {"! \xD8 i kommentar\n..N\x9D 1 2\n", 5, 1},
+        {"..N\\ 1 2\n", 4, 4},
+        {"..N\\ 1 2\n", 2, 2},
+        {"..N\\ 1 2\n", 5, 0},
+        {std::string(11, '\x01') + "\xD8", 5, 0},
+        {std::string(10, '\x01') + "\xD8", 5, 5},
+    };
+    int i = 0;
+    for (const auto& t : tilfeller) {
+        auto s = aapne(t.tekst, ("g" + std::to_string(i++) + ".sos").c_str(), t.iBruk);
+        EXPECT_EQ(qc_gjettTegnsett(*s, 10, t.iBruk), t.ventet) << t.tekst;
+        EXPECT_EQ(s->posisjon, 0);
+    }
+}
+
+TEST_F(PruvikTekstStrom, FindGroupLeavesTheStreamAtTheNext) {
+    auto s = aapne(".DEF\n..A 1\n.KODE ..B\n..C 2\n.KODE ..D\n");
+    std::vector<std::u16string> liste;
+    int64_t pos = -1;
+    ASSERT_TRUE(qc_finnGruppe(*s, u".KODE", liste, pos));
+    EXPECT_EQ(pos, 11);
+    EXPECT_EQ(liste, (std::vector<std::u16string>{u".KODE", u"..B", u"..C", u"2"}));
+    EXPECT_EQ(qc_nesteOrd(*s)->tekst, u".KODE");
+}
+
+TEST_F(PruvikTekstStrom, UpperCase) {
+    std::u16string t = u"abcæøå-x";
+    EXPECT_EQ(qc_versaler(t), u"ABCÆØÅ-X");
+}
+
+TEST_F(PruvikTekstStrom, MissingFileGivesNoStream) {
+    EXPECT_FALSE(qc_stromAapne(plat::fromUtf8((mappe_ / "mangler.sos").string())));
+}
+
+} // namespace
