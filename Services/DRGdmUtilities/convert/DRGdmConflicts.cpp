@@ -210,7 +210,7 @@ int DRGdmConflicts::readErrorFile(const char* options, const char* path, ZdiConf
 {
     if (path == nullptr || *path == '\0')
         return -1;
-    parse(options);
+    parse(options != nullptr ? options : "");
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         addOpenFileError(path, conflicts);
@@ -236,7 +236,7 @@ int DRGdmConflicts::readErrorFile(const char* options, const char* path, ZdiConf
             level = word == "FEIL:" ? 20 : 0;
             positioned = true;
         } else if (word == "INFO:") {
-            if (IgnoreInfo)
+            if (ignoreInfo)
                 continue;
             cut = 6;
         } else if (word == "WARN:") {

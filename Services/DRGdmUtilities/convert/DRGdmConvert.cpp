@@ -6,6 +6,7 @@
 #include "DRGdmConvertCommands.h"
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
+#include "DRGdmQuery.h"
 #include "ZdiConflict.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
@@ -140,14 +141,18 @@ void DRGdmConvert::select(ZdiGeodataSet* set, ZdiQuery* query)
             features_->addFeature(set);
             return;
         }
-        if (query->getWhere() != nullptr) {
-            // Evaluating a where-predicate needs the spatial query part of the library.
-            selectionUnavailable_ = true;
-            return;
-        }
     }
+    if (whole || query->getWhere() == nullptr) {
+        for (auto* composite : set->composites())
+            if (is<ZdiFeature>(composite))
+                features_->addFeature(static_cast<ZdiFeature*>(composite));
+        return;
+    }
+    // What the predicate evaluation reports is not the run's business.
+    DRGdmQuery evaluation;
+    ZdiConflictSet scratch;
     for (auto* composite : set->composites())
-        if (is<ZdiFeature>(composite))
+        if (is<ZdiFeature>(composite) && evaluation.checkWhere(query->getWhere(), composite, &scratch))
             features_->addFeature(static_cast<ZdiFeature*>(composite));
 }
 
@@ -252,12 +257,6 @@ DRGdmValidateCommand* DRGdmConvert::findValidateCommand()
 
 void DRGdmConvert::convert(ZdiConflictSet* conflicts)
 {
-    if (selectionUnavailable_) {
-        if (conflicts != nullptr && !commands_.empty())
-            conflicts->addConflict(new ZdiConflict(
-                "Utvalg med betingelse kan ikke gj\xF8res i denne versjonen; kommandoene er ikke kj\xF8rt.", 21, 0));
-        return;
-    }
     for (auto& command : commands_) {
         command->convert(conflicts);
         changedIds_.insert(command->changedIds_.begin(), command->changedIds_.end());

@@ -68,9 +68,6 @@ private:
     void continueLine(const std::string& line);
     DRGdmValidateCommand* findValidateCommand();
 
-    // A group whose query needs a where-evaluation that is not available: its commands
-    // are not run and the run says so.
-    bool selectionUnavailable_ = false;
 };
 
 namespace drgdm {

@@ -140,17 +140,16 @@ TEST(CommandParser, SelectionOfAGroup)
     }
 }
 
-TEST(CommandParser, WhereSelectionNotAvailableIsReported)
+TEST(CommandParser, WhereSelection)
 {
     Model m;
     ZdiQuery query;
     query.setWhere(new ZdiQueryPersistentID(2));
     DRGdmConvert::Pairs pairs{{&query, {"SLETT NAVN"}}};
     ZdiConflictSet conflicts;
-    EXPECT_TRUE(drgdm::runConversion(&m.set, pairs, &conflicts).empty());
-    ASSERT_EQ(conflicts.numConflicts(), 1);
-    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 21);
-    EXPECT_EQ(m.set.getComposite(1)->numAttributes(), 1);
+    EXPECT_EQ(drgdm::runConversion(&m.set, pairs, &conflicts), (std::set<std::int64_t>{2}));
+    EXPECT_EQ(m.set.getComposite(0)->numAttributes(), 1);
+    EXPECT_EQ(m.set.getComposite(1)->numAttributes(), 0);
 }
 
 TEST(CommandRun, GroupsRunInOrderAndIdsAreMerged)
