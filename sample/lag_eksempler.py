@@ -232,12 +232,61 @@ def skriv_geojson(navn, r):
         ut.write("\n")
 
 
+def skriv_gml(navn, r):
+    """A GML 3.2 document in EUREF89 UTM 33 (urn form): huts, trails, and two
+    pastures that share a fence, which is a feature of its own."""
+    from xml.sax.saxutils import escape
+    x0, y0 = 262000.0, 6653000.0
+    m = []
+
+    def medlem(tekst):
+        m.append(f"<gml:featureMember>{tekst}</gml:featureMember>")
+
+    for i, (hytte, senger) in enumerate([("Kikutstua", 24), ("Sinober", 6), ("Løvlia & Sætra", 8)]):
+        medlem(f'<app:Hytte gml:id="h{i + 1}"><app:navn>{escape(hytte)}</app:navn><app:senger>{senger}</app:senger>'
+               f'<app:posisjon><gml:Point gml:id="hp{i + 1}"><gml:pos>{x0 + 400 * i:.2f} {y0 + 150 * i:.2f}'
+               f'</gml:pos></gml:Point></app:posisjon></app:Hytte>')
+    for i in range(4):
+        pos = " ".join(f"{x0 + i * 250 + k * 30 + r.uniform(-4, 4):.2f} {y0 + 500 + k * 25 + r.uniform(-4, 4):.2f}"
+                       for k in range(10))
+        medlem(f'<app:Sti gml:id="s{i + 1}"><app:navn>Sti {i + 1}</app:navn><app:merking>{"rød" if i % 2 else "blå"}'
+               f'</app:merking><app:senterlinje><gml:LineString gml:id="sl{i + 1}"><gml:posList>{pos}</gml:posList>'
+               f'</gml:LineString></app:senterlinje></app:Sti>')
+    # The fence from (x0, y0+1000) to (x0, y0+1200) splits two pastures.
+    kanter = {
+        "k1": [(x0, y0 + 1000), (x0, y0 + 1200)],
+        "k2": [(x0, y0 + 1200), (x0 - 200, y0 + 1200), (x0 - 200, y0 + 1000), (x0, y0 + 1000)],
+        "k3": [(x0, y0 + 1000), (x0 + 200, y0 + 1000), (x0 + 200, y0 + 1200), (x0, y0 + 1200)],
+    }
+    for k, pkt in kanter.items():
+        pos = " ".join(f"{x:.2f} {y:.2f}" for x, y in pkt)
+        medlem(f'<app:Gjerde gml:id="{k}"><app:geo><gml:LineString gml:id="g{k}"><gml:posList>{pos}</gml:posList>'
+               f'</gml:LineString></app:geo></app:Gjerde>')
+    for nr, (a, b, snu) in enumerate([("k1", "k2", False), ("k3", "k1", True)]):
+        forste = (f'<gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#g{b}"/>'
+                  f'</gml:OrientableCurve></gml:curveMember>' if snu else f'<gml:curveMember xlink:href="#g{b}"/>')
+        medlem(f'<app:Beite gml:id="b{nr + 1}"><app:navn>Beite {nr + 1}</app:navn><app:omraade><gml:Surface '
+               f'gml:id="bs{nr + 1}"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring>'
+               f'<gml:curveMember xlink:href="#g{a if not snu else "k3"}"/>{forste}'
+               f'</gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omraade></app:Beite>')
+    tekst = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+             '<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/turkart"\n'
+             '  xmlns:xlink="http://www.w3.org/1999/xlink" gml:id="turkart">\n'
+             '<gml:boundedBy><gml:Envelope srsName="urn:ogc:def:crs:EPSG::25833">'
+             f'<gml:lowerCorner>{x0 - 200:.0f} {y0:.0f}</gml:lowerCorner>'
+             f'<gml:upperCorner>{x0 + 1200:.0f} {y0 + 1300:.0f}</gml:upperCorner>'
+             '</gml:Envelope></gml:boundedBy>\n' + "\n".join(m) + "\n</gml:FeatureCollection>\n")
+    with open(os.path.join(HER, navn), "w", encoding="utf-8", newline="\n") as ut:
+        ut.write(tekst)
+
+
 def main():
     r = random.Random(2024)
     skriv_zozo("Oslo.sos", oslo(r), "utf-8")
     skriv_zozo("Bergen.sos", bergen(r), "iso8859-10")
     skriv_las("Punktsky.las", r)
     skriv_geojson("Turkart.geojson", r)
+    skriv_gml("Hytter.gml", random.Random(2025))
 
 
 if __name__ == "__main__":

@@ -9,9 +9,11 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLUni.hpp>
 
+#include "CGMLDatafil.h"
 #include "CTbGmlPreparseHandler.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
@@ -19,6 +21,7 @@
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
 #include "VisXmlMelding.h"
 
@@ -254,4 +257,25 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
     }
     avbrutt_ = resultat == 2;
     return false;
+}
+
+GmlSkriving CTbGmlFil::SkrivGml(LC_FILADM* datafil, CZozoObjDef* objDef)
+{
+    CTirbo* tirbo = skjemaHandler_ ? skjemaHandler_->GetTirbo() : nullptr;
+    if (!tirbo || !datafil)
+        return GmlSkriving::Feilet;
+    try {
+        CGMLDatafil fil(tirbo, datafil);
+        fil.SettSkjemaHandler(skjemaHandler_);
+        fil.SettObjDef(objDef);
+        const GmlSkriving r = fil.SkrivFil();
+        if (r == GmlSkriving::Feilet)
+            HL_VisMelding(1103, u"(EgenskapTilGML)", datafil->Navn);
+        return r;
+    } catch (const CTirboUnntak& e) {
+        HL_VisMelding(1103, u"(EgenskapTilGML)", datafil->Navn + u" - " + e.HentTekst());
+    } catch (const std::exception& e) {
+        HL_VisMelding(1103, u"(EgenskapTilGML)", datafil->Navn + u" - " + UT_DekodLinje(e.what()));
+    }
+    return GmlSkriving::Feilet;
 }

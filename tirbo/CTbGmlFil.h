@@ -10,7 +10,9 @@
 
 class CTbSkjemaHandler;
 class CTirbo;
+class CZozoObjDef;
 class GmlMalKilde;
+enum class GmlSkriving : int32_t;
 
 // The options of one reader.
 struct GmlValg {
@@ -47,6 +49,11 @@ public:
     // Reads the document into the data file; true when it was read without
     // error. Progress is shown with fremdrift 1.
     bool LesGml(std::u16string_view sti, CTirbo* tirbo, LC_FILADM* datafil, int fremdrift);
+
+    // Writes the data file back as its GML document (a work file beside
+    // it that then takes its place). Anything but Skrevet leaves the
+    // document as it was; a failure has been reported (message 1103).
+    GmlSkriving SkrivGml(LC_FILADM* datafil, CZozoObjDef* objDef);
 
     // The last reading stopped because the document is of a kind this
     // reader does not read (GPX): the caller may read it another way.

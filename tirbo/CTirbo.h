@@ -180,6 +180,10 @@ public:
     int16_t LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift,
                        LC_FILADM** ppFil, int16_t* status);
     void LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake);
+    // A GML data file with changed or deleted groups since its document
+    // was last written; writing it back (false: not written, reported).
+    bool GmlEndret(LC_FILADM* pFil);
+    bool SkrivGmlTilbake(LC_FILADM* pFil);
     void LC_FlyttDatafil_Start(LC_FILADM* pFil);
     void LC_FlyttDatafil_Avslutt(LC_FILADM* pFil);
     int16_t LO_InklSos(LC_FILADM* pFil, int16_t fremdrift);

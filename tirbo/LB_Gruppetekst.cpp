@@ -898,26 +898,56 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         strompos = -1;
     };
 
-    auto skrivLinje = [&](std::u16string linje) -> bool {
-        if (kuttLinje(ts, linje))
-            LC_Error(1134, u"(LB_WGru)", LC_GetGiPeker(1));
-        std::string s = kod(ts, linje);
-        s += "\r\n";
+    // The text is gathered and written in pieces, not line by line; utPos
+    // is where the gathered bytes belong.
+    std::string ut;
+    ut.reserve(4096);
+    int64_t utPos = p;
+    auto tomUt = [&]() {
+        if (ut.empty())
+            return;
+        if (strompos != utPos)
+            UT_SettFilPos64(fil, utPos);
+        if (std::fwrite(ut.data(), 1, ut.size(), fil) != ut.size())
+            Stopp(1092, u"(LB_WGru)", sti);
+        strompos = utPos + static_cast<int64_t>(ut.size());
+        ut.clear();
+    };
+    // One line's bytes, its line end included.
+    auto leggTil = [&](std::string_view s) -> bool {
         const int64_t etter = p + static_cast<int64_t>(s.size());
         if (medGrense && etter > lim) {
+            tomUt();
             if (!erHode)
                 return false;
             while (etter > lim)
                 flyttVekk();
         }
-        if (strompos != p)
-            UT_SettFilPos64(fil, p);
-        if (std::fwrite(s.data(), 1, s.size(), fil) != s.size())
-            Stopp(1092, u"(LB_WGru)", sti);
+        if (ut.empty())
+            utPos = p;
+        ut.append(s);
         p = etter;
-        strompos = p;
+        if (ut.size() >= (1u << 16))
+            tomUt();
         return true;
     };
+    auto skrivLinje = [&](std::u16string_view tekst) -> bool {
+        std::string s;
+        if (kodLengde(ts, tekst) > MAKS_SKRIVELINJE) {
+            std::u16string linje(tekst);
+            kuttLinje(ts, linje);
+            LC_Error(1134, u"(LB_WGru)", LC_GetGiPeker(1));
+            s = kod(ts, linje);
+        } else {
+            s = kod(ts, tekst);
+        }
+        s += "\r\n";
+        return leggTil(s);
+    };
+    // Digits, blanks and signs are the same bytes in every character set
+    // that keeps ASCII as it is.
+    const bool asciiRett = ts == TS_UTF8 || asciiSomDeEr(ts);
+    std::string tall;
 
     // GINFO lines; their unit lines decide the units of the points.
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
@@ -941,7 +971,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             enhetH = tallEtterBlank();
         else if (LN_TestEnhetD(tab, t))
             enhetD = tallEtterBlank();
-        skrevet = skrivLinje(std::u16string(t));
+        skrevet = skrivLinje(t);
     }
     if (!skrevet)
         return 0;
@@ -984,7 +1014,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             nord /= 3600.0;
             ost /= 3600.0;
         }
-        std::string tall;
+        tall.clear();
         leggTilHeltall(tall, UT_Round((nord - pFil->TransPar.Origo_n) / enhet));
         tall += ' ';
         leggTilHeltall(tall, UT_Round((ost - pFil->TransPar.Origo_e) / enhet));
@@ -993,8 +1023,16 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             tall += ' ';
             leggTilHeltall(tall, UT_RoundDD(pt.dHoyde / he));
         }
-        std::u16string linje(tall.begin(), tall.end());
         const bool harPi = pt.lPiStart >= 0 && pt.lPiStart < g->lAntTegnPi;
+        if (!harPi && pt.sKp == 0 && asciiRett) {
+            tall += "\r\n";
+            if (!leggTil(tall))
+                return 0;
+            forrigeHoyde = harHoyde;
+            forrigeInfo = false;
+            continue;
+        }
+        std::u16string linje(tall.begin(), tall.end());
         if (harPi) {
             linje += u' ';
             linje += &m_pPi[pt.lPiStart];
@@ -1007,6 +1045,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         forrigeInfo = harPi || pt.sKp != 0;
     }
 
+    tomUt();
     if (modus == 3) {
         int64_t slutt = p;
         if (erHode)

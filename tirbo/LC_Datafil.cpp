@@ -6,9 +6,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "CGMLDatafil.h"
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "TbXerces.h"
 #include "UT_Fil.h"
+#include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
@@ -364,6 +369,29 @@ int16_t CTirbo::AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int
     return 1;
 }
 
+bool CTirbo::GmlEndret(LC_FILADM* pFil)
+{
+    const int32_t ant = std::min<int32_t>(pFil->lAntGr, static_cast<int32_t>(pFil->pIdx->Grt.size()));
+    for (int32_t nr = 0; nr < ant; ++nr)
+        if (LI_GetBtNr(pFil, nr, 28) || (pFil->pIdx->Grt[static_cast<size_t>(nr)].usInfo & GI_SLETTA))
+            return true;
+    return false;
+}
+
+bool CTirbo::SkrivGmlTilbake(LC_FILADM* pFil)
+{
+    if (!InitierXerces())
+        return false;
+    CTbSkjemaHandler h(this);
+    CTbGmlFil driver(&h);
+    const GmlSkriving r = driver.SkrivGml(pFil, m_pObjDef);
+    if (r == GmlSkriving::Skrevet)
+        return true;
+    HL_Logg(UT_Fmt(u"%s er ikke skrevet; endringene er tatt vare på i arbeidsfilen %s\r\n", pFil->Navn,
+                   pFil->ArbeidsNavn));
+    return false;
+}
+
 void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
 {
     if (!LO_TestFilpeker(pFil, u"LC_CloseDatafil"))
@@ -392,6 +420,10 @@ void CTirbo::LC_CloseDatafil(LC_FILADM* pFil, int16_t idxModus, int16_t tilbake)
     try {
         if (tilbake && ventende)
             LC_SkrivVentendeFil(pFil);
+        if (pFil->ulFilType == LC_FILTYPE_GML && pFil->pIdx && GmlEndret(pFil) && !SkrivGmlTilbake(pFil))
+            // The edits are only in the work file: its index is kept, so
+            // that the next opening reuses it and writes the document again.
+            idxModus = LC_IDX_LAGRE;
         if (tilbake && pFil->ulFilType == LC_FILTYPE_ZOZO && pFil->pIdx && pFil->lAntGr > 0 &&
             pFil->sZozoNiva < pFil->sZozoNivaBehov) {
             // The head says the level its groups need.

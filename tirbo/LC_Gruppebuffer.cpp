@@ -265,6 +265,8 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
     if (pFil->ulFilType <= LC_FILTYPE_GML) {
         if (skrivModus == LC_SKRIV_NAA || hode) {
             LB_LagreGruppe();
+            if (pFil->ulFilType == LC_FILTYPE_GML)
+                LI_SetBtNr(pFil, nr, 28);
         } else {
             ++m_lAntVentende;
             LI_SetBtNr(pFil, nr, 0);

@@ -79,6 +79,13 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     UT_CreateDirStreng(idxKatalog);
     const std::u16string arbeid = arbeidsKatalog + navn + u".sos";
 
+    // A work file that is dropped is never written back over the document:
+    // the document is read again (a reading that failed, or a document
+    // changed since its work file was made).
+    auto glem = [&](LC_FILADM* f) {
+        for (int32_t nr = 0; nr < f->lAntGr; ++nr)
+            LI_ClrBtNr(f, nr, 28);
+    };
     auto gjorGml = [&](LC_FILADM* f) {
         f->Navn = sti;
         f->ArbeidsNavn = arbeid;
@@ -87,17 +94,21 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
 
     LC_FILADM* pFil = nullptr;
     bool lest = false;
+    bool gjenbrukt = false;
     if (idxModus == LC_IDX_GJENBRUK) {
         int16_t st = 0;
         if (UT_Finnes(arbeid.c_str()) && LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) && st == 0) {
             gjorGml(pFil);
             if (likTid(*pFil, sti)) {
                 lest = true;
+                gjenbrukt = true;
             } else {
+                glem(pFil);
                 LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
                 pFil = nullptr;
             }
         } else if (pFil && st != LC_APNE_APEN) {
+            glem(pFil);
             LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
             pFil = nullptr;
         }
@@ -149,7 +160,9 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     }
 
     if (lest) {
-        for (int32_t nr = 0; nr < pFil->lAntGr; ++nr)
+        // A reused work file keeps its marks: changes that could not be
+        // written to the document last time are written at the next close.
+        for (int32_t nr = 0; nr < pFil->lAntGr && !gjenbrukt; ++nr)
             LI_ClrBtNr(pFil, nr, 28);
         LI_SaveAdm(pFil);
         *status = 0;
@@ -159,6 +172,7 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     if (m_AktBgr.pFil == pFil)
         LC_TomBuffer();
     *status = LC_APNE_LESEFEIL;
+    glem(pFil);
     LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
     return 0;
 }

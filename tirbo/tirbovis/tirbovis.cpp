@@ -1,9 +1,10 @@
-// tirbovis: the file base's test program. It opens ZOZO files, LAS point
-// clouds and vector files that GDAL reads into one base and shows what a user wants to see of each: the head
+// tirbovis: the file base's test program. It opens ZOZO files, GML
+// documents, LAS point clouds and vector files that GDAL reads into one base and shows what a user wants to see of each: the head
 // (character set, coordinate system, origin, unit, area), the groups per name,
 // the range of serial numbers and the object types. With --endre it works on
-// copies: it changes a group and writes it back, closes the base with its
-// indexes and opens it again from them.
+// copies: it changes a group of the first ZOZO file and of the first GML
+// document and writes them back (a GML document is written anew when it is
+// closed), closes the base with its indexes and opens it again from them.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterKonsoll.h"
@@ -95,7 +98,12 @@ LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t idxModus, bool* lest, d
     if (endelse(fil, ".las") || endelse(fil, ".laz"))
         ok = t.LC_OpenLas(sti, idxModus, 0, &f, &status, 0);
     else if (endelse(fil, ".gml") || endelse(fil, ".xml")) {
-        skriv(u"  " + sti + u": GML-dokumenter kan ikke åpnes ennå.");
+        // Schemas are not fetched: the program works offline.
+        GmlValg valg = HentGmlValgTabell();
+        valg.DoSchema = false;
+        CTbSkjemaHandler h(&t);
+        CTbGmlFil driver(&h, &valg);
+        ok = t.LC_OpenGml(&driver, sti, idxModus, 0, &f, &status);
     } else if (endelse(fil, ".sos") || fil.extension().empty())
         ok = t.LC_OpenSos(sti, idxModus, 0, &f, &status);
     else
@@ -122,6 +130,8 @@ void visFil(CTirbo& t, LC_FILADM* f)
         skriv(u"  Type: punktsky (LAS)");
     else if (f->ulFilType == LC_FILTYPE_OGR)
         skriv(u"  Type: vektordata lest med GDAL/OGR");
+    else if (f->ulFilType == LC_FILTYPE_GML)
+        skriv(u"  Type: GML-dokument, arbeidsfil " + f->ArbeidsNavn);
     else
         skriv(u"  Type: ZOZO, tegnsett " + tegnsettNavn(f->sTegnsett) +
               UT_Fmt(u", ZOZO-versjon %.2f", f->sZozoVersjon / 100.0));
@@ -245,12 +255,14 @@ bool visUtvalg(CTirbo& t, const fs::path& fil)
     return true;
 }
 
-// Changes the first curve of the first ZOZO file and writes it back.
+// Changes the first curve of a ZOZO file or GML document and writes it back.
 bool endre(CTirbo& t, LC_FILADM* f, LC_BGR* endret)
 {
     LC_BGR b{f, 0};
     while (t.LC_NextBgr(&b, false) && b.pFil == f) {
-        if (t.LI_GetGrt(f, b.lNr)->sGrNavn != L_KURVE)
+        // In a GML document only a curve with an object type is a feature.
+        if (t.LI_GetGrt(f, b.lNr)->sGrNavn != L_KURVE ||
+            (f->ulFilType == LC_FILTYPE_GML && !t.LI_GetGrt(f, b.lNr)->szObjtype[0]))
             continue;
         t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
         skriv(u"Endrer " + std::u16string(t.LC_GetGiPeker(1)) + u" i " + f->Navn);
@@ -266,7 +278,7 @@ bool endre(CTirbo& t, LC_FILADM* f, LC_BGR* endret)
 void bruk()
 {
     std::fputs("Bruk: tirbovis [--logg LOGGFIL] [--utvalg UTVALGSFIL] [--endre] DATAFIL...\n"
-               "Åpner ZOZO-filer, LAS-punktskyer og vektordata som GDAL leser i en filbase og viser\n"
+               "Åpner ZOZO-filer, GML-dokumenter, LAS-punktskyer og vektordata som GDAL leser i en filbase og viser\n"
                "hode, grupper og serienummer.\n"
                "Med --utvalg vises hvilke grupper utvalgene i utvalgsfilen velger.\n"
                "Med --endre arbeides det på kopier: en gruppe endres og skrives tilbake, og basen\n"
@@ -362,17 +374,46 @@ int main(int argc, char** argv)
             feil = 1;
 
         if (endring && !aapne_.empty()) {
-            LC_BGR endret;
-            LC_FILADM* zozo = nullptr;
-            for (LC_FILADM* d : aapne_)
-                if (!zozo && d->ulFilType == LC_FILTYPE_ZOZO)
-                    zozo = d;
-            const bool ok = zozo && endre(tirbo, zozo, &endret);
-            const std::u16string navn = zozo ? zozo->Navn : u"";
-            const int32_t nr = ok ? endret.lNr : -1;
+            // A group of the first ZOZO file and of the first GML document.
+            struct Endring {
+                std::u16string navn;
+                int32_t nr = -1;
+                bool gml = false;
+            };
+            std::vector<Endring> endringer;
+            for (uint32_t type : {LC_FILTYPE_ZOZO, LC_FILTYPE_GML}) {
+                for (LC_FILADM* d : aapne_) {
+                    if (d->ulFilType != type)
+                        continue;
+                    LC_BGR endret;
+                    if (endre(tirbo, d, &endret))
+                        endringer.push_back({d->Navn, endret.lNr, type == LC_FILTYPE_GML});
+                    else
+                        feil = 1;
+                    break;
+                }
+            }
             // Closed with the indexes saved, then opened from them.
             for (LC_FILADM* d : aapne_)
                 tirbo.LC_CloseDatafil(d, LC_IDX_LAGRE, 1);
+            for (const Endring& e : endringer) {
+                if (!e.gml)
+                    continue;
+                // The document itself now holds the change.
+                std::string tekst;
+                if (std::FILE* f = std::fopen(UT_TilPath(e.navn).c_str(), "rb")) {
+                    char buf[1 << 16];
+                    size_t n = 0;
+                    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+                        tekst.append(buf, n);
+                    std::fclose(f);
+                }
+                const bool har = tekst.find(">Endret av tirbovis<") != std::string::npos;
+                skriv(u"Skrevet tilbake som GML: " + UT_FraPath(UT_TilPath(e.navn).filename()) +
+                      (har ? u", med endringen" : u", uten endringen"));
+                if (!har)
+                    feil = 1;
+            }
             for (size_t i = 0; i < filer.size() && i < tid.size(); ++i) {
                 bool lest = true;
                 double ms = 0;
@@ -385,8 +426,10 @@ int main(int argc, char** argv)
                 skriv(UT_Fmt(u"Gjenåpnet %s %s: %.1f ms (første åpning %.1f ms), %ld grupper og hodet",
                              UT_FraPath(filer[i].filename()), lest ? u"ved å lese filen" : u"fra indeksen", ms, tid[i],
                              d->lAntGr > 0 ? d->lAntGr - 1 : 0L));
-                if (ok && d->Navn == navn) {
-                    const LC_BGR b{d, nr};
+                for (const Endring& e : endringer) {
+                    if (d->Navn != e.navn)
+                        continue;
+                    const LC_BGR b{d, e.nr};
                     tirbo.LC_RxGr(&b, LC_LES_ZOZO, nullptr, nullptr, nullptr);
                     const char16_t* info = tirbo.LC_FinnGP(u"..INFO");
                     skriv(u"  " + std::u16string(tirbo.LC_GetGiPeker(1)) + u" ..INFO " +

@@ -1,0 +1,580 @@
+// The GML data file: construction, the document start, the pass over the
+// groups, the safe replacement of the target and the feature-offset index.
+#include "CGMLDatafil.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "CGMLDatafil.h"
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
+#include "CTbXmlHode.h"
+#include "CTirbo.h"
+#include "CXErrorHandler.h"
+#include "Epsg.h"
+#include "GM_Geometri.h"
+#include "LC_Lagring.h"
+#include "UT_Fil.h"
+#include "UT_Sti.h"
+#include "UT_Tegnsett.h"
+#include "UT_Tekst.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::u16string_view NS_GML = u"http://www.opengis.net/gml/3.2";
+constexpr std::u16string_view NS_XLINK = u"http://www.w3.org/1999/xlink";
+constexpr std::u16string_view NS_XSI = u"http://www.w3.org/2001/XMLSchema-instance";
+
+// Namespaces that never hold the features of a document.
+bool standardNavnerom(std::u16string_view uri)
+{
+    static const std::u16string_view kjente[] = {
+        u"http://www.opengis.net/gml/3.2", u"http://www.opengis.net/gml", u"http://www.opengis.net/wfs/2.0",
+        u"http://www.opengis.net/wfs", u"http://www.w3.org/1999/xlink", u"http://www.w3.org/2001/XMLSchema-instance",
+        u"http://www.w3.org/2001/XMLSchema", u"http://www.w3.org/2005/Atom", u"http://www.opengis.net/ows/1.1",
+        u"http://www.opengis.net/fes/2.0", u"http://www.opengis.net/gml/3.3/ce", u"http://www.opengis.net/ogr",
+        u"http://www.w3.org/XML/1998/namespace"};
+    for (std::u16string_view k : kjente)
+        if (UT_SammenlignI(uri, k) == 0)
+            return true;
+    return false;
+}
+
+// A file that is closed when it goes out of scope unless it was closed.
+struct Fil {
+    std::FILE* f = nullptr;
+    ~Fil()
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+
+void fsyncKatalog(const fs::path& katalog)
+{
+    const int fd = ::open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+// ---- CTirboDatafil ----
+
+CTirboDatafil::CTirboDatafil(CTirbo* tirbo, LC_FILADM* datafil) : tirbo(tirbo), datafil(datafil) {}
+
+CTirboDatafil::~CTirboDatafil()
+{
+    if (epsgKatalog)
+        epsgKatalog->Tom();
+}
+
+EpsgKatalog& CTirboDatafil::Katalog()
+{
+    if (!epsgKatalog)
+        epsgKatalog = std::make_unique<EpsgKatalog>();
+    return *epsgKatalog;
+}
+
+// ---- Construction ----
+
+CGMLDatafil::CGMLDatafil(CTirbo* tirbo, LC_FILADM* datafil)
+    : CTirboDatafil(tirbo, datafil), xmlHode(std::make_unique<CTbXmlHode>(tirbo, 2, HentGmlValg(u"HelGeo"))),
+      feilHandler(std::make_unique<CXErrorHandler>(5, 5, true, true, nullptr))
+{
+    if (datafil && !datafil->Navn.empty())
+        filnavn = datafil->Navn;
+    if (!xmlHode->LesFraHode(datafil))
+        Problem(5, u"Oppretting av filhode mislyktes");
+    const std::u16string& type = xmlHode->GetDatasettType()->GetVerdi();
+    if (UT_SammenlignI(type, u"gml:FeatureCollection") == 0)
+        medlemsElement = u"gml:featureMember";
+    else if (UT_SammenlignI(type, u"wfs:FeatureCollection") == 0)
+        medlemsElement = u"wfs:member";
+}
+
+CGMLDatafil::CGMLDatafil(CTirbo* tirbo, CTbSkjemaHandler* skjemaHandler, std::u16string_view sti,
+                         std::u16string_view skjemaliste)
+    : CTirboDatafil(tirbo, nullptr), skjemaHandler(skjemaHandler), medlemsElement(u"gml:featureMember"),
+      xmlHode(std::make_unique<CTbXmlHode>(tirbo, 2, HentGmlValg(u"HelGeo"))),
+      feilHandler(std::make_unique<CXErrorHandler>(5, 5, true, true, nullptr))
+{
+    filnavn = sti;
+    if (!skjemaliste.empty())
+        UT_SplittStreng(skjemaFiler, skjemaliste, u";");
+}
+
+CGMLDatafil::~CGMLDatafil() = default;
+
+void CGMLDatafil::Oppdater() {}
+
+void CGMLDatafil::Problem(int32_t nivaa, std::u16string_view tekst)
+{
+    feilHandler->LeggTilMelding(nivaa, filnavn, tekst, 0, 0);
+}
+
+bool CGMLDatafil::HarFilhode()
+{
+    if (!datafil || !tirbo)
+        return false;
+    const LC_BGR hode{datafil, 0};
+    return tirbo->LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE;
+}
+
+bool CGMLDatafil::SkrivFilhode()
+{
+    if (!feilHandler)
+        return false;
+    if (!xmlHode || !skjemaHandler) {
+        Problem(5, u"Oppretting av filhode mislyktes");
+        return false;
+    }
+    xmlHode->SettDatasettType(u"gml:FeatureCollection");
+    xmlHode->LeggTilNavnerom(u"gml", NS_GML, -1);
+    xmlHode->LeggTilNavnerom(u"xsi", NS_XSI, -1);
+    xmlHode->LeggTilNavnerom(u"xlink", NS_XLINK, -1);
+    // The schemas' target namespaces need the schema loader of the reading
+    // side; without it the schema files are named without a namespace
+    // binding, and a schema that cannot be placed is reported.
+    for (const std::u16string& s : skjemaFiler)
+        if (!s.empty())
+            Problem(2, u"Kunne ikke laste skjema, xsi:schemaLocation for output GML-fil ikke satt");
+    return true;
+}
+
+// ---- Names and prefixes ----
+
+const char16_t* CGMLDatafil::PrefiksForNavnerom(std::u16string_view uri) const
+{
+    const CEgenskap* ns = xmlHode->GetXmlns();
+    for (size_t i = 0; i < ns->AntallUnderegenskaper(); ++i) {
+        const CEgenskap* d = ns->GetUnderegenskap(static_cast<int32_t>(i));
+        if (UT_SammenlignI(d->GetVerdi(), uri) == 0)
+            return d->GetNavn().c_str();
+    }
+    return nullptr;
+}
+
+std::u16string CGMLDatafil::TallTilTekst(int32_t tall)
+{
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, tall);
+    return std::u16string(buf, r.ptr);
+}
+
+// ---- Coordinate system ----
+
+void CGMLDatafil::SettKoordsys()
+{
+    LC_TRANSPAR tr{};
+    uint16_t maske = LC_TR_ALT;
+    if (tirbo->LC_GetTransEx(&maske, &tr) != 1)
+        return;
+    enhet = tr.Enhet > 0 ? tr.Enhet : enhet;
+    EpsgKatalog& k = Katalog();
+    const std::u16string vert(tr.VertDatum1);
+    int16_t kode = -1;
+    const bool funnet = vert.empty() ? k.ZozoTilEpsg(tr.Koordsys, u"", EPSG_HORISONTAL, kode)
+                                     : k.ZozoTilEpsg(tr.Koordsys, vert, EPSG_SAMMENSATT, kode);
+    if (!funnet || kode <= 0)
+        return;
+    int32_t feil = 0;
+    EpsgValg* valg = k.LagValgKode(kode, feil);
+    if (!valg)
+        return;
+    int32_t epsg = 0, visning = 0, dim = 0;
+    int16_t type = 0;
+    std::u16string navn;
+    if (valg->GetEpsg(epsg, type, visning, dim, navn)) {
+        epsgKode = static_cast<uint16_t>(epsg);
+        dimensjon = static_cast<int16_t>(dim);
+        for (int32_t a = 0; a < 3; ++a) {
+            std::u16string forkortelse, aEnhet;
+            int32_t navnKode = 0, retning = 0;
+            if (!valg->GetAkse(a + 1, forkortelse, navnKode, retning, aEnhet))
+                break;
+            akser[a] = navnKode;
+        }
+    }
+    valg->Tom();
+    EpsgKatalog::SlettValg(valg);
+}
+
+void CGMLDatafil::Posisjon(std::string& t, double ost, double nord, double hoyde, double enhetP,
+                           double enhetH) const
+{
+    if (dimensjon != 2 && dimensjon != 3)
+        return;
+    const int d = UT_AntDesimaler(enhetP);
+    char buf[128];
+    char* p = buf;
+    char* const slutt = buf + sizeof buf;
+    auto tall = [&](double v, int des) {
+        if (!std::isfinite(v)) {
+            const char* s = "NaN";
+            while (*s)
+                *p++ = *s++;
+            return;
+        }
+        const auto r = std::to_chars(p, slutt - 4, v, std::chars_format::fixed, des);
+        p = r.ec == std::errc() ? r.ptr : p;
+    };
+    const bool ostForst = akser[0] == 0;
+    tall(ostForst ? ost : nord, d);
+    *p++ = ' ';
+    tall(ostForst ? nord : ost, d);
+    if (dimensjon == 3) {
+        *p++ = ' ';
+        if (hoyde == -99999.0)
+            tall(NAN, 0);
+        else
+            tall(hoyde, UT_AntDesimaler(enhetH));
+    }
+    t.append(buf, p);
+}
+
+// ---- The document ----
+
+void CGMLDatafil::DeklarerStandardNavnerom()
+{
+    // The default namespace, or the first namespace of the document's own,
+    // holds features and attributes that name none.
+    standardPrefiks.clear();
+    const std::u16string& standard = xmlHode->GetNavneromEgenskap()->GetVerdi();
+    if (!standard.empty() && !standardNavnerom(standard))
+        return;
+    const CEgenskap* ns = xmlHode->GetXmlns();
+    for (size_t i = 0; i < ns->AntallUnderegenskaper(); ++i) {
+        const CEgenskap* d = ns->GetUnderegenskap(static_cast<int32_t>(i));
+        if (!standardNavnerom(d->GetVerdi()) && GmlErXmlNavn(d->GetNavn()) &&
+            d->GetNavn().find(u':') == std::u16string::npos) {
+            standardPrefiks = d->GetNavn() + u":";
+            return;
+        }
+    }
+}
+
+void CGMLDatafil::SkrivDokumentStart(std::string& t)
+{
+    std::u16string rot = xmlHode->GetDatasettType()->GetVerdi();
+    if (rot.empty())
+        rot = u"gml:FeatureCollection";
+    if (medlemsElement.empty())
+        medlemsElement = u"gml:featureMember";
+    t += "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<";
+    t += Elementnavn(u"", rot);
+    if (!xmlHode->GetNavneromEgenskap()->GetVerdi().empty()) {
+        t += "\r\n xmlns=\"";
+        GmlXmlTekst(t, xmlHode->GetNavneromEgenskap()->GetVerdi());
+        t += '"';
+    }
+    // The head's declarations, and the three prefixes this writer uses
+    // when the document bound them to nothing.
+    bool gml = false, xlink = false, xsi = false;
+    const CEgenskap* ns = xmlHode->GetXmlns();
+    for (size_t i = 0; i < ns->AntallUnderegenskaper(); ++i) {
+        const CEgenskap* d = ns->GetUnderegenskap(static_cast<int32_t>(i));
+        if (!GmlErXmlNavn(d->GetNavn()) || d->GetNavn().find(u':') != std::u16string::npos ||
+            d->GetVerdi().empty()) {
+            Problem(2, u"Ugyldig navneromsprefiks i filhodet: " + d->GetNavn());
+            continue;
+        }
+        gml |= d->GetNavn() == u"gml";
+        xlink |= d->GetNavn() == u"xlink";
+        xsi |= d->GetNavn() == u"xsi";
+        t += "\r\n xmlns:";
+        t += UT_TilUtf8(d->GetNavn());
+        t += "=\"";
+        GmlXmlTekst(t, d->GetVerdi());
+        t += '"';
+    }
+    auto deklarer = [&](bool har, const char* prefiks, std::u16string_view uri) {
+        if (har)
+            return;
+        t += "\r\n xmlns:";
+        t += prefiks;
+        t += "=\"";
+        GmlXmlTekst(t, uri);
+        t += '"';
+    };
+    deklarer(gml, "gml", NS_GML);
+    deklarer(xlink, "xlink", NS_XLINK);
+    deklarer(xsi, "xsi", NS_XSI);
+    t += "\r\n xsi:schemaLocation=\"";
+    const CEgenskap* sl = xmlHode->GetSchemaLocation();
+    for (size_t i = 0; i < sl->AntallUnderegenskaper(); ++i) {
+        const CEgenskap* s = sl->GetUnderegenskap(static_cast<int32_t>(i));
+        const CEgenskap* n = s->GetUnderegenskap(0);
+        const CEgenskap* x = s->GetUnderegenskap(1);
+        if (i > 0)
+            t += ' ';
+        GmlXmlTekst(t, n ? n->GetVerdi() : u"");
+        t += ' ';
+        GmlXmlTekst(t, x ? x->GetVerdi() : u"");
+        if (i + 1 < sl->AntallUnderegenskaper())
+            t += "\r\n";
+    }
+    t += '"';
+    const char* avgrensning = "gml:boundedBy";
+    if (rot == u"gml:FeatureCollection") {
+        t += "\r\n gml:id=\"LOCAL_ID\"";
+    } else if (rot == u"wfs:FeatureCollection") {
+        t += "\r\n numberMatched=\"0\" numberReturned=\"0\"";
+        const std::time_t naa = std::time(nullptr);
+        std::tm utc{};
+        if (naa != static_cast<std::time_t>(-1) && gmtime_r(&naa, &utc)) {
+            char buf[32];
+            std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &utc);
+            t += "\r\n timeStamp=\"";
+            t += buf;
+            t += '"';
+        }
+        avgrensning = "wfs:boundedBy";
+    }
+    t += ">\r\n";
+    if (datafil) {
+        for (int i = 0; i < 4; ++i)
+            omraade[i] = datafil->HodeOmr[i];
+        omraade[4] = datafil->HodeHoyde[0];
+        omraade[5] = datafil->HodeHoyde[1];
+    }
+    t += " <";
+    t += avgrensning;
+    t += ">\r\n   <gml:Envelope";
+    if (epsgKode != 0) {
+        // The URN form says that positions follow the authority's axis
+        // order, which is the order written here.
+        t += " srsName=\"urn:ogc:def:crs:EPSG::";
+        t += UT_TilUtf8(TallTilTekst(epsgKode));
+        t += "\" srsDimension=\"";
+        t += UT_TilUtf8(TallTilTekst(dimensjon));
+        t += '"';
+    }
+    t += ">\r\n     <gml:lowerCorner>";
+    Posisjon(t, omraade[0], omraade[1], omraade[4], enhet, enhet);
+    t += "</gml:lowerCorner>\r\n     <gml:upperCorner>";
+    Posisjon(t, omraade[2], omraade[3], omraade[5], enhet, enhet);
+    t += "</gml:upperCorner>\r\n   </gml:Envelope>\r\n </";
+    t += avgrensning;
+    t += ">\r\n";
+}
+
+std::u16string CGMLDatafil::ArbeidsSti() const
+{
+    const fs::path p = UT_TilPath(UT_UtvidSti(filnavn));
+    fs::path a = p.parent_path() / (p.stem().string() + "_tmp" + p.extension().string());
+    return UT_FraPath(a);
+}
+
+std::u16string CGMLDatafil::KopiSti() const
+{
+    const fs::path p = UT_TilPath(UT_UtvidSti(filnavn));
+    return UT_FraPath(p.parent_path() / (p.stem().string() + "_cpy" + p.extension().string()));
+}
+
+GmlSkriving CGMLDatafil::SkrivFil()
+{
+    if (filnavn.empty()) {
+        Problem(5, u"Mangler filnavn for GML-filen");
+        feilHandler->SkrivOppsummering(false);
+        return GmlSkriving::Feilet;
+    }
+    const fs::path maal = UT_TilPath(UT_UtvidSti(filnavn));
+    const fs::path arbeid = UT_TilPath(ArbeidsSti());
+    GmlSkriving resultat = GmlSkriving::Skrevet;
+    bool kanSkrive = true;
+    // An unfinished work file goes, also when an exception leaves.
+    struct Rydd {
+        const fs::path& sti;
+        bool aktiv = false;
+        ~Rydd()
+        {
+            std::error_code ec;
+            if (aktiv)
+                fs::remove(sti, ec);
+        }
+    } rydd{arbeid};
+    {
+        Fil fil;
+        const int fd = ::open(arbeid.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            fil.f = ::fdopen(fd, "wb");
+        if (!fil.f) {
+            const int e = errno;
+            if (fd >= 0)
+                ::close(fd);
+            Problem(5, u"Kan ikke opprette arbeidsfilen " + UT_FraPath(arbeid) + u": " + UT_StrError(e));
+            feilHandler->SkrivOppsummering(false);
+            return GmlSkriving::Feilet;
+        }
+        rydd.aktiv = true;
+        std::setvbuf(fil.f, nullptr, _IOFBF, 1 << 20);
+        auto skriv = [&](const std::string& s) {
+            if (kanSkrive && !s.empty() && std::fwrite(s.data(), 1, s.size(), fil.f) != s.size())
+                kanSkrive = false;
+        };
+        std::string tekst;
+        tekst.reserve(1 << 16);
+        tekst += "\xEF\xBB\xBF";
+        if (datafil && HarFilhode())
+            SettKoordsys();
+        DeklarerStandardNavnerom();
+        SkrivDokumentStart(tekst);
+        tekst += "\r\n";
+        skriv(tekst);
+
+        if (datafil) {
+            const double n = static_cast<double>(datafil->lAntGr);
+            const double steg = n / 100.0;
+            double neste = steg, talt = 0, vist = 0;
+            tirbo->LC_StartMess(filnavn);
+            LC_BGR bgr{datafil, -1};
+            try {
+                while (kanSkrive) {
+                    if (tirbo->LC_Cancel()) {
+                        resultat = GmlSkriving::Avbrutt;
+                        break;
+                    }
+                    if (!tirbo->LC_NextBgr(&bgr, false) || bgr.pFil != datafil)
+                        break;
+                    int16_t antGi = 0;
+                    int32_t antPkt = 0;
+                    uint16_t info = 0;
+                    const int16_t gnavn = tirbo->LC_GetGrParaBgr(&bgr, &antGi, &antPkt, &info);
+                    if (gnavn != L_HODE && gnavn != L_DEF) {
+                        tekst.clear();
+                        if (!SkrivGmlGruppe(bgr, tekst)) {
+                            Problem(5, u"Kan ikke lese gruppe " + TallTilTekst(bgr.lNr));
+                            resultat = GmlSkriving::Feilet;
+                            break;
+                        }
+                        if (!tekst.empty()) {
+                            tekst += "\r\n";
+                            skriv(tekst);
+                        }
+                    }
+                    talt += 1;
+                    if (talt >= neste && talt < n) {
+                        vist += 1;
+                        tirbo->LC_ShowMess(vist);
+                        neste += steg;
+                    }
+                }
+            } catch (...) {
+                tirbo->LC_EndMess();
+                throw;
+            }
+            tirbo->LC_EndMess();
+        }
+        if (resultat == GmlSkriving::Skrevet) {
+            tekst = "</";
+            tekst += Elementnavn(u"", xmlHode->GetDatasettType()->GetVerdi().empty()
+                                          ? std::u16string_view(u"gml:FeatureCollection")
+                                          : std::u16string_view(xmlHode->GetDatasettType()->GetVerdi()));
+            tekst += ">";
+            skriv(tekst);
+        }
+        // Everything must be on the disk before the target is replaced.
+        const bool ok = kanSkrive && std::fflush(fil.f) == 0 && !std::ferror(fil.f) && ::fsync(fileno(fil.f)) == 0;
+        const int e = errno;
+        const int lukket = std::fclose(fil.f);
+        fil.f = nullptr;
+        if (resultat == GmlSkriving::Skrevet && (!ok || lukket != 0)) {
+            Problem(5, u"Skrivefeil på arbeidsfilen " + UT_FraPath(arbeid) + u": " + UT_StrError(ok ? errno : e));
+            resultat = GmlSkriving::Feilet;
+        }
+    }
+    if (resultat != GmlSkriving::Skrevet) {
+        // The target is as it was.
+        feilHandler->SkrivOppsummering(false);
+        return resultat;
+    }
+
+    std::error_code ec;
+    if (HentGmlValg(u"Lagrekopi") && fs::exists(maal, ec)) {
+        // The replaced document is kept beside it as the copy.
+        const fs::path kopi = UT_TilPath(KopiSti());
+        fs::remove(kopi, ec);
+        if (::link(maal.c_str(), kopi.c_str()) != 0) {
+            fs::copy_file(maal, kopi, fs::copy_options::overwrite_existing, ec);
+            if (ec) {
+                Problem(5, u"Kan ikke ta kopi av " + UT_FraPath(maal) + u": " + UT_DekodLinje(ec.message()));
+                feilHandler->SkrivOppsummering(false);
+                return GmlSkriving::Feilet;
+            }
+        }
+    }
+    if (::rename(arbeid.c_str(), maal.c_str()) != 0) {
+        const int e = errno;
+        Problem(5, u"Kan ikke erstatte " + UT_FraPath(maal) + u": " + UT_StrError(e));
+        feilHandler->SkrivOppsummering(false);
+        return GmlSkriving::Feilet;
+    }
+    rydd.aktiv = false;
+    fsyncKatalog(maal.parent_path());
+    if (datafil) {
+        for (int32_t nr = 0; nr < datafil->lAntGr; ++nr)
+            tirbo->LI_ClrBtNr(datafil, nr, 28);
+        // The base's record follows the document now written, so that the
+        // work file is reused at the next opening.
+        int64_t storrelse = -1;
+        UT_FILTID tid{};
+        if (UT_FilStorrelse64(filnavn.c_str(), &storrelse) == 0 && UT_FilTid(filnavn.c_str(), &tid) == 0) {
+            datafil->n64GmlStorrelse = static_cast<uint64_t>(storrelse);
+            const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
+            std::copy(t, t + 6, datafil->GmlTid);
+        }
+    }
+    feilHandler->SkrivOppsummering(false);
+    return GmlSkriving::Skrevet;
+}
+
+// ---- The feature-offset index ----
+
+void CGMLDatafil::HuskKildeposisjon(int32_t gruppe, int64_t start, int64_t slutt)
+{
+    kildeposisjoner[gruppe] = {start, slutt};
+}
+
+bool CGMLDatafil::SkrivIdx()
+{
+    if (!tirbo || filnavn.empty())
+        return false;
+    std::u16string katalog;
+    tirbo->LI_LagIdxKatalog(katalog, filnavn, true);
+    const fs::path p = UT_TilPath(filnavn);
+    const std::u16string sti = katalog + UT_FraPath(p.stem()) + u".idx";
+    int16_t feil = 0;
+    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 1, 0, &feil));
+    bool ok = static_cast<bool>(fil);
+    if (ok) {
+        std::vector<uint8_t> buf;
+        buf.reserve(kildeposisjoner.size() * 24);
+        for (const auto& [nr, pos] : kildeposisjoner) {
+            uint8_t post[24] = {};
+            LC_PutI32(post, nr);
+            LC_PutI64(post + 8, pos.first);
+            LC_PutI64(post + 16, pos.second);
+            buf.insert(buf.end(), post, post + 24);
+        }
+        ok = (buf.empty() || std::fwrite(buf.data(), 1, buf.size(), fil.get()) == buf.size()) &&
+             std::fflush(fil.get()) == 0;
+        if (!ok)
+            feil = static_cast<int16_t>(errno);
+    }
+    if (!ok)
+        tirbo->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo->LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
+    return ok;
+}

@@ -1,0 +1,162 @@
+#pragma once
+// A data file of the file base as a document: CGMLDatafil writes a GML data
+// file back as a GML 3.2 or WFS 2.0 document, in one pass over its groups,
+// to a work file beside the target that then takes the target's place by a
+// rename. It also keeps the feature-offset index that the GML reader writes
+// beside a document.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "LC_Typer.h"
+
+class CTirbo;
+class CTbSkjemaHandler;
+class CTbXmlHode;
+class CXErrorHandler;
+class CZozoObjDef;
+class CGMLDatagruppe;
+class CGMLEgenskap;
+class CTirboGeometri;
+class CTirboGeometriRing;
+class EpsgKatalog;
+
+class CTirboDatafil {
+public:
+    CTirboDatafil(CTirbo* tirbo, LC_FILADM* datafil);
+    virtual ~CTirboDatafil();
+    CTirboDatafil(const CTirboDatafil&) = delete;
+    CTirboDatafil& operator=(const CTirboDatafil&) = delete;
+    // Nothing calls it; kept for derived kinds of data file.
+    virtual void Oppdater() = 0;
+
+    CTirbo* Tirbo() const { return tirbo; }
+    LC_FILADM* Datafil() const { return datafil; }
+
+protected:
+    // Made on first use.
+    EpsgKatalog& Katalog();
+
+    CTirbo* tirbo;
+    LC_FILADM* datafil;
+    std::unique_ptr<EpsgKatalog> epsgKatalog;
+};
+
+// The outcome of writing a document.
+enum class GmlSkriving : int32_t {
+    Skrevet = 0,    // written; the target holds the new document
+    Avbrutt = 1,    // cancelled by the user; the target is as it was
+    Feilet = 2,     // failed (reported); the target is as it was
+};
+
+class CGMLDatafil : public CTirboDatafil {
+public:
+    // Writing back an existing GML data file of the base.
+    CGMLDatafil(CTirbo* tirbo, LC_FILADM* datafil);
+    // A new document without features: the target and the schema files
+    // separated by ";".
+    CGMLDatafil(CTirbo* tirbo, CTbSkjemaHandler* skjemaHandler, std::u16string_view sti,
+                std::u16string_view skjemaliste);
+    ~CGMLDatafil() override;
+
+    void Oppdater() override;
+
+    void SettObjDef(CZozoObjDef* def) { objDef = def; }
+    void SettSkjemaHandler(CTbSkjemaHandler* h) { skjemaHandler = h; }
+    // True when group 0 of the data file is a .HODE group (it is then the
+    // buffer group).
+    bool HarFilhode();
+    // Fills the XML head of a new document.
+    bool SkrivFilhode();
+    // Writes the whole document to a work file and puts it in the target's
+    // place. A cancelled or failed write leaves the target and the groups'
+    // changed marks as they were.
+    GmlSkriving SkrivFil();
+
+    // The feature-offset index kept while a document is read.
+    void HuskKildeposisjon(int32_t gruppe, int64_t start, int64_t slutt);
+    // Writes it beside the document; false (reported) when it cannot be
+    // written.
+    bool SkrivIdx();
+    const std::map<int32_t, std::pair<int64_t, int64_t>>& Kildeposisjoner() const { return kildeposisjoner; }
+
+    // The prefix the XML head declares for the URI (compared ignoring case),
+    // null when none.
+    const char16_t* PrefiksForNavnerom(std::u16string_view uri) const;
+    static std::u16string TallTilTekst(int32_t tall);
+
+    // ---- One feature (text appended as UTF-8) ----
+    // False when the group cannot be read into an object.
+    bool SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst);
+    void SkrivObjekt(CGMLDatagruppe& gruppe, std::string& tekst);
+    void SkrivEgenskap(CGMLEgenskap& egenskap, std::string& tekst, CGMLDatagruppe& gruppe);
+    void SkrivGmlGeometri(const CTirboGeometri* geometri, int32_t niva, std::string& tekst, uint16_t info);
+
+    // The ids of a serial number: the feature's gml:id and its geometry's.
+    struct IdPar {
+        std::u16string objekt;
+        std::u16string geometri;
+    };
+    const IdPar* HentId(std::u16string_view objtype, int32_t art, int32_t snr);
+    std::u16string HentObjektId(std::u16string_view objtype, int32_t snr);
+    const IdPar* FinnId(int32_t snr) const;
+    std::u16string NyGmlId(int32_t art);
+
+    // The problems found while writing.
+    CXErrorHandler& FeilHandler() { return *feilHandler; }
+    CTbXmlHode& XmlHode() { return *xmlHode; }
+    const std::u16string& Filnavn() const { return filnavn; }
+    // The work file: the target's name with _tmp.
+    std::u16string ArbeidsSti() const;
+    // The copy of the replaced target kept with the option Lagrekopi.
+    std::u16string KopiSti() const;
+
+private:
+    void SettKoordsys();
+    void SkrivDokumentStart(std::string& tekst);
+    void Posisjon(std::string& tekst, double ost, double nord, double hoyde, double enhet, double enhetH) const;
+    void PosList(std::string& tekst, const CTirboGeometri& g, int32_t niva, bool snu);
+    void Punkt(std::string& tekst, double ost, double nord, double hoyde, double enhet, double enhetH,
+               int32_t niva, std::u16string_view id);
+    void Kurve(std::string& tekst, const CTirboGeometri& g, int32_t niva, bool snu);
+    void Ring(std::string& tekst, const CTirboGeometriRing& ring, int32_t niva);
+    void Problem(int32_t nivaa, std::u16string_view tekst);
+    // An element name checked as an XML name; a name that is not one is
+    // reported and written with its faulty characters as "_".
+    std::string Elementnavn(std::u16string_view prefiks, std::u16string_view navn);
+    // The prefix (with ":") of the namespace of a feature or attribute.
+    std::u16string Prefiks(const char16_t* navnerom) const;
+    // Makes sure the prefixes the writer uses are declared.
+    void DeklarerStandardNavnerom();
+
+    CZozoObjDef* objDef = nullptr;
+    CTbSkjemaHandler* skjemaHandler = nullptr;
+    std::u16string medlemsElement;
+    int32_t idTeller = 1;
+    std::map<int32_t, IdPar> idTabell;
+    std::map<int32_t, std::pair<int64_t, int64_t>> kildeposisjoner;
+    std::unique_ptr<CTbXmlHode> xmlHode;
+    uint16_t epsgKode = 0;
+    int16_t dimensjon = 2;
+    int32_t akser[3] = {0, 1, 2};
+    std::u16string filnavn;
+    std::vector<std::u16string> skjemaFiler;
+    double omraade[6] = {-1.0, -1.0, 1.0, 1.0, -99999.0, -99999.0};
+    double enhet = 0.01;
+    std::unique_ptr<CXErrorHandler> feilHandler;
+    // The prefix ("app:" or empty) of features and attributes that carry no
+    // namespace of their own.
+    std::u16string standardPrefiks;
+    // Names already checked, with their written form.
+    std::map<std::u16string, std::string> navnCache;
+};
+
+// XML text: &, <, >, " and ' as entities, characters that XML cannot carry
+// as blanks; appended as UTF-8.
+void GmlXmlTekst(std::string& ut, std::u16string_view tekst);
+// True for a name that XML allows as an element name (a qualified name).
+bool GmlErXmlNavn(std::u16string_view navn);
