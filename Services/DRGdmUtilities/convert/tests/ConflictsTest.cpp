@@ -165,6 +165,16 @@ TEST_F(ErrorFile, Failures)
     EXPECT_EQ(set.getConflict(0)->getLevel(), 20);
 }
 
+TEST_F(ErrorFile, FailedWriteIsNoSuccess)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    ZdiConflictSet set;
+    set.addConflict(conflict("Stopp", 3));
+    EXPECT_EQ(c.writeErrorFile("", &set, "/dev/full", false, 0), -1);
+    EXPECT_EQ(set.numConflicts(), 2);
+}
+
 TEST_F(ErrorFile, ReportFile)
 {
     ZdiConflictSet set;
