@@ -324,4 +324,40 @@ TEST_F(TirboGmlSkjema, UtenSkjemaFaarGeometrienEgenEgenskap)
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 
+// Without a kept grammar (and a remote schema location) the group's own
+// names and order are written.
+TEST_F(TirboGmlSkjema, SkrivGmlUtenLagretGrammatikk)
+{
+    std::string d = dok(UORDNET);
+    d.replace(d.find("app.xsd"), 7, "http://127.0.0.1:9/app.xsd");
+    ASSERT_TRUE(aapne(d)) << meldinger();
+    CTbSkjemaHandler h(&t);
+    CTbGmlFil drv(&h, &valg);
+    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    const std::string ut = lesFil(sti);
+    EXPECT_NE(ut.find("<app:NAVN>Storgata</app:NAVN>"), std::string::npos) << ut;
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Read with schema support, the kept grammar gives the writer its templates:
+// nothing is fetched while writing.
+TEST_F(TirboGmlSkjema, SkrivGmlBrukerGrammatikkenFraLesingen)
+{
+    valg.DoSchema = true;
+    ASSERT_TRUE(aapne(dok(UORDNET))) << meldinger();
+    CTbSkjemaHandler h(&t);
+    CTbGmlFil drv(&h, &valg);
+    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    const std::string d = lesFil(sti);
+    const size_t navn = d.find("<app:navn>Storgata</app:navn>");
+    ASSERT_NE(navn, std::string::npos) << d << meldinger();
+    EXPECT_LT(navn, d.find("<app:nr>7</app:nr>")) << d;
+    EXPECT_NE(d.find("<app:aktiv>true</app:aktiv>"), std::string::npos) << d;
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
 }  // namespace
