@@ -10,6 +10,7 @@
 
 #include "Folders.h"
 #include "ZdiActionBase.h"
+#include "ZdiActionSequence.h"
 #include "ZdiAttributeType.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
@@ -21,6 +22,7 @@
 #include "ZdvPortalXMLFile.h"
 #include "ZmpFeatureBuild.h"
 #include "ZmpPortalMap.h"
+#include "ZsTreeViewer.h"
 
 namespace {
 
@@ -124,6 +126,17 @@ void dumpPortal(const std::string& fileName, ZdpPortalBase* object)
     // The portal writer writes passwords empty.
     if (enabled() && object != nullptr)
         writePortalXMLFile(pathOf(fileName), object);
+}
+
+void showInDialog(ZdiActionSequence* sequence, ZdiGeodataSet* features)
+{
+    if (sequence == nullptr)
+        return;
+    std::unique_ptr<HiddenPasswords> hidden;
+    if (features != nullptr)
+        hidden = std::make_unique<HiddenPasswords>(features);
+    ShowInDialog(static_cast<const ZdiActionSequence*>(sequence), "PortalMap: PortalMod --> Geodata",
+                 "PortalMap2Geodata", false);
 }
 
 } // namespace zmp_diagnostics

@@ -175,6 +175,7 @@ ZdiActionSequence* ZmpPortalMap::mapToGeodata(ZdpPortalBase* object,
     ZdiActionSequence* sequence = buildSequence();
     zmp_diagnostics::dumpAction("mapToGeodata1_PortalActionSequence.xml", sequence, geodataSet);
     zmp_diagnostics::dumpGeodata("mapToGeodata1_Geodata.xml", geodataSet);
+    zmp_diagnostics::showInDialog(sequence, geodataSet);
     return sequence;
 }
 
@@ -208,6 +209,7 @@ ZdiActionSequence* ZmpPortalMap::mapToGeodata(ZdpTaskSet* taskSet, ZdpUserSet* u
     ZdiActionSequence* sequence = buildSequence();
     zmp_diagnostics::dumpAction("mapToGeodata_PortalActionSequence.xml", sequence, geodataSet);
     zmp_diagnostics::dumpGeodata("mapToGeodata_Geodata.xml", geodataSet);
+    zmp_diagnostics::showInDialog(sequence, geodataSet);
     return sequence;
 }
 

@@ -8,6 +8,7 @@
 
 #include "Folders.h"
 #include "PortalRegistry.h"
+#include "RegStore.h"
 #include "ZdiActionSequence.h"
 #include "ZdiGeodataSet.h"
 #include "ZdpUser.h"
@@ -77,4 +78,35 @@ TEST(DiagnosticsTest, DumpsOnlyWithTheMarkerAndNeverAPassword)
     }
     EXPECT_NE(slurp(folder / "mapToGeodata_Geodata.xml").find("ola"), std::string::npos);
     fs::remove(folder / "printxml.txt");
+}
+
+TEST(DiagnosticsTest, TheViewerSwitchWritesTheSequenceWithoutPasswords)
+{
+    const fs::path folder = PrivateDiagnostics::folder;
+    const fs::path registryFolder = folder / "registry";
+    fs::create_directories(registryFolder);
+    setenv("ZS_REGISTRY_DIR", registryFolder.c_str(), 1);
+    plat::RegStore::instance().reload();
+    const fs::path dump = folder / "viewer.xml";
+    plat::RegStore::instance().setValue(plat::RegRoot::CurrentUser, u"SOFTWARE\\Ovrind as\\ZIRK\\Diagnostics",
+                                        u"ShowDataInDialog_PortalMap2Geodata",
+                                        plat::RegValue::string(dump.u16string()));
+
+    auto registry = portalRegistry();
+    auto users = std::make_unique<ZdpUserSet>();
+    auto* user = new ZdpSingleUser();
+    user->setPersistentID(5);
+    user->setName("ola");
+    user->setPassword("hemmelig-passord");
+    users->addUser(user);
+    ZmpPortalMap mapper;
+    ZdiActionSequence* sequence = mapper.mapToGeodata(nullptr, users.get(), nullptr, nullptr, registry.get());
+    std::unique_ptr<ZdpUserSet> back(mapper.getUserSet(sequence->getGeodataSet()));
+    EXPECT_EQ(static_cast<ZdpSingleUser*>(back->getUser(0, false))->getPassword(), "hemmelig-passord");
+    delete sequence->getGeodataSet();
+    delete sequence;
+
+    const std::string text = slurp(dump);
+    EXPECT_NE(text.find("ola"), std::string::npos) << text;
+    EXPECT_EQ(text.find("hemmelig-passord"), std::string::npos);
 }

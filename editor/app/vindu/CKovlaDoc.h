@@ -1,0 +1,68 @@
+#pragma once
+// The editor's one document. It keeps no map data of its own: the data files
+// live in the file bases it holds for the layers, the foreground base
+// (editable) and the background base (read only), until the layer
+// administration takes them over. The bases are used by one thread at a
+// time: every use takes the document's base lock (LaasBaser).
+//
+// The document also answers the command registry's availability questions
+// (cKommandoTilstand) and carries the close of all files at exit.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Kommandoregister.h"
+
+class CTirbo;
+
+class CKovlaDoc final : public cKommandoTilstand {
+public:
+    CKovlaDoc();
+    ~CKovlaDoc() override;
+    CKovlaDoc(const CKovlaDoc&) = delete;
+    CKovlaDoc& operator=(const CKovlaDoc&) = delete;
+
+    std::unique_lock<std::recursive_mutex> LaasBaser() const;
+    CTirbo& Forgrunn() { return *forgrunn_; }
+    CTirbo& Bakgrunn() { return *bakgrunn_; }
+
+    // Opens a data file into the foreground base (or the background base):
+    // ZOZO, LAS point clouds, and other vector formats through GDAL. A file
+    // that does not exist is reported (message box) and not made. True when
+    // the file is open afterwards (also when it was open before).
+    bool AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyIndeks);
+    // Closes one open file by its path; false when it is not open.
+    bool StengDatafil(std::u16string_view sti, bool beholdIndeks);
+    // Closes every file of both bases.
+    void StengAlleFiler(bool beholdIndeks);
+    // The open files, foreground first, each with its base (true: background).
+    std::vector<std::pair<std::u16string, bool>> Filer() const;
+    // The extent of every open file; false when none is open.
+    bool HentOmraade(double& minA, double& minN, double& maxA, double& maxN) const;
+
+    // The exit's confirmation and close of all files: true at once with no
+    // files; with spor the user is asked first and may say no (false).
+    bool BekreftAvslutning(bool spor);
+
+    // Unused by the program's logic; kept for the framework's questions.
+    bool IsModified() const { return endret_; }
+    void SetModifiedFlag(bool endret) { endret_ = endret; }
+
+    // cKommandoTilstand
+    int32_t AntallFiler() const override;
+    bool HarAktuellGruppe() const override;
+    int32_t AktuellPunkt() const override;
+    bool AktuellGruppeErMed() const override;
+    int16_t ForgrunnGavloModus() const override;
+    bool UtfilErAapen() const override;
+    bool HarKommandofil() const override;
+
+private:
+    mutable std::recursive_mutex laas_;
+    std::unique_ptr<CTirbo> forgrunn_;
+    std::unique_ptr<CTirbo> bakgrunn_;
+    bool endret_ = false;
+};

@@ -1,0 +1,514 @@
+#include "CMainFrame.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QCloseEvent>
+#include <QtGui/QKeySequence>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QMdiArea>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QStatusBar>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+
+#include <gdal.h>
+#include <cpl_conv.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "AppVerktoy.h"
+#include "CKovlaDoc.h"
+#include "CKovlaFrame.h"
+#include "CKovlaView.h"
+#include "HL_Logg.h"
+#include "HL_Status.h"
+#include "CKovlaApp.h"
+#include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
+#include "KovlaOppstart.h"
+#include "KovlaUi.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "UT_Sti.h"
+#include "Utf.h"
+#include "Versjon.h"
+#include "cTransDll.h"
+#include "UiThread.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+constexpr uint32_t WM_USER = kmsg::WM_USER;
+constexpr uint32_t kAvbryt = 33079;
+constexpr uint32_t kPek = 33080;
+
+QString q(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The menus in the order of the menu bar, with their letters.
+struct Toppmeny {
+    const char16_t* navn;
+    const char* tekst;
+};
+constexpr Toppmeny kToppmenyer[] = {
+    {u"Fil", "&Fil"},         {u"Lag", "&Lag"},         {u"Vis", "&Vis"},     {u"Tegn", "&Tegn"},
+    {u"Utvalg", "&Utvalg"},   {u"Red", "R&ed"},         {u"MRed", "&MRed"},   {u"KP", "KP"},
+    {u"Flate", "Flate"},      {u"Kontroll", "&Kontroll"}, {u"List", "Li&st"}, {u"Gavlo", "Gavlo"},
+    {u"Hjelp", "&Hjelp"},
+};
+
+// Keyboard shortcuts of the commands that have one.
+QKeySequence snarvei(uint32_t id)
+{
+    switch (id) {
+    case 32773: return QKeySequence::Open;
+    case 32792: return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    case 32842: return QKeySequence(Qt::Key_F5);
+    case 32853: return QKeySequence(Qt::Key_Plus);
+    case 32854: return QKeySequence(Qt::Key_Minus);
+    case 32841: return QKeySequence(Qt::ALT | Qt::Key_Left);
+    case 33573: return QKeySequence(Qt::ALT | Qt::Key_Right);
+    case 32839: return QKeySequence(Qt::Key_Home);
+    default: return {};
+    }
+}
+
+QColor systemFarge(const QPalette& pal, uint32_t farge)
+{
+    if (farge & HL_FARGE_SYSTEM)
+        return (farge & 0xFF) == 8 ? pal.color(QPalette::WindowText) : pal.color(QPalette::Button);
+    return QColor(farge & 0xFF, (farge >> 8) & 0xFF, (farge >> 16) & 0xFF);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CKovlaDoc& doc) : doc_(doc), trans_(std::make_unique<cTransDll>())
+{
+    setWindowTitle(QStringLiteral("ZOZO-Skimra"));
+    id_ = pq::registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return melding(m, w, l); });
+    SettHovedvinduHandle(static_cast<VinduId>(id_));
+
+    mdi_ = new QMdiArea(this);
+    mdi_->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(mdi_);
+    barn_ = new CKovlaFrame(mdi_);
+    view_ = new CKovlaView(doc_, barn_);
+    barn_->setWidget(view_);
+    barn_->setWindowTitle(QStringLiteral("ZOZO-Skimra for Windows"));
+    mdi_->addSubWindow(barn_);
+
+    lagMenyer();
+    lagVerktoylinje();
+    lagStatuslinje();
+
+    // The states of menu items and buttons follow the program, as an idle
+    // update would.
+    oppdatering_ = new QTimer(this);
+    QObject::connect(oppdatering_, &QTimer::timeout, this, [this] { OppdaterKommandotilstander(); });
+    oppdatering_->start(300);
+    resize(1100, 750);
+}
+
+CMainFrame::~CMainFrame()
+{
+    HL_SettStatuslinjeKlar(false);
+    if (HentHovedvinduHandle() == static_cast<VinduId>(id_))
+        SettHovedvinduHandle(kIngenVindu);
+    if (trans_)
+        trans_->Frigi();
+    pq::unregisterWindow(id_);
+}
+
+void CMainFrame::setVisible(bool synlig)
+{
+    if (synlig && holdSkjult_)
+        return;
+    QMainWindow::setVisible(synlig);
+}
+
+void CMainFrame::TillatVisning()
+{
+    holdSkjult_ = false;
+}
+
+void CMainFrame::lagMenyer()
+{
+    std::map<std::u16string, QMenu*> menyer;
+    for (const auto& t : kToppmenyer)
+        menyer[t.navn] = menuBar()->addMenu(QString::fromUtf8(t.tekst));
+    std::map<std::u16string, QMenu*> undermenyer;
+    for (const KommandoDefinisjon& k : KommandoTabell()) {
+        const std::u16string navn = k.navn;
+        const size_t skille = navn.find(u'/');
+        if (skille == std::u16string::npos)
+            continue;
+        const auto topp = menyer.find(navn.substr(0, skille));
+        if (topp == menyer.end())
+            continue;
+        QMenu* meny = topp->second;
+        std::u16string rest = navn.substr(skille + 1);
+        std::u16string sti = navn.substr(0, skille);
+        for (size_t s = rest.find(u'/'); s != std::u16string::npos; s = rest.find(u'/')) {
+            sti += u'/' + rest.substr(0, s);
+            QMenu*& under = undermenyer[sti];
+            if (!under)
+                under = meny->addMenu(q(rest.substr(0, s)));
+            meny = under;
+            rest = rest.substr(s + 1);
+        }
+        if (handlinger_.count(k.id))
+            continue;
+        QAction* a = meny->addAction(q(rest));
+        a->setData(static_cast<uint>(k.id));
+        a->setShortcut(snarvei(k.id));
+        const uint32_t id = k.id;
+        QObject::connect(a, &QAction::triggered, this, [id] { KjorKommando(id); });
+        handlinger_[k.id] = a;
+    }
+    // Menu commands without a registry entry.
+    QMenu* forrige = menyer[u"Fil"]->addMenu(QStringLiteral("&Forrige"));
+    QAction* base = forrige->addAction(QStringLiteral("&Base"));
+    base->setData(32778u);
+    QObject::connect(base, &QAction::triggered, this, [] { KjorKommando(32778); });
+    handlinger_[32778] = base;
+    for (auto& [_, m] : menyer)
+        QObject::connect(m, &QMenu::aboutToShow, this, [this] { OppdaterKommandotilstander(); });
+}
+
+void CMainFrame::lagVerktoylinje()
+{
+    standard_ = addToolBar(QStringLiteral("Standard"));
+    standard_->setObjectName(QStringLiteral("Standard"));
+    const auto knapp = [this](uint32_t id, QStyle::StandardPixmap ikon, const QString& tekst) {
+        QAction* a = nullptr;
+        const auto it = handlinger_.find(id);
+        if (it != handlinger_.end()) {
+            a = it->second;
+        } else {
+            a = new QAction(tekst, this);
+            a->setData(static_cast<uint>(id));
+            QObject::connect(a, &QAction::triggered, this, [id] { KjorKommando(id); });
+            handlinger_[id] = a;
+        }
+        a->setIcon(style()->standardIcon(ikon));
+        a->setToolTip(tekst);
+        standard_->addAction(a);
+    };
+    knapp(32773, QStyle::SP_DialogOpenButton, QStringLiteral("Åpne datafiler"));
+    knapp(32782, QStyle::SP_DialogCloseButton, QStringLiteral("Utelat filer"));
+    standard_->addSeparator();
+    knapp(32842, QStyle::SP_BrowserReload, QStringLiteral("Tegn nytt"));
+    knapp(32839, QStyle::SP_DesktopIcon, QStringLiteral("Tegn hele basen"));
+    knapp(32853, QStyle::SP_ArrowUp, QStringLiteral("Zoom inn"));
+    knapp(32854, QStyle::SP_ArrowDown, QStringLiteral("Zoom ut"));
+    knapp(32841, QStyle::SP_ArrowBack, QStringLiteral("Forrige vindu"));
+    knapp(33573, QStyle::SP_ArrowForward, QStringLiteral("Neste vindu"));
+    standard_->addSeparator();
+    knapp(kAvbryt, QStyle::SP_BrowserStop, QStringLiteral("Avbryt"));
+    knapp(kPek, QStyle::SP_ArrowRight, QStringLiteral("Pek"));
+    handlinger_[kPek]->setCheckable(true);
+}
+
+void CMainFrame::lagStatuslinje()
+{
+    for (size_t i = 0; i < felt_.size(); ++i) {
+        felt_[i] = new QLabel(this);
+        felt_[i]->setAutoFillBackground(true);
+        felt_[i]->setFrameShape(QFrame::Panel);
+        felt_[i]->setFrameShadow(QFrame::Sunken);
+    }
+    fremdrift_ = new QProgressBar(this);
+    fremdrift_->setRange(0, 100);
+    fremdrift_->setTextVisible(false);
+    fremdrift_->hide();
+    statusBar()->addWidget(felt_[0]);
+    statusBar()->addWidget(felt_[1]);
+    statusBar()->addWidget(fremdrift_);
+    statusBar()->addWidget(felt_[2], 1);
+    statusBar()->addWidget(felt_[3]);
+    statusBar()->addWidget(felt_[4]);
+}
+
+std::array<int32_t, 5> CMainFrame::SettStatuslinjeBredder()
+{
+    const int32_t w = std::max(1, static_cast<int32_t>(statusBar()->fontMetrics().averageCharWidth()));
+    const auto b = BeregnStatusbredder(w, statusBar()->width() + 1);
+    for (size_t i = 0; i < felt_.size(); ++i)
+        if (i != 2)
+            felt_[i]->setFixedWidth(b[i]);
+    felt_[2]->setMinimumWidth(b[2]);
+    fremdrift_->setFixedWidth(b[1]);
+    return b;
+}
+
+bool CMainFrame::Initier()
+{
+    // GDAL and PROJ: the program's own data folders when it has them, else
+    // the installed ones.
+    const std::filesystem::path program = UT_TilPath(HentProgramkatalog());
+    std::error_code ec;
+    if (std::filesystem::is_directory(program / "GDAL" / "data", ec))
+        CPLSetConfigOption("GDAL_DATA", (program / "GDAL" / "data").string().c_str());
+    CPLSetConfigOption("GDAL_ALLOW_LARGE_LIBJPEG_MEM_ALLOC", "YES");
+    GDALAllRegister();
+
+    // The log.
+    std::u16string logg;
+    if (!HL_LagTempLoggnavn(logg))
+        return false;
+    if (!HL_Init(static_cast<VinduId>(id_), logg, u"a", u"ZOZO-Skimra", HentVersjonstekst()))
+        return false;
+
+    // The transformation library from the program's RVTRANS folder. Its
+    // national data files are not part of every installation: without them
+    // the editor runs without transformation, and says so in the log.
+    const std::filesystem::path rvtrans = program / "RVTRANS";
+    if (std::filesystem::exists(rvtrans / "HREF2018B_NN2000_EUREF89.bin", ec)) {
+        if (!trans_->Last(u"RVT2LAN1_64", cTransDll::kDatafil, u"lan1_fellesp.bin"))
+            return false;
+    } else {
+        HL_SkrivLoggLinje(u"Transformasjonsbiblioteket er ikke installert (" + UT_FraPath(rvtrans) +
+                          u"): ingen koordinattransformasjon.");
+    }
+
+    HL_SettStatuslinjeKlar(true);
+    SettStatuslinjeBredder();
+    for (int16_t i = 0; i < HL_ANTALL_FELT; ++i)
+        felt_[static_cast<size_t>(i)]->clear();
+    initiert_ = true;
+    return true;
+}
+
+bool CMainFrame::FullforRammen()
+{
+    OppdaterKommandotilstander();
+    return true;
+}
+
+QAction* CMainFrame::Handling(uint32_t id) const
+{
+    const auto it = handlinger_.find(id);
+    return it == handlinger_.end() ? nullptr : it->second;
+}
+
+QString CMainFrame::Statustekst(int felt) const
+{
+    return felt >= 0 && felt < 5 ? felt_[static_cast<size_t>(felt)]->text() : QString();
+}
+
+void CMainFrame::VisStandardverktoylinje(bool vis)
+{
+    standard_->setVisible(vis);
+}
+
+bool CMainFrame::StandardverktoylinjeVises() const
+{
+    return standard_->isVisible();
+}
+
+int CMainFrame::Fremdrift() const
+{
+    return fremdrift_->value();
+}
+
+void CMainFrame::OppdaterKommandotilstander()
+{
+    const bool jobb = LJ_JobbKjorer();
+    for (auto& [id, a] : handlinger_) {
+        if (id == kAvbryt) {
+            a->setEnabled(jobb);
+            continue;
+        }
+        if (id == kPek) {
+            a->setEnabled(!jobb);
+            continue;
+        }
+        if (!menyerPaa_) {
+            if (standard_->actions().contains(a))
+                a->setEnabled(false);
+            continue;
+        }
+        bool ok = KommandoTilgjengelig(id, false, false) == KT_OK || (id == 32778 && !MakroKjorer());
+        if (ok && view_ && id == 32841)
+            ok = view_->Historikk().HarForrige();
+        if (ok && view_ && id == 33573)
+            ok = view_->Historikk().HarNeste();
+        a->setEnabled(ok);
+    }
+}
+
+void CMainFrame::visStatusfelt(int16_t felt)
+{
+    if (felt < 0 || felt >= HL_ANTALL_FELT)
+        return;
+    const HL_STATUSFELT post = HL_HentStatusfelt(felt);
+    QLabel* l = felt_[static_cast<size_t>(felt)];
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, systemFarge(palette(), post.tekstfarge));
+    pal.setColor(QPalette::Window, systemFarge(palette(), post.bakgrunn));
+    l->setPalette(pal);
+    l->setText(q(post.tekst));
+    l->repaint();
+}
+
+intptr_t CMainFrame::melding(uint32_t m, uintptr_t w, intptr_t l)
+{
+    switch (m) {
+    case pq::msg::Command:
+        KjorKommando(pq::lowWord(w));
+        return 0;
+    case WM_USER + 7:
+        akseleratorer_ = false;
+        return 0;
+    case WM_USER + 8:
+        akseleratorer_ = true;
+        return 0;
+    case WM_USER + 11:
+        endeligLukking();
+        return 0;
+    case WM_USER + 12:
+        StartAvslutning(false);
+        return 0;
+    case WM_USER + 13:
+        if (!isMinimized())
+            updateGeometry();
+        return 0;
+    case WM_USER + 20:
+        VisStandardverktoylinje(w != 0);
+        return 0;
+    case WM_USER + 43:
+        FullforRammen();
+        return 1;
+    case kmsg::KnappUtseende:
+        if (QAction* a = Handling(static_cast<uint32_t>(w))) {
+            a->setCheckable(true);
+            a->setChecked(l == 1);
+        }
+        return 1;
+    case kmsg::KnappTilstand:
+        if (QAction* a = Handling(static_cast<uint32_t>(w)))
+            a->setEnabled(l == 1);
+        return 1;
+    case WM_USER + 46:
+        if (QAction* a = Handling(static_cast<uint32_t>(w)))
+            a->setVisible(l != 1);
+        return 1;
+    case WM_USER + 48:
+        menyerPaa_ = w == 1;
+        for (QAction* a : menuBar()->actions())
+            a->setEnabled(menyerPaa_);
+        OppdaterKommandotilstander();
+        return 1;
+    case WM_USER + 52:
+        return 1; // the data panes are not in this build
+    case WM_USER + 62:
+        akseleratorer_ = w == 1;
+        return 0;
+    case kmsg::SettMeldingstekst:
+        if (w == kmsg::StatusFelt) {
+            visStatusfelt(static_cast<int16_t>(l));
+        } else if (w == kmsg::FremdriftOmraade) {
+            fremdriftVises_ = l != -1;
+            if (fremdriftVises_) {
+                fremdrift_->setRange(0, static_cast<int>(l));
+                fremdrift_->show();
+            } else {
+                fremdrift_->hide();
+            }
+        } else if (w == kmsg::FremdriftPosisjon) {
+            const intptr_t v = std::min<intptr_t>(l, 100);
+            if (!fremdriftVises_) {
+                if (v <= 0)
+                    return 0;
+                fremdrift_->setRange(0, 100);
+                fremdrift_->show();
+                fremdriftVises_ = true;
+            }
+            fremdrift_->setValue(static_cast<int>(v));
+        }
+        return 0;
+    case pq::msg::App + 806:
+        if (l) {
+            double a0, n0, a1, n1;
+            *reinterpret_cast<int16_t*>(l) = doc_.HentOmraade(a0, n0, a1, n1) ? 1 : 0;
+        }
+        return 0;
+    case pq::msg::App + 808:
+        if (l)
+            *reinterpret_cast<std::u16string*>(l) = HentVersjonstekst();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CMainFrame::StartAvslutning(bool bekreft)
+{
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    if (!LJ_KanStarteJobb(u"Avslutt Kovla", 1))
+        return;
+    const VinduId hoved = static_cast<VinduId>(id_);
+    LJ_LeggIKo(std::make_unique<LJ_DATA_F>(
+        u"Avslutt Kovla", LJ_AVSLUTT, kIngenVindu,
+        [bekreft, hoved] {
+            if (!KovlaApp().BekreftAvslutning(bekreft))
+                return;
+            // No macro command may run once the frame closes.
+            SignalerMakro();
+            while (MakroKjorer())
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            HentKovlaUi().PostMelding(hoved, WM_USER + 11, 0, 0);
+        },
+        1));
+}
+
+void CMainFrame::endeligLukking()
+{
+    if (lukker_)
+        return;
+    lukker_ = true;
+    oppdatering_->stop();
+    // The worker finishes before the windows it draws into go; what it still
+    // asks of the UI thread is answered with Cancel.
+    pq::beginShutdown();
+    AvsluttLangJobb();
+    // A recording still on is written.
+    if (MakroInnspillingPaa())
+        if (const KommandoFunk f = FinnKommandoFunksjon(HentKommandoregister(), 33381))
+            UtforKommando(f);
+    HL_SettStatuslinjeKlar(false);
+    if (initiert_) {
+        trans_->Frigi();
+        HL_FlettTempLogg();
+    }
+    barn_->TillatLukking();
+    close();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e)
+{
+    if (lukker_) {
+        QMainWindow::closeEvent(e);
+        return;
+    }
+    e->ignore();
+    StartAvslutning(true);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (initiert_)
+        SettStatuslinjeBredder();
+}
+
+void CMainFrame::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    barn_->showMaximized();
+}

@@ -1,0 +1,94 @@
+#pragma once
+// The editor's main window: menu bar, the Standard toolbar, the five-pane
+// status bar with its progress bar, and the MDI area with the one child
+// frame of the map view. It takes the window messages of the shell (button
+// states, status texts, the final close, menus on and off, the start
+// picture's questions) and runs the exit.
+#include <QtWidgets/QMainWindow>
+
+#include <array>
+#include <map>
+#include <memory>
+
+#include "Window.h"
+
+class CKovlaDoc;
+class CKovlaFrame;
+class CKovlaView;
+class cTransDll;
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+
+class CMainFrame final : public QMainWindow {
+public:
+    explicit CMainFrame(CKovlaDoc& doc);
+    ~CMainFrame() override;
+
+    plat::qt::WindowId Handle() const { return id_; }
+    CKovlaView* View() const { return view_; }
+    CKovlaFrame* Barnevindu() const { return barn_; }
+
+    // The set-up after the settings: GDAL, folders, log, transformation
+    // library, status bar. False ends the start.
+    bool Initier();
+    // Menu bar and toolbar finished.
+    bool FullforRammen();
+    // May be shown from now on.
+    void TillatVisning();
+
+    // The exit: aborts drawing and queues the exit job (asks with bekreft).
+    void StartAvslutning(bool bekreft);
+    bool Lukker() const { return lukker_; }
+    bool MenyerPaa() const { return menyerPaa_; }
+
+    // Refreshes the enabled and checked states of the actions.
+    void OppdaterKommandotilstander();
+    QAction* Handling(uint32_t id) const;
+    // The text of a status pane (0-4) as shown.
+    QString Statustekst(int felt) const;
+    int Fremdrift() const;
+    bool FremdriftVises() const { return fremdriftVises_; }
+    std::array<int32_t, 5> SettStatuslinjeBredder();
+
+    cTransDll& Transformasjon() { return *trans_; }
+    void VisStandardverktoylinje(bool vis);
+    bool StandardverktoylinjeVises() const;
+
+    void setVisible(bool synlig) override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    intptr_t melding(uint32_t m, uintptr_t w, intptr_t l);
+    void lagMenyer();
+    void lagVerktoylinje();
+    void lagStatuslinje();
+    void visStatusfelt(int16_t felt);
+    void endeligLukking();
+
+    CKovlaDoc& doc_;
+    plat::qt::WindowId id_ = plat::qt::WindowId::None;
+    QMdiArea* mdi_ = nullptr;
+    CKovlaFrame* barn_ = nullptr;
+    CKovlaView* view_ = nullptr;
+    QToolBar* standard_ = nullptr;
+    std::array<QLabel*, 5> felt_{};
+    QProgressBar* fremdrift_ = nullptr;
+    QTimer* oppdatering_ = nullptr;
+    std::map<uint32_t, QAction*> handlinger_;
+    std::unique_ptr<cTransDll> trans_;
+    bool initiert_ = false;
+    bool lukker_ = false;
+    bool holdSkjult_ = true;
+    bool menyerPaa_ = true;
+    bool fremdriftVises_ = false;
+    bool akseleratorer_ = false;
+};

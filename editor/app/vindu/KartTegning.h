@@ -1,0 +1,39 @@
+#pragma once
+// The seam between the map view and the drawing. The view keeps a
+// window-sized picture; a drawing job fills a new picture of the window and
+// the view shows it. The drawing itself belongs to the drawing library,
+// which installs its hook (SettKartTegneKrok); until one is installed, or
+// when the hook declines, the groups are drawn as plain outlines so that the
+// program is usable.
+#include <QtGui/QImage>
+
+#include <functional>
+#include <string_view>
+
+class CTirbo;
+class cVisning;
+
+struct cKartTegneJobb {
+    QImage* bilde = nullptr;          // the window's size, filled white
+    const cVisning* visning = nullptr; // terrain <-> pixels of the picture
+    // The two bases; the caller holds the document's base lock.
+    CTirbo* forgrunn = nullptr;
+    CTirbo* bakgrunn = nullptr;
+    // True when the job has been told to stop; poll it in long loops.
+    std::function<bool()> avbrutt;
+};
+
+// True when the hook has drawn the map.
+using KartTegneKrok = std::function<bool(cKartTegneJobb& jobb)>;
+// Installs the hook (empty: back to the outlines). Before the first drawing.
+void SettKartTegneKrok(KartTegneKrok krok);
+
+// Draws the map into the job's picture: the hook, else the outlines.
+void TegnKart(cKartTegneJobb& jobb);
+// Background groups in grey, then foreground groups: lines and curves as
+// thin lines, points as small circles, texts as small crosses.
+void TegnGruppeomriss(cKartTegneJobb& jobb);
+
+// The start picture drawn into the picture (the window's size): the program
+// name and the version text in a frame on white.
+void TegnStartbilde(QImage& bilde, std::u16string_view programnavn, std::u16string_view versjon);

@@ -1,0 +1,561 @@
+#include "KovlaKommandoer.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QVBoxLayout>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+#include "AppVerktoy.h"
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CMainFrame.h"
+#include "HL_Logg.h"
+#include "HL_Melding.h"
+#include "HL_Status.h"
+#include "CStdioFileEx.h"
+#include "CTirbo.h"
+#include "KovlaKontroller.h"
+#include "KovlaLokalId.h"
+#include "KovlaMakro.h"
+#include "KovlaOppdatering.h"
+#include "KovlaUi.h"
+#include "MakroTilstand.h"
+#include "Notify.h"
+#include "CTirboTjenester.h"
+#include "LangJobb.h"
+#include "UT_Format.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+#include "UiThread.h"
+#include "Versjon.h"
+#include "Window.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+constexpr uint32_t kAvbryt = 33079;
+constexpr uint32_t kPek = 33080;
+
+std::atomic<uint32_t> g_sisteKommando{0};
+std::mutex g_slippLaas;
+std::u16string g_slippFil;
+
+CKovlaView* view()
+{
+    return KovlaApp().View();
+}
+
+QString q(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+bool harEndelse(std::u16string_view sti, std::u16string_view e)
+{
+    return sti.size() >= e.size() && UT_SammenlignI(sti.substr(sti.size() - e.size()), e) == 0;
+}
+
+// Opens the data files and draws: all data when none were open before, else
+// the window as it is. On the worker (a file job draws itself).
+void aapneOgTegn(const std::vector<std::u16string>& navn, bool bakgrunn)
+{
+    CKovlaDoc& doc = *KovlaApp().Dokument();
+    const int32_t forFor = doc.AntallFiler();
+    bool valgt = false;
+    for (const auto& n : navn) {
+        if (LJ_ErAvbrutt())
+            break;
+        if (harEndelse(n, u".kom") || harEndelse(n, u".par")) {
+            HL_StatusFeil(UT_Fmt(u"Kommandofiler og fillister kan ikke åpnes i denne utgaven: %s", n), true);
+            continue;
+        }
+        valgt = true;
+        doc.AapneDatafil(n, bakgrunn, false);
+    }
+    if (valgt && doc.AntallFiler() > 0 && view()) {
+        if (forFor <= 0)
+            view()->ZoomTilAlleData(true);
+        else
+            view()->TegnIJobb();
+    }
+    HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
+    if (LJ_ErAvbrutt())
+        HL_StatusFeil(u"Kommandoen avbrutt!", false);
+}
+
+void filJobb(std::u16string_view navn, std::function<void()> kropp)
+{
+    StartLangJobb(navn, LJ_FIL, HentHovedvinduHandle(), std::move(kropp), MakroJobbFlagg());
+}
+
+// Fil/ÅpneDatafiler: the file dialog on the worker, then the files.
+void filAapneDatafiler()
+{
+    filJobb(u"Filåpning", [] {
+        std::vector<std::u16string> navn;
+        bool bakgrunn = false, stengFor = false;
+        pq::runModal([&] {
+            QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne datafiler"),
+                          q(HentArbeidskatalog()),
+                          QStringLiteral("KOVLA-filer (*.sos *.SOS *.las *.laz *.gml *.json *.geojson *.par *.kom);;"
+                                         "ZOZO-filer (*.sos *.SOS);;LAS-filer (*.las *.laz);;GML-filer (*.gml);;"
+                                         "JSON-filer (*.json *.geojson);;GPX-filer (*.gpx);;Shape-filer (*.shp);;"
+                                         "Filliste (*.par);;Kommando-filer (*.kom);;Alle filer (*)"));
+            d.setFileMode(QFileDialog::ExistingFiles);
+            d.setOption(QFileDialog::DontUseNativeDialog, false);
+            const int svar = pq::execDialog(d);
+            if (svar == pq::dialog::Ok)
+                for (const QString& f : d.selectedFiles())
+                    navn.push_back(f.toStdU16String());
+            return svar;
+        });
+        if (navn.empty())
+            return;
+        if (stengFor)
+            KovlaApp().Dokument()->StengAlleFiler(true);
+        aapneOgTegn(navn, bakgrunn);
+    });
+}
+
+// Fil/Datafil: a dropped file, else one file through the dialog.
+void filDatafil()
+{
+    std::u16string slipp;
+    {
+        std::lock_guard lock(g_slippLaas);
+        slipp.swap(g_slippFil);
+    }
+    if (slipp.empty()) {
+        filAapneDatafiler();
+        return;
+    }
+    filJobb(u"Filåpning", [slipp] { aapneOgTegn({slipp}, false); });
+}
+
+// Fil/Utelat: the user picks the open files to close.
+void filUtelat()
+{
+    filJobb(u"Utelat", [] {
+        CKovlaDoc& doc = *KovlaApp().Dokument();
+        const auto filer = doc.Filer();
+        if (filer.empty()) {
+            HL_StatusNormal(u"Ingen filer er åpne.");
+            return;
+        }
+        std::vector<std::u16string> valgt;
+        pq::runModal([&] {
+            QDialog d(KovlaApp().Hovedvindu());
+            d.setWindowTitle(QStringLiteral("Utelat filer"));
+            auto* liste = new QListWidget(&d);
+            for (const auto& [navn, bak] : filer) {
+                auto* post = new QListWidgetItem(q(navn) + (bak ? QStringLiteral("  (bakgrunn)") : QString()), liste);
+                post->setFlags(post->flags() | Qt::ItemIsUserCheckable);
+                post->setCheckState(Qt::Unchecked);
+                post->setData(Qt::UserRole, q(navn));
+            }
+            auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+            QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+            QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+            auto* lay = new QVBoxLayout(&d);
+            lay->addWidget(liste);
+            lay->addWidget(knapper);
+            const int svar = pq::execDialog(d);
+            if (svar == pq::dialog::Ok)
+                for (int i = 0; i < liste->count(); ++i)
+                    if (liste->item(i)->checkState() == Qt::Checked)
+                        valgt.push_back(liste->item(i)->data(Qt::UserRole).toString().toStdU16String());
+            return svar;
+        });
+        for (const auto& n : valgt)
+            doc.StengDatafil(n, true);
+        if (!valgt.empty() && view())
+            view()->TegnIJobb();
+        HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
+    });
+}
+
+void filAvslutt()
+{
+    if (CMainFrame* f = KovlaApp().Hovedvindu())
+        f->StartAvslutning(true);
+}
+
+void filLogfilAktuell() { VisLoggINotisblokk(false); }
+void filLogfilHele() { VisLoggINotisblokk(true); }
+
+void tegnNytt()
+{
+    if (view())
+        view()->TegnNytt();
+}
+void tegnPluss()
+{
+    if (view())
+        view()->ZoomSentrum(2.0);
+}
+void tegnMinus()
+{
+    if (view())
+        view()->ZoomSentrum(0.5);
+}
+void tegnBase()
+{
+    if (view())
+        view()->ZoomTilAlleData(false);
+}
+void tegnForrige()
+{
+    if (view())
+        view()->ForrigeVindu();
+}
+void tegnNeste()
+{
+    if (view())
+        view()->NesteVindu();
+}
+void panorer(double x, double y)
+{
+    if (CKovlaView* v = view())
+        v->Panorer(x * v->width() / 2.0, y * v->height() / 2.0);
+}
+void tegnPanHoyre() { panorer(-1, 0); }
+void tegnPanVenstre() { panorer(1, 0); }
+void tegnPanOpp() { panorer(0, 1); }
+void tegnPanNed() { panorer(0, -1); }
+
+void visStdVkt()
+{
+    HL_StatusKortSlett();
+}
+
+std::mutex g_makroLaas;
+std::u16string g_innspillingsfil;
+
+// Fil/SpillInnMakro: the first press chooses the file and starts the
+// recording, the second writes it.
+void filSpillInnMakro()
+{
+    if (MakroInnspillingPaa()) {
+        std::u16string sti;
+        {
+            std::lock_guard lock(g_makroLaas);
+            sti = g_innspillingsfil;
+        }
+        CStdioFileEx fil;
+        if (fil.Open(sti, CStdioFileEx::modeCreate | CStdioFileEx::modeWrite | CStdioFileEx::typeText)) {
+            fil.SettSkrivBom(false);
+            SkrivMakroTekst(fil);
+            fil.Close();
+            plat::notify({plat::NotifyKind::Info, u"ZOZO-Skimra", u"Ny makrofil skrevet: " + sti,
+                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+        } else {
+            plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", u"Makrofil " + sti + u" kan ikke skrives",
+                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+        }
+        TomMakroLinjer();
+        SettMakroInnspilling(false);
+        return;
+    }
+    while (true) {
+        std::u16string valgt;
+        pq::runModal([&] {
+            QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Spill inn makro"));
+            d.setAcceptMode(QFileDialog::AcceptSave);
+            d.setOption(QFileDialog::DontConfirmOverwrite, true);
+            d.setNameFilter(QStringLiteral("Makrofiler (*.mko *.MKO)"));
+            d.setDefaultSuffix(QStringLiteral("MKO"));
+            const int svar = pq::execDialog(d);
+            if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
+                valgt = d.selectedFiles().front().toStdU16String();
+            return svar;
+        });
+        if (valgt.empty())
+            return;
+        std::error_code ec;
+        if (std::filesystem::exists(UT_TilPath(valgt), ec)) {
+            const auto svar = plat::notify({plat::NotifyKind::Question, u"ZOZO-Skimra",
+                                            u"Filen \"" + valgt + u"\" finnes fra før. Vil du overskrive den?",
+                                            plat::NotifyButtons::YesNo, plat::NotifyAnswer::No});
+            if (svar != plat::NotifyAnswer::Yes)
+                continue;
+        }
+        {
+            std::lock_guard lock(g_makroLaas);
+            g_innspillingsfil = valgt;
+        }
+        TomMakroLinjer();
+        SettMakroInnspilling(true);
+        return;
+    }
+}
+
+// Fil/Makro: a macro file chosen by the user.
+void filMakro()
+{
+    if (LJ_JobbKjorer()) {
+        HentKovlaUi().Pip(PipType::Advarsel);
+        return;
+    }
+    std::u16string valgt;
+    pq::runModal([&] {
+        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Kjør makro"), q(HentArbeidskatalog()),
+                      QStringLiteral("Makrofiler (*.mko *.MKO);;Alle filer (*)"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        const int svar = pq::execDialog(d);
+        if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
+            valgt = d.selectedFiles().front().toStdU16String();
+        return svar;
+    });
+    StartMakrofil(valgt, HentHovedvinduHandle());
+}
+
+// Fil/Gavlo/SlettaSynlig: shows or hides deleted Gavlo groups.
+void filGavloSlettaSynlig()
+{
+    {
+        auto lock = KovlaApp().Dokument()->LaasBaser();
+        CTirbo& base = KovlaApp().Dokument()->Forgrunn();
+        base.LC_SetGavloModus(base.LC_GetGavloModus() == 1 ? 0 : 1);
+    }
+    tegnNytt();
+}
+
+// The previous base: the project file "ForrigeBase.pro" of the log folder.
+void aapneForrigeBase()
+{
+    std::u16string katalog;
+    HL_HentLoggKatalog(katalog);
+    const std::u16string pro = UT_FraPath(UT_TilPath(katalog) / "ForrigeBase.pro");
+    std::error_code ec;
+    if (std::filesystem::exists(UT_TilPath(pro), ec))
+        StartMakrofil(pro, HentHovedvinduHandle());
+}
+
+void filForrigeBase()
+{
+    filJobb(u"Forrige base", [] { aapneForrigeBase(); });
+}
+
+// Fil/Prosjekt/Åpne: a project file is a macro file that reopens a base.
+void filProsjektAapne()
+{
+    if (MakroInnspillingPaa()) {
+        HentKovlaUi().Pip(PipType::Advarsel);
+        return;
+    }
+    std::u16string valgt;
+    pq::runModal([&] {
+        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne prosjektfil"), q(HentArbeidskatalog()),
+                      QStringLiteral("Prosjektfiler (*.pro *.PRO);;Alle filer (*)"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        const int svar = pq::execDialog(d);
+        if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
+            valgt = d.selectedFiles().front().toStdU16String();
+        return svar;
+    });
+    StartMakrofil(valgt, HentHovedvinduHandle());
+}
+
+// Hjelp/OmBasen: the open files with their group counts.
+void hjelpOmBasen()
+{
+    CKovlaDoc& doc = *KovlaApp().Dokument();
+    std::u16string tekst;
+    {
+        auto lock = doc.LaasBaser();
+        for (CTirbo* base : {&doc.Forgrunn(), &doc.Bakgrunn()}) {
+            LC_FILADM* f = nullptr;
+            base->LC_InitNextFil(&f);
+            while (base->LC_NextFil(&f, false))
+                tekst += UT_Fmt(u"%s%s: %d grupper\n", f->Navn, base == &doc.Bakgrunn() ? u" (bakgrunn)" : u"",
+                                base->LC_FiLastGr(f) + 1);
+        }
+        tekst = UT_Fmt(u"Tirbo %s\n\n", doc.Forgrunn().LC_GetVersjon()) +
+                (tekst.empty() ? std::u16string(u"Ingen filer er åpne.") : tekst);
+    }
+    pq::runModal([&] {
+        QMessageBox::information(KovlaApp().Hovedvindu(), QStringLiteral("Om basen"), q(tekst));
+        return pq::dialog::Ok;
+    });
+}
+
+// Hjelp/Innhold: the help pages in HTML beside the program.
+void hjelpInnhold()
+{
+    const std::filesystem::path side = UT_TilPath(HentProgramkatalog()) / "Hjelp" / "index.html";
+    std::error_code ec;
+    if (!std::filesystem::exists(side, ec)) {
+        HL_StatusFeil(u"Hjelpesidene er ikke installert: " + UT_FraPath(side), false);
+        return;
+    }
+    AapneDokument(UT_FraPath(side));
+}
+
+// Vis/Standard: the Standard toolbar on or off.
+void visStandard()
+{
+    pq::postToUiThread([] {
+        if (CMainFrame* f = KovlaApp().Hovedvindu())
+            f->VisStandardverktoylinje(!f->StandardverktoylinjeVises());
+    });
+}
+
+// Hjelp/Versjonskontroll and Hjelp/HentGammelVersjon.
+void hjelpVersjonskontroll()
+{
+    StartLangJobb(u"Versjonskontroll", LJ_VANLIG, kIngenVindu, [] { VersjonskontrollJobb(); }, MakroJobbFlagg());
+}
+
+void hjelpHentGammelVersjon()
+{
+    if (!BekreftJaNei(u"Vil du avslutte ZOZO-Skimra og hente tilbake en tidligere versjon?"))
+        return;
+    StartLangJobb(u"HentTilbakeVersjon", LJ_VANLIG, kIngenVindu, [] { StartTilbakehentingJobb(); },
+                  MakroJobbFlagg());
+}
+
+// Kontroll/LOKALID.
+void kontrollLokalId()
+{
+    StartLangJobb(u"KontrollerLokalId", LJ_VANLIG, kIngenVindu, [] { KontrollerLokalIdJobb(); }, MakroJobbFlagg());
+}
+
+void hjelpOmKovla()
+{
+    QMessageBox::about(KovlaApp().Hovedvindu(), QStringLiteral("Om ZOZO-Skimra"),
+                       QStringLiteral("ZOZO-Skimra\n") + q(HentVersjonstekst()));
+}
+
+} // namespace
+
+KommandoFunk KovlaHandlerFor(uint32_t id)
+{
+    switch (id) {
+    case 32773: return &filAapneDatafiler;
+    case 32774: return &filDatafil;
+    case 32782: return &filUtelat;
+    case 32792: return &filAvslutt;
+    case 32789: return &filLogfilAktuell;
+    case 33366: return &filLogfilHele;
+    case 32842: return &tegnNytt;
+    case 32853: return &tegnPluss;
+    case 32854: return &tegnMinus;
+    case 32839: return &tegnBase;
+    case 32841: return &tegnForrige;
+    case 33573: return &tegnNeste;
+    case 33206: return &tegnPanHoyre;
+    case 33205: return &tegnPanVenstre;
+    case 33203: return &tegnPanOpp;
+    case 33204: return &tegnPanNed;
+    case 12421: return &visStdVkt;
+    case 12428: return &visStdVkt;
+    case 33055: return &hjelpOmKovla;
+    case 33381: return &filSpillInnMakro;
+    case 33525: return &filGavloSlettaSynlig;
+    case 33530: return &filProsjektAapne;
+    case 33056: return &hjelpOmBasen;
+    case 33054: return &hjelpInnhold;
+    case 59392: return &visStandard;
+    case 33207: return &hjelpVersjonskontroll;
+    case 33600: return &kontrollLokalId;
+    case 33211: return &hjelpHentGammelVersjon;
+    case 32790: return &filMakro;
+    default: return nullptr;
+    }
+}
+
+KommandoFunk KovlaUregistrertHandler(uint32_t id)
+{
+    switch (id) {
+    case 32778: return &filForrigeBase;
+    case 33202: return nullptr;
+    default: return nullptr;
+    }
+}
+
+void KjorKommando(uint32_t id)
+{
+    g_sisteKommando = id;
+    if (id == kAvbryt) {
+        AvbrytLangJobb(LJ_AVBRYT_AKTIV, true);
+        return;
+    }
+    if (id == kPek) {
+        visStdVkt();
+        return;
+    }
+    const Kommandoregister& reg = HentKommandoregister();
+    const std::u16string navn = HentKommandonavnForId(reg, id);
+    KommandoFunk funk = FinnKommandoFunksjon(reg, id);
+    if (!funk && navn.empty()) {
+        // Menu commands without a registry entry: not recorded, not tested.
+        if (const KommandoFunk u = KovlaUregistrertHandler(id)) {
+            UtforKommando(u);
+            return;
+        }
+    }
+    if (!funk) {
+        const std::u16string hva = navn.empty() ? UT_Fmt(u"%u", id) : navn;
+        HL_StatusFeil(UT_Fmt(u"Kommandoen \"%s\" er ikke med i denne utgaven.", hva), true);
+        return;
+    }
+    if (KommandoTilgjengelig(id, true, false) != KT_OK) {
+        HL_ModulMelding(u"KOVLA", 22, u"(KOM_MenyKommand)", u"");
+        return;
+    }
+    UtforKommando(funk);
+}
+
+void GjentaSisteKommando()
+{
+    const uint32_t id = g_sisteKommando.load();
+    if (id != 0)
+        HentKovlaUi().PostMelding(HentHovedvinduHandle(), pq::msg::Command, id, 0);
+}
+
+uint32_t HentSisteKommando()
+{
+    return g_sisteKommando.load();
+}
+
+void HjulZoomInn()
+{
+    double x = 0, y = 0;
+    CKovlaView::HentHjulPosisjon(x, y);
+    if (view())
+        view()->Zoom(2.0, x, y);
+}
+
+void HjulZoomUt()
+{
+    double x = 0, y = 0;
+    CKovlaView::HentHjulPosisjon(x, y);
+    if (view())
+        view()->Zoom(0.5, x, y);
+}
+
+void SettSlippFil(std::u16string sti)
+{
+    std::lock_guard lock(g_slippLaas);
+    g_slippFil = std::move(sti);
+}
+
+void SettInnspillingsfil(std::u16string sti)
+{
+    std::lock_guard lock(g_makroLaas);
+    g_innspillingsfil = std::move(sti);
+}
+
+void AapneFilerJobb(const std::vector<std::u16string>& filer)
+{
+    aapneOgTegn(filer, false);
+}

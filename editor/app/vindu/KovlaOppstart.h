@@ -1,0 +1,33 @@
+#pragma once
+// What the start-up reads of the command line, and the layout rule of the
+// main window's status bar.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Show modes of the main window.
+enum : int32_t { VIS_NORMAL = 1, VIS_MAKSIMERT = 3, VIS_MINIMERT = 7 };
+
+struct cStartValg {
+    int32_t visModus = VIS_MAKSIMERT;
+    // "/N": the settings are not read from the registry.
+    bool utenRegister = false;
+    // Every argument that is not a switch, in double quotes, one blank
+    // between them.
+    std::u16string filer;
+};
+
+// The arguments after the program's name. "/M", "/W" and "/N" in any case; a
+// later show switch wins. Every other argument is a file (absolute paths
+// begin with '/').
+cStartValg TolkStartargumenter(const std::vector<std::u16string>& argumenter);
+
+// The names of a joined command-line text: quoted names (blanks inside
+// kept) or blank-separated words.
+std::vector<std::u16string> DelKommandolinje(std::u16string_view tekst);
+
+// The widths of the five status panes from the average character width and
+// the bar's width + 1.
+std::array<int32_t, 5> BeregnStatusbredder(int32_t tegnbredde, int32_t bredde);

@@ -1,0 +1,101 @@
+// The document opens data files into its bases, closes them one by one or
+// all together, and carries the exit's confirmation.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "CKovlaDoc.h"
+#include "KovlaTestHjelp.h"
+#include "KovlaTjenester.h"
+#include "UT_Sti.h"
+#include "VinduTestHjelp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DokumentTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallerKovlaTjenester();
+        mappe = NyMappe("dokument");
+    }
+    fs::path mappe;
+    BoksOpptak bokser;
+};
+
+TEST_F(DokumentTest, AapnerOgStengerFiler)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path kvadrat = SkrivKvadratfil(mappe);
+    CKovlaDoc doc;
+    EXPECT_EQ(doc.AntallFiler(), 0);
+    double a0, n0, a1, n1;
+    EXPECT_FALSE(doc.HentOmraade(a0, n0, a1, n1));
+
+    ASSERT_TRUE(doc.AapneDatafil(UT_FraPath(oslo), false, false));
+    ASSERT_TRUE(doc.AapneDatafil(UT_FraPath(kvadrat), true, false));
+    EXPECT_EQ(doc.AntallFiler(), 2);
+    const auto filer = doc.Filer();
+    ASSERT_EQ(filer.size(), 2u);
+    EXPECT_TRUE(fs::equivalent(UT_TilPath(filer[0].first), oslo));
+    EXPECT_FALSE(filer[0].second);
+    EXPECT_TRUE(fs::equivalent(UT_TilPath(filer[1].first), kvadrat));
+    EXPECT_TRUE(filer[1].second);
+    // The extent of both heads' areas.
+    ASSERT_TRUE(doc.HentOmraade(a0, n0, a1, n1));
+    EXPECT_DOUBLE_EQ(a0, 0);
+    EXPECT_DOUBLE_EQ(n0, 0);
+    EXPECT_DOUBLE_EQ(a1, 598000);
+    EXPECT_DOUBLE_EQ(n1, 6651000);
+
+    // Opening an open file again keeps one of it.
+    EXPECT_TRUE(doc.AapneDatafil(UT_FraPath(oslo), false, false));
+    EXPECT_EQ(doc.AntallFiler(), 2);
+
+    EXPECT_TRUE(doc.StengDatafil(UT_FraPath(oslo), true));
+    EXPECT_FALSE(doc.StengDatafil(UT_FraPath(oslo), true));
+    EXPECT_EQ(doc.AntallFiler(), 1);
+    ASSERT_TRUE(doc.HentOmraade(a0, n0, a1, n1));
+    EXPECT_DOUBLE_EQ(a1, 1000);
+    // The index is kept beside the file for the next open.
+    EXPECT_TRUE(fs::exists(mappe / "_idx_Oslo_sos"));
+
+    doc.StengAlleFiler(false);
+    EXPECT_EQ(doc.AntallFiler(), 0);
+    EXPECT_TRUE(bokser.Bokser().empty());
+}
+
+TEST_F(DokumentTest, ManglendeFilLagesIkke)
+{
+    CKovlaDoc doc;
+    const fs::path mangler = mappe / "Finnes ikke.sos";
+    EXPECT_FALSE(doc.AapneDatafil(UT_FraPath(mangler), false, false));
+    EXPECT_FALSE(fs::exists(mangler));
+    EXPECT_EQ(doc.AntallFiler(), 0);
+    ASSERT_EQ(bokser.Bokser().size(), 1u);
+    EXPECT_NE(bokser.Bokser()[0].tekst.find(u"Finnes ikke.sos"), std::u16string::npos);
+}
+
+TEST_F(DokumentTest, BekreftAvslutning)
+{
+    CKovlaDoc doc;
+    // No files: yes at once, nothing asked.
+    EXPECT_TRUE(doc.BekreftAvslutning(true));
+    EXPECT_TRUE(bokser.Bokser().empty());
+
+    ASSERT_TRUE(doc.AapneDatafil(UT_FraPath(SkrivKvadratfil(mappe)), false, false));
+    {
+        // The user says no: nothing is closed.
+        const auto forrige = plat::setNotifyHook([](const plat::NotifyRequest&) { return plat::NotifyAnswer::No; });
+        EXPECT_FALSE(doc.BekreftAvslutning(true));
+        plat::setNotifyHook(forrige);
+    }
+    EXPECT_EQ(doc.AntallFiler(), 1);
+    // Without asking, the files are closed.
+    EXPECT_TRUE(doc.BekreftAvslutning(false));
+    EXPECT_EQ(doc.AntallFiler(), 0);
+}
+
+} // namespace

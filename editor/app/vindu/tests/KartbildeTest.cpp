@@ -1,0 +1,148 @@
+// The map view's picture: the group outlines of a small file against an
+// image made here, the drawing hook, and the start picture.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "KartTegning.h"
+#include "KovlaTestHjelp.h"
+#include "KovlaTjenester.h"
+#include "UT_Sti.h"
+#include "VinduTestHjelp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr QRgb kLinje = qRgb(0, 0, 160);
+constexpr QRgb kPunkt = qRgb(200, 0, 0);
+constexpr QRgb kHvit = qRgb(255, 255, 255);
+
+// Compares with the image in testdata; KOVLA_LAG_FASIT=1 writes it anew.
+void SammenlignMedFasit(const QImage& bilde, const std::string& navn)
+{
+    const fs::path fasit = fs::path(ZS_TESTDATA) / navn;
+    if (std::getenv("KOVLA_LAG_FASIT")) {
+        fs::create_directories(fasit.parent_path());
+        ASSERT_TRUE(bilde.save(QString::fromStdString(fasit.string())));
+    }
+    const QImage ventet(QString::fromStdString(fasit.string()));
+    ASSERT_FALSE(ventet.isNull()) << fasit;
+    ASSERT_EQ(ventet.size(), bilde.size());
+    const QImage a = ventet.convertToFormat(QImage::Format_RGB32);
+    const QImage b = bilde.convertToFormat(QImage::Format_RGB32);
+    int ulike = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                ++ulike;
+    EXPECT_EQ(ulike, 0) << navn;
+}
+
+class KartbildeTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallerKovlaTjenester();
+        ASSERT_TRUE(doc.AapneDatafil(UT_FraPath(SkrivKvadratfil(NyMappe("kartbilde"))), false, false));
+    }
+    void TearDown() override { SettKartTegneKrok({}); }
+
+    // The whole area (0-1000 m) in 200 x 200 pixels: 5 m a pixel.
+    QImage tegn(CKovlaView& view)
+    {
+        cVisning v;
+        v.SettStorrelse(200, 200);
+        v.ZoomTil(0, 0, 1000, 1000, 0.0);
+        view.SettVisning(v, false);
+        return view.TegnBilde(200, 200);
+    }
+
+    CKovlaDoc doc;
+};
+
+TEST_F(KartbildeTest, GruppeomrissMotFasit)
+{
+    CKovlaView view(doc, nullptr);
+    const QImage bilde = tegn(view);
+    const fs::path ut = TestMappe() / "kvadrat.png";
+    bilde.save(QString::fromStdString(ut.string()));
+
+    // The square's sides lie at pixels 20 and 180, the point at (100, 100).
+    EXPECT_EQ(bilde.pixel(20, 100) & 0xFFFFFF, kLinje & 0xFFFFFF);
+    EXPECT_EQ(bilde.pixel(180, 60) & 0xFFFFFF, kLinje & 0xFFFFFF);
+    EXPECT_EQ(bilde.pixel(100, 20) & 0xFFFFFF, kLinje & 0xFFFFFF);
+    EXPECT_EQ(bilde.pixel(100, 180) & 0xFFFFFF, kLinje & 0xFFFFFF);
+    EXPECT_EQ(bilde.pixel(100, 100) & 0xFFFFFF, kPunkt & 0xFFFFFF);
+    EXPECT_EQ(bilde.pixel(60, 60) & 0xFFFFFF, kHvit & 0xFFFFFF);
+    EXPECT_EQ(bilde.pixel(5, 5) & 0xFFFFFF, kHvit & 0xFFFFFF);
+    // Four sides of 160 pixels and their corners.
+    EXPECT_NEAR(TellFarge(bilde, kLinje), 4 * 160, 8);
+    SammenlignMedFasit(bilde, "kvadrat.png");
+}
+
+TEST_F(KartbildeTest, ZoomOgPanoreringFlytterBildet)
+{
+    CKovlaView view(doc, nullptr);
+    cVisning v;
+    v.SettStorrelse(200, 200);
+    v.ZoomTil(0, 0, 1000, 1000, 0.0);
+    // Twice in round the point (500, 500): the sides leave the window.
+    v.Zoom(2.0, 100, 100);
+    view.SettVisning(v, false);
+    QImage bilde = view.TegnBilde(200, 200);
+    EXPECT_EQ(TellFarge(bilde, kLinje), 0);
+    EXPECT_EQ(bilde.pixel(100, 100) & 0xFFFFFF, kPunkt & 0xFFFFFF);
+    // Moving the picture 80 pixels right (200 m at 2.5 m a pixel) brings
+    // the west side (100 m) to x = 20 and the point to x = 180.
+    v.Panorer(80, 0);
+    view.SettVisning(v, false);
+    bilde = view.TegnBilde(200, 200);
+    EXPECT_EQ(bilde.pixel(20, 100) & 0xFFFFFF, kLinje & 0xFFFFFF);
+    EXPECT_EQ(bilde.pixel(180, 100) & 0xFFFFFF, kPunkt & 0xFFFFFF);
+    EXPECT_EQ(bilde.pixel(100, 100) & 0xFFFFFF, kHvit & 0xFFFFFF);
+}
+
+TEST_F(KartbildeTest, TegnekrokenTegnerForOmrisset)
+{
+    CKovlaView view(doc, nullptr);
+    int kall = 0;
+    SettKartTegneKrok([&](cKartTegneJobb& jobb) {
+        ++kall;
+        EXPECT_NE(jobb.forgrunn, nullptr);
+        EXPECT_EQ(jobb.bilde->size(), QSize(200, 200));
+        EXPECT_NEAR(jobb.visning->MeterPerPiksel(), 5.0, 1e-9);
+        jobb.bilde->fill(Qt::green);
+        return true;
+    });
+    QImage bilde = tegn(view);
+    EXPECT_EQ(kall, 1);
+    EXPECT_EQ(TellFarge(bilde, qRgb(0, 255, 0)), 200 * 200);
+
+    // A hook that declines leaves the outlines.
+    SettKartTegneKrok([&](cKartTegneJobb&) { return false; });
+    bilde = tegn(view);
+    EXPECT_GT(TellFarge(bilde, kLinje), 600);
+}
+
+TEST(Startbilde, Tegnes)
+{
+    QImage bilde(640, 480, QImage::Format_RGB32);
+    bilde.fill(Qt::black);
+    TegnStartbilde(bilde, u"ZOZO-Skimra", u"Versjon L1.00");
+    bilde.save(QString::fromStdString((TestMappe() / "startbilde.png").string()));
+    // White round the picture, the frame's grey (0xA0A0A0) on its edge.
+    EXPECT_EQ(bilde.pixel(2, 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_GT(TellFarge(bilde, qRgb(0xA0, 0xA0, 0xA0)), 200);
+    // The name's fill (0xE6F0EB, as 0x00BBGGRR 15462630) is there.
+    EXPECT_GT(TellFarge(bilde, qRgb(0xE6, 0xEF, 0xEB)) + TellFarge(bilde, qRgb(0xE6, 0xF0, 0xEB)), 0);
+    QImage tom;
+    TegnStartbilde(tom, u"x", u"y"); // nothing to draw into: nothing happens
+}
+
+} // namespace

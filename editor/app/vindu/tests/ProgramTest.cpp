@@ -1,0 +1,255 @@
+// The whole program: start with a file on the command line, the frame, the
+// child frame and the view; commands by name; the status bar; the exit. And
+// the program Kovla itself as a child process on the offscreen platform.
+#include <gtest/gtest.h>
+
+#include <QtGui/QAction>
+#include <QtWidgets/QMdiArea>
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaFrame.h"
+#include "CKovlaView.h"
+#include "CMainFrame.h"
+#include "HL_Logg.h"
+#include "HL_Status.h"
+#include "Kommandoregister.h"
+#include "KovlaKommandoer.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "Process.h"
+#include "UT_Sti.h"
+#include "UiThread.h"
+#include "VinduTestHjelp.h"
+#include "Window.h"
+
+namespace fs = std::filesystem;
+namespace pq = plat::qt;
+
+namespace {
+
+constexpr QRgb kLinje = qRgb(0, 0, 160);
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override { mappe = NyMappe("program"); }
+    void TearDown() override
+    {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        pq::cancelShutdown();
+    }
+
+    // Starts with the arguments and waits until the first drawing is shown.
+    void start(const std::vector<std::u16string>& arg, int filer)
+    {
+        app = std::make_unique<CKovlaApp>();
+        ASSERT_TRUE(app->InitInstance(arg));
+        ASSERT_TRUE(SpinnTil([&] {
+            return app->Dokument()->AntallFiler() == filer && !LJ_JobbKjorer() && LJ_AntallIKo() == 0 &&
+                   !app->View()->HentBilde().isNull();
+        }));
+        Spinn();
+    }
+
+    bool kommando(std::u16string_view navn)
+    {
+        const uint32_t id = FinnKommandoId(HentKommandoregister(), navn);
+        if (id == 0)
+            return false;
+        pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, id, 0);
+        return SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+    }
+
+    fs::path mappe;
+    BoksOpptak bokser;
+    std::unique_ptr<CKovlaApp> app;
+};
+
+TEST_F(ProgramTest, StarterMedFilOgAvslutter)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({u"/W", UT_FraPath(oslo)}, 1);
+    CMainFrame* frame = app->Hovedvindu();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->windowTitle().startsWith(QStringLiteral("ZOZO-Skimra")));
+    // One child frame round the view.
+    auto* mdi = qobject_cast<QMdiArea*>(frame->centralWidget());
+    ASSERT_NE(mdi, nullptr);
+    ASSERT_EQ(mdi->subWindowList().size(), 1);
+    EXPECT_EQ(mdi->subWindowList().front(), frame->Barnevindu());
+    EXPECT_EQ(frame->Barnevindu()->widget(), app->View());
+    EXPECT_EQ(HentKartvinduHandle(), static_cast<VinduId>(app->View()->Handle()));
+    // Zoomed to the whole file, the roads drawn.
+    const cVisning v = app->View()->HentVisning();
+    EXPECT_NEAR(v.SentrumOst(), 597000, 1);
+    EXPECT_NEAR(v.SentrumNord(), 6650000, 1);
+    EXPECT_GT(TellFarge(app->View()->HentBilde(), kLinje), 100);
+    app->View()->HentBilde().save(QString::fromStdString((TestMappe() / "oslo.png").string()));
+    frame->grab().save(QString::fromStdString((TestMappe() / "kovla.png").string()));
+
+    // Closing the frame asks (the box says yes), closes the files and ends.
+    frame->close();
+    ASSERT_TRUE(SpinnTil([&] { return !frame->isVisible(); }));
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+    ASSERT_EQ(bokser.Bokser().size(), 1u);
+    EXPECT_EQ(bokser.Bokser()[0].type, plat::NotifyKind::Question);
+    EXPECT_EQ(app->ExitInstance(), 0);
+    // The log of the run is merged into the main log.
+    std::u16string katalog;
+    ASSERT_TRUE(HL_HentLoggKatalog(katalog));
+    const std::string logg = LesFil(UT_TilPath(katalog) / "ZozoSkimra.LOG");
+    EXPECT_NE(logg.find("Åpnet " + oslo.string()), std::string::npos);
+    EXPECT_NE(logg.find("Kommandolinje: \"" + oslo.string() + "\""), std::string::npos);
+}
+
+TEST_F(ProgramTest, KommandoerEtterNavn)
+{
+    start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
+    CKovlaView* view = app->View();
+    const double mpp = view->HentVisning().MeterPerPiksel();
+
+    ASSERT_TRUE(kommando(u"Tegn/Pluss"));
+    EXPECT_DOUBLE_EQ(view->HentVisning().MeterPerPiksel(), mpp / 2);
+    ASSERT_TRUE(kommando(u"Tegn/Pluss"));
+    EXPECT_DOUBLE_EQ(view->HentVisning().MeterPerPiksel(), mpp / 4);
+    ASSERT_TRUE(kommando(u"Tegn/Forrige"));
+    EXPECT_DOUBLE_EQ(view->HentVisning().MeterPerPiksel(), mpp / 2);
+    ASSERT_TRUE(kommando(u"Tegn/Neste"));
+    EXPECT_DOUBLE_EQ(view->HentVisning().MeterPerPiksel(), mpp / 4);
+    ASSERT_TRUE(kommando(u"Tegn/Minus"));
+    EXPECT_DOUBLE_EQ(view->HentVisning().MeterPerPiksel(), mpp / 2);
+    const double ost = view->HentVisning().SentrumOst();
+    ASSERT_TRUE(kommando(u"Tegn/PanHøyre"));
+    EXPECT_GT(view->HentVisning().SentrumOst(), ost);
+    // The whole base in the window as it is now.
+    cVisning alt = view->HentVisning();
+    alt.ZoomTil(0, 0, 1000, 1000);
+    ASSERT_TRUE(kommando(u"Tegn/Base"));
+    EXPECT_DOUBLE_EQ(view->HentVisning().MeterPerPiksel(), alt.MeterPerPiksel());
+    EXPECT_DOUBLE_EQ(view->HentVisning().SentrumOst(), 500);
+    // The view's drawing follows the window.
+    ASSERT_TRUE(SpinnTil([&] { return TellFarge(view->HentBilde(), kLinje) > 100; }));
+    // The view was told the commands started.
+    EXPECT_TRUE(view->KommandoStartet());
+
+    // A command of a part that is not built says so.
+    ASSERT_TRUE(kommando(u"Red/Hode"));
+    EXPECT_NE(app->Hovedvindu()->Statustekst(2).indexOf(QStringLiteral("\"Red/Hode\" er ikke med")), -1);
+
+    // The menus carry the registry's commands.
+    QAction* pluss = app->Hovedvindu()->Handling(32853);
+    ASSERT_NE(pluss, nullptr);
+    EXPECT_EQ(pluss->text(), QStringLiteral("Pluss"));
+    app->Hovedvindu()->OppdaterKommandotilstander();
+    EXPECT_TRUE(pluss->isEnabled());
+
+    // "Fil/Utelat" closes files; with none open, the zoom commands are off.
+    app->Dokument()->StengAlleFiler(true);
+    app->Hovedvindu()->OppdaterKommandotilstander();
+    EXPECT_FALSE(pluss->isEnabled());
+    EXPECT_NE(KommandoTilgjengelig(32853, false, false), KT_OK);
+}
+
+TEST_F(ProgramTest, BarnevinduetLukkesIkke)
+{
+    start({}, 0);
+    CKovlaFrame* barn = app->Hovedvindu()->Barnevindu();
+    barn->close();
+    // The close became Fil/Utelat, which finds no files.
+    ASSERT_TRUE(SpinnTil([&] { return HentSisteKommando() == 32782 && !LJ_JobbKjorer(); }));
+    ASSERT_TRUE(SpinnTil([&] { return app->Hovedvindu()->Statustekst(2) == QStringLiteral("Ingen filer er åpne."); }));
+    EXPECT_TRUE(barn->isVisible());
+    // Without data the start picture is shown.
+    EXPECT_GT(TellFarge(app->View()->HentBilde(), qRgb(0xA0, 0xA0, 0xA0)), 100);
+}
+
+TEST_F(ProgramTest, StatuslinjeOgSporsmaal)
+{
+    start({}, 0);
+    CMainFrame* frame = app->Hovedvindu();
+    const auto h = frame->Handle();
+    // Texts from another thread reach the panes.
+    std::thread traad([] { HL_StatusTekst(HL_FARGE_KNAPPEFLATE, HL_FARGE_VINDUSTEKST, u"Fra tråden", 3); });
+    const bool kom = SpinnTil([&] { return frame->Statustekst(3) == QStringLiteral("Fra tråden"); });
+    traad.join();
+    ASSERT_TRUE(kom);
+
+    // A position of 0 or less while no bar is shown is ignored; 150 shows 100.
+    pq::sendMessage(h, kmsg::SettMeldingstekst, kmsg::FremdriftPosisjon, 0);
+    EXPECT_FALSE(frame->FremdriftVises());
+    pq::sendMessage(h, kmsg::SettMeldingstekst, kmsg::FremdriftPosisjon, 150);
+    EXPECT_TRUE(frame->FremdriftVises());
+    EXPECT_EQ(frame->Fremdrift(), 100);
+    pq::sendMessage(h, kmsg::SettMeldingstekst, kmsg::FremdriftOmraade, -1);
+    EXPECT_FALSE(frame->FremdriftVises());
+
+    // The start picture's questions.
+    int16_t data = 7;
+    pq::sendMessage(h, pq::msg::App + 806, 0, reinterpret_cast<intptr_t>(&data));
+    EXPECT_EQ(data, 0);
+    std::u16string versjon;
+    pq::sendMessage(h, pq::msg::App + 808, 0, reinterpret_cast<intptr_t>(&versjon));
+    EXPECT_EQ(versjon.rfind(u"Versjon ", 0), 0u);
+    pq::sendMessage(h, pq::msg::App + 806, 0, 0); // no pointer: nothing
+
+    // Menus off: toolbar commands off.
+    pq::sendMessage(h, kmsg::WM_USER + 48, 0, 0);
+    EXPECT_FALSE(frame->MenyerPaa());
+    EXPECT_FALSE(frame->Handling(32773)->isEnabled());
+    pq::sendMessage(h, kmsg::WM_USER + 48, 1, 0);
+    EXPECT_TRUE(frame->Handling(32773)->isEnabled());
+}
+
+TEST_F(ProgramTest, AvsluttUtenAaSporre)
+{
+    start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
+    CMainFrame* frame = app->Hovedvindu();
+    pq::postMessage(frame->Handle(), kmsg::WM_USER + 12, 0, 0);
+    ASSERT_TRUE(SpinnTil([&] { return !frame->isVisible(); }));
+    EXPECT_TRUE(bokser.Bokser().empty());
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+}
+
+// The program itself: started with a file, it opens it (its index appears
+// beside it), and the end of the session ends it cleanly.
+TEST(Program, StarterOgAvsluttesRent)
+{
+    const fs::path mappe = NyMappe("kovla");
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path data = mappe / "data";
+    plat::SpawnOptions valg;
+    valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + data.string(),
+                     "XDG_CONFIG_HOME=" + (mappe / "config").string(),
+                     "ZS_REGISTRY_DIR=" + (mappe / "register").string()};
+    valg.stdoutFile = mappe / "ut.txt";
+    valg.stderrFile = mappe / "feil.txt";
+    std::string feil;
+    auto kovla = plat::Process::spawn({KOVLA_PROGRAM, "/W", oslo.string()}, valg, &feil);
+    ASSERT_TRUE(kovla) << feil;
+    const fs::path hovedlogg = data / "ZozoSkimra" / "ZozoSkimra.LOG";
+    const fs::path loggmappe = data / "ZozoSkimra" / "Logg";
+    const fs::path prosesslogg = loggmappe / (std::to_string(kovla->pid()) + "_ZozoSkimra.LOG");
+    // Wait until the file is open: the log says so.
+    bool aapnet = false;
+    for (int i = 0; i < 6000 && !aapnet && kovla->running(); ++i) {
+        aapnet = LesFil(prosesslogg).find("Åpnet ") != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(aapnet) << LesFil(mappe / "feil.txt");
+    EXPECT_TRUE(fs::exists(mappe / "_idx_Oslo_sos"));
+    ASSERT_TRUE(kovla->kill(SIGTERM));
+    const auto kode = kovla->wait(60000);
+    ASSERT_TRUE(kode);
+    EXPECT_EQ(*kode, 0) << LesFil(mappe / "feil.txt");
+    EXPECT_FALSE(fs::exists(prosesslogg));
+    EXPECT_NE(LesFil(hovedlogg).find("Åpnet " + oslo.string()), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,107 @@
+#include "VinduTestHjelp.h"
+
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtWidgets/QApplication>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "KovlaTestHjelp.h"
+#include "KovlaUiQt.h"
+
+extern "C" {
+// LeakSanitizer: fontconfig keeps its caches for the life of the process.
+const char* __lsan_default_options() { return "suppressions=" ZS_LSAN_SUPPRESSIONS; }
+}
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class QtMiljo : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        TestMappe();
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char navn[] = "KovlaVinduTest";
+        static char* argv[] = {navn, nullptr};
+        app_ = new QApplication(argc, argv);
+        InstallerKovlaUiQt();
+    }
+    void TearDown() override
+    {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    QApplication* app_ = nullptr;
+};
+
+[[maybe_unused]] testing::Environment* const g_miljo = testing::AddGlobalTestEnvironment(new QtMiljo);
+
+} // namespace
+
+bool SpinnTil(const std::function<bool()>& done)
+{
+    const auto grense = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > grense)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void Spinn(int ganger)
+{
+    for (int i = 0; i < ganger; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+fs::path NyMappe(const std::string& navn)
+{
+    const fs::path m = TestMappe() / navn;
+    fs::remove_all(m);
+    fs::create_directories(m);
+    return m;
+}
+
+fs::path SkrivKvadratfil(const fs::path& mappe)
+{
+    const fs::path fil = mappe / "Kvadrat.sos";
+    std::ofstream ut(fil, std::ios::binary);
+    ut << ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n...ENHET 0.01\r\n"
+          "..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 1000 1000\r\n..ZOZO-VERSJON 4.60\r\n"
+          ".KURVE 1:\r\n..OBJTYPE Testkurve\r\n..NØ\r\n10000 10000\r\n90000 10000\r\n90000 90000\r\n"
+          "10000 90000\r\n10000 10000\r\n"
+          ".PUNKT 2:\r\n..OBJTYPE Testpunkt\r\n..NØ\r\n50000 50000\r\n"
+          ".SLUTT\r\n";
+    return fil;
+}
+
+fs::path KopierEksempel(const fs::path& mappe, const std::string& navn)
+{
+    const fs::path til = mappe / navn;
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / navn, til, fs::copy_options::overwrite_existing);
+    return til;
+}
+
+int TellFarge(const QImage& bilde, QRgb farge)
+{
+    int n = 0;
+    for (int y = 0; y < bilde.height(); ++y)
+        for (int x = 0; x < bilde.width(); ++x)
+            if ((bilde.pixel(x, y) & 0xFFFFFF) == (farge & 0xFFFFFF))
+                ++n;
+    return n;
+}

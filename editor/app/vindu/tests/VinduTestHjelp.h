@@ -1,0 +1,27 @@
+#pragma once
+// What the window tests share: Qt on its offscreen platform with the shell's
+// window interface, the user's folders in the test's private folder, a loop
+// that runs the UI thread's events until a condition holds, and small ZOZO
+// files.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <QtGui/QImage>
+
+// Runs the UI thread's events until done() holds (false when it never did;
+// the limit only keeps a broken build from hanging).
+bool SpinnTil(const std::function<bool()>& done);
+// Runs the events for a while without a condition.
+void Spinn(int ganger = 20);
+
+// A fresh folder of the test under TestMappe().
+std::filesystem::path NyMappe(const std::string& navn);
+// A small ZOZO file: a square curve from (100, 100) to (900, 900) and a
+// point at (500, 500), metres, with the area (0, 0)-(1000, 1000).
+std::filesystem::path SkrivKvadratfil(const std::filesystem::path& mappe);
+// A copy of the sample file (Oslo.sos ...) in the folder.
+std::filesystem::path KopierEksempel(const std::filesystem::path& mappe, const std::string& navn);
+
+// Pixels in the colour.
+int TellFarge(const QImage& bilde, QRgb farge);

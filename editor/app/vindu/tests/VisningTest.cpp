@@ -1,0 +1,239 @@
+// The map view's transformation, its window history, the start arguments
+// and the status bar's layout: rules without windows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "KovlaKontroller.h"
+#include "KovlaOppstart.h"
+#include "cVindushistorikk.h"
+#include "cVisning.h"
+
+namespace {
+
+cVisning visning(int b, int h, double ost, double nord, double mpp)
+{
+    cVisning v;
+    v.SettStorrelse(b, h);
+    v.SettSentrum(ost, nord);
+    v.SettMeterPerPiksel(mpp);
+    return v;
+}
+
+TEST(Visning, TerrengOgPiksler)
+{
+    struct Tilfelle {
+        double ost, nord, x, y;
+    };
+    // 200 x 100 pixels round (1000, 2000), 0.5 m a pixel: the window spans
+    // east 950-1050 and north 1975-2025.
+    const cVisning v = visning(200, 100, 1000, 2000, 0.5);
+    const Tilfelle tabell[] = {
+        {1000, 2000, 100, 50}, {950, 2025, 0, 0},   {1050, 2025, 200, 0},
+        {1050, 1975, 200, 100}, {950, 1975, 0, 100}, {1010, 2010, 120, 30},
+        {900, 2100, -100, -150},
+    };
+    for (const auto& t : tabell) {
+        double x = 0, y = 0, a = 0, n = 0;
+        v.TerrengTilPiksel(t.ost, t.nord, x, y);
+        EXPECT_DOUBLE_EQ(x, t.x) << t.ost << " " << t.nord;
+        EXPECT_DOUBLE_EQ(y, t.y) << t.ost << " " << t.nord;
+        v.PikselTilTerreng(t.x, t.y, a, n);
+        EXPECT_DOUBLE_EQ(a, t.ost);
+        EXPECT_DOUBLE_EQ(n, t.nord);
+    }
+    const auto h = v.HentVindu();
+    EXPECT_EQ(h[0], cPunkt(950, 2025));
+    EXPECT_EQ(h[1], cPunkt(1050, 2025));
+    EXPECT_EQ(h[2], cPunkt(1050, 1975));
+    EXPECT_EQ(h[3], cPunkt(950, 1975));
+    // 0.5 m a pixel at 96 dpi: a pixel is 0.2646 mm of screen.
+    EXPECT_NEAR(v.HentMaalestokkfaktor(), 0.5 / (0.0254 / 96), 1e-9);
+}
+
+TEST(Visning, ZoomHolderPunktetUnderPekeren)
+{
+    struct Tilfelle {
+        double faktor, px, py, mpp;
+    };
+    const Tilfelle tabell[] = {{2, 100, 50, 0.25}, {2, 0, 0, 0.25}, {0.5, 37, 81, 1.0}, {4, 199, 1, 0.125}};
+    for (const auto& t : tabell) {
+        cVisning v = visning(200, 100, 1000, 2000, 0.5);
+        double a0 = 0, n0 = 0;
+        v.PikselTilTerreng(t.px, t.py, a0, n0);
+        v.Zoom(t.faktor, t.px, t.py);
+        EXPECT_DOUBLE_EQ(v.MeterPerPiksel(), t.mpp);
+        double x = 0, y = 0;
+        v.TerrengTilPiksel(a0, n0, x, y);
+        EXPECT_NEAR(x, t.px, 1e-9);
+        EXPECT_NEAR(y, t.py, 1e-9);
+    }
+}
+
+TEST(Visning, ZoomTilOgPanorer)
+{
+    cVisning v = visning(200, 100, 0, 0, 1);
+    // A wide rectangle fills the width; the height follows the width's scale.
+    v.ZoomTil(0, 0, 1000, 100, 0.0);
+    EXPECT_DOUBLE_EQ(v.MeterPerPiksel(), 5.0);
+    EXPECT_DOUBLE_EQ(v.SentrumOst(), 500);
+    EXPECT_DOUBLE_EQ(v.SentrumNord(), 50);
+    // A margin of 5 % a side.
+    v.ZoomTil(0, 0, 100, 1000, 0.05);
+    EXPECT_NEAR(v.MeterPerPiksel(), 1000 / 90.0, 1e-12);
+    // An empty or inverted rectangle changes nothing but the centre / nothing.
+    const cVisning for_ = v;
+    v.ZoomTil(10, 10, 5, 5);
+    EXPECT_EQ(v, for_);
+    v.ZoomTil(7, 8, 7, 8);
+    EXPECT_DOUBLE_EQ(v.MeterPerPiksel(), for_.MeterPerPiksel());
+    EXPECT_DOUBLE_EQ(v.SentrumOst(), 7);
+
+    // Moving the picture right by 10 pixels shows what lay to the west.
+    cVisning p = visning(200, 100, 1000, 2000, 0.5);
+    p.Panorer(10, -20);
+    EXPECT_DOUBLE_EQ(p.SentrumOst(), 995);
+    EXPECT_DOUBLE_EQ(p.SentrumNord(), 1990);
+}
+
+TEST(Visning, UgyldigeVerdierHoldesUte)
+{
+    cVisning v = visning(0, -5, 1, 2, 3);
+    EXPECT_EQ(v.Bredde(), 1);
+    EXPECT_EQ(v.Hoyde(), 1);
+    v.SettMeterPerPiksel(0);
+    v.SettMeterPerPiksel(-1);
+    v.SettMeterPerPiksel(NAN);
+    v.Zoom(0, 0, 0);
+    v.SettSentrum(INFINITY, 0);
+    EXPECT_DOUBLE_EQ(v.MeterPerPiksel(), 3);
+    EXPECT_DOUBLE_EQ(v.SentrumOst(), 1);
+    v.SettMeterPerPiksel(1e300);
+    EXPECT_DOUBLE_EQ(v.MeterPerPiksel(), 1e9);
+}
+
+cVinduPost post(double n)
+{
+    return {n, n, n};
+}
+
+TEST(Vindushistorikk, TomOgEnden)
+{
+    cVindushistorikk h;
+    EXPECT_FALSE(h.Forrige());
+    EXPECT_FALSE(h.Neste());
+    h.Husk(post(1));
+    EXPECT_FALSE(h.Forrige());
+    EXPECT_FALSE(h.Neste());
+    h.Husk(post(2));
+    EXPECT_FALSE(h.Neste());
+    EXPECT_EQ(h.Forrige(), post(1));
+    EXPECT_FALSE(h.Forrige()); // at the oldest; the position stays
+    EXPECT_EQ(h.Neste(), post(2));
+    EXPECT_FALSE(h.Neste());
+}
+
+TEST(Vindushistorikk, NyPostEtterTilbakeFjernerDeNyere)
+{
+    cVindushistorikk h;
+    for (int i = 1; i <= 4; ++i)
+        h.Husk(post(i));
+    EXPECT_EQ(h.Forrige(), post(3));
+    EXPECT_EQ(h.Forrige(), post(2));
+    h.Husk(post(9));
+    EXPECT_FALSE(h.Neste());
+    EXPECT_EQ(h.Antall(), 3u);
+    EXPECT_EQ(h.Forrige(), post(2));
+    EXPECT_EQ(h.Forrige(), post(1));
+}
+
+TEST(Vindushistorikk, HoldesInnenforGrensen)
+{
+    cVindushistorikk h;
+    for (int i = 0; i < 300; ++i)
+        h.Husk(post(i));
+    EXPECT_LE(h.Antall(), cVindushistorikk::kMaks + 1);
+    h.Nullstill();
+    EXPECT_EQ(h.Antall(), 0u);
+    EXPECT_FALSE(h.HarForrige());
+}
+
+TEST(Startargumenter, BrytereOgFiler)
+{
+    struct Tilfelle {
+        std::vector<std::u16string> arg;
+        int32_t vis;
+        bool utenRegister;
+        std::u16string filer;
+    };
+    const Tilfelle tabell[] = {
+        {{}, VIS_MAKSIMERT, false, u""},
+        {{u"/W", u"/M"}, VIS_MINIMERT, false, u""},
+        {{u"/M", u"/W"}, VIS_NORMAL, false, u""},
+        {{u"/n"}, VIS_MAKSIMERT, true, u""},
+        {{u"/N", u"a.sos", u"b c.sos"}, VIS_MAKSIMERT, true, u"\"a.sos\" \"b c.sos\""},
+        {{u"x.sos", u"/w"}, VIS_NORMAL, false, u"\"x.sos\""},
+        {{u"/X"}, VIS_MAKSIMERT, false, u"\"/X\""},
+        {{u"/m", u"/tmp/a.sos", u""}, VIS_MINIMERT, false, u"\"/tmp/a.sos\""},
+    };
+    for (const auto& t : tabell) {
+        const cStartValg v = TolkStartargumenter(t.arg);
+        EXPECT_EQ(v.visModus, t.vis);
+        EXPECT_EQ(v.utenRegister, t.utenRegister);
+        EXPECT_EQ(v.filer, t.filer);
+    }
+}
+
+TEST(Startargumenter, DelKommandolinje)
+{
+    using V = std::vector<std::u16string>;
+    EXPECT_EQ(DelKommandolinje(u"\"a.sos\" \"b c.sos\""), (V{u"a.sos", u"b c.sos"}));
+    EXPECT_EQ(DelKommandolinje(u"  a.sos   b.sos "), (V{u"a.sos", u"b.sos"}));
+    EXPECT_EQ(DelKommandolinje(u""), V{});
+    EXPECT_EQ(DelKommandolinje(u"\"uten slutt"), V{u"uten slutt"});
+    EXPECT_EQ(DelKommandolinje(u"\"\" x"), V{u"x"});
+}
+
+TEST(Statuslinje, Bredder)
+{
+    struct Tilfelle {
+        int32_t w, bredde;
+        std::array<int32_t, 5> ventet;
+    };
+    const Tilfelle tabell[] = {
+        // Narrower than 103 characters: 9w and at least 30w.
+        {10, 500, {90, 400, 300, 350, 140}},
+        // 142 characters: 39 beyond 103 shared 9 to 30.
+        {10, 1420, {180, 400, 350, 350, 140}},
+        {7, 1001, {63 + ((1001 - 721) * 63) / 273, 280, 0, 245, 98}},
+    };
+    for (const auto& t : tabell) {
+        auto v = t.ventet;
+        if (v[2] == 0)
+            v[2] = std::max(t.bredde - 40 * t.w - v[0] - 14 * t.w - 35 * t.w, 30 * t.w);
+        EXPECT_EQ(BeregnStatusbredder(t.w, t.bredde), v) << t.bredde;
+    }
+}
+
+TEST(Desimalfelt, Regler)
+{
+    EXPECT_EQ(DesimalFormater(u"12,5", 2), u"12.50");
+    EXPECT_EQ(DesimalFormater(u"12.5", 0), u"12");
+    EXPECT_EQ(DesimalFormater(u"", 3), u"");
+    EXPECT_EQ(DesimalFormater(u"abc", 1), u"0.0");
+    EXPECT_EQ(DesimalFormater(u"-3.14159", 10), u"-3.1415900000");
+    EXPECT_EQ(DesimalFormater(u"1", 99), u"1.0000000000");
+
+    EXPECT_TRUE(DesimalErTomVerdi(u"-99999", 1));
+    EXPECT_TRUE(DesimalErTomVerdi(u"-99999,0", 1));
+    EXPECT_FALSE(DesimalErTomVerdi(u"-99999.5", 1));
+    EXPECT_TRUE(DesimalErTomVerdi(u"-9999999999.999", 2));
+    EXPECT_TRUE(DesimalErTomVerdi(u"0", 3));
+    EXPECT_FALSE(DesimalErTomVerdi(u"0", 4));
+    EXPECT_EQ(DesimalTomTekst(1), u"-99999.0");
+    EXPECT_EQ(DesimalTomTekst(2), u"-9999999999.999");
+    EXPECT_EQ(DesimalTomTekst(4), u"0.0");
+    EXPECT_EQ(DesimalTomTekst(7), u"");
+}
+
+} // namespace

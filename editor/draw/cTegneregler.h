@@ -1,0 +1,350 @@
+#pragma once
+// The draw rules of one layer: the rule table read from the layer's command
+// file and the fonts, symbol sets, bitmaps, palettes and masks it names, with
+// the look-ups and the colour and scale helpers around them. Temporary
+// objects without a layer serve the print decorations and highlights.
+//
+// One thread uses an object at a time (the layer's drawing thread, or the
+// caller of a temporary object).
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "GH_Bds.h"
+#include "TegneFarger.h"
+#include "Tegneregel.h"
+
+class CTirbo;
+class QImage;
+class cDatalag;
+class cTegneflate;
+class GH_Tegner;
+struct LC_UTVALG_BLOKK;
+
+inline constexpr int16_t TR_ANT_FONTER = 50;
+inline constexpr int16_t TR_ANT_BDS = 50;
+inline constexpr int16_t TR_ANT_PALETTER = 10;
+inline constexpr int16_t TR_ANT_BITMAPER = 25;
+inline constexpr int16_t TR_ANT_MASKER = 25;
+inline constexpr int16_t TR_ANT_MASKEUTVALG = 250;
+inline constexpr int16_t TR_ANT_PENNER = 16;
+
+// Names under which a command file's legend drawing elements are stored.
+enum : int16_t {
+    TF_OVERSKRIFT = 0,
+    TF_GRUPPEOVERSKRIFT = 1,
+    TF_ELEMENTTEKST = 2,
+    TF_ELEMENTCELLE = 3,
+    TF_ELEMENTRAMME = 4,
+    TF_OPPSETT = 5,
+};
+
+// Drawing colours with a meaning of their own.
+inline constexpr uint32_t TR_EGEN_FARGE = 0x1000000; // each rule's own colour
+inline constexpr uint32_t TR_HVIT = 0xFFFFFF;        // erases
+
+// What TegnGruppe draws.
+enum : int16_t { TR_TEGN_UTEN_FLATER = 1, TR_TEGN_FLATER = 3, TR_TEGN_ALT = 5 };
+
+// A layer's drawing set-up for its active or inactive data.
+struct Tegneoppsett {
+    bool Tegn = true;
+    bool MedKommandofil = false;
+    bool BrukFastFarge = false;
+    uint32_t FastFarge = 0xC0C0C0;
+    bool EnFarge = true;
+    uint32_t EnFargeVerdi = 0xC0C0C0;
+    double Strekbredde = 0;    // mm
+    bool Flater = false;
+    bool Skraver = false;
+    bool VisKP = false;
+    int32_t KPMaalestokk = 0;
+    bool VisAllePunkter = false;
+    int32_t PunktMaalestokk = 0;
+    double Punktdimensjon = 0; // mm
+    bool Objektpil = false;
+};
+
+struct TR_MaskeUtvalg {
+    std::u16string Navn;
+    int16_t sNr = -1;
+};
+
+struct TR_Maske {
+    std::u16string Navn;
+    int16_t sNr = -1;
+    std::vector<TR_MaskeUtvalg> Utvalg; // at most TR_ANT_MASKEUTVALG
+};
+
+// Legend elements kinds.
+enum : int32_t { TF_TYPE_LINJE = 0, TF_TYPE_FLATE = 1, TF_TYPE_TEKST = 2, TF_TYPE_PUNKT = 3 };
+
+struct Tegnforklaringselement {
+    std::u16string Forklaring;
+    std::vector<std::u16string> Regler;
+    std::u16string BetingelseNavn;
+    std::u16string BetingelseVerdi;
+    int32_t lType = TF_TYPE_LINJE;
+    int32_t lFlagg = 0;
+};
+
+struct Tegnforklaringsgruppe {
+    std::u16string Navn;
+    std::vector<Tegnforklaringselement> Element;
+};
+
+// One error of the last command-file read: the message number, its extra
+// text and the line of the file (0 when it belongs to no line).
+struct TR_Lesefeil {
+    int32_t nr;
+    std::u16string tekst;
+    int32_t linje;
+};
+
+class cTegneregler {
+public:
+    using Regeltabell = std::multimap<std::u16string, Tegneregel>;
+
+    cTegneregler(CTirbo* base, cDatalag* lag, cTegneflate* flate, GH_Tegner* motor);
+    ~cTegneregler();
+    cTegneregler(const cTegneregler&) = delete;
+    cTegneregler& operator=(const cTegneregler&) = delete;
+
+    // Releases what the object holds; the tables stay usable (empty).
+    void Frigi();
+
+    // A new element under the name, after those already there; none for an
+    // empty name. The element holds only its name; the caller fills it.
+    Tegneregel* NyttElement(std::u16string_view regelnavn);
+
+    // ---- Look-ups (a number outside the range gives false or none) ----
+    bool HarBitmap(int16_t nr) const;
+    const std::u16string* HentBitmapNavn(int16_t nr) const;
+    const QImage* HentBitmap(int16_t nr) const;
+    bool HarFont(int16_t nr) const;
+    const std::u16string* HentFontNavn(int16_t nr) const;
+    double HentSymbolfaktor(int16_t nr) const;
+    const std::u16string* HentBdsNavn(int16_t nr) const;
+    bool HarPalett(int16_t nr) const;
+    const std::u16string* HentPalettNavn(int16_t nr) const;
+    const std::vector<Tegnforklaringsgruppe>& HentTegnforklaringGrupper() const { return m_Tegnforklaring; }
+    const std::u16string& HentTegnforklaringTittel() const { return m_TegnforklaringTittel; }
+    // The first element stored under the name (status 0), or none (status -1).
+    const Tegneregel* FinnTegneregel(int16_t* status, std::u16string_view regelnavn) const;
+    Tegneregel* FinnTegneregel(int16_t* status, std::u16string_view regelnavn);
+    // Every element of the name, in the order they were read.
+    std::pair<Regeltabell::const_iterator, Regeltabell::const_iterator> HentRegler(std::u16string_view regelnavn) const;
+    const Regeltabell& Regler() const { return m_Regler; }
+    // The loaded symbol set of that number (the first loaded), none when not.
+    const GH_Symbolbibliotek* FinnSymbolsett(int16_t nr) const;
+    const GH_Bibliotekliste& Symbolsett() const { return m_Symbolsett; }
+    uint32_t Pennfarge(int16_t nr) const { return (nr >= 0 && nr < TR_ANT_PENNER) ? m_Penn[nr] : 0; }
+    const std::u16string& TegnforklaringNavn(int16_t nr) const { return m_TegnforkNavn.at(nr); }
+    const TR_Maske& Maske(int16_t nr) const { return m_Maske.at(nr); }
+    int16_t AntallMasker() const { return m_sAntMasker; }
+    int16_t MaskeUtelat() const { return m_sMaskeUtelat; }
+    bool HarFlateregler() const { return m_ucHarFlateregler != 0; }
+    int16_t AntallFeil() const { return m_sAntFeil; }
+    const std::vector<TR_Lesefeil>& Lesefeil() const { return m_Lesefeil; }
+
+    // ---- Colour and scale helpers ----
+    // Three quarters of the way to white; flag bits dropped.
+    static uint32_t LysereFarge(uint32_t farge);
+    // A length under the reference scale in force: the group's, else the
+    // layer's, else unchanged.
+    double SkalerTilRefMstk(double lengde, double mstk) const;
+    int32_t SkalerTilRefMstkInt(int32_t lengde, double mstk) const;
+    // Moves a polyline sideways in place by a distance in hundredths of a
+    // millimetre at the scale (positive to the right of its direction).
+    void ParallellForskyv(int32_t avstand, double mstk, int32_t antall, double* ost, double* nord) const;
+
+    // ---- Directions of point symbols from the lines of the file base ----
+    // The directions (radians from east, counter-clockwise, sorted) of every
+    // line, arc or circle that has a vertex at the position, at most 15 in the
+    // table, and the direction into the widest free angle between them;
+    // false (direction 0) when none was found.
+    bool GetPunktRetning(double ost, double nord, double* retninger, int16_t* antall, double* retning);
+    // The direction at a vertex (1-based) of the group in the buffer, turned
+    // by -pi/2; 0 when none can be had.
+    void GetLinjeRetning(int16_t gruppetype, int32_t antPkt, int32_t pnr, double* retning);
+
+    // ---- Drawing of the group in the layer base's buffer ----
+    // what: 1 all but area fills, 3 area fills only, 5 everything; colour a
+    // forced colour, TR_EGEN_FARGE for the rules' own, TR_HVIT to erase.
+    void TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32_t siste);
+    // The group in one colour; the count of what was drawn.
+    int32_t TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, bool punkt, int32_t forste, int32_t siste);
+    // The group in the colour of its object type or theme code (or the
+    // colour given); returns the colour used.
+    uint32_t TegnGruppeEtterTema(uint32_t farge, int32_t strekbredde, bool punkt, bool fyllFlater, bool skraver,
+                                 int32_t forste, int32_t siste, int32_t* teller);
+    // Fills the area group with a solid (hatch -1) or hatched brush.
+    void TegnTekstBakgrunn(uint32_t bakgrunn, uint32_t fyll, int32_t skravur);
+    void TegnStrekregel(const Tegneregel& regel, int32_t forste, int32_t siste, int32_t* teller);
+    void TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32_t forste, int32_t siste, int32_t* teller);
+    void TegnSymbolerLangsLinje(double mstk, const Tegneregel& regel, uint32_t farge, int32_t antall,
+                                const double* ost, const double* nord);
+    void TegnPunktregelIPunkt(const Tegneregel& regel, uint32_t farge, int32_t pnr);
+    void TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32_t fast, uint32_t farge, int32_t forste,
+                        int32_t siste, int32_t* teller);
+    void TegnTekstregelIPunkt(const Tegneregel& regel, uint32_t farge, int32_t pnr);
+    // Builds the figure of the area group and fills it (rule may be none).
+    void TegnFlate(const Tegneregel* regel);
+    // Fills the open figure with the rule's pattern symbol.
+    void TegnFlatemonster(const Tegneregel& regel);
+    // Sets the background for a rule's background and the drawing colour.
+    void SettBakgrunn(uint32_t bakgrunn, uint32_t farge);
+
+    // The set-ups of the layer; the inactive one serves groups outside the
+    // selection of the foreground layer while the selection filter is on.
+    Tegneoppsett Aktiv;
+    Tegneoppsett Inaktiv;
+    bool Forgrunnslag = false;
+    bool Utvalgsfilter = false;
+    // Raster transparency of the view settings (0x2FFFFFF white, 0x2000000
+    // black, 0 none).
+    uint32_t RasterTransparens = 0;
+
+    // ---- Text anchoring, text extent and letter masks ----
+    // Copies a text element's mask values, the lengths scaled to the
+    // reference scale in force.
+    void SettMaskeParametre(const Tegneregel& regel);
+    // Moves the anchor for the alignment flags; returns the new first
+    // coordinate.
+    double TekstForankring(double* ost, double* nord, std::u16string_view tekst, double vinkel, int32_t justering);
+    // Widens the accumulated text rectangle (screen pixels) by the text's box.
+    void UtvidTekstRamme(std::u16string_view tekst, double ost, double nord);
+    // Anchors the text and draws one mask outline per letter.
+    void TegnTekstMedMaske(double ost, double nord, std::u16string_view tekst, double vinkel, int32_t justering,
+                           bool folgVisning);
+    // The mask outline of one letter (number from 1) as a closed figure.
+    void TegnTegnMaske(double vinkel, double ost, double nord, int16_t nr, double bredde, std::u16string_view tekst);
+    // The accumulated text rectangle: smallest x, smallest y, largest x,
+    // largest y in screen pixels; empty (min above max) until a text is added.
+    const std::array<int32_t, 4>& TekstRamme() const { return m_TekstRamme; }
+    void NullstillTekstRamme() { m_TekstRamme = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}; }
+    struct Maskeparametre {
+        int16_t bredde = 0, siling1 = 0, siling2 = 0, strompe1 = 0, strompe2 = 0;
+        int16_t type = 0, strompe3 = 0, zozo = 0;
+    };
+    const Maskeparametre& HentMaskeParametre() const { return m_MaskeParam; }
+
+    // ---- Drawing state set by the drawing side ----
+    void SettRefMstkLag(int32_t mstk) { m_lRefMstkLag = mstk; }
+    int32_t HentRefMstkLag() const { return m_lRefMstkLag; }
+    void SettRefMstkGruppe(int32_t mstk) { m_lRefMstkGruppe = mstk; }
+    int32_t HentRefMstkGruppe() const { return m_lRefMstkGruppe; }
+    void SettMstkFaktor(double f) { m_dMstkFaktor = f; }
+    double HentMstkFaktor() const { return m_dMstkFaktor; }
+    void SettPrioritet(int16_t p) { m_sPrioritet = p; }
+    int16_t HentPrioritet() const { return m_sPrioritet; }
+
+    // The layer's selection block (from the same command file).
+    void SettUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK> blokk);
+    LC_UTVALG_BLOKK* HentUtvalgBlokk() const { return m_pUtvalg.get(); }
+
+    CTirbo* Base() const { return m_pBase; }
+    cDatalag* Lag() const { return m_pLag; }
+    cTegneflate* Flate() const { return m_pFlate; }
+    GH_Tegner* Motor() const { return m_pMotor; }
+
+    // Where ".INKLUDER-BDS" looks for a set that is not beside the command
+    // file (the symbol folder of the folder settings); empty: nowhere.
+    std::u16string Symbolkatalog;
+    // Object-type colours of standard drawing, built on first use.
+    TR_ObjtypeTabell ObjtypeTabell;
+
+private:
+    friend class TR_Leser;
+    friend class TF_Leser;
+    friend bool LesBdsFil(cTegneregler&, const char16_t*, const char16_t*, const char16_t*,
+                          std::u16string_view, int16_t);
+    friend void FrigiSymbolsett(cTegneregler&);
+
+    void NullstillFonter();
+
+    CTirbo* m_pBase;
+    cDatalag* m_pLag;
+    cTegneflate* m_pFlate;
+    GH_Tegner* m_pMotor;
+
+    std::array<std::u16string, 6> m_TegnforkNavn;
+    std::array<uint32_t, TR_ANT_PENNER> m_Penn{};
+
+    int16_t m_sAntFeil = 0;
+    std::vector<TR_Lesefeil> m_Lesefeil;
+    std::array<std::u16string, TR_ANT_FONTER> m_Font;
+    std::array<double, TR_ANT_FONTER> m_dSymbolFaktor{};
+    std::array<std::u16string, TR_ANT_PALETTER> m_Palett;
+    struct Bitmap {
+        std::unique_ptr<QImage> bilde;
+        std::u16string navn;
+    };
+    std::array<Bitmap, TR_ANT_BITMAPER> m_Bitmap;
+    std::array<std::u16string, TR_ANT_BDS> m_BdsNavn;
+    GH_Bibliotekliste m_Symbolsett;
+    std::array<TR_Maske, TR_ANT_MASKER> m_Maske;
+    int16_t m_sAntMasker = 0;
+    int16_t m_sMaskeUtelat = 0;
+    uint8_t m_ucHarFlateregler = 0;
+
+    int32_t m_lRefMstkLag = 0;
+    int32_t m_lRefMstkGruppe = 0;
+    double m_dMstkFaktor = 1.0;
+    int16_t m_sPrioritet = -1;
+
+    std::unique_ptr<LC_UTVALG_BLOKK> m_pUtvalg;
+    Regeltabell m_Regler;
+
+    // The group being drawn.
+    struct Gruppe {
+        int16_t type = 0;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+    } m_Gr;
+    double m_SymbForskyv[2] = {}; // north, east in terrain units
+    double m_TekstForskyv[2] = {};
+    void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);
+    void LeggGrenseTilSti(bool bakover);
+    double Maalestokk() const;
+    bool Vindu(double* minA, double* minN, double* maxA, double* maxN) const;
+    void TegnTekstEttSted(const Tegneregel& regel, std::u16string_view tekst, double ost, double nord,
+                          double vinkel, uint32_t boks, int32_t boksBredde, uint32_t omriss, int32_t omrissBredde);
+
+    Maskeparametre m_MaskeParam;
+    std::array<int32_t, 4> m_TekstRamme{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+
+    std::u16string m_TegnforklaringTittel;
+    std::vector<Tegnforklaringsgruppe> m_Tegnforklaring;
+};
+
+// A mathematical angle (radians, counter-clockwise from east) as a map
+// direction in gon (clockwise from north), 0 to 400.
+double VinkelTilGon(double vinkel);
+// The 13 corners of the mask outline of one letter at (ost, nord): a
+// rectangle with every corner cut off at about the mask width L. dir: the
+// text direction in gon; L, S1, S2: mask width and stocking values in terrain
+// units; first/last: whether the letter begins or ends the text; helStrompe:
+// the stocking third value is 1 (no shortening at the ends).
+void TR_TegnmaskePunkter(double dir, double ost, double nord, double L, double S1, double S2, double bredde,
+                         bool forste, bool siste, bool helStrompe, double ut[13][2]);
+
+// Colour conversions in whole percent and 0-255 channels.
+void CmykTilRgb(int16_t c, int16_t m, int16_t y, int16_t k, int16_t* r, int16_t* g, int16_t* b);
+void RgbTilCmyk(int16_t r, int16_t g, int16_t b, int16_t* c, int16_t* m, int16_t* y, int16_t* k);
+// factor × length (mm) × 100, halves away from zero.
+int32_t MmTilHundredeler(double faktor, double lengde);
+
+// Point-cloud display by scale: three thresholds T1 <= T2 <= T3 and a pair of
+// values for each of the four intervals.
+struct PunktskyOppsett {
+    std::array<int32_t, 3> Terskel{2000, 10000, 50000};
+    std::array<std::array<int32_t, 2>, 4> Verdi{{{1, 1}, {1, 2}, {1, 3}, {0, 0}}};
+};
+void SettPunktskyOppsett(const PunktskyOppsett& oppsett);
+int32_t PunktskyVisning(int32_t mstk, int32_t* andreVerdi);

@@ -1,0 +1,145 @@
+// A composed type registry as a tree.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+
+#include "Notify.h"
+#include "TreeDump.h"
+#include "ZdiAttributeType.h"
+#include "ZdiFeatureTypeGroup.h"
+#include "ZdiPrimitiveAttributeType.h"
+#include "ZdiSpatialObjectType.h"
+#include "ZdiSpatialPropertyType.h"
+#include "ZdiTypeRegistry.h"
+#include "ZsTreeViewer.h"
+
+using ztvtest::dump;
+using ztvtest::Lines;
+
+namespace {
+
+const std::string zero = "00000000-0000-0000-0000-000000000000";
+
+template <class T>
+T* withId(T* object, std::int64_t id)
+{
+    object->setPersistentID(id);
+    return object;
+}
+
+} // namespace
+
+TEST(TypeRegistryTree, WholeRegistry)
+{
+    auto* attributes = withId(new ZdiAttributeTypeRegistry("A", 1, 0), 2);
+    auto* real = withId(new ZdiRealAttributeType("HOYDE", "HOYDE", "Hoyde", false, 1, 1, nullptr, 2), 10);
+    auto* codes = withId(new ZdiCodeListAttributeType("MEDIUM", "MEDIUM", "", true, 0, 1, nullptr), 11);
+    codes->addCodeType(withId(new ZdiCodeType("T", "Terreng", "T"), 12));
+    codes->setDefaultAttributeType(real);
+    auto* list = withId(new ZdiListAttributeType("LISTE", "LISTE", "", false, 0, 5, nullptr), 13);
+    attributes->addAttributeType(real);
+    attributes->addAttributeType(codes);
+    attributes->addAttributeType(list);
+
+    auto* spatials = withId(new ZdiSpatialPropertyTypeRegistry("S", 1, 0), 3);
+    auto* curve = withId(new ZdiCurveSegmentType("Senterlinje", "Linja", false), 20);
+    spatials->addSpatialPropertyType(curve);
+
+    auto* root = new ZdiComposedFeatureTypeGroup("Rot", "");
+    auto* group = withId(new ZdiComposedFeatureTypeGroup("Bygg", ""), 31);
+    root->addFeatureTypeGroup(group);
+    auto* features = withId(new ZdiFeatureTypeRegistry("F", 1, 0, root), 4);
+    auto* building = withId(new ZdiFeatureType("Bygning", "", false, 0), 30);
+    building->addAttributeType(real);
+    building->addSpatialType(curve);
+    building->addRoleType(withId(new ZdiRoleType("eier", "Eieren", 0, 1, true, ZDI::association, "", building), 32));
+    features->addFeatureType(building);
+    group->addFeatureTypeGroup(withId(new ZdiSingleFeatureTypeGroup("Enkel", "", building), 33));
+
+    ZdiComposedTypeRegistry registry("SOSI", 4, 5, "std", "4.5", spatials, attributes, features);
+    registry.setPersistentID(1);
+    QTreeWidget tree;
+    Show(&registry, tree, nullptr);
+    Lines expected = {
+        "TypeRegistry",
+        "  Version 4.5, SOSI, 4.5 <1  " + zero + ">",
+        "    AttributeTypeRegistry <2  " + zero + ">",
+        "      Attributes",
+        "        HOYDE <10>",
+        "          ZOZOName: HOYDE",
+        "          RealAttributeType",
+        "          Description: Hoyde",
+        "          Mandatory: Yes",
+        "          MultiplicityMin: 1",
+        "          MultiplicityMax: 1",
+        "          NumDecimals: 2",
+        "          DefaultAttributeType PersistentId: NULL",
+        "          ReadOnly: No",
+    };
+    const Lines got = dump(tree);
+    ASSERT_GE(got.size(), expected.size());
+    EXPECT_EQ(Lines(got.begin(), got.begin() + static_cast<long>(expected.size())), expected);
+    auto has = [&](const std::string& line) { return std::find(got.begin(), got.end(), line) != got.end(); };
+    EXPECT_TRUE(has("          NumDecimals: 2"));
+    EXPECT_TRUE(has("          DefaultAttributeType PersistentId: 10"));
+    EXPECT_TRUE(has("        MEDIUM <11>"));
+    EXPECT_TRUE(has("          ReadOnly: Yes"));
+    EXPECT_TRUE(has("          CodeListAttributeType"));
+    EXPECT_TRUE(has("          T <12>"));
+    EXPECT_TRUE(has("            CodeType"));
+    EXPECT_TRUE(has("          No list subType !"));
+    EXPECT_TRUE(has("      DefaultAttributes"));
+    EXPECT_TRUE(has("    FeatureTypeRegistry <4  " + zero + ">"));
+    EXPECT_TRUE(has("        Bygning <30>"));
+    EXPECT_TRUE(has("          Attributes(1)"));
+    EXPECT_TRUE(has("          Spatials(1)"));
+    EXPECT_TRUE(has("          Roles(1)"));
+    EXPECT_TRUE(has("              TargetType: Bygning<30>"));
+    EXPECT_TRUE(has("      FeatureGroups"));
+    EXPECT_TRUE(has("        Bygg <31> (1) (c)"));
+    EXPECT_TRUE(has("          Enkel <33> (s)"));
+    EXPECT_TRUE(has("    SpatialTypeRegistry <3  " + zero + ">"));
+    EXPECT_TRUE(has("      Senterlinje <20>"));
+    EXPECT_TRUE(has("        CurveSegmentType"));
+    EXPECT_TRUE(has("        Description: Linja"));
+}
+
+TEST(TypeRegistryTree, PartsOnlyWhenPresentAndAParentMeansNoRootItem)
+{
+    auto* features = new ZdiFeatureTypeRegistry("F", 1, 0, nullptr);
+    features->setPersistentID(4);
+    features->addFeatureType(withId(new ZdiFeatureType("Tom", "", false, 0), 5));
+    ZdiComposedTypeRegistry registry("R", 1, 2, "", "v", nullptr, nullptr, features);
+    registry.setPersistentID(1);
+    QTreeWidget tree;
+    QTreeWidgetItem* parent = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("P")});
+    Show(&registry, tree, parent);
+    const Lines expected = {
+        "P",
+        "  Version 1.2, R, v <1  " + zero + ">",
+        "    FeatureTypeRegistry <4  " + zero + ">",
+        "      Features",
+        "        Tom <5>",
+        "      FeatureGroups",
+    };
+    EXPECT_EQ(dump(tree), expected);
+}
+
+TEST(TypeRegistryTree, ASingleRootGroupWarnsAndLeavesGroupsEmpty)
+{
+    std::vector<std::u16string> warnings;
+    auto previous = plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+        warnings.emplace_back(r.text);
+        return plat::NotifyAnswer::Ok;
+    });
+    auto* features = new ZdiFeatureTypeRegistry("F", 1, 0, new ZdiSingleFeatureTypeGroup("Rot", "", nullptr));
+    ZdiComposedTypeRegistry registry("R", 1, 2, "", "v", nullptr, nullptr, features);
+    QTreeWidget tree;
+    Show(&registry, tree, nullptr);
+    plat::setNotifyHook(previous);
+    EXPECT_EQ(warnings, std::vector<std::u16string>{u"Warning: Rootgroup is a SingleGroup!"});
+    const Lines got = dump(tree);
+    EXPECT_EQ(got.back(), "      FeatureGroups");
+}
