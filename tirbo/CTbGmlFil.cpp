@@ -275,10 +275,9 @@ GmlSkriving CTbGmlFil::SkrivGml(LC_FILADM* datafil, CZozoObjDef* objDef)
         }
         CGMLDatafil fil(tirbo, datafil);
         fil.SettSkjemaHandler(skjemaHandler_);
-        if (pool) {
+        if (pool)
             fil.SettGrammatikk(&*pool);
-            fil.SettObjDef(objDef);
-        }
+        fil.SettObjDef(objDef);
         const GmlSkriving r = fil.SkrivFil();
         if (r == GmlSkriving::Feilet)
             HL_VisMelding(1103, u"(EgenskapTilGML)", datafil->Navn);
