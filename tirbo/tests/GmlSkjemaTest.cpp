@@ -289,6 +289,45 @@ TEST_F(TirboGmlSkjema, MalerOgGeometriegenskaper)
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
 }
 
+// A nested ZOZO attribute takes the schema's structure: the property, its
+// object and the object's members in schema order; two values give two
+// properties.
+TEST_F(TirboGmlSkjema, NostetEgenskapFaarSkjemaetsStruktur)
+{
+    ASSERT_TRUE(aapne(dok(ORDNET))) << meldinger();
+    {
+        CGMLDatafil d(&t, fil);
+        d.SettGrammatikk(pool);
+        auto m = d.HentObjektMal(u"Eiendom");
+        ASSERT_TRUE(m);
+        CGMLDatagruppe r(&t);
+        for (const auto& [gate, nr] : {std::pair{u"Storgata", u"5"}, std::pair{u"Lia", u"7"}}) {
+            auto a = std::make_unique<CGMLEgenskap>(2, u"ADRESSE", u"");
+            for (const auto& [n, v] : {std::pair{u"husnr", nr}, std::pair{u"gate", gate}}) {
+                auto u = std::make_unique<CGMLEgenskap>(3, n, v);
+                u->Aktiv = 1;
+                u->SetForelder(a.get());
+                a->LeggTilUnderegenskap(std::move(u));
+            }
+            a->Aktiv = 1;
+            r.LeggTilEgenskap(std::move(a));
+        }
+        d.FlettGruppe(r, m.get());
+        std::string ut;
+        d.SkrivObjekt(*m, ut);
+        std::string kompakt;
+        for (char c : ut)
+            if (c != ' ' && c != '\r' && c != '\n')
+                kompakt += c;
+        EXPECT_NE(kompakt.find("<app:Eiendom><app:adresse><app:Adresse><app:gate>Storgata</app:gate><app:husnr>5</app:husnr>"
+                               "</app:Adresse></app:adresse><app:adresse><app:Adresse><app:gate>Lia</app:gate>"
+                               "<app:husnr>7</app:husnr></app:Adresse></app:adresse></app:Eiendom>"),
+                  std::string::npos)
+            << ut;
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
 TEST_F(TirboGmlSkjema, ForDypNostingGirFeil)
 {
     ASSERT_TRUE(aapne(dok(ORDNET))) << meldinger();
