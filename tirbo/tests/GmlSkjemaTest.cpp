@@ -262,6 +262,10 @@ TEST_F(TirboGmlSkjema, MalerOgGeometriegenskaper)
     ASSERT_TRUE(veg && veg->GeometriEgenskap);
     EXPECT_EQ(veg->GeometriEgenskap->GetNavn(), u"senterlinje");
     EXPECT_EQ(dynamic_cast<CGMLEgenskap*>(veg->GetEgenskap(1))->ErGeometri, 0);
+    // A mandatory point beats an optional curve.
+    auto stolpe = d.HentObjektMal(u"Stolpe");
+    ASSERT_TRUE(stolpe && stolpe->GeometriEgenskap);
+    EXPECT_EQ(stolpe->GeometriEgenskap->GetNavn(), u"punkt");
 
     // A generic geometry property is marked but not registered; the merge
     // takes it for the group's geometry.
