@@ -264,11 +264,24 @@ void KP_NETTVERK::FjernEnde(KP_NETTENDE* ende)
 void KP_NETTVERK::FjernLoseEnder()
 {
     size_t i = 0;
+    // Nodes removed before the scan position; a chain can remove more than
+    // the two the scan steps back, and the nodes after them must not be
+    // skipped.
+    size_t foran = 0;
+    auto fjern = [&](KP_NODE* node) {
+        const auto it = std::find_if(m_noder.begin(), m_noder.end(), [node](const auto& n) { return n.get() == node; });
+        if (it == m_noder.end())
+            return;
+        if (static_cast<size_t>(it - m_noder.begin()) < i)
+            ++foran;
+        m_noder.erase(it);
+    };
     while (i < m_noder.size()) {
         if (m_noder[i]->ender.size() != 1) {
             ++i;
             continue;
         }
+        foran = 0;
         KP_NETTENDE* e = m_noder[i]->ender.front();
         for (;;) {
             KP_NETTGRUPPE* g = e->gruppe;
@@ -280,10 +293,10 @@ void KP_NETTVERK::FjernLoseEnder()
                 m->ForrigeEnde(o, &r);
 
             m_base.LC_SetBt(&g->bgr, MERKE_BIT);
-            FjernNode(e->node);
+            fjern(e->node);
             std::erase(m->ender, o);
             if (c == 1)
-                FjernNode(m);
+                fjern(m);
             FjernEnde(e);
             FjernEnde(o);
             FjernGruppe(g);
@@ -292,7 +305,8 @@ void KP_NETTVERK::FjernLoseEnder()
                 break;
             e = r;
         }
-        i = i >= 2 ? i - 2 : 0;
+        const size_t tilbake = std::max<size_t>(2, foran);
+        i = i >= tilbake ? i - tilbake : 0;
     }
 }
 

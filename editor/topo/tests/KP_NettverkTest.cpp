@@ -35,9 +35,15 @@ std::string gruppe(const char* type, int snr, const std::vector<Pkt>& pkt, const
 {
     std::string s = std::string(".") + type + " " + std::to_string(snr) + ":\r\n..OBJTYPE Test" +
                     std::to_string(snr) + "\r\n" + ekstra + "..NØ\r\n";
+    bool nyNo = false;
     for (const auto& p : pkt) {
+        // Values after a point's ...KP continue it: the next point needs a
+        // coordinate line of its own.
+        if (nyNo)
+            s += "..NØ\r\n";
         s += std::to_string(p.nord) + " " + std::to_string(p.ost);
-        if (p.kp)
+        nyNo = p.kp != 0;
+        if (nyNo)
             s += " ...KP " + std::to_string(p.kp);
         s += "\r\n";
     }
@@ -119,6 +125,7 @@ TEST_F(Nettverk, NoderEtterPosisjonOgKp)
         KP_NETTVERK nett(base.t);
         nett.Bygg(0, true);
         EXPECT_EQ(noder(nett), t.noder);
+
         for (const auto& n : nett.Noder()) {
             ASSERT_FALSE(n->ender.empty());
             for (const auto* e : n->ender) {

@@ -37,7 +37,7 @@ TEST(EndeRetning, LinjerOgBuer)
     // the end leaves towards north-west. Arc: a quarter circle of radius 100 m
     // round the origin, counter-clockwise from east to north.
     ASSERT_NE(b.Aapne("r.sos", {".LINJE 1:\r\n..NØ\r\n0 0\r\n0 0\r\n-300 400\r\n100 100",
-                                ".BUEP 2:\r\n..NØ\r\n0 10000\r\n7071 7071\r\n10000 0",
+                                ".BUEP 2:\r\n..NØ\r\n0 10000\r\n6000 8000\r\n10000 0",
                                 ".LINJE 3:\r\n..NØ\r\n500 500\r\n500 500"}),
               nullptr);
     const auto g = b.t.LC_GetBase() ? std::vector<LC_BGR>(b.Grupper()) : std::vector<LC_BGR>{};
@@ -51,8 +51,8 @@ TEST(EndeRetning, LinjerOgBuer)
     EXPECT_NEAR(r, azimut(4.0 - 1.0, -3.0 - 1.0), 1e-9);
 
     b.t.LC_RxGr(&g[1], LC_LES_RB, nullptr, nullptr, nullptr);
-    // Ten units along the arc from each end.
-    const double d = 10 * 0.01 / 100.0;
+    // The point aimed at lies 10 u / (2 pi r) radians into the arc.
+    const double d = 10 * 0.01 / (2 * std::numbers::pi * 100.0);
     ASSERT_TRUE(POL_EndeRetning(b.t, L_BUEP, 0.01, 1, &r));
     EXPECT_NEAR(gonDiff(r, azimut(100 * std::cos(d) - 100, 100 * std::sin(d))), 0.0, 1e-4);
     EXPECT_LT(gonDiff(r, 0.0), 0.01);

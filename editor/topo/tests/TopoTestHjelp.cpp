@@ -22,7 +22,6 @@ TestBase::TestBase()
 
 TestBase::~TestBase()
 {
-    t.LC_CloseBase(LC_IDX_SLETT);
     std::error_code ec;
     std::filesystem::remove_all(m_katalog, ec);
 }
@@ -52,7 +51,8 @@ std::vector<LC_BGR> TestBase::Grupper()
     LC_BGR b;
     t.LC_InitNextBgr(&b);
     while (t.LC_NextBgr(&b, false))
-        v.push_back(b);
+        if (b.lNr != 0)  // the head
+            v.push_back(b);
     return v;
 }
 
