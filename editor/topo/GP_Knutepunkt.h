@@ -50,6 +50,12 @@ int16_t GP_MiddelResultat(const GP_MIDDEL* middel, double* ost, double* nord, in
 // The accuracy at a distance along a segment between two accuracies.
 int32_t GP_InterpolerNoyaktighet(int32_t noyaktighet1, int32_t noyaktighet2, double avstand, double lengde);
 
+// Removes consecutive double points (equal at the resolution) from the
+// buffer group and writes it; a last point equal to its predecessor takes
+// its place, so the end keeps its own node point. Returns the new count.
+class CTirbo;
+int32_t FjernDoblePunkt(CTirbo& base, int16_t type, int32_t* antPkt, double opplosning);
+
 // The point-attribute table: entry 0 the ...KVALITET attribute, entries 1 to
 // 9 the others.
 inline constexpr int GP_MAKS_PINFO = 9;

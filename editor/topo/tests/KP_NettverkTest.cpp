@@ -140,6 +140,25 @@ TEST_F(Nettverk, NoderEtterPosisjonOgKp)
     }
 }
 
+TEST_F(Nettverk, SorteringPerFil)
+{
+    const std::vector<std::string> grupper = {linje(1, {{0, 0}, {100, 0}}), linje(2, {{100, 0}, {200, 50}})};
+    ASSERT_NE(b.Aapne("a.sos", grupper), nullptr);
+    ASSERT_NE(b.Aapne("b.sos", grupper), nullptr);
+    KP_NETTVERK nett(b.t);
+    nett.Bygg(0, true);
+    // By position only, the files meet: three nodes of two, four and two ends.
+    EXPECT_EQ(nett.Noder().size(), 3u);
+    nett.Bygg(1, true);
+    // Per file first: the ends of one file lie together.
+    std::vector<LC_FILADM*> filer;
+    for (const auto& e : nett.Ender())
+        if (filer.empty() || filer.back() != e->gruppe->bgr.pFil)
+            filer.push_back(e->gruppe->bgr.pFil);
+    EXPECT_EQ(filer.size(), 2u);
+    EXPECT_EQ(nett.Noder().size(), 6u);
+}
+
 TEST_F(Nettverk, KortGruppeHoldesUteOgMerkes)
 {
     ASSERT_NE(b.Aapne("k.sos", {linje(1, {{0, 0}, {0, 0}, {0, 0}}), linje(2, {{0, 0}, {100, 0}})}), nullptr);
