@@ -111,6 +111,12 @@ inline constexpr int16_t GP_MAKS_LINJER = 24;
 std::vector<GP_LINJE>& GP_Linjer();
 // Empties the structure and frees the stretches.
 void GP_TomStruktur();
+// The nearest position on the stretch of line nr: the foot on the nearest
+// segment with its accuracy interpolated (the segment's first and nearer
+// point numbers in the group's numbering), else the nearest stretch point
+// with its own accuracy. 0 for a line that is not there.
+int16_t GP_NaermestePaaLinje(int16_t linje, double ost, double nord, int32_t* segmentPnr, int32_t* naermestePnr,
+                             double* utOst, double* utNord, int32_t* noyaktighet);
 // The number of lines of the node structure (the attribute table is reset
 // only for the first line of a new structure).
 int16_t GP_AntallLinjer();

@@ -2,8 +2,11 @@
 // of point attributes at a node.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "GP_Knutepunkt.h"
 
@@ -107,6 +110,96 @@ TEST_F(Knutepunkt, HoyestNiAttributter)
     EXPECT_EQ(GP_AntallPinfo(), GP_MAKS_PINFO);
     EXPECT_EQ(GP_HentPinfo(GP_MAKS_PINFO)->navn, u"...Ai");
     EXPECT_EQ(GP_HentPinfo(GP_MAKS_PINFO + 1), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+GP_LINJE strekning(const std::vector<std::array<double, 2>>& pkt, int32_t forstePnr, int32_t antPkt)
+{
+    GP_LINJE l;
+    l.type = L_LINJE;
+    l.antPkt = antPkt;
+    l.forstePnr = forstePnr;
+    l.art = 1;
+    l.gjennom = 1;
+    for (const auto& p : pkt) {
+        GP_PUNKT g;
+        g.ost = p[0];
+        g.nord = p[1];
+        g.noyaktighet = 10;
+        l.punkt.push_back(g);
+    }
+    return l;
+}
+
+TEST_F(Knutepunkt, NaermestePaaLinje)
+{
+    // A backward stretch from point 5 of a five-point group.
+    GP_Linjer().push_back(strekning({{0, 0}, {10, 0}, {10, 10}}, 5, 5));
+    GP_Linjer()[0].punkt[1].noyaktighet = 30;
+    int32_t seg = 0, naer = 0, noy = 0;
+    double e = 0.0, n = 0.0;
+    ASSERT_EQ(GP_NaermestePaaLinje(0, 2.5, 1.0, &seg, &naer, &e, &n, &noy), 1);
+    EXPECT_DOUBLE_EQ(e, 2.5);
+    EXPECT_DOUBLE_EQ(n, 0.0);
+    EXPECT_EQ(seg, 5);
+    EXPECT_EQ(naer, 5);
+    EXPECT_EQ(noy, 15);
+    // Beyond every segment: the nearest stretch point.
+    ASSERT_EQ(GP_NaermestePaaLinje(0, 12.0, -1.0, &seg, &naer, &e, &n, &noy), 1);
+    EXPECT_EQ(naer, 4);
+    EXPECT_EQ(noy, 30);
+    // An end stretch that takes part stays on its points.
+    GP_Linjer()[0].art = 2;
+    GP_Linjer()[0].gjennom = 0;
+    ASSERT_EQ(GP_NaermestePaaLinje(0, 2.5, 1.0, &seg, &naer, &e, &n, &noy), 1);
+    EXPECT_EQ(naer, 5);
+    EXPECT_DOUBLE_EQ(e, 0.0);
+    EXPECT_EQ(GP_NaermestePaaLinje(1, 0.0, 0.0, &seg, &naer, &e, &n, &noy), 0);
+}
+
+// Random stretches against a projection computed here.
+TEST_F(Knutepunkt, NaermestePaaLinjeMotBruteForce)
+{
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> k(-50.0, 50.0);
+    for (int runde = 0; runde < 200; ++runde) {
+        std::vector<std::array<double, 2>> pkt(5);
+        for (auto& p : pkt)
+            p = {k(rng), k(rng)};
+        GP_TomStruktur();
+        GP_Linjer().push_back(strekning(pkt, 1, 5));
+        const double pe = k(rng), pn = k(rng);
+        double best = 1e300, fe = 0.0, fn = 0.0;
+        for (size_t j = 0; j + 1 < pkt.size(); ++j) {
+            const double de = pkt[j + 1][0] - pkt[j][0], dn = pkt[j + 1][1] - pkt[j][1];
+            const double t = ((pe - pkt[j][0]) * de + (pn - pkt[j][1]) * dn) / (de * de + dn * dn);
+            if (t < 0.0 || t > 1.0)
+                continue;
+            const double x = pkt[j][0] + t * de, y = pkt[j][1] + t * dn;
+            const double d = std::hypot(x - pe, y - pn);
+            if (d < best) {
+                best = d;
+                fe = x;
+                fn = y;
+            }
+        }
+        if (best == 1e300)
+            for (const auto& p : pkt)
+                if (std::hypot(p[0] - pe, p[1] - pn) < best) {
+                    best = std::hypot(p[0] - pe, p[1] - pn);
+                    fe = p[0];
+                    fn = p[1];
+                }
+        int32_t seg = 0, naer = 0, noy = 0;
+        double e = 0.0, n = 0.0;
+        ASSERT_EQ(GP_NaermestePaaLinje(0, pe, pn, &seg, &naer, &e, &n, &noy), 1);
+        EXPECT_NEAR(e, fe, 1e-9) << runde;
+        EXPECT_NEAR(n, fn, 1e-9) << runde;
+        EXPECT_EQ(noy, 10);
+    }
 }
 
 } // namespace
