@@ -117,6 +117,9 @@ void GP_TomStruktur();
 // with its own accuracy. 0 for a line that is not there.
 int16_t GP_NaermestePaaLinje(int16_t linje, double ost, double nord, int32_t* segmentPnr, int32_t* naermestePnr,
                              double* utOst, double* utNord, int32_t* noyaktighet);
+// The first crossing of the stretches of two lines, with the larger of the
+// accuracies interpolated along the two segments; 0 when they do not cross.
+int16_t GP_SkjaerLinjer(int16_t linje1, int16_t linje2, double* ost, double* nord, int32_t* noyaktighet);
 // The number of lines of the node structure (the attribute table is reset
 // only for the first line of a new structure).
 int16_t GP_AntallLinjer();

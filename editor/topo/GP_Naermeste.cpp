@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "GM_Geometri.h"
@@ -69,4 +70,35 @@ int16_t GP_NaermestePaaLinje(int16_t linje, double ost, double nord, int32_t* se
     *utNord = p[static_cast<size_t>(bestPkt)].nord;
     *noyaktighet = p[static_cast<size_t>(bestPkt)].noyaktighet;
     return 1;
+}
+
+int16_t GP_SkjaerLinjer(int16_t linje1, int16_t linje2, double* ost, double* nord, int32_t* noyaktighet)
+{
+    const auto& linjer = GP_Linjer();
+    auto gyldig = [&](int16_t i) { return i >= 0 && static_cast<size_t>(i) < linjer.size(); };
+    if (!gyldig(linje1) || !gyldig(linje2))
+        return 0;
+    const auto& p = linjer[static_cast<size_t>(linje1)].punkt;
+    const auto& q = linjer[static_cast<size_t>(linje2)].punkt;
+    // The accuracy at the crossing, interpolated along a segment.
+    auto noy = [](const GP_PUNKT& a, const GP_PUNKT& b, double e, double n) {
+        return GP_InterpolerNoyaktighet(a.noyaktighet, b.noyaktighet, GM_Avstand(a.ost, a.nord, e, n),
+                                        GM_Avstand(a.ost, a.nord, b.ost, b.nord));
+    };
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        for (size_t j = 0; j + 1 < q.size(); ++j) {
+            double e = 0.0, n = 0.0;
+            if (!GM_SkjaeringSegmenter(p[i].ost, p[i].nord, p[i + 1].ost, p[i + 1].nord, q[j].ost, q[j].nord,
+                                       q[j + 1].ost, q[j + 1].nord, &e, &n))
+                continue;
+            const int32_t a = noy(p[i], p[i + 1], e, n);
+            const int32_t b = noy(q[j], q[j + 1], e, n);
+            *ost = e;
+            *nord = n;
+            *noyaktighet = a == GP_NOYAKTIGHET_UKJENT || b == GP_NOYAKTIGHET_UKJENT ? GP_NOYAKTIGHET_UKJENT
+                                                                                    : std::max(a, b);
+            return 1;
+        }
+    }
+    return 0;
 }

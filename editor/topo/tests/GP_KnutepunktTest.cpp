@@ -203,3 +203,27 @@ TEST_F(Knutepunkt, NaermestePaaLinjeMotBruteForce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Knutepunkt, SkjaerLinjer)
+{
+    GP_Linjer().push_back(strekning({{0, 0}, {10, 0}, {20, 0}}, 1, 3));
+    GP_Linjer().push_back(strekning({{15, -5}, {15, 5}}, 1, 2));
+    GP_Linjer().push_back(strekning({{0, 5}, {10, 5}}, 1, 2));
+    GP_Linjer()[0].punkt[2].noyaktighet = 30;  // 20 at the crossing
+    GP_Linjer()[1].punkt[1].noyaktighet = 12;  // 11 at the crossing
+    double e = 0.0, n = 0.0;
+    int32_t noy = 0;
+    ASSERT_EQ(GP_SkjaerLinjer(0, 1, &e, &n, &noy), 1);
+    EXPECT_NEAR(e, 15.0, 1e-9);
+    EXPECT_NEAR(n, 0.0, 1e-9);
+    EXPECT_EQ(noy, 20);
+    GP_Linjer()[1].punkt[0].noyaktighet = GP_NOYAKTIGHET_UKJENT;
+    ASSERT_EQ(GP_SkjaerLinjer(1, 0, &e, &n, &noy), 1);
+    EXPECT_EQ(noy, GP_NOYAKTIGHET_UKJENT);
+    EXPECT_EQ(GP_SkjaerLinjer(0, 2, &e, &n, &noy), 0);
+    EXPECT_EQ(GP_SkjaerLinjer(0, 7, &e, &n, &noy), 0);
+}
+
+} // namespace
