@@ -366,20 +366,108 @@ TEST(CurveNetwork, TraceTakesCurveUsedByAnotherBoundaryAndClosesOnItsOwn)
     EXPECT_EQ(b.numCurves(), 0);
 }
 
-TEST(CurveNetwork, UnsharedCurvesPassOverStoredUsers)
+// A square split by a middle line (2); left half 1, right half 3.
+const std::vector<Line> splitSquare{{1, {{5, 0}, {0, 0}, {0, 10}, {5, 10}}},
+                                    {2, {{5, 0}, {5, 10}}},
+                                    {3, {{5, 0}, {10, 0}, {10, 10}, {5, 10}}}};
+
+double traceArea(Net& net, std::int64_t first, const DRGdmReferenceLine& reference, int expected = traceClosed)
 {
-    // A square split by a middle line; the middle line is already taken by a stored
-    // surface, so the trace goes round the outside.
-    Net net({{1, {{5, 0}, {0, 0}, {0, 10}, {5, 10}}}, {2, {{5, 0}, {5, 10}}}, {3, {{5, 0}, {10, 0}, {10, 10}, {5, 10}}}});
-    net.network->sharedCurves = false;
-    ZdiFeature stored;
-    stored.setPersistentID(99);
-    net.curve(2)->getBackwardUsers().push_back(&stored);
     ZdiBoundary b;
-    DRGdmCurve* c = net.curve(1);
-    EXPECT_EQ(c->addBoundaryCurves(c->getStartNode(), nullptr, &b, {}, &net.conflicts), traceClosed);
-    ASSERT_EQ(b.numCurves(), 2);
-    EXPECT_NEAR(ringArea(ringPoints(&b)), 100.0, 1e-9);
+    DRGdmCurve* c = net.curve(first);
+    EXPECT_EQ(c->addBoundaryCurves(c->getStartNode(), nullptr, &b, reference, &net.conflicts), expected);
+    const Ring pts = ringPoints(&b);
+    EXPECT_NEAR(pts.front().first, pts.back().first, 1e-9);
+    EXPECT_NEAR(pts.front().second, pts.back().second, 1e-9);
+    return ringArea(pts);
+}
+
+TEST(CurveNetwork, FiltersChooseTheWayAtANode)
+{
+    {
+        // Unfiltered, the trace turns to the outside.
+        Net net(splitSquare);
+        EXPECT_NEAR(traceArea(net, 1, {}), 100.0, 1e-9);
+    }
+    {
+        // The outer right half is taken by a stored surface: the middle line is next.
+        Net net(splitSquare);
+        net.network->sharedCurves = false;
+        ZdiFeature stored;
+        stored.setPersistentID(99);
+        net.curve(3)->getBackwardUsers().push_back(&stored);
+        EXPECT_NEAR(traceArea(net, 1, {}), 50.0, 1e-9);
+    }
+    {
+        // Used the other way by a stored surface: shared curves are taken, others not.
+        for (const bool shared : {true, false}) {
+            Net net(splitSquare);
+            net.network->sharedCurves = shared;
+            ZdiFeature stored;
+            stored.setPersistentID(99);
+            net.curve(3)->getForwardUsers().push_back(&stored);
+            EXPECT_NEAR(traceArea(net, 1, {}), shared ? 100.0 : 50.0, 1e-9);
+        }
+    }
+    {
+        // Only curves along the reference line are taken.
+        Net net(splitSquare);
+        EXPECT_NEAR(traceArea(net, 1, {{5, 10.01}, {5, -0.01}}), 50.0, 1e-9);
+    }
+    {
+        // A one-point line keeps nothing but curves within 0.02 of that point.
+        Net net(splitSquare);
+        ZdiBoundary b;
+        DRGdmCurve* c = net.curve(1);
+        EXPECT_EQ(c->addBoundaryCurves(c->getStartNode(), nullptr, &b, {{5, 5}}, &net.conflicts), traceClosed);
+        EXPECT_EQ(b.numCurves(), 1);
+    }
+}
+
+ZdiFeature* typedFeature(const char* type, const char* regform)
+{
+    auto* f = new ZdiFeature();
+    f->addAttribute(new ZdiStringAttribute("OBJTYPE", nullptr, type));
+    if (regform != nullptr)
+        f->addAttribute(new ZdiStringAttribute("REGFORM", nullptr, regform));
+    return f;
+}
+
+TEST(CurveNetwork, IdentityFeatureTakesCurvesOfOtherKinds)
+{
+    struct Case {
+        const char* otherType;
+        const char* otherForm;
+        const char* myType;
+        const char* myForm;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"Arealbruk", nullptr, "Arealbruk", nullptr, traceTaken},
+        {"Bygning", nullptr, "Arealbruk", nullptr, traceClosed},
+        {"RbFlate", "A", "RbFlate", "B", traceClosed},
+        {"RbFlate", "A", "RbFlate", "A", traceTaken},
+        {"RbFlate", nullptr, "RbFlate", "B", traceTaken},
+    };
+    for (const Case& c : cases) {
+        Net net({{1, square}});
+        std::unique_ptr<ZdiFeature> other(typedFeature(c.otherType, c.otherForm));
+        std::unique_ptr<ZdiFeature> mine(typedFeature(c.myType, c.myForm));
+        DRGdmCurve* curve = net.curve(1);
+        curve->getForwardUsers().push_back(other.get());
+        ZdiBoundary b;
+        EXPECT_EQ(curve->addBoundaryCurves(curve->getStartNode(), mine.get(), &b, {}, &net.conflicts), c.expected)
+            << c.otherType << " " << c.myType;
+        EXPECT_EQ(b.numCurves(), c.expected == traceClosed ? 1 : 0);
+    }
+    // The identity itself closes the ring.
+    Net net({{1, square}});
+    std::unique_ptr<ZdiFeature> mine(typedFeature("Arealbruk", nullptr));
+    net.curve(1)->getForwardUsers().push_back(mine.get());
+    ZdiBoundary b;
+    EXPECT_EQ(net.curve(1)->addBoundaryCurves(net.curve(1)->getStartNode(), mine.get(), &b, {}, &net.conflicts),
+              traceClosed);
+    EXPECT_EQ(b.numCurves(), 0);
 }
 
 TEST(CurveNetwork, BoundaryTypesChooseSeedsButAllCurvesJoin)
