@@ -1,10 +1,17 @@
 // The tests run with a QApplication on the main thread (the UI thread), on
-// Qt's offscreen platform unless another is set.
+// Qt's offscreen platform unless another is set. With ZS_TEST_OWN_REGISTRY
+// the process gets a registry store of its own, removed at the end.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#ifdef ZS_TEST_OWN_REGISTRY
+#include "Folders.h"
+#endif
 
 extern "C" {
 // LeakSanitizer: fontconfig keeps its caches for the life of the process.
@@ -13,7 +20,19 @@ const char* __lsan_default_options() { return "suppressions=" ZS_LSAN_SUPPRESSIO
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#ifdef ZS_TEST_OWN_REGISTRY
+    const std::filesystem::path registry = plat::makeTempFolder("qt-test-reg-");
+    setenv("ZS_REGISTRY_DIR", registry.c_str(), 1);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        result = RUN_ALL_TESTS();
+    }
+#ifdef ZS_TEST_OWN_REGISTRY
+    std::error_code ignored;
+    std::filesystem::remove_all(registry, ignored);
+#endif
+    return result;
 }
