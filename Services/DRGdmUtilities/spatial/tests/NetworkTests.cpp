@@ -322,6 +322,18 @@ TEST(CurveNetwork, EndsJoinOnlyCloserThanTolerance)
     EXPECT_EQ(near.curve(1)->getStartNode(), near.curve(2)->getStartNode());
 }
 
+TEST(CurveNetwork, EndNearTwoNodesBelongsToTheFirstButEntersBoth)
+{
+    // Curve 3 starts 0.3 from both the start of 1 and the start of 2 (0.6 apart).
+    Net net({{1, {{0, 0}, {-10, 0}}}, {2, {{0.6, 0}, {10, 0}}}, {3, {{0.3, 0}, {0.3, -10}}}}, 0.5);
+    DRGdmNode* first = net.curve(1)->getStartNode();
+    DRGdmNode* second = net.curve(2)->getStartNode();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(net.curve(3)->getStartNode(), first);
+    EXPECT_EQ(first->numCurves(), 2u);
+    EXPECT_EQ(second->numCurves(), 2u);
+}
+
 TEST(CurveNetwork, FeaturesWithoutIdentifierAreCurvesOfTheirOwn)
 {
     Net net({{0, {{0, 0}, {10, 0}, {10, 10}}}, {0, {{0, 0}, {0, 10}, {10, 10}}}});
