@@ -18,6 +18,7 @@
 #include "CTbSkjemaHandler.h"
 #include "CTbXmlHode.h"
 #include "CTirbo.h"
+#include "CTirboDatagruppe.h"
 #include "CXErrorHandler.h"
 #include "Epsg.h"
 #include "GM_Geometri.h"

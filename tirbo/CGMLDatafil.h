@@ -12,7 +12,17 @@
 #include <utility>
 #include <vector>
 
+#include <xercesc/util/XercesDefs.hpp>
+
 #include "LC_Typer.h"
+
+XERCES_CPP_NAMESPACE_BEGIN
+class XMLGrammarPool;
+class XSModel;
+class XSParticle;
+class XSTypeDefinition;
+class XSAnnotation;
+XERCES_CPP_NAMESPACE_END
 
 class CTirbo;
 class CTbSkjemaHandler;
@@ -67,6 +77,28 @@ public:
 
     void SettObjDef(CZozoObjDef* def) { objDef = def; }
     void SettSkjemaHandler(CTbSkjemaHandler* h) { skjemaHandler = h; }
+
+    // ---- The schema model ----
+    // Gives the schema: the pool (the caller's, it must outlive this object)
+    // is locked against further grammars and its model taken. Null: none.
+    void SettGrammatikk(xercesc::XMLGrammarPool* pool);
+    bool HarSkjema() const { return skjemaModell != nullptr; }
+    // A copy of the feature template of the type (built and cached on first
+    // use; also a miss is cached), or none. nokkel empty: the name is the key;
+    // navnerom null: the XML head's target namespace.
+    std::unique_ptr<CGMLDatagruppe> HentObjektMal(std::u16string_view navn, std::u16string_view nokkel = {},
+                                                  const char16_t* navnerom = nullptr);
+    // A copy of the attribute template of an element or type, or none.
+    std::unique_ptr<CGMLEgenskap> HentEgenskapMal(std::u16string_view navn, std::u16string_view nokkel = {},
+                                                  const char16_t* navnerom = nullptr);
+    // Moves the group's attributes, ids, info word and geometry into the
+    // template copy (schema order and names); without a template only makes
+    // sure the group has an attribute that carries its geometry.
+    void FlettGruppe(CGMLDatagruppe& gruppe, CGMLDatagruppe* mal);
+    // The pool's own copy of a name, or null.
+    const char16_t* FinnISkjema(std::u16string_view tekst) const;
+    // The group name number of a geometry type name, or standard.
+    static int32_t GeometriKode(std::u16string_view typeNavn, int32_t standard);
     // True when group 0 of the data file is a .HODE group (it is then the
     // buffer group).
     bool HarFilhode();
@@ -132,6 +164,33 @@ private:
     std::u16string Prefiks(const char16_t* navnerom) const;
     // Makes sure the prefixes the writer uses are declared.
     void DeklarerStandardNavnerom();
+
+    // The schema model.
+    struct Typetreff {
+        xercesc::XSTypeDefinition* type = nullptr;
+        bool sen = false;
+    };
+    xercesc::XSTypeDefinition* FinnElementType(const char16_t* navn, const char16_t* navnerom) const;
+    xercesc::XSTypeDefinition* FinnTypeForNavn(const char16_t* navn, const char16_t* navnerom,
+                                                     bool medTyper, bool& sen) const;
+    std::unique_ptr<CGMLDatagruppe> LagObjektMal(const char16_t* navn, const char16_t* navnerom);
+    std::unique_ptr<CGMLEgenskap> LagEgenskapMal(const char16_t* navn, const char16_t* navnerom);
+    void Partikkel(xercesc::XSParticle* p, CGMLDatagruppe* g, CGMLEgenskap* forelder);
+    void LesElement(xercesc::XSParticle* p, CGMLDatagruppe* g, CGMLEgenskap* forelder);
+    void SjekkNiva(const CGMLEgenskap* e) const;
+    static std::u16string ZozoNavnFraAnnotasjon(xercesc::XSAnnotation* a);
+    void VelgGeometri(CGMLDatagruppe& g);
+    void MerkGeometri(CGMLDatagruppe& g, CGMLEgenskap& e);
+    bool PlasserEgenskap(CGMLDatagruppe& r, CGMLDatagruppe& m, size_t& pos, std::u16string_view navn, int modus);
+    bool PlasserUnderegenskap(CGMLEgenskap& p, CGMLEgenskap& c, size_t& pos, std::u16string_view navn, int modus);
+    bool KopierEgenskap(CGMLEgenskap& b, CGMLEgenskap& a);
+    bool UtvidMedType(CGMLEgenskap& a);
+    bool UtvidMedTypenavn(CGMLEgenskap& a, std::u16string_view verdi);
+
+    xercesc::XMLGrammarPool* grammatikk = nullptr;
+    xercesc::XSModel* skjemaModell = nullptr;
+    std::map<std::u16string, std::unique_ptr<CGMLDatagruppe>> objektMaler;
+    std::map<std::u16string, std::unique_ptr<CGMLEgenskap>> egenskapMaler;
 
     CZozoObjDef* objDef = nullptr;
     CTbSkjemaHandler* skjemaHandler = nullptr;

@@ -269,33 +269,13 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
     if (objDef)
         objDef->DekompaktifiserDatagruppe(&g);
 
-    // Without a schema template the geometry goes into the first attribute
-    // marked as geometry, or into a new attribute "geometri".
-    if (geo && !g.GeometriEgenskap && !g.FlateEgenskap) {
-        CGMLEgenskap* baerer = nullptr;
-        for (size_t i = 0; i < g.AntallEgenskaper() && !baerer; ++i) {
-            auto* e = dynamic_cast<CGMLEgenskap*>(g.GetEgenskap(i));
-            if (!e)
-                continue;
-            if (e->ErGeometri)
-                baerer = e;
-            else if (CGMLEgenskap* u = e->FinnGeometriEgenskap())
-                baerer = u;
-        }
-        if (!baerer) {
-            auto ny = std::make_unique<CGMLEgenskap>(2, u"geometri", u"");
-            ny->ErGeometri = 1;
-            baerer = ny.get();
-            g.LeggTilEgenskap(std::move(ny));
-        }
-        if (flate) {
-            g.FlateEgenskap = baerer;
-            baerer->ElementArt = GML_ELEMENT_GEOMETRI_REF;  // 4: it carries the surfaces
-        } else {
-            g.GeometriEgenskap = baerer;
-            baerer->ElementArt = GML_ELEMENT_GEOMETRI_INT;  // 3: it carries the geometry
-        }
-        SetAktiv(baerer, true, true);
+    // In the schema's order and names when the schema knows the type;
+    // otherwise the group's own attributes.
+    std::unique_ptr<CGMLDatagruppe> mal = skjemaModell ? HentObjektMal(objtype) : nullptr;
+    FlettGruppe(g, mal.get());
+    if (mal) {
+        SkrivObjekt(*mal, tekst);
+        return true;
     }
     SkrivObjekt(g, tekst);
     return true;

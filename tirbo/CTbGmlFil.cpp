@@ -265,8 +265,18 @@ GmlSkriving CTbGmlFil::SkrivGml(LC_FILADM* datafil, CZozoObjDef* objDef)
     if (!tirbo || !datafil)
         return GmlSkriving::Feilet;
     try {
+        // The grammar kept when the document was read; schemas are never
+        // fetched while writing.
+        std::optional<xu::XMLGrammarPoolImpl> pool;
+        if (InitierXerces()) {
+            pool.emplace(xu::XMLPlatformUtils::fgMemoryManager);
+            if (!skjemaHandler_->LastLagretGrammatikk(datafil->Navn, &*pool))
+                pool.reset();
+        }
         CGMLDatafil fil(tirbo, datafil);
         fil.SettSkjemaHandler(skjemaHandler_);
+        if (pool)
+            fil.SettGrammatikk(&*pool);
         fil.SettObjDef(objDef);
         const GmlSkriving r = fil.SkrivFil();
         if (r == GmlSkriving::Feilet)

@@ -315,6 +315,18 @@ bool CTbSkjemaHandler::LastSkjemaGrammatikk(std::u16string_view datafil,
     return false;
 }
 
+bool CTbSkjemaHandler::LastLagretGrammatikk(std::u16string_view datafil, xercesc::XMLGrammarPool* pool)
+{
+    const fs::path fml = TbXml_GrammatikkFil(tirbo_, UT_TilPath(UT_UtvidSti(datafil)));
+    Laas();
+    struct Opp {
+        CTbSkjemaHandler* h;
+        ~Opp() { h->LaasOpp(); }
+    } opp{this};
+    std::error_code ec;
+    return fs::is_regular_file(fml, ec) && TbLesGrammatikkfil(fml, pool);
+}
+
 void CTbSkjemaHandler::LagreSkjemaGrammatikk(std::u16string_view datafil,
                                              xercesc::XMLGrammarPool* pool)
 {

@@ -115,6 +115,9 @@ public:
     // when loaded. A missing grammar file is a miss (and the schema cache is
     // rebuilt when the schema folder has no link file either); a grammar file
     // that cannot be loaded is deleted and is a miss too.
+    // Only the grammar file kept beside the data file: nothing is fetched or
+    // cached. False when there is none or it cannot be loaded.
+    bool LastLagretGrammatikk(std::u16string_view datafil, xercesc::XMLGrammarPool* pool);
     bool LastSkjemaGrammatikk(std::u16string_view datafil, xercesc::XMLGrammarPool* pool,
                               int fremdrift);
     // Writes the pool to the grammar file; throws CTirboUnntak on failure.

@@ -237,6 +237,27 @@ CGMLDatagruppe::CGMLDatagruppe(CTirbo* base) : CTirboDatagruppe(base)
 
 CGMLDatagruppe::~CGMLDatagruppe() = default;
 
+std::unique_ptr<CTirboGeometri> CGMLDatagruppe::TaUtAlleGeometri()
+{
+    std::unique_ptr<CTirboGeometri> g = std::move(EgenGeometri);
+    if (!g && GeometriEgenskap && GeometriEgenskap->GetGeometri() == Geometri)
+        g = GeometriEgenskap->TaUtGeometri();
+    Geometri = nullptr;
+    return g;
+}
+
+std::unique_ptr<CTirboGeometriMultiFlate> CGMLDatagruppe::TaUtAlleFlater()
+{
+    std::unique_ptr<CTirboGeometriMultiFlate> f = std::move(EgenFlate);
+    if (!f && FlateEgenskap && FlateEgenskap->GetGeometri() == static_cast<CTirboGeometri*>(FlateGeometri) &&
+        FlateGeometri) {
+        std::unique_ptr<CTirboGeometri> g = FlateEgenskap->TaUtGeometri();
+        f.reset(static_cast<CTirboGeometriMultiFlate*>(g.release()));
+    }
+    FlateGeometri = nullptr;
+    return f;
+}
+
 void CGMLDatagruppe::LeggTilLest(std::unique_ptr<CEgenskap> egenskap)
 {
     auto* g = dynamic_cast<CGMLEgenskap*>(egenskap.get());

@@ -112,6 +112,11 @@ public:
     int64_t GetStartPosisjon() const { return StartPosisjon; }
     int64_t GetSluttPosisjon() const { return SluttPosisjon; }
     uint16_t GetInfo() const { return Info; }
+    void SetInfo(uint16_t info) { Info = info; }
+    // Takes the geometry and the surfaces out of the group, from the group or
+    // from the attribute that carries them; the group's links are cleared.
+    std::unique_ptr<CTirboGeometri> TaUtAlleGeometri();
+    std::unique_ptr<CTirboGeometriMultiFlate> TaUtAlleFlater();
 
     CGMLEgenskap* GetObjtypeEgenskap() const { return ObjtypeEgenskap.get(); }
     void SetObjtypeEgenskap(std::unique_ptr<CGMLEgenskap> e) { ObjtypeEgenskap = std::move(e); }

@@ -1,0 +1,406 @@
+// Writing GML with the application schema: templates in schema order with
+// the schema's names, ZOZO names from the annotations, geometry properties,
+// the merge of a group, the nesting limit; the output validated by xmllint
+// against the schema, read back by us and by GDAL's ogrinfo.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <xercesc/framework/XMLGrammarPoolImpl.hpp>
+#include <xercesc/parsers/SAX2XMLReaderImpl.hpp>
+#include <xercesc/sax/InputSource.hpp>
+#include <xercesc/validators/common/Grammar.hpp>
+
+#include "CEgenskap.h"
+#include "CGMLDatafil.h"
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
+#include "CTirbo.h"
+#include "CTirboDatagruppe.h"
+#include "CTirboGeometri.h"
+#include "CTirboTjenesterOpptak.h"
+#include "CTirboUnntak.h"
+#include "CXEntityResolver.h"
+#include "CXErrorHandler.h"
+#include "TbXerces.h"
+#include "TirboTestHjelp.h"
+#include "UT_Tegnsett.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+namespace xu = xercesc;
+using namespace tirbotest;
+
+namespace {
+
+std::string u8(std::u16string_view s)
+{
+    return UT_TilUtf8(s);
+}
+
+int kjor(const std::vector<std::string>& argv, const fs::path& ut)
+{
+    std::vector<char*> a;
+    for (const auto& s : argv)
+        a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, ut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, (ut.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int r = posix_spawnp(&pid, a[0], &fa, nullptr, a.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (r != 0)
+        return -1;
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+
+std::string dok(const std::string& innhold)
+{
+    return R"(<?xml version="1.0" encoding="UTF-8"?>
+<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app"
+  xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" gml:id="c1"
+  xsi:schemaLocation="http://example.org/app app.xsd">
+<gml:boundedBy><gml:Envelope srsName="urn:ogc:def:crs:EPSG::25832"><gml:lowerCorner>0 0</gml:lowerCorner><gml:upperCorner>1000 1000</gml:upperCorner></gml:Envelope></gml:boundedBy>
+)" + innhold + "</gml:FeatureCollection>\n";
+}
+
+std::string medlem(const std::string& objekt)
+{
+    return "<gml:featureMember>" + objekt + "</gml:featureMember>\n";
+}
+
+// The features in schema order with the schema's names.
+const std::string ORDNET =
+    medlem(R"(<app:Fastmerke><app:navn>Storgata</app:navn><app:nr>7</app:nr><app:aktiv>true</app:aktiv><app:posisjon><gml:Point><gml:pos>10 20</gml:pos></gml:Point></app:posisjon></app:Fastmerke>)") +
+    medlem(R"(<app:Fastmerke><app:navn>Lia</app:navn><app:posisjon><gml:Point><gml:pos>30 40</gml:pos></gml:Point></app:posisjon></app:Fastmerke>)") +
+    medlem(R"(<app:Veg><app:navn>E6</app:navn><app:senterlinje><gml:LineString><gml:posList>0 0 10 10 20 0</gml:posList></gml:LineString></app:senterlinje><app:kategori>E</app:kategori></app:Veg>)");
+// The same groups out of order, one attribute under its ZOZO name, the
+// boolean as ZOZO writes it.
+const std::string UORDNET =
+    medlem(R"(<app:Fastmerke><app:aktiv>JA</app:aktiv><app:posisjon><gml:Point><gml:pos>10 20</gml:pos></gml:Point></app:posisjon><app:nr>7</app:nr><app:NAVN>Storgata</app:NAVN></app:Fastmerke>)") +
+    medlem(R"(<app:Fastmerke><app:posisjon><gml:Point><gml:pos>30 40</gml:pos></gml:Point></app:posisjon><app:navn>Lia</app:navn></app:Fastmerke>)") +
+    medlem(R"(<app:Veg><app:kategori>E</app:kategori><app:senterlinje><gml:LineString><gml:posList>0 0 10 10 20 0</gml:posList></gml:LineString></app:senterlinje><app:navn>E6</app:navn></app:Veg>)");
+
+class TirboGmlSkjema : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InitierXerces());
+        pool = &opool.emplace(xu::XMLPlatformUtils::fgMemoryManager);
+        valg.DoSchema = false;
+        SettGmlValg(u"Lagrekopi", false);
+        for (const char* f : {"app.xsd", "gml.xsd"})
+            fs::copy_file(fs::path(ZS_TESTDATA) / "gmlskjema" / f, tmp / f);
+        // The grammar from the local files only.
+        CTbSkjemaHandler h(&t);
+        XmlLeser leser = LagXmlLeser(pool);
+        CXEntityResolver resolver(&h, u16(tmp.sti()) + u"/");
+        resolver.Installer(*leser);
+        leser->setFeature(xu::XMLUni::fgXercesSchema, true);
+        leser->setFeature(xu::XMLUni::fgSAX2CoreNameSpaces, true);
+        const std::u16string xsd = u16(tmp / "app.xsd");
+        std::unique_ptr<xu::InputSource> kilde(resolver.resolveEntity(nullptr, xsd.c_str()));
+        ASSERT_TRUE(kilde);
+        ASSERT_NE(leser->loadGrammar(*kilde, xu::Grammar::SchemaGrammarType, true), nullptr) << meldinger();
+    }
+    void TearDown() override { SettGmlValg(u"Lagrekopi", true); }
+
+    bool aapne(const std::string& innhold, const std::string& navn = "data.gml")
+    {
+        sti = tmp / navn;
+        skrivFil(sti, innhold);
+        CTbSkjemaHandler h(&t);
+        CTbGmlFil drv(&h, &valg);
+        fil = nullptr;
+        return t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status) == 1;
+    }
+    std::vector<std::string> grupper()
+    {
+        std::vector<std::string> v;
+        for (int32_t nr = 1; nr < fil->lAntGr; ++nr) {
+            const LC_BGR b{fil, nr};
+            std::string s;
+            if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) >= 0) {
+                for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+                    s += u8(t.LC_GetGi(l)) + "|";
+                for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+                    double e = 0, n = 0;
+                    t.LC_GetTK(p, &e, &n);
+                    s += std::to_string(e) + " " + std::to_string(n) + "|";
+                }
+            }
+            v.push_back(s);
+        }
+        return v;
+    }
+    std::unique_ptr<CTirboGeometri> punkt()
+    {
+        auto p = std::make_unique<CTirboGeometriPunkt>(&t);
+        p->SettPunkt(1.0, 2.0, -99999.0);
+        return p;
+    }
+    GmlSkriving skriv()
+    {
+        CGMLDatafil d(&t, fil);
+        d.SettGrammatikk(pool);
+        return d.SkrivFil();
+    }
+    std::string meldinger() const
+    {
+        std::string s;
+        for (const auto& m : opptak.Meldinger())
+            s += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
+        return s;
+    }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert installert{opptak};
+    TempKatalog tmp;
+    CTirbo t;
+    GmlValg valg;
+    std::optional<xu::XMLGrammarPoolImpl> opool;
+    xu::XMLGrammarPoolImpl* pool = nullptr;
+    fs::path sti;
+    LC_FILADM* fil = nullptr;
+    int16_t status = 0;
+};
+
+TEST_F(TirboGmlSkjema, SkjemaetsRekkefolgeOgNavnGyldigOgLesesTilbake)
+{
+    ASSERT_TRUE(aapne(dok(ORDNET), "ordnet.gml")) << meldinger();
+    const std::vector<std::string> forventet = grupper();
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+
+    ASSERT_TRUE(aapne(dok(UORDNET))) << meldinger();
+    ASSERT_EQ(skriv(), GmlSkriving::Skrevet) << meldinger();
+    const std::string d = lesFil(sti);
+    const size_t navn = d.find("<app:navn>Storgata</app:navn>");
+    const size_t nr = d.find("<app:nr>7</app:nr>");
+    const size_t aktiv = d.find("<app:aktiv>true</app:aktiv>");
+    const size_t pos = d.find("<app:posisjon>");
+    ASSERT_NE(navn, std::string::npos) << d;
+    EXPECT_LT(navn, nr) << d;
+    EXPECT_LT(nr, aktiv) << d;
+    EXPECT_LT(aktiv, pos) << d;
+    EXPECT_EQ(d.find("NAVN"), std::string::npos) << d;
+    EXPECT_LT(d.find("<app:navn>E6"), d.find("<app:senterlinje>")) << d;
+    EXPECT_LT(d.find("<app:senterlinje>"), d.find("<app:kategori>E")) << d;
+
+    // Well-formed and valid against the schema, from the local files.
+    const int r = kjor({"xmllint", "--noout", "--nonet", "--schema", (tmp / "app.xsd").string(), sti.string()},
+                       tmp / "xmllint.txt");
+    if (r == -1)
+        GTEST_SKIP() << "xmllint is not installed";
+    EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err") << d;
+
+    // Our reader gives the groups of the ordered document.
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    ASSERT_TRUE(aapne(d, "tilbake.gml")) << meldinger();
+    EXPECT_EQ(grupper(), forventet) << d;
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+
+    // GDAL, offline: the same features and fields.
+    const fs::path ut = tmp / "ogrinfo.txt";
+    if (kjor({"ogrinfo", "-ro", "-al", "--config", "GML_SKIP_RESOLVE_ELEMS", "ALL", "--config",
+              "GML_DOWNLOAD_WFS_SCHEMA", "NO", "--config", "GDAL_HTTP_TIMEOUT", "1", "--config",
+              "CPL_GDAL_HTTP_PROXY", "127.0.0.1:9", "--config", "GML_SKIP_CORRUPTED_FEATURES", "NO",
+              sti.string()},
+             ut) < 0)
+        GTEST_SKIP() << "ogrinfo is not installed";
+    const std::string info = lesFil(ut) + lesFil(ut.string() + ".err");
+    EXPECT_NE(info.find("Layer name: Fastmerke"), std::string::npos) << info;
+    EXPECT_NE(info.find("Feature Count: 2"), std::string::npos) << info;
+    EXPECT_NE(info.find("navn (String) = Storgata"), std::string::npos) << info;
+    EXPECT_NE(info.find("nr (Integer) = 7"), std::string::npos) << info;
+    EXPECT_NE(info.find("POINT (10 20)"), std::string::npos) << info;
+    EXPECT_NE(info.find("Layer name: Veg"), std::string::npos) << info;
+    EXPECT_NE(info.find("kategori (String) = E"), std::string::npos) << info;
+    EXPECT_EQ(info.find("ERROR"), std::string::npos) << info;
+}
+
+TEST_F(TirboGmlSkjema, MalerOgGeometriegenskaper)
+{
+    ASSERT_TRUE(aapne(dok(ORDNET))) << meldinger();
+    CGMLDatafil d(&t, fil);
+    d.SettGrammatikk(pool);
+    EXPECT_EQ(d.HentObjektMal(u"Finnes"), nullptr);
+
+    auto a = d.HentObjektMal(u"Fastmerke");
+    auto b = d.HentObjektMal(u"Fastmerke");
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a.get(), b.get());
+    ASSERT_EQ(a->AntallEgenskaper(), 4u);
+    std::vector<std::u16string> navn;
+    for (size_t i = 0; i < a->AntallEgenskaper(); ++i)
+        navn.push_back(a->GetEgenskap(i)->GetNavn());
+    EXPECT_EQ(navn, (std::vector<std::u16string>{u"navn", u"nr", u"aktiv", u"posisjon"}));
+    auto* n = dynamic_cast<CGMLEgenskap*>(a->GetEgenskap(0));
+    ASSERT_TRUE(n && n->GetZozoNavn());
+    EXPECT_EQ(std::u16string(n->GetZozoNavn()), u"NAVN");
+    EXPECT_EQ(n->VerdiType, GML_VERDITYPE_STRENG);
+    EXPECT_EQ(n->MinForekomst, 1u);
+    EXPECT_EQ(dynamic_cast<CGMLEgenskap*>(a->GetEgenskap(2))->VerdiType, GML_VERDITYPE_BOOLSK);
+    ASSERT_EQ(a->GeometriEgenskap, a->GetEgenskap(3));
+    EXPECT_EQ(a->GeometriEgenskap->ElementArt, GML_ELEMENT_GEOMETRI_INT);
+    EXPECT_EQ(std::u16string(a->GetObjtypeEgenskap()->Navnerom), u"http://example.org/app");
+
+    // An optional point and an optional curve: the later one wins; a
+    // bounding shape is no geometry.
+    auto veg = d.HentObjektMal(u"Veg");
+    ASSERT_TRUE(veg && veg->GeometriEgenskap);
+    EXPECT_EQ(veg->GeometriEgenskap->GetNavn(), u"senterlinje");
+    EXPECT_EQ(dynamic_cast<CGMLEgenskap*>(veg->GetEgenskap(1))->ErGeometri, 0);
+    // A mandatory point beats an optional curve.
+    auto stolpe = d.HentObjektMal(u"Stolpe");
+    ASSERT_TRUE(stolpe && stolpe->GeometriEgenskap);
+    EXPECT_EQ(stolpe->GeometriEgenskap->GetNavn(), u"punkt");
+
+    // A generic geometry property is marked but not registered; the merge
+    // takes it for the group's geometry.
+    auto omr = d.HentObjektMal(u"Omraade");
+    ASSERT_TRUE(omr);
+    EXPECT_EQ(omr->GeometriEgenskap, nullptr);
+    auto* geo = dynamic_cast<CGMLEgenskap*>(omr->GetEgenskap(1));
+    ASSERT_TRUE(geo);
+    EXPECT_EQ(geo->ErGeometri, 1);
+    CGMLDatagruppe r(&t);
+    r.SetGnavn(L_PUNKT);
+    r.SetGeometri(punkt());
+    r.LeggTilEgenskap(std::make_unique<CGMLEgenskap>(2, u"ukjent", u"x"));
+    r.LeggTilEgenskap(std::make_unique<CGMLEgenskap>(2, u"navn", u"A"));
+    r.LeggTilEgenskap(std::make_unique<CGMLEgenskap>(2, u"navn", u"B"));
+    d.FlettGruppe(r, omr.get());
+    EXPECT_EQ(omr->GeometriEgenskap, geo);
+    ASSERT_NE(omr->GetGeometri(), nullptr);
+    // Two values of one name: the template and a copy right after it; what
+    // matches nothing comes last.
+    std::vector<std::string> ut;
+    for (size_t i = 0; i < omr->AntallEgenskaper(); ++i)
+        ut.push_back(u8(omr->GetEgenskap(i)->GetNavn() + u"=" + omr->GetEgenskap(i)->GetVerdi()));
+    EXPECT_EQ(ut, (std::vector<std::string>{"navn=A", "navn=B", "geometri=", "ukjent=x"}));
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+// A nested ZOZO attribute takes the schema's structure: the property, its
+// object and the object's members in schema order; two values give two
+// properties.
+TEST_F(TirboGmlSkjema, NostetEgenskapFaarSkjemaetsStruktur)
+{
+    ASSERT_TRUE(aapne(dok(ORDNET))) << meldinger();
+    {
+        CGMLDatafil d(&t, fil);
+        d.SettGrammatikk(pool);
+        auto m = d.HentObjektMal(u"Eiendom");
+        ASSERT_TRUE(m);
+        CGMLDatagruppe r(&t);
+        for (const auto& [gate, nr] : {std::pair{u"Storgata", u"5"}, std::pair{u"Lia", u"7"}}) {
+            auto a = std::make_unique<CGMLEgenskap>(2, u"ADRESSE", u"");
+            for (const auto& [n, v] : {std::pair{u"husnr", nr}, std::pair{u"gate", gate}}) {
+                auto u = std::make_unique<CGMLEgenskap>(3, n, v);
+                u->Aktiv = 1;
+                u->SetForelder(a.get());
+                a->LeggTilUnderegenskap(std::move(u));
+            }
+            a->Aktiv = 1;
+            r.LeggTilEgenskap(std::move(a));
+        }
+        d.FlettGruppe(r, m.get());
+        std::string ut;
+        d.SkrivObjekt(*m, ut);
+        std::string kompakt;
+        for (char c : ut)
+            if (c != ' ' && c != '\r' && c != '\n')
+                kompakt += c;
+        EXPECT_NE(kompakt.find("<app:Eiendom><app:adresse><app:Adresse><app:gate>Storgata</app:gate><app:husnr>5</app:husnr>"
+                               "</app:Adresse></app:adresse><app:adresse><app:Adresse><app:gate>Lia</app:gate>"
+                               "<app:husnr>7</app:husnr></app:Adresse></app:adresse></app:Eiendom>"),
+                  std::string::npos)
+            << ut;
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+TEST_F(TirboGmlSkjema, ForDypNostingGirFeil)
+{
+    ASSERT_TRUE(aapne(dok(ORDNET))) << meldinger();
+    {
+        CGMLDatafil d(&t, fil);
+        d.SettGrammatikk(pool);
+        try {
+            d.HentEgenskapMal(u"Dyp");
+            ADD_FAILURE() << "no nesting error";
+        } catch (const CTirboUnntakUtv& e) {
+            EXPECT_EQ(e.Art(), 5);
+            EXPECT_EQ(u8(e.HentTekst()), "For mange nivå ved nøsting av egenskap 'Dyp'\n");
+        }
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+// Without a schema the geometry goes to a new attribute "geometri".
+TEST_F(TirboGmlSkjema, UtenSkjemaFaarGeometrienEgenEgenskap)
+{
+    ASSERT_TRUE(aapne(dok(ORDNET))) << meldinger();
+    CGMLDatafil d(&t, fil);
+    CGMLDatagruppe r(&t);
+    r.SetGnavn(L_PUNKT);
+    r.SetGeometri(punkt());
+    r.LeggTilEgenskap(std::make_unique<CGMLEgenskap>(2, u"navn", u"A"));
+    d.FlettGruppe(r, nullptr);
+    ASSERT_NE(r.GeometriEgenskap, nullptr);
+    EXPECT_EQ(r.GeometriEgenskap->GetNavn(), u"geometri");
+    EXPECT_EQ(r.GeometriEgenskap->ElementArt, GML_ELEMENT_GEOMETRI_INT);
+    EXPECT_TRUE(r.GeometriEgenskap->Aktiv);
+    ASSERT_NE(r.GetGeometri(), nullptr);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+// Without a kept grammar (and a remote schema location) the group's own
+// names and order are written.
+TEST_F(TirboGmlSkjema, SkrivGmlUtenLagretGrammatikk)
+{
+    std::string d = dok(UORDNET);
+    d.replace(d.find("app.xsd"), 7, "http://127.0.0.1:9/app.xsd");
+    ASSERT_TRUE(aapne(d)) << meldinger();
+    CTbSkjemaHandler h(&t);
+    CTbGmlFil drv(&h, &valg);
+    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    const std::string ut = lesFil(sti);
+    EXPECT_NE(ut.find("<app:NAVN>Storgata</app:NAVN>"), std::string::npos) << ut;
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Read with schema support, the kept grammar gives the writer its templates:
+// nothing is fetched while writing.
+TEST_F(TirboGmlSkjema, SkrivGmlBrukerGrammatikkenFraLesingen)
+{
+    valg.DoSchema = true;
+    ASSERT_TRUE(aapne(dok(UORDNET))) << meldinger();
+    CTbSkjemaHandler h(&t);
+    CTbGmlFil drv(&h, &valg);
+    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    const std::string d = lesFil(sti);
+    const size_t navn = d.find("<app:navn>Storgata</app:navn>");
+    ASSERT_NE(navn, std::string::npos) << d << meldinger();
+    EXPECT_LT(navn, d.find("<app:nr>7</app:nr>")) << d;
+    EXPECT_NE(d.find("<app:aktiv>true</app:aktiv>"), std::string::npos) << d;
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+}
+
+}  // namespace
