@@ -1,0 +1,125 @@
+#pragma once
+// Node-point computation: the settings, the weighted-mean accumulator and
+// the table of point attributes merged from the points that meet at a node.
+// Process-wide and unguarded: used on the long-job worker thread only.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "LC_Typer.h"
+
+// The node-point settings ("\KP\Oppsett"), defaults as shipped.
+struct GP_OPPSETT {
+    double toleranse = 0.01;
+    double hoydeToleranse = 0.01;
+    int32_t forflytningsfaktor = 3;
+    bool knyttAktiveAktive = true;
+    bool knyttAktivePassive = false;
+    bool knyttAktiveBakgrunn = false;
+    bool knuteMotPunkt = false;
+    int32_t kpNr = 1;
+    bool vekting = true;
+    bool knuteHoyde = true;
+    int32_t beregnTypeLinje = 0;
+    int32_t feilvisning = 1;
+    int32_t beregningsModus = 0;
+};
+GP_OPPSETT& GP_Oppsett();
+
+// Accuracies are whole hundredths of the terrain unit; this means not given.
+inline constexpr int32_t GP_NOYAKTIGHET_UKJENT = 999999;
+
+// Weighted mean of positions, weighted by accuracy.
+struct GP_MIDDEL {
+    int32_t minNoyaktighet = GP_NOYAKTIGHET_UKJENT;
+    int16_t antall = 0;
+    double refOst = 0.0;
+    double refNord = 0.0;
+    double sumVekt = 0.0;
+    double sumOst = 0.0;
+    double sumNord = 0.0;
+};
+void GP_MiddelInit(GP_MIDDEL* middel);
+// False (nothing added) for an accuracy below 1 while weighting is on: it
+// would get an infinite weight.
+bool GP_MiddelLeggTil(double ost, double nord, int32_t noyaktighet, GP_MIDDEL* middel);
+// 0 when nothing was added.
+int16_t GP_MiddelResultat(const GP_MIDDEL* middel, double* ost, double* nord, int32_t* noyaktighet);
+
+// The accuracy at a distance along a segment between two accuracies.
+int32_t GP_InterpolerNoyaktighet(int32_t noyaktighet1, int32_t noyaktighet2, double avstand, double lengde);
+
+// Removes consecutive double points (equal at the resolution) from the
+// buffer group and writes it; a last point equal to its predecessor takes
+// its place, so the end keeps its own node point. Returns the new count.
+class CTirbo;
+int32_t FjernDoblePunkt(CTirbo& base, int16_t type, int32_t* antPkt, double opplosning);
+
+// The point-attribute table: entry 0 the ...KVALITET attribute, entries 1 to
+// 9 the others.
+inline constexpr int GP_MAKS_PINFO = 9;
+inline constexpr size_t GP_PINFO_NAVN_TEGN = 50;
+inline constexpr size_t GP_PINFO_VERDI_TEGN = 2048;
+struct GP_PINFO {
+    std::u16string navn;
+    std::u16string verdi;
+    uint8_t konflikt = 0;
+};
+void GP_NullstillPinfo();
+int16_t GP_AntallPinfo();
+// Entry nr (0 the ...KVALITET attribute); null outside the entries in use.
+const GP_PINFO* GP_HentPinfo(int16_t nr);
+void GP_LagrePinfo(std::u16string_view navn, std::u16string_view verdi);
+// 1 when the attribute agrees with the table.
+int16_t GP_SjekkPinfo(std::u16string_view navn, std::u16string_view verdi, bool leggTil);
+// 0 when an attribute of the PINFO text conflicts with the table.
+int16_t GP_LeggTilPinfo(std::u16string_view pinfo, bool nullstill);
+// One point of a stretch of the node structure.
+struct GP_PUNKT {
+    double nord = 0.0;
+    double ost = 0.0;
+    double hoyde = -99999.0;
+    std::u16string metode;
+    int32_t noyaktighet = GP_NOYAKTIGHET_UKJENT;
+    std::u16string synbarhet;
+    std::u16string hMetode;
+    int32_t hNoyaktighet = GP_NOYAKTIGHET_UKJENT;
+};
+
+// One line of the node structure: the part of a group that lies at the node.
+struct GP_LINJE {
+    LC_BGR bgr;
+    int16_t type = 0;
+    int32_t antPkt = 0;
+    int16_t zozoVersjon = 0;
+    double enhet = 0.0;
+    double enhetH = 0.0;
+    double enhetD = 0.0;
+    int32_t forstePnr = 0;  // equal to the last point number: runs backwards
+    std::vector<GP_PUNKT> punkt;
+    int16_t art = 0;        // 2 a point lies within the radius, 1 the line passes
+    int16_t gjennom = 0;    // 1 the line passes through the node
+    int16_t medvirker = 1;  // 0 an edge group
+    int16_t sokeArt = 1;    // 1 active, 2 passive, 3 background
+    int16_t kantHjelpepunkt = 0;
+    int16_t kvalitetArt = 0;
+};
+
+inline constexpr int16_t GP_MAKS_LINJER = 24;
+// The node structure of the node point being computed.
+std::vector<GP_LINJE>& GP_Linjer();
+// Empties the structure and frees the stretches.
+void GP_TomStruktur();
+// The nearest position on the stretch of line nr: the foot on the nearest
+// segment with its accuracy interpolated (the segment's first and nearer
+// point numbers in the group's numbering), else the nearest stretch point
+// with its own accuracy. 0 for a line that is not there.
+int16_t GP_NaermestePaaLinje(int16_t linje, double ost, double nord, int32_t* segmentPnr, int32_t* naermestePnr,
+                             double* utOst, double* utNord, int32_t* noyaktighet);
+// The first crossing of the stretches of two lines, with the larger of the
+// accuracies interpolated along the two segments; 0 when they do not cross.
+int16_t GP_SkjaerLinjer(int16_t linje1, int16_t linje2, double* ost, double* nord, int32_t* noyaktighet);
+// The number of lines of the node structure (the attribute table is reset
+// only for the first line of a new structure).
+int16_t GP_AntallLinjer();

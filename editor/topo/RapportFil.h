@@ -1,0 +1,40 @@
+#pragma once
+// Report files of the checks: one per data file, beside it, with the data
+// file's name and the check's extension, UTF-8 with a byte-order mark.
+#include <string>
+#include <string_view>
+
+class CTirbo;
+
+// An open report file for appending; closed when it goes.
+class CRapportFil {
+public:
+    CRapportFil() = default;
+    ~CRapportFil();
+    CRapportFil(CRapportFil&& a) noexcept;
+    CRapportFil& operator=(CRapportFil&& a) noexcept;
+    CRapportFil(const CRapportFil&) = delete;
+    CRapportFil& operator=(const CRapportFil&) = delete;
+
+    bool Aapen() const { return m_fd >= 0; }
+    // The data file it was opened for.
+    const std::u16string& Datafil() const { return m_datafil; }
+    void Skriv(std::u16string_view tekst);
+    void Lukk();
+
+private:
+    friend CRapportFil AapneRapfil(std::u16string_view datafil, std::u16string_view ekstensjon);
+    int m_fd = -1;
+    std::u16string m_datafil;
+};
+
+// The report file's path: the data file's with the extension replaced.
+std::u16string RapportFilnavn(std::u16string_view datafil, std::u16string_view ekstensjon);
+// Opens the existing report file of the data file for appending (writing
+// the byte-order mark when it is empty); a file that is missing or cannot
+// be opened is reported with message 53 and gives a closed object.
+CRapportFil AapneRapfil(std::u16string_view datafil, std::u16string_view ekstensjon);
+// Creates the report file of every data file of the base; with nullstill
+// an existing one is emptied. Failures are reported and the next file is
+// taken.
+void LagRapportFiler(CTirbo& base, std::u16string_view ekstensjon, bool nullstill);
