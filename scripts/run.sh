@@ -9,6 +9,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 samples=("$root"/sample/*.sos "$root"/sample/*.las "$root"/sample/*.geojson "$root"/sample/*.gml)
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+  # Until layers carry their own command files, the view takes its draw
+  # rules from this variable.
+  export KOVLA_TEGNEREGLER="${KOVLA_TEGNEREGLER:-$root/sample/Eksempel.kom}"
   exec "$root/build/bin/Kovla" "${samples[@]}"
 fi
 echo "No display: running tirbovis on the sample data instead of the map editor." >&2

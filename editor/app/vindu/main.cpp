@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CKovlaApp.h"
+#include "KartRegelTegning.h"
 #include "KovlaUi.h"
 #include "KovlaUiQt.h"
 #include "Utf.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv)
 
     // Windows, message boxes and notices of the shell over Qt.
     InstallerKovlaUiQt();
+    // Drawing by the draw rules of the command file the environment names.
+    InstallerRegelTegning(KommandofilFraMiljo());
     fangAvslutningssignaler(&qapp);
     CKovlaApp app;
     int kode = 0;

@@ -1,0 +1,116 @@
+#include "TegneJobb.h"
+
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "CTirbo.h"
+#include "LC_Typer.h"
+#include "LC_Utvalg.h"
+#include "LesTegneregler.h"
+#include "Surface.h"
+#include "UT_Fil.h"
+#include "cTegneflate.h"
+#include "cTegneregler.h"
+
+namespace {
+
+// The engine's resolution: a 96 dpi screen, in pixels per metre.
+constexpr double kSkjermOpplosning = 3780.0;
+
+struct LukkFil {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+bool avbryt(const std::function<bool()>& avbrutt)
+{
+    return avbrutt && avbrutt();
+}
+
+// Reads the selection and the rules; false when either fails (the reader has
+// shown its messages).
+bool lesRegler(CTirbo& base, cTegneregler& regler, const std::u16string& kommandofil)
+{
+    auto blokk = base.LC_NyUtvalgBlokk();
+    if (base.LC_LesUtvalg(blokk.get(), kommandofil) != 1)
+        return false;
+    regler.SettUtvalgBlokk(std::move(blokk));
+    int16_t feil = 0;
+    std::unique_ptr<std::FILE, LukkFil> fil(UT_OpenFile(kommandofil.c_str(), u"kom", 0, 1, &feil));
+    if (!fil)
+        return false;
+    return LesTegneregler(regler, fil.get(), kommandofil) == 1 && SjekkTegnetabell(regler) == 1;
+}
+
+} // namespace
+
+TegneVinduer LagTegneVindu(const std::array<double, 8>& ostNord)
+{
+    TegneVinduer v;
+    std::array<double, 8> vindu{};
+    for (int i = 0; i < 4; ++i) {
+        vindu[2 * i] = ostNord[2 * i + 1];
+        vindu[2 * i + 1] = ostNord[2 * i];
+    }
+    v.vinduer.push_back(vindu);
+    return v;
+}
+
+TegneResultat TegnBaseEtterRegler(QImage& bilde, const TegneVinduer& vinduer, const BaseTegning& tegning,
+                                  const std::function<bool()>& avbrutt)
+{
+    if (bilde.isNull() || vinduer.vinduer.empty() || !tegning.base)
+        return TegneResultat::Feil;
+    CTirbo& base = *tegning.base;
+    const auto& w = vinduer.vinduer.front();
+    // Corners back to (east, north): upper left, upper right, lower right, lower left.
+    double a[4], n[4];
+    for (int i = 0; i < 4; ++i) {
+        n[i] = w[2 * i];
+        a[i] = w[2 * i + 1];
+    }
+    const double bredde = std::hypot(a[1] - a[0], n[1] - n[0]);
+    if (!(bredde > 0))
+        return TegneResultat::Feil;
+
+    bilde.setDotsPerMeterX(static_cast<int>(kSkjermOpplosning));
+    bilde.setDotsPerMeterY(static_cast<int>(kSkjermOpplosning));
+    plat::qt::Surface dc(bilde);
+    cTegneflate flate;
+    flate.Opprett(&dc, plat::qt::Rect{0, 0, bilde.width(), bilde.height()}, kFlateGittOpplosning, kSkjermOpplosning,
+                  nullptr);
+    // The scale number that makes one pixel the window's width over the
+    // picture's; no alignment, so the upper left corner is pixel (0, 0).
+    const double mstk = bredde / bilde.width() * kSkjermOpplosning;
+    flate.SettTransformasjon(a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3], mstk, 0, 0);
+
+    cTegneregler regler(&base, nullptr, &flate, flate.HentTegner());
+    if (!lesRegler(base, regler, tegning.kommandofil))
+        return TegneResultat::Feil;
+    regler.Aktiv.MedKommandofil = true;
+    regler.Forgrunnslag = tegning.forgrunn;
+
+    const double minA = *std::min_element(a, a + 4), maxA = *std::max_element(a, a + 4);
+    const double minN = *std::min_element(n, n + 4), maxN = *std::max_element(n, n + 4);
+    // Areas first so that lines, points and texts lie on top of them.
+    for (const int16_t hva : {TR_TEGN_FLATER, TR_TEGN_UTEN_FLATER}) {
+        if (hva == TR_TEGN_FLATER && !regler.HarFlateregler())
+            continue;
+        LC_BGR bgr;
+        base.LC_InitNextBgr(&bgr);
+        while (base.LC_NextBgr(&bgr, false)) {
+            if (avbryt(avbrutt))
+                return TegneResultat::Avbrutt;
+            double g0 = 0, h0 = 0, g1 = 0, h1 = 0;
+            if (base.LC_GetGrWin(&bgr, &g0, &h0, &g1, &h1) && (g1 < minA || g0 > maxA || h1 < minN || h0 > maxN))
+                continue;
+            const int16_t navn = base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+            if (navn < 0 || navn == L_HODE)
+                continue;
+            regler.TegnGruppe(hva, TR_EGEN_FARGE, 1, INT32_MAX);
+        }
+    }
+    return TegneResultat::Tegnet;
+}
