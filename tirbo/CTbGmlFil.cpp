@@ -18,6 +18,7 @@
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
 #include "CXLexicalHandler.h"
+#include "GmlSkjemaMaler.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TbXerces.h"
 #include "UT_Sti.h"
@@ -179,6 +180,7 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
     const std::u16string katalog = CTbSkjemaHandler::HentKatalog(sti);
     std::optional<xu::XMLGrammarPoolImpl> pool;
     bool fraGrammatikkfil = false;
+    std::unique_ptr<GmlSkjemaMaler> skjemaMaler;
     if (valg_.DoSchema) {
         pool.emplace(xu::XMLPlatformUtils::fgMemoryManager);
         fraGrammatikkfil = h.LastSkjemaGrammatikk(sti, &*pool, fremdrift);
@@ -212,6 +214,10 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
                             // A grammar that cannot be kept is fetched again next time.
                         }
                     }
+                    // The templates come from the kept grammar only: a
+                    // document read without one reads without templates.
+                    if (!malKilde_)
+                        skjemaMaler = GmlSkjemaMaler::Last(tirbo, h, sti, valg_.FjernPrefix);
                 } else if (resultat == 1) {
                     antallFeil = 1;
                     if (!slaAvSkjema(*leser))
@@ -235,7 +241,7 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
                 lv.enhet = valg_.Enhet;
                 lv.helGeo = valg_.HelGeo;
                 SAX2ZOZOHandlers innhold(tirbo, datafil, skjema && pool ? &*pool : nullptr, lv, &h);
-                innhold.SettMalKilde(malKilde_);
+                innhold.SettMalKilde(malKilde_ ? malKilde_ : skjemaMaler.get());
                 leser->setContentHandler(&innhold);
                 feil.SetAvbruddsniva(3);
                 resultat = h.KjorParser(sti, leser.get(), true, fremdrift);

@@ -404,3 +404,43 @@ TEST_F(TirboGmlSkjema, SkrivGmlBrukerGrammatikkenFraLesingen)
 }
 
 }  // namespace
+
+namespace {
+
+// Read with the kept grammar, the values are typed and named as the schema
+// says; read without schema support the same document gives free text
+// attributes, as before.
+TEST_F(TirboGmlSkjema, LesingMedSkjemaGirTyperOgNavn)
+{
+    const std::string innhold =
+        dok(ORDNET + medlem(R"(<app:Eiendom><app:adresse><app:Adresse><app:gate>Ringveien</app:gate><app:husnr>3</app:husnr></app:Adresse></app:adresse><app:adresse><app:Adresse><app:gate>Lia</app:gate></app:Adresse></app:adresse><app:ukjent>u</app:ukjent></app:Eiendom>)") +
+            medlem(R"(<app:Fastmerke><app:aktiv>false</app:aktiv><app:nr>8</app:nr><app:navn>Bakken</app:navn><app:posisjon><gml:Point><gml:pos>50 60</gml:pos></gml:Point></app:posisjon></app:Fastmerke>)"));
+    ASSERT_TRUE(aapne(innhold, "uten.gml")) << meldinger();
+    const std::vector<std::string> uten = grupper();
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+
+    valg.DoSchema = true;
+    ASSERT_TRUE(aapne(innhold, "med.gml")) << meldinger();
+    const std::vector<std::string> med = grupper();
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    const std::vector<std::string> forventetUten = {
+        ".PUNKT 1:|..OBJTYPE Fastmerke|..navn \"Storgata\"|..nr \"7\"|..aktiv \"true\"|10.000000 20.000000|",
+        ".PUNKT 2:|..OBJTYPE Fastmerke|..navn \"Lia\"|30.000000 40.000000|",
+        ".KURVE 3:|..OBJTYPE Veg|..navn \"E6\"|..kategori \"E\"|0.000000 0.000000|10.000000 10.000000|20.000000 0.000000|",
+        ".OBJEKT 4:|..OBJTYPE Eiendom|..adresse|...Adresse|....gate \"Ringveien\"|....husnr \"3\"|..adresse|...Adresse|"
+        "....gate \"Lia\"|..ukjent \"u\"|",
+        ".PUNKT 5:|..OBJTYPE Fastmerke|..aktiv \"false\"|..nr \"8\"|..navn \"Bakken\"|50.000000 60.000000|"};
+    EXPECT_EQ(uten, forventetUten);
+    // Numbers unquoted, booleans as JA/NEI, the annotations' ZOZO names,
+    // repeated templates, the schema's order; unknown properties stay free.
+    const std::vector<std::string> forventetMed = {
+        ".PUNKT 1:|..OBJTYPE Fastmerke|..NAVN \"Storgata\"|..nr 7|..aktiv JA|10.000000 20.000000|",
+        ".PUNKT 2:|..OBJTYPE Fastmerke|..NAVN \"Lia\"|30.000000 40.000000|",
+        ".KURVE 3:|..OBJTYPE Veg|..navn \"E6\"|..kategori \"E\"|0.000000 0.000000|10.000000 10.000000|20.000000 0.000000|",
+        ".OBJEKT 4:|..OBJTYPE Eiendom|..ADRESSE|...Adresse|....gate \"Ringveien\"|....husnr 3|..ADRESSE|...Adresse|"
+        "....gate \"Lia\"|..ukjent \"u\"|",
+        ".PUNKT 5:|..OBJTYPE Fastmerke|..NAVN \"Bakken\"|..nr 8|..aktiv NEI|50.000000 60.000000|"};
+    EXPECT_EQ(med, forventetMed);
+}
+
+}  // namespace
