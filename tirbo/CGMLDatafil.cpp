@@ -16,6 +16,7 @@
 #include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
 #include "CTbSkjemaHandler.h"
+#include "CTbXmlKontroll.h"
 #include "CTbXmlHode.h"
 #include "CTirbo.h"
 #include "CTirboDatagruppe.h"
@@ -146,12 +147,21 @@ bool CGMLDatafil::SkrivFilhode()
     xmlHode->LeggTilNavnerom(u"gml", NS_GML, -1);
     xmlHode->LeggTilNavnerom(u"xsi", NS_XSI, -1);
     xmlHode->LeggTilNavnerom(u"xlink", NS_XLINK, -1);
-    // The schemas' target namespaces need the schema loader of the reading
-    // side; without it the schema files are named without a namespace
-    // binding, and a schema that cannot be placed is reported.
-    for (const std::u16string& s : skjemaFiler)
-        if (!s.empty())
-            Problem(2, u"Kunne ikke laste skjema, xsi:schemaLocation for output GML-fil ikke satt");
+    // Each schema is loaded to learn its target namespace, relative locations
+    // from the target's folder; the loader reports one that cannot be loaded,
+    // and it is left out. The "app" prefixes go first, in schema order.
+    const std::u16string katalog = CTbSkjemaHandler::HentKatalog(filnavn);
+    CTbXmlKontroll laster(skjemaHandler);
+    for (size_t i = 0; i < skjemaFiler.size(); ++i) {
+        const std::u16string& skjema = skjemaFiler[i];
+        std::u16string navnerom;
+        if (skjema.empty() || !laster.LesSkjemaNavnerom(skjema, katalog, navnerom))
+            continue;
+        const std::u16string prefiks = i == 0 ? std::u16string(u"app") : u"app" + TallTilTekst(static_cast<int32_t>(i));
+        const size_t antall = xmlHode->GetXmlns()->AntallUnderegenskaper();
+        xmlHode->LeggTilNavnerom(prefiks, navnerom, i < antall ? static_cast<int64_t>(i) : -1);
+        xmlHode->LeggTilSkjema(navnerom, skjema, false);
+    }
     return true;
 }
 

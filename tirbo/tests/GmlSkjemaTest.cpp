@@ -22,6 +22,7 @@
 #include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
 #include "CTbSkjemaHandler.h"
+#include "CTbXmlHode.h"
 #include "CTirbo.h"
 #include "CTirboDatagruppe.h"
 #include "CTirboGeometri.h"
@@ -444,3 +445,27 @@ TEST_F(TirboGmlSkjema, LesingMedSkjemaGirTyperOgNavn)
 }
 
 }  // namespace
+
+// A new document's head: each schema that loads gets an "app" prefix in
+// schema order before gml, xsi and xlink, and a schema location; one that
+// cannot be loaded is left out.
+TEST_F(TirboGmlSkjema, NyttDokumentsHodeFaarSkjemaenesNavnerom)
+{
+    CTbSkjemaHandler h(&t);
+    CGMLDatafil d(&t, &h, u16(tmp / "ny.gml"), u"app.xsd;mangler.xsd;app.xsd");
+    ASSERT_TRUE(d.SkrivFilhode());
+    const CEgenskap* ns = d.XmlHode().GetXmlns();
+    std::vector<std::string> deklarert;
+    for (size_t i = 0; i < ns->AntallUnderegenskaper(); ++i) {
+        const CEgenskap* e = ns->GetUnderegenskap(static_cast<int32_t>(i));
+        deklarert.push_back(u8(e->GetNavn()) + "=" + u8(e->GetVerdi()));
+    }
+    ASSERT_EQ(deklarert.size(), 4u);
+    EXPECT_EQ(deklarert[0], "app=http://example.org/app");
+    EXPECT_EQ(deklarert[1].substr(0, 4), "gml=");
+    const CEgenskap* lok = d.XmlHode().GetSchemaLocation();
+    ASSERT_EQ(lok->AntallUnderegenskaper(), 2u); // the same namespace twice: two locations
+    const CEgenskap* forste = lok->GetUnderegenskap(0);
+    EXPECT_EQ(u8(forste->GetUnderegenskap(0)->GetVerdi()), "http://example.org/app");
+    EXPECT_EQ(u8(forste->GetUnderegenskap(1)->GetVerdi()), "app.xsd");
+}
