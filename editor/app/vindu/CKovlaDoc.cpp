@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "AppVerktoy.h"
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "HL_Logg.h"
 #include "Notify.h"
@@ -62,7 +64,16 @@ bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyInde
     int16_t ok = 0;
     if (harEndelse(navn, u".las") || harEndelse(navn, u".laz"))
         ok = base.LC_OpenLas(navn, idx, 1, &pFil, &status, 0);
-    else if (harEndelse(navn, u".sos") || fil.extension().empty())
+    else if (harEndelse(navn, u".gml") || harEndelse(navn, u".xml")) {
+        // Through the file base's own GML reader, so that changes are written
+        // back as GML when the file is closed.
+        // Schemas are not fetched until the settings carry the GML options.
+        GmlValg valg = HentGmlValgTabell();
+        valg.DoSchema = false;
+        CTbSkjemaHandler skjema(&base);
+        CTbGmlFil driver(&skjema, &valg);
+        ok = base.LC_OpenGml(&driver, navn, idx, 1, &pFil, &status);
+    } else if (harEndelse(navn, u".sos") || fil.extension().empty())
         ok = base.LC_OpenSos(navn, idx, 1, &pFil, &status);
     else
         ok = base.LC_OpenOgr(navn, idx, 1, &pFil, &status);

@@ -67,6 +67,20 @@ TEST_F(DokumentTest, AapnerOgStengerFiler)
     EXPECT_TRUE(bokser.Bokser().empty());
 }
 
+// A GML document opens through the file base's own reader (its ZOZO work
+// file beside the index), so that it can be written back as GML.
+TEST_F(DokumentTest, GmlAapnesMedFilbasensLeser)
+{
+    const fs::path gml = KopierEksempel(mappe, "Hytter.gml");
+    CKovlaDoc doc;
+    ASSERT_TRUE(doc.AapneDatafil(UT_FraPath(gml), false, false));
+    EXPECT_EQ(doc.AntallFiler(), 1);
+    EXPECT_TRUE(fs::exists(mappe / "_idx_Hytter_gml" / "Hytter.sos"));
+    doc.StengAlleFiler(false);
+    EXPECT_EQ(doc.AntallFiler(), 0);
+    EXPECT_TRUE(bokser.Bokser().empty());
+}
+
 TEST_F(DokumentTest, ManglendeFilLagesIkke)
 {
     CKovlaDoc doc;
