@@ -9,6 +9,7 @@
 #include "CTirboGeometriFlate.h"
 #include "CTirboTjenester.h"
 #include "GM_Geometri.h"
+#include "LC_Polygon.h"
 #include "LC_RefTekst.h"
 
 // ---- CTirboGeometri ----
@@ -194,40 +195,9 @@ bool CTirboGeometriTrase::SettInnElement(std::unique_ptr<CTirboGeometriElement>&
 void CTirboGeometriTrase::Les()
 {
     Tom();
-    CTirbo& t = *m_pTirbo;
-    LC_BGR akt;
-    if (!t.LC_GetCurBgr(&akt))
-        return;
-    LC_FILADM* pFil = akt.pFil;
-    std::vector<LC_REF_DEL> deler;
-    bool forrige = false;
-    for (int16_t l = 2; l <= t.LC_AntGi(); ++l) {
-        const std::u16string linje(std::u16string_view(t.LC_GetGiPeker(l)).substr(0, LC_REF_MAKS_LINJE));
-        forrige = CTirbo::LC_ErRefLinje(linje, forrige);
-        if (!forrige)
-            continue;
-        LC_DelRefTekst(linje, deler);
-        for (const LC_REF_DEL& d : deler) {
-            if (d.type == LC_REF_DEL::START)
-                return;
-            if (d.type != LC_REF_DEL::REF)
-                continue;
-            if (!d.harTall) {
-                HL_Logg(UT_Fmt(u"Ulovlig referanse \"%s\" i \"%s : %s\"\n", linje, pFil->Navn, t.LC_GetGiPeker(1)));
-                pFil->sLeseFlagg |= LES_ULOVLIG_REF;
-                continue;
-            }
-            const int32_t nr = t.LI_GetSnr(pFil, d.snr);
-            if (nr < 0 || nr >= pFil->lAntGr) {
-                HL_Logg(UT_Fmt(u"Snr. %ld er referert i \"%s : %s\", finnes ikke!\n", d.snr, pFil->Navn,
-                               t.LC_GetGiPeker(1)));
-                pFil->sLeseFlagg |= LES_ULOVLIG_REF;
-                continue;
-            }
-            const LC_BGR bgr{pFil, nr};
-            LeggTilElement(std::make_unique<CTirboGeometriElement>(m_pTirbo, &bgr, d.minus ? 1 : 0, d.snr));
-        }
-    }
+    LC_ForHverYtreRef(m_pTirbo, [this](const LC_BGR& bgr, int16_t retning, int32_t snr) {
+        LeggTilElement(std::make_unique<CTirboGeometriElement>(m_pTirbo, &bgr, retning, snr));
+    });
 }
 
 void CTirboGeometriTrase::FjernSloyfer()

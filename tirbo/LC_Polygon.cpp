@@ -127,10 +127,10 @@ void meld(CTirbo& t, LC_FILADM* pFil, std::u16string_view format)
 
 } // namespace
 
-void LC_LesRefListe(CTirbo* tirbo, LC_POL_OMKRETS* omkrets)
+void LC_ForHverYtreRef(CTirbo* tirbo,
+                       const std::function<void(const LC_BGR& bgr, int16_t retning, int32_t snr)>& gjor)
 {
     CTirbo& t = *tirbo;
-    LC_FrigiListe(tirbo, omkrets);
     LC_BGR akt;
     if (!t.LC_GetCurBgr(&akt))
         return;
@@ -155,9 +155,17 @@ void LC_LesRefListe(CTirbo* tirbo, LC_POL_OMKRETS* omkrets)
             }
             LC_BGR bgr;
             if (finnSnr(t, pFil, d.snr, &bgr))
-                LC_POL_LeggTilElement(tirbo, omkrets, &bgr, d.minus ? 1 : 0, d.snr);
+                gjor(bgr, d.minus ? 1 : 0, d.snr);
         }
     }
+}
+
+void LC_LesRefListe(CTirbo* tirbo, LC_POL_OMKRETS* omkrets)
+{
+    LC_FrigiListe(tirbo, omkrets);
+    LC_ForHverYtreRef(tirbo, [&](const LC_BGR& bgr, int16_t retning, int32_t snr) {
+        LC_POL_LeggTilElement(tirbo, omkrets, &bgr, retning, snr);
+    });
 }
 
 void LC_POL_GetRef(CTirbo* tirbo, LC_POLYGON* pol)

@@ -4,6 +4,7 @@
 // file, read from and written to the group's reference lines. The records
 // belong to the caller; their elements are freed with the functions here.
 #include <cstdint>
+#include <functional>
 
 #include "LC_Typer.h"
 
@@ -55,6 +56,11 @@ void LC_POL_FrigiPolygon(CTirbo* tirbo, LC_POLYGON* pol);
 void LC_POL_GetRef(CTirbo* tirbo, LC_POLYGON* pol);
 // The outer boundary only (up to the first "("); the list is emptied first.
 void LC_LesRefListe(CTirbo* tirbo, LC_POL_OMKRETS* omkrets);
+// Walks the buffer group's references up to the first "(" and hands each
+// referred group (retning 1 for a minus sign) to the caller; illegal
+// references and missing serial numbers are logged and marked on the file.
+void LC_ForHverYtreRef(CTirbo* tirbo,
+                       const std::function<void(const LC_BGR& bgr, int16_t retning, int32_t snr)>& gjor);
 // Replaces the reference lines of the buffer group; the GINFO line count.
 int16_t LC_POL_PutRef(CTirbo* tirbo, const LC_POLYGON* pol);
 // 1 when the point lies inside the outer boundary (islands are not looked
