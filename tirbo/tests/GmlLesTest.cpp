@@ -50,11 +50,6 @@ std::string medlem(const std::string& objekt)
     return "<gml:featureMember>" + objekt + "</gml:featureMember>\n";
 }
 
-std::string u8(std::u16string_view s)
-{
-    return UT_TilUtf8(s);
-}
-
 // The words of a text with one blank between them.
 std::string ord(const std::string& s)
 {
@@ -102,25 +97,7 @@ protected:
         return ok;
     }
     // Group nr as "line|line|...|e n h|..." (coordinates with 3 decimals).
-    std::string gruppe(int32_t nr)
-    {
-        const LC_BGR b{fil, nr};
-        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-            return "<ingen>";
-        std::string s;
-        for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
-            s += u8(t.LC_GetGi(l)) + "|";
-        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
-            double e = 0, n = 0;
-            t.LC_GetTK(p, &e, &n);
-            const double h = t.LC_GetTH(p);
-            s += u8(UT_Fmt(u"%.3f %.3f", e, n));
-            if (h != -99999.0)
-                s += u8(UT_Fmt(u" %.3f", h));
-            s += "|";
-        }
-        return s;
-    }
+    std::string gruppe(int32_t nr) { return gruppeTekst(t, fil, nr); }
     std::vector<std::string> grupper()
     {
         std::vector<std::string> v;
@@ -497,41 +474,12 @@ TEST(GmlSrs, Former)
     }
 }
 
-// ---- GML written by GDAL ----
-
-int kjor(const std::vector<std::string>& argv)
-{
-    std::vector<char*> a;
-    for (const auto& s : argv)
-        a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, a[0], nullptr, nullptr, a.data(), environ) != 0)
-        return -1;
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-}
-
-// The number of features that ogrinfo lists in a document.
+/// The number of features that ogrinfo lists in a document.
 int ogrAntall(const fs::path& fil)
 {
     const fs::path ut = fil.string() + ".ogrinfo";
-    std::vector<std::string> argv = {"ogrinfo", "-ro", "-al", "-so", fil.string()};
-    std::vector<char*> a;
-    for (auto& s : argv)
-        a.push_back(s.data());
-    a.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, ut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int r = posix_spawnp(&pid, a[0], &fa, nullptr, a.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (r != 0)
+    if (kjor({"ogrinfo", "-ro", "-al", "-so", fil.string()}, ut) != 0)
         return -1;
-    int st = 0;
-    waitpid(pid, &st, 0);
     const std::string tekst = lesFil(ut);
     const size_t p = tekst.find("Feature Count: ");
     return p == std::string::npos ? -1 : std::stoi(tekst.substr(p + 15));

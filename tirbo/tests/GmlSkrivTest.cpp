@@ -33,11 +33,6 @@ using namespace tirbotest;
 
 namespace {
 
-std::string u8(std::u16string_view s)
-{
-    return UT_TilUtf8(s);
-}
-
 std::string dok(const std::string& srs, const std::string& innhold, const std::string& hjorne = "0 0")
 {
     return R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -52,29 +47,6 @@ std::string dok(const std::string& srs, const std::string& innhold, const std::s
 std::string medlem(const std::string& objekt)
 {
     return "<gml:featureMember>" + objekt + "</gml:featureMember>\n";
-}
-
-// Runs a program; its standard output goes to the file ut when given.
-int kjor(const std::vector<std::string>& argv, const fs::path& ut = {})
-{
-    std::vector<char*> a;
-    for (const auto& s : argv)
-        a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (!ut.empty()) {
-        posix_spawn_file_actions_addopen(&fa, 1, ut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&fa, 2, (ut.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    }
-    pid_t pid = 0;
-    const int r = posix_spawnp(&pid, a[0], &fa, nullptr, a.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (r != 0)
-        return -1;
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 class Avbryter : public CTirboMsgHandler {
@@ -108,25 +80,7 @@ protected:
         status = 99;
         return t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status) == 1;
     }
-    std::string gruppe(int32_t nr)
-    {
-        const LC_BGR b{fil, nr};
-        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-            return "<ingen>";
-        std::string s;
-        for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
-            s += u8(t.LC_GetGi(l)) + "|";
-        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
-            double e = 0, n = 0;
-            t.LC_GetTK(p, &e, &n);
-            const double h = t.LC_GetTH(p);
-            s += u8(UT_Fmt(u"%.3f %.3f", e, n));
-            if (h != -99999.0)
-                s += u8(UT_Fmt(u" %.3f", h));
-            s += "|";
-        }
-        return s;
-    }
+    std::string gruppe(int32_t nr) { return gruppeTekst(t, fil, nr); }
     std::vector<std::string> grupper()
     {
         std::vector<std::string> v;

@@ -1,6 +1,9 @@
 #include "TirboTestHjelp.h"
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <fstream>
 #include <sstream>
@@ -8,7 +11,9 @@
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenester.h"
 #include "UT_Fil.h"
+#include "UT_Format.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
 
 namespace fs = std::filesystem;
@@ -100,6 +105,53 @@ void les(CTirbo& t, LC_FILADM* f, int32_t nr)
     const LC_BGR bgr{f, nr};
     if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
         throw std::runtime_error("no group " + std::to_string(nr));
+}
+
+std::string u8(std::u16string_view s)
+{
+    return UT_TilUtf8(s);
+}
+
+std::string gruppeTekst(CTirbo& t, LC_FILADM* fil, int32_t nr)
+{
+    const LC_BGR b{fil, nr};
+    if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+        return "<ingen>";
+    std::string s;
+    for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+        s += u8(t.LC_GetGi(l)) + "|";
+    for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+        double e = 0, n = 0;
+        t.LC_GetTK(p, &e, &n);
+        const double h = t.LC_GetTH(p);
+        s += u8(UT_Fmt(u"%.3f %.3f", e, n));
+        if (h != -99999.0)
+            s += u8(UT_Fmt(u" %.3f", h));
+        s += "|";
+    }
+    return s;
+}
+
+int kjor(const std::vector<std::string>& argv, const std::filesystem::path& ut)
+{
+    std::vector<char*> a;
+    for (const auto& s : argv)
+        a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    if (!ut.empty()) {
+        posix_spawn_file_actions_addopen(&fa, 1, ut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&fa, 2, (ut.string() + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
+    pid_t pid = 0;
+    const int r = posix_spawnp(&pid, a[0], &fa, nullptr, a.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (r != 0)
+        return -1;
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
 }
 
 } // namespace tirbotest

@@ -42,4 +42,13 @@ LC_FILADM* inkluder(CTirbo& t, const std::filesystem::path& fil);
 // no such group.
 void les(CTirbo& t, LC_FILADM* f, int32_t nr);
 
+std::string u8(std::u16string_view s);
+// Group nr of the file as "line|line|...|e n [h]|..." (coordinates with three
+// decimals, the height only when there is one); "<ingen>" when it cannot be read.
+std::string gruppeTekst(CTirbo& t, LC_FILADM* fil, int32_t nr);
+// Runs a program found on the PATH and returns its exit status (-1 when it
+// could not run); with ut its standard output goes there and its error
+// output to ut + ".err".
+int kjor(const std::vector<std::string>& argv, const std::filesystem::path& ut = {});
+
 } // namespace tirbotest
