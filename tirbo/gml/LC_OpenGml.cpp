@@ -1,13 +1,20 @@
 // Opening a GML document into the base: the document is read into a ZOZO
 // work file in its index folder, which the base then handles like any ZOZO
 // file. The work file and its index are reused while the document's size
-// and modification time are those they were made from.
+// and modification time are those they were made from. Closing writes a
+// changed document back through the same driver; both live here, beside the
+// GML reader, so that the core's own files include nothing of the XML side.
 #include <algorithm>
 #include <cerrno>
 
+#include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "TbXerces.h"
 #include "UT_Fil.h"
+#include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
@@ -212,4 +219,18 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     glem(pFil);
     LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
     return 0;
+}
+
+bool CTirbo::SkrivGmlTilbake(LC_FILADM* pFil)
+{
+    if (!InitierXerces())
+        return false;
+    CTbSkjemaHandler h(this);
+    CTbGmlFil driver(&h);
+    const GmlSkriving r = driver.SkrivGml(pFil, m_pObjDef);
+    if (r == GmlSkriving::Skrevet)
+        return true;
+    HL_Logg(UT_Fmt(u"%s er ikke skrevet; endringene er tatt vare på i arbeidsfilen %s\r\n", pFil->Navn,
+                   pFil->ArbeidsNavn));
+    return false;
 }
