@@ -14,6 +14,7 @@
 
 #include "ArchiveEntry.h"
 #include "CZsAccess.h"
+#include "ReceivedObjects.h"
 #include "ZdcNameObject.h"
 
 class CommunicationHandler;
@@ -98,7 +99,7 @@ private:
     std::string m_password;  // wiped when replaced and at the end
     std::string m_portalId;
     std::string m_taskName;
-    std::unique_ptr<ZdiResult> m_pPendingResult;
+    std::unique_ptr<ZdiResult, zsaccess::ReceivedDeleter> m_pPendingResult;  // with what it carries
     std::unique_ptr<ZdcNameObjectSet> m_pFirstServerList;
     std::unique_ptr<ZdcNameObjectSet> m_pSecondServerList;
     std::map<std::string, std::string> m_nameServerCache;

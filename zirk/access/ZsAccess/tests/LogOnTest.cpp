@@ -241,6 +241,24 @@ TEST(HandlerLogOn, FailuresAnswerWhatHappenedAndDropTheLink)
     }
 }
 
+TEST(HandlerLogOn, AnAnswerThatIsNoRefusalIsASuccess)
+{
+    ModelServer peer(kServers + "answer arkiv logon kind 8822; file result geodata 1\n");
+    auto server = accesstest::server("arkiv", "ARCHIVE", "uuid-a", peer.port());
+    {
+        CommunicationHandler handler(CommunicationHandler::kArchive);
+        EXPECT_EQ(textOf(handler.logOn(CommunicationHandler::kServerAccessTicket, server.get(), "ola", "hemmelig",
+                                       "nor", "P")),
+                  "null");
+        ASSERT_NE(handler.link(), nullptr);
+        EXPECT_NE(handler.link()->getReceived(), nullptr) << "kept until the next request";
+        auto request = accesstest::geodataRequest();
+        std::unique_ptr<ZdiResult, zsaccess::ReceivedDeleter> answer(handler.HandleQuery(request.get(), nullptr));
+        EXPECT_EQ(dynamic_cast<ZdiErrorResult*>(answer.get()), nullptr);
+    }
+    peer.finish();
+}
+
 TEST(HandlerLogOn, TicketKeepsItsClassAndTicketForNamesOnlyTickets)
 {
     CommunicationHandler fresh(CommunicationHandler::kPortal);

@@ -171,6 +171,10 @@ TEST_F(Request, UnreadableAnswerIsAnErrorResultThatSaysWhy)
     const std::filesystem::path file = named.substr(at + marker.size());
     EXPECT_EQ(file.parent_path(), zsaccess::exchangeFolder());
     EXPECT_TRUE(std::filesystem::exists(file));
+    // Private to the user: the folder and the file.
+    namespace fs = std::filesystem;
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(file.parent_path()).permissions(), fs::perms::owner_all);
     std::filesystem::remove(file);
     accesstest::setDiagnostics("ZsAccess_KeepFailedFiles", "FALSE");
     finish();
