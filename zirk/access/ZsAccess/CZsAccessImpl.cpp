@@ -66,15 +66,16 @@ ZdiErrorResult* CZsAccessImpl::profileQuery(const ZdpPortalPersistent*, ZdpProfi
     throw CAccessExceptionImpl(1, "Method not implemented in CZsAccessImpl::profileQuery");
 }
 
+// The two forms of each global operation differ only in where the area of
+// interest and the name come from.
+
 ZdiErrorResult* CZsAccessImpl::globalGeodataSetQuery(ZdiGeodataRequest* request, ZdpProfile* profile,
                                                      ZdiComplexTransaction** transaction,
                                                      ClientProgressInfo* progress)
 {
     if (profile == nullptr)
         return UI_CreateErrorResult(45);
-    m_pAreaOfInterest = profile->getAreaOfInterest();
-    m_taskName = profile->getName();
-    return runGlobalGeodataSetQuery(request, transaction, progress);
+    return queryArea(profile->getAreaOfInterest(), profile->getName(), request, transaction, progress);
 }
 
 ZdiErrorResult* CZsAccessImpl::globalGeodataSetQuery(ZdiGeodataRequest* request, ZdpSingleTask* task,
@@ -83,8 +84,15 @@ ZdiErrorResult* CZsAccessImpl::globalGeodataSetQuery(ZdiGeodataRequest* request,
 {
     if (task == nullptr)
         return UI_CreateErrorResult(45);
-    m_pAreaOfInterest = task->getDefaultAreaOfInterest();
-    m_taskName = task->getName();
+    return queryArea(task->getDefaultAreaOfInterest(), task->getName(), request, transaction, progress);
+}
+
+ZdiErrorResult* CZsAccessImpl::queryArea(ZdpTaskAreaOfInterest* area, const std::string& name,
+                                         ZdiGeodataRequest* request, ZdiComplexTransaction** transaction,
+                                         ClientProgressInfo* progress)
+{
+    m_pAreaOfInterest = area;
+    m_taskName = name;
     return runGlobalGeodataSetQuery(request, transaction, progress);
 }
 
@@ -93,10 +101,7 @@ ZdiErrorResult* CZsAccessImpl::globalGeodataSetUpdate(ZdpProfile* profile, ZdiCo
                                                       std::string userName, bool commit, bool checkOnly,
                                                       bool skipValidation)
 {
-    if (!portalId.empty())
-        m_portalId = portalId;
-    if (!userName.empty())
-        m_userName = userName;
+    takeUpdateIdentity(portalId, userName);
     if (profile == nullptr)
         return UI_CreateErrorResult(45);
     m_pAreaOfInterest = profile->getAreaOfInterest();
@@ -108,16 +113,21 @@ ZdiErrorResult* CZsAccessImpl::globalGeodataSetUpdate(ZdpSingleTask* task, ZdiCo
                                                       std::string userName, bool commit, bool checkOnly,
                                                       bool skipValidation)
 {
-    if (!portalId.empty())
-        m_portalId = portalId;
-    if (!userName.empty())
-        m_userName = userName;
+    takeUpdateIdentity(portalId, userName);
     if (task == nullptr)
         return UI_CreateErrorResult(45);
     if (transaction == nullptr)
         return UI_CreateErrorResult(49);
     m_pAreaOfInterest = task->getDefaultAreaOfInterest();
     return runGlobalGeodataSetUpdate(transaction, progress, commit, checkOnly, skipValidation);
+}
+
+void CZsAccessImpl::takeUpdateIdentity(const std::string& portalId, const std::string& userName)
+{
+    if (!portalId.empty())
+        m_portalId = portalId;
+    if (!userName.empty())
+        m_userName = userName;
 }
 
 ZdiErrorResult* CZsAccessImpl::getNumPortals(int* count)

@@ -76,6 +76,10 @@ public:
     ZdiConflictSet* getLastConflictSet() override;
 
 private:
+    ZdiErrorResult* queryArea(ZdpTaskAreaOfInterest* area, const std::string& name, ZdiGeodataRequest* request,
+                              ZdiComplexTransaction** transaction, ClientProgressInfo* progress);
+    // A non-empty portal id or user name given to an update replaces the kept one.
+    void takeUpdateIdentity(const std::string& portalId, const std::string& userName);
     // The internal forms of the global operations, run once the slots have
     // fixed the area of interest.
     ZdiErrorResult* runGlobalGeodataSetQuery(ZdiRequest* request, ZdiComplexTransaction** transaction,

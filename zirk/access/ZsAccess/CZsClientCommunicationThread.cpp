@@ -15,25 +15,6 @@
 
 using zsaccess::ExchangeFile;
 
-namespace {
-
-// Reads the one object of the file; a failure becomes the text that describes it.
-template <class T>
-std::unique_ptr<T> readFile(ExchangeFile& file, const char* middle, std::string& problem)
-{
-    try {
-        ProtobufZirk::deserialize_context context(file.path());
-        return ProtobufZirk::deserialize<T>(context);
-    } catch (const ProtobufZirkException& e) {
-        problem = zsaccess::describeException(e, "", true, middle, true, file.keepForDiagnosisNote());
-    } catch (const std::exception& e) {
-        problem = middle + std::string(e.what()) + file.keepForDiagnosisNote();
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 CZsClientCommunicationThread::CZsClientCommunicationThread(const std::string& host, int port,
                                                            const std::string& identity, int& status)
     : CZsClientCommunication(host, port, identity, status)
@@ -130,50 +111,50 @@ bool CZsClientCommunicationThread::onReceiveFile()
     }
 }
 
-// Receives the announced file into a new exchange file; false when the link
-// failed. When no file can be made the bytes are skipped and problem says why.
-bool CZsClientCommunicationThread::fetchFile(ExchangeFile& file, std::string& problem)
+// Receives the announced file into a new exchange file and reads its one
+// object; false when the link failed. An object that cannot be had (no file
+// could be made, or the file does not read) leaves object null and problem
+// saying why; the file's bytes have been taken off the link either way.
+template <class T>
+bool CZsClientCommunicationThread::receiveObject(std::unique_ptr<T>& object, const char* middle, std::string& problem)
 {
+    object.reset();
+    ExchangeFile file;
     if (!file.create(problem)) {
         problem = zsaccess::text::kNoExchangeFile + problem;
         return DiscardFile();
     }
-    if (ReceiveFile(file.name()))
-        return true;
-    file.remove();
-    return false;
+    if (!ReceiveFile(file.name())) {
+        file.remove();
+        return false;
+    }
+    try {
+        ProtobufZirk::deserialize_context context(file.path());
+        object = ProtobufZirk::deserialize<T>(context);
+    } catch (const ProtobufZirkException& e) {
+        problem = zsaccess::describeException(e, "", true, middle, true, file.keepForDiagnosisNote());
+    } catch (const std::exception& e) {
+        problem = middle + std::string(e.what()) + file.keepForDiagnosisNote();
+    }
+    return true;
 }
 
 bool CZsClientCommunicationThread::receiveAnswerFile()
 {
-    ExchangeFile file;
+    std::unique_ptr<ZdiQueryBase> object;
     std::string problem;
-    if (!fetchFile(file, problem))
+    if (!receiveObject(object, "Deserialization of ZdiQueryBase in onReceiveFile failed: ", problem))
         return false;
-    if (problem.empty()) {
-        std::unique_ptr<ZdiQueryBase> object =
-            readFile<ZdiQueryBase>(file, "Deserialization of ZdiQueryBase in onReceiveFile failed: ", problem);
-        if (object) {
-            setReceived(object.release());
-            return true;
-        }
-    }
-    setReceived(zsaccess::conflictSetWith(problem, 20));
+    setReceived(object ? object.release() : zsaccess::conflictSetWith(problem, 20));
     return true;
 }
 
 bool CZsClientCommunicationThread::receivePrivateArchiveFile()
 {
-    ExchangeFile file;
     std::string problem;
-    if (!fetchFile(file, problem))
+    if (!receiveObject(m_pPrivateArchive, "Deserialization of ZdaPrivateArchive in OnReceiveFile failed: ", problem))
         return false;
-    if (problem.empty())
-        m_pPrivateArchive = readFile<ZdaPrivateArchive>(
-            file, "Deserialization of ZdaPrivateArchive in OnReceiveFile failed: ", problem);
-    else
-        m_pPrivateArchive.reset();
-    if (!problem.empty())
+    if (!m_pPrivateArchive)
         setReceived(zsaccess::conflictSetWith(problem, 20));
     // The file was read off the link whole: the reply goes on in step.
     return true;
@@ -182,14 +163,11 @@ bool CZsClientCommunicationThread::receivePrivateArchiveFile()
 bool CZsClientCommunicationThread::receivePortionFile()
 {
     const int portion = ++m_portion;
-    ExchangeFile file;
+    std::unique_ptr<ZdiGeodataSet> read;
     std::string problem;
-    if (!fetchFile(file, problem))
+    if (!receiveObject(read, "Deserialization of ZdiGeodataSet in OnReceiveFile failed: ", problem))
         return false;
-    zsaccess::GeodataSetPtr set;
-    if (problem.empty())
-        set.reset(readFile<ZdiGeodataSet>(file, "Deserialization of ZdiGeodataSet in OnReceiveFile failed: ", problem)
-                      .release());
+    zsaccess::GeodataSetPtr set(read.release());
     std::unique_ptr<ZdiConflictSet> failure(problem.empty() ? nullptr : zsaccess::conflictSetWith(problem, 20));
     const bool failed = failure != nullptr;
 

@@ -18,10 +18,6 @@ class ZdaPrivateArchive;
 class ZdiConflictSet;
 class ZinternalAccessImplGeodataPortion;
 
-namespace zsaccess {
-class ExchangeFile;
-}
-
 class CZsClientCommunicationThread : public CZsClientCommunication {
 public:
     // Reply kinds: what the next file messages hold.
@@ -63,7 +59,8 @@ protected:
     bool onReceiveFile() override;
 
 private:
-    bool fetchFile(zsaccess::ExchangeFile& file, std::string& problem);
+    template <class T>
+    bool receiveObject(std::unique_ptr<T>& object, const char* middle, std::string& problem);
     bool receiveAnswerFile();
     bool receivePrivateArchiveFile();
     bool receivePortionFile();

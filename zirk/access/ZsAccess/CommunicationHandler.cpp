@@ -3,7 +3,6 @@
 #include "CZsClientCommunicationThread.h"
 #include "DescribeException.h"
 #include "ExchangeFile.h"
-#include "ProtobufZirk.h"
 #include "ProtobufZirkException.h"
 #include "ReceivedObjects.h"
 #include "ZdaServer.h"
@@ -25,13 +24,6 @@ static_assert(CommunicationHandler::kManagerTicket == ZdaManagerTicket::classCod
 static_assert(CommunicationHandler::kServerAccessTicket == ZdaServerAccessTicket::classCode);
 
 namespace {
-
-template <class T>
-void writeRequestFile(const T* object, const ExchangeFile& file)
-{
-    ProtobufZirk::serialize_context context(file.path());
-    ProtobufZirk::serialize(object, context);
-}
 
 // Adds conflicts to a result's own set (made when it has none).
 void addToResult(ZdiResult& result, std::unique_ptr<ZdiConflictSet> conflicts)
@@ -134,6 +126,20 @@ bool CommunicationHandler::linkUp() const
     return m_pCommunication && m_pCommunication->isConnected();
 }
 
+int CommunicationHandler::sendWithFile(int code, ExchangeFile& file, bool keepUntilAnswered)
+{
+    CZsClientCommunicationThread& link = *m_pCommunication;
+    int status = link.send(code);
+    if (status == 0 && !link.SendFile(file.name()))
+        status = -9;
+    if (!keepUntilAnswered)
+        file.remove();
+    if (status == 0)
+        status = link.getResult();
+    file.remove();
+    return status;
+}
+
 ZdiResult* CommunicationHandler::HandleQuery(ZdiRequest* request, ZinternalAccessImplGeodataPortion* receiver)
 {
     if (m_pCommunication)
@@ -155,14 +161,8 @@ ZdiResult* CommunicationHandler::HandleQuery(ZdiRequest* request, ZinternalAcces
                 const std::string text = zsaccess::text::kNoExchangeFile + why;
                 result.reset(new ZdiErrorResult(zsaccess::conflictSetWith(text, 20), text));
             } else {
-                writeRequestFile(request, file);
-                int status = link.send(kQueryRequest);
-                if (status == 0 && !link.SendFile(file.name()))
-                    status = -9;
-                file.remove();  // sent (or not): the copy is not needed
-                if (status == 0)
-                    status = link.getResult();
-                if (status != 0) {
+                zsaccess::writeObject(file, request);
+                if (sendWithFile(kQueryRequest, file, false) != 0) {
                     dropLink();
                     result.reset(UI_CreateErrorResult(30));
                 } else {
@@ -203,14 +203,8 @@ ZdiConflictSet* CommunicationHandler::HandleAction(ZdiActionSequence* sequence)
         std::string why;
         if (!file.create(why))
             return zsaccess::conflictSetWith(zsaccess::text::kNoExchangeFile + why, 20);
-        writeRequestFile(sequence, file);
-        int status = link.send(kActionRequest);
-        if (status == 0 && !link.SendFile(file.name()))
-            status = -9;
-        file.remove();
-        if (status == 0)
-            status = link.getResult();
-        if (status != 0) {
+        zsaccess::writeObject(file, sequence);
+        if (sendWithFile(kActionRequest, file, false) != 0) {
             dropLink();
             return conflictSetWithMessage(7);
         }

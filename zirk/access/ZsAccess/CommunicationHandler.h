@@ -23,6 +23,10 @@ class ZdiRequest;
 class ZdiResult;
 class ZinternalAccessImplGeodataPortion;
 
+namespace zsaccess {
+class ExchangeFile;
+}
+
 class CommunicationHandler {
 public:
     static constexpr int kPortal = 0;
@@ -95,6 +99,10 @@ public:
 private:
     void dropLink();
     bool linkUp() const;
+    // The request code, then the file, then the server's answer: 0, or -9
+    // when any of it failed. The file is deleted once sent, or, with
+    // keepUntilAnswered, once the answer is read.
+    int sendWithFile(int code, zsaccess::ExchangeFile& file, bool keepUntilAnswered);
 
     int m_kind;
     std::unique_ptr<CZsClientCommunicationThread> m_pCommunication;

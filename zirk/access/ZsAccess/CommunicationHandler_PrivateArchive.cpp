@@ -4,7 +4,6 @@
 #include "CommunicationHandler.h"
 #include "DescribeException.h"
 #include "ExchangeFile.h"
-#include "ProtobufZirk.h"
 #include "ProtobufZirkException.h"
 #include "ReceivedObjects.h"
 #include "ZdaArchive.h"
@@ -93,7 +92,6 @@ int CommunicationHandler::privateArchiveUpdate(ZdaPrivateArchive* archive, ZdiCo
         addFailure(conflicts, 22);
         return -1;
     }
-    CZsClientCommunicationThread& link = *m_pCommunication;
     zsaccess::ExchangeFile file;
     try {
         std::string why;
@@ -101,23 +99,14 @@ int CommunicationHandler::privateArchiveUpdate(ZdaPrivateArchive* archive, ZdiCo
             addFailure(conflicts, 22, zsaccess::text::kNoExchangeFile + why);
             return -1;
         }
-        {
-            ProtobufZirk::serialize_context context(file.path());
-            ProtobufZirk::serialize(archive, context);
-        }
-        int status = link.send(kPrivateArchiveUpdate);
-        if (status == 0 && !link.SendFile(file.name()))
-            status = -9;
-        if (status == 0)
-            status = link.getResult();
-        file.remove();  // after the answer
-        if (status != 0) {
+        zsaccess::writeObject(file, archive);
+        if (sendWithFile(kPrivateArchiveUpdate, file, true) != 0) {
             dropLink();
             addFailure(conflicts, 22);
             return -1;
         }
-        handOverConflicts(link, conflicts);
-        return link.takeResultCode();
+        handOverConflicts(*m_pCommunication, conflicts);
+        return m_pCommunication->takeResultCode();
     } catch (const ProtobufZirkException& e) {
         const std::string text =
             zsaccess::describeException(e, "", true, "Serialization of ZdaPrivateArchive in OnReceiveFile failed: ",

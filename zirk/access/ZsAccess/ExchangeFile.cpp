@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "Folders.h"
+#include "ProtobufZirk.h"
 #include "ZqRegQuery.h"
 #include "ZsAccessTexts.h"
 
@@ -43,11 +44,33 @@ FolderHolder& holder()
     return folder;
 }
 
+template <class T>
+void write(const ExchangeFile& file, const T* object)
+{
+    ProtobufZirk::serialize_context context(file.path());
+    ProtobufZirk::serialize(object, context);
+}
+
 }  // namespace
 
 std::filesystem::path exchangeFolder()
 {
     return holder().get();
+}
+
+void writeObject(const ExchangeFile& file, const ZdiRequest* request)
+{
+    write(file, request);
+}
+
+void writeObject(const ExchangeFile& file, const ZdiActionSequence* sequence)
+{
+    write(file, sequence);
+}
+
+void writeObject(const ExchangeFile& file, const ZdaPrivateArchive* archive)
+{
+    write(file, archive);
 }
 
 ExchangeFile::~ExchangeFile()

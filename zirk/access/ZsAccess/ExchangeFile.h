@@ -8,6 +8,10 @@
 #include <filesystem>
 #include <string>
 
+class ZdaPrivateArchive;
+class ZdiActionSequence;
+class ZdiRequest;
+
 namespace zsaccess {
 
 class ExchangeFile {
@@ -35,6 +39,12 @@ private:
     std::filesystem::path m_path;
     bool m_keep = false;
 };
+
+// Writes the object stream of a request into the file; throws
+// ProtobufZirkException when the object cannot be serialized.
+void writeObject(const ExchangeFile& file, const ZdiRequest* request);
+void writeObject(const ExchangeFile& file, const ZdiActionSequence* sequence);
+void writeObject(const ExchangeFile& file, const ZdaPrivateArchive* archive);
 
 // The private folder, made on first use; throws std::system_error when it
 // cannot be made. The folder is removed at the end of the process when empty.

@@ -116,6 +116,19 @@ def pattern(size, seed=0):
     return (base * reps)[:size]
 
 
+def read_settings(lines, setup):
+    """Hands each setting line (not empty, not a # comment) to setup; a line it
+    cannot take is recorded as an error."""
+    for number, line in enumerate(lines, 1):
+        stripped = line.strip()
+        if not stripped or stripped.startswith("#"):
+            continue
+        try:
+            setup(stripped)
+        except (ValueError, IndexError, KeyError) as e:
+            record("error line %d: %s" % (number, e))
+
+
 class BadToken(Exception):
     def __init__(self, raw):
         super().__init__(raw.hex())
@@ -391,14 +404,7 @@ class NameServiceRole:
         self.stopped = False
         # Quiet: only lookups (ns-lookup UUID) and lists (ns-list) are recorded.
         self.quiet = False
-        for number, line in enumerate(lines, 1):
-            stripped = line.strip()
-            if not stripped or stripped.startswith("#"):
-                continue
-            try:
-                self.setup(stripped)
-            except (ValueError, IndexError, KeyError) as e:
-                record("error line %d: %s" % (number, e))
+        read_settings(lines, self.setup)
 
     def setup(self, line):
         words = line.split()
@@ -729,14 +735,7 @@ class ModelServerRole:
         if not folder:
             folder = self.own_folder = tempfile.mkdtemp(prefix="zs-modelserver-")
         self.streams = ObjectStreams(args.objstream, folder)
-        for number, line in enumerate(lines, 1):
-            stripped = line.strip()
-            if not stripped or stripped.startswith("#"):
-                continue
-            try:
-                self.setup(stripped)
-            except (ValueError, IndexError, KeyError) as e:
-                record("error line %d: %s" % (number, e))
+        read_settings(lines, self.setup)
         self.nameservice = NameServiceRole(None, ["version %d" % self.ns_version,
                                                   "unknown-code %d" % self.unknown_code])
         self.nameservice.quiet = True

@@ -23,6 +23,7 @@
 #include "ZdiSurface.h"
 #include "ZdiTransaction.h"
 #include "ZqStringConvert.h"
+#include "ZsClientUI.h"
 
 namespace accesstest {
 
@@ -135,6 +136,18 @@ std::unique_ptr<ZdiActionSequence> unlockAndCommit(const std::vector<std::int64_
     }
     sequence->addAction(new ZdiExecuteAction(false, nullptr, "Commit"));
     return sequence;
+}
+
+std::string messageOf(unsigned int id)
+{
+    std::unique_ptr<ZdiErrorResult> expected(UI_CreateErrorResult(id));
+    return expected->getErrorMsg();
+}
+
+std::string textOf(ZdiErrorResult* result)
+{
+    std::unique_ptr<ZdiErrorResult> owned(result);
+    return owned ? owned->getErrorMsg() : "null";
 }
 
 std::vector<std::string> recordsOf(const std::vector<std::string>& records, const std::string& kind)

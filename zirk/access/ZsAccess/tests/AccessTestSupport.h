@@ -13,6 +13,7 @@
 
 class ZdaServer;
 class ZdiActionSequence;
+class ZdiErrorResult;
 class ZdiGeodataSet;
 class ZdiGeodataRequest;
 class ZdiSingleTransaction;
@@ -61,6 +62,11 @@ struct Edits {
 Edits editSequence();
 // Unlock of each key, then "Commit".
 std::unique_ptr<ZdiActionSequence> unlockAndCommit(const std::vector<std::int64_t>& keys);
+
+// The text of message id as an error result carries it.
+std::string messageOf(unsigned int id);
+// The message of a result (which is freed), or "null".
+std::string textOf(ZdiErrorResult* result);
 
 // The records of one kind (the first word), in order.
 std::vector<std::string> recordsOf(const std::vector<std::string>& records, const std::string& kind);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "AccessTestSupport.h"
 #include "CZsAccess.h"
 #include "Notify.h"
 #include "Utf.h"
@@ -22,6 +23,9 @@
 #include "ZdpProfile.h"
 #include "ZdpTask.h"
 #include "ZsClientUI.h"
+
+using accesstest::messageOf;
+using accesstest::textOf;
 
 namespace {
 
@@ -98,18 +102,6 @@ struct Released {
     void operator()(CZsAccess* access) const { access->release(); }
 };
 using Access = std::unique_ptr<CZsAccess, Released>;
-
-std::string messageOf(unsigned int id)
-{
-    std::unique_ptr<ZdiErrorResult> expected(UI_CreateErrorResult(id));
-    return expected->getErrorMsg();
-}
-
-std::string textOf(ZdiErrorResult* result)
-{
-    std::unique_ptr<ZdiErrorResult> owned(result);
-    return owned ? owned->getErrorMsg() : "null";
-}
 
 std::string notAvailable(const std::string& operation)
 {

@@ -17,6 +17,8 @@
 #include "ZsClientUI.h"
 
 using accesstest::joined;
+using accesstest::messageOf;
+using accesstest::textOf;
 using accesstest::ModelServer;
 using accesstest::recordsOf;
 
@@ -27,18 +29,6 @@ const std::string kServers =
     "user kari passord\n"
     "server arkiv ARCHIVE uuid-a\n"
     "server portal PORTAL uuid-p\n";
-
-std::string messageOf(unsigned int id)
-{
-    std::unique_ptr<ZdiErrorResult> expected(UI_CreateErrorResult(id));
-    return expected->getErrorMsg();
-}
-
-std::string textOf(ZdiErrorResult* result)
-{
-    std::unique_ptr<ZdiErrorResult> owned(result);
-    return owned ? owned->getErrorMsg() : "null";
-}
 
 // The records that tell what the client did (not how its links ended).
 std::vector<std::string> steps(const std::vector<std::string>& records)

@@ -29,6 +29,8 @@
 #include "ZsClientUI.h"
 
 using accesstest::joined;
+using accesstest::messageOf;
+using accesstest::textOf;
 using accesstest::ModelServer;
 using accesstest::recordsOf;
 using accesstest::RecordingProgress;
@@ -38,12 +40,6 @@ namespace {
 const std::string kServer =
     "user ola hemmelig\n"
     "server arkiv ARCHIVE uuid-a\n";
-
-std::string messageOf(unsigned int id)
-{
-    std::unique_ptr<ZdiErrorResult> expected(UI_CreateErrorResult(id));
-    return expected->getErrorMsg();
-}
 
 struct ResultDeleter {
     void operator()(ZdiResult* result) const { zsaccess::ReceivedDeleter()(result); }
