@@ -13,6 +13,26 @@
 
 using drgdm::as;
 
+namespace {
+
+// The surface or hole that the curves met by the circle bound.
+ZdiActionSequence* atPoint(bool interior, std::string options, ZdiGeodataSet* set, std::int64_t id,
+                           ZdiCircle* circle, ZdiConflictSet* conflicts)
+{
+    DRGdmSurface surface;
+    return surface.makeSurfaceOrInterior(interior, std::move(options), set, id, circle, conflicts);
+}
+
+// Runs the operation with a circle of radius r round (x, y).
+template <class Op>
+ZdiActionSequence* withCircle(double x, double y, double r, Op op)
+{
+    ZdiCircle circle(r, new ZdiPosition2D(x, y));
+    return op(&circle);
+}
+
+} // namespace
+
 namespace DRGDM {
 
 ZdiPath* makePath(const char* options, ZdiGeodataSet* set, ZdiConflictSet* conflicts)
@@ -42,29 +62,25 @@ void makeSurfaces(ZdiGeodataSet* set, ZdiConflictSet* conflicts)
 ZdiActionSequence* makeSurface(std::string options, ZdiGeodataSet* set, std::int64_t id, ZdiCircle* circle,
                                ZdiConflictSet* conflicts)
 {
-    DRGdmSurface surface;
-    return surface.makeSurfaceOrInterior(false, std::move(options), set, id, circle, conflicts);
+    return atPoint(false, std::move(options), set, id, circle, conflicts);
 }
 
 ZdiActionSequence* makeSurface(std::string options, ZdiGeodataSet* set, std::int64_t id, double x, double y,
                                double r, ZdiConflictSet* conflicts)
 {
-    ZdiCircle circle(r, new ZdiPosition2D(x, y));
-    return makeSurface(std::move(options), set, id, &circle, conflicts);
+    return withCircle(x, y, r, [&](ZdiCircle* c) { return atPoint(false, std::move(options), set, id, c, conflicts); });
 }
 
 ZdiActionSequence* makeInterior(std::string options, ZdiGeodataSet* set, std::int64_t id, ZdiCircle* circle,
                                 ZdiConflictSet* conflicts)
 {
-    DRGdmSurface surface;
-    return surface.makeSurfaceOrInterior(true, std::move(options), set, id, circle, conflicts);
+    return atPoint(true, std::move(options), set, id, circle, conflicts);
 }
 
 ZdiActionSequence* makeInterior(std::string options, ZdiGeodataSet* set, std::int64_t id, double x, double y,
                                 double r, ZdiConflictSet* conflicts)
 {
-    ZdiCircle circle(r, new ZdiPosition2D(x, y));
-    return makeInterior(std::move(options), set, id, &circle, conflicts);
+    return withCircle(x, y, r, [&](ZdiCircle* c) { return atPoint(true, std::move(options), set, id, c, conflicts); });
 }
 
 ZdiActionSequence* deleteInterior(std::string options, ZdiGeodataSet* set, std::int64_t id, ZdiCircle* circle,
@@ -77,8 +93,7 @@ ZdiActionSequence* deleteInterior(std::string options, ZdiGeodataSet* set, std::
 ZdiActionSequence* deleteInterior(std::string options, ZdiGeodataSet* set, std::int64_t id, double x, double y,
                                   double r, ZdiConflictSet* conflicts)
 {
-    ZdiCircle circle(r, new ZdiPosition2D(x, y));
-    return deleteInterior(std::move(options), set, id, &circle, conflicts);
+    return withCircle(x, y, r, [&](ZdiCircle* c) { return deleteInterior(std::move(options), set, id, c, conflicts); });
 }
 
 ZdiActionSequence* deleteSurface(std::string options, ZdiGeodataSet* set, std::int64_t id,
