@@ -50,7 +50,7 @@ void DRGdmOptions::parse(std::string_view text)
         const std::string_view value = trim(item.substr(equals + 1));
         auto is = [key](const char* name) { return DRGdmText::equalNoCaseAscii(key, name); };
         if (is("PersistentID"))
-            persistentId = DRGdmText::leadingInt(value);
+            persistentId = DRGdmText::leadingInt64(value);
         else if (is("Tolerance"))
             tolerance = number(value);
         else if (is("MaxGap"))

@@ -14,7 +14,7 @@ public:
     // Reads items separated by commas, each a key, an equals sign and a value.
     void parse(std::string_view text);
 
-    std::int32_t persistentId = 0;
+    std::int64_t persistentId = 0;
     double tolerance = 0.004;
     // "MaxGap" sets both.
     double maxGap = 0.004;
