@@ -326,19 +326,11 @@ namespace {
 double maxGapOf(const char* options)
 {
     double gap = -1.0;
-    if (options == nullptr)
-        return gap;
-    std::string_view text(options);
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        const std::string_view item = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-        const std::size_t equals = item.find('=');
-        if (equals == std::string_view::npos || equals + 1 == item.size())
-            continue;
-        if (DRGdmText::equalNoCaseAscii(item.substr(0, equals), "MaxGap"))
-            gap = DRGdmText::leadingDouble(item.substr(equals + 1));
-    }
+    if (options != nullptr)
+        DRGdmOptions::forEachItem(options, [&gap](std::string_view key, std::string_view value) {
+            if (DRGdmText::equalNoCaseAscii(key, "MaxGap"))
+                gap = DRGdmText::leadingDouble(value);
+        });
     return gap;
 }
 

@@ -41,48 +41,45 @@ void DRGdmOptions::parse(const char* text)
 
 void DRGdmOptions::parse(std::string_view text)
 {
-    while (!text.empty()) {
-        const std::size_t comma = text.find(',');
-        const std::string_view item = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
-        const std::size_t equals = item.find('=');
-        if (equals == std::string_view::npos || equals + 1 == item.size())
-            continue;
-        std::string key(item.substr(0, equals));
+    forEachItem(text, [this](std::string_view written, std::string_view value) {
+        std::string key(written);
         trim(key);
-        if (key.empty())
-            continue;
-        // The value stays as written: numbers skip their own leading white space, a
-        // yes value must start with its letter.
-        const std::string_view value = item.substr(equals + 1);
-        auto is = [&key](const char* name) { return DRGdmText::equalNoCaseAscii(key, name); };
-        if (is("Tolerance"))
-            tolerance = DRGdmText::leadingDouble(value);
-        else if (is("SharedCurves"))
-            sharedCurves = yes(value);
-        else if (is("SurfaceFeatureName"))
-            surfaceFeatureName = std::string(value);
-        else if (is("BoundaryFeatureName"))
-            boundaryFeatureName = std::string(value);
-        else if (is("MaxGap"))
-            maxGap = maxGap2 = DRGdmText::leadingDouble(value);
-        else if (is("DeleteObjectCode"))
-            deleteObjectCode = yes(value);
-        else if (is("KeepSurfacesWithError"))
-            keepSurfacesWithError = yes(value);
-        else if (is("PreservePersistentID"))
-            preservePersistentID = yes(value);
-        else if (is("SurfaceOnly"))
-            surfaceOnly = DRGdmText::leadingInt(value) != 0 ? 1 : 0;
-        else if (is("PersistentID"))
-            persistentId = DRGdmText::leadingInt64(value);
-        else if (is("IgnoreInfo"))
-            ignoreInfo = yes(value);
-        else if (is("ClipInside"))
-            clipInside = yes(value);
-        else if (is("ClipKeepExistingBoundary"))
-            clipKeepExistingBoundary = yes(value);
-        else if (is("KLIPP-SPESIAL"))
-            clipSpecial = std::string(value);
-    }
+        if (!key.empty())
+            set(key, value);
+    });
+}
+
+void DRGdmOptions::set(const std::string& key, std::string_view value)
+{
+    // The value stays as written: numbers skip their own leading white space, a yes value
+    // must start with its letter.
+    auto is = [&key](const char* name) { return DRGdmText::equalNoCaseAscii(key, name); };
+    if (is("Tolerance"))
+        tolerance = DRGdmText::leadingDouble(value);
+    else if (is("SharedCurves"))
+        sharedCurves = yes(value);
+    else if (is("SurfaceFeatureName"))
+        surfaceFeatureName = std::string(value);
+    else if (is("BoundaryFeatureName"))
+        boundaryFeatureName = std::string(value);
+    else if (is("MaxGap"))
+        maxGap = maxGap2 = DRGdmText::leadingDouble(value);
+    else if (is("DeleteObjectCode"))
+        deleteObjectCode = yes(value);
+    else if (is("KeepSurfacesWithError"))
+        keepSurfacesWithError = yes(value);
+    else if (is("PreservePersistentID"))
+        preservePersistentID = yes(value);
+    else if (is("SurfaceOnly"))
+        surfaceOnly = DRGdmText::leadingInt(value) != 0 ? 1 : 0;
+    else if (is("PersistentID"))
+        persistentId = DRGdmText::leadingInt64(value);
+    else if (is("IgnoreInfo"))
+        ignoreInfo = yes(value);
+    else if (is("ClipInside"))
+        clipInside = yes(value);
+    else if (is("ClipKeepExistingBoundary"))
+        clipKeepExistingBoundary = yes(value);
+    else if (is("KLIPP-SPESIAL"))
+        clipSpecial = std::string(value);
 }

@@ -23,6 +23,21 @@ public:
     // then leading blanks (blanks only).
     static void trim(std::string& text);
 
+    // Calls take(key, value) for each item of a text of comma-separated items "key=value",
+    // both as written; an item without '=', or with '=' as its last character, is skipped.
+    template <class Take>
+    static void forEachItem(std::string_view text, Take take)
+    {
+        while (!text.empty()) {
+            const std::size_t comma = text.find(',');
+            const std::string_view item = text.substr(0, comma);
+            text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+            const std::size_t equals = item.find('=');
+            if (equals != std::string_view::npos && equals + 1 < item.size())
+                take(item.substr(0, equals), item.substr(equals + 1));
+        }
+    }
+
     std::int64_t persistentId = 0;
     double tolerance = 0.004;
     // "MaxGap" sets both: the search margin of clipping (maxGap) and the largest gap at
@@ -40,4 +55,8 @@ public:
     std::string surfaceFeatureName;
     std::string boundaryFeatureName;
     std::string clipSpecial;
+
+private:
+    // One item of parse: the field the key names (without regard to case), if any.
+    void set(const std::string& key, std::string_view value);
 };

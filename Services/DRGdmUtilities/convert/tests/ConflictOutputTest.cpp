@@ -13,40 +13,13 @@
 #include "DRGdmConflicts.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmMessageBox.h"
-#include "Notify.h"
+#include "NotifyBoxes.h"
 #include "TestModel.h"
-#include "Utf.h"
 #include "ZdiPosition.h"
 
 namespace {
 
-// Answers every box with a fixed answer and keeps what it was asked.
-class Boxes {
-public:
-    explicit Boxes(plat::NotifyAnswer answer = plat::NotifyAnswer::Ok)
-    {
-        previous_ = plat::setNotifyHook([this, answer](const plat::NotifyRequest& request) {
-            shown.push_back({request.kind, plat::toUtf8(request.title), plat::toUtf8(request.text), request.buttons,
-                             request.defaultAnswer});
-            return answer;
-        });
-    }
-    ~Boxes() { plat::setNotifyHook(previous_); }
-    Boxes(const Boxes&) = delete;
-    Boxes& operator=(const Boxes&) = delete;
-
-    struct Shown {
-        plat::NotifyKind kind;
-        std::string title;
-        std::string text;
-        plat::NotifyButtons buttons;
-        plat::NotifyAnswer defaultAnswer;
-    };
-    std::vector<Shown> shown;
-
-private:
-    plat::NotifyHook previous_;
-};
+using notifytest::Boxes;
 
 ZdiConflict* conflict(const std::string& text, int level, std::int64_t id = 0, ZdiAttribute* attribute = nullptr)
 {

@@ -276,3 +276,25 @@ TEST(ValidateFeature, BoundaryPointsCarryTheirMandatoryAttributes)
     const std::string missing = L("Punkt mangler MÅLEMETODE som er en obligatorisk egenskap.");
     EXPECT_EQ(rows(conflicts), (std::vector<Row>{{missing, 1, 0}, {missing, 1, 0}}));
 }
+
+// Under the cadastral rules, the positions where the curves of a boundary meet must carry
+// the same attributes.
+TEST(ValidateFeature, CadastralBoundaryJunctionsCompareAttributes)
+{
+    auto marked = [](double x, double y, int value) {
+        auto* p = new ZdiPosition2DWAttributes(x, y, nullptr);
+        p->addAttribute(new ZdiIntegerAttribute("PUNKTNR", nullptr, value));
+        return p;
+    };
+    auto make = [&marked](int value) {
+        return idFeature(1, {boundary({{curve(lineOf({marked(0, 0, 1), pos(10, 0), marked(10, 10, 2)})), false},
+                                       {curve(lineOf({marked(10, 10, value), pos(0, 10), marked(0, 0, 1)})), false}})});
+    };
+    for (const auto& [value, flags, findings] :
+         std::vector<std::tuple<int, int, bool>>{{2, C, false}, {3, C, true}, {3, 0, false}}) {
+        auto feature = make(value);
+        ZdiConflictSet conflicts;
+        DRGDM::validate(feature.get(), &conflicts, nullptr, nullptr, nullptr, nullptr, flags);
+        EXPECT_EQ(conflicts.numConflicts() > 0, findings) << value << " " << flags;
+    }
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -181,24 +182,26 @@ TEST(ValidateRunner, NullArguments)
 
 TEST(ValidateRunner, ReportAnswers)
 {
-    const plat::NotifyAnswer yes = plat::NotifyAnswer::Yes;
-    const plat::NotifyAnswer no = plat::NotifyAnswer::No;
-    const plat::NotifyAnswer ok = plat::NotifyAnswer::Ok;
+    using Answer = std::optional<plat::NotifyAnswer>;
+    const Answer yes = plat::NotifyAnswer::Yes;
+    const Answer no = plat::NotifyAnswer::No;
+    const Answer ok = plat::NotifyAnswer::Ok;
+    const Answer byDefault;
     auto warned = [] { return idFeature(5, {}); };                      // 29, level 1
     auto failed = [] { return idFeature(6, {point(60000000, 0)}); }; // 27, level 20
     struct Case {
         const char* name;
         std::function<std::unique_ptr<ZdiFeature>()> make;
-        const plat::NotifyAnswer* answer;
+        Answer answer;
         int expected;
         plat::NotifyButtons buttons;
     };
     const std::vector<Case> cases{
-        {"a warning answered Yes", warned, &yes, 0, plat::NotifyButtons::YesNo},
-        {"a warning answered No", warned, &no, 1, plat::NotifyButtons::YesNo},
-        {"a warning left to the default button", warned, nullptr, 1, plat::NotifyButtons::YesNo},
-        {"an error answered OK keeps its count", failed, &ok, 1, plat::NotifyButtons::Ok},
-        {"an error left to the default button", failed, nullptr, 1, plat::NotifyButtons::Ok},
+        {"a warning answered Yes", warned, yes, 0, plat::NotifyButtons::YesNo},
+        {"a warning answered No", warned, no, 1, plat::NotifyButtons::YesNo},
+        {"a warning left to the default button", warned, byDefault, 1, plat::NotifyButtons::YesNo},
+        {"an error answered OK keeps its count", failed, ok, 1, plat::NotifyButtons::Ok},
+        {"an error left to the default button", failed, byDefault, 1, plat::NotifyButtons::Ok},
     };
     for (const Case& c : cases) {
         Boxes boxes(c.answer);
@@ -229,7 +232,7 @@ TEST(ValidateRunner, ActionSequenceReport)
     sequence.addAction(create);
     for (const auto& [answer, expected] : std::vector<std::pair<plat::NotifyAnswer, int>>{
              {plat::NotifyAnswer::Ok, 2}, {plat::NotifyAnswer::Yes, 0}, {plat::NotifyAnswer::No, 2}}) {
-        Boxes boxes(&answer);
+        Boxes boxes(answer);
         ZdiConflictSet conflicts;
         conflicts.addConflict(new ZdiConflict("Info", 0));
         EXPECT_EQ(DRGDM::validate(&sequence, &conflicts, "Oppdatering", nullptr, nullptr, nullptr, G), expected);
@@ -240,8 +243,7 @@ TEST(ValidateRunner, ActionSequenceReport)
 TEST(ValidateRunner, ReportOfManyShowsTheFirstTwenty)
 {
     auto report = [](int errorAt) {
-        const plat::NotifyAnswer* byDefault = nullptr;
-        Boxes boxes(byDefault);
+        Boxes boxes;
         ZdiConflictSet conflicts;
         for (int i = 0; i < 25; ++i)
             conflicts.addConflict(new ZdiConflict(i == 0 ? "Error 466: m0" : "An Error " + std::to_string(i) + ": m",
@@ -252,30 +254,19 @@ TEST(ValidateRunner, ReportOfManyShowsTheFirstTwenty)
         EXPECT_EQ(result, 25);
         return boxes.shown.at(0);
     };
-    std::string lines = "\n * m0\n * An Error 1: m ( NORD = 2.000 " + L("ØST") + " = 1.000 )";
+    // The box shows its text as Unicode.
+    std::string lines = "\n * m0\n * An Error 1: m ( NORD = 2.000 ØST = 1.000 )";
     for (int i = 2; i < 20; ++i)
         lines += "\n * An Error " + std::to_string(i) + ": m";
-    const auto utf8 = [](const std::string& latin1) {
-        std::string out;
-        for (unsigned char c : latin1) {
-            if (c < 0x80) {
-                out += static_cast<char>(c);
-            } else {
-                out += static_cast<char>(0xC0 | (c >> 6));
-                out += static_cast<char>(0x80 | (c & 0x3F));
-            }
-        }
-        return out;
-    };
     const auto question = report(22);  // the error is among the last five only
     EXPECT_EQ(question.kind, plat::NotifyKind::Warning);
     EXPECT_EQ(question.buttons, plat::NotifyButtons::YesNo);
     EXPECT_EQ(question.defaultAnswer, plat::NotifyAnswer::No);
-    EXPECT_EQ(question.text, utf8("Hode\n\nViser 20 av 25 meldinger.\n" + lines + "Send?"));
+    EXPECT_EQ(question.text, "Hode\n\nViser 20 av 25 meldinger.\n" + lines + "Send?");
     const auto error = report(19);
     EXPECT_EQ(error.kind, plat::NotifyKind::Error);
     EXPECT_EQ(error.buttons, plat::NotifyButtons::Ok);
-    EXPECT_EQ(error.text, utf8("Hode\n\nViser 20 av 25 meldinger.\n" + lines + "Feil!"));
+    EXPECT_EQ(error.text, "Hode\n\nViser 20 av 25 meldinger.\n" + lines + "Feil!");
 }
 
 // ---------------------------------------------------------------------------------------
