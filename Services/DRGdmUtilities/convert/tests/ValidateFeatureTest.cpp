@@ -72,28 +72,35 @@ TEST(ValidateFeature, Table)
         std::vector<Row> found;
         bool passed;
     };
-    auto shortFeature = [](std::initializer_list<ZdiAttribute*> attributes) {
-        return [attributes]() -> std::unique_ptr<ZdiBase> {
-            return idFeature(11, {curve(line({{0, 0}}))}, attributes);
+    // A feature of a one-position line whose attributes are (name, value) flags, or a
+    // text when the value is given as one.
+    using Flags = std::vector<std::pair<std::string, bool>>;
+    auto shortFeature = [](Flags flags, const char* text = nullptr) {
+        return [flags, text]() -> std::unique_ptr<ZdiBase> {
+            auto f = idFeature(11, {curve(line({{0, 0}}))});
+            for (const auto& [name, value] : flags)
+                f->addAttribute(text != nullptr ? static_cast<ZdiAttribute*>(new ZdiStringAttribute(name, nullptr, text))
+                                                : flag(name, value));
+            return f;
         };
     };
     const std::vector<Case> cases{
         {"write-protected is an error that ends the checks",
-         shortFeature({flag("SKRIVEBESKYTTET", true)}), WriteProtectedIsError | G, true,
+         shortFeature({{"SKRIVEBESKYTTET", true}}), WriteProtectedIsError | G, true,
          {{writeProtected, 20, 11}}, false},
         {"write-protected is a warning and the checks go on",
-         shortFeature({flag("SKRIVEBESKYTTET", true)}), G, true,
+         shortFeature({{"SKRIVEBESKYTTET", true}}), G, true,
          {{writeProtected, 1, 11}, {shortLine, 20, 11}}, false},
         {"outside a sequence there are no update rules",
-         shortFeature({flag("SKRIVEBESKYTTET", true)}), G | WriteProtectedIsError, false, {{shortLine, 20, 11}}, false},
+         shortFeature({{"SKRIVEBESKYTTET", true}}), G | WriteProtectedIsError, false, {{shortLine, 20, 11}}, false},
         {"write-protected and out for update, both warnings",
-         shortFeature({flag("SKRIVEBESKYTTET", true), flag("UTE-FOR-OPPDATERING", true)}), 0, true,
+         shortFeature({{"SKRIVEBESKYTTET", true}, {"UTE-FOR-OPPDATERING", true}}), 0, true,
          {{writeProtected, 1, 11}, {outForUpdate, 1, 11}}, true},
-        {"out for update is an error", shortFeature({flag("UTE-FOR-OPPDATERING", true)}), OutForUpdateIsError, true,
+        {"out for update is an error", shortFeature({{"UTE-FOR-OPPDATERING", true}}), OutForUpdateIsError, true,
          {{outForUpdate, 20, 11}}, false},
-        {"flags that are false", shortFeature({flag("SKRIVEBESKYTTET", false)}), WriteProtectedIsError, true, {}, true},
+        {"flags that are false", shortFeature({{"SKRIVEBESKYTTET", false}}), WriteProtectedIsError, true, {}, true},
         {"a text flag counts as absent",
-         shortFeature({new ZdiStringAttribute("SKRIVEBESKYTTET", nullptr, "JA")}), WriteProtectedIsError, true, {}, true},
+         shortFeature({{"SKRIVEBESKYTTET", true}}, "JA"), WriteProtectedIsError, true, {}, true},
         {"no geometry", [] { return std::unique_ptr<ZdiBase>(idFeature(11, {})); }, G, false,
          {{"Objektet har ingen geografisk referanse.", 1, 11}}, false},
         {"no geometry, no geometry checks", [] { return std::unique_ptr<ZdiBase>(idFeature(11, {})); }, 0, false, {},
