@@ -120,10 +120,10 @@ int16_t lagDefSyn() {
         if (!f) {
             // A private file, not one in whatever the current folder is.
             try {
-                i.defSynNavn = plat::makeTempFile(plat::tempRoot(), "DEF", ".SYN");
+                f = plat::openTempFile(plat::tempRoot(), "DEF", ".SYN", i.defSynNavn);
             } catch (const std::exception&) {
+                f = nullptr;
             }
-            f = i.defSynNavn.empty() ? nullptr : std::fopen(i.defSynNavn.c_str(), "w+b");
             if (!f) {
                 if (tilstand().meldinger)
                     sendMelding(u"Får ikke åpnet filen DEF.SYN. Rett opp filhodet etter benyttet standard.",

@@ -97,22 +97,13 @@ int16_t qc_aapneFeilfil() {
     qc_lukkFeilfil();
     std::filesystem::path navn;
     try {
-        // A private file of our own, not a fixed name that another user could plant.
-        navn = plat::makeTempFile(plat::tempRoot(), "PVERR", ".TMP");
+        // A private file of our own, not a fixed name that another user could
+        // plant, used through the descriptor that made it.
+        r.postfil = plat::openTempFile(plat::tempRoot(), "PVERR", ".TMP", navn);
     } catch (const std::exception&) {
         if (tilstand().meldinger)
             sendMelding(UT_Fmt(u"Får ikke åpnet filen %s. Rett opp filhodet etter benyttet standard.",
                                UT_FraPath(plat::tempRoot() / "PVERR.TMP")),
-                        MT_INFO);
-        return -1;
-    }
-    r.postfil = std::fopen(navn.c_str(), "w+b");
-    if (!r.postfil) {
-        std::error_code ec;
-        std::filesystem::remove(navn, ec);
-        if (tilstand().meldinger)
-            sendMelding(UT_Fmt(u"Får ikke åpnet filen %s. Rett opp filhodet etter benyttet standard.",
-                               UT_FraPath(navn)),
                         MT_INFO);
         return -1;
     }
@@ -200,6 +191,14 @@ int32_t qc_registrerUtenPost(int16_t kode, int16_t filnr, int32_t serienr, int32
     std::copy(t.begin(), t.end(), m.tekst.begin());
     liste.push_back(m);
     return static_cast<int32_t>(liste.size() - 1);
+}
+
+std::vector<RegistrertMelding> qc_registrerteMeldinger() {
+    std::vector<RegistrertMelding> ut;
+    for (const auto* liste : {&reg().feil, &reg().advarsler})
+        for (const auto& m : *liste)
+            ut.push_back({m.kode, m.kontroll, m.serienr, m.punkt, std::u16string(m.tekst.data())});
+    return ut;
 }
 
 int32_t qc_antallFeil(int kontroll) {

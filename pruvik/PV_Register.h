@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pruvik {
 
@@ -35,6 +36,14 @@ int32_t qc_registrerForGruppe(int32_t serienr, int16_t kode, std::u16string_view
                               int16_t kontroll, int32_t punkt);
 int32_t qc_registrerUtenPost(int16_t kode, int16_t filnr, int32_t serienr, int32_t punkt,
                              std::u16string_view tekst, int16_t kontroll);
+
+// What the run registered for the message file: errors, then warnings.
+struct RegistrertMelding {
+    int16_t kode = 0;
+    int32_t kontroll = 0, serienr = 0, punkt = 0;
+    std::u16string tekst;
+};
+std::vector<RegistrertMelding> qc_registrerteMeldinger();
 
 int32_t qc_antallFeil(int kontroll);
 int32_t qc_tellFeil(int kontroll);
