@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <random>
 
 namespace pvgen {
@@ -22,7 +23,11 @@ std::string gruppe(const std::string& navn, int32_t snr, const std::vector<std::
         return ut;
     ut += "..NØ\n";
     char linje[96];
-    for (const auto& p : punkter) {
+    for (size_t i = 0; i < punkter.size(); ++i) {
+        const Punkt& p = punkter[i];
+        // Point information ends the coordinate block: the next point needs its own ..NØ.
+        if (i > 0 && !punkter[i - 1].ekstra.empty())
+            ut += "..NØ\n";
         std::snprintf(linje, sizeof linje, "%lld %lld", static_cast<long long>(std::llround(p.nord / enhet)),
                       static_cast<long long>(std::llround(p.ost / enhet)));
         ut += linje;
@@ -49,8 +54,9 @@ std::string fil(const Valg& v) {
         const Punkt a = hjorne(i);
         for (int32_t k = 0; k < v.punktPrKurve; ++k) {
             const double t = v.punktPrKurve > 1 ? double(k) / (v.punktPrKurve - 1) : 0.0;
-            Punkt q{a.nord + (k == 0 || k + 1 == v.punktPrKurve ? 0.0 : slingring(tilfeldig)),
-                    a.ost + t * celle, {}};
+            // A gentle bend with a little noise, as a digitised line.
+            const double bue = 20.0 * std::sin(t * 3.14159265358979) + 0.01 * slingring(tilfeldig);
+            Punkt q{a.nord + (k == 0 || k + 1 == v.punktPrKurve ? 0.0 : bue), a.ost + t * celle, {}};
             if (k == 0 || k + 1 == v.punktPrKurve)
                 q.ekstra = "...KP 1";
             p.push_back(q);
@@ -65,6 +71,30 @@ std::string fil(const Valg& v) {
                      {{rp.nord + 10.0, rp.ost + 10.0, {}}});
     }
     return ut + ".SLUTT\n";
+}
+
+void skrivProdukt(const std::string& mappe) {
+    auto skriv = [&](const char* navn, const std::string& tekst) {
+        std::ofstream(mappe + "/" + navn, std::ios::binary | std::ios::trunc) << latin1(tekst);
+    };
+    skriv("DEFFILER.45", "[SYNTAKSDEFINISJONER]\nsyntaks.def\n[KODEFORKLARINGER]\nkoder.def\n"
+                         "[OBJEKTDEFINISJONER]\nobjekter.def\n[UTVALGSREGLER]\nutvalg.def\n");
+    skriv("syntaks.def", ".DEF\n..OBJTYPE T32\n.DEF\n..TEGNSETT T10\n.DEF\n..TRANSPAR *\n...KOORDSYS H3\n"
+                         "...ORIGO-NØ D12 D12\n...ENHET D9.4\n.DEF\n..OMRÅDE *\n...MIN-NØ D12 D12\n"
+                         "...MAX-NØ D12 D12\n.DEF\n..ZOZO-VERSJON T7\n.DEF\n..ZOZO-NIVÅ H1\n.DEF\n..NØ *\n"
+                         "...N D12\n...Ø D12\n.DEF\n..KVALITET *\n...MÅLEMETODE T2\n...NØYAKTIGHET H6\n"
+                         ".DEF\n..REF *\n.DEF\n...KP H4\n.DEF\n..RPJURLINJE H2\n.DEF\n..RPJURPUNKT H2\n");
+    skriv("koder.def", ".KODE ..MÅLEMETODE-82 \"Digitalisert på skjerm\" 2D\n"
+                       ".KODE ..NØYAKTIGHET-100 \"Middelfeil 1 meter\"\n"
+                       ".KODE ..KOORDSYS-22 \"EUREF89 UTM sone 32\"\n");
+    skriv("objekter.def", ".OBJEKTTYPE\n..TYPENAVN Grense\n..PRODUKTSPEK GENERERT\n..GEOMETRITYPE KURVE\n"
+                          "..EGENSKAP \"Objekttype\" * \"..OBJTYPE\" T32 1 1 = *\n"
+                          "..EGENSKAP \"Kvalitet\" * \"..KVALITET\" * 0 1 = *\n"
+                          "..EGENSKAP \"Knutepunkt\" * \"...KP\" H4 0 1 = (1)\n"
+                          ".OBJEKTTYPE\n..TYPENAVN Flate\n..PRODUKTSPEK GENERERT\n..GEOMETRITYPE FLATE\n"
+                          "..AVGRENSES_AV Grense\n..EGENSKAP \"Objekttype\" * \"..OBJTYPE\" T32 1 1 = *\n");
+    skriv("utvalg.def", ".GRUPPE-UTVALG Grense\n..VELG ..OBJTYPE = Grense\n..BRUK-REGEL Grense\n"
+                        ".GRUPPE-UTVALG Flate\n..VELG ..OBJTYPE = Flate\n..BRUK-REGEL Flate\n");
 }
 
 std::string latin1(const std::string& utf8) {

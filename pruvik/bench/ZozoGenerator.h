@@ -35,6 +35,10 @@ struct Valg {
 // surfaces that reference the curves around their cells, then .SLUTT.
 std::string fil(const Valg& v);
 
+// A product folder for the generated files: DEFFILER.45 with syntax, code,
+// object and selection files for the elements fil() writes.
+void skrivProdukt(const std::string& mappe);
+
 // UTF-8 as ISO 8859-1 bytes (the Norwegian letters are the same in 8859-10).
 std::string latin1(const std::string& utf8);
 
