@@ -257,6 +257,8 @@ bool bueLesbar(CTirbo& t) {
 
 } // namespace
 
+void nullstillDobbelGeometri() { merket().clear(); }
+
 bool qc_avgrensningMerket(int32_t gruppenr) {
     const auto& m = merket();
     return gruppenr >= 0 && static_cast<size_t>(gruppenr) < m.size() && m[static_cast<size_t>(gruppenr)];

@@ -169,6 +169,16 @@ bool nokkelMindre(const IndeksPost& a, const IndeksPost& b) { return a.nokkel < 
 
 const std::vector<IndeksPost>& indeks(int type) { return tabell(type); }
 
+void nullstillIndekser() {
+    auto& i = ix();
+    i.defSyn.reset();
+    if (!i.defSynNavn.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(i.defSynNavn, ec);
+    }
+    i = Indekser{};
+}
+
 int16_t byggKodeIndeks() {
     auto& v = ix().kode;
     v.clear();

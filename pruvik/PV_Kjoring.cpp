@@ -413,6 +413,14 @@ void fatalFeil(int16_t kode, const char16_t* parameter, int fra, int til) {
     settFlagg(fra, til, 0);
 }
 
+void nullstillKjoring() {
+    auto& k = filKjoring();
+    if (k.rapport)
+        std::fclose(k.rapport);
+    k = FilKjoring{};
+    settTrinn(nullptr);
+}
+
 void settTrinn(std::unique_ptr<Trinn> trinn) {
     gjeldendeTrinn() = trinn ? std::move(trinn) : std::make_unique<Trinn>();
 }

@@ -569,6 +569,11 @@ void skriv54() {
 
 LC_UTVALG_BLOKK* utvalgsblokk() { return os().utvalg.get(); }
 
+void nullstillObjektkontroll() {
+    frigiObjekttyperOgUtvalg();
+    os() = Objektstadium{};
+}
+
 void qc_flettDefinisjon(Objektdefinisjon& maal, const Objektdefinisjon& kilde) { flett(maal, kilde); }
 
 bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall,

@@ -120,6 +120,12 @@ std::u16string definisjonsLinje(std::u16string linje) {
     return linje;
 }
 
+void nullstillProdukt() {
+    funnetLinje.clear();
+    nesteNokkel = 0;
+    kortnavnBuffer.clear();
+}
+
 double zozoVersjonsTall() {
     const std::string v = plat::toUtf8(tilstand().zozoVersjon);
     double d = 0.0;

@@ -113,6 +113,14 @@ int16_t qc_aapneFeilfil() {
     return 0;
 }
 
+void nullstillRegister() {
+    qc_lukkFeilfil();
+    auto& r = reg();
+    if (r.meldingsfil)
+        std::fclose(r.meldingsfil);
+    r = Register{};
+}
+
 void qc_lukkFeilfil() {
     auto& r = reg();
     if (r.postfil) {

@@ -25,6 +25,8 @@ struct MeldingPost {
 };
 
 int16_t qc_aapneFeilfil();
+// Back to the load state: files closed, lists emptied.
+void nullstillRegister();
 void qc_lukkFeilfil();
 
 int32_t qc_registrer(int16_t kode, std::u16string_view tekst, int32_t serienr, int32_t punkt,

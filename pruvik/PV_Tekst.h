@@ -17,4 +17,7 @@ double zozoVersjonsTall();
 // (4.5 gives ".45", 0 counts as 4.5).
 std::u16string defListeFil(bool medVersjon, double versjon);
 
+// The product reader back to its load state.
+void nullstillProdukt();
+
 } // namespace pruvik

@@ -50,6 +50,11 @@ struct KontrollTilstand {
 
 KontrollTilstand& tilstand();
 
+// The whole library back to its load values: settings, run state, register,
+// indexes, file base and stages. For tests, which must not see what an
+// earlier test left behind.
+void qc_nullstillAlt();
+
 // The text cut to what a folder or file field holds.
 std::u16string begrensSti(const char16_t* tekst);
 
