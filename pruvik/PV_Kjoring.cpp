@@ -71,7 +71,7 @@ int16_t aapneOgSkrivHode() {
     k.rapportNavn = rapportNavn;
 
     qc_leggTilFil(k.zozoNavn);
-    k.strom = qc_stromAapne(k.zozoNavn);
+    k.strom = qc_stromAapneZozo(k.zozoNavn);
     if (!k.strom)
         return -1;
     // The file is read in the character set that its head names.

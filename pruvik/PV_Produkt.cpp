@@ -207,16 +207,12 @@ int16_t DQC_useProduktspek(const char16_t* fil, int bruk, int meldinger) {
         return 0;
     auto& t = tilstand();
     t.produktspek = 1;
-    if (meldinger) {
-        t.utf8Sjekk = 1;
-        t.utf8Funnet = 0;
-    }
     std::u16string navn = begrensSti(fil ? fil : u"");
     t.zozoFil = navn;
     if (navn.find(u'.') == std::u16string::npos)
         navn += u".SOS";
     navn = UT_UtvidSti(navn);
-    Strom s = qc_stromAapne(navn);
+    Strom s = qc_stromAapneZozo(navn);
     if (!s)
         return -1;
     if (const Tegntabell* tab = qc_hodeTegnsettTabell(*s))
@@ -229,8 +225,6 @@ int16_t DQC_useProduktspek(const char16_t* fil, int bruk, int meldinger) {
     s.reset();
     if (status < 0)
         return status;
-    if (meldinger)
-        t.utf8Sjekk = t.utf8Funnet;
     const std::u16string produkt = hodeInfo().produkt;
     const bool melde = meldinger && t.meldinger;
     if (produkt.empty()) {

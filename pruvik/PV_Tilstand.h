@@ -42,7 +42,6 @@ struct KontrollTilstand {
     int16_t aktiv = 0;
     int16_t stopp = 0;
     int32_t produktspek = 0;
-    uint8_t utf8Sjekk = 0, utf8Funnet = 0;
     // Taken from the head read last.
     std::u16string zozoVersjon;
     std::u16string prodspekTekst;
