@@ -456,14 +456,22 @@ int16_t DQC_Kontroll(const char16_t* fil) {
     } else {
         if (arg.front() == u'@') {
             res = kjorListe(arg.substr(1));
+        } else if (gjeldendeTrinn()->lagMeldingsfil(arg) < 0) {
+            res = -1;
         } else {
-            gjeldendeTrinn()->lagMeldingsfil(arg);
-            t.zozoFil = begrensSti(std::u16string(arg).c_str());
+            t.zozoFil = std::u16string(arg);
             res = kjorFil();
         }
-        if (res != -1) {
+        if (res != -1)
             res = sendStatus(14);
-            gjeldendeTrinn()->skrivMeldingsfil();
+        // Whatever the ending, the message file holds what was registered,
+        // is marked when the run did not finish, and is closed.
+        if (qc_meldingsfilAapen()) {
+            if (res == -1)
+                qc_merkUfullstendig(t.stopp ? u"Kontrollen ble stoppet før den var ferdig. Listen er ufullstendig."
+                                            : u"Kontrollen feilet. Listen er ufullstendig.");
+            if (gjeldendeTrinn()->skrivMeldingsfil() < 0)
+                res = -1;
         }
         if (res == 0 && kontroll7Valgt() && t.visStatistikk) {
             res = sendStatus(9);
@@ -495,6 +503,13 @@ int16_t DQC_Kontroll(const char16_t* fil) {
         lukkStrom();
         qc_lukkFeilfil();
         k.fatalListe.clear();
+        if (qc_meldingsfilAapen()) {
+            qc_merkUfullstendig(u"Kontrollen feilet. Listen er ufullstendig.");
+            try {
+                gjeldendeTrinn()->skrivMeldingsfil();
+            } catch (const std::exception&) {
+            }
+        }
         res = -1;
     }
     t.aktiv = 0;

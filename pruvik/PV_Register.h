@@ -58,7 +58,16 @@ int16_t qc_skrivGruppeMeldinger(std::u16string_view prefiks, int32_t serienr, in
 int16_t qc_leggTilFil(std::u16string_view sti);
 int16_t qc_filNummer();
 
+// The message file of a run; a file that cannot be made is said (kind 4) and
+// gives -1.
 int16_t qc_aapneMeldingsfil(std::u16string_view sti, std::u16string_view endelse);
+bool qc_meldingsfilAapen();
+// A run that did not finish: the message file gets, after what was
+// registered, a "Fatal" line with serial number -1 and this text.
+void qc_merkUfullstendig(std::u16string_view tekst);
+// Writes what was registered and closes the file; -1 when a write failed.
 int16_t qc_skrivMeldingsfil();
+// A record of the file's run could not be written: the run ends with -1.
+bool qc_skrivefeil();
 
 } // namespace pruvik
