@@ -176,8 +176,8 @@ int16_t initier() {
         return 0;
     skrivAvslaatte();
     auto& t = tilstand();
-    if (t.produktspek && !hodeInfo().produkt.empty())
-        DQC_setProdukt(hodeInfo().produkt.c_str());
+    if (t.produktspek && !hodeInfo().produkt.empty() && DQC_setProdukt(hodeInfo().produkt.c_str()) < 0)
+        return -1;
     // The checks of the later steps name what they need of the definitions.
     const bool syntaks = noenFlagg(2, 12) || noenFlagg(35, 38) || noenFlagg(22, 26);
     if (int16_t s = lesDefinisjonsfiler(syntaks, true, noenFlagg(22, 31)); s < 0)
@@ -329,7 +329,12 @@ int16_t kjorListe(std::u16string_view listeNavn) {
         std::u16string navn = listeLinje(linje);
         if (navn.empty())
             continue;
-        t.zozoFil = navn.find(u'/') != std::u16string::npos ? navn : katalog + u"/" + navn;
+        navn = navn.find(u'/') != std::u16string::npos ? navn : katalog + u"/" + navn;
+        if (!passerSti(navn)) {
+            info(UT_Fmt(u"Filnavnet er for langt og hoppes over: %s", navn));
+            continue;
+        }
+        t.zozoFil = navn;
         if (t.knutepunktValgt)
             settFlagg(14, 16, 1);
         if (t.flatekontrollValgt)
@@ -451,7 +456,7 @@ int16_t DQC_Kontroll(const char16_t* fil) {
     std::u16string_view arg = fil ? fil : u"";
     int16_t res;
     try {
-    if (arg.empty()) {
+    if (arg.empty() || !passerSti(arg.substr(arg.starts_with(u'@') ? 1 : 0))) {
         res = -1;
     } else {
         if (arg.front() == u'@') {

@@ -311,7 +311,7 @@ int16_t qc_skrivGruppeMeldinger(std::u16string_view prefiks, int32_t serienr, in
 
 int16_t qc_leggTilFil(std::u16string_view sti) {
     auto& r = reg();
-    r.filer.emplace_back(sti.substr(0, 255));
+    r.filer.emplace_back(sti);
     ++r.filnr;
     return 0;
 }
@@ -324,7 +324,7 @@ int16_t qc_aapneMeldingsfil(std::u16string_view sti, std::u16string_view endelse
         std::fclose(r.meldingsfil);
         r.meldingsfil = nullptr;
     }
-    std::u16string navn(sti.substr(0, MAX_STI));
+    std::u16string navn(sti);
     auto punkt = navn.find_last_of(u'.');
     auto skille = navn.find_last_of(u'/');
     if (punkt != std::u16string::npos && (skille == std::u16string::npos || punkt > skille))

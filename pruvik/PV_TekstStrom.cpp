@@ -248,7 +248,7 @@ Strom qc_stromAapne(const std::u16string& navn, const Tegntabell* tab) {
     }
     auto s = std::make_unique<TekstStrom>();
     s->fil = f;
-    s->navn = navn.substr(0, MAX_STI);
+    s->navn = navn;
     if (std::setvbuf(f, nullptr, _IOFBF, 65536) != 0) {
         info(u"ZOZO-Pruvik: Lesefeil på filen %s", navn);
         return nullptr;

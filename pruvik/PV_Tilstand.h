@@ -54,8 +54,10 @@ KontrollTilstand& tilstand();
 // earlier test left behind.
 void qc_nullstillAlt();
 
-// The text cut to what a folder or file field holds.
-std::u16string begrensSti(const char16_t* tekst);
+// A path is never cut (a cut path names another file): a text longer than a
+// folder or file field holds is refused. settSti clears the field for it.
+inline bool passerSti(std::u16string_view tekst) { return tekst.size() <= MAX_STI; }
+bool settSti(std::u16string& felt, const char16_t* tekst);
 
 // Any flag from..to (both included) set.
 bool noenFlagg(int fra, int til);

@@ -102,6 +102,9 @@ TEST_F(PruvikObjekt, StatisticsByClassification) {
                      "    UKLASSIFISERT                                                          1\n"),
               std::string::npos)
         << r;
+    // The heading is the product of the object definition ("Tilhører" in 5.1).
+    EXPECT_NE(r.find("    PROVE\n    Veg                                                                    3\n"),
+              std::string::npos);
     // Two curves of 2 points, each 14.1 m long.
     EXPECT_NE(r.find("    Veg                                              2        4      2.0    0.0       2       2\n"),
               std::string::npos);
