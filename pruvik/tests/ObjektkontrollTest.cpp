@@ -13,22 +13,14 @@
 #include "PV_Statistikk.h"
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
+#include "PruvikTestHjelp.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string les(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    std::string ut;
-    for (char c : s.str())
-        if (c != '\r')
-            ut += c;
-    return ut;
-}
+std::string les(const fs::path& p) { return pvtest::lesUtenCr(p); }
 
 class PruvikObjekt : public ::testing::Test {
 protected:
