@@ -96,6 +96,33 @@ TEST_F(PruvikUtf8, TestFilesInUtf8GiveTheirTwinsFindings) {
     }
 }
 
+// In product-specification mode too: the head names the product, which a
+// product group of the definition folder holds.
+TEST_F(PruvikUtf8, ProductSpecificationModeGivesTheSameFindings) {
+    tvilling("objekt.sos", "objekt.sos", "..OBJEKTKATALOG PROVE 4.5\r\n");
+    std::pair<std::string, std::string> r[2];
+    int i = 0;
+    for (const char* del : {"iso", "utf"}) {
+        const fs::path m = mappe_ / del;
+        fs::create_directories(m / "defs");
+        fs::rename(m / "def", m / "defs" / "PROVE");
+        fs::copy_file(m / "defs" / "PROVE" / "DEFFILER.45", m / "defs" / "PROVE" / "DEF_PROVE.45");
+        DQC_resetKontroll(0);
+        DQC_setDefKatalog(plat::fromUtf8((m / "defs").string()).c_str());
+        const std::u16string fil = plat::fromUtf8((m / "objekt.sos").string());
+        ASSERT_EQ(DQC_useProduktspek(fil.c_str(), 1, 1), 0) << del;
+        DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+        EXPECT_EQ(DQC_Kontroll(fil.c_str()), 0) << del;
+        DQC_resetProduktspek();
+        r[i++] = {uten(pvtest::lesUtenCr(m / "objekt.TXT"), m.string()),
+                  uten(pvtest::lesUtenCr(m / "objekt.kov"), m.string())};
+    }
+    EXPECT_NE(r[0].first.find("Objektdefinisjoner  <mappe>/defs/PROVE/objekter.def"), std::string::npos)
+        << r[0].first;
+    EXPECT_EQ(r[1].first, r[0].first);
+    EXPECT_EQ(r[1].second, r[0].second);
+}
+
 // The extension's case does not matter, and a tab inside a reference is
 // the same finding of 1.3 in both.
 TEST_F(PruvikUtf8, ExtensionOfAnyCaseAndIllegalCharacters) {
