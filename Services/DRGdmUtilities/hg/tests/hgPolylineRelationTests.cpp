@@ -296,7 +296,8 @@ TEST(hgBoxSweep, OffersEachPairNotStrictlyApartOnce)
     const auto randomBoxes = [&](int n) {
         std::vector<hgBox> v;
         for (int i = 0; i < n; ++i) {
-            const double x = gen.integer(0, 12), y = gen.integer(0, 12);
+            const int spread = n > 100 ? 60 : 12;
+            const double x = gen.integer(0, spread), y = gen.integer(0, spread);
             hgBox b{x, y, x + gen.integer(0, 3) * (gen.coin() ? 1 : 4), y + gen.integer(0, 3)};
             if (gen.integer(0, 30) == 0)
                 (gen.coin() ? b.minX : b.maxY) = std::nan("");
@@ -308,7 +309,9 @@ TEST(hgBoxSweep, OffersEachPairNotStrictlyApartOnce)
         return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
     };
     for (int t = 0; t < 200; ++t) {
-        const std::vector<hgBox> a = randomBoxes(gen.integer(0, 60)), b = randomBoxes(gen.integer(0, 60));
+        // Now and then enough boxes for a tree of three levels.
+        const int most = t % 20 == 0 ? 700 : 60;
+        const std::vector<hgBox> a = randomBoxes(gen.integer(0, most)), b = randomBoxes(gen.integer(0, most));
         std::vector<std::pair<uint32_t, uint32_t>> want, got;
         for (uint32_t i = 0; i < a.size(); ++i)
             for (uint32_t k = i + 1; k < a.size(); ++k)
