@@ -56,6 +56,20 @@ testing::AssertionResult record(const hgRelPoint3D& r, double x, double y, doubl
                 same(r.element2, e2)});
 }
 
+// The sweep finds in a chain, and between it and another, what the plain loop
+// over all pairs finds, in the same order; the numbers of records found.
+struct Found {
+    int self = 0, cross = 0;
+};
+Found sweepMatchesAllPairs(const L& l, const L& other, int t)
+{
+    const std::vector<hgRelPoint3D> sweep = hgSelfIntersectionsOf(l, hgPairSearch::Sweep);
+    EXPECT_TRUE(sameRecords(sweep, hgSelfIntersectionsOf(l, hgPairSearch::AllPairs))) << t;
+    const std::vector<hgRelPoint3D> cross = hgIntersectionsOf(l, other, hgPairSearch::Sweep);
+    EXPECT_TRUE(sameRecords(cross, hgIntersectionsOf(l, other, hgPairSearch::AllPairs))) << t;
+    return {int(sweep.size()), int(cross.size())};
+}
+
 } // namespace
 
 TEST(hgPolylineRelations, EdgeCases)
@@ -234,31 +248,16 @@ TEST(hgPolylineSelfIntersections, SweepMatchesAllPairs)
         if (t % 8 == 3)
             pts.push_back(pts.front());
         const L l(pts);
-        const std::vector<hgRelPoint3D> sweep = hgSelfIntersectionsOf(l, hgPairSearch::Sweep);
-        const std::vector<hgRelPoint3D> plain = hgSelfIntersectionsOf(l, hgPairSearch::AllPairs);
-        ASSERT_EQ(sweep.size(), plain.size()) << t;
-        for (size_t k = 0; k < sweep.size(); ++k) {
-            ASSERT_TRUE(sweep[k] == plain[k]) << t << ' ' << k;
-            ASSERT_EQ(sweep[k].element1, plain[k].element1) << t << ' ' << k;
-            ASSERT_EQ(sweep[k].element2, plain[k].element2) << t << ' ' << k;
-        }
-        found += int(sweep.size());
         // The pair search of two chains as well.
         const L other(gen.randomWalk(gen.integer(1, 80), 2.0, pts[size_t(gen.integer(0, int(pts.size()) - 1))]));
-        const std::vector<hgRelPoint3D> cross = hgIntersectionsOf(l, other, hgPairSearch::Sweep);
-        const std::vector<hgRelPoint3D> crossPlain = hgIntersectionsOf(l, other, hgPairSearch::AllPairs);
-        ASSERT_EQ(cross.size(), crossPlain.size()) << t;
-        for (size_t k = 0; k < cross.size(); ++k)
-            ASSERT_TRUE(cross[k] == crossPlain[k] && cross[k].element1 == crossPlain[k].element1 &&
-                        cross[k].element2 == crossPlain[k].element2)
-                << t << ' ' << k;
+        found += sweepMatchesAllPairs(l, other, t).self;
     }
     EXPECT_GT(found, 500);
 }
 
 // Combs (teeth that share one x range beside teeth that share one y range,
-// some crossing their neighbours) and walks at a million metres: the sweep
-// finds what the plain loop finds, in the same order.
+// some crossing their neighbours), near the origin and at projected
+// coordinates: the sweep finds what the plain loop finds, in the same order.
 TEST(hgPolylineSelfIntersections, SweepMatchesAllPairsOnCombs)
 {
     Gen gen(74);
@@ -266,23 +265,9 @@ TEST(hgPolylineSelfIntersections, SweepMatchesAllPairsOnCombs)
     for (int t = 0; t < 40; ++t) {
         const P origin = t % 2 ? P(kEast, kNorth) : P(0, 0);
         const L l(gen.comb(gen.integer(4, 160), origin, t % 4 < 2 ? 0.0 : 0.7));
-        const std::vector<hgRelPoint3D> sweep = hgSelfIntersectionsOf(l, hgPairSearch::Sweep);
-        const std::vector<hgRelPoint3D> plain = hgSelfIntersectionsOf(l, hgPairSearch::AllPairs);
-        ASSERT_EQ(sweep.size(), plain.size()) << t;
-        for (size_t k = 0; k < sweep.size(); ++k)
-            ASSERT_TRUE(sweep[k] == plain[k] && sweep[k].element1 == plain[k].element1 &&
-                        sweep[k].element2 == plain[k].element2)
-                << t << ' ' << k;
-        found += int(sweep.size());
         const L other(gen.comb(gen.integer(4, 160), P(origin.x + gen.real(-20, 20), origin.y + gen.real(-20, 20)), 0.3));
-        const std::vector<hgRelPoint3D> cross = hgIntersectionsOf(l, other, hgPairSearch::Sweep);
-        const std::vector<hgRelPoint3D> crossPlain = hgIntersectionsOf(l, other, hgPairSearch::AllPairs);
-        ASSERT_EQ(cross.size(), crossPlain.size()) << t;
-        for (size_t k = 0; k < cross.size(); ++k)
-            ASSERT_TRUE(cross[k] == crossPlain[k] && cross[k].element1 == crossPlain[k].element1 &&
-                        cross[k].element2 == crossPlain[k].element2)
-                << t << ' ' << k;
-        found += int(cross.size());
+        const Found f = sweepMatchesAllPairs(l, other, t);
+        found += f.self + f.cross;
     }
     EXPECT_GT(found, 500);
 }
