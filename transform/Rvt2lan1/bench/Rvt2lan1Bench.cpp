@@ -6,6 +6,7 @@
 // same file, and the sort it uses against the exchange sort of the original.
 //
 // Usage: Rvt2lan1Bench [points]   (default 200000)
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -55,14 +56,19 @@ void mål(const char* navn, const std::vector<Punkt>& punkter, const std::functi
          const std::function<Svar(const Punkt&)>& proj, const std::function<double(const Punkt&, Svar, Svar)>& avvik)
 {
     std::vector<Svar> a(punkter.size()), b(punkter.size());
-    const double tEgen = sekunder([&] {
-        for (std::size_t i = 0; i < punkter.size(); ++i)
-            a[i] = egen(punkter[i]);
-    });
-    const double tProj = sekunder([&] {
-        for (std::size_t i = 0; i < punkter.size(); ++i)
-            b[i] = proj(punkter[i]);
-    });
+    // Turn about, five rounds each, the best round of each: a busy machine
+    // slows single rounds by more than the difference measured.
+    double tEgen = 1e300, tProj = 1e300;
+    for (int runde = 0; runde < 5; ++runde) {
+        tEgen = std::min(tEgen, sekunder([&] {
+                             for (std::size_t i = 0; i < punkter.size(); ++i)
+                                 a[i] = egen(punkter[i]);
+                         }));
+        tProj = std::min(tProj, sekunder([&] {
+                             for (std::size_t i = 0; i < punkter.size(); ++i)
+                                 b[i] = proj(punkter[i]);
+                         }));
+    }
     double storst = 0.0;
     for (std::size_t i = 0; i < punkter.size(); ++i)
         storst = std::max(storst, avvik(punkter[i], a[i], b[i]));
