@@ -86,8 +86,12 @@ int32_t delTall(std::u16string_view tekst, size_t fra, size_t til)
     return v;
 }
 
+// A text quoted as the extract quotes it loses only its own pair of quotes,
+// so that quotes inside it come back.
 std::u16string utenAnforsel(const std::u16string& verdi)
 {
+    if (verdi.size() >= 2 && (verdi.front() == u'"' || verdi.front() == u'\'') && verdi.back() == verdi.front())
+        return verdi.substr(1, verdi.size() - 2);
     std::vector<char16_t> buf(verdi.begin(), verdi.end());
     buf.push_back(0);
     UT_SettAnforsel(buf.data(), u'F', buf.size());
@@ -268,7 +272,11 @@ std::unique_ptr<CEgenskap> FeatureMapper::handleSingleAttribute(const ZdiSingleA
     case ZdiStringAttribute::classCode: {
         const std::u16string verdi = vid(static_cast<const ZdiStringAttribute*>(a)->getValue());
         if (type) {
-            e->SetVerdi(verdi.empty() ? verdi : u'"' + verdi + u'"');
+            // A text that holds a double quote goes in single quotes.
+            const char16_t q = verdi.find(u'"') != std::u16string::npos && verdi.find(u'\'') == std::u16string::npos
+                                   ? u'\''
+                                   : u'"';
+            e->SetVerdi(verdi.empty() ? verdi : q + verdi + q);
             break;
         }
         std::u16string f = formatert(navn, u's', verdi, 0, 0.0, ok);

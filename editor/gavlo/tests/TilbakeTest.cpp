@@ -1,0 +1,331 @@
+// The write-back: changed groups of an extract file become create, replace,
+// erase and unlock actions, and the features rebuilt equal what the server
+// sent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "FeatureMapper.h"
+#include "GavloFlagg.h"
+#include "GavloRapport.h"
+#include "GavloTestHjelp.h"
+#include "ProtobufZirk.h"
+#include "UT_Format.h"
+#include "ZdiActionSequence.h"
+#include "ZdiArc.h"
+#include "ZdiAttribute.h"
+#include "ZdiCurve.h"
+#include "ZdiCurveShapes.h"
+#include "ZdiFeature.h"
+#include "ZdiFeatureAction.h"
+#include "ZdiGeodataSet.h"
+#include "ZdiPoint.h"
+#include "ZdiPosition.h"
+#include "ZdiPrimitiveAttribute.h"
+#include "ZdiSelectionSet.h"
+#include "ZdiSetAction.h"
+#include "ZdiSpatialReferenceSystem.h"
+#include "ZdiSurface.h"
+
+using namespace gavlotest;
+
+namespace {
+
+// What one write-back of a file gave.
+struct Resultat {
+    ZdiGeodataSet* sett = nullptr;
+    std::vector<ZdiActionSequence*> sekvenser;
+    std::vector<bool> svar;  // the results of nextActionPortion
+    int32_t ny = 0, endret = 0, indirekte = 0, slettet = 0;
+    bool feil = false;
+    ~Resultat()
+    {
+        for (ZdiActionSequence* s : sekvenser)
+            delete s;
+        FrigiSett(sett, false);
+    }
+};
+
+// The update pass of the write-back thread over one file: the changes and
+// checks prepared, then mode 0 and mode 1, a sequence sent whenever full.
+void Oppdater(Base& b, const std::u16string& fil, ZdiTypeRegistry* register_, ZdiSpatialObject* meta, Resultat& r,
+              int porsjon = 0)
+{
+    FeatureMapper m(b.t);
+    b.Koble(m);
+    m.setFileName(fil);
+    int16_t feil = 0;
+    ASSERT_TRUE(m.openDataFile(&feil));
+    if (porsjon > 0)
+        m.setPortionSize(porsjon);
+    m.openSnrFile(fil.substr(0, fil.size() - 4) + u".SNR");
+    auto* crs = new ZdiCoordinateReferenceSystem(m.getCoordinateSystem());
+    r.sett = new ZdiGeodataSet(register_, crs);
+    m.checkUniqueLokalId();
+    m.prepareWriteBack(u"Lagrer", false);
+    ZdiActionSequence* sekvens = nullptr;
+    GeometryCounts antall;
+    for (int modus : {FeatureMapper::kModusVanlige, FeatureMapper::kModusFlater}) {
+        m.restartGroupCursor();
+        for (;;) {
+            const bool full = m.nextActionPortion(u"Lagrer", modus, r.sett, meta, crs, &sekvens, &r.ny, &r.endret,
+                                                  &r.indirekte, &r.slettet, &antall);
+            r.svar.push_back(full);
+            if (!full)
+                break;
+            r.sekvenser.push_back(sekvens);
+            sekvens = nullptr;
+        }
+    }
+    if (sekvens)
+        r.sekvenser.push_back(sekvens);
+    r.feil = m.errorFlag;
+}
+
+// Changes a group through the file base as the editor does (the flag's V
+// becomes E): the OBJTYPE line written again as it was.
+void Endre(CTirbo& t, const Gruppe& g)
+{
+    const int16_t modus = t.LC_SetGavloModus(1);
+    t.LC_RxGr(&g.bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+    int16_t linje = 2;
+    if (t.LC_GetGP(u"..OBJTYPE", &linje, t.LC_AntGi()))
+        t.LC_PutGi(linje, t.LC_GetGi(linje));
+    t.LC_WxGr(LC_SKRIV_NAA);
+    t.LC_SetGavloModus(modus);
+}
+
+void Slett(CTirbo& t, const Gruppe& g)
+{
+    const int16_t modus = t.LC_SetGavloModus(1);
+    t.LC_RxGr(&g.bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+    t.LC_DelGr();
+    t.LC_SetGavloModus(modus);
+}
+
+LC_FILADM* Aapne(CTirbo& t, const std::u16string& fil)
+{
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    t.LC_OpenSos(fil, LC_IDX_GJENBRUK, 0, &f, &status);
+    return f;
+}
+
+// Identities that ZOZO does not carry (curve directions, the points of a
+// swarm) are made alike before a comparison.
+void UtenRetningsId(ZdiSpatialPropertyObject* s)
+{
+    auto retninger = [](auto* holder) {
+        for (int i = 0; i < holder->numCurves(); ++i) {
+            ZdiCurveDirection* d = holder->getCurve(static_cast<uint32_t>(i));
+            d->setPersistentID(0);
+            UtenRetningsId(d->getCurve());
+        }
+    };
+    if (auto* b = dynamic_cast<ZdiBoundary*>(s))
+        retninger(b);
+    else if (auto* p = dynamic_cast<ZdiPath*>(s))
+        retninger(p);
+    else if (auto* c = dynamic_cast<ZdiComplexSurface*>(s)) {
+        UtenRetningsId(c->getExterior());
+        for (int i = 0; i < c->numInteriors(); ++i)
+            UtenRetningsId(c->getInterior(static_cast<uint32_t>(i)));
+    } else if (auto* m = dynamic_cast<ZdiMultiPoint*>(s)) {
+        for (int i = 0; i < m->numPoints(); ++i)
+            m->getPoint(static_cast<uint32_t>(i))->setPersistentID(0);
+    }
+}
+
+void UtenRetningsId(ZdiFeature* f)
+{
+    for (int i = 0; i < f->numSpatials(); ++i)
+        UtenRetningsId(f->getSpatial(static_cast<uint32_t>(i)));
+}
+
+std::map<int64_t, ZdiFeature*> EtterId(const ZdiGeodataSet* sett)
+{
+    std::map<int64_t, ZdiFeature*> m;
+    for (int i = 0; i < sett->numComposites(); ++i)
+        if (auto* f = dynamic_cast<ZdiFeature*>(sett->getComposite(static_cast<uint32_t>(i))))
+            m[f->getPersistentID()] = f;
+    return m;
+}
+
+// The feature equals the original: the model's equal, then every attribute's
+// value (the feature level compares attributes by class, name and type). The
+// object stream of an update carries no meta objects: without them the
+// identity, the attributes and every spatial are compared.
+void ForventLik(ZdiFeature* original, ZdiFeature* kopi, bool medMeta = true)
+{
+    SCOPED_TRACE(original->getPersistentID());
+    UtenRetningsId(original);
+    UtenRetningsId(kopi);
+    if (medMeta) {
+        EXPECT_TRUE(original->equalConcrete(*kopi));
+    } else {
+        EXPECT_TRUE(original->ZdiGeoObject::equal(*kopi));
+        ASSERT_EQ(original->numSpatials(), kopi->numSpatials());
+        for (int i = 0; i < original->numSpatials(); ++i) {
+            bool funnet = false;
+            for (int j = 0; j < kopi->numSpatials() && !funnet; ++j)
+                funnet = original->getSpatial(static_cast<uint32_t>(i))->equalConcrete(*kopi->getSpatial(static_cast<uint32_t>(j)));
+            EXPECT_TRUE(funnet) << original->getSpatial(static_cast<uint32_t>(i))->getPersistentID();
+        }
+    }
+    ASSERT_EQ(original->numAttributes(), kopi->numAttributes());
+    for (int i = 0; i < original->numAttributes(); ++i) {
+        const ZdiAttribute* a = original->getAttribute(static_cast<uint32_t>(i));
+        bool funnet = false;
+        for (int j = 0; j < kopi->numAttributes() && !funnet; ++j)
+            funnet = a->equalConcrete(*kopi->getAttribute(static_cast<uint32_t>(j)));
+        EXPECT_TRUE(funnet) << a->getName();
+    }
+}
+
+std::vector<int64_t> Ider(const ZdiAction* a)
+{
+    std::vector<int64_t> v;
+    auto ta = [&](const auto* h) {
+        for (int i = 0; i < h->numFeatures(); ++i)
+            v.push_back(h->getFeature(static_cast<uint32_t>(i))->getPersistentID());
+    };
+    if (auto* c = dynamic_cast<const ZdiCreate*>(a))
+        ta(c);
+    else if (auto* r = dynamic_cast<const ZdiReplace*>(a))
+        ta(r);
+    else if (auto* e = dynamic_cast<const ZdiErase*>(a))
+        ta(static_cast<const ZdiFeatureSet*>(e->getSelectionSet()));
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+template <class A>
+const A* Aksjon(const ZdiActionSequence* s)
+{
+    for (int i = 0; i < s->numActions(); ++i)
+        if (auto* a = dynamic_cast<const A*>(s->getAction(static_cast<uint32_t>(i))))
+            if (a->type_code() == A::classCode)
+                return a;
+    return nullptr;
+}
+
+} // namespace
+
+// A portion read from an object stream as the server sends it becomes an
+// extract file; its groups changed through the file base come back as a
+// replace of features equal to the originals, a deleted group as an erase and
+// a new group as a create; the sequence travels as an object stream and the
+// loopback server's reader sees the same actions.
+TEST(Tilbake, RundturGirFeaturesLikOriginalene)
+{
+    Katalog k;
+    Register reg;
+    ZdiGeodataSet* sendt = LagPorsjon(reg);
+    ZdiGeodataSet* mottatt = SomFraTjener(*sendt, k.Sti("porsjon.gz"));
+    Base b;
+    const std::u16string fil = k.U("Arkiv.sos");
+    SkrivUttrekk(b, fil, mottatt);
+    EXPECT_TRUE(b.gruppefeil.empty());
+
+    LC_FILADM* f = Aapne(b.t, fil);
+    ASSERT_NE(f, nullptr);
+    std::vector<Gruppe> grupper = Grupper(b.t, f);
+    for (const char16_t* token : {u"F101", u"F102", u"F103", u"F104", u"F105", u"F107", u"F201", u"F301"}) {
+        const Gruppe* g = MedToken(grupper, token);
+        ASSERT_NE(g, nullptr) << Utf8(token);
+        Endre(b.t, *g);
+    }
+    Slett(b.t, *MedToken(grupper, u"F106"));
+    {
+        LC_BGR bgr;
+        int32_t snr = 0;
+        const int16_t modus = b.t.LC_SetGavloModus(1);
+        ASSERT_GE(b.t.LC_NyGr(f, u".PUNKT", &bgr, &snr), 0);
+        const int16_t l = b.t.LC_AppGiL();
+        b.t.LC_PutGi(l, u"..OBJTYPE Bygg");
+        const int16_t n = b.t.LC_AppGiL();
+        b.t.LC_PutGi(n, u"..NAVN \"Nytt hus\"");
+        b.t.LC_AppKoL(1);
+        b.t.LC_PutTK(1, 5.0, 6.0);
+        b.t.LC_WxGr(LC_SKRIV_NAA);
+        b.t.LC_SetGavloModus(modus);
+    }
+    b.t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+
+    Resultat r;
+    Oppdater(b, fil, mottatt->getTypeRegistry(), Laasenokkel(mottatt), r);
+    EXPECT_FALSE(r.feil);
+    // The one report: the circle that the model can hold only as 65 positions.
+    ASSERT_EQ(b.gruppefeil.size(), 1u);
+    EXPECT_TRUE(b.HarGruppefeil(u"Sirkelen lagres som lukket linje med 65 punkter"));
+    // The conflict report finds the group of a feature by its serial number.
+    int32_t snr = 0;
+    ASSERT_TRUE(Gavlo_FinnSnr(k.U("Arkiv"), 101, &snr));
+    EXPECT_EQ(snr, 1);
+    ASSERT_TRUE(Gavlo_FinnSnr(k.U("Arkiv"), 202, &snr));
+    EXPECT_EQ(snr, 9);
+    ASSERT_EQ(r.sekvenser.size(), 1u);
+    const ZdiActionSequence* s = r.sekvenser[0];
+    EXPECT_EQ(r.ny, 1);
+    EXPECT_EQ(r.endret, 8);
+    EXPECT_EQ(r.indirekte, 2);  // the two surfaces of the changed curve
+    EXPECT_EQ(r.slettet, 1);
+    ASSERT_NE(Aksjon<ZdiReplace>(s), nullptr);
+    EXPECT_EQ(Ider(Aksjon<ZdiReplace>(s)), (std::vector<int64_t>{101, 102, 103, 104, 105, 107, 201, 202, 203, 301}));
+    ASSERT_NE(Aksjon<ZdiErase>(s), nullptr);
+    EXPECT_EQ(Ider(Aksjon<ZdiErase>(s)), (std::vector<int64_t>{106}));
+    ASSERT_NE(Aksjon<ZdiCreate>(s), nullptr);
+    EXPECT_EQ(Ider(Aksjon<ZdiCreate>(s)).size(), 1u);
+    EXPECT_EQ(Aksjon<ZdiUnlock>(s), nullptr);
+
+    std::map<int64_t, ZdiFeature*> original = EtterId(mottatt);
+    std::map<int64_t, ZdiFeature*> kopi = EtterId(r.sett);
+    for (int64_t id : {101, 102, 103, 104, 107, 201, 202, 203, 301}) {
+        ASSERT_TRUE(kopi.contains(id)) << id;
+        ForventLik(original.at(id), kopi.at(id));
+    }
+    // The circle comes back as the 65 positions of its centre and radius.
+    {
+        const auto* seg = dynamic_cast<const ZdiCurveSegment*>(kopi.at(105)->getSpatial(0));
+        ASSERT_NE(seg, nullptr);
+        EXPECT_EQ(seg->getPersistentID(), 1105);
+        const auto* linje = dynamic_cast<const ZdiPolyline*>(seg->getShape());
+        ASSERT_NE(linje, nullptr);
+        ASSERT_EQ(linje->numPositions(), 65);
+        for (int i = 0; i < 65; ++i) {
+            const ZdiPosition* p = linje->getPosition(static_cast<uint32_t>(i));
+            EXPECT_NEAR(std::hypot(p->getX() - 50.0, p->getY() - 50.0), 10.0, 1e-9);
+        }
+    }
+
+    // The loopback server reads the sequence from its object stream.
+    {
+        const auto strom = k.Sti("aksjoner.gz");
+        {
+            ProtobufZirk::serialize_context ut{strom};
+            ProtobufZirk::serialize(s, ut);
+        }
+        const int rc = Kjor({ZS_OBJSTREAM, "summary", "actions", strom.string()}, {}, k.Sti("summary.txt"));
+        ASSERT_EQ(rc, 0);
+        const std::string sammendrag = LesFil(k.Sti("summary.txt"));
+        EXPECT_NE(sammendrag.find("Replace(ids=101,102,103,104,105,107,201,202,203,301)"), std::string::npos)
+            << sammendrag;
+        EXPECT_NE(sammendrag.find("Erase(ids=106)"), std::string::npos) << sammendrag;
+        EXPECT_NE(sammendrag.find("Create(ids=-"), std::string::npos) << sammendrag;
+
+        ProtobufZirk::deserialize_context inn{strom};
+        std::unique_ptr<ZdiActionSequence> lest = ProtobufZirk::deserialize<ZdiActionSequence>(inn);
+        ASSERT_NE(lest, nullptr);
+        ZdiGeodataSet* lestSett = lest->getGeodataSet();
+        std::map<int64_t, ZdiFeature*> overfort = EtterId(lestSett);
+        for (int64_t id : {101, 102, 103, 104, 107, 201, 202, 203, 301}) {
+            ASSERT_TRUE(overfort.contains(id)) << id;
+            ForventLik(original.at(id), overfort.at(id), false);
+        }
+        lest.reset();
+        FrigiSett(lestSett, true);
+    }
+    FrigiSett(mottatt, true);
+    FrigiSett(sendt, false);
+}
