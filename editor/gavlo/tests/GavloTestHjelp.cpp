@@ -446,6 +446,19 @@ void SkrivUttrekk(Base& b, const std::u16string& fil, const ZdiGeodataSet* sett,
     b.t.LC_SetGavloModus(modus);
 }
 
+std::u16string SkrivZozo(const Katalog& k, const std::string& navn, const std::vector<std::string>& grupper)
+{
+    std::string s = "\xEF\xBB\xBF.HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ -1000 -1000\r\n...MAX-NØ 100000 100000\r\n"
+                    "..ZOZO-VERSJON 3.2\r\n..GAVLO-LAG \"Arkiv\"\r\n..GAVLO-PORSJON 2000\r\n";
+    for (const auto& g : grupper)
+        s += g + "\r\n";
+    s += ".SLUTT\r\n";
+    std::ofstream f(k.Sti(navn), std::ios::binary | std::ios::trunc);
+    f << s;
+    return k.U(navn);
+}
+
 int Kjor(const std::vector<std::string>& argv, const std::filesystem::path& inn, const std::filesystem::path& ut)
 {
     std::vector<char*> a;

@@ -105,6 +105,10 @@ std::string Utf8(std::u16string_view t);
 void SkrivUttrekk(Base& b, const std::u16string& fil, const ZdiGeodataSet* sett, std::u16string_view arkiv = u"Arkiv",
                   bool fullFlagg = true);
 
+// Writes a UTF-8 ZOZO file of the groups (unit 0.01, system 22, layer
+// "Arkiv", ZOZO 3.2) and gives its path.
+std::u16string SkrivZozo(const Katalog& k, const std::string& navn, const std::vector<std::string>& grupper);
+
 // Runs a program (argv, no shell) with standard input and output from and to
 // files (empty: inherited); its exit status, -1 when it could not run.
 int Kjor(const std::vector<std::string>& argv, const std::filesystem::path& inn, const std::filesystem::path& ut);

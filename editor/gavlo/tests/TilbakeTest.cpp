@@ -27,6 +27,7 @@
 #include "ZdiSetAction.h"
 #include "ZdiSpatialReferenceSystem.h"
 #include "ZdiSurface.h"
+#include "ZdiTypeRegistry.h"
 
 using namespace gavlotest;
 
@@ -328,4 +329,191 @@ TEST(Tilbake, RundturGirFeaturesLikOriginalene)
     }
     FrigiSett(mottatt, true);
     FrigiSett(sendt, false);
+}
+
+// An extract without changes gives no sequence of changes, and its update
+// pass gives only the unlock of its lock key.
+TEST(Tilbake, UendretFilGirBareOpplasing)
+{
+    Katalog k;
+    Register reg;
+    ZdiGeodataSet* sett = LagPorsjon(reg);
+    Base b;
+    const std::u16string fil = k.U("Arkiv.sos");
+    SkrivUttrekk(b, fil, sett);
+    {
+        FeatureMapper m(b.t);
+        m.setFileName(fil);
+        int16_t feil = 0;
+        ASSERT_TRUE(m.openDataFile(&feil));
+        int32_t ny = -1, endret = -1, slettet = -1;
+        EXPECT_FALSE(m.countChangeFlags(&ny, &endret, &slettet));
+        EXPECT_EQ(ny + endret + slettet, 0);
+    }
+    Resultat r;
+    Oppdater(b, fil, reg.composed, Laasenokkel(sett), r);
+    EXPECT_FALSE(r.feil);
+    ASSERT_EQ(r.sekvenser.size(), 1u);
+    ASSERT_EQ(r.sekvenser[0]->numActions(), 1);
+    const auto* laas = dynamic_cast<const ZdiUnlock*>(r.sekvenser[0]->getAction(0));
+    ASSERT_NE(laas, nullptr);
+    EXPECT_EQ(laas->getUnlockKey(), 7);
+    FrigiSett(sett, false);
+}
+
+// 4500 changed groups in portions of 2000: full, full, then the last 500.
+TEST(Tilbake, PorsjonerAvPorsjonsstorrelsen)
+{
+    Katalog k;
+    Register reg;
+    std::vector<std::string> grupper;
+    for (int i = 1; i <= 4500; ++i)
+        grupper.push_back(".PUNKT " + std::to_string(i) + ":\r\n..GAVLO-FLAGG E \"Arkiv\" F" + std::to_string(i) +
+                          "\r\n..OBJTYPE Bygg\r\n..NØ\r\n" + std::to_string(i) + " " + std::to_string(i));
+    const std::u16string fil = SkrivZozo(k, "Mange.sos", grupper);
+    Base b;
+    FeatureMapper m(b.t);
+    m.setFileName(fil);
+    int16_t feil = 0;
+    ASSERT_TRUE(m.openDataFile(&feil));
+    EXPECT_EQ(m.getPortionSize(), 2000);
+    EXPECT_EQ(m.getCoordinateSystem(), 22);
+    m.prepareWriteBack(u"", true);
+    std::vector<bool> svar;
+    std::vector<int> antall;
+    for (;;) {
+        auto* sett = new ZdiGeodataSet(reg.composed, nullptr);
+        ZdiActionSequence* s = nullptr;
+        int32_t ny = 0, endret = 0, indirekte = 0, slettet = 0;
+        const bool full = m.nextActionPortion(u"", FeatureMapper::kModusAlle, sett, nullptr, nullptr, &s, &ny, &endret,
+                                              &indirekte, &slettet, nullptr);
+        svar.push_back(full);
+        const ZdiReplace* r = s ? Aksjon<ZdiReplace>(s) : nullptr;
+        antall.push_back(r ? r->numFeatures() : 0);
+        EXPECT_EQ(endret, antall.back());
+        delete s;
+        FrigiSett(sett, false);
+        if (!full)
+            break;
+    }
+    EXPECT_EQ(svar, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(antall, (std::vector<int>{2000, 2000, 500}));
+    EXPECT_FALSE(m.errorFlag);
+}
+
+// Groups that cannot become features are reported per group, with the name
+// line in the log and without it in the conflict report, and stop the
+// sending; the other groups of the file are still taken.
+TEST(Tilbake, GruppefeilRapporteresPerGruppe)
+{
+    struct Tilfelle {
+        std::string gruppe;
+        const char16_t* rapport;  // "" when the group goes through
+    };
+    const std::vector<Tilfelle> tilfeller = {
+        {".PUNKT 1:\r\n..GAVLO-FLAGG E \"Arkiv\" P5\r\n..OBJTYPE Bygg\r\n..NØ\r\n1 1",
+         u"Gruppen mangler objektnummer (F) i ..GAVLO-FLAGG - kan ikke lagre gruppen."},
+        {".PUNKT 2:\r\n..GAVLO-FLAGG E \"Arkiv\" F2\r\n..OBJTYPE Hytte\r\n..NØ\r\n1 1",
+         u"Objekttype \"Hytte\" er ikke definert i arkivet - kan ikke lagre gruppen."},
+        {".PUNKT 3:\r\n..GAVLO-FLAGG E \"Arkiv\" F3\r\n..NØ\r\n1 1", u"Mangler ..OBJTYPE - kan ikke lagre gruppen."},
+        {".KURVE 4:\r\n..GAVLO-FLAGG E \"Arkiv\" F4\r\n..OBJTYPE Bygg\r\n..NØ\r\n1 1\r\n2 2",
+         u"Geometritype \"Kurve\" er ikke lovlig for objekttype \"Bygg\""},
+        {".KURVE 5:\r\n..GAVLO-FLAGG E \"Arkiv\" F5\r\n..OBJTYPE Alt\r\n..NØ\r\n1 1",
+         u"Gruppen har for få koordinater (1), ikke lagret!"},
+        {".KLOTOIDE 6:\r\n..GAVLO-FLAGG E \"Arkiv\" F6\r\n..OBJTYPE Alt\r\n..NØ\r\n1 1\r\n2 2",
+         u"Geometritype mangler håndtering, ikke lagret!"},
+        {".BUEP 7:\r\n..GAVLO-FLAGG E \"Arkiv\" F7\r\n..OBJTYPE Alt\r\n..NØ\r\n0 0\r\n100 100\r\n200 200\r\n100 "
+         "300\r\n0 400",
+         u"Advarsel: Gruppen har 5 koordinater. Bare punkt 1,3 og 5 blir lagret"},
+        {".TEKST 8:\r\n..GAVLO-FLAGG E \"Arkiv\" F8\r\n..OBJTYPE Alt\r\n..NØ\r\n5 5\r\n5 5\r\n5 5", u""},
+        {".SIRKELP 9:\r\n..GAVLO-FLAGG E \"Arkiv\" F9\r\n..OBJTYPE Alt\r\n..NØ\r\n0 0\r\n100 100\r\n200 200",
+         u"Kan ikke beregne sirkel fra koordinatene (3), ikke lagret!"},
+        {".PUNKT 10:\r\n..GAVLO-FLAGG E \"Arkiv\" F10\r\n..OBJTYPE Alt\r\n..AKTIV J\r\n..NØ\r\n1 1", u""},
+    };
+    Katalog k;
+    Register reg;
+    std::vector<std::string> grupper;
+    for (const auto& t : tilfeller)
+        grupper.push_back(t.gruppe);
+    const std::u16string fil = SkrivZozo(k, "Feil.sos", grupper);
+    Base b;
+    Resultat r;
+    Oppdater(b, fil, reg.composed, nullptr, r);
+    EXPECT_TRUE(r.feil);
+    for (size_t i = 0; i < tilfeller.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        if (*tilfeller[i].rapport) {
+            EXPECT_TRUE(b.HarGruppefeil(UT_Fmt(u"%d: %s", static_cast<int>(i + 1), tilfeller[i].rapport)));
+        }
+    }
+    ASSERT_EQ(r.sekvenser.size(), 1u);
+    const ZdiReplace* erstatt = Aksjon<ZdiReplace>(r.sekvenser[0]);
+    ASSERT_NE(erstatt, nullptr);
+    // The KLOTOIDE feature goes without geometry; the arc of five points keeps
+    // 1, 3 and 5; three equal points make one point; the bool J is refused.
+    EXPECT_EQ(Ider(erstatt), (std::vector<int64_t>{4, 5, 6, 7, 8, 9, 10}));
+    std::map<int64_t, ZdiFeature*> f = EtterId(r.sett);
+    EXPECT_EQ(f.at(6)->numSpatials(), 0);
+    const auto* bue = dynamic_cast<const ZdiArc*>(static_cast<ZdiCurveSegment*>(f.at(7)->getSpatial(0))->getShape());
+    ASSERT_NE(bue, nullptr);
+    EXPECT_DOUBLE_EQ(bue->getMidPosition()->getX(), 2.0);
+    EXPECT_DOUBLE_EQ(bue->getEndPosition()->getX(), 4.0);
+    EXPECT_EQ(f.at(8)->getSpatial(0)->type_code(), ZdiSinglePoint::classCode);
+    EXPECT_EQ(f.at(10)->numAttributes(), 0);
+    EXPECT_TRUE(b.HarMelding(u"Feil: Ulovlig verdi i bool-egenskap. (Bare JA/NEI er lovlig): \"..AKTIV J\""));
+}
+
+// A surface is sent whole when a boundary curve changed, is checked for
+// gaps between its boundary groups and for deleted groups it refers to.
+TEST(Tilbake, FlatekontrollerFinnerGapOgSlettedeReferanser)
+{
+    Katalog k;
+    Register reg;
+    const std::u16string fil = SkrivZozo(
+        k, "Flater.sos",
+        {
+            ".KURVE 1:\r\n..GAVLO-FLAGG E \"Arkiv\" F1 P11\r\n..OBJTYPE Alt\r\n..NØ\r\n0 0\r\n0 1000\r\n1000 1000",
+            ".KURVE 2:\r\n..GAVLO-FLAGG H \"Arkiv\" P12\r\n..NØ\r\n1000 1001\r\n1000 0\r\n1 0",
+            ".FLATE 3:\r\n..GAVLO-FLAGG V \"Arkiv\" F3 R33 B34\r\n..OBJTYPE Alt\r\n..REF :1 :2\r\n..NØ\r\n500 500",
+            ".KURVE 4:\r\n..GAVLO-FLAGG S \"Arkiv\" F4 P14\r\n..OBJTYPE Alt\r\n..NØ\r\n0 2000\r\n0 3000\r\n1000 3000\r\n"
+            "0 2000",
+            ".FLATE 5:\r\n..GAVLO-FLAGG E \"Arkiv\" F5 R35 B36\r\n..OBJTYPE Alt\r\n..REF :4\r\n..NØ\r\n200 2500",
+        });
+    Base b;
+    Resultat r;
+    Oppdater(b, fil, reg.composed, nullptr, r);
+    EXPECT_TRUE(r.feil);
+    EXPECT_TRUE(b.HarGruppefeil(u"2: Feil mellom grupper: Gap mellom snr: 1 og snr: 2!"));
+    EXPECT_TRUE(b.HarGruppefeil(u"2: Feil mellom start og slutt: Gap mellom snr: 1 og snr: 2!"));
+    EXPECT_TRUE(b.HarMelding(u"(.FLATE 3:) Feil mellom grupper: Gap mellom snr: 1 og snr: 2!"));
+    EXPECT_TRUE(b.HarGruppefeil(u"(.FLATE 5:) Ulovlig flate: Referert gruppe (.KURVE 4:) er slettet!"));
+    // The unchanged surface of the changed curve goes as an indirect change.
+    EXPECT_EQ(r.indirekte, 1);
+    EXPECT_EQ(r.slettet, 1);
+}
+
+// Every LOKALID of a file is unique and single: a repeated value names the
+// first group each time; a value in other letters is another value.
+TEST(Tilbake, LokalidSomGjentasRapporteres)
+{
+    Katalog k;
+    auto gruppe = [](int snr, const std::string& ekstra) {
+        return ".PUNKT " + std::to_string(snr) + ":\r\n..GAVLO-FLAGG V \"Arkiv\" F" + std::to_string(snr) +
+               "\r\n..OBJTYPE Bygg\r\n..IDENT\r\n...LOKALID \"" + ekstra + "\"\r\n..NØ\r\n1 1";
+    };
+    const std::u16string fil = SkrivZozo(k, "Id.sos",
+                                         {gruppe(1, "abc"), gruppe(2, "abc"), gruppe(3, "ABC"), gruppe(4, "abc"),
+                                          gruppe(5, "def\"\r\n...LOKALID \"ghi")});
+    Base b;
+    FeatureMapper m(b.t);
+    b.Koble(m);
+    m.setFileName(fil);
+    int16_t feil = 0;
+    ASSERT_TRUE(m.openDataFile(&feil));
+    m.checkUniqueLokalId();
+    EXPECT_TRUE(m.errorFlag);
+    EXPECT_EQ(b.gruppefeil, (std::vector<std::u16string>{u"2: Gruppe .PUNKT 2: har samme LOKALID som .PUNKT 1:",
+                                                         u"4: Gruppe .PUNKT 4: har samme LOKALID som .PUNKT 1:",
+                                                         u"5: Gruppe .PUNKT 5: har mer enn en LOKALID"}));
+    EXPECT_TRUE(b.HarMelding(UT_Fmt(u"\"%s\"(2) : Gruppe .PUNKT 2: har samme LOKALID som .PUNKT 1:", fil)));
 }
