@@ -326,6 +326,22 @@ ZdiGeodataSet* LagPorsjon(const Register& r)
     return sett;
 }
 
+void GiStoreIder(ZdiFeature* flate)
+{
+    constexpr int64_t stor = 9000000000000000000LL;
+    auto gi = [](ZdiPersistentObject* o) { o->setPersistentID(stor + o->getPersistentID()); };
+    gi(flate);
+    for (int i = 0; i < flate->numSpatials(); ++i) {
+        ZdiSpatialPropertyObject* s = flate->getSpatial(static_cast<uint32_t>(i));
+        gi(s);
+        if (auto* c = dynamic_cast<ZdiComplexSurface*>(s)) {
+            gi(c->getExterior());
+            for (int j = 0; j < c->numInteriors(); ++j)
+                gi(c->getInterior(static_cast<uint32_t>(j)));
+        }
+    }
+}
+
 void FrigiSett(ZdiGeodataSet* sett, bool medRegister)
 {
     if (!sett)

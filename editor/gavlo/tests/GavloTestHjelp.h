@@ -66,6 +66,9 @@ inline double ko(long k)
 // geometry, with two surfaces that share a curve and one with an island.
 // The set refers to the registry; the caller frees both.
 ZdiGeodataSet* LagPorsjon(const Register& r);
+// Gives surface feature 202 of the portion and its objects 19-digit ids
+// (9000000000000000000 plus the old id).
+void GiStoreIder(ZdiFeature* flate);
 // Frees a set and (when asked) the registry it refers to.
 void FrigiSett(ZdiGeodataSet* sett, bool medRegister);
 // The meta feature with the lock key.

@@ -517,3 +517,43 @@ TEST(Tilbake, LokalidSomGjentasRapporteres)
                                                          u"5: Gruppe .PUNKT 5: har mer enn en LOKALID"}));
     EXPECT_TRUE(b.HarMelding(UT_Fmt(u"\"%s\"(2) : Gruppe .PUNKT 2: har samme LOKALID som .PUNKT 1:", fil)));
 }
+
+// A flag past 119 characters comes back whole: the surface, its boundaries
+// and its point keep their 19-digit ids. (The letter is set as an editor that
+// keeps the whole line would set it.)
+TEST(Tilbake, LangeFlagglinjerGirIdeneTilbake)
+{
+    Katalog k;
+    Register reg;
+    ZdiGeodataSet* sendt = LagPorsjon(reg);
+    GiStoreIder(EtterId(sendt).at(202));
+    ZdiGeodataSet* mottatt = SomFraTjener(*sendt, k.Sti("porsjon.gz"));
+    Base b;
+    const std::u16string fil = k.U("Arkiv.sos");
+    SkrivUttrekk(b, fil, mottatt);
+    LC_FILADM* f = Aapne(b.t, fil);
+    ASSERT_NE(f, nullptr);
+    const Gruppe* g = MedToken(Grupper(b.t, f), u"F9000000000000000202");
+    ASSERT_NE(g, nullptr);
+    {
+        const int16_t modus = b.t.LC_SetGavloModus(2);
+        b.t.LC_RxGr(&g->bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        int16_t linje = 2;
+        std::u16string flagg = b.t.LC_GetGP(u"..GAVLO-FLAGG", &linje, b.t.LC_AntGi());
+        ASSERT_GT(flagg.size() + 14, 119u);
+        flagg[0] = u'E';
+        b.t.LC_PutGi(linje, u"..GAVLO-FLAGG " + flagg);
+        b.t.LC_WxGr(LC_SKRIV_NAA);
+        b.t.LC_SetGavloModus(modus);
+    }
+    b.t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    Resultat r;
+    Oppdater(b, fil, mottatt->getTypeRegistry(), Laasenokkel(mottatt), r);
+    EXPECT_FALSE(r.feil);
+    const int64_t id = 9000000000000000202LL;
+    std::map<int64_t, ZdiFeature*> kopi = EtterId(r.sett);
+    ASSERT_TRUE(kopi.contains(id));
+    ForventLik(EtterId(mottatt).at(id), kopi.at(id));
+    FrigiSett(mottatt, true);
+    FrigiSett(sendt, false);
+}
