@@ -434,3 +434,154 @@ TEST(Uttrekk, IkkeHandterteVerdierGirLesebeskyttetGruppe)
     EXPECT_TRUE(bokser.empty());
     plat::setNotifyHook(forrige);
 }
+
+// The task's area of interest in "DBAUT.sos": a group for each spatial of the
+// query, a rectangle as five points from the lower-left corner, a null
+// rectangle as nothing; the head's area from the groups.
+TEST(Uttrekk, OppgaveomraadeOgHodetsOmraade)
+{
+    Katalog k;
+    Register reg;
+    const std::u16string fil = SkrivZozo(k, "DBAUT.sos", {});
+    Base b;
+    FeatureMapper m(b.t);
+    m.setFileName(fil);
+    int16_t feil = 0;
+    ASSERT_TRUE(m.openDataFile(&feil));
+    auto rektangel = [&](ZdiRectangle* r) {
+        auto* flate = new ZdiGeometrySurface(reg.g.at("Flate"), nullptr, r);
+        flate->addRef();
+        m.newGroup(u".PUNKT");
+        b.t.LC_WxGr(LC_SKRIV_NAA);
+        const int16_t l = b.t.LC_AppGiL();
+        b.t.LC_PutGi(l, u"..OBJTYPE Oppgave");
+        m.MapSpatial(flate);
+        flate->release();
+    };
+    rektangel(new ZdiRectangle(new ZdiPosition2D(0, 0), nullptr, new ZdiPosition2D(10, 5), nullptr));
+    rektangel(new ZdiRectangle());
+    m.writeArea();
+    m.closeDataFile(true);
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    b.t.LC_OpenSos(fil, LC_IDX_GJENBRUK, 0, &f, &status);
+    const std::vector<Gruppe> g = Grupper(b.t, f);
+    ASSERT_EQ(g.size(), 2u);  // the surface and its boundary; the null rectangle left nothing
+    EXPECT_TRUE(g[0].gi[0].starts_with(u".FLATE"));
+    EXPECT_EQ(g[0].Verdi(u"..OBJTYPE"), u"Oppgave");
+    ASSERT_EQ(g[1].antPkt, 5);
+    b.t.LC_RxGr(&g[1].bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+    const double forventet[5][2] = {{0, 0}, {0, 5}, {10, 5}, {10, 0}, {0, 0}};
+    for (int i = 0; i < 5; ++i) {
+        double e = 0, n = 0;
+        b.t.LC_GetTK(i + 1, &e, &n);
+        EXPECT_EQ(e, forventet[i][0]);
+        EXPECT_EQ(n, forventet[i][1]);
+        EXPECT_EQ(b.t.LC_GetKp(i + 1), (i == 0 || i == 4) ? 1 : 0);
+    }
+    double a1, n1, a2, n2;
+    b.t.LC_GetFiOmr(f, &a1, &n1, &a2, &n2);
+    // The file base widens the head's area outwards to whole units.
+    EXPECT_TRUE(a1 <= 0 && a1 >= -1 && n1 <= 0 && n1 >= -1) << a1 << " " << n1;
+    EXPECT_TRUE(a2 >= 10 && a2 <= 11 && n2 >= 5 && n2 <= 6) << a2 << " " << n2;
+}
+
+// A three-point circle stored as a polyline keeps the positions at 0, n/3
+// and 2n/3; one of two positions gets none.
+TEST(Uttrekk, SirkelpFraPolylinje)
+{
+    for (int n : {3, 2, 9}) {
+        SCOPED_TRACE(n);
+        Uttrekk u;
+        auto* sett = new ZdiGeodataSet(u.reg.composed, new ZdiCoordinateReferenceSystem(22));
+        auto* laas = new ZdiFeature();
+        laas->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, 7));
+        sett->addMetaObject(laas);
+        auto* f = new ZdiFeature(u.reg.alt);
+        f->setPersistentID(1);
+        f->addMetaObject(laas);
+        auto* linje = new ZdiPolyline();
+        for (int i = 0; i < n; ++i)
+            linje->appendPosition(new ZdiPosition2D(i, 2 * i));
+        f->addSpatial(new ZdiCurveSegment(u.reg.g.at("Sirkelp"), nullptr, linje));
+        sett->addComposite(f);
+        u.Skriv(sett);
+        const Gruppe& g = u.G(u"F1");
+        EXPECT_TRUE(g.gi[0].starts_with(u".SIRKELP"));
+        ASSERT_EQ(g.antPkt, n >= 3 ? 3 : 0);
+        u.b.t.LC_RxGr(&g.bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        for (int i = 0; i < g.antPkt; ++i) {
+            double e = 0, nn = 0;
+            u.b.t.LC_GetTK(i + 1, &e, &nn);
+            EXPECT_EQ(e, (i * n) / 3);
+        }
+        FrigiSett(sett, false);
+    }
+}
+
+// Metadata of a portion, by exact names and kinds.
+TEST(Uttrekk, MetadataFraMetaobjekter)
+{
+    Katalog k;
+    ZdiGeodataSet sett;
+    auto* meta = new ZdiFeature();
+    meta->addAttribute(new ZdiIntegerAttribute("portioncount", nullptr, 3));
+    meta->addAttribute(new ZdiRealAttribute("portionsize", nullptr, 1.0));
+    meta->addAttribute(new ZdiRealAttribute("Resolution", nullptr, 0.01));
+    meta->addAttribute(new ZdiIntegerAttribute("OracleResolution", nullptr, 5));
+    meta->addAttribute(new ZdiStringAttribute("TransformationDll", nullptr, "RVT"));
+    meta->addAttribute(new ZdiRealAttribute("TransformationVersion", nullptr, 2.5));
+    meta->addAttribute(new ZdiIntegerAttribute("CoordinateSystemFrom", nullptr, 22));
+    meta->addAttribute(new ZdiIntegerAttribute("CoordinateSystemTo", nullptr, 23));
+    meta->addAttribute(new ZdiStringAttribute("verticaldatum", nullptr, "NN2000"));
+    meta->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, -4));
+    meta->addAttribute(new ZdiStringAttribute("Username", nullptr, "kari"));
+    meta->addAttribute(new ZdiDateAttribute("Date", nullptr, 20230415));
+    meta->addAttribute(new ZdiTimeAttribute("Time", nullptr, 101500));
+    meta->addAttribute(new ZdiIntegerAttribute("NumLockedFeatures", nullptr, 12));
+    sett.addMetaObject(meta);
+    std::FILE* logg = std::fopen(k.Sti("logg.txt").c_str(), "wb");
+    int32_t antall = 0, storrelse = 0;
+    EXPECT_TRUE(readPortionCount(&sett, &antall));
+    EXPECT_EQ(antall, 3);
+    EXPECT_FALSE(readPortionSize(logg, meta, &storrelse));
+    EXPECT_EQ(storrelse, 2000);
+    double v = 0;
+    EXPECT_TRUE(readRealMetadata(logg, meta, &v, "Resolution"));
+    EXPECT_EQ(v, 0.01);
+    EXPECT_FALSE(readRealMetadata(logg, meta, &v, "OracleResolution"));
+    std::u16string bibliotek, tekst, bruker, datoTid;
+    double versjon = 0;
+    int32_t fra = 0, til = 0;
+    readTransformationInfo(&sett, &bibliotek, &versjon, &fra, &til);
+    EXPECT_EQ(bibliotek, u"RVT");
+    EXPECT_EQ(versjon, 2.5);
+    EXPECT_EQ(fra, 22);
+    EXPECT_EQ(til, 23);
+    EXPECT_TRUE(readVerticalDatum(logg, &sett, &tekst));
+    EXPECT_EQ(tekst, u"NN2000");
+    int64_t nokkel = 0;
+    EXPECT_TRUE(readLockInfo(meta, &nokkel, &bruker, &antall, &datoTid));
+    EXPECT_EQ(nokkel, -4);
+    EXPECT_EQ(bruker, u"kari");
+    EXPECT_EQ(antall, 12);
+    EXPECT_EQ(datoTid, u"20230415101500");
+    std::fclose(logg);
+    const std::vector<std::string> linjer = Linjer(k.Sti("logg.txt"));
+    ASSERT_EQ(linjer.size(), 2u);
+    EXPECT_EQ(linjer[0], "Metadataegenskapen \"portionsize\" skal være ZdiIntegerAttribute, funnet: " +
+                             std::to_string(ZdiRealAttribute::classCode) + " \"RealAttribute\"");
+    EXPECT_EQ(linjer[1].substr(0, 56), "Metadataegenskapen \"OracleResolution\" skal være ZdiReal");
+
+    auto* ramme = new ZdiGeometrySurface(nullptr, new ZdiCoordinateReferenceSystem(23),
+                                         new ZdiRectangle(new ZdiPosition2D(1, 2), nullptr, new ZdiPosition2D(5, 7), nullptr));
+    ramme->addAttribute(new ZdiIntegerAttribute("OracleArea", nullptr, 1));
+    ramme->addRef();
+    int32_t koordsys = 0;
+    double ost[5], nord[5];
+    ASSERT_TRUE(readOracleArea(ramme, &koordsys, ost, nord));
+    EXPECT_EQ(koordsys, 23);
+    EXPECT_EQ(std::vector<double>(ost, ost + 5), (std::vector<double>{1, 5, 5, 1, 1}));
+    EXPECT_EQ(std::vector<double>(nord, nord + 5), (std::vector<double>{2, 2, 7, 7, 2}));
+    ramme->release();
+}
