@@ -329,16 +329,25 @@ void FeatureMapper::settVentendeGrunn(std::u16string_view grunn)
         m_ventendeGrunn = grunn;
 }
 
-void FeatureMapper::newGroup(std::u16string_view gruppenavn)
+bool FeatureMapper::newGroup(std::u16string_view gruppenavn)
 {
     if (!m_fil)
-        return;
+        return false;
     LC_BGR bgr;
     int32_t snr = 0;
     if (m_base.LC_NyGr(m_fil, gruppenavn, &bgr, &snr) < 0)
-        return;
+        return false;
     if (m_base.LC_AntGi() > 1)
         m_base.LC_DelGiL(2, static_cast<int16_t>(m_base.LC_AntGi() - 1));
+    return true;
+}
+
+void FeatureMapper::leggTilLinje(const std::u16string& linje)
+{
+    const int16_t foer = m_base.LC_AntGi();
+    const int16_t l = m_base.LC_AppGiL();
+    if (l > foer)
+        m_base.LC_PutGi(l, linje);
 }
 
 // ---- The data file and its head ----
@@ -413,12 +422,6 @@ bool FeatureMapper::writeHead(std::u16string_view arkiv, const ZdiGeodataSet* se
     const std::tm tid = lokalTid();
     const LC_BGR hode{m_fil, 0};
     lesGruppe(hode);
-    auto leggTil = [&](const std::u16string& linje) {
-        const int16_t foer = m_base.LC_AntGi();
-        const int16_t l = m_base.LC_AppGiL();
-        if (l > foer)
-            m_base.LC_PutGi(l, linje);
-    };
 
     const ZdiSpatialReferenceSystem* srs = sett ? sett->getSpatialReferenceSystem() : nullptr;
     if (erKlasse(srs, ZdiCoordinateReferenceSystem::classCode)) {
@@ -442,11 +445,11 @@ bool FeatureMapper::writeHead(std::u16string_view arkiv, const ZdiGeodataSet* se
     }
 
     if (m_writeFlag) {
-        leggTil(m_fullFlag ? UT_Fmt(u"..GAVLO-LAG \"%s\"", arkiv) : std::u16string(u"..GAVLO-LAG \"0\""));
-        leggTil(UT_Fmt(u"..GAVLO-PORSJON %ld", porsjonsstorrelse));
-        leggTil(UT_Fmt(u"..GAVLO-DATABASE-OPPLØSNING %f", databaseOpplosning));
+        leggTilLinje(m_fullFlag ? UT_Fmt(u"..GAVLO-LAG \"%s\"", arkiv) : std::u16string(u"..GAVLO-LAG \"0\""));
+        leggTilLinje(UT_Fmt(u"..GAVLO-PORSJON %ld", porsjonsstorrelse));
+        leggTilLinje(UT_Fmt(u"..GAVLO-DATABASE-OPPLØSNING %f", databaseOpplosning));
     }
-    leggTil(UT_Fmt(u"..GAVLO-ARKIV \"%s\"", arkiv));
+    leggTilLinje(UT_Fmt(u"..GAVLO-ARKIV \"%s\"", arkiv));
 
     int versjon = 46;
     if (const ZdiTypeRegistry* r = sett ? sett->getTypeRegistry() : nullptr) {
@@ -463,10 +466,10 @@ bool FeatureMapper::writeHead(std::u16string_view arkiv, const ZdiGeodataSet* se
         m_base.LC_PutGP(u"..ZOZO-VERSJON", UT_Fmt(u"%d.%d", major, minor), nullptr);
         if (major > 4 || minor > 4) {
             if (erKlasse(r, ZdiComposedTypeRegistry::classCode))
-                leggTil(UT_Fmt(u"..OBJEKTKATALOG %s", vid(static_cast<const ZdiComposedTypeRegistry*>(r)->getVersion())));
+                leggTilLinje(UT_Fmt(u"..OBJEKTKATALOG %s", vid(static_cast<const ZdiComposedTypeRegistry*>(r)->getVersion())));
         } else if (!r->getName().empty()) {
-            leggTil(u"..INNHOLD");
-            leggTil(UT_Fmt(u"...PRODUKTSPEK %s", vid(r->getName())));
+            leggTilLinje(u"..INNHOLD");
+            leggTilLinje(UT_Fmt(u"...PRODUKTSPEK %s", vid(r->getName())));
         }
     }
 
@@ -477,24 +480,24 @@ bool FeatureMapper::writeHead(std::u16string_view arkiv, const ZdiGeodataSet* se
     if (fra != til) {
         const int aar = tid.tm_year + 1900, mnd = tid.tm_mon + 1, dag = tid.tm_mday;
         if (versjon >= 40) {
-            leggTil(UT_Fmt(u"..PROSESS_HISTORIE \"%4d%02d%03d - Trans (%s %.2f): fra %2d til %d\"", aar, mnd, dag,
+            leggTilLinje(UT_Fmt(u"..PROSESS_HISTORIE \"%4d%02d%03d - Trans (%s %.2f): fra %2d til %d\"", aar, mnd, dag,
                            bibliotek, bibVersjon, fra, til));
         } else {
-            leggTil(u"..OVERORD_KVALITET");
-            leggTil(UT_Fmt(u"...PROSESS_HISTORIE \"%4d%02d%03d - Trans (%s %.2f): fra %2d til %d\"", aar, mnd, dag,
+            leggTilLinje(u"..OVERORD_KVALITET");
+            leggTilLinje(UT_Fmt(u"...PROSESS_HISTORIE \"%4d%02d%03d - Trans (%s %.2f): fra %2d til %d\"", aar, mnd, dag,
                            bibliotek, bibVersjon, fra, til));
         }
     }
 
     if (!m_programComment.empty())
-        leggTil(UT_Fmt(u"! %s", m_programComment));
+        leggTilLinje(UT_Fmt(u"! %s", m_programComment));
     if (!m_serverComment.empty())
-        leggTil(UT_Fmt(u"! %s", m_serverComment));
-    leggTil(UT_Fmt(u"! Uttrekk fra GAVLO arkiv: %s", basisnavn()));
-    leggTil(UT_Fmt(u"! Tidspunkt for uttrekk: %4d-%02d-%02d %02d:%02d:%02d", tid.tm_year + 1900, tid.tm_mon + 1,
+        leggTilLinje(UT_Fmt(u"! %s", m_serverComment));
+    leggTilLinje(UT_Fmt(u"! Uttrekk fra GAVLO arkiv: %s", basisnavn()));
+    leggTilLinje(UT_Fmt(u"! Tidspunkt for uttrekk: %4d-%02d-%02d %02d:%02d:%02d", tid.tm_year + 1900, tid.tm_mon + 1,
                    tid.tm_mday, tid.tm_hour, tid.tm_min, tid.tm_sec));
     if (historikkdato.size() > 3)
-        leggTil(UT_Fmt(u"! Historiske data fra: %s", formatDateText(historikkdato)));
+        leggTilLinje(UT_Fmt(u"! Historiske data fra: %s", formatDateText(historikkdato)));
     m_base.LC_WxGr(LC_SKRIV_NAA);
     return true;
 }
@@ -613,12 +616,8 @@ bool FeatureMapper::mapGeodataSet(std::u16string_view arkiv, const ZdiGeodataSet
 
 bool FeatureMapper::mapBareSpatial(ZdiSpatialPropertyObject* objekt)
 {
-    LC_BGR bgr;
-    int32_t snr = 0;
-    if (m_base.LC_NyGr(m_fil, u".PUNKT", &bgr, &snr) < 0)
+    if (!newGroup(u".PUNKT"))
         return false;
-    if (m_base.LC_AntGi() > 1)
-        m_base.LC_DelGiL(2, static_cast<int16_t>(m_base.LC_AntGi() - 1));
     if (std::unique_ptr<CEgenskap> flagg = flaggEgenskap(objekt, u'P'))
         flagg->LeggTilGruppe(m_base);
     const bool ok = MapSpatial(objekt);
@@ -636,14 +635,8 @@ bool FeatureMapper::mapFeature(const ZdiFeature* objekt)
         if (it != m_writtenSpatials.end() && m_base.LC_FiSn(m_fil, it->second, &bgr) && lesGruppe(bgr))
             gjenbrukt = true;
     }
-    if (!gjenbrukt) {
-        LC_BGR bgr;
-        int32_t snr = 0;
-        if (m_base.LC_NyGr(m_fil, u".PUNKT", &bgr, &snr) < 0)
-            return false;
-        if (m_base.LC_AntGi() > 1)
-            m_base.LC_DelGiL(2, static_cast<int16_t>(m_base.LC_AntGi() - 1));
-    }
+    if (!gjenbrukt && !newGroup(u".PUNKT"))
+        return false;
 
     CEgenskapListe liste;
     if (std::unique_ptr<CEgenskap> flagg = flaggEgenskap(objekt, u'F'))
@@ -727,15 +720,9 @@ void FeatureMapper::writeArchiveLogGroups(std::u16string_view bruker, std::u16st
     *snr = 0;
     if (!m_fil || (ost[0] == 0.0 && nord[0] == 0.0 && ost[1] == 0.0 && nord[1] == 0.0))
         return;
-    auto leggTil = [&](const std::u16string& linje) {
-        const int16_t foer = m_base.LC_AntGi();
-        const int16_t l = m_base.LC_AppGiL();
-        if (l > foer)
-            m_base.LC_PutGi(l, linje);
-    };
     newGroup(u".KURVE");
     const int32_t kurve = m_base.LC_GetSn();
-    leggTil(u"..OBJTYPE UttrekkGrense");
+    leggTilLinje(u"..OBJTYPE UttrekkGrense");
     m_base.LC_AppKoL(5);
     for (int32_t i = 0; i < 5; ++i)
         m_base.LC_PutTK(i + 1, ost[i], nord[i]);
@@ -744,17 +731,17 @@ void FeatureMapper::writeArchiveLogGroups(std::u16string_view bruker, std::u16st
     skrivGruppe();
 
     newGroup(u".FLATE");
-    leggTil(UT_Fmt(u"..REF :%d", kurve));
+    leggTilLinje(UT_Fmt(u"..REF :%d", kurve));
     m_base.LC_AppKoL(1);
     m_base.LC_PutTK(1, (ost[0] + ost[1]) / 2.0, (nord[0] + nord[3]) / 2.0);
-    leggTil(u"..OBJTYPE Tilbakelagring");
-    leggTil(std::u16string(u"..BRUKER ") + std::u16string(bruker));
-    leggTil(std::u16string(u"..OPPDATERINGSDATO ") + std::u16string(dato) + std::u16string(tid));
-    leggTil(std::u16string(u"..OPPGAVE ") + std::u16string(oppgave));
-    leggTil(std::u16string(u"..OMRÅDE ") + std::u16string(omraade));
-    leggTil(std::u16string(u"..ANTALL-NY ") + std::u16string(antallNy));
-    leggTil(std::u16string(u"..ANTALL-ENDRET ") + std::u16string(antallEndret));
-    leggTil(std::u16string(u"..ANTALL-SLETTET ") + std::u16string(antallSlettet));
+    leggTilLinje(u"..OBJTYPE Tilbakelagring");
+    leggTilLinje(std::u16string(u"..BRUKER ") + std::u16string(bruker));
+    leggTilLinje(std::u16string(u"..OPPDATERINGSDATO ") + std::u16string(dato) + std::u16string(tid));
+    leggTilLinje(std::u16string(u"..OPPGAVE ") + std::u16string(oppgave));
+    leggTilLinje(std::u16string(u"..OMRÅDE ") + std::u16string(omraade));
+    leggTilLinje(std::u16string(u"..ANTALL-NY ") + std::u16string(antallNy));
+    leggTilLinje(std::u16string(u"..ANTALL-ENDRET ") + std::u16string(antallEndret));
+    leggTilLinje(std::u16string(u"..ANTALL-SLETTET ") + std::u16string(antallSlettet));
     std::vector<std::u16string> linjer;
     UT_SplittStreng(linjer, kommentar, u"\n");
     for (std::u16string& l : linjer) {
@@ -763,7 +750,7 @@ void FeatureMapper::writeArchiveLogGroups(std::u16string_view bruker, std::u16st
         if (l.empty())
             continue;
         std::replace(l.begin(), l.end(), u'"', u'\'');
-        leggTil(UT_Fmt(u"..KOMMENTAR \"%s\"", l));
+        leggTilLinje(UT_Fmt(u"..KOMMENTAR \"%s\"", l));
     }
     *snr = m_base.LC_GetSn();
     skrivGruppe();

@@ -139,7 +139,8 @@ public:
 
     // ---- Other operations ----
     bool openDataFile(int16_t* feilkode);
-    void newGroup(std::u16string_view gruppenavn);
+    // False when the file base refused the group.
+    bool newGroup(std::u16string_view gruppenavn);
     bool MapSpatial(ZdiSpatialPropertyObject* objekt);
     void writeArea();
     // The extent of an archive-log entry: a .KURVE and a .FLATE group; the
@@ -220,6 +221,8 @@ private:
     void settVentendeGrunn(std::u16string_view grunn);
     void tomSpatialCache();
     void omraadeFraGrupper();
+    // Appends a GINFO line to the buffer group.
+    void leggTilLinje(const std::u16string& linje);
 
     // ---- Extract direction ----
     std::unique_ptr<CEgenskap> flaggEgenskap(const ZdiSpatialObject* objekt, char16_t token);
@@ -235,6 +238,8 @@ private:
     void writePosition(int32_t pnr, const ZdiPosition* posisjon);
     void writePolyline(const ZdiPolyline* linje);
     int32_t nyKurvegruppe(const ZdiSpatialObject* objekt, char16_t bokstav, char16_t token, bool bareNavnelinje);
+    // A curve of a boundary or path in a new group of its own; its serial number.
+    int32_t skrivKurve(ZdiCurveSegment* kurve, char16_t bokstav, bool bareNavnelinje);
 
     // ---- Write-back ----
     ZdiFeature* createFeatureForGroup();

@@ -234,6 +234,16 @@ int32_t FeatureMapper::nyKurvegruppe(const ZdiSpatialObject* objekt, char16_t bo
     return m_base.LC_GetSn();
 }
 
+int32_t FeatureMapper::skrivKurve(ZdiCurveSegment* kurve, char16_t bokstav, bool bareNavnelinje)
+{
+    const int32_t snr = nyKurvegruppe(kurve, bokstav, u'P', bareNavnelinje);
+    if (snr == 0)
+        return 0;
+    mapCurveSegment(kurve);
+    skrivGruppe();
+    return snr;
+}
+
 void FeatureMapper::mapBoundary(ZdiBoundary* grense, std::vector<int32_t>& liste)
 {
     for (int i = 0; i < grense->numCurves(); ++i) {
@@ -246,11 +256,7 @@ void FeatureMapper::mapBoundary(ZdiBoundary* grense, std::vector<int32_t>& liste
         if (skrevet != m_writtenSpatials.end()) {
             snr = skrevet->second;
         } else if (erKlasse(kurve, ZdiCurveSegment::classCode)) {
-            snr = nyKurvegruppe(kurve, u'H', u'P', true);
-            if (snr == 0)
-                continue;
-            mapCurveSegment(static_cast<ZdiCurveSegment*>(kurve));
-            skrivGruppe();
+            snr = skrivKurve(static_cast<ZdiCurveSegment*>(kurve), u'H', true);
         } else if (erKlasse(kurve, ZdiPath::classCode)) {
             snr = nyKurvegruppe(kurve, u'V', u'R', false);
             if (snr == 0)
@@ -266,10 +272,9 @@ void FeatureMapper::mapBoundary(ZdiBoundary* grense, std::vector<int32_t>& liste
             brukVentendeGrunn();
             m_base.LC_PutRef(egen.data(), static_cast<int32_t>(egen.size()));
             skrivGruppe();
-        } else {
-            continue;
         }
-        liste.push_back(retning->isSigned() ? -snr : snr);
+        if (snr != 0)
+            liste.push_back(retning->isSigned() ? -snr : snr);
     }
 }
 
@@ -292,13 +297,10 @@ void FeatureMapper::mapPath(ZdiPath* trase, std::vector<int32_t>& liste)
         if (skrevet != m_writtenSpatials.end()) {
             snr = skrevet->second;
         } else {
-            snr = nyKurvegruppe(kurve, u'V', u'P', false);
-            if (snr == 0)
-                continue;
-            mapCurveSegment(static_cast<ZdiCurveSegment*>(kurve));
-            skrivGruppe();
+            snr = skrivKurve(static_cast<ZdiCurveSegment*>(kurve), u'V', false);
         }
-        liste.push_back(retning->isSigned() ? -snr : snr);
+        if (snr != 0)
+            liste.push_back(retning->isSigned() ? -snr : snr);
     }
 }
 

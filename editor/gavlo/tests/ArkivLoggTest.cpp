@@ -37,16 +37,36 @@ ZdiStructAttribute* Logg(const std::string& kommentar, bool medOmraade, int oppr
     return l;
 }
 
+// A mapper on a new data file of system 22.
+struct Fil {
+    Katalog k;
+    Base b;
+    FeatureMapper m{b.t};
+    Fil()
+    {
+        b.t.LC_SetGavloModus(2);
+        m.setFileName(k.U("Arkiv.sos"));
+        m.createDataFile(0.01, 22, 0, 0, 100, 100);
+    }
+    std::vector<Gruppe> Lukk()
+    {
+        m.closeDataFile(true);
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        b.t.LC_OpenSos(k.U("Arkiv.sos"), LC_IDX_GJENBRUK, 0, &f, &status);
+        return Grupper(b.t, f);
+    }
+};
+
 } // namespace
 
 TEST(ArkivLogg, LinjerOgGrupperOverFlerePorsjoner)
 {
-    Katalog k;
-    Base b;
-    b.t.LC_SetGavloModus(2);
-    FeatureMapper m(b.t);
-    m.setFileName(k.U("Arkiv.sos"));
-    ASSERT_TRUE(m.createDataFile(0.01, 22, 0, 0, 100, 100));
+    Fil x;
+    Katalog& k = x.k;
+    Base& b = x.b;
+    FeatureMapper& m = x.m;
+    ASSERT_NE(m.getDataFile(), nullptr);
     int transformert = 0;
     Gavlo_SettKoordinatTjenester({[](std::u16string_view arkiv) { return int16_t(arkiv == u"Arkiv" ? 23 : 0); },
                                   [&](int16_t fra, int16_t til, int antall, double* ost, double*) {
@@ -88,11 +108,7 @@ TEST(ArkivLogg, LinjerOgGrupperOverFlerePorsjoner)
 
     // The extent of an entry: a boundary and a surface that refers to it, in
     // the data file's system.
-    m.closeDataFile(true);
-    LC_FILADM* f = nullptr;
-    int16_t status = 0;
-    b.t.LC_OpenSos(k.U("Arkiv.sos"), LC_IDX_GJENBRUK, 0, &f, &status);
-    const std::vector<Gruppe> g = Grupper(b.t, f);
+    const std::vector<Gruppe> g = x.Lukk();
     ASSERT_EQ(g.size(), 4u);
     EXPECT_EQ(g[0].Verdi(u"..OBJTYPE"), u"UttrekkGrense");
     EXPECT_EQ(g[0].antPkt, 5);
@@ -112,12 +128,8 @@ TEST(ArkivLogg, LinjerOgGrupperOverFlerePorsjoner)
 
 TEST(ArkivLogg, KommentarlinjerOgTomtOmraade)
 {
-    Katalog k;
-    Base b;
-    b.t.LC_SetGavloModus(2);
-    FeatureMapper m(b.t);
-    m.setFileName(k.U("Arkiv.sos"));
-    ASSERT_TRUE(m.createDataFile(0.01, 22, 0, 0, 100, 100));
+    Fil x;
+    FeatureMapper& m = x.m;
     const double null5[5] = {0, 0, 0, 0, 0};
     int32_t snr = -1;
     m.writeArchiveLogGroups(u"ola", u"20230415", u"", u"O", u"A", null5, null5, u"1", u"2", u"3", u"k", &snr);
@@ -126,11 +138,7 @@ TEST(ArkivLogg, KommentarlinjerOgTomtOmraade)
     m.writeArchiveLogGroups(u"ola", u"20230415", u"", u"O", u"A", ost, nord, u"1", u"2", u"3",
                             u"linje \"en\"\r\n\nlinje to", &snr);
     EXPECT_EQ(snr, 2);
-    m.closeDataFile(true);
-    LC_FILADM* f = nullptr;
-    int16_t status = 0;
-    b.t.LC_OpenSos(k.U("Arkiv.sos"), LC_IDX_GJENBRUK, 0, &f, &status);
-    const std::vector<Gruppe> g = Grupper(b.t, f);
+    const std::vector<Gruppe> g = x.Lukk();
     ASSERT_EQ(g.size(), 2u);
     std::vector<std::u16string> kommentarer;
     for (const auto& l : g[1].gi)

@@ -1,9 +1,6 @@
 #include "GavloTestHjelp.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <fstream>
@@ -14,6 +11,7 @@
 #include "FeatureMapper.h"
 #include "ProtobufZirk.h"
 #include "UT_Format.h"
+#include "UT_Prosess.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
@@ -475,26 +473,12 @@ std::u16string SkrivZozo(const Katalog& k, const std::string& navn, const std::v
     return k.U(navn);
 }
 
-int Kjor(const std::vector<std::string>& argv, const std::filesystem::path& inn, const std::filesystem::path& ut)
+bool Kjor(const std::vector<std::string>& argv, const std::filesystem::path& ut)
 {
-    std::vector<char*> a;
-    for (const auto& s : argv)
-        a.push_back(const_cast<char*>(s.c_str()));
-    a.push_back(nullptr);
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    if (!inn.empty())
-        posix_spawn_file_actions_addopen(&fa, 0, inn.c_str(), O_RDONLY, 0);
-    if (!ut.empty())
-        posix_spawn_file_actions_addopen(&fa, 1, ut.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    const int r = posix_spawnp(&pid, a[0], &fa, nullptr, a.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    if (r != 0)
-        return -1;
-    int st = 0;
-    waitpid(pid, &st, 0);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::vector<std::u16string> a;
+    for (const auto& x : argv)
+        a.push_back(UT_FraPath(std::filesystem::path(x)));
+    return UT_KjorProgram(a, 1, 0, ut) == 1;
 }
 
 } // namespace gavlotest

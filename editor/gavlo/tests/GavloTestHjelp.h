@@ -112,8 +112,8 @@ void SkrivUttrekk(Base& b, const std::u16string& fil, const ZdiGeodataSet* sett,
 // "Arkiv", ZOZO 3.2) and gives its path.
 std::u16string SkrivZozo(const Katalog& k, const std::string& navn, const std::vector<std::string>& grupper);
 
-// Runs a program (argv, no shell) with standard input and output from and to
-// files (empty: inherited); its exit status, -1 when it could not run.
-int Kjor(const std::vector<std::string>& argv, const std::filesystem::path& inn, const std::filesystem::path& ut);
+// Runs a program (argv, no shell) with its output into a file; true when it
+// ended with exit code 0.
+bool Kjor(const std::vector<std::string>& argv, const std::filesystem::path& ut);
 
 } // namespace gavlotest

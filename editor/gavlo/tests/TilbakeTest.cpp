@@ -84,6 +84,14 @@ void Oppdater(Base& b, const std::u16string& fil, ZdiTypeRegistry* register_, Zd
     r.feil = m.errorFlag;
 }
 
+// Closes the edited file and writes it back against the portion received.
+void Lagre(Base& b, LC_FILADM* f, const std::u16string& fil, ZdiGeodataSet* mottatt, Resultat& r)
+{
+    b.t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    Oppdater(b, fil, mottatt->getTypeRegistry(), Laasenokkel(mottatt), r);
+    EXPECT_FALSE(r.feil);
+}
+
 // Changes a group through the file base as the editor does (the flag's V
 // becomes E): the OBJTYPE line written again as it was.
 void Endre(CTirbo& t, const Gruppe& g)
@@ -252,11 +260,8 @@ TEST(Tilbake, RundturGirFeaturesLikOriginalene)
         b.t.LC_WxGr(LC_SKRIV_NAA);
         b.t.LC_SetGavloModus(modus);
     }
-    b.t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-
     Resultat r;
-    Oppdater(b, fil, mottatt->getTypeRegistry(), Laasenokkel(mottatt), r);
-    EXPECT_FALSE(r.feil);
+    Lagre(b, f, fil, mottatt, r);
     // The one report: the circle that the model can hold only as 65 positions.
     ASSERT_EQ(b.gruppefeil.size(), 1u);
     EXPECT_TRUE(b.HarGruppefeil(u"Sirkelen lagres som lukket linje med 65 punkter"));
@@ -307,8 +312,7 @@ TEST(Tilbake, RundturGirFeaturesLikOriginalene)
             ProtobufZirk::serialize_context ut{strom};
             ProtobufZirk::serialize(s, ut);
         }
-        const int rc = Kjor({ZS_OBJSTREAM, "summary", "actions", strom.string()}, {}, k.Sti("summary.txt"));
-        ASSERT_EQ(rc, 0);
+        ASSERT_TRUE(Kjor({ZS_OBJSTREAM, "summary", "actions", strom.string()}, k.Sti("summary.txt")));
         const std::string sammendrag = LesFil(k.Sti("summary.txt"));
         EXPECT_NE(sammendrag.find("Replace(ids=101,102,103,104,105,107,201,202,203,301)"), std::string::npos)
             << sammendrag;
@@ -546,10 +550,8 @@ TEST(Tilbake, LangeFlagglinjerGirIdeneTilbake)
         b.t.LC_WxGr(LC_SKRIV_NAA);
         b.t.LC_SetGavloModus(modus);
     }
-    b.t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     Resultat r;
-    Oppdater(b, fil, mottatt->getTypeRegistry(), Laasenokkel(mottatt), r);
-    EXPECT_FALSE(r.feil);
+    Lagre(b, f, fil, mottatt, r);
     const int64_t id = 9000000000000000202LL;
     std::map<int64_t, ZdiFeature*> kopi = EtterId(r.sett);
     ASSERT_TRUE(kopi.contains(id));

@@ -69,6 +69,19 @@ struct Uttrekk {
         const std::u16string n = G(token).gi[0];
         return std::stoi(Utf8(n.substr(n.find(u' ') + 1)));
     }
+    // A set of the archive with the lock key 7 and one feature of type Alt.
+    ZdiFeature* EttObjekt(ZdiGeodataSet*& sett, int64_t id)
+    {
+        sett = new ZdiGeodataSet(reg.composed, new ZdiCoordinateReferenceSystem(22));
+        auto* laas = new ZdiFeature();
+        laas->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, 7));
+        sett->addMetaObject(laas);
+        auto* f = new ZdiFeature(reg.alt);
+        f->setPersistentID(id);
+        f->addMetaObject(laas);
+        sett->addComposite(f);
+        return f;
+    }
     std::vector<std::string> Hode()
     {
         std::vector<std::string> linjer;
@@ -193,8 +206,8 @@ TEST(Uttrekk, GdalLeserFlateneOgGeosMalerDem)
         std::ofstream ut(u.k.Sti("utf8.sos"), std::ios::binary);
         ut << tekst;
     }
-    ASSERT_EQ(Kjor({"iconv", "-f", "UTF-8", "-t", "ISO-8859-10"}, u.k.Sti("utf8.sos"), u.k.Sti("peer.sos")), 0);
-    ASSERT_EQ(Kjor({OGRINFO, "-ro", "-al", "-q", u.k.Sti("peer.sos").string()}, {}, u.k.Sti("ogrinfo.txt")), 0);
+    ASSERT_TRUE(Kjor({"iconv", "-f", "UTF-8", "-t", "ISO-8859-10", u.k.Sti("utf8.sos").string()}, u.k.Sti("peer.sos")));
+    ASSERT_TRUE(Kjor({OGRINFO, "-ro", "-al", "-q", u.k.Sti("peer.sos").string()}, u.k.Sti("ogrinfo.txt")));
     std::vector<std::string> flater;
     std::string linjer;
     for (const std::string& l : Linjer(u.k.Sti("ogrinfo.txt"))) {
@@ -377,14 +390,8 @@ TEST(Uttrekk, IkkeHandterteVerdierGirLesebeskyttetGruppe)
     for (const Tilfelle& t : tilfeller) {
         SCOPED_TRACE(t.id);
         Uttrekk u;
-        auto* sett = new ZdiGeodataSet(u.reg.composed, new ZdiCoordinateReferenceSystem(22));
-        auto* laas = new ZdiFeature();
-        laas->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, 7));
-        sett->addMetaObject(laas);
-        auto* f = new ZdiFeature(u.reg.alt);
-        f->setPersistentID(t.id);
-        f->addMetaObject(laas);
-        sett->addComposite(f);
+        ZdiGeodataSet* sett = nullptr;
+        ZdiFeature* f = u.EttObjekt(sett, t.id);
         auto* kurve = [&] {
             auto* l = new ZdiPolyline();
             l->appendPosition(new ZdiPosition2D(1, 1));
@@ -493,18 +500,12 @@ TEST(Uttrekk, SirkelpFraPolylinje)
     for (int n : {3, 2, 9}) {
         SCOPED_TRACE(n);
         Uttrekk u;
-        auto* sett = new ZdiGeodataSet(u.reg.composed, new ZdiCoordinateReferenceSystem(22));
-        auto* laas = new ZdiFeature();
-        laas->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, 7));
-        sett->addMetaObject(laas);
-        auto* f = new ZdiFeature(u.reg.alt);
-        f->setPersistentID(1);
-        f->addMetaObject(laas);
+        ZdiGeodataSet* sett = nullptr;
+        ZdiFeature* f = u.EttObjekt(sett, 1);
         auto* linje = new ZdiPolyline();
         for (int i = 0; i < n; ++i)
             linje->appendPosition(new ZdiPosition2D(i, 2 * i));
         f->addSpatial(new ZdiCurveSegment(u.reg.g.at("Sirkelp"), nullptr, linje));
-        sett->addComposite(f);
         u.Skriv(sett);
         const Gruppe& g = u.G(u"F1");
         EXPECT_TRUE(g.gi[0].starts_with(u".SIRKELP"));
