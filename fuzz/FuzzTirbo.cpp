@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 
 namespace fuzz {
@@ -44,6 +45,22 @@ int32_t lesAlle(CTirbo& t, LC_FILADM* fil)
         }
     }
     return antall;
+}
+
+void lesToGanger(const std::filesystem::path& fil, const Aapner& aapne)
+{
+    Stille stille;
+    CTirbo t;
+    t.LC_SetMsgHandler(&stille);
+    for (const int16_t modus : {LC_IDX_BYGG, LC_IDX_GJENBRUK}) {
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        if (!aapne(t, UT_FraPath(fil), modus, &f, &status) || f == nullptr)
+            break;
+        lesAlle(t, f);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    t.LC_SetMsgHandler(nullptr);
 }
 
 } // namespace fuzz

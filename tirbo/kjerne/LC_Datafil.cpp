@@ -179,14 +179,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     *ppFil = pFil;
 
     if (idxModus == LC_IDX_GJENBRUK) {
-        // An index that cannot be read is built anew, like one that does not fit.
-        int16_t lest = -1;
-        try {
-            lest = LI_OpenRead(pFil);
-        } catch (const CTirboFilFeil&) {
-            lest = -1;
-        }
-        if (lest == 0) {
+        if (LI_OpenRead(pFil) == 0) {
             LC_EraseAllPrioritet(pFil);
             LC_OppdaterFellesKoordsys();
             m_pBase->ucOmrCachet = 0;
@@ -320,14 +313,7 @@ int16_t CTirbo::AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int
     *ppFil = pFil;
 
     if (idxModus == LC_IDX_GJENBRUK) {
-        // An index that cannot be read is built anew, like one that does not fit.
-        int16_t lest = -1;
-        try {
-            lest = LI_OpenRead(pFil);
-        } catch (const CTirboFilFeil&) {
-            lest = -1;
-        }
-        if (lest == 0) {
+        if (LI_OpenRead(pFil) == 0) {
             LC_EraseAllPrioritet(pFil);
             LC_OppdaterFellesKoordsys();
             m_pBase->ucOmrCachet = 0;

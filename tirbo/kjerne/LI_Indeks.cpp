@@ -376,80 +376,89 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
 
 int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
 {
-    const int16_t kode = LI_ReadAdm(pFil);
-    if (kode != 0)
-        return kode;
+    // An index whose files cannot be opened or read is built anew, like one
+    // that does not fit its files.
+    auto les = [&]() -> int16_t {
+        const int16_t kode = LI_ReadAdm(pFil);
+        if (kode != 0)
+            return kode;
 
-    LI_InitIdx(pFil);
-    LI_LukkRb();
-    LI_SetPosRb(pFil, 0, 2);
-    m_pBase->n64IdxPos = 0;
+        LI_InitIdx(pFil);
+        LI_LukkRb();
+        LI_SetPosRb(pFil, 0, 2);
+        m_pBase->n64IdxPos = 0;
 
-    // The record's counts are checked against the files before anything is
-    // allocated by them: an index that does not fit is built anew.
-    const int32_t ant = std::max(pFil->lAntGr, 0);
-    LI_TABELLER& tab = *pFil->pIdx;
-    LC_Strom grt = LI_OpenIdxFil(pFil, u"Grt");
-    LC_Strom snr = LI_OpenIdxFil(pFil, u"Snr");
-    LC_Strom bt = LI_OpenIdxFil(pFil, u"Bt");
-    LC_Strom geo = LI_OpenIdxFil(pFil, u"Geo");
-    const int64_t n = ant;
-    if (stromStorrelse(grt.get()) != n * static_cast<int64_t>(LC_GRTAB_STORRELSE) ||
-        stromStorrelse(bt.get()) != n * 4 || stromStorrelse(geo.get()) != n * static_cast<int64_t>(LI_GEO_STORRELSE))
-        return -1;
-    // The ring buffer is open already (LI_SetPosRb).
-    const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
-    {
-        std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
-        if (!lesAlt(grt.get(), buf.data(), buf.size()))
+        // The record's counts are checked against the files before anything is
+        // allocated by them: an index that does not fit is built anew.
+        const int32_t ant = std::max(pFil->lAntGr, 0);
+        LI_TABELLER& tab = *pFil->pIdx;
+        LC_Strom grt = LI_OpenIdxFil(pFil, u"Grt");
+        LC_Strom snr = LI_OpenIdxFil(pFil, u"Snr");
+        LC_Strom bt = LI_OpenIdxFil(pFil, u"Bt");
+        LC_Strom geo = LI_OpenIdxFil(pFil, u"Geo");
+        const int64_t n = ant;
+        if (stromStorrelse(grt.get()) != n * static_cast<int64_t>(LC_GRTAB_STORRELSE) ||
+            stromStorrelse(bt.get()) != n * 4 || stromStorrelse(geo.get()) != n * static_cast<int64_t>(LI_GEO_STORRELSE))
             return -1;
-        for (int32_t i = 0; i < ant; ++i) {
-            LC_GRTAB_LINJE g;
-            LC_LesGrt(&buf[static_cast<size_t>(i) * LC_GRTAB_STORRELSE], g);
-            g.pGeo = nullptr;
-            // Counts, ring-buffer place and chain within the files.
-            const bool gyldig =
-                g.sAntGi >= 0 && g.lAntPkt >= 0 && g.lAntTegnPi >= 0 && g.lForrigeRbGr >= -1 &&
-                g.lForrigeRbGr < ant && g.lNesteRbGr >= -1 && g.lNesteRbGr < ant &&
-                (g.n64RbPos == -1 ||
-                 (g.n64RbPos >= 0 && g.n64RbPos <= rbStorrelse &&
-                  LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi) <=
-                      static_cast<uint64_t>(rbStorrelse - g.n64RbPos)));
-            if (!gyldig)
+        // The ring buffer is open already (LI_SetPosRb).
+        const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
+        {
+            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
+            if (!lesAlt(grt.get(), buf.data(), buf.size()))
                 return -1;
-            tab.Grt.push_back(g);
+            for (int32_t i = 0; i < ant; ++i) {
+                LC_GRTAB_LINJE g;
+                LC_LesGrt(&buf[static_cast<size_t>(i) * LC_GRTAB_STORRELSE], g);
+                g.pGeo = nullptr;
+                // Counts, ring-buffer place and chain within the files.
+                const bool gyldig =
+                    g.sAntGi >= 0 && g.lAntPkt >= 0 && g.lAntTegnPi >= 0 && g.lForrigeRbGr >= -1 &&
+                    g.lForrigeRbGr < ant && g.lNesteRbGr >= -1 && g.lNesteRbGr < ant &&
+                    (g.n64RbPos == -1 ||
+                     (g.n64RbPos >= 0 && g.n64RbPos <= rbStorrelse &&
+                      LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi) <=
+                          static_cast<uint64_t>(rbStorrelse - g.n64RbPos)));
+                if (!gyldig)
+                    return -1;
+                tab.Grt.push_back(g);
+            }
         }
-    }
-    {
-        std::vector<uint8_t> buf(static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
-        if (!lesAlt(snr.get(), buf.data(), buf.size()) || !lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr))
-            return -1;
-    }
-    {
-        std::vector<uint8_t> buf(static_cast<size_t>(ant) * 4);
-        if (!lesAlt(bt.get(), buf.data(), buf.size()))
-            return -1;
-        // The user bits do not outlive a session.
-        for (int32_t i = 0; i < ant; ++i) {
-            tab.Bt.push_back(LC_GetU32(&buf[static_cast<size_t>(i) * 4]) & 0xF8000001u);
-            if (tab.Bt.back() & 1u)
-                tab.Ventende.push_back(i);
+        {
+            std::vector<uint8_t> buf(static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
+            if (!lesAlt(snr.get(), buf.data(), buf.size()) || !lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr))
+                return -1;
         }
-    }
-    {
-        std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE);
-        if (!lesAlt(geo.get(), buf.data(), buf.size()))
-            return -1;
-        for (int32_t i = 0; i < ant; ++i) {
-            const uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
-            double omr[4];
-            for (int j = 0; j < 4; ++j)
-                omr[j] = LC_GetF64(p + 8 * j);
-            if (omr[2] != GEO_INGEN)
-                tab.Grt[i].pGeo = LI_InsertGeo(pFil, i, omr);
+        {
+            std::vector<uint8_t> buf(static_cast<size_t>(ant) * 4);
+            if (!lesAlt(bt.get(), buf.data(), buf.size()))
+                return -1;
+            // The user bits do not outlive a session.
+            for (int32_t i = 0; i < ant; ++i) {
+                tab.Bt.push_back(LC_GetU32(&buf[static_cast<size_t>(i) * 4]) & 0xF8000001u);
+                if (tab.Bt.back() & 1u)
+                    tab.Ventende.push_back(i);
+            }
         }
+        {
+            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE);
+            if (!lesAlt(geo.get(), buf.data(), buf.size()))
+                return -1;
+            for (int32_t i = 0; i < ant; ++i) {
+                const uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
+                double omr[4];
+                for (int j = 0; j < 4; ++j)
+                    omr[j] = LC_GetF64(p + 8 * j);
+                if (omr[2] != GEO_INGEN)
+                    tab.Grt[i].pGeo = LI_InsertGeo(pFil, i, omr);
+            }
+        }
+        return 0;
+    };
+    try {
+        return les();
+    } catch (const CTirboFilFeil&) {
+        return -1;
     }
-    return 0;
 }
 
 bool CTirbo::LI_IdxILaas(LC_FILADM* pFil) const

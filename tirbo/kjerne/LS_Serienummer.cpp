@@ -154,8 +154,9 @@ void CTirbo::LS_PutSnGr(LC_FILADM* pFil, int32_t lNr, int32_t snr)
 {
     if (!LO_TestFilpeker(pFil, u"PutSn"))
         return;
-    if (snr < 0)
-        // The message says the work stops: it does (the number is not entered).
-        Stopp(1061, u"(LS_PutSn)", LC_Melding(u" %ld ", snr));
+    if (snr < 0) {
+        LC_Error(1061, u"(LS_PutSn)", LC_Melding(u" %ld ", snr));
+        return;
+    }
     LI_PutSnr(pFil, snr, lNr);
 }

@@ -39,6 +39,17 @@ protected:
         return t.LC_OpenSos(u16(fil), modus, 0, &f, &status) ? f : nullptr;
     }
     int16_t status = 0;
+    // Groups 1 and 2 get the line and are written back; the file is closed.
+    void leggTilOgSkrivLukk(LC_FILADM* f, std::u16string_view linje)
+    {
+        for (const int32_t nr : {1, 2}) {
+            LC_BGR b{f, nr};
+            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+            t.LC_PutGi(t.LC_AppGiL(), linje);
+            ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+        }
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    }
     bool harMelding(int32_t nr) const
     {
         const auto m = opptak.Meldinger();
@@ -180,13 +191,7 @@ TEST_F(FiendtligZozo, PauseBlocksStayAsTheyAreWhenGroupsAreWrittenBack)
 {
     LC_FILADM* f = aapne(medPauser());
     ASSERT_NE(f, nullptr);
-    for (const int32_t nr : {1, 2}) {
-        LC_BGR b{f, nr};
-        ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
-        t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE Endret");
-        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-    }
-    t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+    leggTilOgSkrivLukk(f, u"..OBJTYPE Endret");
     const std::string tekst = lesFil(fil);
     EXPECT_NE(tekst.find(PAUSE_I_GRUPPE), std::string::npos) << tekst;
     EXPECT_NE(tekst.find(PAUSET_GRUPPE), std::string::npos) << tekst;
@@ -207,14 +212,8 @@ TEST_F(FiendtligZozo, WrittenLinesEndAsTheFilesLinesEnd)
             tekst.erase(std::remove(tekst.begin(), tekst.end(), '\r'), tekst.end());
         LC_FILADM* f = aapne(tekst);
         ASSERT_NE(f, nullptr) << meldinger() << status;
-        for (const int32_t nr : {1, 2}) {
-            LC_BGR b{f, nr};
-            ASSERT_GE(t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr), 0);
-            // Longer, so that the first goes to the end and leaves filler lines.
-            t.LC_PutGi(t.LC_AppGiL(), u"..OBJTYPE EnLangObjekttypeSomIkkeFaarPlass");
-            ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
-        }
-        t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        // Longer, so that the first goes to the end and leaves filler lines.
+        leggTilOgSkrivLukk(f, u"..OBJTYPE EnLangObjekttypeSomIkkeFaarPlass");
         const std::string ut = lesFil(fil);
         const size_t lf = static_cast<size_t>(std::count(ut.begin(), ut.end(), '\n'));
         const size_t cr = static_cast<size_t>(std::count(ut.begin(), ut.end(), '\r'));
