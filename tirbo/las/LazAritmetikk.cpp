@@ -1,8 +1,10 @@
 #include "LazAritmetikk.h"
 
+#include <algorithm>
+
 namespace laz {
 
-Modell::Modell(uint32_t n) : symboler(n), sisteSymbol(n - 1), fordeling(n), antall(n)
+Modell::Modell(uint32_t n) : symboler(n), sisteSymbol(n - 1)
 {
     if (n > 16) {
         uint32_t tabellBits = 3;
@@ -10,8 +12,8 @@ Modell::Modell(uint32_t n) : symboler(n), sisteSymbol(n - 1), fordeling(n), anta
             ++tabellBits;
         tabellStorrelse = 1u << tabellBits;
         tabellSkift = kSymbolSkift - tabellBits;
-        tabell.resize(tabellStorrelse + 2);
     }
+    d_.resize(2 * n + (tabellStorrelse ? tabellStorrelse + 2 : 0));
     Nullstill();
 }
 
@@ -19,8 +21,7 @@ void Modell::Nullstill()
 {
     totalt = 0;
     oppdateringsSyklus = symboler;
-    for (auto& a : antall)
-        a = 1;
+    std::fill(Antall(), Antall() + symboler, 1u);
     Oppdater();
     symbolerTilOppdatering = oppdateringsSyklus = (symboler + 6) >> 1;
 }
@@ -29,21 +30,24 @@ void Modell::Oppdater()
 {
     // Halve the counts when they have grown too large, so that the model
     // follows the data.
+    uint32_t* fordeling = Fordeling();
+    uint32_t* antall = Antall();
     if ((totalt += oppdateringsSyklus) > kSymbolMaksAntall) {
         totalt = 0;
-        for (auto& a : antall) {
-            a = (a + 1) >> 1;
-            totalt += a;
+        for (uint32_t k = 0; k < symboler; ++k) {
+            antall[k] = (antall[k] + 1) >> 1;
+            totalt += antall[k];
         }
     }
     const uint32_t skala = 0x80000000u / totalt;
     uint32_t sum = 0;
-    if (tabell.empty()) {
+    if (!tabellStorrelse) {
         for (uint32_t k = 0; k < symboler; ++k) {
             fordeling[k] = (skala * sum) >> (31 - kSymbolSkift);
             sum += antall[k];
         }
     } else {
+        uint32_t* tabell = Tabell();
         uint32_t s = 0;
         for (uint32_t k = 0; k < symboler; ++k) {
             fordeling[k] = (skala * sum) >> (31 - kSymbolSkift);

@@ -37,16 +37,23 @@ public:
     // symbolerTilOppdatering runs out.
     void Oppdater();
 
+    // The lower end of each symbol's interval (of 2^15), the counts since
+    // the last halving and the decoder table (tabellStorrelse + 2 entries),
+    // one after the other, so that a symbol's data lie together.
+    uint32_t* Fordeling() { return d_.data(); }
+    uint32_t* Antall() { return d_.data() + symboler; }
+    uint32_t* Tabell() { return d_.data() + 2 * symboler; }
+
     uint32_t symboler;
     uint32_t sisteSymbol;
-    std::vector<uint32_t> fordeling; // lower end of each symbol's interval, of 2^15
-    std::vector<uint32_t> antall;    // counts since the last halving
-    std::vector<uint32_t> tabell;    // decoder table: tabellStorrelse + 2 entries, or empty
-    uint32_t tabellStorrelse = 0;
+    uint32_t tabellStorrelse = 0; // 0: no decoder table
     uint32_t tabellSkift = 0;
     uint32_t totalt = 0;
     uint32_t oppdateringsSyklus = 0;
     uint32_t symbolerTilOppdatering = 0;
+
+private:
+    std::vector<uint32_t> d_;
 };
 
 // An adaptive model of one bit.
@@ -107,7 +114,9 @@ private:
 inline uint32_t Dekoder::Symbol(Modell& m)
 {
     uint32_t s, x, y = lengde_;
-    if (!m.tabell.empty()) {
+    const uint32_t* f = m.Fordeling();
+    if (m.tabellStorrelse) {
+        const uint32_t* tabell = m.Tabell();
         lengde_ >>= kSymbolSkift;
         const uint32_t dv = verdi_ / lengde_;
         uint32_t t = dv >> m.tabellSkift;
@@ -116,25 +125,25 @@ inline uint32_t Dekoder::Symbol(Modell& m)
             feil_ = true;
             t = m.tabellStorrelse;
         }
-        s = m.tabell[t];
-        uint32_t n = m.tabell[t + 1] + 1;
+        s = tabell[t];
+        uint32_t n = tabell[t + 1] + 1;
         while (n > s + 1) {
             const uint32_t k = (s + n) >> 1;
-            if (m.fordeling[k] > dv)
+            if (f[k] > dv)
                 n = k;
             else
                 s = k;
         }
-        x = m.fordeling[s] * lengde_;
+        x = f[s] * lengde_;
         if (s != m.sisteSymbol)
-            y = m.fordeling[s + 1] * lengde_;
+            y = f[s + 1] * lengde_;
     } else {
         x = s = 0;
         lengde_ >>= kSymbolSkift;
         uint32_t n = m.symboler;
         uint32_t k = n >> 1;
         do {
-            const uint32_t z = lengde_ * m.fordeling[k];
+            const uint32_t z = lengde_ * f[k];
             if (z > verdi_) {
                 n = k;
                 y = z;
@@ -148,7 +157,7 @@ inline uint32_t Dekoder::Symbol(Modell& m)
     lengde_ = y - x;
     if (lengde_ < kMinLengde)
         normaliser();
-    ++m.antall[s];
+    ++m.Antall()[s];
     if (--m.symbolerTilOppdatering == 0)
         m.Oppdater();
     return s;

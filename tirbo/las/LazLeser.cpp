@@ -50,8 +50,28 @@ using ull = unsigned long long;
 
 } // namespace
 
+// A buffer that keeps its memory from block to block and is not cleared:
+// every byte of it is read or decoded into.
+class Buffer {
+public:
+    uint8_t* Sett(size_t n)
+    {
+        if (n > kapasitet_) {
+            p_ = std::make_unique_for_overwrite<uint8_t[]>(n);
+            kapasitet_ = n;
+        }
+        n_ = n;
+        return p_.get();
+    }
+    std::span<const uint8_t> Data() const { return {p_.get(), n_}; }
+
+private:
+    std::unique_ptr<uint8_t[]> p_;
+    size_t kapasitet_ = 0, n_ = 0;
+};
+
 struct LazLeser::Resultat {
-    std::vector<uint8_t> data;
+    Buffer inn, ut;
     LazFeil feil = LazFeil::Ingen;
     std::u16string melding;
 };
@@ -240,16 +260,16 @@ void LazLeser::startParti(size_t forste)
             r.feil = LazFeil::Ingen;
             r.melding.clear();
             try {
-                std::vector<uint8_t> inn(b.bytes);
+                uint8_t* inn = r.inn.Sett(b.bytes);
                 int feilnr = 0;
-                if (!lesVed(fil_.fd, b.start, inn.data(), inn.size(), feilnr)) {
+                if (!lesVed(fil_.fd, b.start, inn, b.bytes, feilnr)) {
                     r.feil = LazFeil::Lesefeil;
                     r.melding = u"Lesefeil i punktskyen: " + UT_StrError(feilnr);
                     return;
                 }
-                r.data.resize(static_cast<size_t>(b.antall) * fil_.punktlengde);
+                uint8_t* ut = r.ut.Sett(static_cast<size_t>(b.antall) * fil_.punktlengde);
                 std::u16string grunn;
-                if (!LagBlokkDekoder(t_->oppsett)->Dekod(inn, b.antall, r.data.data(), grunn)) {
+                if (!LagBlokkDekoder(t_->oppsett)->Dekod(r.inn.Data(), b.antall, ut, grunn)) {
                     r.feil = LazFeil::Skadet;
                     r.melding = UT_Fmt(u"Skadet LAZ-fil: blokk %u av %u (punkt %llu til %llu) kan ikke dekodes: %s.",
                                        static_cast<unsigned>(nr + 1), static_cast<unsigned>(blokker_.size()),
@@ -263,7 +283,7 @@ void LazLeser::startParti(size_t forste)
     });
 }
 
-bool LazLeser::Neste(std::vector<uint8_t>& ut, uint64_t& forste, LazFeil& feil, std::u16string& melding)
+bool LazLeser::Neste(std::span<const uint8_t>& ut, uint64_t& forste, LazFeil& feil, std::u16string& melding)
 {
     Tilstand& t = *t_;
     if (t.klarPos == t.klar.size()) {
@@ -289,7 +309,7 @@ bool LazLeser::Neste(std::vector<uint8_t>& ut, uint64_t& forste, LazFeil& feil, 
         melding = r.melding;
         return false;
     }
-    ut.swap(r.data);
+    ut = r.ut.Data();
     forste = blokker_[nr].forste;
     return true;
 }

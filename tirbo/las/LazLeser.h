@@ -57,10 +57,10 @@ public:
     uint64_t DataSlutt() const { return dataSlutt_; }
     const std::vector<LazBlokk>& Blokker() const { return blokker_; }
 
-    // The next block's records (antall x punktlengde bytes), swapped into
-    // ut; forste is the number of its first point. False at the end, or on a
-    // fault with its kind and message.
-    bool Neste(std::vector<uint8_t>& ut, uint64_t& forste, LazFeil& feil, std::u16string& melding);
+    // The next block's records (antall x punktlengde bytes), valid until the
+    // next call of Neste or GaaTil; forste is the number of its first point.
+    // False at the end, or on a fault with its kind and message.
+    bool Neste(std::span<const uint8_t>& ut, uint64_t& forste, LazFeil& feil, std::u16string& melding);
     // The next block becomes the one that holds point nr (the count: none).
     void GaaTil(uint64_t nr);
 

@@ -246,7 +246,8 @@ protected:
     // Every point record the reader gives, in order.
     std::vector<uint8_t> alle(laz::LazLeser& l, laz::LazFeil& feil, std::u16string& melding)
     {
-        std::vector<uint8_t> ut, blokk;
+        std::vector<uint8_t> ut;
+        std::span<const uint8_t> blokk;
         uint64_t forste = 0;
         feil = laz::LazFeil::Ingen;
         while (l.Neste(blokk, forste, feil, melding))
@@ -357,7 +358,7 @@ TEST_F(LazBlokkTest, ParallellDekodingOgPosisjonering)
     for (uint64_t nr : maal) {
         SCOPED_TRACE(nr);
         l.GaaTil(nr);
-        std::vector<uint8_t> blokk;
+        std::span<const uint8_t> blokk;
         uint64_t forste = 0;
         if (nr == 30000) {
             EXPECT_FALSE(l.Neste(blokk, forste, feil, melding));
@@ -516,7 +517,7 @@ TEST_F(LazBlokkTest, SkadetBlokkFeilerMedSinMelding)
         laz::LazLeser l;
         std::u16string melding;
         ASSERT_EQ(aapne(tv.laz, l, melding), laz::LazFeil::Ingen) << tekst(melding);
-        std::vector<uint8_t> blokk;
+        std::span<const uint8_t> blokk;
         uint64_t forste = 0;
         laz::LazFeil feil = laz::LazFeil::Ingen;
         // The first block is sound; the damaged one is never delivered.

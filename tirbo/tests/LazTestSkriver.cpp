@@ -40,20 +40,20 @@ void LazKoder::Symbol(Modell& m, uint32_t s)
         throw std::logic_error("symbol outside its model");
     const uint32_t forrige = base_;
     if (s == m.sisteSymbol) {
-        const uint32_t x = m.fordeling[s] * (lengde_ >> kSymbolSkift);
+        const uint32_t x = m.Fordeling()[s] * (lengde_ >> kSymbolSkift);
         base_ += x;
         lengde_ -= x;
     } else {
         lengde_ >>= kSymbolSkift;
-        const uint32_t x = m.fordeling[s] * lengde_;
+        const uint32_t x = m.Fordeling()[s] * lengde_;
         base_ += x;
-        lengde_ = m.fordeling[s + 1] * lengde_ - x;
+        lengde_ = m.Fordeling()[s + 1] * lengde_ - x;
     }
     if (forrige > base_)
         baer();
     if (lengde_ < kMinLengde)
         normaliser();
-    ++m.antall[s];
+    ++m.Antall()[s];
     if (--m.symbolerTilOppdatering == 0)
         m.Oppdater();
 }
