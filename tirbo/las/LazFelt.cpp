@@ -1,5 +1,7 @@
 #include "LazFelt.h"
 
+#include <cstring>
+
 namespace laz {
 
 namespace {
@@ -15,101 +17,112 @@ constexpr int kMaksBytter = 64;
 
 } // namespace
 
-GpsDekoder::GpsDekoder(bool lagvis)
-    : lagvis_(lagvis), multi_(lagvis ? kGpsSymboler3 : kGpsSymboler2), null_(lagvis ? 5 : 6)
+Modell& Lat(std::unique_ptr<Modell>& m, uint32_t symboler)
+{
+    if (!m)
+        m = std::make_unique<Modell>(symboler);
+    return *m;
+}
+
+GpsTilstand::GpsTilstand(bool lagvis_)
+    : lagvis(lagvis_), multi(lagvis_ ? kGpsSymboler3 : kGpsSymboler2), null(lagvis_ ? 5 : 6)
 {
 }
 
-void GpsDekoder::Start(uint64_t forste)
+void GpsTilstand::Start(uint64_t forste)
 {
-    siste_ = neste_ = 0;
+    siste = neste = 0;
     for (int i = 0; i < 4; ++i) {
-        tid_[i] = 0;
-        diff_[i] = 0;
-        ekstrem_[i] = 0;
+        tid[i] = 0;
+        diff[i] = 0;
+        ekstrem[i] = 0;
     }
-    tid_[0] = forste;
+    tid[0] = forste;
 }
 
-void GpsDekoder::hel(Dekoder& d)
+GpsTilstand::Multi GpsTilstand::TolkMulti(uint32_t s) const
 {
-    neste_ = (neste_ + 1) & 3;
-    const auto hoy = static_cast<uint32_t>(Dekomprimer(d, tall_, static_cast<int32_t>(tid_[siste_] >> 32), 8));
-    tid_[neste_] = static_cast<uint64_t>(hoy) << 32 | d.LesInt();
-    siste_ = neste_;
-    diff_[siste_] = 0;
-    ekstrem_[siste_] = 0;
+    const int32_t d = diff[siste];
+    if (s == 1)
+        return {d, 1};
+    if (s == 0)
+        return {0, 7};
+    if (s < static_cast<uint32_t>(kGpsMulti))
+        return {gange(static_cast<int32_t>(s), d), s < 10 ? 2u : 3u};
+    if (s == static_cast<uint32_t>(kGpsMulti))
+        return {gange(kGpsMulti, d), 4};
+    const int32_t m = kGpsMulti - static_cast<int32_t>(s);
+    if (m > kGpsMultiMinus)
+        return {gange(m, d), 5};
+    return {gange(kGpsMultiMinus, d), 6};
 }
 
-uint64_t GpsDekoder::Les(Dekoder& d)
+void GpsTilstand::EtterMulti(uint32_t s, int32_t g)
 {
-    // The symbols are taken in the point-wise numbering; the layered one has
-    // no "unchanged" in either model.
+    if (s == 1) {
+        ekstrem[siste] = 0;
+    } else if (s == 0 || s == static_cast<uint32_t>(kGpsMulti) || s == kGpsUendret2 - 1) {
+        // Differences far from the last one: after four in a row the last
+        // difference becomes the new one.
+        if (++ekstrem[siste] > 3) {
+            diff[siste] = g;
+            ekstrem[siste] = 0;
+        }
+    }
+    tid[siste] += static_cast<uint64_t>(static_cast<int64_t>(g));
+}
+
+void GpsTilstand::EtterDiff(int32_t g)
+{
+    diff[siste] = g;
+    tid[siste] += static_cast<uint64_t>(static_cast<int64_t>(g));
+    ekstrem[siste] = 0;
+}
+
+void GpsTilstand::NyRekke(uint64_t t)
+{
+    neste = (neste + 1) & 3;
+    siste = neste;
+    tid[siste] = t;
+    diff[siste] = 0;
+    ekstrem[siste] = 0;
+}
+
+uint64_t LesGps(Dekoder& d, GpsTilstand& g)
+{
+    const auto hel = [&] {
+        const auto hoy = static_cast<uint32_t>(Dekomprimer(d, g.tall, static_cast<int32_t>(g.tid[g.siste] >> 32), 8));
+        g.NyRekke(static_cast<uint64_t>(hoy) << 32 | d.LesInt());
+        return g.tid[g.siste];
+    };
     for (int bytter = 0; bytter < kMaksBytter && !d.Feil(); ++bytter) {
-        if (diff_[siste_] == 0) {
-            uint32_t s = d.Symbol(null_);
-            if (lagvis_)
-                ++s;
+        if (g.diff[g.siste] == 0) {
+            const uint32_t s = g.NullFraModell(d.Symbol(g.null));
             if (s == 0)
-                return tid_[siste_];
+                return g.tid[g.siste];
             if (s == 1) {
-                diff_[siste_] = Dekomprimer(d, tall_, 0, 0);
-                tid_[siste_] += static_cast<uint64_t>(static_cast<int64_t>(diff_[siste_]));
-                ekstrem_[siste_] = 0;
-                return tid_[siste_];
+                g.EtterDiff(Dekomprimer(d, g.tall, 0, 0));
+                return g.tid[g.siste];
             }
-            if (s == 2) {
-                hel(d);
-                return tid_[siste_];
-            }
-            siste_ = (siste_ + s - 2) & 3;
+            if (s == 2)
+                return hel();
+            g.siste = (g.siste + s - 2) & 3;
             continue;
         }
-        uint32_t s = d.Symbol(multi_);
-        if (lagvis_ && s >= kGpsHel3)
-            ++s;
+        const uint32_t s = g.MultiFraModell(d.Symbol(g.multi));
         if (s < kGpsUendret2) {
-            int32_t& diff = diff_[siste_];
-            int32_t g;
-            const auto ekstrem = [&] {
-                if (++ekstrem_[siste_] > 3) {
-                    diff = g;
-                    ekstrem_[siste_] = 0;
-                }
-            };
-            if (s == 1) {
-                g = Dekomprimer(d, tall_, diff, 1);
-                ekstrem_[siste_] = 0;
-            } else if (s == 0) {
-                g = Dekomprimer(d, tall_, 0, 7);
-                ekstrem();
-            } else if (s < static_cast<uint32_t>(kGpsMulti)) {
-                g = Dekomprimer(d, tall_, gange(static_cast<int32_t>(s), diff), s < 10 ? 2 : 3);
-            } else if (s == static_cast<uint32_t>(kGpsMulti)) {
-                g = Dekomprimer(d, tall_, gange(kGpsMulti, diff), 4);
-                ekstrem();
-            } else {
-                const int32_t m = kGpsMulti - static_cast<int32_t>(s);
-                if (m > kGpsMultiMinus) {
-                    g = Dekomprimer(d, tall_, gange(m, diff), 5);
-                } else {
-                    g = Dekomprimer(d, tall_, gange(kGpsMultiMinus, diff), 6);
-                    ekstrem();
-                }
-            }
-            tid_[siste_] += static_cast<uint64_t>(static_cast<int64_t>(g));
-            return tid_[siste_];
+            const auto m = g.TolkMulti(s);
+            g.EtterMulti(s, Dekomprimer(d, g.tall, m.pred, m.kontekst));
+            return g.tid[g.siste];
         }
         if (s == kGpsUendret2)
-            return tid_[siste_];
-        if (s == kGpsHel2) {
-            hel(d);
-            return tid_[siste_];
-        }
-        siste_ = (siste_ + s - kGpsHel2) & 3;
+            return g.tid[g.siste];
+        if (s == kGpsHel2)
+            return hel();
+        g.siste = (g.siste + s - kGpsHel2) & 3;
     }
     d.MerkFeil();
-    return tid_[siste_];
+    return g.tid[g.siste];
 }
 
 void DekodRgb(Dekoder& d, RgbModeller& m, const uint16_t sist[3], uint16_t ut[3])
@@ -151,6 +164,93 @@ void DekodRgb(Dekoder& d, RgbModeller& m, const uint16_t sist[3], uint16_t ut[3]
     }
     ut[1] = static_cast<uint16_t>(g);
     ut[2] = static_cast<uint16_t>(b);
+}
+
+void Punkt10::Fra(const uint8_t* p)
+{
+    x = Les32(p);
+    y = Les32(p + 4);
+    z = Les32(p + 8);
+    intensitet = Les16(p + 12);
+    bitByte = p[14];
+    klasse = p[15];
+    vinkel = p[16];
+    bruker = p[17];
+    kilde = Les16(p + 18);
+}
+
+void Punkt10::Til(uint8_t* p) const
+{
+    Skriv32(p, x);
+    Skriv32(p + 4, y);
+    Skriv32(p + 8, z);
+    Skriv16(p + 12, intensitet);
+    p[14] = bitByte;
+    p[15] = klasse;
+    p[16] = vinkel;
+    p[17] = bruker;
+    Skriv16(p + 18, kilde);
+}
+
+void Punkt14::Fra(const uint8_t* p)
+{
+    x = Les32(p);
+    y = Les32(p + 4);
+    z = Les32(p + 8);
+    intensitet = Les16(p + 12);
+    r = p[14] & 15;
+    n = p[14] >> 4;
+    klasseFlagg = p[15] & 15;
+    kanal = (p[15] >> 4) & 3;
+    retning = (p[15] >> 6) & 1;
+    kant = p[15] >> 7;
+    klasse = p[16];
+    bruker = p[17];
+    vinkel = Les16(p + 18);
+    kilde = Les16(p + 20);
+    gps = Les64(p + 22);
+}
+
+void Punkt14::Til(uint8_t* p) const
+{
+    Skriv32(p, x);
+    Skriv32(p + 4, y);
+    Skriv32(p + 8, z);
+    Skriv16(p + 12, intensitet);
+    p[14] = static_cast<uint8_t>(r | n << 4);
+    p[15] = static_cast<uint8_t>(klasseFlagg | kanal << 4 | retning << 6 | kant << 7);
+    p[16] = klasse;
+    p[17] = bruker;
+    Skriv16(p + 18, vinkel);
+    Skriv16(p + 20, kilde);
+    Skriv64(p + 22, gps);
+}
+
+Kontekst14::Kontekst14(const Punkt14& p) : sist(p)
+{
+    sist.gpsEndret = false;
+    for (auto& i : sisteIntensitet)
+        i = p.intensitet;
+    for (auto& z : sisteZ)
+        z = static_cast<int32_t>(p.z);
+    gps.Start(p.gps);
+    endret.reserve(8);
+    for (int i = 0; i < 8; ++i)
+        endret.emplace_back(128);
+}
+
+RgbTilstand RgbTilstand::Videre() const
+{
+    RgbTilstand t;
+    std::memcpy(t.sist, sist, sizeof sist);
+    return t;
+}
+
+ByteTilstand::ByteTilstand(std::vector<uint8_t> s) : sist(std::move(s))
+{
+    m.reserve(sist.size());
+    for (size_t i = 0; i < sist.size(); ++i)
+        m.emplace_back(256);
 }
 
 } // namespace laz

@@ -16,13 +16,6 @@ namespace laz {
 
 namespace {
 
-Modell& modell(std::unique_ptr<Modell>& m, uint32_t symboler)
-{
-    if (!m)
-        m = std::make_unique<Modell>(symboler);
-    return *m;
-}
-
 // A layer: its bytes and their decoder. Empty layers are not started.
 struct Lag {
     std::span<const uint8_t> data;
@@ -75,82 +68,6 @@ public:
     virtual void Les(uint8_t* ut, uint32_t& kontekst) = 0;
 };
 
-struct Punkt14 {
-    uint32_t x = 0, y = 0, z = 0;
-    uint16_t intensitet = 0;
-    uint8_t r = 0, n = 0;
-    uint8_t klasseFlagg = 0, kanal = 0;
-    uint8_t retning = 0, kant = 0;
-    uint8_t klasse = 0, bruker = 0;
-    uint16_t vinkel = 0;
-    uint16_t kilde = 0;
-    uint64_t gps = 0;
-    bool gpsEndret = false;
-
-    void Fra(const uint8_t* p)
-    {
-        x = Les32(p);
-        y = Les32(p + 4);
-        z = Les32(p + 8);
-        intensitet = Les16(p + 12);
-        r = p[14] & 15;
-        n = p[14] >> 4;
-        klasseFlagg = p[15] & 15;
-        kanal = (p[15] >> 4) & 3;
-        retning = (p[15] >> 6) & 1;
-        kant = p[15] >> 7;
-        klasse = p[16];
-        bruker = p[17];
-        vinkel = Les16(p + 18);
-        kilde = Les16(p + 20);
-        gps = Les64(p + 22);
-    }
-    void Til(uint8_t* p) const
-    {
-        Skriv32(p, x);
-        Skriv32(p + 4, y);
-        Skriv32(p + 8, z);
-        Skriv16(p + 12, intensitet);
-        p[14] = static_cast<uint8_t>(r | n << 4);
-        p[15] = static_cast<uint8_t>(klasseFlagg | kanal << 4 | retning << 6 | kant << 7);
-        p[16] = klasse;
-        p[17] = bruker;
-        Skriv16(p + 18, vinkel);
-        Skriv16(p + 20, kilde);
-        Skriv64(p + 22, gps);
-    }
-};
-
-struct Kontekst14 {
-    explicit Kontekst14(const Punkt14& p) : sist(p)
-    {
-        sist.gpsEndret = false;
-        for (auto& i : sisteIntensitet)
-            i = p.intensitet;
-        for (auto& z : sisteZ)
-            z = static_cast<int32_t>(p.z);
-        gps.Start(p.gps);
-        endret.reserve(8);
-        for (int i = 0; i < 8; ++i)
-            endret.emplace_back(128);
-    }
-
-    Punkt14 sist;
-    uint16_t sisteIntensitet[8];
-    int32_t sisteZ[8];
-    Median5 dx[12], dy[12];
-    std::vector<Modell> endret;
-    Modell kanal{3};
-    std::array<std::unique_ptr<Modell>, 16> antallReturer, returnr;
-    Modell returnrGpsSamme{13};
-    HeltallModeller hx{32, 2}, hy{32, 22}, hz{32, 20};
-    std::array<std::unique_ptr<Modell>, 64> klasse, flagg, bruker;
-    HeltallModeller intensitet{16, 4};
-    HeltallModeller vinkel{16, 2};
-    HeltallModeller kilde{16};
-    GpsDekoder gps{true};
-};
-
 // Layers of the point: returns and X/Y (with the flags of what changed),
 // Z, classification, flags, intensity, scan angle, user data, point source
 // and GPS time.
@@ -194,7 +111,7 @@ public:
         const uint32_t sn = s.n, sr = s.r;
         uint32_t n = sn;
         if (endret & 4) {
-            n = dxy.Symbol(modell(k->antallReturer[sn], 16));
+            n = dxy.Symbol(Lat(k->antallReturer[sn], 16));
             s.n = static_cast<uint8_t>(n);
         }
         uint32_t r;
@@ -210,7 +127,7 @@ public:
             break;
         default:
             if (gpsEndret)
-                r = dxy.Symbol(modell(k->returnr[sr], 16));
+                r = dxy.Symbol(Lat(k->returnr[sr], 16));
             else
                 r = (sr + dxy.Symbol(k->returnrGpsSamme) + 2) % 16;
             break;
@@ -219,7 +136,7 @@ public:
 
         const uint32_t m = kReturKart6[n][r];
         const uint32_t l = kReturNivaa8(n, r);
-        const uint32_t cpr = (r == 1 ? 2u : 0u) + (r >= n ? 1u : 0u);
+        const uint32_t cpr = ForsteSiste(r, n);
         const uint32_t en = n == 1 ? 1 : 0;
         const uint32_t mi = m << 1 | gpsEndret;
         int32_t diff = Dekomprimer(dxy, k->hx, k->dx[mi].Hent(), en);
@@ -237,11 +154,10 @@ public:
         }
         if (lag_[kKlasse].endret) {
             const uint32_t ccc = ((s.klasse & 0x1Fu) << 1) + (cpr == 3 ? 1 : 0);
-            s.klasse = static_cast<uint8_t>(lag_[kKlasse].d.Symbol(modell(k->klasse[ccc], 256)));
+            s.klasse = static_cast<uint8_t>(lag_[kKlasse].d.Symbol(Lat(k->klasse[ccc], 256)));
         }
         if (lag_[kFlagg].endret) {
-            const uint32_t f0 = static_cast<uint32_t>(s.kant << 5 | s.retning << 4 | s.klasseFlagg);
-            const uint32_t f = lag_[kFlagg].d.Symbol(modell(k->flagg[f0], 64));
+            const uint32_t f = lag_[kFlagg].d.Symbol(Lat(k->flagg[s.Flagg()], 64));
             s.kant = (f >> 5) & 1;
             s.retning = (f >> 4) & 1;
             s.klasseFlagg = f & 15;
@@ -255,11 +171,11 @@ public:
             s.vinkel = static_cast<uint16_t>(
                 Dekomprimer(lag_[kVinkel].d, k->vinkel, static_cast<int16_t>(s.vinkel), gpsEndret));
         if (lag_[kBruker].endret)
-            s.bruker = static_cast<uint8_t>(lag_[kBruker].d.Symbol(modell(k->bruker[s.bruker / 4], 256)));
+            s.bruker = static_cast<uint8_t>(lag_[kBruker].d.Symbol(Lat(k->bruker[s.bruker / 4], 256)));
         if (lag_[kKilde].endret && kildeEndret)
             s.kilde = static_cast<uint16_t>(Dekomprimer(lag_[kKilde].d, k->kilde, s.kilde));
         if (lag_[kGps].endret && gpsEndret)
-            s.gps = k->gps.Les(lag_[kGps].d);
+            s.gps = LesGps(lag_[kGps].d, k->gps);
         s.Til(ut);
         s.gpsEndret = gpsEndret != 0;
     }
@@ -270,58 +186,6 @@ private:
     uint32_t aktiv_ = 0;
 };
 
-// The items after the point keep a context per scanner channel as well,
-// switched by the context the point item hands them: its new channel when
-// the point changed channel, else 0 (as the format's encoder does it). A new
-// context starts from the last values of the one before. Switching to a
-// context in use, an item keeps taking its last values from (and storing
-// them into) the context it leaves, for that one point.
-template <class Tilstand>
-class Kontekster {
-public:
-    struct Par {
-        Tilstand& m; // the models
-        Tilstand& s; // the last values
-    };
-    void Start(Tilstand t, uint32_t kontekst)
-    {
-        aktiv_ = kontekst & 3;
-        k_[aktiv_] = std::make_unique<Tilstand>(std::move(t));
-    }
-    Par Bytt(uint32_t kontekst)
-    {
-        kontekst &= 3;
-        Tilstand* s = k_[aktiv_].get();
-        if (kontekst != aktiv_) {
-            const uint32_t gammel = aktiv_;
-            aktiv_ = kontekst;
-            if (!k_[aktiv_]) {
-                k_[aktiv_] = std::make_unique<Tilstand>(k_[gammel]->Videre());
-                s = k_[aktiv_].get();
-            }
-        }
-        return {*k_[aktiv_], *s};
-    }
-
-private:
-    std::unique_ptr<Tilstand> k_[4];
-    uint32_t aktiv_ = 0;
-};
-
-struct Rgb14 {
-    uint16_t sist[4] = {}; // red, green, blue, near infrared
-    RgbModeller rgb;
-    Modell nirBrukt{4};
-    Modell nirDiff[2] = {Modell(256), Modell(256)};
-
-    Rgb14 Videre() const
-    {
-        Rgb14 t;
-        std::memcpy(t.sist, sist, sizeof sist);
-        return t;
-    }
-};
-
 class Rgb14Dekoder final : public Element3 {
 public:
     explicit Rgb14Dekoder(bool nir) : nir_(nir) {}
@@ -330,7 +194,7 @@ public:
 
     void Start(const uint8_t* raa, uint32_t& kontekst) override
     {
-        Rgb14 t;
+        RgbTilstand t;
         for (int i = 0; i < (nir_ ? 4 : 3); ++i)
             t.sist[i] = Les16(raa + 2 * i);
         k_.Start(std::move(t), kontekst);
@@ -362,20 +226,7 @@ public:
 private:
     bool nir_;
     Lag lag_[2];
-    Kontekster<Rgb14> k_;
-};
-
-struct Byte14 {
-    std::vector<uint8_t> sist;
-    std::vector<Modell> m;
-
-    explicit Byte14(std::vector<uint8_t> s) : sist(std::move(s))
-    {
-        m.reserve(sist.size());
-        for (size_t i = 0; i < sist.size(); ++i)
-            m.emplace_back(256);
-    }
-    Byte14 Videre() const { return Byte14(sist); }
+    Kontekster<RgbTilstand> k_;
 };
 
 class Byte14Dekoder final : public Element3 {
@@ -386,7 +237,7 @@ public:
 
     void Start(const uint8_t* raa, uint32_t& kontekst) override
     {
-        k_.Start(Byte14(std::vector<uint8_t>(raa, raa + lag_.size())), kontekst);
+        k_.Start(ByteTilstand(std::vector<uint8_t>(raa, raa + lag_.size())), kontekst);
     }
 
     void Les(uint8_t* ut, uint32_t& kontekst) override
@@ -401,7 +252,7 @@ public:
 
 private:
     std::vector<Lag> lag_;
-    Kontekster<Byte14> k_;
+    Kontekster<ByteTilstand> k_;
 };
 
 class LagvisDekoder final : public BlokkDekoder {

@@ -20,108 +20,70 @@ public:
     virtual void Les(Dekoder& d, uint8_t* ut) = 0;
 };
 
-// A model made when its context first occurs.
-Modell& modell(std::unique_ptr<Modell>& m, uint32_t symboler)
-{
-    if (!m)
-        m = std::make_unique<Modell>(symboler);
-    return *m;
-}
-
-class Punkt10 final : public Element2 {
+class Punkt10Dekoder final : public Element2 {
 public:
     void Start(const uint8_t* p) override
     {
-        x_ = Les32(p);
-        y_ = Les32(p + 4);
-        z_ = Les32(p + 8);
+        s_.Fra(p);
         // The intensity is predicted from the last of the same return
         // context only; the first point's does not count.
-        intensitet_ = 0;
-        bitByte_ = p[14];
-        klasse_ = p[15];
-        vinkel_ = p[16];
-        bruker_ = p[17];
-        kilde_ = Les16(p + 18);
-        for (auto& i : sisteIntensitet_)
-            i = 0;
-        for (auto& h : sisteHoyde_)
-            h = 0;
+        s_.intensitet = 0;
     }
 
     void Les(Dekoder& d, uint8_t* ut) override
     {
-        const uint32_t endret = d.Symbol(endret_);
+        Punkt10Modeller& m = m_;
+        Punkt10& s = s_;
+        const uint32_t endret = d.Symbol(m.endret);
         if (endret & 32)
-            bitByte_ = static_cast<uint8_t>(d.Symbol(modell(bitByteM_[bitByte_], 256)));
-        const uint32_t r = bitByte_ & 7, n = (bitByte_ >> 3) & 7;
-        const uint32_t m = kReturKart[n][r];
+            s.bitByte = static_cast<uint8_t>(d.Symbol(Lat(m.bitByte[s.bitByte], 256)));
+        const uint32_t r = s.R(), n = s.N();
+        const uint32_t k = kReturKart[n][r];
         const uint32_t l = kReturNivaa(n, r);
         if (endret) {
             if (endret & 16) {
-                intensitet_ = static_cast<uint16_t>(Dekomprimer(d, intensitetH_, sisteIntensitet_[m], m < 3 ? m : 3));
-                sisteIntensitet_[m] = intensitet_;
+                s.intensitet = static_cast<uint16_t>(Dekomprimer(d, m.intensitet, m.sisteIntensitet[k], k < 3 ? k : 3));
+                m.sisteIntensitet[k] = s.intensitet;
             } else {
-                intensitet_ = sisteIntensitet_[m];
+                s.intensitet = m.sisteIntensitet[k];
             }
             if (endret & 8)
-                klasse_ = static_cast<uint8_t>(d.Symbol(modell(klasseM_[klasse_], 256)));
+                s.klasse = static_cast<uint8_t>(d.Symbol(Lat(m.klasse[s.klasse], 256)));
             if (endret & 4) {
-                const auto v = static_cast<int32_t>(d.Symbol(vinkelM_[(bitByte_ >> 6) & 1]));
-                vinkel_ = Brett8(v + vinkel_);
+                const auto v = static_cast<int32_t>(d.Symbol(m.vinkel[(s.bitByte >> 6) & 1]));
+                s.vinkel = Brett8(v + s.vinkel);
             }
             if (endret & 2)
-                bruker_ = static_cast<uint8_t>(d.Symbol(modell(brukerM_[bruker_], 256)));
+                s.bruker = static_cast<uint8_t>(d.Symbol(Lat(m.bruker[s.bruker], 256)));
             if (endret & 1)
-                kilde_ = static_cast<uint16_t>(Dekomprimer(d, kildeH_, kilde_));
+                s.kilde = static_cast<uint16_t>(Dekomprimer(d, m.kilde, s.kilde));
         }
         const uint32_t en = n == 1 ? 1 : 0;
-        int32_t diff = Dekomprimer(d, xH_, dx_[m].Hent(), en);
-        x_ += static_cast<uint32_t>(diff);
-        dx_[m].Legg(diff);
-        uint32_t k = xH_.k;
-        diff = Dekomprimer(d, yH_, dy_[m].Hent(), en + (k < 20 ? k & ~1u : 20));
-        y_ += static_cast<uint32_t>(diff);
-        dy_[m].Legg(diff);
-        k = (xH_.k + yH_.k) / 2;
-        z_ = static_cast<uint32_t>(Dekomprimer(d, zH_, sisteHoyde_[l], en + (k < 18 ? k & ~1u : 18)));
-        sisteHoyde_[l] = static_cast<int32_t>(z_);
-
-        Skriv32(ut, x_);
-        Skriv32(ut + 4, y_);
-        Skriv32(ut + 8, z_);
-        Skriv16(ut + 12, intensitet_);
-        ut[14] = bitByte_;
-        ut[15] = klasse_;
-        ut[16] = vinkel_;
-        ut[17] = bruker_;
-        Skriv16(ut + 18, kilde_);
+        int32_t diff = Dekomprimer(d, m.x, m.dx[k].Hent(), en);
+        s.x += static_cast<uint32_t>(diff);
+        m.dx[k].Legg(diff);
+        uint32_t kb = m.x.k;
+        diff = Dekomprimer(d, m.y, m.dy[k].Hent(), en + (kb < 20 ? kb & ~1u : 20));
+        s.y += static_cast<uint32_t>(diff);
+        m.dy[k].Legg(diff);
+        kb = (m.x.k + m.y.k) / 2;
+        s.z = static_cast<uint32_t>(Dekomprimer(d, m.z, m.sisteHoyde[l], en + (kb < 18 ? kb & ~1u : 18)));
+        m.sisteHoyde[l] = static_cast<int32_t>(s.z);
+        s.Til(ut);
     }
 
 private:
-    uint32_t x_ = 0, y_ = 0, z_ = 0;
-    uint16_t intensitet_ = 0;
-    uint8_t bitByte_ = 0, klasse_ = 0, vinkel_ = 0, bruker_ = 0;
-    uint16_t kilde_ = 0;
-    uint16_t sisteIntensitet_[16] = {};
-    int32_t sisteHoyde_[8] = {};
-    Median5 dx_[16], dy_[16];
-
-    Modell endret_{64};
-    HeltallModeller intensitetH_{16, 4};
-    Modell vinkelM_[2] = {Modell(256), Modell(256)};
-    HeltallModeller kildeH_{16};
-    std::array<std::unique_ptr<Modell>, 256> bitByteM_, klasseM_, brukerM_;
-    HeltallModeller xH_{32, 2}, yH_{32, 22}, zH_{32, 20};
+    Punkt10 s_;
+    Punkt10Modeller m_;
 };
 
 class GpsTid11 final : public Element2 {
 public:
     void Start(const uint8_t* p) override { gps_.Start(Les64(p)); }
-    void Les(Dekoder& d, uint8_t* ut) override { Skriv64(ut, gps_.Les(d)); }
+    void Les(Dekoder& d, uint8_t* ut) override { Skriv64(ut, LesGps(d, gps_)); }
 
 private:
-    GpsDekoder gps_{false};
+    GpsTilstand gps_{false};
 };
 
 class Rgb12 final : public Element2 {
@@ -215,7 +177,7 @@ private:
     {
         switch (e.type) {
         case Elementtype::Punkt10:
-            return std::make_unique<Punkt10>();
+            return std::make_unique<Punkt10Dekoder>();
         case Elementtype::GpsTid11:
             return std::make_unique<GpsTid11>();
         case Elementtype::Rgb12:

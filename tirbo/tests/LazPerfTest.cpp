@@ -227,17 +227,15 @@ TEST_F(LazPerf, SkannerkanalerSomVeksler)
     }));
 }
 
-TEST_F(LazPerf, VariableBlokkerTabellPaaSluttenOgSmaaSkyer)
+TEST_F(LazPerf, VariableBlokkerOgSmaaSkyer)
 {
+    // (laz-perf does not read a block table whose position a writer put at
+    // the file's end; the decoder's own tests have that case.)
     LazValg variabel;
     variabel.variable = {1, 2, 1000, 17, 1980};
-    LazValg paaSlutten;
-    paaSlutten.blokkStorrelse = 777;
-    paaSlutten.tabellPekerPaaSlutten = true;
     for (uint8_t format : {3, 8}) {
         SCOPED_TRACE(static_cast<int>(format));
         sjekk(lagTvilling(lagSky(format, 3000, 5), variabel));
-        sjekk(lagTvilling(lagSky(format, 3000, 6), paaSlutten));
         for (size_t antall : {1, 2})
             sjekk(lagTvilling(lagSky(format, antall, 7)));
     }

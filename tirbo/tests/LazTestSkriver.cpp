@@ -1,5 +1,6 @@
 #include "LazTestSkriver.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "LazFelt.h"
 #include "LazOppsett.h"
 #include "LazTabeller.h"
 
@@ -151,181 +153,116 @@ void Komprimer(LazKoder& k, HeltallModeller& h, int32_t pred, int32_t verdi, uin
 namespace {
 
 // ---------------------------------------------------------------------------
-// Field encoders shared by the point-wise and the layered encoders.
-
-Modell& modell(std::unique_ptr<Modell>& m, uint32_t symboler)
-{
-    if (!m)
-        m = std::make_unique<Modell>(symboler);
-    return *m;
-}
+// Field encoders shared by the point-wise and the layered encoders; the
+// models' states are the decoder's.
 
 uint32_t bytt(uint32_t a, uint32_t b)
 {
     return static_cast<uint8_t>(a - b);
 }
 
-class GpsKoder {
-public:
-    explicit GpsKoder(bool lagvis)
-        : lagvis_(lagvis), multi_(lagvis ? kGpsSymboler3 : kGpsSymboler2), null_(lagvis ? 5 : 6)
-    {
-    }
-    void Start(uint64_t t) { tid_[0] = t; }
-
-    void Skriv(LazKoder& k, uint64_t t)
-    {
-        for (;;) {
-            const int64_t d64 = static_cast<int64_t>(t - tid_[siste_]);
-            const bool smal = d64 == static_cast<int32_t>(d64);
-            const auto d32 = static_cast<int32_t>(d64);
-            if (diff_[siste_] == 0) {
-                if (!lagvis_ && t == tid_[siste_]) {
-                    nullSymbol(k, 0);
-                    return;
-                }
-                if (smal) {
-                    nullSymbol(k, 1);
-                    Komprimer(k, tall_, 0, d32, 0);
-                    diff_[siste_] = d32;
-                    ekstrem_[siste_] = 0;
-                    tid_[siste_] = t;
-                    return;
-                }
-                if (const int i = annen(t)) {
-                    nullSymbol(k, static_cast<uint32_t>(i + 2));
-                    siste_ = (siste_ + static_cast<uint32_t>(i)) & 3;
-                    continue;
-                }
-                nullSymbol(k, 2);
-                hel(k, t);
-                return;
-            }
-            if (!lagvis_ && t == tid_[siste_]) {
-                multiSymbol(k, kGpsUendret2);
+void skrivGps(LazKoder& k, GpsTilstand& g, uint64_t t)
+{
+    const auto hel = [&] {
+        Komprimer(k, g.tall, static_cast<int32_t>(g.tid[g.siste] >> 32), static_cast<int32_t>(t >> 32), 8);
+        k.Int(static_cast<uint32_t>(t));
+        g.NyRekke(t);
+    };
+    // The other sequence (1 to 3 on) that the time lies within 32 bits of;
+    // 0 when none.
+    const auto annen = [&] {
+        for (uint32_t i = 1; i < 4; ++i) {
+            const auto d = static_cast<int64_t>(t - g.tid[(g.siste + i) & 3]);
+            if (d == static_cast<int32_t>(d))
+                return i;
+        }
+        return 0u;
+    };
+    for (;;) {
+        const auto d64 = static_cast<int64_t>(t - g.tid[g.siste]);
+        const bool smal = d64 == static_cast<int32_t>(d64);
+        const auto d32 = static_cast<int32_t>(d64);
+        if (g.diff[g.siste] == 0) {
+            if (!g.lagvis && t == g.tid[g.siste]) {
+                k.Symbol(g.null, 0);
                 return;
             }
             if (smal) {
-                int32_t& diff = diff_[siste_];
-                const float f = static_cast<float>(d32) / static_cast<float>(diff);
-                const float fk = std::fmax(-1e6f, std::fmin(1e6f, f));
-                const auto multi = static_cast<int32_t>(fk >= 0 ? fk + 0.5f : fk - 0.5f);
-                const auto gange = [](int32_t a, int32_t b) {
-                    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-                };
-                const auto ekstrem = [&] {
-                    if (++ekstrem_[siste_] > 3) {
-                        diff = d32;
-                        ekstrem_[siste_] = 0;
-                    }
-                };
-                if (multi == 1) {
-                    multiSymbol(k, 1);
-                    Komprimer(k, tall_, diff, d32, 1);
-                    ekstrem_[siste_] = 0;
-                } else if (multi > 0 && multi < kGpsMulti) {
-                    multiSymbol(k, static_cast<uint32_t>(multi));
-                    Komprimer(k, tall_, gange(multi, diff), d32, multi < 10 ? 2 : 3);
-                } else if (multi >= kGpsMulti) {
-                    multiSymbol(k, kGpsMulti);
-                    Komprimer(k, tall_, gange(kGpsMulti, diff), d32, 4);
-                    ekstrem();
-                } else if (multi < 0 && multi > kGpsMultiMinus) {
-                    multiSymbol(k, static_cast<uint32_t>(kGpsMulti - multi));
-                    Komprimer(k, tall_, gange(multi, diff), d32, 5);
-                } else if (multi < 0) {
-                    multiSymbol(k, static_cast<uint32_t>(kGpsMulti - kGpsMultiMinus));
-                    Komprimer(k, tall_, gange(kGpsMultiMinus, diff), d32, 6);
-                    ekstrem();
-                } else {
-                    multiSymbol(k, 0);
-                    Komprimer(k, tall_, 0, d32, 7);
-                    ekstrem();
-                }
-                tid_[siste_] = t;
+                k.Symbol(g.null, g.NullTilModell(1));
+                Komprimer(k, g.tall, 0, d32, 0);
+                g.EtterDiff(d32);
                 return;
             }
-            if (const int i = annen(t)) {
-                multiSymbol(k, kGpsHel2 + static_cast<uint32_t>(i));
-                siste_ = (siste_ + static_cast<uint32_t>(i)) & 3;
+            if (const uint32_t i = annen()) {
+                k.Symbol(g.null, g.NullTilModell(i + 2));
+                g.siste = (g.siste + i) & 3;
                 continue;
             }
-            multiSymbol(k, kGpsHel2);
-            hel(k, t);
+            k.Symbol(g.null, g.NullTilModell(2));
+            hel();
             return;
         }
-    }
-
-private:
-    // The other sequence that the time lies within 32 bits of, 1 to 3; 0
-    // when none.
-    int annen(uint64_t t) const
-    {
-        for (uint32_t i = 1; i < 4; ++i) {
-            const int64_t d = static_cast<int64_t>(t - tid_[(siste_ + i) & 3]);
-            if (d == static_cast<int32_t>(d))
-                return static_cast<int>(i);
-        }
-        return 0;
-    }
-    void hel(LazKoder& k, uint64_t t)
-    {
-        Komprimer(k, tall_, static_cast<int32_t>(tid_[siste_] >> 32), static_cast<int32_t>(t >> 32), 8);
-        k.Int(static_cast<uint32_t>(t));
-        neste_ = (neste_ + 1) & 3;
-        siste_ = neste_;
-        diff_[siste_] = 0;
-        ekstrem_[siste_] = 0;
-        tid_[siste_] = t;
-    }
-    // Symbols in the point-wise numbering; the layered one lacks "unchanged".
-    void nullSymbol(LazKoder& k, uint32_t s) { k.Symbol(null_, lagvis_ ? s - 1 : s); }
-    void multiSymbol(LazKoder& k, uint32_t s) { k.Symbol(multi_, lagvis_ && s > kGpsUendret2 ? s - 1 : s); }
-
-    bool lagvis_;
-    Modell multi_, null_;
-    HeltallModeller tall_{32, 9};
-    uint32_t siste_ = 0, neste_ = 0;
-    uint64_t tid_[4] = {};
-    int32_t diff_[4] = {};
-    int32_t ekstrem_[4] = {};
-};
-
-struct RgbKoder {
-    Modell brukt{128};
-    Modell diff[6] = {Modell(256), Modell(256), Modell(256), Modell(256), Modell(256), Modell(256)};
-
-    void Skriv(LazKoder& k, const uint16_t s[3], const uint16_t n[3])
-    {
-        const auto lav = [](uint32_t v) { return static_cast<int32_t>(v & 0xFF); };
-        const auto hoy = [](uint32_t v) { return static_cast<int32_t>(v >> 8); };
-        uint32_t sym = (lav(s[0]) != lav(n[0])) | (hoy(s[0]) != hoy(n[0])) << 1;
-        if (n[1] != n[0] || n[2] != n[0])
-            sym |= 64u | (lav(s[1]) != lav(n[1])) << 2 | (hoy(s[1]) != hoy(n[1])) << 3 |
-                   (lav(s[2]) != lav(n[2])) << 4 | (hoy(s[2]) != hoy(n[2])) << 5;
-        k.Symbol(brukt, sym);
-        int32_t dl = lav(n[0]) - lav(s[0]);
-        int32_t dh = hoy(n[0]) - hoy(s[0]);
-        if (sym & 1)
-            k.Symbol(diff[0], static_cast<uint8_t>(dl));
-        if (sym & 2)
-            k.Symbol(diff[1], static_cast<uint8_t>(dh));
-        if (!(sym & 64))
+        if (!g.lagvis && t == g.tid[g.siste]) {
+            k.Symbol(g.multi, kGpsUendret2);
             return;
-        if (sym & 4)
-            k.Symbol(diff[2], static_cast<uint8_t>(lav(n[1]) - Klem8(dl + lav(s[1]))));
-        if (sym & 16) {
-            dl = (dl + lav(n[1]) - lav(s[1])) / 2;
-            k.Symbol(diff[4], static_cast<uint8_t>(lav(n[2]) - Klem8(dl + lav(s[2]))));
         }
-        if (sym & 8)
-            k.Symbol(diff[3], static_cast<uint8_t>(hoy(n[1]) - Klem8(dh + hoy(s[1]))));
-        if (sym & 32) {
-            dh = (dh + hoy(n[1]) - hoy(s[1])) / 2;
-            k.Symbol(diff[5], static_cast<uint8_t>(hoy(n[2]) - Klem8(dh + hoy(s[2]))));
+        if (smal) {
+            // The multiplier of the last difference, rounded.
+            const float f = static_cast<float>(d32) / static_cast<float>(g.diff[g.siste]);
+            const float fk = std::fmax(-1e6f, std::fmin(1e6f, f));
+            const auto multi = static_cast<int32_t>(fk >= 0 ? fk + 0.5f : fk - 0.5f);
+            uint32_t s;
+            if (multi >= 0)
+                s = static_cast<uint32_t>(std::min(multi, kGpsMulti));
+            else
+                s = static_cast<uint32_t>(kGpsMulti - std::max(multi, kGpsMultiMinus));
+            k.Symbol(g.multi, g.MultiTilModell(s));
+            const auto m = g.TolkMulti(s);
+            Komprimer(k, g.tall, m.pred, d32, m.kontekst);
+            g.EtterMulti(s, d32);
+            return;
         }
+        if (const uint32_t i = annen()) {
+            k.Symbol(g.multi, g.MultiTilModell(kGpsHel2 + i));
+            g.siste = (g.siste + i) & 3;
+            continue;
+        }
+        k.Symbol(g.multi, g.MultiTilModell(kGpsHel2));
+        hel();
+        return;
     }
-};
+}
+
+void skrivRgb(LazKoder& k, RgbModeller& m, const uint16_t s[3], const uint16_t n[3])
+{
+    const auto lav = [](uint32_t v) { return static_cast<int32_t>(v & 0xFF); };
+    const auto hoy = [](uint32_t v) { return static_cast<int32_t>(v >> 8); };
+    uint32_t sym = (lav(s[0]) != lav(n[0])) | (hoy(s[0]) != hoy(n[0])) << 1;
+    if (n[1] != n[0] || n[2] != n[0])
+        sym |= 64u | (lav(s[1]) != lav(n[1])) << 2 | (hoy(s[1]) != hoy(n[1])) << 3 | (lav(s[2]) != lav(n[2])) << 4 |
+               (hoy(s[2]) != hoy(n[2])) << 5;
+    k.Symbol(m.brukt, sym);
+    int32_t dl = lav(n[0]) - lav(s[0]);
+    int32_t dh = hoy(n[0]) - hoy(s[0]);
+    if (sym & 1)
+        k.Symbol(m.diff[0], static_cast<uint8_t>(dl));
+    if (sym & 2)
+        k.Symbol(m.diff[1], static_cast<uint8_t>(dh));
+    if (!(sym & 64))
+        return;
+    if (sym & 4)
+        k.Symbol(m.diff[2], static_cast<uint8_t>(lav(n[1]) - Klem8(dl + lav(s[1]))));
+    if (sym & 16) {
+        dl = (dl + lav(n[1]) - lav(s[1])) / 2;
+        k.Symbol(m.diff[4], static_cast<uint8_t>(lav(n[2]) - Klem8(dl + lav(s[2]))));
+    }
+    if (sym & 8)
+        k.Symbol(m.diff[3], static_cast<uint8_t>(hoy(n[1]) - Klem8(dh + hoy(s[1]))));
+    if (sym & 32) {
+        dh = (dh + hoy(n[1]) - hoy(s[1])) / 2;
+        k.Symbol(m.diff[5], static_cast<uint8_t>(hoy(n[2]) - Klem8(dh + hoy(s[2]))));
+    }
+}
 
 // ---------------------------------------------------------------------------
 // The point-wise encoders (formats 0-5).
@@ -337,87 +274,66 @@ public:
     virtual void Skriv(LazKoder& k, const uint8_t* p) = 0;
 };
 
-class Punkt10 final : public Element2 {
+class Punkt10Koder final : public Element2 {
 public:
     void Start(const uint8_t* p) override
     {
-        x_ = Les32(p);
-        y_ = Les32(p + 4);
-        bitByte_ = p[14];
-        klasse_ = p[15];
-        vinkel_ = p[16];
-        bruker_ = p[17];
-        kilde_ = Les16(p + 18);
+        s_.Fra(p);
+        s_.intensitet = 0;
     }
 
     void Skriv(LazKoder& k, const uint8_t* p) override
     {
-        const uint32_t x = Les32(p), y = Les32(p + 4), z = Les32(p + 8);
-        const uint16_t intensitet = Les16(p + 12);
-        const uint8_t bb = p[14], kl = p[15], vi = p[16], br = p[17];
-        const uint16_t kilde = Les16(p + 18);
-        const uint32_t r = bb & 7, n = (bb >> 3) & 7;
-        const uint32_t m = kReturKart[n][r], l = kReturNivaa(n, r);
-        const uint32_t endret = (bb != bitByte_) << 5 | (intensitet != sisteIntensitet_[m]) << 4 |
-                                (kl != klasse_) << 3 | (vi != vinkel_) << 2 | (br != bruker_) << 1 |
-                                (kilde != kilde_);
-        k.Symbol(endret_, endret);
+        Punkt10 q;
+        q.Fra(p);
+        Punkt10& s = s_;
+        Punkt10Modeller& m = m_;
+        const uint32_t r = q.R(), n = q.N();
+        const uint32_t c = kReturKart[n][r], l = kReturNivaa(n, r);
+        const uint32_t endret = (q.bitByte != s.bitByte) << 5 | (q.intensitet != m.sisteIntensitet[c]) << 4 |
+                                (q.klasse != s.klasse) << 3 | (q.vinkel != s.vinkel) << 2 |
+                                (q.bruker != s.bruker) << 1 | (q.kilde != s.kilde);
+        k.Symbol(m.endret, endret);
         if (endret & 32)
-            k.Symbol(modell(bitByteM_[bitByte_], 256), bb);
+            k.Symbol(Lat(m.bitByte[s.bitByte], 256), q.bitByte);
         if (endret & 16) {
-            Komprimer(k, intensitetH_, sisteIntensitet_[m], intensitet, m < 3 ? m : 3);
-            sisteIntensitet_[m] = intensitet;
+            Komprimer(k, m.intensitet, m.sisteIntensitet[c], q.intensitet, c < 3 ? c : 3);
+            m.sisteIntensitet[c] = q.intensitet;
         }
         if (endret & 8)
-            k.Symbol(modell(klasseM_[klasse_], 256), kl);
+            k.Symbol(Lat(m.klasse[s.klasse], 256), q.klasse);
         if (endret & 4)
-            k.Symbol(vinkelM_[(bb >> 6) & 1], bytt(vi, vinkel_));
+            k.Symbol(m.vinkel[(q.bitByte >> 6) & 1], bytt(q.vinkel, s.vinkel));
         if (endret & 2)
-            k.Symbol(modell(brukerM_[bruker_], 256), br);
+            k.Symbol(Lat(m.bruker[s.bruker], 256), q.bruker);
         if (endret & 1)
-            Komprimer(k, kildeH_, kilde_, kilde);
+            Komprimer(k, m.kilde, s.kilde, q.kilde);
         const uint32_t en = n == 1 ? 1 : 0;
-        auto diff = static_cast<int32_t>(x - x_);
-        Komprimer(k, xH_, dx_[m].Hent(), diff, en);
-        dx_[m].Legg(diff);
-        uint32_t kb = xH_.k;
-        diff = static_cast<int32_t>(y - y_);
-        Komprimer(k, yH_, dy_[m].Hent(), diff, en + (kb < 20 ? kb & ~1u : 20));
-        dy_[m].Legg(diff);
-        kb = (xH_.k + yH_.k) / 2;
-        Komprimer(k, zH_, sisteHoyde_[l], static_cast<int32_t>(z), en + (kb < 18 ? kb & ~1u : 18));
-        sisteHoyde_[l] = static_cast<int32_t>(z);
-        x_ = x;
-        y_ = y;
-        bitByte_ = bb;
-        klasse_ = kl;
-        vinkel_ = vi;
-        bruker_ = br;
-        kilde_ = kilde;
+        auto diff = static_cast<int32_t>(q.x - s.x);
+        Komprimer(k, m.x, m.dx[c].Hent(), diff, en);
+        m.dx[c].Legg(diff);
+        uint32_t kb = m.x.k;
+        diff = static_cast<int32_t>(q.y - s.y);
+        Komprimer(k, m.y, m.dy[c].Hent(), diff, en + (kb < 20 ? kb & ~1u : 20));
+        m.dy[c].Legg(diff);
+        kb = (m.x.k + m.y.k) / 2;
+        Komprimer(k, m.z, m.sisteHoyde[l], static_cast<int32_t>(q.z), en + (kb < 18 ? kb & ~1u : 18));
+        m.sisteHoyde[l] = static_cast<int32_t>(q.z);
+        s = q;
     }
 
 private:
-    uint32_t x_ = 0, y_ = 0;
-    uint8_t bitByte_ = 0, klasse_ = 0, vinkel_ = 0, bruker_ = 0;
-    uint16_t kilde_ = 0;
-    uint16_t sisteIntensitet_[16] = {};
-    int32_t sisteHoyde_[8] = {};
-    Median5 dx_[16], dy_[16];
-    Modell endret_{64};
-    HeltallModeller intensitetH_{16, 4};
-    Modell vinkelM_[2] = {Modell(256), Modell(256)};
-    HeltallModeller kildeH_{16};
-    std::array<std::unique_ptr<Modell>, 256> bitByteM_, klasseM_, brukerM_;
-    HeltallModeller xH_{32, 2}, yH_{32, 22}, zH_{32, 20};
+    Punkt10 s_;
+    Punkt10Modeller m_;
 };
 
 class GpsTid11 final : public Element2 {
 public:
     void Start(const uint8_t* p) override { g_.Start(Les64(p)); }
-    void Skriv(LazKoder& k, const uint8_t* p) override { g_.Skriv(k, Les64(p)); }
+    void Skriv(LazKoder& k, const uint8_t* p) override { skrivGps(k, g_, Les64(p)); }
 
 private:
-    GpsKoder g_{false};
+    GpsTilstand g_{false};
 };
 
 class Rgb12 final : public Element2 {
@@ -430,34 +346,29 @@ public:
     void Skriv(LazKoder& k, const uint8_t* p) override
     {
         const uint16_t n[3] = {Les16(p), Les16(p + 2), Les16(p + 4)};
-        m_.Skriv(k, sist_, n);
+        skrivRgb(k, m_, sist_, n);
         std::memcpy(sist_, n, sizeof n);
     }
 
 private:
-    RgbKoder m_;
+    RgbModeller m_;
     uint16_t sist_[3] = {};
 };
 
 class Byte2 final : public Element2 {
 public:
-    explicit Byte2(size_t n) : sist_(n)
-    {
-        for (size_t i = 0; i < n; ++i)
-            m_.emplace_back(256);
-    }
-    void Start(const uint8_t* p) override { std::memcpy(sist_.data(), p, sist_.size()); }
+    explicit Byte2(size_t n) : t_(std::vector<uint8_t>(n)) {}
+    void Start(const uint8_t* p) override { std::memcpy(t_.sist.data(), p, t_.sist.size()); }
     void Skriv(LazKoder& k, const uint8_t* p) override
     {
-        for (size_t i = 0; i < sist_.size(); ++i) {
-            k.Symbol(m_[i], bytt(p[i], sist_[i]));
-            sist_[i] = p[i];
+        for (size_t i = 0; i < t_.sist.size(); ++i) {
+            k.Symbol(t_.m[i], bytt(p[i], t_.sist[i]));
+            t_.sist[i] = p[i];
         }
     }
 
 private:
-    std::vector<uint8_t> sist_;
-    std::vector<Modell> m_;
+    ByteTilstand t_;
 };
 
 std::vector<uint8_t> punktvisBlokk(const std::vector<Element>& el, const uint8_t* poster, size_t lengde,
@@ -467,7 +378,7 @@ std::vector<uint8_t> punktvisBlokk(const std::vector<Element>& el, const uint8_t
     for (const Element& x : el) {
         switch (x.type) {
         case Elementtype::Punkt10:
-            e.push_back(std::make_unique<Punkt10>());
+            e.push_back(std::make_unique<Punkt10Koder>());
             break;
         case Elementtype::GpsTid11:
             e.push_back(std::make_unique<GpsTid11>());
@@ -509,59 +420,6 @@ struct Lag {
     bool endret = false;
 };
 
-struct Punkt14 {
-    uint32_t x = 0, y = 0, z = 0;
-    uint16_t intensitet = 0;
-    uint8_t r = 0, n = 0, klasseFlagg = 0, kanal = 0, retning = 0, kant = 0, klasse = 0, bruker = 0;
-    uint16_t vinkel = 0, kilde = 0;
-    uint64_t gps = 0;
-    bool gpsEndret = false;
-    void Fra(const uint8_t* p)
-    {
-        x = Les32(p);
-        y = Les32(p + 4);
-        z = Les32(p + 8);
-        intensitet = Les16(p + 12);
-        r = p[14] & 15;
-        n = p[14] >> 4;
-        klasseFlagg = p[15] & 15;
-        kanal = (p[15] >> 4) & 3;
-        retning = (p[15] >> 6) & 1;
-        kant = p[15] >> 7;
-        klasse = p[16];
-        bruker = p[17];
-        vinkel = Les16(p + 18);
-        kilde = Les16(p + 20);
-        gps = Les64(p + 22);
-    }
-};
-
-struct Kontekst14 {
-    explicit Kontekst14(const Punkt14& p) : sist(p)
-    {
-        sist.gpsEndret = false;
-        for (auto& i : sisteIntensitet)
-            i = p.intensitet;
-        for (auto& z : sisteZ)
-            z = static_cast<int32_t>(p.z);
-        gps.Start(p.gps);
-        for (int i = 0; i < 8; ++i)
-            endret.emplace_back(128);
-    }
-    Punkt14 sist;
-    uint16_t sisteIntensitet[8];
-    int32_t sisteZ[8];
-    Median5 dx[12], dy[12];
-    std::vector<Modell> endret;
-    Modell kanal{3};
-    std::array<std::unique_ptr<Modell>, 16> antallReturer, returnr;
-    Modell returnrGpsSamme{13};
-    HeltallModeller hx{32, 2}, hy{32, 22}, hz{32, 20};
-    std::array<std::unique_ptr<Modell>, 64> klasse, flagg, bruker;
-    HeltallModeller intensitet{16, 4}, vinkel{16, 2}, kilde{16};
-    GpsKoder gps{true};
-};
-
 class Element3 {
 public:
     virtual ~Element3() = default;
@@ -601,10 +459,9 @@ public:
         }
         Punkt14& s = ny->sist;
         const uint32_t gpsEndret = q.gps != s.gps;
-        uint32_t endret = (q.kanal != aktiv_) << 6 | (q.kilde != s.kilde) << 5 | gpsEndret << 4 |
-                          (q.vinkel != s.vinkel) << 3 | (q.n != s.n) << 2;
         const uint32_t rkode = q.r == s.r ? 0 : q.r == (s.r + 1) % 16 ? 1 : q.r == (s.r + 15) % 16 ? 2 : 3;
-        endret |= rkode;
+        const uint32_t endret = (q.kanal != aktiv_) << 6 | (q.kilde != s.kilde) << 5 | gpsEndret << 4 |
+                                (q.vinkel != s.vinkel) << 3 | (q.n != s.n) << 2 | rkode;
         kxy.Symbol(k->endret[lpr], endret);
         if (endret & 64) {
             kxy.Symbol(k->kanal, (q.kanal + 4 - aktiv_ - 1) % 4);
@@ -613,16 +470,16 @@ public:
             k = ny;
         }
         if (endret & 4)
-            kxy.Symbol(modell(k->antallReturer[s.n], 16), q.n);
+            kxy.Symbol(Lat(k->antallReturer[s.n], 16), q.n);
         if (rkode == 3) {
             if (gpsEndret)
-                kxy.Symbol(modell(k->returnr[s.r], 16), q.r);
+                kxy.Symbol(Lat(k->returnr[s.r], 16), q.r);
             else
                 kxy.Symbol(k->returnrGpsSamme, (q.r + 16 - s.r - 2) % 16);
         }
         const uint32_t n = q.n, r = q.r;
         const uint32_t m = kReturKart6[n][r], l = kReturNivaa8(n, r);
-        const uint32_t cpr = (r == 1 ? 2u : 0u) + (r >= n ? 1u : 0u);
+        const uint32_t cpr = ForsteSiste(r, n);
         const uint32_t en = n == 1 ? 1 : 0;
         const uint32_t mi = m << 1 | gpsEndret;
         auto diff = static_cast<int32_t>(q.x - s.x);
@@ -639,13 +496,11 @@ public:
         lag[1].endret |= q.z != s.z;
 
         const uint32_t ccc = ((s.klasse & 0x1Fu) << 1) + (cpr == 3 ? 1 : 0);
-        lag[2].k.Symbol(modell(k->klasse[ccc], 256), q.klasse);
+        lag[2].k.Symbol(Lat(k->klasse[ccc], 256), q.klasse);
         lag[2].endret |= q.klasse != s.klasse;
 
-        const uint32_t f0 = static_cast<uint32_t>(s.kant << 5 | s.retning << 4 | s.klasseFlagg);
-        const uint32_t f1 = static_cast<uint32_t>(q.kant << 5 | q.retning << 4 | q.klasseFlagg);
-        lag[3].k.Symbol(modell(k->flagg[f0], 64), f1);
-        lag[3].endret |= f0 != f1;
+        lag[3].k.Symbol(Lat(k->flagg[s.Flagg()], 64), q.Flagg());
+        lag[3].endret |= s.Flagg() != q.Flagg();
 
         uint16_t& si = k->sisteIntensitet[cpr << 1 | gpsEndret];
         Komprimer(lag[4].k, k->intensitet, si, q.intensitet, cpr);
@@ -656,14 +511,14 @@ public:
             Komprimer(lag[5].k, k->vinkel, static_cast<int16_t>(s.vinkel), static_cast<int16_t>(q.vinkel), gpsEndret);
             lag[5].endret = true;
         }
-        lag[6].k.Symbol(modell(k->bruker[s.bruker / 4], 256), q.bruker);
+        lag[6].k.Symbol(Lat(k->bruker[s.bruker / 4], 256), q.bruker);
         lag[6].endret |= q.bruker != s.bruker;
         if (q.kilde != s.kilde) {
             Komprimer(lag[7].k, k->kilde, s.kilde, q.kilde);
             lag[7].endret = true;
         }
         if (gpsEndret) {
-            k->gps.Skriv(lag[8].k, q.gps);
+            skrivGps(lag[8].k, k->gps, q.gps);
             lag[8].endret = true;
         }
         s = q;
@@ -675,62 +530,14 @@ private:
     uint32_t aktiv_ = 0;
 };
 
-// The items after the point follow the context the point item hands them;
-// a new context starts from the values of the one before. Switching to a
-// context in use, an item keeps taking its last values from (and storing
-// them into) the context it leaves, for that one point.
-template <class T>
-class Kontekster {
-public:
-    struct Par {
-        T& m; // the models
-        T& s; // the last values
-    };
-    void Start(std::unique_ptr<T> t, uint32_t kontekst)
-    {
-        aktiv_ = kontekst;
-        k_[aktiv_] = std::move(t);
-    }
-    Par Bytt(uint32_t kontekst)
-    {
-        T* s = k_[aktiv_].get();
-        if (kontekst != aktiv_) {
-            const uint32_t gammel = aktiv_;
-            aktiv_ = kontekst;
-            if (!k_[aktiv_]) {
-                k_[aktiv_] = k_[gammel]->Videre();
-                s = k_[aktiv_].get();
-            }
-        }
-        return {*k_[aktiv_], *s};
-    }
-
-private:
-    std::unique_ptr<T> k_[4];
-    uint32_t aktiv_ = 0;
-};
-
-struct Rgb14 {
-    uint16_t sist[4] = {};
-    RgbKoder rgb;
-    Modell nirBrukt{4};
-    Modell nirDiff[2] = {Modell(256), Modell(256)};
-    std::unique_ptr<Rgb14> Videre() const
-    {
-        auto t = std::make_unique<Rgb14>();
-        std::memcpy(t->sist, sist, sizeof sist);
-        return t;
-    }
-};
-
 class Rgb14Koder final : public Element3 {
 public:
     explicit Rgb14Koder(bool nir) : nir_(nir) { lag.resize(nir ? 2 : 1); }
     void Start(const uint8_t* p, uint32_t& kontekst) override
     {
-        auto t = std::make_unique<Rgb14>();
+        RgbTilstand t;
         for (int i = 0; i < (nir_ ? 4 : 3); ++i)
-            t->sist[i] = Les16(p + 2 * i);
+            t.sist[i] = Les16(p + 2 * i);
         k_.Start(std::move(t), kontekst);
     }
     void Skriv(const uint8_t* p, uint32_t& kontekst) override
@@ -738,7 +545,7 @@ public:
         auto [t, ts] = k_.Bytt(kontekst);
         uint16_t* sist = ts.sist;
         const uint16_t n[4] = {Les16(p), Les16(p + 2), Les16(p + 4), nir_ ? Les16(p + 6) : uint16_t{0}};
-        t.rgb.Skriv(lag[0].k, sist, n);
+        skrivRgb(lag[0].k, t.rgb, sist, n);
         lag[0].endret |= std::memcmp(sist, n, 6) != 0;
         if (nir_) {
             const uint32_t s = (bytt(n[3], sist[3]) != 0) | ((n[3] >> 8) != (sist[3] >> 8)) << 1;
@@ -755,18 +562,7 @@ public:
 
 private:
     bool nir_;
-    Kontekster<Rgb14> k_;
-};
-
-struct Byte14 {
-    std::vector<uint8_t> sist;
-    std::vector<Modell> m;
-    explicit Byte14(std::vector<uint8_t> s) : sist(std::move(s))
-    {
-        for (size_t i = 0; i < sist.size(); ++i)
-            m.emplace_back(256);
-    }
-    std::unique_ptr<Byte14> Videre() const { return std::make_unique<Byte14>(sist); }
+    Kontekster<RgbTilstand> k_;
 };
 
 class Byte14Koder final : public Element3 {
@@ -774,7 +570,7 @@ public:
     explicit Byte14Koder(size_t n) : n_(n) { lag.resize(n); }
     void Start(const uint8_t* p, uint32_t& kontekst) override
     {
-        k_.Start(std::make_unique<Byte14>(std::vector<uint8_t>(p, p + n_)), kontekst);
+        k_.Start(ByteTilstand(std::vector<uint8_t>(p, p + n_)), kontekst);
     }
     void Skriv(const uint8_t* p, uint32_t& kontekst) override
     {
@@ -788,7 +584,7 @@ public:
 
 private:
     size_t n_;
-    Kontekster<Byte14> k_;
+    Kontekster<ByteTilstand> k_;
 };
 
 std::vector<uint8_t> lagvisBlokk(const std::vector<Element>& el, const uint8_t* poster, size_t lengde,
