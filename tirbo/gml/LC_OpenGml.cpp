@@ -1,13 +1,20 @@
 // Opening a GML document into the base: the document is read into a ZOZO
 // work file in its index folder, which the base then handles like any ZOZO
 // file. The work file and its index are reused while the document's size
-// and modification time are those they were made from.
+// and modification time are those they were made from. Closing writes a
+// changed document back through the same driver; both live here, beside the
+// GML reader, so that the core's own files include nothing of the XML side.
 #include <algorithm>
 #include <cerrno>
 
+#include "CGMLDatafil.h"
 #include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "TbXerces.h"
 #include "UT_Fil.h"
+#include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
@@ -122,6 +129,25 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         LI_SlettIdx(sti);
         UT_CreateDirStreng(arbeidsKatalog);
         UT_CreateDirStreng(idxKatalog);
+        // The reader writes the document's own coordinates into the work
+        // file, so a common coordinate system is off while it reads (the
+        // base would take them for working coordinates); the work file is
+        // opened again afterwards and indexed in the working system like
+        // any other file.
+        struct FellesSys {
+            LC_BASEBLOKK& b;
+            const uint8_t paa = b.ucFellesSys;
+            const int16_t koordsys = b.sFellesKoordsys;
+            const uint32_t geokoord = b.ulFellesGeokoord;
+            void tilbake() const
+            {
+                b.ucFellesSys = paa;
+                b.sFellesKoordsys = koordsys;
+                b.ulFellesGeokoord = geokoord;
+            }
+            ~FellesSys() { tilbake(); }
+        } felles{*m_pBase};
+        m_pBase->ucFellesSys = 0;
         if (!HO_New(arbeid, 0, 0.0, 0.0, 0.001, 0.001, 0.001, -1.0, -1.0, 1.0, 1.0)) {
             *status = LC_APNE_LESEFEIL;
             return 0;
@@ -157,6 +183,24 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 m_pBase->ucOmrCachet = 0;
             }
         }
+        felles.tilbake();
+        if (lest && felles.paa) {
+            const uint64_t storrelse = pFil->n64GmlStorrelse;
+            int16_t tid[6];
+            std::copy(pFil->GmlTid, pFil->GmlTid + 6, tid);
+            glem(pFil);
+            LC_CloseDatafil(pFil, LC_IDX_LAGRE, 1);
+            pFil = nullptr;
+            LC_OppdaterFellesKoordsys();
+            int16_t st = 0;
+            if (!LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) || !pFil) {
+                *status = st != 0 ? st : static_cast<int16_t>(LC_APNE_LESEFEIL);
+                return 0;
+            }
+            gjorGml(pFil);
+            pFil->n64GmlStorrelse = storrelse;
+            std::copy(tid, tid + 6, pFil->GmlTid);
+        }
     }
 
     if (lest) {
@@ -175,4 +219,18 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     glem(pFil);
     LC_CloseDatafil(pFil, LC_IDX_SLETT, 1);
     return 0;
+}
+
+bool CTirbo::SkrivGmlTilbake(LC_FILADM* pFil)
+{
+    if (!InitierXerces())
+        return false;
+    CTbSkjemaHandler h(this);
+    CTbGmlFil driver(&h);
+    const GmlSkriving r = driver.SkrivGml(pFil, m_pObjDef);
+    if (r == GmlSkriving::Skrevet)
+        return true;
+    HL_Logg(UT_Fmt(u"%s er ikke skrevet; endringene er tatt vare på i arbeidsfilen %s\r\n", pFil->Navn,
+                   pFil->ArbeidsNavn));
+    return false;
 }

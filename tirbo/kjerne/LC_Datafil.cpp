@@ -6,12 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "CGMLDatafil.h"
-#include "CTbGmlFil.h"
-#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
-#include "TbXerces.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -375,20 +371,6 @@ bool CTirbo::GmlEndret(LC_FILADM* pFil)
     for (int32_t nr = 0; nr < ant; ++nr)
         if (LI_GetBtNr(pFil, nr, 28) || (pFil->pIdx->Grt[static_cast<size_t>(nr)].usInfo & GI_SLETTA))
             return true;
-    return false;
-}
-
-bool CTirbo::SkrivGmlTilbake(LC_FILADM* pFil)
-{
-    if (!InitierXerces())
-        return false;
-    CTbSkjemaHandler h(this);
-    CTbGmlFil driver(&h);
-    const GmlSkriving r = driver.SkrivGml(pFil, m_pObjDef);
-    if (r == GmlSkriving::Skrevet)
-        return true;
-    HL_Logg(UT_Fmt(u"%s er ikke skrevet; endringene er tatt vare på i arbeidsfilen %s\r\n", pFil->Navn,
-                   pFil->ArbeidsNavn));
     return false;
 }
 

@@ -1,0 +1,35 @@
+# The file base's folders are its layers, lowest first. A file may include
+# headers of its own layer and of the layers below it, never above.
+#   cmake -DTIRBO=<the tirbo folder> -P Lagdeling.cmake
+set(lagene verktoy las kjerne objekt gml)
+
+set(rang 0)
+foreach(lag IN LISTS lagene)
+  file(GLOB hoder RELATIVE ${TIRBO}/${lag} ${TIRBO}/${lag}/*.h)
+  foreach(h IN LISTS hoder)
+    set("lag_${h}" ${lag})
+    set("rang_${h}" ${rang})
+  endforeach()
+  math(EXPR rang "${rang} + 1")
+endforeach()
+
+set(feil "")
+set(rang 0)
+foreach(lag IN LISTS lagene)
+  file(GLOB filer ${TIRBO}/${lag}/*.h ${TIRBO}/${lag}/*.cpp)
+  foreach(fil IN LISTS filer)
+    file(STRINGS ${fil} linjer REGEX "^#include \"[^\"]+\"")
+    foreach(linje IN LISTS linjer)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" h "${linje}")
+      if(DEFINED "rang_${h}" AND "${rang_${h}}" GREATER rang)
+        file(RELATIVE_PATH navn ${TIRBO} ${fil})
+        string(APPEND feil "  ${navn} includes ${h} from ${lag_${h}}/\n")
+      endif()
+    endforeach()
+  endforeach()
+  math(EXPR rang "${rang} + 1")
+endforeach()
+
+if(feil)
+  message(FATAL_ERROR "Includes that point upwards:\n${feil}")
+endif()
