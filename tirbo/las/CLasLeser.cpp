@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cmath>
 
+#include "LazLeser.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
-#include "UT_Sti.h"
 #include "UT_Tekst.h"
 
 namespace {
@@ -206,6 +206,8 @@ CLasLeser::~CLasLeser()
 
 void CLasLeser::Lukk()
 {
+    // The decoder's threads read the file: they end first.
+    laz_.reset();
     if (fil_)
         std::fclose(fil_);
     fil_ = nullptr;
@@ -215,6 +217,7 @@ void CLasLeser::Lukk()
     feil_ = LasFeil::IkkeAapen;
     melding_.clear();
     std::vector<uint8_t>().swap(buf_);
+    data_ = nullptr;
     pos_ = slutt_ = 0;
     neste_ = bufrNr_ = 0;
 }
@@ -244,11 +247,6 @@ bool CLasLeser::Aapne(std::u16string_view sti)
     if (!fil_)
         return feil(LasFeil::KanIkkeAapne,
                     u"Kan ikke åpne punktskyen: " + UT_StrError(feilnr > 0 ? feilnr : ENOENT));
-
-    const char16_t* lazTekst =
-        u"Punktskyen er komprimert (LAZ) og kan ikke leses. Pakk den ut til en ukomprimert LAS-fil først.";
-    if (UT_SammenlignI(UT_FraPath(UT_TilPath(sti).extension()), u".laz") == 0)
-        return feil(LasFeil::Laz, lazTekst);
 
     struct stat st;
     if (::fstat(::fileno(fil_), &st) != 0)
@@ -301,12 +299,11 @@ bool CLasLeser::Aapne(std::u16string_view sti)
         return feil(LasFeil::Versjon, UT_Fmt(u"LAS-versjon %u.%u kan ikke leses (bare 1.0 til 1.4).",
                                              hd.versjonHoved, hd.versjonMinor));
     // The compressor marks its files with bit 7 (and bit 6) of the format.
-    if (formatByte & 0xC0)
-        return feil(LasFeil::Laz, lazTekst);
-    if (formatByte > 10)
-        return feil(LasFeil::Punktformat,
-                    UT_Fmt(u"LAS-punktformat %u kan ikke leses (bare 0 til 10).", formatByte));
-    hd.punktformat = formatByte;
+    bool komprimert = (formatByte & 0xC0) != 0;
+    const uint8_t format = formatByte & 0x3F;
+    if (format > 10)
+        return feil(LasFeil::Punktformat, UT_Fmt(u"LAS-punktformat %u kan ikke leses (bare 0 til 10).", format));
+    hd.punktformat = format;
     // Reserved bytes before the fields were defined.
     if (hd.versjonMinor < 2)
         hd.globalKoding = 0;
@@ -346,8 +343,7 @@ bool CLasLeser::Aapne(std::u16string_view sti)
     // that lacks the format bits.
     if (!lesVlrer())
         return false;
-    if (FinnVlr("laszip encoded", 22204))
-        return feil(LasFeil::Laz, lazTekst);
+    komprimert = komprimert || FinnVlr("laszip encoded", 22204);
 
     const uint16_t minLengde = kMinLengde[hd.punktformat];
     if (hd.punktlengde < minLengde)
@@ -359,16 +355,22 @@ bool CLasLeser::Aapne(std::u16string_view sti)
     hd.antallPunkter = hd.antallPunkter32;
     if (hd.versjonMinor >= 4)
         hd.antallPunkter = std::max<uint64_t>(hd.antallPunkter32, hd.antallPunkter64);
-    const uint64_t plass = (storrelse - hd.punktdataStart) / hd.punktlengde;
-    if (hd.antallPunkter > plass)
-        return feil(LasFeil::Avkortet,
-                    UT_Fmt(u"LAS-filen er avkortet: hodet oppgir %llu punkter, men filen har bare plass til %llu.",
-                           static_cast<unsigned long long>(hd.antallPunkter),
-                           static_cast<unsigned long long>(plass)));
+    if (komprimert) {
+        if (!aapneLaz(storrelse))
+            return false;
+    } else {
+        const uint64_t plass = (storrelse - hd.punktdataStart) / hd.punktlengde;
+        if (hd.antallPunkter > plass)
+            return feil(LasFeil::Avkortet,
+                        UT_Fmt(u"LAS-filen er avkortet: hodet oppgir %llu punkter, men filen har bare plass til %llu.",
+                               static_cast<unsigned long long>(hd.antallPunkter),
+                               static_cast<unsigned long long>(plass)));
+    }
 
     // The extended records after the points.
     if (hd.versjonMinor >= 4 && hd.antallUtvidetVlr > 0) {
-        const uint64_t punktSlutt = hd.punktdataStart + hd.antallPunkter * hd.punktlengde;
+        const uint64_t punktSlutt =
+            laz_ ? laz_->DataSlutt() : hd.punktdataStart + hd.antallPunkter * hd.punktlengde;
         if (hd.utvidetVlrStart < punktSlutt || hd.utvidetVlrStart > storrelse)
             return feil(LasFeil::SkadetHode,
                         UT_Fmt(u"Skadet LAS-hode: de utvidede variable postene (fra %llu) ligger ikke mellom "
@@ -404,12 +406,44 @@ bool CLasLeser::Aapne(std::u16string_view sti)
 
     lesProjeksjon();
 
-    const size_t poster = std::max<size_t>(1, kBufferBytes / hd.punktlengde);
-    buf_.resize(poster * hd.punktlengde);
-    if (UT_SettFilPos64(fil_, hd.punktdataStart) != 0)
-        return feil(LasFeil::Lesefeil, u"Lesefeil i punktskyen: " + systemFeil(fil_));
+    if (!laz_) {
+        const size_t poster = std::max<size_t>(1, kBufferBytes / hd.punktlengde);
+        buf_.resize(poster * hd.punktlengde);
+        if (UT_SettFilPos64(fil_, hd.punktdataStart) != 0)
+            return feil(LasFeil::Lesefeil, u"Lesefeil i punktskyen: " + systemFeil(fil_));
+    }
     feil_ = LasFeil::Ingen;
     return true;
+}
+
+bool CLasLeser::aapneLaz(uint64_t storrelse)
+{
+    const LasVlr* post = FinnVlr("laszip encoded", 22204);
+    if (!post)
+        return feil(LasFeil::Laz, u"Punktskyen er merket som komprimert (LAZ), men mangler kompressorens post "
+                                  u"(\"laszip encoded\", 22204).");
+    laz::LazLeser::Fil f;
+    f.fd = ::fileno(fil_);
+    f.storrelse = storrelse;
+    f.punktStart = hode_.punktdataStart;
+    f.format = hode_.punktformat;
+    f.punktlengde = hode_.punktlengde;
+    f.antallPunkter = hode_.antallPunkter;
+    laz_ = std::make_unique<laz::LazLeser>();
+    std::u16string melding;
+    switch (laz_->Aapne(f, post->data, melding)) {
+    case laz::LazFeil::Ingen:
+        return true;
+    case laz::LazFeil::IkkeStottet:
+        return feil(LasFeil::Laz, melding);
+    case laz::LazFeil::Avkortet:
+        return feil(LasFeil::Avkortet, melding);
+    case laz::LazFeil::Lesefeil:
+        return feil(LasFeil::Lesefeil, melding);
+    case laz::LazFeil::Skadet:
+        break;
+    }
+    return feil(LasFeil::SkadetLaz, melding);
 }
 
 bool CLasLeser::lesVlrer()
@@ -497,6 +531,8 @@ void CLasLeser::lesProjeksjon()
 
 bool CLasLeser::fyll()
 {
+    if (laz_)
+        return fyllLaz();
     const uint64_t igjen = hode_.antallPunkter - bufrNr_;
     if (igjen == 0)
         return false;
@@ -510,9 +546,29 @@ bool CLasLeser::fyll()
         pos_ = slutt_ = 0;
         return false;
     }
+    data_ = buf_.data();
     pos_ = 0;
     slutt_ = bytes;
     bufrNr_ += antall;
+    return true;
+}
+
+bool CLasLeser::fyllLaz()
+{
+    std::span<const uint8_t> blokk;
+    uint64_t forste = 0;
+    laz::LazFeil f = laz::LazFeil::Ingen;
+    if (!laz_->Neste(blokk, forste, f, melding_)) {
+        if (f != laz::LazFeil::Ingen)
+            feil_ = f == laz::LazFeil::Lesefeil ? LasFeil::Lesefeil : LasFeil::SkadetLaz;
+        pos_ = slutt_ = 0;
+        return false;
+    }
+    // After a move the block may begin before the point moved to.
+    data_ = blokk.data();
+    slutt_ = blokk.size();
+    pos_ = bufrNr_ > forste ? static_cast<size_t>(bufrNr_ - forste) * hode_.punktlengde : 0;
+    bufrNr_ = forste + blokk.size() / hode_.punktlengde;
     return true;
 }
 
@@ -526,7 +582,7 @@ size_t CLasLeser::LesPunkter(std::span<LasPunkt> mal)
         if (pos_ == slutt_ && !fyll())
             break;
         const size_t k = std::min(mal.size() - n, (slutt_ - pos_) / lengde);
-        kDekodere[hode_.punktformat](buf_.data() + pos_, lengde, hode_, mal.data() + n, k);
+        kDekodere[hode_.punktformat](data_ + pos_, lengde, hode_, mal.data() + n, k);
         pos_ += k * lengde;
         n += k;
     }
@@ -541,8 +597,17 @@ bool CLasLeser::LesPunkt(LasPunkt& punkt)
 
 bool CLasLeser::GaaTilPunkt(uint64_t nr)
 {
-    if (!fil_ || (feil_ != LasFeil::Ingen && feil_ != LasFeil::Lesefeil) || nr > hode_.antallPunkter)
+    const bool lesefeil = feil_ == LasFeil::Lesefeil || feil_ == LasFeil::SkadetLaz;
+    if (!fil_ || (feil_ != LasFeil::Ingen && !lesefeil) || nr > hode_.antallPunkter)
         return false;
+    if (laz_) {
+        laz_->GaaTil(nr);
+        feil_ = LasFeil::Ingen;
+        melding_.clear();
+        pos_ = slutt_ = 0;
+        neste_ = bufrNr_ = nr;
+        return true;
+    }
     std::clearerr(fil_);
     if (UT_SettFilPos64(fil_, static_cast<int64_t>(hode_.punktdataStart + nr * hode_.punktlengde)) != 0) {
         feil_ = LasFeil::Lesefeil;

@@ -18,11 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "CLasLeser.h"
 #include "LasTestSkriver.h"
 #include "LazLeser.h"
 #include "LazOppsett.h"
 #include "LazTabeller.h"
 #include "LazTestSkriver.h"
+#include "UT_Sti.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -529,39 +531,152 @@ TEST_F(LazBlokkTest, SkadetBlokkFeilerMedSinMelding)
     }
 }
 
-TEST_F(LazBlokkTest, AvkortetOgTilfeldigSkadetFilKrasjerIkke)
+// ---------------------------------------------------------------------------
+// Through the LAS reader.
+
+class LazLeserTest : public LazBlokkTest {
+protected:
+    std::u16string skriv(const std::vector<uint8_t>& b, const char* navn = "sky.laz")
+    {
+        std::ofstream(mappe / navn, std::ios::binary)
+            .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+        return UT_FraPath(mappe / navn);
+    }
+};
+
+bool lik(const LasPunkt& a, const LasPunkt& b)
 {
-    // Every prefix of a small file, and random damage anywhere after the
-    // header: the open or the reading fails, or (damage the models cannot
+    return a.xRaa == b.xRaa && a.yRaa == b.yRaa && a.zRaa == b.zRaa && a.x == b.x && a.intensitet == b.intensitet &&
+           a.returnr == b.returnr && a.antallReturer == b.antallReturer && a.klasse == b.klasse &&
+           a.klasseFlagg == b.klasseFlagg && a.skannerKanal == b.skannerKanal && a.skanRetning == b.skanRetning &&
+           a.flylinjeKant == b.flylinjeKant && a.brukerData == b.brukerData && a.skanVinkelRaa == b.skanVinkelRaa &&
+           a.punktKildeId == b.punktKildeId && a.gpsTid == b.gpsTid && a.rod == b.rod && a.gronn == b.gronn &&
+           a.blaa == b.blaa && a.nir == b.nir;
+}
+
+std::vector<LasPunkt> allePunkter(CLasLeser& l)
+{
+    std::vector<LasPunkt> ut, blokk(8192);
+    while (size_t n = l.LesPunkter(blokk))
+        ut.insert(ut.end(), blokk.begin(), blokk.begin() + static_cast<std::ptrdiff_t>(n));
+    return ut;
+}
+
+TEST_F(LazLeserTest, PunktForPunktOgPosisjonering)
+{
+    LazValg v;
+    v.blokkStorrelse = 1000;
+    const auto tv = lagTvilling(lagSky(8, 7500, 9, 2), v);
+    CLasLeser las, laz;
+    ASSERT_TRUE(las.Aapne(skriv(tv.las, "sky.las")));
+    ASSERT_TRUE(laz.Aapne(skriv(tv.laz))) << tekst(laz.Feilmelding());
+    EXPECT_TRUE(laz.ErKomprimert());
+    EXPECT_FALSE(las.ErKomprimert());
+    EXPECT_EQ(laz.Hode().punktformat, 8);
+    EXPECT_EQ(laz.Hode().ekstraBytes, 2);
+    const auto fasit = allePunkter(las);
+    ASSERT_EQ(fasit.size(), 7500u);
+    // One by one across the block ends.
+    LasPunkt p;
+    for (size_t i = 0; i < 2100; ++i) {
+        ASSERT_TRUE(laz.LesPunkt(p));
+        ASSERT_TRUE(lik(p, fasit[i])) << i;
+    }
+    // Moves, then a few points from there.
+    std::mt19937 g(1);
+    std::vector<uint64_t> maal = {7499, 0, 999, 1000, 6999, 7000, 3500};
+    for (int i = 0; i < 30; ++i)
+        maal.push_back(g() % 7500);
+    for (uint64_t nr : maal) {
+        SCOPED_TRACE(nr);
+        ASSERT_TRUE(laz.GaaTilPunkt(nr));
+        EXPECT_EQ(laz.NestePunkt(), nr);
+        std::vector<LasPunkt> blokk(1500);
+        const size_t n = laz.LesPunkter(blokk);
+        ASSERT_EQ(n, std::min<size_t>(1500, 7500 - nr));
+        for (size_t i = 0; i < n; ++i)
+            ASSERT_TRUE(lik(blokk[i], fasit[nr + i])) << nr + i;
+    }
+    EXPECT_TRUE(laz.GaaTilPunkt(7500));
+    EXPECT_FALSE(laz.LesPunkt(p));
+    EXPECT_EQ(laz.Feil(), LasFeil::Ingen);
+    EXPECT_FALSE(laz.GaaTilPunkt(7501));
+}
+
+TEST_F(LazLeserTest, SkadetBlokkStopperLesingenOgKanHoppesOver)
+{
+    LazValg v;
+    v.blokkStorrelse = 1000;
+    LazPlan plan;
+    auto tv = lagTvilling(lagSky(7, 3000, 3), v, &plan);
+    for (size_t i = plan.blokkStart[1] + 50; i < plan.blokkStart[1] + 150; ++i)
+        tv.laz[i] = static_cast<uint8_t>(i * 31);
+    CLasLeser las, laz;
+    ASSERT_TRUE(las.Aapne(skriv(tv.las, "sky.las")));
+    const auto fasit = allePunkter(las);
+    ASSERT_TRUE(laz.Aapne(skriv(tv.laz))) << tekst(laz.Feilmelding());
+    // The first block, and not a point of the damaged one.
+    std::vector<LasPunkt> blokk(700);
+    EXPECT_EQ(laz.LesPunkter(blokk), 700u);
+    EXPECT_EQ(laz.LesPunkter(blokk), 300u);
+    EXPECT_EQ(laz.LesPunkter(blokk), 0u);
+    EXPECT_EQ(laz.Feil(), LasFeil::SkadetLaz);
+    EXPECT_NE(laz.Feilmelding().find(u"blokk 2 av 3 (punkt 1001 til 2000)"), std::u16string::npos)
+        << tekst(laz.Feilmelding());
+    // A move clears the fault: the third block reads.
+    ASSERT_TRUE(laz.GaaTilPunkt(2500));
+    EXPECT_EQ(laz.Feil(), LasFeil::Ingen);
+    ASSERT_EQ(laz.LesPunkter(blokk), 500u);
+    EXPECT_TRUE(lik(blokk[0], fasit[2500]));
+    EXPECT_TRUE(lik(blokk[499], fasit[2999]));
+}
+
+TEST_F(LazLeserTest, AvkortetOgTilfeldigSkadetFilKrasjerIkke)
+{
+    // Every prefix of a small file, and random damage anywhere: the open or
+    // the reading fails with a message, or (damage that the models cannot
     // see) every point is delivered; never a crash, a hang or a short read
-    // reported as whole.
+    // reported as whole. A prefix that opens lacks nothing but padding.
     for (uint8_t format : {3, 8}) {
         SCOPED_TRACE(static_cast<int>(format));
         LazValg v;
         v.blokkStorrelse = 40;
         LazPlan plan;
-        const auto tv = lagTvilling(lagSky(format, 100, 4, 2), v, &plan);
-        const size_t lengde = kMin[format] + 2;
-        const auto sjekk = [&](const std::vector<uint8_t>& b) {
-            laz::LazLeser l;
-            std::u16string melding;
-            if (aapne(b, l, melding) != laz::LazFeil::Ingen)
+        TLas t = lagSky(format, 100, 4, 2);
+        t.vlrer.push_back({"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25832}})});
+        const auto tv = lagTvilling(t, v, &plan);
+        CLasLeser las;
+        ASSERT_TRUE(las.Aapne(skriv(tv.las, "sky.las")));
+        const auto fasit = allePunkter(las);
+        const auto sjekk = [&](const std::vector<uint8_t>& b, bool prefiks) {
+            CLasLeser l;
+            if (!l.Aapne(skriv(b))) {
+                EXPECT_NE(l.Feil(), LasFeil::Ingen);
+                EXPECT_FALSE(l.Feilmelding().empty());
                 return;
-            laz::LazFeil feil;
-            const auto poster = alle(l, feil, melding);
-            if (feil == laz::LazFeil::Ingen)
-                EXPECT_EQ(poster.size(), 100 * lengde);
-            else
-                EXPECT_FALSE(melding.empty());
+            }
+            const auto punkter = allePunkter(l);
+            if (l.Feil() != LasFeil::Ingen) {
+                EXPECT_FALSE(l.Feilmelding().empty());
+                return;
+            }
+            ASSERT_EQ(punkter.size(), l.Hode().antallPunkter);
+            if (prefiks) {
+                ASSERT_EQ(punkter.size(), fasit.size());
+                for (size_t i = 0; i < fasit.size(); ++i)
+                    ASSERT_TRUE(lik(punkter[i], fasit[i]));
+            }
         };
-        for (size_t n = plan.punktStart; n < tv.laz.size(); n += 3)
-            sjekk(std::vector<uint8_t>(tv.laz.begin(), tv.laz.begin() + static_cast<std::ptrdiff_t>(n)));
+        for (size_t n = 0; n < tv.laz.size(); n += n < plan.punktStart ? 11 : 3)
+            sjekk(std::vector<uint8_t>(tv.laz.begin(), tv.laz.begin() + static_cast<std::ptrdiff_t>(n)), true);
         std::mt19937 g(format);
         for (int i = 0; i < 300; ++i) {
             auto b = tv.laz;
+            // Mostly the compressed points and the table, now and then anywhere.
+            const size_t fra = i % 5 == 0 ? 0 : plan.punktStart;
             for (int k = 0; k < 1 + i % 4; ++k)
-                b[plan.punktStart + g() % (b.size() - plan.punktStart)] ^= static_cast<uint8_t>(1 + g() % 255);
-            sjekk(b);
+                b[fra + g() % (b.size() - fra)] ^= static_cast<uint8_t>(1 + g() % 255);
+            sjekk(b, false);
         }
     }
 }
