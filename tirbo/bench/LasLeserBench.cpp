@@ -111,11 +111,12 @@ void RaaLesing(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * g_antall));
 }
 
-// Blocks of state.range(0) points: 8,192 as the file base's groups take them.
-void LesPunkter(benchmark::State& state)
+// Every point of the file in blocks: 8,192 as the file base's groups take
+// them.
+void lesAlle(benchmark::State& state, const std::filesystem::path& fil, uint64_t antall, size_t blokkStorrelse = 8192)
 {
-    std::vector<LasPunkt> blokk(static_cast<size_t>(state.range(0)));
-    const std::u16string sti = UT_FraPath(g_fil);
+    std::vector<LasPunkt> blokk(blokkStorrelse);
+    const std::u16string sti = UT_FraPath(fil);
     for (auto _ : state) {
         CLasLeser las;
         if (!las.Aapne(sti)) {
@@ -128,7 +129,13 @@ void LesPunkter(benchmark::State& state)
                 sum += blokk[i].x + blokk[i].klasse;
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * g_antall));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * antall));
+}
+
+// Blocks of state.range(0) points.
+void LesPunkter(benchmark::State& state)
+{
+    lesAlle(state, g_fil, g_antall, static_cast<size_t>(state.range(0)));
 }
 
 void LesPunkt(benchmark::State& state)
@@ -147,25 +154,6 @@ void LesPunkt(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * g_antall));
-}
-
-void lesAlle(benchmark::State& state, const std::filesystem::path& fil, uint64_t antall)
-{
-    std::vector<LasPunkt> blokk(8192);
-    const std::u16string sti = UT_FraPath(fil);
-    for (auto _ : state) {
-        CLasLeser las;
-        if (!las.Aapne(sti)) {
-            state.SkipWithError("open failed");
-            return;
-        }
-        double sum = 0;
-        while (size_t n = las.LesPunkter(blokk))
-            for (size_t i = 0; i < n; ++i)
-                sum += blokk[i].x + blokk[i].klasse;
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * antall));
 }
 
 void LazLesPunkter(benchmark::State& state)

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "LazLeser.h"
+#include "LazTabeller.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
@@ -37,30 +38,20 @@ constexpr FeltPlass kFeltPlass[11] = {
 constexpr size_t kBufferBytes = 128u << 10;
 
 // Little-endian fields, read byte by byte: the file's layout, not the host's.
-inline uint16_t u16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-inline uint32_t u32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-inline uint64_t u64(const uint8_t* p)
-{
-    return u32(p) | static_cast<uint64_t>(u32(p + 4)) << 32;
-}
+using laz::Les16;
+using laz::Les32;
+using laz::Les64;
 inline int32_t i32(const uint8_t* p)
 {
-    return static_cast<int32_t>(u32(p));
+    return static_cast<int32_t>(Les32(p));
 }
 inline double f64(const uint8_t* p)
 {
-    return std::bit_cast<double>(u64(p));
+    return std::bit_cast<double>(Les64(p));
 }
 inline float f32(const uint8_t* p)
 {
-    return std::bit_cast<float>(u32(p));
+    return std::bit_cast<float>(Les32(p));
 }
 
 // A fixed-width text field: up to its first zero byte.
@@ -100,7 +91,7 @@ void dekodBlokk(const uint8_t* p, size_t lengde, const LasHode& h, LasPunkt* ut,
         q.x = q.xRaa * sx + ox;
         q.y = q.yRaa * sy + oy;
         q.z = q.zRaa * sz + oz;
-        q.intensitet = u16(p + 12);
+        q.intensitet = Les16(p + 12);
         const uint8_t b = p[14];
         const uint8_t c = p[15];
         q.brukerData = p[17];
@@ -114,7 +105,7 @@ void dekodBlokk(const uint8_t* p, size_t lengde, const LasHode& h, LasPunkt* ut,
             q.klasseFlagg = c >> 5;
             q.skannerKanal = 0;
             q.skanVinkelRaa = static_cast<int8_t>(p[16]);
-            q.punktKildeId = u16(p + 18);
+            q.punktKildeId = Les16(p + 18);
         } else {
             q.utvidetFormat = true;
             q.returnr = b & 15;
@@ -124,19 +115,19 @@ void dekodBlokk(const uint8_t* p, size_t lengde, const LasHode& h, LasPunkt* ut,
             q.skanRetning = (c >> 6) & 1;
             q.flylinjeKant = c >> 7;
             q.klasse = p[16];
-            q.skanVinkelRaa = static_cast<int16_t>(u16(p + 18));
-            q.punktKildeId = u16(p + 20);
+            q.skanVinkelRaa = static_cast<int16_t>(Les16(p + 18));
+            q.punktKildeId = Les16(p + 20);
         }
         q.gpsTid = fp.gps ? f64(p + fp.gps) : 0.0;
-        q.rod = fp.farge ? u16(p + fp.farge) : 0;
-        q.gronn = fp.farge ? u16(p + fp.farge + 2) : 0;
-        q.blaa = fp.farge ? u16(p + fp.farge + 4) : 0;
-        q.nir = fp.nir ? u16(p + fp.nir) : 0;
+        q.rod = fp.farge ? Les16(p + fp.farge) : 0;
+        q.gronn = fp.farge ? Les16(p + fp.farge + 2) : 0;
+        q.blaa = fp.farge ? Les16(p + fp.farge + 4) : 0;
+        q.nir = fp.nir ? Les16(p + fp.nir) : 0;
         if constexpr (fp.bolge != 0) {
             const uint8_t* w = p + fp.bolge;
             q.bolgeDeskriptor = w[0];
-            q.bolgeOffset = u64(w + 1);
-            q.bolgeStorrelse = u32(w + 9);
+            q.bolgeOffset = Les64(w + 1);
+            q.bolgeStorrelse = Les32(w + 9);
             q.bolgeReturPos = f32(w + 13);
             q.bolgeDx = f32(w + 17);
             q.bolgeDy = f32(w + 21);
@@ -265,23 +256,23 @@ bool CLasLeser::Aapne(std::u16string_view sti)
                                                 static_cast<unsigned long long>(storrelse)));
 
     LasHode& hd = hode_;
-    hd.filkildeId = u16(h + 4);
-    hd.globalKoding = u16(h + 6);
+    hd.filkildeId = Les16(h + 4);
+    hd.globalKoding = Les16(h + 6);
     std::copy(h + 8, h + 24, hd.prosjektId.begin());
     hd.versjonHoved = h[24];
     hd.versjonMinor = h[25];
     hd.systemId = tekst(h + 26, 32);
     hd.programvare = tekst(h + 58, 32);
-    hd.opprettetDag = u16(h + 90);
-    hd.opprettetAar = u16(h + 92);
-    hd.hodeStorrelse = u16(h + 94);
-    hd.punktdataStart = u32(h + 96);
-    hd.antallVlr = u32(h + 100);
+    hd.opprettetDag = Les16(h + 90);
+    hd.opprettetAar = Les16(h + 92);
+    hd.hodeStorrelse = Les16(h + 94);
+    hd.punktdataStart = Les32(h + 96);
+    hd.antallVlr = Les32(h + 100);
     const uint8_t formatByte = h[104];
-    hd.punktlengde = u16(h + 105);
-    hd.antallPunkter32 = u32(h + 107);
+    hd.punktlengde = Les16(h + 105);
+    hd.antallPunkter32 = Les32(h + 107);
     for (size_t i = 0; i < 5; ++i)
-        hd.antallPerRetur32[i] = u32(h + 111 + 4 * i);
+        hd.antallPerRetur32[i] = Les32(h + 111 + 4 * i);
     hd.skalaX = f64(h + 131);
     hd.skalaY = f64(h + 139);
     hd.skalaZ = f64(h + 147);
@@ -321,13 +312,13 @@ bool CLasLeser::Aapne(std::u16string_view sti)
                            u"ikke med filens størrelse (%llu byte).",
                            hd.hodeStorrelse, hd.punktdataStart, static_cast<unsigned long long>(storrelse)));
     if (hd.versjonMinor >= 3)
-        hd.bolgeformStart = u64(h + 227);
+        hd.bolgeformStart = Les64(h + 227);
     if (hd.versjonMinor >= 4) {
-        hd.utvidetVlrStart = u64(h + 235);
-        hd.antallUtvidetVlr = u32(h + 243);
-        hd.antallPunkter64 = u64(h + 247);
+        hd.utvidetVlrStart = Les64(h + 235);
+        hd.antallUtvidetVlr = Les32(h + 243);
+        hd.antallPunkter64 = Les64(h + 247);
         for (size_t i = 0; i < 15; ++i)
-            hd.antallPerRetur64[i] = u64(h + 255 + 8 * i);
+            hd.antallPerRetur64[i] = Les64(h + 255 + 8 * i);
     }
 
     const bool endelig = std::isfinite(hd.skalaX) && std::isfinite(hd.skalaY) && std::isfinite(hd.skalaZ) &&
@@ -386,8 +377,8 @@ bool CLasLeser::Aapne(std::u16string_view sti)
             LasVlr vlr;
             vlr.utvidet = true;
             vlr.brukerId = tekst(v + 2, 16);
-            vlr.postId = u16(v + 18);
-            vlr.lengde = u64(v + 20);
+            vlr.postId = Les16(v + 18);
+            vlr.lengde = Les64(v + 20);
             vlr.beskrivelse = tekst(v + 28, 32);
             vlr.dataStart = pos + kEvlrHode;
             if (storrelse - vlr.dataStart < vlr.lengde)
@@ -466,8 +457,8 @@ bool CLasLeser::lesVlrer()
             return feil(LasFeil::Lesefeil, u"Lesefeil i punktskyen: " + systemFeil(fil_));
         LasVlr vlr;
         vlr.brukerId = tekst(v + 2, 16);
-        vlr.postId = u16(v + 18);
-        vlr.lengde = u16(v + 20);
+        vlr.postId = Les16(v + 18);
+        vlr.lengde = Les16(v + 20);
         vlr.beskrivelse = tekst(v + 22, 32);
         vlr.dataStart = pos + kVlrHode;
         if (grense - vlr.dataStart < vlr.lengde)
@@ -500,7 +491,7 @@ void CLasLeser::lesProjeksjon()
                 break;
             harKatalog = true;
             for (size_t i = 0; i + 2 <= n; i += 2)
-                p.geoKatalog.push_back(u16(d + i));
+                p.geoKatalog.push_back(Les16(d + i));
             if (p.geoKatalog.size() >= 4) {
                 const size_t plass = (p.geoKatalog.size() - 4) / 4;
                 const size_t antall = std::min<size_t>(p.geoKatalog[3], plass);

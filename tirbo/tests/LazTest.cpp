@@ -24,6 +24,7 @@
 #include "LazOppsett.h"
 #include "LazTabeller.h"
 #include "LazTestSkriver.h"
+#include "TirboTestHjelp.h"
 #include "UT_Sti.h"
 
 namespace fs = std::filesystem;
@@ -200,18 +201,10 @@ TEST(LazAritmetikk, TilfeldigeOgAvkortedeDataGirFeilIkkeKrasj)
 
 class LazBlokkTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        mappe = fs::temp_directory_path() / ("tirbo-laz-" + std::to_string(::getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(mappe);
-        fs::create_directories(mappe);
-    }
     void TearDown() override
     {
         if (fd >= 0)
             ::close(fd);
-        fs::remove_all(mappe);
     }
 
     // Opens the LAZ bytes with LazLeser as the LAS reader does.
@@ -257,7 +250,8 @@ protected:
         return ut;
     }
 
-    fs::path mappe;
+    TempKatalog tmp;
+    const fs::path& mappe = tmp.sti();
     int fd = -1;
 };
 
