@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <exception>
 
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 
@@ -253,34 +255,42 @@ void LazLeser::startParti(size_t forste)
     t.iArbeidStart = forste;
     t.iGang = true;
     t.tg.run([this, forste, n] {
-        tbb::parallel_for(size_t{0}, n, [this, forste](size_t i) {
-            Resultat& r = t_->iArbeid[i];
-            const size_t nr = forste + i;
-            const LazBlokk& b = blokker_[nr];
-            r.feil = LazFeil::Ingen;
-            r.melding.clear();
-            try {
-                uint8_t* inn = r.inn.Sett(b.bytes);
-                int feilnr = 0;
-                if (!lesVed(fil_.fd, b.start, inn, b.bytes, feilnr)) {
-                    r.feil = LazFeil::Lesefeil;
-                    r.melding = u"Lesefeil i punktskyen: " + UT_StrError(feilnr);
-                    return;
-                }
-                uint8_t* ut = r.ut.Sett(static_cast<size_t>(b.antall) * fil_.punktlengde);
-                std::u16string grunn;
-                if (!LagBlokkDekoder(t_->oppsett)->Dekod(r.inn.Data(), b.antall, ut, grunn)) {
-                    r.feil = LazFeil::Skadet;
-                    r.melding = UT_Fmt(u"Skadet LAZ-fil: blokk %u av %u (punkt %llu til %llu) kan ikke dekodes: %s.",
-                                       static_cast<unsigned>(nr + 1), static_cast<unsigned>(blokker_.size()),
-                                       static_cast<ull>(b.forste + 1), static_cast<ull>(b.forste + b.antall), grunn);
-                }
-            } catch (const std::bad_alloc&) {
-                r.feil = LazFeil::Lesefeil;
-                r.melding = u"Lesefeil i punktskyen: ikke nok minne til å dekode en LAZ-blokk.";
-            }
-        });
+        // A task per block: blocks are large and about alike.
+        tbb::parallel_for(
+            tbb::blocked_range<size_t>(0, n, 1),
+            [this, forste](const tbb::blocked_range<size_t>& del) {
+                for (size_t i = del.begin(); i != del.end(); ++i)
+                    dekod(forste + i, t_->iArbeid[i]);
+            },
+            tbb::simple_partitioner());
     });
+}
+
+void LazLeser::dekod(size_t nr, Resultat& r) const
+{
+    const LazBlokk& b = blokker_[nr];
+    r.feil = LazFeil::Ingen;
+    r.melding.clear();
+    try {
+        uint8_t* inn = r.inn.Sett(b.bytes);
+        int feilnr = 0;
+        if (!lesVed(fil_.fd, b.start, inn, b.bytes, feilnr)) {
+            r.feil = LazFeil::Lesefeil;
+            r.melding = u"Lesefeil i punktskyen: " + UT_StrError(feilnr);
+            return;
+        }
+        uint8_t* ut = r.ut.Sett(static_cast<size_t>(b.antall) * fil_.punktlengde);
+        std::u16string grunn;
+        if (!LagBlokkDekoder(t_->oppsett)->Dekod(r.inn.Data(), b.antall, ut, grunn)) {
+            r.feil = LazFeil::Skadet;
+            r.melding = UT_Fmt(u"Skadet LAZ-fil: blokk %u av %u (punkt %llu til %llu) kan ikke dekodes: %s.",
+                               static_cast<unsigned>(nr + 1), static_cast<unsigned>(blokker_.size()),
+                               static_cast<ull>(b.forste + 1), static_cast<ull>(b.forste + b.antall), grunn);
+        }
+    } catch (const std::bad_alloc&) {
+        r.feil = LazFeil::Lesefeil;
+        r.melding = u"Lesefeil i punktskyen: ikke nok minne til å dekode en LAZ-blokk.";
+    }
 }
 
 bool LazLeser::Neste(std::span<const uint8_t>& ut, uint64_t& forste, LazFeil& feil, std::u16string& melding)

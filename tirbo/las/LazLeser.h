@@ -66,7 +66,10 @@ public:
 
 private:
     struct Resultat;
+    // Decodes blocks from forste on, as many as a batch holds, in the
+    // background.
     void startParti(size_t forste);
+    void dekod(size_t nr, Resultat& r) const;
     void vent();
 
     Fil fil_;
