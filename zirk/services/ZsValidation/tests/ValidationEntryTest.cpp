@@ -43,7 +43,7 @@ struct Data {
     ZdiGeodataSet set;
 };
 
-// Registers a stand-in for the utilities library for one test.
+// Registers stand-ins for the command engine and the combination check for one test.
 class Utilities {
 public:
     Utilities()
@@ -312,8 +312,8 @@ TEST(ValidationEntry, ArcsOfAWalkedObject)
 
 namespace {
 
-// Without the utilities library's check registered, the library's own reading of the
-// combination file serves.
+// Without a check set by a test, the utilities library's combination check
+// (DRGDM::validateAttributes) reads the table.
 TEST(ValidationEntry, LandResourceCombinations)
 {
     Registry reg;
