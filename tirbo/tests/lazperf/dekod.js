@@ -15,21 +15,21 @@ async function main() {
   const data = fs.readFileSync(inn);
   const filPeker = lp._malloc(data.length);
   lp.HEAPU8.set(data, filPeker);
-  const laszip = new lp.LASZip();
+  const leser = new lp.LASZip();
   const start = process.hrtime.bigint();
-  laszip.open(filPeker, data.length);
-  const antall = laszip.getCount();
-  const lengde = laszip.getPointLength();
-  const format = laszip.getPointFormat();
+  leser.open(filPeker, data.length);
+  const antall = leser.getCount();
+  const lengde = leser.getPointLength();
+  const format = leser.getPointFormat();
   const punkt = lp._malloc(lengde);
   const poster = Buffer.alloc(antall * lengde);
   for (let i = 0; i < antall; i++) {
-    laszip.getPoint(punkt);
+    leser.getPoint(punkt);
     // The heap may have grown: take its view anew.
     poster.set(lp.HEAPU8.subarray(punkt, punkt + lengde), i * lengde);
   }
   const ms = Number(process.hrtime.bigint() - start) / 1e6;
-  laszip.delete();
+  leser.delete();
   fs.writeFileSync(ut, poster);
   console.log(`${format} ${lengde} ${antall}` + (medTid ? ` ${ms.toFixed(1)}` : ''));
 }
