@@ -18,6 +18,11 @@ build_pkgs=(
 test_pkgs=(
   proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
 )
+# node and npm run laz-perf, the LAZ tests' peer (the tests install it from
+# npm); a node that is already installed otherwise serves as well.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  test_pkgs+=(nodejs npm)
+fi
 
 fuzz_pkgs=(
   clang-14 libclang-rt-14-dev
