@@ -9,7 +9,7 @@
 #include <boost/geometry/index/rtree.hpp>
 
 #include "DRGdmCheckCommands.h"
-#include "DRGdmCommandWords.h"
+#include "DRGdmCheckSupport.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
@@ -129,9 +129,7 @@ DRGdmFindOverlappingVectors::DRGdmFindOverlappingVectors(std::string text, ZdiFe
     : DRGdmConvert(features)
 {
     text_ = std::move(text);
-    tolerance = drgdm::leadingNumber(text_);
-    if (tolerance < 0.000001)
-        tolerance = defaultTolerance;
+    tolerance = drgdm::leadingNumber(text_, 0.000001, defaultTolerance);
 }
 
 DRGdmFindOverlappingVectors::~DRGdmFindOverlappingVectors() = default;
@@ -143,10 +141,7 @@ void DRGdmFindOverlappingVectors::convert(ZdiConflictSet* conflicts)
     const std::string text = drgdm::formatMessage(overlapMessage);
     for (auto* entry : features_->features()) {
         auto* feature = drgdm::as<ZdiFeature>(entry);
-        if (feature == nullptr || feature->numSpatials() != 1)
-            continue;
-        auto* segment = drgdm::as<ZdiCurveSegment>(feature->getSpatial(0));
-        auto* line = segment != nullptr ? drgdm::as<ZdiPolyline>(segment->getShape()) : nullptr;
+        const ZdiPolyline* line = drgdm::singlePolyline(feature);
         if (line == nullptr)
             continue;
         const std::string kind = DRGDM::getSpatialPropertyType(feature);

@@ -2,7 +2,7 @@
 
 #include "DRGdmCalculate.h"
 #include "DRGdmCheckCommands.h"
-#include "DRGdmCommandWords.h"
+#include "DRGdmCheckSupport.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmIterate.h"
 #include "DRGdmKinds.h"
@@ -24,9 +24,7 @@ DRGdmSetDirectionPointDistance::DRGdmSetDirectionPointDistance(std::string text,
     : DRGdmConvert(features)
 {
     text_ = std::move(text);
-    distance = drgdm::leadingNumber(text_);
-    if (distance < 0.1)
-        distance = defaultDistance;
+    distance = drgdm::leadingNumber(text_, 0.1, defaultDistance);
 }
 
 DRGdmSetDirectionPointDistance::~DRGdmSetDirectionPointDistance() = default;

@@ -13,7 +13,7 @@
 #include "DRGdmAttribute.h"
 #include "DRGdmAttributeExports.h"
 #include "DRGdmCheckCommands.h"
-#include "DRGdmCommandWords.h"
+#include "DRGdmCheckSupport.h"
 #include "DRGdmFormat.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmKinds.h"
@@ -99,32 +99,34 @@ ZdiAttribute* at(const ZdiPosition* p)
     return p != nullptr ? at(p->getX(), p->getY()) : nullptr;
 }
 
-// The middle of an arc: its mid position, else the point halfway along it.
-ZdiAttribute* middleOf(const ZdiArc* arc)
+// The middle of an arc: its mid position, else the point halfway along it, else its
+// start.
+hgPoint2D middleOf(const ZdiArc* arc)
 {
-    if (arc->getMidPosition() != nullptr)
-        return at(arc->getMidPosition());
+    if (const ZdiPosition* mid = arc->getMidPosition())
+        return {mid->getX(), mid->getY()};
     double x = 0.0;
     double y = 0.0;
     if (zirk::v1::calcMidPosition(arc, x, y))
-        return at(x, y);
-    return at(arc->getStartPosition());
+        return {x, y};
+    return {arc->getStartPosition()->getX(), arc->getStartPosition()->getY()};
 }
 
-// How far the middle of the boundary's arc lies from the follower's arc; a follower arc
-// that gives no circle counts as far off.
+ZdiAttribute* at(const hgPoint2D& p)
+{
+    return at(p.x, p.y);
+}
+
+// How far the middle of the boundary's arc lies from the follower's arc (from its chord
+// when its three points give no circle).
 double deviation(const ZdiArc* boundary, const ZdiArc* follower)
 {
-    const ZdiPosition* s = follower->getStartPosition();
-    const ZdiPosition* m = follower->getMidPosition();
-    const ZdiPosition* e = follower->getEndPosition();
-    const ZdiPosition* middle = boundary->getMidPosition();
-    if (s == nullptr || m == nullptr || e == nullptr || middle == nullptr)
-        return HUGE_VAL;
-    const hgArc2D circle(s->getX(), s->getY(), m->getX(), m->getY(), e->getX(), e->getY());
+    const hgPoint2D start(follower->getStartPosition()->getX(), follower->getStartPosition()->getY());
+    const hgPoint2D end(follower->getEndPosition()->getX(), follower->getEndPosition()->getY());
+    hgArc2D circle(start, middleOf(follower), end);
     if (!circle.isValid())
-        return HUGE_VAL;
-    return circle.distance(hgPoint2D(middle->getX(), middle->getY()));
+        circle = hgArc2D(start, end);
+    return circle.distance(middleOf(boundary));
 }
 
 // A boundary segment not yet followed, with the finding that stands against it.
@@ -226,12 +228,12 @@ void DRGdmValidateCommonBoundary::convert(ZdiConflictSet* conflicts)
                     if (d > arcDeviation)
                         m.pending = std::make_unique<ZdiConflict>(drgdm::formatMessage(differentRadius) + "(avvik=" +
                                                                       drgdm::fixed(d, 3) + " m)",
-                                                                  1, 0, id, middleOf(s.arc));
+                                                                  1, 0, id, at(middleOf(s.arc)));
                     else
                         follows = true;
                 } else if (s.arc != nullptr) {
                     m.pending = std::make_unique<ZdiConflict>(drgdm::formatMessage(differentKind), 1, 0, id,
-                                                              middleOf(s.arc));
+                                                              at(middleOf(s.arc)));
                 } else if (m.segment.arc != nullptr) {
                     const Box box = s.box();
                     m.pending = std::make_unique<ZdiConflict>(

@@ -17,7 +17,7 @@
 
 #include "DRGdmBoost.h"
 #include "DRGdmCheckCommands.h"
-#include "DRGdmCommandWords.h"
+#include "DRGdmCheckSupport.h"
 #include "DRGdmConflicts.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmIterate.h"

@@ -1,5 +1,5 @@
 #include "DRGdmCheckCommands.h"
-#include "DRGdmCommandWords.h"
+#include "DRGdmCheckSupport.h"
 #include "DRGdmIterate.h"
 #include "DRGdmKinds.h"
 #include "ZdiFeature.h"

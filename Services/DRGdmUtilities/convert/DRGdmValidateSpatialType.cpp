@@ -1,4 +1,5 @@
 #include "DRGdmCheckCommands.h"
+#include "DRGdmCheckSupport.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
@@ -38,11 +39,8 @@ void DRGdmValidateSpatialType::convert(ZdiConflictSet* conflicts)
         return;
     for (auto* entry : features_->features()) {
         auto* feature = drgdm::as<ZdiFeature>(entry);
-        if (feature == nullptr || feature->numSpatials() != 1)
-            continue;
-        auto* segment = drgdm::as<ZdiCurveSegment>(feature->getSpatial(0));
-        auto* line = segment != nullptr ? drgdm::as<ZdiPolyline>(segment->getShape()) : nullptr;
-        auto* type = dynamic_cast<ZdiFeatureType*>(feature->getSpatialObjectType());
+        const ZdiPolyline* line = drgdm::singlePolyline(feature);
+        auto* type = line != nullptr ? dynamic_cast<ZdiFeatureType*>(feature->getSpatialObjectType()) : nullptr;
         if (line == nullptr || type == nullptr || allowsArcs(type))
             continue;
         // The last position that carries an arc.

@@ -94,7 +94,7 @@ TEST(OverlappingVectors, Cases)
     for (const OverlapCase& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.geos) {
-            EXPECT_EQ(geos.overlapsItself(geos.line(c.positions).get()), !c.reported.empty());
+            EXPECT_EQ(overlapsItself(geos, geos.line(c.positions).get()), !c.reported.empty());
         }
         Map m;
         m.add(21, {curve(polyline(c.positions), std::string(c.kind) == "KURVE" ? nullptr : m.spatialType(c.kind))});

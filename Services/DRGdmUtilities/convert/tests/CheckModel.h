@@ -16,6 +16,7 @@
 
 #include "DRGdmConvert.h"
 #include "DRGdmGeometryFunctions.h"
+#include "Geos.h"
 #include "TestModel.h"
 #include "ZdiArc.h"
 #include "ZdiConflict.h"
@@ -32,7 +33,7 @@
 
 namespace checktest {
 
-using XY = std::pair<double, double>;
+using calctest::XY;
 using Points = std::vector<XY>;
 
 inline ZdiPolyline* polyline(const Points& points)
@@ -177,101 +178,71 @@ inline std::vector<Finding> findings(const ZdiConflictSet& set)
     return out;
 }
 
-// GEOS, the independent judge.
-class Geos {
-public:
-    struct Deleter {
-        GEOSContextHandle_t ctx;
-        void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(ctx, g); }
-    };
-    using Geom = std::unique_ptr<GEOSGeometry, Deleter>;
+// GEOS, the independent judge: what the tests ask of it beyond calctest::Geos.
+using calctest::Geos;
 
-    Geos() : ctx(GEOS_init_r()) {}
-    ~Geos() { GEOS_finish_r(ctx); }
-    Geos(const Geos&) = delete;
-    Geos& operator=(const Geos&) = delete;
+inline bool isSimple(const Geos& geos, const GEOSGeometry* g)
+{
+    return GEOSisSimple_r(geos.context(), g) == 1;
+}
 
-    Geom line(const Points& points) const { return wrap(GEOSGeom_createLineString_r(ctx, sequence(points))); }
-    Geom polygon(const Points& shell, const std::vector<Points>& holes = {}) const
-    {
-        std::vector<GEOSGeometry*> inner;
-        for (const Points& h : holes)
-            inner.push_back(GEOSGeom_createLinearRing_r(ctx, sequence(h)));
-        return wrap(GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, sequence(shell)), inner.data(),
-                                             static_cast<unsigned>(inner.size())));
+// Valid, or the reason and the place GEOS gives.
+inline bool isValid(const Geos& geos, const GEOSGeometry* g, std::string* reason, XY* where = nullptr)
+{
+    char* text = nullptr;
+    GEOSGeometry* location = nullptr;
+    const char valid = GEOSisValidDetail_r(geos.context(), g, 0, &text, &location);
+    if (reason != nullptr && text != nullptr)
+        *reason = text;
+    if (where != nullptr && location != nullptr) {
+        GEOSGeomGetX_r(geos.context(), location, &where->first);
+        GEOSGeomGetY_r(geos.context(), location, &where->second);
     }
-    Geom point(double x, double y) const { return wrap(GEOSGeom_createPointFromXY_r(ctx, x, y)); }
-    double distance(const GEOSGeometry* a, const GEOSGeometry* b) const
-    {
-        double d = -1.0;
-        GEOSDistance_r(ctx, a, b, &d);
-        return d;
-    }
-    bool isSimple(const GEOSGeometry* g) const { return GEOSisSimple_r(ctx, g) == 1; }
-    // Valid, or the reason and place GEOS gives.
-    bool isValid(const GEOSGeometry* g, std::string* reason = nullptr, XY* where = nullptr) const
-    {
-        char* text = nullptr;
-        GEOSGeometry* location = nullptr;
-        const char valid = GEOSisValidDetail_r(ctx, g, 0, &text, &location);
-        if (reason != nullptr && text != nullptr)
-            *reason = text;
-        if (where != nullptr && location != nullptr) {
-            GEOSGeomGetX_r(ctx, location, &where->first);
-            GEOSGeomGetY_r(ctx, location, &where->second);
-        }
-        GEOSFree_r(ctx, text);
-        if (location != nullptr)
-            GEOSGeom_destroy_r(ctx, location);
-        return valid == 1;
-    }
-    // Parts of the line run over each other: noding it leaves less length.
-    bool overlapsItself(const GEOSGeometry* line) const
-    {
-        Geom noded = wrap(GEOSUnaryUnion_r(ctx, line));
-        return length(noded.get()) < length(line) - 1e-9;
-    }
-    double length(const GEOSGeometry* g) const
-    {
-        double l = 0.0;
-        GEOSLength_r(ctx, g, &l);
-        return l;
-    }
-    double area(const GEOSGeometry* g) const
-    {
-        double a = 0.0;
-        GEOSArea_r(ctx, g, &a);
-        return a;
-    }
-    bool relate(const GEOSGeometry* a, const GEOSGeometry* b, const char* pattern) const
-    {
-        return GEOSRelatePattern_r(ctx, a, b, pattern) == 1;
-    }
-    Geom intersection(const GEOSGeometry* a, const GEOSGeometry* b) const
-    {
-        return wrap(GEOSIntersection_r(ctx, a, b));
-    }
-    Geom difference(const GEOSGeometry* a, const GEOSGeometry* b) const { return wrap(GEOSDifference_r(ctx, a, b)); }
-    int numPoints(const GEOSGeometry* g) const { return GEOSGetNumGeometries_r(ctx, g); }
-    XY pointOf(const GEOSGeometry* g, int n = 0) const
-    {
+    GEOSFree_r(geos.context(), text);
+    if (location != nullptr)
+        GEOSGeom_destroy_r(geos.context(), location);
+    return valid == 1;
+}
+
+inline Geos::Geom wrap(const Geos& geos, GEOSGeometry* g)
+{
+    return Geos::Geom(g, Geos::Deleter{geos.context()});
+}
+
+// Parts of the line run over each other: noding it leaves less length.
+inline bool overlapsItself(const Geos& geos, const GEOSGeometry* line)
+{
+    const Geos::Geom noded = wrap(geos, GEOSUnaryUnion_r(geos.context(), line));
+    return geos.length(noded.get()) < geos.length(line) - 1e-9;
+}
+
+inline bool relate(const Geos& geos, const GEOSGeometry* a, const GEOSGeometry* b, const char* pattern)
+{
+    return GEOSRelatePattern_r(geos.context(), a, b, pattern) == 1;
+}
+
+inline Geos::Geom intersection(const Geos& geos, const GEOSGeometry* a, const GEOSGeometry* b)
+{
+    return wrap(geos, GEOSIntersection_r(geos.context(), a, b));
+}
+
+inline Geos::Geom difference(const Geos& geos, const GEOSGeometry* a, const GEOSGeometry* b)
+{
+    return wrap(geos, GEOSDifference_r(geos.context(), a, b));
+}
+
+// The points of a multi point, in order.
+inline std::vector<XY> pointsOf(const Geos& geos, const GEOSGeometry* g)
+{
+    std::vector<XY> out;
+    for (int n = 0; n < GEOSGetNumGeometries_r(geos.context(), g); ++n) {
         XY p;
-        const GEOSGeometry* part = GEOSGetGeometryN_r(ctx, g, n);
-        GEOSGeomGetX_r(ctx, part, &p.first);
-        GEOSGeomGetY_r(ctx, part, &p.second);
-        return p;
+        const GEOSGeometry* part = GEOSGetGeometryN_r(geos.context(), g, n);
+        GEOSGeomGetX_r(geos.context(), part, &p.first);
+        GEOSGeomGetY_r(geos.context(), part, &p.second);
+        out.push_back(p);
     }
-
-private:
-    Geom wrap(GEOSGeometry* g) const { return Geom(g, Deleter{ctx}); }
-    GEOSCoordSequence* sequence(const Points& points) const
-    {
-        GEOSCoordSequence* s = GEOSCoordSeq_create_r(ctx, static_cast<unsigned>(points.size()), 2);
-        for (unsigned i = 0; i < points.size(); ++i)
-            GEOSCoordSeq_setXY_r(ctx, s, i, points[i].first, points[i].second);
-        return s;
-    }
-    GEOSContextHandle_t ctx;
-};
+    return out;
+}
 
 } // namespace checktest

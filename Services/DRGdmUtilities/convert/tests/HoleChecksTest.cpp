@@ -31,15 +31,15 @@ Geos::Geom faultOf(const Geos& geos, int message, const std::vector<Points>& hol
     case 149:
         return geos.polygon(holes[0]);
     case 150:
-        return geos.difference(first.get(), outer.get());
+        return difference(geos, first.get(), outer.get());
     case 147:
     case 162: {
         const auto second = geos.polygon(holes[1]);
-        return geos.intersection(first.get(), second.get());
+        return intersection(geos, first.get(), second.get());
     }
     case 146: {
         const auto edge = geos.line(shell);
-        return geos.intersection(first.get(), edge.get());
+        return intersection(geos, first.get(), edge.get());
     }
     default:
         return nullptr;
@@ -68,23 +68,23 @@ TEST(HoleCheck, HolesAgainstGeos)
             EXPECT_TRUE(geos.isValid(geos.polygon(shell, c.holes).get()));
             break;
         case 149:
-            EXPECT_TRUE(geos.relate(first.get(), outer.get(), "FF*******"));
+            EXPECT_TRUE(relate(geos, first.get(), outer.get(), "FF*******"));
             break;
         case 150:
             EXPECT_GT(geos.area(faultOf(geos, 150, c.holes).get()), 0.0);
-            EXPECT_GT(geos.area(geos.intersection(first.get(), outer.get()).get()), 0.0);
+            EXPECT_GT(geos.area(intersection(geos, first.get(), outer.get()).get()), 0.0);
             break;
         case 147:
             EXPECT_GT(geos.area(faultOf(geos, 147, c.holes).get()), 0.0);
             break;
         case 162: {
             const auto second = geos.polygon(c.holes[1]);
-            EXPECT_TRUE(geos.relate(first.get(), second.get(), "FF*F1****"));
+            EXPECT_TRUE(relate(geos, first.get(), second.get(), "FF*F1****"));
             break;
         }
         case 146: {
             std::string reason;
-            EXPECT_FALSE(geos.isValid(geos.polygon(shell, c.holes).get(), &reason));
+            EXPECT_FALSE(isValid(geos, geos.polygon(shell, c.holes).get(), &reason));
             EXPECT_EQ(reason, "Interior is disconnected");
             break;
         }

@@ -47,7 +47,7 @@ TEST(IntersectionCheck, SurfacesAgainstGeos)
         SCOPED_TRACE(c.name);
         std::string reason;
         XY where{};
-        const bool valid = geos.isValid(geos.polygon(c.ring).get(), &reason, &where);
+        const bool valid = isValid(geos, geos.polygon(c.ring).get(), &reason, &where);
         Map m;
         m.surface(7, ring({curve(c.ring)}));
         EXPECT_TRUE(m.run({std::string("SJEKK-EGENKRYSNING ") + c.options}).empty());
@@ -122,8 +122,8 @@ TEST(IntersectionCheck, LinesAgainstGeos)
         const auto g = geos.line(c.line);
         // GEOS first: a line is reported exactly when it is not simple, and by the
         // double-vector check exactly when parts of it run over each other.
-        EXPECT_EQ(!geos.isSimple(g.get()), !c.selfCheck.empty());
-        EXPECT_EQ(geos.overlapsItself(g.get()), !c.doubleCheck.empty());
+        EXPECT_EQ(!isSimple(geos, g.get()), !c.selfCheck.empty());
+        EXPECT_EQ(overlapsItself(geos, g.get()), !c.doubleCheck.empty());
         for (const char* keyword : {"SJEKK-EGENKRYSNING", "SJEKK-EGENKRYSNING KURVE", "SJEKK-DOBLE-VEKTORER FLATE"}) {
             SCOPED_TRACE(keyword);
             Map m;
@@ -214,10 +214,11 @@ TEST(IntersectionCheck, ArcsOfARing)
         const auto west_side = geos.line({{0, 0}, {0, 10}});
         const Points rectangle = arcRectangle(true);
         const auto arc = geos.line(Points(rectangle.begin() + 1, rectangle.end() - 2));
-        const auto meet = geos.intersection(west_side.get(), arc.get());
-        ASSERT_EQ(geos.numPoints(meet.get()), 2);
-        const XY a = geos.pointOf(meet.get(), 0);
-        const XY b = geos.pointOf(meet.get(), 1);
+        const auto meet = intersection(geos, west_side.get(), arc.get());
+        const std::vector<XY> crossings = pointsOf(geos, meet.get());
+        ASSERT_EQ(crossings.size(), 2u);
+        const XY a = crossings[0];
+        const XY b = crossings[1];
         // The arc-aware check finds both crossings on the true arc: (0, 2) and (0, 8).
         auto found = findings(arcs.conflicts);
         ASSERT_EQ(found.size(), 2u);
