@@ -272,6 +272,19 @@ bool FeatureMapper::nextActionPortion(std::u16string_view tekst, int modus, ZdiG
     const int32_t total = modus == kModusAlle ? m_groupsInFile : 2 * m_groupsInFile;
     if (m_groupCursor.pFil != m_fil)
         restartGroupCursor();
+    // The group's spatial and attributes into the feature, which joins the set
+    // and the action of its kind (made and added at its first use).
+    auto fyll = [&]<class Aksjon>(ZdiFeature* f, Aksjon*& aksjon) {
+        if (ZdiSpatialPropertyObject* s = makeSpatial(f, antall))
+            f->addSpatial(s);
+        readGroupAttributes(f);
+        sett->addComposite(f);
+        if (!aksjon) {
+            aksjon = new Aksjon();
+            p.sekvens->addAction(aksjon);
+        }
+        aksjon->addFeature(f);
+    };
     while (!Gavlo_AvbruddSatt() && m_base.LC_NextBgr(&m_groupCursor, false) && m_groupCursor.pFil == m_fil) {
         ++m_groupsVisited;
         if (m_progress && m_groupsVisited % 100 == 0 && total > 0)
@@ -305,29 +318,13 @@ bool FeatureMapper::nextActionPortion(std::u16string_view tekst, int modus, ZdiG
                     writeSnrLine(id);
                     if (metaobjekt)
                         f->addMetaObject(metaobjekt);
-                    if (ZdiSpatialPropertyObject* s = makeSpatial(f, antall))
-                        f->addSpatial(s);
-                    readGroupAttributes(f);
-                    sett->addComposite(f);
-                    if (!p.erstatt) {
-                        p.erstatt = new ZdiReplace();
-                        p.sekvens->addAction(p.erstatt);
-                    }
-                    p.erstatt->addFeature(f);
+                    fyll(f, p.erstatt);
                 }
             } else if (bokstav == u'N') {
                 if (ZdiFeature* f = createFeatureForGroup()) {
                     ++*antNy;
                     writeSnrLine(f->getPersistentID());
-                    if (ZdiSpatialPropertyObject* s = makeSpatial(f, antall))
-                        f->addSpatial(s);
-                    readGroupAttributes(f);
-                    sett->addComposite(f);
-                    if (!p.opprett) {
-                        p.opprett = new ZdiCreate();
-                        p.sekvens->addAction(p.opprett);
-                    }
-                    p.opprett->addFeature(f);
+                    fyll(f, p.opprett);
                 }
             } else if (bokstav == u'S') {
                 addErase(p, navn);
