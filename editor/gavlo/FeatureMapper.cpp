@@ -299,7 +299,13 @@ void FeatureMapper::appendIdToFlag(const ZdiSpatialObject* objekt)
     const char16_t token = (kode == ZdiPath::classCode || kode == ZdiComplexSurface::classCode) ? u'R'
                            : kode == ZdiBoundary::classCode                                    ? u'B'
                                                                                                : u'P';
-    skrivFlagg(UT_Fmt(u"%s %c%lld", flaggVerdi(), token, static_cast<long long>(objekt->getPersistentID())));
+    leggTilFlaggToken(token, objekt->getPersistentID());
+}
+
+void FeatureMapper::leggTilFlaggToken(char16_t token, int64_t id)
+{
+    if (harFlagg())
+        skrivFlagg(UT_Fmt(u"%s %c%lld", flaggVerdi(), token, static_cast<long long>(id)));
 }
 
 void FeatureMapper::merkSkrivebeskyttet(std::u16string_view grunn)

@@ -214,6 +214,8 @@ private:
     std::vector<int64_t> flagNumbers(char16_t bokstav);
     void mergeChangeFlags();
     void appendIdToFlag(const ZdiSpatialObject* objekt);
+    // Appends " <token><id>" to the buffer group's flag; nothing without one.
+    void leggTilFlaggToken(char16_t token, int64_t id);
     void markIndirectReadOnly(const LC_BGR& bgr, std::u16string_view navnelinje);
     // Makes the buffer group read only, naming what the group could not carry.
     void merkSkrivebeskyttet(std::u16string_view grunn);

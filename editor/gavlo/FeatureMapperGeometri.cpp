@@ -89,8 +89,14 @@ void FeatureMapper::mapFlateGruppe(ZdiSpatialPropertyObject* objekt)
     m_base.LC_GetCurBgr(&gruppe);
 
     std::vector<int32_t> ref;
-    // B tokens of the islands, added when the surface group is read again.
-    std::vector<const ZdiSpatialObject*> oyer;
+    // The B tokens of the exterior and of each island written, in ring order,
+    // added when the surface group is read again. A ring that is no boundary
+    // holds its place with B0, so that the write-back gives every boundary
+    // its own id.
+    std::vector<int64_t> grenser;
+    auto grenseId = [](const ZdiSimpleSurface* s) {
+        return erKlasse(s, ZdiBoundary::classCode) ? s->getPersistentID() : int64_t{0};
+    };
     auto ring = [&](ZdiSimpleSurface* s, std::vector<int32_t>& liste) {
         if (erKlasse(s, ZdiBoundary::classCode))
             mapBoundary(static_cast<ZdiBoundary*>(s), liste);
@@ -102,8 +108,7 @@ void FeatureMapper::mapFlateGruppe(ZdiSpatialPropertyObject* objekt)
     } else if (kode == ZdiComplexSurface::classCode) {
         auto* flate = static_cast<ZdiComplexSurface*>(objekt);
         ZdiSimpleSurface* ytre = flate->getExterior();
-        if (erKlasse(ytre, ZdiBoundary::classCode))
-            appendIdToFlag(ytre);
+        grenser.push_back(grenseId(ytre));
         ring(ytre, ref);
         for (int i = 0; i < flate->numInteriors(); ++i) {
             ZdiSimpleSurface* indre = flate->getInterior(static_cast<uint32_t>(i));
@@ -111,8 +116,7 @@ void FeatureMapper::mapFlateGruppe(ZdiSpatialPropertyObject* objekt)
             ring(indre, oy);
             if (oy.empty())
                 continue;
-            if (erKlasse(indre, ZdiBoundary::classCode))
-                oyer.push_back(indre);
+            grenser.push_back(grenseId(indre));
             ref.push_back(LC_REF_START);
             ref.insert(ref.end(), oy.begin(), oy.end());
             ref.push_back(LC_REF_SLUTT);
@@ -128,8 +132,10 @@ void FeatureMapper::mapFlateGruppe(ZdiSpatialPropertyObject* objekt)
         m_base.LC_DelGr();
         return;
     }
-    for (const ZdiSpatialObject* oy : oyer)
-        appendIdToFlag(oy);
+    while (!grenser.empty() && grenser.back() == 0)
+        grenser.pop_back();
+    for (int64_t id : grenser)
+        leggTilFlaggToken(u'B', id);
     brukVentendeGrunn();
     m_base.LC_PutRef(ref.data(), static_cast<int32_t>(ref.size()));
     m_base.LC_SetEndret(1);

@@ -25,8 +25,11 @@
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiSelectionSet.h"
 #include "ZdiSetAction.h"
+#include "ZdiSpatialObjectType.h"
+#include "ZdiSpatialPropertyType.h"
 #include "ZdiSpatialReferenceSystem.h"
 #include "ZdiSurface.h"
+#include "ZdiSurfaceShapes.h"
 #include "ZdiTypeRegistry.h"
 
 using namespace gavlotest;
@@ -494,6 +497,72 @@ TEST(Tilbake, FlatekontrollerFinnerGapOgSlettedeReferanser)
     // The unchanged surface of the changed curve goes as an indirect change.
     EXPECT_EQ(r.indirekte, 1);
     EXPECT_EQ(r.slettet, 1);
+}
+
+// A surface whose exterior and first island are geometry surfaces and whose
+// second island is a boundary: each ring holds its place in the flag, so the
+// boundary's id comes back on the second island and on no other ring.
+TEST(Tilbake, GrensenesIderFolgerRingene)
+{
+    Katalog k;
+    Register reg;
+    auto* sendt = new ZdiGeodataSet(reg.composed, new ZdiCoordinateReferenceSystem(22));
+    auto* laas = new ZdiFeature();
+    laas->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, 7));
+    sendt->addMetaObject(laas);
+    ZdiSpatialPropertyType* flatetype = reg.g.at("Flate");
+    auto rektangel = [&](int64_t id, long x0, long y0, long x1, long y1) {
+        auto* g = new ZdiGeometrySurface(flatetype, nullptr,
+                                         new ZdiRectangle(new ZdiPosition2D(ko(x0), ko(y0)), nullptr,
+                                                          new ZdiPosition2D(ko(x1), ko(y1)), nullptr));
+        g->setPersistentID(id);
+        return g;
+    };
+    auto* flate = new ZdiComplexSurface(flatetype, nullptr, rektangel(2501, 0, 0, 10000, 10000));
+    flate->setPersistentID(3501);
+    flate->addInterior(rektangel(2511, 1000, 1000, 2000, 2000));
+    auto* oy = new ZdiBoundary(flatetype, nullptr);
+    oy->setPersistentID(2512);
+    auto* linje = new ZdiPolyline();
+    for (const auto& [x, y] : {std::pair{5000L, 5000L}, {6000L, 5000L}, {6000L, 6000L}, {5000L, 5000L}})
+        linje->appendPosition(new ZdiPosition2D(ko(x), ko(y)));
+    auto* kurve = new ZdiCurveSegment(reg.g.at("Kurve"), nullptr, linje);
+    kurve->setPersistentID(1512);
+    oy->appendCurve(new ZdiCurveDirection(false, kurve));
+    flate->addInterior(oy);
+    auto* f = new ZdiFeature(reg.alt);
+    f->setPersistentID(501);
+    f->addMetaObject(laas);
+    f->addSpatial(flate);
+    sendt->addComposite(f);
+
+    ZdiGeodataSet* mottatt = SomFraTjener(*sendt, k.Sti("porsjon.gz"));
+    Base b;
+    const std::u16string fil = k.U("Arkiv.sos");
+    SkrivUttrekk(b, fil, mottatt);
+    LC_FILADM* fa = Aapne(b.t, fil);
+    ASSERT_NE(fa, nullptr);
+    const std::vector<Gruppe> grupper = Grupper(b.t, fa);
+    const Gruppe* g = MedToken(grupper, u"F501");
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->Flagg().ends_with(u" F501 R3501 B0 B0 B2512")) << Utf8(g->Flagg());
+    Endre(b.t, *g);
+    Resultat r;
+    Lagre(b, fa, fil, mottatt, r);
+    std::map<int64_t, ZdiFeature*> kopi = EtterId(r.sett);
+    ASSERT_TRUE(kopi.contains(501));
+    const ZdiComplexSurface* ny = nullptr;
+    for (int i = 0; i < kopi.at(501)->numSpatials(); ++i)
+        if (auto* c = dynamic_cast<const ZdiComplexSurface*>(kopi.at(501)->getSpatial(static_cast<uint32_t>(i))))
+            ny = c;
+    ASSERT_NE(ny, nullptr);
+    EXPECT_EQ(ny->getPersistentID(), 3501);
+    ASSERT_EQ(ny->numInteriors(), 2);
+    EXPECT_NE(ny->getExterior()->getPersistentID(), 2512);
+    EXPECT_NE(ny->getInterior(0)->getPersistentID(), 2512);
+    EXPECT_EQ(ny->getInterior(1)->getPersistentID(), 2512);
+    FrigiSett(mottatt, true);
+    FrigiSett(sendt, false);
 }
 
 // Every LOKALID of a file is unique and single: a repeated value names the
