@@ -1,16 +1,11 @@
 #include "GavloRapport.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 
-#include "CTirboTjenester.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "RapportFil.h"
@@ -176,13 +171,7 @@ void Gavlo_NullstillFnk(std::u16string_view datafil)
 {
     if (datafil.empty())
         return;
-    const std::u16string navn = RapportFilnavn(datafil, u".fnk");
-    const int fd = ::open(UT_TilPath(navn).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        HL_VisMelding(53, u"(LagRapportFiler)", UT_Fmt(u" %s - %s", navn, UT_StrError(errno)));
-        return;
-    }
-    ::close(fd);
+    LagRapportFil(datafil, u".fnk", true);
 }
 
 void Gavlo_SkrivFnk(const ZdiConflictSet* sett, std::u16string_view datafil, std::u16string_view kilde)
