@@ -124,6 +124,23 @@ LC_FILADM* Aapne(CTirbo& t, const std::u16string& fil)
     return f;
 }
 
+// A portion as the model server sends it, written into an extract file
+// "Arkiv.sos" that is then open for editing, with its groups.
+struct Redigering {
+    ZdiGeodataSet* mottatt = nullptr;
+    std::u16string fil;
+    LC_FILADM* f = nullptr;
+    std::vector<Gruppe> grupper;
+    Redigering(Base& b, const Katalog& k, const ZdiGeodataSet& sendt)
+        : mottatt(SomFraTjener(sendt, k.Sti("porsjon.gz"))), fil(k.U("Arkiv.sos"))
+    {
+        SkrivUttrekk(b, fil, mottatt);
+        f = Aapne(b.t, fil);
+        if (f)
+            grupper = Grupper(b.t, f);
+    }
+};
+
 // Identities that ZOZO does not carry (curve directions, the points of a
 // swarm) are made alike before a comparison.
 void UtenRetningsId(ZdiSpatialPropertyObject* s)
@@ -234,15 +251,14 @@ TEST(Tilbake, RundturGirFeaturesLikOriginalene)
     Katalog k;
     Register reg;
     ZdiGeodataSet* sendt = LagPorsjon(reg);
-    ZdiGeodataSet* mottatt = SomFraTjener(*sendt, k.Sti("porsjon.gz"));
     Base b;
-    const std::u16string fil = k.U("Arkiv.sos");
-    SkrivUttrekk(b, fil, mottatt);
+    Redigering x(b, k, *sendt);
     EXPECT_TRUE(b.gruppefeil.empty());
-
-    LC_FILADM* f = Aapne(b.t, fil);
+    ZdiGeodataSet* mottatt = x.mottatt;
+    const std::u16string& fil = x.fil;
+    LC_FILADM* f = x.f;
     ASSERT_NE(f, nullptr);
-    std::vector<Gruppe> grupper = Grupper(b.t, f);
+    std::vector<Gruppe>& grupper = x.grupper;
     for (const char16_t* token : {u"F101", u"F102", u"F103", u"F104", u"F105", u"F107", u"F201", u"F301"}) {
         const Gruppe* g = MedToken(grupper, token);
         ASSERT_NE(g, nullptr) << Utf8(token);
@@ -536,19 +552,15 @@ TEST(Tilbake, GrensenesIderFolgerRingene)
     f->addSpatial(flate);
     sendt->addComposite(f);
 
-    ZdiGeodataSet* mottatt = SomFraTjener(*sendt, k.Sti("porsjon.gz"));
     Base b;
-    const std::u16string fil = k.U("Arkiv.sos");
-    SkrivUttrekk(b, fil, mottatt);
-    LC_FILADM* fa = Aapne(b.t, fil);
-    ASSERT_NE(fa, nullptr);
-    const std::vector<Gruppe> grupper = Grupper(b.t, fa);
-    const Gruppe* g = MedToken(grupper, u"F501");
+    Redigering x(b, k, *sendt);
+    ASSERT_NE(x.f, nullptr);
+    const Gruppe* g = MedToken(x.grupper, u"F501");
     ASSERT_NE(g, nullptr);
     EXPECT_TRUE(g->Flagg().ends_with(u" F501 R3501 B0 B0 B2512")) << Utf8(g->Flagg());
     Endre(b.t, *g);
     Resultat r;
-    Lagre(b, fa, fil, mottatt, r);
+    Lagre(b, x.f, x.fil, x.mottatt, r);
     std::map<int64_t, ZdiFeature*> kopi = EtterId(r.sett);
     ASSERT_TRUE(kopi.contains(501));
     const ZdiComplexSurface* ny = nullptr;
@@ -561,7 +573,7 @@ TEST(Tilbake, GrensenesIderFolgerRingene)
     EXPECT_NE(ny->getExterior()->getPersistentID(), 2512);
     EXPECT_NE(ny->getInterior(0)->getPersistentID(), 2512);
     EXPECT_EQ(ny->getInterior(1)->getPersistentID(), 2512);
-    FrigiSett(mottatt, true);
+    FrigiSett(x.mottatt, true);
     FrigiSett(sendt, false);
 }
 
@@ -600,13 +612,12 @@ TEST(Tilbake, LangeFlagglinjerGirIdeneTilbake)
     Register reg;
     ZdiGeodataSet* sendt = LagPorsjon(reg);
     GiStoreIder(EtterId(sendt).at(202));
-    ZdiGeodataSet* mottatt = SomFraTjener(*sendt, k.Sti("porsjon.gz"));
     Base b;
-    const std::u16string fil = k.U("Arkiv.sos");
-    SkrivUttrekk(b, fil, mottatt);
-    LC_FILADM* f = Aapne(b.t, fil);
-    ASSERT_NE(f, nullptr);
-    const Gruppe* g = MedToken(Grupper(b.t, f), u"F9000000000000000202");
+    Redigering x(b, k, *sendt);
+    ZdiGeodataSet* mottatt = x.mottatt;
+    ASSERT_NE(x.f, nullptr);
+    // The groups stay alive while the group found in them is used.
+    const Gruppe* g = MedToken(x.grupper, u"F9000000000000000202");
     ASSERT_NE(g, nullptr);
     {
         const int16_t modus = b.t.LC_SetGavloModus(2);
@@ -620,7 +631,7 @@ TEST(Tilbake, LangeFlagglinjerGirIdeneTilbake)
         b.t.LC_SetGavloModus(modus);
     }
     Resultat r;
-    Lagre(b, f, fil, mottatt, r);
+    Lagre(b, x.f, x.fil, mottatt, r);
     const int64_t id = 9000000000000000202LL;
     std::map<int64_t, ZdiFeature*> kopi = EtterId(r.sett);
     ASSERT_TRUE(kopi.contains(id));
