@@ -18,7 +18,8 @@
 #include "ZdiGeodataSet.h"
 #include "ZdiPrimitiveAttribute.h"
 
-using namespace gavlo;
+using gavlo::erKlasse;
+using gavlo::vid;
 
 namespace {
 

@@ -88,7 +88,12 @@ std::u16string typenavn(const ZdiSpatialObjectType* type)
 
 } // namespace gavlo
 
-using namespace gavlo;
+using gavlo::erKlasse;
+using gavlo::erSpatial;
+using gavlo::forHvertElement;
+using gavlo::smal;
+using gavlo::typenavn;
+using gavlo::vid;
 
 FeatureMapper::FeatureMapper(CTirbo& base) : m_base(base), m_omitUndefined(g_omitUndefinedDefault.load())
 {

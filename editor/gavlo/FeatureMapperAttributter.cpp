@@ -21,7 +21,10 @@
 #include "ZdiSpatialObjectType.h"
 #include "ZdiTypeRegistry.h"
 
-using namespace gavlo;
+using gavlo::erKlasse;
+using gavlo::smal;
+using gavlo::typenavn;
+using gavlo::vid;
 
 namespace {
 

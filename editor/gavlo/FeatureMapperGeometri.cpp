@@ -16,7 +16,9 @@
 #include "ZdiSpatialObjectType.h"
 #include "ZdiSurfaceShapes.h"
 
-using namespace gavlo;
+using gavlo::erKlasse;
+using gavlo::typenavn;
+using gavlo::vid;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "FeatureMapperIntern.h"
 #include "UT_Format.h"
 
-using namespace gavlo;
+using gavlo::forHvertElement;
 
 void FeatureMapper::checkUniqueLokalId()
 {

@@ -17,7 +17,8 @@
 #include "ZdiSpatialReferenceSystem.h"
 #include "ZdiSurface.h"
 
-using namespace gavlo;
+using gavlo::erKlasse;
+using gavlo::vid;
 
 namespace {
 

@@ -28,7 +28,9 @@
 #include "ZdiSpatialPropertyType.h"
 #include "ZdiTypeRegistry.h"
 
-using namespace gavlo;
+using gavlo::erKlasse;
+using gavlo::forHvertElement;
+using gavlo::vid;
 
 namespace {
 

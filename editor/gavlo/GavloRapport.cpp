@@ -43,11 +43,6 @@ constexpr std::array<const char16_t*, 61> kKoder = {
 
 constexpr int kClockInformation = 2;
 
-std::u16string vid(const std::string& tekst)
-{
-    return UT_TegnsettTilWString(tekst);
-}
-
 template <class F>
 void forHverKonflikt(const ZdiConflictSet* sett, F&& gjor)
 {
@@ -112,7 +107,7 @@ const char16_t* Gavlo_KonfliktkodeNavn(int kode)
 
 std::u16string Gavlo_KonfliktTekst(const ZdiConflict& konflikt, bool medPosisjon)
 {
-    std::u16string tekst = vid(konflikt.getDescription());
+    std::u16string tekst = UT_TegnsettTilWString(konflikt.getDescription());
     const ZdiAttribute* a = konflikt.getAttribute();
     if (!medPosisjon || !a || a->type_code() != ZdiStructAttribute::classCode || a->getName() != "KOORDINAT")
         return tekst;
@@ -138,7 +133,7 @@ void Gavlo_LoggFeilresultat(std::FILE* logg, const ZdiErrorResult* feil, std::u1
     if (!logg)
         return;
     UT_SkrivLinje(logg, tekst);
-    UT_SkrivFormatert(logg, u"-  %s\r\n", feil ? vid(feil->getErrorMsg()) : std::u16string());
+    UT_SkrivFormatert(logg, u"-  %s\r\n", feil ? UT_TegnsettTilWString(feil->getErrorMsg()) : std::u16string());
 }
 
 void Gavlo_LoggKonflikter(std::FILE* logg, const ZdiConflictSet* sett, std::u16string_view kilde)
@@ -229,7 +224,7 @@ bool Gavlo_FinnSnr(std::u16string_view kilde, int64_t objektId, int32_t* snr)
 
 void Gavlo_MeldingFraFeilresultat(std::u16string_view tekst, const ZdiErrorResult* feil, GavloMeldingsliste& liste)
 {
-    liste.push_back(UT_Fmt(u"%s %s", tekst, feil ? vid(feil->getErrorMsg()) : std::u16string()));
+    liste.push_back(UT_Fmt(u"%s %s", tekst, feil ? UT_TegnsettTilWString(feil->getErrorMsg()) : std::u16string()));
 }
 
 void Gavlo_MeldingerFraKonflikter(const ZdiConflictSet* sett, GavloMeldingsliste& liste)
@@ -289,7 +284,7 @@ void Gavlo_VisServerfeil(const ZdiErrorResult* feil, std::u16string_view tittel)
     if (MakroKjorer())
         return;
     const std::u16string tekst =
-        UT_Fmt(u"Følgende feilmelding er mottatt fra server:\n\n%s", feil ? vid(feil->getErrorMsg()) : std::u16string());
+        UT_Fmt(u"Følgende feilmelding er mottatt fra server:\n\n%s", feil ? UT_TegnsettTilWString(feil->getErrorMsg()) : std::u16string());
     plat::NotifyRequest r;
     r.kind = plat::NotifyKind::Error;
     r.title = tittel;

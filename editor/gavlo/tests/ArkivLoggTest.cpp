@@ -13,7 +13,7 @@
 #include "ZdiGeodataSet.h"
 #include "ZdiPrimitiveAttribute.h"
 
-using namespace gavlotest;
+namespace gavlotest {
 
 namespace {
 
@@ -173,3 +173,5 @@ TEST(ArkivLogg, KlientinformasjonOgTeller)
     Gavlo_SettTellerVisning({});
     EXPECT_EQ(vist, (std::vector<std::pair<std::u16string, int>>{{u"Arkiv", 42}}));
 }
+
+} // namespace gavlotest

@@ -19,7 +19,7 @@
 #include "ZdiSpatialObjectType.h"
 #include "ZdiTypeRegistry.h"
 
-using namespace gavlotest;
+namespace gavlotest {
 
 namespace {
 
@@ -276,3 +276,5 @@ TEST(Attributt, Datotekster)
         EXPECT_EQ(d.getValue(), t.verdi);
     }
 }
+
+} // namespace gavlotest

@@ -15,7 +15,7 @@
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiResult.h"
 
-using namespace gavlotest;
+namespace gavlotest {
 
 namespace {
 
@@ -194,3 +194,5 @@ TEST(GavloRapport, DialogOgFeilboksIkkeUnderMakro)
     plat::setNotifyHook(forrige);
     Gavlo_SettKonfliktVisning({});
 }
+
+} // namespace gavlotest

@@ -5,7 +5,7 @@
 #include "GavloTestHjelp.h"
 #include "GruppeBilde.h"
 
-using namespace gavlotest;
+namespace gavlotest {
 
 TEST(GruppeBilde, SammenligningEtterBrytere)
 {
@@ -80,3 +80,5 @@ TEST(GruppeBilde, DatoerSammenlignesUtenStoreBokstaver)
     EXPECT_TRUE(ErUtenforSammenligning(u"...lokalid"));
     EXPECT_FALSE(ErUtenforSammenligning(u"..NAVN"));
 }
+
+} // namespace gavlotest

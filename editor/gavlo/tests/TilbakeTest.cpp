@@ -32,7 +32,7 @@
 #include "ZdiSurfaceShapes.h"
 #include "ZdiTypeRegistry.h"
 
-using namespace gavlotest;
+namespace gavlotest {
 
 namespace {
 
@@ -639,3 +639,5 @@ TEST(Tilbake, LangeFlagglinjerGirIdeneTilbake)
     FrigiSett(mottatt, true);
     FrigiSett(sendt, false);
 }
+
+} // namespace gavlotest

@@ -33,7 +33,7 @@
 #include "ZdiSurfaceShapes.h"
 #include "ZdiTypeRegistry.h"
 
-using namespace gavlotest;
+namespace gavlotest {
 
 namespace {
 
@@ -586,3 +586,5 @@ TEST(Uttrekk, MetadataFraMetaobjekter)
     EXPECT_EQ(std::vector<double>(nord, nord + 5), (std::vector<double>{2, 2, 7, 7, 2}));
     ramme->release();
 }
+
+} // namespace gavlotest
