@@ -150,7 +150,14 @@ TEST(Attributt, VerdierFraZozo)
         };
     };
     auto finnes = [](const ZdiAttribute* a) { return a != nullptr; };
+    // A text past 255 characters comes back whole.
+    const std::u16string langLinje = u"..NAVN \"" + std::u16string(300, u'y') + u"\"";
     const std::vector<Tilfelle> tilfeller = {
+        {langLinje.c_str(),
+         [](const ZdiAttribute* a) {
+             return static_cast<const ZdiStringAttribute*>(a)->getValue() == std::string(300, 'y');
+         },
+         {}},
         {u"..AKTIV ja", [](const ZdiAttribute* a) { return static_cast<const ZdiBoolAttribute*>(a)->getValue(); }, {}},
         {u"..AKTIV NEI", [](const ZdiAttribute* a) { return !static_cast<const ZdiBoolAttribute*>(a)->getValue(); }, {}},
         {u"..AKTIV J", nullptr, {u"Feil: Ulovlig verdi i bool-egenskap. (Bare JA/NEI er lovlig): \"..AKTIV J\""}},
