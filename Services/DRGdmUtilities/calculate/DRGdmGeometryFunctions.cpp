@@ -309,8 +309,7 @@ bool isSurface(ZdiGeoObject* object, ZdiConflictSet* /*conflicts*/)
 
 std::pair<bool, std::pair<double, double>> getHeight(ZdiGeoObject* object)
 {
-    if (object == nullptr)
-        return {false, {0.0, 0.0}};
+    // A null object keeps the walk's start values.
     return DRGdmIterateSpatial::getHeight(object);
 }
 
