@@ -158,17 +158,18 @@ bool getRadius(ZdiBase* object, double& radius, bool& large)
 
 bool setRadius(ZdiPosition* position, double radius, bool large, ZdiConflictSet* conflicts)
 {
-    if (!drgdm::calc::isPositionWithAttributes(position))
+    if (position == nullptr)
         return false;
-    // Setting by path needs a set for its reports; without one they are dropped.
+    // Setting by path needs a set for its reports; without one they are dropped. A
+    // position without attributes gets a report (message 2) for each of the two.
     ZdiConflictSet own;
     ZdiConflictSet* reports = conflicts != nullptr ? conflicts : &own;
     DRGdmAttribute access;
-    const bool set = access.setAttributeTo(position, nullptr, "BUE$RADIUS",
-                                           new ZdiRealAttribute("", nullptr, radius), 0,
-                                           reports) != nullptr;
-    access.setAttributeTo(position, nullptr, "BUE$STORBUE",
-                          new ZdiIntegerAttribute("", nullptr, large ? 1 : 0), 0, reports);
+    const bool set = access.setAttributeValue(position, nullptr, "BUE$RADIUS",
+                                              new ZdiRealAttribute("", nullptr, radius), 0,
+                                              reports) != nullptr;
+    access.setAttributeValue(position, nullptr, "BUE$STORBUE",
+                             new ZdiIntegerAttribute("", nullptr, large ? 1 : 0), 0, reports);
     return set;
 }
 

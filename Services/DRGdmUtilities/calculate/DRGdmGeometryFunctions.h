@@ -28,8 +28,8 @@ namespace DRGDM {
 // Without a radius: radius 0, large false and false. The large flag is left as it was
 // when the radius is there but "BUE$STORBUE" is not.
 DRGDM_EXPORT bool getRadius(ZdiBase* object, double& radius, bool& large);
-// Gives a position with attributes the "BUE" attributes of an arc; false (nothing
-// written) for other kinds.
+// Gives a position with attributes the "BUE" attributes of an arc; false for other kinds,
+// which get nothing and a conflict (message 2) for each of the two attributes.
 DRGDM_EXPORT bool setRadius(ZdiPosition* position, double radius, bool large,
                             ZdiConflictSet* conflicts);
 
