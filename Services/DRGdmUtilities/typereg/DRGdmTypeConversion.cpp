@@ -235,16 +235,13 @@ bool DRGdmType::setNewFeatureTypeByName(ZdiGeoObject* object, std::string& name,
         (drgdm::is<ZdiComposedTypeRegistry>(registry) || drgdm::is<ZdiSpatialPropertyTypeRegistry>(registry)))
         loadSpatialPropertyTypes(registry);
 
-    const bool given = !name.empty();
+    // Each composition is converted by its own name; the caller's name stays for the
+    // feature itself.
     bool compositionsConverted = true;
-    for (int i = 0; i < feature->numCompositions(); ++i) {
-        if (given)
-            name.clear();
-        if (compositionsConverted)
-            compositionsConverted = setNewFeatureTypeByName(feature->getComposition(i), name, registry,
-                                                            strict, negateIds, conflicts);
-        if (!given)
-            name.clear();
+    for (int i = 0; i < feature->numCompositions() && compositionsConverted; ++i) {
+        std::string own;
+        compositionsConverted =
+            setNewFeatureTypeByName(feature->getComposition(i), own, registry, strict, negateIds, conflicts);
     }
     if (name.empty())
         name = DRGdmAttribute().getFeatureName(feature);

@@ -200,6 +200,18 @@ TEST_F(Conversion, UnknownCompositionStopsTheFeature)
     EXPECT_EQ(b->getSpatialObjectType(), type("Sti"));
 }
 
+TEST_F(Conversion, ByNameWithCompositionsTheFeatureTakesTheCallersName)
+{
+    std::unique_ptr<ZdiFeature> part(curveFeature("Sti"));
+    std::unique_ptr<ZdiFeature> feature(curveFeature("Sti"));
+    feature->addComposition(part.get());
+    std::string name = "veg";
+    EXPECT_TRUE(DRGDM::setNewFeatureType(feature.get(), name, registry.get(), nullptr));
+    EXPECT_EQ(feature->getSpatialObjectType(), type("Veg"));
+    EXPECT_EQ(part->getSpatialObjectType(), type("Sti"));
+    EXPECT_EQ(name, "veg");
+}
+
 TEST_F(Conversion, PositionAttributesWithAFeatureTypeRegistry)
 {
     auto* grense = new ZdiFeatureType("GrensePunkt", "", false, 0);
