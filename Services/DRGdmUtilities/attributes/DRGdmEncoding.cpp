@@ -162,6 +162,23 @@ void DRGdmEncoding::isoToUtf(ZdiGeoObject* object)
         for (int j = 0; j < feature->numSpatials(); ++j)
             gather(feature->getSpatial(static_cast<std::uint32_t>(j)));
     }
+    convertSegments();
+}
+
+void DRGdmEncoding::isoToUtfWithCurves(ZdiFeature* feature)
+{
+    if (feature == nullptr)
+        return;
+    segments_.clear();
+    for (int i = 0; i < feature->numAttributes(); ++i)
+        convertAttribute(feature->getAttribute(static_cast<std::uint32_t>(i)));
+    for (int i = 0; i < feature->numSpatials(); ++i)
+        gather(feature->getSpatial(static_cast<std::uint32_t>(i)));
+    convertSegments();
+}
+
+void DRGdmEncoding::convertSegments()
+{
     // A curve shared by several features is converted once.
     std::sort(segments_.begin(), segments_.end());
     segments_.erase(std::unique(segments_.begin(), segments_.end()), segments_.end());

@@ -11,6 +11,7 @@
 class ZdiAttribute;
 class ZdiAttributeType;
 class ZdiCurveSegment;
+class ZdiFeature;
 class ZdiFeatureTypeGroup;
 class ZdiGeoObject;
 class ZdiSpatialPropertyObject;
@@ -21,8 +22,11 @@ public:
     DRGdmEncoding();
     virtual ~DRGdmEncoding();
 
-    // A geodata set or a feature; anything else is left alone.
+    // A geodata set or a feature; anything else is left alone. A feature alone keeps the
+    // texts of its positions.
     void isoToUtf(ZdiGeoObject* object);
+    // A feature with the position attributes of its curves, each curve once.
+    void isoToUtfWithCurves(ZdiFeature* feature);
     void isoToUtfTypeRegistry(ZdiTypeRegistry* registry);
 
     static std::string convertString(const std::string& text);
@@ -32,6 +36,8 @@ public:
 
 private:
     void gather(ZdiSpatialPropertyObject* spatial);
+    // The position attributes of the gathered curve segments; empties the list.
+    void convertSegments();
 
     std::vector<ZdiCurveSegment*> segments_;
     std::set<const ZdiAttributeType*> convertedTypes_;

@@ -89,6 +89,23 @@ TEST(Encoding, FeatureAloneKeepsItsPositions)
     EXPECT_EQ(static_cast<ZdiStringAttribute*>(position->getAttribute(0))->getValue(), "\xE6");
 }
 
+TEST(Encoding, FeatureWithItsCurves)
+{
+    auto* position = new ZdiPosition2DWAttributes(1, 0, nullptr);
+    position->addAttribute(t::str("NAVN", "\xE6"));
+    auto* line = t::polyline({{0, 0}});
+    line->appendPosition(position);
+    ZdiCurveSegment* shared = t::curve(line);
+    auto* ring = new ZdiBoundary();
+    ring->appendCurve(new ZdiCurveDirection(false, shared));
+    ring->appendCurve(new ZdiCurveDirection(true, shared));
+    auto feature = t::feature({t::str("A", "\xE6")}, {shared, ring});
+    DRGdmEncoding().isoToUtfWithCurves(feature.get());
+    EXPECT_EQ(static_cast<ZdiStringAttribute*>(feature->getAttribute(0))->getValue(), "\xC3\xA6");
+    // Met three times, converted once.
+    EXPECT_EQ(static_cast<ZdiStringAttribute*>(position->getAttribute(0))->getValue(), "\xC3\xA6");
+}
+
 TEST(Encoding, TypeRegistry)
 {
     auto* attributes = new ZdiAttributeTypeRegistry("A", 1, 0);
