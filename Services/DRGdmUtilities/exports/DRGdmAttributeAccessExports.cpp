@@ -43,6 +43,21 @@ ZdiAttribute* attributeExportSet(ZdiBase* object, ZdiFeatureType* type, const ch
     return worker.setAttributeValue(object, type, path, attribute, index, conflicts);
 }
 
+// Sets the attribute on position positionIndex of a feature or polyline; without a
+// conflict set the reports go to one of its own.
+template <class Holder, class Operation>
+ZdiAttribute* attributeExportSetOnPosition(Holder* holder, int positionIndex, ZdiFeatureType* type, const char* path,
+                                           ZdiAttribute* attribute, int index, ZdiConflictSet* conflicts,
+                                           Operation operation)
+{
+    if (holder == nullptr || attribute == nullptr || path == nullptr)
+        return nullptr;
+    ZdiConflictSet own;
+    DRGdmAttribute worker;
+    return (worker.*operation)(holder, positionIndex, type, path, attribute, index,
+                               conflicts != nullptr ? conflicts : &own);
+}
+
 ZdiFeature* attributeExportFind(ZdiGeodataSet* set, const char* name, int& position)
 {
     const int n = set->numComposites();
@@ -137,23 +152,15 @@ ZdiAttribute* setAttribute(ZdiPosition* position, ZdiFeatureType* type, char con
 ZdiAttribute* setAttribute(ZdiFeature* feature, int positionIndex, ZdiFeatureType* type, char const* path,
                            ZdiAttribute* attribute, int index, ZdiConflictSet* conflicts)
 {
-    if (feature == nullptr || attribute == nullptr || path == nullptr)
-        return nullptr;
-    ZdiConflictSet own;
-    DRGdmAttribute worker;
-    return worker.setAttributeOfFeaturePosition(feature, positionIndex, type, path, attribute, index,
-                                                conflicts != nullptr ? conflicts : &own);
+    return attributeExportSetOnPosition(feature, positionIndex, type, path, attribute, index, conflicts,
+                                        &DRGdmAttribute::setAttributeOfFeaturePosition);
 }
 
 ZdiAttribute* setAttribute(ZdiPolyline* polyline, int positionIndex, ZdiFeatureType* type, char const* path,
                            ZdiAttribute* attribute, int index, ZdiConflictSet* conflicts)
 {
-    if (polyline == nullptr || attribute == nullptr || path == nullptr)
-        return nullptr;
-    ZdiConflictSet own;
-    DRGdmAttribute worker;
-    return worker.setAttributeOfPolylinePosition(polyline, positionIndex, type, path, attribute, index,
-                                                 conflicts != nullptr ? conflicts : &own);
+    return attributeExportSetOnPosition(polyline, positionIndex, type, path, attribute, index, conflicts,
+                                        &DRGdmAttribute::setAttributeOfPolylinePosition);
 }
 
 ZdiAttribute* setAttribute(ZdiFeature* feature, char const* path, char const* text, int index,
