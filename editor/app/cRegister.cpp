@@ -55,7 +55,9 @@ std::vector<uint8_t> lagredeBytes(const plat::RegValue& v)
     return cRegister::LagredeBytes(v);
 }
 
-std::u16string utf16FraBytes(const std::vector<uint8_t>& b)
+} // namespace
+
+std::u16string cRegister::Utf16FraBytes(const std::vector<uint8_t>& b)
 {
     std::u16string t;
     for (size_t i = 0; i + 1 < b.size(); i += 2) {
@@ -66,8 +68,6 @@ std::u16string utf16FraBytes(const std::vector<uint8_t>& b)
     }
     return t;
 }
-
-} // namespace
 
 std::array<uint8_t, cLogFont::kStorrelse> cLogFont::TilBytes() const
 {
@@ -305,7 +305,7 @@ int cRegister::LesWString(Rot rot, std::u16string_view nokkel, std::u16string_vi
     const std::vector<uint8_t> b = lagredeBytes(*v);
     if (b.empty())
         return 0;
-    *mal = utf16FraBytes(b);
+    *mal = Utf16FraBytes(b);
     return 1;
 }
 

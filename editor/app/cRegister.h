@@ -83,6 +83,8 @@ public:
     // string as UTF-16 with its terminating zero, a byte string with its
     // zero byte, a number little-endian).
     static std::vector<uint8_t> LagredeBytes(const plat::RegValue& verdi);
+    // UTF-16 little-endian bytes as text, up to the first zero unit.
+    static std::u16string Utf16FraBytes(const std::vector<uint8_t>& bytes);
     // Writes every value of the batch in one transaction (all or none); on
     // failure feil says why. No box.
     bool SkrivBatch(Rot rot, const cRegisterBatch& batch, std::u16string* feil);

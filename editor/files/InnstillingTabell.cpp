@@ -67,14 +67,7 @@ std::optional<Innstillingsverdi> LesInnstilling(const cRegister& reg, std::u16st
             loggFeilStorrelse(nokkel, navn, b.size(), u"en tekst med null til slutt");
             return std::nullopt;
         }
-        std::u16string t;
-        for (size_t i = 0; i + 1 < b.size(); i += 2) {
-            const auto c = static_cast<char16_t>(b[i] | (b[i + 1] << 8));
-            if (c == 0)
-                break;
-            t.push_back(c);
-        }
-        return Innstillingsverdi(std::move(t));
+        return Innstillingsverdi(cRegister::Utf16FraBytes(b));
     }
     case RegKode::SZ8: {
         if (b.empty() || b.back() != 0) {

@@ -38,6 +38,9 @@ enum : uint8_t {
     I_PASKO = 0x10,    // the portal login, written by its own operation
 };
 
+// The root every record reads and writes: the current user's.
+inline constexpr plat::RegRoot kInnstillingRot = plat::RegRoot::CurrentUser;
+
 using Standardverdi = std::variant<std::monostate, int64_t, double, std::u16string_view, std::string_view>;
 // A value as read or to be written.
 using Innstillingsverdi = std::variant<int64_t, double, std::u16string, std::string, cLogFont>;
@@ -142,6 +145,14 @@ void LesTabell(R& r, const cRegister& reg, std::span<const cInnstilling<R>> tabe
             LesInnstilling(r, reg, e);
 }
 
+// The same through the record's registry object; nothing without one.
+template <class R>
+void LesTabell(R& r, const cRegister* reg, std::span<const cInnstilling<R>> tabell, uint8_t sett)
+{
+    if (reg)
+        LesTabell(r, *reg, tabell, sett);
+}
+
 // Adds every entry of the set to the batch, in table order.
 template <class R>
 void SkrivTabell(const R& r, cRegisterBatch& batch, std::span<const cInnstilling<R>> tabell, uint8_t sett)
@@ -149,6 +160,19 @@ void SkrivTabell(const R& r, cRegisterBatch& batch, std::span<const cInnstilling
     for (const auto& e : tabell)
         if (e.sett & sett)
             batch.Sett(e.nokkel, e.navn, TilRegVerdi(e.kode, HentFeltverdi(r, e.felt)));
+}
+
+// Every entry of the set written as one transaction; true without a
+// registry object, false (feil says why) when the write failed.
+template <class R>
+bool SkrivInnstillinger(const R& r, cRegister* reg, std::span<const cInnstilling<R>> tabell, uint8_t sett,
+                        std::u16string* feil)
+{
+    if (!reg)
+        return true;
+    cRegisterBatch batch;
+    SkrivTabell(r, batch, tabell, sett);
+    return reg->SkrivBatch(kInnstillingRot, batch, feil);
 }
 
 // The entry of a value; null when the table has none.
@@ -161,9 +185,6 @@ const cInnstilling<R>* FinnInnstilling(std::span<const cInnstilling<R>> tabell, 
             return &e;
     return nullptr;
 }
-
-// The root every record reads and writes: the current user's.
-inline constexpr plat::RegRoot kInnstillingRot = plat::RegRoot::CurrentUser;
 
 // A text as a fixed-size buffer of n characters holds it: at most n - 1
 // characters and the terminator (the hand-overs copy into such buffers).

@@ -309,11 +309,7 @@ bool cOppsett::SkrivRegister(std::u16string* feil)
 
 bool cOppsett::SkrivPaskoInnlogging(std::u16string* feil)
 {
-    if (!reg_)
-        return true;
-    cRegisterBatch batch;
-    SkrivTabell(*this, batch, tabell(), I_PASKO);
-    return reg_->SkrivBatch(kInnstillingRot, batch, feil);
+    return SkrivInnstillinger(*this, reg_, tabell(), I_PASKO, feil);
 }
 
 int cOppsett::SjekkKatalog(std::u16string& katalog, int32_t flagg)

@@ -260,8 +260,7 @@ int32_t cParamDoc::NiPunkt(int32_t dpiY)
 
 int cParamDoc::LesOppstart(int32_t dpiY)
 {
-    if (reg_)
-        LesTabell(*this, *reg_, Tabell(), I_OPPSTART);
+    LesTabell(*this, reg_, Tabell(), I_OPPSTART);
     // Whatever was stored, 9 points high on this screen.
     Font.hoyde = NiPunkt(dpiY);
     return 1;
@@ -269,8 +268,7 @@ int cParamDoc::LesOppstart(int32_t dpiY)
 
 void cParamDoc::LesForrigeVerdier()
 {
-    if (reg_)
-        LesTabell(*this, *reg_, Tabell(), I_FORRIGE);
+    LesTabell(*this, reg_, Tabell(), I_FORRIGE);
 }
 
 int cParamDoc::LesForrige()
@@ -282,9 +280,5 @@ int cParamDoc::LesForrige()
 
 bool cParamDoc::SkrivRegister(std::u16string* feil)
 {
-    if (!reg_)
-        return true;
-    cRegisterBatch batch;
-    SkrivTabell(*this, batch, Tabell(), I_SKRIV);
-    return reg_->SkrivBatch(kInnstillingRot, batch, feil);
+    return SkrivInnstillinger(*this, reg_, Tabell(), I_SKRIV, feil);
 }

@@ -229,8 +229,7 @@ int cParamView::LesOppstart(int32_t dpiY)
 
 void cParamView::LesForrigeVerdier()
 {
-    if (reg_)
-        LesTabell(*this, *reg_, Tabell(), I_FORRIGE);
+    LesTabell(*this, reg_, Tabell(), I_FORRIGE);
 }
 
 int cParamView::LesForrige()
@@ -242,11 +241,7 @@ int cParamView::LesForrige()
 
 bool cParamView::SkrivRegister(std::u16string* feil)
 {
-    if (!reg_)
-        return true;
-    cRegisterBatch batch;
-    SkrivTabell(*this, batch, Tabell(), I_SKRIV);
-    return reg_->SkrivBatch(kInnstillingRot, batch, feil);
+    return SkrivInnstillinger(*this, reg_, Tabell(), I_SKRIV, feil);
 }
 
 bool cParamView::LesSkriver(std::u16string& navn, std::vector<uint8_t>& data) const

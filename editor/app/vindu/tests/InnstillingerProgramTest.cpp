@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QElapsedTimer>
+#include <QtGui/QAction>
 #include <QtGui/QScreen>
 
 #include <filesystem>
@@ -155,6 +156,11 @@ TEST_F(InnstillingerProgramTest, ForrigeInnstillingerMensGrensesnittetLeser)
     EXPECT_DOUBLE_EQ(oppsett->Blinktid, 0.7);
     EXPECT_EQ(VisningVariabler().Hent().KlikkzoomFaktor, 4);
 
+    // Fil > Forrige > Innstillinger, and Base og innstillinger, are there.
+    ASSERT_NE(app->Hovedvindu()->Handling(32780), nullptr);
+    EXPECT_EQ(app->Hovedvindu()->Handling(32780)->text(), QStringLiteral("Base &og innstillinger"));
+    app->Hovedvindu()->OppdaterKommandotilstander();
+    EXPECT_TRUE(app->Hovedvindu()->Handling(32779)->isEnabled());
     KjorKommando(32779);
     int lesinger = 0;
     ASSERT_TRUE(SpinnTil([&] {
