@@ -192,6 +192,73 @@ TEST_F(InnstillingerProgramTest, ForrigeInnstillingerMensGrensesnittetLeser)
     EXPECT_EQ(lagret(u"\\Kontroll\\SammenlignZozofiler", u"AntOverseGi"), TilRegVerdi(RegKode::B2, int64_t(20)));
 }
 
+// What a run changes (as a dialog does: the fields, then the group's
+// hand-over) is written at its exit. The next run starts with the folders,
+// the text-window font (at 9 points) and the command file; "Forrige > Innstillinger"
+// brings back the rest, the view's last window among them, and a third run
+// still finds them.
+TEST_F(InnstillingerProgramTest, EndringerHuskesTilNesteKjoring)
+{
+    const fs::path makroer = mappe / "makroer æøå";
+    fs::create_directories(makroer);
+    cLogFont font;
+    font.hoyde = -17;
+    font.vekt = 700;
+    font.kursiv = 1;
+    font.skrift = u"DejaVu Serif";
+
+    start({u"/W"});
+    cOppsett* oppsett = HentOppsett();
+    oppsett->KatalogMko = UT_FraPath(makroer);
+    oppsett->ListFilnavn = u"egen.log";
+    oppsett->Blinktid = 0.29;
+    oppsett->AktiverVisning();
+    oppsett->Sammenligning.OverseGi[0] = u"..NØKKEL";
+    oppsett->Sammenligning.AntOverseGi = 1;
+    oppsett->AktiverSammenligning();
+    HentParamDoc()->Font = font;
+    HentParamDoc()->Tegnforklaring.RefMaalestokk = 2500;
+    HentParamView()->Komfil = u"regler.kom";
+    HentParamView()->KlikkzoomFaktor = 8;
+    HentParamView()->AktiverTegning();
+    EXPECT_EQ(VisningVariabler().Hent().KlikkzoomFaktor, 8);
+    const std::array<double, 8> hjorner = app->View()->VinduHjorner();
+    ASSERT_EQ(avslutt(), 0);
+
+    // Read at the start; whatever height it had, the font comes back 9
+    // points high.
+    start({u"/W"});
+    font.hoyde = cParamDoc::NiPunkt(app->View()->logicalDpiY());
+    EXPECT_EQ(HentOppsett()->KatalogMko, UT_FraPath(makroer));
+    EXPECT_EQ(HentParamDoc()->Font, font);
+    EXPECT_EQ(HentParamView()->Komfil, u"regler.kom");
+    // The rest is the defaults until the previous settings are asked for.
+    EXPECT_EQ(HentOppsett()->ListFilnavn, u"List.log");
+    EXPECT_EQ(UthevingVariabler().Hent().Blinktid, 70);
+    EXPECT_EQ(VisningVariabler().Hent().KlikkzoomFaktor, 4);
+    EXPECT_EQ(HentParamDoc()->Tegnforklaring.RefMaalestokk, 1000);
+    KjorKommando(32779);
+    ASSERT_TRUE(SpinnTil(
+        [] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0 && HentOppsett()->ListFilnavn == u"egen.log"; }));
+    EXPECT_DOUBLE_EQ(HentOppsett()->Blinktid, 0.29);
+    EXPECT_EQ(UthevingVariabler().Hent().Blinktid, 28);
+    EXPECT_EQ(Sammenligningsvalg().Hent().AntOverseGi, 1);
+    EXPECT_EQ(Sammenligningsvalg().Hent().OverseGi[0], u"..NØKKEL");
+    EXPECT_EQ(HentParamDoc()->Tegnforklaring.RefMaalestokk, 2500);
+    EXPECT_EQ(VisningVariabler().Hent().KlikkzoomFaktor, 8);
+    EXPECT_EQ(HentParamView()->Vindu, hjorner);
+    EXPECT_EQ(HentParamDoc()->Font, font);
+    EXPECT_TRUE(bokser.Bokser().empty());
+    ASSERT_EQ(avslutt(), 0);
+
+    start({u"/W"});
+    EXPECT_EQ(HentParamDoc()->Font, font);
+    KjorKommando(32779);
+    ASSERT_TRUE(SpinnTil(
+        [] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0 && HentOppsett()->ListFilnavn == u"egen.log"; }));
+    EXPECT_EQ(VisningVariabler().Hent().KlikkzoomFaktor, 8);
+}
+
 // A settings file that cannot be written: the exit goes on to its end (the
 // worker stopped, the temporary folder gone), says so once and ends with a
 // code that is not 0.
@@ -217,7 +284,7 @@ TEST_F(InnstillingerProgramTest, SkrivebeskyttetInnstillingsfil)
               std::string::npos);
 }
 
-// The main window opens as it was left; a rectangle the screen has no room
+// The main window opens as it was left, maximised or not; a rectangle the screen has no room
 // for is cut to its work area.
 TEST_F(InnstillingerProgramTest, VinduetsPlasseringHuskes)
 {
@@ -235,6 +302,17 @@ TEST_F(InnstillingerProgramTest, VinduetsPlasseringHuskes)
     start({});
     EXPECT_FALSE(app->Hovedvindu()->isMaximized());
     EXPECT_EQ(app->Hovedvindu()->geometry(), rekt);
+    // Maximised at the exit: so again at the next start, and the normal
+    // rectangle is kept for when it is restored.
+    app->Hovedvindu()->showMaximized();
+    ASSERT_TRUE(SpinnTil([&] { return app->Hovedvindu()->isMaximized(); }));
+    ASSERT_EQ(avslutt(), 0);
+    ASSERT_TRUE(LesVindusplassering(reg));
+    EXPECT_TRUE(LesVindusplassering(reg)->maksimert);
+    EXPECT_EQ(LesVindusplassering(reg)->normal, rekt);
+    start({});
+    EXPECT_TRUE(app->Hovedvindu()->isMaximized());
+    EXPECT_EQ(app->Hovedvindu()->normalGeometry(), rekt);
     ASSERT_EQ(avslutt(), 0);
 
     cRegisterBatch stor;
