@@ -192,6 +192,26 @@ TEST_F(InnstillingerProgramTest, ForrigeInnstillingerMensGrensesnittetLeser)
     EXPECT_EQ(lagret(u"\\Kontroll\\SammenlignZozofiler", u"AntOverseGi"), TilRegVerdi(RegKode::B2, int64_t(20)));
 }
 
+// The first start of a user: no settings file at all. Nothing is asked,
+// and the exit makes the file, readable by the user alone.
+TEST_F(InnstillingerProgramTest, ForsteStartUtenInnstillingsfil)
+{
+    std::error_code ec;
+    fs::remove(registerfil(), ec);
+    ASSERT_FALSE(fs::exists(registerfil()));
+    start({u"/W"});
+    EXPECT_TRUE(bokser.Bokser().empty());
+    EXPECT_EQ(HentOppsett()->RvtrfDllFilnavn, u"RVT2LAN1_64");
+    EXPECT_FALSE(plat::RegStore::instance().keyExists(kBruker, u"Software\\Jorvang"));
+    EXPECT_EQ(avslutt(), 0);
+    EXPECT_TRUE(bokser.Bokser().empty());
+    ASSERT_TRUE(fs::exists(registerfil()));
+    EXPECT_EQ(fs::status(registerfil()).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(lagret(u"\\Fil\\Oppsett", u"RvtrfDllFilnavn"), plat::RegValue::string(u"RVT2LAN1_64"));
+    EXPECT_EQ(lagret(u"\\Vis\\Oppsett", u"Blinktid"), TilRegVerdi(RegKode::B8, 0.7));
+    EXPECT_TRUE(LesVindusplassering(reg));
+}
+
 // What a run changes (as a dialog does: the fields, then the group's
 // hand-over) is written at its exit. The next run starts with the folders,
 // the text-window font (at 9 points) and the command file; "Forrige > Innstillinger"
