@@ -50,6 +50,19 @@ void CKovlaDoc::SettTransformasjon(CTirboTransformasjon* trans, bool transformer
     }
 }
 
+void CKovlaDoc::SettObjDef(CZozoObjDef* objDef)
+{
+    auto lock = LaasBaser();
+    for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()})
+        base->LC_SetObjDef(objDef);
+}
+
+void CKovlaDoc::SettNyIdentitet(bool paa)
+{
+    auto lock = LaasBaser();
+    forgrunn_->LC_SetNyIdentitet(paa);
+}
+
 cBaseLaas CKovlaDoc::LaasBaser() const
 {
     return cBaseLaas(laas_);
