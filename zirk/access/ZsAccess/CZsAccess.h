@@ -119,6 +119,6 @@ protected:
 // 2 gives a new access object; any other version shows a fatal message and
 // gives null.
 extern "C" ZSACCESS_EXPORT CZsAccess* getZsAccessInstance(int interfaceVersion);
-// The access manager for administrative tools; null for any version until the
-// managers are part of the library.
+// 1 gives a new access manager for administrative tools (CZsAccessManager.h;
+// the caller deletes it); any other version gives null.
 extern "C" ZSACCESS_EXPORT CZsAccessManager* getZsAccessManagerInstance(int interfaceVersion);

@@ -6,9 +6,13 @@
 #include <optional>
 #include <system_error>
 
+#include "CZsAccess.h"
+#include "CZsAccessImpl.h"
 #include "Folders.h"
+#include "LogOnDialogs.h"
 #include "RegStore.h"
 #include "ZdaServer.h"
+#include "ZdcNameObject.h"
 #include "ZdiActionSequence.h"
 #include "ZdiFeature.h"
 #include "ZdiFeatureAction.h"
@@ -23,7 +27,9 @@
 #include "ZdiSurface.h"
 #include "ZdiTransaction.h"
 #include "ZqStringConvert.h"
+#include "ZsAccessHooks.h"
 #include "ZsClientUI.h"
+#include "ZdvNameXMLFile.h"
 
 namespace accesstest {
 
@@ -60,10 +66,12 @@ void setDiagnostics(const std::string& name, const std::string& value)
                                                     plat::RegValue::string(convert_string(value))));
 }
 
-ModelServer::ModelServer(const std::string& script) : folder_(plat::makeTempFolder("zsaccess-peer-"))
+ModelServer::ModelServer(const std::string& script, std::vector<std::string> args)
+    : folder_(plat::makeTempFolder("zsaccess-peer-"))
 {
     zstest::TestPeer::Options options;
     options.args = {"--objstream=" ZS_OBJSTREAM, "--keep=" + folder_.string(), "--timeout=300"};
+    options.args.insert(options.args.end(), args.begin(), args.end());
     options.serveUntilFinish = true;
     peer_ = std::make_unique<zstest::TestPeer>(script, "modelserver", options);
 }
@@ -136,6 +144,140 @@ std::unique_ptr<ZdiActionSequence> unlockAndCommit(const std::vector<std::int64_
     }
     sequence->addAction(new ZdiExecuteAction(false, nullptr, "Commit"));
     return sequence;
+}
+
+void Released::operator()(CZsAccess* access) const
+{
+    access->release();
+}
+
+Access newAccess()
+{
+    return Access(getZsAccessInstance(2));
+}
+
+CZsAccessImpl& impl(const Access& access)
+{
+    return *static_cast<CZsAccessImpl*>(access.get());
+}
+
+void writeServerList(const std::filesystem::path& file, const std::vector<ListEntry>& entries)
+{
+    ZdcNameObjectSet set;
+    for (const ListEntry& e : entries)
+        set.addNameObject(new ZdcNameObject(e.serverName, e.address, e.port, ""));
+    std::string error;
+    ASSERT_TRUE(writeNameXMLFile(file.string(), &set, &error)) << error;
+}
+
+std::string serverName(const std::string& label, const std::string& type, const std::string& uuid,
+                       int nameServicePort)
+{
+    return "Firma~Avd~" + label + "|" + type + "|" + uuid + "|127.0.0.1|" + std::to_string(nameServicePort);
+}
+
+ClientDialogScript* ClientDialogScript::current = nullptr;
+
+namespace {
+
+int clientStandIn(plat::qt::WindowId, std::string, bool showOptions, int pageFlags, int buttonFlags, int menuFlags,
+                  std::string& preselected, std::string& user, std::string&, std::string&, std::string, std::string,
+                  std::string&, std::string& password, std::string message, ZdcNameObject*& chosen)
+{
+    DialogCall call;
+    call.showOptions = showOptions;
+    call.pageFlags = pageFlags;
+    call.buttonFlags = buttonFlags;
+    call.menuFlags = menuFlags;
+    call.preselected = preselected;
+    call.user = user;
+    call.password = password;
+    call.message = message;
+    const DialogStep& step = ClientDialogScript::current->next(call);
+    if (step.answer == 0) {
+        user = step.user;
+        password = step.password;
+        delete chosen;
+        chosen = chosenOf(step);
+    }
+    return step.answer;
+}
+
+int managerStandIn(plat::qt::WindowId, ZqServerType::ZqServerTypeId serverType,
+                   ZqManagerType::ZqManagerTypeId managerType, std::string preselected, std::string& user,
+                   std::string& password, std::string message, ZdcNameObject*& chosen)
+{
+    DialogCall call;
+    call.serverType = serverType;
+    call.managerType = managerType;
+    call.preselected = preselected;
+    call.user = user;
+    call.password = password;
+    call.message = message;
+    const DialogStep& step = ClientDialogScript::current->next(call);
+    if (step.answer == 0) {
+        user = step.user;
+        password = step.password;
+        delete chosen;
+        chosen = chosenOf(step);
+    }
+    return step.answer;
+}
+
+}  // namespace
+
+ClientDialogScript::ClientDialogScript(std::vector<DialogStep> steps) : ClientDialogScript(std::move(steps), false) {}
+
+ClientDialogScript::ClientDialogScript(std::vector<DialogStep> steps, bool manager)
+    : steps_(std::move(steps)), manager_(manager)
+{
+    current = this;
+    if (manager_)
+        zsaccess::logOnDialogs().manager = &managerStandIn;
+    else
+        zsaccess::logOnDialogs().client = &clientStandIn;
+}
+
+ClientDialogScript::~ClientDialogScript()
+{
+    current = nullptr;
+    zsaccess::logOnDialogs() = zsaccess::LogOnDialogs{};
+}
+
+const DialogStep& ClientDialogScript::next(DialogCall call)
+{
+    static const DialogStep cancelled(-2);
+    calls.push_back(std::move(call));
+    return next_ < steps_.size() ? steps_[next_++] : cancelled;
+}
+
+ZdcNameObject* chosenOf(const DialogStep& step)
+{
+    if (step.serverName.empty())
+        return nullptr;
+    return new ZdcNameObject(step.serverName, step.address, step.port, "");
+}
+
+std::vector<std::string> WaitRecorder::calls;
+
+namespace {
+
+void recordWait(bool busy)
+{
+    WaitRecorder::calls.push_back(busy ? "on" : "off");
+}
+
+}  // namespace
+
+WaitRecorder::WaitRecorder()
+{
+    calls.clear();
+    ZsAccessSetWaitCursorHook(&recordWait);
+}
+
+WaitRecorder::~WaitRecorder()
+{
+    ZsAccessSetWaitCursorHook(nullptr);
 }
 
 std::string messageOf(unsigned int id)
