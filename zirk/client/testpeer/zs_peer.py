@@ -695,6 +695,7 @@ class ModelServerRole:
                                  limit), its answer for an unknown uuid (999)
         listed NAME              a composed server name that the name service
                                  lists (400) as well, with nothing behind it
+                                 ("{ns}" stands for the name service's port)
         tasks LABEL SPEC         the portal's tasks (zs_objstream's task list)
         archives LABEL NAMES [key=K]...
                                  the archives the server hands out (NAMES
@@ -772,6 +773,7 @@ class ModelServerRole:
             name = "Firma~Avd~%s|%s|%s|127.0.0.1|%d" % (server["label"], server["type"], server["uuid"], ns_port)
             self.nameservice.servers.append([name.encode("latin-1"), b"127.0.0.1", server["port"]])
         for name in self.listed:
+            name = name.replace("{ns}", str(ns_port))
             self.nameservice.servers.append([name.encode("latin-1"), b"127.0.0.1", 1])
 
     def setup(self, line):
