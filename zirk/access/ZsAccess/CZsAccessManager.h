@@ -67,3 +67,6 @@ protected:
     CZsAccessManager(const CZsAccessManager&) = default;
     CZsAccessManager& operator=(const CZsAccessManager&) = default;
 };
+
+// 1 gives a new access manager (the caller deletes it); any other version null.
+extern "C" ZSACCESS_EXPORT CZsAccessManager* getZsAccessManagerInstance(int interfaceVersion);
