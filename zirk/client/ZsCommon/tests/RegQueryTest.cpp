@@ -210,7 +210,7 @@ TEST_F(RegQueryTest, SystemLogIsReadFromDiagnostics)
 TEST_F(RegQueryTest, UnknownIdsFailWithoutTouchingAnything)
 {
     ZqRegQuery query;
-    for (int id : {-1, 28, 99, 100}) {
+    for (int id : {-1, 30, 99, 100}) {
         SCOPED_TRACE(id);
         std::string value = "kept";
         EXPECT_FALSE(query.GetKey(static_cast<ZqRegQuery::MolvinRegKeyId>(id), value, true));
