@@ -47,9 +47,11 @@ void CZsAccessImpl::setPortalServer(ZdaServer* server, const std::string& userNa
 {
     if (server != m_pPortalServer.get())
         m_pPortalServer.reset(server);
-    m_userName = userName;
+    // The texts may be the object's own: copied before the old ones go.
+    zq::WipedString newPassword{std::string(password)};
+    m_userName = std::string(userName);
     zq::wipe(m_password);
-    m_password = password;
+    m_password = newPassword.get();
 }
 
 ZdiErrorResult* CZsAccessImpl::logOff()

@@ -180,6 +180,22 @@ ClientDialogScript* ClientDialogScript::current = nullptr;
 
 namespace {
 
+// The next step of the script for a call; on OK what the user typed and the
+// server chosen go back.
+int answerCall(DialogCall call, std::string& user, std::string& password, ZdcNameObject*& chosen)
+{
+    call.user = user;
+    call.password = password;
+    const DialogStep& step = ClientDialogScript::current->next(std::move(call));
+    if (step.answer == 0) {
+        user = step.user;
+        password = step.password;
+        delete chosen;
+        chosen = chosenOf(step);
+    }
+    return step.answer;
+}
+
 int clientStandIn(plat::qt::WindowId, std::string, bool showOptions, int pageFlags, int buttonFlags, int menuFlags,
                   std::string& preselected, std::string& user, std::string&, std::string&, std::string, std::string,
                   std::string&, std::string& password, std::string message, ZdcNameObject*& chosen)
@@ -190,17 +206,8 @@ int clientStandIn(plat::qt::WindowId, std::string, bool showOptions, int pageFla
     call.buttonFlags = buttonFlags;
     call.menuFlags = menuFlags;
     call.preselected = preselected;
-    call.user = user;
-    call.password = password;
     call.message = message;
-    const DialogStep& step = ClientDialogScript::current->next(call);
-    if (step.answer == 0) {
-        user = step.user;
-        password = step.password;
-        delete chosen;
-        chosen = chosenOf(step);
-    }
-    return step.answer;
+    return answerCall(std::move(call), user, password, chosen);
 }
 
 int managerStandIn(plat::qt::WindowId, ZqServerType::ZqServerTypeId serverType,
@@ -211,17 +218,8 @@ int managerStandIn(plat::qt::WindowId, ZqServerType::ZqServerTypeId serverType,
     call.serverType = serverType;
     call.managerType = managerType;
     call.preselected = preselected;
-    call.user = user;
-    call.password = password;
     call.message = message;
-    const DialogStep& step = ClientDialogScript::current->next(call);
-    if (step.answer == 0) {
-        user = step.user;
-        password = step.password;
-        delete chosen;
-        chosen = chosenOf(step);
-    }
-    return step.answer;
+    return answerCall(std::move(call), user, password, chosen);
 }
 
 }  // namespace
@@ -299,6 +297,23 @@ std::vector<std::string> recordsOf(const std::vector<std::string>& records, cons
         if (line.rfind(kind + " ", 0) == 0 || line == kind)
             out.push_back(line);
     return out;
+}
+
+std::vector<std::string> withoutGoodbyes(const std::vector<std::string>& records)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : records)
+        if (line.rfind("goodbye ", 0) != 0)
+            out.push_back(line);
+    return out;
+}
+
+TempFolder::TempFolder(const std::string& prefix) : path(plat::makeTempFolder(prefix)) {}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
 }
 
 std::string joined(const std::vector<std::string>& lines)

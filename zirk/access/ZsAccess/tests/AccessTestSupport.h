@@ -159,6 +159,18 @@ std::string textOf(ZdiErrorResult* result);
 // The records of one kind (the first word), in order.
 std::vector<std::string> recordsOf(const std::vector<std::string>& records, const std::string& kind);
 std::string joined(const std::vector<std::string>& lines);
+// The records of what the client did, without those of its links ending.
+std::vector<std::string> withoutGoodbyes(const std::vector<std::string>& records);
+
+// A private folder for one test, removed with what it holds.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "zsaccess-test-");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::filesystem::path path;
+};
 
 // A progress callback that keeps every transaction it is handed and answers
 // with the next of its answers (false when they run out).

@@ -34,7 +34,6 @@
 #include "ZdiTransaction.h"
 #include "ZinternalAccessImplGeodataPortion.h"
 #include "CZsAccessManager.h"
-#include "Folders.h"
 #include "TestPeer.h"
 #include "ZdaArchive.h"
 #include "ZdaArchiveSet.h"
@@ -170,16 +169,6 @@ TEST(EndToEnd, LogOnFetchInPortionsWriteBackAndUndo)
     EXPECT_TRUE(std::filesystem::is_empty(zsaccess::exchangeFolder()));
 }
 
-// The records of what the client did (not how its links ended).
-std::vector<std::string> withoutGoodbyes(const std::vector<std::string>& records)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : records)
-        if (line.rfind("goodbye ", 0) != 0)
-            out.push_back(line);
-    return out;
-}
-
 TEST(EndToEnd, PortalFromItsNameServiceTasksTaskFileAndPortalManager)
 {
     accesstest::ModelServer peer(
@@ -190,7 +179,8 @@ TEST(EndToEnd, PortalFromItsNameServiceTasksTaskFileAndPortalManager)
         "tasks portal 4:Bygg,1:Alle(2:Kart,3:Vei)\n"
         "archives portal Gavlo-1,Gavlo-2 key=17\n");
     const int ns = peer.port();
-    const std::filesystem::path folder = plat::makeTempFolder("zsaccess-e2e-");
+    accesstest::TempFolder temp;
+    const std::filesystem::path& folder = temp.path;
     accesstest::writeServerList(folder / "ZsServerList.xml",
                                 {{"Firma~Avd~navn|NAME_SERVER|ns1|127.0.0.1|" + std::to_string(ns), "127.0.0.1", ns}});
     const std::string portalName = accesstest::serverName("portal", "PORTAL", "uuid-p", ns);
@@ -260,7 +250,7 @@ TEST(EndToEnd, PortalFromItsNameServiceTasksTaskFileAndPortalManager)
     managers.reset();
 
     const auto records = peer.finish();
-    EXPECT_EQ(withoutGoodbyes(records),
+    EXPECT_EQ(accesstest::withoutGoodbyes(records),
               (std::vector<std::string>{
                   "ns-list",
                   "ns-lookup uuid-p",
@@ -281,8 +271,6 @@ TEST(EndToEnd, PortalFromItsNameServiceTasksTaskFileAndPortalManager)
               }))
         << joined(records);
     EXPECT_TRUE(std::filesystem::is_empty(zsaccess::exchangeFolder()));
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

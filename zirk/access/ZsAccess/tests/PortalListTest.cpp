@@ -10,7 +10,6 @@
 
 #include "AccessTestSupport.h"
 #include "CZsAccess.h"
-#include "Folders.h"
 #include "TestPeer.h"
 #include "ZdcNameObject.h"
 #include "ZdiResult.h"
@@ -73,19 +72,14 @@ std::vector<Portal> portals(CZsAccess& access)
 
 class PortalList : public ::testing::Test {
 protected:
-    PortalList() : folder_(plat::makeTempFolder("zsaccess-portals-")) {}
-    ~PortalList() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
     std::string list(const std::string& name, const std::vector<ListEntry>& entries)
     {
         const fs::path file = folder_ / name;
         accesstest::writeServerList(file, entries);
         return file.string();
     }
-    fs::path folder_;
+    accesstest::TempFolder temp_;
+    const fs::path& folder_ = temp_.path;
 };
 
 TEST_F(PortalList, EachNameServerOnceAndEachPortalOnce)

@@ -12,7 +12,6 @@
 #include "AccessTestSupport.h"
 #include "CZsAccess.h"
 #include "CZsAccessImpl.h"
-#include "Folders.h"
 #include "RegStore.h"
 #include "ZdaServer.h"
 #include "ZdcNameObject.h"
@@ -39,14 +38,9 @@ const std::string kPortalScript =
 
 const std::string kKariLogOn = "logon portal accepted nor;PortalAccessTicket;1;kari;12;secret-ok";
 
-// The records of what the client did (not how its links ended).
 std::vector<std::string> steps(const std::vector<std::string>& records)
 {
-    std::vector<std::string> out;
-    for (const std::string& line : records)
-        if (line.rfind("goodbye ", 0) != 0)
-            out.push_back(line);
-    return out;
+    return accesstest::withoutGoodbyes(records);
 }
 
 void setClientSetting(const std::string& name, const std::string& value)
@@ -56,18 +50,7 @@ void setClientSetting(const std::string& name, const std::string& value)
                                                     plat::RegValue::string(convert_string(value))));
 }
 
-class Folder {
-public:
-    Folder() : path(plat::makeTempFolder("zsaccess-lists-")) {}
-    ~Folder()
-    {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    fs::path path;
-};
+using Folder = accesstest::TempFolder;
 
 // Logged on: logOff answers null once; logged off: 33, and the portal's
 // operations answer 39.

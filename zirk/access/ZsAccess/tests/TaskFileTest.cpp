@@ -15,7 +15,6 @@
 
 #include "AccessTestSupport.h"
 #include "CZsAccess.h"
-#include "Folders.h"
 #include "TestPeer.h"
 #include "ZdaAccessMode.h"
 #include "ZdaArchive.h"
@@ -112,12 +111,6 @@ unsigned modeOf(const fs::path& file)
 
 class TaskFiles : public ::testing::Test {
 protected:
-    TaskFiles() : folder_(plat::makeTempFolder("zsaccess-tasks-")) {}
-    ~TaskFiles() override
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
     std::string file(const std::string& name) const { return (folder_ / name).string(); }
     // The names in the folder, to see that no temporary file is left.
     std::vector<std::string> names() const
@@ -129,7 +122,8 @@ protected:
         return out;
     }
 
-    fs::path folder_;
+    accesstest::TempFolder temp_;
+    const fs::path& folder_ = temp_.path;
     accesstest::Access access_ = accesstest::newAccess();
 };
 
