@@ -296,11 +296,13 @@ TEST(AccessEntry, SharedLibraryExportsOnlyItsInterface)
 {
     void* library = dlopen(ZS_BINDIR "/libZsAccess.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    for (const char* exported : {"getZsAccessInstance", "getZsAccessManagerInstance", "_ZTI18ClientProgressInfo",
-                                 "_ZTV18ClientProgressInfo", "_ZTI20CAccessExceptionImpl", "_ZTI16CAccessException"})
+    for (const char* exported :
+         {"getZsAccessInstance", "getZsAccessManagerInstance", "ZsAccessSetWaitCursorHook", "_ZTI18ClientProgressInfo",
+          "_ZTV18ClientProgressInfo", "_ZTI20CAccessExceptionImpl", "_ZTI16CAccessException", "_ZTI16CZsAccessManager",
+          "_ZTV21ZscArchiveManagerImpl", "_ZTV27ZscObjectCatalogManagerImpl", "_ZTV20ZscPortalManagerImpl"})
         EXPECT_NE(dlsym(library, exported), nullptr) << exported;
     for (const char* hidden : {"_ZTI13CZsAccessImpl", "_ZN20CommunicationHandlerD1Ev", "_ZN20CommunicationHandlerC1Ei",
-                               "_ZTI28CZsClientCommunicationThread"})
+                               "_ZTI28CZsClientCommunicationThread", "_ZTI20CZsAccessManagerImpl"})
         EXPECT_EQ(dlsym(library, hidden), nullptr) << hidden;
 
     using Entry = CZsAccess* (*)(int);
