@@ -26,15 +26,15 @@ namespace {
 const std::string kPortalType = "PORTAL";
 const std::string kNameServerType = "NAME_SERVER";
 
-struct ServerName {
+struct LogOnServerName {
     std::string logicalName, type, uuid, host;
     int port = 0;
     bool valid = false;
 };
 
-ServerName decompose(const std::string& name)
+LogOnServerName decomposeLogOnName(const std::string& name)
 {
-    ServerName parts;
+    LogOnServerName parts;
     parts.valid = ZqServerName::Decompose(name, parts.logicalName, parts.type, parts.uuid, parts.host, parts.port);
     return parts;
 }
@@ -99,7 +99,7 @@ ZdiErrorResult* CZsAccessImpl::logOn(plat::qt::WindowId parent, std::string lang
             return UI_CreateErrorResult(38);
 
         const std::string serverName = portal->getServerName();
-        const ServerName parts = decompose(serverName);
+        const LogOnServerName parts = decomposeLogOnName(serverName);
         logicalName = parts.logicalName;
         portalId = parts.uuid;
         m_portalId = parts.valid && parts.type == kPortalType ? parts.uuid : serverName;
@@ -123,7 +123,7 @@ ZdiErrorResult* CZsAccessImpl::logOnToPortal(ZdcNameObject* portal, std::string 
 {
     if (portal == nullptr)
         return UI_CreateErrorResult(67);
-    const ServerName parts = decompose(portal->getServerName());
+    const LogOnServerName parts = decomposeLogOnName(portal->getServerName());
     m_portalId = parts.uuid;
     if (isNoLogonUser(userName, portal->getServerName()))
         return nullptr;
@@ -169,7 +169,7 @@ ZdiErrorResult* CZsAccessImpl::logOnByPortalName(std::string language, const std
         zsaccess::logLine(zsaccess::text::nameServerRouteUsed(portalName));
     for (int i = 0; i < list->numNameObjects(); ++i) {
         const ZdcNameObject* entry = list->getNameObject(static_cast<std::uint32_t>(i));
-        const ServerName parts = decompose(entry->getServerName());
+        const LogOnServerName parts = decomposeLogOnName(entry->getServerName());
         if (!parts.valid)
             continue;
         if (!throughNameServers) {
@@ -197,7 +197,7 @@ ZdiErrorResult* CZsAccessImpl::logOnByPortalName(std::string language, const std
         std::list<std::string> names;
         nameService.getAllExistingServers(&names);
         for (const std::string& name : names) {
-            const ServerName found = decompose(name);
+            const LogOnServerName found = decomposeLogOnName(name);
             if (found.uuid != portalName)
                 continue;
             m_portalId = portalName;

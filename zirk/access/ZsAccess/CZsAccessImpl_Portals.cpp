@@ -14,7 +14,7 @@
 
 namespace {
 
-bool listed(const ZdcNameObjectSet& portals, const std::string& serverName)
+bool portalListed(const ZdcNameObjectSet& portals, const std::string& serverName)
 {
     for (int i = 0; i < portals.numNameObjects(); ++i)
         if (portals.getNameObject(static_cast<std::uint32_t>(i))->getServerName() == serverName)
@@ -76,7 +76,7 @@ ZdiErrorResult* CZsAccessImpl::readPortalsFromNameservers(std::string serverList
             ZqServerName::Decompose(name, portalLogicalName, portalType, portalUuid, portalHost, portalPort);
             // A portal that two name servers know, or that an earlier call
             // listed, is listed once: the editor refuses lists with repeats.
-            if (portalType == "PORTAL" && !listed(m_portals, name))
+            if (portalType == "PORTAL" && !portalListed(m_portals, name))
                 m_portals.addNameObject(new ZdcNameObject(name, host, port, ""));
         }
     }

@@ -28,35 +28,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class FileKind { Task, Profile };
+enum class TaskFileKind { Task, Profile };
 
-std::string quoted(const std::string& path)
+std::string taskFileQuoted(const std::string& path)
 {
     return "\"" + path + "\"";
 }
 
-ZdiErrorResult* notFound(FileKind kind, const std::string& path, const std::string& systemText)
+ZdiErrorResult* taskFileNotFound(TaskFileKind kind, const std::string& path, const std::string& systemText)
 {
-    return new ZdiErrorResult(nullptr, std::string(kind == FileKind::Profile ? "Error 491: " : "") +
-                                           "Impossible to read task file " + quoted(path) + ". " + systemText);
+    return new ZdiErrorResult(nullptr, std::string(kind == TaskFileKind::Profile ? "Error 491: " : "") +
+                                           "Impossible to read task file " + taskFileQuoted(path) + ". " + systemText);
 }
 
-ZdiErrorResult* refused(FileKind kind, const std::string& path)
+ZdiErrorResult* taskFileRefused(TaskFileKind kind, const std::string& path)
 {
-    return new ZdiErrorResult(nullptr, std::string(kind == FileKind::Profile ? "Error 492" : "Error 489") +
-                                           ": Impossible to read task file " + quoted(path) +
+    return new ZdiErrorResult(nullptr, std::string(kind == TaskFileKind::Profile ? "Error 492" : "Error 489") +
+                                           ": Impossible to read task file " + taskFileQuoted(path) +
                                            ". Task file contains an error.");
 }
 
-ZdiErrorResult* notWritten(FileKind kind, const std::string& path)
+ZdiErrorResult* taskFileNotWritten(TaskFileKind kind, const std::string& path)
 {
-    return new ZdiErrorResult(nullptr, std::string(kind == FileKind::Profile ? "Error 493" : "Error 490") +
-                                           ": Not able to write to " + quoted(path) + ". Access denied");
+    return new ZdiErrorResult(nullptr, std::string(kind == TaskFileKind::Profile ? "Error 493" : "Error 490") +
+                                           ": Not able to write to " + taskFileQuoted(path) + ". Access denied");
 }
 
 // Whether the file begins as a file of its kind must: the top element's start
 // tag at the very first byte.
-bool hasMarker(const std::string& path, FileKind kind)
+bool hasMarker(const std::string& path, TaskFileKind kind)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -64,28 +64,28 @@ bool hasMarker(const std::string& path, FileKind kind)
     char head[17] = {};
     in.read(head, sizeof head);
     const std::string begin(head, static_cast<std::size_t>(in.gcount()));
-    if (kind == FileKind::Task)
+    if (kind == TaskFileKind::Task)
         return begin.rfind("<ZdpSingleTask ", 0) == 0;
     return begin.rfind("<ZdpCommonProfile", 0) == 0 || begin.rfind("<ZdpProfile", 0) == 0;
 }
 
 template <class T>
-ZdiErrorResult* readPortalFile(const std::string& path, FileKind kind, T** out)
+ZdiErrorResult* readPortalFile(const std::string& path, TaskFileKind kind, T** out)
 {
     if (out != nullptr)
         *out = nullptr;
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec)))
-        return notFound(kind, path, ec ? ec.message() : std::string(std::strerror(ENOENT)));
+        return taskFileNotFound(kind, path, ec ? ec.message() : std::string(std::strerror(ENOENT)));
     if (!hasMarker(path, kind))
-        return refused(kind, path);
+        return taskFileRefused(kind, path);
     try {
         XMLReadDocument document = readPortalXMLFile(path);
         // A file that did not give the object (it did not open, or its start
         // tag made nothing) is refused: a null object is no task.
         T* object = document.topAs<T>();
         if (object == nullptr)
-            return refused(kind, path);
+            return taskFileRefused(kind, path);
         document.releaseTop();
         if (out != nullptr)
             *out = object;
@@ -93,7 +93,7 @@ ZdiErrorResult* readPortalFile(const std::string& path, FileKind kind, T** out)
             delete object;
         return nullptr;
     } catch (...) {
-        return refused(kind, path);
+        return taskFileRefused(kind, path);
     }
 }
 
@@ -108,17 +108,17 @@ bool syncFile(const std::string& path)
     return synced;
 }
 
-ZdiErrorResult* writePortalFile(const std::string& path, ZdpPortalBase* object, FileKind kind)
+ZdiErrorResult* writePortalFile(const std::string& path, ZdpPortalBase* object, TaskFileKind kind)
 {
     if (object == nullptr || path.empty())
-        return notWritten(kind, path);
+        return taskFileNotWritten(kind, path);
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     // mkstemp makes the file private to the user, and the rename keeps its mode.
     std::string temporary = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
-        return notWritten(kind, path);
+        return taskFileNotWritten(kind, path);
     ::close(fd);
     bool written = false;
     try {
@@ -129,7 +129,7 @@ ZdiErrorResult* writePortalFile(const std::string& path, ZdpPortalBase* object, 
     }
     if (!written) {
         ::unlink(temporary.c_str());
-        return notWritten(kind, path);
+        return taskFileNotWritten(kind, path);
     }
     return nullptr;
 }
@@ -187,22 +187,22 @@ ZdiErrorResult* editArea(ZdpTaskAreaOfInterest* area, const std::string& name, V
 
 ZdiErrorResult* CZsAccessImpl::readTask(std::string path, ZdpSingleTask** task)
 {
-    return readPortalFile(path, FileKind::Task, task);
+    return readPortalFile(path, TaskFileKind::Task, task);
 }
 
 ZdiErrorResult* CZsAccessImpl::writeTask(std::string path, ZdpSingleTask* task)
 {
-    return writePortalFile(path, task, FileKind::Task);
+    return writePortalFile(path, task, TaskFileKind::Task);
 }
 
 ZdiErrorResult* CZsAccessImpl::readProfile(std::string path, ZdpProfile** profile)
 {
-    return readPortalFile(path, FileKind::Profile, profile);
+    return readPortalFile(path, TaskFileKind::Profile, profile);
 }
 
 ZdiErrorResult* CZsAccessImpl::writeProfile(std::string path, ZdpProfile* profile)
 {
-    return writePortalFile(path, profile, FileKind::Profile);
+    return writePortalFile(path, profile, TaskFileKind::Profile);
 }
 
 ZdiErrorResult* CZsAccessImpl::removeArchiveFromTask(std::string archiveName, ZdpSingleTask* task)

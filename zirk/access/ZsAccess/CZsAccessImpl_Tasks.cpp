@@ -30,7 +30,7 @@ namespace {
 // The extent that asks the portal for its tasks.
 constexpr std::int32_t kTaskExtent = -9011;
 
-using Answer = std::unique_ptr<ZdiResult, zsaccess::ReceivedDeleter>;
+using TaskAnswer = std::unique_ptr<ZdiResult, zsaccess::ReceivedDeleter>;
 
 // The task set of a portal geodata set; the other sets the mapping makes are
 // not used.
@@ -86,7 +86,7 @@ ZdiErrorResult* CZsAccessImpl::taskSetQuery(ZdpTaskSet** tasks)
     if (!m_pPortalCommunicationHandler)
         return UI_CreateErrorResult(39);
     ZdiTypeRegistryRequest registryRequest;
-    Answer registryAnswer(m_pPortalCommunicationHandler->HandleQuery(&registryRequest, nullptr));
+    TaskAnswer registryAnswer(m_pPortalCommunicationHandler->HandleQuery(&registryRequest, nullptr));
     if (!registryAnswer)
         return UI_CreateErrorResult(40);
     auto* registryResult = dynamic_cast<ZdiTypeRegistryResult*>(registryAnswer.get());
@@ -110,7 +110,7 @@ ZdiErrorResult* CZsAccessImpl::taskSetQuery(ZdpTaskSet** tasks)
     query->addExtent(static_cast<std::uint32_t>(kTaskExtent));
     ZdiGeodataRequest request(true, query);
 
-    Answer answer;
+    TaskAnswer answer;
     {
         zsaccess::WaitCursor wait;
         answer.reset(m_pPortalCommunicationHandler->HandleQuery(&request, nullptr));
@@ -126,6 +126,9 @@ ZdiErrorResult* CZsAccessImpl::taskSetQuery(ZdpTaskSet** tasks)
         return UI_CreateErrorResult(41);
     }
 
+    // Geodata without a set carries no task list: the caller's set stays.
+    if (geodata->getGeodataSet() == nullptr)
+        return nullptr;
     std::unique_ptr<ZdpTaskSet> found = tasksOf(geodata->getGeodataSet());
     if (tasks == nullptr)
         return nullptr;
@@ -147,7 +150,7 @@ ZdiErrorResult* CZsAccessImpl::taskQuery(const ZdpPortalPersistent* task, ZdpSin
     if (id <= 0)
         return UI_CreateErrorResult(42);
     ZdiGeodataRequest request(true, new ZdiQuery(new ZdiQueryPersistentID(id), nullptr));
-    Answer answer(m_pPortalCommunicationHandler->HandleQuery(&request, nullptr));
+    TaskAnswer answer(m_pPortalCommunicationHandler->HandleQuery(&request, nullptr));
     ShowInDialog(static_cast<const ZdiResult*>(answer.get()), "SingleTasks", "ZsAccess", false);
 
     std::unique_ptr<ZdpTaskSet> found;

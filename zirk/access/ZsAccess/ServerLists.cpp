@@ -16,7 +16,7 @@ namespace {
 
 constexpr char kListName[] = "ZsServerList.xml";
 
-char lower(char c)
+char listNameLower(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -26,7 +26,8 @@ char lower(char c)
 bool equalNoCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return listNameLower(x) == listNameLower(y); });
 }
 
 std::unique_ptr<ZdcNameObjectSet> readServerList(const std::string& file)

@@ -25,7 +25,7 @@
 
 namespace {
 
-using Answer = std::unique_ptr<ZdiResult, zsaccess::ReceivedDeleter>;
+using ManagerAnswer = std::unique_ptr<ZdiResult, zsaccess::ReceivedDeleter>;
 
 // The extents that ask a server for its archive set.
 constexpr std::int32_t kArchiveExtent = -9010;
@@ -36,7 +36,7 @@ constexpr int kCommitRefusedPortal = -7;
 constexpr int kCommitRefusedTypes = -3;
 
 // What the server answered to "Commit" or "Rollback".
-struct Closing {
+struct ManagerClosing {
     bool committed = false;  // "Commit" was sent
     bool refused = false;    // and the server refused it
 };
@@ -44,10 +44,10 @@ struct Closing {
 // After an update: "Rollback" when its answer holds an error, else "Commit".
 // The conflicts of that answer join those handed out (a set is made for them
 // when the out-parameter holds none).
-Closing commitOrRollback(CommunicationHandler& connection, const ZdiConflictSet* updateAnswer,
+ManagerClosing commitOrRollback(CommunicationHandler& connection, const ZdiConflictSet* updateAnswer,
                          ZdiConflictSet** handedOut)
 {
-    Closing closing;
+    ManagerClosing closing;
     closing.committed = !zsaccess::conflictSetHasErrors(updateAnswer);
     ZdiActionSequence sequence;
     sequence.addAction(new ZdiExecuteAction(false, nullptr, closing.committed ? "Commit" : "Rollback"));
@@ -63,16 +63,16 @@ Closing commitOrRollback(CommunicationHandler& connection, const ZdiConflictSet*
 
 // Where the conflicts of an update go: the caller's out-parameter, or a set
 // of its own, freed at the end, when the caller gave none.
-class HandedOut {
+class ManagerHandedOut {
 public:
-    explicit HandedOut(ZdiConflictSet** out) : m_out(out != nullptr ? out : &m_own) {}
-    ~HandedOut()
+    explicit ManagerHandedOut(ZdiConflictSet** out) : m_out(out != nullptr ? out : &m_own) {}
+    ~ManagerHandedOut()
     {
         if (m_out == &m_own)
             delete m_own;
     }
-    HandedOut(const HandedOut&) = delete;
-    HandedOut& operator=(const HandedOut&) = delete;
+    ManagerHandedOut(const ManagerHandedOut&) = delete;
+    ManagerHandedOut& operator=(const ManagerHandedOut&) = delete;
     ZdiConflictSet** get() const { return m_out; }
 
 private:
@@ -82,12 +82,12 @@ private:
 
 // The two forms of the archive-set query and the portal update differ in their
 // codes and in what the portal manager adds for its lock key.
-struct Form {
+struct ManagerForm {
     bool portalManager;
 };
 
-int archiveSetQuery(CommunicationHandler* connection, Form form, ZdaArchiveSet** archiveSet,
-                    ZdiConflictSet** conflicts, bool* hasUnlockKey, std::int64_t* unlockKey)
+int managerArchiveSetQuery(CommunicationHandler* connection, ManagerForm form, ZdaArchiveSet** archiveSet,
+                           ZdiConflictSet** conflicts, bool* hasUnlockKey, std::int64_t* unlockKey)
 {
     if (!form.portalManager) {
         if (archiveSet != nullptr)
@@ -102,7 +102,7 @@ int archiveSetQuery(CommunicationHandler* connection, Form form, ZdaArchiveSet**
     query->addExtent(static_cast<std::uint32_t>(kArchiveDetailExtent));
     // Archives fetched by the portal manager are for editing: the server locks them.
     ZdiGeodataRequest request(!form.portalManager, query);
-    Answer answer(connection->HandleQuery(&request, nullptr));
+    ManagerAnswer answer(connection->HandleQuery(&request, nullptr));
     if (!answer)
         return form.portalManager ? -5 : -4;
     auto* geodata = dynamic_cast<ZdiGeodataResult*>(answer.get());
@@ -134,8 +134,8 @@ int archiveSetQuery(CommunicationHandler* connection, Form form, ZdaArchiveSet**
 }
 
 // The sequence of a portal mapping, with the geodata set it made.
-struct MappedSequence {
-    ~MappedSequence()
+struct ManagerMappedSequence {
+    ~ManagerMappedSequence()
     {
         if (sequence)
             delete sequence->getGeodataSet();
@@ -143,13 +143,13 @@ struct MappedSequence {
     std::unique_ptr<ZdiActionSequence> sequence;
 };
 
-int portalUpdate(CommunicationHandler* connection, Form form, ZdpPortalBase* portal, ZdiConflictSet** conflicts,
-                 bool* hasUnlockKey, std::int64_t unlockKey)
+int managerPortalUpdate(CommunicationHandler* connection, ManagerForm form, ZdpPortalBase* portal,
+                        ZdiConflictSet** conflicts, bool* hasUnlockKey, std::int64_t unlockKey)
 {
     if (connection == nullptr)
         return -1;
     ZdiTypeRegistryRequest registryRequest;
-    Answer answer(connection->HandleQuery(&registryRequest, nullptr));
+    ManagerAnswer answer(connection->HandleQuery(&registryRequest, nullptr));
     if (!answer)
         return -2;
     auto* registryResult = dynamic_cast<ZdiTypeRegistryResult*>(answer.get());
@@ -158,7 +158,7 @@ int portalUpdate(CommunicationHandler* connection, Form form, ZdpPortalBase* por
     if (registry == nullptr)
         return -3;
     ZmpPortalMap map;
-    MappedSequence mapped;
+    ManagerMappedSequence mapped;
     mapped.sequence.reset(map.mapToGeodata(portal, registry));
     if (!mapped.sequence)
         return -4;
@@ -171,7 +171,7 @@ int portalUpdate(CommunicationHandler* connection, Form form, ZdpPortalBase* por
         mapped.sequence->getGeodataSet()->addMetaObject(meta);
     }
 
-    const HandedOut out(conflicts);
+    const ManagerHandedOut out(conflicts);
     ZdiConflictSet** handedOut = out.get();
     *handedOut = connection->HandleAction(mapped.sequence.get());
     if (withKey) {
@@ -182,7 +182,7 @@ int portalUpdate(CommunicationHandler* connection, Form form, ZdpPortalBase* por
         std::unique_ptr<ZdiConflictSet> ignored(connection->HandleAction(&unlock));
         *hasUnlockKey = false;
     }
-    const Closing closing = commitOrRollback(*connection, *handedOut, handedOut);
+    const ManagerClosing closing = commitOrRollback(*connection, *handedOut, handedOut);
     return closing.refused ? kCommitRefusedPortal : 0;
 }
 
@@ -233,13 +233,13 @@ ZdiConflictSet* ZscArchiveManagerImpl::handleUpdate(ZdiActionSequence* sequence)
 
 int ZscArchiveManagerImpl::archiveSetQuery(ZdaArchiveSet** archiveSet, ZdiConflictSet** conflicts)
 {
-    return ::archiveSetQuery(m_connection.get(), Form{false}, archiveSet, conflicts, nullptr, nullptr);
+    return managerArchiveSetQuery(m_connection.get(), ManagerForm{false}, archiveSet, conflicts, nullptr, nullptr);
 }
 
 int ZscArchiveManagerImpl::portalUpdate(ZdpPortalBase* portal, ZdiConflictSet** conflicts)
 {
     bool noKey = false;
-    return ::portalUpdate(m_connection.get(), Form{false}, portal, conflicts, &noKey, 0);
+    return managerPortalUpdate(m_connection.get(), ManagerForm{false}, portal, conflicts, &noKey, 0);
 }
 
 int ZscArchiveManagerImpl::privateArchiveQuery(ZdaPrivateArchive** archive, ZdiConflictSet** conflicts)
@@ -307,7 +307,7 @@ int ZscObjectCatalogManagerImpl::typeCodeQuery(ZdiComposedTypeRegistry** registr
     int code = -1;
     try {
         ZdiTypeRegistryRequest request;
-        Answer answer(m_connection->HandleQuery(&request, nullptr));
+        ManagerAnswer answer(m_connection->HandleQuery(&request, nullptr));
         if (!answer) {
             code = -2;
             return code;
@@ -339,14 +339,14 @@ int ZscObjectCatalogManagerImpl::typeCodeUpdate(ZdiActionSequence* sequence, Zdi
     if (!m_connection)
         return -1;
     bool answered = false;
-    const HandedOut out(conflicts);
+    const ManagerHandedOut out(conflicts);
     try {
         ZdiConflictSet** handedOut = out.get();
         *handedOut = m_connection->HandleAction(sequence);
         if (*handedOut == nullptr)
             return -2;
         answered = true;
-        const Closing closing = commitOrRollback(*m_connection, *handedOut, handedOut);
+        const ManagerClosing closing = commitOrRollback(*m_connection, *handedOut, handedOut);
         if (closing.refused)
             return kCommitRefusedTypes;
         return closing.committed ? 1 : 0;
@@ -372,10 +372,11 @@ void ZscPortalManagerImpl::release()
 
 int ZscPortalManagerImpl::archiveSetQuery(ZdaArchiveSet** archiveSet, ZdiConflictSet** conflicts)
 {
-    return ::archiveSetQuery(m_connection.get(), Form{true}, archiveSet, conflicts, &m_hasUnlockKey, &m_unlockKey);
+    return managerArchiveSetQuery(m_connection.get(), ManagerForm{true}, archiveSet, conflicts, &m_hasUnlockKey,
+                                  &m_unlockKey);
 }
 
 int ZscPortalManagerImpl::portalUpdate(ZdpPortalBase* portal, ZdiConflictSet** conflicts)
 {
-    return ::portalUpdate(m_connection.get(), Form{true}, portal, conflicts, &m_hasUnlockKey, m_unlockKey);
+    return managerPortalUpdate(m_connection.get(), ManagerForm{true}, portal, conflicts, &m_hasUnlockKey, m_unlockKey);
 }

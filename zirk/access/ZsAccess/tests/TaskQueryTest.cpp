@@ -119,6 +119,10 @@ TEST(TaskQuery, AnswersThatAreNoTaskListLeaveTheCallersSet)
          "answer portal 8822 kind 8822; file result registry portal\n"
          "answer portal 8822 kind 8822; file result registry portal\n",
          "#41", 2},
+        {"task list answered with geodata without a set",
+         "answer portal 8822 kind 8822; file result registry portal\n"
+         "answer portal 8822 kind 8822; file result geodata\n",
+         "null", 2},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
