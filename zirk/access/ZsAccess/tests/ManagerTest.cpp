@@ -33,7 +33,7 @@ using accesstest::textOf;
 
 namespace {
 
-const std::string kServers =
+const std::string kManagerServers =
     "manager adm pw\n"
     "user kari passord\n"
     "server portal PORTAL uuid-p\n"
@@ -66,7 +66,7 @@ std::vector<std::string> descriptions(const ZdiConflictSet* set)
 }
 
 // What the client did on the servers: log-ons and uploads.
-std::vector<std::string> steps(const std::vector<std::string>& records)
+std::vector<std::string> managerSteps(const std::vector<std::string>& records)
 {
     std::vector<std::string> out;
     for (const std::string& line : records)
@@ -77,7 +77,7 @@ std::vector<std::string> steps(const std::vector<std::string>& records)
 
 TEST(AccessManager, PortalManagerFetchesArchivesWithTheLockKeyAndWritesThemBack)
 {
-    ModelServer peer(kServers + "answer portal 8823 kind 8822; file conflicts 1:Lagret\n");
+    ModelServer peer(kManagerServers + "answer portal 8823 kind 8822; file conflicts 1:Lagret\n");
     const int ns = peer.port();
     std::unique_ptr<CZsAccessManager> access(getZsAccessManagerInstance(1));
     ZscPortalManagerImpl* made = nullptr;
@@ -130,7 +130,7 @@ TEST(AccessManager, PortalManagerFetchesArchivesWithTheLockKeyAndWritesThemBack)
 
 TEST(AccessManager, RefusedCommitsHaveCodesOfTheirOwn)
 {
-    ModelServer peer(kServers +
+    ModelServer peer(kManagerServers +
                      "answer portal 8823 kind 8822; file conflicts\n"
                      "answer portal 8823 kind 8822; file conflicts\n"
                      "answer portal 8823 kind 8822; file conflicts 25:Commit_refused\n"
@@ -203,7 +203,7 @@ TEST(AccessManager, RefusedCommitsHaveCodesOfTheirOwn)
 
 TEST(AccessManager, ServerTypesThatDoNotSuitAreRefusedBeforeAnythingIsSent)
 {
-    ModelServer peer(kServers);
+    ModelServer peer(kManagerServers);
     const int ns = peer.port();
     std::unique_ptr<CZsAccessManager> access(getZsAccessManagerInstance(1));
     struct Case {
@@ -254,7 +254,7 @@ TEST(AccessManager, ServerTypesThatDoNotSuitAreRefusedBeforeAnythingIsSent)
     manager.reset();
     access.reset();
     const auto records = peer.finish();
-    EXPECT_EQ(steps(records), (std::vector<std::string>{
+    EXPECT_EQ(managerSteps(records), (std::vector<std::string>{
                                   "logon portal accepted eng;ManagerTicket;1;adm;7;secret-ok",
                                   "logon portal refused eng;ManagerTicket;1;adm;9;secret-wrong",
                               }))
@@ -263,7 +263,7 @@ TEST(AccessManager, ServerTypesThatDoNotSuitAreRefusedBeforeAnythingIsSent)
 
 TEST(AccessManager, ArchiveManagerRequests)
 {
-    ModelServer peer(kServers +
+    ModelServer peer(kManagerServers +
                      "answer arkiv 8823 kind 8822; file conflicts 2:Advarsel\n"
                      "answer arkiv 8822 kind 8822; file result geodata\n"
                      "answer arkiv 8822 kind 8822; file result error Nei\n");
@@ -316,7 +316,7 @@ TEST(AccessManager, ArchiveManagerRequests)
     delete conflicts;
     manager.reset();
     const auto records = peer.finish();
-    EXPECT_EQ(steps(records), (std::vector<std::string>{
+    EXPECT_EQ(managerSteps(records), (std::vector<std::string>{
                                   "logon arkiv accepted eng;ManagerTicket;1;adm;7;secret-ok",
                                   "upload arkiv 8823 upload-1 ActionSequence Create(ids=11),Replace(ids=12)",
                                   "upload arkiv 8823 upload-2 ActionSequence ExecuteAction(Rollback)",
@@ -333,7 +333,7 @@ TEST(AccessManager, ArchiveManagerRequests)
 
 TEST(AccessManager, TheTypeCatalogAndOneConnectionForTwoManagers)
 {
-    ModelServer peer(kServers);
+    ModelServer peer(kManagerServers);
     const int ns = peer.port();
     const std::string catalogServer = serverName("katalog", "CATALOG", "uuid-c", ns);
     std::unique_ptr<CZsAccessManager> access(getZsAccessManagerInstance(1));
@@ -388,7 +388,7 @@ TEST(AccessManager, TheTypeCatalogAndOneConnectionForTwoManagers)
 
 TEST(AccessManager, TheDialogComesAgainWithTheServersMessage)
 {
-    ModelServer peer(kServers);
+    ModelServer peer(kManagerServers);
     const int ns = peer.port();
     const std::string portalServer = serverName("portal", "PORTAL", "uuid-p", ns);
     std::unique_ptr<CZsAccessManager> access(getZsAccessManagerInstance(1));

@@ -28,7 +28,7 @@ namespace {
 
 // Two portals and an archive run; the name service also lists a repeat of the
 // first portal and entries that are not portals.
-const std::string kServers =
+const std::string kListServers =
     "server portal PORTAL uuid-p\n"
     "server portal2 PORTAL uuid-q\n"
     "server arkiv ARCHIVE uuid-a\n"
@@ -84,7 +84,7 @@ protected:
 
 TEST_F(PortalList, EachNameServerOnceAndEachPortalOnce)
 {
-    ModelServer peer(kServers);
+    ModelServer peer(kListServers);
     const int ns = peer.port();
     const std::vector<Portal> expected = {
         {serverName("portal", "PORTAL", "uuid-p", ns), "127.0.0.1", ns, ""},
@@ -134,7 +134,7 @@ TEST_F(PortalList, ANameServerThatFailedIsAskedAgain)
     EXPECT_EQ(portals(*access), std::vector<Portal>{});
 
     // Now it runs, at the same place under the same name.
-    ModelServer peer(kServers, {"--port=" + std::to_string(port)});
+    ModelServer peer(kListServers, {"--port=" + std::to_string(port)});
     EXPECT_EQ(textOf(access->readPortalsFromNameservers(file, false)), "null");
     EXPECT_EQ(portals(*access).size(), 2u);
     EXPECT_EQ(textOf(access->readPortalsFromNameservers(file, false)), "null");
@@ -146,7 +146,7 @@ TEST_F(PortalList, ANameServerThatFailedIsAskedAgain)
 
 TEST_F(PortalList, ANameServiceOfAnotherVersionStopsTheListWithWhatCameBefore)
 {
-    ModelServer good(kServers);
+    ModelServer good(kListServers);
     ModelServer old("nameservice version=4\n");
     // In uuid order: the good one first.
     const std::string file = list("ZsServerList.xml", {{nameServerEntry("ns2", old.port()), "127.0.0.1", 1},

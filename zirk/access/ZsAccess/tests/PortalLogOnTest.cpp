@@ -38,7 +38,7 @@ const std::string kPortalScript =
 
 const std::string kKariLogOn = "logon portal accepted nor;PortalAccessTicket;1;kari;12;secret-ok";
 
-std::vector<std::string> steps(const std::vector<std::string>& records)
+std::vector<std::string> portalLogOnSteps(const std::vector<std::string>& records)
 {
     return accesstest::withoutGoodbyes(records);
 }
@@ -157,7 +157,7 @@ TEST(PortalLogOn, ByNameFromAServerListFileOrFolder)
             expectLoggedOn(*access, c.result == "null");
         }
         const auto records = peer.finish();
-        EXPECT_EQ(steps(records), c.records) << joined(records);
+        EXPECT_EQ(portalLogOnSteps(records), c.records) << joined(records);
     }
 }
 
@@ -178,7 +178,7 @@ TEST(PortalLogOn, CharacterFormFillsTheBufferWithTheEmptyText)
     EXPECT_EQ(textOf(access->logOnByPortalNameC(nullptr, nullptr, "uuid-p", "kari", "passord", nullptr, 8)),
               messageOf(66));
     access.reset();
-    EXPECT_EQ(steps(peer.finish()),
+    EXPECT_EQ(portalLogOnSteps(peer.finish()),
               (std::vector<std::string>{"ns-lookup uuid-p", kKariLogOn, "ns-lookup uuid-p", kKariLogOn}));
 }
 
@@ -196,7 +196,7 @@ TEST(PortalLogOn, FromThePortalListAndRefusedLeavesTheObjectLoggedOff)
     expectLoggedOn(*access, true);
     access.reset();
     const auto records = peer.finish();
-    EXPECT_EQ(steps(records), (std::vector<std::string>{
+    EXPECT_EQ(portalLogOnSteps(records), (std::vector<std::string>{
                                   "ns-lookup uuid-p",
                                   "logon portal refused nor;PortalAccessTicket;1;kari;9;secret-wrong",
                                   "ns-lookup uuid-p",
@@ -244,7 +244,7 @@ TEST(PortalLogOn, SpecialUserNamesComeFromSettingsAndAreLogged)
     setClientSetting("NO_LOGON_USER", "");
     setClientSetting("NAMESERVER_ROUTE_USER", "");
     const auto records = peer.finish();
-    EXPECT_EQ(steps(records), (std::vector<std::string>{
+    EXPECT_EQ(portalLogOnSteps(records), (std::vector<std::string>{
                                   "ns-lookup uuid-p",
                                   "logon portal accepted nor;PortalAccessTicket;1;INZYIXCKW_SFAABXDNZ;6;secret-ok",
                                   "ns-lookup uuid-p",
@@ -337,7 +337,7 @@ TEST(PortalLogOnDialog, ShownAgainWithTheServersMessageUntilTheLogOnSucceeds)
     expectLoggedOn(*access, true);
     access.reset();
     const auto records = peer.finish();
-    EXPECT_EQ(steps(records), (std::vector<std::string>{
+    EXPECT_EQ(portalLogOnSteps(records), (std::vector<std::string>{
                                   "ns-lookup uuid-p",
                                   "logon portal refused nor;PortalAccessTicket;1;kari;9;secret-wrong",
                                   "ns-lookup uuid-p",

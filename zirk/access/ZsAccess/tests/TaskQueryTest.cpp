@@ -97,7 +97,7 @@ TEST(TaskQuery, TheTaskListNewAndRefilledWithThePortalsIds)
         << joined(records);
 }
 
-struct FailureCase {
+struct TaskFailureCase {
     const char* name;
     std::string answers;  // the portal's answers to 8822, in order
     std::string result;   // "#n" for message n
@@ -106,7 +106,7 @@ struct FailureCase {
 
 TEST(TaskQuery, AnswersThatAreNoTaskListLeaveTheCallersSet)
 {
-    const FailureCase cases[] = {
+    const TaskFailureCase cases[] = {
         {"registry without the composed task type", "answer portal 8822 kind 8822; file result registry notasks\n",
          "#41", 1},
         {"registry that is not composed", "answer portal 8822 kind 8822; file result registry plain\n", "#41", 1},
@@ -124,7 +124,7 @@ TEST(TaskQuery, AnswersThatAreNoTaskListLeaveTheCallersSet)
          "answer portal 8822 kind 8822; file result geodata\n",
          "null", 2},
     };
-    for (const FailureCase& c : cases) {
+    for (const TaskFailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         ModelServer peer(kPortal + c.answers);
         {
