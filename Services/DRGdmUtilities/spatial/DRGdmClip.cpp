@@ -1,0 +1,656 @@
+// The preparation shared by both clips, and the clip in place: the curves of the set
+// are cut where they cross the area's boundary, new boundary curves are laid along the
+// area between the crossings, what lies outside goes, and the surfaces are rebuilt
+// along the new curves.
+#include "DRGdmClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include <boost/geometry/algorithms/area.hpp>
+#include <boost/geometry/algorithms/correct.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+
+#include "DRGdmArc.h"
+#include "DRGdmBoost.h"
+#include "DRGdmBoostOverlay.h"
+#include "DRGdmCalculate.h"
+#include "DRGdmEdit.h"
+#include "DRGdmGeoIndexInterface.h"
+#include "DRGdmGeometryFunctions.h"
+#include "DRGdmKinds.h"
+#include "DRGdmValidate.h"
+#include "DRGdmVector.h"
+#include "ZdiArc.h"
+#include "ZdiConflict.h"
+#include "ZdiCurve.h"
+#include "ZdiCurveShapes.h"
+#include "ZdiFeature.h"
+#include "ZdiGeodataSet.h"
+#include "ZdiPoint.h"
+#include "ZdiPosition.h"
+#include "ZdiSelectionSet.h"
+#include "ZdiSurface.h"
+#include "hgArc2D.h"
+#include "hgFixedVector2D.h"
+#include "hgRelPoint3D.h"
+
+using drgdm::as;
+using drgdm::is;
+
+namespace {
+
+// The feature check of the preparation: no geometry, shapes, positions and arcs, and
+// open rings as errors.
+constexpr std::uint32_t clipChecks = 1030;
+// Segments and crossings nearer than this are no crossings to work with.
+constexpr double tinySegment = 0.0005;
+// A crossing this near a curve position is taken to be at the position.
+constexpr double atPosition = 1e-6;
+
+double planar(double ax, double ay, double bx, double by)
+{
+    return std::hypot(ax - bx, ay - by);
+}
+
+double planar(const ZdiPosition* a, const ZdiPosition* b)
+{
+    return planar(a->getX(), a->getY(), b->getX(), b->getY());
+}
+
+ZdiPosition* copyOf(const ZdiPosition* position)
+{
+    return static_cast<ZdiPosition*>(position->clone());
+}
+
+ZdiPolyline* polylineOf(ZdiSpatialPropertyObject* spatial)
+{
+    auto* segment = as<ZdiCurveSegment>(spatial);
+    return segment != nullptr ? as<ZdiPolyline>(segment->getShape()) : nullptr;
+}
+
+// A copy of the feature with its own geometry and a new identity.
+ZdiFeature* copyFeature(ZdiFeature* feature)
+{
+    DRGdmEdit edit;
+    return edit.clone(feature, false);
+}
+
+// A copy of the feature without spatials, holding the one given.
+ZdiFeature* copyHolding(ZdiFeature* feature, ZdiSpatialPropertyObject* spatial)
+{
+    ZdiFeature* copy = copyFeature(feature);
+    copy->clearSpatials();
+    copy->addSpatial(spatial);
+    return copy;
+}
+
+// What bounds the area: its surface, or its first spatial when it has none (a surface
+// feature lists its reference point first).
+ZdiSpatialPropertyObject* areaSpatial(ZdiFeature* area)
+{
+    if (area == nullptr || area->numSpatials() < 1)
+        return nullptr;
+    ZdiSpatialPropertyObject* surface = DRGDM::getSurface(area);
+    return surface != nullptr ? surface : area->getSpatial(0);
+}
+
+} // namespace
+
+DRGdmClip::DRGdmClip() = default;
+
+DRGdmClip::~DRGdmClip()
+{
+    deleteIndex();
+}
+
+void DRGdmClip::deleteIndex()
+{
+    DRGDM::deleteIndex(index);
+    index = nullptr;
+}
+
+double DRGdmClip::precision() const
+{
+    const double value = maxGap * 1000.0;
+    return value > 0.0 ? value : 0.5;
+}
+
+// ---------------------------------------------------------------------------------------
+// Preparation
+
+void DRGdmClip::clip(const char* options, ZdiGeodataSet* set, ZdiConflictSet* conflicts)
+{
+    if (set == nullptr || conflicts == nullptr)
+        return;
+    std::string text;
+    if (options != nullptr) {
+        text = options;
+    } else {
+        std::ostringstream out;
+        out << "MaxGap=" << 0.004;
+        text = out.str();
+    }
+    parse(text);
+
+    DRGdmValidate validator(conflicts);
+    validator.validationFlags = clipChecks;
+    validator.parse(text);
+    validator.validateSurfaces(set, nullptr);
+
+    geodata = set;
+
+    // Polylines that carry an arc become arcs again; a composite that is not a feature
+    // has no spatials to look at.
+    DRGdmArc arcs;
+    DRGdmAttribute attributes;
+    std::vector<ZdiFeature*> listed;
+    for (int i = 0; i < set->numComposites(); ++i) {
+        auto* feature = as<ZdiFeature>(set->getComposite(static_cast<std::uint32_t>(i)));
+        if (feature == nullptr)
+            continue;
+        for (int s = 0; s < feature->numSpatials(); ++s)
+            if (arcs.canMakeArc(feature, feature->getSpatial(static_cast<std::uint32_t>(s)), conflicts)) {
+                attributes.deleteAttributeOfObject(feature, "GEOMETRITYPE", 0);
+                listed.push_back(feature);
+            }
+    }
+    for (ZdiFeature* feature : listed)
+        arcs.makeArcFromPolyline(feature, set);
+
+    reportBoundaryUse(set, conflicts);
+    deleteIndex();
+    index = DRGDM::newIndex(set, conflicts);
+
+    if (deleteObjectCode)
+        for (int i = 0; i < set->numComposites(); ++i)
+            attributes.deleteAttributeOfObject(set->getComposite(static_cast<std::uint32_t>(i)), "OBJEKTKODE", 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// The clip in place
+
+void DRGdmClip::clipFeature(ZdiFeature* area, ZdiConflictSet* conflicts)
+{
+    ZdiSpatialPropertyObject* spatial = areaSpatial(area);
+    if (spatial == nullptr || geodata == nullptr)
+        return;
+    DRGdmVector rings;
+    rings.addSpatial(spatial, 0, 0, false);
+    const bool clockwise = DRGDM::IsClockwise(spatial, true, true);
+
+    boundary.clear();
+    for (const DRGdmVector::Ring& ring : rings.rings) {
+        for (std::size_t k = 1; k < ring.size(); ++k) {
+            ZdiPosition* p0 = ring[k - 1].position;
+            ZdiPosition* p1 = ring[k].position;
+            // Where two curves of the area meet, their common position is listed twice.
+            if (p0 == nullptr || p1 == nullptr || planar(p0, p1) == 0.0)
+                continue;
+            walkBoundarySegment(p0, p1, boundary, conflicts);
+        }
+        if (!ring.empty() && ring.back().position != nullptr)
+            boundary.push_back({std::unique_ptr<ZdiPosition>(copyOf(ring.back().position)), areaVertex});
+    }
+
+    keepInsidePieces(area);
+    std::vector<std::int64_t> ids;
+    const bool none = makeBoundaryCurves(area, ids);
+    removeOutside(area, none);
+
+    // The area as boost sees it, for the guide of the special surface types; a complex
+    // surface gives its rings too.
+    clipArea.clear();
+    if (is<ZdiComplexSurface>(spatial)) {
+        DRGdmBoost settings(true);
+        settings.featureToBoostPolygon(area, spatial, clipArea);
+    } else {
+        DRGdmBoost settings(false);
+        DRGDM::spatialToBoostRings(&settings, area, spatial, clipArea.outer(), false);
+    }
+    boost::geometry::correct(clipArea);
+
+    if (!none) {
+        rebuildSurfaces(ids, clockwise, conflicts);
+        removeSurfacesOutside(area);
+    }
+    boundary.clear();
+}
+
+void DRGdmClip::walkBoundarySegment(ZdiPosition* p0, ZdiPosition* p1, BoundaryList& list,
+                                    ZdiConflictSet* conflicts)
+{
+    list.push_back({std::unique_ptr<ZdiPosition>(copyOf(p0)), areaVertex});
+    const std::size_t start = list.size() - 1;
+    Crossings crossings;
+    list[start].kind = findCrossings(p0, p1, crossings, conflicts);
+    if (crossings.empty())
+        return;
+
+    const bool byY = std::fabs(p0->getX() - p1->getX()) <= std::fabs(p0->getY() - p1->getY());
+    auto key = [byY](const ZdiPosition* p) { return byY ? p->getY() : p->getX(); };
+    const bool descending = key(p1) < key(p0);
+    std::vector<Crossing*> ordered;
+    for (Crossing& c : crossings)
+        if (c.position != nullptr)
+            ordered.push_back(&c);
+    std::stable_sort(ordered.begin(), ordered.end(), [&](const Crossing* a, const Crossing* b) {
+        return descending ? key(a->position.get()) > key(b->position.get())
+                          : key(a->position.get()) < key(b->position.get());
+    });
+    // Crossings at the same place count once: the first one found.
+    bool any = false;
+    double last = 0.0;
+    for (Crossing* c : ordered) {
+        const double value = key(c->position.get());
+        if (any && value == last)
+            continue;
+        any = true;
+        last = value;
+        appendBoundaryEntry(list, {std::move(c->position), c->kind});
+    }
+}
+
+bool DRGdmClip::appendBoundaryEntry(BoundaryList& list, BoundaryEntry entry)
+{
+    if (!list.empty() && planar(list.back().position.get(), entry.position.get()) < maxGap) {
+        if (list.back().kind != areaVertex)
+            return false;
+        list.pop_back();
+    }
+    list.push_back(std::move(entry));
+    return true;
+}
+
+std::int32_t DRGdmClip::findCrossings(ZdiPosition* p0, ZdiPosition* p1, Crossings& crossings,
+                                      ZdiConflictSet* conflicts)
+{
+    if (index == nullptr || geodata == nullptr)
+        return areaVertex;
+    const double g = maxGap;
+    std::unique_ptr<ZdiFeatureSet> found(index->findInRectangle(
+        geodata, std::min(p0->getX(), p1->getX()) - g, std::min(p0->getY(), p1->getY()) - g,
+        std::max(p0->getX(), p1->getX()) + g, std::max(p0->getY(), p1->getY()) + g));
+    if (found == nullptr || found->numFeatures() == 0)
+        return areaVertex;
+    std::int32_t result = areaVertex;
+    std::set<ZdiFeature*> seen;
+    for (int f = 0; f < found->numFeatures(); ++f) {
+        auto* feature = as<ZdiFeature>(found->getFeature(static_cast<std::uint32_t>(f)));
+        if (feature == nullptr || !seen.insert(feature).second)
+            continue;
+        // The pieces a split appends have been looked at by the split itself.
+        const int n = feature->numSpatials();
+        for (int a = 0; a < n; ++a) {
+            auto* segment = as<ZdiCurveSegment>(feature->getSpatial(static_cast<std::uint32_t>(a)));
+            if (segment == nullptr || segment->getShape() == nullptr)
+                continue;
+            int o = 0;
+            if (is<ZdiPolyline>(segment->getShape()))
+                o = splitPolylineAtSegment(feature, a, p0, p1, crossings, conflicts);
+            else if (is<ZdiArc>(segment->getShape()))
+                o = splitArcAtSegment(feature, a, p0, p1, crossings, conflicts);
+            else
+                continue;
+            if (o == alongCurve) {
+                result = alongCurve;
+                break;
+            }
+            if (o == nearFirstEnd)
+                result = result == alongCurve || result == nearSecondEnd ? alongCurve : nearFirstEnd;
+            else if (o == nearSecondEnd)
+                result = result == alongCurve || result == nearFirstEnd ? alongCurve : nearSecondEnd;
+        }
+    }
+    return result;
+}
+
+int DRGdmClip::splitPolylineAt(ZdiFeature* feature, int spatialIndex, ZdiPolyline* polyline, int at,
+                               ZdiPosition* point)
+{
+    // The first piece holds positions 0 to at - 1 and the point, the second the point
+    // and the positions from `at` on; a point that is a curve position itself is not
+    // repeated.
+    auto* old = as<ZdiCurveSegment>(feature->getSpatial(static_cast<std::uint32_t>(spatialIndex)));
+    const int n = polyline->numPositions();
+    auto* first = new ZdiPolyline();
+    for (int k = 0; k < at; ++k)
+        first->appendPosition(copyOf(polyline->getPosition(static_cast<std::uint32_t>(k))));
+    auto* second = new ZdiPolyline();
+    second->appendPosition(copyOf(point));
+    const bool isPosition = at < n && planar(point, polyline->getPosition(static_cast<std::uint32_t>(at))) == 0.0;
+    for (int k = isPosition ? at + 1 : at; k < n; ++k)
+        second->appendPosition(copyOf(polyline->getPosition(static_cast<std::uint32_t>(k))));
+    first->appendPosition(point);
+    ZdiSpatialObjectType* type = old->getSpatialObjectType();
+    ZdiSpatialReferenceSystem* srs = old->getSpatialReferenceSystem();
+    feature->setSpatial(static_cast<std::uint32_t>(spatialIndex), new ZdiCurveSegment(type, srs, first));
+    feature->addSpatial(new ZdiCurveSegment(type, srs, second));
+    return feature->numSpatials() - 1;
+}
+
+int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, ZdiPosition* p0, ZdiPosition* p1,
+                                      Crossings& crossings, ZdiConflictSet* conflicts)
+{
+    const double g = maxGap;
+    const double x0 = p0->getX();
+    const double y0 = p0->getY();
+    const double x1 = p1->getX();
+    const double y1 = p1->getY();
+    const double length = planar(p0, p1);
+    if (length < g)
+        return 6;
+    const bool boundaryCurve = isBoundaryType(feature, conflicts);
+    int code = 0;
+    int a = spatialIndex;
+    ZdiPolyline* polyline = polylineOf(feature->getSpatial(static_cast<std::uint32_t>(a)));
+    if (polyline == nullptr)
+        return code;
+    for (int i = 1; i < polyline->numPositions(); ++i) {
+        ZdiPosition* q0 = polyline->getPosition(static_cast<std::uint32_t>(i - 1));
+        ZdiPosition* q1 = polyline->getPosition(static_cast<std::uint32_t>(i));
+        const double segment = planar(q0, q1);
+        if (segment < g) {
+            if (polyline->numPositions() == 2)
+                return 6;
+            continue;
+        }
+        if (std::max(q0->getX(), q1->getX()) < std::min(x0, x1) - g ||
+            std::max(q0->getY(), q1->getY()) < std::min(y0, y1) - g)
+            continue;
+        const bool near0 = std::min(planar(p0, q0), planar(p1, q0)) < g;
+        const bool near1 = std::min(planar(p0, q1), planar(p1, q1)) < g;
+        if (near0 && near1) {
+            crossings.push_back({nullptr, alongCurve});
+            return alongCurve;
+        }
+        if (near0 || near1) {
+            const ZdiPosition* r = near0 ? q1 : q0;
+            const double dx = x1 - x0;
+            const double dy = y1 - y0;
+            const double u = ((r->getX() - x0) * dx + (r->getY() - y0) * dy) / (length * length);
+            const double d = std::fabs((r->getX() - x0) * dy - (r->getY() - y0) * dx) / length;
+            code = near0 ? nearFirstEnd : nearSecondEnd;
+            // The curve runs along the area here: its far end, laid onto the area, is
+            // where the boundary curves part.
+            if (u >= 0.0 && u <= 1.0 && d < g && boundaryCurve)
+                crossings.push_back({std::make_unique<ZdiPosition2D>(x0 + u * dx, y0 + u * dy), crossing});
+            continue;
+        }
+        if (segment < tinySegment || length < tinySegment)
+            continue;
+        const double xq0 = q0->getX();
+        const double yq0 = q0->getY();
+        const double xq1 = q1->getX();
+        const double yq1 = q1->getY();
+        const double den = (y1 - y0) * (xq1 - xq0) - (x1 - x0) * (yq1 - yq0);
+        if (den == 0.0)
+            continue;
+        const double s = ((x1 - x0) * (yq0 - y0) - (y1 - y0) * (xq0 - x0)) / den;
+        const double t = ((xq1 - xq0) * (yq0 - y0) - (yq1 - yq0) * (xq0 - x0)) / den;
+        if (s < 0.0 || s > 1.0 || t < 0.0 || t > 1.0)
+            continue;
+        code = crossing;
+        const double cx = xq0 + s * (xq1 - xq0);
+        const double cy = yq0 + s * (yq1 - yq0);
+        if (boundaryCurve)
+            crossings.push_back({std::make_unique<ZdiPosition2D>(cx, cy), crossing});
+
+        // A crossing at a position of the curve splits there; at the curve's own first or
+        // last position there is nothing to split.
+        const int n = polyline->numPositions();
+        const bool atStart = planar(cx, cy, xq0, yq0) < atPosition;
+        const bool atEnd = !atStart && planar(cx, cy, xq1, yq1) < atPosition;
+        if ((atStart && i == 1) || (atEnd && i == n - 1))
+            continue;
+        ZdiPosition* point = nullptr;
+        int at = i;
+        if (atStart) {
+            point = copyOf(q0);
+            at = i - 1;
+        } else if (atEnd) {
+            point = copyOf(q1);
+        } else {
+            double height = drgdm::noHeight;
+            ZdiPosition2D plain(cx, cy);
+            ZdiConflictSet scratch;
+            if (DRGdmCalculate().interpolateHeight(q0, q1, &plain, height, &scratch))
+                point = new ZdiPosition3D(cx, cy, height);
+            else
+                point = new ZdiPosition2D(cx, cy);
+        }
+        a = splitPolylineAt(feature, a, polyline, at, point);
+        polyline = polylineOf(feature->getSpatial(static_cast<std::uint32_t>(a)));
+        // The second piece's first segment starts at the split point: go on with the next.
+        i = 1;
+    }
+    return code;
+}
+
+int DRGdmClip::splitArcAtSegment(ZdiFeature* feature, int spatialIndex, ZdiPosition* p0, ZdiPosition* p1,
+                                 Crossings& crossings, ZdiConflictSet*)
+{
+    auto* segment = as<ZdiCurveSegment>(feature->getSpatial(static_cast<std::uint32_t>(spatialIndex)));
+    auto* arc = segment != nullptr ? as<ZdiArc>(segment->getShape()) : nullptr;
+    if (arc == nullptr || arc->getStartPosition() == nullptr || arc->getMidPosition() == nullptr ||
+        arc->getEndPosition() == nullptr)
+        return 0;
+    ZdiPosition* start = arc->getStartPosition();
+    ZdiPosition* end = arc->getEndPosition();
+    const hgArc2D shape(start->getX(), start->getY(), arc->getMidPosition()->getX(), arc->getMidPosition()->getY(),
+                        end->getX(), end->getY());
+    if (!shape.isValid())
+        return 0;
+    const double g = maxGap;
+    const hgPoint2D a(p0->getX(), p0->getY());
+    const hgPoint2D b(p1->getX(), p1->getY());
+    if (shape.distance(a) < g && shape.distance(b) < g)
+        return alongCurve;
+
+    hgRelPoint3D first;
+    hgRelPoint3D second;
+    const int count = shape.intersectSegment(hgFixedVector2D(a, b), first, second);
+    // A crossing near an end moves the end onto it; the others are where the arc parts.
+    std::vector<hgPoint2D> cuts;
+    auto handle = [&](const hgRelPoint3D& r) {
+        ZdiPosition* endpoint = nullptr;
+        if (planar(r.x, r.y, start->getX(), start->getY()) < g)
+            endpoint = start;
+        else if (planar(r.x, r.y, end->getX(), end->getY()) < g)
+            endpoint = end;
+        if (endpoint != nullptr) {
+            endpoint->setX(r.x);
+            endpoint->setY(r.y);
+            crossings.push_back({std::unique_ptr<ZdiPosition>(copyOf(endpoint)), crossing});
+            return;
+        }
+        cuts.emplace_back(r.x, r.y);
+    };
+    if (count >= 2)
+        handle(second);
+    if (count >= 1)
+        handle(first);
+    if (!cuts.empty()) {
+        const hgArc2D whole(start->getX(), start->getY(), arc->getMidPosition()->getX(),
+                            arc->getMidPosition()->getY(), end->getX(), end->getY());
+        std::vector<double> along;
+        for (const hgPoint2D& c : cuts)
+            along.push_back(whole.distanceAlong(c));
+        std::sort(along.begin(), along.end());
+        along.insert(along.begin(), 0.0);
+        along.push_back(whole.length());
+        ZdiSpatialObjectType* type = segment->getSpatialObjectType();
+        ZdiSpatialReferenceSystem* srs = segment->getSpatialReferenceSystem();
+        int slot = spatialIndex;
+        for (std::size_t k = 1; k < along.size(); ++k) {
+            const hgPoint2D s = k == 1 ? hgPoint2D(start->getX(), start->getY()) : whole.pointAtLength(along[k - 1]);
+            const hgPoint2D m = whole.pointAtLength((along[k - 1] + along[k]) / 2.0);
+            const hgPoint2D e = k + 1 == along.size() ? hgPoint2D(end->getX(), end->getY())
+                                                      : whole.pointAtLength(along[k]);
+            auto* piece = new ZdiCurveSegment(type, srs,
+                                              new ZdiArc(new ZdiPosition2D(s.x, s.y), new ZdiPosition2D(m.x, m.y),
+                                                         new ZdiPosition2D(e.x, e.y)));
+            if (k == 1)
+                feature->setSpatial(static_cast<std::uint32_t>(slot), piece);
+            else
+                feature->addSpatial(piece);
+            if (k + 1 < along.size())
+                crossings.push_back({std::make_unique<ZdiPosition2D>(e.x, e.y), crossing});
+        }
+    }
+    return crossings.empty() ? 0 : 1;
+}
+
+void DRGdmClip::keepInsidePieces(ZdiFeature* area)
+{
+    DRGdmCalculate calculate;
+    const int count = geodata->numComposites();
+    for (int i = 0; i < count; ++i) {
+        auto* feature = as<ZdiFeature>(geodata->getComposite(static_cast<std::uint32_t>(i)));
+        if (feature == nullptr || feature->numSpatials() <= 1)
+            continue;
+        int k = 0;
+        while (feature->numSpatials() > 1 && k < feature->numSpatials()) {
+            auto* segment = as<ZdiCurveSegment>(feature->getSpatial(static_cast<std::uint32_t>(k)));
+            if (segment == nullptr)
+                break;
+            // A piece without a shape to test counts as inside, like other shapes.
+            bool inside = true;
+            if (auto* polyline = as<ZdiPolyline>(segment->getShape()); polyline != nullptr &&
+                                                                        polyline->numPositions() >= 2) {
+                const ZdiPosition* a = polyline->getPosition(0);
+                const ZdiPosition* b = polyline->getPosition(1);
+                const ZdiPosition2D middle((a->getX() + b->getX()) / 2.0, (a->getY() + b->getY()) / 2.0);
+                inside = calculate.isInside(&middle, area);
+            } else if (auto* arc = as<ZdiArc>(segment->getShape()); arc != nullptr && arc->getMidPosition()) {
+                inside = calculate.isInside(arc->getMidPosition(), area);
+            }
+            if (!inside) {
+                feature->removeSpatial(static_cast<std::uint32_t>(k));
+            } else if (k == 0) {
+                k = 1;
+            } else {
+                segment->addRef();
+                feature->removeSpatial(static_cast<std::uint32_t>(k));
+                geodata->addComposite(copyHolding(feature, segment));
+                segment->release();
+            }
+        }
+    }
+}
+
+bool DRGdmClip::makeBoundaryCurves(ZdiFeature* area, std::vector<std::int64_t>& ids)
+{
+    ZdiFeature* open = nullptr;
+    ZdiPolyline* line = nullptr;
+    bool none = true;
+    auto close = [&]() {
+        geodata->addComposite(open);
+        ids.push_back(open->getPersistentID());
+        none = false;
+        open = nullptr;
+        line = nullptr;
+    };
+    auto start = [&]() {
+        line = new ZdiPolyline();
+        open = copyHolding(area, new ZdiCurveSegment(nullptr, nullptr, line));
+    };
+    for (const BoundaryEntry& entry : boundary) {
+        if (entry.kind == crossing) {
+            if (open != nullptr) {
+                line->appendPosition(copyOf(entry.position.get()));
+                close();
+            }
+            start();
+            line->appendPosition(copyOf(entry.position.get()));
+            continue;
+        }
+        if (open == nullptr)
+            start();
+        if (entry.kind == areaVertex)
+            line->appendPosition(copyOf(entry.position.get()));
+    }
+    // The last vertex of the list is in the curve already.
+    if (open != nullptr) {
+        if (line->numPositions() > 1)
+            close();
+        else
+            delete open;
+    }
+    return none;
+}
+
+void DRGdmClip::removeOutside(ZdiFeature* area, bool none)
+{
+    ZdiSpatialPropertyObject* spatial = areaSpatial(area);
+    if (spatial == nullptr)
+        return;
+    DRGdmVector rings;
+    rings.addSpatial(spatial, 0, 0, false);
+    DRGdmCalculate calculate;
+    for (int i = 0; i < geodata->numComposites();) {
+        auto* feature = as<ZdiFeature>(geodata->getComposite(static_cast<std::uint32_t>(i)));
+        bool remove = false;
+        if (feature != nullptr) {
+            const bool surface = DRGDM::isSurface(feature);
+            ZdiSpatialPropertyObject* examined =
+                surface ? DRGDM::getSinglePoint(feature)
+                        : (feature->numSpatials() > 0 ? feature->getSpatial(0) : nullptr);
+            if (auto* point = as<ZdiSinglePoint>(examined)) {
+                if ((none || !surface) && !calculate.isInside(point->getPosition(), area))
+                    remove = true;
+            } else if (examined != nullptr && is<ZdiCurveSegment>(feature->getSpatial(0))) {
+                ZdiShape* shape = as<ZdiCurveSegment>(feature->getSpatial(0))->getShape();
+                if (auto* arc = as<ZdiArc>(shape)) {
+                    remove = !calculate.isInside(arc->getMidPosition(), area);
+                } else if (auto* polyline = as<ZdiPolyline>(shape)) {
+                    if (polyline->numPositions() < 2) {
+                        remove = true;
+                    } else {
+                        const ZdiPosition* a = polyline->getPosition(0);
+                        const ZdiPosition* b = polyline->getPosition(1);
+                        const ZdiPosition2D middle((a->getX() + b->getX()) / 2.0, (a->getY() + b->getY()) / 2.0);
+                        unsigned nearest = 0;
+                        remove = calculate.getDistanceToPointList(&middle, rings.rings, nearest) > maxGap &&
+                                 !calculate.isInside(&middle, area);
+                    }
+                }
+            }
+        }
+        if (remove)
+            geodata->removeComposite(static_cast<std::uint32_t>(i));
+        else
+            ++i;
+    }
+}
+
+void DRGdmClip::rebuildSurfaces(const std::vector<std::int64_t>& ids, bool clockwise, ZdiConflictSet* conflicts)
+{
+    deleteIndex();
+    splitSurfaces(geodata, ids, clockwise ? 1 : 0, conflicts);
+}
+
+void DRGdmClip::removeSurfacesOutside(ZdiFeature* area)
+{
+    // While boundary curves are made, surfaces are kept so that the rebuilding finds the
+    // ones the area cuts; those that have no part inside the area go now.
+    DRGdmCalculate calculate;
+    for (int i = geodata->numComposites() - 1; i >= 0; --i) {
+        auto* feature = as<ZdiFeature>(geodata->getComposite(static_cast<std::uint32_t>(i)));
+        if (feature == nullptr || !DRGDM::isSurface(feature))
+            continue;
+        auto* point = as<ZdiSinglePoint>(DRGDM::getSinglePoint(feature));
+        if (point == nullptr || calculate.isInside(point->getPosition(), area))
+            continue;
+        BoostPolygon surface;
+        DRGdmBoost settings(true);
+        settings.featureToBoostPolygon(feature, nullptr, surface);
+        boost::geometry::correct(surface);
+        boost::geometry::model::multi_polygon<BoostPolygon> common;
+        boost::geometry::intersection(surface, clipArea, common);
+        if (boost::geometry::area(common) <= maxGap * maxGap)
+            geodata->removeComposite(static_cast<std::uint32_t>(i));
+    }
+}

@@ -1,0 +1,305 @@
+// Model geometry into overlay polygons: the surfaces of a feature or set become rings of
+// overlay points in the plane (Y, X). Outside a split arcs are densified; during a split
+// they stay chords, cut where the cut line crosses them, and are registered so that the
+// result can have them back as arcs.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "DRGdmCalculate.h"
+#include "DRGdmGeometryFunctions.h"
+#include "DRGdmKinds.h"
+#include "DRGdmOverlay.h"
+#include "DRGdmVector.h"
+#include "ZdiArc.h"
+#include "ZdiCurve.h"
+#include "ZdiCurveShapes.h"
+#include "ZdiFeature.h"
+#include "ZdiGeodataSet.h"
+#include "ZdiPosition.h"
+#include "ZdiSpatialObjectType.h"
+#include "ZdiSpatialPropertyType.h"
+#include "ZdiSurface.h"
+#include "ZdiSurfaceShapes.h"
+#include "ZdiTypeRegistry.h"
+#include "hgArc2D.h"
+#include "hgLine2D.h"
+#include "hgVector2D.h"
+
+using drgdm::as;
+using drgdm::is;
+
+namespace {
+
+// Arcs of a smaller radius are straight segments.
+constexpr double straightRadius = 0.01;
+// The source of a surface or curve converted without its feature.
+constexpr std::int64_t sourceModulus = 100000000;
+// A cut this near an arc's end is the end itself.
+constexpr double atEnd = 1e-9;
+
+std::int64_t sourceOf(const ZdiPersistentObject* object, std::int64_t given)
+{
+    return given != 0 ? given : object->getPersistentID() % sourceModulus;
+}
+
+CzkRing* ringOf(int mode, CzkPolygon& polygon)
+{
+    if (mode == 0)
+        return &polygon.outer();
+    if (mode == 1 && !polygon.inners().empty())
+        return &polygon.inners().back();
+    return nullptr;
+}
+
+void append(CzkRing* ring, const CzkPosition& point)
+{
+    // Where two curves meet, and at the ends of a densified arc, a point comes twice.
+    if (!ring->empty() && ring->back().first == point.first && ring->back().second == point.second)
+        return;
+    ring->push_back(point);
+}
+
+} // namespace
+
+int DRGdmOverlay::addPolygons(std::vector<CzkPolygon>& output, ZdiGeoObject* input, ZdiConflictSet* conflicts)
+{
+    if (auto* set = as<ZdiGeodataSet>(input)) {
+        for (int i = 0; i < set->numComposites(); ++i) {
+            output.emplace_back();
+            addGeoObject(0, output.back(), set->getComposite(static_cast<std::uint32_t>(i)), 0, conflicts);
+        }
+        return 0;
+    }
+    output.emplace_back();
+    addGeoObject(0, output.back(), input, 0, conflicts);
+    return 0;
+}
+
+bool DRGdmOverlay::addPoint(int mode, CzkPolygon& polygon, const ZdiPosition* position, std::int64_t source)
+{
+    CzkRing* ring = ringOf(mode, polygon);
+    if (ring == nullptr || position == nullptr)
+        return false;
+    const double height = drgdm::isPosition3D(position)
+                              ? static_cast<double>(static_cast<float>(drgdm::heightOf(position)))
+                              : drgdm::noHeight;
+    append(ring, {position->getY(), position->getX(), height, source});
+    return true;
+}
+
+int DRGdmOverlay::addGeoObject(int mode, CzkPolygon& polygon, ZdiGeoObject* object, std::int64_t source,
+                               ZdiConflictSet* conflicts)
+{
+    if (auto* feature = as<ZdiFeature>(object)) {
+        for (int i = 0; i < feature->numSpatials(); ++i) {
+            ZdiSpatialPropertyObject* spatial = feature->getSpatial(static_cast<std::uint32_t>(i));
+            if (is<ZdiComplexSurface>(spatial) || is<ZdiBoundary>(spatial) || is<ZdiGeometrySurface>(spatial))
+                addGeoObject(mode, polygon, spatial, feature->getPersistentID(), conflicts);
+        }
+    } else if (auto* set = as<ZdiGeodataSet>(object)) {
+        for (int i = 0; i < set->numComposites(); ++i)
+            addGeoObject(mode, polygon, set->getComposite(static_cast<std::uint32_t>(i)), source, conflicts);
+    } else if (auto* surface = as<ZdiComplexSurface>(object)) {
+        addGeoObject(mode, polygon, surface->getExterior(), source, conflicts);
+        for (int i = 0; i < surface->numInteriors(); ++i) {
+            if (mode != -1)
+                polygon.inners().emplace_back();
+            addGeoObject(mode == -1 ? -1 : mode + 1, polygon, surface->getInterior(static_cast<std::uint32_t>(i)), 0,
+                         conflicts);
+        }
+    } else if (auto* boundary = as<ZdiBoundary>(object)) {
+        source = sourceOf(boundary, source);
+        ++pointCount;
+        ++surfaceCount;
+        DRGdmVector vector;
+        vector.addSpatial(boundary, 0, 0, false);
+        if (splitCentre != nullptr)
+            splitArcsAtLine(vector, splitCentre.get(), cutAlongX);
+        const DRGdmVector::Ring& ring = vector.rings.front();
+        for (std::size_t k = 0; k < ring.size(); ++k) {
+            const DRGdmPoint& entry = ring[k];
+            if (splitCentre == nullptr && k > 0 && std::fabs(entry.radius) > straightRadius)
+                addArcPoints(mode, polygon, ring[k - 1].position, entry.position, entry.radius, entry.large, source);
+            ++pointCount;
+            if (mode != -1)
+                addPoint(mode, polygon, entry.position, source);
+        }
+    } else if (auto* geometry = as<ZdiGeometrySurface>(object)) {
+        source = sourceOf(geometry, source);
+        ++pointCount;
+        ++surfaceCount;
+        addShape(mode, polygon, geometry->getShape(), source, conflicts);
+    } else if (auto* segment = as<ZdiCurveSegment>(object)) {
+        source = sourceOf(segment, source);
+        ++pointCount;
+        addShape(mode, polygon, segment->getShape(), source, conflicts);
+    }
+    return 0;
+}
+
+int DRGdmOverlay::addShape(int mode, CzkPolygon& polygon, ZdiShape* shape, std::int64_t source,
+                           ZdiConflictSet* conflicts)
+{
+    if (auto* polyline = as<ZdiPolyline>(shape))
+        return addPolyline(mode, polygon, polyline, source);
+    if (auto* polygonShape = as<ZdiPolygon>(shape))
+        return polygonShape->getBoundary() != nullptr ? addPolyline(mode, polygon, polygonShape->getBoundary(), source)
+                                                      : 0;
+    if (auto* circle = as<ZdiCircle>(shape)) {
+        const double r = circle->getRadius();
+        const ZdiPosition* centre = circle->getCenter();
+        if (std::fabs(r) <= straightRadius || centre == nullptr)
+            return 0;
+        // A large arc of three quarters and a small arc of one quarter from the lowest
+        // point back to it.
+        const double cx = centre->getX();
+        const double cy = centre->getY();
+        auto* line = new ZdiPolyline();
+        line->appendPosition(new ZdiPosition2D(cx, cy - r));
+        line->appendPosition(new ZdiPosition2DWAttributes(cx + r, cy, nullptr));
+        line->appendPosition(new ZdiPosition2DWAttributes(cx, cy - r, nullptr));
+        auto distance = [line](int a, int b) {
+            const ZdiPosition* p = line->getPosition(static_cast<std::uint32_t>(a));
+            const ZdiPosition* q = line->getPosition(static_cast<std::uint32_t>(b));
+            return std::hypot(p->getX() - q->getX(), p->getY() - q->getY());
+        };
+        if (distance(0, 1) <= std::fabs(2.0 * r) + 0.001)
+            DRGDM::setRadius(line->getPosition(1), r, true, conflicts);
+        if (distance(1, 2) <= std::fabs(2.0 * r) + 0.001)
+            DRGDM::setRadius(line->getPosition(2), r, false, conflicts);
+        ZdiCurveSegment circleCurve(nullptr, nullptr, line);
+        circleCurve.addRef();
+        DRGdmCalculate().arcsToPolylines(&circleCurve, conflicts, false, nullptr);
+        auto* flat = as<ZdiPolyline>(circleCurve.getShape());
+        return flat != nullptr ? addPolyline(mode, polygon, flat, source) : 0;
+    }
+    return 0;
+}
+
+int DRGdmOverlay::addPolyline(int mode, CzkPolygon& polygon, ZdiPolyline* polyline, std::int64_t source)
+{
+    const int n = polyline->numPositions();
+    for (int k = 0; k < n; ++k) {
+        ZdiPosition* position = polyline->getPosition(static_cast<std::uint32_t>(k));
+        double radius = 0.0;
+        bool large = false;
+        if (splitCentre == nullptr && k > 0 && DRGDM::getRadius(position, radius, large))
+            addArcPoints(mode, polygon, polyline->getPosition(static_cast<std::uint32_t>(k - 1)), position, radius,
+                         large, source);
+        ++pointCount;
+        if (mode != -1)
+            addPoint(mode, polygon, position, source);
+    }
+    return n;
+}
+
+bool DRGdmOverlay::addArcPoints(int mode, CzkPolygon& polygon, const ZdiPosition* start, const ZdiPosition* end,
+                                double radius, bool large, std::int64_t source)
+{
+    if (start == nullptr || end == nullptr)
+        return false;
+    const hgArc2D arc(start->getX(), start->getY(), end->getX(), end->getY(), std::fabs(radius), radius < 0.0, large);
+    if (!arc.isValid())
+        return false;
+    std::vector<hgPoint2D> points;
+    arc.densify(points, 3, std::max(0.0005, std::fabs(radius) / 100000.0));
+    CzkRing* ring = ringOf(mode, polygon);
+    for (const hgPoint2D& p : points) {
+        ++pointCount;
+        if (ring != nullptr)
+            append(ring, {p.y, p.x, drgdm::noHeight, source});
+    }
+    return true;
+}
+
+void DRGdmOverlay::splitArcsAtLine(DRGdmVector& vector, const ZdiPosition* centre, bool alongX)
+{
+    // In the plane (Y, X): the line X = centre X runs along the first axis, Y = centre Y
+    // along the second.
+    const hgLine2D line = alongX ? hgLine2D(hgPoint2D(centre->getY(), 0.0), hgVector2D(hgPoint2D(0.0, 0.0),
+                                                                                        hgPoint2D(0.0, 1.0)))
+                                 : hgLine2D(hgPoint2D(0.0, centre->getX()), hgVector2D(hgPoint2D(0.0, 0.0),
+                                                                                        hgPoint2D(1.0, 0.0)));
+    for (DRGdmVector::Ring& ring : vector.rings) {
+        for (std::size_t k = 1; k < ring.size(); ++k) {
+            const DRGdmPoint entry = ring[k];
+            if (entry.radius == 0.0)
+                continue;
+            const ZdiPosition* p = ring[k - 1].position;
+            const ZdiPosition* q = entry.position;
+            const hgArc2D arc(p->getY(), p->getX(), q->getY(), q->getX(), std::fabs(entry.radius), entry.radius > 0.0,
+                              entry.large);
+            hgPoint2D c1;
+            hgPoint2D c2;
+            int count = arc.isValid() ? arc.intersectLine(line, c1, c2) : 0;
+            std::vector<hgPoint2D> cuts;
+            for (int i = 0; i < count && i < 2; ++i) {
+                const hgPoint2D& c = i == 0 ? c1 : c2;
+                // A crossing at an end cuts nothing.
+                if (std::hypot(c.x - p->getY(), c.y - p->getX()) > atEnd &&
+                    std::hypot(c.x - q->getY(), c.y - q->getX()) > atEnd)
+                    cuts.push_back(c);
+            }
+            // From P on along the arc, so that the chords follow it.
+            std::sort(cuts.begin(), cuts.end(), [&arc](const hgPoint2D& a, const hgPoint2D& b) {
+                return arc.distanceAlong(a) < arc.distanceAlong(b);
+            });
+            const ZdiPosition* from = p;
+            std::size_t at = k;
+            for (const hgPoint2D& c : cuts) {
+                ownedPositions.push_back(std::make_unique<ZdiPosition2DWAttributes>(c.y, c.x, nullptr));
+                ZdiPosition* cut = ownedPositions.back().get();
+                registerArc(from, cut, entry.radius, entry.large);
+                ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(at),
+                            DRGdmPoint(entry.id, cut, nullptr, 0.0, false, entry.spatialType));
+                ++at;
+                from = cut;
+            }
+            registerArc(from, q, entry.radius, entry.large);
+            k = at;
+        }
+    }
+}
+
+void DRGdmOverlay::registerArc(const ZdiPosition* start, const ZdiPosition* end, double radius, bool large)
+{
+    const ArcKey key{static_cast<std::int32_t>((start->getX() + end->getX()) * 0.5 * 10.0),
+                     static_cast<std::int32_t>((start->getY() + end->getY()) * 0.5 * 10.0)};
+    arcs.emplace(key, ArcRecord{radius, large, start->getX(), start->getY(), end->getX(), end->getY()});
+}
+
+void DRGdmOverlay::registerArcShape(ZdiArc* arc)
+{
+    if (arc != nullptr && arc->getStartPosition() != nullptr && arc->getEndPosition() != nullptr)
+        registerArc(arc->getStartPosition(), arc->getEndPosition(), arc->getRadius(), arc->isMajor());
+}
+
+bool DRGdmOverlay::collectSpatialTypes(ZdiGeoObject* object)
+{
+    auto enter = [this](ZdiSpatialObjectType* type) {
+        if (type != nullptr)
+            spatialTypes.emplace(type->getName(), type);
+    };
+    if (auto* segment = as<ZdiCurveSegment>(object)) {
+        enter(segment->getSpatialObjectType());
+    } else if (auto* surface = as<ZdiComplexSurface>(object)) {
+        collectSpatialTypes(surface->getExterior());
+        enter(surface->getSpatialObjectType());
+    } else if (auto* boundary = as<ZdiBoundary>(object)) {
+        for (int i = 0; i < boundary->numCurves(); ++i)
+            collectSpatialTypes(boundary->getCurve(static_cast<std::uint32_t>(i))->getCurve());
+        enter(boundary->getSpatialObjectType());
+    } else if (auto* set = as<ZdiGeodataSet>(object)) {
+        if (auto* composed = as<ZdiComposedTypeRegistry>(set->getTypeRegistry()))
+            if (ZdiSpatialPropertyTypeRegistry* spatials = composed->getSpatialPropertyTypeRegistry())
+                for (int i = 0; i < spatials->numSpatialPropertyTypes(); ++i)
+                    enter(spatials->getSpatialPropertyType(static_cast<std::uint32_t>(i)));
+        if (referenceSystem == nullptr)
+            referenceSystem = set->getSpatialReferenceSystem();
+    } else if (auto* feature = as<ZdiFeature>(object)) {
+        for (int i = 0; i < feature->numSpatials(); ++i)
+            collectSpatialTypes(feature->getSpatial(static_cast<std::uint32_t>(i)));
+    }
+    return referenceSystem != nullptr && !spatialTypes.empty();
+}
