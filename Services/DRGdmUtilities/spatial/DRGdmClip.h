@@ -144,6 +144,8 @@ public:
     ZdiReplace* replaceAction = nullptr;
     std::set<ZdiFeature*> replaced;
     std::vector<void*> pathSources;
+    // Surfaces that could not be clipped: they stay as they are, lines phase included.
+    std::set<ZdiFeature*> unclipped;
 
 private:
     void deleteIndex();

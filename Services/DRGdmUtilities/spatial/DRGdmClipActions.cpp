@@ -114,6 +114,15 @@ mp::Path fromClipper(const ClipperLib::Path& path)
     return out;
 }
 
+// The path with X and Y swapped, when asked.
+ClipperLib::Path transposed(ClipperLib::Path path, bool swap)
+{
+    if (swap)
+        for (ClipperLib::IntPoint& p : path)
+            std::swap(p.X, p.Y);
+    return path;
+}
+
 // A flattened path with only heights in Z: the joint flag that flattening set goes (a
 // negative height already has the bit and was left as it was).
 mp::Path heightsOnly(mp::Path path)
@@ -473,6 +482,7 @@ void DRGdmClip::clipToActions(ZdiFeature* area, ZdiConflictSet* conflicts,
         }
         if (!done) {
             addConflict(conflicts, surfaceNotClipped, 21, feature->getPersistentID());
+            unclipped.insert(feature);
             continue;
         }
 
@@ -580,7 +590,7 @@ void DRGdmClip::clipLines(ZdiFeature* area, ZdiConflictSet*, DRGDM::DRGdmUtility
     for (int i = 0; i < geodata->numComposites(); ++i) {
         step(callback, i);
         auto* feature = as<ZdiFeature>(geodata->getComposite(static_cast<std::uint32_t>(i)));
-        if (feature == nullptr || feature->numSpatials() < 1)
+        if (feature == nullptr || feature->numSpatials() < 1 || unclipped.count(feature) != 0)
             continue;
         ZdiSpatialPropertyObject* first = feature->getSpatial(0);
         auto* curve = as<ZdiCurveSegment>(first);
@@ -615,12 +625,18 @@ void DRGdmClip::clipLines(ZdiFeature* area, ZdiConflictSet*, DRGDM::DRGdmUtility
                 continue;
         }
 
+        // Clipper loses an open path that runs level (all at one Y) when it lies outside
+        // the clip: such a line is clipped with X and Y swapped.
+        const bool level = std::all_of(line.begin(), line.end(), [&line](const mp::IntPoint& p) {
+            return p.Y == line.front().Y;
+        });
         ClipperLib::PolyTree tree;
         bool done = false;
         try {
             ClipperLib::Clipper clipper;
-            clipper.AddPath(toClipper(line), ClipperLib::ptSubject, false);
-            clipper.AddPaths(clipPaths, ClipperLib::ptClip, true);
+            clipper.AddPath(transposed(toClipper(line), level), ClipperLib::ptSubject, false);
+            for (const ClipperLib::Path& ring : clipPaths)
+                clipper.AddPath(transposed(ring, level), ClipperLib::ptClip, true);
             done = clipper.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
         } catch (const std::exception&) {
             done = false;
@@ -633,7 +649,7 @@ void DRGdmClip::clipLines(ZdiFeature* area, ZdiConflictSet*, DRGDM::DRGdmUtility
         for (const ClipperLib::PolyNode* child : tree.Childs) {
             if (!child->IsOpen() || child->Contour.size() < 2)
                 continue;
-            mp::Path part = fromClipper(child->Contour);
+            mp::Path part = fromClipper(transposed(child->Contour, level));
             restoreHeights(part, line);
             double from = locate(line, part.front()).place;
             const double to = locate(line, part.back()).place;

@@ -1,0 +1,399 @@
+// The exported clip functions through the shared library alone: the clip in place on
+// generated map sheets, judged by GEOS (what remains lies within the area, the rebuilt
+// surfaces are valid and are the cells cut by the area), and the clip into edit actions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "ClipModel.h"
+#include "DRGdmClipExports.h"
+#include "DRGdmUtilityCallback.h"
+#include "ZdiActionSequence.h"
+#include "ZdiConflict.h"
+#include "ZdiFeatureAction.h"
+#include "ZdiSelectionSet.h"
+#include "ZdiSetAction.h"
+
+using namespace cliptest;
+using surfacetest::polygonOf;
+using surfacetest::spatialOf;
+
+namespace {
+
+constexpr double maxGap = 0.004;
+
+// Every geometry of the set as a GEOS geometry: surfaces as polygons, curves as lines,
+// points as points.
+std::vector<Geos::Geom> geometries(const Geos& geos, ZdiGeodataSet* set)
+{
+    std::vector<Geos::Geom> out;
+    for (int i = 0; i < set->numComposites(); ++i) {
+        auto* f = dynamic_cast<ZdiFeature*>(set->getComposite(i));
+        for (int s = 0; f != nullptr && s < f->numSpatials(); ++s) {
+            ZdiSpatialPropertyObject* spatial = f->getSpatial(s);
+            if (auto* surface = dynamic_cast<ZdiComplexSurface*>(spatial))
+                out.push_back(polygonOf(geos, surface));
+            else if (auto* point = dynamic_cast<ZdiSinglePoint*>(spatial))
+                out.push_back(geos.point(point->getPosition()->getX(), point->getPosition()->getY()));
+            else if (Line pts = shapePoints(spatial); pts.size() >= 2)
+                out.push_back(geos.line(pts));
+        }
+    }
+    return out;
+}
+
+std::string conflictTexts(const ZdiConflictSet& conflicts)
+{
+    std::string out;
+    for (int i = 0; i < conflicts.numConflicts(); ++i)
+        out += conflicts.getConflict(i)->getDescription() + " [" + std::to_string(conflicts.getConflict(i)->getLevel()) +
+               "]\n";
+    return out;
+}
+
+struct ClipCase {
+    const char* name;
+    Line area;
+};
+
+class ClipInPlace : public ::testing::TestWithParam<ClipCase> {};
+
+TEST_P(ClipInPlace, WhatRemainsIsTheSheetInsideTheArea)
+{
+    Geos geos;
+    Sheet sheet;
+    sheet.cells(4, 10.0);
+    std::vector<Geos::Geom> cells;
+    for (ZdiFeature* f : surfaces(sheet.set.get()))
+        cells.push_back(polygonOf(geos, spatialOf<ZdiComplexSurface>(f)));
+    const Geos::Geom original = geos.unionOf(cells);
+    auto area = areaFeature(sheet, GetParam().area);
+    Line closed = GetParam().area;
+    closed.push_back(closed.front());
+    const Geos::Geom areaPolygon = geos.polygon(closed);
+
+    ZdiConflictSet conflicts;
+    ASSERT_TRUE(DRGDM::clip(sheet.set.get(), area.get(), &conflicts));
+
+    const Geos::Geom reach = geos.buffer(areaPolygon.get(), maxGap);
+    for (const auto& g : geometries(geos, sheet.set.get()))
+        EXPECT_TRUE(geos.covers(reach.get(), g.get())) << conflictTexts(conflicts);
+    std::vector<Geos::Geom> pieces;
+    double sum = 0.0;
+    for (ZdiFeature* f : surfaces(sheet.set.get())) {
+        Geos::Geom p = polygonOf(geos, spatialOf<ZdiComplexSurface>(f));
+        EXPECT_TRUE(geos.isValid(p.get()));
+        sum += geos.area(p.get());
+        // Its reference point lies inside it.
+        auto* reference = spatialOf<ZdiSinglePoint>(f);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_TRUE(geos.contains(p.get(), geos.point(reference->getPosition()->getX(),
+                                                      reference->getPosition()->getY())
+                                               .get()));
+        pieces.push_back(std::move(p));
+    }
+    const Geos::Geom expected = geos.intersection(areaPolygon.get(), original.get());
+    EXPECT_NEAR(sum, geos.area(expected.get()), 1e-6) << conflictTexts(conflicts);
+    const Geos::Geom rebuilt = geos.unionOf(pieces);
+    EXPECT_TRUE(geos.sameArea(rebuilt.get(), expected.get(), 1e-6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sheets, ClipInPlace,
+                         ::testing::Values(ClipCase{"Quadrilateral", {{5, 5}, {35, 8}, {32, 33}, {7, 30}}},
+                                           ClipCase{"Rectangle", {{3, 4}, {27, 4}, {27, 26}, {3, 26}}},
+                                           ClipCase{"Octagon",
+                                                    {{12, 2}, {28, 2}, {38, 12}, {38, 28}, {28, 38}, {12, 38},
+                                                     {2, 28}, {2, 12}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+
+// ---------------------------------------------------------------------------------------
+// The clip into edit actions
+
+using Sequence = std::unique_ptr<ZdiActionSequence>;
+
+// The features of the sequence by action: "C" create, "E" erase, "R" replace, in the
+// order of the actions.
+struct Actions {
+    std::string order;
+    std::vector<ZdiFeature*> created;
+    std::vector<ZdiFeature*> erased;
+    std::vector<ZdiFeature*> replaced;
+};
+
+Actions actionsOf(ZdiActionSequence* sequence)
+{
+    Actions out;
+    for (int i = 0; sequence != nullptr && i < sequence->numActions(); ++i) {
+        ZdiAction* action = sequence->getAction(i);
+        if (auto* create = dynamic_cast<ZdiCreate*>(action)) {
+            out.order += "C";
+            for (int k = 0; k < create->numFeatures(); ++k)
+                out.created.push_back(dynamic_cast<ZdiFeature*>(create->getFeature(k)));
+        } else if (auto* erase = dynamic_cast<ZdiErase*>(action)) {
+            out.order += "E";
+            auto* selection = dynamic_cast<ZdiFeatureSet*>(erase->getSelectionSet());
+            for (int k = 0; selection != nullptr && k < selection->numFeatures(); ++k)
+                out.erased.push_back(dynamic_cast<ZdiFeature*>(selection->getFeature(k)));
+        } else if (auto* replace = dynamic_cast<ZdiReplace*>(action)) {
+            out.order += "R";
+            for (int k = 0; k < replace->numFeatures(); ++k)
+                out.replaced.push_back(dynamic_cast<ZdiFeature*>(replace->getFeature(k)));
+        }
+    }
+    return out;
+}
+
+bool holds(const std::vector<ZdiFeature*>& list, const ZdiFeature* f)
+{
+    return std::find(list.begin(), list.end(), f) != list.end();
+}
+
+// The area [10, 30] x [10, 30].
+const Line square{{10, 10}, {30, 10}, {30, 30}, {10, 30}};
+
+double distanceToSquare(const Geos& geos, double x, double y)
+{
+    Line ring = square;
+    ring.push_back(ring.front());
+    return geos.distance(geos.line(ring).get(), geos.point(x, y).get());
+}
+
+TEST(ClipMakeAction, LinesAreCutAtTheArea)
+{
+    Geos geos;
+    Sheet sheet;
+    ZdiFeature* once = sheet.curve(1, "Veg", {{0, 20}, {20, 21}});
+    ZdiFeature* through = sheet.curve(2, "Veg", {{0, 15}, {40, 15}});
+    ZdiFeature* inside = sheet.curve(3, "Veg", {{12, 12}, {18, 18}});
+    ZdiFeature* hugging = sheet.curve(4, "Veg", {{0, 9.995}, {40, 9.995}});
+    ZdiFeature* far = sheet.curve(5, "Veg", {{0, 0}, {5, 0}});
+    ZdiFeature* pointIn = sheet.point(6, "Bygning", 20, 20);
+    ZdiFeature* pointOut = sheet.point(7, "Bygning", 50, 50);
+    auto area = areaFeature(sheet, square);
+    ZdiConflictSet conflicts;
+    Sequence sequence(DRGDM::clipMakeAction(nullptr, sheet.set.get(), area.get(), &conflicts, nullptr));
+    ASSERT_NE(sequence, nullptr);
+    const Actions actions = actionsOf(sequence.get());
+    EXPECT_EQ(actions.order, "CER");
+
+    // Crossing once: the outside part replaces the line, and it ends on the area.
+    ASSERT_TRUE(holds(actions.replaced, once));
+    Line kept = shapePoints(once->getSpatial(0));
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept.front(), (XY{0, 20}));
+    EXPECT_NEAR(kept.back().first, 10.0, 0.001);
+    EXPECT_LT(distanceToSquare(geos, kept.back().first, kept.back().second), 0.001);
+
+    // Passing through: the first outside part replaces, the second is created with the
+    // line's attributes and type.
+    ASSERT_TRUE(holds(actions.replaced, through));
+    EXPECT_EQ(shapePoints(through->getSpatial(0)), (Line{{0, 15}, {10, 15}}));
+    ASSERT_EQ(actions.created.size(), 1u);
+    EXPECT_EQ(shapePoints(actions.created[0]->getSpatial(0)), (Line{{30, 15}, {40, 15}}));
+    EXPECT_EQ(typeOf(actions.created[0]), "Veg");
+
+    EXPECT_TRUE(holds(actions.erased, inside));
+    EXPECT_TRUE(holds(actions.erased, pointIn));
+    for (ZdiFeature* untouched : {hugging, far, pointOut}) {
+        EXPECT_FALSE(holds(actions.erased, untouched));
+        EXPECT_FALSE(holds(actions.replaced, untouched));
+    }
+    EXPECT_EQ(actions.erased.size(), 2u);
+    EXPECT_EQ(actions.replaced.size(), 2u);
+}
+
+TEST(ClipMakeAction, AnArcLineKeepsArcs)
+{
+    Sheet sheet;
+    // A half circle about (20, 0) of radius 15 from (5, 0) over (20, 15) to (35, 0): the
+    // area cuts out its top.
+    ZdiFeature* arc = sheet.feature(1, "Veg");
+    arc->addSpatial(new ZdiCurveSegment(nullptr, nullptr,
+                                        new ZdiArc(new ZdiPosition2D(5, 0), new ZdiPosition2D(20, 15),
+                                                   new ZdiPosition2D(35, 0))));
+    auto area = areaFeature(sheet, square);
+    ZdiConflictSet conflicts;
+    Sequence sequence(DRGDM::clipMakeAction("MaxGap=0.004", sheet.set.get(), area.get(), &conflicts, nullptr));
+    const Actions actions = actionsOf(sequence.get());
+    ASSERT_EQ(actions.replaced.size(), 1u);
+    ASSERT_EQ(actions.created.size(), 1u);
+    for (ZdiFeature* f : {actions.replaced[0], actions.created[0]}) {
+        auto* segment = dynamic_cast<ZdiCurveSegment*>(f->getSpatial(0));
+        auto* part = dynamic_cast<ZdiArc*>(segment->getShape());
+        ASSERT_NE(part, nullptr);
+        // The parts lie on the circle and end outside the area or on its edge.
+        for (ZdiPosition* p : {part->getStartPosition(), part->getMidPosition(), part->getEndPosition()})
+            EXPECT_NEAR(std::hypot(p->getX() - 20.0, p->getY()), 15.0, 0.01);
+    }
+    EXPECT_NEAR(dynamic_cast<ZdiArc*>(dynamic_cast<ZdiCurveSegment*>(actions.replaced[0]->getSpatial(0))->getShape())
+                    ->getStartPosition()
+                    ->getX(),
+                5.0, 1e-9);
+}
+
+// A surface feature over its own boundary curve (not in the set).
+ZdiFeature* surfaceOf(Sheet& sheet, std::int64_t id, Line ring, bool withPoint, XY reference)
+{
+    ring.push_back(ring.front());
+    ZdiFeature* f = sheet.feature(id, "Arealbruk");
+    if (withPoint)
+        f->addSpatial(new ZdiSinglePoint(nullptr, nullptr, new ZdiPosition2D(reference.first, reference.second)));
+    auto* polyline = new ZdiPolyline();
+    for (const auto& [x, y] : ring)
+        polyline->appendPosition(new ZdiPosition2D(x, y));
+    auto* boundary = new ZdiBoundary();
+    boundary->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, polyline)));
+    f->addSpatial(new ZdiComplexSurface(nullptr, nullptr, boundary));
+    return f;
+}
+
+XY pointOf(ZdiFeature* f)
+{
+    ZdiPosition* p = spatialOf<ZdiSinglePoint>(f)->getPosition();
+    return {p->getX(), p->getY()};
+}
+
+TEST(ClipMakeAction, SurfacesKeepTheirPointInWhatRemains)
+{
+    Geos geos;
+    Sheet sheet;
+    // Cut in two by the area: the point sits in the area and moves to the left part; the
+    // right part gets a point feature of its own.
+    ZdiFeature* cut = surfaceOf(sheet, 1, {{0, 18}, {40, 18}, {40, 22}, {0, 22}}, true, {20, 20});
+    ZdiFeature* within = surfaceOf(sheet, 2, {{12, 12}, {15, 12}, {15, 15}, {12, 15}}, true, {13, 13});
+    // Outside only by a sliver of 0.4 m²: as good as inside.
+    ZdiFeature* sliver = surfaceOf(sheet, 3, {{12, 25}, {30.1, 25}, {30.1, 29}, {12, 29}}, true, {20, 27});
+    // No reference point: one is made where the surface remains.
+    ZdiFeature* pointless = surfaceOf(sheet, 4, {{25, 0}, {35, 0}, {35, 5}, {25, 5}}, false, {});
+    // The area punches a hole: the point in the area moves out of the hole.
+    ZdiFeature* holed = surfaceOf(sheet, 5, {{5, 5}, {35, 5}, {35, 35}, {5, 35}}, true, {20, 20});
+    auto area = areaFeature(sheet, square);
+    ZdiConflictSet conflicts;
+    Sequence sequence(DRGDM::clipMakeAction(nullptr, sheet.set.get(), area.get(), &conflicts, nullptr));
+    const Actions actions = actionsOf(sequence.get());
+
+    ASSERT_TRUE(holds(actions.replaced, cut));
+    EXPECT_EQ(spatialOf<ZdiComplexSurface>(cut), nullptr);
+    const XY left = pointOf(cut);
+    EXPECT_LT(left.first, 10.0);
+    EXPECT_GT(left.second, 18.0);
+    EXPECT_LT(left.second, 22.0);
+    const auto right = std::find_if(actions.created.begin(), actions.created.end(), [](ZdiFeature* f) {
+        return pointOf(f).first > 30.0 && pointOf(f).second > 18.0 && pointOf(f).second < 22.0;
+    });
+    ASSERT_NE(right, actions.created.end());
+    EXPECT_EQ(typeOf(*right), "Arealbruk");
+    EXPECT_EQ((*right)->numSpatials(), 1);
+
+    EXPECT_TRUE(holds(actions.erased, within));
+    EXPECT_TRUE(holds(actions.erased, sliver));
+    EXPECT_FALSE(holds(actions.replaced, within));
+
+    ASSERT_TRUE(holds(actions.replaced, pointless));
+    EXPECT_FALSE(holds(actions.erased, pointless));
+    const XY made = pointOf(pointless);
+    EXPECT_TRUE(geos.contains(geos.polygon({{25, 0}, {35, 0}, {35, 5}, {25, 5}, {25, 0}}).get(),
+                              geos.point(made.first, made.second).get()));
+
+    ASSERT_TRUE(holds(actions.replaced, holed));
+    EXPECT_FALSE(holds(actions.erased, holed));
+    const XY moved = pointOf(holed);
+    const Geos::Geom remains =
+        geos.polygon({{5, 5}, {35, 5}, {35, 35}, {5, 35}, {5, 5}}, {{{10, 10}, {30, 10}, {30, 30}, {10, 30}, {10, 10}}});
+    EXPECT_TRUE(geos.contains(remains.get(), geos.point(moved.first, moved.second).get()))
+        << moved.first << " " << moved.second;
+}
+
+struct AreaCase {
+    const char* name;
+    // 0: none, 1: a set holding the area, 2: a set whose first composite is a set, 3: a
+    // feature without a surface, 4: a self-crossing area.
+    int kind;
+    bool withSurface;
+    const char* conflict;
+};
+
+class ClipArea : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(ClipArea, AreasThatCannotClipStopEverything)
+{
+    const AreaCase& c = GetParam();
+    Sheet sheet;
+    ZdiFeature* line = sheet.curve(1, "Veg", {{0, 20}, {40, 20}});
+    if (c.withSurface)
+        surfaceOf(sheet, 2, {{12, 12}, {15, 12}, {15, 15}, {12, 15}}, true, {13, 13});
+    std::unique_ptr<ZdiGeoObject> holder;
+    ZdiGeoObject* area = nullptr;
+    if (c.kind == 1 || c.kind == 2) {
+        auto set = std::make_unique<ZdiGeodataSet>();
+        if (c.kind == 1)
+            set->addComposite(areaFeature(sheet, square).release());
+        else
+            set->addComposite(new ZdiGeodataSet());
+        holder = std::move(set);
+    } else if (c.kind == 3) {
+        auto f = std::make_unique<ZdiFeature>(sheet.types.at("KantUtsnitt"));
+        auto* polyline = new ZdiPolyline();
+        for (const auto& [x, y] : square)
+            polyline->appendPosition(new ZdiPosition2D(x, y));
+        f->addSpatial(new ZdiCurveSegment(nullptr, nullptr, polyline));
+        holder = std::move(f);
+    } else if (c.kind == 4) {
+        holder = areaFeature(sheet, {{10, 10}, {30, 30}, {30, 10}, {10, 30}});
+    }
+    area = holder.get();
+    ZdiConflictSet conflicts;
+    Sequence sequence(area != nullptr
+                          ? DRGDM::clipMakeAction(nullptr, sheet.set.get(), area, &conflicts, nullptr)
+                          : DRGDM::clipMakeAction(nullptr, sheet.set.get(), sheet.set.get(), &conflicts, nullptr));
+    ASSERT_NE(sequence, nullptr);
+    if (c.conflict == nullptr) {
+        EXPECT_EQ(actionsOf(sequence.get()).order, "CR") << conflictTexts(conflicts);
+        return;
+    }
+    EXPECT_EQ(sequence->numActions(), 0);
+    ASSERT_GE(conflicts.numConflicts(), 1);
+    const ZdiConflict* last = conflicts.getConflict(conflicts.numConflicts() - 1);
+    EXPECT_EQ(last->getDescription(), c.conflict);
+    EXPECT_EQ(last->getLevel(), 20);
+    EXPECT_EQ(shapePoints(line->getSpatial(0)), (Line{{0, 20}, {40, 20}}));
+}
+
+const char* const noArea = "Omr\xE5" "de for klipping er ikke angitt.";
+const char* const selfCrossing = "Omr\xE5" "de for klipping krysser seg selv.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Areas, ClipArea,
+    ::testing::Values(AreaCase{"AreaInASet", 1, false, nullptr},
+                      AreaCase{"SetWithoutAFeature", 2, false, noArea},
+                      AreaCase{"NoSurface", 3, false, noArea},
+                      AreaCase{"SelfCrossingOverSurfaces", 4, true, selfCrossing},
+                      AreaCase{"SelfCrossingOverLinesOnly", 4, false, selfCrossing},
+                      // The set itself: its first composite is the line, no area.
+                      AreaCase{"FirstCompositeHasNoSurface", 0, false, noArea}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClipMakeAction, ASurfaceClipperCannotTakeStaysAsItWas)
+{
+    Sheet sheet;
+    // A corner far beyond the integer range of the clipper.
+    ZdiFeature* huge = surfaceOf(sheet, 1, {{0, 0}, {5e15, 0}, {5e15, 40}, {0, 40}}, true, {20, 20});
+    auto area = areaFeature(sheet, square);
+    ZdiConflictSet conflicts;
+    Sequence sequence(DRGDM::clipMakeAction(nullptr, sheet.set.get(), area.get(), &conflicts, nullptr));
+    const Actions actions = actionsOf(sequence.get());
+    EXPECT_FALSE(holds(actions.erased, huge));
+    EXPECT_FALSE(holds(actions.replaced, huge));
+    EXPECT_NE(spatialOf<ZdiComplexSurface>(huge), nullptr);
+    bool reported = false;
+    for (int i = 0; i < conflicts.numConflicts(); ++i)
+        reported = reported || (conflicts.getConflict(i)->getLevel() == 21 && conflicts.getConflict(i)->getFeatureId() == 1);
+    EXPECT_TRUE(reported) << conflictTexts(conflicts);
+}
+
+} // namespace
