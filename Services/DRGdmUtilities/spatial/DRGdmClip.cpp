@@ -229,35 +229,68 @@ void DRGdmClip::walkBoundarySegment(ZdiPosition* p0, ZdiPosition* p1, BoundaryLi
     if (crossings.empty())
         return;
 
-    const bool byY = std::fabs(p0->getX() - p1->getX()) <= std::fabs(p0->getY() - p1->getY());
-    auto key = [byY](const ZdiPosition* p) { return byY ? p->getY() : p->getX(); };
-    const bool descending = key(p1) < key(p0);
-    std::vector<Crossing*> ordered;
-    for (Crossing& c : crossings)
-        if (c.position != nullptr)
-            ordered.push_back(&c);
-    std::stable_sort(ordered.begin(), ordered.end(), [&](const Crossing* a, const Crossing* b) {
-        return descending ? key(a->position.get()) > key(b->position.get())
-                          : key(a->position.get()) < key(b->position.get());
-    });
-    // Crossings at the same place count once: the first one found.
-    bool any = false;
-    double last = 0.0;
-    for (Crossing* c : ordered) {
-        const double value = key(c->position.get());
-        if (any && value == last)
+    // The runs along boundary curves, joined where they meet or overlap.
+    const double length = planar(p0, p1);
+    const double slack = length > 0.0 ? maxGap / length : 0.0;
+    std::vector<std::pair<double, double>> runs;
+    for (const Crossing& c : crossings)
+        if (c.position == nullptr && c.to - c.from > slack)
+            runs.emplace_back(c.from, c.to);
+    std::sort(runs.begin(), runs.end());
+    std::vector<std::pair<double, double>> joined;
+    for (const auto& run : runs)
+        if (!joined.empty() && run.first <= joined.back().second + slack)
+            joined.back().second = std::max(joined.back().second, run.second);
+        else
+            joined.push_back(run);
+
+    // Crossings and the ends of the runs, from p0 towards p1; a crossing inside a run is
+    // no place where new curves part.
+    const double dx = p1->getX() - p0->getX();
+    const double dy = p1->getY() - p0->getY();
+    auto along = [&](const ZdiPosition* p) {
+        return length > 0.0 ? ((p->getX() - p0->getX()) * dx + (p->getY() - p0->getY()) * dy) / (length * length)
+                            : 0.0;
+    };
+    struct Event {
+        double at;
+        BoundaryEntry entry;
+    };
+    std::vector<Event> events;
+    for (Crossing& c : crossings) {
+        if (c.position == nullptr)
             continue;
-        any = true;
-        last = value;
-        appendBoundaryEntry(list, {std::move(c->position), c->kind});
+        const double at = along(c.position.get());
+        const bool covered = std::any_of(joined.begin(), joined.end(), [&](const auto& run) {
+            return at > run.first + slack && at < run.second - slack;
+        });
+        if (!covered)
+            events.push_back({at, {std::move(c.position), c.kind}});
     }
+    for (const auto& [from, to] : joined) {
+        events.push_back({from, {std::make_unique<ZdiPosition2D>(p0->getX() + from * dx, p0->getY() + from * dy),
+                                 alongBegins}});
+        events.push_back(
+            {to, {std::make_unique<ZdiPosition2D>(p0->getX() + to * dx, p0->getY() + to * dy), alongEnds}});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) { return a.at < b.at; });
+    for (Event& event : events)
+        appendBoundaryEntry(list, std::move(event.entry));
 }
 
 bool DRGdmClip::appendBoundaryEntry(BoundaryList& list, BoundaryEntry entry)
 {
     if (!list.empty() && planar(list.back().position.get(), entry.position.get()) < maxGap) {
-        if (list.back().kind != areaVertex)
+        const std::int32_t last = list.back().kind;
+        const bool run = entry.kind == alongBegins || entry.kind == alongEnds;
+        const bool lastRun = last == alongBegins || last == alongEnds;
+        if (!run && (last == crossing || lastRun))
             return false;
+        if (run && last == alongEnds && entry.kind == alongBegins) {
+            // Two runs meet: the boundary runs along curves on through this point.
+            list.pop_back();
+            return false;
+        }
         list.pop_back();
     }
     list.push_back(std::move(entry));
@@ -342,6 +375,12 @@ int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, Zdi
     const double length = planar(p0, p1);
     if (length < g)
         return 6;
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    // Where a point lies along the area segment (0 at p0, 1 at p1) and how far from its line.
+    auto along = [&](const ZdiPosition* p) { return ((p->getX() - x0) * dx + (p->getY() - y0) * dy) / (length * length); };
+    auto off = [&](const ZdiPosition* p) { return std::fabs((p->getX() - x0) * dy - (p->getY() - y0) * dx) / length; };
+
     const bool boundaryCurve = isBoundaryType(feature, conflicts);
     int code = 0;
     int a = spatialIndex;
@@ -349,11 +388,12 @@ int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, Zdi
     if (polyline == nullptr)
         return code;
     for (int i = 1; i < polyline->numPositions(); ++i) {
+        const int n = polyline->numPositions();
         ZdiPosition* q0 = polyline->getPosition(static_cast<std::uint32_t>(i - 1));
         ZdiPosition* q1 = polyline->getPosition(static_cast<std::uint32_t>(i));
         const double segment = planar(q0, q1);
         if (segment < g) {
-            if (polyline->numPositions() == 2)
+            if (n == 2)
                 return 6;
             continue;
         }
@@ -362,21 +402,43 @@ int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, Zdi
             continue;
         const bool near0 = std::min(planar(p0, q0), planar(p1, q0)) < g;
         const bool near1 = std::min(planar(p0, q1), planar(p1, q1)) < g;
+
+        // A curve segment on the area's line: the part of the area segment it covers is a
+        // run along a boundary curve.
+        if (off(q0) < g && off(q1) < g) {
+            const double from = std::max(0.0, std::min(along(q0), along(q1)));
+            const double to = std::min(1.0, std::max(along(q0), along(q1)));
+            if (near0 && near1 && (planar(p0, q0) < g) != (planar(p0, q1) < g)) {
+                crossings.push_back({nullptr, alongCurve, 0.0, boundaryCurve ? 1.0 : 0.0});
+                return alongCurve;
+            }
+            if (near0 || near1)
+                code = near0 ? nearFirstEnd : nearSecondEnd;
+            if (boundaryCurve && to > from)
+                crossings.push_back({nullptr, alongCurve, from, to});
+            continue;
+        }
         if (near0 && near1) {
-            crossings.push_back({nullptr, alongCurve});
+            crossings.push_back({nullptr, alongCurve, 0.0, 0.0});
             return alongCurve;
         }
         if (near0 || near1) {
-            const ZdiPosition* r = near0 ? q1 : q0;
-            const double dx = x1 - x0;
-            const double dy = y1 - y0;
-            const double u = ((r->getX() - x0) * dx + (r->getY() - y0) * dy) / (length * length);
-            const double d = std::fabs((r->getX() - x0) * dy - (r->getY() - y0) * dx) / length;
             code = near0 ? nearFirstEnd : nearSecondEnd;
-            // The curve runs along the area here: its far end, laid onto the area, is
-            // where the boundary curves part.
-            if (u >= 0.0 && u <= 1.0 && d < g && boundaryCurve)
-                crossings.push_back({std::make_unique<ZdiPosition2D>(x0 + u * dx, y0 + u * dy), crossing});
+            // The curve meets the area at the segment's start vertex (p1 is the next
+            // segment's start): a boundary curve that ends or passes there is where the
+            // new curves part, and a curve passing there is split there.
+            const bool atFirst = near0 && planar(p0, q0) < g;
+            const bool lastAtFirst = near1 && planar(p0, q1) < g && i == n - 1;
+            if (atFirst || lastAtFirst) {
+                ZdiPosition* meeting = atFirst ? q0 : q1;
+                if (boundaryCurve)
+                    crossings.push_back({std::unique_ptr<ZdiPosition>(copyOf(meeting)), crossing});
+                if (atFirst && i - 1 > 0) {
+                    a = splitPolylineAt(feature, a, polyline, i - 1, copyOf(q0));
+                    polyline = polylineOf(feature->getSpatial(static_cast<std::uint32_t>(a)));
+                    i = 1;
+                }
+            }
             continue;
         }
         if (segment < tinySegment || length < tinySegment)
@@ -400,7 +462,6 @@ int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, Zdi
 
         // A crossing at a position of the curve splits there; at the curve's own first or
         // last position there is nothing to split.
-        const int n = polyline->numPositions();
         const bool atStart = planar(cx, cy, xq0, yq0) < atPosition;
         const bool atEnd = !atStart && planar(cx, cy, xq1, yq1) < atPosition;
         if ((atStart && i == 1) || (atEnd && i == n - 1))
@@ -506,6 +567,14 @@ int DRGdmClip::splitArcAtSegment(ZdiFeature* feature, int spatialIndex, ZdiPosit
 void DRGdmClip::keepInsidePieces(ZdiFeature* area)
 {
     DRGdmCalculate calculate;
+    DRGdmVector rings;
+    rings.addSpatial(areaSpatial(area), 0, 0, false);
+    // A piece that runs along the area's boundary belongs to what remains, as in
+    // removeOutside.
+    auto isInside = [&](const ZdiPosition* p) {
+        unsigned nearest = 0;
+        return calculate.isInside(p, area) || calculate.getDistanceToPointList(p, rings.rings, nearest) <= maxGap;
+    };
     const int count = geodata->numComposites();
     for (int i = 0; i < count; ++i) {
         auto* feature = as<ZdiFeature>(geodata->getComposite(static_cast<std::uint32_t>(i)));
@@ -523,9 +592,9 @@ void DRGdmClip::keepInsidePieces(ZdiFeature* area)
                 const ZdiPosition* a = polyline->getPosition(0);
                 const ZdiPosition* b = polyline->getPosition(1);
                 const ZdiPosition2D middle((a->getX() + b->getX()) / 2.0, (a->getY() + b->getY()) / 2.0);
-                inside = calculate.isInside(&middle, area);
+                inside = isInside(&middle);
             } else if (auto* arc = as<ZdiArc>(segment->getShape()); arc != nullptr && arc->getMidPosition()) {
-                inside = calculate.isInside(arc->getMidPosition(), area);
+                inside = isInside(arc->getMidPosition());
             }
             if (!inside) {
                 feature->removeSpatial(static_cast<std::uint32_t>(k));
@@ -546,39 +615,70 @@ bool DRGdmClip::makeBoundaryCurves(ZdiFeature* area, std::vector<std::int64_t>& 
     ZdiFeature* open = nullptr;
     ZdiPolyline* line = nullptr;
     bool none = true;
+    // Over a run along boundary curves no curve is open.
+    bool along = false;
+    auto append = [&](const ZdiPosition* p) {
+        const int n = line->numPositions();
+        if (n == 0 || planar(line->getPosition(static_cast<std::uint32_t>(n - 1)), p) >= maxGap)
+            line->appendPosition(copyOf(p));
+    };
     auto close = [&]() {
-        geodata->addComposite(open);
-        ids.push_back(open->getPersistentID());
-        none = false;
+        if (open == nullptr)
+            return;
+        if (line->numPositions() > 1) {
+            geodata->addComposite(open);
+            ids.push_back(open->getPersistentID());
+            none = false;
+        } else {
+            delete open;
+        }
         open = nullptr;
         line = nullptr;
     };
-    auto start = [&]() {
+    auto start = [&](const ZdiPosition* p) {
         line = new ZdiPolyline();
         open = copyHolding(area, new ZdiCurveSegment(nullptr, nullptr, line));
+        if (p != nullptr)
+            line->appendPosition(copyOf(p));
     };
     for (const BoundaryEntry& entry : boundary) {
-        if (entry.kind == crossing) {
+        const ZdiPosition* p = entry.position.get();
+        switch (entry.kind) {
+        case crossing:
+            if (along)
+                break;
+            // A crossing at the only position of the open curve leaves it as it is.
+            if (open != nullptr && line->numPositions() == 1 && planar(line->getPosition(0), p) < maxGap)
+                break;
             if (open != nullptr) {
-                line->appendPosition(copyOf(entry.position.get()));
+                append(p);
                 close();
             }
-            start();
-            line->appendPosition(copyOf(entry.position.get()));
-            continue;
+            start(p);
+            break;
+        case alongBegins:
+            if (open != nullptr) {
+                append(p);
+                close();
+            }
+            along = true;
+            break;
+        case alongEnds:
+            close();
+            along = false;
+            start(p);
+            break;
+        default:
+            if (along)
+                break;
+            if (open == nullptr)
+                start(nullptr);
+            append(p);
+            break;
         }
-        if (open == nullptr)
-            start();
-        if (entry.kind == areaVertex)
-            line->appendPosition(copyOf(entry.position.get()));
     }
     // The last vertex of the list is in the curve already.
-    if (open != nullptr) {
-        if (line->numPositions() > 1)
-            close();
-        else
-            delete open;
-    }
+    close();
     return none;
 }
 

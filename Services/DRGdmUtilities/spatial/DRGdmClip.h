@@ -45,16 +45,24 @@ public:
         alongCurve = 2,
         nearFirstEnd = 3,
         nearSecondEnd = 4,
+        // Where a run of the area boundary along boundary curves of the set begins and
+        // ends: no new curve is laid over such a run.
+        alongBegins = 5,
+        alongEnds = 6,
     };
     struct BoundaryEntry {
         std::unique_ptr<ZdiPosition> position;
         std::int32_t kind = areaVertex;
     };
     using BoundaryList = std::vector<BoundaryEntry>;
-    // A crossing found on one area segment; no position for a curve segment lying along it.
+    // A crossing found on one area segment; no position for a curve segment lying along
+    // it, which covers the part from `from` to `to` of the area segment (0 its start, 1
+    // its end).
     struct Crossing {
         std::unique_ptr<ZdiPosition> position;
         std::int32_t kind = crossing;
+        double from = 0.0;
+        double to = 0.0;
     };
     using Crossings = std::vector<Crossing>;
 
@@ -93,13 +101,14 @@ public:
     int splitArcAtSegment(ZdiFeature* feature, int spatialIndex, ZdiPosition* p0, ZdiPosition* p1,
                           Crossings& crossings, ZdiConflictSet* conflicts);
     // Appends the entry unless it lies within MaxGap of a crossing before it; a vertex
-    // within MaxGap gives way to it. True when the entry was appended.
+    // within MaxGap gives way to it, and so does a crossing to the end of a run along
+    // curves. True when the entry was appended.
     bool appendBoundaryEntry(BoundaryList& list, BoundaryEntry entry);
     // Outside pieces of split curves go; the second and further inside pieces become
     // features of their own.
     void keepInsidePieces(ZdiFeature* area);
-    // New curves (copies of the area feature) along the area between the crossings; their
-    // ids are appended. True when none was made.
+    // New curves (copies of the area feature) along the area between the crossings, none
+    // over runs along boundary curves; their ids are appended. True when none was made.
     bool makeBoundaryCurves(ZdiFeature* area, std::vector<std::int64_t>& ids);
     // Removes point and curve features that lie outside the area (surfaces by their
     // reference point only when no boundary curve was made).

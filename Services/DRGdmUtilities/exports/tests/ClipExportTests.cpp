@@ -6,6 +6,7 @@
 #include <cmath>
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 
@@ -58,6 +59,8 @@ std::string conflictTexts(const ZdiConflictSet& conflicts)
 struct ClipCase {
     const char* name;
     Line area;
+    // The area feature lists a reference point before its surface.
+    bool withPoint = false;
 };
 
 class ClipInPlace : public ::testing::TestWithParam<ClipCase> {};
@@ -71,7 +74,7 @@ TEST_P(ClipInPlace, WhatRemainsIsTheSheetInsideTheArea)
     for (ZdiFeature* f : surfaces(sheet.set.get()))
         cells.push_back(polygonOf(geos, spatialOf<ZdiComplexSurface>(f)));
     const Geos::Geom original = geos.unionOf(cells);
-    auto area = areaFeature(sheet, GetParam().area);
+    auto area = areaFeature(sheet, GetParam().area, GetParam().withPoint);
     Line closed = GetParam().area;
     closed.push_back(closed.front());
     const Geos::Geom areaPolygon = geos.polygon(closed);
@@ -102,9 +105,63 @@ TEST_P(ClipInPlace, WhatRemainsIsTheSheetInsideTheArea)
     EXPECT_TRUE(geos.sameArea(rebuilt.get(), expected.get(), 1e-6));
 }
 
+// Convex hulls of points on a grid over the sheet: their corners and edges fall on the
+// cells' lines and corners often.
+std::vector<ClipCase> generatedAreas()
+{
+    static std::vector<std::string> names;
+    static std::vector<ClipCase> cases;
+    if (!cases.empty())
+        return cases;
+    std::mt19937 random(59);
+    std::uniform_int_distribution<int> coordinate(0, 40);
+    std::uniform_int_distribution<int> corner(0, 8);
+    for (int k = 0; k < 24; ++k) {
+        // Every other area has its corners on a five-metre grid, so on the cells' corners
+        // and the middles of their sides.
+        std::vector<XY> points;
+        for (int i = 0; i < 7; ++i)
+            if (k % 2 == 0)
+                points.emplace_back(coordinate(random), coordinate(random));
+            else
+                points.emplace_back(5 * corner(random), 5 * corner(random));
+        std::sort(points.begin(), points.end());
+        points.erase(std::unique(points.begin(), points.end()), points.end());
+        auto cross = [](XY o, XY a, XY b) {
+            return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+        };
+        Line hull;
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::size_t base = hull.size();
+            for (const XY& p : points) {
+                while (hull.size() >= base + 2 && cross(hull[hull.size() - 2], hull.back(), p) <= 0)
+                    hull.pop_back();
+                hull.push_back(p);
+            }
+            hull.pop_back();
+            std::reverse(points.begin(), points.end());
+        }
+        if (hull.size() < 3)
+            continue;
+        names.push_back("Generated" + std::to_string(k));
+        cases.push_back({nullptr, hull});
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        cases[i].name = names[i].c_str();
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, ClipInPlace, ::testing::ValuesIn(generatedAreas()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Sheets, ClipInPlace,
                          ::testing::Values(ClipCase{"Quadrilateral", {{5, 5}, {35, 8}, {32, 33}, {7, 30}}},
                                            ClipCase{"Rectangle", {{3, 4}, {27, 4}, {27, 26}, {3, 26}}},
+                                           ClipCase{"RectangleWithPoint", {{3, 4}, {27, 4}, {27, 26}, {3, 26}}, true},
+                                           ClipCase{"Clockwise", {{3, 4}, {3, 26}, {27, 26}, {27, 4}}},
+                                           ClipCase{"InsideOneCell", {{12, 12}, {18, 12}, {18, 18}, {12, 18}}},
+                                           ClipCase{"AlongCellLines", {{10, 10}, {30, 10}, {30, 30}, {10, 30}}},
+                                           ClipCase{"ThroughCellCorners", {{20, 0}, {40, 20}, {20, 40}, {0, 20}}},
                                            ClipCase{"Octagon",
                                                     {{12, 2}, {28, 2}, {38, 12}, {38, 28}, {28, 38}, {12, 38},
                                                      {2, 28}, {2, 12}}}),
