@@ -15,6 +15,7 @@
 #include "DRGdmUtilityCallback.h"
 #include "ZdiActionSequence.h"
 #include "ZdiConflict.h"
+#include "ZdiPrimitiveAttribute.h"
 #include "ZdiFeatureAction.h"
 #include "ZdiSelectionSet.h"
 #include "ZdiSetAction.h"
@@ -168,6 +169,127 @@ INSTANTIATE_TEST_SUITE_P(Sheets, ClipInPlace,
                          [](const auto& info) { return std::string(info.param.name); });
 
 
+// The area [10, 30] x [10, 30].
+const Line square{{10, 10}, {30, 10}, {30, 30}, {10, 30}};
+
+int countNamed(ZdiFeature* f, const std::string& name)
+{
+    int n = 0;
+    for (int i = 0; i < f->numAttributes(); ++i)
+        n += f->getAttribute(i)->getName() == name ? 1 : 0;
+    return n;
+}
+
+bool inSet(ZdiGeodataSet* set, const ZdiGeoObject* object)
+{
+    for (int i = 0; i < set->numComposites(); ++i)
+        if (set->getComposite(i) == object)
+            return true;
+    return false;
+}
+
+TEST(ClipInPlaceFeatures, LinesAreCutAndPointsOutsideGo)
+{
+    Sheet sheet;
+    sheet.cells(4, 10.0);
+    ZdiFeature* once = sheet.curve(2001, "Veg", {{-5, 15}, {15, 15}});
+    // Leaves the area and comes back: two inside pieces.
+    ZdiFeature* twice = sheet.curve(2002, "Veg", {{12, 12}, {12, 0}, {18, 0}, {18, 12}});
+    twice->addAttribute(new ZdiStringAttribute("NAVN", nullptr, "Storgata"));
+    ZdiFeature* inside = sheet.point(2003, "Bygning", 20, 20);
+    sheet.point(2004, "Bygning", 1, 1);
+    auto area = areaFeature(sheet, {{3, 4}, {27, 4}, {27, 26}, {3, 26}});
+    ZdiConflictSet conflicts;
+    ASSERT_TRUE(DRGDM::clip(sheet.set.get(), area.get(), &conflicts));
+
+    ASSERT_TRUE(inSet(sheet.set.get(), once));
+    ASSERT_EQ(once->numSpatials(), 1);
+    EXPECT_EQ(shapePoints(once->getSpatial(0)), (Line{{3, 15}, {15, 15}}));
+    ASSERT_TRUE(inSet(sheet.set.get(), twice));
+    ASSERT_EQ(twice->numSpatials(), 1);
+    EXPECT_EQ(shapePoints(twice->getSpatial(0)), (Line{{12, 12}, {12, 4}}));
+    EXPECT_TRUE(inSet(sheet.set.get(), inside));
+    EXPECT_EQ(sheet.set->numComposites(), [&] {
+        int n = 0;
+        for (int i = 0; i < sheet.set->numComposites(); ++i)
+            n += dynamic_cast<ZdiFeature*>(sheet.set->getComposite(i))->getPersistentID() == 2004 ? 0 : 1;
+        return n;
+    }());
+    // The second inside piece is a feature of its own with the line's attributes and a
+    // new identity.
+    ZdiFeature* second = nullptr;
+    for (int i = 0; i < sheet.set->numComposites(); ++i) {
+        auto* f = dynamic_cast<ZdiFeature*>(sheet.set->getComposite(i));
+        if (f != twice && countNamed(f, "NAVN") == 1)
+            second = f;
+    }
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(shapePoints(second->getSpatial(0)), (Line{{18, 4}, {18, 12}}));
+    EXPECT_EQ(typeOf(second), "Veg");
+    EXPECT_NE(second->getPersistentID(), twice->getPersistentID());
+
+    // The new boundary curves are copies of the area feature without a repeated position.
+    int boundaries = 0;
+    for (int i = 0; i < sheet.set->numComposites(); ++i) {
+        auto* f = dynamic_cast<ZdiFeature*>(sheet.set->getComposite(i));
+        if (typeOf(f) != "KantUtsnitt")
+            continue;
+        ++boundaries;
+        const Line pts = shapePoints(f->getSpatial(0));
+        for (std::size_t k = 1; k < pts.size(); ++k)
+            EXPECT_NE(pts[k], pts[k - 1]);
+    }
+    EXPECT_GT(boundaries, 0);
+}
+
+TEST(ClipInPlaceFeatures, FeatureCheckAndOptions)
+{
+    for (const char* options : {static_cast<const char*>(nullptr), "DeleteObjectCode=J,KeepSurfacesWithError=Ja"}) {
+        SCOPED_TRACE(options != nullptr ? options : "no options");
+        const bool keep = options != nullptr;
+        Sheet sheet;
+        ZdiFeature* coded = sheet.point(1, "Bygning", 20, 20);
+        coded->addAttribute(new ZdiStringAttribute("OBJEKTKODE", nullptr, "a"));
+        coded->addAttribute(new ZdiStringAttribute("OBJEKTKODE", nullptr, "b"));
+        // No geometry: the feature check fails it.
+        ZdiFeature* empty = sheet.feature(2, "Bygning");
+        // A curve piece without a shape beside a curve the area cuts.
+        ZdiFeature* partly = sheet.curve(3, "Veg", {{0, 20}, {15, 20}});
+        partly->addSpatial(new ZdiCurveSegment(nullptr, nullptr, nullptr));
+        // Not a feature at all.
+        auto* nested = new ZdiGeodataSet();
+        sheet.set->addComposite(nested);
+        auto area = areaFeature(sheet, square);
+        ZdiConflictSet conflicts;
+        ASSERT_TRUE(DRGDM::clip(options, sheet.set.get(), area.get(), &conflicts));
+
+        EXPECT_TRUE(inSet(sheet.set.get(), coded));
+        EXPECT_EQ(countNamed(coded, "OBJEKTKODE"), keep ? 1 : 2);
+        EXPECT_EQ(inSet(sheet.set.get(), empty), keep);
+        EXPECT_EQ(inSet(sheet.set.get(), nested), keep);
+        // The shapeless piece counts as inside; the inside part of the curve is there.
+        EXPECT_EQ(inSet(sheet.set.get(), partly), keep);
+        bool cut = false;
+        for (int i = 0; i < sheet.set->numComposites(); ++i)
+            if (auto* f = dynamic_cast<ZdiFeature*>(sheet.set->getComposite(i)); f != nullptr && f->numSpatials() > 0)
+                cut = cut || shapePoints(f->getSpatial(0)) == Line{{10, 20}, {15, 20}};
+        EXPECT_EQ(cut, keep);
+    }
+}
+
+TEST(ClipInPlaceFeatures, MissingArgumentsChangeNothing)
+{
+    Sheet sheet;
+    sheet.point(1, "Bygning", 1, 1);
+    auto area = areaFeature(sheet, square);
+    ZdiConflictSet conflicts;
+    EXPECT_FALSE(DRGDM::clip(sheet.set.get(), area.get(), nullptr));
+    EXPECT_FALSE(DRGDM::clip("MaxGap=0.01", nullptr, area.get(), &conflicts));
+    EXPECT_FALSE(DRGDM::clip(sheet.set.get(), nullptr, &conflicts));
+    EXPECT_EQ(sheet.set->numComposites(), 1);
+    EXPECT_EQ(DRGDM::clipMakeAction(nullptr, sheet.set.get(), area.get(), nullptr, nullptr), nullptr);
+}
+
 // ---------------------------------------------------------------------------------------
 // The clip into edit actions
 
@@ -210,8 +332,6 @@ bool holds(const std::vector<ZdiFeature*>& list, const ZdiFeature* f)
     return std::find(list.begin(), list.end(), f) != list.end();
 }
 
-// The area [10, 30] x [10, 30].
-const Line square{{10, 10}, {30, 10}, {30, 30}, {10, 30}};
 
 double distanceToSquare(const Geos& geos, double x, double y)
 {
