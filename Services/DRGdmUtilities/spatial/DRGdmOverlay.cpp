@@ -177,8 +177,9 @@ int DRGdmOverlay::split(int splitOptions, int limit, ZdiGeodataSet* input, ZdiGe
             continue;
         }
 
-        // Cut the pieces until none is above the limit. A cut that leaves a half as large
-        // as its piece gets no nearer to the limit: such a piece stays as it is.
+        // Cut the pieces until none is above the limit. A cut gets nearer to the limit
+        // only when every half has fewer positions than its piece: a piece that cuts into
+        // a half as large (a rectangle, a curve of two positions) stays as it is.
         std::set<ZdiGeoObject*> kept;
         long cuts = 1;
         const long maxCuts = 4L * count + 16;
@@ -196,31 +197,20 @@ int DRGdmOverlay::split(int splitOptions, int limit, ZdiGeodataSet* input, ZdiGe
             const int g = output->numComposites();
             const int pieceResult = splitInTwo(options, piece, output, conflicts);
             ++cuts;
-            const int added = output->numComposites() - g;
             const char* problem = nullptr;
-            if (added < 2)
+            if (output->numComposites() - g < 2)
                 problem = pieceNotCut;
             else if (pieceResult != 0)
                 problem = pieceFailed;
-            bool progress = false;
             for (int k = g; problem == nullptr && k < output->numComposites(); ++k)
-                progress = progress || positionsOf(output->getComposite(static_cast<std::uint32_t>(k))) < size;
-            if (problem == nullptr && !progress)
-                problem = pieceStuck;
+                if (positionsOf(output->getComposite(static_cast<std::uint32_t>(k))) >= size)
+                    problem = pieceStuck;
             if (problem != nullptr) {
                 removeFrom(output, g);
                 addConflict(conflicts, problem, problem == pieceStuck ? size : pieceResult, id);
                 kept.insert(piece);
                 ++i;
                 continue;
-            }
-            for (int k = g; k < output->numComposites(); ++k) {
-                ZdiGeoObject* half = output->getComposite(static_cast<std::uint32_t>(k));
-                const std::int32_t halfSize = positionsOf(half);
-                if (halfSize >= size) {
-                    kept.insert(half);
-                    addConflict(conflicts, pieceStuck, halfSize, id);
-                }
             }
             output->removeComposite(static_cast<std::uint32_t>(i));
         }
