@@ -4,6 +4,7 @@
 // boundary ("KantUtsnitt"), roads ("Veg") and texts; a generated map sheet of surface
 // cells; and the surfaces read back as GEOS polygons. Uses the model and GEOS only, so
 // the tests of the exported functions can use it with nothing but the shared library.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -156,6 +157,61 @@ inline std::vector<ZdiFeature*> surfaces(ZdiGeodataSet* set)
             if (surfacetest::spatialOf<ZdiComplexSurface>(f) != nullptr)
                 out.push_back(f);
     return out;
+}
+
+// Features outside any set, for the overlay and the split.
+inline constexpr double pi = 3.14159265358979323846;
+
+// A ring of n positions round (cx, cy), clockwise and closed (n + 1 positions).
+inline Line circleRing(double cx, double cy, double r, int n)
+{
+    Line ring;
+    for (int k = 0; k <= n; ++k) {
+        const double a = -2.0 * pi * (k % n) / n;
+        ring.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return ring;
+}
+
+// A boundary of one closed curve through the points.
+inline ZdiBoundary* ringBoundary(const Line& ring)
+{
+    auto* polyline = new ZdiPolyline();
+    for (const auto& [x, y] : ring)
+        polyline->appendPosition(new ZdiPosition2D(x, y));
+    auto* boundary = new ZdiBoundary();
+    boundary->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, polyline)));
+    return boundary;
+}
+
+inline ZdiComplexSurface* complexSurface(const Line& ring, const std::vector<Line>& holes = {})
+{
+    auto* surface = new ZdiComplexSurface(nullptr, nullptr, ringBoundary(ring));
+    for (const Line& hole : holes)
+        surface->addInterior(ringBoundary(hole));
+    return surface;
+}
+
+// A surface feature of one or more rings, each a complex surface, with a reference point.
+inline ZdiFeature* surfaceFeature(std::int64_t id, const std::vector<Line>& rings)
+{
+    auto* f = new ZdiFeature();
+    f->setPersistentID(id);
+    f->addSpatial(new ZdiSinglePoint(nullptr, nullptr, new ZdiPosition2D(rings[0][0].first, rings[0][0].second)));
+    for (const Line& ring : rings)
+        f->addSpatial(complexSurface(ring));
+    return f;
+}
+
+inline ZdiFeature* curveFeature(std::int64_t id, const Line& pts, ZdiSpatialObjectType* type = nullptr)
+{
+    auto* polyline = new ZdiPolyline();
+    for (const auto& [x, y] : pts)
+        polyline->appendPosition(new ZdiPosition2D(x, y));
+    auto* f = new ZdiFeature();
+    f->setPersistentID(id);
+    f->addSpatial(new ZdiCurveSegment(type, nullptr, polyline));
+    return f;
 }
 
 } // namespace cliptest

@@ -21,51 +21,6 @@ using surfacetest::spatialOf;
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
-
-// A ring of n positions round (cx, cy) (closed: n + 1 positions).
-Line circleRing(double cx, double cy, double r, int n)
-{
-    Line ring;
-    for (int k = 0; k <= n; ++k) {
-        const double a = -2.0 * pi * (k % n) / n;
-        ring.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
-    }
-    return ring;
-}
-
-ZdiComplexSurface* complexSurface(const Line& ring)
-{
-    auto* polyline = new ZdiPolyline();
-    for (const auto& [x, y] : ring)
-        polyline->appendPosition(new ZdiPosition2D(x, y));
-    auto* boundary = new ZdiBoundary();
-    boundary->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, polyline)));
-    return new ZdiComplexSurface(nullptr, nullptr, boundary);
-}
-
-// A surface feature of one or more rings, each a complex surface, with a reference point.
-ZdiFeature* surfaceFeature(std::int64_t id, const std::vector<Line>& rings)
-{
-    auto* f = new ZdiFeature();
-    f->setPersistentID(id);
-    f->addSpatial(new ZdiSinglePoint(nullptr, nullptr, new ZdiPosition2D(rings[0][0].first, rings[0][0].second)));
-    for (const Line& ring : rings)
-        f->addSpatial(complexSurface(ring));
-    return f;
-}
-
-ZdiFeature* curveFeature(std::int64_t id, const Line& pts, ZdiSpatialObjectType* type = nullptr)
-{
-    auto* polyline = new ZdiPolyline();
-    for (const auto& [x, y] : pts)
-        polyline->appendPosition(new ZdiPosition2D(x, y));
-    auto* f = new ZdiFeature();
-    f->setPersistentID(id);
-    f->addSpatial(new ZdiCurveSegment(type, nullptr, polyline));
-    return f;
-}
-
 int positionsOf(ZdiFeature* f)
 {
     int n = 0;
