@@ -19,6 +19,7 @@
 #include "ZdiAttribute.h"
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttribute.h"
+#include "ZdiPrimitiveAttributeType.h"
 #include "ZdiSurfaceShapes.h"
 #include "hgArc2D.h"
 
@@ -363,6 +364,58 @@ TEST(Overlay, OriginalIds)
     DRGdmOverlay::addOrginalFID(&target, &source);
     EXPECT_EQ(target.numAttributes(), 1);
     EXPECT_EQ(originalId(&target), 7);
+}
+
+TEST(Overlay, ResultsTakeTheOutputSetsTypeOrTheirSourcesAttributes)
+{
+    ZdiComplexSurfaceType flate("FLATE", "", false);
+    ZdiCurveSegmentType kurve("KURVE", "", false);
+    ZdiStringAttributeType navn("NAVN", "NAVN", "", false, 0, 1, nullptr);
+    ZdiFeatureTypeRegistry registry("ZOZO", 4, 5, new ZdiComposedFeatureTypeGroup("Root", "Root"));
+    auto* line = new ZdiFeatureType("Grense", "", false, 0);
+    line->addSpatialType(&kurve);
+    registry.addFeatureType(line);
+    auto* area = new ZdiFeatureType("Arealbruk", "", false, 0);
+    area->addSpatialType(&flate);
+    area->addAttributeType(&navn);
+    registry.addFeatureType(area);
+
+    auto source = featureOf({box(0, 0, 10, 10), {}}, 77);
+    source->addAttribute(new ZdiStringAttribute("NAVN", nullptr, "Elv"));
+    source->addAttribute(new ZdiStringAttribute("OBJEKTKODE", nullptr, "x"));
+    auto cutter = featureOf({box(5, -5, 15, 15), {}}, 78);
+    {
+        DRGdmOverlay overlay;
+        ZdiGeodataSet typed(&registry, nullptr);
+        ZdiGeodataSet* out = &typed;
+        ASSERT_EQ(overlay.intersect(0, source.get(), cutter.get(), out, nullptr), 0);
+        EXPECT_EQ(overlay.surfaceFeatureType, area);
+        EXPECT_EQ(overlay.curveFeatureType, line);
+        const auto made = surfaces(out);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0]->getSpatialObjectType(), area);
+        ASSERT_GE(made[0]->numAttributes(), 1);
+        EXPECT_EQ(made[0]->getAttribute(0)->getName(), "NAVN");
+        EXPECT_EQ(dynamic_cast<ZdiStringAttribute*>(made[0]->getAttribute(0))->getValue(), "Elv");
+        // Each boundary curve is a curve feature of its own too.
+        EXPECT_EQ(out->numComposites(), 2);
+    }
+    {
+        DRGdmOverlay overlay;
+        ZdiGeodataSet typed(&registry, nullptr);
+        ZdiGeodataSet* out = &typed;
+        // Bit 2: the registry is not asked; bit 1: the pieces carry the source's id.
+        ASSERT_EQ(overlay.intersect(3, source.get(), cutter.get(), out, nullptr), 0);
+        const auto made = surfaces(out);
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(out->numComposites(), 1);
+        EXPECT_EQ(made[0]->getSpatialObjectType(), nullptr);
+        std::vector<std::string> names;
+        for (int i = 0; i < made[0]->numAttributes(); ++i)
+            names.push_back(made[0]->getAttribute(i)->getName());
+        EXPECT_EQ(names, (std::vector<std::string>{"NAVN", "OrginalFID"}));
+        EXPECT_EQ(originalId(made[0]), 77);
+    }
 }
 
 // Tells what the overlay shows.
