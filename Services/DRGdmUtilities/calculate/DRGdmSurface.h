@@ -130,6 +130,9 @@ public:
     // The outline inside clipArea of the feature's surface part near the position: 0 with
     // its points appended to the guide, 2 when there is none.
     int findGuideLine(ZdiFeature* feature, ZdiPosition* position, std::vector<BoostPosition>& guide);
+    // The parts of the feature's surface inside clipArea (arcs densified; the surface's
+    // holes taken out when asked).
+    BoostMultiPolygon insideClipArea(ZdiFeature* feature, bool holes);
 
     // The area of the clip under way (clockwise and closed), which findGuideLine reads.
     BoostPolygon clipArea;

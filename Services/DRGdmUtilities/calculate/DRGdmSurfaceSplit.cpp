@@ -6,7 +6,6 @@
 
 #include <boost/geometry/algorithms/correct.hpp>
 #include <boost/geometry/algorithms/distance.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
 
 #include "DRGdmBoostOverlay.h"
 #include "DRGdmCalcKinds.h"
@@ -37,15 +36,6 @@ constexpr double shortestCurve = 0.004;
 constexpr double guideReach = 0.02;
 // The relation code of the spatial relations for "lies inside".
 constexpr int relationInside = 32;
-
-template <class Kind>
-Kind* lastSpatialOf(ZdiFeature* feature)
-{
-    for (int i = feature->numSpatials() - 1; i >= 0; --i)
-        if (auto* found = as<Kind>(feature->getSpatial(static_cast<std::uint32_t>(i))))
-            return found;
-    return nullptr;
-}
 
 } // namespace
 
@@ -169,18 +159,23 @@ void DRGdmSurface::splitSurfaces(ZdiGeodataSet* set, const std::vector<std::int6
             set->removeComposite(static_cast<std::uint32_t>(i));
 }
 
+BoostMultiPolygon DRGdmSurface::insideClipArea(ZdiFeature* feature, bool holes)
+{
+    BoostPolygon outline;
+    DRGdmBoost settings(holes);
+    settings.featureToBoostPolygon(feature, nullptr, outline);
+    boost::geometry::correct(outline);
+    BoostMultiPolygon inside;
+    boost::geometry::intersection(outline, clipArea, inside);
+    return inside;
+}
+
 int DRGdmSurface::findGuideLine(ZdiFeature* feature, ZdiPosition* position, std::vector<BoostPosition>& guide)
 {
     if (feature == nullptr || position == nullptr)
         return 2;
-    BoostPolygon outline;
-    DRGdmBoost settings(false);
-    settings.featureToBoostPolygon(feature, nullptr, outline);
-    boost::geometry::correct(outline);
-    boost::geometry::model::multi_polygon<BoostPolygon> inside;
-    boost::geometry::intersection(outline, clipArea, inside);
     const BoostPosition at(nullptr, position->getX(), position->getY());
-    for (const BoostPolygon& part : inside)
+    for (const BoostPolygon& part : insideClipArea(feature, false))
         if (boost::geometry::distance(at, part) <= guideReach) {
             guide.insert(guide.end(), part.outer().begin(), part.outer().end());
             return 0;

@@ -11,11 +11,9 @@
 
 #include <boost/geometry/algorithms/area.hpp>
 #include <boost/geometry/algorithms/correct.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
 
 #include "DRGdmArc.h"
 #include "DRGdmBoost.h"
-#include "DRGdmBoostOverlay.h"
 #include "DRGdmCalculate.h"
 #include "DRGdmEdit.h"
 #include "DRGdmGeoIndexInterface.h"
@@ -744,13 +742,7 @@ void DRGdmClip::removeSurfacesOutside(ZdiFeature* area)
         auto* point = as<ZdiSinglePoint>(DRGDM::getSinglePoint(feature));
         if (point == nullptr || calculate.isInside(point->getPosition(), area))
             continue;
-        BoostPolygon surface;
-        DRGdmBoost settings(true);
-        settings.featureToBoostPolygon(feature, nullptr, surface);
-        boost::geometry::correct(surface);
-        boost::geometry::model::multi_polygon<BoostPolygon> common;
-        boost::geometry::intersection(surface, clipArea, common);
-        if (boost::geometry::area(common) <= maxGap * maxGap)
+        if (boost::geometry::area(insideClipArea(feature, true)) <= maxGap * maxGap)
             geodata->removeComposite(static_cast<std::uint32_t>(i));
     }
 }

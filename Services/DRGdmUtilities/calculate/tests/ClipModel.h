@@ -15,6 +15,7 @@
 #include "Geos.h"
 #include "SurfaceModel.h"
 #include "ZdiArc.h"
+#include "ZdiConflict.h"
 #include "ZdiFeatureTypeGroup.h"
 #include "ZdiSpatialObjectType.h"
 #include "ZdiSpatialPropertyType.h"
@@ -123,6 +124,17 @@ public:
     std::map<std::int64_t, ZdiFeature*> features;
 };
 
+// A boundary of one closed curve through the points.
+inline ZdiBoundary* ringBoundary(const Line& ring)
+{
+    auto* polyline = new ZdiPolyline();
+    for (const auto& [x, y] : ring)
+        polyline->appendPosition(new ZdiPosition2D(x, y));
+    auto* boundary = new ZdiBoundary();
+    boundary->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, polyline)));
+    return boundary;
+}
+
 // The clip area: a feature of the type "KantUtsnitt" with a complex surface bounded by
 // one closed curve through the points (closed by the function), and a reference point
 // first when asked for.
@@ -131,14 +143,9 @@ inline std::unique_ptr<ZdiFeature> areaFeature(Sheet& sheet, Line ring, bool wit
     if (ring.front() != ring.back())
         ring.push_back(ring.front());
     auto area = std::make_unique<ZdiFeature>(sheet.types.at("KantUtsnitt"));
-    auto* polyline = new ZdiPolyline();
-    for (const auto& [x, y] : ring)
-        polyline->appendPosition(new ZdiPosition2D(x, y));
-    auto* boundary = new ZdiBoundary();
-    boundary->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, polyline)));
     if (withPoint)
         area->addSpatial(new ZdiSinglePoint(nullptr, nullptr, new ZdiPosition2D(ring[0].first, ring[0].second)));
-    area->addSpatial(new ZdiComplexSurface(nullptr, nullptr, boundary));
+    area->addSpatial(new ZdiComplexSurface(nullptr, nullptr, ringBoundary(ring)));
     return area;
 }
 
@@ -173,17 +180,6 @@ inline Line circleRing(double cx, double cy, double r, int n)
     return ring;
 }
 
-// A boundary of one closed curve through the points.
-inline ZdiBoundary* ringBoundary(const Line& ring)
-{
-    auto* polyline = new ZdiPolyline();
-    for (const auto& [x, y] : ring)
-        polyline->appendPosition(new ZdiPosition2D(x, y));
-    auto* boundary = new ZdiBoundary();
-    boundary->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, polyline)));
-    return boundary;
-}
-
 inline ZdiComplexSurface* complexSurface(const Line& ring, const std::vector<Line>& holes = {})
 {
     auto* surface = new ZdiComplexSurface(nullptr, nullptr, ringBoundary(ring));
@@ -212,6 +208,15 @@ inline ZdiFeature* curveFeature(std::int64_t id, const Line& pts, ZdiSpatialObje
     f->setPersistentID(id);
     f->addSpatial(new ZdiCurveSegment(type, nullptr, polyline));
     return f;
+}
+
+// Whether the set holds a conflict of the level about the feature.
+inline bool hasConflict(const ZdiConflictSet& conflicts, int level, std::int64_t featureId)
+{
+    for (int i = 0; i < conflicts.numConflicts(); ++i)
+        if (conflicts.getConflict(i)->getLevel() == level && conflicts.getConflict(i)->getFeatureId() == featureId)
+            return true;
+    return false;
 }
 
 } // namespace cliptest

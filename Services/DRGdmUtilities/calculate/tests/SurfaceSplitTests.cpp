@@ -172,11 +172,7 @@ TEST(SplitSurfaces, CasesThatChangeNothingOrReport)
         ZdiConflictSet conflicts;
         worker.splitSurfaces(square.sheet.set.get(), {9}, 0, &conflicts);
         EXPECT_EQ(surfacesOf(square.sheet, 0), std::vector<ZdiFeature*>{square.surface});
-        bool reported = false;
-        for (int i = 0; i < conflicts.numConflicts(); ++i)
-            reported = reported || (conflicts.getConflict(i)->getLevel() == 21 &&
-                                    conflicts.getConflict(i)->getFeatureId() == 50);
-        EXPECT_TRUE(reported);
+        EXPECT_TRUE(hasConflict(conflicts, 21, 50));
     }
     {
         SCOPED_TRACE("a surface without a complex surface");

@@ -420,12 +420,7 @@ ZdiFeature* surfaceOf(Sheet& sheet, std::int64_t id, Line ring, bool withPoint, 
     ZdiFeature* f = sheet.feature(id, "Arealbruk");
     if (withPoint)
         f->addSpatial(new ZdiSinglePoint(nullptr, nullptr, new ZdiPosition2D(reference.first, reference.second)));
-    auto* polyline = new ZdiPolyline();
-    for (const auto& [x, y] : ring)
-        polyline->appendPosition(new ZdiPosition2D(x, y));
-    auto* boundary = new ZdiBoundary();
-    boundary->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, polyline)));
-    f->addSpatial(new ZdiComplexSurface(nullptr, nullptr, boundary));
+    f->addSpatial(complexSurface(ring));
     return f;
 }
 
@@ -567,10 +562,7 @@ TEST(ClipMakeAction, ASurfaceClipperCannotTakeStaysAsItWas)
     EXPECT_FALSE(holds(actions.erased, huge));
     EXPECT_FALSE(holds(actions.replaced, huge));
     EXPECT_NE(spatialOf<ZdiComplexSurface>(huge), nullptr);
-    bool reported = false;
-    for (int i = 0; i < conflicts.numConflicts(); ++i)
-        reported = reported || (conflicts.getConflict(i)->getLevel() == 21 && conflicts.getConflict(i)->getFeatureId() == 1);
-    EXPECT_TRUE(reported) << conflictTexts(conflicts);
+    EXPECT_TRUE(hasConflict(conflicts, 21, 1)) << conflictTexts(conflicts);
 }
 
 } // namespace
