@@ -62,6 +62,7 @@ struct ClipCase {
     Line area;
     // The area feature lists a reference point before its surface.
     bool withPoint = false;
+    const char* options = nullptr;
 };
 
 class ClipInPlace : public ::testing::TestWithParam<ClipCase> {};
@@ -81,7 +82,7 @@ TEST_P(ClipInPlace, WhatRemainsIsTheSheetInsideTheArea)
     const Geos::Geom areaPolygon = geos.polygon(closed);
 
     ZdiConflictSet conflicts;
-    ASSERT_TRUE(DRGDM::clip(sheet.set.get(), area.get(), &conflicts));
+    ASSERT_TRUE(DRGDM::clip(GetParam().options, sheet.set.get(), area.get(), &conflicts));
 
     const Geos::Geom reach = geos.buffer(areaPolygon.get(), maxGap);
     for (const auto& g : geometries(geos, sheet.set.get()))
@@ -159,6 +160,11 @@ INSTANTIATE_TEST_SUITE_P(Sheets, ClipInPlace,
                          ::testing::Values(ClipCase{"Quadrilateral", {{5, 5}, {35, 8}, {32, 33}, {7, 30}}},
                                            ClipCase{"Rectangle", {{3, 4}, {27, 4}, {27, 26}, {3, 26}}},
                                            ClipCase{"RectangleWithPoint", {{3, 4}, {27, 4}, {27, 26}, {3, 26}}, true},
+                                           // The surfaces follow their own outline inside the area.
+                                           ClipCase{"SpecialType",
+                                                    {{5, 5}, {35, 8}, {32, 33}, {7, 30}},
+                                                    false,
+                                                    "MaxGap=0.004,KLIPP-SPESIAL=Arealbruk,Tolerance=0.004"},
                                            ClipCase{"Clockwise", {{3, 4}, {3, 26}, {27, 26}, {27, 4}}},
                                            ClipCase{"InsideOneCell", {{12, 12}, {18, 12}, {18, 18}, {12, 18}}},
                                            ClipCase{"AlongCellLines", {{10, 10}, {30, 10}, {30, 30}, {10, 30}}},
@@ -275,6 +281,27 @@ TEST(ClipInPlaceFeatures, FeatureCheckAndOptions)
                 cut = cut || shapePoints(f->getSpatial(0)) == Line{{10, 20}, {15, 20}};
         EXPECT_EQ(cut, keep);
     }
+}
+
+TEST(Simplify, AsGeosThinsOutALine)
+{
+    Geos geos;
+    Line zigzag;
+    for (int k = 0; k <= 40; ++k)
+        zigzag.emplace_back(k, (k % 3) * 0.05 + std::sin(k / 6.0) * 4.0);
+    Sheet sheet;
+    ZdiFeature* line = sheet.curve(1, "Veg", zigzag);
+    ZdiFeature* two = sheet.curve(2, "Veg", {{0, 0}, {5, 0.001}});
+    DRGDM::simplify(sheet.set.get(), 0.2, nullptr);
+    // Douglas-Peucker keeps what GEOS keeps.
+    const Geos::Geom expected = geos.simplify(geos.line(zigzag).get(), 0.2);
+    EXPECT_EQ(static_cast<int>(shapePoints(line->getSpatial(0)).size()), geos.numPoints(expected.get()));
+    EXPECT_LT(geos.hausdorff(geos.line(shapePoints(line->getSpatial(0))).get(), expected.get()), 1e-12);
+    EXPECT_EQ(shapePoints(two->getSpatial(0)), (Line{{0, 0}, {5, 0.001}}));
+    // A curve segment by itself, and nothing for null.
+    DRGDM::simplify(line->getSpatial(0), 100.0, nullptr);
+    EXPECT_EQ(shapePoints(line->getSpatial(0)).size(), 2u);
+    DRGDM::simplify(nullptr, 1.0, nullptr);
 }
 
 TEST(ClipInPlaceFeatures, MissingArgumentsChangeNothing)
