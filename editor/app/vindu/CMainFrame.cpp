@@ -382,6 +382,8 @@ void CMainFrame::visStatusfelt(int16_t felt)
     pal.setColor(QPalette::Window, systemFarge(palette(), post.bakgrunn));
     l->setPalette(pal);
     l->setText(q(post.tekst));
+    // A text longer than its pane is cut there; the whole of it on hover.
+    l->setToolTip(post.tekst.empty() ? QString() : q(post.tekst));
     l->repaint();
 }
 

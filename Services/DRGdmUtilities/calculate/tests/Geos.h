@@ -17,6 +17,8 @@ public:
     ~Geos() { GEOS_finish_r(ctx_); }
     Geos(const Geos&) = delete;
     Geos& operator=(const Geos&) = delete;
+    // For the GEOS calls a test needs beyond these.
+    GEOSContextHandle_t context() const { return ctx_; }
 
     struct Deleter {
         GEOSContextHandle_t ctx;
