@@ -129,6 +129,11 @@ public:
                       double radius, bool large, std::int64_t source);
     // Cuts the arcs of the rings where the cut line crosses them and registers the parts.
     void splitArcsAtLine(DRGdmVector& vector, const ZdiPosition* centre, bool alongX);
+    // Cuts the arcs of a surface's curves at the cut line in the model itself: arc shapes
+    // get new curves for their further parts, polylines a position at each crossing; the
+    // parts are registered, arcs the line misses whole.
+    void splitArcsOfSurface(ZdiSpatialPropertyObject* spatial, const ZdiPosition* centre, bool alongX,
+                            ZdiConflictSet* conflicts);
     void registerArc(const ZdiPosition* start, const ZdiPosition* end, double radius, bool large);
     void registerArcShape(ZdiArc* arc);
     bool collectSpatialTypes(ZdiGeoObject* object);

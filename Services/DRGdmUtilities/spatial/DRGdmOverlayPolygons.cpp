@@ -4,6 +4,7 @@
 // result can have them back as arcs.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "DRGdmCalculate.h"
@@ -58,6 +59,67 @@ void append(CzkRing* ring, const CzkPosition& point)
     if (!ring->empty() && ring->back().first == point.first && ring->back().second == point.second)
         return;
     ring->push_back(point);
+}
+
+// The cut line in the overlay plane (Y, X): along X it is Y = centre Y, else X = centre X.
+hgLine2D overlayCutLine(const ZdiPosition* centre, bool alongX)
+{
+    return alongX ? hgLine2D(hgPoint2D(centre->getY(), 0.0), hgVector2D(hgPoint2D(0.0, 0.0), hgPoint2D(0.0, 1.0)))
+                  : hgLine2D(hgPoint2D(0.0, centre->getX()), hgVector2D(hgPoint2D(0.0, 0.0), hgPoint2D(1.0, 0.0)));
+}
+
+hgPoint2D overlayPlane(const ZdiPosition* p)
+{
+    return {p->getY(), p->getX()};
+}
+
+// Where the line crosses the arc away from its ends, from the arc's start on.
+std::vector<hgPoint2D> overlayArcCuts(const hgArc2D& arc, const hgLine2D& line)
+{
+    std::vector<hgPoint2D> cuts;
+    if (!arc.isValid())
+        return cuts;
+    hgPoint2D c1;
+    hgPoint2D c2;
+    const int count = arc.intersectLine(line, c1, c2);
+    const double length = arc.length();
+    for (int i = 0; i < count && i < 2; ++i) {
+        const hgPoint2D& c = i == 0 ? c1 : c2;
+        const double along = arc.distanceAlong(c);
+        if (along > atEnd && along < length - atEnd)
+            cuts.push_back(c);
+    }
+    std::sort(cuts.begin(), cuts.end(),
+              [&arc](const hgPoint2D& a, const hgPoint2D& b) { return arc.distanceAlong(a) < arc.distanceAlong(b); });
+    return cuts;
+}
+
+// A part of an arc: its ends and middle in the overlay plane, and whether it goes round
+// more than half the circle.
+struct OverlayArcPart {
+    hgPoint2D start;
+    hgPoint2D middle;
+    hgPoint2D end;
+    bool large = false;
+};
+
+std::vector<OverlayArcPart> overlayArcParts(const hgArc2D& arc, const std::vector<hgPoint2D>& cuts)
+{
+    std::vector<double> at{0.0};
+    for (const hgPoint2D& c : cuts)
+        at.push_back(arc.distanceAlong(c));
+    at.push_back(arc.length());
+    const double half = std::numbers::pi * arc.radius();
+    std::vector<OverlayArcPart> parts;
+    for (std::size_t k = 1; k < at.size(); ++k)
+        parts.push_back({k == 1 ? arc.pointAtLength(0.0) : cuts[k - 2], arc.pointAtLength((at[k - 1] + at[k]) / 2.0),
+                         k + 1 == at.size() ? arc.pointAtLength(at.back()) : cuts[k - 1], at[k] - at[k - 1] > half});
+    return parts;
+}
+
+ZdiPosition* overlayModelPosition(const hgPoint2D& p)
+{
+    return new ZdiPosition2D(p.y, p.x);
 }
 
 } // namespace
@@ -215,12 +277,7 @@ bool DRGdmOverlay::addArcPoints(int mode, CzkPolygon& polygon, const ZdiPosition
 
 void DRGdmOverlay::splitArcsAtLine(DRGdmVector& vector, const ZdiPosition* centre, bool alongX)
 {
-    // In the plane (Y, X): the line X = centre X runs along the first axis, Y = centre Y
-    // along the second.
-    const hgLine2D line = alongX ? hgLine2D(hgPoint2D(centre->getY(), 0.0), hgVector2D(hgPoint2D(0.0, 0.0),
-                                                                                        hgPoint2D(0.0, 1.0)))
-                                 : hgLine2D(hgPoint2D(0.0, centre->getX()), hgVector2D(hgPoint2D(0.0, 0.0),
-                                                                                        hgPoint2D(1.0, 0.0)));
+    const hgLine2D line = overlayCutLine(centre, alongX);
     for (DRGdmVector::Ring& ring : vector.rings) {
         for (std::size_t k = 1; k < ring.size(); ++k) {
             const DRGdmPoint entry = ring[k];
@@ -228,26 +285,12 @@ void DRGdmOverlay::splitArcsAtLine(DRGdmVector& vector, const ZdiPosition* centr
                 continue;
             const ZdiPosition* p = ring[k - 1].position;
             const ZdiPosition* q = entry.position;
-            const hgArc2D arc(p->getY(), p->getX(), q->getY(), q->getX(), std::fabs(entry.radius), entry.radius > 0.0,
+            const hgArc2D arc(overlayPlane(p), overlayPlane(q), std::fabs(entry.radius), entry.radius > 0.0,
                               entry.large);
-            hgPoint2D c1;
-            hgPoint2D c2;
-            int count = arc.isValid() ? arc.intersectLine(line, c1, c2) : 0;
-            std::vector<hgPoint2D> cuts;
-            for (int i = 0; i < count && i < 2; ++i) {
-                const hgPoint2D& c = i == 0 ? c1 : c2;
-                // A crossing at an end cuts nothing.
-                if (std::hypot(c.x - p->getY(), c.y - p->getX()) > atEnd &&
-                    std::hypot(c.x - q->getY(), c.y - q->getX()) > atEnd)
-                    cuts.push_back(c);
-            }
             // From P on along the arc, so that the chords follow it.
-            std::sort(cuts.begin(), cuts.end(), [&arc](const hgPoint2D& a, const hgPoint2D& b) {
-                return arc.distanceAlong(a) < arc.distanceAlong(b);
-            });
             const ZdiPosition* from = p;
             std::size_t at = k;
-            for (const hgPoint2D& c : cuts) {
+            for (const hgPoint2D& c : overlayArcCuts(arc, line)) {
                 ownedPositions.push_back(std::make_unique<ZdiPosition2DWAttributes>(c.y, c.x, nullptr));
                 ZdiPosition* cut = ownedPositions.back().get();
                 registerArc(from, cut, entry.radius, entry.large);
@@ -258,6 +301,91 @@ void DRGdmOverlay::splitArcsAtLine(DRGdmVector& vector, const ZdiPosition* centr
             }
             registerArc(from, q, entry.radius, entry.large);
             k = at;
+        }
+    }
+}
+
+void DRGdmOverlay::splitArcsOfSurface(ZdiSpatialPropertyObject* spatial, const ZdiPosition* centre, bool alongX,
+                                      ZdiConflictSet* conflicts)
+{
+    if (spatial == nullptr || centre == nullptr)
+        return;
+    if (auto* surface = as<ZdiComplexSurface>(spatial)) {
+        splitArcsOfSurface(surface->getExterior(), centre, alongX, conflicts);
+        for (int i = 0; i < surface->numInteriors(); ++i)
+            splitArcsOfSurface(surface->getInterior(static_cast<std::uint32_t>(i)), centre, alongX, conflicts);
+        return;
+    }
+    auto* boundary = as<ZdiBoundary>(spatial);
+    if (boundary == nullptr)
+        return;
+    const hgLine2D line = overlayCutLine(centre, alongX);
+    // Each part goes through its own middle, so a part round more than half the circle
+    // stays on the arc.
+    for (int i = 0; i < boundary->numCurves(); ++i) {
+        ZdiCurveDirection* direction = boundary->getCurve(static_cast<std::uint32_t>(i));
+        auto* segment = direction != nullptr ? as<ZdiCurveSegment>(direction->getCurve()) : nullptr;
+        if (segment == nullptr)
+            continue;
+        if (auto* shape = as<ZdiArc>(segment->getShape())) {
+            if (shape->getStartPosition() == nullptr || shape->getMidPosition() == nullptr ||
+                shape->getEndPosition() == nullptr)
+                continue;
+            const hgArc2D arc(overlayPlane(shape->getStartPosition()), overlayPlane(shape->getMidPosition()),
+                              overlayPlane(shape->getEndPosition()));
+            const std::vector<hgPoint2D> cuts = overlayArcCuts(arc, line);
+            if (cuts.empty()) {
+                registerArcShape(shape);
+                continue;
+            }
+            const double radius = shape->getRadius();
+            const std::vector<OverlayArcPart> parts = overlayArcParts(arc, cuts);
+            // The curve keeps the first part; the others follow it in the ring's direction.
+            shape->setMidPosition(overlayModelPosition(parts.front().middle));
+            shape->setEndPosition(overlayModelPosition(parts.front().end));
+            registerArc(shape->getStartPosition(), shape->getEndPosition(), radius, parts.front().large);
+            const bool reversed = direction->isSigned();
+            int slot = reversed ? i : i + 1;
+            for (std::size_t k = 1; k < parts.size(); ++k) {
+                auto* piece = new ZdiArc(overlayModelPosition(parts[k].start), overlayModelPosition(parts[k].middle),
+                                         overlayModelPosition(parts[k].end));
+                registerArc(piece->getStartPosition(), piece->getEndPosition(), radius, parts[k].large);
+                boundary->insertCurve(slot, new ZdiCurveDirection(reversed, new ZdiCurveSegment(
+                                                                                segment->getSpatialObjectType(),
+                                                                                segment->getSpatialReferenceSystem(),
+                                                                                piece)));
+                if (!reversed)
+                    ++slot;
+            }
+            i += static_cast<int>(parts.size()) - 1;
+            continue;
+        }
+        auto* polyline = as<ZdiPolyline>(segment->getShape());
+        for (int k = 1; polyline != nullptr && k < polyline->numPositions(); ++k) {
+            ZdiPosition* p = polyline->getPosition(static_cast<std::uint32_t>(k - 1));
+            ZdiPosition* q = polyline->getPosition(static_cast<std::uint32_t>(k));
+            double radius = 0.0;
+            bool large = false;
+            if (!DRGDM::getRadius(q, radius, large) || radius == 0.0)
+                continue;
+            const hgArc2D arc(overlayPlane(p), overlayPlane(q), std::fabs(radius), radius > 0.0, large);
+            const std::vector<hgPoint2D> cuts = overlayArcCuts(arc, line);
+            if (cuts.empty()) {
+                registerArc(p, q, radius, large);
+                continue;
+            }
+            const std::vector<OverlayArcPart> parts = overlayArcParts(arc, cuts);
+            const ZdiPosition* from = p;
+            for (std::size_t c = 0; c < cuts.size(); ++c) {
+                auto* cut = new ZdiPosition2DWAttributes(cuts[c].y, cuts[c].x, nullptr);
+                DRGDM::setRadius(cut, radius, parts[c].large, conflicts);
+                polyline->insertPosition(k, cut);
+                registerArc(from, cut, radius, parts[c].large);
+                from = cut;
+                ++k;
+            }
+            DRGDM::setRadius(q, radius, parts.back().large, conflicts);
+            registerArc(from, q, radius, parts.back().large);
         }
     }
 }

@@ -237,6 +237,115 @@ TEST(Overlay, ArcsCutTwiceByTheLineAreRegisteredInThreeParts)
     overlay.clear();
 }
 
+// Three quarters of the disc of radius 10 round (0, 0): an arc from (10, 0) counter-
+// clockwise over (0, 10) and (-10, 0) to (0, -10), closed through the centre.
+std::unique_ptr<ZdiFeature> threeQuarterDisc(bool reversed)
+{
+    auto* arc = new ZdiArc(new ZdiPosition2D(10, 0), new ZdiPosition2D(-10 * std::sqrt(0.5), 10 * std::sqrt(0.5)),
+                           new ZdiPosition2D(0, -10));
+    auto* back = new ZdiPolyline();
+    for (const auto& [x, y] : Line{{0, -10}, {0, 0}, {10, 0}})
+        back->appendPosition(new ZdiPosition2D(x, y));
+    auto* boundary = new ZdiBoundary();
+    if (reversed) {
+        // The same ring walked the other way: both curves against their direction.
+        boundary->appendCurve(new ZdiCurveDirection(true, new ZdiCurveSegment(nullptr, nullptr, back)));
+        boundary->appendCurve(new ZdiCurveDirection(true, new ZdiCurveSegment(nullptr, nullptr, arc)));
+    } else {
+        boundary->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, arc)));
+        boundary->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, back)));
+    }
+    auto f = std::make_unique<ZdiFeature>();
+    f->addSpatial(new ZdiComplexSurface(nullptr, nullptr, boundary));
+    return f;
+}
+
+TEST(Overlay, ArcsOfASurfaceAreCutInTheModel)
+{
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "against the curves" : "along the curves");
+        auto disc = threeQuarterDisc(reversed);
+        const double before = DRGDM::getArea(disc.get());
+        ASSERT_NEAR(before, 0.75 * 3.14159265358979 * 100.0, 0.05);
+        DRGdmOverlay overlay;
+        // The line X = 5 crosses the arc once, at 60 degrees; the part from there on goes
+        // round 210 degrees.
+        ZdiPosition2D centre(5, 0);
+        auto* surface = spatialOf<ZdiComplexSurface>(disc.get());
+        overlay.splitArcsOfSurface(surface, &centre, false, nullptr);
+        auto* ring = dynamic_cast<ZdiBoundary*>(surface->getExterior());
+        ASSERT_EQ(ring->numCurves(), 3);
+        // The model's own closure test looks at the curves as stored, not as walked.
+        EXPECT_TRUE(reversed || ring->isClosed());
+        // The ring as walked (signs included) encloses what it did.
+        EXPECT_NEAR(DRGDM::getArea(disc.get()), before, 1e-6);
+        std::vector<ZdiArc*> parts;
+        for (int c = 0; c < ring->numCurves(); ++c) {
+            EXPECT_EQ(ring->getCurve(c)->isSigned(), reversed);
+            if (auto* part = dynamic_cast<ZdiArc*>(dynamic_cast<ZdiCurveSegment*>(ring->getCurve(c)->getCurve())
+                                                       ->getShape()))
+                parts.push_back(part);
+        }
+        ASSERT_EQ(parts.size(), 2u);
+        // In the curves' own direction: from (10, 0) to the cut, and on to (0, -10).
+        ZdiArc* first = reversed ? parts[1] : parts[0];
+        ZdiArc* second = reversed ? parts[0] : parts[1];
+        EXPECT_NEAR(first->getEndPosition()->getX(), 5.0, 1e-9);
+        EXPECT_NEAR(first->getEndPosition()->getY(), std::sqrt(75.0), 1e-9);
+        EXPECT_EQ(second->getStartPosition()->getX(), first->getEndPosition()->getX());
+        EXPECT_NEAR(second->getEndPosition()->getY(), -10.0, 1e-9);
+        for (ZdiArc* part : parts)
+            EXPECT_NEAR(std::hypot(part->getMidPosition()->getX(), part->getMidPosition()->getY()), 10.0, 1e-9);
+        EXPECT_FALSE(first->isMajor());
+        EXPECT_TRUE(second->isMajor());
+        // Both parts are registered, the long one as long.
+        ASSERT_EQ(overlay.arcs.size(), 2u);
+        int large = 0;
+        for (const auto& [key, record] : overlay.arcs)
+            large += record.large ? 1 : 0;
+        EXPECT_EQ(large, 1);
+    }
+}
+
+TEST(Overlay, ArcPositionsOfASurfacePolylineAreCutInTheModel)
+{
+    // The arc from (-6, 0) to (6, 0) of radius 10 that dips to Y = -2, closed by the chord
+    // back; the line Y = -1 crosses it twice. A second ring's arc the line misses.
+    auto* dip = new ZdiPolyline();
+    dip->appendPosition(new ZdiPosition2DWAttributes(-6, 0, nullptr));
+    dip->appendPosition(new ZdiPosition2DWAttributes(6, 0, nullptr));
+    dip->appendPosition(new ZdiPosition2DWAttributes(-6, 0, nullptr));
+    DRGDM::setRadius(dip->getPosition(1), -10.0, false, nullptr);
+    auto* outer = new ZdiBoundary();
+    outer->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, dip)));
+    ZdiFeature holder;
+    auto* surface = new ZdiComplexSurface(nullptr, nullptr, outer);
+    holder.addSpatial(surface);
+    const double before = DRGDM::getArea(surface);
+    DRGdmOverlay overlay;
+    ZdiPosition2D centre(0, -1);
+    overlay.splitArcsOfSurface(surface, &centre, true, nullptr);
+    ASSERT_EQ(dip->numPositions(), 5);
+    for (int k = 1; k <= 2; ++k) {
+        EXPECT_NEAR(dip->getPosition(k)->getY(), -1.0, 1e-9);
+        double radius = 0.0;
+        bool large = true;
+        ASSERT_TRUE(DRGDM::getRadius(dip->getPosition(k), radius, large));
+        EXPECT_EQ(radius, -10.0);
+        EXPECT_FALSE(large);
+    }
+    EXPECT_LT(dip->getPosition(1)->getX(), dip->getPosition(2)->getX());
+    EXPECT_NEAR(DRGDM::getArea(surface), before, 1e-6);
+    EXPECT_EQ(overlay.arcs.size(), 3u);
+
+    // Missed by the line: registered whole, the polyline unchanged.
+    ZdiPosition2D far(0, 50);
+    overlay.arcs.clear();
+    overlay.splitArcsOfSurface(surface, &far, true, nullptr);
+    EXPECT_EQ(dip->numPositions(), 5);
+    EXPECT_EQ(overlay.arcs.size(), 3u);
+}
+
 TEST(Overlay, TheArcRegistryMatchesChordEnds)
 {
     DRGdmOverlay overlay;
