@@ -26,7 +26,8 @@
 #include "ZdiSelectionSet.h"
 #include "ZdiSurface.h"
 
-using namespace drgdm::calc;
+using drgdm::calc::as;
+using drgdm::calc::lastSpatialOf;
 
 namespace {
 
@@ -35,7 +36,7 @@ constexpr double shortestCurve = 0.004;
 // How near the guide's part must lie to the curve's middle.
 constexpr double guideReach = 0.02;
 // The relation code of the spatial relations for "lies inside".
-constexpr int relationInside = 32;
+constexpr int splitRelationInside = 32;
 
 } // namespace
 
@@ -121,7 +122,7 @@ void DRGdmSurface::splitSurfaces(ZdiGeodataSet* set, const std::vector<std::int6
             ring->release();
             for (int h = 0; h < old->numInteriors(); ++h) {
                 ZdiSimpleSurface* hole = old->getInterior(static_cast<std::uint32_t>(h));
-                if (hole != nullptr && DRGdmRelations().getRelation(hole, relationInside, surface))
+                if (hole != nullptr && DRGdmRelations().getRelation(hole, splitRelationInside, surface))
                     surface->addInterior(static_cast<ZdiSimpleSurface*>(hole->clone()));
             }
             copy->addSpatial(surface);

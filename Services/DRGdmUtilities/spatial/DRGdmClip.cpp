@@ -48,14 +48,14 @@ constexpr double tinySegment = 0.0005;
 // A crossing this near a curve position is taken to be at the position.
 constexpr double atPosition = 1e-6;
 
-double planar(double ax, double ay, double bx, double by)
+double clipPlanar(double ax, double ay, double bx, double by)
 {
     return std::hypot(ax - bx, ay - by);
 }
 
-double planar(const ZdiPosition* a, const ZdiPosition* b)
+double clipPlanar(const ZdiPosition* a, const ZdiPosition* b)
 {
-    return planar(a->getX(), a->getY(), b->getX(), b->getY());
+    return clipPlanar(a->getX(), a->getY(), b->getX(), b->getY());
 }
 
 ZdiPosition* copyOf(const ZdiPosition* position)
@@ -63,7 +63,7 @@ ZdiPosition* copyOf(const ZdiPosition* position)
     return static_cast<ZdiPosition*>(position->clone());
 }
 
-ZdiPolyline* polylineOf(ZdiSpatialPropertyObject* spatial)
+ZdiPolyline* clipPolylineOf(ZdiSpatialPropertyObject* spatial)
 {
     auto* segment = as<ZdiCurveSegment>(spatial);
     return segment != nullptr ? as<ZdiPolyline>(segment->getShape()) : nullptr;
@@ -185,7 +185,7 @@ void DRGdmClip::clipFeature(ZdiFeature* area, ZdiConflictSet* conflicts)
             ZdiPosition* p0 = ring[k - 1].position;
             ZdiPosition* p1 = ring[k].position;
             // Where two curves of the area meet, their common position is listed twice.
-            if (p0 == nullptr || p1 == nullptr || planar(p0, p1) == 0.0)
+            if (p0 == nullptr || p1 == nullptr || clipPlanar(p0, p1) == 0.0)
                 continue;
             walkBoundarySegment(p0, p1, boundary, conflicts);
         }
@@ -228,7 +228,7 @@ void DRGdmClip::walkBoundarySegment(ZdiPosition* p0, ZdiPosition* p1, BoundaryLi
         return;
 
     // The runs along boundary curves, joined where they meet or overlap.
-    const double length = planar(p0, p1);
+    const double length = clipPlanar(p0, p1);
     const double slack = length > 0.0 ? maxGap / length : 0.0;
     std::vector<std::pair<double, double>> runs;
     for (const Crossing& c : crossings)
@@ -278,7 +278,7 @@ void DRGdmClip::walkBoundarySegment(ZdiPosition* p0, ZdiPosition* p1, BoundaryLi
 
 bool DRGdmClip::appendBoundaryEntry(BoundaryList& list, BoundaryEntry entry)
 {
-    if (!list.empty() && planar(list.back().position.get(), entry.position.get()) < maxGap) {
+    if (!list.empty() && clipPlanar(list.back().position.get(), entry.position.get()) < maxGap) {
         const std::int32_t last = list.back().kind;
         const bool run = entry.kind == alongBegins || entry.kind == alongEnds;
         const bool lastRun = last == alongBegins || last == alongEnds;
@@ -351,7 +351,7 @@ int DRGdmClip::splitPolylineAt(ZdiFeature* feature, int spatialIndex, ZdiPolylin
         first->appendPosition(copyOf(polyline->getPosition(static_cast<std::uint32_t>(k))));
     auto* second = new ZdiPolyline();
     second->appendPosition(copyOf(point));
-    const bool isPosition = at < n && planar(point, polyline->getPosition(static_cast<std::uint32_t>(at))) == 0.0;
+    const bool isPosition = at < n && clipPlanar(point, polyline->getPosition(static_cast<std::uint32_t>(at))) == 0.0;
     for (int k = isPosition ? at + 1 : at; k < n; ++k)
         second->appendPosition(copyOf(polyline->getPosition(static_cast<std::uint32_t>(k))));
     first->appendPosition(point);
@@ -370,7 +370,7 @@ int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, Zdi
     const double y0 = p0->getY();
     const double x1 = p1->getX();
     const double y1 = p1->getY();
-    const double length = planar(p0, p1);
+    const double length = clipPlanar(p0, p1);
     if (length < g)
         return 6;
     const double dx = x1 - x0;
@@ -382,14 +382,14 @@ int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, Zdi
     const bool boundaryCurve = isBoundaryType(feature, conflicts);
     int code = 0;
     int a = spatialIndex;
-    ZdiPolyline* polyline = polylineOf(feature->getSpatial(static_cast<std::uint32_t>(a)));
+    ZdiPolyline* polyline = clipPolylineOf(feature->getSpatial(static_cast<std::uint32_t>(a)));
     if (polyline == nullptr)
         return code;
     for (int i = 1; i < polyline->numPositions(); ++i) {
         const int n = polyline->numPositions();
         ZdiPosition* q0 = polyline->getPosition(static_cast<std::uint32_t>(i - 1));
         ZdiPosition* q1 = polyline->getPosition(static_cast<std::uint32_t>(i));
-        const double segment = planar(q0, q1);
+        const double segment = clipPlanar(q0, q1);
         if (segment < g) {
             if (n == 2)
                 return 6;
@@ -398,15 +398,15 @@ int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, Zdi
         if (std::max(q0->getX(), q1->getX()) < std::min(x0, x1) - g ||
             std::max(q0->getY(), q1->getY()) < std::min(y0, y1) - g)
             continue;
-        const bool near0 = std::min(planar(p0, q0), planar(p1, q0)) < g;
-        const bool near1 = std::min(planar(p0, q1), planar(p1, q1)) < g;
+        const bool near0 = std::min(clipPlanar(p0, q0), clipPlanar(p1, q0)) < g;
+        const bool near1 = std::min(clipPlanar(p0, q1), clipPlanar(p1, q1)) < g;
 
         // A curve segment on the area's line: the part of the area segment it covers is a
         // run along a boundary curve.
         if (off(q0) < g && off(q1) < g) {
             const double from = std::max(0.0, std::min(along(q0), along(q1)));
             const double to = std::min(1.0, std::max(along(q0), along(q1)));
-            if (near0 && near1 && (planar(p0, q0) < g) != (planar(p0, q1) < g)) {
+            if (near0 && near1 && (clipPlanar(p0, q0) < g) != (clipPlanar(p0, q1) < g)) {
                 crossings.push_back({nullptr, alongCurve, 0.0, boundaryCurve ? 1.0 : 0.0});
                 return alongCurve;
             }
@@ -425,15 +425,15 @@ int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, Zdi
             // The curve meets the area at the segment's start vertex (p1 is the next
             // segment's start): a boundary curve that ends or passes there is where the
             // new curves part, and a curve passing there is split there.
-            const bool atFirst = near0 && planar(p0, q0) < g;
-            const bool lastAtFirst = near1 && planar(p0, q1) < g && i == n - 1;
+            const bool atFirst = near0 && clipPlanar(p0, q0) < g;
+            const bool lastAtFirst = near1 && clipPlanar(p0, q1) < g && i == n - 1;
             if (atFirst || lastAtFirst) {
                 ZdiPosition* meeting = atFirst ? q0 : q1;
                 if (boundaryCurve)
                     crossings.push_back({std::unique_ptr<ZdiPosition>(copyOf(meeting)), crossing});
                 if (atFirst && i - 1 > 0) {
                     a = splitPolylineAt(feature, a, polyline, i - 1, copyOf(q0));
-                    polyline = polylineOf(feature->getSpatial(static_cast<std::uint32_t>(a)));
+                    polyline = clipPolylineOf(feature->getSpatial(static_cast<std::uint32_t>(a)));
                     i = 1;
                 }
             }
@@ -460,8 +460,8 @@ int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, Zdi
 
         // A crossing at a position of the curve splits there; at the curve's own first or
         // last position there is nothing to split.
-        const bool atStart = planar(cx, cy, xq0, yq0) < atPosition;
-        const bool atEnd = !atStart && planar(cx, cy, xq1, yq1) < atPosition;
+        const bool atStart = clipPlanar(cx, cy, xq0, yq0) < atPosition;
+        const bool atEnd = !atStart && clipPlanar(cx, cy, xq1, yq1) < atPosition;
         if ((atStart && i == 1) || (atEnd && i == n - 1))
             continue;
         ZdiPosition* point = nullptr;
@@ -481,7 +481,7 @@ int DRGdmClip::splitPolylineAtSegment(ZdiFeature* feature, int spatialIndex, Zdi
                 point = new ZdiPosition2D(cx, cy);
         }
         a = splitPolylineAt(feature, a, polyline, at, point);
-        polyline = polylineOf(feature->getSpatial(static_cast<std::uint32_t>(a)));
+        polyline = clipPolylineOf(feature->getSpatial(static_cast<std::uint32_t>(a)));
         // The second piece's first segment starts at the split point: go on with the next.
         i = 1;
     }
@@ -515,9 +515,9 @@ int DRGdmClip::splitArcAtSegment(ZdiFeature* feature, int spatialIndex, ZdiPosit
     std::vector<hgPoint2D> cuts;
     auto handle = [&](const hgRelPoint3D& r) {
         ZdiPosition* endpoint = nullptr;
-        if (planar(r.x, r.y, start->getX(), start->getY()) < g)
+        if (clipPlanar(r.x, r.y, start->getX(), start->getY()) < g)
             endpoint = start;
-        else if (planar(r.x, r.y, end->getX(), end->getY()) < g)
+        else if (clipPlanar(r.x, r.y, end->getX(), end->getY()) < g)
             endpoint = end;
         if (endpoint != nullptr) {
             endpoint->setX(r.x);
@@ -617,7 +617,7 @@ bool DRGdmClip::makeBoundaryCurves(ZdiFeature* area, std::vector<std::int64_t>& 
     bool along = false;
     auto append = [&](const ZdiPosition* p) {
         const int n = line->numPositions();
-        if (n == 0 || planar(line->getPosition(static_cast<std::uint32_t>(n - 1)), p) >= maxGap)
+        if (n == 0 || clipPlanar(line->getPosition(static_cast<std::uint32_t>(n - 1)), p) >= maxGap)
             line->appendPosition(copyOf(p));
     };
     auto close = [&]() {
@@ -646,7 +646,7 @@ bool DRGdmClip::makeBoundaryCurves(ZdiFeature* area, std::vector<std::int64_t>& 
             if (along)
                 break;
             // A crossing at the only position of the open curve leaves it as it is.
-            if (open != nullptr && line->numPositions() == 1 && planar(line->getPosition(0), p) < maxGap)
+            if (open != nullptr && line->numPositions() == 1 && clipPlanar(line->getPosition(0), p) < maxGap)
                 break;
             if (open != nullptr) {
                 append(p);

@@ -77,7 +77,7 @@ Point pointOf(const mp::IntPoint& p)
     return {static_cast<double>(p.X), static_cast<double>(p.Y)};
 }
 
-Ring ringOf(const mp::Path& path)
+Ring clipRingOf(const mp::Path& path)
 {
     Ring ring;
     for (const mp::IntPoint& p : path)
@@ -89,9 +89,9 @@ Ring ringOf(const mp::Path& path)
 Polygon polygonOf(const DRGdmClip::Piece& piece)
 {
     Polygon polygon;
-    polygon.outer() = ringOf(piece.outer);
+    polygon.outer() = clipRingOf(piece.outer);
     for (const mp::Path& hole : piece.holes)
-        polygon.inners().push_back(ringOf(hole));
+        polygon.inners().push_back(clipRingOf(hole));
     bg::correct(polygon);
     return polygon;
 }
@@ -157,7 +157,7 @@ void step(DRGDM::DRGdmUtilityCallbackInterface* callback, int current)
     }
 }
 
-void addConflict(ZdiConflictSet* conflicts, const char* text, int level, std::int64_t id = 0)
+void clipAddConflict(ZdiConflictSet* conflicts, const char* text, int level, std::int64_t id = 0)
 {
     if (conflicts != nullptr)
         conflicts->addConflict(new ZdiConflict(text, level, 0, id, nullptr));
@@ -170,7 +170,7 @@ struct Along {
     std::size_t segment = 0;
 };
 
-Along locate(const mp::Path& path, const mp::IntPoint& p)
+Along clipLocate(const mp::Path& path, const mp::IntPoint& p)
 {
     Along best;
     double nearest = std::numeric_limits<double>::max();
@@ -195,7 +195,7 @@ Along locate(const mp::Path& path, const mp::IntPoint& p)
 
 // Gives the vertices of a clipped piece their heights: a vertex of the line keeps its
 // own, a new end vertex is interpolated along the line's edge it lies on.
-void restoreHeights(mp::Path& piece, const mp::Path& line)
+void clipRestoreHeights(mp::Path& piece, const mp::Path& line)
 {
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> heights;
     for (const mp::IntPoint& p : line)
@@ -205,7 +205,7 @@ void restoreHeights(mp::Path& piece, const mp::Path& line)
         if (found != heights.end()) {
             p.Z = found->second;
         } else if (line.size() >= 2) {
-            const Along at = locate(line, p);
+            const Along at = clipLocate(line, p);
             mp::fillZ(line[at.segment], line[at.segment + 1], {}, {}, p);
         }
     }
@@ -427,17 +427,17 @@ void DRGdmClip::clipToActions(ZdiFeature* area, ZdiConflictSet* conflicts,
     // that crosses itself stop the whole clip, lines included.
     mp::MultiPaths areaPaths(precision());
     if (area == nullptr || !addAreaRings(area, areaPaths) || areaPaths.numPaths() == 0) {
-        addConflict(conflicts, noArea, 20);
+        clipAddConflict(conflicts, noArea, 20);
         return;
     }
     std::vector<mp::Path> clipRings;
     for (std::size_t i = 0; i < areaPaths.numPaths(); ++i)
         clipRings.push_back(heightsOnly(areaPaths.path(i)->flatten()));
     {
-        Ring outer = ringOf(clipRings.front());
+        Ring outer = clipRingOf(clipRings.front());
         bg::correct(outer);
         if (bg::intersects(outer)) {
-            addConflict(conflicts, selfCrossing, 20);
+            clipAddConflict(conflicts, selfCrossing, 20);
             return;
         }
     }
@@ -459,7 +459,7 @@ void DRGdmClip::clipToActions(ZdiFeature* area, ZdiConflictSet* conflicts,
         try {
             addAreaRings(feature, container);
         } catch (const std::exception& error) {
-            addConflict(conflicts, (std::string("Feil i data. ") + error.what()).c_str(), 1,
+            clipAddConflict(conflicts, (std::string("Feil i data. ") + error.what()).c_str(), 1,
                         feature->getPersistentID());
         }
         for (std::size_t k = 0; k < container.numPaths(); ++k)
@@ -481,7 +481,7 @@ void DRGdmClip::clipToActions(ZdiFeature* area, ZdiConflictSet* conflicts,
             done = false;
         }
         if (!done) {
-            addConflict(conflicts, surfaceNotClipped, 21, feature->getPersistentID());
+            clipAddConflict(conflicts, surfaceNotClipped, 21, feature->getPersistentID());
             unclipped.insert(feature);
             continue;
         }
@@ -579,7 +579,7 @@ void DRGdmClip::clipLines(ZdiFeature* area, ZdiConflictSet*, DRGDM::DRGdmUtility
         ClipperLib::Paths grown;
         offset.Execute(grown, maxGap * 2000.0);
         if (!grown.empty())
-            widened = ringOf(fromClipper(grown.front()));
+            widened = clipRingOf(fromClipper(grown.front()));
         bg::correct(widened);
     }
 
@@ -650,9 +650,9 @@ void DRGdmClip::clipLines(ZdiFeature* area, ZdiConflictSet*, DRGDM::DRGdmUtility
             if (!child->IsOpen() || child->Contour.size() < 2)
                 continue;
             mp::Path part = fromClipper(transposed(child->Contour, level));
-            restoreHeights(part, line);
-            double from = locate(line, part.front()).place;
-            const double to = locate(line, part.back()).place;
+            clipRestoreHeights(part, line);
+            double from = clipLocate(line, part.front()).place;
+            const double to = clipLocate(line, part.back()).place;
             if (to < from) {
                 std::reverse(part.begin(), part.end());
                 from = to;

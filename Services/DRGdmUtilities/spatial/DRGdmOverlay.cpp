@@ -68,7 +68,7 @@ bool startsWith(std::string_view text, std::string_view keyword)
     return true;
 }
 
-void addConflict(ZdiConflictSet* conflicts, const char* text, int code, std::int64_t id)
+void overlayAddConflict(ZdiConflictSet* conflicts, const char* text, int code, std::int64_t id)
 {
     if (conflicts != nullptr)
         conflicts->addConflict(new ZdiConflict(text, 1, code, id, nullptr));
@@ -95,7 +95,7 @@ CzkMultiPolygon corrected(const std::vector<CzkPolygon>& polygons)
 
 // Points taken over from the inputs keep their heights and sources; points the boolean
 // operation made have none.
-void restoreHeights(std::vector<CzkPolygon>& results, const std::vector<const CzkMultiPolygon*>& inputs)
+void overlayRestoreHeights(std::vector<CzkPolygon>& results, const std::vector<const CzkMultiPolygon*>& inputs)
 {
     std::map<std::pair<double, double>, CzkPosition> known;
     auto learn = [&known](const CzkRing& ring) {
@@ -170,9 +170,9 @@ int DRGdmOverlay::split(int splitOptions, int limit, ZdiGeodataSet* input, ZdiGe
         if (result != 0 || output->numComposites() < n + 2) {
             removeFrom(output, n);
             if (result < 0)
-                addConflict(conflicts, splitFailed, result, id);
+                overlayAddConflict(conflicts, splitFailed, result, id);
             else if (result == 0)
-                addConflict(conflicts, pieceNotCut, result, id);
+                overlayAddConflict(conflicts, pieceNotCut, result, id);
             addCopy(feature);
             continue;
         }
@@ -191,7 +191,7 @@ int DRGdmOverlay::split(int splitOptions, int limit, ZdiGeodataSet* input, ZdiGe
                 continue;
             }
             if (cuts >= maxCuts) {
-                addConflict(conflicts, pieceStuck, size, id);
+                overlayAddConflict(conflicts, pieceStuck, size, id);
                 break;
             }
             const int g = output->numComposites();
@@ -207,7 +207,7 @@ int DRGdmOverlay::split(int splitOptions, int limit, ZdiGeodataSet* input, ZdiGe
                     problem = pieceStuck;
             if (problem != nullptr) {
                 removeFrom(output, g);
-                addConflict(conflicts, problem, problem == pieceStuck ? size : pieceResult, id);
+                overlayAddConflict(conflicts, problem, problem == pieceStuck ? size : pieceResult, id);
                 kept.insert(piece);
                 ++i;
                 continue;
@@ -486,7 +486,7 @@ int DRGdmOverlay::combine(const std::string& keyword, ZdiConflictSet* conflicts)
         firstInput = secondInput;
     }
     results.assign(out.begin(), out.end());
-    restoreHeights(results, {&a, &b});
+    overlayRestoreHeights(results, {&a, &b});
     return 0;
 }
 

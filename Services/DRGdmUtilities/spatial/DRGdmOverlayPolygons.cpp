@@ -44,7 +44,7 @@ std::int64_t sourceOf(const ZdiPersistentObject* object, std::int64_t given)
     return given != 0 ? given : object->getPersistentID() % sourceModulus;
 }
 
-CzkRing* ringOf(int mode, CzkPolygon& polygon)
+CzkRing* overlayRingOf(int mode, CzkPolygon& polygon)
 {
     if (mode == 0)
         return &polygon.outer();
@@ -140,7 +140,7 @@ int DRGdmOverlay::addPolygons(std::vector<CzkPolygon>& output, ZdiGeoObject* inp
 
 bool DRGdmOverlay::addPoint(int mode, CzkPolygon& polygon, const ZdiPosition* position, std::int64_t source)
 {
-    CzkRing* ring = ringOf(mode, polygon);
+    CzkRing* ring = overlayRingOf(mode, polygon);
     if (ring == nullptr || position == nullptr)
         return false;
     const double height = drgdm::isPosition3D(position)
@@ -266,7 +266,7 @@ bool DRGdmOverlay::addArcPoints(int mode, CzkPolygon& polygon, const ZdiPosition
         return false;
     std::vector<hgPoint2D> points;
     arc.densify(points, 3, std::max(0.0005, std::fabs(radius) / 100000.0));
-    CzkRing* ring = ringOf(mode, polygon);
+    CzkRing* ring = overlayRingOf(mode, polygon);
     for (const hgPoint2D& p : points) {
         ++pointCount;
         if (ring != nullptr)

@@ -528,7 +528,7 @@ TEST(Overlay, ResultsTakeTheOutputSetsTypeOrTheirSourcesAttributes)
 }
 
 // Tells what the overlay shows.
-class Recorder : public DRGDM::DRGdmUtilityCallbackInterface {
+class OverlayRecorder : public DRGDM::DRGdmUtilityCallbackInterface {
 public:
     int notify(int kind) override
     {
@@ -540,7 +540,7 @@ public:
 
 TEST(Overlay, InputsAreValidatedThroughTheCallback)
 {
-    Recorder recorder;
+    OverlayRecorder recorder;
     DRGDM::currentCallback() = &recorder;
     // A set whose surface does not close is an error: nothing is computed.
     ZdiGeodataSet broken;
