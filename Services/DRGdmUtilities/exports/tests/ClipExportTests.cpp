@@ -378,6 +378,13 @@ TEST(ClipMakeAction, LinesAreCutAtTheArea)
     ZdiFeature* far = sheet.curve(5, "Veg", {{0, 0}, {5, 0}});
     ZdiFeature* pointIn = sheet.point(6, "Bygning", 20, 20);
     ZdiFeature* pointOut = sheet.point(7, "Bygning", 50, 50);
+    // Texts and symbols go by their first position and are never cut.
+    ZdiCurveSegmentType text("TEKST", "", false);
+    ZdiCurveSegmentType symbol("SYMBOL", "", false);
+    ZdiFeature* textIn = sheet.curve(8, "Veg", {{15, 25}, {35, 25}});
+    ZdiFeature* symbolOut = sheet.curve(9, "Veg", {{5, 25}, {25, 25}});
+    textIn->getSpatial(0)->setSpatialObjectType(&text);
+    symbolOut->getSpatial(0)->setSpatialObjectType(&symbol);
     auto area = areaFeature(sheet, square);
     ZdiConflictSet conflicts;
     Sequence sequence(DRGDM::clipMakeAction(nullptr, sheet.set.get(), area.get(), &conflicts, nullptr));
@@ -403,11 +410,13 @@ TEST(ClipMakeAction, LinesAreCutAtTheArea)
 
     EXPECT_TRUE(holds(actions.erased, inside));
     EXPECT_TRUE(holds(actions.erased, pointIn));
-    for (ZdiFeature* untouched : {hugging, far, pointOut}) {
+    EXPECT_TRUE(holds(actions.erased, textIn));
+    for (ZdiFeature* untouched : {hugging, far, pointOut, symbolOut}) {
         EXPECT_FALSE(holds(actions.erased, untouched));
         EXPECT_FALSE(holds(actions.replaced, untouched));
     }
-    EXPECT_EQ(actions.erased.size(), 2u);
+    EXPECT_EQ(shapePoints(symbolOut->getSpatial(0)), (Line{{5, 25}, {25, 25}}));
+    EXPECT_EQ(actions.erased.size(), 3u);
     EXPECT_EQ(actions.replaced.size(), 2u);
 }
 
