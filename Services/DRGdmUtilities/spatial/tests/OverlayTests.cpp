@@ -184,6 +184,81 @@ TEST(Overlay, ArcsAreDensifiedAlike)
     EXPECT_NEAR(sum, 3.14159265358979 * 25.0, 0.0005 * 3.14159265358979 * 10.0);
 }
 
+// A square whose top edge is an arc of the given radius.
+std::unique_ptr<ZdiFeature> squareWithArcTop(double side, double radius)
+{
+    auto* polyline = new ZdiPolyline();
+    for (const auto& [x, y] : box(0, 0, side, side))
+        polyline->appendPosition(new ZdiPosition2DWAttributes(x, y, nullptr));
+    DRGDM::setRadius(polyline->getPosition(2), radius, false, nullptr);
+    auto* boundary = new ZdiBoundary();
+    boundary->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, polyline)));
+    auto f = std::make_unique<ZdiFeature>();
+    f->addSpatial(new ZdiComplexSurface(nullptr, nullptr, boundary));
+    return f;
+}
+
+TEST(Overlay, ModelGeometryIntoOverlayPolygons)
+{
+    // One polygon per composite, an empty one for a feature without a surface; holes in
+    // the order of the interiors.
+    ZdiGeodataSet set;
+    auto* holed = new ZdiFeature();
+    holed->addSpatial(complexSurface(box(0, 0, 30, 30), {box(2, 2, 4, 4), box(10, 10, 14, 14)}));
+    set.addComposite(holed);
+    set.addComposite(curveFeature(7, {{0, 0}, {5, 5}}));
+    auto* raised = new ZdiFeature();
+    auto* polyline = new ZdiPolyline();
+    for (const auto& [x, y] : box(40, 0, 50, 10))
+        polyline->appendPosition(new ZdiPosition3D(x, y, 12.3456789));
+    auto* ring = new ZdiBoundary();
+    ring->appendCurve(new ZdiCurveDirection(false, new ZdiCurveSegment(nullptr, nullptr, polyline)));
+    raised->addSpatial(new ZdiComplexSurface(nullptr, nullptr, ring));
+    set.addComposite(raised);
+    DRGdmOverlay overlay;
+    std::vector<CzkPolygon> polygons;
+    EXPECT_EQ(overlay.addPolygons(polygons, &set, nullptr), 0);
+    ASSERT_EQ(polygons.size(), 3u);
+    ASSERT_EQ(polygons[0].inners().size(), 2u);
+    EXPECT_EQ(polygons[0].inners()[0].front().second, 2.0);
+    EXPECT_EQ(polygons[0].inners()[1].front().second, 10.0);
+    EXPECT_TRUE(polygons[1].outer().empty());
+    ASSERT_FALSE(polygons[2].outer().empty());
+    EXPECT_EQ(polygons[2].outer().front().height, static_cast<double>(static_cast<float>(12.3456789)));
+    EXPECT_NE(polygons[2].outer().front().height, 12.3456789);
+    EXPECT_EQ(polygons[0].outer().front().height, -90000.0);
+    // Each ring counts, holes included.
+    EXPECT_EQ(overlay.surfaceCount, 4);
+
+    // An arc of radius 0.01 or less is a straight edge; a larger one is densified finely.
+    for (const auto& [side, radius] : std::vector<XY>{{0.008, 0.005}, {0.03, 0.02}, {10.0, 20.0}}) {
+        SCOPED_TRACE(radius);
+        auto f = squareWithArcTop(side, radius);
+        std::vector<CzkPolygon> out;
+        overlay.addPolygons(out, f.get(), nullptr);
+        const std::size_t n = out.at(0).outer().size();
+        if (radius <= 0.01)
+            EXPECT_EQ(n, 5u);
+        else
+            EXPECT_GT(n, 5u);
+    }
+
+    // The first type under a name stays.
+    ZdiCurveSegmentType first("KURVE", "", false);
+    ZdiCurveSegmentType second("KURVE", "", false);
+    ZdiFeature typed;
+    auto* a = new ZdiPolyline();
+    a->appendPosition(new ZdiPosition2D(0, 0));
+    auto* b = new ZdiPolyline();
+    b->appendPosition(new ZdiPosition2D(1, 1));
+    typed.addSpatial(new ZdiCurveSegment(&first, nullptr, a));
+    typed.addSpatial(new ZdiCurveSegment(&second, nullptr, b));
+    DRGdmOverlay types;
+    EXPECT_FALSE(types.collectSpatialTypes(&typed));
+    ASSERT_EQ(types.spatialTypes.size(), 1u);
+    EXPECT_EQ(types.spatialTypes.at("KURVE"), &first);
+}
+
 TEST(Overlay, ASplitKeepsArcsWhole)
 {
     auto disc = halfDisc();
