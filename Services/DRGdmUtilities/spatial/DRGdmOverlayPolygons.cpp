@@ -287,19 +287,22 @@ void DRGdmOverlay::splitArcsAtLine(DRGdmVector& vector, const ZdiPosition* centr
             const ZdiPosition* q = entry.position;
             const hgArc2D arc(overlayPlane(p), overlayPlane(q), std::fabs(entry.radius), entry.radius > 0.0,
                               entry.large);
-            // From P on along the arc, so that the chords follow it.
+            // From P on along the arc, so that the chords follow it; each part is large
+            // only when it goes round more than half the circle itself.
+            const std::vector<hgPoint2D> cuts = overlayArcCuts(arc, line);
+            const std::vector<OverlayArcPart> parts = overlayArcParts(arc, cuts);
             const ZdiPosition* from = p;
             std::size_t at = k;
-            for (const hgPoint2D& c : overlayArcCuts(arc, line)) {
-                ownedPositions.push_back(std::make_unique<ZdiPosition2DWAttributes>(c.y, c.x, nullptr));
+            for (std::size_t c = 0; c < cuts.size(); ++c) {
+                ownedPositions.push_back(std::make_unique<ZdiPosition2DWAttributes>(cuts[c].y, cuts[c].x, nullptr));
                 ZdiPosition* cut = ownedPositions.back().get();
-                registerArc(from, cut, entry.radius, entry.large);
+                registerArc(from, cut, entry.radius, parts[c].large);
                 ring.insert(ring.begin() + static_cast<std::ptrdiff_t>(at),
                             DRGdmPoint(entry.id, cut, nullptr, 0.0, false, entry.spatialType));
                 ++at;
                 from = cut;
             }
-            registerArc(from, q, entry.radius, entry.large);
+            registerArc(from, q, entry.radius, cuts.empty() ? entry.large : parts.back().large);
             k = at;
         }
     }

@@ -421,6 +421,30 @@ TEST(Overlay, ArcPositionsOfASurfacePolylineAreCutInTheModel)
     EXPECT_EQ(overlay.arcs.size(), 3u);
 }
 
+TEST(Overlay, PartsOfALargeArcAreLargeOnlyWhenTheyAre)
+{
+    // Three quarters of the circle of radius 10 round (0, 0), from (10, 0) counter-
+    // clockwise to (0, -10) (a negative radius turns counter-clockwise); the line X = 5
+    // cuts it at 60 degrees into a part of 60 and one of 210 degrees.
+    DRGdmOverlay overlay;
+    ZdiPosition2DWAttributes p(10, 0, nullptr);
+    ZdiPosition2DWAttributes q(0, -10, nullptr);
+    DRGdmVector vector;
+    vector.addPosition(0, &p, 0);
+    vector.addPosition(0, &q, 0);
+    vector.rings[0][1].radius = -10.0;
+    vector.rings[0][1].large = true;
+    ZdiPosition2D centre(5, 0);
+    overlay.splitArcsAtLine(vector, &centre, false);
+    ASSERT_EQ(vector.rings[0].size(), 3u);
+    const ZdiPosition* cut = vector.rings[0][1].position;
+    EXPECT_NEAR(cut->getX(), 5.0, 1e-9);
+    EXPECT_NEAR(cut->getY(), std::sqrt(75.0), 1e-9);
+    EXPECT_FALSE(overlay.findArc(&p, cut).large);
+    EXPECT_TRUE(overlay.findArc(cut, &q).large);
+    overlay.clear();
+}
+
 TEST(Overlay, TheArcRegistryMatchesChordEnds)
 {
     DRGdmOverlay overlay;
