@@ -1,4 +1,5 @@
 // The area-plan code change, the name-and-code change and the value split.
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -131,8 +132,9 @@ void DRGdmChangeCodeAreaPlan::convert(ZdiConflictSet* conflicts)
         auto* space = drgdm::as<ZdiStringAttribute>(access.getAttribute(feature, "IDENT$NAVNEROM", 0));
         if (space == nullptr)
             continue;
-        for (const auto& pair : used) {
-            if (pair->first == "*")
+        // In table order, each pair on what the pairs before it left.
+        for (auto pair = table.begin(); pair != table.end(); ++pair) {
+            if (pair->first == "*" || std::find(used.begin(), used.end(), pair) == used.end())
                 continue;
             std::string value = space->getValue();
             const auto at = value.find(pair->first);

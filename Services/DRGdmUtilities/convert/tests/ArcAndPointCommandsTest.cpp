@@ -24,15 +24,15 @@ using checktest::nowhere;
 namespace {
 
 // A folder of files written by a test, removed with it.
-class Files {
+class ArcTestFiles {
 public:
-    Files()
+    ArcTestFiles()
     {
         path_ = std::filesystem::temp_directory_path() /
                 ("drgdm-commands-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(path_);
     }
-    ~Files() { std::filesystem::remove_all(path_); }
+    ~ArcTestFiles() { std::filesystem::remove_all(path_); }
     std::string write(const std::string& name, const std::string& text) const
     {
         std::ofstream(path_ / name, std::ios::binary) << text;
@@ -46,7 +46,7 @@ private:
 };
 
 // A polyline of two positions whose second ends an arc of the radius.
-ZdiCurveSegment* arcLine(double x0, double y0, double x1, double y1, double radius, bool large = false)
+ZdiCurveSegment* arcTestLine(double x0, double y0, double x1, double y1, double radius, bool large = false)
 {
     auto* shape = new ZdiPolyline();
     shape->appendPosition(new ZdiPosition2D(x0, y0));
@@ -55,12 +55,12 @@ ZdiCurveSegment* arcLine(double x0, double y0, double x1, double y1, double radi
 }
 
 // The chord of an arc of radius r and height s.
-double chordFor(double r, double s)
+double arcTestChord(double r, double s)
 {
     return 2.0 * std::sqrt(r * r - (r - s) * (r - s));
 }
 
-Points pointsOf(ZdiFeature* f)
+Points featurePoints(ZdiFeature* f)
 {
     auto* shape = static_cast<ZdiPolyline*>(static_cast<ZdiCurveSegment*>(f->getSpatial(0))->getShape());
     Points out;
@@ -69,7 +69,8 @@ Points pointsOf(ZdiFeature* f)
     return out;
 }
 
-Points geosPoints(const checktest::Geos& geos, const GEOSGeometry* g)
+// The coordinates of a line string.
+Points lineStringPoints(const checktest::Geos& geos, const GEOSGeometry* g)
 {
     const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(geos.context(), g);
     unsigned n = 0;
@@ -82,7 +83,7 @@ Points geosPoints(const checktest::Geos& geos, const GEOSGeometry* g)
     return out;
 }
 
-std::vector<int> sizes(const std::vector<std::pair<int, int>>& pieces)
+std::vector<int> pieceSizes(const std::vector<std::pair<int, int>>& pieces)
 {
     std::vector<int> out;
     for (const auto& [first, last] : pieces)
@@ -97,7 +98,7 @@ TEST(MaxPositions, PieceSizes)
     struct Case {
         int m;
         int n;
-        std::vector<int> sizes;
+        std::vector<int> pieceSizes;
     };
     std::vector<int> thousand(10, 92);
     thousand.push_back(90);
@@ -114,7 +115,7 @@ TEST(MaxPositions, PieceSizes)
     };
     for (const auto& c : cases) {
         const auto pieces = drgdm::maxPositionPieces(c.n, c.m);
-        EXPECT_EQ(sizes(pieces), c.sizes) << c.m << " " << c.n;
+        EXPECT_EQ(pieceSizes(pieces), c.pieceSizes) << c.m << " " << c.n;
         for (std::size_t k = 1; k < pieces.size(); ++k)
             EXPECT_EQ(pieces[k].first, pieces[k - 1].second) << c.m << " " << c.n;
         if (!pieces.empty()) {
@@ -132,8 +133,8 @@ TEST(MaxPositions, ThroughTheEngine)
     ZdiFeature* line = m.line(5, points);
     const auto ids = m.run({"MAKS-ANTALL-PUNKTER 4"});
     ASSERT_EQ(m.set.numComposites(), 3);
-    EXPECT_EQ(pointsOf(line).size(), 4u);
-    EXPECT_EQ(pointsOf(static_cast<ZdiFeature*>(m.set.getComposite(2))).back(), points.back());
+    EXPECT_EQ(featurePoints(line).size(), 4u);
+    EXPECT_EQ(featurePoints(static_cast<ZdiFeature*>(m.set.getComposite(2))).back(), points.back());
     EXPECT_TRUE(ids.count(5));
     EXPECT_EQ(m.conflicts.numConflicts(), 0);
 }
@@ -142,19 +143,19 @@ TEST(ArcCommands, ArcHeightsAgainstClosedForms)
 {
     // Arcs of radius 1 and heights 0.09 and 0.12 on lines; 2 x 0.05 is the limit.
     Map m;
-    m.add(1, {arcLine(0, 0, chordFor(1, 0.09), 0, 1)});
-    m.add(2, {arcLine(0, 0, chordFor(1, 0.12), 0, -1)});
+    m.add(1, {arcTestLine(0, 0, arcTestChord(1, 0.09), 0, 1)});
+    m.add(2, {arcTestLine(0, 0, arcTestChord(1, 0.12), 0, -1)});
     m.add(3, {checktest::curve(new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(1, 0.1), new ZdiPosition2D(2, 0)))});
     m.add(4, {checktest::curve(new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(1, 0.09), new ZdiPosition2D(2, 0)))});
     EXPECT_TRUE(m.run({"SJEKK-BUER 0.05"}).empty());
     EXPECT_EQ(checktest::findings(m.conflicts),
-              (std::vector<Finding>{at("For liten pilh\xF8yde i bue.", 1, 1, chordFor(1, 0.09), 0),
+              (std::vector<Finding>{at("For liten pilh\xF8yde i bue.", 1, 1, arcTestChord(1, 0.09), 0),
                                     at("For liten pilh\xF8yde i bue.", 1, 4, 1, 0.09)}));
     // The heights the command measures.
     for (const double s : {0.01, 0.3, 0.99}) {
-        hgArc2D arc(0, 0, chordFor(2, s), 0, 2, false, false);
+        hgArc2D arc(0, 0, arcTestChord(2, s), 0, 2, false, false);
         EXPECT_NEAR(drgdm::arcCommandHeight(arc), s, 1e-9);
-        hgArc2D large(0, 0, chordFor(2, s), 0, 2, false, true);
+        hgArc2D large(0, 0, arcTestChord(2, s), 0, 2, false, true);
         EXPECT_NEAR(drgdm::arcCommandHeight(large), 4 - s, 1e-9);
     }
     // Without a number only the shape checks run.
@@ -179,14 +180,14 @@ TEST(ArcCommands, ChangeArcs)
         {"ENDRE-BUE BUE-TIL-KURVE 0.01", 0.005, 0.008, 2, {"Antall buer som er endret: 1"}},
         {"ENDRE-BUE bue-til-kurve,0.01", 0.005, 0.01, 2, {"Antall buer som er endret: 1"}},
         // Flat arcs go, high ones stay.
-        {"ENDRE-BUE FJERN-BUER-MED-LITEN-PILH\xD8YDE 0.2", 1, chordFor(1, 0.1), 2, {"Antall buer som er endret: 1"}},
-        {"ENDRE-BUE fjern-buer-med-liten-pilh\xF8yde 0.05", 1, chordFor(1, 0.1), 2, {}},
+        {"ENDRE-BUE FJERN-BUER-MED-LITEN-PILH\xD8YDE 0.2", 1, arcTestChord(1, 0.1), 2, {"Antall buer som er endret: 1"}},
+        {"ENDRE-BUE fjern-buer-med-liten-pilh\xF8yde 0.05", 1, arcTestChord(1, 0.1), 2, {}},
     };
     for (const auto& c : cases) {
         Map m;
-        ZdiFeature* f = m.add(3, {arcLine(0, 0, c.chord, 0, c.radius)});
+        ZdiFeature* f = m.add(3, {arcTestLine(0, 0, c.chord, 0, c.radius)});
         const auto ids = m.run({c.line});
-        EXPECT_EQ(pointsOf(f).size(), c.positions) << c.line;
+        EXPECT_EQ(featurePoints(f).size(), c.positions) << c.line;
         EXPECT_EQ(t::texts(m.conflicts), c.reports) << c.line;
         double radius = 0;
         bool large = false;
@@ -204,9 +205,9 @@ TEST(ArcCommands, ArcToCurveStaysWithinTheValue)
     const double r = 10;
     const double k = 0.05;
     Map m;
-    ZdiFeature* f = m.add(1, {arcLine(0, 0, 20, 0, r)});
+    ZdiFeature* f = m.add(1, {arcTestLine(0, 0, 20, 0, r)});
     m.run({"ENDRE-BUE BUE-TIL-KURVE " + std::to_string(k)});
-    const Points points = pointsOf(f);
+    const Points points = featurePoints(f);
     const int n = static_cast<int>(std::ceil(M_PI * r / (2 * r * std::acos((r - k) / r)))) + 1;
     ASSERT_EQ(points.size(), static_cast<std::size_t>(n));
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -222,15 +223,15 @@ TEST(ArcCommands, ArcToCurveStaysWithinTheValue)
     ZdiFeature* half = small.add(
         4, {checktest::curve(new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(0.005, 0.005), new ZdiPosition2D(0.01, 0)))});
     EXPECT_EQ(small.run({"ENDRE-BUE BUE-TIL-KURVE 0.01"}), (std::set<std::int64_t>{4}));
-    ASSERT_EQ(pointsOf(half).size(), 3u);
-    EXPECT_NEAR(std::hypot(pointsOf(half)[1].first - 0.005, pointsOf(half)[1].second), 0.005, 1e-9);
+    ASSERT_EQ(featurePoints(half).size(), 3u);
+    EXPECT_NEAR(std::hypot(featurePoints(half)[1].first - 0.005, featurePoints(half)[1].second), 0.005, 1e-9);
     // A three-position arc on a straight line becomes a line of its ends in either mode.
     for (const char* mode : {"BUE-TIL-KURVE", "FJERN-BUER-MED-LITEN-PILH\xD8YDE"}) {
         Map straight;
         ZdiFeature* g = straight.add(
             2, {checktest::curve(new ZdiArc(new ZdiPosition2D(0, 0), new ZdiPosition2D(1, 1), new ZdiPosition2D(2, 2)))});
         EXPECT_EQ(straight.run({std::string("ENDRE-BUE ") + mode + " 0.1"}), (std::set<std::int64_t>{2}));
-        EXPECT_EQ(pointsOf(g), (Points{{0, 0}, {2, 2}})) << mode;
+        EXPECT_EQ(featurePoints(g), (Points{{0, 0}, {2, 2}})) << mode;
     }
 }
 
@@ -247,7 +248,7 @@ TEST(SimplifyPositions, AsGeosWithAllThreadsAndWithOne)
     checktest::Geos geos;
     std::vector<Points> expected;
     for (const auto& p : lines)
-        expected.push_back(geosPoints(geos, geos.simplify(geos.line(p).get(), tolerance).get()));
+        expected.push_back(lineStringPoints(geos, geos.simplify(geos.line(p).get(), tolerance).get()));
 
     Map many;
     for (std::size_t k = 0; k < lines.size(); ++k)
@@ -255,7 +256,7 @@ TEST(SimplifyPositions, AsGeosWithAllThreadsAndWithOne)
     const auto ids = many.run({"SIL-PUNKTER 0.4"});
     EXPECT_EQ(ids.size(), lines.size());
     for (std::size_t k = 0; k < lines.size(); ++k)
-        EXPECT_EQ(pointsOf(static_cast<ZdiFeature*>(many.set.getComposite(k))), expected[k]) << k;
+        EXPECT_EQ(featurePoints(static_cast<ZdiFeature*>(many.set.getComposite(k))), expected[k]) << k;
 
     Map one;
     ZdiFeature* single = one.line(1, lines[7]);
@@ -264,8 +265,8 @@ TEST(SimplifyPositions, AsGeosWithAllThreadsAndWithOne)
     query.setWhere(new ZdiQueryPersistentID(1));
     const DRGdmConvert::Pairs pairs{{&query, {"SIL-PUNKTER 0.4"}}};
     drgdm::runConversion(&one.set, pairs, &one.conflicts);
-    EXPECT_EQ(pointsOf(single), expected[7]);
-    EXPECT_EQ(pointsOf(shortLine).size(), 2u);
+    EXPECT_EQ(featurePoints(single), expected[7]);
+    EXPECT_EQ(featurePoints(shortLine).size(), 2u);
 }
 
 TEST(NumberParameters, MissingNumbersAreReported)
@@ -327,7 +328,7 @@ TEST(PlanChecks, PlanIdentifiersAndLevels)
 
 TEST(PlanChecks, TwoDimensionalTypes)
 {
-    Files files;
+    ArcTestFiles files;
     const std::string longName(40, 'L');
     const std::string path = files.write("2d.txt", "  Veg \r\n\nBygg\n" + longName + "\n");
     Map m;
@@ -355,7 +356,7 @@ TEST(PlanChecks, TwoDimensionalTypes)
 
 TEST(CombinationChecks, ConstraintFilesAndMissingFiles)
 {
-    Files files;
+    ArcTestFiles files;
     const std::string path = files.write("plan.txt", "OBJTYPE;Veg\nVEGKATEGORI;VEGSTATUS\nE;V\n");
     Map m;
     for (const auto& [id, kategori] : {std::pair<std::int64_t, const char*>{1, "E"}, {2, "K"}}) {

@@ -224,3 +224,56 @@ TEST_F(TypeCommands, PositionsToPointsStripOnlyConvertedEnds)
     EXPECT_EQ(end(first, 0, "NR") + end(first, -1, "NR"), "--");
     EXPECT_EQ(end(second, 0, "ANNET"), "a");
 }
+
+TEST_F(TypeCommands, AreaPlanEdgeCases)
+{
+    auto* type = types.feature("Plan", {types.string("OPPRINNELIGPLANID"), types.string("OPPRINNELIGADMINISTRATIVENHET")});
+    // An empty new value removes the attribute and records nothing earlier.
+    auto* removed = add({t::str("PLANID", "A1"), t::str("PLANSTAT", "3")}, {}, type);
+    // A municipality already recorded is kept; the one from the pair is written every time.
+    auto* kept = add({t::record("NASJONALAREALPLANID", {t::str("KOMM", "0301"), t::str("PLANID", "P")}),
+                      t::str("PLANSTAT", "4"), t::str("OPPRINNELIGPLANID", "gammel")},
+                     {}, type);
+    EXPECT_EQ(run({"BYTT-KODE-AREALPLAN PLANID A1"}), (std::set<std::int64_t>{1}));
+    EXPECT_EQ(value(removed, "PLANID") + value(removed, "OPPRINNELIGPLANID"), "--");
+    EXPECT_EQ(run({"BYTT-KODE-AREALPLAN NASJONALAREALPLANID$KOMM 0301 0302"}), (std::set<std::int64_t>{2}));
+    EXPECT_EQ(value(kept, "OPPRINNELIGADMINISTRATIVENHET"), "0301");
+    EXPECT_EQ(value(kept, "OPPRINNELIGPLANID"), "gammel");
+    // A name with neither KOMM nor PLANID records nothing.
+    auto* other = add({t::str("NAVN", "x"), t::str("PLANSTAT", "3")}, {}, type);
+    run({"BYTT-KODE-AREALPLAN NAVN x y"});
+    EXPECT_EQ(value(other, "NAVN") + value(other, "OPPRINNELIGPLANID") + value(other, "OPPRINNELIGADMINISTRATIVENHET"),
+              "y--");
+}
+
+TEST_F(TypeCommands, SplitDateElementAndPointPairEdges)
+{
+    auto* dates = add({t::list("D", {new ZdiDateAttribute("", nullptr, 0)})});
+    run({"SPLITT-EGENSKAP D A"});
+    EXPECT_EQ(value(dates, "A"), "10000101");
+
+    // A line of one position is converted once; a feature with two spatials is passed by.
+    auto* shape = new ZdiPolyline();
+    auto* only = new ZdiPosition2DWAttributes(0, 0, nullptr);
+    only->addAttribute(t::str("A", "1"));
+    only->addAttribute(t::str("B", "2"));
+    shape->appendPosition(only);
+    auto* single = add({}, {t::curve(shape)});
+    auto* two = add({}, {line({t::str("A", "1"), t::str("B", "2")}, {}), line({}, {})});
+    EXPECT_EQ(run({"PUNKTEGENSKAP-PTEMA A B T 1 2 X"}), (std::set<std::int64_t>{2}));
+    EXPECT_EQ(end(single, 0, "T"), "X");
+    EXPECT_TRUE(texts().empty());
+    EXPECT_EQ(end(two, 0, "A"), "1");
+}
+
+TEST_F(TypeCommands, PositionsToPointsByPlace)
+{
+    registered("Kum");
+    // Two lines meet at x = 10: one point there; the second end there loses its attributes.
+    auto* first = add({}, {line({}, {t::str("NR", "1")}, 0, 10)});
+    auto* second = add({}, {line({t::str("NR", "2")}, {}, 10, 20)});
+    run({"KONVERTER-PUNKTEGENSKAP-TIL-PUNKT Kum POSITION"});
+    // Points at 0, 10 and 20.
+    EXPECT_EQ(set.numComposites(), 5);
+    EXPECT_EQ(end(first, -1, "NR") + end(second, 0, "NR"), "--");
+}

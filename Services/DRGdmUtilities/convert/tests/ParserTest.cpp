@@ -168,9 +168,20 @@ TEST(CommandParser, EveryAdvertisedKeywordIsParsed)
 {
     Model m;
     const auto keywords = DRGdmConvert::getValidMIOCommands();
-    ASSERT_EQ(keywords.size(), 46u);
-    EXPECT_EQ(keywords.front(), "SLETT");
-    EXPECT_EQ(keywords.back(), "SJEKK-PUNKTEGENSKAPER");
+    const std::vector<std::string> advertised = {
+        "SLETT", "PUNKTEGENSKAP-SLETT", "LEGG-TIL", "LEGG-TIL-MANGLENDE", "BYTT-NAVN", "KOPIER-EGENSKAP",
+        "PUNKTEGENSKAP-BYTT-NAVN", "PUNKTEGENSKAP-PTEMA", "PUNKTEGENSKAP-TIL-OBJEKT", "OBJEKT-TIL-PUNKTEGENSKAP",
+        "KONVERTER-PUNKTEGENSKAP-TIL-PUNKT", "SIL-PUNKTER", "MAKS-ANTALL-PUNKTER", "BYTT-KODE", "BYTT-KODE-AREALPLAN",
+        "BYTT-NAVN-KODE", "NY-OBJTYPE", "BYTT-OBJTYPE", "BYTT-GEOMETRITYPE", "FASTMERKEREGISTER-TIL-ZOZO",
+        "SJEKK-LOVLIGE-EGENSKAPSVERDIER", "SJEKK-OBLIGATORISKE-EGENSKAPER", "SJEKK-ANTALL_GJENTATTE-EGENSKAPER",
+        "SJEKK-UKJENTE-EGENSKAPER", "SJEKK-AR5-EGENSKAPER", "SJEKK-PLAN-EGENSKAPER", "SJEKK-PLANGRENSER",
+        "SJEKK-NASJONALAREALPLANID", "SJEKK-OBJEKT-UTENFOR-PLANGRENSE", "SJEKK-VERTNIV", "SJEKK-DOBBELTPUNKT",
+        "SJEKK-GAP-I-FLATER", "SJEKK-BUER", "ENDRE-BUE", "SJEKK-GEOMETRITYPE", "SJEKK-LOVLIGE-KODEVERDIER",
+        "SJEKK-2D-TYPER", "SJEKK-EGENKRYSNING", "SJEKK-DOBLE-VEKTORER", "SJEKK-SENTRALPUNKT",
+        "SJEKK-FLATER-UTEN-AREAL", "SJEKK-HULL", "SJEKK-DATO", "FLYTT-RETNINGSPUNKT", "SJEKK-OVERLAPPENDE-VEKTORER",
+        "SJEKK-PUNKTEGENSKAPER"};
+    ASSERT_EQ(advertised.size(), 46u);
+    EXPECT_EQ(keywords, advertised);
     for (const auto& keyword : keywords) {
         DRGdmConvert group(&m.set, nullptr, {keyword + " x", "continued"});
         ASSERT_EQ(group.commands().size(), keyword == "SJEKK-GEOMETRITYPE" ? 2u : 1u) << keyword;
@@ -251,9 +262,9 @@ TEST(CommandRun, NullSetAndCheckNotMade)
 namespace {
 
 // A command that changes its features and then fails.
-class Failing : public DRGdmConvert {
+class ParserFailingCommand : public DRGdmConvert {
 public:
-    explicit Failing(ZdiFeatureSet* features) : DRGdmConvert(features) { keyword_ = "FEIL"; text_ = " x"; }
+    explicit ParserFailingCommand(ZdiFeatureSet* features) : DRGdmConvert(features) { keyword_ = "FEIL"; text_ = " x"; }
     void convert(ZdiConflictSet*) override
     {
         recordChanged(7);
@@ -261,12 +272,12 @@ public:
     }
 };
 
-class RunWithFailure : public DRGdmConvert {
+class ParserRunWithFailure : public DRGdmConvert {
 public:
-    RunWithFailure(ZdiGeodataSet* set) : DRGdmConvert(set, DRGdmConvert::Pairs{})
+    ParserRunWithFailure(ZdiGeodataSet* set) : DRGdmConvert(set, DRGdmConvert::Pairs{})
     {
         commands_.push_back(std::make_unique<DRGdmConvert>(set, nullptr, DRGdmConvert::Lines{"LEGG-TIL A 1"}));
-        commands_.push_back(std::make_unique<Failing>(nullptr));
+        commands_.push_back(std::make_unique<ParserFailingCommand>(nullptr));
         commands_.push_back(std::make_unique<DRGdmConvert>(set, nullptr, DRGdmConvert::Lines{"SLETT NAVN"}));
     }
 };
@@ -276,7 +287,7 @@ public:
 TEST(CommandRun, AThrowingCommandEndsTheRunWithItsIds)
 {
     Model m;
-    RunWithFailure run(&m.set);
+    ParserRunWithFailure run(&m.set);
     ZdiConflictSet conflicts;
     EXPECT_NO_THROW(run.convert(&conflicts));
     // The group before it ran, the failing command's own id stays, the group after it
