@@ -101,18 +101,12 @@ void DRGdmChangeCodeAreaPlan::convert(ZdiConflictSet* conflicts)
             ZdiAttribute* attribute = it->second;
             const std::string text = access.valueToString(attribute);
             drgdm::CodeTable::const_iterator pair;
-            const drgdm::CodeMatch match = drgdm::findCodePair(table, attribute, text, pair);
+            const drgdm::CodeMatch match = drgdm::findCodePair(table, attribute, name, text,
+                                                               feature->getPersistentID(), conflicts, pair);
             if (match == drgdm::CodeMatch::StopFeature)
                 break;
-            if (match == drgdm::CodeMatch::None) {
-                pair = table.find("*");
-                if (pair == table.end()) {
-                    if (table.size() >= 2)
-                        drgdm::addPlainConflict(conflicts, drgdm::formatMessage(130) + name + " " + text, 0, 0,
-                                                feature->getPersistentID());
-                    continue;
-                }
-            }
+            if (match == drgdm::CodeMatch::None)
+                continue;
             if (!pair->second.empty()) {
                 if (recordEarlier && type != nullptr)
                     areaPlanRecord(access, feature, type, name, pair->first, conflicts);

@@ -61,6 +61,11 @@ void reportMissingParameter(ZdiConflictSet* conflicts, const std::string& text)
     addPlainConflict(conflicts, "Missing parameter: " + text, 21);
 }
 
+void reportUnreadableFile(ZdiConflictSet* conflicts, const std::string& path)
+{
+    addPlainConflict(conflicts, "Feil ved lesing av : " + path, 21);
+}
+
 ZdiPolyline* singlePolyline(ZdiFeature* feature)
 {
     if (feature == nullptr || feature->numSpatials() != 1)

@@ -28,6 +28,8 @@ std::vector<std::string> streamWords(std::string_view text);
 double streamNumber(std::string_view text);
 // The "Missing parameter: " report (level 21) of a command whose number is missing.
 void reportMissingParameter(ZdiConflictSet* conflicts, const std::string& text);
+// The "Feil ved lesing av : " report (level 21) of a file that cannot be read.
+void reportUnreadableFile(ZdiConflictSet* conflicts, const std::string& path);
 
 // The polyline of a feature whose one spatial is a curve segment with a polyline, else
 // null.

@@ -5,6 +5,7 @@
 
 #include "DRGdmAttribute.h"
 #include "DRGdmKinds.h"
+#include "DRGdmMessages.h"
 #include "DRGdmText.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "string_ex.h"
@@ -25,8 +26,10 @@ CodeTable readCodeTable(const std::string& text, std::string& name)
     return table;
 }
 
-CodeMatch findCodePair(const CodeTable& table, ZdiAttribute* attribute, const std::string& text,
-                       CodeTable::const_iterator& found)
+namespace {
+
+CodeMatch codeTableExact(const CodeTable& table, ZdiAttribute* attribute, const std::string& text,
+                         CodeTable::const_iterator& found)
 {
     if (is<ZdiDateAttribute>(attribute) || is<ZdiDateTimeAttribute>(attribute)) {
         const std::int64_t value = DRGdmAttribute::parseDateTime(text);
@@ -52,6 +55,23 @@ CodeMatch findCodePair(const CodeTable& table, ZdiAttribute* attribute, const st
     }
     found = table.find(text);
     return found != table.end() ? CodeMatch::Found : CodeMatch::None;
+}
+
+} // namespace
+
+CodeMatch findCodePair(const CodeTable& table, ZdiAttribute* attribute, const std::string& name,
+                       const std::string& text, std::int64_t featureId, ZdiConflictSet* conflicts,
+                       CodeTable::const_iterator& found)
+{
+    const CodeMatch match = codeTableExact(table, attribute, text, found);
+    if (match != CodeMatch::None)
+        return match;
+    found = table.find("*");
+    if (found != table.end())
+        return CodeMatch::Found;
+    if (table.size() >= 2)
+        addPlainConflict(conflicts, formatMessage(130) + name + " " + text, 0, 0, featureId);
+    return CodeMatch::None;
 }
 
 } // namespace drgdm

@@ -2,10 +2,12 @@
 // The code table of the code-changing commands: an attribute name and pairs of old and
 // new value texts read from a command's parameter text, and the pair that stands for an
 // attribute's value. Private to the command classes.
+#include <cstdint>
 #include <map>
 #include <string>
 
 class ZdiAttribute;
+class ZdiConflictSet;
 
 namespace drgdm {
 
@@ -19,10 +21,13 @@ CodeTable readCodeTable(const std::string& text, std::string& name);
 
 enum class CodeMatch { Found, None, StopFeature };
 
-// The pair whose old value stands for the attribute's value: dates and date-times as
-// numbers, reals within 0.000001 (StopFeature when a key is no number), other kinds by
-// their text. "*" is not tried here.
-CodeMatch findCodePair(const CodeTable& table, ZdiAttribute* attribute, const std::string& text,
+// The pair whose old value stands for the attribute's value (text): dates and
+// date-times as numbers, reals within 0.000001 (StopFeature when a key is no number),
+// other kinds by their text; else the pair "*". None when neither is there, reported
+// (message 130 with the attribute name and the text) when the table holds two or more
+// pairs.
+CodeMatch findCodePair(const CodeTable& table, ZdiAttribute* attribute, const std::string& name,
+                       const std::string& text, std::int64_t featureId, ZdiConflictSet* conflicts,
                        CodeTable::const_iterator& found);
 
 } // namespace drgdm

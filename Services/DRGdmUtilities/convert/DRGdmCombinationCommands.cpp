@@ -2,6 +2,7 @@
 // set, and constraint files of allowed combinations over the selected features.
 #include "DRGdmAttributeConstraintSets.h"
 #include "DRGdmCheckCommands.h"
+#include "DRGdmCheckSupport.h"
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmValidate.h"
@@ -54,7 +55,7 @@ void DRGdmValidateAttributeCombinationsNew::convert(ZdiConflictSet* conflicts)
     const std::string path = combinationCommandPath(text_);
     DRGdmAttributeConstraintSets sets;
     if (!sets.readConstraintFile(path)) {
-        drgdm::addPlainConflict(conflicts, "Feil ved lesing av : " + path, 21);
+        drgdm::reportUnreadableFile(conflicts, path);
         return;
     }
     for (auto* entry : features_->features())

@@ -7,6 +7,7 @@
 
 #include "DRGdmAttribute.h"
 #include "DRGdmCheckCommands.h"
+#include "DRGdmCheckSupport.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
@@ -141,7 +142,7 @@ void DRGdmValidate2DTypes::convert(ZdiConflictSet* conflicts)
 {
     if (!fileRead) {
         // A list that could not be read must not read as a passed check.
-        drgdm::addPlainConflict(conflicts, "Feil ved lesing av : " + DRGdmText::trimmed(text_), 21);
+        drgdm::reportUnreadableFile(conflicts, DRGdmText::trimmed(text_));
         return;
     }
     DRGdmAttribute access;
