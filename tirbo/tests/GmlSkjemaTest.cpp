@@ -70,6 +70,17 @@ const std::string UORDNET =
     medlem(R"(<app:Fastmerke><app:posisjon><gml:Point><gml:pos>30 40</gml:pos></gml:Point></app:posisjon><app:navn>Lia</app:navn></app:Fastmerke>)") +
     medlem(R"(<app:Veg><app:kategori>E</app:kategori><app:senterlinje><gml:LineString><gml:posList>0 0 10 10 20 0</gml:posList></gml:LineString></app:senterlinje><app:navn>E6</app:navn></app:Veg>)");
 
+// ogrinfo listing every feature of the document, offline; -1 when it is
+// missing.
+int ogrinfoOffline(const fs::path& sti, const fs::path& ut)
+{
+    return kjor({"ogrinfo", "-ro", "-al", "--config", "GML_SKIP_RESOLVE_ELEMS", "ALL", "--config",
+                 "GML_DOWNLOAD_WFS_SCHEMA", "NO", "--config", "GDAL_HTTP_TIMEOUT", "1", "--config",
+                 "CPL_GDAL_HTTP_PROXY", "127.0.0.1:9", "--config", "GML_SKIP_CORRUPTED_FEATURES", "NO",
+                 sti.string()},
+                ut);
+}
+
 class TirboGmlSkjema : public ::testing::Test {
 protected:
     void SetUp() override
@@ -134,6 +145,13 @@ protected:
         d.SettGrammatikk(pool);
         return d.SkrivFil();
     }
+    // xmllint's exit status for the document against the local schema, -1
+    // when xmllint is missing; its messages are in xmllint.txt.err.
+    int xmllintMotSkjema()
+    {
+        return kjor({"xmllint", "--noout", "--nonet", "--schema", (tmp / "app.xsd").string(), sti.string()},
+                    tmp / "xmllint.txt");
+    }
     std::string meldinger() const
     {
         std::string s;
@@ -176,8 +194,7 @@ TEST_F(TirboGmlSkjema, SkjemaetsRekkefolgeOgNavnGyldigOgLesesTilbake)
     EXPECT_LT(d.find("<app:senterlinje>"), d.find("<app:kategori>E")) << d;
 
     // Well-formed and valid against the schema, from the local files.
-    const int r = kjor({"xmllint", "--noout", "--nonet", "--schema", (tmp / "app.xsd").string(), sti.string()},
-                       tmp / "xmllint.txt");
+    const int r = xmllintMotSkjema();
     if (r == -1)
         GTEST_SKIP() << "xmllint is not installed";
     EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err") << d;
@@ -190,11 +207,7 @@ TEST_F(TirboGmlSkjema, SkjemaetsRekkefolgeOgNavnGyldigOgLesesTilbake)
 
     // GDAL, offline: the same features and fields.
     const fs::path ut = tmp / "ogrinfo.txt";
-    if (kjor({"ogrinfo", "-ro", "-al", "--config", "GML_SKIP_RESOLVE_ELEMS", "ALL", "--config",
-              "GML_DOWNLOAD_WFS_SCHEMA", "NO", "--config", "GDAL_HTTP_TIMEOUT", "1", "--config",
-              "CPL_GDAL_HTTP_PROXY", "127.0.0.1:9", "--config", "GML_SKIP_CORRUPTED_FEATURES", "NO",
-              sti.string()},
-             ut) < 0)
+    if (ogrinfoOffline(sti, ut) < 0)
         GTEST_SKIP() << "ogrinfo is not installed";
     const std::string info = lesFil(ut) + lesFil(ut.string() + ".err");
     EXPECT_NE(info.find("Layer name: Fastmerke"), std::string::npos) << info;
@@ -502,11 +515,7 @@ TEST_F(TirboGmlSkjema, SkjemaTilgjengeligBareLokaltEllerICache)
 // generated ids; a one-surface multi-polygon reads as its polygon.
 std::string ogrTrekk(const fs::path& sti, const fs::path& ut)
 {
-    if (kjor({"ogrinfo", "-ro", "-al", "--config", "GML_SKIP_RESOLVE_ELEMS", "ALL", "--config",
-              "GML_DOWNLOAD_WFS_SCHEMA", "NO", "--config", "GDAL_HTTP_TIMEOUT", "1", "--config",
-              "CPL_GDAL_HTTP_PROXY", "127.0.0.1:9", "--config", "GML_SKIP_CORRUPTED_FEATURES", "NO",
-              sti.string()},
-             ut) < 0)
+    if (ogrinfoOffline(sti, ut) < 0)
         return "<ingen ogrinfo>";
     const std::string alt = lesFil(ut);
     std::string trekk;
@@ -563,8 +572,7 @@ TEST_F(TirboGmlSkjema, LagretMedLokaltSkjemaHolderSkjemaet)
     EXPECT_LT(d.find("<app:omraade>"), d.find("<app:navn>Lia")) << d;
     EXPECT_LT(d.find("<app:nr>7"), d.find("<app:posisjon>")) << d;
 
-    const int r = kjor({"xmllint", "--noout", "--nonet", "--schema", (tmp / "app.xsd").string(), sti.string()},
-                       tmp / "xmllint.txt");
+    const int r = xmllintMotSkjema();
     if (r == -1)
         GTEST_SKIP() << "xmllint is not installed";
     EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err") << d;
