@@ -429,6 +429,12 @@ public:
     // Closes the base's ring-buffer stream; a failed write that shows only
     // now marks the owner's index as not to be saved.
     void LI_LukkRb();
+    // Passes the gathered ring-buffer records to the stream; false when that fails.
+    bool LI_TomRbKo();
+    // The plain way of indexing: every ring-buffer record written at once and
+    // the geographical index built as the groups come. The results are the
+    // same; tests compare the two ways.
+    void LI_SetEnkelIndeks(bool paa) { m_bEnkelIndeks = paa; }
     // True when the index of the data file is locked by a live user.
     bool LI_IdxILaas(LC_FILADM* pFil) const;
 
@@ -620,6 +626,10 @@ private:
 
     // New identities.
     bool m_bNyIdentitet = false;
+    bool m_bEnkelIndeks = false;
+    // While a file is read for the first time, group rectangles wait and go
+    // into the geographical index when it is first needed.
+    bool m_bGeoVent = false;
     std::u16string m_Navnerom = u"urn:zozoskimra:lokalid";
 
     // The temporary record file.

@@ -203,20 +203,7 @@ void finn(const LI_GEO_NODE* n, const double* omr, std::vector<int32_t>& treff)
     }
 }
 
-} // namespace
-
-void LI_FinnGeo(const LC_FILADM* pFil, const double* omr, std::vector<int32_t>& treff)
-{
-    if (pFil->pGeoRN)
-        finn(pFil->pGeoRN.get(), omr, treff);
-}
-
-LI_GEO_ELEMENT* CTirbo::LI_GetGeo(LC_FILADM* pFil, int32_t lNr)
-{
-    return LI_GetGrt(pFil, lNr)->pGeo;
-}
-
-LI_GEO_ELEMENT* CTirbo::LI_InsertGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
+LI_GEO_ELEMENT* settInnGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
 {
     if (!pFil->pGeoRN) {
         pFil->pGeoRN = std::make_unique<LI_GEO_NODE>();
@@ -239,7 +226,7 @@ LI_GEO_ELEMENT* CTirbo::LI_InsertGeo(LC_FILADM* pFil, int32_t lNr, const double*
     return el;
 }
 
-void CTirbo::LI_FjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
+void fjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
 {
     if (!el)
         return;
@@ -274,6 +261,68 @@ void CTirbo::LI_FjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
         node = forelder;
     }
     beregnNodeOmr(node);
+}
+
+// The waiting rectangle of a group among the leading ones in group order.
+const double* ventendeOmr(const LC_FILADM* pFil, int32_t lNr)
+{
+    const auto slutt = pFil->GeoVent.begin() + static_cast<std::ptrdiff_t>(pFil->GeoVentSortert);
+    const auto it = std::lower_bound(pFil->GeoVent.begin(), slutt, lNr,
+                                     [](const LI_GEO_VENT& v, int32_t n) { return v.lNr < n; });
+    return it != slutt && it->lNr == lNr ? it->dOmr : nullptr;
+}
+
+} // namespace
+
+void LI_ByggGeo(LC_FILADM* pFil)
+{
+    if (pFil->GeoVent.empty())
+        return;
+    const std::vector<LI_GEO_VENT> vent = std::move(pFil->GeoVent);
+    pFil->GeoVent = {};
+    pFil->GeoVentSortert = 0;
+    const int32_t ant = pFil->pIdx ? static_cast<int32_t>(pFil->pIdx->Grt.size()) : 0;
+    for (const LI_GEO_VENT& v : vent) {
+        if (v.lNr < 0 || v.lNr >= ant)
+            continue;
+        LC_GRTAB_LINJE& g = pFil->pIdx->Grt[static_cast<size_t>(v.lNr)];
+        fjernGeo(pFil, g.pGeo);
+        g.pGeo = settInnGeo(pFil, v.lNr, v.dOmr);
+    }
+}
+
+void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
+{
+    if (pFil->GeoVentSortert == pFil->GeoVent.size() &&
+        (pFil->GeoVent.empty() || pFil->GeoVent.back().lNr < lNr))
+        ++pFil->GeoVentSortert;
+    LI_GEO_VENT& v = pFil->GeoVent.emplace_back();
+    v.lNr = lNr;
+    std::memcpy(v.dOmr, omr, sizeof v.dOmr);
+}
+
+void LI_FinnGeo(LC_FILADM* pFil, const double* omr, std::vector<int32_t>& treff)
+{
+    LI_ByggGeo(pFil);
+    if (pFil->pGeoRN)
+        finn(pFil->pGeoRN.get(), omr, treff);
+}
+
+LI_GEO_ELEMENT* CTirbo::LI_GetGeo(LC_FILADM* pFil, int32_t lNr)
+{
+    LI_ByggGeo(pFil);
+    return LI_GetGrt(pFil, lNr)->pGeo;
+}
+
+LI_GEO_ELEMENT* CTirbo::LI_InsertGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
+{
+    LI_ByggGeo(pFil);
+    return settInnGeo(pFil, lNr, omr);
+}
+
+void CTirbo::LI_FjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
+{
+    fjernGeo(pFil, el);
 }
 
 void CTirbo::LI_FrigiGeo(std::unique_ptr<LI_GEO_NODE>& node)
@@ -325,6 +374,13 @@ void CTirbo::LI_OppdaterGeo()
     LC_FILADM* pFil = m_AktBgr.pFil;
     LC_GRTAB_LINJE* grt = m_pAktGrt;
     double omr[4];
+    if (m_bGeoVent && !grt->pGeo) {
+        // A group read for the first time: its rectangle waits for the tree.
+        if (!((grt->usInfo & GI_SLETTA) && grt->sAntGi == 0) && LI_BeregnGeo(omr))
+            LI_VentGeo(pFil, m_AktBgr.lNr, omr);
+        return;
+    }
+    LI_ByggGeo(pFil);
     if ((grt->usInfo & GI_SLETTA) && grt->sAntGi == 0) {
         LI_FjernGeo(pFil, grt->pGeo);
         return;
@@ -351,9 +407,14 @@ void CTirbo::LI_OppdaterFlateGeo()
             LI_ClrBtNr(pFil, m_AktBgr.lNr, 27);
         return;
     }
+    if (!m_bGeoVent)
+        LI_ByggGeo(pFil);
     double omr[4];
-    if (grt->pGeo) {
-        std::memcpy(omr, grt->pGeo->dOmr, sizeof omr);
+    const double* naa = m_bGeoVent ? ventendeOmr(pFil, m_AktBgr.lNr) : nullptr;
+    if (!naa && grt->pGeo)
+        naa = grt->pGeo->dOmr;
+    if (naa) {
+        std::memcpy(omr, naa, sizeof omr);
     } else {
         omr[0] = pFil->Omr[2];
         omr[1] = pFil->Omr[3];
@@ -374,8 +435,12 @@ void CTirbo::LI_OppdaterFlateGeo()
     }
     if (m_AktBgr.lNr < 0 || m_pAktGrt != grt)
         return;
-    LI_FjernGeo(pFil, grt->pGeo);
-    grt->pGeo = LI_InsertGeo(pFil, m_AktBgr.lNr, omr);
+    if (m_bGeoVent) {
+        LI_VentGeo(pFil, m_AktBgr.lNr, omr);
+    } else {
+        LI_FjernGeo(pFil, grt->pGeo);
+        grt->pGeo = LI_InsertGeo(pFil, m_AktBgr.lNr, omr);
+    }
     if (lest)
         LI_SetBtNr(pFil, m_AktBgr.lNr, 27);
     else

@@ -15,6 +15,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "LC_Lagring.h"
+#include "LI_Geo.h"
 #include "Process.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -65,13 +66,9 @@ void fjernKatalog(const std::u16string& katalog)
     std::filesystem::remove(UT_TilPath(katalog), ec);
 }
 
-// The ring buffer is written group by group while a file is read: a large
-// stream buffer makes that a few large writes.
-void storBuffer(FILE* f)
-{
-    if (f)
-        std::setvbuf(f, nullptr, _IOFBF, 1 << 18);
-}
+// Ring-buffer records written one after the other are gathered and passed
+// to the stream in pieces of about this size.
+constexpr size_t RB_KO_GRENSE = 1 << 20;
 
 // Snr.Idx. An ordinary file's serial numbers run from 0 to about the number
 // of its groups: the file is the group number (or -1) of every serial number
@@ -82,66 +79,66 @@ void storBuffer(FILE* f)
 // of a number read from the data file.
 constexpr int32_t SNR_TABELL = -2;
 
-std::vector<uint8_t> snrTabell(const std::unordered_map<int32_t, int32_t>& snr, int32_t maks)
+std::vector<uint8_t> snrTabell(const LI_SNR_TABELL& snr, int32_t maks)
 {
-    std::vector<std::pair<int32_t, int32_t>> brukt;
-    brukt.reserve(snr.size());
-    for (const auto& [s, nr] : snr)
-        if (s >= 0)
-            brukt.emplace_back(s, nr);
+    size_t brukt = 0;
+    snr.ForHver([&](int32_t s, int32_t) { brukt += s >= 0 ? 1 : 0; });
     std::vector<uint8_t> buf;
     const int64_t tett = static_cast<int64_t>(std::max(maks, -1)) + 1;
-    if (tett <= 2 * static_cast<int64_t>(brukt.size()) + 1024) {
+    if (tett <= 2 * static_cast<int64_t>(brukt) + 1024) {
         buf.resize(static_cast<size_t>(tett) * 4);
-        for (int64_t s = 0; s < tett; ++s) {
-            const auto it = snr.find(static_cast<int32_t>(s));
-            LC_PutI32(&buf[static_cast<size_t>(s) * 4], it == snr.end() ? -1 : it->second);
-        }
+        for (int64_t s = 0; s < tett; ++s)
+            LC_PutI32(&buf[static_cast<size_t>(s) * 4], snr.Finn(static_cast<int32_t>(s)));
         return buf;
     }
-    std::sort(brukt.begin(), brukt.end());
-    buf.resize(8 + brukt.size() * 8);
+    std::vector<std::pair<int32_t, int32_t>> par;
+    par.reserve(brukt);
+    snr.ForHver([&](int32_t s, int32_t nr) {
+        if (s >= 0)
+            par.emplace_back(s, nr);
+    });
+    std::sort(par.begin(), par.end());
+    buf.resize(8 + par.size() * 8);
     LC_PutI32(&buf[0], SNR_TABELL);
     LC_PutI32(&buf[4], maks);
-    for (size_t i = 0; i < brukt.size(); ++i) {
-        LC_PutI32(&buf[8 + 8 * i], brukt[i].first);
-        LC_PutI32(&buf[12 + 8 * i], brukt[i].second);
+    for (size_t i = 0; i < par.size(); ++i) {
+        LC_PutI32(&buf[8 + 8 * i], par[i].first);
+        LC_PutI32(&buf[12 + 8 * i], par[i].second);
     }
     return buf;
 }
 
 // Reads Snr.Idx in either form; false when it does not fit the group
 // table. The highest serial number is the one the file gives.
-bool lesSnrTabell(const std::vector<uint8_t>& buf, int32_t antGr, std::unordered_map<int32_t, int32_t>& snr,
-                  int32_t& maks)
+bool lesSnrTabell(const std::vector<uint8_t>& buf, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks)
 {
     auto gyldig = [antGr](int32_t nr) { return nr == -1 || (nr >= 0 && nr < antGr); };
-    snr.clear();
+    snr.Tom();
     if (buf.size() >= 8 && LC_GetI32(&buf[0]) == SNR_TABELL) {
         if ((buf.size() - 8) % 8 != 0)
             return false;
         maks = LC_GetI32(&buf[4]);
         if (maks < -1)
             return false;
-        snr.reserve((buf.size() - 8) / 8);
         for (size_t i = 8; i < buf.size(); i += 8) {
             const int32_t s = LC_GetI32(&buf[i]);
             const int32_t nr = LC_GetI32(&buf[i + 4]);
             if (s < 0 || s > maks || !gyldig(nr))
                 return false;
-            snr[s] = nr;
+            snr.Sett(s, nr);
         }
         return true;
     }
     if (buf.size() % 4 != 0)
         return false;
     const int32_t ant = static_cast<int32_t>(buf.size() / 4);
+    snr.Reserver(static_cast<size_t>(ant));
     for (int32_t s = 0; s < ant; ++s) {
         const int32_t nr = LC_GetI32(&buf[static_cast<size_t>(s) * 4]);
         if (!gyldig(nr))
             return false;
         if (nr != -1)
-            snr[s] = nr;
+            snr.Sett(s, nr);
     }
     maks = ant - 1;
     return true;
@@ -230,8 +227,6 @@ LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
     LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
     if (!fil)
         Stopp(1006, u"(LI_OpenIdxFil)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
-    if (navn == u"Rb")
-        storBuffer(fil.get());
     UT_SettFilPos64(fil.get(), 0);
     return fil;
 }
@@ -244,6 +239,27 @@ LC_Strom aapneTom(const std::u16string& sti, int16_t* feil)
     return LC_Strom(UT_OpenFile(sti.c_str(), nullptr, 1, 0, feil));
 }
 
+// Writes an index file anew from ant records of the given size, laid out by
+// fyll(record number, place) a piece at a time, so that the file's image is
+// never whole in memory beside the tables.
+template <class F>
+bool skrivIBiter(const std::u16string& sti, int16_t* feil, int32_t ant, size_t storrelse, F&& fyll)
+{
+    LC_Strom f = aapneTom(sti, feil);
+    if (!f)
+        return false;
+    const int32_t perBit = static_cast<int32_t>(std::max<size_t>(1, (size_t{1} << 20) / storrelse));
+    std::vector<uint8_t> buf(static_cast<size_t>(std::min(ant, perBit)) * storrelse);
+    for (int32_t fra = 0; fra < ant; fra += perBit) {
+        const int32_t til = std::min(ant, fra + perBit);
+        for (int32_t i = fra; i < til; ++i)
+            fyll(i, &buf[static_cast<size_t>(i - fra) * storrelse]);
+        if (!skrivAlt(f.get(), buf.data(), static_cast<size_t>(til - fra) * storrelse))
+            return false;
+    }
+    return std::fflush(f.get()) == 0;
+}
+
 
 } // namespace
 
@@ -251,6 +267,8 @@ void CTirbo::LI_InitIdx(LC_FILADM* pFil)
 {
     pFil->pIdx = std::make_unique<LI_TABELLER>();
     pFil->pGeoRN.reset();
+    pFil->GeoVent.clear();
+    pFil->GeoVentSortert = 0;
 }
 
 int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
@@ -287,7 +305,6 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         // The ring buffer starts empty and stays open for the groups.
         LI_LukkRb();
         m_pBase->Idx = aapneTom(filnavn(katalog, u"Rb"), &feil);
-        storBuffer(m_pBase->Idx.get());
         ok = static_cast<bool>(m_pBase->Idx);
         if (ok) {
             m_pBase->pIdxEier = pFil;
@@ -443,13 +460,21 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE);
             if (!lesAlt(geo.get(), buf.data(), buf.size()))
                 return -1;
+            // The tree is built when it is first needed, from the rectangles
+            // in group order as they would have gone in here.
+            if (!m_bEnkelIndeks)
+                pFil->GeoVent.reserve(static_cast<size_t>(ant));
             for (int32_t i = 0; i < ant; ++i) {
                 const uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
                 double omr[4];
                 for (int j = 0; j < 4; ++j)
                     omr[j] = LC_GetF64(p + 8 * j);
-                if (omr[2] != GEO_INGEN)
+                if (omr[2] == GEO_INGEN)
+                    continue;
+                if (m_bEnkelIndeks)
                     tab.Grt[i].pGeo = LI_InsertGeo(pFil, i, omr);
+                else
+                    LI_VentGeo(pFil, i, omr);
             }
         }
         return 0;
@@ -513,11 +538,22 @@ bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)
     return false;
 }
 
+bool CTirbo::LI_TomRbKo()
+{
+    LC_BASEBLOKK* b = m_pBase.get();
+    if (b->IdxKo.empty())
+        return true;
+    const bool ok = b->Idx && skrivAlt(b->Idx.get(), b->IdxKo.data(), b->IdxKo.size()) && !std::ferror(b->Idx.get());
+    b->IdxKo.clear();
+    return ok;
+}
+
 void CTirbo::LI_LukkRb()
 {
     LC_BASEBLOKK* b = m_pBase.get();
+    const bool koOk = LI_TomRbKo();
     if (b->Idx) {
-        const bool feil = std::fflush(b->Idx.get()) != 0 || std::ferror(b->Idx.get());
+        const bool feil = !koOk || std::fflush(b->Idx.get()) != 0 || std::ferror(b->Idx.get());
         b->Idx.reset();
         if (feil && b->pIdxEier) {
             b->pIdxEier->bIdxFeil = true;
@@ -540,38 +576,42 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         const LI_TABELLER& tab = *pFil->pIdx;
         const int32_t ant = std::clamp<int32_t>(pFil->lAntGr, 0, static_cast<int32_t>(tab.Grt.size()));
         int16_t feil = 0;
-        bool ok = true;
-        {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
-            for (int32_t i = 0; i < ant; ++i)
-                LC_SkrivGrt(tab.Grt[i], &buf[static_cast<size_t>(i) * LC_GRTAB_STORRELSE]);
-            LC_Strom f = aapneTom(filnavn(katalog, u"Grt"), &feil);
-            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
-        }
-        if (ok) {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * 4);
-            for (int32_t i = 0; i < ant; ++i)
-                LC_PutU32(&buf[static_cast<size_t>(i) * 4], i < static_cast<int32_t>(tab.Bt.size()) ? tab.Bt[i] : 0);
-            LC_Strom f = aapneTom(filnavn(katalog, u"Bt"), &feil);
-            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
-        }
+        bool ok = skrivIBiter(filnavn(katalog, u"Grt"), &feil, ant, LC_GRTAB_STORRELSE,
+                         [&](int32_t i, uint8_t* p) { LC_SkrivGrt(tab.Grt[static_cast<size_t>(i)], p); });
+        if (ok)
+            ok = skrivIBiter(filnavn(katalog, u"Bt"), &feil, ant, 4, [&](int32_t i, uint8_t* p) {
+                LC_PutU32(p, i < static_cast<int32_t>(tab.Bt.size()) ? tab.Bt[static_cast<size_t>(i)] : 0);
+            });
         if (ok) {
             const std::vector<uint8_t> buf = snrTabell(tab.Snr, pFil->lMaxSnr);
             LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feil);
             ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
         }
         if (ok) {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE, 0);
-            for (int32_t i = 0; i < ant; ++i) {
-                uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
-                if (const LI_GEO_ELEMENT* el = tab.Grt[i].pGeo)
-                    for (int j = 0; j < 4; ++j)
-                        LC_PutF64(p + 8 * j, el->dOmr[j]);
-                else
-                    LC_PutF64(p + 16, GEO_INGEN);
+            // Rectangles still waiting for the tree are the groups' latest.
+            std::vector<int32_t> venter;
+            if (!pFil->GeoVent.empty()) {
+                venter.assign(static_cast<size_t>(ant), -1);
+                for (size_t k = 0; k < pFil->GeoVent.size(); ++k) {
+                    const int32_t nr = pFil->GeoVent[k].lNr;
+                    if (nr >= 0 && nr < ant)
+                        venter[static_cast<size_t>(nr)] = static_cast<int32_t>(k);
+                }
             }
-            LC_Strom f = aapneTom(filnavn(katalog, u"Geo"), &feil);
-            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
+            ok = skrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
+                const double* omr = nullptr;
+                if (!venter.empty() && venter[static_cast<size_t>(i)] >= 0)
+                    omr = pFil->GeoVent[static_cast<size_t>(venter[static_cast<size_t>(i)])].dOmr;
+                else if (const LI_GEO_ELEMENT* el = tab.Grt[static_cast<size_t>(i)].pGeo)
+                    omr = el->dOmr;
+                if (omr) {
+                    for (int j = 0; j < 4; ++j)
+                        LC_PutF64(p + 8 * j, omr[j]);
+                } else {
+                    std::memset(p, 0, LI_GEO_STORRELSE);
+                    LC_PutF64(p + 16, GEO_INGEN);
+                }
+            });
         }
         if (ok)
             ok = lagreAdm(*this, pFil, &feil);
@@ -586,6 +626,8 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
     if (m_pAktGrt && m_AktBgr.pFil == pFil)
         m_pAktGrt = nullptr;
     pFil->pGeoRN.reset();
+    pFil->GeoVent = {};
+    pFil->GeoVentSortert = 0;
     pFil->pIdx.reset();
 }
 
@@ -628,6 +670,18 @@ uint64_t CTirbo::LI_RbStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antT
 void CTirbo::LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning)
 {
     LC_BASEBLOKK* b = m_pBase.get();
+    // Gathered records stay gathered only while the next one follows them.
+    if (!b->IdxKo.empty() && (b->pIdxEier != pFil || retning != 2 || b->n64IdxPos != pos)) {
+        LC_FILADM* eier = b->pIdxEier;
+        const uint64_t slutt = b->n64IdxPos;
+        if (!LI_TomRbKo()) {
+            b->sIdxRetning = 0;
+            if (eier)
+                eier->bIdxFeil = true;
+            Stopp(1074, u"(LI_WriteRb): ",
+                  LC_Melding(u" %s : %lld", eier ? LC_GetZozoNavn(eier) : u"", static_cast<long long>(slutt)));
+        }
+    }
     if (b->pIdxEier != pFil || !b->Idx) {
         LI_LukkRb();
         b->Idx = LI_OpenIdxFil(pFil, u"Rb");
@@ -654,8 +708,12 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     const int32_t n = std::max(antPkt, 0);
     const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
     const uint64_t storrelse = LI_RbStorrelse(antTegnGi, n, p);
-    rbBuf.resize(storrelse);
-    uint8_t* b = rbBuf.data();
+    LI_SetPosRb(pFil, pos, 2);
+    // The record is laid out at the end of the gathered ones.
+    std::vector<uint8_t>& ko = m_pBase->IdxKo;
+    const size_t start = ko.size();
+    ko.resize(start + storrelse);
+    uint8_t* b = ko.data() + start;
     LC_PutTekst(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
     LC_PutF64Tab(b, ost, static_cast<size_t>(n));
@@ -665,15 +723,14 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
         LC_SkrivPunkt(pkt[i], pFil->ulFilType, b);
     LC_PutTekst(b, pi, static_cast<size_t>(p));
+    m_pBase->n64IdxPos = pos + storrelse;
 
-    LI_SetPosRb(pFil, pos, 2);
-    if (!skrivAlt(m_pBase->Idx.get(), rbBuf.data(), rbBuf.size()) || std::ferror(m_pBase->Idx.get())) {
+    if ((ko.size() >= RB_KO_GRENSE || m_bEnkelIndeks) && !LI_TomRbKo()) {
         m_pBase->sIdxRetning = 0;
         pFil->bIdxFeil = true;
         Stopp(1074, u"(LI_WriteRb): ",
               LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
     }
-    m_pBase->n64IdxPos = pos + storrelse;
 }
 
 void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t antTegnGi, double* ost,
@@ -742,8 +799,7 @@ int32_t CTirbo::LI_GetSnr(LC_FILADM* pFil, int32_t snr)
 {
     if (!pFil->pIdx)
         return -1;
-    const auto it = pFil->pIdx->Snr.find(snr);
-    return it == pFil->pIdx->Snr.end() ? -1 : it->second;
+    return pFil->pIdx->Snr.Finn(snr);
 }
 
 void CTirbo::LI_PutSnr(LC_FILADM* pFil, int32_t snr, int32_t lNr)
@@ -752,7 +808,7 @@ void CTirbo::LI_PutSnr(LC_FILADM* pFil, int32_t snr, int32_t lNr)
         LC_Error(1075, u"(LI_PutSnr): ", LC_GetZozoNavn(pFil));
         throw std::logic_error("index tables are not initialised");
     }
-    pFil->pIdx->Snr[snr] = lNr;
+    pFil->pIdx->Snr.Sett(snr, lNr);
     if (snr > pFil->lMaxSnr)
         pFil->lMaxSnr = snr;
 }

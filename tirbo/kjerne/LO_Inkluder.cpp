@@ -79,8 +79,15 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     if (pFil->pIdx) {
         int64_t storrelse = 0;
         UT_FilStorrelse64(sti.c_str(), &storrelse);
-        pFil->pIdx->Snr.reserve(static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24)));
+        pFil->pIdx->Snr.Reserver(static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24)));
     }
+
+    // The rectangles wait for the geographical index until it is needed.
+    struct GeoVentVakt {
+        bool& flagg;
+        ~GeoVentVakt() { flagg = false; }
+    } geoVent{m_bGeoVent};
+    m_bGeoVent = !m_bEnkelIndeks;
 
     bool avbrutt = false;
     bool plassMeldt = false;

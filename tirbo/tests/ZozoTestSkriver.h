@@ -1,0 +1,14 @@
+#pragma once
+// A generator of large ZOZO files for the tests and benchmarks of opening.
+#include <cstdint>
+#include <filesystem>
+
+namespace tirbotest {
+
+// A UTF-8 ZOZO file of antall groups of every kind: points with heights,
+// curves with node points and point information, surfaces with references
+// and islands, texts and groups with identities, Norwegian letters. The same
+// antall always gives the same bytes.
+void lagZozoFil(const std::filesystem::path& sti, int64_t antall);
+
+} // namespace tirbotest
