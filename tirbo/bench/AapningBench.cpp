@@ -9,6 +9,8 @@
 // The fresh processes are this program started again with --barn.
 //
 //   TirboAapningBench [--grupper=N[,N...]] [--runder=N]
+//   TirboAapningBench --lag FIL N      (only writes the file, for profiling)
+//   TirboAapningBench --barn=forste|gjen FIL UT   (one open, times to UT)
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -192,6 +194,11 @@ int main(int argc, char** argv)
         ut.precision(9);
         ut << t.aapne << ' ' << t.lukk << '\n';
         return ut ? 0 : 1;
+    }
+
+    if (argc == 4 && std::strcmp(argv[1], "--lag") == 0) {
+        tirbotest::lagZozoFil(argv[2], std::stoll(argv[3]));
+        return 0;
     }
 
     std::vector<int64_t> grupper{200000, 1000000};

@@ -440,6 +440,9 @@ public:
 
     // ---- Geographical index ----
     LI_GEO_ELEMENT* LI_GetGeo(LC_FILADM* pFil, int32_t lNr);
+    // The group's rectangle (min east, min north, max east, max north), also
+    // while it waits for the tree; null when the group has none.
+    const double* LI_GetGeoOmr(LC_FILADM* pFil, int32_t lNr);
     void LI_OppdaterGeo();
     void LI_OppdaterFlateGeo();
     LI_GEO_ELEMENT* LI_InsertGeo(LC_FILADM* pFil, int32_t lNr, const double* omr);

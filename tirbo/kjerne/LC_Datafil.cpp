@@ -90,7 +90,7 @@ void fyllFilAdm(CTirbo& t, LC_FILADM* f, const std::u16string& sti, uint32_t typ
     f->pIdx.reset();
     f->pGeoRN.reset();
     f->GeoVent.clear();
-    f->GeoVentSortert = 0;
+    f->GeoVentSiste.clear();
 }
 
 } // namespace

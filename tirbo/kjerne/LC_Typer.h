@@ -7,12 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "LI_Blokktabell.h"
 #include "LI_SnrTabell.h"
 #include "TirboFelles.h"
 
@@ -162,11 +162,11 @@ struct LI_GEO_VENT {
     double dOmr[4] = {};
 };
 
-// The in-memory index tables of a data file. The deque keeps entries in
-// place while the table grows, so pointers to entries stay valid.
+// The in-memory index tables of a data file. The group table keeps entries
+// in place while it grows, so pointers to entries stay valid.
 struct LI_TABELLER {
-    std::deque<LC_GRTAB_LINJE> Grt;
-    std::deque<uint32_t> Bt;
+    LI_BLOKKTABELL<LC_GRTAB_LINJE> Grt;
+    std::vector<uint32_t, LI_STOR_ALLOKATOR<uint32_t>> Bt;
     LI_SNR_TABELL Snr;
     // Groups whose bit 0 (pending write) has been set, in any order and
     // maybe twice: the pending writes look at these and not at every group.
@@ -238,10 +238,11 @@ struct LC_FILADM {
     // Rectangles not yet in the tree, in the order in which they go in (a
     // group that has an element loses it first). The tree is built from
     // them when it is first needed; a search finds the same groups in the
-    // same order as if they had gone in one by one. The leading
-    // GeoVentSortert entries are in rising group order.
-    std::vector<LI_GEO_VENT> GeoVent;
-    size_t GeoVentSortert = 0;
+    // same order as if they had gone in one by one. GeoVentSiste gives,
+    // by group number, the place of the group's latest waiting rectangle
+    // (or -1).
+    std::vector<LI_GEO_VENT, LI_STOR_ALLOKATOR<LI_GEO_VENT>> GeoVent;
+    std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> GeoVentSiste;
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
     bool bIdxFeil = false;         // a write to the index failed: it is not saved

@@ -263,13 +263,13 @@ void fjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
     beregnNodeOmr(node);
 }
 
-// The waiting rectangle of a group among the leading ones in group order.
+// The latest waiting rectangle of a group; null when none waits.
 const double* ventendeOmr(const LC_FILADM* pFil, int32_t lNr)
 {
-    const auto slutt = pFil->GeoVent.begin() + static_cast<std::ptrdiff_t>(pFil->GeoVentSortert);
-    const auto it = std::lower_bound(pFil->GeoVent.begin(), slutt, lNr,
-                                     [](const LI_GEO_VENT& v, int32_t n) { return v.lNr < n; });
-    return it != slutt && it->lNr == lNr ? it->dOmr : nullptr;
+    if (lNr < 0 || static_cast<size_t>(lNr) >= pFil->GeoVentSiste.size())
+        return nullptr;
+    const int32_t k = pFil->GeoVentSiste[static_cast<size_t>(lNr)];
+    return k >= 0 ? pFil->GeoVent[static_cast<size_t>(k)].dOmr : nullptr;
 }
 
 } // namespace
@@ -278,9 +278,9 @@ void LI_ByggGeo(LC_FILADM* pFil)
 {
     if (pFil->GeoVent.empty())
         return;
-    const std::vector<LI_GEO_VENT> vent = std::move(pFil->GeoVent);
+    const auto vent = std::move(pFil->GeoVent);
     pFil->GeoVent = {};
-    pFil->GeoVentSortert = 0;
+    pFil->GeoVentSiste = {};
     const int32_t ant = pFil->pIdx ? static_cast<int32_t>(pFil->pIdx->Grt.size()) : 0;
     for (const LI_GEO_VENT& v : vent) {
         if (v.lNr < 0 || v.lNr >= ant)
@@ -293,9 +293,11 @@ void LI_ByggGeo(LC_FILADM* pFil)
 
 void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
 {
-    if (pFil->GeoVentSortert == pFil->GeoVent.size() &&
-        (pFil->GeoVent.empty() || pFil->GeoVent.back().lNr < lNr))
-        ++pFil->GeoVentSortert;
+    if (lNr < 0)
+        return;
+    if (static_cast<size_t>(lNr) >= pFil->GeoVentSiste.size())
+        pFil->GeoVentSiste.resize(static_cast<size_t>(lNr) + 1, -1);
+    pFil->GeoVentSiste[static_cast<size_t>(lNr)] = static_cast<int32_t>(pFil->GeoVent.size());
     LI_GEO_VENT& v = pFil->GeoVent.emplace_back();
     v.lNr = lNr;
     std::memcpy(v.dOmr, omr, sizeof v.dOmr);
@@ -312,6 +314,14 @@ LI_GEO_ELEMENT* CTirbo::LI_GetGeo(LC_FILADM* pFil, int32_t lNr)
 {
     LI_ByggGeo(pFil);
     return LI_GetGrt(pFil, lNr)->pGeo;
+}
+
+const double* CTirbo::LI_GetGeoOmr(LC_FILADM* pFil, int32_t lNr)
+{
+    if (const double* omr = ventendeOmr(pFil, lNr))
+        return omr;
+    const LI_GEO_ELEMENT* el = LI_GetGrt(pFil, lNr)->pGeo;
+    return el ? el->dOmr : nullptr;
 }
 
 LI_GEO_ELEMENT* CTirbo::LI_InsertGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
@@ -410,10 +420,7 @@ void CTirbo::LI_OppdaterFlateGeo()
     if (!m_bGeoVent)
         LI_ByggGeo(pFil);
     double omr[4];
-    const double* naa = m_bGeoVent ? ventendeOmr(pFil, m_AktBgr.lNr) : nullptr;
-    if (!naa && grt->pGeo)
-        naa = grt->pGeo->dOmr;
-    if (naa) {
+    if (const double* naa = LI_GetGeoOmr(pFil, m_AktBgr.lNr)) {
         std::memcpy(omr, naa, sizeof omr);
     } else {
         omr[0] = pFil->Omr[2];

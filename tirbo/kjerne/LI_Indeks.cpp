@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -64,6 +65,27 @@ void fjernKatalog(const std::u16string& katalog)
 {
     std::error_code ec;
     std::filesystem::remove(UT_TilPath(katalog), ec);
+}
+
+// Index files go through a buffer of about this size, not a whole image.
+constexpr size_t INDEKS_BIT = size_t{1} << 20;
+
+// Reads ant records of the given size, a piece at a time, and hands each to
+// ta(record number, place); false when the file is short.
+template <class F>
+bool indeksLesIBiter(FILE* f, int32_t ant, size_t storrelse, F&& ta)
+{
+    const int32_t perBit = static_cast<int32_t>(std::max<size_t>(1, INDEKS_BIT / storrelse));
+    std::vector<uint8_t> buf(static_cast<size_t>(std::clamp(ant, 1, perBit)) * storrelse);
+    for (int32_t fra = 0; fra < ant; fra += perBit) {
+        const int32_t til = std::min(ant, fra + perBit);
+        if (!lesAlt(f, buf.data(), static_cast<size_t>(til - fra) * storrelse))
+            return false;
+        for (int32_t i = fra; i < til; ++i)
+            if (!ta(i, &buf[static_cast<size_t>(i - fra) * storrelse]))
+                return false;
+    }
+    return true;
 }
 
 // Ring-buffer records written one after the other are gathered and passed
@@ -248,7 +270,7 @@ bool skrivIBiter(const std::u16string& sti, int16_t* feil, int32_t ant, size_t s
     LC_Strom f = aapneTom(sti, feil);
     if (!f)
         return false;
-    const int32_t perBit = static_cast<int32_t>(std::max<size_t>(1, (size_t{1} << 20) / storrelse));
+    const int32_t perBit = static_cast<int32_t>(std::max<size_t>(1, INDEKS_BIT / storrelse));
     std::vector<uint8_t> buf(static_cast<size_t>(std::min(ant, perBit)) * storrelse);
     for (int32_t fra = 0; fra < ant; fra += perBit) {
         const int32_t til = std::min(ant, fra + perBit);
@@ -268,7 +290,7 @@ void CTirbo::LI_InitIdx(LC_FILADM* pFil)
     pFil->pIdx = std::make_unique<LI_TABELLER>();
     pFil->pGeoRN.reset();
     pFil->GeoVent.clear();
-    pFil->GeoVentSortert = 0;
+    pFil->GeoVentSiste.clear();
 }
 
 int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
@@ -419,13 +441,12 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             return -1;
         // The ring buffer is open already (LI_SetPosRb).
         const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
+        tab.Grt.reserve(static_cast<size_t>(ant));
+        tab.Bt.reserve(static_cast<size_t>(ant));
         {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
-            if (!lesAlt(grt.get(), buf.data(), buf.size()))
-                return -1;
-            for (int32_t i = 0; i < ant; ++i) {
+            const bool ok = indeksLesIBiter(grt.get(), ant, LC_GRTAB_STORRELSE, [&](int32_t, const uint8_t* p) {
                 LC_GRTAB_LINJE g;
-                LC_LesGrt(&buf[static_cast<size_t>(i) * LC_GRTAB_STORRELSE], g);
+                LC_LesGrt(p, g);
                 g.pGeo = nullptr;
                 // Counts, ring-buffer place and chain within the files.
                 const bool gyldig =
@@ -435,10 +456,12 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                      (g.n64RbPos >= 0 && g.n64RbPos <= rbStorrelse &&
                       LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi) <=
                           static_cast<uint64_t>(rbStorrelse - g.n64RbPos)));
-                if (!gyldig)
-                    return -1;
-                tab.Grt.push_back(g);
-            }
+                if (gyldig)
+                    tab.Grt.push_back(g);
+                return gyldig;
+            });
+            if (!ok)
+                return -1;
         }
         {
             std::vector<uint8_t> buf(static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
@@ -446,36 +469,35 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 return -1;
         }
         {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * 4);
-            if (!lesAlt(bt.get(), buf.data(), buf.size()))
-                return -1;
             // The user bits do not outlive a session.
-            for (int32_t i = 0; i < ant; ++i) {
-                tab.Bt.push_back(LC_GetU32(&buf[static_cast<size_t>(i) * 4]) & 0xF8000001u);
-                if (tab.Bt.back() & 1u)
-                    tab.Ventende.push_back(i);
-            }
+            if (!indeksLesIBiter(bt.get(), ant, 4, [&](int32_t i, const uint8_t* p) {
+                    tab.Bt.push_back(LC_GetU32(p) & 0xF8000001u);
+                    if (tab.Bt.back() & 1u)
+                        tab.Ventende.push_back(i);
+                    return true;
+                }))
+                return -1;
         }
         {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE);
-            if (!lesAlt(geo.get(), buf.data(), buf.size()))
-                return -1;
             // The tree is built when it is first needed, from the rectangles
             // in group order as they would have gone in here.
-            if (!m_bEnkelIndeks)
+            if (!m_bEnkelIndeks) {
                 pFil->GeoVent.reserve(static_cast<size_t>(ant));
-            for (int32_t i = 0; i < ant; ++i) {
-                const uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
-                double omr[4];
-                for (int j = 0; j < 4; ++j)
-                    omr[j] = LC_GetF64(p + 8 * j);
-                if (omr[2] == GEO_INGEN)
-                    continue;
-                if (m_bEnkelIndeks)
-                    tab.Grt[i].pGeo = LI_InsertGeo(pFil, i, omr);
-                else
-                    LI_VentGeo(pFil, i, omr);
+                pFil->GeoVentSiste.reserve(static_cast<size_t>(ant));
             }
+            if (!indeksLesIBiter(geo.get(), ant, LI_GEO_STORRELSE, [&](int32_t i, const uint8_t* p) {
+                    double omr[4];
+                    for (int j = 0; j < 4; ++j)
+                        omr[j] = LC_GetF64(p + 8 * j);
+                    if (omr[2] == GEO_INGEN)
+                        return true;
+                    if (m_bEnkelIndeks)
+                        tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
+                    else
+                        LI_VentGeo(pFil, i, omr);
+                    return true;
+                }))
+                return -1;
         }
         return 0;
     };
@@ -589,22 +611,8 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         }
         if (ok) {
             // Rectangles still waiting for the tree are the groups' latest.
-            std::vector<int32_t> venter;
-            if (!pFil->GeoVent.empty()) {
-                venter.assign(static_cast<size_t>(ant), -1);
-                for (size_t k = 0; k < pFil->GeoVent.size(); ++k) {
-                    const int32_t nr = pFil->GeoVent[k].lNr;
-                    if (nr >= 0 && nr < ant)
-                        venter[static_cast<size_t>(nr)] = static_cast<int32_t>(k);
-                }
-            }
             ok = skrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
-                const double* omr = nullptr;
-                if (!venter.empty() && venter[static_cast<size_t>(i)] >= 0)
-                    omr = pFil->GeoVent[static_cast<size_t>(venter[static_cast<size_t>(i)])].dOmr;
-                else if (const LI_GEO_ELEMENT* el = tab.Grt[static_cast<size_t>(i)].pGeo)
-                    omr = el->dOmr;
-                if (omr) {
+                if (const double* omr = LI_GetGeoOmr(pFil, i)) {
                     for (int j = 0; j < 4; ++j)
                         LC_PutF64(p + 8 * j, omr[j]);
                 } else {
@@ -627,7 +635,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         m_pAktGrt = nullptr;
     pFil->pGeoRN.reset();
     pFil->GeoVent = {};
-    pFil->GeoVentSortert = 0;
+    pFil->GeoVentSiste = {};
     pFil->pIdx.reset();
 }
 

@@ -10,6 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "LI_StorMinne.h"
+
 class LI_SNR_TABELL {
 public:
     // The group of the serial number; -1 when none is entered.
@@ -84,7 +86,7 @@ private:
         }
     }
 
-    std::vector<int32_t> m_Tett;
+    std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> m_Tett;
     std::unordered_map<int32_t, int32_t> m_Spredt;
     size_t m_Antall = 0;
 };
