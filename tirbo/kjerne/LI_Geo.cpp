@@ -295,8 +295,9 @@ void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
 {
     if (lNr < 0)
         return;
-    if (static_cast<size_t>(lNr) >= pFil->GeoVentSiste.size())
-        pFil->GeoVentSiste.resize(static_cast<size_t>(lNr) + 1, -1);
+    auto& siste = pFil->GeoVentSiste;
+    if (static_cast<size_t>(lNr) >= siste.size())
+        siste.resize(std::max(static_cast<size_t>(lNr) + 1, 2 * siste.size()), -1);
     pFil->GeoVentSiste[static_cast<size_t>(lNr)] = static_cast<int32_t>(pFil->GeoVent.size());
     LI_GEO_VENT& v = pFil->GeoVent.emplace_back();
     v.lNr = lNr;

@@ -2,6 +2,7 @@
 // record, the ring buffer of unpacked groups, the group table, the serial
 // numbers, the bit words and the stored rectangles.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -748,13 +749,28 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
     const uint64_t storrelse = LI_RbStorrelse(antTegnGi, n, p);
     rbBuf.resize(storrelse);
-    LI_SetPosRb(pFil, pos, 1);
-    if (!lesAlt(m_pBase->Idx.get(), rbBuf.data(), rbBuf.size())) {
-        m_pBase->sIdxRetning = 0;
+    // The record is read in place past the stream, so that reads at scattered
+    // places cost no seeks and no refilled stream buffer. The stream is made
+    // current first: written records reach the file.
+    LC_BASEBLOKK* base = m_pBase.get();
+    if (base->pIdxEier != pFil || !base->Idx || !base->IdxKo.empty() || base->sIdxRetning == 2)
+        LI_SetPosRb(pFil, pos, 1);
+    const int fd = ::fileno(base->Idx.get());
+    size_t lest = 0;
+    while (lest < storrelse) {
+        const ssize_t n = ::pread(fd, rbBuf.data() + lest, storrelse - lest, static_cast<off_t>(pos + lest));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        lest += static_cast<size_t>(n);
+    }
+    // The stream's own place is not known now.
+    base->sIdxRetning = 0;
+    if (lest < storrelse)
         Stopp(1073, u"(LI_ReadRb): ",
               LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
-    }
-    m_pBase->n64IdxPos = pos + storrelse;
+    base->n64IdxPos = pos + storrelse;
     const uint8_t* b = rbBuf.data();
     LC_GetTekstTab(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
