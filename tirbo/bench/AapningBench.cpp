@@ -6,13 +6,13 @@
 //     and in the same process, against the first open;
 //   - the peak memory of a fresh process that opens the file and closes it
 //     (saving the index), against the size of the file.
+// Each figure is the best of a few runs.
 // The fresh processes are this program started again with --barn.
 //
 //   TirboAapningBench [--grupper=N[,N...]] [--runder=N]
 //   TirboAapningBench --lag FIL N      (only writes the file, for profiling)
 //   TirboAapningBench --barn=forste|gjen FIL UT   (one open, times to UT)
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,24 +52,10 @@ void aapningSlettIndeks(const fs::path& data)
 // The baseline: the bytes read in large blocks and cut into lines.
 double lesOgSplitt(const fs::path& fil)
 {
-    std::vector<char> buf(1 << 20);
     const double t0 = aapningNaa();
-    std::FILE* f = std::fopen(fil.c_str(), "rb");
-    if (!f)
-        return 0.0;
-    size_t linjer = 0, lest;
-    while ((lest = std::fread(buf.data(), 1, buf.size(), f)) > 0) {
-        const char* p = buf.data();
-        const char* slutt = p + lest;
-        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(slutt - p)))) != nullptr) {
-            ++linjer;
-            ++p;
-        }
-    }
-    std::fclose(f);
-    const double t = aapningNaa() - t0;
-    // The count is handed on, so that the split is not optimised away.
-    return linjer > 0 ? t : t + 1e-9;
+    if (tirbotest::lesOgTellLinjer(fil) == 0)
+        std::fprintf(stderr, "%s has no lines\n", fil.c_str());
+    return aapningNaa() - t0;
 }
 
 struct AapningTid {
@@ -98,6 +84,18 @@ AapningTid aapneOgLukk(const fs::path& fil, bool bygg)
     return tid;
 }
 
+// The peak resident memory of this process in MB. Read from the process's own
+// record: the usage counters of a started process begin with its parent's.
+double toppMinneMb()
+{
+    std::ifstream inn("/proc/self/status");
+    std::string linje;
+    while (std::getline(inn, linje))
+        if (linje.rfind("VmHWM:", 0) == 0)
+            return std::stod(linje.substr(6)) * 1024.0 / 1e6;
+    return 0.0;
+}
+
 struct Barn {
     AapningTid tid;
     double maksMb = 0.0;  // peak resident memory
@@ -118,14 +116,12 @@ Barn kjorBarn(const fs::path& fil, bool bygg)
         std::exit(1);
     }
     int status = 0;
-    rusage bruk{};
-    if (wait4(pid, &status, 0, &bruk) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "the measuring process failed\n");
         std::exit(1);
     }
     std::ifstream inn(ut);
-    inn >> b.tid.aapne >> b.tid.lukk;
-    b.maksMb = static_cast<double>(bruk.ru_maxrss) * 1024.0 / 1e6;
+    inn >> b.tid.aapne >> b.tid.lukk >> b.maksMb;
     return b;
 }
 
@@ -192,7 +188,7 @@ int main(int argc, char** argv)
         const AapningTid t = aapneOgLukk(argv[2], std::strcmp(argv[1], "--barn=forste") == 0);
         std::ofstream ut(argv[3]);
         ut.precision(9);
-        ut << t.aapne << ' ' << t.lukk << '\n';
+        ut << t.aapne << ' ' << t.lukk << ' ' << toppMinneMb() << '\n';
         return ut ? 0 : 1;
     }
 

@@ -2,8 +2,10 @@
 #include "ZozoTestSkriver.h"
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <stdexcept>
+#include <vector>
 
 namespace tirbotest {
 
@@ -63,6 +65,25 @@ void lagZozoFil(const std::filesystem::path& sti, int64_t antall)
     }
     std::fputs(".SLUTT\r\n", f);
     std::fclose(f);
+}
+
+size_t lesOgTellLinjer(const std::filesystem::path& sti)
+{
+    std::vector<char> buf(1 << 20);
+    std::FILE* f = std::fopen(sti.c_str(), "rb");
+    if (!f)
+        return 0;
+    size_t linjer = 0, lest;
+    while ((lest = std::fread(buf.data(), 1, buf.size(), f)) > 0) {
+        const char* p = buf.data();
+        const char* slutt = p + lest;
+        while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(slutt - p)))) != nullptr) {
+            ++linjer;
+            ++p;
+        }
+    }
+    std::fclose(f);
+    return linjer;
 }
 
 } // namespace tirbotest

@@ -1,5 +1,6 @@
 #pragma once
 // A generator of large ZOZO files for the tests and benchmarks of opening.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
@@ -10,5 +11,9 @@ namespace tirbotest {
 // and islands, texts and groups with identities, Norwegian letters. The same
 // antall always gives the same bytes.
 void lagZozoFil(const std::filesystem::path& sti, int64_t antall);
+
+// The baseline of the opening benchmarks: the file read in large blocks and
+// cut into lines; the number of lines (0 when it cannot be read).
+size_t lesOgTellLinjer(const std::filesystem::path& sti);
 
 } // namespace tirbotest
