@@ -266,7 +266,7 @@ LC_Strom aapneTom(const std::u16string& sti, int16_t* feil)
 // fyll(record number, place) a piece at a time, so that the file's image is
 // never whole in memory beside the tables.
 template <class F>
-bool skrivIBiter(const std::u16string& sti, int16_t* feil, int32_t ant, size_t storrelse, F&& fyll)
+bool indeksSkrivIBiter(const std::u16string& sti, int16_t* feil, int32_t ant, size_t storrelse, F&& fyll)
 {
     LC_Strom f = aapneTom(sti, feil);
     if (!f)
@@ -599,10 +599,10 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         const LI_TABELLER& tab = *pFil->pIdx;
         const int32_t ant = std::clamp<int32_t>(pFil->lAntGr, 0, static_cast<int32_t>(tab.Grt.size()));
         int16_t feil = 0;
-        bool ok = skrivIBiter(filnavn(katalog, u"Grt"), &feil, ant, LC_GRTAB_STORRELSE,
+        bool ok = indeksSkrivIBiter(filnavn(katalog, u"Grt"), &feil, ant, LC_GRTAB_STORRELSE,
                          [&](int32_t i, uint8_t* p) { LC_SkrivGrt(tab.Grt[static_cast<size_t>(i)], p); });
         if (ok)
-            ok = skrivIBiter(filnavn(katalog, u"Bt"), &feil, ant, 4, [&](int32_t i, uint8_t* p) {
+            ok = indeksSkrivIBiter(filnavn(katalog, u"Bt"), &feil, ant, 4, [&](int32_t i, uint8_t* p) {
                 LC_PutU32(p, i < static_cast<int32_t>(tab.Bt.size()) ? tab.Bt[static_cast<size_t>(i)] : 0);
             });
         if (ok) {
@@ -612,7 +612,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         }
         if (ok) {
             // Rectangles still waiting for the tree are the groups' latest.
-            ok = skrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
+            ok = indeksSkrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
                 if (const double* omr = LI_GetGeoOmr(pFil, i)) {
                     for (int j = 0; j < 4; ++j)
                         LC_PutF64(p + 8 * j, omr[j]);
