@@ -31,14 +31,14 @@ ZsValidationUtilities::CombinationCheck& combinationCheck()
 
 namespace ZsValidationUtilities {
 
-void setCommandRunner(CommandRunner runner)
+CommandRunner setCommandRunner(CommandRunner runner)
 {
-    commandRunner() = std::move(runner);
+    return std::exchange(commandRunner(), std::move(runner));
 }
 
-void setCombinationCheck(CombinationCheck check)
+CombinationCheck setCombinationCheck(CombinationCheck check)
 {
-    combinationCheck() = std::move(check);
+    return std::exchange(combinationCheck(), std::move(check));
 }
 
 } // namespace ZsValidationUtilities
