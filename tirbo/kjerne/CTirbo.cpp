@@ -150,7 +150,7 @@ void CTirbo::LC_CloseBase(int16_t idxModus)
         }
     }
     m_pBase->Data.reset();
-    m_pBase->Idx.reset();
+    LI_LukkRb();
     m_pBase.reset();
 }
 
@@ -225,7 +225,7 @@ const double* CTirbo::LC_GetBaseOmrHoyde()
         b->dOmr[4] = b->dOmr[5] = LC_INGEN_VERDI;
         bool forsteHoyde = true;
         for (LC_FILADM* f = b->pForsteFil; f; f = f->pNesteFil) {
-            if (!f->pGeoRN)
+            if (!f->pGeoRN && f->GeoVent.empty())
                 continue;
             b->dOmr[0] = std::min(b->dOmr[0], f->Omr[0]);
             b->dOmr[1] = std::min(b->dOmr[1], f->Omr[1]);

@@ -429,11 +429,20 @@ public:
     // Closes the base's ring-buffer stream; a failed write that shows only
     // now marks the owner's index as not to be saved.
     void LI_LukkRb();
+    // Passes the gathered ring-buffer records to the stream; false when that fails.
+    bool LI_TomRbKo();
+    // The plain way of indexing: every ring-buffer record written at once and
+    // the geographical index built as the groups come. The results are the
+    // same; tests compare the two ways.
+    void LI_SetEnkelIndeks(bool paa) { m_bEnkelIndeks = paa; }
     // True when the index of the data file is locked by a live user.
     bool LI_IdxILaas(LC_FILADM* pFil) const;
 
     // ---- Geographical index ----
     LI_GEO_ELEMENT* LI_GetGeo(LC_FILADM* pFil, int32_t lNr);
+    // The group's rectangle (min east, min north, max east, max north), also
+    // while it waits for the tree; null when the group has none.
+    const double* LI_GetGeoOmr(LC_FILADM* pFil, int32_t lNr);
     void LI_OppdaterGeo();
     void LI_OppdaterFlateGeo();
     LI_GEO_ELEMENT* LI_InsertGeo(LC_FILADM* pFil, int32_t lNr, const double* omr);
@@ -633,6 +642,10 @@ private:
 
     // New identities.
     bool m_bNyIdentitet = false;
+    bool m_bEnkelIndeks = false;
+    // While a file is read for the first time, group rectangles wait and go
+    // into the geographical index when it is first needed.
+    bool m_bGeoVent = false;
     std::u16string m_Navnerom = u"urn:zozoskimra:lokalid";
 
     // The temporary record file.

@@ -488,7 +488,7 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
         int32_t i = start;
         while (b[i] != 0 && b[i] != u' ' && b[i] != 26)
             ++i;
-        const std::u16string navn(b + start, b + i);
+        const std::u16string_view navn(b + start, static_cast<size_t>(i - start));
         // The position of the name in bytes of the file's character set.
         les->n64NavnPos = les->n64BufPos +
                           static_cast<int64_t>(kodLengde(les->sTegnsett, std::u16string_view(b, start)));

@@ -300,7 +300,7 @@ bool CTirbo::LC_DelGr()
     g->lAntPkt = 0;
     if (snr >= 0 && LI_GetSnr(pFil, snr) == nr)
         LS_PutSnGr(pFil, -1, snr);
-    LI_FjernGeo(pFil, g->pGeo);
+    LI_FjernGeo(pFil, LI_GetGeo(pFil, nr));
     g->usInfo |= GI_SLETTA;
     LI_PutBt(pFil, nr, 0);
     m_sEndret = 0;

@@ -101,8 +101,8 @@ int16_t skannNeste(CTirbo& t, LC_GEOSOK* sok, LC_BGR* pBgr)
     while (t.LC_NextBgr(&sok->Bgr, false)) {
         if (sok->pFil && sok->Bgr.pFil != sok->pFil)
             break;
-        const LI_GEO_ELEMENT* el = t.LI_GetGeo(sok->Bgr.pFil, sok->Bgr.lNr);
-        if (!el || !overlapper(el->dOmr, sok))
+        const double* omr = t.LI_GetGeoOmr(sok->Bgr.pFil, sok->Bgr.lNr);
+        if (!omr || !overlapper(omr, sok))
             continue;
         if (sok->bMerket && !t.LI_GetBtNr(sok->Bgr.pFil, sok->Bgr.lNr, 27))
             continue;
@@ -235,12 +235,11 @@ int16_t CTirbo::LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, doub
         LC_Error(1036, u"(LC_GetGrWin)", LC_Melding(u" %ld", pBgr->lNr));
         return 0;
     }
-    const LI_GEO_ELEMENT* el = LI_GetGeo(pFil, pBgr->lNr);
-    if (el) {
-        *minA = el->dOmr[0];
-        *minN = el->dOmr[1];
-        *maxA = el->dOmr[2];
-        *maxN = el->dOmr[3];
+    if (const double* omr = LI_GetGeoOmr(pFil, pBgr->lNr)) {
+        *minA = omr[0];
+        *minN = omr[1];
+        *maxA = omr[2];
+        *maxN = omr[3];
     } else {
         *minA = *minN = TOM_MIN;
         *maxA = *maxN = TOM_MAX;

@@ -7,12 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "LI_Blokktabell.h"
+#include "LI_SnrTabell.h"
 #include "TirboFelles.h"
 
 struct LC_FILADM;
@@ -155,12 +156,18 @@ struct LI_GEO_NODE {
     std::array<std::unique_ptr<LI_GEO_NODE>, LI_GEO_MAX> Barn{};
 };
 
-// The in-memory index tables of a data file. The deque keeps entries in
-// place while the table grows, so pointers to entries stay valid.
+// A rectangle waiting to go into the geographical index of a data file.
+struct LI_GEO_VENT {
+    int32_t lNr = -1;
+    double dOmr[4] = {};
+};
+
+// The in-memory index tables of a data file. The group table keeps entries
+// in place while it grows, so pointers to entries stay valid.
 struct LI_TABELLER {
-    std::deque<LC_GRTAB_LINJE> Grt;
-    std::deque<uint32_t> Bt;
-    std::unordered_map<int32_t, int32_t> Snr;
+    LI_BLOKKTABELL<LC_GRTAB_LINJE> Grt;
+    std::vector<uint32_t, LI_STOR_ALLOKATOR<uint32_t>> Bt;
+    LI_SNR_TABELL Snr;
     // Groups whose bit 0 (pending write) has been set, in any order and
     // maybe twice: the pending writes look at these and not at every group.
     std::vector<int32_t> Ventende;
@@ -228,6 +235,14 @@ struct LC_FILADM {
     LC_NAVNETABELL Navnetabell;
     std::unique_ptr<LI_TABELLER> pIdx;
     std::unique_ptr<LI_GEO_NODE> pGeoRN;
+    // Rectangles not yet in the tree, in the order in which they go in (a
+    // group that has an element loses it first). The tree is built from
+    // them when it is first needed; a search finds the same groups in the
+    // same order as if they had gone in one by one. GeoVentSiste gives,
+    // by group number, the place of the group's latest waiting rectangle
+    // (or -1).
+    std::vector<LI_GEO_VENT, LI_STOR_ALLOKATOR<LI_GEO_VENT>> GeoVent;
+    std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> GeoVentSiste;
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
     bool bIdxFeil = false;         // a write to the index failed: it is not saved
@@ -327,7 +342,10 @@ struct LC_BASEBLOKK {
     LC_FILADM* pIdxEier = nullptr;
     LC_Strom Idx;
     int16_t sIdxRetning = 0;
-    uint64_t n64IdxPos = 0;
+    uint64_t n64IdxPos = 0;   // after the last transfer, the bytes waiting in IdxKo included
+    // Ring-buffer records written one after the other and not yet passed to
+    // the stream; they end at n64IdxPos.
+    std::vector<uint8_t> IdxKo;
     LC_FILADM* pForsteFil = nullptr;
     LC_FILADM* pSisteFil = nullptr;
 };

@@ -203,20 +203,7 @@ void finn(const LI_GEO_NODE* n, const double* omr, std::vector<int32_t>& treff)
     }
 }
 
-} // namespace
-
-void LI_FinnGeo(const LC_FILADM* pFil, const double* omr, std::vector<int32_t>& treff)
-{
-    if (pFil->pGeoRN)
-        finn(pFil->pGeoRN.get(), omr, treff);
-}
-
-LI_GEO_ELEMENT* CTirbo::LI_GetGeo(LC_FILADM* pFil, int32_t lNr)
-{
-    return LI_GetGrt(pFil, lNr)->pGeo;
-}
-
-LI_GEO_ELEMENT* CTirbo::LI_InsertGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
+LI_GEO_ELEMENT* settInnGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
 {
     if (!pFil->pGeoRN) {
         pFil->pGeoRN = std::make_unique<LI_GEO_NODE>();
@@ -239,7 +226,7 @@ LI_GEO_ELEMENT* CTirbo::LI_InsertGeo(LC_FILADM* pFil, int32_t lNr, const double*
     return el;
 }
 
-void CTirbo::LI_FjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
+void fjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
 {
     if (!el)
         return;
@@ -274,6 +261,79 @@ void CTirbo::LI_FjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
         node = forelder;
     }
     beregnNodeOmr(node);
+}
+
+// The latest waiting rectangle of a group; null when none waits.
+const double* ventendeOmr(const LC_FILADM* pFil, int32_t lNr)
+{
+    if (lNr < 0 || static_cast<size_t>(lNr) >= pFil->GeoVentSiste.size())
+        return nullptr;
+    const int32_t k = pFil->GeoVentSiste[static_cast<size_t>(lNr)];
+    return k >= 0 ? pFil->GeoVent[static_cast<size_t>(k)].dOmr : nullptr;
+}
+
+} // namespace
+
+void LI_ByggGeo(LC_FILADM* pFil)
+{
+    if (pFil->GeoVent.empty())
+        return;
+    const auto vent = std::move(pFil->GeoVent);
+    pFil->GeoVent = {};
+    pFil->GeoVentSiste = {};
+    const int32_t ant = pFil->pIdx ? static_cast<int32_t>(pFil->pIdx->Grt.size()) : 0;
+    for (const LI_GEO_VENT& v : vent) {
+        if (v.lNr < 0 || v.lNr >= ant)
+            continue;
+        LC_GRTAB_LINJE& g = pFil->pIdx->Grt[static_cast<size_t>(v.lNr)];
+        fjernGeo(pFil, g.pGeo);
+        g.pGeo = settInnGeo(pFil, v.lNr, v.dOmr);
+    }
+}
+
+void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
+{
+    if (lNr < 0)
+        return;
+    auto& siste = pFil->GeoVentSiste;
+    if (static_cast<size_t>(lNr) >= siste.size())
+        siste.resize(std::max(static_cast<size_t>(lNr) + 1, 2 * siste.size()), -1);
+    pFil->GeoVentSiste[static_cast<size_t>(lNr)] = static_cast<int32_t>(pFil->GeoVent.size());
+    LI_GEO_VENT& v = pFil->GeoVent.emplace_back();
+    v.lNr = lNr;
+    std::memcpy(v.dOmr, omr, sizeof v.dOmr);
+}
+
+void LI_FinnGeo(LC_FILADM* pFil, const double* omr, std::vector<int32_t>& treff)
+{
+    LI_ByggGeo(pFil);
+    if (pFil->pGeoRN)
+        finn(pFil->pGeoRN.get(), omr, treff);
+}
+
+LI_GEO_ELEMENT* CTirbo::LI_GetGeo(LC_FILADM* pFil, int32_t lNr)
+{
+    LI_ByggGeo(pFil);
+    return LI_GetGrt(pFil, lNr)->pGeo;
+}
+
+const double* CTirbo::LI_GetGeoOmr(LC_FILADM* pFil, int32_t lNr)
+{
+    if (const double* omr = ventendeOmr(pFil, lNr))
+        return omr;
+    const LI_GEO_ELEMENT* el = LI_GetGrt(pFil, lNr)->pGeo;
+    return el ? el->dOmr : nullptr;
+}
+
+LI_GEO_ELEMENT* CTirbo::LI_InsertGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
+{
+    LI_ByggGeo(pFil);
+    return settInnGeo(pFil, lNr, omr);
+}
+
+void CTirbo::LI_FjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
+{
+    fjernGeo(pFil, el);
 }
 
 void CTirbo::LI_FrigiGeo(std::unique_ptr<LI_GEO_NODE>& node)
@@ -325,6 +385,13 @@ void CTirbo::LI_OppdaterGeo()
     LC_FILADM* pFil = m_AktBgr.pFil;
     LC_GRTAB_LINJE* grt = m_pAktGrt;
     double omr[4];
+    if (m_bGeoVent && !grt->pGeo) {
+        // A group read for the first time: its rectangle waits for the tree.
+        if (!((grt->usInfo & GI_SLETTA) && grt->sAntGi == 0) && LI_BeregnGeo(omr))
+            LI_VentGeo(pFil, m_AktBgr.lNr, omr);
+        return;
+    }
+    LI_ByggGeo(pFil);
     if ((grt->usInfo & GI_SLETTA) && grt->sAntGi == 0) {
         LI_FjernGeo(pFil, grt->pGeo);
         return;
@@ -351,9 +418,11 @@ void CTirbo::LI_OppdaterFlateGeo()
             LI_ClrBtNr(pFil, m_AktBgr.lNr, 27);
         return;
     }
+    if (!m_bGeoVent)
+        LI_ByggGeo(pFil);
     double omr[4];
-    if (grt->pGeo) {
-        std::memcpy(omr, grt->pGeo->dOmr, sizeof omr);
+    if (const double* naa = LI_GetGeoOmr(pFil, m_AktBgr.lNr)) {
+        std::memcpy(omr, naa, sizeof omr);
     } else {
         omr[0] = pFil->Omr[2];
         omr[1] = pFil->Omr[3];
@@ -374,8 +443,12 @@ void CTirbo::LI_OppdaterFlateGeo()
     }
     if (m_AktBgr.lNr < 0 || m_pAktGrt != grt)
         return;
-    LI_FjernGeo(pFil, grt->pGeo);
-    grt->pGeo = LI_InsertGeo(pFil, m_AktBgr.lNr, omr);
+    if (m_bGeoVent) {
+        LI_VentGeo(pFil, m_AktBgr.lNr, omr);
+    } else {
+        LI_FjernGeo(pFil, grt->pGeo);
+        grt->pGeo = LI_InsertGeo(pFil, m_AktBgr.lNr, omr);
+    }
     if (lest)
         LI_SetBtNr(pFil, m_AktBgr.lNr, 27);
     else

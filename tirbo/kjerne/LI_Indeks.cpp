@@ -2,12 +2,14 @@
 // record, the ring buffer of unpacked groups, the group table, the serial
 // numbers, the bit words and the stored rectangles.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "LC_Lagring.h"
+#include "LI_Geo.h"
 #include "Process.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -65,13 +68,30 @@ void fjernKatalog(const std::u16string& katalog)
     std::filesystem::remove(UT_TilPath(katalog), ec);
 }
 
-// The ring buffer is written group by group while a file is read: a large
-// stream buffer makes that a few large writes.
-void storBuffer(FILE* f)
+// Index files go through a buffer of about this size, not a whole image.
+constexpr size_t INDEKS_BIT = size_t{1} << 20;
+
+// Reads ant records of the given size, a piece at a time, and hands each to
+// ta(record number, place); false when the file is short.
+template <class F>
+bool indeksLesIBiter(FILE* f, int32_t ant, size_t storrelse, F&& ta)
 {
-    if (f)
-        std::setvbuf(f, nullptr, _IOFBF, 1 << 18);
+    const int32_t perBit = static_cast<int32_t>(std::max<size_t>(1, INDEKS_BIT / storrelse));
+    std::vector<uint8_t> buf(static_cast<size_t>(std::clamp(ant, 1, perBit)) * storrelse);
+    for (int32_t fra = 0; fra < ant; fra += perBit) {
+        const int32_t til = std::min(ant, fra + perBit);
+        if (!lesAlt(f, buf.data(), static_cast<size_t>(til - fra) * storrelse))
+            return false;
+        for (int32_t i = fra; i < til; ++i)
+            if (!ta(i, &buf[static_cast<size_t>(i - fra) * storrelse]))
+                return false;
+    }
+    return true;
 }
+
+// Ring-buffer records written one after the other are gathered and passed
+// to the stream in pieces of about this size.
+constexpr size_t RB_KO_GRENSE = 1 << 20;
 
 // Snr.Idx. An ordinary file's serial numbers run from 0 to about the number
 // of its groups: the file is the group number (or -1) of every serial number
@@ -82,66 +102,66 @@ void storBuffer(FILE* f)
 // of a number read from the data file.
 constexpr int32_t SNR_TABELL = -2;
 
-std::vector<uint8_t> snrTabell(const std::unordered_map<int32_t, int32_t>& snr, int32_t maks)
+std::vector<uint8_t> snrTabell(const LI_SNR_TABELL& snr, int32_t maks)
 {
-    std::vector<std::pair<int32_t, int32_t>> brukt;
-    brukt.reserve(snr.size());
-    for (const auto& [s, nr] : snr)
-        if (s >= 0)
-            brukt.emplace_back(s, nr);
+    size_t brukt = 0;
+    snr.ForHver([&](int32_t s, int32_t) { brukt += s >= 0 ? 1 : 0; });
     std::vector<uint8_t> buf;
     const int64_t tett = static_cast<int64_t>(std::max(maks, -1)) + 1;
-    if (tett <= 2 * static_cast<int64_t>(brukt.size()) + 1024) {
+    if (tett <= 2 * static_cast<int64_t>(brukt) + 1024) {
         buf.resize(static_cast<size_t>(tett) * 4);
-        for (int64_t s = 0; s < tett; ++s) {
-            const auto it = snr.find(static_cast<int32_t>(s));
-            LC_PutI32(&buf[static_cast<size_t>(s) * 4], it == snr.end() ? -1 : it->second);
-        }
+        for (int64_t s = 0; s < tett; ++s)
+            LC_PutI32(&buf[static_cast<size_t>(s) * 4], snr.Finn(static_cast<int32_t>(s)));
         return buf;
     }
-    std::sort(brukt.begin(), brukt.end());
-    buf.resize(8 + brukt.size() * 8);
+    std::vector<std::pair<int32_t, int32_t>> par;
+    par.reserve(brukt);
+    snr.ForHver([&](int32_t s, int32_t nr) {
+        if (s >= 0)
+            par.emplace_back(s, nr);
+    });
+    std::sort(par.begin(), par.end());
+    buf.resize(8 + par.size() * 8);
     LC_PutI32(&buf[0], SNR_TABELL);
     LC_PutI32(&buf[4], maks);
-    for (size_t i = 0; i < brukt.size(); ++i) {
-        LC_PutI32(&buf[8 + 8 * i], brukt[i].first);
-        LC_PutI32(&buf[12 + 8 * i], brukt[i].second);
+    for (size_t i = 0; i < par.size(); ++i) {
+        LC_PutI32(&buf[8 + 8 * i], par[i].first);
+        LC_PutI32(&buf[12 + 8 * i], par[i].second);
     }
     return buf;
 }
 
 // Reads Snr.Idx in either form; false when it does not fit the group
 // table. The highest serial number is the one the file gives.
-bool lesSnrTabell(const std::vector<uint8_t>& buf, int32_t antGr, std::unordered_map<int32_t, int32_t>& snr,
-                  int32_t& maks)
+bool lesSnrTabell(const std::vector<uint8_t>& buf, int32_t antGr, LI_SNR_TABELL& snr, int32_t& maks)
 {
     auto gyldig = [antGr](int32_t nr) { return nr == -1 || (nr >= 0 && nr < antGr); };
-    snr.clear();
+    snr.Tom();
     if (buf.size() >= 8 && LC_GetI32(&buf[0]) == SNR_TABELL) {
         if ((buf.size() - 8) % 8 != 0)
             return false;
         maks = LC_GetI32(&buf[4]);
         if (maks < -1)
             return false;
-        snr.reserve((buf.size() - 8) / 8);
         for (size_t i = 8; i < buf.size(); i += 8) {
             const int32_t s = LC_GetI32(&buf[i]);
             const int32_t nr = LC_GetI32(&buf[i + 4]);
             if (s < 0 || s > maks || !gyldig(nr))
                 return false;
-            snr[s] = nr;
+            snr.Sett(s, nr);
         }
         return true;
     }
     if (buf.size() % 4 != 0)
         return false;
     const int32_t ant = static_cast<int32_t>(buf.size() / 4);
+    snr.Reserver(static_cast<size_t>(ant));
     for (int32_t s = 0; s < ant; ++s) {
         const int32_t nr = LC_GetI32(&buf[static_cast<size_t>(s) * 4]);
         if (!gyldig(nr))
             return false;
         if (nr != -1)
-            snr[s] = nr;
+            snr.Sett(s, nr);
     }
     maks = ant - 1;
     return true;
@@ -230,8 +250,6 @@ LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
     LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
     if (!fil)
         Stopp(1006, u"(LI_OpenIdxFil)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
-    if (navn == u"Rb")
-        storBuffer(fil.get());
     UT_SettFilPos64(fil.get(), 0);
     return fil;
 }
@@ -244,6 +262,27 @@ LC_Strom aapneTom(const std::u16string& sti, int16_t* feil)
     return LC_Strom(UT_OpenFile(sti.c_str(), nullptr, 1, 0, feil));
 }
 
+// Writes an index file anew from ant records of the given size, laid out by
+// fyll(record number, place) a piece at a time, so that the file's image is
+// never whole in memory beside the tables.
+template <class F>
+bool indeksSkrivIBiter(const std::u16string& sti, int16_t* feil, int32_t ant, size_t storrelse, F&& fyll)
+{
+    LC_Strom f = aapneTom(sti, feil);
+    if (!f)
+        return false;
+    const int32_t perBit = static_cast<int32_t>(std::max<size_t>(1, INDEKS_BIT / storrelse));
+    std::vector<uint8_t> buf(static_cast<size_t>(std::min(ant, perBit)) * storrelse);
+    for (int32_t fra = 0; fra < ant; fra += perBit) {
+        const int32_t til = std::min(ant, fra + perBit);
+        for (int32_t i = fra; i < til; ++i)
+            fyll(i, &buf[static_cast<size_t>(i - fra) * storrelse]);
+        if (!skrivAlt(f.get(), buf.data(), static_cast<size_t>(til - fra) * storrelse))
+            return false;
+    }
+    return std::fflush(f.get()) == 0;
+}
+
 
 } // namespace
 
@@ -251,6 +290,8 @@ void CTirbo::LI_InitIdx(LC_FILADM* pFil)
 {
     pFil->pIdx = std::make_unique<LI_TABELLER>();
     pFil->pGeoRN.reset();
+    pFil->GeoVent.clear();
+    pFil->GeoVentSiste.clear();
 }
 
 int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
@@ -287,7 +328,6 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         // The ring buffer starts empty and stays open for the groups.
         LI_LukkRb();
         m_pBase->Idx = aapneTom(filnavn(katalog, u"Rb"), &feil);
-        storBuffer(m_pBase->Idx.get());
         ok = static_cast<bool>(m_pBase->Idx);
         if (ok) {
             m_pBase->pIdxEier = pFil;
@@ -402,13 +442,12 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
             return -1;
         // The ring buffer is open already (LI_SetPosRb).
         const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
+        tab.Grt.reserve(static_cast<size_t>(ant));
+        tab.Bt.reserve(static_cast<size_t>(ant));
         {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
-            if (!lesAlt(grt.get(), buf.data(), buf.size()))
-                return -1;
-            for (int32_t i = 0; i < ant; ++i) {
+            const bool ok = indeksLesIBiter(grt.get(), ant, LC_GRTAB_STORRELSE, [&](int32_t, const uint8_t* p) {
                 LC_GRTAB_LINJE g;
-                LC_LesGrt(&buf[static_cast<size_t>(i) * LC_GRTAB_STORRELSE], g);
+                LC_LesGrt(p, g);
                 g.pGeo = nullptr;
                 // Counts, ring-buffer place and chain within the files.
                 const bool gyldig =
@@ -418,10 +457,12 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                      (g.n64RbPos >= 0 && g.n64RbPos <= rbStorrelse &&
                       LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi) <=
                           static_cast<uint64_t>(rbStorrelse - g.n64RbPos)));
-                if (!gyldig)
-                    return -1;
-                tab.Grt.push_back(g);
-            }
+                if (gyldig)
+                    tab.Grt.push_back(g);
+                return gyldig;
+            });
+            if (!ok)
+                return -1;
         }
         {
             std::vector<uint8_t> buf(static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
@@ -429,28 +470,35 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 return -1;
         }
         {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * 4);
-            if (!lesAlt(bt.get(), buf.data(), buf.size()))
-                return -1;
             // The user bits do not outlive a session.
-            for (int32_t i = 0; i < ant; ++i) {
-                tab.Bt.push_back(LC_GetU32(&buf[static_cast<size_t>(i) * 4]) & 0xF8000001u);
-                if (tab.Bt.back() & 1u)
-                    tab.Ventende.push_back(i);
-            }
+            if (!indeksLesIBiter(bt.get(), ant, 4, [&](int32_t i, const uint8_t* p) {
+                    tab.Bt.push_back(LC_GetU32(p) & 0xF8000001u);
+                    if (tab.Bt.back() & 1u)
+                        tab.Ventende.push_back(i);
+                    return true;
+                }))
+                return -1;
         }
         {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE);
-            if (!lesAlt(geo.get(), buf.data(), buf.size()))
-                return -1;
-            for (int32_t i = 0; i < ant; ++i) {
-                const uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
-                double omr[4];
-                for (int j = 0; j < 4; ++j)
-                    omr[j] = LC_GetF64(p + 8 * j);
-                if (omr[2] != GEO_INGEN)
-                    tab.Grt[i].pGeo = LI_InsertGeo(pFil, i, omr);
+            // The tree is built when it is first needed, from the rectangles
+            // in group order as they would have gone in here.
+            if (!m_bEnkelIndeks) {
+                pFil->GeoVent.reserve(static_cast<size_t>(ant));
+                pFil->GeoVentSiste.reserve(static_cast<size_t>(ant));
             }
+            if (!indeksLesIBiter(geo.get(), ant, LI_GEO_STORRELSE, [&](int32_t i, const uint8_t* p) {
+                    double omr[4];
+                    for (int j = 0; j < 4; ++j)
+                        omr[j] = LC_GetF64(p + 8 * j);
+                    if (omr[2] == GEO_INGEN)
+                        return true;
+                    if (m_bEnkelIndeks)
+                        tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
+                    else
+                        LI_VentGeo(pFil, i, omr);
+                    return true;
+                }))
+                return -1;
         }
         return 0;
     };
@@ -513,11 +561,22 @@ bool CTirbo::LI_SaveAdm(LC_FILADM* pFil)
     return false;
 }
 
+bool CTirbo::LI_TomRbKo()
+{
+    LC_BASEBLOKK* b = m_pBase.get();
+    if (b->IdxKo.empty())
+        return true;
+    const bool ok = b->Idx && skrivAlt(b->Idx.get(), b->IdxKo.data(), b->IdxKo.size()) && !std::ferror(b->Idx.get());
+    b->IdxKo.clear();
+    return ok;
+}
+
 void CTirbo::LI_LukkRb()
 {
     LC_BASEBLOKK* b = m_pBase.get();
+    const bool koOk = LI_TomRbKo();
     if (b->Idx) {
-        const bool feil = std::fflush(b->Idx.get()) != 0 || std::ferror(b->Idx.get());
+        const bool feil = !koOk || std::fflush(b->Idx.get()) != 0 || std::ferror(b->Idx.get());
         b->Idx.reset();
         if (feil && b->pIdxEier) {
             b->pIdxEier->bIdxFeil = true;
@@ -540,38 +599,28 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
         const LI_TABELLER& tab = *pFil->pIdx;
         const int32_t ant = std::clamp<int32_t>(pFil->lAntGr, 0, static_cast<int32_t>(tab.Grt.size()));
         int16_t feil = 0;
-        bool ok = true;
-        {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
-            for (int32_t i = 0; i < ant; ++i)
-                LC_SkrivGrt(tab.Grt[i], &buf[static_cast<size_t>(i) * LC_GRTAB_STORRELSE]);
-            LC_Strom f = aapneTom(filnavn(katalog, u"Grt"), &feil);
-            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
-        }
-        if (ok) {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * 4);
-            for (int32_t i = 0; i < ant; ++i)
-                LC_PutU32(&buf[static_cast<size_t>(i) * 4], i < static_cast<int32_t>(tab.Bt.size()) ? tab.Bt[i] : 0);
-            LC_Strom f = aapneTom(filnavn(katalog, u"Bt"), &feil);
-            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
-        }
+        bool ok = indeksSkrivIBiter(filnavn(katalog, u"Grt"), &feil, ant, LC_GRTAB_STORRELSE,
+                         [&](int32_t i, uint8_t* p) { LC_SkrivGrt(tab.Grt[static_cast<size_t>(i)], p); });
+        if (ok)
+            ok = indeksSkrivIBiter(filnavn(katalog, u"Bt"), &feil, ant, 4, [&](int32_t i, uint8_t* p) {
+                LC_PutU32(p, i < static_cast<int32_t>(tab.Bt.size()) ? tab.Bt[static_cast<size_t>(i)] : 0);
+            });
         if (ok) {
             const std::vector<uint8_t> buf = snrTabell(tab.Snr, pFil->lMaxSnr);
             LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feil);
             ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
         }
         if (ok) {
-            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE, 0);
-            for (int32_t i = 0; i < ant; ++i) {
-                uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
-                if (const LI_GEO_ELEMENT* el = tab.Grt[i].pGeo)
+            // Rectangles still waiting for the tree are the groups' latest.
+            ok = indeksSkrivIBiter(filnavn(katalog, u"Geo"), &feil, ant, LI_GEO_STORRELSE, [&](int32_t i, uint8_t* p) {
+                if (const double* omr = LI_GetGeoOmr(pFil, i)) {
                     for (int j = 0; j < 4; ++j)
-                        LC_PutF64(p + 8 * j, el->dOmr[j]);
-                else
+                        LC_PutF64(p + 8 * j, omr[j]);
+                } else {
+                    std::memset(p, 0, LI_GEO_STORRELSE);
                     LC_PutF64(p + 16, GEO_INGEN);
-            }
-            LC_Strom f = aapneTom(filnavn(katalog, u"Geo"), &feil);
-            ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
+                }
+            });
         }
         if (ok)
             ok = lagreAdm(*this, pFil, &feil);
@@ -586,6 +635,8 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
     if (m_pAktGrt && m_AktBgr.pFil == pFil)
         m_pAktGrt = nullptr;
     pFil->pGeoRN.reset();
+    pFil->GeoVent = {};
+    pFil->GeoVentSiste = {};
     pFil->pIdx.reset();
 }
 
@@ -628,6 +679,18 @@ uint64_t CTirbo::LI_RbStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antT
 void CTirbo::LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning)
 {
     LC_BASEBLOKK* b = m_pBase.get();
+    // Gathered records stay gathered only while the next one follows them.
+    if (!b->IdxKo.empty() && (b->pIdxEier != pFil || retning != 2 || b->n64IdxPos != pos)) {
+        LC_FILADM* eier = b->pIdxEier;
+        const uint64_t slutt = b->n64IdxPos;
+        if (!LI_TomRbKo()) {
+            b->sIdxRetning = 0;
+            if (eier)
+                eier->bIdxFeil = true;
+            Stopp(1074, u"(LI_WriteRb): ",
+                  LC_Melding(u" %s : %lld", eier ? LC_GetZozoNavn(eier) : u"", static_cast<long long>(slutt)));
+        }
+    }
     if (b->pIdxEier != pFil || !b->Idx) {
         LI_LukkRb();
         b->Idx = LI_OpenIdxFil(pFil, u"Rb");
@@ -654,8 +717,12 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     const int32_t n = std::max(antPkt, 0);
     const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
     const uint64_t storrelse = LI_RbStorrelse(antTegnGi, n, p);
-    rbBuf.resize(storrelse);
-    uint8_t* b = rbBuf.data();
+    LI_SetPosRb(pFil, pos, 2);
+    // The record is laid out at the end of the gathered ones.
+    std::vector<uint8_t>& ko = m_pBase->IdxKo;
+    const size_t start = ko.size();
+    ko.resize(start + storrelse);
+    uint8_t* b = ko.data() + start;
     LC_PutTekst(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
     LC_PutF64Tab(b, ost, static_cast<size_t>(n));
@@ -665,15 +732,14 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
         LC_SkrivPunkt(pkt[i], pFil->ulFilType, b);
     LC_PutTekst(b, pi, static_cast<size_t>(p));
+    m_pBase->n64IdxPos = pos + storrelse;
 
-    LI_SetPosRb(pFil, pos, 2);
-    if (!skrivAlt(m_pBase->Idx.get(), rbBuf.data(), rbBuf.size()) || std::ferror(m_pBase->Idx.get())) {
+    if ((ko.size() >= RB_KO_GRENSE || m_bEnkelIndeks) && !LI_TomRbKo()) {
         m_pBase->sIdxRetning = 0;
         pFil->bIdxFeil = true;
         Stopp(1074, u"(LI_WriteRb): ",
               LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
     }
-    m_pBase->n64IdxPos = pos + storrelse;
 }
 
 void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t antTegnGi, double* ost,
@@ -683,13 +749,28 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
     const uint64_t storrelse = LI_RbStorrelse(antTegnGi, n, p);
     rbBuf.resize(storrelse);
-    LI_SetPosRb(pFil, pos, 1);
-    if (!lesAlt(m_pBase->Idx.get(), rbBuf.data(), rbBuf.size())) {
-        m_pBase->sIdxRetning = 0;
+    // The record is read in place past the stream, so that reads at scattered
+    // places cost no seeks and no refilled stream buffer. The stream is made
+    // current first: written records reach the file.
+    LC_BASEBLOKK* base = m_pBase.get();
+    if (base->pIdxEier != pFil || !base->Idx || !base->IdxKo.empty() || base->sIdxRetning == 2)
+        LI_SetPosRb(pFil, pos, 1);
+    const int fd = ::fileno(base->Idx.get());
+    size_t lest = 0;
+    while (lest < storrelse) {
+        const ssize_t n = ::pread(fd, rbBuf.data() + lest, storrelse - lest, static_cast<off_t>(pos + lest));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        lest += static_cast<size_t>(n);
+    }
+    // The stream's own place is not known now.
+    base->sIdxRetning = 0;
+    if (lest < storrelse)
         Stopp(1073, u"(LI_ReadRb): ",
               LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
-    }
-    m_pBase->n64IdxPos = pos + storrelse;
+    base->n64IdxPos = pos + storrelse;
     const uint8_t* b = rbBuf.data();
     LC_GetTekstTab(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
@@ -742,8 +823,7 @@ int32_t CTirbo::LI_GetSnr(LC_FILADM* pFil, int32_t snr)
 {
     if (!pFil->pIdx)
         return -1;
-    const auto it = pFil->pIdx->Snr.find(snr);
-    return it == pFil->pIdx->Snr.end() ? -1 : it->second;
+    return pFil->pIdx->Snr.Finn(snr);
 }
 
 void CTirbo::LI_PutSnr(LC_FILADM* pFil, int32_t snr, int32_t lNr)
@@ -752,7 +832,7 @@ void CTirbo::LI_PutSnr(LC_FILADM* pFil, int32_t snr, int32_t lNr)
         LC_Error(1075, u"(LI_PutSnr): ", LC_GetZozoNavn(pFil));
         throw std::logic_error("index tables are not initialised");
     }
-    pFil->pIdx->Snr[snr] = lNr;
+    pFil->pIdx->Snr.Sett(snr, lNr);
     if (snr > pFil->lMaxSnr)
         pFil->lMaxSnr = snr;
 }

@@ -75,12 +75,24 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         if (UT_FilStorrelse64(sti.c_str(), &storrelse) == 0 && storrelse > 0)
             faktor = 100.0 / static_cast<double>(storrelse);
     }
-    // Room for the serial numbers of groups of some 200 bytes each.
+    // Room for the serial numbers, table entries and rectangles of groups of
+    // some 200 bytes each.
     if (pFil->pIdx) {
         int64_t storrelse = 0;
         UT_FilStorrelse64(sti.c_str(), &storrelse);
-        pFil->pIdx->Snr.reserve(static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24)));
+        const auto ant = static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24));
+        pFil->pIdx->Snr.Reserver(ant);
+        pFil->pIdx->Grt.reserve(ant);
+        if (!m_bEnkelIndeks)
+            pFil->GeoVent.reserve(ant);
     }
+
+    // The rectangles wait for the geographical index until it is needed.
+    struct GeoVentVakt {
+        bool& flagg;
+        ~GeoVentVakt() { flagg = false; }
+    } geoVent{m_bGeoVent};
+    m_bGeoVent = !m_bEnkelIndeks;
 
     bool avbrutt = false;
     bool plassMeldt = false;

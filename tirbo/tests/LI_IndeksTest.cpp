@@ -2,7 +2,11 @@
 // a current index, the ring-buffer chain, deletion and locking.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "CTirbo.h"
@@ -11,6 +15,7 @@
 #include "Process.h"
 #include "TirboTestHjelp.h"
 #include "UT_Tekst.h"
+#include "ZozoTestSkriver.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -330,6 +335,108 @@ TEST_F(Indeks, IndeksfilerLaases)
         EXPECT_EQ(e.nr, 1006);
     }
     a.LC_CloseDatafil(fa, LC_IDX_SLETT, 1);
+}
+
+// A first open gathers the ring-buffer records into large writes and lets the
+// rectangles wait for the tree until a search needs it; the plain way writes
+// every record at once and builds the tree as the groups come. Both must give
+// the same index files and the same hits in the same order, also after a
+// group is deleted and after the index is read back.
+class IndeksSomEnkel : public ::testing::Test {
+protected:
+    using Vindu = std::array<double, 4>;  // min east, min north, max east, max north
+    // The whole area, a few small windows, one beside it all.
+    const std::vector<Vindu> vinduer{{500000, 6600000, 600000, 6700000}, {520000, 6620000, 530000, 6630000},
+                                     {550000, 6650000, 550400, 6650400}, {589000, 6689000, 600000, 6700000},
+                                     {0, 0, 10, 10}};
+
+    std::vector<std::vector<int32_t>> treff(CTirbo& t, LC_FILADM* f)
+    {
+        std::vector<std::vector<int32_t>> alle;
+        for (const Vindu& v : vinduer) {
+            std::vector<int32_t> nr;
+            LC_GEOSOK sok;
+            t.LC_SokOmr(&sok, v[0], v[1], v[2], v[3]);
+            LC_BGR b{};
+            for (int16_t ok = t.LC_SokFoersteFil(&sok, f, &b); ok; ok = t.LC_SokNesteFil(&sok, f, &b))
+                nr.push_back(b.lNr);
+            alle.push_back(nr);
+        }
+        return alle;
+    }
+
+    struct Utfall {
+        std::vector<std::vector<int32_t>> etterSletting, etterGjenaapning;
+        std::map<std::string, std::string> filer;
+    };
+
+    Utfall aapne(const fs::path& fil, bool enkel)
+    {
+        Utfall u;
+        {
+            CTirbo t;
+            t.LI_SetEnkelIndeks(enkel);
+            LC_FILADM* f = nullptr;
+            int16_t status = 0;
+            EXPECT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &status));
+            if (!f)
+                return u;
+            // Deleted before any search has built the tree.
+            const LC_BGR b{f, 37};
+            t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+            EXPECT_TRUE(t.LC_DelGr());
+            u.etterSletting = treff(t, f);
+            t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        for (const char* n : {"Rb.Idx", "Grt.Idx", "Snr.Idx", "Bt.Idx", "Geo.Idx"})
+            u.filer[n] = lesFil(fil.parent_path() / "_idx_Stor_sos" / n);
+        CTirbo t;
+        t.LI_SetEnkelIndeks(enkel);
+        LC_FILADM* f = nullptr;
+        int16_t status = 0;
+        EXPECT_TRUE(t.LC_OpenSos(u16(fil), LC_IDX_GJENBRUK, 0, &f, &status));
+        if (f) {
+            u.etterGjenaapning = treff(t, f);
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+        }
+        return u;
+    }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+};
+
+TEST_F(IndeksSomEnkel, SammeFilerOgTreff)
+{
+    fs::create_directories(tmp / "enkel");
+    fs::create_directories(tmp / "ny");
+    lagZozoFil(tmp / "enkel" / "Stor.sos", 3000);
+    fs::copy_file(tmp / "enkel" / "Stor.sos", tmp / "ny" / "Stor.sos");
+    const Utfall enkel = aapne(tmp / "enkel" / "Stor.sos", true);
+    const Utfall ny = aapne(tmp / "ny" / "Stor.sos", false);
+
+    ASSERT_EQ(enkel.etterSletting.size(), vinduer.size());
+    EXPECT_GT(enkel.etterSletting[0].size(), 2900u);
+    EXPECT_EQ(std::count(enkel.etterSletting[0].begin(), enkel.etterSletting[0].end(), 37), 0);
+    EXPECT_EQ(std::count(enkel.etterSletting[0].begin(), enkel.etterSletting[0].end(), 38), 1);
+    EXPECT_FALSE(enkel.etterSletting[1].empty());
+    EXPECT_TRUE(enkel.etterSletting[4].empty());
+    EXPECT_EQ(ny.etterSletting, enkel.etterSletting);
+    EXPECT_EQ(ny.etterGjenaapning, enkel.etterGjenaapning);
+    // Read back, the tree is built in group order: the same groups, in
+    // another order.
+    ASSERT_EQ(ny.etterGjenaapning.size(), ny.etterSletting.size());
+    for (size_t i = 0; i < ny.etterSletting.size(); ++i) {
+        auto a = ny.etterGjenaapning[i], b = ny.etterSletting[i];
+        std::sort(a.begin(), a.end());
+        std::sort(b.begin(), b.end());
+        EXPECT_EQ(a, b) << "window " << i;
+    }
+    for (const auto& [navn, innhold] : enkel.filer) {
+        EXPECT_FALSE(innhold.empty()) << navn;
+        EXPECT_TRUE(ny.filer.at(navn) == innhold) << navn << " differs";
+    }
 }
 
 } // namespace

@@ -1,0 +1,227 @@
+// Opening a large ZOZO file, each figure against its baseline of the same
+// run, for a file of 200,000 and one of 1,000,000 generated groups:
+//   - the first open and index against a plain read and line split of the
+//     same bytes (the file is read once before timing; best of five);
+//   - reopening with a current index in a fresh process (what a user gets)
+//     and in the same process, against the first open;
+//   - the peak memory of a fresh process that opens the file and closes it
+//     (saving the index), against the size of the file.
+// Each figure is the best of a few runs.
+// The fresh processes are this program started again with --barn.
+//
+//   TirboAapningBench [--grupper=N[,N...]] [--runder=N]
+//   TirboAapningBench --lag FIL N      (only writes the file, for profiling)
+//   TirboAapningBench --barn=forste|gjen FIL UT   (one open, times to UT)
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "UT_Sti.h"
+#include "ZozoTestSkriver.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double aapningNaa()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void aapningSlettIndeks(const fs::path& data)
+{
+    std::error_code ec;
+    fs::remove_all(data.parent_path() / ("_idx_" + data.stem().string() + "_" + data.extension().string().substr(1)),
+                   ec);
+}
+
+// The baseline: the bytes read in large blocks and cut into lines.
+double lesOgSplitt(const fs::path& fil)
+{
+    const double t0 = aapningNaa();
+    if (tirbotest::lesOgTellLinjer(fil) == 0)
+        std::fprintf(stderr, "%s has no lines\n", fil.c_str());
+    return aapningNaa() - t0;
+}
+
+struct AapningTid {
+    double aapne = 0.0;
+    double lukk = 0.0;
+};
+
+// Opens the file (building the index when bygg) and closes it, saving the index.
+AapningTid aapneOgLukk(const fs::path& fil, bool bygg)
+{
+    if (bygg)
+        aapningSlettIndeks(fil);
+    AapningTid tid;
+    const double t0 = aapningNaa();
+    CTirbo t;
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    if (!t.LC_OpenSos(UT_FraPath(fil), bygg ? LC_IDX_BYGG : LC_IDX_GJENBRUK, 0, &f, &status)) {
+        std::fprintf(stderr, "open of %s failed\n", fil.c_str());
+        std::exit(1);
+    }
+    const double t1 = aapningNaa();
+    t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    tid.aapne = t1 - t0;
+    tid.lukk = aapningNaa() - t1;
+    return tid;
+}
+
+// The peak resident memory of this process in MB. Read from the process's own
+// record: the usage counters of a started process begin with its parent's.
+double toppMinneMb()
+{
+    std::ifstream inn("/proc/self/status");
+    std::string linje;
+    while (std::getline(inn, linje))
+        if (linje.rfind("VmHWM:", 0) == 0)
+            return std::stod(linje.substr(6)) * 1024.0 / 1e6;
+    return 0.0;
+}
+
+struct Barn {
+    AapningTid tid;
+    double maksMb = 0.0;  // peak resident memory
+};
+
+// Runs this program again for one open; its times come back through a file.
+Barn kjorBarn(const fs::path& fil, bool bygg)
+{
+    const fs::path ut = fil.parent_path() / "barn.txt";
+    const std::string meg = fs::read_symlink("/proc/self/exe").string();
+    std::string modus = bygg ? "--barn=forste" : "--barn=gjen";
+    std::string filArg = fil.string(), utArg = ut.string();
+    char* argv[] = {const_cast<char*>(meg.c_str()), modus.data(), filArg.data(), utArg.data(), nullptr};
+    pid_t pid = 0;
+    Barn b;
+    if (posix_spawn(&pid, meg.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", meg.c_str());
+        std::exit(1);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the measuring process failed\n");
+        std::exit(1);
+    }
+    std::ifstream inn(ut);
+    inn >> b.tid.aapne >> b.tid.lukk >> b.maksMb;
+    return b;
+}
+
+void maal(int64_t grupper, const fs::path& katalog, int runder)
+{
+    const fs::path fil = katalog / ("Aapning" + std::to_string(grupper) + ".sos");
+    tirbotest::lagZozoFil(fil, grupper);
+    ::sync();
+    const double mb = static_cast<double>(fs::file_size(fil)) / 1e6;
+
+    // The file is read once before the baseline is timed, so that every
+    // figure below meets it in the page cache.
+    lesOgSplitt(fil);
+    double splitt = 1e30;
+    for (int i = 0; i < 5; ++i)
+        splitt = std::min(splitt, lesOgSplitt(fil));
+
+    double forste = 1e30, lukk = 1e30;
+    for (int i = 0; i < runder; ++i) {
+        const AapningTid t = aapneOgLukk(fil, true);
+        forste = std::min(forste, t.aapne);
+        lukk = std::min(lukk, t.lukk);
+    }
+    double gjenSamme = 1e30;
+    for (int i = 0; i < runder; ++i)
+        gjenSamme = std::min(gjenSamme, aapneOgLukk(fil, false).aapne);
+
+    double forsteNy = 1e30, maksMb = 0.0;
+    for (int i = 0; i < std::max(1, runder - 1); ++i) {
+        const Barn b = kjorBarn(fil, true);
+        forsteNy = std::min(forsteNy, b.tid.aapne);
+        maksMb = std::max(maksMb, b.maksMb);
+    }
+    double gjenNy = 1e30;
+    for (int i = 0; i < runder; ++i)
+        gjenNy = std::min(gjenNy, kjorBarn(fil, false).tid.aapne);
+    aapningSlettIndeks(fil);
+    fs::remove(fil);
+
+    std::printf("\n%lld groups, %.1f MB\n", static_cast<long long>(grupper), mb);
+    std::printf("  read and split:                 %8.3f s  %8.1f MB/s\n", splitt, mb / splitt);
+    std::printf("  first open and index:           %8.3f s  %8.2f x read and split (goal: within 4)\n", forste,
+                forste / splitt);
+    std::printf("    in a fresh process:           %8.3f s  %8.2f x read and split\n", forsteNy, forsteNy / splitt);
+    std::printf("  close, saving the index:        %8.3f s  %8.2f x read and split\n", lukk, lukk / splitt);
+    std::printf("  reopen, fresh process:          %8.3f s  %8.2f %% of the first open (goal: under 5 %%)\n", gjenNy,
+                100.0 * gjenNy / forste);
+    std::printf("  reopen, same process:           %8.3f s  %8.2f %% of the first open (goal: under 3 %%)\n",
+                gjenSamme, 100.0 * gjenSamme / forste);
+    std::printf("  peak memory, open then close:   %8.1f MB %8.2f x the file (goal: within 1.5)\n", maksMb,
+                maksMb / mb);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Messages of the file base go to a recorder, not to the terminal.
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst(opptak);
+
+    if (argc == 4 && (std::strcmp(argv[1], "--barn=forste") == 0 || std::strcmp(argv[1], "--barn=gjen") == 0)) {
+        const AapningTid t = aapneOgLukk(argv[2], std::strcmp(argv[1], "--barn=forste") == 0);
+        std::ofstream ut(argv[3]);
+        ut.precision(9);
+        ut << t.aapne << ' ' << t.lukk << ' ' << toppMinneMb() << '\n';
+        return ut ? 0 : 1;
+    }
+
+    if (argc == 4 && std::strcmp(argv[1], "--lag") == 0) {
+        tirbotest::lagZozoFil(argv[2], std::stoll(argv[3]));
+        return 0;
+    }
+
+    std::vector<int64_t> grupper{200000, 1000000};
+    int runder = 3;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--grupper=", 0) == 0) {
+            grupper.clear();
+            for (size_t p = 10; p < a.size();) {
+                const size_t k = std::min(a.find(',', p), a.size());
+                grupper.push_back(std::stoll(a.substr(p, k - p)));
+                p = k + 1;
+            }
+        } else if (a.rfind("--runder=", 0) == 0) {
+            runder = std::max(1, std::stoi(a.substr(9)));
+        } else {
+            std::fprintf(stderr, "usage: %s [--grupper=N[,N...]] [--runder=N]\n", argv[0]);
+            return 2;
+        }
+    }
+
+    std::string mal = (fs::temp_directory_path() / "tirboaapningbenchXXXXXX").string();
+    if (!mkdtemp(mal.data()))
+        return 1;
+    const fs::path katalog = mal;
+    for (const int64_t n : grupper)
+        maal(n, katalog, runder);
+    fs::remove_all(katalog);
+    return 0;
+}

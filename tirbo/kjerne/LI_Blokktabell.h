@@ -1,0 +1,85 @@
+#pragma once
+// A table that grows at the end in blocks of many entries: an entry stays in
+// place while the table grows (pointers to it stay valid, as in a deque), but
+// a million entries cost a few hundred allocations, not hundreds of thousands.
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "LI_StorMinne.h"
+
+// BLOKK entries fill a few megabytes, a whole number of huge pages.
+template <class T, size_t BLOKK = (size_t{4} << 20) / sizeof(T)>
+class LI_BLOKKTABELL {
+    static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>);
+
+public:
+    size_t size() const { return m_Ant; }
+    bool empty() const { return m_Ant == 0; }
+
+    T& operator[](size_t i) { return m_Blokker[i / BLOKK].get()[i % BLOKK]; }
+    const T& operator[](size_t i) const { return m_Blokker[i / BLOKK].get()[i % BLOKK]; }
+    T& back() { return (*this)[m_Ant - 1]; }
+
+    // Room for n entries, so that the block list does not move while they come.
+    void reserve(size_t n) { m_Blokker.reserve((n + BLOKK - 1) / BLOKK); }
+
+    void push_back(const T& v)
+    {
+        plass(m_Ant + 1);
+        ::new (&(*this)[m_Ant]) T(v);
+        ++m_Ant;
+    }
+    T& emplace_back()
+    {
+        push_back(T{});
+        return back();
+    }
+    // Entries beyond n are dropped; new ones are value-initialised.
+    void resize(size_t n)
+    {
+        plass(n);
+        for (size_t i = m_Ant; i < n; ++i)
+            ::new (&(*this)[i]) T{};
+        m_Ant = n;
+    }
+    void clear() { m_Ant = 0; }
+
+    template <class Tab, class V>
+    class Iter {
+    public:
+        Iter(Tab* t, size_t i) : m_t(t), m_i(i) {}
+        V& operator*() const { return (*m_t)[m_i]; }
+        Iter& operator++()
+        {
+            ++m_i;
+            return *this;
+        }
+        bool operator==(const Iter& a) const { return m_i == a.m_i; }
+
+    private:
+        Tab* m_t;
+        size_t m_i;
+    };
+    Iter<LI_BLOKKTABELL, T> begin() { return {this, 0}; }
+    Iter<LI_BLOKKTABELL, T> end() { return {this, m_Ant}; }
+    Iter<const LI_BLOKKTABELL, const T> begin() const { return {this, 0}; }
+    Iter<const LI_BLOKKTABELL, const T> end() const { return {this, m_Ant}; }
+
+private:
+    struct Frigi {
+        void operator()(T* p) const noexcept { LI_StorFrigi(p); }
+    };
+
+    // Entries are made in a block as the table reaches them.
+    void plass(size_t n)
+    {
+        while (m_Blokker.size() * BLOKK < n)
+            m_Blokker.emplace_back(static_cast<T*>(LI_StorAlloker(BLOKK * sizeof(T))));
+    }
+
+    std::vector<std::unique_ptr<T, Frigi>> m_Blokker;
+    size_t m_Ant = 0;
+};

@@ -1,0 +1,92 @@
+#pragma once
+// The serial-number table of a data file: serial number to group number.
+// Serial numbers mostly run from 0 to about the number of groups, so they
+// are held in a flat array; a number far above those in use goes to a hash
+// map instead, so that one odd number cannot make the array huge.
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "LI_StorMinne.h"
+
+class LI_SNR_TABELL {
+public:
+    // The group of the serial number; -1 when none is entered.
+    int32_t Finn(int32_t snr) const
+    {
+        if (snr >= 0 && static_cast<size_t>(snr) < m_Tett.size()) {
+            const int32_t nr = m_Tett[static_cast<size_t>(snr)];
+            return nr == INGEN ? -1 : nr;
+        }
+        if (m_Spredt.empty())
+            return -1;
+        const auto it = m_Spredt.find(snr);
+        return it == m_Spredt.end() ? -1 : it->second;
+    }
+
+    // Enters the pair; a number entered before gets the new group (which
+    // may be -1: the number stays entered, without a group).
+    void Sett(int32_t snr, int32_t nr)
+    {
+        if (snr >= 0 && static_cast<size_t>(snr) >= m_Tett.size() &&
+            static_cast<size_t>(snr) < 2 * m_Antall + TETT_MIN)
+            utvid(static_cast<size_t>(snr) + 1);
+        if (snr >= 0 && static_cast<size_t>(snr) < m_Tett.size()) {
+            int32_t& plass = m_Tett[static_cast<size_t>(snr)];
+            if (plass == INGEN)
+                ++m_Antall;
+            plass = nr;
+            return;
+        }
+        if (m_Spredt.insert_or_assign(snr, nr).second)
+            ++m_Antall;
+    }
+
+    // Room for n serial numbers from 0.
+    void Reserver(size_t n) { m_Tett.reserve(std::min<size_t>(n, static_cast<size_t>(INT32_MAX))); }
+
+    void Tom()
+    {
+        m_Tett.clear();
+        m_Spredt.clear();
+        m_Antall = 0;
+    }
+
+    // Calls f(serial number, group) for every number entered, in no set order.
+    template <class F>
+    void ForHver(F&& f) const
+    {
+        for (size_t s = 0; s < m_Tett.size(); ++s)
+            if (m_Tett[s] != INGEN)
+                f(static_cast<int32_t>(s), m_Tett[s]);
+        for (const auto& [s, nr] : m_Spredt)
+            f(s, nr);
+    }
+
+    size_t Antall() const { return m_Antall; }
+
+private:
+    static constexpr int32_t INGEN = INT32_MIN;  // a place without an entered number
+    static constexpr size_t TETT_MIN = 4096;
+
+    void utvid(size_t n)
+    {
+        m_Tett.resize(std::max(n, std::min(2 * m_Tett.size(), 2 * m_Antall + TETT_MIN)), INGEN);
+        // Numbers that went to the map while the array was shorter move in.
+        for (auto it = m_Spredt.begin(); it != m_Spredt.end();) {
+            if (it->first >= 0 && static_cast<size_t>(it->first) < m_Tett.size()) {
+                m_Tett[static_cast<size_t>(it->first)] = it->second;
+                it = m_Spredt.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> m_Tett;
+    std::unordered_map<int32_t, int32_t> m_Spredt;
+    size_t m_Antall = 0;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// Memory for the large tables of the index (a few bytes for each of a
+// million groups). Fresh memory costs a page fault for every page first
+// touched, which is most of the time of reopening an index in a new process;
+// large blocks are therefore laid out on boundaries where the system can
+// back them with huge pages.
+#include <cstddef>
+#include <cstdlib>
+
+// At least n bytes; throws std::bad_alloc. Freed with LI_StorFrigi.
+void* LI_StorAlloker(size_t n);
+inline void LI_StorFrigi(void* p)
+{
+    std::free(p);
+}
+
+template <class T>
+struct LI_STOR_ALLOKATOR {
+    using value_type = T;
+    LI_STOR_ALLOKATOR() = default;
+    template <class U>
+    LI_STOR_ALLOKATOR(const LI_STOR_ALLOKATOR<U>&) noexcept
+    {
+    }
+    T* allocate(size_t n) { return static_cast<T*>(LI_StorAlloker(n * sizeof(T))); }
+    void deallocate(T* p, size_t) noexcept { LI_StorFrigi(p); }
+    template <class U>
+    bool operator==(const LI_STOR_ALLOKATOR<U>&) const noexcept
+    {
+        return true;
+    }
+};
