@@ -23,6 +23,11 @@ class CommunicationHandler;
 class ZdiRequest;
 class ZdiResult;
 class ZdpTaskAreaOfInterest;
+class ZdiComplexTransaction;
+class ZdiConflictSet;
+class ZdiGeodataRequest;
+class ZdiGeodataSet;
+class ZqStopWatch;
 class TypeRegistry_Services;
 struct ArchiveFacts;
 
@@ -102,6 +107,53 @@ private:
                                              ClientProgressInfo* progress);
     ZdiErrorResult* runGlobalGeodataSetUpdate(ZdiComplexTransaction* transaction, ClientProgressInfo* progress,
                                               bool commit, bool checkOnly, bool skipValidation);
+
+    // Holds the caller's callback for one call and forgets it at the end of
+    // the call, however it ends: the caller may delete it then.
+    class ProgressScope {
+    public:
+        ProgressScope(ClientProgressInfo*& slot, ClientProgressInfo* progress) : m_slot(slot) { m_slot = progress; }
+        ~ProgressScope() { m_slot = nullptr; }
+        ProgressScope(const ProgressScope&) = delete;
+        ProgressScope& operator=(const ProgressScope&) = delete;
+
+    private:
+        ClientProgressInfo*& m_slot;
+    };
+
+    // A timing line (level 0, code 2) into the set.
+    static void addTimingLine(ZdiConflictSet* set, ZqStopWatch& watch, const std::string& label);
+    ZdiErrorResult* queryInSequence(std::vector<ArchiveEntry>& entries, ZdiRequest* request,
+                                    ZdiComplexTransaction* target, ZqStopWatch& watch);
+    ZdiErrorResult* queryOnThreads(std::vector<ArchiveEntry>& entries, ZdiRequest* request,
+                                   ZdiComplexTransaction* target);
+    // Connects every available archive of the list (one link per server);
+    // null, or the error that stopped it, the links of the list then closed
+    // except those of a pending update.
+    ZdiErrorResult* logOnToArchives(std::vector<ArchiveEntry>& entries);
+    void disconnectArchives(const std::vector<ArchiveEntry>& entries);
+    void disconnectUnlessPending(const std::vector<ArchiveEntry>& entries);
+    // Limits a request to the task's area and where clause (a client
+    // convenience: the server enforces the task).
+    ZdiErrorResult* restrictQueryToTaskArea(ZdiGeodataRequest* request);
+    // The client-side checks of an update; null when they pass.
+    ZdiErrorResult* validateTransactions(std::vector<ArchiveEntry>& entries, ZdiComplexTransaction* transaction,
+                                         ZdiConflictSet* conflicts, ClientProgressInfo* progress);
+    ZdiErrorResult* validateFeatureTypes(ZdiGeodataSet* set);
+    // True when every entry's archive has a resolution, an extent and its
+    // coordinate system on record.
+    bool allArchiveFactsKnown(const std::vector<ArchiveEntry>& entries) const;
+    // Sends "Rollback" to pending archives before their links close.
+    void rollbackForgotten();
+    // The update's steps after the archives were sent.
+    ZdiErrorResult* sendArchives(std::vector<ArchiveEntry>& entries, bool commit, ZqStopWatch& watch,
+                                 std::unique_ptr<ZdiConflictSet>& inHand, std::size_t* sent, bool* failed);
+    // Sends "Rollback" to every pending archive that is still connected, then
+    // closes their links and forgets them; the last archive's lines, or null.
+    std::unique_ptr<ZdiConflictSet> rollbackPending(ZqStopWatch& watch, const std::vector<ArchiveEntry>& entries);
+    ZdiErrorResult* commitPending(const std::vector<ArchiveEntry>& entries, ZqStopWatch& watch);
+    // This call's transaction for an archive, or null.
+    static ZdiSingleTransaction* transactionOf(const std::vector<ArchiveEntry>& entries, const ZdaArchive* archive);
 
     struct ServicesRelease {
         void operator()(TypeRegistry_Services* services) const;
