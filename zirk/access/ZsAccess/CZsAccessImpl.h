@@ -6,10 +6,13 @@
 // The operations live in files by topic: CZsAccessImpl.cpp (the object, its
 // version, the argument checks of the global operations), _LogOn (the portal
 // log-on), _Portals (the portal list), _Tasks (the portal's tasks), _TaskFiles
-// (task and profile files, archive lists) and _Pending (operations not yet
-// part of this library, which answer a clear error result).
+// (task and profile files, archive lists), _Facts (archive facts, validation,
+// transformation), _Query and _Update (the global operations) and
+// _AreaChecks (the task's limits on them).
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,11 @@ class ZdiConflictSet;
 class ZdiGeodataRequest;
 class ZdiGeodataSet;
 class ZqStopWatch;
+class ZdiGeoObject;
+class ZdiGeometrySurface;
+class ZdiQuery;
+class ZdiRectangle;
+class ZdiSurfaceShape;
 class TypeRegistry_Services;
 struct ArchiveFacts;
 
@@ -81,6 +89,9 @@ public:
     ZdiConflictSet* validateGeodata(ZdiBase* geodata, ZdiTypeRegistry* typeRegistry, ZdiSelectionSet* excluded,
                                     int flags, double resolution, bool heightsAllowed) override;
     ZdiConflictSet* getLastConflictSet() override;
+
+    // The validator's option bits for the caller's flags.
+    static int validationOptions(int flags);
 
     // What the access manager keeps here: the server, user and password of
     // its last selectServer.
@@ -136,10 +147,34 @@ private:
     // Limits a request to the task's area and where clause (a client
     // convenience: the server enforces the task).
     ZdiErrorResult* restrictQueryToTaskArea(ZdiGeodataRequest* request);
+    // Replaces the request's surfaces by their overlaps with the task's (or
+    // gives it copies of the task's when it has none); error id 65 when none
+    // meets the task or one cannot be cut.
+    ZdiErrorResult* cutToTaskSurfaces(const ZdiQuery* task, int taskSpatials, ZdiQuery* query, int requestSpatials);
     // The client-side checks of an update; null when they pass.
     ZdiErrorResult* validateTransactions(std::vector<ArchiveEntry>& entries, ZdiComplexTransaction* transaction,
                                          ZdiConflictSet* conflicts, ClientProgressInfo* progress);
     ZdiErrorResult* validateFeatureTypes(ZdiGeodataSet* set);
+    // The facts of an archive (made when missing) and the questions that fill
+    // them; a question that gets no answer stores nothing.
+    ArchiveFacts& factsOf(const ArchiveEntry& entry);
+    std::string getVerticalDatum(const ArchiveEntry& entry);
+    bool getArchiveExtent(const ArchiveEntry& entry, int* coordinateSystem, ZdiSurfaceShape** extent,
+                          ZdiConflictSet* conflicts);
+    std::pair<std::optional<double>, std::optional<double>> getAllowedHeights(const ArchiveEntry& entry);
+    void getArchiveResolution(const ArchiveEntry& entry, double* resolution);
+    void getSaveUnknown(const ArchiveEntry& entry, bool* saveUnknown);
+    ZdiConflictSet* runValidation(ZdiBase* geodata, ZdiTypeRegistry* typeRegistry, ZdiSelectionSet* excluded,
+                                  int flags, double resolution, bool heightsAllowed,
+                                  std::pair<std::optional<double>, std::optional<double>> heights);
+    bool transformGeodata(int fromCoordinateSystem, int toCoordinateSystem, ZdiGeoObject* object,
+                          ZdiConflictSet* conflicts);
+    ZdiErrorResult* checkAgainstArea(ZdiGeometrySurface* area, int areaCoordinateSystem, ZdiBase* boundingBox,
+                                     bool* inside, bool intersectMode, ZdiGeodataSet* set, ZdiConflictSet* conflicts);
+    static ZdiRectangle* getRectangleShape(ZdiGeometrySurface* surface);
+    bool getValidationAOI(const ZdiQuery* query, ZdiGeometrySurface** area, int* coordinateSystem,
+                          ZdiConflictSet* conflicts);
+    ZdiErrorResult* validateSpatialArea(const ArchiveEntry& entry, ZdiGeodataSet* set, ZdiConflictSet* conflicts);
     // True when every entry's archive has a resolution, an extent and its
     // coordinate system on record.
     bool allArchiveFactsKnown(const std::vector<ArchiveEntry>& entries) const;

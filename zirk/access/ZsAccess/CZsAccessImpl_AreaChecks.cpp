@@ -21,10 +21,18 @@
 #include "ZdiResult.h"
 #include "ZdiShape.h"
 #include "ZdiSpatialObjectType.h"
+#include "ZdiSpatialReferenceSystem.h"
 #include "ZdiSurface.h"
+#include "ZdiSurfaceShapes.h"
+#include "GeometryUtilities.h"
 #include "ZdiTransaction.h"
 #include "ZdpTaskAreaOfInterest.h"
 #include "ZqStopWatch.h"
+#include "ZdiActionSequenceValidation.h"
+#include "ZdiFeatureAction.h"
+#include "ZdiSelectionSet.h"
+#include "ZsSpatialValidation.h"
+#include "ConflictSets.h"
 #include "ZsClientUI.h"
 
 namespace {
@@ -76,18 +84,65 @@ ZdiErrorResult* CZsAccessImpl::restrictQueryToTaskArea(ZdiGeodataRequest* reques
                 if (query->getExtent(static_cast<std::uint32_t>(i)) == zsaccess::kExtentTaskSurface)
                     query->removeExtent(static_cast<std::uint32_t>(i));
         }
-        if (requestSpatials == 0) {
-            for (int s = 0; s < taskSpatials; ++s) {
-                // A copy: the task's own spatial stays as it is.
-                auto* copy = dynamic_cast<ZdiSpatialPropertyObject*>(task->getSpatial(static_cast<std::uint32_t>(s))->clone());
-                if (copy == nullptr)
-                    continue;
-                copy->setSpatialObjectType(nullptr);
-                query->addSpatial(copy);
-            }
-        }
+        if (ZdiErrorResult* refused = cutToTaskSurfaces(task, taskSpatials, query, requestSpatials))
+            return refused;
     }
     return zsaccess::mergeWhereClause(task, query);
+}
+
+ZdiErrorResult* CZsAccessImpl::cutToTaskSurfaces(const ZdiQuery* task, int taskSpatials, ZdiQuery* query,
+                                                 int requestSpatials)
+{
+    bool hit = false;
+    const bool requestHasSpatials = requestSpatials > 0;
+    for (int s = 0; s < taskSpatials; ++s) {
+        // Copies: the task's own spatials stay as they are.
+        auto* copy = dynamic_cast<ZdiSpatialPropertyObject*>(task->getSpatial(static_cast<std::uint32_t>(s))->clone());
+        if (copy == nullptr)
+            continue;
+        copy->setSpatialObjectType(nullptr);
+        if (!requestHasSpatials) {
+            query->addSpatial(copy);
+            hit = true;
+            continue;
+        }
+        std::unique_ptr<ZdiSpatialPropertyObject> taskSpatial(copy);
+        auto* taskSurface = dynamic_cast<ZdiGeometrySurface*>(copy);
+        auto* taskSystem = dynamic_cast<const ZdiCoordinateReferenceSystem*>(copy->getSpatialReferenceSystem());
+        const int taskCs = taskSystem != nullptr ? taskSystem->getCoordsys() : -1;
+        for (int j = 0; j < requestSpatials && taskSurface != nullptr; ++j) {
+            auto* surface = dynamic_cast<ZdiGeometrySurface*>(query->getSpatial(static_cast<std::uint32_t>(j)));
+            if (surface == nullptr)
+                continue;
+            auto* system = dynamic_cast<const ZdiCoordinateReferenceSystem*>(surface->getSpatialReferenceSystem());
+            int requestCs = system != nullptr ? system->getCoordsys() : -1;
+            if (system == nullptr && query->getUserReferenceSystem() != nullptr)
+                requestCs = query->getUserReferenceSystem()->getCoordsys();
+            if (taskCs > 0 && requestCs > 0 && taskCs != requestCs &&
+                !transformGeodata(requestCs, taskCs, surface, nullptr))
+                return UI_CreateErrorResult(71);
+            GeometryUtilities::surfaceShapesurfaceShapeIntersection_Result cut =
+                GeometryUtilities::surfaceShapesurfaceShapeIntersection(surface->getShape(), taskSurface->getShape());
+            std::vector<std::unique_ptr<ZdiPolygon>> pieces;
+            for (ZdiPolygon* piece : cut.polygons)
+                pieces.emplace_back(piece);
+            cut.polygons.clear();
+            // A request surface that cannot be cut would reach beyond the task.
+            if (cut.status == GeometryUtilities::InvalidInput)
+                return UI_CreateErrorResult(65);
+            if (cut.status != GeometryUtilities::Success)
+                continue;
+            hit = true;
+            if (pieces.empty())
+                continue;
+            query->removeSpatial(static_cast<std::uint32_t>(j));
+            --j;
+            --requestSpatials;
+            for (auto& piece : pieces)
+                query->addSpatial(new ZdiGeometrySurface(nullptr, copy->getSpatialReferenceSystem(), piece.release()));
+        }
+    }
+    return hit ? nullptr : UI_CreateErrorResult(65);
 }
 
 ZdiErrorResult* CZsAccessImpl::validateFeatureTypes(ZdiGeodataSet* set)
@@ -108,23 +163,36 @@ ZdiErrorResult* CZsAccessImpl::validateFeatureTypes(ZdiGeodataSet* set)
     return nullptr;
 }
 
-ZdiErrorResult* CZsAccessImpl::validateTransactions(std::vector<ArchiveEntry>&, ZdiComplexTransaction* transaction,
-                                                    ZdiConflictSet*, ClientProgressInfo* progress)
+ZdiErrorResult* CZsAccessImpl::validateTransactions(std::vector<ArchiveEntry>& entries,
+                                                    ZdiComplexTransaction* transaction, ZdiConflictSet* conflicts,
+                                                    ClientProgressInfo* progress)
 {
     for (int i = 0; i < transaction->numSingleTransactions(); ++i) {
         ZdiSingleTransaction* single = transaction->getSingleTransaction(static_cast<std::uint32_t>(i));
         if (single == nullptr || single->getActionSequence() == nullptr)
             continue;
         ZdiActionSequence* sequence = single->getActionSequence();
+        const std::string name = single->getArchiveName();
+        {
+            auto checked = std::make_unique<ZdiConflictSet>();
+            if (!ZdiActionSequenceValidation().validate(sequence, checked.get())) {
+                if (progress != nullptr)
+                    progress->SetRequestProgressState(name, ZaKindOfProgress::ValidationRejected);
+                return new ZdiErrorResult(checked.release(), "Error 1149: ActionSequence failed validation.");
+            }
+        }
         ZdiGeodataSet* set = sequence->getGeodataSet();
         for (int a = 0; set == nullptr && a < sequence->numActions(); ++a)
             if (ZdiAction* action = sequence->getAction(static_cast<std::uint32_t>(a)))
                 set = action->getGeodataSet();
         if (set == nullptr)
             continue;
-        const std::string name = single->getArchiveName();
         if (areaAborted(progress, name, ZaKindOfProgress::ValidationStarted))
             return UI_CreateErrorResult(72);
+        ZdiSelectionSet* excluded = nullptr;
+        for (int a = 0; a < sequence->numActions(); ++a)
+            if (auto* erase = dynamic_cast<ZdiErase*>(sequence->getAction(static_cast<std::uint32_t>(a))))
+                excluded = erase->getSelectionSet();
         ZdiErrorResult* refused = nullptr;
         try {
             refused = validateFeatureTypes(set);
@@ -136,10 +204,93 @@ ZdiErrorResult* CZsAccessImpl::validateTransactions(std::vector<ArchiveEntry>&, 
                 progress->SetRequestProgressState(name, ZaKindOfProgress::ValidationRejected);
             return refused;
         }
+        // A lone erase needs neither check: the server enforces the task on it.
+        const bool loneErase =
+            sequence->numActions() == 1 && dynamic_cast<ZdiErase*>(sequence->getAction(0)) != nullptr;
+        const ArchiveEntry entry = static_cast<std::size_t>(i) < entries.size() ? entries[static_cast<std::size_t>(i)]
+                                                                                : ArchiveEntry{};
+        std::unique_ptr<ZdiErrorResult> areaError;
+        std::unique_ptr<ZdiConflictSet> found;
+        bool passed = true;
+        if (!loneErase && entry.archive != nullptr) {
+            try {
+                areaError.reset(validateSpatialArea(entry, set, conflicts));
+            } catch (...) {
+                return new ZdiErrorResult(nullptr, "Error 488: Catch - validateSpatialArea failed");
+            }
+            try {
+                double resolution = 0.01;
+                getArchiveResolution(entry, &resolution);
+                bool saveUnknown = false;
+                getSaveUnknown(entry, &saveUnknown);
+                const bool heightsAllowed = !getVerticalDatum(entry).empty();
+                found.reset(runValidation(set, set->getTypeRegistry(), excluded, saveUnknown ? 0xfffffb : 0xffffff,
+                                          resolution, heightsAllowed, getAllowedHeights(entry)));
+                passed = !zsaccess::conflictSetHasErrors(found.get());
+            } catch (...) {
+                passed = false;
+            }
+        }
         if (areaAborted(progress, name, ZaKindOfProgress::SpatialValidationStarted))
             return UI_CreateErrorResult(72);
+        zsaccess::copyConflicts(conflicts, found.get());
+        if (passed && !areaError)
+            continue;
+        if (progress != nullptr)
+            progress->SetRequestProgressState(name, ZaKindOfProgress::ValidationRejected);
+        ZqStopWatch watch;
+        addTimingLine(conflicts, watch, "(Client) globalGeodataSetUpdate: ZsValidation rejected incoming data!");
+        // The transaction gets a copy: the caller keeps the shared set.
+        auto copy = std::make_unique<ZdiConflictSet>();
+        zsaccess::copyConflicts(copy.get(), conflicts);
+        single->setConflictSet(copy.release());
+        if (passed)
+            return areaError.release();
+        return UI_CreateErrorResult(51);
     }
     return nullptr;
+}
+
+ZdiErrorResult* CZsAccessImpl::validateSpatialArea(const ArchiveEntry& entry, ZdiGeodataSet* set,
+                                                   ZdiConflictSet* conflicts)
+{
+    if (m_pAreaOfInterest == nullptr)
+        return nullptr;
+    ZqStopWatch watch;
+    addTimingLine(conflicts, watch, "(Client) SpatialValidation starts");
+    ZsSpatialValidation spatial;
+    std::unique_ptr<ZdiRectangle> box(spatial.calculateAABB(set));
+    const ZdiQuery* task = areaTaskQuery(m_pAreaOfInterest);
+    if (!box || task == nullptr)
+        return nullptr;
+    bool inside = true;
+    int extentCs = -1;
+    ZdiSurfaceShape* extentShape = nullptr;
+    {
+        ZdiConflictSet own;
+        if (!getArchiveExtent(entry, &extentCs, &extentShape, &own))
+            return UI_CreateErrorResult(51);
+    }
+    if (extentShape != nullptr) {
+        ZdiGeometrySurface extent(nullptr, nullptr, extentShape);
+        if (ZdiErrorResult* failed = checkAgainstArea(&extent, extentCs, box.get(), &inside, false, set, conflicts))
+            return failed;
+    }
+    if (inside) {
+        ZdiGeometrySurface* area = nullptr;
+        int areaCs = -1;
+        if (getValidationAOI(task, &area, &areaCs, conflicts)) {
+            std::unique_ptr<ZdiGeometrySurface> owned(area);
+            if (ZdiErrorResult* failed = checkAgainstArea(area, areaCs, box.get(), &inside, true, set, conflicts))
+                return failed;
+        }
+    }
+    addTimingLine(conflicts, watch, "(Client) SpatialValidation finished");
+    if (inside)
+        return nullptr;
+    addTimingLine(conflicts, watch,
+                  "(Client) globalGeodataSetUpdate: ZsValidation rejected incoming data, outside of area_of_interest !");
+    return UI_CreateErrorResult(50);
 }
 
 bool CZsAccessImpl::allArchiveFactsKnown(const std::vector<ArchiveEntry>& entries) const

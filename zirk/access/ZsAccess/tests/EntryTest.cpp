@@ -101,10 +101,6 @@ TEST(AccessInterface, SlotsAreInTheTablesOrder)
 
 using accesstest::Access;
 
-std::string notAvailable(const std::string& operation)
-{
-    return "Error 1160: CZsAccessImpl::" + operation + " is not part of this version of ZsAccess";
-}
 
 // Captures what goes to the message hook.
 class CapturedNotes {
@@ -274,9 +270,12 @@ TEST(AccessEntry, FreshObjectAnswersEverySlot)
 
     std::unique_ptr<ZdiConflictSet> validation(a.validateGeodata(nullptr, nullptr, nullptr, 0, 0.01, false));
     ASSERT_NE(validation, nullptr);
-    ASSERT_EQ(validation->numConflicts(), 1);
-    EXPECT_EQ(validation->getConflict(0)->getLevel(), 21);
-    EXPECT_EQ(validation->getConflict(0)->getDescription(), notAvailable("validateGeodata"));
+    // Nothing to validate: the validator's finding between the two timing lines.
+    ASSERT_EQ(validation->numConflicts(), 3);
+    EXPECT_EQ(validation->getConflict(0)->getLevel(), 0);
+    EXPECT_EQ(validation->getConflict(0)->getECode(), 2);
+    EXPECT_GT(validation->getConflict(1)->getLevel(), 0);
+    EXPECT_EQ(validation->getConflict(2)->getECode(), 2);
 
     // The last query's timing lines: started, then stopped for want of an area.
     std::unique_ptr<ZdiConflictSet> last(a.getLastConflictSet());
