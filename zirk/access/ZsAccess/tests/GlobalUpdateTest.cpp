@@ -66,7 +66,8 @@ struct GlobalEdits {
     std::vector<std::unique_ptr<ZdiGeodataSet>> sets;
     std::unique_ptr<ZdiComplexTransaction> transaction = std::make_unique<ZdiComplexTransaction>();
 
-    void add(const std::string& archiveName, std::int64_t id, const std::vector<int>& keys)
+    // Without create, the sequence carries no edit: only the set with its keys.
+    void add(const std::string& archiveName, std::int64_t id, const std::vector<int>& keys, bool create = true)
     {
         auto set = std::make_unique<ZdiGeodataSet>();
         set->setSpatialReferenceSystem(new ZdiCoordinateReferenceSystem(25832));
@@ -82,9 +83,11 @@ struct GlobalEdits {
             set->addMetaObject(meta);
         }
         auto* sequence = new ZdiActionSequence(set.get());
-        auto* create = new ZdiCreate(false, nullptr);
-        create->addFeature(feature);
-        sequence->addAction(create);
+        if (create) {
+            auto* action = new ZdiCreate(false, nullptr);
+            action->addFeature(feature);
+            sequence->addAction(action);
+        }
         auto* single = new ZdiSingleTransaction();
         single->setArchiveName(archiveName);
         single->setActionSequence(sequence);
@@ -352,6 +355,92 @@ TEST(GlobalFacts, CheckOnlyKeepsOnlyAnswersThatCame)
         EXPECT_EQ(resolutionQuestions, answered ? 1 : 2);
         EXPECT_TRUE(accesstest::recordsOf(records, "actions").empty());
     }
+}
+
+// Answers Abort to the first report of one kind; keeps what it is handed.
+class GlobalAbortingProgress : public accesstest::RecordingProgress {
+public:
+    explicit GlobalAbortingProgress(ZaKindOfProgress abortAt) : abortAt_(abortAt) {}
+    ZaKindOfProgressAction SetRequestProgressState(std::string, ZaKindOfProgress kind) override
+    {
+        return kind == abortAt_ ? ZaKindOfProgressAction::Abort : ZaKindOfProgressAction::Continue;
+    }
+
+private:
+    ZaKindOfProgress abortAt_;
+};
+
+TEST(GlobalQuery, AbortAtEachStateStopsWithItsError)
+{
+    const std::pair<ZaKindOfProgress, unsigned> cases[] = {
+        {ZaKindOfProgress::ArchiveLoggedOn, 44},
+        {ZaKindOfProgress::QueryStarted, 48},
+        {ZaKindOfProgress::QueryDone, 48},
+    };
+    for (const auto& [kind, id] : cases) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        accesstest::ModelServer peer("user ola hemmelig\nserver a ARCHIVE uuid-a\n");
+        auto task = globalTask({{"a", "uuid-a"}}, peer.port());
+        auto access = accesstest::newAccess();
+        access->setPortalServer(nullptr, "ola", "");
+        GlobalAbortingProgress progress(kind);
+        ZdiComplexTransaction* got = nullptr;
+        auto request = accesstest::geodataRequest();
+        EXPECT_EQ(accesstest::textOf(access->globalGeodataSetQuery(request.get(), task.get(), &got, &progress)),
+                  accesstest::messageOf(id));
+        delete got;
+    }
+}
+
+TEST(GlobalUpdate, AbortInALaterCallRollsBackWhatIsPending)
+{
+    for (ZaKindOfProgress kind : {ZaKindOfProgress::UpdateStarted, ZaKindOfProgress::UpdateDone}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        accesstest::ModelServer peer(kGlobalServers);
+        auto task = globalTask({{"a", "uuid-a"}, {"b", "uuid-b"}}, peer.port());
+        auto access = accesstest::newAccess();
+        GlobalEdits first;
+        first.add(accesstest::serverName("a", "ARCHIVE", "uuid-a", peer.port()), 11, {});
+        EXPECT_EQ(accesstest::textOf(access->globalGeodataSetUpdate(task.get(), first.transaction.get(), nullptr, "",
+                                                                    "ola", false, false, true)),
+                  "null");
+        GlobalEdits second;
+        second.add(accesstest::serverName("b", "ARCHIVE", "uuid-b", peer.port()), 21, {});
+        GlobalAbortingProgress progress(kind);
+        EXPECT_EQ(accesstest::textOf(access->globalGeodataSetUpdate(task.get(), second.transaction.get(), &progress,
+                                                                    "", "ola", false, false, true)),
+                  accesstest::messageOf(kind == ZaKindOfProgress::UpdateStarted ? 53 : 48));
+        // Nothing is left for release to roll back: the servers hold nothing pending already.
+        const std::vector<std::string> states = globalStates(peer);
+        EXPECT_EQ(states, (std::vector<std::string>{"state archive=a committed= pending= locks=",
+                                                    "state archive=b committed= pending= locks=",
+                                                    "state archive=c committed= pending= locks="}));
+    }
+}
+
+TEST(GlobalUpdate, UnlockOnlyCommitFreesTheLocks)
+{
+    accesstest::ModelServer peer(std::string(kGlobalServers) +
+                                 "answer a 8822 portions 1 set 11 key=7 key=-1 key=-5:per; kind 8822; file result geodata\n");
+    auto task = globalTask({{"a", "uuid-a"}}, peer.port());
+    auto access = accesstest::newAccess();
+    access->setPortalServer(nullptr, "ola", "");
+    accesstest::RecordingProgress fetched;
+    ZdiComplexTransaction* got = nullptr;
+    auto request = accesstest::geodataRequest();
+    EXPECT_EQ(accesstest::textOf(access->globalGeodataSetQuery(request.get(), task.get(), &got, &fetched)), "null");
+    delete got;
+    // The undo: no edit, only the lock keys that came with the data.
+    GlobalEdits undo;
+    undo.add(accesstest::serverName("a", "ARCHIVE", "uuid-a", peer.port()), 11, {7, -1, -5}, false);
+    EXPECT_EQ(accesstest::textOf(access->globalGeodataSetUpdate(task.get(), undo.transaction.get(), nullptr, "",
+                                                                "ola", true, false, true)),
+              "null");
+    access.reset();
+    const std::vector<std::string> records = peer.finish();
+    EXPECT_EQ(accesstest::recordsOf(records, "actions"),
+              (std::vector<std::string>{"actions a accepted ", "actions a accepted Unlock(key=7),ExecuteAction(Commit)"}));
+    EXPECT_EQ(accesstest::recordsOf(records, "state").front(), "state archive=a committed= pending= locks=");
 }
 
 }  // namespace
