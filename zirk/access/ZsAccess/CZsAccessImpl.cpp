@@ -40,6 +40,12 @@ CZsAccessImpl::~CZsAccessImpl()
 
 void CZsAccessImpl::release()
 {
+    // Edits sent but not committed must not stay pending on a server.
+    try {
+        rollbackForgotten();
+    } catch (...) {
+        m_archiveEntries.clear();
+    }
     delete this;
 }
 
@@ -58,6 +64,7 @@ ZdiErrorResult* CZsAccessImpl::logOff()
 {
     if (!m_pPortalCommunicationHandler)
         return UI_CreateErrorResult(33);
+    rollbackForgotten();
     m_pPortalCommunicationHandler->disconnect();
     m_pPortalCommunicationHandler.reset();
     return nullptr;

@@ -6,10 +6,13 @@
 // The operations live in files by topic: CZsAccessImpl.cpp (the object, its
 // version, the argument checks of the global operations), _LogOn (the portal
 // log-on), _Portals (the portal list), _Tasks (the portal's tasks), _TaskFiles
-// (task and profile files, archive lists) and _Pending (operations not yet
-// part of this library, which answer a clear error result).
+// (task and profile files, archive lists), _Facts (archive facts, validation,
+// transformation), _Query and _Update (the global operations) and
+// _AreaChecks (the task's limits on them).
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,16 @@ class CommunicationHandler;
 class ZdiRequest;
 class ZdiResult;
 class ZdpTaskAreaOfInterest;
+class ZdiComplexTransaction;
+class ZdiConflictSet;
+class ZdiGeodataRequest;
+class ZdiGeodataSet;
+class ZqStopWatch;
+class ZdiGeoObject;
+class ZdiGeometrySurface;
+class ZdiQuery;
+class ZdiRectangle;
+class ZdiSurfaceShape;
 class TypeRegistry_Services;
 struct ArchiveFacts;
 
@@ -77,6 +90,9 @@ public:
                                     int flags, double resolution, bool heightsAllowed) override;
     ZdiConflictSet* getLastConflictSet() override;
 
+    // The validator's option bits for the caller's flags.
+    static int validationOptions(int flags);
+
     // What the access manager keeps here: the server, user and password of
     // its last selectServer.
     ZdaServer* portalServer() const { return m_pPortalServer.get(); }
@@ -102,6 +118,77 @@ private:
                                              ClientProgressInfo* progress);
     ZdiErrorResult* runGlobalGeodataSetUpdate(ZdiComplexTransaction* transaction, ClientProgressInfo* progress,
                                               bool commit, bool checkOnly, bool skipValidation);
+
+    // Holds the caller's callback for one call and forgets it at the end of
+    // the call, however it ends: the caller may delete it then.
+    class ProgressScope {
+    public:
+        ProgressScope(ClientProgressInfo*& slot, ClientProgressInfo* progress) : m_slot(slot) { m_slot = progress; }
+        ~ProgressScope() { m_slot = nullptr; }
+        ProgressScope(const ProgressScope&) = delete;
+        ProgressScope& operator=(const ProgressScope&) = delete;
+
+    private:
+        ClientProgressInfo*& m_slot;
+    };
+
+    // A timing line (level 0, code 2) into the set.
+    static void addTimingLine(ZdiConflictSet* set, ZqStopWatch& watch, const std::string& label);
+    ZdiErrorResult* queryInSequence(std::vector<ArchiveEntry>& entries, ZdiRequest* request,
+                                    ZdiComplexTransaction* target, ZqStopWatch& watch);
+    ZdiErrorResult* queryOnThreads(std::vector<ArchiveEntry>& entries, ZdiRequest* request,
+                                   ZdiComplexTransaction* target);
+    // Connects every available archive of the list (one link per server);
+    // null, or the error that stopped it, the links of the list then closed
+    // except those of a pending update.
+    ZdiErrorResult* logOnToArchives(std::vector<ArchiveEntry>& entries);
+    void disconnectArchives(const std::vector<ArchiveEntry>& entries);
+    void disconnectUnlessPending(const std::vector<ArchiveEntry>& entries);
+    // Limits a request to the task's area and where clause (a client
+    // convenience: the server enforces the task).
+    ZdiErrorResult* restrictQueryToTaskArea(ZdiGeodataRequest* request);
+    // Replaces the request's surfaces by their overlaps with the task's (or
+    // gives it copies of the task's when it has none); error id 65 when none
+    // meets the task or one cannot be cut.
+    ZdiErrorResult* cutToTaskSurfaces(const ZdiQuery* task, int taskSpatials, ZdiQuery* query, int requestSpatials);
+    // The client-side checks of an update; null when they pass.
+    ZdiErrorResult* validateTransactions(std::vector<ArchiveEntry>& entries, ZdiComplexTransaction* transaction,
+                                         ZdiConflictSet* conflicts, ClientProgressInfo* progress);
+    ZdiErrorResult* validateFeatureTypes(ZdiGeodataSet* set);
+    // The facts of an archive (made when missing) and the questions that fill
+    // them; a question that gets no answer stores nothing.
+    ArchiveFacts& factsOf(const ArchiveEntry& entry);
+    std::string getVerticalDatum(const ArchiveEntry& entry);
+    bool getArchiveExtent(const ArchiveEntry& entry, int* coordinateSystem, ZdiSurfaceShape** extent,
+                          ZdiConflictSet* conflicts);
+    std::pair<std::optional<double>, std::optional<double>> getAllowedHeights(const ArchiveEntry& entry);
+    void getArchiveResolution(const ArchiveEntry& entry, double* resolution);
+    void getSaveUnknown(const ArchiveEntry& entry, bool* saveUnknown);
+    ZdiConflictSet* runValidation(ZdiBase* geodata, ZdiTypeRegistry* typeRegistry, ZdiSelectionSet* excluded,
+                                  int flags, double resolution, bool heightsAllowed,
+                                  std::pair<std::optional<double>, std::optional<double>> heights);
+    bool transformGeodata(int fromCoordinateSystem, int toCoordinateSystem, ZdiGeoObject* object,
+                          ZdiConflictSet* conflicts);
+    ZdiErrorResult* checkAgainstArea(ZdiGeometrySurface* area, int areaCoordinateSystem, ZdiBase* boundingBox,
+                                     bool* inside, bool intersectMode, ZdiGeodataSet* set, ZdiConflictSet* conflicts);
+    static ZdiRectangle* getRectangleShape(ZdiGeometrySurface* surface);
+    bool getValidationAOI(const ZdiQuery* query, ZdiGeometrySurface** area, int* coordinateSystem,
+                          ZdiConflictSet* conflicts);
+    ZdiErrorResult* validateSpatialArea(const ArchiveEntry& entry, ZdiGeodataSet* set, ZdiConflictSet* conflicts);
+    // True when every entry's archive has a resolution, an extent and its
+    // coordinate system on record.
+    bool allArchiveFactsKnown(const std::vector<ArchiveEntry>& entries) const;
+    // Sends "Rollback" to pending archives before their links close.
+    void rollbackForgotten();
+    // The update's steps after the archives were sent.
+    ZdiErrorResult* sendArchives(std::vector<ArchiveEntry>& entries, bool commit, ZqStopWatch& watch,
+                                 std::unique_ptr<ZdiConflictSet>& inHand, std::size_t* sent, bool* failed);
+    // Sends "Rollback" to every pending archive that is still connected, then
+    // closes their links and forgets them; the last archive's lines, or null.
+    std::unique_ptr<ZdiConflictSet> rollbackPending(ZqStopWatch& watch, const std::vector<ArchiveEntry>& entries);
+    ZdiErrorResult* commitPending(const std::vector<ArchiveEntry>& entries, ZqStopWatch& watch);
+    // This call's transaction for an archive, or null.
+    static ZdiSingleTransaction* transactionOf(const std::vector<ArchiveEntry>& entries, const ZdaArchive* archive);
 
     struct ServicesRelease {
         void operator()(TypeRegistry_Services* services) const;

@@ -9,9 +9,15 @@
 // Fixtures (words; '_' in a text stands for a blank):
 //   result geodata [IDS]      a geodata result, with a set of those features
 //   result error TEXT         an error result with one level-20 conflict TEXT
-//   conflicts [LEVEL:TEXT]... a conflict set
-//   set IDS [key=K]...        a geodata set; each key=K adds a meta feature
+//   conflicts [LEVEL[/CODE]:TEXT]...
+//                             a conflict set
+//   set IDS [key=K[:USER]]... a geodata set; each key=K adds a meta feature
 //                             with the integer attribute "UnLockKey" = K
+//                             (and the text attribute "Username" = USER)
+//   result facts [extent=X1,Y1,X2,Y2@CS] [resolution=R]... [saveunknown=0|1]
+//                [heights=MIN,MAX]
+//                             a geodata result whose set's meta objects are
+//                             what an archive tells about itself
 //   archive NAME              a private archive
 //   result registry KIND      a type-registry result: the portal's registry
 //                             ("portal"), one without the composed task type
@@ -65,6 +71,7 @@
 #include "ZdiSetAction.h"
 #include "ZdiShape.h"
 #include "ZdiSpatialObjectType.h"
+#include "ZdiSpatialReferenceSystem.h"
 #include "ZdiSurface.h"
 #include "ZdiSurfaceShapes.h"
 #include "ZdiAttributeType.h"
@@ -322,7 +329,12 @@ std::vector<std::int64_t> ids(const std::string& list)
     return out;
 }
 
-ZdiGeodataSet* makeSet(const std::vector<std::int64_t>& featureIds, const std::vector<int>& keys)
+struct LockKey {
+    int key = 0;
+    std::string user;
+};
+
+ZdiGeodataSet* makeSet(const std::vector<std::int64_t>& featureIds, const std::vector<LockKey>& keys)
 {
     auto* set = new ZdiGeodataSet();
     for (std::int64_t id : featureIds) {
@@ -333,9 +345,11 @@ ZdiGeodataSet* makeSet(const std::vector<std::int64_t>& featureIds, const std::v
         feature->addSpatial(point);
         set->addComposite(feature);
     }
-    for (int key : keys) {
+    for (const LockKey& key : keys) {
         auto* meta = new ZdiFeature();
-        meta->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, key));
+        meta->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, key.key));
+        if (!key.user.empty())
+            meta->addAttribute(new ZdiStringAttribute("Username", nullptr, key.user));
         set->addMetaObject(meta);
     }
     return set;
@@ -356,15 +370,81 @@ void writeGeodataResult(const std::string& file, ZdiGeodataSet* set)
     writeObject<ZdiQueryBase>(file, &result);
 }
 
-std::vector<int> keysOf(const std::vector<std::string>& words, std::size_t from)
+std::vector<LockKey> lockKeysOf(const std::vector<std::string>& words, std::size_t from)
 {
-    std::vector<int> keys;
+    std::vector<LockKey> keys;
     for (std::size_t i = from; i < words.size(); ++i) {
         if (words[i].rfind("key=", 0) != 0)
             throw std::runtime_error("unknown word " + words[i]);
-        keys.push_back(std::stoi(words[i].substr(4)));
+        const std::string value = words[i].substr(4);
+        const std::size_t colon = value.find(':');
+        LockKey key;
+        key.key = std::stoi(value.substr(0, colon));
+        if (colon != std::string::npos)
+            key.user = value.substr(colon + 1);
+        keys.push_back(key);
     }
     return keys;
+}
+
+std::vector<int> keysOf(const std::vector<std::string>& words, std::size_t from)
+{
+    std::vector<int> keys;
+    for (const LockKey& key : lockKeysOf(words, from))
+        keys.push_back(key.key);
+    return keys;
+}
+
+std::vector<double> numbers(const std::string& list)
+{
+    std::vector<double> out;
+    std::stringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ','))
+        out.push_back(std::stod(item));
+    return out;
+}
+
+// What an archive answers about itself: its extent as a surface with its
+// coordinate system, and features with its resolution, "save_unknown" and
+// allowed heights.
+ZdiGeodataSet* factsSet(const std::vector<std::string>& words)
+{
+    auto* set = new ZdiGeodataSet();
+    for (std::size_t i = 2; i < words.size(); ++i) {
+        const std::size_t eq = words[i].find('=');
+        if (eq == std::string::npos)
+            throw std::runtime_error("unknown word " + words[i]);
+        const std::string name = words[i].substr(0, eq), value = words[i].substr(eq + 1);
+        if (name == "extent") {
+            const std::size_t at = value.find('@');
+            const std::vector<double> c = numbers(value.substr(0, at));
+            if (c.size() != 4 || at == std::string::npos)
+                throw std::runtime_error("extent=X1,Y1,X2,Y2@CS");
+            auto* rectangle = new ZdiRectangle(new ZdiPosition2D(c[0], c[1]), new ZdiPosition2D(c[2], c[1]),
+                                               new ZdiPosition2D(c[2], c[3]), new ZdiPosition2D(c[0], c[3]));
+            auto* srs = new ZdiCoordinateReferenceSystem(std::stoi(value.substr(at + 1)));
+            set->addMetaObject(new ZdiGeometrySurface(nullptr, srs, rectangle));
+            continue;
+        }
+        auto* meta = new ZdiFeature();
+        if (name == "resolution") {
+            meta->addAttribute(new ZdiRealAttribute("OracleResolution", nullptr, std::stod(value)));
+        } else if (name == "saveunknown") {
+            meta->addAttribute(new ZdiBoolAttribute("save_unknown", nullptr, value == "1"));
+        } else if (name == "heights") {
+            const std::vector<double> h = numbers(value);
+            if (h.size() != 2)
+                throw std::runtime_error("heights=MIN,MAX");
+            meta->addAttribute(new ZdiRealAttribute("minimum_allowed_height", nullptr, h[0]));
+            meta->addAttribute(new ZdiRealAttribute("maximum_allowed_height", nullptr, h[1]));
+        } else {
+            delete meta;
+            throw std::runtime_error("unknown fact " + name);
+        }
+        set->addMetaObject(meta);
+    }
+    return set;
 }
 
 // The portal's answers: registries, tasks and archives.
@@ -417,7 +497,9 @@ void write(const std::string& file, const std::vector<std::string>& words)
     const std::string& what = words[0];
     if (writePortal(file, words))
         return;
-    if (what == "result" && words.size() >= 2 && words[1] == "geodata") {
+    if (what == "result" && words.size() >= 2 && words[1] == "facts") {
+        writeGeodataResult(file, factsSet(words));
+    } else if (what == "result" && words.size() >= 2 && words[1] == "geodata") {
         ZdiGeodataResult result(new ZdiConflictSet(), nullptr);
         std::unique_ptr<ZdiGeodataSet, void (*)(ZdiGeodataSet*)> set(nullptr, freeSet);
         if (words.size() >= 3) {
@@ -437,12 +519,16 @@ void write(const std::string& file, const std::vector<std::string>& words)
         for (std::size_t i = 1; i < words.size(); ++i) {
             const std::size_t colon = words[i].find(':');
             if (colon == std::string::npos)
-                throw std::runtime_error("a conflict is LEVEL:TEXT");
-            conflicts.addConflict(new ZdiConflict(text(words[i].substr(colon + 1)), std::stoi(words[i].substr(0, colon))));
+                throw std::runtime_error("a conflict is LEVEL[/CODE]:TEXT");
+            const std::string head = words[i].substr(0, colon);
+            const std::size_t slash = head.find('/');
+            const int code = slash == std::string::npos ? 0 : std::stoi(head.substr(slash + 1));
+            conflicts.addConflict(
+                new ZdiConflict(text(words[i].substr(colon + 1)), std::stoi(head.substr(0, slash)), code));
         }
         writeObject<ZdiQueryBase>(file, &conflicts);
     } else if (what == "set" && words.size() >= 2) {
-        const std::vector<int> keys = keysOf(words, 2);
+        const std::vector<LockKey> keys = lockKeysOf(words, 2);
         std::unique_ptr<ZdiGeodataSet, void (*)(ZdiGeodataSet*)> set(makeSet(ids(words[1]), keys), freeSet);
         writeObject(file, set.get());
     } else if (what == "archive" && words.size() >= 2) {

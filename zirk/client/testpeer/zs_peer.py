@@ -700,6 +700,15 @@ class ModelServerRole:
         archives LABEL NAMES [key=K]...
                                  the archives the server hands out (NAMES
                                  joined by ','), each key a lock key of them
+        stateful LABEL [drop]    the server keeps a stateful archive (below); with
+                                 drop, a link that ends drops its pending edits
+        refuse LABEL N [LEVEL[/CODE]]
+                                 the stateful archive refuses its N-th action
+                                 sequence (counting every 8823 from 1) with a
+                                 conflict of LEVEL (20)
+        facts LABEL WORDS        what the server answers a geodata request
+                                 with the extent -9003, -9013 or -9015 (the
+                                 words of zs_objstream's "result facts")
         answer LABEL WHAT STEP [; STEP]...
                                  the answer to the next request WHAT (logon,
                                  8822, 8823, 8824, 8825) on that server, in
@@ -723,6 +732,18 @@ class ModelServerRole:
     empty conflict set, 8824 the server's private archive. Requests before a
     log-on are refused with an error result.
 
+    A stateful archive keeps locks (key: features, owner), pending edits and
+    committed edits. Each portion it sends whose fixture is "set IDS key=K..."
+    locks IDS under every key K above 0 for the user of the link. Of an action
+    sequence (8823, unless an answer is scripted) the edits (Create, Replace,
+    Erase) become pending; Unlock(key=K) frees a lock of the link's user (any
+    other key: a conflict of level 20, code 33); ExecuteAction(Commit) moves
+    the pending edits to the committed ones, ExecuteAction(Rollback) drops
+    them. A refused sequence or one with a bad key changes nothing. It records
+    "actions LABEL accepted|refused SUMMARY" and, when the peer ends,
+    "state archive=LABEL committed=EDITS pending=EDITS locks=KEYS" (edits
+    joined by ';', keys ascending by ',').
+
     Records: ns-lookup UUID, ns-list, logon LABEL accepted|refused FIELDS (the
     fields joined by ';', n as sent and the secret as secret-ok or
     secret-wrong), connect LABEL version=N, identity-refused LABEL, upload
@@ -743,6 +764,9 @@ class ModelServerRole:
         self.archives = {}
         self.servers = []
         self.answers = {}
+        self.archive_state = {}
+        self.refusals = {}
+        self.facts = {}
         self.ns_version, self.ns_connections, self.unknown_code = 5, None, 999
         self.lock = threading.Lock()
         self.threads = []
@@ -813,6 +837,13 @@ class ModelServerRole:
                     self.unknown_code = int(value)
                 else:
                     raise ValueError("unknown name-service option " + option)
+        elif op == "stateful":
+            self.archive_state[args[0]] = {"drop": "drop" in args[1:], "locks": {}, "pending": [],
+                                           "committed": [], "sequences": 0}
+        elif op == "refuse":
+            self.refusals[(args[0], int(args[1]))] = args[2] if len(args) > 2 else "20"
+        elif op == "facts":
+            self.facts[args[0]] = " ".join(args[1:])
         elif op == "answer":
             label, what = args[0], args[1]
             steps = line.split(None, 3)[3] if len(words) > 3 else ""
@@ -831,6 +862,12 @@ class ModelServerRole:
         acceptor.join()
         for thread in list(self.threads):
             thread.join(timeout=2.0)
+        with self.lock:
+            for label in sorted(self.archive_state):
+                archive = self.archive_state[label]
+                record("state archive=%s committed=%s pending=%s locks=%s" % (
+                    label, ";".join(archive["committed"]), ";".join(archive["pending"]),
+                    ",".join(str(k) for k in sorted(archive["locks"]))))
         if self.own_folder:
             shutil.rmtree(self.own_folder, ignore_errors=True)
 
@@ -891,7 +928,7 @@ class ModelServerRole:
             if identity != self.identity:
                 record("identity-refused " + label)
                 return
-            state = {"logged": False}
+            state = {"logged": False, "user": "", "label": label}
             while True:
                 kind = wire.read_token()
                 if kind == -905:
@@ -901,11 +938,12 @@ class ModelServerRole:
                     self.request(server, wire, wire.read_token(), state)
                 elif kind == -999:
                     record("goodbye " + label)
+                    self.link_ended(label)
                     return
                 else:
                     wire.token(-900)
         except (PeerClosed, ConnectionEnded, OSError):
-            pass
+            self.link_ended(label)
         except BadToken as bad:
             record("bad-token %s %s" % (label, bad.raw.hex()))
         except (ValueError, IndexError) as e:
@@ -928,6 +966,7 @@ class ModelServerRole:
         shown += [f.decode("latin-1") for f in extra]
         record("logon %s %s %s" % (label, "accepted" if ok else "refused", ";".join(shown)))
         state["logged"] = ok
+        state["user"] = fields[3].decode("latin-1") if ok else ""
         steps = self.next_answer(label, "logon")
         if steps is None:
             steps = ["end"] if ok else ["kind 8822", "file result error Wrong_user_name_or_password"]
@@ -956,12 +995,67 @@ class ModelServerRole:
             self.run_steps(server, wire, ["kind 8822", "file result error Not_logged_on"])
             return
         steps = self.next_answer(label, str(code))
+        if steps is None and code == 8823 and label in self.archive_state:
+            steps = ["kind 8822", "file " + self.apply_actions(label, state, summary)]
         if steps is None:
             steps = {8822: ["kind 8822", "file " + self.query_answer(label, summary)],
                      8823: ["kind 8822", "file conflicts"],
                      8824: ["kind 8824", "file archive " + label],
                      8825: ["kind 8822", "file conflicts"]}[code]
-        self.run_steps(server, wire, steps)
+        self.run_steps(server, wire, steps, state)
+
+    # -- stateful archives
+
+    def link_ended(self, label):
+        with self.lock:
+            archive = self.archive_state.get(label)
+            if archive is not None and archive["drop"] and archive["pending"]:
+                record("dropped %s %s" % (label, ";".join(archive["pending"])))
+                archive["pending"] = []
+
+    def lock_portion(self, label, state, fixture):
+        """Locks the features of a portion "set IDS key=K..." under its keys."""
+        words = fixture.split()
+        if len(words) < 2 or words[0] != "set":
+            return
+        with self.lock:
+            archive = self.archive_state.get(label)
+            if archive is None:
+                return
+            for word in words[2:]:
+                if word.startswith("key="):
+                    key = int(word[4:].partition(":")[0])
+                    if key > 0:
+                        archive["locks"][key] = (words[1], state["user"])
+
+    def apply_actions(self, label, state, summary):
+        """Applies an uploaded sequence to the archive; the answer's fixture."""
+        actions = re.findall(r"(\w+)\(([^)]*)\)", summary.split(" keys=")[0])
+        with self.lock:
+            archive = self.archive_state[label]
+            archive["sequences"] += 1
+            refusal = self.refusals.get((label, archive["sequences"]))
+            shown = ",".join("%s(%s)" % a for a in actions)
+            if refusal is not None:
+                record("actions %s refused %s" % (label, shown))
+                return "conflicts %s:Refused_by_%s" % (refusal, label)
+            bad = [a[1] for a in actions if a[0] == "Unlock" and
+                   archive["locks"].get(int(a[1][4:]), (None, None))[1] != state["user"]]
+            if bad:
+                record("actions %s refused %s" % (label, shown))
+                return "conflicts " + " ".join("20/33:Unknown_lock_%s" % b.replace("=", "_") for b in bad)
+            record("actions %s accepted %s" % (label, shown))
+            for kind, argument in actions:
+                if kind in ("Create", "Replace", "Erase"):
+                    archive["pending"].append("%s(%s)" % (kind, argument))
+                elif kind == "Unlock":
+                    del archive["locks"][int(argument[4:])]
+                elif kind == "ExecuteAction" and argument == "Commit":
+                    archive["committed"] += archive["pending"]
+                    archive["pending"] = []
+                elif kind == "ExecuteAction" and argument == "Rollback":
+                    archive["pending"] = []
+            return "conflicts"
 
     def query_answer(self, label, summary):
         """The fixture that answers a query by default, from its summary."""
@@ -970,6 +1064,8 @@ class ModelServerRole:
         if summary.startswith("GeodataRequest "):
             found = re.search(r" extents=(\S*)", summary)
             extents = found.group(1).split(",") if found else []
+            if label in self.facts and {"-9003", "-9013", "-9015"} & set(extents):
+                return "result facts " + self.facts[label]
             found = re.search(r" where=id (-?\d+)( |$)", summary)
             if "-9010" in extents and "-9017" in extents and label in self.archives:
                 return "result archives " + self.archives[label]
@@ -985,7 +1081,7 @@ class ModelServerRole:
         wire.token(len(data))
         wire.send(data)
 
-    def run_steps(self, server, wire, steps):
+    def run_steps(self, server, wire, steps, state=None):
         label = server["label"]
         portion = 0
         if not steps or steps[-1].split()[0] not in ("end", "close", "stall"):
@@ -1010,6 +1106,7 @@ class ModelServerRole:
                 for i in range(1, count + 1):
                     portion += 1
                     self.send_file(wire, fixture.replace("{i}", str(i)))
+                    self.lock_portion(label, state or {"user": ""}, fixture.replace("{i}", str(i)))
                     record("verdict %s %d %d" % (label, portion, wire.read_token()))
             elif op == "text":
                 data = rest.encode("latin-1")

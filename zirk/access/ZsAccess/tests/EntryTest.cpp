@@ -101,10 +101,6 @@ TEST(AccessInterface, SlotsAreInTheTablesOrder)
 
 using accesstest::Access;
 
-std::string notAvailable(const std::string& operation)
-{
-    return "Error 1160: CZsAccessImpl::" + operation + " is not part of this version of ZsAccess";
-}
 
 // Captures what goes to the message hook.
 class CapturedNotes {
@@ -224,8 +220,9 @@ TEST(AccessEntry, FreshObjectAnswersEverySlot)
               messageOf(45));
     EXPECT_EQ(textOf(a.globalGeodataSetQuery(&request, static_cast<ZdpSingleTask*>(nullptr), &got, nullptr)),
               messageOf(45));
-    EXPECT_EQ(textOf(a.globalGeodataSetQuery(&request, &profile, &got, nullptr)), notAvailable("globalGeodataSetQuery"));
-    EXPECT_EQ(textOf(a.globalGeodataSetQuery(&request, &task, &got, nullptr)), notAvailable("globalGeodataSetQuery"));
+    // Without an area of interest there is nothing to query or update.
+    EXPECT_EQ(textOf(a.globalGeodataSetQuery(&request, &profile, &got, nullptr)), messageOf(46));
+    EXPECT_EQ(textOf(a.globalGeodataSetQuery(&request, &task, &got, nullptr)), messageOf(46));
     EXPECT_EQ(got, nullptr);
     ZdiComplexTransaction transaction;
     EXPECT_EQ(textOf(a.globalGeodataSetUpdate(static_cast<ZdpProfile*>(nullptr), &transaction, nullptr, "", "", true,
@@ -236,9 +233,9 @@ TEST(AccessEntry, FreshObjectAnswersEverySlot)
               messageOf(45));
     EXPECT_EQ(textOf(a.globalGeodataSetUpdate(&task, nullptr, nullptr, "", "", true, false, false)), messageOf(49));
     EXPECT_EQ(textOf(a.globalGeodataSetUpdate(&task, &transaction, nullptr, "P", "u", true, false, false)),
-              notAvailable("globalGeodataSetUpdate"));
+              messageOf(46));
     EXPECT_EQ(textOf(a.globalGeodataSetUpdate(&profile, &transaction, nullptr, "P", "u", true, false, false)),
-              notAvailable("globalGeodataSetUpdate"));
+              messageOf(46));
 
     // 18 to 22: files that are not there, in a folder that is not there.
     ZdpSingleTask* readBack = &task;
@@ -273,11 +270,17 @@ TEST(AccessEntry, FreshObjectAnswersEverySlot)
 
     std::unique_ptr<ZdiConflictSet> validation(a.validateGeodata(nullptr, nullptr, nullptr, 0, 0.01, false));
     ASSERT_NE(validation, nullptr);
-    ASSERT_EQ(validation->numConflicts(), 1);
-    EXPECT_EQ(validation->getConflict(0)->getLevel(), 21);
-    EXPECT_EQ(validation->getConflict(0)->getDescription(), notAvailable("validateGeodata"));
+    // Nothing to validate: the validator's finding between the two timing lines.
+    ASSERT_EQ(validation->numConflicts(), 3);
+    EXPECT_EQ(validation->getConflict(0)->getLevel(), 0);
+    EXPECT_EQ(validation->getConflict(0)->getECode(), 2);
+    EXPECT_GT(validation->getConflict(1)->getLevel(), 0);
+    EXPECT_EQ(validation->getConflict(2)->getECode(), 2);
 
-    EXPECT_EQ(a.getLastConflictSet(), nullptr);
+    // The last query's timing lines: started, then stopped for want of an area.
+    std::unique_ptr<ZdiConflictSet> last(a.getLastConflictSet());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->numConflicts(), 1);
 }
 
 TEST(AccessEntry, OwnCallbackStateAnswersContinue)
