@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -511,8 +512,22 @@ TEST_F(TirboGmlSkjema, SkjemaTilgjengeligBareLokaltEllerICache)
     SettGmlValg(u"DoSchema", true);
 }
 
-// ogrinfo's values and geometries of every feature, in order, without the
-// generated ids; a one-surface multi-polygon reads as its polygon.
+// Every gml:id of a document, with how often it occurs.
+std::map<std::string, size_t> alleGmlId(const std::string& d)
+{
+    std::map<std::string, size_t> ider;
+    const std::string merke = "gml:id=\"";
+    for (size_t i = d.find(merke); i != std::string::npos; i = d.find(merke, i)) {
+        i += merke.size();
+        const size_t slutt = d.find('"', i);
+        if (slutt == std::string::npos)
+            break;
+        ++ider[d.substr(i, slutt - i)];
+    }
+    return ider;
+}
+
+// ogrinfo's layers, ids, values and geometries of every feature, in order.
 std::string ogrTrekk(const fs::path& sti, const fs::path& ut)
 {
     if (ogrinfoOffline(sti, ut) < 0)
@@ -530,10 +545,8 @@ std::string ogrTrekk(const fs::path& sti, const fs::path& ut)
             trekk += linje + "\n";
             continue;
         }
-        if (linje.rfind("  ", 0) != 0 || linje.find("gml_id") != std::string::npos)
+        if (linje.rfind("  ", 0) != 0)
             continue;
-        if (linje.rfind("  MULTIPOLYGON (((", 0) == 0 && linje.find(")),") == std::string::npos)
-            linje = "  POLYGON ((" + linje.substr(18, linje.size() - 18 - 1);
         trekk += linje + "\n";
     }
     return trekk;
@@ -571,6 +584,14 @@ TEST_F(TirboGmlSkjema, LagretMedLokaltSkjemaHolderSkjemaet)
     EXPECT_LT(d.find("<app:senterlinje>"), d.find("<app:kategori>E")) << d;
     EXPECT_LT(d.find("<app:omraade>"), d.find("<app:navn>Lia")) << d;
     EXPECT_LT(d.find("<app:nr>7"), d.find("<app:posisjon>")) << d;
+    // The document's ids on its features and geometries, and its geometry
+    // elements.
+    for (const char* id : {"veg.1", "veg.1.g", "teig.7", "teig.7.g", "fm.3", "fm.3.g"})
+        EXPECT_EQ(alleGmlId(d).count(id), 1u) << id << "\n" << d;
+    EXPECT_NE(d.find("<gml:LineString gml:id=\"veg.1.g\""), std::string::npos) << d;
+    EXPECT_NE(d.find("<gml:Polygon gml:id=\"teig.7.g\""), std::string::npos) << d;
+    EXPECT_NE(d.find("<gml:Point gml:id=\"fm.3.g\""), std::string::npos) << d;
+    EXPECT_EQ(d.find("Composite"), std::string::npos) << d;
 
     const int r = xmllintMotSkjema();
     if (r == -1)
@@ -583,6 +604,7 @@ TEST_F(TirboGmlSkjema, LagretMedLokaltSkjemaHolderSkjemaet)
     EXPECT_NE(foer.find("LINESTRING (0 0,10 10,20 0)"), std::string::npos) << foer;
     EXPECT_NE(foer.find("POLYGON ((0 0,100 0,100 100,0 100,0 0))"), std::string::npos) << foer;
     EXPECT_NE(foer.find("nr (Integer) = 7"), std::string::npos) << foer;
+    EXPECT_NE(foer.find("gml_id (String) = teig.7"), std::string::npos) << foer;
     EXPECT_EQ(etter, foer) << d;
 }
 
