@@ -609,3 +609,56 @@ TEST_F(TirboGmlSkjema, LagretMedLokaltSkjemaHolderSkjemaet)
 }
 
 }  // namespace
+
+namespace {
+
+// Features without ids get new ones that never take an id the document
+// already has (xmllint checks gml:id as an XML ID); a second save of the
+// reused work file writes the same document.
+TEST_F(TirboGmlSkjema, NyeIderTarIkkeDokumentetsIder)
+{
+    auto fastmerke = [](const char* id, const char* geoId, const char* navn, int x) {
+        std::string a = id ? std::string(" gml:id=\"") + id + "\"" : std::string();
+        std::string g = geoId ? std::string(" gml:id=\"") + geoId + "\"" : std::string();
+        return medlem("<app:Fastmerke" + a + "><app:navn>" + navn + "</app:navn><app:posisjon><gml:Point" + g +
+                      " srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:pos>" + std::to_string(x) +
+                      " 20</gml:pos></gml:Point></app:posisjon></app:Fastmerke>");
+    };
+    const std::string inn = dok(fastmerke("Fastmerke.2", "PNT.1", "A", 1) + fastmerke(nullptr, nullptr, "B", 2) +
+                                fastmerke("Fastmerke.3", "PNT.2", "C", 3) + fastmerke(nullptr, nullptr, "D", 4));
+    sti = tmp / "data.gml";
+    skrivFil(sti, inn);
+    CTbSkjemaHandler h(&t);
+    const GmlValg v = GmlValgForDokument(u16(sti), h);
+    ASSERT_TRUE(v.DoSchema);
+    auto lagre = [&](int16_t modus) {
+        CTbGmlFil drv(&h, &v);
+        fil = nullptr;
+        EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
+        if (!fil)
+            return std::string();
+        EXPECT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        return lesFil(sti);
+    };
+    const std::string d = lagre(LC_IDX_BYGG);
+    const std::map<std::string, size_t> ider = alleGmlId(d);
+    for (const auto& [id, antall] : ider)
+        EXPECT_EQ(antall, 1u) << id << "\n" << d;
+    // The root and the four features with their points.
+    EXPECT_EQ(ider.size(), 9u) << d;
+    for (const char* id : {"Fastmerke.2", "Fastmerke.3", "PNT.1", "PNT.2"})
+        EXPECT_EQ(ider.count(id), 1u) << id << "\n" << d;
+    EXPECT_LT(d.find("gml:id=\"Fastmerke.2\""), d.find("<app:navn>A<")) << d;
+    EXPECT_LT(d.find("gml:id=\"PNT.1\""), d.find("<app:navn>B<")) << d;
+
+    const int r = xmllintMotSkjema();
+    if (r != -1) {
+        EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err") << d;
+    }
+
+    // Opened again from the same work file and saved: the same document.
+    EXPECT_EQ(lagre(LC_IDX_GJENBRUK), d);
+}
+
+}  // namespace
