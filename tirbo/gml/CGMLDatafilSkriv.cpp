@@ -595,16 +595,22 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
         tall(ut, epsgKode);
         ut += '"';
     };
+    // The geometry's start tag with its id and reference system.
+    auto startTag = [&](std::string& ut, int32_t innrykk, const char* navn, std::u16string_view gid) {
+        blanke(ut, innrykk);
+        ut += "<gml:";
+        ut += navn;
+        ut += " gml:id=\"";
+        GmlXmlTekst(ut, gid);
+        ut += '"';
+        srs(ut);
+        ut += ">\r\n";
+    };
     const int32_t L = niva;
     switch (g->Type()) {
     case GEO_PUNKT: {
         const auto* p = static_cast<const CTirboGeometriPunkt*>(g);
-        blanke(t, L + 1);
-        t += "<gml:Point gml:id=\"";
-        GmlXmlTekst(t, id(GEO_PUNKT));
-        t += '"';
-        srs(t);
-        t += ">\r\n";
+        startTag(t, L + 1, "Point", id(GEO_PUNKT));
         blanke(t, L + 2);
         t += "<gml:pos srsDimension=\"";
         tall(t, dimensjon);
@@ -616,12 +622,7 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
         break;
     }
     case GEO_SVERM: {
-        blanke(t, L + 1);
-        t += "<gml:MultiPoint gml:id=\"";
-        GmlXmlTekst(t, id(GEO_SVERM));
-        t += '"';
-        srs(t);
-        t += ">\r\n";
+        startTag(t, L + 1, "MultiPoint", id(GEO_SVERM));
         const double* h = g->Hoyde();
         for (uint64_t i = 0; i < g->AntPkt() && g->Ost() && g->Nord(); ++i) {
             blanke(t, L + 2);
@@ -649,23 +650,13 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
     }
     case GEO_KURVE: {
         if (element == u"LineString") {
-            blanke(t, L + 1);
-            t += "<gml:LineString gml:id=\"";
-            GmlXmlTekst(t, id(GEO_KURVE));
-            t += '"';
-            srs(t);
-            t += ">\r\n";
+            startTag(t, L + 1, "LineString", id(GEO_KURVE));
             PosList(t, *g, L + 1, false);
             blanke(t, L + 1);
             t += "</gml:LineString>\r\n";
             break;
         }
-        blanke(t, L + 1);
-        t += "<gml:CompositeCurve gml:id=\"";
-        GmlXmlTekst(t, NyGmlId(GEO_KURVE));
-        t += '"';
-        srs(t);
-        t += ">\r\n";
+        startTag(t, L + 1, "CompositeCurve", NyGmlId(GEO_KURVE));
         blanke(t, L + 2);
         t += "<gml:curveMember>\r\n";
         Kurve(t, *g, L + 2, false);
@@ -698,14 +689,7 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
             // The surface as the one polygon it was: its rings as linear
             // rings of their boundaries' points.
             std::string polygon;
-            blanke(polygon, L + 1);
-            polygon += "<gml:Polygon gml:id=\"";
-            GmlXmlTekst(polygon, id(GEO_FLATE));
-            polygon += '"';
-            std::swap(t, polygon);
-            srs(t);
-            std::swap(t, polygon);
-            polygon += ">\r\n";
+            startTag(polygon, L + 1, "Polygon", id(GEO_FLATE));
             bool lest = true;
             auto ring = [&](const char* navn, const CTirboGeometriRing& r) {
                 blanke(polygon, L + 2);
@@ -730,12 +714,7 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
             }
         }
         const int32_t M = L + 1;
-        blanke(t, M);
-        t += "<gml:CompositeSurface gml:id=\"";
-        GmlXmlTekst(t, id(GEO_MULTIFLATE));
-        t += '"';
-        srs(t);
-        t += ">\r\n";
+        startTag(t, M, "CompositeSurface", id(GEO_MULTIFLATE));
         const auto* mf = static_cast<const CTirboGeometriMultiFlate*>(g);
         for (int64_t i = 0; i < mf->AntallElementer(); ++i) {
             const CTirboGeometriFlate* s = mf->Flate(i);

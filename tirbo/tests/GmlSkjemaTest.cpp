@@ -31,6 +31,7 @@
 #include "CTirboUnntak.h"
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
+#include "GmlIdTabell.h"
 #include "GmlSkjemaValg.h"
 #include "TbXerces.h"
 #include "TirboTestHjelp.h"
@@ -659,6 +660,48 @@ TEST_F(TirboGmlSkjema, NyeIderTarIkkeDokumentetsIder)
 
     // Opened again from the same work file and saved: the same document.
     EXPECT_EQ(lagre(LC_IDX_GJENBRUK), d);
+}
+
+}  // namespace
+
+namespace {
+
+// The id table is a file in the index folder: it is read as outside input,
+// a line that is not one of its own is left out, a value that would break a
+// line is not written.
+TEST(TirboGmlIdTabell, SkadedeLinjerUtelates)
+{
+    TempKatalog tmp;
+    const std::u16string sti = u16(tmp / "d.gid");
+    skrivFil(tmp / "d.gid", std::string("1\tveg.1\tveg.1.g\tLineString\n"
+                                        "2\tp\xC3\xB8\t\t\n"          // UTF-8, no geometry
+                                        "-3\ta\tb\tc\n"                // negative
+                                        "4x\ta\tb\tc\n"                // trailing characters
+                                        "99999999999\ta\tb\tc\n"       // out of range
+                                        "5\ta\tb\n"                    // too few fields
+                                        "6\ta\tb\tc\td\n"              // too many
+                                        "\n\t\t\t\n"                   // empty
+                                        "7\tsist\t\tPolygon"));        // no line end
+    const GmlIdTabell t = GmlLesIdTabell(sti);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t.at(1).objekt, u"veg.1");
+    EXPECT_EQ(t.at(1).geometri, u"veg.1.g");
+    EXPECT_EQ(t.at(1).element, u"LineString");
+    EXPECT_EQ(t.at(2).objekt, u"pø");
+    EXPECT_TRUE(t.at(2).geometri.empty());
+    EXPECT_EQ(t.at(7).element, u"Polygon");
+    EXPECT_TRUE(GmlLesIdTabell(u16(tmp / "mangler.gid")).empty());
+
+    GmlIdTabell ut;
+    ut[1] = {u"a\tb", u"g", u"Point"};
+    ut[2] = {u"c", u"d\ne", u""};
+    ASSERT_TRUE(GmlSkrivIdTabell(ut, sti));
+    const GmlIdTabell inn = GmlLesIdTabell(sti);
+    ASSERT_EQ(inn.size(), 2u);
+    EXPECT_TRUE(inn.at(1).objekt.empty());
+    EXPECT_EQ(inn.at(1).geometri, u"g");
+    EXPECT_EQ(inn.at(2).objekt, u"c");
+    EXPECT_TRUE(inn.at(2).geometri.empty());
 }
 
 }  // namespace
