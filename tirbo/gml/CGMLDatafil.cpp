@@ -96,8 +96,18 @@ CGMLDatafil::CGMLDatafil(CTirbo* tirbo, LC_FILADM* datafil)
     : CTirboDatafil(tirbo, datafil), xmlHode(std::make_unique<CTbXmlHode>(tirbo, 2, HentGmlValg(u"HelGeo"))),
       feilHandler(std::make_unique<CXErrorHandler>(5, 5, true, true, nullptr))
 {
-    if (datafil && !datafil->Navn.empty())
+    if (datafil && !datafil->Navn.empty()) {
         filnavn = datafil->Navn;
+        if (tirbo) {
+            idTabell = GmlLesIdTabell(GmlIdTabellSti(*tirbo, filnavn));
+            for (const auto& [snr, ider] : idTabell) {
+                if (!ider.objekt.empty())
+                    tatteIder.insert(ider.objekt);
+                if (!ider.geometri.empty())
+                    tatteIder.insert(ider.geometri);
+            }
+        }
+    }
     if (!xmlHode->LesFraHode(datafil))
         Problem(5, u"Oppretting av filhode mislyktes");
     const std::u16string& type = xmlHode->GetDatasettType()->GetVerdi();
@@ -547,6 +557,11 @@ GmlSkriving CGMLDatafil::SkrivFil()
             const int16_t t[6] = {tid.aar, tid.maaned, tid.dag, tid.time, tid.minutt, tid.sekund};
             std::copy(t, t + 6, datafil->GmlTid);
         }
+        // The ids now in the document, for the next save of the reused work
+        // file; without them it would only give the same ids again.
+        const std::u16string gid = GmlIdTabellSti(*tirbo, filnavn);
+        if (!GmlSkrivIdTabell(idTabell, gid))
+            Problem(2, u"Kan ikke skrive " + gid);
     }
     feilHandler->SkrivOppsummering(false);
     return GmlSkriving::Skrevet;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include <xercesc/util/XercesDefs.hpp>
 
+#include "GmlIdTabell.h"
 #include "LC_Typer.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -126,17 +128,20 @@ public:
     bool SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst);
     void SkrivObjekt(CGMLDatagruppe& gruppe, std::string& tekst);
     void SkrivEgenskap(CGMLEgenskap& egenskap, std::string& tekst, CGMLDatagruppe& gruppe);
-    void SkrivGmlGeometri(const CTirboGeometri* geometri, int32_t niva, std::string& tekst, uint16_t info);
+    // element: the document's element for the geometry when it was read
+    // (a LineString or Polygon is written as one again), else empty.
+    void SkrivGmlGeometri(const CTirboGeometri* geometri, int32_t niva, std::string& tekst, uint16_t info,
+                          std::u16string_view element = {});
 
-    // The ids of a serial number: the feature's gml:id and its geometry's.
-    struct IdPar {
-        std::u16string objekt;
-        std::u16string geometri;
-    };
+    // The ids of a serial number: the feature's gml:id, its geometry's and
+    // the geometry's element; those the document had are kept (GmlIdTabell).
+    using IdPar = GmlIder;
     const IdPar* HentId(std::u16string_view objtype, int32_t art, int32_t snr);
     std::u16string HentObjektId(std::u16string_view objtype, int32_t snr);
     const IdPar* FinnId(int32_t snr) const;
     std::u16string NyGmlId(int32_t art);
+    // True when the id is kept for a group or already given out.
+    bool IdErTatt(std::u16string_view id) const { return tatteIder.count(std::u16string(id)) > 0; }
 
     // The problems found while writing.
     CXErrorHandler& FeilHandler() { return *feilHandler; }
@@ -152,10 +157,17 @@ private:
     void SkrivDokumentStart(std::string& tekst);
     void Posisjon(std::string& tekst, double ost, double nord, double hoyde, double enhet, double enhetH) const;
     void PosList(std::string& tekst, const CTirboGeometri& g, int32_t niva, bool snu);
+    void PosList(std::string& tekst, uint64_t antall, const double* ost, const double* nord, const double* hoyde,
+                 double enhet, double enhetH, int32_t niva, bool snu);
     void Punkt(std::string& tekst, double ost, double nord, double hoyde, double enhet, double enhetH,
                int32_t niva, std::u16string_view id);
     void Kurve(std::string& tekst, const CTirboGeometri& g, int32_t niva, bool snu);
     void Ring(std::string& tekst, const CTirboGeometriRing& ring, int32_t niva);
+    // A ring as one gml:LinearRing of its boundaries' points; false when a
+    // boundary cannot be read.
+    bool LinearRing(std::string& tekst, const CTirboGeometriRing& ring, int32_t niva);
+    // A new feature id from the type and serial number, never a taken one.
+    std::u16string NyObjektId(std::u16string_view objtype, int32_t snr);
     void Problem(int32_t nivaa, std::u16string_view tekst);
     // An element name checked as an XML name; a name that is not one is
     // reported and written with its faulty characters as "_".
@@ -196,7 +208,10 @@ private:
     CTbSkjemaHandler* skjemaHandler = nullptr;
     std::u16string medlemsElement;
     int32_t idTeller = 1;
-    std::map<int32_t, IdPar> idTabell;
+    GmlIdTabell idTabell;
+    // Every id kept from the document or given out while writing: a new id
+    // never takes one of them.
+    std::set<std::u16string> tatteIder;
     std::map<int32_t, std::pair<int64_t, int64_t>> kildeposisjoner;
     std::unique_ptr<CTbXmlHode> xmlHode;
     uint16_t epsgKode = 0;

@@ -3,6 +3,7 @@
 // values that tie references and shared boundaries together.
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "CGMLDatafil.h"
 #include "CTbXmlHode.h"
@@ -197,7 +198,20 @@ std::u16string CGMLDatafil::NyGmlId(int32_t art)
     case GEO_SVERM: prefiks = u"MPNT."; break;
     default: break;
     }
-    return prefiks + TallTilTekst(idTeller++);
+    std::u16string id;
+    do
+        id = prefiks + TallTilTekst(idTeller++);
+    while (!tatteIder.insert(id).second);
+    return id;
+}
+
+std::u16string CGMLDatafil::NyObjektId(std::u16string_view objtype, int32_t snr)
+{
+    const std::u16string grunn = gyldigNcName(objtype) + u"." + TallTilTekst(snr);
+    std::u16string id = grunn;
+    for (int32_t n = 1; !tatteIder.insert(id).second; ++n)
+        id = grunn + u"_" + TallTilTekst(n);
+    return id;
 }
 
 const CGMLDatafil::IdPar* CGMLDatafil::FinnId(int32_t snr) const
@@ -210,29 +224,24 @@ const CGMLDatafil::IdPar* CGMLDatafil::HentId(std::u16string_view objtype, int32
 {
     if (snr < 0)
         return nullptr;
-    auto objektId = [&] {
-        return objtype.empty() ? std::u16string() : gyldigNcName(objtype) + u"." + TallTilTekst(snr);
-    };
-    auto [it, ny] = idTabell.try_emplace(snr);
-    IdPar& p = it->second;
-    if (ny) {
-        p.objekt = objektId();
+    IdPar& p = idTabell[snr];
+    if (p.objekt.empty() && !objtype.empty())
+        p.objekt = NyObjektId(objtype, snr);
+    if (p.geometri.empty())
         p.geometri = NyGmlId(art);
-    } else {
-        if (p.objekt.empty() && !objtype.empty())
-            p.objekt = objektId();
-        if (p.geometri.empty())
-            p.geometri = NyGmlId(art);
-    }
     return &p;
 }
 
 std::u16string CGMLDatafil::HentObjektId(std::u16string_view objtype, int32_t snr)
 {
-    if (objtype.empty() || snr < 0)
+    if (snr < 0)
+        return {};
+    if (const IdPar* kjent = FinnId(snr); kjent && !kjent->objekt.empty())
+        return kjent->objekt;
+    if (objtype.empty())
         return {};
     IdPar& p = idTabell[snr];
-    p.objekt = gyldigNcName(objtype) + u"." + TallTilTekst(snr);
+    p.objekt = NyObjektId(objtype, snr);
     return p.objekt;
 }
 
@@ -362,7 +371,8 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
                                                       : g.GetGeometri();
         start();
         t += ">\r\n";
-        SkrivGmlGeometri(geo, niva, t, g.GetInfo());
+        const IdPar* ider = FinnId(g.GetSnr());
+        SkrivGmlGeometri(geo, niva, t, g.GetInfo(), ider ? std::u16string_view(ider->element) : std::u16string_view());
         slutt();
         return;
     }
@@ -404,14 +414,16 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
 
 void CGMLDatafil::PosList(std::string& t, const CTirboGeometri& g, int32_t niva, bool snu)
 {
+    PosList(t, g.AntPkt(), g.Ost(), g.Nord(), g.Hoyde(), g.Enhet(), g.EnhetH(), niva, snu);
+}
+
+void CGMLDatafil::PosList(std::string& t, uint64_t n, const double* o, const double* no, const double* h,
+                          double enhetP, double enhetH, int32_t niva, bool snu)
+{
     blanke(t, niva + 1);
     t += "<gml:posList srsDimension=\"";
     tall(t, dimensjon);
     t += "\">";
-    const uint64_t n = g.AntPkt();
-    const double* o = g.Ost();
-    const double* no = g.Nord();
-    const double* h = g.Hoyde();
     if (o && no) {
         t.reserve(t.size() + n * 24 + n / 40 * (static_cast<size_t>(niva) + 2));
         for (uint64_t k = 0; k < n; ++k) {
@@ -424,7 +436,7 @@ void CGMLDatafil::PosList(std::string& t, const CTirboGeometri& g, int32_t niva,
                     t += ' ';
                 }
             }
-            Posisjon(t, o[i], no[i], h ? h[i] : -99999.0, g.Enhet(), g.EnhetH());
+            Posisjon(t, o[i], no[i], h ? h[i] : -99999.0, enhetP, enhetH);
         }
     }
     t += "</gml:posList>\r\n";
@@ -524,7 +536,51 @@ void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t n
     t += "</gml:Ring>\r\n";
 }
 
-void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::string& t, uint16_t)
+bool CGMLDatafil::LinearRing(std::string& t, const CTirboGeometriRing& ring, int32_t niva)
+{
+    // The boundaries in ring order, each in the ring's direction; the point
+    // two boundaries share is written once.
+    std::vector<double> ost, nord, hoyde;
+    bool harHoyde = false;
+    double enhetP = 0.01, enhetH = 0.01;
+    for (int64_t i = 0; i < ring.AntallElementer(); ++i) {
+        const CTirboGeometriElement* el = ring.Element(i);
+        if (!el)
+            return false;
+        CGMLDatagruppe b(tirbo);
+        const bool lest = el->Bgr.lNr > 0 && tirbo->LC_RxGr(&el->Bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 &&
+                          b.LesGruppe(false, false, false);
+        const CTirboGeometri* geo = lest ? b.GetGeometri() : nullptr;
+        if (!erKurve(geo) || geo->Type() != GEO_KURVE || !geo->Ost() || !geo->Nord() || geo->AntPkt() == 0)
+            return false;
+        enhetP = geo->Enhet();
+        enhetH = geo->EnhetH();
+        const uint64_t n = geo->AntPkt();
+        for (uint64_t k = 0; k < n; ++k) {
+            const uint64_t j = el->Retning != 0 ? n - 1 - k : k;
+            const double o = geo->Ost()[j], no = geo->Nord()[j];
+            const double h = geo->Hoyde() ? geo->Hoyde()[j] : -99999.0;
+            if (k == 0 && !ost.empty() && ost.back() == o && nord.back() == no)
+                continue;
+            ost.push_back(o);
+            nord.push_back(no);
+            hoyde.push_back(h);
+            harHoyde = harHoyde || h != -99999.0;
+        }
+    }
+    if (ost.size() < 4)
+        return false;
+    blanke(t, niva + 1);
+    t += "<gml:LinearRing>\r\n";
+    PosList(t, ost.size(), ost.data(), nord.data(), harHoyde ? hoyde.data() : nullptr, enhetP, enhetH, niva + 1,
+            false);
+    blanke(t, niva + 1);
+    t += "</gml:LinearRing>\r\n";
+    return true;
+}
+
+void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::string& t, uint16_t,
+                                   std::u16string_view element)
 {
     if (!g)
         return;
@@ -532,23 +588,29 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
     auto id = [&](int32_t art) { return egen ? std::u16string(egen) : NyGmlId(art); };
     // Each geometry names its reference system, so that a reader that does
     // not look at the collection's envelope still knows the axis order.
-    auto srs = [&] {
+    auto srs = [&](std::string& ut) {
         if (epsgKode == 0)
             return;
-        t += " srsName=\"urn:ogc:def:crs:EPSG::";
-        tall(t, epsgKode);
-        t += '"';
+        ut += " srsName=\"urn:ogc:def:crs:EPSG::";
+        tall(ut, epsgKode);
+        ut += '"';
+    };
+    // The geometry's start tag with its id and reference system.
+    auto startTag = [&](std::string& ut, int32_t innrykk, const char* navn, std::u16string_view gid) {
+        blanke(ut, innrykk);
+        ut += "<gml:";
+        ut += navn;
+        ut += " gml:id=\"";
+        GmlXmlTekst(ut, gid);
+        ut += '"';
+        srs(ut);
+        ut += ">\r\n";
     };
     const int32_t L = niva;
     switch (g->Type()) {
     case GEO_PUNKT: {
         const auto* p = static_cast<const CTirboGeometriPunkt*>(g);
-        blanke(t, L + 1);
-        t += "<gml:Point gml:id=\"";
-        GmlXmlTekst(t, id(GEO_PUNKT));
-        t += '"';
-        srs();
-        t += ">\r\n";
+        startTag(t, L + 1, "Point", id(GEO_PUNKT));
         blanke(t, L + 2);
         t += "<gml:pos srsDimension=\"";
         tall(t, dimensjon);
@@ -560,12 +622,7 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
         break;
     }
     case GEO_SVERM: {
-        blanke(t, L + 1);
-        t += "<gml:MultiPoint gml:id=\"";
-        GmlXmlTekst(t, id(GEO_SVERM));
-        t += '"';
-        srs();
-        t += ">\r\n";
+        startTag(t, L + 1, "MultiPoint", id(GEO_SVERM));
         const double* h = g->Hoyde();
         for (uint64_t i = 0; i < g->AntPkt() && g->Ost() && g->Nord(); ++i) {
             blanke(t, L + 2);
@@ -592,12 +649,14 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
         break;
     }
     case GEO_KURVE: {
-        blanke(t, L + 1);
-        t += "<gml:CompositeCurve gml:id=\"";
-        GmlXmlTekst(t, NyGmlId(GEO_KURVE));
-        t += '"';
-        srs();
-        t += ">\r\n";
+        if (element == u"LineString") {
+            startTag(t, L + 1, "LineString", id(GEO_KURVE));
+            PosList(t, *g, L + 1, false);
+            blanke(t, L + 1);
+            t += "</gml:LineString>\r\n";
+            break;
+        }
+        startTag(t, L + 1, "CompositeCurve", NyGmlId(GEO_KURVE));
         blanke(t, L + 2);
         t += "<gml:curveMember>\r\n";
         Kurve(t, *g, L + 2, false);
@@ -624,13 +683,38 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
         break;
     }
     case GEO_MULTIFLATE: {
+        const auto* en = static_cast<const CTirboGeometriMultiFlate*>(g);
+        const CTirboGeometriFlate* s = en->AntallElementer() == 1 ? en->Flate(0) : nullptr;
+        if (element == u"Polygon" && s && s->Ytre() && s->Ytre()->AntallElementer() > 0) {
+            // The surface as the one polygon it was: its rings as linear
+            // rings of their boundaries' points.
+            std::string polygon;
+            startTag(polygon, L + 1, "Polygon", id(GEO_FLATE));
+            bool lest = true;
+            auto ring = [&](const char* navn, const CTirboGeometriRing& r) {
+                blanke(polygon, L + 2);
+                polygon += "<gml:";
+                polygon += navn;
+                polygon += ">\r\n";
+                lest = lest && LinearRing(polygon, r, L + 2);
+                blanke(polygon, L + 2);
+                polygon += "</gml:";
+                polygon += navn;
+                polygon += ">\r\n";
+            };
+            ring("exterior", *s->Ytre());
+            for (const auto& oy : s->Oyer())
+                if (oy)
+                    ring("interior", *oy);
+            blanke(polygon, L + 1);
+            polygon += "</gml:Polygon>\r\n";
+            if (lest) {
+                t += polygon;
+                break;
+            }
+        }
         const int32_t M = L + 1;
-        blanke(t, M);
-        t += "<gml:CompositeSurface gml:id=\"";
-        GmlXmlTekst(t, id(GEO_MULTIFLATE));
-        t += '"';
-        srs();
-        t += ">\r\n";
+        startTag(t, M, "CompositeSurface", id(GEO_MULTIFLATE));
         const auto* mf = static_cast<const CTirboGeometriMultiFlate*>(g);
         for (int64_t i = 0; i < mf->AntallElementer(); ++i) {
             const CTirboGeometriFlate* s = mf->Flate(i);

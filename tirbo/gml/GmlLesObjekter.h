@@ -71,6 +71,8 @@ public:
 
     int32_t type;
     std::u16string id;
+    // The document's element (Point, LineString, Polygon, ...) when known.
+    std::u16string element;
     // Points of a point, curve, arc or circle; heights empty when 2D.
     std::vector<double> ost, nord, hoyde;
     // Members of a swarm (points) or a multi-curve (curves); not owned.

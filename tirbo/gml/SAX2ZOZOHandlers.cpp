@@ -282,6 +282,9 @@ void SAX2ZOZOHandlers::endDocument()
     const std::u16string idx = katalog + navn + u".idx";
     if (!kildepos_.Skriv(idx))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", idx, u"kan ikke skrives"));
+    const std::u16string gid = GmlIdTabellSti(*tirbo_, datafil_->Navn);
+    if (!GmlSkrivIdTabell(idTabell_, gid))
+        tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", gid, u"kan ikke skrives"));
 }
 
 // ---- Dispatch ----

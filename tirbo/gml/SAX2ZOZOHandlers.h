@@ -19,6 +19,7 @@
 
 #include <xercesc/sax2/ContentHandler.hpp>
 
+#include "GmlIdTabell.h"
 #include "GmlLesObjekter.h"
 #include "LC_Typer.h"
 
@@ -212,6 +213,9 @@ private:
     void NyttSegment(int16_t gruppetype);
     bool SettGeometri(GmlGeometri* g);
     void Flatebeholder(const xercesc::Attributes& attrs, std::u16string_view qnavn);
+    // Keeps the feature's and its geometry's ids and the geometry's element
+    // for the group's serial number.
+    void HuskIder(const GmlGruppe& g);
     GmlFlate* LeggTilNyFlate();
     GmlRing* GjeldendeRing();
     void NyRing();
@@ -261,6 +265,7 @@ private:
     // Owned state.
     GmlLesHode hode_;
     GmlKildeposisjoner kildepos_;
+    GmlIdTabell idTabell_;
     std::u16string tekst_;
     // The numbers of a gml:pos or gml:posList text.
     GmlTallSamler tall_;

@@ -332,6 +332,7 @@ void SAX2ZOZOHandlers::Flatebeholder(const xercesc::Attributes& attrs, std::u16s
     }
     LesKoordsys(attrs, qnavn);
     geometri_ = gruppe_->NyGeometri(GML_GEO_MULTIFLATE, GmlId(attrs));
+    geometri_->element = qnavn.substr(qnavn.find(u':') == std::u16string_view::npos ? 0 : qnavn.find(u':') + 1);
     SettGeometri(geometri_);
 }
 
@@ -564,6 +565,7 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
                 gruppe_->snr = snr;
         }
         geometri_ = gruppe_->NyGeometri(GML_GEO_PUNKT, geometriId_);
+        geometri_->element = u"Point";
         break;
     }
     case El::PunktEgenskap:
@@ -573,8 +575,10 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         LesKoordsys(attrs, qnavn);
         if (ringModus_)
             NyttSegment(L_KURVE);
-        else
+        else {
             geometri_ = gruppe_->NyGeometri(GML_GEO_KURVE, GmlId(attrs));
+            geometri_->element = u"LineString";
+        }
         break;
     case El::Kurve:
         geometriId_ = GmlId(attrs);

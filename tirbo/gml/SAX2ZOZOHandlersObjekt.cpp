@@ -333,10 +333,20 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
         if (!FinnGmlId(egen->id, s, definert) || !definert)
             LagreGmlId(egen->id, snr, true);
     }
+    HuskIder(g);
     const GmlGeometri* koord = p && p->type != GML_GEO_MULTIKURVE ? p : nullptr;
     SkrivGruppe(g, g.gruppetype, koord, 0, koord ? koord->AntallPunkt() : 0, g.flateGeo);
     ++antallGrupper_;
     kildepos_.Husk(bgr.lNr, g.start, g.slutt);
+}
+
+void SAX2ZOZOHandlers::HuskIder(const GmlGruppe& g)
+{
+    // A surface's own id is the surface's, not its representation point's.
+    const GmlGeometri* geo = g.flateGeo ? g.flateGeo : g.punktGeo;
+    GmlIder ider{g.gmlId, geo ? geo->id : std::u16string(), geo ? geo->element : std::u16string()};
+    if (g.snr > 0 && (!ider.objekt.empty() || !ider.geometri.empty() || !ider.element.empty()))
+        idTabell_[g.snr] = std::move(ider);
 }
 
 void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId)
@@ -362,6 +372,7 @@ void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, boo
         int32_t snr = 0;
         if (forste && forsteMedId) {
             TildelSnr(g, type, bgr);
+            HuskIder(g);
         } else {
             NyGruppe(type, bgr, snr);
         }

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "CTirboUnntak.h"
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
+#include "GmlIdTabell.h"
 #include "GmlSkjemaValg.h"
 #include "TbXerces.h"
 #include "TirboTestHjelp.h"
@@ -511,8 +513,22 @@ TEST_F(TirboGmlSkjema, SkjemaTilgjengeligBareLokaltEllerICache)
     SettGmlValg(u"DoSchema", true);
 }
 
-// ogrinfo's values and geometries of every feature, in order, without the
-// generated ids; a one-surface multi-polygon reads as its polygon.
+// Every gml:id of a document, with how often it occurs.
+std::map<std::string, size_t> alleGmlId(const std::string& d)
+{
+    std::map<std::string, size_t> ider;
+    const std::string merke = "gml:id=\"";
+    for (size_t i = d.find(merke); i != std::string::npos; i = d.find(merke, i)) {
+        i += merke.size();
+        const size_t slutt = d.find('"', i);
+        if (slutt == std::string::npos)
+            break;
+        ++ider[d.substr(i, slutt - i)];
+    }
+    return ider;
+}
+
+// ogrinfo's layers, ids, values and geometries of every feature, in order.
 std::string ogrTrekk(const fs::path& sti, const fs::path& ut)
 {
     if (ogrinfoOffline(sti, ut) < 0)
@@ -530,10 +546,8 @@ std::string ogrTrekk(const fs::path& sti, const fs::path& ut)
             trekk += linje + "\n";
             continue;
         }
-        if (linje.rfind("  ", 0) != 0 || linje.find("gml_id") != std::string::npos)
+        if (linje.rfind("  ", 0) != 0)
             continue;
-        if (linje.rfind("  MULTIPOLYGON (((", 0) == 0 && linje.find(")),") == std::string::npos)
-            linje = "  POLYGON ((" + linje.substr(18, linje.size() - 18 - 1);
         trekk += linje + "\n";
     }
     return trekk;
@@ -571,6 +585,14 @@ TEST_F(TirboGmlSkjema, LagretMedLokaltSkjemaHolderSkjemaet)
     EXPECT_LT(d.find("<app:senterlinje>"), d.find("<app:kategori>E")) << d;
     EXPECT_LT(d.find("<app:omraade>"), d.find("<app:navn>Lia")) << d;
     EXPECT_LT(d.find("<app:nr>7"), d.find("<app:posisjon>")) << d;
+    // The document's ids on its features and geometries, and its geometry
+    // elements.
+    for (const char* id : {"veg.1", "veg.1.g", "teig.7", "teig.7.g", "fm.3", "fm.3.g"})
+        EXPECT_EQ(alleGmlId(d).count(id), 1u) << id << "\n" << d;
+    EXPECT_NE(d.find("<gml:LineString gml:id=\"veg.1.g\""), std::string::npos) << d;
+    EXPECT_NE(d.find("<gml:Polygon gml:id=\"teig.7.g\""), std::string::npos) << d;
+    EXPECT_NE(d.find("<gml:Point gml:id=\"fm.3.g\""), std::string::npos) << d;
+    EXPECT_EQ(d.find("Composite"), std::string::npos) << d;
 
     const int r = xmllintMotSkjema();
     if (r == -1)
@@ -583,7 +605,103 @@ TEST_F(TirboGmlSkjema, LagretMedLokaltSkjemaHolderSkjemaet)
     EXPECT_NE(foer.find("LINESTRING (0 0,10 10,20 0)"), std::string::npos) << foer;
     EXPECT_NE(foer.find("POLYGON ((0 0,100 0,100 100,0 100,0 0))"), std::string::npos) << foer;
     EXPECT_NE(foer.find("nr (Integer) = 7"), std::string::npos) << foer;
+    EXPECT_NE(foer.find("gml_id (String) = teig.7"), std::string::npos) << foer;
     EXPECT_EQ(etter, foer) << d;
+}
+
+}  // namespace
+
+namespace {
+
+// Features without ids get new ones that never take an id the document
+// already has (xmllint checks gml:id as an XML ID); a second save of the
+// reused work file writes the same document.
+TEST_F(TirboGmlSkjema, NyeIderTarIkkeDokumentetsIder)
+{
+    auto fastmerke = [](const char* id, const char* geoId, const char* navn, int x) {
+        std::string a = id ? std::string(" gml:id=\"") + id + "\"" : std::string();
+        std::string g = geoId ? std::string(" gml:id=\"") + geoId + "\"" : std::string();
+        return medlem("<app:Fastmerke" + a + "><app:navn>" + navn + "</app:navn><app:posisjon><gml:Point" + g +
+                      " srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:pos>" + std::to_string(x) +
+                      " 20</gml:pos></gml:Point></app:posisjon></app:Fastmerke>");
+    };
+    const std::string inn = dok(fastmerke("Fastmerke.2", "PNT.1", "A", 1) + fastmerke(nullptr, nullptr, "B", 2) +
+                                fastmerke("Fastmerke.3", "PNT.2", "C", 3) + fastmerke(nullptr, nullptr, "D", 4));
+    sti = tmp / "data.gml";
+    skrivFil(sti, inn);
+    CTbSkjemaHandler h(&t);
+    const GmlValg v = GmlValgForDokument(u16(sti), h);
+    ASSERT_TRUE(v.DoSchema);
+    auto lagre = [&](int16_t modus) {
+        CTbGmlFil drv(&h, &v);
+        fil = nullptr;
+        EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
+        if (!fil)
+            return std::string();
+        EXPECT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        return lesFil(sti);
+    };
+    const std::string d = lagre(LC_IDX_BYGG);
+    const std::map<std::string, size_t> ider = alleGmlId(d);
+    for (const auto& [id, antall] : ider)
+        EXPECT_EQ(antall, 1u) << id << "\n" << d;
+    // The root and the four features with their points.
+    EXPECT_EQ(ider.size(), 9u) << d;
+    for (const char* id : {"Fastmerke.2", "Fastmerke.3", "PNT.1", "PNT.2"})
+        EXPECT_EQ(ider.count(id), 1u) << id << "\n" << d;
+    EXPECT_LT(d.find("gml:id=\"Fastmerke.2\""), d.find("<app:navn>A<")) << d;
+    EXPECT_LT(d.find("gml:id=\"PNT.1\""), d.find("<app:navn>B<")) << d;
+
+    const int r = xmllintMotSkjema();
+    if (r != -1) {
+        EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err") << d;
+    }
+
+    // Opened again from the same work file and saved: the same document.
+    EXPECT_EQ(lagre(LC_IDX_GJENBRUK), d);
+}
+
+}  // namespace
+
+namespace {
+
+// The id table is a file in the index folder: it is read as outside input,
+// a line that is not one of its own is left out, a value that would break a
+// line is not written.
+TEST(TirboGmlIdTabell, SkadedeLinjerUtelates)
+{
+    TempKatalog tmp;
+    const std::u16string sti = u16(tmp / "d.gid");
+    skrivFil(tmp / "d.gid", std::string("1\tveg.1\tveg.1.g\tLineString\n"
+                                        "2\tp\xC3\xB8\t\t\n"          // UTF-8, no geometry
+                                        "-3\ta\tb\tc\n"                // negative
+                                        "4x\ta\tb\tc\n"                // trailing characters
+                                        "99999999999\ta\tb\tc\n"       // out of range
+                                        "5\ta\tb\n"                    // too few fields
+                                        "6\ta\tb\tc\td\n"              // too many
+                                        "\n\t\t\t\n"                   // empty
+                                        "7\tsist\t\tPolygon"));        // no line end
+    const GmlIdTabell t = GmlLesIdTabell(sti);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t.at(1).objekt, u"veg.1");
+    EXPECT_EQ(t.at(1).geometri, u"veg.1.g");
+    EXPECT_EQ(t.at(1).element, u"LineString");
+    EXPECT_EQ(t.at(2).objekt, u"pø");
+    EXPECT_TRUE(t.at(2).geometri.empty());
+    EXPECT_EQ(t.at(7).element, u"Polygon");
+    EXPECT_TRUE(GmlLesIdTabell(u16(tmp / "mangler.gid")).empty());
+
+    GmlIdTabell ut;
+    ut[1] = {u"a\tb", u"g", u"Point"};
+    ut[2] = {u"c", u"d\ne", u""};
+    ASSERT_TRUE(GmlSkrivIdTabell(ut, sti));
+    const GmlIdTabell inn = GmlLesIdTabell(sti);
+    ASSERT_EQ(inn.size(), 2u);
+    EXPECT_TRUE(inn.at(1).objekt.empty());
+    EXPECT_EQ(inn.at(1).geometri, u"g");
+    EXPECT_EQ(inn.at(2).objekt, u"c");
+    EXPECT_TRUE(inn.at(2).geometri.empty());
 }
 
 }  // namespace

@@ -206,7 +206,9 @@ TEST_F(GmlSkriv, HverGeometriartGirSammeGrupperIgjen)
             ASSERT_NE(href, std::string::npos) << dokument;
             const size_t a = href + 28;
             const std::string id = dokument.substr(a, dokument.find('"', a) - a);
-            EXPECT_NE(dokument.find("<gml:Curve gml:id=\"" + id + "\""), std::string::npos) << id;
+            // The document's own curve: its LineString, with its id.
+            EXPECT_EQ(id, "g1");
+            EXPECT_NE(dokument.find("<gml:LineString gml:id=\"" + id + "\""), std::string::npos) << id;
         }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }
