@@ -316,3 +316,59 @@ TEST(hgBoxSweep, OffersEachPairNotStrictlyApartOnce)
         ASSERT_EQ(got, want) << t;
     }
 }
+
+// The working arrays kept between sweeps hold nothing over: a large sweep,
+// then smaller ones of either form, give the pairs, in the order, of the
+// same sweeps run alone; and a sweep started from a sweep's callback works on
+// arrays of its own.
+TEST(hgBoxSweep, KeptArraysCarryNothingOver)
+{
+    Gen gen(76);
+    const auto randomBoxes = [&](int n) {
+        std::vector<hgBox> v;
+        for (int i = 0; i < n; ++i) {
+            const double x = gen.integer(0, 40), y = gen.integer(0, 40);
+            v.push_back({x, y, x + gen.integer(0, 6), y + gen.integer(0, 6)});
+        }
+        return v;
+    };
+    using Pairs = std::vector<std::pair<size_t, size_t>>;
+    const auto self = [](const std::vector<hgBox>& v) {
+        Pairs p;
+        hgSweep::selfPairs(v, [&](size_t i, size_t k) { p.emplace_back(i, k); });
+        return p;
+    };
+    const auto cross = [](const std::vector<hgBox>& a, const std::vector<hgBox>& b) {
+        Pairs p;
+        hgSweep::crossPairs(a, b, [&](size_t i, size_t k) { p.emplace_back(i, k); });
+        return p;
+    };
+    const std::vector<hgBox> big = randomBoxes(3000), small = randomBoxes(40), other = randomBoxes(25);
+    const Pairs bigSelf = self(big), smallSelf = self(small), smallCross = cross(small, other);
+    ASSERT_FALSE(smallSelf.empty());
+    ASSERT_FALSE(smallCross.empty());
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(self(big), bigSelf);
+        EXPECT_EQ(self(small), smallSelf);
+        EXPECT_EQ(cross(big, small).size(), cross(small, big).size());
+        EXPECT_EQ(cross(small, other), smallCross);
+        Pairs made;
+        hgSweep::selfPairs(small.size(), [&](size_t i) { return small[i]; },
+                           [&](size_t i, size_t k) { made.emplace_back(i, k); });
+        EXPECT_EQ(made, smallSelf);
+        made.clear();
+        hgSweep::crossPairs(
+            small.size(), [&](size_t i) { return small[i]; }, other.size(), [&](size_t k) { return other[k]; },
+            [&](size_t i, size_t k) { made.emplace_back(i, k); });
+        EXPECT_EQ(made, smallCross);
+    }
+    Pairs outer;
+    size_t inner = 0;
+    hgSweep::selfPairs(small, [&](size_t i, size_t k) {
+        outer.emplace_back(i, k);
+        if (outer.size() <= 3)
+            inner += cross(small, other) == smallCross && self(big) == bigSelf;
+    });
+    EXPECT_EQ(outer, smallSelf);
+    EXPECT_EQ(inner, 3u);
+}
