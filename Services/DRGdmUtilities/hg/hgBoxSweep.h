@@ -2,9 +2,10 @@
 // Pairs of boxes that may meet. The boxes are swept along x; the boxes the
 // sweep line crosses are held by the low ends of their y ranges in a tree
 // that knows the highest high end under each node, so that a new box finds
-// exactly the held boxes whose y ranges meet its own. Each pair costs
-// O(log n) and a box that meets nothing O(log n), whatever the layout: n
-// boxes with k meeting pairs take O((n + k) log n). Boxes that only touch are
+// exactly the held boxes whose y ranges meet its own. A box the sweep line
+// has passed is let go when a search first comes upon it. Each pair costs
+// O(log n), a box that meets nothing O(log n) and a box let go O(log n),
+// whatever the layout: n boxes with k meeting pairs take O((n + k) log n). Boxes that only touch are
 // offered; boxes with an unordered (NaN) coordinate meet nothing. The working
 // arrays are kept per thread between calls, so that a chain searched again
 // and again does not take fresh memory from the system each time. Internal to
@@ -56,14 +57,14 @@ size_t bytesHeld(const V& v)
 // The working arrays of one list of boxes.
 struct ListArrays {
     std::vector<hgBox> boxes; // made by the sweep when the caller gives a box per index
-    Keyed byStart, byLow, byEnd;
+    Keyed byStart, byLow;
     std::vector<uint32_t> rank;
-    std::vector<double> high;
+    std::vector<double> high, end;
 
     size_t bytes() const
     {
-        return bytesHeld(boxes) + bytesHeld(byStart) + bytesHeld(byLow) + bytesHeld(byEnd) + bytesHeld(rank) +
-               bytesHeld(high);
+        return bytesHeld(boxes) + bytesHeld(byStart) + bytesHeld(byLow) + bytesHeld(rank) + bytesHeld(high) +
+               bytesHeld(end);
     }
 };
 
@@ -110,13 +111,15 @@ private:
 class HeldBoxes {
 public:
     HeldBoxes(const std::vector<hgBox>& boxes, ListArrays& arrays)
-        : m_boxes(boxes), m_byLow(arrays.byLow), m_byEnd(arrays.byEnd), m_rank(arrays.rank), m_high(arrays.high)
+        : m_boxes(boxes), m_byLow(arrays.byLow), m_rank(arrays.rank), m_high(arrays.high), m_end(arrays.end)
     {
         sortBy(boxes, [](const hgBox& b) { return b.minY; }, m_byLow);
-        sortBy(boxes, [](const hgBox& b) { return b.maxX; }, m_byEnd);
         m_rank.assign(boxes.size(), 0);
-        for (size_t r = 0; r < m_byLow.size(); ++r)
+        m_end.resize(m_byLow.size());
+        for (size_t r = 0; r < m_byLow.size(); ++r) {
             m_rank[m_byLow[r].second] = uint32_t(r);
+            m_end[r] = boxes[m_byLow[r].second].maxX;
+        }
         // Levels of an eight-way tree, one after the other: a node's eight
         // children share a cache line.
         size_t width = m_byLow.size(), total = 0;
@@ -132,16 +135,12 @@ public:
 
     void add(uint32_t i) { set(m_rank[i], m_boxes[i].maxY); }
 
-    // Lets go of the boxes that end before x.
-    void passTo(double x)
-    {
-        while (m_ended < m_byEnd.size() && m_byEnd[m_ended].first < x)
-            set(m_rank[m_byEnd[m_ended++].second], kAbsent);
-    }
+    // The sweep line is at x: boxes that end before it are no longer held.
+    void passTo(double x) { m_x = x; }
 
     // Calls f(k) for each held box k whose y range meets [lo, hi].
     template <class F>
-    void meeting(double lo, double hi, F&& f) const
+    void meeting(double lo, double hi, F&& f)
     {
         const auto past = std::upper_bound(m_byLow.begin(), m_byLow.end(), hi,
                                            [](double v, const std::pair<double, uint32_t>& e) { return v < e.first; });
@@ -174,13 +173,16 @@ private:
 
     // Node `node` of level `l` covers the ranks node * 8^l onwards.
     template <class F>
-    void visit(size_t l, size_t node, size_t end, double lo, F& f) const
+    void visit(size_t l, size_t node, size_t end, double lo, F& f)
     {
         const double h = level(l)[node];
         if (h == kAbsent || h < lo)
             return;
         if (l == 0) {
-            f(m_byLow[node].second);
+            if (m_end[node] < m_x)
+                set(node, kAbsent);
+            else
+                f(m_byLow[node].second);
             return;
         }
         const size_t first = node * kWays;
@@ -190,12 +192,12 @@ private:
 
     const std::vector<hgBox>& m_boxes;
     Keyed& m_byLow;                // (low end of y, box) in order
-    Keyed& m_byEnd;                // (high end of x, box) in order
     std::vector<uint32_t>& m_rank; // a box's place in m_byLow
     std::vector<double>& m_high;   // highest held y high end under each node, level after level
+    std::vector<double>& m_end;    // high end of x by place in m_byLow
     std::array<size_t, 24> m_levelStart{};
     size_t m_levels = 0;
-    size_t m_ended = 0;
+    double m_x = -std::numeric_limits<double>::infinity();
 };
 
 inline const Keyed& byStart(const std::vector<hgBox>& boxes, ListArrays& arrays)
