@@ -12,6 +12,7 @@
 // the geometry library.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -37,15 +38,52 @@ inline bool ordered(const hgBox& b)
 // side: far fewer cache misses than indices that look up their boxes.
 using Keyed = std::vector<std::pair<double, uint32_t>>;
 
+// A number's bits, made to sort as the number does (both zeros alike).
+inline uint64_t sortableBits(double v)
+{
+    const uint64_t u = std::bit_cast<uint64_t>(v + 0.0);
+    return u >> 63 ? ~u : u | uint64_t(1) << 63;
+}
+
+// Sorts pairs given in ascending index order and without NaN keys as
+// std::sort would, by stable passes over the key's bytes; `spare` is working
+// room.
+inline void sortKeyed(Keyed& keyed, Keyed& spare)
+{
+    if (keyed.size() < 256) {
+        std::sort(keyed.begin(), keyed.end());
+        return;
+    }
+    std::array<std::array<uint32_t, 256>, 8> count{};
+    for (const auto& e : keyed) {
+        const uint64_t u = sortableBits(e.first);
+        for (size_t b = 0; b < 8; ++b)
+            ++count[b][(u >> (8 * b)) & 255];
+    }
+    spare.resize(keyed.size());
+    const uint64_t firstBits = sortableBits(keyed[0].first);
+    for (size_t b = 0; b < 8; ++b) {
+        auto& c = count[b];
+        if (c[(firstBits >> (8 * b)) & 255] == keyed.size())
+            continue; // every key has this byte
+        uint32_t sum = 0;
+        for (uint32_t& n : c)
+            sum += std::exchange(n, sum);
+        for (const auto& e : keyed)
+            spare[c[(sortableBits(e.first) >> (8 * b)) & 255]++] = e;
+        keyed.swap(spare);
+    }
+}
+
 template <class Key>
-void sortBy(const std::vector<hgBox>& boxes, Key key, Keyed& keyed)
+void sortBy(const std::vector<hgBox>& boxes, Key key, Keyed& keyed, Keyed& spare)
 {
     keyed.clear();
     keyed.reserve(boxes.size());
     for (size_t i = 0; i < boxes.size(); ++i)
         if (ordered(boxes[i]))
             keyed.emplace_back(key(boxes[i]), uint32_t(i));
-    std::sort(keyed.begin(), keyed.end());
+    sortKeyed(keyed, spare);
 }
 
 template <class V>
@@ -57,13 +95,13 @@ size_t bytesHeld(const V& v)
 // The working arrays of one list of boxes.
 struct ListArrays {
     std::vector<hgBox> boxes; // made by the sweep when the caller gives a box per index
-    Keyed byStart, byLow;
+    Keyed byStart, byLow, spare;
     std::vector<uint32_t> rank;
     std::vector<double> high, end;
 
     size_t bytes() const
     {
-        return bytesHeld(boxes) + bytesHeld(byStart) + bytesHeld(byLow) + bytesHeld(rank) + bytesHeld(high) +
+        return bytesHeld(boxes) + bytesHeld(byStart) + bytesHeld(byLow) + bytesHeld(spare) + bytesHeld(rank) + bytesHeld(high) +
                bytesHeld(end);
     }
 };
@@ -113,7 +151,7 @@ public:
     HeldBoxes(const std::vector<hgBox>& boxes, ListArrays& arrays)
         : m_boxes(boxes), m_byLow(arrays.byLow), m_rank(arrays.rank), m_high(arrays.high), m_end(arrays.end)
     {
-        sortBy(boxes, [](const hgBox& b) { return b.minY; }, m_byLow);
+        sortBy(boxes, [](const hgBox& b) { return b.minY; }, m_byLow, arrays.spare);
         m_rank.assign(boxes.size(), 0);
         m_end.resize(m_byLow.size());
         for (size_t r = 0; r < m_byLow.size(); ++r) {
@@ -133,7 +171,20 @@ public:
         m_high.assign(total, kAbsent);
     }
 
-    void add(uint32_t i) { set(m_rank[i], m_boxes[i].maxY); }
+    void add(uint32_t i)
+    {
+        // The highest high ends can only grow: stop where they are high enough.
+        size_t rank = m_rank[i];
+        const double high = m_boxes[i].maxY;
+        level(0)[rank] = high;
+        for (size_t l = 1; l < m_levels; ++l) {
+            rank /= kWays;
+            double& above = level(l)[rank];
+            if (!(above < high))
+                break;
+            above = high;
+        }
+    }
 
     // The sweep line is at x: boxes that end before it are no longer held.
     void passTo(double x) { m_x = x; }
@@ -145,10 +196,8 @@ public:
         const auto past = std::upper_bound(m_byLow.begin(), m_byLow.end(), hi,
                                            [](double v, const std::pair<double, uint32_t>& e) { return v < e.first; });
         const size_t end = size_t(past - m_byLow.begin());
-        const size_t top = m_levels - 1;
-        const size_t topWidth = m_levelStart[top + 1] - m_levelStart[top];
-        for (size_t c = 0; c < topWidth && (c << (3 * top)) < end; ++c)
-            visit(top, c, end, lo, f);
+        if (end > 0)
+            visitBelow(m_levels, 0, end, lo, f);
     }
 
 private:
@@ -158,9 +207,9 @@ private:
     double* level(size_t l) { return m_high.data() + m_levelStart[l]; }
     const double* level(size_t l) const { return m_high.data() + m_levelStart[l]; }
 
-    void set(size_t rank, double high)
+    void drop(size_t rank)
     {
-        level(0)[rank] = high;
+        level(0)[rank] = kAbsent;
         for (size_t l = 0; l + 1 < m_levels; ++l) {
             const double* c = level(l) + rank / kWays * kWays;
             double m = c[0];
@@ -171,23 +220,26 @@ private:
         }
     }
 
-    // Node `node` of level `l` covers the ranks node * 8^l onwards.
+    // Visits the children, on level l - 1, of node `node` of level l (the
+    // root above the top level when l is the number of levels) that hold
+    // a box of place below `end` whose y range reaches lo. Node `node` of
+    // level l covers the places node * 8^l onwards.
     template <class F>
-    void visit(size_t l, size_t node, size_t end, double lo, F& f)
+    void visitBelow(size_t l, size_t node, size_t end, double lo, F& f)
     {
-        const double h = level(l)[node];
-        if (h == kAbsent || h < lo)
-            return;
-        if (l == 0) {
-            if (m_end[node] < m_x)
-                set(node, kAbsent);
-            else
-                f(m_byLow[node].second);
-            return;
-        }
         const size_t first = node * kWays;
-        for (size_t c = first; c < first + kWays && (c << (3 * (l - 1))) < end; ++c)
-            visit(l - 1, c, end, lo, f);
+        const size_t last = std::min(first + kWays, ((end - 1) >> (3 * (l - 1))) + 1);
+        const double* h = level(l - 1);
+        for (size_t c = first; c < last; ++c) {
+            if (h[c] == kAbsent || h[c] < lo)
+                continue;
+            if (l > 1)
+                visitBelow(l - 1, c, end, lo, f);
+            else if (m_end[c] < m_x)
+                drop(c);
+            else
+                f(m_byLow[c].second);
+        }
     }
 
     const std::vector<hgBox>& m_boxes;
@@ -202,7 +254,7 @@ private:
 
 inline const Keyed& byStart(const std::vector<hgBox>& boxes, ListArrays& arrays)
 {
-    sortBy(boxes, [](const hgBox& b) { return b.minX; }, arrays.byStart);
+    sortBy(boxes, [](const hgBox& b) { return b.minX; }, arrays.byStart, arrays.spare);
     return arrays.byStart;
 }
 

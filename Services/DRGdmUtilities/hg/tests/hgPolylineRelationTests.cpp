@@ -11,7 +11,9 @@
 #include "hgTestGen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -314,6 +316,34 @@ TEST(hgBoxSweep, OffersEachPairNotStrictlyApartOnce)
         hgSweep::crossPairs(a, b, [&](size_t i, size_t k) { got.emplace_back(uint32_t(i), uint32_t(k)); });
         std::sort(got.begin(), got.end());
         ASSERT_EQ(got, want) << t;
+    }
+}
+
+// The sweep's sort puts boxes in std::sort's order: by key, both zeros
+// alike, infinities at the ends, the index on a tie.
+TEST(hgBoxSweep, SortsKeysAsStdSort)
+{
+    Gen gen(77);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double special[] = {0.0, -0.0, inf, -inf, 1e-310, -1e-310, 5e5, -5e5, 6.5e6};
+    for (const int n : {0, 1, 255, 256, 257, 5000}) {
+        hgSweep::detail::Keyed keyed, spare;
+        for (int i = 0; i < n; ++i) {
+            const int pick = gen.integer(0, 3);
+            const double v = pick == 0   ? special[gen.integer(0, 8)]
+                             : pick == 1 ? gen.real(-1e3, 1e3)
+                             : pick == 2 ? double(gen.integer(-20, 20))
+                                         : 6.5e6 + gen.real(0.0, 1.0);
+            keyed.emplace_back(v, uint32_t(i));
+        }
+        hgSweep::detail::Keyed want = keyed;
+        std::sort(want.begin(), want.end());
+        hgSweep::detail::sortKeyed(keyed, spare);
+        ASSERT_EQ(keyed.size(), want.size());
+        for (size_t e = 0; e < keyed.size(); ++e) {
+            ASSERT_EQ(keyed[e].second, want[e].second) << n << " " << e;
+            ASSERT_EQ(std::bit_cast<uint64_t>(keyed[e].first), std::bit_cast<uint64_t>(want[e].first)) << n << " " << e;
+        }
     }
 }
 
