@@ -101,8 +101,8 @@ struct ListArrays {
 
     size_t bytes() const
     {
-        return bytesHeld(boxes) + bytesHeld(byStart) + bytesHeld(byLow) + bytesHeld(spare) + bytesHeld(rank) + bytesHeld(high) +
-               bytesHeld(end);
+        return bytesHeld(boxes) + bytesHeld(byStart) + bytesHeld(byLow) + bytesHeld(spare) + bytesHeld(rank) +
+               bytesHeld(high) + bytesHeld(end);
     }
 };
 
