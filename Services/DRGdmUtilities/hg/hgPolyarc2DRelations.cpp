@@ -122,11 +122,7 @@ std::vector<hgRelPoint3D> hgSelfIntersectionsOf(const hgPolyarc2D& chain, hgPair
     chain.length();
     const auto pair = [&](size_t i, size_t k) { meetArcs(chain, arcs, closed, i, k, out); };
     if (how == hgPairSearch::Sweep) {
-        std::vector<hgBox> boxes;
-        boxes.reserve(arcs.size());
-        for (const hgArc2D& a : arcs)
-            boxes.push_back(boxOf(a));
-        hgSweep::selfPairs(boxes, pair);
+        hgSweep::selfPairs(arcs.size(), [&](size_t i) { return boxOf(arcs[i]); }, pair);
     } else {
         for (size_t i = 0; i < arcs.size(); ++i)
             for (size_t k = i + 1; k < arcs.size(); ++k)

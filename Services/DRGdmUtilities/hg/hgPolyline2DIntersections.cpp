@@ -23,15 +23,6 @@ hgBox boxOf(const hgFixedVector2D& s)
     return {std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2)};
 }
 
-std::vector<hgBox> boxesOf(const std::vector<hgFixedVector2D>& segs)
-{
-    std::vector<hgBox> boxes;
-    boxes.reserve(segs.size());
-    for (const hgFixedVector2D& s : segs)
-        boxes.push_back(boxOf(s));
-    return boxes;
-}
-
 void sortAlong(std::vector<hgRelPoint3D>& v)
 {
     std::sort(v.begin(), v.end(), hgRecordBefore);
@@ -107,7 +98,7 @@ std::vector<hgRelPoint3D> hgSelfIntersectionsOf(const hgPolyline2D& chain, hgPai
     chain.length();
     const auto pair = [&](size_t i, size_t k) { meetSegments(chain, segs, closed, i, k, out); };
     if (how == hgPairSearch::Sweep) {
-        hgSweep::selfPairs(boxesOf(segs), pair);
+        hgSweep::selfPairs(segs.size(), [&](size_t i) { return boxOf(segs[i]); }, pair);
     } else {
         for (size_t i = 0; i < segs.size(); ++i)
             for (size_t k = i + 1; k < segs.size(); ++k)
@@ -134,7 +125,8 @@ std::vector<hgRelPoint3D> hgIntersectionsOf(const hgPolyline2D& a, const hgPolyl
                          int32_t(i + 1), int32_t(j + 1));
     };
     if (how == hgPairSearch::Sweep) {
-        hgSweep::crossPairs(boxesOf(sa), boxesOf(sb), pair);
+        hgSweep::crossPairs(
+            sa.size(), [&](size_t i) { return boxOf(sa[i]); }, sb.size(), [&](size_t j) { return boxOf(sb[j]); }, pair);
     } else {
         for (size_t i = 0; i < sa.size(); ++i)
             for (size_t j = 0; j < sb.size(); ++j)

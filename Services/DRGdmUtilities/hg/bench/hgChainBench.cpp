@@ -5,7 +5,8 @@
 // point location in
 // star-shaped rings. Each benchmark reports the complexity that Google
 // Benchmark fits; the report ends with the time per call and the ratio of
-// each other implementation's time to ours at every size.
+// each other implementation's time to ours at every size, by the clock and
+// by CPU time (the steadier of the two on a loaded machine).
 #include "hgGeos.h"
 #include "hgPairSearch.h"
 #include "hgPolyline2D.h"
@@ -284,26 +285,26 @@ public:
             }
             const std::string name = r.benchmark_name();
             const size_t a = name.find('/'), b = name.rfind('/');
-            m_times[name.substr(0, a)][std::stol(name.substr(b + 1))].emplace_back(name.substr(a + 1, b - a - 1),
-                                                                                   r.GetAdjustedRealTime());
+            m_times[name.substr(0, a)][std::stol(name.substr(b + 1))].push_back(
+                {name.substr(a + 1, b - a - 1), r.GetAdjustedRealTime(), r.GetAdjustedCPUTime()});
         }
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\nTime per call (us) and ratio to hg:\n");
+        std::printf("\nTime per call (us) and ratio to hg (by the clock, by CPU time):\n");
         for (const auto& [op, bySize] : m_times) {
             std::printf("%s\n", op.c_str());
             for (const auto& [n, impls] : bySize) {
-                double ours = 0;
-                for (const auto& [impl, t] : impls)
-                    if (impl == "hg")
-                        ours = t;
+                const Time* ours = nullptr;
+                for (const Time& t : impls)
+                    if (t.impl == "hg")
+                        ours = &t;
                 std::printf("  n=%-6ld", n);
-                for (const auto& [impl, t] : impls) {
-                    std::printf("  %s %.1f", impl.c_str(), t);
-                    if (impl != "hg" && ours > 0)
-                        std::printf(" (x%.2f)", t / ours);
+                for (const Time& t : impls) {
+                    std::printf("  %s %.1f", t.impl.c_str(), t.real);
+                    if (t.impl != "hg" && ours && ours->real > 0 && ours->cpu > 0)
+                        std::printf(" (x%.2f, CPU x%.2f)", t.real / ours->real, t.cpu / ours->cpu);
                 }
                 std::printf("\n");
             }
@@ -314,7 +315,11 @@ public:
     }
 
 private:
-    std::map<std::string, std::map<long, std::vector<std::pair<std::string, double>>>> m_times;
+    struct Time {
+        std::string impl;
+        double real, cpu;
+    };
+    std::map<std::string, std::map<long, std::vector<Time>>> m_times;
     std::map<std::string, std::string> m_bigO;
 };
 

@@ -11,7 +11,9 @@
 #include "hgTestGen.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -315,4 +317,88 @@ TEST(hgBoxSweep, OffersEachPairNotStrictlyApartOnce)
         std::sort(got.begin(), got.end());
         ASSERT_EQ(got, want) << t;
     }
+}
+
+// The sweep's sort puts boxes in std::sort's order: by key, both zeros
+// alike, infinities at the ends, the index on a tie.
+TEST(hgBoxSweep, SortsKeysAsStdSort)
+{
+    Gen gen(77);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double special[] = {0.0, -0.0, inf, -inf, 1e-310, -1e-310, 5e5, -5e5, 6.5e6};
+    for (const int n : {0, 1, 255, 256, 257, 5000}) {
+        hgSweep::detail::Keyed keyed, spare;
+        for (int i = 0; i < n; ++i) {
+            const int pick = gen.integer(0, 3);
+            const double v = pick == 0   ? special[gen.integer(0, 8)]
+                             : pick == 1 ? gen.real(-1e3, 1e3)
+                             : pick == 2 ? double(gen.integer(-20, 20))
+                                         : 6.5e6 + gen.real(0.0, 1.0);
+            keyed.emplace_back(v, uint32_t(i));
+        }
+        hgSweep::detail::Keyed want = keyed;
+        std::sort(want.begin(), want.end());
+        hgSweep::detail::sortKeyed(keyed, spare);
+        ASSERT_EQ(keyed.size(), want.size());
+        for (size_t e = 0; e < keyed.size(); ++e) {
+            ASSERT_EQ(keyed[e].second, want[e].second) << n << " " << e;
+            ASSERT_EQ(std::bit_cast<uint64_t>(keyed[e].first), std::bit_cast<uint64_t>(want[e].first)) << n << " " << e;
+        }
+    }
+}
+
+// The working arrays kept between sweeps hold nothing over: a large sweep,
+// then smaller ones of either form, give the pairs, in the order, of the
+// same sweeps run alone; and a sweep started from a sweep's callback works on
+// arrays of its own.
+TEST(hgBoxSweep, KeptArraysCarryNothingOver)
+{
+    Gen gen(76);
+    const auto randomBoxes = [&](int n) {
+        std::vector<hgBox> v;
+        for (int i = 0; i < n; ++i) {
+            const double x = gen.integer(0, 40), y = gen.integer(0, 40);
+            v.push_back({x, y, x + gen.integer(0, 6), y + gen.integer(0, 6)});
+        }
+        return v;
+    };
+    using Pairs = std::vector<std::pair<size_t, size_t>>;
+    const auto self = [](const std::vector<hgBox>& v) {
+        Pairs p;
+        hgSweep::selfPairs(v, [&](size_t i, size_t k) { p.emplace_back(i, k); });
+        return p;
+    };
+    const auto cross = [](const std::vector<hgBox>& a, const std::vector<hgBox>& b) {
+        Pairs p;
+        hgSweep::crossPairs(a, b, [&](size_t i, size_t k) { p.emplace_back(i, k); });
+        return p;
+    };
+    const std::vector<hgBox> big = randomBoxes(3000), small = randomBoxes(40), other = randomBoxes(25);
+    const Pairs bigSelf = self(big), smallSelf = self(small), smallCross = cross(small, other);
+    ASSERT_FALSE(smallSelf.empty());
+    ASSERT_FALSE(smallCross.empty());
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(self(big), bigSelf);
+        EXPECT_EQ(self(small), smallSelf);
+        EXPECT_EQ(cross(big, small).size(), cross(small, big).size());
+        EXPECT_EQ(cross(small, other), smallCross);
+        Pairs made;
+        hgSweep::selfPairs(small.size(), [&](size_t i) { return small[i]; },
+                           [&](size_t i, size_t k) { made.emplace_back(i, k); });
+        EXPECT_EQ(made, smallSelf);
+        made.clear();
+        hgSweep::crossPairs(
+            small.size(), [&](size_t i) { return small[i]; }, other.size(), [&](size_t k) { return other[k]; },
+            [&](size_t i, size_t k) { made.emplace_back(i, k); });
+        EXPECT_EQ(made, smallCross);
+    }
+    Pairs outer;
+    size_t inner = 0;
+    hgSweep::selfPairs(small, [&](size_t i, size_t k) {
+        outer.emplace_back(i, k);
+        if (outer.size() <= 3)
+            inner += cross(small, other) == smallCross && self(big) == bigSelf;
+    });
+    EXPECT_EQ(outer, smallSelf);
+    EXPECT_EQ(inner, 3u);
 }
