@@ -3,13 +3,15 @@
 // rectangle, and features near a point (nearest first). The index keeps composite
 // numbers only; it is valid for the set it was built over as long as that set's
 // composites are neither added, removed nor reordered.
+#include "DRGdm_export.h"
+
 class ZdiConflictSet;
 class ZdiFeatureSet;
 class ZdiGeodataSet;
 
 namespace DRGDM {
 
-class DRGdmGeoIndexInterface {
+class DRGDM_EXPORT DRGdmGeoIndexInterface {
 public:
     DRGdmGeoIndexInterface() = default;
     DRGdmGeoIndexInterface(const DRGdmGeoIndexInterface&) = delete;
@@ -25,8 +27,8 @@ public:
 };
 
 // A new index over the set, owned by the caller (free it with deleteIndex).
-DRGdmGeoIndexInterface* newIndex(ZdiGeodataSet* set, ZdiConflictSet* conflicts);
-void deleteIndex(DRGdmGeoIndexInterface* index);
-void showIndex(DRGdmGeoIndexInterface* index, ZdiGeodataSet* set, ZdiGeodataSet* out);
+DRGDM_EXPORT DRGdmGeoIndexInterface* newIndex(ZdiGeodataSet* set, ZdiConflictSet* conflicts);
+DRGDM_EXPORT void deleteIndex(DRGdmGeoIndexInterface* index);
+DRGDM_EXPORT void showIndex(DRGdmGeoIndexInterface* index, ZdiGeodataSet* set, ZdiGeodataSet* out);
 
 } // namespace DRGDM
