@@ -224,6 +224,14 @@ int AntallPrikker(std::u16string_view linje)
     return n;
 }
 
+void SpillInnKommando(void (*funk)())
+{
+    int32_t makro = 0;
+    const std::u16string navn = HentKommandonavn(HentKommandoregister(), funk, &makro);
+    if (!navn.empty())
+        LeggTilMakroLinje(u"\r\n." + navn);
+}
+
 std::vector<std::u16string> MakroVerdierForKontroll(const QWidget* w)
 {
     const std::u16string klasse = MakroKlassenavn(w);

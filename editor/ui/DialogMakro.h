@@ -34,6 +34,9 @@ std::vector<std::u16string> MakroVerdierForKontroll(const QWidget* kontroll);
 // with one dot fewer), in their order; dropped when there is none.
 void SettInnNestetLinjer(const std::vector<std::u16string>& linjer);
 int AntallPrikker(std::u16string_view linje);
+// Records a command that code starts directly (not through the menu), by
+// the menu path of its handler; nothing when it has none.
+void SpillInnKommando(void (*funk)());
 std::u16string SiterVerdi(std::u16string_view tekst, bool flerlinjet);
 
 // Plays the macro's lines of this dialog, then confirms it (INPUT mode and

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <unistd.h>
 
+#include "AppVerktoy.h"
 #include "DialogMakro.h"
 #include "HL_Status.h"
 #include "MakroTilstand.h"
@@ -261,6 +262,8 @@ bool cKovlaDialog::UtvidSti(std::u16string& sti)
         // Against the work folder; the process's current folder is never
         // changed for it.
         std::error_code ec;
+        if (katalog.empty())
+            katalog = HentArbeidskatalog();
         const std::filesystem::path grunn =
             katalog.empty() ? std::filesystem::current_path(ec) : UT_TilPath(katalog);
         if (ec)

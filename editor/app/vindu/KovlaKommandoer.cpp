@@ -24,6 +24,7 @@
 #include "CStdioFileEx.h"
 #include "Innstillinger.h"
 #include "cOppsett.h"
+#include "dlgFilMakro.h"
 #include "cParamDoc.h"
 #include "cParamView.h"
 #include "CTirbo.h"
@@ -246,46 +247,65 @@ void visStdVkt()
 std::mutex g_makroLaas;
 std::u16string g_innspillingsfil;
 
-// Fil/SpillInnMakro: the first press chooses the file and starts the
-// recording, the second writes it.
-void filSpillInnMakro()
+// Writes the recording to the file: a temporary file beside it, renamed
+// over it when whole, so that a failed write neither loses the lines nor
+// leaves half a file.
+bool skrivInnspilling(const std::u16string& sti)
 {
-    if (MakroInnspillingPaa()) {
-        std::u16string sti;
-        {
-            std::lock_guard lock(g_makroLaas);
-            sti = g_innspillingsfil;
-        }
+    const std::vector<std::u16string> linjer = HentMakroLinjer();
+    const std::filesystem::path maal = UT_TilPath(sti);
+    std::filesystem::path tmp = maal;
+    tmp += ".tmp";
+    bool ok = false;
+    {
         CStdioFileEx fil;
-        if (fil.Open(sti, CStdioFileEx::modeCreate | CStdioFileEx::modeWrite | CStdioFileEx::typeText)) {
+        if (fil.Open(UT_FraPath(tmp), CStdioFileEx::modeCreate | CStdioFileEx::modeWrite | CStdioFileEx::typeText)) {
             fil.SettSkrivBom(false);
-            SkrivMakroTekst(fil);
+            ok = SkrivMakroTekst(fil);
             fil.Close();
-            plat::notify({plat::NotifyKind::Info, u"ZOZO-Skimra", u"Ny makrofil skrevet: " + sti,
-                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
-        } else {
-            plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", u"Makrofil " + sti + u" kan ikke skrives",
-                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
         }
-        TomMakroLinjer();
-        SettMakroInnspilling(false);
-        return;
     }
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(tmp, maal, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        // SkrivMakroTekst emptied them: the lines come back.
+        TomMakroLinjer();
+        for (const auto& l : linjer)
+            LeggTilMakroLinje(l);
+    }
+    return ok;
+}
+
+// The recording dialog until the user gives a file (true) or cancels.
+bool velgInnspillingsfil()
+{
+    // The choice is no part of a recording that goes on: its Cancel must
+    // not take back the last recorded command.
+    const bool innspilling = MakroInnspillingPaa();
+    SettMakroInnspilling(false);
+    struct Gjenopprett {
+        bool paa;
+        ~Gjenopprett() { SettMakroInnspilling(paa); }
+    } gjenopprett{innspilling};
     while (true) {
+        bool ok = false;
         std::u16string valgt;
         pq::runModal([&] {
-            QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Spill inn makro"));
-            d.setAcceptMode(QFileDialog::AcceptSave);
-            d.setOption(QFileDialog::DontConfirmOverwrite, true);
-            d.setNameFilter(QStringLiteral("Makrofiler (*.mko *.MKO)"));
-            d.setDefaultSuffix(QStringLiteral("MKO"));
+            cOppsett* o = HentOppsett();
+            dlgFilMakroInnspilling d(o, KovlaApp().Hovedvindu());
             const int svar = pq::execDialog(d);
-            if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
-                valgt = d.selectedFiles().front().toStdU16String();
+            if (svar == pq::dialog::Ok && o) {
+                ok = true;
+                valgt = o->Makrofil;
+            }
             return svar;
         });
-        if (valgt.empty())
-            return;
+        if (!ok || valgt.empty())
+            return false;
         std::error_code ec;
         if (std::filesystem::exists(UT_TilPath(valgt), ec)) {
             const auto svar = plat::notify({plat::NotifyKind::Question, u"ZOZO-Skimra",
@@ -294,34 +314,83 @@ void filSpillInnMakro()
             if (svar != plat::NotifyAnswer::Yes)
                 continue;
         }
-        {
-            std::lock_guard lock(g_makroLaas);
-            g_innspillingsfil = valgt;
-        }
-        TomMakroLinjer();
-        SettMakroInnspilling(true);
-        return;
+        std::lock_guard lock(g_makroLaas);
+        g_innspillingsfil = valgt;
+        return true;
     }
 }
 
-// Fil/Makro: a macro file chosen by the user.
+// Fil/SpillInnMakro: the first press chooses the file and starts the
+// recording, the second writes it. A file that cannot be written keeps the
+// lines and the recording: the user is asked for another file.
+void filSpillInnMakro()
+{
+    if (MakroInnspillingPaa()) {
+        std::u16string sti;
+        {
+            std::lock_guard lock(g_makroLaas);
+            sti = g_innspillingsfil;
+        }
+        while (true) {
+            if (skrivInnspilling(sti)) {
+                plat::notify({plat::NotifyKind::Info, u"ZOZO-Skimra", u"Ny makrofil skrevet: " + sti,
+                              plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+                break;
+            }
+            plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra",
+                          u"Makrofil " + sti + u" kan ikke skrives. Velg en annen fil.", plat::NotifyButtons::Ok,
+                          plat::NotifyAnswer::Ok});
+            if (!velgInnspillingsfil())
+                return; // still recording, the lines kept
+            std::lock_guard lock(g_makroLaas);
+            sti = g_innspillingsfil;
+        }
+        TomMakroLinjer();
+        SettMakroInnspilling(false);
+        return;
+    }
+    if (!velgInnspillingsfil())
+        return;
+    TomMakroLinjer();
+    SettMakroLinjerNestet({});
+    SettMakroInnspilling(true);
+}
+
+// Fil/Makro: a macro chosen in the tree of the macro folders.
 void filMakro()
 {
     if (LJ_JobbKjorer()) {
         HentKovlaUi().Pip(PipType::Advarsel);
         return;
     }
+    visStdVkt();
     std::u16string valgt;
     pq::runModal([&] {
-        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Kjør makro"), q(HentArbeidskatalog()),
-                      QStringLiteral("Makrofiler (*.mko *.MKO);;Alle filer (*)"));
-        d.setFileMode(QFileDialog::ExistingFile);
+        cOppsett* o = HentOppsett();
+        dlgFilMakro d(o, KovlaApp().Hovedvindu(), [](std::u16string_view sti) {
+            std::u16string info;
+            HentMakroInfo(sti, info);
+            return info;
+        });
         const int svar = pq::execDialog(d);
-        if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
-            valgt = d.selectedFiles().front().toStdU16String();
+        if (svar == pq::dialog::Ok && o)
+            valgt = o->KjoreMakro;
         return svar;
     });
     StartMakrofil(valgt, HentHovedvinduHandle());
+}
+
+// Vis/Brukerknapp1/Makro ... Brukerknapp5: the macro of the user button.
+template <size_t N>
+void visBrukerknappMakro()
+{
+    visStdVkt();
+    std::u16string sti;
+    pq::runOnUiThread([&] {
+        if (cOppsett* o = HentOppsett())
+            sti = o->MakroKnapp[N];
+    });
+    StartMakrofil(ErstattKatalogMakro(sti), HentHovedvinduHandle());
 }
 
 // Fil/Gavlo/SlettaSynlig: shows or hides deleted Gavlo groups. A job, since
@@ -496,6 +565,11 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33600: return &kontrollLokalId;
     case 33211: return &hjelpHentGammelVersjon;
     case 32790: return &filMakro;
+    case 33606: return &visBrukerknappMakro<0>;
+    case 33607: return &visBrukerknappMakro<1>;
+    case 33608: return &visBrukerknappMakro<2>;
+    case 33609: return &visBrukerknappMakro<3>;
+    case 33610: return &visBrukerknappMakro<4>;
     default: return nullptr;
     }
 }

@@ -586,20 +586,22 @@ std::u16string MakroVersjon()
     return u"L1.00";
 }
 
-void SkrivMakroTekst(CStdioFileEx& fil)
+bool SkrivMakroTekst(CStdioFileEx& fil)
 {
+    bool ok = true;
     fil.SettKodeside(CStdioFileEx::kUtf8);
     std::u16string v = HentVersjon();
     std::erase(v, u'\u00DF');
     v = v.substr(0, v.find(u' '));
-    fil.WriteString(u"KovlaVersjon >= " + v + u"\r\n\r\n");
-    fil.WriteString(u"UTFØR\r\n");
+    ok = fil.WriteString(u"KovlaVersjon >= " + v + u"\r\n\r\n") && ok;
+    ok = fil.WriteString(u"UTFØR\r\n") && ok;
     for (const auto& linje : HentMakroLinjer()) {
         std::u16string l = linje;
         while (!l.empty() && (l.back() == u' ' || l.back() == u'\t' || l.back() == u'\r' || l.back() == u'\n'))
             l.pop_back();
-        fil.WriteString(l + u"\r\n");
+        ok = fil.WriteString(l + u"\r\n") && ok;
     }
     TomMakroLinjer();
-    fil.WriteString(u"\r\nPAUSE 3 \"FERDIG!\"");
+    ok = fil.WriteString(u"\r\nPAUSE 3 \"FERDIG!\"") && ok;
+    return ok;
 }

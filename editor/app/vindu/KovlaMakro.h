@@ -65,7 +65,8 @@ void StartMakrofil(std::u16string_view sti, VinduId eier);
 // stop first when stopp is set).
 void VentPaaMakro(bool stopp);
 
-// Writes the recorded lines as a macro file's text and empties them.
-void SkrivMakroTekst(CStdioFileEx& fil);
+// Writes the recorded lines as a macro file's text and empties them; false
+// when a write failed.
+bool SkrivMakroTekst(CStdioFileEx& fil);
 // The macro version of the program ("L1.00").
 std::u16string MakroVersjon();
