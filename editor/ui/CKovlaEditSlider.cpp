@@ -214,10 +214,13 @@ void CKovlaEditSlider::varsle()
 
 void CKovlaEditSlider::SetPos(int verdi)
 {
-    if (iSettPos_ || verdi == pos_)
+    // Compared after clamping: a value beyond the range that leaves the
+    // position as it was is no change.
+    const int ny = std::clamp(verdi, min_, std::max(min_, max_));
+    if (iSettPos_ || ny == pos_)
         return;
     iSettPos_ = true;
-    pos_ = std::clamp(verdi, min_, std::max(min_, max_));
+    pos_ = ny;
     felt_->setText(QString::number(pos_));
     felt_->setCursorPosition(static_cast<int>(felt_->text().size()));
     if (sprettopp_) {
@@ -251,7 +254,13 @@ void CKovlaEditSlider::SettSkrivebeskyttet(bool paa)
 
 void CKovlaEditSlider::FeltEndret(const QString& tekst)
 {
-    SetPos(std::clamp(esTilTall(tekst.toStdU16String()), min_, std::max(min_, max_)));
+    const int ny = std::clamp(esTilTall(tekst.toStdU16String()), min_, std::max(min_, max_));
+    if (ny == pos_ && !tekst.isEmpty() && tekst != QString::number(pos_)) {
+        // 1000 typed at the maximum 100: the field shows what holds.
+        felt_->setText(QString::number(pos_));
+        return;
+    }
+    SetPos(ny);
 }
 
 void CKovlaEditSlider::VisSprettopp()

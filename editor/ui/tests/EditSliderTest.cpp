@@ -57,6 +57,9 @@ TEST(EditSliderTest, TastingKlemmesTilOmraadet)
     EXPECT_GE(f.endret, 3); // one per change
     EXPECT_EQ(f.siste, 100);
     const int n = f.endret;
+    // More digits at the maximum: still the maximum in the field.
+    skriv(f.skyv->Felt(), QStringLiteral("0"));
+    EXPECT_EQ(f.skyv->Felt()->text(), QStringLiteral("100"));
     // Letters and minus are refused.
     skriv(f.skyv->Felt(), QStringLiteral("a-"));
     EXPECT_EQ(f.skyv->Felt()->text(), QStringLiteral("100"));
