@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "AppVerktoy.h"
@@ -25,6 +26,10 @@
 #include "Innstillinger.h"
 #include "cOppsett.h"
 #include "dlgFilMakro.h"
+#include "dlgOmKovla.h"
+#include "KovlaBibliotek.h"
+#include "Utf.h"
+#include "cTransDll.h"
 #include "cParamDoc.h"
 #include "cParamView.h"
 #include "CTirbo.h"
@@ -468,19 +473,43 @@ void filProsjektAapne()
     StartMakrofil(valgt, HentHovedvinduHandle());
 }
 
-// Hjelp/OmBasen: the open files with their group counts.
+// Hjelp/OmBasen: the numbers of the loaded data, per base until layers
+// exist, in the text-editor dialog.
+std::vector<cLagStatistikk> basestatistikk()
+{
+    CKovlaDoc& doc = *KovlaApp().Dokument();
+    std::vector<cLagStatistikk> lag;
+    auto lock = doc.LaasBaser();
+    for (int i = 0; i < 2; ++i) {
+        CTirbo& base = i == 0 ? doc.Forgrunn() : doc.Bakgrunn();
+        cLagStatistikk l;
+        l.navn = i == 0 ? u"Forgrunn" : u"Bakgrunn";
+        l.forgrunn = i == 0;
+        l.filer = base.LC_AntallFiler();
+        if (l.filer <= 0)
+            continue;
+        l.gavlo = base.LC_GetGavloModus() == 1;
+        LC_BGR bgr;
+        base.LC_InitNextBgr(&bgr);
+        while (base.LC_NextBgr(&bgr, false)) {
+            if (bgr.lNr <= 0)
+                continue;
+            ++l.grupper;
+            LC_GR_PARA para;
+            if (base.LC_GetGrParaBgrRec(&bgr, &para))
+                l.punkt += para.lAntPkt;
+        }
+        lag.push_back(std::move(l));
+    }
+    return lag;
+}
+
 void hjelpOmBasen()
 {
-    // From the snapshot: a drawing may hold the bases.
-    CKovlaDoc& doc = *KovlaApp().Dokument();
-    std::u16string tekst;
-    for (const cApenFil& f : doc.Filer())
-        tekst += UT_Fmt(u"%s%s: %d grupper\n", f.navn, f.bakgrunn ? u" (bakgrunn)" : u"", f.grupper);
-    tekst = UT_Fmt(u"Tirbo %s\n\n", doc.Forgrunn().LC_GetVersjon()) +
-            (tekst.empty() ? std::u16string(u"Ingen filer er åpne.") : tekst);
+    const std::vector<cLagStatistikk> lag = basestatistikk();
     pq::runModal([&] {
-        QMessageBox::information(KovlaApp().Hovedvindu(), QStringLiteral("Om basen"), q(tekst));
-        return pq::dialog::Ok;
+        dlgAboutBase d(lag, KovlaApp().Hovedvindu());
+        return pq::execDialog(d);
     });
 }
 
@@ -527,8 +556,38 @@ void kontrollLokalId()
 
 void hjelpOmKovla()
 {
-    QMessageBox::about(KovlaApp().Hovedvindu(), QStringLiteral("Om ZOZO-Skimra"),
-                       QStringLiteral("ZOZO-Skimra\n") + q(HentVersjonstekst()));
+    std::u16string oppdatering;
+    std::error_code ec;
+    const std::filesystem::path vfil = UT_TilPath(HentProgramkatalog()) / "Oppdatering" / "Versjon.json";
+    if (std::filesystem::exists(vfil, ec)) {
+        std::ifstream inn(vfil);
+        const std::string json((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
+        // "Versjon": "<text>"
+        const size_t n = json.find("\"Versjon\"");
+        const size_t a = n == std::string::npos ? n : json.find('"', json.find(':', n));
+        const size_t b = a == std::string::npos ? a : json.find('"', a + 1);
+        if (b != std::string::npos)
+            oppdatering = plat::fromUtf8(json.substr(a + 1, b - a - 1));
+    }
+    std::u16string tirbo;
+    {
+        CKovlaDoc& doc = *KovlaApp().Dokument();
+        auto lock = doc.LaasBaser();
+        tirbo = doc.Forgrunn().LC_GetVersjon();
+    }
+    std::vector<std::u16string> bibliotek = {UT_Fmt(u"Basert på KOVLA, versjon  %s", MakroVersjon()), tirbo};
+    if (CMainFrame* f = KovlaApp().Hovedvindu()) {
+        bibliotek.push_back(UT_Fmt(u"RVTRANS versjon %s", f->Transformasjon().Versjon()));
+        bibliotek.push_back(UT_Fmt(u"     - %s", f->Transformasjon().Informasjon()));
+    }
+    bibliotek.push_back(u"     - Geoidefil: HREF2018B_NN2000_EUREF89.bin");
+    for (auto& l : KovlaBibliotekVersjoner())
+        bibliotek.push_back(std::move(l));
+    const std::u16string versjon = HentVersjonstekst();
+    pq::runModal([&] {
+        dlgAboutKovla d(versjon, oppdatering, bibliotek, KovlaApp().Hovedvindu());
+        return pq::execDialog(d);
+    });
 }
 
 } // namespace
