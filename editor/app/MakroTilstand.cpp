@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
 
 namespace {
@@ -175,4 +176,17 @@ void VentPaaMakroSignal()
 {
     std::unique_lock lock(dialogData().signalLaas);
     dialogData().vekk.wait(lock, [] { return dialogData().signal; });
+}
+
+std::u16string MakroTidNaa()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32] = {};
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    std::u16string ut;
+    for (const char* c = buf; *c; ++c)
+        ut += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    return ut;
 }

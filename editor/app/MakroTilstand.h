@@ -71,3 +71,6 @@ void FjernForsteMakroParameter();
 int SignalerMakro();
 void NullstillMakroSignal();
 void VentPaaMakroSignal();
+
+// The local time as the macro log writes it ("2024-05-01 12:00:00").
+std::u16string MakroTidNaa();

@@ -136,15 +136,6 @@ std::u16string dmKommandoSti()
     return HentKommandonavnForId(HentKommandoregister(), HentMakroKommandoId());
 }
 
-std::u16string dmTidNaa()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32] = {};
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return plat::fromUtf8(buf);
-}
 
 void dmMelding(std::u16string_view tekst, std::u16string_view loggEkstra = {})
 {
@@ -645,7 +636,7 @@ void KontrollverdierFraMakro(cKovlaDialog& d)
             } else if (const int id = d.HentKontrollId(p.nokkel); id == 0) {
                 const std::u16string m =
                     u"Feltet \"" + p.nokkel + u"\" finnes ikke i dialogen til kommando \"" + dmKommandoSti() + u"\"";
-                dmMelding(m, dmTidNaa());
+                dmMelding(m, MakroTidNaa());
                 d.SettAvspillingsfeil();
             } else if (QWidget* w = d.item(id); !w) {
                 dmMelding(u"Feltet \"" + p.nokkel + u"\" er ikke tilknyttet noe felt i dialogen");

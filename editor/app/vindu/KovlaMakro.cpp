@@ -109,15 +109,6 @@ void makrofeil(std::u16string_view tekst)
     HL_ModulMelding(u"KOVLA", 18, u"(LesMakrolinje)", tekst);
 }
 
-std::u16string tidNaa()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32] = {};
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return plat::fromUtf8(buf);
-}
 
 std::u16string medEndelse(std::u16string_view sti)
 {
@@ -426,7 +417,7 @@ void makroTraad(KjoreForesporsel f)
             feil = true;
             break;
         }
-        HL_SkrivLogg(plat::toUtf8(u"Startet makro: \"" + fil.Sti() + u"\" " + tidNaa()) + "\n");
+        HL_SkrivLogg(plat::toUtf8(u"Startet makro: \"" + fil.Sti() + u"\" " + MakroTidNaa()) + "\n");
         MakroLinje l;
         bool ok = true;
         while (fil.LesMakrolinje(l, true, ok))
@@ -524,7 +515,7 @@ void makroTraad(KjoreForesporsel f)
     }
 
     const std::u16string navn = f.stier.size() == 1 ? medEndelse(f.stier.front()) : u"Flere makrofiler";
-    HL_SkrivLogg(plat::toUtf8(u"Avsluttet makro: \"" + navn + u"\" " + tidNaa()) + "\r\n");
+    HL_SkrivLogg(plat::toUtf8(u"Avsluttet makro: \"" + navn + u"\" " + MakroTidNaa()) + "\r\n");
     HentKovlaUi().PostMelding(kart, kmsg::WM_USER + 10, 0, 0);
     SettMakroKommandoId(0);
     SettMakroKjorer(false);

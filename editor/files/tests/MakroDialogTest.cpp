@@ -1,6 +1,8 @@
 // The macro choice tree and the recording dialog's file name.
 #include <gtest/gtest.h>
 
+#include "QtTestMiljo.h"
+
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -21,28 +23,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class MakroDialogQtMiljo : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char navn[] = "MakroDialogTest";
-        static char* argv[] = {navn, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] testing::Environment* const g_makroDialogMiljo =
-    testing::AddGlobalTestEnvironment(new MakroDialogQtMiljo);
+KOVLA_QT_TESTMILJO;
 
 class MakroDialogTest : public testing::Test {
 protected:

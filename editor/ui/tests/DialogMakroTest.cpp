@@ -3,6 +3,8 @@
 // playback errors, abort and INPUT mode; F3 and F4; the field checks.
 #include <gtest/gtest.h>
 
+#include "QtTestMiljo.h"
+
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
@@ -36,27 +38,7 @@
 
 namespace {
 
-class DialogQtMiljo : public testing::Environment {
-public:
-    void SetUp() override
-    {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        static int argc = 1;
-        static char navn[] = "DialogMakroTest";
-        static char* argv[] = {navn, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override
-    {
-        delete app_;
-        app_ = nullptr;
-    }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-[[maybe_unused]] testing::Environment* const g_dialogMiljo = testing::AddGlobalTestEnvironment(new DialogQtMiljo);
+KOVLA_QT_TESTMILJO;
 
 // Messages instead of boxes; questions answered by the test.
 struct Meldinger {
