@@ -1,6 +1,9 @@
 #include "MakroTilstand.h"
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <ctime>
 #include <mutex>
 
 namespace {
@@ -55,4 +58,135 @@ void TomMakroLinjer()
 {
     std::lock_guard lock(linjeLaas());
     linjer().clear();
+}
+
+namespace {
+
+std::atomic<int32_t> g_antallDialoger{0};
+
+struct MakroDialogData {
+    std::mutex laas;
+    std::u16string aktivtFelt;
+    std::vector<std::u16string> nestet;
+    std::vector<MakroParameter> param;
+    std::mutex signalLaas;
+    std::condition_variable vekk;
+    bool signal = false;
+};
+
+MakroDialogData& dialogData()
+{
+    static MakroDialogData d;
+    return d;
+}
+
+} // namespace
+
+int32_t AntallDialoger() { return g_antallDialoger.load(); }
+void EndreAntallDialoger(int32_t endring) { g_antallDialoger += endring; }
+
+std::u16string HentAktivtFeltnavn()
+{
+    std::lock_guard lock(dialogData().laas);
+    return dialogData().aktivtFelt;
+}
+
+void SettAktivtFeltnavn(std::u16string navn)
+{
+    std::lock_guard lock(dialogData().laas);
+    dialogData().aktivtFelt = std::move(navn);
+}
+
+std::vector<std::u16string> HentMakroLinjerNestet()
+{
+    std::lock_guard lock(dialogData().laas);
+    return dialogData().nestet;
+}
+
+void SettMakroLinjerNestet(std::vector<std::u16string> linjer)
+{
+    std::lock_guard lock(dialogData().laas);
+    dialogData().nestet = std::move(linjer);
+}
+
+void LeggTilMakroLinjeNestet(std::u16string_view linje)
+{
+    std::lock_guard lock(dialogData().laas);
+    dialogData().nestet.emplace_back(linje);
+}
+
+size_t AntallMakroLinjer()
+{
+    std::lock_guard lock(linjeLaas());
+    return linjer().size();
+}
+
+void KuttMakroLinjer(size_t fra)
+{
+    std::lock_guard lock(linjeLaas());
+    if (fra < linjer().size())
+        linjer().resize(fra);
+}
+
+void SettMakroParametere(std::vector<MakroParameter> param)
+{
+    std::lock_guard lock(dialogData().laas);
+    dialogData().param = std::move(param);
+}
+
+std::vector<MakroParameter> HentMakroParametere()
+{
+    std::lock_guard lock(dialogData().laas);
+    return dialogData().param;
+}
+
+std::vector<MakroParameter> KikkMakroParametere(size_t n)
+{
+    std::lock_guard lock(dialogData().laas);
+    const auto& p = dialogData().param;
+    return {p.begin(), p.begin() + static_cast<std::ptrdiff_t>(std::min(n, p.size()))};
+}
+
+void FjernForsteMakroParameter()
+{
+    std::lock_guard lock(dialogData().laas);
+    auto& p = dialogData().param;
+    if (!p.empty())
+        p.erase(p.begin());
+}
+
+int SignalerMakro()
+{
+    const bool kjorer = MakroKjorer();
+    if (kjorer) {
+        std::lock_guard lock(dialogData().signalLaas);
+        dialogData().signal = true;
+        dialogData().vekk.notify_all();
+    }
+    return kjorer ? 1 : 0;
+}
+
+void NullstillMakroSignal()
+{
+    std::lock_guard lock(dialogData().signalLaas);
+    dialogData().signal = false;
+}
+
+void VentPaaMakroSignal()
+{
+    std::unique_lock lock(dialogData().signalLaas);
+    dialogData().vekk.wait(lock, [] { return dialogData().signal; });
+}
+
+std::u16string MakroTidNaa()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[32] = {};
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    std::u16string ut;
+    for (const char* c = buf; *c; ++c)
+        ut += static_cast<char16_t>(static_cast<unsigned char>(*c));
+    return ut;
 }

@@ -34,3 +34,43 @@ uint32_t HentMakroKommandoId();
 void SettMakroKommandoId(uint32_t id);
 uint32_t HentTillattMakroKommandoId();
 void SettTillattMakroKommandoId(uint32_t id);
+
+// Dialogs and macros. The number of open counted dialogs (also the nesting
+// level of a dialog's macro lines).
+int32_t AntallDialoger();
+void EndreAntallDialoger(int32_t endring);
+// The registered name of the control last under the mouse while recording.
+std::u16string HentAktivtFeltnavn();
+void SettAktivtFeltnavn(std::u16string navn);
+// Recorded lines of dialogs opened from within a dialog, gathered until the
+// top-level dialog is confirmed.
+std::vector<std::u16string> HentMakroLinjerNestet();
+void SettMakroLinjerNestet(std::vector<std::u16string> linjer);
+void LeggTilMakroLinjeNestet(std::u16string_view linje);
+// The recorded lines from position fra on are removed (a cancelled dialog
+// takes back its own lines).
+size_t AntallMakroLinjer();
+void KuttMakroLinjer(size_t fra);
+
+// A value line for a dialog control: key, value and level (dots), in file
+// order. The player fills the list before each command; dialogs take their
+// lines from the front.
+struct MakroParameter {
+    std::u16string nokkel;
+    std::u16string verdi;
+    int32_t nivaa = 0;
+};
+void SettMakroParametere(std::vector<MakroParameter> param);
+std::vector<MakroParameter> HentMakroParametere();
+// The first n lines (at most two); empty when none.
+std::vector<MakroParameter> KikkMakroParametere(size_t n);
+void FjernForsteMakroParameter();
+
+// The player's event (manual reset): a command's work has ended.
+// SignalerMakro lets the waiting player go on; returns whether a macro runs.
+int SignalerMakro();
+void NullstillMakroSignal();
+void VentPaaMakroSignal();
+
+// The local time as the macro log writes it ("2024-05-01 12:00:00").
+std::u16string MakroTidNaa();

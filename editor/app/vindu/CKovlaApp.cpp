@@ -38,6 +38,7 @@
 #include "cRegister.h"
 #include "cTransDll.h"
 #include "cVis.h"
+#include "dlgOmKovla.h"
 
 namespace {
 CKovlaApp* g_app = nullptr;
@@ -292,7 +293,28 @@ int CKovlaApp::ExitInstance()
 
 bool CKovlaApp::BekreftAvslutning(bool spor)
 {
-    return doc_ ? doc_->BekreftAvslutning(spor) : true;
+    if (!doc_)
+        return true;
+    // The exit dialog asks, and how the files are closed; a macro without
+    // its dialogs does not ask.
+    if (!spor || doc_->AntallFiler() <= 0 || (MakroKjorer() && !MakroMedDialoger()))
+        return doc_->BekreftAvslutning(false);
+    bool ok = false;
+    bool slettIndeks = false;
+    plat::qt::runModal([&] {
+        cOppsett* o = HentOppsett();
+        if (!o)
+            return plat::qt::dialog::Cancel;
+        dlgAvslutt d(*o, Hovedvindu());
+        const int svar = plat::qt::execDialog(d);
+        ok = svar == plat::qt::dialog::Ok;
+        slettIndeks = d.SlettIndeks();
+        return svar;
+    });
+    if (!ok)
+        return false;
+    doc_->StengAlleFiler(!slettIndeks);
+    return true;
 }
 
 void NullstillKartvinduFlagg(int32_t verdi)

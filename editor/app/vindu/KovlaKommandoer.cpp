@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "AppVerktoy.h"
@@ -24,6 +25,11 @@
 #include "CStdioFileEx.h"
 #include "Innstillinger.h"
 #include "cOppsett.h"
+#include "dlgFilMakro.h"
+#include "dlgOmKovla.h"
+#include "KovlaBibliotek.h"
+#include "Utf.h"
+#include "cTransDll.h"
 #include "cParamDoc.h"
 #include "cParamView.h"
 #include "CTirbo.h"
@@ -246,46 +252,65 @@ void visStdVkt()
 std::mutex g_makroLaas;
 std::u16string g_innspillingsfil;
 
-// Fil/SpillInnMakro: the first press chooses the file and starts the
-// recording, the second writes it.
-void filSpillInnMakro()
+// Writes the recording to the file: a temporary file beside it, renamed
+// over it when whole, so that a failed write neither loses the lines nor
+// leaves half a file.
+bool skrivInnspilling(const std::u16string& sti)
 {
-    if (MakroInnspillingPaa()) {
-        std::u16string sti;
-        {
-            std::lock_guard lock(g_makroLaas);
-            sti = g_innspillingsfil;
-        }
+    const std::vector<std::u16string> linjer = HentMakroLinjer();
+    const std::filesystem::path maal = UT_TilPath(sti);
+    std::filesystem::path tmp = maal;
+    tmp += ".tmp";
+    bool ok = false;
+    {
         CStdioFileEx fil;
-        if (fil.Open(sti, CStdioFileEx::modeCreate | CStdioFileEx::modeWrite | CStdioFileEx::typeText)) {
+        if (fil.Open(UT_FraPath(tmp), CStdioFileEx::modeCreate | CStdioFileEx::modeWrite | CStdioFileEx::typeText)) {
             fil.SettSkrivBom(false);
-            SkrivMakroTekst(fil);
+            ok = SkrivMakroTekst(fil);
             fil.Close();
-            plat::notify({plat::NotifyKind::Info, u"ZOZO-Skimra", u"Ny makrofil skrevet: " + sti,
-                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
-        } else {
-            plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", u"Makrofil " + sti + u" kan ikke skrives",
-                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
         }
-        TomMakroLinjer();
-        SettMakroInnspilling(false);
-        return;
     }
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(tmp, maal, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        // SkrivMakroTekst emptied them: the lines come back.
+        TomMakroLinjer();
+        for (const auto& l : linjer)
+            LeggTilMakroLinje(l);
+    }
+    return ok;
+}
+
+// The recording dialog until the user gives a file (true) or cancels.
+bool velgInnspillingsfil()
+{
+    // The choice is no part of a recording that goes on: its Cancel must
+    // not take back the last recorded command.
+    const bool innspilling = MakroInnspillingPaa();
+    SettMakroInnspilling(false);
+    struct Gjenopprett {
+        bool paa;
+        ~Gjenopprett() { SettMakroInnspilling(paa); }
+    } gjenopprett{innspilling};
     while (true) {
+        bool ok = false;
         std::u16string valgt;
         pq::runModal([&] {
-            QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Spill inn makro"));
-            d.setAcceptMode(QFileDialog::AcceptSave);
-            d.setOption(QFileDialog::DontConfirmOverwrite, true);
-            d.setNameFilter(QStringLiteral("Makrofiler (*.mko *.MKO)"));
-            d.setDefaultSuffix(QStringLiteral("MKO"));
+            cOppsett* o = HentOppsett();
+            dlgFilMakroInnspilling d(o, KovlaApp().Hovedvindu());
             const int svar = pq::execDialog(d);
-            if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
-                valgt = d.selectedFiles().front().toStdU16String();
+            if (svar == pq::dialog::Ok && o) {
+                ok = true;
+                valgt = o->Makrofil;
+            }
             return svar;
         });
-        if (valgt.empty())
-            return;
+        if (!ok || valgt.empty())
+            return false;
         std::error_code ec;
         if (std::filesystem::exists(UT_TilPath(valgt), ec)) {
             const auto svar = plat::notify({plat::NotifyKind::Question, u"ZOZO-Skimra",
@@ -294,34 +319,83 @@ void filSpillInnMakro()
             if (svar != plat::NotifyAnswer::Yes)
                 continue;
         }
-        {
-            std::lock_guard lock(g_makroLaas);
-            g_innspillingsfil = valgt;
-        }
-        TomMakroLinjer();
-        SettMakroInnspilling(true);
-        return;
+        std::lock_guard lock(g_makroLaas);
+        g_innspillingsfil = valgt;
+        return true;
     }
 }
 
-// Fil/Makro: a macro file chosen by the user.
+// Fil/SpillInnMakro: the first press chooses the file and starts the
+// recording, the second writes it. A file that cannot be written keeps the
+// lines and the recording: the user is asked for another file.
+void filSpillInnMakro()
+{
+    if (MakroInnspillingPaa()) {
+        std::u16string sti;
+        {
+            std::lock_guard lock(g_makroLaas);
+            sti = g_innspillingsfil;
+        }
+        while (true) {
+            if (skrivInnspilling(sti)) {
+                plat::notify({plat::NotifyKind::Info, u"ZOZO-Skimra", u"Ny makrofil skrevet: " + sti,
+                              plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+                break;
+            }
+            plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra",
+                          u"Makrofil " + sti + u" kan ikke skrives. Velg en annen fil.", plat::NotifyButtons::Ok,
+                          plat::NotifyAnswer::Ok});
+            if (!velgInnspillingsfil())
+                return; // still recording, the lines kept
+            std::lock_guard lock(g_makroLaas);
+            sti = g_innspillingsfil;
+        }
+        TomMakroLinjer();
+        SettMakroInnspilling(false);
+        return;
+    }
+    if (!velgInnspillingsfil())
+        return;
+    TomMakroLinjer();
+    SettMakroLinjerNestet({});
+    SettMakroInnspilling(true);
+}
+
+// Fil/Makro: a macro chosen in the tree of the macro folders.
 void filMakro()
 {
     if (LJ_JobbKjorer()) {
         HentKovlaUi().Pip(PipType::Advarsel);
         return;
     }
+    visStdVkt();
     std::u16string valgt;
     pq::runModal([&] {
-        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Kjør makro"), q(HentArbeidskatalog()),
-                      QStringLiteral("Makrofiler (*.mko *.MKO);;Alle filer (*)"));
-        d.setFileMode(QFileDialog::ExistingFile);
+        cOppsett* o = HentOppsett();
+        dlgFilMakro d(o, KovlaApp().Hovedvindu(), [](std::u16string_view sti) {
+            std::u16string info;
+            HentMakroInfo(sti, info);
+            return info;
+        });
         const int svar = pq::execDialog(d);
-        if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
-            valgt = d.selectedFiles().front().toStdU16String();
+        if (svar == pq::dialog::Ok && o)
+            valgt = o->KjoreMakro;
         return svar;
     });
     StartMakrofil(valgt, HentHovedvinduHandle());
+}
+
+// Vis/Brukerknapp1/Makro ... Brukerknapp5: the macro of the user button.
+template <size_t N>
+void visBrukerknappMakro()
+{
+    visStdVkt();
+    std::u16string sti;
+    pq::runOnUiThread([&] {
+        if (cOppsett* o = HentOppsett())
+            sti = o->MakroKnapp[N];
+    });
+    StartMakrofil(ErstattKatalogMakro(sti), HentHovedvinduHandle());
 }
 
 // Fil/Gavlo/SlettaSynlig: shows or hides deleted Gavlo groups. A job, since
@@ -399,19 +473,43 @@ void filProsjektAapne()
     StartMakrofil(valgt, HentHovedvinduHandle());
 }
 
-// Hjelp/OmBasen: the open files with their group counts.
+// Hjelp/OmBasen: the numbers of the loaded data, per base until layers
+// exist, in the text-editor dialog.
+std::vector<cLagStatistikk> basestatistikk()
+{
+    CKovlaDoc& doc = *KovlaApp().Dokument();
+    std::vector<cLagStatistikk> lag;
+    auto lock = doc.LaasBaser();
+    for (int i = 0; i < 2; ++i) {
+        CTirbo& base = i == 0 ? doc.Forgrunn() : doc.Bakgrunn();
+        cLagStatistikk l;
+        l.navn = i == 0 ? u"Forgrunn" : u"Bakgrunn";
+        l.forgrunn = i == 0;
+        l.filer = base.LC_AntallFiler();
+        if (l.filer <= 0)
+            continue;
+        l.gavlo = base.LC_GetGavloModus() == 1;
+        LC_BGR bgr;
+        base.LC_InitNextBgr(&bgr);
+        while (base.LC_NextBgr(&bgr, false)) {
+            if (bgr.lNr <= 0)
+                continue;
+            ++l.grupper;
+            LC_GR_PARA para;
+            if (base.LC_GetGrParaBgrRec(&bgr, &para))
+                l.punkt += para.lAntPkt;
+        }
+        lag.push_back(std::move(l));
+    }
+    return lag;
+}
+
 void hjelpOmBasen()
 {
-    // From the snapshot: a drawing may hold the bases.
-    CKovlaDoc& doc = *KovlaApp().Dokument();
-    std::u16string tekst;
-    for (const cApenFil& f : doc.Filer())
-        tekst += UT_Fmt(u"%s%s: %d grupper\n", f.navn, f.bakgrunn ? u" (bakgrunn)" : u"", f.grupper);
-    tekst = UT_Fmt(u"Tirbo %s\n\n", doc.Forgrunn().LC_GetVersjon()) +
-            (tekst.empty() ? std::u16string(u"Ingen filer er åpne.") : tekst);
+    const std::vector<cLagStatistikk> lag = basestatistikk();
     pq::runModal([&] {
-        QMessageBox::information(KovlaApp().Hovedvindu(), QStringLiteral("Om basen"), q(tekst));
-        return pq::dialog::Ok;
+        dlgAboutBase d(lag, KovlaApp().Hovedvindu());
+        return pq::execDialog(d);
     });
 }
 
@@ -458,8 +556,38 @@ void kontrollLokalId()
 
 void hjelpOmKovla()
 {
-    QMessageBox::about(KovlaApp().Hovedvindu(), QStringLiteral("Om ZOZO-Skimra"),
-                       QStringLiteral("ZOZO-Skimra\n") + q(HentVersjonstekst()));
+    std::u16string oppdatering;
+    std::error_code ec;
+    const std::filesystem::path vfil = UT_TilPath(HentProgramkatalog()) / "Oppdatering" / "Versjon.json";
+    if (std::filesystem::exists(vfil, ec)) {
+        std::ifstream inn(vfil);
+        const std::string json((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
+        // "Versjon": "<text>"
+        const size_t n = json.find("\"Versjon\"");
+        const size_t a = n == std::string::npos ? n : json.find('"', json.find(':', n));
+        const size_t b = a == std::string::npos ? a : json.find('"', a + 1);
+        if (b != std::string::npos)
+            oppdatering = plat::fromUtf8(json.substr(a + 1, b - a - 1));
+    }
+    std::u16string tirbo;
+    {
+        CKovlaDoc& doc = *KovlaApp().Dokument();
+        auto lock = doc.LaasBaser();
+        tirbo = doc.Forgrunn().LC_GetVersjon();
+    }
+    std::vector<std::u16string> bibliotek = {UT_Fmt(u"Basert på KOVLA, versjon  %s", MakroVersjon()), tirbo};
+    if (CMainFrame* f = KovlaApp().Hovedvindu()) {
+        bibliotek.push_back(UT_Fmt(u"RVTRANS versjon %s", f->Transformasjon().Versjon()));
+        bibliotek.push_back(UT_Fmt(u"     - %s", f->Transformasjon().Informasjon()));
+    }
+    bibliotek.push_back(u"     - Geoidefil: HREF2018B_NN2000_EUREF89.bin");
+    for (auto& l : KovlaBibliotekVersjoner())
+        bibliotek.push_back(std::move(l));
+    const std::u16string versjon = HentVersjonstekst();
+    pq::runModal([&] {
+        dlgAboutKovla d(versjon, oppdatering, bibliotek, KovlaApp().Hovedvindu());
+        return pq::execDialog(d);
+    });
 }
 
 } // namespace
@@ -496,6 +624,11 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33600: return &kontrollLokalId;
     case 33211: return &hjelpHentGammelVersjon;
     case 32790: return &filMakro;
+    case 33606: return &visBrukerknappMakro<0>;
+    case 33607: return &visBrukerknappMakro<1>;
+    case 33608: return &visBrukerknappMakro<2>;
+    case 33609: return &visBrukerknappMakro<3>;
+    case 33610: return &visBrukerknappMakro<4>;
     default: return nullptr;
     }
 }

@@ -34,13 +34,7 @@ namespace {
 
 constexpr char16_t kTittel[] = u"KOVLA makro";
 
-std::mutex g_paramLaas;
-std::vector<MakroParameter> g_param;
-
-// The player's event (manual reset) and thread.
-std::mutex g_laas;
-std::condition_variable g_vekk;
-bool g_signal = false;
+// The player's thread.
 std::thread g_traad;
 thread_local bool t_makrotraad = false;
 thread_local bool t_jobbLagt = false;
@@ -115,15 +109,6 @@ void makrofeil(std::u16string_view tekst)
     HL_ModulMelding(u"KOVLA", 18, u"(LesMakrolinje)", tekst);
 }
 
-std::u16string tidNaa()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char buf[32] = {};
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-    return plat::fromUtf8(buf);
-}
 
 std::u16string medEndelse(std::u16string_view sti)
 {
@@ -292,12 +277,6 @@ bool cMakrofil::LesMakrolinje(MakroLinje& l, bool utvid, bool& ok)
     return true;
 }
 
-std::vector<MakroParameter> HentMakroParametere()
-{
-    std::lock_guard lock(g_paramLaas);
-    return g_param;
-}
-
 bool HentMakroInfo(std::u16string_view sti, std::u16string& tekst)
 {
     LeggTilVinduTekster();
@@ -363,17 +342,6 @@ void SkrivMakrolinjeTilLogg(const MakroLinje& l)
     HL_SkrivLogg(plat::toUtf8(t) + "\n");
 }
 
-int SignalerMakro()
-{
-    const bool kjorer = MakroKjorer();
-    if (kjorer) {
-        std::lock_guard lock(g_laas);
-        g_signal = true;
-        g_vekk.notify_all();
-    }
-    return kjorer ? 1 : 0;
-}
-
 bool ErMakrotraad()
 {
     return t_makrotraad;
@@ -399,12 +367,6 @@ void rapport(std::u16string_view tekst, bool crlf = false)
     HL_SkrivLogg(plat::toUtf8(tekst) + (crlf ? "\r\n" : "\n"));
     plat::notify({plat::NotifyKind::Error, kTittel, tekst, plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
     SettMakroStopp(true);
-}
-
-void ventPaaSignal()
-{
-    std::unique_lock lock(g_laas);
-    g_vekk.wait(lock, [] { return g_signal; });
 }
 
 void pause(const std::u16string& arg)
@@ -444,10 +406,7 @@ void makroTraad(KjoreForesporsel f)
     bool loggLinjer = true;
     const VinduId kart = HentKartvinduHandle();
     HentKovlaUi().PostMelding(kart, kmsg::WM_USER + 10, 12145, 0);
-    {
-        std::lock_guard lock(g_laas);
-        g_signal = false;
-    }
+    NullstillMakroSignal();
 
     std::vector<MakroLinje> linjer;
     bool feil = false;
@@ -458,7 +417,7 @@ void makroTraad(KjoreForesporsel f)
             feil = true;
             break;
         }
-        HL_SkrivLogg(plat::toUtf8(u"Startet makro: \"" + fil.Sti() + u"\" " + tidNaa()) + "\n");
+        HL_SkrivLogg(plat::toUtf8(u"Startet makro: \"" + fil.Sti() + u"\" " + MakroTidNaa()) + "\n");
         MakroLinje l;
         bool ok = true;
         while (fil.LesMakrolinje(l, true, ok))
@@ -510,14 +469,14 @@ void makroTraad(KjoreForesporsel f)
                 break;
             }
             {
-                std::lock_guard lock(g_paramLaas);
-                g_param.clear();
+                std::vector<MakroParameter> param;
                 while (i + 1 < linjer.size() && linjer[i + 1].nivaa >= 2) {
                     ++i;
-                    g_param.push_back({linjer[i].ord, linjer[i].argument, linjer[i].nivaa});
+                    param.push_back({linjer[i].ord, linjer[i].argument, linjer[i].nivaa});
                     if (loggLinjer)
                         SkrivMakrolinjeTilLogg(linjer[i]);
                 }
+                SettMakroParametere(std::move(param));
             }
             if (!KanBrukesIMakro(id)) {
                 rapport(UT_Fmt(u"Kommando \"%s\" kan ikke kjøres i makro!\r\n\r\nMakro avbrytes!", l.ord));
@@ -539,10 +498,7 @@ void makroTraad(KjoreForesporsel f)
                 rapport(UT_Fmt(u"Kommando \"%s\" er ikke med i denne utgaven.\r\n\r\nMakro avbrytes!", l.ord));
                 break;
             }
-            {
-                std::lock_guard lock(g_laas);
-                g_signal = false;
-            }
+            NullstillMakroSignal();
             t_makrotraad = true;
             t_jobbLagt = false;
             SettTillattMakroKommandoId(id);
@@ -552,14 +508,14 @@ void makroTraad(KjoreForesporsel f)
             // A handler that queued no work of the macro has ended already.
             if (!t_jobbLagt)
                 SignalerMakro();
-            ventPaaSignal();
+            VentPaaMakroSignal();
         }
         if (HL_HoyesteNivaa() >= 3)
             rapport(u"Makro avbrutt på grunn av feil i utført kommando, se loggfil!");
     }
 
     const std::u16string navn = f.stier.size() == 1 ? medEndelse(f.stier.front()) : u"Flere makrofiler";
-    HL_SkrivLogg(plat::toUtf8(u"Avsluttet makro: \"" + navn + u"\" " + tidNaa()) + "\r\n");
+    HL_SkrivLogg(plat::toUtf8(u"Avsluttet makro: \"" + navn + u"\" " + MakroTidNaa()) + "\r\n");
     HentKovlaUi().PostMelding(kart, kmsg::WM_USER + 10, 0, 0);
     SettMakroKommandoId(0);
     SettMakroKjorer(false);
@@ -621,20 +577,22 @@ std::u16string MakroVersjon()
     return u"L1.00";
 }
 
-void SkrivMakroTekst(CStdioFileEx& fil)
+bool SkrivMakroTekst(CStdioFileEx& fil)
 {
+    bool ok = true;
     fil.SettKodeside(CStdioFileEx::kUtf8);
     std::u16string v = HentVersjon();
     std::erase(v, u'\u00DF');
     v = v.substr(0, v.find(u' '));
-    fil.WriteString(u"KovlaVersjon >= " + v + u"\r\n\r\n");
-    fil.WriteString(u"UTFØR\r\n");
+    ok = fil.WriteString(u"KovlaVersjon >= " + v + u"\r\n\r\n") && ok;
+    ok = fil.WriteString(u"UTFØR\r\n") && ok;
     for (const auto& linje : HentMakroLinjer()) {
         std::u16string l = linje;
         while (!l.empty() && (l.back() == u' ' || l.back() == u'\t' || l.back() == u'\r' || l.back() == u'\n'))
             l.pop_back();
-        fil.WriteString(l + u"\r\n");
+        ok = fil.WriteString(l + u"\r\n") && ok;
     }
     TomMakroLinjer();
-    fil.WriteString(u"\r\nPAUSE 3 \"FERDIG!\"");
+    ok = fil.WriteString(u"\r\nPAUSE 3 \"FERDIG!\"") && ok;
+    return ok;
 }

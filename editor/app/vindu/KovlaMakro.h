@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "KovlaUi.h"
+#include "MakroTilstand.h"
 
 class CStdioFileEx;
 
@@ -43,13 +44,6 @@ private:
     std::u16string sisteKommando_;
 };
 
-// A value for a dialog control: key, value and level, in file order.
-struct MakroParameter {
-    std::u16string nokkel;
-    std::u16string verdi;
-    int32_t nivaa = 0;
-};
-std::vector<MakroParameter> HentMakroParametere();
 
 // The argument of the first level-0 "INFO" line ("<Info mangler>" when none).
 bool HentMakroInfo(std::u16string_view sti, std::u16string& tekst);
@@ -57,8 +51,6 @@ bool HentMakroInfo(std::u16string_view sti, std::u16string& tekst);
 bool TestMakroKovlaVersjon(std::u16string_view sti, std::u16string_view versjon);
 void SkrivMakrolinjeTilLogg(const MakroLinje& linje);
 
-// Lets the waiting player go on; returns whether a macro runs.
-int SignalerMakro();
 // True on the player's thread while it calls a command's handler. Work the
 // handler queues then carries the macro flag (MakroJobbFlagg), and the player
 // does not wait for a handler that queued nothing.
@@ -73,7 +65,8 @@ void StartMakrofil(std::u16string_view sti, VinduId eier);
 // stop first when stopp is set).
 void VentPaaMakro(bool stopp);
 
-// Writes the recorded lines as a macro file's text and empties them.
-void SkrivMakroTekst(CStdioFileEx& fil);
+// Writes the recorded lines as a macro file's text and empties them; false
+// when a write failed.
+bool SkrivMakroTekst(CStdioFileEx& fil);
 // The macro version of the program ("L1.00").
 std::u16string MakroVersjon();

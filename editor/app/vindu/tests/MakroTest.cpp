@@ -2,6 +2,10 @@
 // recorded file's text, and the player running commands of the program.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -281,6 +285,37 @@ TEST_F(MakroSpillerTest, InnspillingOgForrigeBase)
     EXPECT_DOUBLE_EQ(app->View()->HentVisning().MeterPerPiksel(), mpp);
     EXPECT_EQ(bokser.Bokser().size(), bokserFor);
     fs::remove(UT_TilPath(katalog) / "ForrigeBase.pro");
+}
+
+TEST_F(MakroSpillerTest, InnspillingSomIkkeKanSkrivesBeholderLinjene)
+{
+    TomMakroLinjer();
+    SettMakroInnspilling(true);
+    // A folder that is not there (a read-only one does not stop root).
+    SettInnspillingsfil(UT_FraPath(mappe / "finnes_ikke" / "opptak.MKO"));
+    LeggTilMakroLinje(u"\r\n.Tegn/Base");
+    // The dialog that asks for another file: cancelled.
+    bool spurt = false;
+    QTimer::singleShot(100, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            spurt = d->windowTitle() == QStringLiteral("Makroinnspilling");
+            d->reject();
+        }
+    });
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/SpillInnMakro"));
+    EXPECT_TRUE(spurt);
+    EXPECT_TRUE(MakroInnspillingPaa());
+    EXPECT_EQ(HentMakroLinjer(), std::vector<std::u16string>{u"\r\n.Tegn/Base"});
+    ASSERT_FALSE(bokser.Bokser().empty());
+    EXPECT_NE(bokser.Bokser().back().tekst.find(u"kan ikke skrives"), std::u16string::npos);
+    EXPECT_FALSE(fs::exists(mappe / "finnes_ikke"));
+    // Another file: written, recording ends.
+    SettInnspillingsfil(UT_FraPath(mappe / "opptak2.MKO"));
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/SpillInnMakro"));
+    EXPECT_FALSE(MakroInnspillingPaa());
+    EXPECT_EQ(LesFil(mappe / "opptak2.MKO"),
+              "KovlaVersjon >= L1.00\r\n\r\nUTFØR\r\n\r\n.Tegn/Base\r\n\r\nPAUSE 3 \"FERDIG!\"");
+    EXPECT_FALSE(fs::exists(mappe / "opptak2.MKO.tmp"));
 }
 
 TEST_F(MakroSpillerTest, SmaaKommandoer)

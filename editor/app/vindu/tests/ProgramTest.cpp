@@ -3,6 +3,10 @@
 // the program Kovla itself as a child process on the offscreen platform.
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtCore/QTimer>
+
 #include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
 
@@ -94,12 +98,25 @@ TEST_F(ProgramTest, StarterMedFilOgAvslutter)
     app->View()->HentBilde().save(QString::fromStdString((TestMappe() / "oslo.png").string()));
     frame->grab().save(QString::fromStdString((TestMappe() / "kovla.png").string()));
 
-    // Closing the frame asks (the box says yes), closes the files and ends.
+    // Closing the frame asks in the exit dialog (the test says OK), closes
+    // the files and ends.
+    // The dialog runs its own loop: a timer answers it there.
+    bool spurt = false;
+    QTimer svar;
+    QObject::connect(&svar, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            d && d->windowTitle() == QStringLiteral("ZOZO-Skimra")) {
+            spurt = true;
+            d->accept();
+        }
+    });
+    svar.start(20);
     frame->close();
     ASSERT_TRUE(SpinnTil([&] { return !frame->isVisible(); }));
+    svar.stop();
+    EXPECT_TRUE(spurt);
     EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
-    ASSERT_EQ(bokser.Bokser().size(), 1u);
-    EXPECT_EQ(bokser.Bokser()[0].type, plat::NotifyKind::Question);
+    EXPECT_TRUE(bokser.Bokser().empty());
     EXPECT_EQ(app->ExitInstance(), 0);
     // The log of the run is merged into the main log.
     std::u16string katalog;

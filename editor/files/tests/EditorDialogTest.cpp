@@ -1,0 +1,118 @@
+// The text-editor dialog, the statistics text and the exit dialog's rule.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Notify.h"
+#include "UT_Sti.h"
+#include "cOppsett.h"
+#include "dlgKovlaEditor.h"
+#include "dlgOmKovla.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string edLes(const fs::path& p)
+{
+    std::ifstream inn(p, std::ios::binary);
+    std::stringstream s;
+    s << inn.rdbuf();
+    return s.str();
+}
+
+class EditorDialogTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = fs::temp_directory_path() / ("editordialog-" + std::to_string(::getpid()));
+        fs::create_directories(mappe);
+        forrige = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
+            bokser.emplace_back(r.text);
+            return plat::NotifyAnswer::Yes;
+        });
+    }
+    void TearDown() override
+    {
+        plat::setNotifyHook(forrige);
+        fs::remove_all(mappe);
+    }
+    fs::path mappe;
+    std::vector<std::u16string> bokser;
+    plat::NotifyHook forrige;
+};
+
+TEST_F(EditorDialogTest, LesbarViserBareTekstFontOgLukk)
+{
+    dlgKovlaEditor d(false, nullptr);
+    d.show();
+    EXPECT_TRUE(d.Felt()->isReadOnly());
+    EXPECT_FALSE(d.Knapp(12004)->isVisible());
+    EXPECT_FALSE(d.Knapp(12005)->isVisible());
+    EXPECT_FALSE(d.Knapp(2)->isVisible());
+    EXPECT_TRUE(d.Knapp(12009)->isVisible());
+    EXPECT_EQ(d.Knapp(1)->text(), QStringLiteral("Lukk"));
+    d.reject();
+}
+
+TEST_F(EditorDialogTest, LesOgSkrivFil)
+{
+    dlgKovlaEditor d(true, nullptr);
+    // Whole long lines, trailing blanks gone.
+    const std::string lang(100000, 'x');
+    std::ofstream(mappe / "inn.txt") << "en  \r\nto\t\n" << lang << "\n";
+    ASSERT_TRUE(d.LesFil(UT_FraPath(mappe / "inn.txt"), true));
+    EXPECT_EQ(d.Tekst(), u"en\nto\n" + std::u16string(100000, u'x') + u"\n");
+    EXPECT_TRUE(d.Endret());
+    EXPECT_FALSE(d.LesFil(UT_FraPath(mappe / "mangler.txt"), true));
+    EXPECT_EQ(bokser.back(), u"Tekstfil " + UT_FraPath(mappe / "mangler.txt") + u" kan ikke leses !");
+
+    d.SettTekst(u"a\nb");
+    // Appending needs the file; replacing writes CR LF in UTF-8.
+    EXPECT_FALSE(d.SkrivFil(UT_FraPath(mappe / "ut.txt"), true, false));
+    EXPECT_EQ(bokser.back(), u"Tekstfil " + UT_FraPath(mappe / "ut.txt") + u" kan ikke skrives !");
+    EXPECT_TRUE(d.SkrivFil(UT_FraPath(mappe / "ut.txt"), true, true));
+    EXPECT_EQ(edLes(mappe / "ut.txt"), "a\r\nb");
+    EXPECT_TRUE(d.SkrivFil(UT_FraPath(mappe / "ut.txt"), true, false));
+    EXPECT_EQ(edLes(mappe / "ut.txt"), "a\r\nba\r\nb");
+    // A folder that is not there: refused, nothing left behind.
+    EXPECT_FALSE(d.SkrivFil(UT_FraPath(mappe / "ingen" / "ut.txt"), true, true));
+    EXPECT_FALSE(fs::exists(mappe / "ingen"));
+}
+
+TEST_F(EditorDialogTest, BasestatistikkOgAvslutt)
+{
+    cLagStatistikk f;
+    f.navn = u"Forgrunn";
+    f.filer = 2;
+    f.grupper = 1234;
+    f.punkt = 1234567;
+    f.forgrunn = true;
+    const std::u16string t = LagBasestatistikk({f});
+    EXPECT_NE(t.find(u"Forgrunn\r\n   Kommandofil: \r\n   Antall filer: 2\r\n   Antall datagrupper: 1 234\r\n"
+                     u"   Antall punkt: 1 234 567\r\n   Antall filer med valgte grupper: 0\r\n"),
+              std::u16string::npos);
+    EXPECT_NE(t.find(u"----- Totalt:\r\n   Antall datalag: 1\r\n"), std::u16string::npos);
+    EXPECT_EQ(t.find(u"slettet"), std::u16string::npos);
+
+    cOppsett o(nullptr);
+    o.SlettIndeks = 0;
+    o.Rens = 1;
+    dlgAvslutt a(o, nullptr);
+    a.show();
+    // Cleaning the files deletes the index files as well.
+    EXPECT_TRUE(a.SlettIndeks());
+    EXPECT_FALSE(a.SlettIndeksBoks()->isEnabled());
+    EXPECT_EQ(a.HentKontrollId(u"rens"), 13504);
+    a.reject();
+}
+
+} // namespace

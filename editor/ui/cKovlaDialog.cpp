@@ -1,0 +1,541 @@
+#include "cKovlaDialog.h"
+
+#include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QListWidget>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <mutex>
+#include <unistd.h>
+
+#include "AppVerktoy.h"
+#include "DialogMakro.h"
+#include "HL_Status.h"
+#include "MakroTilstand.h"
+#include "Notify.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+#include "Utf.h"
+
+namespace {
+
+constexpr char16_t kDialogTittel[] = u"ZOZO-Skimra";
+
+std::mutex& dialogStabelLaas()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::vector<cKovlaDialog*>& dialogStabel()
+{
+    static std::vector<cKovlaDialog*> s;
+    return s;
+}
+
+std::u16string& dialogArbeidskatalog()
+{
+    static std::u16string k;
+    return k;
+}
+
+// F3 confirms the top dialog, F4 presses the command of its focused
+// control. The key goes on to the focused window as well.
+class DialogTastFilter : public QObject {
+public:
+    bool eventFilter(QObject* mottaker, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return QObject::eventFilter(mottaker, e);
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->isAutoRepeat() || (k->key() != Qt::Key_F3 && k->key() != Qt::Key_F4))
+            return false;
+        // Only the focused window's copy of the event counts, not its
+        // propagation to the parents.
+        if (mottaker != QApplication::focusWidget() && mottaker != QApplication::activeWindow())
+            return false;
+        cKovlaDialog* topp = cKovlaDialog::ToppDialog();
+        if (!topp)
+            return false;
+        if (k->key() == Qt::Key_F3) {
+            plat::qt::sendMessage(topp->id(), plat::qt::msg::Command, plat::qt::dialog::Ok, 0);
+            return false;
+        }
+        QWidget* fokus = QApplication::focusWidget();
+        int id = 0;
+        for (QWidget* w = fokus; w && w != topp && id == 0; w = w->parentWidget())
+            id = topp->itemId(w);
+        if (id == 0)
+            return false;
+        const int kommando = topp->HentKontrollKommando(id);
+        if (kommando != 0)
+            plat::qt::sendMessage(topp->id(), plat::qt::msg::Command, static_cast<uint16_t>(kommando), 0);
+        return false;
+    }
+};
+
+DialogTastFilter*& dialogTastFilter()
+{
+    static DialogTastFilter* f = nullptr;
+    return f;
+}
+
+std::u16string dialogFeilTekst(int feil)
+{
+    char buf[128] = {};
+    const char* t = strerror_r(feil, buf, sizeof buf);
+    return plat::fromUtf8(t ? t : buf);
+}
+
+void dialogMelding(std::u16string_view tekst, plat::NotifyKind type = plat::NotifyKind::Info)
+{
+    plat::notify({type, kDialogTittel, tekst, plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+}
+
+bool dialogSporJa(std::u16string_view tekst)
+{
+    // No questions while a macro runs without showing its dialogs.
+    if (MakroKjorer() && !MakroMedDialoger())
+        return true;
+    return plat::notify({plat::NotifyKind::Question, kDialogTittel, tekst, plat::NotifyButtons::YesNo,
+                         plat::NotifyAnswer::No}) == plat::NotifyAnswer::Yes;
+}
+
+std::u16string dialogFilnavnUtenEndelse(std::u16string_view sti)
+{
+    return UT_FraPath(UT_TilPath(sti).stem());
+}
+
+} // namespace
+
+cKovlaDialog::cKovlaDialog(QWidget* forelder, bool tellt) : plat::qt::Dialog(forelder), tellt_(tellt)
+{
+    nestetVedStart_ = HentMakroLinjerNestet().size();
+    if (!tellt_)
+        return;
+    EndreAntallDialoger(1);
+    const int32_t antall = AntallDialoger();
+    if (MakroInnspillingPaa() && antall > 1)
+        LeggTilMakroLinjeNestet(std::u16string(static_cast<size_t>(antall), u'.') + HentAktivtFeltnavn());
+}
+
+cKovlaDialog::cKovlaDialog(QWidget* forelder, Side) : plat::qt::Dialog(forelder), tellt_(false), side_(true) {}
+
+cKovlaDialog::~cKovlaDialog()
+{
+    avStabel();
+    if (tellt_)
+        EndreAntallDialoger(-1);
+}
+
+void cKovlaDialog::LeggTilDialogKontroll(int id, std::u16string navn)
+{
+    LeggTilDialogKontrollParam(id, std::move(navn), 0, 0);
+}
+
+void cKovlaDialog::LeggTilDialogKontrollType(int id, std::u16string navn, uint16_t type)
+{
+    LeggTilDialogKontrollParam(id, std::move(navn), type, 0);
+}
+
+void cKovlaDialog::LeggTilDialogKontrollParam(int id, std::u16string navn, uint16_t type, int kommando)
+{
+    kontroller_.push_back({id, std::move(navn), type, kommando});
+}
+
+void cKovlaDialog::Registrer(QWidget* kontroll, int id, std::u16string navn, uint16_t type, int kommando)
+{
+    setItemId(kontroll, id);
+    LeggTilDialogKontrollParam(id, std::move(navn), type, kommando);
+}
+
+void cKovlaDialog::KopierDialogKontroller(std::vector<DialogKontroll>& maal) const
+{
+    maal.insert(maal.end(), kontroller_.begin(), kontroller_.end());
+}
+
+uint16_t cKovlaDialog::HentKontrollType(int id) const
+{
+    for (const auto& k : kontroller_)
+        if (k.Id == id)
+            return k.Type;
+    return 0;
+}
+
+int cKovlaDialog::HentKontrollKommando(int id) const
+{
+    for (const auto& k : kontroller_)
+        if (k.Id == id)
+            return k.Kommando;
+    return 0;
+}
+
+int cKovlaDialog::HentKontrollId(std::u16string_view navn) const
+{
+    for (const auto& k : kontroller_)
+        if (UT_SammenlignI(k.Navn, navn) == 0)
+            return k.Id;
+    return 0;
+}
+
+std::u16string cKovlaDialog::HentKontrollNavn(int id) const
+{
+    for (const auto& k : kontroller_)
+        if (k.Id == id)
+            return k.Navn;
+    return {};
+}
+
+void cKovlaDialog::AktiverKontroller(const int* ider, size_t antall)
+{
+    for (size_t i = 0; i < antall; ++i)
+        enableItem(ider[i], true);
+}
+
+void cKovlaDialog::DeaktiverKontroller(const int* ider, size_t antall)
+{
+    for (size_t i = 0; i < antall; ++i)
+        enableItem(ider[i], false);
+}
+
+void cKovlaDialog::FyllFilListe(QListWidget* liste, const std::vector<std::u16string>& filer, bool tomForst)
+{
+    if (!liste)
+        return;
+    if (tomForst)
+        liste->clear();
+    for (const auto& f : filer) {
+        auto* post = new QListWidgetItem(QString::fromStdU16String(dialogFilnavnUtenEndelse(f)), liste);
+        post->setData(Qt::UserRole, QString::fromStdU16String(f));
+    }
+}
+
+void cKovlaDialog::FyllFilCombo(QComboBox* combo, const std::vector<std::u16string>& filer, bool tomForst)
+{
+    if (!combo)
+        return;
+    if (tomForst)
+        combo->clear();
+    for (const auto& f : filer)
+        combo->addItem(QString::fromStdU16String(dialogFilnavnUtenEndelse(f)), QString::fromStdU16String(f));
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+void cKovlaDialog::SettArbeidskatalog(std::u16string katalog)
+{
+    std::lock_guard lock(dialogStabelLaas());
+    dialogArbeidskatalog() = std::move(katalog);
+}
+
+bool cKovlaDialog::UtvidSti(std::u16string& sti)
+{
+    std::u16string ny = sti;
+    const size_t a = ny.find(u'(');
+    const size_t b = a == std::u16string::npos ? a : ny.find(u')', a);
+    if (b != std::u16string::npos) {
+        const std::string navn = plat::toUtf8(UT_StoreBokstaverStreng(ny.substr(a + 1, b - a - 1)));
+        if (const char* verdi = std::getenv(navn.c_str())) {
+            std::u16string v = plat::fromUtf8(verdi);
+            while (!v.empty() && (v.back() == u' ' || v.back() == u'\t'))
+                v.pop_back();
+            ny = ny.substr(0, a) + v + ny.substr(b + 1);
+        }
+    }
+    if (ny.empty())
+        return false;
+    std::filesystem::path p = UT_TilPath(ny);
+    if (p.is_relative()) {
+        std::u16string katalog;
+        {
+            std::lock_guard lock(dialogStabelLaas());
+            katalog = dialogArbeidskatalog();
+        }
+        // Against the work folder; the process's current folder is never
+        // changed for it.
+        std::error_code ec;
+        if (katalog.empty())
+            katalog = HentArbeidskatalog();
+        const std::filesystem::path grunn =
+            katalog.empty() ? std::filesystem::current_path(ec) : UT_TilPath(katalog);
+        if (ec)
+            return false;
+        p = grunn / p;
+    }
+    sti = UT_FraPath(p.lexically_normal());
+    return true;
+}
+
+bool cKovlaDialog::SjekkFelt(int id, std::u16string& sti, std::u16string_view endelse)
+{
+    const uint16_t type = HentKontrollType(id) & 0xFF;
+    if (sti.empty()) {
+        if (type & kKontrollKanVaereTom)
+            return true;
+        dialogMelding(u"Feltet \"" + HentKontrollNavn(id) + u"\" må fylles ut før dialogen kan avsluttes");
+        return false;
+    }
+    UtvidSti(sti);
+    if (!UT_TilPath(sti).has_extension() && !endelse.empty())
+        sti += u"." + std::u16string(endelse);
+    const std::string fil = plat::toUtf8(sti);
+    if (type & kKontrollFilMaaFinnes) {
+        const int fd = ::open(fil.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (errno != ENOENT) {
+            dialogMelding(sti + u": " + dialogFeilTekst(errno), plat::NotifyKind::Error);
+            return false;
+        }
+        if (!dialogSporJa(u"Filen \"" + sti + u"\" finnes ikke. Vil du lage den?"))
+            return false;
+        const int ny = ::open(fil.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (ny < 0) {
+            dialogMelding(sti + u": " + dialogFeilTekst(errno), plat::NotifyKind::Error);
+            return false;
+        }
+        ::close(ny);
+        return true;
+    }
+    if (type & kKontrollUtfil) {
+        std::error_code ec;
+        // Only asks: the writer replaces the file when it has its new
+        // contents, so a failed run does not lose the old one.
+        if (std::filesystem::exists(UT_TilPath(sti), ec))
+            return dialogSporJa(u"Filen \"" + sti + u"\" finnes fra før. Vil du overskrive den?");
+        return true;
+    }
+    if (type & kKontrollFilLesbar) {
+        const int fd = ::open(fil.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            dialogMelding(sti + u": " + dialogFeilTekst(errno), plat::NotifyKind::Error);
+            return false;
+        }
+        // Others must not be writing it: a shared lock that someone's
+        // exclusive lock refuses.
+        const bool laast = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        ::close(fd);
+        if (laast) {
+            dialogMelding(u"A sharing violation occured while accessing: " + sti);
+            return false;
+        }
+        return true;
+    }
+    return true;
+}
+
+bool cKovlaDialog::SjekkKatalogFelt(int id, std::u16string& sti)
+{
+    const uint16_t type = HentKontrollType(id) & 0xFF;
+    if (sti.empty()) {
+        if (type & kKontrollKatalogPaakrevd) {
+            dialogMelding(u"Feltet \"" + HentKontrollNavn(id) + u"\" må fylles ut før dialogen kan avsluttes");
+            return false;
+        }
+        return true;
+    }
+    UtvidSti(sti);
+    const std::string k = plat::toUtf8(sti);
+    struct stat st {};
+    if (::stat(k.c_str(), &st) == 0)
+        return true;
+    if (errno != ENOENT) {
+        plat::notify({plat::NotifyKind::Warning, u"Melding fra filsystemet:", sti + u":\r\n" + dialogFeilTekst(errno),
+                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+        return false;
+    }
+    if (!dialogSporJa(u"Katalogen \"" + sti + u"\" finnes ikke, vil du lage ny ?"))
+        return false;
+    if (::mkdir(k.c_str(), 0777) != 0) {
+        dialogMelding(u"Klarte ikke å lage katalogen \"" + sti + u"\"");
+        return false;
+    }
+    return true;
+}
+
+std::vector<cKovlaDialog*> cKovlaDialog::Dialogstabel()
+{
+    std::lock_guard lock(dialogStabelLaas());
+    return dialogStabel();
+}
+
+cKovlaDialog* cKovlaDialog::ToppDialog()
+{
+    std::lock_guard lock(dialogStabelLaas());
+    return dialogStabel().empty() ? nullptr : dialogStabel().back();
+}
+
+void cKovlaDialog::paaStabel()
+{
+    if (side_ || paaStabel_)
+        return;
+    paaStabel_ = true;
+    std::lock_guard lock(dialogStabelLaas());
+    dialogStabel().push_back(this);
+    if (!dialogTastFilter() && qApp) {
+        dialogTastFilter() = new DialogTastFilter;
+        qApp->installEventFilter(dialogTastFilter());
+    }
+}
+
+void cKovlaDialog::avStabel()
+{
+    if (!paaStabel_)
+        return;
+    paaStabel_ = false;
+    killTimer(1);
+    svevet_ = nullptr;
+    std::lock_guard lock(dialogStabelLaas());
+    auto& s = dialogStabel();
+    std::erase(s, this);
+    if (s.empty() && dialogTastFilter()) {
+        if (qApp)
+            qApp->removeEventFilter(dialogTastFilter());
+        delete dialogTastFilter();
+        dialogTastFilter() = nullptr;
+    }
+}
+
+void cKovlaDialog::OnInitDialog()
+{
+    setTimer(1, MakroInnspillingPaa() ? 50 : 200);
+    svevet_ = nullptr;
+    sveveTikk_ = 0;
+    paaStabel();
+}
+
+void cKovlaDialog::initEnGang()
+{
+    if (initiert_)
+        return;
+    initiert_ = true;
+    OnInitDialog();
+}
+
+void cKovlaDialog::showEvent(QShowEvent* e)
+{
+    initEnGang();
+    plat::qt::Dialog::showEvent(e);
+}
+
+int cKovlaDialog::KjorUtenVisning()
+{
+    initEnGang();
+    onOk();
+    avStabel();
+    return result();
+}
+
+void cKovlaDialog::hideEvent(QHideEvent* e)
+{
+    // The window is gone for the user: off the stack.
+    avStabel();
+    plat::qt::Dialog::hideEvent(e);
+}
+
+void cKovlaDialog::onOk()
+{
+    if (MakroInnspillingPaa())
+        KontrollverdierTilMakro(*this);
+    endDialog(plat::qt::dialog::Ok);
+}
+
+void cKovlaDialog::onCancel()
+{
+    if (MakroInnspillingPaa()) {
+        if (tellt_ && AntallDialoger() <= 1) {
+            // The command that opened the dialog is not recorded either.
+            if (const size_t n = AntallMakroLinjer(); n > 0)
+                KuttMakroLinjer(n - 1);
+        }
+        // The lines of this dialog and the ones it opened, no one else's.
+        auto nestet = HentMakroLinjerNestet();
+        if (nestet.size() > nestetVedStart_) {
+            nestet.resize(nestetVedStart_);
+            SettMakroLinjerNestet(std::move(nestet));
+        }
+    }
+    if (MakroKjorer()) {
+        SettMakroStopp(true);
+        SignalerMakro();
+    }
+    endDialog(plat::qt::dialog::Cancel);
+}
+
+void cKovlaDialog::AvsluttMakro()
+{
+    if (MakroInnspillingPaa())
+        KontrollverdierTilMakro(*this);
+    avsluttetMedLukk_ = true;
+    endDialog(kKommandoLukk);
+}
+
+void cKovlaDialog::onCommand(int id, int varsel)
+{
+    if (id == kKommandoLukk && varsel == 0) {
+        AvsluttMakro();
+        return;
+    }
+    plat::qt::Dialog::onCommand(id, varsel);
+}
+
+void cKovlaDialog::Varsle(int id, int kode)
+{
+    onCommand(id, kode);
+}
+
+void cKovlaDialog::SpillAvKontroller()
+{
+    if (!MakroKjorer())
+        return;
+    // Inside the dialog's own loop, so that closing it ends that loop.
+    QMetaObject::invokeMethod(this, [this] { KontrollverdierFraMakro(*this); }, Qt::QueuedConnection);
+}
+
+void cKovlaDialog::onTimer(uint32_t)
+{
+    oppdaterSvevetekst();
+}
+
+void cKovlaDialog::oppdaterSvevetekst()
+{
+    QWidget* under = QApplication::widgetAt(QCursor::pos());
+    if (!under || !isAncestorOf(under))
+        return;
+    int id = 0;
+    QWidget* kontroll = under;
+    for (; kontroll && kontroll != this; kontroll = kontroll->parentWidget())
+        if ((id = itemId(kontroll)) != 0)
+            break;
+    if (id == 0) {
+        // An unnamed child: it still shows three hyphens unless it is a label.
+        kontroll = under;
+    }
+    const std::u16string navn = id ? HentKontrollNavn(id) : std::u16string();
+    if (MakroInnspillingPaa())
+        SettAktivtFeltnavn(navn);
+    if (kontroll == svevet_) {
+        if (++sveveTikk_ >= 4) {
+            sveveTikk_ = 0;
+            if (!qobject_cast<QLabel*>(kontroll)) {
+                std::u16string t = u"\"" + (navn.empty() ? std::u16string(u"---") : navn) + u"\"";
+                if (t.size() > 79)
+                    t.resize(79);
+                HL_StatusNormal(t);
+            }
+        }
+    } else {
+        svevet_ = kontroll;
+        HL_StatusNormal(u"");
+    }
+}

@@ -1,0 +1,144 @@
+#pragma once
+// The base of the editor's dialogs: registered controls (the names by which
+// macros, the status bar and the field checks know them), the recording of
+// their values into a macro on OK and their playback when a macro opens the
+// dialog, the program-wide stack of open dialogs with F3 (confirm the top
+// dialog) and F4 (press the chooser of the focused field), and the status
+// text that names the control under the mouse.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Dialog.h"
+
+class QComboBox;
+class QListWidget;
+
+// One registered control.
+struct DialogKontroll {
+    int32_t Id = 0;
+    std::u16string Navn;
+    uint16_t Type = 0;
+    int32_t Kommando = 0; // the button F4 presses; 0 for none
+};
+
+// Kind flags (only the low 8 bits are read).
+inline constexpr uint16_t kKontrollKatalog = 0x01;
+inline constexpr uint16_t kKontrollFil = 0x02;
+inline constexpr uint16_t kKontrollKatalogPaakrevd = 0x04;
+inline constexpr uint16_t kKontrollFilMaaFinnes = 0x10;
+inline constexpr uint16_t kKontrollFilLesbar = 0x20;
+inline constexpr uint16_t kKontrollUtfil = 0x40;
+inline constexpr uint16_t kKontrollKanVaereTom = 0x80;
+
+// The close command: ends a dialog with this result, recording like OK.
+inline constexpr int kKommandoLukk = 12877;
+
+// Controls of our own declare their class name for macros, and those whose
+// value the base cannot read through Qt give it here.
+class iMakroKontroll {
+public:
+    virtual ~iMakroKontroll() = default;
+    virtual std::u16string MakroKlasse() const = 0;
+    virtual std::u16string MakroVerdi() const { return {}; }
+    // Playback; false when the value cannot be used.
+    virtual bool SettMakroVerdi(std::u16string_view) { return false; }
+};
+
+class cKovlaDialog : public plat::qt::Dialog {
+public:
+    // A counted dialog takes part in the count of open dialogs (and so in
+    // the nesting level of macro lines).
+    explicit cKovlaDialog(QWidget* forelder = nullptr, bool tellt = true);
+    ~cKovlaDialog() override;
+
+    // Registration, in the order the values are recorded. The control is
+    // known by its id (setItemId); Registrer does both.
+    void LeggTilDialogKontroll(int id, std::u16string navn);
+    void LeggTilDialogKontrollType(int id, std::u16string navn, uint16_t type);
+    void LeggTilDialogKontrollParam(int id, std::u16string navn, uint16_t type, int kommando);
+    void Registrer(QWidget* kontroll, int id, std::u16string navn, uint16_t type = 0, int kommando = 0);
+    void KopierDialogKontroller(std::vector<DialogKontroll>& maal) const;
+    uint16_t HentKontrollType(int id) const;
+    int HentKontrollKommando(int id) const;
+    // Case-insensitive with the Norwegian letters; the first match.
+    int HentKontrollId(std::u16string_view navn) const;
+    std::u16string HentKontrollNavn(int id) const;
+
+    // Field checks for OnOK: complete the path in place; false keeps the
+    // dialog open.
+    bool SjekkFelt(int id, std::u16string& sti, std::u16string_view endelse);
+    bool SjekkKatalogFelt(int id, std::u16string& sti);
+
+    void AktiverKontroll(int id) { enableItem(id, true); }
+    void DeaktiverKontroll(int id) { enableItem(id, false); }
+    void AktiverKontroller(const int* ider, size_t antall);
+    void DeaktiverKontroller(const int* ider, size_t antall);
+    // The names of the open data files (folder and extension cut) into a
+    // list or combo box; the combo box selects its first entry.
+    static void FyllFilListe(QListWidget* liste, const std::vector<std::u16string>& filer, bool tomForst);
+    static void FyllFilCombo(QComboBox* combo, const std::vector<std::u16string>& filer, bool tomForst);
+
+    // Plays the macro's lines of this dialog once its window runs (derived
+    // dialogs call it last in OnInitDialog).
+    void SpillAvKontroller();
+    // The close command 12877.
+    virtual void AvsluttMakro();
+
+    // Creates the dialog without showing it: init, then OK (the project and
+    // parameter-file writers). Returns the result.
+    int KjorUtenVisning();
+
+    bool Avspillingsfeil() const { return avspillingsfeil_; }
+    void SettAvspillingsfeil() { avspillingsfeil_ = true; }
+    bool AvsluttetMedLukk() const { return avsluttetMedLukk_; }
+    bool Tellt() const { return tellt_; }
+    // Sends a control's notification to the dialog (WM_COMMAND).
+    void Varsle(int id, int kode);
+
+    // The dialogs on the stack, innermost last (the UI thread's).
+    static std::vector<cKovlaDialog*> Dialogstabel();
+    static cKovlaDialog* ToppDialog();
+
+    // Expands "(NAVN)" from the environment and makes the path absolute
+    // against the work folder; false when it cannot.
+    static bool UtvidSti(std::u16string& sti);
+    // The folder relative paths are completed against (the work folder).
+    static void SettArbeidskatalog(std::u16string katalog);
+
+protected:
+    // A page of the stacked dialog: neither counted nor stacked.
+    struct Side {};
+    cKovlaDialog(QWidget* forelder, Side);
+
+    // Runs once, before the window shows. Derived dialogs call the base
+    // first and SpillAvKontroller last.
+    virtual void OnInitDialog();
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void onOk() override;
+    void onCancel() override;
+    void onCommand(int id, int varsel) override;
+    void onTimer(uint32_t timerId) override;
+
+private:
+    void initEnGang();
+    void paaStabel();
+    void avStabel();
+    void oppdaterSvevetekst();
+
+    std::vector<DialogKontroll> kontroller_;
+    bool tellt_ = true;
+    bool side_ = false;
+    bool initiert_ = false;
+    bool paaStabel_ = false;
+    bool avspillingsfeil_ = false;
+    bool avsluttetMedLukk_ = false;
+    QWidget* svevet_ = nullptr;
+    int32_t sveveTikk_ = 0;
+    // The nested lines before this dialog opened: Cancel takes back only
+    // what this dialog and the ones it opened added.
+    size_t nestetVedStart_ = 0;
+};

@@ -1,0 +1,569 @@
+// The dialog base with macros: one dialog with every control class is
+// recorded into lines and played back into a fresh one; nested dialogs,
+// playback errors, abort and INPUT mode; F3 and F4; the field checks.
+#include <gtest/gtest.h>
+
+#include "QtTestMiljo.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSlider>
+#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTreeWidget>
+#include <QtWidgets/QVBoxLayout>
+
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "DialogMakro.h"
+#include "MakroTilstand.h"
+#include "Notify.h"
+#include "UT_Sti.h"
+#include "Utf.h"
+#include "cKovlaDialog.h"
+
+namespace {
+
+KOVLA_QT_TESTMILJO;
+
+// Messages instead of boxes; questions answered by the test.
+struct Meldinger {
+    std::vector<std::u16string> tekster;
+    plat::NotifyAnswer svar = plat::NotifyAnswer::Yes;
+    plat::NotifyHook forrige;
+    Meldinger()
+    {
+        forrige = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
+            tekster.emplace_back(r.text);
+            return r.buttons == plat::NotifyButtons::Ok ? plat::NotifyAnswer::Ok : svar;
+        });
+    }
+    ~Meldinger() { plat::setNotifyHook(forrige); }
+};
+
+class IndreDialog : public cKovlaDialog {
+public:
+    explicit IndreDialog(QWidget* f) : cKovlaDialog(f)
+    {
+        felt = new QLineEdit(this);
+        auto* lay = new QVBoxLayout(this);
+        lay->addWidget(felt);
+        Registrer(felt, 201, u"Indre");
+    }
+    void OnInitDialog() override
+    {
+        cKovlaDialog::OnInitDialog();
+        SpillAvKontroller();
+    }
+    QLineEdit* felt;
+};
+
+// Every control class the recorder knows.
+class TestDialog : public cKovlaDialog {
+public:
+    TestDialog() : cKovlaDialog(nullptr)
+    {
+        auto* lay = new QVBoxLayout(this);
+        navn = new QLineEdit(this);
+        tekst = new QPlainTextEdit(this);
+        sjekk = new QCheckBox(QStringLiteral("Sjekk"), this);
+        radioA = new QRadioButton(QStringLiteral("A"), this);
+        radioB = new QRadioButton(QStringLiteral("B"), this);
+        by = new QComboBox(this);
+        by->addItems({QStringLiteral("Bergen"), QStringLiteral("  Oslo"), QStringLiteral("Tromsø")});
+        liste = new QListWidget(this);
+        liste->setSelectionMode(QAbstractItemView::MultiSelection);
+        liste->addItems({QStringLiteral("Veg"), QStringLiteral("Bygning"), QStringLiteral("Elv og bekk")});
+        rader = new QTreeWidget(this);
+        for (const char* t : {"Rad1", "Rad2"})
+            new QTreeWidgetItem(rader, QStringList{QString::fromLatin1(t)});
+        rader->setSelectionMode(QAbstractItemView::MultiSelection);
+        SettTreRolle(rader, true);
+        lag = new QTreeWidget(this);
+        for (const char* t : {"Arealdekke", "Veger"}) {
+            auto* p = new QTreeWidgetItem(lag, QStringList{QString::fromLatin1(t)});
+            p->setFlags(p->flags() | Qt::ItemIsUserCheckable);
+            p->setCheckState(0, Qt::Unchecked);
+        }
+        dato = new QDateEdit(this);
+        skyv = new QSlider(Qt::Horizontal, this);
+        skyv->setRange(0, 100);
+        skyv->setTickInterval(10);
+        fane = new QTabWidget(this);
+        mer = new QPushButton(QStringLiteral("Mer..."), this);
+        for (QWidget* w : std::initializer_list<QWidget*>{navn, tekst, sjekk, radioA, radioB, by, liste, rader, lag,
+                                                          dato, skyv, fane, mer})
+            lay->addWidget(w);
+        MerkRadiogruppe(radioA);
+        Registrer(navn, 101, u"Navn");
+        Registrer(tekst, 102, u"Tekst");
+        Registrer(sjekk, 103, u"Sjekk");
+        Registrer(radioA, 104, u"RadioA");
+        Registrer(radioB, 105, u"RadioB");
+        Registrer(by, 106, u"By");
+        Registrer(liste, 107, u"Liste");
+        Registrer(rader, 108, u"Rader");
+        Registrer(lag, 109, u"Lag");
+        Registrer(dato, 110, u"Dato");
+        Registrer(skyv, 111, u"Skyv");
+        Registrer(fane, 112, u"Fane");
+        bindCommand(mer, 113);
+        LeggTilDialogKontroll(113, u"Mer");
+    }
+    void OnInitDialog() override
+    {
+        cKovlaDialog::OnInitDialog();
+        SpillAvKontroller();
+    }
+    void onCommand(int id, int varsel) override
+    {
+        ++varsler[{id, varsel}];
+        if (id == 113 && varsel == 0) {
+            IndreDialog d(this);
+            d.exec();
+            indre = d.felt->text().toStdU16String();
+            return;
+        }
+        cKovlaDialog::onCommand(id, varsel);
+    }
+    std::map<std::pair<int, int>, int> varsler;
+    std::u16string indre;
+    QLineEdit* navn;
+    QPlainTextEdit* tekst;
+    QCheckBox* sjekk;
+    QRadioButton *radioA, *radioB;
+    QComboBox* by;
+    QListWidget* liste;
+    QTreeWidget *rader, *lag;
+    QDateEdit* dato;
+    QSlider* skyv;
+    QTabWidget* fane;
+    QPushButton* mer;
+};
+
+std::vector<MakroParameter> tilParametere(const std::vector<std::u16string>& linjer)
+{
+    std::vector<MakroParameter> p;
+    for (std::u16string l : linjer) {
+        if (l.rfind(u"\r\n", 0) == 0)
+            continue; // the command line
+        const int n = AntallPrikker(l);
+        l.erase(0, static_cast<size_t>(n));
+        const size_t b = l.find(u' ');
+        p.push_back({l.substr(0, b), b == std::u16string::npos ? u"" : l.substr(b + 1), n});
+    }
+    return p;
+}
+
+class DialogMakroTest : public testing::Test {
+protected:
+    void SetUp() override { nullstill(); }
+    void TearDown() override { nullstill(); }
+    static void nullstill()
+    {
+        SettMakroInnspilling(false);
+        SettMakroKjorer(false);
+        SettMakroMedDialoger(false);
+        SettMakroStopp(false);
+        TomMakroLinjer();
+        SettMakroLinjerNestet({});
+        SettMakroParametere({});
+        SettAktivtFeltnavn(u"");
+    }
+};
+
+const std::vector<std::u16string> kForventet = {
+    u"\r\n.Test/Dialog",
+    u"..Navn \"Per Olsen\"",
+    u"..Tekst \"første linje\"&\r\n\"andre\"",
+    u"..Sjekk 1",
+    u"..RadioB 1",
+    u"..By Tromsø",
+    u"..Liste Veg 0",
+    u"..Liste Bygning 1",
+    u"..Liste \"Elv og bekk\" 1",
+    u"..Rader Rad1 0",
+    u"..Rader Rad2 1",
+    u"..Lag Arealdekke 0",
+    u"..Lag Veger 1",
+    u"..Dato 20240229",
+    u"..Skyv 3",
+    u"..Mer",
+    u"...Indre innerst",
+};
+
+std::vector<std::u16string> tatOpp()
+{
+    TomMakroLinjer();
+    SettMakroInnspilling(true);
+    LeggTilMakroLinje(u"\r\n.Test/Dialog");
+    TestDialog d;
+    d.navn->setText(QStringLiteral("Per Olsen"));
+    d.tekst->setPlainText(QStringLiteral("første linje\n\nandre\n"));
+    d.sjekk->setChecked(true);
+    d.radioB->setChecked(true);
+    d.by->setCurrentIndex(2);
+    d.liste->item(1)->setSelected(true);
+    d.liste->item(2)->setSelected(true);
+    d.rader->topLevelItem(1)->setSelected(true);
+    d.lag->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    d.dato->setDate(QDate(2024, 2, 29));
+    d.skyv->setValue(35);
+    {
+        // The mouse rested on the button that opens the nested dialog.
+        SettAktivtFeltnavn(u"Mer");
+        IndreDialog indre(&d);
+        indre.felt->setText(QStringLiteral("innerst"));
+        EXPECT_EQ(indre.KjorUtenVisning(), plat::qt::dialog::Ok);
+    }
+    EXPECT_EQ(d.KjorUtenVisning(), plat::qt::dialog::Ok);
+    SettMakroInnspilling(false);
+    return HentMakroLinjer();
+}
+
+TEST_F(DialogMakroTest, OpptakGirEnLinjePerVerdiINivaaOgRekkefolge)
+{
+    EXPECT_EQ(tatOpp(), kForventet);
+    EXPECT_TRUE(HentMakroLinjerNestet().empty());
+    EXPECT_EQ(AntallDialoger(), 0);
+}
+
+TEST_F(DialogMakroTest, AvspillingFyllerEnNyDialogOgLukkerDen)
+{
+    // The reader joins the continued lines of the multi-line value.
+    std::vector<MakroParameter> p = tilParametere(tatOpp());
+    for (auto& x : p)
+        if (x.nokkel == u"Tekst")
+            x.verdi = u"\"første linje\"\"andre\"";
+    SettMakroParametere(p);
+    SettMakroKjorer(true);
+    TestDialog d;
+    EXPECT_EQ(d.exec(), plat::qt::dialog::Ok);
+    EXPECT_TRUE(HentMakroParametere().empty());
+    EXPECT_EQ(d.navn->text(), QStringLiteral("Per Olsen"));
+    EXPECT_EQ(d.tekst->toPlainText(), QStringLiteral("første linje\nandre"));
+    EXPECT_TRUE(d.sjekk->isChecked());
+    EXPECT_TRUE(d.radioB->isChecked());
+    EXPECT_FALSE(d.radioA->isChecked());
+    EXPECT_EQ(d.by->currentIndex(), 2);
+    EXPECT_FALSE(d.liste->item(0)->isSelected());
+    EXPECT_TRUE(d.liste->item(1)->isSelected());
+    EXPECT_TRUE(d.liste->item(2)->isSelected());
+    EXPECT_TRUE(d.rader->topLevelItem(1)->isSelected());
+    EXPECT_EQ(d.lag->topLevelItem(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(d.dato->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(d.skyv->value(), 30);
+    EXPECT_EQ(d.indre, u"innerst");
+    // One notification per value: edits EN_CHANGE, buttons BN_CLICKED,
+    // combo and list LBN/CBN_SELCHANGE (three list lines).
+    EXPECT_EQ((d.varsler[{101, kVarselEditEndret}]), 1);
+    EXPECT_EQ((d.varsler[{102, kVarselEditEndret}]), 1);
+    EXPECT_EQ((d.varsler[{103, kVarselKlikket}]), 1);
+    EXPECT_EQ((d.varsler[{105, kVarselKlikket}]), 1);
+    EXPECT_EQ((d.varsler[{106, kVarselValgEndret}]), 1);
+    EXPECT_EQ((d.varsler[{107, kVarselValgEndret}]), 3);
+    EXPECT_EQ((d.varsler[{113, 0}]), 1);
+    EXPECT_EQ(AntallDialoger(), 1); // d itself, counted until it goes
+    EXPECT_TRUE(cKovlaDialog::Dialogstabel().empty());
+}
+
+struct FeilTilfelle {
+    MakroParameter linje;
+    std::u16string melding;
+};
+
+TEST_F(DialogMakroTest, FeilLarDialogenStaaApenMedMeldingen)
+{
+    const std::vector<FeilTilfelle> tilfeller = {
+        {{u"Navn", u"x", 3}, u"Feltet \"Navn\" er ikke angitt med riktig prikknivå (antall prikker)"},
+        {{u"Ukjent", u"x", 2}, u"Feltet \"Ukjent\" finnes ikke i dialogen til kommando \"\""},
+        {{u"By", u"Trondheim", 2}, u"Feltet \"By\" gir ikke tilslag på verdien \"Trondheim\""},
+        {{u"Liste", u"Skog 1", 2}, u"Feltet \"Liste\" gir ikke tilslag på verdien \"Skog 1\""},
+    };
+    for (const auto& t : tilfeller) {
+        Meldinger m;
+        SettMakroStopp(false);
+        SettMakroParametere({t.linje, {u"Sjekk", u"1", 2}});
+        SettMakroKjorer(true);
+        TestDialog d;
+        d.show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_TRUE(d.isVisible()) << plat::toUtf8(t.melding);
+        EXPECT_TRUE(d.Avspillingsfeil());
+        ASSERT_EQ(m.tekster.size(), 1u);
+        EXPECT_EQ(m.tekster[0], t.melding);
+        // Playback stopped at the faulty line.
+        EXPECT_FALSE(d.sjekk->isChecked());
+        d.reject();
+    }
+}
+
+TEST_F(DialogMakroTest, LinjerEtterEnAvkrysningsboksSomOmDenVarEnKnapp)
+{
+    Meldinger m;
+    SettMakroParametere({{u"Sjekk", u"1", 2}, {u"Indre", u"x", 3}});
+    SettMakroKjorer(true);
+    TestDialog d;
+    d.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.sjekk->isChecked());
+    ASSERT_FALSE(m.tekster.empty());
+    EXPECT_EQ(m.tekster[0], u"Feltet \"Indre\" er ikke angitt med riktig prikknivå (antall prikker)");
+    d.reject();
+}
+
+TEST_F(DialogMakroTest, AvbruttMakroAvbryterDialogenOgInputLarDenStaa)
+{
+    SettMakroParametere({{u"Navn", u"a", 2}});
+    SettMakroKjorer(true);
+    SettMakroStopp(true);
+    {
+        TestDialog d;
+        EXPECT_EQ(d.exec(), plat::qt::dialog::Cancel);
+        EXPECT_EQ(d.navn->text(), QStringLiteral("a"));
+    }
+    SettMakroStopp(false);
+    SettMakroMedDialoger(true);
+    SettMakroParametere({{u"OVERSKRIFT", u"\"Min tittel\"", 2}, {u"Navn", u"b", 2}});
+    TestDialog d;
+    bool varApen = false;
+    QTimer::singleShot(100, &d, [&] {
+        varApen = d.isVisible();
+        d.accept();
+    });
+    EXPECT_EQ(d.exec(), plat::qt::dialog::Ok);
+    EXPECT_TRUE(varApen);
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Min tittel"));
+    EXPECT_EQ(d.navn->text(), QStringLiteral("b"));
+}
+
+TEST_F(DialogMakroTest, AvbruttNestetDialogTarBareSineEgneLinjer)
+{
+    SettMakroInnspilling(true);
+    LeggTilMakroLinje(u"\r\n.Test/Dialog");
+    {
+    TestDialog d;
+    d.navn->setText(QStringLiteral("a"));
+    {
+        SettAktivtFeltnavn(u"Mer");
+        IndreDialog indre(&d);
+        EXPECT_EQ(HentMakroLinjerNestet(), std::vector<std::u16string>{u"..Mer"});
+        indre.show();
+        indre.reject();
+    }
+    EXPECT_TRUE(HentMakroLinjerNestet().empty());
+    EXPECT_EQ(d.KjorUtenVisning(), plat::qt::dialog::Ok);
+    const auto l = HentMakroLinjer();
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(l.front(), u"\r\n.Test/Dialog");
+    EXPECT_EQ(l.back(), u"..Skyv 0");
+    }
+    // A cancelled top-level dialog takes back its command's line.
+    TomMakroLinjer();
+    LeggTilMakroLinje(u"\r\n.Test/Dialog");
+    TestDialog e;
+    e.show();
+    e.reject();
+    EXPECT_TRUE(HentMakroLinjer().empty());
+}
+
+TEST_F(DialogMakroTest, LukkekommandoenRegistrererSomOk)
+{
+    SettMakroInnspilling(true);
+    TestDialog d;
+    d.navn->setText(QStringLiteral("z"));
+    QTimer::singleShot(0, &d, [&] { plat::qt::sendMessage(d.id(), plat::qt::msg::Command, kKommandoLukk, 0); });
+    EXPECT_EQ(d.exec(), kKommandoLukk);
+    EXPECT_TRUE(d.AvsluttetMedLukk());
+    EXPECT_EQ(HentMakroLinjer().front(), u"..Navn z");
+}
+
+void trykk(QWidget* w, int tast)
+{
+    QKeyEvent ned(QEvent::KeyPress, tast, Qt::NoModifier);
+    QApplication::sendEvent(w, &ned);
+    QKeyEvent opp(QEvent::KeyRelease, tast, Qt::NoModifier);
+    QApplication::sendEvent(w, &opp);
+}
+
+TEST_F(DialogMakroTest, F3BekrefterToppdialogenOgF4TrykkerFeltetsKnapp)
+{
+    TestDialog ytre;
+    ytre.show();
+    IndreDialog indre(&ytre);
+    auto* velg = new QPushButton(QStringLiteral("..."), &indre);
+    int velgTrykk = 0;
+    QObject::connect(velg, &QPushButton::clicked, [&] { ++velgTrykk; });
+    indre.bindCommand(velg, 202);
+    // The field's chooser: F4 sends the button's command to the dialog.
+    indre.LeggTilDialogKontrollParam(201, u"Fil", kKontrollFil, 202);
+    indre.show();
+    indre.activateWindow();
+    indre.felt->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(cKovlaDialog::ToppDialog(), &indre);
+    ASSERT_EQ(QApplication::focusWidget(), indre.felt);
+    trykk(indre.felt, Qt::Key_F4);
+    EXPECT_TRUE(indre.isVisible());
+    trykk(indre.felt, Qt::Key_F3);
+    EXPECT_FALSE(indre.isVisible());
+    EXPECT_EQ(indre.result(), plat::qt::dialog::Ok);
+    EXPECT_EQ(cKovlaDialog::ToppDialog(), &ytre);
+    ytre.activateWindow();
+    ytre.navn->setFocus();
+    QApplication::processEvents();
+    trykk(ytre.navn, Qt::Key_F3);
+    EXPECT_FALSE(ytre.isVisible());
+    EXPECT_EQ(cKovlaDialog::ToppDialog(), nullptr);
+    // F4 went through onCommand of the inner dialog (the button's id).
+    EXPECT_EQ(velgTrykk, 0);
+}
+
+TEST(DialogMakroOrd, SiterVerdiOgOrd)
+{
+    struct Tilfelle {
+        std::u16string tekst;
+        bool fler;
+        std::u16string ut;
+    };
+    const std::vector<Tilfelle> t = {
+        {u"enkel", false, u"enkel"},
+        {u"to ord", false, u"\"to ord\""},
+        {u"a b&\r\nc", true, u"\"a b\"&\r\n\"c\""},
+        {u"a&\r\nc", true, u"a&\r\nc"},
+        {u"", false, u""},
+    };
+    for (const auto& x : t)
+        EXPECT_EQ(SiterVerdi(x.tekst, x.fler), x.ut) << plat::toUtf8(x.tekst);
+    EXPECT_EQ(HentOrd(u" \"Rad en\" 1 ", 1), u"Rad en");
+    EXPECT_EQ(HentOrd(u"'Rad en' 1", 2), u"1");
+    EXPECT_EQ(HentOrd(u"a b", 3), u"");
+    EXPECT_EQ(AntallOrd(u"  "), 0);
+    EXPECT_EQ(AntallOrd(u"\"a b\" c"), 2);
+    EXPECT_EQ(AntallPrikker(u"  ...Navn x"), 3);
+    EXPECT_EQ(DekodEditVerdi(u"\"første linje\"\"andre\"", true), u"første linje\nandre");
+    EXPECT_EQ(DekodEditVerdi(u"\"to ord\"", false), u"to ord");
+}
+
+TEST(DialogMakroOrd, NestedeLinjerEtterSinAapningslinje)
+{
+    SettMakroLinjerNestet({u"..Mer", u"...Knapp2", u"....X 1", u"..Annen"});
+    SettInnNestetLinjer({u"...A 1", u"...B 2"});
+    EXPECT_EQ(HentMakroLinjerNestet(),
+              (std::vector<std::u16string>{u"..Mer", u"...Knapp2", u"....X 1", u"..Annen", u"...A 1", u"...B 2"}));
+    // No opening line: dropped.
+    SettMakroLinjerNestet({});
+    SettInnNestetLinjer({u"...A 1"});
+    EXPECT_TRUE(HentMakroLinjerNestet().empty());
+}
+
+class FeltsjekkTest : public DialogMakroTest {
+protected:
+    void SetUp() override
+    {
+        DialogMakroTest::SetUp();
+        mappe = std::filesystem::temp_directory_path() / ("feltsjekk-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(mappe);
+        cKovlaDialog::SettArbeidskatalog(UT_FraPath(mappe));
+    }
+    void TearDown() override
+    {
+        cKovlaDialog::SettArbeidskatalog(u"");
+        std::filesystem::remove_all(mappe);
+        DialogMakroTest::TearDown();
+    }
+    std::filesystem::path mappe;
+};
+
+TEST_F(FeltsjekkTest, FilfelterEtterSinType)
+{
+    Meldinger m;
+    cKovlaDialog d;
+    d.LeggTilDialogKontrollType(1, u"Datafil", 18);
+    d.LeggTilDialogKontrollType(2, u"Utfil", 66);
+    d.LeggTilDialogKontrollType(3, u"Valgfri", 162);
+    d.LeggTilDialogKontrollType(4, u"Inn", 34);
+    EXPECT_EQ(d.HentKontrollId(u"datafil"), 1);
+    EXPECT_EQ(d.HentKontrollId(u"DATAFIL"), 1);
+
+    std::u16string tom;
+    EXPECT_TRUE(d.SjekkFelt(3, tom, u"sos"));
+    EXPECT_TRUE(m.tekster.empty());
+    EXPECT_FALSE(d.SjekkFelt(4, tom, u"sos"));
+    EXPECT_EQ(m.tekster.back(), u"Feltet \"Inn\" må fylles ut før dialogen kan avsluttes");
+
+    // Relative to the work folder, extension added; yes creates it empty.
+    std::u16string sti = u"ny";
+    EXPECT_TRUE(d.SjekkFelt(1, sti, u"sos"));
+    EXPECT_EQ(sti, UT_FraPath(mappe / "ny.sos"));
+    EXPECT_TRUE(std::filesystem::exists(mappe / "ny.sos"));
+
+    // An output file that exists: asked, and kept (the writer replaces it).
+    std::u16string ut = u"ny.sos";
+    m.svar = plat::NotifyAnswer::No;
+    EXPECT_FALSE(d.SjekkFelt(2, ut, u"sos"));
+    m.svar = plat::NotifyAnswer::Yes;
+    EXPECT_TRUE(d.SjekkFelt(2, ut, u"sos"));
+    EXPECT_TRUE(std::filesystem::exists(mappe / "ny.sos"));
+
+    // Someone writing it (an exclusive lock): refused.
+    std::u16string inn = u"ny.sos";
+    const int fd = ::open((mappe / "ny.sos").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_FALSE(d.SjekkFelt(4, inn, u"sos"));
+    EXPECT_EQ(m.tekster.back(), u"A sharing violation occured while accessing: " + inn);
+    ::close(fd);
+    EXPECT_TRUE(d.SjekkFelt(4, inn, u"sos"));
+
+    // A variable that is not set stays as it is.
+    unsetenv("KOVLA_IKKE_SATT");
+    std::u16string var = u"(kovla_ikke_satt)/x.sos";
+    EXPECT_TRUE(cKovlaDialog::UtvidSti(var));
+    EXPECT_EQ(var, UT_FraPath(mappe / "(kovla_ikke_satt)/x.sos"));
+    setenv("KOVLA_SATT", (mappe.string() + "  ").c_str(), 1);
+    std::u16string satt = u"(kovla_satt)/x.sos";
+    EXPECT_TRUE(cKovlaDialog::UtvidSti(satt));
+    EXPECT_EQ(satt, UT_FraPath(mappe / "x.sos"));
+}
+
+TEST_F(FeltsjekkTest, KatalogfeltLagerKatalogenPaaJa)
+{
+    Meldinger m;
+    cKovlaDialog d;
+    d.LeggTilDialogKontrollType(1, u"Backupkatalog", 5);
+    d.LeggTilDialogKontrollType(2, u"Valgfri", 1);
+    std::u16string tom;
+    EXPECT_FALSE(d.SjekkKatalogFelt(1, tom));
+    EXPECT_TRUE(d.SjekkKatalogFelt(2, tom));
+    std::u16string ny = u"backup";
+    m.svar = plat::NotifyAnswer::No;
+    EXPECT_FALSE(d.SjekkKatalogFelt(1, ny));
+    EXPECT_FALSE(std::filesystem::exists(mappe / "backup"));
+    m.svar = plat::NotifyAnswer::Yes;
+    ny = u"backup";
+    EXPECT_TRUE(d.SjekkKatalogFelt(1, ny));
+    EXPECT_TRUE(std::filesystem::is_directory(mappe / "backup"));
+    std::ofstream(mappe / "fil.txt") << "x";
+    std::u16string fil = u"fil.txt";
+    EXPECT_TRUE(d.SjekkKatalogFelt(1, fil));
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The dialog tests' Qt: one QApplication on the offscreen platform for the
+// whole test program.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+
+#include <cstdlib>
+
+class QtTestMiljo : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        static int argc = 1;
+        static char navn[] = "KovlaDialogTest";
+        static char* argv[] = {navn, nullptr};
+        app_ = new QApplication(argc, argv);
+    }
+    void TearDown() override
+    {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    QApplication* app_ = nullptr;
+};
+
+// One per test program (in one of its files).
+#define KOVLA_QT_TESTMILJO \
+    [[maybe_unused]] testing::Environment* const g_qtTestMiljo = testing::AddGlobalTestEnvironment(new QtTestMiljo)
