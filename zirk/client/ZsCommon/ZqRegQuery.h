@@ -121,6 +121,10 @@ public:
     // The text by which the name-service client makes itself known.
     std::string GetNameServiceIdentity();
 
+    // A stored value as an 8-bit text, up to its first zero byte, whatever its type;
+    // numbers read as their decimal text.
+    static std::string ValueText(const plat::RegValue& value);
+
 private:
     bool ValidateKey(MolvinRegKeyId id, std::string& subKey, std::string& valueName, bool& isPath,
                      bool& isServerList, QueryLocation& location) const;
