@@ -30,14 +30,15 @@ function(zs_static_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# zs_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s])
+# zs_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [PROPERTIES p v ...])
 # A GoogleTest program whose cases CTest lists one by one. Tests run in their
 # build folder; fixtures are found through ZS_TESTDATA (the folder's testdata/).
+# PROPERTIES are further test properties of every case (FIXTURES_REQUIRED ...).
 function(zs_test name)
   if(NOT ZS_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -57,10 +58,15 @@ function(zs_test name)
   target_compile_definitions(${name} PRIVATE
     ZS_TESTDATA="${libdir}/testdata"
     ZS_BINDIR="${CMAKE_BINARY_DIR}/bin")
+  # An empty LABELS value would be lost on the way and shift the pairs.
+  set(props TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+    PROPERTIES ${props})
 endfunction()
 
 # zs_bench(<name> SOURCES ... [LIBS ...])

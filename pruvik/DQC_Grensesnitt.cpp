@@ -55,8 +55,8 @@ int16_t settKatalog(std::u16string& felt, const char16_t* tekst, std::u16string_
         felt.clear();
         return -1;
     }
-    if (plass != tekst)
-        felt = begrensSti(tekst);
+    if (plass != tekst && !settSti(felt, tekst))
+        return -1;
     return 0;
 }
 
@@ -206,7 +206,8 @@ int16_t DQC_setSokeradiusKnutepktkontroll(double r) {
 }
 double DQC_getSokeradiusDblGeometri() { return tilstand().sokeradiusDblGeometri; }
 int16_t DQC_setSokeradiusDblGeometri(double r) {
-    tilstand().sokeradiusDblGeometri = r;
+    // NaN, the infinities and negatives would make 5.4 find nothing or all.
+    tilstand().sokeradiusDblGeometri = std::isfinite(r) && r >= 0.0 ? r : 0.0;
     return 0;
 }
 int32_t DQC_getMakspkt() { return tilstand().makspkt; }
@@ -227,8 +228,8 @@ int16_t DQC_setZozoFil(const char16_t* fil) {
     }
     if (std::u16string_view(fil) == u"[ZOZOFIL]")
         t.zozoFil.clear();
-    else
-        t.zozoFil = begrensSti(fil);
+    else if (!settSti(t.zozoFil, fil))
+        return -1;
     return 0;
 }
 const char16_t* DQC_getZozoFil() { return tilstand().zozoFil.c_str(); }
@@ -250,8 +251,7 @@ int16_t DQC_setOppsettKatalog(const char16_t* k) {
         felt.clear();
         return -1;
     }
-    felt = begrensSti(k);
-    return 0;
+    return settSti(felt, k) ? 0 : -1;
 }
 
 const char16_t* DQC_getOppsettKatalog() {
@@ -260,7 +260,8 @@ const char16_t* DQC_getOppsettKatalog() {
         // The per-user data folder; when it cannot be named the field stays
         // empty and is looked up again next time.
         try {
-            felt = begrensSti(plat::fromUtf8((plat::dataFolder() / "ZOZO-Pruvik").string()).c_str());
+            if (!settSti(felt, plat::fromUtf8((plat::dataFolder() / "ZOZO-Pruvik").string()).c_str()))
+                felt.clear();
         } catch (const std::exception&) {
             felt.clear();
         }
@@ -272,15 +273,14 @@ int16_t DQC_setProduktgruppeFil(const char16_t* fil) {
     auto& felt = tilstand().produktgruppeFil;
     if (!fil || !*fil || std::u16string_view(fil) == u"[PRODUKTGRUPPE]")
         felt.clear();
-    else
-        felt = begrensSti(fil);
+    else if (!settSti(felt, fil))
+        return -1;
     return 0;
 }
 const char16_t* DQC_getProduktgruppeFil() { return tilstand().produktgruppeFil.c_str(); }
 
 int16_t DQC_setDefinisjonsfil(const char16_t* fil) {
-    tilstand().definisjonsfil = begrensSti(fil);
-    return 0;
+    return settSti(tilstand().definisjonsfil, fil) ? 0 : -1;
 }
 const char16_t* DQC_getDefinisjonsfil() { return tilstand().definisjonsfil.c_str(); }
 

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "CQuadTre.h"
 #include "CTirbo.h"
+#include "GM_Geometri.h"
 #include "LC_Typer.h"
 #include "PV_Filbase.h"
 #include "PV_Gruppe.h"
@@ -131,15 +134,48 @@ bool allePunktLike(const Punkter& g, const Punkter& f, double tol) {
     return true;
 }
 
-bool fellesSegment(const Punkter& g, const Punkter& f, double tol) {
+// The segments of the tested line, each under the number of its end point
+// (2 to n), filled once per tested line when a comparison first needs it.
+class Segmentindeks {
+public:
+    void nullstill() { fylt_ = false; }
+    bool fyll(const Punkter& g, double minA, double minN, double maxA, double maxN) {
+        if (fylt_)
+            return true;
+        tre_.Tom();
+        tre_.SettOmraade(minA, minN, maxA, maxN);
+        for (size_t i = 1; i < g.size(); ++i) {
+            void* nr = reinterpret_cast<void*>(static_cast<intptr_t>(i + 1));
+            if (!tre_.LeggTil(std::min(g.a[i - 1], g.a[i]), std::min(g.n[i - 1], g.n[i]),
+                              std::max(g.a[i - 1], g.a[i]), std::max(g.n[i - 1], g.n[i]), nr))
+                return false;
+        }
+        fylt_ = true;
+        return true;
+    }
+    // The end-point numbers of G's segments whose boxes meet the box.
+    const std::vector<void*>& sok(double minA, double minN, double maxA, double maxN) {
+        tre_.Sok(minA, minN, maxA, maxN, funn_);
+        return funn_;
+    }
+
+private:
+    CQuadTre tre_;
+    bool fylt_ = false;
+    std::vector<void*> funn_;
+};
+
+// F's segment box is widened by the tolerance: segments closer than the
+// search radius are found whatever their direction.
+bool fellesSegment(Segmentindeks& indeks, const Punkter& g, const Punkter& f, double tol) {
     for (size_t j = 0; j + 1 < f.size(); ++j) {
-        const double fminA = std::min(f.a[j], f.a[j + 1]), fmaxA = std::max(f.a[j], f.a[j + 1]);
-        const double fminN = std::min(f.n[j], f.n[j + 1]), fmaxN = std::max(f.n[j], f.n[j + 1]);
-        for (size_t m = 1; m < g.size(); ++m) {
-            const double gminA = std::min(g.a[m - 1], g.a[m]), gmaxA = std::max(g.a[m - 1], g.a[m]);
-            const double gminN = std::min(g.n[m - 1], g.n[m]), gmaxN = std::max(g.n[m - 1], g.n[m]);
-            if (gmaxA < fminA || gminA > fmaxA || gmaxN < fminN || gminN > fmaxN)
+        const auto& funn = indeks.sok(std::min(f.a[j], f.a[j + 1]) - tol, std::min(f.n[j], f.n[j + 1]) - tol,
+                                      std::max(f.a[j], f.a[j + 1]) + tol, std::max(f.n[j], f.n[j + 1]) + tol);
+        for (void* v : funn) {
+            const auto nr = static_cast<size_t>(reinterpret_cast<intptr_t>(v));
+            if (nr < 2 || nr > g.size())
                 continue;
+            const size_t m = nr - 1;
             if ((like(f, j, g, m - 1, tol) && like(f, j + 1, g, m, tol)) ||
                 (like(f, j + 1, g, m - 1, tol) && like(f, j, g, m, tol)))
                 return true;
@@ -149,7 +185,8 @@ bool fellesSegment(const Punkter& g, const Punkter& f, double tol) {
 }
 
 // 0 no double, 1 double, 2 double with another legal-effect code.
-int sammenlign(const Gruppedata& g, const Gruppedata& f, double tol, bool bruk) {
+int sammenlign(const Gruppedata& g, const Gruppedata& f, double tol, bool bruk, Segmentindeks& indeks,
+                const double* rute) {
     switch (g.type) {
     case L_BUE:
     case L_SIRKEL: {
@@ -177,7 +214,7 @@ int sammenlign(const Gruppedata& g, const Gruppedata& f, double tol, bool bruk) 
     }
     case L_LINJE:
     case L_KURVE:
-        if (!fellesSegment(g.p, f.p, tol))
+        if (!indeks.fyll(g.p, rute[0], rute[1], rute[2], rute[3]) || !fellesSegment(indeks, g.p, f.p, tol))
             return 0;
         if (!bruk)
             return 1;
@@ -210,7 +247,17 @@ int sammenlign(const Gruppedata& g, const Gruppedata& f, double tol, bool bruk) 
     }
 }
 
+// An arc whose parameters or centre cannot be had takes no part.
+bool bueLesbar(CTirbo& t) {
+    double a1 = 0, n1 = 0, a2 = 0, n2 = 0, r = 0, ca = 0, cn = 0, start = 0, sveip = 0;
+    int16_t stor = 0;
+    return t.LC_GetBuePar(0, &a1, &n1, &a2, &n2, &r, &stor) &&
+           GM_BueSentrum(a1, n1, a2, n2, r, stor, &ca, &cn, &start, &sveip) != 0;
+}
+
 } // namespace
+
+void nullstillDobbelGeometri() { merket().clear(); }
 
 bool qc_avgrensningMerket(int32_t gruppenr) {
     const auto& m = merket();
@@ -269,13 +316,14 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
     if (!t || !fil)
         return 0;
     std::vector<bool> kand(static_cast<size_t>(fil->lAntGr), false);
+    Segmentindeks indeks;
     for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
         LC_BGR bgr{fil, nr};
         int16_t antGi = 0;
         int32_t antPkt = 0;
         uint16_t info = 0;
         const int16_t type = t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-        kand[static_cast<size_t>(nr)] = kandidat(type);
+        kand[static_cast<size_t>(nr)] = kandidat(type) && (type != L_BUE || bueLesbar(*t));
         if ((type == L_LINJE || type == L_KURVE) && antPkt > 1) {
             const Punkter p = punkter(*t, antPkt);
             const size_t n = p.size();
@@ -300,9 +348,12 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
             return -1;
         double minA = 0, minN = 0, maxA = 0, maxN = 0;
         t->LC_GetGrWin(&gb, &minA, &minN, &maxA, &maxN);
+        const double rute[4] = {minA, minN, maxA, maxN};
+        indeks.nullstill();
         std::vector<LC_BGR> funnet;
         LC_GEOSOK sok;
-        t->LC_SokOmr(&sok, minA, minN, maxA, maxN);
+        // Widened by the tolerance, as the segment search is.
+        t->LC_SokOmr(&sok, minA - toleranse, minN - toleranse, maxA + toleranse, maxN + toleranse);
         LC_BGR fb;
         for (int16_t f = t->LC_SokFoerste(&sok, &fb); f; f = t->LC_SokNeste(&sok, &fb))
             funnet.push_back(fb);
@@ -316,7 +367,7 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
                 continue;
             if (!t->LC_GrBerorerVindu(minA - 0.01, minN - 0.01, maxA + 0.01, maxN + 0.01))
                 continue;
-            const int r = sammenlign(g, f, toleranse, bruk);
+            const int r = sammenlign(g, f, toleranse, bruk, indeks, rute);
             if (r == 1)
                 qc_registrer(2114, etikett(f.type, f.serienr), g.serienr, 0, g.type, 25);
             else if (r == 2)

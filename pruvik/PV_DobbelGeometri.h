@@ -10,5 +10,6 @@ int16_t qc_merkAvgrensning();
 // Whether a group (by its number in the base) was marked as unused boundary.
 bool qc_avgrensningMerket(int32_t gruppenr);
 int16_t qc_dobbelGeometri(double toleranse, bool brukObjekttype);
+void nullstillDobbelGeometri();
 
 } // namespace pruvik

@@ -131,6 +131,11 @@ void lukkIFilbase(bool lagreIndekser) {
     gruppe().slutt = true;
 }
 
+void nullstillFilbase() {
+    lukkIFilbase(false);
+    fb().tirbo.reset();
+}
+
 int32_t qc_antallGrupperBase() { return fb().fil ? fb().fil->lAntGr : 0; }
 
 int16_t qc_lesGruppeBase() {

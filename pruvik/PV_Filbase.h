@@ -14,6 +14,8 @@ namespace pruvik {
 CTirbo* filbase();
 void lagFilbase();
 void slettFilbase();
+// Back to the load state: the open file closed, the file base deleted.
+void nullstillFilbase();
 LC_FILADM* filbaseFil();
 
 // Opens the run's ZOZO file in the file base; 0, or -1 after a fatal error.

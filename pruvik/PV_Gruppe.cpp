@@ -83,6 +83,13 @@ Gruppe& gruppe() {
     return g;
 }
 
+void nullstillGruppe() {
+    gruppe() = Gruppe{};
+    stromRef() = nullptr;
+    gruppeMarkor() = Markor{};
+    tekstMarkor() = Markor{};
+}
+
 void settGruppeStrom(TekstStrom* strom) { stromRef() = strom; }
 TekstStrom* gruppeStrom() { return stromRef(); }
 

@@ -51,6 +51,8 @@ struct Gruppe {
     Kvalitet hodeKvalitet;
 };
 Gruppe& gruppe();
+// Back to the load state.
+void nullstillGruppe();
 
 // The text stream that the text-mode reader reads (owned by the run).
 void settGruppeStrom(TekstStrom* strom);

@@ -120,10 +120,10 @@ int16_t lagDefSyn() {
         if (!f) {
             // A private file, not one in whatever the current folder is.
             try {
-                i.defSynNavn = plat::makeTempFile(plat::tempRoot(), "DEF", ".SYN");
+                f = plat::openTempFile(plat::tempRoot(), "DEF", ".SYN", i.defSynNavn);
             } catch (const std::exception&) {
+                f = nullptr;
             }
-            f = i.defSynNavn.empty() ? nullptr : std::fopen(i.defSynNavn.c_str(), "w+b");
             if (!f) {
                 if (tilstand().meldinger)
                     sendMelding(u"Får ikke åpnet filen DEF.SYN. Rett opp filhodet etter benyttet standard.",
@@ -168,6 +168,16 @@ int16_t lagDefSyn() {
 bool nokkelMindre(const IndeksPost& a, const IndeksPost& b) { return a.nokkel < b.nokkel; }
 
 const std::vector<IndeksPost>& indeks(int type) { return tabell(type); }
+
+void nullstillIndekser() {
+    auto& i = ix();
+    i.defSyn.reset();
+    if (!i.defSynNavn.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(i.defSynNavn, ec);
+    }
+    i = Indekser{};
+}
 
 int16_t byggKodeIndeks() {
     auto& v = ix().kode;

@@ -51,6 +51,8 @@ int16_t byggObjektIndeks();
 void frigiKodeIndeks();
 void frigiSyntaksIndeks();
 void frigiObjektIndeks();
+// Back to the load state, with DEF.SYN removed.
+void nullstillIndekser();
 
 // 1 found and read into the list, 0 not found, -1 no name or read failure.
 int16_t qc_finnDefinisjon(int type, TokenListe& liste, std::u16string_view nokkelord,

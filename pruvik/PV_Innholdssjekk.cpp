@@ -414,8 +414,7 @@ int16_t innholdssjekk() {
     auto valgt = [&t](int i) { return t.kontrollValg[static_cast<size_t>(i)] != 0; };
     Innsamling in;
     try {
-        in.snrNavn = plat::makeTempFile(plat::tempRoot(), "pruviksnr", ".tmp");
-        in.snr = std::fopen(in.snrNavn.c_str(), "w+b");
+        in.snr = plat::openTempFile(plat::tempRoot(), "pruviksnr", ".tmp", in.snrNavn);
     } catch (const std::exception&) {
     }
     if (!in.snr) {

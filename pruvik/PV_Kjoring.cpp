@@ -71,7 +71,7 @@ int16_t aapneOgSkrivHode() {
     k.rapportNavn = rapportNavn;
 
     qc_leggTilFil(k.zozoNavn);
-    k.strom = qc_stromAapne(k.zozoNavn);
+    k.strom = qc_stromAapneZozo(k.zozoNavn);
     if (!k.strom)
         return -1;
     // The file is read in the character set that its head names.
@@ -176,8 +176,8 @@ int16_t initier() {
         return 0;
     skrivAvslaatte();
     auto& t = tilstand();
-    if (t.produktspek && !hodeInfo().produkt.empty())
-        DQC_setProdukt(hodeInfo().produkt.c_str());
+    if (t.produktspek && !hodeInfo().produkt.empty() && DQC_setProdukt(hodeInfo().produkt.c_str()) < 0)
+        return -1;
     // The checks of the later steps name what they need of the definitions.
     const bool syntaks = noenFlagg(2, 12) || noenFlagg(35, 38) || noenFlagg(22, 26);
     if (int16_t s = lesDefinisjonsfiler(syntaks, true, noenFlagg(22, 31)); s < 0)
@@ -329,7 +329,12 @@ int16_t kjorListe(std::u16string_view listeNavn) {
         std::u16string navn = listeLinje(linje);
         if (navn.empty())
             continue;
-        t.zozoFil = navn.find(u'/') != std::u16string::npos ? navn : katalog + u"/" + navn;
+        navn = navn.find(u'/') != std::u16string::npos ? navn : katalog + u"/" + navn;
+        if (!passerSti(navn)) {
+            info(UT_Fmt(u"Filnavnet er for langt og hoppes over: %s", navn));
+            continue;
+        }
+        t.zozoFil = navn;
         if (t.knutepunktValgt)
             settFlagg(14, 16, 1);
         if (t.flatekontrollValgt)
@@ -413,6 +418,14 @@ void fatalFeil(int16_t kode, const char16_t* parameter, int fra, int til) {
     settFlagg(fra, til, 0);
 }
 
+void nullstillKjoring() {
+    auto& k = filKjoring();
+    if (k.rapport)
+        std::fclose(k.rapport);
+    k = FilKjoring{};
+    settTrinn(nullptr);
+}
+
 void settTrinn(std::unique_ptr<Trinn> trinn) {
     gjeldendeTrinn() = trinn ? std::move(trinn) : std::make_unique<Trinn>();
 }
@@ -443,19 +456,27 @@ int16_t DQC_Kontroll(const char16_t* fil) {
     std::u16string_view arg = fil ? fil : u"";
     int16_t res;
     try {
-    if (arg.empty()) {
+    if (arg.empty() || !passerSti(arg.substr(arg.starts_with(u'@') ? 1 : 0))) {
         res = -1;
     } else {
         if (arg.front() == u'@') {
             res = kjorListe(arg.substr(1));
+        } else if (gjeldendeTrinn()->lagMeldingsfil(arg) < 0) {
+            res = -1;
         } else {
-            gjeldendeTrinn()->lagMeldingsfil(arg);
-            t.zozoFil = begrensSti(std::u16string(arg).c_str());
+            t.zozoFil = std::u16string(arg);
             res = kjorFil();
         }
-        if (res != -1) {
+        if (res != -1)
             res = sendStatus(14);
-            gjeldendeTrinn()->skrivMeldingsfil();
+        // Whatever the ending, the message file holds what was registered,
+        // is marked when the run did not finish, and is closed.
+        if (qc_meldingsfilAapen()) {
+            if (res == -1)
+                qc_merkUfullstendig(t.stopp ? u"Kontrollen ble stoppet før den var ferdig. Listen er ufullstendig."
+                                            : u"Kontrollen feilet. Listen er ufullstendig.");
+            if (gjeldendeTrinn()->skrivMeldingsfil() < 0)
+                res = -1;
         }
         if (res == 0 && kontroll7Valgt() && t.visStatistikk) {
             res = sendStatus(9);
@@ -487,6 +508,13 @@ int16_t DQC_Kontroll(const char16_t* fil) {
         lukkStrom();
         qc_lukkFeilfil();
         k.fatalListe.clear();
+        if (qc_meldingsfilAapen()) {
+            qc_merkUfullstendig(u"Kontrollen feilet. Listen er ufullstendig.");
+            try {
+                gjeldendeTrinn()->skrivMeldingsfil();
+            } catch (const std::exception&) {
+            }
+        }
         res = -1;
     }
     t.aktiv = 0;

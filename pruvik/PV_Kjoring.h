@@ -84,4 +84,7 @@ void reisFatal(int16_t kode, const char16_t* parameter);
 // Installs the stages used by the next runs (tests install their own).
 void settTrinn(std::unique_ptr<Trinn> trinn);
 
+// The run state back to its load values (the report closed).
+void nullstillKjoring();
+
 } // namespace pruvik

@@ -34,11 +34,6 @@ struct Node {
     int32_t punkt = 0;
 };
 
-struct NodeRad {
-    int32_t lag = 0, orden = 0;
-    std::array<int32_t, 4> antall{};   // 3D, 2D ulik H, 2D, 2D/3D
-};
-
 Kvalitet punktKvalitet(int32_t p) {
     Kvalitet k;
     qc_punktKvalitetArvet(k, p);
@@ -251,7 +246,7 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
 // The connectable points: per tolerance step, the node types met at line ends.
 struct Knyttbar {
     int32_t steg = 1;
-    std::array<std::vector<NodeRad>, 4> tabeller;
+    std::array<Nodetabell, 4> tabeller;
 };
 
 void leggTilNode(std::vector<NodeRad>& tabell, int32_t orden, int art) {
@@ -351,16 +346,20 @@ void knyttbareEnder(Knyttbar& k, double radius) {
     qc_gjenopprettGruppe();
 }
 
-void skrivKnyttbare(Knyttbar& k, int64_t punkter, double tol) {
+} // namespace
+
+void qc_skrivKnyttbare(std::array<Nodetabell, 4>& tabeller, int64_t punkter, double tol) {
     rapport(u"DELKONTROLL 3.3: KNYTTBARE PUNKT\n\n");
     rapport(u"    Det er totalt %ld punkt på fila.\n\n", static_cast<long>(punkter));
     const std::u16string tekst = tol == -2 ? std::u16string(u"nøyaktighet") : UT_Fmt(u"%.1lf meter", tol);
     const int steg = tol == 0 ? 1 : 4;
-    for (auto& r : k.tabeller[0])
-        for (auto& a : r.antall)
-            a = static_cast<int16_t>(a / r.orden);
+    // Each point of a node was counted once per member: whole 32-bit counts.
+    for (auto& r : tabeller[0])
+        if (r.orden > 0)
+            for (auto& a : r.antall)
+                a /= r.orden;
     for (int s = 0; s < steg; ++s) {
-        auto& tab = k.tabeller[static_cast<size_t>(s)];
+        auto& tab = tabeller[static_cast<size_t>(s)];
         rapport(u"    Toleranse = %d x %s\n", s, tekst);
         rapport(u"    ----------------------------------------------------\n\n");
         if (tab.empty()) {
@@ -379,8 +378,8 @@ void skrivKnyttbare(Knyttbar& k, int64_t punkter, double tol) {
                 if (r.orden <= 1)
                     continue;
                 const auto& a = r.antall;
-                const int sum = a[0] + a[1] + a[2] + a[3];
-                rapport(u"    %5d-er   %6d %6d %6d  %6d   %6d\n", int(r.orden), sum, int(a[0]), int(a[2]),
+                const long sum = static_cast<long>(a[0]) + a[1] + a[2] + a[3];
+                rapport(u"    %5d-er   %6ld %6d %6d  %6d   %6d\n", int(r.orden), sum, int(a[0]), int(a[2]),
                         int(a[1]), int(a[3]));
                 mulige += static_cast<long>(r.orden) * sum;
             }
@@ -390,8 +389,6 @@ void skrivKnyttbare(Knyttbar& k, int64_t punkter, double tol) {
         rapport(u"\n\n");
     }
 }
-
-} // namespace
 
 int16_t knutepunktkontroll() {
     auto& t = tilstand();
@@ -427,7 +424,7 @@ int16_t knutepunktkontroll() {
     if (t.kontrollValg[15])
         skrivSammenslaaing(noder);
     if (t.kontrollValg[16])
-        skrivKnyttbare(knyttbar, punkter, t.sokeradiusKnutepktkontroll);
+        qc_skrivKnyttbare(knyttbar.tabeller, punkter, t.sokeradiusKnutepktkontroll);
     return 0;
 }
 

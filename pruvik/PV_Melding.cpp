@@ -1,5 +1,6 @@
 // Status, message and progress senders: the only way back to the host.
 #include "PV_Kjoring.h"
+#include "PV_Register.h"
 #include "PV_Tilstand.h"
 #include "UT_Fil.h"
 
@@ -42,7 +43,7 @@ void send(std::u16string_view tekst, int type, double prosent, bool medPrefiks) 
 
 int16_t sendStatus(int status) {
     send(DQC_getStatusTxt(status), MT_STATUS, 0.0, true);
-    return tilstand().stopp ? -1 : 0;
+    return tilstand().stopp || qc_skrivefeil() ? -1 : 0;
 }
 
 int16_t sendMelding(std::u16string_view tekst, int type, double prosent) {
@@ -53,7 +54,7 @@ int16_t sendMelding(std::u16string_view tekst, int type, double prosent) {
     const bool utenPrefiks = type == MT_FEIL || type == MT_ADVARSEL ||
                              type == MT_FEILOVERSIKT || type == MT_ADVARSELOVERSIKT;
     send(tekst, type, prosent, !utenPrefiks);
-    return tilstand().stopp ? -1 : 0;
+    return tilstand().stopp || qc_skrivefeil() ? -1 : 0;
 }
 
 int16_t sendFremdrift(int32_t serienr, double prosent) {

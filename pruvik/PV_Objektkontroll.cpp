@@ -20,6 +20,7 @@
 #include "PV_Meldingstabell.h"
 #include "PV_Register.h"
 #include "PV_Syntaks.h"
+#include "PV_Syntakstre.h"
 #include "PV_Tilstand.h"
 #include "UT_Format.h"
 
@@ -150,106 +151,13 @@ bool paakrevd(const Egenskapdef& e, bool ny) {
     return ny ? e.min != 0 : (!e.stdverdi.empty() && e.stdverdi != u"-1");
 }
 
-char16_t typeBokstav(std::u16string_view navn) {
-    TokenListe d, t;
-    if (qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", navn, 999) == 1 && qc_verdiTyper(d, navn, t) == 1 &&
-        !t.empty())
-        return t[0][0];
-    return u' ';
-}
-
-// The elements of the group against the definition (two-dot elements and
-// their values); the tally of each element for the multiplicity.
+// The elements of the group against the definition, with required
+// elements that the head gives; the multiplicity when asked for.
 void elementKontroll(bool flerfold) {
     auto& o = os();
-    const auto& tok = gruppe().tokens;
     const bool ny = qc_flerfoldighet() != 0;
-    std::vector<int32_t> tall(o.def.egenskaper.size(), 0);
-    for (size_t i = 1; i < o.def.egenskaper.size(); ++i)
-        if (o.def.egenskaper[i].navn == o.def.egenskaper[i - 1].navn)
-            tall[i] = -1;
-    auto sjekk = [&](const TokenListe& liste, size_t fra) {
-        for (size_t i = fra; i < liste.size(); ++i) {
-            const auto& e = liste[i];
-            if (e == u".DEF" || e == u".OBJDEF") {
-                qc_registrerFeil(3027, e, 22);
-                return;
-            }
-            if (qc_nivaa(e) != 2 || e == u"..")
-                continue;
-            if (qc_kjentNavn(IX_SYNTAKS, e) == 0) {
-                qc_registrerFeil(2006, e, 22);
-                continue;
-            }
-            size_t r = 0;
-            while (r < o.def.egenskaper.size() &&
-                   !(tall[r] >= 0 && o.def.egenskaper[r].navn == e))
-                ++r;
-            // The element's own values stand before its first sub-element;
-            // each sub-element (three dots or more) has its own.
-            std::vector<std::u16string> verdier;
-            std::vector<std::pair<std::u16string, std::vector<std::u16string>>> under;
-            for (size_t j = i + 1; j < liste.size() && qc_nivaa(liste[j]) != 2; ++j) {
-                if (qc_nivaa(liste[j]) > 2)
-                    under.push_back({liste[j], {}});
-                else if (under.empty())
-                    verdier.push_back(liste[j]);
-                else
-                    under.back().second.push_back(liste[j]);
-            }
-            if (r == o.def.egenskaper.size()) {
-                if (e != u"..REF")
-                    qc_registrerFeil(2006, e, 22);
-                continue;
-            }
-            const Egenskapdef& d = o.def.egenskaper[r];
-            if (i + 1 == liste.size())
-                qc_registrerFeil(2101, e, 22);
-            if (!(i + 2 < liste.size() && liste[i + 2] == u"&"))
-                ++tall[r];
-            auto sjekkVerdier = [&](const Egenskapdef& rec, const std::u16string& navn,
-                                    const std::vector<std::u16string>& vv, char16_t bokstav) {
-                for (const auto& v : vv) {
-                    if (v == u"*")
-                        continue;
-                    if (!qc_verdiIIntervall(v, rec.intervall, rec.op, bokstav, navn))
-                        qc_registrerFeil(2029, UT_Fmt(u"%s %s med verdien '%s'", navn, u"", v), 22);
-                }
-                const auto antall = static_cast<int32_t>(vv.size());
-                if (ny ? (rec.max > 0 && antall > rec.max) : (antall > 1 && rec.f == u'E'))
-                    qc_registrerFeil(2102, navn, 22);
-            };
-            sjekkVerdier(d, e, verdier, typeBokstav(e));
-            // The records of the element's sub-elements follow its own.
-            size_t slutt = r + 1;
-            while (slutt < o.def.egenskaper.size() && qc_nivaa(o.def.egenskaper[slutt].navn) > 2)
-                ++slutt;
-            TokenListe syntaks;
-            const bool harSyntaks = qc_finnDefinisjon(IX_SYNTAKS, syntaks, u".DEF", e, 999) == 1;
-            for (const auto& [navn, vv] : under) {
-                TokenListe typer;
-                if (harSyntaks && qc_verdiTyper(syntaks, navn, typer) != 1) {
-                    qc_registrerFeil(2006, navn, 22);
-                    continue;
-                }
-                for (size_t u = r + 1; u < slutt; ++u)
-                    if (o.def.egenskaper[u].navn == navn) {
-                        sjekkVerdier(o.def.egenskaper[u], navn, vv,
-                                     typer.empty() || typer[0].empty() ? u' ' : typer[0][0]);
-                        break;
-                    }
-            }
-            // Required direct sub-elements of a present element.
-            for (size_t u = r + 1; u < slutt; ++u) {
-                const auto& rec = o.def.egenskaper[u];
-                if (qc_nivaa(rec.navn) != 3 || !paakrevd(rec, ny))
-                    continue;
-                if (std::none_of(under.begin(), under.end(), [&](const auto& x) { return x.first == rec.navn; }))
-                    qc_registrerFeil(2000, UT_Fmt(u"%s %s ", rec.navn, u""), 22);
-            }
-        }
-    };
-    sjekk(tok, 1);
+    std::vector<int32_t> tall = qc_elementTall(o.def);
+    qc_sjekkElementer(gruppe().tokens, 1, o.def, tall, ny);
     // Required elements that the head gives count for every group.
     TokenListe fraHode;
     for (size_t r = 0; r < o.def.egenskaper.size(); ++r) {
@@ -269,7 +177,7 @@ void elementKontroll(bool flerfold) {
         }
     }
     if (!fraHode.empty())
-        sjekk(fraHode, 0);
+        qc_sjekkElementer(fraHode, 0, o.def, tall, ny);
     if (!flerfold)
         return;
     for (size_t r = 0; r < o.def.egenskaper.size(); ++r) {
@@ -293,27 +201,27 @@ void elementKontroll(bool flerfold) {
     }
 }
 
-// The point-level rules: one element's value at each point against the
-// definition's record of that element. -1 when the element has no usable
-// syntax definition.
+// The point-level rules: one element's value at each point through the
+// element's tree, with the definition's record of that element. -1 when the
+// element has no usable syntax definition.
 int16_t punktKontroll(std::u16string_view element, bool allePunkter,
                       const std::function<std::u16string(int32_t)>& verdi, bool paakrevdSyntaks) {
     auto& o = os();
-    TokenListe d;
-    if (qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", element, 999) != 1 || d.size() <= 2) {
-        if (d.size() > 0 && d.size() <= 2)
-            reisFatal(1019, std::u16string(element).c_str());
+    std::optional<Syntakstre> tre = qc_lagSyntaksTre(element);
+    if (!tre)
         return paakrevdSyntaks ? -1 : 0;
-    }
     const Egenskapdef* rec = nullptr;
     for (const auto& e : o.def.egenskaper)
         if (e.navn == element) {
             rec = &e;
             break;
         }
+    // An element that the definition does not hold gives no message here.
     if (!rec)
         return 0;
-    const char16_t bokstav = typeBokstav(element);
+    const bool ny = qc_flerfoldighet() != 0;
+    Syntaksnode& node = tre->front();
+    qc_kopierRegel(node, *rec, ny);
     const auto& g = gruppe();
     for (int32_t p = 1; p <= g.antallPunkter; ++p) {
         if (!allePunkter && g.type == GT_KURVE && p != 1 && p != g.antallPunkter)
@@ -321,8 +229,15 @@ int16_t punktKontroll(std::u16string_view element, bool allePunkter,
         const std::u16string v = verdi(p);
         if (v.empty() || v == u"*" || v == u"@")
             continue;
-        if (!qc_verdiIIntervall(v, rec->intervall, rec->op, bokstav, element))
-            qc_registrerPunktFeil(2029, UT_Fmt(u"%s %s med verdien '%s'", element, u"på punktnivå", v), 22, p);
+        node.verdier.assign(1, v);
+        node.iForekomst = 1;
+        node.v = 1;
+        qc_meldElementfeil(*tre, u"på punktnivå", p, ny);
+        for (auto& n : *tre) {
+            n.verdier.clear();
+            n.iForekomst = n.flestIForekomst = 0;
+            n.v = 0;
+        }
     }
     return 0;
 }
@@ -653,6 +568,11 @@ void skriv54() {
 } // namespace
 
 LC_UTVALG_BLOKK* utvalgsblokk() { return os().utvalg.get(); }
+
+void nullstillObjektkontroll() {
+    frigiObjekttyperOgUtvalg();
+    os() = Objektstadium{};
+}
 
 void qc_flettDefinisjon(Objektdefinisjon& maal, const Objektdefinisjon& kilde) { flett(maal, kilde); }
 

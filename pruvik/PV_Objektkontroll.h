@@ -16,6 +16,8 @@ namespace pruvik {
 int16_t byggObjekttyperOgUtvalg();
 void frigiObjekttyperOgUtvalg();
 int16_t objektkontroll();
+// Back to the load state (the operator notes counted again).
+void nullstillObjektkontroll();
 
 // Whether a value is allowed by INTERVAL and OP for a value type letter.
 bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall,

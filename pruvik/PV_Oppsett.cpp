@@ -36,7 +36,7 @@ std::FILE* aapneForSkriving(const std::u16string& navn) {
     std::FILE* f = UT_OpenFile(navn.c_str(), u"", 1, 0, &feil);
     if (!f) {
         std::error_code ec;
-        std::filesystem::create_directory(UT_TilPath(navn).parent_path(), ec);
+        std::filesystem::create_directories(UT_TilPath(navn).parent_path(), ec);
         f = UT_OpenFile(navn.c_str(), u"", 1, 0, &feil);
     }
     if (!f)

@@ -115,9 +115,22 @@ std::u16string definisjonsLinje(std::u16string linje) {
             c = u' ';
     while (!linje.empty() && (linje.back() == u'\r' || linje.back() == u'\n'))
         linje.pop_back();
-    if (linje.size() > MAX_STI)
-        linje.resize(MAX_STI);
     return linje;
+}
+
+bool qc_trygtProduktnavn(std::u16string_view navn) {
+    if (navn.starts_with(u".."))
+        return false;
+    for (char16_t c : navn)
+        if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F)
+            return false;
+    return true;
+}
+
+void nullstillProdukt() {
+    funnetLinje.clear();
+    nesteNokkel = 0;
+    kortnavnBuffer.clear();
 }
 
 double zozoVersjonsTall() {
@@ -201,16 +214,13 @@ int16_t DQC_useProduktspek(const char16_t* fil, int bruk, int meldinger) {
         return 0;
     auto& t = tilstand();
     t.produktspek = 1;
-    if (meldinger) {
-        t.utf8Sjekk = 1;
-        t.utf8Funnet = 0;
-    }
-    std::u16string navn = begrensSti(fil ? fil : u"");
-    t.zozoFil = navn;
+    std::u16string navn = fil ? fil : u"";
+    if (!settSti(t.zozoFil, navn.c_str()))
+        return -1;
     if (navn.find(u'.') == std::u16string::npos)
         navn += u".SOS";
     navn = UT_UtvidSti(navn);
-    Strom s = qc_stromAapne(navn);
+    Strom s = qc_stromAapneZozo(navn);
     if (!s)
         return -1;
     if (const Tegntabell* tab = qc_hodeTegnsettTabell(*s))
@@ -223,8 +233,6 @@ int16_t DQC_useProduktspek(const char16_t* fil, int bruk, int meldinger) {
     s.reset();
     if (status < 0)
         return status;
-    if (meldinger)
-        t.utf8Sjekk = t.utf8Funnet;
     const std::u16string produkt = hodeInfo().produkt;
     const bool melde = meldinger && t.meldinger;
     if (produkt.empty()) {
@@ -270,9 +278,17 @@ int16_t DQC_setProdukt(const char16_t* tekst) {
     if (f.empty())
         return -1;
     auto& t = tilstand();
-    t.produkt = begrensSti(f.front().c_str());
-    t.defListeNavn = t.produkt == u"*ALLE_PRODUKTER" ? std::u16string(u"DEFFILER")
-                                                     : begrensSti((u"DEF_" + t.produkt).c_str());
+    // The name and the head's version become parts of a file name: one that
+    // could lead out of the product folder is refused as an unknown product.
+    const std::u16string& versjon = hodeInfo().produktVersjon;
+    if (!qc_trygtProduktnavn(f.front()) || (t.produktspek && !qc_trygtProduktnavn(versjon)) ||
+        !passerSti(u"DEF_" + f.front())) {
+        sendMelding(UT_Fmt(u"Ulovlig produkt: %s %s", f.front(), t.produktspek ? versjon : std::u16string()),
+                    MT_DEFINISJON);
+        return -1;
+    }
+    t.produkt = f.front();
+    t.defListeNavn = t.produkt == u"*ALLE_PRODUKTER" ? std::u16string(u"DEFFILER") : u"DEF_" + t.produkt;
     if (!t.produktspek)
         return 0;
     // With the product standard named in the head, the list file may name

@@ -36,6 +36,9 @@ struct Register {
     int16_t filnr = -1;
     std::vector<Melding> feil, advarsler;   // 50000 places each, reserved once
     std::FILE* meldingsfil = nullptr;
+    std::u16string meldingsfilNavn;
+    std::u16string ufullstendig;            // why the run did not finish
+    bool skrivefeil = false;                // a record could not be written
 };
 
 Register& reg() {
@@ -63,7 +66,7 @@ std::u16string kutt59(std::u16string_view t) {
     return s;
 }
 
-void skrivPost(std::FILE* f, const MeldingPost& p) {
+bool skrivPost(std::FILE* f, const MeldingPost& p) {
     std::array<uint8_t, MELDINGSPOST_STORRELSE> b{};
     skrivInt(&b[0], p.serienr, 4);
     skrivInt(&b[4], p.gruppetype, 2);
@@ -71,7 +74,18 @@ void skrivPost(std::FILE* f, const MeldingPost& p) {
     skrivInt(&b[8], p.kode, 2);
     for (size_t i = 0; i < p.tekst.size() && i < 59; ++i)
         skrivInt(&b[10 + 2 * i], p.tekst[i], 2);
-    std::fwrite(b.data(), 1, b.size(), f);
+    return std::fwrite(b.data(), 1, b.size(), f) == b.size() && !std::ferror(f);
+}
+
+// A failed write ends the file's run: said once, then every status and
+// progress call answers as to a stop.
+void skrivefeil(const std::filesystem::path& navn) {
+    auto& r = reg();
+    if (r.skrivefeil)
+        return;
+    r.skrivefeil = true;
+    if (tilstand().meldinger)
+        sendMelding(UT_Fmt(u"Får ikke skrevet til filen %s", UT_FraPath(navn)), MT_INFO);
 }
 
 void reserver() {
@@ -97,8 +111,9 @@ int16_t qc_aapneFeilfil() {
     qc_lukkFeilfil();
     std::filesystem::path navn;
     try {
-        // A private file of our own, not a fixed name that another user could plant.
-        navn = plat::makeTempFile(plat::tempRoot(), "PVERR", ".TMP");
+        // A private file of our own, not a fixed name that another user could
+        // plant, used through the descriptor that made it.
+        r.postfil = plat::openTempFile(plat::tempRoot(), "PVERR", ".TMP", navn);
     } catch (const std::exception&) {
         if (tilstand().meldinger)
             sendMelding(UT_Fmt(u"Får ikke åpnet filen %s. Rett opp filhodet etter benyttet standard.",
@@ -106,20 +121,19 @@ int16_t qc_aapneFeilfil() {
                         MT_INFO);
         return -1;
     }
-    r.postfil = std::fopen(navn.c_str(), "w+b");
-    if (!r.postfil) {
-        std::error_code ec;
-        std::filesystem::remove(navn, ec);
-        if (tilstand().meldinger)
-            sendMelding(UT_Fmt(u"Får ikke åpnet filen %s. Rett opp filhodet etter benyttet standard.",
-                               UT_FraPath(navn)),
-                        MT_INFO);
-        return -1;
-    }
     r.postNavn = navn;
+    r.skrivefeil = false;
     for (int i = 2; i < ANT_KONTROLLINDEKSER; ++i)
         r.antall[static_cast<size_t>(i)] = 0;
     return 0;
+}
+
+void nullstillRegister() {
+    qc_lukkFeilfil();
+    auto& r = reg();
+    if (r.meldingsfil)
+        std::fclose(r.meldingsfil);
+    r = Register{};
 }
 
 void qc_lukkFeilfil() {
@@ -139,8 +153,8 @@ int32_t qc_registrer(int16_t kode, std::u16string_view tekst, int32_t serienr, i
     if (gruppetype == -1)
         gruppetype = qc_gruppeTypeKode();
     MeldingPost p{serienr, gruppetype, kontroll, kode, kutt59(tekst)};
-    if (r.postfil)
-        skrivPost(r.postfil, p);
+    if (r.postfil && !skrivPost(r.postfil, p))
+        skrivefeil(r.postNavn);
     if (kontroll >= 0 && kontroll < ANT_KONTROLLINDEKSER)
         ++r.antall[static_cast<size_t>(kontroll)];
     auto& liste = kode >= 3000 && kode <= 3999 ? r.advarsler : r.feil;
@@ -202,6 +216,14 @@ int32_t qc_registrerUtenPost(int16_t kode, int16_t filnr, int32_t serienr, int32
     return static_cast<int32_t>(liste.size() - 1);
 }
 
+std::vector<RegistrertMelding> qc_registrerteMeldinger() {
+    std::vector<RegistrertMelding> ut;
+    for (const auto* liste : {&reg().feil, &reg().advarsler})
+        for (const auto& m : *liste)
+            ut.push_back({m.kode, m.kontroll, m.serienr, m.punkt, std::u16string(m.tekst.data())});
+    return ut;
+}
+
 int32_t qc_antallFeil(int kontroll) {
     const auto& a = reg().antall;
     if (kontroll == ANT_KONTROLLINDEKSER) {
@@ -214,9 +236,14 @@ int32_t qc_antallFeil(int kontroll) {
 }
 
 void qc_spolTilbake() {
-    if (reg().postfil)
-        std::fseek(reg().postfil, 0, SEEK_SET);
+    auto& r = reg();
+    if (r.postfil && (std::fflush(r.postfil) != 0 || std::fseek(r.postfil, 0, SEEK_SET) != 0))
+        skrivefeil(r.postNavn);
 }
+
+bool qc_skrivefeil() { return reg().skrivefeil; }
+
+void qc_merkUfullstendig(std::u16string_view tekst) { reg().ufullstendig = tekst; }
 
 int16_t qc_lesFeilpost(MeldingPost& post) {
     std::FILE* f = reg().postfil;
@@ -284,7 +311,7 @@ int16_t qc_skrivGruppeMeldinger(std::u16string_view prefiks, int32_t serienr, in
 
 int16_t qc_leggTilFil(std::u16string_view sti) {
     auto& r = reg();
-    r.filer.emplace_back(sti.substr(0, 255));
+    r.filer.emplace_back(sti);
     ++r.filnr;
     return 0;
 }
@@ -297,7 +324,7 @@ int16_t qc_aapneMeldingsfil(std::u16string_view sti, std::u16string_view endelse
         std::fclose(r.meldingsfil);
         r.meldingsfil = nullptr;
     }
-    std::u16string navn(sti.substr(0, MAX_STI));
+    std::u16string navn(sti);
     auto punkt = navn.find_last_of(u'.');
     auto skille = navn.find_last_of(u'/');
     if (punkt != std::u16string::npos && (skille == std::u16string::npos || punkt > skille))
@@ -306,8 +333,12 @@ int16_t qc_aapneMeldingsfil(std::u16string_view sti, std::u16string_view endelse
     r.filnr = -1;
     r.feil.clear();
     r.advarsler.clear();
+    r.ufullstendig.clear();
+    r.meldingsfilNavn = navn;
     int16_t feil = 0;
     r.meldingsfil = UT_OpenFile(navn.c_str(), u"", 1, 0, &feil);
+    if (!r.meldingsfil && tilstand().meldinger)
+        sendMelding(UT_Fmt(u"Får ikke åpnet filen %s", navn), MT_INFO);
     return r.meldingsfil ? 0 : -1;
 }
 
@@ -323,6 +354,7 @@ int16_t qc_skrivMeldingsfil() {
         sendMelding(u"-------------- OVERSIKT ADVARSLER (ref. grafisk pres.) --------------",
                     MT_ADVARSELOVERSIKT);
     }
+    bool skriveFeil = false;
     auto skrivListe = [&](std::vector<Melding>& liste) {
         std::stable_sort(liste.begin(), liste.end(), [](const Melding& a, const Melding& b) {
             if (a.filnr != b.filnr) return a.filnr < b.filnr;
@@ -341,13 +373,13 @@ int16_t qc_skrivMeldingsfil() {
             tekst = tekst.substr(std::min(prefiks, tekst.size()));
             const std::u16string sti =
                 m.filIndeks >= 0 ? r.filer[static_cast<size_t>(m.filIndeks)] : std::u16string();
-            if (r.meldingsfil) {
+            if (r.meldingsfil && !skriveFeil) {
                 std::u16string linje =
                     m.punkt == 0
                         ? UT_Fmt(u" \"%s\"(%d) : %s: %s \n", sti, m.serienr, art, tekst)
                         : UT_Fmt(u" \"%s\"(%ld,%ld) : %s: %s \n", sti, long(m.serienr),
                                  long(m.punkt), art, tekst);
-                UT_SkrivUtf8(r.meldingsfil, linje, false);
+                skriveFeil = UT_SkrivUtf8(r.meldingsfil, linje, false) < 0;
             }
             if (meld) {
                 const std::u16string navn = utenMappeOgEndelse(sti);
@@ -369,8 +401,8 @@ int16_t qc_skrivMeldingsfil() {
         if (static_cast<int32_t>(liste.size()) < MAKS_MELDINGER)
             return;
         const std::u16string linje = UT_Fmt(mal, MAKS_MELDINGER);
-        if (r.meldingsfil)
-            UT_SkrivUtf8(r.meldingsfil, linje, false);
+        if (r.meldingsfil && !skriveFeil)
+            skriveFeil = UT_SkrivUtf8(r.meldingsfil, linje, false) < 0;
         sendMelding(linje, MT_FEIL);
     };
     grense(r.feil, u"FATALT, Skriving (feil) til kovla-fil stoppet ved %d linjer ");
@@ -379,11 +411,24 @@ int16_t qc_skrivMeldingsfil() {
         sendMelding(std::u16string(92, u'-'), MT_FEILOVERSIKT);
         sendMelding(std::u16string(92, u'-'), MT_ADVARSELOVERSIKT);
     }
-    if (r.meldingsfil) {
-        std::fclose(r.meldingsfil);
-        r.meldingsfil = nullptr;
+    // A run that did not finish says so last, in the same form as a
+    // registered fatal error without a group.
+    if (r.meldingsfil && !r.ufullstendig.empty() && !skriveFeil) {
+        const std::u16string sti = r.filer.empty() ? r.meldingsfilNavn : r.filer.back();
+        skriveFeil = UT_SkrivUtf8(r.meldingsfil, UT_Fmt(u" \"%s\"(%d) : %s: %s \n", sti, -1, u"Fatal",
+                                                        r.ufullstendig),
+                                  false) < 0;
     }
-    return 0;
+    r.ufullstendig.clear();
+    if (r.meldingsfil) {
+        skriveFeil = std::fclose(r.meldingsfil) != 0 || skriveFeil;
+        r.meldingsfil = nullptr;
+        if (skriveFeil && tilstand().meldinger)
+            sendMelding(UT_Fmt(u"Får ikke skrevet til filen %s", r.meldingsfilNavn), MT_INFO);
+    }
+    return skriveFeil ? -1 : 0;
 }
+
+bool qc_meldingsfilAapen() { return reg().meldingsfil != nullptr; }
 
 } // namespace pruvik

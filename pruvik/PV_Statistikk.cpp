@@ -59,7 +59,7 @@ std::vector<std::u16string> nokler(Innsamling& in, LC_UTVALG_BLOKK* blokk) {
             Objektdefinisjon d;
             qc_lesObjektdefinisjon(stor, d);
             it = in.definisjonsnavn
-                     .emplace(u, UT_Fmt(u"%s|%s", tilstand().prodspekTekst, d.navn))
+                     .emplace(u, UT_Fmt(u"%s|%s", d.produkt, d.navn))
                      .first;
         }
         ut.push_back(it->second);

@@ -103,7 +103,7 @@ char16_t oversett(const TekstStrom& s, int32_t c) {
 }
 
 void logg(TekstStrom& s, int32_t c) {
-    if (tilstand().utf8Sjekk || c > 255)
+    if (c > 255)
         return;
     if (s.antallUlovlige < MAKS_ULOVLIGE_LOGGET) {
         auto& u = s.ulovlige[static_cast<size_t>(s.antallUlovlige)];
@@ -153,7 +153,7 @@ int32_t lesTegnMedBytes(TekstStrom& s, int& bytes) {
 int32_t lesFraFil(TekstStrom& s, int& bytes) {
     int32_t c;
     bytes = 0;
-    if (tilstand().utf8Sjekk && s.utf8Fil) {
+    if (s.utf8) {
         for (;;) {
             int b = lesByte(s);
             if (b == EOF)
@@ -184,7 +184,7 @@ int32_t lesFraFil(TekstStrom& s, int& bytes) {
                 c = b;
                 break;
             }
-            tilstand().utf8Funnet = 1;
+            s.utf8Funnet = true;
             bytes += flere + 1;
             s.posisjon += flere + 1;
             if (kode != 0xFEFF) {
@@ -248,7 +248,7 @@ Strom qc_stromAapne(const std::u16string& navn, const Tegntabell* tab) {
     }
     auto s = std::make_unique<TekstStrom>();
     s->fil = f;
-    s->navn = navn.substr(0, MAX_STI);
+    s->navn = navn;
     if (std::setvbuf(f, nullptr, _IOFBF, 65536) != 0) {
         info(u"ZOZO-Pruvik: Lesefeil på filen %s", navn);
         return nullptr;
@@ -256,13 +256,71 @@ Strom qc_stromAapne(const std::u16string& navn, const Tegntabell* tab) {
     int64_t storrelse = 0;
     UT_FilStorrelse64(navn.c_str(), &storrelse);
     s->storrelse = storrelse;
-    s->utf8Fil = navn.find(u".sos") != std::u16string::npos ||
-                 navn.find(u".SOS") != std::u16string::npos;
     if (qc_stromNullstill(*s) < 0) {
         info(u"ZOZO-Pruvik: Lesefeil på filen %s.", navn);
         return nullptr;
     }
     s->tabell = tab ? tab : &definisjonsTabell();
+    return s;
+}
+
+bool qc_erUtf8Zozo(std::string_view b) {
+    if (b.starts_with("\xEF\xBB\xBF"))
+        return true;
+    // The head: from its name up to the next group name (a line that starts
+    // with one dot), read as plain bytes.
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    auto stor = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+    auto liktStor = [&](std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (stor(a[i]) != b[i])
+                return false;
+        return true;
+    };
+    bool iHode = false;
+    size_t i = 0;
+    while (i < b.size()) {
+        while (i < b.size() && blank(b[i]))
+            ++i;
+        size_t j = i;
+        while (j < b.size() && !blank(b[j]))
+            ++j;
+        const std::string_view ord = b.substr(i, j - i);
+        if (ord.size() > 1 && ord[0] == '.' && ord[1] != '.') {
+            if (iHode)
+                return false;
+            iHode = liktStor(ord, ".HODE");
+        } else if (iHode && liktStor(ord, "..TEGNSETT")) {
+            size_t k = j;
+            while (k < b.size() && (b[k] == ' ' || b[k] == '\t'))
+                ++k;
+            size_t l = k;
+            while (l < b.size() && !blank(b[l]))
+                ++l;
+            return liktStor(b.substr(k, l - k), "UTF-8");
+        } else if (!ord.empty() && ord[0] == '!') {
+            while (j < b.size() && b[j] != '\n')
+                ++j;
+        }
+        i = j;
+    }
+    return false;
+}
+
+Strom qc_stromAapneZozo(const std::u16string& navn) {
+    Strom s = qc_stromAapne(navn);
+    if (!s)
+        return s;
+    // The probe sees the start of the file only: a head fits well within it.
+    std::string start(65536, '\0');
+    start.resize(std::fread(start.data(), 1, start.size(), s->fil));
+    s->utf8 = qc_erUtf8Zozo(start);
+    if (qc_stromNullstill(*s) < 0) {
+        info(u"ZOZO-Pruvik: Lesefeil på filen %s.", navn);
+        return nullptr;
+    }
     return s;
 }
 
@@ -332,15 +390,10 @@ size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
     if (qc_kikkTegn(s) < 0)
         return 0;
     int32_t c = qc_lesTegn(s);
-    // Appends while there is room; false when the token is full.
-    auto legg = [&ord](char16_t t) {
-        if (ord.size() >= MAKS_ORD)
-            return false;
-        ord += t;
-        return true;
-    };
+    // A full token ends before the next character, which starts the next token.
+    auto full = [&ord]() { return ord.size() >= MAKS_ORD; };
     auto vanlig = [&](int32_t forste) {
-        legg(oversett(s, forste));
+        ord += oversett(s, forste);
         const bool navn = forste == u'.';
         const auto& v = versalTabell();
         for (;;) {
@@ -348,7 +401,7 @@ size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
             int32_t t = lesTegnMedBytes(s, bytes);
             if (t < 0)
                 break;
-            if (erBlank(t)) {
+            if (erBlank(t) || full()) {
                 // The blank stays for the next read: the token ends where it ends.
                 leggTilbake(s, t, bytes);
                 break;
@@ -358,8 +411,7 @@ size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
                 logg(s, t);
             if (navn && o < 256)
                 o = v[o];
-            if (!legg(o))
-                break;
+            ord += o;
         }
     };
     if (c == u'!') {
@@ -370,26 +422,36 @@ size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
             logg(s, c);
         vanlig(c);
     } else if (c == u'"' || c == u'\'') {
-        legg(static_cast<char16_t>(c));
+        ord += static_cast<char16_t>(c);
         for (;;) {
-            int32_t t = qc_lesTegn(s);
+            int bytes = 0;
+            int32_t t = lesTegnMedBytes(s, bytes);
             if (t < 0 || t == u'\n')
                 break;
-            if (!legg(static_cast<char16_t>(t)))
+            if (full()) {
+                leggTilbake(s, t, bytes);
                 break;
+            }
+            ord += static_cast<char16_t>(t);
             if (t == c)
                 break;
         }
     } else if (c == u'(') {
-        legg(oversett(s, c));
+        ord += oversett(s, c);
         for (;;) {
-            int32_t t = qc_lesTegn(s);
+            int bytes = 0;
+            int32_t t = lesTegnMedBytes(s, bytes);
             if (t < 0)
                 break;
+            if (full()) {
+                leggTilbake(s, t, bytes);
+                break;
+            }
             char16_t o = oversett(s, t);
             if (o == 0)
                 logg(s, t);
-            if (!legg(o) || t == u')')
+            ord += o;
+            if (t == u')')
                 break;
         }
     } else {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pruvik {
@@ -37,7 +38,8 @@ struct TekstStrom {
     std::array<UlovligTegn, MAKS_ULOVLIGE_LOGGET> ulovlige{};
     int32_t antallUlovlige = 0;
     const Tegntabell* tabell = nullptr;
-    bool utf8Fil = false;            // the name holds ".sos" or ".SOS"
+    bool utf8 = false;               // decoded as UTF-8 (ZOZO files that say so)
+    bool utf8Funnet = false;         // a multi-byte sequence was decoded
     // A character put back by a peek, with the bytes it took.
     int32_t tilbake = -1;
     int tilbakeBytes = 0;
@@ -53,7 +55,13 @@ struct OrdType {
 
 // Opens a file; the definition-file table when none is given. No stream when
 // it cannot be opened (the reason goes to the host as information).
+// Definition and product files are 8-bit text.
 Strom qc_stromAapne(const std::u16string& navn, const Tegntabell* tabell = nullptr);
+// Opens a ZOZO file: it is read as UTF-8 when its raw bytes say so before its
+// head is read (a byte-order mark, or ..TEGNSETT UTF-8 in the head).
+Strom qc_stromAapneZozo(const std::u16string& navn);
+// Whether raw ZOZO bytes from the file's start declare UTF-8.
+bool qc_erUtf8Zozo(std::string_view start);
 void qc_stromLukk(Strom& strom);
 int16_t qc_stromNullstill(TekstStrom& s);
 int16_t qc_stromStart(TekstStrom& s);

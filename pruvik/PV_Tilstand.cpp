@@ -9,11 +9,14 @@ KontrollTilstand& tilstand() {
     return t;
 }
 
-std::u16string begrensSti(const char16_t* tekst) {
-    std::u16string s = tekst ? std::u16string(tekst) : std::u16string();
-    if (s.size() > MAX_STI)
-        s.resize(MAX_STI);
-    return s;
+bool settSti(std::u16string& felt, const char16_t* tekst) {
+    const std::u16string_view t = tekst ? tekst : u"";
+    if (!passerSti(t)) {
+        felt.clear();
+        return false;
+    }
+    felt = t;
+    return true;
 }
 
 bool noenFlagg(int fra, int til) {

@@ -42,7 +42,6 @@ struct KontrollTilstand {
     int16_t aktiv = 0;
     int16_t stopp = 0;
     int32_t produktspek = 0;
-    uint8_t utf8Sjekk = 0, utf8Funnet = 0;
     // Taken from the head read last.
     std::u16string zozoVersjon;
     std::u16string prodspekTekst;
@@ -50,8 +49,15 @@ struct KontrollTilstand {
 
 KontrollTilstand& tilstand();
 
-// The text cut to what a folder or file field holds.
-std::u16string begrensSti(const char16_t* tekst);
+// The whole library back to its load values: settings, run state, register,
+// indexes, file base and stages. For tests, which must not see what an
+// earlier test left behind.
+void qc_nullstillAlt();
+
+// A path is never cut (a cut path names another file): a text longer than a
+// folder or file field holds is refused. settSti clears the field for it.
+inline bool passerSti(std::u16string_view tekst) { return tekst.size() <= MAX_STI; }
+bool settSti(std::u16string& felt, const char16_t* tekst);
 
 // Any flag from..to (both included) set.
 bool noenFlagg(int fra, int til);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing the suite needs.
-# Usage: scripts/install-deps.sh [--test]   (--test adds the peers the tests compare against)
+# Usage: scripts/install-deps.sh [--test | --fuzz]
+# (--test adds the peers the tests compare against; --fuzz the clang and
+# libFuzzer of a fuzzing campaign, which neither the build nor CI needs)
 set -euo pipefail
 
 build_pkgs=(
@@ -9,17 +11,28 @@ build_pkgs=(
   libgdal-dev libxerces-c-dev libcurl4-openssl-dev libboost-all-dev
   libprotobuf-dev protobuf-compiler zlib1g-dev libtbb-dev libbotan-2-dev
   libpugixml-dev libpolyclipping-dev libf2c2-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n fonts-dejavu-core
   p7zip-full
   tzdata
 )
 test_pkgs=(
   proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
 )
+# node and npm run laz-perf, the LAZ tests' peer (the tests install it from
+# npm); a node that is already installed otherwise serves as well.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  test_pkgs+=(nodejs npm)
+fi
+
+fuzz_pkgs=(
+  clang-14 libclang-rt-14-dev
+)
 
 pkgs=("${build_pkgs[@]}")
 if [[ "${1:-}" == "--test" ]]; then
   pkgs+=("${test_pkgs[@]}")
+elif [[ "${1:-}" == "--fuzz" ]]; then
+  pkgs+=("${fuzz_pkgs[@]}")
 fi
 
 missing=()

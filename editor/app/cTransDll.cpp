@@ -5,6 +5,7 @@
 
 #include "DynLib.h"
 #include "Folders.h"
+#include "HL_Logg.h"
 #include "Notify.h"
 #include "Rvt2lan1.h"
 #include "UT_Format.h"
@@ -162,7 +163,14 @@ bool cTransDll::LastFra(const fs::path& programkatalog, std::u16string_view bibl
         const Tekst8 data(datasti_);
         int16_t status = 0;
         i.initRvTrans(data.tekst.c_str(), &data.lengde, &status);
-        if (status != 0) {
+        std::error_code ec;
+        if (status == 5 && !fs::exists(UT_TilPath(datasti_), ec)) {
+            // Not every installation has the geoid: the library serves
+            // without it, and only the height steps that need it fail.
+            HL_SkrivLoggLinje(UT_Fmt(u"Geoidemodellen %s finnes ikke: høydetransformasjoner som trenger den, "
+                                     u"kan ikke gjøres.",
+                                     datasti_));
+        } else if (status != 0) {
             const int vist = status == -1 ? 151 : status == -2 ? 152 : status;
             advarsel(UT_Fmt(u"Feil nr.%d ved initiering av RVTRANS !", vist));
             return false;
@@ -184,12 +192,18 @@ bool cTransDll::LastFra(const fs::path& programkatalog, std::u16string_view bibl
         const Tekst8 fp(fellespunktsti_);
         int16_t status = 0;
         i.fellesPunkt(fp.tekst.c_str(), &fp.lengde, &status);
-        if (status != 0) {
+        std::error_code ec;
+        const bool mangler = status == 5 && !fs::exists(UT_TilPath(fellespunktsti_), ec);
+        if (mangler) {
+            HL_SkrivLoggLinje(UT_Fmt(u"Fellespunktfila %s finnes ikke: transformasjoner som trenger den, "
+                                     u"kan ikke gjøres.",
+                                     fellespunktsti_));
+        } else if (status != 0) {
             const int vist = status == 1 ? 151 : status == 5 ? 152 : status;
             advarsel(UT_Fmt(u"Feil nr. %d ved lesing av fellespunktfil for RVTRANS!", vist));
             return false;
         }
-        if (i.getDato) {
+        if (i.getDato && !mangler) {
             char buf[301] = {};
             int16_t lengde = 300;
             i.getDato(buf, &lengde);

@@ -1,17 +1,21 @@
 #include "LesTegneregler.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <set>
 
 #include "AppVerktoy.h"
 #include "BdsSymbolsett.h"
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "FilVerktoy.h"
+#include "HL_Logg.h"
 #include "LC_Utvalg.h"
 #include "LangJobb.h"
 #include "Notify.h"
@@ -65,6 +69,27 @@ TR_FontSjekk TR_SettFontSjekk(TR_FontSjekk sjekk)
     std::lock_guard laas(g_fontLaas);
     std::swap(g_fontSjekk, sjekk);
     return sjekk;
+}
+
+bool TR_MeldManglendeFont(std::u16string_view navn)
+{
+    static std::mutex laas;
+    static std::set<std::u16string> meldt;
+    std::u16string nokkel = UT_StoreBokstaverStreng(navn);
+    {
+        std::lock_guard l(laas);
+        if (!meldt.insert(std::move(nokkel)).second)
+            return false;
+    }
+    // The face Qt's font matching (fontconfig) puts in its place.
+    std::u16string erstatning = u"en annen font";
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        erstatning = QFontInfo(QFont(QString::fromUtf16(navn.data(), static_cast<qsizetype>(navn.size()))))
+                         .family()
+                         .toStdU16String();
+    HL_SkrivLoggLinje(UT_Fmt(u"%s Fonten %s er ikke tilgjengelig på denne maskina; %s brukes i stedet.", kEtikett,
+                             navn, erstatning));
+    return true;
 }
 
 bool FinnesFont(std::u16string_view navn)
@@ -943,8 +968,10 @@ void TR_Leser::InkluderFont()
     les.Les(nr);
     if (auto o = les.Ord())
         faktor = TR_Desimal(*o);
+    // A missing face is matched to an installed one: one line in the log,
+    // never a box (the rules are read again on every change of the file).
     if (!FinnesFont(navn))
-        TR_Melding(TM_FONT_MANGLER, kEtikett, navn);
+        TR_MeldManglendeFont(navn);
     if (nr < 0 || nr >= TR_ANT_FONTER) {
         Feil(TM_FONT_NUMMER, kEtikett, navn);
         return;

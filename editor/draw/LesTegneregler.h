@@ -37,3 +37,6 @@ void SlettTegnforklaring(cTegneregler& regler);
 using TR_FontSjekk = std::function<bool(std::u16string_view)>;
 TR_FontSjekk TR_SettFontSjekk(TR_FontSjekk sjekk);
 bool FinnesFont(std::u16string_view navn);
+// Logs once per process (per name, regardless of case) that the face is
+// missing and which one takes its place; true the first time.
+bool TR_MeldManglendeFont(std::u16string_view navn);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <set>
 
 #include "AppVerktoy.h"
 #include "CTirboTjenester.h"
@@ -42,6 +43,16 @@ std::u16string standardFil(std::u16string_view navn)
     if (!katalog.empty() && katalog.back() != u'/')
         katalog.push_back(u'/');
     return TR_FinnFil(katalog + std::u16string(navn));
+}
+
+// A standard file that is missing is reported the first time only: the
+// built-in defaults serve after that.
+bool forsteGangMangler(const std::u16string& sti)
+{
+    static std::mutex laas;
+    static std::set<std::u16string> meldt;
+    std::lock_guard l(laas);
+    return meldt.insert(sti).second;
 }
 
 } // namespace
@@ -180,8 +191,10 @@ void TegnLesStdPalettFraFil(TR_Palett& palett)
     int16_t feil = 0;
     fil.f = UT_OpenFile(sti.c_str(), nullptr, 0, 1, &feil);
     if (!fil.f) {
-        TR_Melding(TM_STANDARD_FEIL, u"(TegnLesStdPalettFraFil)", sti);
-        TR_Melding(TM_STANDARD_FEIL_LOGG, u"(TegnLesStdPalettFraFil)", sti);
+        if (forsteGangMangler(sti)) {
+            TR_Melding(TM_STANDARD_FEIL, u"(TegnLesStdPalettFraFil)", sti);
+            TR_Melding(TM_STANDARD_FEIL_LOGG, u"(TegnLesStdPalettFraFil)", sti);
+        }
         LagStandardPalett(palett);
         return;
     }
@@ -211,13 +224,16 @@ void TegnGenObjtypeTbl(TR_ObjtypeTabell& tabell)
     TR_Palett palett;
     TegnLesStdPalettFraFil(palett);
     tabell.clear();
+    tabell.bygd = true;
     const std::u16string sti = standardFil(u"StandardTegning.Def");
     Fil fil;
     int16_t feil = 0;
     fil.f = UT_OpenFile(sti.c_str(), nullptr, 0, 1, &feil);
     if (!fil.f) {
-        TR_Melding(TM_STANDARD_FEIL, u"(TegnGenObjtypeTbl)", sti);
-        TR_Melding(TM_STANDARD_FEIL_LOGG, u"(TegnGenObjtypeTbl)", sti);
+        if (forsteGangMangler(sti)) {
+            TR_Melding(TM_STANDARD_FEIL, u"(TegnGenObjtypeTbl)", sti);
+            TR_Melding(TM_STANDARD_FEIL_LOGG, u"(TegnGenObjtypeTbl)", sti);
+        }
         return;
     }
     std::vector<char16_t> buf(102);
@@ -233,21 +249,21 @@ void TegnGenObjtypeTbl(TR_ObjtypeTabell& tabell)
         if (!type || !gruppe)
             continue;
         const std::u16string nokkel = TR_Store(TR_Kutt(*type, 80));
-        if (tabell.count(nokkel))
+        if (tabell.farger.count(nokkel))
             continue;
         const auto p = palett.find(TR_Kutt(*gruppe, 80));
-        tabell.emplace(nokkel, p == palett.end() ? TR_MAGENTA : p->second);
+        tabell.farger.emplace(nokkel, p == palett.end() ? TR_MAGENTA : p->second);
     }
 }
 
 uint32_t ObjtypeFarge(TR_ObjtypeTabell& tabell, std::u16string_view objtype)
 {
-    if (tabell.empty())
+    if (!tabell.bygd)
         TegnGenObjtypeTbl(tabell);
     if (objtype.empty())
         return TR_MAGENTA;
-    const auto p = tabell.find(UT_StoreBokstaverStreng(objtype));
-    return p == tabell.end() ? TR_MAGENTA : p->second;
+    const auto p = tabell.farger.find(UT_StoreBokstaverStreng(objtype));
+    return p == tabell.farger.end() ? TR_MAGENTA : p->second;
 }
 
 uint32_t TemaFarge(int32_t kode)

@@ -39,12 +39,22 @@ void TegnLesStdPalettFraFil(TR_Palett& palett);
 // Adds the built-in palette.
 void LagStandardPalett(TR_Palett& palett);
 
-// The object-type colour table (object type in capitals to colour).
-using TR_ObjtypeTabell = std::map<std::u16string, uint32_t>;
+// The object-type colour table (object type in capitals to colour). It is
+// built once; a missing definition file leaves it empty but built.
+struct TR_ObjtypeTabell {
+    std::map<std::u16string, uint32_t> farger;
+    bool bygd = false;
+    void clear()
+    {
+        farger.clear();
+        bygd = false;
+    }
+};
 // (Re)builds the table from the standard palette and "StandardTegning.Def".
+// A standard file that cannot be opened is reported once per process.
 void TegnGenObjtypeTbl(TR_ObjtypeTabell& tabell);
-// The colour of an object type, building the table first when it is empty;
-// magenta for an empty or unknown type.
+// The colour of an object type, building the table first when it is not
+// built; magenta for an empty or unknown type.
 uint32_t ObjtypeFarge(TR_ObjtypeTabell& tabell, std::u16string_view objtype);
 // The colour of a theme code by its fixed ranges; magenta outside them.
 uint32_t TemaFarge(int32_t kode);

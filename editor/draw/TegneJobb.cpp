@@ -58,12 +58,43 @@ TegneVinduer LagTegneVindu(const std::array<double, 8>& ostNord)
     return v;
 }
 
-TegneResultat TegnBaseEtterRegler(QImage& bilde, const TegneVinduer& vinduer, const BaseTegning& tegning,
-                                  const std::function<bool()>& avbrutt)
+cRegelTegning::cRegelTegning(BaseTegning tegning) : tegning_(std::move(tegning)) {}
+
+cRegelTegning::~cRegelTegning() = default;
+
+cRegelTegning::Filstempel cRegelTegning::stempel(const std::u16string& sti)
 {
-    if (bilde.isNull() || vinduer.vinduer.empty() || !tegning.base)
+    Filstempel s;
+    std::error_code ec;
+    const std::filesystem::path p(sti);
+    s.storrelse = std::filesystem::file_size(p, ec);
+    if (ec)
+        return s;
+    s.tid = std::filesystem::last_write_time(p, ec);
+    s.finnes = !ec;
+    return s;
+}
+
+cTegneregler* cRegelTegning::regler()
+{
+    const Filstempel naa = stempel(tegning_.kommandofil);
+    if (lest_ && *lest_ == naa)
+        return regler_.get();
+    // A complete new set, then swapped in; a failed read leaves none.
+    ++lesinger_;
+    lest_ = naa;
+    regler_.reset();
+    auto nye = std::make_unique<cTegneregler>(tegning_.base, nullptr, nullptr, nullptr);
+    if (lesRegler(*tegning_.base, *nye, tegning_.kommandofil))
+        regler_ = std::move(nye);
+    return regler_.get();
+}
+
+TegneResultat cRegelTegning::Tegn(QImage& bilde, const TegneVinduer& vinduer, const std::function<bool()>& avbrutt)
+{
+    if (bilde.isNull() || vinduer.vinduer.empty() || !tegning_.base)
         return TegneResultat::Feil;
-    CTirbo& base = *tegning.base;
+    CTirbo& base = *tegning_.base;
     const auto& w = vinduer.vinduer.front();
     // Corners back to (east, north): upper left, upper right, lower right, lower left.
     double a[4], n[4];
@@ -74,23 +105,38 @@ TegneResultat TegnBaseEtterRegler(QImage& bilde, const TegneVinduer& vinduer, co
     const double bredde = std::hypot(a[1] - a[0], n[1] - n[0]);
     if (!(bredde > 0))
         return TegneResultat::Feil;
+    cTegneregler* r = regler();
+    if (!r)
+        return TegneResultat::Feil;
+    cTegneregler& regler = *r;
 
-    bilde.setDotsPerMeterX(static_cast<int>(kSkjermOpplosning));
-    bilde.setDotsPerMeterY(static_cast<int>(kSkjermOpplosning));
+    // Drawn in the picture's own pixels: a picture for a screen with a
+    // pixel ratio above 1 has that many more to a millimetre.
+    struct Pikselforhold {
+        QImage& b;
+        const qreal forhold = b.devicePixelRatio();
+        ~Pikselforhold() { b.setDevicePixelRatio(forhold); }
+    } pikselforhold{bilde};
+    bilde.setDevicePixelRatio(1.0);
+    const double opplosning = kSkjermOpplosning * pikselforhold.forhold;
+    bilde.setDotsPerMeterX(static_cast<int>(opplosning));
+    bilde.setDotsPerMeterY(static_cast<int>(opplosning));
     plat::qt::Surface dc(bilde);
     cTegneflate flate;
-    flate.Opprett(&dc, plat::qt::Rect{0, 0, bilde.width(), bilde.height()}, kFlateGittOpplosning, kSkjermOpplosning,
-                  nullptr);
+    flate.Opprett(&dc, plat::qt::Rect{0, 0, bilde.width(), bilde.height()}, kFlateGittOpplosning, opplosning, nullptr);
     // The scale number that makes one pixel the window's width over the
     // picture's; no alignment, so the upper left corner is pixel (0, 0).
-    const double mstk = bredde / bilde.width() * kSkjermOpplosning;
+    const double mstk = bredde / bilde.width() * opplosning;
     flate.SettTransformasjon(a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3], mstk, 0, 0);
 
-    cTegneregler regler(&base, nullptr, &flate, flate.HentTegner());
-    if (!lesRegler(base, regler, tegning.kommandofil))
-        return TegneResultat::Feil;
+    // The surface lives for this drawing only.
+    struct Kobling {
+        cTegneregler& r;
+        ~Kobling() { r.KobleTil(nullptr, nullptr); }
+    } kobling{regler};
+    regler.KobleTil(&flate, flate.HentTegner());
     regler.Aktiv.MedKommandofil = true;
-    regler.Forgrunnslag = tegning.forgrunn;
+    regler.Forgrunnslag = tegning_.forgrunn;
 
     const double minA = *std::min_element(a, a + 4), maxA = *std::max_element(a, a + 4);
     const double minN = *std::min_element(n, n + 4), maxN = *std::max_element(n, n + 4);
@@ -113,4 +159,11 @@ TegneResultat TegnBaseEtterRegler(QImage& bilde, const TegneVinduer& vinduer, co
         }
     }
     return TegneResultat::Tegnet;
+}
+
+TegneResultat TegnBaseEtterRegler(QImage& bilde, const TegneVinduer& vinduer, const BaseTegning& tegning,
+                                  const std::function<bool()>& avbrutt)
+{
+    cRegelTegning t(tegning);
+    return t.Tegn(bilde, vinduer, avbrutt);
 }

@@ -5,7 +5,10 @@
 // will hand the same request to every layer.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,7 @@
 
 class CTirbo;
 class QImage;
+class cTegneregler;
 
 // What one drawing run draws; the requester owns it for the whole run.
 struct TegneVinduer {
@@ -43,11 +47,48 @@ struct BaseTegning {
     bool forgrunn = true;
 };
 
-// Reads the command file's rules and selection for the base and draws the
-// base's groups that meet the request's first window into the picture, areas
-// first, then lines, points and texts. The picture's pixels map linearly onto
-// the window: its upper left corner is pixel (0, 0), its lower right corner
-// the picture's lower right edge. The abort poll is asked before every group.
-// The caller holds the base's lock.
+// The drawing of one base by one command file, kept from one drawing to the
+// next: the rules and the selection are read at the first drawing and again
+// only when the command file has changed on disk (its size or time), so
+// their messages come once per change, not once per redraw. A file that
+// could not be read is not read again until it changes. One thread draws
+// with an object at a time.
+class cRegelTegning {
+public:
+    explicit cRegelTegning(BaseTegning tegning);
+    ~cRegelTegning();
+    cRegelTegning(const cRegelTegning&) = delete;
+    cRegelTegning& operator=(const cRegelTegning&) = delete;
+
+    // Draws the base's groups that meet the request's first window into the
+    // picture, areas first, then lines, points and texts. The picture's
+    // pixels map linearly onto the window: its upper left corner is pixel
+    // (0, 0), its lower right corner the picture's lower right edge. The
+    // abort poll is asked before every group. The caller holds the base's
+    // lock.
+    TegneResultat Tegn(QImage& bilde, const TegneVinduer& vinduer, const std::function<bool()>& avbrutt);
+
+    const BaseTegning& Oppdrag() const { return tegning_; }
+    // How often the command file has been read (a failed read counts).
+    int32_t AntallLesinger() const { return lesinger_; }
+
+private:
+    struct Filstempel {
+        bool finnes = false;
+        uintmax_t storrelse = 0;
+        std::filesystem::file_time_type tid{};
+        bool operator==(const Filstempel&) const = default;
+    };
+    static Filstempel stempel(const std::u16string& sti);
+    // The rules for the file as it is now; none when it cannot be read.
+    cTegneregler* regler();
+
+    BaseTegning tegning_;
+    std::unique_ptr<cTegneregler> regler_;
+    std::optional<Filstempel> lest_;
+    int32_t lesinger_ = 0;
+};
+
+// One drawing with rules read for it alone (a new cRegelTegning).
 TegneResultat TegnBaseEtterRegler(QImage& bilde, const TegneVinduer& vinduer, const BaseTegning& tegning,
                                   const std::function<bool()>& avbrutt);

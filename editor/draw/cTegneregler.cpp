@@ -38,6 +38,16 @@ cTegneregler::cTegneregler(CTirbo* base, cDatalag* lag, cTegneflate* flate, GH_T
         m_pMotor->GH_SettBibliotekliste(&m_Symbolsett);
 }
 
+void cTegneregler::KobleTil(cTegneflate* flate, GH_Tegner* motor)
+{
+    if (m_pMotor)
+        m_pMotor->GH_SettBibliotekliste(nullptr);
+    m_pFlate = flate;
+    m_pMotor = motor;
+    if (m_pMotor)
+        m_pMotor->GH_SettBibliotekliste(&m_Symbolsett);
+}
+
 cTegneregler::~cTegneregler()
 {
     if (m_pMotor)

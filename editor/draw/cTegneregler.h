@@ -117,6 +117,10 @@ public:
     // Releases what the object holds; the tables stay usable (empty).
     void Frigi();
 
+    // Draws from now on onto another surface with its engine (both may be
+    // none between drawings); the rules read stay.
+    void KobleTil(cTegneflate* flate, GH_Tegner* motor);
+
     // A new element under the name, after those already there; none for an
     // empty name. The element holds only its name; the caller fills it.
     Tegneregel* NyttElement(std::u16string_view regelnavn);

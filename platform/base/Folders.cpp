@@ -71,15 +71,41 @@ fs::path makeTempFolder(std::string_view prefix) {
     return pattern;
 }
 
-fs::path makeTempFile(const fs::path& folder, std::string_view prefix, std::string_view suffix) {
-    std::string pattern = (folder / prefix).string() + "XXXXXX";
+namespace {
+
+// A new file made by mkostemps; its open descriptor.
+int nyTempFil(const fs::path& folder, std::string_view prefix, std::string_view suffix,
+              std::string& pattern) {
+    pattern = (folder / prefix).string() + "XXXXXX";
     pattern += suffix;
     const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(),
                                 "cannot make a temporary file " + pattern);
-    ::close(fd);
+    return fd;
+}
+
+} // namespace
+
+fs::path makeTempFile(const fs::path& folder, std::string_view prefix, std::string_view suffix) {
+    std::string pattern;
+    ::close(nyTempFil(folder, prefix, suffix, pattern));
     return pattern;
+}
+
+std::FILE* openTempFile(const fs::path& folder, std::string_view prefix, std::string_view suffix,
+                        fs::path& name) {
+    std::string pattern;
+    const int fd = nyTempFil(folder, prefix, suffix, pattern);
+    std::FILE* f = ::fdopen(fd, "w+b");
+    if (!f) {
+        const int feil = errno;
+        ::close(fd);
+        ::unlink(pattern.c_str());
+        throw std::system_error(feil, std::generic_category(), "cannot open " + pattern);
+    }
+    name = pattern;
+    return f;
 }
 
 } // namespace plat

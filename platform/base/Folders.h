@@ -1,6 +1,7 @@
 #pragma once
 // The program's folder, the per-user folders (XDG) and private temporary
 // folders and files.
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
@@ -24,5 +25,11 @@ PLATFORM_BASE_EXPORT std::filesystem::path makeTempFolder(std::string_view prefi
 PLATFORM_BASE_EXPORT std::filesystem::path makeTempFile(const std::filesystem::path& folder,
                                                         std::string_view prefix,
                                                         std::string_view suffix = {});
+// The same, opened for reading and writing ("w+b") through the descriptor
+// that made it, so that nothing can put another file in its place between
+// making and opening. Its name goes to name. Throws std::system_error.
+PLATFORM_BASE_EXPORT std::FILE* openTempFile(const std::filesystem::path& folder,
+                                             std::string_view prefix, std::string_view suffix,
+                                             std::filesystem::path& name);
 
 } // namespace plat

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "Utf.h"
 
@@ -47,7 +48,44 @@ NotifyAnswer writeToStderr(const NotifyRequest& request) {
     return request.defaultAnswer;
 }
 
+// The boxes kept back on this thread while a deferral lives.
+struct Deferred {
+    NotifyKind kind;
+    std::u16string title;
+    std::u16string text;
+};
+thread_local int t_deferDepth = 0;
+thread_local std::vector<Deferred> t_deferred;
+
+NotifyAnswer callHook(const NotifyRequest& request) {
+    NotifyHook hook;
+    {
+        std::lock_guard lock(hookMutex());
+        hook = currentHook();
+    }
+    // Called outside the lock: a hook may wait for the UI thread, which may notify too.
+    return hook ? hook(request) : writeToStderr(request);
+}
+
 } // namespace
+
+NotifyDeferral::NotifyDeferral() {
+    ++t_deferDepth;
+}
+
+NotifyDeferral::~NotifyDeferral() {
+    if (--t_deferDepth > 0)
+        return;
+    std::vector<Deferred> kept;
+    kept.swap(t_deferred);
+    for (const Deferred& d : kept) {
+        NotifyRequest r;
+        r.kind = d.kind;
+        r.title = d.title;
+        r.text = d.text;
+        callHook(r);
+    }
+}
 
 NotifyHook setNotifyHook(NotifyHook hook) {
     std::lock_guard lock(hookMutex());
@@ -57,13 +95,11 @@ NotifyHook setNotifyHook(NotifyHook hook) {
 }
 
 NotifyAnswer notify(const NotifyRequest& request) {
-    NotifyHook hook;
-    {
-        std::lock_guard lock(hookMutex());
-        hook = currentHook();
+    if (t_deferDepth > 0 && request.buttons == NotifyButtons::Ok && request.kind != NotifyKind::Debug) {
+        t_deferred.push_back({request.kind, std::u16string(request.title), std::u16string(request.text)});
+        return request.defaultAnswer;
     }
-    // Called outside the lock: a hook may wait for the UI thread, which may notify too.
-    return hook ? hook(request) : writeToStderr(request);
+    return callHook(request);
 }
 
 void debugOutput(std::u16string_view text) {

@@ -32,4 +32,17 @@ PLATFORM_BASE_EXPORT NotifyAnswer notify(const NotifyRequest& request);
 // Debug output (OutputDebugString): goes to the hook as NotifyKind::Debug.
 PLATFORM_BASE_EXPORT void debugOutput(std::u16string_view text);
 
+// While one lives on a thread (it goes with a lock the thread holds), boxes
+// that only inform (one OK button) are not shown: they are kept and shown
+// when the outermost one on the thread ends, after the lock is gone, and the
+// call answers with the default button at once. A question still waits for
+// its answer. Declare it before the lock guard, so that it ends after it.
+class PLATFORM_BASE_EXPORT NotifyDeferral {
+public:
+    NotifyDeferral();
+    ~NotifyDeferral();
+    NotifyDeferral(const NotifyDeferral&) = delete;
+    NotifyDeferral& operator=(const NotifyDeferral&) = delete;
+};
+
 } // namespace plat

@@ -10,6 +10,7 @@
 #include "PV_Syntaks.h"
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
+#include "PruvikTestHjelp.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -17,16 +18,7 @@ using namespace pruvik;
 
 namespace {
 
-std::string les(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    std::string ut;
-    for (char c : s.str())
-        if (c != '\r')
-            ut += c;
-    return ut;
-}
+std::string les(const fs::path& p) { return pvtest::lesUtenCr(p); }
 
 // ISO 8859-10 bytes of a text written here in UTF-8.
 std::string latin(const std::string& utf8) {

@@ -33,9 +33,11 @@ TEST(PruvikGrensesnitt, FolderDefaultsFollowTheProgramFolder) {
     EXPECT_EQ(DQC_setZozoFil(u"[ZOZOFIL]"), 0);
     EXPECT_EQ(std::u16string(DQC_getZozoFil()), u"");
     EXPECT_EQ(DQC_setZozoFil(u""), -1);
-    const std::u16string lang(400, u'a');
-    EXPECT_EQ(DQC_setZozoFil(lang.c_str()), 0);
+    // A path is never cut: a longer one is refused and clears the field.
+    EXPECT_EQ(DQC_setZozoFil(std::u16string(259, u'a').c_str()), 0);
     EXPECT_EQ(std::u16string(DQC_getZozoFil()).size(), 259u);
+    EXPECT_EQ(DQC_setZozoFil(std::u16string(400, u'a').c_str()), -1);
+    EXPECT_EQ(std::u16string(DQC_getZozoFil()), u"");
 
     EXPECT_EQ(DQC_setProduktgruppeFil(u"PG.TXT"), 0);
     EXPECT_EQ(DQC_setProduktgruppeFil(u"[PRODUKTGRUPPE]"), 0);

@@ -7,26 +7,20 @@
 #include <string>
 
 #include "Folders.h"
+#include "PV_Kjoring.h"
+#include "PV_Knutepunkt.h"
 #include "PV_Objektkontroll.h"
 #include "PV_Statistikk.h"
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
+#include "PruvikTestHjelp.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string les(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    std::string ut;
-    for (char c : s.str())
-        if (c != '\r')
-            ut += c;
-    return ut;
-}
+std::string les(const fs::path& p) { return pvtest::lesUtenCr(p); }
 
 class PruvikObjekt : public ::testing::Test {
 protected:
@@ -100,6 +94,9 @@ TEST_F(PruvikObjekt, StatisticsByClassification) {
                      "    UKLASSIFISERT                                                          1\n"),
               std::string::npos)
         << r;
+    // The heading is the product of the object definition ("Tilhører" in 5.1).
+    EXPECT_NE(r.find("    PROVE\n    Veg                                                                    3\n"),
+              std::string::npos);
     // Two curves of 2 points, each 14.1 m long.
     EXPECT_NE(r.find("    Veg                                              2        4      2.0    0.0       2       2\n"),
               std::string::npos);
@@ -349,6 +346,55 @@ TEST(PruvikIntervall, ValuesAgainstIntervalAndOperator) {
     for (const auto& t : tilfeller)
         EXPECT_EQ(pruvik::qc_verdiIIntervall(t.verdi, t.intervall, t.op, t.type, t.element), t.tillatt)
             << plat::toUtf8(t.verdi) << " " << plat::toUtf8(t.intervall) << " " << plat::toUtf8(t.op);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PruvikFletting, ThreeAndFourDotElementsMerge) {
+    using pruvik::Egenskapdef;
+    auto element = [](const char16_t* navn, const char16_t* intervall) {
+        Egenskapdef e;
+        e.navn = navn;
+        e.intervall = intervall;
+        return e;
+    };
+    pruvik::Objektdefinisjon t, s;
+    t.egenskaper = {element(u"..Y", u""), element(u"...A", u"(t)"), element(u"....B", u"(t)")};
+    // ...A under ..X is another element than ...A under ..Y and is appended;
+    // four dots match on the name alone.
+    s.egenskaper = {element(u"..X", u""), element(u"...A", u"(s)"), element(u"....B", u"(s)")};
+    pruvik::qc_flettDefinisjon(t, s);
+    ASSERT_EQ(t.egenskaper.size(), 5u);
+    EXPECT_EQ(t.egenskaper[1].intervall, u"(t)");
+    EXPECT_EQ(t.egenskaper[2].intervall, u"(s)");
+    EXPECT_EQ(t.egenskaper[3].navn, u"..X");
+    EXPECT_EQ(t.egenskaper[4].navn, u"...A");
+    EXPECT_EQ(t.egenskaper[4].intervall, u"(s)");
+}
+
+// Section 3.3 divides each node counter by its node type in 32 bits.
+TEST(PruvikKnyttbare, LargeCountersPrintTheirTrueQuotient) {
+    std::FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    auto& k = pruvik::filKjoring();
+    std::FILE* gammel = k.rapport;
+    k.rapport = f;
+    std::array<pruvik::Nodetabell, 4> tabeller;
+    pruvik::NodeRad rad;
+    rad.orden = 2;
+    rad.antall = {2 * 40000, 0, 2 * 3, 0};
+    tabeller[0].push_back(rad);
+    pruvik::qc_skrivKnyttbare(tabeller, 80006, 0);
+    k.rapport = gammel;
+    std::rewind(f);
+    std::string r;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        if (c != '\r')
+            r += static_cast<char>(c);
+    std::fclose(f);
+    EXPECT_NE(r.find("        2-er    40003  40000      3       0        0\n"), std::string::npos) << r;
 }
 
 } // namespace

@@ -17,14 +17,19 @@ namespace {
 class PruvikTekstStrom : public ::testing::Test {
 protected:
     void SetUp() override { mappe_ = plat::makeTempFolder("pvstrom"); }
-    void TearDown() override {
-        tilstand().utf8Sjekk = 0;
-        fs::remove_all(mappe_);
-    }
+    void TearDown() override { fs::remove_all(mappe_); }
     Strom aapne(const std::string& bytes, const char* navn = "data.sos", int16_t tegnsett = 5) {
         std::ofstream(mappe_ / navn, std::ios::binary) << bytes;
         auto s = qc_stromAapne(plat::fromUtf8((mappe_ / navn).string()), &qc_tegnTabell(tegnsett));
         EXPECT_TRUE(s);
+        return s;
+    }
+    Strom aapneZozo(const std::string& bytes, const char* navn, int16_t tegnsett = 8) {
+        std::ofstream(mappe_ / navn, std::ios::binary) << bytes;
+        auto s = qc_stromAapneZozo(plat::fromUtf8((mappe_ / navn).string()));
+        EXPECT_TRUE(s);
+        if (s)
+            s->tabell = &qc_tegnTabell(tegnsett);
         return s;
     }
     std::vector<std::u16string> alleOrd(TekstStrom& s) {
@@ -89,22 +94,61 @@ TEST_F(PruvikTekstStrom, LongLinesAndManyIllegalCharacters) {
 }
 
 TEST_F(PruvikTekstStrom, Utf8WithByteOrderMark) {
-    tilstand().utf8Sjekk = 1;
-    tilstand().utf8Funnet = 0;
-    auto s = aapne("\xEF\xBB\xBF.HODE\n..N\xC3\x98 1 2\n");
+    auto s = aapneZozo("\xEF\xBB\xBF.HODE\n..N\xC3\x98 1 2\n", "a.Sos");
     auto o = qc_nesteOrd(*s);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->tekst, u".HODE");
     EXPECT_EQ(o->type, 1);
     EXPECT_EQ(s->posisjon, 8);
     EXPECT_EQ(qc_nesteOrd(*s)->tekst, u"..NØ");
-    EXPECT_EQ(tilstand().utf8Funnet, 1);
-    // Without the switch the mark is three characters before the name.
-    tilstand().utf8Sjekk = 0;
+    EXPECT_TRUE(s->utf8Funnet);
+    // Read as 8-bit text the mark is three characters before the name.
     auto s2 = aapne("\xEF\xBB\xBF.HODE\n", "b.sos", 7);
     auto o2 = qc_nesteOrd(*s2);
     EXPECT_EQ(o2->type, 1);
     EXPECT_EQ(o2->nivaa, 1);
+}
+
+// The character set is decided from the raw bytes before the head is read.
+TEST_F(PruvikTekstStrom, Utf8DecidedByARawProbe) {
+    const struct {
+        const char* start;
+        bool utf8;
+    } tilfeller[] = {
+        {"\xEF\xBB\xBF.HODE\n..TEGNSETT ISO8859-10\n", true},
+        {".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n", true},
+        {".hode\n! UTF-8 i kommentar\n..tegnsett\tutf-8\n", true},
+        {".HODE\n..TEGNSETT ISO8859-10\n..NAVN UTF-8\n", false},
+        {".HODE\n..NAVN x\n.PUNKT 1:\n..TEGNSETT UTF-8\n", false},
+        {".HODE\n! ..TEGNSETT UTF-8\n..TEGNSETT ANSI\n", false},
+        {"", false},
+    };
+    for (const auto& t : tilfeller)
+        EXPECT_EQ(qc_erUtf8Zozo(t.start), t.utf8) << t.start;
+}
+
+TEST_F(PruvikTekstStrom, IllegalCharactersAreLoggedWhileDecoding) {
+    // A tab inside a reference is illegal in UTF-8 files as in 8-bit ones.
+    const std::string tekst = ".HODE\n..TEGNSETT UTF-8\n..REF (:1\t:2)\n..NAVN \xC3\x98x\n";
+    auto s = aapneZozo(tekst, "u.sos");
+    auto ord = alleOrd(*s);
+    EXPECT_TRUE(s->utf8Funnet);
+    ASSERT_EQ(s->antallUlovlige, 1);
+    EXPECT_EQ(s->ulovlige[0].tegn, u'\t');
+    EXPECT_EQ(s->ulovlige[0].linje, 3);
+    EXPECT_EQ(ord.back(), u"Øx");
+}
+
+TEST_F(PruvikTekstStrom, AFullTokenLeavesTheNextCharacterToTheNextToken) {
+    for (const std::string& start : {std::string(), std::string("("), std::string("'")}) {
+        const std::string lang = start + std::string(MAKS_ORD - start.size(), 'a');
+        auto s = aapne(lang + "X b\n");
+        auto ord = alleOrd(*s);
+        ASSERT_EQ(ord.size(), 3u) << start;
+        EXPECT_EQ(ord[0].size(), MAKS_ORD);
+        EXPECT_EQ(ord[1], u"X");
+        EXPECT_EQ(ord[2], u"b");
+    }
 }
 
 TEST_F(PruvikTekstStrom, CharacterSetGuess) {

@@ -2,6 +2,13 @@
 // CLasLeser, in blocks and one by one, against a plain read of the same
 // file's bytes in the same run. The number of points is the first argument
 // that is a plain number (default 2,000,000).
+//
+// And LAZ: a cloud as a scanner gives it (half as many points) compressed by
+// the tests' encoder, decoded by CLasLeser (on all threads and on one),
+// against reading the same points from its LAS twin and against laz-perf
+// decoding the same file in node (installed by the tests' set-up, ctest -R
+// TirboLazPerfOppsett; its time is the decoding of the file in memory,
+// without starting node).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,13 +21,18 @@
 #include <string>
 #include <vector>
 
+#include <tbb/global_control.h>
+
 #include "CLasLeser.h"
+#include "LazTestSkriver.h"
 #include "UT_Sti.h"
 
 namespace {
 
 std::filesystem::path g_fil;
 uint64_t g_antall = 2000000;
+std::filesystem::path g_laz, g_lasTvilling;
+uint64_t g_lazAntall = 0;
 
 void put(std::vector<uint8_t>& b, uint64_t v, int n)
 {
@@ -99,11 +111,12 @@ void RaaLesing(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * g_antall));
 }
 
-// Blocks of state.range(0) points: 8,192 as the file base's groups take them.
-void LesPunkter(benchmark::State& state)
+// Every point of the file in blocks: 8,192 as the file base's groups take
+// them.
+void lesAlle(benchmark::State& state, const std::filesystem::path& fil, uint64_t antall, size_t blokkStorrelse = 8192)
 {
-    std::vector<LasPunkt> blokk(static_cast<size_t>(state.range(0)));
-    const std::u16string sti = UT_FraPath(g_fil);
+    std::vector<LasPunkt> blokk(blokkStorrelse);
+    const std::u16string sti = UT_FraPath(fil);
     for (auto _ : state) {
         CLasLeser las;
         if (!las.Aapne(sti)) {
@@ -116,7 +129,13 @@ void LesPunkter(benchmark::State& state)
                 sum += blokk[i].x + blokk[i].klasse;
         benchmark::DoNotOptimize(sum);
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * g_antall));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * antall));
+}
+
+// Blocks of state.range(0) points.
+void LesPunkter(benchmark::State& state)
+{
+    lesAlle(state, g_fil, g_antall, static_cast<size_t>(state.range(0)));
 }
 
 void LesPunkt(benchmark::State& state)
@@ -135,6 +154,51 @@ void LesPunkt(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * g_antall));
+}
+
+void LazLesPunkter(benchmark::State& state)
+{
+    lesAlle(state, g_laz, g_lazAntall);
+}
+
+void LazLesPunkterEnTraad(benchmark::State& state)
+{
+    tbb::global_control en(tbb::global_control::max_allowed_parallelism, 1);
+    lesAlle(state, g_laz, g_lazAntall);
+}
+
+void LasTvillingLesPunkter(benchmark::State& state)
+{
+    lesAlle(state, g_lasTvilling, g_lazAntall);
+}
+
+// laz-perf's decoding time in milliseconds (the best of three runs), or a
+// negative number when it cannot run.
+double lazperfTid()
+{
+    if (!std::filesystem::exists(std::filesystem::path(LAZPERF_MAPPE) / "node_modules" / "laz-perf"))
+        return -1;
+    const std::filesystem::path ut = g_laz.string() + ".lazperf";
+    const std::string kommando = std::string("node '") + LAZPERF_SKRIPT + "' '" + LAZPERF_MAPPE + "' '" +
+                                 g_laz.string() + "' '" + ut.string() + "' --tid";
+    double best = -1;
+    for (int i = 0; i < 3; ++i) {
+        std::FILE* p = ::popen(kommando.c_str(), "r");
+        if (!p)
+            return -1;
+        char linje[256] = {};
+        const bool lest = std::fgets(linje, sizeof linje, p) != nullptr;
+        const int status = ::pclose(p);
+        unsigned format = 0, lengde = 0;
+        unsigned long long antall = 0;
+        double ms = 0;
+        if (!lest || status != 0 || std::sscanf(linje, "%u %u %llu %lf", &format, &lengde, &antall, &ms) != 4 ||
+            antall != g_lazAntall)
+            return -1;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    std::filesystem::remove(ut);
+    return best;
 }
 
 class Rapport : public benchmark::ConsoleReporter {
@@ -159,21 +223,67 @@ int main(int argc, char** argv)
             g_antall = std::strtoull(argv[i], nullptr, 10);
     g_fil = std::filesystem::temp_directory_path() / ("lasbench-" + std::to_string(::getpid()) + ".las");
     lagFil(g_fil, g_antall);
+    g_lazAntall = std::max<uint64_t>(1, g_antall / 2);
+    g_laz = std::filesystem::temp_directory_path() / ("lasbench-" + std::to_string(::getpid()) + ".laz");
+    g_lasTvilling = std::filesystem::temp_directory_path() / ("lasbench-" + std::to_string(::getpid()) + "-tvilling.las");
+    uint64_t lazBytes = 0, lasBytes = 0;
+    {
+        const auto tv = tirbotest::lagTvilling(tirbotest::lagSky(7, g_lazAntall, 2024));
+        std::FILE* f = std::fopen(g_laz.c_str(), "wb");
+        std::fwrite(tv.laz.data(), 1, tv.laz.size(), f);
+        std::fclose(f);
+        f = std::fopen(g_lasTvilling.c_str(), "wb");
+        std::fwrite(tv.las.data(), 1, tv.las.size(), f);
+        std::fclose(f);
+        lazBytes = tv.laz.size();
+        lasBytes = tv.las.size();
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RegisterBenchmark("RaaLesing", RaaLesing)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LesPunkter", LesPunkter)->Arg(8192)->Arg(256)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("LesPunkt", LesPunkt)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LazLesPunkter", LazLesPunkter)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LazLesPunkterEnTraad", LazLesPunkterEnTraad)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("LasTvillingLesPunkter", LasTvillingLesPunkter)->Unit(benchmark::kMillisecond);
     Rapport rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     const double grunn = rapport.tider["RaaLesing"];
     std::printf("%llu points of 36 bytes\n", static_cast<unsigned long long>(g_antall));
     for (const auto& [navn, tid] : rapport.tider) {
+        if (navn.rfind("La", 0) == 0)
+            continue;
         if (tid > 0)
             std::printf("%s: %.1f million points/s", navn.c_str(), static_cast<double>(g_antall) / tid / 1000.0);
         if (grunn > 0 && navn != "RaaLesing")
             std::printf(", time / RaaLesing: %.2f", tid / grunn);
         std::printf("\n");
     }
+
+    // LAZ: points per second, and the ratios against the LAS twin and laz-perf.
+    std::printf("LAZ: %llu points of format 7, %.1f MB compressed from %.1f MB (%.1f bytes a point), %d threads\n",
+                static_cast<unsigned long long>(g_lazAntall), static_cast<double>(lazBytes) / 1e6,
+                static_cast<double>(lasBytes) / 1e6, static_cast<double>(lazBytes) / static_cast<double>(g_lazAntall),
+                static_cast<int>(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)));
+    const double las = rapport.tider["LasTvillingLesPunkter"];
+    const double lp = lazperfTid();
+    const auto mpts = [](double ms) { return static_cast<double>(g_lazAntall) / ms / 1000.0; };
+    for (const char* navn : {"LazLesPunkter", "LazLesPunkterEnTraad", "LasTvillingLesPunkter"}) {
+        const double tid = rapport.tider[navn];
+        if (tid <= 0)
+            continue;
+        std::printf("%s: %.2f million points/s", navn, mpts(tid));
+        if (las > 0 && std::string(navn) != "LasTvillingLesPunkter")
+            std::printf(", time / LAS twin: %.2f", tid / las);
+        if (lp > 0 && std::string(navn) != "LasTvillingLesPunkter")
+            std::printf(", laz-perf time / time: %.2f", lp / tid);
+        std::printf("\n");
+    }
+    if (lp > 0)
+        std::printf("laz-perf (node): %.2f million points/s\n", mpts(lp));
+    else
+        std::printf("laz-perf (node): not run (node or laz-perf missing: ctest -R TirboLazPerfOppsett installs it)\n");
     std::filesystem::remove(g_fil);
+    std::filesystem::remove(g_laz);
+    std::filesystem::remove(g_lasTvilling);
     return 0;
 }

@@ -129,6 +129,25 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         LI_SlettIdx(sti);
         UT_CreateDirStreng(arbeidsKatalog);
         UT_CreateDirStreng(idxKatalog);
+        // The reader writes the document's own coordinates into the work
+        // file, so a common coordinate system is off while it reads (the
+        // base would take them for working coordinates); the work file is
+        // opened again afterwards and indexed in the working system like
+        // any other file.
+        struct FellesSys {
+            LC_BASEBLOKK& b;
+            const uint8_t paa = b.ucFellesSys;
+            const int16_t koordsys = b.sFellesKoordsys;
+            const uint32_t geokoord = b.ulFellesGeokoord;
+            void tilbake() const
+            {
+                b.ucFellesSys = paa;
+                b.sFellesKoordsys = koordsys;
+                b.ulFellesGeokoord = geokoord;
+            }
+            ~FellesSys() { tilbake(); }
+        } felles{*m_pBase};
+        m_pBase->ucFellesSys = 0;
         if (!HO_New(arbeid, 0, 0.0, 0.0, 0.001, 0.001, 0.001, -1.0, -1.0, 1.0, 1.0)) {
             *status = LC_APNE_LESEFEIL;
             return 0;
@@ -163,6 +182,24 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
                 }
                 m_pBase->ucOmrCachet = 0;
             }
+        }
+        felles.tilbake();
+        if (lest && felles.paa) {
+            const uint64_t storrelse = pFil->n64GmlStorrelse;
+            int16_t tid[6];
+            std::copy(pFil->GmlTid, pFil->GmlTid + 6, tid);
+            glem(pFil);
+            LC_CloseDatafil(pFil, LC_IDX_LAGRE, 1);
+            pFil = nullptr;
+            LC_OppdaterFellesKoordsys();
+            int16_t st = 0;
+            if (!LC_OpenSos(arbeid, LC_IDX_GJENBRUK, 0, &pFil, &st) || !pFil) {
+                *status = st != 0 ? st : static_cast<int16_t>(LC_APNE_LESEFEIL);
+                return 0;
+            }
+            gjorGml(pFil);
+            pFil->n64GmlStorrelse = storrelse;
+            std::copy(tid, tid + 6, pFil->GmlTid);
         }
     }
 

@@ -408,6 +408,10 @@ public:
     LC_GRTAB_LINJE* LI_AppGrt(LC_FILADM* pFil, int32_t lNr);
     LC_GRTAB_LINJE* LI_GetGrt(LC_FILADM* pFil, int32_t lNr);
     static uint64_t LI_RbStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antTegnPi);
+    // The serial number of a group name's parameter ("17:", "17", or nothing
+    // for 0, blanks around it allowed); false for anything else: a sign,
+    // other characters, or a number beyond 2147483647.
+    static bool LB_TolkSerienummer(std::u16string_view tekst, int32_t* snr);
     void LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning);
     void LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t antTegnGi, double* ost, double* nord,
                    LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi);
@@ -488,6 +492,8 @@ public:
 
     // ---- ZOZO group text ----
     void LB_FyllBuffer(FILE* fil, LB_LESER* les);
+    // One line into the buffer, whatever it holds.
+    void LB_FyllLinje(FILE* fil, LB_LESER* les);
     // The reader forgets what it has read: after a write, a seek by others
     // or another stream.
     static void LB_Ugyldig(LB_LESER* les);
@@ -500,11 +506,17 @@ public:
     // The parameter text of the last element.
     std::u16string_view LB_Parameter(const LB_LESER* les) const;
     int16_t LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos);
-    int16_t LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos);
+    // With pauser: the pause blocks between the group and the next one.
+    int16_t LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser = nullptr);
+    // Blanks the text from fra to til, but not the pause blocks in it.
+    void LB_BlankUtUtenom(LC_FILADM* pFil, int64_t fra, int64_t til, const LB_PAUSER& pauser);
     void LB_LagreGruppe();
     int16_t LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FILADM* pFil, int64_t pos,
                     int64_t* grense);
-    void LB_BlankUt(FILE* fil, int16_t tegnsett, int64_t pos);
+    void LB_BlankUt(FILE* fil, int16_t tegnsett, int64_t pos, std::string_view linjeslutt = "\r\n");
+    // The line end of the file's text ("\r\n", "\n" or "\r"), which every
+    // line written into it uses.
+    std::string_view LB_Linjeslutt(LC_FILADM* pFil);
     int LB_SkrivTekst(FILE* fil, int16_t tegnsett, std::u16string_view tekst);
     void LC_SkrivRbGruppe();
     void LB_FormaterTall(char16_t* tekst, size_t storrelse, std::u16string_view navn, double enhet);

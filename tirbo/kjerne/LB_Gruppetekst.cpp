@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
@@ -130,6 +131,35 @@ int32_t lesHeltall(const char16_t* t)
     return verdi;
 }
 
+} // namespace
+
+bool CTirbo::LB_TolkSerienummer(std::u16string_view tekst, int32_t* snr)
+{
+    // Digits, then the colon that ends them; nothing at all is serial number 0.
+    while (!tekst.empty() && (tekst.front() == u' ' || tekst.front() == u'\t'))
+        tekst.remove_prefix(1);
+    while (!tekst.empty() && (tekst.back() == u' ' || tekst.back() == u'\t'))
+        tekst.remove_suffix(1);
+    if (!tekst.empty() && tekst.back() == u':')
+        tekst.remove_suffix(1);
+    if (tekst.empty()) {
+        *snr = 0;
+        return true;
+    }
+    int64_t v = 0;
+    for (const char16_t c : tekst) {
+        if (c < u'0' || c > u'9')
+            return false;
+        v = v * 10 + (c - u'0');
+        if (v > INT32_MAX)
+            return false;
+    }
+    *snr = static_cast<int32_t>(v);
+    return true;
+}
+
+namespace {
+
 // "%.0f" of a whole value.
 void leggTilHeltall(std::string& s, double v)
 {
@@ -176,6 +206,8 @@ void CTirbo::LB_SokLes(FILE* fil, LB_LESER* les, int64_t pos)
     les->bPosKjent = true;
     les->bBufGyldig = false;
     les->bLesNeste = true;
+    les->Pauser.clear();
+    les->PauseBlokker.clear();
 }
 
 namespace {
@@ -253,6 +285,28 @@ size_t dekod(int16_t tegnsett, const char* p, size_t n, char16_t* ut, std::u16st
 } // namespace
 
 void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
+{
+    // Pause blocks are no data: their lines are passed over (nested blocks
+    // too) and noted, so that a group written back leaves them as they are.
+    // An end marker that closes no block is passed over like one.
+    std::u16string navn;
+    for (;;) {
+        LB_FyllLinje(fil, les);
+        const int merke = UT_PauseMerke(les->szBuf, navn);
+        if (merke == 0 && les->Pauser.empty())
+            return;
+        if (les->Pauser.empty())
+            les->PauseBlokker.emplace_back(les->n64BufPos, les->n64BufPos);
+        if (merke == 1)
+            les->Pauser.push_back(navn);
+        else if (merke == 2 && !les->Pauser.empty() && les->Pauser.back() == navn)
+            les->Pauser.pop_back();
+        if (les->Pauser.empty())
+            les->PauseBlokker.back().second = les->n64StromPos;
+    }
+}
+
+void CTirbo::LB_FyllLinje(FILE* fil, LB_LESER* les)
 {
     if (les->pStrom != fil) {
         les->pStrom = fil;
@@ -560,7 +614,9 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
     auto parameterC = [les]() -> const char16_t* {
         return les->lParSlutt > les->lParStart ? les->szBuf + les->lParStart : u"";
     };
-    const int32_t snr = lesHeltall(parameterC());
+    int32_t snr = 0;
+    if (kode != L_HODE && !LB_TolkSerienummer(LB_Parameter(les), &snr))
+        Stopp(1061, u"(LB_RGru)", UT_Fmt(u" \"%s %s\" ", LN_GetNavn(tab, kode), LB_Parameter(les)));
     {
         const std::u16string_view navn(LN_GetNavn(tab, kode));
         char16_t* l1 = m_pGi.get();
@@ -766,13 +822,21 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
         }
     }
 
+    // The group ends at the next group name. Text that is no name and stands
+    // at the level of the group name (a line after the name line that
+    // belongs to no property) cannot be placed: the file fails, for the
+    // next group would start where this one started.
+    if (kode < 0) {
+        Stopp(1047, u"(LB_RGru)",
+              UT_Fmt(u" \"%s\" : \"%s\"", LC_GetGiPeker(1), heleLinjen(les, les->lStartElement)));
+    }
     *nestePos = les->n64NavnPos;
     if (g->sGrNavn == L_HODE)
         LO_OppdaterFraHode(pFil);
     return 0;
 }
 
-int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
+int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos, LB_PAUSER* pauser)
 {
     LB_LESER* les = &m_pBase->Leser;
     LO_ReopenSos(pFil);
@@ -785,11 +849,18 @@ int16_t CTirbo::LB_LesGruppenavn(LC_FILADM* pFil, int64_t pos, int64_t* nestePos
     LB_SokLes(fil, les, pos);
     les->sNiva = 0;
     int16_t kode = LB_LesElement(fil, les, &pFil->Navnetabell);
+    // Up to the next group name (text at level 1 that is no name is passed).
     do {
         les->bLesNeste = true;
         kode = LB_LesElement(fil, les, &pFil->Navnetabell);
-    } while (les->sNiva != 1);
+    } while (les->sNiva != 1 || kode < 0);
     *nestePos = les->n64NavnPos;
+    if (pauser) {
+        pauser->clear();
+        for (const auto& b : les->PauseBlokker)
+            if (b.first < *nestePos)
+                pauser->push_back(b);
+    }
     return kode == L_SLUTT ? 1 : 0;
 }
 
@@ -804,28 +875,78 @@ int CTirbo::LB_SkrivTekst(FILE* fil, int16_t tegnsett, std::u16string_view tekst
     return static_cast<int>(s.size());
 }
 
-void CTirbo::LB_BlankUt(FILE* fil, int16_t /*tegnsett*/, int64_t pos)
+void CTirbo::LB_BlankUt(FILE* fil, int16_t /*tegnsett*/, int64_t pos, std::string_view linjeslutt)
 {
     if (m_pBase && m_pBase->Leser.pStrom == fil)
         LB_Ugyldig(&m_pBase->Leser);
     int64_t naa = 0;
     if (UT_FilPos64(fil, &naa) != 0 || naa >= pos)
         return;
-    static const std::string linje = std::string(76, '!') + "\r\n";
+    const int64_t e = static_cast<int64_t>(linjeslutt.size());
+    const std::string linje = std::string(76, '!') + std::string(linjeslutt);
+    const int64_t hel = static_cast<int64_t>(linje.size());
     int64_t rest = pos - naa;
-    while (rest >= 78) {
+    while (rest >= hel) {
         std::fwrite(linje.data(), 1, linje.size(), fil);
-        rest -= 78;
+        rest -= hel;
     }
-    if (rest >= 3) {
-        const std::string l = std::string(static_cast<size_t>(rest - 2), '!') + "\r\n";
+    if (rest > e) {
+        const std::string l = std::string(static_cast<size_t>(rest - e), '!') + std::string(linjeslutt);
         std::fwrite(l.data(), 1, l.size(), fil);
     } else if (rest > 0) {
         // Blanks before the last line end reach the position exactly.
-        UT_SettFilPos64(fil, pos - rest - 2);
-        const std::string l = std::string(static_cast<size_t>(rest), ' ') + "\r\n";
+        UT_SettFilPos64(fil, pos - rest - e);
+        const std::string l = std::string(static_cast<size_t>(rest), ' ') + std::string(linjeslutt);
         std::fwrite(l.data(), 1, l.size(), fil);
     }
+}
+
+std::string_view CTirbo::LB_Linjeslutt(LC_FILADM* pFil)
+{
+    if (pFil->sLinjeslutt < 0) {
+        // The first line end of the file's text tells; a file without one
+        // gets CR LF, as every new file.
+        LO_ReopenSos(pFil);
+        FILE* fil = m_pBase->Data.get();
+        int64_t var = 0;
+        UT_FilPos64(fil, &var);
+        UT_SettFilPos64(fil, 0);
+        std::string start(1 << 16, '\0');
+        start.resize(std::fread(start.data(), 1, start.size(), fil));
+        UT_SettFilPos64(fil, var);
+        LB_Ugyldig(&m_pBase->Leser);
+        const size_t i = start.find_first_of("\r\n");
+        pFil->sLinjeslutt = 0;
+        if (i != std::string::npos && start[i] == '\n')
+            pFil->sLinjeslutt = 1;
+        else if (i != std::string::npos && i + 1 < start.size() && start[i + 1] != '\n')
+            pFil->sLinjeslutt = 2;
+    }
+    return pFil->sLinjeslutt == 1 ? "\n" : pFil->sLinjeslutt == 2 ? "\r" : "\r\n";
+}
+
+void CTirbo::LB_BlankUtUtenom(LC_FILADM* pFil, int64_t fra, int64_t til, const LB_PAUSER& pauser)
+{
+    LO_ReopenSos(pFil);
+    FILE* fil = m_pBase->Data.get();
+    auto blank = [&](int64_t a, int64_t b) {
+        // A piece shorter than a line end and a character is an empty line.
+        if (b - a < 3)
+            return;
+        UT_SettFilPos64(fil, a);
+        LB_BlankUt(fil, pFil->sTegnsett, b, LB_Linjeslutt(pFil));
+    };
+    int64_t p = fra;
+    for (const auto& [start, slutt] : pauser) {
+        if (start >= til)
+            break;
+        if (start > p)
+            blank(p, start);
+        p = std::max(p, slutt);
+    }
+    if (p < til)
+        blank(p, til);
+    LB_Ugyldig(&m_pBase->Leser);
 }
 
 void CTirbo::LB_FormaterTall(char16_t* tekst, size_t storrelse, std::u16string_view navn, double enhet)
@@ -844,6 +965,8 @@ void CTirbo::LB_FormaterTall(char16_t* tekst, size_t storrelse, std::u16string_v
 int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FILADM* pFil, int64_t pos,
                         int64_t* grense)
 {
+    // Lines end as the file's lines end.
+    const std::string eol(LB_Linjeslutt(pFil));
     LO_ReopenSos(pFil);
     FILE* fil = m_pBase->Data.get();
     LB_LESER* les = &m_pBase->Leser;
@@ -892,7 +1015,8 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         UT_SettFilPos64(f, static_cast<int64_t>(pFil->n64AktPos));
         std::fwrite(bytes.data(), 1, bytes.size(), f);
         pFil->n64AktPos += bytes.size();
-        std::fwrite(".SLUTT\r\n", 1, 8, f);
+        std::fwrite(".SLUTT", 1, 6, f);
+        std::fwrite(eol.data(), 1, eol.size(), f);
         lim = neste;
         LB_Ugyldig(&m_pBase->Leser);
         strompos = -1;
@@ -941,7 +1065,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         } else {
             s = kod(ts, tekst);
         }
-        s += "\r\n";
+        s += eol;
         return leggTil(s);
     };
     // Digits, blanks and signs are the same bytes in every character set
@@ -1025,7 +1149,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         }
         const bool harPi = pt.lPiStart >= 0 && pt.lPiStart < g->lAntTegnPi;
         if (!harPi && pt.sKp == 0 && asciiRett) {
-            tall += "\r\n";
+            tall += eol;
             if (!leggTil(tall))
                 return 0;
             forrigeHoyde = harHoyde;
@@ -1051,12 +1175,13 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         if (erHode)
             slutt += 200;
         UT_SettFilPos64(fil, p);
-        LB_BlankUt(fil, ts, slutt);
+        LB_BlankUt(fil, ts, slutt, eol);
         UT_SettFilPos64(fil, slutt);
-        std::fwrite(".SLUTT\r\n", 1, 8, fil);
+        std::fwrite(".SLUTT", 1, 6, fil);
+        std::fwrite(eol.data(), 1, eol.size(), fil);
         if (std::fflush(fil) != 0)
             Stopp(1092, u"(LB_WGru)", sti);
-        const int64_t etterSlutt = slutt + 8;
+        const int64_t etterSlutt = slutt + 6 + static_cast<int64_t>(eol.size());
         pFil->n64AktPos = static_cast<uint64_t>(slutt);
         if (grense)
             *grense = slutt;
@@ -1078,7 +1203,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     // In place: the rest of the old text becomes comment lines.
     if (medGrense) {
         UT_SettFilPos64(fil, p);
-        LB_BlankUt(fil, ts, lim);
+        LB_BlankUt(fil, ts, lim, eol);
         if (grense)
             *grense = lim;
     }
@@ -1097,16 +1222,23 @@ void CTirbo::LB_LagreGruppe()
     int64_t pos = static_cast<int64_t>(pFil->n64AktPos);
     if (g->n64SosPos >= 0) {
         int64_t neste = 0;
-        if (LB_LesGruppenavn(pFil, g->n64SosPos, &neste) == 0) {
-            int64_t grense = neste;
+        LB_PAUSER pauser;
+        const bool sist = LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser) != 0;
+        const bool hode = g->sGrNavn == L_HODE && m_AktBgr.lNr == 0;
+        if (!pauser.empty() && !hode) {
+            // Pause blocks in the group's text stay as they are: the rest of
+            // its text is blanked and the group goes to the end of the data.
+            LB_BlankUtUtenom(pFil, g->n64SosPos, neste, pauser);
+            pos = static_cast<int64_t>(pFil->n64AktPos);
+        } else if (!sist || (hode && !pauser.empty())) {
+            // The head grows only up to a pause block after it, which is
+            // moved to the end of the data with the groups in the way.
+            int64_t grense = pauser.empty() ? neste : pauser.front().first;
             if (LB_WGru(2, 1, LC_AntPkt(), pFil, g->n64SosPos, &grense)) {
                 LI_ClrBtNr(pFil, m_AktBgr.lNr, 0);
                 return;
             }
-            LO_ReopenSos(pFil);
-            UT_SettFilPos64(m_pBase->Data.get(), g->n64SosPos);
-            LB_BlankUt(m_pBase->Data.get(), pFil->sTegnsett, neste);
-            LB_Ugyldig(&m_pBase->Leser);
+            LB_BlankUtUtenom(pFil, g->n64SosPos, neste, pauser);
             pos = static_cast<int64_t>(pFil->n64AktPos);
         } else {
             pos = g->n64SosPos;

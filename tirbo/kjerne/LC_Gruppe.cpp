@@ -288,11 +288,10 @@ bool CTirbo::LC_DelGr()
     const int32_t nr = m_AktBgr.lNr;
     if (skrevet && pFil->ulFilType <= LC_FILTYPE_GML) {
         int64_t neste = 0;
-        LB_LesGruppenavn(pFil, g->n64SosPos, &neste);
+        LB_PAUSER pauser;
+        LB_LesGruppenavn(pFil, g->n64SosPos, &neste, &pauser);
+        LB_BlankUtUtenom(pFil, g->n64SosPos, neste, pauser);
         FILE* fil = m_pBase->Data.get();
-        UT_SettFilPos64(fil, g->n64SosPos);
-        LB_BlankUt(fil, pFil->sTegnsett, neste);
-        LB_Ugyldig(&m_pBase->Leser);
         if (std::fflush(fil) != 0)
             LC_Error(1092, u"(LC_DelGr)", LC_GetZozoNavn(pFil));
     }

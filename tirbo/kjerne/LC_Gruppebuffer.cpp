@@ -249,6 +249,15 @@ int16_t CTirbo::LC_WxGr(int16_t skrivModus)
         return 0;
     }
     const bool hode = g->sGrNavn == L_HODE && m_AktBgr.lNr == 0;
+    if (!hode) {
+        // A serial number that the file could not be read back with is
+        // refused before anything is written.
+        const std::u16string_view linje(m_pGi.get());
+        const size_t blank = linje.find(u' ');
+        int32_t snr = 0;
+        if (!LB_TolkSerienummer(blank == std::u16string_view::npos ? u"" : linje.substr(blank), &snr))
+            Stopp(1061, u"(LC_WxGr)", GruppeTekst());
+    }
     if (pFil->TransPar.Enhet == 0.0 && !hode)
         LC_Error(1141, u"(LC_WxGr)", LC_GetZozoNavn(pFil));
     if (m_sEndret == 2)

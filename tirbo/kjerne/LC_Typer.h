@@ -231,7 +231,13 @@ struct LC_FILADM {
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
     bool bIdxFeil = false;         // a write to the index failed: it is not saved
+    // In memory only: the line end the file's text uses, written by every
+    // line the base writes into it (-1 not yet looked at, 0 CR LF, 1 LF).
+    int8_t sLinjeslutt = -1;
 };
+
+// Pause blocks of a file's text, each from its start to its end.
+using LB_PAUSER = std::vector<std::pair<int64_t, int64_t>>;
 
 // The ZOZO line reader of a base.
 inline constexpr size_t LB_MAX_LINJE = 2048;       // wide characters of the line buffer
@@ -260,6 +266,11 @@ struct LB_LESER {
     std::vector<char> Blokk;
     int64_t n64BlokkStart = 0;
     size_t BlokkLengde = 0;
+    // Pause blocks (#START_PAUSE_LES name ... #SLUTT_PAUSE_LES name): the
+    // names of the blocks open, and the blocks passed since the last seek,
+    // each from its start marker to the end of its end marker's line.
+    std::vector<std::u16string> Pauser;
+    LB_PAUSER PauseBlokker;
 };
 
 // An open file stream; closes itself.

@@ -1,11 +1,15 @@
 // The index files of a data file: the folder beside it, the administration
 // record, the ring buffer of unpacked groups, the group table, the serial
 // numbers, the bit words and the stored rectangles.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "CTirbo.h"
@@ -67,6 +71,89 @@ void storBuffer(FILE* f)
 {
     if (f)
         std::setvbuf(f, nullptr, _IOFBF, 1 << 18);
+}
+
+// Snr.Idx. An ordinary file's serial numbers run from 0 to about the number
+// of its groups: the file is the group number (or -1) of every serial number
+// from 0 to the highest. When the highest number is far beyond the number of
+// serial numbers in use, the file is a sorted table instead: the mark -2 in
+// the place of serial number 0, then the serial number and the group number
+// of each one in use. Its size follows the number of groups, never the value
+// of a number read from the data file.
+constexpr int32_t SNR_TABELL = -2;
+
+std::vector<uint8_t> snrTabell(const std::unordered_map<int32_t, int32_t>& snr, int32_t maks)
+{
+    std::vector<std::pair<int32_t, int32_t>> brukt;
+    brukt.reserve(snr.size());
+    for (const auto& [s, nr] : snr)
+        if (s >= 0)
+            brukt.emplace_back(s, nr);
+    std::vector<uint8_t> buf;
+    const int64_t tett = static_cast<int64_t>(std::max(maks, -1)) + 1;
+    if (tett <= 2 * static_cast<int64_t>(brukt.size()) + 1024) {
+        buf.resize(static_cast<size_t>(tett) * 4);
+        for (int64_t s = 0; s < tett; ++s) {
+            const auto it = snr.find(static_cast<int32_t>(s));
+            LC_PutI32(&buf[static_cast<size_t>(s) * 4], it == snr.end() ? -1 : it->second);
+        }
+        return buf;
+    }
+    std::sort(brukt.begin(), brukt.end());
+    buf.resize(8 + brukt.size() * 8);
+    LC_PutI32(&buf[0], SNR_TABELL);
+    LC_PutI32(&buf[4], maks);
+    for (size_t i = 0; i < brukt.size(); ++i) {
+        LC_PutI32(&buf[8 + 8 * i], brukt[i].first);
+        LC_PutI32(&buf[12 + 8 * i], brukt[i].second);
+    }
+    return buf;
+}
+
+// Reads Snr.Idx in either form; false when it does not fit the group
+// table. The highest serial number is the one the file gives.
+bool lesSnrTabell(const std::vector<uint8_t>& buf, int32_t antGr, std::unordered_map<int32_t, int32_t>& snr,
+                  int32_t& maks)
+{
+    auto gyldig = [antGr](int32_t nr) { return nr == -1 || (nr >= 0 && nr < antGr); };
+    snr.clear();
+    if (buf.size() >= 8 && LC_GetI32(&buf[0]) == SNR_TABELL) {
+        if ((buf.size() - 8) % 8 != 0)
+            return false;
+        maks = LC_GetI32(&buf[4]);
+        if (maks < -1)
+            return false;
+        snr.reserve((buf.size() - 8) / 8);
+        for (size_t i = 8; i < buf.size(); i += 8) {
+            const int32_t s = LC_GetI32(&buf[i]);
+            const int32_t nr = LC_GetI32(&buf[i + 4]);
+            if (s < 0 || s > maks || !gyldig(nr))
+                return false;
+            snr[s] = nr;
+        }
+        return true;
+    }
+    if (buf.size() % 4 != 0)
+        return false;
+    const int32_t ant = static_cast<int32_t>(buf.size() / 4);
+    for (int32_t s = 0; s < ant; ++s) {
+        const int32_t nr = LC_GetI32(&buf[static_cast<size_t>(s) * 4]);
+        if (!gyldig(nr))
+            return false;
+        if (nr != -1)
+            snr[s] = nr;
+    }
+    maks = ant - 1;
+    return true;
+}
+
+// The size of an open file; -1 when it cannot be told.
+int64_t stromStorrelse(FILE* f)
+{
+    struct stat st {};
+    if (!f || ::fstat(::fileno(f), &st) != 0)
+        return -1;
+    return static_cast<int64_t>(st.st_size);
 }
 
 } // namespace
@@ -289,81 +376,89 @@ int16_t CTirbo::LI_ReadAdm(LC_FILADM* pFil)
 
 int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
 {
-    const int16_t kode = LI_ReadAdm(pFil);
-    if (kode != 0)
-        return kode;
+    // An index whose files cannot be opened or read is built anew, like one
+    // that does not fit its files.
+    auto les = [&]() -> int16_t {
+        const int16_t kode = LI_ReadAdm(pFil);
+        if (kode != 0)
+            return kode;
 
-    LI_InitIdx(pFil);
-    LI_LukkRb();
-    LI_SetPosRb(pFil, 0, 2);
-    m_pBase->n64IdxPos = 0;
+        LI_InitIdx(pFil);
+        LI_LukkRb();
+        LI_SetPosRb(pFil, 0, 2);
+        m_pBase->n64IdxPos = 0;
 
-    const int32_t ant = std::max(pFil->lAntGr, 0);
-    LI_TABELLER& tab = *pFil->pIdx;
-    tab.Snr.reserve(static_cast<size_t>(ant));
-    {
+        // The record's counts are checked against the files before anything is
+        // allocated by them: an index that does not fit is built anew.
+        const int32_t ant = std::max(pFil->lAntGr, 0);
+        LI_TABELLER& tab = *pFil->pIdx;
         LC_Strom grt = LI_OpenIdxFil(pFil, u"Grt");
-        std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
-        if (!lesAlt(grt.get(), buf.data(), buf.size()))
-            return -1;
-        for (int32_t i = 0; i < ant; ++i) {
-            LC_GRTAB_LINJE g;
-            LC_LesGrt(&buf[static_cast<size_t>(i) * LC_GRTAB_STORRELSE], g);
-            g.pGeo = nullptr;
-            tab.Grt.push_back(g);
-        }
-    }
-    {
         LC_Strom snr = LI_OpenIdxFil(pFil, u"Snr");
-        std::vector<uint8_t> buf(1 << 16);
-        int32_t k = 0;
-        size_t rest = 0;
-        for (;;) {
-            const size_t n = std::fread(buf.data() + rest, 1, buf.size() - rest, snr.get());
-            const size_t ant = rest + n;
-            size_t i = 0;
-            for (; i + 4 <= ant; i += 4, ++k) {
-                const int32_t v = LC_GetI32(&buf[i]);
-                if (v != -1)
-                    tab.Snr[k] = v;
-            }
-            rest = ant - i;
-            if (rest)
-                std::memmove(buf.data(), buf.data() + i, rest);
-            if (n == 0)
-                break;
-        }
-        // A value cut short at the end, or a read error.
-        if (rest != 0 || std::ferror(snr.get()))
-            return -1;
-    }
-    {
         LC_Strom bt = LI_OpenIdxFil(pFil, u"Bt");
-        std::vector<uint8_t> buf(static_cast<size_t>(ant) * 4);
-        if (!lesAlt(bt.get(), buf.data(), buf.size()))
-            return -1;
-        // The user bits do not outlive a session.
-        for (int32_t i = 0; i < ant; ++i) {
-            tab.Bt.push_back(LC_GetU32(&buf[static_cast<size_t>(i) * 4]) & 0xF8000001u);
-            if (tab.Bt.back() & 1u)
-                tab.Ventende.push_back(i);
-        }
-    }
-    {
         LC_Strom geo = LI_OpenIdxFil(pFil, u"Geo");
-        std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE);
-        if (!lesAlt(geo.get(), buf.data(), buf.size()))
+        const int64_t n = ant;
+        if (stromStorrelse(grt.get()) != n * static_cast<int64_t>(LC_GRTAB_STORRELSE) ||
+            stromStorrelse(bt.get()) != n * 4 || stromStorrelse(geo.get()) != n * static_cast<int64_t>(LI_GEO_STORRELSE))
             return -1;
-        for (int32_t i = 0; i < ant; ++i) {
-            const uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
-            double omr[4];
-            for (int j = 0; j < 4; ++j)
-                omr[j] = LC_GetF64(p + 8 * j);
-            if (omr[2] != GEO_INGEN)
-                tab.Grt[i].pGeo = LI_InsertGeo(pFil, i, omr);
+        // The ring buffer is open already (LI_SetPosRb).
+        const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
+        {
+            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LC_GRTAB_STORRELSE);
+            if (!lesAlt(grt.get(), buf.data(), buf.size()))
+                return -1;
+            for (int32_t i = 0; i < ant; ++i) {
+                LC_GRTAB_LINJE g;
+                LC_LesGrt(&buf[static_cast<size_t>(i) * LC_GRTAB_STORRELSE], g);
+                g.pGeo = nullptr;
+                // Counts, ring-buffer place and chain within the files.
+                const bool gyldig =
+                    g.sAntGi >= 0 && g.lAntPkt >= 0 && g.lAntTegnPi >= 0 && g.lForrigeRbGr >= -1 &&
+                    g.lForrigeRbGr < ant && g.lNesteRbGr >= -1 && g.lNesteRbGr < ant &&
+                    (g.n64RbPos == -1 ||
+                     (g.n64RbPos >= 0 && g.n64RbPos <= rbStorrelse &&
+                      LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi) <=
+                          static_cast<uint64_t>(rbStorrelse - g.n64RbPos)));
+                if (!gyldig)
+                    return -1;
+                tab.Grt.push_back(g);
+            }
         }
+        {
+            std::vector<uint8_t> buf(static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
+            if (!lesAlt(snr.get(), buf.data(), buf.size()) || !lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr))
+                return -1;
+        }
+        {
+            std::vector<uint8_t> buf(static_cast<size_t>(ant) * 4);
+            if (!lesAlt(bt.get(), buf.data(), buf.size()))
+                return -1;
+            // The user bits do not outlive a session.
+            for (int32_t i = 0; i < ant; ++i) {
+                tab.Bt.push_back(LC_GetU32(&buf[static_cast<size_t>(i) * 4]) & 0xF8000001u);
+                if (tab.Bt.back() & 1u)
+                    tab.Ventende.push_back(i);
+            }
+        }
+        {
+            std::vector<uint8_t> buf(static_cast<size_t>(ant) * LI_GEO_STORRELSE);
+            if (!lesAlt(geo.get(), buf.data(), buf.size()))
+                return -1;
+            for (int32_t i = 0; i < ant; ++i) {
+                const uint8_t* p = &buf[static_cast<size_t>(i) * LI_GEO_STORRELSE];
+                double omr[4];
+                for (int j = 0; j < 4; ++j)
+                    omr[j] = LC_GetF64(p + 8 * j);
+                if (omr[2] != GEO_INGEN)
+                    tab.Grt[i].pGeo = LI_InsertGeo(pFil, i, omr);
+            }
+        }
+        return 0;
+    };
+    try {
+        return les();
+    } catch (const CTirboFilFeil&) {
+        return -1;
     }
-    return 0;
 }
 
 bool CTirbo::LI_IdxILaas(LC_FILADM* pFil) const
@@ -461,12 +556,7 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
             ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
         }
         if (ok) {
-            const int32_t maks = std::max(pFil->lMaxSnr, -1);
-            std::vector<uint8_t> buf(static_cast<size_t>(maks + 1) * 4);
-            for (int32_t s = 0; s <= maks; ++s) {
-                const auto it = tab.Snr.find(s);
-                LC_PutI32(&buf[static_cast<size_t>(s) * 4], it == tab.Snr.end() ? -1 : it->second);
-            }
+            const std::vector<uint8_t> buf = snrTabell(tab.Snr, pFil->lMaxSnr);
             LC_Strom f = aapneTom(filnavn(katalog, u"Snr"), &feil);
             ok = f && skrivAlt(f.get(), buf.data(), buf.size()) && std::fflush(f.get()) == 0;
         }

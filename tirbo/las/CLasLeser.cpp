@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <cmath>
 
+#include "LazLeser.h"
+#include "LazTabeller.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
-#include "UT_Sti.h"
 #include "UT_Tekst.h"
 
 namespace {
@@ -37,30 +38,20 @@ constexpr FeltPlass kFeltPlass[11] = {
 constexpr size_t kBufferBytes = 128u << 10;
 
 // Little-endian fields, read byte by byte: the file's layout, not the host's.
-inline uint16_t u16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-inline uint32_t u32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-inline uint64_t u64(const uint8_t* p)
-{
-    return u32(p) | static_cast<uint64_t>(u32(p + 4)) << 32;
-}
+using laz::Les16;
+using laz::Les32;
+using laz::Les64;
 inline int32_t i32(const uint8_t* p)
 {
-    return static_cast<int32_t>(u32(p));
+    return static_cast<int32_t>(Les32(p));
 }
 inline double f64(const uint8_t* p)
 {
-    return std::bit_cast<double>(u64(p));
+    return std::bit_cast<double>(Les64(p));
 }
 inline float f32(const uint8_t* p)
 {
-    return std::bit_cast<float>(u32(p));
+    return std::bit_cast<float>(Les32(p));
 }
 
 // A fixed-width text field: up to its first zero byte.
@@ -100,7 +91,7 @@ void dekodBlokk(const uint8_t* p, size_t lengde, const LasHode& h, LasPunkt* ut,
         q.x = q.xRaa * sx + ox;
         q.y = q.yRaa * sy + oy;
         q.z = q.zRaa * sz + oz;
-        q.intensitet = u16(p + 12);
+        q.intensitet = Les16(p + 12);
         const uint8_t b = p[14];
         const uint8_t c = p[15];
         q.brukerData = p[17];
@@ -114,7 +105,7 @@ void dekodBlokk(const uint8_t* p, size_t lengde, const LasHode& h, LasPunkt* ut,
             q.klasseFlagg = c >> 5;
             q.skannerKanal = 0;
             q.skanVinkelRaa = static_cast<int8_t>(p[16]);
-            q.punktKildeId = u16(p + 18);
+            q.punktKildeId = Les16(p + 18);
         } else {
             q.utvidetFormat = true;
             q.returnr = b & 15;
@@ -124,19 +115,19 @@ void dekodBlokk(const uint8_t* p, size_t lengde, const LasHode& h, LasPunkt* ut,
             q.skanRetning = (c >> 6) & 1;
             q.flylinjeKant = c >> 7;
             q.klasse = p[16];
-            q.skanVinkelRaa = static_cast<int16_t>(u16(p + 18));
-            q.punktKildeId = u16(p + 20);
+            q.skanVinkelRaa = static_cast<int16_t>(Les16(p + 18));
+            q.punktKildeId = Les16(p + 20);
         }
         q.gpsTid = fp.gps ? f64(p + fp.gps) : 0.0;
-        q.rod = fp.farge ? u16(p + fp.farge) : 0;
-        q.gronn = fp.farge ? u16(p + fp.farge + 2) : 0;
-        q.blaa = fp.farge ? u16(p + fp.farge + 4) : 0;
-        q.nir = fp.nir ? u16(p + fp.nir) : 0;
+        q.rod = fp.farge ? Les16(p + fp.farge) : 0;
+        q.gronn = fp.farge ? Les16(p + fp.farge + 2) : 0;
+        q.blaa = fp.farge ? Les16(p + fp.farge + 4) : 0;
+        q.nir = fp.nir ? Les16(p + fp.nir) : 0;
         if constexpr (fp.bolge != 0) {
             const uint8_t* w = p + fp.bolge;
             q.bolgeDeskriptor = w[0];
-            q.bolgeOffset = u64(w + 1);
-            q.bolgeStorrelse = u32(w + 9);
+            q.bolgeOffset = Les64(w + 1);
+            q.bolgeStorrelse = Les32(w + 9);
             q.bolgeReturPos = f32(w + 13);
             q.bolgeDx = f32(w + 17);
             q.bolgeDy = f32(w + 21);
@@ -206,6 +197,8 @@ CLasLeser::~CLasLeser()
 
 void CLasLeser::Lukk()
 {
+    // The decoder's threads read the file: they end first.
+    laz_.reset();
     if (fil_)
         std::fclose(fil_);
     fil_ = nullptr;
@@ -215,6 +208,7 @@ void CLasLeser::Lukk()
     feil_ = LasFeil::IkkeAapen;
     melding_.clear();
     std::vector<uint8_t>().swap(buf_);
+    data_ = nullptr;
     pos_ = slutt_ = 0;
     neste_ = bufrNr_ = 0;
 }
@@ -245,11 +239,6 @@ bool CLasLeser::Aapne(std::u16string_view sti)
         return feil(LasFeil::KanIkkeAapne,
                     u"Kan ikke åpne punktskyen: " + UT_StrError(feilnr > 0 ? feilnr : ENOENT));
 
-    const char16_t* lazTekst =
-        u"Punktskyen er komprimert (LAZ) og kan ikke leses. Pakk den ut til en ukomprimert LAS-fil først.";
-    if (UT_SammenlignI(UT_FraPath(UT_TilPath(sti).extension()), u".laz") == 0)
-        return feil(LasFeil::Laz, lazTekst);
-
     struct stat st;
     if (::fstat(::fileno(fil_), &st) != 0)
         return feil(LasFeil::KanIkkeAapne, u"Kan ikke åpne punktskyen: " + UT_StrError(errno));
@@ -267,23 +256,23 @@ bool CLasLeser::Aapne(std::u16string_view sti)
                                                 static_cast<unsigned long long>(storrelse)));
 
     LasHode& hd = hode_;
-    hd.filkildeId = u16(h + 4);
-    hd.globalKoding = u16(h + 6);
+    hd.filkildeId = Les16(h + 4);
+    hd.globalKoding = Les16(h + 6);
     std::copy(h + 8, h + 24, hd.prosjektId.begin());
     hd.versjonHoved = h[24];
     hd.versjonMinor = h[25];
     hd.systemId = tekst(h + 26, 32);
     hd.programvare = tekst(h + 58, 32);
-    hd.opprettetDag = u16(h + 90);
-    hd.opprettetAar = u16(h + 92);
-    hd.hodeStorrelse = u16(h + 94);
-    hd.punktdataStart = u32(h + 96);
-    hd.antallVlr = u32(h + 100);
+    hd.opprettetDag = Les16(h + 90);
+    hd.opprettetAar = Les16(h + 92);
+    hd.hodeStorrelse = Les16(h + 94);
+    hd.punktdataStart = Les32(h + 96);
+    hd.antallVlr = Les32(h + 100);
     const uint8_t formatByte = h[104];
-    hd.punktlengde = u16(h + 105);
-    hd.antallPunkter32 = u32(h + 107);
+    hd.punktlengde = Les16(h + 105);
+    hd.antallPunkter32 = Les32(h + 107);
     for (size_t i = 0; i < 5; ++i)
-        hd.antallPerRetur32[i] = u32(h + 111 + 4 * i);
+        hd.antallPerRetur32[i] = Les32(h + 111 + 4 * i);
     hd.skalaX = f64(h + 131);
     hd.skalaY = f64(h + 139);
     hd.skalaZ = f64(h + 147);
@@ -301,12 +290,11 @@ bool CLasLeser::Aapne(std::u16string_view sti)
         return feil(LasFeil::Versjon, UT_Fmt(u"LAS-versjon %u.%u kan ikke leses (bare 1.0 til 1.4).",
                                              hd.versjonHoved, hd.versjonMinor));
     // The compressor marks its files with bit 7 (and bit 6) of the format.
-    if (formatByte & 0xC0)
-        return feil(LasFeil::Laz, lazTekst);
-    if (formatByte > 10)
-        return feil(LasFeil::Punktformat,
-                    UT_Fmt(u"LAS-punktformat %u kan ikke leses (bare 0 til 10).", formatByte));
-    hd.punktformat = formatByte;
+    bool komprimert = (formatByte & 0xC0) != 0;
+    const uint8_t format = formatByte & 0x3F;
+    if (format > 10)
+        return feil(LasFeil::Punktformat, UT_Fmt(u"LAS-punktformat %u kan ikke leses (bare 0 til 10).", format));
+    hd.punktformat = format;
     // Reserved bytes before the fields were defined.
     if (hd.versjonMinor < 2)
         hd.globalKoding = 0;
@@ -324,13 +312,13 @@ bool CLasLeser::Aapne(std::u16string_view sti)
                            u"ikke med filens størrelse (%llu byte).",
                            hd.hodeStorrelse, hd.punktdataStart, static_cast<unsigned long long>(storrelse)));
     if (hd.versjonMinor >= 3)
-        hd.bolgeformStart = u64(h + 227);
+        hd.bolgeformStart = Les64(h + 227);
     if (hd.versjonMinor >= 4) {
-        hd.utvidetVlrStart = u64(h + 235);
-        hd.antallUtvidetVlr = u32(h + 243);
-        hd.antallPunkter64 = u64(h + 247);
+        hd.utvidetVlrStart = Les64(h + 235);
+        hd.antallUtvidetVlr = Les32(h + 243);
+        hd.antallPunkter64 = Les64(h + 247);
         for (size_t i = 0; i < 15; ++i)
-            hd.antallPerRetur64[i] = u64(h + 255 + 8 * i);
+            hd.antallPerRetur64[i] = Les64(h + 255 + 8 * i);
     }
 
     const bool endelig = std::isfinite(hd.skalaX) && std::isfinite(hd.skalaY) && std::isfinite(hd.skalaZ) &&
@@ -346,8 +334,7 @@ bool CLasLeser::Aapne(std::u16string_view sti)
     // that lacks the format bits.
     if (!lesVlrer())
         return false;
-    if (FinnVlr("laszip encoded", 22204))
-        return feil(LasFeil::Laz, lazTekst);
+    komprimert = komprimert || FinnVlr("laszip encoded", 22204);
 
     const uint16_t minLengde = kMinLengde[hd.punktformat];
     if (hd.punktlengde < minLengde)
@@ -359,16 +346,22 @@ bool CLasLeser::Aapne(std::u16string_view sti)
     hd.antallPunkter = hd.antallPunkter32;
     if (hd.versjonMinor >= 4)
         hd.antallPunkter = std::max<uint64_t>(hd.antallPunkter32, hd.antallPunkter64);
-    const uint64_t plass = (storrelse - hd.punktdataStart) / hd.punktlengde;
-    if (hd.antallPunkter > plass)
-        return feil(LasFeil::Avkortet,
-                    UT_Fmt(u"LAS-filen er avkortet: hodet oppgir %llu punkter, men filen har bare plass til %llu.",
-                           static_cast<unsigned long long>(hd.antallPunkter),
-                           static_cast<unsigned long long>(plass)));
+    if (komprimert) {
+        if (!aapneLaz(storrelse))
+            return false;
+    } else {
+        const uint64_t plass = (storrelse - hd.punktdataStart) / hd.punktlengde;
+        if (hd.antallPunkter > plass)
+            return feil(LasFeil::Avkortet,
+                        UT_Fmt(u"LAS-filen er avkortet: hodet oppgir %llu punkter, men filen har bare plass til %llu.",
+                               static_cast<unsigned long long>(hd.antallPunkter),
+                               static_cast<unsigned long long>(plass)));
+    }
 
     // The extended records after the points.
     if (hd.versjonMinor >= 4 && hd.antallUtvidetVlr > 0) {
-        const uint64_t punktSlutt = hd.punktdataStart + hd.antallPunkter * hd.punktlengde;
+        const uint64_t punktSlutt =
+            laz_ ? laz_->DataSlutt() : hd.punktdataStart + hd.antallPunkter * hd.punktlengde;
         if (hd.utvidetVlrStart < punktSlutt || hd.utvidetVlrStart > storrelse)
             return feil(LasFeil::SkadetHode,
                         UT_Fmt(u"Skadet LAS-hode: de utvidede variable postene (fra %llu) ligger ikke mellom "
@@ -384,8 +377,8 @@ bool CLasLeser::Aapne(std::u16string_view sti)
             LasVlr vlr;
             vlr.utvidet = true;
             vlr.brukerId = tekst(v + 2, 16);
-            vlr.postId = u16(v + 18);
-            vlr.lengde = u64(v + 20);
+            vlr.postId = Les16(v + 18);
+            vlr.lengde = Les64(v + 20);
             vlr.beskrivelse = tekst(v + 28, 32);
             vlr.dataStart = pos + kEvlrHode;
             if (storrelse - vlr.dataStart < vlr.lengde)
@@ -404,12 +397,44 @@ bool CLasLeser::Aapne(std::u16string_view sti)
 
     lesProjeksjon();
 
-    const size_t poster = std::max<size_t>(1, kBufferBytes / hd.punktlengde);
-    buf_.resize(poster * hd.punktlengde);
-    if (UT_SettFilPos64(fil_, hd.punktdataStart) != 0)
-        return feil(LasFeil::Lesefeil, u"Lesefeil i punktskyen: " + systemFeil(fil_));
+    if (!laz_) {
+        const size_t poster = std::max<size_t>(1, kBufferBytes / hd.punktlengde);
+        buf_.resize(poster * hd.punktlengde);
+        if (UT_SettFilPos64(fil_, hd.punktdataStart) != 0)
+            return feil(LasFeil::Lesefeil, u"Lesefeil i punktskyen: " + systemFeil(fil_));
+    }
     feil_ = LasFeil::Ingen;
     return true;
+}
+
+bool CLasLeser::aapneLaz(uint64_t storrelse)
+{
+    const LasVlr* post = FinnVlr("laszip encoded", 22204);
+    if (!post)
+        return feil(LasFeil::Laz, u"Punktskyen er merket som komprimert (LAZ), men mangler kompressorens post "
+                                  u"(\"laszip encoded\", 22204).");
+    laz::LazLeser::Fil f;
+    f.fd = ::fileno(fil_);
+    f.storrelse = storrelse;
+    f.punktStart = hode_.punktdataStart;
+    f.format = hode_.punktformat;
+    f.punktlengde = hode_.punktlengde;
+    f.antallPunkter = hode_.antallPunkter;
+    laz_ = std::make_unique<laz::LazLeser>();
+    std::u16string melding;
+    switch (laz_->Aapne(f, post->data, melding)) {
+    case laz::LazFeil::Ingen:
+        return true;
+    case laz::LazFeil::IkkeStottet:
+        return feil(LasFeil::Laz, melding);
+    case laz::LazFeil::Avkortet:
+        return feil(LasFeil::Avkortet, melding);
+    case laz::LazFeil::Lesefeil:
+        return feil(LasFeil::Lesefeil, melding);
+    case laz::LazFeil::Skadet:
+        break;
+    }
+    return feil(LasFeil::SkadetLaz, melding);
 }
 
 bool CLasLeser::lesVlrer()
@@ -432,8 +457,8 @@ bool CLasLeser::lesVlrer()
             return feil(LasFeil::Lesefeil, u"Lesefeil i punktskyen: " + systemFeil(fil_));
         LasVlr vlr;
         vlr.brukerId = tekst(v + 2, 16);
-        vlr.postId = u16(v + 18);
-        vlr.lengde = u16(v + 20);
+        vlr.postId = Les16(v + 18);
+        vlr.lengde = Les16(v + 20);
         vlr.beskrivelse = tekst(v + 22, 32);
         vlr.dataStart = pos + kVlrHode;
         if (grense - vlr.dataStart < vlr.lengde)
@@ -466,7 +491,7 @@ void CLasLeser::lesProjeksjon()
                 break;
             harKatalog = true;
             for (size_t i = 0; i + 2 <= n; i += 2)
-                p.geoKatalog.push_back(u16(d + i));
+                p.geoKatalog.push_back(Les16(d + i));
             if (p.geoKatalog.size() >= 4) {
                 const size_t plass = (p.geoKatalog.size() - 4) / 4;
                 const size_t antall = std::min<size_t>(p.geoKatalog[3], plass);
@@ -497,6 +522,8 @@ void CLasLeser::lesProjeksjon()
 
 bool CLasLeser::fyll()
 {
+    if (laz_)
+        return fyllLaz();
     const uint64_t igjen = hode_.antallPunkter - bufrNr_;
     if (igjen == 0)
         return false;
@@ -510,9 +537,29 @@ bool CLasLeser::fyll()
         pos_ = slutt_ = 0;
         return false;
     }
+    data_ = buf_.data();
     pos_ = 0;
     slutt_ = bytes;
     bufrNr_ += antall;
+    return true;
+}
+
+bool CLasLeser::fyllLaz()
+{
+    std::span<const uint8_t> blokk;
+    uint64_t forste = 0;
+    laz::LazFeil f = laz::LazFeil::Ingen;
+    if (!laz_->Neste(blokk, forste, f, melding_)) {
+        if (f != laz::LazFeil::Ingen)
+            feil_ = f == laz::LazFeil::Lesefeil ? LasFeil::Lesefeil : LasFeil::SkadetLaz;
+        pos_ = slutt_ = 0;
+        return false;
+    }
+    // After a move the block may begin before the point moved to.
+    data_ = blokk.data();
+    slutt_ = blokk.size();
+    pos_ = bufrNr_ > forste ? static_cast<size_t>(bufrNr_ - forste) * hode_.punktlengde : 0;
+    bufrNr_ = forste + blokk.size() / hode_.punktlengde;
     return true;
 }
 
@@ -526,7 +573,7 @@ size_t CLasLeser::LesPunkter(std::span<LasPunkt> mal)
         if (pos_ == slutt_ && !fyll())
             break;
         const size_t k = std::min(mal.size() - n, (slutt_ - pos_) / lengde);
-        kDekodere[hode_.punktformat](buf_.data() + pos_, lengde, hode_, mal.data() + n, k);
+        kDekodere[hode_.punktformat](data_ + pos_, lengde, hode_, mal.data() + n, k);
         pos_ += k * lengde;
         n += k;
     }
@@ -541,8 +588,17 @@ bool CLasLeser::LesPunkt(LasPunkt& punkt)
 
 bool CLasLeser::GaaTilPunkt(uint64_t nr)
 {
-    if (!fil_ || (feil_ != LasFeil::Ingen && feil_ != LasFeil::Lesefeil) || nr > hode_.antallPunkter)
+    const bool lesefeil = feil_ == LasFeil::Lesefeil || feil_ == LasFeil::SkadetLaz;
+    if (!fil_ || (feil_ != LasFeil::Ingen && !lesefeil) || nr > hode_.antallPunkter)
         return false;
+    if (laz_) {
+        laz_->GaaTil(nr);
+        feil_ = LasFeil::Ingen;
+        melding_.clear();
+        pos_ = slutt_ = 0;
+        neste_ = bufrNr_ = nr;
+        return true;
+    }
     std::clearerr(fil_);
     if (UT_SettFilPos64(fil_, static_cast<int64_t>(hode_.punktdataStart + nr * hode_.punktlengde)) != 0) {
         feil_ = LasFeil::Lesefeil;

@@ -1,12 +1,20 @@
 #pragma once
-// Reader of LAS point clouds: uncompressed LAS 1.0 to 1.4, point formats 0 to
-// 10. It gives the public header block, the variable-length records (and the
-// extended ones of 1.4), the projection records (OGC WKT or GeoTIFF keys) and
-// the points one by one or in blocks, read sequentially.
+// Reader of LAS point clouds: LAS 1.0 to 1.4, point formats 0 to 10, and
+// their compressed form LAZ. It gives the public header block, the
+// variable-length records (and the extended ones of 1.4), the projection
+// records (OGC WKT or GeoTIFF keys) and the points one by one or in blocks,
+// read sequentially.
 //
-// Compressed point clouds (LAZ) are refused: Aapne fails with LasFeil::Laz
-// when the name ends in ".laz", when the point-format byte has bit 7 or 6 set
-// or when the file has the compressor's record ("laszip encoded", 22204).
+// A file is compressed when its point-format byte has bit 7 or 6 set or when
+// it has the compressor's record ("laszip encoded", 22204), whatever its
+// name. Its points are decoded block by block (las/LazLeser), several blocks
+// at a time in parallel, into the records a LAS file holds; the header,
+// records and points read as those of the same cloud stored as LAS. A LAZ
+// file that this reader does not decode (another compressor or model
+// version, or a point format with wave packets: 4, 5, 9 and 10) fails the
+// open with LasFeil::Laz and a message that says which; a damaged block
+// table fails the open with LasFeil::SkadetLaz, a damaged block the reading
+// (its points are never delivered).
 //
 // The file is untrusted: every size, offset, count and record length of the
 // header and the records is checked against the others and against the file's
@@ -28,23 +36,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+namespace laz {
+class LazLeser;
+}
+
 enum class LasFeil : uint8_t {
     Ingen,        // no fault
     IkkeAapen,    // nothing is open
     KanIkkeAapne, // the system cannot open the file (missing, no access, a folder)
     IkkeLas,      // not a LAS file ("LASF" missing)
-    Laz,          // a compressed point cloud (LAZ)
+    Laz,          // a compressed point cloud (LAZ) that the reader does not decode
     Versjon,      // a version other than 1.0 to 1.4
     Punktformat,  // a point format other than 0 to 10
     SkadetHode,   // header or records inconsistent with each other or the file size
     Avkortet,     // the file holds fewer points than its header says
     Lesefeil,     // the system failed to read
+    SkadetLaz,    // the block table or a block of a LAZ file is damaged
 };
 
 // The public header block. Fields that a version lacks are 0.
@@ -190,6 +204,8 @@ public:
     bool Aapne(std::u16string_view sti);
     void Lukk();
     bool ErAapen() const { return fil_ != nullptr; }
+    // The points are compressed (LAZ).
+    bool ErKomprimert() const { return laz_ != nullptr; }
 
     const LasHode& Hode() const { return hode_; }
     // The records in file order: the header's first, then the extended ones.
@@ -202,7 +218,8 @@ public:
     // Reads up to mal.size() points; fewer only at the end or on a fault.
     size_t LesPunkter(std::span<LasPunkt> mal);
     // Moves to point number nr (0 the first; the count is the end). False
-    // when nr is beyond the end or the file cannot be positioned.
+    // when nr is beyond the end or the file cannot be positioned. A read
+    // fault (or a damaged LAZ block) is cleared.
     bool GaaTilPunkt(uint64_t nr);
     // Number of the next point to be read.
     uint64_t NestePunkt() const { return neste_; }
@@ -215,8 +232,10 @@ public:
 private:
     bool feil(LasFeil hva, std::u16string melding);
     bool lesVlrer();
+    bool aapneLaz(uint64_t storrelse);
     void lesProjeksjon();
     bool fyll();
+    bool fyllLaz();
 
     std::FILE* fil_ = nullptr;
     LasHode hode_;
@@ -225,9 +244,12 @@ private:
     LasFeil feil_ = LasFeil::IkkeAapen;
     std::u16string melding_;
 
-    // Point records read ahead: bytes [pos_, slutt_) of buf_ are unread.
+    // Point records read ahead: bytes [pos_, slutt_) of data_ are unread.
+    // data_ is buf_, or a block the LAZ decoder holds.
     std::vector<uint8_t> buf_;
+    const uint8_t* data_ = nullptr;
     size_t pos_ = 0, slutt_ = 0;
     uint64_t neste_ = 0;   // next point delivered
     uint64_t bufrNr_ = 0;  // next point to be read into the buffer
+    std::unique_ptr<laz::LazLeser> laz_;
 };

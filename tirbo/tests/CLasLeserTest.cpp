@@ -1,6 +1,7 @@
 // The LAS reader: every version and point format written by a small writer of
-// the test's own, the projection records, LAZ refusal, damaged and crafted
-// headers, and 64-bit counts and offsets in a sparse file.
+// the test's own, the projection records, LAZ files it cannot decode, damaged
+// and crafted headers, and 64-bit counts and offsets in a sparse file. The
+// LAZ decoding itself is tested in LazTest and against laz-perf.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -332,43 +333,54 @@ TEST_F(LasTest, ProjeksjonSomWktOgGeonokler)
     }
 }
 
-TEST_F(LasTest, LazAvvises)
+// A compressed point cloud that the reader cannot decode is refused as LAZ;
+// a name alone does not make a file compressed.
+TEST_F(LasTest, LazUtenLesbarKompressorAvvises)
 {
     const TLas las = lagTLas(2, 1, 5);
+    for (const char* navn : {"sky.laz", "SKY.LAZ"}) {
+        SCOPED_TRACE(navn);
+        CLasLeser l;
+        ASSERT_TRUE(l.Aapne(skriv(lagLas(las), navn))) << std::string(l.Feilmelding().begin(), l.Feilmelding().end());
+        EXPECT_FALSE(l.ErKomprimert());
+        std::vector<LasPunkt> blokk(10);
+        ASSERT_EQ(l.LesPunkter(blokk), 5u);
+        sammenlign(blokk[4], las.punkter[4]);
+        fs::remove(mappe / navn);
+    }
+
     struct T {
         const char* navn;
         std::vector<uint8_t> bytes;
-        std::string filnavn;
+        const char16_t* tekst;
     };
     std::vector<T> tilfeller;
-    tilfeller.push_back({"endelse .laz", lagLas(las), "sky.laz"});
-    tilfeller.push_back({"endelse .LAZ", lagLas(las), "SKY.LAZ"});
     TLas bit7 = las;
     bit7.formatByte = 0x80 | 1;
-    tilfeller.push_back({"bit 7", lagLas(bit7), "sky.las"});
+    tilfeller.push_back({"bit 7", lagLas(bit7), u"mangler kompressorens post"});
     TLas bit6 = las;
     bit6.formatByte = 0x40 | 3;
-    tilfeller.push_back({"bit 6", lagLas(bit6), "sky.las"});
+    tilfeller.push_back({"bit 6", lagLas(bit6), u"mangler kompressorens post"});
     TLas vlr = las;
     vlr.vlrer.push_back({"laszip encoded", 22204, std::vector<uint8_t>(34, 0)});
-    tilfeller.push_back({"kompressorens post", lagLas(vlr), "sky.las"});
+    tilfeller.push_back({"kompressor 0", lagLas(vlr), u"LAZ-kompressor 0"});
     // The compressed points are fewer bytes than the count says: still LAZ,
     // not a truncated file.
     auto kort = lagLas(vlr);
     kort.resize(kort.size() - 60);
-    tilfeller.push_back({"kompressorens post, kortere data", kort, "sky.las"});
+    tilfeller.push_back({"kompressor 0, kortere data", kort, u"LAZ-kompressor 0"});
 
     for (const auto& t : tilfeller) {
         SCOPED_TRACE(t.navn);
         CLasLeser l;
-        EXPECT_FALSE(l.Aapne(skriv(t.bytes, t.filnavn)));
+        EXPECT_FALSE(l.Aapne(skriv(t.bytes, "sky.las")));
         EXPECT_EQ(l.Feil(), LasFeil::Laz);
-        EXPECT_NE(l.Feilmelding().find(u"LAZ"), std::u16string::npos);
+        EXPECT_NE(l.Feilmelding().find(t.tekst), std::u16string::npos)
+            << std::string(l.Feilmelding().begin(), l.Feilmelding().end());
         EXPECT_FALSE(l.ErAapen());
         LasPunkt p;
         EXPECT_FALSE(l.LesPunkt(p));
         EXPECT_EQ(l.Hode().antallPunkter, 0u);
-        fs::remove(mappe / t.filnavn);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LasTestSkriver.h"
+#include "LazTestSkriver.h"
 #include "TbXmlTirbo.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
@@ -545,7 +546,11 @@ TEST_F(Punktsky, Koordinatsystem)
 
 TEST_F(Punktsky, LazOgSkadetFilGirMislyktAapning)
 {
-    const fs::path laz = las(sky(10), "sky.laz");
+    // A LAZ file this reader does not decode: compressed, but without the
+    // compressor's record.
+    TLas uten = sky(10);
+    uten.formatByte = 0x80 | 3;
+    const fs::path laz = las(uten, "sky.laz");
     skrivFil(tmp / "kort.las", "LASF");
     for (const fs::path& p : {laz, tmp / "kort.las", tmp / "mangler.las"}) {
         SCOPED_TRACE(p.filename().string());
@@ -566,6 +571,91 @@ TEST_F(Punktsky, LazOgSkadetFilGirMislyktAapning)
     int16_t status = 0;
     EXPECT_EQ(t.LC_OpenLas(u16(tmp / "mangler.las"), LC_IDX_GJENBRUK, 0, &f, &status, 0), 0);
     EXPECT_EQ(status, LC_APNE_MANGLER);
+}
+
+TEST_F(Punktsky, LazAapnesSomLasTvillingen)
+{
+    // The same cloud as LAS and as LAZ (several blocks, the last uneven):
+    // the same groups, points, point information, coordinate system, area
+    // and heights, and the LAZ file reopens from its index.
+    for (uint8_t format : {uint8_t(3), uint8_t(7)}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        TLas l = lagSky(format, 20000, format);
+        l.vlrer.push_back(TVlr{"LASF_Projection", 34735, geoKatalog({{3072, 0, 1, 25832}, {4096, 0, 1, 5941}})});
+        LazValg v;
+        v.blokkStorrelse = 6000;
+        const auto tv = lagTvilling(l, v);
+        skrivFil(tmp / "tvilling.las", std::string(tv.las.begin(), tv.las.end()));
+        skrivFil(tmp / "tvilling.laz", std::string(tv.laz.begin(), tv.laz.end()));
+        CTirbo t;
+        LC_FILADM *fa = nullptr, *fb = nullptr;
+        int16_t status = 0;
+        ASSERT_EQ(t.LC_OpenLas(u16(tmp / "tvilling.las"), LC_IDX_BYGG, 0, &fa, &status, 0), 1);
+        ASSERT_EQ(t.LC_OpenLas(u16(tmp / "tvilling.laz"), LC_IDX_BYGG, 0, &fb, &status, 0), 1);
+        EXPECT_TRUE(meldinger().empty());
+        ASSERT_EQ(fb->lAntGr, fa->lAntGr);
+        EXPECT_EQ(fa->lAntGr, 4);
+        EXPECT_EQ(fb->TransPar.Koordsys, 22);
+        EXPECT_EQ(fb->TransPar.Koordsys, fa->TransPar.Koordsys);
+        EXPECT_EQ(std::u16string(fb->TransPar.VertDatum1), u"NN2000");
+        EXPECT_EQ(fb->Hoyde[0], fa->Hoyde[0]);
+        EXPECT_EQ(fb->Hoyde[1], fa->Hoyde[1]);
+        // A group as text, with the point information of its points.
+        const auto punkter = [&](LC_FILADM* f, int32_t nr) {
+            std::string ut = gruppeTekst(t, f, nr);
+            for (int32_t i = 1; i <= t.LC_AntPkt(); ++i)
+                if (const LC_LAS_PUNKT* p = t.LC_GetLasPunkt(i))
+                    ut += u8(UT_Fmt(u" %u/%u/%u/%u.%u.%u.%u", unsigned{p->ucKlasse}, unsigned{p->ucRetur},
+                                    unsigned{p->usIntensitet}, unsigned{p->usFarge[0]}, unsigned{p->usFarge[1]},
+                                    unsigned{p->usFarge[2]}, unsigned{p->usFarge[3]}));
+            return ut;
+        };
+        for (int32_t nr = 0; nr < fa->lAntGr; ++nr)
+            ASSERT_EQ(punkter(fb, nr), punkter(fa, nr)) << "group " << nr;
+        t.LC_CloseDatafil(fb, LC_IDX_LAGRE, 1);
+        ASSERT_EQ(t.LC_OpenLas(u16(tmp / "tvilling.laz"), LC_IDX_GJENBRUK, 0, &fb, &status, 0), 1);
+        EXPECT_EQ(fb->lAntGr, fa->lAntGr);
+        EXPECT_EQ(punkter(fb, 3), punkter(fa, 3));
+        t.LC_CloseDatafil(fb, LC_IDX_SLETT, 1);
+        t.LC_CloseDatafil(fa, LC_IDX_SLETT, 1);
+        // Classes picked by the mask, as from the LAS file.
+        const auto maskert = [&](const char* navn) {
+            LC_FILADM* f = nullptr;
+            std::vector<std::string> grupper;
+            if (t.LC_OpenLas(u16(tmp / navn), LC_IDX_BYGG, 0, &f, &status, 1u << 2) != 1)
+                return grupper;
+            for (int32_t nr = 0; nr < f->lAntGr; ++nr)
+                grupper.push_back(punkter(f, nr));
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+            return grupper;
+        };
+        const auto fraLas = maskert("tvilling.las");
+        EXPECT_GT(fraLas.size(), 1u);
+        EXPECT_EQ(maskert("tvilling.laz"), fraLas);
+        EXPECT_TRUE(meldinger().empty());
+    }
+}
+
+TEST_F(Punktsky, SkadetLazBlokkGirMislyktAapning)
+{
+    // The second of three blocks is noise: the reading fails with its
+    // message, and nothing of the file is left open.
+    LazValg v;
+    v.blokkStorrelse = 9000;
+    LazPlan plan;
+    auto tv = lagTvilling(lagSky(1, 25000, 2), v, &plan);
+    for (size_t i = plan.blokkStart[1] + 100; i < plan.blokkStart[2]; ++i)
+        tv.laz[i] = static_cast<uint8_t>(i * 7919);
+    skrivFil(tmp / "skadet.laz", std::string(tv.laz.begin(), tv.laz.end()));
+    CTirbo t;
+    LC_FILADM* f = reinterpret_cast<LC_FILADM*>(1);
+    int16_t status = 0;
+    EXPECT_EQ(t.LC_OpenLas(u16(tmp / "skadet.laz"), LC_IDX_BYGG, 0, &f, &status, 0), 0);
+    EXPECT_EQ(status, LC_APNE_LESEFEIL);
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(t.LC_AntallFiler(), 0);
+    ASSERT_EQ(meldinger(), std::vector<int32_t>{1043});
+    EXPECT_NE(opptak.Meldinger()[0].tekst.find(u"blokk 2 av 3"), std::u16string::npos);
 }
 
 TEST_F(Punktsky, KlassemaskeOgNyeFormater)

@@ -354,7 +354,7 @@ int lesLinjePause(std::FILE* fil, size_t maks, std::u16string& linje)
         return -1;
     std::vector<std::u16string> blokker;
     int tilstand = 0; // 0 normal, 1 just after an end marker, 2 after a start marker
-    char16_t ord[60];
+    std::u16string navn;
     for (;;) {
         const int r = lesLinjeMaks(fil, maks, linje);
         if (r == 1)
@@ -365,26 +365,20 @@ int lesLinjePause(std::FILE* fil, size_t maks, std::u16string& linje)
         while (start < linje.size() && UT_ErBlank(linje[start]))
             ++start;
         const bool tom = start >= linje.size();
-        // Markers are the only lines whose first word begins with '#'.
-        if (!tom && linje[start] == u'#' && start < static_cast<size_t>(INT16_MAX)) {
-            int16_t neste = 0;
-            UT_HentOrd(linje.c_str(), static_cast<int16_t>(start), &neste, 60, ord);
-            if (UT_SammenlignI(ord, u"#START_PAUSE_LES") == 0) {
-                UT_HentOrd(linje.c_str(), neste, &neste, 60, ord);
-                blokker.emplace_back(ord);
-                tilstand = 2;
-                continue;
-            }
-            if (UT_SammenlignI(ord, u"#SLUTT_PAUSE_LES") == 0) {
-                if (blokker.empty())
-                    return -2;
-                UT_HentOrd(linje.c_str(), neste, &neste, 60, ord);
-                if (blokker.back() != ord)
-                    return -3;
-                blokker.pop_back();
-                tilstand = 1;
-                continue;
-            }
+        const int merke = UT_PauseMerke(linje, navn);
+        if (merke == 1) {
+            blokker.push_back(navn);
+            tilstand = 2;
+            continue;
+        }
+        if (merke == 2) {
+            if (blokker.empty())
+                return -2;
+            if (blokker.back() != navn)
+                return -3;
+            blokker.pop_back();
+            tilstand = 1;
+            continue;
         }
         if (tilstand == 1 && blokker.empty())
             tilstand = 0;
@@ -399,6 +393,28 @@ int lesLinjePause(std::FILE* fil, size_t maks, std::u16string& linje)
 }
 
 } // namespace
+
+int UT_PauseMerke(std::u16string_view linje, std::u16string& navn)
+{
+    size_t start = 0;
+    while (start < linje.size() && UT_ErBlank(linje[start]))
+        ++start;
+    // Markers are the only lines whose first word begins with '#'.
+    if (start >= linje.size() || linje[start] != u'#' || start >= static_cast<size_t>(INT16_MAX))
+        return 0;
+    const std::u16string tekst(linje);
+    char16_t ord[60];
+    int16_t neste = 0;
+    UT_HentOrd(tekst.c_str(), static_cast<int16_t>(start), &neste, 60, ord);
+    const int merke = UT_SammenlignI(ord, u"#START_PAUSE_LES") == 0   ? 1
+                      : UT_SammenlignI(ord, u"#SLUTT_PAUSE_LES") == 0 ? 2
+                                                                       : 0;
+    if (merke != 0) {
+        UT_HentOrd(tekst.c_str(), neste, &neste, 60, ord);
+        navn = ord;
+    }
+    return merke;
+}
 
 int UT_LesLinjePause(std::FILE* fil, int32_t N, char16_t* mal)
 {

@@ -78,6 +78,10 @@ int UT_LesLinje(std::FILE* fil, int32_t N, char16_t* mal);
 int UT_LesLinjePause(std::FILE* fil, int32_t N, char16_t* mal);
 // The same for a line of any length.
 int UT_LesLinjePauseStreng(std::FILE* fil, std::u16string& mal);
+// Whether the line is a pause marker: 1 "#START_PAUSE_LES name", 2
+// "#SLUTT_PAUSE_LES name" (the marker word in any case; navn gets the name),
+// 0 any other line.
+int UT_PauseMerke(std::u16string_view linje, std::u16string& navn);
 // One line of bytes without decoding (the byte-order mark is kept).
 int UT_LesLinje8bit(std::FILE* fil, int32_t N, char* mal);
 // One line of any length into a byte string; a zero byte becomes a blank.

@@ -57,3 +57,22 @@ bool TolkFellesPunkt(std::string_view linje, FellesPunkt& punkt);
 
 // The version line as text.
 std::u16string TolkVersjon(std::string_view linje);
+
+// The layout checks made before a file is converted. Each gives "" for a
+// sound piece, else why it is none of a common-point file.
+//
+// The version names the output file: it is the file's date, a word of
+// printable characters (the blanks around it dropped) that does not start
+// with a dot and holds no path separator.
+std::u16string VersjonFeil(std::u16string_view versjon);
+// A point line that has fields: a name, a latitude and a longitude that are
+// whole numbers in degrees within their range, the two further numbers (when
+// they stand) numbers too; text, not control characters.
+std::u16string PostFeil(std::string_view linje);
+// The version trimmed of the blanks around it.
+std::u16string_view TrimmetVersjon(std::u16string_view versjon);
+
+// At most as many points as the transformation library holds, and a file no
+// larger than such points take as lines with CR LF ends.
+inline constexpr size_t kMaksPunkter = 20000;
+inline constexpr uint64_t kMaksFilBytes = kVersjonTegn + 2 + kMaksPunkter * (kPostTegn + 2);

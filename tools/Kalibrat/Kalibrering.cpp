@@ -101,6 +101,15 @@ KalibratResultat Kalibrer(CTirbo& tirbo, const fs::path& inn, const KalibratVars
         std::unique_ptr<std::FILE, int (*)(std::FILE*)> fil(std::fopen(innfil.c_str(), "rb"), &std::fclose);
         if (!fil)
             return feil(u"Kan ikke åpne innfilen " + sitert(innfil) + u": " + systemfeil(errno));
+        auto ingenFellespunktfil = [&](const std::u16string& grunn) {
+            return feil(u"Innfilen " + sitert(innfil) + u" er ingen fellespunkt-fil: " + grunn + u".");
+        };
+        storrelse = fs::file_size(innfil, ec);
+        if (ec)
+            storrelse = 0;
+        if (storrelse > kMaksFilBytes)
+            return ingenFellespunktfil(u"den er større enn " + UT_TegnsettTilWString(std::to_string(kMaksFilBytes)) +
+                                       u" byte");
         FellesPunktLeser leser(fil.get());
         std::string linje;
         if (!leser.LesLinje(kVersjonTegn, linje)) {
@@ -108,17 +117,25 @@ KalibratResultat Kalibrer(CTirbo& tirbo, const fs::path& inn, const KalibratVars
                 return feil(u"Kan ikke lese innfilen " + sitert(innfil) + u": " + systemfeil(leser.feil().value()));
             return feil(u"Innfilen " + sitert(innfil) + u" er tom.");
         }
+        // The version names the output: checked before it is used.
         innhold.versjon = TolkVersjon(linje);
-        storrelse = fs::file_size(innfil, ec);
-        if (ec)
-            storrelse = 0;
+        if (const std::u16string grunn = VersjonFeil(innhold.versjon); !grunn.empty())
+            return ingenFellespunktfil(grunn);
+        innhold.versjon = TrimmetVersjon(innhold.versjon);
+        FellesPunkt p;
+        for (size_t nr = 2; leser.LesLinje(kPostTegn, linje); ++nr) {
+            if (!TolkFellesPunkt(linje, p))
+                continue;
+            if (const std::u16string grunn = PostFeil(linje); !grunn.empty())
+                return ingenFellespunktfil(u"linje " + UT_TegnsettTilWString(std::to_string(nr)) + u" " + grunn);
+            if (innhold.punkter.size() == kMaksPunkter)
+                return ingenFellespunktfil(u"den har flere enn " +
+                                           UT_TegnsettTilWString(std::to_string(kMaksPunkter)) + u" punkter");
+            innhold.punkter.push_back(p);
+        }
         res.utfil = KalibratUtfil(innfil, innhold.versjon);
         if (varsel.utfil)
             varsel.utfil(res.utfil);
-        FellesPunkt p;
-        while (leser.LesLinje(kPostTegn, linje))
-            if (TolkFellesPunkt(linje, p))
-                innhold.punkter.push_back(p);
         if (leser.feil())
             return feil(u"Kan ikke lese innfilen " + sitert(innfil) + u": " + systemfeil(leser.feil().value()));
     }

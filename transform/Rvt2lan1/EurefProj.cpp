@@ -1,6 +1,7 @@
 #include "EurefProj.h"
 
 #include <cmath>
+#include <complex>
 
 #include "Tall.h"
 
@@ -16,10 +17,15 @@ constexpr double kF = 0.00335281066474;
 constexpr double kE2 = 0.00669437999013;
 constexpr double kE = 0.08181919084255233;
 constexpr double kEHalv = 0.04090959542127617;
-constexpr KrugerKoeff kEuref{6367449.145810033,     5334.214752039315,     4.8447152664788735,
-                             0.007637470355157207,  0.0008377321667932536, 5.905902900009417e-08,
-                             1.6685713593796097e-10, 0.0033565514961774526, 6.571895821210429e-06,
-                             1.758870515298977e-08};
+constexpr KrugerKoeff medFjerdeOrden(KrugerKoeff k)
+{
+    fjerdeOrden(kF, k.d4);
+    return k;
+}
+constexpr KrugerKoeff kEuref = medFjerdeOrden({6367449.145810033, 5334.214752039315, 4.8447152664788735,
+                                               0.007637470355157207, 0.0008377321667932536, 5.905902900009417e-08,
+                                               1.6685713593796097e-10, 0.0033565514961774526,
+                                               6.571895821210429e-06, 1.758870515298977e-08, {}});
 
 constexpr double kNtmNord58 = 6431282.671940234;   // raw north of 58 degrees, k0 = 1
 constexpr double kVest = -0.15707963267948966;      // -9 degrees
@@ -30,11 +36,12 @@ constexpr double kFireGrader = 0.06981317007977318;
 // sine, cosine and exponential by the multiple-angle identities.
 struct Multipler {
     double s[3], c[3], sh[3], ch[3];
-    Multipler(double x, double y)
+    Multipler(double x, double y) : Multipler(std::sin(2 * x), std::cos(2 * x), std::exp(2 * y)) {}
+    // From sin 2x, cos 2x and exp 2y.
+    Multipler(double sin2x, double cos2x, double E)
     {
-        s[0] = std::sin(2 * x);
-        c[0] = std::cos(2 * x);
-        const double E = std::exp(2 * y);
+        s[0] = sin2x;
+        c[0] = cos2x;
         sh[0] = (E - 1.0 / E) / 2.0;
         ch[0] = (E + 1.0 / E) / 2.0;
         s[1] = 2 * s[0] * c[0];
@@ -71,14 +78,44 @@ void bakover(const KrugerKoeff& k, double n, double e, double& lat, double& dlon
     const double xi = n / k.A;
     const double eta = e / k.A;
     const Multipler m(xi, eta);
-    const double etaP = eta - k.b1 * m.c[0] * m.sh[0] - k.b2 * m.c[1] * m.sh[1] - k.b3 * m.c[2] * m.sh[2];
-    const double xiP = xi - k.b1 * m.s[0] * m.ch[0] - k.b2 * m.s[1] * m.ch[1] - k.b3 * m.s[2] * m.ch[2];
-    const double sinhEtaP = std::tan(2.0 * std::atan(std::exp(etaP)) - kPi / 2.0);
-    dlon = std::atan(sinhEtaP / std::cos(xiP));
-    const double chi = std::atan(std::sin(xiP) / (std::cos(xiP) * std::cos(dlon) + sinhEtaP * std::sin(dlon)));
-    const double s2 = std::sin(2 * chi), c2 = std::cos(2 * chi);
+    double etaP = eta - k.b1 * m.c[0] * m.sh[0] - k.b2 * m.c[1] * m.sh[1] - k.b3 * m.c[2] * m.sh[2];
+    double xiP = xi - k.b1 * m.s[0] * m.ch[0] - k.b2 * m.s[1] * m.ch[1] - k.b3 * m.s[2] * m.ch[2];
+    // The beta series undoes the forward alpha series only to a few 1e-11
+    // (up to 0.07 mm): one Newton step on xi' + i eta' against the forward
+    // series A z + sum A alpha_j sin(2j z) makes the inverse undo it.
+    double sx = std::sin(xiP), cx = std::cos(xiP), E = std::exp(etaP);
+    {
+        const Multipler q(2.0 * sx * cx, cx * cx - sx * sx, E * E);
+        const double aa[3] = {k.Aa1, k.Aa2, k.Aa3};
+        double fRe = k.A * xiP, fIm = k.A * etaP, dRe = k.A, dIm = 0.0;
+        for (int j = 0; j < 3; ++j) {
+            fRe += aa[j] * q.s[j] * q.ch[j];
+            fIm += aa[j] * q.c[j] * q.sh[j];
+            dRe += 2.0 * (j + 1) * aa[j] * q.c[j] * q.ch[j];
+            dIm -= 2.0 * (j + 1) * aa[j] * q.s[j] * q.sh[j];
+        }
+        const std::complex<double> dz = std::complex<double>(n - fRe, e - fIm) / std::complex<double>(dRe, dIm);
+        // The step is below 1e-9: sine, cosine and exponential follow it by
+        // their series to the second order.
+        const double dx = dz.real(), dy = dz.imag();
+        const double sx1 = sx + cx * dx - sx * dx * dx / 2.0;
+        cx = cx - sx * dx - cx * dx * dx / 2.0;
+        sx = sx1;
+        E *= 1.0 + dy + dy * dy / 2.0;
+    }
+    // From the sphere's transverse Mercator back to the conformal latitude:
+    // tan dlon = sinh eta' / cos xi', tan chi = sin xi' / sqrt(cos^2 xi' + sinh^2 eta').
+    const double sinhEtaP = (E - 1.0 / E) / 2.0;
+    dlon = std::atan(sinhEtaP / cx);
+    const double r2 = cx * cx + sinhEtaP * sinhEtaP;
+    const double r = std::sqrt(r2);
+    const double chi = std::atan(sx / r);
+    const double q2 = sx * sx + r2;
+    const double s2 = 2.0 * sx * r / q2, c2 = (r2 - sx * sx) / q2;
     const double s4 = 2 * s2 * c2, c4 = 2 * c2 * c2 - 1.0;
-    lat = chi + k.d1 * s2 + k.d2 * s4 + k.d3 * (s4 * c2 + c4 * s2);
+    const double s6 = s4 * c2 + c4 * s2, s8 = 2 * s4 * c4;
+    lat = chi + k.d1 * s2 + k.d2 * s4 + k.d3 * s6 +
+          (k.d4[0] * s2 + k.d4[1] * s4 + k.d4[2] * s6 + k.d4[3] * s8);
 }
 
 int16_t utmSone(double lon) { return static_cast<int16_t>(std::trunc((lon * kGrader + 183.0) / 6.0 + 0.5)); }
@@ -120,6 +157,7 @@ KrugerKoeff krugerKoeff(double a, double f)
     k.d1 = f + f2 / 3.0 - f3 / 6.0;
     k.d2 = 7.0 * f2 / 12.0 + 23.0 * f3 / 60.0;
     k.d3 = 7.0 * f3 / 15.0;
+    fjerdeOrden(f, k.d4);
     return k;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 #include <fcntl.h>
@@ -343,15 +344,25 @@ GridKilde::Id filId(const struct stat& st)
 
 bool GridKilde::hent(std::string_view navn)
 {
+    // The coarse clock is read without a system call.
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    const int64_t naa = static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    if (gyldig_ && navn == navn_ && sjekket_ != kAldri && naa - sjekket_ < intervall_)
+        return true;
+
     struct stat st {};
     // The same name and the same file as last time: nothing to read.
-    if (gyldig_ && navn == navn_ && ::stat(sti_.c_str(), &st) == 0 && filId(st) == id_)
+    if (gyldig_ && navn == navn_ && ::stat(sti_.c_str(), &st) == 0 && filId(st) == id_) {
+        sjekket_ = naa;
         return true;
+    }
 
     // Grid files of the country are a few megabytes; far larger ones are read
     // from the file at every use.
     constexpr uint64_t kMaksIMinnet = uint64_t(1) << 30;
     gyldig_ = false;
+    sjekket_ = kAldri;
     navn_ = std::string(navn);
     const std::filesystem::path sti = finnDatafil(navn);
     sti_ = sti.string();
@@ -364,6 +375,8 @@ bool GridKilde::hent(std::string_view navn)
         return false;
     // Kept in memory; one too large to keep is opened again at the next use.
     gyldig_ = fil_.lesInn(kMaksIMinnet);
+    if (gyldig_)
+        sjekket_ = naa;
     return true;
 }
 

@@ -2,8 +2,10 @@
 // Binary grid files of 64-byte records: a header record, then 32-bit floats,
 // 16 to a record, rows from north to south. Geoid heights and velocities are
 // read from them by bilinear interpolation with missing nodes (9999).
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,16 +78,28 @@ double GridVerdi(const GridFil& fil, const GridHode& hode, double phi, double la
 // into a UTM grid's coordinates when the grid has them, and interpolated.
 double GridVerdiGrader(const GridFil& fil, const GridHode& hode, double latGrader, double lonGrader);
 
-// The grid of a named file as the file stands now. The file is looked at on
-// every use; while it stays the same file with the same length and change
-// time, its header and values are taken from memory instead of being read
-// again, and no file is held open between uses.
+// The grid of a named file as the file stands now. The file is looked at
+// (its device, inode, length and change times) at most once per check
+// interval, and always on the first use of another name or after
+// `sjekkNeste`; while it stays the same file its header and values are taken
+// from memory, and no file is held open between uses. A file replaced or
+// rewritten is so read again by the first use that starts more than one
+// interval after the last look.
 class GridKilde {
 public:
+    // Short against any human or program step that replaces a grid file, long
+    // against one look-up (a file-status call costs ten look-ups).
+    static constexpr std::chrono::milliseconds kSjekkIntervall{10};
+
     // False when the grid cannot be opened or its header is refused (ApneGrid).
     bool hent(std::string_view navn);
     const GridFil& fil() const { return fil_; }
     const GridHode& hode() const { return hode_; }
+    // The next use looks at the file whatever the time (a file name given
+    // again, even the same one).
+    void sjekkNeste() { sjekket_ = kAldri; }
+    // 0 looks at the file on every use.
+    void settSjekkIntervall(std::chrono::nanoseconds intervall) { intervall_ = intervall.count(); }
 
     // What tells one state of a file from another.
     struct Id {
@@ -95,10 +109,13 @@ public:
     };
 
 private:
+    static constexpr int64_t kAldri = std::numeric_limits<int64_t>::min();
     std::string navn_;
     std::string sti_;
     Id id_;
     bool gyldig_ = false;
+    int64_t sjekket_ = kAldri;   // monotonic nanoseconds of the last look
+    int64_t intervall_ = std::chrono::nanoseconds(kSjekkIntervall).count();
     GridFil fil_;
     GridHode hode_;
 };

@@ -16,6 +16,11 @@ void Rvt2lan1Tilstand::settEnhetNavn(int16_t enhet, std::string_view navn)
     auto& felt = enhetNavn(enhet);
     skrivBlankfylt(felt.data(), felt.size(), navn);
     ++filnavnUtgave[static_cast<std::size_t>(enhet - kForsteEnhet)];
+    // A grid named again is looked at on its next use, even under the same name.
+    if (enhet == kGeoideEnhet)
+        geoide.sjekkNeste();
+    else if (enhet >= kFartNordEnhet && enhet <= kFartHoydeEnhet)
+        fart[static_cast<std::size_t>(enhet - kFartNordEnhet)].sjekkNeste();
     // Without a common-point file of its own the library looks for one beside
     // the geoid file.
     const std::string_view egen(fellesPunktFil.data(), fellesPunktFil.size());

@@ -120,13 +120,49 @@ bool breddeFraIsometrisk(const Slag& s, double psi, double& lat)
         lat = std::asin(x0);
         return std::isfinite(lat);
     }
+    // Every term: the shorter series of the printed tables stops near 3e-11 rad.
     const double v = s.dSist == 38 ? t / 2.0 : t;
-    const int m = std::min(s.dFlest, static_cast<int>(23.0 * std::fabs(t) + 5.0));
+    const int m = s.dFlest;
     double phi = D(s.dSist - m);
     for (int k = s.dSist - m + 1; k <= s.dSist; ++k)
         phi = phi * v + D(k);
     lat = phi;
     return true;
+}
+
+double isometrisk(double lat, double e)
+{
+    const double sl = std::sin(lat);
+    return 0.5 * (std::log((1.0 + sl) / (1.0 - sl)) + e * std::log((1.0 - e * sl) / (1.0 + e * sl)));
+}
+
+// One Newton step on latitude and longitude difference against the forward
+// polynomial, so that grid to geographic undoes geographic to grid: the
+// inverse polynomial alone agrees with it only to a few 1e-9 degree. (u, ost)
+// is the grid position as the forward polynomial gives it (north reduced,
+// east with the false east).
+void motForover(const Slag& s, const Blokk& fram, double u, double ost, double& lat, double& dlon)
+{
+    const double e = s.eForover;
+    const double psi = isometrisk(lat, e);
+    const std::complex<double> z((psi - s.psi0) / 2.0, dlon / 2.0);
+    const double r2 = std::norm(z);
+    if (!(r2 < fram.radius2))
+        return;
+    const int n = static_cast<int>(fram.stigning * r2 + fram.basis);
+    std::complex<double> p(C(fram.sist - n - 2), 0.0);
+    std::complex<double> dp(0.0, 0.0);
+    for (int k = fram.sist - n - 1; k <= fram.sist; ++k) {
+        dp = dp * z + p;
+        p = p * z + C(k);
+    }
+    const std::complex<double> w(u / s.T, (ost - s.falskOst) / s.T);
+    const std::complex<double> dz = (w - p) / dp;
+    if (!std::isfinite(dz.real()) || !std::isfinite(dz.imag()))
+        return;
+    const double sl = std::sin(lat);
+    lat += 2.0 * dz.real() * std::cos(lat) * (1.0 - e * e * sl * sl) / (1.0 - e * e);
+    dlon += 2.0 * dz.imag();
 }
 
 } // namespace
@@ -144,9 +180,7 @@ int32_t TmComplex(int32_t kind, int32_t retning, double c1, double c2, double& r
 
     if (retning == 1) {
         const double lat = kind == kNgoAkse ? c1 : std::fabs(c1);
-        const double e = s.eForover;
-        const double sl = std::sin(lat);
-        const double psi = 0.5 * (std::log((1.0 + sl) / (1.0 - sl)) + e * std::log((1.0 - e * sl) / (1.0 + e * sl)));
+        const double psi = isometrisk(lat, s.eForover);
         if (!(psi >= -5.0 && psi <= 5.0))
             return 53;
         const double h = (psi - s.psi0) / 2.0;
@@ -194,8 +228,10 @@ int32_t TmComplex(int32_t kind, int32_t retning, double c1, double c2, double& r
         r1 = lat;
         return 54;
     }
+    double dlon = p.imag();
+    motForover(s, kBlokker[0][kind - 1], u, c2, lat, dlon);
     r1 = c1 > 10000000.0 ? -lat : lat;
-    r2 = p.imag();
+    r2 = dlon;
     return 0;
 }
 

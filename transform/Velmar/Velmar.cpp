@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -33,11 +32,18 @@ std::mutex gLaas;
 
 std::string gridNavn() { return std::string(utenHaleblanke({gTilstand.navn.data(), kNavnBredde})); }
 
-bool apnes(const std::string& navn)
+// The file opens as a grid: its header is sound and the file holds every
+// node the header promises. Checked when the name is given, so that a file
+// that is no grid is refused there and not at the first lookup.
+bool apnesSomGrid(const std::string& navn)
 {
     const std::filesystem::path fil = finnDatafil(navn);
     std::error_code ec;
-    return !fil.empty() && std::filesystem::is_regular_file(fil, ec) && std::ifstream(fil, std::ios::binary).is_open();
+    if (fil.empty() || !std::filesystem::is_regular_file(fil, ec))
+        return false;
+    GridFil grid;
+    GridHode hode;
+    return ApneGrid(grid, fil, hode);
 }
 
 bool utmMeridian(int16_t sone, double& grader)
@@ -72,7 +78,7 @@ VELMAR_EXPORT void __InitRvTrans(const char* name, const int16_t* length, int16_
     }
     vern<int16_t>(status, 5, [&] {
         const std::string navn = tekstArgument(name, *length);
-        if (!apnes(navn)) {
+        if (!apnesSomGrid(navn)) {
             *status = 5;
             return;
         }

@@ -14,8 +14,8 @@ namespace velmar {
 inline constexpr const char* kNavn = "Velmar";
 
 // "__InitRvTrans": the grid file of the reference surface. Status 0; 1 name of
-// 128 characters or more; 5 the file does not open. On failure the name that
-// was set before stays.
+// 128 characters or more; 5 the file does not open as a grid (missing, or its
+// header or size refused). On failure the name that was set before stays.
 using InitRvTrans = void(const char* name, const int16_t* length, int16_t* status);
 // "__velmar": the height of the reference surface (metres) at EUREF89
 // geographic (code 6: latitude, longitude in degrees) or UTM (code 7: zone 32

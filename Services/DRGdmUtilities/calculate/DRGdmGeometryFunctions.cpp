@@ -2,6 +2,7 @@
 
 #include "DRGdmAttribute.h"
 #include "DRGdmCalcKinds.h"
+#include "DRGdmCalculate.h"
 #include "DRGdmIterate.h"
 #include "DRGdmVector.h"
 #include "ZdiArc.h"
@@ -47,8 +48,13 @@ void addGap(drgdm::calc::Gap& gap, const ZdiPosition* p, const ZdiPosition* q)
 }
 
 template <class Ring>
-drgdm::calc::Gap ringGap(Ring* ring, bool closing)
+drgdm::calc::Gap ringGap(Ring* ring, bool closing, drgdm::calc::GapJunctions* junctions)
 {
+    auto measure = [&](drgdm::calc::Gap& gap, ZdiPosition* end, ZdiPosition* start) {
+        if (junctions != nullptr)
+            junctions->junction(end, start, ring);
+        addGap(gap, end, start);
+    };
     drgdm::calc::Gap gap;
     ZdiPosition* firstStart = nullptr;
     ZdiPosition* previousEnd = nullptr;
@@ -60,13 +66,13 @@ drgdm::calc::Gap ringGap(Ring* ring, bool closing)
         if (direction == nullptr || !curveEnds(direction->getCurve(), direction->isSigned(), start, end))
             continue;
         if (previousEnd != nullptr)
-            addGap(gap, previousEnd, start);
+            measure(gap, previousEnd, start);
         if (firstStart == nullptr)
             firstStart = start;
         previousEnd = end;
     }
     if (closing && firstStart != nullptr && previousEnd != nullptr)
-        addGap(gap, previousEnd, firstStart);
+        measure(gap, previousEnd, firstStart);
     return gap;
 }
 
@@ -296,11 +302,63 @@ ZdiAttribute* getCoordinateAttribute(double x, double y, double height)
     return coordinate;
 }
 
+bool isSurface(ZdiGeoObject* object, ZdiConflictSet* /*conflicts*/)
+{
+    return object != nullptr && DRGdmIterateSpatial::isSurface(object);
+}
+
+std::pair<bool, std::pair<double, double>> getHeight(ZdiGeoObject* object)
+{
+    if (object == nullptr)
+        return {false, {0.0, 0.0}};
+    return DRGdmIterateSpatial::getHeight(object);
+}
+
+ZdiPosition* getPosition(ZdiSpatialObject* spatial, int ring, int index)
+{
+    if (spatial == nullptr)
+        return nullptr;
+    DRGdmVector rings;
+    rings.addSpatial(spatial, 0, 0, false);
+    return rings.getPosition(ring, index);
+}
+
+bool isInside(ZdiPosition* position, ZdiFeature* feature)
+{
+    if (position == nullptr || feature == nullptr)
+        return false;
+    DRGdmCalculate calculate;
+    return calculate.isInside(position, feature);
+}
+
+bool IsClockwise(ZdiSpatialObject* spatial, bool exterior, bool hole)
+{
+    ZdiSpatialObject* surface = spatial;
+    if (auto* feature = as<ZdiFeature>(spatial))
+        surface = getSurface(feature);
+    if (dynamic_cast<ZdiSpatialPropertyObject*>(surface) == nullptr)
+        return true;
+    DRGdmVector rings;
+    rings.addSpatial(surface, 0, 0, false);
+    if (rings.numRings() == 0)
+        return true;
+    // DRGdmVector's area is negative for a counter-clockwise ring.
+    bool result = exterior != (rings.getArea(0) < 0.0);
+    for (int i = 1; i < rings.numRings(); ++i)
+        result = result && (hole != (rings.getArea(i) < 0.0));
+    return result;
+}
+
 } // namespace DRGDM
 
 namespace drgdm::calc {
 
 Gap getGap(ZdiSpatialPropertyObject* spatial)
+{
+    return getGap(spatial, nullptr);
+}
+
+Gap getGap(ZdiSpatialPropertyObject* spatial, GapJunctions* junctions)
 {
     if (auto* segment = as<ZdiCurveSegment>(spatial)) {
         Gap gap;
@@ -311,14 +369,14 @@ Gap getGap(ZdiSpatialPropertyObject* spatial)
         return gap;
     }
     if (auto* path = as<ZdiPath>(spatial))
-        return ringGap(path, false);
+        return ringGap(path, false, junctions);
     if (auto* boundary = as<ZdiBoundary>(spatial))
-        return ringGap(boundary, true);
+        return ringGap(boundary, true, junctions);
     if (auto* complex = as<ZdiComplexSurface>(spatial)) {
-        Gap gap = getGap(complex->getExterior());
+        Gap gap = getGap(complex->getExterior(), junctions);
         const int n = complex->numInteriors();
         for (int i = 0; i < n; ++i) {
-            const Gap inner = getGap(complex->getInterior(static_cast<std::uint32_t>(i)));
+            const Gap inner = getGap(complex->getInterior(static_cast<std::uint32_t>(i)), junctions);
             gap.xy = std::max(gap.xy, inner.xy);
             gap.z = std::max(gap.z, inner.z);
         }

@@ -5,6 +5,7 @@
 // stack for one call.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "DRGdm_export.h"
 
@@ -87,6 +88,22 @@ DRGDM_EXPORT ZdiFeature* getFeature(ZdiGeodataSet* set, std::string uuid);
 // -89000, "HØYDE"; the caller owns it.
 DRGDM_EXPORT ZdiAttribute* getCoordinateAttribute(double x, double y, double height);
 
+// A feature that has, itself or in a composition, a path, complex surface, geometry
+// surface or boundary; false for null. The conflict set is not used.
+DRGDM_EXPORT bool isSurface(ZdiGeoObject* object, ZdiConflictSet* conflicts = nullptr);
+// Whether any position has a height (-89999 or more), with the highest and the lowest.
+DRGDM_EXPORT std::pair<bool, std::pair<double, double>> getHeight(ZdiGeoObject* object);
+// The index-th position of ring ring of a spatial, rings laid out by DRGdmVector; null when
+// there is none.
+DRGDM_EXPORT ZdiPosition* getPosition(ZdiSpatialObject* spatial, int ring, int index);
+// The position lies inside one of the feature's surfaces (a complex surface, boundary,
+// geometry surface, or a closed curve segment); false for null.
+DRGDM_EXPORT bool isInside(ZdiPosition* position, ZdiFeature* feature);
+// (exterior XOR the exterior ring turns counter-clockwise) AND, for every hole, (hole XOR
+// the hole turns counter-clockwise); for a feature its surface. True for anything that is
+// neither a spatial nor a feature with a surface.
+DRGDM_EXPORT bool IsClockwise(ZdiSpatialObject* spatial, bool exterior, bool hole);
+
 } // namespace DRGDM
 
 namespace drgdm::calc {
@@ -101,5 +118,14 @@ struct Gap {
     double z = 0.0;
 };
 Gap getGap(ZdiSpatialPropertyObject* spatial);
+
+// Told of every junction that getGap measures along a path or boundary: the end of one
+// curve, the start of the next, and the path or boundary being measured.
+class GapJunctions {
+public:
+    virtual ~GapJunctions() = default;
+    virtual void junction(ZdiPosition* end, ZdiPosition* start, ZdiSpatialPropertyObject* ring) = 0;
+};
+Gap getGap(ZdiSpatialPropertyObject* spatial, GapJunctions* junctions);
 
 } // namespace drgdm::calc

@@ -21,14 +21,6 @@ using namespace drgdm::calc;
 
 namespace {
 
-// Whether the ring of the boundary runs clockwise by the sign of its area.
-bool runsClockwise(ZdiBoundary* boundary)
-{
-    DRGdmVector rings;
-    rings.addSpatial(boundary, 0, 0, false);
-    return rings.isClockwise(0);
-}
-
 // The boundary walked the other way: its curves last first, every sign flipped.
 void reverse(ZdiBoundary* boundary)
 {
@@ -43,6 +35,13 @@ void reverse(ZdiBoundary* boundary)
 }
 
 } // namespace
+
+bool DRGdmSurface::runsClockwise(ZdiBoundary* boundary)
+{
+    DRGdmVector rings;
+    rings.addSpatial(boundary, 0, 0, false);
+    return rings.isClockwise(0);
+}
 
 DRGdmSurface::DRGdmSurface() = default;
 

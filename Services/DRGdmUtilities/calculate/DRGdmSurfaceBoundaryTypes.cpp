@@ -3,6 +3,7 @@
 #include "DRGdmCalcKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmSurface.h"
+#include "DRGdmText.h"
 #include "ZdiAttribute.h"
 #include "ZdiConflict.h"
 #include "ZdiCurve.h"
@@ -112,7 +113,7 @@ void DRGdmSurface::reportBoundaryUse(ZdiGeodataSet* set, ZdiConflictSet* conflic
             continue;
         drgdm::addPlainConflict(conflicts,
                                 type + " er brukt som flateavgrensning. Dersom " + type +
-                                    " ikke skal brukes vil dette føre til feil ved klipping.",
+                                    " ikke skal brukes vil dette f\xF8re til feil ved klipping.",
                                 1);
         for (auto& entry : boundaryTypes)
             entry.second.erase(type);
@@ -135,4 +136,10 @@ bool DRGdmSurface::isBoundaryType(ZdiGeoObject* object, ZdiConflictSet* conflict
         if (entry.second.count(name))
             return true;
     return false;
+}
+
+bool DRGdmSurface::isSpecialClipType(ZdiGeoObject* object)
+{
+    const std::string name = ownTypeName(object);
+    return !name.empty() && DRGdmText::toUpper(clipSpecial).find(DRGdmText::toUpper(name)) != std::string::npos;
 }

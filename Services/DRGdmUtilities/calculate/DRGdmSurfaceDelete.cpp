@@ -44,15 +44,16 @@ void DRGdmSurface::removeSurfaceSpatials(ZdiReplace* action, ZdiFeature* feature
         if (outcome.done)
             break;
     }
-    for (int n = 0; n < removed; ++n)
-        action->addFeature(feature);
+    action->addFeature(feature);
 }
 
-ZdiActionSequence* DRGdmSurface::deleteSurface(std::string, ZdiGeodataSet* set, std::int32_t featureId,
+ZdiActionSequence* DRGdmSurface::deleteSurface(std::string options, ZdiGeodataSet* set, std::int64_t featureId,
                                                ZdiConflictSet* conflicts)
 {
     if (set == nullptr || conflicts == nullptr)
         return nullptr;
+    spatialReferenceSystem = set->getSpatialReferenceSystem();
+    parse(options);
     auto* sequence = new ZdiActionSequence(set);
     auto* replace = new ZdiReplace(false, set);
     sequence->addAction(replace);
@@ -74,14 +75,15 @@ ZdiActionSequence* DRGdmSurface::deleteSurface(std::string options, ZdiFeature* 
     auto* copy = static_cast<ZdiFeature*>(feature->clone());
     copy->setPersistentID(feature->getPersistentID());
     set->addComposite(copy);
-    return deleteSurface(std::move(options), set, static_cast<std::int32_t>(copy->getPersistentID()), conflicts);
+    return deleteSurface(std::move(options), set, copy->getPersistentID(), conflicts);
 }
 
-ZdiActionSequence* DRGdmSurface::deleteInterior(std::string, ZdiGeodataSet* set, std::int32_t featureId,
+ZdiActionSequence* DRGdmSurface::deleteInterior(std::string options, ZdiGeodataSet* set, std::int64_t featureId,
                                                 ZdiCircle* circle, ZdiConflictSet* conflicts)
 {
     if (set == nullptr || conflicts == nullptr)
         return nullptr;
+    parse(options);
     ZdiFeature* feature = DRGDM::getFeature(set, featureId);
     if (feature == nullptr)
         return nullptr;
@@ -91,10 +93,9 @@ ZdiActionSequence* DRGdmSurface::deleteInterior(std::string, ZdiGeodataSet* set,
         auto* surface = as<ZdiComplexSurface>(feature->getSpatial(s));
         if (surface == nullptr)
             continue;
-        if (surface->numInteriors() == 0) {
-            delete sequence;
-            return nullptr;
-        }
+        // A surface without holes has nothing to give; the others' changes still count.
+        if (surface->numInteriors() == 0)
+            continue;
         if (circle != nullptr && circle->getCenter() != nullptr) {
             DRGdmVector rings;
             rings.addSpatial(surface, 0, 0, false);

@@ -7,18 +7,29 @@
 #include <set>
 #include <sstream>
 
+#include "DRGdmCalculate.h"
 #include "DRGdmFormat.h"
 #include "DRGdmGeometryFunctions.h"
+#include "DRGdmIterate.h"
 #include "DRGdmKinds.h"
+#include "DRGdmMessageBox.h"
 #include "DRGdmMessages.h"
 #include "DRGdmText.h"
+#include "ZdiArc.h"
 #include "ZdiAttribute.h"
 #include "ZdiConflict.h"
+#include "ZdiCurve.h"
+#include "ZdiCurveShapes.h"
+#include "ZdiFeature.h"
+#include "ZdiGeodataSet.h"
+#include "ZdiPoint.h"
 #include "ZdiPosition.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiResult.h"
+#include "ZdiSurface.h"
 
 using drgdm::as;
+using drgdm::is;
 
 namespace {
 
@@ -71,6 +82,26 @@ void writeIdPart(std::ostream& out, const ZdiConflict& conflict)
         out << " ID = " << DRGdmText::decimal(conflict.getFeatureId()) << ' ';
 }
 
+// Every run of n newlines becomes one newline, left to right without overlap.
+std::string squeezeNewlines(const std::string& text, std::size_t n)
+{
+    const std::string run(n, '\n');
+    std::string out;
+    std::size_t at = 0;
+    while (true) {
+        const std::size_t found = text.find(run, at);
+        if (found == std::string::npos) {
+            out.append(text, at, std::string::npos);
+            return out;
+        }
+        out.append(text, at, found - at);
+        out += '\n';
+        at = found + n;
+    }
+}
+
+constexpr const char* debugCaption = "Debug info (ConflictSet)";
+
 } // namespace
 
 DRGdmConflicts::DRGdmConflicts() = default;
@@ -92,11 +123,7 @@ int DRGdmConflicts::formatConflicts(std::ostream& out, ZdiConflictSet* conflicts
         if (!description.empty()) {
             if (!withIds && !seen.insert(description).second)
                 continue;
-            const auto error = description.find("Error");
-            const auto colon = description.find(':');
-            if (description.size() >= 5 && (error == 0 || error == 1) && colon != std::string::npos)
-                description.erase(0, std::min(description.size(), colon + 2));
-            out << description;
+            out << withoutErrorNumber(description);
         }
         if (withIds) {
             if (conflict->getFeatureId() != 0)
@@ -113,6 +140,15 @@ int DRGdmConflicts::formatConflicts(std::ostream& out, ZdiConflictSet* conflicts
         ++written;
     }
     return written;
+}
+
+std::string DRGdmConflicts::withoutErrorNumber(std::string description)
+{
+    const auto error = description.find("Error");
+    const auto colon = description.find(':');
+    if (description.size() >= 5 && (error == 0 || error == 1) && colon != std::string::npos)
+        description.erase(0, std::min(description.size(), colon + 2));
+    return description;
 }
 
 void DRGdmConflicts::writeAttribute(std::ostream& out, const ZdiAttribute* attribute)
@@ -133,22 +169,54 @@ void DRGdmConflicts::writeAttribute(std::ostream& out, const ZdiAttribute* attri
     }
 }
 
+void DRGdmConflicts::debug(ZdiConflictSet* conflicts, const char* caption, int maxCount, int minLevel)
+{
+    std::ostringstream text;
+    if (formatConflicts(text, conflicts, maxCount, minLevel, true) == 0 || text.str().empty())
+        return;
+    drgdm::messageBox(drgdm::boxIconInformation | drgdm::boxTaskModal, caption != nullptr ? caption : debugCaption,
+                      text.str());
+}
+
+int DRGdmConflicts::showConflicts(ZdiConflictSet* conflicts, const char* caption, const char* header,
+                                  const char* footer, unsigned style, int maxCount, int minLevel)
+{
+    std::string text;
+    if (header != nullptr)
+        text = std::string(header) + "\n";
+    std::ostringstream lines;
+    if (formatConflicts(lines, conflicts, maxCount, minLevel, false) == 0)
+        return 0;
+    text += squeezeNewlines(squeezeNewlines(lines.str(), 3), 2);
+    if (footer != nullptr)
+        text += std::string("\n") + footer;
+    if (caption != nullptr)
+        return drgdm::messageBox(style | drgdm::boxTaskModal, caption, text);
+    return drgdm::messageBox(drgdm::boxIconInformation | drgdm::boxTaskModal, debugCaption, text);
+}
+
 int DRGdmConflicts::writeConflicts(ZdiConflictSet* conflicts, const char* path, bool append, const char* header,
                                    const char* footer, int minLevel)
 {
     if (path == nullptr || *path == '\0')
         return -1;
     std::ofstream out(path, std::ios::binary | (append ? std::ios::app : std::ios::trunc));
-    if (!out)
-        return 0; // not noticed, as callers expect
-    if (append)
-        out << '\n';
-    if (header != nullptr)
-        out << header << "\n\n";
-    if (formatConflicts(out, conflicts, 100000, minLevel, true) == 0)
-        out << "Ingen konflikter.\n";
-    if (footer != nullptr)
-        out << '\n' << footer;
+    if (out) {
+        if (append)
+            out << '\n';
+        if (header != nullptr)
+            out << header << "\n\n";
+        if (formatConflicts(out, conflicts, 100000, minLevel, true) == 0)
+            out << "Ingen konflikter.\n";
+        if (footer != nullptr)
+            out << '\n' << footer;
+        out.flush();
+    }
+    if (!out) {
+        // A report that was never written must not read as written.
+        addOpenFileError(path, conflicts);
+        return -1;
+    }
     return 0;
 }
 
@@ -314,3 +382,123 @@ void DRGdmConflicts::addOpenFileError(const std::string& path, ZdiConflictSet* c
 {
     drgdm::addPlainConflict(conflicts, drgdm::formatMessage(90) + " " + path, 20);
 }
+
+void DRGdmConflicts::collectObjects(ZdiGeoObject* object, ObjectIndex& index)
+{
+    if (object == nullptr)
+        return;
+    index.emplace(object->getPersistentID(), object);
+    if (auto* complex = as<ZdiComplexSurface>(object)) {
+        collectObjects(complex->getExterior(), index);
+        for (int i = 0; i < complex->numInteriors(); ++i)
+            collectObjects(complex->getInterior(static_cast<std::uint32_t>(i)), index);
+    } else if (auto* boundary = as<ZdiBoundary>(object)) {
+        for (int i = 0; i < boundary->numCurves(); ++i) {
+            ZdiCurveDirection* direction = boundary->getCurve(static_cast<std::uint32_t>(i));
+            if (direction != nullptr)
+                collectObjects(direction->getCurve(), index);
+        }
+    } else if (auto* set = as<ZdiGeodataSet>(object)) {
+        for (int i = 0; i < set->numComposites(); ++i)
+            collectObjects(set->getComposite(static_cast<std::uint32_t>(i)), index);
+    } else if (auto* feature = as<ZdiFeature>(object)) {
+        for (int i = 0; i < feature->numSpatials(); ++i)
+            collectObjects(feature->getSpatial(static_cast<std::uint32_t>(i)), index);
+    }
+}
+
+bool DRGdmConflicts::attachCoordinateAttribute(ZdiConflict* conflict, ZdiGeoObject* object)
+{
+    if (conflict == nullptr || object == nullptr || conflict->getAttribute() != nullptr ||
+        conflict->getFeatureId() != object->getPersistentID())
+        return false;
+    ZdiAttribute* coordinate = DRGDM::getCoordinateAttribute(object);
+    if (coordinate == nullptr)
+        return false;
+    conflict->setAttribute(coordinate);
+    return true;
+}
+
+int DRGdmConflicts::addPositionAttribute(ZdiGeoObject* root, ZdiConflictSet* conflicts)
+{
+    if (root == nullptr || conflicts == nullptr)
+        return -1;
+    // Keyed by the full identifier: two objects whose identifiers share their low 32
+    // bits both get their conflicts' coordinates.
+    ObjectIndex index;
+    bool indexed = false;
+    int count = 0;
+    for (ZdiConflict* conflict : conflicts->conflicts()) {
+        if (conflict == nullptr || conflict->getAttribute() != nullptr || conflict->getFeatureId() == 0)
+            continue;
+        if (!indexed) {
+            collectObjects(root, index);
+            indexed = true;
+        }
+        const auto found = index.find(conflict->getFeatureId());
+        if (found != index.end() && attachCoordinateAttribute(conflict, found->second))
+            ++count;
+    }
+    return count;
+}
+
+namespace DRGDM {
+
+ZdiAttribute* getPositionCoordinateAttribute(const ZdiPosition* position)
+{
+    if (position == nullptr)
+        return nullptr;
+    return getCoordinateAttribute(position->getX(), position->getY(), drgdm::heightOf(position));
+}
+
+ZdiAttribute* getPointCoordinateAttribute(const ZdiSinglePoint* point)
+{
+    return point != nullptr ? getPositionCoordinateAttribute(point->getPosition()) : nullptr;
+}
+
+ZdiAttribute* getCoordinateAttribute(ZdiGeoObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    if (auto* feature = as<ZdiFeature>(object); feature != nullptr && DRGdmIterateSpatial::isSurface(feature))
+        return getPointCoordinateAttribute(as<ZdiSinglePoint>(getSinglePoint(feature)));
+
+    double north = 0.0;
+    double east = 0.0;
+    double height = 0.0;
+    const std::int32_t positions = DRGdmIterateSpatial::numPositions(object);
+    if (positions == 1)
+        return getCoordinates(0, object, north, east, height) ? getCoordinateAttribute(east, north, -90000.0)
+                                                              : nullptr;
+
+    ZdiShape* shape = nullptr;
+    if (is<ZdiSinglePoint>(object) || is<ZdiCurveSegment>(object) || is<ZdiGeometrySurface>(object) ||
+        is<ZdiPath>(object) || is<ZdiComplexSurface>(object) || is<ZdiBoundary>(object) ||
+        is<ZdiFeature>(object) || is<ZdiMultiPoint>(object))
+        shape = getShape(object, 0);
+    if (shape == nullptr)
+        return nullptr;
+
+    if (auto* arc = as<ZdiArc>(shape)) {
+        const ZdiPosition* middle = arc->getMidPosition();
+        return middle != nullptr ? getCoordinateAttribute(middle->getX(), middle->getY(), -90000.0) : nullptr;
+    }
+    if (positions == 2) {
+        double north1 = 0.0;
+        double east1 = 0.0;
+        if (!getCoordinates(0, object, north, east, height) || !getCoordinates(1, object, north1, east1, height))
+            return nullptr;
+        return getCoordinateAttribute((east + east1) / 2.0, (north + north1) / 2.0, -90000.0);
+    }
+    if (auto* line = as<ZdiPolyline>(shape)) {
+        ZdiPolyline half;
+        DRGdmCalculate calculate;
+        if (!calculate.getSubsetOfPolyline(line, 0.5, 0.501, &half) || half.numPositions() == 0)
+            return nullptr;
+        const ZdiPosition* first = half.getPosition(0);
+        return getCoordinateAttribute(first->getX(), first->getY(), -90000.0);
+    }
+    return nullptr;
+}
+
+} // namespace DRGDM

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "DRGdmCheckCommands.h"
 #include "DRGdmConvertCommands.h"
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
@@ -30,7 +31,9 @@ bool space(char c)
 // What the parser does for one keyword.
 enum class Make {
     Delete, DeletePosition, Add, AddMissing, Rename, Copy, RenamePosition, ChangeCode,
-    CheckBit, CheckAll, CheckGeometryType, Nothing, Pending, PendingEmpty, PendingDoubleVectors,
+    CheckBit, CheckAll, CheckGeometryType, Nothing, Pending,
+    CommonBoundary, Intersections, DoubleVectors, Interiors, DirectionPoint, OverlappingVectors,
+    PositionAttributes,
 };
 
 // Pending commands: which run data they keep.
@@ -72,7 +75,7 @@ constexpr Keyword keywords[] = {
     {"SJEKK-UKJENTE-EGENSKAPER", Make::CheckBit, 0x40},
     {"SJEKK-AR5-EGENSKAPER", Make::Pending, 0, Set},
     {"SJEKK-PLAN-EGENSKAPER", Make::Pending, 0, Set},
-    {"SJEKK-PLANGRENSER", Make::Pending, 0, Set},
+    {"SJEKK-PLANGRENSER", Make::CommonBoundary},
     {"SJEKK-NASJONALAREALPLANID", Make::Pending, 0, Set},
     {"SJEKK-VERTNIV", Make::Pending, 0, Set},
     {"SJEKK-OBJEKT-UTENFOR-PLANGRENSE", Make::Nothing},
@@ -83,18 +86,18 @@ constexpr Keyword keywords[] = {
     {"SJEKK-DATO", Make::CheckBit, 0x10000},
     {"VALIDER", Make::CheckAll, -1},
     {"SJEKK-DOBBELTPUNKT", Make::Pending, 0, Set},
-    {"SJEKK-EGENKRYSNING", Make::Pending, 0, Set},
-    {"SJEKK-DOBLE-VEKTORER", Make::PendingDoubleVectors, 0, Set},
-    {"SJEKK-HULL", Make::Pending},
+    {"SJEKK-EGENKRYSNING", Make::Intersections},
+    {"SJEKK-DOBLE-VEKTORER", Make::DoubleVectors},
+    {"SJEKK-HULL", Make::Interiors},
     {"SIL-PUNKTER", Make::Pending, 0, Set},
     {"MAKS-ANTALL-PUNKTER", Make::Pending, 0, Set},
     {"SJEKK-GAP-I-FLATER", Make::Pending, 0, Set},
     {"SJEKK-BUER", Make::Pending, 0, Set},
     {"ENDRE-BUE", Make::Pending, 0, Set},
     {"SJEKK-2D-TYPER", Make::Pending, 0, Set},
-    {"FLYTT-RETNINGSPUNKT", Make::Pending},
-    {"SJEKK-OVERLAPPENDE-VEKTORER", Make::Pending},
-    {"SJEKK-PUNKTEGENSKAPER", Make::PendingEmpty},
+    {"FLYTT-RETNINGSPUNKT", Make::DirectionPoint},
+    {"SJEKK-OVERLAPPENDE-VEKTORER", Make::OverlappingVectors},
+    {"SJEKK-PUNKTEGENSKAPER", Make::PositionAttributes},
 };
 
 const Keyword* findKeyword(std::string_view word)
@@ -214,18 +217,34 @@ void DRGdmConvert::parseCommands(ZdiGeodataSet* set, const Lines& lines)
             }
             check->mask |= keyword->bit;
             if (keyword->make == Make::CheckGeometryType)
-                commands_.push_back(std::make_unique<DRGdmConvertPending>("SJEKK-GEOMETRITYPE", "", selection));
+                commands_.push_back(std::make_unique<DRGdmValidateSpatialType>(selection));
             break;
         }
         case Make::Nothing:
             break;
-        case Make::Pending:
-        case Make::PendingEmpty:
-        case Make::PendingDoubleVectors: {
-            if (keyword->make == Make::PendingEmpty)
-                rest.clear();
-            else if (keyword->make == Make::PendingDoubleVectors)
-                rest = "KURVE KUN-OVERLAPPENDE-VEKTORER";
+        case Make::CommonBoundary:
+            commands_.push_back(std::make_unique<DRGdmValidateCommonBoundary>(rest, selection, set));
+            break;
+        case Make::Intersections:
+            commands_.push_back(std::make_unique<DRGdmValidateIntersections>(rest, selection, set));
+            break;
+        case Make::DoubleVectors:
+            commands_.push_back(
+                std::make_unique<DRGdmValidateIntersections>("KURVE KUN-OVERLAPPENDE-VEKTORER", selection, set));
+            break;
+        case Make::Interiors:
+            commands_.push_back(std::make_unique<DRGdmValidateInteriors>(rest, selection));
+            break;
+        case Make::DirectionPoint:
+            commands_.push_back(std::make_unique<DRGdmSetDirectionPointDistance>(rest, selection));
+            break;
+        case Make::OverlappingVectors:
+            commands_.push_back(std::make_unique<DRGdmFindOverlappingVectors>(rest, selection));
+            break;
+        case Make::PositionAttributes:
+            commands_.push_back(std::make_unique<DRGdmValidatePositionAttributes>(selection));
+            break;
+        case Make::Pending: {
             auto command = std::make_unique<DRGdmConvertPending>(
                 std::string(word), std::move(rest), (keyword->keep & NoSelection) != 0 ? &none : selection);
             if ((keyword->keep & Set) != 0)

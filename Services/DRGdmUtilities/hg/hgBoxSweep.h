@@ -1,11 +1,18 @@
 #pragma once
-// Pairs of boxes that may meet: the boxes are sorted along one axis and
-// swept, so that pairs lying strictly apart are never offered. Boxes that
-// only touch are offered. Internal to the geometry library.
+// Pairs of boxes that may meet. The boxes are swept along x; the boxes the
+// sweep line crosses are held by the low ends of their y ranges in a tree
+// that knows the highest high end under each node, so that a new box finds
+// exactly the held boxes whose y ranges meet its own. Each pair costs
+// O(log n) and a box that meets nothing O(log n), whatever the layout: n
+// boxes with k meeting pairs take O((n + k) log n). Boxes that only touch are
+// offered; boxes with an unordered (NaN) coordinate meet nothing. Internal to
+// the geometry library.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
+#include <limits>
+#include <utility>
 #include <vector>
 
 struct hgBox {
@@ -14,98 +21,151 @@ struct hgBox {
 
 namespace hgSweep {
 
-// The axis along which fewer boxes overlap: the one where the boxes are
-// narrow against the spread of the whole set (a chain that zig-zags across
-// the x range is swept along y).
-inline bool sweepAlongX(const std::vector<hgBox>& boxes)
+namespace detail {
+
+inline bool ordered(const hgBox& b)
 {
-    double loX = boxes[0].minX, hiX = boxes[0].maxX, loY = boxes[0].minY, hiY = boxes[0].maxY;
-    double wx = 0.0, wy = 0.0;
-    for (const hgBox& b : boxes) {
-        loX = std::min(loX, b.minX);
-        hiX = std::max(hiX, b.maxX);
-        loY = std::min(loY, b.minY);
-        hiY = std::max(hiY, b.maxY);
-        wx += b.maxX - b.minX;
-        wy += b.maxY - b.minY;
-    }
-    const double sx = hiX - loX, sy = hiY - loY;
-    if (!(sx > 0.0))
-        return !(sy > 0.0);
-    if (!(sy > 0.0))
-        return true;
-    return wx / sx <= wy / sy;
+    return !std::isnan(b.minX) && !std::isnan(b.minY) && !std::isnan(b.maxX) && !std::isnan(b.maxY);
 }
 
-// Calls f(i, k) with i < k for every pair of boxes of the list that are not
-// strictly apart. The order of the calls is not that of a plain loop.
+// (key, index) of the ordered boxes, sorted (index on a tie). Sorted side by
+// side: far fewer cache misses than indices that look up their boxes.
+using Keyed = std::vector<std::pair<double, uint32_t>>;
+
+template <class Key>
+Keyed sortedBy(const std::vector<hgBox>& boxes, Key key)
+{
+    Keyed keyed;
+    keyed.reserve(boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (ordered(boxes[i]))
+            keyed.emplace_back(key(boxes[i]), uint32_t(i));
+    std::sort(keyed.begin(), keyed.end());
+    return keyed;
+}
+
+// The boxes of one list that the sweep line crosses, by their y ranges.
+class HeldBoxes {
+public:
+    explicit HeldBoxes(const std::vector<hgBox>& boxes)
+        : m_boxes(boxes), m_byLow(sortedBy(boxes, [](const hgBox& b) { return b.minY; })),
+          m_byEnd(sortedBy(boxes, [](const hgBox& b) { return b.maxX; })), m_rank(boxes.size(), 0)
+    {
+        for (size_t r = 0; r < m_byLow.size(); ++r)
+            m_rank[m_byLow[r].second] = uint32_t(r);
+        // Levels of an eight-way tree: a node's eight children share a cache line.
+        size_t width = m_byLow.size();
+        do {
+            width = (width + kWays - 1) / kWays * kWays;
+            m_high.emplace_back(width, kAbsent);
+            width /= kWays;
+        } while (width > 1);
+    }
+
+    void add(uint32_t i) { set(m_rank[i], m_boxes[i].maxY); }
+
+    // Lets go of the boxes that end before x.
+    void passTo(double x)
+    {
+        while (m_ended < m_byEnd.size() && m_byEnd[m_ended].first < x)
+            set(m_rank[m_byEnd[m_ended++].second], kAbsent);
+    }
+
+    // Calls f(k) for each held box k whose y range meets [lo, hi].
+    template <class F>
+    void meeting(double lo, double hi, F&& f) const
+    {
+        const auto past = std::upper_bound(m_byLow.begin(), m_byLow.end(), hi,
+                                           [](double v, const std::pair<double, uint32_t>& e) { return v < e.first; });
+        const size_t end = size_t(past - m_byLow.begin());
+        const size_t top = m_high.size() - 1;
+        for (size_t c = 0; c < m_high[top].size() && (c << (3 * top)) < end; ++c)
+            visit(top, c, end, lo, f);
+    }
+
+private:
+    static constexpr size_t kWays = 8;
+    static constexpr double kAbsent = -std::numeric_limits<double>::infinity();
+
+    void set(size_t rank, double high)
+    {
+        m_high[0][rank] = high;
+        for (size_t level = 0; level + 1 < m_high.size(); ++level) {
+            const size_t first = rank / kWays * kWays;
+            const double* c = &m_high[level][first];
+            double m = c[0];
+            for (size_t k = 1; k < kWays; ++k)
+                m = std::max(m, c[k]);
+            rank /= kWays;
+            m_high[level + 1][rank] = m;
+        }
+    }
+
+    // Node `node` of `level` covers the ranks node * 8^level onwards.
+    template <class F>
+    void visit(size_t level, size_t node, size_t end, double lo, F& f) const
+    {
+        const double h = m_high[level][node];
+        if (h == kAbsent || h < lo)
+            return;
+        if (level == 0) {
+            f(m_byLow[node].second);
+            return;
+        }
+        const size_t first = node * kWays;
+        for (size_t c = first; c < first + kWays && (c << (3 * (level - 1))) < end; ++c)
+            visit(level - 1, c, end, lo, f);
+    }
+
+    const std::vector<hgBox>& m_boxes;
+    Keyed m_byLow;                           // (low end of y, box) in order
+    Keyed m_byEnd;                           // (high end of x, box) in order
+    std::vector<uint32_t> m_rank;            // a box's place in m_byLow
+    size_t m_ended = 0;
+    std::vector<std::vector<double>> m_high; // highest held y high end under each node, by level
+};
+
+} // namespace detail
+
+// Calls f(i, k) with i < k once for every pair of boxes of the list that are
+// not strictly apart. The order of the calls is not that of a plain loop.
 template <class F>
 void selfPairs(const std::vector<hgBox>& boxes, F&& f)
 {
-    const size_t n = boxes.size();
-    if (n < 2)
+    if (boxes.size() < 2)
         return;
-    const bool alongX = sweepAlongX(boxes);
-    const auto lo = [&](size_t i) { return alongX ? boxes[i].minX : boxes[i].minY; };
-    const auto hi = [&](size_t i) { return alongX ? boxes[i].maxX : boxes[i].maxY; };
-    std::vector<uint32_t> order(n);
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return lo(a) < lo(b) || (lo(a) == lo(b) && a < b); });
-    for (size_t a = 0; a < n; ++a) {
-        const uint32_t i = order[a];
-        const double top = hi(i);
-        const hgBox& bi = boxes[i];
-        for (size_t b = a + 1; b < n; ++b) {
-            const uint32_t k = order[b];
-            if (lo(k) > top)
-                break;
-            const hgBox& bk = boxes[k];
-            const bool apart = alongX ? (bk.minY > bi.maxY || bi.minY > bk.maxY) : (bk.minX > bi.maxX || bi.minX > bk.maxX);
-            if (!apart)
-                f(std::min(i, k), std::max(i, k));
-        }
+    detail::HeldBoxes held(boxes);
+    for (const auto& [start, i] : detail::sortedBy(boxes, [](const hgBox& b) { return b.minX; })) {
+        const hgBox& b = boxes[i];
+        held.passTo(start);
+        held.meeting(b.minY, b.maxY, [&](uint32_t k) { f(std::min(i, k), std::max(i, k)); });
+        held.add(i);
     }
 }
 
-// Calls f(i, k) for every box i of a and k of b that are not strictly apart.
+// Calls f(i, k) once for every box i of a and k of b that are not strictly
+// apart.
 template <class F>
 void crossPairs(const std::vector<hgBox>& a, const std::vector<hgBox>& b, F&& f)
 {
     if (a.empty() || b.empty())
         return;
-    std::vector<hgBox> all(a);
-    all.insert(all.end(), b.begin(), b.end());
-    const bool alongX = sweepAlongX(all);
-    const auto lo = [&](const hgBox& x) { return alongX ? x.minX : x.minY; };
-    const auto hi = [&](const hgBox& x) { return alongX ? x.maxX : x.maxY; };
-    const auto apart = [&](const hgBox& p, const hgBox& q) {
-        return alongX ? (q.minY > p.maxY || p.minY > q.maxY) : (q.minX > p.maxX || p.minX > q.maxX);
-    };
-    const auto sorted = [&](const std::vector<hgBox>& v) {
-        std::vector<uint32_t> o(v.size());
-        std::iota(o.begin(), o.end(), 0u);
-        std::sort(o.begin(), o.end(), [&](uint32_t p, uint32_t q) { return lo(v[p]) < lo(v[q]) || (lo(v[p]) == lo(v[q]) && p < q); });
-        return o;
-    };
-    const std::vector<uint32_t> oa = sorted(a), ob = sorted(b);
-    // Each pair is found from the box that comes first along the axis (a
-    // first on a tie), scanning the other list from there.
+    detail::HeldBoxes heldA(a), heldB(b);
+    const auto byStart = [](const hgBox& x) { return x.minX; };
+    const detail::Keyed oa = detail::sortedBy(a, byStart), ob = detail::sortedBy(b, byStart);
+    // Each pair is found by the box that enters the sweep second (b on a tie).
     size_t ia = 0, ib = 0;
-    while (ia < oa.size() && ib < ob.size()) {
-        const hgBox& p = a[oa[ia]];
-        const hgBox& q = b[ob[ib]];
-        if (lo(p) <= lo(q)) {
-            const double top = hi(p);
-            for (size_t t = ib; t < ob.size() && lo(b[ob[t]]) <= top; ++t)
-                if (!apart(p, b[ob[t]]))
-                    f(oa[ia], ob[t]);
-            ++ia;
+    while (ia < oa.size() || ib < ob.size()) {
+        if (ib == ob.size() || (ia < oa.size() && oa[ia].first <= ob[ib].first)) {
+            const uint32_t i = oa[ia++].second;
+            heldB.passTo(a[i].minX);
+            heldB.meeting(a[i].minY, a[i].maxY, [&](uint32_t k) { f(i, k); });
+            heldA.add(i);
         } else {
-            const double top = hi(q);
-            for (size_t s = ia; s < oa.size() && lo(a[oa[s]]) <= top; ++s)
-                if (!apart(a[oa[s]], q))
-                    f(oa[s], ob[ib]);
-            ++ib;
+            const uint32_t k = ob[ib++].second;
+            heldA.passTo(b[k].minX);
+            heldA.meeting(b[k].minY, b[k].maxY, [&](uint32_t i) { f(i, k); });
+            heldB.add(k);
         }
     }
 }

@@ -11,9 +11,13 @@
 #include "DRGdmGeoIndex.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmIterate.h"
+#include "DRGdmMessages.h"
 #include "DRGdmNames.h"
 #include "DRGdmRelationIndexed.h"
+#include "DRGdmText.h"
 #include "DRGdmUtilityCallback.h"
+#include "DRGdmValidate.h"
+#include "ZdiConflict.h"
 #include "ZdiCurve.h"
 #include "ZdiCurveShapes.h"
 #include "ZdiFeature.h"
@@ -36,6 +40,12 @@ namespace {
 
 // Two points closer than this are one point for the point-to-point relation.
 constexpr double samePoint = 0.005;
+
+// The operators that ask whether one object lies inside the other.
+bool isInsideOperator(int op)
+{
+    return op == 32 || op == 33 || op == 37 || op == 64 || op == 69;
+}
 
 bool isCurve(const ZdiBase* s)
 {
@@ -232,7 +242,12 @@ bool DRGdmRelations::pointRelation(const hgPoint2D& a, int op, ZdiSpatialPropert
     b = plain(b);
     if (auto* point = as<ZdiSinglePoint>(b)) {
         const ZdiPosition* p = point->getPosition();
-        return p != nullptr && std::hypot(p->getX() - a.x, p->getY() - a.y) > samePoint;
+        if (p == nullptr)
+            return false;
+        // A point lies inside another only where they are one point; the other
+        // operators keep the rule that two points apart are related.
+        const bool apart = std::hypot(p->getX() - a.x, p->getY() - a.y) > samePoint;
+        return isInsideOperator(op) ? !apart : apart;
     }
     if (isCurve(b))
         return matchRelation(polylineOf(b).locatePoint(a), op);
@@ -386,9 +401,9 @@ int DRGdmRelations::selectRelated(ZdiGeodataSet* references, int op, ZdiGeodataS
         if (aborted(callback))
             return 0;
     }
-    // Targets are selected once. Stored features count by their persistent identifier
-    // (low 32 bits); features never stored (identifier 0) by their place in the set.
-    std::set<std::int32_t> selectedIds;
+    // Targets are selected once. Stored features count by their full persistent
+    // identifier; features never stored (identifier 0) by their place in the set.
+    std::set<std::int64_t> selectedIds;
     std::set<std::int32_t> selectedIndexes;
     for (int e = 0; e < count; ++e) {
         auto* reference = as<ZdiFeature>(references->getComposite(static_cast<std::uint32_t>(e)));
@@ -422,7 +437,7 @@ int DRGdmRelations::selectRelated(ZdiGeodataSet* references, int op, ZdiGeodataS
             auto* candidate = as<ZdiFeature>(targets->getComposite(static_cast<std::uint32_t>(i)));
             if (candidate == nullptr)
                 continue;
-            const auto id = static_cast<std::int32_t>(candidate->getPersistentID());
+            const std::int64_t id = candidate->getPersistentID();
             if (id != 0 ? selectedIds.count(id) != 0 : selectedIndexes.count(i) != 0)
                 continue;
             bool selected = false;
@@ -502,6 +517,51 @@ int DRGdmRelations::selectUnrelatedToAll(ZdiGeodataSet* references, int op, ZdiG
     return result->numComposites();
 }
 
+bool DRGdmRelations::validateBoth(ZdiGeodataSet* references, ZdiGeodataSet* targets, Callback* callback)
+{
+    ZdiConflictSet conflicts;
+    DRGdmValidate validator(&conflicts);
+    validator.validationFlags = GeometryChecks | LibraryArcs | 0x4 | OpenSurfaceIsError;
+    if (maxGap2 > 0.0)
+        validator.maxGap2 = maxGap2;
+    callback->message = drgdm::formatMessage(73);
+    callback->notify(Callback::Message);
+    auto validateAll = [&validator](ZdiGeodataSet* set) {
+        for (int i = 0; i < set->numComposites(); ++i)
+            validator.validateFeature(set->getComposite(static_cast<std::uint32_t>(i)));
+    };
+    validateAll(references);
+    const int referenceConflicts = conflicts.numConflicts();
+    validateAll(targets);
+
+    bool blocking = false;
+    const int count = conflicts.numConflicts();
+    for (int k = 0; k < count; ++k) {
+        const ZdiConflict* conflict = conflicts.getConflict(static_cast<std::uint32_t>(k));
+        if (k == 0 && referenceConflicts > 0)
+            callback->notify(Callback::FirstConflicts);
+        if (k == referenceConflicts)
+            callback->notify(Callback::SecondConflicts);
+        std::string text = conflict->getDescription();
+        if (conflict->getFeatureId() != 0)
+            text += " ID = " + DRGdmText::decimal(conflict->getFeatureId());
+        text += k < referenceConflicts ? " (1)" : " (2)";
+        callback->message = text;
+        callback->notify(Callback::Message);
+        blocking = blocking || conflict->getLevel() == 20;
+    }
+    if (count == 0) {
+        callback->message = drgdm::formatMessage(72);
+        callback->notify(Callback::Message);
+    }
+    if (blocking) {
+        callback->message = drgdm::formatMessage(71);
+        callback->notify(Callback::Error);
+        return false;
+    }
+    return true;
+}
+
 int DRGdmRelations::getGeodata(const std::string& options, ZdiGeoObject* references, int op, ZdiGeoObject* targets,
                                ZdiGeodataSet* result, Callback* callback, const std::vector<std::string>& names)
 {
@@ -525,6 +585,8 @@ int DRGdmRelations::getGeodata(const std::string& options, ZdiGeoObject* referen
         }
         return -1;
     }
+    if (callback != nullptr && !validateBoth(referenceSet.get(), targetSet.get(), callback))
+        return -1;
     if ((op & 2) != 0)
         return selectUnrelatedToAll(referenceSet.get(), op, targetSet.get(), result, callback);
     return selectRelated(referenceSet.get(), op, targetSet.get(), result, callback, names, surfaceOnly != 0);

@@ -10,6 +10,7 @@
 // crossing, 64 inside either way, 69 inside or crossing either way (and the further
 // values that matchRelation lists). Operators with bit value 2 keep the targets that
 // pass the test against every reference; the others select targets by any reference.
+// With a callback both sets are validated first, and an error stops the query.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ public:
     bool getFeatureRelation(ZdiFeature* reference, int op, ZdiFeature* candidate);
 
 private:
+    // Checks the features of both sets before a query with a callback and tells the
+    // callback every finding; false when one of them is an error (level 20).
+    bool validateBoth(ZdiGeodataSet* references, ZdiGeodataSet* targets,
+                      DRGDM::DRGdmUtilityCallbackInterface* callback);
     int selectRelated(ZdiGeodataSet* references, int op, ZdiGeodataSet* targets, ZdiGeodataSet* result,
                       DRGDM::DRGdmUtilityCallbackInterface* callback, const std::vector<std::string>& names,
                       bool surfaceOnly);

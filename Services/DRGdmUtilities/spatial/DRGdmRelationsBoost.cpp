@@ -1,5 +1,7 @@
 #include "DRGdmRelationsBoost.h"
 
+#include <algorithm>
+
 #include <boost/geometry/algorithms/convert.hpp>
 #include <boost/geometry/algorithms/correct.hpp>
 #include <boost/geometry/algorithms/covered_by.hpp>
@@ -101,11 +103,10 @@ ZdiFeatureSet* DRGdmRelationsBoost::getFeatures(ZdiSurface* surface, ZdiGeodataS
     bg::correct(area);
 
     const int n = set->numComposites();
-    tbb::concurrent_vector<ZdiFeature*> found;
+    tbb::concurrent_vector<int> found;
     auto body = [&](int i) {
-        ZdiGeoObject* composite = set->getComposite(static_cast<std::uint32_t>(i));
-        if (outside(composite, area))
-            found.push_back(static_cast<ZdiFeature*>(composite));
+        if (outside(set->getComposite(static_cast<std::uint32_t>(i)), area))
+            found.push_back(i);
     };
     if (n == 1)
         body(0);
@@ -117,7 +118,20 @@ ZdiFeatureSet* DRGdmRelationsBoost::getFeatures(ZdiSurface* surface, ZdiGeodataS
                     body(i);
             },
             tbb::auto_partitioner());
-    for (ZdiFeature* feature : found)
-        result->addFeature(feature);
+    // The workers finish in any order; callers report the features in the set's order.
+    std::sort(found.begin(), found.end());
+    for (int i : found)
+        result->addFeature(static_cast<ZdiFeature*>(set->getComposite(static_cast<std::uint32_t>(i))));
     return result;
 }
+
+namespace DRGDM {
+
+ZdiFeatureSet* spatialQueryOutsideBOOST(ZdiSurface* surface, ZdiGeodataSet* set)
+{
+    if (surface == nullptr || set == nullptr)
+        return nullptr;
+    return DRGdmRelationsBoost().getFeatures(surface, set, spatialOutside);
+}
+
+} // namespace DRGDM

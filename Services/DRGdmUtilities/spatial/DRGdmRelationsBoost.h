@@ -3,6 +3,8 @@
 // parallel: which features lie outside a surface (no point in common with it). The
 // surface becomes one polygon that all workers read; each feature is converted and
 // tested on its own.
+#include "DRGdm_export.h"
+
 class ZdiFeatureSet;
 class ZdiGeodataSet;
 class ZdiSurface;
@@ -21,7 +23,15 @@ public:
     DRGdmRelationsBoost() = default;
     virtual ~DRGdmRelationsBoost();
 
-    // A new feature set (the caller's) of the set's own features in the relation, in no
-    // fixed order; empty when none is found or the operator is not outside.
+    // A new feature set (the caller's) of the set's own features in the relation, in
+    // the order of the set; empty when none is found or the operator is not outside.
     ZdiFeatureSet* getFeatures(ZdiSurface* surface, ZdiGeodataSet* set, DRGDM::spatialOperator op);
 };
+
+namespace DRGDM {
+
+// A new feature set (the caller's) of the features of the set that lie outside the
+// surface; null for a null surface or set.
+DRGDM_EXPORT ZdiFeatureSet* spatialQueryOutsideBOOST(ZdiSurface* surface, ZdiGeodataSet* set);
+
+} // namespace DRGDM

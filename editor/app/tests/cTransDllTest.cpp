@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -100,6 +101,11 @@ TEST_F(TransDllTest, StatusVedInitieringVises)
         {"RVTSTUB_FP", "1", u"Feil nr. 151 ved lesing av fellespunktfil for RVTRANS!"},
         {"RVTSTUB_FP", "5", u"Feil nr. 152 ved lesing av fellespunktfil for RVTRANS!"},
     };
+    // Status 5 of a file that is there (one it cannot read) is an error; a
+    // file that is not there is only logged.
+    const fs::path fp = fs::path(RVTSTUB_PROGRAM) / "RVTRANS" / "Fellespunkt.txt";
+    if (!fs::exists(fp))
+        std::ofstream(fp.string()) << "ulesbar\n";
     size_t n = 0;
     for (const T& t : tilfeller) {
         ::setenv(t.variabel, t.status, 1);
@@ -179,11 +185,19 @@ TEST_F(TransDllTest, KallSerialiseresUnderLaasen)
 TEST_F(TransDllTest, SuitensEgetBibliotekUtenDatafil)
 {
     // The library of the build tree, whose RVTRANS folder holds no data
-    // files: every entry is found, the initialisation reports its status.
-    EXPECT_FALSE(trans.LastFra(ZS_BINDIR, u"RVT2LAN1_64", cTransDll::kDatafil, u"Fellespunkt.txt"));
-    ASSERT_EQ(bokser.Bokser().size(), 1u);
-    EXPECT_EQ(bokser.Bokser()[0].tekst.rfind(u"Feil nr.", 0), 0u) << fs::path(bokser.Bokser()[0].tekst).string();
+    // files: it serves all the same (UTM to UTM needs none of them); the
+    // missing files are logged, not shown.
+    EXPECT_TRUE(trans.LastFra(ZS_BINDIR, u"RVT2LAN1_64", cTransDll::kDatafil, u"Fellespunkt.txt"));
+    EXPECT_TRUE(bokser.Bokser().empty());
     EXPECT_TRUE(trans.ErLastet());
+    EXPECT_TRUE(trans.HarZozoTrans());
+    EXPECT_EQ(trans.FellespunktDato(), u"");
+    // UTM zone 32 to zone 33 (systems 22 and 23) through the library.
+    int16_t til = 23, status = -1;
+    double n = 0, a = 0, h = 0;
+    trans.ZozoTrans(22, 6650000.0, 597000.0, 0.0, &til, &n, &a, &h, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(a, 262000.0, 2000.0);
     EXPECT_EQ(fs::path(trans.Bibliotekssti()), fs::path(ZS_BINDIR) / "RVTRANS" / "libRVT2LAN1_64.so");
 }
 

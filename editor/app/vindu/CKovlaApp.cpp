@@ -72,11 +72,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
 
     if (!frame_->Initier())
         return false;
-    {
-        auto lock = doc_->LaasBaser();
-        doc_->Forgrunn().LC_SetTransformasjon(&frame_->Transformasjon());
-        doc_->Bakgrunn().LC_SetTransformasjon(&frame_->Transformasjon());
-    }
+    doc_->SettTransformasjon(&frame_->Transformasjon(), frame_->Transformasjon().HarZozoTrans());
     if (!View()->Klargjor() || !frame_->FullforRammen())
         return false;
 

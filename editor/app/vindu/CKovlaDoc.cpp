@@ -39,9 +39,54 @@ CKovlaDoc::~CKovlaDoc()
     StengAlleFiler(true);
 }
 
-std::unique_lock<std::recursive_mutex> CKovlaDoc::LaasBaser() const
+void CKovlaDoc::SettTransformasjon(CTirboTransformasjon* trans, bool transformerer)
 {
-    return std::unique_lock(laas_);
+    auto lock = LaasBaser();
+    transformerer_ = trans && transformerer;
+    for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()}) {
+        base->LC_SetTransformasjon(trans);
+        if (base->LC_AntallFiler() == 0)
+            base->LC_SetFellesKoordsys(transformerer_, LC_INGEN_KOORDSYS, 0);
+    }
+}
+
+cBaseLaas CKovlaDoc::LaasBaser() const
+{
+    return cBaseLaas(laas_);
+}
+
+void CKovlaDoc::OppdaterTilstand()
+{
+    Tilstand ny;
+    {
+        auto lock = LaasBaser();
+        for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()}) {
+            for (LC_FILADM* f : filerI(*base)) {
+                ny.filer.push_back({f->Navn, base == bakgrunn_.get(), base->LC_FiLastGr(f) + 1});
+                double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+                base->LC_GetFiOmr(f, &a0, &n0, &a1, &n1);
+                if (!(a0 <= a1 && n0 <= n1))
+                    continue;
+                double* o = ny.omraade;
+                if (!ny.harOmraade) {
+                    o[0] = a0, o[1] = n0, o[2] = a1, o[3] = n1;
+                    ny.harOmraade = true;
+                } else {
+                    o[0] = std::min(o[0], a0), o[1] = std::min(o[1], n0);
+                    o[2] = std::max(o[2], a1), o[3] = std::max(o[3], n1);
+                }
+            }
+        }
+        ny.gavloModus = forgrunn_->LC_GetGavloModus();
+    }
+    std::lock_guard lock(tilstandLaas_);
+    tilstand_ = std::move(ny);
+}
+
+CKovlaDoc::Tilstand CKovlaDoc::les() const
+{
+    std::lock_guard lock(tilstandLaas_);
+    return tilstand_;
 }
 
 bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyIndeks)
@@ -58,6 +103,15 @@ bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyInde
     const std::u16string navn = UT_FraPath(std::filesystem::absolute(fil, ec));
     auto lock = LaasBaser();
     CTirbo& base = bakgrunn ? *bakgrunn_ : *forgrunn_;
+    if (transformerer_ && base.LC_AntallFiler() == 0) {
+        // An empty base takes the working system of the other one, or that
+        // of its first file.
+        CTirbo& annen = bakgrunn ? *forgrunn_ : *bakgrunn_;
+        const bool harAnnen = annen.LC_AntallFiler() > 0;
+        const LC_BASEBLOKK* b = annen.LC_GetBase();
+        base.LC_SetFellesKoordsys(true, harAnnen ? b->sFellesKoordsys : LC_INGEN_KOORDSYS,
+                                  harAnnen ? b->ulFellesGeokoord : 0);
+    }
     const int16_t idx = nyIndeks ? LC_IDX_BYGG : LC_IDX_GJENBRUK;
     LC_FILADM* pFil = nullptr;
     int16_t status = 0;
@@ -84,6 +138,7 @@ bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyInde
         return false;
     }
     HL_SkrivLoggLinje(UT_Fmt(u"Åpnet %s", navn));
+    OppdaterTilstand();
     return true;
 }
 
@@ -95,6 +150,7 @@ bool CKovlaDoc::StengDatafil(std::u16string_view sti, bool beholdIndeks)
             std::error_code ec;
             if (f->Navn == sti || std::filesystem::equivalent(UT_TilPath(f->Navn), UT_TilPath(sti), ec)) {
                 base->LC_CloseDatafil(f, beholdIndeks ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
+                OppdaterTilstand();
                 return true;
             }
         }
@@ -104,43 +160,27 @@ bool CKovlaDoc::StengDatafil(std::u16string_view sti, bool beholdIndeks)
 
 void CKovlaDoc::StengAlleFiler(bool beholdIndeks)
 {
-    auto lock = LaasBaser();
-    for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()})
-        for (LC_FILADM* f : filerI(*base))
-            base->LC_CloseDatafil(f, beholdIndeks ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
+    {
+        auto lock = LaasBaser();
+        for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()})
+            for (LC_FILADM* f : filerI(*base))
+                base->LC_CloseDatafil(f, beholdIndeks ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
+    }
+    OppdaterTilstand();
 }
 
-std::vector<std::pair<std::u16string, bool>> CKovlaDoc::Filer() const
+std::vector<cApenFil> CKovlaDoc::Filer() const
 {
-    auto lock = LaasBaser();
-    std::vector<std::pair<std::u16string, bool>> ut;
-    for (LC_FILADM* f : filerI(*forgrunn_))
-        ut.emplace_back(f->Navn, false);
-    for (LC_FILADM* f : filerI(*bakgrunn_))
-        ut.emplace_back(f->Navn, true);
-    return ut;
+    return les().filer;
 }
 
 bool CKovlaDoc::HentOmraade(double& minA, double& minN, double& maxA, double& maxN) const
 {
-    auto lock = LaasBaser();
-    bool funnet = false;
-    for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()}) {
-        for (LC_FILADM* f : filerI(*base)) {
-            double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
-            base->LC_GetFiOmr(f, &a0, &n0, &a1, &n1);
-            if (!(a0 <= a1 && n0 <= n1))
-                continue;
-            if (!funnet) {
-                minA = a0, minN = n0, maxA = a1, maxN = n1;
-                funnet = true;
-            } else {
-                minA = std::min(minA, a0), minN = std::min(minN, n0);
-                maxA = std::max(maxA, a1), maxN = std::max(maxN, n1);
-            }
-        }
-    }
-    return funnet;
+    const Tilstand t = les();
+    if (!t.harOmraade)
+        return false;
+    minA = t.omraade[0], minN = t.omraade[1], maxA = t.omraade[2], maxN = t.omraade[3];
+    return true;
 }
 
 bool CKovlaDoc::BekreftAvslutning(bool spor)
@@ -160,8 +200,8 @@ bool CKovlaDoc::BekreftAvslutning(bool spor)
 
 int32_t CKovlaDoc::AntallFiler() const
 {
-    auto lock = LaasBaser();
-    return forgrunn_->LC_AntallFiler() + bakgrunn_->LC_AntallFiler();
+    std::lock_guard lock(tilstandLaas_);
+    return static_cast<int32_t>(tilstand_.filer.size());
 }
 
 bool CKovlaDoc::HarAktuellGruppe() const { return false; }
@@ -170,8 +210,8 @@ bool CKovlaDoc::AktuellGruppeErMed() const { return false; }
 
 int16_t CKovlaDoc::ForgrunnGavloModus() const
 {
-    auto lock = LaasBaser();
-    return forgrunn_->LC_GetGavloModus();
+    std::lock_guard lock(tilstandLaas_);
+    return tilstand_.gavloModus;
 }
 
 bool CKovlaDoc::UtfilErAapen() const { return false; }

@@ -6,7 +6,10 @@
 // time: every use takes the document's base lock (LaasBaser).
 //
 // The document also answers the command registry's availability questions
-// (cKommandoTilstand) and carries the close of all files at exit.
+// (cKommandoTilstand) and carries the close of all files at exit. The UI
+// thread never waits for the base lock (a drawing or a job may hold it for
+// long): what it asks (file count, extent, the file list) comes from a
+// snapshot that every open and close keeps current.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -15,8 +18,29 @@
 #include <vector>
 
 #include "Kommandoregister.h"
+#include "Notify.h"
 
 class CTirbo;
+class CTirboTransformasjon;
+
+// The document's base lock. Boxes that only inform, raised while it is held,
+// are shown once it is released (the UI thread may be busy, and must never
+// be asked to show something by a thread that holds a lock it could want).
+class cBaseLaas {
+public:
+    explicit cBaseLaas(std::recursive_mutex& m) : laas_(m) {}
+
+private:
+    plat::NotifyDeferral utsatt_; // ends after the lock
+    std::unique_lock<std::recursive_mutex> laas_;
+};
+
+// One open file as the snapshot keeps it.
+struct cApenFil {
+    std::u16string navn;
+    bool bakgrunn = false;
+    int32_t grupper = 0;
+};
 
 class CKovlaDoc final : public cKommandoTilstand {
 public:
@@ -25,7 +49,7 @@ public:
     CKovlaDoc(const CKovlaDoc&) = delete;
     CKovlaDoc& operator=(const CKovlaDoc&) = delete;
 
-    std::unique_lock<std::recursive_mutex> LaasBaser() const;
+    cBaseLaas LaasBaser() const;
     CTirbo& Forgrunn() { return *forgrunn_; }
     CTirbo& Bakgrunn() { return *bakgrunn_; }
 
@@ -38,10 +62,19 @@ public:
     bool StengDatafil(std::u16string_view sti, bool beholdIndeks);
     // Closes every file of both bases.
     void StengAlleFiler(bool beholdIndeks);
-    // The open files, foreground first, each with its base (true: background).
-    std::vector<std::pair<std::u16string, bool>> Filer() const;
-    // The extent of every open file; false when none is open.
+    // The open files, foreground first, each with its base (true: background)
+    // and its group count (snapshot).
+    std::vector<cApenFil> Filer() const;
+    // The extent of every open file; false when none is open (snapshot).
     bool HentOmraade(double& minA, double& minN, double& maxA, double& maxN) const;
+    // Takes a new snapshot; after a change of the bases made outside the
+    // document's own open and close.
+    void OppdaterTilstand();
+    // The transformation service of both bases. When it transforms, the
+    // bases share one working coordinate system, that of the first file
+    // opened, and files of other systems are transformed into it as they
+    // are read.
+    void SettTransformasjon(CTirboTransformasjon* trans, bool transformerer);
 
     // The exit's confirmation and close of all files: true at once with no
     // files; with spor the user is asked first and may say no (false).
@@ -61,8 +94,20 @@ public:
     bool HarKommandofil() const override;
 
 private:
+    struct Tilstand {
+        std::vector<cApenFil> filer;
+        bool harOmraade = false;
+        double omraade[4] = {};
+        int16_t gavloModus = 0;
+    };
+    Tilstand les() const;
+
     mutable std::recursive_mutex laas_;
+    // Guards only the copy of the snapshot; never held while waiting.
+    mutable std::mutex tilstandLaas_;
+    Tilstand tilstand_;
     std::unique_ptr<CTirbo> forgrunn_;
     std::unique_ptr<CTirbo> bakgrunn_;
     bool endret_ = false;
+    bool transformerer_ = false;
 };

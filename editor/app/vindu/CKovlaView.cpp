@@ -14,10 +14,12 @@
 #include <QtWidgets/QMenu>
 
 #include <atomic>
+#include <cmath>
 
 #include "CKovlaDoc.h"
 #include "CTirbo.h"
 #include "HL_Melding.h"
+#include "HL_Status.h"
 #include "KartTegning.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
@@ -93,8 +95,14 @@ cVisning CKovlaView::HentVisning() const
 
 void CKovlaView::SettVisning(const cVisning& v, bool husk, bool iJobb)
 {
+    settVisning(v, husk, iJobb, false);
+}
+
+void CKovlaView::settVisning(const cVisning& v, bool husk, bool iJobb, bool alleData)
+{
     {
         std::lock_guard lock(laas_);
+        visAlleData_ = alleData;
         const int32_t b = visning_.Bredde(), h = visning_.Hoyde();
         visning_ = v;
         visning_.SettStorrelse(b, h);
@@ -122,12 +130,27 @@ void CKovlaView::ZoomSentrum(double faktor)
 
 void CKovlaView::ZoomTilAlleData(bool iJobb)
 {
+    zoomTilAlleData(iJobb, true);
+}
+
+void CKovlaView::zoomTilAlleData(bool iJobb, bool husk)
+{
     double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
     if (!doc_.HentOmraade(a0, n0, a1, n1))
         return;
+    {
+        // Before the window has its size (the command line's files may come
+        // in before the frame is shown) the zoom waits for it: made now, it
+        // would fit the data into the small default window.
+        std::lock_guard lock(laas_);
+        if (!harStorrelse_) {
+            zoomVenter_ = true;
+            return;
+        }
+    }
     cVisning v = HentVisning();
     v.ZoomTil(a0, n0, a1, n1);
-    SettVisning(v, true, iJobb);
+    settVisning(v, husk, iJobb, true);
 }
 
 void CKovlaView::Panorer(double dx, double dy)
@@ -191,35 +214,52 @@ void CKovlaView::TegnIJobb()
 void CKovlaView::tegnJobb()
 {
     const cVisning v = HentVisning();
-    QImage bilde(v.Bredde(), v.Hoyde(), QImage::Format_RGB32);
+    // Drawn at the screen's pixel density, shown at the window's size.
+    const double dpr = pikselforhold_.load();
+    QImage bilde(static_cast<int>(std::lround(v.Bredde() * dpr)), static_cast<int>(std::lround(v.Hoyde() * dpr)),
+                 QImage::Format_RGB32);
+    bilde.setDevicePixelRatio(dpr);
     bilde.fill(Qt::white);
     double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+    bool kart = false;
     if (!doc_.HentOmraade(a0, n0, a1, n1)) {
         // Nothing to draw: the start picture.
         TegnStartbilde(bilde, u"ZOZO-Skimra", HentVersjonstekst());
     } else {
-        auto lock = doc_.LaasBaser();
-        cKartTegneJobb jobb;
-        jobb.bilde = &bilde;
-        jobb.visning = &v;
-        jobb.forgrunn = &doc_.Forgrunn();
-        jobb.bakgrunn = &doc_.Bakgrunn();
-        jobb.avbrutt = [] { return LJ_AktivJobbAvbrutt(); };
-        TegnKart(jobb);
+        HL_StatusNormal(u"Tegner...");
+        tegnBaser(bilde, v, [] { return LJ_AktivJobbAvbrutt(); });
+        if (LJ_AktivJobbAvbrutt())
+            return;
+        HL_StatusNormal(u"");
+        kart = true;
     }
     if (LJ_AktivJobbAvbrutt())
         return;
-    settBilde(std::move(bilde), v);
+    settBilde(std::move(bilde), v, kart);
 }
 
-void CKovlaView::settBilde(QImage bilde, const cVisning& v)
+void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool()> avbrutt) const
+{
+    auto lock = doc_.LaasBaser();
+    cKartTegneJobb jobb;
+    jobb.bilde = &bilde;
+    jobb.visning = &v;
+    jobb.forgrunn = &doc_.Forgrunn();
+    jobb.bakgrunn = &doc_.Bakgrunn();
+    jobb.avbrutt = std::move(avbrutt);
+    TegnKart(jobb);
+}
+
+void CKovlaView::settBilde(QImage bilde, const cVisning& v, bool kart)
 {
     {
         std::lock_guard lock(laas_);
         if (!(v == visning_))
             return; // the window has changed since; a newer drawing comes
-        bilde_ = std::move(bilde);
+        bilde_ = bilde;
     }
+    if (kart)
+        LagreKartbilde(bilde);
     QPointer<CKovlaView> meg(this);
     pq::postToUiThread([meg] {
         if (meg)
@@ -233,13 +273,7 @@ QImage CKovlaView::TegnBilde(int32_t bredde, int32_t hoyde) const
     v.SettStorrelse(bredde, hoyde);
     QImage bilde(v.Bredde(), v.Hoyde(), QImage::Format_RGB32);
     bilde.fill(Qt::white);
-    auto lock = doc_.LaasBaser();
-    cKartTegneJobb jobb;
-    jobb.bilde = &bilde;
-    jobb.visning = &v;
-    jobb.forgrunn = &doc_.Forgrunn();
-    jobb.bakgrunn = &doc_.Bakgrunn();
-    TegnKart(jobb);
+    tegnBaser(bilde, v, {});
     return bilde;
 }
 
@@ -271,11 +305,28 @@ void CKovlaView::paintEvent(QPaintEvent*)
 
 void CKovlaView::resizeEvent(QResizeEvent*)
 {
+    pikselforhold_.store(devicePixelRatioF());
+    bool zoom = false, ny = false;
     {
         std::lock_guard lock(laas_);
         visning_.SettStorrelse(width(), height());
+        harStorrelse_ = harStorrelse_ || (isVisible() && width() > 1 && height() > 1);
+        // Until the user moves the map, a view of all data stays one as the
+        // window takes its size.
+        zoom = harStorrelse_ && (zoomVenter_ || visAlleData_);
+        ny = zoomVenter_;
+        zoomVenter_ = false;
     }
-    OppdaterEtterStorrelse();
+    if (zoom)
+        zoomTilAlleData(false, ny);
+    else
+        OppdaterEtterStorrelse();
+}
+
+void CKovlaView::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    resizeEvent(nullptr);
 }
 
 void CKovlaView::wheelEvent(QWheelEvent* e)
@@ -338,11 +389,13 @@ void CKovlaView::mouseMoveEvent(QMouseEvent* e)
         // Shows the picture moved at once; the drawing follows on release.
         std::lock_guard lock(laas_);
         visning_.Panorer(d.x(), d.y());
+        visAlleData_ = false;
     }
     drag_ = e->position().toPoint();
     std::lock_guard lock(laas_);
     if (!bilde_.isNull()) {
         QImage flyttet(bilde_.size(), QImage::Format_RGB32);
+        flyttet.setDevicePixelRatio(bilde_.devicePixelRatio());
         flyttet.fill(Qt::white);
         QPainter p(&flyttet);
         p.drawImage(d, bilde_);

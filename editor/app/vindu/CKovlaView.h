@@ -7,7 +7,9 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -63,6 +65,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -75,7 +78,11 @@ protected:
 private:
     intptr_t melding(uint32_t m, uintptr_t w, intptr_t l);
     void tegnJobb();
-    void settBilde(QImage bilde, const cVisning& v);
+    void settVisning(const cVisning& v, bool husk, bool iJobb, bool alleData);
+    void zoomTilAlleData(bool iJobb, bool husk);
+    void settBilde(QImage bilde, const cVisning& v, bool kart);
+    // Draws both bases into the picture under the base lock.
+    void tegnBaser(QImage& bilde, const cVisning& v, std::function<bool()> avbrutt) const;
 
     CKovlaDoc& doc_;
     plat::qt::WindowId id_ = plat::qt::WindowId::None;
@@ -84,6 +91,12 @@ private:
     QImage bilde_;
     cVindushistorikk historikk_;
     bool klar_ = false;
+    // Under laas_: the window has had its real size; a zoom to all data
+    // waits for it.
+    bool harStorrelse_ = false;
+    bool zoomVenter_ = false;
+    bool visAlleData_ = false;
+    std::atomic<double> pikselforhold_{1.0};
     bool kommandoStartet_ = false;
     bool harVenteMarkor_ = false;
     std::optional<QPoint> drag_;

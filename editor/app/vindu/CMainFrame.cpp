@@ -3,6 +3,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeySequence>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
@@ -15,11 +16,13 @@
 #include <gdal.h>
 #include <cpl_conv.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
 #include "AppVerktoy.h"
 #include "CKovlaDoc.h"
+#include "DynLib.h"
 #include "CKovlaFrame.h"
 #include "CKovlaView.h"
 #include "HL_Logg.h"
@@ -27,6 +30,7 @@
 #include "CKovlaApp.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
+#include "KovlaMenytekster.h"
 #include "KovlaOppstart.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
@@ -99,7 +103,7 @@ CMainFrame::CMainFrame(CKovlaDoc& doc) : doc_(doc), trans_(std::make_unique<cTra
     barn_ = new CKovlaFrame(mdi_);
     view_ = new CKovlaView(doc_, barn_);
     barn_->setWidget(view_);
-    barn_->setWindowTitle(QStringLiteral("ZOZO-Skimra for Windows"));
+    barn_->setWindowTitle(QStringLiteral("Kart"));
     mdi_->addSubWindow(barn_);
 
     lagMenyer();
@@ -111,7 +115,31 @@ CMainFrame::CMainFrame(CKovlaDoc& doc) : doc_(doc), trans_(std::make_unique<cTra
     oppdatering_ = new QTimer(this);
     QObject::connect(oppdatering_, &QTimer::timeout, this, [this] { OppdaterKommandotilstander(); });
     oppdatering_->start(300);
-    resize(1100, 750);
+    // A size the screen has room for (in the screen's own units, so that a
+    // display scale factor is allowed for); a window manager may maximise it.
+    if (const QScreen* s = screen()) {
+        const QRect omr = s->availableGeometry();
+        resize(std::min(1280, omr.width() * 9 / 10), std::min(860, omr.height() * 9 / 10));
+        move(omr.center() - QPoint(width() / 2, height() / 2));
+    } else {
+        resize(1100, 750);
+    }
+}
+
+void CMainFrame::HoldPaaSkjermen()
+{
+    const QScreen* s = screen();
+    if (!s || isMaximized() || isMinimized() || isFullScreen())
+        return;
+    // A frame not wholly inside the work area of its screen moves to its top
+    // left corner and is cut to its size.
+    const QRect omr = s->availableGeometry();
+    const QRect ramme = frameGeometry();
+    if (omr.contains(ramme))
+        return;
+    const QSize kant = ramme.size() - size();
+    move(omr.topLeft());
+    resize(std::min(width(), omr.width() - kant.width()), std::min(height(), omr.height() - kant.height()));
 }
 
 CMainFrame::~CMainFrame()
@@ -157,13 +185,13 @@ void CMainFrame::lagMenyer()
             sti += u'/' + rest.substr(0, s);
             QMenu*& under = undermenyer[sti];
             if (!under)
-                under = meny->addMenu(q(rest.substr(0, s)));
+                under = meny->addMenu(q(Undermenytekst(rest.substr(0, s))));
             meny = under;
             rest = rest.substr(s + 1);
         }
         if (handlinger_.count(k.id))
             continue;
-        QAction* a = meny->addAction(q(rest));
+        QAction* a = meny->addAction(q(Menytekst(k.id, rest)));
         a->setData(static_cast<uint>(k.id));
         a->setShortcut(snarvei(k.id));
         const uint32_t id = k.id;
@@ -172,7 +200,7 @@ void CMainFrame::lagMenyer()
     }
     // Menu commands without a registry entry.
     QMenu* forrige = menyer[u"Fil"]->addMenu(QStringLiteral("&Forrige"));
-    QAction* base = forrige->addAction(QStringLiteral("&Base"));
+    QAction* base = forrige->addAction(q(Menytekst(32778, u"Base")));
     base->setData(32778u);
     QObject::connect(base, &QAction::triggered, this, [] { KjorKommando(32778); });
     handlinger_[32778] = base;
@@ -264,13 +292,14 @@ bool CMainFrame::Initier()
     if (!HL_Init(static_cast<VinduId>(id_), logg, u"a", u"ZOZO-Skimra", HentVersjonstekst()))
         return false;
 
-    // The transformation library from the program's RVTRANS folder. Its
-    // national data files are not part of every installation: without them
-    // the editor runs without transformation, and says so in the log.
+    // The transformation library from the program's RVTRANS folder, whenever
+    // it is there. Its national data files are not part of every
+    // installation: without them only the steps that need them fail (the
+    // holder logs which files are missing).
     const std::filesystem::path rvtrans = program / "RVTRANS";
-    if (std::filesystem::exists(rvtrans / "HREF2018B_NN2000_EUREF89.bin", ec)) {
+    if (!plat::DynLib::find(rvtrans, "RVT2LAN1_64").empty()) {
         if (!trans_->Last(u"RVT2LAN1_64", cTransDll::kDatafil, u"lan1_fellesp.bin"))
-            return false;
+            HL_SkrivLoggLinje(u"Transformasjonsbiblioteket kunne ikke tas i bruk: ingen koordinattransformasjon.");
     } else {
         HL_SkrivLoggLinje(u"Transformasjonsbiblioteket er ikke installert (" + UT_FraPath(rvtrans) +
                           u"): ingen koordinattransformasjon.");
@@ -353,6 +382,8 @@ void CMainFrame::visStatusfelt(int16_t felt)
     pal.setColor(QPalette::Window, systemFarge(palette(), post.bakgrunn));
     l->setPalette(pal);
     l->setText(q(post.tekst));
+    // A text longer than its pane is cut there; the whole of it on hover.
+    l->setToolTip(post.tekst.empty() ? QString() : q(post.tekst));
     l->repaint();
 }
 
@@ -505,10 +536,13 @@ void CMainFrame::resizeEvent(QResizeEvent* e)
     QMainWindow::resizeEvent(e);
     if (initiert_)
         SettStatuslinjeBredder();
+    if (isVisible())
+        HoldPaaSkjermen();
 }
 
 void CMainFrame::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
+    HoldPaaSkjermen();
     barn_->showMaximized();
 }

@@ -60,6 +60,8 @@ public:
     bool StandardverktoylinjeVises() const;
 
     void setVisible(bool synlig) override;
+    // Keeps the frame inside the work area of its screen.
+    void HoldPaaSkjermen();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

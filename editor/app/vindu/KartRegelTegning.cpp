@@ -1,11 +1,11 @@
 #include "KartRegelTegning.h"
 
 #include <cstdlib>
-#include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 
+#include "CTirbo.h"
 #include "HL_Status.h"
 #include "KartTegning.h"
 #include "TegneJobb.h"
@@ -14,22 +14,21 @@
 
 namespace {
 
-// A command file that failed is not read again (with its messages) on every
-// redraw, only after it has changed on disk.
-struct Kommandofilstatus {
+// The drawing of each base, with the rules it has read, kept between
+// drawings. Only the drawing job uses it; the lock covers a hook replaced
+// while a drawing runs.
+struct RegelTegninger {
     std::mutex laas;
-    bool feilet = false;
-    std::optional<std::filesystem::file_time_type> feiletVed;
-};
+    std::map<CTirbo*, std::unique_ptr<cRegelTegning>> perBase;
 
-std::optional<std::filesystem::file_time_type> endret(const std::u16string& sti)
-{
-    std::error_code ec;
-    const auto t = std::filesystem::last_write_time(std::filesystem::path(sti), ec);
-    if (ec)
-        return std::nullopt;
-    return t;
-}
+    cRegelTegning& For(CTirbo* base, const std::u16string& kommandofil, bool forgrunn)
+    {
+        auto& t = perBase[base];
+        if (!t)
+            t = std::make_unique<cRegelTegning>(BaseTegning{base, kommandofil, forgrunn});
+        return *t;
+    }
+};
 
 } // namespace
 
@@ -45,41 +44,29 @@ void InstallerRegelTegning(std::u16string kommandofil)
         SettKartTegneKrok({});
         return;
     }
-    auto status = std::make_shared<Kommandofilstatus>();
-    SettKartTegneKrok([kommandofil = std::move(kommandofil), status](cKartTegneJobb& jobb) {
+    auto tegninger = std::make_shared<RegelTegninger>();
+    SettKartTegneKrok([kommandofil = std::move(kommandofil), tegninger](cKartTegneJobb& jobb) {
         if (!jobb.bilde || jobb.bilde->isNull() || !jobb.visning)
             return false;
-        const auto tid = endret(kommandofil);
-        {
-            std::lock_guard lock(status->laas);
-            if (status->feilet && status->feiletVed == tid)
-                return false;
-        }
+        std::lock_guard lock(tegninger->laas);
         const auto h = jobb.visning->HentVindu();
         const TegneVinduer vinduer =
             LagTegneVindu({h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y});
-        HL_StatusNormal(u"Tegner...");
         // The bottom layer first, the top layer last.
         bool tegnet = false;
         for (CTirbo* base : {jobb.bakgrunn, jobb.forgrunn}) {
-            if (!base)
+            if (!base || base->LC_AntallFiler() == 0)
                 continue;
             const TegneResultat r =
-                TegnBaseEtterRegler(*jobb.bilde, vinduer, {base, kommandofil, base == jobb.forgrunn}, jobb.avbrutt);
+                tegninger->For(base, kommandofil, base == jobb.forgrunn).Tegn(*jobb.bilde, vinduer, jobb.avbrutt);
             if (r == TegneResultat::Avbrutt) {
                 HL_StatusFeil(u"Tegning avbrutt!", false);
                 return true;
             }
-            if (r == TegneResultat::Feil) {
-                std::lock_guard lock(status->laas);
-                status->feilet = true;
-                status->feiletVed = tid;
+            if (r == TegneResultat::Feil)
                 return tegnet;
-            }
             tegnet = true;
         }
-        std::lock_guard lock(status->laas);
-        status->feilet = false;
         return tegnet;
     });
 }

@@ -7,6 +7,10 @@
 #include <QtGui/QPolygonF>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <mutex>
 
 #include "CTirbo.h"
@@ -126,13 +130,28 @@ void TegnGruppeomriss(cKartTegneJobb& jobb)
         tegnBase(jobb, *jobb.forgrunn, p, false);
 }
 
+void LagreKartbilde(const QImage& bilde)
+{
+    const char* fil = std::getenv("KOVLA_KARTBILDE");
+    if (!fil || !*fil || bilde.isNull())
+        return;
+    const std::string tmp = std::string(fil) + ".tmp";
+    if (bilde.save(QString::fromStdString(tmp), "PNG"))
+        std::rename(tmp.c_str(), fil);
+    else
+        std::remove(tmp.c_str());
+}
+
 void TegnStartbilde(QImage& bilde, std::u16string_view programnavn, std::u16string_view versjon)
 {
     if (bilde.isNull())
         return;
     // The picture's own world: (-3000, -5000) to (27000, 21000).
     cVisning v;
-    v.SettStorrelse(bilde.width(), bilde.height());
+    // In window units: a painter on a picture with a pixel ratio scales.
+    const QSizeF storrelse = bilde.deviceIndependentSize();
+    v.SettStorrelse(static_cast<int32_t>(std::lround(storrelse.width())),
+                    static_cast<int32_t>(std::lround(storrelse.height())));
     v.ZoomTil(-3000, -5000, 27000, 21000, 0.0);
     const auto px = [&](double a, double n) {
         double x = 0, y = 0;

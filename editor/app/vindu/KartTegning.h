@@ -34,6 +34,12 @@ void TegnKart(cKartTegneJobb& jobb);
 // thin lines, points as small circles, texts as small crosses.
 void TegnGruppeomriss(cKartTegneJobb& jobb);
 
+// Writes the picture of a finished map drawing (PNG) to the file that the
+// environment variable KOVLA_KARTBILDE names, if any: a look at what the
+// program drew for tests and troubleshooting, without a screen. The file is
+// replaced whole (a reader never sees half of it).
+void LagreKartbilde(const QImage& bilde);
+
 // The start picture drawn into the picture (the window's size): the program
 // name and the version text in a frame on white.
 void TegnStartbilde(QImage& bilde, std::u16string_view programnavn, std::u16string_view versjon);

@@ -156,11 +156,12 @@ void filUtelat()
             QDialog d(KovlaApp().Hovedvindu());
             d.setWindowTitle(QStringLiteral("Utelat filer"));
             auto* liste = new QListWidget(&d);
-            for (const auto& [navn, bak] : filer) {
-                auto* post = new QListWidgetItem(q(navn) + (bak ? QStringLiteral("  (bakgrunn)") : QString()), liste);
+            for (const cApenFil& f : filer) {
+                auto* post =
+                    new QListWidgetItem(q(f.navn) + (f.bakgrunn ? QStringLiteral("  (bakgrunn)") : QString()), liste);
                 post->setFlags(post->flags() | Qt::ItemIsUserCheckable);
                 post->setCheckState(Qt::Unchecked);
-                post->setData(Qt::UserRole, q(navn));
+                post->setData(Qt::UserRole, q(f.navn));
             }
             auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
             QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
@@ -318,15 +319,21 @@ void filMakro()
     StartMakrofil(valgt, HentHovedvinduHandle());
 }
 
-// Fil/Gavlo/SlettaSynlig: shows or hides deleted Gavlo groups.
+// Fil/Gavlo/SlettaSynlig: shows or hides deleted Gavlo groups. A job, since
+// the base may be drawing.
 void filGavloSlettaSynlig()
 {
-    {
-        auto lock = KovlaApp().Dokument()->LaasBaser();
-        CTirbo& base = KovlaApp().Dokument()->Forgrunn();
-        base.LC_SetGavloModus(base.LC_GetGavloModus() == 1 ? 0 : 1);
-    }
-    tegnNytt();
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    StartLangJobb(u"Sletta synlig", LJ_VANLIG, HentHovedvinduHandle(), [] {
+        CKovlaDoc& doc = *KovlaApp().Dokument();
+        {
+            auto lock = doc.LaasBaser();
+            doc.Forgrunn().LC_SetGavloModus(doc.Forgrunn().LC_GetGavloModus() == 1 ? 0 : 1);
+        }
+        doc.OppdaterTilstand();
+        if (view())
+            view()->TegnIJobb();
+    }, MakroJobbFlagg());
 }
 
 // The previous base: the project file "ForrigeBase.pro" of the log folder.
@@ -368,20 +375,13 @@ void filProsjektAapne()
 // Hjelp/OmBasen: the open files with their group counts.
 void hjelpOmBasen()
 {
+    // From the snapshot: a drawing may hold the bases.
     CKovlaDoc& doc = *KovlaApp().Dokument();
     std::u16string tekst;
-    {
-        auto lock = doc.LaasBaser();
-        for (CTirbo* base : {&doc.Forgrunn(), &doc.Bakgrunn()}) {
-            LC_FILADM* f = nullptr;
-            base->LC_InitNextFil(&f);
-            while (base->LC_NextFil(&f, false))
-                tekst += UT_Fmt(u"%s%s: %d grupper\n", f->Navn, base == &doc.Bakgrunn() ? u" (bakgrunn)" : u"",
-                                base->LC_FiLastGr(f) + 1);
-        }
-        tekst = UT_Fmt(u"Tirbo %s\n\n", doc.Forgrunn().LC_GetVersjon()) +
-                (tekst.empty() ? std::u16string(u"Ingen filer er åpne.") : tekst);
-    }
+    for (const cApenFil& f : doc.Filer())
+        tekst += UT_Fmt(u"%s%s: %d grupper\n", f.navn, f.bakgrunn ? u" (bakgrunn)" : u"", f.grupper);
+    tekst = UT_Fmt(u"Tirbo %s\n\n", doc.Forgrunn().LC_GetVersjon()) +
+            (tekst.empty() ? std::u16string(u"Ingen filer er åpne.") : tekst);
     pq::runModal([&] {
         QMessageBox::information(KovlaApp().Hovedvindu(), QStringLiteral("Om basen"), q(tekst));
         return pq::dialog::Ok;

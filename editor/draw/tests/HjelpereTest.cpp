@@ -208,11 +208,24 @@ TEST_F(StandardTegning, InnebygdPalettNaarFilaMangler)
     TR_Palett p;
     TegnLesStdPalettFraFil(p);
     EXPECT_TRUE(bokser.Har(u"Lesing av objekttype-grupper:   Greide ikke å åpne"));
+    // Told once: the built-in palette serves from then on.
+    const size_t antall = bokser.bokser.size();
+    TegnLesStdPalettFraFil(p);
+    EXPECT_EQ(bokser.bokser.size(), antall);
     EXPECT_EQ(p.at(u"KYST"), rgb(82, 170, 247));
     EXPECT_EQ(p.at(u"BYGNAN"), rgb(255, 100, 0));
     EXPECT_EQ(p.at(u"LØSM"), rgb(0, 128, 0));
     EXPECT_EQ(p.at(u"Vegsituasjon"), 0u);
     EXPECT_EQ(p.count(u"kyst"), 0u);
+
+    // Without the definition file the table is built empty once, not tried
+    // again for every group.
+    TR_ObjtypeTabell t;
+    EXPECT_EQ(ObjtypeFarge(t, u"Veg"), TR_MAGENTA);
+    EXPECT_TRUE(t.bygd);
+    const size_t etterBygg = bokser.bokser.size();
+    EXPECT_EQ(ObjtypeFarge(t, u"Bygning"), TR_MAGENTA);
+    EXPECT_EQ(bokser.bokser.size(), etterBygg);
 }
 
 TEST_F(StandardTegning, ObjekttypeFarger)
@@ -238,7 +251,7 @@ TEST_F(StandardTegning, FeilForsteLinjeGirTomTabell)
                                  "veg A\n");
     TR_ObjtypeTabell t;
     TegnGenObjtypeTbl(t);
-    EXPECT_TRUE(t.empty());
+    EXPECT_TRUE(t.farger.empty());
     EXPECT_EQ(ObjtypeFarge(t, u"veg"), TR_MAGENTA);
     EXPECT_TRUE(bokser.bokser.empty());
 }

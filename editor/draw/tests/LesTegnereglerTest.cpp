@@ -352,8 +352,9 @@ TEST(LesTegneregler, InkluderFontMedSitatOgNummerOgFaktor)
     ASSERT_TRUE(l.regler->HarFont(3));
     EXPECT_EQ(*l.regler->HentFontNavn(3), u"Times New Roman");
     EXPECT_DOUBLE_EQ(l.regler->HentSymbolfaktor(3), 1.5);
-    // A missing face is told but stored, and is no error.
-    EXPECT_TRUE(bokser.Har(u"Fonten Ukjentfont er ikke tilgjengelig"));
+    // A missing face is logged once (no box), stored, and is no error.
+    EXPECT_TRUE(bokser.bokser.empty());
+    EXPECT_FALSE(TR_MeldManglendeFont(u"UKJENTFONT"));
     EXPECT_EQ(*l.regler->HentFontNavn(4), u"Ukjentfont");
     EXPECT_EQ(*l.regler->HentFontNavn(0), u"Arial");
     EXPECT_DOUBLE_EQ(l.regler->HentSymbolfaktor(7), 1.0);

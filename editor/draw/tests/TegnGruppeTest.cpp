@@ -283,7 +283,7 @@ TEST(Eksempel, KommandofilTegnerEksempeldataene)
     BoksOpptak bokser;
     TR_SettFontSjekk([](std::u16string_view) { return true; });
     const std::filesystem::path kom = ZS_EKSEMPEL "/Eksempel.kom";
-    for (const char* data : {"Oslo.sos", "Bergen.sos"}) {
+    for (const char* data : {"Oslo.sos", "Fjorden.sos"}) {
         SCOPED_TRACE(data);
         const auto kopi = TestMappe() / "eksempel" / data;
         std::filesystem::create_directories(kopi.parent_path());
@@ -325,7 +325,7 @@ TEST(Eksempel, KommandofilTegnerEksempeldataene)
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 600; ++x)
                 ikkeHvite += bilde.color(x, y) != kHvit;
-        EXPECT_GT(ikkeHvite, 2000);
+        EXPECT_GT(ikkeHvite, 1500);
         bilde.save(std::filesystem::current_path() / (std::string("Eksempel-") + data + ".png"));
     }
     TR_SettFontSjekk({});

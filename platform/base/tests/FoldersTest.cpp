@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 
 #include "Folders.h"
@@ -77,6 +79,24 @@ TEST_F(EnvTest, PrivateTemporaryFoldersAndFiles) {
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_NE(plat::makeTempFile(folder, "kart ", ".sos"), file);
 
+
+    // The open scratch file stays the file that was made: a name swapped for
+    // a link to another file afterwards does not redirect its writes.
+    fs::path navn;
+    std::FILE* f = plat::openTempFile(folder, "snr", ".tmp", navn);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(navn.parent_path(), folder);
+    EXPECT_EQ(navn.extension(), ".tmp");
+    EXPECT_EQ(modeOf(navn), 0600u);
+    const fs::path offer = folder / "offer.txt";
+    { std::ofstream(offer) << "urort"; }
+    fs::remove(navn);
+    fs::create_symlink(offer, navn);
+    EXPECT_GE(std::fputs("skrevet", f), 0);
+    EXPECT_EQ(std::fflush(f), 0);
+    std::fclose(f);
+    EXPECT_EQ(fs::file_size(offer), 5u);
+    EXPECT_THROW(plat::openTempFile(dir / "missing", "x", "", navn), std::system_error);
     EXPECT_THROW(plat::makeTempFile(dir / "missing", "x"), std::system_error);
     set("TMPDIR", (dir / "missing").string());
     EXPECT_THROW(plat::makeTempFolder("x"), std::system_error);

@@ -14,6 +14,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "FellesPunktFil.h"
 #include "FellesPunkt.h"
 #include "FellesPunktSkriver.h"
 #include "Kalibrering.h"
@@ -239,6 +240,78 @@ TEST_F(Kalibrering, FailuresSayWhyAndLeaveNoOutput)
     EXPECT_EQ(filer(), (std::vector<std::string>{"mappe.bin", "mappe_1.SOS", "tom.bin"}));
     // Nothing was shown.
     EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
+TEST_F(Kalibrering, RefusesWhatIsNoCommonPointFileBeforeWritingAnything)
+{
+    std::string mange = "2005\n";
+    for (size_t i = 0; i <= kMaksPunkter; ++i)
+        mange += "P 60 10\n";
+    const struct {
+        const char* navn;
+        std::string innhold;
+        std::u16string grunn;
+    } tilfeller[] = {
+        // 23 bytes of plain text.
+        {"tekst.bin", "Dette er bare en tekst\n", u"versjonen (første linje) har blanke"},
+        {"zozo.bin",
+         ".HODE\r\n..TEGNSETT ISO8859-10\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ENHET 0.01\r\n.SLUTT\r\n",
+         u"versjonen (første linje) begynner med punktum"},
+        {"skille.bin", "12/05/09\nP 60 10\n", u"versjonen (første linje) har skilletegn for mapper"},
+        {"bakover.bin", "a\\b\nP 60 10\n", u"versjonen (første linje) har skilletegn for mapper"},
+        {"kontroll.bin", "20\x01" "5\nP 60 10\n", u"versjonen (første linje) har kontrolltegn"},
+        {"tomversjon.bin", "\nP 60 10\n", u"versjonen (første linje) er tom"},
+        {"binaer.bin", "2005\nP 60 10\x02\x03\n", u"linje 2 har kontrolltegn"},
+        {"navn.bin", "2005\nP 60 10\nBARE-ET-NAVN\n", u"linje 3 mangler bredde og lengde"},
+        {"bredde.bin", "2005\nP 95 10\n", u"linje 2 har ingen bredde i grader: \"95\""},
+        {"tekstfelt.bin", "2005\nP 60 ti\n", u"linje 2 har ingen lengde i grader: \"ti\""},
+        {"ekstra.bin", "2005\nP 60 10 0 x 1\n", u"linje 2 har et felt som ikke er et tall: \"x\""},
+        {"mange.bin", mange, u"den har flere enn 20000 punkter"},
+    };
+    for (const auto& t : tilfeller) {
+        const fs::path inn = skriv(t.navn, t.innhold);
+        const KalibratResultat r = Kalibrer(tirbo, inn);
+        EXPECT_FALSE(r.ok) << t.navn;
+        EXPECT_EQ(r.feil, u"Innfilen \"" + UT_FraPath(inn) + u"\" er ingen fellespunkt-fil: " + t.grunn + u".")
+            << UT_TilUtf8(r.feil);
+        EXPECT_TRUE(r.utfil.empty()) << t.navn;
+        fs::remove(inn);
+        EXPECT_TRUE(filer().empty()) << t.navn;
+    }
+
+    // A file larger than any common-point file is refused before it is read.
+    const fs::path stor = skriv("stor.bin", "2005\n");
+    fs::resize_file(stor, kMaksFilBytes + 1);
+    const KalibratResultat r = Kalibrer(tirbo, stor);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.feil.find(u"er ingen fellespunkt-fil: den er større enn"), std::u16string::npos)
+        << UT_TilUtf8(r.feil);
+    EXPECT_EQ(filer(), (std::vector<std::string>{"stor.bin"}));
+}
+
+// Files that were once converted as if they were common-point files.
+TEST_F(Kalibrering, TheRegressionFilesAreRefused)
+{
+    size_t antall = 0;
+    for (const auto& e : fs::directory_iterator(ZS_TESTDATA)) {
+        const fs::path inn = tmp / e.path().filename().string();
+        fs::copy_file(e.path(), inn);
+        const KalibratResultat r = Kalibrer(tirbo, inn);
+        EXPECT_FALSE(r.ok) << inn;
+        EXPECT_NE(r.feil.find(u"er ingen fellespunkt-fil"), std::u16string::npos) << UT_TilUtf8(r.feil);
+        fs::remove(inn);
+        ++antall;
+    }
+    EXPECT_GE(antall, 2u);
+    EXPECT_TRUE(filer().empty());
+}
+
+TEST_F(Kalibrering, TheVersionIsTakenWithoutTheBlanksAroundIt)
+{
+    const KalibratResultat r = Kalibrer(tirbo, skriv("f.bin", "  2005  \nP 60 10\n"));
+    ASSERT_TRUE(r.ok) << UT_TilUtf8(r.feil);
+    EXPECT_EQ(r.utfil.filename(), "f_2005.SOS");
+    EXPECT_TRUE(har(lesTilbake(r.utfil).hode, u"..FELLESPUNKT-VERSJON 2005"));
 }
 
 TEST_F(Kalibrering, ReplacesAnOlderOutputOnlyWhenDone)

@@ -6,6 +6,7 @@
 // same file, and the sort it uses against the exchange sort of the original.
 //
 // Usage: Rvt2lan1Bench [points]   (default 200000)
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "Grid.h"
 #include "GridSkriver.h"
 #include "ProjReferanse.h"
+#include "Rvt2lan1Bibliotek.h"
 #include "Tekst.h"
 #include "Tilstand.h"
 #include "TmComplex.h"
@@ -54,14 +56,19 @@ void mål(const char* navn, const std::vector<Punkt>& punkter, const std::functi
          const std::function<Svar(const Punkt&)>& proj, const std::function<double(const Punkt&, Svar, Svar)>& avvik)
 {
     std::vector<Svar> a(punkter.size()), b(punkter.size());
-    const double tEgen = sekunder([&] {
-        for (std::size_t i = 0; i < punkter.size(); ++i)
-            a[i] = egen(punkter[i]);
-    });
-    const double tProj = sekunder([&] {
-        for (std::size_t i = 0; i < punkter.size(); ++i)
-            b[i] = proj(punkter[i]);
-    });
+    // Turn about, five rounds each, the best round of each: a busy machine
+    // slows single rounds by more than the difference measured.
+    double tEgen = 1e300, tProj = 1e300;
+    for (int runde = 0; runde < 5; ++runde) {
+        tEgen = std::min(tEgen, sekunder([&] {
+                             for (std::size_t i = 0; i < punkter.size(); ++i)
+                                 a[i] = egen(punkter[i]);
+                         }));
+        tProj = std::min(tProj, sekunder([&] {
+                             for (std::size_t i = 0; i < punkter.size(); ++i)
+                                 b[i] = proj(punkter[i]);
+                         }));
+    }
     double storst = 0.0;
     for (std::size_t i = 0; i < punkter.size(); ++i)
         storst = std::max(storst, avvik(punkter[i], a[i], b[i]));
@@ -113,6 +120,58 @@ int main(int argc, char** argv)
         },
         [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); });
 
+    // Grid to geographic: UTM zone 33 and NTM zone 10 by the Krueger series.
+    const auto bakover = [&](const char* navn, const test::ProjReferanse& proj, int16_t kode, int16_t sone,
+                             double latFra, double latTil, double lonFra, double lonTil) {
+        std::vector<Punkt> grid(antall);
+        for (Punkt& p : grid) {
+            const auto r = proj.forover(tilfeldig.mellom(lonFra, lonTil), tilfeldig.mellom(latFra, latTil));
+            p = {r.y, r.x};
+        }
+        mål(navn, grid,
+            [=](const Punkt& p) {
+                int16_t tilSone = 0;
+                Svar s{};
+                EurefProjTrans(kode, sone, p.a, p.b, 6, tilSone, s.y, s.x);
+                return Svar{s.x / kRad, s.y / kRad};
+            },
+            [&](const Punkt& p) {
+                const auto r = proj.bakover(p.b, p.a);
+                return Svar{r.x, r.y};
+            },
+            [](const Punkt&, Svar a, Svar b) {
+                return test::bakkeavstand(a.y * kRad, (a.y - b.y) * kRad, (a.x - b.x) * kRad);
+            });
+    };
+    bakover("EUREF89 UTM 33 to geographic", utm, 7, 33, 58.0, 71.0, 11.0, 19.0);
+    bakover("EUREF89 NTM 10 to geographic", ntm, 11, 10, 58.0, 64.0, 9.5, 11.5);
+    // UTM zone 33 to NTM zone 15 by the ZOZO codes 23 and 215.
+    {
+        Rvt2lan1Tilstand zt;
+        int32_t zHjelp = 0;
+        const test::ProjReferanse utmTilNtm("EPSG:25833", "EPSG:5115");
+        std::vector<Punkt> grid(antall);
+        for (Punkt& p : grid) {
+            const auto r = utm.forover(tilfeldig.mellom(14.0, 17.0), tilfeldig.mellom(58.0, 71.0));
+            p = {r.y, r.x};
+        }
+        mål("ZOZO 23 (UTM 33) to 215 (NTM 15)", grid,
+            [&](const Punkt& p) {
+                ZozoArg a;
+                a.fra = 23;
+                a.c1 = p.a;
+                a.c2 = p.b;
+                a.til = 215;
+                ZozoTrans(zt, a, zHjelp);
+                return Svar{a.r2, a.r1};
+            },
+            [&](const Punkt& p) {
+                const auto r = utmTilNtm.forover(p.b, p.a);
+                return Svar{r.x, r.y};
+            },
+            [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); });
+    }
+
     // NGO1948 axis III grid to geographic (longitude from Oslo).
     const test::ProjReferanse ngo("EPSG:4817", "EPSG:27393");
     std::vector<Punkt> akse(antall);
@@ -154,6 +213,21 @@ int main(int argc, char** argv)
         },
         [&](const Punkt& p) { return Svar{vgrid.forover(p.b * kRad, p.a * kRad, 0.0).z, 0.0}; },
         [](const Punkt&, Svar a, Svar b) { return std::fabs(a.x - b.x); });
+    // The exported entry as callers use it: radians, through the library's lock.
+    {
+        test::Rvt2lan1 bib;
+        bib.settGeoide(fil);
+        mål("geoid height by __gdec", hoyder,
+            [&](const Punkt& p) {
+                const double lat = p.a * kRad, lon = p.b * kRad;
+                double n = 0.0;
+                int16_t status = 0;
+                bib.gdec(&lat, &lon, &n, &status);
+                return Svar{n, 0.0};
+            },
+            [&](const Punkt& p) { return Svar{vgrid.forover(p.b * kRad, p.a * kRad, 0.0).z, 0.0}; },
+            [](const Punkt&, Svar a, Svar b) { return std::fabs(a.x - b.x); });
+    }
     // The interpolation alone, without looking at the file again.
     mål("geoid height, grid held without check", hoyder,
         [&](const Punkt& p) { return Svar{GridVerdiGrader(kilde.fil(), kilde.hode(), p.a, p.b), 0.0}; },

@@ -103,8 +103,8 @@ TEST(EurefProjTrans, IgnoresOtherCodes)
     EXPECT_EQ(r2, -2);
 }
 
-// Geographic to grid within 0.1 mm of PROJ, grid to geographic within 0.5 mm,
-// on random positions over the country in every UTM and NTM zone.
+// Geographic to grid and grid to geographic within 0.1 mm of PROJ, on random
+// positions over the country in every UTM and NTM zone.
 TEST(EurefProjTrans, AgreesWithProj)
 {
     test::Tilfeldig tilfeldig;
@@ -151,8 +151,8 @@ TEST(EurefProjTrans, AgreesWithProj)
     ntmTilbake.skriv("EUREF89 NTM to geographic");
     EXPECT_LT(utmFram.verdi, 0.0001) << utmFram.hvor;
     EXPECT_LT(ntmFram.verdi, 0.0001) << ntmFram.hvor;
-    EXPECT_LT(utmTilbake.verdi, 0.0005) << utmTilbake.hvor;
-    EXPECT_LT(ntmTilbake.verdi, 0.0005) << ntmTilbake.hvor;
+    EXPECT_LT(utmTilbake.verdi, 0.0001) << utmTilbake.hvor;
+    EXPECT_LT(ntmTilbake.verdi, 0.0001) << ntmTilbake.hvor;
 }
 
 TEST(EurefProjTrans, MovesBetweenUtmAndNtmAsProjDoes)
@@ -178,7 +178,8 @@ TEST(EurefProjTrans, MovesBetweenUtmAndNtmAsProjDoes)
         avvik.mål(std::hypot(n - q.y, e - q.x), "NTM 15 to UTM 34");
     }
     avvik.skriv("between UTM and NTM");
-    EXPECT_LT(avvik.verdi, 0.0005) << avvik.hvor;
+    // The library's flattening, 0.00335281066474, is GRS80's cut short.
+    EXPECT_LT(avvik.verdi, 0.00015) << avvik.hvor;
 }
 
 TEST(TmInverse, UndoesTmForward)
@@ -190,8 +191,8 @@ TEST(TmInverse, UndoesTmForward)
         double n = 0, e = 0, la = 0, dl = 0;
         TmForward(a, e2, f, lat, dlon, n, e, 0.9996, 0.0, 500000.0);
         TmInverse(a, f, la, dl, n, e, 0.9996, 0.0, 500000.0);
-        EXPECT_NEAR(la, lat, 1e-10);
-        EXPECT_NEAR(dl, dlon, 1e-10);
+        EXPECT_NEAR(la, lat, 1e-12);
+        EXPECT_NEAR(dl, dlon, 1e-12);
     }
 }
 

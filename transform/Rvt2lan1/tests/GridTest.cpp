@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 #include "Avvik.h"
 #include "Grid.h"
 #include "GridSkriver.h"
 #include "ProjReferanse.h"
+#include "Tilstand.h"
 
 namespace rvt {
 namespace {
@@ -156,6 +159,7 @@ TEST_F(GridTest, RefusesBadFiles)
 
 TEST_F(GridTest, AChangedOrRemovedFileIsReadAgain)
 {
+    kilde.settSjekkIntervall(std::chrono::nanoseconds(0));   // a look at every use
     const auto fil = skriv(liteGrid(), "endres.bin");
     int32_t status = 0;
     EXPECT_NEAR(oppslag(fil, 59.0, 6.0, status), 596.0, 1e-4);
@@ -179,6 +183,57 @@ TEST_F(GridTest, AChangedOrRemovedFileIsReadAgain)
     // A name given in other letter case than the file's.
     skriv(liteGrid(), "HREF.BIN");
     EXPECT_NEAR(oppslag(mappe / "href.bin", 59.0, 6.0, status), 596.0, 1e-4);
+    EXPECT_EQ(status, 0);
+}
+
+// The file is looked at once per check interval: a replacement within it is
+// not seen, the first use after it sees it, and naming the grid again makes
+// the next use look whatever the time.
+TEST_F(GridTest, AReplacedFileIsSeenAfterTheCheckInterval)
+{
+    auto konstant = [](double v) {
+        return test::lagGrid(58.0, 60.0, 5.0, 8.5, 0.25, 0.25, [v](double, double) { return v; });
+    };
+    const auto fil = skriv(liteGrid(), "byttes.bin");
+    int32_t status = 0;
+    EXPECT_NEAR(oppslag(fil, 59.0, 6.0, status), 596.0, 1e-4);
+
+    kilde.settSjekkIntervall(std::chrono::hours(1));
+    std::filesystem::rename(skriv(konstant(7.0), "sju.bin"), fil);
+    EXPECT_NEAR(oppslag(fil, 59.0, 6.0, status), 596.0, 1e-4);   // the grid held
+    kilde.sjekkNeste();
+    EXPECT_NEAR(oppslag(fil, 59.0, 6.0, status), 7.0, 1e-6);
+
+    kilde.settSjekkIntervall(GridKilde::kSjekkIntervall);
+    std::filesystem::rename(skriv(konstant(3.0), "tre.bin"), fil);
+    // The coarse clock moves in steps of up to 10 ms.
+    std::this_thread::sleep_for(GridKilde::kSjekkIntervall + std::chrono::milliseconds(25));
+    EXPECT_NEAR(oppslag(fil, 59.0, 6.0, status), 3.0, 1e-6);
+    std::filesystem::remove(fil);
+    std::this_thread::sleep_for(GridKilde::kSjekkIntervall + std::chrono::milliseconds(25));
+    oppslag(fil, 59.0, 6.0, status);
+    EXPECT_EQ(status, 73);
+}
+
+// The library's state names the geoid grid again: the same name is looked at anew.
+TEST_F(GridTest, NamingTheGeoidAgainLooksAtTheFile)
+{
+    const auto fil = skriv(liteGrid(), "geoide.bin");
+    Rvt2lan1Tilstand t;
+    t.geoide.settSjekkIntervall(std::chrono::hours(1));
+    t.settEnhetNavn(kGeoideEnhet, fil.string());
+    double n = 0.0;
+    int32_t status = -1;
+    t.geoideHoyde(59.0, 6.0, n, status);
+    EXPECT_NEAR(n, 596.0, 1e-4);
+    std::filesystem::rename(skriv(test::lagGrid(58.0, 60.0, 5.0, 8.5, 0.25, 0.25, [](double, double) { return 5.0; }),
+                                  "annen.bin"),
+                            fil);
+    t.geoideHoyde(59.0, 6.0, n, status);
+    EXPECT_NEAR(n, 596.0, 1e-4);
+    t.settEnhetNavn(kGeoideEnhet, fil.string());
+    t.geoideHoyde(59.0, 6.0, n, status);
+    EXPECT_NEAR(n, 5.0, 1e-6);
     EXPECT_EQ(status, 0);
 }
 

@@ -373,6 +373,36 @@ TEST_F(Rvt2lan1Trans, ZozoCodes)
     EXPECT_NEAR(r1, s.r1, 1e-9);
 }
 
+// UTM to NTM and back through the ZOZO entry against PROJ on seeded points:
+// within 0.15 mm (the library's flattening is GRS80's cut short).
+TEST_F(Rvt2lan1Trans, ZozoUtmToNtmAgreesWithProj)
+{
+    test::Tilfeldig tilfeldig(26);
+    test::StorstAvvik avvik;
+    for (int16_t utmSone = 32; utmSone <= 35; ++utmSone) {
+        const test::ProjReferanse tilUtm("EPSG:4258", "EPSG:258" + std::to_string(utmSone));
+        const double meridian = 6.0 * utmSone - 183.0;
+        for (int i = 0; i < 100; ++i) {
+            const double lon = tilfeldig.mellom(std::max(5.0, meridian - 3.0), meridian + 3.0);
+            const auto u = tilUtm.forover(lon, tilfeldig.mellom(58.0, 71.0));
+            const int16_t ntmSone = static_cast<int16_t>(std::floor(lon));
+            const test::ProjReferanse utmTilNtm("EPSG:258" + std::to_string(utmSone),
+                                                "EPSG:" + std::to_string(5100 + ntmSone));
+            const auto p = utmTilNtm.forover(u.x, u.y);
+            const auto s = rvt.zozo(static_cast<int16_t>(utmSone - 10), u.y, u.x, 0.0, static_cast<int16_t>(200 + ntmSone));
+            ASSERT_EQ(s.status, 0);
+            avvik.mål(std::hypot(s.r1 - p.y, s.r2 - p.x), "UTM " + std::to_string(utmSone) + " to NTM " +
+                                                             std::to_string(ntmSone) + " at " + test::tall(u.y) + " " +
+                                                             test::tall(u.x));
+            const auto b = rvt.zozo(static_cast<int16_t>(200 + ntmSone), p.y, p.x, 0.0, static_cast<int16_t>(utmSone - 10));
+            ASSERT_EQ(b.status, 0);
+            avvik.mål(std::hypot(b.r1 - u.y, b.r2 - u.x), "NTM to UTM " + std::to_string(utmSone));
+        }
+    }
+    avvik.skriv("ZOZO between UTM and NTM against PROJ");
+    EXPECT_LT(avvik.verdi, 0.00015) << avvik.hvor;
+}
+
 TEST_F(Rvt2lan1Trans, Ed50ZoneShiftAgreesWithCs2cs)
 {
     test::TempMappe m;

@@ -66,9 +66,10 @@ TEST(TmComplex, FarFromTheExpansionPointHandsOverToGaussKruger)
     EXPECT_NEAR(la / kRad, -78.0, 1e-9);
 }
 
-// Geographic to grid and back returns the start within a few 1e-9 degree
-// (the printed coefficients carry 11 to 13 digits) where the polynomials
-// serve, and within 1e-11 degree where the closed formulas serve both ways.
+// Geographic to grid and back returns the start within 1e-9 degree where
+// the polynomials serve (the way back ends with a Newton step against the
+// forward polynomial), and within 1e-11 degree where the closed formulas
+// serve both ways.
 TEST(TmComplex, RoundTripsReturnTheStart)
 {
     struct Tilfelle {
@@ -76,7 +77,7 @@ TEST(TmComplex, RoundTripsReturnTheStart)
         double latFra, latTil, dlon, toleranse;
     };
     const Tilfelle tilfeller[] = {
-        {1, 58.0, 71.0, 1.5, 2e-9}, {2, 56.0, 71.0, 3.0, 2e-9}, {3, 58.0, 72.0, 3.0, 3e-9},
+        {1, 58.0, 71.0, 1.5, 1e-9}, {2, 56.0, 71.0, 3.0, 1e-9}, {3, 58.0, 72.0, 3.0, 1e-9},
         {1, 20.0, 30.0, 1.0, 1e-11}, {3, 81.0, 84.0, 9.0, 1e-11},
     };
     test::Tilfeldig tilfeldig(7);
@@ -163,11 +164,11 @@ TEST(TmComplex, AgreesWithProj)
     eurefFram.skriv("EUREF89 UTM by polynomial, geographic to grid");
     eurefTilbake.skriv("EUREF89 UTM by polynomial, grid to geographic");
     EXPECT_LT(ngoFram.verdi, 0.0001) << ngoFram.hvor;
-    EXPECT_LT(ngoTilbake.verdi, 0.0005) << ngoTilbake.hvor;
+    EXPECT_LT(ngoTilbake.verdi, 0.0001) << ngoTilbake.hvor;
     EXPECT_LT(ed50Fram.verdi, 0.0001) << ed50Fram.hvor;
-    EXPECT_LT(ed50Tilbake.verdi, 0.0005) << ed50Tilbake.hvor;
+    EXPECT_LT(ed50Tilbake.verdi, 0.0001) << ed50Tilbake.hvor;
     EXPECT_LT(eurefFram.verdi, 0.0001) << eurefFram.hvor;
-    EXPECT_LT(eurefTilbake.verdi, 0.0005) << eurefTilbake.hvor;
+    EXPECT_LT(eurefTilbake.verdi, 0.0001) << eurefTilbake.hvor;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -128,6 +130,40 @@ TEST_F(Velmar, InitialisationFailuresKeepTheName)
     EXPECT_NE(s.hoyde, -1.0);
 }
 
+TEST_F(Velmar, AFileThatIsNoGridIsRefusedAtInitialisation)
+{
+    ASSERT_EQ(init(geoide), 0);
+    const double ventet = gde2(61.3, 9.7, 0).hoyde;
+    auto fil = [&](const char* navn, const std::string& innhold) {
+        const std::string sti = (mappe / navn).string();
+        std::ofstream(sti, std::ios::binary) << innhold;
+        return sti;
+    };
+    // A header that names more rows than the file holds, kept as a regression case.
+    const std::string kort = std::string(ZS_TESTDATA) + "/avkuttet_grid.bin";
+    std::string hode;
+    {
+        std::ifstream inn(kort, std::ios::binary);
+        hode.assign(std::istreambuf_iterator<char>(inn), {});
+    }
+    ASSERT_EQ(hode.size(), 128u);
+    std::string ulovligAvstand = hode.substr(0, 64);
+    std::fill(ulovligAvstand.begin() + 36, ulovligAvstand.begin() + 44, '\0');  // spacing 0
+    const std::string tilfeller[] = {
+        fil("tekst.txt", std::string(200, 'a')),
+        fil("kort.bin", "Zd/>\n"),
+        fil("tom.bin", ""),
+        kort,
+        fil("avstand.bin", ulovligAvstand + std::string(64 * 400, '\0')),
+        mappe.sti().string(),
+    };
+    for (const std::string& t : tilfeller) {
+        EXPECT_EQ(init(t), 5) << t;
+        // The grid named before stays in use.
+        EXPECT_EQ(gde2(61.3, 9.7, 0).hoyde, ventet) << t;
+    }
+}
+
 TEST_F(Velmar, OpensItsGridOnceAndTriesAgainAfterAFailure)
 {
     // No name yet: the grid cannot be opened, and the next call tries again.
@@ -155,9 +191,11 @@ TEST_F(Velmar, OpensItsGridOnceAndTriesAgainAfterAFailure)
 
 TEST_F(Velmar, Gde2LeavesTheStatusOnSuccess)
 {
-    const std::string ikkeGrid = (mappe / "tekst.txt").string();
-    std::ofstream(ikkeGrid) << std::string(200, 'a');
-    ASSERT_EQ(init(ikkeGrid), 0);
+    // A grid that is no longer one when __gde2 opens it.
+    const std::string endret = (mappe / "endret.bin").string();
+    rvt::test::skrivGrid(endret, grid);
+    ASSERT_EQ(init(endret), 0);
+    std::ofstream(endret, std::ios::trunc) << std::string(200, 'a');
     EXPECT_EQ(gde2(61.3, 9.7).status, 1);
     ASSERT_EQ(init(geoide), 0);
     const Svar s = gde2(61.3, 9.7, 42);

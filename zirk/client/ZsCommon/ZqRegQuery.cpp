@@ -27,6 +27,7 @@ constexpr std::size_t maxTextBytes = 1022;
 constexpr const char* defaultReadPasswordPrefix = "Zq4k";
 constexpr const char* defaultReadPasswordSuffix = "#";
 constexpr const char* defaultNameServiceIdentity = "ZIRK NameService Client 3f9c2e71a0b4";
+constexpr const char* defaultAccessIdentity = "ZIRKACCESS";
 
 struct KeyEntry {
     const char* section;
@@ -40,7 +41,7 @@ constexpr auto UserOrMachine = ZqRegQuery::UserOrMachine;
 constexpr auto CurrentUser = ZqRegQuery::CurrentUser;
 
 // Indexed by MolvinRegKeyId.
-constexpr std::array<KeyEntry, 27> keyTable{{
+constexpr std::array<KeyEntry, 28> keyTable{{
     {"Shared", "MOLVIN_HOME", true, false, UserOrMachine},
     {"Shared", "MOLVIN_DATA", true, false, UserOrMachine},
     {"Shared", "MOLVIN_LANG", false, false, UserOrMachine},
@@ -68,6 +69,7 @@ constexpr std::array<KeyEntry, 27> keyTable{{
     {"Shared", "READ_PASSWORD_PREFIX", false, false, UserOrMachine},
     {"Shared", "READ_PASSWORD_SUFFIX", false, false, UserOrMachine},
     {"Client", "NAMESERVICE_IDENTITY", false, false, UserOrMachine},
+    {"Client", "ACCESS_IDENTITY", false, false, UserOrMachine},
 }};
 
 std::u16string wide(const std::string& text)
@@ -550,6 +552,11 @@ void ZqRegQuery::GetReadPasswordAffixes(std::string& prefix, std::string& suffix
 std::string ZqRegQuery::GetNameServiceIdentity()
 {
     return SettingOrDefault(KeyNameServiceIdentity, defaultNameServiceIdentity);
+}
+
+std::string ZqRegQuery::GetAccessIdentity()
+{
+    return SettingOrDefault(KeyAccessIdentity, defaultAccessIdentity);
 }
 
 std::string ZqRegQuery::ValueText(const RegValue& value)

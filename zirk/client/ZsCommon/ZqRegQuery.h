@@ -49,6 +49,7 @@ public:
         KeyReadPasswordPrefix = 24,
         KeyReadPasswordSuffix = 25,
         KeyNameServiceIdentity = 26,
+        KeyAccessIdentity = 27,
     };
 
     enum MolvinMgrDynKeyId : int {
@@ -120,6 +121,8 @@ public:
     void GetReadPasswordAffixes(std::string& prefix, std::string& suffix);
     // The text by which the name-service client makes itself known.
     std::string GetNameServiceIdentity();
+    // The text by which the access library makes itself known to model servers.
+    std::string GetAccessIdentity();
 
     // A stored value as an 8-bit text, up to its first zero byte, whatever its type;
     // numbers read as their decimal text.

@@ -1,13 +1,15 @@
 #pragma once
 // Clearing of buffers that held a password or an identity, so that the secret
-// does not linger in freed memory. Internal to the library.
+// does not linger in freed memory.
 #include <string>
+
+#include "ZsCommon_export.h"
 
 namespace zq {
 
 // Overwrites the whole buffer of text (also the part beyond its size) with
 // zeros in a way the compiler keeps, then empties it.
-void wipe(std::string& text) noexcept;
+ZSCOMMON_EXPORT void wipe(std::string& text) noexcept;
 
 // A string that is wiped when it goes out of scope.
 class WipedString {

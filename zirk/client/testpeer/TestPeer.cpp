@@ -37,7 +37,9 @@ void writeAll(int fd, std::string_view data)
 
 }  // namespace
 
-TestPeer::TestPeer(const std::string& script, const std::string& role)
+TestPeer::TestPeer(const std::string& script, const std::string& role) : TestPeer(script, role, Options{}) {}
+
+TestPeer::TestPeer(const std::string& script, const std::string& role, const Options& options)
 {
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0)
@@ -52,8 +54,12 @@ TestPeer::TestPeer(const std::string& script, const std::string& role)
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     std::string python = ZS_PYTHON3, peer = ZS_PEER_SCRIPT, roleArg = "--role=" + role;
-    char* argv[] = {python.data(), peer.data(), roleArg.data(), nullptr};
-    int rc = ::posix_spawn(&pid_, python.c_str(), &actions, nullptr, argv, environ);
+    std::vector<std::string> extra = options.args;
+    std::vector<char*> argv = {python.data(), peer.data(), roleArg.data()};
+    for (std::string& arg : extra)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    int rc = ::posix_spawn(&pid_, python.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
@@ -67,11 +73,18 @@ TestPeer::TestPeer(const std::string& script, const std::string& role)
     ::signal(SIGPIPE, SIG_IGN);
     writeAll(in[1], script);
     writeAll(in[1], "\n");
-    ::close(in[1]);
+    if (options.serveUntilFinish) {
+        writeAll(in[1], "go\n");
+        in_ = in[1];
+    } else {
+        ::close(in[1]);
+    }
     reader_ = std::thread([this] { drain(); });
 
     std::string line;
     if (!readLine(line, 10000) || line.rfind("port ", 0) != 0) {
+        if (in_ >= 0)
+            ::close(in_);
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
@@ -84,6 +97,8 @@ TestPeer::TestPeer(const std::string& script, const std::string& role)
 
 TestPeer::~TestPeer()
 {
+    if (in_ >= 0)
+        ::close(in_);
     if (pid_ > 0) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
@@ -130,6 +145,10 @@ bool TestPeer::readLine(std::string& line, int timeoutMs)
 
 std::vector<std::string> TestPeer::finish(int limitMs)
 {
+    if (in_ >= 0) {
+        ::close(in_);  // the end of its input ends a peer that serves until now
+        in_ = -1;
+    }
     std::vector<std::string> records;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     std::string line;

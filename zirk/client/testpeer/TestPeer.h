@@ -15,9 +15,18 @@ namespace zstest {
 
 class TestPeer {
 public:
+    struct Options {
+        // More arguments for the peer (such as "--objstream=PATH").
+        std::vector<std::string> args;
+        // The peer serves until finish(): its input stays open after the
+        // script, which ends with a line "go", and closing it ends the peer.
+        bool serveUntilFinish = false;
+    };
+
     // Starts the peer and waits for its port. Throws std::runtime_error when
     // it does not start.
     explicit TestPeer(const std::string& script, const std::string& role = "script");
+    TestPeer(const std::string& script, const std::string& role, const Options& options);
     ~TestPeer();  // kills the peer when it still runs
     TestPeer(const TestPeer&) = delete;
     TestPeer& operator=(const TestPeer&) = delete;
@@ -33,6 +42,7 @@ private:
     void drain();  // the reader thread: the peer never blocks on its output
 
     pid_t pid_ = -1;
+    int in_ = -1;  // open while a peer serves until finish()
     int out_ = -1;
     int port_ = 0;
     std::mutex lock_;

@@ -12,12 +12,15 @@ The peer listens on 127.0.0.1 (port 0 unless --port is given), prints
 "port N" on standard output, then one line for each thing it sees or does
 (the records below), and "done" when its role has ended.
 
-    zs_peer.py [--role script|nameservice] [--timeout SECONDS] [--port N] < script
+    zs_peer.py [--role script|nameservice|modelserver] [--timeout SECONDS] [--port N]
+               [--objstream PATH] [--keep FOLDER] < script
 
 Roles. "script" runs the script on standard input, one step a line, against
 the connections it accepts; "nameservice" (below) answers the name service's
-commands. Roles are classes in ROLES; they share Wire, which holds the
-byte-level protocol and the fault injection (split or coalesced writes).
+commands; "modelserver" (ModelServerRole) is a model server with its name
+service and one listener per server, for the access library. Roles are
+classes in ROLES; they share Wire, which holds the byte-level protocol and the
+fault injection (split or coalesced writes).
 
 Script steps:
     handshake [V]            send the version token V (5), then read-identity
@@ -87,9 +90,13 @@ Records:
 
 import argparse
 import os
+import selectors
+import shutil
 import socket
 import struct
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 import zlib
@@ -107,6 +114,19 @@ def pattern(size, seed=0):
     base = bytes((i + seed) % 251 for i in range(251))
     reps = size // 251 + 1
     return (base * reps)[:size]
+
+
+def read_settings(lines, setup):
+    """Hands each setting line (not empty, not a # comment) to setup; a line it
+    cannot take is recorded as an error."""
+    for number, line in enumerate(lines, 1):
+        stripped = line.strip()
+        if not stripped or stripped.startswith("#"):
+            continue
+        try:
+            setup(stripped)
+        except (ValueError, IndexError, KeyError) as e:
+            record("error line %d: %s" % (number, e))
 
 
 class BadToken(Exception):
@@ -382,14 +402,9 @@ class NameServiceRole:
         self.mode = "whole"
         self.overrides = {}
         self.stopped = False
-        for number, line in enumerate(lines, 1):
-            stripped = line.strip()
-            if not stripped or stripped.startswith("#"):
-                continue
-            try:
-                self.setup(stripped)
-            except (ValueError, IndexError, KeyError) as e:
-                record("error line %d: %s" % (number, e))
+        # Quiet: only lookups (ns-lookup UUID) and lists (ns-list) are recorded.
+        self.quiet = False
+        read_settings(lines, self.setup)
 
     def setup(self, line):
         words = line.split()
@@ -440,11 +455,11 @@ class NameServiceRole:
                 pass
             wire.close()
 
-    @staticmethod
-    def read(wire):
+    def read(self, wire):
         """One message: its record, recorded, and its value (int or bytes)."""
         rec = wire.read_message()
-        record(rec)
+        if not self.quiet:
+            record(rec)
         kind, _, rest = rec.partition(" ")
         if kind == "msg-int":
             return rec, int(rest)
@@ -457,7 +472,9 @@ class NameServiceRole:
         if self.version != 5:
             while True:
                 self.read(wire)
-        record(ScriptRole.read_identity(wire))
+        identity = ScriptRole.read_identity(wire)
+        if not self.quiet:
+            record(identity)
         wire.mode = self.mode
         command, arguments = None, []
         while True:
@@ -538,6 +555,9 @@ class NameServiceRole:
             if entry is not None:
                 self.servers.remove(entry)
         elif command == 300:
+            if self.quiet:
+                key = arguments[0]
+                record("ns-lookup " + (key.decode("latin-1") if isinstance(key, bytes) else str(key)))
             entry = self.find(arguments[0]) if isinstance(arguments[0], bytes) else None
             if entry is None:
                 wire.token(-901)
@@ -547,6 +567,8 @@ class NameServiceRole:
                 wire.token(-901)
                 wire.token(entry[2])
         elif command == 400:
+            if self.quiet:
+                record("ns-list")
             wire.token(-901)
             wire.token(len(self.servers))
             for entry in self.servers:
@@ -557,7 +579,417 @@ class NameServiceRole:
         wire.token(-900)
 
 
-ROLES = {"script": ScriptRole, "nameservice": NameServiceRole}
+# --------------------------------------------------------------- model server
+
+
+def descramble(form):
+    """The plain text of a scrambled form (rule in ZqCryptString.h)."""
+    if len(form) < 5 or form[0] != 1:
+        raise ValueError("not a scrambled form")
+    key = [(form[1 + i] + 0x4D) & 0xFF for i in range(4)]
+    out = bytearray()
+    pos, decoded = 5, 0
+    while pos < len(form):
+        b = form[pos]
+        if b in (1, 2):
+            pos += 1
+            if pos >= len(form):
+                raise ValueError("escape at the end")
+            value = (form[pos] * 2 - (1 if b == 2 else 0)) & 0xFF
+        else:
+            value = (key[decoded % 4] - b) & 0xFF
+        if pos == 6 and value == 1:
+            return b""  # the empty text
+        out.append(value)
+        decoded += 1
+        pos += 1
+    return bytes(out)
+
+
+def parse_logon(line):
+    """The fields of a log-on line: "lang;type;levels;user;n;<n bytes>;" and, for
+    a server-access ticket, "serverid;portalid;mode;". Returns the four leading
+    fields, n, the scrambled secret and the trailing fields (none or three)."""
+    fields, pos = [], 0
+    for _ in range(5):
+        end = line.index(b";", pos)
+        fields.append(line[pos:end])
+        pos = end + 1
+    n = int(fields[4])
+    secret = line[pos:pos + n]
+    pos += n
+    if len(secret) != n or line[pos:pos + 1] != b";":
+        raise ValueError("the secret's length does not match")
+    rest = line[pos + 1:]
+    if rest == b"":
+        extra = []
+    elif rest.endswith(b";"):
+        extra = rest[:-1].split(b";")
+    else:
+        raise ValueError("no ';' at the end")
+    if len(extra) not in (0, 3):
+        raise ValueError("%d trailing fields" % len(extra))
+    return fields[:4], n, secret, extra
+
+
+class ObjectStreams:
+    """zs_objstream: summaries of uploads, answer files from fixtures."""
+
+    def __init__(self, program, folder):
+        self.program = program
+        self.folder = folder
+        self.count = 0
+        self.lock = threading.Lock()
+
+    def _run(self, args):
+        if not self.program:
+            raise ValueError("no --objstream given")
+        done = subprocess.run([self.program] + args, capture_output=True, timeout=120)
+        if done.returncode != 0:
+            raise ValueError("zs_objstream %s: %s" % (args[0], done.stderr.decode("utf-8", "replace").strip()))
+        return done.stdout.decode("latin-1").strip()
+
+    def keep(self, data):
+        """Keeps an upload as upload-N in the folder; returns its name."""
+        with self.lock:
+            self.count += 1
+            name = "upload-%d" % self.count
+        with open(os.path.join(self.folder, name), "wb") as f:
+            f.write(data)
+        return name
+
+    def summary(self, kind, name):
+        try:
+            return self._run(["summary", kind, os.path.join(self.folder, name)])
+        except (ValueError, OSError, subprocess.SubprocessError) as e:
+            return "unreadable (%s)" % e
+
+    def write(self, fixture):
+        fd, path = tempfile.mkstemp(prefix="answer-", dir=self.folder)
+        os.close(fd)
+        try:
+            self._run(["write", path] + fixture.split())
+            with open(path, "rb") as f:
+                return f.read()
+        finally:
+            os.unlink(path)
+
+
+class ModelServerRole:
+    """The model server of the access library's tests: a name service on the
+    peer's port and one listener per configured server, each on 127.0.0.1
+    port 0; the name service points at them (300) and lists them (400).
+
+    Script (ends with "go"; the peer then serves until its input closes):
+        identity TEXT            the client identity it accepts (ZIRKACCESS)
+        user NAME SECRET         credentials it accepts (password or access code)
+        server LABEL TYPE UUID [version=N] [dead]
+                                 a server "Firma~Avd~LABEL|TYPE|UUID|127.0.0.1|NS"
+                                 announcing version N (5); a dead one has an
+                                 address where nothing listens
+        nameservice [version=N] [connections=N] [unknown-code=N]
+                                 the name service's version (5), how many
+                                 connections it takes before it closes (no
+                                 limit), its answer for an unknown uuid (999)
+        answer LABEL WHAT STEP [; STEP]...
+                                 the answer to the next request WHAT (logon,
+                                 8822, 8823, 8824, 8825) on that server, in
+                                 the order given; later requests get the
+                                 default answer
+    Steps: kind N (-901 N: a reply kind or a result code), file FIXTURE (an
+    object file from zs_objstream), damaged (a file that is no object stream),
+    portion FIXTURE (a file, then the client's verdict is read and recorded;
+    FIXTURE may be "damaged"), portions K FIXTURE (kind 8922 and K portions;
+    "{i}" in the fixture is the portion's number), text T, end (-900), close,
+    stall (no answer; reads until the client goes), split / whole (how bytes
+    are written), sleep MS. An answer that does not end with end, close or
+    stall gets the end message.
+
+    Defaults: a log-on with known credentials is accepted (-900), else refused
+    (8822, an error result, -900); 8822 answers an empty geodata result, 8823
+    and 8825 an empty conflict set, 8824 the server's private archive.
+    Requests before a log-on are refused with an error result.
+
+    Records: ns-lookup UUID, ns-list, logon LABEL accepted|refused FIELDS (the
+    fields joined by ';', n as sent and the secret as secret-ok or
+    secret-wrong), connect LABEL version=N, identity-refused LABEL, upload
+    LABEL CODE NAME SUMMARY (the file kept as NAME in --keep), request LABEL
+    8824, unauthenticated LABEL CODE, verdict LABEL N V, goodbye LABEL.
+    """
+
+    serves_until_eof = True
+    REQUESTS_WITH_FILE = {8822: "query", 8823: "actions", 8825: "archive"}
+
+    def __init__(self, listener, lines, args):
+        self.ns_listener = listener
+        self.identity = b"ZIRKACCESS"
+        self.users = {}
+        self.servers = []
+        self.answers = {}
+        self.ns_version, self.ns_connections, self.unknown_code = 5, None, 999
+        self.lock = threading.Lock()
+        self.threads = []
+        self.stop = threading.Event()
+        self.own_folder = None
+        folder = args.keep
+        if not folder:
+            folder = self.own_folder = tempfile.mkdtemp(prefix="zs-modelserver-")
+        self.streams = ObjectStreams(args.objstream, folder)
+        read_settings(lines, self.setup)
+        self.nameservice = NameServiceRole(None, ["version %d" % self.ns_version,
+                                                  "unknown-code %d" % self.unknown_code])
+        self.nameservice.quiet = True
+        ns_port = listener.getsockname()[1]
+        for server in self.servers:
+            if server["dead"]:
+                probe = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+                probe.bind(("127.0.0.1", 0))
+                server["port"] = probe.getsockname()[1]
+                probe.close()
+            else:
+                sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+                sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+                sock.bind(("127.0.0.1", 0))
+                sock.listen(8)
+                server["listener"] = sock
+                server["port"] = sock.getsockname()[1]
+            name = "Firma~Avd~%s|%s|%s|127.0.0.1|%d" % (server["label"], server["type"], server["uuid"], ns_port)
+            self.nameservice.servers.append([name.encode("latin-1"), b"127.0.0.1", server["port"]])
+
+    def setup(self, line):
+        words = line.split()
+        op, args = words[0], words[1:]
+        if op == "identity":
+            self.identity = line.split(None, 1)[1].encode("latin-1")
+        elif op == "user":
+            self.users[args[0].encode("latin-1")] = args[1].encode("latin-1")
+        elif op == "server":
+            server = {"label": args[0], "type": args[1], "uuid": args[2], "version": 5, "dead": False,
+                      "listener": None, "port": 0}
+            for option in args[3:]:
+                if option == "dead":
+                    server["dead"] = True
+                elif option.startswith("version="):
+                    server["version"] = int(option[8:])
+                else:
+                    raise ValueError("unknown server option " + option)
+            self.servers.append(server)
+        elif op == "nameservice":
+            for option in args:
+                name, _, value = option.partition("=")
+                if name == "version":
+                    self.ns_version = int(value)
+                elif name == "connections":
+                    self.ns_connections = int(value)
+                elif name == "unknown-code":
+                    self.unknown_code = int(value)
+                else:
+                    raise ValueError("unknown name-service option " + option)
+        elif op == "answer":
+            label, what = args[0], args[1]
+            steps = line.split(None, 3)[3] if len(words) > 3 else ""
+            self.answers.setdefault((label, what), []).append(
+                [s.strip() for s in steps.split(";") if s.strip()])
+        else:
+            raise ValueError("unknown setting " + op)
+
+    # -- running
+
+    def run(self):
+        acceptor = threading.Thread(target=self.accept_loop, daemon=True)
+        acceptor.start()
+        sys.stdin.read()  # until the test closes our input
+        self.stop.set()
+        acceptor.join()
+        for thread in list(self.threads):
+            thread.join(timeout=2.0)
+        if self.own_folder:
+            shutil.rmtree(self.own_folder, ignore_errors=True)
+
+    def accept_loop(self):
+        selector = selectors.DefaultSelector()
+        selector.register(self.ns_listener, selectors.EVENT_READ, None)
+        for server in self.servers:
+            if server["listener"] is not None:
+                selector.register(server["listener"], selectors.EVENT_READ, server)
+        ns_taken = 0
+        while not self.stop.is_set():
+            for key, _ in selector.select(timeout=0.1):
+                sock, _ = key.fileobj.accept()
+                server = key.data
+                if server is None:
+                    ns_taken += 1
+                    target = self.serve_nameservice
+                    if self.ns_connections is not None and ns_taken >= self.ns_connections:
+                        selector.unregister(self.ns_listener)
+                        self.ns_listener.close()
+                else:
+                    target = self.serve_server
+                thread = threading.Thread(target=target, args=(sock, server), daemon=True)
+                self.threads.append(thread)
+                thread.start()
+        for server in self.servers:
+            if server["listener"] is not None:
+                server["listener"].close()
+
+    def serve_nameservice(self, sock, _):
+        wire = Wire(sock)
+        try:
+            self.nameservice.serve(wire)
+        except (PeerClosed, BadToken, ConnectionEnded, OSError):
+            pass
+        wire.close()
+
+    def next_answer(self, label, what):
+        with self.lock:
+            queue = self.answers.get((label, what))
+            return queue.pop(0) if queue else None
+
+    def serve_server(self, sock, server):
+        wire = Wire(sock)
+        label = server["label"]
+        try:
+            wire.token(server["version"])
+            if server["version"] != 5:
+                record("connect %s version=%d" % (label, server["version"]))
+                while True:
+                    wire.read_message()
+            n = wire.read_token()
+            form = wire.read_exact(max(n, 0))
+            try:
+                identity = descramble(form)
+            except ValueError:
+                identity = None
+            if identity != self.identity:
+                record("identity-refused " + label)
+                return
+            state = {"logged": False}
+            while True:
+                kind = wire.read_token()
+                if kind == -905:
+                    line = wire.read_exact(max(wire.read_token(), 0))
+                    self.logon(server, wire, line, state)
+                elif kind == -901:
+                    self.request(server, wire, wire.read_token(), state)
+                elif kind == -999:
+                    record("goodbye " + label)
+                    return
+                else:
+                    wire.token(-900)
+        except (PeerClosed, ConnectionEnded, OSError):
+            pass
+        except BadToken as bad:
+            record("bad-token %s %s" % (label, bad.raw.hex()))
+        except (ValueError, IndexError) as e:
+            record("error %s: %s" % (label, e))
+        finally:
+            wire.close()
+
+    def logon(self, server, wire, line, state):
+        label = server["label"]
+        try:
+            fields, n, scrambled, extra = parse_logon(line)
+            secret = descramble(scrambled)
+        except ValueError as e:
+            record("logon %s malformed (%s)" % (label, e))
+            self.run_steps(server, wire, ["kind 8822", "file result error Unreadable_log-on"])
+            return
+        ok = self.users.get(fields[3]) == secret
+        shown = [f.decode("latin-1") for f in fields] + [str(n), "secret-ok" if ok else "secret-wrong"]
+        shown += [f.decode("latin-1") for f in extra]
+        record("logon %s %s %s" % (label, "accepted" if ok else "refused", ";".join(shown)))
+        state["logged"] = ok
+        steps = self.next_answer(label, "logon")
+        if steps is None:
+            steps = ["end"] if ok else ["kind 8822", "file result error Wrong_user_name_or_password"]
+        self.run_steps(server, wire, steps)
+
+    def request(self, server, wire, code, state):
+        label = server["label"]
+        if code in self.REQUESTS_WITH_FILE:
+            wire.token(-900)  # the reply to the request code
+            if wire.read_token() != -906:
+                record("upload %s %d missing" % (label, code))
+                wire.token(-900)
+                return
+            data = wire.read_exact(max(wire.read_token(), 0))
+            name = self.streams.keep(data)
+            record("upload %s %d %s %s" % (label, code, name,
+                                           self.streams.summary(self.REQUESTS_WITH_FILE[code], name)))
+        elif code == 8824:
+            record("request %s 8824" % label)
+        else:
+            wire.token(-900)
+            return
+        if not state["logged"]:
+            record("unauthenticated %s %d" % (label, code))
+            self.run_steps(server, wire, ["kind 8822", "file result error Not_logged_on"])
+            return
+        steps = self.next_answer(label, str(code))
+        if steps is None:
+            steps = {8822: ["kind 8822", "file result geodata"],
+                     8823: ["kind 8822", "file conflicts"],
+                     8824: ["kind 8824", "file archive " + label],
+                     8825: ["kind 8822", "file conflicts"]}[code]
+        self.run_steps(server, wire, steps)
+
+    def send_file(self, wire, fixture):
+        data = bytes(range(48)) if fixture == "damaged" else self.streams.write(fixture)
+        wire.token(-906)
+        wire.token(len(data))
+        wire.send(data)
+
+    def run_steps(self, server, wire, steps):
+        label = server["label"]
+        portion = 0
+        if not steps or steps[-1].split()[0] not in ("end", "close", "stall"):
+            steps = steps + ["end"]
+        for step in steps:
+            op, _, rest = step.partition(" ")
+            rest = rest.strip()
+            if op in ("kind", "code"):
+                wire.token(-901)
+                wire.token(int(rest))
+            elif op == "file":
+                self.send_file(wire, rest)
+            elif op == "damaged":
+                self.send_file(wire, "damaged")
+            elif op in ("portion", "portions"):
+                count, fixture = 1, rest
+                if op == "portions":
+                    count_text, _, fixture = rest.partition(" ")
+                    count = int(count_text)
+                    wire.token(-901)
+                    wire.token(8922)
+                for i in range(1, count + 1):
+                    portion += 1
+                    self.send_file(wire, fixture.replace("{i}", str(i)))
+                    record("verdict %s %d %d" % (label, portion, wire.read_token()))
+            elif op == "text":
+                data = rest.encode("latin-1")
+                wire.token(-905)
+                wire.token(len(data))
+                wire.send(data)
+            elif op == "end":
+                wire.token(-900)
+            elif op == "close":
+                raise ConnectionEnded()
+            elif op == "stall":
+                wire.flush()
+                while True:
+                    wire.read_message()
+            elif op in ("split", "whole"):
+                wire.flush()
+                wire.mode = op
+            elif op == "sleep":
+                wire.flush()
+                time.sleep(int(rest) / 1000.0)
+            else:
+                raise ValueError("unknown step " + op)
+        wire.flush()
+
+
+ROLES = {"script": ScriptRole, "nameservice": NameServiceRole, "modelserver": ModelServerRole}
 
 
 def main():
@@ -565,9 +997,20 @@ def main():
     parser.add_argument("--role", default="script", choices=sorted(ROLES))
     parser.add_argument("--timeout", type=float, default=30.0)
     parser.add_argument("--port", type=int, default=0)
+    parser.add_argument("--objstream", default="", help="zs_objstream, for the role modelserver")
+    parser.add_argument("--keep", default="", help="where the role modelserver keeps uploads")
     args = parser.parse_args()
 
-    lines = sys.stdin.read().splitlines()
+    role = ROLES[args.role]
+    if getattr(role, "serves_until_eof", False):
+        # The script ends with "go"; the end of the input ends the role.
+        lines = []
+        for line in iter(sys.stdin.readline, ""):
+            if line.strip() == "go":
+                break
+            lines.append(line.rstrip("\n"))
+    else:
+        lines = sys.stdin.read().splitlines()
 
     def give_up():
         record("timeout")
@@ -583,7 +1026,10 @@ def main():
     listener.listen(8)
     record("port %d" % listener.getsockname()[1])
 
-    ROLES[args.role](listener, lines).run()
+    if getattr(role, "serves_until_eof", False):
+        role(listener, lines, args).run()
+    else:
+        role(listener, lines).run()
     listener.close()
     record("done")
     watchdog.cancel()

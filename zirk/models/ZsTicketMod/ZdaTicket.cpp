@@ -1,5 +1,20 @@
 #include "ZdaTicket.h"
 
+#include <cstring>
+
+namespace {
+
+// Zeros the whole buffer of a secret (beyond its size too) where the compiler
+// cannot drop the write, then empties it.
+void wipeSecret(std::string& text) noexcept
+{
+    text.resize(text.capacity());
+    explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+} // namespace
+
 // ZdaTicket
 
 ZdaTicket::ZdaTicket() = default;
@@ -162,4 +177,19 @@ bool ZdaServerAccessTicket::equal(const ZdaServerAccessTicket& other) const
         return false;
     return serverid_ == other.serverid_ && accessMode_ == other.accessMode_ &&
            accessCode_ == other.accessCode_ && portalid_ == other.portalid_;
+}
+
+void ZdaManagerTicket::wipePassword() noexcept
+{
+    wipeSecret(password_);
+}
+
+void ZdaPortalAccessTicket::wipePassword() noexcept
+{
+    wipeSecret(password_);
+}
+
+void ZdaServerAccessTicket::wipeAccessCode() noexcept
+{
+    wipeSecret(accessCode_);
 }

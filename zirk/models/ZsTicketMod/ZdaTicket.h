@@ -60,6 +60,9 @@ public:
 
     void setPassword(std::string password) { password_ = std::move(password); }
 
+    // Overwrites the password's memory and empties it, once it has been used.
+    void wipePassword() noexcept;
+
 private:
     std::string password_;
 };
@@ -82,6 +85,9 @@ public:
     std::string getPassword() const { return password_; }
 
     void setPassword(std::string password) { password_ = std::move(password); }
+
+    // Overwrites the password's memory and empties it, once it has been used.
+    void wipePassword() noexcept;
 
 private:
     std::string password_;
@@ -114,6 +120,9 @@ public:
     std::string getAccessCode() const { return accessCode_; }
 
     void setAccessCode(std::string accessCode) { accessCode_ = std::move(accessCode); }
+
+    // Overwrites the access code's memory and empties it, once it has been used.
+    void wipeAccessCode() noexcept;
 
     std::string getPortalid() const { return portalid_; }
 

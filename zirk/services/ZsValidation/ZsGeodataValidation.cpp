@@ -171,12 +171,10 @@ void ZsGeodataValidationImpl::commandCheck(ZdiGeodataSet* set, const char* line,
             std::string("Error 0: Command engine not available; check not made: ") + line, 20, 23));
     }
     addConflictUUIDs(set, &found, identifiers);
-    ZdiConflictSet* target = visitor.getConflictSet();
-    if (found.numConflicts() > 0) {
-        for (int i = 0; i < found.numConflicts(); ++i)
-            target->addConflict(found.getConflict(static_cast<std::uint32_t>(i))->clone());
-        visitor.setStatus(false);
-    }
+    // Findings about features that are being erased must not block the update: they go
+    // the way of the combination check's.
+    if (found.numConflicts() > 0)
+        visitor.addExternalConflicts(&found);
 }
 
 void ZsGeodataValidationImpl::combinationCheck(ZdiGeodataSet* set, IdentifierMap& identifiers)

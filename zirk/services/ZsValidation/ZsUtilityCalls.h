@@ -1,7 +1,7 @@
 #pragma once
-// The geometry and attribute services of the utilities library that the checks use, in
-// one place. They forward to the utilities' geometry and attribute code; the command
-// engine and the combination check come through ZsValidationUtilities.
+// The services of the utilities library that the checks use, in one place. They forward
+// to the library's exported functions; the command engine comes through
+// ZsValidationUtilities, where a test may also put a combination check of its own.
 #include <cstdint>
 #include <string>
 #include <utility>

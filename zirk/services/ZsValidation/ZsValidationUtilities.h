@@ -1,9 +1,10 @@
 #pragma once
 // The checks that a validation run hands to the utilities library's command engine: the
 // command checks of a geodata set (one command line of the conversion language each) and
-// the attribute-combination check against a combination file. The utilities library
-// links this library, so it registers its entry points here when it is loaded; until
-// then a run that asks for these checks reports that they cannot be made.
+// the attribute-combination check against a combination file. The command engine
+// registers its entry point here; until then a run that asks for those checks reports
+// that they cannot be made. The utilities library registers its engine when it is loaded. The combination check is the utilities library's
+// DRGDM::validateAttributes unless another is set (tests do).
 #include <functional>
 #include <string>
 
@@ -20,7 +21,8 @@ using CommandRunner = std::function<void(ZdiGeodataSet*, const std::string&, Zdi
 using CombinationCheck = std::function<int(ZdiGeodataSet*, std::string, ZdiConflictSet*)>;
 
 // Set at load time, before any validation runs; an empty function removes the entry.
-ZSVALIDATION_EXPORT void setCommandRunner(CommandRunner runner);
-ZSVALIDATION_EXPORT void setCombinationCheck(CombinationCheck check);
+// Each answers the entry it replaces, so that a test can put it back.
+ZSVALIDATION_EXPORT CommandRunner setCommandRunner(CommandRunner runner);
+ZSVALIDATION_EXPORT CombinationCheck setCombinationCheck(CombinationCheck check);
 
 } // namespace ZsValidationUtilities

@@ -65,6 +65,7 @@ ZdvGeodataXMLDocument readGeodataXMLFile(const std::string& fileName)
     }
     visitor->idTable->clearTable();
     const std::string tag = visitor->getStartOrEndTag();
+    const std::int64_t tagLine = visitor->helper->lineNumber();
     void* top = visitor->makeObject(tag);
     if (top != nullptr && !visitor->getStartOrEndTag().empty())
         visitor->idTable->addError("the file goes on after the end of its top element; the rest "
@@ -82,7 +83,8 @@ ZdvGeodataXMLDocument readGeodataXMLFile(const std::string& fileName)
     }
     if (!document.top_) {
         document.errors_.push_back(fileName + (tag.empty() ? ": holds no element"
-                                                           : ": " + tag + " is no geodata element"));
+                                                           : ": line " + std::to_string(tagLine) + ": " +
+                                                                 tag + " is no geodata element"));
     }
     visitor->helper->closeStream();
     delete visitor;

@@ -49,13 +49,22 @@ std::string XMLElementReader::nextTag()
 
 bool XMLElementReader::elementName(const std::string& tag, std::string& name, bool& complete)
 {
-    if (tag.size() < 5 || tag[0] != '<' || tag[1] == '/')
+    if (tag.size() < 2 || tag[0] != '<' || tag[1] == '/')
         return false;
-    std::string_view rest = std::string_view(tag).substr(4);
-    complete = tag.back() == '>';
-    if (complete)
-        rest.remove_suffix(isSelfClosed(tag) ? 2 : 1);
-    name.assign(rest);
+    // The name between '<' and the end of the token (">", "/>" or nothing), taken apart
+    // from the outside in so that no short token can make a length wrap.
+    std::string_view rest = std::string_view(tag).substr(1);
+    const bool ends = rest.back() == '>';
+    if (ends) {
+        rest.remove_suffix(1);
+        if (!rest.empty() && rest.back() == '/')
+            rest.remove_suffix(1);
+    }
+    constexpr std::size_t prefix = 3; // "Zdi"
+    if (rest.size() < prefix)
+        return false;
+    complete = ends;
+    name.assign(rest.substr(prefix));
     return true;
 }
 

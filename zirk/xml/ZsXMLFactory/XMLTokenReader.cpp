@@ -88,17 +88,18 @@ std::string XMLTokenReader::readName()
 
 void XMLTokenReader::skipPast(std::string_view end)
 {
-    std::size_t matched = 0;
-    while (matched < end.size()) {
+    // The last characters taken, compared with end after each one: a partial match that
+    // fails may still hold the start of the real one ("--->" ends "-->").
+    std::string last;
+    while (last != end) {
         const int c = take();
         if (c < 0) {
             error("unexpected end of the file");
             return;
         }
-        if (c == end[matched])
-            ++matched;
-        else
-            matched = (c == end[0]) ? 1 : 0;
+        last.push_back(static_cast<char>(c));
+        if (last.size() > end.size())
+            last.erase(0, 1);
     }
 }
 

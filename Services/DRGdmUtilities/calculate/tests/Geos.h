@@ -17,6 +17,8 @@ public:
     ~Geos() { GEOS_finish_r(ctx_); }
     Geos(const Geos&) = delete;
     Geos& operator=(const Geos&) = delete;
+    // For the GEOS calls a test needs beyond these.
+    GEOSContextHandle_t context() const { return ctx_; }
 
     struct Deleter {
         GEOSContextHandle_t ctx;
@@ -118,6 +120,59 @@ public:
     Geom symDifference(const GEOSGeometry* a, const GEOSGeometry* b) const
     {
         return Geom(GEOSSymDifference_r(ctx_, a, b), {ctx_});
+    }
+
+    Geom unite(const GEOSGeometry* a, const GEOSGeometry* b) const { return Geom(GEOSUnion_r(ctx_, a, b), {ctx_}); }
+
+    bool isValid(const GEOSGeometry* g) const { return GEOSisValid_r(ctx_, g) == 1; }
+
+    // The faces that the lines bound, each a polygon with its holes.
+    std::vector<Geom> polygonize(const std::vector<std::vector<XY>>& lines) const
+    {
+        std::vector<GEOSGeometry*> geoms;
+        for (const auto& l : lines)
+            geoms.push_back(GEOSGeom_createLineString_r(ctx_, seq(l)));
+        GEOSGeometry* faces = GEOSPolygonize_r(ctx_, geoms.data(), static_cast<unsigned>(geoms.size()));
+        for (GEOSGeometry* g : geoms)
+            GEOSGeom_destroy_r(ctx_, g);
+        std::vector<Geom> out;
+        for (int i = 0; i < GEOSGetNumGeometries_r(ctx_, faces); ++i)
+            out.emplace_back(GEOSGeom_clone_r(ctx_, GEOSGetGeometryN_r(ctx_, faces, i)), Deleter{ctx_});
+        GEOSGeom_destroy_r(ctx_, faces);
+        return out;
+    }
+
+    // The face's outline without its holes.
+    Geom shell(const GEOSGeometry* polygon) const
+    {
+        GEOSGeometry* ring = GEOSGeom_clone_r(ctx_, GEOSGetExteriorRing_r(ctx_, polygon));
+        return Geom(GEOSGeom_createPolygon_r(ctx_, ring, nullptr, 0), {ctx_});
+    }
+
+    // The holes of a polygon as closed point lists.
+    std::vector<std::vector<XY>> holes(const GEOSGeometry* polygon) const
+    {
+        std::vector<std::vector<XY>> out;
+        for (int h = 0; h < GEOSGetNumInteriorRings_r(ctx_, polygon); ++h) {
+            const GEOSCoordSequence* s = GEOSGeom_getCoordSeq_r(ctx_, GEOSGetInteriorRingN_r(ctx_, polygon, h));
+            unsigned size = 0;
+            GEOSCoordSeq_getSize_r(ctx_, s, &size);
+            out.emplace_back();
+            for (unsigned k = 0; k < size; ++k) {
+                double x = 0.0;
+                double y = 0.0;
+                GEOSCoordSeq_getXY_r(ctx_, s, k, &x, &y);
+                out.back().emplace_back(x, y);
+            }
+        }
+        return out;
+    }
+
+    // The same area: nothing of either lies outside the other.
+    bool sameArea(const GEOSGeometry* a, const GEOSGeometry* b, double tolerance = 1e-9) const
+    {
+        Geom d = symDifference(a, b);
+        return d != nullptr && area(d.get()) < tolerance;
     }
 
 private:

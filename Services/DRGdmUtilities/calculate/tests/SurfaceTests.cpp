@@ -296,3 +296,134 @@ TEST(BoundaryTypes, TypeNameFromTheObjtypeAttribute)
 }
 
 } // namespace
+
+namespace {
+
+// reportBoundaryUse over one surface whose ring uses one "Grense" curve, with count
+// "Grense" curves in all.
+std::vector<std::string> boundaryReport(int count, DRGdmSurface& surfaces)
+{
+    ZdiComposedTypeRegistry registry;
+    ZdiGeodataSet set(&registry, nullptr);
+    ZdiCurveSegment* border = curve(square(0, 0, 10));
+    set.addComposite(named(newFeature({border}), "Grense"));
+    for (int i = 1; i < count; ++i)
+        set.addComposite(named(newFeature({curve(line({{20.0 + i, 0}, {20.0 + i, 1}}))}), "Grense"));
+    set.addComposite(
+        named(newFeature({point(5, 5), new ZdiComplexSurface(nullptr, nullptr, boundary({{border, false}}))}), "Flate"));
+    ZdiConflictSet conflicts;
+    surfaces.reportBoundaryUse(&set, &conflicts);
+    std::vector<std::string> texts;
+    for (int i = 0; i < conflicts.numConflicts(); ++i)
+        texts.push_back(conflicts.getConflict(i)->getDescription());
+    return texts;
+}
+
+TEST(BoundaryTypes, OnePercentOfTheCurvesIsEnough)
+{
+    DRGdmSurface kept;
+    EXPECT_EQ(boundaryReport(100, kept), (std::vector<std::string>{"Flate avgrenses av Grense KantUtsnitt"}));
+    DRGdmSurface dropped;
+    EXPECT_EQ(boundaryReport(101, dropped),
+              (std::vector<std::string>{"Grense er brukt som flateavgrensning. Dersom Grense ikke skal brukes vil "
+                                        "dette f\xF8re til feil ved klipping.",
+                                        "Flate avgrenses av KantUtsnitt"}));
+    EXPECT_EQ(dropped.boundaryTypes.at("Flate"), (std::set<std::string>{"KantUtsnitt"}));
+}
+
+TEST(BoundaryTypes, SpecialClipTypesByTheSuitesLetterCase)
+{
+    struct Case {
+        const char* option;
+        const char* type;
+        bool special;
+    };
+    const std::vector<Case> cases{
+        {"KLIPP-SPESIAL=Arealbruk;Myr", "arealbruk", true},
+        {"KLIPP-SPESIAL=ArealbrukGrense", "Arealbruk", true},
+        {"KLIPP-SPESIAL=\xC6RF\xD8R\xC5S", "\xE6rf\xF8r\xE5s", true},
+        {"KLIPP-SPESIAL=\xE6rf\xF8r\xE5s", "\xC6RF\xD8R\xC5S", true},
+        {"KLIPP-SPESIAL=\xC6RF\xD8R\xC5S", "arforas", false},
+        {"KLIPP-SPESIAL=Myr", "Arealbruk", false},
+        {"KLIPP-SPESIAL=Myr", "", false},
+        {"", "Myr", false},
+    };
+    for (const Case& c : cases) {
+        DRGdmSurface surfaces;
+        surfaces.parse(c.option);
+        auto f = feature({point(0, 0)});
+        if (*c.type != 0)
+            named(f.get(), c.type);
+        EXPECT_EQ(surfaces.isSpecialClipType(f.get()), c.special) << c.option << " " << c.type;
+    }
+    EXPECT_FALSE(DRGdmSurface().isSpecialClipType(nullptr));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DeleteSurface, FeatureWithTwoSurfacesIsReplacedOnce)
+{
+    ZdiGeodataSet set;
+    ZdiFeature* f = holedFeature(1, {});
+    f->addSpatial(new ZdiComplexSurface(nullptr, nullptr, boundary({{curve(square(30, 0, 5)), false}})));
+    set.addComposite(f);
+    ZdiConflictSet conflicts;
+    std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteSurface("", &set, 1, &conflicts));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(f->numSpatials(), 1);
+}
+
+TEST(DeleteSurface, IdsBeyond32BitsAreWholeIds)
+{
+    constexpr std::int64_t above32 = std::int64_t{1} << 32;
+    ZdiGeodataSet set;
+    ZdiFeature* zeroLow = holedFeature(above32, {});
+    ZdiFeature* seven = holedFeature(7, {});
+    ZdiFeature* sevenHigh = holedFeature(above32 + 7, {});
+    set.addComposite(seven);
+    set.addComposite(zeroLow);
+    set.addComposite(sevenHigh);
+    ZdiConflictSet conflicts;
+    std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteSurface("", &set, above32, &conflicts));
+    ASSERT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(replaceOf(s.get())->getFeature(0), zeroLow);
+    s.reset(DRGdmSurface().deleteSurface("", &set, above32 + 7, &conflicts));
+    ASSERT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(replaceOf(s.get())->getFeature(0), sevenHigh);
+    EXPECT_EQ(seven->numSpatials(), 2);
+
+    // The same through a copy of the feature.
+    std::unique_ptr<ZdiFeature> original(holedFeature(above32, {}));
+    s.reset(DRGdmSurface().deleteSurface("", original.get(), &conflicts));
+    std::unique_ptr<ZdiGeodataSet> copySet(s->getGeodataSet());
+    ASSERT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(dynamic_cast<ZdiFeature*>(replaceOf(s.get())->getFeature(0))->getPersistentID(), above32);
+}
+
+TEST(DeleteInterior, SurfaceWithoutHolesDoesNotLoseTheOthersChange)
+{
+    ZdiGeodataSet set;
+    // The earlier surface has no hole; the last one has two.
+    ZdiFeature* f = holedFeature(3, {});
+    auto* later = new ZdiComplexSurface(nullptr, nullptr, boundary({{curve(square(100, 0, 20)), false}}));
+    later->addInterior(boundary({{curve(square(102, 2, 3)), false}}));
+    later->addInterior(boundary({{curve(square(110, 10, 3)), false}}));
+    f->addSpatial(later);
+    set.addComposite(f);
+    ZdiConflictSet conflicts;
+    ZdiCircle near(1.5, pos(114, 11));
+    std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteInterior("", &set, 3, &near, &conflicts));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(later->numInteriors(), 1);
+    // Without a circle the hole left goes too; then nothing is left to take.
+    s.reset(DRGdmSurface().deleteInterior("", &set, 3, nullptr, &conflicts));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(later->numInteriors(), 0);
+    EXPECT_EQ(DRGdmSurface().deleteInterior("", &set, 3, nullptr, &conflicts), nullptr);
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "DRGdmConvert.h"
+#include "DRGdmCheckCommands.h"
 #include "DRGdmConvertCommands.h"
 #include "TestModel.h"
 #include "ZdiQuery.h"
@@ -41,6 +42,22 @@ std::string describe(const DRGdmConvert& command)
         kind = "Check" + std::to_string(c->mask);
     else if (auto* c = dynamic_cast<const DRGdmConvertPending*>(&command))
         kind = c->keyword();
+    else if (auto* c = dynamic_cast<const DRGdmValidateCommonBoundary*>(&command))
+        kind = std::string("Boundary") + (c->geodataSet != nullptr ? "+set" : "");
+    else if (auto* c = dynamic_cast<const DRGdmValidateIntersections*>(&command))
+        kind = std::string("Intersections") + (c->geodataSet != nullptr ? "+set" : "") + ":" +
+               (c->innerBoundaries ? "I" : "") + (c->lines ? "K" : "") + (c->surfaces ? "F" : "") +
+               (c->overlapsOnly ? "O" : "") + (c->reportLoops ? "L" : "") + (c->useArcs ? "B" : "");
+    else if (dynamic_cast<const DRGdmValidateInteriors*>(&command))
+        kind = "Holes";
+    else if (auto* c = dynamic_cast<const DRGdmSetDirectionPointDistance*>(&command))
+        kind = "Direction" + std::to_string(c->distance);
+    else if (auto* c = dynamic_cast<const DRGdmFindOverlappingVectors*>(&command))
+        kind = "Overlaps" + std::to_string(c->tolerance);
+    else if (dynamic_cast<const DRGdmValidateSpatialType*>(&command))
+        kind = "SpatialType";
+    else if (dynamic_cast<const DRGdmValidatePositionAttributes*>(&command))
+        kind = "PositionAttributes";
     return kind + "[" + command.parameterText() + "]";
 }
 
@@ -81,13 +98,28 @@ TEST(CommandParser, LinesToCommands)
         // Check bits share one command.
         {{"SJEKK-DATO p1", "SJEKK-OBLIGATORISKE-EGENSKAPER p2"}, {"Check65568[ p1]"}},
         {{"VALIDER", "SJEKK-DATO"}, {"Check-1[]"}},
-        {{"SJEKK-GEOMETRITYPE x"}, {"Check512[ x]", "SJEKK-GEOMETRITYPE[]"}},
+        {{"SJEKK-GEOMETRITYPE x"}, {"Check512[ x]", "SpatialType[]"}},
         {{"SJEKK-DATO", "SLETT A", "SJEKK-GEOMETRITYPE x"},
-         {"Check66048[]", "Delete[ A]", "SJEKK-GEOMETRITYPE[]"}},
+         {"Check66048[]", "Delete[ A]", "SpatialType[]"}},
         {{"SLETT A", "SJEKK-OBJEKT-UTENFOR-PLANGRENSE", "more"}, {"Delete[ A more]"}},
-        {{"SJEKK-DOBLE-VEKTORER PUNKT"}, {"SJEKK-DOBLE-VEKTORER[KURVE KUN-OVERLAPPENDE-VEKTORER]"}},
-        {{"SJEKK-PUNKTEGENSKAPER A B"}, {"SJEKK-PUNKTEGENSKAPER[]"}},
-        {{"SJEKK-HULL 10"}, {"SJEKK-HULL[ 10]"}},
+        {{"SJEKK-DOBLE-VEKTORER PUNKT"}, {"Intersections+set:KO[KURVE KUN-OVERLAPPENDE-VEKTORER]"}},
+        {{"SJEKK-PUNKTEGENSKAPER A B", "C,D"}, {"PositionAttributes[ C,D]"}},
+        {{"SJEKK-HULL 10", "TILLAT"}, {"Holes[ 10 TILLAT]"}},
+        // The geometry checks and their options.
+        {{"SJEKK-PLANGRENSER Plan,Grense\tVeg"}, {"Boundary+set[ Plan,Grense\tVeg]"}},
+        {{"SJEKK-EGENKRYSNING"}, {"Intersections+set:KF[]"}},
+        {{"SJEKK-EGENKRYSNING FLATE RAPPORTER-L\xD8KKE"}, {"Intersections+set:FL[ FLATE RAPPORTER-L\xD8KKE]"}},
+        {{"SJEKK-EGENKRYSNING kurver,bruk-bue indre-avgrensing"},
+         {"Intersections+set:IKB[ kurver,bruk-bue indre-avgrensing]"}},
+        // A word holding both KURVE and FLATE sets the first that the list names.
+        {{"SJEKK-EGENKRYSNING KURVEFLATE rapporter-l\xF8kke"}, {"Intersections+set:KL[ KURVEFLATE rapporter-l\xF8kke]"}},
+        {{"SJEKK-EGENKRYSNING", "FLATE"}, {"Intersections+set:KF[ FLATE]"}},
+        {{"FLYTT-RETNINGSPUNKT 5", "7"}, {"Direction5.000000[ 5 7]"}},
+        {{"FLYTT-RETNINGSPUNKT 0.05"}, {"Direction20.000000[ 0.05]"}},
+        {{"FLYTT-RETNINGSPUNKT x"}, {"Direction20.000000[ x]"}},
+        {{"SJEKK-OVERLAPPENDE-VEKTORER 0.0001"}, {"Overlaps0.000100[ 0.0001]"}},
+        {{"SJEKK-OVERLAPPENDE-VEKTORER\t,2.5"}, {"Overlaps2.500000[\t,2.5]"}},
+        {{"SJEKK-OVERLAPPENDE-VEKTORER 0"}, {"Overlaps0.010000[ 0]"}},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -173,9 +205,9 @@ TEST(CommandRun, NullSetAndPendingCommands)
     EXPECT_EQ(conflicts.numConflicts(), 0);
 
     Model m;
-    drgdm::runConversion(&m.set, {{nullptr, {"SJEKK-HULL", "VALIDER"}}}, &conflicts);
+    drgdm::runConversion(&m.set, {{nullptr, {"SJEKK-BUER", "VALIDER"}}}, &conflicts);
     ASSERT_EQ(conflicts.numConflicts(), 2);
     EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 21);
-    EXPECT_NE(conflicts.getConflict(0)->getDescription().find("SJEKK-HULL"), std::string::npos);
+    EXPECT_NE(conflicts.getConflict(0)->getDescription().find("SJEKK-BUER"), std::string::npos);
     EXPECT_TRUE(conflicts.hasSeriousConflicts());
 }

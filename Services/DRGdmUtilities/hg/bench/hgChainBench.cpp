@@ -1,6 +1,8 @@
 // Chains against GEOS and Boost.Geometry on the same seeded inputs, for
-// 64 to 65,536 segments: self-intersections (random walks, zig-zags, dense
-// random segments), the meeting points of two walks, and point location in
+// 64 to 65,536 segments (random walks and combs to 1,048,576):
+// self-intersections (random walks, zig-zags, combs whose teeth share one x
+// or y range, dense random segments), the meeting points of two walks, and
+// point location in
 // star-shaped rings. Each benchmark reports the complexity that Google
 // Benchmark fits; the report ends with the time per call and the ratio of
 // each other implementation's time to ours at every size.
@@ -37,6 +39,8 @@ using BPolygonCcw = bg::model::polygon<BPoint, false, true>;
 constexpr int kQueries = 256;
 // The plain loop over all pairs is quadratic: it stops here.
 constexpr int64_t kMaxAllPairs = 4096;
+// Walks and combs go on to a million segments.
+constexpr int64_t kMaxLong = 1 << 20;
 // Dense random segments cross each other about n * n / 10 times.
 constexpr int64_t kMaxDense = 4096;
 
@@ -62,7 +66,7 @@ struct Chain {
     explicit Chain(const std::vector<hgPoint2D>& pts) : line(pts), g(geos().line(pts)), b(toBoost(pts)) {}
 };
 
-enum class Kind { Walk, ZigZag, Dense };
+enum class Kind { Walk, ZigZag, Comb, Dense };
 
 // Random walks of unit steps at projected coordinates; a zig-zag that runs
 // up across a band ten units wide; segments between random points of a
@@ -79,6 +83,8 @@ std::vector<hgPoint2D> pointsOf(Kind kind, int n, uint64_t seed)
         for (int i = 0; i <= n; ++i)
             pts.emplace_back(o.x + (i % 2 ? 10.0 : 0.0) + gen.real(-0.2, 0.2), o.y + i + gen.real(-0.2, 0.2));
         return pts;
+    case Kind::Comb:
+        return gen.comb(n, o);
     case Kind::Dense:
         for (int i = 0; i <= n; ++i)
             pts.push_back(gen.realPoint(100.0, o));
@@ -187,8 +193,9 @@ void registerAll()
     using benchmark::RegisterBenchmark;
     using benchmark::State;
 
-    registerSelf("random walk", Kind::Walk, 65536);
+    registerSelf("random walk", Kind::Walk, kMaxLong);
     registerSelf("zig-zag", Kind::ZigZag, 65536);
+    registerSelf("comb", Kind::Comb, kMaxLong);
     registerSelf("dense random", Kind::Dense, kMaxDense);
 
     const std::string two = "two walks";

@@ -70,6 +70,39 @@ testing::AssertionResult samePointSets(const std::vector<hgPoint2D>& a, const st
     return testing::AssertionSuccess();
 }
 
+// The distinct points of a list of records.
+std::vector<hgPoint2D> pointsOf(const std::vector<hgRelPoint3D>& records)
+{
+    std::vector<hgPoint2D> v;
+    for (const hgRelPoint3D& r : records)
+        v.push_back(r.point());
+    return distinct(v);
+}
+
+// The distinct crossings of a chain away from its vertices are the vertices
+// that GEOS's noding adds. Where a vertex lies on another segment (a comb's
+// tooth end on the line of its connectors) GEOS may add a node a rounding
+// away from it: points within the tolerance of a vertex count on neither side.
+testing::AssertionResult sameCrossingsAsGeos(Geos& geos, const hgPolyline2D& l, const std::vector<hgRelPoint3D>& self,
+                                             double scale)
+{
+    const double tol = 1e-9 * scale;
+    const Geos::Geom g = geos.line(l.points());
+    Geos::Geom noded(GEOSNode_r(geos.ctx(), g.get()), {geos.ctx()});
+    if (!noded)
+        return testing::AssertionFailure() << "GEOS did not node the line";
+    const std::vector<hgPoint2D> input = distinct(l.points());
+    const auto awayFromVertices = [&](const std::vector<hgPoint2D>& pts) {
+        std::vector<hgPoint2D> away;
+        for (const hgPoint2D& p : pts)
+            if (std::none_of(input.begin(), input.end(), [&](const hgPoint2D& v) { return p.distance(v) <= tol; }))
+                away.push_back(p);
+        return away;
+    };
+    return samePointSets(awayFromVertices(pointsOf(self)), awayFromVertices(distinct(geos.coordinates(noded.get()))),
+                         tol);
+}
+
 } // namespace
 
 // Random points in and around star-shaped rings, and the vertices (exactly
@@ -168,22 +201,9 @@ TEST(hgChainsAgainstGeos, SelfIntersectionsOfWalks)
         if (grid || !meets)
             continue;
         // Crossings of real walks: the new vertices of the noded lines.
-        Geos::Geom noded(GEOSNode_r(geos.ctx(), g.get()), {geos.ctx()});
-        ASSERT_TRUE(noded) << t;
-        const std::vector<hgPoint2D> input = distinct(l.points());
-        std::vector<hgPoint2D> nodes;
-        for (const hgPoint2D& p : distinct(geos.coordinates(noded.get())))
-            if (!std::binary_search(input.begin(), input.end(), p, [](const hgPoint2D& a, const hgPoint2D& b) {
-                    return a.x < b.x || (a.x == b.x && a.y < b.y);
-                }))
-                nodes.push_back(p);
-        std::vector<hgPoint2D> ours;
-        for (const hgRelPoint3D& r : self)
-            ours.push_back(r.point());
-        ours = distinct(ours);
         const double scale = std::max(std::fabs(origin.x) + std::fabs(origin.y), 1.0);
-        EXPECT_TRUE(samePointSets(ours, nodes, 1e-9 * scale)) << t;
-        crossing += int(ours.size());
+        crossing += int(pointsOf(self).size());
+        EXPECT_TRUE(sameCrossingsAsGeos(geos, l, self, scale)) << t;
         // The crossing lies on both segments it names, at the recorded lengths.
         for (const hgRelPoint3D& r : self) {
             int i;
@@ -193,6 +213,29 @@ TEST(hgChainsAgainstGeos, SelfIntersectionsOfWalks)
     }
     EXPECT_GT(simple, 20);
     EXPECT_GT(crossing, 200);
+}
+
+// Combs, where every tooth shares its x (or y) range with all the others:
+// simple exactly where GEOS says so, and crossing where GEOS nodes them.
+TEST(hgChainsAgainstGeos, SelfIntersectionsOfCombs)
+{
+    Geos geos;
+    Gen gen(85);
+    int simple = 0, crossing = 0;
+    for (int t = 0; t < 24; ++t) {
+        const hgPoint2D origin = t % 2 ? hgPoint2D(kEast, kNorth) : hgPoint2D(0, 0);
+        const hgPolyline2D l(gen.comb(gen.integer(8, 2000), origin, t % 3 == 0 ? 0.0 : 0.7));
+        std::vector<hgRelPoint3D> self;
+        const bool meets = l.selfIntersections(self);
+        const Geos::Geom g = geos.line(l.points());
+        ASSERT_EQ(meets, GEOSisSimple_r(geos.ctx(), g.get()) == 0) << t;
+        simple += !meets;
+        crossing += int(pointsOf(self).size());
+        const double scale = std::max(std::fabs(origin.x) + std::fabs(origin.y), 1.0);
+        EXPECT_TRUE(sameCrossingsAsGeos(geos, l, self, scale)) << t;
+    }
+    EXPECT_GE(simple, 8);
+    EXPECT_GT(crossing, 1000);
 }
 
 // Meeting points of two chains against GEOSIntersection.

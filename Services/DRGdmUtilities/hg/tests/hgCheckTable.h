@@ -2,6 +2,7 @@
 // Rows of expected results, one table per class family: each row names what
 // it checks and compares one result.
 #include "hgPoint2D.h"
+#include "hgRelPoint3D.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,17 @@ inline testing::AssertionResult all(std::initializer_list<testing::AssertionResu
 inline testing::AssertionResult undefinedPoint(const hgPoint2D& p)
 {
     return samePoint(p, -9e99, -9e99);
+}
+
+// The same records (values and elements) in the same order.
+inline testing::AssertionResult sameRecords(const std::vector<hgRelPoint3D>& got, const std::vector<hgRelPoint3D>& want)
+{
+    if (got.size() != want.size())
+        return testing::AssertionFailure() << got.size() << " records, want " << want.size();
+    for (size_t k = 0; k < got.size(); ++k)
+        if (!(got[k] == want[k] && got[k].element1 == want[k].element1 && got[k].element2 == want[k].element2))
+            return testing::AssertionFailure() << "record " << k << " differs";
+    return testing::AssertionSuccess();
 }
 
 } // namespace hgtest

@@ -255,11 +255,7 @@ TEST(hgPolyarcSelfIntersections, SweepMatchesAllPairs)
         const A a(v);
         const std::vector<hgRelPoint3D> sweep = hgSelfIntersectionsOf(a, hgPairSearch::Sweep);
         const std::vector<hgRelPoint3D> plain = hgSelfIntersectionsOf(a, hgPairSearch::AllPairs);
-        ASSERT_EQ(sweep.size(), plain.size()) << t;
-        for (size_t k = 0; k < sweep.size(); ++k)
-            ASSERT_TRUE(sweep[k] == plain[k] && sweep[k].element1 == plain[k].element1 &&
-                        sweep[k].element2 == plain[k].element2)
-                << t << ' ' << k;
+        ASSERT_TRUE(sameRecords(sweep, plain)) << t;
         found += int(sweep.size());
         // Every recorded point lies on both of its arcs.
         for (const hgRelPoint3D& r : sweep) {

@@ -1,6 +1,7 @@
 // Polyline relations, apartness, intersections, self-intersections and the
 // pieces of two crossing rings.
 #include "hgArc2D.h"
+#include "hgBoxSweep.h"
 #include "hgCheckTable.h"
 #include "hgCircle2D.h"
 #include "hgLine2D.h"
@@ -9,7 +10,9 @@
 #include "hgRectangle2D.h"
 #include "hgTestGen.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace hgtest;
@@ -51,6 +54,20 @@ testing::AssertionResult record(const hgRelPoint3D& r, double x, double y, doubl
 {
     return all({samePoint(r.point(), x, y), same(r.along1, a1), same(r.along2, a2), same(r.element1, e1),
                 same(r.element2, e2)});
+}
+
+// The sweep finds in a chain, and between it and another, what the plain loop
+// over all pairs finds, in the same order; the numbers of records found.
+struct Found {
+    int self = 0, cross = 0;
+};
+Found sweepMatchesAllPairs(const L& l, const L& other, int t)
+{
+    const std::vector<hgRelPoint3D> sweep = hgSelfIntersectionsOf(l, hgPairSearch::Sweep);
+    EXPECT_TRUE(sameRecords(sweep, hgSelfIntersectionsOf(l, hgPairSearch::AllPairs))) << t;
+    const std::vector<hgRelPoint3D> cross = hgIntersectionsOf(l, other, hgPairSearch::Sweep);
+    EXPECT_TRUE(sameRecords(cross, hgIntersectionsOf(l, other, hgPairSearch::AllPairs))) << t;
+    return {int(sweep.size()), int(cross.size())};
 }
 
 } // namespace
@@ -231,24 +248,71 @@ TEST(hgPolylineSelfIntersections, SweepMatchesAllPairs)
         if (t % 8 == 3)
             pts.push_back(pts.front());
         const L l(pts);
-        const std::vector<hgRelPoint3D> sweep = hgSelfIntersectionsOf(l, hgPairSearch::Sweep);
-        const std::vector<hgRelPoint3D> plain = hgSelfIntersectionsOf(l, hgPairSearch::AllPairs);
-        ASSERT_EQ(sweep.size(), plain.size()) << t;
-        for (size_t k = 0; k < sweep.size(); ++k) {
-            ASSERT_TRUE(sweep[k] == plain[k]) << t << ' ' << k;
-            ASSERT_EQ(sweep[k].element1, plain[k].element1) << t << ' ' << k;
-            ASSERT_EQ(sweep[k].element2, plain[k].element2) << t << ' ' << k;
-        }
-        found += int(sweep.size());
         // The pair search of two chains as well.
         const L other(gen.randomWalk(gen.integer(1, 80), 2.0, pts[size_t(gen.integer(0, int(pts.size()) - 1))]));
-        const std::vector<hgRelPoint3D> cross = hgIntersectionsOf(l, other, hgPairSearch::Sweep);
-        const std::vector<hgRelPoint3D> crossPlain = hgIntersectionsOf(l, other, hgPairSearch::AllPairs);
-        ASSERT_EQ(cross.size(), crossPlain.size()) << t;
-        for (size_t k = 0; k < cross.size(); ++k)
-            ASSERT_TRUE(cross[k] == crossPlain[k] && cross[k].element1 == crossPlain[k].element1 &&
-                        cross[k].element2 == crossPlain[k].element2)
-                << t << ' ' << k;
+        found += sweepMatchesAllPairs(l, other, t).self;
     }
     EXPECT_GT(found, 500);
+}
+
+// Combs (teeth that share one x range beside teeth that share one y range,
+// some crossing their neighbours), near the origin and at projected
+// coordinates: the sweep finds what the plain loop finds, in the same order.
+TEST(hgPolylineSelfIntersections, SweepMatchesAllPairsOnCombs)
+{
+    Gen gen(74);
+    int found = 0;
+    for (int t = 0; t < 40; ++t) {
+        const P origin = t % 2 ? P(kEast, kNorth) : P(0, 0);
+        const L l(gen.comb(gen.integer(4, 160), origin, t % 4 < 2 ? 0.0 : 0.7));
+        const L other(gen.comb(gen.integer(4, 160), P(origin.x + gen.real(-20, 20), origin.y + gen.real(-20, 20)), 0.3));
+        const Found f = sweepMatchesAllPairs(l, other, t);
+        found += f.self + f.cross;
+    }
+    EXPECT_GT(found, 500);
+}
+
+// The pair search offers each pair of boxes that are not strictly apart
+// exactly once, and no other: boxes on a coarse grid so that many only touch,
+// points, lines, and boxes with an unordered coordinate (which meet nothing).
+TEST(hgBoxSweep, OffersEachPairNotStrictlyApartOnce)
+{
+    Gen gen(75);
+    const auto randomBoxes = [&](int n) {
+        std::vector<hgBox> v;
+        for (int i = 0; i < n; ++i) {
+            const int spread = n > 100 ? 60 : 12;
+            const double x = gen.integer(0, spread), y = gen.integer(0, spread);
+            hgBox b{x, y, x + gen.integer(0, 3) * (gen.coin() ? 1 : 4), y + gen.integer(0, 3)};
+            if (gen.integer(0, 30) == 0)
+                (gen.coin() ? b.minX : b.maxY) = std::nan("");
+            v.push_back(b);
+        }
+        return v;
+    };
+    const auto meets = [](const hgBox& a, const hgBox& b) {
+        return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+    };
+    for (int t = 0; t < 200; ++t) {
+        // Now and then enough boxes for a tree of three levels.
+        const int most = t % 20 == 0 ? 700 : 60;
+        const std::vector<hgBox> a = randomBoxes(gen.integer(0, most)), b = randomBoxes(gen.integer(0, most));
+        std::vector<std::pair<uint32_t, uint32_t>> want, got;
+        for (uint32_t i = 0; i < a.size(); ++i)
+            for (uint32_t k = i + 1; k < a.size(); ++k)
+                if (meets(a[i], a[k]))
+                    want.emplace_back(i, k);
+        hgSweep::selfPairs(a, [&](size_t i, size_t k) { got.emplace_back(uint32_t(i), uint32_t(k)); });
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got, want) << t;
+        want.clear();
+        got.clear();
+        for (uint32_t i = 0; i < a.size(); ++i)
+            for (uint32_t k = 0; k < b.size(); ++k)
+                if (meets(a[i], b[k]))
+                    want.emplace_back(i, k);
+        hgSweep::crossPairs(a, b, [&](size_t i, size_t k) { got.emplace_back(uint32_t(i), uint32_t(k)); });
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(got, want) << t;
+    }
 }

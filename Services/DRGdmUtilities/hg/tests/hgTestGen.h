@@ -6,6 +6,7 @@
 #include "hgFixedVector2D.h"
 #include "hgPoint2D.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -129,6 +130,30 @@ public:
             const hgPoint2D p(pts.back().x + integer(-1, 1), pts.back().y + integer(-1, 1));
             if (p.x >= 0 && p.x <= 8 && p.y >= 0 && p.y <= 8 && p != pts.back())
                 pts.push_back(p);
+        }
+        return pts;
+    }
+
+    // About the given number of segments laid as two combs: a serpentine of
+    // long horizontal teeth one unit apart, all over one x range, and beside
+    // it the same turned a quarter, so that a sweep along either axis meets
+    // every tooth of one comb at once. The teeth are as long as the combs are
+    // wide; each tooth end is moved by up to `wobble` across its comb, so
+    // that teeth cross their neighbours when wobble exceeds 1/2.
+    std::vector<hgPoint2D> comb(int segments, const hgPoint2D& origin, double wobble = 0.0)
+    {
+        const int teeth = std::max(1, segments / 4);
+        const double length = teeth;
+        std::vector<hgPoint2D> pts;
+        for (int turned = 0; turned < 2; ++turned) {
+            const double ox = origin.x + turned * (length + 10.0), oy = origin.y + turned * (length + 10.0);
+            for (int t = 0; t < teeth; ++t) {
+                const double across[2] = {t + real(-wobble, wobble), t + real(-wobble, wobble)};
+                const double along[2] = {t % 2 ? length : 0.0, t % 2 ? 0.0 : length};
+                for (int e = 0; e < 2; ++e)
+                    pts.push_back(turned ? hgPoint2D(ox + across[e], oy + along[e])
+                                         : hgPoint2D(ox + along[e], oy + across[e]));
+            }
         }
         return pts;
     }

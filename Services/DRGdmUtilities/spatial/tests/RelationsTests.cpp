@@ -207,7 +207,8 @@ TEST(Relations, OutsideAllReferences)
 }
 
 // A target selected by two references comes once, with the first one's values; stored
-// targets count by the low 32 bits of their identifier, unsaved ones each by itself.
+// targets count by their full identifier (two that share the low 32 bits both come
+// back), unsaved ones each by itself.
 TEST(Relations, SelectedOnceWithTheFirstReferencesValues)
 {
     ZdiFeatureType first("FIRST", "", false, 0);
@@ -227,7 +228,10 @@ TEST(Relations, SelectedOnceWithTheFirstReferencesValues)
     targets.addComposite(newFeature({point(40, 10)}));                       // never stored
     ZdiGeodataSet result;
     EXPECT_EQ(query(&references, 32, &targets, result, "PreservePersistentID=J", nullptr, {"areal", "komm", "NONE"}),
-              3);
+              4);
+    const std::vector<std::int64_t> selected = ids(result);
+    EXPECT_EQ(std::count(selected.begin(), selected.end(), 7), 1);
+    EXPECT_EQ(std::count(selected.begin(), selected.end(), 0x100000007LL), 1);
     for (int i = 0; i < result.numComposites(); ++i) {
         auto* copy = dynamic_cast<ZdiFeature*>(result.getComposite(static_cast<std::uint32_t>(i)));
         ASSERT_EQ(copy->numAttributes(), 2);
@@ -266,8 +270,14 @@ TEST(Relations, PairwiseRelations)
         bool expected;
     };
     const std::vector<Case> cases{
-        {"points 0.004 apart", point(0, 0), 64, point(0.004, 0), false},
-        {"points 0.006 apart", point(0, 0), 64, point(0.006, 0), true},
+        // A point is inside another where they are one point (within 0.005); the
+        // outside operators take two points apart as related.
+        {"points 0.004 apart, inside", point(0, 0), 64, point(0.004, 0), true},
+        {"points 0.006 apart, inside", point(0, 0), 64, point(0.006, 0), false},
+        {"equal points, inside", point(3, 4), 32, point(3, 4), true},
+        {"points 0.004 apart, inside or crossing", point(0, 0), 69, point(0, 0.004), true},
+        {"points 0.004 apart, outside", point(0, 0), 2, point(0.004, 0), false},
+        {"points 0.006 apart, outside", point(0, 0), 2, point(0.006, 0), true},
         {"point in a closed curve", point(5, 5), 64, curve(square(0, 0, 10)), true},
         {"point outside a closed curve", point(50, 5), 2, curve(square(0, 0, 10)), true},
         {"ring holds a point", curve(square(0, 0, 10)), 64, point(5, 5), true},
@@ -337,4 +347,65 @@ TEST(Relations, FailuresAndAborts)
         ZdiGeodataSet partial;
         EXPECT_EQ(DRGdmRelations().getGeodata("", &references, op, &targets, &partial, &stop, {}), 0) << op;
     }
+}
+
+namespace {
+
+// Every notification in order: its kind and, for messages, the text.
+struct Journal : DRGDM::DRGdmUtilityCallbackInterface {
+    std::vector<std::pair<int, std::string>> entries;
+    int notify(int kind) override
+    {
+        if (kind == Message || kind == Error || kind == FirstConflicts || kind == SecondConflicts)
+            entries.emplace_back(kind, kind == Message || kind == Error ? message : std::string());
+        return 0;
+    }
+};
+
+using Entries = std::vector<std::pair<int, std::string>>;
+
+} // namespace
+
+// With a callback both sets are validated first: every finding is told with the set it
+// came from, and an error stops the query. Without a callback nothing is validated.
+TEST(Relations, ValidatedFirstWithACallback)
+{
+    using Kind = DRGDM::DRGdmUtilityCallbackInterface::Kind;
+    ZdiGeodataSet references;
+    references.addComposite(surfaceFeature(squareRing(0, 0, 100)));
+    ZdiGeodataSet targets;
+    targets.addComposite(withId(newFeature({point(10, 10)}), 1));
+    targets.addComposite(withId(newFeature({point(20, 10)}), 2));
+
+    Journal clean;
+    ZdiGeodataSet result;
+    EXPECT_EQ(DRGdmRelations().getGeodata("", &references, 32, &targets, &result, &clean, {}), 2);
+    EXPECT_EQ(clean.entries, (Entries{{Kind::Message, "Validerer data..."},
+                                      {Kind::Message, "Ingen feil ved validering av data."}}));
+
+    // A warning about a reference (a feature without geometry) is told and the query runs.
+    references.addComposite(withId(newFeature({}), 5));
+    Journal warned;
+    ZdiGeodataSet warnedResult;
+    EXPECT_EQ(DRGdmRelations().getGeodata("", &references, 32, &targets, &warnedResult, &warned, {}), 2);
+    EXPECT_EQ(warned.entries, (Entries{{Kind::Message, "Validerer data..."},
+                                       {Kind::FirstConflicts, ""},
+                                       {Kind::Message, "Objektet har ingen geografisk referanse. ID = 5 (1)"}}));
+
+    // An error about a target stops the query.
+    targets.addComposite(withId(newFeature({point(60000000, 10)}), 0x100000009LL));
+    Journal stopped;
+    ZdiGeodataSet none;
+    EXPECT_EQ(DRGdmRelations().getGeodata("", &references, 32, &targets, &none, &stopped, {}), -1);
+    EXPECT_EQ(none.numComposites(), 0);
+    EXPECT_EQ(stopped.entries, (Entries{{Kind::Message, "Validerer data..."},
+                                        {Kind::FirstConflicts, ""},
+                                        {Kind::Message, "Objektet har ingen geografisk referanse. ID = 5 (1)"},
+                                        {Kind::SecondConflicts, ""},
+                                        {Kind::Message, "Y-koordinat har ekstrem verdi. ID = 4294967305 (2)"},
+                                        {Kind::Error, "Validering av data feilet, operasjonen avbrytes."}}));
+
+    // The same data without a callback is queried unvalidated.
+    ZdiGeodataSet unchecked;
+    EXPECT_EQ(DRGdmRelations().getGeodata("", &references, 32, &targets, &unchecked, nullptr, {}), 2);
 }

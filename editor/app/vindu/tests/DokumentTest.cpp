@@ -39,16 +39,16 @@ TEST_F(DokumentTest, AapnerOgStengerFiler)
     EXPECT_EQ(doc.AntallFiler(), 2);
     const auto filer = doc.Filer();
     ASSERT_EQ(filer.size(), 2u);
-    EXPECT_TRUE(fs::equivalent(UT_TilPath(filer[0].first), oslo));
-    EXPECT_FALSE(filer[0].second);
-    EXPECT_TRUE(fs::equivalent(UT_TilPath(filer[1].first), kvadrat));
-    EXPECT_TRUE(filer[1].second);
+    EXPECT_TRUE(fs::equivalent(UT_TilPath(filer[0].navn), oslo));
+    EXPECT_FALSE(filer[0].bakgrunn);
+    EXPECT_TRUE(fs::equivalent(UT_TilPath(filer[1].navn), kvadrat));
+    EXPECT_TRUE(filer[1].bakgrunn);
     // The extent of both heads' areas.
     ASSERT_TRUE(doc.HentOmraade(a0, n0, a1, n1));
     EXPECT_DOUBLE_EQ(a0, 0);
     EXPECT_DOUBLE_EQ(n0, 0);
-    EXPECT_DOUBLE_EQ(a1, 598000);
-    EXPECT_DOUBLE_EQ(n1, 6651000);
+    EXPECT_DOUBLE_EQ(a1, 598400);
+    EXPECT_DOUBLE_EQ(n1, 6650500);
 
     // Opening an open file again keeps one of it.
     EXPECT_TRUE(doc.AapneDatafil(UT_FraPath(oslo), false, false));

@@ -288,10 +288,14 @@ TEST_F(MakroSpillerTest, SmaaKommandoer)
     CMainFrame* frame = app->Hovedvindu();
     // Deleted Gavlo groups shown and hidden again.
     const int16_t for_ = app->Dokument()->ForgrunnGavloModus();
+    // (A job: a drawing may hold the base.)
+    const auto ferdig = [] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; };
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/Gavlo/SlettaSynlig"));
+    ASSERT_TRUE(SpinnTil(ferdig));
     EXPECT_EQ(app->Dokument()->ForgrunnGavloModus(), for_ == 1 ? 0 : 1);
     // While deleted groups are shown, commands flagged so are refused.
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/Gavlo/SlettaSynlig"));
+    ASSERT_TRUE(SpinnTil(ferdig));
     EXPECT_EQ(app->Dokument()->ForgrunnGavloModus(), for_ == 1 ? 1 : 0);
     // The Standard toolbar off and on.
     const bool vist = frame->StandardverktoylinjeVises();

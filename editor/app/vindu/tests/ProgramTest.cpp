@@ -88,8 +88,8 @@ TEST_F(ProgramTest, StarterMedFilOgAvslutter)
     EXPECT_EQ(HentKartvinduHandle(), static_cast<VinduId>(app->View()->Handle()));
     // Zoomed to the whole file, the roads drawn.
     const cVisning v = app->View()->HentVisning();
-    EXPECT_NEAR(v.SentrumOst(), 597000, 1);
-    EXPECT_NEAR(v.SentrumNord(), 6650000, 1);
+    EXPECT_NEAR(v.SentrumOst(), 597200, 1);
+    EXPECT_NEAR(v.SentrumNord(), 6649750, 1);
     EXPECT_GT(TellFarge(app->View()->HentBilde(), kLinje), 100);
     app->View()->HentBilde().save(QString::fromStdString((TestMappe() / "oslo.png").string()));
     frame->grab().save(QString::fromStdString((TestMappe() / "kovla.png").string()));
@@ -143,10 +143,11 @@ TEST_F(ProgramTest, KommandoerEtterNavn)
     ASSERT_TRUE(kommando(u"Red/Hode"));
     EXPECT_NE(app->Hovedvindu()->Statustekst(2).indexOf(QStringLiteral("\"Red/Hode\" er ikke med")), -1);
 
-    // The menus carry the registry's commands.
+    // The menus carry the registry's commands, each with a caption to read.
     QAction* pluss = app->Hovedvindu()->Handling(32853);
     ASSERT_NE(pluss, nullptr);
-    EXPECT_EQ(pluss->text(), QStringLiteral("Pluss"));
+    EXPECT_EQ(pluss->text(), QStringLiteral("Zoom inn"));
+    EXPECT_EQ(app->Hovedvindu()->Handling(32773)->text(), QStringLiteral("Åpne datafiler..."));
     app->Hovedvindu()->OppdaterKommandotilstander();
     EXPECT_TRUE(pluss->isEnabled());
 

@@ -23,10 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr QRgb kBygning = qRgb(205, 170, 125);
-constexpr QRgb kBygningskant = qRgb(90, 60, 30);
+constexpr QRgb kBygning = qRgb(200, 140, 110);
+constexpr QRgb kBygningskant = qRgb(110, 70, 50);
 constexpr QRgb kVegkant = qRgb(80, 80, 80);
-constexpr QRgb kBekk = qRgb(0, 110, 220);
+constexpr QRgb kBekk = qRgb(40, 110, 190);
+constexpr QRgb kSjo = qRgb(170, 211, 240);
 constexpr QRgb kHvit = qRgb(255, 255, 255);
 
 QRgb rgb(const QImage& b, int x, int y)
@@ -63,8 +64,8 @@ protected:
     fs::path kom;
 };
 
-// One building (20 m square, east 597798.48-597818.48, north
-// 6649440.41-6649460.41) in the middle of 200 x 200 pixels at 0.5 m a pixel.
+// The church (30 x 14 m, east 597185-597215, north 6649738-6649752) in the
+// middle of 200 x 200 pixels at 0.5 m a pixel.
 TEST_F(RegelTegningTest, BygningIReglenesFarger)
 {
     InstallerRegelTegning(UT_FraPath(kom));
@@ -72,18 +73,18 @@ TEST_F(RegelTegningTest, BygningIReglenesFarger)
     cVisning v;
     v.SettStorrelse(200, 200);
     v.SettMeterPerPiksel(0.5);
-    v.SettSentrum(597808.48, 6649450.41);
+    v.SettSentrum(597200, 6649745);
     const QImage bilde = tegn(view, v, "bygning.png");
 
     // The fill inside, the outline on the sides that the transformation
-    // gives (x 80 and 120, y 80 and 120), white away from the building.
+    // gives (x 70 and 130, y 86 and 114), white away from the building.
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    v.TerrengTilPiksel(597798.48, 6649460.41, x0, y0);
-    v.TerrengTilPiksel(597818.48, 6649440.41, x1, y1);
-    EXPECT_NEAR(x0, 80, 1e-6);
-    EXPECT_NEAR(y1, 120, 1e-6);
+    v.TerrengTilPiksel(597185, 6649752, x0, y0);
+    v.TerrengTilPiksel(597215, 6649738, x1, y1);
+    EXPECT_NEAR(x0, 70, 1e-6);
+    EXPECT_NEAR(y1, 114, 1e-6);
     EXPECT_EQ(rgb(bilde, 100, 100), kBygning);
-    EXPECT_EQ(rgb(bilde, 85, 115), kBygning);
+    EXPECT_EQ(rgb(bilde, 75, 110), kBygning);
     const auto kant = [&](int x, int y) {
         for (int d = -1; d <= 1; ++d)
             if (rgb(bilde, x + (y < 0 ? d : 0), y + (y < 0 ? 0 : d)) == kBygningskant)
@@ -96,9 +97,9 @@ TEST_F(RegelTegningTest, BygningIReglenesFarger)
         EXPECT_TRUE(kant(static_cast<int>(x1), y) || rgb(bilde, static_cast<int>(x1) - 1, y) == kBygningskant)
             << "east side at y " << y;
     }
-    EXPECT_EQ(rgb(bilde, 100, 40), kHvit);
-    EXPECT_EQ(rgb(bilde, 40, 100), kHvit);
-    EXPECT_GT(TellFarge(bilde, kBygning), 36 * 36);
+    EXPECT_EQ(rgb(bilde, 100, 30), kHvit);
+    EXPECT_EQ(rgb(bilde, 20, 100), kHvit);
+    EXPECT_GT(TellFarge(bilde, kBygning), 50 * 22);
     EXPECT_EQ(TellFarge(bilde, qRgb(200, 0, 0)), 0) << "no outline drawing";
 }
 
@@ -110,11 +111,12 @@ TEST_F(RegelTegningTest, HeleEksempeletOgTilbakeTilOmriss)
     CKovlaView view(doc, nullptr);
     cVisning v;
     v.SettStorrelse(600, 600);
-    v.ZoomTil(596000, 6649000, 598000, 6651000, 0.0);
+    v.ZoomTil(596000, 6649000, 598400, 6650500, 0.0);
     const QImage bilde = tegn(view, v, "oslo.png");
     EXPECT_GT(TellFarge(bilde, kBygning), 50);
     EXPECT_GT(TellFarge(bilde, kVegkant), 50);
     EXPECT_GT(TellFarge(bilde, kBekk), 20);
+    EXPECT_GT(TellFarge(bilde, kSjo), 600 * 40);
     EXPECT_EQ(TellFarge(bilde, qRgb(0, 0, 160)), 0);
 
     InstallerRegelTegning({});
@@ -134,7 +136,7 @@ TEST_F(RegelTegningTest, UlesbarKommandofilGirOmriss)
     CKovlaView view(doc, nullptr);
     cVisning v;
     v.SettStorrelse(300, 300);
-    v.ZoomTil(596000, 6649000, 598000, 6651000, 0.0);
+    v.ZoomTil(596000, 6649000, 598400, 6650500, 0.0);
     QImage bilde = tegn(view, v, "uten-regler.png");
     EXPECT_GT(TellFarge(bilde, qRgb(0, 0, 160)), 100);
     const size_t antall = bokser.Bokser().size();

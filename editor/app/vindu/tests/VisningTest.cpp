@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "KovlaKontroller.h"
+#include "KovlaMenytekster.h"
 #include "KovlaOppstart.h"
 #include "cVindushistorikk.h"
 #include "cVisning.h"
@@ -237,3 +239,25 @@ TEST(Desimalfelt, Regler)
 }
 
 } // namespace
+
+// Menu captions from the registry's path parts.
+TEST(Menytekster, OrdFraStiledd)
+{
+    const std::pair<const char16_t*, const char16_t*> tilfeller[] = {
+        {u"ÅpneDatafiler", u"Åpne datafiler"},
+        {u"SpillInnMakro", u"Spill inn makro"},
+        {u"EndringDEFFiler", u"Endring DEFFiler"},
+        {u"LASoppsett", u"LASoppsett"},
+        {u"Brukerknapp1", u"Brukerknapp 1"},
+        {u"1Feil", u"1 feil"},
+        {u"HøydeSnitt", u"Høyde snitt"},
+        {u"LOKALID", u"LOKALID"},
+        {u"Ut", u"Ut"},
+        {u"", u""},
+    };
+    for (const auto& [inn, ut] : tilfeller)
+        EXPECT_EQ(DelIOrd(inn), std::u16string(ut));
+    // The table's caption wins; another id falls back on the words.
+    EXPECT_EQ(Menytekst(32773, u"ÅpneDatafiler"), u"Åpne datafiler...");
+    EXPECT_EQ(Menytekst(1, u"NyttDatalag"), u"Nytt datalag");
+}

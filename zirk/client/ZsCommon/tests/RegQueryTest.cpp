@@ -131,6 +131,7 @@ const KeyRow keyRows[] = {
     {ZqRegQuery::KeyReadPasswordPrefix, "Shared", "READ_PASSWORD_PREFIX", false, false, false},
     {ZqRegQuery::KeyReadPasswordSuffix, "Shared", "READ_PASSWORD_SUFFIX", false, false, false},
     {ZqRegQuery::KeyNameServiceIdentity, "Client", "NAMESERVICE_IDENTITY", false, false, false},
+    {ZqRegQuery::KeyAccessIdentity, "Client", "ACCESS_IDENTITY", false, false, false},
 };
 
 std::string normalised(const KeyRow& row, const std::string& stored)
@@ -207,7 +208,7 @@ TEST_F(RegQueryTest, SystemLogIsReadFromDiagnostics)
 TEST_F(RegQueryTest, UnknownIdsFailWithoutTouchingAnything)
 {
     ZqRegQuery query;
-    for (int id : {-1, 27, 99, 100}) {
+    for (int id : {-1, 28, 99, 100}) {
         SCOPED_TRACE(id);
         std::string value = "kept";
         EXPECT_FALSE(query.GetKey(static_cast<ZqRegQuery::MolvinRegKeyId>(id), value, true));
@@ -528,6 +529,13 @@ TEST_F(RegQueryTest, SharedSecretsComeFromSettingsWithDefaults)
 
     setUser({{"Client", "NAMESERVICE_IDENTITY", text("")}});
     EXPECT_EQ(query.GetNameServiceIdentity(), identity);
+
+    // The access library's identity: ten characters unless a setting says otherwise.
+    EXPECT_EQ(query.GetAccessIdentity(), "ZIRKACCESS");
+    setMachine({{"Client", "ACCESS_IDENTITY", text("machine id")}});
+    EXPECT_EQ(query.GetAccessIdentity(), "machine id");
+    setUser({{"Client", "ACCESS_IDENTITY", text("user id")}});
+    EXPECT_EQ(query.GetAccessIdentity(), "user id");
 }
 
 } // namespace

@@ -63,6 +63,22 @@ TEST(Tickets, CloneOfAServerAccessTicketHasAllValues)
     EXPECT_TRUE(copy->equal(source));
 }
 
+TEST(Tickets, WipingASecretEmptiesItAndKeepsTheOtherFields)
+{
+    ZdaServerAccessTicket server("kari", "nn", 5, "srv", 3, "a long access code, longer than a short text", "portal");
+    server.wipeAccessCode();
+    EXPECT_EQ(server.getAccessCode(), "");
+    EXPECT_EQ(server.getUsername(), "kari");
+    EXPECT_EQ(server.getPortalid(), "portal");
+    ZdaPortalAccessTicket portal("u", "nb", 1, "pw");
+    portal.wipePassword();
+    EXPECT_EQ(portal.getPassword(), "");
+    ZdaManagerTicket manager("u", "nb", 1, "");
+    manager.wipePassword();
+    EXPECT_EQ(manager.getPassword(), "");
+    EXPECT_EQ(manager.getUsername(), "u");
+}
+
 TEST(TicketSets, CompareTheirTicketsOnlyByTheTicketLevel)
 {
     ZdaTicketSet a;

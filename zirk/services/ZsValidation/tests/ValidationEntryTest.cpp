@@ -43,18 +43,18 @@ struct Data {
     ZdiGeodataSet set;
 };
 
-// Registers a stand-in for the utilities library for one test.
+// Registers stand-ins for the command engine and the combination check for one test.
 class Utilities {
 public:
     Utilities()
     {
-        ZsValidationUtilities::setCommandRunner(
+        previousRunner = ZsValidationUtilities::setCommandRunner(
             [this](ZdiGeodataSet*, const std::string& line, ZdiConflictSet* conflicts) {
                 lines.push_back(line);
                 for (std::int64_t id : commandFindings)
                     conflicts->addConflict(new ZdiConflict("Funnet", 2, 0, id, nullptr));
             });
-        ZsValidationUtilities::setCombinationCheck(
+        previousCheck = ZsValidationUtilities::setCombinationCheck(
             [this](ZdiGeodataSet*, std::string path, ZdiConflictSet* conflicts) {
                 std::ifstream file(path, std::ios::binary);
                 table.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
@@ -64,10 +64,11 @@ public:
                 return 0;
             });
     }
+    // The utilities library's own entries come back.
     ~Utilities()
     {
-        ZsValidationUtilities::setCommandRunner({});
-        ZsValidationUtilities::setCombinationCheck({});
+        ZsValidationUtilities::setCommandRunner(previousRunner);
+        ZsValidationUtilities::setCombinationCheck(previousCheck);
     }
     Utilities(const Utilities&) = delete;
     Utilities& operator=(const Utilities&) = delete;
@@ -77,6 +78,10 @@ public:
     std::vector<std::int64_t> combinationFindings;
     std::string table;
     std::string tablePath;
+
+private:
+    ZsValidationUtilities::CommandRunner previousRunner;
+    ZsValidationUtilities::CombinationCheck previousCheck;
 };
 
 TEST(ValidationEntry, NullObjectGivesANewSet)
@@ -155,17 +160,30 @@ TEST(ValidationEntry, CommandChecksRunTheirLines)
     EXPECT_FALSE(d.validation.validate(&d.set, c, SelfIntersections | OverlappingVectors | Holes));
     EXPECT_EQ(u.lines, (std::vector<std::string>{"SJEKK-EGENKRYSNING FLATE RAPPORTER-L\xD8KKE",
                                                   "SJEKK-OVERLAPPENDE-VEKTORER 0.0001", "SJEKK-HULL"}));
-    // Exclusions do not apply to command findings; known ids get their feature's UUID.
-    ASSERT_EQ(conflicts.numConflicts(), 6);
-    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 2);
-    EXPECT_EQ(conflicts.getConflict(0)->getUUID(), hit->getUUID());
-    EXPECT_TRUE(is_empty_uuid(conflicts.getConflict(1)->getUUID()));
+    // Findings about excluded features are dropped, as the combination check drops
+    // them; the others keep their place.
+    ASSERT_EQ(conflicts.numConflicts(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(conflicts.getConflict(i)->getFeatureId(), 99);
+        EXPECT_TRUE(is_empty_uuid(conflicts.getConflict(i)->getUUID()));
+    }
+    // Known ids get their feature's UUID.
+    d.validation.setExcludeFromValidation(nullptr);
+    ZdiConflictSet all;
+    c = &all;
+    EXPECT_FALSE(d.validation.validate(&d.set, c, Holes));
+    ASSERT_EQ(all.numConflicts(), 2);
+    EXPECT_EQ(all.getConflict(0)->getFeatureId(), 2);
+    EXPECT_EQ(all.getConflict(0)->getUUID(), hit->getUUID());
+    EXPECT_TRUE(is_empty_uuid(all.getConflict(1)->getUUID()));
 }
 
 TEST(ValidationEntry, CommandChecksWithoutTheEngineFail)
 {
     Data d;
     d.add(1);
+    // As a process would be that has not loaded the utilities library.
+    auto engine = ZsValidationUtilities::setCommandRunner({});
     ZdiConflictSet conflicts;
     ZdiConflictSet* c = &conflicts;
     EXPECT_FALSE(d.validation.validate(&d.set, c, Holes));
@@ -176,6 +194,7 @@ TEST(ValidationEntry, CommandChecksWithoutTheEngineFail)
     ZdiConflictSet none;
     c = &none;
     EXPECT_TRUE(d.validation.validate(&d.set, c, MandatoryAttributes));
+    ZsValidationUtilities::setCommandRunner(engine);
 }
 
 TEST(ValidationEntry, CombinationTableHandedAsAFile)
@@ -312,8 +331,8 @@ TEST(ValidationEntry, ArcsOfAWalkedObject)
 
 namespace {
 
-// Without the utilities library's check registered, the library's own reading of the
-// combination file serves.
+// Without a check set by a test, the utilities library's combination check
+// (DRGDM::validateAttributes) reads the table.
 TEST(ValidationEntry, LandResourceCombinations)
 {
     Registry reg;
@@ -362,13 +381,13 @@ TEST(ValidationEntry, SetDetachedWhenARunThrows)
 {
     Data d;
     d.add(1, false);
-    ZsValidationUtilities::setCommandRunner([](ZdiGeodataSet*, const std::string&, ZdiConflictSet*) {
+    auto engine = ZsValidationUtilities::setCommandRunner([](ZdiGeodataSet*, const std::string&, ZdiConflictSet*) {
         throw std::runtime_error("engine failed");
     });
     auto first = std::make_unique<ZdiConflictSet>();
     ZdiConflictSet* c = first.get();
     EXPECT_THROW(d.validation.validate(&d.set, c, MandatoryAttributes | Holes), std::runtime_error);
-    ZsValidationUtilities::setCommandRunner({});
+    ZsValidationUtilities::setCommandRunner(engine);
     const int before = first->numConflicts();
     EXPECT_EQ(before, 1);
     ZdiConflictSet second;

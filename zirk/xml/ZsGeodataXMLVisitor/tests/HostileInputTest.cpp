@@ -82,6 +82,13 @@ std::vector<Hostile> cases()
              return std::string(text, sizeof text - 1);
          },
          "", nullptr},
+        // Tag tokens too short to hold a class name.
+        {"FiveCharacterTag", [] { return std::string("<Zd/>"); }, "line 1: <Zd/> is no geodata element",
+         nullptr},
+        {"CompletedShortTag", [] { return std::string("<ab/"); }, "line 1: <ab/> is no geodata element",
+         nullptr},
+        {"ShortTagInside", [arc] { return arc + "<Zd/><ab/></ZdiArc>"; }, "unknown element <Zd>",
+         nullptr},
         {"UnknownTopElement", [] { return std::string("<Foo Id=\"ID1\"></Foo>"); },
          "<Foo is no geodata element", nullptr},
         {"UnknownNestedElementKeepsItsKnownContent",

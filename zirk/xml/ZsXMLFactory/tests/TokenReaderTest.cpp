@@ -4,6 +4,7 @@
 
 #include "ReadHelper.h"
 #include "TestFile.h"
+#include "XMLElementReader.h"
 #include "XMLIDTable.h"
 #include "XMLTokenReader.h"
 
@@ -166,6 +167,49 @@ TEST(XmlTokens, SkipElementPassesOverNestedContentWithoutRecursion)
     t.reader.skipElement(tag);
     EXPECT_EQ(t.reader.getStartOrEndTag(), "<next/>");
     EXPECT_EQ(t.errors(), "");
+}
+
+TEST(XmlTokens, AnEndMarkIsFoundAfterAPartialMatch)
+{
+    Tokens t("<!-- a ---><a/><?pi ?" "?><b/>");
+    EXPECT_EQ(t.reader.getStartOrEndTag(), "<a/>");
+    EXPECT_EQ(t.reader.getStartOrEndTag(), "<b/>");
+    EXPECT_EQ(t.errors(), "");
+}
+
+// The class name of a start tag: short tokens (five characters ending in "/>", or a
+// token the reader completed) name no class instead of making a length wrap.
+TEST(XmlElementName, ShortTagsNameNoClass)
+{
+    const struct {
+        const char* tag;
+        bool named;
+        const char* name;
+        bool complete;
+    } cases[] = {
+        {"<ZdiArc", true, "Arc", false},
+        {"<ZdiArc>", true, "Arc", true},
+        {"<ZdiArc/>", true, "Arc", true},
+        {"<Zdi/>", true, "", true},
+        {"<Zdi>", true, "", true},
+        {"<Zd/>", false, "", false},
+        {"<ab/>", false, "", false},
+        {"<a/>", false, "", false},
+        {"<a>", false, "", false},
+        {"<Zd", false, "", false},
+        {"</ZdiArc>", false, "", false},
+        {"<", false, "", false},
+        {"", false, "", false},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        bool complete = false;
+        EXPECT_EQ(XMLElementReader::elementName(c.tag, name, complete), c.named) << c.tag;
+        if (c.named) {
+            EXPECT_EQ(name, c.name) << c.tag;
+            EXPECT_EQ(complete, c.complete) << c.tag;
+        }
+    }
 }
 
 } // namespace

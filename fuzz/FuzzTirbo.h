@@ -1,0 +1,30 @@
+#pragma once
+// The file-base side of the fuzz targets: a quiet message handler, and the
+// walk over every group of an open file (read from the ring buffer and read
+// anew from the file's text), as a program that shows a file does.
+#include <filesystem>
+#include <functional>
+
+#include "CTirbo.h"
+#include "CTirboMsgHandler.h"
+
+namespace fuzz {
+
+// Takes every message and answers no to a cancel; counts the errors.
+class Stille : public CTirboMsgHandler {
+public:
+    Stille();
+    void Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst) override;
+    int16_t Cancel() override { return 0; }
+    int feil = 0;
+};
+
+// Reads every group of the file both ways; the number of groups read.
+int32_t lesAlle(CTirbo& t, LC_FILADM* fil);
+
+// Opens the file in a base with its indexes built, reads every group,
+// closes it with its indexes kept, and does the same again from them.
+using Aapner = std::function<int16_t(CTirbo&, std::u16string_view, int16_t idxModus, LC_FILADM**, int16_t*)>;
+void lesToGanger(const std::filesystem::path& fil, const Aapner& aapne);
+
+} // namespace fuzz

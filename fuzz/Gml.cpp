@@ -1,0 +1,31 @@
+// GML documents: the input opened in a base through the GML driver (schemas
+// not fetched: nothing leaves the machine), every group read.
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
+#include "FuzzHjelp.h"
+#include "FuzzTirbo.h"
+#include "UT_Sti.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::tom(fuzz::mappe());
+    const auto sti = fuzz::mappe() / "data.gml";
+    fuzz::skriv(sti, data, size);
+    fuzz::Stille stille;
+    CTirbo t;
+    t.LC_SetMsgHandler(&stille);
+    {
+        GmlValg valg = HentGmlValgTabell();
+        valg.DoSchema = false;
+        CTbSkjemaHandler skjema(&t);
+        CTbGmlFil driver(&skjema, &valg);
+        LC_FILADM* fil = nullptr;
+        int16_t status = 0;
+        if (t.LC_OpenGml(&driver, UT_FraPath(sti), LC_IDX_BYGG, 0, &fil, &status) && fil != nullptr) {
+            fuzz::lesAlle(t, fil);
+            t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+        }
+    }
+    t.LC_SetMsgHandler(nullptr);
+    return 0;
+}

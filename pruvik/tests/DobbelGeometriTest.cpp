@@ -1,0 +1,185 @@
+// Control 5.4 on generated pairs, on two long curves, and on random files
+// against an all-pairs comparison without any box test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "Folders.h"
+#include "Pruvik.h"
+#include "PruvikTestHjelp.h"
+#include "Utf.h"
+#include "ZozoGenerator.h"
+
+namespace fs = std::filesystem;
+using pvgen::Punkt;
+using pvtest::Rad;
+
+namespace {
+
+class PruvikDobbel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mappe_ = plat::makeTempFolder("pvdobbel");
+        fs::copy(fs::path(ZS_TESTDATA) / "def", mappe_ / "def");
+        DQC_resetKontroll(0);
+        DQC_setProduktKatalog(plat::fromUtf8((mappe_ / "def").string()).c_str());
+    }
+    void TearDown() override {
+        DQC_resetKontroll(0);
+        DQC_setSokeradiusDblGeometri(0);
+        DQC_resetOpsjon(7);
+        fs::remove_all(mappe_);
+    }
+    std::vector<Rad> kjor(const std::string& grupper, double radius, bool objekttype,
+                          const char* enhet = "0.01") {
+        std::ofstream(mappe_ / "d.sos", std::ios::binary | std::ios::trunc)
+            << pvgen::latin1(pvgen::hode(enhet) + grupper + ".SLUTT\n");
+        DQC_setKontrollbyKode(25);
+        DQC_setSokeradiusDblGeometri(radius);
+        if (objekttype)
+            DQC_setOpsjon(7);
+        else
+            DQC_resetOpsjon(7);
+        std::string meldinger;
+        DQC_setFremdrift([](void* d, const char16_t* t, int type, double) {
+            if (type >= 4 && type <= 7)
+                *static_cast<std::string*>(d) += plat::toUtf8(t) + "\n";
+        }, &meldinger);
+        EXPECT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "d.sos").string()).c_str()), 0) << meldinger;
+        DQC_setFremdrift(nullptr, nullptr);
+        return pvtest::registrert({25, 39});
+    }
+    fs::path mappe_;
+};
+
+// Each case lies in its own place, 1 km from the next, near the origin so
+// that a unit of 0.1 mm keeps the coordinates in range.
+std::vector<Punkt> her(int plass, std::vector<Punkt> p) {
+    for (auto& q : p) {
+        q.nord += 1000;
+        q.ost += 1000 + plass * 1000.0;
+    }
+    return p;
+}
+
+std::string parene() {
+    using pvgen::gruppe;
+    const double e = 0.0001;
+    std::string g;
+    g += gruppe(".LINJE", 1, {}, her(0, {{0, 0}, {10, 10}}), e);
+    g += gruppe(".LINJE", 2, {}, her(0, {{10, 10}, {0, 0}}), e);
+    g += gruppe(".LINJE", 3, {}, her(1, {{0, 0}, {10, 0}, {20, 5}}), e);
+    g += gruppe(".LINJE", 4, {}, her(1, {{30, 30}, {10, 0}, {0, 0}}), e);
+    g += gruppe(".LINJE", 5, {}, her(2, {{0, 0}, {5, 5}, {0, 0}}), e);
+    g += gruppe(".BUE", 6, {"..RADIUS 10"}, her(3, {{0, 0}, {0, 10}}), e);
+    g += gruppe(".BUE", 7, {"..RADIUS -10"}, her(3, {{0, 0}, {0, 10}}), e);
+    g += gruppe(".BUE", 8, {"..RADIUS 10"}, her(4, {{0, 0}, {0, 10}}), e);
+    g += gruppe(".BUE", 9, {"..RADIUS -10"}, her(4, {{0, 10}, {0, 0}}), e);
+    g += gruppe(".BUE", 10, {"..RADIUS 10", "..STORBUE 1"}, her(5, {{0, 0}, {0, 10}}), e);
+    g += gruppe(".BUE", 11, {"..RADIUS 10"}, her(5, {{0, 0}, {0, 10}}), e);
+    // (An arc without a radius or centre never gets here: the file base
+    // refuses the file at opening.)
+    g += gruppe(".PUNKT", 14, {"..OBJTYPE Veg", "..RPJURPUNKT 1"}, her(7, {{0, 0}}), e);
+    g += gruppe(".PUNKT", 15, {"..OBJTYPE Veg", "..RPJURPUNKT 2"}, her(7, {{0, 0}}), e);
+    g += gruppe(".LINJE", 16, {}, her(8, {{0, 0}, {10, 0}}), e);
+    g += gruppe(".KURVE", 17, {}, her(8, {{0, 0}, {10, 0}}), e);
+    // Two east-west segments 0.5 mm apart.
+    g += gruppe(".LINJE", 18, {}, her(9, {{0, 0}, {0, 10}}), e);
+    g += gruppe(".LINJE", 19, {}, her(9, {{0.0005, 0}, {0.0005, 10}}), e);
+    g += gruppe(".LINJE", 20, {"..OBJTYPE Veg", "..RPJURLINJE 1"}, her(10, {{0, 0}, {10, 10}}), e);
+    g += gruppe(".LINJE", 21, {"..OBJTYPE Veg"}, her(10, {{0, 0}, {10, 10}}), e);
+    return g;
+}
+
+TEST_F(PruvikDobbel, GeneratedPairsWithTheRadiusAndWithoutObjectTypes) {
+    const std::vector<Rad> venter = {
+        {2114, 25, 1, 0, ".LINJE:2"},   {2114, 25, 2, 0, ".LINJE:1"},   {2114, 25, 3, 0, ".LINJE:4"},
+        {2114, 25, 4, 0, ".LINJE:3"},   {2122, 25, 5, 0, ".LINJE:5"},   {2114, 25, 8, 0, ".BUE:9"},
+        {2114, 25, 9, 0, ".BUE:8"},     {2114, 25, 14, 0, ".PUNKT:15"}, {2114, 25, 15, 0, ".PUNKT:14"},
+        {2114, 25, 18, 0, ".LINJE:19"}, {2114, 25, 19, 0, ".LINJE:18"}, {2114, 25, 20, 0, ".LINJE:21"},
+        {2114, 25, 21, 0, ".LINJE:20"},
+    };
+    EXPECT_EQ(kjor(parene(), 0.001, false, "0.0001"), pvtest::sortert(venter));
+}
+
+TEST_F(PruvikDobbel, GeneratedPairsWithoutRadiusAndWithObjectTypes) {
+    const std::vector<Rad> venter = {
+        {2114, 25, 1, 0, ".LINJE:2"},   {2114, 25, 2, 0, ".LINJE:1"},   {2114, 25, 3, 0, ".LINJE:4"},
+        {2114, 25, 4, 0, ".LINJE:3"},   {2122, 25, 5, 0, ".LINJE:5"},   {2114, 25, 8, 0, ".BUE:9"},
+        {2114, 25, 9, 0, ".BUE:8"},     {3016, 39, 14, 0, ".PUNKT:15"}, {3016, 39, 15, 0, ".PUNKT:14"},
+        {3016, 39, 20, 0, ".LINJE:21"}, {3016, 39, 21, 0, ".LINJE:20"},
+    };
+    EXPECT_EQ(kjor(parene(), 0, true, "0.0001"), pvtest::sortert(venter));
+}
+
+TEST_F(PruvikDobbel, LongCurvesSharingOneReversedSegment) {
+    std::vector<Punkt> a, b;
+    for (int i = 0; i < 7000; ++i) {
+        a.push_back({6600000.0 + (i % 2) * 3.0, 500000.0 + i * 1.0, {}});
+        b.push_back({6600050.0 + (i % 3) * 2.0, 500000.0 + i * 1.0 + 0.5, {}});
+    }
+    // Points 2501-2502 of the second are points 4001-4000 of the first.
+    b[2500] = a[4000];
+    b[2501] = a[3999];
+    auto kurver = [&](const char* jurA, const char* jurB) {
+        return pvgen::gruppe(".KURVE", 1, {"..OBJTYPE Veg", jurA}, a) +
+               pvgen::gruppe(".KURVE", 2, {"..OBJTYPE Veg", jurB}, b);
+    };
+    EXPECT_EQ(kjor(kurver("..RPJURLINJE 1", "..RPJURLINJE 1"), 0, false),
+              pvtest::sortert({{2114, 25, 1, 0, ".KURVE:2"}, {2114, 25, 2, 0, ".KURVE:1"}}));
+    EXPECT_EQ(kjor(kurver("..RPJURLINJE 1", "..RPJURLINJE 2"), 0, true),
+              pvtest::sortert({{3016, 39, 1, 0, ".KURVE:2"}, {3016, 39, 2, 0, ".KURVE:1"}}));
+}
+
+// Random lines on a coarse grid, so that many share segments, against a
+// comparison of every segment pair without any box test.
+TEST_F(PruvikDobbel, RandomFilesAgreeWithAllPairs) {
+    std::mt19937 tilfeldig(5);
+    for (int runde = 0; runde < 4; ++runde) {
+        std::vector<std::vector<std::pair<int, int>>> linjer;
+        std::string g;
+        for (int snr = 1; snr <= 60; ++snr) {
+            std::vector<std::pair<int, int>> p;
+            const int n = 2 + static_cast<int>(tilfeldig() % 4);
+            p.emplace_back(tilfeldig() % 4, tilfeldig() % 4);
+            while (static_cast<int>(p.size()) < n) {
+                std::pair<int, int> q(tilfeldig() % 4, tilfeldig() % 4);
+                if (q != p.back())
+                    p.push_back(q);
+            }
+            linjer.push_back(p);
+            std::vector<Punkt> punkter;
+            for (auto [x, y] : p)
+                punkter.push_back({6600000.0 + y * 10.0, 500000.0 + x * 10.0, {}});
+            g += pvgen::gruppe(".LINJE", snr, {}, punkter);
+        }
+        std::vector<Rad> venter;
+        for (size_t i = 0; i < linjer.size(); ++i) {
+            const auto& p = linjer[i];
+            const size_t n = p.size(), k = n % 2 == 0 ? n / 2 + 1 : (n + 1) / 2;
+            bool tilbake = k > 1;
+            for (size_t j = 1; tilbake && j < k; ++j)
+                tilbake = p[j - 1] == p[n - j];
+            const int snr = static_cast<int>(i) + 1;
+            if (tilbake)
+                venter.emplace_back(2122, 25, snr, 0, ".LINJE:" + std::to_string(snr));
+            for (size_t f = 0; f < linjer.size(); ++f) {
+                if (f == i)
+                    continue;
+                const auto& q = linjer[f];
+                bool felles = false;
+                for (size_t a = 0; a + 1 < p.size() && !felles; ++a)
+                    for (size_t b = 0; b + 1 < q.size() && !felles; ++b)
+                        felles = (p[a] == q[b] && p[a + 1] == q[b + 1]) || (p[a] == q[b + 1] && p[a + 1] == q[b]);
+                if (felles)
+                    venter.emplace_back(2114, 25, snr, 0, ".LINJE:" + std::to_string(f + 1));
+            }
+        }
+        ASSERT_FALSE(venter.empty());
+        EXPECT_EQ(kjor(g, 0, false), pvtest::sortert(venter)) << "runde " << runde;
+    }
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// What the library's tests share: fixture files written in 8-bit text, the
+// report read without CR, and the register as comparable rows.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "PV_Register.h"
+#include "Utf.h"
+#include "ZozoGenerator.h"
+
+namespace pvtest {
+
+namespace fs = std::filesystem;
+
+inline void skrivLatin1(const fs::path& p, std::string_view utf8) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << pvgen::latin1(std::string(utf8));
+}
+
+inline std::string lesUtenCr(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    std::string ut;
+    for (char c : s.str())
+        if (c != '\r')
+            ut += c;
+    return ut;
+}
+
+// code, check index, serial number, point, parameter
+using Rad = std::tuple<int, int, int, int, std::string>;
+
+inline std::vector<Rad> registrert(std::initializer_list<int> kontroller) {
+    std::vector<Rad> ut;
+    for (const auto& m : pruvik::qc_registrerteMeldinger())
+        if (std::find(kontroller.begin(), kontroller.end(), m.kontroll) != kontroller.end())
+            ut.emplace_back(m.kode, m.kontroll, m.serienr, m.punkt, plat::toUtf8(m.tekst));
+    std::sort(ut.begin(), ut.end());
+    return ut;
+}
+
+inline std::vector<Rad> sortert(std::vector<Rad> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+inline std::string hode(const char* enhet = "0.01") { return pvgen::hode(enhet); }
+
+} // namespace pvtest

@@ -1,0 +1,244 @@
+// The LAZ decoder against an independent one: LAZ twins of LAS files, made
+// by the tests' encoder, are decoded by the npm package laz-perf (run by
+// node) and by the file base; both must give the LAS original bit for bit.
+// laz-perf checks that the files are LAZ as other programs write and read
+// it; the file base's decoding of the same files checks the decoder.
+//
+// laz-perf is installed by the test set-up (TirboLazPerfOppsett); a missing
+// node or laz-perf fails these tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "CLasLeser.h"
+#include "LasTestSkriver.h"
+#include "LazTabeller.h"
+#include "LazTestSkriver.h"
+#include "TirboTestHjelp.h"
+#include "UT_Sti.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+std::vector<uint8_t> lesBytes(const fs::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+
+void skrivBytes(const fs::path& p, const std::vector<uint8_t>& b)
+{
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+bool lik(const LasPunkt& a, const LasPunkt& b)
+{
+    const auto felt = [](const LasPunkt& p) {
+        return std::tie(p.x, p.y, p.z, p.xRaa, p.yRaa, p.zRaa, p.intensitet, p.returnr, p.antallReturer, p.klasse,
+                        p.klasseFlagg, p.skannerKanal, p.skanRetning, p.flylinjeKant, p.brukerData, p.skanVinkelRaa,
+                        p.utvidetFormat, p.punktKildeId, p.gpsTid, p.rod, p.gronn, p.blaa, p.nir, p.bolgeDeskriptor,
+                        p.bolgeOffset, p.bolgeStorrelse, p.bolgeReturPos, p.bolgeDx, p.bolgeDy, p.bolgeDz);
+    };
+    return felt(a) == felt(b);
+}
+
+class LazPerf : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(fs::exists(fs::path(LAZPERF_MAPPE) / "node_modules" / "laz-perf" / "package.json"))
+            << "laz-perf is not installed in " LAZPERF_MAPPE ": the test set-up TirboLazPerfOppsett installs it "
+               "(ctest runs it first; it needs node, npm and the npm registry)";
+    }
+
+    // The records laz-perf decodes from the file.
+    std::vector<uint8_t> lazperf(const fs::path& laz)
+    {
+        const fs::path ut = tmp / "lazperf.bin";
+        const fs::path logg = tmp / "lazperf.txt";
+        const int r = kjor({"node", LAZPERF_SKRIPT, LAZPERF_MAPPE, laz.string(), ut.string()}, logg);
+        EXPECT_EQ(r, 0) << "node could not run laz-perf: " << lesFil(logg) << lesFil(logg.string() + ".err");
+        return r == 0 ? lesBytes(ut) : std::vector<uint8_t>{};
+    }
+
+    // Both decoders against the twin's LAS original: laz-perf by records,
+    // the file base by the points its LAS reader gives for either file.
+    void sjekk(const LazTvilling& tv)
+    {
+        const fs::path las = tmp / "sky.las", laz = tmp / "sky.laz";
+        skrivBytes(las, tv.las);
+        skrivBytes(laz, tv.laz);
+        const auto poster = punktPoster(tv.las);
+        const auto fraLazperf = lazperf(laz);
+        ASSERT_EQ(fraLazperf.size(), poster.size());
+        const size_t lengde = laz::Les16(&tv.las[105]);
+        for (size_t i = 0; i < poster.size(); i += lengde)
+            ASSERT_TRUE(std::equal(poster.begin() + static_cast<std::ptrdiff_t>(i),
+                                   poster.begin() + static_cast<std::ptrdiff_t>(i + lengde),
+                                   fraLazperf.begin() + static_cast<std::ptrdiff_t>(i)))
+                << "laz-perf differs at point " << i / lengde;
+
+        CLasLeser a, b;
+        ASSERT_TRUE(a.Aapne(u16(las))) << u8(a.Feilmelding());
+        ASSERT_TRUE(b.Aapne(u16(laz))) << u8(b.Feilmelding());
+        EXPECT_EQ(b.Hode().punktformat, a.Hode().punktformat);
+        EXPECT_EQ(b.Hode().antallPunkter, a.Hode().antallPunkter);
+        std::vector<LasPunkt> pa(8192), pb(8192);
+        uint64_t nr = 0;
+        while (size_t n = a.LesPunkter(pa)) {
+            ASSERT_EQ(b.LesPunkter(pb), n) << u8(b.Feilmelding());
+            for (size_t i = 0; i < n; ++i, ++nr)
+                ASSERT_TRUE(lik(pa[i], pb[i])) << "the file base differs at point " << nr;
+        }
+        EXPECT_EQ(b.LesPunkter(pb), 0u);
+        EXPECT_EQ(b.Feil(), LasFeil::Ingen) << u8(b.Feilmelding());
+        EXPECT_EQ(nr, a.Hode().antallPunkter);
+    }
+
+    TempKatalog tmp;
+};
+
+constexpr uint8_t kFormater[] = {0, 1, 2, 3, 6, 7, 8};
+
+void ekstraBytes(uint8_t format, uint16_t ekstra, size_t i, uint8_t* post)
+{
+    for (uint16_t e = 0; e < ekstra; ++e)
+        post[kMin[format] + e] = static_cast<uint8_t>(e == 0 ? i / 7 : e == 1 ? 0x5A : i * 31 + e);
+}
+
+TEST_F(LazPerf, HvertPunktformatMedOgUtenEkstraBytes)
+{
+    for (uint8_t format : kFormater)
+        for (uint16_t ekstra : {0, 3}) {
+            SCOPED_TRACE(std::to_string(format) + " ekstra " + std::to_string(ekstra));
+            LazValg v;
+            v.blokkStorrelse = 1500; // an uneven last block
+            sjekk(lagTvilling(lagSky(format, 4000, 200u + format, ekstra), v, nullptr,
+                              [&](size_t i, uint8_t* p) { ekstraBytes(format, ekstra, i, p); }));
+        }
+}
+
+TEST_F(LazPerf, FlereBlokkerEnnFemtiTusenPunkter)
+{
+    // The writers' usual block size: three blocks, the last uneven.
+    for (uint8_t format : {1, 7}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        sjekk(lagTvilling(lagSky(format, 120001, 300u + format)));
+    }
+}
+
+TEST_F(LazPerf, HvertFeltVerdierAvEgetMonster)
+{
+    // The LAS writer's points: every field a value of its own, the extreme
+    // coordinates among them; LAS 1.4 headers and records after the points.
+    for (uint8_t format : kFormater) {
+        SCOPED_TRACE(static_cast<int>(format));
+        TLas t;
+        t.minor = 4;
+        t.formatByte = format;
+        t.ekstra = 1;
+        for (uint64_t i = 0; i < 700; ++i)
+            t.punkter.push_back(lagPunkt(i, format, t));
+        t.evlrer.push_back({"TESTER", 9, vlrData("etter punktene")});
+        LazValg v;
+        v.blokkStorrelse = 300;
+        sjekk(lagTvilling(t, v));
+    }
+}
+
+TEST_F(LazPerf, AlleReturkombinasjoner)
+{
+    // Every return number with every number of returns, valid or not, in
+    // random order: each pair selects its contexts.
+    for (uint8_t format : {1, 6}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        const uint32_t n = format < 6 ? 8 : 16;
+        std::mt19937 g(format);
+        TLas t = lagSky(format, 0, 1);
+        std::vector<uint32_t> par(n * n);
+        std::iota(par.begin(), par.end(), 0u);
+        LasPunkt p;
+        p.utvidetFormat = format >= 6;
+        for (int runde = 0; runde < 12; ++runde) {
+            std::shuffle(par.begin(), par.end(), g);
+            for (uint32_t k : par) {
+                p.antallReturer = static_cast<uint8_t>(k / n);
+                p.returnr = static_cast<uint8_t>(k % n);
+                p.xRaa += static_cast<int32_t>(g() % 2001) - 1000;
+                p.yRaa += static_cast<int32_t>(g() % 201) - 100;
+                p.zRaa = static_cast<int32_t>(g() % 5000);
+                p.intensitet = static_cast<uint16_t>(g());
+                p.gpsTid += g() % 3 ? 0.0 : 0.001;
+                t.punkter.push_back(p);
+            }
+        }
+        sjekk(lagTvilling(t));
+    }
+}
+
+TEST_F(LazPerf, SkannerkanalerSomVeksler)
+{
+    // Four scanner channels interleaved, with colours, NIR and extra bytes
+    // that each channel keeps its own course of.
+    TLas t = lagSky(8, 0, 1);
+    t.ekstra = 2;
+    std::mt19937 g(11);
+    int32_t x[4] = {0, 100000, 200000, 300000};
+    double tid[4] = {1000.0, 2000.0, 3000.0, 4000.0};
+    uint16_t farge[4] = {100, 20000, 40000, 60000};
+    for (int i = 0; i < 6000; ++i) {
+        const uint8_t k = static_cast<uint8_t>(g() % 7 < 4 ? g() % 4 : (i / 5) % 4);
+        LasPunkt p;
+        p.utvidetFormat = true;
+        p.skannerKanal = k;
+        x[k] += static_cast<int32_t>(g() % 50);
+        tid[k] += 0.00001 * (1 + g() % 3);
+        farge[k] = static_cast<uint16_t>(farge[k] + g() % 40);
+        p.xRaa = x[k];
+        p.yRaa = static_cast<int32_t>(k * 1000 + g() % 10);
+        p.zRaa = static_cast<int32_t>(g() % 300);
+        p.returnr = 1;
+        p.antallReturer = static_cast<uint8_t>(1 + g() % 2);
+        p.intensitet = static_cast<uint16_t>(1000 * k + g() % 100);
+        p.gpsTid = tid[k];
+        p.rod = farge[k];
+        p.gronn = static_cast<uint16_t>(farge[k] + k);
+        p.blaa = static_cast<uint16_t>(farge[k] * 3);
+        p.nir = static_cast<uint16_t>(farge[k] / 2);
+        p.klasse = static_cast<uint8_t>(k + 2);
+        p.punktKildeId = static_cast<uint16_t>(k);
+        t.punkter.push_back(p);
+    }
+    LazValg v;
+    v.blokkStorrelse = 2500;
+    sjekk(lagTvilling(t, v, nullptr, [&](size_t i, uint8_t* post) {
+        post[38] = static_cast<uint8_t>((post[15] >> 4) * 50 + i % 3);
+        post[39] = static_cast<uint8_t>(i);
+    }));
+}
+
+TEST_F(LazPerf, VariableBlokkerOgSmaaSkyer)
+{
+    // (laz-perf does not read a block table whose position a writer put at
+    // the file's end; the decoder's own tests have that case.)
+    LazValg variabel;
+    variabel.variable = {1, 2, 1000, 17, 1980};
+    for (uint8_t format : {3, 8}) {
+        SCOPED_TRACE(static_cast<int>(format));
+        sjekk(lagTvilling(lagSky(format, 3000, 5), variabel));
+        for (size_t antall : {1, 2})
+            sjekk(lagTvilling(lagSky(format, antall, 7)));
+    }
+}
+
+} // namespace

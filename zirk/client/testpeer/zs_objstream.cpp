@@ -1,0 +1,400 @@
+// zs_objstream: the object-stream side of the loopback model server
+// (zs_peer.py, role "modelserver"). The peer hands it the files a client
+// uploads and gets one canonical summary line back; it asks it for the answer
+// files it sends, described by a fixture.
+//
+//   zs_objstream summary query|actions|archive|geodata FILE
+//   zs_objstream write FILE FIXTURE...
+//
+// Fixtures (words; '_' in a text stands for a blank):
+//   result geodata [IDS]      a geodata result, with a set of those features
+//   result error TEXT         an error result with one level-20 conflict TEXT
+//   conflicts [LEVEL:TEXT]... a conflict set
+//   set IDS [key=K]...        a geodata set; each key=K adds a meta feature
+//                             with the integer attribute "UnLockKey" = K
+//   archive NAME              a private archive
+// IDS is a comma-separated list of persistent ids, or "-" for none; feature N
+// has one single point at (N, N / 2).
+//
+// Summaries name the root class, then what a test checks: extents,
+// coordinates, the feature types of the where clause, the read-only flag and
+// the coordinate system of a query; kinds, ids, lock keys and commands of
+// actions; ids and keys of geodata. Exit status 0, or 1 with the reason on
+// standard error.
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ProtobufZirk.h"
+#include "ProtobufZirkException.h"
+#include "ZdaArchive.h"
+#include "ZdiAction.h"
+#include "ZdiActionSequence.h"
+#include "ZdiConflict.h"
+#include "ZdiCurve.h"
+#include "ZdiCurveShapes.h"
+#include "ZdiFeature.h"
+#include "ZdiFeatureAction.h"
+#include "ZdiGeodataSet.h"
+#include "ZdiPoint.h"
+#include "ZdiPosition.h"
+#include "ZdiPredicate.h"
+#include "ZdiPrimitiveAttribute.h"
+#include "ZdiQuery.h"
+#include "ZdiQueryOperands.h"
+#include "ZdiRequest.h"
+#include "ZdiResult.h"
+#include "ZdiSelectionSet.h"
+#include "ZdiServerAction.h"
+#include "ZdiSetAction.h"
+#include "ZdiShape.h"
+#include "ZdiSpatialObjectType.h"
+#include "ZdiSurface.h"
+#include "ZdiSurfaceShapes.h"
+#include "ZdiAttributeType.h"
+#include "ZdiTypeRegistry.h"
+
+namespace {
+
+std::string number(double value)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string position(const ZdiPosition* p)
+{
+    return p == nullptr ? "?" : number(p->getX()) + " " + number(p->getY());
+}
+
+template <class List>
+std::string joined(const List& items)
+{
+    std::string out;
+    for (const auto& item : items) {
+        if (!out.empty())
+            out += ',';
+        out += item;
+    }
+    return out;
+}
+
+std::string shape(const ZdiShape* s)
+{
+    if (s == nullptr)
+        return "none";
+    if (auto* polygon = dynamic_cast<const ZdiPolygon*>(s)) {
+        std::vector<std::string> points;
+        for (int i = 0; i < polygon->numPositions(); ++i)
+            points.push_back(position(polygon->getPosition(i)));
+        return "Polygon(" + joined(points) + ")";
+    }
+    if (auto* rectangle = dynamic_cast<const ZdiRectangle*>(s))
+        return "Rectangle(" + position(rectangle->getLowerLeft()) + "," + position(rectangle->getUpperRight()) + ")";
+    if (auto* line = dynamic_cast<const ZdiPolyline*>(s)) {
+        std::vector<std::string> points;
+        for (int i = 0; i < line->numPositions(); ++i)
+            points.push_back(position(line->getPosition(static_cast<std::uint32_t>(i))));
+        return "Polyline(" + joined(points) + ")";
+    }
+    return s->type_str();
+}
+
+std::string spatial(const ZdiSpatialPropertyObject* s)
+{
+    if (auto* point = dynamic_cast<const ZdiSinglePoint*>(s))
+        return "SinglePoint(" + position(point->getPosition()) + ")";
+    if (auto* surface = dynamic_cast<const ZdiGeometrySurface*>(s))
+        return "GeometrySurface(" + shape(surface->getShape()) + ")";
+    if (auto* segment = dynamic_cast<const ZdiCurveSegment*>(s))
+        return "CurveSegment(" + shape(segment->getShape()) + ")";
+    return s == nullptr ? "none" : s->type_str();
+}
+
+std::string primitive(const ZdiPrimitive* p)
+{
+    if (p == nullptr)
+        return "-";
+    if (auto* type = dynamic_cast<const ZdiQueryAttributeType*>(p)) {
+        std::string text = type->getSource() != nullptr ? type->getSource()->getName() : "?";
+        if (type->getAttributeType() != nullptr)
+            text += "." + type->getAttributeType()->getName();
+        return text;
+    }
+    if (auto* id = dynamic_cast<const ZdiQueryPersistentID*>(p))
+        return "id " + std::to_string(id->getValue());
+    if (auto* value = dynamic_cast<const ZdiQueryValue*>(p)) {
+        if (auto* text = dynamic_cast<const ZdiStringAttribute*>(value->getAttribute()))
+            return "'" + text->getValue() + "'";
+        if (auto* integer = dynamic_cast<const ZdiIntegerAttribute*>(value->getAttribute()))
+            return std::to_string(integer->getValue());
+    }
+    return p->type_str();
+}
+
+std::string predicate(const ZdiPredicate* p)
+{
+    if (p == nullptr)
+        return "-";
+    if (auto* expression = dynamic_cast<const ZdiBooleanExpression*>(p)) {
+        static const char* const kinds[] = {"AND", "OR", "NOT"};
+        const int kind = expression->getValue();
+        return std::string(kind >= 0 && kind <= 2 ? kinds[kind] : "?") + "(" + predicate(expression->getFirst()) +
+               "," + predicate(expression->getSecond()) + ")";
+    }
+    if (auto* comparison = dynamic_cast<const ZdiComparison*>(p)) {
+        static const char* const operators[] = {"=", ">", "<=", "<", ">=", "!="};
+        const int kind = comparison->getValue();
+        return primitive(comparison->getValue1()) + (kind >= 0 && kind <= 5 ? operators[kind] : "?") +
+               primitive(comparison->getValue2());
+    }
+    if (auto* single = dynamic_cast<const ZdiPrimitive*>(p))
+        return primitive(single);
+    return p->type_str();
+}
+
+std::string query(const ZdiQuery* q)
+{
+    if (q == nullptr)
+        return "query=none";
+    std::vector<std::string> extents, spatials;
+    for (int i = 0; i < q->numExtents(); ++i)
+        extents.push_back(std::to_string(static_cast<std::int32_t>(q->getExtent(static_cast<std::uint32_t>(i)))));
+    for (int i = 0; i < q->numSpatials(); ++i)
+        spatials.push_back(spatial(q->getSpatial(static_cast<std::uint32_t>(i))));
+    std::string text = "extents=" + joined(extents) + " spatials=" + joined(spatials) + " where=" +
+                       predicate(q->getWhere());
+    if (q->getUserReferenceSystem() != nullptr)
+        text += " coordsys=" + std::to_string(q->getUserReferenceSystem()->getCoordsys());
+    return text;
+}
+
+template <class Action>
+std::string featureIds(const Action* action)
+{
+    std::vector<std::string> ids;
+    for (int i = 0; i < action->numFeatures(); ++i)
+        ids.push_back(std::to_string(action->getFeature(static_cast<std::uint32_t>(i))->getPersistentID()));
+    return "ids=" + joined(ids);
+}
+
+std::string action(const ZdiAction* a)
+{
+    if (auto* create = dynamic_cast<const ZdiCreate*>(a))
+        return "Create(" + featureIds(create) + ")";
+    if (auto* replace = dynamic_cast<const ZdiReplace*>(a))
+        return "Replace(" + featureIds(replace) + ")";
+    if (auto* erase = dynamic_cast<const ZdiErase*>(a)) {
+        if (auto* selected = dynamic_cast<const ZdiFeatureSet*>(erase->getSelectionSet()))
+            return "Erase(" + featureIds(selected) + ")";
+        return "Erase()";
+    }
+    if (auto* unlock = dynamic_cast<const ZdiUnlock*>(a))
+        return "Unlock(key=" + std::to_string(unlock->getUnlockKey()) + ")";
+    if (auto* execute = dynamic_cast<const ZdiExecuteAction*>(a))
+        return "ExecuteAction(" + execute->getCommand() + ")";
+    return a == nullptr ? "none" : a->type_str();
+}
+
+std::string geodata(const ZdiGeodataSet* set)
+{
+    std::vector<std::string> ids, keys;
+    for (int i = 0; i < set->numComposites(); ++i) {
+        const ZdiGeoObject* object = set->getComposite(static_cast<std::uint32_t>(i));
+        if (auto* feature = dynamic_cast<const ZdiFeature*>(object))
+            ids.push_back(std::to_string(feature->getPersistentID()));
+        else
+            ids.push_back(object->type_str());
+    }
+    for (int i = 0; i < set->numMetaObjects(); ++i) {
+        const ZdiSpatialObject* meta = set->getMetaObject(static_cast<std::uint32_t>(i));
+        for (int j = 0; j < meta->numAttributes(); ++j) {
+            auto* key = dynamic_cast<const ZdiIntegerAttribute*>(meta->getAttribute(static_cast<std::uint32_t>(j)));
+            if (key != nullptr && key->getName() == "UnLockKey")
+                keys.push_back(std::to_string(key->getValue()));
+        }
+    }
+    return "GeodataSet ids=" + joined(ids) + " keys=" + joined(keys);
+}
+
+// Frees a set read from a file with the registry it came with.
+void freeSet(ZdiGeodataSet* set)
+{
+    if (set == nullptr)
+        return;
+    ZdiTypeRegistry* registry = set->getTypeRegistry();
+    set->setTypeRegistry(nullptr);
+    delete set;
+    delete registry;
+}
+
+std::string summaryOfQueryModel(std::unique_ptr<ZdiQueryBase> object)
+{
+    std::string text = object->type_str();
+    if (auto* request = dynamic_cast<const ZdiGeodataRequest*>(object.get()))
+        text += std::string(" readonly=") + (request->isReadOnly() ? "1" : "0") + " " + query(request->getQuery());
+    if (auto* result = dynamic_cast<ZdiResult*>(object.get())) {
+        std::vector<std::string> conflicts;
+        if (const ZdiConflictSet* set = result->getConflictSet())
+            for (int i = 0; i < set->numConflicts(); ++i)
+                conflicts.push_back(std::to_string(set->getConflict(static_cast<std::uint32_t>(i))->getLevel()));
+        text += " conflicts=" + joined(conflicts);
+        if (auto* geodataResult = dynamic_cast<ZdiGeodataResult*>(result)) {
+            if (ZdiGeodataSet* set = geodataResult->getGeodataSet())
+                text += " " + geodata(set);
+            freeSet(geodataResult->getGeodataSet());
+            geodataResult->setGeodataSet(nullptr);
+        }
+    }
+    return text;
+}
+
+std::string summary(const std::string& kind, const std::string& file)
+{
+    ProtobufZirk::deserialize_context context{std::filesystem::path(file)};
+    if (kind == "query")
+        return summaryOfQueryModel(ProtobufZirk::deserialize<ZdiQueryBase>(context));
+    if (kind == "actions") {
+        std::unique_ptr<ZdiActionSequence> sequence = ProtobufZirk::deserialize<ZdiActionSequence>(context);
+        std::vector<std::string> actions;
+        for (int i = 0; i < sequence->numActions(); ++i)
+            actions.push_back(action(sequence->getAction(static_cast<std::uint32_t>(i))));
+        // The sequence only refers to the set its actions work on.
+        freeSet(sequence->getGeodataSet());
+        return "ActionSequence " + joined(actions);
+    }
+    if (kind == "archive") {
+        std::unique_ptr<ZdaPrivateArchive> archive = ProtobufZirk::deserialize<ZdaPrivateArchive>(context);
+        return "PrivateArchive name=" + archive->getName() + " resolution=" + number(archive->getResolution());
+    }
+    if (kind == "geodata") {
+        ZdiGeodataSet* set = ProtobufZirk::deserialize<ZdiGeodataSet>(context).release();
+        const std::string text = geodata(set);
+        freeSet(set);
+        return text;
+    }
+    throw std::runtime_error("unknown kind " + kind);
+}
+
+std::string text(std::string word)
+{
+    for (char& c : word)
+        if (c == '_')
+            c = ' ';
+    return word;
+}
+
+std::vector<std::int64_t> ids(const std::string& list)
+{
+    std::vector<std::int64_t> out;
+    if (list == "-")
+        return out;
+    std::stringstream in(list);
+    std::string item;
+    while (std::getline(in, item, ','))
+        out.push_back(std::stoll(item));
+    return out;
+}
+
+ZdiGeodataSet* makeSet(const std::vector<std::int64_t>& featureIds, const std::vector<int>& keys)
+{
+    auto* set = new ZdiGeodataSet();
+    for (std::int64_t id : featureIds) {
+        auto* feature = new ZdiFeature();
+        feature->setPersistentID(id);
+        auto* point = new ZdiSinglePoint();
+        point->setPosition(new ZdiPosition2D(static_cast<double>(id), static_cast<double>(id) / 2));
+        feature->addSpatial(point);
+        set->addComposite(feature);
+    }
+    for (int key : keys) {
+        auto* meta = new ZdiFeature();
+        meta->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, key));
+        set->addMetaObject(meta);
+    }
+    return set;
+}
+
+template <class T>
+void writeObject(const std::string& file, const T* object)
+{
+    ProtobufZirk::serialize_context context{std::filesystem::path(file)};
+    ProtobufZirk::serialize(object, context);
+}
+
+void write(const std::string& file, const std::vector<std::string>& words)
+{
+    if (words.empty())
+        throw std::runtime_error("no fixture");
+    const std::string& what = words[0];
+    if (what == "result" && words.size() >= 2 && words[1] == "geodata") {
+        ZdiGeodataResult result(new ZdiConflictSet(), nullptr);
+        std::unique_ptr<ZdiGeodataSet, void (*)(ZdiGeodataSet*)> set(nullptr, freeSet);
+        if (words.size() >= 3) {
+            set.reset(makeSet(ids(words[2]), {}));
+            result.setGeodataSet(set.get());
+        }
+        writeObject<ZdiQueryBase>(file, &result);
+    } else if (what == "result" && words.size() >= 3 && words[1] == "error") {
+        std::string message;
+        for (std::size_t i = 2; i < words.size(); ++i)
+            message += (message.empty() ? "" : " ") + text(words[i]);
+        ZdiErrorResult result(new ZdiConflictSet(), message);
+        result.getConflictSet()->addConflict(new ZdiConflict(message, 20));
+        writeObject<ZdiQueryBase>(file, &result);
+    } else if (what == "conflicts") {
+        ZdiConflictSet conflicts;
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            const std::size_t colon = words[i].find(':');
+            if (colon == std::string::npos)
+                throw std::runtime_error("a conflict is LEVEL:TEXT");
+            conflicts.addConflict(new ZdiConflict(text(words[i].substr(colon + 1)), std::stoi(words[i].substr(0, colon))));
+        }
+        writeObject<ZdiQueryBase>(file, &conflicts);
+    } else if (what == "set" && words.size() >= 2) {
+        std::vector<int> keys;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            if (words[i].rfind("key=", 0) != 0)
+                throw std::runtime_error("unknown word " + words[i]);
+            keys.push_back(std::stoi(words[i].substr(4)));
+        }
+        std::unique_ptr<ZdiGeodataSet, void (*)(ZdiGeodataSet*)> set(makeSet(ids(words[1]), keys), freeSet);
+        writeObject(file, set.get());
+    } else if (what == "archive" && words.size() >= 2) {
+        ZdaPrivateArchive archive;
+        archive.setName(words[1]);
+        writeObject(file, &archive);
+    } else {
+        throw std::runtime_error("unknown fixture " + what);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.size() == 3 && args[0] == "summary") {
+            std::cout << summary(args[1], args[2]) << "\n";
+        } else if (args.size() >= 2 && args[0] == "write") {
+            write(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
+        } else {
+            std::cerr << "usage: zs_objstream summary KIND FILE | write FILE FIXTURE...\n";
+            return 1;
+        }
+    } catch (const ProtobufZirkException& e) {
+        std::cerr << "object stream: " << errorDescription(e) << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+    ProtobufZirk::Shutdown();
+    return 0;
+}
