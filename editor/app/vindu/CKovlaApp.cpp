@@ -22,8 +22,6 @@
 
 namespace {
 CKovlaApp* g_app = nullptr;
-constexpr uint32_t kAvbryt = 33079;
-constexpr uint32_t kPek = 33080;
 
 void signalerMakro()
 {
@@ -67,7 +65,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     frame_ = std::make_unique<CMainFrame>(*doc_);
     valg_ = TolkStartargumenter(argumenter);
 
-    InitLangJobb(kAvbryt, kPek, &signalerMakro, nullptr);
+    InitLangJobb(kKommandoAvbryt, kKommandoPek, &signalerMakro, nullptr);
     jobberStartet_ = true;
 
     if (!frame_->Initier())
