@@ -30,6 +30,7 @@ struct Tilstand {
     CTirboMsgHandler* meldinger = nullptr;
     CZozoObjDef* objDef = nullptr;
     CTirboTransformasjon* trans = nullptr;
+    std::u16string hjelpesti;
 };
 
 Tilstand& tilstand()
@@ -141,6 +142,28 @@ std::u16string HentSkjemaKatalog()
     return HentAppKataloger().oppstart[9];
 }
 
+std::u16string HentTempKatalog()
+{
+    std::u16string katalog;
+    if (HL_HentTempMappe(katalog))
+        return medSkille(katalog);
+    return medSkille(UT_FraPath(plat::tempRoot()));
+}
+
+void SettHjelpesti(std::u16string sti)
+{
+    auto& t = tilstand();
+    std::lock_guard lock(t.laas);
+    t.hjelpesti = std::move(sti);
+}
+
+std::u16string HentHjelpesti()
+{
+    auto& t = tilstand();
+    std::lock_guard lock(t.laas);
+    return t.hjelpesti;
+}
+
 std::u16string ErstattKatalogMakro(std::u16string_view sti)
 {
     std::u16string ut(sti);
@@ -153,8 +176,39 @@ std::u16string ErstattKatalogMakro(std::u16string_view sti)
     return ut;
 }
 
+namespace {
+
+// Opening a program or a desktop entry would run it: a file with an execute
+// bit, a desktop entry, or a program of another system.
+bool erProgram(std::u16string_view sti)
+{
+    std::u16string_view lokal = sti;
+    if (lokal.rfind(u"file://", 0) == 0)
+        lokal.remove_prefix(7);
+    else if (lokal.find(u"://") != std::u16string_view::npos)
+        return false;
+    const fs::path p = UT_TilPath(lokal);
+    const std::u16string endelse = UT_FraPath(p.extension());
+    for (const char16_t* e : {u".desktop", u".exe", u".msi", u".bat", u".cmd", u".com", u".appimage", u".jar"})
+        if (UT_SammenlignI(endelse, e) == 0)
+            return true;
+    std::error_code ec;
+    const fs::file_status st = fs::status(p, ec);
+    if (ec || !fs::is_regular_file(st))
+        return false;
+    using fs::perms;
+    return (st.permissions() & (perms::owner_exec | perms::group_exec | perms::others_exec)) != perms::none;
+}
+
+} // namespace
+
 bool AapneDokument(std::u16string_view sti)
 {
+    if (erProgram(sti)) {
+        feilboks(UT_Fmt(u"Feil ved åpning av dokument: \"%s\".\n\n%s", sti,
+                        u"Programmer og skrivebordsfiler startes ikke herfra."));
+        return false;
+    }
     if (HentKovlaUi().AapneDokument(sti))
         return true;
     feilboks(UT_Fmt(u"Feil ved åpning av dokument: \"%s\".\n\n%s", sti,
@@ -201,7 +255,7 @@ void VisLoggINotisblokk(bool hele)
 
 bool ErKomFil(std::u16string_view sti)
 {
-    return sti.size() >= 4 && sti.substr(sti.size() - 4) == u".kom";
+    return sti.size() >= 4 && UT_SammenlignI(sti.substr(sti.size() - 4), u".kom") == 0;
 }
 
 bool ErRelativSti(std::u16string_view sti)

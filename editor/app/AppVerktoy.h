@@ -22,6 +22,8 @@ struct AppKataloger {
     std::u16string arbeid;    // work folder (the current folder at start)
     std::u16string program;   // program folder, no trailing '/'
     std::u16string logg;      // configured log folder
+    std::u16string symboler;  // symbol folder, placeholders expanded
+    std::u16string makro;     // macro folder, placeholders expanded
     std::u16string uttrekk;   // central-database extract folder
     // The eleven start-up folders (0 the overview maps, 2 the map services,
     // 6 "KartTjenester/Param/", 9 "Skjema/" ...).
@@ -47,10 +49,19 @@ std::u16string HentTjenesteKatalog();
 std::u16string HentTjenesteParamkatalog();
 std::u16string HentSkjemaKatalog();
 
+// The program's private temporary folder (made at start, removed at exit)
+// followed by '/'.
+std::u16string HentTempKatalog();
+// The start page of the help (HTML), set at start; empty before.
+void SettHjelpesti(std::u16string sti);
+std::u16string HentHjelpesti();
+
 // Every "*PROGRAM-KATALOG*", "*KOVLA-KATALOG*" and "*ZOZO-SKIMRA-KATALOG*"
 // (case-sensitive) replaced by the program folder.
 std::u16string ErstattKatalogMakro(std::u16string_view sti);
 // Opens a file or address with the desktop; an error box when it cannot.
+// Programs and desktop entries are never started this way: they are refused
+// with the box.
 bool AapneDokument(std::u16string_view sti);
 // Copies a file; with overskriv false an existing target is left alone
 // (true). An error box when the copy fails.
@@ -61,7 +72,7 @@ bool KopierFilHvisMangler(std::u16string_view fra, std::u16string_view til);
 // Shows the log of this process (hele false) or the main log in the
 // desktop's program for text files; message 24 when that cannot be started.
 void VisLoggINotisblokk(bool hele);
-// True when the path ends in ".kom" (exactly).
+// True when the path ends in ".kom" (any case).
 bool ErKomFil(std::u16string_view sti);
 // True unless the path is absolute.
 bool ErRelativSti(std::u16string_view sti);

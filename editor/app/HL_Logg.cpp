@@ -286,11 +286,36 @@ bool HL_HentLoggfilnavn(std::u16string& sti, std::u16string_view katalog, bool h
     return true;
 }
 
+namespace {
+
+std::mutex& tempLaas()
+{
+    static auto* m = new std::mutex();
+    return *m;
+}
+
+std::u16string& sattTempMappe()
+{
+    static auto* s = new std::u16string();
+    return *s;
+}
+
+} // namespace
+
+void HL_SettTempMappe(std::u16string_view katalog)
+{
+    std::lock_guard lock(tempLaas());
+    sattTempMappe() = katalog;
+}
+
 bool HL_HentTempMappe(std::u16string& katalog)
 {
-    static std::mutex m;
     static std::u16string mappe;
-    std::lock_guard lock(m);
+    std::lock_guard lock(tempLaas());
+    if (!sattTempMappe().empty()) {
+        katalog = sattTempMappe();
+        return true;
+    }
     if (mappe.empty()) {
         try {
             const std::string prefiks = "ZozoSkimra_" + std::to_string(plat::currentProcessId()) + "_";

@@ -39,9 +39,12 @@ bool HL_LagTempLoggnavn(std::u16string& sti);
 // per-process log (or, with hovedlogg, the main log); for any other folder
 // that folder's "ZozoSkimra.LOG".
 bool HL_HentLoggfilnavn(std::u16string& sti, std::u16string_view katalog, bool hovedlogg);
-// The process's private temporary folder (made once, mode 0700, under
-// $TMPDIR); false when it cannot be made.
+// The process's private temporary folder: the one the program's temporary
+// folders made at start (HL_SettTempMappe), else one made on first use (mode
+// 0700, under $TMPDIR); false when none can be had.
 bool HL_HentTempMappe(std::u16string& katalog);
+// The folder HL_HentTempMappe gives from now on; empty: none set.
+void HL_SettTempMappe(std::u16string_view katalog);
 
 // Merges the logs left in the default log folder into the main log, then
 // opens the log file (".log" added when the name has none) with the mode: an

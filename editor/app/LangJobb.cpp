@@ -208,6 +208,11 @@ void AvsluttLangJobb()
     t.initiert.store(false);
 }
 
+bool LJ_ArbeiderKjorer()
+{
+    return jobbtilstand().initiert.load();
+}
+
 bool LJ_KanStarteJobb(std::u16string_view navn, int32_t makro)
 {
     Jobbtilstand& t = jobbtilstand();

@@ -22,8 +22,9 @@ std::vector<uint8_t> bytesLE(T verdi)
     return b;
 }
 
-// The bytes a stored value has as the readers see it.
-std::vector<uint8_t> lagredeBytes(const plat::RegValue& v)
+} // namespace
+
+std::vector<uint8_t> cRegister::LagredeBytes(const plat::RegValue& v)
 {
     return std::visit(
         [](const auto& d) -> std::vector<uint8_t> {
@@ -47,7 +48,16 @@ std::vector<uint8_t> lagredeBytes(const plat::RegValue& v)
         v.data);
 }
 
-std::u16string utf16FraBytes(const std::vector<uint8_t>& b)
+namespace {
+
+std::vector<uint8_t> lagredeBytes(const plat::RegValue& v)
+{
+    return cRegister::LagredeBytes(v);
+}
+
+} // namespace
+
+std::u16string cRegister::Utf16FraBytes(const std::vector<uint8_t>& b)
 {
     std::u16string t;
     for (size_t i = 0; i + 1 < b.size(); i += 2) {
@@ -58,8 +68,6 @@ std::u16string utf16FraBytes(const std::vector<uint8_t>& b)
     }
     return t;
 }
-
-} // namespace
 
 std::array<uint8_t, cLogFont::kStorrelse> cLogFont::TilBytes() const
 {
@@ -137,14 +145,32 @@ bool cRegister::AapneNokkel(Rot rot, std::u16string_view underNokkel)
     return reg.keyExists(rot, k) || reg.createKey(rot, k);
 }
 
+std::optional<plat::RegValue> cRegister::LesVerdi(Rot rot, std::u16string_view nokkel,
+                                                 std::u16string_view navn) const
+{
+    return plat::RegStore::instance().getValue(rot, FullNokkel(nokkel), navn);
+}
+
+void cRegisterBatch::Sett(std::u16string_view underNokkel, std::u16string_view navn, plat::RegValue verdi)
+{
+    verdier_.push_back({{std::u16string(underNokkel), std::u16string(navn)}, std::move(verdi)});
+}
+
+bool cRegister::SkrivBatch(Rot rot, const cRegisterBatch& batch, std::u16string* feil)
+{
+    std::vector<plat::RegWrite> skriv;
+    skriv.reserve(batch.Verdier().size());
+    for (const auto& [sted, verdi] : batch.Verdier())
+        skriv.push_back({FullNokkel(sted.first), sted.second, verdi});
+    return plat::RegStore::instance().setValues(rot, skriv, feil);
+}
+
 bool cRegister::lesBytes(Rot rot, std::u16string_view nokkel, std::u16string_view navn, std::vector<uint8_t>& bytes,
                          bool* mangler)
 {
     if (mangler)
         *mangler = false;
-    if (!AapneNokkel(rot, nokkel))
-        return false;
-    const auto v = plat::RegStore::instance().getValue(rot, FullNokkel(nokkel), navn);
+    const auto v = LesVerdi(rot, nokkel, navn);
     if (!v) {
         if (mangler)
             *mangler = true;
@@ -245,9 +271,9 @@ int cRegister::HentVerdiStorrelse(Rot rot, std::u16string_view nokkel, std::u16s
 
 int cRegister::LesTekst(Rot rot, std::u16string_view nokkel, std::u16string_view navn, std::string* mal)
 {
-    if (!mal || !AapneNokkel(rot, nokkel))
+    if (!mal)
         return 0;
-    const auto v = plat::RegStore::instance().getValue(rot, FullNokkel(nokkel), navn);
+    const auto v = LesVerdi(rot, nokkel, navn);
     if (!v)
         return 0;
     if (const auto* s = std::get_if<std::u16string>(&v->data)) {
@@ -266,9 +292,9 @@ int cRegister::LesTekst(Rot rot, std::u16string_view nokkel, std::u16string_view
 
 int cRegister::LesWString(Rot rot, std::u16string_view nokkel, std::u16string_view navn, std::u16string* mal)
 {
-    if (!mal || !AapneNokkel(rot, nokkel))
+    if (!mal)
         return 0;
-    const auto v = plat::RegStore::instance().getValue(rot, FullNokkel(nokkel), navn);
+    const auto v = LesVerdi(rot, nokkel, navn);
     if (!v)
         return 0;
     if (const auto* s = std::get_if<std::string>(&v->data)) {
@@ -279,7 +305,7 @@ int cRegister::LesWString(Rot rot, std::u16string_view nokkel, std::u16string_vi
     const std::vector<uint8_t> b = lagredeBytes(*v);
     if (b.empty())
         return 0;
-    *mal = utf16FraBytes(b);
+    *mal = Utf16FraBytes(b);
     return 1;
 }
 

@@ -2,7 +2,8 @@
 // The object through which the editor's settings records store and fetch
 // their values in the registry store (plat::RegStore). Every value lives
 // under root + "Software\<maker>\<product>\<version>" + a sub-key that begins
-// with a backslash ("\Fil\Oppsett"); a missing key is created on use.
+// with a backslash ("\Fil\Oppsett"); a missing key is created by a write,
+// never by a read.
 //
 // Stored forms: numbers and the font description as binary values of their
 // size (1, 2, 4, 8, 92 bytes, little-endian), the double-word form as a
@@ -13,9 +14,11 @@
 // size, into the start of its destination.
 //
 // All operations return non-zero on success and 0 on failure; no message is
-// shown. One instance is not shared between threads.
+// shown. The object keeps only its key path: any thread may use it.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +49,20 @@ struct cLogFont {
     static cLogFont FraBytes(const uint8_t* bytes, size_t antall);
 };
 
+// Values to be written together (cRegister::SkrivBatch), in order.
+class cRegisterBatch {
+public:
+    void Sett(std::u16string_view underNokkel, std::u16string_view navn, plat::RegValue verdi);
+    const std::vector<std::pair<std::pair<std::u16string, std::u16string>, plat::RegValue>>& Verdier() const
+    {
+        return verdier_;
+    }
+    bool Tom() const { return verdier_.empty(); }
+
+private:
+    std::vector<std::pair<std::pair<std::u16string, std::u16string>, plat::RegValue>> verdier_;
+};
+
 class cRegister {
 public:
     using Rot = plat::RegRoot;
@@ -60,6 +77,18 @@ public:
     // Opens (creating when needed) root + key path + sub-key.
     bool AapneNokkel(Rot rot, std::u16string_view underNokkel);
 
+    // The stored value as it is; nothing when it or its key is missing.
+    std::optional<plat::RegValue> LesVerdi(Rot rot, std::u16string_view nokkel, std::u16string_view navn) const;
+    // The stored bytes of a value as the fixed-size readers see them (a
+    // string as UTF-16 with its terminating zero, a byte string with its
+    // zero byte, a number little-endian).
+    static std::vector<uint8_t> LagredeBytes(const plat::RegValue& verdi);
+    // UTF-16 little-endian bytes as text, up to the first zero unit.
+    static std::u16string Utf16FraBytes(const std::vector<uint8_t>& bytes);
+    // Writes every value of the batch in one transaction (all or none); on
+    // failure feil says why. No box.
+    bool SkrivBatch(Rot rot, const cRegisterBatch& batch, std::u16string* feil);
+
     int LesByte(Rot rot, std::u16string_view nokkel, std::u16string_view navn, uint8_t* mal);
     int LesShort(Rot rot, std::u16string_view nokkel, std::u16string_view navn, int16_t* mal);
     int LesInt(Rot rot, std::u16string_view nokkel, std::u16string_view navn, int32_t* mal);
@@ -68,8 +97,7 @@ public:
     // At most storrelse bytes into the destination.
     int LesData(Rot rot, std::u16string_view nokkel, std::u16string_view navn, void* mal, size_t storrelse);
     int LesBinaer(Rot rot, std::u16string_view nokkel, std::u16string_view navn, size_t storrelse, void* mal);
-    // The stored size in bytes; -1 when the value is missing; 0 when the key
-    // cannot be opened.
+    // The stored size in bytes; -1 when the value (or its key) is missing.
     int HentVerdiStorrelse(Rot rot, std::u16string_view nokkel, std::u16string_view navn);
     int LesTekst(Rot rot, std::u16string_view nokkel, std::u16string_view navn, std::string* mal);
     int LesWString(Rot rot, std::u16string_view nokkel, std::u16string_view navn, std::u16string* mal);

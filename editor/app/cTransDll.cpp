@@ -91,6 +91,7 @@ cTransDll::~cTransDll()
 
 void cTransDll::frigiLaast()
 {
+    zozoFunk_ = nullptr;
     SettZozoTrans(nullptr);
     *inngang_ = Inngang{};
     bibliotek_.reset();
@@ -215,8 +216,27 @@ bool cTransDll::LastFra(const fs::path& programkatalog, std::u16string_view bibl
     }
 
     // Only an initialised library transforms for the file bases.
-    SettZozoTrans(b.function<ZozoTransFunk>("__ZozoTrans"));
+    zozoFunk_ = b.function<ZozoTransFunk>("__ZozoTrans");
+    SettZozoTrans(zozoFunk_);
     return true;
+}
+
+void cTransDll::Bytt(cTransDll& annen)
+{
+    if (&annen == this)
+        return;
+    std::scoped_lock lock(Laas(), annen.Laas());
+    std::swap(bibliotekssti_, annen.bibliotekssti_);
+    std::swap(versjon_, annen.versjon_);
+    std::swap(informasjon_, annen.informasjon_);
+    std::swap(fellespunktsti_, annen.fellespunktsti_);
+    std::swap(fellespunktDato_, annen.fellespunktDato_);
+    std::swap(datasti_, annen.datasti_);
+    std::swap(bibliotek_, annen.bibliotek_);
+    std::swap(inngang_, annen.inngang_);
+    std::swap(zozoFunk_, annen.zozoFunk_);
+    SettZozoTrans(zozoFunk_);
+    annen.SettZozoTrans(annen.zozoFunk_);
 }
 
 void cTransDll::ZozoTrans(int16_t fraSys, double nord, double ost, double hoyde, int16_t* tilSys, double* utNord,

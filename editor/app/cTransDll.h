@@ -36,6 +36,10 @@ public:
     // The same from another program folder.
     bool LastFra(const std::filesystem::path& programkatalog, std::u16string_view bibliotek,
                  std::u16string_view datafil, std::u16string_view fellespunktfil);
+    // Takes over the library that another holder has loaded, and gives it
+    // this one's (a reload loads into a new holder and swaps on success, so
+    // that a failure leaves the working library in place). Under both locks.
+    void Bytt(cTransDll& annen);
 
     // Calls "__ZozoTrans" under the lock; nothing when it is not loaded.
     void ZozoTrans(int16_t fraSys, double nord, double ost, double hoyde, int16_t* tilSys, double* utNord,
@@ -64,6 +68,7 @@ private:
     std::u16string fellespunktDato_;
     std::u16string datasti_;
     std::unique_ptr<plat::DynLib> bibliotek_;
+    ZozoTransFunk zozoFunk_ = nullptr; // set once the library is initialised
     struct Inngang;
     std::unique_ptr<Inngang> inngang_;
 };

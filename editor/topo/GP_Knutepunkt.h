@@ -13,6 +13,7 @@
 struct GP_OPPSETT {
     double toleranse = 0.01;
     double hoydeToleranse = 0.01;
+    double toleranseKvadrat = 0.0001;
     int32_t forflytningsfaktor = 3;
     bool knyttAktiveAktive = true;
     bool knyttAktivePassive = false;
@@ -24,6 +25,10 @@ struct GP_OPPSETT {
     int32_t beregnTypeLinje = 0;
     int32_t feilvisning = 1;
     int32_t beregningsModus = 0;
+    // The attributes that mark edge groups (at most 2047 characters) and
+    // the attributes the copy-data tools copy, one a name.
+    std::u16string kantEgenskap = u"..OBJTYPE KartbladKant\r\n..OBJTYPE KartbladKantØK";
+    std::vector<std::u16string> kopiEgenskaper;
 };
 GP_OPPSETT& GP_Oppsett();
 

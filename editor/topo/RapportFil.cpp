@@ -20,11 +20,11 @@ namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
-void meldFeil(std::u16string_view sti, int feil)
+void meldFeil(std::u16string_view sti, int feil, std::u16string_view etikett = u"")
 {
     std::u16string tekst;
     UT_Utf8TilUnicode(std::string_view(std::strerror(feil)), tekst);
-    HL_VisMelding(53, u"", std::u16string(u" ") + std::u16string(sti) + u" - " + tekst);
+    HL_VisMelding(53, etikett, std::u16string(u" ") + std::u16string(sti) + u" - " + tekst);
 }
 
 bool skrivAlt(int fd, const char* data, size_t n)
@@ -125,18 +125,23 @@ CRapportFil AapneRapfil(std::u16string_view datafil, std::u16string_view ekstens
     return fil;
 }
 
+bool LagRapportFil(std::u16string_view datafil, std::u16string_view ekstensjon, bool nullstill)
+{
+    const std::u16string navn = RapportFilnavn(datafil, ekstensjon);
+    const std::string sti = UT_TilPath(navn).string();
+    const int fd = ::open(sti.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (nullstill ? O_TRUNC : 0), 0666);
+    if (fd < 0) {
+        meldFeil(navn, errno, u"(LagRapportFiler)");
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 void LagRapportFiler(CTirbo& base, std::u16string_view ekstensjon, bool nullstill)
 {
     LC_FILADM* pFil = nullptr;
     base.LC_InitNextFil(&pFil);
-    while (base.LC_NextFil(&pFil, false)) {
-        const std::u16string navn = RapportFilnavn(base.LC_GetFiNa(pFil), ekstensjon);
-        const std::string sti = UT_TilPath(navn).string();
-        const int fd = ::open(sti.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (nullstill ? O_TRUNC : 0), 0666);
-        if (fd < 0) {
-            meldFeil(navn, errno);
-            continue;
-        }
-        ::close(fd);
-    }
+    while (base.LC_NextFil(&pFil, false))
+        LagRapportFil(base.LC_GetFiNa(pFil), ekstensjon, nullstill);
 }

@@ -34,6 +34,9 @@ std::u16string RapportFilnavn(std::u16string_view datafil, std::u16string_view e
 // the byte-order mark when it is empty); a file that is missing or cannot
 // be opened is reported with message 53 and gives a closed object.
 CRapportFil AapneRapfil(std::u16string_view datafil, std::u16string_view ekstensjon);
+// Creates the report file of one data file; with nullstill an existing one
+// is emptied. False, reported with message 53, when it cannot be made.
+bool LagRapportFil(std::u16string_view datafil, std::u16string_view ekstensjon, bool nullstill);
 // Creates the report file of every data file of the base; with nullstill
 // an existing one is emptied. Failures are reported and the next file is
 // taken.

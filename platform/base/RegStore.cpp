@@ -620,6 +620,9 @@ struct RegStore::Impl {
         if (!lockFile(lock.get(), LockKind::Exclusive, 400, 25))
             return fail(u"it stays locked by another program", EWOULDBLOCK);
 
+        if (struct stat st; ::stat(f.path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
+            return fail(u"the file is read-only", EACCES);
+
         Parsed parsed;
         Stamp stamp;
         if (!load(f, parsed, stamp))
@@ -635,7 +638,7 @@ struct RegStore::Impl {
             if (out.get() < 0)
                 return fail(u"cannot make a temporary file", errno);
             struct stat st;
-            if (!writeAll(out.get(), text) || ::fsync(out.get()) != 0 ||
+            if (::fchmod(out.get(), 0600) != 0 || !writeAll(out.get(), text) || ::fsync(out.get()) != 0 ||
                 ::fstat(out.get(), &st) != 0 || ::rename(tmp.c_str(), f.path.c_str()) != 0) {
                 const int err = errno;
                 ::unlink(tmp.c_str());
@@ -652,14 +655,21 @@ struct RegStore::Impl {
         return outcome != Outcome::Failed;
     }
 
-    // Runs fn under the lock, then gives the warnings it left.
+    // Runs fn under the lock, then gives the warnings it left (into
+    // captured instead of boxes when it is given).
     template <class Fn>
-    auto locked(Fn fn) {
+    auto locked(Fn fn, std::u16string* captured = nullptr) {
         std::unique_lock lock(mutex);
         auto result = fn();
         std::vector<std::u16string> warnings = std::move(pending);
         pending.clear();
         lock.unlock();
+        if (captured) {
+            captured->clear();
+            for (const auto& text : warnings)
+                *captured += (captured->empty() ? u"" : u"\n") + text;
+            return result;
+        }
         for (const auto& text : warnings) {
             NotifyRequest r;
             r.kind = NotifyKind::Warning;
@@ -760,6 +770,34 @@ bool RegStore::deleteValue(RegRoot root, std::u16string_view path, std::u16strin
             return n ? Impl::Outcome::Changed : Impl::Outcome::Failed;
         });
     });
+}
+
+bool RegStore::setValues(RegRoot root, const std::vector<RegWrite>& writes, std::u16string* error) {
+    const bool ok = impl_->locked(
+        [&] {
+            return impl_->change(root, [&](Key& tree) {
+                bool changed = false;
+                for (const RegWrite& w : writes) {
+                    Key& key = makeKey(tree, splitPath(w.path));
+                    if (RegValue* existing = key.value(w.name)) {
+                        if (*existing == w.value)
+                            continue;
+                        *existing = w.value;
+                    } else {
+                        key.values.emplace_back(w.name, w.value);
+                    }
+                    changed = true;
+                }
+                return changed ? Impl::Outcome::Changed : Impl::Outcome::Unchanged;
+            });
+        },
+        error);
+    if (!ok && error && error->empty()) {
+        std::lock_guard lock(impl_->mutex);
+        *error = u"Cannot save the settings file " + u16(impl_->file(root).path) +
+                 (impl_->file(root).writable ? u"" : u": it is read-only");
+    }
+    return ok;
 }
 
 std::vector<std::u16string> RegStore::subKeys(RegRoot root, std::u16string_view path) const {

@@ -8,6 +8,8 @@
 // ("Software\Jorvang\ZozoSkimra\L\Fil"); key and value names compare without
 // regard to case. Every write is atomic (temporary file, rename, file lock) and
 // re-reads the file first, so that two processes do not lose each other's values.
+// A settings file that its owner may not write (mode without u+w) is never
+// replaced: the user has made it read-only.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +38,13 @@ struct PLATFORM_BASE_EXPORT RegValue {
     bool operator==(const RegValue&) const = default;
 };
 
+// One value of a batch of writes.
+struct PLATFORM_BASE_EXPORT RegWrite {
+    std::u16string path;
+    std::u16string name;
+    RegValue value;
+};
+
 class PLATFORM_BASE_EXPORT RegStore {
 public:
     // The process's store, over the files that the environment names.
@@ -53,6 +62,11 @@ public:
     bool setValue(RegRoot root, std::u16string_view path, std::u16string_view name,
                   const RegValue& value);
     bool deleteValue(RegRoot root, std::u16string_view path, std::u16string_view name);
+    // Sets every value of the batch in one transaction: the file is locked,
+    // read again, changed and replaced once (temporary file, fsync, rename,
+    // mode 0600), so that all of them reach the file or none does. With error
+    // given, a failure is described there instead of being shown.
+    bool setValues(RegRoot root, const std::vector<RegWrite>& writes, std::u16string* error = nullptr);
 
     // Names as first written: sub-keys sorted without regard to case, values in
     // the order they were first set. Reads never create keys.

@@ -149,12 +149,14 @@ void SAX2ZOZOHandlers::Advarsel(std::u16string_view tekst) const
 void SAX2ZOZOHandlers::StartTekst()
 {
     tekst_.clear();
+    tall_.Tom();
     samleTekst_ = true;
 }
 
 void SAX2ZOZOHandlers::TomTekst()
 {
     tekst_.clear();
+    tall_.Tom();
     samleTekst_ = false;
 }
 
@@ -163,7 +165,11 @@ void SAX2ZOZOHandlers::characters(const XMLCh* const chars, const XMLSize_t leng
     if (!samleTekst_ || !aktiv_)
         return;
     const std::u16string_view s(chars, length);
-    if (posModus_ || posListModus_ || koordModus_) {
+    if (posModus_ || posListModus_) {
+        tall_.Mat(s);
+        return;
+    }
+    if (koordModus_) {
         tekst_.append(s);
         return;
     }

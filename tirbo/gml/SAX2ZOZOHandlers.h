@@ -60,6 +60,30 @@ struct GmlPosisjoner {
     size_t Antall() const { return ost.size(); }
 };
 
+// The numbers of a coordinate text, read piece by piece as the parser hands
+// the text over, so that a long gml:posList is never held as text. A token
+// that is no number is only noted: what it means (an error, or no height)
+// is decided when the positions are made.
+class GmlTallSamler {
+public:
+    void Tom();
+    void Mat(std::u16string_view tekst);
+    // The positions of the whole text; throws CTirboUnntakUtv as
+    // SAX2ZOZOHandlers::ParsPosisjoner says.
+    void TilPosisjoner(const GmlKoordsysInfo& ks, GmlPosisjoner& ut, int64_t linje, int64_t kolonne);
+
+private:
+    void token(std::u16string_view t);
+    std::vector<double> tall_;
+    // An unfinished token at the end of the last piece.
+    std::u16string rest_;
+    // The first token that is no number, and the "NaN" tokens (a missing
+    // height in a height's place, else no number either).
+    size_t forsteFeil_ = SIZE_MAX;
+    std::u16string feilTekst_;
+    std::vector<std::pair<size_t, std::u16string>> nan_;
+};
+
 // The reader's options.
 struct GmlLeseValg {
     bool fjernPrefix = true;
@@ -181,11 +205,10 @@ private:
     void SkrivKoordsysHode(const GmlKoordsysInfo& ks);
 
     // Geometry.
-    void LesPosisjoner(std::u16string_view tekst, GmlGeometri* mal);
-    void LesKoordinater(std::u16string_view tekst, GmlGeometri* mal);
-    void LesKoordinaterTilGruppe(std::u16string_view tekst);
+    void LesPosisjoner(GmlPosisjoner p, GmlGeometri* mal);
     void LesHjorner(std::u16string_view tekst);
     void TilHjorne(std::u16string_view tekst, bool nedre);
+    void TilHjorne(const GmlPosisjoner& p, bool nedre);
     void NyttSegment(int16_t gruppetype);
     bool SettGeometri(GmlGeometri* g);
     void Flatebeholder(const xercesc::Attributes& attrs, std::u16string_view qnavn);
@@ -239,6 +262,8 @@ private:
     GmlLesHode hode_;
     GmlKildeposisjoner kildepos_;
     std::u16string tekst_;
+    // The numbers of a gml:pos or gml:posList text.
+    GmlTallSamler tall_;
     std::unique_ptr<GmlGeometri> nedre_, ovre_;
     GmlKoordsysInfo koordsys_;
     std::vector<GmlKoordsysInfo> koordsysStabel_;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include <xercesc/sax2/Attributes.hpp>
 
@@ -60,49 +61,96 @@ int32_t geoTypeForSegment(int16_t k)
 
 // ---- Coordinate texts ----
 
-void SAX2ZOZOHandlers::ParsPosisjoner(std::u16string_view tekst, const GmlKoordsysInfo& ks, GmlPosisjoner& ut,
-                                      int64_t linje, int64_t kolonne)
+void GmlTallSamler::Tom()
 {
-    size_t antall = 0;
-    for (size_t i = 0; i < tekst.size();) {
-        while (i < tekst.size() && erSkille(tekst[i]))
-            ++i;
-        if (i >= tekst.size())
-            break;
-        ++antall;
+    tall_.clear();
+    rest_.clear();
+    forsteFeil_ = SIZE_MAX;
+    feilTekst_.clear();
+    nan_.clear();
+}
+
+void GmlTallSamler::token(std::u16string_view t)
+{
+    double v = 0.0;
+    if (erNaN(t)) {
+        nan_.emplace_back(tall_.size(), std::u16string(t));
+        v = std::numeric_limits<double>::quiet_NaN();
+    } else if (!lesTall(t, v) || !std::isfinite(v)) {
+        if (forsteFeil_ == SIZE_MAX) {
+            forsteFeil_ = tall_.size();
+            feilTekst_.assign(t);
+        }
+        v = 0.0;
+    }
+    tall_.push_back(v);
+}
+
+void GmlTallSamler::Mat(std::u16string_view tekst)
+{
+    size_t i = 0;
+    if (!rest_.empty()) {
+        // The token left open by the last piece goes on here.
         while (i < tekst.size() && !erSkille(tekst[i]))
             ++i;
+        rest_.append(tekst.substr(0, i));
+        if (i == tekst.size())
+            return;
+        token(rest_);
+        rest_.clear();
+    }
+    while (i < tekst.size()) {
+        while (i < tekst.size() && erSkille(tekst[i]))
+            ++i;
+        const size_t a = i;
+        while (i < tekst.size() && !erSkille(tekst[i]))
+            ++i;
+        if (i == a)
+            break;
+        if (i == tekst.size()) {
+            rest_.assign(tekst.substr(a));
+            break;
+        }
+        token(tekst.substr(a, i - a));
+    }
+}
+
+void GmlTallSamler::TilPosisjoner(const GmlKoordsysInfo& ks, GmlPosisjoner& ut, int64_t linje, int64_t kolonne)
+{
+    if (!rest_.empty()) {
+        token(rest_);
+        rest_.clear();
     }
     const int d = ks.dimensjon;
     if (d <= 0)
         throw CTirboUnntakUtv(XML_FATAL, linje, kolonne, u"Koordsys dimensjon er 0");
-    if (antall % static_cast<size_t>(d) != 0)
+    if (tall_.size() % static_cast<size_t>(d) != 0)
         throw CTirboUnntakUtv(XML_FATAL, linje, kolonne,
                               u"Antall koordinater stemmer ikke overens med oppgitt dimensjon");
-    const size_t n = antall / static_cast<size_t>(d);
+    auto ikkeTall = [&](std::u16string_view t) {
+        return CTirboUnntakUtv(XML_FATAL, linje, kolonne, UT_Fmt(u"Koordinaten \"%s\" er ikke et tall", std::u16string(t)));
+    };
+    const size_t n = tall_.size() / static_cast<size_t>(d);
     ut.ost.assign(n, 0.0);
     ut.nord.assign(n, 0.0);
     ut.hoyde.clear();
     if (d == 3)
         ut.hoyde.assign(n, GML_INGEN_HOYDE);
-    size_t i = 0;
-    for (size_t p = 0; p < n; ++p) {
+    size_t nesteNan = 0;
+    for (size_t p = 0, idx = 0; p < n; ++p) {
         double verdi[3] = {0.0, 0.0, GML_INGEN_HOYDE};
-        for (int k = 0; k < d; ++k) {
-            while (i < tekst.size() && erSkille(tekst[i]))
-                ++i;
-            const size_t a = i;
-            while (i < tekst.size() && !erSkille(tekst[i]))
-                ++i;
-            const std::u16string_view tok = tekst.substr(a, i - a);
+        for (int k = 0; k < d; ++k, ++idx) {
             const int32_t slot = k < 3 ? ks.akse[k] : 2;
             const bool hoyde = slot != 0 && slot != 1;
-            double v = 0.0;
-            if (hoyde && erNaN(tok)) {
+            double v = tall_[idx];
+            if (idx == forsteFeil_)
+                throw ikkeTall(feilTekst_);
+            if (std::isnan(v)) {
+                while (nan_[nesteNan].first != idx)
+                    ++nesteNan;
+                if (!hoyde)
+                    throw ikkeTall(nan_[nesteNan].second);
                 v = GML_INGEN_HOYDE;
-            } else if (!lesTall(tok, v) || !std::isfinite(v)) {
-                throw CTirboUnntakUtv(XML_FATAL, linje, kolonne,
-                                      UT_Fmt(u"Koordinaten \"%s\" er ikke et tall", std::u16string(tok)));
             }
             if (slot == 0)
                 verdi[0] = v;
@@ -118,10 +166,16 @@ void SAX2ZOZOHandlers::ParsPosisjoner(std::u16string_view tekst, const GmlKoords
     }
 }
 
-void SAX2ZOZOHandlers::LesPosisjoner(std::u16string_view tekst, GmlGeometri* mal)
+void SAX2ZOZOHandlers::ParsPosisjoner(std::u16string_view tekst, const GmlKoordsysInfo& ks, GmlPosisjoner& ut,
+                                      int64_t linje, int64_t kolonne)
 {
-    GmlPosisjoner p;
-    ParsPosisjoner(tekst, AktivtKoordsys(), p, Linje(), Kolonne());
+    GmlTallSamler samler;
+    samler.Mat(tekst);
+    samler.TilPosisjoner(ks, ut, linje, kolonne);
+}
+
+void SAX2ZOZOHandlers::LesPosisjoner(GmlPosisjoner p, GmlGeometri* mal)
+{
     if (!mal)
         Feil(XML_FATAL, u"Intern feil, geometri er ikke satt for gruppe");
     if (mal->type == GML_GEO_PUNKT) {
@@ -134,22 +188,6 @@ void SAX2ZOZOHandlers::LesPosisjoner(std::u16string_view tekst, GmlGeometri* mal
     mal->ost = std::move(p.ost);
     mal->nord = std::move(p.nord);
     mal->hoyde = std::move(p.hoyde);
-}
-
-void SAX2ZOZOHandlers::LesKoordinater(std::u16string_view tekst, GmlGeometri* mal)
-{
-    if (mal) {
-        LesPosisjoner(tekst, mal);
-        return;
-    }
-    LesKoordinaterTilGruppe(tekst);
-}
-
-void SAX2ZOZOHandlers::LesKoordinaterTilGruppe(std::u16string_view tekst)
-{
-    GmlPosisjoner p;
-    ParsPosisjoner(tekst, AktivtKoordsys(), p, Linje(), Kolonne());
-    LeggTilBufferPunkter(p);
 }
 
 void SAX2ZOZOHandlers::LeggTilBufferPunkter(const GmlPosisjoner& p)
@@ -190,6 +228,11 @@ void SAX2ZOZOHandlers::TilHjorne(std::u16string_view tekst, bool nedre)
 {
     GmlPosisjoner p;
     ParsPosisjoner(tekst, AktivtKoordsys(), p, Linje(), Kolonne());
+    TilHjorne(p, nedre);
+}
+
+void SAX2ZOZOHandlers::TilHjorne(const GmlPosisjoner& p, bool nedre)
+{
     if (p.Antall() == 0)
         return;
     auto g = std::make_unique<GmlGeometri>(GML_GEO_PUNKT);
@@ -215,12 +258,21 @@ void SAX2ZOZOHandlers::LesHjorner(std::u16string_view tekst)
 void SAX2ZOZOHandlers::AvsluttTekstElement()
 {
     const bool posTekst = posModus_ || posListModus_;
+    // gml:pos and gml:posList came as numbers, gml:coordinates as text.
+    auto posisjoner = [&] {
+        GmlPosisjoner p;
+        if (posTekst)
+            tall_.TilPosisjoner(AktivtKoordsys(), p, Linje(), Kolonne());
+        else
+            ParsPosisjoner(tekst_, AktivtKoordsys(), p, Linje(), Kolonne());
+        return p;
+    };
     if (nedreModus_ && posTekst) {
-        TilHjorne(tekst_, true);
+        TilHjorne(posisjoner(), true);
         nedreModus_ = false;
         ovreModus_ = true;
     } else if (ovreModus_ && posTekst) {
-        TilHjorne(tekst_, false);
+        TilHjorne(posisjoner(), false);
         ovreModus_ = false;
     } else if (koordModus_ && boxModus_) {
         LesHjorner(tekst_);
@@ -228,14 +280,15 @@ void SAX2ZOZOHandlers::AvsluttTekstElement()
     } else if (ringModus_ && segmentAapent_) {
         if (!SettGeometri(geometri_))
             Feil(XML_FATAL, u"Intern feil, geometri er ikke satt.");
-        LesKoordinaterTilGruppe(tekst_);
+        LeggTilBufferPunkter(posisjoner());
     } else {
         if (!SettGeometri(geometri_))
             Feil(XML_FATAL, u"Intern feil, geometri er ikke satt.");
-        LesPosisjoner(tekst_, geometri_);
+        LesPosisjoner(posisjoner(), geometri_);
     }
     posModus_ = posListModus_ = koordModus_ = false;
     tekst_.clear();
+    tall_.Tom();
 }
 
 // ---- Segments, surfaces and rings ----

@@ -382,13 +382,34 @@ void CTirbo::LC_SkrivVentendeFil(LC_FILADM* pFil)
     ventende.swap(pFil->pIdx->Ventende);
     std::sort(ventende.begin(), ventende.end());
     ventende.erase(std::unique(ventende.begin(), ventende.end()), ventende.end());
-    for (int32_t i : ventende) {
-        if (i < 0 || i >= ant || !(pFil->pIdx->Bt[i] & 1u))
-            continue;
-        // A pending group flagged S is hidden in mode 0, but its text must
-        // still reach the file.
-        if (LesPost(LC_BGR{pFil, i}, true) >= 0)
-            LB_LagreGruppe();
+    {
+        // The groups' text is written one after another, with one .SLUTT
+        // after the last (also when a write fails half-way).
+        struct Samlet {
+            CTirbo& t;
+            explicit Samlet(CTirbo& t) : t(t) { t.m_bSamletSkriving = true; }
+            ~Samlet()
+            {
+                t.m_bSamletSkriving = false;
+                try {
+                    t.LB_SkrivSkyldigSlutt();
+                } catch (...) {
+                    // The failure that ended the writing has been reported.
+                }
+            }
+            Samlet(const Samlet&) = delete;
+            Samlet& operator=(const Samlet&) = delete;
+        } samlet(*this);
+        for (int32_t i : ventende) {
+            if (i < 0 || i >= ant || !(pFil->pIdx->Bt[i] & 1u))
+                continue;
+            // A pending group flagged S is hidden in mode 0, but its text must
+            // still reach the file.
+            if (LesPost(LC_BGR{pFil, i}, true) >= 0)
+                LB_LagreGruppe();
+        }
+        m_bSamletSkriving = false;
+        LB_SkrivSkyldigSlutt();
     }
     if (husk.lNr >= 0 && husk.pFil)
         LesPost(husk, true);

@@ -517,6 +517,12 @@ public:
     // The line end of the file's text ("\r\n", "\n" or "\r"), which every
     // line written into it uses.
     std::string_view LB_Linjeslutt(LC_FILADM* pFil);
+    // True when the stream last wrote and stands at pos.
+    static bool LB_StaarVed(FILE* fil, int64_t pos);
+    // .SLUTT at slutt, the end of the file's data, with the file cut after it.
+    void LB_SkrivSlutt(LC_FILADM* pFil, int64_t slutt);
+    // The .SLUTT that groups written one after another still owe.
+    void LB_SkrivSkyldigSlutt();
     int LB_SkrivTekst(FILE* fil, int16_t tegnsett, std::u16string_view tekst);
     void LC_SkrivRbGruppe();
     void LB_FormaterTall(char16_t* tekst, size_t storrelse, std::u16string_view navn, double enhet);
@@ -588,6 +594,13 @@ private:
     int32_t m_lAntVentende = 0;
     int16_t m_sGavloModus = 0;
     int16_t m_sHoldFilAapen = 0;
+    // While pending groups are written in one go, their text goes on at the
+    // end of the data and the .SLUTT after the last is owed until then.
+    bool m_bSamletSkriving = false;
+    struct {
+        LC_FILADM* pFil = nullptr;
+        int64_t n64Pos = 0;
+    } m_SkylderSlutt;
     std::u16string m_IdxPath;
 
     // The buffer group.

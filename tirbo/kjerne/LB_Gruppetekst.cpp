@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <stdio_ext.h>
 #include <string>
 #include <string_view>
 
@@ -962,6 +963,51 @@ void CTirbo::LB_FormaterTall(char16_t* tekst, size_t storrelse, std::u16string_v
     UT_KopierTekst(tekst, t.c_str(), storrelse);
 }
 
+bool CTirbo::LB_StaarVed(FILE* fil, int64_t pos)
+{
+    // Only a stream whose last step was a write may go on writing without a
+    // seek in between.
+    int64_t naa = -1;
+    return fil && __fwriting(fil) != 0 && UT_FilPos64(fil, &naa) == 0 && naa == pos;
+}
+
+void CTirbo::LB_SkrivSlutt(LC_FILADM* pFil, int64_t slutt)
+{
+    if (m_SkylderSlutt.pFil == pFil)
+        m_SkylderSlutt = {};
+    const std::string eol(LB_Linjeslutt(pFil));
+    LO_ReopenSos(pFil);
+    FILE* fil = m_pBase->Data.get();
+    const char16_t* sti = LC_GetZozoNavn(pFil);
+    if (!LB_StaarVed(fil, slutt))
+        UT_SettFilPos64(fil, slutt);
+    std::fwrite(".SLUTT", 1, 6, fil);
+    std::fwrite(eol.data(), 1, eol.size(), fil);
+    if (std::fflush(fil) != 0)
+        Stopp(1092, u"(LB_WGru)", sti);
+    LB_Ugyldig(&m_pBase->Leser);
+    const int64_t etterSlutt = slutt + 6 + static_cast<int64_t>(eol.size());
+    pFil->n64AktPos = static_cast<uint64_t>(slutt);
+    int64_t storrelse = 0;
+    if (UT_FilStorrelse64(sti, &storrelse) != 0) {
+        LC_Error(1142, u"(LB_WGru)", UT_Fmt(u"%s - %s", sti, UT_StrError(errno)));
+        return;
+    }
+    if (m_sHoldFilAapen && storrelse <= etterSlutt)
+        return;
+    LC_LukkDatastrom();
+    if (storrelse != etterSlutt && UT_SetPathSize_i64(sti, etterSlutt) != 0)
+        LC_Error(1092, u"(LB_WGru)",
+                 UT_Fmt(u"(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", sti,
+                        static_cast<long long>(etterSlutt - 1)));
+}
+
+void CTirbo::LB_SkrivSkyldigSlutt()
+{
+    if (LC_FILADM* f = m_SkylderSlutt.pFil)
+        LB_SkrivSlutt(f, m_SkylderSlutt.n64Pos);
+}
+
 int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FILADM* pFil, int64_t pos,
                         int64_t* grense)
 {
@@ -984,7 +1030,10 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         if (m_AktBgr.pFil == pFil && m_pAktGrt)
             m_pAktGrt->n64SosPos = pos;
     }
-    UT_SettFilPos64(fil, pos);
+    // A stream that last wrote up to pos goes on from there: a seek would
+    // flush it and read back the block it stands in.
+    if (!LB_StaarVed(fil, pos))
+        UT_SettFilPos64(fil, pos);
     LB_Ugyldig(les);
     // Whatever the reader read ahead is stale once the text is written.
     struct Ugyldig {
@@ -1169,34 +1218,29 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         forrigeInfo = harPi || pt.sKp != 0;
     }
 
+    if (modus == 3 && m_bSamletSkriving && !erHode) {
+        // One of many groups written at the end of the data: the text stays
+        // in the stream's buffer and .SLUTT follows once, after the last.
+        tomUt();
+        pFil->n64AktPos = static_cast<uint64_t>(p);
+        if (grense)
+            *grense = p;
+        m_SkylderSlutt = {pFil, p};
+        return 1;
+    }
     tomUt();
     if (modus == 3) {
         int64_t slutt = p;
         if (erHode)
             slutt += 200;
-        UT_SettFilPos64(fil, p);
+        if (!LB_StaarVed(fil, p))
+            UT_SettFilPos64(fil, p);
         LB_BlankUt(fil, ts, slutt, eol);
-        UT_SettFilPos64(fil, slutt);
-        std::fwrite(".SLUTT", 1, 6, fil);
-        std::fwrite(eol.data(), 1, eol.size(), fil);
-        if (std::fflush(fil) != 0)
-            Stopp(1092, u"(LB_WGru)", sti);
-        const int64_t etterSlutt = slutt + 6 + static_cast<int64_t>(eol.size());
-        pFil->n64AktPos = static_cast<uint64_t>(slutt);
+        if (!LB_StaarVed(fil, slutt))
+            UT_SettFilPos64(fil, slutt);
         if (grense)
             *grense = slutt;
-        int64_t storrelse = 0;
-        if (UT_FilStorrelse64(sti, &storrelse) != 0) {
-            LC_Error(1142, u"(LB_WGru)", UT_Fmt(u"%s - %s", sti, UT_StrError(errno)));
-            return 1;
-        }
-        if (m_sHoldFilAapen && storrelse <= etterSlutt)
-            return 1;
-        LC_LukkDatastrom();
-        if (storrelse != etterSlutt && UT_SetPathSize_i64(sti, etterSlutt) != 0)
-            LC_Error(1092, u"(LB_WGru)",
-                     UT_Fmt(u"(%s, Posisjon:%lld, Se log-fil for detaljert beskrivelse)", sti,
-                            static_cast<long long>(etterSlutt - 1)));
+        LB_SkrivSlutt(pFil, slutt);
         return 1;
     }
 

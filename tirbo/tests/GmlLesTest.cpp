@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterOpptak.h"
+#include "CTirboUnntak.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
@@ -680,3 +682,58 @@ TEST_F(GmlLes, LangeGeometrierDeles)
 }
 
 } // namespace
+
+namespace {
+
+// The result of a coordinate text handed over in two pieces: the positions,
+// or the error's text.
+std::string gmlTallIBiter(std::u16string_view tekst, size_t deling, int16_t dimensjon)
+{
+    GmlKoordsysInfo ks;
+    ks.dimensjon = dimensjon;
+    GmlTallSamler s;
+    s.Mat(tekst.substr(0, deling));
+    s.Mat(tekst.substr(deling));
+    GmlPosisjoner p;
+    try {
+        s.TilPosisjoner(ks, p, 1, 1);
+    } catch (const CTirboUnntak& e) {
+        return "feil: " + UT_TilUtf8(e.HentTekst());
+    }
+    std::string ut;
+    for (size_t i = 0; i < p.Antall(); ++i) {
+        char b[96];
+        std::snprintf(b, sizeof b, "%g %g %g;", p.ost[i], p.nord[i], p.hoyde.empty() ? -1.0 : p.hoyde[i]);
+        ut += b;
+    }
+    return ut;
+}
+
+// A gml:posList comes from the parser in pieces that may split a number;
+// wherever it is split, the numbers, the missing heights and the errors are
+// those of the whole text.
+TEST(GmlTallSamler, DeltTekstGirSammeSomHel)
+{
+    struct Tilfelle {
+        std::u16string tekst;
+        int16_t dimensjon;
+        std::string forventet;
+    } tilfeller[] = {
+        {u" 10.5 20\n 30,40\t-1e2 +6 ", 2, "10.5 20 -1;30 40 -1;-100 6 -1;"},
+        {u"1 2 3 4 5 NaN", 3, "1 2 3;4 5 -99999;"},
+        {u"1 2 x3 4", 2, "feil: Koordinaten \"x3\" er ikke et tall"},
+        {u"1 nan 3 4", 2, "feil: Koordinaten \"nan\" er ikke et tall"},
+        {u"1 2 3 inf", 2, "feil: Koordinaten \"inf\" er ikke et tall"},
+        {u"1 2 3", 2, "feil: Antall koordinater stemmer ikke overens med oppgitt dimensjon"},
+        {u"1 2 3 4 5 6", 0, "feil: Koordsys dimensjon er 0"},
+        {u"", 2, ""},
+    };
+    for (const auto& c : tilfeller) {
+        const std::string hel = gmlTallIBiter(c.tekst, c.tekst.size(), c.dimensjon);
+        EXPECT_EQ(hel.substr(0, c.forventet.size()), c.forventet) << UT_TilUtf8(c.tekst);
+        for (size_t d = 0; d <= c.tekst.size(); ++d)
+            EXPECT_EQ(gmlTallIBiter(c.tekst, d, c.dimensjon), hel) << UT_TilUtf8(c.tekst) << " delt ved " << d;
+    }
+}
+
+}  // namespace

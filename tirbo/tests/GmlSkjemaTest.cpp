@@ -30,6 +30,7 @@
 #include "CTirboUnntak.h"
 #include "CXEntityResolver.h"
 #include "CXErrorHandler.h"
+#include "GmlSkjemaValg.h"
 #include "TbXerces.h"
 #include "TirboTestHjelp.h"
 #include "UT_Tegnsett.h"
@@ -68,6 +69,17 @@ const std::string UORDNET =
     medlem(R"(<app:Fastmerke><app:aktiv>JA</app:aktiv><app:posisjon><gml:Point><gml:pos>10 20</gml:pos></gml:Point></app:posisjon><app:nr>7</app:nr><app:NAVN>Storgata</app:NAVN></app:Fastmerke>)") +
     medlem(R"(<app:Fastmerke><app:posisjon><gml:Point><gml:pos>30 40</gml:pos></gml:Point></app:posisjon><app:navn>Lia</app:navn></app:Fastmerke>)") +
     medlem(R"(<app:Veg><app:kategori>E</app:kategori><app:senterlinje><gml:LineString><gml:posList>0 0 10 10 20 0</gml:posList></gml:LineString></app:senterlinje><app:navn>E6</app:navn></app:Veg>)");
+
+// ogrinfo listing every feature of the document, offline; -1 when it is
+// missing.
+int ogrinfoOffline(const fs::path& sti, const fs::path& ut)
+{
+    return kjor({"ogrinfo", "-ro", "-al", "--config", "GML_SKIP_RESOLVE_ELEMS", "ALL", "--config",
+                 "GML_DOWNLOAD_WFS_SCHEMA", "NO", "--config", "GDAL_HTTP_TIMEOUT", "1", "--config",
+                 "CPL_GDAL_HTTP_PROXY", "127.0.0.1:9", "--config", "GML_SKIP_CORRUPTED_FEATURES", "NO",
+                 sti.string()},
+                ut);
+}
 
 class TirboGmlSkjema : public ::testing::Test {
 protected:
@@ -133,6 +145,13 @@ protected:
         d.SettGrammatikk(pool);
         return d.SkrivFil();
     }
+    // xmllint's exit status for the document against the local schema, -1
+    // when xmllint is missing; its messages are in xmllint.txt.err.
+    int xmllintMotSkjema()
+    {
+        return kjor({"xmllint", "--noout", "--nonet", "--schema", (tmp / "app.xsd").string(), sti.string()},
+                    tmp / "xmllint.txt");
+    }
     std::string meldinger() const
     {
         std::string s;
@@ -175,8 +194,7 @@ TEST_F(TirboGmlSkjema, SkjemaetsRekkefolgeOgNavnGyldigOgLesesTilbake)
     EXPECT_LT(d.find("<app:senterlinje>"), d.find("<app:kategori>E")) << d;
 
     // Well-formed and valid against the schema, from the local files.
-    const int r = kjor({"xmllint", "--noout", "--nonet", "--schema", (tmp / "app.xsd").string(), sti.string()},
-                       tmp / "xmllint.txt");
+    const int r = xmllintMotSkjema();
     if (r == -1)
         GTEST_SKIP() << "xmllint is not installed";
     EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err") << d;
@@ -189,11 +207,7 @@ TEST_F(TirboGmlSkjema, SkjemaetsRekkefolgeOgNavnGyldigOgLesesTilbake)
 
     // GDAL, offline: the same features and fields.
     const fs::path ut = tmp / "ogrinfo.txt";
-    if (kjor({"ogrinfo", "-ro", "-al", "--config", "GML_SKIP_RESOLVE_ELEMS", "ALL", "--config",
-              "GML_DOWNLOAD_WFS_SCHEMA", "NO", "--config", "GDAL_HTTP_TIMEOUT", "1", "--config",
-              "CPL_GDAL_HTTP_PROXY", "127.0.0.1:9", "--config", "GML_SKIP_CORRUPTED_FEATURES", "NO",
-              sti.string()},
-             ut) < 0)
+    if (ogrinfoOffline(sti, ut) < 0)
         GTEST_SKIP() << "ogrinfo is not installed";
     const std::string info = lesFil(ut) + lesFil(ut.string() + ".err");
     EXPECT_NE(info.find("Layer name: Fastmerke"), std::string::npos) << info;
@@ -444,3 +458,132 @@ TEST_F(TirboGmlSkjema, NyttDokumentsHodeFaarSkjemaenesNavnerom)
     EXPECT_EQ(u8(forste->GetUnderegenskap(0)->GetVerdi()), "http://example.org/app");
     EXPECT_EQ(u8(forste->GetUnderegenskap(1)->GetVerdi()), "app.xsd");
 }
+
+namespace {
+
+// Schema support is on when every schema location of the document can be
+// had without a download: beside the document or in the schema cache.
+TEST_F(TirboGmlSkjema, SkjemaTilgjengeligBareLokaltEllerICache)
+{
+    const fs::path cache = tmp / "cache";
+    fs::create_directories(cache / "skjema.example.org" / "app");
+    skrivFil(cache / "skjema.example.org" / "app" / "app.xsd", "<schema/>");
+    fs::create_directories(tmp / "under");
+    skrivFil(tmp / "under" / "u.xsd", "<schema/>");
+    struct Tilfelle {
+        const char* plassering;
+        bool tilgjengelig;
+    } tilfeller[] = {
+        {"http://example.org/app app.xsd", true},
+        {"http://example.org/app under/u.xsd", true},
+        {"http://example.org/app http://skjema.example.org/app/app.xsd", true},
+        {"http://example.org/app https://skjema.example.org/app/../app/app.xsd", true},
+        {"http://example.org/app app.xsd http://example.org/b http://skjema.example.org/b.xsd", false},
+        {"http://example.org/app mangler.xsd", false},
+        {"http://example.org/app ../app.xsd", false},
+        {"http://example.org/app /etc/passwd", false},
+        {"http://example.org/app ftp://skjema.example.org/app/app.xsd", false},
+        {"http://example.org/app", false},
+        {"", false},
+    };
+    CTbSkjemaHandler h(&t);
+    h.SetSkjemaKatalog(u16(cache));
+    for (const auto& c : tilfeller) {
+        std::string d = dok("");
+        if (*c.plassering)
+            d.replace(d.find("http://example.org/app app.xsd"), 30, c.plassering);
+        else
+            d.replace(d.find("xsi:schemaLocation"), std::string("xsi:schemaLocation=\"http://example.org/app app.xsd\"").size(), "");
+        const fs::path sti = tmp / "d.gml";
+        skrivFil(sti, d);
+        EXPECT_EQ(GmlSkjemaErTilgjengelig(u16(sti), h), c.tilgjengelig) << c.plassering;
+        EXPECT_EQ(GmlValgForDokument(u16(sti), h).DoSchema, c.tilgjengelig) << c.plassering;
+    }
+    // Without a schema folder nothing is in a cache.
+    CTbSkjemaHandler utenCache(&t);
+    std::string d = dok("");
+    d.replace(d.find("http://example.org/app app.xsd"), 30, "http://example.org/app http://skjema.example.org/app/app.xsd");
+    skrivFil(tmp / "d.gml", d);
+    EXPECT_FALSE(GmlSkjemaErTilgjengelig(u16(tmp / "d.gml"), utenCache));
+    // Schema support switched off in the process's options stays off.
+    SettGmlValg(u"DoSchema", false);
+    EXPECT_FALSE(GmlValgForDokument(u16(tmp / "d.gml"), h).DoSchema);
+    SettGmlValg(u"DoSchema", true);
+}
+
+// ogrinfo's values and geometries of every feature, in order, without the
+// generated ids; a one-surface multi-polygon reads as its polygon.
+std::string ogrTrekk(const fs::path& sti, const fs::path& ut)
+{
+    if (ogrinfoOffline(sti, ut) < 0)
+        return "<ingen ogrinfo>";
+    const std::string alt = lesFil(ut);
+    std::string trekk;
+    size_t i = 0;
+    while (i < alt.size()) {
+        size_t j = alt.find('\n', i);
+        if (j == std::string::npos)
+            j = alt.size();
+        std::string linje = alt.substr(i, j - i);
+        i = j + 1;
+        if (linje.rfind("Layer name:", 0) == 0 || linje.rfind("Feature Count:", 0) == 0) {
+            trekk += linje + "\n";
+            continue;
+        }
+        if (linje.rfind("  ", 0) != 0 || linje.find("gml_id") != std::string::npos)
+            continue;
+        if (linje.rfind("  MULTIPOLYGON (((", 0) == 0 && linje.find(")),") == std::string::npos)
+            linje = "  POLYGON ((" + linje.substr(18, linje.size() - 18 - 1);
+        trekk += linje + "\n";
+    }
+    return trekk;
+}
+
+// A document with a local schema, opened as the programs open it (schema
+// support on) and saved, keeps its property names and their order,
+// validates against its schema and gives GDAL the same features.
+TEST_F(TirboGmlSkjema, LagretMedLokaltSkjemaHolderSkjemaet)
+{
+    const std::string inn = dok(
+        medlem(R"(<app:Veg gml:id="veg.1"><app:navn>E6</app:navn><app:senterlinje><gml:LineString gml:id="veg.1.g" srsName="urn:ogc:def:crs:EPSG::25832"><gml:posList>0 0 10 10 20 0</gml:posList></gml:LineString></app:senterlinje><app:kategori>E</app:kategori></app:Veg>)") +
+        medlem(R"(<app:Teig gml:id="teig.7"><app:omraade><gml:Polygon gml:id="teig.7.g" srsName="urn:ogc:def:crs:EPSG::25832"><gml:exterior><gml:LinearRing><gml:posList>0 0 100 0 100 100 0 100 0 0</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></app:omraade><app:navn>Lia</app:navn></app:Teig>)") +
+        medlem(R"(<app:Fastmerke gml:id="fm.3"><app:navn>Storgata</app:navn><app:nr>7</app:nr><app:posisjon><gml:Point gml:id="fm.3.g" srsName="urn:ogc:def:crs:EPSG::25832"><gml:pos>10 20</gml:pos></gml:Point></app:posisjon></app:Fastmerke>)"));
+    skrivFil(tmp / "original.gml", inn);
+    const std::string foer = ogrTrekk(tmp / "original.gml", tmp / "foer.txt");
+
+    sti = tmp / "data.gml";
+    skrivFil(sti, inn);
+    CTbSkjemaHandler h(&t);
+    const GmlValg v = GmlValgForDokument(u16(sti), h);
+    ASSERT_TRUE(v.DoSchema);
+    {
+        CTbGmlFil drv(&h, &v);
+        ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
+    }
+    CTbGmlFil drv(&h, &v);
+    ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    const std::string d = lesFil(sti);
+
+    // The schema's property names, in the schema's order; none renamed.
+    EXPECT_EQ(d.find("app:geometri"), std::string::npos) << d;
+    EXPECT_LT(d.find("<app:navn>E6"), d.find("<app:senterlinje>")) << d;
+    EXPECT_LT(d.find("<app:senterlinje>"), d.find("<app:kategori>E")) << d;
+    EXPECT_LT(d.find("<app:omraade>"), d.find("<app:navn>Lia")) << d;
+    EXPECT_LT(d.find("<app:nr>7"), d.find("<app:posisjon>")) << d;
+
+    const int r = xmllintMotSkjema();
+    if (r == -1)
+        GTEST_SKIP() << "xmllint is not installed";
+    EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err") << d;
+
+    const std::string etter = ogrTrekk(sti, tmp / "etter.txt");
+    if (foer == "<ingen ogrinfo>")
+        GTEST_SKIP() << "ogrinfo is not installed";
+    EXPECT_NE(foer.find("LINESTRING (0 0,10 10,20 0)"), std::string::npos) << foer;
+    EXPECT_NE(foer.find("POLYGON ((0 0,100 0,100 100,0 100,0 0))"), std::string::npos) << foer;
+    EXPECT_NE(foer.find("nr (Integer) = 7"), std::string::npos) << foer;
+    EXPECT_EQ(etter, foer) << d;
+}
+
+}  // namespace

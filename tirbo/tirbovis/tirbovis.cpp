@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CTbGmlFil.h"
+#include "GmlSkjemaValg.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboMsgHandler.h"
@@ -98,10 +99,10 @@ LC_FILADM* aapne(CTirbo& t, const fs::path& fil, int16_t idxModus, bool* lest, d
     if (endelse(fil, ".las") || endelse(fil, ".laz"))
         ok = t.LC_OpenLas(sti, idxModus, 0, &f, &status, 0);
     else if (endelse(fil, ".gml") || endelse(fil, ".xml")) {
-        // Schemas are not fetched: the program works offline.
-        GmlValg valg = HentGmlValgTabell();
-        valg.DoSchema = false;
+        // The program works offline: schema support only when the
+        // document's schemas are at hand.
         CTbSkjemaHandler h(&t);
+        const GmlValg valg = GmlValgForDokument(sti, h);
         CTbGmlFil driver(&h, &valg);
         ok = t.LC_OpenGml(&driver, sti, idxModus, 0, &f, &status);
     } else if (endelse(fil, ".sos") || fil.extension().empty())

@@ -3,6 +3,7 @@
 // spatials and shapes into its rings and polygons. The conversion only appends points:
 // it neither closes nor orients a ring (users call boost::geometry::correct).
 #include <boost/geometry/core/cs.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/geometries/register/point.hpp>
 #include <boost/geometry/geometries/ring.hpp>
@@ -33,6 +34,7 @@ BOOST_GEOMETRY_REGISTER_POINT_2D(BoostPosition, double, boost::geometry::cs::car
 // Clockwise and closed, boost.geometry's defaults.
 using BoostRing = boost::geometry::model::ring<BoostPosition>;
 using BoostPolygon = boost::geometry::model::polygon<BoostPosition>;
+using BoostMultiPolygon = boost::geometry::model::multi_polygon<BoostPolygon>;
 
 class DRGdmBoost {
 public:

@@ -232,7 +232,8 @@ ZdiActionSequence* DRGdmPositionToFeature::positionToFeature(ZdiGeodataSet* set,
                     continue;
                 if (isNew(position))
                     create->addFeature(makeFeature(set, position, type, conflicts));
-                else
+                else if (byPosition || !keepEndsWithoutAttribute ||
+                         attributes->findAttributeIn(position, attributeName.c_str(), 0) != nullptr)
                     clearAttributes(position);
             }
         }

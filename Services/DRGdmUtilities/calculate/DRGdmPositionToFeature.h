@@ -40,6 +40,10 @@ public:
     ZdiFeature* makeFeature(ZdiGeodataSet* set, ZdiPosition* position, ZdiFeatureType* type,
                             ZdiConflictSet* conflicts);
 
+    // In positionToFeature by attribute: a curve end without the named attribute keeps
+    // its attributes (off: every end that makes no point loses them).
+    bool keepEndsWithoutAttribute = false;
+
 private:
     // Whether the position has not been converted yet (and records it).
     bool isNew(ZdiPosition* position);

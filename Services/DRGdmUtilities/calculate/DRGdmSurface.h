@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "DRGdmBoost.h"
 #include "DRGdmOptions.h"
 
 class DRGdmIndexData;
@@ -22,6 +23,7 @@ class ZdiFeature;
 class ZdiGeoObject;
 class ZdiGeodataSet;
 class ZdiPolyline;
+class ZdiPosition;
 class ZdiReplace;
 class ZdiSimpleSurface;
 class ZdiSpatialPropertyObject;
@@ -116,6 +118,24 @@ public:
     // The object's type name occurs in "KLIPP-SPESIAL", letter case folded by the suite's
     // own table.
     bool isSpecialClipType(ZdiGeoObject* object);
+
+    // --- Rebuilding surfaces along new curves (after a clip) -----------------------------
+
+    // Each surface of the set that holds the middle of a listed curve gets a copy bounded
+    // by the ring walked from that curve (side 0 from its start, else from its end);
+    // listed curves inside no surface leave the set. A surface whose ring does not close
+    // stays as it was, with a level-21 conflict.
+    void splitSurfaces(ZdiGeodataSet* set, const std::vector<std::int64_t>& curveIds, int side,
+                       ZdiConflictSet* conflicts);
+    // The outline inside clipArea of the feature's surface part near the position: 0 with
+    // its points appended to the guide, 2 when there is none.
+    int findGuideLine(ZdiFeature* feature, ZdiPosition* position, std::vector<BoostPosition>& guide);
+    // The parts of the feature's surface inside clipArea (arcs densified; the surface's
+    // holes taken out when asked).
+    BoostMultiPolygon insideClipArea(ZdiFeature* feature, bool holes);
+
+    // The area of the clip under way (clockwise and closed), which findGuideLine reads.
+    BoostPolygon clipArea;
 
     // The reference system of the set being worked on (borrowed); new geometry gets it.
     ZdiSpatialReferenceSystem* spatialReferenceSystem = nullptr;

@@ -71,15 +71,6 @@ bool ringHolds(ZdiBoundary* ring, const ZdiPosition* point)
     return boost::geometry::covered_by(BoostPosition(nullptr, point->getX(), point->getY()), points);
 }
 
-template <class Kind>
-Kind* lastSpatialOf(ZdiFeature* feature)
-{
-    for (int i = feature->numSpatials() - 1; i >= 0; --i)
-        if (auto* found = as<Kind>(feature->getSpatial(static_cast<std::uint32_t>(i))))
-            return found;
-    return nullptr;
-}
-
 // A feature that holds one spatial for a query and lets go of it again.
 class LoneSpatial {
 public:

@@ -1,6 +1,7 @@
 #include "DRGdmConvert.h"
 
 #include <cctype>
+#include <exception>
 #include <string_view>
 
 #include "DRGdmCheckCommands.h"
@@ -8,6 +9,7 @@
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
 #include "DRGdmQuery.h"
+#include "DRGdmValidate.h"
 #include "ZdiConflict.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
@@ -31,19 +33,18 @@ bool space(char c)
 // What the parser does for one keyword.
 enum class Make {
     Delete, DeletePosition, Add, AddMissing, Rename, Copy, RenamePosition, ChangeCode,
-    CheckBit, CheckAll, CheckGeometryType, Nothing, Pending,
+    CheckBit, CheckAll, CheckGeometryType, NotMade,
     CommonBoundary, Intersections, DoubleVectors, Interiors, DirectionPoint, OverlappingVectors,
-    PositionAttributes,
+    PositionAttributes, TwoToOne, PositionToFeatureAttribute, SinglePointToPosition,
+    PositionToSinglePoint, ChangeCodeAreaPlan, ChangeNameCode, SetFeatureType, ChangeFeatureType,
+    ChangeGeometryType, FMRegToZozo, SplitValue, AttributeCombinations, AttributeCombinationsNew,
+    Plan, EqualPositions, SimplifyPositions, MaxPositions, Gap, Arc, ConvertArc, TwoDTypes,
 };
-
-// Pending commands: which run data they keep.
-enum Keep : unsigned { None = 0, Set = 1, Registry = 2, NoSelection = 4 };
 
 struct Keyword {
     std::string_view word;
     Make make;
     std::int32_t bit = 0;
-    unsigned keep = None;
 };
 
 constexpr Keyword keywords[] = {
@@ -56,45 +57,45 @@ constexpr Keyword keywords[] = {
     {"BYTT-NAVN", Make::Rename},
     {"KOPIER-EGENSKAP", Make::Copy},
     {"PUNKTEGENSKAP-BYTT-NAVN", Make::RenamePosition},
-    {"PUNKTEGENSKAP-PTEMA", Make::Pending},
-    {"PUNKTEGENSKAP-TIL-OBJEKT", Make::Pending},
-    {"OBJEKT-TIL-PUNKTEGENSKAP", Make::Pending, 0, Set | NoSelection},
-    {"KONVERTER-PUNKTEGENSKAP-TIL-PUNKT", Make::Pending, 0, Set | NoSelection},
+    {"PUNKTEGENSKAP-PTEMA", Make::TwoToOne},
+    {"PUNKTEGENSKAP-TIL-OBJEKT", Make::PositionToFeatureAttribute},
+    {"OBJEKT-TIL-PUNKTEGENSKAP", Make::SinglePointToPosition},
+    {"KONVERTER-PUNKTEGENSKAP-TIL-PUNKT", Make::PositionToSinglePoint},
     {"BYTT-KODE", Make::ChangeCode},
-    {"BYTT-KODE-AREALPLAN", Make::Pending, 0, Set},
-    {"BYTT-NAVN-KODE", Make::Pending},
-    {"SET-OBJTYPE", Make::Pending, 0, Registry},
-    {"NY-OBJTYPE", Make::Pending, 0, Registry},
-    {"BYTT-OBJTYPE", Make::Pending, 0, Registry},
-    {"BYTT-GEOMETRITYPE", Make::Pending},
-    {"FASTMERKEREGISTER-TIL-ZOZO", Make::Pending},
-    {"SPLITT-EGENSKAP", Make::Pending},
+    {"BYTT-KODE-AREALPLAN", Make::ChangeCodeAreaPlan},
+    {"BYTT-NAVN-KODE", Make::ChangeNameCode},
+    {"SET-OBJTYPE", Make::SetFeatureType},
+    {"NY-OBJTYPE", Make::SetFeatureType},
+    {"BYTT-OBJTYPE", Make::ChangeFeatureType},
+    {"BYTT-GEOMETRITYPE", Make::ChangeGeometryType},
+    {"FASTMERKEREGISTER-TIL-ZOZO", Make::FMRegToZozo},
+    {"SPLITT-EGENSKAP", Make::SplitValue},
     {"SJEKK-LOVLIGE-EGENSKAPSVERDIER", Make::CheckBit, 0x80},
     {"SJEKK-OBLIGATORISKE-EGENSKAPER", Make::CheckBit, 0x20},
     {"SJEKK-ANTALL_GJENTATTE-EGENSKAPER", Make::CheckBit, 0x100},
     {"SJEKK-UKJENTE-EGENSKAPER", Make::CheckBit, 0x40},
-    {"SJEKK-AR5-EGENSKAPER", Make::Pending, 0, Set},
-    {"SJEKK-PLAN-EGENSKAPER", Make::Pending, 0, Set},
+    {"SJEKK-AR5-EGENSKAPER", Make::AttributeCombinations},
+    {"SJEKK-PLAN-EGENSKAPER", Make::AttributeCombinationsNew},
     {"SJEKK-PLANGRENSER", Make::CommonBoundary},
-    {"SJEKK-NASJONALAREALPLANID", Make::Pending, 0, Set},
-    {"SJEKK-VERTNIV", Make::Pending, 0, Set},
-    {"SJEKK-OBJEKT-UTENFOR-PLANGRENSE", Make::Nothing},
+    {"SJEKK-NASJONALAREALPLANID", Make::Plan},
+    {"SJEKK-VERTNIV", Make::Plan},
+    {"SJEKK-OBJEKT-UTENFOR-PLANGRENSE", Make::NotMade},
     {"SJEKK-LOVLIGE-KODEVERDIER", Make::CheckBit, 0x2000},
     {"SJEKK-GEOMETRITYPE", Make::CheckGeometryType, 0x200},
     {"SJEKK-SENTRALPUNKT", Make::CheckBit, 0x8000},
     {"SJEKK-FLATER-UTEN-AREAL", Make::CheckBit, 0x20000},
     {"SJEKK-DATO", Make::CheckBit, 0x10000},
     {"VALIDER", Make::CheckAll, -1},
-    {"SJEKK-DOBBELTPUNKT", Make::Pending, 0, Set},
+    {"SJEKK-DOBBELTPUNKT", Make::EqualPositions},
     {"SJEKK-EGENKRYSNING", Make::Intersections},
     {"SJEKK-DOBLE-VEKTORER", Make::DoubleVectors},
     {"SJEKK-HULL", Make::Interiors},
-    {"SIL-PUNKTER", Make::Pending, 0, Set},
-    {"MAKS-ANTALL-PUNKTER", Make::Pending, 0, Set},
-    {"SJEKK-GAP-I-FLATER", Make::Pending, 0, Set},
-    {"SJEKK-BUER", Make::Pending, 0, Set},
-    {"ENDRE-BUE", Make::Pending, 0, Set},
-    {"SJEKK-2D-TYPER", Make::Pending, 0, Set},
+    {"SIL-PUNKTER", Make::SimplifyPositions},
+    {"MAKS-ANTALL-PUNKTER", Make::MaxPositions},
+    {"SJEKK-GAP-I-FLATER", Make::Gap},
+    {"SJEKK-BUER", Make::Arc},
+    {"ENDRE-BUE", Make::ConvertArc},
+    {"SJEKK-2D-TYPER", Make::TwoDTypes},
     {"FLYTT-RETNINGSPUNKT", Make::DirectionPoint},
     {"SJEKK-OVERLAPPENDE-VEKTORER", Make::OverlappingVectors},
     {"SJEKK-PUNKTEGENSKAPER", Make::PositionAttributes},
@@ -162,7 +163,7 @@ void DRGdmConvert::select(ZdiGeodataSet* set, ZdiQuery* query)
 void DRGdmConvert::parseCommands(ZdiGeodataSet* set, const Lines& lines)
 {
     ZdiFeatureSet* selection = features_.get();
-    ZdiFeatureSet none;
+    ZdiTypeRegistry* registry = set != nullptr ? set->getTypeRegistry() : nullptr;
     for (const auto& line : lines) {
         std::size_t start = 0;
         while (start < line.size() && space(line[start]))
@@ -212,6 +213,7 @@ void DRGdmConvert::parseCommands(ZdiGeodataSet* set, const Lines& lines)
             DRGdmValidateCommand* check = findValidateCommand();
             if (check == nullptr) {
                 auto made = std::make_unique<DRGdmValidateCommand>(rest, selection, set);
+                made->keyword_ = std::string(word);
                 check = made.get();
                 commands_.push_back(std::move(made));
             }
@@ -220,7 +222,8 @@ void DRGdmConvert::parseCommands(ZdiGeodataSet* set, const Lines& lines)
                 commands_.push_back(std::make_unique<DRGdmValidateSpatialType>(selection));
             break;
         }
-        case Make::Nothing:
+        case Make::NotMade:
+            commands_.push_back(std::make_unique<DRGdmCheckNotMade>(std::string(word)));
             break;
         case Make::CommonBoundary:
             commands_.push_back(std::make_unique<DRGdmValidateCommonBoundary>(rest, selection, set));
@@ -244,26 +247,93 @@ void DRGdmConvert::parseCommands(ZdiGeodataSet* set, const Lines& lines)
         case Make::PositionAttributes:
             commands_.push_back(std::make_unique<DRGdmValidatePositionAttributes>(selection));
             break;
-        case Make::Pending: {
-            auto command = std::make_unique<DRGdmConvertPending>(
-                std::string(word), std::move(rest), (keyword->keep & NoSelection) != 0 ? &none : selection);
-            if ((keyword->keep & Set) != 0)
-                command->geodataSet = set;
-            if ((keyword->keep & Registry) != 0 && set != nullptr)
-                command->typeRegistry = set->getTypeRegistry();
+        case Make::TwoToOne: {
+            auto command = std::make_unique<DRGdmConvert2to1>(rest, selection);
+            command->positionAttributes = true;
             commands_.push_back(std::move(command));
             break;
         }
+        case Make::PositionToFeatureAttribute:
+            commands_.push_back(std::make_unique<DRGdmPositionAttributeToFeature>(rest, selection));
+            break;
+        case Make::SinglePointToPosition:
+            commands_.push_back(std::make_unique<DRGdmSinglePointToPosition>(rest, set));
+            break;
+        case Make::PositionToSinglePoint:
+            commands_.push_back(std::make_unique<DRGdmPositionToSinglePoint>(rest, set));
+            break;
+        case Make::ChangeCodeAreaPlan:
+            commands_.push_back(std::make_unique<DRGdmChangeCodeAreaPlan>(rest, selection, set));
+            break;
+        case Make::ChangeNameCode:
+            commands_.push_back(std::make_unique<DRGdmChangeNameCode>(rest, selection));
+            break;
+        case Make::SetFeatureType:
+            commands_.push_back(std::make_unique<DRGdmSetFeatureType>(rest, selection, registry));
+            break;
+        case Make::ChangeFeatureType:
+            commands_.push_back(std::make_unique<DRGdmChangeFeatureType>(rest, selection, registry));
+            break;
+        case Make::ChangeGeometryType:
+            commands_.push_back(std::make_unique<DRGdmChangeGeometryType>(rest, selection));
+            break;
+        case Make::FMRegToZozo:
+            commands_.push_back(std::make_unique<DRGdmFMRegToZozo>(rest, selection));
+            break;
+        case Make::SplitValue:
+            commands_.push_back(std::make_unique<DRGdmSplitValue>(rest, selection));
+            break;
+        case Make::AttributeCombinations:
+            commands_.push_back(std::make_unique<DRGdmValidateAttributeCombinations>(rest, selection, set));
+            break;
+        case Make::AttributeCombinationsNew:
+            commands_.push_back(std::make_unique<DRGdmValidateAttributeCombinationsNew>(rest, selection, set));
+            break;
+        case Make::Plan:
+            commands_.push_back(std::make_unique<DRGdmValidatePlan>(std::string(word), rest, selection, set));
+            break;
+        case Make::EqualPositions:
+            commands_.push_back(std::make_unique<DRGdmValidateEqualPositions>(rest, selection, set));
+            break;
+        case Make::SimplifyPositions:
+            commands_.push_back(std::make_unique<DRGdmSimlifyPositions>(rest, selection, set));
+            break;
+        case Make::MaxPositions:
+            commands_.push_back(std::make_unique<DRGdmMaxPositions>(rest, selection, set));
+            break;
+        case Make::Gap:
+            commands_.push_back(std::make_unique<DRGdmValidateGap>(rest, selection, set));
+            break;
+        case Make::Arc:
+            commands_.push_back(std::make_unique<DRGdmValidateArc>(rest, selection, set));
+            break;
+        case Make::ConvertArc:
+            commands_.push_back(std::make_unique<DRGdmConvertArc>(rest, selection, set));
+            break;
+        case Make::TwoDTypes:
+            commands_.push_back(std::make_unique<DRGdmValidate2DTypes>(rest, selection, set));
+            break;
         }
+        // The line that made or fed the last command, for reports about it; the shared
+        // check command keeps the keyword of the line that made it.
+        if (!commands_.empty() && commands_.back()->keyword_.empty())
+            commands_.back()->keyword_ = std::string(word);
     }
 }
 
 void DRGdmConvert::continueLine(const std::string& line)
 {
-    if (commands_.empty() || line.empty() || line.front() == '!')
+    if (line.empty() || line.front() == '!')
         return;
-    commands_.back()->text_ += ' ';
-    commands_.back()->text_ += line;
+    // A keyword that makes no check of its own takes no continuation: it goes to the
+    // command before it.
+    for (auto command = commands_.rbegin(); command != commands_.rend(); ++command) {
+        if (dynamic_cast<DRGdmCheckNotMade*>(command->get()) != nullptr)
+            continue;
+        (*command)->text_ += ' ';
+        (*command)->text_ += line;
+        return;
+    }
 }
 
 DRGdmValidateCommand* DRGdmConvert::findValidateCommand()
@@ -277,9 +347,32 @@ DRGdmValidateCommand* DRGdmConvert::findValidateCommand()
 void DRGdmConvert::convert(ZdiConflictSet* conflicts)
 {
     for (auto& command : commands_) {
-        command->convert(conflicts);
+        try {
+            command->convert(conflicts);
+        } catch (const std::exception& error) {
+            report(*command, error.what(), conflicts);
+        } catch (...) {
+            report(*command, "", conflicts);
+        }
+        // What the command recorded before it stopped was changed all the same.
         changedIds_.insert(command->changedIds_.begin(), command->changedIds_.end());
+        if (command->stopped_) {
+            stopped_ = true;
+            return;
+        }
     }
+}
+
+void DRGdmConvert::report(DRGdmConvert& command, const char* what, ZdiConflictSet* conflicts)
+{
+    command.stopped_ = true;
+    // A group or run reported it already, where the command itself threw.
+    if (command.keyword_.empty() && !command.commands_.empty())
+        return;
+    std::string text = "Kommandoen ble avbrutt av en feil: " + command.keyword_ + command.text_;
+    if (what != nullptr && *what != '\0')
+        text += std::string(" (") + what + ")";
+    drgdm::addPlainConflict(conflicts, std::move(text), 20);
 }
 
 std::vector<std::string> DRGdmConvert::getValidMIOCommands()
@@ -310,25 +403,24 @@ DRGdmValidateCommand::~DRGdmValidateCommand() = default;
 
 void DRGdmValidateCommand::convert(ZdiConflictSet* conflicts)
 {
-    // The attribute checks run through the validation library, which is not linked yet.
-    if (conflicts != nullptr)
-        conflicts->addConflict(new ZdiConflict(
-            "Kontrollene (SJEKK-/VALIDER) er ikke tilgjengelige i denne versjonen og er ikke kj\xF8rt.", 21, 0));
+    if (mask == 0)
+        mask = -1;
+    DRGdmValidate runner(conflicts);
+    runner.validationFlags = static_cast<std::uint32_t>(mask);
+    ZdiSelectionSet none;
+    runner.runGeodataValidation(geodataSet, &none);
 }
 
-DRGdmConvertPending::DRGdmConvertPending(std::string keyword, std::string text, ZdiFeatureSet* features)
-    : DRGdmConvert(features), keyword_(std::move(keyword))
+DRGdmCheckNotMade::DRGdmCheckNotMade(std::string keyword) : DRGdmConvert(nullptr)
 {
-    text_ = std::move(text);
+    keyword_ = std::move(keyword);
 }
 
-DRGdmConvertPending::~DRGdmConvertPending() = default;
+DRGdmCheckNotMade::~DRGdmCheckNotMade() = default;
 
-void DRGdmConvertPending::convert(ZdiConflictSet* conflicts)
+void DRGdmCheckNotMade::convert(ZdiConflictSet* conflicts)
 {
-    if (conflicts != nullptr)
-        conflicts->addConflict(new ZdiConflict(
-            "Kommandoen " + keyword_ + " er ikke tilgjengelig i denne versjonen og er ikke kj\xF8rt.", 21, 0));
+    drgdm::addPlainConflict(conflicts, "Kontrollen " + keyword_ + " er ikke utf\xF8rt.", 21);
 }
 
 namespace drgdm {

@@ -40,7 +40,9 @@ public:
     DRGdmConvert(const DRGdmConvert&) = delete;
     DRGdmConvert& operator=(const DRGdmConvert&) = delete;
 
-    // Runs the contained commands in order and merges their changed identifiers.
+    // Runs the contained commands in order and merges their changed identifiers. A command
+    // that throws ends the run: its line is reported (level 20) and the identifiers
+    // recorded until then stay.
     virtual void convert(ZdiConflictSet* conflicts);
 
     Ids getChangedIds() const { return changedIds_; }
@@ -49,6 +51,8 @@ public:
     static std::vector<std::string> getValidMIOCommands();
 
     const std::string& parameterText() const { return text_; }
+    // The keyword of the command's line (empty for a group or a run).
+    const std::string& keyword() const { return keyword_; }
     void setParameterText(std::string text) { text_ = std::move(text); }
     const Commands& commands() const { return commands_; }
     // The selection (group) or the command's own copy of it; null for a run container.
@@ -58,16 +62,21 @@ protected:
     void recordChanged(std::int64_t id) { changedIds_.insert(id); }
 
     std::string text_;
+    std::string keyword_;
     Ids changedIds_;
     Commands commands_;
     std::unique_ptr<ZdiFeatureSet> features_;
 
 private:
+    // A command of this group or run threw, and the run ends.
+    bool stopped_ = false;
+
     void select(ZdiGeodataSet* set, ZdiQuery* query);
     void parseCommands(ZdiGeodataSet* set, const Lines& lines);
     void continueLine(const std::string& line);
     DRGdmValidateCommand* findValidateCommand();
-
+    // Ends the run at a command that threw, with a level-20 conflict naming its line.
+    static void report(DRGdmConvert& command, const char* what, ZdiConflictSet* conflicts);
 };
 
 namespace drgdm {

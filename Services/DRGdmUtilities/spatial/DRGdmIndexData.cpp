@@ -80,6 +80,22 @@ DRGdmCurve* DRGdmIndexData::findCurve(std::int64_t id) const
     return found == curves.end() ? nullptr : found->second.get();
 }
 
+void DRGdmIndexData::removeCurve(std::int64_t id)
+{
+    const auto found = curves.find(id);
+    if (found == curves.end())
+        return;
+    DRGdmCurve* curve = found->second.get();
+    for (DRGdmNode* node : {curve->getStartNode(), curve->getEndNode()}) {
+        if (node == nullptr)
+            continue;
+        DRGdmNode::Entries& entries = node->getCurves();
+        for (auto it = entries.begin(); it != entries.end();)
+            it = it->second == curve ? entries.erase(it) : std::next(it);
+    }
+    curves.erase(found);
+}
+
 std::vector<DRGdmCurve*> DRGdmIndexData::allCurves() const
 {
     std::vector<DRGdmCurve*> out;

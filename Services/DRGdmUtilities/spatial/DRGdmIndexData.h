@@ -147,6 +147,8 @@ public:
     DRGdmCurve* curveOf(ZdiFeature* feature);
     // The curve registered under an identifier, or null.
     DRGdmCurve* findCurve(std::int64_t id) const;
+    // Takes the curve registered under the identifier out of the network and its nodes.
+    void removeCurve(std::int64_t id);
     // Every curve: identified ones in identifier order, then the others in build order.
     std::vector<DRGdmCurve*> allCurves() const;
     std::size_t numCurves() const { return curves.size() + unidentified.size(); }

@@ -9,4 +9,10 @@ int DRGdmUtilityCallbackInterface::notify(int)
     return 0;
 }
 
+DRGdmUtilityCallbackInterface*& currentCallback()
+{
+    thread_local DRGdmUtilityCallbackInterface* current = nullptr;
+    return current;
+}
+
 } // namespace DRGDM

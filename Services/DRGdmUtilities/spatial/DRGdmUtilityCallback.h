@@ -4,11 +4,13 @@
 // notify; the operations fill the fields, call notify and poll abortRequested.
 #include <string>
 
+#include "DRGdm_export.h"
+
 class ZdiConflictSet;
 
 namespace DRGDM {
 
-class DRGdmUtilityCallbackInterface {
+class DRGDM_EXPORT DRGdmUtilityCallbackInterface {
 public:
     // What notify is told.
     enum Kind : int {
@@ -38,5 +40,10 @@ public:
     double messageX = 0.0;
     double messageY = 0.0;
 };
+
+// The callback of the split running on this thread, null when none runs: the split
+// entries install one for the length of their call, and the overlay reports through it.
+// Each thread has its own, so splits on several threads do not cross.
+DRGDM_EXPORT DRGdmUtilityCallbackInterface*& currentCallback();
 
 } // namespace DRGDM

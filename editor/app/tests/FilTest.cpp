@@ -13,6 +13,7 @@
 #include "Kommandoregister.h"
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 
 namespace fs = std::filesystem;
 
@@ -321,7 +322,10 @@ TEST_F(FilTest, KopierFil)
 TEST_F(FilTest, StierOgNavn)
 {
     EXPECT_TRUE(ErKomFil(u"/a/tegn.kom"));
-    EXPECT_FALSE(ErKomFil(u"/a/tegn.KOM"));
+    // Extensions match without regard to case.
+    EXPECT_TRUE(ErKomFil(u"/a/tegn.KOM"));
+    EXPECT_TRUE(ErKomFil(u"/a/tegn.Kom"));
+    EXPECT_FALSE(ErKomFil(u"/a/tegn.kol"));
     EXPECT_FALSE(ErKomFil(u"kom"));
     EXPECT_FALSE(ErKomFil(u""));
     EXPECT_TRUE(ErRelativSti(u"a/b"));
@@ -351,6 +355,22 @@ TEST_F(FilTest, DokumentOgUtfil)
     ASSERT_EQ(bokser.Bokser().size(), 1u);
     EXPECT_EQ(bokser.Bokser()[0].tekst.rfind(u"Feil ved åpning av dokument: \"/a/b.pdf\".\n\n", 0), 0u);
 
+    // Programs and desktop entries are never started: refused with the box.
+    ui.aapneSvar = true;
+    ui.aapnet.clear();
+    SkrivFil(mappe / "skript.sh", "#!/bin/sh\n");
+    fs::permissions(mappe / "skript.sh", fs::perms::owner_exec, fs::perm_options::add);
+    SkrivFil(mappe / "tekst.txt", "tekst");
+    for (const std::u16string& farlig : {sti("skript.sh"), u"file://" + sti("skript.sh"), sti("start.DESKTOP"),
+                                         sti("oppsett.exe")})
+        EXPECT_FALSE(AapneDokument(farlig)) << UT_TilUtf8(farlig);
+    EXPECT_TRUE(ui.aapnet.empty());
+    ASSERT_EQ(bokser.Bokser().size(), 5u);
+    EXPECT_NE(bokser.Bokser()[4].tekst.find(u"startes ikke"), std::u16string::npos);
+    EXPECT_TRUE(AapneDokument(sti("tekst.txt")));
+    EXPECT_TRUE(AapneDokument(u"https://eksempel.no/skript.sh"));
+    EXPECT_EQ(ui.aapnet.size(), 2u);
+
     // The log of this process, and the main log, through the desktop.
     ui.aapneSvar = true;
     ui.aapnet.clear();
@@ -364,8 +384,8 @@ TEST_F(FilTest, DokumentOgUtfil)
     EXPECT_EQ(ui.aapnet, (std::vector<std::u16string>{prosess, hoved}));
     ui.aapneSvar = false;
     VisLoggINotisblokk(true);
-    ASSERT_EQ(bokser.Bokser().size(), 2u);
-    EXPECT_EQ(bokser.Bokser()[1].tekst,
+    ASSERT_EQ(bokser.Bokser().size(), 6u);
+    EXPECT_EQ(bokser.Bokser()[5].tekst,
               u"Klarte ikke å starte xdg-open.\nKontroller at programmet finnes tilgjengelig på denne maskina.");
 
     // Without an output file: message 4 (a notice of level 2).

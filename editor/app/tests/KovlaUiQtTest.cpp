@@ -6,6 +6,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
@@ -20,6 +21,7 @@
 
 #include "HL_Status.h"
 #include "KovlaBilder.h"
+#include "KovlaFont.h"
 #include "KovlaUi.h"
 #include "KovlaUiQt.h"
 #include "UiThread.h"
@@ -164,6 +166,44 @@ TEST(KovlaBilder, StripeDelesOgSkaleres)
 }
 
 } // namespace
+
+// The settings' fonts to Qt's and back: 9 points on the screen, the
+// weight, the slants and strokes, the pitch and family kept; the old
+// dialog font is the desktop's.
+TEST(KovlaFont, LogFontRundtur)
+{
+    struct Tilfelle {
+        int32_t hoyde;
+        double dpi;
+        double punkt;
+    };
+    for (const Tilfelle t : {Tilfelle{-12, 96, 9.0}, Tilfelle{-18, 144, 9.0}, Tilfelle{-16, 96, 12.0}}) {
+        cLogFont lf;
+        lf.hoyde = t.hoyde;
+        lf.vekt = 700;
+        lf.kursiv = 1;
+        lf.gjennomstrek = 1;
+        lf.kvalitet = 2;
+        lf.pitchOgFamilie = 0x31; // fixed pitch, modern
+        lf.skrift = u"Consolas";
+        const QFont f = LogFontTilQFont(lf, t.dpi);
+        EXPECT_DOUBLE_EQ(f.pointSizeF(), t.punkt);
+        EXPECT_EQ(f.family(), QStringLiteral("Consolas"));
+        EXPECT_EQ(f.weight(), QFont::Bold);
+        EXPECT_TRUE(f.italic());
+        EXPECT_TRUE(f.strikeOut());
+        EXPECT_FALSE(f.underline());
+        EXPECT_TRUE(f.fixedPitch());
+        EXPECT_EQ(QFontTilLogFont(f, t.dpi), lf);
+    }
+    cLogFont dialog;
+    dialog.skrift = u"MS Shell Dlg";
+    dialog.hoyde = 0;
+    const QFont f = LogFontTilQFont(dialog, 96);
+    EXPECT_EQ(f.family(), QGuiApplication::font().family());
+    EXPECT_EQ(f.pointSizeF(), QGuiApplication::font().pointSizeF());
+    EXPECT_EQ(f.weight(), QFont::Normal);
+}
 
 int main(int argc, char** argv)
 {

@@ -120,6 +120,31 @@ TEST_F(RegisterTest, TomTekstLagresMedNullen)
     EXPECT_EQ(reg.LesWString(kBruker, k, u"mangler", &bred), 0);
 }
 
+// Reading leaves no empty keys behind; a batch writes its values at once.
+TEST_F(RegisterTest, LesingLagerIngenNokler)
+{
+    auto& store = plat::RegStore::instance();
+    int32_t i = 4;
+    std::u16string t;
+    std::string b;
+    EXPECT_EQ(reg.LesInt(kBruker, u"\\Vis\\Oppsett", u"Zoom", &i), 0);
+    EXPECT_EQ(reg.LesWString(kBruker, u"\\Vis\\Oppsett", u"Navn", &t), 0);
+    EXPECT_EQ(reg.LesTekst(kBruker, u"\\Fil\\Pasko", u"Bruker", &b), 0);
+    EXPECT_EQ(reg.HentVerdiStorrelse(kBruker, u"\\Vis\\Oppsett", u"Zoom"), -1);
+    EXPECT_FALSE(reg.LesVerdi(kBruker, u"\\Vis\\Oppsett", u"Zoom"));
+    EXPECT_FALSE(store.keyExists(kBruker, u"Software\\Jorvang"));
+    EXPECT_EQ(i, 4);
+
+    cRegisterBatch batch;
+    batch.Sett(u"\\Vis\\Oppsett", u"Zoom", plat::RegValue::binary({1, 0, 0, 0}));
+    batch.Sett(u"\\KP\\Oppsett", u"HøydeToleranse", plat::RegValue::string(u"x"));
+    std::u16string feil;
+    ASSERT_TRUE(reg.SkrivBatch(kBruker, batch, &feil));
+    EXPECT_EQ(reg.LesInt(kBruker, u"\\Vis\\Oppsett", u"zoom", &i), 1);
+    EXPECT_EQ(i, 1);
+    EXPECT_EQ(reg.LesVerdi(kBruker, u"\\kp\\oppsett", u"HØYDETOLERANSE"), plat::RegValue::string(u"x"));
+}
+
 TEST_F(RegisterTest, MaskinenKanIkkeSkrives)
 {
     EXPECT_EQ(reg.SkrivInt(plat::RegRoot::LocalMachine, u"\\Fil", u"x", 1), 0);

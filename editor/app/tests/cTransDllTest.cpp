@@ -154,6 +154,32 @@ TEST_F(TransDllTest, NyLastingFrigirDetForsteBiblioteket)
     EXPECT_EQ(st, -9);
 }
 
+// A reload goes into a new holder; only a success is swapped in, so that the
+// working library stays when the new one cannot be used.
+TEST_F(TransDllTest, NyHolderByttesInnBareVedSuksess)
+{
+    const fs::path rvtrans = fs::path(RVTSTUB_PROGRAM) / "RVTRANS";
+    ASSERT_TRUE(last(u"RvtStub"));
+    {
+        cTransDll ny;
+        EXPECT_FALSE(ny.LastFra(RVTSTUB_PROGRAM, u"FinnesIkke", cTransDll::kDatafil, u"Fellespunkt.txt"));
+    }
+    EXPECT_TRUE(trans.HarZozoTrans());
+    EXPECT_TRUE(trans.HarFellespunkt());
+    {
+        cTransDll ny;
+        ASSERT_TRUE(ny.LastFra(RVTSTUB_PROGRAM, u"RvtStubUtenFP", cTransDll::kDatafil, u"Fellespunkt.txt"));
+        trans.Bytt(ny);
+        EXPECT_TRUE(ny.HarFellespunkt());
+        EXPECT_EQ(fs::path(ny.Bibliotekssti()), rvtrans / "libRvtStub.so");
+    }
+    // The old library went with the holder that took it.
+    EXPECT_FALSE(erLastet(rvtrans / "libRvtStub.so"));
+    EXPECT_TRUE(trans.HarZozoTrans());
+    EXPECT_FALSE(trans.HarFellespunkt());
+    EXPECT_EQ(fs::path(trans.Bibliotekssti()), rvtrans / "libRvtStubUtenFP.so");
+}
+
 TEST_F(TransDllTest, KallSerialiseresUnderLaasen)
 {
     ASSERT_TRUE(last(u"RvtStub"));

@@ -3,22 +3,41 @@
 #include <QtWidgets/QApplication>
 
 #include <cassert>
+#include <ctime>
 
+#include <unistd.h>
+
+#include "AppVerktoy.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
+#include "CTbSkjemaCache.h"
 #include "CTirbo.h"
+#include "CZozoObjDef.h"
 #include "HL_Logg.h"
+#include "HL_Melding.h"
+#include "Innstillinger.h"
+#include "KovlaGavlo.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
-#include "KovlaVinduTekster.h"
 #include "KovlaTjenester.h"
 #include "KovlaUi.h"
+#include "KovlaVinduTekster.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
+#include "Notify.h"
+#include "TempFiler.h"
 #include "UT_Format.h"
+#include "UiThread.h"
+#include "Utf.h"
+#include "Vindusplassering.h"
+#include "cOppsett.h"
+#include "cParamDoc.h"
+#include "cParamView.h"
+#include "cRegister.h"
 #include "cTransDll.h"
+#include "cVis.h"
 
 namespace {
 CKovlaApp* g_app = nullptr;
@@ -26,6 +45,29 @@ CKovlaApp* g_app = nullptr;
 void signalerMakro()
 {
     SignalerMakro();
+}
+
+void registerfeil(std::u16string_view tekst)
+{
+    plat::notify({plat::NotifyKind::Error, u"ZOZO-Skimra", tekst, plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+}
+
+std::u16string maskinnavn()
+{
+    char navn[261] = {};
+    if (::gethostname(navn, sizeof navn - 1) != 0)
+        return {};
+    return plat::fromUtf8(navn);
+}
+
+std::u16string startstempel()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm lokal{};
+    char buf[128] = {};
+    if (!localtime_r(&t, &lokal) || std::strftime(buf, sizeof buf, "%y%m%d%H%M%S", &lokal) == 0)
+        return {};
+    return plat::fromUtf8(buf);
 }
 } // namespace
 
@@ -54,25 +96,88 @@ CKovlaView* CKovlaApp::View() const
 
 bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
 {
+    // Nothing sets the process locale: every text and number here has its
+    // own rules.
     InstallerKovlaTjenester();
     LeggTilVinduTekster();
+    maskinnavn_ = maskinnavn();
+    startstempel_ = startstempel();
     FyllKommandoregister(HentKommandoregister(), &KovlaHandlerFor);
     SettMakroKommandoId(0);
     SettTillattMakroKommandoId(0);
+    register_ = std::make_unique<cRegister>(u"Jorvang", u"ZozoSkimra", u"L");
 
     doc_ = std::make_unique<CKovlaDoc>();
     SettKommandoTilstand(doc_.get());
     frame_ = std::make_unique<CMainFrame>(*doc_);
     valg_ = TolkStartargumenter(argumenter);
+    // "/N": the stored window state is forgotten, the settings not read.
+    if (valg_.utenRegister)
+        GlemArbeidsflate(*register_);
+
+    temp_ = std::make_unique<TempFiler>();
+    if (!temp_->Init()) {
+        temp_.reset();
+        return false;
+    }
+    vis_ = std::make_unique<cVis>();
+    SetDisplayDefaults(*vis_);
 
     InitLangJobb(kKommandoAvbryt, kKommandoPek, &signalerMakro, nullptr);
     jobberStartet_ = true;
 
+    // The program settings (their hand-overs replace the display defaults
+    // where they set the same values), then the frame's set-up with them.
+    oppsett_ = std::make_unique<cOppsett>(register_.get());
+    SettInnstillingsposter(oppsett_.get(), nullptr, nullptr);
+    if (!valg_.utenRegister && !oppsett_->LesRegister()) {
+        innstillingerLest_ = false;
+        registerfeil(u"Det oppsto feil ved lesing fra Registeret !");
+        return false;
+    }
+    oppsett_->Aktiver();
     if (!frame_->Initier())
         return false;
     doc_->SettTransformasjon(&frame_->Transformasjon(), frame_->Transformasjon().HarZozoTrans());
+    {
+        std::u16string data;
+        HL_HentLoggKatalog(data);
+        SjekkSkjemaFiler(data);
+    }
+
+    // The document and view settings, with the font rule of this screen.
+    const int32_t dpi = View()->logicalDpiY();
+    paramDoc_ = std::make_unique<cParamDoc>(register_.get());
+    if (!valg_.utenRegister && !paramDoc_->LesOppstart(dpi)) {
+        registerfeil(u"Det oppsto feil ved lesing fra Registeret !");
+        return false;
+    }
+    paramDoc_->AktiverAlle();
+    doc_->SettParamDoc(paramDoc_.get());
+    paramView_ = std::make_unique<cParamView>(register_.get());
+    if (!valg_.utenRegister && !paramView_->LesOppstart(dpi)) {
+        registerfeil(u"Det oppsto feil ved lesing fra Registeret !");
+        return false;
+    }
+    paramView_->AktiverAlle();
+    SettInnstillingsposter(oppsett_.get(), paramDoc_.get(), paramView_.get());
+
     if (!View()->Klargjor() || !frame_->FullforRammen())
         return false;
+    doc_->SettNyIdentitet(oppsett_->LagIdent != 0);
+
+    // The central database's access object (no logon yet) and the
+    // object-definition catalogue that every file base gets.
+    InitGavloCPP();
+    const std::u16string objdef = LesGavloObjdefSti();
+    objDef_ = std::make_unique<CZozoObjDef>();
+    if (!objdef.empty() && !objDef_->LesDef(objdef))
+        HL_ModulMelding(u"KOVLA", 86, u"(GavloHentTrd)", objdef);
+    SettBaseOppsett(nullptr, objDef_.get(), &frame_->Transformasjon());
+    doc_->SettObjDef(objDef_.get());
+
+    SettHjelpesti(HentProgramkatalog() + u"/Hjelp/index.html");
+    VersjonKontroll(oppsett_->Lagringstid);
 
     if (!valg_.filer.empty()) {
         HL_SkrivLoggLinje(u"Kommandolinje: " + valg_.filer);
@@ -80,11 +185,17 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
         StartLangJobb(u"Kommandolinje", LJ_FIL, HentHovedvinduHandle(), [filer] { AapneFilerJobb(filer); }, 0);
     }
 
-    VersjonKontroll();
-
+    // The window as it was left, unless a switch says otherwise.
+    const std::optional<cVindusplassering> plassering =
+        valg_.utenRegister ? std::nullopt : LesVindusplassering(*register_);
+    int32_t modus = valg_.visModus;
+    if (!valg_.visModusValgt)
+        modus = !plassering || plassering->maksimert ? VIS_MAKSIMERT : VIS_NORMAL;
+    frame_->SettNormalPlassering(plassering ? std::optional<QRect>(plassering->normal) : std::nullopt,
+                                 modus == VIS_MINIMERT);
     frame_->TillatVisning();
     frame_->setWindowTitle(QStringLiteral("ZOZO-Skimra"));
-    switch (valg_.visModus) {
+    switch (modus) {
     case VIS_MINIMERT:
         frame_->showMinimized();
         break;
@@ -102,23 +213,96 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
 
 int CKovlaApp::ExitInstance()
 {
+    if (avsluttet_)
+        return kode_;
+    avsluttet_ = true;
     VentPaaMakro(true);
     VentPaaVersjonskontroll();
+
+    // The catalogue leaves the bases before it goes.
+    SettBaseOppsett(nullptr, nullptr, nullptr);
+    if (doc_)
+        doc_->SettObjDef(nullptr);
+    objDef_.reset();
+    if (temp_) {
+        temp_->Exit();
+        temp_.reset();
+    }
+    // The worker ends before the settings are written, so that no job
+    // changes them meanwhile.
     if (jobberStartet_) {
         AvsluttLangJobb();
         jobberStartet_ = false;
     }
+
+    // The settings, each record in one transaction. A failure is logged and
+    // shown once; the rest of the exit runs.
+    std::vector<std::u16string> feil;
+    const auto skriv = [&feil](bool ok, const std::u16string& grunn) {
+        if (!ok)
+            feil.push_back(grunn);
+    };
+    if (paramView_ && View())
+        paramView_->HentVindu(View()->VinduHjorner());
+    std::u16string grunn;
+    if (oppsett_ && innstillingerLest_)
+        skriv(oppsett_->SkrivRegister(&grunn), grunn);
+    if (paramDoc_)
+        skriv(paramDoc_->SkrivRegister(&grunn), grunn);
+    if (paramView_)
+        skriv(paramView_->SkrivRegister(&grunn), grunn);
+    if (register_ && frame_ && frame_->SluttPlassering()) {
+        cRegisterBatch batch;
+        SkrivVindusplassering(batch, *frame_->SluttPlassering());
+        skriv(register_->SkrivBatch(plat::RegRoot::CurrentUser, batch, &grunn), grunn);
+    }
+    if (doc_)
+        doc_->SettParamDoc(nullptr);
+    SettInnstillingsposter(nullptr, nullptr, nullptr);
+    paramView_.reset();
+    paramDoc_.reset();
+    oppsett_.reset();
+    if (!feil.empty()) {
+        kode_ = 1;
+        std::u16string tekst = u"Det oppsto feil ved skriving til Registeret !";
+        for (const auto& f : feil)
+            HL_SkrivLoggLinje(tekst + u" " + f);
+        tekst += u"\n\n" + feil.front();
+        // The worker and the other threads are gone: the box may be shown
+        // even though the windows have begun to close.
+        plat::qt::cancelShutdown();
+        registerfeil(tekst);
+    }
+
+    AvsluttGavloCPP();
+    SettHjelpesti({});
     frame_.reset();
     if (doc_) {
         SettKommandoTilstand(nullptr);
         doc_.reset();
     }
+    vis_.reset();
+    register_.reset();
     if (HL_LoggErAapen())
         HL_FlettTempLogg();
-    return 0;
+    return kode_;
 }
 
 bool CKovlaApp::BekreftAvslutning(bool spor)
 {
     return doc_ ? doc_->BekreftAvslutning(spor) : true;
+}
+
+void NullstillKartvinduFlagg(int32_t verdi)
+{
+    if (CKovlaView* v = KovlaApp().View())
+        v->SettFlagg(0, verdi);
+}
+
+void AvsluttEtterAlvorligFeil(int kode)
+{
+    HL_SkrivLoggLinje(u"Programmet avbrytes!");
+    HL_LukkLogg();
+    std::fflush(nullptr);
+    std::_Exit(kode);
 }

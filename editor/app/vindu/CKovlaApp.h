@@ -1,7 +1,9 @@
 #pragma once
 // The editor's application object: fixes the order in which the program
-// starts and ends, and owns what lives for the whole run (the document, the
-// main frame with the child frame and the map view).
+// starts and ends, and owns what lives for the whole run (the registry
+// object, the temporary folder, the display settings, the three settings
+// records, the object-definition catalogue, the document, the main frame
+// with the child frame and the map view).
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,13 @@
 class CKovlaDoc;
 class CKovlaView;
 class CMainFrame;
+class CZozoObjDef;
+class TempFiler;
+class cOppsett;
+class cParamDoc;
+class cParamView;
+class cRegister;
+class cVis;
 
 class CKovlaApp {
 public:
@@ -22,7 +31,8 @@ public:
     // The start-up with the arguments after the program's name; false ends
     // the program (ExitInstance still runs). Needs the QApplication.
     bool InitInstance(const std::vector<std::u16string>& argumenter);
-    // The exit; the process's exit code.
+    // The exit; the process's exit code: 0, or 1 when the settings could
+    // not be written (the rest of the exit runs all the same).
     int ExitInstance();
 
     // The exit job's close step: asks (with spor) and closes all files.
@@ -32,13 +42,40 @@ public:
     CMainFrame* Hovedvindu() const { return frame_.get(); }
     CKovlaView* View() const;
     const cStartValg& Startvalg() const { return valg_; }
+    cRegister* Register() const { return register_.get(); }
+    TempFiler* Tempfiler() const { return temp_.get(); }
+    const std::u16string& Maskinnavn() const { return maskinnavn_; }
+    const std::u16string& Startstempel() const { return startstempel_; }
 
 private:
+    std::unique_ptr<cRegister> register_;
     std::unique_ptr<CKovlaDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<TempFiler> temp_;
+    std::unique_ptr<cVis> vis_;
+    std::unique_ptr<cOppsett> oppsett_;
+    std::unique_ptr<cParamDoc> paramDoc_;
+    std::unique_ptr<cParamView> paramView_;
+    std::unique_ptr<CZozoObjDef> objDef_;
     cStartValg valg_;
+    std::u16string maskinnavn_;
+    std::u16string startstempel_;
+    // Cleared when the program settings could not be read: they are then
+    // not written back.
+    bool innstillingerLest_ = true;
     bool jobberStartet_ = false;
+    bool avsluttet_ = false;
+    int kode_ = 0;
 };
 
 // The running application (one per process).
 CKovlaApp& KovlaApp();
+
+// The first of the map view's two numbers (which the view itself does not
+// read).
+void NullstillKartvinduFlagg(int32_t verdi);
+
+// The program's way out after a level-4 message's box: the log flushed and
+// closed (merged at the next start), then the process ended at once with
+// the code.
+[[noreturn]] void AvsluttEtterAlvorligFeil(int kode);

@@ -5,6 +5,7 @@
 
 #include "AppVerktoy.h"
 #include "CTbGmlFil.h"
+#include "GmlSkjemaValg.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "HL_Logg.h"
@@ -48,6 +49,19 @@ void CKovlaDoc::SettTransformasjon(CTirboTransformasjon* trans, bool transformer
         if (base->LC_AntallFiler() == 0)
             base->LC_SetFellesKoordsys(transformerer_, LC_INGEN_KOORDSYS, 0);
     }
+}
+
+void CKovlaDoc::SettObjDef(CZozoObjDef* objDef)
+{
+    auto lock = LaasBaser();
+    for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()})
+        base->LC_SetObjDef(objDef);
+}
+
+void CKovlaDoc::SettNyIdentitet(bool paa)
+{
+    auto lock = LaasBaser();
+    forgrunn_->LC_SetNyIdentitet(paa);
 }
 
 cBaseLaas CKovlaDoc::LaasBaser() const
@@ -121,10 +135,10 @@ bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyInde
     else if (harEndelse(navn, u".gml") || harEndelse(navn, u".xml")) {
         // Through the file base's own GML reader, so that changes are written
         // back as GML when the file is closed.
-        // Schemas are not fetched until the settings carry the GML options.
-        GmlValg valg = HentGmlValgTabell();
-        valg.DoSchema = false;
+        // With schema support only when the document's schemas are at hand:
+        // nothing is fetched, and a save keeps what the schema asks for.
         CTbSkjemaHandler skjema(&base);
+        const GmlValg valg = GmlValgForDokument(navn, skjema);
         CTbGmlFil driver(&skjema, &valg);
         ok = base.LC_OpenGml(&driver, navn, idx, 1, &pFil, &status);
     } else if (harEndelse(navn, u".sos") || fil.extension().empty())

@@ -22,6 +22,8 @@
 
 class CTirbo;
 class CTirboTransformasjon;
+class CZozoObjDef;
+class cParamDoc;
 
 // The document's base lock. Boxes that only inform, raised while it is held,
 // are shown once it is released (the UI thread may be busy, and must never
@@ -75,6 +77,14 @@ public:
     // opened, and files of other systems are transformed into it as they
     // are read.
     void SettTransformasjon(CTirboTransformasjon* trans, bool transformerer);
+    // The object-definition catalogue of both bases (null: none).
+    void SettObjDef(CZozoObjDef* objDef);
+    // Whether a new group of the foreground base gets "..IDENT" (the
+    // program settings' LagIdent).
+    void SettNyIdentitet(bool paa);
+    // The document settings (the application's record).
+    void SettParamDoc(cParamDoc* param) { param_ = param; }
+    cParamDoc* ParamDoc() const { return param_; }
 
     // The exit's confirmation and close of all files: true at once with no
     // files; with spor the user is asked first and may say no (false).
@@ -110,4 +120,5 @@ private:
     std::unique_ptr<CTirbo> bakgrunn_;
     bool endret_ = false;
     bool transformerer_ = false;
+    cParamDoc* param_ = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,12 @@ public:
     void OppdaterEtterStorrelse();
 
     bool KommandoStartet() const { return kommandoStartet_; }
+    // Two numbers kept for others; the view does not read them.
+    void SettFlagg(size_t nr, int32_t verdi) { flagg_.at(nr) = verdi; }
+    int32_t Flagg(size_t nr) const { return flagg_.at(nr); }
+    // The window's corners as the view settings keep them: east and north
+    // of the lower left, upper left, upper right and lower right corner.
+    std::array<double, 8> VinduHjorner() const;
     // The window's wheel position and direction that the wheel commands use.
     static void HentHjulPosisjon(double& x, double& y);
 
@@ -98,6 +105,7 @@ private:
     bool visAlleData_ = false;
     std::atomic<double> pikselforhold_{1.0};
     bool kommandoStartet_ = false;
+    std::array<int32_t, 2> flagg_{};
     bool harVenteMarkor_ = false;
     std::optional<QPoint> drag_;
 };

@@ -15,6 +15,7 @@
 
 #include <gdal.h>
 #include <cpl_conv.h>
+#include <ogr_srs_api.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,7 +23,16 @@
 
 #include "AppVerktoy.h"
 #include "CKovlaDoc.h"
+#include "Dunsel.h"
 #include "DynLib.h"
+#include "Folders.h"
+#include "Innstillinger.h"
+#include "KovlaFont.h"
+#include "Notify.h"
+#include "UT_Format.h"
+#include "UT_Tegnsett.h"
+#include "UT_Tekst.h"
+#include "cOppsett.h"
 #include "CKovlaFrame.h"
 #include "CKovlaView.h"
 #include "HL_Logg.h"
@@ -80,6 +90,42 @@ QKeySequence snarvei(uint32_t id)
     }
 }
 
+// A file name of the RVTRANS folder as the settings give it: a bare name,
+// never a way into another folder.
+bool erBartNavn(std::u16string_view navn)
+{
+    return !navn.empty() && navn.find_first_of(u"/\\") == std::u16string_view::npos &&
+           navn.find(u"..") == std::u16string_view::npos && navn.find(u'\0') == std::u16string_view::npos;
+}
+
+// The library's name without a ".DLL" the settings may carry.
+std::u16string utenDll(std::u16string navn)
+{
+    if (navn.size() > 4 && UT_SammenlignI(std::u16string_view(navn).substr(navn.size() - 4), u".dll") == 0)
+        navn.resize(navn.size() - 4);
+    return navn;
+}
+
+// One folder level made when missing; other failures pass silently.
+void lagKatalog(std::u16string katalog)
+{
+    while (katalog.size() > 1 && (katalog.back() == u'/' || katalog.back() == u'\\'))
+        katalog.pop_back();
+    if (katalog.empty())
+        return;
+    std::error_code ec;
+    const std::filesystem::path p = UT_TilPath(katalog);
+    if (!std::filesystem::exists(p, ec) && !ec)
+        std::filesystem::create_directory(p, ec);
+}
+
+std::u16string medSkille(std::u16string s)
+{
+    if (s.empty() || s.back() != u'/')
+        s += u'/';
+    return s;
+}
+
 QColor systemFarge(const QPalette& pal, uint32_t farge)
 {
     if (farge & HL_FARGE_SYSTEM)
@@ -113,15 +159,33 @@ CMainFrame::CMainFrame(CKovlaDoc& doc) : doc_(doc), trans_(std::make_unique<cTra
     oppdatering_ = new QTimer(this);
     QObject::connect(oppdatering_, &QTimer::timeout, this, [this] { OppdaterKommandotilstander(); });
     oppdatering_->start(300);
-    // A size the screen has room for (in the screen's own units, so that a
-    // display scale factor is allowed for); a window manager may maximise it.
-    if (const QScreen* s = screen()) {
-        const QRect omr = s->availableGeometry();
-        resize(std::min(1280, omr.width() * 9 / 10), std::min(860, omr.height() * 9 / 10));
-        move(omr.center() - QPoint(width() / 2, height() / 2));
-    } else {
+    SettNormalPlassering(std::nullopt, false);
+}
+
+void CMainFrame::SettNormalPlassering(const std::optional<QRect>& lagret, bool minimert)
+{
+    const QScreen* s = lagret ? QGuiApplication::screenAt(lagret->center()) : nullptr;
+    if (!s)
+        s = screen();
+    if (!s) {
         resize(1100, 750);
+        return;
     }
+    // In the screen's own units, so that a display scale factor is allowed
+    // for; a window manager may still maximise it.
+    const QRect omr = s->availableGeometry();
+    if (lagret)
+        if (const auto r = TilpassArbeidsflate(*lagret, omr)) {
+            setGeometry(*r);
+            return;
+        }
+    if (minimert) {
+        setGeometry(omr.left() + omr.width() / 20, omr.top() + omr.height() / 20, omr.width() * 9 / 10,
+                    omr.height() * 9 / 10);
+        return;
+    }
+    resize(std::min(1280, omr.width() * 9 / 10), std::min(860, omr.height() * 9 / 10));
+    move(omr.center() - QPoint(width() / 2, height() / 2));
 }
 
 void CMainFrame::HoldPaaSkjermen()
@@ -197,11 +261,15 @@ void CMainFrame::lagMenyer()
         handlinger_[k.id] = a;
     }
     // Menu commands without a registry entry.
-    QMenu* forrige = menyer[u"Fil"]->addMenu(QStringLiteral("&Forrige"));
-    QAction* base = forrige->addAction(q(Menytekst(32778, u"Base")));
-    base->setData(32778u);
-    QObject::connect(base, &QAction::triggered, this, [] { KjorKommando(32778); });
-    handlinger_[32778] = base;
+    QMenu* forrige = menyer[u"Fil"]->addMenu(QStringLiteral("Forr&ige"));
+    for (const auto& [id, tekst] : {std::pair<uint32_t, const char*>{32778, "&Base"}, {32779, "&Innstillinger"},
+                                    {32780, "Base &og innstillinger"}}) {
+        QAction* a = forrige->addAction(QString::fromUtf8(tekst));
+        a->setData(id);
+        const uint32_t kommando = id;
+        QObject::connect(a, &QAction::triggered, this, [kommando] { KjorKommando(kommando); });
+        handlinger_[id] = a;
+    }
     for (auto& [_, m] : menyer)
         QObject::connect(m, &QMenu::aboutToShow, this, [this] { OppdaterKommandotilstander(); });
 }
@@ -274,41 +342,156 @@ std::array<int32_t, 5> CMainFrame::SettStatuslinjeBredder()
 
 bool CMainFrame::Initier()
 {
+    static cOppsett standard(nullptr);
+    cOppsett& oppsett = HentOppsett() ? *HentOppsett() : standard;
+    const std::filesystem::path program = UT_TilPath(oppsett.KatalogProgram);
+    std::error_code ec;
+
     // GDAL and PROJ: the program's own data folders when it has them, else
     // the installed ones.
-    const std::filesystem::path program = UT_TilPath(HentProgramkatalog());
-    std::error_code ec;
     if (std::filesystem::is_directory(program / "GDAL" / "data", ec))
         CPLSetConfigOption("GDAL_DATA", (program / "GDAL" / "data").string().c_str());
     CPLSetConfigOption("GDAL_ALLOW_LARGE_LIBJPEG_MEM_ALLOC", "YES");
+    if (const std::filesystem::path proj = program / "proj7" / "share"; std::filesystem::is_directory(proj, ec)) {
+        const std::string sti = proj.string();
+        const char* stier[] = {sti.c_str(), nullptr};
+        OSRSetPROJSearchPaths(stier);
+    }
     GDALAllRegister();
 
-    // The log.
+    lagKataloger(oppsett);
+    // Shipped files, restored only when missing.
+    const auto& blokk = oppsett.Oppstartskataloger;
+    KopierFilHvisMangler(blokk[0] + u"Oversikt/Oversikt.sos_original", HentTempKatalog() + u"Oversikt.sos");
+    KopierFilHvisMangler(UT_FraPath(program / "GML" / "SkjemaCache.gml_original"), blokk[9] + u"SkjemaCache.gml");
+
+    // The log, in the log folder of the settings.
+    if (UT_CreateDirStreng(oppsett.KatalogLog) != 0)
+        return false;
     std::u16string logg;
-    if (!HL_LagTempLoggnavn(logg))
+    if (!HL_HentLoggfilnavn(logg, oppsett.KatalogLog, false))
         return false;
     if (!HL_Init(static_cast<VinduId>(id_), logg, u"a", u"ZOZO-Skimra", HentVersjonstekst()))
         return false;
 
     // The transformation library from the program's RVTRANS folder, whenever
-    // it is there. Its national data files are not part of every
-    // installation: without them only the steps that need them fail (the
-    // holder logs which files are missing).
-    const std::filesystem::path rvtrans = program / "RVTRANS";
-    if (!plat::DynLib::find(rvtrans, "RVT2LAN1_64").empty()) {
-        if (!trans_->Last(u"RVT2LAN1_64", cTransDll::kDatafil, u"lan1_fellesp.bin"))
-            HL_SkrivLoggLinje(u"Transformasjonsbiblioteket kunne ikke tas i bruk: ingen koordinattransformasjon.");
-    } else {
-        HL_SkrivLoggLinje(u"Transformasjonsbiblioteket er ikke installert (" + UT_FraPath(rvtrans) +
-                          u"): ingen koordinattransformasjon.");
-    }
+    // it is there, and the map-sheet library bound to it. Without them the
+    // start goes on: only the steps that need them fail.
+    OppdaterTransformasjon();
 
+    // The status bar in 9 points of the desktop's dialog font.
     HL_SettStatuslinjeKlar(true);
+    const int dpi = statusBar()->logicalDpiY();
+    cLogFont statusfont;
+    statusfont.hoyde = -(dpi * 9 / 72);
+    statusfont.vekt = 400;
+    statusfont.kvalitet = 2;
+    statusfont.skrift = u"MS Shell Dlg";
+    statusBar()->setFont(LogFontTilQFont(statusfont, dpi));
     SettStatuslinjeBredder();
     for (int16_t i = 0; i < HL_ANTALL_FELT; ++i)
         felt_[static_cast<size_t>(i)]->clear();
     initiert_ = true;
     return true;
+}
+
+void CMainFrame::lagKataloger(cOppsett& oppsett)
+{
+    auto& b = oppsett.Oppstartskataloger;
+    const std::u16string p = oppsett.KatalogProgram;
+    b[0] = p + u"/KartTjenester/";
+    b[1] = p + u"/KartTjenester/Polygonfiler/";
+    b[2] = p + u"/KartTjenester/Param/";
+    lagKatalog(b[2]);
+    std::u16string u;
+    HL_HentBrukerKatalog(u);
+    u = medSkille(u);
+    b[3] = u + u"KartTjenester/";
+    b[4] = u + u"KartTjenester/Polygonfiler/";
+    b[5] = u + u"KartTjenester/Temp/";
+    b[6] = u + u"KartTjenester/Param/";
+    b[8] = u;
+    b[9] = u + u"Skjema/";
+    b[10] = u + u"Kodelister/";
+    // The user's polygon folder is not made here.
+    for (size_t i : {8, 9, 10, 3, 5, 6, 7})
+        lagKatalog(b[i]);
+    oppsett.AktiverKataloger();
+}
+
+bool CMainFrame::OppdaterTransformasjon()
+{
+    const cOppsett* o = HentOppsett();
+    const std::u16string navn = o ? o->RvtrfDllFilnavn : u"RVT2LAN1_64";
+    const std::u16string fellespunkt = o ? o->RvtrfFellespktFilnavn : u"lan1_fellesp.bin";
+    if (!erBartNavn(navn) || !erBartNavn(fellespunkt)) {
+        const std::u16string tekst =
+            UT_Fmt(u"Transformasjonsbiblioteket \"%s\" med fellespunktfila \"%s\" kan ikke brukes: innstillingene må "
+                   u"gi navnet på en fil i katalogen RVTRANS, uten katalog.",
+                   navn, fellespunkt);
+        HL_SkrivLoggLinje(tekst);
+        plat::notify({plat::NotifyKind::Warning, u"KOVLA - advarsel", tekst, plat::NotifyButtons::Ok,
+                      plat::NotifyAnswer::Ok});
+        return false;
+    }
+    const std::u16string bibliotek = utenDll(navn);
+    const std::filesystem::path rvtrans = UT_TilPath(HentProgramkatalog()) / "RVTRANS";
+    if (plat::DynLib::find(rvtrans, UT_TilUtf8(bibliotek)).empty()) {
+        HL_SkrivLoggLinje(u"Transformasjonsbiblioteket " + bibliotek + u" er ikke installert (" + UT_FraPath(rvtrans) +
+                          u"): ingen koordinattransformasjon.");
+        return false;
+    }
+    auto ny = std::make_unique<cTransDll>();
+    bool ok = false;
+    {
+        // Boxes of the load are shown once the lock is gone.
+        plat::NotifyDeferral utsatt;
+        // The library is one per process: nothing calls into it while the
+        // new holder initialises it.
+        std::lock_guard lock(trans_->Laas());
+        ok = ny->LastFra(UT_TilPath(HentProgramkatalog()), navn, cTransDll::kDatafil, fellespunkt);
+        if (ok)
+            trans_->Bytt(*ny);
+    }
+    if (!ok) {
+        HL_SkrivLoggLinje(u"Transformasjonsbiblioteket " + bibliotek +
+                          u" kunne ikke tas i bruk; det som var i bruk, brukes videre.");
+        return false;
+    }
+    ny.reset(); // the library used before
+    lastKartblad(bibliotek);
+    return true;
+}
+
+void CMainFrame::lastKartblad(const std::u16string& bibliotek)
+{
+    const std::filesystem::path program = UT_TilPath(HentProgramkatalog());
+    if (!kartblad_) {
+        const std::filesystem::path sti = plat::DynLib::find(program, dunsel::kNavn);
+        std::string feil = "finnes ikke";
+        if (!sti.empty())
+            kartblad_ = plat::DynLib::open(sti, &feil);
+        if (!kartblad_) {
+            HL_SkrivLoggLinje(UT_Fmt(u"Kartbladbiblioteket i %s kan ikke lastes: %s", UT_FraPath(program), feil));
+            return;
+        }
+    }
+    auto* last = kartblad_->function<dunsel::LastAltBib*>("TRC_LastAltBib");
+    auto* feiltekst = kartblad_->function<dunsel::GetMapFeil*>("TRC_GetMap_Feil");
+    if (!last || !feiltekst) {
+        HL_SkrivLoggLinje(u"Kartbladbiblioteket mangler inngangene for transformasjonsbiblioteket.");
+        return;
+    }
+    // The same library by its absolute path.
+    const std::string sti = (program / "RVTRANS" / UT_TilPath(bibliotek + u".DLL")).string();
+    int16_t status = 0;
+    if (last(sti.c_str(), &status))
+        return;
+    char tekst[257] = {};
+    feiltekst(status, tekst, static_cast<int16_t>(sizeof tekst));
+    plat::notify({plat::NotifyKind::Warning, u"KOVLA",
+                  UT_Fmt(u"Feil nr.%s ved initiering av hjørnekoordinatberegningen!", UT_TegnsettTilWString(tekst)),
+                  plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
 }
 
 bool CMainFrame::FullforRammen()
@@ -360,7 +543,9 @@ void CMainFrame::OppdaterKommandotilstander()
                 a->setEnabled(false);
             continue;
         }
-        bool ok = KommandoTilgjengelig(id, false, false) == KT_OK || (id == 32778 && !MakroKjorer());
+        // The previous base and settings are there while no macro runs.
+        const bool forrige = id >= 32778 && id <= 32780;
+        bool ok = KommandoTilgjengelig(id, false, false) == KT_OK || (forrige && !MakroKjorer());
         if (ok && view_ && id == 32841)
             ok = view_->Historikk().HarForrige();
         if (ok && view_ && id == 33573)
@@ -487,7 +672,9 @@ void CMainFrame::StartAvslutning(bool bekreft)
         [bekreft, hoved] {
             if (!KovlaApp().BekreftAvslutning(bekreft))
                 return;
-            // No macro command may run once the frame closes.
+            // No macro command may run once the frame closes: a running macro
+            // is told to stop at its next step, then let go and waited for.
+            SettMakroStopp(true);
             SignalerMakro();
             while (MakroKjorer())
                 std::this_thread::sleep_for(std::chrono::milliseconds(40));
@@ -511,10 +698,11 @@ void CMainFrame::endeligLukking()
         if (const KommandoFunk f = FinnKommandoFunksjon(HentKommandoregister(), 33381))
             UtforKommando(f);
     HL_SettStatuslinjeKlar(false);
-    if (initiert_) {
+    if (initiert_)
         trans_->Frigi();
-        HL_FlettTempLogg();
-    }
+    // Kept at exit: the normal rectangle and whether it was maximised.
+    if (isVisible() && normalGeometry().isValid())
+        sluttPlassering_ = cVindusplassering{normalGeometry(), isMaximized()};
     barn_->TillatLukking();
     close();
 }

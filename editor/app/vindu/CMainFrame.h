@@ -9,13 +9,19 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 
+#include "Vindusplassering.h"
 #include "Window.h"
 
 class CKovlaDoc;
 class CKovlaFrame;
 class CKovlaView;
+class cOppsett;
 class cTransDll;
+namespace plat {
+class DynLib;
+}
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -33,9 +39,18 @@ public:
     CKovlaView* View() const { return view_; }
     CKovlaFrame* Barnevindu() const { return barn_; }
 
-    // The set-up after the settings: GDAL, folders, log, transformation
-    // library, status bar. False ends the start.
+    // The set-up after the program settings: GDAL and PROJ, the program's
+    // and the user's folders, shipped files restored, the log, the
+    // transformation and map-sheet libraries, the status bar's font. False
+    // (only when the log cannot be had) ends the start.
     bool Initier();
+    // The transformation library the settings name and the map-sheet
+    // library bound to it, loaded anew (after the settings change): into a
+    // new holder, swapped in only on success, so that a failure leaves the
+    // library in use. False when the named library cannot be used.
+    bool OppdaterTransformasjon();
+    // The map-sheet library; null when it could not be loaded.
+    const plat::DynLib* Kartbladbibliotek() const { return kartblad_.get(); }
     // Menu bar and toolbar finished.
     bool FullforRammen();
     // May be shown from now on.
@@ -62,6 +77,13 @@ public:
     void setVisible(bool synlig) override;
     // Keeps the frame inside the work area of its screen.
     void HoldPaaSkjermen();
+    // The normal (not maximised) rectangle: a stored one fitted to the work
+    // area of its screen, else one that fits the screen; minimised starts
+    // restore to the middle 90 % of the work area.
+    void SettNormalPlassering(const std::optional<QRect>& lagret, bool minimert);
+    // What the window looked like when it closed (nothing before that, or
+    // when it was never shown): kept at exit.
+    const std::optional<cVindusplassering>& SluttPlassering() const { return sluttPlassering_; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -75,6 +97,8 @@ private:
     void lagStatuslinje();
     void visStatusfelt(int16_t felt);
     void endeligLukking();
+    void lagKataloger(cOppsett& oppsett);
+    void lastKartblad(const std::u16string& transformasjon);
 
     CKovlaDoc& doc_;
     plat::qt::WindowId id_ = plat::qt::WindowId::None;
@@ -87,6 +111,8 @@ private:
     QTimer* oppdatering_ = nullptr;
     std::map<uint32_t, QAction*> handlinger_;
     std::unique_ptr<cTransDll> trans_;
+    std::unique_ptr<plat::DynLib> kartblad_;
+    std::optional<cVindusplassering> sluttPlassering_;
     bool initiert_ = false;
     bool lukker_ = false;
     bool holdSkjult_ = true;

@@ -9,6 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <atomic>
+#include <memory>
 #include <filesystem>
 #include <mutex>
 
@@ -21,6 +22,10 @@
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "CStdioFileEx.h"
+#include "Innstillinger.h"
+#include "cOppsett.h"
+#include "cParamDoc.h"
+#include "cParamView.h"
 #include "CTirbo.h"
 #include "KovlaKontroller.h"
 #include "KovlaLokalId.h"
@@ -353,6 +358,28 @@ void filForrigeBase()
     filJobb(u"Forrige base", [] { aapneForrigeBase(); });
 }
 
+// Drawing must not run while the settings it reads are replaced: the view's
+// timer stops and the drawing jobs, running and queued, are aborted.
+void avbrytJobberOgTimer()
+{
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+}
+
+void filForrigeOppsett()
+{
+    avbrytJobberOgTimer();
+    StartLangJobb(u"ForrigeOppsett", LJ_TEGNING, HentHovedvinduHandle(), [] { HentForrigeOppsett(); }, 0);
+}
+
+void filForrigeBaseOgOppsett()
+{
+    avbrytJobberOgTimer();
+    StartLangJobb(u"ForrigeBaseOgOppsett", LJ_TEGNING, HentHovedvinduHandle(), [] {
+        HentForrigeOppsett();
+        aapneForrigeBase();
+    }, 0);
+}
+
 // Fil/Prosjekt/Åpne: a project file is a macro file that reopens a base.
 void filProsjektAapne()
 {
@@ -392,7 +419,7 @@ void hjelpOmBasen()
 // Hjelp/Innhold: the help pages in HTML beside the program.
 void hjelpInnhold()
 {
-    const std::filesystem::path side = UT_TilPath(HentProgramkatalog()) / "Hjelp" / "index.html";
+    const std::filesystem::path side = UT_TilPath(HentHjelpesti());
     std::error_code ec;
     if (!std::filesystem::exists(side, ec)) {
         HL_StatusFeil(u"Hjelpesidene er ikke installert: " + UT_FraPath(side), false);
@@ -478,6 +505,8 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
 {
     switch (id) {
     case 32778: return &filForrigeBase;
+    case 32779: return &filForrigeOppsett;
+    case 32780: return &filForrigeBaseOgOppsett;
     case 33202: return nullptr;
     default: return nullptr;
     }
@@ -559,4 +588,40 @@ void SettInnspillingsfil(std::u16string sti)
 void AapneFilerJobb(const std::vector<std::u16string>& filer)
 {
     aapneOgTegn(filer, false);
+}
+
+void HentForrigeOppsett()
+{
+    const VinduId hoved = HentHovedvinduHandle();
+    HentKovlaUi().SendMelding(hoved, kmsg::WM_USER + 79, 60501, 0, 0);
+    // The records are read on the worker into copies, and the copies handed
+    // over in one call on the UI thread: nothing there ever sees a record
+    // or a module's settings half replaced.
+    std::unique_ptr<cOppsett> oppsett;
+    std::unique_ptr<cParamDoc> paramDoc;
+    std::unique_ptr<cParamView> paramView;
+    pq::runOnUiThread([&] {
+        if (HentOppsett() && HentParamDoc() && HentParamView()) {
+            oppsett = std::make_unique<cOppsett>(*HentOppsett());
+            paramDoc = std::make_unique<cParamDoc>(*HentParamDoc());
+            paramView = std::make_unique<cParamView>(*HentParamView());
+        }
+    });
+    if (!oppsett)
+        return;
+    oppsett->LesForrigeVerdier();
+    paramDoc->LesForrigeVerdier();
+    paramView->LesForrigeVerdier();
+    pq::runOnUiThread([&] {
+        if (!HentOppsett() || !HentParamDoc() || !HentParamView())
+            return;
+        *HentOppsett() = *oppsett;
+        HentOppsett()->Aktiver();
+        *HentParamDoc() = *paramDoc;
+        HentParamDoc()->AktiverAlle();
+        *HentParamView() = *paramView;
+        HentParamView()->AktiverAlle();
+    });
+    HentKovlaUi().PostMelding(hoved, kmsg::WM_USER + 43, 0, 0);
+    HentKovlaUi().SendMelding(hoved, kmsg::WM_USER + 78, 1, 0, 0);
 }

@@ -40,3 +40,8 @@ void SettInnspillingsfil(std::u16string sti);
 // Opens the names as the command line's job does: data files into the
 // foreground; zooms to all data afterwards. On the worker.
 void AapneFilerJobb(const std::vector<std::u16string>& filer);
+
+// The previous run's settings in full (Fil/Forrige/Innstillinger): the three
+// records read again on the worker, handed over on the UI thread, and the
+// main window told. In a job.
+void HentForrigeOppsett();

@@ -424,7 +424,10 @@ void pause(const std::u16string& arg)
         HL_StatusTekst(HL_FARGE_KNAPPEFLATE, HL_FARGE_VINDUSTEKST,
                        b == std::u16string::npos ? UT_Fmt(u"Makrokjøring har tatt pause i %d sekunder...", n) : tekst,
                        2);
-        std::this_thread::sleep_for(std::chrono::seconds(n));
+        // A stop (the program's exit among others) ends the pause too.
+        const auto slutt = std::chrono::steady_clock::now() + std::chrono::seconds(n);
+        while (!MakroStoppet() && std::chrono::steady_clock::now() < slutt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         HL_StatusTekst(HL_FARGE_KNAPPEFLATE, HL_FARGE_VINDUSTEKST, u"", 2);
         return;
     }

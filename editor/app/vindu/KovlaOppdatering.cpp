@@ -40,7 +40,7 @@ fs::path lokalVersjonsfil()
 }
 
 // The update web site's list against the installed one.
-void versjonKontrollTraad()
+void versjonKontrollTraad(std::u16string lagringstid)
 {
     const std::u16string url = HentOppdateringsUrl();
     PakkeListe server;
@@ -54,7 +54,7 @@ void versjonKontrollTraad()
             HL_StatusFeil(u"OBS! Ny versjon av ZOZO-Skimra er tilgjengelig; Kjør Hjelp/Versjonskontroll", false);
         }
     }
-    SlettGamleBackuper(UT_TilPath(HentProgramkatalog()), u"3", std::chrono::system_clock::now());
+    SlettGamleBackuper(UT_TilPath(HentProgramkatalog()), lagringstid, std::chrono::system_clock::now());
 }
 
 } // namespace
@@ -156,13 +156,13 @@ int SlettGamleBackuper(const fs::path& programkatalog, std::u16string_view lagri
     return slettet;
 }
 
-void VersjonKontroll()
+void VersjonKontroll(std::u16string lagringstid)
 {
     std::lock_guard lock(g_traadLaas);
     if (g_oppdateringTraad.joinable())
         return;
     try {
-        g_oppdateringTraad = std::thread(versjonKontrollTraad);
+        g_oppdateringTraad = std::thread(versjonKontrollTraad, std::move(lagringstid));
     } catch (const std::system_error& e) {
         HL_ModulMelding(u"KOVLA", 21, u"(VersjonKontroll)", plat::fromUtf8(e.what()));
     }

@@ -25,9 +25,10 @@ void MerkEndredePakker(PakkeListe& server, PakkeListe& lokal);
 int SlettGamleBackuper(const std::filesystem::path& programkatalog, std::u16string_view lagringstid,
                        std::chrono::system_clock::time_point naa);
 
-// The check at start on a thread of its own; VentPaaVersjonskontroll waits
-// for it (at exit).
-void VersjonKontroll();
+// The check at start on a thread of its own, which also deletes the backups
+// older than the keep time of the settings ("Lagringstid");
+// VentPaaVersjonskontroll waits for it (at exit).
+void VersjonKontroll(std::u16string lagringstid);
 void VentPaaVersjonskontroll();
 
 // The per-user update work folder.

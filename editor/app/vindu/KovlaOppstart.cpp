@@ -13,10 +13,12 @@ cStartValg TolkStartargumenter(const std::vector<std::u16string>& argumenter)
         // are switches.
         if (UT_SammenlignI(a, u"/M") == 0) {
             valg.visModus = VIS_MINIMERT;
+            valg.visModusValgt = true;
             continue;
         }
         if (UT_SammenlignI(a, u"/W") == 0) {
             valg.visModus = VIS_NORMAL;
+            valg.visModusValgt = true;
             continue;
         }
         if (UT_SammenlignI(a, u"/N") == 0) {

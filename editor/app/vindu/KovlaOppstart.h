@@ -12,6 +12,8 @@ enum : int32_t { VIS_NORMAL = 1, VIS_MAKSIMERT = 3, VIS_MINIMERT = 7 };
 
 struct cStartValg {
     int32_t visModus = VIS_MAKSIMERT;
+    // "/M" or "/W" was given (else the window opens as it was left).
+    bool visModusValgt = false;
     // "/N": the settings are not read from the registry.
     bool utenRegister = false;
     // Every argument that is not a switch, in double quotes, one blank

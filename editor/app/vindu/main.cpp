@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "CKovlaApp.h"
+#include "HL_Melding.h"
 #include "KartRegelTegning.h"
+#include "KovlaStatisk.h"
 #include "KovlaUi.h"
 #include "KovlaUiQt.h"
 #include "Utf.h"
@@ -73,6 +75,8 @@ void lastQtOversettelse(QApplication& app, QTranslator& oversettelse)
 
 int main(int argc, char** argv)
 {
+    // What the program sets up once, in this order, before anything else.
+    KovlaStatiskOppsett();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZOZO-Skimra"));
     QTranslator qtOversettelse;
@@ -83,6 +87,9 @@ int main(int argc, char** argv)
 
     // Windows, message boxes and notices of the shell over Qt.
     InstallerKovlaUiQt();
+    // A level-4 message ("Programmet avbrytes!") ends the program after its
+    // box.
+    HL_SettAvslutning(&AvsluttEtterAlvorligFeil);
     // Drawing by the draw rules of the command file the environment names.
     InstallerRegelTegning(KommandofilFraMiljo());
     fangAvslutningssignaler(&qapp);

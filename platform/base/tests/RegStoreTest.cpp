@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include "Notify.h"
 #include "Process.h"
 #include "RegStore.h"
@@ -304,4 +306,57 @@ TEST_F(RegStoreTest, UnreadableFileIsNotOverwritten) {
     fs::permissions(userFile(), fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(readFile(userFile()), "[K]\n\"v\"=dword:1\n");
     EXPECT_FALSE(warnings.empty());
+}
+
+// A batch reaches the file in one replacement, private to the user; a batch
+// that changes nothing leaves the file as it is.
+TEST_F(RegStoreTest, BatchIsOneTransaction) {
+    ASSERT_TRUE(reg().setValue(User, kKey, u"old", RegValue::dword(1)));
+    const std::vector<plat::RegWrite> batch = {
+        {kKey, u"old", RegValue::dword(2)},
+        {kKey + u"\\Oppsett", u"Tekst", RegValue::string(u"Blåbær")},
+        {u"Software\\Other", u"Data", RegValue::binary({1, 2, 3})},
+        {kKey, u"OLD", RegValue::dword(3)},  // the same value again: the last wins
+    };
+    struct stat before;
+    ASSERT_EQ(::stat(userFile().c_str(), &before), 0);
+    std::u16string error;
+    ASSERT_TRUE(reg().setValues(User, batch, &error));
+    EXPECT_TRUE(error.empty());
+    struct stat after;
+    ASSERT_EQ(::stat(userFile().c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, 0600u);
+
+    reg().reload();
+    EXPECT_EQ(reg().getValue(User, kKey, u"old"), RegValue::dword(3));
+    EXPECT_EQ(reg().getValue(User, kKey + u"\\oppsett", u"tekst"), RegValue::string(u"Blåbær"));
+    EXPECT_EQ(reg().getValue(User, u"Software\\Other", u"Data"), RegValue::binary({1, 2, 3}));
+    EXPECT_EQ(reg().valueNames(User, kKey), (std::vector<std::u16string>{u"old"}));
+
+    // Nothing new: the file is not written again.
+    ASSERT_TRUE(reg().setValues(User, {{kKey, u"old", RegValue::dword(3)}}));
+    struct stat again;
+    ASSERT_EQ(::stat(userFile().c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, after.st_ino);
+    EXPECT_TRUE(warnings.empty());
+}
+
+// A settings file its owner has made read-only is never replaced (not even
+// by root, who could): a batch fails as a whole and says why to its caller
+// instead of a box.
+TEST_F(RegStoreTest, ReadOnlyFileIsLeftAlone) {
+    ASSERT_TRUE(reg().setValue(User, kKey, u"v", RegValue::dword(1)));
+    const std::string text = readFile(userFile());
+    fs::permissions(userFile(), fs::perms::owner_read | fs::perms::group_read);
+    std::u16string error;
+    EXPECT_FALSE(reg().setValues(User, {{kKey, u"v", RegValue::dword(2)}, {kKey, u"w", RegValue::dword(3)}}, &error));
+    EXPECT_NE(error.find(u"read-only"), std::u16string::npos) << plat::toUtf8(error);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(reg().setValue(User, kKey, u"w", RegValue::dword(3)));
+    EXPECT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(readFile(userFile()), text);
+    EXPECT_EQ(reg().getValue(User, kKey, u"v"), RegValue::dword(1));
+    EXPECT_FALSE(reg().getValue(User, kKey, u"w"));
+    fs::permissions(userFile(), fs::perms::owner_read | fs::perms::owner_write);
 }

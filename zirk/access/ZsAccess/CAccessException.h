@@ -1,7 +1,8 @@
 #pragma once
 // The exception of the access library, thrown by value (CAccessExceptionImpl)
-// and caught by reference to either class. Only taskQuery and profileQuery
-// throw it, always with code 1.
+// and caught by reference to either class. taskQuery and profileQuery throw it
+// with code 1; the access manager's selectServer with the kind of manager (1
+// object catalog, 2 archive, 3 portal).
 #include <string>
 
 #include "ZsAccess_export.h"

@@ -43,7 +43,8 @@ class CZsAccess {
 public:
     // 0: destroys and frees the object.
     virtual void release() = 0;
-    // 1: takes the server over as the portal server; keeps copies of the texts.
+    // 1: takes the server over as the portal server (the one before is freed
+    // unless it is the same); keeps copies of the texts.
     virtual void setPortalServer(ZdaServer* server, const std::string& userName, const std::string& password) = 0;
     // 2: ends the portal connection; message 33 when there is none.
     virtual ZdiErrorResult* logOff() = 0;
@@ -119,6 +120,6 @@ protected:
 // 2 gives a new access object; any other version shows a fatal message and
 // gives null.
 extern "C" ZSACCESS_EXPORT CZsAccess* getZsAccessInstance(int interfaceVersion);
-// The access manager for administrative tools; null for any version until the
-// managers are part of the library.
+// 1 gives a new access manager for administrative tools (CZsAccessManager.h;
+// the caller deletes it); any other version gives null.
 extern "C" ZSACCESS_EXPORT CZsAccessManager* getZsAccessManagerInstance(int interfaceVersion);

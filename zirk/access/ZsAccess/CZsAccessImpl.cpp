@@ -47,9 +47,11 @@ void CZsAccessImpl::setPortalServer(ZdaServer* server, const std::string& userNa
 {
     if (server != m_pPortalServer.get())
         m_pPortalServer.reset(server);
-    m_userName = userName;
+    // The texts may be the object's own: copied before the old ones go.
+    zq::WipedString newPassword{std::string(password)};
+    m_userName = std::string(userName);
     zq::wipe(m_password);
-    m_password = password;
+    m_password = newPassword.get();
 }
 
 ZdiErrorResult* CZsAccessImpl::logOff()
@@ -128,30 +130,6 @@ void CZsAccessImpl::takeUpdateIdentity(const std::string& portalId, const std::s
         m_portalId = portalId;
     if (!userName.empty())
         m_userName = userName;
-}
-
-ZdiErrorResult* CZsAccessImpl::getNumPortals(int* count)
-{
-    if (count != nullptr)
-        *count = m_portals.numNameObjects();
-    return nullptr;
-}
-
-ZdiErrorResult* CZsAccessImpl::getPortal(int index, ZdcNameObject** portal)
-{
-    if (portal == nullptr)
-        return nullptr;
-    *portal = nullptr;
-    if (index < 0)
-        return nullptr;
-    try {
-        if (const ZdcNameObject* entry = m_portals.getNameObject(static_cast<std::uint32_t>(index)))
-            *portal = new ZdcNameObject(entry->getServerName(), entry->getIPaddress(), entry->getPort(),
-                                        entry->getDescription());
-    } catch (...) {
-        *portal = nullptr;
-    }
-    return nullptr;
 }
 
 void CZsAccessImpl::getVersion(int* apiVersion, std::string& versionText)

@@ -4,9 +4,10 @@
 // archives). Internal to the library.
 //
 // The operations live in files by topic: CZsAccessImpl.cpp (the object, its
-// version and portal list, the argument checks of the global operations) and
-// CZsAccessImpl_Pending.cpp (operations not yet part of this library, which
-// answer a clear error result).
+// version, the argument checks of the global operations), _LogOn (the portal
+// log-on), _Portals (the portal list), _Tasks (the portal's tasks), _TaskFiles
+// (task and profile files, archive lists) and _Pending (operations not yet
+// part of this library, which answer a clear error result).
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "ArchiveEntry.h"
 #include "CZsAccess.h"
 #include "ReceivedObjects.h"
+#include "ZdaServer.h"
 #include "ZdcNameObject.h"
 
 class CommunicationHandler;
@@ -75,7 +77,21 @@ public:
                                     int flags, double resolution, bool heightsAllowed) override;
     ZdiConflictSet* getLastConflictSet() override;
 
+    // What the access manager keeps here: the server, user and password of
+    // its last selectServer.
+    ZdaServer* portalServer() const { return m_pPortalServer.get(); }
+    const std::string& userName() const { return m_userName; }
+    const std::string& password() const { return m_password; }
+
 private:
+    // The last step of every log-on: the server (taken over) with the user
+    // and password through setPortalServer, a new portal connection and the
+    // log-on request on it. A refused log-on drops the connection again.
+    ZdiErrorResult* sendLogOnRequest(std::unique_ptr<ZdaServer> server, const std::string& userName,
+                                     const std::string& password, const std::string& language);
+    // True (and logged) when the user name is the one set for no log-on at
+    // all; the kept user name becomes "matrikkelserver" when it is empty.
+    bool isNoLogonUser(const std::string& userName, const std::string& portal);
     ZdiErrorResult* queryArea(ZdpTaskAreaOfInterest* area, const std::string& name, ZdiGeodataRequest* request,
                               ZdiComplexTransaction** transaction, ClientProgressInfo* progress);
     // A non-empty portal id or user name given to an update replaces the kept one.

@@ -64,8 +64,8 @@ public:
     ZdiConflictSet* HandleAction(ZdiActionSequence* sequence);
 
     // Makes a new link and logs on with a ticket of the class; null on
-    // success, else a new error result. The server stays the caller's and
-    // must outlive the handler's use of it.
+    // success, else a new error result. The server stays the caller's; the
+    // handler keeps a copy of it for the names it gives.
     ZdiErrorResult* logOn(std::int64_t ticketClass, ZdaServer* server, std::string userName, std::string secret,
                           std::string language, std::string portalId);
 
@@ -106,7 +106,7 @@ private:
 
     int m_kind;
     std::unique_ptr<CZsClientCommunicationThread> m_pCommunication;
-    ZdaServer* m_pServer = nullptr;  // the caller's
+    std::unique_ptr<ZdaServer> m_pServer;  // a copy of the server of the last log-on
     std::unique_ptr<ZdaTicket> m_pTicket;
     std::map<std::string, ServerAddress> m_addressCache;  // by server uuid
 };

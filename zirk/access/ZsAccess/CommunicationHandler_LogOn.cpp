@@ -66,7 +66,7 @@ ZdiErrorResult* CommunicationHandler::logOn(std::int64_t ticketClass, ZdaServer*
                                             std::string secret, std::string language, std::string portalId)
 {
     zq::WipedString secretText(std::move(secret));
-    m_pServer = server;
+    m_pServer.reset(server != nullptr ? server->clone() : nullptr);
     // The first log-on makes the ticket; later ones reuse it, class and all.
     ZdaTicket* ticket = ticketFor(ticketClass);
     if (ticket == nullptr)

@@ -1,11 +1,13 @@
 // The exported entries of the library.
 #include "CZsAccess.h"
 #include "CZsAccessImpl.h"
+#include "CZsAccessManagerImpl.h"
 #include "Notify.h"
 
 namespace {
 
 constexpr int kAccessInterfaceVersion = 2;
+constexpr int kManagerInterfaceVersion = 1;
 
 }  // namespace
 
@@ -22,8 +24,9 @@ extern "C" CZsAccess* getZsAccessInstance(int interfaceVersion)
     return new CZsAccessImpl();
 }
 
-extern "C" CZsAccessManager* getZsAccessManagerInstance(int)
+extern "C" CZsAccessManager* getZsAccessManagerInstance(int interfaceVersion)
 {
-    // The access manager comes with the archive, catalog and portal managers.
-    return nullptr;
+    if (interfaceVersion != kManagerInterfaceVersion)
+        return nullptr;
+    return new CZsAccessManagerImpl();
 }

@@ -29,4 +29,15 @@ std::string serverWrongVersion(const std::string& logicalName)
     return "Error 618: The server " + logicalName + " speaks another communication version. Logon failed!";
 }
 
+std::string noLogonUsed(const std::string& portal)
+{
+    return "the user name set for no log-on was given for the portal " + portal + ": no log-on is made";
+}
+
+std::string nameServerRouteUsed(const std::string& portal)
+{
+    return "the user name set for the name-server route was given: the portal " + portal +
+           " is looked up through the name servers of the server list";
+}
+
 }  // namespace zsaccess::text

@@ -22,6 +22,10 @@ inline constexpr char kActionRefused[] = "Error 1168: The server refused the act
 std::string serverNotRunning(int number, const std::string& logicalName);
 // "Error 618: The server <name> speaks another communication version. Logon failed!"
 std::string serverWrongVersion(const std::string& logicalName);
+// Log lines of the two special user names (settings Client\NO_LOGON_USER and
+// Client\NAMESERVER_ROUTE_USER).
+std::string noLogonUsed(const std::string& portal);
+std::string nameServerRouteUsed(const std::string& portal);
 inline constexpr char kKeptForDebugging[] = " Temporary file kept for debugging: ";
 
 }  // namespace zsaccess::text

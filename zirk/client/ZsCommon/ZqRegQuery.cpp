@@ -28,6 +28,8 @@ constexpr const char* defaultReadPasswordPrefix = "Zq4k";
 constexpr const char* defaultReadPasswordSuffix = "#";
 constexpr const char* defaultNameServiceIdentity = "ZIRK NameService Client 3f9c2e71a0b4";
 constexpr const char* defaultAccessIdentity = "ZIRKACCESS";
+constexpr const char* defaultNoLogonUser = "INZYIXCKW_SFAABXDNZ";
+constexpr const char* defaultNameServerRouteUser = "Dummy";
 
 struct KeyEntry {
     const char* section;
@@ -41,7 +43,7 @@ constexpr auto UserOrMachine = ZqRegQuery::UserOrMachine;
 constexpr auto CurrentUser = ZqRegQuery::CurrentUser;
 
 // Indexed by MolvinRegKeyId.
-constexpr std::array<KeyEntry, 28> keyTable{{
+constexpr std::array<KeyEntry, 30> keyTable{{
     {"Shared", "MOLVIN_HOME", true, false, UserOrMachine},
     {"Shared", "MOLVIN_DATA", true, false, UserOrMachine},
     {"Shared", "MOLVIN_LANG", false, false, UserOrMachine},
@@ -70,6 +72,8 @@ constexpr std::array<KeyEntry, 28> keyTable{{
     {"Shared", "READ_PASSWORD_SUFFIX", false, false, UserOrMachine},
     {"Client", "NAMESERVICE_IDENTITY", false, false, UserOrMachine},
     {"Client", "ACCESS_IDENTITY", false, false, UserOrMachine},
+    {"Client", "NO_LOGON_USER", false, false, UserOrMachine},
+    {"Client", "NAMESERVER_ROUTE_USER", false, false, UserOrMachine},
 }};
 
 std::u16string wide(const std::string& text)
@@ -557,6 +561,16 @@ std::string ZqRegQuery::GetNameServiceIdentity()
 std::string ZqRegQuery::GetAccessIdentity()
 {
     return SettingOrDefault(KeyAccessIdentity, defaultAccessIdentity);
+}
+
+std::string ZqRegQuery::GetNoLogonUser()
+{
+    return SettingOrDefault(KeyNoLogonUser, defaultNoLogonUser);
+}
+
+std::string ZqRegQuery::GetNameServerRouteUser()
+{
+    return SettingOrDefault(KeyNameServerRouteUser, defaultNameServerRouteUser);
 }
 
 std::string ZqRegQuery::ValueText(const RegValue& value)

@@ -50,6 +50,9 @@ public:
         KeyReadPasswordSuffix = 25,
         KeyNameServiceIdentity = 26,
         KeyAccessIdentity = 27,
+        // User names the access library treats specially (built-in defaults as above).
+        KeyNoLogonUser = 28,
+        KeyNameServerRouteUser = 29,
     };
 
     enum MolvinMgrDynKeyId : int {
@@ -123,6 +126,11 @@ public:
     std::string GetNameServiceIdentity();
     // The text by which the access library makes itself known to model servers.
     std::string GetAccessIdentity();
+    // The user name for which the access library makes no portal log-on at all.
+    std::string GetNoLogonUser();
+    // The user name for which the access library looks a portal up through the
+    // name servers of a server list instead of among its portals.
+    std::string GetNameServerRouteUser();
 
     // A stored value as an 8-bit text, up to its first zero byte, whatever its type;
     // numbers read as their decimal text.

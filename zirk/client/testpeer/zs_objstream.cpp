@@ -13,13 +13,24 @@
 //   set IDS [key=K]...        a geodata set; each key=K adds a meta feature
 //                             with the integer attribute "UnLockKey" = K
 //   archive NAME              a private archive
+//   result registry KIND      a type-registry result: the portal's registry
+//                             ("portal"), one without the composed task type
+//                             ("notasks"), or a registry that is not composed
+//                             ("plain")
+//   result tasks SPEC [id=N]  a geodata result holding the task set SPEC
+//                             (PortalFixtures.h), or only its task N
+//   result archives NAMES [key=K]...
+//                             a geodata result holding available archives of
+//                             those names ('-' for none), each key=K a meta
+//                             feature "UnLockKey" = K
 // IDS is a comma-separated list of persistent ids, or "-" for none; feature N
 // has one single point at (N, N / 2).
 //
 // Summaries name the root class, then what a test checks: extents,
 // coordinates, the feature types of the where clause, the read-only flag and
 // the coordinate system of a query; kinds, ids, lock keys and commands of
-// actions; ids and keys of geodata. Exit status 0, or 1 with the reason on
+// actions, and the lock keys that travel as meta features of their set; ids
+// and keys of geodata. Exit status 0, or 1 with the reason on
 // standard error.
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "PortalFixtures.h"
 #include "ProtobufZirk.h"
 #include "ProtobufZirkException.h"
 #include "ZdaArchive.h"
@@ -57,6 +69,7 @@
 #include "ZdiSurfaceShapes.h"
 #include "ZdiAttributeType.h"
 #include "ZdiTypeRegistry.h"
+#include "ZdpTask.h"
 
 namespace {
 
@@ -201,17 +214,11 @@ std::string action(const ZdiAction* a)
     return a == nullptr ? "none" : a->type_str();
 }
 
-std::string geodata(const ZdiGeodataSet* set)
+// The "UnLockKey" values of a set's meta features.
+std::vector<std::string> metaKeys(const ZdiGeodataSet* set)
 {
-    std::vector<std::string> ids, keys;
-    for (int i = 0; i < set->numComposites(); ++i) {
-        const ZdiGeoObject* object = set->getComposite(static_cast<std::uint32_t>(i));
-        if (auto* feature = dynamic_cast<const ZdiFeature*>(object))
-            ids.push_back(std::to_string(feature->getPersistentID()));
-        else
-            ids.push_back(object->type_str());
-    }
-    for (int i = 0; i < set->numMetaObjects(); ++i) {
+    std::vector<std::string> keys;
+    for (int i = 0; set != nullptr && i < set->numMetaObjects(); ++i) {
         const ZdiSpatialObject* meta = set->getMetaObject(static_cast<std::uint32_t>(i));
         for (int j = 0; j < meta->numAttributes(); ++j) {
             auto* key = dynamic_cast<const ZdiIntegerAttribute*>(meta->getAttribute(static_cast<std::uint32_t>(j)));
@@ -219,7 +226,20 @@ std::string geodata(const ZdiGeodataSet* set)
                 keys.push_back(std::to_string(key->getValue()));
         }
     }
-    return "GeodataSet ids=" + joined(ids) + " keys=" + joined(keys);
+    return keys;
+}
+
+std::string geodata(const ZdiGeodataSet* set)
+{
+    std::vector<std::string> ids;
+    for (int i = 0; i < set->numComposites(); ++i) {
+        const ZdiGeoObject* object = set->getComposite(static_cast<std::uint32_t>(i));
+        if (auto* feature = dynamic_cast<const ZdiFeature*>(object))
+            ids.push_back(std::to_string(feature->getPersistentID()));
+        else
+            ids.push_back(object->type_str());
+    }
+    return "GeodataSet ids=" + joined(ids) + " keys=" + joined(metaKeys(set));
 }
 
 // Frees a set read from a file with the registry it came with.
@@ -264,9 +284,10 @@ std::string summary(const std::string& kind, const std::string& file)
         std::vector<std::string> actions;
         for (int i = 0; i < sequence->numActions(); ++i)
             actions.push_back(action(sequence->getAction(static_cast<std::uint32_t>(i))));
+        const std::vector<std::string> keys = metaKeys(sequence->getGeodataSet());
         // The sequence only refers to the set its actions work on.
         freeSet(sequence->getGeodataSet());
-        return "ActionSequence " + joined(actions);
+        return "ActionSequence " + joined(actions) + (keys.empty() ? "" : " keys=" + joined(keys));
     }
     if (kind == "archive") {
         std::unique_ptr<ZdaPrivateArchive> archive = ProtobufZirk::deserialize<ZdaPrivateArchive>(context);
@@ -327,11 +348,75 @@ void writeObject(const std::string& file, const T* object)
     ProtobufZirk::serialize(object, context);
 }
 
+// A geodata result with the set (freed here with its registry).
+void writeGeodataResult(const std::string& file, ZdiGeodataSet* set)
+{
+    std::unique_ptr<ZdiGeodataSet, void (*)(ZdiGeodataSet*)> owned(set, freeSet);
+    ZdiGeodataResult result(new ZdiConflictSet(), set);
+    writeObject<ZdiQueryBase>(file, &result);
+}
+
+std::vector<int> keysOf(const std::vector<std::string>& words, std::size_t from)
+{
+    std::vector<int> keys;
+    for (std::size_t i = from; i < words.size(); ++i) {
+        if (words[i].rfind("key=", 0) != 0)
+            throw std::runtime_error("unknown word " + words[i]);
+        keys.push_back(std::stoi(words[i].substr(4)));
+    }
+    return keys;
+}
+
+// The portal's answers: registries, tasks and archives.
+bool writePortal(const std::string& file, const std::vector<std::string>& words)
+{
+    if (words.size() < 3 || words[0] != "result")
+        return false;
+    if (words[1] == "registry") {
+        std::unique_ptr<ZdiTypeRegistry> registry;
+        if (words[2] == "plain") {
+            registry = std::make_unique<ZdiFeatureTypeRegistry>();
+            registry->setName("Plain");
+        } else {
+            registry = objstream::portalRegistry(words[2]);
+        }
+        ZdiTypeRegistryResult result(new ZdiConflictSet(), registry.get());
+        writeObject<ZdiQueryBase>(file, &result);
+        return true;
+    }
+    if (words[1] == "tasks") {
+        std::unique_ptr<ZdpTaskSet> tasks = objstream::taskSet(words[2]);
+        if (words.size() >= 4) {
+            if (words[3].rfind("id=", 0) != 0)
+                throw std::runtime_error("unknown word " + words[3]);
+            tasks = objstream::onlyTask(*tasks, std::stoll(words[3].substr(3)));
+        }
+        auto registry = objstream::portalRegistry("geodata");
+        writeGeodataResult(file, objstream::tasksAsGeodata(*tasks, registry.release()));
+        return true;
+    }
+    if (words[1] == "archives") {
+        std::vector<std::string> names;
+        if (words[2] != "-") {
+            std::stringstream in(words[2]);
+            std::string name;
+            while (std::getline(in, name, ','))
+                names.push_back(name);
+        }
+        auto registry = objstream::portalRegistry("geodata");
+        writeGeodataResult(file, objstream::archivesAsGeodata(names, keysOf(words, 3), registry.release()));
+        return true;
+    }
+    return false;
+}
+
 void write(const std::string& file, const std::vector<std::string>& words)
 {
     if (words.empty())
         throw std::runtime_error("no fixture");
     const std::string& what = words[0];
+    if (writePortal(file, words))
+        return;
     if (what == "result" && words.size() >= 2 && words[1] == "geodata") {
         ZdiGeodataResult result(new ZdiConflictSet(), nullptr);
         std::unique_ptr<ZdiGeodataSet, void (*)(ZdiGeodataSet*)> set(nullptr, freeSet);
@@ -357,12 +442,7 @@ void write(const std::string& file, const std::vector<std::string>& words)
         }
         writeObject<ZdiQueryBase>(file, &conflicts);
     } else if (what == "set" && words.size() >= 2) {
-        std::vector<int> keys;
-        for (std::size_t i = 2; i < words.size(); ++i) {
-            if (words[i].rfind("key=", 0) != 0)
-                throw std::runtime_error("unknown word " + words[i]);
-            keys.push_back(std::stoi(words[i].substr(4)));
-        }
+        const std::vector<int> keys = keysOf(words, 2);
         std::unique_ptr<ZdiGeodataSet, void (*)(ZdiGeodataSet*)> set(makeSet(ids(words[1]), keys), freeSet);
         writeObject(file, set.get());
     } else if (what == "archive" && words.size() >= 2) {

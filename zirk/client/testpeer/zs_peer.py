@@ -90,6 +90,7 @@ Records:
 
 import argparse
 import os
+import re
 import selectors
 import shutil
 import socket
@@ -683,6 +684,7 @@ class ModelServerRole:
     Script (ends with "go"; the peer then serves until its input closes):
         identity TEXT            the client identity it accepts (ZIRKACCESS)
         user NAME SECRET         credentials it accepts (password or access code)
+        manager NAME SECRET      credentials it accepts with a manager ticket only
         server LABEL TYPE UUID [version=N] [dead]
                                  a server "Firma~Avd~LABEL|TYPE|UUID|127.0.0.1|NS"
                                  announcing version N (5); a dead one has an
@@ -691,6 +693,13 @@ class ModelServerRole:
                                  the name service's version (5), how many
                                  connections it takes before it closes (no
                                  limit), its answer for an unknown uuid (999)
+        listed NAME              a composed server name that the name service
+                                 lists (400) as well, with nothing behind it
+                                 ("{ns}" stands for the name service's port)
+        tasks LABEL SPEC         the portal's tasks (zs_objstream's task list)
+        archives LABEL NAMES [key=K]...
+                                 the archives the server hands out (NAMES
+                                 joined by ','), each key a lock key of them
         answer LABEL WHAT STEP [; STEP]...
                                  the answer to the next request WHAT (logon,
                                  8822, 8823, 8824, 8825) on that server, in
@@ -706,9 +715,13 @@ class ModelServerRole:
     stall gets the end message.
 
     Defaults: a log-on with known credentials is accepted (-900), else refused
-    (8822, an error result, -900); 8822 answers an empty geodata result, 8823
-    and 8825 an empty conflict set, 8824 the server's private archive.
-    Requests before a log-on are refused with an error result.
+    (8822, an error result, -900); 8822 answers a type-registry request with
+    the portal's registry, a geodata request with the extents -9010 and -9017
+    with the server's archives (when it has any), one with the extent -9011
+    with its tasks and one for a persistent id with that task (when it has
+    tasks), any other with an empty geodata result; 8823 and 8825 answer an
+    empty conflict set, 8824 the server's private archive. Requests before a
+    log-on are refused with an error result.
 
     Records: ns-lookup UUID, ns-list, logon LABEL accepted|refused FIELDS (the
     fields joined by ';', n as sent and the secret as secret-ok or
@@ -724,6 +737,10 @@ class ModelServerRole:
         self.ns_listener = listener
         self.identity = b"ZIRKACCESS"
         self.users = {}
+        self.managers = {}
+        self.listed = []
+        self.tasks = {}
+        self.archives = {}
         self.servers = []
         self.answers = {}
         self.ns_version, self.ns_connections, self.unknown_code = 5, None, 999
@@ -755,6 +772,9 @@ class ModelServerRole:
                 server["port"] = sock.getsockname()[1]
             name = "Firma~Avd~%s|%s|%s|127.0.0.1|%d" % (server["label"], server["type"], server["uuid"], ns_port)
             self.nameservice.servers.append([name.encode("latin-1"), b"127.0.0.1", server["port"]])
+        for name in self.listed:
+            name = name.replace("{ns}", str(ns_port))
+            self.nameservice.servers.append([name.encode("latin-1"), b"127.0.0.1", 1])
 
     def setup(self, line):
         words = line.split()
@@ -763,6 +783,14 @@ class ModelServerRole:
             self.identity = line.split(None, 1)[1].encode("latin-1")
         elif op == "user":
             self.users[args[0].encode("latin-1")] = args[1].encode("latin-1")
+        elif op == "manager":
+            self.managers[args[0].encode("latin-1")] = args[1].encode("latin-1")
+        elif op == "listed":
+            self.listed.append(line.split(None, 1)[1])
+        elif op == "tasks":
+            self.tasks[args[0]] = args[1]
+        elif op == "archives":
+            self.archives[args[0]] = " ".join(args[1:])
         elif op == "server":
             server = {"label": args[0], "type": args[1], "uuid": args[2], "version": 5, "dead": False,
                       "listener": None, "port": 0}
@@ -894,7 +922,8 @@ class ModelServerRole:
             record("logon %s malformed (%s)" % (label, e))
             self.run_steps(server, wire, ["kind 8822", "file result error Unreadable_log-on"])
             return
-        ok = self.users.get(fields[3]) == secret
+        ok = self.users.get(fields[3]) == secret or (
+            fields[1] == b"ManagerTicket" and self.managers.get(fields[3]) == secret)
         shown = [f.decode("latin-1") for f in fields] + [str(n), "secret-ok" if ok else "secret-wrong"]
         shown += [f.decode("latin-1") for f in extra]
         record("logon %s %s %s" % (label, "accepted" if ok else "refused", ";".join(shown)))
@@ -914,9 +943,10 @@ class ModelServerRole:
                 return
             data = wire.read_exact(max(wire.read_token(), 0))
             name = self.streams.keep(data)
-            record("upload %s %d %s %s" % (label, code, name,
-                                           self.streams.summary(self.REQUESTS_WITH_FILE[code], name)))
+            summary = self.streams.summary(self.REQUESTS_WITH_FILE[code], name)
+            record("upload %s %d %s %s" % (label, code, name, summary))
         elif code == 8824:
+            summary = ""
             record("request %s 8824" % label)
         else:
             wire.token(-900)
@@ -927,11 +957,27 @@ class ModelServerRole:
             return
         steps = self.next_answer(label, str(code))
         if steps is None:
-            steps = {8822: ["kind 8822", "file result geodata"],
+            steps = {8822: ["kind 8822", "file " + self.query_answer(label, summary)],
                      8823: ["kind 8822", "file conflicts"],
                      8824: ["kind 8824", "file archive " + label],
                      8825: ["kind 8822", "file conflicts"]}[code]
         self.run_steps(server, wire, steps)
+
+    def query_answer(self, label, summary):
+        """The fixture that answers a query by default, from its summary."""
+        if summary.startswith("TypeRegistryRequest"):
+            return "result registry portal"
+        if summary.startswith("GeodataRequest "):
+            found = re.search(r" extents=(\S*)", summary)
+            extents = found.group(1).split(",") if found else []
+            found = re.search(r" where=id (-?\d+)( |$)", summary)
+            if "-9010" in extents and "-9017" in extents and label in self.archives:
+                return "result archives " + self.archives[label]
+            if label in self.tasks and "-9011" in extents:
+                return "result tasks " + self.tasks[label]
+            if label in self.tasks and found:
+                return "result tasks %s id=%s" % (self.tasks[label], found.group(1))
+        return "result geodata"
 
     def send_file(self, wire, fixture):
         data = bytes(range(48)) if fixture == "damaged" else self.streams.write(fixture)

@@ -126,6 +126,32 @@ public:
 
     bool isValid(const GEOSGeometry* g) const { return GEOSisValid_r(ctx_, g) == 1; }
 
+    Geom intersection(const GEOSGeometry* a, const GEOSGeometry* b) const
+    {
+        return Geom(GEOSIntersection_r(ctx_, a, b), {ctx_});
+    }
+
+    Geom difference(const GEOSGeometry* a, const GEOSGeometry* b) const
+    {
+        return Geom(GEOSDifference_r(ctx_, a, b), {ctx_});
+    }
+
+    // Nothing of b lies outside a.
+    bool covers(const GEOSGeometry* a, const GEOSGeometry* b) const { return GEOSCovers_r(ctx_, a, b) == 1; }
+
+    // The union of all the geometries (an empty collection for none).
+    Geom unionOf(const std::vector<Geom>& parts) const
+    {
+        std::vector<GEOSGeometry*> copies;
+        for (const auto& g : parts)
+            copies.push_back(GEOSGeom_clone_r(ctx_, g.get()));
+        GEOSGeometry* all = GEOSGeom_createCollection_r(ctx_, GEOS_GEOMETRYCOLLECTION, copies.data(),
+                                                        static_cast<unsigned>(copies.size()));
+        Geom result(GEOSUnaryUnion_r(ctx_, all), {ctx_});
+        GEOSGeom_destroy_r(ctx_, all);
+        return result;
+    }
+
     // The faces that the lines bound, each a polygon with its holes.
     std::vector<Geom> polygonize(const std::vector<std::vector<XY>>& lines) const
     {

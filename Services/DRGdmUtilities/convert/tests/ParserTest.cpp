@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "DRGdmConvert.h"
@@ -40,8 +41,10 @@ std::string describe(const DRGdmConvert& command)
         kind = "Code";
     else if (auto* c = dynamic_cast<const DRGdmValidateCommand*>(&command))
         kind = "Check" + std::to_string(c->mask);
-    else if (auto* c = dynamic_cast<const DRGdmConvertPending*>(&command))
-        kind = c->keyword();
+    else if (auto* c = dynamic_cast<const DRGdmConvert2to1*>(&command))
+        kind = std::string("TwoToOne") + (c->positionAttributes ? "Pos" : "");
+    else if (auto* c = dynamic_cast<const DRGdmValidatePlan*>(&command))
+        kind = "Plan:" + c->mode + (c->geodataSet != nullptr ? "+set" : "");
     else if (auto* c = dynamic_cast<const DRGdmValidateCommonBoundary*>(&command))
         kind = std::string("Boundary") + (c->geodataSet != nullptr ? "+set" : "");
     else if (auto* c = dynamic_cast<const DRGdmValidateIntersections*>(&command))
@@ -58,6 +61,14 @@ std::string describe(const DRGdmConvert& command)
         kind = "SpatialType";
     else if (dynamic_cast<const DRGdmValidatePositionAttributes*>(&command))
         kind = "PositionAttributes";
+    if (kind.empty()) {
+        // The class name, with what the run gives it.
+        kind = typeid(command).name();
+        kind.erase(0, kind.find_first_not_of("0123456789"));
+        kind.erase(0, 5); // "DRGdm"
+        if (command.features() != nullptr)
+            kind += "/" + std::to_string(command.features()->numFeatures());
+    }
     return kind + "[" + command.parameterText() + "]";
 }
 
@@ -101,7 +112,7 @@ TEST(CommandParser, LinesToCommands)
         {{"SJEKK-GEOMETRITYPE x"}, {"Check512[ x]", "SpatialType[]"}},
         {{"SJEKK-DATO", "SLETT A", "SJEKK-GEOMETRITYPE x"},
          {"Check66048[]", "Delete[ A]", "SpatialType[]"}},
-        {{"SLETT A", "SJEKK-OBJEKT-UTENFOR-PLANGRENSE", "more"}, {"Delete[ A more]"}},
+        {{"SLETT A", "SJEKK-OBJEKT-UTENFOR-PLANGRENSE", "more"}, {"Delete[ A more]", "CheckNotMade/0[]"}},
         {{"SJEKK-DOBLE-VEKTORER PUNKT"}, {"Intersections+set:KO[KURVE KUN-OVERLAPPENDE-VEKTORER]"}},
         {{"SJEKK-PUNKTEGENSKAPER A B", "C,D"}, {"PositionAttributes[ C,D]"}},
         {{"SJEKK-HULL 10", "TILLAT"}, {"Holes[ 10 TILLAT]"}},
@@ -120,6 +131,30 @@ TEST(CommandParser, LinesToCommands)
         {{"SJEKK-OVERLAPPENDE-VEKTORER 0.0001"}, {"Overlaps0.000100[ 0.0001]"}},
         {{"SJEKK-OVERLAPPENDE-VEKTORER\t,2.5"}, {"Overlaps2.500000[\t,2.5]"}},
         {{"SJEKK-OVERLAPPENDE-VEKTORER 0"}, {"Overlaps0.010000[ 0]"}},
+        // Each further keyword makes its own class, with the selection or none.
+        {{"PUNKTEGENSKAP-PTEMA A B T"}, {"TwoToOnePos[ A B T]"}},
+        {{"PUNKTEGENSKAP-TIL-OBJEKT A"}, {"PositionAttributeToFeature/3[ A]"}},
+        {{"OBJEKT-TIL-PUNKTEGENSKAP Kum"}, {"SinglePointToPosition/0[ Kum]"}},
+        {{"KONVERTER-PUNKTEGENSKAP-TIL-PUNKT Kum NR"}, {"PositionToSinglePoint/0[ Kum NR]"}},
+        {{"BYTT-KODE-AREALPLAN KOMM 1 2"}, {"ChangeCodeAreaPlan/3[ KOMM 1 2]"}},
+        {{"BYTT-NAVN-KODE A B * *"}, {"ChangeNameCode/3[ A B * *]"}},
+        {{"SET-OBJTYPE Veg", "NY-OBJTYPE Bygg"}, {"SetFeatureType/3[ Veg]", "SetFeatureType/3[ Bygg]"}},
+        {{"BYTT-OBJTYPE Veg"}, {"ChangeFeatureType/3[ Veg]"}},
+        {{"BYTT-GEOMETRITYPE KURVE LINJE"}, {"ChangeGeometryType/3[ KURVE LINJE]"}},
+        {{"FASTMERKEREGISTER-TIL-ZOZO 22"}, {"FMRegToZozo/3[ 22]"}},
+        {{"SPLITT-EGENSKAP A B C"}, {"SplitValue/3[ A B C]"}},
+        {{"SJEKK-AR5-EGENSKAPER f"}, {"ValidateAttributeCombinations/3[ f]"}},
+        {{"SJEKK-PLAN-EGENSKAPER f"}, {"ValidateAttributeCombinationsNew/3[ f]"}},
+        {{"SJEKK-NASJONALAREALPLANID", "SJEKK-VERTNIV x"},
+         {"Plan:SJEKK-NASJONALAREALPLANID+set[]", "Plan:SJEKK-VERTNIV+set[ x]"}},
+        {{"SJEKK-DOBBELTPUNKT 0.1"}, {"ValidateEqualPositions/3[ 0.1]"}},
+        {{"SIL-PUNKTER 1", "2"}, {"SimlifyPositions/3[ 1 2]"}},
+        {{"MAKS-ANTALL-PUNKTER 100"}, {"MaxPositions/3[ 100]"}},
+        {{"SJEKK-GAP-I-FLATER 0.01"}, {"ValidateGap/3[ 0.01]"}},
+        {{"SJEKK-BUER 0.05"}, {"ValidateArc/3[ 0.05]"}},
+        {{"ENDRE-BUE BUE-TIL-KURVE 1"}, {"ConvertArc/3[ BUE-TIL-KURVE 1]"}},
+        {{"SJEKK-2D-TYPER none.txt"}, {"Validate2DTypes/3[ none.txt]"}},
+        {{"SJEKK-OBJEKT-UTENFOR-PLANGRENSE"}, {"CheckNotMade/0[]"}},
     };
     for (const auto& c : cases) {
         std::string joined;
@@ -133,13 +168,24 @@ TEST(CommandParser, EveryAdvertisedKeywordIsParsed)
 {
     Model m;
     const auto keywords = DRGdmConvert::getValidMIOCommands();
-    ASSERT_EQ(keywords.size(), 46u);
-    EXPECT_EQ(keywords.front(), "SLETT");
-    EXPECT_EQ(keywords.back(), "SJEKK-PUNKTEGENSKAPER");
+    const std::vector<std::string> advertised = {
+        "SLETT", "PUNKTEGENSKAP-SLETT", "LEGG-TIL", "LEGG-TIL-MANGLENDE", "BYTT-NAVN", "KOPIER-EGENSKAP",
+        "PUNKTEGENSKAP-BYTT-NAVN", "PUNKTEGENSKAP-PTEMA", "PUNKTEGENSKAP-TIL-OBJEKT", "OBJEKT-TIL-PUNKTEGENSKAP",
+        "KONVERTER-PUNKTEGENSKAP-TIL-PUNKT", "SIL-PUNKTER", "MAKS-ANTALL-PUNKTER", "BYTT-KODE", "BYTT-KODE-AREALPLAN",
+        "BYTT-NAVN-KODE", "NY-OBJTYPE", "BYTT-OBJTYPE", "BYTT-GEOMETRITYPE", "FASTMERKEREGISTER-TIL-ZOZO",
+        "SJEKK-LOVLIGE-EGENSKAPSVERDIER", "SJEKK-OBLIGATORISKE-EGENSKAPER", "SJEKK-ANTALL_GJENTATTE-EGENSKAPER",
+        "SJEKK-UKJENTE-EGENSKAPER", "SJEKK-AR5-EGENSKAPER", "SJEKK-PLAN-EGENSKAPER", "SJEKK-PLANGRENSER",
+        "SJEKK-NASJONALAREALPLANID", "SJEKK-OBJEKT-UTENFOR-PLANGRENSE", "SJEKK-VERTNIV", "SJEKK-DOBBELTPUNKT",
+        "SJEKK-GAP-I-FLATER", "SJEKK-BUER", "ENDRE-BUE", "SJEKK-GEOMETRITYPE", "SJEKK-LOVLIGE-KODEVERDIER",
+        "SJEKK-2D-TYPER", "SJEKK-EGENKRYSNING", "SJEKK-DOBLE-VEKTORER", "SJEKK-SENTRALPUNKT",
+        "SJEKK-FLATER-UTEN-AREAL", "SJEKK-HULL", "SJEKK-DATO", "FLYTT-RETNINGSPUNKT", "SJEKK-OVERLAPPENDE-VEKTORER",
+        "SJEKK-PUNKTEGENSKAPER"};
+    ASSERT_EQ(advertised.size(), 46u);
+    EXPECT_EQ(keywords, advertised);
     for (const auto& keyword : keywords) {
         DRGdmConvert group(&m.set, nullptr, {keyword + " x", "continued"});
-        const bool none = keyword == "SJEKK-OBJEKT-UTENFOR-PLANGRENSE";
-        EXPECT_EQ(group.commands().empty(), none) << keyword;
+        ASSERT_EQ(group.commands().size(), keyword == "SJEKK-GEOMETRITYPE" ? 2u : 1u) << keyword;
+        EXPECT_EQ(group.commands().front()->keyword(), keyword);
     }
 }
 
@@ -198,16 +244,57 @@ TEST(CommandRun, GroupsRunInOrderAndIdsAreMerged)
                                                              "Antall egenskaper slettet: 3"}));
 }
 
-TEST(CommandRun, NullSetAndPendingCommands)
+TEST(CommandRun, NullSetAndCheckNotMade)
 {
     ZdiConflictSet conflicts;
     EXPECT_TRUE(drgdm::runConversion(nullptr, {{nullptr, {"SLETT A"}}}, &conflicts).empty());
     EXPECT_EQ(conflicts.numConflicts(), 0);
 
+    // The check that is accepted but not made says so, and never reads as passed.
     Model m;
-    drgdm::runConversion(&m.set, {{nullptr, {"SJEKK-BUER", "VALIDER"}}}, &conflicts);
-    ASSERT_EQ(conflicts.numConflicts(), 2);
+    drgdm::runConversion(&m.set, {{nullptr, {"SJEKK-OBJEKT-UTENFOR-PLANGRENSE", "more"}}}, &conflicts);
+    ASSERT_EQ(conflicts.numConflicts(), 1);
     EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 21);
-    EXPECT_NE(conflicts.getConflict(0)->getDescription().find("SJEKK-BUER"), std::string::npos);
-    EXPECT_TRUE(conflicts.hasSeriousConflicts());
+    EXPECT_EQ(conflicts.getConflict(0)->getDescription(),
+              "Kontrollen SJEKK-OBJEKT-UTENFOR-PLANGRENSE er ikke utf\xF8rt.");
+}
+
+namespace {
+
+// A command that changes its features and then fails.
+class ParserFailingCommand : public DRGdmConvert {
+public:
+    explicit ParserFailingCommand(ZdiFeatureSet* features) : DRGdmConvert(features) { keyword_ = "FEIL"; text_ = " x"; }
+    void convert(ZdiConflictSet*) override
+    {
+        recordChanged(7);
+        throw std::runtime_error("brutt");
+    }
+};
+
+class ParserRunWithFailure : public DRGdmConvert {
+public:
+    ParserRunWithFailure(ZdiGeodataSet* set) : DRGdmConvert(set, DRGdmConvert::Pairs{})
+    {
+        commands_.push_back(std::make_unique<DRGdmConvert>(set, nullptr, DRGdmConvert::Lines{"LEGG-TIL A 1"}));
+        commands_.push_back(std::make_unique<ParserFailingCommand>(nullptr));
+        commands_.push_back(std::make_unique<DRGdmConvert>(set, nullptr, DRGdmConvert::Lines{"SLETT NAVN"}));
+    }
+};
+
+} // namespace
+
+TEST(CommandRun, AThrowingCommandEndsTheRunWithItsIds)
+{
+    Model m;
+    ParserRunWithFailure run(&m.set);
+    ZdiConflictSet conflicts;
+    EXPECT_NO_THROW(run.convert(&conflicts));
+    // The group before it ran, the failing command's own id stays, the group after it
+    // did not run.
+    EXPECT_EQ(run.getChangedIds(), (std::set<std::int64_t>{1, 2, 3, 7}));
+    EXPECT_EQ(m.set.getComposite(0)->numAttributes(), 2);
+    ASSERT_EQ(conflicts.numConflicts(), 2);
+    EXPECT_EQ(conflicts.getConflict(1)->getLevel(), 20);
+    EXPECT_EQ(conflicts.getConflict(1)->getDescription(), "Kommandoen ble avbrutt av en feil: FEIL x (brutt)");
 }

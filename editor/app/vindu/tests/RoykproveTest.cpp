@@ -21,7 +21,10 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
+
 #include "CKovlaApp.h"
+#include "Folders.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
@@ -137,6 +140,16 @@ TEST_P(RoykproveTest, EksempeletTegnesOgProgrammetAvsluttesRent)
         FAIL() << "no end after SIGTERM";
     }
     EXPECT_EQ(*kode, 0) << LesFil(mappe / "feil.txt");
+    // The settings were written, the run's temporary folder is gone.
+    const std::string register_ = LesFil(mappe / "register" / "user.reg");
+    EXPECT_NE(register_.find("[Software\\Jorvang\\ZozoSkimra\\L\\Fil\\Oppsett]"), std::string::npos);
+    EXPECT_NE(register_.find("\"RvtrfDllFilnavn\"=sz:\"RVT2LAN1_64\""), std::string::npos);
+    EXPECT_NE(register_.find("[Software\\Jorvang\\ZozoSkimra\\L\\MfcApp\\Workspace\\WindowPlacement]"),
+              std::string::npos);
+    const fs::path tempRot = plat::tempRoot() / ("ZozoSkimra-" + std::to_string(::geteuid()));
+    std::error_code ec;
+    for (fs::directory_iterator it(tempRot, ec), slutt; !ec && it != slutt; it.increment(ec))
+        EXPECT_NE(it->path().filename().string().rfind(std::to_string(kovla->pid()) + "-", 0), 0u);
     const std::string logg = LesFil(data / "ZozoSkimra" / "ZozoSkimra.LOG");
     for (const char* f : kEksempelfiler)
         EXPECT_NE(logg.find(std::string("Åpnet ") + (mappe / f).string()), std::string::npos) << f;

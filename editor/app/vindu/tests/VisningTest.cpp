@@ -181,6 +181,8 @@ TEST(Startargumenter, BrytereOgFiler)
     for (const auto& t : tabell) {
         const cStartValg v = TolkStartargumenter(t.arg);
         EXPECT_EQ(v.visModus, t.vis);
+        // Without a show switch the window opens as it was left.
+        EXPECT_EQ(v.visModusValgt, t.vis != VIS_MAKSIMERT);
         EXPECT_EQ(v.utenRegister, t.utenRegister);
         EXPECT_EQ(v.filer, t.filer);
     }

@@ -6,9 +6,13 @@
 #include <optional>
 #include <system_error>
 
+#include "CZsAccess.h"
+#include "CZsAccessImpl.h"
 #include "Folders.h"
+#include "LogOnDialogs.h"
 #include "RegStore.h"
 #include "ZdaServer.h"
+#include "ZdcNameObject.h"
 #include "ZdiActionSequence.h"
 #include "ZdiFeature.h"
 #include "ZdiFeatureAction.h"
@@ -23,7 +27,9 @@
 #include "ZdiSurface.h"
 #include "ZdiTransaction.h"
 #include "ZqStringConvert.h"
+#include "ZsAccessHooks.h"
 #include "ZsClientUI.h"
+#include "ZdvNameXMLFile.h"
 
 namespace accesstest {
 
@@ -60,10 +66,12 @@ void setDiagnostics(const std::string& name, const std::string& value)
                                                     plat::RegValue::string(convert_string(value))));
 }
 
-ModelServer::ModelServer(const std::string& script) : folder_(plat::makeTempFolder("zsaccess-peer-"))
+ModelServer::ModelServer(const std::string& script, std::vector<std::string> args)
+    : folder_(plat::makeTempFolder("zsaccess-peer-"))
 {
     zstest::TestPeer::Options options;
     options.args = {"--objstream=" ZS_OBJSTREAM, "--keep=" + folder_.string(), "--timeout=300"};
+    options.args.insert(options.args.end(), args.begin(), args.end());
     options.serveUntilFinish = true;
     peer_ = std::make_unique<zstest::TestPeer>(script, "modelserver", options);
 }
@@ -138,6 +146,138 @@ std::unique_ptr<ZdiActionSequence> unlockAndCommit(const std::vector<std::int64_
     return sequence;
 }
 
+void Released::operator()(CZsAccess* access) const
+{
+    access->release();
+}
+
+Access newAccess()
+{
+    return Access(getZsAccessInstance(2));
+}
+
+CZsAccessImpl& impl(const Access& access)
+{
+    return *static_cast<CZsAccessImpl*>(access.get());
+}
+
+void writeServerList(const std::filesystem::path& file, const std::vector<ListEntry>& entries)
+{
+    ZdcNameObjectSet set;
+    for (const ListEntry& e : entries)
+        set.addNameObject(new ZdcNameObject(e.serverName, e.address, e.port, ""));
+    std::string error;
+    ASSERT_TRUE(writeNameXMLFile(file.string(), &set, &error)) << error;
+}
+
+std::string serverName(const std::string& label, const std::string& type, const std::string& uuid,
+                       int nameServicePort)
+{
+    return "Firma~Avd~" + label + "|" + type + "|" + uuid + "|127.0.0.1|" + std::to_string(nameServicePort);
+}
+
+ClientDialogScript* ClientDialogScript::current = nullptr;
+
+namespace {
+
+// The next step of the script for a call; on OK what the user typed and the
+// server chosen go back.
+int answerCall(DialogCall call, std::string& user, std::string& password, ZdcNameObject*& chosen)
+{
+    call.user = user;
+    call.password = password;
+    const DialogStep& step = ClientDialogScript::current->next(std::move(call));
+    if (step.answer == 0) {
+        user = step.user;
+        password = step.password;
+        delete chosen;
+        chosen = chosenOf(step);
+    }
+    return step.answer;
+}
+
+int clientStandIn(plat::qt::WindowId, std::string, bool showOptions, int pageFlags, int buttonFlags, int menuFlags,
+                  std::string& preselected, std::string& user, std::string&, std::string&, std::string, std::string,
+                  std::string&, std::string& password, std::string message, ZdcNameObject*& chosen)
+{
+    DialogCall call;
+    call.showOptions = showOptions;
+    call.pageFlags = pageFlags;
+    call.buttonFlags = buttonFlags;
+    call.menuFlags = menuFlags;
+    call.preselected = preselected;
+    call.message = message;
+    return answerCall(std::move(call), user, password, chosen);
+}
+
+int managerStandIn(plat::qt::WindowId, ZqServerType::ZqServerTypeId serverType,
+                   ZqManagerType::ZqManagerTypeId managerType, std::string preselected, std::string& user,
+                   std::string& password, std::string message, ZdcNameObject*& chosen)
+{
+    DialogCall call;
+    call.serverType = serverType;
+    call.managerType = managerType;
+    call.preselected = preselected;
+    call.message = message;
+    return answerCall(std::move(call), user, password, chosen);
+}
+
+}  // namespace
+
+ClientDialogScript::ClientDialogScript(std::vector<DialogStep> steps) : ClientDialogScript(std::move(steps), false) {}
+
+ClientDialogScript::ClientDialogScript(std::vector<DialogStep> steps, bool manager)
+    : steps_(std::move(steps)), manager_(manager)
+{
+    current = this;
+    if (manager_)
+        zsaccess::logOnDialogs().manager = &managerStandIn;
+    else
+        zsaccess::logOnDialogs().client = &clientStandIn;
+}
+
+ClientDialogScript::~ClientDialogScript()
+{
+    current = nullptr;
+    zsaccess::logOnDialogs() = zsaccess::LogOnDialogs{};
+}
+
+const DialogStep& ClientDialogScript::next(DialogCall call)
+{
+    static const DialogStep cancelled(-2);
+    calls.push_back(std::move(call));
+    return next_ < steps_.size() ? steps_[next_++] : cancelled;
+}
+
+ZdcNameObject* chosenOf(const DialogStep& step)
+{
+    if (step.serverName.empty())
+        return nullptr;
+    return new ZdcNameObject(step.serverName, step.address, step.port, "");
+}
+
+std::vector<std::string> WaitRecorder::calls;
+
+namespace {
+
+void recordWait(bool busy)
+{
+    WaitRecorder::calls.push_back(busy ? "on" : "off");
+}
+
+}  // namespace
+
+WaitRecorder::WaitRecorder()
+{
+    calls.clear();
+    ZsAccessSetWaitCursorHook(&recordWait);
+}
+
+WaitRecorder::~WaitRecorder()
+{
+    ZsAccessSetWaitCursorHook(nullptr);
+}
+
 std::string messageOf(unsigned int id)
 {
     std::unique_ptr<ZdiErrorResult> expected(UI_CreateErrorResult(id));
@@ -157,6 +297,23 @@ std::vector<std::string> recordsOf(const std::vector<std::string>& records, cons
         if (line.rfind(kind + " ", 0) == 0 || line == kind)
             out.push_back(line);
     return out;
+}
+
+std::vector<std::string> withoutGoodbyes(const std::vector<std::string>& records)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : records)
+        if (line.rfind("goodbye ", 0) != 0)
+            out.push_back(line);
+    return out;
+}
+
+TempFolder::TempFolder(const std::string& prefix) : path(plat::makeTempFolder(prefix)) {}
+
+TempFolder::~TempFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
 }
 
 std::string joined(const std::vector<std::string>& lines)

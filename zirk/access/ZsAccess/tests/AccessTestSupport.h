@@ -11,7 +11,10 @@
 #include "ReceivedObjects.h"
 #include "TestPeer.h"
 
+class CZsAccess;
+class CZsAccessImpl;
 class ZdaServer;
+class ZdcNameObject;
 class ZdiActionSequence;
 class ZdiErrorResult;
 class ZdiGeodataSet;
@@ -27,7 +30,8 @@ void setDiagnostics(const std::string& name, const std::string& value);
 // lines are its settings; uploads are kept in a folder of the test's own.
 class ModelServer {
 public:
-    explicit ModelServer(const std::string& script);
+    // args: more arguments for the peer, such as "--port=N".
+    explicit ModelServer(const std::string& script, std::vector<std::string> args = {});
     ~ModelServer();
     ModelServer(const ModelServer&) = delete;
     ModelServer& operator=(const ModelServer&) = delete;
@@ -63,6 +67,90 @@ Edits editSequence();
 // Unlock of each key, then "Commit".
 std::unique_ptr<ZdiActionSequence> unlockAndCommit(const std::vector<std::int64_t>& keys);
 
+// The access object of getZsAccessInstance(2), ended with release().
+struct Released {
+    void operator()(CZsAccess* access) const;
+};
+using Access = std::unique_ptr<CZsAccess, Released>;
+Access newAccess();
+// The object behind the interface, for what only the library sees.
+CZsAccessImpl& impl(const Access& access);
+
+// A server-list file of entries (server name, address, port).
+struct ListEntry {
+    std::string serverName;
+    std::string address;
+    int port = 0;
+};
+void writeServerList(const std::filesystem::path& file, const std::vector<ListEntry>& entries);
+// The composed name of a server of the loopback model server.
+std::string serverName(const std::string& label, const std::string& type, const std::string& uuid,
+                       int nameServicePort);
+
+// Stands in for the client log-on dialog while it lives: each call takes the
+// next step (an answer, and on 0 the server chosen and what the user typed)
+// and is recorded. Past the last step the dialog answers -2.
+struct DialogStep {
+    // A dialog that ends with answer (-1, -2 or another failure).
+    DialogStep(int failure) : answer(failure) {}
+    // OK with a server chosen and what the user typed.
+    DialogStep(std::string server, std::string ip, int ipPort, std::string userName, std::string secret)
+        : serverName(std::move(server)), address(std::move(ip)), port(ipPort), user(std::move(userName)),
+          password(std::move(secret))
+    {
+    }
+    int answer = 0;
+    std::string serverName;
+    std::string address;
+    int port = 0;
+    std::string user;
+    std::string password;
+};
+struct DialogCall {
+    bool showOptions = false;
+    int pageFlags = 0, buttonFlags = 0, menuFlags = 0;
+    int serverType = 0, managerType = 0;
+    std::string preselected, user, password, message;
+};
+class ClientDialogScript {
+public:
+    explicit ClientDialogScript(std::vector<DialogStep> steps);
+    ~ClientDialogScript();
+    ClientDialogScript(const ClientDialogScript&) = delete;
+    ClientDialogScript& operator=(const ClientDialogScript&) = delete;
+
+    std::vector<DialogCall> calls;
+
+    // The step of the next call, recorded; for the stand-in dialogs.
+    static ClientDialogScript* current;
+    const DialogStep& next(DialogCall call);
+
+private:
+    std::vector<DialogStep> steps_;
+    std::size_t next_ = 0;
+    bool manager_ = false;
+
+protected:
+    ClientDialogScript(std::vector<DialogStep> steps, bool manager);
+};
+// The same for the manager log-on dialog.
+class ManagerDialogScript : public ClientDialogScript {
+public:
+    explicit ManagerDialogScript(std::vector<DialogStep> steps) : ClientDialogScript(std::move(steps), true) {}
+};
+// A new copy of the step's server, or null.
+ZdcNameObject* chosenOf(const DialogStep& step);
+
+// Records the wait cursor's calls while it lives ("on", "off").
+class WaitRecorder {
+public:
+    WaitRecorder();
+    ~WaitRecorder();
+    WaitRecorder(const WaitRecorder&) = delete;
+    WaitRecorder& operator=(const WaitRecorder&) = delete;
+    static std::vector<std::string> calls;
+};
+
 // The text of message id as an error result carries it.
 std::string messageOf(unsigned int id);
 // The message of a result (which is freed), or "null".
@@ -71,6 +159,18 @@ std::string textOf(ZdiErrorResult* result);
 // The records of one kind (the first word), in order.
 std::vector<std::string> recordsOf(const std::vector<std::string>& records, const std::string& kind);
 std::string joined(const std::vector<std::string>& lines);
+// The records of what the client did, without those of its links ending.
+std::vector<std::string> withoutGoodbyes(const std::vector<std::string>& records);
+
+// A private folder for one test, removed with what it holds.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& prefix = "zsaccess-test-");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    std::filesystem::path path;
+};
 
 // A progress callback that keeps every transaction it is handed and answers
 // with the next of its answers (false when they run out).

@@ -1,9 +1,16 @@
-// The request layer from end to end against the loopback model server: an
-// access object is made, a handler logs on to an archive with a server-access
-// ticket, fetches a query answered in three portions, writes an action
-// sequence back and undoes it with an unlock-and-commit sequence made from
-// the lock keys the portions brought. The server's records show each step,
-// and the files it kept are the objects that were sent.
+// The library from end to end against the loopback model server.
+//
+// The request layer: an access object is made, a handler logs on to an
+// archive with a server-access ticket, fetches a query answered in three
+// portions, writes an action sequence back and undoes it with an
+// unlock-and-commit sequence made from the lock keys the portions brought.
+// The server's records show each step, and the files it kept are the objects
+// that were sent.
+//
+// The portal: its name service lists it; a refused log-on leaves the object
+// logged off; the tasks are listed and one is fetched by its id and written
+// as a task file; then a portal manager fetches the archive set with its lock
+// key, writes a changed portal back, unlocks and commits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +33,15 @@
 #include "ZdiResult.h"
 #include "ZdiTransaction.h"
 #include "ZinternalAccessImplGeodataPortion.h"
+#include "CZsAccessManager.h"
+#include "TestPeer.h"
+#include "ZdaArchive.h"
+#include "ZdaArchiveSet.h"
+#include "ZdcNameObject.h"
+#include "ZdpTask.h"
+#include "ZdpTaskAreaOfInterest.h"
+
+#include <sys/stat.h>
 
 using accesstest::joined;
 
@@ -150,6 +166,110 @@ TEST(EndToEnd, LogOnFetchInPortionsWriteBackAndUndo)
     EXPECT_TRUE(unlock->equalConcrete(*undo));
     freeSequenceSet(*unlock);
 
+    EXPECT_TRUE(std::filesystem::is_empty(zsaccess::exchangeFolder()));
+}
+
+TEST(EndToEnd, PortalFromItsNameServiceTasksTaskFileAndPortalManager)
+{
+    accesstest::ModelServer peer(
+        "user kari passord\n"
+        "manager adm pw\n"
+        "server portal PORTAL uuid-p\n"
+        "server arkiv ARCHIVE uuid-a\n"
+        "tasks portal 4:Bygg,1:Alle(2:Kart,3:Vei)\n"
+        "archives portal Gavlo-1,Gavlo-2 key=17\n");
+    const int ns = peer.port();
+    accesstest::TempFolder temp;
+    const std::filesystem::path& folder = temp.path;
+    accesstest::writeServerList(folder / "ZsServerList.xml",
+                                {{"Firma~Avd~navn|NAME_SERVER|ns1|127.0.0.1|" + std::to_string(ns), "127.0.0.1", ns}});
+    const std::string portalName = accesstest::serverName("portal", "PORTAL", "uuid-p", ns);
+
+    accesstest::Access access = accesstest::newAccess();
+    ASSERT_EQ(accesstest::textOf(access->readPortalsFromNameservers((folder / "ZsServerList.xml").string(), true)),
+              "null");
+    int count = 0;
+    access->getNumPortals(&count);
+    ASSERT_EQ(count, 1);
+    ZdcNameObject* listed = nullptr;
+    access->getPortal(0, &listed);
+    std::unique_ptr<ZdcNameObject> portal(listed);
+    ASSERT_NE(portal, nullptr);
+    EXPECT_EQ(portal->getServerName(), portalName);
+
+    // Refused: logged off.
+    EXPECT_EQ(accesstest::textOf(access->logOnToPortal(portal.get(), "nor", "kari", "feil")),
+              "Wrong user name or password");
+    ZdpTaskSet* none = nullptr;
+    EXPECT_EQ(accesstest::textOf(access->taskSetQuery(&none)), accesstest::messageOf(39));
+    EXPECT_EQ(accesstest::textOf(access->logOff()), accesstest::messageOf(33));
+
+    ASSERT_EQ(accesstest::textOf(access->logOnToPortal(portal.get(), "nor", "kari", "passord")), "null");
+    ZdpTaskSet* tasks = nullptr;
+    ASSERT_EQ(accesstest::textOf(access->taskSetQuery(&tasks)), "null");
+    std::unique_ptr<ZdpTaskSet> ownTasks(tasks);
+    ASSERT_EQ(tasks->numTasks(false), 2);
+    auto* composed = dynamic_cast<ZdpComposedTask*>(tasks->getTask(0, false));
+    ASSERT_NE(composed, nullptr);
+    ZdpTask* listedTask = composed->getTask(1, false);
+    ASSERT_EQ(listedTask->getName(), "Vei");
+    ZdpSingleTask* fetched = nullptr;
+    ASSERT_EQ(accesstest::textOf(access->taskQuery(listedTask, &fetched)), "null");
+    std::unique_ptr<ZdpSingleTask> task(fetched);
+    EXPECT_EQ(task->getPersistentID(), 3);
+
+    const std::string taskFile = (folder / "Oppgave.xml").string();
+    ASSERT_EQ(accesstest::textOf(access->writeTask(taskFile, task.get())), "null");
+    struct stat info {};
+    ASSERT_EQ(::stat(taskFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ZdpSingleTask* read = nullptr;
+    ASSERT_EQ(accesstest::textOf(access->readTask(taskFile, &read)), "null");
+    std::unique_ptr<ZdpSingleTask> back(read);
+    EXPECT_TRUE(back->equalConcrete(*task));
+    EXPECT_EQ(back->getDefaultAreaOfInterest()->getArchive(0, false)->getArchive(0, false)->getName(), "Gavlo-3");
+    EXPECT_EQ(accesstest::textOf(access->logOff()), "null");
+    access.reset();
+
+    // The portal manager: archives fetched with their lock key and written back.
+    std::unique_ptr<CZsAccessManager> managers(getZsAccessManagerInstance(1));
+    ZscPortalManagerImpl* made = nullptr;
+    std::string loggedOn;
+    ASSERT_EQ(accesstest::textOf(managers->logOnPortalManagerDirect(portalName, "adm", "pw", &made, loggedOn)), "null");
+    EXPECT_EQ(loggedOn, portalName);
+    ZdaArchiveSet* archives = nullptr;
+    ZdiConflictSet* conflicts = nullptr;
+    ASSERT_EQ(made->archiveSetQuery(&archives, &conflicts), 0);
+    std::unique_ptr<ZdaArchiveSet> ownArchives(archives);
+    delete conflicts;
+    archives->getArchive(1, false)->setDescription("Endret");
+    conflicts = nullptr;
+    EXPECT_EQ(made->portalUpdate(archives, &conflicts), 0);
+    delete conflicts;
+    made->release();
+    managers.reset();
+
+    const auto records = peer.finish();
+    EXPECT_EQ(accesstest::withoutGoodbyes(records),
+              (std::vector<std::string>{
+                  "ns-list",
+                  "ns-lookup uuid-p",
+                  "logon portal refused nor;PortalAccessTicket;1;kari;9;secret-wrong",
+                  "ns-lookup uuid-p",
+                  "logon portal accepted nor;PortalAccessTicket;1;kari;12;secret-ok",
+                  "upload portal 8822 upload-1 TypeRegistryRequest",
+                  "upload portal 8822 upload-2 GeodataRequest readonly=1 extents=-9011 spatials= "
+                  "where=OR(SingleTask=-,COMPOSEDTASK=-)",
+                  "upload portal 8822 upload-3 GeodataRequest readonly=1 extents= spatials= where=id 3",
+                  "ns-lookup uuid-p",
+                  "logon portal accepted eng;ManagerTicket;1;adm;7;secret-ok",
+                  "upload portal 8822 upload-4 GeodataRequest readonly=0 extents=-9010,-9017 spatials= where=-",
+                  "upload portal 8822 upload-5 TypeRegistryRequest",
+                  "upload portal 8823 upload-6 ActionSequence Replace(ids=501,502) keys=17",
+                  "upload portal 8823 upload-7 ActionSequence Unlock(key=17)",
+                  "upload portal 8823 upload-8 ActionSequence ExecuteAction(Commit)",
+              }))
+        << joined(records);
     EXPECT_TRUE(std::filesystem::is_empty(zsaccess::exchangeFolder()));
 }
 

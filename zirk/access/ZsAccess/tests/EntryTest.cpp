@@ -12,6 +12,7 @@
 
 #include "AccessTestSupport.h"
 #include "CZsAccess.h"
+#include "CZsAccessManager.h"
 #include "Notify.h"
 #include "Utf.h"
 #include "ZdaServer.h"
@@ -98,10 +99,7 @@ TEST(AccessInterface, SlotsAreInTheTablesOrder)
     EXPECT_EQ(slotOf(&CAccessException::setCode), 3);
 }
 
-struct Released {
-    void operator()(CZsAccess* access) const { access->release(); }
-};
-using Access = std::unique_ptr<CZsAccess, Released>;
+using accesstest::Access;
 
 std::string notAvailable(const std::string& operation)
 {
@@ -152,6 +150,9 @@ TEST(AccessEntry, VersionTwoGivesIndependentObjectsOthersTheFatalMessage)
     }
     captured.notes.clear();
     EXPECT_EQ(getZsAccessManagerInstance(2), nullptr);
+    EXPECT_EQ(getZsAccessManagerInstance(0), nullptr);
+    std::unique_ptr<CZsAccessManager> manager(getZsAccessManagerInstance(1));
+    EXPECT_NE(manager, nullptr);
     EXPECT_TRUE(captured.notes.empty());
 }
 
@@ -171,18 +172,24 @@ TEST(AccessEntry, FreshObjectAnswersEverySlot)
     EXPECT_EQ(textOf(a.logOff()), messageOf(33));
     EXPECT_EQ(textOf(a.logOff()), messageOf(33));
 
+    // 3 to 6: the dialog cancelled; a portal without a name service; no
+    // server list in the current folder. None of them leaves a connection.
     std::string portalId, user, first, second, logical, password, text;
-    EXPECT_EQ(textOf(a.logOn(plat::qt::WindowId{}, "nor", 0, portalId, user, first, second, "", "", logical,
-                             password)),
-              notAvailable("logOn"));
+    {
+        accesstest::ClientDialogScript dialog(std::vector<accesstest::DialogStep>{-2});
+        EXPECT_EQ(textOf(a.logOn(plat::qt::WindowId{}, "nor", 0, portalId, user, first, second, "", "", logical,
+                                 password)),
+                  messageOf(36));
+    }
     ZdcNameObject portal;
-    EXPECT_EQ(textOf(a.logOnToPortal(&portal, "nor", "u", "p")), notAvailable("logOnToPortal"));
+    EXPECT_EQ(textOf(a.logOnToPortal(&portal, "nor", "u", "p")), messageOf(24));
+    EXPECT_EQ(textOf(a.logOnToPortal(nullptr, "nor", "u", "p")), messageOf(67));
     char buffer[8] = "xxxxxxx";
-    EXPECT_EQ(textOf(a.logOnByPortalNameC("nor", "", "P", "u", "p", buffer, sizeof buffer)),
-              notAvailable("logOnByPortalNameC"));
+    EXPECT_EQ(textOf(a.logOnByPortalNameC("nor", "", "P", "u", "p", buffer, sizeof buffer)), messageOf(66));
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(textOf(a.logOnByPortalName("nor", "", "P", "u", "p", text)), notAvailable("logOnByPortalName"));
-    EXPECT_EQ(textOf(a.taskSetQuery(nullptr)), notAvailable("taskSetQuery"));
+    EXPECT_EQ(textOf(a.logOnByPortalName("nor", "", "P", "u", "p", text)), messageOf(66));
+    EXPECT_EQ(textOf(a.logOff()), messageOf(33));
+    EXPECT_EQ(textOf(a.taskSetQuery(nullptr)), messageOf(39));
 
     // 8 and 9 throw: not logged on, and never implemented.
     ZdpSingleTask* gotTask = nullptr;
@@ -201,12 +208,14 @@ TEST(AccessEntry, FreshObjectAnswersEverySlot)
         EXPECT_STREQ(e.getText(), "Method not implemented in CZsAccessImpl::profileQuery");
     }
 
+    // 10 to 13: without an area of interest there is nothing to change.
     ZdpSingleTask task;
     ZdpCommonProfile profile;
-    EXPECT_EQ(textOf(a.removeArchiveFromTask("A", &task)), notAvailable("removeArchiveFromTask"));
-    EXPECT_EQ(textOf(a.setArchiveReadOnly("A", &profile)), notAvailable("setArchiveReadOnly"));
-    EXPECT_EQ(textOf(a.setArchiveReadOnly("A", &task)), notAvailable("setArchiveReadOnly"));
-    EXPECT_EQ(textOf(a.removeArchiveFromProfile("A", &profile)), notAvailable("removeArchiveFromProfile"));
+    EXPECT_EQ(textOf(a.removeArchiveFromTask("A", &task)), "null");
+    EXPECT_EQ(textOf(a.setArchiveReadOnly("A", &profile)), "null");
+    EXPECT_EQ(textOf(a.setArchiveReadOnly("A", &task)), "null");
+    EXPECT_EQ(textOf(a.removeArchiveFromProfile("A", &profile)), "null");
+    EXPECT_EQ(textOf(a.removeArchiveFromTask("A", nullptr)), "null");
 
     // 14 to 17: the checks of the arguments come first.
     ZdiGeodataRequest request;
@@ -231,15 +240,20 @@ TEST(AccessEntry, FreshObjectAnswersEverySlot)
     EXPECT_EQ(textOf(a.globalGeodataSetUpdate(&profile, &transaction, nullptr, "P", "u", true, false, false)),
               notAvailable("globalGeodataSetUpdate"));
 
+    // 18 to 22: files that are not there, in a folder that is not there.
     ZdpSingleTask* readBack = &task;
-    EXPECT_EQ(textOf(a.readTask("/nowhere/Oppgave.xml", &readBack)), notAvailable("readTask"));
+    EXPECT_EQ(textOf(a.readTask("/nowhere/Oppgave.xml", &readBack)),
+              "Impossible to read task file \"/nowhere/Oppgave.xml\". No such file or directory");
     EXPECT_EQ(readBack, nullptr);
-    EXPECT_EQ(textOf(a.writeTask("/nowhere/Oppgave.xml", &task)), notAvailable("writeTask"));
+    EXPECT_EQ(textOf(a.writeTask("/nowhere/Oppgave.xml", &task)),
+              "Error 490: Not able to write to \"/nowhere/Oppgave.xml\". Access denied");
     ZdpProfile* readProfile = &profile;
-    EXPECT_EQ(textOf(a.readProfile("/nowhere/Profil.xml", &readProfile)), notAvailable("readProfile"));
+    EXPECT_EQ(textOf(a.readProfile("/nowhere/Profil.xml", &readProfile)),
+              "Error 491: Impossible to read task file \"/nowhere/Profil.xml\". No such file or directory");
     EXPECT_EQ(readProfile, nullptr);
-    EXPECT_EQ(textOf(a.writeProfile("/nowhere/Profil.xml", &profile)), notAvailable("writeProfile"));
-    EXPECT_EQ(textOf(a.readPortalsFromNameservers("/nowhere", true)), notAvailable("readPortalsFromNameservers"));
+    EXPECT_EQ(textOf(a.writeProfile("/nowhere/Profil.xml", &profile)),
+              "Error 493: Not able to write to \"/nowhere/Profil.xml\". Access denied");
+    EXPECT_EQ(textOf(a.readPortalsFromNameservers("/nowhere", true)), "Serverlist do not exist");
 
     int count = -1;
     EXPECT_EQ(a.getNumPortals(&count), nullptr);
@@ -282,11 +296,13 @@ TEST(AccessEntry, SharedLibraryExportsOnlyItsInterface)
 {
     void* library = dlopen(ZS_BINDIR "/libZsAccess.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
-    for (const char* exported : {"getZsAccessInstance", "getZsAccessManagerInstance", "_ZTI18ClientProgressInfo",
-                                 "_ZTV18ClientProgressInfo", "_ZTI20CAccessExceptionImpl", "_ZTI16CAccessException"})
+    for (const char* exported :
+         {"getZsAccessInstance", "getZsAccessManagerInstance", "ZsAccessSetWaitCursorHook", "_ZTI18ClientProgressInfo",
+          "_ZTV18ClientProgressInfo", "_ZTI20CAccessExceptionImpl", "_ZTI16CAccessException", "_ZTI16CZsAccessManager",
+          "_ZTV21ZscArchiveManagerImpl", "_ZTV27ZscObjectCatalogManagerImpl", "_ZTV20ZscPortalManagerImpl"})
         EXPECT_NE(dlsym(library, exported), nullptr) << exported;
     for (const char* hidden : {"_ZTI13CZsAccessImpl", "_ZN20CommunicationHandlerD1Ev", "_ZN20CommunicationHandlerC1Ei",
-                               "_ZTI28CZsClientCommunicationThread"})
+                               "_ZTI28CZsClientCommunicationThread", "_ZTI20CZsAccessManagerImpl"})
         EXPECT_EQ(dlsym(library, hidden), nullptr) << hidden;
 
     using Entry = CZsAccess* (*)(int);

@@ -33,11 +33,7 @@ const std::string kServers =
 // The records that tell what the client did (not how its links ended).
 std::vector<std::string> steps(const std::vector<std::string>& records)
 {
-    std::vector<std::string> out;
-    for (const std::string& line : records)
-        if (line.rfind("goodbye ", 0) != 0)
-            out.push_back(line);
-    return out;
+    return accesstest::withoutGoodbyes(records);
 }
 
 struct TicketCase {

@@ -132,6 +132,8 @@ const KeyRow keyRows[] = {
     {ZqRegQuery::KeyReadPasswordSuffix, "Shared", "READ_PASSWORD_SUFFIX", false, false, false},
     {ZqRegQuery::KeyNameServiceIdentity, "Client", "NAMESERVICE_IDENTITY", false, false, false},
     {ZqRegQuery::KeyAccessIdentity, "Client", "ACCESS_IDENTITY", false, false, false},
+    {ZqRegQuery::KeyNoLogonUser, "Client", "NO_LOGON_USER", false, false, false},
+    {ZqRegQuery::KeyNameServerRouteUser, "Client", "NAMESERVER_ROUTE_USER", false, false, false},
 };
 
 std::string normalised(const KeyRow& row, const std::string& stored)
@@ -208,7 +210,7 @@ TEST_F(RegQueryTest, SystemLogIsReadFromDiagnostics)
 TEST_F(RegQueryTest, UnknownIdsFailWithoutTouchingAnything)
 {
     ZqRegQuery query;
-    for (int id : {-1, 28, 99, 100}) {
+    for (int id : {-1, 30, 99, 100}) {
         SCOPED_TRACE(id);
         std::string value = "kept";
         EXPECT_FALSE(query.GetKey(static_cast<ZqRegQuery::MolvinRegKeyId>(id), value, true));
@@ -536,6 +538,15 @@ TEST_F(RegQueryTest, SharedSecretsComeFromSettingsWithDefaults)
     EXPECT_EQ(query.GetAccessIdentity(), "machine id");
     setUser({{"Client", "ACCESS_IDENTITY", text("user id")}});
     EXPECT_EQ(query.GetAccessIdentity(), "user id");
+
+    // The access library's two special user names.
+    EXPECT_EQ(query.GetNoLogonUser(), "INZYIXCKW_SFAABXDNZ");
+    EXPECT_EQ(query.GetNameServerRouteUser(), "Dummy");
+    setMachine({{"Client", "NO_LOGON_USER", text("nobody")}, {"Client", "NAMESERVER_ROUTE_USER", text("")}});
+    EXPECT_EQ(query.GetNoLogonUser(), "nobody");
+    EXPECT_EQ(query.GetNameServerRouteUser(), "Dummy");
+    setUser({{"Client", "NAMESERVER_ROUTE_USER", text("router")}});
+    EXPECT_EQ(query.GetNameServerRouteUser(), "router");
 }
 
 } // namespace

@@ -1,0 +1,10 @@
+#include "KovlaGavlo.h"
+
+void InitGavloCPP() {}
+
+std::u16string LesGavloObjdefSti()
+{
+    return {};
+}
+
+void AvsluttGavloCPP() {}
