@@ -38,7 +38,7 @@ struct Loggtilstand {
     int lagretStderr = -1; // standard error as it was before it followed the log
 };
 
-Loggtilstand& tilstand()
+Loggtilstand& loggtilstand()
 {
     // Never destroyed: threads may log while the process ends.
     static auto* t = new Loggtilstand();
@@ -182,7 +182,7 @@ void visAapningsfeil(std::u16string_view sti, int feil)
 int aapneSomLogg(const std::u16string& sti, std::u16string_view modus, std::u16string_view hva,
                  std::u16string_view navn, std::u16string_view versjon)
 {
-    auto& t = tilstand();
+    auto& t = loggtilstand();
     std::lock_guard lock(t.laas);
     lukkLaast(t);
     int feil = 0;
@@ -336,7 +336,7 @@ bool HL_TempLogToMainLog(std::FILE* prosesslogg, bool gjenaapne)
     HL_HentBrukerKatalog(base);
     const std::u16string hoved = stiTekst(UT_TilPath(base) / UT_TilPath(kHovedloggNavn));
 
-    auto& t = tilstand();
+    auto& t = loggtilstand();
     std::lock_guard lock(t.laas);
     int feil = 0;
     std::FILE* h = aapneLoggfil(hoved, false, true, feil);
@@ -426,7 +426,7 @@ int HL_AapneLoggfil(std::u16string_view katalog, std::u16string_view modus,
 
 void HL_SlettLoggfil(std::u16string_view katalog, std::u16string_view versjon)
 {
-    auto& t = tilstand();
+    auto& t = loggtilstand();
     std::lock_guard lock(t.laas);
     lukkLaast(t);
 
@@ -455,7 +455,7 @@ void HL_SlettLoggfil(std::u16string_view katalog, std::u16string_view versjon)
 
 void HL_FlettTempLogg()
 {
-    auto& t = tilstand();
+    auto& t = loggtilstand();
     std::lock_guard lock(t.laas);
     lukkLaast(t);
     std::u16string sti;
@@ -475,7 +475,7 @@ void HL_FlettTempLogg()
 
 void HL_SkrivLogg(std::string_view utf8)
 {
-    auto& t = tilstand();
+    auto& t = loggtilstand();
     std::lock_guard lock(t.laas);
     if (t.fil)
         skrivRaa(t.fil, utf8);
@@ -492,21 +492,21 @@ void HL_SkrivLoggLinje(std::u16string_view tekst)
 
 void HL_LukkLogg()
 {
-    auto& t = tilstand();
+    auto& t = loggtilstand();
     std::lock_guard lock(t.laas);
     lukkLaast(t);
 }
 
 bool HL_LoggErAapen()
 {
-    auto& t = tilstand();
+    auto& t = loggtilstand();
     std::lock_guard lock(t.laas);
     return t.fil != nullptr;
 }
 
 std::u16string HL_HentAapenLogg()
 {
-    auto& t = tilstand();
+    auto& t = loggtilstand();
     std::lock_guard lock(t.laas);
     return t.sti;
 }
@@ -518,7 +518,7 @@ VinduId HL_HentEierVindu()
 
 void HL_SettOmdirigerStandardFeil(bool paa)
 {
-    auto& t = tilstand();
+    auto& t = loggtilstand();
     std::lock_guard lock(t.laas);
     t.omdiriger = paa;
 }

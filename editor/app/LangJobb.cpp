@@ -19,7 +19,7 @@
 
 namespace {
 
-struct Tilstand {
+struct Jobbtilstand {
     // Recursive: the abort function and the status text run under it and may
     // come back (a pointer tool asks whether its job was aborted).
     plat::CriticalSection laas;
@@ -38,11 +38,11 @@ struct Tilstand {
     std::atomic<bool> tidtaking{false};
 };
 
-Tilstand& tilstand()
+Jobbtilstand& jobbtilstand()
 {
     // Never destroyed: the worker may outlive static destruction when a
     // program ends without AvsluttLangJobb.
-    static auto* t = new Tilstand();
+    static auto* t = new Jobbtilstand();
     return *t;
 }
 
@@ -74,7 +74,7 @@ void kjorJobb(LJ_DATA& jobb)
 
 void arbeider()
 {
-    Tilstand& t = tilstand();
+    Jobbtilstand& t = jobbtilstand();
     t.traadId.store(std::this_thread::get_id());
     for (;;) {
         std::shared_ptr<LJ_DATA> jobb;
@@ -161,7 +161,7 @@ void LJ_DATA_F::Kjor()
 void InitLangJobb(uint32_t avbrytKnapp, uint32_t pekKnapp, LJ_Tilbakekall startNektet,
                   LJ_Tilbakekall avbrytFunk)
 {
-    Tilstand& t = tilstand();
+    Jobbtilstand& t = jobbtilstand();
     if (t.initiert.load())
         return;
     t.avbrytKnapp.store(avbrytKnapp);
@@ -187,7 +187,7 @@ void InitLangJobb(uint32_t avbrytKnapp, uint32_t pekKnapp, LJ_Tilbakekall startN
 
 void AvsluttLangJobb()
 {
-    Tilstand& t = tilstand();
+    Jobbtilstand& t = jobbtilstand();
     if (!t.initiert.load())
         return;
     AvbrytLangJobb(LJ_AVBRYT_ALLE, true);
@@ -210,12 +210,12 @@ void AvsluttLangJobb()
 
 bool LJ_ArbeiderKjorer()
 {
-    return tilstand().initiert.load();
+    return jobbtilstand().initiert.load();
 }
 
 bool LJ_KanStarteJobb(std::u16string_view navn, int32_t makro)
 {
-    Tilstand& t = tilstand();
+    Jobbtilstand& t = jobbtilstand();
     std::u16string tekst;
     if (t.initiert.load() && std::this_thread::get_id() == t.traadId.load())
         tekst = UT_Fmt(u"Intern programfeil!\nLang jobb for \"%s\" blir startet fra annen lang jobb.", navn);
@@ -241,7 +241,7 @@ void LJ_LeggIKo(std::unique_ptr<LJ_DATA> jobb)
 {
     if (!jobb)
         return;
-    Tilstand& t = tilstand();
+    Jobbtilstand& t = jobbtilstand();
     {
         std::lock_guard lock(t.laas);
         t.ko.push_back(std::shared_ptr<LJ_DATA>(std::move(jobb)));
@@ -270,7 +270,7 @@ void StartLangJobb(std::u16string_view navn, int32_t type, VinduId vindu, std::f
 
 bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
 {
-    Tilstand& t = tilstand();
+    Jobbtilstand& t = jobbtilstand();
     bool resultat = false;
     {
         std::lock_guard lock(t.laas);
@@ -314,12 +314,12 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
 
 bool LJ_JobbKjorer()
 {
-    return tilstand().kjorer.load();
+    return jobbtilstand().kjorer.load();
 }
 
 bool LJ_HentJobbtype(int32_t* type)
 {
-    Tilstand& t = tilstand();
+    Jobbtilstand& t = jobbtilstand();
     std::lock_guard lock(t.laas);
     if (!t.aktiv)
         return false;
@@ -330,26 +330,26 @@ bool LJ_HentJobbtype(int32_t* type)
 
 bool LJ_AktivJobbAvbrutt()
 {
-    Tilstand& t = tilstand();
+    Jobbtilstand& t = jobbtilstand();
     std::lock_guard lock(t.laas);
     return t.aktiv && t.aktiv->avbrutt.load();
 }
 
 bool LJ_ErJobbtypeAvbrutt(int32_t type)
 {
-    Tilstand& t = tilstand();
+    Jobbtilstand& t = jobbtilstand();
     std::lock_guard lock(t.laas);
     return t.aktiv && t.aktiv->type == type && t.aktiv->avbrutt.load();
 }
 
 bool LJ_HentTidtaking()
 {
-    return tilstand().tidtaking.load();
+    return jobbtilstand().tidtaking.load();
 }
 
 void LJ_SettTidtaking(bool paa)
 {
-    tilstand().tidtaking.store(paa);
+    jobbtilstand().tidtaking.store(paa);
 }
 
 std::u16string LJ_Tidslinje(std::u16string_view navn, double sekunder)
@@ -359,7 +359,7 @@ std::u16string LJ_Tidslinje(std::u16string_view navn, double sekunder)
 
 size_t LJ_AntallIKo()
 {
-    Tilstand& t = tilstand();
+    Jobbtilstand& t = jobbtilstand();
     std::lock_guard lock(t.laas);
     return t.ko.size();
 }

@@ -19,25 +19,18 @@
 #include "cTegneflate.h"
 #include "cTegneregler.h"
 
+using std::numbers::pi;
+
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-// Group kinds of the file base's name table.
-enum : int16_t {
-    G_PUNKT = 1, G_LINJE = 2, G_KURVE = 3, G_BUE = 4, G_BUEP = 5, G_SIRKEL = 6, G_SIRKELP = 7,
-    G_KLOTOIDE = 8, G_SVERM = 9, G_TEKST = 10, G_TRASE = 11, G_FLATE = 12, G_MULTIFLATE = 13,
-    G_BEZIER = 14, G_RASTER = 15, G_SYMBOL = 21,
-};
 
 bool erBue(int16_t t)
 {
-    return t >= G_BUE && t <= G_SIRKELP;
+    return t >= L_BUE && t <= L_SIRKELP;
 }
 
 bool erFlate(int16_t t)
 {
-    return t == G_FLATE || t == G_MULTIFLATE;
+    return t == L_FLATE || t == L_MULTIFLATE;
 }
 
 // Pieces of polylines are drawn at most this long.
@@ -91,7 +84,7 @@ bool cTegneregler::Vindu(double* minA, double* minN, double* maxA, double* maxN)
         return false;
     double x[4], y[4];
     f->HentVindu(&x[0], &y[0], &x[1], &y[1], &x[2], &y[2], &x[3], &y[3]);
-    GM_RoterRektangel(f->HentRotasjon() * 200.0 / kPi, 5, x, y, minA, minN, maxA, maxN);
+    GM_RoterRektangel(f->HentRotasjon() * 200.0 / pi, 5, x, y, minA, minN, maxA, maxN);
     const double dx = (*maxA - *minA) / 20.0, dy = (*maxN - *minN) / 20.0;
     *minA -= dx;
     *maxA += dx;
@@ -242,7 +235,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
     // Finish: the drawn mark and the extras in the caller's colour.
     t.LC_SetBt(&bgr, 2);
     const uint32_t ekstra = farge == TR_EGEN_FARGE ? 0 : farge;
-    if (o.Objektpil && (m_Gr.type == G_TEKST || m_Gr.type == G_SYMBOL) && m_Gr.antPkt > 0) {
+    if (o.Objektpil && (m_Gr.type == L_TEKST || m_Gr.type == L_SYMBOL) && m_Gr.antPkt > 0) {
         std::vector<double> a, n;
         lesPunkter(t, f1, std::max(f1, s1), a, n);
         m_pMotor->GH_LagPenn(2, 0, 0, 0, 0, ekstra, 0, 0, nullptr);
@@ -302,23 +295,23 @@ int32_t cTegneregler::TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, b
                              static_cast<uint32_t>(std::max(0, strekbredde)), 0, c, 0, 0, nullptr);
     };
     switch (m_Gr.type) {
-    case G_PUNKT:
-    case G_FLATE:
-    case G_MULTIFLATE:
-    case G_SVERM:
+    case L_PUNKT:
+    case L_FLATE:
+    case L_MULTIFLATE:
+    case L_SVERM:
         merker();
         break;
-    case G_TEKST:
-    case G_SYMBOL:
+    case L_TEKST:
+    case L_SYMBOL:
         m_pMotor->GH_LagPenn(2, 0, 0, 0, 0, c, 0, 0, nullptr);
         m_pMotor->GH_TegnLinjer(antall, a.data(), n.data());
         merker();
         break;
-    case G_BEZIER:
+    case L_BEZIER:
         buePenn();
         m_pMotor->GH_TegnBezier(antall, a.data(), n.data());
         break;
-    case G_RASTER:
+    case L_RASTER:
         break;
     default: {
         buePenn();
@@ -344,15 +337,15 @@ uint32_t cTegneregler::TegnGruppeEtterTema(uint32_t farge, int32_t strekbredde, 
         return farge;
     const auto temanavn = [this]() -> std::u16string_view {
         switch (m_Gr.type) {
-        case G_PUNKT:
-        case G_SVERM:
-        case G_SYMBOL:
+        case L_PUNKT:
+        case L_SVERM:
+        case L_SYMBOL:
             return u"..PTEMA";
-        case G_TEKST:
+        case L_TEKST:
             return u"..TTEMA";
-        case G_FLATE:
-        case G_MULTIFLATE:
-        case G_RASTER:
+        case L_FLATE:
+        case L_MULTIFLATE:
+        case L_RASTER:
             return u"..FTEMA";
         default:
             return u"..LTEMA";
@@ -384,18 +377,18 @@ uint32_t cTegneregler::TegnGruppeEtterTema(uint32_t farge, int32_t strekbredde, 
                              static_cast<uint32_t>(std::max(0, strekbredde)), 0, c, 0, 0, nullptr);
     };
     switch (m_Gr.type) {
-    case G_PUNKT:
-    case G_SVERM:
+    case L_PUNKT:
+    case L_SVERM:
         merker();
         break;
-    case G_TEKST:
-    case G_SYMBOL:
+    case L_TEKST:
+    case L_SYMBOL:
         merker();
         m_pMotor->GH_LagPenn(2, 0, 0, 0, 0, c, 0, 0, nullptr);
         m_pMotor->GH_TegnLinjer(antall, a.data(), n.data());
         break;
-    case G_FLATE:
-    case G_MULTIFLATE:
+    case L_FLATE:
+    case L_MULTIFLATE:
         if (fyllFlater) {
             // The tint: x + ((765 - 3x) >> 2) per channel.
             uint32_t lys = 0;
@@ -407,11 +400,11 @@ uint32_t cTegneregler::TegnGruppeEtterTema(uint32_t farge, int32_t strekbredde, 
         }
         merker();
         break;
-    case G_BEZIER:
+    case L_BEZIER:
         penn();
         m_pMotor->GH_TegnBezier(antall, a.data(), n.data());
         break;
-    case G_RASTER:
+    case L_RASTER:
         break;
     default: {
         penn();
@@ -461,7 +454,7 @@ void cTegneregler::LeggGrenseTilSti(bool bakover)
         std::reverse(a.begin(), a.end());
         std::reverse(n.begin(), n.end());
     }
-    if (type == G_BEZIER)
+    if (type == L_BEZIER)
         m_pMotor->GH_TegnBezierTil(static_cast<int32_t>(a.size()) - 1, a.data() + 1, n.data() + 1);
     else
         m_pMotor->GH_TegnLinjerTil(static_cast<int32_t>(a.size()), a.data(), n.data());
@@ -586,7 +579,7 @@ void cTegneregler::TegnStrekregel(const Tegneregel& regel, int32_t forste, int32
         } else {
             TegnLinjeMedForskyving(&regel, forste, std::min(siste, forste + kBit - 1), S);
         }
-    } else if (type == G_BEZIER) {
+    } else if (type == L_BEZIER) {
         std::vector<double> a, n;
         lesPunkter(t, forste, std::min(siste, forste + kBit - 1), a, n);
         m_pMotor->GH_TegnBezier(static_cast<int32_t>(a.size()), a.data(), n.data());
@@ -671,7 +664,7 @@ void cTegneregler::TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32
     const double faktor = HentSymbolfaktor(p.sSettNr);
     if (p.sPlassering < 0) {
         std::vector<int32_t> punkter;
-        if (type == G_SYMBOL) {
+        if (type == L_SYMBOL) {
             punkter.push_back(antPkt == 1 ? 1 : 2);
         } else if (p.sPlassering == TR_PLASS_F) {
             punkter.push_back(forste);
@@ -693,7 +686,7 @@ void cTegneregler::TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32
             if (a < minA || a > maxA || n < minN || n > maxN)
                 continue;
             double vinkel = 0;
-            if (type == G_SYMBOL && antPkt > 2) {
+            if (type == L_SYMBOL && antPkt > 2) {
                 double a2 = 0, n2 = 0, a3 = 0, n3 = 0;
                 t.LC_GetTK(2, &a2, &n2);
                 t.LC_GetTK(3, &a3, &n3);
@@ -709,10 +702,10 @@ void cTegneregler::TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32
                 double r = 0;
                 CTirboHuskBgr husk(t);
                 if (GetPunktRetning(a, n, tab, &ant, &r)) {
-                    vinkel = GM_NormaliserVinkel(tab[0] + kPi / 2);
+                    vinkel = GM_NormaliserVinkel(tab[0] + pi / 2);
                     if (p.sDreiing == TR_DREI_D2 && ant == 2) {
                         const double d = std::fabs(tab[1] - tab[0]);
-                        for (double m : {0.0, kPi / 2, kPi, 3 * kPi / 2, 2 * kPi})
+                        for (double m : {0.0, pi / 2, pi, 3 * pi / 2, 2 * pi})
                             if (std::fabs(d - m) < 0.5)
                                 vinkel = tab[0];
                     } else if (p.sDreiing == TR_DREI_D2 && ant == 1) {
@@ -720,7 +713,7 @@ void cTegneregler::TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32
                     }
                 }
             } else {
-                vinkel = -GM_NormaliserVinkel(p.sDreiing * kPi / 200.0);
+                vinkel = -GM_NormaliserVinkel(p.sDreiing * pi / 200.0);
             }
             double pa = a + fA, pn = n + fN;
             m_pMotor->GH_SettTegneparametre(p.sSymbolType, p.sSettNr, font ? *font : u"", p.sUtheving, p.sSymbolNr,
@@ -753,7 +746,7 @@ void cTegneregler::TegnSymbolerLangsLinje(double S, const Tegneregel& regel, uin
     const double hT = h * S / 100000.0, wT = w * S / 100000.0;
     double hale = std::max(hT, wT) / 3.0;
     const bool folg = p.sDreiing == TR_DREI_T || p.sDreiing == TR_DREI_D1 || p.sDreiing == TR_DREI_D2;
-    const double fast = -GM_NormaliserVinkel(p.sDreiing * kPi / 200.0);
+    const double fast = -GM_NormaliserVinkel(p.sDreiing * pi / 200.0);
     const double avstand = p.sPlassering > 0 ? SkalerTilRefMstk(p.sPlassering * S / 100000.0, S) : 0.0;
     const std::u16string* font = p.sSymbolType == 3 ? HentFontNavn(p.sSettNr) : nullptr;
     const double faktor = HentSymbolfaktor(p.sSettNr);
@@ -764,13 +757,13 @@ void cTegneregler::TegnSymbolerLangsLinje(double S, const Tegneregel& regel, uin
         double vinkel = fast;
         double A = 0;
         if (folg)
-            vinkel = GM_NormaliserVinkel(p.sDreiing == TR_DREI_T ? alfa - kPi / 2 : alfa);
+            vinkel = GM_NormaliserVinkel(p.sDreiing == TR_DREI_T ? alfa - pi / 2 : alfa);
         if (avstand > 0) {
             A = avstand;
         } else if (folg) {
             A = p.sDreiing == TR_DREI_T ? wT : hT;
         } else {
-            const double d = std::fabs(std::remainder(alfa - fast, kPi));
+            const double d = std::fabs(std::remainder(alfa - fast, pi));
             A = d < 0.5 ? hT : wT;
             hale = A / 3.0;
         }
@@ -807,7 +800,7 @@ void cTegneregler::TegnPunktregelIPunkt(const Tegneregel& regel, uint32_t farge,
     Vindu(&minA, &minN, &maxA, &maxN);
     if (a < minA || a > maxA || n < minN || n > maxN)
         return;
-    double vinkel = -GM_NormaliserVinkel(p.sDreiing * kPi / 200.0);
+    double vinkel = -GM_NormaliserVinkel(p.sDreiing * pi / 200.0);
     if (p.sDreiing == TR_DREI_T)
         GetLinjeRetning(m_Gr.type, m_Gr.antPkt, pnr, &vinkel);
     SettBakgrunn(regel.ulBakgrunn, D);

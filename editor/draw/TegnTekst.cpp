@@ -15,12 +15,12 @@
 #include "cTegneflate.h"
 #include "cTegneregler.h"
 
+using std::numbers::pi;
+
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-enum : int16_t { G_BUE = 4, G_SIRKELP = 7, G_SVERM = 9, G_TEKST = 10 };
-
-const char16_t* finnGP(CTirbo& t, std::u16string_view tre, std::u16string_view to, int16_t antGi)
+// The value of the "..." name, else that of the ".." name (when given).
+const char16_t* finnGPMedReserve(CTirbo& t, std::u16string_view tre, std::u16string_view to, int16_t antGi)
 {
     int16_t linje = 2;
     if (const char16_t* v = t.LC_GetGP(tre, &linje, antGi))
@@ -115,7 +115,7 @@ void cTegneregler::TegnTekstEttSted(const Tegneregel& regel, std::u16string_view
         double xs[5], ys[5];
         if (!m_pMotor->GH_TekstBoks(ost, nord, medBlanke, theta, xs, ys))
             return;
-        const double retning[4] = {theta - 3 * kPi / 4, theta - kPi / 4, theta + kPi / 4, theta + 3 * kPi / 4};
+        const double retning[4] = {theta - 3 * pi / 4, theta - pi / 4, theta + pi / 4, theta + 3 * pi / 4};
         for (int i = 0; i < 4; ++i) {
             xs[i] += g * std::cos(retning[i]);
             ys[i] += g * std::sin(retning[i]);
@@ -154,20 +154,20 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
     if (antPkt < 1)
         return;
     const double S = Maalestokk();
-    if (const char16_t* ref = finnGP(t, u"...REFMSTK", u"..REFMSTK", antGi))
+    if (const char16_t* ref = finnGPMedReserve(t, u"...REFMSTK", u"..REFMSTK", antGi))
         m_lRefMstkGruppe = TR_Int(TR_Ordleser(ref).Ord().value_or(u""));
     double k = 0;
-    if (const char16_t* v = finnGP(t, u"...TSKYV", u"..TSKYV", antGi))
+    if (const char16_t* v = finnGPMedReserve(t, u"...TSKYV", u"..TSKYV", antGi))
         k = TR_Desimal(TR_Ordleser(v).Ord().value_or(u""));
 
     // Alignment: the rule's, "..JUSTERING", then "..TREF".
     int32_t just = r.lInnretting;
-    if (const char16_t* v = finnGP(t, u"..JUSTERING", u"", antGi)) {
+    if (const char16_t* v = finnGPMedReserve(t, u"..JUSTERING", u"", antGi)) {
         const std::u16string ord = TR_Store(TR_Ordleser(v).Ord().value_or(u""));
         const char16_t c = ord.empty() ? u' ' : ord[0];
         just = 24 + ((c == u'B' || c == u'D' || c == u'H') ? 2 : (c == u'F' || c == u'M') ? 6 : 0);
     }
-    if (const char16_t* v = finnGP(t, u"...TREF", u"..TREF", antGi)) {
+    if (const char16_t* v = finnGPMedReserve(t, u"...TREF", u"..TREF", antGi)) {
         TR_Ordleser les(v);
         int16_t vv = 0, hh = 0;
         les.Les(vv);
@@ -176,13 +176,13 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
     }
     // Sizes.
     int32_t hoyde = SkalerTilRefMstkInt(r.lDim1, S), bredde = SkalerTilRefMstkInt(r.lDim2, S);
-    if (const char16_t* v = finnGP(t, u"...DIM", u"..DIM", antGi)) {
+    if (const char16_t* v = finnGPMedReserve(t, u"...DIM", u"..DIM", antGi)) {
         TR_Ordleser les(v);
         double h = 0, b = 0;
         if (les.Les(h))
             hoyde = SkalerTilRefMstkInt(UT_RoundDI(h * 100), S);
         bredde = les.Les(b) ? SkalerTilRefMstkInt(UT_RoundDI(b * 100), S) : 0;
-    } else if (const char16_t* v2 = finnGP(t, u"...TDIM", u"..TDIM", antGi)) {
+    } else if (const char16_t* v2 = finnGPMedReserve(t, u"...TDIM", u"..TDIM", antGi)) {
         TR_Ordleser les(v2);
         double h = 0, b = 0;
         if (les.Les(h))
@@ -192,7 +192,7 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
     // Spacing.
     int16_t sperring = tilMotorSperring(r.sSperring);
     bool gittSperring = r.sSperring != 0;
-    if (const char16_t* v = finnGP(t, u"...SPERRING", u"..SPERRING", antGi)) {
+    if (const char16_t* v = finnGPMedReserve(t, u"...SPERRING", u"..SPERRING", antGi)) {
         const std::u16string ord = TR_Store(TR_Ordleser(v).Ord().value_or(u""));
         const char16_t c = ord.empty() ? u' ' : ord[0];
         sperring = c == u'L' ? -1001 : c == u'M' ? -1002 : c == u'S' ? -1003 : c == u'X' ? -9999
@@ -202,7 +202,7 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
     if (sperring >= -999)
         sperring = static_cast<int16_t>(std::clamp(SkalerTilRefMstkInt(sperring, S), -999, 32767));
     int16_t avstand = r.sTegnavstand;
-    if (const char16_t* v = finnGP(t, u"...TEGNAVSTAND", u"..TEGNAVSTAND", antGi)) {
+    if (const char16_t* v = finnGPMedReserve(t, u"...TEGNAVSTAND", u"..TEGNAVSTAND", antGi)) {
         avstand = TR_Short(TR_Ordleser(v).Ord().value_or(u""));
         gittSperring = true;
     }
@@ -240,7 +240,7 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
         const double P = SkalerTilRefMstk(r.lForskyv2 * S / 100000.0, S);
         const double W = m_TekstForskyv[0], C = m_TekstForskyv[1];
         SettBakgrunn(regel.ulBakgrunn, D);
-        const int16_t V = (rotert && antPkt > 2 && type != G_SVERM) ? 1 : 2;
+        const int16_t V = (rotert && antPkt > 2 && type != L_SVERM) ? 1 : 2;
 
         // Anchor and mode by the placement.
         std::vector<std::pair<double, double>> steder;
@@ -263,17 +263,17 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
             steder.push_back(punkt(siste));
             break;
         default:
-            if (type >= G_BUE && type <= G_SIRKELP) {
+            if (type >= L_BUE && type <= L_SIRKELP) {
                 langsBue = true;
             } else if (antPkt == 1) {
                 auto p = punkt(1);
                 p.first += k;
                 steder.push_back(p);
-            } else if (antPkt == 2 && type == G_TEKST) {
+            } else if (antPkt == 2 && type == L_TEKST) {
                 auto p = punkt(2);
                 p.first += k;
                 steder.push_back(p);
-            } else if (antPkt == 3 && type == G_TEKST) {
+            } else if (antPkt == 3 && type == L_TEKST) {
                 auto p2 = punkt(2), p3 = punkt(3);
                 if (GM_Avstand(p2.first, p2.second, p3.first, p3.second) > 0.001) {
                     vinkel = GM_RetningRad(p2.first, p2.second, p3.first, p3.second);
@@ -283,10 +283,10 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                     }
                 }
                 steder.push_back(p2);
-            } else if (antPkt >= 4 && type == G_TEKST) {
+            } else if (antPkt >= 4 && type == L_TEKST) {
                 langsLinje = true;
                 linjeStart = 2;
-            } else if (type == G_SVERM) {
+            } else if (type == L_SVERM) {
                 for (int32_t i = 1; i <= antPkt; ++i)
                     steder.push_back(punkt(i));
             } else {
@@ -324,7 +324,7 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                         double b = 0;
                         m_pMotor->GH_TekstBredde(&b, bokstav);
                         const double e = sa + rad * std::cos(v), n = sn + rad * std::sin(v);
-                        const double drei = GM_NormaliserVinkel(v + (sveip >= 0 ? -kPi / 2 : kPi / 2));
+                        const double drei = GM_NormaliserVinkel(v + (sveip >= 0 ? -pi / 2 : pi / 2));
                         m_pMotor->GH_LagFont(face, hoyde, bredde, drei, drei, static_cast<char>(r.ucUnderstrek),
                                              r.sUtheving, 0, D, 24, 2, HentSymbolfaktor(r.sFont));
                         TegnTekstEttSted(regel, bokstav, e, n, drei, 0, 0, omriss, omrissBredde);
@@ -349,8 +349,8 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                         rest -= L;
                         continue;
                     }
-                    const double sideA = (P + C) * std::cos(alfa + kPi / 2);
-                    const double sideN = (O + W) * std::sin(alfa + kPi / 2);
+                    const double sideA = (P + C) * std::cos(alfa + pi / 2);
+                    const double sideN = (O + W) * std::sin(alfa + pi / 2);
                     m_pMotor->GH_LagFont(face, hoyde, bredde, alfa, alfa, static_cast<char>(r.ucUnderstrek),
                                          r.sUtheving, 0, D, 24, 2, HentSymbolfaktor(r.sFont));
                     while (neste < tekst.size() && (rest < L || sist)) {
@@ -378,7 +378,7 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
             ++*teller;
         // The relative offset, turned with the text.
         double phi = vinkel;
-        if (V == 2 && type == G_TEKST && antPkt <= 3 && flate)
+        if (V == 2 && type == L_TEKST && antPkt <= 3 && flate)
             phi += flate->HentRotasjon();
         const double rn = r.lRelForskyv1 * S / 100000.0, re = r.lRelForskyv2 * S / 100000.0;
         m_TekstForskyv[1] += re * std::cos(phi) - rn * std::sin(phi);

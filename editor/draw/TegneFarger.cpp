@@ -25,9 +25,9 @@ int32_t kanal(int32_t prosent)
     return std::clamp(t >= 0 ? (t + 50) / 100 : -((-t + 50) / 100), 0, 255);
 }
 
-struct Fil {
+struct PalettFil {
     std::FILE* f = nullptr;
-    ~Fil()
+    ~PalettFil()
     {
         if (f)
             std::fclose(f);
@@ -113,7 +113,7 @@ uint32_t LesFargeFraPalett(const cTegneregler& regler, std::u16string_view linje
     const std::u16string* sti = regler.HentPalettNavn(nr);
     if (!sti || sti->empty() || farge.empty())
         return 0;
-    Fil fil;
+    PalettFil fil;
     int16_t feil = 0;
     fil.f = UT_OpenFile(sti->c_str(), u"pal", 0, 1, &feil);
     if (!fil.f)
@@ -187,7 +187,7 @@ void TegnLesStdPalettFraFil(TR_Palett& palett)
 {
     palett.clear();
     const std::u16string sti = standardFil(u"StandardTegning.Pal");
-    Fil fil;
+    PalettFil fil;
     int16_t feil = 0;
     fil.f = UT_OpenFile(sti.c_str(), nullptr, 0, 1, &feil);
     if (!fil.f) {
@@ -226,7 +226,7 @@ void TegnGenObjtypeTbl(TR_ObjtypeTabell& tabell)
     tabell.clear();
     tabell.bygd = true;
     const std::u16string sti = standardFil(u"StandardTegning.Def");
-    Fil fil;
+    PalettFil fil;
     int16_t feil = 0;
     fil.f = UT_OpenFile(sti.c_str(), nullptr, 0, 1, &feil);
     if (!fil.f) {

@@ -9,14 +9,12 @@
 #include "cTegneflate.h"
 #include "cTegneregler.h"
 
-namespace {
-constexpr double kPi = std::numbers::pi;
-} // namespace
+using std::numbers::pi;
 
 double VinkelTilGon(double vinkel)
 {
-    double g = (vinkel > 0 && vinkel < kPi / 2) ? (kPi / 2 - vinkel) : (5 * kPi / 2 - vinkel);
-    g *= 200.0 / kPi;
+    double g = (vinkel > 0 && vinkel < pi / 2) ? (pi / 2 - vinkel) : (5 * pi / 2 - vinkel);
+    g *= 200.0 / pi;
     while (g >= 400.0)
         g -= 400.0;
     return g;
@@ -96,8 +94,8 @@ double cTegneregler::TekstForankring(double* ost, double* nord, std::u16string_v
     const double h = GM_Avstand(xs[0], ys[0], xs[3], ys[3]);
     if ((justering & 56) == 56) {
         const double a = m_pMotor->HentTekstvinkel();
-        *ost += h / 4 * std::cos(a + kPi / 2);
-        *nord += h / 4 * std::sin(a + kPi / 2);
+        *ost += h / 4 * std::cos(a + pi / 2);
+        *nord += h / 4 * std::sin(a + pi / 2);
         return *ost;
     }
     if ((justering & 24) != 24) {

@@ -46,7 +46,7 @@ std::u16string& primaerVert()
 }
 
 // Reads one line of at most 1023 bytes without its line end.
-bool lesLinje(std::FILE* f, std::u16string& linje)
+bool lesLinjeCacheFiler(std::FILE* f, std::u16string& linje)
 {
     char16_t buf[1024];
     if (UT_LesLinje(f, 1024, buf) != 0)
@@ -101,12 +101,12 @@ std::u16string CTbSkjemaCache::FinnDescribeFeatureTypeKobling(std::u16string_vie
         return {};
     std::u16string svar;
     std::u16string linje;
-    while (lesLinje(f, linje)) {
+    while (lesLinjeCacheFiler(f, linje)) {
         // A record matches its whole URL, in any case.
         if (linje.empty() || UT_SammenlignI(linje, url) != 0)
             continue;
         std::u16string lokal;
-        if (!lesLinje(f, lokal))
+        if (!lesLinjeCacheFiler(f, lokal))
             break;
         if (!lokal.empty() && LiggerUnder(lokal, katalog)) {
             svar = std::move(lokal);

@@ -9,7 +9,7 @@
 namespace {
 
 // The value without its quotes, at most maks characters.
-std::u16string utenAnforsel(std::u16string_view verdi, size_t maks)
+std::u16string utenAnforselXmlHode(std::u16string_view verdi, size_t maks)
 {
     std::vector<char16_t> buf(maks + 1, 0);
     const std::u16string v(verdi.substr(0, maks));
@@ -111,7 +111,7 @@ bool CTbXmlHode::LesFraHode(LC_FILADM* pFil)
     if (CEgenskap* e = finn(u"xmlns")) {
         for (size_t i = 0; i < e->AntallUnderegenskaper(); ++i) {
             const CEgenskap* d = e->GetUnderegenskap(static_cast<int32_t>(i));
-            LeggTilNavnerom(d->GetNavn(), utenAnforsel(d->GetVerdi(), 1023), -1);
+            LeggTilNavnerom(d->GetNavn(), utenAnforselXmlHode(d->GetVerdi(), 1023), -1);
         }
     }
     if (CEgenskap* e = finn(u"schemaLocation")) {
@@ -119,20 +119,20 @@ bool CTbXmlHode::LesFraHode(LC_FILADM* pFil)
             const CEgenskap* s = e->GetUnderegenskap(static_cast<int32_t>(i));
             const CEgenskap* ns = s->GetUnderegenskap(0);
             const CEgenskap* xsd = s->GetUnderegenskap(1);
-            LeggTilSkjema(ns ? utenAnforsel(ns->GetVerdi(), 1023) : u"",
-                          xsd ? utenAnforsel(xsd->GetVerdi(), 1023) : u"", false);
+            LeggTilSkjema(ns ? utenAnforselXmlHode(ns->GetVerdi(), 1023) : u"",
+                          xsd ? utenAnforselXmlHode(xsd->GetVerdi(), 1023) : u"", false);
         }
     }
     if (CEgenskap* e = finn(u"DATASETT-TYPE"))
-        datasettType->SetVerdi(utenAnforsel(e->GetVerdi(), 69));
+        datasettType->SetVerdi(utenAnforselXmlHode(e->GetVerdi(), 69));
     if (CEgenskap* e = finn(u"NAVNEROM"))
-        navnerom->SetVerdi(utenAnforsel(e->GetVerdi(), 1023));
+        navnerom->SetVerdi(utenAnforselXmlHode(e->GetVerdi(), 1023));
     if (CEgenskap* e = finn(u"TYPENAVN")) {
-        typenavn->SetVerdi(utenAnforsel(e->GetVerdi(), 69));
+        typenavn->SetVerdi(utenAnforselXmlHode(e->GetVerdi(), 69));
         typenavnMerke = typenavn->GetVerdi() != u"0";
     }
     if (CEgenskap* e = finn(u"HELEIDGEO")) {
-        helEidGeo->SetVerdi(utenAnforsel(e->GetVerdi(), 9));
+        helEidGeo->SetVerdi(utenAnforselXmlHode(e->GetVerdi(), 9));
         helEidGeoMerke = helEidGeo->GetVerdi() != u"0";
     }
     return true;

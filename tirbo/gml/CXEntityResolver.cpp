@@ -26,7 +26,7 @@ std::u16string utenSkille(std::u16string s)
 }
 
 // Folder of a path, without its trailing separator.
-std::u16string katalogAv(std::u16string_view sti)
+std::u16string katalogAvEntityResolver(std::u16string_view sti)
 {
     const size_t p = sti.rfind(u'/');
     return p == std::u16string_view::npos ? std::u16string() : std::u16string(sti.substr(0, p));
@@ -265,9 +265,9 @@ xercesc::InputSource* CXEntityResolver::resolveEntity(const XMLCh* const publicI
         } else {
             std::u16string base;
             if (!inkluderende_.empty())
-                base = katalogAv(inkluderende_);
+                base = katalogAvEntityResolver(inkluderende_);
             else if (SkjemaKobling* g = h.HentVentende())
-                base = katalogAv(g->lokalFil);
+                base = katalogAvEntityResolver(g->lokalFil);
             // With no schema being read the location is tried beside the
             // document or the last file resolved (below).
             while (!base.empty() && begynnerMed(sti, u"../")) {
@@ -283,7 +283,7 @@ xercesc::InputSource* CXEntityResolver::resolveEntity(const XMLCh* const publicI
 
         if (!tving_) {
             if (!kandidat.empty() && tillatt(kandidat) && UT_FinnesStreng(kandidat)) {
-                lokalBase_ = katalogAv(kandidat);
+                lokalBase_ = katalogAvEntityResolver(kandidat);
                 return LokalKilde(kandidat, sys);
             }
             if (relativ && !lokalBase_.empty()) {
@@ -292,7 +292,7 @@ xercesc::InputSource* CXEntityResolver::resolveEntity(const XMLCh* const publicI
                     vedDokument += c == u'\\' ? u'/' : c;
                 if (tillatt(vedDokument) && UT_FinnesStreng(vedDokument)) {
                     while (SkjemaKobling* g = h.HentVentende()) {
-                        if (katalogAv(g->lokalFil) == lokalBase_)
+                        if (katalogAvEntityResolver(g->lokalFil) == lokalBase_)
                             break;
                         g->merke = true;
                         h.FjernVentende();
@@ -322,7 +322,7 @@ xercesc::InputSource* CXEntityResolver::resolveEntity(const XMLCh* const publicI
     if (lokal.empty())
         feil(2, u"Skjema ikke funnet", sys);
     if (lokal.size() >= 2 && sys.find(u':') != std::u16string::npos) {
-        lokalBase_ = katalogAv(lokal);
+        lokalBase_ = katalogAvEntityResolver(lokal);
         return LokalKilde(lokal, sys);
     }
     // A relative location fetched against the schema being read: the parser

@@ -23,7 +23,7 @@ int32_t til32(int64_t v)
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-std::u16string_view filnavn(std::u16string_view id)
+std::u16string_view filnavnErrorHandler(std::u16string_view id)
 {
     size_t p = id.rfind(u'\\');
     if (p == std::u16string_view::npos)
@@ -108,7 +108,7 @@ void CXErrorHandler::LeggTilMelding(int32_t /*nivaa*/, std::u16string_view kilde
 
     std::u16string nokkel;
     if (prefiksFilnavn_) {
-        std::u16string_view navn = filnavn(kildeId);
+        std::u16string_view navn = filnavnErrorHandler(kildeId);
         if (!navn.empty()) {
             nokkel = navn;
             nokkel += u": ";

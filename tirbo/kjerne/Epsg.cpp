@@ -19,7 +19,7 @@ constexpr size_t ANT_FELT = 20;
 
 // A field of the built-in table as a number; "-" or anything that is not a
 // number gives the default.
-int32_t tall(std::u16string_view felt, int32_t standard)
+int32_t tallEpsg(std::u16string_view felt, int32_t standard)
 {
     if (felt.empty() || felt == u"-")
         return standard;
@@ -40,14 +40,14 @@ int32_t tall(std::u16string_view felt, int32_t standard)
     return static_cast<int32_t>(neg ? -v : v);
 }
 
-std::u16string tekst(std::u16string_view felt, size_t maks)
+std::u16string tekstEpsg(std::u16string_view felt, size_t maks)
 {
     if (felt == u"-")
         return {};
     return std::u16string(felt.substr(0, maks));
 }
 
-std::vector<std::u16string_view> splitt(std::u16string_view s, char16_t skille)
+std::vector<std::u16string_view> splittEpsg(std::u16string_view s, char16_t skille)
 {
     std::vector<std::u16string_view> deler;
     size_t start = 0;
@@ -101,7 +101,7 @@ std::vector<int32_t> koder(std::u16string_view felt, int32_t (*kode)(std::u16str
     std::vector<int32_t> ut;
     if (felt == u"-" || felt.empty())
         return ut;
-    for (auto ord : splitt(felt, u','))
+    for (auto ord : splittEpsg(felt, u','))
         ut.push_back(kode(ord));
     return ut;
 }
@@ -122,7 +122,7 @@ bool gyldigHoydetype(std::u16string_view s)
     return false;
 }
 
-bool likI(std::u16string_view a, std::u16string_view b)
+bool likIEpsg(std::u16string_view a, std::u16string_view b)
 {
     return UT_SammenlignI(a, b) == 0;
 }
@@ -203,26 +203,26 @@ EpsgAkse* EpsgKatalog::FinnEllerLagAkse(int32_t navnKode, int32_t retning, int32
 
 void EpsgKatalog::LesRad(std::u16string_view radTekst, int16_t& radType)
 {
-    auto felt = splitt(radTekst, u';');
+    auto felt = splittEpsg(radTekst, u';');
     felt.resize(ANT_FELT, u"-");
 
-    int32_t koordsys = felt[3] == u"-" ? 99 : tall(felt[3], -9999);
+    int32_t koordsys = felt[3] == u"-" ? 99 : tallEpsg(felt[3], -9999);
     if (!ErKjentKoordsys(koordsys))
         koordsys = -9999;
-    int32_t datum = tall(felt[4], -9999);
+    int32_t datum = tallEpsg(felt[4], -9999);
     if (datum < 1 || datum > 133)
         datum = -9999;
-    int32_t projeksjon = tall(felt[5], -9999);
+    int32_t projeksjon = tallEpsg(felt[5], -9999);
     if (projeksjon < 1 || projeksjon > 6)
         projeksjon = -9999;
-    const int32_t sone = tall(felt[6], -9999);
-    const bool harHoyde = !tekst(felt[7], 6).empty();
-    const int32_t kodeH = tall(felt[9], -1);
-    const int32_t kodeS1 = tall(felt[10], -1);
-    const int32_t kodeS2 = tall(felt[11], -1);
-    const int32_t kode3 = tall(felt[12], -1);
-    const int32_t kodeHDel = tall(felt[13], -1);
-    const int32_t kodeVDel = tall(felt[14], -1);
+    const int32_t sone = tallEpsg(felt[6], -9999);
+    const bool harHoyde = !tekstEpsg(felt[7], 6).empty();
+    const int32_t kodeH = tallEpsg(felt[9], -1);
+    const int32_t kodeS1 = tallEpsg(felt[10], -1);
+    const int32_t kodeS2 = tallEpsg(felt[11], -1);
+    const int32_t kode3 = tallEpsg(felt[12], -1);
+    const int32_t kodeHDel = tallEpsg(felt[13], -1);
+    const int32_t kodeVDel = tallEpsg(felt[14], -1);
     const auto akseNavn = koder(felt[15], akseNavnKode);
     const auto retninger = koder(felt[16], retningKode);
     const auto enheter = koder(felt[17], enhetKode);
@@ -236,9 +236,9 @@ void EpsgKatalog::LesRad(std::u16string_view radTekst, int16_t& radType)
         radType = EPSG_3D;
 
     auto rad = std::make_unique<EpsgOppforing>();
-    rad->kortnavn = tekst(felt[0], 29);
-    rad->navn = tekst(felt[1], 254);
-    rad->beskrivelse = tekst(felt[2], 254);
+    rad->kortnavn = tekstEpsg(felt[0], 29);
+    rad->navn = tekstEpsg(felt[1], 254);
+    rad->beskrivelse = tekstEpsg(felt[2], 254);
 
     rad->zozo = std::make_unique<EpsgZozoKoordsys>();
     EpsgZozoKoordsys* zk = rad->zozo.get();
@@ -259,15 +259,15 @@ void EpsgKatalog::LesRad(std::u16string_view radTekst, int16_t& radType)
         rad->hoyde = std::make_unique<EpsgZozoHoyde>();
         zh = rad->hoyde.get();
         zh->navn = rad->navn;
-        const std::u16string hs = tekst(felt[7], 6);
-        const std::u16string ht = tekst(felt[8], 1);
+        const std::u16string hs = tekstEpsg(felt[7], 6);
+        const std::u16string ht = tekstEpsg(felt[8], 1);
         if (gyldigHoydesystem(hs))
             zh->hoydesystem = hs;
         if (gyldigHoydetype(ht))
             zh->hoydetype = ht;
         bool lik = false;
         for (auto* h : hoydeListe_)
-            lik = lik || (likI(h->hoydesystem, zh->hoydesystem) && likI(h->hoydetype, zh->hoydetype));
+            lik = lik || (likIEpsg(h->hoydesystem, zh->hoydesystem) && likIEpsg(h->hoydetype, zh->hoydetype));
         if (!lik)
             hoydeListe_.push_back(zh);
     }
@@ -368,9 +368,9 @@ const EpsgOppforing* EpsgKatalog::FinnRad(int32_t koordsys, std::u16string_view 
         const std::u16string_view rh = r->hoyde ? std::u16string_view(r->hoyde->hoydesystem)
                                                 : std::u16string_view();
         if (koordsys == -9999) {
-            if (r->hoyde && likI(rh, h))
+            if (r->hoyde && likIEpsg(rh, h))
                 return r.get();
-        } else if (r->zozo->koordsys == koordsys && likI(rh, h)) {
+        } else if (r->zozo->koordsys == koordsys && likIEpsg(rh, h)) {
             return r.get();
         }
     }
@@ -401,7 +401,7 @@ bool EpsgKatalog::ZozoTilEpsg(int16_t koordsys, std::u16string_view h, int16_t t
     if (typer & EPSG_SAMMENSATT)
         for (const auto& s : sammensatte_)
             if (s->horisontal && s->horisontal->zozo && s->horisontal->zozo->koordsys == koordsys &&
-                s->vertikal && s->vertikal->zozoHoyde && likI(s->vertikal->zozoHoyde->hoydesystem, h)) {
+                s->vertikal && s->vertikal->zozoHoyde && likIEpsg(s->vertikal->zozoHoyde->hoydesystem, h)) {
                 epsg = s->kode;
                 return true;
             }

@@ -15,7 +15,7 @@
 namespace {
 
 // One line of bytes; false at the end of the file.
-bool lesLinje(FILE* fil, std::string& linje)
+bool lesLinjeHode(FILE* fil, std::string& linje)
 {
     const int r = UT_LesLinjeBytes(fil, linje);
     if (!linje.empty() && linje.back() == '\0')
@@ -66,7 +66,7 @@ bool CTirbo::ho_FinnHode(FILE* fil, int64_t* pos)
     for (;;) {
         int64_t start = 0;
         UT_FilPos64(fil, &start);
-        if (!lesLinje(fil, linje))
+        if (!lesLinjeHode(fil, linje))
             return false;
         const size_t i = forsteIkkeBlank(linje);
         if (i == linje.size() || linje[i] == '!') {
@@ -94,8 +94,8 @@ int16_t CTirbo::HO_GetTegnsett(FILE* fil, int16_t* kode)
         return 0;
     UT_SettFilPos64(fil, hode);
     std::string linje;
-    lesLinje(fil, linje);  // the head line
-    while (lesLinje(fil, linje)) {
+    lesLinjeHode(fil, linje);  // the head line
+    while (lesLinjeHode(fil, linje)) {
         const size_t i = forsteIkkeBlank(linje);
         if (i == linje.size() || linje[i] == '!')
             continue;
@@ -354,7 +354,7 @@ int16_t CTirbo::ho_TestZOZO(FILE* fil, uint64_t* sluttPos)
         for (;;) {
             int64_t start = 0;
             UT_FilPos64(fil, &start);
-            if (!lesLinje(fil, linje))
+            if (!lesLinjeHode(fil, linje))
                 return false;
             if (starterMed(linje, ".SLUTT")) {
                 *funnet = start;

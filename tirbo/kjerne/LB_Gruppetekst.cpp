@@ -110,7 +110,7 @@ int lesKoordinater(std::u16string_view par, double* verdi, int maks)
 
 // The whole number at the start of a text, as UT_LesInt reads it; short
 // runs of digits are read directly.
-int32_t lesHeltall(const char16_t* t)
+int32_t lesHeltallGruppetekst(const char16_t* t)
 {
     size_t i = 0;
     while (t[i] == u' ' || t[i] == u'\t')
@@ -791,7 +791,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                         LC_Error(1145, u"(LB_RGru)",
                                  UT_Fmt(u" \"%s\" pnr.: %ld ", LC_GetGiPeker(1), ant));
                     } else {
-                        const int32_t kp = lesHeltall(parameterC());
+                        const int32_t kp = lesHeltallGruppetekst(parameterC());
                         p.sKp = static_cast<int16_t>(kp);
                         g->usInfo |= GI_KP;
                         harKp = true;

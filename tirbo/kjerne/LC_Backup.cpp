@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool likTid(const UT_FILTID& a, const UT_FILTID& b)
+bool likTidBackup(const UT_FILTID& a, const UT_FILTID& b)
 {
     return a.aar == b.aar && a.maaned == b.maaned && a.dag == b.dag && a.time == b.time && a.minutt == b.minutt &&
            a.sekund == b.sekund;
@@ -84,7 +84,7 @@ int16_t CTirbo::LC_Backup(LC_FILADM* pFil, std::u16string_view katalogInn, const
         UT_FilStorrelse64(kilde.c_str(), &stKilde);
         UT_FilStorrelse64(sist.c_str(), &stSist);
         const bool tid = UT_FilTid(kilde.c_str(), &tKilde) == 0 && UT_FilTid(sist.c_str(), &tSist) == 0;
-        if (stKilde == stSist && tid && likTid(tKilde, tSist))
+        if (stKilde == stSist && tid && likTidBackup(tKilde, tSist))
             return 0;
         if (static_cast<int32_t>(kopier.size()) >= maks) {
             const size_t slett = (kopier.size() >= 2 && beholdForste == 1) ? 1 : 0;

@@ -16,7 +16,7 @@ constexpr char16_t FAA_KOORD[] = u"Ulovlig bue: \"%s : %s\" - for få koordinate
 constexpr char16_t MANGLER_RADIUS[] = u"Ulovlig bue: \"%s : %s\" - mangler ..RADIUS\n";
 constexpr char16_t MANGLER_KOORD[] = u"Ulovlig bue: \"%s : %s\" - mangler koordinat\n";
 
-bool lesTall(const char16_t* t, double* v)
+bool lesTallBue(const char16_t* t, double* v)
 {
     if (!t)
         return false;
@@ -52,13 +52,13 @@ bool CTirbo::LC_GetBuePar(int16_t bakover, double* startA, double* startN, doubl
     *sluttA = m_pOst[b];
     *sluttN = m_pNord[b];
     double r = 0.0;
-    if (!lesTall(LC_FinnGP(u"..RADIUS"), &r)) {
+    if (!lesTallBue(LC_FinnGP(u"..RADIUS"), &r)) {
         LC_MeldGeometriFeil(MANGLER_RADIUS, LES_ULOVLIG_BUE);
         return false;
     }
     *radius = bakover ? -r : r;
     double stor = 0.0;
-    lesTall(LC_FinnGP(u"..STORBUE"), &stor);
+    lesTallBue(LC_FinnGP(u"..STORBUE"), &stor);
     *storBue = static_cast<int16_t>(stor);
     return true;
 }
@@ -93,7 +93,7 @@ bool CTirbo::LC_GetSirkelPar(double* sentrumA, double* sentrumN, double* radius)
     }
     *sentrumA = m_pOst[0];
     *sentrumN = m_pNord[0];
-    if (!lesTall(LC_FinnGP(u"..RADIUS"), radius)) {
+    if (!lesTallBue(LC_FinnGP(u"..RADIUS"), radius)) {
         LC_MeldGeometriFeil(MANGLER_RADIUS, LES_ULOVLIG_BUE);
         return false;
     }

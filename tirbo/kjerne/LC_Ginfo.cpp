@@ -24,7 +24,7 @@ std::u16string_view trim(std::u16string_view s)
 }
 
 // A number written in ASCII digits at the start of the text.
-double lesTall(std::u16string_view s)
+double lesTallGinfo(std::u16string_view s)
 {
     double v = 0.0;
     int16_t neste = 0;
@@ -34,7 +34,7 @@ double lesTall(std::u16string_view s)
 }
 
 // Reads an optionally signed whole number from s at i.
-bool lesHeltall(std::u16string_view s, size_t& i, int32_t& v)
+bool lesHeltallGinfo(std::u16string_view s, size_t& i, int32_t& v)
 {
     bool neg = false;
     if (i < s.size() && (s[i] == u'-' || s[i] == u'+')) {
@@ -104,16 +104,16 @@ std::u16string_view lesModifikatorer(std::u16string_view navn, Modifikatorer& m)
         const char16_t c = mod[i++];
         if (c == u'#') {
             int32_t n = 0;
-            if (lesHeltall(mod, i, n)) {
+            if (lesHeltallGinfo(mod, i, n)) {
                 m.harOrd = n != 0;
                 m.ordNr = n;
             }
         } else if (c == u'[') {
             int32_t a = 0, b = 0;
-            lesHeltall(mod, i, a);
+            lesHeltallGinfo(mod, i, a);
             if (i < mod.size())
                 ++i;  // any one separating character
-            lesHeltall(mod, i, b);
+            lesHeltallGinfo(mod, i, b);
             if (i < mod.size() && mod[i] == u']')
                 ++i;
             m.harDel = true;
@@ -134,12 +134,12 @@ std::u16string_view lesModifikatorer(std::u16string_view navn, Modifikatorer& m)
             }
             int32_t pot = 0;
             if (i < mod.size() && mod[i] >= u'0' && mod[i] <= u'9')
-                lesHeltall(mod, i, pot);
+                lesHeltallGinfo(mod, i, pot);
             m.potens = neg ? -pot : pot;
             if (i < mod.size() && mod[i] == u'.') {
                 ++i;
                 int32_t d = 0;
-                if (i < mod.size() && mod[i] >= u'0' && mod[i] <= u'9' && lesHeltall(mod, i, d))
+                if (i < mod.size() && mod[i] >= u'0' && mod[i] <= u'9' && lesHeltallGinfo(mod, i, d))
                     m.desimaler = d;
             }
         }
@@ -183,7 +183,7 @@ void brukModifikatorer(std::u16string& v, const Modifikatorer& m, bool formaterT
         v = ut;
     }
     if (m.harTall && formaterTallet) {
-        double x = lesTall(v) * std::pow(10.0, m.potens);
+        double x = lesTallGinfo(v) * std::pow(10.0, m.potens);
         if (m.kutt) {
             const double f = std::pow(10.0, std::clamp(m.desimaler, 0, 30));
             x = std::trunc(x * f) / f;
@@ -391,7 +391,7 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
         // The head of a file with data keeps its units, layer and origin.
         const LC_TRANSPAR& tr = pFil->TransPar;
         auto nektEnhet = [&](double naa) {
-            if (std::fabs(lesTall(verdi) - naa) <= 1e-9)
+            if (std::fabs(lesTallGinfo(verdi) - naa) <= 1e-9)
                 return false;
             char16_t buf[80];
             LB_FormaterTall(buf, 80, navn, naa);
@@ -712,7 +712,7 @@ void CTirbo::LC_GetCurEnhet(LC_FILADM* pFil, int16_t* hvor, double* enhet, doubl
         const char16_t* v = LC_FinnGP(navn);
         if (!v)
             return false;
-        const double d = lesTall(v);
+        const double d = lesTallGinfo(v);
         if (d != 0.0)
             *mal = d;
         return true;

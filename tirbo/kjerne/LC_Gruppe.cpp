@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr uint64_t LITE_PLASS = 24000000;
+constexpr uint64_t LITE_PLASS_GRUPPE = 24000000;
 
 bool erLag0(const LC_FILADM* pFil)
 {
@@ -90,7 +90,7 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
     // Free space is asked for every 256th new group: the question costs more
     // than making a group, and the space does not run out in fewer.
     uint64_t ledig = 0;
-    if (pFil->lAntGr % 256 == 0 && UT_LedigPlass(pFil->Navn.c_str(), &ledig) == 0 && ledig < LITE_PLASS)
+    if (pFil->lAntGr % 256 == 0 && UT_LedigPlass(pFil->Navn.c_str(), &ledig) == 0 && ledig < LITE_PLASS_GRUPPE)
         LC_Error(1093, u"(LB_NyGr)", pFil->Navn);
 
     int16_t navnNr = -1;

@@ -16,7 +16,7 @@ struct TegnsettNavn {
     int16_t kode;
 };
 
-constexpr TegnsettNavn TEGNSETT[] = {
+constexpr TegnsettNavn TEGNSETT_NAVN[] = {
     {u"DOSN8", TS_DOSN8},          {u"ND7", TS_ND7},          {u"DECM8", TS_DECM8},  {u"DECN7", TS_DECN7},
     {u"ISO8859-1", TS_ISO8859}, {u"ISO8859-10", TS_ISO8859}, {u"ANSI", TS_ISO8859}, {u"UTF-8", TS_UTF8},
 };
@@ -25,7 +25,7 @@ constexpr TegnsettNavn TEGNSETT[] = {
 
 int16_t LC_TegnsettKode(std::u16string_view navn)
 {
-    for (const auto& t : TEGNSETT)
+    for (const auto& t : TEGNSETT_NAVN)
         if (UT_SammenlignI(navn, t.navn) == 0)
             return t.kode;
     return 0;

@@ -17,7 +17,7 @@ bool blank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-std::u16string_view trimmet(std::u16string_view s)
+std::u16string_view trimmetPunkt(std::u16string_view s)
 {
     size_t a = 0, b = s.size();
     while (a < b && blank(s[a]))
@@ -27,7 +27,7 @@ std::u16string_view trimmet(std::u16string_view s)
     return s.substr(a, b - a);
 }
 
-double lesTall(const char16_t* t)
+double lesTallPunkt(const char16_t* t)
 {
     double v = 0.0;
     int16_t neste = 0;
@@ -243,7 +243,7 @@ double CTirbo::LC_GetHoyde(int32_t pnr)
     if ((m_pAktGrt->usInfo & GI_NAH) && m_pPunkt[pnr - 1].dHoyde != LC_INGEN_VERDI)
         return m_pPunkt[pnr - 1].dHoyde;
     if (const char16_t* v = LC_FinnGP(u"..HØYDE"))
-        return lesTall(v);
+        return lesTallPunkt(v);
     return LC_INGEN_VERDI;
 }
 
@@ -254,7 +254,7 @@ double CTirbo::LC_GetDybde(int32_t pnr)
     if ((m_pAktGrt->usInfo & GI_NAD) && m_pPunkt[pnr - 1].dHoyde != LC_INGEN_VERDI)
         return m_pPunkt[pnr - 1].dHoyde;
     if (const char16_t* v = LC_FinnGP(u"..DYBDE"))
-        return lesTall(v);
+        return lesTallPunkt(v);
     return LC_INGEN_VERDI;
 }
 
@@ -267,7 +267,7 @@ int32_t CTirbo::LC_GetHoydeTab(int16_t bakover, int32_t antall, int32_t start, d
     }
     double felles = LC_INGEN_VERDI;
     if (const char16_t* v = LC_FinnGP(u"..HØYDE"))
-        felles = lesTall(v);
+        felles = lesTallPunkt(v);
     const bool egne = (m_pAktGrt->usInfo & GI_NAH) != 0;
     const int32_t ant = m_pAktGrt->lAntPkt;
     int32_t n = 0;
@@ -407,7 +407,7 @@ bool CTirbo::LC_PutPi(int32_t pnr, std::u16string_view inn)
     LC_GRTAB_LINJE* g = m_pAktGrt;
     LC_PUNKT* pkt = m_pPunkt.get();
     char16_t* pi = m_pPi.get();
-    const std::u16string_view tekst = trimmet(inn);
+    const std::u16string_view tekst = trimmetPunkt(inn);
     const int32_t ant = g->lAntPkt;
     const int32_t i = pnr - 1;
     m_sEndret = 2;
@@ -530,7 +530,7 @@ double hoydeEnhet(CTirbo& t)
     LC_FILADM* pFil = nullptr;
     t.LC_GetCurFil(&pFil);
     if (const char16_t* v = t.LC_FinnGP(u"..ENHET-H")) {
-        const double d = lesTall(v);
+        const double d = lesTallPunkt(v);
         if (d != 0.0)
             return d;
     }
@@ -677,7 +677,7 @@ int32_t CTirbo::LC_InitSokPi(std::u16string_view navn, int32_t forste, int32_t s
 {
     if (tomBuffer(m_AktBgr, m_pAktGrt))
         return 0;
-    std::u16string_view ordet = trimmet(navn);
+    std::u16string_view ordet = trimmetPunkt(navn);
     ordet = ordet.substr(0, std::min(ordet.find(u' '), ordet.size()));
     const std::u16string stor = UT_StoreBokstaverStreng(ordet.substr(0, 49));
     UT_KopierTekst(sok->szPinfoNavn, stor.c_str(), 50);
@@ -778,10 +778,10 @@ const char16_t* CTirbo::LC_SokPiNeste(int32_t* pnr, LC_PI_SOK* sok)
             const size_t p = t.find(u" ..", v);
             if (p != std::u16string_view::npos) {
                 sok->lPiPos = static_cast<int32_t>(p + 1);
-                return svar(std::u16string(trimmet(t.substr(v, p - v))));
+                return svar(std::u16string(trimmetPunkt(t.substr(v, p - v))));
             }
             const size_t u = t.find(u'!', v);
-            const std::u16string_view verdi = trimmet(t.substr(v, u == std::u16string_view::npos ? u : u - v));
+            const std::u16string_view verdi = trimmetPunkt(t.substr(v, u == std::u16string_view::npos ? u : u - v));
             sok->lPiPos = -1;
             return svar(std::u16string(verdi));
         }

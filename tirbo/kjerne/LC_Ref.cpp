@@ -12,7 +12,7 @@
 
 namespace {
 
-bool starterMed(std::u16string_view s, std::u16string_view p)
+bool refStarterMed(std::u16string_view s, std::u16string_view p)
 {
     return s.substr(0, p.size()) == p;
 }
@@ -80,7 +80,7 @@ void lesRef(const std::vector<std::u16string>& linjer, std::vector<int32_t>& ytr
 
 bool CTirbo::LC_ErRefLinje(std::u16string_view linje, bool forrigeVarRef)
 {
-    if (starterMed(linje, u".. ") || starterMed(linje, u"..REF ") || linje == u".." || linje == u"..REF")
+    if (refStarterMed(linje, u".. ") || refStarterMed(linje, u"..REF ") || linje == u".." || linje == u"..REF")
         return true;
     return forrigeVarRef && !linje.empty() && linje[0] != u'.';
 }

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr double TOM_MIN = 2147483647.0;
-constexpr double TOM_MAX = -2147483648.0;
+constexpr double TOM_MIN_SOK = 2147483647.0;
+constexpr double TOM_MAX_SOK = -2147483648.0;
 constexpr double STRAALE_SLUTT = 99999999999.0;
 
-bool overlapper(const double* g, const LC_GEOSOK* s)
+bool overlapperSok(const double* g, const LC_GEOSOK* s)
 {
     return g[2] >= s->dMinOst && g[3] >= s->dMinNord && s->dMaxOst >= g[0] && s->dMaxNord >= g[1];
 }
@@ -86,7 +86,7 @@ void CTirbo::LC_SokOmrHeltall(LC_GEOSOK* sok, double minA, double minN, double m
     GM_NormaliserVindu(&minA, &minN, &maxA, &maxN);
     // Whole 32-bit numbers, held at the limits (not a number counts as 0).
     auto heltall = [](double v) {
-        return std::isnan(v) ? 0.0 : static_cast<double>(static_cast<int32_t>(std::clamp(v, TOM_MAX, TOM_MIN)));
+        return std::isnan(v) ? 0.0 : static_cast<double>(static_cast<int32_t>(std::clamp(v, TOM_MAX_SOK, TOM_MIN_SOK)));
     };
     auto ned = [&](double v) { return heltall(std::floor(v)); };
     auto opp = [&](double v) { return heltall(std::ceil(v)); };
@@ -102,7 +102,7 @@ int16_t skannNeste(CTirbo& t, LC_GEOSOK* sok, LC_BGR* pBgr)
         if (sok->pFil && sok->Bgr.pFil != sok->pFil)
             break;
         const double* omr = t.LI_GetGeoOmr(sok->Bgr.pFil, sok->Bgr.lNr);
-        if (!omr || !overlapper(omr, sok))
+        if (!omr || !overlapperSok(omr, sok))
             continue;
         if (sok->bMerket && !t.LI_GetBtNr(sok->Bgr.pFil, sok->Bgr.lNr, 27))
             continue;
@@ -241,8 +241,8 @@ int16_t CTirbo::LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, doub
         *maxA = omr[2];
         *maxN = omr[3];
     } else {
-        *minA = *minN = TOM_MIN;
-        *maxA = *maxN = TOM_MAX;
+        *minA = *minN = TOM_MIN_SOK;
+        *maxA = *maxN = TOM_MAX_SOK;
     }
     return 1;
 }

@@ -53,7 +53,7 @@ Linje delLinje(std::u16string_view s)
     return l;
 }
 
-std::u16string forste(std::u16string_view s, size_t maks)
+std::u16string forsteUtvalg(std::u16string_view s, size_t maks)
 {
     auto o = ordene(s, 1);
     if (o.empty())
@@ -121,7 +121,7 @@ bool erSiffer(char16_t c)
 }
 
 // The leading integer of a text, held at the 32-bit limits.
-int64_t lesHeltall(std::u16string_view s)
+int64_t lesHeltallUtvalg(std::u16string_view s)
 {
     size_t i = 0;
     while (i < s.size() && UT_ErBlank(s[i]))
@@ -136,7 +136,7 @@ int64_t lesHeltall(std::u16string_view s)
 }
 
 // The kind of a value, read on from the kind reached so far.
-int32_t verdiType(std::u16string_view v, int32_t type, bool forste, uint32_t op)
+int32_t verdiTypeUtvalg(std::u16string_view v, int32_t type, bool forste, uint32_t op)
 {
     if (v.empty())
         return forste ? LU_TEKST : type;
@@ -156,7 +156,7 @@ int32_t verdiType(std::u16string_view v, int32_t type, bool forste, uint32_t op)
         type = LU_TEKST;
     }
     if (type == LU_HELTALL) {
-        const int64_t h = lesHeltall(v);
+        const int64_t h = lesHeltallUtvalg(v);
         if (h == INT32_MAX || h == INT32_MIN)
             type = LU_TEKST;
     }
@@ -164,7 +164,7 @@ int32_t verdiType(std::u16string_view v, int32_t type, bool forste, uint32_t op)
 }
 
 // A decimal number at i; 0 when there is none.
-int32_t lesTall(std::u16string_view s, size_t& i)
+int32_t lesTallUtvalg(std::u16string_view s, size_t& i)
 {
     int64_t v = 0;
     while (i < s.size() && erSiffer(s[i]))
@@ -217,9 +217,9 @@ bool CTirbo::LU_TolkUE(std::u16string_view linje, LC_UTVALG_ELEMENT& el)
         ny.Verdi1 = ord[3];
     if (ord.size() > 4)
         ny.Verdi2 = ord[4];
-    ny.lType = verdiType(ny.Verdi1, LU_HELTALL, true, ny.ulOperator);
+    ny.lType = verdiTypeUtvalg(ny.Verdi1, LU_HELTALL, true, ny.ulOperator);
     if (!ny.Verdi2.empty() && ny.lType != LU_TEKST)
-        ny.lType = verdiType(ny.Verdi2, ny.lType, false, ny.ulOperator);
+        ny.lType = verdiTypeUtvalg(ny.Verdi2, ny.lType, false, ny.ulOperator);
     if (ord.size() > 5) {
         const std::u16string& t = ord[5];
         if (t.empty())
@@ -241,14 +241,14 @@ bool CTirbo::LU_TolkUE(std::u16string_view linje, LC_UTVALG_ELEMENT& el)
         size_t i = 1;
         if (i < t.size() && t[i] == u'#') {
             ++i;
-            ny.lOrdNr = lesTall(t, i);
+            ny.lOrdNr = lesTallUtvalg(t, i);
         }
         if (i < t.size() && t[i] == u'[') {
             ++i;
-            ny.lStart = lesTall(t, i);
+            ny.lStart = lesTallUtvalg(t, i);
             if (i < t.size())
                 ++i;
-            ny.lSlutt = lesTall(t, i);
+            ny.lSlutt = lesTallUtvalg(t, i);
         }
     }
     el = std::move(ny);
@@ -315,7 +315,7 @@ int16_t CTirbo::LC_LesUtvalg(LC_UTVALG_BLOKK* blokk, std::u16string_view sti)
         const Linje l = delLinje(tekst);
         if (iDef && l.niva < 2)
             iDef = false;
-        const std::u16string ord = forste(l.rest, MAKS_DEF_SJIKT);
+        const std::u16string ord = forsteUtvalg(l.rest, MAKS_DEF_SJIKT);
         if (l.niva == 1 && erNokkel(ord, u"DEF-SJIKT")) {
             iDef = true;
             sjikt = nullptr;
@@ -353,7 +353,7 @@ int16_t CTirbo::LC_LesUtvalg(LC_UTVALG_BLOKK* blokk, std::u16string_view sti)
         if (utvalg && l.niva < 2)
             avslutt();
         if (utvalg) {
-            const std::u16string ord = forste(l.rest, 32);
+            const std::u16string ord = forsteUtvalg(l.rest, 32);
             if (erNokkel(ord, u"PRIORITET")) {
                 const std::u16string tall = andre(l.rest, 32);
                 int16_t neste = 0, verdi = 0;
@@ -379,7 +379,7 @@ int16_t CTirbo::LC_LesUtvalg(LC_UTVALG_BLOKK* blokk, std::u16string_view sti)
         }
         if (l.niva != 1)
             continue;
-        const std::u16string ord = forste(l.rest, 32);
+        const std::u16string ord = forsteUtvalg(l.rest, 32);
         const bool gruppe = erNokkel(ord, u"GRUPPE-UTVALG");
         if (gruppe || erNokkel(ord, u"PUNKT-UTVALG")) {
             huskPrior = blokk->sMaxPrioritet;

@@ -8,7 +8,7 @@ namespace {
 
 // Tries the numbers fra, fra + steg, ... while they stay within lav..hoy;
 // with a bit, only groups whose bit has the value.
-int16_t finn(CTirbo& t, LC_SNRSOK* sok, int32_t fra, int32_t lav, int32_t hoy, int32_t steg, int16_t bit,
+int16_t finnSerienummer(CTirbo& t, LC_SNRSOK* sok, int32_t fra, int32_t lav, int32_t hoy, int32_t steg, int16_t bit,
              int16_t verdi, LC_BGR* pBgr)
 {
     for (int64_t s = fra; s >= lav && s <= hoy; s += steg) {
@@ -48,56 +48,56 @@ int16_t CTirbo::LC_FFSn(LC_SNRSOK* sok, LC_BGR* pBgr)
 {
     if (!pBgr || !LO_TestFilpeker(sok->pFil, u"FFSn"))
         return 0;
-    return finn(*this, sok, sok->lMinSnr, sok->lMinSnr, hoyeste(sok), 1, -1, 0, pBgr);
+    return finnSerienummer(*this, sok, sok->lMinSnr, sok->lMinSnr, hoyeste(sok), 1, -1, 0, pBgr);
 }
 
 int16_t CTirbo::LC_FLSn(LC_SNRSOK* sok, LC_BGR* pBgr)
 {
     if (!pBgr || !LO_TestFilpeker(sok->pFil, u"FLSn"))
         return 0;
-    return finn(*this, sok, hoyeste(sok), sok->lMinSnr, hoyeste(sok), -1, -1, 0, pBgr);
+    return finnSerienummer(*this, sok, hoyeste(sok), sok->lMinSnr, hoyeste(sok), -1, -1, 0, pBgr);
 }
 
 int16_t CTirbo::LC_FNSn(LC_SNRSOK* sok, LC_BGR* pBgr)
 {
     if (!pBgr || !LO_TestFilpeker(sok->pFil, u"FNSn"))
         return 0;
-    return finn(*this, sok, sok->lAktSnr + 1, INT32_MIN, hoyeste(sok), 1, -1, 0, pBgr);
+    return finnSerienummer(*this, sok, sok->lAktSnr + 1, INT32_MIN, hoyeste(sok), 1, -1, 0, pBgr);
 }
 
 int16_t CTirbo::LC_FPSn(LC_SNRSOK* sok, LC_BGR* pBgr)
 {
     if (!pBgr || !LO_TestFilpeker(sok->pFil, u"FPSn"))
         return 0;
-    return finn(*this, sok, sok->lAktSnr - 1, sok->lMinSnr, INT32_MAX, -1, -1, 0, pBgr);
+    return finnSerienummer(*this, sok, sok->lAktSnr - 1, sok->lMinSnr, INT32_MAX, -1, -1, 0, pBgr);
 }
 
 int16_t CTirbo::LC_FFSnBt(LC_SNRSOK* sok, int16_t bit, LC_BGR* pBgr, int16_t verdi)
 {
     if (!pBgr || !LO_TestFilpeker(sok->pFil, u"FFSnBt"))
         return 0;
-    return finn(*this, sok, sok->lMinSnr, sok->lMinSnr, hoyeste(sok), 1, bit, verdi, pBgr);
+    return finnSerienummer(*this, sok, sok->lMinSnr, sok->lMinSnr, hoyeste(sok), 1, bit, verdi, pBgr);
 }
 
 int16_t CTirbo::LC_FLSnBt(LC_SNRSOK* sok, int16_t bit, LC_BGR* pBgr, int16_t verdi)
 {
     if (!pBgr || !LO_TestFilpeker(sok->pFil, u"FLSnBt"))
         return 0;
-    return finn(*this, sok, hoyeste(sok), sok->lMinSnr, hoyeste(sok), -1, bit, verdi, pBgr);
+    return finnSerienummer(*this, sok, hoyeste(sok), sok->lMinSnr, hoyeste(sok), -1, bit, verdi, pBgr);
 }
 
 int16_t CTirbo::LC_FNSnBt(LC_SNRSOK* sok, int16_t bit, LC_BGR* pBgr, int16_t verdi)
 {
     if (!pBgr || !LO_TestFilpeker(sok->pFil, u"FNSnBt"))
         return 0;
-    return finn(*this, sok, sok->lAktSnr + 1, INT32_MIN, hoyeste(sok), 1, bit, verdi, pBgr);
+    return finnSerienummer(*this, sok, sok->lAktSnr + 1, INT32_MIN, hoyeste(sok), 1, bit, verdi, pBgr);
 }
 
 int16_t CTirbo::LC_FPSnBt(LC_SNRSOK* sok, int16_t bit, LC_BGR* pBgr, int16_t verdi)
 {
     if (!pBgr || !LO_TestFilpeker(sok->pFil, u"FPSnBt"))
         return 0;
-    return finn(*this, sok, sok->lAktSnr - 1, sok->lMinSnr, INT32_MAX, -1, bit, verdi, pBgr);
+    return finnSerienummer(*this, sok, sok->lAktSnr - 1, sok->lMinSnr, INT32_MAX, -1, bit, verdi, pBgr);
 }
 
 int16_t CTirbo::LC_MoveSn(LC_SNRSOK* sok, int32_t snr, LC_BGR* pBgr)

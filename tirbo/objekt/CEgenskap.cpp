@@ -119,16 +119,10 @@ bool CEgenskap::FinnUnderegenskap(int32_t& pos, std::u16string_view navn, bool i
 {
     if (pos < 0)
         return false;
-    const int32_t n = static_cast<int32_t>(Underegenskaper.size());
-    for (int32_t i = pos; i < n; ++i) {
-        const std::u16string& u = Underegenskaper[i]->GetNavn();
-        if (ignorerStorSmaa ? UT_SammenlignI(u, navn) == 0 : u == navn) {
-            pos = i;
-            return true;
-        }
-    }
-    pos = n;
-    return false;
+    uint64_t p = static_cast<uint64_t>(pos);
+    const bool funnet = FinnIListe(Underegenskaper, p, navn, ignorerStorSmaa);
+    pos = static_cast<int32_t>(p);
+    return funnet;
 }
 
 const std::u16string& CEgenskap::GetVerdi() const
@@ -155,36 +149,27 @@ CEgenskap* CEgenskap::GetUnderegenskap(int32_t pos) const
 
 void CEgenskap::LeggTilUnderegenskap(std::unique_ptr<CEgenskap> egenskap)
 {
-    if (egenskap)
-        Underegenskaper.push_back(std::move(egenskap));
+    LeggTilIListe(Underegenskaper, std::move(egenskap));
 }
 
 bool CEgenskap::SettInnUnderegenskap(std::unique_ptr<CEgenskap> egenskap, uint64_t pos)
 {
-    if (!egenskap)
-        return true;
-    if (pos < Underegenskaper.size())
-        Underegenskaper.insert(Underegenskaper.begin() + static_cast<ptrdiff_t>(pos), std::move(egenskap));
-    else
-        Underegenskaper.push_back(std::move(egenskap));
+    SettInnIListe(Underegenskaper, std::move(egenskap), pos);
     return true;
 }
 
 std::unique_ptr<CEgenskap> CEgenskap::TaUtUnderegenskap(uint64_t pos)
 {
-    if (pos >= Underegenskaper.size())
-        return nullptr;
-    std::unique_ptr<CEgenskap> u = std::move(Underegenskaper[pos]);
-    Underegenskaper.erase(Underegenskaper.begin() + static_cast<ptrdiff_t>(pos));
-    u->Forelder = nullptr;
+    std::unique_ptr<CEgenskap> u = TaUtAvListe(Underegenskaper, pos);
+    if (u)
+        u->Forelder = nullptr;
     return u;
 }
 
 void CEgenskap::SlettUnderegenskap(int32_t pos)
 {
-    if (pos < 0 || static_cast<size_t>(pos) >= Underegenskaper.size())
-        return;
-    Underegenskaper.erase(Underegenskaper.begin() + pos);
+    if (pos >= 0)
+        SlettIListe(Underegenskaper, static_cast<uint64_t>(pos));
 }
 
 void CEgenskap::SetNiva(int16_t niva)
@@ -549,4 +534,49 @@ bool SkrivPunktEgenskaper(const CEgenskapListe& liste, CTirbo& base, int32_t pnr
     for (const auto& e : liste)
         e->LagPunktTekst(tekst);
     return base.LC_PutPi(pnr, tekst);
+}
+
+bool FinnIListe(const CEgenskapListe& liste, uint64_t& pos, std::u16string_view navn,
+                bool ignorerStorSmaa)
+{
+    for (uint64_t i = pos; i < liste.size(); ++i) {
+        const std::u16string& n = liste[i]->GetNavn();
+        if (ignorerStorSmaa ? UT_SammenlignI(n, navn) == 0 : n == navn) {
+            pos = i;
+            return true;
+        }
+    }
+    pos = liste.size();
+    return false;
+}
+
+void LeggTilIListe(CEgenskapListe& liste, std::unique_ptr<CEgenskap> egenskap)
+{
+    if (egenskap)
+        liste.push_back(std::move(egenskap));
+}
+
+void SettInnIListe(CEgenskapListe& liste, std::unique_ptr<CEgenskap> egenskap, uint64_t pos)
+{
+    if (!egenskap)
+        return;
+    if (pos < liste.size())
+        liste.insert(liste.begin() + static_cast<ptrdiff_t>(pos), std::move(egenskap));
+    else
+        liste.push_back(std::move(egenskap));
+}
+
+std::unique_ptr<CEgenskap> TaUtAvListe(CEgenskapListe& liste, uint64_t pos)
+{
+    if (pos >= liste.size())
+        return nullptr;
+    std::unique_ptr<CEgenskap> e = std::move(liste[pos]);
+    liste.erase(liste.begin() + static_cast<ptrdiff_t>(pos));
+    return e;
+}
+
+void SlettIListe(CEgenskapListe& liste, uint64_t pos)
+{
+    if (pos < liste.size())
+        liste.erase(liste.begin() + static_cast<ptrdiff_t>(pos));
 }

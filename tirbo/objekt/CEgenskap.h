@@ -74,7 +74,7 @@ protected:
     int16_t Art = EGENSKAP_GINFO;
     std::u16string Navn;
     std::u16string Verdi;
-    std::vector<std::unique_ptr<CEgenskap>> Underegenskaper;
+    CEgenskapListe Underegenskaper;
     CEgenskap* Forelder = nullptr;
 
     // Name and value of a GINFO line (the name taken from after its dots).
@@ -168,3 +168,18 @@ void SetAktiv(CGMLEgenskap* element, bool aktiv, bool oppover);
 // appended to the list; false without a group or point information.
 bool LagPunktEgenskaper(CEgenskapListe& liste, CTirbo& base, int32_t pnr);
 bool SkrivPunktEgenskaper(const CEgenskapListe& liste, CTirbo& base, int32_t pnr);
+
+// The list operations that an attribute (on its sub-attributes) and a group (on
+// its attributes) share.
+// The first attribute from pos on with the name, letter case ignored or not: pos
+// becomes its place, or the list's length when there is none.
+bool FinnIListe(const CEgenskapListe& liste, uint64_t& pos, std::u16string_view navn,
+                bool ignorerStorSmaa);
+// Appends; null is passed over.
+void LeggTilIListe(CEgenskapListe& liste, std::unique_ptr<CEgenskap> egenskap);
+// Inserts before pos, or appends when pos is past the end; null is passed over.
+void SettInnIListe(CEgenskapListe& liste, std::unique_ptr<CEgenskap> egenskap, uint64_t pos);
+// Takes the attribute at pos out of the list; null when pos is past the end.
+std::unique_ptr<CEgenskap> TaUtAvListe(CEgenskapListe& liste, uint64_t pos);
+// Deletes the attribute at pos; nothing when pos is past the end.
+void SlettIListe(CEgenskapListe& liste, uint64_t pos);

@@ -56,15 +56,7 @@ bool CTirboDatagruppe::FinnEgenskap(uint64_t& pos, std::u16string_view navn)
 
 bool CTirboDatagruppe::FinnEgenskap(uint64_t& pos, std::u16string_view navn, bool ignorerStorSmaa)
 {
-    for (uint64_t i = pos; i < Egenskaper.size(); ++i) {
-        const std::u16string& n = Egenskaper[i]->GetNavn();
-        if (ignorerStorSmaa ? UT_SammenlignI(n, navn) == 0 : n == navn) {
-            pos = i;
-            return true;
-        }
-    }
-    pos = Egenskaper.size();
-    return false;
+    return FinnIListe(Egenskaper, pos, navn, ignorerStorSmaa);
 }
 
 template <class E>
@@ -224,8 +216,7 @@ void CTirboDatagruppe::SkrivGruppe()
 
 void CTirboDatagruppe::SlettEgenskap(uint64_t pos)
 {
-    if (pos < Egenskaper.size())
-        Egenskaper.erase(Egenskaper.begin() + static_cast<ptrdiff_t>(pos));
+    SlettIListe(Egenskaper, pos);
 }
 
 // ---- CGMLDatagruppe ----
@@ -473,28 +464,18 @@ CGMLEgenskap* CGMLDatagruppe::FinnEgenskap(std::u16string_view navn, std::u16str
 
 void CGMLDatagruppe::LeggTilEgenskap(std::unique_ptr<CEgenskap> egenskap)
 {
-    if (egenskap)
-        Egenskaper.push_back(std::move(egenskap));
+    LeggTilIListe(Egenskaper, std::move(egenskap));
 }
 
 bool CGMLDatagruppe::SettInnEgenskap(std::unique_ptr<CEgenskap> egenskap, uint64_t pos)
 {
-    if (!egenskap)
-        return true;
-    if (pos < Egenskaper.size())
-        Egenskaper.insert(Egenskaper.begin() + static_cast<ptrdiff_t>(pos), std::move(egenskap));
-    else
-        Egenskaper.push_back(std::move(egenskap));
+    SettInnIListe(Egenskaper, std::move(egenskap), pos);
     return true;
 }
 
 std::unique_ptr<CEgenskap> CGMLDatagruppe::TaUtEgenskap(uint64_t pos)
 {
-    if (pos >= Egenskaper.size())
-        return nullptr;
-    std::unique_ptr<CEgenskap> e = std::move(Egenskaper[pos]);
-    Egenskaper.erase(Egenskaper.begin() + static_cast<ptrdiff_t>(pos));
-    return e;
+    return TaUtAvListe(Egenskaper, pos);
 }
 
 void CGMLDatagruppe::SetGmlId(const char16_t* id)

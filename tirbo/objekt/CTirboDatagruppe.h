@@ -53,7 +53,7 @@ public:
     CTirbo* GetBase() const { return Base; }
     size_t AntallEgenskaper() const { return Egenskaper.size(); }
     CEgenskap* GetEgenskap(uint64_t pos) const { return pos < Egenskaper.size() ? Egenskaper[pos].get() : nullptr; }
-    std::vector<std::unique_ptr<CEgenskap>>& GetEgenskaper() { return Egenskaper; }
+    CEgenskapListe& GetEgenskaper() { return Egenskaper; }
     // The geometry (for a surface group its representation point) and the
     // surfaces; held by the group or by the attribute that carries them.
     CTirboGeometri* GetGeometri() const { return Geometri; }
@@ -70,7 +70,7 @@ protected:
     // Takes an attribute just read.
     virtual void LeggTilLest(std::unique_ptr<CEgenskap> egenskap);
 
-    std::vector<std::unique_ptr<CEgenskap>> Egenskaper;
+    CEgenskapListe Egenskaper;
     CTirbo* Base = nullptr;
     LC_BGR Bgr;
     int32_t Gnavn = L_OBJEKT;

@@ -28,12 +28,12 @@
 
 namespace {
 
-constexpr double INGEN_HOYDE = -99999.0;
+constexpr double INGEN_HOYDE_OGR_MAPPING = -99999.0;
 // A group is split after this point when enough points remain.
 constexpr int32_t DELINGSPUNKT = 5000;
 constexpr int32_t MIN_REST = 250;
 
-bool erGeografisk(int16_t k)
+bool erGeografiskOgrMapping(int16_t k)
 {
     return k == 9 || k == 50 || k == 84 || k == 87 || k == 184;
 }
@@ -59,7 +59,7 @@ std::u16string ascii(std::string_view s)
 
 // A real number with a fixed number of decimals, or, with -1, the shortest
 // text that reads back as the same number (always in the C locale).
-std::u16string tall(double v, int desimaler)
+std::u16string tallOgrMapping(double v, int desimaler)
 {
     char buf[400];
     const auto r = desimaler < 0 ? std::to_chars(buf, buf + sizeof buf, v)
@@ -126,7 +126,7 @@ bool lesJson(const std::string& tekst, boost::property_tree::ptree& tre)
 }
 
 struct Punkt {
-    double x = 0, y = 0, z = INGEN_HOYDE;
+    double x = 0, y = 0, z = INGEN_HOYDE_OGR_MAPPING;
     bool harZ = false;
 };
 
@@ -135,7 +135,7 @@ std::vector<Punkt> punkter(const OGRSimpleCurve& c)
     std::vector<Punkt> v(static_cast<size_t>(c.getNumPoints()));
     const bool z = c.Is3D();
     for (int i = 0; i < c.getNumPoints(); ++i)
-        v[i] = Punkt{c.getX(i), c.getY(i), z ? c.getZ(i) : INGEN_HOYDE, z};
+        v[i] = Punkt{c.getX(i), c.getY(i), z ? c.getZ(i) : INGEN_HOYDE_OGR_MAPPING, z};
     return v;
 }
 
@@ -355,7 +355,7 @@ void CTirboOgrMapping::Skriving::Skriv(const OGRGeometry& g)
         const OGRPoint* p = g.toPoint();
         if (!NyGruppe(u".PUNKT", true))
             return;
-        LeggTil(Punkt{p->getX(), p->getY(), p->Is3D() ? p->getZ() : INGEN_HOYDE, p->Is3D() != 0}, false);
+        LeggTil(Punkt{p->getX(), p->getY(), p->Is3D() ? p->getZ() : INGEN_HOYDE_OGR_MAPPING, p->Is3D() != 0}, false);
         Skriv(nullptr);
         break;
     }
@@ -373,7 +373,7 @@ void CTirboOgrMapping::Skriving::Skriv(const OGRGeometry& g)
             const OGRGeometry* d = mp->getGeometryRef(i);
             if (d && wkbFlatten(d->getGeometryType()) == wkbPoint) {
                 const OGRPoint* p = d->toPoint();
-                pkt.push_back(Punkt{p->getX(), p->getY(), p->Is3D() ? p->getZ() : INGEN_HOYDE, p->Is3D() != 0});
+                pkt.push_back(Punkt{p->getX(), p->getY(), p->Is3D() ? p->getZ() : INGEN_HOYDE_OGR_MAPPING, p->Is3D() != 0});
             }
         }
         SkrivDelt(u".SVERM", pkt, false, nullptr);
@@ -458,7 +458,7 @@ std::unique_ptr<OGRGeometry> CTirboOgrMapping::MapTilOgr(bool bare2D)
     auto multipunkt = [&](bool medHoyde) {
         auto mp = std::make_unique<OGRMultiPoint>();
         for (int32_t i = 0; i < n; ++i) {
-            if (medHoyde && h[i] != INGEN_HOYDE)
+            if (medHoyde && h[i] != INGEN_HOYDE_OGR_MAPPING)
                 mp->addGeometryDirectly(new OGRPoint(ost[i], nord[i], h[i]));
             else
                 mp->addGeometryDirectly(new OGRPoint(ost[i], nord[i]));
@@ -570,7 +570,7 @@ void CTirboOgrMapping::FormaterOgrEgenskaper(const OGRFeature* feature, bool utf
             // A precision of 0 with no width is unknown (as in GeoPackage): the
             // number is then written whole rather than cut to an integer.
             const int pres = fd->GetPrecision();
-            return n2 + tall(v, pres > 0 || fd->GetWidth() > 0 ? pres : -1);
+            return n2 + tallOgrMapping(v, pres > 0 || fd->GetWidth() > 0 ? pres : -1);
         };
         auto streng = [&](const char* s) {
             const std::u16string v = tilTekst(s, utf8);
@@ -666,7 +666,7 @@ bool CTirboOgrMapping::TransformerPunkt(double& x, double& y, int16_t fra, int16
     if (!trans || fra == 0 || til == 0 || fra == til)
         return false;
     double nord = y, ost = x;
-    if (erGeografisk(fra))
+    if (erGeografiskOgrMapping(fra))
         GM_GraderTilSek(y, x, &nord, &ost);
     int16_t tilSys = til;
     double utNord = nord, utOst = ost;
@@ -675,7 +675,7 @@ bool CTirboOgrMapping::TransformerPunkt(double& x, double& y, int16_t fra, int16
     trans->TransZozo2D(fra, nord, ost, &tilSys, &utNord, &utOst, &feil);
     if (feil > 0)
         return false;
-    if (erGeografisk(til))
+    if (erGeografiskOgrMapping(til))
         GM_SekTilGrader(utNord, utOst, &utNord, &utOst);
     if (opplosning != 0.0) {
         utNord = UT_Round(utNord / opplosning) * opplosning;
@@ -883,7 +883,7 @@ void CTirboOgrMapping::KjedeTilLinje(const CTirboGeometriTrase& kjede, bool d3, 
                 if (np > 0 && GM_LikePunkt(linje.getX(np - 1), linje.getY(np - 1), ost[k], nord[k], u))
                     continue;
                 if (d3)
-                    linje.addPoint(ost[k], nord[k], INGEN_HOYDE);
+                    linje.addPoint(ost[k], nord[k], INGEN_HOYDE_OGR_MAPPING);
                 else
                     linje.addPoint(ost[k], nord[k]);
             }

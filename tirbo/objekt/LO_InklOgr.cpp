@@ -19,7 +19,7 @@
 
 namespace {
 
-bool erGeografisk(int32_t koordsys)
+bool erGeografiskInklOgr(int32_t koordsys)
 {
     return koordsys == 9 || koordsys == 50 || koordsys == 84 || koordsys == 87 || koordsys == 184;
 }
@@ -129,7 +129,7 @@ int16_t CTirbo::LO_InklOgr(LC_FILADM* pFil)
         std::u16string hoydesystem;
         int32_t koordsys = koordsysFraEpsg(*m_pEpsg, epsgKode(*srs, false), &hoydesystem);
         if (koordsys != -9999) {
-            if (erGeografisk(koordsys)) {
+            if (erGeografiskInklOgr(koordsys)) {
                 trans.Enhet = 0.000001;
                 trans.Geokoord = 2;
                 maske |= LC_TR_ENHET | LC_TR_GEOKOORD;

@@ -12,11 +12,11 @@ using namespace tirbotest;
 
 namespace {
 
-using Linjer = std::vector<std::u16string>;
+using LinjerXmlHodeTest = std::vector<std::u16string>;
 
-Linjer barn(const CEgenskap* e)
+LinjerXmlHodeTest barn(const CEgenskap* e)
 {
-    Linjer v;
+    LinjerXmlHodeTest v;
     for (size_t i = 0; i < e->AntallUnderegenskaper(); ++i) {
         const CEgenskap* u = e->GetUnderegenskap(static_cast<int32_t>(i));
         v.push_back(u->Tekst(2048));
@@ -27,7 +27,7 @@ Linjer barn(const CEgenskap* e)
 TEST(XmlHode, Bygning)
 {
     CTbXmlHode h(nullptr, 2, true);
-    EXPECT_EQ(barn(h.GetXml()), (Linjer{u"...xmlns", u"...schemaLocation", u"...DATASETT-TYPE", u"...TYPENAVN",
+    EXPECT_EQ(barn(h.GetXml()), (LinjerXmlHodeTest{u"...xmlns", u"...schemaLocation", u"...DATASETT-TYPE", u"...TYPENAVN",
                                       u"...NAVNEROM", u"...HELEIDGEO 1"}));
     EXPECT_TRUE(h.GetHelEidGeo());
     EXPECT_FALSE(h.GetTypenavn());
@@ -51,7 +51,7 @@ TEST(XmlHode, Navnerom)
     h.LeggTilNavnerom(u"sist", u"urn:sist", 99);
     EXPECT_TRUE(h.HarNavnerom(u"urn:app"));
     EXPECT_FALSE(h.HarNavnerom(u"urn:ingen"));
-    EXPECT_EQ(barn(h.GetXmlns()), (Linjer{u"....xsi urn:xsi", u"....gml http://www.opengis.net/gml/3.2",
+    EXPECT_EQ(barn(h.GetXmlns()), (LinjerXmlHodeTest{u"....xsi urn:xsi", u"....gml http://www.opengis.net/gml/3.2",
                                         u"....app urn:app", u"....sist urn:sist"}));
 }
 
@@ -64,9 +64,9 @@ TEST(XmlHode, Skjemaplassering)
     ASSERT_EQ(h.GetSchemaLocation()->AntallUnderegenskaper(), 1u);
     const CEgenskap* s = h.GetSchemaLocation()->GetUnderegenskap(0);
     EXPECT_EQ(s->Tekst(2048), u"....SKJEMA");
-    EXPECT_EQ(barn(s), (Linjer{u".....NS \"urn:a\"", u".....XSD \"http://s/a.xsd\""}));
+    EXPECT_EQ(barn(s), (LinjerXmlHodeTest{u".....NS \"urn:a\"", u".....XSD \"http://s/a.xsd\""}));
     h.LeggTilSkjema(u"urn:a", u"a.xsd", false);
-    EXPECT_EQ(barn(h.GetSchemaLocation()->GetUnderegenskap(1)), (Linjer{u".....NS urn:a", u".....XSD a.xsd"}));
+    EXPECT_EQ(barn(h.GetSchemaLocation()->GetUnderegenskap(1)), (LinjerXmlHodeTest{u".....NS urn:a", u".....XSD a.xsd"}));
 }
 
 TEST(XmlHode, LesFraHodeEtterSkriving)
@@ -92,10 +92,10 @@ TEST(XmlHode, LesFraHodeEtterSkriving)
     EXPECT_EQ(b.t.LC_GetCurGrt()->sGrNavn, L_HODE);
     // A ZOZO file keeps its names in capitals (a GML work file keeps them as
     // they are).
-    EXPECT_EQ(barn(h.GetXmlns()), (Linjer{u"....APP urn:app", u"....GML urn:gml"}));
+    EXPECT_EQ(barn(h.GetXmlns()), (LinjerXmlHodeTest{u"....APP urn:app", u"....GML urn:gml"}));
     // The quotes go when the head is read.
     EXPECT_EQ(barn(h.GetSchemaLocation()->GetUnderegenskap(0)),
-              (Linjer{u".....NS urn:app", u".....XSD http://s/app.xsd"}));
+              (LinjerXmlHodeTest{u".....NS urn:app", u".....XSD http://s/app.xsd"}));
     EXPECT_EQ(h.GetDatasettType()->GetVerdi(), u"GML");
     EXPECT_EQ(h.GetNavneromEgenskap()->GetVerdi(), u"urn:app");
     EXPECT_TRUE(h.GetTypenavn());

@@ -13,9 +13,9 @@ using namespace tirbotest;
 
 namespace {
 
-using Linjer = std::vector<std::u16string>;
+using LinjerDatagruppeTest = std::vector<std::u16string>;
 
-const std::vector<std::string> GRUPPER = {
+const std::vector<std::string> GRUPPER_DATAGRUPPE_TEST = {
     ".KURVE 17:", "..OBJTYPE Veg", "..NAVN", "...DEL 1", "...DEL2 2", "..ADRESSE \"Storgata 1\"",
     "..VEGREF 1 2 3", "...NR 5", "....X y", "..NØH", "1000 2000 10", "1100 2100 11", "1200 2200 12 ...A 1",
     ".PUNKT 3:", "..OBJTYPE Fastmerke", "..ENHET 0.001", "..NØ", "1000 2000",
@@ -25,13 +25,13 @@ const std::vector<std::string> GRUPPER = {
 
 class Datagruppe : public ::testing::Test, public ObjektBase {
 protected:
-    void SetUp() override { aapne(GRUPPER); }
+    void SetUp() override { aapne(GRUPPER_DATAGRUPPE_TEST); }
 };
 
 TEST_F(Datagruppe, LestOgSkrevetTilbakeUendret)
 {
     for (int32_t nr : {1, 2, 3}) {
-        const Linjer for_ = gruppe(nr);
+        const LinjerDatagruppeTest for_ = gruppe(nr);
         {
             CTirboDatagruppe g(&t, LC_BGR{f, nr});
             g.SkrivGruppe();
@@ -42,7 +42,7 @@ TEST_F(Datagruppe, LestOgSkrevetTilbakeUendret)
     // The file written back reads the same after reopening (changed groups
     // move to the end of the file: found by serial number).
     const int32_t snr[] = {17, 3, 4};
-    std::vector<Linjer> alle;
+    std::vector<LinjerDatagruppeTest> alle;
     for (int32_t nr = 1; nr <= 3; ++nr)
         alle.push_back(gruppe(nr));
     t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
@@ -80,7 +80,7 @@ TEST_F(Datagruppe, FlaggForEgneNavnOgReferanser)
 {
     struct {
         bool utenEgne, bareMedPunktum;
-        Linjer navn;
+        LinjerDatagruppeTest navn;
     } tilfeller[] = {
         {false, false, {u"OBJTYPE", u"ETTER", u"NAVN"}},
         {true, false, {u"NAVN"}},
@@ -89,7 +89,7 @@ TEST_F(Datagruppe, FlaggForEgneNavnOgReferanser)
         les(4);
         CTirboDatagruppe g(&t);
         ASSERT_TRUE(g.LesEgenskaper(c.utenEgne, c.bareMedPunktum, true));
-        Linjer navn;
+        LinjerDatagruppeTest navn;
         for (size_t i = 0; i < g.AntallEgenskaper(); ++i)
             navn.push_back(g.GetEgenskap(i)->GetNavn());
         EXPECT_EQ(navn, c.navn);
@@ -122,7 +122,7 @@ TEST_F(Datagruppe, NyGruppeFraObjekt)
     navn->LeggTilUnderegenskap(std::make_unique<CEgenskap>(3, u"SPRÅK", u"nor"));
     g.GetEgenskaper().push_back(std::move(navn));
     g.SkrivGruppe();
-    EXPECT_EQ(ginfo(), (Linjer{u".TEKST 42:", u"..OBJTYPE Tekst", u"..STRENG \"Hei\"", u"...SPRÅK nor"}));
+    EXPECT_EQ(ginfo(), (LinjerDatagruppeTest{u".TEKST 42:", u"..OBJTYPE Tekst", u"..STRENG \"Hei\"", u"...SPRÅK nor"}));
     EXPECT_EQ(CTirboDatagruppe(&t, -1, 0).GetGnavn(), L_OBJEKT);
 }
 
@@ -143,7 +143,7 @@ TEST_F(Datagruppe, GmlGruppe)
     EXPECT_EQ(g.GetGmlId(), nullptr);
 
     // Written the GML way: the object type first, the group back to its file.
-    const Linjer for_ = gruppe(1);
+    const LinjerDatagruppeTest for_ = gruppe(1);
     les(1);
     ASSERT_TRUE(g.SkrivGruppe(false));
     EXPECT_EQ(gruppe(1), for_);

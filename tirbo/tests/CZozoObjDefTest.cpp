@@ -13,7 +13,7 @@ using namespace tirbotest;
 
 namespace {
 
-using Linjer = std::vector<std::u16string>;
+using LinjerZozoObjDefTest = std::vector<std::u16string>;
 
 const char* DEF = "! Regler\r\n"
                   "..TIDLIG ...P ...Q\r\n"
@@ -39,22 +39,22 @@ protected:
         skrivFil(tmp / "regler.def", DEF);
         ASSERT_TRUE(def.LesDef(u16(tmp / "regler")));
     }
-    Linjer navn(const std::u16string& regel) const
+    LinjerZozoObjDefTest navn(const std::u16string& regel) const
     {
         const auto it = def.GetKompaktifisering().find(regel);
-        return it == def.GetKompaktifisering().end() ? Linjer{u"<ingen>"} : it->second;
+        return it == def.GetKompaktifisering().end() ? LinjerZozoObjDefTest{u"<ingen>"} : it->second;
     }
     TempKatalog tmp;
     CZozoObjDef def;
 };
 
 // Name and value of each node, depth first, with levels.
-Linjer tre(const CEgenskap* e)
+LinjerZozoObjDefTest treZozoObjDefTest(const CEgenskap* e)
 {
-    Linjer v{std::u16string(1, static_cast<char16_t>(u'0' + e->GetNiva())) + u"|" + e->GetNavn() + u"|" +
+    LinjerZozoObjDefTest v{std::u16string(1, static_cast<char16_t>(u'0' + e->GetNiva())) + u"|" + e->GetNavn() + u"|" +
              e->GetVerdi()};
     for (size_t i = 0; i < e->AntallUnderegenskaper(); ++i)
-        for (auto& s : tre(e->GetUnderegenskap(static_cast<int32_t>(i))))
+        for (auto& s : treZozoObjDefTest(e->GetUnderegenskap(static_cast<int32_t>(i))))
             v.push_back(s);
     return v;
 }
@@ -62,13 +62,13 @@ Linjer tre(const CEgenskap* e)
 TEST_F(ObjDef, LesDefinisjonsfil)
 {
     // The first rule for a name is kept; names are in capitals.
-    EXPECT_EQ(navn(u"X"), (Linjer{u"A", u"B"}));
-    EXPECT_EQ(navn(u"TIDLIG"), (Linjer{u"P", u"Q"}));
-    EXPECT_EQ(navn(u"VEGREF"), (Linjer{u"KAT", u"FASE", u"NR"}));
-    EXPECT_EQ(navn(u"PAUSE"), Linjer{u"<ingen>"});
+    EXPECT_EQ(navn(u"X"), (LinjerZozoObjDefTest{u"A", u"B"}));
+    EXPECT_EQ(navn(u"TIDLIG"), (LinjerZozoObjDefTest{u"P", u"Q"}));
+    EXPECT_EQ(navn(u"VEGREF"), (LinjerZozoObjDefTest{u"KAT", u"FASE", u"NR"}));
+    EXPECT_EQ(navn(u"PAUSE"), LinjerZozoObjDefTest{u"<ingen>"});
     // A line after a section that is no header is a compaction rule.
-    EXPECT_EQ(navn(u"ETTER"), Linjer{u"E"});
-    EXPECT_EQ(navn(u"SENT"), Linjer{u"<ingen>"});
+    EXPECT_EQ(navn(u"ETTER"), LinjerZozoObjDefTest{u"E"});
+    EXPECT_EQ(navn(u"SENT"), LinjerZozoObjDefTest{u"<ingen>"});
     std::u16string f;
     EXPECT_TRUE(def.FinnFormatering(u"HØYDE", f));
     EXPECT_EQ(f, u"%.2f");
@@ -92,7 +92,7 @@ TEST_F(ObjDef, DekompaktifiserOgKompaktifiser)
     struct {
         const char16_t* navn;
         const char16_t* verdi;
-        Linjer utvidet;
+        LinjerZozoObjDefTest utvidet;
         const char16_t* igjen;
     } tilfeller[] = {
         {u"X", u"1 2", {u"2|X|", u"3|A|1", u"3|B|2"}, u"1 2"},
@@ -106,7 +106,7 @@ TEST_F(ObjDef, DekompaktifiserOgKompaktifiser)
     for (const auto& c : tilfeller) {
         CEgenskap e(2, c.navn, c.verdi);
         def.DekompaktifiserEgenskap(&e);
-        EXPECT_EQ(tre(&e), c.utvidet) << std::string(c.verdi, c.verdi + 1);
+        EXPECT_EQ(treZozoObjDefTest(&e), c.utvidet) << std::string(c.verdi, c.verdi + 1);
         if (e.AntallUnderegenskaper() > 0) {
             EXPECT_EQ(e.GetUnderegenskap(0)->GetForelder(), &e);
         }
@@ -124,7 +124,7 @@ TEST_F(ObjDef, KompaktifiserManglendeNavn)
     def.KompaktifiserEgenskap(&v);
     // FASE is missing while ANNET is left; ANNET stays.
     EXPECT_EQ(v.GetVerdi(), u"E * 12");
-    EXPECT_EQ(tre(&v), (Linjer{u"2|VEGREF|E * 12", u"3|ANNET|x"}));
+    EXPECT_EQ(treZozoObjDefTest(&v), (LinjerZozoObjDefTest{u"2|VEGREF|E * 12", u"3|ANNET|x"}));
 
     CEgenskap w(2, u"VEGREF", u"");
     w.LeggTilUnderegenskap(std::make_unique<CEgenskap>(3, u"KAT", u"E"));
@@ -138,7 +138,7 @@ TEST_F(ObjDef, KompaktifiserManglendeNavn)
     x->LeggTilUnderegenskap(std::make_unique<CEgenskap>(4, u"B", u"2"));
     rot.LeggTilUnderegenskap(std::move(x));
     def.KompaktifiserEgenskap(&rot);
-    EXPECT_EQ(tre(&rot), (Linjer{u"2|ROT|", u"3|X|* 2"}));
+    EXPECT_EQ(treZozoObjDefTest(&rot), (LinjerZozoObjDefTest{u"2|ROT|", u"3|X|* 2"}));
 }
 
 TEST_F(ObjDef, GruppeOgListe)
@@ -146,7 +146,7 @@ TEST_F(ObjDef, GruppeOgListe)
     ObjektBase b;
     b.aapne({".KURVE 1:", "..OBJTYPE Veg", "..X 1 2", "..VEGREF E V 12", "..NØ", "1 1", "2 2"});
     b.les(1);
-    const Linjer for_ = b.ginfo();
+    const LinjerZozoObjDefTest for_ = b.ginfo();
     CGMLDatagruppe g(&b.t);
     ASSERT_TRUE(g.LesGruppe(false, false, false));
     def.DekompaktifiserDatagruppe(&g);
@@ -154,7 +154,7 @@ TEST_F(ObjDef, GruppeOgListe)
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(x->Aktiv, 1);
     ASSERT_TRUE(g.SkrivGruppe(false));
-    EXPECT_EQ(b.ginfo(), (Linjer{u".KURVE 1:", u"..OBJTYPE Veg", u"..X", u"...A 1", u"...B 2", u"..VEGREF",
+    EXPECT_EQ(b.ginfo(), (LinjerZozoObjDefTest{u".KURVE 1:", u"..OBJTYPE Veg", u"..X", u"...A 1", u"...B 2", u"..VEGREF",
                                  u"...KAT E", u"...FASE V", u"...NR 12"}));
     CTirboDatagruppe igjen(&b.t);
     ASSERT_TRUE(igjen.LesEgenskaper(false, true, false));

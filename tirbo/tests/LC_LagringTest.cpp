@@ -10,7 +10,7 @@
 
 namespace {
 
-uint16_t u16(const std::vector<uint8_t>& b, size_t off)
+uint16_t lesU16(const std::vector<uint8_t>& b, size_t off)
 {
     return static_cast<uint16_t>(b[off] | (b[off + 1] << 8));
 }
@@ -68,24 +68,24 @@ TEST(Lagring, Transpar)
     t.VertDelta[1] = -4;
     std::vector<uint8_t> b(LC_TRANSPAR_STORRELSE, 0xCC);
     LC_SkrivTranspar(t, b.data());
-    EXPECT_EQ(u16(b, 0), 22);
-    EXPECT_EQ(u16(b, 2), u'E');
-    EXPECT_EQ(u16(b, 146), 7);
+    EXPECT_EQ(lesU16(b, 0), 22);
+    EXPECT_EQ(lesU16(b, 2), u'E');
+    EXPECT_EQ(lesU16(b, 146), 7);
     EXPECT_EQ(u32(b, 148), 0u);  // padding
     EXPECT_EQ(f64(b, 152), 0.5);
     EXPECT_EQ(f64(b, 192), 5.5);
-    EXPECT_EQ(u16(b, 202), 0xD8F1);  // -9999
+    EXPECT_EQ(lesU16(b, 202), 0xD8F1);  // -9999
     EXPECT_EQ(u32(b, 208), 2u);
     EXPECT_EQ(f64(b, 216), 100000.0);
     EXPECT_EQ(f64(b, 224), 6000000.0);
     EXPECT_EQ(f64(b, 232), 0.01);
     EXPECT_EQ(f64(b, 240), 0.001);
     EXPECT_EQ(f64(b, 248), 0.1);
-    EXPECT_EQ(u16(b, 256), u'N');
-    EXPECT_EQ(u16(b, 266), u'0');
-    EXPECT_EQ(u16(b, 294), u'X');
-    EXPECT_EQ(u16(b, 302), 3);
-    EXPECT_EQ(u16(b, 306), 0xFFFC);
+    EXPECT_EQ(lesU16(b, 256), u'N');
+    EXPECT_EQ(lesU16(b, 266), u'0');
+    EXPECT_EQ(lesU16(b, 294), u'X');
+    EXPECT_EQ(lesU16(b, 302), 3);
+    EXPECT_EQ(lesU16(b, 306), 0xFFFC);
     EXPECT_EQ(u32(b, 308), 0u);
     LC_TRANSPAR r;
     LC_LesTranspar(b.data(), r);
@@ -118,11 +118,11 @@ TEST(Lagring, Gruppetabell)
     EXPECT_EQ(u64(b, 24), ~0ull);
     EXPECT_EQ(u32(b, 32), 4u);
     EXPECT_EQ(u32(b, 36), ~0u);
-    EXPECT_EQ(u16(b, 40), L_KURVE);
-    EXPECT_EQ(u16(b, 42), 3);
+    EXPECT_EQ(lesU16(b, 40), L_KURVE);
+    EXPECT_EQ(lesU16(b, 42), 3);
     EXPECT_EQ(u32(b, 44), 200000u);
-    EXPECT_EQ(u16(b, 48), GI_NAH | GI_REF);
-    EXPECT_EQ(u16(b, 50), u'V');
+    EXPECT_EQ(lesU16(b, 48), GI_NAH | GI_REF);
+    EXPECT_EQ(lesU16(b, 50), u'V');
     EXPECT_EQ(u32(b, 116), 77u);
     EXPECT_EQ(u32(b, 120), 5u);
     EXPECT_EQ(u32(b, 124), 0u);
@@ -142,8 +142,8 @@ TEST(Lagring, Punkt)
     std::vector<uint8_t> b(32, 0xCC);
     LC_SkrivPunkt(p, LC_FILTYPE_ZOZO, b.data());
     EXPECT_EQ(f64(b, 0), 12.5);
-    EXPECT_EQ(u16(b, 8), 3);
-    EXPECT_EQ(u16(b, 10), 0);
+    EXPECT_EQ(lesU16(b, 8), 3);
+    EXPECT_EQ(lesU16(b, 10), 0);
     EXPECT_EQ(u32(b, 12), 17u);
     EXPECT_EQ(u64(b, 16) | u64(b, 24), 0u);
     p.ucRetur = 2;
@@ -154,9 +154,9 @@ TEST(Lagring, Punkt)
     LC_SkrivPunkt(p, LC_FILTYPE_LAS, b.data());
     EXPECT_EQ(b[8], 2);
     EXPECT_EQ(b[9], 9);
-    EXPECT_EQ(u16(b, 10), 500);
-    EXPECT_EQ(u16(b, 12), 1);
-    EXPECT_EQ(u16(b, 18), 4);
+    EXPECT_EQ(lesU16(b, 10), 500);
+    EXPECT_EQ(lesU16(b, 12), 1);
+    EXPECT_EQ(lesU16(b, 18), 4);
 }
 
 TEST(Lagring, FilAdm)
@@ -213,44 +213,44 @@ TEST(Lagring, FilAdm)
 
     std::vector<uint8_t> b(LC_FILADM_STORRELSE, 0xCC);
     LC_SkrivFilAdm(*f, b.data());
-    EXPECT_EQ(u16(b, 0), u'T');
-    EXPECT_EQ(u16(b, 100), u'L');
-    EXPECT_EQ(u16(b, 110), u'2');
-    EXPECT_EQ(u16(b, 112), 0);
-    EXPECT_EQ(u16(b, 114), 1);
+    EXPECT_EQ(lesU16(b, 0), u'T');
+    EXPECT_EQ(lesU16(b, 100), u'L');
+    EXPECT_EQ(lesU16(b, 110), u'2');
+    EXPECT_EQ(lesU16(b, 112), 0);
+    EXPECT_EQ(lesU16(b, 114), 1);
     EXPECT_EQ(u32(b, 116), 4242u);
-    EXPECT_EQ(u16(b, 120), u'L');
-    EXPECT_EQ(u16(b, 220), u'A');
+    EXPECT_EQ(lesU16(b, 120), u'L');
+    EXPECT_EQ(lesU16(b, 220), u'A');
     EXPECT_EQ(u32(b, 340), 0u);
     EXPECT_EQ(f64(b, 344), 0.5);
-    EXPECT_EQ(u16(b, 352), 2);
+    EXPECT_EQ(lesU16(b, 352), 2);
     EXPECT_EQ(u64(b, 360), 0u);  // pointer slots stay zero
     EXPECT_EQ(u32(b, 368), LC_FILTYPE_GML);
     EXPECT_EQ(u64(b, 376), 0u);
     EXPECT_EQ(u64(b, 384), 1234567890123ull);
     EXPECT_EQ(u64(b, 392), 99u);
-    EXPECT_EQ(u16(b, 400), 124);
-    EXPECT_EQ(u16(b, 410), 59);
-    EXPECT_EQ(u16(b, 414), 11);
-    EXPECT_EQ(u16(b, 424), 23);
+    EXPECT_EQ(lesU16(b, 400), 124);
+    EXPECT_EQ(lesU16(b, 410), 59);
+    EXPECT_EQ(lesU16(b, 414), 11);
+    EXPECT_EQ(lesU16(b, 424), 23);
     EXPECT_EQ(u32(b, 632), 1u);
     EXPECT_EQ(f64(b, 656), 0.001);
-    EXPECT_EQ(u16(b, 736), 0xFFFF);
+    EXPECT_EQ(lesU16(b, 736), 0xFFFF);
     EXPECT_EQ(f64(b, 744), 1.5);
     EXPECT_EQ(f64(b, 784), 7.0);
-    EXPECT_EQ(u16(b, 792), 22);
+    EXPECT_EQ(lesU16(b, 792), 22);
     EXPECT_EQ(u32(b, 796), 1u);
     EXPECT_EQ(f64(b, 824), 6.5);
     EXPECT_EQ(f64(b, 832), -99999.0);
-    EXPECT_EQ(u16(b, 848), 32);
-    EXPECT_EQ(u16(b, 850), 450);
-    EXPECT_EQ(u16(b, 852), 4);
-    EXPECT_EQ(u16(b, 854), 3);
-    EXPECT_EQ(u16(b, 856), 5);
-    EXPECT_EQ(u16(b, 860), u'8');
+    EXPECT_EQ(lesU16(b, 848), 32);
+    EXPECT_EQ(lesU16(b, 850), 450);
+    EXPECT_EQ(lesU16(b, 852), 4);
+    EXPECT_EQ(lesU16(b, 854), 3);
+    EXPECT_EQ(lesU16(b, 856), 5);
+    EXPECT_EQ(lesU16(b, 860), u'8');
     EXPECT_EQ(u32(b, 892), 300u);
-    EXPECT_EQ(u16(b, 896), u'0');
-    EXPECT_EQ(u16(b, 966), u'9');
+    EXPECT_EQ(lesU16(b, 896), u'0');
+    EXPECT_EQ(lesU16(b, 966), u'9');
     EXPECT_EQ(u32(b, 996), 999999u);
     EXPECT_EQ(u64(b, 1000), 5000u);
     EXPECT_EQ(u64(b, 1008), 6000u);
@@ -258,22 +258,22 @@ TEST(Lagring, FilAdm)
     EXPECT_EQ(u32(b, 1020), 41u);
     EXPECT_EQ(u32(b, 1024), 9u);
     // The name table: count, then 104-byte entries.
-    EXPECT_EQ(u16(b, 1028), 44);
-    EXPECT_EQ(u16(b, 1030), u'.');
-    EXPECT_EQ(u16(b, 1032), u'S');
+    EXPECT_EQ(lesU16(b, 1028), 44);
+    EXPECT_EQ(lesU16(b, 1030), u'.');
+    EXPECT_EQ(lesU16(b, 1032), u'S');
     const size_t e12 = 1030 + 104 * 12;
-    EXPECT_EQ(u16(b, e12 + 2), u'F');
+    EXPECT_EQ(lesU16(b, e12 + 2), u'F');
     EXPECT_EQ(b[e12 + 100], 255);
     EXPECT_EQ(b[e12 + 101], 1);
     EXPECT_EQ(b[e12 + 102], 0);
     const size_t e43 = 1030 + 104 * 43;
-    EXPECT_EQ(u16(b, e43 + 4), u'I');
+    EXPECT_EQ(lesU16(b, e43 + 4), u'I');
     EXPECT_EQ(b[e43 + 102], 1);
     for (size_t o = 53032; o < 53064; ++o)
         ASSERT_EQ(b[o], 0) << o;
     // Unlisted gaps are zero.
     for (size_t o : {358u, 372u, 738u, 794u, 858u, 890u, 1026u})
-        EXPECT_EQ(u16(b, o), 0) << o;
+        EXPECT_EQ(lesU16(b, o), 0) << o;
 
     auto r = std::make_unique<LC_FILADM>();
     LC_LesFilAdm(b.data(), *r);

@@ -26,9 +26,9 @@ using namespace tirbotest;
 
 namespace {
 
-using Linjer = std::vector<std::u16string>;
+using LinjerObjektGeometriTest = std::vector<std::u16string>;
 
-std::string wkt(const OGRGeometry* g)
+std::string wktObjektGeometriTest(const OGRGeometry* g)
 {
     if (!g)
         return "<ingen>";
@@ -37,14 +37,14 @@ std::string wkt(const OGRGeometry* g)
     return g->exportToWkt(o, nullptr);
 }
 
-std::unique_ptr<OGRGeometry> fraWkt(const char* tekst)
+std::unique_ptr<OGRGeometry> fraWktObjektGeometriTest(const char* tekst)
 {
     OGRGeometry* g = nullptr;
     OGRGeometryFactory::createFromWkt(tekst, nullptr, &g);
     return std::unique_ptr<OGRGeometry>(g);
 }
 
-const std::vector<std::string> GRUPPER = {
+const std::vector<std::string> GRUPPER_OBJEKT_GEOMETRI_TEST = {
     ".KURVE 1:", "..OBJTYPE Grense", "..NØ", "0 0", "0 1000", "1000 1000", "1000 0", "0 0",
     ".KURVE 2:", "..OBJTYPE Grense", "..NØ", "400 400", "400 600", "600 600", "600 400", "400 400",
     ".KURVE 3:", "..OBJTYPE Grense", "..NØ", "2000 2000", "2000 2500", "2500 2500", "2500 2000", "2000 2000",
@@ -56,13 +56,13 @@ const std::vector<std::string> GRUPPER = {
 
 class ObjektGeometri : public ::testing::Test, public ObjektBase {
 protected:
-    void SetUp() override { aapne(GRUPPER); }
+    void SetUp() override { aapne(GRUPPER_OBJEKT_GEOMETRI_TEST); }
 };
 
 TEST_F(ObjektGeometri, FlaterLestOgSkrevetTilbakeUendret)
 {
     for (int32_t nr : {4, 5, 6}) {
-        const Linjer for_ = gruppe(nr);
+        const LinjerObjektGeometriTest for_ = gruppe(nr);
         {
             CTirboDatagruppe g(&t, LC_BGR{f, nr});
             g.SkrivGruppe();
@@ -91,7 +91,7 @@ TEST_F(ObjektGeometri, SvermOgPunktSkrivesFraGeometrien)
     ASSERT_TRUE(g.LesGruppe(false, false, false));
     ASSERT_NE(g.GetGeometri(), nullptr);
     EXPECT_EQ(g.GetGeometri()->AntPkt(), 3u);
-    const Linjer for_ = gruppe(6);
+    const LinjerObjektGeometriTest for_ = gruppe(6);
     les(6);
     ASSERT_TRUE(g.SkrivGruppe(false));
     EXPECT_EQ(gruppe(6), for_);
@@ -111,7 +111,7 @@ TEST_F(ObjektGeometri, SvermOgPunktSkrivesFraGeometrien)
 }
 
 // The groups written from a geometry, as kind and point count.
-std::vector<std::string> skrevet(ObjektBase& b, CTirboOgrMapping& m, const OGRGeometry* g)
+std::vector<std::string> skrevetObjektGeometriTest(ObjektBase& b, CTirboOgrMapping& m, const OGRGeometry* g)
 {
     GruppeRefListe liste(&b.t);
     m.MapFraOgr(g, b.f, {u"..OBJTYPE Ny"}, &liste);
@@ -135,33 +135,33 @@ TEST_F(ObjektGeometri, PolygonerTilGrupperOgTilbake)
     const char* multi = "MULTIPOLYGON (((0 0,10 0,10 10,0 10,0 0),(4 4,4 6,6 6,6 4,4 4)),"
                         "((20 20,30 20,30 30,20 20)),((40 40,50 40,50 50,40 40)))";
     CTirboOgrMapping m(&t);
-    auto p = fraWkt(poly);
-    EXPECT_EQ(skrevet(*this, m, p.get()), (std::vector<std::string>{".KURVE 5 kp", ".KURVE 5 kp", ".FLATE 1"}));
+    auto p = fraWktObjektGeometriTest(poly);
+    EXPECT_EQ(skrevetObjektGeometriTest(*this, m, p.get()), (std::vector<std::string>{".KURVE 5 kp", ".KURVE 5 kp", ".FLATE 1"}));
     // The surface maps back to the same polygon.
-    EXPECT_EQ(wkt(m.MapTilOgr(true).get()), poly);
+    EXPECT_EQ(wktObjektGeometriTest(m.MapTilOgr(true).get()), poly);
 
-    auto mp = fraWkt(multi);
-    EXPECT_EQ(skrevet(*this, m, mp.get()),
+    auto mp = fraWktObjektGeometriTest(multi);
+    EXPECT_EQ(skrevetObjektGeometriTest(*this, m, mp.get()),
               (std::vector<std::string>{".KURVE 5 kp", ".KURVE 5 kp", ".FLATE 1", ".KURVE 4 kp", ".FLATE 1",
                                         ".KURVE 4 kp", ".FLATE 1"}));
     m.enFlatePerDel = false;
-    EXPECT_EQ(skrevet(*this, m, mp.get()),
+    EXPECT_EQ(skrevetObjektGeometriTest(*this, m, mp.get()),
               (std::vector<std::string>{".KURVE 5 kp", ".KURVE 5 kp", ".KURVE 4 kp", ".KURVE 4 kp",
                                         ".MULTIFLATE 3"}));
-    EXPECT_EQ(wkt(m.MapTilOgr(true).get()), multi);
+    EXPECT_EQ(wktObjektGeometriTest(m.MapTilOgr(true).get()), multi);
 
     // A curve polygon: its arc becomes a .BUEP boundary.
-    auto c = fraWkt("CURVEPOLYGON (COMPOUNDCURVE (CIRCULARSTRING (0 0,5 5,10 0),(10 0,0 0)))");
-    EXPECT_EQ(skrevet(*this, m, c.get()), (std::vector<std::string>{".BUEP 3", ".KURVE 2 kp", ".FLATE 1"}));
+    auto c = fraWktObjektGeometriTest("CURVEPOLYGON (COMPOUNDCURVE (CIRCULARSTRING (0 0,5 5,10 0),(10 0,0 0)))");
+    EXPECT_EQ(skrevetObjektGeometriTest(*this, m, c.get()), (std::vector<std::string>{".BUEP 3", ".KURVE 2 kp", ".FLATE 1"}));
     auto tilbake = m.MapTilOgr(true);
     ASSERT_EQ(wkbFlatten(tilbake->getGeometryType()), wkbPolygon);
     EXPECT_NEAR(tilbake->toPolygon()->get_Area(), 3.14159265 * 25 / 2, 0.5);
 
     // A self-crossing surface is still given, and reported.
     const size_t for_ = opptak.Meldinger().size();
-    auto kryss = fraWkt("POLYGON ((0 0,10 10,10 0,0 10,0 0))");
-    EXPECT_EQ(skrevet(*this, m, kryss.get()), (std::vector<std::string>{".KURVE 5 kp", ".FLATE 1"}));
-    EXPECT_EQ(wkt(m.MapTilOgr(true).get()), "POLYGON ((0 0,10 10,10 0,0 10,0 0))");
+    auto kryss = fraWktObjektGeometriTest("POLYGON ((0 0,10 10,10 0,0 10,0 0))");
+    EXPECT_EQ(skrevetObjektGeometriTest(*this, m, kryss.get()), (std::vector<std::string>{".KURVE 5 kp", ".FLATE 1"}));
+    EXPECT_EQ(wktObjektGeometriTest(m.MapTilOgr(true).get()), "POLYGON ((0 0,10 10,10 0,0 10,0 0))");
     ASSERT_EQ(opptak.Meldinger().size(), for_ + 1);
     EXPECT_EQ(opptak.Meldinger().back().nr, 1025);
     EXPECT_NE(opptak.LoggTekst().find(".FLATE"), std::string::npos);
@@ -169,10 +169,10 @@ TEST_F(ObjektGeometri, PolygonerTilGrupperOgTilbake)
 
     // A route chains its elements.
     les(7);
-    EXPECT_EQ(wkt(m.MapTilOgr(true).get()).substr(0, 10), "LINESTRING");
+    EXPECT_EQ(wktObjektGeometriTest(m.MapTilOgr(true).get()).substr(0, 10), "LINESTRING");
 }
 
-bool kjor(const std::vector<std::string>& argv)
+bool kjorObjektGeometriTest(const std::vector<std::string>& argv)
 {
     plat::SpawnOptions o;
     o.searchPath = true;
@@ -193,7 +193,7 @@ TEST(OgrFlater, ShapefilMedHullSomGdalLeserDen)
                               "\"MULTIPOLYGON (((600200 6600000,600300 6600000,600300 6600100,600200 6600000)),"
                               "((600400 6600000,600500 6600000,600500 6600100,600400 6600000)))\",Øyer\n");
     const std::string shp = (tmp / "flater.shp").string();
-    if (!kjor({"ogr2ogr", "-f", "ESRI Shapefile", shp, (tmp / "inn.csv").string(), "-a_srs", "EPSG:25833",
+    if (!kjorObjektGeometriTest({"ogr2ogr", "-f", "ESRI Shapefile", shp, (tmp / "inn.csv").string(), "-a_srs", "EPSG:25833",
                "-nlt", "MULTIPOLYGON", "-lco", "ENCODING=UTF-8", "-oo", "KEEP_GEOM_COLUMNS=NO"}))
         GTEST_SKIP() << "ogr2ogr is not available";
     GDALAllRegister();
@@ -206,7 +206,7 @@ TEST(OgrFlater, ShapefilMedHullSomGdalLeserDen)
         std::unique_ptr<OGRGeometry> g(OGRGeometryFactory::forceToMultiPolygon(feat->GetGeometryRef()->clone()));
         ASSERT_EQ(wkbFlatten(g->getGeometryType()), wkbMultiPolygon);
         for (const OGRPolygon* p : *g->toMultiPolygon())
-            gdal.push_back(wkt(p));
+            gdal.push_back(wktObjektGeometriTest(p));
     }
 
     CTirboTjenesterOpptak opptak;
@@ -221,7 +221,7 @@ TEST(OgrFlater, ShapefilMedHullSomGdalLeserDen)
     for (int32_t nr = 1; nr < f->lAntGr; ++nr) {
         const LC_BGR bgr{f, nr};
         if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) == L_FLATE) {
-            vaar.push_back(wkt(m.MapTilOgr(true).get()));
+            vaar.push_back(wktObjektGeometriTest(m.MapTilOgr(true).get()));
             EXPECT_EQ(t.LC_GetGi(2).substr(0, 7), u"..NAVN ");
         }
     }

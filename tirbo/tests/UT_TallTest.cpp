@@ -11,7 +11,7 @@
 
 namespace {
 
-std::u16string s(const char16_t* t) { return t; }
+std::u16string sTallTest(const char16_t* t) { return t; }
 
 TEST(UT_Les, Heltall)
 {
@@ -70,15 +70,15 @@ TEST(UT_Formater, TallOgHeltall)
 {
     char16_t mal[64];
     EXPECT_EQ(UT_FormaterTall(3.14159, 2, u',', 8, mal), 1);
-    EXPECT_EQ(s(mal), u"   3,14");
+    EXPECT_EQ(sTallTest(mal), u"   3,14");
     EXPECT_EQ(UT_FormaterTall(1e40, 2, u'.', 8, mal), 0);
-    EXPECT_EQ(s(mal), u"*******");
+    EXPECT_EQ(sTallTest(mal), u"*******");
     EXPECT_EQ(UT_FormaterTall(-0.125, 2, u'.', 10, mal), 1);
-    EXPECT_EQ(s(mal), u"    -0.12"); // round half to even, as printf
+    EXPECT_EQ(sTallTest(mal), u"    -0.12"); // round half to even, as printf
     EXPECT_EQ(UT_FormaterTall(123456.789, 1, u'.', 6, mal), 0);
-    EXPECT_EQ(s(mal), u"456.8");
+    EXPECT_EQ(sTallTest(mal), u"456.8");
     EXPECT_EQ(UT_FormaterHeltall(-42, 6, mal), 1);
-    EXPECT_EQ(s(mal), u"  -42");
+    EXPECT_EQ(sTallTest(mal), u"  -42");
 }
 
 TEST(UT_TallMedSkille, Grupper)
@@ -95,7 +95,7 @@ TEST(UT_TallMedSkille, Grupper)
     for (const auto& t : tilfeller) {
         char16_t mal[32];
         UT_TallMedSkille(mal, t.storrelse, t.verdi);
-        EXPECT_EQ(s(mal), s(t.ut)) << t.verdi << " " << t.storrelse;
+        EXPECT_EQ(sTallTest(mal), sTallTest(t.ut)) << t.verdi << " " << t.storrelse;
     }
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::u16string s(const char16_t* t) { return t; }
+std::u16string sTekstTest(const char16_t* t) { return t; }
 
 struct OrdTilfelle {
     const char16_t* tekst;
@@ -41,7 +41,7 @@ TEST(UT_HentOrd, Tabell)
         char16_t mal[64] = {u'x'};
         int16_t neste = -7;
         const int16_t kode = UT_HentOrd(t.tekst, t.start, &neste, t.maks, mal);
-        EXPECT_EQ(s(mal), s(t.ord)) << UT_TilUtf8(t.tekst);
+        EXPECT_EQ(sTekstTest(mal), sTekstTest(t.ord)) << UT_TilUtf8(t.tekst);
         EXPECT_EQ(kode, t.kode) << "start " << t.start;
         EXPECT_EQ(neste, t.neste) << "start " << t.start;
     }
@@ -77,13 +77,13 @@ TEST(UT_HentFelt, SeparatorerOgKomma)
         char16_t mal[32];
         int16_t neste = 0;
         EXPECT_EQ(UT_HentFelt(t.tekst, 0, &neste, 32, mal), t.kode) << UT_TilUtf8(t.tekst);
-        EXPECT_EQ(s(mal), s(t.felt));
+        EXPECT_EQ(sTekstTest(mal), sTekstTest(t.felt));
         EXPECT_EQ(neste, t.neste);
     }
     char16_t mal[32];
     int16_t neste = 0;
     EXPECT_EQ(UT_HentFeltMedSkille(u"a;b c", 0, &neste, u";", 32, mal), 59);
-    EXPECT_EQ(s(mal), u"a");
+    EXPECT_EQ(sTekstTest(mal), u"a");
     EXPECT_EQ(neste, 2);
 }
 
@@ -91,15 +91,15 @@ TEST(UT_KopierTekst, KutterOgMelder)
 {
     char16_t mal[4];
     EXPECT_EQ(UT_KopierTekst(mal, u"abc", 4), 0);
-    EXPECT_EQ(s(mal), u"abc");
+    EXPECT_EQ(sTekstTest(mal), u"abc");
     EXPECT_NE(UT_KopierTekst(mal, u"abcd", 4), 0);
-    EXPECT_EQ(s(mal), u"abc");
+    EXPECT_EQ(sTekstTest(mal), u"abc");
 
     char16_t buf[6] = u"ab";
     EXPECT_TRUE(UT_TilfoyTekst(buf, u"cd", 6));
-    EXPECT_EQ(s(buf), u"abcd");
+    EXPECT_EQ(sTekstTest(buf), u"abcd");
     EXPECT_FALSE(UT_TilfoyTekst(buf, u"efg", 6));
-    EXPECT_EQ(s(buf), u"abcde");
+    EXPECT_EQ(sTekstTest(buf), u"abcde");
 }
 
 TEST(UT_DelStreng, Tabell)
@@ -120,7 +120,7 @@ TEST(UT_DelStreng, Tabell)
     for (const auto& t : tilfeller) {
         char16_t mal[20] = u"x";
         UT_DelStreng(t.tekst, t.start, t.slutt, mal, t.storrelse);
-        EXPECT_EQ(s(mal), s(t.ut)) << t.start << "," << t.slutt;
+        EXPECT_EQ(sTekstTest(mal), sTekstTest(t.ut)) << t.start << "," << t.slutt;
     }
 }
 
@@ -146,7 +146,7 @@ TEST(UT_Juster, Modi)
         std::copy(inn.begin(), inn.end(), buf);
         buf[inn.size()] = 0;
         UT_Juster(t.modus, t.fyll, 8, buf);
-        EXPECT_EQ(s(buf), s(t.ut)) << char(t.modus);
+        EXPECT_EQ(sTekstTest(buf), sTekstTest(t.ut)) << char(t.modus);
     }
 }
 
@@ -154,11 +154,11 @@ TEST(UT_TilFelt, KutterFraVenstreOgHoyrejusterer)
 {
     char16_t mal[16];
     EXPECT_EQ(UT_TilFelt(u"12345", 4, mal), 0);
-    EXPECT_EQ(s(mal), u"345");
+    EXPECT_EQ(sTekstTest(mal), u"345");
     EXPECT_EQ(UT_TilFelt(u"12", 5, mal), 1);
-    EXPECT_EQ(s(mal), u"  12");
+    EXPECT_EQ(sTekstTest(mal), u"  12");
     EXPECT_EQ(UT_TilFelt(u"1234", 5, mal), 1);
-    EXPECT_EQ(s(mal), u"1234");
+    EXPECT_EQ(sTekstTest(mal), u"1234");
 }
 
 TEST(UT_SettAnforsel, Tabell)
@@ -188,7 +188,7 @@ TEST(UT_SettAnforsel, Tabell)
         std::copy(inn.begin(), inn.end(), buf);
         buf[inn.size()] = 0;
         EXPECT_EQ(UT_SettAnforsel(buf, t.q, t.storrelse), t.resultat) << inn.size();
-        EXPECT_EQ(s(buf), s(t.ut)) << inn.size();
+        EXPECT_EQ(sTekstTest(buf), sTekstTest(t.ut)) << inn.size();
     }
 }
 
@@ -221,9 +221,9 @@ TEST(UT_Sammenlign, NavnOgStrenger)
 TEST(UT_Blanke, FjernOgKomprimer)
 {
     char16_t a[] = u"  a \t b\u2003 c \r\n";
-    EXPECT_EQ(s(UT_KomprimerBlanke(a)), u"a b c");
+    EXPECT_EQ(sTekstTest(UT_KomprimerBlanke(a)), u"a b c");
     char16_t b[] = u"abc \t ";
-    EXPECT_EQ(s(UT_FjernBlankeHoyre(b)), u"abc");
+    EXPECT_EQ(sTekstTest(UT_FjernBlankeHoyre(b)), u"abc");
     char c[] = "abc\x0b \r";
     EXPECT_EQ(std::string(UT_FjernBlankeHoyre8bit(c)), "abc");
     // No-break spaces are not white space.
@@ -265,10 +265,10 @@ TEST(UT_StrError, EngelskTekstUansettLocale)
 {
     char16_t mal[64];
     EXPECT_EQ(UT_StrError(mal, 64, ENOENT), 0);
-    EXPECT_EQ(s(mal), u"No such file or directory");
+    EXPECT_EQ(sTekstTest(mal), u"No such file or directory");
     char16_t liten[4];
     EXPECT_EQ(UT_StrError(liten, 4, ENOENT), ERANGE);
-    EXPECT_EQ(s(liten), u"No ");
+    EXPECT_EQ(sTekstTest(liten), u"No ");
 }
 
 } // namespace

@@ -147,7 +147,7 @@ std::string_view lokaltNavn(std::string_view navn)
     return kolon == std::string_view::npos ? navn : navn.substr(kolon + 1);
 }
 
-bool likI(std::string_view a, std::string_view b)
+bool likIWebClient(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
@@ -160,7 +160,7 @@ bool likI(std::string_view a, std::string_view b)
 pugi::xml_node barnMedNavn(pugi::xml_node node, std::string_view lokalt)
 {
     for (pugi::xml_node b : node.children())
-        if (b.type() == pugi::node_element && likI(lokaltNavn(b.name()), lokalt))
+        if (b.type() == pugi::node_element && likIWebClient(lokaltNavn(b.name()), lokalt))
             return b;
     return {};
 }
@@ -208,8 +208,8 @@ bool CWebClient::ErUnntaksrapport(std::string_view svar, std::u16string_view tje
                                   std::u16string& tekst)
 {
     const std::string_view rot = lokaltNavn(rotElement(svar));
-    const bool wms = likI(rot, "ServiceExceptionReport");
-    const bool ows = likI(rot, "ExceptionReport");
+    const bool wms = likIWebClient(rot, "ServiceExceptionReport");
+    const bool ows = likIWebClient(rot, "ExceptionReport");
     if (!wms && !ows)
         return false;
     std::u16string kode, beskrivelse;

@@ -173,7 +173,7 @@ bool tilSiffer(std::u16string_view del, std::u16string_view helTekst, std::u16st
     return true;
 }
 
-int tall(std::u16string_view s)
+int tallDato(std::u16string_view s)
 {
     int v = 0;
     for (char16_t c : s)
@@ -194,9 +194,9 @@ bool UT_TolkUtcAvvik(std::u16string avvik, int* timer, int* minutter)
         if (avvik[i] < u'0' || avvik[i] > u'9')
             return false;
     if (timer)
-        *timer = tall(avvik.substr(0, 2));
+        *timer = tallDato(avvik.substr(0, 2));
     if (minutter)
-        *minutter = avvik.size() == 4 ? tall(avvik.substr(2, 2)) : 0;
+        *minutter = avvik.size() == 4 ? tallDato(avvik.substr(2, 2)) : 0;
     return true;
 }
 
@@ -210,17 +210,17 @@ bool UT_DatoTidStrengTilTmStruct(std::u16string_view siffer, std::tm& tid, std::
         if (c < u'0' || c > u'9')
             return false;
     const size_t felter = n == 13 ? 12 : std::min<size_t>(n, 14);
-    tid.tm_year += tall(siffer.substr(0, 4)) - 1900;
+    tid.tm_year += tallDato(siffer.substr(0, 4)) - 1900;
     if (felter >= 6)
-        tid.tm_mon += tall(siffer.substr(4, 2)) - 1;
+        tid.tm_mon += tallDato(siffer.substr(4, 2)) - 1;
     if (felter >= 8)
-        tid.tm_mday += tall(siffer.substr(6, 2));
+        tid.tm_mday += tallDato(siffer.substr(6, 2));
     if (felter >= 10)
-        tid.tm_hour += tall(siffer.substr(8, 2));
+        tid.tm_hour += tallDato(siffer.substr(8, 2));
     if (felter >= 12)
-        tid.tm_min += tall(siffer.substr(10, 2));
+        tid.tm_min += tallDato(siffer.substr(10, 2));
     if (felter >= 14)
-        tid.tm_sec += tall(siffer.substr(12, 2));
+        tid.tm_sec += tallDato(siffer.substr(12, 2));
     brok.assign(siffer.substr(felter));
     return true;
 }

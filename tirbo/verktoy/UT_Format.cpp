@@ -70,7 +70,7 @@ struct Spes {
     bool lang64 = false; // ll, I64, j, z, t
 };
 
-void ascii(std::u16string& ut, const char* b, const char* e)
+void asciiFormat(std::u16string& ut, const char* b, const char* e)
 {
     for (; b < e; ++b)
         ut.push_back(static_cast<char16_t>(static_cast<unsigned char>(*b)));
@@ -100,7 +100,7 @@ void fyll(std::u16string& ut, const Spes& s, std::u16string kropp, size_t prefik
     }
 }
 
-void heltall(std::u16string& ut, const Spes& s, char konv, const UT_FmtArg& a)
+void heltallFormat(std::u16string& ut, const Spes& s, char konv, const UT_FmtArg& a)
 {
     bool negativ = false;
     uint64_t verdi;
@@ -128,7 +128,7 @@ void heltall(std::u16string& ut, const Spes& s, char konv, const UT_FmtArg& a)
     auto r = std::to_chars(buf, buf + sizeof buf, verdi, base);
     std::u16string siffer;
     if (!(s.presisjon == 0 && verdi == 0))
-        ascii(siffer, buf, r.ptr);
+        asciiFormat(siffer, buf, r.ptr);
     if (konv == 'X')
         for (auto& c : siffer)
             if (c >= u'a' && c <= u'f')
@@ -221,7 +221,7 @@ void flyttall(std::u16string& ut, const Spes& s, char konv, const UT_FmtArg& a)
             t.insert(t.begin() + static_cast<std::ptrdiff_t>(e) + 2, '0');
         if (s.alt && pres == 0 && k == 'f')
             t += '.';
-        ascii(kropp, t.data(), t.data() + t.size());
+        asciiFormat(kropp, t.data(), t.data() + t.size());
         if (stor)
             for (auto& c : kropp)
                 if (c == u'e')
@@ -336,7 +336,7 @@ std::u16string UT_Formater(std::u16string_view f, std::initializer_list<UT_FmtAr
             else if (a->type() == UT_FmtArg::Type::Double)
                 flyttall(ut, Spes{s.venstre, s.pluss, s.blank, false, s.null, s.bredde, 0}, 'f', *a);
             else
-                heltall(ut, s, static_cast<char>(konv), *a);
+                heltallFormat(ut, s, static_cast<char>(konv), *a);
             break;
         case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A':
             if (erTekst)
@@ -366,7 +366,7 @@ std::u16string UT_Formater(std::u16string_view f, std::initializer_list<UT_FmtAr
             break;
         }
         case u'p':
-            heltall(ut, Spes{false, false, false, true, false, s.bredde, -1, 0, true}, 'x', *a);
+            heltallFormat(ut, Spes{false, false, false, true, false, s.bredde, -1, 0, true}, 'x', *a);
             break;
         case u'n':
             break;

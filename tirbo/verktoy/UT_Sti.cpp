@@ -37,7 +37,7 @@ std::u16string UT_FraPath(const std::filesystem::path& sti)
 
 namespace {
 
-bool erSkille(char16_t c)
+bool erSkilleSti(char16_t c)
 {
     return c == u'/' || c == u'\\';
 }
@@ -52,12 +52,12 @@ void kopierDel(char16_t* mal, size_t storrelse, std::u16string_view del)
 }
 
 // Folder (with its separator), name and extension of a path.
-void splitt(std::u16string_view s, std::u16string_view& katalog, std::u16string_view& navn,
+void delSti(std::u16string_view s, std::u16string_view& katalog, std::u16string_view& navn,
             std::u16string_view& endelse)
 {
     size_t skille = std::u16string_view::npos;
     for (size_t i = s.size(); i > 0; --i)
-        if (erSkille(s[i - 1])) {
+        if (erSkilleSti(s[i - 1])) {
             skille = i - 1;
             break;
         }
@@ -90,7 +90,7 @@ int UT_SplittSti(const char16_t* sti, char16_t* drive, char16_t* katalog, char16
     if (!sti)
         return EINVAL;
     std::u16string_view k, n, e;
-    splitt(sti, k, n, e);
+    delSti(sti, k, n, e);
     kopierDel(drive, 3, {});
     kopierDel(katalog, 256, k);
     kopierDel(navn, 256, n);
@@ -103,7 +103,7 @@ bool UT_HarFilnavn(const char16_t* sti)
     if (!sti)
         return false;
     std::u16string_view k, n, e;
-    splitt(sti, k, n, e);
+    delSti(sti, k, n, e);
     return !n.empty() || !e.empty();
 }
 
@@ -115,7 +115,7 @@ void UT_LagFullSti(char16_t* mal, size_t malStorrelse, const char16_t* /*drive*/
     std::u16string s;
     if (katalog && katalog[0]) {
         s = katalog;
-        if (!erSkille(s.back()))
+        if (!erSkilleSti(s.back()))
             s += u'/';
     }
     if (navn)
@@ -187,7 +187,7 @@ char16_t* UT_LagSti(char16_t* mal, size_t malStorrelse, const char16_t* katalog,
     std::u16string s = UT_UtvidSti(k);
     if (s.empty())
         s = k;
-    if (s.empty() || (!erSkille(s.back()) && s.back() != u':'))
+    if (s.empty() || (!erSkilleSti(s.back()) && s.back() != u':'))
         s += u'/';
     if (filnavn)
         s += filnavn;

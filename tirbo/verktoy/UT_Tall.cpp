@@ -14,7 +14,7 @@ constexpr char16_t kSkille[] = u" ,\t\n\v\f\r";
 constexpr char16_t kSkilleKomma[] = u" \t\n\v\f\r;";
 
 // The ASCII bytes of a field for std::from_chars; other characters end it.
-std::string ascii(const char16_t* t)
+std::string asciiTall(const char16_t* t)
 {
     std::string s;
     for (; *t && *t < 0x80; ++t)
@@ -23,9 +23,9 @@ std::string ascii(const char16_t* t)
 }
 
 // Leading decimal integer of a field (sign, digits), held within [min, max].
-int64_t heltall(const char16_t* felt, int64_t min, int64_t max)
+int64_t heltallTall(const char16_t* felt, int64_t min, int64_t max)
 {
-    std::string s = ascii(felt);
+    std::string s = asciiTall(felt);
     size_t i = 0;
     while (i < s.size() && UT_ErBlank8bit(static_cast<unsigned char>(s[i])))
         ++i;
@@ -77,7 +77,7 @@ double desimal(const std::string& s)
 }
 
 template <class T>
-int lesHeltall(const char16_t* tekst, int16_t start, int16_t* neste, T* verdi, int16_t maks)
+int lesHeltallTall(const char16_t* tekst, int16_t start, int16_t* neste, T* verdi, int16_t maks)
 {
     char16_t felt[24];
     const int16_t kode = UT_HentFeltMedSkille(tekst, start, neste, kSkille, maks, felt);
@@ -87,7 +87,7 @@ int lesHeltall(const char16_t* tekst, int16_t start, int16_t* neste, T* verdi, i
         return 0;
     }
     if (verdi)
-        *verdi = static_cast<T>(heltall(felt, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        *verdi = static_cast<T>(heltallTall(felt, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     return 1;
 }
 
@@ -95,22 +95,22 @@ int lesHeltall(const char16_t* tekst, int16_t start, int16_t* neste, T* verdi, i
 
 int UT_LesShort(const char16_t* tekst, int16_t start, int16_t* neste, int16_t* verdi)
 {
-    return lesHeltall(tekst, start, neste, verdi, 7);
+    return lesHeltallTall(tekst, start, neste, verdi, 7);
 }
 
 int UT_LesInt(const char16_t* tekst, int16_t start, int16_t* neste, int32_t* verdi)
 {
-    return lesHeltall(tekst, start, neste, verdi, 12);
+    return lesHeltallTall(tekst, start, neste, verdi, 12);
 }
 
 int UT_LesLong(const char16_t* tekst, int16_t start, int16_t* neste, int32_t* verdi)
 {
-    return lesHeltall(tekst, start, neste, verdi, 12);
+    return lesHeltallTall(tekst, start, neste, verdi, 12);
 }
 
 int UT_LesHeltall64(const char16_t* tekst, int16_t start, int16_t* neste, int64_t* verdi)
 {
-    return lesHeltall(tekst, start, neste, verdi, 20);
+    return lesHeltallTall(tekst, start, neste, verdi, 20);
 }
 
 int UT_LesDesimaltall(const char16_t* tekst, int16_t start, int16_t* neste, char16_t desimalTegn,
@@ -137,7 +137,7 @@ int UT_TekstTilDesimaltall(const char16_t* tekst, char16_t desimalTegn, double* 
             t[p] = u'.';
     }
     if (verdi)
-        *verdi = desimal(ascii(t.c_str()));
+        *verdi = desimal(asciiTall(t.c_str()));
     return 1;
 }
 

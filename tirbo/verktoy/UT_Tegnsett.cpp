@@ -156,7 +156,7 @@ size_t utf8Sekvens(const unsigned char* p, size_t n, char32_t& cp)
     return 0;
 }
 
-void leggTil(std::u16string& ut, char32_t cp)
+void leggTilTegnsett(std::u16string& ut, char32_t cp)
 {
     if (cp >= 0x10000) {
         cp -= 0x10000;
@@ -275,7 +275,7 @@ void UT_Utf8TilUnicode(std::string_view tekst, std::u16string& mal)
             mal.push_back(u'?');
             ++i;
         } else {
-            leggTil(mal, cp);
+            leggTilTegnsett(mal, cp);
             i += l;
         }
     }

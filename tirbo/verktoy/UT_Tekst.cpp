@@ -413,7 +413,7 @@ namespace {
 constexpr int64_t kMaks16 = INT16_MAX;
 
 // Length of a text as the 16-bit readers see it.
-int64_t lengde16(const char16_t* t)
+int64_t lengde16Tekst(const char16_t* t)
 {
     int64_t n = 0;
     while (n < kMaks16 && t[n])
@@ -444,7 +444,7 @@ int16_t UT_HentOrd(const char16_t* tekst, int16_t start, int16_t* neste, int16_t
         *neste = start;
         return 0;
     }
-    const int64_t l = lengde16(tekst);
+    const int64_t l = lengde16Tekst(tekst);
     int64_t i = std::clamp<int64_t>(start, 0, l);
     while (i < l && UT_ErBlank(tekst[i]))
         ++i;
@@ -534,7 +534,7 @@ int16_t UT_HentFeltMedSkille(const char16_t* tekst, int16_t start, int16_t* nest
     }
     const std::u16string_view sett = skilleSett ? std::u16string_view(skilleSett) : u"";
     const bool harKomma = sett.find(u',') != std::u16string_view::npos;
-    const int64_t l = lengde16(tekst);
+    const int64_t l = lengde16Tekst(tekst);
     int64_t i = std::clamp<int64_t>(start, 0, l);
     while (i < l && UT_ErBlank(tekst[i]))
         ++i;

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::error_code systemFeil(int nr) { return {nr, std::generic_category()}; }
+std::error_code systemFeilMalFil(int nr) { return {nr, std::generic_category()}; }
 
 // The file a symbolic link leads to, so that the link stays a link when the
 // file is replaced.
@@ -54,14 +54,14 @@ bool MalFil::aapne(const std::string& sti, std::error_code& ec)
     struct stat st {};
     if (::stat(mal_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
-            ec = systemFeil(EISDIR);
+            ec = systemFeilMalFil(EISDIR);
             return false;
         }
         if (!S_ISREG(st.st_mode)) {
             direkte_ = true;
             fil_ = std::fopen(mal_.c_str(), "wb");
             if (!fil_) {
-                ec = systemFeil(errno);
+                ec = systemFeilMalFil(errno);
                 return false;
             }
             ec.clear();
@@ -71,17 +71,17 @@ bool MalFil::aapne(const std::string& sti, std::error_code& ec)
         // written; the descriptor holds the lock against other writers.
         laas_ = ::open(mal_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (laas_ < 0) {
-            ec = systemFeil(errno);
+            ec = systemFeilMalFil(errno);
             return false;
         }
         if (!plat::lockFile(laas_, plat::LockKind::Exclusive)) {
-            ec = systemFeil(errno);
+            ec = systemFeilMalFil(errno);
             slippLaas();
             return false;
         }
         modus = st.st_mode & 07777;
     } else if (errno != ENOENT) {
-        ec = systemFeil(errno);
+        ec = systemFeilMalFil(errno);
         return false;
     } else {
         modus = nyFilModus();
@@ -101,7 +101,7 @@ bool MalFil::aapne(const std::string& sti, std::error_code& ec)
     }
     fil_ = std::fopen(tmp_.c_str(), "wb");
     if (!fil_) {
-        ec = systemFeil(errno);
+        ec = systemFeilMalFil(errno);
         forkast();
         return false;
     }
@@ -116,12 +116,12 @@ bool MalFil::aapne(const std::string& sti, std::error_code& ec)
 bool MalFil::skriv(std::string_view tekst, std::error_code& ec)
 {
     if (!fil_) {
-        ec = systemFeil(EBADF);
+        ec = systemFeilMalFil(EBADF);
         return false;
     }
     errno = 0;
     if (!tekst.empty() && std::fwrite(tekst.data(), 1, tekst.size(), fil_) != tekst.size()) {
-        ec = systemFeil(errno ? errno : EIO);
+        ec = systemFeilMalFil(errno ? errno : EIO);
         return false;
     }
     return true;
@@ -130,7 +130,7 @@ bool MalFil::skriv(std::string_view tekst, std::error_code& ec)
 bool MalFil::fullfor(std::error_code& ec)
 {
     if (!fil_) {
-        ec = systemFeil(EBADF);
+        ec = systemFeilMalFil(EBADF);
         return false;
     }
     int feil = 0;
@@ -148,7 +148,7 @@ bool MalFil::fullfor(std::error_code& ec)
     if (!feil && !direkte_ && std::rename(tmp_.c_str(), mal_.c_str()) != 0)
         feil = errno;
     if (feil) {
-        ec = systemFeil(feil);
+        ec = systemFeilMalFil(feil);
         forkast();
         return false;
     }

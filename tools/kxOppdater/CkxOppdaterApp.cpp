@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void advarsel(std::u16string_view tekst) { plat::notify({plat::NotifyKind::Warning, u"kxOppdater", tekst}); }
+void advarselCkxOppdaterApp(std::u16string_view tekst) { plat::notify({plat::NotifyKind::Warning, u"kxOppdater", tekst}); }
 
 bool innenfor(const fs::path& rot, const fs::path& p) {
     const fs::path rel = p.lexically_relative(rot);
@@ -62,12 +62,12 @@ int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& e
         const fs::path programFil = utenAnforsel(argumenter[0]);
         fs::path programKatalog = KatalogForSti(programFil);
         if (!ErGyldigProgramKatalog(programKatalog)) {
-            advarsel(u"Angitt Kovla-katalog ikke gyldig");
+            advarselCkxOppdaterApp(u"Angitt Kovla-katalog ikke gyldig");
             return 1;
         }
         fs::path oppdateringsKatalog = argumenter[1];
         if (!ErGyldigOppdateringsKatalog(oppdateringsKatalog)) {
-            advarsel(u"Angitt oppdaterings-katalog ikke gyldig");
+            advarselCkxOppdaterApp(u"Angitt oppdaterings-katalog ikke gyldig");
             return 1;
         }
         CkxOppdaterDlg dlg(programFil, oppdateringsKatalog, utenAnforsel(argumenter[2]));
@@ -75,22 +75,22 @@ int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& e
         return 0;
     }
     if (!argumenter.empty()) {
-        advarsel(u"Feil antall parametre");
+        advarselCkxOppdaterApp(u"Feil antall parametre");
         return 1;
     }
 
     fs::path programKatalog = ProgramKatalogFraOppdaterer(egenSti);
     if (!ErGyldigProgramKatalog(programKatalog)) {
-        advarsel(u"Angitt Kovla-katalog ikke gyldig");
+        advarselCkxOppdaterApp(u"Angitt Kovla-katalog ikke gyldig");
         return 1;
     }
     if (!FinnesBackup(egenSti)) {
-        advarsel(u"Det ble ikke funnet noen backup");
+        advarselCkxOppdaterApp(u"Det ble ikke funnet noen backup");
         return 1;
     }
     fs::path programFil;
     if (!FinnProgramFil(programKatalog, programFil)) {
-        advarsel(u"Klarte ikke å finne programsti");
+        advarselCkxOppdaterApp(u"Klarte ikke å finne programsti");
         return 1;
     }
     const auto kjorende = KjorendeProgram(programKatalog, plat::currentProcessId());

@@ -17,11 +17,11 @@ namespace rvt {
 
 namespace {
 
-constexpr double kGrader = 57.2957795131;
-constexpr double kOslo = 10.722916666667;   // degrees east of Greenwich
+constexpr double kGraderFellesPunkt = 57.2957795131;
+constexpr double kOsloFellesPunkt = 10.722916666667;   // degrees east of Greenwich
 constexpr double kSluttBredde = 0.0010000000474974513;
 constexpr double kDuplikat = 1.8e-7;
-constexpr std::size_t kPostLengde = 95;
+constexpr std::size_t kPostLengdeFellesPunkt = 95;
 constexpr double kBesselA = 6377492.019, kBesselF = 0.00334277311513;
 constexpr double kGrsA = 6378137.0, kGrsF = 0.00335281066474;
 constexpr int32_t kMaksPunkter = 20;
@@ -165,9 +165,9 @@ bool lesFellesPunktFil(const std::filesystem::path& sti, std::vector<FpPunkt>& p
     char dato[8];
     if (!inn.read(dato, sizeof dato))
         return true;
-    std::string post(kPostLengde, ' ');
+    std::string post(kPostLengdeFellesPunkt, ' ');
     std::string ord[6];
-    while (punkter.size() < kMaksFilPunkter && inn.read(post.data(), static_cast<std::streamsize>(kPostLengde))) {
+    while (punkter.size() < kMaksFilPunkter && inn.read(post.data(), static_cast<std::streamsize>(kPostLengdeFellesPunkt))) {
         FjernCR(post);
         const std::string_view tekst = trimmet(post);
         if (!tekst.empty() && tekst.back() == '\x1a')
@@ -184,9 +184,9 @@ bool lesFellesPunktFil(const std::filesystem::path& sti, std::vector<FpPunkt>& p
         FpPunkt p;
         std::copy_n(ord[0].begin(), 8, p.navn.begin());
         p.ngoLat = felt[2];
-        p.ngoLon = felt[3] + kOslo;
+        p.ngoLon = felt[3] + kOsloFellesPunkt;
         p.dLat = felt[0] - felt[2];
-        p.dLon = felt[1] - (felt[3] + kOslo);
+        p.dLon = felt[1] - (felt[3] + kOsloFellesPunkt);
         p.klasse = 1;
         if (antall == 6) {
             const int32_t k = klasseAv(ord[5][0]);
@@ -253,7 +253,7 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
     const std::span<const double> motA = retning == 0 ? s.eurLat : s.ngoLat;
     const std::span<const double> motB = retning == 0 ? s.eurLon : s.ngoLon;
     const int32_t n = static_cast<int32_t>(s.size());
-    const double phi = lat * kGrader, lam = lon * kGrader, c = std::cos(lat);
+    const double phi = lat * kGraderFellesPunkt, lam = lon * kGraderFellesPunkt, c = std::cos(lat);
     const int32_t M = std::min(n, kMaksPunkter);
 
     std::vector<FpValgt>& valgt = f.valgt;
@@ -271,7 +271,7 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
             if (phi + r > A[0] && A[n - 1] > phi - r) {
                 if (K >= J) {
                     kandidater.clear();
-                    const double w = r / std::cos((phi + r) / kGrader);
+                    const double w = r / std::cos((phi + r) / kGraderFellesPunkt);
                     for (int32_t i = J; i <= K; ++i) {
                         const double b = B[static_cast<std::size_t>(i - 1)];
                         if (b > lam - w && b < lam + w)
@@ -335,8 +335,8 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
         Phi += si * restLat[i - 1];
         Lam += si * restLon[i - 1];
     }
-    latUt = Phi / kGrader;
-    lonUt = Lam / c / kGrader;
+    latUt = Phi / kGraderFellesPunkt;
+    lonUt = Lam / c / kGraderFellesPunkt;
     hjelp = 0;
     if (teller[5] > 0 && teller[6] == 0)
         return kFpKlasse5;

@@ -13,10 +13,10 @@ namespace {
 
 constexpr double kSekund = 206264.80624709636;   // arc-seconds per radian in GeoTrans
 constexpr double kSekundSteg = 206264.806247;    // in the step, the ZOZO entries and GeoTrans2
-constexpr double kGrader = 57.29577951308232;
-constexpr double kOslo = 0.187150201332923;
-constexpr double kGrsA = 6378137.0;
-constexpr double kGrsF = 0.00335281068118;
+constexpr double kGraderGeoTrans = 57.29577951308232;
+constexpr double kOsloGeoTrans = 0.187150201332923;
+constexpr double kGrsAGeoTrans = 6378137.0;
+constexpr double kGrsFGeoTrans = 0.00335281068118;
 
 bool kjedeKode(int16_t k) { return k >= 2 && k <= 8; }
 
@@ -199,7 +199,7 @@ int16_t TransSteg(Rvt2lan1Tilstand& t, int16_t fra, int16_t fraSone, double c1, 
         break;
     case 5:
         a /= kSekundSteg;
-        b = b / kSekundSteg + kOslo;
+        b = b / kSekundSteg + kOsloGeoTrans;
         break;
     default:
         return kStatusIkkeStottet;
@@ -210,7 +210,7 @@ int16_t TransSteg(Rvt2lan1Tilstand& t, int16_t fra, int16_t fraSone, double c1, 
     double x1 = 0, x2 = 0, x3 = 0;
     const int16_t status = TransKjede(t, fra, til, fraSone, sone, a, b, c3, x1, x2, x3, hjelp);
     if (til == 5)
-        x2 -= kOslo;
+        x2 -= kOsloGeoTrans;
     if (til == 2 || til == 5 || til == 6) {
         x1 *= kSekundSteg;
         x2 *= kSekundSteg;
@@ -265,10 +265,10 @@ int16_t GeoTrans(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
         if (const int16_t s = EurefProjTrans(11, fraSone, a.c1, a.c2, 6, null, lat, lon))
             return s;
         if (W == 8) {
-            double latG = lat * kGrader, lonG = lon * kGrader;
+            double latG = lat * kGraderGeoTrans, lonG = lon * kGraderGeoTrans;
             int32_t geoide = 0;
             double h = hoydeRegelA(t, a.c3, 9990.0, latG, lonG, geoide);
-            GeoKartGrs80(1, latG, lonG, h, a.r1, a.r2, a.r3, kGrsA, kGrsF);
+            GeoKartGrs80(1, latG, lonG, h, a.r1, a.r2, a.r3, kGrsAGeoTrans, kGrsFGeoTrans);
             return medGeoide(0, geoide);
         }
         return TransSteg(t, 6, 0, lat * kSekund, lon * kSekund, a.c3, W, a.tilSone, a.r1, a.r2, a.r3, hjelp);
@@ -297,8 +297,8 @@ int16_t GeoTrans(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
                 double lat = 0, lon = 0;
                 if (const int16_t s = EurefProjTrans(S, fraSone, a.c1, a.c2, 6, null, lat, lon))
                     return s;
-                latG = lat * kGrader;
-                lonG = lon * kGrader;
+                latG = lat * kGraderGeoTrans;
+                lonG = lon * kGraderGeoTrans;
             } else {
                 int16_t null = 0;
                 double x1 = 0, x2 = 0, x3 = 0;
@@ -308,7 +308,7 @@ int16_t GeoTrans(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
                 lonG = x2 / 3600.0;
             }
             double h = hoydeRegelB(t, a.c3, latG, lonG, geoide);
-            GeoKartGrs80(1, latG, lonG, h, p.x, p.y, p.z, kGrsA, kGrsF);
+            GeoKartGrs80(1, latG, lonG, h, p.x, p.y, p.z, kGrsAGeoTrans, kGrsFGeoTrans);
         }
         Xyz ut;
         const int32_t s = W == 12 ? Euref89TilItrf05(t, p, epoke, ut) : Euref89TilItrf08(t, p, epoke, ut);
@@ -343,14 +343,14 @@ int16_t GeoTrans(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
         }
         if (W == 6 || W == 7) {
             double lat = 0, lon = 0, h = 0;
-            GeoKartGrs80(2, lat, lon, h, e.x, e.y, e.z, kGrsA, kGrsF);
+            GeoKartGrs80(2, lat, lon, h, e.x, e.y, e.z, kGrsAGeoTrans, kGrsFGeoTrans);
             a.r3 = h;
             if (W == 6) {
                 a.r1 = lat * 3600.0;
                 a.r2 = lon * 3600.0;
                 return 0;
             }
-            return EurefProjTrans(6, fraSone, lat / kGrader, lon / kGrader, W, a.tilSone, a.r1, a.r2);
+            return EurefProjTrans(6, fraSone, lat / kGraderGeoTrans, lon / kGraderGeoTrans, W, a.tilSone, a.r1, a.r2);
         }
         // To ED50 and NGO1948 the chain returns arc-seconds like every
         // other path.
@@ -397,7 +397,7 @@ int16_t GeoTransExt3(Rvt2lan1Tilstand& t, GeoArg& a, double& ellipsoidehoyde, in
     auto kartesisk = [](int16_t k) { return k == 8 || k == 12 || k == 13; };
     if (status == 0 && kartesisk(a.fra) && kartesisk(a.til)) {
         double lat = 0, lon = 0, h = 0, x = a.r1, y = a.r2, z = a.r3;
-        GeoKartGrs80(2, lat, lon, h, x, y, z, kGrsA, 0.003352810681182319);
+        GeoKartGrs80(2, lat, lon, h, x, y, z, kGrsAGeoTrans, 0.003352810681182319);
         ellipsoidehoyde = h;
     }
     return status;
@@ -442,14 +442,14 @@ int16_t GeoTrans2(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
             return 0;
         }
         double lat = 0, lon = 0, h = 0;
-        GeoKartGrs80(2, lat, lon, h, euref.x, euref.y, euref.z, kGrsA, kGrsF);
+        GeoKartGrs80(2, lat, lon, h, euref.x, euref.y, euref.z, kGrsAGeoTrans, kGrsFGeoTrans);
         a.r3 = h;
         if (W == 6) {
             a.r1 = lat * 3600.0;
             a.r2 = lon * 3600.0;
             return 0;
         }
-        return EurefProjTrans(6, a.fraSone, lat / kGrader, lon / kGrader, W, a.tilSone, a.r1, a.r2);
+        return EurefProjTrans(6, a.fraSone, lat / kGraderGeoTrans, lon / kGraderGeoTrans, W, a.tilSone, a.r1, a.r2);
     }
     if (W == 12) {
         if (S != 6 && S != 7 && S != 8 && S != 11)
@@ -468,11 +468,11 @@ int16_t GeoTrans2(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
                 double lat = 0, lon = 0;
                 if (const int16_t s = EurefProjTrans(S, a.fraSone, a.c1, a.c2, 6, null, lat, lon))
                     return s;
-                latG = lat * kGrader;
-                lonG = lon * kGrader;
+                latG = lat * kGraderGeoTrans;
+                lonG = lon * kGraderGeoTrans;
             }
             double h = a.c3;
-            GeoKartGrs80(1, latG, lonG, h, euref.x, euref.y, euref.z, kGrsA, kGrsF);
+            GeoKartGrs80(1, latG, lonG, h, euref.x, euref.y, euref.z, kGrsAGeoTrans, kGrsFGeoTrans);
         }
         Xyz itrf = tilXyz(0.0, S == 8 ? a.r2 : a.c2, S == 8 ? a.r3 : a.c3);
         if (const int32_t s = Itrf05TilEuref89Epoke(t, itrf, epoke, euref))

@@ -16,8 +16,8 @@ namespace {
 
 constexpr double kBuesekund = 4.84813681109536e-06;   // radians
 constexpr double kGrad = 0.0174532925199433;          // radians
-constexpr double kA = 6378137.0;
-constexpr double kF = 0.003352810681182319;
+constexpr double kAItrf = 6378137.0;
+constexpr double kFItrf = 0.003352810681182319;
 constexpr double kEuref89Epoke = -14.579999999999927;   // 1995.0 - 2009.58
 
 // The three users of the parameter file, each with its own copy.
@@ -56,7 +56,7 @@ Geodetisk geodetisk(const Xyz& p, double a, double f)
 // year, from the three velocity grids.
 int32_t fart(Rvt2lan1Tilstand& t, const Xyz& p, Xyz& v)
 {
-    const Geodetisk g = geodetisk(p, kA, kF);
+    const Geodetisk g = geodetisk(p, kAItrf, kFItrf);
     const double lat = g.lat / kGrad, lon = g.lon / kGrad;
     double komp[3] = {};
     for (int16_t enhet = kFartNordEnhet; enhet <= kFartHoydeEnhet; ++enhet) {
@@ -209,7 +209,7 @@ namespace {
 struct Helmert {
     double s, rx, ry, rz, tx, ty, tz;
 };
-Helmert helmert(const std::array<double, 9>& p)
+Helmert helmertItrf(const std::array<double, 9>& p)
 {
     return {1.0 + p[3] * 1e-9,         p[4] * 0.001 * kBuesekund, p[5] * 0.001 * kBuesekund,
             p[6] * 0.001 * kBuesekund, p[0] * 0.01,               p[1] * 0.01,
@@ -220,14 +220,14 @@ Helmert helmert(const std::array<double, 9>& p)
 
 Xyz helmertTilEuref89(Xyz p, const std::array<double, 9>& par)
 {
-    const Helmert h = helmert(par);
+    const Helmert h = helmertItrf(par);
     return {h.s * (p.x + h.rz * p.y - h.ry * p.z) + h.tx, h.s * (-h.rz * p.x + p.y + h.rx * p.z) + h.ty,
             h.s * (h.ry * p.x - h.rx * p.y + p.z) + h.tz};
 }
 
 Xyz helmertFraEuref89(Xyz p, const std::array<double, 9>& par)
 {
-    const Helmert h = helmert(par);
+    const Helmert h = helmertItrf(par);
     const double x = p.x - h.tx, y = p.y - h.ty, z = p.z - h.tz;
     const double a = h.rx, b = h.ry, c = h.rz;
     const double det = 1.0 + a * a + b * b + c * c;

@@ -14,20 +14,20 @@ namespace rvt {
 namespace {
 
 constexpr double kIntA = 6378388.0, kIntF = 0.003367003367;   // International 1924 (ED50)
-constexpr double kGrsA = 6378137.0, kGrsF = 0.003352810681;   // GRS80 (EUREF89)
+constexpr double kGrsAKjede = 6378137.0, kGrsFKjede = 0.003352810681;   // GRS80 (EUREF89)
 
-constexpr double kAkseMeridian[8] = {-28, -14, 0, 15, 37, 61, 85, 110};   // units of 10' from Oslo
+constexpr double kAkseMeridianKjede[8] = {-28, -14, 0, 15, 37, 61, 85, 110};   // units of 10' from Oslo
 constexpr double kAkseOstgrense[8] = {-21, -7, 7.5, 26, 49, 73, 97.5, 125};
 constexpr double kEnhetPerRad = 343.774677078;
 constexpr double kOsloOpp = 0.1871502013;
 constexpr double kOsloNed = 0.18715020125;
 constexpr double kGeoideGrader = 57.295780181884766;
 
-double utmMeridian(int32_t sone, double grader = 57.2957795131) { return ((sone - 31) * 6 + 3) / grader; }
+double utmMeridianKjede(int32_t sone, double grader = 57.2957795131) { return ((sone - 31) * 6 + 3) / grader; }
 
 // The UTM zone of a position, with the exception for western Norway and, for
 // EUREF89, the zones of Svalbard.
-int32_t utmSone(double lat, double lon, bool euref)
+int32_t utmSoneKjede(double lat, double lon, bool euref)
 {
     int32_t sone = static_cast<int32_t>(lon * 9.54929658517 + 31);
     if (sone == 31 && lon > 0.05235987756 && lat > 0.9773843812 && lat < 1.117010721)
@@ -47,7 +47,7 @@ int32_t akseAv(double u)
     return 9;
 }
 
-double akseMeridian(int32_t akse) { return kAkseMeridian[akse - 1] / kEnhetPerRad; }
+double akseMeridian(int32_t akse) { return kAkseMeridianKjede[akse - 1] / kEnhetPerRad; }
 
 bool iAkseBoks(int32_t akse, double nord, double ost)
 {
@@ -93,7 +93,7 @@ int32_t geoideOpp(Rvt2lan1Tilstand& t, Posisjon& p, int32_t& geoideStatus)
         h += n;
     }
     double x = 0, y = 0, z = 0;
-    const int32_t status = geoTilKart(kGrsA, kGrsF, p.a, p.b, h, x, y, z);
+    const int32_t status = geoTilKart(kGrsAKjede, kGrsFKjede, p.a, p.b, h, x, y, z);
     if (status == 0)
         p = {8, 0, x, y, z};
     return status;
@@ -188,10 +188,10 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
         }
         case 2: {
             if (til == 3) {
-                const int32_t sone = tilSone != 0 ? tilSone : utmSone(p.a, p.b, false);
+                const int32_t sone = tilSone != 0 ? tilSone : utmSoneKjede(p.a, p.b, false);
                 tilSone = sone;
                 double n = 0, e = 0;
-                status = TmComplex(kEd50Utm, 1, p.a, p.b - utmMeridian(sone), n, e);
+                status = TmComplex(kEd50Utm, 1, p.a, p.b - utmMeridianKjede(sone), n, e);
                 if (status == 0)
                     p = {3, sone, n, e, p.h};
                 return svar(p, status, 0);
@@ -203,7 +203,7 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
             if (p.a < 1.107)
                 sone = 32;
             double n = 0, e = 0;
-            status = TmComplex(kEd50Utm, 1, p.a, p.b - utmMeridian(sone), n, e);
+            status = TmComplex(kEd50Utm, 1, p.a, p.b - utmMeridianKjede(sone), n, e);
             if (status != 0)
                 return svar(p, status, 0);
             p = {3, sone, n, e, p.h};
@@ -220,7 +220,7 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
                 status = TmComplex(kEd50Utm, 2, p.a, p.b, lat, dlon);
                 if (status != 0)
                     return svar(p, status, 0);
-                p = {2, 0, lat, utmMeridian(p.sone) + dlon, p.h};
+                p = {2, 0, lat, utmMeridianKjede(p.sone) + dlon, p.h};
                 break;
             }
             // The zone the polynomials to NGO1948 are made for.
@@ -264,7 +264,7 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
                 status = TmComplex(kNgoAkse, 2, p.a, p.b, lat, dlon);
                 if (status != 0)
                     return svar(p, status, 0);
-                const double u = dlon * kEnhetPerRad + kAkseMeridian[p.sone - 1];
+                const double u = dlon * kEnhetPerRad + kAkseMeridianKjede[p.sone - 1];
                 int32_t akse = akseAv(u);
                 if (akse > 8) {
                     tilSone = akse;
@@ -274,7 +274,7 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
                     akse = 3;
                 if (akse != p.sone) {
                     double n = 0, e = 0;
-                    status = TmComplex(kNgoAkse, 1, lat, (u - kAkseMeridian[akse - 1]) / kEnhetPerRad, n, e);
+                    status = TmComplex(kNgoAkse, 1, lat, (u - kAkseMeridianKjede[akse - 1]) / kEnhetPerRad, n, e);
                     if (status != 0)
                         return svar(p, status, 0);
                     p = {4, akse, n, e, p.h};
@@ -303,10 +303,10 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
         }
         case 6: {
             if (til == 7) {
-                const int32_t sone = tilSone != 0 ? tilSone : utmSone(p.a, p.b, true);
+                const int32_t sone = tilSone != 0 ? tilSone : utmSoneKjede(p.a, p.b, true);
                 tilSone = sone;
                 double n = 0, e = 0;
-                status = TmComplex(kEurefUtm, 1, p.a, p.b - utmMeridian(sone), n, e);
+                status = TmComplex(kEurefUtm, 1, p.a, p.b - utmMeridianKjede(sone), n, e);
                 if (status == 0)
                     p = {7, sone, n, e, p.h};
                 return svar(p, status, 0);
@@ -324,7 +324,7 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
             status = TmComplex(kEurefUtm, 2, p.a, p.b, lat, dlon);
             if (status != 0)
                 return svar(p, status, 0);
-            p = {6, 0, lat, utmMeridian(p.sone) + dlon, p.h};
+            p = {6, 0, lat, utmMeridianKjede(p.sone) + dlon, p.h};
             break;
         }
         default:
@@ -344,10 +344,10 @@ KjedeSvar ChainDown(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSo
     bool fraNgo = false;   // ED50 UTM from the NGO1948 polynomials
 
     auto tilUtm = [&] {
-        const int32_t sone = tilSone != 0 ? tilSone : utmSone(p.a, p.b, true);
+        const int32_t sone = tilSone != 0 ? tilSone : utmSoneKjede(p.a, p.b, true);
         tilSone = sone;
         double n = 0, e = 0;
-        status = TmComplex(kEurefUtm, 1, p.a, p.b - utmMeridian(sone), n, e);
+        status = TmComplex(kEurefUtm, 1, p.a, p.b - utmMeridianKjede(sone), n, e);
         if (status == 0)
             p = {7, sone, n, e, p.h};
         return svar(p, status, geoideStatus);
@@ -357,7 +357,7 @@ KjedeSvar ChainDown(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSo
         switch (p.kode) {
         case 8: {
             double lat = 0, lon = 0, h = 0;
-            status = kartTilGeo(kGrsA, kGrsF, p.a, p.b, p.h, lat, lon, h);
+            status = kartTilGeo(kGrsAKjede, kGrsFKjede, p.a, p.b, p.h, lat, lon, h);
             double n = 0.0;
             int32_t gs = 0;
             t.geoideHoyde(lat * kGeoideGrader, lon * kGeoideGrader, n, gs);
@@ -377,7 +377,7 @@ KjedeSvar ChainDown(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSo
             status = TmComplex(kEurefUtm, 2, p.a, p.b, lat, dlon);
             if (status != 0)
                 return svar(p, status, geoideStatus);
-            p = {6, 0, lat, utmMeridian(p.sone) + dlon, p.h};
+            p = {6, 0, lat, utmMeridianKjede(p.sone) + dlon, p.h};
             if (til == 6)
                 return svar(p, status, geoideStatus);
             break;
@@ -459,7 +459,7 @@ KjedeSvar ChainDown(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSo
             status = TmComplex(kEd50Utm, 2, p.a, p.b, lat, dlon);
             if (status != 0)
                 return svar(p, status, geoideStatus);
-            p = {2, 0, lat, utmMeridian(p.sone, fraNgo ? 57.295779513 : 57.2957795131) + dlon, p.h};
+            p = {2, 0, lat, utmMeridianKjede(p.sone, fraNgo ? 57.295779513 : 57.2957795131) + dlon, p.h};
             if (til == 2)
                 return svar(p, status, geoideStatus);
             break;

@@ -4,7 +4,7 @@ namespace rvt {
 
 namespace {
 
-constexpr double kGrader = 57.29577951;   // the truncated factor of these tests
+constexpr double kGraderOmraade = 57.29577951;   // the truncated factor of these tests
 
 constexpr float kF2Bredde[6] = {55.908199310302734f, 56.46179962158203f, 69.65489959716797f,
                                 75.58679962158203f,  66.39510345458984f, 55.908199310302734f};
@@ -18,8 +18,8 @@ constexpr Omriss kFinomr2{kF2Bredde, kF2Lengde, 55.89149856567383, 75.5867996215
 
 int32_t FinOmrIntern(double lat, double lon)
 {
-    const double B = lat * kGrader;
-    const double L = lon * kGrader;
+    const double B = lat * kGraderOmraade;
+    const double L = lon * kGraderOmraade;
     return (B > 55.0 && B < 75.0 && L > -5.0 && L <= 40.0) ? 1 : -1;
 }
 
@@ -35,8 +35,8 @@ int32_t finomr2Side(double lat, double lon) { return kryssRegel(kFinomr2, 1, lat
 
 int32_t kryssRegel(const Omriss& omriss, int32_t k, double lat, double lon)
 {
-    const double B = lat * kGrader;
-    const double L = lon * kGrader;
+    const double B = lat * kGraderOmraade;
+    const double L = lon * kGraderOmraade;
     if (!(B >= omriss.breddeMin && B <= omriss.breddeMaks && L >= omriss.lengdeMin && L <= omriss.lengdeMaks))
         return -k;
     int32_t r = -k;

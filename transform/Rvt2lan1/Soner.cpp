@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kSoneMeridian[3] = {0.2617993950843811f, 0.36651915311813354f, 0.471238911151886f};   // 33, 34, 35
 constexpr double kSoneFaktor = 9.549296379089355;
-constexpr double kAkseOstgrense[7] = {-0.06108652427792549, -0.02036217413842678, 0.021816615015268326,
+constexpr double kAkseOstgrenseSoner[7] = {-0.06108652427792549, -0.02036217413842678, 0.021816615015268326,
                                       0.07563093304634094,  0.1425352245569229,   0.21234838664531708,
                                       0.28361600637435913};
 constexpr double kAkseMeridianRad[8] = {-0.08144869655370712, -0.04072434827685356, 0.0,
@@ -36,7 +36,7 @@ void FinnAkse(double lon, int32_t& akse)
 {
     int32_t k = 8;
     for (int32_t i = 0; i < 7; ++i)
-        if (kAkseOstgrense[i] >= lon) {
+        if (kAkseOstgrenseSoner[i] >= lon) {
             k = i + 1;
             break;
         }

@@ -37,25 +37,25 @@ constexpr Kompleks kAkse78[] = {{0.178, -0.295}, {4.96, -42.695}, {-80.348, 588.
                                 {1205708.869, -168346.142}};
 constexpr Kompleks kEd50[] = {{-0.418, 0.618},         {6.818, -7.26},          {72.295, -478.826},
                               {-755.262, 3923.533},    {1069948.962, 101920.142}, {7222063.082, 217378.42}};
-constexpr Kompleks kEuref[] = {{6.34e-10, -4.1e-11},         {-1.4367e-08, -5.5e-09},
+constexpr Kompleks kEurefZoneShift[] = {{6.34e-10, -4.1e-11},         {-1.4367e-08, -5.5e-09},
                                {-2.787178e-07, 4.25235e-07}, {4.976811e-06, -5.90463e-06},
                                {5.9553941e-05, -0.00038140123}, {-0.000505166542, 0.00355366516},
                                {-0.004427718355, 0.09399910293}, {0.0, -0.29339045453}};
 const Nabo kNabo[7] = {{334176.328, kAkse12}, {501321.065, kAkse34}, {1002966.169, kAkse45}, {1200000.0, kAkse56},
-                       {1200000.0, kAkse78},  {7208634.841, kEd50},  {7100467.0493, kEuref}};
+                       {1200000.0, kAkse78},  {7208634.841, kEd50},  {7100467.0493, kEurefZoneShift}};
 
 // North range of the neighbour polynomials by the from-zone (above 15: the last row).
 constexpr double kNordFra[9] = {-6000, -6000, -6000, 89000, 670000, 1000000, 1000000, 1000000, 6000000};
 constexpr double kNordTil[9] = {830000, 830000, 1170000, 1400000, 1630000, 1630000, 1630000, 1630000, 8000000};
 
-constexpr double kAkseMeridian[8] = {-28, -14, 0, 15, 37, 61, 85, 110};   // units of 10' from Oslo
-constexpr double kEnhetPerRad = 343.77467706;
-constexpr double kNgoNord58 = 6430707.9193;
+constexpr double kAkseMeridianZoneShift[8] = {-28, -14, 0, 15, 37, 61, 85, 110};   // units of 10' from Oslo
+constexpr double kEnhetPerRadZoneShift = 343.77467706;
+constexpr double kNgoNord58ZoneShift = 6430707.9193;
 
-struct Slag {
+struct SlagZoneShift {
     double x0, lengde, grense;
 };
-constexpr Slag kSlag[3] = {{0.0, 536870.912, 250000.0}, {500000.0, 1073741.824, 500000.0},
+constexpr SlagZoneShift kSlagZoneShift[3] = {{0.0, 536870.912, 250000.0}, {500000.0, 1073741.824, 500000.0},
                            {646695.2273, 1000000.0, 500000.0}};
 
 // The grid kind of a pair of zones; 0 when the pair is none.
@@ -101,7 +101,7 @@ void ZoneShift(int32_t fra, int32_t til, double nord, double ost, double& nordUt
         ostUt = ost;
         return;
     }
-    const Slag& g = kSlag[k - 1];
+    const SlagZoneShift& g = kSlagZoneShift[k - 1];
     const bool ostover = fra <= til;
     if (std::abs(fra - til) < 2) {
         double d = ostover ? ost - g.x0 : -(ost - g.x0);
@@ -126,11 +126,11 @@ void ZoneShift(int32_t fra, int32_t til, double nord, double ost, double& nordUt
     // coordinates.
     double lat = 0.0, dlon = 0.0;
     if (k == 1) {
-        double n = nord + kNgoNord58, e = ost;
+        double n = nord + kNgoNord58ZoneShift, e = ost;
         GaussKruger(6377492.0176, 0.0033427731816, 1, 1.0, 0.0, lat, dlon, n, e);
-        dlon += (kAkseMeridian[fra - 1] - kAkseMeridian[til - 1]) / kEnhetPerRad;
+        dlon += (kAkseMeridianZoneShift[fra - 1] - kAkseMeridianZoneShift[til - 1]) / kEnhetPerRadZoneShift;
         GaussKruger(6377492.0176, 0.0033427731816, 0, 1.0, 0.0, lat, dlon, n, e);
-        nordUt = n - kNgoNord58;
+        nordUt = n - kNgoNord58ZoneShift;
         ostUt = e;
         return;
     }

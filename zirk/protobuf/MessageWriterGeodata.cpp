@@ -33,7 +33,7 @@ using zirk_protobuf::setParent;
 
 namespace {
 
-constexpr int newestVersion = 5;
+constexpr int newestVersionMessageWriterGeodata = 5;
 
 const char* const outside32BitText =
     "Applikasjonen du benytter m\xE5 oppgraderes til ny versjon for \xE5 kunne oppdatere dette "
@@ -52,7 +52,7 @@ void MessageWriter::CheckOutside32BitLimits(std::int64_t id)
 void MessageWriter::write_into(const ZdiPersistentObject* o, pz::PersistentObject* m, int version,
                                bool)
 {
-    if (version < newestVersion)
+    if (version < newestVersionMessageWriterGeodata)
         CheckOutside32BitLimits(o->getPersistentID());
     m->set_persistentid(o->getPersistentID());
     m->set_uuid(o->getUUIDAsString());
@@ -85,7 +85,7 @@ void MessageWriter::write_into(const ZdiFeature* o, pz::Feature* m, int version,
         m->add_spatial(idOf(o->getSpatial(static_cast<std::uint32_t>(i))));
     for (int i = 0; i < o->numCompositions(); ++i)
         m->add_composition(idOf(o->getComposition(static_cast<std::uint32_t>(i))));
-    if (version < newestVersion)
+    if (version < newestVersionMessageWriterGeodata)
         CheckOutside32BitLimits(o->getPersistentID());
     m->set_pid(o->getPersistentID());
 }

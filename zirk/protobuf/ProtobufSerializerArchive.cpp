@@ -11,12 +11,12 @@
 
 namespace {
 
-std::uint32_t at(int i)
+std::uint32_t atProtobufSerializerArchive(int i)
 {
     return static_cast<std::uint32_t>(i);
 }
 
-constexpr bool withoutDeleted = false;
+constexpr bool withoutDeletedProtobufSerializerArchive = false;
 
 } // namespace
 
@@ -28,16 +28,16 @@ void ProtobufSerializer::attach(const ZdaAccessCode* o, ProtobufWriter* w)
 
 void ProtobufSerializer::attach(const ZdaAccessModeSet* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numAccessModes(withoutDeleted); ++i)
-        to_buffer(o->getAccessMode(at(i), withoutDeleted), w);
+    for (int i = 0; i < o->numAccessModes(withoutDeletedProtobufSerializerArchive); ++i)
+        to_buffer(o->getAccessMode(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
 }
 
 void ProtobufSerializer::attach(const ZdaSingleArchive* o, ProtobufWriter* w)
 {
     if (ZdaAreaOfInterest* area = o->getAreaOfInterest())
         to_buffer(area, w);
-    for (int i = 0; i < o->numOptionalClientReferenceSystems(withoutDeleted); ++i)
-        to_buffer(o->getOptionalClientReferenceSystem(at(i), withoutDeleted), w);
+    for (int i = 0; i < o->numOptionalClientReferenceSystems(withoutDeletedProtobufSerializerArchive); ++i)
+        to_buffer(o->getOptionalClientReferenceSystem(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
     if (ZdaStorageCoordinateSystem* system = o->getStorageCoordinateSystem())
         to_buffer(system, w);
 }
@@ -45,29 +45,29 @@ void ProtobufSerializer::attach(const ZdaSingleArchive* o, ProtobufWriter* w)
 void ProtobufSerializer::attach(const ZdaAvailableArchive* o, ProtobufWriter* w)
 {
     attach(static_cast<const ZdaSingleArchive*>(o), w);
-    for (int i = 0; i < o->numPermissions(withoutDeleted); ++i)
-        to_buffer(o->getPermission(at(i), withoutDeleted), w);
+    for (int i = 0; i < o->numPermissions(withoutDeletedProtobufSerializerArchive); ++i)
+        to_buffer(o->getPermission(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
 }
 
 void ProtobufSerializer::attach(const ZdaPrivateArchive* o, ProtobufWriter* w)
 {
     attach(static_cast<const ZdaSingleArchive*>(o), w);
-    for (int i = 0; i < o->numPortals(withoutDeleted); ++i)
-        to_buffer(o->getPortal(at(i), withoutDeleted), w);
+    for (int i = 0; i < o->numPortals(withoutDeletedProtobufSerializerArchive); ++i)
+        to_buffer(o->getPortal(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
     if (ZdaTypeCatalog* catalog = o->getTypeCatalog())
         to_buffer(catalog, w);
 }
 
 void ProtobufSerializer::attach(const ZdaComposedArchive* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numArchives(withoutDeleted); ++i)
-        to_buffer(o->getArchive(at(i), withoutDeleted), w);
+    for (int i = 0; i < o->numArchives(withoutDeletedProtobufSerializerArchive); ++i)
+        to_buffer(o->getArchive(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
 }
 
 void ProtobufSerializer::attach(const ZdaComposedAreaOfInterest* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numAreaOfInterests(withoutDeleted); ++i)
-        to_buffer(o->getAreaOfInterest(at(i), withoutDeleted), w);
+    for (int i = 0; i < o->numAreaOfInterests(withoutDeletedProtobufSerializerArchive); ++i)
+        to_buffer(o->getAreaOfInterest(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
 }
 
 void ProtobufSerializer::attach(const ZdaSingleAreaOfInterest* o, ProtobufWriter* w)
@@ -78,28 +78,28 @@ void ProtobufSerializer::attach(const ZdaSingleAreaOfInterest* o, ProtobufWriter
 
 void ProtobufSerializer::attach(const ZdaPhysicalArchive* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numConnectString(withoutDeleted); ++i)
-        to_buffer(o->getConnectStringByIndex(at(i), withoutDeleted), w);
+    for (int i = 0; i < o->numConnectString(withoutDeletedProtobufSerializerArchive); ++i)
+        to_buffer(o->getConnectStringByIndex(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
 }
 
 void ProtobufSerializer::attach(const ZdaPortal* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numPermissions(withoutDeleted); ++i)
-        to_buffer(o->getPermission(at(i), withoutDeleted), w);
+    for (int i = 0; i < o->numPermissions(withoutDeletedProtobufSerializerArchive); ++i)
+        to_buffer(o->getPermission(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
 }
 
 void ProtobufSerializer::attach(const ZdaServer* o, ProtobufWriter* w)
 {
     if (ZdaPhysicalArchive* archive = o->getPhysicalArchive())
         to_buffer(archive, w);
-    for (int i = 0; i < o->numDcfConnections(withoutDeleted); ++i)
-        to_buffer(o->getDcfConnection(at(i), withoutDeleted), w);
+    for (int i = 0; i < o->numDcfConnections(withoutDeletedProtobufSerializerArchive); ++i)
+        to_buffer(o->getDcfConnection(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
 }
 
 void ProtobufSerializer::attach(const ZdaServerSet* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numServers(withoutDeleted); ++i)
-        to_buffer(o->getServer(at(i), withoutDeleted), w);
+    for (int i = 0; i < o->numServers(withoutDeletedProtobufSerializerArchive); ++i)
+        to_buffer(o->getServer(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
 }
 
 void ProtobufSerializer::attach(const ZAdmUserSet* o, ProtobufWriter* w)

@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint32_t kAvbryt = 33079;
 constexpr uint32_t kPek = 33080;
-constexpr VinduId kHoved = 1;
+constexpr VinduId kHovedvindu = 1;
 constexpr VinduId kKart = 2;
 
 std::atomic<int> g_nektet{0};
@@ -40,7 +40,7 @@ protected:
         g_avbrytFunk = 0;
         SettMakroKjorer(false);
         SettMakroStopp(false);
-        SettHovedvinduHandle(kHoved);
+        SettHovedvinduHandle(kHovedvindu);
         SettKartvinduHandle(kKart);
         HL_SettStatuslinjeKlar(true);
         HL_StatusNormal(u"");
@@ -117,7 +117,7 @@ TEST_F(LangJobbTest, KnappeneViserJobbensTilstand)
     kjorTom();
     std::vector<std::pair<uint32_t, std::pair<uintptr_t, intptr_t>>> hoved;
     for (const UiMelding& m : ui.Meldinger())
-        if (m.vindu == kHoved && (m.melding == kmsg::KnappTilstand || m.melding == kmsg::KnappUtseende))
+        if (m.vindu == kHovedvindu && (m.melding == kmsg::KnappTilstand || m.melding == kmsg::KnappUtseende))
             hoved.push_back({m.melding, {m.w, m.l}});
     using P = std::pair<uint32_t, std::pair<uintptr_t, intptr_t>>;
     const std::vector<P> ventet = {
@@ -147,7 +147,7 @@ TEST_F(LangJobbTest, AvbruddAvAktivJobbSetterFlaggetOgViserStatus)
     EXPECT_EQ(HL_HentStatusfelt(2).tekstfarge, HL_FARGE_MORKEBLAA);
     // The "Avbryt" button shown pressed (the worker may already have shown
     // it normal again after the job ended).
-    const auto knapp = ui.Meldinger(kHoved, kmsg::KnappUtseende);
+    const auto knapp = ui.Meldinger(kHovedvindu, kmsg::KnappUtseende);
     EXPECT_TRUE(std::any_of(knapp.begin(), knapp.end(), [](const UiMelding& m) { return m.w == kAvbryt && m.l == 1; }));
     // The queued job stays and runs.
     EXPECT_EQ(LJ_AntallIKo(), 1u);
@@ -195,7 +195,7 @@ TEST_F(LangJobbTest, AvbruddAvAltUtenJobbGjorIngenting)
     EXPECT_EQ(g_avbrytFunk.load(), 0);
     EXPECT_TRUE(HL_HentStatusfelt(2).tekst.empty());
     // Only the one of InitLangJobb.
-    EXPECT_EQ(ui.Meldinger(kHoved, kmsg::KnappUtseende).size(), 1u);
+    EXPECT_EQ(ui.Meldinger(kHovedvindu, kmsg::KnappUtseende).size(), 1u);
 }
 
 TEST_F(LangJobbTest, AvbruddAvAltTommerKoenOgStopperMakro)
@@ -245,7 +245,7 @@ TEST_F(LangJobbTest, MakrojobbSlipperMakroenVidere)
     }
     EXPECT_EQ(g_nektet.load(), 1);
     // No button messages while a macro runs; the job-ended message always.
-    EXPECT_TRUE(ui.Meldinger(kHoved, kmsg::KnappTilstand).empty());
+    EXPECT_TRUE(ui.Meldinger(kHovedvindu, kmsg::KnappTilstand).empty());
     EXPECT_EQ(ui.Meldinger(kKart, kmsg::JobbFerdig).size(), 1u);
 }
 

@@ -42,8 +42,6 @@
 
 namespace {
 CKovlaApp* g_app = nullptr;
-constexpr uint32_t kAvbryt = 33079;
-constexpr uint32_t kPek = 33080;
 
 void signalerMakro()
 {
@@ -126,7 +124,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     vis_ = std::make_unique<cVis>();
     SetDisplayDefaults(*vis_);
 
-    InitLangJobb(kAvbryt, kPek, &signalerMakro, nullptr);
+    InitLangJobb(kKommandoAvbryt, kKommandoPek, &signalerMakro, nullptr);
     jobberStartet_ = true;
 
     // The program settings (their hand-overs replace the display defaults

@@ -56,8 +56,6 @@ namespace pq = plat::qt;
 namespace {
 
 constexpr uint32_t WM_USER = kmsg::WM_USER;
-constexpr uint32_t kAvbryt = 33079;
-constexpr uint32_t kPek = 33080;
 
 QString q(std::u16string_view s)
 {
@@ -305,9 +303,9 @@ void CMainFrame::lagVerktoylinje()
     knapp(32841, QStyle::SP_ArrowBack, QStringLiteral("Forrige vindu"));
     knapp(33573, QStyle::SP_ArrowForward, QStringLiteral("Neste vindu"));
     standard_->addSeparator();
-    knapp(kAvbryt, QStyle::SP_BrowserStop, QStringLiteral("Avbryt"));
-    knapp(kPek, QStyle::SP_ArrowRight, QStringLiteral("Pek"));
-    handlinger_[kPek]->setCheckable(true);
+    knapp(kKommandoAvbryt, QStyle::SP_BrowserStop, QStringLiteral("Avbryt"));
+    knapp(kKommandoPek, QStyle::SP_ArrowRight, QStringLiteral("Pek"));
+    handlinger_[kKommandoPek]->setCheckable(true);
 }
 
 void CMainFrame::lagStatuslinje()
@@ -532,11 +530,11 @@ void CMainFrame::OppdaterKommandotilstander()
 {
     const bool jobb = LJ_JobbKjorer();
     for (auto& [id, a] : handlinger_) {
-        if (id == kAvbryt) {
+        if (id == kKommandoAvbryt) {
             a->setEnabled(jobb);
             continue;
         }
-        if (id == kPek) {
+        if (id == kKommandoPek) {
             a->setEnabled(!jobb);
             continue;
         }

@@ -53,9 +53,6 @@ namespace pq = plat::qt;
 
 namespace {
 
-constexpr uint32_t kAvbryt = 33079;
-constexpr uint32_t kPek = 33080;
-
 std::atomic<uint32_t> g_sisteKommando{0};
 std::mutex g_slippLaas;
 std::u16string g_slippFil;
@@ -65,14 +62,18 @@ CKovlaView* view()
     return KovlaApp().View();
 }
 
-QString q(std::u16string_view s)
+QString tilQt(std::u16string_view s)
 {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-bool harEndelse(std::u16string_view sti, std::u16string_view e)
+// A command file or a file list, by the name's ending.
+bool erKommandofilEllerListe(std::u16string_view sti)
 {
-    return sti.size() >= e.size() && UT_SammenlignI(sti.substr(sti.size() - e.size()), e) == 0;
+    for (std::u16string_view e : {u".kom", u".par"})
+        if (sti.size() >= e.size() && UT_SammenlignI(sti.substr(sti.size() - e.size()), e) == 0)
+            return true;
+    return false;
 }
 
 // Opens the data files and draws: all data when none were open before, else
@@ -85,7 +86,7 @@ void aapneOgTegn(const std::vector<std::u16string>& navn, bool bakgrunn)
     for (const auto& n : navn) {
         if (LJ_ErAvbrutt())
             break;
-        if (harEndelse(n, u".kom") || harEndelse(n, u".par")) {
+        if (erKommandofilEllerListe(n)) {
             HL_StatusFeil(UT_Fmt(u"Kommandofiler og fillister kan ikke åpnes i denne utgaven: %s", n), true);
             continue;
         }
@@ -116,7 +117,7 @@ void filAapneDatafiler()
         bool bakgrunn = false, stengFor = false;
         pq::runModal([&] {
             QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne datafiler"),
-                          q(HentArbeidskatalog()),
+                          tilQt(HentArbeidskatalog()),
                           QStringLiteral("KOVLA-filer (*.sos *.SOS *.las *.laz *.gml *.json *.geojson *.par *.kom);;"
                                          "ZOZO-filer (*.sos *.SOS);;LAS-filer (*.las *.laz);;GML-filer (*.gml);;"
                                          "JSON-filer (*.json *.geojson);;GPX-filer (*.gpx);;Shape-filer (*.shp);;"
@@ -169,10 +170,10 @@ void filUtelat()
             auto* liste = new QListWidget(&d);
             for (const cApenFil& f : filer) {
                 auto* post =
-                    new QListWidgetItem(q(f.navn) + (f.bakgrunn ? QStringLiteral("  (bakgrunn)") : QString()), liste);
+                    new QListWidgetItem(tilQt(f.navn) + (f.bakgrunn ? QStringLiteral("  (bakgrunn)") : QString()), liste);
                 post->setFlags(post->flags() | Qt::ItemIsUserCheckable);
                 post->setCheckState(Qt::Unchecked);
-                post->setData(Qt::UserRole, q(f.navn));
+                post->setData(Qt::UserRole, tilQt(f.navn));
             }
             auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
             QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
@@ -219,7 +220,7 @@ void tegnMinus()
     if (view())
         view()->ZoomSentrum(0.5);
 }
-void tegnBase()
+void tegnHeleBasen()
 {
     if (view())
         view()->ZoomTilAlleData(false);
@@ -462,7 +463,7 @@ void filProsjektAapne()
     }
     std::u16string valgt;
     pq::runModal([&] {
-        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne prosjektfil"), q(HentArbeidskatalog()),
+        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne prosjektfil"), tilQt(HentArbeidskatalog()),
                       QStringLiteral("Prosjektfiler (*.pro *.PRO);;Alle filer (*)"));
         d.setFileMode(QFileDialog::ExistingFile);
         const int svar = pq::execDialog(d);
@@ -604,7 +605,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 32842: return &tegnNytt;
     case 32853: return &tegnPluss;
     case 32854: return &tegnMinus;
-    case 32839: return &tegnBase;
+    case 32839: return &tegnHeleBasen;
     case 32841: return &tegnForrige;
     case 33573: return &tegnNeste;
     case 33206: return &tegnPanHoyre;
@@ -647,11 +648,11 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
 void KjorKommando(uint32_t id)
 {
     g_sisteKommando = id;
-    if (id == kAvbryt) {
+    if (id == kKommandoAvbryt) {
         AvbrytLangJobb(LJ_AVBRYT_AKTIV, true);
         return;
     }
-    if (id == kPek) {
+    if (id == kKommandoPek) {
         visStdVkt();
         return;
     }

@@ -9,6 +9,10 @@
 
 #include "Kommandoregister.h"
 
+// The toolbar's "Avbryt" and "Pek" buttons, which run outside the registry.
+inline constexpr uint32_t kKommandoAvbryt = 33079;
+inline constexpr uint32_t kKommandoPek = 33080;
+
 // The handler of the id for the registry; null when it has none here.
 KommandoFunk KovlaHandlerFor(uint32_t id);
 

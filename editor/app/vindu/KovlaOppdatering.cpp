@@ -24,10 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char16_t kTittel[] = u"Versjonsoppdatering";
+constexpr char16_t kOppdateringTittel[] = u"Versjonsoppdatering";
 
 std::mutex g_traadLaas;
-std::thread g_traad;
+std::thread g_oppdateringTraad;
 
 void feilboks(std::u16string_view tekst)
 {
@@ -85,7 +85,7 @@ bool LesPakkelisteTekst(std::u16string_view tekst, PakkeListe& liste)
     std::string feil;
     if (liste.LesTekst(plat::toUtf8(tekst), feil))
         return true;
-    VisJsonParseFeilmelding(kTittel, feil);
+    VisJsonParseFeilmelding(kOppdateringTittel, feil);
     return false;
 }
 
@@ -159,10 +159,10 @@ int SlettGamleBackuper(const fs::path& programkatalog, std::u16string_view lagri
 void VersjonKontroll(std::u16string lagringstid)
 {
     std::lock_guard lock(g_traadLaas);
-    if (g_traad.joinable())
+    if (g_oppdateringTraad.joinable())
         return;
     try {
-        g_traad = std::thread(versjonKontrollTraad, std::move(lagringstid));
+        g_oppdateringTraad = std::thread(versjonKontrollTraad, std::move(lagringstid));
     } catch (const std::system_error& e) {
         HL_ModulMelding(u"KOVLA", 21, u"(VersjonKontroll)", plat::fromUtf8(e.what()));
     }
@@ -171,8 +171,8 @@ void VersjonKontroll(std::u16string lagringstid)
 void VentPaaVersjonskontroll()
 {
     std::lock_guard lock(g_traadLaas);
-    if (g_traad.joinable())
-        g_traad.join();
+    if (g_oppdateringTraad.joinable())
+        g_oppdateringTraad.join();
 }
 
 std::u16string HentOppdateringsmappe()

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "Surface.h"
+#include "TestSupport.h"
 
 using namespace plat::qt;
+using plat::qt::test::kWhite;
+using plat::qt::test::kRed;
+using plat::qt::test::kBlue;
+using plat::qt::test::kGreen;
 
 namespace {
-
-constexpr ColorRef kWhite = rgb(255, 255, 255);
-constexpr ColorRef kRed = rgb(255, 0, 0);
-constexpr ColorRef kBlue = rgb(0, 0, 255);
-constexpr ColorRef kGreen = rgb(0, 255, 0);
 
 // A 2 x 2 source: red, blue / green, white.
 ImageBuffer checker() {

@@ -3,13 +3,13 @@
 #include <array>
 
 #include "Surface.h"
+#include "TestSupport.h"
 
 using namespace plat::qt;
+using plat::qt::test::kWhite;
+using plat::qt::test::kRed;
 
 namespace {
-
-constexpr ColorRef kWhite = rgb(255, 255, 255);
-constexpr ColorRef kRed = rgb(255, 0, 0);
 
 struct Scene {
     ImageBuffer pic{40, 40};

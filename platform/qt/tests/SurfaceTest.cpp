@@ -8,21 +8,21 @@
 #include <string>
 
 #include "Surface.h"
+#include "TestSupport.h"
 
 using namespace plat::qt;
+using plat::qt::test::kWhite;
+using plat::qt::test::kBlack;
+using plat::qt::test::kRed;
+using plat::qt::test::kBlue;
 
 namespace {
 
-constexpr ColorRef kWhite = rgb(255, 255, 255);
-constexpr ColorRef kBlack = rgb(0, 0, 0);
-constexpr ColorRef kRed = rgb(255, 0, 0);
-constexpr ColorRef kBlue = rgb(0, 0, 255);
-
 // A white picture and a surface on it.
-struct Scene {
+struct Sheet {
     ImageBuffer pic;
     Surface s;
-    Scene(int w, int h) : pic(make(w, h)), s(pic) {}
+    Sheet(int w, int h) : pic(make(w, h)), s(pic) {}
     static ImageBuffer make(int w, int h) {
         ImageBuffer b(w, h);
         b.fill(kWhite);
@@ -71,7 +71,7 @@ void expectMatchesReference(const ImageBuffer& pic, const std::string& name) {
 } // namespace
 
 TEST(Surface, OnePixelLinesLeaveOutTheirEndPoint) {
-    Scene sc(12, 12);
+    Sheet sc(12, 12);
     sc.s.selectPen(Pen::simple(PenStyle::Solid, 0, kBlack));
     sc.s.moveTo(Point{1, 1});
     sc.s.lineTo(Point{6, 1});
@@ -86,7 +86,7 @@ TEST(Surface, OnePixelLinesLeaveOutTheirEndPoint) {
 }
 
 TEST(Surface, GeometricPensHaveWidthCapsAndDashes) {
-    Scene sc(40, 20);
+    Sheet sc(40, 20);
     const Pen flat = Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(LineCap::Flat), 5, Brush::solid(kBlack));
     EXPECT_TRUE(flat.geometric);
     EXPECT_EQ(flat.cap, LineCap::Flat);
@@ -96,20 +96,20 @@ TEST(Surface, GeometricPensHaveWidthCapsAndDashes) {
     EXPECT_EQ(sc.column(20, 5, 16), "...#####..."); // rows 8 to 12
     EXPECT_EQ(sc.row(10, 8, 32), "..####################..");
     // Square caps reach half the width beyond the ends.
-    Scene sq(40, 20);
+    Sheet sq(40, 20);
     sq.s.selectPen(Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(LineCap::Square), 4, Brush::solid(kBlack)));
     sq.s.moveTo(Point{10, 10});
     sq.s.lineTo(Point{30, 10});
     EXPECT_EQ(sq.row(10, 6, 34), "..########################..");
     // A user style of 4 on and 2 off.
-    Scene dash(30, 4);
+    Sheet dash(30, 4);
     dash.s.selectPen(Pen::fromStyleBits(static_cast<uint32_t>(PenStyle::User) | kGeometricPenBit, 1,
                                         Brush::solid(kBlack), {4, 2}));
     dash.s.moveTo(Point{0, 1});
     dash.s.lineTo(Point{18, 1});
     EXPECT_EQ(dash.row(1, 0, 18), "####..####..####..");
     // Null pens draw nothing.
-    Scene none(10, 10);
+    Sheet none(10, 10);
     none.s.selectPen(Pen::simple(PenStyle::Null, 1, kBlack));
     none.s.moveTo(Point{0, 5});
     none.s.lineTo(Point{9, 5});
@@ -117,7 +117,7 @@ TEST(Surface, GeometricPensHaveWidthCapsAndDashes) {
 }
 
 TEST(Surface, RectanglesKeepTheClassicPixelRules) {
-    Scene sc(12, 12);
+    Sheet sc(12, 12);
     sc.s.selectPen(Pen::simple(PenStyle::Solid, 0, kBlack));
     sc.s.selectBrush(Brush::solid(kRed));
     sc.s.rectangle({2, 2, 8, 6});
@@ -129,13 +129,13 @@ TEST(Surface, RectanglesKeepTheClassicPixelRules) {
     EXPECT_EQ(sc.pic.color(4, 5), kBlack);
     EXPECT_EQ(sc.pic.color(4, 6), kWhite);
     // Without a pen the filled area is one smaller each way.
-    Scene np(12, 12);
+    Sheet np(12, 12);
     np.s.selectPen(Pen::simple(PenStyle::Null, 0, kBlack));
     np.s.selectBrush(Brush::solid(kRed));
     np.s.rectangle({2, 2, 8, 6});
     EXPECT_EQ(np.count(kRed), 5 * 3);
     // FillRect fills exactly, ignoring the pen.
-    Scene fr(12, 12);
+    Sheet fr(12, 12);
     fr.s.fillRect({2, 2, 8, 6}, Brush::solid(kBlue));
     EXPECT_EQ(fr.count(kBlue), 6 * 4);
 }
@@ -144,7 +144,7 @@ TEST(Surface, FillModesDecideSelfOverlappingPolygons) {
     // A pentagram: its centre is inside under Winding, outside under Alternate.
     const std::array<Point, 5> star{{{50, 5}, {79, 95}, {2, 39}, {98, 39}, {21, 95}}};
     for (auto [mode, centre] : {std::pair{FillMode::Alternate, kWhite}, std::pair{FillMode::Winding, kRed}}) {
-        Scene sc(100, 100);
+        Sheet sc(100, 100);
         sc.s.selectPen(Pen::simple(PenStyle::Null, 0, 0));
         sc.s.selectBrush(Brush::solid(kRed));
         sc.s.setFillMode(mode);
@@ -155,7 +155,7 @@ TEST(Surface, FillModesDecideSelfOverlappingPolygons) {
 }
 
 TEST(Surface, HatchBrushesRepeatEveryEightPixels) {
-    Scene sc(16, 16);
+    Sheet sc(16, 16);
     sc.s.setBkMode(BkMode::Transparent);
     sc.s.fillRect({0, 0, 16, 16}, Brush::hatched(Hatch::Horizontal, kBlack));
     std::string rows;
@@ -167,7 +167,7 @@ TEST(Surface, HatchBrushesRepeatEveryEightPixels) {
 }
 
 TEST(Surface, WorldTransformsMapLogicalUnits) {
-    Scene sc(40, 40);
+    Sheet sc(40, 40);
     sc.s.setWorldTransform({2, 0, 0, 2, 10, 5}); // scale 2, then move
     EXPECT_EQ(sc.s.toDevice(Point{3, 4}), (Point{16, 13}));
     EXPECT_EQ(sc.s.toLogical(Point{16, 13}), (Point{3, 4}));
@@ -192,7 +192,7 @@ TEST(Surface, WorldTransformsMapLogicalUnits) {
 }
 
 TEST(Surface, ArcsAndEllipsesStayInTheirBox) {
-    Scene sc(40, 40);
+    Sheet sc(40, 40);
     sc.s.selectPen(Pen::simple(PenStyle::Solid, 0, kBlack));
     sc.s.selectBrush(Brush::none());
     sc.s.ellipse({10, 10, 31, 31});
@@ -202,7 +202,7 @@ TEST(Surface, ArcsAndEllipsesStayInTheirBox) {
     EXPECT_EQ(sc.pic.color(20, 20), kWhite);
     EXPECT_EQ(sc.pic.color(9, 20), kWhite);
     // The upper half: counter-clockwise from the right to the left.
-    Scene arc(40, 40);
+    Sheet arc(40, 40);
     arc.s.selectPen(Pen::simple(PenStyle::Solid, 0, kBlack));
     arc.s.arc({10, 10, 31, 31}, {40, 20}, {0, 20});
     EXPECT_EQ(arc.pic.color(20, 10), kBlack);
@@ -210,7 +210,7 @@ TEST(Surface, ArcsAndEllipsesStayInTheirBox) {
 }
 
 TEST(Surface, TextFollowsAlignmentAngleAndSpacing) {
-    Scene sc(200, 100);
+    Sheet sc(200, 100);
     Font f;
     f.height = -20;
     f.face = u"DejaVu Sans";
@@ -237,7 +237,7 @@ TEST(Surface, TextFollowsAlignmentAngleAndSpacing) {
     sc.s.selectFont(f);
 
     // Top: ink below the point; baseline and bottom: above it.
-    auto inkRows = [](const Scene& s) {
+    auto inkRows = [](const Sheet& s) {
         int top = 1000, bottom = -1;
         for (int y = 0; y < s.pic.height(); ++y)
             for (int x = 0; x < s.pic.width(); ++x)
@@ -249,7 +249,7 @@ TEST(Surface, TextFollowsAlignmentAngleAndSpacing) {
     };
     for (auto [align, below] : {std::pair{textAlign::Top, true}, std::pair{textAlign::Baseline, false},
                                 std::pair{textAlign::Bottom, false}}) {
-        Scene t(200, 100);
+        Sheet t(200, 100);
         t.s.selectFont(f);
         t.s.setBkMode(BkMode::Transparent);
         t.s.setTextAlign(align);
@@ -262,7 +262,7 @@ TEST(Surface, TextFollowsAlignmentAngleAndSpacing) {
             EXPECT_LE(bottom, 50);
     }
     // Centred text spreads evenly about the point.
-    Scene c(200, 60);
+    Sheet c(200, 60);
     c.s.selectFont(f);
     c.s.setBkMode(BkMode::Transparent);
     c.s.setTextAlign(textAlign::Center | textAlign::Baseline);
@@ -275,7 +275,7 @@ TEST(Surface, TextFollowsAlignmentAngleAndSpacing) {
         }
     EXPECT_NEAR((left + right) / 2.0, 100, 2);
     // Escapement 900 writes upwards: the ink is taller than wide.
-    Scene up(100, 100);
+    Sheet up(100, 100);
     Font rotated = f;
     rotated.escapement = 900;
     up.s.selectFont(rotated);
@@ -285,7 +285,7 @@ TEST(Surface, TextFollowsAlignmentAngleAndSpacing) {
     EXPECT_GT(ubottom - utop, 50);
     EXPECT_LE(ubottom, 90);
     // An opaque background fills the text's cell.
-    Scene bg(100, 40);
+    Sheet bg(100, 40);
     bg.s.selectFont(f);
     bg.s.setBkColor(kBlue);
     bg.s.setBkMode(BkMode::Opaque);
@@ -295,7 +295,7 @@ TEST(Surface, TextFollowsAlignmentAngleAndSpacing) {
 }
 
 TEST(Surface, PixelsRespectTheClip) {
-    Scene sc(10, 10);
+    Sheet sc(10, 10);
     const Region clip = Region::rect({0, 0, 5, 10});
     sc.s.selectClipRegion(&clip);
     sc.s.setPixel({2, 2}, kRed);
@@ -307,7 +307,7 @@ TEST(Surface, PixelsRespectTheClip) {
 }
 
 TEST(Surface, SavedStateComesBack) {
-    Scene sc(10, 10);
+    Sheet sc(10, 10);
     sc.s.selectPen(Pen::simple(PenStyle::Solid, 0, kRed));
     sc.s.setRop2(Rop2::XorPen);
     sc.s.saveState();
@@ -325,7 +325,7 @@ TEST(Surface, SavedStateComesBack) {
 }
 
 TEST(Surface, SceneMatchesItsReferencePicture) {
-    Scene sc(64, 48);
+    Sheet sc(64, 48);
     sc.s.selectPen(Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(LineCap::Flat) |
                                           static_cast<uint32_t>(LineJoin::Miter),
                                       3, Brush::solid(rgb(0, 128, 0))));

@@ -12,7 +12,7 @@ using namespace oppdatering;
 
 namespace {
 
-bool finnes(const fs::path& p) {
+bool finnesOppdatering(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
 }
@@ -33,7 +33,7 @@ cOppdatering::cOppdatering(fs::path programKatalog, fs::path oppdateringsKatalog
         throw OppdateringsFeil("Oppdaterings-katalogen ugyldig");
     if (!ErKatalogSti(backupKatalog_, false))
         throw OppdateringsFeil("Feil på backup-katalog");
-    if (!finnes(backupKatalog_)) {
+    if (!finnesOppdatering(backupKatalog_)) {
         Melding(u"Oppretter backup-katalog, " + fraSti(backupKatalog_));
         std::error_code ec;
         fs::create_directories(backupKatalog_, ec);
@@ -93,7 +93,7 @@ bool cOppdatering::TaBackup(const PakkeInfo& pakke, fs::path* arkivUt) {
         fs::create_directories(arkiv.parent_path(), ec);
         // Never added to an archive that is already there: that one belongs
         // to something else.
-        if (!finnes(arkiv)) {
+        if (!finnesOppdatering(arkiv)) {
             const bool rekursiv = !hoved && !ErOppdateringspakke(pakke.navn);
             if (PakkArkiv(Arkivprogram(), kilde, arkiv, rekursiv, kFormatZip, false)) {
                 lagetIBackup_.push_back(arkiv);

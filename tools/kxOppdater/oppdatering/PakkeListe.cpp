@@ -58,7 +58,7 @@ bool lesBool(const std::string& s, bool& ut) {
     return false;
 }
 
-bool harKontrolltegn(std::u16string_view s) {
+bool harKontrolltegnPakkeListe(std::u16string_view s) {
     for (char16_t c : s)
         if (c < 0x20 || c == 0x7F)
             return true;
@@ -73,12 +73,12 @@ bool ErOppdateringspakke(std::u16string_view navn) { return likUtenomStorrelse(n
 bool ErTryggPakke(const PakkeInfo& pakke, std::string& grunn) {
     const std::string navn = tilUtf8(pakke.navn);
     if (pakke.navn.empty() || pakke.navn == u"." || pakke.navn == u".." ||
-        pakke.navn.find_first_of(u"/\\*?") != std::u16string::npos || harKontrolltegn(pakke.navn) ||
+        pakke.navn.find_first_of(u"/\\*?") != std::u16string::npos || harKontrolltegnPakkeListe(pakke.navn) ||
         pakke.navn.size() > 200) {
         grunn = "ugyldig pakkenavn \"" + navn + "\"";
         return false;
     }
-    if (harKontrolltegn(pakke.katalog) || (!pakke.katalog.empty() && pakke.katalog[0] == u'/') ||
+    if (harKontrolltegnPakkeListe(pakke.katalog) || (!pakke.katalog.empty() && pakke.katalog[0] == u'/') ||
         (pakke.katalog.size() >= 2 && pakke.katalog[1] == u':') ||
         (!pakke.katalog.empty() && pakke.katalog[0] == u'\\')) {
         grunn = "ugyldig katalog for pakke \"" + navn + "\"";

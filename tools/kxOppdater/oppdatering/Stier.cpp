@@ -18,7 +18,7 @@ std::string utenAnforsel(std::string s) {
     return s;
 }
 
-bool finnes(const fs::path& p) {
+bool finnesStier(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
 }
@@ -54,7 +54,7 @@ bool ErFilSti(fs::path& sti, bool maaFinnes) {
     if (!sti.is_absolute() || !sti.has_relative_path() || !sti.has_filename() ||
         sti.filename().extension().empty() || sti.filename().stem().empty())
         return false;
-    return !maaFinnes || finnes(sti);
+    return !maaFinnes || finnesStier(sti);
 }
 
 bool ErGyldigProgramKatalog(fs::path& katalog) {
@@ -62,14 +62,14 @@ bool ErGyldigProgramKatalog(fs::path& katalog) {
         return false;
     bool program = false;
     for (const char* navn : kProgramFiler)
-        program = program || finnes(katalog / navn);
+        program = program || finnesStier(katalog / navn);
     return program && erMappe(katalog / "Oppdatering") && !FinnArkivprogram(katalog).empty();
 }
 
 bool ErGyldigOppdateringsKatalog(fs::path& katalog) {
     if (!ErKatalogSti(katalog, true))
         return false;
-    if (!finnes(katalog / "pakkeListeLokal.json") || !finnes(katalog / "pakkeListeServer.json"))
+    if (!finnesStier(katalog / "pakkeListeLokal.json") || !finnesStier(katalog / "pakkeListeServer.json"))
         return false;
     std::error_code ec;
     for (fs::directory_iterator it(katalog, ec), slutt; !ec && it != slutt; it.increment(ec)) {
@@ -85,7 +85,7 @@ bool FinnProgramFil(const fs::path& katalog, fs::path& programFil) {
     programFil.clear();
     int antall = 0;
     for (const char* navn : kProgramFiler) {
-        if (finnes(katalog / navn)) {
+        if (finnesStier(katalog / navn)) {
             programFil = katalog / navn;
             ++antall;
         }

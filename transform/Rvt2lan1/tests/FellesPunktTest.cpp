@@ -19,7 +19,7 @@ namespace {
 using test::FellesPunktPost;
 using test::kRad;
 
-constexpr double kOslo = 10.722916666667;
+constexpr double kOsloFellesPunktTest = 10.722916666667;
 
 class FellesPunktTrans_ : public ::testing::Test {
 protected:
@@ -106,7 +106,7 @@ TEST_F(FellesPunktTrans_, PlausibleAgainstTheEpsgHelmert)
         const double lat = tilfeldig.mellom(59.6, 60.9), lon = tilfeldig.mellom(9.6, 11.4);
         const Svar e = trans(0, lat, lon);
         ASSERT_EQ(e.status, -4);
-        const auto p = epsg.forover(lon - kOslo, lat);
+        const auto p = epsg.forover(lon - kOsloFellesPunktTest, lat);
         avvik.mål(test::bakkeavstand(lat * kRad, (e.lat - p.y) * kRad, (e.lon - p.x) * kRad),
                   test::tall(lat) + " " + test::tall(lon));
     }
@@ -262,9 +262,9 @@ TEST(FellesPunktFil, ReadsItsRecords)
     EXPECT_EQ(p[4].klasse, 6);
     EXPECT_EQ(p[5].klasse, 3);
     EXPECT_DOUBLE_EQ(p[0].ngoLat, 60.0);
-    EXPECT_DOUBLE_EQ(p[0].ngoLon, -0.72 + kOslo);
+    EXPECT_DOUBLE_EQ(p[0].ngoLon, -0.72 + kOsloFellesPunktTest);
     EXPECT_DOUBLE_EQ(p[0].dLat, 60.001 - 60.0);
-    EXPECT_DOUBLE_EQ(p[0].dLon, 10.002 - (-0.72 + kOslo));
+    EXPECT_DOUBLE_EQ(p[0].dLon, 10.002 - (-0.72 + kOsloFellesPunktTest));
 
     // A number that cannot be read, or the end-of-file character, ends it.
     std::ofstream(fil, std::ios::binary) << std::string("20240101") + post(gyldig) + post("B 60.x 1 2 3") + post(gyldig);

@@ -13,25 +13,25 @@ namespace rvt {
 namespace {
 
 // The tests compare in degrees by the factor 57.29577951.
-double rad(double grader) { return grader / 57.29577951; }
+double radOmraadeTest(double grader) { return grader / 57.29577951; }
 
 TEST(FinOmrIntern, IsABox)
 {
-    EXPECT_EQ(FinOmrIntern(rad(60), rad(10)), 1);
-    EXPECT_EQ(FinOmrIntern(rad(60), rad(-6)), -1);
-    EXPECT_EQ(FinOmrIntern(rad(75), rad(10)), -1);
-    EXPECT_EQ(FinOmrIntern(rad(55), rad(10)), -1);
-    EXPECT_EQ(FinOmrIntern(rad(60), rad(40)), 1);
-    EXPECT_EQ(FinOmrIntern(rad(60), rad(-5)), -1);
+    EXPECT_EQ(FinOmrIntern(radOmraadeTest(60), radOmraadeTest(10)), 1);
+    EXPECT_EQ(FinOmrIntern(radOmraadeTest(60), radOmraadeTest(-6)), -1);
+    EXPECT_EQ(FinOmrIntern(radOmraadeTest(75), radOmraadeTest(10)), -1);
+    EXPECT_EQ(FinOmrIntern(radOmraadeTest(55), radOmraadeTest(10)), -1);
+    EXPECT_EQ(FinOmrIntern(radOmraadeTest(60), radOmraadeTest(40)), 1);
+    EXPECT_EQ(FinOmrIntern(radOmraadeTest(60), radOmraadeTest(-5)), -1);
 }
 
 TEST(Finomr2, TestsTheRefinedBoundary)
 {
-    EXPECT_EQ(finomr2Side(rad(60), rad(10)), 1);
-    EXPECT_EQ(finomr2Side(rad(60), rad(44.168)), -1);   // bounding test, not the boundary
-    EXPECT_EQ(finomr2Side(rad(56.0), rad(1.0)), -1);    // west of the first edge
-    EXPECT_EQ(finomr2Side(rad(70), rad(20)), 1);
-    EXPECT_EQ(finomr2Side(rad(74), rad(5)), -1);
+    EXPECT_EQ(finomr2Side(radOmraadeTest(60), radOmraadeTest(10)), 1);
+    EXPECT_EQ(finomr2Side(radOmraadeTest(60), radOmraadeTest(44.168)), -1);   // bounding test, not the boundary
+    EXPECT_EQ(finomr2Side(radOmraadeTest(56.0), radOmraadeTest(1.0)), -1);    // west of the first edge
+    EXPECT_EQ(finomr2Side(radOmraadeTest(70), radOmraadeTest(20)), 1);
+    EXPECT_EQ(finomr2Side(radOmraadeTest(74), radOmraadeTest(5)), -1);
     std::array<double, 6> lat{}, lon{};
     finomr2Hjorner(lat, lon);
     EXPECT_DOUBLE_EQ(lat[2], 69.65489959716797);
@@ -54,7 +54,7 @@ TEST(KryssRegel, CountsEdgesCrossedWestOfThePosition)
         {-0.5, 1.0, -5}, {2.0, 3.0, -5},   // on a vertex latitude: its edges do not count
     };
     for (const Tilfelle& t : tilfeller)
-        EXPECT_EQ(kryssRegel(omriss, 5, rad(t.lat), rad(t.lon)), t.svar) << t.lat << " " << t.lon;
+        EXPECT_EQ(kryssRegel(omriss, 5, radOmraadeTest(t.lat), radOmraadeTest(t.lon)), t.svar) << t.lat << " " << t.lon;
 }
 
 class OmrGrenseFil : public ::testing::Test {
@@ -72,18 +72,18 @@ TEST_F(OmrGrenseFil, RegionsAnswerWithTheirNumberWhereTheOutlineIsKnown)
 {
     OmrGrenser g;
     // Outside each extent the outline is not needed.
-    EXPECT_EQ(OmrTest3(g, rad(58.5), rad(9.5)), -3);
-    EXPECT_EQ(OmrTest2(g, rad(60.0), rad(7.0)), -2);
-    EXPECT_EQ(OmrTest4(g, rad(58.0), rad(9.5)), -4);
+    EXPECT_EQ(OmrTest3(g, radOmraadeTest(58.5), radOmraadeTest(9.5)), -3);
+    EXPECT_EQ(OmrTest2(g, radOmraadeTest(60.0), radOmraadeTest(7.0)), -2);
+    EXPECT_EQ(OmrTest4(g, radOmraadeTest(58.0), radOmraadeTest(9.5)), -4);
     // Inside, without an outline, the answer is unknown.
-    EXPECT_EQ(OmrTest2(g, rad(62.5), rad(7.0)), 0);
+    EXPECT_EQ(OmrTest2(g, radOmraadeTest(62.5), radOmraadeTest(7.0)), 0);
 
     ASSERT_EQ(g.les(test::skrivOmrGrenser(mappe.sti())), OmrGrenser::Status::Lest);
-    EXPECT_EQ(OmrTest2(g, rad(62.8), rad(7.2)), 2);
-    EXPECT_EQ(OmrTest2(g, rad(62.0), rad(5.0)), -2);   // in the extent, outside the outline
-    EXPECT_EQ(OmrTest3(g, rad(59.2), rad(9.55)), 3);
-    EXPECT_EQ(OmrTest4(g, rad(58.8), rad(9.55)), 4);
-    EXPECT_EQ(OmrTest4(g, rad(58.62), rad(9.2)), -4);
+    EXPECT_EQ(OmrTest2(g, radOmraadeTest(62.8), radOmraadeTest(7.2)), 2);
+    EXPECT_EQ(OmrTest2(g, radOmraadeTest(62.0), radOmraadeTest(5.0)), -2);   // in the extent, outside the outline
+    EXPECT_EQ(OmrTest3(g, radOmraadeTest(59.2), radOmraadeTest(9.55)), 3);
+    EXPECT_EQ(OmrTest4(g, radOmraadeTest(58.8), radOmraadeTest(9.55)), 4);
+    EXPECT_EQ(OmrTest4(g, radOmraadeTest(58.62), radOmraadeTest(9.2)), -4);
 }
 
 TEST_F(OmrGrenseFil, RefusesOutlinesThatAreNotClosedOrLeaveTheirExtent)
@@ -118,8 +118,8 @@ TEST_F(OmrGrenseFil, RefusesOutlinesThatAreNotClosedOrLeaveTheirExtent)
     EXPECT_EQ(g.les(mappe / "mangler.txt"), OmrGrenser::Status::Mangler);
     // A region the file does not hold stays unknown.
     g.les(skriv("OMRADE 3 5\n" + firkant3));
-    EXPECT_EQ(OmrTest2(g, rad(62.5), rad(7.0)), 0);
-    EXPECT_EQ(OmrTest3(g, rad(59.2), rad(9.5)), 3);
+    EXPECT_EQ(OmrTest2(g, radOmraadeTest(62.5), radOmraadeTest(7.0)), 0);
+    EXPECT_EQ(OmrTest3(g, radOmraadeTest(59.2), radOmraadeTest(9.5)), 3);
 }
 
 } // namespace

@@ -89,36 +89,6 @@ std::string decimal(uint64_t number)
     return std::string(digits, end);
 }
 
-// A stored value as an 8-bit text, up to its first zero byte. Numbers read as
-// their decimal text.
-std::string valueText(const RegValue& value)
-{
-    std::string text;
-    switch (value.type()) {
-    case RegType::String:
-        text = convert_string(std::get<std::u16string>(value.data));
-        break;
-    case RegType::Bytes:
-        text = std::get<std::string>(value.data);
-        break;
-    case RegType::Binary: {
-        const auto& bytes = std::get<std::vector<uint8_t>>(value.data);
-        text.assign(bytes.begin(), bytes.end());
-        break;
-    }
-    case RegType::Dword:
-        text = decimal(std::get<uint32_t>(value.data));
-        break;
-    case RegType::Qword:
-        text = decimal(std::get<uint64_t>(value.data));
-        break;
-    }
-    const std::size_t zero = text.find('\0');
-    if (zero != std::string::npos)
-        text.resize(zero);
-    return text;
-}
-
 std::optional<RegValue> readValue(RegRoot root, const std::u16string& key, const std::u16string& name)
 {
     try {
@@ -181,7 +151,7 @@ bool readNumberedList(RegRoot root, const std::u16string& key, const char* stem,
         const auto value = readValue(root, key, numberedName(stem, i));
         if (!value)
             break;
-        std::string text = valueText(*value);
+        std::string text = ZqRegQuery::ValueText(*value);
         if (!text.empty())
             items.push_back(std::move(text));
     }
@@ -274,7 +244,7 @@ bool ZqRegQuery::GetKeyVal(RegRoot root, const std::string& subKey, const std::s
     const auto stored = readValue(root, wide(subKey), wide(valueName));
     if (!stored)
         return false;
-    std::string text = valueText(*stored);
+    std::string text = ZqRegQuery::ValueText(*stored);
     if (text.size() > maxTextBytes)
         return false;
     value = std::move(text);
@@ -601,4 +571,32 @@ std::string ZqRegQuery::GetNoLogonUser()
 std::string ZqRegQuery::GetNameServerRouteUser()
 {
     return SettingOrDefault(KeyNameServerRouteUser, defaultNameServerRouteUser);
+}
+
+std::string ZqRegQuery::ValueText(const RegValue& value)
+{
+    std::string text;
+    switch (value.type()) {
+    case RegType::String:
+        text = convert_string(std::get<std::u16string>(value.data));
+        break;
+    case RegType::Bytes:
+        text = std::get<std::string>(value.data);
+        break;
+    case RegType::Binary: {
+        const auto& bytes = std::get<std::vector<uint8_t>>(value.data);
+        text.assign(bytes.begin(), bytes.end());
+        break;
+    }
+    case RegType::Dword:
+        text = decimal(std::get<uint32_t>(value.data));
+        break;
+    case RegType::Qword:
+        text = decimal(std::get<uint64_t>(value.data));
+        break;
+    }
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        text.resize(zero);
+    return text;
 }

@@ -132,6 +132,10 @@ public:
     // name servers of a server list instead of among its portals.
     std::string GetNameServerRouteUser();
 
+    // A stored value as an 8-bit text, up to its first zero byte, whatever its type;
+    // numbers read as their decimal text.
+    static std::string ValueText(const plat::RegValue& value);
+
 private:
     bool ValidateKey(MolvinRegKeyId id, std::string& subKey, std::string& valueName, bool& isPath,
                      bool& isServerList, QueryLocation& location) const;

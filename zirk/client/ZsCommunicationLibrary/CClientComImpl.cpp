@@ -22,7 +22,7 @@ namespace {
 
 // "-2147483648" is the longest token a signed 32-bit value needs.
 constexpr size_t kMaxTokenChars = 11;
-constexpr size_t kBlock = 64 * 1024;
+constexpr size_t kBlockClientComImpl = 64 * 1024;
 constexpr int32_t kCommunicationVersion = 5;
 
 // A failed step of Connect, as "step: system message".
@@ -274,13 +274,13 @@ CClientComImpl::ReadEnd CClientComImpl::fill(const TimeLimit& limit, std::string
     if (pos_ == buf_.size()) {
         buf_.clear();
         pos_ = 0;
-    } else if (pos_ >= kBlock) {
+    } else if (pos_ >= kBlockClientComImpl) {
         buf_.erase(0, pos_);
         pos_ = 0;
     }
     size_t old = buf_.size();
-    buf_.resize(old + kBlock);
-    IoResult r = socket_.receiveSome(buf_.data() + old, kBlock, limit, abort_);
+    buf_.resize(old + kBlockClientComImpl);
+    IoResult r = socket_.receiveSome(buf_.data() + old, kBlockClientComImpl, limit, abort_);
     buf_.resize(old + r.bytes);
     switch (r.status) {
     case IoStatus::Ok:
@@ -345,10 +345,10 @@ CClientComImpl::ReadEnd CClientComImpl::readBytes(int64_t count, const Sink& sin
     if (left == 0)
         return ReadEnd::Ok;
     // Straight from the socket, never past count: what follows stays unread.
-    std::string block(static_cast<size_t>(std::min<int64_t>(left, kBlock)), '\0');
+    std::string block(static_cast<size_t>(std::min<int64_t>(left, kBlockClientComImpl)), '\0');
     TimeLimit limit = ioLimit();
     while (left > 0) {
-        size_t want = static_cast<size_t>(std::min<int64_t>(left, kBlock));
+        size_t want = static_cast<size_t>(std::min<int64_t>(left, kBlockClientComImpl));
         IoResult r = socket_.receiveSome(block.data(), want, limit, abort_);
         if (!r.ok()) {
             ReadEnd end = r.status == IoStatus::Eof        ? ReadEnd::Eof

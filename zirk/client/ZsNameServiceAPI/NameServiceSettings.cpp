@@ -40,35 +40,6 @@ std::optional<RegValue> readValue(RegRoot root, const std::string& key, const ch
     }
 }
 
-// The value as 8-bit text up to its first zero byte, whatever its type.
-std::string valueText(const RegValue& value)
-{
-    std::string text;
-    switch (value.type()) {
-    case RegType::String:
-        text = convert_string(std::get<std::u16string>(value.data));
-        break;
-    case RegType::Bytes:
-        text = std::get<std::string>(value.data);
-        break;
-    case RegType::Binary: {
-        const auto& bytes = std::get<std::vector<uint8_t>>(value.data);
-        text.assign(bytes.begin(), bytes.end());
-        break;
-    }
-    case RegType::Dword:
-        text = std::to_string(std::get<uint32_t>(value.data));
-        break;
-    case RegType::Qword:
-        text = std::to_string(std::get<uint64_t>(value.data));
-        break;
-    }
-    const std::size_t zero = text.find('\0');
-    if (zero != std::string::npos)
-        text.resize(zero);
-    return text;
-}
-
 std::optional<int32_t> milliseconds(const RegValue& value)
 {
     int64_t number = 0;
@@ -84,7 +55,7 @@ std::optional<int32_t> milliseconds(const RegValue& value)
         break;
     }
     default: {
-        std::string text = valueText(value);
+        std::string text = ZqRegQuery::ValueText(value);
         const auto first = text.find_first_not_of(" \t");
         const auto last = text.find_last_not_of(" \t");
         if (first == std::string::npos)
@@ -127,7 +98,7 @@ std::string machineName()
     const auto value = readValue(RegRoot::LocalMachine, productKey(), "Machinename");
     if (!value)
         return {};
-    std::string text = valueText(*value);
+    std::string text = ZqRegQuery::ValueText(*value);
     if (text.size() > kMaxTextBytes)
         text.resize(kMaxTextBytes);
     return text;

@@ -28,47 +28,29 @@ void ZmpArchiveGeodataVisitor::exit()
     includeDeleted = false;
 }
 
-template <class T>
-ZdiFeature* ZmpArchiveGeodataVisitor::begin(const T* object, int typeId) const
-{
-    if (portalMap->getFeature(object->getPersistentID()) != nullptr)
-        return nullptr;
-    return newFeature(*portalMap, typeId, object->getPersistentID());
-}
-
-template <class T>
-void ZmpArchiveGeodataVisitor::finish(const T* object, ZdiFeature* feature, bool fileIt)
-{
-    const std::int64_t id = object->getPersistentID();
-    if (fileIt)
-        fileByState(*portalMap, feature, id, object->isDeleted(), object->isChanged());
-    portalMap->addFeatureToGeodataSet(feature);
-    portalMap->addFeature(id, feature);
-}
-
 void ZmpArchiveGeodataVisitor::action_ZdaAccessCode_exit(ZdaAccessCode* object)
 {
-    ZdiFeature* feature = begin(object, AccessCodeType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, AccessCodeType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "AccessCode", AccessCodeAttr, object->getCode());
     if (const ZdaAccessMode* mode = object->getAccessMode())
         aggregate(*portalMap, feature, mode->getPersistentID());
-    finish(object, feature, true);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpArchiveGeodataVisitor::action_ZdaAccessMode_exit(ZdaAccessMode* object)
 {
-    ZdiFeature* feature = begin(object, AccessModeType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, AccessModeType);
     if (feature == nullptr)
         return;
     addInteger(*portalMap, feature, "AccessMode", AccessModeAttr, object->getMode());
-    finish(object, feature, true);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpArchiveGeodataVisitor::action_ZdaAvailableArchive_exit(ZdaAvailableArchive* object)
 {
-    ZdiFeature* feature = begin(object, AvailableArchiveType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, AvailableArchiveType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -89,12 +71,12 @@ void ZmpArchiveGeodataVisitor::action_ZdaAvailableArchive_exit(ZdaAvailableArchi
     for (int i = 0; i < object->numPermissions(includeDeleted); ++i)
         aggregate(*portalMap, feature,
                   object->getPermission(static_cast<std::uint32_t>(i), includeDeleted)->getPersistentID());
-    finish(object, feature, true);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpArchiveGeodataVisitor::action_ZdaComposedArchive_exit(ZdaComposedArchive* object)
 {
-    ZdiFeature* feature = begin(object, ComposedArchiveType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, ComposedArchiveType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -102,13 +84,13 @@ void ZmpArchiveGeodataVisitor::action_ZdaComposedArchive_exit(ZdaComposedArchive
     for (int i = 0; i < object->numArchives(includeDeleted); ++i)
         aggregate(*portalMap, feature,
                   object->getArchive(static_cast<std::uint32_t>(i), includeDeleted)->getPersistentID());
-    finish(object, feature, true);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpArchiveGeodataVisitor::action_ZdaComposedAreaOfInterest_exit(
     ZdaComposedAreaOfInterest* object)
 {
-    ZdiFeature* feature = begin(object, ComposedAreaOfInterestType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, ComposedAreaOfInterestType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -116,23 +98,23 @@ void ZmpArchiveGeodataVisitor::action_ZdaComposedAreaOfInterest_exit(
         aggregate(*portalMap, feature,
                   object->getAreaOfInterest(static_cast<std::uint32_t>(i), includeDeleted)
                       ->getPersistentID());
-    finish(object, feature, true);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpArchiveGeodataVisitor::action_ZdaOptionalClientReferenceSystem_exit(
     ZdaOptionalClientReferenceSystem* object)
 {
-    ZdiFeature* feature = begin(object, OptionalClientReferenceSystemType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, OptionalClientReferenceSystemType);
     if (feature == nullptr)
         return;
     addInteger(*portalMap, feature, "Coordsys", CoordsysAttr, object->getCoordsys());
     addBool(*portalMap, feature, "Editable", EditableAttr, object->isEditable());
-    finish(object, feature, true);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpArchiveGeodataVisitor::action_ZdaPortal_exit(ZdaPortal* object)
 {
-    ZdiFeature* feature = begin(object, PortalType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, PortalType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -141,12 +123,12 @@ void ZmpArchiveGeodataVisitor::action_ZdaPortal_exit(ZdaPortal* object)
     for (int i = 0; i < object->numPermissions(includeDeleted); ++i)
         aggregate(*portalMap, feature,
                   object->getPermission(static_cast<std::uint32_t>(i), includeDeleted)->getPersistentID());
-    finish(object, feature, false);
+    finishObject(*portalMap, *object, feature, false);
 }
 
 void ZmpArchiveGeodataVisitor::action_ZdaPrivateArchive_exit(ZdaPrivateArchive* object)
 {
-    ZdiFeature* feature = begin(object, PrivateArchiveType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, PrivateArchiveType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -173,12 +155,12 @@ void ZmpArchiveGeodataVisitor::action_ZdaPrivateArchive_exit(ZdaPrivateArchive* 
     fileByState(*portalMap, feature, object->getPersistentID(), object->isDeleted(),
                 object->isChanged());
     portalMap->replaceArchiveHeadingAction(feature);
-    finish(object, feature, false);
+    finishObject(*portalMap, *object, feature, false);
 }
 
 void ZmpArchiveGeodataVisitor::action_ZdaSingleAreaOfInterest_exit(ZdaSingleAreaOfInterest* object)
 {
-    ZdiFeature* feature = begin(object, SingleAreaOfInterestType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, SingleAreaOfInterestType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -190,15 +172,15 @@ void ZmpArchiveGeodataVisitor::action_ZdaSingleAreaOfInterest_exit(ZdaSingleArea
             feature->addSpatial(spatial);
         }
     }
-    finish(object, feature, true);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpArchiveGeodataVisitor::action_ZdaTypeCatalog_exit(ZdaTypeCatalog* object)
 {
-    ZdiFeature* feature = begin(object, TypeCatalogType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, TypeCatalogType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
     addString(*portalMap, feature, "Description", DescriptionAttr, object->getDescription());
-    finish(object, feature, true);
+    finishObject(*portalMap, *object, feature);
 }

@@ -33,12 +33,6 @@ protected:
     void action_ZdaAccessMode_exit(ZdaAccessMode* object) override;
 
 private:
-    // A new feature for the object, or null when it is mapped already.
-    template <class T>
-    ZdiFeature* begin(const T* object, int typeId) const;
-    template <class T>
-    void finish(const T* object, ZdiFeature* feature, bool fileIt);
-
     ZmpPortalMap* portalMap;
     ZmpTypeLookup lookup;
 };

@@ -104,4 +104,20 @@ void fileByState(ZmpPortalMap& map, ZdiFeature* feature, std::int64_t id, bool d
     }
 }
 
+ZdiFeature* newObjectFeature(const ZmpPortalMap& map, std::int32_t typeId, std::int64_t id)
+{
+    if (map.getFeature(id) != nullptr)
+        return nullptr;
+    return newFeature(map, typeId, id);
+}
+
+void addObjectFeature(ZmpPortalMap& map, ZdiFeature* feature, std::int64_t id, bool deleted,
+                      bool changed, bool fileIt)
+{
+    if (fileIt)
+        fileByState(map, feature, id, deleted, changed);
+    map.addFeatureToGeodataSet(feature);
+    map.addFeature(id, feature);
+}
+
 } // namespace zmp_build

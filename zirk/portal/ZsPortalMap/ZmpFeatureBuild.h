@@ -85,4 +85,26 @@ void compose(ZmpPortalMap& map, ZdiFeature* feature, std::int64_t targetId);
 void fileByState(ZmpPortalMap& map, ZdiFeature* feature, std::int64_t id, bool deleted,
                  bool changed);
 
+// A new feature of the type for the object with that ID, or null when the object has its
+// feature already.
+ZdiFeature* newObjectFeature(const ZmpPortalMap& map, std::int32_t typeId, std::int64_t id);
+// Files the object's feature by its state (when fileIt), puts it into the result set, which
+// owns every feature (nested ones too), and keeps it under the object's ID.
+void addObjectFeature(ZmpPortalMap& map, ZdiFeature* feature, std::int64_t id, bool deleted,
+                      bool changed, bool fileIt);
+
+// The first and the last step of mapping a portal or archive object to a feature.
+template <class T>
+ZdiFeature* beginObject(const ZmpPortalMap& map, const T& object, std::int32_t typeId)
+{
+    return newObjectFeature(map, typeId, object.getPersistentID());
+}
+
+template <class T>
+void finishObject(ZmpPortalMap& map, const T& object, ZdiFeature* feature, bool fileIt = true)
+{
+    addObjectFeature(map, feature, object.getPersistentID(), object.isDeleted(),
+                     object.isChanged(), fileIt);
+}
+
 } // namespace zmp_build

@@ -1,5 +1,6 @@
 #include "ZmpGeodataPortalVisitor.h"
 
+#include <type_traits>
 #include <utility>
 
 #include "Method.h"
@@ -34,21 +35,17 @@ ZmpGeodataPortalVisitor::ZmpGeodataPortalVisitor() = default;
 
 ZmpGeodataPortalVisitor::~ZmpGeodataPortalVisitor() = default;
 
-void ZmpGeodataPortalVisitor::setResults(ZdpUserSet* users, ZdpTaskSet* tasks,
-                                         ZdaAccessModeSet* modes, ZdaArchiveSet* archives,
-                                         ZdpSingleUser* user, ZdpSingleTask* task,
-                                         ZdpOutlineMap* map, ZdpOutlineMapSet* maps,
-                                         ZdaPrivateArchive* archive)
+void ZmpGeodataPortalVisitor::setResults(const ZmpResultSets& sets)
 {
-    userSet = users;
-    taskSet = tasks;
-    accessModeSet = modes;
-    archiveSet = archives;
-    singleUser = user;
-    singleTask = task;
-    outlineMap = map;
-    outlineMapSet = maps;
-    privateArchive = archive;
+    userSet = sets.userSet;
+    taskSet = sets.taskSet;
+    accessModeSet = sets.accessModeSet;
+    archiveSet = sets.archiveSet;
+    outlineMapSet = sets.outlineMapSet;
+    singleUser = nullptr;
+    singleTask = nullptr;
+    outlineMap = nullptr;
+    privateArchive = nullptr;
 }
 
 void ZmpGeodataPortalVisitor::run(ZdiGeodataSet* set)
@@ -193,8 +190,8 @@ void ZmpGeodataPortalVisitor::action_ZdiFeature_exit(ZdiFeature* feature)
     case ComposedTaskType: mapComposedTask(feature); break;
     case AccessModeConnectionType: mapAccessModeConnection(feature); break;
     case OutlineMapType: mapOutlineMap(feature); break;
-    case CommonProfileType: mapCommonProfile(feature); break;
-    case UserProfileType: mapUserProfile(feature); break;
+    case CommonProfileType: mapProfile<ZdpCommonProfile>(feature); break;
+    case UserProfileType: mapProfile<ZdpUserProfile>(feature); break;
     case AvailableArchiveType: mapAvailableArchive(feature); break;
     case ComposedArchiveType: mapComposedArchive(feature); break;
     case ComposedAreaOfInterestType: mapComposedAreaOfInterest(feature); break;
@@ -656,48 +653,33 @@ void ZmpGeodataPortalVisitor::mapOutlineMap(ZdiFeature* feature)
     record(feature, map);
 }
 
-void ZmpGeodataPortalVisitor::mapCommonProfile(ZdiFeature* feature)
+// A common profile and a user profile alike: a name, an outline map, an area of interest;
+// a user profile has its user besides.
+template <class Profile>
+void ZmpGeodataPortalVisitor::mapProfile(ZdiFeature* feature)
 {
     if (!wanted({2, 9}) || known(feature))
         return;
-    auto* profile = new ZdpCommonProfile();
+    auto* profile = new Profile();
     profile->setPersistentID(feature->getPersistentID());
     values<ZdiStringAttribute>(feature, NameAttr, [profile](std::string v) { profile->setName(std::move(v)); });
     links(feature, false, [&](ZdiFeature* linked, std::int64_t type) {
+        if constexpr (std::is_same_v<Profile, ZdpUserProfile>) {
+            if (type == SingleUserType) {
+                link<Profile, ZdpSingleUser>(profile, linked, [this, profile](ZdpSingleUser* u) {
+                    kept.insert(u);
+                    profile->setSingleUser(u);
+                });
+                return;
+            }
+        }
         if (type == OutlineMapType)
-            link<ZdpCommonProfile, ZdpOutlineMap>(profile, linked, [this, profile](ZdpOutlineMap* m) {
+            link<Profile, ZdpOutlineMap>(profile, linked, [this, profile](ZdpOutlineMap* m) {
                 kept.insert(m);
                 profile->setOutlineMap(m);
             });
         else if (type == TaskAreaOfInterestType)
-            link<ZdpCommonProfile, ZdpTaskAreaOfInterest>(profile, linked, [this, profile](ZdpTaskAreaOfInterest* a) {
-                profile->setAreaOfInterest(adopt(a));
-            });
-    });
-    profile->setChanged(false);
-    record(feature, profile);
-}
-
-void ZmpGeodataPortalVisitor::mapUserProfile(ZdiFeature* feature)
-{
-    if (!wanted({2, 9}) || known(feature))
-        return;
-    auto* profile = new ZdpUserProfile();
-    profile->setPersistentID(feature->getPersistentID());
-    values<ZdiStringAttribute>(feature, NameAttr, [profile](std::string v) { profile->setName(std::move(v)); });
-    links(feature, false, [&](ZdiFeature* linked, std::int64_t type) {
-        if (type == SingleUserType)
-            link<ZdpUserProfile, ZdpSingleUser>(profile, linked, [this, profile](ZdpSingleUser* u) {
-                kept.insert(u);
-                profile->setSingleUser(u);
-            });
-        else if (type == OutlineMapType)
-            link<ZdpUserProfile, ZdpOutlineMap>(profile, linked, [this, profile](ZdpOutlineMap* m) {
-                kept.insert(m);
-                profile->setOutlineMap(m);
-            });
-        else if (type == TaskAreaOfInterestType)
-            link<ZdpUserProfile, ZdpTaskAreaOfInterest>(profile, linked, [this, profile](ZdpTaskAreaOfInterest* a) {
+            link<Profile, ZdpTaskAreaOfInterest>(profile, linked, [this, profile](ZdpTaskAreaOfInterest* a) {
                 profile->setAreaOfInterest(adopt(a));
             });
     });

@@ -48,6 +48,16 @@ class ZdpTask;
 class ZdpTaskSet;
 class ZdpUserSet;
 
+// The sets that a run of the geodata-to-portal visitor fills (not owned); those not
+// given stay null.
+struct ZmpResultSets {
+    ZdpUserSet* userSet = nullptr;
+    ZdpTaskSet* taskSet = nullptr;
+    ZdaAccessModeSet* accessModeSet = nullptr;
+    ZdaArchiveSet* archiveSet = nullptr;
+    ZdpOutlineMapSet* outlineMapSet = nullptr;
+};
+
 class ZSPORTALMAP_EXPORT ZmpGeodataPortalVisitor : public ZdvGeodataGenericVisitor {
 public:
     ZmpGeodataPortalVisitor();
@@ -69,10 +79,8 @@ public:
         EverythingResult = 9,
     };
 
-    void setResults(ZdpUserSet* userSet, ZdpTaskSet* taskSet, ZdaAccessModeSet* accessModeSet,
-                    ZdaArchiveSet* archiveSet, ZdpSingleUser* singleUser,
-                    ZdpSingleTask* singleTask, ZdpOutlineMap* outlineMap,
-                    ZdpOutlineMapSet* outlineMapSet, ZdaPrivateArchive* privateArchive);
+    // Sets the sets of the next run and forgets the single objects of the last.
+    void setResults(const ZmpResultSets& sets);
     void setResultKind(std::int32_t kind) { resultKind = kind; }
     ZdpUserSet* getUserSet() const { return userSet; }
     ZdpTaskSet* getTaskSet() const { return taskSet; }
@@ -136,8 +144,8 @@ private:
     void mapComposedTask(ZdiFeature* feature);
     void mapAccessModeConnection(ZdiFeature* feature);
     void mapOutlineMap(ZdiFeature* feature);
-    void mapCommonProfile(ZdiFeature* feature);
-    void mapUserProfile(ZdiFeature* feature);
+    template <class Profile>
+    void mapProfile(ZdiFeature* feature);
     void mapTaskAreaOfInterest(ZdiFeature* feature);
     void mapAvailableArchive(ZdiFeature* feature);
     void mapComposedArchive(ZdiFeature* feature);

@@ -37,28 +37,9 @@ void ZmpPortalGeodataVisitor::exit()
     includeDeleted = false;
 }
 
-template <class T>
-ZdiFeature* ZmpPortalGeodataVisitor::begin(const T* object, int typeId) const
-{
-    if (portalMap->getFeature(object->getPersistentID()) != nullptr)
-        return nullptr;
-    return newFeature(*portalMap, typeId, object->getPersistentID());
-}
-
-// Every feature goes into the result set, nested tasks too: the set is what owns the
-// features, and a reader takes a feature that is another's composition as a child only.
-template <class T>
-void ZmpPortalGeodataVisitor::finish(const T* object, ZdiFeature* feature)
-{
-    const std::int64_t id = object->getPersistentID();
-    fileByState(*portalMap, feature, id, object->isDeleted(), object->isChanged());
-    portalMap->addFeatureToGeodataSet(feature);
-    portalMap->addFeature(id, feature);
-}
-
 void ZmpPortalGeodataVisitor::action_ZdpSingleUser_exit(ZdpSingleUser* object)
 {
-    ZdiFeature* feature = begin(object, SingleUserType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, SingleUserType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -68,12 +49,12 @@ void ZmpPortalGeodataVisitor::action_ZdpSingleUser_exit(ZdpSingleUser* object)
     addString(*portalMap, feature, "CompleteName", CompleteNameAttr, object->getCompleteName());
     addString(*portalMap, feature, "Password", PasswordAttr, object->getPassword());
     addString(*portalMap, feature, "Email", EmailAttr, object->getEmail());
-    finish(object, feature);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpPortalGeodataVisitor::action_ZdpUserGroup_exit(ZdpUserGroup* object)
 {
-    ZdiFeature* feature = begin(object, UserGroupType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, UserGroupType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -84,12 +65,12 @@ void ZmpPortalGeodataVisitor::action_ZdpUserGroup_exit(ZdpUserGroup* object)
         aggregate(*portalMap, feature,
                   object->getSingleUser(static_cast<std::uint32_t>(i), includeDeleted)
                       ->getPersistentID());
-    finish(object, feature);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpPortalGeodataVisitor::action_ZdpComposedTask_exit(ZdpComposedTask* object)
 {
-    ZdiFeature* feature = begin(object, ComposedTaskType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, ComposedTaskType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -97,12 +78,12 @@ void ZmpPortalGeodataVisitor::action_ZdpComposedTask_exit(ZdpComposedTask* objec
     for (int i = 0; i < object->numTasks(includeDeleted); ++i)
         compose(*portalMap, feature,
                 object->getTask(static_cast<std::uint32_t>(i), includeDeleted)->getPersistentID());
-    finish(object, feature);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpPortalGeodataVisitor::action_ZdpSingleTask_exit(ZdpSingleTask* object)
 {
-    ZdiFeature* feature = begin(object, SingleTaskType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, SingleTaskType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -125,12 +106,12 @@ void ZmpPortalGeodataVisitor::action_ZdpSingleTask_exit(ZdpSingleTask* object)
             continue;
         aggregate(*portalMap, feature, system->getPersistentID());
     }
-    finish(object, feature);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpPortalGeodataVisitor::action_ZdpCommonProfile_exit(ZdpCommonProfile* object)
 {
-    ZdiFeature* feature = begin(object, CommonProfileType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, CommonProfileType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -138,12 +119,12 @@ void ZmpPortalGeodataVisitor::action_ZdpCommonProfile_exit(ZdpCommonProfile* obj
         aggregate(*portalMap, feature, area->getPersistentID());
     if (const ZdpOutlineMap* map = object->getOutlineMap())
         aggregate(*portalMap, feature, map->getPersistentID());
-    finish(object, feature);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpPortalGeodataVisitor::action_ZdpUserProfile_exit(ZdpUserProfile* object)
 {
-    ZdiFeature* feature = begin(object, UserProfileType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, UserProfileType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -153,12 +134,12 @@ void ZmpPortalGeodataVisitor::action_ZdpUserProfile_exit(ZdpUserProfile* object)
         aggregate(*portalMap, feature, user->getPersistentID());
     if (const ZdpOutlineMap* map = object->getOutlineMap())
         aggregate(*portalMap, feature, map->getPersistentID());
-    finish(object, feature);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpPortalGeodataVisitor::action_ZdpAccessModeConnection_exit(ZdpAccessModeConnection* object)
 {
-    ZdiFeature* feature = begin(object, AccessModeConnectionType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, AccessModeConnectionType);
     if (feature == nullptr)
         return;
     for (int i = 0; i < object->numArchives(includeDeleted); ++i)
@@ -168,17 +149,8 @@ void ZmpPortalGeodataVisitor::action_ZdpAccessModeConnection_exit(ZdpAccessModeC
         aggregate(*portalMap, feature, mode->getPersistentID());
     addQuery(object, feature);
     // A connection is always sent: created, erased or replaced, changed or not.
-    const std::int64_t id = object->getPersistentID();
-    if (id < 0) {
-        if (!object->isDeleted())
-            portalMap->createAction(feature);
-    } else if (object->isDeleted()) {
-        portalMap->deleteAction(feature);
-    } else {
-        portalMap->replaceAction(feature);
-    }
-    portalMap->addFeatureToGeodataSet(feature);
-    portalMap->addFeature(id, feature);
+    addObjectFeature(*portalMap, feature, object->getPersistentID(), object->isDeleted(), true,
+                     true);
 }
 
 void ZmpPortalGeodataVisitor::addQuery(ZdpAccessModeConnection* object, ZdiFeature* feature)
@@ -232,19 +204,19 @@ void ZmpPortalGeodataVisitor::predicateToFeatureTypeList(const ZdiPredicate* pre
 
 void ZmpPortalGeodataVisitor::action_ZdpTaskAreaOfInterest_exit(ZdpTaskAreaOfInterest* object)
 {
-    ZdiFeature* feature = begin(object, TaskAreaOfInterestType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, TaskAreaOfInterestType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
     for (int i = 0; i < object->numArchives(includeDeleted); ++i)
         aggregate(*portalMap, feature,
                   object->getArchive(static_cast<std::uint32_t>(i), includeDeleted)->getPersistentID());
-    finish(object, feature);
+    finishObject(*portalMap, *object, feature);
 }
 
 void ZmpPortalGeodataVisitor::action_ZdpOutlineMap_exit(ZdpOutlineMap* object)
 {
-    ZdiFeature* feature = begin(object, OutlineMapType);
+    ZdiFeature* feature = beginObject(*portalMap, *object, OutlineMapType);
     if (feature == nullptr)
         return;
     addString(*portalMap, feature, "Name", NameAttr, object->getName());
@@ -261,5 +233,5 @@ void ZmpPortalGeodataVisitor::action_ZdpOutlineMap_exit(ZdpOutlineMap* object)
                 portalMap->createAction(clone);
         }
     }
-    finish(object, feature);
+    finishObject(*portalMap, *object, feature);
 }

@@ -50,10 +50,6 @@ protected:
     void action_ZdpOutlineMap_exit(ZdpOutlineMap* object) override;
 
 private:
-    template <class T>
-    ZdiFeature* begin(const T* object, int typeId) const;
-    template <class T>
-    void finish(const T* object, ZdiFeature* feature);
     void addQuery(ZdpAccessModeConnection* object, ZdiFeature* feature);
 
     ZmpPortalMap* portalMap;

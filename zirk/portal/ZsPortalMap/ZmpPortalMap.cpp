@@ -213,8 +213,11 @@ ZdiActionSequence* ZmpPortalMap::mapToGeodata(ZdpTaskSet* taskSet, ZdpUserSet* u
     return sequence;
 }
 
-void ZmpPortalMap::read(ZdiGeodataSet* set, std::int32_t kind)
+void ZmpPortalMap::read(ZdiGeodataSet* set, const char* dumpName, std::int32_t kind,
+                        const ZmpResultSets& sets)
 {
+    zmp_diagnostics::dumpGeodata(dumpName, set);
+    geodataPortalVisitor->setResults(sets);
     featureMap.clear();
     geodataPortalVisitor->setResultKind(kind);
     geodataPortalVisitor->run(set);
@@ -224,11 +227,9 @@ ZdaArchiveSet* ZmpPortalMap::getArchiveSet(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
-    zmp_diagnostics::dumpGeodata("getArchiveSet_Geodata.xml", set);
     auto* archives = new ZdaArchiveSet();
-    geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, archives, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
-    read(set, ZmpGeodataPortalVisitor::ArchiveSetResult);
+    read(set, "getArchiveSet_Geodata.xml", ZmpGeodataPortalVisitor::ArchiveSetResult,
+         {.archiveSet = archives});
     // Archives known to the server are not new to the client.
     for (int i = 0; i < archives->numArchives(false); ++i)
         if (auto* available = dynamic_cast<ZdaAvailableArchive*>(archives->getArchive(static_cast<std::uint32_t>(i), false)))
@@ -240,11 +241,8 @@ ZdpUserSet* ZmpPortalMap::getUserSet(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
-    zmp_diagnostics::dumpGeodata("getUserSet_Geodata.xml", set);
     auto* users = new ZdpUserSet();
-    geodataPortalVisitor->setResults(users, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
-    read(set, ZmpGeodataPortalVisitor::UserSetResult);
+    read(set, "getUserSet_Geodata.xml", ZmpGeodataPortalVisitor::UserSetResult, {.userSet = users});
     return users;
 }
 
@@ -252,11 +250,9 @@ ZdaAccessModeSet* ZmpPortalMap::getAccessModeSet(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
-    zmp_diagnostics::dumpGeodata("getAccessModeSet_Geodata.xml", set);
     auto* modes = new ZdaAccessModeSet();
-    geodataPortalVisitor->setResults(nullptr, nullptr, modes, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
-    read(set, ZmpGeodataPortalVisitor::AccessModeSetResult);
+    read(set, "getAccessModeSet_Geodata.xml", ZmpGeodataPortalVisitor::AccessModeSetResult,
+         {.accessModeSet = modes});
     return modes;
 }
 
@@ -264,10 +260,7 @@ ZdpSingleUser* ZmpPortalMap::getSingleUser(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
-    zmp_diagnostics::dumpGeodata("getSingleUser_Geodata.xml", set);
-    geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
-    read(set, ZmpGeodataPortalVisitor::SingleUserResult);
+    read(set, "getSingleUser_Geodata.xml", ZmpGeodataPortalVisitor::SingleUserResult, {});
     return geodataPortalVisitor->getSingleUser();
 }
 
@@ -277,14 +270,15 @@ ZdpSingleTask* ZmpPortalMap::getSingleTask(ZdiGeodataSet* set, ZdaArchiveSet*& a
 {
     if (set == nullptr)
         return nullptr;
-    zmp_diagnostics::dumpGeodata("getSingleTask_Geodata.xml", set);
     outlineMapSet = new ZdpOutlineMapSet();
     archiveSet = new ZdaArchiveSet();
     accessModeSet = new ZdaAccessModeSet();
     userSet = new ZdpUserSet();
-    geodataPortalVisitor->setResults(userSet, nullptr, accessModeSet, archiveSet, nullptr, nullptr,
-                                     nullptr, outlineMapSet, nullptr);
-    read(set, ZmpGeodataPortalVisitor::SingleTaskResult);
+    read(set, "getSingleTask_Geodata.xml", ZmpGeodataPortalVisitor::SingleTaskResult,
+         {.userSet = userSet,
+          .accessModeSet = accessModeSet,
+          .archiveSet = archiveSet,
+          .outlineMapSet = outlineMapSet});
     zmp_diagnostics::dumpPortal("getSingleTask_Portal.xml", geodataPortalVisitor->getSingleTask());
     return geodataPortalVisitor->getSingleTask();
 }
@@ -293,11 +287,8 @@ ZdpTaskSet* ZmpPortalMap::getTaskSet(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
-    zmp_diagnostics::dumpGeodata("getTaskSet_Geodata.xml", set);
     auto* tasks = new ZdpTaskSet();
-    geodataPortalVisitor->setResults(nullptr, tasks, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
-    read(set, ZmpGeodataPortalVisitor::TaskSetResult);
+    read(set, "getTaskSet_Geodata.xml", ZmpGeodataPortalVisitor::TaskSetResult, {.taskSet = tasks});
     return tasks;
 }
 
@@ -305,10 +296,7 @@ ZdaPrivateArchive* ZmpPortalMap::getPrivateArchive(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
-    zmp_diagnostics::dumpGeodata("getPrivateArchive_Geodata.xml", set);
-    geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
-    read(set, ZmpGeodataPortalVisitor::PrivateArchiveResult);
+    read(set, "getPrivateArchive_Geodata.xml", ZmpGeodataPortalVisitor::PrivateArchiveResult, {});
     return geodataPortalVisitor->getPrivateArchive();
 }
 
@@ -316,10 +304,7 @@ ZdpOutlineMap* ZmpPortalMap::getOutlineMap(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
-    zmp_diagnostics::dumpGeodata("getOutlineMap_Geodata.xml", set);
-    geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     nullptr, nullptr);
-    read(set, ZmpGeodataPortalVisitor::OutlineMapResult);
+    read(set, "getOutlineMap_Geodata.xml", ZmpGeodataPortalVisitor::OutlineMapResult, {});
     return geodataPortalVisitor->getOutlineMap();
 }
 
@@ -327,10 +312,8 @@ ZdpOutlineMapSet* ZmpPortalMap::getOutlineMapSet(ZdiGeodataSet* set)
 {
     if (set == nullptr)
         return nullptr;
-    zmp_diagnostics::dumpGeodata("getOutlineMapSet_Geodata.xml", set);
     auto* maps = new ZdpOutlineMapSet();
-    geodataPortalVisitor->setResults(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                     maps, nullptr);
-    read(set, ZmpGeodataPortalVisitor::OutlineMapSetResult);
+    read(set, "getOutlineMapSet_Geodata.xml", ZmpGeodataPortalVisitor::OutlineMapSetResult,
+         {.outlineMapSet = maps});
     return maps;
 }

@@ -21,6 +21,7 @@ class ZdpOutlineMap;
 class ZdpSingleTask;
 class ZdpSingleUser;
 class ZmpGeodataPortalVisitor;
+struct ZmpResultSets;
 class ZdiAttributeTypeRegistry;
 class ZdiActionSequence;
 class ZdiComposedTypeRegistry;
@@ -134,8 +135,10 @@ private:
     bool takeOwnership(const void* object);
     void endUnheldObjects();
     void resetActions();
-    // One run of the geodata-to-portal visitor over the set for the result kind.
-    void read(ZdiGeodataSet* set, std::int32_t kind);
+    // One run of the geodata-to-portal visitor over the set for the result kind, into the
+    // sets given; the set is dumped first under the name (diagnostics).
+    void read(ZdiGeodataSet* set, const char* dumpName, std::int32_t kind,
+              const ZmpResultSets& sets);
     ZdiActionSequence* buildSequence();
 
     std::map<std::int64_t, ZdpPortalBase*> portalObjectMap;

@@ -117,6 +117,12 @@ TEST(MessageConstruction, EveryClassGivesItsOwnMessage)
     QUERY_CLASSES(QUERY)
     ACTION_CLASSES(ACTION)
     ARCHIVE_CLASSES(ARCHIVE)
+#undef GEODATA
+#undef CONSTRAINT
+#undef QUERY
+#undef ACTION
+#undef ARCHIVE
+#undef CHECK_CLASS
     const ZAdmUser user;
     const ZAdmUserSet users;
     const ArchiveMetadata metadata;

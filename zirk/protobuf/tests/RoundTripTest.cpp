@@ -260,7 +260,7 @@ T* archiveObject(T* object, std::int64_t id)
     return object;
 }
 
-ZdaAccessCode* permission(std::int64_t id)
+ZdaAccessCode* permissionRoundTripTest(std::int64_t id)
 {
     auto* code = archiveObject(new ZdaAccessCode(), id);
     code->setCode("LES");
@@ -735,7 +735,7 @@ const std::vector<Sample>& archiveSamples()
 {
     static const std::vector<Sample> table = {
         ARCHIVE(ZdaAccessMode, return archiveObject(new ZdaAccessMode(false, false, 5), 5000);),
-        ARCHIVE(ZdaAccessCode, return permission(5001);),
+        ARCHIVE(ZdaAccessCode, return permissionRoundTripTest(5001);),
         ARCHIVE(ZdaAccessModeSet, {
             auto* set = new ZdaAccessModeSet(false, false);
             set->addAccessMode(new ZdaAccessMode(false, false, 1));
@@ -749,7 +749,7 @@ const std::vector<Sample>& archiveSamples()
             archive->setMadeAvailable(true);
             archive->setResolution(0.001);
             auto* portal = archiveObject(new ZdaPortal(false, false, "Portal", "p", true), 5011);
-            portal->addPermission(permission(5012));
+            portal->addPermission(permissionRoundTripTest(5012));
             archive->addPortal(portal);
             archive->setTypeCatalog(archiveObject(new ZdaTypeCatalog(false, false, "Katalog", "k"), 5013));
             archive->setChanged(false);
@@ -760,7 +760,7 @@ const std::vector<Sample>& archiveSamples()
             archive->setNewArchive(true);
             archive->setAccessible(true);
             archive->setNote("merknad");
-            archive->addPermission(permission(5021));
+            archive->addPermission(permissionRoundTripTest(5021));
             return archive;
         }),
         ARCHIVE(ZdaComposedAreaOfInterest, {
@@ -779,8 +779,8 @@ const std::vector<Sample>& archiveSamples()
         ARCHIVE(ZdaPhysicalArchive, return physical(5050);),
         ARCHIVE(ZdaPortal, {
             auto* portal = archiveObject(new ZdaPortal(false, false, "Portal", "p", false), 5060);
-            portal->addPermission(permission(5061));
-            portal->addPermission(permission(5062));
+            portal->addPermission(permissionRoundTripTest(5061));
+            portal->addPermission(permissionRoundTripTest(5062));
             return portal;
         }),
         ARCHIVE(ZdaServer, return server();),
@@ -795,6 +795,12 @@ const std::vector<Sample>& archiveSamples()
     };
     return table;
 }
+
+#undef GEODATA
+#undef CONSTRAINT
+#undef QUERY
+#undef ACTION
+#undef ARCHIVE
 
 class RoundTrip : public testing::TestWithParam<Sample> {};
 

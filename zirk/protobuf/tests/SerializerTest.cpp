@@ -88,14 +88,14 @@ std::string describe(const std::vector<Item>& items)
 }
 
 template <class M>
-M parsed(const Item& item)
+M parsedSerializerTest(const Item& item)
 {
     M message;
     EXPECT_TRUE(message.ParseFromString(item.message));
     return message;
 }
 
-const std::string workedExample =
+const std::string workedExampleSerializerTest =
     "01 02 00 00 00 FD FF 08 05 02 01 0A 00 00 00 22 00 0A 03 0A 01 41 12 03 61 62 63 02";
 
 } // namespace
@@ -105,7 +105,7 @@ TEST(Serializer, WorkedExample)
     Output out;
     const ZdiStringAttribute attribute("A", nullptr, "abc");
     out.serializer.serialize(&attribute, &out.writer);
-    EXPECT_EQ(toHex(out.bytes()), workedExample);
+    EXPECT_EQ(toHex(out.bytes()), workedExampleSerializerTest);
 
     Output old;
     old.serializer.setTargetProtobufVersion(3);
@@ -128,7 +128,7 @@ TEST(Serializer, MetadataRecordOncePerWriter)
     second.serialize(&attribute, &writer);
     const std::vector<Item> items = parseItems(writer.toString());
     EXPECT_EQ(describe(items), "-3 34 34 34");
-    EXPECT_EQ(parsed<pz::ProtobufZirkMetadata>(items[0]).version_major(), 5);
+    EXPECT_EQ(parsedSerializerTest<pz::ProtobufZirkMetadata>(items[0]).version_major(), 5);
 }
 
 TEST(Serializer, WriterWithoutTargetIsRefusedBeforeAnythingIsWritten)
@@ -393,8 +393,8 @@ TEST(Serializer, ArchiveMetadataCarriesACopyOfItsPrivateArchive)
     const std::vector<Item> items = out.items();
     EXPECT_EQ(describe(items), "-3 165(150(149(135)))");
     const Item& portalRecord = items.at(1).children.at(0).children.at(0);
-    EXPECT_EQ(parsed<pz::Portal>(portalRecord).parent().persistentid(), 1234);
-    EXPECT_EQ(parsed<pz::AccessCode>(portalRecord.children.at(0)).parent().persistentid(), 5678);
+    EXPECT_EQ(parsedSerializerTest<pz::Portal>(portalRecord).parent().persistentid(), 1234);
+    EXPECT_EQ(parsedSerializerTest<pz::AccessCode>(portalRecord.children.at(0)).parent().persistentid(), 5678);
 
     ArchiveMetadata none;
     Output empty;
@@ -411,7 +411,7 @@ TEST(Serializer, AdministrativeUsers)
     out.serializer.serialize(&users, &out.writer);
     const std::vector<Item> items = out.items();
     EXPECT_EQ(describe(items), "-3 164(163 163)");
-    EXPECT_EQ(parsed<pz::AdmUser>(items[1].children[1]).userid(), "kari");
+    EXPECT_EQ(parsedSerializerTest<pz::AdmUser>(items[1].children[1]).userid(), "kari");
 }
 
 TEST(Serializer, FailureKeepsTheIdentifiersOfThatRoot)
@@ -504,7 +504,7 @@ TEST(GeodataSetSerializer, EveryFeatureInExactlyOneBlock)
     ASSERT_EQ(items.size(), 2u);
     const Item& record = items[1];
     EXPECT_EQ(record.typeCode, DB_GeodataSet);
-    const auto message = parsed<pz::GeodataSet>(record);
+    const auto message = parsedSerializerTest<pz::GeodataSet>(record);
     EXPECT_EQ(message.composite_size(), 300);
     ASSERT_EQ(record.children.size(), 301u);
     EXPECT_EQ(describe(record.children[0]), "9"); // the kept meta object, before the blocks
@@ -515,7 +515,7 @@ TEST(GeodataSetSerializer, EveryFeatureInExactlyOneBlock)
         ASSERT_EQ(block.status, ZirkStatus::featureBlock);
         const Item& feature = block.children.at(0);
         EXPECT_EQ(feature.typeCode, DB_Feature);
-        EXPECT_TRUE(pids.insert(parsed<pz::Feature>(feature).pid()).second);
+        EXPECT_TRUE(pids.insert(parsedSerializerTest<pz::Feature>(feature).pid()).second);
     }
     EXPECT_EQ(pids.size(), 300u);
     EXPECT_EQ(*pids.begin(), 1000);

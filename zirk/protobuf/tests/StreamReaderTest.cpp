@@ -21,7 +21,7 @@ using namespace streamtest;
 namespace {
 
 // One string attribute "A" = "abc" after a version-5 metadata record.
-const std::string workedExample =
+const std::string workedExampleStreamReaderTest =
     hex("01 02 00 00 00 FD FF 08 05 02 01 0A 00 00 00 22 00 0A 03 0A 01 41 12 03 61 62 63 02");
 
 std::string metadataRecord(int major, int minor)
@@ -113,7 +113,7 @@ TEST(RecordReader, WorkedExampleReadsBackFromEveryKindOfReader)
 {
     for (const Source& source : sources()) {
         SCOPED_TRACE(source.name);
-        auto reader = source.open(workedExample);
+        auto reader = source.open(workedExampleStreamReaderTest);
         EXPECT_TRUE(reader->initialised());
         EXPECT_EQ(reader->getStatus(), 1);
         EXPECT_EQ(reader->getStatus(), 1); // asked again, nothing more is read
@@ -363,7 +363,7 @@ TEST(ZipReader, MissingFileIsRefused)
 TEST(ZipReader, FileThatIsNotCompressedIsReadAsItStands)
 {
     const auto file = scratchFolder("plain") / "plain.bin";
-    std::ofstream(file, std::ios::binary) << workedExample;
+    std::ofstream(file, std::ios::binary) << workedExampleStreamReaderTest;
     ProtobufZipReader reader;
     reader.setInputFile(file.string());
     EXPECT_EQ(reader.getType(), ZdiStringAttribute::classCode);
@@ -390,12 +390,12 @@ TEST(CraftedStream, EveryTruncationIsRefused)
 {
     for (const Source& source : sources()) {
         SCOPED_TRACE(source.name);
-        for (std::size_t length = 0; length < workedExample.size(); ++length) {
+        for (std::size_t length = 0; length < workedExampleStreamReaderTest.size(); ++length) {
             SCOPED_TRACE(length);
-            auto reader = source.open(workedExample.substr(0, length));
+            auto reader = source.open(workedExampleStreamReaderTest.substr(0, length));
             EXPECT_EQ(rootRefusal(*reader), "Unexpected end of stream data");
         }
-        auto whole = source.open(workedExample);
+        auto whole = source.open(workedExampleStreamReaderTest);
         EXPECT_EQ(rootRefusal(*whole), "");
     }
 }
@@ -527,7 +527,7 @@ TEST(CraftedStream, DamagedGzipFileIsRefused)
     const auto good = folder / "good.gz";
     std::string content;
     for (int i = 0; i < 200; ++i)
-        content += workedExample.substr(10);
+        content += workedExampleStreamReaderTest.substr(10);
     writeGzip(good, metadataRecord(5, 0) + content);
     const std::string raw = readFile(good);
     // Cut inside the compressed data, and flip bytes inside it.

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "StreamTestSupport.h"
+
 extern char** environ;
 
 namespace {
@@ -31,36 +33,8 @@ namespace {
 namespace pb = google::protobuf;
 namespace pz = protozirk;
 namespace fs = std::filesystem;
-
-std::string hex(std::string_view text) {
-    std::string bytes;
-    int high = -1;
-    for (char c : text) {
-        int v;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else continue;
-        if (high < 0) {
-            high = v;
-        } else {
-            bytes.push_back(static_cast<char>(high * 16 + v));
-            high = -1;
-        }
-    }
-    return bytes;
-}
-
-std::string toHex(const std::string& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char b : bytes) {
-        if (!out.empty()) out += ' ';
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
+using streamtest::hex;
+using streamtest::toHex;
 
 const std::string ff9 = "FF FF FF FF FF FF FF FF FF";  // body of a negative varint
 

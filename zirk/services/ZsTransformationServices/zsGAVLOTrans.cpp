@@ -10,7 +10,7 @@ namespace st = zsTransStatus;
 
 namespace {
 
-void debug(std::string_view text)
+void debugZsGAVLOTrans(std::string_view text)
 {
     plat::debugOutput(std::u16string(text.begin(), text.end()));
 }
@@ -90,11 +90,11 @@ bool zsGAVLOTrans::IsDefined()
     if (routine_ != 1)
         return false;
     if (!IsRvtDllOK()) {
-        debug("zsGAVLOTrans::IsDefined - IsRvtDllOK() feilet");
+        debugZsGAVLOTrans("zsGAVLOTrans::IsDefined - IsRvtDllOK() feilet");
         return false;
     }
     if (!transformable(fromSys_) || !transformable(toSys_)) {
-        debug("zsGAVLOTrans::IsDefined - ErTranMulig(" + std::to_string(fromSys_) + "," + std::to_string(toSys_) +
+        debugZsGAVLOTrans("zsGAVLOTrans::IsDefined - ErTranMulig(" + std::to_string(fromSys_) + "," + std::to_string(toSys_) +
               ") feilet");
         return false;
     }

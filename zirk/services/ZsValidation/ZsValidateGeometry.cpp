@@ -29,7 +29,7 @@ std::string formatted(const char* pattern, auto... values)
     return text;
 }
 
-std::string fixed2(double value)
+std::string fixed2ValidateGeometry(double value)
 {
     return formatted("%.2f", value);
 }
@@ -194,8 +194,8 @@ bool ZsGeodataValidationVisitor::checkSpatialOnFeature(ZdiFeature* feature)
                 std::string text = "Error 1127: Hull har ikke areal";
                 ZdiAttribute* attribute = nullptr;
                 if (ZdiPosition* first = zsv::getPosition(hole, 0, 0)) {
-                    text += ". Koordinat for hull: N = " + fixed2(first->getY()) + " \xD8 = " +
-                            fixed2(first->getX());
+                    text += ". Koordinat for hull: N = " + fixed2ValidateGeometry(first->getY()) + " \xD8 = " +
+                            fixed2ValidateGeometry(first->getX());
                     attribute = positionAttribute(first);
                 }
                 addConflictToSet(text, 2, 0, id, uuid, attribute);
@@ -269,9 +269,9 @@ void ZsGeodataValidationVisitor::checkHeights(ZdiFeature* feature, bool& ok)
     if (!fault)
         return;
     addConflictToSet("Error 1156: Objektet har en eller flere h\xF8ydeverdier utenfor tillatt intervall (" +
-                         (minimumAllowedHeightSet ? fixed2(minimumAllowedHeight) : std::string("*")) +
+                         (minimumAllowedHeightSet ? fixed2ValidateGeometry(minimumAllowedHeight) : std::string("*")) +
                          " til " +
-                         (maximumAllowedHeightSet ? fixed2(maximumAllowedHeight) : std::string("*")) + ").",
+                         (maximumAllowedHeightSet ? fixed2ValidateGeometry(maximumAllowedHeight) : std::string("*")) + ").",
                      2, 0, feature->getPersistentID(), feature->getUUID(),
                      zsv::getCoordinateAttribute(feature));
     ok = false;

@@ -387,7 +387,7 @@ using namespace zsui;
 
 namespace {
 
-bool haveWidgets()
+bool haveWidgetsOptionsSheet()
 {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
 }
@@ -398,7 +398,7 @@ int ClientOptions(plat::qt::WindowId, int pageFlags, int buttonFlags, int menuFl
                   std::string& commonPath, std::string& personalPath, std::string, std::string)
 {
     ClientResourceScope scope;
-    if (scope.library().status() != 0 || !haveWidgets())
+    if (scope.library().status() != 0 || !haveWidgetsOptionsSheet())
         return -2;
     std::string common = commonPath;
     std::string personal = personalPath;
@@ -450,7 +450,7 @@ int ManagerOptions(plat::qt::WindowId parent)
     ClientResourceScope scope;
     if (scope.library().status() != 0)
         return -1;
-    if (!haveWidgets())
+    if (!haveWidgetsOptionsSheet())
         return -2;
     const int result = plat::qt::runModal([&] {
         ZsOptionsSheet sheet(qText(1), widgetOf(parent));

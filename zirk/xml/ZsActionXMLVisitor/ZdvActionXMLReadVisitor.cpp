@@ -66,15 +66,13 @@ const std::unordered_map<std::string, ZdiActionBase* (*)()>& creators()
 } // namespace
 
 ZdvActionXMLReadVisitor::ZdvActionXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper)
-    : ZdvActionXMLReadVisitor("xml.out", table, helper)
+    : XMLReadVisitorBase("xml.out", table, helper, true)
 {
-    forHelper_ = true;
 }
 
 ZdvActionXMLReadVisitor::ZdvActionXMLReadVisitor(std::string fileName, XMLRead_IDTable* table,
-                                             ReadHelper* helper)
-    : idTable_(table), readHelper_(helper), fileName_(std::move(fileName)),
-      elements_(table, helper), makeStep_([this](const std::string& tag) { return makeElement(tag); })
+                                                 ReadHelper* helper)
+    : XMLReadVisitorBase(std::move(fileName), table, helper, false)
 {
 }
 
@@ -103,16 +101,6 @@ ZdvQueryXMLReadVisitor* ZdvActionXMLReadVisitor::query()
 {
     return forHelper_ ? ZdvQueryXMLFactory::getQueryXMLReadVisitor(readHelper_)
                       : ZdvQueryXMLFactory::getQueryXMLReadVisitor(fileName_);
-}
-
-std::string ZdvActionXMLReadVisitor::getStartOrEndTag()
-{
-    return elements_.nextTag();
-}
-
-void* ZdvActionXMLReadVisitor::makeObject(std::string tag)
-{
-    return makeElement(tag).object;
 }
 
 XMLElementReader::Made ZdvActionXMLReadVisitor::makeElement(const std::string& tag)
@@ -147,21 +135,6 @@ void ZdvActionXMLReadVisitor::performMethods()
     xmlkit::performOwn(*this);
     geodata()->performMethods();
     query()->performMethods();
-}
-
-int ZdvActionXMLReadVisitor::numObjectsRead() const
-{
-    return idTable_->numObjectsRead();
-}
-
-void* ZdvActionXMLReadVisitor::tableFindObj(std::int32_t id) const
-{
-    return idTable_->findObj(id);
-}
-
-const std::vector<std::string>& ZdvActionXMLReadVisitor::errors() const
-{
-    return idTable_->errors();
 }
 
 #define ZDV_ACTION_XML_READ_VISIT(Class)                                         \

@@ -21,28 +21,14 @@
 #include <string>
 #include <vector>
 
-#include "XMLElementReader.h"
 #include "XMLReadLedger.h"
+#include "XMLVisitorBase.h"
 #include "ZdvActionVisitor.h"
 #include "ZsActionXMLVisitor_export.h"
 
-class ReadHelper;
-class XMLRead_IDTable;
 class ZdvActionXMLReadVisitor;
 class ZdvGeodataXMLReadVisitor;
 class ZdvQueryXMLReadVisitor;
-
-namespace xmlkit {
-template <class Reader>
-struct ReadFields;
-template <class Base, class Reader, class C, class T, class M>
-class ConcreteMethod;
-template <class R, class C>
-void readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
-                 bool (R::*)(C*, const std::string&));
-template <class R>
-void performOwn(R&);
-} // namespace xmlkit
 
 // The kind of the action-model objects in the ledger of a file.
 template <>
@@ -60,54 +46,32 @@ public:
     virtual void perform(ZdvActionXMLReadVisitor*) {}
 };
 
-class ZSACTIONXMLVISITOR_EXPORT ZdvActionXMLReadVisitor : public ZdvActionVisitor {
+class ZSACTIONXMLVISITOR_EXPORT ZdvActionXMLReadVisitor
+    : public XMLReadVisitorBase<ZdvActionXMLReadVisitor, ZdvActionVisitor, ActionMethod> {
 public:
-    using Method = ActionMethod;
-
     // A visitor for a helper; its file name is "xml.out".
     ZdvActionXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper);
     ZdvActionXMLReadVisitor(std::string fileName, XMLRead_IDTable* table, ReadHelper* helper);
-    // A copy would share the pending bindings it owns.
-    ZdvActionXMLReadVisitor(const ZdvActionXMLReadVisitor&) = delete;
-    ZdvActionXMLReadVisitor& operator=(const ZdvActionXMLReadVisitor&) = delete;
     // Destroys the geodata and query readers of the file and unregisters from
     // ZdvActionXMLFactory, which releases the file's helper and table; pending bindings
     // are dropped. Objects read are never destroyed here.
     ~ZdvActionXMLReadVisitor() override;
 
-    // The next tag of the file ("<ZdiActionSequence" for a start tag); "" at the end.
-    std::string getStartOrEndTag();
     // Makes the object of the element whose start tag is given and reads the element (an
     // element of the geodata or query model through their readers). Null for a name of
     // no class of these models (nothing more is read then) and for an element that could
     // not be read. The caller owns the top object made.
-    void* makeObject(std::string tag);
     XMLElementReader::Made makeElement(const std::string& tag);
     // Binds the references that waited for the end of the file, then has the geodata and
     // query readers of the file bind their own.
     void performMethods();
-    int numObjectsRead() const;
-    void* tableFindObj(std::int32_t id) const;
-    // The problems met in the file so far.
-    const std::vector<std::string>& errors() const;
 
 #define ZDV_ACTION_XML_READ_VISIT(Class) void visit_##Class(Class* object) override;
     ZDI_ACTION_CLASSES(ZDV_ACTION_XML_READ_VISIT)
 #undef ZDV_ACTION_XML_READ_VISIT
 
-    XMLRead_IDTable* idTable_;
-    ReadHelper* readHelper_;
-
 private:
-    template <class Reader>
-    friend struct xmlkit::ReadFields;
-    template <class Base, class Reader, class C, class T, class M>
-    friend class xmlkit::ConcreteMethod;
-    template <class R, class C>
-    friend void xmlkit::readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
-                                    bool (R::*)(C*, const std::string&));
-    template <class R>
-    friend void xmlkit::performOwn(R&);
+    ZS_XML_READ_VISITOR_FRIENDS
 
     ZdvGeodataXMLReadVisitor* geodata();
     ZdvQueryXMLReadVisitor* query();
@@ -118,10 +82,4 @@ private:
     ZDI_ACTION_CLASSES(ZDV_ACTION_XML_READ_LEVEL)
     ZDV_ACTION_XML_READ_LEVEL(ZdiLock)
 #undef ZDV_ACTION_XML_READ_LEVEL
-
-    std::string fileName_;
-    bool forHelper_ = false;
-    XMLElementReader elements_;
-    XMLElementReader::Make makeStep_;
-    std::vector<std::unique_ptr<ActionMethod>> methods_;
 };

@@ -16,14 +16,13 @@
 ActionAbstractMethod::~ActionAbstractMethod() = default;
 
 ZdvActionXMLWriteVisitor::ZdvActionXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper)
-    : ZdvActionXMLWriteVisitor("xml.out", table, helper)
+    : XMLWriteVisitorBase("xml.out", table, helper, true)
 {
-    forHelper_ = true;
 }
 
 ZdvActionXMLWriteVisitor::ZdvActionXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table,
-                                               WriteHelper* helper)
-    : writeHelper_(helper), idTable_(table), fileName_(std::move(fileName))
+                                                   WriteHelper* helper)
+    : XMLWriteVisitorBase(std::move(fileName), table, helper, false)
 {
 }
 
@@ -53,31 +52,9 @@ ZdvQueryXMLWriteVisitor* ZdvActionXMLWriteVisitor::query()
                       : ZdvQueryXMLFactory::getQueryXMLWriteVisitor(fileName_);
 }
 
-bool ZdvActionXMLWriteVisitor::writeID(const void* object)
-{
-    return xmlWriteID(writeHelper_, idTable_, object);
-}
-
-void ZdvActionXMLWriteVisitor::addNotWrittenObject(ActionAbstractMethod* method)
-{
-    if (method != nullptr)
-        notWrittenObjects_.push(method);
-}
-
-void ZdvActionXMLWriteVisitor::removeNotWrittenObject(const void* object)
-{
-    notWrittenObjects_.removeFirst(object);
-}
-
-int ZdvActionXMLWriteVisitor::numNotWrittenObjects() const
-{
-    return notWrittenObjects_.size();
-}
-
 void ZdvActionXMLWriteVisitor::writeRemainingObjects()
 {
-    // Writing each element removes (and deletes) its entry first.
-    notWrittenObjects_.drain([this](ActionAbstractMethod* method) { method->acceptVisitor(this); });
+    writeOwnRemainingObjects();
     geodata()->writeRemainingObjects();
     query()->writeRemainingObjects();
 }

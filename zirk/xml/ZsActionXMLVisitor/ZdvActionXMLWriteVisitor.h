@@ -18,27 +18,15 @@
 #include <vector>
 
 #include "ActionAcceptMethod.h"
+#include "XMLVisitorBase.h"
 #include "ZdvActionVisitor.h"
 #include "ZsActionXMLVisitor_export.h"
-#include "ZsVisitQueue.h"
 
-class WriteHelper;
-class XMLWrite_IDTable;
 class ZdvGeodataXMLWriteVisitor;
 class ZdvQueryXMLWriteVisitor;
 
-namespace xmlkit {
-template <class W>
-struct WriteValues;
-template <class W>
-struct WriteRefs;
-template <class W>
-struct WriteChildren;
-template <class W, class C>
-void writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*), void (W::*)(C*));
-} // namespace xmlkit
-
-class ZSACTIONXMLVISITOR_EXPORT ZdvActionXMLWriteVisitor : public ZdvActionVisitor {
+class ZSACTIONXMLVISITOR_EXPORT ZdvActionXMLWriteVisitor
+    : public XMLWriteVisitorBase<ZdvActionVisitor, ActionAbstractMethod> {
 public:
     static constexpr bool lineEnds = true;
     static constexpr bool indents = false;
@@ -46,9 +34,6 @@ public:
     // A visitor for a helper: the file name is "xml.out".
     ZdvActionXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper);
     ZdvActionXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table, WriteHelper* helper);
-    // A copy would share the queue it owns.
-    ZdvActionXMLWriteVisitor(const ZdvActionXMLWriteVisitor&) = delete;
-    ZdvActionXMLWriteVisitor& operator=(const ZdvActionXMLWriteVisitor&) = delete;
     // Destroys the geodata and query writers of the file and unregisters from
     // ZdvActionXMLFactory, which releases the file's helper and table; queued objects are
     // not written.
@@ -58,35 +43,12 @@ public:
     ZDI_ACTION_CLASSES(ZDV_ACTION_XML_WRITE_VISIT)
 #undef ZDV_ACTION_XML_WRITE_VISIT
 
-    // Writes "ID" and the object's number (ID-1 for null); true only when the object got
-    // its number now.
-    bool writeID(const void* object);
-    // Queues a write and takes it over.
-    void addNotWrittenObject(ActionAbstractMethod* method);
-    // Deletes the first queued write of the object, if any.
-    void removeNotWrittenObject(const void* object);
-    int numNotWrittenObjects() const;
     // Writes the queued objects, oldest first, those queued meanwhile included, then those
     // of the geodata and query writers of the file.
     void writeRemainingObjects();
 
-    const std::string& getFileName() const { return fileName_; }
-
-    WriteHelper* writeHelper_;
-    // The object whose element is the outermost one.
-    void* topObject_ = nullptr;
-    XMLWrite_IDTable* idTable_;
-
 private:
-    template <class W>
-    friend struct xmlkit::WriteValues;
-    template <class W>
-    friend struct xmlkit::WriteRefs;
-    template <class W>
-    friend struct xmlkit::WriteChildren;
-    template <class W, class C>
-    friend void xmlkit::writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*),
-                                     void (W::*)(C*));
+    ZS_XML_WRITE_VISITOR_FRIENDS
 
     ZdvGeodataXMLWriteVisitor* geodata();
     ZdvQueryXMLWriteVisitor* query();
@@ -102,9 +64,4 @@ private:
     ZDI_ACTION_CLASSES(ZDV_ACTION_XML_WRITE_LEVEL)
     ZDV_ACTION_XML_WRITE_LEVEL(ZdiLock)
 #undef ZDV_ACTION_XML_WRITE_LEVEL
-
-    std::string fileName_;
-    bool forHelper_ = false;
-    ZsVisitQueue<ActionAbstractMethod> notWrittenObjects_;
-    std::vector<const void*> active_;
 };

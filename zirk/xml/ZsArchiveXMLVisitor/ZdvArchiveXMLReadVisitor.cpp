@@ -65,15 +65,13 @@ const std::unordered_map<std::string, ZdaArchiveBase* (*)()>& creators()
 } // namespace
 
 ZdvArchiveXMLReadVisitor::ZdvArchiveXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper)
-    : ZdvArchiveXMLReadVisitor("xml.out", table, helper)
+    : XMLReadVisitorBase("xml.out", table, helper, true)
 {
-    forHelper_ = true;
 }
 
 ZdvArchiveXMLReadVisitor::ZdvArchiveXMLReadVisitor(std::string fileName, XMLRead_IDTable* table,
                                                    ReadHelper* helper)
-    : idTable_(table), readHelper_(helper), fileName_(std::move(fileName)),
-      elements_(table, helper), makeStep_([this](const std::string& tag) { return makeElement(tag); })
+    : XMLReadVisitorBase(std::move(fileName), table, helper, false)
 {
 }
 
@@ -94,16 +92,6 @@ ZdvQueryXMLReadVisitor* ZdvArchiveXMLReadVisitor::query()
 {
     return forHelper_ ? ZdvQueryXMLFactory::getQueryXMLReadVisitor(readHelper_)
                       : ZdvQueryXMLFactory::getQueryXMLReadVisitor(fileName_);
-}
-
-std::string ZdvArchiveXMLReadVisitor::getStartOrEndTag()
-{
-    return elements_.nextTag();
-}
-
-void* ZdvArchiveXMLReadVisitor::makeObject(std::string tag)
-{
-    return makeElement(tag).object;
 }
 
 // A manager element reads into the process-wide manager, once per file.
@@ -156,21 +144,6 @@ void ZdvArchiveXMLReadVisitor::performMethods()
     for (const auto& again : afterRead_)
         again();
     afterRead_.clear();
-}
-
-int ZdvArchiveXMLReadVisitor::numObjectsRead() const
-{
-    return idTable_->numObjectsRead();
-}
-
-void* ZdvArchiveXMLReadVisitor::tableFindObj(std::int32_t id) const
-{
-    return idTable_->findObj(id);
-}
-
-const std::vector<std::string>& ZdvArchiveXMLReadVisitor::errors() const
-{
-    return idTable_->errors();
 }
 
 #define ZDV_ARCHIVE_XML_READ_VISIT(Class)                                         \

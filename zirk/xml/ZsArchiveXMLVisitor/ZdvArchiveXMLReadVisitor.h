@@ -25,27 +25,13 @@
 #include <string>
 #include <vector>
 
-#include "XMLElementReader.h"
 #include "XMLReadLedger.h"
+#include "XMLVisitorBase.h"
 #include "ZdvArchiveVisitor.h"
 #include "ZsArchiveXMLVisitor_export.h"
 
-class ReadHelper;
-class XMLRead_IDTable;
 class ZdvArchiveXMLReadVisitor;
 class ZdvQueryXMLReadVisitor;
-
-namespace xmlkit {
-template <class Reader>
-struct ReadFields;
-template <class Base, class Reader, class C, class T, class M>
-class ConcreteMethod;
-template <class R, class C>
-void readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
-                 bool (R::*)(C*, const std::string&));
-template <class R>
-void performOwn(R&);
-} // namespace xmlkit
 
 // The kind of the archive-model objects in the ledger of a file.
 template <>
@@ -63,57 +49,35 @@ public:
     virtual void perform(ZdvArchiveXMLReadVisitor*) {}
 };
 
-class ZSARCHIVEXMLVISITOR_EXPORT ZdvArchiveXMLReadVisitor : public ZdvArchiveVisitor {
+class ZSARCHIVEXMLVISITOR_EXPORT ZdvArchiveXMLReadVisitor
+    : public XMLReadVisitorBase<ZdvArchiveXMLReadVisitor, ZdvArchiveVisitor, ArchiveMethod> {
 public:
-    using Method = ArchiveMethod;
-
     // A visitor for a helper; its file name is "xml.out".
     ZdvArchiveXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper);
     ZdvArchiveXMLReadVisitor(std::string fileName, XMLRead_IDTable* table, ReadHelper* helper);
-    // A copy would share the pending bindings it owns.
-    ZdvArchiveXMLReadVisitor(const ZdvArchiveXMLReadVisitor&) = delete;
-    ZdvArchiveXMLReadVisitor& operator=(const ZdvArchiveXMLReadVisitor&) = delete;
     // Destroys the query reader of the file (and with it the geodata reader) and
     // unregisters from ZdvArchiveXMLFactory,
     // which releases the file's helper and table; pending bindings are dropped. Objects
     // read are never destroyed here.
     ~ZdvArchiveXMLReadVisitor() override;
 
-    // The next tag of the file ("<ZdaServerSet" for a start tag); "" at the end.
-    std::string getStartOrEndTag();
     // Makes the object of the element whose start tag is given and reads the element (an
     // element of the query or geodata model through the query reader). Null for a name of
     // no class of these models (nothing more is read then) and for an element that could
     // not be read. The caller owns the top object made, unless it is a manager.
-    void* makeObject(std::string tag);
-    // The same for the readers of other models that hand their unknown names on: known is
-    // false when none of the three models has the name.
+    // (makeObject gives the object.) The readers of other models hand their unknown names
+    // on to this one: known is false when none of the three models has the name.
     XMLElementReader::Made makeElement(const std::string& tag);
     // Binds the references that waited for the end of the file, then has the query reader
     // of the file bind its own; then gives every object the changed flag of its element.
     void performMethods();
-    int numObjectsRead() const;
-    void* tableFindObj(std::int32_t id) const;
-    // The problems met in the file so far, by every reader of the file.
-    const std::vector<std::string>& errors() const;
 
 #define ZDV_ARCHIVE_XML_READ_VISIT(Class) void visit_##Class(Class* object) override;
     ZDA_ARCHIVE_CLASSES(ZDV_ARCHIVE_XML_READ_VISIT)
 #undef ZDV_ARCHIVE_XML_READ_VISIT
 
-    XMLRead_IDTable* idTable_;
-    ReadHelper* readHelper_;
-
 private:
-    template <class Reader>
-    friend struct xmlkit::ReadFields;
-    template <class Base, class Reader, class C, class T, class M>
-    friend class xmlkit::ConcreteMethod;
-    template <class R, class C>
-    friend void xmlkit::readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
-                                    bool (R::*)(C*, const std::string&));
-    template <class R>
-    friend void xmlkit::performOwn(R&);
+    ZS_XML_READ_VISITOR_FRIENDS
 
     ZdvQueryXMLReadVisitor* query();
     template <class M>
@@ -127,11 +91,6 @@ private:
     ZDA_ARCHIVE_CLASSES(ZDV_ARCHIVE_XML_READ_LEVEL)
 #undef ZDV_ARCHIVE_XML_READ_LEVEL
 
-    std::string fileName_;
-    bool forHelper_ = false;
-    XMLElementReader elements_;
-    XMLElementReader::Make makeStep_;
-    std::vector<std::unique_ptr<ArchiveMethod>> methods_;
     // What runs after the bindings: the changed flags of the elements set again.
     std::vector<std::function<void()>> afterRead_;
 };

@@ -12,14 +12,13 @@
 ArchiveAbstractMethod::~ArchiveAbstractMethod() = default;
 
 ZdvArchiveXMLWriteVisitor::ZdvArchiveXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper)
-    : ZdvArchiveXMLWriteVisitor("xml.out", table, helper)
+    : XMLWriteVisitorBase("xml.out", table, helper, true)
 {
-    forHelper_ = true;
 }
 
 ZdvArchiveXMLWriteVisitor::ZdvArchiveXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table,
                                                      WriteHelper* helper)
-    : writeHelper_(helper), idTable_(table), fileName_(std::move(fileName))
+    : XMLWriteVisitorBase(std::move(fileName), table, helper, false)
 {
 }
 
@@ -41,31 +40,9 @@ ZdvQueryXMLWriteVisitor* ZdvArchiveXMLWriteVisitor::query()
                       : ZdvQueryXMLFactory::getQueryXMLWriteVisitor(fileName_);
 }
 
-bool ZdvArchiveXMLWriteVisitor::writeID(const void* object)
-{
-    return xmlWriteID(writeHelper_, idTable_, object);
-}
-
-void ZdvArchiveXMLWriteVisitor::addNotWrittenObject(ArchiveAbstractMethod* method)
-{
-    if (method != nullptr)
-        notWrittenObjects_.push(method);
-}
-
-void ZdvArchiveXMLWriteVisitor::removeNotWrittenObject(const void* object)
-{
-    notWrittenObjects_.removeFirst(object);
-}
-
-int ZdvArchiveXMLWriteVisitor::numNotWrittenObjects() const
-{
-    return notWrittenObjects_.size();
-}
-
 void ZdvArchiveXMLWriteVisitor::writeRemainingObjects()
 {
-    // Writing each element removes (and deletes) its entry first.
-    notWrittenObjects_.drain([this](ArchiveAbstractMethod* method) { method->acceptVisitor(this); });
+    writeOwnRemainingObjects();
     query()->writeRemainingObjects();
 }
 

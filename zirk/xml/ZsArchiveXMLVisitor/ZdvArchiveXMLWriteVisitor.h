@@ -19,28 +19,14 @@
 #include <vector>
 
 #include "ArchiveAcceptMethod.h"
+#include "XMLVisitorBase.h"
 #include "ZdvArchiveVisitor.h"
 #include "ZsArchiveXMLVisitor_export.h"
-#include "ZsVisitQueue.h"
 
-class WriteHelper;
-class XMLWrite_IDTable;
 class ZdvQueryXMLWriteVisitor;
 
-namespace xmlkit {
-template <class W>
-struct WriteValues;
-template <class W>
-struct WriteRefs;
-template <class W>
-struct WriteChildren;
-template <class W>
-void writeIndentation(W&);
-template <class W, class C>
-void writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*), void (W::*)(C*));
-} // namespace xmlkit
-
-class ZSARCHIVEXMLVISITOR_EXPORT ZdvArchiveXMLWriteVisitor : public ZdvArchiveVisitor {
+class ZSARCHIVEXMLVISITOR_EXPORT ZdvArchiveXMLWriteVisitor
+    : public XMLWriteVisitorBase<ZdvArchiveVisitor, ArchiveAbstractMethod> {
 public:
     static constexpr bool lineEnds = false;
     static constexpr bool indents = true;
@@ -48,9 +34,6 @@ public:
     // A visitor for a helper: the file name is "xml.out".
     ZdvArchiveXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper);
     ZdvArchiveXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table, WriteHelper* helper);
-    // A copy would share the queue it owns.
-    ZdvArchiveXMLWriteVisitor(const ZdvArchiveXMLWriteVisitor&) = delete;
-    ZdvArchiveXMLWriteVisitor& operator=(const ZdvArchiveXMLWriteVisitor&) = delete;
     // Destroys the query writer of the file (and with it the geodata writer) and
     // unregisters from ZdvArchiveXMLFactory, which releases the file's helper and table;
     // queued objects are not written.
@@ -60,37 +43,12 @@ public:
     ZDA_ARCHIVE_CLASSES(ZDV_ARCHIVE_XML_WRITE_VISIT)
 #undef ZDV_ARCHIVE_XML_WRITE_VISIT
 
-    // Writes "ID" and the object's number (ID-1 for null); true only when the object got
-    // its number now.
-    bool writeID(const void* object);
-    // Queues a write and takes it over.
-    void addNotWrittenObject(ArchiveAbstractMethod* method);
-    // Deletes the first queued write of the object, if any.
-    void removeNotWrittenObject(const void* object);
-    int numNotWrittenObjects() const;
     // Writes the queued objects, oldest first, those queued meanwhile included, then those
     // of the query writer of the file (and its geodata writer's).
     void writeRemainingObjects();
 
-    const std::string& getFileName() const { return fileName_; }
-
-    WriteHelper* writeHelper_;
-    // The object whose element is the outermost one.
-    void* topObject_ = nullptr;
-    XMLWrite_IDTable* idTable_;
-
 private:
-    template <class W>
-    friend struct xmlkit::WriteValues;
-    template <class W>
-    friend struct xmlkit::WriteRefs;
-    template <class W>
-    friend struct xmlkit::WriteChildren;
-    template <class W>
-    friend void xmlkit::writeIndentation(W&);
-    template <class W, class C>
-    friend void xmlkit::writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*),
-                                     void (W::*)(C*));
+    ZS_XML_WRITE_VISITOR_FRIENDS
 
     ZdvQueryXMLWriteVisitor* query();
     template <class T>
@@ -104,12 +62,4 @@ private:
     void write_##Class##_compositions(Class* object);
     ZDA_ARCHIVE_CLASSES(ZDV_ARCHIVE_XML_WRITE_LEVEL)
 #undef ZDV_ARCHIVE_XML_WRITE_LEVEL
-
-    std::string fileName_;
-    bool forHelper_ = false;
-    std::string indent_;
-    int depth_ = 0;
-    ZsVisitQueue<ArchiveAbstractMethod> notWrittenObjects_;
-    // The objects whose element is being written, innermost last.
-    std::vector<const void*> active_;
 };

@@ -45,15 +45,13 @@ const std::unordered_map<std::string, ZdiNameBase* (*)()>& creators()
 } // namespace
 
 ZdvNameXMLReadVisitor::ZdvNameXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper)
-    : ZdvNameXMLReadVisitor("xml.out", table, helper)
+    : XMLReadVisitorBase("xml.out", table, helper, true)
 {
-    forHelper_ = true;
 }
 
 ZdvNameXMLReadVisitor::ZdvNameXMLReadVisitor(std::string fileName, XMLRead_IDTable* table,
                                              ReadHelper* helper)
-    : idTable_(table), readHelper_(helper), fileName_(std::move(fileName)),
-      elements_(table, helper), makeStep_([this](const std::string& tag) { return makeElement(tag); })
+    : XMLReadVisitorBase(std::move(fileName), table, helper, false)
 {
 }
 
@@ -62,16 +60,6 @@ ZdvNameXMLReadVisitor::~ZdvNameXMLReadVisitor()
     methods_.clear();
     ZdvNameXMLFactory::unregisterNameXMLReadVisitor(forHelper_ ? std::string() : fileName_,
                                                     readHelper_, this);
-}
-
-std::string ZdvNameXMLReadVisitor::getStartOrEndTag()
-{
-    return elements_.nextTag();
-}
-
-void* ZdvNameXMLReadVisitor::makeObject(std::string tag)
-{
-    return makeElement(tag).object;
 }
 
 XMLElementReader::Made ZdvNameXMLReadVisitor::makeElement(const std::string& tag)
@@ -109,21 +97,6 @@ XMLElementReader::Made ZdvNameXMLReadVisitor::makeElement(const std::string& tag
 void ZdvNameXMLReadVisitor::performMethods()
 {
     xmlkit::performOwn(*this);
-}
-
-int ZdvNameXMLReadVisitor::numObjectsRead() const
-{
-    return idTable_->numObjectsRead();
-}
-
-void* ZdvNameXMLReadVisitor::tableFindObj(std::int32_t id) const
-{
-    return idTable_->findObj(id);
-}
-
-const std::vector<std::string>& ZdvNameXMLReadVisitor::errors() const
-{
-    return idTable_->errors();
 }
 
 #define ZDV_NAME_XML_READ_VISIT(Class)                                         \

@@ -21,26 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "XMLElementReader.h"
 #include "XMLReadLedger.h"
+#include "XMLVisitorBase.h"
 #include "ZdvNameVisitor.h"
 #include "ZsNameXMLVisitor_export.h"
 
-class ReadHelper;
-class XMLRead_IDTable;
 class ZdvNameXMLReadVisitor;
-
-namespace xmlkit {
-template <class Reader>
-struct ReadFields;
-template <class Base, class Reader, class C, class T, class M>
-class ConcreteMethod;
-template <class R, class C>
-void readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
-                 bool (R::*)(C*, const std::string&));
-template <class R>
-void performOwn(R&);
-} // namespace xmlkit
 
 // The kind of the name-model objects in the ledger of a file.
 template <>
@@ -58,62 +44,34 @@ public:
     virtual void perform(ZdvNameXMLReadVisitor*) {}
 };
 
-class ZSNAMEXMLVISITOR_EXPORT ZdvNameXMLReadVisitor : public ZdvNameVisitor {
+class ZSNAMEXMLVISITOR_EXPORT ZdvNameXMLReadVisitor
+    : public XMLReadVisitorBase<ZdvNameXMLReadVisitor, ZdvNameVisitor, NameMethod> {
 public:
-    using Method = NameMethod;
-
     // A visitor for a helper; its file name is "xml.out".
     ZdvNameXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper);
     ZdvNameXMLReadVisitor(std::string fileName, XMLRead_IDTable* table, ReadHelper* helper);
-    // A copy would share the pending bindings it owns.
-    ZdvNameXMLReadVisitor(const ZdvNameXMLReadVisitor&) = delete;
-    ZdvNameXMLReadVisitor& operator=(const ZdvNameXMLReadVisitor&) = delete;
     // Unregisters from ZdvNameXMLFactory, which releases the file's helper and table;
     // pending bindings are dropped. Objects read are never destroyed here.
     ~ZdvNameXMLReadVisitor() override;
 
-    // The next tag of the file ("<ZdcNameObjectSet" for a start tag); "" at the end.
-    std::string getStartOrEndTag();
     // Makes the object of the element whose start tag is given and reads the element.
     // Null for a name of no class of the model (nothing more is read then) and for an
     // element that could not be read. The caller owns the top object made (unless it is
     // the client manager).
-    void* makeObject(std::string tag);
     XMLElementReader::Made makeElement(const std::string& tag);
     // Binds the references that waited for the end of the file.
     void performMethods();
-    int numObjectsRead() const;
-    void* tableFindObj(std::int32_t id) const;
-    // The problems met in the file so far.
-    const std::vector<std::string>& errors() const;
 
 #define ZDV_NAME_XML_READ_VISIT(Class) void visit_##Class(Class* object) override;
     ZDC_NAME_CLASSES(ZDV_NAME_XML_READ_VISIT)
 #undef ZDV_NAME_XML_READ_VISIT
 
-    XMLRead_IDTable* idTable_;
-    ReadHelper* readHelper_;
-
 private:
-    template <class Reader>
-    friend struct xmlkit::ReadFields;
-    template <class Base, class Reader, class C, class T, class M>
-    friend class xmlkit::ConcreteMethod;
-    template <class R, class C>
-    friend void xmlkit::readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
-                                    bool (R::*)(C*, const std::string&));
-    template <class R>
-    friend void xmlkit::performOwn(R&);
+    ZS_XML_READ_VISITOR_FRIENDS
 
 #define ZDV_NAME_XML_READ_LEVEL(Class)                                       \
     bool read_##Class##_attributes(Class* object, const std::string& name); \
     bool read_##Class##_IDREFS(Class* object, const std::string& name);
     ZDC_NAME_CLASSES(ZDV_NAME_XML_READ_LEVEL)
 #undef ZDV_NAME_XML_READ_LEVEL
-
-    std::string fileName_;
-    bool forHelper_ = false;
-    XMLElementReader elements_;
-    XMLElementReader::Make makeStep_;
-    std::vector<std::unique_ptr<NameMethod>> methods_;
 };

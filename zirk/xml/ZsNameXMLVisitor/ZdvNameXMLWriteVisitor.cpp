@@ -8,14 +8,13 @@
 NameAbstractMethod::~NameAbstractMethod() = default;
 
 ZdvNameXMLWriteVisitor::ZdvNameXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper)
-    : ZdvNameXMLWriteVisitor("xml.out", table, helper)
+    : XMLWriteVisitorBase("xml.out", table, helper, true)
 {
-    forHelper_ = true;
 }
 
 ZdvNameXMLWriteVisitor::ZdvNameXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table,
                                                WriteHelper* helper)
-    : writeHelper_(helper), idTable_(table), fileName_(std::move(fileName))
+    : XMLWriteVisitorBase(std::move(fileName), table, helper, false)
 {
 }
 
@@ -25,31 +24,9 @@ ZdvNameXMLWriteVisitor::~ZdvNameXMLWriteVisitor()
                                                      writeHelper_, this);
 }
 
-bool ZdvNameXMLWriteVisitor::writeID(const void* object)
-{
-    return xmlWriteID(writeHelper_, idTable_, object);
-}
-
-void ZdvNameXMLWriteVisitor::addNotWrittenObject(NameAbstractMethod* method)
-{
-    if (method != nullptr)
-        notWrittenObjects_.push(method);
-}
-
-void ZdvNameXMLWriteVisitor::removeNotWrittenObject(const void* object)
-{
-    notWrittenObjects_.removeFirst(object);
-}
-
-int ZdvNameXMLWriteVisitor::numNotWrittenObjects() const
-{
-    return notWrittenObjects_.size();
-}
-
 void ZdvNameXMLWriteVisitor::writeRemainingObjects()
 {
-    // Writing each element removes (and deletes) its entry first.
-    notWrittenObjects_.drain([this](NameAbstractMethod* method) { method->acceptVisitor(this); });
+    writeOwnRemainingObjects();
 }
 
 template <class T>

@@ -14,25 +14,13 @@
 #include <vector>
 
 #include "NameAcceptMethod.h"
+#include "XMLVisitorBase.h"
 #include "ZdvNameVisitor.h"
 #include "ZsNameXMLVisitor_export.h"
-#include "ZsVisitQueue.h"
 
-class WriteHelper;
-class XMLWrite_IDTable;
 
-namespace xmlkit {
-template <class W>
-struct WriteValues;
-template <class W>
-struct WriteRefs;
-template <class W>
-struct WriteChildren;
-template <class W, class C>
-void writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*), void (W::*)(C*));
-} // namespace xmlkit
-
-class ZSNAMEXMLVISITOR_EXPORT ZdvNameXMLWriteVisitor : public ZdvNameVisitor {
+class ZSNAMEXMLVISITOR_EXPORT ZdvNameXMLWriteVisitor
+    : public XMLWriteVisitorBase<ZdvNameVisitor, NameAbstractMethod> {
 public:
     static constexpr bool lineEnds = true;
     static constexpr bool indents = false;
@@ -40,9 +28,6 @@ public:
     // A visitor for a helper: the file name is "xml.out".
     ZdvNameXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper);
     ZdvNameXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table, WriteHelper* helper);
-    // A copy would share the queue it owns.
-    ZdvNameXMLWriteVisitor(const ZdvNameXMLWriteVisitor&) = delete;
-    ZdvNameXMLWriteVisitor& operator=(const ZdvNameXMLWriteVisitor&) = delete;
     // Unregisters from ZdvNameXMLFactory, which releases the file's helper and table;
     // queued objects are not written.
     ~ZdvNameXMLWriteVisitor() override;
@@ -51,34 +36,11 @@ public:
     ZDC_NAME_CLASSES(ZDV_NAME_XML_WRITE_VISIT)
 #undef ZDV_NAME_XML_WRITE_VISIT
 
-    // Writes "ID" and the object's number (ID-1 for null); true only when the object got
-    // its number now.
-    bool writeID(const void* object);
-    // Queues a write and takes it over.
-    void addNotWrittenObject(NameAbstractMethod* method);
-    // Deletes the first queued write of the object, if any.
-    void removeNotWrittenObject(const void* object);
-    int numNotWrittenObjects() const;
     // Writes the queued objects, oldest first, those queued meanwhile included.
     void writeRemainingObjects();
 
-    const std::string& getFileName() const { return fileName_; }
-
-    WriteHelper* writeHelper_;
-    // The object whose element is the outermost one.
-    void* topObject_ = nullptr;
-    XMLWrite_IDTable* idTable_;
-
 private:
-    template <class W>
-    friend struct xmlkit::WriteValues;
-    template <class W>
-    friend struct xmlkit::WriteRefs;
-    template <class W>
-    friend struct xmlkit::WriteChildren;
-    template <class W, class C>
-    friend void xmlkit::writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*),
-                                     void (W::*)(C*));
+    ZS_XML_WRITE_VISITOR_FRIENDS
 
     template <class T>
     void numberTarget(T* target);
@@ -91,9 +53,4 @@ private:
     void write_##Class##_compositions(Class* object);
     ZDC_NAME_CLASSES(ZDV_NAME_XML_WRITE_LEVEL)
 #undef ZDV_NAME_XML_WRITE_LEVEL
-
-    std::string fileName_;
-    bool forHelper_ = false;
-    ZsVisitQueue<NameAbstractMethod> notWrittenObjects_;
-    std::vector<const void*> active_;
 };

@@ -69,15 +69,13 @@ const std::unordered_map<std::string, ZdpPortalBase* (*)()>& creators()
 } // namespace
 
 ZdvPortalXMLReadVisitor::ZdvPortalXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper)
-    : ZdvPortalXMLReadVisitor("xml.out", table, helper)
+    : XMLReadVisitorBase("xml.out", table, helper, true)
 {
-    forHelper_ = true;
 }
 
 ZdvPortalXMLReadVisitor::ZdvPortalXMLReadVisitor(std::string fileName, XMLRead_IDTable* table,
                                                  ReadHelper* helper)
-    : idTable_(table), readHelper_(helper), fileName_(std::move(fileName)),
-      elements_(table, helper), makeStep_([this](const std::string& tag) { return makeElement(tag); })
+    : XMLReadVisitorBase(std::move(fileName), table, helper, false)
 {
 }
 
@@ -114,16 +112,6 @@ ZdvQueryXMLReadVisitor* ZdvPortalXMLReadVisitor::query()
 {
     return forHelper_ ? ZdvQueryXMLFactory::getQueryXMLReadVisitor(readHelper_)
                       : ZdvQueryXMLFactory::getQueryXMLReadVisitor(fileName_);
-}
-
-std::string ZdvPortalXMLReadVisitor::getStartOrEndTag()
-{
-    return elements_.nextTag();
-}
-
-void* ZdvPortalXMLReadVisitor::makeObject(std::string tag)
-{
-    return makeElement(tag).object;
 }
 
 // A manager element reads into the process-wide manager, once per file.
@@ -214,21 +202,6 @@ void ZdvPortalXMLReadVisitor::claimRegistries()
         }
     }
     outlineMaps_.clear();
-}
-
-int ZdvPortalXMLReadVisitor::numObjectsRead() const
-{
-    return idTable_->numObjectsRead();
-}
-
-void* ZdvPortalXMLReadVisitor::tableFindObj(std::int32_t id) const
-{
-    return idTable_->findObj(id);
-}
-
-const std::vector<std::string>& ZdvPortalXMLReadVisitor::errors() const
-{
-    return idTable_->errors();
 }
 
 #define ZDV_PORTAL_XML_READ_VISIT(Class)                                         \

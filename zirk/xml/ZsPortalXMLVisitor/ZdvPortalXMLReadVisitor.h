@@ -26,29 +26,15 @@
 #include <string>
 #include <vector>
 
-#include "XMLElementReader.h"
 #include "XMLReadLedger.h"
+#include "XMLVisitorBase.h"
 #include "ZdvPortalVisitor.h"
 #include "ZsPortalXMLVisitor_export.h"
 
-class ReadHelper;
-class XMLRead_IDTable;
 class ZdvArchiveXMLReadVisitor;
 class ZdvGeodataXMLReadVisitor;
 class ZdvPortalXMLReadVisitor;
 class ZdvQueryXMLReadVisitor;
-
-namespace xmlkit {
-template <class Reader>
-struct ReadFields;
-template <class Base, class Reader, class C, class T, class M>
-class ConcreteMethod;
-template <class R, class C>
-void readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
-                 bool (R::*)(C*, const std::string&));
-template <class R>
-void performOwn(R&);
-} // namespace xmlkit
 
 // The kind of the portal-model objects in the ledger of a file.
 template <>
@@ -66,59 +52,37 @@ public:
     virtual void perform(ZdvPortalXMLReadVisitor*) {}
 };
 
-class ZSPORTALXMLVISITOR_EXPORT ZdvPortalXMLReadVisitor : public ZdvPortalVisitor {
+class ZSPORTALXMLVISITOR_EXPORT ZdvPortalXMLReadVisitor
+    : public XMLReadVisitorBase<ZdvPortalXMLReadVisitor, ZdvPortalVisitor, PortalMethod> {
 public:
-    using Method = PortalMethod;
-
     // A visitor for a helper; its file name is "xml.out".
     ZdvPortalXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper);
     ZdvPortalXMLReadVisitor(std::string fileName, XMLRead_IDTable* table, ReadHelper* helper);
-    // A copy would share the pending bindings it owns.
-    ZdvPortalXMLReadVisitor(const ZdvPortalXMLReadVisitor&) = delete;
-    ZdvPortalXMLReadVisitor& operator=(const ZdvPortalXMLReadVisitor&) = delete;
     // Destroys the geodata, archive and query readers of the file and unregisters from
     // ZdvPortalXMLFactory,
     // which releases the file's helper and table; pending bindings are dropped. Objects
     // read are never destroyed here.
     ~ZdvPortalXMLReadVisitor() override;
 
-    // The next tag of the file ("<ZdpSingleTask" for a start tag); "" at the end.
-    std::string getStartOrEndTag();
     // Makes the object of the element whose start tag is given and reads the element (an
     // element of the geodata, archive or query model through their readers). Null for a
     // name of no class of these models (nothing more is read then) and for an element
     // that could not be read. The caller owns the top object made, unless it is a manager.
-    void* makeObject(std::string tag);
-    // The same for the readers of other models that hand their unknown names on: known is
-    // false when none of the four models has the name.
+    // (makeObject gives the object.) The readers of other models hand their unknown names
+    // on to this one: known is false when none of the four models has the name.
     XMLElementReader::Made makeElement(const std::string& tag);
     // Binds the references that waited for the end of the file, then has the geodata,
     // archive and query readers of the file bind their own; then gives the outline maps
     // the type registries of their geodata sets (which they own) and every object the
     // changed flag of its element.
     void performMethods();
-    int numObjectsRead() const;
-    void* tableFindObj(std::int32_t id) const;
-    // The problems met in the file so far, by every reader of the file.
-    const std::vector<std::string>& errors() const;
 
 #define ZDV_PORTAL_XML_READ_VISIT(Class) void visit_##Class(Class* object) override;
     ZDP_PORTAL_CLASSES(ZDV_PORTAL_XML_READ_VISIT)
 #undef ZDV_PORTAL_XML_READ_VISIT
 
-    XMLRead_IDTable* idTable_;
-    ReadHelper* readHelper_;
-
 private:
-    template <class Reader>
-    friend struct xmlkit::ReadFields;
-    template <class Base, class Reader, class C, class T, class M>
-    friend class xmlkit::ConcreteMethod;
-    template <class R, class C>
-    friend void xmlkit::readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
-                                    bool (R::*)(C*, const std::string&));
-    template <class R>
-    friend void xmlkit::performOwn(R&);
+    ZS_XML_READ_VISITOR_FRIENDS
 
     ZdvGeodataXMLReadVisitor* geodata();
     ZdvArchiveXMLReadVisitor* archive();
@@ -135,11 +99,6 @@ private:
     ZDP_PORTAL_CLASSES(ZDV_PORTAL_XML_READ_LEVEL)
 #undef ZDV_PORTAL_XML_READ_LEVEL
 
-    std::string fileName_;
-    bool forHelper_ = false;
-    XMLElementReader elements_;
-    XMLElementReader::Make makeStep_;
-    std::vector<std::unique_ptr<PortalMethod>> methods_;
     std::vector<ZdpOutlineMap*> outlineMaps_;
     // What runs after the bindings: the changed flags of the elements set again.
     std::vector<std::function<void()>> afterRead_;

@@ -18,14 +18,13 @@
 PortalAbstractMethod::~PortalAbstractMethod() = default;
 
 ZdvPortalXMLWriteVisitor::ZdvPortalXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper)
-    : ZdvPortalXMLWriteVisitor("xml.out", table, helper)
+    : XMLWriteVisitorBase("xml.out", table, helper, true)
 {
-    forHelper_ = true;
 }
 
 ZdvPortalXMLWriteVisitor::ZdvPortalXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table,
-                                                     WriteHelper* helper)
-    : writeHelper_(helper), idTable_(table), fileName_(std::move(fileName))
+                                                   WriteHelper* helper)
+    : XMLWriteVisitorBase(std::move(fileName), table, helper, false)
 {
 }
 
@@ -63,31 +62,9 @@ ZdvQueryXMLWriteVisitor* ZdvPortalXMLWriteVisitor::query()
                       : ZdvQueryXMLFactory::getQueryXMLWriteVisitor(fileName_);
 }
 
-bool ZdvPortalXMLWriteVisitor::writeID(const void* object)
-{
-    return xmlWriteID(writeHelper_, idTable_, object);
-}
-
-void ZdvPortalXMLWriteVisitor::addNotWrittenObject(PortalAbstractMethod* method)
-{
-    if (method != nullptr)
-        notWrittenObjects_.push(method);
-}
-
-void ZdvPortalXMLWriteVisitor::removeNotWrittenObject(const void* object)
-{
-    notWrittenObjects_.removeFirst(object);
-}
-
-int ZdvPortalXMLWriteVisitor::numNotWrittenObjects() const
-{
-    return notWrittenObjects_.size();
-}
-
 void ZdvPortalXMLWriteVisitor::writeRemainingObjects()
 {
-    // Writing each element removes (and deletes) its entry first.
-    notWrittenObjects_.drain([this](PortalAbstractMethod* method) { method->acceptVisitor(this); });
+    writeOwnRemainingObjects();
     geodata()->writeRemainingObjects();
     archive()->writeRemainingObjects();
     query()->writeRemainingObjects();

@@ -18,30 +18,16 @@
 #include <vector>
 
 #include "PortalAcceptMethod.h"
+#include "XMLVisitorBase.h"
 #include "ZdvPortalVisitor.h"
 #include "ZsPortalXMLVisitor_export.h"
-#include "ZsVisitQueue.h"
 
-class WriteHelper;
-class XMLWrite_IDTable;
 class ZdvArchiveXMLWriteVisitor;
 class ZdvGeodataXMLWriteVisitor;
 class ZdvQueryXMLWriteVisitor;
 
-namespace xmlkit {
-template <class W>
-struct WriteValues;
-template <class W>
-struct WriteRefs;
-template <class W>
-struct WriteChildren;
-template <class W>
-void writeIndentation(W&);
-template <class W, class C>
-void writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*), void (W::*)(C*));
-} // namespace xmlkit
-
-class ZSPORTALXMLVISITOR_EXPORT ZdvPortalXMLWriteVisitor : public ZdvPortalVisitor {
+class ZSPORTALXMLVISITOR_EXPORT ZdvPortalXMLWriteVisitor
+    : public XMLWriteVisitorBase<ZdvPortalVisitor, PortalAbstractMethod> {
 public:
     static constexpr bool lineEnds = false;
     static constexpr bool indents = true;
@@ -49,9 +35,6 @@ public:
     // A visitor for a helper: the file name is "xml.out".
     ZdvPortalXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper);
     ZdvPortalXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table, WriteHelper* helper);
-    // A copy would share the queue it owns.
-    ZdvPortalXMLWriteVisitor(const ZdvPortalXMLWriteVisitor&) = delete;
-    ZdvPortalXMLWriteVisitor& operator=(const ZdvPortalXMLWriteVisitor&) = delete;
     // Destroys the geodata, archive and query writers of the file and unregisters from
     // ZdvPortalXMLFactory, which releases the file's helper and table; queued objects are
     // not written.
@@ -61,37 +44,12 @@ public:
     ZDP_PORTAL_CLASSES(ZDV_PORTAL_XML_WRITE_VISIT)
 #undef ZDV_PORTAL_XML_WRITE_VISIT
 
-    // Writes "ID" and the object's number (ID-1 for null); true only when the object got
-    // its number now.
-    bool writeID(const void* object);
-    // Queues a write and takes it over.
-    void addNotWrittenObject(PortalAbstractMethod* method);
-    // Deletes the first queued write of the object, if any.
-    void removeNotWrittenObject(const void* object);
-    int numNotWrittenObjects() const;
     // Writes the queued objects, oldest first, those queued meanwhile included, then those
     // of the geodata, archive and query writers of the file.
     void writeRemainingObjects();
 
-    const std::string& getFileName() const { return fileName_; }
-
-    WriteHelper* writeHelper_;
-    // The object whose element is the outermost one.
-    void* topObject_ = nullptr;
-    XMLWrite_IDTable* idTable_;
-
 private:
-    template <class W>
-    friend struct xmlkit::WriteValues;
-    template <class W>
-    friend struct xmlkit::WriteRefs;
-    template <class W>
-    friend struct xmlkit::WriteChildren;
-    template <class W>
-    friend void xmlkit::writeIndentation(W&);
-    template <class W, class C>
-    friend void xmlkit::writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*),
-                                     void (W::*)(C*));
+    ZS_XML_WRITE_VISITOR_FRIENDS
 
     ZdvGeodataXMLWriteVisitor* geodata();
     ZdvArchiveXMLWriteVisitor* archive();
@@ -107,12 +65,4 @@ private:
     void write_##Class##_compositions(Class* object);
     ZDP_PORTAL_CLASSES(ZDV_PORTAL_XML_WRITE_LEVEL)
 #undef ZDV_PORTAL_XML_WRITE_LEVEL
-
-    std::string fileName_;
-    bool forHelper_ = false;
-    std::string indent_;
-    int depth_ = 0;
-    ZsVisitQueue<PortalAbstractMethod> notWrittenObjects_;
-    // The objects whose element is being written, innermost last.
-    std::vector<const void*> active_;
 };

@@ -108,15 +108,13 @@ void ownedParts(ZdiAttributeType* type, std::set<ZdiAttributeType*>& seen,
 } // namespace
 
 ZdvQueryXMLReadVisitor::ZdvQueryXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper)
-    : ZdvQueryXMLReadVisitor("xml.out", table, helper)
+    : XMLReadVisitorBase("xml.out", table, helper, true)
 {
-    forHelper_ = true;
 }
 
 ZdvQueryXMLReadVisitor::ZdvQueryXMLReadVisitor(std::string fileName, XMLRead_IDTable* table,
                                                ReadHelper* helper)
-    : idTable_(table), readHelper_(helper), fileName_(std::move(fileName)),
-      elements_(table, helper), makeStep_([this](const std::string& tag) { return makeElement(tag); })
+    : XMLReadVisitorBase(std::move(fileName), table, helper, false)
 {
 }
 
@@ -137,16 +135,6 @@ ZdvGeodataXMLReadVisitor* ZdvQueryXMLReadVisitor::geodata()
 {
     return forHelper_ ? ZdvGeodataXMLFactory::getGeodataXMLReadVisitor(readHelper_)
                       : ZdvGeodataXMLFactory::getGeodataXMLReadVisitor(fileName_);
-}
-
-std::string ZdvQueryXMLReadVisitor::getStartOrEndTag()
-{
-    return elements_.nextTag();
-}
-
-void* ZdvQueryXMLReadVisitor::makeObject(std::string tag)
-{
-    return makeElement(tag).object;
 }
 
 XMLElementReader::Made ZdvQueryXMLReadVisitor::makeElement(const std::string& tag)
@@ -239,21 +227,6 @@ void ZdvQueryXMLReadVisitor::claimOwnedParts()
         }
     }
     accessors_.clear();
-}
-
-int ZdvQueryXMLReadVisitor::numObjectsRead() const
-{
-    return idTable_->numObjectsRead();
-}
-
-void* ZdvQueryXMLReadVisitor::tableFindObj(std::int32_t id) const
-{
-    return idTable_->findObj(id);
-}
-
-const std::vector<std::string>& ZdvQueryXMLReadVisitor::errors() const
-{
-    return idTable_->errors();
 }
 
 #define ZDV_QUERY_XML_READ_VISIT(Class)                                                  \

@@ -23,29 +23,15 @@
 #include <string>
 #include <vector>
 
-#include "XMLElementReader.h"
 #include "XMLReadLedger.h"
+#include "XMLVisitorBase.h"
 #include "ZdvQueryVisitor.h"
 #include "ZsQueryXMLVisitor_export.h"
 
-class ReadHelper;
-class XMLRead_IDTable;
 class ZdiAccessor;
 class ZdiQueryAttributeType;
 class ZdvGeodataXMLReadVisitor;
 class ZdvQueryXMLReadVisitor;
-
-namespace xmlkit {
-template <class Reader>
-struct ReadFields;
-template <class Base, class Reader, class C, class T, class M>
-class ConcreteMethod;
-template <class R, class C>
-void readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
-                 bool (R::*)(C*, const std::string&));
-template <class R>
-void performOwn(R&);
-} // namespace xmlkit
 
 // The kind of the query-model objects in the ledger of a file.
 template <>
@@ -63,56 +49,34 @@ public:
     virtual void perform(ZdvQueryXMLReadVisitor*) {}
 };
 
-class ZSQUERYXMLVISITOR_EXPORT ZdvQueryXMLReadVisitor : public ZdvQueryVisitor {
+class ZSQUERYXMLVISITOR_EXPORT ZdvQueryXMLReadVisitor
+    : public XMLReadVisitorBase<ZdvQueryXMLReadVisitor, ZdvQueryVisitor, QueryMethod> {
 public:
-    using Method = QueryMethod;
-
     // A visitor for a helper; its file name is "xml.out".
     ZdvQueryXMLReadVisitor(XMLRead_IDTable* table, ReadHelper* helper);
     ZdvQueryXMLReadVisitor(std::string fileName, XMLRead_IDTable* table, ReadHelper* helper);
-    // A copy would share the pending bindings it owns.
-    ZdvQueryXMLReadVisitor(const ZdvQueryXMLReadVisitor&) = delete;
-    ZdvQueryXMLReadVisitor& operator=(const ZdvQueryXMLReadVisitor&) = delete;
     // Destroys the geodata reader of the file and unregisters from ZdvQueryXMLFactory,
     // which releases the file's helper and table; pending bindings are dropped. Objects
     // read are never destroyed here.
     ~ZdvQueryXMLReadVisitor() override;
 
-    // The next tag of the file ("<ZdiQuery" for a start tag); "" at the end.
-    std::string getStartOrEndTag();
     // Makes the object of the element whose start tag is given and reads the element (an
     // element of the geodata model through the geodata reader). Null for a name of no
     // class of either model (nothing more is read then) and for an element that could not
     // be read. The caller owns the top object made.
-    void* makeObject(std::string tag);
-    // The same for the readers of other models that hand their unknown names on: known is
-    // false when neither the query nor the geodata model has the name.
+    // (makeObject gives the object.) The readers of other models hand their unknown names
+    // on to this one: known is false when neither the query nor the geodata model has the name.
     XMLElementReader::Made makeElement(const std::string& tag);
     // Binds the references that waited for the end of the file, then has the geodata
     // reader of the file bind its own.
     void performMethods();
-    int numObjectsRead() const;
-    void* tableFindObj(std::int32_t id) const;
-    // The problems met in the file so far, by every reader of the file.
-    const std::vector<std::string>& errors() const;
 
 #define ZDV_QUERY_XML_READ_VISIT(Class) void visit_##Class(Class* object) override;
     ZDI_QUERY_CLASSES(ZDV_QUERY_XML_READ_VISIT)
 #undef ZDV_QUERY_XML_READ_VISIT
 
-    XMLRead_IDTable* idTable_;
-    ReadHelper* readHelper_;
-
 private:
-    template <class Reader>
-    friend struct xmlkit::ReadFields;
-    template <class Base, class Reader, class C, class T, class M>
-    friend class xmlkit::ConcreteMethod;
-    template <class R, class C>
-    friend void xmlkit::readElement(R&, C*, const char*, bool (R::*)(C*, const std::string&),
-                                    bool (R::*)(C*, const std::string&));
-    template <class R>
-    friend void xmlkit::performOwn(R&);
+    ZS_XML_READ_VISITOR_FRIENDS
 
     ZdvGeodataXMLReadVisitor* geodata();
     // Gives the operands made the parts of their types that they own (the spatial types
@@ -127,10 +91,5 @@ private:
     ZDV_QUERY_XML_READ_LEVEL(ZdiCachedBinaryDataResult)
 #undef ZDV_QUERY_XML_READ_LEVEL
 
-    std::string fileName_;
-    bool forHelper_ = false;
-    XMLElementReader elements_;
-    XMLElementReader::Make makeStep_;
-    std::vector<std::unique_ptr<QueryMethod>> methods_;
     std::vector<ZdiAccessor*> accessors_;
 };

@@ -13,14 +13,13 @@
 QueryAbstractMethod::~QueryAbstractMethod() = default;
 
 ZdvQueryXMLWriteVisitor::ZdvQueryXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper)
-    : ZdvQueryXMLWriteVisitor("xml.out", table, helper)
+    : XMLWriteVisitorBase("xml.out", table, helper, true)
 {
-    forHelper_ = true;
 }
 
 ZdvQueryXMLWriteVisitor::ZdvQueryXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table,
                                                  WriteHelper* helper)
-    : writeHelper_(helper), idTable_(table), fileName_(std::move(fileName))
+    : XMLWriteVisitorBase(std::move(fileName), table, helper, false)
 {
 }
 
@@ -42,31 +41,9 @@ ZdvGeodataXMLWriteVisitor* ZdvQueryXMLWriteVisitor::geodata()
                       : ZdvGeodataXMLFactory::getGeodataXMLWriteVisitor(fileName_);
 }
 
-bool ZdvQueryXMLWriteVisitor::writeID(const void* object)
-{
-    return xmlWriteID(writeHelper_, idTable_, object);
-}
-
-void ZdvQueryXMLWriteVisitor::addNotWrittenObject(QueryAbstractMethod* method)
-{
-    if (method != nullptr)
-        notWrittenObjects_.push(method);
-}
-
-void ZdvQueryXMLWriteVisitor::removeNotWrittenObject(const void* object)
-{
-    notWrittenObjects_.removeFirst(object);
-}
-
-int ZdvQueryXMLWriteVisitor::numNotWrittenObjects() const
-{
-    return notWrittenObjects_.size();
-}
-
 void ZdvQueryXMLWriteVisitor::writeRemainingObjects()
 {
-    // Writing each element removes (and deletes) its entry first.
-    notWrittenObjects_.drain([this](QueryAbstractMethod* method) { method->acceptVisitor(this); });
+    writeOwnRemainingObjects();
     geodata()->writeRemainingObjects();
 }
 

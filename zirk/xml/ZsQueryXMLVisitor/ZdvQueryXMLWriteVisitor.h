@@ -17,28 +17,14 @@
 #include <vector>
 
 #include "QueryAcceptMethod.h"
+#include "XMLVisitorBase.h"
 #include "ZdvQueryVisitor.h"
 #include "ZsQueryXMLVisitor_export.h"
-#include "ZsVisitQueue.h"
 
-class WriteHelper;
-class XMLWrite_IDTable;
 class ZdvGeodataXMLWriteVisitor;
 
-namespace xmlkit {
-template <class W>
-struct WriteValues;
-template <class W>
-struct WriteRefs;
-template <class W>
-struct WriteChildren;
-template <class W>
-void writeIndentation(W&);
-template <class W, class C>
-void writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*), void (W::*)(C*));
-} // namespace xmlkit
-
-class ZSQUERYXMLVISITOR_EXPORT ZdvQueryXMLWriteVisitor : public ZdvQueryVisitor {
+class ZSQUERYXMLVISITOR_EXPORT ZdvQueryXMLWriteVisitor
+    : public XMLWriteVisitorBase<ZdvQueryVisitor, QueryAbstractMethod> {
 public:
     static constexpr bool lineEnds = false;
     static constexpr bool indents = true;
@@ -46,9 +32,6 @@ public:
     // A visitor for a helper: the file name is "xml.out".
     ZdvQueryXMLWriteVisitor(XMLWrite_IDTable* table, WriteHelper* helper);
     ZdvQueryXMLWriteVisitor(std::string fileName, XMLWrite_IDTable* table, WriteHelper* helper);
-    // A copy would share the queue it owns.
-    ZdvQueryXMLWriteVisitor(const ZdvQueryXMLWriteVisitor&) = delete;
-    ZdvQueryXMLWriteVisitor& operator=(const ZdvQueryXMLWriteVisitor&) = delete;
     // Destroys the geodata writer of the file and unregisters from ZdvQueryXMLFactory,
     // which releases the file's helper and table; queued objects are not written.
     ~ZdvQueryXMLWriteVisitor() override;
@@ -57,37 +40,12 @@ public:
     ZDI_QUERY_CLASSES(ZDV_QUERY_XML_WRITE_VISIT)
 #undef ZDV_QUERY_XML_WRITE_VISIT
 
-    // Writes "ID" and the object's number (ID-1 for null); true only when the object got
-    // its number now.
-    bool writeID(const void* object);
-    // Queues a write and takes it over.
-    void addNotWrittenObject(QueryAbstractMethod* method);
-    // Deletes the first queued write of the object, if any.
-    void removeNotWrittenObject(const void* object);
-    int numNotWrittenObjects() const;
     // Writes the queued objects, oldest first, those queued meanwhile included, then those
     // of the geodata writer of the file.
     void writeRemainingObjects();
 
-    const std::string& getFileName() const { return fileName_; }
-
-    WriteHelper* writeHelper_;
-    // The object whose element is the outermost one.
-    void* topObject_ = nullptr;
-    XMLWrite_IDTable* idTable_;
-
 private:
-    template <class W>
-    friend struct xmlkit::WriteValues;
-    template <class W>
-    friend struct xmlkit::WriteRefs;
-    template <class W>
-    friend struct xmlkit::WriteChildren;
-    template <class W>
-    friend void xmlkit::writeIndentation(W&);
-    template <class W, class C>
-    friend void xmlkit::writeElement(W&, C*, const char*, void (W::*)(C*), void (W::*)(C*),
-                                     void (W::*)(C*));
+    ZS_XML_WRITE_VISITOR_FRIENDS
 
     ZdvGeodataXMLWriteVisitor* geodata();
     template <class T>
@@ -103,12 +61,4 @@ private:
     ZDV_QUERY_XML_WRITE_LEVEL(ZdiCachedBinaryDataRequest)
     ZDV_QUERY_XML_WRITE_LEVEL(ZdiCachedBinaryDataResult)
 #undef ZDV_QUERY_XML_WRITE_LEVEL
-
-    std::string fileName_;
-    bool forHelper_ = false;
-    std::string indent_;
-    int depth_ = 0;
-    ZsVisitQueue<QueryAbstractMethod> notWrittenObjects_;
-    // The objects whose element is being written, innermost last.
-    std::vector<const void*> active_;
 };

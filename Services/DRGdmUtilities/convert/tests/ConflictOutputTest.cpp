@@ -21,7 +21,8 @@ namespace {
 
 using notifytest::Boxes;
 
-ZdiConflict* conflict(const std::string& text, int level, std::int64_t id = 0, ZdiAttribute* attribute = nullptr)
+// A conflict without a message code.
+ZdiConflict* plainConflict(const std::string& text, int level, std::int64_t id = 0, ZdiAttribute* attribute = nullptr)
 {
     return new ZdiConflict(text, level, 0, id, attribute);
 }
@@ -57,8 +58,8 @@ TEST(ConflictBoxes, DebugShowsEveryConflictWithIdentifiers)
 {
     Boxes boxes;
     ZdiConflictSet set;
-    set.addConflict(conflict("Error 466: Feil", 2, 5000000000LL));
-    set.addConflict(conflict("Error 466: Feil", 2, 6));
+    set.addConflict(plainConflict("Error 466: Feil", 2, 5000000000LL));
+    set.addConflict(plainConflict("Error 466: Feil", 2, 6));
     DRGdmConflicts c;
     c.debug(&set, nullptr, 100, 0);
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -74,9 +75,9 @@ TEST(ConflictBoxes, ShowConflictsOnceEachBetweenHeaderAndFooter)
 {
     Boxes boxes(plat::NotifyAnswer::No);
     ZdiConflictSet set;
-    set.addConflict(conflict("To linjer\n\n\nslutt", 2, 1));
-    set.addConflict(conflict("To linjer\n\n\nslutt", 2, 2));
-    set.addConflict(conflict("Lav", 0, 3));
+    set.addConflict(plainConflict("To linjer\n\n\nslutt", 2, 1));
+    set.addConflict(plainConflict("To linjer\n\n\nslutt", 2, 2));
+    set.addConflict(plainConflict("Lav", 0, 3));
     DRGdmConflicts c;
     const int answer =
         c.showConflicts(&set, "Sjekk", "Hode", "Fot", drgdm::boxYesNo | drgdm::boxDefaultButton2, 20, 1);
@@ -108,7 +109,7 @@ TEST(ConflictBoxes, TextsAreShownAsUnicode)
 TEST(ConflictFiles, ReportThatCannotBeOpenedIsAFailure)
 {
     ZdiConflictSet set;
-    set.addConflict(conflict("Stopp", 3));
+    set.addConflict(plainConflict("Stopp", 3));
     const std::string missing = (std::filesystem::temp_directory_path() / "drgdm-no-such-dir" / "r.txt").string();
     DRGdmConflicts c;
     EXPECT_EQ(c.writeConflicts(&set, missing.c_str(), false, nullptr, nullptr, 0), -1);
@@ -121,9 +122,9 @@ TEST(ConflictFiles, RoundTripKeepsLevelsIdsAndCoordinates)
 {
     const auto file = std::filesystem::temp_directory_path() / ("drgdm-roundtrip-" + std::to_string(::getpid()));
     ZdiConflictSet set;
-    set.addConflict(conflict("Hull", 20, 5000000000LL, DRGDM::getCoordinateAttribute(6500000.12345, 123.4566, 7)));
-    set.addConflict(conflict("Varsel", 2, -4294967297LL));
-    set.addConflict(conflict("Info", 0, 1));
+    set.addConflict(plainConflict("Hull", 20, 5000000000LL, DRGDM::getCoordinateAttribute(6500000.12345, 123.4566, 7)));
+    set.addConflict(plainConflict("Varsel", 2, -4294967297LL));
+    set.addConflict(plainConflict("Info", 0, 1));
     DRGdmConflicts c;
     ASSERT_EQ(c.writeErrorFile("", &set, file.c_str(), false, 0), 3);
     // A height written by another tool after "<z=".
@@ -199,11 +200,11 @@ TEST(ConflictCoordinates, AddPositionAttributeByFullIdentifier)
     set.addComposite(first.release());
     set.addComposite(second.release());
     ZdiConflictSet conflicts;
-    conflicts.addConflict(conflict("a", 1, 0x100000007LL));
-    conflicts.addConflict(conflict("b", 1, 7));
-    conflicts.addConflict(conflict("c", 1, 0));
-    conflicts.addConflict(conflict("d", 1, 7, DRGDM::getCoordinateAttribute(9, 9, -90000)));
-    conflicts.addConflict(conflict("e", 1, 99));
+    conflicts.addConflict(plainConflict("a", 1, 0x100000007LL));
+    conflicts.addConflict(plainConflict("b", 1, 7));
+    conflicts.addConflict(plainConflict("c", 1, 0));
+    conflicts.addConflict(plainConflict("d", 1, 7, DRGDM::getCoordinateAttribute(9, 9, -90000)));
+    conflicts.addConflict(plainConflict("e", 1, 99));
     DRGdmConflicts c;
     EXPECT_EQ(c.addPositionAttribute(&set, &conflicts), 2);
     EXPECT_EQ(coordinates(conflicts.getConflict(0)->getAttribute())->east, 3.0);

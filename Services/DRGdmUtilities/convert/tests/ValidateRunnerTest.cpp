@@ -27,8 +27,6 @@ using namespace validatetest;
 
 namespace {
 
-constexpr int G = GeometryChecks;
-
 // A registry with one feature type "Bygning" that must have BYGGNR.
 class Catalogue {
 public:
@@ -207,7 +205,7 @@ TEST(ValidateRunner, ReportAnswers)
         Boxes boxes(c.answer);
         auto feature = c.make();
         ZdiConflictSet conflicts;
-        EXPECT_EQ(DRGDM::validate(feature.get(), &conflicts, "Kontroll", "Hode", "Send?", "Rett feilene.", G), c.expected)
+        EXPECT_EQ(DRGDM::validate(feature.get(), &conflicts, "Kontroll", "Hode", "Send?", "Rett feilene.", GeometryChecks), c.expected)
             << c.name;
         ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
         EXPECT_EQ(boxes.shown[0].buttons, c.buttons) << c.name;
@@ -217,9 +215,9 @@ TEST(ValidateRunner, ReportAnswers)
     Boxes none;
     auto good = idFeature(7, {point(1, 1)});
     ZdiConflictSet conflicts;
-    EXPECT_EQ(DRGDM::validate(good.get(), &conflicts, "Kontroll", nullptr, nullptr, nullptr, G), 0);
+    EXPECT_EQ(DRGDM::validate(good.get(), &conflicts, "Kontroll", nullptr, nullptr, nullptr, GeometryChecks), 0);
     auto bad = warned();
-    EXPECT_EQ(DRGDM::validate(bad.get(), &conflicts, nullptr, nullptr, nullptr, nullptr, G), 1);
+    EXPECT_EQ(DRGDM::validate(bad.get(), &conflicts, nullptr, nullptr, nullptr, nullptr, GeometryChecks), 1);
     EXPECT_TRUE(none.shown.empty());
 }
 
@@ -235,7 +233,7 @@ TEST(ValidateRunner, ActionSequenceReport)
         Boxes boxes(answer);
         ZdiConflictSet conflicts;
         conflicts.addConflict(new ZdiConflict("Info", 0));
-        EXPECT_EQ(DRGDM::validate(&sequence, &conflicts, "Oppdatering", nullptr, nullptr, nullptr, G), expected);
+        EXPECT_EQ(DRGDM::validate(&sequence, &conflicts, "Oppdatering", nullptr, nullptr, nullptr, GeometryChecks), expected);
         EXPECT_EQ(boxes.shown.size(), 1u);
     }
 }
@@ -250,7 +248,7 @@ TEST(ValidateRunner, ReportOfManyShowsTheFirstTwenty)
                                                   i == errorAt ? 20 : 1, 0, 0,
                                                   i == 1 ? DRGDM::getCoordinateAttribute(1, 2, -90000) : nullptr));
         auto good = idFeature(7, {point(1, 1)});
-        const int result = DRGDM::validate(good.get(), &conflicts, "K", "Hode", "Send?", "Feil!", G);
+        const int result = DRGDM::validate(good.get(), &conflicts, "K", "Hode", "Send?", "Feil!", GeometryChecks);
         EXPECT_EQ(result, 25);
         return boxes.shown.at(0);
     };
@@ -310,7 +308,7 @@ TEST(ValidateRunner, OptionsTextGivesTheLargestGap)
              {"Tolerance=1,MAXGAP=0.021", 0}, {"MaxGap=-1", 1}, {nullptr, 1}}) {
         auto feature = open();
         ZdiConflictSet conflicts;
-        EXPECT_EQ(DRGDM::validate(options, feature.get(), G, &conflicts), expected) << (options ? options : "null");
+        EXPECT_EQ(DRGDM::validate(options, feature.get(), GeometryChecks, &conflicts), expected) << (options ? options : "null");
     }
 }
 

@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr QRgb kLinje = qRgb(0, 0, 160);
 constexpr QRgb kPunkt = qRgb(200, 0, 0);
-constexpr QRgb kHvit = qRgb(255, 255, 255);
 
 // Compares with the image in testdata; KOVLA_LAG_FASIT=1 writes it anew.
 void SammenlignMedFasit(const QImage& bilde, const std::string& navn)

@@ -36,8 +36,6 @@ namespace pq = plat::qt;
 
 namespace {
 
-constexpr QRgb kLinje = qRgb(0, 0, 160);
-
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override { mappe = NyMappe("program"); }

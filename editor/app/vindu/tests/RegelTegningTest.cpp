@@ -23,12 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr QRgb kBygning = qRgb(200, 140, 110);
 constexpr QRgb kBygningskant = qRgb(110, 70, 50);
 constexpr QRgb kVegkant = qRgb(80, 80, 80);
 constexpr QRgb kBekk = qRgb(40, 110, 190);
-constexpr QRgb kSjo = qRgb(170, 211, 240);
-constexpr QRgb kHvit = qRgb(255, 255, 255);
 
 QRgb rgb(const QImage& b, int x, int y)
 {

@@ -41,10 +41,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Colours of sample/Eksempel.kom.
-constexpr QRgb kSjo = qRgb(170, 211, 240);
 constexpr QRgb kSkog = qRgb(214, 232, 196);
 constexpr QRgb kEuropaveg = qRgb(230, 80, 60);
-constexpr QRgb kBygning = qRgb(200, 140, 110);
 constexpr QRgb kPunktsky = qRgb(90, 150, 70);
 
 const char* const kEksempelfiler[] = {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"};

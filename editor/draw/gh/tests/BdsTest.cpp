@@ -6,11 +6,11 @@
 
 #include "GhTestHjelp.h"
 
+using ghtest::kHvit;
+using ghtest::kSvart;
 using ghtest::Oppsett;
 
 namespace {
-constexpr plat::qt::ColorRef kHvit = 0xFFFFFF;
-constexpr plat::qt::ColorRef kSvart = 0x000000;
 constexpr plat::qt::ColorRef kGronn = 0x00FF00;
 } // namespace
 

@@ -3,12 +3,11 @@
 
 #include "GhTestHjelp.h"
 
+using ghtest::kHvit;
 using ghtest::Oppsett;
 using plat::qt::ImageBuffer;
 
 namespace {
-
-constexpr plat::qt::ColorRef kHvit = 0xFFFFFF;
 
 // A picture whose left half is red and right half blue (ARGB words).
 ImageBuffer todelt(int w, int h) {

@@ -12,6 +12,10 @@
 
 namespace ghtest {
 
+// The colours the tests look for (0x00BBGGRR).
+inline constexpr plat::qt::ColorRef kHvit = 0xFFFFFF;
+inline constexpr plat::qt::ColorRef kSvart = 0x000000;
+
 // 3780 pixels per metre (96 dpi).
 inline constexpr double kOpplosning = 3780.0;
 

@@ -7,11 +7,11 @@
 
 #include "GhTestHjelp.h"
 
+using ghtest::kHvit;
 using ghtest::Oppsett;
 
 namespace {
 
-constexpr plat::qt::ColorRef kHvit = 0xFFFFFF;
 constexpr plat::qt::ColorRef kBlaa = 0xFF0000;
 
 // Starts a mask with a clip over the whole 200 x 100 picture.

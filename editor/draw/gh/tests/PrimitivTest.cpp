@@ -7,11 +7,11 @@
 
 #include "GhTestHjelp.h"
 
+using ghtest::kHvit;
+using ghtest::kSvart;
 using ghtest::Oppsett;
 
 namespace {
-constexpr plat::qt::ColorRef kHvit = 0xFFFFFF;
-constexpr plat::qt::ColorRef kSvart = 0x000000;
 
 void tynnPenn(GH_Tegner& g, plat::qt::ColorRef c = kSvart) { g.GH_LagPenn(0, 0, 0, 0, 0, c, 0, 0, nullptr); }
 } // namespace

@@ -284,14 +284,14 @@ TEST(ActionEquality, OwnFieldsAndTheActionLevel)
         ZdiEraseNotification(true, nullptr, 1).equal(ZdiEraseNotification(true, nullptr, 2)));
 }
 
-ZdiSinglePoint* newPoint()
+ZdiSinglePoint* newPointActionTest()
 {
     return new ZdiSinglePoint(nullptr, nullptr, new ZdiPosition2D(1, 1));
 }
 
 TEST(ActionReindex, TheExtremalIsCountedAndItsGridSizeComparedAsANumber)
 {
-    ZdiSinglePoint* extremal = newPoint();
+    ZdiSinglePoint* extremal = newPointActionTest();
     extremal->addRef(); // held here as well, to watch the count
     {
         ZdiReindex reindex(true, geodataSetA(), 1.0, 2, extremal);
@@ -306,7 +306,7 @@ TEST(ActionReindex, TheExtremalIsCountedAndItsGridSizeComparedAsANumber)
     extremal->release();
 
     // A reindex alone holds its extremal: deleting the action deletes it.
-    delete new ZdiReindex(true, nullptr, 1.0, 2, newPoint());
+    delete new ZdiReindex(true, nullptr, 1.0, 2, newPointActionTest());
 
     const double nan = std::nan("");
     const ZdiReindex a(true, nullptr, nan, 1, nullptr);

@@ -61,7 +61,7 @@ T& as(ZdaArchiveBase& b)
     return dynamic_cast<T&>(b);
 }
 
-ZdiQuery* query(std::uint32_t extent)
+ZdiQuery* queryClassTableTest(std::uint32_t extent)
 {
     auto* q = new ZdiQuery;
     q->addExtent(extent);
@@ -70,7 +70,7 @@ ZdiQuery* query(std::uint32_t extent)
 
 ZdaSingleAreaOfInterest* area(const char* name)
 {
-    return new ZdaSingleAreaOfInterest(true, false, name, query(7));
+    return new ZdaSingleAreaOfInterest(true, false, name, queryClassTableTest(7));
 }
 
 ZdaAccessCode* permission(const char* code, int mode)
@@ -144,7 +144,7 @@ const std::vector<Sample>& samples()
          },
          [](ZdaArchiveBase& b) { as<ZdaComposedAreaOfInterest>(b).setName("d"); }},
         {"ZdaSingleAreaOfInterest", [] { return Ptr(area("s")); },
-         [](ZdaArchiveBase& b) { as<ZdaSingleAreaOfInterest>(b).setQuery(query(8)); }},
+         [](ZdaArchiveBase& b) { as<ZdaSingleAreaOfInterest>(b).setQuery(queryClassTableTest(8)); }},
         {"ZdaAccessMode", [] { return Ptr(new ZdaAccessMode(true, false, 1)); },
          [](ZdaArchiveBase& b) { as<ZdaAccessMode>(b).setMode(0); }},
         {"ZdaAccessModeSet",

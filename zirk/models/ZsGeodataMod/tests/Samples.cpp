@@ -316,7 +316,7 @@ ZdiPolyline* polyline(std::initializer_list<std::pair<double, double>> xy)
     return line;
 }
 
-ZdiCurveSegment* segment(std::int64_t id, std::initializer_list<std::pair<double, double>> xy)
+ZdiCurveSegment* segmentSamples(std::int64_t id, std::initializer_list<std::pair<double, double>> xy)
 {
     return identified(new ZdiCurveSegment(&fixture().curveType, utm32(), polyline(xy)), id);
 }
@@ -715,23 +715,23 @@ std::vector<Sample> makeSamples()
             },
             [](Model& m) { as<ZdiMultiPoint>(m).removePoint(0); }),
         SAMPLE(
-            ZdiCurveSegment, [] { return Model(segment(416, {{0, 0}, {1, 0}, {1, 1}})); },
+            ZdiCurveSegment, [] { return Model(segmentSamples(416, {{0, 0}, {1, 0}, {1, 1}})); },
             [](Model& m) { as<ZdiCurveSegment>(m).setShape(new ZdiSpline); }),
         SAMPLE(
             ZdiCurveDirection,
             [] {
                 return Model(
-                    identified(new ZdiCurveDirection(true, segment(418, {{0, 0}, {1, 0}})), 419));
+                    identified(new ZdiCurveDirection(true, segmentSamples(418, {{0, 0}, {1, 0}})), 419));
             },
-            [](Model& m) { as<ZdiCurveDirection>(m).setCurve(segment(418, {{0, 0}, {2, 0}})); }),
+            [](Model& m) { as<ZdiCurveDirection>(m).setCurve(segmentSamples(418, {{0, 0}, {2, 0}})); }),
         SAMPLE(
             ZdiPath,
             [&f] {
                 auto* path = identified(new ZdiPath(&f.curveType, utm32()), 420);
                 path->appendCurve(
-                    identified(new ZdiCurveDirection(false, segment(421, {{0, 0}, {1, 0}})), 422));
+                    identified(new ZdiCurveDirection(false, segmentSamples(421, {{0, 0}, {1, 0}})), 422));
                 path->appendCurve(
-                    identified(new ZdiCurveDirection(true, segment(423, {{1, 0}, {2, 0}})), 424));
+                    identified(new ZdiCurveDirection(true, segmentSamples(423, {{1, 0}, {2, 0}})), 424));
                 return Model(path);
             },
             [](Model& m) { as<ZdiPath>(m).removeCurve(0); }),
@@ -745,9 +745,9 @@ std::vector<Sample> makeSamples()
             [&f] {
                 auto* ring = identified(new ZdiBoundary(&f.boundaryType, utm32()), 432);
                 ring->appendCurve(identified(
-                    new ZdiCurveDirection(false, segment(433, {{0, 0}, {1, 0}, {1, 1}})), 434));
+                    new ZdiCurveDirection(false, segmentSamples(433, {{0, 0}, {1, 0}, {1, 1}})), 434));
                 ring->appendCurve(
-                    identified(new ZdiCurveDirection(false, segment(435, {{1, 1}, {0, 0}})), 436));
+                    identified(new ZdiCurveDirection(false, segmentSamples(435, {{1, 1}, {0, 0}})), 436));
                 return Model(ring);
             },
             [](Model& m) { as<ZdiBoundary>(m).removeCurve(1); }),
@@ -766,7 +766,7 @@ std::vector<Sample> makeSamples()
             ZdiFeature,
             [&f] {
                 ZdiFeature* feature = house(460);
-                feature->addSpatial(segment(462, {{0, 0}, {5, 5}}));
+                feature->addSpatial(segmentSamples(462, {{0, 0}, {5, 5}}));
                 feature->addComposition(&f.part);
                 feature->addAggregation(&f.member);
                 return Model(feature);

@@ -16,7 +16,7 @@
 
 namespace {
 
-ZdiStringAttributeType nameType{"navn", "NAVN", "a name", false, 0, 1, nullptr};
+ZdiStringAttributeType nameTypeShapeTest{"navn", "NAVN", "a name", false, 0, 1, nullptr};
 
 class GeodataShapes : public testing::Test {
 protected:
@@ -66,7 +66,7 @@ TEST_F(GeodataShapes, PositionsCompareByClassAndCoordinates)
 TEST_F(GeodataShapes, PositionsWithAttributesCompareAttributesAndKP)
 {
     ZdiPosition3DWAttributes a(1, 2, 3, new ZdiKP(4));
-    a.addAttribute(new ZdiStringAttribute("navn", &nameType, "x"));
+    a.addAttribute(new ZdiStringAttribute("navn", &nameTypeShapeTest, "x"));
     ZdiPosition3DWAttributes b(a);
     EXPECT_TRUE(a.equal(b));
 
@@ -79,7 +79,7 @@ TEST_F(GeodataShapes, PositionsWithAttributesCompareAttributesAndKP)
 
     b.clearAttributes();
     EXPECT_FALSE(a.equal(b));
-    b.addAttribute(new ZdiStringAttribute("andre", &nameType, "x"));
+    b.addAttribute(new ZdiStringAttribute("andre", &nameTypeShapeTest, "x"));
     EXPECT_FALSE(a.equal(b)) << "attributes differ by name";
 
     b = a;
@@ -91,9 +91,9 @@ TEST_F(GeodataShapes, PositionsWithAttributesCompareAttributesAndKP)
 TEST_F(GeodataShapes, AssigningAPositionWithAttributesReplacesItsChildren)
 {
     ZdiPosition2DWAttributes source(1, 2, new ZdiKP(9));
-    source.addAttribute(new ZdiStringAttribute("navn", &nameType, "kilde"));
+    source.addAttribute(new ZdiStringAttribute("navn", &nameTypeShapeTest, "kilde"));
     ZdiPosition2DWAttributes target(5, 6, new Tracked<ZdiKP>("old kp", 1));
-    target.addAttribute(new Tracked<ZdiStringAttribute>("old attribute", "navn", &nameType, "x"));
+    target.addAttribute(new Tracked<ZdiStringAttribute>("old attribute", "navn", &nameTypeShapeTest, "x"));
 
     target = source;
     EXPECT_EQ(trackedDeaths(), (std::vector<std::string>{"old attribute", "old kp"}));

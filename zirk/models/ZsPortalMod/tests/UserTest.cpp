@@ -11,7 +11,7 @@
 
 namespace {
 
-ZdpSingleUser* user(const char* name)
+ZdpSingleUser* userUserTest(const char* name)
 {
     return new ZdpSingleUser(true, false, name, 1, "", "", "", "");
 }
@@ -19,9 +19,9 @@ ZdpSingleUser* user(const char* name)
 TEST(UserSets, RefuseANameTheyHoldInAnyCase)
 {
     ZdpUserSet set;
-    ASSERT_EQ(set.addUser(user("Anna")), 0);
+    ASSERT_EQ(set.addUser(userUserTest("Anna")), 0);
     set.setChanged(false);
-    std::unique_ptr<ZdpSingleUser> clash(user("ANNA"));
+    std::unique_ptr<ZdpSingleUser> clash(userUserTest("ANNA"));
     EXPECT_EQ(set.addUser(clash.get()), -1);
     EXPECT_EQ(set.numUsers(true), 1);
     EXPECT_FALSE(set.isChanged());
@@ -31,8 +31,8 @@ TEST(UserSets, RefuseANameTheyHoldInAnyCase)
 
     // Only ASCII letters fold: the suite's 8-bit letters compare as they are.
     ZdpUserSet nordic;
-    ASSERT_EQ(nordic.addUser(user("\xC5se")), 0);
-    EXPECT_EQ(nordic.addUser(user("\xE5se")), 0);
+    ASSERT_EQ(nordic.addUser(userUserTest("\xC5se")), 0);
+    EXPECT_EQ(nordic.addUser(userUserTest("\xE5se")), 0);
     EXPECT_EQ(nordic.numUsers(true), 2);
 }
 
@@ -61,8 +61,8 @@ TEST(UserSets, NewSetDoesNothing)
 TEST(UserSets, SoftRemoval)
 {
     ZdpUserSet set;
-    set.addUser(user("a"));
-    set.addUser(user("b"));
+    set.addUser(userUserTest("a"));
+    set.addUser(userUserTest("b"));
     set.setChanged(false);
     EXPECT_EQ(set.getUser(5, true), nullptr);
     EXPECT_THROW(set.removeUser(5, true), std::out_of_range);
@@ -79,10 +79,10 @@ TEST(UserSets, SoftRemoval)
 TEST(UserSets, AssignmentClonesAndFreesRefusedClones)
 {
     ZdpUserSet source;
-    source.addUser(user("a"));
-    source.addUser(user("b"));
+    source.addUser(userUserTest("a"));
+    source.addUser(userUserTest("b"));
     ZdpUserSet target;
-    target.addUser(user("A"));
+    target.addUser(userUserTest("A"));
     target = source;
     // The target's old "A" is marked deleted and still holds the name, so the clone of
     // "a" is refused (and freed: LeakSanitizer watches); "b" comes over.

@@ -40,7 +40,7 @@ struct Sent {
 };
 
 template <class T>
-T* withId(T* object, std::int64_t id)
+T* withIdRoundTripTest(T* object, std::int64_t id)
 {
     object->setPersistentID(id);
     return object;
@@ -51,7 +51,7 @@ ZdaAccessCode* permission(std::int64_t id, const char* code, std::int64_t modeId
     auto accessMode = std::make_unique<ZdaAccessMode>();
     accessMode->setPersistentID(modeId);
     accessMode->setMode(mode);
-    auto* result = withId(new ZdaAccessCode(), id);
+    auto* result = withIdRoundTripTest(new ZdaAccessCode(), id);
     result->setCode(code);
     result->setAccessMode(std::move(accessMode));
     return result;
@@ -88,18 +88,18 @@ TEST_F(RoundTripTest, ArchiveSetComesBackWithPermissionsAreasAndSystems)
     query->addExtent(11);
     query->addExtent(12);
     query->addSpatial(new ZdiGeometrySurface());
-    auto* single = withId(new ZdaSingleAreaOfInterest(), 31);
+    auto* single = withIdRoundTripTest(new ZdaSingleAreaOfInterest(), 31);
     single->setName("Inner");
     single->setQuery(query);
-    auto* composed = withId(new ZdaComposedAreaOfInterest(), 30);
+    auto* composed = withIdRoundTripTest(new ZdaComposedAreaOfInterest(), 30);
     composed->setName("Outer");
     composed->addAreaOfInterest(single);
-    auto* system = withId(new ZdaOptionalClientReferenceSystem(), 40);
+    auto* system = withIdRoundTripTest(new ZdaOptionalClientReferenceSystem(), 40);
     system->setCoordsys(23);
     system->setEditable(true);
     auto* storage = new ZdaStorageCoordinateSystem();
     storage->setCoordsys(22);
-    auto* archive = withId(new ZdaAvailableArchive(), 20);
+    auto* archive = withIdRoundTripTest(new ZdaAvailableArchive(), 20);
     archive->setName("Gavlo-1");
     archive->setDescription("Base");
     archive->setNote("note");
@@ -110,7 +110,7 @@ TEST_F(RoundTripTest, ArchiveSetComesBackWithPermissionsAreasAndSystems)
     archive->addOptionalClientReferenceSystem(system);
     archive->addPermission(permission(50, "read", 60, 1));
     archive->addPermission(permission(51, "write", 61, 2));
-    auto* composedArchive = withId(new ZdaComposedArchive(), 21);
+    auto* composedArchive = withIdRoundTripTest(new ZdaComposedArchive(), 21);
     composedArchive->setName("All");
     composedArchive->addArchive(archive);
     auto archives = std::make_unique<ZdaArchiveSet>();
@@ -158,30 +158,30 @@ TEST_F(RoundTripTest, ArchiveSetComesBackWithPermissionsAreasAndSystems)
 
 TEST_F(RoundTripTest, SingleTaskComesBackWithWhatItNeeds)
 {
-    auto* mode = withId(new ZdaAccessMode(), 60);
+    auto* mode = withIdRoundTripTest(new ZdaAccessMode(), 60);
     mode->setMode(2);
-    auto* archive = withId(new ZdaAvailableArchive(), 20);
+    auto* archive = withIdRoundTripTest(new ZdaAvailableArchive(), 20);
     archive->setName("Gavlo-1");
     archive->addPermission(permission(50, "write", 61, 2));
     auto* query = new ZdiQuery();
     query->addExtent(5);
     ZmpGeodataPortalVisitor().setFeatureTypeFilter({{"Veg", true}, {"Bygning", true}}, query);
-    auto* connection = withId(new ZdpAccessModeConnection(), 70);
+    auto* connection = withIdRoundTripTest(new ZdpAccessModeConnection(), 70);
     connection->setAccessMode(mode);
     connection->addArchive(archive);
     connection->setQuery(query);
-    auto* area = withId(new ZdpTaskAreaOfInterest(), 71);
+    auto* area = withIdRoundTripTest(new ZdpTaskAreaOfInterest(), 71);
     area->setName("Område");
     area->addArchive(connection);
-    auto* profile = withId(new ZdpCommonProfile(), 72);
+    auto* profile = withIdRoundTripTest(new ZdpCommonProfile(), 72);
     profile->setName("Standard");
-    auto* user = withId(new ZdpSingleUser(), 73);
+    auto* user = withIdRoundTripTest(new ZdpSingleUser(), 73);
     user->setName("ola");
     user->setEmail("ola@example.invalid");
     user->setUserID(7);
-    auto* system = withId(new ZdaOptionalClientReferenceSystem(), 74);
+    auto* system = withIdRoundTripTest(new ZdaOptionalClientReferenceSystem(), 74);
     system->setCoordsys(25);
-    auto task = std::unique_ptr<ZdpSingleTask>(withId(new ZdpSingleTask(), 75));
+    auto task = std::unique_ptr<ZdpSingleTask>(withIdRoundTripTest(new ZdpSingleTask(), 75));
     task->setName("Kartlegging");
     task->setDescription("2026");
     task->setDefaultAreaOfInterest(area);
@@ -237,20 +237,20 @@ TEST_F(RoundTripTest, SingleTaskComesBackWithWhatItNeeds)
 TEST_F(RoundTripTest, TaskSetKeepsItsTreeAndUsersTheirGroups)
 {
     auto tasks = std::make_unique<ZdpTaskSet>();
-    auto* composed = withId(new ZdpComposedTask(), 1);
+    auto* composed = withIdRoundTripTest(new ZdpComposedTask(), 1);
     composed->setName("Alle");
-    composed->addTask(withId(new ZdpSingleTask(), 2));
-    composed->addTask(withId(new ZdpSingleTask(), 3));
+    composed->addTask(withIdRoundTripTest(new ZdpSingleTask(), 2));
+    composed->addTask(withIdRoundTripTest(new ZdpSingleTask(), 3));
     tasks->addTask(composed);
-    tasks->addTask(withId(new ZdpSingleTask(), 4));
+    tasks->addTask(withIdRoundTripTest(new ZdpSingleTask(), 4));
 
     auto users = std::make_unique<ZdpUserSet>();
-    auto* ola = withId(new ZdpSingleUser(), 10);
+    auto* ola = withIdRoundTripTest(new ZdpSingleUser(), 10);
     ola->setName("ola");
     ola->setPassword("hemmelig");
-    auto* kari = withId(new ZdpSingleUser(), 11);
+    auto* kari = withIdRoundTripTest(new ZdpSingleUser(), 11);
     kari->setName("kari");
-    auto* group = withId(new ZdpUserGroup(), 12);
+    auto* group = withIdRoundTripTest(new ZdpUserGroup(), 12);
     group->setName("lag");
     group->addSingleUser(ola);
     group->addSingleUser(kari);

@@ -11,7 +11,7 @@
 
 namespace {
 
-ZdaAccessCode* permission(const char* code, int mode)
+ZdaAccessCode* permissionTicketMapTest(const char* code, int mode)
 {
     auto accessMode = std::make_unique<ZdaAccessMode>();
     accessMode->setMode(mode);
@@ -32,8 +32,8 @@ std::unique_ptr<ZdpSingleTask> task(int mode, bool deleteB)
     for (const char* name : {"A", "B", "C"}) {
         auto* archive = new ZdaAvailableArchive();
         archive->setName(name);
-        archive->addPermission(permission("read-only", 1));
-        archive->addPermission(permission((std::string("code-") + name).c_str(), mode));
+        archive->addPermission(permissionTicketMapTest("read-only", 1));
+        archive->addPermission(permissionTicketMapTest((std::string("code-") + name).c_str(), mode));
         archive->setDeleted(deleteB && std::string(name) == "B");
         connection->addArchive(archive);
     }

@@ -9,8 +9,8 @@ using namespace zsvtest;
 
 namespace {
 
-struct Data {
-    Data()
+struct ShapeSet {
+    ShapeSet()
     {
         flate = reg.feature("Flate", 100, {});
         linje = reg.feature("Linje", 101, {});
@@ -55,7 +55,7 @@ struct Data {
 struct KindCase {
     const char* name;
     int kind;
-    ZdiFeature* (Data::*bad)(std::int64_t);
+    ZdiFeature* (ShapeSet::*bad)(std::int64_t);
     int message; // the utilities library's message
     const char* text;
 };
@@ -63,13 +63,13 @@ struct KindCase {
 TEST(CommandChecks, OneBadFeatureForEachKind)
 {
     const KindCase cases[] = {
-        {"self-intersections", SelfIntersections, &Data::bowTie, 140, "Error 3001: Avgrensningen til flaten krysser seg selv."},
-        {"overlapping vectors", OverlappingVectors, &Data::outAndBack, 144, "Linjestykker p\xE5 samme linje overlapper hverandre."},
-        {"holes", Holes, &Data::holeOutside, 149, "\xD8y ligger utenfor flate."},
+        {"self-intersections", SelfIntersections, &ShapeSet::bowTie, 140, "Error 3001: Avgrensningen til flaten krysser seg selv."},
+        {"overlapping vectors", OverlappingVectors, &ShapeSet::outAndBack, 144, "Linjestykker p\xE5 samme linje overlapper hverandre."},
+        {"holes", Holes, &ShapeSet::holeOutside, 149, "\xD8y ligger utenfor flate."},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Data d;
+        ShapeSet d;
         ZdiFeature* bad = (d.*c.bad)(7);
         ZdiConflictSet conflicts;
         ZdiConflictSet* out = &conflicts;
@@ -95,7 +95,7 @@ TEST(CommandChecks, OneBadFeatureForEachKind)
 
 TEST(CommandChecks, AllThreeTogether)
 {
-    Data d;
+    ShapeSet d;
     d.bowTie(7);
     d.outAndBack(8);
     d.holeOutside(9);
@@ -113,7 +113,7 @@ TEST(CommandChecks, AllThreeTogether)
 
 TEST(CommandChecks, FindingsAboutExcludedFeaturesAreDropped)
 {
-    Data d;
+    ShapeSet d;
     ZdiFeature* erased = d.bowTie(7);
     d.bowTie(8);
     ZdiFeatureSet excluded;
@@ -126,7 +126,7 @@ TEST(CommandChecks, FindingsAboutExcludedFeaturesAreDropped)
     EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 8);
 
     // With only the excluded feature at fault, the update is not blocked.
-    Data alone;
+    ShapeSet alone;
     ZdiFeature* only = alone.bowTie(7);
     ZdiFeatureSet just;
     just.addFeature(only);

@@ -77,7 +77,7 @@ std::int32_t dayFromToday(int days)
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
-struct Case {
+struct CaseFeatureCheckTest {
     const char* name;
     int kind;
     std::function<std::unique_ptr<ZdiFeature>(Types&)> build;
@@ -95,7 +95,7 @@ std::unique_ptr<ZdiFeature> good(Types& t, std::initializer_list<ZdiAttribute*> 
     return f;
 }
 
-const std::vector<Case> cases = {
+const std::vector<CaseFeatureCheckTest> casesFeatureCheckTest = {
     {"complete feature passes", attributeBits, [](Types& t) { return good(t); }, {}},
     {"no feature type", attributeBits, [](Types&) { return feature(nullptr, 7, {}); }, {464}},
     {"only an UnLockKey passes silently", attributeBits,
@@ -202,12 +202,12 @@ const std::vector<Case> cases = {
 };
 
 // Test names show the case, not its bytes.
-void PrintTo(const Case& c, std::ostream* os)
+void PrintTo(const CaseFeatureCheckTest& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class FeatureChecks : public ::testing::TestWithParam<Case> {};
+class FeatureChecks : public ::testing::TestWithParam<CaseFeatureCheckTest> {};
 
 TEST_P(FeatureChecks, ReportsItsMessages)
 {
@@ -224,7 +224,7 @@ TEST_P(FeatureChecks, ReportsItsMessages)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, FeatureChecks, ::testing::ValuesIn(cases),
+INSTANTIATE_TEST_SUITE_P(All, FeatureChecks, ::testing::ValuesIn(casesFeatureCheckTest),
                          [](const auto& info) {
                              std::string n = info.param.name;
                              for (char& ch : n)

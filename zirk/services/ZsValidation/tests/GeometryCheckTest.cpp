@@ -9,8 +9,8 @@ using namespace zsvtest;
 
 namespace {
 
-struct Types {
-    Types()
+struct TypesGeometryCheckTest {
+    TypesGeometryCheckTest()
     {
         kurve = reg.spatial<ZdiCurveSegmentType>("KURVE", 30);
         buep = reg.spatial<ZdiCurveSegmentType>("BUEP", 31);
@@ -37,21 +37,21 @@ struct Types {
     ZsGeodataValidation validation;
 };
 
-using Build = std::function<std::unique_ptr<ZdiFeature>(Types&)>;
+using Build = std::function<std::unique_ptr<ZdiFeature>(TypesGeometryCheckTest&)>;
 
-struct Case {
+struct CaseGeometryCheckTest {
     const char* name;
     int kind;
     Build build;
     std::vector<int> expected;
 };
 
-std::unique_ptr<ZdiFeature> alt(Types& t, std::initializer_list<ZdiSpatialPropertyObject*> spatials)
+std::unique_ptr<ZdiFeature> alt(TypesGeometryCheckTest& t, std::initializer_list<ZdiSpatialPropertyObject*> spatials)
 {
     return feature(t.alt, 5, {}, spatials);
 }
 
-ZdiComplexSurface* square10(Types& t, bool clockwise = false)
+ZdiComplexSurface* square10(TypesGeometryCheckTest& t, bool clockwise = false)
 {
     return surface(t.flate, square(0, 0, 10, clockwise));
 }
@@ -61,49 +61,49 @@ ZdiArc* arc(XY s, XY m, XY e)
     return new ZdiArc(pos(s.x, s.y), pos(m.x, m.y), pos(e.x, e.y));
 }
 
-const std::vector<Case> cases = {
-    {"no geometry where the type has some", GeometryOnFeature, [](Types& t) { return alt(t, {}); }, {1158}},
-    {"no geometry, no spatial types", GeometryOnFeature, [](Types& t) { return feature(t.tom, 5); }, {}},
+const std::vector<CaseGeometryCheckTest> casesGeometryCheckTest = {
+    {"no geometry where the type has some", GeometryOnFeature, [](TypesGeometryCheckTest& t) { return alt(t, {}); }, {1158}},
+    {"no geometry, no spatial types", GeometryOnFeature, [](TypesGeometryCheckTest& t) { return feature(t.tom, 5); }, {}},
     {"one curve", GeometryOnFeature,
-     [](Types& t) { return alt(t, {curve(t.kurve, line({{0, 0}, {1, 1}}))}); }, {}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {curve(t.kurve, line({{0, 0}, {1, 1}}))}); }, {}},
     {"surface and point", GeometryOnFeature,
-     [](Types& t) { return alt(t, {square10(t), point(t.punkt, pos(5, 5))}); }, {}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {square10(t), point(t.punkt, pos(5, 5))}); }, {}},
     {"point and surface", GeometryOnFeature,
-     [](Types& t) { return alt(t, {point(t.punkt, pos(5, 5)), square10(t)}); }, {}},
-    {"surface without its point", GeometryOnFeature, [](Types& t) { return alt(t, {square10(t)}); }, {1157}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {point(t.punkt, pos(5, 5)), square10(t)}); }, {}},
+    {"surface without its point", GeometryOnFeature, [](TypesGeometryCheckTest& t) { return alt(t, {square10(t)}); }, {1157}},
     {"point and curve", GeometryOnFeature,
-     [](Types& t) { return alt(t, {point(t.punkt, pos(5, 5)), curve(t.kurve, line({{0, 0}, {1, 1}}))}); },
+     [](TypesGeometryCheckTest& t) { return alt(t, {point(t.punkt, pos(5, 5)), curve(t.kurve, line({{0, 0}, {1, 1}}))}); },
      {1125}},
     {"two points", GeometryOnFeature,
-     [](Types& t) { return alt(t, {point(t.punkt, pos(5, 5)), point(t.punkt, pos(6, 6))}); }, {1125}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {point(t.punkt, pos(5, 5)), point(t.punkt, pos(6, 6))}); }, {1125}},
     {"three surfaces", GeometryOnFeature,
-     [](Types& t) { return alt(t, {square10(t), square10(t), square10(t)}); }, {1124, 1157}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {square10(t), square10(t), square10(t)}); }, {1124, 1157}},
     {"spatial without type", GeometryOnFeature,
-     [](Types& t) { return alt(t, {curve(nullptr, line({{0, 0}, {1, 1}}))}); }, {478}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {curve(nullptr, line({{0, 0}, {1, 1}}))}); }, {478}},
     {"spatial type not allowed", GeometryOnFeature,
-     [](Types& t) { return alt(t, {curve(t.fremmed, line({{0, 0}, {1, 1}}))}); }, {479}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {curve(t.fremmed, line({{0, 0}, {1, 1}}))}); }, {479}},
     {"surface type on a boundary", GeometryOnFeature,
-     [](Types& t) {
+     [](TypesGeometryCheckTest& t) {
          ZdiBoundary* b = ring(square(0, 0, 10));
          b->setSpatialObjectType(t.flate);
          return alt(t, {b});
      },
      {1155}},
     {"arc named KURVE", GeometryOnFeature,
-     [](Types& t) { return alt(t, {curve(t.kurve, arc({0, 0}, {1, 1}, {2, 0}))}); }, {1152}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {curve(t.kurve, arc({0, 0}, {1, 1}, {2, 0}))}); }, {1152}},
     {"arc named BUEP", GeometryOnFeature,
-     [](Types& t) { return alt(t, {curve(t.buep, arc({0, 0}, {1, 1}, {2, 0}))}); }, {}},
-    {"good arc", Arcs, [](Types& t) { return alt(t, {curve(t.buep, arc({0, 0}, {1, 1}, {2, 0}))}); }, {}},
-    {"collinear arc", Arcs, [](Types& t) { return alt(t, {curve(t.buep, arc({0, 0}, {1, 0}, {2, 0}))}); },
+     [](TypesGeometryCheckTest& t) { return alt(t, {curve(t.buep, arc({0, 0}, {1, 1}, {2, 0}))}); }, {}},
+    {"good arc", Arcs, [](TypesGeometryCheckTest& t) { return alt(t, {curve(t.buep, arc({0, 0}, {1, 1}, {2, 0}))}); }, {}},
+    {"collinear arc", Arcs, [](TypesGeometryCheckTest& t) { return alt(t, {curve(t.buep, arc({0, 0}, {1, 0}, {2, 0}))}); },
      {473}},
     {"arc too short", Arcs,
-     [](Types& t) { return alt(t, {curve(t.buep, arc({0, 0}, {0.0002, 0.0002}, {0.0004, 0}))}); }, {474}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {curve(t.buep, arc({0, 0}, {0.0002, 0.0002}, {0.0004, 0}))}); }, {474}},
     {"arc too flat", Arcs,
-     [](Types& t) { return alt(t, {curve(t.buep, arc({0, 0}, {50, 0.0015}, {100, 0}))}); }, {475}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {curve(t.buep, arc({0, 0}, {50, 0.0015}, {100, 0}))}); }, {475}},
     {"double position", DoublePositions,
-     [](Types& t) { return alt(t, {curve(t.kurve, line({{0, 0}, {0.0005, 0}, {1, 0}}))}); }, {477}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {curve(t.kurve, line({{0, 0}, {0.0005, 0}, {1, 0}}))}); }, {477}},
     {"double position apart in height", DoublePositions,
-     [](Types& t) {
+     [](TypesGeometryCheckTest& t) {
          auto* l = new ZdiPolyline();
          l->appendPosition(pos3(0, 0, 1));
          l->appendPosition(pos3(0.0005, 0, 1.02));
@@ -111,53 +111,53 @@ const std::vector<Case> cases = {
          return alt(t, {curve(t.kurve, l)});
      },
      {}},
-    {"line of one position", DoublePositions, [](Types& t) { return alt(t, {curve(t.kurve, line({{0, 0}}))}); },
+    {"line of one position", DoublePositions, [](TypesGeometryCheckTest& t) { return alt(t, {curve(t.kurve, line({{0, 0}}))}); },
      {476}},
     {"text anchor pair not tested", DoublePositions,
-     [](Types& t) { return feature(t.tekstType, 5, {}, {curve(t.tekst, line({{0, 0}, {0.0005, 0}, {1, 0}}))}); },
+     [](TypesGeometryCheckTest& t) { return feature(t.tekstType, 5, {}, {curve(t.tekst, line({{0, 0}, {0.0005, 0}, {1, 0}}))}); },
      {}},
     {"text later pair tested", DoublePositions,
-     [](Types& t) {
+     [](TypesGeometryCheckTest& t) {
          return feature(t.tekstType, 5, {}, {curve(t.tekst, line({{0, 0}, {1, 0}, {1.0005, 0}}))});
      },
      {477}},
-    {"clockwise exterior", BoundaryDirection, [](Types& t) { return alt(t, {square10(t, true)}); }, {1123}},
-    {"counter-clockwise exterior", BoundaryDirection, [](Types& t) { return alt(t, {square10(t)}); }, {}},
+    {"clockwise exterior", BoundaryDirection, [](TypesGeometryCheckTest& t) { return alt(t, {square10(t, true)}); }, {1123}},
+    {"counter-clockwise exterior", BoundaryDirection, [](TypesGeometryCheckTest& t) { return alt(t, {square10(t)}); }, {}},
     {"counter-clockwise hole", BoundaryDirection,
-     [](Types& t) { return alt(t, {surface(t.flate, square(0, 0, 10), {square(2, 2, 2)})}); }, {1123}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {surface(t.flate, square(0, 0, 10), {square(2, 2, 2)})}); }, {1123}},
     {"clockwise hole", BoundaryDirection,
-     [](Types& t) { return alt(t, {surface(t.flate, square(0, 0, 10), {square(2, 2, 2, true)})}); }, {}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {surface(t.flate, square(0, 0, 10), {square(2, 2, 2, true)})}); }, {}},
     {"area equal to resolution squared", ZeroArea,
-     [](Types& t) { return alt(t, {surface(t.flate, square(0, 0, 0.001))}); }, {1126}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {surface(t.flate, square(0, 0, 0.001))}); }, {1126}},
     {"area above resolution squared", ZeroArea,
-     [](Types& t) { return alt(t, {surface(t.flate, square(0, 0, 0.0011))}); }, {}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {surface(t.flate, square(0, 0, 0.0011))}); }, {}},
     {"hole without area", ZeroArea,
-     [](Types& t) {
+     [](TypesGeometryCheckTest& t) {
          return alt(t, {surface(t.flate, square(0, 0, 10), {{{2, 3}, {4, 3}, {2, 3}}})});
      },
      {1127}},
     {"reference point outside", ReferencePointInSurface,
-     [](Types& t) { return alt(t, {square10(t), point(t.punkt, pos(15, 5))}); }, {1057}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {square10(t), point(t.punkt, pos(15, 5))}); }, {1057}},
     {"reference point inside", ReferencePointInSurface,
-     [](Types& t) { return alt(t, {point(t.punkt, pos(5, 5)), square10(t)}); }, {}},
+     [](TypesGeometryCheckTest& t) { return alt(t, {point(t.punkt, pos(5, 5)), square10(t)}); }, {}},
     {"reference point in the hole", ReferencePointInSurface,
-     [](Types& t) {
+     [](TypesGeometryCheckTest& t) {
          return alt(t, {surface(t.flate, square(0, 0, 10), {square(2, 2, 4, true)}), point(t.punkt, pos(4, 4))});
      },
      {1057}},
 };
 
 // Test names show the case, not its bytes.
-void PrintTo(const Case& c, std::ostream* os)
+void PrintTo(const CaseGeometryCheckTest& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class GeometryChecks : public ::testing::TestWithParam<Case> {};
+class GeometryChecks : public ::testing::TestWithParam<CaseGeometryCheckTest> {};
 
 TEST_P(GeometryChecks, ReportsItsMessages)
 {
-    Types t;
+    TypesGeometryCheckTest t;
     auto f = GetParam().build(t);
     auto conflicts = std::make_unique<ZdiConflictSet>();
     ZdiConflictSet* c = conflicts.get();
@@ -166,7 +166,7 @@ TEST_P(GeometryChecks, ReportsItsMessages)
     EXPECT_EQ(ok, GetParam().expected.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(All, GeometryChecks, ::testing::ValuesIn(cases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(All, GeometryChecks, ::testing::ValuesIn(casesGeometryCheckTest), [](const auto& info) {
     std::string n = info.param.name;
     for (char& ch : n)
         if (!std::isalnum(static_cast<unsigned char>(ch)))
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(All, GeometryChecks, ::testing::ValuesIn(cases), [](con
     return n;
 });
 
-std::vector<std::string> run(Types& t, ZdiFeature* f, int kind)
+std::vector<std::string> run(TypesGeometryCheckTest& t, ZdiFeature* f, int kind)
 {
     ZdiConflictSet c;
     ZdiConflictSet* p = &c;
@@ -189,7 +189,7 @@ double real(ZdiAttribute* a)
 
 TEST(GeometryCheckTexts, ArcsAndLines)
 {
-    Types t;
+    TypesGeometryCheckTest t;
     auto flat = alt(t, {curve(t.buep, arc({0, 0}, {50, 0.0015}, {100, 0}))});
     auto texts1 = run(t, flat.get(), Arcs);
     ASSERT_EQ(texts1.size(), 1u);
@@ -216,7 +216,7 @@ TEST(GeometryCheckTexts, ArcsAndLines)
 
 TEST(GeometryCheckTexts, HolesAndTypes)
 {
-    Types t;
+    TypesGeometryCheckTest t;
     auto holed = alt(t, {surface(t.flate, square(0, 0, 10), {{{2.5, 3.126}, {4, 3.126}, {2.5, 3.126}}})});
     EXPECT_EQ(run(t, holed.get(), ZeroArea),
               std::vector<std::string>{"Error 1127: Hull har ikke areal. Koordinat for hull: N = 3.13 \xD8 = 2.50"});
@@ -233,14 +233,14 @@ TEST(GeometryCheckTexts, HolesAndTypes)
 
 TEST(GeometryHeights, BoundsAndAllowance)
 {
-    auto curveFrom = [](Types& t) {
+    auto curveFrom = [](TypesGeometryCheckTest& t) {
         auto* l = new ZdiPolyline();
         l->appendPosition(pos3(0, 0, -5));
         l->appendPosition(pos3(10, 0, 50));
         return alt(t, {curve(t.kurve, l)});
     };
     {
-        Types t;
+        TypesGeometryCheckTest t;
         t.validation.setMinimumAllowedHeight(0);
         t.validation.setMaximumAllowedHeight(100);
         auto f = curveFrom(t);
@@ -253,7 +253,7 @@ TEST(GeometryHeights, BoundsAndAllowance)
         EXPECT_NE(c.getConflict(0)->getAttribute(), nullptr);
     }
     {
-        Types t;
+        TypesGeometryCheckTest t;
         t.validation.setMaximumAllowedHeight(10);
         auto f = curveFrom(t);
         EXPECT_EQ(run(t, f.get(), Heights),
@@ -261,14 +261,14 @@ TEST(GeometryHeights, BoundsAndAllowance)
                       "Error 1156: Objektet har en eller flere h\xF8ydeverdier utenfor tillatt intervall (* til 10.00)."});
     }
     {
-        Types t;
+        TypesGeometryCheckTest t;
         t.validation.setMaximumAllowedHeight(10);
         t.validation.setHeightsAllowed(false);
         auto f = curveFrom(t);
         EXPECT_EQ(run(t, f.get(), Heights), std::vector<std::string>{});
     }
     {
-        Types t;
+        TypesGeometryCheckTest t;
         auto f = curveFrom(t);
         EXPECT_EQ(run(t, f.get(), Heights), std::vector<std::string>{});
     }
@@ -276,7 +276,7 @@ TEST(GeometryHeights, BoundsAndAllowance)
 
 TEST(GeometryCounts, SpatialOverLimitIsReportedAndSkipped)
 {
-    Types t;
+    TypesGeometryCheckTest t;
     std::vector<XY> many;
     many.reserve(300001);
     for (int i = 0; i < 300001; ++i)
@@ -290,7 +290,7 @@ TEST(GeometryCounts, SpatialOverLimitIsReportedAndSkipped)
 
 TEST(GeometryGaps, GapReportedOnTheFeature)
 {
-    Types t;
+    TypesGeometryCheckTest t;
     // Exterior of two curves with a 0.02 gap at one junction.
     auto* b = new ZdiBoundary(nullptr, nullptr);
     b->appendCurve(new ZdiCurveDirection(false, curve(nullptr, line({{0, 0}, {10, 0}, {10, 10}}))));

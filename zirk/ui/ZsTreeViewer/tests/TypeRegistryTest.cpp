@@ -20,7 +20,7 @@ using ztvtest::Lines;
 
 namespace {
 
-const std::string zero = "00000000-0000-0000-0000-000000000000";
+const std::string zeroTypeRegistryTest = "00000000-0000-0000-0000-000000000000";
 
 template <class T>
 T* withId(T* object, std::int64_t id)
@@ -64,8 +64,8 @@ TEST(TypeRegistryTree, WholeRegistry)
     Show(&registry, tree, nullptr);
     Lines expected = {
         "TypeRegistry",
-        "  Version 4.5, SOSI, 4.5 <1  " + zero + ">",
-        "    AttributeTypeRegistry <2  " + zero + ">",
+        "  Version 4.5, SOSI, 4.5 <1  " + zeroTypeRegistryTest + ">",
+        "    AttributeTypeRegistry <2  " + zeroTypeRegistryTest + ">",
         "      Attributes",
         "        HOYDE <10>",
         "          ZOZOName: HOYDE",
@@ -91,7 +91,7 @@ TEST(TypeRegistryTree, WholeRegistry)
     EXPECT_TRUE(has("            CodeType"));
     EXPECT_TRUE(has("          No list subType !"));
     EXPECT_TRUE(has("      DefaultAttributes"));
-    EXPECT_TRUE(has("    FeatureTypeRegistry <4  " + zero + ">"));
+    EXPECT_TRUE(has("    FeatureTypeRegistry <4  " + zeroTypeRegistryTest + ">"));
     EXPECT_TRUE(has("        Bygning <30>"));
     EXPECT_TRUE(has("          Attributes(1)"));
     EXPECT_TRUE(has("          Spatials(1)"));
@@ -100,7 +100,7 @@ TEST(TypeRegistryTree, WholeRegistry)
     EXPECT_TRUE(has("      FeatureGroups"));
     EXPECT_TRUE(has("        Bygg <31> (1) (c)"));
     EXPECT_TRUE(has("          Enkel <33> (s)"));
-    EXPECT_TRUE(has("    SpatialTypeRegistry <3  " + zero + ">"));
+    EXPECT_TRUE(has("    SpatialTypeRegistry <3  " + zeroTypeRegistryTest + ">"));
     EXPECT_TRUE(has("      Senterlinje <20>"));
     EXPECT_TRUE(has("        CurveSegmentType"));
     EXPECT_TRUE(has("        Description: Linja"));
@@ -118,8 +118,8 @@ TEST(TypeRegistryTree, PartsOnlyWhenPresentAndAParentMeansNoRootItem)
     Show(&registry, tree, parent);
     const Lines expected = {
         "P",
-        "  Version 1.2, R, v <1  " + zero + ">",
-        "    FeatureTypeRegistry <4  " + zero + ">",
+        "  Version 1.2, R, v <1  " + zeroTypeRegistryTest + ">",
+        "    FeatureTypeRegistry <4  " + zeroTypeRegistryTest + ">",
         "      Features",
         "        Tom <5>",
         "      FeatureGroups",

@@ -28,7 +28,7 @@ ZdvGeodataXMLDocument readString(const std::string& text)
 }
 
 template <class T>
-T* top(const ZdvGeodataXMLDocument& document)
+T* topReaderTest(const ZdvGeodataXMLDocument& document)
 {
     return dynamic_cast<T*>(document.top().base);
 }
@@ -73,7 +73,7 @@ TEST(XmlReader, NamesOfElementsAndAttributesIgnoreLetterCase)
         "<ZdiCurveSegment Id=\"ID2\" refShape=\"ID-1\">\n</ZdiCurveSegment>\n");
     // The second element stands after the top element: it is read only when the top
     // element is the whole file, so the reference names nothing.
-    auto* feature = top<ZdiFeature>(document);
+    auto* feature = topReaderTest<ZdiFeature>(document);
     ASSERT_NE(feature, nullptr);
     EXPECT_EQ(feature->getPersistentID(), 7);
     EXPECT_EQ(feature->numSpatials(), 0);
@@ -86,7 +86,7 @@ TEST(XmlReader, NamesOfElementsAndAttributesIgnoreLetterCase)
         "   <zdicurvesegment id=\"ID2\" REFSHAPE=\"ID-1\"/>\n"
         "</ZDIFEATURE>\n");
     ASSERT_TRUE(nested.ok()) << allErrors(nested);
-    EXPECT_EQ(top<ZdiFeature>(nested)->numSpatials(), 1);
+    EXPECT_EQ(topReaderTest<ZdiFeature>(nested)->numSpatials(), 1);
 }
 
 TEST(XmlReader, ListsBindEarlierTargetsAtOnceAndLaterOnesAtTheEnd)
@@ -98,7 +98,7 @@ TEST(XmlReader, ListsBindEarlierTargetsAtOnceAndLaterOnesAtTheEnd)
         "   <ZdiFeature Id=\"ID7\"></ZdiFeature>\n"
         "</ZdiGeodataSet>");
     ASSERT_TRUE(document.ok()) << allErrors(document);
-    auto* set = top<ZdiGeodataSet>(document);
+    auto* set = topReaderTest<ZdiGeodataSet>(document);
     ASSERT_EQ(set->numComposites(), 3);
     auto* middle = dynamic_cast<ZdiFeature*>(set->getComposite(1));
     ASSERT_EQ(middle->numAggregations(), 2);
@@ -121,7 +121,7 @@ TEST(XmlReader, ValueFormsOfHandMadeAndOlderFiles)
         "<ZdiIntegerAttribute Id=\"ID8\" value=\"  -42 \" name=\"n\"/>\n"
         "</ZdiNode>\n");
     ASSERT_TRUE(document.ok()) << allErrors(document);
-    auto* node = top<ZdiNode>(document);
+    auto* node = topReaderTest<ZdiNode>(document);
     ASSERT_EQ(node->numAttributes(), 7);
     const auto at = [&](std::uint32_t i) { return node->getAttribute(i); };
     EXPECT_TRUE(dynamic_cast<ZdiBoolAttribute*>(at(0))->getValue());
@@ -147,7 +147,7 @@ TEST(XmlReader, AQueuedPolygonBoundaryAtTheEndIsBound)
         "</ZdiPolyline>\n"
         "</ZdiGeometrySurface>\n");
     ASSERT_TRUE(document.ok()) << allErrors(document);
-    auto* polygon = dynamic_cast<ZdiPolygon*>(top<ZdiGeometrySurface>(document)->getShape());
+    auto* polygon = dynamic_cast<ZdiPolygon*>(topReaderTest<ZdiGeometrySurface>(document)->getShape());
     ASSERT_NE(polygon, nullptr);
     ASSERT_NE(polygon->getBoundary(), nullptr);
     ASSERT_EQ(polygon->numPositions(), 2);
@@ -166,7 +166,7 @@ TEST(XmlReader, WindowsLineEndsDeclarationsAndCommentsArePassedOver)
         "   </ZdiStringAttribute>\r\n"
         "</ZdiNode>\r\n");
     ASSERT_TRUE(document.ok()) << allErrors(document);
-    auto* value = dynamic_cast<ZdiStringAttribute*>(top<ZdiNode>(document)->getAttribute(0));
+    auto* value = dynamic_cast<ZdiStringAttribute*>(topReaderTest<ZdiNode>(document)->getAttribute(0));
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->getValue(), "line one\nline two\r");
 }
