@@ -42,7 +42,7 @@ protected:
     std::string meldinger_;
 };
 
-// A product named by the head in product-specification mode: names that
+// A product named by the head in by-product mode: names that
 // would lead out of the product folder are refused like unknown products.
 TEST_F(PruvikFiendtlig, ProductNamesFromTheHead) {
     // A list planted outside the product folder, as "DEF_" + a path would find it.

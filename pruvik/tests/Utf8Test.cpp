@@ -96,9 +96,9 @@ TEST_F(PruvikUtf8, TestFilesInUtf8GiveTheirTwinsFindings) {
     }
 }
 
-// In product-specification mode too: the head names the product, which a
+// In by-product mode too: the head names the product, which a
 // product group of the definition folder holds.
-TEST_F(PruvikUtf8, ProductSpecificationModeGivesTheSameFindings) {
+TEST_F(PruvikUtf8, ByProductModeGivesTheSameFindings) {
     tvilling("objekt.sos", "objekt.sos", "..OBJEKTKATALOG PROVE 4.5\r\n");
     std::pair<std::string, std::string> r[2];
     int i = 0;

@@ -88,13 +88,13 @@ T* withId(T* object, std::int64_t id)
 }
 
 // One item of a task list; pos is moved past it.
-ZdpTask* parseTask(const std::string& spec, std::size_t& pos);
+ZdpTask* parseTask(const std::string& text, std::size_t& pos);
 
-void parseTasks(const std::string& spec, std::size_t& pos, const std::function<void(ZdpTask*)>& add)
+void parseTasks(const std::string& text, std::size_t& pos, const std::function<void(ZdpTask*)>& add)
 {
-    while (pos < spec.size() && spec[pos] != ')') {
-        add(parseTask(spec, pos));
-        if (pos < spec.size() && spec[pos] == ',')
+    while (pos < text.size() && text[pos] != ')') {
+        add(parseTask(text, pos));
+        if (pos < text.size() && text[pos] == ',')
             ++pos;
     }
 }
@@ -118,23 +118,23 @@ ZdpSingleTask* singleTask(std::int64_t id, const std::string& name)
     return task;
 }
 
-ZdpTask* parseTask(const std::string& spec, std::size_t& pos)
+ZdpTask* parseTask(const std::string& text, std::size_t& pos)
 {
-    const std::size_t colon = spec.find(':', pos);
+    const std::size_t colon = text.find(':', pos);
     if (colon == std::string::npos)
         throw std::runtime_error("a task is ID:NAME");
-    const std::int64_t id = std::stoll(spec.substr(pos, colon - pos));
+    const std::int64_t id = std::stoll(text.substr(pos, colon - pos));
     std::size_t end = colon + 1;
-    while (end < spec.size() && spec[end] != ',' && spec[end] != '(' && spec[end] != ')')
+    while (end < text.size() && text[end] != ',' && text[end] != '(' && text[end] != ')')
         ++end;
-    const std::string name = spec.substr(colon + 1, end - colon - 1);
+    const std::string name = text.substr(colon + 1, end - colon - 1);
     pos = end;
-    if (pos < spec.size() && spec[pos] == '(') {
+    if (pos < text.size() && text[pos] == '(') {
         auto* composed = withId(new ZdpComposedTask(), id);
         composed->setName(name);
         ++pos;
-        parseTasks(spec, pos, [composed](ZdpTask* task) { composed->addTask(task); });
-        if (pos >= spec.size() || spec[pos] != ')')
+        parseTasks(text, pos, [composed](ZdpTask* task) { composed->addTask(task); });
+        if (pos >= text.size() || text[pos] != ')')
             throw std::runtime_error("a composed task ends with ')'");
         ++pos;
         composed->setChanged(false);
@@ -210,12 +210,12 @@ std::unique_ptr<ZdiComposedTypeRegistry> portalRegistry(const std::string& kind)
     return registry;
 }
 
-std::unique_ptr<ZdpTaskSet> taskSet(const std::string& spec)
+std::unique_ptr<ZdpTaskSet> taskSet(const std::string& text)
 {
     auto tasks = std::make_unique<ZdpTaskSet>();
     std::size_t pos = 0;
-    parseTasks(spec, pos, [&](ZdpTask* task) { tasks->addTask(task); });
-    if (pos != spec.size())
+    parseTasks(text, pos, [&](ZdpTask* task) { tasks->addTask(task); });
+    if (pos != text.size())
         throw std::runtime_error("unexpected ')' in the task list");
     return tasks;
 }

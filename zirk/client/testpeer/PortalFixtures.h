@@ -25,7 +25,7 @@ std::unique_ptr<ZdiComposedTypeRegistry> portalRegistry(const std::string& kind)
 // for a single task or "ID:NAME(ITEMS)" for a composed task. Every single
 // task ID has the default area "Area-ID" with one connection (access mode 1)
 // to the archive "Gavlo-ID".
-std::unique_ptr<ZdpTaskSet> taskSet(const std::string& spec);
+std::unique_ptr<ZdpTaskSet> taskSet(const std::string& text);
 // A set holding only the task with that ID, taken out of tasks (searched in
 // composed tasks too); an empty set when there is none.
 std::unique_ptr<ZdpTaskSet> onlyTask(ZdpTaskSet& tasks, std::int64_t id);

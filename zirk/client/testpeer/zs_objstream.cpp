@@ -23,7 +23,7 @@
 //                             ("portal"), one without the composed task type
 //                             ("notasks"), or a registry that is not composed
 //                             ("plain")
-//   result tasks SPEC [id=N]  a geodata result holding the task set SPEC
+//   result tasks LIST [id=N]  a geodata result holding the task set LIST
 //                             (PortalFixtures.h), or only its task N
 //   result archives NAMES [key=K]...
 //                             a geodata result holding available archives of

@@ -696,7 +696,7 @@ class ModelServerRole:
         listed NAME              a composed server name that the name service
                                  lists (400) as well, with nothing behind it
                                  ("{ns}" stands for the name service's port)
-        tasks LABEL SPEC         the portal's tasks (zs_objstream's task list)
+        tasks LABEL LIST         the portal's tasks (zs_objstream's task list)
         archives LABEL NAMES [key=K]...
                                  the archives the server hands out (NAMES
                                  joined by ','), each key a lock key of them
