@@ -45,17 +45,6 @@ std::u16string& primaerVert()
     return vert;
 }
 
-// Reads one line of at most 1023 bytes without its line end.
-bool lesLinjeCacheFiler(std::FILE* f, std::u16string& linje)
-{
-    char16_t buf[1024];
-    if (UT_LesLinje(f, 1024, buf) != 0)
-        return false;
-    linje = buf;
-    while (!linje.empty() && (linje.back() == u'\r' || linje.back() == u'\n'))
-        linje.pop_back();
-    return true;
-}
 
 bool harLinjeskift(std::u16string_view s)
 {
@@ -101,12 +90,12 @@ std::u16string CTbSkjemaCache::FinnDescribeFeatureTypeKobling(std::u16string_vie
         return {};
     std::u16string svar;
     std::u16string linje;
-    while (lesLinjeCacheFiler(f, linje)) {
+    while (UT_LesLinjeUtenSlutt(f, 1024, linje)) {
         // A record matches its whole URL, in any case.
         if (linje.empty() || UT_SammenlignI(linje, url) != 0)
             continue;
         std::u16string lokal;
-        if (!lesLinjeCacheFiler(f, lokal))
+        if (!UT_LesLinjeUtenSlutt(f, 1024, lokal))
             break;
         if (!lokal.empty() && LiggerUnder(lokal, katalog)) {
             svar = std::move(lokal);

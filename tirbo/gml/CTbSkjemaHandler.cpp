@@ -25,17 +25,6 @@ namespace {
 
 constexpr int32_t kLinjelengde = 1024;
 
-// Reads one line without its line end; false at the end of the file.
-bool lesLinjeSkjemaHandler(std::FILE* f, std::u16string& linje)
-{
-    char16_t buf[kLinjelengde + 1];
-    if (UT_LesLinje(f, kLinjelengde + 1, buf) != 0)
-        return false;
-    linje = buf;
-    while (!linje.empty() && (linje.back() == u'\r' || linje.back() == u'\n'))
-        linje.pop_back();
-    return true;
-}
 
 struct Filvakt {
     std::FILE* f;
@@ -206,7 +195,7 @@ bool CTbSkjemaHandler::LesKoblingsfil(std::u16string_view katalog, bool les)
     if (!les)
         return true;
     std::u16string linje;
-    while (lesLinjeSkjemaHandler(f.f, linje)) {
+    while (UT_LesLinjeUtenSlutt(f.f, kLinjelengde + 1, linje)) {
         const size_t p = linje.find(u';');
         if (p == std::u16string::npos)
             continue;
@@ -260,7 +249,7 @@ bool CTbSkjemaHandler::LesForsoktHentet(std::u16string_view katalog)
         return false;
     forsoktHentet_.clear();
     std::u16string linje;
-    while (lesLinjeSkjemaHandler(f.f, linje))
+    while (UT_LesLinjeUtenSlutt(f.f, kLinjelengde + 1, linje))
         if (!linje.empty())
             forsoktHentet_.insert(linje);
     return true;

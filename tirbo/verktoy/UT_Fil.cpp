@@ -478,6 +478,17 @@ int UT_LesLinjeBytes(std::FILE* fil, std::string& mal)
     return noe ? 0 : 1;
 }
 
+bool UT_LesLinjeUtenSlutt(std::FILE* fil, int32_t N, std::u16string& mal)
+{
+    std::vector<char16_t> buf(static_cast<size_t>(N));
+    if (UT_LesLinje(fil, N, buf.data()) != 0)
+        return false;
+    mal = buf.data();
+    while (!mal.empty() && (mal.back() == u'\r' || mal.back() == u'\n'))
+        mal.pop_back();
+    return true;
+}
+
 int UT_LesLinjeStreng(std::FILE* fil, std::u16string& mal)
 {
     mal.clear();

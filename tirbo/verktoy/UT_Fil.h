@@ -70,6 +70,9 @@ int UT_FilTid(const char16_t* sti, UT_FILTID* tid);
 // well-formed UTF-8 with multi-byte sequences, else through the 8-bit table.
 // The target holds N characters.
 int UT_LesLinje(std::FILE* fil, int32_t N, char16_t* mal);
+// The same into a string, with no line end left even on a line of only its
+// end; false at the end of the file or on a read error.
+bool UT_LesLinjeUtenSlutt(std::FILE* fil, int32_t N, std::u16string& mal);
 // The next significant line of a ZOZO file: empty lines, comment lines ("!"
 // first) and pause blocks (#START_PAUSE_LES name ... #SLUTT_PAUSE_LES name,
 // nested) are skipped; trailing white space is removed. -2 an end marker with
