@@ -178,23 +178,32 @@ TEST(ValidationEntry, CommandChecksRunTheirLines)
     EXPECT_TRUE(is_empty_uuid(all.getConflict(1)->getUUID()));
 }
 
-TEST(ValidationEntry, CommandChecksWithoutTheEngineFail)
+// Nothing registers an engine: with no stand-in, as in every process, the command checks
+// run in the utilities library's engine itself and a fault gives its finding, never a
+// pass; without the set-wide bits nothing is asked of the engine.
+TEST(ValidationEntry, CommandChecksNeedNoRegisteredEngine)
 {
     Data d;
     d.add(1);
-    // As a process would be that has not loaded the utilities library.
-    auto engine = ZsValidationUtilities::setCommandRunner({});
+    // A surface whose boundary crosses itself at (5, 5).
+    ZdiFeature* bowTie = feature(d.vei, 7, {new ZdiStringAttribute("NAVN", d.navn, "x")},
+                                 {point(nullptr, pos(2, 5)), surface(nullptr, {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}})})
+                             .release();
+    d.set.addComposite(bowTie);
+    const auto standIn = ZsValidationUtilities::setCommandRunner({});
+    EXPECT_FALSE(standIn) << "an engine was registered";
     ZdiConflictSet conflicts;
     ZdiConflictSet* c = &conflicts;
-    EXPECT_FALSE(d.validation.validate(&d.set, c, Holes));
-    ASSERT_EQ(conflicts.numConflicts(), 1);
-    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 20);
-    EXPECT_NE(conflicts.getConflict(0)->getDescription().find("SJEKK-HULL"), std::string::npos);
-    // Without the set-wide bits nothing is asked of the engine.
+    EXPECT_FALSE(d.validation.validate(&d.set, c, SelfIntersections | Holes));
+    ASSERT_EQ(texts(c), std::vector<std::string>{"Error 3001: Avgrensningen til flaten krysser seg selv."});
+    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 7);
+    EXPECT_EQ(conflicts.getConflict(0)->getUUID(), bowTie->getUUID());
+    // Without the set-wide bits the crossing is not looked for.
     ZdiConflictSet none;
     c = &none;
     EXPECT_TRUE(d.validation.validate(&d.set, c, MandatoryAttributes));
-    ZsValidationUtilities::setCommandRunner(engine);
+    EXPECT_EQ(none.numConflicts(), 0);
+    ZsValidationUtilities::setCommandRunner(standIn);
 }
 
 TEST(ValidationEntry, CombinationTableHandedAsAFile)
@@ -369,6 +378,58 @@ TEST(ValidationEntry, LandResourceCombinations)
     EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 2);
     EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 21);
     EXPECT_EQ(conflicts.getConflict(1)->getUUID(), set.getComposite(2)->getUUID());
+}
+
+// Every validation kind at once over a land-resource set, with the utilities library's
+// own engine and combination check: each check is made (none says it could not be), and
+// the surface whose tree species does not fit its land type is the one finding.
+TEST(ValidationEntry, EveryKindOnALandResourceSet)
+{
+    Registry reg;
+    reg.composed->setVersion("SOSI 4.5 FKB-AR5 4.6");
+    auto* artype = reg.attribute<ZdiIntegerAttributeType>("ARTYPE", 10);
+    auto* artreslag = reg.attribute<ZdiIntegerAttributeType>("ARTRESLAG", 11);
+    auto* arskogbon = reg.attribute<ZdiIntegerAttributeType>("ARSKOGBON", 12);
+    auto* argrunnf = reg.attribute<ZdiIntegerAttributeType>("ARGRUNNF", 13);
+    auto* areaType = reg.spatial<ZdiComplexSurfaceType>("FLATE", 30);
+    auto* pointType = reg.spatial<ZdiSinglePointType>("PUNKT", 31);
+    auto* flate = reg.feature("ArealressursFlate", 100, {artype, artreslag, arskogbon, argrunnf}, {areaType, pointType});
+    ZdiGeodataSet set(reg.composed.get(), nullptr);
+    auto add = [&](std::int64_t id, double x, std::vector<std::int32_t> values) {
+        // Every object of the tree has an id of its own, apart from the registry's types.
+        auto* exterior = new ZdiBoundary(nullptr, nullptr);
+        exterior->setPersistentID(1002 + 10 * id);
+        exterior->appendCurve(new ZdiCurveDirection(false, curve(nullptr, line(square(x, 0, 10)), 1003 + 10 * id)));
+        auto* area = new ZdiComplexSurface(areaType, nullptr, exterior);
+        area->setPersistentID(1001 + 10 * id);
+        auto f = feature(flate, id, {}, {point(pointType, pos(x + 5, 5), 1000 + 10 * id), area});
+        ZdiIntegerAttributeType* types[] = {artype, artreslag, arskogbon, argrunnf};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            f->addAttribute(new ZdiIntegerAttribute(types[i]->getName(), types[i], values[i]));
+        ZdiFeature* raw = f.get();
+        set.addComposite(f.release());
+        return raw;
+    };
+    add(201, 0, {30, 31, 15, 44});
+    ZdiFeature* fieldWithPines = add(202, 20, {21, 31, 98, 44});
+    add(203, 40, {21, 98, 98, 44});
+    ZsGeodataValidation validation;
+    validation.setTypeRegistry(reg.composed.get());
+    int every = 0;
+    for (int bit = MandatoryAttributes; bit <= Heights; bit <<= 1)
+        every |= bit;
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_FALSE(validation.validate(&set, c, every));
+    for (const std::string& text : texts(c)) {
+        EXPECT_EQ(text.find("not available"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ikke utf\xF8rt"), std::string::npos) << text;
+    }
+    EXPECT_EQ(texts(c), std::vector<std::string>{
+                            "Kombinasjonen av ARTYPE (21), ARTRESLAG (31), ARSKOGBON (98), ARGRUNNF (44)  er ikke tillatt"});
+    ASSERT_EQ(conflicts.numConflicts(), 1);
+    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 202);
+    EXPECT_EQ(conflicts.getConflict(0)->getUUID(), fieldWithPines->getUUID());
 }
 
 } // namespace
