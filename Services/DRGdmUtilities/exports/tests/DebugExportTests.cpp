@@ -2,12 +2,11 @@
 // through a notify hook of the test, the shown text handed back by show.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
+#include "../../convert/tests/NoDisplay.h"
 #include "../../convert/tests/NotifyBoxes.h"
 #include "DRGdmDebugExports.h"
 #include "TestModel.h"
@@ -26,30 +25,6 @@ std::unique_ptr<ZdiFeature> debugExportFeature()
     f->addAttribute(new ZdiStringAttribute("NAVN", nullptr, "Storgata"));
     return f;
 }
-
-// Takes DISPLAY and WAYLAND_DISPLAY away for its life: the map is told, never opened.
-class DebugExportNoDisplay {
-public:
-    DebugExportNoDisplay()
-    {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-            unsetenv(name);
-        }
-    }
-    ~DebugExportNoDisplay()
-    {
-        for (const auto& [name, value] : saved_)
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-    }
-    DebugExportNoDisplay(const DebugExportNoDisplay&) = delete;
-    DebugExportNoDisplay& operator=(const DebugExportNoDisplay&) = delete;
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
 
 // The library's 8-bit text as the box shows it, in UTF-8.
 std::string debugExportUtf8(const std::string& latin1)
@@ -171,7 +146,7 @@ TEST(DebugExports, SvgCaptionDrawsTheMap)
 {
     ZdiGeodataSet set;
     set.addComposite(debugExportFeature().release());
-    DebugExportNoDisplay noDisplay;
+    notifytest::NoDisplay noDisplay;
     notifytest::Boxes boxes;
     DRGDM::debug(&set, "Svg", false);
     ASSERT_EQ(boxes.shown.size(), 2u);
