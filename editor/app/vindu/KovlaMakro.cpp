@@ -338,7 +338,7 @@ void SkrivMakrolinjeTilLogg(const MakroLinje& l)
 {
     std::u16string t = u"Makro:  " + std::u16string(static_cast<size_t>(std::max(0, l.nivaa)), u'.') + l.ord;
     if (!l.argument.empty())
-        t += u" " + l.argument;
+        t += u" " + MaskerMakroverdi(l.ord, l.argument);
     HL_SkrivLogg(plat::toUtf8(t) + "\n");
 }
 
