@@ -448,7 +448,7 @@ void makroTraad(KjoreForesporsel f)
                                                        {QStringLiteral("-c"), QString::fromStdU16String(l.argument)});
                     if (kode != 0)
                         rapport(UT_Fmt(u"Feil ved forsøk på å utføre SYSTEM-kommando: \n\"%s\"\r\n\r\nMakro avbrytes!",
-                                       l.argument),
+                                       MaskerMakroverdi(l.ord, l.argument)),
                                 true);
                 } else if (UT_SammenlignI(l.ord, u"LOGG") == 0)
                     loggLinjer = UT_SammenlignI(l.argument, u"AV") != 0;
