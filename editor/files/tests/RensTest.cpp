@@ -7,9 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "CTirbo.h"
+#include "KovlaTestHjelp.h"
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "ZozoRens.h"
@@ -18,14 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string rtLes(const fs::path& p)
-{
-    std::ifstream inn(p, std::ios::binary);
-    std::stringstream s;
-    s << inn.rdbuf();
-    return s.str();
-}
 
 void rtSkriv(const fs::path& p, const std::string& tekst)
 {
@@ -91,12 +83,12 @@ TEST_F(RensTest, SlettetGruppeRensesBortOgFilaLeses)
         EXPECT_EQ(bakgrunn.filerMedValgte, 0);
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }
-    const std::string for_ = rtLes(sos);
+    const std::string for_ = LesFil(sos);
     ASSERT_NE(for_.find("!!!!!!!!"), std::string::npos);
 
     std::u16string feil;
     EXPECT_EQ(RensZozoFil(sos, &feil), RensUtfall::Renset) << plat::toUtf8(feil);
-    const std::string etter = rtLes(sos);
+    const std::string etter = LesFil(sos);
     EXPECT_EQ(etter, kHode + rtPunkt(1, 10, 10) + rtPunkt(3, 30, 30) + ".SLUTT\r\n");
     // Nothing more to clean: the file is not written again.
     EXPECT_EQ(RensZozoFil(sos), RensUtfall::Urort);
@@ -120,14 +112,14 @@ TEST_F(RensTest, BareFyllinjerFjernesOgRettigheterBeholdes)
     rtSkriv(sos, inn);
     fs::permissions(sos, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(RensZozoFil(sos), RensUtfall::Renset);
-    EXPECT_EQ(rtLes(sos), ".HODE\n! merknad\n\n.SLUTT\n");
+    EXPECT_EQ(LesFil(sos), ".HODE\n! merknad\n\n.SLUTT\n");
     EXPECT_EQ(fs::status(sos).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     // Only ZOZO files are touched; nothing is left beside them.
     const fs::path txt = mappe / "fyll.txt";
     rtSkriv(txt, inn);
     EXPECT_EQ(RensZozoFil(txt), RensUtfall::Urort);
-    EXPECT_EQ(rtLes(txt), inn);
+    EXPECT_EQ(LesFil(txt), inn);
     size_t antall = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(mappe))
         ++antall;
@@ -148,7 +140,7 @@ TEST_F(RensTest, FilSomIkkeKanErstattesStaarUrort)
     feil.clear();
     EXPECT_EQ(RensZozoFil(sos, &feil), RensUtfall::Feil);
     EXPECT_FALSE(feil.empty());
-    EXPECT_EQ(rtLes(sos), inn);
+    EXPECT_EQ(LesFil(sos), inn);
 }
 
 } // namespace

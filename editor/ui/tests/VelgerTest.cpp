@@ -2,6 +2,8 @@
 // relay, and secrets kept out of macro files and the macro log.
 #include <gtest/gtest.h>
 
+#include "QtTestMiljo.h"
+
 #include <QtCore/QTimer>
 #include <QtGui/QHelpEvent>
 #include <QtWidgets/QApplication>
@@ -52,19 +54,6 @@ void vtSvar(const char* bildenavn, std::function<void(D&)> svar)
     t->start();
 }
 
-struct VtMeldinger {
-    std::vector<std::u16string> tekster;
-    plat::NotifyHook forrige;
-    VtMeldinger()
-    {
-        forrige = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
-            tekster.emplace_back(r.text);
-            return plat::NotifyAnswer::Ok;
-        });
-    }
-    ~VtMeldinger() { plat::setNotifyHook(forrige); }
-};
-
 TEST(Velgere, KatalogVelgesOgAvbrytGirTomt)
 {
     const fs::path mappe = fs::temp_directory_path() / ("velgkatalog-" + std::to_string(::getpid()));
@@ -85,7 +74,7 @@ TEST(Velgere, KatalogVelgesOgAvbrytGirTomt)
         EXPECT_TRUE(d.testOption(QFileDialog::ReadOnly));
         d.reject();
     });
-    VtMeldinger m;
+    Meldinger m;
     EXPECT_EQ(cKovlaDialog::VelgKatalog(nullptr, u"Katalog", 0), u"");
     EXPECT_TRUE(m.tekster.empty());
     fs::remove_all(mappe);

@@ -78,6 +78,27 @@ protected:
         return SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
     }
 
+    // Closes the main window and says OK in the exit dialog (in its own
+    // loop, by a timer); whether it asked.
+    bool lukkMedOk()
+    {
+        bool spurt = false;
+        QTimer svar;
+        QObject::connect(&svar, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                d && d->windowTitle() == QStringLiteral("ZOZO-Skimra")) {
+                spurt = true;
+                d->accept();
+            }
+        });
+        svar.start(20);
+        CMainFrame* frame = app->Hovedvindu();
+        frame->close();
+        const bool lukket = SpinnTil([&] { return !frame->isVisible(); });
+        EXPECT_TRUE(lukket);
+        return spurt && lukket;
+    }
+
     fs::path mappe;
     BoksOpptak bokser;
     std::unique_ptr<CKovlaApp> app;
@@ -107,21 +128,7 @@ TEST_F(ProgramTest, StarterMedFilOgAvslutter)
 
     // Closing the frame asks in the exit dialog (the test says OK), closes
     // the files and ends.
-    // The dialog runs its own loop: a timer answers it there.
-    bool spurt = false;
-    QTimer svar;
-    QObject::connect(&svar, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            d && d->windowTitle() == QStringLiteral("ZOZO-Skimra")) {
-            spurt = true;
-            d->accept();
-        }
-    });
-    svar.start(20);
-    frame->close();
-    ASSERT_TRUE(SpinnTil([&] { return !frame->isVisible(); }));
-    svar.stop();
-    EXPECT_TRUE(spurt);
+    EXPECT_TRUE(lukkMedOk());
     EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
     EXPECT_TRUE(bokser.Bokser().empty());
     EXPECT_EQ(app->ExitInstance(), 0);
@@ -316,20 +323,7 @@ TEST_F(ProgramTest, AvslutningMedRensRenserFilene)
         ASSERT_GE(t.LC_RxGr(&punkt, LC_LES_ZOZO, nullptr, nullptr, nullptr), 0);
         ASSERT_TRUE(t.LC_DelGr());
     }
-    bool spurt = false;
-    QTimer svar;
-    QObject::connect(&svar, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            d && d->windowTitle() == QStringLiteral("ZOZO-Skimra")) {
-            spurt = true;
-            d->accept();
-        }
-    });
-    svar.start(20);
-    app->Hovedvindu()->close();
-    ASSERT_TRUE(SpinnTil([&] { return !app->Hovedvindu()->isVisible(); }));
-    svar.stop();
-    EXPECT_TRUE(spurt);
+    EXPECT_TRUE(lukkMedOk());
     const std::string etter = LesFil(fil);
     EXPECT_EQ(etter, for_.substr(0, for_.find(".PUNKT 2:")) + ".SLUTT\r\n");
     // The settings record is not changed by the dialog.
