@@ -1,0 +1,130 @@
+#include "GlobalTestSupport.h"
+
+#include "ZdaAccessMode.h"
+#include "ZdaArchive.h"
+#include "ZdiActionSequence.h"
+#include "ZdiFeature.h"
+#include "ZdiFeatureAction.h"
+#include "ZdiGeodataSet.h"
+#include "ZdiPoint.h"
+#include "ZdiPosition.h"
+#include "ZdiPrimitiveAttribute.h"
+#include "ZdiQuery.h"
+#include "ZdiShape.h"
+#include "ZdiSpatialReferenceSystem.h"
+#include "ZdiSurface.h"
+#include "ZdiTransaction.h"
+#include "ZdpTask.h"
+#include "ZdpTaskAreaOfInterest.h"
+
+namespace accesstest {
+
+const char* const kGlobalServers =
+    "user ola hemmelig\n"
+    "server a ARCHIVE uuid-a\n"
+    "server b ARCHIVE uuid-b\n"
+    "server c ARCHIVE uuid-c\n"
+    "stateful a\n"
+    "stateful b\n"
+    "stateful c\n";
+
+std::unique_ptr<ZdpSingleTask> globalTask(const std::vector<GlobalArchive>& archives, int port, ZdiQuery* taskQuery)
+{
+    auto task = std::make_unique<ZdpSingleTask>();
+    task->setName("Oppdrag");
+    auto* mode = new ZdaAccessMode();
+    mode->setMode(1);
+    auto* connection = new ZdpAccessModeConnection();
+    connection->setAccessMode(mode);
+    connection->setQuery(taskQuery);
+    for (const GlobalArchive& archive : archives) {
+        const std::string name = serverName(archive.label, "ARCHIVE", archive.uuid, port);
+        if (!archive.available) {
+            auto* plain = new ZdaComposedArchive();
+            plain->setName(name);
+            connection->addArchive(plain);
+            continue;
+        }
+        auto* available = new ZdaAvailableArchive();
+        available->setName(name);
+        available->addPermission(new ZdaAccessCode(false, false, archive.code, nullptr));
+        connection->addArchive(available);
+    }
+    auto* area = new ZdpTaskAreaOfInterest();
+    area->setName("Omraade");
+    area->addArchive(connection);
+    task->setDefaultAreaOfInterest(area);
+    return task;
+}
+
+ZdiQuery* globalTaskQuery(double x1, double y1, double x2, double y2, int coordinateSystem)
+{
+    auto* query = new ZdiQuery();
+    auto* rectangle = new ZdiRectangle();
+    rectangle->setLowerLeft(new ZdiPosition2D(x1, y1));
+    rectangle->setUpperRight(new ZdiPosition2D(x2, y2));
+    query->addSpatial(
+        new ZdiGeometrySurface(nullptr, new ZdiCoordinateReferenceSystem(coordinateSystem), rectangle));
+    return query;
+}
+
+GlobalEdits::GlobalEdits() : transaction(std::make_unique<ZdiComplexTransaction>()) {}
+
+GlobalEdits::~GlobalEdits()
+{
+    for (int i = 0; i < transaction->numSingleTransactions(); ++i)
+        delete transaction->getSingleTransaction(static_cast<std::uint32_t>(i));
+    transaction.reset();
+}
+
+void GlobalEdits::add(const std::string& archiveName, std::int64_t id, const std::vector<std::int64_t>& keys,
+                      bool create)
+{
+    auto set = std::make_unique<ZdiGeodataSet>();
+    set->setSpatialReferenceSystem(new ZdiCoordinateReferenceSystem(25832));
+    auto* feature = new ZdiFeature();
+    feature->setPersistentID(id);
+    auto* point = new ZdiSinglePoint();
+    point->setPosition(new ZdiPosition2D(50, 50));
+    feature->addSpatial(point);
+    set->addComposite(feature);
+    for (std::int64_t key : keys) {
+        auto* meta = new ZdiFeature();
+        meta->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, static_cast<std::int32_t>(key)));
+        set->addMetaObject(meta);
+    }
+    auto* sequence = new ZdiActionSequence(set.get());
+    if (create) {
+        auto* action = new ZdiCreate(false, nullptr);
+        action->addFeature(feature);
+        sequence->addAction(action);
+    }
+    auto* single = new ZdiSingleTransaction();
+    single->setArchiveName(archiveName);
+    single->setActionSequence(sequence);
+    transaction->addSingleTransaction(single);
+    sets.push_back(std::move(set));
+}
+
+std::vector<std::string> globalStates(ModelServer& peer)
+{
+    return recordsOf(peer.finish(), "state");
+}
+
+std::vector<std::string> globalEmptyStates(const std::string& committedA, const std::string& committedB,
+                                           const std::string& committedC)
+{
+    return {"state archive=a committed=" + committedA + " pending= locks=",
+            "state archive=b committed=" + committedB + " pending= locks=",
+            "state archive=c committed=" + committedC + " pending= locks="};
+}
+
+std::string globalQuerySent(const std::vector<std::string>& records)
+{
+    for (const std::string& line : records)
+        if (line.rfind("upload a 8822 ", 0) == 0)
+            return line.substr(line.find("GeodataRequest"));
+    return "none";
+}
+
+}  // namespace accesstest
