@@ -696,7 +696,9 @@ class ModelServerRole:
         listed NAME              a composed server name that the name service
                                  lists (400) as well, with nothing behind it
                                  ("{ns}" stands for the name service's port)
-        tasks LABEL LIST         the portal's tasks (zs_objstream's task list)
+        tasks LABEL LIST         the portal's tasks (zs_objstream's task list;
+                                 "{archive:L}" stands for the composed name
+                                 of server L)
         archives LABEL NAMES [key=K]...
                                  the archives the server hands out (NAMES
                                  joined by ','), each key a lock key of them
@@ -1070,10 +1072,19 @@ class ModelServerRole:
             if "-9010" in extents and "-9017" in extents and label in self.archives:
                 return "result archives " + self.archives[label]
             if label in self.tasks and "-9011" in extents:
-                return "result tasks " + self.tasks[label]
+                return "result tasks " + self.composed_names(self.tasks[label])
             if label in self.tasks and found:
-                return "result tasks %s id=%s" % (self.tasks[label], found.group(1))
+                return "result tasks %s id=%s" % (self.composed_names(self.tasks[label]), found.group(1))
         return "result geodata"
+
+    def composed_names(self, text):
+        """The text with each "{archive:LABEL}" replaced by that server's name."""
+        ns_port = self.ns_listener.getsockname()[1]
+
+        def name(found):
+            server = next(s for s in self.servers if s["label"] == found.group(1))
+            return "Firma~Avd~%s|%s|%s|127.0.0.1|%d" % (server["label"], server["type"], server["uuid"], ns_port)
+        return re.sub(r"\{archive:(\w+)\}", name, text)
 
     def send_file(self, wire, fixture):
         data = bytes(range(48)) if fixture == "damaged" else self.streams.write(fixture)
