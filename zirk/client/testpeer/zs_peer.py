@@ -717,7 +717,8 @@ class ModelServerRole:
                                  the order given; later requests get the
                                  default answer
     Steps: kind N (-901 N: a reply kind or a result code), file FIXTURE (an
-    object file from zs_objstream), damaged (a file that is no object stream),
+    object file from zs_objstream, or "from PATH": the bytes of a file the
+    test wrote), damaged (a file that is no object stream),
     portion FIXTURE (a file, then the client's verdict is read and recorded;
     FIXTURE may be "damaged"), portions K FIXTURE (kind 8922 and K portions;
     "{i}" in the fixture is the portion's number), text T, end (-900), close,
@@ -736,7 +737,8 @@ class ModelServerRole:
 
     A stateful archive keeps locks (key: features, owner), pending edits and
     committed edits. Each portion it sends whose fixture is "set IDS key=K..."
-    locks IDS under every key K above 0 for the user of the link. Of an action
+    (or a file "from PATH" holding such a set) locks IDS under every key K
+    above 0 for the user of the link. Of an action
     sequence (8823, unless an answer is scripted) the edits (Create, Replace,
     Erase) become pending; Unlock(key=K) frees a lock of the link's user (any
     other key: a conflict of level 20, code 33); ExecuteAction(Commit) moves
@@ -1016,7 +1018,14 @@ class ModelServerRole:
                 archive["pending"] = []
 
     def lock_portion(self, label, state, fixture):
-        """Locks the features of a portion "set IDS key=K..." under its keys."""
+        """Locks the features of a portion "set IDS key=K..." (or of a file
+        sent "from PATH") under its keys."""
+        if fixture.startswith("from ") and label in self.archive_state:
+            found = re.match(r"GeodataSet ids=(\S*) keys=(\S*)", self.streams.summary("geodata", fixture[5:]))
+            if not found:
+                return
+            fixture = "set %s %s" % (found.group(1) or "-",
+                                     " ".join("key=" + k for k in found.group(2).split(",") if k))
         words = fixture.split()
         if len(words) < 2 or words[0] != "set":
             return
@@ -1087,7 +1096,13 @@ class ModelServerRole:
         return re.sub(r"\{archive:(\w+)\}", name, text)
 
     def send_file(self, wire, fixture):
-        data = bytes(range(48)) if fixture == "damaged" else self.streams.write(fixture)
+        if fixture == "damaged":
+            data = bytes(range(48))
+        elif fixture.startswith("from "):
+            with open(fixture[5:], "rb") as f:
+                data = f.read()
+        else:
+            data = self.streams.write(fixture)
         wire.token(-906)
         wire.token(len(data))
         wire.send(data)
