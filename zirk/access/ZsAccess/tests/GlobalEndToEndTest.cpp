@@ -8,15 +8,10 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 #include "AccessTestSupport.h"
 #include "CZsAccess.h"
 #include "GlobalTestSupport.h"
-#include "ZdcNameObject.h"
-#include "ZdiFeature.h"
-#include "ZdiGeodataSet.h"
-#include "ZdiPrimitiveAttribute.h"
 #include "ZdiResult.h"
 #include "ZdiTransaction.h"
 #include "ZdpTask.h"
@@ -24,56 +19,6 @@
 #include "ZdaArchive.h"
 
 namespace {
-
-// Keeps every portion, from any thread, with its lock keys by archive.
-class EndToEndFetch : public ClientProgressInfo {
-public:
-    ~EndToEndFetch() = default;
-    bool SetTransactionFinished(ZdiSingleTransaction* transaction) override
-    {
-        const std::lock_guard lock(mutex_);
-        transactions.emplace_back(transaction);
-        return false;
-    }
-    // The "UnLockKey" values of the portions of one archive, in order, once each.
-    std::vector<std::int64_t> keysOf(const std::string& archiveName) const
-    {
-        std::vector<std::int64_t> keys;
-        for (const auto& transaction : transactions) {
-            auto* result = dynamic_cast<const ZdiGeodataResult*>(transaction->getResult());
-            if (transaction->getArchiveName() != archiveName || result == nullptr || !result->getGeodataSet())
-                continue;
-            const ZdiGeodataSet* set = result->getGeodataSet();
-            for (int i = 0; i < set->numMetaObjects(); ++i) {
-                const ZdiSpatialObject* meta = set->getMetaObject(static_cast<std::uint32_t>(i));
-                for (int j = 0; j < meta->numAttributes(); ++j) {
-                    auto* key =
-                        dynamic_cast<const ZdiIntegerAttribute*>(meta->getAttribute(static_cast<std::uint32_t>(j)));
-                    if (key != nullptr && key->getName() == "UnLockKey" &&
-                        std::find(keys.begin(), keys.end(), key->getValue()) == keys.end())
-                        keys.push_back(key->getValue());
-                }
-            }
-        }
-        std::sort(keys.begin(), keys.end());
-        return keys;
-    }
-
-    std::vector<zsaccess::TransactionPtr> transactions;
-
-private:
-    std::mutex mutex_;
-};
-
-struct EndToEndComplexFree {
-    void operator()(ZdiComplexTransaction* complex) const
-    {
-        for (int i = 0; i < complex->numSingleTransactions(); ++i)
-            zsaccess::TransactionDeleter()(complex->getSingleTransaction(static_cast<std::uint32_t>(i)));
-        complex->clearSingleTransactions();
-        delete complex;
-    }
-};
 
 TEST(GlobalEndToEnd, TaskOfThreeArchivesOnTwoServersFetchedEditedInTwoCallsUndoneAndRefused)
 {
@@ -96,16 +41,9 @@ TEST(GlobalEndToEnd, TaskOfThreeArchivesOnTwoServersFetchedEditedInTwoCallsUndon
     auto access = accesstest::newAccess();
 
     // Log on to the portal its name service lists, and fetch the task.
-    accesstest::TempFolder folder;
-    accesstest::writeServerList(folder.path / "ZsServerList.xml",
-                                {{"Firma~Avd~navn|NAME_SERVER|ns1|127.0.0.1|" + std::to_string(ns), "127.0.0.1", ns}});
-    ASSERT_EQ(accesstest::textOf(access->readPortalsFromNameservers((folder.path / "ZsServerList.xml").string(), true)),
-              "null");
-    ZdcNameObject* listed = nullptr;
-    access->getPortal(0, &listed);
-    std::unique_ptr<ZdcNameObject> portal(listed);
-    ASSERT_NE(portal, nullptr);
-    ASSERT_EQ(accesstest::textOf(access->logOnToPortal(portal.get(), "nor", "ola", "hemmelig")), "null");
+    accesstest::globalLogOnToPortal(*access, ns);
+    if (HasFatalFailure())
+        return;
     ZdpTaskSet* tasks = nullptr;
     ASSERT_EQ(accesstest::textOf(access->taskSetQuery(&tasks)), "null");
     std::unique_ptr<ZdpTaskSet> ownTasks(tasks);
@@ -122,13 +60,14 @@ TEST(GlobalEndToEnd, TaskOfThreeArchivesOnTwoServersFetchedEditedInTwoCallsUndon
     EXPECT_EQ(names, (std::vector<std::string>{a, a, b}));
 
     // Fetch in portions: every portion of the three archives, with its keys.
-    EndToEndFetch fetch;
+    accesstest::LockedProgress fetch;
     ZdiComplexTransaction* got = nullptr;
     auto request = accesstest::geodataRequest();
     ASSERT_EQ(accesstest::textOf(access->globalGeodataSetQuery(request.get(), task.get(), &got, &fetch)), "null");
-    std::unique_ptr<ZdiComplexTransaction, EndToEndComplexFree> answers(got);
+    accesstest::ComplexPtr answers(got);
     EXPECT_EQ(fetch.transactions.size(), 5u);
-    const std::vector<std::int64_t> keysA = fetch.keysOf(a), keysB = fetch.keysOf(b);
+    const std::vector<std::int64_t> keysA = accesstest::portionKeys(fetch.transactions, a);
+    const std::vector<std::int64_t> keysB = accesstest::portionKeys(fetch.transactions, b);
     EXPECT_EQ(keysA, (std::vector<std::int64_t>{100, 200, 300}));
     EXPECT_EQ(keysB, (std::vector<std::int64_t>{1000, 2000}));
 

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <mutex>
 
 #include "AccessTestSupport.h"
 #include "CZsAccess.h"
@@ -27,43 +26,6 @@
 
 namespace {
 
-// A callback for several threads at once: it keeps the states it is told and
-// the transactions it is handed.
-class QueryLockedProgress : public ClientProgressInfo {
-public:
-    ~QueryLockedProgress() = default;
-    ZaKindOfProgressAction SetRequestProgressState(std::string text, ZaKindOfProgress kind) override
-    {
-        const std::lock_guard lock(mutex_);
-        states.push_back(std::to_string(static_cast<int>(kind)) + " " + text);
-        return ZaKindOfProgressAction::Continue;
-    }
-    bool SetTransactionFinished(ZdiSingleTransaction* transaction) override
-    {
-        const std::lock_guard lock(mutex_);
-        transactions.emplace_back(transaction);
-        return false;
-    }
-
-    std::vector<std::string> states;
-    std::vector<zsaccess::TransactionPtr> transactions;
-
-private:
-    std::mutex mutex_;
-};
-
-// Frees a complex transaction with its single transactions.
-struct QueryComplexFree {
-    void operator()(ZdiComplexTransaction* complex) const
-    {
-        for (int i = 0; i < complex->numSingleTransactions(); ++i)
-            zsaccess::TransactionDeleter()(complex->getSingleTransaction(static_cast<std::uint32_t>(i)));
-        complex->clearSingleTransactions();
-        delete complex;
-    }
-};
-using QueryComplex = std::unique_ptr<ZdiComplexTransaction, QueryComplexFree>;
-
 // Two archives of server a (one link, one thread) and one of b, each query
 // answered in portions: every portion reaches the callback, those of one link
 // in the order sent; on threads each archive's answer then comes back in a
@@ -82,12 +44,12 @@ TEST(GlobalQueryPortions, EveryPortionReachesTheCallbackAlsoOnThreads)
         auto task = accesstest::globalTask({{"a", "uuid-a"}, {"a", "uuid-a"}, {"b", "uuid-b"}}, peer.port());
         auto access = accesstest::newAccess();
         access->setPortalServer(nullptr, "ola", "");
-        QueryLockedProgress progress;
+        accesstest::LockedProgress progress;
         ZdiComplexTransaction* got = nullptr;
         auto request = accesstest::geodataRequest();
         EXPECT_EQ(accesstest::textOf(access->globalGeodataSetQuery(request.get(), task.get(), &got, &progress)),
                   "null");
-        QueryComplex complex(got);
+        accesstest::ComplexPtr complex(got);
         ASSERT_NE(complex, nullptr);
 
         std::vector<std::string> ids;
@@ -181,7 +143,7 @@ TEST(GlobalQueryArea, RequestAgainstTheTaskAreaAndWhereClause)
         ZdiGeodataRequest request(true, query);
         ZdiComplexTransaction* got = nullptr;
         EXPECT_EQ(accesstest::textOf(access->globalGeodataSetQuery(&request, task.get(), &got, nullptr)), c.result);
-        QueryComplex complex(got);
+        accesstest::ComplexPtr complex(got);
         access.reset();
         const std::string sent = accesstest::globalQuerySent(peer.finish());
         if (*c.sentSurface == '\0') {

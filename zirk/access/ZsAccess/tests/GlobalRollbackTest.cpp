@@ -10,7 +10,6 @@
 #include "AccessTestSupport.h"
 #include "CZsAccess.h"
 #include "GlobalTestSupport.h"
-#include "ZdcNameObject.h"
 #include "ZdiResult.h"
 #include "ZdiTransaction.h"
 #include "ZdpTask.h"
@@ -96,19 +95,9 @@ TEST(GlobalRollback, LogOffRollsBackWhatIsPending)
         accesstest::ModelServer peer(std::string(accesstest::kGlobalServers) + "server portal PORTAL uuid-p\n");
         auto access = accesstest::newAccess();
         if (portal) {
-            accesstest::TempFolder folder;
-            const int ns = peer.port();
-            accesstest::writeServerList(
-                folder.path / "ZsServerList.xml",
-                {{"Firma~Avd~navn|NAME_SERVER|ns1|127.0.0.1|" + std::to_string(ns), "127.0.0.1", ns}});
-            ASSERT_EQ(accesstest::textOf(
-                          access->readPortalsFromNameservers((folder.path / "ZsServerList.xml").string(), true)),
-                      "null");
-            ZdcNameObject* listed = nullptr;
-            access->getPortal(0, &listed);
-            std::unique_ptr<ZdcNameObject> name(listed);
-            ASSERT_NE(name, nullptr);
-            ASSERT_EQ(accesstest::textOf(access->logOnToPortal(name.get(), "nor", "ola", "hemmelig")), "null");
+            accesstest::globalLogOnToPortal(*access, peer.port());
+            if (HasFatalFailure())
+                return;
         }
         auto task = accesstest::globalTask({{"a", "uuid-a"}}, peer.port());
         accesstest::GlobalEdits edits;

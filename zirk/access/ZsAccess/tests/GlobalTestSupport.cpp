@@ -1,5 +1,12 @@
 #include "GlobalTestSupport.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "CZsAccess.h"
+#include "ZdcNameObject.h"
+#include "ZdiResult.h"
 #include "ZdaAccessMode.h"
 #include "ZdaArchive.h"
 #include "ZdiActionSequence.h"
@@ -125,6 +132,64 @@ std::string globalQuerySent(const std::vector<std::string>& records)
         if (line.rfind("upload a 8822 ", 0) == 0)
             return line.substr(line.find("GeodataRequest"));
     return "none";
+}
+
+void globalLogOnToPortal(CZsAccess& access, int nameServicePort)
+{
+    TempFolder folder;
+    const std::filesystem::path list = folder.path / "ZsServerList.xml";
+    writeServerList(list, {{"Firma~Avd~navn|NAME_SERVER|ns1|127.0.0.1|" + std::to_string(nameServicePort),
+                            "127.0.0.1", nameServicePort}});
+    ASSERT_EQ(textOf(access.readPortalsFromNameservers(list.string(), true)), "null");
+    ZdcNameObject* listed = nullptr;
+    access.getPortal(0, &listed);
+    std::unique_ptr<ZdcNameObject> portal(listed);
+    ASSERT_NE(portal, nullptr);
+    ASSERT_EQ(textOf(access.logOnToPortal(portal.get(), "nor", "ola", "hemmelig")), "null");
+}
+
+ZaKindOfProgressAction LockedProgress::SetRequestProgressState(std::string text, ZaKindOfProgress kind)
+{
+    const std::lock_guard lock(mutex_);
+    states.push_back(std::to_string(static_cast<int>(kind)) + " " + text);
+    return ZaKindOfProgressAction::Continue;
+}
+
+bool LockedProgress::SetTransactionFinished(ZdiSingleTransaction* transaction)
+{
+    const std::lock_guard lock(mutex_);
+    transactions.emplace_back(transaction);
+    return false;
+}
+
+void ComplexFree::operator()(ZdiComplexTransaction* complex) const
+{
+    for (int i = 0; i < complex->numSingleTransactions(); ++i)
+        zsaccess::TransactionDeleter()(complex->getSingleTransaction(static_cast<std::uint32_t>(i)));
+    complex->clearSingleTransactions();
+    delete complex;
+}
+
+std::vector<std::int64_t> portionKeys(const std::vector<zsaccess::TransactionPtr>& transactions,
+                                      const std::string& archiveName)
+{
+    std::vector<std::int64_t> keys;
+    for (const auto& transaction : transactions) {
+        if (!archiveName.empty() && transaction->getArchiveName() != archiveName)
+            continue;
+        auto* result = dynamic_cast<const ZdiGeodataResult*>(transaction->getResult());
+        const ZdiGeodataSet* set = result != nullptr ? result->getGeodataSet() : nullptr;
+        for (int i = 0; set != nullptr && i < set->numMetaObjects(); ++i) {
+            const ZdiSpatialObject* meta = set->getMetaObject(static_cast<std::uint32_t>(i));
+            for (int j = 0; j < meta->numAttributes(); ++j) {
+                auto* key = dynamic_cast<const ZdiIntegerAttribute*>(meta->getAttribute(static_cast<std::uint32_t>(j)));
+                if (key != nullptr && key->getName() == "UnLockKey" &&
+                    std::find(keys.begin(), keys.end(), key->getValue()) == keys.end())
+                    keys.push_back(key->getValue());
+            }
+        }
+    }
+    return keys;
 }
 
 }  // namespace accesstest

@@ -4,11 +4,13 @@
 // their lock keys, and readers of what the server recorded.
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "AccessTestSupport.h"
 
+class CZsAccess;
 class ZdiComplexTransaction;
 class ZdiGeodataSet;
 class ZdiQuery;
@@ -58,5 +60,35 @@ std::vector<std::string> globalEmptyStates(const std::string& committedA = "", c
                                            const std::string& committedC = "");
 // The upload summary of the first query that server a got, or "none".
 std::string globalQuerySent(const std::vector<std::string>& records);
+
+// Logs the access object on to the portal that the loopback server's name
+// service lists, as user ola.
+void globalLogOnToPortal(CZsAccess& access, int nameServicePort);
+
+// A callback for several threads at once: it keeps the states it is told
+// ("KIND NAME") and the transactions it is handed.
+class LockedProgress : public ClientProgressInfo {
+public:
+    ~LockedProgress() = default;
+    ZaKindOfProgressAction SetRequestProgressState(std::string text, ZaKindOfProgress kind) override;
+    bool SetTransactionFinished(ZdiSingleTransaction* transaction) override;
+
+    std::vector<std::string> states;
+    std::vector<zsaccess::TransactionPtr> transactions;
+
+private:
+    std::mutex mutex_;
+};
+
+// A complex transaction freed with its single transactions.
+struct ComplexFree {
+    void operator()(ZdiComplexTransaction* complex) const;
+};
+using ComplexPtr = std::unique_ptr<ZdiComplexTransaction, ComplexFree>;
+
+// The "UnLockKey" values of the transactions' geodata, once each in the order
+// met; only of those of that archive when a name is given.
+std::vector<std::int64_t> portionKeys(const std::vector<zsaccess::TransactionPtr>& transactions,
+                                      const std::string& archiveName = "");
 
 }  // namespace accesstest
