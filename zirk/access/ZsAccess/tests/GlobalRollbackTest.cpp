@@ -10,6 +10,7 @@
 #include "AccessTestSupport.h"
 #include "CZsAccess.h"
 #include "GlobalTestSupport.h"
+#include "ZdiConflict.h"
 #include "ZdiResult.h"
 #include "ZdiTransaction.h"
 #include "ZdpTask.h"
@@ -107,6 +108,41 @@ TEST(GlobalRollback, LogOffRollsBackWhatIsPending)
                   "null");
         EXPECT_EQ(accesstest::textOf(access->logOff()), portal ? "null" : accesstest::messageOf(33));
         EXPECT_EQ(accesstest::globalStates(peer), accesstest::globalEmptyStates());
+    }
+}
+
+// The client's checks stop an update before anything is sent: here the
+// validation run (the data carry no type registry) and, for data outside the
+// task's area, the area check too. The refused transaction keeps the findings
+// in a set of its own.
+TEST(GlobalRollback, DataRefusedByTheClientsChecksIsNotSent)
+{
+    const std::string outsideLine = "outside of area_of_interest !";
+    for (bool outside : {false, true}) {
+        SCOPED_TRACE(outside);
+        accesstest::ModelServer peer(std::string(accesstest::kGlobalServers) +
+                                     "facts a extent=0,0,10000,10000@25832 resolution=0.05 heights=-10,2000\n");
+        auto task = accesstest::globalTask({{"a", "uuid-a"}}, peer.port(), accesstest::globalTaskQuery(0, 0, 1000, 1000));
+        auto access = accesstest::newAccess();
+        accesstest::LockedProgress progress;
+        accesstest::GlobalEdits edits;
+        edits.x = edits.y = outside ? 5000 : 50;
+        const std::string a = accesstest::serverName("a", "ARCHIVE", "uuid-a", peer.port());
+        edits.add(a, -11, {});
+        EXPECT_EQ(accesstest::textOf(access->globalGeodataSetUpdate(task.get(), edits.transaction.get(), &progress,
+                                                                    "", "ola", true, false, false)),
+                  accesstest::messageOf(51));
+        std::string lines;
+        if (const ZdiConflictSet* found = edits.transaction->getSingleTransaction(0)->getConflictSet())
+            for (const ZdiConflict* conflict : found->conflicts())
+                lines += conflict->getDescription() + "\n";
+        EXPECT_NE(lines.find("Error 414"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("ZsValidation rejected incoming data!"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find(outsideLine) != std::string::npos, outside) << lines;
+        EXPECT_EQ(std::count(progress.states.begin(), progress.states.end(), "9 " + a), 1);
+        access.reset();
+        const std::vector<std::string> actions = accesstest::recordsOf(peer.finish(), "actions");
+        EXPECT_TRUE(actions.empty()) << accesstest::joined(actions);
     }
 }
 

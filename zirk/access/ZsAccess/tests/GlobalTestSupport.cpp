@@ -92,7 +92,7 @@ void GlobalEdits::add(const std::string& archiveName, std::int64_t id, const std
     auto* feature = new ZdiFeature();
     feature->setPersistentID(id);
     auto* point = new ZdiSinglePoint();
-    point->setPosition(new ZdiPosition2D(50, 50));
+    point->setPosition(new ZdiPosition2D(x, y));
     feature->addSpatial(point);
     set->addComposite(feature);
     for (std::int64_t key : keys) {

@@ -34,7 +34,7 @@ std::unique_ptr<ZdpSingleTask> globalTask(const std::vector<GlobalArchive>& arch
 // A task query limited to the rectangle, in the coordinate system.
 ZdiQuery* globalTaskQuery(double x1, double y1, double x2, double y2, int coordinateSystem = 25832);
 
-// Edits for each archive: a create of feature id (a point at 50,50) and the
+// Edits for each archive: a create of feature id (a point at x,y) and the
 // lock keys as meta features of the set.
 struct GlobalEdits {
     GlobalEdits();
@@ -48,6 +48,8 @@ struct GlobalEdits {
 
     std::vector<std::unique_ptr<ZdiGeodataSet>> sets;
     std::unique_ptr<ZdiComplexTransaction> transaction;
+    // Where the next features added lie.
+    double x = 50, y = 50;
 };
 
 // Three stateful archive servers a, b and c of user ola.
