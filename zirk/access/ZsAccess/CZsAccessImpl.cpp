@@ -62,9 +62,11 @@ void CZsAccessImpl::setPortalServer(ZdaServer* server, const std::string& userNa
 
 ZdiErrorResult* CZsAccessImpl::logOff()
 {
+    // The archives' links do not hang on the portal's: what is pending goes
+    // back also when no portal is logged on.
+    rollbackForgotten();
     if (!m_pPortalCommunicationHandler)
         return UI_CreateErrorResult(33);
-    rollbackForgotten();
     m_pPortalCommunicationHandler->disconnect();
     m_pPortalCommunicationHandler.reset();
     return nullptr;

@@ -150,9 +150,13 @@ int entriesOfTransaction(const ZdpTaskAreaOfInterest* area, const ZdiComplexTran
         if (single == nullptr)
             continue;
         const std::string key = archiveKeyOfName(single->getArchiveName());
+        // An archive the area lists twice (same key, one server) is one
+        // archive: its edits go there once, not once per listing.
+        bool taken = false;
         sharedEachArchive(area, [&](const ZdpAccessModeConnection*, ZdaArchive* archive) {
-            if (archiveKeyOfName(archive->getName()) != key)
+            if (taken || archiveKeyOfName(archive->getName()) != key)
                 return;
+            taken = true;
             ArchiveEntry entry;
             entry.archive = archive;
             entry.transaction = single;

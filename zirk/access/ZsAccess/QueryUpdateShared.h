@@ -47,9 +47,9 @@ void ensureQueryExtent(ZdiQuery* query);
 int collectUnlockKeys(const ZdiGeodataSet* set, std::vector<std::int64_t>* keys);
 // One entry per archive of every access-mode connection; -1 for a null area.
 int entriesOfArea(const ZdpTaskAreaOfInterest* area, std::vector<ArchiveEntry>* entries);
-// The archives an update touches, one entry per single transaction and
-// matching archive; -1 without area or transaction, -2 without single
-// transactions.
+// The archives an update touches, one entry per single transaction: the
+// first archive of the area whose key matches its archive name; -1 without
+// area or transaction, -2 without single transactions.
 int entriesOfTransaction(const ZdpTaskAreaOfInterest* area, const ZdiComplexTransaction* transaction,
                          std::vector<ArchiveEntry>* entries);
 // 1 when the area reaches the archive through a connection of access mode 1.

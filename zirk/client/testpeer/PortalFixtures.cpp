@@ -1,5 +1,6 @@
 #include "PortalFixtures.h"
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 
@@ -99,17 +100,39 @@ void parseTasks(const std::string& text, std::size_t& pos, const std::function<v
     }
 }
 
-ZdpSingleTask* singleTask(std::int64_t id, const std::string& name)
+// NAME, or NAME[CODE/ARCHIVE+ARCHIVE...]: the task's archives and their
+// access code.
+ZdpSingleTask* singleTask(std::int64_t id, const std::string& text)
 {
+    const std::size_t open = text.find('[');
+    std::vector<std::string> names{"Gavlo-" + std::to_string(id)};
+    std::string code;
+    if (open != std::string::npos) {
+        const std::size_t slash = text.find('/', open);
+        if (slash == std::string::npos || text.back() != ']')
+            throw std::runtime_error("a task's archives are [CODE/ARCHIVE+ARCHIVE...]");
+        code = text.substr(open + 1, slash - open - 1);
+        names.clear();
+        const std::string list = text.substr(slash + 1, text.size() - slash - 2);
+        for (std::size_t from = 0; from <= list.size();) {
+            const std::size_t plus = std::min(list.find('+', from), list.size());
+            names.push_back(list.substr(from, plus - from));
+            from = plus + 1;
+        }
+    }
     auto* task = withId(new ZdpSingleTask(), id);
-    task->setName(name);
+    task->setName(text.substr(0, open));
     auto* mode = withId(new ZdaAccessMode(), id * 10 + 3);
     mode->setMode(1);
-    auto* archive = withId(new ZdaAvailableArchive(), id * 10 + 4);
-    archive->setName("Gavlo-" + std::to_string(id));
     auto* connection = withId(new ZdpAccessModeConnection(), id * 10 + 2);
     connection->setAccessMode(mode);
-    connection->addArchive(archive);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto* archive = withId(new ZdaAvailableArchive(), id * 10 + 4 + static_cast<std::int64_t>(i) * 100000);
+        archive->setName(names[i]);
+        if (!code.empty())
+            archive->addPermission(new ZdaAccessCode(false, false, code, nullptr));
+        connection->addArchive(archive);
+    }
     auto* area = withId(new ZdpTaskAreaOfInterest(), id * 10 + 1);
     area->setName("Area-" + std::to_string(id));
     area->addArchive(connection);
@@ -126,7 +149,7 @@ ZdpTask* parseTask(const std::string& text, std::size_t& pos)
     const std::int64_t id = std::stoll(text.substr(pos, colon - pos));
     std::size_t end = colon + 1;
     while (end < text.size() && text[end] != ',' && text[end] != '(' && text[end] != ')')
-        ++end;
+        end = text[end] == '[' ? std::min(text.find(']', end), text.size() - 1) + 1 : end + 1;
     const std::string name = text.substr(colon + 1, end - colon - 1);
     pos = end;
     if (pos < text.size() && text[pos] == '(') {

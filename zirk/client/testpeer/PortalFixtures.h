@@ -24,7 +24,8 @@ std::unique_ptr<ZdiComposedTypeRegistry> portalRegistry(const std::string& kind)
 // A task set from its description: items separated by ',', each "ID:NAME"
 // for a single task or "ID:NAME(ITEMS)" for a composed task. Every single
 // task ID has the default area "Area-ID" with one connection (access mode 1)
-// to the archive "Gavlo-ID".
+// to the archive "Gavlo-ID", or, written "ID:NAME[CODE/ARCHIVE+ARCHIVE...]",
+// to those archives, each with the access code CODE.
 std::unique_ptr<ZdpTaskSet> taskSet(const std::string& text);
 // A set holding only the task with that ID, taken out of tasks (searched in
 // composed tasks too); an empty set when there is none.

@@ -696,7 +696,9 @@ class ModelServerRole:
         listed NAME              a composed server name that the name service
                                  lists (400) as well, with nothing behind it
                                  ("{ns}" stands for the name service's port)
-        tasks LABEL LIST         the portal's tasks (zs_objstream's task list)
+        tasks LABEL LIST         the portal's tasks (zs_objstream's task list;
+                                 "{archive:L}" stands for the composed name
+                                 of server L)
         archives LABEL NAMES [key=K]...
                                  the archives the server hands out (NAMES
                                  joined by ','), each key a lock key of them
@@ -715,7 +717,8 @@ class ModelServerRole:
                                  the order given; later requests get the
                                  default answer
     Steps: kind N (-901 N: a reply kind or a result code), file FIXTURE (an
-    object file from zs_objstream), damaged (a file that is no object stream),
+    object file from zs_objstream, or "from PATH": the bytes of a file the
+    test wrote), damaged (a file that is no object stream),
     portion FIXTURE (a file, then the client's verdict is read and recorded;
     FIXTURE may be "damaged"), portions K FIXTURE (kind 8922 and K portions;
     "{i}" in the fixture is the portion's number), text T, end (-900), close,
@@ -734,7 +737,8 @@ class ModelServerRole:
 
     A stateful archive keeps locks (key: features, owner), pending edits and
     committed edits. Each portion it sends whose fixture is "set IDS key=K..."
-    locks IDS under every key K above 0 for the user of the link. Of an action
+    (or a file "from PATH" holding such a set) locks IDS under every key K
+    above 0 for the user of the link. Of an action
     sequence (8823, unless an answer is scripted) the edits (Create, Replace,
     Erase) become pending; Unlock(key=K) frees a lock of the link's user (any
     other key: a conflict of level 20, code 33); ExecuteAction(Commit) moves
@@ -1014,7 +1018,14 @@ class ModelServerRole:
                 archive["pending"] = []
 
     def lock_portion(self, label, state, fixture):
-        """Locks the features of a portion "set IDS key=K..." under its keys."""
+        """Locks the features of a portion "set IDS key=K..." (or of a file
+        sent "from PATH") under its keys."""
+        if fixture.startswith("from ") and label in self.archive_state:
+            found = re.match(r"GeodataSet ids=(\S*) keys=(\S*)", self.streams.summary("geodata", fixture[5:]))
+            if not found:
+                return
+            fixture = "set %s %s" % (found.group(1) or "-",
+                                     " ".join("key=" + k for k in found.group(2).split(",") if k))
         words = fixture.split()
         if len(words) < 2 or words[0] != "set":
             return
@@ -1070,13 +1081,28 @@ class ModelServerRole:
             if "-9010" in extents and "-9017" in extents and label in self.archives:
                 return "result archives " + self.archives[label]
             if label in self.tasks and "-9011" in extents:
-                return "result tasks " + self.tasks[label]
+                return "result tasks " + self.composed_names(self.tasks[label])
             if label in self.tasks and found:
-                return "result tasks %s id=%s" % (self.tasks[label], found.group(1))
+                return "result tasks %s id=%s" % (self.composed_names(self.tasks[label]), found.group(1))
         return "result geodata"
 
+    def composed_names(self, text):
+        """The text with each "{archive:LABEL}" replaced by that server's name."""
+        ns_port = self.ns_listener.getsockname()[1]
+
+        def name(found):
+            server = next(s for s in self.servers if s["label"] == found.group(1))
+            return "Firma~Avd~%s|%s|%s|127.0.0.1|%d" % (server["label"], server["type"], server["uuid"], ns_port)
+        return re.sub(r"\{archive:(\w+)\}", name, text)
+
     def send_file(self, wire, fixture):
-        data = bytes(range(48)) if fixture == "damaged" else self.streams.write(fixture)
+        if fixture == "damaged":
+            data = bytes(range(48))
+        elif fixture.startswith("from "):
+            with open(fixture[5:], "rb") as f:
+                data = f.read()
+        else:
+            data = self.streams.write(fixture)
         wire.token(-906)
         wire.token(len(data))
         wire.send(data)

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "AccessTestSupport.h"
+#include "GlobalTestSupport.h"
 #include "CZsAccess.h"
 #include "CommunicationHandler.h"
 #include "ExchangeFile.h"
@@ -46,26 +47,6 @@
 using accesstest::joined;
 
 namespace {
-
-// The lock keys that the portions' meta features carry, without repeats.
-std::vector<std::int64_t> unlockKeys(const std::vector<zsaccess::TransactionPtr>& transactions)
-{
-    std::vector<std::int64_t> keys;
-    for (const auto& transaction : transactions) {
-        auto* result = dynamic_cast<const ZdiGeodataResult*>(transaction->getResult());
-        const ZdiGeodataSet* set = result != nullptr ? result->getGeodataSet() : nullptr;
-        for (int i = 0; set != nullptr && i < set->numMetaObjects(); ++i) {
-            const ZdiSpatialObject* meta = set->getMetaObject(static_cast<std::uint32_t>(i));
-            for (int j = 0; j < meta->numAttributes(); ++j) {
-                auto* key = dynamic_cast<const ZdiIntegerAttribute*>(meta->getAttribute(static_cast<std::uint32_t>(j)));
-                if (key != nullptr && key->getName() == "UnLockKey" &&
-                    std::find(keys.begin(), keys.end(), key->getValue()) == keys.end())
-                    keys.push_back(key->getValue());
-            }
-        }
-    }
-    return keys;
-}
 
 // A sequence read back from a kept upload, with the set it refers to.
 std::unique_ptr<ZdiActionSequence> readSequence(const std::filesystem::path& file)
@@ -129,7 +110,7 @@ TEST(EndToEnd, LogOnFetchInPortionsWriteBackAndUndo)
         ASSERT_NE(written, nullptr);
         EXPECT_EQ(written->numConflicts(), 0);
 
-        undo = accesstest::unlockAndCommit(unlockKeys(progress.transactions));
+        undo = accesstest::unlockAndCommit(accesstest::portionKeys(progress.transactions));
         std::unique_ptr<ZdiConflictSet> undone(handler.HandleAction(undo.get()));
         ASSERT_NE(undone, nullptr);
         EXPECT_EQ(undone->numConflicts(), 0);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "AccessTestSupport.h"
+#include "GlobalTestSupport.h"
 #include "CZsAccess.h"
 #include "ZdaAccessMode.h"
 #include "ZdaArchive.h"
@@ -31,90 +32,13 @@
 
 namespace {
 
-struct GlobalArchive {
-    std::string label, uuid;
-};
-
-// A task whose area reaches the archives (access mode 1, access code
-// "hemmelig") on the loopback servers.
-std::unique_ptr<ZdpSingleTask> globalTask(const std::vector<GlobalArchive>& archives, int port,
-                                          ZdiQuery* taskQuery = nullptr)
-{
-    auto task = std::make_unique<ZdpSingleTask>();
-    task->setName("Oppdrag");
-    auto* mode = new ZdaAccessMode();
-    mode->setMode(1);
-    auto* connection = new ZdpAccessModeConnection();
-    connection->setAccessMode(mode);
-    connection->setQuery(taskQuery);
-    for (const GlobalArchive& archive : archives) {
-        auto* available = new ZdaAvailableArchive();
-        available->setName(accesstest::serverName(archive.label, "ARCHIVE", archive.uuid, port));
-        available->addPermission(new ZdaAccessCode(false, false, "hemmelig", nullptr));
-        connection->addArchive(available);
-    }
-    auto* area = new ZdpTaskAreaOfInterest();
-    area->setName("Omraade");
-    area->addArchive(connection);
-    task->setDefaultAreaOfInterest(area);
-    return task;
-}
-
-// Edits for each archive: a create of feature id and the lock keys as meta
-// features of the set.
-struct GlobalEdits {
-    std::vector<std::unique_ptr<ZdiGeodataSet>> sets;
-    std::unique_ptr<ZdiComplexTransaction> transaction = std::make_unique<ZdiComplexTransaction>();
-
-    // Without create, the sequence carries no edit: only the set with its keys.
-    void add(const std::string& archiveName, std::int64_t id, const std::vector<int>& keys, bool create = true)
-    {
-        auto set = std::make_unique<ZdiGeodataSet>();
-        set->setSpatialReferenceSystem(new ZdiCoordinateReferenceSystem(25832));
-        auto* feature = new ZdiFeature();
-        feature->setPersistentID(id);
-        auto* point = new ZdiSinglePoint();
-        point->setPosition(new ZdiPosition2D(50, 50));
-        feature->addSpatial(point);
-        set->addComposite(feature);
-        for (int key : keys) {
-            auto* meta = new ZdiFeature();
-            meta->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, key));
-            set->addMetaObject(meta);
-        }
-        auto* sequence = new ZdiActionSequence(set.get());
-        if (create) {
-            auto* action = new ZdiCreate(false, nullptr);
-            action->addFeature(feature);
-            sequence->addAction(action);
-        }
-        auto* single = new ZdiSingleTransaction();
-        single->setArchiveName(archiveName);
-        single->setActionSequence(sequence);
-        transaction->addSingleTransaction(single);
-        sets.push_back(std::move(set));
-    }
-    ~GlobalEdits()
-    {
-        for (int i = 0; i < transaction->numSingleTransactions(); ++i)
-            delete transaction->getSingleTransaction(static_cast<std::uint32_t>(i));
-        transaction.reset();
-    }
-};
-
-std::vector<std::string> globalStates(accesstest::ModelServer& peer)
-{
-    return accesstest::recordsOf(peer.finish(), "state");
-}
-
-const char* const kGlobalServers =
-    "user ola hemmelig\n"
-    "server a ARCHIVE uuid-a\n"
-    "server b ARCHIVE uuid-b\n"
-    "server c ARCHIVE uuid-c\n"
-    "stateful a\n"
-    "stateful b\n"
-    "stateful c\n";
+using accesstest::globalEmptyStates;
+using accesstest::GlobalEdits;
+using accesstest::globalQuerySent;
+using accesstest::globalStates;
+using accesstest::globalTask;
+using accesstest::globalTaskQuery;
+using accesstest::kGlobalServers;
 
 TEST(GlobalUpdate, TwoCallsThenCommitUnlockEveryKeyOfBothPortions)
 {
@@ -234,26 +158,6 @@ TEST(GlobalQuery, TwoArchivesOfOneServerAreBothAnswered)
         EXPECT_EQ(ids, (std::vector<std::string>{"1", "2", "3"}));
         accesstest::setDiagnostics("UseThreads", "FALSE");
     }
-}
-
-// A task query limited to the rectangle, in coordinate system 25832.
-ZdiQuery* globalTaskQuery(double x1, double y1, double x2, double y2)
-{
-    auto* query = new ZdiQuery();
-    auto* rectangle = new ZdiRectangle();
-    rectangle->setLowerLeft(new ZdiPosition2D(x1, y1));
-    rectangle->setUpperRight(new ZdiPosition2D(x2, y2));
-    query->addSpatial(new ZdiGeometrySurface(nullptr, new ZdiCoordinateReferenceSystem(25832), rectangle));
-    return query;
-}
-
-// The upload summary of the one query the server got.
-std::string globalQuerySent(const std::vector<std::string>& records)
-{
-    for (const std::string& line : records)
-        if (line.rfind("upload a 8822 ", 0) == 0)
-            return line.substr(line.find("GeodataRequest"));
-    return "none";
 }
 
 TEST(GlobalQuery, RequestIsLimitedToTheTaskArea)
