@@ -25,6 +25,7 @@
 #include "KovlaUi.h"
 #include "KovlaVinduTekster.h"
 #include "LangJobb.h"
+#include "Pekeverktoy.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "TempFiler.h"
@@ -124,7 +125,12 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     vis_ = std::make_unique<cVis>();
     SetDisplayDefaults(*vis_);
 
-    InitLangJobb(kKommandoAvbryt, kKommandoPek, &signalerMakro, nullptr);
+    // The pointer tools, the standard tool current; an abort releases a job
+    // that waits on a tool.
+    Vi_InitPekeverktoy();
+    Vi_SettStandardverktoy(0);
+    Vi_NullstillPekeverktoy();
+    InitLangJobb(kKommandoAvbryt, kKommandoPek, &signalerMakro, &Vi_NullstillPekeverktoy);
     jobberStartet_ = true;
 
     // The program settings (their hand-overs replace the display defaults
@@ -232,6 +238,8 @@ int CKovlaApp::ExitInstance()
     // The worker ends before the settings are written, so that no job
     // changes them meanwhile.
     if (jobberStartet_) {
+        // A job waiting on a pointer tool is let go first.
+        Vi_SlettPekeverktoy();
         AvsluttLangJobb();
         jobberStartet_ = false;
     }

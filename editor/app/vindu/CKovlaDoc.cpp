@@ -44,6 +44,7 @@ void CKovlaDoc::SettTransformasjon(CTirboTransformasjon* trans, bool transformer
 {
     auto lock = LaasBaser();
     transformerer_ = trans && transformerer;
+    trans_ = trans;
     for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()}) {
         base->LC_SetTransformasjon(trans);
         if (base->LC_AntallFiler() == 0)
@@ -92,6 +93,9 @@ void CKovlaDoc::OppdaterTilstand()
             }
         }
         ny.gavloModus = forgrunn_->LC_GetGavloModus();
+        ny.koordsys = forgrunn_->LC_GetBase()->sFellesKoordsys;
+        if (ny.koordsys == -9999)
+            ny.koordsys = bakgrunn_->LC_GetBase()->sFellesKoordsys;
     }
     std::lock_guard lock(tilstandLaas_);
     tilstand_ = std::move(ny);
@@ -226,6 +230,12 @@ int16_t CKovlaDoc::ForgrunnGavloModus() const
 {
     std::lock_guard lock(tilstandLaas_);
     return tilstand_.gavloModus;
+}
+
+int16_t CKovlaDoc::Koordsys() const
+{
+    std::lock_guard lock(tilstandLaas_);
+    return tilstand_.koordsys;
 }
 
 bool CKovlaDoc::UtfilErAapen() const { return false; }

@@ -77,6 +77,10 @@ public:
     // opened, and files of other systems are transformed into it as they
     // are read.
     void SettTransformasjon(CTirboTransformasjon* trans, bool transformerer);
+    // The working coordinate system (snapshot; -9999 none) and the
+    // transformation between systems (null when the bases do not transform).
+    int16_t Koordsys() const;
+    CTirboTransformasjon* Transformasjon() const { return transformerer_ ? trans_ : nullptr; }
     // The object-definition catalogue of both bases (null: none).
     void SettObjDef(CZozoObjDef* objDef);
     // Whether a new group of the foreground base gets "..IDENT" (the
@@ -109,6 +113,7 @@ private:
         bool harOmraade = false;
         double omraade[4] = {};
         int16_t gavloModus = 0;
+        int16_t koordsys = -9999;
     };
     Tilstand les() const;
 
@@ -120,5 +125,6 @@ private:
     std::unique_ptr<CTirbo> bakgrunn_;
     bool endret_ = false;
     bool transformerer_ = false;
+    CTirboTransformasjon* trans_ = nullptr;
     cParamDoc* param_ = nullptr;
 };

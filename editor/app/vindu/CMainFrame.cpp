@@ -44,6 +44,7 @@
 #include "KovlaOppstart.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
+#include "Pekeverktoy.h"
 #include "MakroTilstand.h"
 #include "UT_Sti.h"
 #include "Utf.h"
@@ -692,6 +693,8 @@ void CMainFrame::endeligLukking()
     // The worker finishes before the windows it draws into go; what it still
     // asks of the UI thread is answered with Cancel.
     pq::beginShutdown();
+    // A job waiting on a pointer tool is let go first.
+    Vi_SlettPekeverktoy();
     AvsluttLangJobb();
     // A recording still on is written.
     if (MakroInnspillingPaa())

@@ -37,6 +37,8 @@
 #include "KovlaLokalId.h"
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
+#include "KovlaTegnKommandoer.h"
+#include "Pekeverktoy.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
@@ -213,12 +215,12 @@ void tegnNytt()
 void tegnPluss()
 {
     if (view())
-        view()->ZoomSentrum(2.0);
+        view()->ZoomInnUt(true);
 }
 void tegnMinus()
 {
     if (view())
-        view()->ZoomSentrum(0.5);
+        view()->ZoomInnUt(false);
 }
 void tegnHeleBasen()
 {
@@ -247,7 +249,7 @@ void tegnPanNed() { panorer(0, -1); }
 
 void visStdVkt()
 {
-    HL_StatusKortSlett();
+    VisStandardverktoy();
 }
 
 std::mutex g_makroLaas;
@@ -612,6 +614,11 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33205: return &tegnPanVenstre;
     case 33203: return &tegnPanOpp;
     case 33204: return &tegnPanNed;
+    case 32840: return &TegnZoom;
+    case 32849: return &TegnPanorer;
+    case 32855: return &TegnDebug;
+    case 32843: return &TegnLagreVindu;
+    case 32844: return &TegnTegnVindu;
     case 12421: return &visStdVkt;
     case 12428: return &visStdVkt;
     case 33055: return &hjelpOmKovla;
@@ -690,20 +697,25 @@ uint32_t HentSisteKommando()
     return g_sisteKommando.load();
 }
 
+// Forward about the pointer (about the centre with Ctrl), backward about
+// the centre (about the pointer with Ctrl); the keys as the pointer tool saw
+// them last.
 void HjulZoomInn()
 {
     double x = 0, y = 0;
     CKovlaView::HentHjulPosisjon(x, y);
+    const bool ctrl = ViVerktoy().HentMusstatus().control != 0;
     if (view())
-        view()->Zoom(2.0, x, y);
+        view()->HjulZoom(true, x, y, !ctrl);
 }
 
 void HjulZoomUt()
 {
     double x = 0, y = 0;
     CKovlaView::HentHjulPosisjon(x, y);
+    const bool ctrl = ViVerktoy().HentMusstatus().control != 0;
     if (view())
-        view()->Zoom(0.5, x, y);
+        view()->HjulZoom(false, x, y, ctrl);
 }
 
 void SettSlippFil(std::u16string sti)
