@@ -29,9 +29,9 @@ bool avbryt(const std::function<bool()>& avbrutt)
     return avbrutt && avbrutt();
 }
 
-// Reads the selection and the rules; false when either fails (the reader has
-// shown its messages).
-bool lesRegler(CTirbo& base, cTegneregler& regler, const std::u16string& kommandofil)
+} // namespace
+
+bool LesKommandofil(CTirbo& base, cTegneregler& regler, const std::u16string& kommandofil)
 {
     auto blokk = base.LC_NyUtvalgBlokk();
     if (base.LC_LesUtvalg(blokk.get(), kommandofil) != 1)
@@ -43,8 +43,6 @@ bool lesRegler(CTirbo& base, cTegneregler& regler, const std::u16string& kommand
         return false;
     return LesTegneregler(regler, fil.get(), kommandofil) == 1 && SjekkTegnetabell(regler) == 1;
 }
-
-} // namespace
 
 TegneVinduer LagTegneVindu(const std::array<double, 8>& ostNord)
 {
@@ -85,7 +83,7 @@ cTegneregler* cRegelTegning::regler()
     lest_ = naa;
     regler_.reset();
     auto nye = std::make_unique<cTegneregler>(tegning_.base, nullptr, nullptr, nullptr);
-    if (lesRegler(*tegning_.base, *nye, tegning_.kommandofil))
+    if (LesKommandofil(*tegning_.base, *nye, tegning_.kommandofil))
         regler_ = std::move(nye);
     return regler_.get();
 }

@@ -89,6 +89,10 @@ private:
     int32_t lesinger_ = 0;
 };
 
+// Reads the selections and the draw rules of a command file into the rules
+// object (a fresh one); false when either fails, after the reader's messages.
+bool LesKommandofil(CTirbo& base, cTegneregler& regler, const std::u16string& kommandofil);
+
 // One drawing with rules read for it alone (a new cRegelTegning).
 TegneResultat TegnBaseEtterRegler(QImage& bilde, const TegneVinduer& vinduer, const BaseTegning& tegning,
                                   const std::function<bool()>& avbrutt);

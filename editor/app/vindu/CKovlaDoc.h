@@ -1,9 +1,9 @@
 #pragma once
 // The editor's one document. It keeps no map data of its own: the data files
-// live in the file bases it holds for the layers, the foreground base
-// (editable) and the background base (read only), until the layer
-// administration takes them over. The bases are used by one thread at a
-// time: every use takes the document's base lock (LaasBaser).
+// live in the file bases of the layers of its layer administration, the
+// foreground layer's base (editable), the background layer's base (read
+// only) and those of further data layers. The bases are used by one thread
+// at a time: every use takes the document's base lock (LaasBaser).
 //
 // The document also answers the command registry's availability questions
 // (cKommandoTilstand) and carries the close of all files at exit. The UI
@@ -20,6 +20,7 @@
 #include "Kommandoregister.h"
 #include "Notify.h"
 
+class CLagAdmin;
 class CTirbo;
 class CTirboTransformasjon;
 class CZozoObjDef;
@@ -52,8 +53,12 @@ public:
     CKovlaDoc& operator=(const CKovlaDoc&) = delete;
 
     cBaseLaas LaasBaser() const;
-    CTirbo& Forgrunn() { return *forgrunn_; }
-    CTirbo& Bakgrunn() { return *bakgrunn_; }
+    // The bases of the foreground and the background layer.
+    CTirbo& Forgrunn();
+    CTirbo& Bakgrunn();
+    // The layers; the program's administration (HentLagAdmin) while the
+    // document lives.
+    CLagAdmin& LagAdmin() { return *lagAdmin_; }
 
     // Opens a data file into the foreground base (or the background base):
     // ZOZO, LAS point clouds, and other vector formats through GDAL. A file
@@ -121,8 +126,8 @@ private:
     // Guards only the copy of the snapshot; never held while waiting.
     mutable std::mutex tilstandLaas_;
     Tilstand tilstand_;
-    std::unique_ptr<CTirbo> forgrunn_;
-    std::unique_ptr<CTirbo> bakgrunn_;
+    std::unique_ptr<CLagAdmin> lagAdmin_;
+    std::vector<CTirbo*> datalagBaser() const;
     bool endret_ = false;
     bool transformerer_ = false;
     CTirboTransformasjon* trans_ = nullptr;

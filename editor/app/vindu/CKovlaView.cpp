@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "CKovlaDoc.h"
+#include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
@@ -487,8 +488,22 @@ void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool(
     jobb.visning = &v;
     jobb.forgrunn = &doc_.Forgrunn();
     jobb.bakgrunn = &doc_.Bakgrunn();
-    jobb.avbrutt = std::move(avbrutt);
-    TegnKart(jobb);
+    jobb.avbrutt = avbrutt;
+    if (TegnKartMedKrok(jobb))
+        return;
+    // The layers one after the other, bottom first, each into its own
+    // picture; then composed into the window's.
+    CLagAdmin& lag = doc_.LagAdmin();
+    cLagTegneoppdrag o;
+    const auto h = v.HentVindu();
+    o.hjorner = {h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y};
+    o.bredde = v.Bredde();
+    o.hoyde = v.Hoyde();
+    o.pikselforhold = bilde.devicePixelRatio();
+    o.avbrutt = avbrutt;
+    if (!lag.TegnAlleLag(o))
+        return;
+    lag.OppdaterSkjerm(bilde, avbrutt);
 }
 
 void CKovlaView::settBilde(QImage bilde, const cVisning& v, bool kart)
