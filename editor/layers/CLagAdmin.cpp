@@ -5,10 +5,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
+#include <thread>
 
 #include "CTirbo.h"
+#include "HL_Logg.h"
+#include "HL_Status.h"
 #include "LC_Typer.h"
 #include "Notify.h"
+#include "Utf.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 
@@ -423,26 +428,87 @@ bool CLagAdmin::skalVises(cDatalag& lag) const
     return !lag.ErDatalag() || lag.AntallFiler() > 0;
 }
 
+void CLagAdmin::SettTegnITraader(bool paa)
+{
+    std::lock_guard lock(laas_);
+    tegnITraader_ = paa;
+}
+
+void CLagAdmin::SettEnesteLag(const cDatalag* lag)
+{
+    std::lock_guard lock(laas_);
+    const auto it = lag ? finn(lag) : lagListe_.end();
+    enesteLag_ = it != lagListe_.end() ? *it : nullptr;
+}
+
+namespace {
+
+// One layer's drawing; an exception ends this layer only (it must never
+// leave a thread).
+bool lagTegnEtt(cDatalag& lag, const cLagTegneoppdrag& oppdrag)
+{
+    try {
+        if (oppdrag.avbrutt && oppdrag.avbrutt())
+            return false;
+        lag.SjekkKomfilEndret();
+        return lag.Tegn(oppdrag);
+    } catch (const std::exception& e) {
+        HL_SkrivLoggLinje(UT_Fmt(u"Tegning av laget %s stoppet: %s", lag.Navn(), plat::fromUtf8(e.what())));
+        return false;
+    }
+}
+
+} // namespace
+
 bool CLagAdmin::TegnAlleLag(const cLagTegneoppdrag& oppdrag)
 {
     std::vector<LagPeker> lag;
+    LagPeker eneste;
+    bool traader = true;
     {
         std::lock_guard lock(laas_);
         lag = lagListe_;
         tegner_ = lag;
         bilderGyldige_ = true;
+        eneste = enesteLag_;
+        traader = tegnITraader_;
     }
-    // Bottom first, one after the other; each layer under its own lock.
+    const auto avbrutt = [&] { return oppdrag.avbrutt && oppdrag.avbrutt(); };
+    // Top first, as the list runs.
+    std::vector<LagPeker> valgt;
+    for (const LagPeker& l : lag) {
+        if (l->Type() == LT_TEGNFORKLARING || l->Type() == 8)
+            continue;
+        if (eneste ? l == eneste : skalVises(*l))
+            valgt.push_back(l);
+        else if (!eneste)
+            l->NullstillBilde();
+    }
     bool ok = true;
-    for (auto it = lag.rbegin(); it != lag.rend() && ok; ++it) {
-        if (oppdrag.avbrutt && oppdrag.avbrutt())
-            ok = false;
-        else if (!(*it)->SkalTegnes())
-            (*it)->NullstillBilde();
-        else {
-            (*it)->SjekkKomfilEndret();
-            ok = (*it)->Tegn(oppdrag);
+    if (traader) {
+        std::vector<char> resultat(valgt.size(), 0);
+        std::vector<std::thread> traad;
+        traad.reserve(valgt.size());
+        for (size_t i = 0; i < valgt.size(); ++i) {
+            try {
+                traad.emplace_back([&, i] { resultat[i] = lagTegnEtt(*valgt[i], oppdrag) ? 1 : 0; });
+            } catch (const std::system_error& e) {
+                // That layer stays undrawn; the others go on.
+                plat::notify({plat::NotifyKind::Error, u"ZOZO-Skimra",
+                              u"Klarer ikke å starte tegnetråd: \n" + plat::fromUtf8(e.what()), plat::NotifyButtons::Ok,
+                              plat::NotifyAnswer::Ok});
+            }
         }
+        for (std::thread& t : traad)
+            t.join();
+        ok = std::all_of(resultat.begin(), resultat.end(), [](char r) { return r != 0; });
+    } else {
+        for (auto it = valgt.rbegin(); it != valgt.rend() && ok; ++it)
+            ok = lagTegnEtt(**it, oppdrag);
+    }
+    if (avbrutt()) {
+        HL_StatusFeil(u"Tegning avbrutt!", false);
+        ok = false;
     }
     std::lock_guard lock(laas_);
     tegner_.clear();

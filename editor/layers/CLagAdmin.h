@@ -91,9 +91,19 @@ public:
     void SettObjDef(CZozoObjDef* objDef) { objDef_ = objDef; }
 
     // ---- Drawing and composing ----
-    // Draws every layer that has something to draw, one after the other,
-    // bottom first; false when aborted.
+    // Draws every layer that has something to draw: each on a thread of its
+    // own, joined before the return (or one after the other, bottom first,
+    // on the caller's thread when threads are off); false when aborted. The
+    // layers poll the abort between groups and hand over their picture as
+    // it grows, so that the window can be composed while they draw.
     bool TegnAlleLag(const cLagTegneoppdrag& oppdrag);
+    // Threads on (the screen) or off (a printer's device).
+    void SettTegnITraader(bool paa);
+    // Only this layer is drawn by the runs (null: every layer).
+    void SettEnesteLag(const cDatalag* lag);
+    // Whether a run draws the layer: set up to draw, and for data layers
+    // with files; never the legend.
+    bool SkalLagTegnes(cDatalag& lag) const { return skalVises(lag); }
     // Stops every drawing (the running drawing job's layers).
     void AvbrytJobber();
     // Composes the layers' pictures into the window picture: the background
@@ -129,6 +139,8 @@ private:
     QImage skjermkopi_;
     // The layers of the running drawing, for AvbrytJobber.
     std::vector<LagPeker> tegner_;
+    bool tegnITraader_ = true;
+    LagPeker enesteLag_;
 };
 
 // The program's one administration (null outside the program's lifetime).

@@ -2,6 +2,8 @@
 
 #include <QtGui/QImage>
 
+#include <chrono>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -378,8 +380,24 @@ bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& a
     return !avbrutt(avbr);
 }
 
-bool cDatalag::tegnData(QImage&, const cLagTegneoppdrag& o, cTegneregler& regler)
+bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler)
 {
+    // Between groups: the abort, and now and then the picture as far as it
+    // has come, for the window's composing while the layers draw.
+    auto sistVist = std::chrono::steady_clock::now();
+    const auto stoppEllerVis = [&] {
+        if (avbrutt(o.avbrutt))
+            return true;
+        const auto naa = std::chrono::steady_clock::now();
+        if (naa - sistVist >= std::chrono::milliseconds(300)) {
+            sistVist = naa;
+            QImage del = bilde.copy();
+            del.setDevicePixelRatio(o.pikselforhold);
+            std::lock_guard lock(bildeLaas_);
+            bilde_ = std::move(del);
+        }
+        return false;
+    };
     cLagTegneoppsett aktive, passive;
     HentTegneoppsett(aktive, passive);
     if (type_ == LT_FRAMGRUNN ? !(aktive.TegnData || passive.TegnData) : !aktive.TegnData)
@@ -430,7 +448,7 @@ bool cDatalag::tegnData(QImage&, const cLagTegneoppdrag& o, cTegneregler& regler
             LC_BGR bgr;
             base.LC_InitNextBgr(&bgr);
             while (base.LC_NextBgr(&bgr, false)) {
-                if (avbrutt(o.avbrutt))
+                if (stoppEllerVis())
                     return false;
                 if (!iVindu(bgr) || !iPass(bgr, pass))
                     continue;
@@ -454,7 +472,7 @@ bool cDatalag::tegnData(QImage&, const cLagTegneoppdrag& o, cTegneregler& regler
             LC_BGR bgr;
             base.LC_InitNextBgr(&bgr);
             while (base.LC_NextBgr(&bgr, false)) {
-                if (avbrutt(o.avbrutt))
+                if (stoppEllerVis())
                     return false;
                 if (iVindu(bgr) && iPass(bgr, pass) && les(bgr))
                     regler.TegnGruppe(hva, TR_EGEN_FARGE, 1, INT32_MAX);

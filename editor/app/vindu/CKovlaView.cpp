@@ -11,6 +11,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
@@ -204,6 +205,9 @@ CKovlaView::CKovlaView(CKovlaDoc& doc, QWidget* forelder) : QWidget(forelder), d
     setMinimumSize(50, 50);
     id_ = pq::registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return melding(m, w, l); });
     vert_ = std::make_unique<Vert>(*this);
+    komponerTimer_.setInterval(500);
+    QObject::connect(&komponerTimer_, &QTimer::timeout, this, [this] { komponer(); });
+    komponerTimer_.start();
 }
 
 CKovlaView::~CKovlaView()
@@ -501,9 +505,36 @@ void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool(
     o.hoyde = v.Hoyde();
     o.pikselforhold = bilde.devicePixelRatio();
     o.avbrutt = avbrutt;
-    if (!lag.TegnAlleLag(o))
+    // While the layers draw, the view's timer composes what they have
+    // handed over so far.
+    lagTegner_.store(true);
+    const bool ok = lag.TegnAlleLag(o);
+    lagTegner_.store(false);
+    if (!ok)
         return;
     lag.OppdaterSkjerm(bilde, avbrutt);
+}
+
+void CKovlaView::komponer()
+{
+    if (!lagTegner_.load())
+        return;
+    const cVisning v = HentVisning();
+    const double dpr = pikselforhold_.load();
+    QImage bilde(static_cast<int>(std::lround(v.Bredde() * dpr)), static_cast<int>(std::lround(v.Hoyde() * dpr)),
+                 QImage::Format_RGB32);
+    bilde.setDevicePixelRatio(dpr);
+    bilde.fill(Qt::white);
+    // Each layer's last picture, under the administration's lock for the
+    // hand-over only: never a wait for a drawing.
+    doc_.LagAdmin().OppdaterSkjerm(bilde);
+    {
+        std::lock_guard lock(laas_);
+        if (!(v == visning_) || forskyvning_)
+            return;
+        bilde_ = std::move(bilde);
+    }
+    update();
 }
 
 void CKovlaView::settBilde(QImage bilde, const cVisning& v, bool kart)

@@ -4,6 +4,7 @@
 // turns the wheel, keys and the mouse into commands. Drawing runs as a long
 // job "Tegning" (kind 0) on the worker; a new drawing aborts the ones that
 // run or wait.
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPolygonF>
 #include <QtWidgets/QWidget>
@@ -115,6 +116,8 @@ private:
     bool tilVerktoy(uint32_t melding, QPointF pos, Qt::KeyboardModifiers mod);
     void visVerktoymeny(QPoint global);
     void visMaalestokk();
+    // The view timer's tick: the layers' pictures so far into the window.
+    void komponer();
     void tegnJobb();
     void settVisning(const cVisning& v, bool husk, bool iJobb, bool alleData);
     void zoomTilAlleData(bool iJobb, bool husk);
@@ -144,6 +147,9 @@ private:
     std::vector<QPolygonF> strikk_;
     QImage skjermkopi_;
     std::optional<QPointF> forskyvning_;
+    // Every 500 ms while the layers draw.
+    QTimer komponerTimer_;
+    mutable std::atomic<bool> lagTegner_{false};
     // The last key pressed (-1 none), for the key-up rule.
     int32_t sisteTast_ = -1;
 };

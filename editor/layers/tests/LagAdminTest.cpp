@@ -2,7 +2,11 @@
 // coordinate system and extent of the data layers, and deleting.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CLagAdmin.h"
@@ -198,3 +202,86 @@ TEST(LagAdmin, Synlighetsprosent)
 }
 
 } // namespace
+
+namespace {
+
+// Three data layers with a file each, and the threads that polled the abort
+// of a run.
+struct TreDatalag {
+    TreDatalag()
+    {
+        const std::string innhold = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n"
+                                                   "...ORIGO-NØ 0 0\n...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n"
+                                                   "...MAX-NØ 200 200\n.KURVE 1:\n..OBJTYPE Veg\n..NØ\n"
+                                                   "10000 2000\n10000 18000\n.SLUTT\n";
+        for (const char16_t* n : {u"A", u"B", u"C"}) {
+            const auto sos = SkrivFil("admin/tre-" + std::string(1, static_cast<char>(n[0])) + ".sos", innhold);
+            const LagPeker l = admin.NyttLag(LT_DATA, n);
+            int16_t status = 0;
+            LC_FILADM* fil = nullptr;
+            EXPECT_TRUE(l->Base().LC_OpenSos(U16(sos), LC_IDX_BYGG, 0, &fil, &status));
+            lag[static_cast<char>(n[0])] = l;
+        }
+        // A legend layer is never drawn by a run.
+        lag['T'] = admin.NyttLag(LT_TEGNFORKLARING, u"Tegnforklaring");
+    }
+    cLagTegneoppdrag oppdrag(bool stopp)
+    {
+        cLagTegneoppdrag o;
+        o.hjorner = {0, 200, 200, 200, 200, 0, 0, 0};
+        o.bredde = o.hoyde = 100;
+        o.avbrutt = [this, stopp] {
+            std::lock_guard lock(laas);
+            traader.insert(std::this_thread::get_id());
+            return stopp;
+        };
+        return o;
+    }
+    CLagAdmin admin;
+    std::map<char, LagPeker> lag;
+    std::mutex laas;
+    std::set<std::thread::id> traader;
+};
+
+} // namespace
+
+TEST(LagAdmin, EnTraadPerLagOgAltSammenfoyesEtterpaa)
+{
+    TreDatalag t;
+    ASSERT_TRUE(t.admin.TegnAlleLag(t.oppdrag(false)));
+    // The run itself asks once more after the join.
+    t.traader.erase(std::this_thread::get_id());
+    EXPECT_EQ(t.traader.size(), 3U);
+    for (char n : {'A', 'B', 'C'})
+        EXPECT_FALSE(t.lag[n]->Bilde().isNull());
+    EXPECT_TRUE(t.lag['T']->Bilde().isNull());
+}
+
+TEST(LagAdmin, UtenTraaderPaaKallerensTraad)
+{
+    TreDatalag t;
+    t.admin.SettTegnITraader(false);
+    ASSERT_TRUE(t.admin.TegnAlleLag(t.oppdrag(false)));
+    ASSERT_EQ(t.traader.size(), 1U);
+    EXPECT_EQ(*t.traader.begin(), std::this_thread::get_id());
+}
+
+TEST(LagAdmin, AvbruddFoerKjoringenTegnerIngenting)
+{
+    TreDatalag t;
+    EXPECT_FALSE(t.admin.TegnAlleLag(t.oppdrag(true)));
+    for (char n : {'A', 'B', 'C'})
+        EXPECT_TRUE(t.lag[n]->Bilde().isNull());
+}
+
+TEST(LagAdmin, EttEnesteLag)
+{
+    TreDatalag t;
+    t.admin.SettEnesteLag(t.lag['B'].get());
+    ASSERT_TRUE(t.admin.TegnAlleLag(t.oppdrag(false)));
+    t.traader.erase(std::this_thread::get_id());
+    EXPECT_EQ(t.traader.size(), 1U);
+    EXPECT_TRUE(t.lag['A']->Bilde().isNull());
+    EXPECT_FALSE(t.lag['B']->Bilde().isNull());
+    t.admin.SettEnesteLag(nullptr);
+}
