@@ -452,6 +452,29 @@ void CKovlaView::TegnNytt()
     StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, MakroJobbFlagg());
 }
 
+void CKovlaView::TegnEttLag(std::u16string visningsnavn)
+{
+    if (!klar_)
+        return;
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    StartLangJobb(u"Tegn ett enkelt lag", LJ_TEGNING, static_cast<VinduId>(id_),
+                  [this, navn = std::move(visningsnavn)] { tegnLag(navn); }, MakroJobbFlagg());
+}
+
+void CKovlaView::tegnLag(const std::u16string& visningsnavn)
+{
+    CLagAdmin& admin = doc_.LagAdmin();
+    const LagPeker lag = admin.FinnLagMedVisningsnavn(visningsnavn);
+    if (!lag)
+        return;
+    struct Eneste {
+        CLagAdmin& a;
+        ~Eneste() { a.SettEnesteLag(nullptr); }
+    } eneste{admin};
+    admin.SettEnesteLag(lag.get());
+    tegnJobb();
+}
+
 void CKovlaView::TegnIJobb()
 {
     tegnJobb();

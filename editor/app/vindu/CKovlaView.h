@@ -72,6 +72,10 @@ public:
 
     // Queues the drawing job for the current window.
     void TegnNytt();
+    // Queues "Tegn ett enkelt lag": the layer of the display name is drawn
+    // anew alone, the others keep their pictures; nothing when no layer has
+    // the name by then.
+    void TegnEttLag(std::u16string visningsnavn);
     // Draws the current window at once inside the running job.
     void TegnIJobb();
     // Draws the current window synchronously into a picture of the size (the
@@ -119,6 +123,7 @@ private:
     // The view timer's tick: the layers' pictures so far into the window.
     void komponer();
     void tegnJobb();
+    void tegnLag(const std::u16string& visningsnavn);
     void settVisning(const cVisning& v, bool husk, bool iJobb, bool alleData);
     void zoomTilAlleData(bool iJobb, bool husk);
     void settBilde(QImage bilde, const cVisning& v, bool kart);

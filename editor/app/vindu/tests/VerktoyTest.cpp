@@ -14,6 +14,7 @@
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
+#include "CLagAdmin.h"
 #include "KartRegelTegning.h"
 #include "KovlaKommandoer.h"
 #include "KovlaTestHjelp.h"
@@ -117,4 +118,34 @@ TEST_F(VerktoyTest, PlussOgMinusEtterSkalatabellen)
     KjorKommando(32854);
     ASSERT_TRUE(SpinnTil(stille));
     EXPECT_NEAR(view->Maalestokk(), foer * 2.0, foer * 1e-9);
+}
+
+TEST_F(VerktoyTest, EttEnkeltLagTegnesAlene)
+{
+    CLagAdmin& admin = app->Dokument()->LagAdmin();
+    const LagPeker forgrunn = admin.Framgrunn();
+    const LagPeker bakgrunn = admin.Bakgrunn();
+    ASSERT_TRUE(forgrunn && bakgrunn);
+    const auto tegnet = [](const LagPeker& l) {
+        const QImage b = l->Bilde();
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (qAlpha(b.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(tegnet(forgrunn));
+    forgrunn->NullstillBilde();
+    view->TegnEttLag(u"Finnes ikke");
+    ASSERT_TRUE(SpinnTil(stille));
+    EXPECT_FALSE(tegnet(forgrunn));
+    view->TegnEttLag(forgrunn->Navn()); // the administration looks layers up by this name
+    ASSERT_TRUE(SpinnTil(stille));
+    EXPECT_TRUE(tegnet(forgrunn));
+    // The restriction ends with the job: a whole redraw draws every layer.
+    forgrunn->NullstillBilde();
+    view->TegnNytt();
+    ASSERT_TRUE(SpinnTil(stille));
+    EXPECT_TRUE(tegnet(forgrunn));
+    (void)bakgrunn;
 }
