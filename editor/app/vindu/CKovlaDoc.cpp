@@ -10,6 +10,8 @@
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "HL_Logg.h"
+#include "Innstillinger.h"
+#include "KovlaUi.h"
 #include "Notify.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -239,7 +241,24 @@ bool CKovlaDoc::BekreftAvslutning(bool spor)
         if (svar != plat::NotifyAnswer::Yes)
             return false;
     }
-    StengAlleFiler(true);
+    StengAlleFilerVentemarkor(true);
+    return true;
+}
+
+void CKovlaDoc::StengAlleFilerVentemarkor(bool beholdIndeks)
+{
+    // Posted: the closing may run on the worker while the UI thread waits
+    // for it; the view takes the two in order.
+    cKovlaUi& ui = HentKovlaUi();
+    const VinduId kart = HentKartvinduHandle();
+    ui.PostMelding(kart, kmsg::WM_USER + 10, 32514, 0);
+    StengAlleFiler(beholdIndeks);
+    ui.PostMelding(kart, kmsg::WM_USER + 10, 0, 0);
+}
+
+bool CKovlaDoc::KnyttParamDoc()
+{
+    param_ = HentParamDoc();
     return true;
 }
 

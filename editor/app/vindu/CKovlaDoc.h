@@ -69,6 +69,8 @@ public:
     bool StengDatafil(std::u16string_view sti, bool beholdIndeks);
     // Closes every file of both bases.
     void StengAlleFiler(bool beholdIndeks);
+    // The same while the map view shows the wait cursor.
+    void StengAlleFilerVentemarkor(bool beholdIndeks);
     // The open files, foreground first, each with its base (true: background)
     // and its group count (snapshot).
     std::vector<cApenFil> Filer() const;
@@ -93,6 +95,8 @@ public:
     void SettNyIdentitet(bool paa);
     // The document settings (the application's record).
     void SettParamDoc(cParamDoc* param) { param_ = param; }
+    // Takes the application's record (once, at start-up).
+    bool KnyttParamDoc();
     cParamDoc* ParamDoc() const { return param_; }
 
     // The exit's confirmation and close of all files: true at once with no
