@@ -561,7 +561,6 @@ void dlgLagOppsDatalag::onOk()
         // are what the user chose.
     }
     lagreTilLag();
-    if (modus_ == 1)
-        LagTegnPaaNytt(nullptr);
+    LagTegnPaaNytt(lag_.get());
     cKovlaDialog::onOk();
 }

@@ -217,10 +217,10 @@ cDatalag::Filtid cDatalag::filtid(const std::u16string& sti)
 
 bool cDatalag::ByttKommandofil(std::u16string_view sti)
 {
-    auto stopp = AvbrytTegning();
-    for (LC_FILADM* f : DatalagFiler(*base_))
-        base_->LC_EraseAllPrioritet(f);
     if (sti.empty()) {
+        auto stopp = AvbrytTegning();
+        for (LC_FILADM* f : DatalagFiler(*base_))
+            base_->LC_EraseAllPrioritet(f);
         if (!komfil_.empty() || Regler()->HentUtvalgBlokk()) {
             komfil_.clear();
             komfilTid_.reset();
@@ -234,14 +234,22 @@ bool cDatalag::ByttKommandofil(std::u16string_view sti)
         }
         return true;
     }
-    // A complete new set is read before anything is swapped: a drawing
-    // never sees a half-read rule set.
-    komfil_ = std::u16string(sti);
-    komfilTid_ = filtid(komfil_);
-    ++lesinger_;
+    // A complete new set is read before anything is swapped, and outside
+    // the drawing lock: the reader's messages are shown while no lock is
+    // held, and a drawing never sees a half-read rule set.
+    const std::u16string ny(sti);
+    const Filtid tid = filtid(ny);
     auto nye = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
     nye->Symbolkatalog = Regler()->Symbolkatalog;
-    const bool ok = LesKommandofil(*base_, *nye, komfil_);
+    const bool ok = LesKommandofil(*base_, *nye, ny);
+    auto stopp = AvbrytTegning();
+    for (LC_FILADM* f : DatalagFiler(*base_))
+        base_->LC_EraseAllPrioritet(f);
+    // The time of a failed read is kept too: the file is read again only
+    // when it changes.
+    komfil_ = ny;
+    komfilTid_ = tid;
+    ++lesinger_;
     std::lock_guard lock(bildeLaas_);
     if (ok)
         regler_ = std::move(nye);

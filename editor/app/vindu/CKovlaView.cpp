@@ -214,6 +214,12 @@ void CKovlaView::TegnNytt()
     StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, MakroJobbFlagg());
 }
 
+void CKovlaView::KoTegning()
+{
+    if (klar_)
+        StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, 0);
+}
+
 void CKovlaView::TegnIJobb()
 {
     tegnJobb();

@@ -49,6 +49,8 @@ public:
 
     // Queues the drawing job for the current window.
     void TegnNytt();
+    // Queues a drawing after what runs and waits, without stopping them.
+    void KoTegning();
     // Draws the current window at once inside the running job.
     void TegnIJobb();
     // Draws the current window synchronously into a picture of the size (the
