@@ -72,7 +72,8 @@ void dlgLagOppsDatalag::bygg()
     komfil_ = new QLineEdit(this);
     bla_ = new QPushButton(QStringLiteral("..."), this);
     bla_->setFixedWidth(32);
-    synlighet_ = new CKovlaEditSlider(this, NES_POPUPBUTTON | NES_TRACKBAR);
+    synlighet_ = new CKovlaEditSlider(this, NES_POPUPBUTTON);
+    synlighet_->setMinimumWidth(120);
     synlighet_->SetRange(0, 100);
     refMstk_ = new QLineEdit(this);
     gavlo_ = new QCheckBox(QStringLiteral("GAVLO Område"), this);

@@ -78,7 +78,8 @@ dlgLagOppsettRutenett::dlgLagOppsettRutenett(CLagAdmin& admin, QWidget* forelder
     lagListe_ = new QComboBox(this);
     navn_ = new QLineEdit(this);
     tegn_ = new QCheckBox(QStringLiteral("Tegn rutenett"), this);
-    synlighet_ = new CKovlaEditSlider(this, NES_POPUPBUTTON | NES_TRACKBAR);
+    synlighet_ = new CKovlaEditSlider(this, NES_POPUPBUTTON);
+    synlighet_->setMinimumWidth(120);
     synlighet_->SetRange(0, 100);
     standard_ = new QComboBox(this);
     for (QLineEdit*& f : verdi_)
