@@ -102,6 +102,15 @@ QString LagDesimalTekst(double verdi, int desimaler)
     return feil == std::errc() ? QString::fromLatin1(buf, static_cast<qsizetype>(slutt - buf)) : QString();
 }
 
+bool LagValideringsfeil(QWidget* felt, std::u16string_view tekst)
+{
+    plat::notify({plat::NotifyKind::Warning, u"Valideringsfeil", tekst, plat::NotifyButtons::Ok,
+                  plat::NotifyAnswer::Ok});
+    if (felt)
+        felt->setFocus();
+    return false;
+}
+
 bool LagBekreftJaNei(std::u16string_view tekst)
 {
     if (MakroKjorer() && !MakroMedDialoger())

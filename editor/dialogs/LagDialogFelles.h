@@ -38,6 +38,9 @@ bool LagTilDesimal(const QString& tekst, double& verdi);
 bool LagTilHeltall(const QString& tekst, int32_t& verdi);
 QString LagDesimalTekst(double verdi, int desimaler);
 
+// "Valideringsfeil": the warning, then the field gets the focus. False.
+bool LagValideringsfeil(QWidget* felt, std::u16string_view tekst);
+
 // The question with yes and no; yes while a macro runs without dialogs.
 bool LagBekreftJaNei(std::u16string_view tekst);
 

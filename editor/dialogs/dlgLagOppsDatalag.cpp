@@ -323,27 +323,13 @@ void dlgLagOppsDatalag::tilKontroller()
 
 bool dlgLagOppsDatalag::fraKontroller()
 {
-    if (navn_->text().trimmed().isEmpty()) {
-        plat::notify({plat::NotifyKind::Warning, u"Valideringsfeil", u"For få tegn gitt!", plat::NotifyButtons::Ok,
-                      plat::NotifyAnswer::Ok});
-        navn_->setFocus();
-        return false;
-    }
-    const auto tall = [this](QLineEdit* f, int32_t& v) {
-        if (LagTilHeltall(f->text(), v))
-            return true;
-        plat::notify({plat::NotifyKind::Warning, u"Valideringsfeil", u"Skriv inn et heltall.",
-                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
-        f->setFocus();
-        return false;
+    if (navn_->text().trimmed().isEmpty())
+        return LagValideringsfeil(navn_, u"For få tegn gitt!");
+    const auto tall = [](QLineEdit* f, int32_t& v) {
+        return LagTilHeltall(f->text(), v) || LagValideringsfeil(f, u"Skriv inn et heltall.");
     };
-    const auto desimal = [this](QLineEdit* f, double& v) {
-        if (LagTilDesimal(f->text(), v))
-            return true;
-        plat::notify({plat::NotifyKind::Warning, u"Valideringsfeil", u"Skriv inn et tall.", plat::NotifyButtons::Ok,
-                      plat::NotifyAnswer::Ok});
-        f->setFocus();
-        return false;
+    const auto desimal = [](QLineEdit* f, double& v) {
+        return LagTilDesimal(f->text(), v) || LagValideringsfeil(f, u"Skriv inn et tall.");
     };
     std::array<cLagTegneoppsett, 2> o = oppsett_;
     int32_t ref = 0;

@@ -201,20 +201,12 @@ bool dlgLagOppsettRutenett::fraKontroller()
 {
     std::array<double, 6> v{};
     for (size_t i = 0; i < 6; ++i) {
-        if (!LagTilDesimal(verdi_[i]->text(), v[i])) {
-            plat::notify({plat::NotifyKind::Warning, u"Valideringsfeil", u"Skriv inn et tall.",
-                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
-            verdi_[i]->setFocus();
-            return false;
-        }
+        if (!LagTilDesimal(verdi_[i]->text(), v[i]))
+            return LagValideringsfeil(verdi_[i], u"Skriv inn et tall.");
     }
     double strek = 0;
-    if (!LagTilDesimal(strek_->text(), strek)) {
-        plat::notify({plat::NotifyKind::Warning, u"Valideringsfeil", u"Skriv inn et tall.", plat::NotifyButtons::Ok,
-                      plat::NotifyAnswer::Ok});
-        strek_->setFocus();
-        return false;
-    }
+    if (!LagTilDesimal(strek_->text(), strek))
+        return LagValideringsfeil(strek_, u"Skriv inn et tall.");
     ruSettVerdier(def_, v);
     def_.StrekBredde = strek;
     def_.Farge = farge_->Farge();
@@ -364,10 +356,7 @@ bool dlgLagOppsettRutenett::navnGitt()
 {
     if (!navn_->text().trimmed().isEmpty())
         return true;
-    plat::notify({plat::NotifyKind::Warning, u"Valideringsfeil", u"For få tegn gitt!", plat::NotifyButtons::Ok,
-                  plat::NotifyAnswer::Ok});
-    navn_->setFocus();
-    return false;
+    return LagValideringsfeil(navn_, u"For få tegn gitt!");
 }
 
 void dlgLagOppsettRutenett::lagreTilLag()

@@ -202,19 +202,6 @@ bool cDatalag::avbrutt(const std::function<bool()>& f) const
     return avbryt_.load() || (f && f());
 }
 
-cDatalag::Filtid cDatalag::filtid(const std::u16string& sti)
-{
-    Filtid t;
-    std::error_code ec;
-    const std::filesystem::path p = UT_TilPath(sti);
-    t.storrelse = std::filesystem::file_size(p, ec);
-    if (ec)
-        return t;
-    t.tid = std::filesystem::last_write_time(p, ec);
-    t.finnes = !ec;
-    return t;
-}
-
 bool cDatalag::ByttKommandofil(std::u16string_view sti)
 {
     if (sti.empty()) {
@@ -238,7 +225,7 @@ bool cDatalag::ByttKommandofil(std::u16string_view sti)
     // the drawing lock: the reader's messages are shown while no lock is
     // held, and a drawing never sees a half-read rule set.
     const std::u16string ny(sti);
-    const Filtid tid = filtid(ny);
+    const Kommandofilstempel tid = LesKommandofilstempel(ny);
     auto nye = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
     nye->Symbolkatalog = Regler()->Symbolkatalog;
     const bool ok = LesKommandofil(*base_, *nye, ny);
@@ -271,7 +258,7 @@ bool cDatalag::SjekkKomfilEndret()
     }
     if (komfil_.empty())
         return true;
-    const Filtid naa = filtid(komfil_);
+    const Kommandofilstempel naa = LesKommandofilstempel(komfil_);
     // A file that is gone keeps the old rules; a failed read is tried again
     // only when the file has changed since.
     if (!naa.finnes || (komfilTid_ && *komfilTid_ == naa))
