@@ -60,9 +60,9 @@ cRegelTegning::cRegelTegning(BaseTegning tegning) : tegning_(std::move(tegning))
 
 cRegelTegning::~cRegelTegning() = default;
 
-cRegelTegning::Filstempel cRegelTegning::stempel(const std::u16string& sti)
+Kommandofilstempel LesKommandofilstempel(const std::u16string& sti)
 {
-    Filstempel s;
+    Kommandofilstempel s;
     std::error_code ec;
     const std::filesystem::path p(sti);
     s.storrelse = std::filesystem::file_size(p, ec);
@@ -75,7 +75,7 @@ cRegelTegning::Filstempel cRegelTegning::stempel(const std::u16string& sti)
 
 cTegneregler* cRegelTegning::regler()
 {
-    const Filstempel naa = stempel(tegning_.kommandofil);
+    const Kommandofilstempel naa = LesKommandofilstempel(tegning_.kommandofil);
     if (lest_ && *lest_ == naa)
         return regler_.get();
     // A complete new set, then swapped in; a failed read leaves none.

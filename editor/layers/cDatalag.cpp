@@ -204,25 +204,12 @@ bool cDatalag::avbrutt(const std::function<bool()>& f) const
     return avbryt_.load() || (f && f());
 }
 
-cDatalag::Filtid cDatalag::filtid(const std::u16string& sti)
-{
-    Filtid t;
-    std::error_code ec;
-    const std::filesystem::path p = UT_TilPath(sti);
-    t.storrelse = std::filesystem::file_size(p, ec);
-    if (ec)
-        return t;
-    t.tid = std::filesystem::last_write_time(p, ec);
-    t.finnes = !ec;
-    return t;
-}
-
 bool cDatalag::ByttKommandofil(std::u16string_view sti)
 {
-    auto stopp = AvbrytTegning();
-    for (LC_FILADM* f : DatalagFiler(*base_))
-        base_->LC_EraseAllPrioritet(f);
     if (sti.empty()) {
+        auto stopp = AvbrytTegning();
+        for (LC_FILADM* f : DatalagFiler(*base_))
+            base_->LC_EraseAllPrioritet(f);
         if (!komfil_.empty() || Regler()->HentUtvalgBlokk()) {
             komfil_.clear();
             komfilTid_.reset();
@@ -236,14 +223,22 @@ bool cDatalag::ByttKommandofil(std::u16string_view sti)
         }
         return true;
     }
-    // A complete new set is read before anything is swapped: a drawing
-    // never sees a half-read rule set.
-    komfil_ = std::u16string(sti);
-    komfilTid_ = filtid(komfil_);
-    ++lesinger_;
+    // A complete new set is read before anything is swapped, and outside
+    // the drawing lock: the reader's messages are shown while no lock is
+    // held, and a drawing never sees a half-read rule set.
+    const std::u16string ny(sti);
+    const Kommandofilstempel tid = LesKommandofilstempel(ny);
     auto nye = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
     nye->Symbolkatalog = Regler()->Symbolkatalog;
-    const bool ok = LesKommandofil(*base_, *nye, komfil_);
+    const bool ok = LesKommandofil(*base_, *nye, ny);
+    auto stopp = AvbrytTegning();
+    for (LC_FILADM* f : DatalagFiler(*base_))
+        base_->LC_EraseAllPrioritet(f);
+    // The time of a failed read is kept too: the file is read again only
+    // when it changes.
+    komfil_ = ny;
+    komfilTid_ = tid;
+    ++lesinger_;
     std::lock_guard lock(bildeLaas_);
     if (ok)
         regler_ = std::move(nye);
@@ -265,7 +260,7 @@ bool cDatalag::SjekkKomfilEndret()
     }
     if (komfil_.empty())
         return true;
-    const Filtid naa = filtid(komfil_);
+    const Kommandofilstempel naa = LesKommandofilstempel(komfil_);
     // A file that is gone keeps the old rules; a failed read is tried again
     // only when the file has changed since.
     if (!naa.finnes || (komfilTid_ && *komfilTid_ == naa))

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TegneJobb.h"
 #include "cLagTegneoppsett.h"
 
 class CTirbo;
@@ -136,20 +137,13 @@ private:
     bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler);
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
     bool avbrutt(const std::function<bool()>& f) const;
-    struct Filtid {
-        bool finnes = false;
-        uintmax_t storrelse = 0;
-        std::filesystem::file_time_type tid{};
-        bool operator==(const Filtid&) const = default;
-    };
-    static Filtid filtid(const std::u16string& sti);
 
     std::unique_ptr<CTirbo> base_;
     std::u16string id_;
     int32_t type_;
     std::u16string navn_;
     std::u16string komfil_;
-    std::optional<Filtid> komfilTid_;
+    std::optional<Kommandofilstempel> komfilTid_;
     int32_t lesinger_ = 0;
     bool folgerStandard_ = false;
     std::atomic<int32_t> refMaalestokk_{0};

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "AppVerktoy.h"
+#include "LagDialogFelles.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
@@ -214,12 +215,20 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
         break;
     }
     HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 62, 1, 0);
+    // The layer dialogs' redraw ("Bruk", OK): queued behind the dialog's job.
+    SettLagTegneKrok([](cDatalag*) {
+        plat::qt::postToUiThread([] {
+            if (CKovlaView* v = KovlaApp().View())
+                v->KoTegning();
+        });
+    });
     View()->TegnNytt();
     return true;
 }
 
 int CKovlaApp::ExitInstance()
 {
+    SettLagTegneKrok({});
     if (avsluttet_)
         return kode_;
     avsluttet_ = true;

@@ -475,6 +475,12 @@ void CKovlaView::tegnLag(const std::u16string& visningsnavn)
     tegnJobb();
 }
 
+void CKovlaView::KoTegning()
+{
+    if (klar_)
+        StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, 0);
+}
+
 void CKovlaView::TegnIJobb()
 {
     tegnJobb();

@@ -76,6 +76,8 @@ public:
     // anew alone, the others keep their pictures; nothing when no layer has
     // the name by then.
     void TegnEttLag(std::u16string visningsnavn);
+    // Queues a drawing after what runs and waits, without stopping them.
+    void KoTegning();
     // Draws the current window at once inside the running job.
     void TegnIJobb();
     // Draws the current window synchronously into a picture of the size (the
