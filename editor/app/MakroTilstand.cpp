@@ -6,6 +6,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "UT_Tekst.h"
+
 namespace {
 
 std::atomic<bool> g_kjorer{false};
@@ -189,4 +191,32 @@ std::u16string MakroTidNaa()
     for (const char* c = buf; *c; ++c)
         ut += static_cast<char16_t>(static_cast<unsigned char>(*c));
     return ut;
+}
+
+bool ErHemmeligMakronokkel(std::u16string_view nokkel)
+{
+    const std::u16string n = UT_SmaaBokstaverStreng(nokkel);
+    for (std::u16string_view ord : {u"passord", u"password", u"passwd", u"hemmelig", u"secret", u"token"})
+        if (n.find(ord) != std::u16string::npos)
+            return true;
+    return false;
+}
+
+std::u16string MaskerMakroverdi(std::u16string_view nokkel, std::u16string_view verdi)
+{
+    if (ErHemmeligMakronokkel(nokkel) && !verdi.empty())
+        return kMaskertVerdi;
+    std::u16string t(verdi);
+    for (size_t skjema = t.find(u"://"); skjema != std::u16string::npos; skjema = t.find(u"://", skjema + 3)) {
+        const size_t start = skjema + 3;
+        const size_t slutt = t.find_first_of(u"/ \t\"'", start);
+        const size_t alfa = t.rfind(u'@', slutt == std::u16string::npos ? t.size() : slutt);
+        if (alfa == std::u16string::npos || alfa < start)
+            continue;
+        const size_t kolon = t.find(u':', start);
+        if (kolon == std::u16string::npos || kolon > alfa)
+            continue;
+        t.replace(kolon + 1, alfa - kolon - 1, kMaskertVerdi);
+    }
+    return t;
 }

@@ -74,3 +74,11 @@ void VentPaaMakroSignal();
 
 // The local time as the macro log writes it ("2024-05-01 12:00:00").
 std::u16string MakroTidNaa();
+
+// Secrets in what the macro log and messages show. A key that names a
+// secret ("Passord", "Password", "Token" ...) has its value shown as
+// "********"; a password in an address ("scheme://user:password@host") is
+// masked in any value.
+bool ErHemmeligMakronokkel(std::u16string_view nokkel);
+std::u16string MaskerMakroverdi(std::u16string_view nokkel, std::u16string_view verdi);
+inline constexpr char16_t kMaskertVerdi[] = u"********";

@@ -2,7 +2,6 @@
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
-#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -262,10 +261,8 @@ bool dlgKovlaEditor::SkrivFil(std::u16string_view sti, bool spor, bool erstatt)
 void dlgKovlaEditor::onCommand(int id, int varsel)
 {
     if (id == 12009 && varsel == 0) {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, felt_->font(), this, QStringLiteral("Font"));
-        if (ok)
-            felt_->setFont(f);
+        cLogFont beskrivelse = QFontTilLogFont(felt_->font(), logicalDpiY());
+        felt_->setFont(LogFontTilQFont(VelgFont(this, &beskrivelse), logicalDpiY()));
         return;
     }
     if ((id == 12004 || id == 12005) && varsel == 0) {

@@ -8,7 +8,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <set>
+
+#include "CTirbo.h"
 #include "UT_Format.h"
+#include "UiThread.h"
 #include "cOppsett.h"
 
 namespace {
@@ -67,6 +71,35 @@ dlgAboutKovla::dlgAboutKovla(std::u16string versjon, std::u16string oppdatering,
     okKnapp(this, QStringLiteral("OK"), plat::qt::dialog::Ok, knapper)->setDefault(true);
     lay->addLayout(knapper);
     resize(460, 440);
+}
+
+void TellBasestatistikk(CTirbo& base, cLagStatistikk& l)
+{
+    l.filer = base.LC_AntallFiler();
+    l.gavlo = base.LC_GetGavloModus() == 1;
+    std::set<const LC_FILADM*> medValgte;
+    LC_BGR bgr;
+    base.LC_InitNextBgr(&bgr);
+    while (base.LC_NextBgr(&bgr, false)) {
+        // The heads are group 0.
+        if (bgr.lNr <= 0)
+            continue;
+        ++l.grupper;
+        LC_GR_PARA para;
+        if (!base.LC_GetGrParaBgrRec(&bgr, &para))
+            para = {};
+        l.punkt += para.lAntPkt;
+        if (!l.forgrunn)
+            continue;
+        if (base.LC_GetBt(&bgr, 1)) {
+            ++l.valgteGrupper;
+            l.valgtePunkt += para.lAntPkt;
+            medValgte.insert(bgr.pFil);
+        }
+        if (l.gavlo && (para.usInfo & 0x60) == 0x60)
+            ++l.slettet;
+    }
+    l.filerMedValgte = static_cast<int64_t>(medValgte.size());
 }
 
 std::u16string LagBasestatistikk(const std::vector<cLagStatistikk>& lag)
@@ -206,6 +239,15 @@ void dlgBekreft::OnInitDialog()
         const QRect r = f->frameGeometry();
         move(r.right() - frameGeometry().width() + 1, r.bottom() - 23 - frameGeometry().height() + 1);
     }
+}
+
+bool dlgBekreft::Spor(std::u16string tekst, QWidget* forelder)
+{
+    const int svar = plat::qt::runModal([&] {
+        dlgBekreft d(std::move(tekst), forelder);
+        return plat::qt::execDialog(d);
+    });
+    return svar == kJa;
 }
 
 void dlgBekreft::onCommand(int id, int varsel)

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QListWidget;
+class CTirbo;
 class cOppsett;
 
 class dlgAboutKovla : public cKovlaDialog {
@@ -42,6 +43,11 @@ struct cLagStatistikk {
     bool gavlo = false;
     int64_t slettet = 0;
 };
+// Counts the files, groups and points of a base into l; for the
+// foreground (l.forgrunn set) also the selected groups (user bit 1) and, in
+// central-database mode, the groups marked deleted. The caller holds the
+// base's lock.
+void TellBasestatistikk(CTirbo& base, cLagStatistikk& l);
 // The statistics text, CR LF between the lines.
 std::u16string LagBasestatistikk(const std::vector<cLagStatistikk>& lag);
 
@@ -76,6 +82,10 @@ public:
     dlgBekreft(std::u16string tekst, QWidget* forelder);
     static constexpr int kJa = 6;
     static constexpr int kNei = 7;
+    // The question in the corner of the main window, from any thread (a
+    // job's asks through the UI thread): true for "&Ja"; "&Nei", closing
+    // the window and a refused show are no.
+    static bool Spor(std::u16string tekst, QWidget* forelder);
 
 protected:
     void OnInitDialog() override;

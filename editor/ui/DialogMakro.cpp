@@ -150,8 +150,8 @@ std::u16string dmNivaaFeil(std::u16string_view nokkel)
 
 std::u16string dmIkkeTilslag(std::u16string_view nokkel, std::u16string_view verdi)
 {
-    return u"Feltet \"" + std::u16string(nokkel) + u"\" gir ikke tilslag på verdien \"" + std::u16string(verdi) +
-           u"\"";
+    return u"Feltet \"" + std::u16string(nokkel) + u"\" gir ikke tilslag på verdien \"" +
+           MaskerMakroverdi(nokkel, verdi) + u"\"";
 }
 
 } // namespace
@@ -231,7 +231,10 @@ std::vector<std::u16string> MakroVerdierForKontroll(const QWidget* w)
         return v;
     if (klasse == u"CEdit") {
         if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
-            v.push_back(SiterVerdi(e->text().toStdU16String(), false));
+            // A field that hides what is typed holds a secret: never
+            // written into a macro file.
+            if (e->echoMode() == QLineEdit::Normal)
+                v.push_back(SiterVerdi(e->text().toStdU16String(), false));
             return v;
         }
         const auto* p = qobject_cast<const QPlainTextEdit*>(w);
@@ -471,7 +474,8 @@ dmUtfall dmBrukVerdi(cKovlaDialog& d, int id, QWidget* w, const std::u16string& 
             d.Varsle(id, kVarselKlikket);
         } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
             if (!verdi.empty() && verdi != u"1") {
-                dmMelding(u"Radioknapp \"" + p.nokkel + u"\" kan ikke ha parameter \"" + verdi + u"\"");
+                dmMelding(u"Radioknapp \"" + p.nokkel + u"\" kan ikke ha parameter \"" +
+                          MaskerMakroverdi(p.nokkel, verdi) + u"\"");
                 return u;
             }
             for (QRadioButton* annen : dmRadiogruppe(r))

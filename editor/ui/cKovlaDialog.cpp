@@ -1,12 +1,20 @@
 #include "cKovlaDialog.h"
 
 #include <QtGui/QCursor>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontInfo>
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QFontDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QToolTip>
 
+#include <algorithm>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <cerrno>
@@ -20,10 +28,13 @@
 #include "AppVerktoy.h"
 #include "DialogMakro.h"
 #include "HL_Status.h"
+#include "KovlaFont.h"
+#include "cRegister.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+#include "UiThread.h"
 #include "Utf.h"
 
 namespace {
@@ -116,6 +127,41 @@ std::u16string dialogFilnavnUtenEndelse(std::u16string_view sti)
 }
 
 } // namespace
+
+void cTipsKontroll::Odelegg()
+{
+    opprettet_ = false;
+    verktoy_.clear();
+}
+
+void cTipsKontroll::LeggTilVerktoy(QWidget* kontroll, std::u16string tekst)
+{
+    if (!kontroll)
+        return;
+    for (auto& [w, t] : verktoy_)
+        if (w == kontroll) {
+            t = std::move(tekst);
+            return;
+        }
+    verktoy_.emplace_back(kontroll, std::move(tekst));
+}
+
+void cTipsKontroll::FjernVerktoy(QWidget* kontroll)
+{
+    std::erase_if(verktoy_, [kontroll](const auto& v) { return v.first == kontroll || v.first.isNull(); });
+}
+
+std::u16string cTipsKontroll::TekstFor(const QWidget* kontroll, const QWidget* dialog) const
+{
+    for (const QWidget* w = kontroll; w; w = w->parentWidget()) {
+        for (const auto& [v, t] : verktoy_)
+            if (v == w)
+                return t;
+        if (w == dialog)
+            break;
+    }
+    return {};
+}
 
 cKovlaDialog::cKovlaDialog(QWidget* forelder, bool tellt) : plat::qt::Dialog(forelder), tellt_(tellt)
 {
@@ -500,6 +546,93 @@ void cKovlaDialog::SpillAvKontroller()
         return;
     // Inside the dialog's own loop, so that closing it ends that loop.
     QMetaObject::invokeMethod(this, [this] { KontrollverdierFraMakro(*this); }, Qt::QueuedConnection);
+}
+
+bool cKovlaDialog::event(QEvent* e)
+{
+    // A control without a tip of its own passes the rest of the mouse on to
+    // its dialog; the tooltip control, when the dialog made one, answers.
+    if (e->type() == QEvent::ToolTip && tips_.Finnes()) {
+        auto* h = static_cast<QHelpEvent*>(e);
+        QWidget* under = childAt(h->pos());
+        const std::u16string t = tips_.TekstFor(under ? under : this, this);
+        if (t.empty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(h->globalPos(), QString::fromStdU16String(t), under ? under : this);
+        }
+        return true;
+    }
+    return plat::qt::Dialog::event(e);
+}
+
+std::u16string cKovlaDialog::VelgKatalog(QWidget* eier, std::u16string_view tittel, uint32_t flagg)
+{
+    QFileDialog d(eier, QString::fromUtf16(tittel.data(), static_cast<qsizetype>(tittel.size())),
+                  QString::fromStdU16String(HentArbeidskatalog()));
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Without the new style the folder browser offers no new folder.
+    d.setOption(QFileDialog::ReadOnly, (flagg & 0x40) == 0);
+    if (plat::qt::execDialog(d) != plat::qt::dialog::Ok)
+        return {};
+    const QList<QUrl> valgt = d.selectedUrls();
+    const QString sti = valgt.isEmpty() || !valgt.front().isLocalFile() ? QString() : valgt.front().toLocalFile();
+    if (sti.isEmpty()) {
+        plat::notify({plat::NotifyKind::Error, kDialogTittel, u"Fant ikke katalogen", plat::NotifyButtons::Ok,
+                      plat::NotifyAnswer::Ok});
+        return {};
+    }
+    return sti.toStdU16String();
+}
+
+uint32_t VelgFarge(QWidget* forelder, uint32_t start)
+{
+    const QColor fra(static_cast<int>(start & 0xFF), static_cast<int>((start >> 8) & 0xFF),
+                     static_cast<int>((start >> 16) & 0xFF));
+    QColorDialog d(fra, forelder);
+    d.setOption(QColorDialog::DontUseNativeDialog, true);
+    if (plat::qt::execDialog(d) != plat::qt::dialog::Ok)
+        return start;
+    const QColor c = d.currentColor();
+    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
+           static_cast<uint32_t>(c.blue()) << 16;
+}
+
+cLogFont VelgFont(QWidget* forelder, cLogFont* font)
+{
+    if (!font)
+        return {};
+    const double dpi = forelder ? forelder->logicalDpiY() : 96.0;
+    QFont start = LogFontTilQFont(*font, dpi);
+    // The chooser finds the style by its name and takes its first style
+    // when the name is none of the family's ("Normal" where the family says
+    // "Book"): name the family's own style of this weight and slant.
+    const QString familie = QFontInfo(start).family();
+    QString stil;
+    for (const QString& s : QFontDatabase::styles(familie))
+        if (QFontDatabase::italic(familie, s) == start.italic() && QFontDatabase::weight(familie, s) == start.weight() &&
+            (stil.isEmpty() || s.size() < stil.size()))
+            stil = s;
+    if (!stil.isEmpty()) {
+        start.setFamily(familie);
+        start.setStyleName(stil);
+    }
+    QFontDialog d(start, forelder);
+    d.setOption(QFontDialog::DontUseNativeDialog, true);
+    d.setOption(QFontDialog::ScalableFonts, true);
+    d.setOption(QFontDialog::NonScalableFonts, true);
+    if (plat::qt::execDialog(d) == plat::qt::dialog::Ok) {
+        QFont f = d.selectedFont();
+        // The chooser lists every size; those outside the range become its
+        // nearest end.
+        if (f.pointSizeF() > 0)
+            f.setPointSizeF(std::clamp(f.pointSizeF(), double(kFontMinPunkt), double(kFontMaksPunkt)));
+        *font = QFontTilLogFont(f, dpi);
+    }
+    return *font;
 }
 
 void cKovlaDialog::onTimer(uint32_t)

@@ -11,8 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include <QtCore/QPointer>
+
 #include "Dialog.h"
 
+struct cLogFont;
 class QComboBox;
 class QListWidget;
 
@@ -45,6 +48,26 @@ public:
     virtual std::u16string MakroVerdi() const { return {}; }
     // Playback; false when the value cannot be used.
     virtual bool SettMakroVerdi(std::u16string_view) { return false; }
+};
+
+// The dialog's tooltip control. The base neither creates it nor adds tools;
+// a dialog that wants tips does both, and the base then relays the mouse's
+// rest on a control to it.
+class cTipsKontroll {
+public:
+    void Opprett() { opprettet_ = true; }
+    void Odelegg();
+    bool Finnes() const { return opprettet_; }
+    // A tool: the control and its tip (a later call replaces the text).
+    void LeggTilVerktoy(QWidget* kontroll, std::u16string tekst);
+    void FjernVerktoy(QWidget* kontroll);
+    // The tip of the control or of the nearest tool among its parents up to
+    // the dialog; empty when none.
+    std::u16string TekstFor(const QWidget* kontroll, const QWidget* dialog) const;
+
+private:
+    bool opprettet_ = false;
+    std::vector<std::pair<QPointer<QWidget>, std::u16string>> verktoy_;
 };
 
 class cKovlaDialog : public plat::qt::Dialog {
@@ -80,6 +103,12 @@ public:
     // list or combo box; the combo box selects its first entry.
     static void FyllFilListe(QListWidget* liste, const std::vector<std::u16string>& filer, bool tomForst);
     static void FyllFilCombo(QComboBox* combo, const std::vector<std::u16string>& filer, bool tomForst);
+
+    // The choosers the dialogs share. VelgKatalog: a folder (empty when
+    // cancelled or when the choice is no local folder, which is reported);
+    // flagg 0x40 allows making a new folder.
+    static std::u16string VelgKatalog(QWidget* eier, std::u16string_view tittel, uint32_t flagg);
+    cTipsKontroll& Tips() { return tips_; }
 
     // Plays the macro's lines of this dialog once its window runs (derived
     // dialogs call it last in OnInitDialog).
@@ -122,6 +151,7 @@ protected:
     void onCancel() override;
     void onCommand(int id, int varsel) override;
     void onTimer(uint32_t timerId) override;
+    bool event(QEvent* e) override;
 
 private:
     void initEnGang();
@@ -141,4 +171,15 @@ private:
     // The nested lines before this dialog opened: Cancel takes back only
     // what this dialog and the ones it opened added.
     size_t nestetVedStart_ = 0;
+    cTipsKontroll tips_;
 };
+
+// The colour chooser from a start colour (0x00BBGGRR); the start colour
+// when cancelled.
+uint32_t VelgFarge(QWidget* forelder, uint32_t start);
+// The font chooser from *font, sizes 5 to 26 points; on OK *font becomes the
+// choice. Returns a copy of *font (unchanged when cancelled).
+cLogFont VelgFont(QWidget* forelder, cLogFont* font);
+// The point sizes the font chooser allows.
+inline constexpr int kFontMinPunkt = 5;
+inline constexpr int kFontMaksPunkt = 26;

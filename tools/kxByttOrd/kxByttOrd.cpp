@@ -43,6 +43,27 @@ void vaktOm(const std::string& sti)
     }
 }
 
+// Held from before the unfinished output exists until its guard is set, so an
+// interruption in between still removes it.
+class HoldAvbrudd
+{
+public:
+    HoldAvbrudd()
+    {
+        sigset_t sett;
+        sigemptyset(&sett);
+        for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+            sigaddset(&sett, s);
+        ::sigprocmask(SIG_BLOCK, &sett, &gammel_);
+    }
+    ~HoldAvbrudd() { ::sigprocmask(SIG_SETMASK, &gammel_, nullptr); }
+    HoldAvbrudd(const HoldAvbrudd&) = delete;
+    HoldAvbrudd& operator=(const HoldAvbrudd&) = delete;
+
+private:
+    sigset_t gammel_{};
+};
+
 void slippVakt() { gMidlertidig[0] = '\0'; }
 
 void feilmelding(const char* hva, const std::string& sti, const std::error_code& ec)
@@ -90,12 +111,15 @@ int main(int argc, char** argv)
         return kFeil;
     }
     MalFil mal;
-    if (!mal.aapne(tilFil, ec)) {
-        feilmelding("Filåpningsfeil", tilFil, ec);
-        return kFeil;
+    {
+        HoldAvbrudd hold;
+        if (!mal.aapne(tilFil, ec)) {
+            feilmelding("Filåpningsfeil", tilFil, ec);
+            return kFeil;
+        }
+        if (!mal.midlertidig().empty())
+            vaktOm(mal.midlertidig());
     }
-    if (!mal.midlertidig().empty())
-        vaktOm(mal.midlertidig());
 
     std::printf("\nLeser fra  : %s", fraFil.c_str());
     std::printf("\nSkriver til: %s", tilFil.c_str());

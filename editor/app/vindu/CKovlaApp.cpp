@@ -3,6 +3,8 @@
 #include <QtWidgets/QApplication>
 
 #include <cassert>
+#include <cstdio>
+#include <filesystem>
 #include <ctime>
 
 #include <unistd.h>
@@ -31,9 +33,11 @@
 #include "Notify.h"
 #include "TempFiler.h"
 #include "UT_Format.h"
+#include "UT_Sti.h"
 #include "UiThread.h"
 #include "Utf.h"
 #include "Vindusplassering.h"
+#include "ZozoRens.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cParamView.h"
@@ -187,11 +191,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     SettHjelpesti(HentProgramkatalog() + u"/Hjelp/index.html");
     VersjonKontroll(oppsett_->Lagringstid);
 
-    if (!valg_.filer.empty()) {
-        HL_SkrivLoggLinje(u"Kommandolinje: " + valg_.filer);
-        const auto filer = DelKommandolinje(valg_.filer);
-        StartLangJobb(u"Kommandolinje", LJ_FIL, HentHovedvinduHandle(), [filer] { AapneFilerJobb(filer); }, 0);
-    }
+    FilKommandolinje(valg_);
 
     // The window as it was left, unless a switch says otherwise.
     const std::optional<cVindusplassering> plassering =
@@ -306,6 +306,57 @@ int CKovlaApp::ExitInstance()
     return kode_;
 }
 
+void CKovlaApp::FilKommandolinje(const cStartValg& valg)
+{
+    if (valg.filListe.empty())
+        return;
+    HL_SkrivLoggLinje(u"Kommandolinje: " + valg.filer);
+    const std::vector<std::u16string>& ord = valg.filListe;
+    switch (TolkKommandolinje(ord)) {
+    case Kommandolinjevalg::Ingen:
+        return;
+    case Kommandolinjevalg::Datafiler:
+        StartLangJobb(u"Kommandolinje", LJ_FIL, HentHovedvinduHandle(), [ord] { AapneFilerJobb(ord); }, 0);
+        return;
+    case Kommandolinjevalg::Arbeidskatalog: {
+        std::error_code ec;
+        const std::filesystem::path k = std::filesystem::absolute(UT_TilPath(ord.front()), ec);
+        if (ec || !std::filesystem::is_directory(k, ec)) {
+            HL_SkrivLoggLinje(u"Kommandolinje: \"" + ord.front() + u"\" er ingen katalog");
+            return;
+        }
+        oppsett_->KatalogArbeid = UT_FraPath(k.lexically_normal());
+        oppsett_->AktiverKataloger();
+        std::filesystem::current_path(k, ec);
+        return;
+    }
+    case Kommandolinjevalg::Ugyldig:
+        HL_SkrivLoggLinje(u"Kommandolinje: makro- og prosjektfiler kan ikke blandes med andre filer; ingenting utføres");
+        return;
+    case Kommandolinjevalg::Makroer:
+        break;
+    }
+    // Every file is checked before anything runs.
+    std::vector<std::u16string> stier;
+    bool ok = true;
+    for (const auto& o : ord) {
+        std::error_code ec;
+        const std::filesystem::path p = std::filesystem::absolute(UT_TilPath(o), ec);
+        std::FILE* f = ec ? nullptr : std::fopen(p.c_str(), "rb");
+        if (!f || !std::filesystem::is_regular_file(p, ec)) {
+            if (f)
+                std::fclose(f);
+            HL_ModulMelding(u"KOVLA", 110, u"(FilUtforKommandolinje)", o);
+            ok = false;
+            continue;
+        }
+        std::fclose(f);
+        stier.push_back(UT_FraPath(p));
+    }
+    if (ok)
+        OpenMakro(std::move(stier), HentHovedvinduHandle());
+}
+
 bool CKovlaApp::BekreftAvslutning(bool spor)
 {
     if (!doc_)
@@ -316,6 +367,7 @@ bool CKovlaApp::BekreftAvslutning(bool spor)
         return doc_->BekreftAvslutning(false);
     bool ok = false;
     bool slettIndeks = false;
+    bool rens = false;
     plat::qt::runModal([&] {
         cOppsett* o = HentOppsett();
         if (!o)
@@ -324,12 +376,37 @@ bool CKovlaApp::BekreftAvslutning(bool spor)
         const int svar = plat::qt::execDialog(d);
         ok = svar == plat::qt::dialog::Ok;
         slettIndeks = d.SlettIndeks();
+        rens = d.Rens();
         return svar;
     });
     if (!ok)
         return false;
-    doc_->StengAlleFiler(!slettIndeks);
+    // Cleaning moves the groups in the files: their indexes go with it.
+    const std::vector<cApenFil> filer = doc_->Filer();
+    doc_->StengAlleFiler(!slettIndeks && !rens);
+    if (rens)
+        RensLukkedeFiler(filer);
     return true;
+}
+
+void RensLukkedeFiler(const std::vector<cApenFil>& filer)
+{
+    for (const cApenFil& f : filer) {
+        // The background is opened read only.
+        if (f.bakgrunn)
+            continue;
+        std::u16string feil;
+        switch (RensZozoFil(UT_TilPath(f.navn), &feil)) {
+        case RensUtfall::Renset:
+            HL_SkrivLoggLinje(u"Renset " + f.navn);
+            break;
+        case RensUtfall::Feil:
+            HL_SkrivLoggLinje(u"Kan ikke rense " + f.navn + u": " + feil);
+            break;
+        case RensUtfall::Urort:
+            break;
+        }
+    }
 }
 
 void NullstillKartvinduFlagg(int32_t verdi)

@@ -15,6 +15,7 @@ class CKovlaView;
 class CMainFrame;
 class CZozoObjDef;
 class TempFiler;
+struct cApenFil;
 class cOppsett;
 class cParamDoc;
 class cParamView;
@@ -37,6 +38,9 @@ public:
 
     // The exit job's close step: asks (with spor) and closes all files.
     bool BekreftAvslutning(bool spor);
+    // The files of the command line: data files opened, macro and project
+    // files run, or the one folder made the work folder.
+    void FilKommandolinje(const cStartValg& valg);
 
     CKovlaDoc* Dokument() const { return doc_.get(); }
     CMainFrame* Hovedvindu() const { return frame_.get(); }
@@ -70,6 +74,10 @@ private:
 
 // The running application (one per process).
 CKovlaApp& KovlaApp();
+
+// After the exit with "Rens ZOZO-filer": the foreground's closed ZOZO files
+// are cleaned, each reported in the log.
+void RensLukkedeFiler(const std::vector<cApenFil>& filer);
 
 // The first of the map view's two numbers (which the view itself does not
 // read).

@@ -8,7 +8,11 @@
 #include <pugixml.hpp>
 #include <xercesc/util/XercesVersion.hpp>
 
+#include "CZsAccess.h"
+#include "Dunsel.h"
+#include "DynLib.h"
 #include "UT_Format.h"
+#include "UT_Tegnsett.h"
 #include "Utf.h"
 
 std::vector<std::u16string> KovlaBibliotekVersjoner()
@@ -26,4 +30,50 @@ std::vector<std::u16string> KovlaBibliotekVersjoner()
     const PJ_INFO info = proj_info();
     l.push_back(UT_Fmt(u"Proj v. %d.%d.%d", info.major, info.minor, info.patch));
     return l;
+}
+
+std::optional<std::u16string> KartbladVersjonslinje(const plat::DynLib* kartblad)
+{
+    auto* versjon = kartblad ? kartblad->function<dunsel::GetVerNo*>("TR_GetVerNo") : nullptr;
+    if (!versjon)
+        return std::nullopt;
+    char tekst[64] = {};
+    versjon(tekst);
+    tekst[sizeof tekst - 1] = '\0';
+    return UT_Fmt(u"Hjørnekoordinat-beregning versjon %s", UT_TegnsettTilWString(std::string_view(tekst)));
+}
+
+std::optional<std::u16string> PruvikLinje(const char16_t* versjon)
+{
+    if (!versjon)
+        return std::nullopt;
+    std::u16string v(versjon);
+    if (const size_t blank = v.find(u' '); blank != std::u16string::npos)
+        v.resize(blank);
+    return UT_Fmt(u"ZOZO-Pruvik versjon %s", v);
+}
+
+std::optional<std::u16string> PruvikVersjonslinje(const std::filesystem::path& programkatalog)
+{
+    const std::filesystem::path sti = plat::DynLib::find(programkatalog, "Pruvik_Release");
+    if (sti.empty())
+        return std::nullopt;
+    const auto bib = plat::DynLib::open(sti);
+    using GetVer = const char16_t* (*)();
+    auto* versjon = bib ? bib->function<GetVer>("DQC_getVer") : nullptr;
+    if (!versjon)
+        return std::nullopt;
+    return PruvikLinje(versjon());
+}
+
+std::u16string MolvinVersjonslinje()
+{
+    // The editor keeps no access object yet: one is made for the question.
+    int api = 0;
+    std::string tekst;
+    if (CZsAccess* tilgang = getZsAccessInstance(2)) {
+        tilgang->getVersion(&api, tekst);
+        tilgang->release();
+    }
+    return UT_Fmt(u"Molvin Map Server v. %s med klient-API v. %d", UT_TegnsettTilWString(tekst), api);
 }

@@ -539,20 +539,9 @@ std::vector<cLagStatistikk> basestatistikk()
         cLagStatistikk l;
         l.navn = i == 0 ? u"Forgrunn" : u"Bakgrunn";
         l.forgrunn = i == 0;
-        l.filer = base.LC_AntallFiler();
-        if (l.filer <= 0)
+        if (base.LC_AntallFiler() <= 0)
             continue;
-        l.gavlo = base.LC_GetGavloModus() == 1;
-        LC_BGR bgr;
-        base.LC_InitNextBgr(&bgr);
-        while (base.LC_NextBgr(&bgr, false)) {
-            if (bgr.lNr <= 0)
-                continue;
-            ++l.grupper;
-            LC_GR_PARA para;
-            if (base.LC_GetGrParaBgrRec(&bgr, &para))
-                l.punkt += para.lAntPkt;
-        }
+        TellBasestatistikk(base, l);
         lag.push_back(std::move(l));
     }
     return lag;
@@ -635,6 +624,12 @@ void hjelpOmKovla()
         bibliotek.push_back(UT_Fmt(u"     - %s", f->Transformasjon().Informasjon()));
     }
     bibliotek.push_back(u"     - Geoidefil: HREF2018B_NN2000_EUREF89.bin");
+    if (CMainFrame* f = KovlaApp().Hovedvindu())
+        if (auto l = KartbladVersjonslinje(f->Kartbladbibliotek()))
+            bibliotek.push_back(std::move(*l));
+    if (auto l = PruvikVersjonslinje(UT_TilPath(HentProgramkatalog())))
+        bibliotek.push_back(std::move(*l));
+    bibliotek.push_back(MolvinVersjonslinje());
     for (auto& l : KovlaBibliotekVersjoner())
         bibliotek.push_back(std::move(l));
     const std::u16string versjon = HentVersjonstekst();

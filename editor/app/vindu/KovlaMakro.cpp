@@ -338,7 +338,7 @@ void SkrivMakrolinjeTilLogg(const MakroLinje& l)
 {
     std::u16string t = u"Makro:  " + std::u16string(static_cast<size_t>(std::max(0, l.nivaa)), u'.') + l.ord;
     if (!l.argument.empty())
-        t += u" " + l.argument;
+        t += u" " + MaskerMakroverdi(l.ord, l.argument);
     HL_SkrivLogg(plat::toUtf8(t) + "\n");
 }
 
@@ -448,7 +448,7 @@ void makroTraad(KjoreForesporsel f)
                                                        {QStringLiteral("-c"), QString::fromStdU16String(l.argument)});
                     if (kode != 0)
                         rapport(UT_Fmt(u"Feil ved forsøk på å utføre SYSTEM-kommando: \n\"%s\"\r\n\r\nMakro avbrytes!",
-                                       l.argument),
+                                       MaskerMakroverdi(l.ord, l.argument)),
                                 true);
                 } else if (UT_SammenlignI(l.ord, u"LOGG") == 0)
                     loggLinjer = UT_SammenlignI(l.argument, u"AV") != 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "UT_Sti.h"
 #include "UT_Tekst.h"
 
 cStartValg TolkStartargumenter(const std::vector<std::u16string>& argumenter)
@@ -27,6 +28,7 @@ cStartValg TolkStartargumenter(const std::vector<std::u16string>& argumenter)
         }
         if (a.empty())
             continue;
+        valg.filListe.push_back(a);
         if (!forste)
             valg.filer += u' ';
         valg.filer += u'"';
@@ -35,6 +37,25 @@ cStartValg TolkStartargumenter(const std::vector<std::u16string>& argumenter)
         forste = false;
     }
     return valg;
+}
+
+Kommandolinjevalg TolkKommandolinje(const std::vector<std::u16string>& filer)
+{
+    if (filer.empty())
+        return Kommandolinjevalg::Ingen;
+    size_t makroer = 0;
+    for (const auto& f : filer) {
+        const std::u16string e = UT_FraPath(UT_TilPath(f).extension());
+        if (UT_SammenlignI(e, u".MKO") == 0 || UT_SammenlignI(e, u".PRO") == 0)
+            ++makroer;
+    }
+    if (makroer == filer.size())
+        return Kommandolinjevalg::Makroer;
+    if (makroer > 0)
+        return Kommandolinjevalg::Ugyldig;
+    if (filer.size() == 1 && !UT_TilPath(filer.front()).has_extension())
+        return Kommandolinjevalg::Arbeidskatalog;
+    return Kommandolinjevalg::Datafiler;
 }
 
 std::vector<std::u16string> DelKommandolinje(std::u16string_view tekst)

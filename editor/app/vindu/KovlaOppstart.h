@@ -17,9 +17,21 @@ struct cStartValg {
     // "/N": the settings are not read from the registry.
     bool utenRegister = false;
     // Every argument that is not a switch, in double quotes, one blank
-    // between them.
+    // between them (the log's form).
     std::u16string filer;
+    // The same arguments as they came, one each.
+    std::vector<std::u16string> filListe;
 };
+
+// What the files of the command line ask for.
+enum class Kommandolinjevalg {
+    Ingen,
+    Datafiler,      // opened into the foreground by the job "Kommandolinje"
+    Makroer,        // macro and project files, run one after another
+    Arbeidskatalog, // one name without extension: the work folder
+    Ugyldig,        // macro or project files mixed with others: nothing runs
+};
+Kommandolinjevalg TolkKommandolinje(const std::vector<std::u16string>& filer);
 
 // The arguments after the program's name. "/M", "/W" and "/N" in any case; a
 // later show switch wins. Every other argument is a file (absolute paths

@@ -1,6 +1,8 @@
 // The text-editor dialog, the statistics text and the exit dialog's rule.
 #include <gtest/gtest.h>
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
@@ -113,6 +115,41 @@ TEST_F(EditorDialogTest, BasestatistikkOgAvslutt)
     EXPECT_FALSE(a.SlettIndeksBoks()->isEnabled());
     EXPECT_EQ(a.HentKontrollId(u"rens"), 13504);
     a.reject();
+}
+
+// The confirmation ends with its button's number; Spor is true for "&Ja"
+// only, and the dialog sits in the main window's lower right corner.
+TEST_F(EditorDialogTest, BekreftSvarerJaEllerNei)
+{
+    QWidget hoved;
+    hoved.setGeometry(100, 100, 800, 600);
+    hoved.show();
+    struct Tilfelle {
+        int knapp; // 0: closed without a button
+        bool ja;
+    };
+    for (const Tilfelle t : {Tilfelle{dlgBekreft::kJa, true}, Tilfelle{dlgBekreft::kNei, false}, Tilfelle{0, false}}) {
+        QRect plass;
+        QString tekst;
+        QTimer svar;
+        QObject::connect(&svar, &QTimer::timeout, [&] {
+            auto* d = dynamic_cast<dlgBekreft*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible())
+                return;
+            svar.stop();
+            plass = d->frameGeometry();
+            tekst = d->findChild<QPlainTextEdit*>()->toPlainText();
+            if (t.knapp == 0)
+                d->reject();
+            else
+                qobject_cast<QPushButton*>(d->item(t.knapp))->click();
+        });
+        svar.start(10);
+        EXPECT_EQ(dlgBekreft::Spor(u"OK utvalg-polygon?", &hoved), t.ja) << t.knapp;
+        EXPECT_EQ(tekst, QStringLiteral("OK utvalg-polygon?"));
+        EXPECT_EQ(plass.right(), hoved.frameGeometry().right());
+        EXPECT_EQ(plass.bottom(), hoved.frameGeometry().bottom() - 23);
+    }
 }
 
 } // namespace

@@ -40,21 +40,6 @@ namespace {
 
 KOVLA_QT_TESTMILJO;
 
-// Messages instead of boxes; questions answered by the test.
-struct Meldinger {
-    std::vector<std::u16string> tekster;
-    plat::NotifyAnswer svar = plat::NotifyAnswer::Yes;
-    plat::NotifyHook forrige;
-    Meldinger()
-    {
-        forrige = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
-            tekster.emplace_back(r.text);
-            return r.buttons == plat::NotifyButtons::Ok ? plat::NotifyAnswer::Ok : svar;
-        });
-    }
-    ~Meldinger() { plat::setNotifyHook(forrige); }
-};
-
 class IndreDialog : public cKovlaDialog {
 public:
     explicit IndreDialog(QWidget* f) : cKovlaDialog(f)

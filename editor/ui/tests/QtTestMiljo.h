@@ -6,6 +6,10 @@
 #include <QtWidgets/QApplication>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Notify.h"
 
 class QtTestMiljo : public testing::Environment {
 public:
@@ -30,3 +34,20 @@ private:
 // One per test program (in one of its files).
 #define KOVLA_QT_TESTMILJO \
     [[maybe_unused]] testing::Environment* const g_qtTestMiljo = testing::AddGlobalTestEnvironment(new QtTestMiljo)
+
+// Messages instead of boxes; questions answered by the test.
+struct Meldinger {
+    std::vector<std::u16string> tekster;
+    plat::NotifyAnswer svar = plat::NotifyAnswer::Yes;
+    plat::NotifyHook forrige;
+    Meldinger()
+    {
+        forrige = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
+            tekster.emplace_back(r.text);
+            return r.buttons == plat::NotifyButtons::Ok ? plat::NotifyAnswer::Ok : svar;
+        });
+    }
+    ~Meldinger() { plat::setNotifyHook(forrige); }
+    Meldinger(const Meldinger&) = delete;
+    Meldinger& operator=(const Meldinger&) = delete;
+};

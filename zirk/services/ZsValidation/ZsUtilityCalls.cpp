@@ -1,9 +1,11 @@
 #include "ZsUtilityCalls.h"
 
 #include <utility>
+#include <vector>
 
 #include "DRGdmConflicts.h"
 #include "DRGdmGeometryFunctions.h"
+#include "DRGdmQueryExports.h"
 #include "DRGdmRelationsBoost.h"
 #include "DRGdmValidateExports.h"
 #include "ZdiFeature.h"
@@ -45,21 +47,23 @@ CombinationCheck setCombinationCheck(CombinationCheck check)
 
 namespace zsv {
 
-bool runCommand(ZdiGeodataSet* set, const std::string& line, ZdiConflictSet* conflicts)
+void runCommand(ZdiGeodataSet* set, const std::string& line, ZdiConflictSet* conflicts)
 {
-    if (!commandRunner())
-        return false;
-    commandRunner()(set, line, conflicts);
-    return true;
+    if (commandRunner()) {
+        commandRunner()(set, line, conflicts);
+        return;
+    }
+    // One group without a query: the line runs over every feature of the set.
+    std::vector<std::pair<ZdiQuery*, std::vector<std::string>>> groups{{nullptr, {line}}};
+    DRGDM::convert(set, groups, conflicts);
 }
 
-bool validateAttributes(ZdiGeodataSet* set, const std::string& path, ZdiConflictSet* conflicts)
+void validateAttributes(ZdiGeodataSet* set, const std::string& path, ZdiConflictSet* conflicts)
 {
     if (combinationCheck())
         combinationCheck()(set, path, conflicts);
     else
         DRGDM::validateAttributes(set, path, conflicts);
-    return true;
 }
 
 bool isSurface(ZdiGeoObject* object)

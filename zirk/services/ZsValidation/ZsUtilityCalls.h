@@ -1,7 +1,7 @@
 #pragma once
 // The services of the utilities library that the checks use, in one place. They forward
-// to the library's exported functions; the command engine comes through
-// ZsValidationUtilities, where a test may also put a combination check of its own.
+// to the library's exported functions; a test may put a command runner or combination
+// check of its own in their place through ZsValidationUtilities.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -36,8 +36,9 @@ ZdiPosition* getPosition(ZdiSpatialObject* spatial, int ring, int index);
 // surface gives no area.
 ZdiFeatureSet* spatialQueryOutside(ZdiSurface* surface, ZdiGeodataSet* set);
 
-// The registered command engine and combination check; false when none is registered.
-bool runCommand(ZdiGeodataSet* set, const std::string& line, ZdiConflictSet* conflicts);
-bool validateAttributes(ZdiGeodataSet* set, const std::string& path, ZdiConflictSet* conflicts);
+// One command line over the whole set (DRGDM::convert), and the attribute combinations
+// of the set against the file (DRGDM::validateAttributes); findings go to conflicts.
+void runCommand(ZdiGeodataSet* set, const std::string& line, ZdiConflictSet* conflicts);
+void validateAttributes(ZdiGeodataSet* set, const std::string& path, ZdiConflictSet* conflicts);
 
 } // namespace zsv

@@ -1,10 +1,9 @@
 #pragma once
-// The checks that a validation run hands to the utilities library's command engine: the
-// command checks of a geodata set (one command line of the conversion language each) and
-// the attribute-combination check against a combination file. The command engine
-// registers its entry point here; until then a run that asks for those checks reports
-// that they cannot be made. The utilities library registers its engine when it is loaded. The combination check is the utilities library's
-// DRGDM::validateAttributes unless another is set (tests do).
+// The checks that a validation run hands to the utilities library: the command checks of
+// a geodata set (one command line of the conversion language each, run by DRGDM::convert)
+// and the attribute-combination check against a combination file
+// (DRGDM::validateAttributes). Both are called directly; the setters below are seams for
+// tests, which put stand-ins of their own in their place.
 #include <functional>
 #include <string>
 
@@ -20,8 +19,8 @@ using CommandRunner = std::function<void(ZdiGeodataSet*, const std::string&, Zdi
 // Checks the attribute combinations of the set against the file; findings go to the set.
 using CombinationCheck = std::function<int(ZdiGeodataSet*, std::string, ZdiConflictSet*)>;
 
-// Set at load time, before any validation runs; an empty function removes the entry.
-// Each answers the entry it replaces, so that a test can put it back.
+// A stand-in for the utilities library's entry; an empty function gives the library's
+// entry back. Each answers the stand-in it replaces, so that a test can put it back.
 ZSVALIDATION_EXPORT CommandRunner setCommandRunner(CommandRunner runner);
 ZSVALIDATION_EXPORT CombinationCheck setCombinationCheck(CombinationCheck check);
 

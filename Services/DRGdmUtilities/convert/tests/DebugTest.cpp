@@ -8,6 +8,7 @@
 
 #include "CheckModel.h"
 #include "DRGdmDebug.h"
+#include "NoDisplay.h"
 #include "NotifyBoxes.h"
 #include "Process.h"
 #include "ZdiPrimitiveAttributeType.h"
@@ -18,29 +19,7 @@ using namespace checktest;
 
 namespace {
 
-// The map is told through the notify hook, never opened: no display for the tests.
-class NoDisplay {
-public:
-    NoDisplay()
-    {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-            const char* value = std::getenv(name);
-            saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
-            unsetenv(name);
-        }
-    }
-    ~NoDisplay()
-    {
-        for (const auto& [name, value] : saved)
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-    }
-    NoDisplay(const NoDisplay&) = delete;
-    NoDisplay& operator=(const NoDisplay&) = delete;
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-};
+using notifytest::NoDisplay;
 
 TEST(Debug, AFeatureInABox)
 {

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
+
+#include <tbb/global_control.h>
 
 #include "ClipModel.h"
 #include "DRGdmSpatialExports.h"
@@ -158,4 +161,82 @@ TEST(SpatialExports, IndexHandle)
     ZdiGeodataSet cells;
     DRGDM::showIndex(index, &data, &cells);
     DRGDM::deleteIndex(index);
+}
+
+namespace {
+
+// The features of an outside query as the set's own objects, in the order given.
+std::vector<ZdiFeature*> spatialExportOutside(ZdiSurface* surface, ZdiGeodataSet* set)
+{
+    const std::unique_ptr<ZdiFeatureSet> found(DRGDM::spatialQueryOutsideBOOST(surface, set));
+    std::vector<ZdiFeature*> out;
+    if (found == nullptr)
+        return out;
+    for (int i = 0; i < found->numFeatures(); ++i)
+        out.push_back(dynamic_cast<ZdiFeature*>(found->getFeature(static_cast<std::uint32_t>(i))));
+    return out;
+}
+
+} // namespace
+
+// The outside query of validation on a generated set of surfaces, points and lines, with
+// every worker thread and with one: the same features, the set's own, in set order, and
+// the ones GEOS finds disjoint from the area.
+TEST(SpatialExports, OutsideQueryWithAllThreadsAndOne)
+{
+    calctest::Geos geos;
+    // An L-shaped area with a hole.
+    const Line shell{{0, 0}, {1000, 0}, {1000, 500}, {500, 500}, {500, 1000}, {0, 1000}, {0, 0}};
+    const Line hole{{100, 100}, {400, 100}, {400, 400}, {100, 400}, {100, 100}};
+    const std::unique_ptr<ZdiComplexSurface> area(cliptest::complexSurface(shell, {hole}));
+    const auto reference = geos.polygon(shell, {hole});
+
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> at(-300.0, 1300.0);
+    std::uniform_real_distribution<double> size(1.0, 60.0);
+    ZdiGeodataSet data;
+    std::vector<ZdiFeature*> expected;
+    for (std::int64_t id = 1; id <= 3000; ++id) {
+        const double x = at(random);
+        const double y = at(random);
+        const double d = size(random);
+        ZdiFeature* feature = nullptr;
+        calctest::Geos::Geom shape;
+        switch (id % 3) {
+        case 0: {
+            const Line cell = spatialExportSquare(x, y, d);
+            feature = cliptest::surfaceFeature(id, {cell});
+            shape = geos.polygon(cell);
+            break;
+        }
+        case 1:
+            feature = new ZdiFeature();
+            feature->setPersistentID(id);
+            feature->addSpatial(new ZdiSinglePoint(nullptr, nullptr, new ZdiPosition2D(x, y)));
+            shape = geos.point(x, y);
+            break;
+        default: {
+            const Line line{{x, y}, {x + d, y + d / 2}, {x + d / 3, y + d}};
+            feature = cliptest::curveFeature(id, line);
+            shape = geos.line(line);
+            break;
+        }
+        }
+        data.addComposite(feature);
+        if (GEOSDisjoint_r(geos.context(), reference.get(), shape.get()) == 1)
+            expected.push_back(feature);
+    }
+    // Every kind on both sides of the area.
+    ASSERT_GT(expected.size(), 300u);
+    ASSERT_LT(expected.size(), 2700u);
+
+    std::vector<ZdiFeature*> single;
+    {
+        tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
+        single = spatialExportOutside(area.get(), &data);
+    }
+    EXPECT_EQ(single, expected);
+    // Several parallel runs, each with the features split among the threads anew.
+    for (int run = 0; run < 4; ++run)
+        EXPECT_EQ(spatialExportOutside(area.get(), &data), single) << run;
 }

@@ -5,13 +5,16 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QListWidget>
 #include <QtCore/QTimer>
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMdiArea>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "CKovlaApp.h"
@@ -19,12 +22,18 @@
 #include "CKovlaFrame.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
+#include "CTirbo.h"
 #include "HL_Logg.h"
+#include "Innstillinger.h"
 #include "HL_Status.h"
 #include "Kommandoregister.h"
 #include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "cOppsett.h"
+#include "dlgOmKovla.h"
 #include "Process.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
@@ -69,6 +78,27 @@ protected:
         return SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
     }
 
+    // Closes the main window and says OK in the exit dialog (in its own
+    // loop, by a timer); whether it asked.
+    bool lukkMedOk()
+    {
+        bool spurt = false;
+        QTimer svar;
+        QObject::connect(&svar, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                d && d->windowTitle() == QStringLiteral("ZOZO-Skimra")) {
+                spurt = true;
+                d->accept();
+            }
+        });
+        svar.start(20);
+        CMainFrame* frame = app->Hovedvindu();
+        frame->close();
+        const bool lukket = SpinnTil([&] { return !frame->isVisible(); });
+        EXPECT_TRUE(lukket);
+        return spurt && lukket;
+    }
+
     fs::path mappe;
     BoksOpptak bokser;
     std::unique_ptr<CKovlaApp> app;
@@ -98,21 +128,7 @@ TEST_F(ProgramTest, StarterMedFilOgAvslutter)
 
     // Closing the frame asks in the exit dialog (the test says OK), closes
     // the files and ends.
-    // The dialog runs its own loop: a timer answers it there.
-    bool spurt = false;
-    QTimer svar;
-    QObject::connect(&svar, &QTimer::timeout, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            d && d->windowTitle() == QStringLiteral("ZOZO-Skimra")) {
-            spurt = true;
-            d->accept();
-        }
-    });
-    svar.start(20);
-    frame->close();
-    ASSERT_TRUE(SpinnTil([&] { return !frame->isVisible(); }));
-    svar.stop();
-    EXPECT_TRUE(spurt);
+    EXPECT_TRUE(lukkMedOk());
     EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
     EXPECT_TRUE(bokser.Bokser().empty());
     EXPECT_EQ(app->ExitInstance(), 0);
@@ -231,6 +247,87 @@ TEST_F(ProgramTest, AvsluttUtenAaSporre)
     ASSERT_TRUE(SpinnTil([&] { return !frame->isVisible(); }));
     EXPECT_TRUE(bokser.Bokser().empty());
     EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+}
+
+// Hjelp/OmKovla lists the map-sheet, quality-control and model-server
+// versions among the libraries.
+TEST_F(ProgramTest, OmKovlaViserBibliotekversjonene)
+{
+    start({}, 0);
+    QStringList linjer;
+    QTimer svar;
+    QObject::connect(&svar, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<dlgAboutKovla*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible())
+            return;
+        for (int i = 0; i < d->Bibliotek()->count(); ++i)
+            linjer << d->Bibliotek()->item(i)->text();
+        if (const char* bilder = std::getenv("KOVLA_SKJERMBILDER"))
+            d->grab().save(QString::fromStdString((fs::path(bilder) / "OmKovla.png").string()));
+        d->accept();
+    });
+    svar.start(20);
+    ASSERT_TRUE(kommando(u"Hjelp/OmKovla"));
+    svar.stop();
+    ASSERT_FALSE(linjer.isEmpty());
+    const int geoide = linjer.indexOf(QStringLiteral("     - Geoidefil: HREF2018B_NN2000_EUREF89.bin"));
+    ASSERT_GE(geoide, 0);
+    ASSERT_GT(linjer.size(), geoide + 3);
+    EXPECT_EQ(linjer[geoide + 1], QStringLiteral("Hjørnekoordinat-beregning versjon 2.1"));
+    EXPECT_EQ(linjer[geoide + 2], QStringLiteral("ZOZO-Pruvik versjon 4.6C"));
+    EXPECT_TRUE(linjer[geoide + 3].startsWith(QStringLiteral("Molvin Map Server v. "))) << linjer[geoide + 3].toStdString();
+}
+
+// Macro files on the command line run one after another; the argument's
+// blanks and commas stay in the name.
+TEST_F(ProgramTest, MakrofilerPaaKommandolinjen)
+{
+    const fs::path a = mappe / "mine makroer, a.mko";
+    const fs::path b = mappe / "b.MKO";
+    {
+        std::ofstream(a, std::ios::binary) << "KovlaVersjon >= L1.00\r\n\r\nUTFØR\r\nSKRIV Makro A kjørte\r\n";
+        std::ofstream(b, std::ios::binary) << "UTFØR\r\nSKRIV Makro B kjørte\r\n";
+    }
+    start({u"/W", UT_FraPath(a), UT_FraPath(b)}, 0);
+    ASSERT_TRUE(SpinnTil([] { return !MakroKjorer(); }));
+    VentPaaMakro(false);
+    EXPECT_TRUE(bokser.Bokser().empty());
+    app->ExitInstance();
+    std::u16string katalog;
+    ASSERT_TRUE(HL_HentLoggKatalog(katalog));
+    const std::string logg = LesFil(UT_TilPath(katalog) / "ZozoSkimra.LOG");
+    const size_t na = logg.find("Makro A kjørte"), nb = logg.find("Makro B kjørte");
+    ASSERT_NE(na, std::string::npos);
+    ASSERT_NE(nb, std::string::npos);
+    EXPECT_LT(na, nb);
+    EXPECT_NE(logg.find("Startet makro: \"" + a.string() + "\""), std::string::npos);
+}
+
+// "Rens ZOZO-filer" at the exit: the closed foreground file loses the text
+// a deletion blanked out, and its index goes with it.
+TEST_F(ProgramTest, AvslutningMedRensRenserFilene)
+{
+    const fs::path fil = SkrivKvadratfil(mappe);
+    const std::string for_ = LesFil(fil);
+    start({UT_FraPath(fil)}, 1);
+    HentOppsett()->Rens = 1;
+    HentOppsett()->SlettIndeks = 0;
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_FILADM* f = nullptr;
+        t.LC_InitNextFil(&f);
+        ASSERT_TRUE(t.LC_NextFil(&f, false));
+        const LC_BGR punkt{f, 2};
+        ASSERT_GE(t.LC_RxGr(&punkt, LC_LES_ZOZO, nullptr, nullptr, nullptr), 0);
+        ASSERT_TRUE(t.LC_DelGr());
+    }
+    EXPECT_TRUE(lukkMedOk());
+    const std::string etter = LesFil(fil);
+    EXPECT_EQ(etter, for_.substr(0, for_.find(".PUNKT 2:")) + ".SLUTT\r\n");
+    // The settings record is not changed by the dialog.
+    EXPECT_EQ(HentOppsett()->Rens, 1);
 }
 
 // The program itself: started with a file, it opens it (its index appears

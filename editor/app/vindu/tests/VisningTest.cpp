@@ -2,9 +2,14 @@
 // and the status bar's layout: rules without windows.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
+#include "DynLib.h"
+#include "KovlaBibliotek.h"
 #include "KovlaKontroller.h"
 #include "KovlaMenytekster.h"
 #include "KovlaOppstart.h"
@@ -279,3 +284,60 @@ TEST(Menytekster, OrdFraStiledd)
     EXPECT_EQ(Menytekst(32773, u"ÅpneDatafiler"), u"Åpne datafiler...");
     EXPECT_EQ(Menytekst(1, u"NyttDatalag"), u"Nytt datalag");
 }
+
+namespace {
+
+TEST(Startargumenter, KommandolinjensValg)
+{
+    using V = std::vector<std::u16string>;
+    struct Tilfelle {
+        V filer;
+        Kommandolinjevalg valg;
+    };
+    const std::vector<Tilfelle> tabell = {
+        {{}, Kommandolinjevalg::Ingen},
+        {{u"a.sos"}, Kommandolinjevalg::Datafiler},
+        {{u"a.SOS", u"b.gml", u"c.json"}, Kommandolinjevalg::Datafiler},
+        {{u"/data/kart"}, Kommandolinjevalg::Arbeidskatalog},
+        {{u"jobb.mko"}, Kommandolinjevalg::Makroer},
+        {{u"jobb.MKO", u"prosjekt.pro"}, Kommandolinjevalg::Makroer},
+        {{u"jobb.mko", u"a.sos"}, Kommandolinjevalg::Ugyldig},
+        {{u"a.sos", u"prosjekt.Pro"}, Kommandolinjevalg::Ugyldig},
+        // Two names without extension are no folder either.
+        {{u"kart", u"mer"}, Kommandolinjevalg::Datafiler},
+    };
+    for (const auto& t : tabell)
+        EXPECT_EQ(TolkKommandolinje(t.filer), t.valg) << t.filer.size();
+}
+
+TEST(Startargumenter, ArgumenteneHoldesSomDeKom)
+{
+    // Blanks, commas and semicolons inside one argument stay in it.
+    const cStartValg v = TolkStartargumenter({u"/W", u"mine makroer/a, b;c.mko", u"d e.MKO"});
+    EXPECT_EQ(v.filListe, (std::vector<std::u16string>{u"mine makroer/a, b;c.mko", u"d e.MKO"}));
+    EXPECT_EQ(v.filer, u"\"mine makroer/a, b;c.mko\" \"d e.MKO\"");
+    EXPECT_EQ(TolkKommandolinje(v.filListe), Kommandolinjevalg::Makroer);
+}
+
+std::filesystem::path vtProgramkatalog()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
+
+TEST(Bibliotekversjoner, KartbladPruvikOgMolvin)
+{
+    const auto dunsel = plat::DynLib::open(plat::DynLib::find(vtProgramkatalog(), "Dunsel_Release"));
+    ASSERT_NE(dunsel, nullptr);
+    EXPECT_EQ(KartbladVersjonslinje(dunsel.get()), u"Hjørnekoordinat-beregning versjon 2.1");
+    EXPECT_EQ(KartbladVersjonslinje(nullptr), std::nullopt);
+
+    EXPECT_EQ(PruvikVersjonslinje(vtProgramkatalog()), u"ZOZO-Pruvik versjon 4.6C");
+    EXPECT_EQ(PruvikVersjonslinje(vtProgramkatalog() / "finnes-ikke"), std::nullopt);
+    EXPECT_EQ(PruvikLinje(u"4.6C   Dato: 2022-02-14 "), u"ZOZO-Pruvik versjon 4.6C");
+    EXPECT_EQ(PruvikLinje(u"5.0"), u"ZOZO-Pruvik versjon 5.0");
+    EXPECT_EQ(PruvikLinje(nullptr), std::nullopt);
+
+    EXPECT_EQ(MolvinVersjonslinje(), u"Molvin Map Server v. 12.1.3 (Build 169358) med klient-API v. 1");
+}
+
+} // namespace

@@ -1,5 +1,5 @@
-// The set-wide checks that run through the utilities library's command engine, which
-// registers itself when the library is loaded: self-intersections, overlapping vectors
+// The set-wide checks that run through the utilities library's command engine
+// (DRGDM::convert, called directly): self-intersections, overlapping vectors
 // and holes give real findings with the UUIDs of their features.
 #include "Fixture.h"
 #include "ZdiSelectionSet.h"

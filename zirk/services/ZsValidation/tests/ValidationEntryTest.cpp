@@ -178,23 +178,32 @@ TEST(ValidationEntry, CommandChecksRunTheirLines)
     EXPECT_TRUE(is_empty_uuid(all.getConflict(1)->getUUID()));
 }
 
-TEST(ValidationEntry, CommandChecksWithoutTheEngineFail)
+// Nothing registers an engine: with no stand-in, as in every process, the command checks
+// run in the utilities library's engine itself and a fault gives its finding, never a
+// pass; without the set-wide bits nothing is asked of the engine.
+TEST(ValidationEntry, CommandChecksNeedNoRegisteredEngine)
 {
     Data d;
     d.add(1);
-    // As a process would be that has not loaded the utilities library.
-    auto engine = ZsValidationUtilities::setCommandRunner({});
+    // A surface whose boundary crosses itself at (5, 5).
+    ZdiFeature* bowTie = feature(d.vei, 7, {new ZdiStringAttribute("NAVN", d.navn, "x")},
+                                 {point(nullptr, pos(2, 5)), surface(nullptr, {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}})})
+                             .release();
+    d.set.addComposite(bowTie);
+    const auto standIn = ZsValidationUtilities::setCommandRunner({});
+    EXPECT_FALSE(standIn) << "an engine was registered";
     ZdiConflictSet conflicts;
     ZdiConflictSet* c = &conflicts;
-    EXPECT_FALSE(d.validation.validate(&d.set, c, Holes));
-    ASSERT_EQ(conflicts.numConflicts(), 1);
-    EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 20);
-    EXPECT_NE(conflicts.getConflict(0)->getDescription().find("SJEKK-HULL"), std::string::npos);
-    // Without the set-wide bits nothing is asked of the engine.
+    EXPECT_FALSE(d.validation.validate(&d.set, c, SelfIntersections | Holes));
+    ASSERT_EQ(texts(c), std::vector<std::string>{"Error 3001: Avgrensningen til flaten krysser seg selv."});
+    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 7);
+    EXPECT_EQ(conflicts.getConflict(0)->getUUID(), bowTie->getUUID());
+    // Without the set-wide bits the crossing is not looked for.
     ZdiConflictSet none;
     c = &none;
     EXPECT_TRUE(d.validation.validate(&d.set, c, MandatoryAttributes));
-    ZsValidationUtilities::setCommandRunner(engine);
+    EXPECT_EQ(none.numConflicts(), 0);
+    ZsValidationUtilities::setCommandRunner(standIn);
 }
 
 TEST(ValidationEntry, CombinationTableHandedAsAFile)
@@ -331,36 +340,57 @@ TEST(ValidationEntry, ArcsOfAWalkedObject)
 
 namespace {
 
+// A land-resource registry (the version names FKB-AR5) and a set of its features.
+struct LandResources {
+    explicit LandResources(const std::string& version)
+    {
+        reg.composed->setVersion(version);
+        const char* names[] = {"ARTYPE", "ARTRESLAG", "ARSKOGBON", "ARGRUNNF"};
+        for (int i = 0; i < 4; ++i)
+            types[i] = reg.attribute<ZdiIntegerAttributeType>(names[i], 10 + i);
+        areaType = reg.spatial<ZdiComplexSurfaceType>("FLATE", 30);
+        pointType = reg.spatial<ZdiSinglePointType>("PUNKT", 31);
+        flate = reg.feature("ArealressursFlate", 100, {types[0], types[1], types[2], types[3]}, {areaType, pointType});
+    }
+    // The values in the order ARTYPE, ARTRESLAG, ARSKOGBON, ARGRUNNF; the set owns it.
+    ZdiFeature* add(std::unique_ptr<ZdiFeature> f, const std::vector<std::int32_t>& values)
+    {
+        for (std::size_t i = 0; i < values.size(); ++i)
+            f->addAttribute(new ZdiIntegerAttribute(types[i]->getName(), types[i], values[i]));
+        ZdiFeature* raw = f.get();
+        set.addComposite(f.release());
+        return raw;
+    }
+    // Against the registry with every type a test has added.
+    bool validate(ZdiConflictSet*& conflicts, int kind)
+    {
+        validation.setTypeRegistry(reg.composed.get());
+        return validation.validate(&set, conflicts, kind);
+    }
+
+    Registry reg;
+    ZdiIntegerAttributeType* types[4] = {};
+    ZdiComplexSurfaceType* areaType = nullptr;
+    ZdiSinglePointType* pointType = nullptr;
+    ZdiFeatureType* flate = nullptr;
+    ZdiGeodataSet set{reg.composed.get(), nullptr};
+    ZsGeodataValidation validation;
+};
+
 // Without a check set by a test, the utilities library's combination check
 // (DRGDM::validateAttributes) reads the table.
 TEST(ValidationEntry, LandResourceCombinations)
 {
-    Registry reg;
-    reg.composed->setVersion("FKB-AR5 4.6");
-    auto* artype = reg.attribute<ZdiIntegerAttributeType>("ARTYPE", 10);
-    auto* artreslag = reg.attribute<ZdiIntegerAttributeType>("ARTRESLAG", 11);
-    auto* arskogbon = reg.attribute<ZdiIntegerAttributeType>("ARSKOGBON", 12);
-    auto* argrunnf = reg.attribute<ZdiIntegerAttributeType>("ARGRUNNF", 13);
-    auto* flate = reg.feature("ArealressursFlate", 100, {artype, artreslag, arskogbon, argrunnf});
-    auto* annet = reg.feature("Annet", 101, {artype});
-    ZdiGeodataSet set(reg.composed.get(), nullptr);
-    auto add = [&](ZdiFeatureType* type, std::int64_t id, std::vector<std::int32_t> values) {
-        auto f = feature(type, id);
-        ZdiIntegerAttributeType* types[] = {artype, artreslag, arskogbon, argrunnf};
-        for (std::size_t i = 0; i < values.size(); ++i)
-            f->addAttribute(new ZdiIntegerAttribute(types[i]->getName(), types[i], values[i]));
-        set.addComposite(f.release());
-    };
-    add(flate, 1, {30, 31, 15, 44});
-    add(flate, 2, {30, 31, 15, 43});
-    add(flate, 3, {30, 31, 15});
-    add(annet, 4, {77});
-    add(flate, 5, {99, 98, 98, 98});
-    ZsGeodataValidation validation;
-    validation.setTypeRegistry(reg.composed.get());
+    LandResources d("FKB-AR5 4.6");
+    auto* annet = d.reg.feature("Annet", 101, {d.types[0]});
+    d.add(feature(d.flate, 1), {30, 31, 15, 44});
+    d.add(feature(d.flate, 2), {30, 31, 15, 43});
+    d.add(feature(d.flate, 3), {30, 31, 15});
+    d.add(feature(annet, 4), {77});
+    d.add(feature(d.flate, 5), {99, 98, 98, 98});
     ZdiConflictSet conflicts;
     ZdiConflictSet* c = &conflicts;
-    EXPECT_FALSE(validation.validate(&set, c, AttributeConstraints));
+    EXPECT_FALSE(d.validate(c, AttributeConstraints));
     EXPECT_EQ(texts(c), (std::vector<std::string>{
                             "Kombinasjonen av ARTYPE (30), ARTRESLAG (31), ARSKOGBON (15), ARGRUNNF (43)  er ikke tillatt",
                             "Kombinasjonen av ARTYPE (30), ARTRESLAG (31), ARSKOGBON (15), ARGRUNNF (Mangler)  er "
@@ -368,7 +398,43 @@ TEST(ValidationEntry, LandResourceCombinations)
     ASSERT_EQ(conflicts.numConflicts(), 2);
     EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 2);
     EXPECT_EQ(conflicts.getConflict(0)->getLevel(), 21);
-    EXPECT_EQ(conflicts.getConflict(1)->getUUID(), set.getComposite(2)->getUUID());
+    EXPECT_EQ(conflicts.getConflict(1)->getUUID(), d.set.getComposite(2)->getUUID());
+}
+
+// Every validation kind at once over a land-resource set, with the utilities library's
+// own engine and combination check: each check is made (none says it could not be), and
+// the surface whose tree species does not fit its land type is the one finding.
+TEST(ValidationEntry, EveryKindOnALandResourceSet)
+{
+    LandResources d("SOSI 4.5 FKB-AR5 4.6");
+    // A square surface with its reference point; every object of the tree has an id of
+    // its own, apart from the registry's types.
+    auto surfaceAt = [&](std::int64_t id, double x) {
+        auto* exterior = new ZdiBoundary(nullptr, nullptr);
+        exterior->setPersistentID(1002 + 10 * id);
+        exterior->appendCurve(new ZdiCurveDirection(false, curve(nullptr, line(square(x, 0, 10)), 1003 + 10 * id)));
+        auto* area = new ZdiComplexSurface(d.areaType, nullptr, exterior);
+        area->setPersistentID(1001 + 10 * id);
+        return feature(d.flate, id, {}, {point(d.pointType, pos(x + 5, 5), 1000 + 10 * id), area});
+    };
+    d.add(surfaceAt(201, 0), {30, 31, 15, 44});
+    ZdiFeature* fieldWithPines = d.add(surfaceAt(202, 20), {21, 31, 98, 44});
+    d.add(surfaceAt(203, 40), {21, 98, 98, 44});
+    int every = 0;
+    for (int bit = MandatoryAttributes; bit <= Heights; bit <<= 1)
+        every |= bit;
+    ZdiConflictSet conflicts;
+    ZdiConflictSet* c = &conflicts;
+    EXPECT_FALSE(d.validate(c, every));
+    for (const std::string& text : texts(c)) {
+        EXPECT_EQ(text.find("not available"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ikke utf\xF8rt"), std::string::npos) << text;
+    }
+    EXPECT_EQ(texts(c), std::vector<std::string>{
+                            "Kombinasjonen av ARTYPE (21), ARTRESLAG (31), ARSKOGBON (98), ARGRUNNF (44)  er ikke tillatt"});
+    ASSERT_EQ(conflicts.numConflicts(), 1);
+    EXPECT_EQ(conflicts.getConflict(0)->getFeatureId(), 202);
+    EXPECT_EQ(conflicts.getConflict(0)->getUUID(), fieldWithPines->getUUID());
 }
 
 } // namespace

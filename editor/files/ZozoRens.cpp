@@ -1,0 +1,125 @@
+#include "ZozoRens.h"
+
+#include <sys/stat.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <unistd.h>
+
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+#include "Utf.h"
+
+namespace {
+
+std::u16string rensFeiltekst(int feil)
+{
+    char buf[128] = {};
+    const char* t = strerror_r(feil, buf, sizeof buf);
+    return plat::fromUtf8(t ? t : buf);
+}
+
+// A line the blanking wrote: "!" (an empty comment) and then blanks, or
+// only blanks (the short last piece of a blanked stretch).
+bool rensErFyll(std::string_view innhold)
+{
+    if (innhold.empty())
+        return false;
+    const size_t etterUtrop = innhold.find_first_not_of('!');
+    return etterUtrop == std::string_view::npos || innhold.find_first_not_of(' ', etterUtrop) == std::string_view::npos;
+}
+
+bool rensSkrivAlt(int fd, const std::string& data)
+{
+    size_t skrevet = 0;
+    while (skrevet < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + skrevet, data.size() - skrevet);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        skrevet += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+RensUtfall RensZozoFil(const std::filesystem::path& fil, std::u16string* feil)
+{
+    const auto svikt = [&](std::u16string tekst) {
+        if (feil)
+            *feil = std::move(tekst);
+        return RensUtfall::Feil;
+    };
+    if (UT_SammenlignI(UT_FraPath(fil.extension()), u".sos") != 0)
+        return RensUtfall::Urort;
+    const int inn = ::open(fil.c_str(), O_RDONLY | O_CLOEXEC);
+    if (inn < 0)
+        return svikt(rensFeiltekst(errno));
+    struct stat st {};
+    if (::fstat(inn, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = errno;
+        ::close(inn);
+        return svikt(e ? rensFeiltekst(e) : u"ikke en vanlig fil");
+    }
+    std::string data;
+    data.resize(static_cast<size_t>(st.st_size));
+    size_t lest = 0;
+    while (lest < data.size()) {
+        const ssize_t n = ::read(inn, data.data() + lest, data.size() - lest);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        lest += static_cast<size_t>(n);
+    }
+    const int lesFeil = errno;
+    ::close(inn);
+    if (lest != data.size())
+        return svikt(rensFeiltekst(lesFeil ? lesFeil : EIO));
+
+    std::string ren;
+    ren.reserve(data.size());
+    bool fjernet = false;
+    for (size_t pos = 0; pos < data.size();) {
+        size_t slutt = data.find_first_of("\r\n", pos);
+        const size_t innholdSlutt = slutt == std::string::npos ? data.size() : slutt;
+        if (slutt != std::string::npos) {
+            slutt = data[slutt] == '\r' && slutt + 1 < data.size() && data[slutt + 1] == '\n' ? slutt + 2 : slutt + 1;
+        } else {
+            slutt = data.size();
+        }
+        if (rensErFyll(std::string_view(data).substr(pos, innholdSlutt - pos)))
+            fjernet = true;
+        else
+            ren.append(data, pos, slutt - pos);
+        pos = slutt;
+    }
+    if (!fjernet)
+        return RensUtfall::Urort;
+
+    std::string mal = (fil.parent_path() / ("." + fil.filename().string() + ".rens.XXXXXX")).string();
+    const int ut = ::mkstemp(mal.data());
+    if (ut < 0)
+        return svikt(rensFeiltekst(errno));
+    bool ok = ::fchmod(ut, st.st_mode & 07777) == 0 && rensSkrivAlt(ut, ren) && ::fsync(ut) == 0;
+    int e = ok ? 0 : errno;
+    if (::close(ut) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (ok && ::rename(mal.c_str(), fil.c_str()) != 0) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) {
+        ::unlink(mal.c_str());
+        return svikt(rensFeiltekst(e ? e : EIO));
+    }
+    return RensUtfall::Renset;
+}
