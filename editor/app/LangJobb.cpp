@@ -272,6 +272,10 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
 {
     Jobbtilstand& t = jobbtilstand();
     bool resultat = false;
+    // The abort operation releases a pointer tool, which takes the tool
+    // lock; a tool's mouse operation may queue a job under that lock. So it
+    // runs after the queue's lock is released, never inside it.
+    LJ_Tilbakekall kall = nullptr;
     {
         std::lock_guard lock(t.laas);
         const uint32_t avbryt = t.avbrytKnapp.load();
@@ -283,8 +287,7 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
                     aktiv->avbrutt.store(true);
                     visAvbryter(*aktiv);
                     postHoved(kmsg::KnappUtseende, avbryt, 1);
-                    if (funk)
-                        funk();
+                    kall = funk;
                     resultat = true;
                 }
                 t.ko.clear();
@@ -292,8 +295,8 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
                 if (aktiv && aktiv->type == LJ_TEGNING) {
                     aktiv->avbrutt.store(true);
                     postHoved(kmsg::KnappUtseende, avbryt, 1);
-                    if (kallAvbrytFunk && funk)
-                        funk();
+                    if (kallAvbrytFunk)
+                        kall = funk;
                     resultat = true;
                 }
                 std::erase_if(t.ko, [](const std::shared_ptr<LJ_DATA>& j) { return j->type == LJ_TEGNING; });
@@ -302,11 +305,13 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
                 visAvbryter(*aktiv);
                 postHoved(kmsg::KnappUtseende, avbryt, 1);
                 resultat = true;
-                if (kallAvbrytFunk && funk)
-                    funk();
+                if (kallAvbrytFunk)
+                    kall = funk;
             }
         }
     }
+    if (kall)
+        kall();
     if (modus != LJ_AVBRYT_TEGNING && MakroKjorer())
         SettMakroStopp(true);
     return resultat;

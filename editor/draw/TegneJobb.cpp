@@ -29,9 +29,9 @@ bool avbryt(const std::function<bool()>& avbrutt)
     return avbrutt && avbrutt();
 }
 
-// Reads the selection and the rules; false when either fails (the reader has
-// shown its messages).
-bool lesRegler(CTirbo& base, cTegneregler& regler, const std::u16string& kommandofil)
+} // namespace
+
+bool LesKommandofil(CTirbo& base, cTegneregler& regler, const std::u16string& kommandofil)
 {
     auto blokk = base.LC_NyUtvalgBlokk();
     if (base.LC_LesUtvalg(blokk.get(), kommandofil) != 1)
@@ -43,8 +43,6 @@ bool lesRegler(CTirbo& base, cTegneregler& regler, const std::u16string& kommand
         return false;
     return LesTegneregler(regler, fil.get(), kommandofil) == 1 && SjekkTegnetabell(regler) == 1;
 }
-
-} // namespace
 
 TegneVinduer LagTegneVindu(const std::array<double, 8>& ostNord)
 {
@@ -62,9 +60,9 @@ cRegelTegning::cRegelTegning(BaseTegning tegning) : tegning_(std::move(tegning))
 
 cRegelTegning::~cRegelTegning() = default;
 
-cRegelTegning::Filstempel cRegelTegning::stempel(const std::u16string& sti)
+Kommandofilstempel LesKommandofilstempel(const std::u16string& sti)
 {
-    Filstempel s;
+    Kommandofilstempel s;
     std::error_code ec;
     const std::filesystem::path p(sti);
     s.storrelse = std::filesystem::file_size(p, ec);
@@ -77,7 +75,7 @@ cRegelTegning::Filstempel cRegelTegning::stempel(const std::u16string& sti)
 
 cTegneregler* cRegelTegning::regler()
 {
-    const Filstempel naa = stempel(tegning_.kommandofil);
+    const Kommandofilstempel naa = LesKommandofilstempel(tegning_.kommandofil);
     if (lest_ && *lest_ == naa)
         return regler_.get();
     // A complete new set, then swapped in; a failed read leaves none.
@@ -85,7 +83,7 @@ cTegneregler* cRegelTegning::regler()
     lest_ = naa;
     regler_.reset();
     auto nye = std::make_unique<cTegneregler>(tegning_.base, nullptr, nullptr, nullptr);
-    if (lesRegler(*tegning_.base, *nye, tegning_.kommandofil))
+    if (LesKommandofil(*tegning_.base, *nye, tegning_.kommandofil))
         regler_ = std::move(nye);
     return regler_.get();
 }

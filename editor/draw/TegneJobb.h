@@ -47,6 +47,16 @@ struct BaseTegning {
     bool forgrunn = true;
 };
 
+// What tells that a command file has changed on disk: whether it is there,
+// its size and its time.
+struct Kommandofilstempel {
+    bool finnes = false;
+    uintmax_t storrelse = 0;
+    std::filesystem::file_time_type tid{};
+    bool operator==(const Kommandofilstempel&) const = default;
+};
+Kommandofilstempel LesKommandofilstempel(const std::u16string& sti);
+
 // The drawing of one base by one command file, kept from one drawing to the
 // next: the rules and the selection are read at the first drawing and again
 // only when the command file has changed on disk (its size or time), so
@@ -73,21 +83,18 @@ public:
     int32_t AntallLesinger() const { return lesinger_; }
 
 private:
-    struct Filstempel {
-        bool finnes = false;
-        uintmax_t storrelse = 0;
-        std::filesystem::file_time_type tid{};
-        bool operator==(const Filstempel&) const = default;
-    };
-    static Filstempel stempel(const std::u16string& sti);
     // The rules for the file as it is now; none when it cannot be read.
     cTegneregler* regler();
 
     BaseTegning tegning_;
     std::unique_ptr<cTegneregler> regler_;
-    std::optional<Filstempel> lest_;
+    std::optional<Kommandofilstempel> lest_;
     int32_t lesinger_ = 0;
 };
+
+// Reads the selections and the draw rules of a command file into the rules
+// object (a fresh one); false when either fails, after the reader's messages.
+bool LesKommandofil(CTirbo& base, cTegneregler& regler, const std::u16string& kommandofil);
 
 // One drawing with rules read for it alone (a new cRegelTegning).
 TegneResultat TegnBaseEtterRegler(QImage& bilde, const TegneVinduer& vinduer, const BaseTegning& tegning,

@@ -202,6 +202,12 @@ public:
     void TegnFlatemonster(const Tegneregel& regel);
     // Sets the background for a rule's background and the drawing colour.
     void SettBakgrunn(uint32_t bakgrunn, uint32_t farge);
+    // The coordinate grid of a grid layer over the view window: lines of the
+    // colour and width (mm), crosses when a cross size (length) is shorter
+    // than its spacing. Nothing when 200 or more lines would be needed in a
+    // direction or a spacing is not above 0. Returns the strokes drawn.
+    int32_t TegnRutenett(uint32_t farge, double strekbredde, double lengdeOst, double lengdeNord, double avstandOst,
+                         double avstandNord, double offsetOst, double offsetNord);
 
     // The set-ups of the layer; the inactive one serves groups outside the
     // selection of the foreground layer while the selection filter is on.

@@ -7,7 +7,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "CTirboTjenester.h"
@@ -28,7 +30,18 @@ constexpr VinduId kKart = 2;
 std::atomic<int> g_nektet{0};
 std::atomic<int> g_avbrytFunk{0};
 void nektet() { ++g_nektet; }
-void avbrytFunk() { ++g_avbrytFunk; }
+std::atomic<int> g_koVedAvbrudd{-1};
+// Releases a pointer tool in the program, which takes the tool lock: it must
+// run outside the queue's lock, so another thread can ask the queue
+// meanwhile (-2: it could not).
+void avbrytFunk()
+{
+    ++g_avbrytFunk;
+    auto svar = std::make_shared<std::promise<int>>();
+    auto f = svar->get_future();
+    std::thread([svar] { svar->set_value(static_cast<int>(LJ_AntallIKo())); }).detach();
+    g_koVedAvbrudd = f.wait_for(std::chrono::seconds(2)) == std::future_status::ready ? f.get() : -2;
+}
 
 class LangJobbTest : public ::testing::Test {
 protected:
@@ -143,6 +156,7 @@ TEST_F(LangJobbTest, AvbruddAvAktivJobbSetterFlaggetOgViserStatus)
     EXPECT_TRUE(LJ_ErJobbtypeAvbrutt(LJ_VANLIG));
     EXPECT_FALSE(LJ_ErJobbtypeAvbrutt(LJ_TEGNING));
     EXPECT_EQ(g_avbrytFunk.load(), 1);
+    EXPECT_EQ(g_koVedAvbrudd.load(), 1);
     EXPECT_EQ(HL_HentStatusfelt(2).tekst, u"Avbryter \"Konsistenssjekk\" . . .");
     EXPECT_EQ(HL_HentStatusfelt(2).tekstfarge, HL_FARGE_MORKEBLAA);
     // The "Avbryt" button shown pressed (the worker may already have shown

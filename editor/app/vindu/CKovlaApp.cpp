@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "AppVerktoy.h"
+#include "LagDialogFelles.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
@@ -27,6 +28,7 @@
 #include "KovlaUi.h"
 #include "KovlaVinduTekster.h"
 #include "LangJobb.h"
+#include "Pekeverktoy.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "TempFiler.h"
@@ -128,7 +130,12 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     vis_ = std::make_unique<cVis>();
     SetDisplayDefaults(*vis_);
 
-    InitLangJobb(kKommandoAvbryt, kKommandoPek, &signalerMakro, nullptr);
+    // The pointer tools, the standard tool current; an abort releases a job
+    // that waits on a tool.
+    Vi_InitPekeverktoy();
+    Vi_SettStandardverktoy(0);
+    Vi_NullstillPekeverktoy();
+    InitLangJobb(kKommandoAvbryt, kKommandoPek, &signalerMakro, &Vi_NullstillPekeverktoy);
     jobberStartet_ = true;
 
     // The program settings (their hand-overs replace the display defaults
@@ -208,12 +215,20 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
         break;
     }
     HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 62, 1, 0);
+    // The layer dialogs' redraw ("Bruk", OK): queued behind the dialog's job.
+    SettLagTegneKrok([](cDatalag*) {
+        plat::qt::postToUiThread([] {
+            if (CKovlaView* v = KovlaApp().View())
+                v->KoTegning();
+        });
+    });
     View()->TegnNytt();
     return true;
 }
 
 int CKovlaApp::ExitInstance()
 {
+    SettLagTegneKrok({});
     if (avsluttet_)
         return kode_;
     avsluttet_ = true;
@@ -232,6 +247,8 @@ int CKovlaApp::ExitInstance()
     // The worker ends before the settings are written, so that no job
     // changes them meanwhile.
     if (jobberStartet_) {
+        // A job waiting on a pointer tool is let go first.
+        Vi_SlettPekeverktoy();
         AvsluttLangJobb();
         jobberStartet_ = false;
     }

@@ -4,11 +4,14 @@
 #include <filesystem>
 
 #include "AppVerktoy.h"
+#include "CLagAdmin.h"
 #include "CTbGmlFil.h"
 #include "GmlSkjemaValg.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "HL_Logg.h"
+#include "Innstillinger.h"
+#include "KovlaUi.h"
 #include "Notify.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -23,28 +26,55 @@ bool harEndelse(std::u16string_view sti, std::u16string_view endelse)
 
 std::vector<LC_FILADM*> filerI(CTirbo& base)
 {
-    std::vector<LC_FILADM*> filer;
-    LC_FILADM* f = nullptr;
-    base.LC_InitNextFil(&f);
-    while (base.LC_NextFil(&f, false))
-        filer.push_back(f);
-    return filer;
+    return DatalagFiler(base);
 }
 
 } // namespace
 
-CKovlaDoc::CKovlaDoc() : forgrunn_(LagNyBase()), bakgrunn_(LagNyBase()) {}
+CKovlaDoc::CKovlaDoc() : lagAdmin_(std::make_unique<CLagAdmin>())
+{
+    lagAdmin_->LagStandardlag();
+    lagAdmin_->SettFellesKoordsys(-9999, 1);
+    lagAdmin_->SettFellesKoordsysFlagg(false);
+    if (!HentLagAdmin())
+        SettLagAdmin(lagAdmin_.get());
+}
 
 CKovlaDoc::~CKovlaDoc()
 {
     StengAlleFiler(true);
+    if (HentLagAdmin() == lagAdmin_.get())
+        SettLagAdmin(nullptr);
+    lagAdmin_->SlettAlleLag();
+}
+
+CTirbo& CKovlaDoc::Forgrunn()
+{
+    return lagAdmin_->Framgrunn()->Base();
+}
+
+CTirbo& CKovlaDoc::Bakgrunn()
+{
+    return lagAdmin_->Bakgrunn()->Base();
+}
+
+std::vector<CTirbo*> CKovlaDoc::datalagBaser() const
+{
+    // Foreground first, then background, then the other data layers.
+    std::vector<CTirbo*> baser{&lagAdmin_->Framgrunn()->Base(), &lagAdmin_->Bakgrunn()->Base()};
+    for (const LagPeker& l : lagAdmin_->AlleLag())
+        if (l->ErDatalag() && std::find(baser.begin(), baser.end(), l->BasePeker()) == baser.end())
+            baser.push_back(l->BasePeker());
+    return baser;
 }
 
 void CKovlaDoc::SettTransformasjon(CTirboTransformasjon* trans, bool transformerer)
 {
     auto lock = LaasBaser();
     transformerer_ = trans && transformerer;
-    for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()}) {
+    trans_ = trans;
+    lagAdmin_->SettTransformasjon(trans);
+    for (CTirbo* base : datalagBaser()) {
         base->LC_SetTransformasjon(trans);
         if (base->LC_AntallFiler() == 0)
             base->LC_SetFellesKoordsys(transformerer_, LC_INGEN_KOORDSYS, 0);
@@ -54,14 +84,15 @@ void CKovlaDoc::SettTransformasjon(CTirboTransformasjon* trans, bool transformer
 void CKovlaDoc::SettObjDef(CZozoObjDef* objDef)
 {
     auto lock = LaasBaser();
-    for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()})
+    lagAdmin_->SettObjDef(objDef);
+    for (CTirbo* base : datalagBaser())
         base->LC_SetObjDef(objDef);
 }
 
 void CKovlaDoc::SettNyIdentitet(bool paa)
 {
     auto lock = LaasBaser();
-    forgrunn_->LC_SetNyIdentitet(paa);
+    Forgrunn().LC_SetNyIdentitet(paa);
 }
 
 cBaseLaas CKovlaDoc::LaasBaser() const
@@ -74,9 +105,10 @@ void CKovlaDoc::OppdaterTilstand()
     Tilstand ny;
     {
         auto lock = LaasBaser();
-        for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()}) {
+        CTirbo* bakgrunn = &Bakgrunn();
+        for (CTirbo* base : datalagBaser()) {
             for (LC_FILADM* f : filerI(*base)) {
-                ny.filer.push_back({f->Navn, base == bakgrunn_.get(), base->LC_FiLastGr(f) + 1});
+                ny.filer.push_back({f->Navn, base == bakgrunn, base->LC_FiLastGr(f) + 1});
                 double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
                 base->LC_GetFiOmr(f, &a0, &n0, &a1, &n1);
                 if (!(a0 <= a1 && n0 <= n1))
@@ -91,7 +123,8 @@ void CKovlaDoc::OppdaterTilstand()
                 }
             }
         }
-        ny.gavloModus = forgrunn_->LC_GetGavloModus();
+        ny.gavloModus = Forgrunn().LC_GetGavloModus();
+        ny.koordsys = lagAdmin_->HentKoordsys();
     }
     std::lock_guard lock(tilstandLaas_);
     tilstand_ = std::move(ny);
@@ -116,11 +149,11 @@ bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyInde
     }
     const std::u16string navn = UT_FraPath(std::filesystem::absolute(fil, ec));
     auto lock = LaasBaser();
-    CTirbo& base = bakgrunn ? *bakgrunn_ : *forgrunn_;
+    CTirbo& base = bakgrunn ? Bakgrunn() : Forgrunn();
     if (transformerer_ && base.LC_AntallFiler() == 0) {
         // An empty base takes the working system of the other one, or that
         // of its first file.
-        CTirbo& annen = bakgrunn ? *forgrunn_ : *bakgrunn_;
+        CTirbo& annen = bakgrunn ? Forgrunn() : Bakgrunn();
         const bool harAnnen = annen.LC_AntallFiler() > 0;
         const LC_BASEBLOKK* b = annen.LC_GetBase();
         base.LC_SetFellesKoordsys(true, harAnnen ? b->sFellesKoordsys : LC_INGEN_KOORDSYS,
@@ -159,7 +192,7 @@ bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyInde
 bool CKovlaDoc::StengDatafil(std::u16string_view sti, bool beholdIndeks)
 {
     auto lock = LaasBaser();
-    for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()}) {
+    for (CTirbo* base : datalagBaser()) {
         for (LC_FILADM* f : filerI(*base)) {
             std::error_code ec;
             if (f->Navn == sti || std::filesystem::equivalent(UT_TilPath(f->Navn), UT_TilPath(sti), ec)) {
@@ -176,7 +209,7 @@ void CKovlaDoc::StengAlleFiler(bool beholdIndeks)
 {
     {
         auto lock = LaasBaser();
-        for (CTirbo* base : {forgrunn_.get(), bakgrunn_.get()})
+        for (CTirbo* base : datalagBaser())
             for (LC_FILADM* f : filerI(*base))
                 base->LC_CloseDatafil(f, beholdIndeks ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
     }
@@ -208,7 +241,24 @@ bool CKovlaDoc::BekreftAvslutning(bool spor)
         if (svar != plat::NotifyAnswer::Yes)
             return false;
     }
-    StengAlleFiler(true);
+    StengAlleFilerVentemarkor(true);
+    return true;
+}
+
+void CKovlaDoc::StengAlleFilerVentemarkor(bool beholdIndeks)
+{
+    // Posted: the closing may run on the worker while the UI thread waits
+    // for it; the view takes the two in order.
+    cKovlaUi& ui = HentKovlaUi();
+    const VinduId kart = HentKartvinduHandle();
+    ui.PostMelding(kart, kmsg::WM_USER + 10, 32514, 0);
+    StengAlleFiler(beholdIndeks);
+    ui.PostMelding(kart, kmsg::WM_USER + 10, 0, 0);
+}
+
+bool CKovlaDoc::KnyttParamDoc()
+{
+    param_ = HentParamDoc();
     return true;
 }
 
@@ -226,6 +276,12 @@ int16_t CKovlaDoc::ForgrunnGavloModus() const
 {
     std::lock_guard lock(tilstandLaas_);
     return tilstand_.gavloModus;
+}
+
+int16_t CKovlaDoc::Koordsys() const
+{
+    std::lock_guard lock(tilstandLaas_);
+    return tilstand_.koordsys;
 }
 
 bool CKovlaDoc::UtfilErAapen() const { return false; }

@@ -1,9 +1,9 @@
 #pragma once
 // The editor's one document. It keeps no map data of its own: the data files
-// live in the file bases it holds for the layers, the foreground base
-// (editable) and the background base (read only), until the layer
-// administration takes them over. The bases are used by one thread at a
-// time: every use takes the document's base lock (LaasBaser).
+// live in the file bases of the layers of its layer administration, the
+// foreground layer's base (editable), the background layer's base (read
+// only) and those of further data layers. The bases are used by one thread
+// at a time: every use takes the document's base lock (LaasBaser).
 //
 // The document also answers the command registry's availability questions
 // (cKommandoTilstand) and carries the close of all files at exit. The UI
@@ -20,6 +20,7 @@
 #include "Kommandoregister.h"
 #include "Notify.h"
 
+class CLagAdmin;
 class CTirbo;
 class CTirboTransformasjon;
 class CZozoObjDef;
@@ -52,8 +53,12 @@ public:
     CKovlaDoc& operator=(const CKovlaDoc&) = delete;
 
     cBaseLaas LaasBaser() const;
-    CTirbo& Forgrunn() { return *forgrunn_; }
-    CTirbo& Bakgrunn() { return *bakgrunn_; }
+    // The bases of the foreground and the background layer.
+    CTirbo& Forgrunn();
+    CTirbo& Bakgrunn();
+    // The layers; the program's administration (HentLagAdmin) while the
+    // document lives.
+    CLagAdmin& LagAdmin() { return *lagAdmin_; }
 
     // Opens a data file into the foreground base (or the background base):
     // ZOZO, LAS point clouds, and other vector formats through GDAL. A file
@@ -64,6 +69,8 @@ public:
     bool StengDatafil(std::u16string_view sti, bool beholdIndeks);
     // Closes every file of both bases.
     void StengAlleFiler(bool beholdIndeks);
+    // The same while the map view shows the wait cursor.
+    void StengAlleFilerVentemarkor(bool beholdIndeks);
     // The open files, foreground first, each with its base (true: background)
     // and its group count (snapshot).
     std::vector<cApenFil> Filer() const;
@@ -77,6 +84,10 @@ public:
     // opened, and files of other systems are transformed into it as they
     // are read.
     void SettTransformasjon(CTirboTransformasjon* trans, bool transformerer);
+    // The working coordinate system (snapshot; -9999 none) and the
+    // transformation between systems (null when the bases do not transform).
+    int16_t Koordsys() const;
+    CTirboTransformasjon* Transformasjon() const { return transformerer_ ? trans_ : nullptr; }
     // The object-definition catalogue of both bases (null: none).
     void SettObjDef(CZozoObjDef* objDef);
     // Whether a new group of the foreground base gets "..IDENT" (the
@@ -84,6 +95,8 @@ public:
     void SettNyIdentitet(bool paa);
     // The document settings (the application's record).
     void SettParamDoc(cParamDoc* param) { param_ = param; }
+    // Takes the application's record (once, at start-up).
+    bool KnyttParamDoc();
     cParamDoc* ParamDoc() const { return param_; }
 
     // The exit's confirmation and close of all files: true at once with no
@@ -109,6 +122,7 @@ private:
         bool harOmraade = false;
         double omraade[4] = {};
         int16_t gavloModus = 0;
+        int16_t koordsys = -9999;
     };
     Tilstand les() const;
 
@@ -116,9 +130,10 @@ private:
     // Guards only the copy of the snapshot; never held while waiting.
     mutable std::mutex tilstandLaas_;
     Tilstand tilstand_;
-    std::unique_ptr<CTirbo> forgrunn_;
-    std::unique_ptr<CTirbo> bakgrunn_;
+    std::unique_ptr<CLagAdmin> lagAdmin_;
+    std::vector<CTirbo*> datalagBaser() const;
     bool endret_ = false;
     bool transformerer_ = false;
+    CTirboTransformasjon* trans_ = nullptr;
     cParamDoc* param_ = nullptr;
 };

@@ -4,19 +4,23 @@
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QCursor>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QDropEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QWheelEvent>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
 
 #include <atomic>
+#include <algorithm>
 #include <cmath>
 
 #include "CKovlaDoc.h"
+#include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
@@ -26,8 +30,11 @@
 #include "KovlaUi.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
+#include "Pekeverktoy.h"
 #include "UiThread.h"
 #include "Versjon.h"
+#include "VinduVerktoy.h"
+#include "ZoomPanorer.h"
 
 namespace pq = plat::qt;
 
@@ -35,8 +42,160 @@ namespace {
 std::atomic<double> g_hjulX{0.0};
 std::atomic<double> g_hjulY{0.0};
 constexpr uint32_t kMarkor = kmsg::WM_USER + 10;
-constexpr uintptr_t kVentemarkor = 32514;
+// Metres per pixel of scale 1 on a 96 dpi screen.
+constexpr double kViewMppPerSkala = 0.0254 / 96.0;
+
+Qt::CursorShape viewMarkorform(int32_t markor)
+{
+    switch (markor) {
+    case 0: return Qt::BlankCursor;
+    case 12144: return Qt::ArrowCursor;
+    case 12126: return Qt::OpenHandCursor;
+    case 12130: return Qt::PointingHandCursor;
+    case kVentemarkor: return Qt::WaitCursor;
+    default: return Qt::CrossCursor; // the zoom, measuring and area tools
+    }
+}
+
+// Keys whose release never reports a command that did not start: mouse
+// buttons, shift keys, Escape, the blank, the page, arrow and editing keys,
+// the function keys and the locks.
+bool viewTastOppIgnoreres(int32_t vk)
+{
+    return vk == 1 || vk == 2 || vk == 4 || vk == 8 || vk == 9 || vk == 12 || vk == 13 || (vk >= 16 && vk <= 20) ||
+           vk == 27 || (vk >= 32 && vk <= 41) || (vk >= 43 && vk <= 47) || (vk >= 112 && vk <= 135) || vk == 144 ||
+           vk == 145;
+}
+
+// The virtual-key code of a Qt key (letters and digits as themselves).
+int32_t viewVirtuellTast(int key)
+{
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 112 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    default: return 0;
+    }
+}
+
+uint32_t viewTaster(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? VI_TAST_SHIFT : 0U) | (m & Qt::ControlModifier ? VI_TAST_CTRL : 0U);
+}
 } // namespace
+
+// What the pointer tools ask of the map view. Called on the UI thread, but
+// for the cursor, which a job's switch of tools also sets.
+class CKovlaView::Vert final : public cVerktoyVert {
+public:
+    explicit Vert(CKovlaView& v) : v_(v) {}
+    void KlippMarkor(VinduId) override { v_.grabMouse(); }
+    void FrigiMarkor() override
+    {
+        if (QWidget::mouseGrabber() == &v_)
+            v_.releaseMouse();
+    }
+    void VisMarkor(int32_t markor) override
+    {
+        QPointer<CKovlaView> meg(&v_);
+        pq::postToUiThread([meg, markor] {
+            if (meg)
+                meg->setCursor(viewMarkorform(markor));
+        });
+    }
+    void Pip(int32_t, int32_t) override { HentKovlaUi().Pip(PipType::Advarsel); }
+    void AktiverVindu(VinduId) override
+    {
+        v_.activateWindow();
+        v_.setFocus();
+    }
+    bool HentOmraade(double& a0, double& n0, double& a1, double& n1) override
+    {
+        return v_.doc_.HentOmraade(a0, n0, a1, n1);
+    }
+    bool TerrengTilPiksel(double x, double y, double& px, double& py) override
+    {
+        v_.HentVisning().TerrengTilPiksel(x, y, px, py);
+        return std::isfinite(px) && std::isfinite(py);
+    }
+    void PikselTilTerreng(double px, double py, double& x, double& y) override
+    {
+        v_.HentVisning().PikselTilTerreng(px, py, x, y);
+    }
+    void TegnInvertert(VinduId, const double* x, const double* y, int32_t n) override
+    {
+        QPolygonF p;
+        const cVisning vis = v_.HentVisning();
+        for (int32_t i = 0; i < n; ++i) {
+            double px = 0, py = 0;
+            vis.TerrengTilPiksel(x[i], y[i], px, py);
+            p.append(QPointF(std::round(px), std::round(py)));
+        }
+        {
+            std::lock_guard lock(v_.laas_);
+            auto& s = v_.strikk_;
+            const auto it = std::find(s.begin(), s.end(), p);
+            if (it != s.end())
+                s.erase(it);
+            else
+                s.push_back(p);
+        }
+        v_.update();
+    }
+    bool JobbAvbrutt() override { return LJ_AktivJobbAvbrutt(); }
+    bool AvbrytTegning() override { return AvbrytLangJobb(LJ_AVBRYT_TEGNING, false); }
+    void LagSkjermkopi() override
+    {
+        std::lock_guard lock(v_.laas_);
+        v_.skjermkopi_ = v_.bilde_;
+    }
+    void SlettSkjermkopi() override
+    {
+        std::lock_guard lock(v_.laas_);
+        v_.skjermkopi_ = QImage();
+    }
+    void ForhandsvisPanorering(double dx, double dy) override
+    {
+        {
+            std::lock_guard lock(v_.laas_);
+            v_.forskyvning_ = QPointF(dx, dy);
+        }
+        v_.update();
+    }
+    void KoPlasser(const ViPekedata& d) override
+    {
+        // The job takes its own copy: the tool may be left before it runs.
+        CKovlaView* view = &v_;
+        StartLangJobb(u"Plasser", LJ_TEGNING, static_cast<VinduId>(v_.id_), [view, d] { view->Plasser(d); }, 0);
+    }
+
+private:
+    CKovlaView& v_;
+};
 
 CKovlaView::CKovlaView(CKovlaDoc& doc, QWidget* forelder) : QWidget(forelder), doc_(doc)
 {
@@ -45,12 +204,18 @@ CKovlaView::CKovlaView(CKovlaDoc& doc, QWidget* forelder) : QWidget(forelder), d
     setMouseTracking(true);
     setMinimumSize(50, 50);
     id_ = pq::registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return melding(m, w, l); });
+    vert_ = std::make_unique<Vert>(*this);
+    komponerTimer_.setInterval(500);
+    QObject::connect(&komponerTimer_, &QTimer::timeout, this, [this] { komponer(); });
+    komponerTimer_.start();
 }
 
 CKovlaView::~CKovlaView()
 {
     if (HentKartvinduHandle() == static_cast<VinduId>(id_))
         SettKartvinduHandle(kIngenVindu);
+    if (ViVerktoy().Vert() == vert_.get())
+        ViVerktoy().SettVert(nullptr, kIngenVindu);
     historikk_.Nullstill();
     pq::unregisterWindow(id_);
 }
@@ -60,6 +225,7 @@ bool CKovlaView::Klargjor()
     setAcceptDrops(true);
     klar_ = true;
     SettKartvinduHandle(static_cast<VinduId>(id_));
+    ViVerktoy().SettVert(vert_.get(), static_cast<VinduId>(id_));
     return true;
 }
 
@@ -70,20 +236,17 @@ intptr_t CKovlaView::melding(uint32_t m, uintptr_t w, intptr_t)
         return 0;
     }
     if (m == kMarkor) {
-        if (w != 0) {
-            harVenteMarkor_ = true;
-            setCursor(w == kVentemarkor ? Qt::WaitCursor : Qt::CrossCursor);
-        } else if (harVenteMarkor_) {
-            harVenteMarkor_ = false;
-            unsetCursor();
-        }
+        ViVerktoy().SettMidlertidigMarkor(static_cast<int32_t>(w));
+        return 0;
+    }
+    if (m == kmsg::JobbFerdig) {
+        ViVerktoy().Mus(VI_JOBB_FERDIG, 0, 0, 0);
         return 0;
     }
     if (m == pq::msg::Command) {
         KjorKommando(static_cast<uint32_t>(pq::lowWord(w)));
         return 0;
     }
-    // The job-finished message tells the pointer tools; none is built in.
     return 0;
 }
 
@@ -133,6 +296,82 @@ void CKovlaView::ZoomSentrum(double faktor)
 {
     const cVisning v = HentVisning();
     Zoom(faktor, v.Bredde() / 2.0, v.Hoyde() / 2.0);
+}
+
+double CKovlaView::Maalestokk() const
+{
+    return HentVisning().HentMaalestokkfaktor();
+}
+
+void CKovlaView::ZoomInnUt(bool inn)
+{
+    cVisning v = HentVisning();
+    const double s = v.HentMaalestokkfaktor();
+    v.SettMeterPerPiksel((inn ? ViZoomInnSkala(s, false) : ViZoomUtSkala(s, false)) * kViewMppPerSkala);
+    SettVisning(v, true);
+}
+
+void CKovlaView::HjulZoom(bool inn, double px, double py, bool vedPeker)
+{
+    cVisning v = HentVisning();
+    const double s = v.HentMaalestokkfaktor();
+    const double ny = inn ? ViBegrensSkala(s, 1.5, false) : ViHjulUtSkala(s, false);
+    if (!vedPeker) {
+        px = v.Bredde() / 2.0;
+        py = v.Hoyde() / 2.0;
+    }
+    v.Zoom(s / ny, px, py);
+    SettVisning(v, true);
+}
+
+void CKovlaView::ZoomTilRektangel(const ViZoomResultat& r)
+{
+    cVisning v = HentVisning();
+    const double minA = std::min({r.x[0], r.x[1], r.x[2], r.x[3]}), maxA = std::max({r.x[0], r.x[1], r.x[2], r.x[3]});
+    const double minN = std::min({r.y[0], r.y[1], r.y[2], r.y[3]}), maxN = std::max({r.y[0], r.y[1], r.y[2], r.y[3]});
+    if (maxA - minA > 1e-6 && maxN - minN > 1e-6) {
+        v.ZoomTil(minA, minN, maxA, maxN, 0.0);
+    } else {
+        // A click: the zoom factor's step about the point.
+        v.SettSentrum(r.x[0], r.y[0]);
+        v.SettMeterPerPiksel(v.MeterPerPiksel() / 4.0);
+    }
+    const double s = v.HentMaalestokkfaktor();
+    if (s < kViMinSkala || s > kViMaksSkala)
+        v.SettMeterPerPiksel(std::clamp(s, kViMinSkala, kViMaksSkala) * kViewMppPerSkala);
+    settVisning(v, true, true, false);
+}
+
+void CKovlaView::Plasser(const ViPekedata& d)
+{
+    cVisning v = HentVisning();
+    v.SettSentrum(v.SentrumOst() - (d.x[1] - d.x[0]), v.SentrumNord() - (d.y[1] - d.y[0]));
+    settVisning(v, true, true, false);
+}
+
+std::array<double, 8> CKovlaView::Hjorner() const
+{
+    const auto h = HentVisning().HentVindu();
+    return {h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y};
+}
+
+void CKovlaView::SettHjorner(const std::array<double, 8>& h)
+{
+    const double minA = std::min({h[0], h[2], h[4], h[6]}), maxA = std::max({h[0], h[2], h[4], h[6]});
+    const double minN = std::min({h[1], h[3], h[5], h[7]}), maxN = std::max({h[1], h[3], h[5], h[7]});
+    cVisning v = HentVisning();
+    v.ZoomTil(minA, minN, maxA, maxN, 0.0);
+    settVisning(v, true, true, false);
+}
+
+void CKovlaView::visMaalestokk()
+{
+    const QString tittel = QString::fromStdU16String(ViMaalestokkTekst(Maalestokk()));
+    QPointer<CKovlaView> meg(this);
+    pq::postToUiThread([meg, tittel] {
+        if (meg && meg->parentWidget())
+            meg->parentWidget()->setWindowTitle(tittel);
+    });
 }
 
 void CKovlaView::ZoomTilAlleData(bool iJobb)
@@ -213,6 +452,35 @@ void CKovlaView::TegnNytt()
     StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, MakroJobbFlagg());
 }
 
+void CKovlaView::TegnEttLag(std::u16string visningsnavn)
+{
+    if (!klar_)
+        return;
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    StartLangJobb(u"Tegn ett enkelt lag", LJ_TEGNING, static_cast<VinduId>(id_),
+                  [this, navn = std::move(visningsnavn)] { tegnLag(navn); }, MakroJobbFlagg());
+}
+
+void CKovlaView::tegnLag(const std::u16string& visningsnavn)
+{
+    CLagAdmin& admin = doc_.LagAdmin();
+    const LagPeker lag = admin.FinnLagMedVisningsnavn(visningsnavn);
+    if (!lag)
+        return;
+    struct Eneste {
+        CLagAdmin& a;
+        ~Eneste() { a.SettEnesteLag(nullptr); }
+    } eneste{admin};
+    admin.SettEnesteLag(lag.get());
+    tegnJobb();
+}
+
+void CKovlaView::KoTegning()
+{
+    if (klar_)
+        StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(id_), [this] { tegnJobb(); }, 0);
+}
+
 void CKovlaView::TegnIJobb()
 {
     tegnJobb();
@@ -253,8 +521,49 @@ void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool(
     jobb.visning = &v;
     jobb.forgrunn = &doc_.Forgrunn();
     jobb.bakgrunn = &doc_.Bakgrunn();
-    jobb.avbrutt = std::move(avbrutt);
-    TegnKart(jobb);
+    jobb.avbrutt = avbrutt;
+    if (TegnKartMedKrok(jobb))
+        return;
+    // The layers one after the other, bottom first, each into its own
+    // picture; then composed into the window's.
+    CLagAdmin& lag = doc_.LagAdmin();
+    cLagTegneoppdrag o;
+    const auto h = v.HentVindu();
+    o.hjorner = {h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y};
+    o.bredde = v.Bredde();
+    o.hoyde = v.Hoyde();
+    o.pikselforhold = bilde.devicePixelRatio();
+    o.avbrutt = avbrutt;
+    // While the layers draw, the view's timer composes what they have
+    // handed over so far.
+    lagTegner_.store(true);
+    const bool ok = lag.TegnAlleLag(o);
+    lagTegner_.store(false);
+    if (!ok)
+        return;
+    lag.OppdaterSkjerm(bilde, avbrutt);
+}
+
+void CKovlaView::komponer()
+{
+    if (!lagTegner_.load())
+        return;
+    const cVisning v = HentVisning();
+    const double dpr = pikselforhold_.load();
+    QImage bilde(static_cast<int>(std::lround(v.Bredde() * dpr)), static_cast<int>(std::lround(v.Hoyde() * dpr)),
+                 QImage::Format_RGB32);
+    bilde.setDevicePixelRatio(dpr);
+    bilde.fill(Qt::white);
+    // Each layer's last picture, under the administration's lock for the
+    // hand-over only: never a wait for a drawing.
+    doc_.LagAdmin().OppdaterSkjerm(bilde);
+    {
+        std::lock_guard lock(laas_);
+        if (!(v == visning_) || forskyvning_)
+            return;
+        bilde_ = std::move(bilde);
+    }
+    update();
 }
 
 void CKovlaView::settBilde(QImage bilde, const cVisning& v, bool kart)
@@ -264,9 +573,12 @@ void CKovlaView::settBilde(QImage bilde, const cVisning& v, bool kart)
         if (!(v == visning_))
             return; // the window has changed since; a newer drawing comes
         bilde_ = bilde;
+        forskyvning_.reset();
     }
-    if (kart)
+    if (kart) {
         LagreKartbilde(bilde);
+        visMaalestokk();
+    }
     QPointer<CKovlaView> meg(this);
     pq::postToUiThread([meg] {
         if (meg)
@@ -306,8 +618,42 @@ void CKovlaView::paintEvent(QPaintEvent*)
     QPainter p(this);
     std::lock_guard lock(laas_);
     p.fillRect(rect(), Qt::white);
-    if (!bilde_.isNull())
+    if (forskyvning_ && !skjermkopi_.isNull())
+        p.drawImage(*forskyvning_, skjermkopi_);
+    else if (!bilde_.isNull())
         p.drawImage(QPoint(0, 0), bilde_);
+    if (!strikk_.empty()) {
+        // Inverting, aliased, one pixel: a band drawn twice is gone.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        QPen penn(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        p.setPen(penn);
+        p.setBrush(Qt::NoBrush);
+        for (const QPolygonF& band : strikk_)
+            p.drawPolyline(band);
+    }
+}
+
+bool CKovlaView::tilVerktoy(uint32_t melding, QPointF pos, Qt::KeyboardModifiers mod)
+{
+    double x = 0, y = 0;
+    HentVisning().PikselTilTerreng(pos.x(), pos.y(), x, y);
+    return ViVerktoy().Mus(melding, x, y, viewTaster(mod));
+}
+
+void CKovlaView::visVerktoymeny(QPoint global)
+{
+    const auto punkter = ViVerktoymeny(ViVerktoy().Aktuelt());
+    if (punkter.empty())
+        return;
+    QMenu meny(this);
+    for (const ViMenypunkt& m : punkter) {
+        QAction* a = meny.addAction(QString::fromStdU16String(m.tekst));
+        const uint32_t id = m.id;
+        a->setEnabled(id != 0 && (id == 12421 || id == 12428 || KommandoTilgjengelig(id, false, false) == KT_OK));
+        QObject::connect(a, &QAction::triggered, this, [id] { KjorKommando(id); });
+    }
+    meny.exec(global);
 }
 
 void CKovlaView::resizeEvent(QResizeEvent*)
@@ -347,48 +693,90 @@ void CKovlaView::wheelEvent(QWheelEvent* e)
         return;
     g_hjulX = e->position().x();
     g_hjulY = e->position().y();
+    tilVerktoy(VI_MUS_FLYTT, e->position(), e->modifiers());
     UtforKommando(delta > 0 ? &HjulZoomInn : &HjulZoomUt);
 }
 
 void CKovlaView::keyPressEvent(QKeyEvent* e)
 {
+    if (e->modifiers() & Qt::AltModifier) {
+        // A menu key: whether its command starts decides the key-up.
+        kommandoStartet_ = false;
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    sisteTast_ = viewVirtuellTast(e->key());
     switch (e->key()) {
     case Qt::Key_Escape:
-        AvbrytLangJobb(LJ_AVBRYT_AKTIV, true);
+        if (!AvbrytLangJobb(LJ_AVBRYT_AKTIV, true)) {
+            HL_StatusKortSlett();
+            Vi_NullstillPekeverktoy();
+        }
         break;
     case Qt::Key_F11:
         GjentaSisteKommando();
         break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
     case Qt::Key_Left:
-        Panorer(width() / 4.0, 0);
-        break;
-    case Qt::Key_Right:
-        Panorer(-width() / 4.0, 0);
-        break;
+    case Qt::Key_Delete:
     case Qt::Key_Up:
-        Panorer(0, height() / 4.0);
+    case Qt::Key_Right:
+    case Qt::Key_Down: {
+        // A nudge of the pointer: the tool sees a mouse move where the
+        // pointer is and reads the keys itself.
+        const QPointF pos = mapFromGlobal(QCursor::pos());
+        tilVerktoy(VI_MUS_FLYTT, pos, e->modifiers());
         break;
-    case Qt::Key_Down:
-        Panorer(0, -height() / 4.0);
-        break;
+    }
     default:
         QWidget::keyPressEvent(e);
     }
 }
 
+void CKovlaView::keyReleaseEvent(QKeyEvent* e)
+{
+    const int32_t vk = viewVirtuellTast(e->key());
+    if (vk != 0 && !e->isAutoRepeat()) {
+        // A menu key whose command did not start.
+        if (!viewTastOppIgnoreres(vk) && vk != sisteTast_ && !kommandoStartet_)
+            HL_ModulMelding(u"KOVLA", 22, u"(KOM_MenyKommand)", u"");
+        sisteTast_ = -1;
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
 void CKovlaView::mousePressEvent(QMouseEvent* e)
 {
     if (MakroKjorer()) {
-        HentKovlaUi().Pip(PipType::Advarsel);
+        if (e->button() != Qt::RightButton)
+            HentKovlaUi().Pip(PipType::Advarsel);
         return;
     }
-    // With no pointer tool in use, dragging moves the map.
-    if (e->button() == Qt::LeftButton || e->button() == Qt::MiddleButton)
+    uint32_t melding = 0;
+    if (e->button() == Qt::LeftButton)
+        melding = VI_VENSTRE_NED;
+    else if (e->button() == Qt::MiddleButton)
+        melding = VI_MIDTRE_NED;
+    else if (e->button() == Qt::RightButton)
+        melding = VI_HOYRE_NED;
+    if (melding == 0)
+        return;
+    if (tilVerktoy(melding, e->position(), e->modifiers()) && melding == VI_HOYRE_NED) {
+        visVerktoymeny(e->globalPosition().toPoint());
+        return;
+    }
+    // The standard tool: dragging moves the map.
+    if (ViVerktoy().Aktuelt() == 0 && (melding == VI_VENSTRE_NED || melding == VI_MIDTRE_NED))
         drag_ = e->position().toPoint();
 }
 
 void CKovlaView::mouseMoveEvent(QMouseEvent* e)
 {
+    if (MakroKjorer())
+        return;
+    tilVerktoy(VI_MUS_FLYTT, e->position(), e->modifiers());
     if (!drag_)
         return;
     const QPoint d = e->position().toPoint() - *drag_;
@@ -412,8 +800,14 @@ void CKovlaView::mouseMoveEvent(QMouseEvent* e)
     update();
 }
 
-void CKovlaView::mouseReleaseEvent(QMouseEvent*)
+void CKovlaView::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (MakroKjorer())
+        return;
+    if (e->button() == Qt::LeftButton)
+        tilVerktoy(VI_VENSTRE_OPP, e->position(), e->modifiers());
+    else if (e->button() == Qt::MiddleButton)
+        tilVerktoy(VI_MIDTRE_OPP, e->position(), e->modifiers());
     if (!drag_)
         return;
     drag_.reset();
@@ -423,17 +817,9 @@ void CKovlaView::mouseReleaseEvent(QMouseEvent*)
 
 void CKovlaView::contextMenuEvent(QContextMenuEvent* e)
 {
-    QMenu meny(this);
-    const auto legg = [&](const QString& tekst, uint32_t id) {
-        QAction* a = meny.addAction(tekst);
-        a->setEnabled(KommandoTilgjengelig(id, false, false) == KT_OK);
-        QObject::connect(a, &QAction::triggered, this, [id] { KjorKommando(id); });
-    };
-    legg(QStringLiteral("Åpne..."), 32773);
-    legg(QStringLiteral("Utelat..."), 32782);
-    meny.addSeparator();
-    legg(QStringLiteral("Avslutt ZOZO-Skimra..."), 32792);
-    meny.exec(e->globalPos());
+    // A right click went to the tool on its press; the menu key asks here.
+    if (e->reason() != QContextMenuEvent::Mouse)
+        visVerktoymeny(e->globalPos());
 }
 
 void CKovlaView::dragEnterEvent(QDragEnterEvent* e)

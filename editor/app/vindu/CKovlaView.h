@@ -4,7 +4,9 @@
 // turns the wheel, keys and the mouse into commands. Drawing runs as a long
 // job "Tegning" (kind 0) on the worker; a new drawing aborts the ones that
 // run or wait.
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtGui/QPolygonF>
 #include <QtWidgets/QWidget>
 
 #include <array>
@@ -12,13 +14,17 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "cVindushistorikk.h"
 #include "cVisning.h"
 #include "Window.h"
 
 class CKovlaDoc;
+struct ViPekedata;
+struct ViZoomResultat;
 
 class CKovlaView final : public QWidget {
 public:
@@ -38,6 +44,23 @@ public:
     void SettVisning(const cVisning& v, bool husk, bool iJobb = false);
     void Zoom(double faktor, double px, double py);
     void ZoomSentrum(double faktor);
+    // "Tegn/Pluss" and "Tegn/Minus": half or twice the scale number about
+    // the centre, within 1:1 ... 1:100 000 000.
+    void ZoomInnUt(bool inn);
+    // The wheel: a step in (scale / 1.5) or out (x 1.5), about the pixel or
+    // about the centre.
+    void HjulZoom(bool inn, double px, double py, bool vedPeker);
+    // The zoom tool's rectangle (a click: the scale / 4 about the point);
+    // drawn at once inside the running job.
+    void ZoomTilRektangel(const ViZoomResultat& r);
+    // The end of a pan drag: the window moves by the drag; in the job.
+    void Plasser(const ViPekedata& d);
+    // The window's four corners (upper-left, upper-right, lower-right,
+    // lower-left; east, north) and a window set to four corners, in the job.
+    std::array<double, 8> Hjorner() const;
+    void SettHjorner(const std::array<double, 8>& h);
+    // The scale number of the window and the title it gives the map window.
+    double Maalestokk() const;
     void ZoomTilAlleData(bool iJobb);
     void Panorer(double dx, double dy);
     // Steps in the history; false when there is nothing that way.
@@ -49,6 +72,12 @@ public:
 
     // Queues the drawing job for the current window.
     void TegnNytt();
+    // Queues "Tegn ett enkelt lag": the layer of the display name is drawn
+    // anew alone, the others keep their pictures; nothing when no layer has
+    // the name by then.
+    void TegnEttLag(std::u16string visningsnavn);
+    // Queues a drawing after what runs and waits, without stopping them.
+    void KoTegning();
     // Draws the current window at once inside the running job.
     void TegnIJobb();
     // Draws the current window synchronously into a picture of the size (the
@@ -75,6 +104,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -83,8 +113,19 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
+    class Vert;
+    friend class Vert;
+
     intptr_t melding(uint32_t m, uintptr_t w, intptr_t l);
+    // Hands a mouse event to the pointer tool; true when the view shows the
+    // tool's context menu.
+    bool tilVerktoy(uint32_t melding, QPointF pos, Qt::KeyboardModifiers mod);
+    void visVerktoymeny(QPoint global);
+    void visMaalestokk();
+    // The view timer's tick: the layers' pictures so far into the window.
+    void komponer();
     void tegnJobb();
+    void tegnLag(const std::u16string& visningsnavn);
     void settVisning(const cVisning& v, bool husk, bool iJobb, bool alleData);
     void zoomTilAlleData(bool iJobb, bool husk);
     void settBilde(QImage bilde, const cVisning& v, bool kart);
@@ -104,8 +145,18 @@ private:
     bool zoomVenter_ = false;
     bool visAlleData_ = false;
     std::atomic<double> pikselforhold_{1.0};
-    bool kommandoStartet_ = false;
+    bool kommandoStartet_ = true;
     std::array<int32_t, 2> flagg_{};
-    bool harVenteMarkor_ = false;
     std::optional<QPoint> drag_;
+    // The pointer tools' host, the rubber bands on screen (inverting: the
+    // same band drawn twice is gone) and a pan drag's preview.
+    std::unique_ptr<Vert> vert_;
+    std::vector<QPolygonF> strikk_;
+    QImage skjermkopi_;
+    std::optional<QPointF> forskyvning_;
+    // Every 500 ms while the layers draw.
+    QTimer komponerTimer_;
+    mutable std::atomic<bool> lagTegner_{false};
+    // The last key pressed (-1 none), for the key-up rule.
+    int32_t sisteTast_ = -1;
 };

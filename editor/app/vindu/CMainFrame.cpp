@@ -7,6 +7,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMdiArea>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QStatusBar>
@@ -44,6 +45,7 @@
 #include "KovlaOppstart.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
+#include "Pekeverktoy.h"
 #include "MakroTilstand.h"
 #include "UT_Sti.h"
 #include "Utf.h"
@@ -272,6 +274,23 @@ void CMainFrame::lagMenyer()
     }
     for (auto& [_, m] : menyer)
         QObject::connect(m, &QMenu::aboutToShow, this, [this] { OppdaterKommandotilstander(); });
+    for (auto* liste : {&menyer, &undermenyer})
+        for (auto& [_, m] : *liste)
+            m->installEventFilter(this);
+    forrige->installEventFilter(this);
+}
+
+bool CMainFrame::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+        if (auto* m = qobject_cast<QMenu*>(o)) {
+            QAction* a = m->activeAction();
+            const int64_t id = a && a->data().isValid() ? static_cast<int64_t>(a->data().toUInt()) : -1;
+            VisKommandoHjelp(id, a ? a->text().toStdU16String() : std::u16string());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(o, e);
 }
 
 void CMainFrame::lagVerktoylinje()
@@ -692,6 +711,8 @@ void CMainFrame::endeligLukking()
     // The worker finishes before the windows it draws into go; what it still
     // asks of the UI thread is answered with Cancel.
     pq::beginShutdown();
+    // A job waiting on a pointer tool is let go first.
+    Vi_SlettPekeverktoy();
     AvsluttLangJobb();
     // A recording still on is written.
     if (MakroInnspillingPaa())

@@ -86,6 +86,8 @@ public:
     const std::optional<cVindusplassering>& SluttPlassering() const { return sluttPlassering_; }
 
 protected:
+    // F1 on a dropped-down menu item: the command's help.
+    bool eventFilter(QObject* o, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

@@ -106,16 +106,20 @@ void SettKartTegneKrok(KartTegneKrok krok)
     g_krok = std::move(krok);
 }
 
-void TegnKart(cKartTegneJobb& jobb)
+bool TegnKartMedKrok(cKartTegneJobb& jobb)
 {
     KartTegneKrok krok;
     {
         std::lock_guard lock(g_krokLaas);
         krok = g_krok;
     }
-    if (krok && krok(jobb))
-        return;
-    TegnGruppeomriss(jobb);
+    return krok && krok(jobb);
+}
+
+void TegnKart(cKartTegneJobb& jobb)
+{
+    if (!TegnKartMedKrok(jobb))
+        TegnGruppeomriss(jobb);
 }
 
 void TegnGruppeomriss(cKartTegneJobb& jobb)

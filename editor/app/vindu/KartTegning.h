@@ -30,6 +30,9 @@ void SettKartTegneKrok(KartTegneKrok krok);
 
 // Draws the map into the job's picture: the hook, else the outlines.
 void TegnKart(cKartTegneJobb& jobb);
+// Only the hook; false when none is installed or it declines (the view then
+// draws its layers).
+bool TegnKartMedKrok(cKartTegneJobb& jobb);
 // Background groups in grey, then foreground groups: lines and curves as
 // thin lines, points as small circles, texts as small crosses.
 void TegnGruppeomriss(cKartTegneJobb& jobb);

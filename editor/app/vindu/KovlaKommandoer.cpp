@@ -18,6 +18,10 @@
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
+#include "CLagAdmin.h"
+#include "FilVerktoy.h"
+#include "LagJobber.h"
+#include "dlgLagAdm.h"
 #include "CMainFrame.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
@@ -37,6 +41,8 @@
 #include "KovlaLokalId.h"
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
+#include "KovlaTegnKommandoer.h"
+#include "Pekeverktoy.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
@@ -213,12 +219,12 @@ void tegnNytt()
 void tegnPluss()
 {
     if (view())
-        view()->ZoomSentrum(2.0);
+        view()->ZoomInnUt(true);
 }
 void tegnMinus()
 {
     if (view())
-        view()->ZoomSentrum(0.5);
+        view()->ZoomInnUt(false);
 }
 void tegnHeleBasen()
 {
@@ -247,7 +253,7 @@ void tegnPanNed() { panorer(0, -1); }
 
 void visStdVkt()
 {
-    HL_StatusKortSlett();
+    VisStandardverktoy();
 }
 
 std::mutex g_makroLaas;
@@ -439,6 +445,53 @@ void avbrytJobberOgTimer()
     AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
 }
 
+// The layer commands: the running and queued drawings stop, then the job
+// shows its dialog on the UI thread. Without the data-source pane the set-up
+// commands start on the foreground layer and the first grid layer.
+CLagAdmin& lagAdmin()
+{
+    return KovlaApp().Dokument()->LagAdmin();
+}
+
+void lagJobb(std::u16string_view navn, std::function<void()> kropp)
+{
+    avbrytJobberOgTimer();
+    StartLangJobb(navn, LJ_TEGNING, HentKartvinduHandle(), std::move(kropp), MakroJobbFlagg());
+}
+
+void lagNyttDatalag()
+{
+    lagJobb(u"Nytt datalag", [] { KjorNyttDatalag(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt); });
+}
+
+void lagNyttRutenettlag()
+{
+    lagJobb(u"Nytt rutenettlag", [] { KjorNyttRutenettlag(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt); });
+}
+
+void lagOppsettDatalag()
+{
+    lagJobb(u"Datalag-oppsett", [] { KjorOppsettDatalag(lagAdmin(), KovlaApp().Hovedvindu(), {}, LagKjorModalt); });
+}
+
+void lagOppsettRutenett()
+{
+    lagJobb(u"Rutenettoppsett", [] { KjorOppsettRutenett(lagAdmin(), KovlaApp().Hovedvindu(), {}, LagKjorModalt); });
+}
+
+void lagAdministrasjon()
+{
+    lagJobb(u"Lag-administrasjon", [] {
+        if (KjorLagAdministrasjon(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt) == pq::dialog::Ok && view())
+            view()->TegnIJobb();
+    });
+}
+
+void tegnSjikt()
+{
+    lagJobb(u"Tegn sjikt", [] { KjorTegnSjikt(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt); });
+}
+
 void filForrigeOppsett()
 {
     avbrytJobberOgTimer();
@@ -607,6 +660,11 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33205: return &tegnPanVenstre;
     case 33203: return &tegnPanOpp;
     case 33204: return &tegnPanNed;
+    case 32840: return &TegnZoom;
+    case 32849: return &TegnPanorer;
+    case 32855: return &TegnDebug;
+    case 32843: return &TegnLagreVindu;
+    case 32844: return &TegnTegnVindu;
     case 12421: return &visStdVkt;
     case 12428: return &visStdVkt;
     case 33055: return &hjelpOmKovla;
@@ -625,6 +683,12 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33608: return &visBrukerknappMakro<2>;
     case 33609: return &visBrukerknappMakro<3>;
     case 33610: return &visBrukerknappMakro<4>;
+    case 33566: return &lagNyttDatalag;
+    case 33565: return &lagNyttRutenettlag;
+    case 32828: return &lagOppsettDatalag;
+    case 33546: return &lagOppsettRutenett;
+    case 33570: return &lagAdministrasjon;
+    case 32838: return &tegnSjikt;
     default: return nullptr;
     }
 }
@@ -685,20 +749,25 @@ uint32_t HentSisteKommando()
     return g_sisteKommando.load();
 }
 
+// Forward about the pointer (about the centre with Ctrl), backward about
+// the centre (about the pointer with Ctrl); the keys as the pointer tool saw
+// them last.
 void HjulZoomInn()
 {
     double x = 0, y = 0;
     CKovlaView::HentHjulPosisjon(x, y);
+    const bool ctrl = ViVerktoy().HentMusstatus().control != 0;
     if (view())
-        view()->Zoom(2.0, x, y);
+        view()->HjulZoom(true, x, y, !ctrl);
 }
 
 void HjulZoomUt()
 {
     double x = 0, y = 0;
     CKovlaView::HentHjulPosisjon(x, y);
+    const bool ctrl = ViVerktoy().HentMusstatus().control != 0;
     if (view())
-        view()->Zoom(0.5, x, y);
+        view()->HjulZoom(false, x, y, ctrl);
 }
 
 void SettSlippFil(std::u16string sti)
@@ -716,6 +785,30 @@ void SettInnspillingsfil(std::u16string sti)
 void AapneFilerJobb(const std::vector<std::u16string>& filer)
 {
     aapneOgTegn(filer, false);
+}
+
+std::u16string VisKommandoHjelp(int64_t id, std::u16string_view tekst)
+{
+    const Kommandoregister& reg = HentKommandoregister();
+    std::u16string navn = id >= 0 ? HentKommandonavnForId(reg, static_cast<uint32_t>(id)) : std::u16string();
+    if (navn.empty()) {
+        // The item's text without the access key's "&" and the shortcut.
+        navn = std::u16string(tekst.substr(0, tekst.find(u'\t')));
+        std::erase(navn, u'&');
+    }
+    const std::u16string hjelp = HentHjelpesti();
+    std::u16string side;
+    std::error_code ec;
+    if (!hjelp.empty() && HentHjelpeside(hjelp, navn, side))
+        AapneDokument(UT_FraPath(UT_TilPath(hjelp).parent_path() / UT_TilPath(side)));
+    else if (!hjelp.empty() && std::filesystem::exists(UT_TilPath(hjelp), ec))
+        AapneDokument(hjelp);
+    const bool makro = id >= 0 && (HentKommandoKrav(reg, static_cast<uint32_t>(id)) & 1) != 0;
+    std::u16string status = UT_Fmt(makro ? u"Kommando: \"%s\", makro OK." : u"Kommando: \"%s\", IKKE makro.", navn);
+    if (status.size() > 99)
+        status.resize(99);
+    HL_StatusNormal(status);
+    return status;
 }
 
 void HentForrigeOppsett()

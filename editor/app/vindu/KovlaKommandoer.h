@@ -23,6 +23,10 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id);
 // UtforKommando when it is available now; a refusal or a missing handler is
 // reported in the status bar and the log. Remembers it as the last command.
 void KjorKommando(uint32_t id);
+// F1 on a menu item or toolbar button: opens the command's help page (by its
+// registry name, else the item's text without "&" and the shortcut) and
+// shows in the status bar whether macros may record it. Returns that text.
+std::u16string VisKommandoHjelp(int64_t id, std::u16string_view tekst);
 // F11: the last command again.
 void GjentaSisteKommando();
 uint32_t HentSisteKommando();

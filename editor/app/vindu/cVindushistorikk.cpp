@@ -5,12 +5,10 @@ void cVindushistorikk::Husk(const cVinduPost& post)
     std::lock_guard lock(laas_);
     if (!poster_.empty() && pos_ != 0 && pos_ < poster_.size())
         poster_.erase(poster_.begin(), poster_.begin() + static_cast<std::ptrdiff_t>(pos_));
-    if (poster_.size() > kMaks) {
-        // A full history gives up its newest entry and the one at the bound.
-        poster_.pop_front();
-        if (poster_.size() > kMaks)
-            poster_.erase(poster_.begin() + static_cast<std::ptrdiff_t>(kMaks));
-    }
+    // A full history gives up its oldest entries: the ones the user is
+    // least likely to step back to.
+    while (poster_.size() > kMaks)
+        poster_.pop_back();
     poster_.push_front(post);
     pos_ = 0;
 }

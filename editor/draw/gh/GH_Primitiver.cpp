@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <vector>
 
 #include "GH_Intern.h"
 #include "GH_Tegner.h"
@@ -47,40 +49,120 @@ void GH_Tegner::GH_TegnStrek(double x1, double y1, double x2, double y2) {
     GH_TegnTil(x2, y2);
 }
 
+namespace {
+
+// A line is clipped in double precision to a box this far round the window
+// before its points become whole pixels: a vertex far outside (a point at
+// the origin in a view at 1:1) neither overflows nor ends the drawing.
+constexpr double kGhKlippMarg = 1048576.0;
+
+// Liang-Barsky; false when nothing of the segment is inside.
+bool ghKlippSegment(PointF& a, PointF& b, double minX, double minY, double maxX, double maxY) {
+    double t0 = 0.0, t1 = 1.0;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x - minX, maxX - a.x, a.y - minY, maxY - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+    }
+    const PointF s = a;
+    if (t1 < 1.0)
+        b = {s.x + t1 * dx, s.y + t1 * dy};
+    if (t0 > 0.0)
+        a = {s.x + t0 * dx, s.y + t0 * dy};
+    return true;
+}
+
+PointF ghHelPiksel(PointF p) { return {std::round(p.x), std::round(p.y)}; }
+
+} // namespace
+
 void GH_Tegner::TegnLopene(int32_t n, const double* xs, const double* ys, bool lineTo) {
     std::lock_guard lock(laas_);
     lopLengder_.clear();
     if (!dc_)
         return;
+    const Visningstilstand* v = flate_->HentVisning();
+    const double minX = v->pikselVindu[0] - kGhKlippMarg, minY = v->pikselVindu[1] - kGhKlippMarg;
+    const double maxX = v->pikselVindu[0] + v->pikselVindu[2] + kGhKlippMarg;
+    const double maxY = v->pikselVindu[1] + v->pikselVindu[3] + kGhKlippMarg;
+    const auto piksel = [&](int32_t i) {
+        PointF p{0.0, 0.0};
+        flate_->TerrengTilPikselDobbel(xs[i], ys[i], &p.x, &p.y);
+        return p;
+    };
+    // The pieces inside the box; the first may go on from the current
+    // position when its start was not cut.
+    std::vector<std::vector<PointF>> deler;
+    bool forsteHel = true;
+    PointF forrige = piksel(0);
+    if (n == 1 && forrige.x >= minX && forrige.x <= maxX && forrige.y >= minY && forrige.y <= maxY)
+        deler.push_back({ghHelPiksel(forrige)});
+    for (int32_t i = 1; i < n; ++i) {
+        PointF a = forrige, b = piksel(i);
+        forrige = b;
+        const PointF foer = a;
+        if (!ghKlippSegment(a, b, minX, minY, maxX, maxY)) {
+            if (deler.empty())
+                forsteHel = false;
+            else if (!deler.back().empty())
+                deler.emplace_back();
+            continue;
+        }
+        const bool kuttet = a.x != foer.x || a.y != foer.y;
+        if (deler.empty() || deler.back().empty() || kuttet) {
+            if (deler.empty() && kuttet)
+                forsteHel = false;
+            if (deler.empty() || !deler.back().empty())
+                deler.emplace_back();
+            deler.back().push_back(ghHelPiksel(a));
+        }
+        deler.back().push_back(ghHelPiksel(b));
+    }
     constexpr int32_t kPlass = static_cast<int32_t>(std::tuple_size_v<decltype(punkter_)>);
-    auto tegn = [&](int32_t antall) {
-        lopLengder_.push_back(antall);
-        const std::span<const PointF> run(punkter_.data(), static_cast<std::size_t>(antall));
-        if (lineTo) {
-            for (const PointF& p : run)
-                dc_->lineTo(p);
-        } else {
-            dc_->polyline(run);
+    bool forste = true;
+    for (const std::vector<PointF>& del : deler) {
+        if (del.empty())
+            continue;
+        const bool fortsett = lineTo && forste && forsteHel;
+        forste = false;
+        const int32_t m = static_cast<int32_t>(del.size());
+        auto tegn = [&](int32_t antall, bool medLineTo) {
+            lopLengder_.push_back(antall);
+            const std::span<const PointF> run(punkter_.data(), static_cast<std::size_t>(antall));
+            if (medLineTo) {
+                for (const PointF& p : run)
+                    dc_->lineTo(p);
+            } else {
+                dc_->polyline(run);
+            }
+        };
+        int32_t antall = std::min(m, kPlass);
+        std::copy_n(del.begin(), antall, punkter_.begin());
+        tegn(antall, fortsett);
+        int32_t neste = antall;
+        while (neste < m) {
+            punkter_[0] = punkter_[static_cast<std::size_t>(antall - 1)];
+            const int32_t nye = std::min(m - neste, kPlass - 1);
+            std::copy_n(del.begin() + neste, nye, punkter_.begin() + 1);
+            antall = nye + 1;
+            tegn(antall, fortsett);
+            neste += nye;
         }
-    };
-    auto konverter = [&](int32_t fra, int32_t antall, int32_t til) {
-        for (int32_t k = 0; k < antall; ++k) {
-            Point p;
-            flate_->TerrengTilPunkt(xs[fra + k], ys[fra + k], &p);
-            punkter_[static_cast<std::size_t>(til + k)] = {double(p.x), double(p.y)};
-        }
-    };
-    int32_t antall = std::min(n, kPlass);
-    konverter(0, antall, 0);
-    tegn(antall);
-    int32_t neste = antall;
-    while (neste < n) {
-        punkter_[0] = punkter_[static_cast<std::size_t>(antall - 1)];
-        const int32_t nye = std::min(n - neste, kPlass - 1);
-        konverter(neste, nye, 1);
-        antall = nye + 1;
-        tegn(antall);
-        neste += nye;
     }
 }
 

@@ -325,6 +325,13 @@ bool cTegneflate::TerrengTilPikselFlyt(double x, double y, float* px, float* py)
     return true;
 }
 
+bool cTegneflate::TerrengTilPikselDobbel(double x, double y, double* px, double* py) const {
+    if (!visning_)
+        return false;
+    tilPiksel(*visning_, x, y, px, py);
+    return std::isfinite(*px) && std::isfinite(*py);
+}
+
 bool cTegneflate::TerrengTilPikselSjekket(double x, double y, int32_t* px, int32_t* py) const {
     double fx = 0, fy = 0;
     tilPiksel(*visning_, x, y, &fx, &fy);

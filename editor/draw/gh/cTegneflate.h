@@ -79,6 +79,9 @@ public:
     void TerrengTilPunkt(double x, double y, plat::qt::Point* p) const;
     bool TerrengTilPikselFlyt(double x, double y, float* px, float* py) const;
     bool TerrengTilPikselSjekket(double x, double y, int32_t* px, int32_t* py) const;
+    // Unrounded, in double precision (never overflows); false without a
+    // view.
+    bool TerrengTilPikselDobbel(double x, double y, double* px, double* py) const;
     void TerrengBoksTilPiksel(plat::qt::Rect* r, const double* xs, const double* ys, int32_t n, int withRotation,
                               int32_t* width, int32_t* height);
     void TerrengBoksTilPikselFlyt(float r[4], const double* xs, const double* ys, int32_t n, int withRotation);

@@ -7,6 +7,7 @@
 #include "CKovlaDoc.h"
 #include "KovlaTestHjelp.h"
 #include "KovlaTjenester.h"
+#include "KovlaUi.h"
 #include "UT_Sti.h"
 #include "VinduTestHjelp.h"
 
@@ -110,6 +111,26 @@ TEST_F(DokumentTest, BekreftAvslutning)
     // Without asking, the files are closed.
     EXPECT_TRUE(doc.BekreftAvslutning(false));
     EXPECT_EQ(doc.AntallFiler(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DokumentTest, StengAlleMedVentemarkorIKartvinduet)
+{
+    OpptakUi ui;
+    constexpr VinduId kKart = 7;
+    SettKartvinduHandle(kKart);
+    CKovlaDoc doc;
+    ASSERT_TRUE(doc.AapneDatafil(UT_FraPath(SkrivKvadratfil(mappe)), false, false));
+    doc.StengAlleFilerVentemarkor(true);
+    EXPECT_EQ(doc.AntallFiler(), 0);
+    const auto m = ui.Meldinger(kKart, kmsg::WM_USER + 10);
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].w, 32514u); // the wait cursor, then the tool's own again
+    EXPECT_EQ(m[1].w, 0u);
+    SettKartvinduHandle(kIngenVindu);
 }
 
 } // namespace

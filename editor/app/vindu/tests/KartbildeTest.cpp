@@ -1,5 +1,6 @@
-// The map view's picture: the group outlines of a small file against an
-// image made here, the drawing hook, and the start picture.
+// The map view's picture: a small file drawn by the foreground layer without
+// a command file against an image made here, the drawing hook, and the start
+// picture.
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
@@ -19,7 +20,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr QRgb kPunkt = qRgb(200, 0, 0);
+// The point's mark (a small square round it) in the layer's colour.
+bool merkeVed(const QImage& b, int x, int y)
+{
+    for (int dx = -2; dx <= 2; ++dx)
+        for (int dy = -2; dy <= 2; ++dy)
+            if ((b.pixel(x + dx, y + dy) & 0xFFFFFF) == (kLinje & 0xFFFFFF))
+                return true;
+    return false;
+}
 
 // Compares with the image in testdata; KOVLA_LAG_FASIT=1 writes it anew.
 void SammenlignMedFasit(const QImage& bilde, const std::string& navn)
@@ -76,11 +85,11 @@ TEST_F(KartbildeTest, GruppeomrissMotFasit)
     EXPECT_EQ(bilde.pixel(180, 60) & 0xFFFFFF, kLinje & 0xFFFFFF);
     EXPECT_EQ(bilde.pixel(100, 20) & 0xFFFFFF, kLinje & 0xFFFFFF);
     EXPECT_EQ(bilde.pixel(100, 180) & 0xFFFFFF, kLinje & 0xFFFFFF);
-    EXPECT_EQ(bilde.pixel(100, 100) & 0xFFFFFF, kPunkt & 0xFFFFFF);
+    EXPECT_TRUE(merkeVed(bilde, 100, 100));
     EXPECT_EQ(bilde.pixel(60, 60) & 0xFFFFFF, kHvit & 0xFFFFFF);
     EXPECT_EQ(bilde.pixel(5, 5) & 0xFFFFFF, kHvit & 0xFFFFFF);
-    // Four sides of 160 pixels and their corners.
-    EXPECT_NEAR(TellFarge(bilde, kLinje), 4 * 160, 8);
+    // Four sides of 160 pixels and their corners, and the point's mark.
+    EXPECT_NEAR(TellFarge(bilde, kLinje), 4 * 160 + 8, 8);
     SammenlignMedFasit(bilde, "kvadrat.png");
 }
 
@@ -94,15 +103,15 @@ TEST_F(KartbildeTest, ZoomOgPanoreringFlytterBildet)
     v.Zoom(2.0, 100, 100);
     view.SettVisning(v, false);
     QImage bilde = view.TegnBilde(200, 200);
-    EXPECT_EQ(TellFarge(bilde, kLinje), 0);
-    EXPECT_EQ(bilde.pixel(100, 100) & 0xFFFFFF, kPunkt & 0xFFFFFF);
+    EXPECT_EQ(TellFarge(bilde, kLinje), 8) << "only the point's mark";
+    EXPECT_TRUE(merkeVed(bilde, 100, 100));
     // Moving the picture 80 pixels right (200 m at 2.5 m a pixel) brings
     // the west side (100 m) to x = 20 and the point to x = 180.
     v.Panorer(80, 0);
     view.SettVisning(v, false);
     bilde = view.TegnBilde(200, 200);
     EXPECT_EQ(bilde.pixel(20, 100) & 0xFFFFFF, kLinje & 0xFFFFFF);
-    EXPECT_EQ(bilde.pixel(180, 100) & 0xFFFFFF, kPunkt & 0xFFFFFF);
+    EXPECT_TRUE(merkeVed(bilde, 180, 100));
     EXPECT_EQ(bilde.pixel(100, 100) & 0xFFFFFF, kHvit & 0xFFFFFF);
 }
 
@@ -122,7 +131,7 @@ TEST_F(KartbildeTest, TegnekrokenTegnerForOmrisset)
     EXPECT_EQ(kall, 1);
     EXPECT_EQ(TellFarge(bilde, qRgb(0, 255, 0)), 200 * 200);
 
-    // A hook that declines leaves the outlines.
+    // A hook that declines leaves the drawing to the layers.
     SettKartTegneKrok([&](cKartTegneJobb&) { return false; });
     bilde = tegn(view);
     EXPECT_GT(TellFarge(bilde, kLinje), 600);

@@ -100,8 +100,8 @@ TEST_F(RegelTegningTest, BygningIReglenesFarger)
     EXPECT_EQ(TellFarge(bilde, qRgb(200, 0, 0)), 0) << "no outline drawing";
 }
 
-// The whole sample: every kind of rule shows, and without the hook the
-// view is back to its outlines.
+// The whole sample: every kind of rule shows, and without the command file
+// the layer is back to its plain lines.
 TEST_F(RegelTegningTest, HeleEksempeletOgTilbakeTilOmriss)
 {
     InstallerRegelTegning(UT_FraPath(kom));
@@ -114,16 +114,17 @@ TEST_F(RegelTegningTest, HeleEksempeletOgTilbakeTilOmriss)
     EXPECT_GT(TellFarge(bilde, kVegkant), 50);
     EXPECT_GT(TellFarge(bilde, kBekk), 20);
     EXPECT_GT(TellFarge(bilde, kSjo), 600 * 40);
-    EXPECT_EQ(TellFarge(bilde, qRgb(0, 0, 160)), 0);
+    EXPECT_LT(TellFarge(bilde, kLinje), TellFarge(bilde, kBygning));
 
+    // Without the file the foreground layer draws in its fixed colour.
     InstallerRegelTegning({});
     const QImage omriss = tegn(view, v, "oslo-omriss.png");
     EXPECT_EQ(TellFarge(omriss, kBygning), 0);
-    EXPECT_GT(TellFarge(omriss, qRgb(0, 0, 160)), 200);
+    EXPECT_GT(TellFarge(omriss, kLinje), 200);
 }
 
-// A command file that cannot be read leaves the outlines; its message comes
-// once, and again only after the file has changed.
+// A command file that cannot be read leaves the plain lines; its message
+// comes once, and again only after the file has changed.
 TEST_F(RegelTegningTest, UlesbarKommandofilGirOmriss)
 {
     BoksOpptak bokser;
@@ -135,7 +136,7 @@ TEST_F(RegelTegningTest, UlesbarKommandofilGirOmriss)
     v.SettStorrelse(300, 300);
     v.ZoomTil(596000, 6649000, 598400, 6650500, 0.0);
     QImage bilde = tegn(view, v, "uten-regler.png");
-    EXPECT_GT(TellFarge(bilde, qRgb(0, 0, 160)), 100);
+    EXPECT_GT(TellFarge(bilde, kLinje), 100);
     const size_t antall = bokser.Bokser().size();
     EXPECT_GE(antall, 1u);
     bilde = tegn(view, v, "uten-regler.png");

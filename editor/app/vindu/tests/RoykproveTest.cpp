@@ -233,6 +233,21 @@ TEST_F(TegnerTest, GrensesnittetSvarerOgEscapeStopperTegningen)
     EXPECT_LT(klokke.elapsed(), 500);
     ASSERT_TRUE(LJ_JobbKjorer()) << "the drawing ended too soon to tell";
 
+    // The view's timer shows what the layers have drawn so far: the map
+    // grows while the job runs.
+    const auto vegpiksler = [&] {
+        const QImage b = view->HentBilde().convertToFormat(QImage::Format_RGB32);
+        int n = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                const QRgb p = b.pixel(x, y);
+                n += qRed(p) >= 190 && qGreen(p) <= 170 && qBlue(p) <= 40;
+            }
+        return n;
+    };
+    ASSERT_TRUE(SpinnTil([&] { return vegpiksler() > 50 || !LJ_JobbKjorer(); }));
+    EXPECT_TRUE(LJ_JobbKjorer()) << "the map showed only when the drawing ended";
+
     // Escape ends it before its next group: within a second.
     klokke.restart();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

@@ -26,9 +26,10 @@ std::filesystem::path KopierEksempel(const std::filesystem::path& mappe, const s
 // Pixels in the colour.
 int TellFarge(const QImage& bilde, QRgb farge);
 
-// Colours the tests look for: white paper, the line colour of a base without
-// drawing rules, and water and buildings of sample/Eksempel.kom.
+// Colours the tests look for: white paper, the line colour of the
+// foreground layer without a command file (its fixed colour, black), and
+// water and buildings of sample/Eksempel.kom.
 inline constexpr QRgb kHvit = qRgb(255, 255, 255);
-inline constexpr QRgb kLinje = qRgb(0, 0, 160);
+inline constexpr QRgb kLinje = qRgb(0, 0, 0);
 inline constexpr QRgb kSjo = qRgb(170, 211, 240);
 inline constexpr QRgb kBygning = qRgb(200, 140, 110);

@@ -165,6 +165,22 @@ TEST(Vindushistorikk, HoldesInnenforGrensen)
     EXPECT_FALSE(h.HarForrige());
 }
 
+TEST(Vindushistorikk, FullHistorikkGirFraSegDenEldste)
+{
+    cVindushistorikk h;
+    for (int i = 0; i <= 101; ++i) // 102 windows
+        h.Husk(post(i));
+    EXPECT_EQ(h.Antall(), cVindushistorikk::kMaks + 1);
+    // The newest stays; stepping back reaches 1, not 0.
+    int eldste = 101;
+    while (const auto p = h.Forrige())
+        eldste = static_cast<int>(p->ost);
+    EXPECT_EQ(eldste, 1);
+    while (h.Neste()) {
+    }
+    EXPECT_FALSE(h.HarNeste());
+}
+
 TEST(Startargumenter, BrytereOgFiler)
 {
     struct Tilfelle {

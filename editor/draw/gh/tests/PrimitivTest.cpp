@@ -33,6 +33,28 @@ TEST(Primitiv, LangLinjeTegnesILopUtenGlipp) {
     EXPECT_EQ(o.tell(kSvart), 1199); // the end point itself is not drawn
 }
 
+TEST(Primitiv, FjerntHjornepunktKlippesIkkeKastes) {
+    // At 1:1 round a point of the national grid, a vertex at (0, 0) lies
+    // some 10^10 pixels away: the line still draws, as far as it is seen.
+    Oppsett o(40, 40, 500000, 6600000, 1.0);
+    tynnPenn(o.g());
+    const double xs[] = {o.tx(20), 0.0, o.tx(30)}, ys[] = {o.ty(20), 0.0, o.ty(5)};
+    ASSERT_NO_THROW(o.g().GH_TegnLinjer(3, xs, ys));
+    // Towards the origin: down from the centre, nearly straight.
+    int nedenfor = 0;
+    for (int y = 21; y < 40; ++y)
+        for (int x = 17; x <= 21; ++x)
+            nedenfor += o.farge(x, y) == kSvart;
+    EXPECT_GE(nedenfor, 15);
+    // Back from far away: the last leg reaches (30, 5) again.
+    EXPECT_GT(o.tell(kSvart), 30);
+    // A line wholly far outside draws nothing and throws nothing.
+    o.bilde.fill(kHvit);
+    const double fx[] = {0.0, 10.0}, fy[] = {0.0, 10.0};
+    ASSERT_NO_THROW(o.g().GH_TegnLinjer(2, fx, fy));
+    EXPECT_EQ(o.tell(kSvart), 0);
+}
+
 TEST(Primitiv, LinjerTilFortsetterFraPosisjonen) {
     Oppsett o(20, 20);
     tynnPenn(o.g());

@@ -1,0 +1,155 @@
+#include "KovlaTegnKommandoer.h"
+
+#include <QtWidgets/QInputDialog>
+#include <QtWidgets/QMessageBox>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CMainFrame.h"
+#include "CTirboTransformasjon.h"
+#include "HL_Melding.h"
+#include "HL_Status.h"
+#include "KovlaMakro.h"
+#include "LagredeVinduer.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "Pekeverktoy.h"
+#include "UiThread.h"
+#include "VinduVerktoy.h"
+#include "Window.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+CKovlaView* tegnView()
+{
+    return KovlaApp().View();
+}
+
+// Stops the earlier drawings, then queues the drawing job on the map view.
+void tegnJobb(std::u16string_view navn, std::function<void()> kropp)
+{
+    CKovlaView* v = tegnView();
+    if (!v)
+        return;
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    StartLangJobb(navn, LJ_TEGNING, static_cast<VinduId>(v->Handle()), std::move(kropp), MakroJobbFlagg());
+}
+
+QWidget* tegnForelder()
+{
+    return KovlaApp().Hovedvindu();
+}
+
+} // namespace
+
+void TegnZoom()
+{
+    tegnJobb(u"Zoom", [] {
+        HL_StatusNormal(u"Zoom - Velg utsnitt.");
+        ViNullstillZoomResultat();
+        Vi_VelgPekeverktoy(1);
+        VentPaaPekeverktoy(1);
+        Vi_NullstillPekeverktoy();
+        HL_StatusNormal(u"");
+        // The tool's record is gone by now: the result is the job's copy.
+        const auto r = ViHentZoomResultat();
+        if (LJ_AktivJobbAvbrutt() || !r)
+            return;
+        if (CKovlaView* v = tegnView())
+            v->ZoomTilRektangel(*r);
+    });
+}
+
+void TegnPanorer()
+{
+    Vi_VelgPekeverktoy(2);
+}
+
+void TegnDebug()
+{
+    // Only the abort of the drawings and the end of the job take effect.
+    tegnJobb(u"Tegning", [] {});
+}
+
+void VisStandardverktoy()
+{
+    HL_StatusKortSlett();
+    Vi_NullstillPekeverktoy();
+}
+
+void TegnLagreVindu()
+{
+    CKovlaView* v = tegnView();
+    if (!v)
+        return;
+    const auto hjorner = v->Hjorner();
+    const int32_t koordsys = v->Dokument().Koordsys();
+    Vi_LagreVinduDialog(
+        Vi_Vindusliste(), hjorner, koordsys,
+        [](std::u16string& navn) {
+            bool ok = false;
+            const QString svar =
+                QInputDialog::getText(tegnForelder(), QStringLiteral("Lagre vindu"), QStringLiteral("Navn:"),
+                                      QLineEdit::Normal, QString::fromStdU16String(navn), &ok);
+            if (!ok)
+                return false;
+            navn = svar.trimmed().toStdU16String();
+            return true;
+        },
+        [](std::u16string_view sporsmaal) {
+            return QMessageBox::question(tegnForelder(), QStringLiteral("ZOZO-Skimra"),
+                                         QString::fromUtf16(sporsmaal.data(), qsizetype(sporsmaal.size())),
+                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        });
+    SignalerMakro();
+}
+
+void TegnTegnVindu()
+{
+    CKovlaView* v = tegnView();
+    if (!v)
+        return;
+    QStringList navn;
+    for (const auto& linje : Vi_Vindusliste().Hent())
+        navn << QString::fromStdU16String(linje.substr(0, linje.find(u';')));
+    if (navn.isEmpty()) {
+        HL_StatusNormal(u"Ingen lagrede vinduer.");
+        return;
+    }
+    bool ok = false;
+    const QString valgt = QInputDialog::getItem(tegnForelder(), QStringLiteral("Tegn vindu"),
+                                                QStringLiteral("Vindu:"), navn, 0, false, &ok);
+    if (!ok)
+        return;
+    auto vindu = Vi_Vindusliste().Finn(valgt.toStdU16String());
+    if (!vindu)
+        return;
+    CKovlaDoc& doc = v->Dokument();
+    const int16_t arbeid = doc.Koordsys();
+    if (vindu->koordsys != kViIngenKoordsys && arbeid != -9999 && vindu->koordsys != arbeid) {
+        CTirboTransformasjon* trans = doc.Transformasjon();
+        Vi_TransformerVindu(vindu->hjorner, vindu->koordsys, arbeid,
+                            [trans](double& nord, double& ost, int32_t fra, int32_t til) {
+                                if (!trans)
+                                    return false;
+                                int16_t tilSys = static_cast<int16_t>(til), feil = 1;
+                                double n = nord, o = ost;
+                                trans->TransZozo2D(static_cast<int16_t>(fra), nord, ost, &tilSys, &n, &o, &feil);
+                                if (feil > 0) {
+                                    HL_ModulMelding(u"RVTRANS", feil, u"(Main)", u"\n(Feil ved bruk av RVTRANS)");
+                                    return false;
+                                }
+                                nord = n;
+                                ost = o;
+                                return true;
+                            });
+    }
+    const auto hjorner = vindu->hjorner;
+    tegnJobb(u"Tegne lagret vindu", [hjorner] {
+        if (CKovlaView* view = tegnView())
+            view->SettHjorner(hjorner);
+    });
+}

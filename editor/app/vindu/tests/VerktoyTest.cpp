@@ -1,0 +1,151 @@
+// The map view with its pointer tools in the running program: the zoom
+// tool's job takes the dragged rectangle, Escape lets a waiting job go, the
+// pan tool moves the window by the drag, and the scale steps follow the
+// table.
+#include <gtest/gtest.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+
+#include <algorithm>
+#include <cmath>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CLagAdmin.h"
+#include "KartRegelTegning.h"
+#include "KovlaKommandoer.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "Pekeverktoy.h"
+#include "UT_Sti.h"
+#include "UiThread.h"
+#include "VinduTestHjelp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class VerktoyTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CKovlaApp>();
+        ASSERT_TRUE(app->InitInstance({u"/W"}));
+        ASSERT_TRUE(SpinnTil(stille));
+        const fs::path fil = SkrivKvadratfil(NyMappe("verktoy"));
+        ASSERT_TRUE(app->Dokument()->AapneDatafil(UT_FraPath(fil), false, false));
+        view = app->View();
+        view->ZoomTilAlleData(false);
+        ASSERT_TRUE(SpinnTil(stille));
+    }
+    void TearDown() override
+    {
+        if (app) {
+            app->ExitInstance();
+            app.reset();
+        }
+        plat::qt::cancelShutdown();
+    }
+    static bool stille() { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }
+    void mus(QEvent::Type type, QPoint p, Qt::MouseButton knapp)
+    {
+        const Qt::MouseButtons knapper = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(knapp);
+        QMouseEvent e(type, QPointF(p), view->mapToGlobal(QPointF(p)), type == QEvent::MouseMove ? Qt::NoButton : knapp,
+                      knapper, Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    }
+    std::unique_ptr<CKovlaApp> app;
+    CKovlaView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(VerktoyTest, ZoomverktoyetsJobbTarRektangelet)
+{
+    const double foer = view->Maalestokk();
+    KjorKommando(32840); // Tegn/Zoom
+    ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 1 && LJ_JobbKjorer(); }));
+    mus(QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton);
+    mus(QEvent::MouseMove, {150, 130}, Qt::LeftButton);
+    mus(QEvent::MouseMove, {200, 150}, Qt::LeftButton);
+    mus(QEvent::MouseButtonRelease, {200, 150}, Qt::LeftButton);
+    ASSERT_TRUE(SpinnTil(stille));
+    // 100 x 50 pixels fill the window.
+    const double vent = foer * std::max(100.0 / view->width(), 50.0 / view->height());
+    EXPECT_NEAR(view->Maalestokk(), vent, vent * 0.02);
+    EXPECT_EQ(ViVerktoy().Aktuelt(), 0);
+}
+
+TEST_F(VerktoyTest, EscapeSlipperJobbenSomVenterPaaVerktoyet)
+{
+    const double foer = view->Maalestokk();
+    KjorKommando(32840);
+    ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 1 && LJ_JobbKjorer(); }));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &escape);
+    ASSERT_TRUE(SpinnTil(stille));
+    EXPECT_EQ(ViVerktoy().Aktuelt(), 0);
+    EXPECT_DOUBLE_EQ(view->Maalestokk(), foer);
+}
+
+TEST_F(VerktoyTest, PanorerverktoyetFlytterVinduetMedDraget)
+{
+    const auto foer = view->Hjorner();
+    KjorKommando(32849); // Tegn/Panorer
+    ASSERT_EQ(ViVerktoy().Aktuelt(), 2);
+    mus(QEvent::MouseButtonPress, {200, 150}, Qt::LeftButton);
+    mus(QEvent::MouseMove, {240, 130}, Qt::LeftButton);
+    mus(QEvent::MouseButtonRelease, {240, 130}, Qt::LeftButton);
+    KjorKommando(12421); // Vis/StdVkt: the tool is left before the job runs
+    ASSERT_TRUE(SpinnTil(stille));
+    const auto etter = view->Hjorner();
+    const double mpp = (foer[2] - foer[0]) / view->width();
+    // The content follows the pointer: the window moves the other way.
+    EXPECT_NEAR(etter[0] - foer[0], -40 * mpp, mpp);
+    EXPECT_NEAR(etter[1] - foer[1], -20 * mpp, mpp);
+}
+
+TEST_F(VerktoyTest, PlussOgMinusEtterSkalatabellen)
+{
+    const double foer = view->Maalestokk();
+    KjorKommando(32853); // Tegn/Pluss
+    ASSERT_TRUE(SpinnTil(stille));
+    EXPECT_NEAR(view->Maalestokk(), foer / 2.0, foer * 1e-9);
+    KjorKommando(32854); // Tegn/Minus
+    KjorKommando(32854);
+    ASSERT_TRUE(SpinnTil(stille));
+    EXPECT_NEAR(view->Maalestokk(), foer * 2.0, foer * 1e-9);
+}
+
+TEST_F(VerktoyTest, EttEnkeltLagTegnesAlene)
+{
+    CLagAdmin& admin = app->Dokument()->LagAdmin();
+    const LagPeker forgrunn = admin.Framgrunn();
+    const LagPeker bakgrunn = admin.Bakgrunn();
+    ASSERT_TRUE(forgrunn && bakgrunn);
+    const auto tegnet = [](const LagPeker& l) {
+        const QImage b = l->Bilde();
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (qAlpha(b.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(tegnet(forgrunn));
+    forgrunn->NullstillBilde();
+    view->TegnEttLag(u"Finnes ikke");
+    ASSERT_TRUE(SpinnTil(stille));
+    EXPECT_FALSE(tegnet(forgrunn));
+    view->TegnEttLag(forgrunn->Navn()); // the administration looks layers up by this name
+    ASSERT_TRUE(SpinnTil(stille));
+    EXPECT_TRUE(tegnet(forgrunn));
+    // The restriction ends with the job: a whole redraw draws every layer.
+    forgrunn->NullstillBilde();
+    view->TegnNytt();
+    ASSERT_TRUE(SpinnTil(stille));
+    EXPECT_TRUE(tegnet(forgrunn));
+    (void)bakgrunn;
+}

@@ -1,0 +1,142 @@
+#include "LagDialogFelles.h"
+
+#include <QtGui/QPalette>
+#include <QtWidgets/QColorDialog>
+
+#include <charconv>
+#include <cmath>
+#include <mutex>
+
+#include "KovlaUi.h"
+#include "MakroTilstand.h"
+#include "Notify.h"
+#include "UT_Format.h"
+
+namespace {
+
+std::mutex g_lagTegneKrokLaas;
+std::function<void(cDatalag*)> g_lagTegneKrok;
+
+QColor fellesQFarge(uint32_t c)
+{
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+} // namespace
+
+cLagFargeFelt::cLagFargeFelt(QWidget* forelder) : QLineEdit(forelder)
+{
+    setReadOnly(true);
+    setMaximumWidth(60);
+    SettFarge(0);
+}
+
+void cLagFargeFelt::SettFarge(uint32_t farge)
+{
+    farge_ = farge & 0xFFFFFF;
+    QPalette p = palette();
+    p.setColor(QPalette::Base, fellesQFarge(farge_));
+    p.setColor(QPalette::Text, fellesQFarge(farge_));
+    setPalette(p);
+    setText(QString::number(farge_));
+}
+
+std::u16string cLagFargeFelt::MakroVerdi() const
+{
+    return UT_Fmt(u"%lu", static_cast<unsigned long>(farge_));
+}
+
+bool cLagFargeFelt::SettMakroVerdi(std::u16string_view verdi)
+{
+    int32_t v = 0;
+    if (!LagTilHeltall(QString::fromUtf16(verdi.data(), static_cast<qsizetype>(verdi.size())), v) || v < 0)
+        return false;
+    SettFarge(static_cast<uint32_t>(v));
+    return true;
+}
+
+uint32_t LagVelgFarge(QWidget* forelder, uint32_t farge)
+{
+    // Until the program's own colour choice is in: Qt's colour dialog.
+    const QColor valgt = QColorDialog::getColor(fellesQFarge(farge), forelder, QStringLiteral("Farge"));
+    if (!valgt.isValid())
+        return farge;
+    return static_cast<uint32_t>(valgt.red()) | (static_cast<uint32_t>(valgt.green()) << 8) |
+           (static_cast<uint32_t>(valgt.blue()) << 16);
+}
+
+bool LagTilDesimal(const QString& tekst, double& verdi)
+{
+    std::string s = tekst.trimmed().toStdString();
+    for (char& c : s)
+        if (c == ',')
+            c = '.';
+    if (s.empty())
+        return false;
+    double v = 0;
+    const auto [slutt, feil] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (feil != std::errc() || slutt != s.data() + s.size())
+        return false;
+    verdi = v;
+    return true;
+}
+
+bool LagTilHeltall(const QString& tekst, int32_t& verdi)
+{
+    const std::string s = tekst.trimmed().toStdString();
+    if (s.empty())
+        return false;
+    int32_t v = 0;
+    const auto [slutt, feil] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (feil != std::errc() || slutt != s.data() + s.size())
+        return false;
+    verdi = v;
+    return true;
+}
+
+QString LagDesimalTekst(double verdi, int desimaler)
+{
+    char buf[64];
+    const auto [slutt, feil] =
+        std::to_chars(buf, buf + sizeof buf, verdi, std::chars_format::fixed, desimaler);
+    return feil == std::errc() ? QString::fromLatin1(buf, static_cast<qsizetype>(slutt - buf)) : QString();
+}
+
+bool LagValideringsfeil(QWidget* felt, std::u16string_view tekst)
+{
+    plat::notify({plat::NotifyKind::Warning, u"Valideringsfeil", tekst, plat::NotifyButtons::Ok,
+                  plat::NotifyAnswer::Ok});
+    if (felt)
+        felt->setFocus();
+    return false;
+}
+
+bool LagBekreftJaNei(std::u16string_view tekst)
+{
+    if (MakroKjorer() && !MakroMedDialoger())
+        return true;
+    return plat::notify({plat::NotifyKind::Question, u"ZOZO-Skimra", tekst, plat::NotifyButtons::YesNo,
+                         plat::NotifyAnswer::Yes}) == plat::NotifyAnswer::Yes;
+}
+
+void SettLagTegneKrok(std::function<void(cDatalag*)> krok)
+{
+    std::lock_guard lock(g_lagTegneKrokLaas);
+    g_lagTegneKrok = std::move(krok);
+}
+
+void LagTegnPaaNytt(cDatalag* lag)
+{
+    std::function<void(cDatalag*)> krok;
+    {
+        std::lock_guard lock(g_lagTegneKrokLaas);
+        krok = g_lagTegneKrok;
+    }
+    if (krok)
+        krok(lag);
+}
+
+void LagOppdaterDatapaneler()
+{
+    HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
+}

@@ -1,0 +1,599 @@
+#include "CLagAdmin.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPolygonF>
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+#include "CTirbo.h"
+#include "HL_Logg.h"
+#include "HL_Status.h"
+#include "LC_Typer.h"
+#include "Notify.h"
+#include "Utf.h"
+#include "UT_Format.h"
+#include "UT_Sti.h"
+
+namespace {
+
+std::atomic<CLagAdmin*> g_lagadmin{nullptr};
+
+QColor lagFarge(uint32_t colorref)
+{
+    return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
+}
+
+} // namespace
+
+CLagAdmin* HentLagAdmin()
+{
+    return g_lagadmin.load();
+}
+
+void SettLagAdmin(CLagAdmin* admin)
+{
+    g_lagadmin = admin;
+}
+
+CLagAdmin::CLagAdmin() = default;
+
+CLagAdmin::~CLagAdmin()
+{
+    SlettAlleLag();
+}
+
+std::vector<LagPeker>::const_iterator CLagAdmin::finn(const cDatalag* lag) const
+{
+    return std::find_if(lagListe_.begin(), lagListe_.end(), [lag](const LagPeker& l) { return l.get() == lag; });
+}
+
+void CLagAdmin::LagStandardlag()
+{
+    std::lock_guard lock(laas_);
+    if (framgrunn_ || bakgrunn_)
+        return;
+    framgrunn_ = NyttLag(LT_FRAMGRUNN, u"Datalag-1");
+    framgrunn_->SettMerket(true);
+    bakgrunn_ = NyttLag(LT_BAKGRUNN, u"Datalag-2");
+    for (const LagPeker& l : {framgrunn_, bakgrunn_})
+        l->SettFolgerStandardKomfil(true);
+}
+
+bool CLagAdmin::LagUnikNavn(std::u16string& navn) const
+{
+    std::lock_guard lock(laas_);
+    const auto finnes = [this](std::u16string_view n) {
+        return std::any_of(lagListe_.begin(), lagListe_.end(), [n](const LagPeker& l) { return l->Navn() == n; });
+    };
+    if (navn != u"Datalag") {
+        if (navn.empty() || !finnes(navn))
+            return true;
+    }
+    for (int n = 1; n <= 9999; ++n) {
+        const std::u16string kandidat = navn + UT_Fmt(u"-%d", n);
+        if (!finnes(kandidat)) {
+            navn = kandidat;
+            return true;
+        }
+    }
+    return false;
+}
+
+LagPeker CLagAdmin::NyttLag(int32_t type, std::u16string navn)
+{
+    LagUnikNavn(navn);
+    auto lag = std::make_shared<cDatalag>(type, std::move(navn));
+    CTirbo& base = lag->Base();
+    base.LC_SetFellesKoordsys(brukFellesKoordsys_, fellesKoordsys_, static_cast<uint32_t>(fellesGeokoord_));
+    base.LC_SetObjDef(objDef_);
+    if (trans_)
+        base.LC_SetTransformasjon(trans_);
+    std::lock_guard lock(laas_);
+    if (type == LT_RUTENETT)
+        lagListe_.insert(lagListe_.begin(), lag);
+    else
+        lagListe_.push_back(lag);
+    return lag;
+}
+
+void CLagAdmin::TaUtLag(const cDatalag* lag, const cDatalag* foran)
+{
+    std::lock_guard lock(laas_);
+    auto it = finn(lag);
+    if (it == lagListe_.end())
+        return;
+    LagPeker l = *it;
+    lagListe_.erase(it);
+    auto maal = foran ? finn(foran) : lagListe_.end();
+    lagListe_.insert(maal, std::move(l));
+}
+
+void CLagAdmin::FlyttOpp(const cDatalag* lag)
+{
+    std::lock_guard lock(laas_);
+    auto it = finn(lag);
+    if (it == lagListe_.end() || it == lagListe_.begin())
+        return;
+    const size_t i = static_cast<size_t>(it - lagListe_.begin());
+    std::swap(lagListe_[i], lagListe_[i - 1]);
+}
+
+void CLagAdmin::FlyttNed(const cDatalag* lag)
+{
+    std::lock_guard lock(laas_);
+    auto it = finn(lag);
+    if (it == lagListe_.end() || it + 1 == lagListe_.end())
+        return;
+    const size_t i = static_cast<size_t>(it - lagListe_.begin());
+    std::swap(lagListe_[i], lagListe_[i + 1]);
+}
+
+void CLagAdmin::OrdneLag(const std::vector<const cDatalag*>& rekkefolge)
+{
+    std::lock_guard lock(laas_);
+    for (auto r = rekkefolge.rbegin(); r != rekkefolge.rend(); ++r) {
+        auto it = finn(*r);
+        if (it == lagListe_.end())
+            continue;
+        LagPeker l = *it;
+        lagListe_.erase(it);
+        lagListe_.insert(lagListe_.begin(), std::move(l));
+    }
+}
+
+bool CLagAdmin::SlettLag(const cDatalag* lag)
+{
+    LagPeker ut;
+    {
+        std::lock_guard lock(laas_);
+        if (!lag || lag == framgrunn_.get() || lag == bakgrunn_.get())
+            return false;
+        auto it = finn(lag);
+        if (it == lagListe_.end())
+            return false;
+        ut = *it;
+        lagListe_.erase(it);
+    }
+    // Outside laas: a drawing of the layer is stopped and waited for; a job
+    // that still holds the layer keeps it alive.
+    ut->AvbrytTegning();
+    return true;
+}
+
+void CLagAdmin::SlettAlleLag()
+{
+    std::vector<LagPeker> alle;
+    {
+        std::lock_guard lock(laas_);
+        alle.swap(lagListe_);
+        framgrunn_.reset();
+        bakgrunn_.reset();
+        tegner_.clear();
+    }
+    for (const LagPeker& l : alle)
+        l->AvbrytTegning();
+}
+
+size_t CLagAdmin::AntallLag() const
+{
+    std::lock_guard lock(laas_);
+    return lagListe_.size();
+}
+
+LagPeker CLagAdmin::HentLag(size_t indeks) const
+{
+    std::lock_guard lock(laas_);
+    return indeks < lagListe_.size() ? lagListe_[indeks] : nullptr;
+}
+
+std::vector<LagPeker> CLagAdmin::AlleLag() const
+{
+    std::lock_guard lock(laas_);
+    return lagListe_;
+}
+
+std::vector<LagPeker> CLagAdmin::HentLagAvType(int32_t type) const
+{
+    std::lock_guard lock(laas_);
+    std::vector<LagPeker> ut;
+    for (const LagPeker& l : lagListe_)
+        if (l->Type() == type)
+            ut.push_back(l);
+    return ut;
+}
+
+LagPeker CLagAdmin::FinnLagMedNavn(std::u16string_view id) const
+{
+    std::lock_guard lock(laas_);
+    if (id.empty())
+        return nullptr;
+    for (const LagPeker& l : lagListe_)
+        if (l->Id() == id)
+            return l;
+    return nullptr;
+}
+
+LagPeker CLagAdmin::FinnLagMedVisningsnavn(std::u16string_view navn) const
+{
+    std::lock_guard lock(laas_);
+    if (navn.empty())
+        return nullptr;
+    for (const LagPeker& l : lagListe_)
+        if (l->Navn() == navn)
+            return l;
+    return nullptr;
+}
+
+LagPeker CLagAdmin::FinnLagForBase(const CTirbo* base) const
+{
+    std::lock_guard lock(laas_);
+    for (const LagPeker& l : lagListe_)
+        if (l->BasePeker() == base)
+            return l;
+    return nullptr;
+}
+
+LagPeker CLagAdmin::FinnBaseForFil(std::u16string_view fil) const
+{
+    std::lock_guard lock(laas_);
+    for (const LagPeker& l : lagListe_)
+        if (l->Base().LC_FinnAapenFil(fil))
+            return l;
+    return nullptr;
+}
+
+CTirbo* CLagAdmin::FinnFil(std::u16string_view fil, LC_FILADM** pFil) const
+{
+    std::lock_guard lock(laas_);
+    for (const LagPeker& l : lagListe_) {
+        if (LC_FILADM* f = l->Base().LC_FinnAapenFil(fil)) {
+            if (pFil)
+                *pFil = f;
+            return l->BasePeker();
+        }
+    }
+    if (pFil)
+        *pFil = nullptr;
+    return nullptr;
+}
+
+CTirbo* CLagAdmin::HentTirbo(const LC_FILADM* fil) const
+{
+    CTirbo* funnet = nullptr;
+    if (fil) {
+        std::lock_guard lock(laas_);
+        for (const LagPeker& l : lagListe_) {
+            if (!l->ErDatalag())
+                continue;
+            for (LC_FILADM* f : DatalagFiler(l->Base()))
+                if (f == fil)
+                    funnet = l->BasePeker();
+            if (funnet)
+                break;
+        }
+    }
+    if (!funnet) {
+        // After laas is released: the box waits for the UI thread.
+        plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", u"CLagAdmin::HentTirbo(): Finner ikke filens lag.",
+                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+    }
+    return funnet;
+}
+
+LagPeker CLagAdmin::Framgrunn() const
+{
+    std::lock_guard lock(laas_);
+    return framgrunn_;
+}
+
+LagPeker CLagAdmin::Bakgrunn() const
+{
+    std::lock_guard lock(laas_);
+    return bakgrunn_;
+}
+
+bool CLagAdmin::SettBakgrunn(const cDatalag* lag)
+{
+    std::lock_guard lock(laas_);
+    auto it = finn(lag);
+    if (it == lagListe_.end() || ((*it)->Type() != LT_FRAMGRUNN && (*it)->Type() != LT_DATA))
+        return false;
+    LagPeker ny = *it;
+    const int32_t gammelType = ny->Type();
+    if (bakgrunn_)
+        bakgrunn_->SettType(gammelType);
+    ny->SettType(LT_BAKGRUNN);
+    bakgrunn_ = ny;
+    for (const LagPeker& l : lagListe_) {
+        if (l->Type() == LT_FRAMGRUNN) {
+            framgrunn_ = l;
+            break;
+        }
+    }
+    return true;
+}
+
+bool CLagAdmin::SettFramgrunn(const cDatalag* lag)
+{
+    std::lock_guard lock(laas_);
+    auto it = finn(lag);
+    if (it == lagListe_.end() || ((*it)->Type() != LT_BAKGRUNN && (*it)->Type() != LT_DATA))
+        return false;
+    LagPeker ny = *it;
+    if (framgrunn_)
+        framgrunn_->SettType(ny->Type());
+    ny->SettType(LT_FRAMGRUNN);
+    framgrunn_ = ny;
+    for (const LagPeker& l : lagListe_) {
+        if (l->Type() == LT_BAKGRUNN) {
+            bakgrunn_ = l;
+            break;
+        }
+    }
+    return true;
+}
+
+bool CLagAdmin::HentOmraade(double& minA, double& minN, double& maxA, double& maxN) const
+{
+    minA = minN = 2147483647.0;
+    maxA = maxN = -2147483648.0;
+    bool funnet = false;
+    std::lock_guard lock(laas_);
+    for (const LagPeker& l : lagListe_) {
+        if (!l->ErDatalag() || l->AntallFiler() == 0)
+            continue;
+        double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+        if (!l->Base().LC_GetBaseOmr(&a0, &n0, &a1, &n1))
+            continue;
+        minA = std::min(minA, a0), minN = std::min(minN, n0);
+        maxA = std::max(maxA, a1), maxN = std::max(maxN, n1);
+        funnet = true;
+    }
+    return funnet;
+}
+
+int16_t CLagAdmin::AntallFiler() const
+{
+    std::lock_guard lock(laas_);
+    int16_t n = 0;
+    for (const LagPeker& l : lagListe_)
+        if (l->ErDatalag())
+            n = static_cast<int16_t>(n + l->AntallFiler());
+    return n;
+}
+
+int16_t CLagAdmin::HentKoordsys() const
+{
+    std::lock_guard lock(laas_);
+    if (brukFellesKoordsys_)
+        return fellesKoordsys_;
+    for (const LagPeker& l : lagListe_) {
+        if (l->Type() == LT_RUTENETT)
+            continue;
+        const int16_t k = l->Base().LC_GetBase()->sFellesKoordsys;
+        if (k != -9999)
+            return k;
+    }
+    return -9999;
+}
+
+int32_t CLagAdmin::HentGeokoord() const
+{
+    std::lock_guard lock(laas_);
+    if (brukFellesKoordsys_)
+        return fellesGeokoord_;
+    for (const LagPeker& l : lagListe_) {
+        if (l->Type() == LT_RUTENETT)
+            continue;
+        const uint32_t g = l->Base().LC_GetBase()->ulFellesGeokoord;
+        if (g != 0)
+            return static_cast<int32_t>(g);
+    }
+    return 0;
+}
+
+void CLagAdmin::SettFellesKoordsys(int16_t koordsys, int32_t geokoord)
+{
+    std::lock_guard lock(laas_);
+    fellesKoordsys_ = koordsys;
+    fellesGeokoord_ = geokoord;
+    for (const LagPeker& l : lagListe_) {
+        LC_BASEBLOKK* b = l->Base().LC_GetBase();
+        b->sFellesKoordsys = koordsys;
+        b->ulFellesGeokoord = static_cast<uint32_t>(geokoord);
+    }
+}
+
+void CLagAdmin::SettFellesKoordsysFlagg(bool paa)
+{
+    std::lock_guard lock(laas_);
+    brukFellesKoordsys_ = paa;
+    for (const LagPeker& l : lagListe_)
+        l->Base().LC_GetBase()->ucFellesSys = paa ? 1 : 0;
+}
+
+void CLagAdmin::NullstillBit2()
+{
+    for (const LagPeker& l : AlleLag())
+        l->Base().LC_ClrBtAlle(2, 2);
+}
+
+bool CLagAdmin::skalVises(cDatalag& lag) const
+{
+    if (!lag.SkalTegnes())
+        return false;
+    return !lag.ErDatalag() || lag.AntallFiler() > 0;
+}
+
+void CLagAdmin::SettTegnITraader(bool paa)
+{
+    std::lock_guard lock(laas_);
+    tegnITraader_ = paa;
+}
+
+void CLagAdmin::SettEnesteLag(const cDatalag* lag)
+{
+    std::lock_guard lock(laas_);
+    const auto it = lag ? finn(lag) : lagListe_.end();
+    enesteLag_ = it != lagListe_.end() ? *it : nullptr;
+}
+
+namespace {
+
+// One layer's drawing; an exception ends this layer only (it must never
+// leave a thread).
+bool lagTegnEtt(cDatalag& lag, const cLagTegneoppdrag& oppdrag)
+{
+    try {
+        if (oppdrag.avbrutt && oppdrag.avbrutt())
+            return false;
+        lag.SjekkKomfilEndret();
+        return lag.Tegn(oppdrag);
+    } catch (const std::exception& e) {
+        HL_SkrivLoggLinje(UT_Fmt(u"Tegning av laget %s stoppet: %s", lag.Navn(), plat::fromUtf8(e.what())));
+        return false;
+    }
+}
+
+} // namespace
+
+bool CLagAdmin::TegnAlleLag(const cLagTegneoppdrag& oppdrag)
+{
+    std::vector<LagPeker> lag;
+    LagPeker eneste;
+    bool traader = true;
+    {
+        std::lock_guard lock(laas_);
+        lag = lagListe_;
+        tegner_ = lag;
+        bilderGyldige_ = true;
+        eneste = enesteLag_;
+        traader = tegnITraader_;
+    }
+    const auto avbrutt = [&] { return oppdrag.avbrutt && oppdrag.avbrutt(); };
+    // Top first, as the list runs.
+    std::vector<LagPeker> valgt;
+    for (const LagPeker& l : lag) {
+        if (l->Type() == LT_TEGNFORKLARING || l->Type() == 8)
+            continue;
+        if (eneste ? l == eneste : skalVises(*l))
+            valgt.push_back(l);
+        else if (!eneste)
+            l->NullstillBilde();
+    }
+    bool ok = true;
+    if (traader) {
+        std::vector<char> resultat(valgt.size(), 0);
+        std::vector<std::thread> traad;
+        traad.reserve(valgt.size());
+        for (size_t i = 0; i < valgt.size(); ++i) {
+            try {
+                traad.emplace_back([&, i] { resultat[i] = lagTegnEtt(*valgt[i], oppdrag) ? 1 : 0; });
+            } catch (const std::system_error& e) {
+                // That layer stays undrawn; the others go on.
+                plat::notify({plat::NotifyKind::Error, u"ZOZO-Skimra",
+                              u"Klarer ikke å starte tegnetråd: \n" + plat::fromUtf8(e.what()), plat::NotifyButtons::Ok,
+                              plat::NotifyAnswer::Ok});
+            }
+        }
+        for (std::thread& t : traad)
+            t.join();
+        ok = std::all_of(resultat.begin(), resultat.end(), [](char r) { return r != 0; });
+    } else {
+        for (auto it = valgt.rbegin(); it != valgt.rend() && ok; ++it)
+            ok = lagTegnEtt(**it, oppdrag);
+    }
+    if (avbrutt()) {
+        HL_StatusFeil(u"Tegning avbrutt!", false);
+        ok = false;
+    }
+    std::lock_guard lock(laas_);
+    tegner_.clear();
+    return ok;
+}
+
+void CLagAdmin::AvbrytJobber()
+{
+    std::vector<LagPeker> lag;
+    {
+        std::lock_guard lock(laas_);
+        lag = tegner_;
+    }
+    for (const LagPeker& l : lag)
+        l->AvbrytTegning();
+}
+
+void CLagAdmin::SettForskyvning(int32_t dx, int32_t dy, double a1, double n1, double a2, double n2)
+{
+    std::lock_guard lock(laas_);
+    forskyvningX_ = dx;
+    forskyvningY_ = dy;
+    forskyvningOmraade_[0] = a1, forskyvningOmraade_[1] = n1;
+    forskyvningOmraade_[2] = a2, forskyvningOmraade_[3] = n2;
+}
+
+void CLagAdmin::SettBilderGyldige(bool g)
+{
+    std::lock_guard lock(laas_);
+    bilderGyldige_ = g;
+}
+
+QImage CLagAdmin::Skjermkopi() const
+{
+    std::lock_guard lock(laas_);
+    return skjermkopi_;
+}
+
+void CLagAdmin::OppdaterSkjerm(QImage& vindu, const std::function<bool()>& avbrutt)
+{
+    const auto stopp = [&] { return avbrutt && avbrutt(); };
+    if (stopp() || vindu.isNull())
+        return;
+    std::lock_guard lock(laas_);
+    const QColor bakgrunn = lagFarge(bakgrunnsfarge_);
+    double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+    if (!bilderGyldige_ || !HentOmraade(a0, n0, a1, n1)) {
+        vindu.fill(bakgrunn);
+        return;
+    }
+    if (stopp())
+        return;
+    QImage ut(vindu.size(), QImage::Format_ARGB32_Premultiplied);
+    ut.setDevicePixelRatio(vindu.devicePixelRatio());
+    ut.fill(bakgrunn);
+    {
+        QPainter p(&ut);
+        if (forskyvningX_ != 0 || forskyvningY_ != 0) {
+            // The kept picture moved; the part it leaves is hatched.
+            if (skjermkopi_.isNull())
+                return;
+            p.fillRect(QRectF(QPointF(0, 0), QSizeF(ut.deviceIndependentSize())),
+                       QBrush(lagFarge(0x60A0A0), Qt::DiagCrossPattern));
+            p.drawImage(QPointF(forskyvningX_, forskyvningY_), skjermkopi_);
+        } else {
+            const std::vector<LagPeker> lag = lagListe_;
+            for (auto it = lag.rbegin(); it != lag.rend(); ++it) {
+                if (stopp())
+                    return;
+                if (!skalVises(**it))
+                    continue;
+                const QImage b = (*it)->Bilde();
+                if (b.isNull())
+                    continue;
+                p.setOpacity((*it)->Synlighet() / 255.0);
+                p.drawImage(QPointF(0, 0), b);
+            }
+            p.setOpacity(1.0);
+        }
+    }
+    if (stopp())
+        return;
+    if (forskyvningX_ == 0 && forskyvningY_ == 0)
+        skjermkopi_ = ut;
+    QPainter v(&vindu);
+    v.setCompositionMode(QPainter::CompositionMode_Source);
+    v.drawImage(QPointF(0, 0), ut);
+}

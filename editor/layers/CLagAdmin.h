@@ -1,0 +1,148 @@
+#pragma once
+// The layer administration: the ordered list of layers (the first lies on
+// top), the foreground and background layer, the common coordinate system
+// new layers inherit, and the composing of the layers' pictures into the
+// window.
+//
+// `laas` (recursive) guards the list and the composing; it is taken before
+// any layer's drawing lock and never held while waiting for a drawing or
+// while a message is shown. Layers are shared: one taken out of the list
+// lives until the drawing or job that holds it lets go.
+#include <QtGui/QImage>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cDatalag.h"
+
+class CTirbo;
+class CTirboTransformasjon;
+class CZozoObjDef;
+struct LC_FILADM;
+
+using LagPeker = std::shared_ptr<cDatalag>;
+
+class CLagAdmin {
+public:
+    CLagAdmin();
+    ~CLagAdmin();
+    CLagAdmin(const CLagAdmin&) = delete;
+    CLagAdmin& operator=(const CLagAdmin&) = delete;
+
+    std::recursive_mutex& Laas() const { return laas_; }
+
+    // "Datalag-1" (foreground) and "Datalag-2" (background) when neither
+    // exists; they follow the program's default command file.
+    void LagStandardlag();
+    // A new layer with a unique name; a grid layer goes first (on top),
+    // others last.
+    LagPeker NyttLag(int32_t type, std::u16string navn);
+    // Makes the name unique ("-1", "-2" ...; "Datalag" always gets a
+    // suffix); false when no suffix up to 9999 is free.
+    bool LagUnikNavn(std::u16string& navn) const;
+    void TaUtLag(const cDatalag* lag, const cDatalag* foran);
+    void FlyttOpp(const cDatalag* lag);
+    void FlyttNed(const cDatalag* lag);
+    // Puts the given layers first, in the given order; the others follow
+    // in their former order. Entries not in the list are skipped.
+    void OrdneLag(const std::vector<const cDatalag*>& rekkefolge);
+    void SettRekkefolge(const std::vector<const cDatalag*>& rekkefolge) { OrdneLag(rekkefolge); }
+    // Deletes a layer (never the foreground or background layer): out of
+    // the list, then its drawing is stopped and waited for; the object goes
+    // when its last holder lets go. False when refused or not found.
+    bool SlettLag(const cDatalag* lag);
+    // Deletes every layer (at exit).
+    void SlettAlleLag();
+
+    size_t AntallLag() const;
+    LagPeker HentLag(size_t indeks) const;
+    std::vector<LagPeker> AlleLag() const;
+    std::vector<LagPeker> HentLagAvType(int32_t type) const;
+    LagPeker FinnLagMedNavn(std::u16string_view id) const;
+    LagPeker FinnLagMedVisningsnavn(std::u16string_view navn) const;
+    LagPeker FinnLagForBase(const CTirbo* base) const;
+    LagPeker FinnBaseForFil(std::u16string_view fil) const;
+    CTirbo* FinnFil(std::u16string_view fil, LC_FILADM** pFil) const;
+    // The base of the data layer that holds the file; none (after the box
+    // "CLagAdmin::HentTirbo(): Finner ikke filens lag.") when not found.
+    CTirbo* HentTirbo(const LC_FILADM* fil) const;
+    LagPeker Framgrunn() const;
+    LagPeker Bakgrunn() const;
+    bool SettFramgrunn(const cDatalag* lag);
+    bool SettBakgrunn(const cDatalag* lag);
+
+    // The combined extent of the data layers' files; false (and the
+    // outputs at 2147483647 / -2147483648) when none has files.
+    bool HentOmraade(double& minA, double& minN, double& maxA, double& maxN) const;
+    int16_t AntallFiler() const;
+    int16_t HentKoordsys() const;
+    int32_t HentGeokoord() const;
+    void SettFellesKoordsys(int16_t koordsys, int32_t geokoord);
+    void SettFellesKoordsysFlagg(bool paa);
+    bool BrukerFellesKoordsys() const { return brukFellesKoordsys_; }
+    void NullstillBit2();
+    // Handed to the base of every layer made from now on.
+    void SettTransformasjon(CTirboTransformasjon* trans) { trans_ = trans; }
+    void SettObjDef(CZozoObjDef* objDef) { objDef_ = objDef; }
+
+    // ---- Drawing and composing ----
+    // Draws every layer that has something to draw: each on a thread of its
+    // own, joined before the return (or one after the other, bottom first,
+    // on the caller's thread when threads are off); false when aborted. The
+    // layers poll the abort between groups and hand over their picture as
+    // it grows, so that the window can be composed while they draw.
+    bool TegnAlleLag(const cLagTegneoppdrag& oppdrag);
+    // Threads on (the screen) or off (a printer's device).
+    void SettTegnITraader(bool paa);
+    // Only this layer is drawn by the runs (null: every layer).
+    void SettEnesteLag(const cDatalag* lag);
+    // Whether a run draws the layer: set up to draw, and for data layers
+    // with files; never the legend.
+    bool SkalLagTegnes(cDatalag& lag) const { return skalVises(lag); }
+    // Stops every drawing (the running drawing job's layers).
+    void AvbrytJobber();
+    // Composes the layers' pictures into the window picture: the background
+    // colour, then from the bottom layer to the top with each layer's
+    // opacity. With no data file only the background; while a picture is
+    // being moved, the kept picture moved and the uncovered part hatched.
+    void OppdaterSkjerm(QImage& vindu, const std::function<bool()>& avbrutt = {});
+    void SettBakgrunnsfarge(uint32_t farge) { bakgrunnsfarge_ = farge; }
+    // The picture is moved by (dx, dy) pixels; the terrain rectangle
+    // (east, north of two corners) is its extent. Zero shifts: done.
+    void SettForskyvning(int32_t dx, int32_t dy, double a1, double n1, double a2, double n2);
+    void SettBilderGyldige(bool g);
+    // The last composed picture (for moving).
+    QImage Skjermkopi() const;
+
+private:
+    std::vector<LagPeker>::const_iterator finn(const cDatalag* lag) const;
+    bool skalVises(cDatalag& lag) const;
+
+    mutable std::recursive_mutex laas_;
+    std::vector<LagPeker> lagListe_;
+    LagPeker framgrunn_;
+    LagPeker bakgrunn_;
+    int16_t fellesKoordsys_ = -9999;
+    int32_t fellesGeokoord_ = 1;
+    bool brukFellesKoordsys_ = false;
+    CTirboTransformasjon* trans_ = nullptr;
+    CZozoObjDef* objDef_ = nullptr;
+    uint32_t bakgrunnsfarge_ = 0xFFFFFF;
+    int32_t forskyvningX_ = 0, forskyvningY_ = 0;
+    double forskyvningOmraade_[4] = {};
+    bool bilderGyldige_ = true;
+    QImage skjermkopi_;
+    // The layers of the running drawing, for AvbrytJobber.
+    std::vector<LagPeker> tegner_;
+    bool tegnITraader_ = true;
+    LagPeker enesteLag_;
+};
+
+// The program's one administration (null outside the program's lifetime).
+CLagAdmin* HentLagAdmin();
+void SettLagAdmin(CLagAdmin* admin);

@@ -1,0 +1,494 @@
+#include "cDatalag.h"
+
+#include <QtGui/QImage>
+
+#include <chrono>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "AppVerktoy.h"
+#include "CTirbo.h"
+#include "LC_Typer.h"
+#include "LC_Utvalg.h"
+#include "Surface.h"
+#include "TegneJobb.h"
+#include "UT_Prosess.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+#include "cTegneflate.h"
+#include "cTegneregler.h"
+
+namespace {
+
+// The engine's resolution: a 96 dpi screen, in pixels per metre.
+constexpr double kDatalagOpplosning = 3780.0;
+
+std::mutex g_standardKomfilLaas;
+std::u16string g_standardKomfil;
+
+Tegneoppsett datalagOppsett(const cLagTegneoppsett& o, bool medRegler)
+{
+    Tegneoppsett t;
+    t.Tegn = o.TegnData;
+    // Without a usable rule set the layer draws as without the command file.
+    t.MedKommandofil = o.MedKom && medRegler;
+    t.BrukFastFarge = o.BrukFastFargeMedKom;
+    t.FastFarge = o.FastFargeMedKom;
+    t.EnFarge = o.BrukFastFargeUtenKom;
+    t.EnFargeVerdi = o.FastFargeUtenKom;
+    t.Strekbredde = o.StrekBredde;
+    t.Flater = o.Flater;
+    t.Skraver = o.FlaterSkraver;
+    t.VisKP = o.Kp;
+    t.KPMaalestokk = o.KpMstk;
+    t.VisAllePunkter = o.AllePkt;
+    t.PunktMaalestokk = o.AllePktMstk;
+    t.Punktdimensjon = o.PktDim;
+    t.Objektpil = o.Objektpil;
+    return t;
+}
+
+// MulDiv(a, b, c): a x b / c rounded, halves away from zero.
+int32_t datalagMulDiv(int32_t a, int32_t b, int32_t c)
+{
+    return static_cast<int32_t>(std::lround(static_cast<double>(a) * b / c));
+}
+
+} // namespace
+
+std::vector<LC_FILADM*> DatalagFiler(CTirbo& base)
+{
+    std::vector<LC_FILADM*> filer;
+    LC_FILADM* f = nullptr;
+    base.LC_InitNextFil(&f);
+    while (base.LC_NextFil(&f, false))
+        filer.push_back(f);
+    return filer;
+}
+
+int32_t SynlighetTilProsent(int32_t synlighet)
+{
+    return datalagMulDiv(synlighet, 100, 255);
+}
+
+uint8_t ProsentTilSynlighet(int32_t prosent)
+{
+    return static_cast<uint8_t>(std::clamp(datalagMulDiv(prosent, 255, 100), 0, 255));
+}
+
+void SettStandardKommandofil(std::u16string sti)
+{
+    std::lock_guard lock(g_standardKomfilLaas);
+    g_standardKomfil = std::move(sti);
+}
+
+std::u16string HentStandardKommandofil()
+{
+    std::lock_guard lock(g_standardKomfilLaas);
+    return g_standardKomfil;
+}
+
+cDatalag::cDatalag(int32_t type, std::u16string navn)
+    : base_(LagNyBase()), id_(UT_NyUuid()), type_(type), navn_(std::move(navn))
+{
+    kanMerkes_ = type == LT_FRAMGRUNN || type == LT_BAKGRUNN || type == LT_DATA || type == LT_GAVLO_OMRAADE ||
+                 type == LT_WMS || type == LT_WFS;
+    if (type == LT_FRAMGRUNN || type == LT_TEGNFORKLARING) {
+        aktive_.FastFargeMedKom = 0;
+        aktive_.FastFargeUtenKom = 0;
+    } else if (type == LT_GAVLO_OMRAADE) {
+        aktive_.StrekBredde = 1.0;
+        aktive_.FastFargeUtenKom = 0xFF8080;
+    } else if (type == LT_WFS) {
+        aktive_.BrukFastFargeUtenKom = false;
+        aktive_.Flater = true;
+        synlighet_ = 223;
+    }
+    if (type == LT_RUTENETT)
+        rutenett_ = cRutenettDef{};
+    regler_ = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+}
+
+cDatalag::~cDatalag()
+{
+    {
+        auto lock = AvbrytTegning();
+    }
+    std::lock_guard lock(bildeLaas_);
+    regler_.reset();
+    if (base_ && !ErWebLag() && type_ != LT_RUTENETT)
+        StengAlleFiler(0, 1);
+}
+
+std::u16string cDatalag::HentVisningsnavn() const
+{
+    if (type_ == LT_FRAMGRUNN)
+        return navn_ + u" (Framgrunn)";
+    if (type_ == LT_BAKGRUNN)
+        return navn_ + u" (Bakgrunn)";
+    return navn_;
+}
+
+bool cDatalag::SettType(int32_t type)
+{
+    const auto gyldig = [](int32_t t) { return t >= LT_FRAMGRUNN && t <= LT_DATA; };
+    if (!gyldig(type) || !gyldig(type_) || type == type_)
+        return false;
+    type_ = type;
+    return true;
+}
+
+void cDatalag::HentTegneoppsett(cLagTegneoppsett& aktive, cLagTegneoppsett& passive) const
+{
+    std::lock_guard lock(oppsettLaas_);
+    aktive = aktive_;
+    passive = passive_;
+}
+
+void cDatalag::SettTegneoppsettAktive(const cLagTegneoppsett& o)
+{
+    auto stopp = AvbrytTegning();
+    std::lock_guard lock(oppsettLaas_);
+    aktive_ = o;
+}
+
+void cDatalag::SettTegneoppsettPassive(const cLagTegneoppsett& o)
+{
+    auto stopp = AvbrytTegning();
+    std::lock_guard lock(oppsettLaas_);
+    passive_ = o;
+}
+
+void cDatalag::SettSynlighet(uint8_t s)
+{
+    synlighet_ = s;
+}
+
+void cDatalag::SettRefMaalestokk(int32_t m)
+{
+    auto stopp = AvbrytTegning();
+    refMaalestokk_ = m;
+}
+
+std::optional<cRutenettDef> cDatalag::HentRutenett() const
+{
+    std::lock_guard lock(oppsettLaas_);
+    return rutenett_;
+}
+
+void cDatalag::SettRutenett(const cRutenettDef& r)
+{
+    auto stopp = AvbrytTegning();
+    std::lock_guard lock(oppsettLaas_);
+    rutenett_ = r;
+}
+
+std::shared_ptr<cTegneregler> cDatalag::Regler() const
+{
+    std::lock_guard lock(bildeLaas_);
+    return regler_;
+}
+
+std::unique_lock<std::mutex> cDatalag::AvbrytTegning()
+{
+    avbryt_ = true;
+    std::unique_lock lock(tegneLaas_);
+    avbryt_ = false;
+    return lock;
+}
+
+bool cDatalag::avbrutt(const std::function<bool()>& f) const
+{
+    return avbryt_.load() || (f && f());
+}
+
+bool cDatalag::ByttKommandofil(std::u16string_view sti)
+{
+    if (sti.empty()) {
+        auto stopp = AvbrytTegning();
+        for (LC_FILADM* f : DatalagFiler(*base_))
+            base_->LC_EraseAllPrioritet(f);
+        if (!komfil_.empty() || Regler()->HentUtvalgBlokk()) {
+            komfil_.clear();
+            komfilTid_.reset();
+            {
+                std::lock_guard lock(bildeLaas_);
+                regler_ = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+            }
+            std::lock_guard lock(oppsettLaas_);
+            aktive_.MedKom = false;
+            passive_.MedKom = false;
+        }
+        return true;
+    }
+    // A complete new set is read before anything is swapped, and outside
+    // the drawing lock: the reader's messages are shown while no lock is
+    // held, and a drawing never sees a half-read rule set.
+    const std::u16string ny(sti);
+    const Kommandofilstempel tid = LesKommandofilstempel(ny);
+    auto nye = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+    nye->Symbolkatalog = Regler()->Symbolkatalog;
+    const bool ok = LesKommandofil(*base_, *nye, ny);
+    auto stopp = AvbrytTegning();
+    for (LC_FILADM* f : DatalagFiler(*base_))
+        base_->LC_EraseAllPrioritet(f);
+    // The time of a failed read is kept too: the file is read again only
+    // when it changes.
+    komfil_ = ny;
+    komfilTid_ = tid;
+    ++lesinger_;
+    std::lock_guard lock(bildeLaas_);
+    if (ok)
+        regler_ = std::move(nye);
+    else
+        regler_ = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+    return ok;
+}
+
+bool cDatalag::SjekkKomfilEndret()
+{
+    if (folgerStandard_) {
+        const std::u16string standard = HentStandardKommandofil();
+        if (standard != komfil_) {
+            const bool ok = ByttKommandofil(standard);
+            std::lock_guard lock(oppsettLaas_);
+            aktive_.MedKom = passive_.MedKom = !standard.empty();
+            return ok;
+        }
+    }
+    if (komfil_.empty())
+        return true;
+    const Kommandofilstempel naa = LesKommandofilstempel(komfil_);
+    // A file that is gone keeps the old rules; a failed read is tried again
+    // only when the file has changed since.
+    if (!naa.finnes || (komfilTid_ && *komfilTid_ == naa))
+        return true;
+    const std::u16string sti = komfil_;
+    return ByttKommandofil(sti);
+}
+
+int16_t cDatalag::AntallFiler() const
+{
+    return base_->LC_AntallFiler();
+}
+
+void cDatalag::StengFil(LC_FILADM* fil, int16_t idxModus, int16_t lukkModus)
+{
+    if (!fil)
+        return;
+    std::error_code ec;
+    const std::filesystem::path mappe = UT_TilPath(fil->Navn).parent_path();
+    const std::filesystem::path temp = UT_TilPath(HentTempKatalog());
+    const bool iTemp = !temp.empty() && (mappe == temp.lexically_normal() || std::filesystem::equivalent(mappe, temp, ec));
+    if (iTemp)
+        base_->LC_CloseDatafil(fil, 0, 0);
+    else
+        base_->LC_CloseDatafil(fil, idxModus, lukkModus);
+}
+
+void cDatalag::StengAlleFiler(int16_t idxModus, int16_t lukkModus)
+{
+    for (LC_FILADM* f : DatalagFiler(*base_))
+        StengFil(f, idxModus, lukkModus);
+}
+
+bool cDatalag::SkalTegnes() const
+{
+    std::lock_guard lock(oppsettLaas_);
+    if (type_ == LT_FRAMGRUNN)
+        return aktive_.TegnData || passive_.TegnData;
+    return aktive_.TegnData;
+}
+
+void cDatalag::NullstillBilde()
+{
+    std::lock_guard lock(bildeLaas_);
+    if (!bilde_.isNull())
+        bilde_.fill(Qt::transparent);
+}
+
+QImage cDatalag::Bilde() const
+{
+    std::lock_guard lock(bildeLaas_);
+    return bilde_;
+}
+
+bool cDatalag::Tegn(const cLagTegneoppdrag& o)
+{
+    std::unique_lock tegner(tegneLaas_);
+    if (o.bredde <= 0 || o.hoyde <= 0)
+        return false;
+    const int32_t b = static_cast<int32_t>(std::lround(o.bredde * o.pikselforhold));
+    const int32_t h = static_cast<int32_t>(std::lround(o.hoyde * o.pikselforhold));
+    QImage bilde(b, h, QImage::Format_ARGB32_Premultiplied);
+    if (bilde.isNull())
+        return false;
+    bilde.fill(Qt::transparent);
+    const std::shared_ptr<cTegneregler> regler = Regler();
+
+    const double* k = o.hjorner.data();
+    const double bredde = std::hypot(k[2] - k[0], k[3] - k[1]);
+    if (!(bredde > 0))
+        return false;
+    const double opplosning = kDatalagOpplosning * o.pikselforhold;
+    bilde.setDotsPerMeterX(static_cast<int>(opplosning));
+    bilde.setDotsPerMeterY(static_cast<int>(opplosning));
+    bool ferdig = true;
+    {
+        plat::qt::Surface dc(bilde);
+        cTegneflate flate;
+        flate.Opprett(&dc, plat::qt::Rect{0, 0, b, h}, kFlateGittOpplosning, opplosning, nullptr);
+        const double mstk = bredde / b * opplosning;
+        flate.SettTransformasjon(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], mstk, 0, 0);
+        // The surface lives for this drawing only.
+        struct Kobling {
+            cTegneregler& r;
+            ~Kobling() { r.KobleTil(nullptr, nullptr); }
+        } kobling{*regler};
+        regler->KobleTil(&flate, flate.HentTegner());
+        regler->SettRefMstkLag(refMaalestokk_.load());
+        if (type_ == LT_RUTENETT)
+            ferdig = tegnRutenett(*regler, o.avbrutt);
+        else if (!ErWebLag())
+            ferdig = tegnData(bilde, o, *regler);
+        regler->SettPrioritet(-1);
+    }
+    if (!ferdig || avbrutt(o.avbrutt))
+        return false;
+    bilde.setDevicePixelRatio(o.pikselforhold);
+    std::lock_guard lock(bildeLaas_);
+    bilde_ = std::move(bilde);
+    return true;
+}
+
+bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbr)
+{
+    cLagTegneoppsett a, p;
+    HentTegneoppsett(a, p);
+    const std::optional<cRutenettDef> r = HentRutenett();
+    if (!r || !a.TegnData || avbrutt(avbr))
+        return !avbrutt(avbr);
+    regler.TegnRutenett(r->Farge, r->StrekBredde, r->LengdeOst, r->LengdeNord, r->AvstandOst, r->AvstandNord,
+                        r->OffsetOst, r->OffsetNord);
+    return !avbrutt(avbr);
+}
+
+bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler)
+{
+    // Between groups: the abort, and now and then the picture as far as it
+    // has come, for the window's composing while the layers draw.
+    auto sistVist = std::chrono::steady_clock::now();
+    const auto stoppEllerVis = [&] {
+        if (avbrutt(o.avbrutt))
+            return true;
+        const auto naa = std::chrono::steady_clock::now();
+        if (naa - sistVist >= std::chrono::milliseconds(300)) {
+            sistVist = naa;
+            QImage del = bilde.copy();
+            del.setDevicePixelRatio(o.pikselforhold);
+            std::lock_guard lock(bildeLaas_);
+            bilde_ = std::move(del);
+        }
+        return false;
+    };
+    cLagTegneoppsett aktive, passive;
+    HentTegneoppsett(aktive, passive);
+    if (type_ == LT_FRAMGRUNN ? !(aktive.TegnData || passive.TegnData) : !aktive.TegnData)
+        return true;
+    CTirbo& base = *base_;
+    LC_UTVALG_BLOKK* blokk = regler.HentUtvalgBlokk();
+    const bool medRegler = blokk != nullptr;
+    regler.Aktiv = datalagOppsett(aktive, medRegler);
+    regler.Inaktiv = datalagOppsett(passive, medRegler);
+    const bool toPass = type_ == LT_FRAMGRUNN || type_ == LT_TEGNFORKLARING;
+    regler.Forgrunnslag = type_ == LT_FRAMGRUNN;
+    regler.Utvalgsfilter = toPass && o.utvalgAktivt;
+    const int16_t maksPrioritet = medRegler ? base.LC_MaksPrioritet(blokk) : 0;
+
+    // The search rectangle: the extent of the corners, wider when drawing
+    // by the rules (symbols and texts reach outside their groups).
+    const double* k = o.hjorner.data();
+    double minA = k[0], maxA = k[0], minN = k[1], maxN = k[1];
+    for (int i = 1; i < 4; ++i) {
+        minA = std::min(minA, k[2 * i]), maxA = std::max(maxA, k[2 * i]);
+        minN = std::min(minN, k[2 * i + 1]), maxN = std::max(maxN, k[2 * i + 1]);
+    }
+    const bool medKom = toPass ? (aktive.MedKom || passive.MedKom) : aktive.MedKom;
+    if (medKom && medRegler) {
+        const double dA = (maxA - minA) / 10.0, dN = (maxN - minN) / 20.0;
+        minA -= dA, maxA += dA, minN -= dN, maxN += dN;
+    }
+
+    // pass: 0 every group, 1 the groups outside the selection, 2 those in it.
+    const auto iPass = [&](const LC_BGR& bgr, int pass) {
+        if (pass == 0)
+            return true;
+        const bool valgt = base.LC_GetBt(&bgr, 1) != 0;
+        return pass == 2 ? valgt : !valgt;
+    };
+    const auto iVindu = [&](const LC_BGR& bgr) {
+        double g0 = 0, h0 = 0, g1 = 0, h1 = 0;
+        return !(base.LC_GetGrWin(&bgr, &g0, &h0, &g1, &h1) && (g1 < minA || g0 > maxA || h1 < minN || h0 > maxN));
+    };
+    const auto les = [&](LC_BGR& bgr) {
+        const int16_t navn = base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        return navn >= 0 && navn != L_HODE;
+    };
+    // By priority: every priority in turn, the groups of that priority.
+    const auto prioritert = [&](int pass) {
+        for (int16_t i = 0; i <= maksPrioritet; ++i) {
+            regler.SettPrioritet(i);
+            LC_BGR bgr;
+            base.LC_InitNextBgr(&bgr);
+            while (base.LC_NextBgr(&bgr, false)) {
+                if (stoppEllerVis())
+                    return false;
+                if (!iVindu(bgr) || !iPass(bgr, pass))
+                    continue;
+                if (!base.LC_InqPrioritet(&bgr, 127)) {
+                    if (!les(bgr))
+                        continue;
+                    base.LC_BeregnPrioritet(blokk);
+                }
+                if (base.LC_InqPrioritet(&bgr, i) && les(bgr))
+                    regler.TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
+            }
+        }
+        return true;
+    };
+    // Simply: areas first, then lines, points and texts on top.
+    const auto enkel = [&](int pass, const cLagTegneoppsett& oppsett) {
+        regler.SettPrioritet(-1);
+        for (const int16_t hva : {TR_TEGN_FLATER, TR_TEGN_UTEN_FLATER}) {
+            if (hva == TR_TEGN_FLATER && !(regler.HarFlateregler() || oppsett.Flater))
+                continue;
+            LC_BGR bgr;
+            base.LC_InitNextBgr(&bgr);
+            while (base.LC_NextBgr(&bgr, false)) {
+                if (stoppEllerVis())
+                    return false;
+                if (iVindu(bgr) && iPass(bgr, pass) && les(bgr))
+                    regler.TegnGruppe(hva, TR_EGEN_FARGE, 1, INT32_MAX);
+            }
+        }
+        return true;
+    };
+    const auto tegnPass = [&](int pass, const cLagTegneoppsett& oppsett) {
+        if (maksPrioritet > 0 && oppsett.MedKom && medRegler)
+            return prioritert(pass);
+        return enkel(pass, oppsett);
+    };
+
+    if (toPass) {
+        // The inactive pass only while a selection is in force.
+        if (o.utvalgAktivt && passive.TegnData && !tegnPass(1, passive))
+            return false;
+        if (aktive.TegnData && !tegnPass(o.utvalgAktivt ? 2 : 0, aktive))
+            return false;
+    } else if (!tegnPass(0, aktive)) {
+        return false;
+    }
+    return !avbrutt(o.avbrutt);
+}

@@ -1,0 +1,174 @@
+#pragma once
+// One layer of the map: its own file base with its data files, the draw
+// rules of its command file, two drawing set-ups, an opacity and, for a grid
+// layer, the grid. The layer draws itself into its own picture (ARGB32,
+// premultiplied, transparent where nothing is drawn); the administration
+// composes the pictures into the window.
+//
+// Layers are held by shared ownership (CLagAdmin and whoever works on one),
+// so a layer taken out of the list lives until its last user lets go. A
+// drawing runs under the layer's drawing lock; changes that a drawing reads
+// (rules, set-ups, opacity, reference scale) first stop the layer's drawing
+// (AvbrytTegning) and are made under that lock.
+#include <QtGui/QImage>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "TegneJobb.h"
+#include "cLagTegneoppsett.h"
+
+class CTirbo;
+class cTegneregler;
+struct LC_FILADM;
+
+// Layer kinds.
+enum : int32_t {
+    LT_FRAMGRUNN = 1,
+    LT_BAKGRUNN = 2,
+    LT_DATA = 3,
+    LT_GAVLO_OMRAADE = 4,
+    LT_WMS = 5,
+    LT_WMTS = 6,
+    LT_WFS = 7,
+    LT_RUTENETT = 10,
+    LT_TEGNFORKLARING = 11,
+};
+
+// One drawing of a layer: the window as four corners (east, north of upper
+// left, upper right, lower right, lower left), the picture's size in
+// pixels, and the abort poll.
+struct cLagTegneoppdrag {
+    std::array<double, 8> hjorner{};
+    int32_t bredde = 0;
+    int32_t hoyde = 0;
+    double pikselforhold = 1.0;
+    // A selection of active data is in force (groups with user bit 1).
+    bool utvalgAktivt = false;
+    std::function<bool()> avbrutt;
+};
+
+class cDatalag {
+public:
+    cDatalag(int32_t type, std::u16string navn);
+    ~cDatalag();
+    cDatalag(const cDatalag&) = delete;
+    cDatalag& operator=(const cDatalag&) = delete;
+
+    const std::u16string& Id() const { return id_; }
+    int32_t Type() const { return type_; }
+    const std::u16string& Navn() const { return navn_; }
+    void SettNavn(std::u16string navn) { navn_ = std::move(navn); }
+    // The name, with " (Framgrunn)" or " (Bakgrunn)" for those kinds.
+    std::u16string HentVisningsnavn() const;
+    CTirbo& Base() { return *base_; }
+    CTirbo* BasePeker() { return base_.get(); }
+
+    bool ErDatalag() const { return type_ >= LT_FRAMGRUNN && type_ <= LT_GAVLO_OMRAADE; }
+    bool ErWebLag() const { return type_ >= LT_WMS && type_ <= LT_WFS; }
+    bool ErBildeLag() const { return type_ == LT_WMS || type_ == LT_WMTS; }
+    // Changes only between kinds 1, 2 and 3; other changes are ignored.
+    bool SettType(int32_t type);
+
+    // ---- Drawing set-up (stored under the drawing lock) ----
+    void HentTegneoppsett(cLagTegneoppsett& aktive, cLagTegneoppsett& passive) const;
+    void SettTegneoppsettAktive(const cLagTegneoppsett& o);
+    void SettTegneoppsettPassive(const cLagTegneoppsett& o);
+    uint8_t Synlighet() const { return synlighet_.load(); }
+    void SettSynlighet(uint8_t s);
+    int32_t RefMaalestokk() const { return refMaalestokk_.load(); }
+    void SettRefMaalestokk(int32_t m);
+    bool Merket() const { return merket_; }
+    bool KanMerkes() const { return kanMerkes_; }
+    void SettMerket(bool m) { merket_ = kanMerkes_ && m; }
+    // The grid of a grid layer (none for other kinds until one is given).
+    std::optional<cRutenettDef> HentRutenett() const;
+    void SettRutenett(const cRutenettDef& r);
+
+    // ---- Command file ----
+    const std::u16string& Komfil() const { return komfil_; }
+    // Reads a complete new rule set from the file and swaps it in; an empty
+    // path drops the rules. False when the file cannot be read or its rules
+    // are faulty (the reader has shown its messages); the path is kept and
+    // the file is not read again until it changes on disk.
+    bool ByttKommandofil(std::u16string_view sti);
+    // Re-reads the command file when it changed on disk since the last read
+    // (also a failed one). A file that cannot be found keeps the old rules.
+    bool SjekkKomfilEndret();
+    // How often the command file has been read.
+    int32_t AntallLesinger() const { return lesinger_; }
+    // The rules of the layer (never null); for the draw-layer dialog.
+    std::shared_ptr<cTegneregler> Regler() const;
+    // Follows the program's default command file (the default layers, until
+    // a command file is chosen for them).
+    void SettFolgerStandardKomfil(bool f) { folgerStandard_ = f; }
+    bool FolgerStandardKomfil() const { return folgerStandard_; }
+
+    // ---- Files ----
+    int16_t AntallFiler() const;
+    // Closes every data file; files of the program's temporary folder
+    // without writing anything back.
+    void StengAlleFiler(int16_t idxModus, int16_t lukkModus);
+    void StengFil(LC_FILADM* fil, int16_t idxModus, int16_t lukkModus);
+
+    // ---- Drawing ----
+    // kind 1: either set-up draws; other kinds: the active one.
+    bool SkalTegnes() const;
+    // Draws the layer into a new picture for the request and keeps it.
+    // Returns false when the drawing was aborted (the old picture stays).
+    bool Tegn(const cLagTegneoppdrag& oppdrag);
+    // Stops a running drawing of this layer and waits for it to end.
+    // While the returned lock lives, the layer does not draw.
+    std::unique_lock<std::mutex> AvbrytTegning();
+    void NullstillBilde();
+    // The picture of the last drawing (shared, cheap to copy).
+    QImage Bilde() const;
+
+private:
+    bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler);
+    bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
+    bool avbrutt(const std::function<bool()>& f) const;
+
+    std::unique_ptr<CTirbo> base_;
+    std::u16string id_;
+    int32_t type_;
+    std::u16string navn_;
+    std::u16string komfil_;
+    std::optional<Kommandofilstempel> komfilTid_;
+    int32_t lesinger_ = 0;
+    bool folgerStandard_ = false;
+    std::atomic<int32_t> refMaalestokk_{0};
+    cLagTegneoppsett aktive_;
+    cLagTegneoppsett passive_;
+    std::atomic<uint8_t> synlighet_{255};
+    bool merket_ = false;
+    bool kanMerkes_ = false;
+    std::optional<cRutenettDef> rutenett_;
+
+    // Short: the set-up records and the grid; a drawing copies them.
+    mutable std::mutex oppsettLaas_;
+    // Held for a whole drawing, and while the rules are swapped.
+    mutable std::mutex tegneLaas_;
+    std::atomic<bool> avbryt_{false};
+    // Guards the picture and the rule pointer for short copies.
+    mutable std::mutex bildeLaas_;
+    QImage bilde_;
+    std::shared_ptr<cTegneregler> regler_;
+};
+
+// The data files of a base, in its order.
+std::vector<LC_FILADM*> DatalagFiler(CTirbo& base);
+
+// The program's default command file for the default layers (the
+// environment's KOVLA_TEGNEREGLER until the command-file dialog exists).
+void SettStandardKommandofil(std::u16string sti);
+std::u16string HentStandardKommandofil();

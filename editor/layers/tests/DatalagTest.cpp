@@ -1,0 +1,393 @@
+// The layers drawing into their pictures and the composing: opacity and
+// order, the grid (lines, crosses, the 200-line limit, offsets), the
+// selection passes of the foreground layer, the command file read again when
+// it changes, and a layer deleted or changed while it draws.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "CLagAdmin.h"
+#include "CTirbo.h"
+#include "LC_Typer.h"
+#include "TegneTestHjelp.h"
+#include "cTegneregler.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string no(double ost, double nord)
+{
+    return std::to_string(static_cast<long>(nord * 100)) + " " + std::to_string(static_cast<long>(ost * 100)) + "\n";
+}
+
+std::string hode()
+{
+    return ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n...ENHET 0.01\n"
+           "..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 200 200\n";
+}
+
+// A file of lines (east1, north1) - (east2, north2), numbered from 1.
+fs::path linjefil(const std::string& navn, const std::vector<std::array<double, 4>>& linjer)
+{
+    std::string s = hode();
+    int nr = 1;
+    for (const auto& l : linjer)
+        s += ".KURVE " + std::to_string(nr++) + ":\n..OBJTYPE Veg\n..NØ\n" + no(l[0], l[1]) + no(l[2], l[3]);
+    return SkrivFil(navn, s + ".SLUTT\n");
+}
+
+void aapne(cDatalag& lag, const fs::path& sos)
+{
+    int16_t status = 0;
+    LC_FILADM* fil = nullptr;
+    ASSERT_TRUE(lag.Base().LC_OpenSos(U16(sos), LC_IDX_BYGG, 0, &fil, &status));
+}
+
+// Terrain 0-200 m on 200 x 200 pixels (north up).
+cLagTegneoppdrag oppdrag(double storrelse = 200, int piksler = 200)
+{
+    cLagTegneoppdrag o;
+    o.hjorner = {0, storrelse, storrelse, storrelse, storrelse, 0, 0, 0};
+    o.bredde = o.hoyde = piksler;
+    return o;
+}
+
+// Without the command file, in one fixed colour (COLORREF) and 1 mm wide.
+void fastFarge(cDatalag& lag, uint32_t farge)
+{
+    cLagTegneoppsett a, p;
+    lag.HentTegneoppsett(a, p);
+    a.MedKom = false;
+    a.BrukFastFargeUtenKom = true;
+    a.FastFargeUtenKom = farge;
+    a.StrekBredde = 1.0;
+    lag.SettTegneoppsettAktive(a);
+}
+
+QRgb rgb(const QImage& b, int x, int y)
+{
+    return b.pixel(x, y) & 0xFFFFFF;
+}
+
+int alfa(const QImage& b, int x, int y)
+{
+    return qAlpha(b.pixel(x, y));
+}
+
+// Something drawn within one pixel of (x, y).
+bool tegnetVed(const QImage& b, int x, int y)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (x + dx >= 0 && y + dy >= 0 && x + dx < b.width() && y + dy < b.height() && alfa(b, x + dx, y + dy) > 0)
+                return true;
+    return false;
+}
+
+QImage hvitt()
+{
+    QImage v(200, 200, QImage::Format_RGB32);
+    v.fill(Qt::black);
+    return v;
+}
+
+TEST(Datalag, SammensetningEtterRekkefolgeOgSynlighet)
+{
+    CLagAdmin a;
+    const LagPeker topp = a.NyttLag(LT_DATA, u"Topp");
+    const LagPeker bunn = a.NyttLag(LT_DATA, u"Bunn");
+    aapne(*topp, linjefil("sam/topp.sos", {{{20, 100, 180, 100}}}));
+    aapne(*bunn, linjefil("sam/bunn.sos", {{{100, 20, 100, 180}}}));
+    fastFarge(*topp, 0x0000FF); // red
+    fastFarge(*bunn, 0xFF0000); // blue
+    bunn->SettSynlighet(128);
+    ASSERT_TRUE(a.TegnAlleLag(oppdrag()));
+    QImage v = hvitt();
+    a.OppdaterSkjerm(v);
+    v.save(QString::fromStdString((TestMappe() / "sammensatt.png").string()));
+    EXPECT_EQ(rgb(v, 50, 100), 0xFF0000u) << "the top layer at full opacity";
+    EXPECT_EQ(rgb(v, 100, 100), 0xFF0000u) << "the first layer lies on top";
+    const QRgb halv = v.pixel(100, 50);
+    EXPECT_NEAR(qBlue(halv), 255, 2);
+    EXPECT_NEAR(qRed(halv), 127, 3) << "blue at 128 over white";
+    EXPECT_EQ(rgb(v, 30, 30), 0xFFFFFFu);
+
+    // A grid on top of both.
+    const LagPeker g = a.NyttLag(LT_RUTENETT, u"Nytt rutenett");
+    cRutenettDef r;
+    r.AvstandOst = r.AvstandNord = r.LengdeOst = r.LengdeNord = 50;
+    r.Farge = 0x00FF00;
+    r.StrekBredde = 0.5;
+    g->SettRutenett(r);
+    ASSERT_TRUE(a.TegnAlleLag(oppdrag()));
+    a.OppdaterSkjerm(v);
+    EXPECT_EQ(rgb(v, 50, 100), 0x00FF00u) << "the grid over the top layer";
+    EXPECT_EQ(rgb(v, 30, 30), 0xFFFFFFu);
+}
+
+TEST(Datalag, UtenDatafilBareBakgrunn)
+{
+    CLagAdmin a;
+    a.LagStandardlag();
+    a.NyttLag(LT_RUTENETT, u"Nytt rutenett");
+    a.SettBakgrunnsfarge(0x102030);
+    ASSERT_TRUE(a.TegnAlleLag(oppdrag()));
+    QImage v = hvitt();
+    a.OppdaterSkjerm(v);
+    for (int x : {0, 50, 100, 199})
+        EXPECT_EQ(rgb(v, x, x), 0x302010u);
+}
+
+TEST(Datalag, Rutenett)
+{
+    struct Tilfelle {
+        const char* hva;
+        double omraade;     // terrain edge (m) on 200 pixels
+        double avstandOst, avstandNord, lengdeOst, lengdeNord, offsetOst;
+        std::vector<std::pair<int, int>> tegnet, tomt;
+    };
+    const Tilfelle tilfeller[] = {
+        {"linjer", 200, 50, 50, 50, 50, 0, {{50, 10}, {10, 50}, {150, 173}}, {{25, 25}, {75, 130}}},
+        {"kryss", 200, 50, 50, 10, 10, 0, {{50, 50}, {46, 50}, {50, 54}}, {{50, 70}, {70, 50}}},
+        {"200 linjer tegnes ikke", 200, 1, 1, 1, 1, 0, {}, {{50, 50}, {100, 100}}},
+        {"199 linjer tegnes", 200, 1.01, 200, 1.01, 200, 0, {{101, 30}}, {}},
+        {"800 m østlig forskyvning", 4000, 1600, 1200, 1600, 1200, 800, {{40, 10}, {120, 10}}, {{80, 10}, {0, 70}}},
+        {"avstand 0", 200, 0, 50, 0, 50, 0, {}, {{0, 50}, {100, 150}}},
+    };
+    for (const auto& t : tilfeller) {
+        cDatalag g(LT_RUTENETT, u"R");
+        cRutenettDef r;
+        r.AvstandOst = t.avstandOst, r.AvstandNord = t.avstandNord;
+        r.LengdeOst = t.lengdeOst, r.LengdeNord = t.lengdeNord;
+        r.OffsetOst = t.offsetOst;
+        r.StrekBredde = 0.3;
+        g.SettRutenett(r);
+        ASSERT_TRUE(g.Tegn(oppdrag(t.omraade))) << t.hva;
+        const QImage b = g.Bilde();
+        b.save(QString::fromStdString((TestMappe() / (std::string("rutenett-") + t.hva + ".png")).string()));
+        for (auto [x, y] : t.tegnet)
+            EXPECT_TRUE(tegnetVed(b, x, y)) << t.hva << " at " << x << "," << y;
+        for (auto [x, y] : t.tomt)
+            EXPECT_FALSE(tegnetVed(b, x, y)) << t.hva << " at " << x << "," << y;
+    }
+}
+
+TEST(Datalag, RutenettAvSlaattTegnerIkke)
+{
+    cDatalag g(LT_RUTENETT, u"R");
+    cLagTegneoppsett a, p;
+    g.HentTegneoppsett(a, p);
+    a.TegnData = false;
+    g.SettTegneoppsettAktive(a);
+    EXPECT_FALSE(g.SkalTegnes());
+}
+
+// The foreground layer with a selection in force: the inactive set-up off
+// shows only the selected group; on, the others in its own colour.
+TEST(Datalag, UtvalgAktiveOgPassive)
+{
+    CLagAdmin adm;
+    adm.LagStandardlag();
+    cDatalag& f = *adm.Framgrunn();
+    aapne(f, linjefil("utvalg/data.sos", {{{20, 140, 180, 140}}, {{20, 60, 180, 60}}}));
+    // Group 2 (north 60, pixel row 140) is selected.
+    LC_BGR bgr;
+    f.Base().LC_InitNextBgr(&bgr);
+    int nr = 0;
+    while (f.Base().LC_NextBgr(&bgr, false)) {
+        if (f.Base().LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE)
+            continue;
+        if (++nr == 2)
+            f.Base().LC_SetBt(&bgr, 1);
+    }
+    cLagTegneoppsett a, p;
+    f.HentTegneoppsett(a, p);
+    a.StrekBredde = p.StrekBredde = 1.0;
+    a.FastFargeUtenKom = 0x0000FF;
+    p.FastFargeUtenKom = 0x00FF00;
+    p.TegnData = false;
+    f.SettTegneoppsettAktive(a);
+    f.SettTegneoppsettPassive(p);
+
+    struct Tilfelle {
+        bool utvalg;
+        bool passiv;
+        QRgb rad60, rad140; // colour of row 60 (group 1) and 140 (group 2), 0 for nothing
+    } tilfeller[] = {
+        {false, false, 0x0000FF, 0x0000FF}, // no selection: every group by the active set-up
+        {true, false, 0, 0x0000FF},         // only the selected group
+        {true, true, 0x00FF00, 0x0000FF},   // the others by the inactive set-up
+    };
+    for (const auto& t : tilfeller) {
+        p.TegnData = t.passiv;
+        f.SettTegneoppsettPassive(p);
+        cLagTegneoppdrag o = oppdrag();
+        o.utvalgAktivt = t.utvalg;
+        ASSERT_TRUE(f.Tegn(o));
+        const QImage b = f.Bilde();
+        const auto farge = [&](int y) -> QRgb {
+            return alfa(b, 100, y) == 0 ? 0u : (qRgb(qRed(b.pixel(100, y)), qGreen(b.pixel(100, y)), qBlue(b.pixel(100, y))) & 0xFFFFFF);
+        };
+        // COLORREF 0x0000FF is red, 0x00FF00 green.
+        const auto qt = [](QRgb c) -> QRgb { return c == 0 ? 0u : qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF) & 0xFFFFFF; };
+        EXPECT_EQ(farge(60), qt(t.rad60)) << t.utvalg << t.passiv;
+        EXPECT_EQ(farge(140), qt(t.rad140)) << t.utvalg << t.passiv;
+    }
+}
+
+const char* kRegler = ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL Veg\n"
+                      ".DEF-TEGNEREGEL Veg\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 1\n";
+
+void skrivOgFlyttTid(const fs::path& sti, const std::string& innhold, int sekunder)
+{
+    std::ofstream(sti, std::ios::binary | std::ios::trunc) << innhold;
+    fs::last_write_time(sti, fs::file_time_type::clock::now() + std::chrono::seconds(sekunder));
+}
+
+TEST(Datalag, KommandofilLesesNaarDenEndres)
+{
+    BoksOpptak bokser;
+    cDatalag l(LT_DATA, u"L");
+    const fs::path kom = SkrivFil("komfil/regler.kom", kRegler);
+    ASSERT_TRUE(l.ByttKommandofil(U16(kom)));
+    EXPECT_EQ(l.AntallLesinger(), 1);
+    const auto foer = l.Regler();
+    ASSERT_NE(foer->HentUtvalgBlokk(), nullptr);
+
+    // Unchanged: not read.
+    EXPECT_TRUE(l.SjekkKomfilEndret());
+    EXPECT_TRUE(l.SjekkKomfilEndret());
+    EXPECT_EQ(l.AntallLesinger(), 1);
+    // Touched: read once.
+    skrivOgFlyttTid(kom, kRegler, 5);
+    EXPECT_TRUE(l.SjekkKomfilEndret());
+    EXPECT_TRUE(l.SjekkKomfilEndret());
+    EXPECT_EQ(l.AntallLesinger(), 2);
+    const auto etter = l.Regler();
+    EXPECT_NE(etter, foer);
+    // Deleted: the old rules stay.
+    fs::remove(kom);
+    EXPECT_TRUE(l.SjekkKomfilEndret());
+    EXPECT_EQ(l.AntallLesinger(), 2);
+    EXPECT_EQ(l.Regler(), etter);
+    EXPECT_NE(l.Regler()->HentUtvalgBlokk(), nullptr);
+
+    // A faulty file: one set of messages for each change, not one a drawing.
+    const std::string feil = ".GRUPPE-UTVALG A\n..VELG ..OBJTYPE = Bygning\n..BRUK-REGEL Udefinert\n";
+    skrivOgFlyttTid(kom, feil, 10);
+    const size_t start = bokser.bokser.size();
+    EXPECT_FALSE(l.SjekkKomfilEndret());
+    const size_t enGang = bokser.bokser.size() - start;
+    EXPECT_GE(enGang, 1u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(l.SjekkKomfilEndret());
+    EXPECT_EQ(bokser.bokser.size() - start, enGang);
+    EXPECT_EQ(l.Komfil(), U16(kom));
+    skrivOgFlyttTid(kom, feil + "!\n", 15);
+    EXPECT_FALSE(l.SjekkKomfilEndret());
+    EXPECT_EQ(bokser.bokser.size() - start, 2 * enGang);
+
+    // An empty path drops the rules and the with-command-file choice.
+    EXPECT_TRUE(l.ByttKommandofil(u""));
+    EXPECT_TRUE(l.Komfil().empty());
+    cLagTegneoppsett a, p;
+    l.HentTegneoppsett(a, p);
+    EXPECT_FALSE(a.MedKom);
+    EXPECT_TRUE(l.ByttKommandofil(u"")) << "nothing to drop";
+}
+
+TEST(Datalag, TegnerEtterKommandofil)
+{
+    cDatalag l(LT_DATA, u"L");
+    aapne(l, linjefil("medkom/data.sos", {{{20, 100, 180, 100}}}));
+    ASSERT_TRUE(l.ByttKommandofil(U16(SkrivFil("medkom/regler.kom", kRegler))));
+    cLagTegneoppsett a, p;
+    l.HentTegneoppsett(a, p);
+    a.MedKom = true;
+    l.SettTegneoppsettAktive(a);
+    ASSERT_TRUE(l.Tegn(oppdrag()));
+    EXPECT_EQ(l.Bilde().pixel(100, 100), qRgb(255, 0, 0));
+}
+
+// A big base that takes its time to draw.
+fs::path storBase(int antall)
+{
+    std::string s = hode();
+    for (int i = 1; i <= antall; ++i) {
+        const double n = 1 + (i % 197);
+        s += ".KURVE " + std::to_string(i) + ":\n..OBJTYPE Veg\n..NØ\n";
+        for (int k = 0; k < 20; ++k)
+            s += no(1 + k * 9.5, n + (k % 2));
+    }
+    return SkrivFil("stor/data.sos", s + ".SLUTT\n");
+}
+
+// Starts a drawing on a thread and returns once it has begun.
+struct Tegning {
+    explicit Tegning(LagPeker l) : lag(std::move(l))
+    {
+        cLagTegneoppdrag o = oppdrag();
+        o.avbrutt = [this] {
+            startet = true;
+            return false;
+        };
+        traad = std::thread([this, o] { ferdig = lag->Tegn(o) ? 1 : 0; });
+        while (!startet)
+            std::this_thread::yield();
+    }
+    ~Tegning()
+    {
+        if (traad.joinable())
+            traad.join();
+    }
+    LagPeker lag;
+    std::atomic<bool> startet{false};
+    std::atomic<int> ferdig{-1};
+    std::thread traad;
+};
+
+TEST(Datalag, SlettesMensDetTegner)
+{
+    const fs::path sos = storBase(8000);
+    CLagAdmin a;
+    a.LagStandardlag();
+    LagPeker l = a.NyttLag(LT_DATA, u"Stor");
+    aapne(*l, sos);
+    const cDatalag* peker = l.get();
+    Tegning t(std::move(l));
+    EXPECT_TRUE(a.SlettLag(peker));
+    t.traad.join();
+    EXPECT_EQ(t.ferdig.load(), 0) << "the drawing was stopped";
+    EXPECT_EQ(a.AntallLag(), 2u);
+    EXPECT_EQ(t.lag->Navn(), u"Stor");
+}
+
+TEST(Datalag, OppsettLagresMensDetTegner)
+{
+    const fs::path sos = storBase(8000);
+    auto l = std::make_shared<cDatalag>(LT_DATA, u"Stor");
+    aapne(*l, sos);
+    Tegning t(l);
+    cLagTegneoppsett a, p;
+    l->HentTegneoppsett(a, p);
+    a.FastFargeUtenKom = 0x123456;
+    l->SettTegneoppsettAktive(a);
+    l->SettRefMaalestokk(1000);
+    EXPECT_TRUE(l->ByttKommandofil(U16(SkrivFil("stor/regler.kom", kRegler))));
+    t.traad.join();
+    EXPECT_EQ(t.ferdig.load(), 0);
+    cLagTegneoppsett a2, p2;
+    l->HentTegneoppsett(a2, p2);
+    EXPECT_EQ(a2.FastFargeUtenKom, 0x123456u);
+    EXPECT_EQ(l->RefMaalestokk(), 1000);
+}
+
+} // namespace

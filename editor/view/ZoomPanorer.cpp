@@ -1,0 +1,201 @@
+#include "ZoomPanorer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "GM_Geometri.h"
+#include "cTegneflate.h"
+
+namespace {
+
+double zoomBegrensOpp(double ny, double skala, bool geografisk)
+{
+    if (ny > kViMaksSkala)
+        return geografisk ? skala : kViMaksSkala;
+    return ny;
+}
+
+void zoomSettMedGrenser(cTegneflate& flate, const ViHjorner& h, double skala)
+{
+    ViSettHjorner(flate, h, skala);
+    const double s = flate.HentMaalestokkfaktor();
+    if (s < kViMinSkala)
+        ViSettHjorner(flate, h, kViMinSkala);
+    else if (s > kViMaksSkala)
+        ViSettHjorner(flate, h, kViMaksSkala);
+}
+
+std::u16string zoomAscii(const char* s)
+{
+    return std::u16string(s, s + std::char_traits<char>::length(s));
+}
+
+} // namespace
+
+ViHjorner ViHentHjorner(const cTegneflate& flate)
+{
+    ViHjorner h{};
+    flate.HentVindu(&h[0], &h[1], &h[2], &h[3], &h[4], &h[5], &h[6], &h[7]);
+    return h;
+}
+
+void ViSettHjorner(cTegneflate& flate, const ViHjorner& h, double skala, int fyll)
+{
+    flate.SettTransformasjon(h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], skala, 5, fyll);
+}
+
+double ViBegrensSkala(double skala, double divisor, bool geografisk)
+{
+    const double ny = skala / divisor;
+    if (ny < kViMinSkala)
+        return geografisk ? skala : kViMinSkala;
+    return ny;
+}
+
+double ViZoomInnSkala(double skala, bool geografisk)
+{
+    return ViBegrensSkala(skala, 2.0, geografisk);
+}
+
+double ViZoomUtSkala(double skala, bool geografisk)
+{
+    return zoomBegrensOpp(skala * 2.0, skala, geografisk);
+}
+
+double ViHjulUtSkala(double skala, bool geografisk)
+{
+    return zoomBegrensOpp(skala * 1.5, skala, geografisk);
+}
+
+void ViZoomFaktor(cTegneflate& flate, bool inn, bool geografisk)
+{
+    const ViHjorner h = ViHentHjorner(flate);
+    const double s = flate.HentMaalestokkfaktor();
+    const double ny = inn ? ViZoomInnSkala(s, geografisk) : ViZoomUtSkala(s, geografisk);
+    flate.HuskForrigeVindu(1, 0);
+    ViSettHjorner(flate, h, ny);
+}
+
+void ViHjulZoom(cTegneflate& flate, double nySkala, double pekerX, double pekerY, bool vedPeker)
+{
+    const ViHjorner h = ViHentHjorner(flate);
+    int32_t px = 0, py = 0;
+    flate.HuskForrigeVindu(1, 0);
+    if (!vedPeker || !flate.TerrengTilPikselSjekket(pekerX, pekerY, &px, &py)) {
+        ViSettHjorner(flate, h, nySkala);
+        return;
+    }
+    ViSettHjorner(flate, h, nySkala, 0);
+    double x = 0, y = 0;
+    flate.PikselTilTerreng(px, py, &x, &y);
+    const double dx = x - pekerX, dy = y - pekerY;
+    ViHjorner ny = ViHentHjorner(flate);
+    for (size_t i = 0; i < 8; i += 2) {
+        ny[i] -= dx;
+        ny[i + 1] -= dy;
+    }
+    ViSettHjorner(flate, ny, nySkala);
+}
+
+void ViZoomTilVindu(cTegneflate& flate, const std::array<double, 4>& x, const std::array<double, 4>& y,
+                    double zoomfaktor)
+{
+    double skala = 0.0;
+    if (!(GM_Avstand(x[0], y[0], x[1], y[1]) > 1e-6 && GM_Avstand(x[0], y[0], x[3], y[3]) > 1e-6))
+        skala = flate.HentMaalestokkfaktor() / (zoomfaktor > 0 ? zoomfaktor : 1.0);
+    zoomSettMedGrenser(flate, {x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]}, skala);
+}
+
+void ViPanorerRetning(cTegneflate& flate, int32_t tast)
+{
+    ViHjorner h = ViHentHjorner(flate);
+    const double s = flate.HentMaalestokkfaktor();
+    // Corners: 0 upper-left, 1 upper-right, 2 lower-right, 3 lower-left.
+    const auto fra = [&](int a, int b) {
+        double retning = 0, lengde = 0;
+        GM_RetningOgAvstand(h[2 * a], h[2 * a + 1], h[2 * b], h[2 * b + 1], &retning, &lengde);
+        return std::pair{retning, lengde};
+    };
+    const auto [retning, lengde] = tast == 38 ? fra(3, 0) : tast == 39 ? fra(0, 1) : tast == 40 ? fra(0, 3) : fra(1, 0);
+    for (size_t i = 0; i < 8; i += 2)
+        GM_PolarPunkt(&h[i], &h[i + 1], retning, lengde / 2.0);
+    ViSettHjorner(flate, h, s);
+}
+
+void ViPlasser(cTegneflate& flate, double dx, double dy)
+{
+    ViHjorner h = ViHentHjorner(flate);
+    for (size_t i = 0; i < 8; i += 2) {
+        h[i] -= dx;
+        h[i + 1] -= dy;
+    }
+    ViSettHjorner(flate, h, flate.HentMaalestokkfaktor());
+    if (flate.HentTegner())
+        flate.OppdaterVindu();
+}
+
+std::optional<ViHjorner> ViVinduForOmraade(double minX, double minY, double maxX, double maxY, bool rotasjon,
+                                           double rotasjonRad)
+{
+    // The file base's empty extent runs from the largest to the smallest
+    // whole number: nothing to zoom to.
+    if (!(std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY)) || minX > maxX ||
+        minY > maxY)
+        return std::nullopt;
+    double ost[4] = {minX, maxX, maxX, minX};
+    double nord[4] = {maxY, maxY, minY, minY};
+    if (rotasjon && rotasjonRad != 0.0) {
+        const double gon = rotasjonRad / std::numbers::pi * 200.0;
+        double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+        GM_RoterRektangel(gon, 5, ost, nord, &a0, &n0, &a1, &n1);
+        double o2[4] = {a0, a1, a1, a0};
+        double n2[4] = {n1, n1, n0, n0};
+        GM_RoterRektangel(gon, 5, o2, n2, &a0, &n0, &a1, &n1);
+        std::copy(o2, o2 + 4, ost);
+        std::copy(n2, n2 + 4, nord);
+    }
+    return ViHjorner{ost[0], nord[0], ost[1], nord[1], ost[2], nord[2], ost[3], nord[3]};
+}
+
+std::optional<ViHjorner> ViSentrumVindu(const cTegneflate& flate, double nord, double ost, double skala,
+                                        bool rotasjon)
+{
+    if (!flate.HentVisning())
+        return std::nullopt;
+    const ViHjorner h = ViHentHjorner(flate);
+    double minX = h[0], maxX = h[0], minY = h[1], maxY = h[1];
+    for (size_t i = 2; i < 8; i += 2) {
+        minX = std::min(minX, h[i]), maxX = std::max(maxX, h[i]);
+        minY = std::min(minY, h[i + 1]), maxY = std::max(maxY, h[i + 1]);
+    }
+    const double rot = flate.HentRotasjon();
+    const double deler = rotasjon ? 3.0 * std::cos(rot) : 3.0;
+    const double minste = std::min((maxX - minX) / deler, (maxY - minY) / deler);
+    double m = minste != 0.0 ? flate.HentMaalestokkfaktor() / minste : 0.0;
+    if (m == 0.0 || !std::isfinite(m))
+        m = 1.0;
+    double halv = 1.5;
+    if (skala > m)
+        halv *= skala / m;
+    double o[4] = {ost - halv, ost + halv, ost + halv, ost - halv};
+    double n[4] = {nord + halv, nord + halv, nord - halv, nord - halv};
+    if (rotasjon && rot != 0.0) {
+        double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+        GM_RoterRektangel(rot / std::numbers::pi * 200.0, 5, o, n, &a0, &n0, &a1, &n1);
+    }
+    return ViHjorner{o[0], n[0], o[1], n[1], o[2], n[2], o[3], n[3]};
+}
+
+std::u16string ViMaalestokkTekst(double skala)
+{
+    char buf[64];
+    if (skala > 10.0)
+        std::snprintf(buf, sizeof buf, "M_1:%.0f", std::round(skala));
+    else if (skala >= 1.0)
+        std::snprintf(buf, sizeof buf, "M_1:%.1f", skala);
+    else
+        std::snprintf(buf, sizeof buf, "M_%.1f:1", skala > 0.0 ? 1.0 / skala : 0.0);
+    return zoomAscii(buf);
+}

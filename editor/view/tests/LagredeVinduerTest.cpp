@@ -1,0 +1,134 @@
+// Saved screen windows: lines, names, files with bad lines, systems.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "LagredeVinduer.h"
+#include "UT_Sti.h"
+
+namespace {
+
+const ViHjorner kH = {100.5, 200.25, 300, 200.25, 300, 100, 100.5, 100};
+
+std::filesystem::path lvTemp(const char* navn)
+{
+    return std::filesystem::temp_directory_path() / (std::string("kovlavis-") + std::to_string(::getpid()) + navn);
+}
+
+} // namespace
+
+TEST(LagredeVinduer, LinjeformatOgSemikolonINavn)
+{
+    const std::u16string l = cVindusliste::LagLinje(u"Sentrum;Nord", kH, 22);
+    EXPECT_EQ(l, u"Sentrum_Nord;100.500000;200.250000;300.000000;200.250000;300.000000;100.000000;100.500000;"
+                 u"100.000000;22;#");
+    const auto v = cVindusliste::Tolk(l);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->navn, u"Sentrum_Nord");
+    EXPECT_EQ(v->hjorner, kH);
+    EXPECT_EQ(v->koordsys, 22);
+}
+
+TEST(LagredeVinduer, LedigNavnUtenHensynTilStore)
+{
+    cVindusliste liste;
+    EXPECT_EQ(liste.NyttNavn(), u"Vindu_001");
+    liste.Lagre(u"VINDU_001", kH, 22);
+    liste.Lagre(u"Vindu_003", kH, 22);
+    EXPECT_EQ(liste.NyttNavn(), u"Vindu_002");
+    EXPECT_TRUE(liste.Finnes(u"vindu_003"));
+    EXPECT_EQ(liste.Slett(u"vindu_001"), 1);
+    EXPECT_EQ(liste.NyttNavn(), u"Vindu_001");
+}
+
+TEST(LagredeVinduer, FilRundturMedDaarligeLinjer)
+{
+    const auto fil = lvTemp("rundtur.sdv");
+    {
+        std::ofstream ut(fil, std::ios::binary);
+        ut << "A;1;2;3;4;5;6;7;8;22;#\r\n"
+           << "tull\r\n"
+           << "B;1;2;3;4;5;6;7;x;22;#\r\n"    // not a number
+           << "C;1;2;3;4;5;6;7;8;22\r\n"      // no end mark
+           << "\r\n"
+           << "\xC3\x98st;1;2;3;4;5;6;7;8;-9999;#\r\n";
+    }
+    cVindusliste liste;
+    ASSERT_TRUE(liste.Les(UT_FraPath(fil)));
+    ASSERT_EQ(liste.Hent().size(), 2U);
+    EXPECT_TRUE(liste.Finnes(u"A"));
+    EXPECT_TRUE(liste.Finnes(u"Øst"));
+    EXPECT_FALSE(liste.Finnes(u"B"));
+
+    const auto ut = lvTemp("ut.sdv");
+    ASSERT_TRUE(liste.Skriv(UT_FraPath(ut)));
+    cVindusliste igjen;
+    ASSERT_TRUE(igjen.Les(UT_FraPath(ut)));
+    EXPECT_EQ(igjen.Hent(), liste.Hent());
+    std::ifstream inn(ut, std::ios::binary);
+    std::string alt((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
+    EXPECT_NE(alt.find("#\r\n"), std::string::npos);
+    std::filesystem::remove(fil);
+    std::filesystem::remove(ut);
+    EXPECT_FALSE(igjen.Les(u"/finnes/ikke/her.sdv"));
+}
+
+TEST(LagredeVinduer, VinduISystem22TegnesI23)
+{
+    cVindusliste liste;
+    liste.Lagre(u"V", kH, 22);
+    auto v = liste.Finn(u"v");
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->koordsys, 22);
+    int kall = 0;
+    Vi_TransformerVindu(v->hjorner, 22, 23, [&](double& nord, double& ost, int32_t fra, int32_t til) {
+        EXPECT_EQ(fra, 22);
+        EXPECT_EQ(til, 23);
+        ++kall;
+        if (kall == 2)
+            return false; // kept
+        nord += 1000;
+        ost -= 500;
+        return true;
+    });
+    EXPECT_EQ(kall, 4);
+    EXPECT_DOUBLE_EQ(v->hjorner[0], kH[0] - 500);
+    EXPECT_DOUBLE_EQ(v->hjorner[1], kH[1] + 1000);
+    EXPECT_DOUBLE_EQ(v->hjorner[2], kH[2]); // the failed corner
+    EXPECT_DOUBLE_EQ(v->hjorner[3], kH[3]);
+}
+
+TEST(LagredeVinduer, NeiTilOverskrivingSporOmNyttNavn)
+{
+    cVindusliste liste;
+    liste.Lagre(u"Vindu_001", kH, 22);
+    std::vector<std::u16string> forslag;
+    int sporsmaal = 0;
+    const std::u16string svar[] = {u"vindu_001", u"Eget"};
+    size_t i = 0;
+    const bool lagret = Vi_LagreVinduDialog(
+        liste, kH, 23,
+        [&](std::u16string& navn) {
+            forslag.push_back(navn);
+            navn = svar[i++];
+            return true;
+        },
+        [&](std::u16string_view) {
+            ++sporsmaal;
+            return false;
+        });
+    EXPECT_TRUE(lagret);
+    EXPECT_EQ(sporsmaal, 1);
+    ASSERT_EQ(forslag.size(), 2U);
+    EXPECT_EQ(forslag[0], u"Vindu_002");
+    EXPECT_EQ(liste.Hent().size(), 2U);
+    EXPECT_EQ(liste.Finn(u"Vindu_001")->koordsys, 22);
+    EXPECT_EQ(liste.Finn(u"Eget")->koordsys, 23);
+    // A yes replaces.
+    EXPECT_TRUE(Vi_LagreVinduDialog(
+        liste, kH, 24, [](std::u16string& navn) { navn = u"EGET"; return true; },
+        [](std::u16string_view) { return true; }));
+    EXPECT_EQ(liste.Hent().size(), 2U);
+    EXPECT_EQ(liste.Finn(u"eget")->koordsys, 24);
+}

@@ -1,0 +1,163 @@
+// Zoom and pan on the drawing surface: the scale steps and their limits,
+// the wheel about the pointer, the click and rectangle zoom, the pans and
+// the title text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "GM_Geometri.h"
+#include "VisTestHjelp.h"
+
+using vistest::Flate;
+
+TEST(ZoomSkala, TrinnOgGrenser)
+{
+    struct Rad {
+        double s;
+        bool inn;
+        bool geo;
+        double vent;
+    };
+    const Rad rader[] = {
+        {1.5, true, false, 1.0},           // Pluss at 1.5: 1, not 0.75
+        {1.0, true, false, 1.0},           // Pluss at 1 keeps 1
+        {1.5, true, true, 1.5},            // geographic: the scale stays
+        {1000, true, false, 500},
+        {80000000, false, false, 1e8},     // Minus at 8e7: 1e8
+        {60000000, false, false, 1e8},
+        {80000000, false, true, 80000000}, // geographic: the scale stays
+        {1000, false, false, 2000},
+    };
+    for (const Rad& r : rader)
+        EXPECT_DOUBLE_EQ(r.inn ? ViZoomInnSkala(r.s, r.geo) : ViZoomUtSkala(r.s, r.geo), r.vent) << r.s;
+    EXPECT_NEAR(ViBegrensSkala(1000, 1.5, false), 666.6667, 1e-3);
+    EXPECT_DOUBLE_EQ(ViBegrensSkala(1.2, 1.5, false), 1.0);
+    EXPECT_DOUBLE_EQ(ViHjulUtSkala(9e7, false), 1e8);
+}
+
+TEST(ZoomFlate, PlussOgMinusHolderSentrum)
+{
+    Flate f(200, 100, 5000, 7000, 1000);
+    ViZoomFaktor(f.flate, true, false);
+    EXPECT_NEAR(f.S(), 500, 1e-6);
+    EXPECT_NEAR(f.sentrumX(), 5000, 0.5);
+    EXPECT_NEAR(f.sentrumY(), 7000, 0.5);
+    ViZoomFaktor(f.flate, false, false);
+    ViZoomFaktor(f.flate, false, false);
+    EXPECT_NEAR(f.S(), 2000, 1e-6);
+    EXPECT_NEAR(f.sentrumX(), 5000, 1.0);
+}
+
+TEST(ZoomFlate, HjuletHolderTerrengpunktetUnderPekeren)
+{
+    Flate f(400, 300, 1000, 2000, 1000);
+    int32_t px = 0, py = 0;
+    // A point off centre.
+    const double x = 1010.0, y = 2005.0;
+    ASSERT_TRUE(f.flate.TerrengTilPikselSjekket(x, y, &px, &py));
+    ViHjulZoom(f.flate, ViBegrensSkala(f.S(), 1.5, false), x, y, true);
+    EXPECT_NEAR(f.S(), 666.67, 0.01);
+    int32_t qx = 0, qy = 0;
+    ASSERT_TRUE(f.flate.TerrengTilPikselSjekket(x, y, &qx, &qy));
+    EXPECT_LE(std::abs(qx - px), 1);
+    EXPECT_LE(std::abs(qy - py), 1);
+    // About the centre the centre stays.
+    Flate g(400, 300, 1000, 2000, 1000);
+    ViHjulZoom(g.flate, 1500, x, y, false);
+    EXPECT_NEAR(g.sentrumX(), 1000, 0.5);
+    EXPECT_NEAR(g.sentrumY(), 2000, 0.5);
+}
+
+TEST(ZoomFlate, KlikkDelerMedZoomfaktorenOmPunktet)
+{
+    Flate f(400, 300, 0, 0, 4000);
+    const double x = 50, y = -30;
+    ViZoomTilVindu(f.flate, {x, x, x, x}, {y, y, y, y}, 4);
+    EXPECT_NEAR(f.S(), 1000, 1e-6);
+    EXPECT_NEAR(f.sentrumX(), x, 0.5);
+    EXPECT_NEAR(f.sentrumY(), y, 0.5);
+}
+
+TEST(ZoomFlate, RektangelPasserOgSkalaenHoldesInnenforGrensene)
+{
+    Flate f(400, 300, 0, 0, 4000);
+    // 100 x 50 m into 400 x 300 pixels: the width decides.
+    ViZoomTilVindu(f.flate, {0, 100, 100, 0}, {50, 50, 0, 0}, 4);
+    const double s = f.S();
+    EXPECT_NEAR(s, 100.0 / (398.0 / 3780.0), 1.0);
+    EXPECT_NEAR(f.sentrumX(), 50, 0.5);
+    // A rectangle of a millimetre: 1:1 at the least.
+    ViZoomTilVindu(f.flate, {0, 0.001, 0.001, 0}, {0.001, 0.001, 0, 0}, 4);
+    EXPECT_DOUBLE_EQ(f.S(), 1.0);
+    ViZoomTilVindu(f.flate, {0, 1e9, 1e9, 0}, {1e9, 1e9, 0, 0}, 4);
+    EXPECT_DOUBLE_EQ(f.S(), 1e8);
+}
+
+TEST(PanorerFlate, PanOppLangsVinduetsEgenKant)
+{
+    for (const double gon : {0.0, 50.0}) {
+        Flate f(200, 100, 0, 0, 3780); // 1 m per pixel
+        if (gon != 0.0) {
+            double o[4] = {-100, 100, 100, -100}, n[4] = {50, 50, -50, -50};
+            double a0, n0, a1, n1;
+            GM_RoterRektangel(gon, 5, o, n, &a0, &n0, &a1, &n1);
+            ViSettHjorner(f.flate, {o[0], n[0], o[1], n[1], o[2], n[2], o[3], n[3]}, 3780);
+        }
+        const ViHjorner foer = ViHentHjorner(f.flate);
+        ViPanorerRetning(f.flate, 38);
+        const ViHjorner etter = ViHentHjorner(f.flate);
+        // Half the height, from the lower-left towards the upper-left.
+        const double hx = (foer[0] - foer[6]) / 2.0, hy = (foer[1] - foer[7]) / 2.0;
+        EXPECT_NEAR(etter[0] - foer[0], hx, 1.5) << gon;
+        EXPECT_NEAR(etter[1] - foer[1], hy, 1.5) << gon;
+        EXPECT_NEAR(std::hypot(hx, hy), 50, 1.5) << gon;
+        EXPECT_NEAR(f.S(), 3780, 1e-6);
+    }
+}
+
+TEST(PanorerFlate, PlasserFlytterMotsatt)
+{
+    Flate f(200, 100, 1000, 1000, 3780);
+    const ViHjorner foer = ViHentHjorner(f.flate);
+    ViPlasser(f.flate, 100, -50);
+    const ViHjorner etter = ViHentHjorner(f.flate);
+    for (size_t i = 0; i < 8; i += 2) {
+        EXPECT_NEAR(etter[i] - foer[i], -100, 1.0);
+        EXPECT_NEAR(etter[i + 1] - foer[i + 1], 50, 1.0);
+    }
+}
+
+TEST(ZoomOmraade, UtenDataGjoresIngenting)
+{
+    EXPECT_FALSE(ViVinduForOmraade(2147483647, 2147483647, -2147483648.0, -2147483648.0, false, 0));
+    EXPECT_FALSE(ViVinduForOmraade(0, 0, NAN, 1, false, 0));
+    const auto h = ViVinduForOmraade(10, 20, 30, 40, false, 0);
+    ASSERT_TRUE(h);
+    EXPECT_EQ((*h)[0], 10); // upper-left
+    EXPECT_EQ((*h)[1], 40);
+    EXPECT_EQ((*h)[4], 30); // lower-right
+    EXPECT_EQ((*h)[5], 20);
+}
+
+TEST(TegnSentrum, FinereEnnTreGangerTreGirBoksen)
+{
+    Flate f(300, 300, 0, 0, 3780); // 300 m wide
+    const auto liten = ViSentrumVindu(f.flate, 100, 200, 1, false);
+    ASSERT_TRUE(liten);
+    EXPECT_DOUBLE_EQ((*liten)[0], 198.5);
+    EXPECT_DOUBLE_EQ((*liten)[1], 101.5);
+    // At the present scale the box is the present window's size.
+    const auto lik = ViSentrumVindu(f.flate, 100, 200, 3780, false);
+    ASSERT_TRUE(lik);
+    EXPECT_NEAR((*lik)[2] - (*lik)[0], 300, 3);
+}
+
+TEST(Maalestokk, Tittel)
+{
+    EXPECT_EQ(ViMaalestokkTekst(10), u"M_1:10.0");
+    EXPECT_EQ(ViMaalestokkTekst(10.4), u"M_1:10");
+    EXPECT_EQ(ViMaalestokkTekst(10.5), u"M_1:11");
+    EXPECT_EQ(ViMaalestokkTekst(0.5), u"M_2.0:1");
+    EXPECT_EQ(ViMaalestokkTekst(25000), u"M_1:25000");
+}
