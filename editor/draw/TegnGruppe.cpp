@@ -171,7 +171,10 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
                     if (art == 4) // bitmap patterns are drawn solid in the colour
                         art = 1;
                     m_pMotor->GH_LagFyllPensel(art, nr, D);
+                    SettSkravur({r.Flate.sLinjeSkravur != 0, r.Flate.sLinjeSkravur, r.Flate.dSkravurRetning,
+                                 r.Flate.lSkravurAvstand, r.Flate.lSkravurBredde, D});
                     TegnFlate(&r);
+                    m_Skravur.paa = false;
                     ++teller;
                     if (rop != 13)
                         m_pMotor->GH_SettRop2(13);
@@ -505,6 +508,8 @@ void cTegneregler::TegnFlate(const Tegneregel* regel)
         t.LC_RxGr(&flateBgr, LC_LES_RB, nullptr, nullptr, nullptr);
         if (regel && regel->Flate.sSettNr != -1)
             TegnFlatemonster(*regel);
+        else if (regel && m_Skravur.paa)
+            SkraverFlate();
         else
             m_pMotor->GH_FyllSti();
     }
@@ -528,13 +533,24 @@ void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
         d1 = d2;
     LC_BGR bgr;
     double minA = 0, minN = 0, maxA = 0, maxN = 0;
-    // Steps of nothing would never end; a pattern is never more than a
-    // million symbols.
-    if (d1 > 0 && d2 > 0 && t.LC_GetCurBgr(&bgr) && t.LC_GetGrWin(&bgr, &minA, &minN, &maxA, &maxN) &&
-        ((maxA - minA) / d1 + 1) * ((maxN - minN) / d2 + 1) < 1e6) {
-        for (double n = minN; n < maxN + d2 && !LJ_ErAvbrutt(); n += d2) {
-            for (double a = minA; a < maxA + d1 && !LJ_ErAvbrutt(); a += d1) {
-                double pa = a, pn = n;
+    // Steps of nothing would never end: no pattern then. Only the visible
+    // part is covered, on the area's own grid so that the pattern stands
+    // still while the view moves.
+    if (d1 > 0 && d2 > 0 && t.LC_GetCurBgr(&bgr) && t.LC_GetGrWin(&bgr, &minA, &minN, &maxA, &maxN)) {
+        double nFra = minN, aFra = minA, nTil = maxN + d2, aTil = maxA + d1;
+        double vMinA = 0, vMinN = 0, vMaxA = 0, vMaxN = 0;
+        if (Vindu(&vMinA, &vMinN, &vMaxA, &vMaxN)) {
+            if (vMinN - d2 > minN)
+                nFra = minN + std::floor((vMinN - d2 - minN) / d2) * d2;
+            if (vMinA - d1 > minA)
+                aFra = minA + std::floor((vMinA - d1 - minA) / d1) * d1;
+            nTil = std::min(nTil, vMaxN + d2);
+            aTil = std::min(aTil, vMaxA + d1);
+        }
+        for (int64_t i = 0; nFra + static_cast<double>(i) * d2 < nTil && !LJ_ErAvbrutt(); ++i) {
+            const double n = nFra + static_cast<double>(i) * d2;
+            for (int64_t j = 0; aFra + static_cast<double>(j) * d1 < aTil && !LJ_ErAvbrutt(); ++j) {
+                double pa = aFra + static_cast<double>(j) * d1, pn = n;
                 m_pMotor->GH_TegnSymboler(1, &pa, &pn, 0);
             }
         }

@@ -200,6 +200,22 @@ public:
     void TegnFlate(const Tegneregel* regel);
     // Fills the open figure with the rule's pattern symbol.
     void TegnFlatemonster(const Tegneregel& regel);
+    // Hatches the area group in the buffer by the line pattern handed over
+    // (SettSkravur), clipped to the path begun by the caller.
+    void SkraverFlate();
+    // The line pattern of the area rule being drawn (off: none).
+    struct TR_Skravur {
+        bool paa = false;
+        int16_t klipp = 1;      // 1: the engine's hatch clip, else the clip to the path
+        double retning = 100.0; // gon, clockwise from north
+        int32_t avstand = 0;    // hundredths of a millimetre
+        int32_t bredde = 0;
+        uint32_t farge = 0;
+    };
+    void SettSkravur(const TR_Skravur& s) { m_Skravur = s; }
+    // Hatching turns with a rotated view (else it keeps its direction on the
+    // output).
+    bool SkraverMedKartet = false;
     // Sets the background for a rule's background and the drawing colour.
     void SettBakgrunn(uint32_t bakgrunn, uint32_t farge);
 
@@ -321,11 +337,19 @@ private:
                           double vinkel, uint32_t boks, int32_t boksBredde, uint32_t omriss, int32_t omrissBredde);
 
     Maskeparametre m_MaskeParam;
+    TR_Skravur m_Skravur;
     std::array<int32_t, 4> m_TekstRamme{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 
     std::u16string m_TegnforklaringTittel;
     std::vector<Tegnforklaringsgruppe> m_Tegnforklaring;
 };
+
+// The hatch lines over the box B (min east, min north, max east, max north) in
+// the direction (gon) with spacing c, the box widened by p: one polyline whose
+// joins run outside the box. With a view box V (same order) only the lines
+// that cross it. False and nothing for c <= 0 or an abort.
+bool TR_Skraverlinjer(const double B[4], double retningGon, double c, double p, const double* V,
+                      std::vector<double>& ost, std::vector<double>& nord);
 
 // A mathematical angle (radians, counter-clockwise from east) as a map
 // direction in gon (clockwise from north), 0 to 400.

@@ -507,17 +507,15 @@ bool GH_Tegner::GH_SkraveringClipFigure() {
     std::lock_guard lock(laas_);
     if (!dc_)
         return false;
+    // Without a clip the path alone becomes the clip (the path must not be
+    // left open, or the fill that follows vanishes).
     const std::optional<plat::qt::Region> hjelp = dc_->clipRegion();
-    if (!hjelp) {
-        Logg("\n");
-        Logg("\nGH_SkraveringClipFigure FEIL1 ******* :iClipRgnStatusHelp=%ld", 0L);
-        return false;
-    }
     dc_->endPath();
     if (!dc_->selectClipPath(plat::qt::RegionOp::Copy)) {
         Logg("\nGH_SkraveringClipFigure FEIL2 *******");
         return false;
     }
-    dc_->combineClipRegion(*hjelp, plat::qt::RegionOp::And);
+    if (hjelp)
+        dc_->combineClipRegion(*hjelp, plat::qt::RegionOp::And);
     return true;
 }

@@ -1,0 +1,105 @@
+#pragma once
+// A drawing of generated groups by draw rules into a small picture on the
+// offscreen platform: terrain 0..200 both ways, one terrain metre a pixel at
+// 1:3780. The picture is saved in the test's folder for a look, and also in
+// the folder named by ZS_TEGNEBILDER when that is set.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "CTirbo.h"
+#include "GH_Tegner.h"
+#include "ImageBuffer.h"
+#include "LC_Utvalg.h"
+#include "LesTegneregler.h"
+#include "Surface.h"
+#include "TegneTestHjelp.h"
+#include "cTegneflate.h"
+#include "cTegneregler.h"
+
+
+inline constexpr double kOpplosning = 3780.0; // 96 dpi
+inline constexpr uint32_t kHvit = 0xFFFFFF, kRod = 0x0000FF, kBlaa = 0xFF0000, kGronn = 0x00A000, kSvart = 0;
+
+// Terrain 0..200 in both directions, one terrain metre a pixel (1:3780).
+struct Tegning {
+    explicit Tegning(const std::string& grupper, const std::string& regler, double mstk = 3780.0)
+        : bilde(200, 200)
+    {
+        bilde.fill(kHvit);
+        bilde.setDotsPerMeter(static_cast<int32_t>(kOpplosning), static_cast<int32_t>(kOpplosning));
+        dc = std::make_unique<plat::qt::Surface>(bilde);
+        flate.Opprett(dc.get(), plat::qt::Rect{0, 0, 200, 200}, kFlateGittOpplosning, kOpplosning, nullptr);
+        const double p = mstk / kOpplosning;
+        flate.SettTransformasjon(0, 200 * p, 200 * p, 200 * p, 200 * p, 0, 0, 0, mstk, 7, 0);
+        navn = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const auto sos = SkrivFil("tegning/" + navn + ".sos",
+                                  ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
+                                  "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 200 200\n" +
+                                      grupper + ".SLUTT\n");
+        int16_t status = 0;
+        if (!t.LC_OpenSos(U16(sos), LC_IDX_BYGG, 0, &fil, &status))
+            throw std::runtime_error("open");
+        regel = std::make_unique<cTegneregler>(&t, nullptr, &flate, flate.HentTegner());
+        if (!regler.empty()) {
+            const auto kom = SkrivFil("tegning/" + navn + ".kom", regler);
+            auto blokk = t.LC_NyUtvalgBlokk();
+            t.LC_LesUtvalg(blokk.get(), U16(kom));
+            regel->SettUtvalgBlokk(std::move(blokk));
+            ApenFil f(kom);
+            lest = LesTegneregler(*regel, f.f, U16(kom));
+            regel->Aktiv.MedKommandofil = true;
+        }
+    }
+    ~Tegning()
+    {
+        bilde.save(std::filesystem::current_path() / (navn + ".png"));
+        if (const char* mappe = std::getenv("ZS_TEGNEBILDER"))
+            bilde.save(std::filesystem::path(mappe) / (navn + ".png"));
+    }
+
+    // Draws every group of the file.
+    void TegnAlle(int16_t hva = TR_TEGN_ALT, uint32_t farge = TR_EGEN_FARGE)
+    {
+        for (int32_t nr = 0; nr < 100; ++nr) {
+            LC_BGR bgr{fil, nr};
+            if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                continue;
+            regel->TegnGruppe(hva, farge, 1, INT32_MAX);
+        }
+    }
+    // The colour of the pixel at terrain (east, north).
+    uint32_t Farge(int ost, int nord) const { return bilde.color(ost, 200 - nord); }
+    int Tell(uint32_t c, int x0, int y0, int x1, int y1) const
+    {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += Farge(x, y) == c;
+        return n;
+    }
+    int TellIkkeHvit(int x0, int y0, int x1, int y1) const
+    {
+        return (x1 - x0 + 1) * (y1 - y0 + 1) - Tell(kHvit, x0, y0, x1, y1);
+    }
+
+    plat::qt::ImageBuffer bilde;
+    std::unique_ptr<plat::qt::Surface> dc;
+    cTegneflate flate;
+    CTirbo t;
+    LC_FILADM* fil = nullptr;
+    std::unique_ptr<cTegneregler> regel;
+    int16_t lest = -1;
+    std::string navn;
+};
+
+// North then east, in hundredths (unit 0.01).
+inline std::string nø(int ost, int nord)
+{
+    return std::to_string(nord * 100) + " " + std::to_string(ost * 100) + "\n";
+}
+
