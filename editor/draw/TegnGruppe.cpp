@@ -179,7 +179,9 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
                     if (rop != 13)
                         m_pMotor->GH_SettRop2(13);
                 } else if (r.sType == TR_RASTER && ikkeFlate) {
-                    // Raster images are drawn by the raster drawing of the layer.
+                    m_pMotor->GH_SettRop2(13);
+                    TegnRasterregel(D, r.ulBakgrunn != 0 ? r.ulBakgrunn : RasterTransparens);
+                    ++teller;
                 }
             }
         }
@@ -315,6 +317,7 @@ int32_t cTegneregler::TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, b
         m_pMotor->GH_TegnBezier(antall, a.data(), n.data());
         break;
     case L_RASTER:
+        TegnRasterregel(c, (Lagtype == 5 || Lagtype == 6) ? RutenettTransparens : RasterTransparens);
         break;
     default: {
         buePenn();

@@ -228,6 +228,23 @@ public:
     // Raster transparency of the view settings (0x2FFFFFF white, 0x2000000
     // black, 0 none).
     uint32_t RasterTransparens = 0;
+    // The layer's kind (5 and 6 grid layers: rasters at every scale; 6 reads
+    // them smoothly) and, for grid layers, their transparent colour.
+    int16_t Lagtype = 0;
+    uint32_t RutenettTransparens = 0;
+    // Raster resampling of the view settings: 0 nearest, 1 bilinear (Gauss
+    // for grey and palette images), 2 cubic (average).
+    int32_t RasterResampling = 0;
+
+    // ---- Raster images of .RASTER groups ----
+    // Draws the image of the buffer group with the leave-out colour
+    // (0x2000000 set: given) transparent.
+    void TegnRasterregel(uint32_t farge, uint32_t transparent);
+    // The image's five corners (0 lower left, counter-clockwise, 4 = 0) from
+    // the group's 1 to 5 points and pixel size, and the pixel sizes along its
+    // columns and rows; false (with a log line) when they are unusable.
+    bool BeregnRasterHjorner(const std::string& sti, int32_t bredde, int32_t hoyde, double x[5], double y[5],
+                             double* sx, double* sy);
 
     // ---- Text anchoring, text extent and letter masks ----
     // Copies a text element's mask values, the lengths scaled to the
