@@ -286,6 +286,11 @@ int32_t cTegneregler::TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, b
     if (!m_pBase || !m_pMotor || siste < forste)
         return 0;
     CTirbo& t = *m_pBase;
+    if (m_Gr.type == L_SVERM) {
+        LC_BGR bgr;
+        if (t.LC_GetCurBgr(&bgr) && bgr.pFil && bgr.pFil->ulFilType == LC_FILTYPE_LAS)
+            return TegnPunktsky(farge, forste, siste);
+    }
     const uint32_t c = farge & TR_FARGE_RGB;
     std::vector<double> a, n;
     lesPunkter(t, forste, siste, a, n);

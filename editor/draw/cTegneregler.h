@@ -182,6 +182,9 @@ public:
     void TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32_t siste);
     // The group in one colour; the count of what was drawn.
     int32_t TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, bool punkt, int32_t forste, int32_t siste);
+    // A .SVERM group of a point-cloud file as pixel marks coloured by the
+    // point-cloud drawing set-up; 1 when drawn.
+    int32_t TegnPunktsky(uint32_t farge, int32_t forste, int32_t siste);
     // The group in the colour of its object type or theme code (or the
     // colour given); returns the colour used.
     uint32_t TegnGruppeEtterTema(uint32_t farge, int32_t strekbredde, bool punkt, bool fyllFlater, bool skraver,
