@@ -21,13 +21,32 @@ constexpr uint32_t punktskyRgb(uint32_t r, uint32_t g, uint32_t b)
 }
 
 constexpr uint32_t kKlassefarge[26] = {
-    punktskyRgb(160, 160, 160), punktskyRgb(255, 0, 255),   punktskyRgb(160, 96, 32),   punktskyRgb(0, 128, 0),
-    punktskyRgb(0, 192, 0),     punktskyRgb(0, 255, 0),     punktskyRgb(255, 128, 0),   punktskyRgb(224, 0, 224),
-    0,                          punktskyRgb(32, 32, 192),   punktskyRgb(160, 0, 255),   0,
-    0,                          punktskyRgb(224, 224, 224), 0,                          0,
-    0,                          punktskyRgb(160, 0, 255),   0,                          0,
-    0,                          0,                          0,                          0,
-    punktskyRgb(224, 224, 224), 0,
+    punktskyRgb(160, 160, 160),
+    punktskyRgb(255, 0, 255),
+    punktskyRgb(160, 96, 32),
+    punktskyRgb(0, 128, 0),
+    punktskyRgb(0, 192, 0),
+    punktskyRgb(0, 255, 0),
+    punktskyRgb(255, 128, 0),
+    punktskyRgb(224, 0, 224),
+    0,
+    punktskyRgb(32, 32, 192),
+    punktskyRgb(160, 0, 255),
+    0,
+    0,
+    punktskyRgb(224, 224, 224),
+    0,
+    0,
+    0,
+    punktskyRgb(160, 0, 255),
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    punktskyRgb(224, 224, 224),
+    0,
 };
 
 struct Hoydestopp {
@@ -124,8 +143,7 @@ std::vector<uint32_t> beregnFargeFraRGB(const LC_LAS_PUNKT* const* punkter, int3
     std::vector<uint32_t> ut(static_cast<size_t>(std::max(n, 0)), 0u);
     for (int32_t i = 0; i < n; ++i)
         if (const LC_LAS_PUNKT* p = punkter[i])
-            ut[static_cast<size_t>(i)] =
-                punktskyRgb(p->usFarge[0] >> 8, p->usFarge[1] >> 8, p->usFarge[2] >> 8);
+            ut[static_cast<size_t>(i)] = punktskyRgb(p->usFarge[0] >> 8, p->usFarge[1] >> 8, p->usFarge[2] >> 8);
     return ut;
 }
 

@@ -94,12 +94,15 @@ bool R_Registrer(CTirbo* base, std::string* sti)
     const char16_t* v = base->LC_FinnGP(u"...BILDE-FIL");
     std::u16string navn = rasterRenVerdi(v);
     if (!v || navn.empty()) {
-        rasterLogg(u"Feil ved tegning av raster: (R_Registrer) Finner ikke egenskapen ...BILDE-FIL i: " +
+        rasterLogg(u"Feil ved tegning av raster: (R_Registrer) Finner ikke "
+                   u"egenskapen ...BILDE-FIL i: " +
                    std::u16string(datafil ? datafil : u"") + u": " + base->LC_GetGi(1));
         return false;
     }
     if (rasterErSpesialnavn(navn)) {
-        rasterLogg(u"Feil ved tegning av raster: (R_Registrer) Bare lokale filer kan tegnes: " + navn);
+        rasterLogg(u"Feil ved tegning av raster: (R_Registrer) Bare lokale filer "
+                   u"kan tegnes: " +
+                   navn);
         return false;
     }
     std::replace(navn.begin(), navn.end(), u'\\', u'/');
@@ -160,8 +163,8 @@ bool R_BildeSkalVises(double mstk, bool tvunget)
     return n > o.Mstkt ? o.BildeLiten : o.BildeStor;
 }
 
-void R_BeregnPikselvindu(int32_t vindu[4], double x[5], double y[5], const double vx[4], const double vy[4],
-                         double sx, double sy, int32_t nc, int32_t nr)
+void R_BeregnPikselvindu(int32_t vindu[4], double x[5], double y[5], const double vx[4], const double vy[4], double sx,
+                         double sy, int32_t nc, int32_t nr)
 {
     const double xmin = *std::min_element(vx, vx + 4), xmax = *std::max_element(vx, vx + 4);
     const double ymin = *std::min_element(vy, vy + 4), ymax = *std::max_element(vy, vy + 4);
@@ -258,9 +261,7 @@ bool PakkUtPikselbuffer(std::vector<uint32_t>& piksler, const R_Bandtype typer[4
         }
         return b | (g << 8) | (r << 16) | (a << 24);
     };
-    const auto utelatt = [&](uint32_t r, uint32_t g, uint32_t b) {
-        return harUtelat && r == ur && g == ug && b == ub;
-    };
+    const auto utelatt = [&](uint32_t r, uint32_t g, uint32_t b) { return harUtelat && r == ur && g == ug && b == ub; };
     if (typer[0] == R_BAND_PALETT) {
         if (!palett)
             return false;

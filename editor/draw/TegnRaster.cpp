@@ -36,8 +36,8 @@ std::u16string rasterTekst(const std::string& s)
 
 } // namespace
 
-bool cTegneregler::BeregnRasterHjorner(const std::string& sti, int32_t bredde, int32_t hoyde, double x[5],
-                                       double y[5], double* sx, double* sy)
+bool cTegneregler::BeregnRasterHjorner(const std::string& sti, int32_t bredde, int32_t hoyde, double x[5], double y[5],
+                                       double* sx, double* sy)
 {
     if (bredde <= 0 || hoyde <= 0 || !m_pBase)
         return false;
@@ -58,7 +58,8 @@ bool cTegneregler::BeregnRasterHjorner(const std::string& sti, int32_t bredde, i
     case 1: {
         if (!harPiksel) {
             HL_Logg(u"Åpning av " + rasterTekst(sti) +
-                    u" feilet - Piksel-størrelse må være angitt for 1-punkts raster.\r\n");
+                    u" feilet - Piksel-størrelse må være angitt for 1-punkts "
+                    u"raster.\r\n");
             return false;
         }
         const double hx = bredde / 2.0 * po, hy = hoyde / 2.0 * pn, c1 = x[0], c2 = y[0];

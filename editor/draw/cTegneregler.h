@@ -105,6 +105,23 @@ struct TR_Lesefeil {
     int32_t linje;
 };
 
+// How outlines of point-cloud files and raster references are drawn (the
+// view settings): shown for scale numbers up to A, between A and B (point
+// clouds only) and above B (rasters: above A); fill, frame and label.
+struct TR_Rammeoppsett {
+    int32_t mstkA = 0, mstkB = 0;
+    bool visOpptil = true, visMellom = true, visOver = true;
+    bool fyll = false;
+    uint32_t fyllFarge = 0;
+    int16_t skravur = 0; // 0-5, larger means 0
+    bool ramme = true;
+    uint32_t rammeFarge = 0;
+    int16_t pennStil = 0;
+    bool etikett = false;
+    uint32_t etikettFarge = 0;
+    double etikettHoyde = 2.5; // mm
+};
+
 class cTegneregler {
 public:
     using Regeltabell = std::multimap<std::u16string, Tegneregel>;
@@ -239,6 +256,14 @@ public:
     // for grey and palette images), 2 cubic (average).
     int32_t RasterResampling = 0;
 
+    // ---- Outlines drawn by a data layer after its groups ----
+    // The extents of the layer base's point-cloud files.
+    void TegnPunktskyRammer(const TR_Rammeoppsett& oppsett);
+    // The outlines of the .RASTER groups in the search box (min east, min
+    // north, max east, max north), labelled by the attribute's value.
+    void TegnRasterRammer(const TR_Rammeoppsett& oppsett, std::u16string_view attributt, double minA, double minN,
+                          double maxA, double maxN);
+
     // ---- Raster images of .RASTER groups ----
     // Draws the image of the buffer group with the leave-out colour
     // (0x2000000 set: given) transparent.
@@ -349,6 +374,8 @@ private:
     } m_Gr;
     double m_SymbForskyv[2] = {}; // north, east in terrain units
     double m_TekstForskyv[2] = {};
+    void TegnRamme(const TR_Rammeoppsett& o, int32_t antall, const double* a, const double* n, double ea, double en,
+                   std::u16string_view etikett);
     void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);
     void LeggGrenseTilSti(bool bakover);
     double Maalestokk() const;

@@ -111,8 +111,8 @@ std::filesystem::path lagGitterLas()
     const auto b = tirbotest::lagLas(l);
     const auto sti = TestMappe() / "punktsky" / "gitter.las";
     std::filesystem::create_directories(sti.parent_path());
-    std::ofstream(sti, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                static_cast<std::streamsize>(b.size()));
+    std::ofstream(sti, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
     return sti;
 }
 
@@ -135,8 +135,8 @@ struct Skytegning {
         n0 = std::floor(minN / 10) * 10;
         const double s = std::max(std::ceil((maxA - a0) / 10) * 10, std::ceil((maxN - n0) / 10) * 10) / storrelse;
         flate.Opprett(dc.get(), plat::qt::Rect{0, 0, storrelse, storrelse}, kFlateGittOpplosning, 3780, nullptr);
-        flate.SettTransformasjon(a0, n0 + s * storrelse, a0 + s * storrelse, n0 + s * storrelse, a0 + s * storrelse,
-                                 n0, a0, n0, 3780 * s, 7, 0);
+        flate.SettTransformasjon(a0, n0 + s * storrelse, a0 + s * storrelse, n0 + s * storrelse, a0 + s * storrelse, n0,
+                                 a0, n0, 3780 * s, 7, 0);
         regel = std::make_unique<cTegneregler>(&t, nullptr, &flate, flate.HentTegner());
     }
     ~Skytegning()
@@ -208,7 +208,8 @@ TEST(Punktsky, HoydeKlasseIntensitetOgRgb)
         Skytegning d(las, oppsett(3));
         d.Tegn();
         EXPECT_GT(d.VedPunkt(0, 2, rgb(64, 64, 64)), 3);
-        EXPECT_GT(d.VedPunkt(5, 2, rgb(206, 206, 206)), 3); // 64 + trunc(191 * sqrt(50 / 90))
+        EXPECT_GT(d.VedPunkt(5, 2, rgb(206, 206, 206)),
+                  3); // 64 + trunc(191 * sqrt(50 / 90))
         EXPECT_EQ(d.VedPunkt(5, 2, rgb(64, 64, 64)), 0);
     }
     {
@@ -251,6 +252,51 @@ TEST(Punktsky, EksempelskyEtterHoyde)
         for (int x = 0; x < 300; ++x)
             farget += d.bilde.color(x, y) != 0xFFFFFF;
     EXPECT_GT(farget, 1000);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Punktsky, Filrammer)
+{
+    const auto las = lagGitterLas();
+    for (bool forgrunn : {true, false}) {
+        Skytegning d(las, oppsett(0));
+        TR_Rammeoppsett o;
+        o.mstkA = 1000;
+        o.mstkB = 5000;
+        o.fyll = true;
+        o.fyllFarge = 0x0000FF;
+        o.skravur = 4;
+        o.ramme = true;
+        o.rammeFarge = 0xFF0000;
+        d.regel->Forgrunnslag = forgrunn;
+        d.regel->TegnPunktskyRammer(o);
+        // The file's extent (5 .. 95 from the corner) framed in blue, filled
+        // with red hatching (lightened on a background layer).
+        const uint32_t fyll = forgrunn ? 0x0000FFu : cTegneregler::LysereFarge(0x0000FF);
+        int ramme = 0, skravur = 0;
+        for (int i = 10; i < 90; ++i) {
+            ramme += d.bilde.color(5, i) == 0xFF0000u;
+            for (int j = 10; j < 90; ++j)
+                skravur += d.bilde.color(j, i) == fyll;
+        }
+        EXPECT_GT(ramme, 70) << forgrunn;
+        EXPECT_GT(skravur, 500) << forgrunn;
+    }
+    // The scale band switched off: nothing.
+    Skytegning d(las, oppsett(0));
+    TR_Rammeoppsett o;
+    o.mstkA = 1000;
+    o.mstkB = 5000;
+    o.visMellom = false;
+    d.regel->TegnPunktskyRammer(o);
+    int farget = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            farget += d.bilde.color(x, y) != 0xFFFFFF;
+    EXPECT_EQ(farget, 0);
 }
 
 } // namespace

@@ -18,7 +18,8 @@
 
 namespace {
 
-// ---------------------------------------------------------------- the pixel window
+// ---------------------------------------------------------------- the pixel
+// window
 
 struct VinduTilfelle {
     const char* navn;
@@ -76,7 +77,8 @@ TEST(Raster, BildeSkalVises)
     R_SettRasteroppsett({});
 }
 
-// ---------------------------------------------------------------- names and pixel sizes
+// ---------------------------------------------------------------- names and
+// pixel sizes
 
 // A file base holding one .RASTER group with the GINFO lines given, in a
 // file of the test folder.
@@ -163,13 +165,13 @@ TEST(Raster, Pikselstorrelse)
     }
 }
 
-// ---------------------------------------------------------------- generated images
+// ---------------------------------------------------------------- generated
+// images
 
 // Writes a GTiff of w x h pixels; bands[i] gives the value of band i+1 at
 // (column, row) and tolk its colour interpretation.
 std::filesystem::path lagTiff(const std::string& navn, int w, int h, const std::vector<GDALColorInterp>& tolk,
-                              const std::function<uint8_t(int, int, int)>& verdi,
-                              GDALColorTableH palett = nullptr)
+                              const std::function<uint8_t(int, int, int)>& verdi, GDALColorTableH palett = nullptr)
 {
     GDALAllRegister();
     const auto sti = TestMappe() / "tegning" / navn;
@@ -205,11 +207,11 @@ TEST(Raster, VrtOgSpesialnavnAvvises)
     EXPECT_NE(ok, nullptr);
     if (ok)
         GDALClose(ok);
-    const auto vrt = SkrivFil("tegning/kilde.vrt",
-                              "  <VRTDataset rasterXSize=\"4\" rasterYSize=\"4\">\n"
-                              "<VRTRasterBand dataType=\"Byte\" band=\"1\"><SimpleSource>"
-                              "<SourceFilename relativeToVRT=\"1\">kilde.tif</SourceFilename>"
-                              "<SourceBand>1</SourceBand></SimpleSource></VRTRasterBand></VRTDataset>\n");
+    const auto vrt = SkrivFil("tegning/kilde.vrt", "  <VRTDataset rasterXSize=\"4\" rasterYSize=\"4\">\n"
+                                                   "<VRTRasterBand dataType=\"Byte\" band=\"1\"><SimpleSource>"
+                                                   "<SourceFilename relativeToVRT=\"1\">kilde.tif</SourceFilename>"
+                                                   "<SourceBand>1</SourceBand></SimpleSource></VRTRasterBand></"
+                                                   "VRTDataset>\n");
     EXPECT_EQ(AapneGdalRaster(vrt.string()), nullptr);
     const std::vector<std::string> navn{"/vsicurl/http://eksempel.invalid/a.tif", "kilde.tif",
                                         "GTIFF_DIR:1:" + tif.string(), (TestMappe() / "finnes_ikke.tif").string(),
@@ -316,13 +318,17 @@ TEST(Raster, GraaPalettRgbaOgNokkel)
     const GDALColorEntry gronn{0, 160, 0, 255}, rod{255, 0, 0, 255};
     GDALSetColorEntry(tab, 0, &gronn);
     GDALSetColorEntry(tab, 1, &rod);
-    lagTiff("palett.tif", 10, 10, {GCI_PaletteIndex}, [](int, int c, int) -> uint8_t { return c < 5 ? 0 : 1; }, tab);
+    lagTiff(
+        "palett.tif", 10, 10, {GCI_PaletteIndex}, [](int, int c, int) -> uint8_t { return c < 5 ? 0 : 1; }, tab);
     GDALDestroyColorTable(tab);
     lagTiff("rgba.tif", 10, 10, {GCI_RedBand, GCI_GreenBand, GCI_BlueBand, GCI_AlphaBand},
-            [](int b, int c, int) -> uint8_t { return b == 3 ? (c < 5 ? 0 : 255) : b == 2 ? 255 : 0; });
-    const std::string grupper =
-        rasterGruppe(1, "graa.tif", nø(10, 10) + nø(50, 50)) + rasterGruppe(2, "palett.tif", nø(60, 10) + nø(100, 50)) +
-        rasterGruppe(3, "rgba.tif", nø(110, 10) + nø(150, 50)) + rasterGruppe(4, "todelt.tif", nø(10, 110) + nø(90, 150));
+            [](int b, int c, int) -> uint8_t { return b == 3   ? (c < 5 ? 0 : 255)
+                                                      : b == 2 ? 255
+                                                               : 0; });
+    const std::string grupper = rasterGruppe(1, "graa.tif", nø(10, 10) + nø(50, 50)) +
+                                rasterGruppe(2, "palett.tif", nø(60, 10) + nø(100, 50)) +
+                                rasterGruppe(3, "rgba.tif", nø(110, 10) + nø(150, 50)) +
+                                rasterGruppe(4, "todelt.tif", nø(10, 110) + nø(90, 150));
     {
         Tegning d(grupper, bildeRegel());
         ASSERT_EQ(d.lest, 1);
@@ -376,6 +382,54 @@ TEST(Raster, DreidBilde)
     EXPECT_EQ(e.Farge(100, 70), kRod);
     EXPECT_EQ(e.Farge(100, 130), kBlaa);
     EXPECT_EQ(e.Farge(60, 100), kHvit);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Raster, Rammer)
+{
+    // Outlines of .RASTER groups with 1, 2, 3 and 6 points; the images need
+    // not exist.
+    const std::string grupper =
+        rasterGruppe(1, "mangler.tif", nø(20, 20), "...BILDESYS 22\n") +
+        rasterGruppe(2, "mangler.tif", nø(100, 20) + nø(60, 60)) +
+        rasterGruppe(3, "mangler.tif", nø(20, 100) + nø(60, 100) + nø(80, 140)) +
+        rasterGruppe(4, "mangler.tif",
+                     nø(120, 120) + nø(130, 120) + nø(140, 120) + nø(150, 120) + nø(160, 120) + nø(170, 120));
+    TR_Rammeoppsett o;
+    {
+        Tegning d(grupper, "");
+        o.mstkA = 10000;
+        o.ramme = true;
+        o.rammeFarge = kRod;
+        o.fyll = true;
+        o.fyllFarge = kBlaa;
+        o.skravur = 4; // cross
+        d.regel->Forgrunnslag = true;
+        d.regel->TegnRasterRammer(o, u"...BILDE-FIL", 0, 0, 200, 200);
+        // The rectangle of group 2 and its cross-hatched inside.
+        EXPECT_EQ(d.Farge(80, 20), kRod);
+        EXPECT_EQ(d.Farge(60, 40), kRod);
+        EXPECT_EQ(d.Farge(100, 40), kRod);
+        EXPECT_GT(d.Tell(kBlaa, 62, 22, 98, 58), 100);
+        EXPECT_GT(d.Tell(kHvit, 62, 22, 98, 58), 100);
+        // The parallelogram of group 3: its fourth corner (40, 140).
+        EXPECT_EQ(d.Farge(60, 140), kRod);
+        EXPECT_EQ(d.Farge(30, 120), kRod);
+        // One point: a small cross only.
+        EXPECT_GT(d.Tell(kRod, 17, 17, 23, 23), 3);
+        EXPECT_EQ(d.Tell(kBlaa, 10, 10, 30, 30), 0);
+        // Six points: nothing.
+        EXPECT_EQ(d.TellIkkeHvit(115, 115, 175, 125), 0);
+    }
+    // Above the scale limit with only the up-to flag: none.
+    Tegning e(grupper, "");
+    o.mstkA = 1000;
+    o.visOver = false;
+    e.regel->TegnRasterRammer(o, u"...BILDE-FIL", 0, 0, 200, 200);
+    EXPECT_EQ(e.TellIkkeHvit(0, 1, 199, 199), 0);
 }
 
 } // namespace

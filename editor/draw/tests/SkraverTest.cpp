@@ -33,8 +33,10 @@ TEST(Skraver, LinjerPaaMultiplerAvAvstanden)
         double B[4];
         double c;
     };
-    const Tilfelle tabell[] = {
-        {{0, 0, 100, 100}, 10}, {{3.3, 7.7, 47, 61}, 2.5}, {{-130, -45, -20, 12}, 7}, {{1e6, 7e6, 1e6 + 50, 7e6 + 30}, 4}};
+    const Tilfelle tabell[] = {{{0, 0, 100, 100}, 10},
+                               {{3.3, 7.7, 47, 61}, 2.5},
+                               {{-130, -45, -20, 12}, 7},
+                               {{1e6, 7e6, 1e6 + 50, 7e6 + 30}, 4}};
     for (const auto& t : tabell) {
         const auto nord = skravurNord(t.B, t.c);
         ASSERT_FALSE(nord.empty());
@@ -147,15 +149,20 @@ TEST(Skraver, OyerForblirTomme)
 
 // Every font exists while it lives.
 struct SkravurAlleFonter {
-    SkravurAlleFonter() { TR_SettFontSjekk([](std::u16string_view) { return true; }); }
+    SkravurAlleFonter()
+    {
+        TR_SettFontSjekk([](std::u16string_view) { return true; });
+    }
     ~SkravurAlleFonter() { TR_SettFontSjekk({}); }
 };
 
 // Area rules with the font character "+" as pattern symbol of the sizes given.
 std::string monsterRegler(const std::string& dim)
 {
-    return ".INKLUDER-FONT Arial 1\n.GRUPPE-UTVALG Skog\n..VELG ..OBJTYPE = Skog\n..BRUK-REGEL Skog\n"
-           ".DEF-TEGNEREGEL Skog\n..TEGN-FLATE\n...FARGE-RGB 0 160 0\n...SYMBOL 1 43\n...SYMB-DIM " +
+    return ".INKLUDER-FONT Arial 1\n.GRUPPE-UTVALG Skog\n..VELG ..OBJTYPE = "
+           "Skog\n..BRUK-REGEL Skog\n"
+           ".DEF-TEGNEREGEL Skog\n..TEGN-FLATE\n...FARGE-RGB 0 160 0\n...SYMBOL "
+           "1 43\n...SYMB-DIM " +
            dim + "\n";
 }
 
