@@ -593,7 +593,8 @@ void cTegneregler::TegnStrekregel(const Tegneregel& regel, int32_t forste, int32
     int32_t antPkt = 0;
     uint16_t info = 0;
     const int16_t type = t.LC_GetGrPara(&antGi, &antPkt, &info);
-    if (erBue(type)) {
+    if (TegnGlattLinje(regel, S)) {
+    } else if (erBue(type)) {
         double sa = 0, sn = 0, r = 0, start = 0, sveip = 0;
         int16_t feil = 0;
         if (t.LC_BeregnBue(0, &sa, &sn, &r, &start, &sveip, &feil)) {

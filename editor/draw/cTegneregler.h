@@ -268,6 +268,12 @@ public:
     // Draws the image of the buffer group with the leave-out colour
     // (0x2000000 set: given) transparent.
     void TegnRasterregel(uint32_t farge, uint32_t transparent);
+
+    // The smoothed pieces (terrain points) of the buffer group by the line
+    // rule's "...GLATT" and "...TYNN"; false when the rule or group is not
+    // smoothed (not a curve or text, fewer than 4 points, a step of nothing).
+    bool GlattLinje(const Tegneregel& regel, double mstk, std::vector<std::vector<double>>& ost,
+                    std::vector<std::vector<double>>& nord);
     // The image's five corners (0 lower left, counter-clockwise, 4 = 0) from
     // the group's 1 to 5 points and pixel size, and the pixel sizes along its
     // columns and rows; false (with a log line) when they are unusable.
@@ -374,6 +380,8 @@ private:
     } m_Gr;
     double m_SymbForskyv[2] = {}; // north, east in terrain units
     double m_TekstForskyv[2] = {};
+    bool TegnGlattLinje(const Tegneregel& regel, double mstk);
+    bool GlattNabopunkt(int32_t pnr, double T, double* a, double* n);
     void TegnRamme(const TR_Rammeoppsett& o, int32_t antall, const double* a, const double* n, double ea, double en,
                    std::u16string_view etikett);
     void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);
@@ -397,6 +405,12 @@ private:
 // that cross it. False and nothing for c <= 0 or an abort.
 bool TR_Skraverlinjer(const double B[4], double retningGon, double c, double p, const double* V,
                       std::vector<double>& ost, std::vector<double>& nord);
+
+// One piece of a smoothed line, from p1 to p2, with p0 before and p3 after:
+// the blend of the parabolas through p0, p1, p2 and p1, p2, p3, in at most 9
+// steps (about one per step length).
+void TR_GlattStykke(const double p0[2], const double p1[2], const double p2[2], const double p3[2], double steg,
+                    std::vector<double>& ost, std::vector<double>& nord);
 
 // A mathematical angle (radians, counter-clockwise from east) as a map
 // direction in gon (clockwise from north), 0 to 400.

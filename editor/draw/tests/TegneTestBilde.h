@@ -27,7 +27,9 @@ inline constexpr uint32_t kHvit = 0xFFFFFF, kRod = 0x0000FF, kBlaa = 0xFF0000, k
 
 // Terrain 0..200 in both directions, one terrain metre a pixel (1:3780).
 struct Tegning {
-    explicit Tegning(const std::string& grupper, const std::string& regler, double mstk = 3780.0)
+    // tillegg: added to the file names when a test makes several drawings.
+    explicit Tegning(const std::string& grupper, const std::string& regler, double mstk = 3780.0,
+                     const std::string& tillegg = "")
         : bilde(200, 200)
     {
         bilde.fill(kHvit);
@@ -36,7 +38,7 @@ struct Tegning {
         flate.Opprett(dc.get(), plat::qt::Rect{0, 0, 200, 200}, kFlateGittOpplosning, kOpplosning, nullptr);
         const double p = mstk / kOpplosning;
         flate.SettTransformasjon(0, 200 * p, 200 * p, 200 * p, 200 * p, 0, 0, 0, mstk, 7, 0);
-        navn = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        navn = ::testing::UnitTest::GetInstance()->current_test_info()->name() + tillegg;
         const auto sos = SkrivFil("tegning/" + navn + ".sos",
                                   ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
                                   "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 200 200\n" +
