@@ -19,6 +19,7 @@
 #include "Tegneregel.h"
 
 class CTirbo;
+struct FStrengTilstand;
 class QImage;
 class cDatalag;
 class cTegneflate;
@@ -255,6 +256,15 @@ public:
     // Raster resampling of the view settings: 0 nearest, 1 bilinear (Gauss
     // for grey and palette images), 2 cubic (average).
     int32_t RasterResampling = 0;
+
+    // ---- Formatted texts ("..F-STRENG") ----
+    // Draws the formatted text of the state at its anchor; nothing when its
+    // brackets do not alternate (a log line).
+    void TegnFStreng(FStrengTilstand& s);
+    // Checks the brackets, reads the font metrics and resets the state.
+    bool TegnFStreng_SjekkKlammer(FStrengTilstand& s);
+    void VelgFStrengFont(const FStrengTilstand& s);
+    void FlyttForFStrengTagg(FStrengTilstand& s);
 
     // ---- Outlines drawn by a data layer after its groups ----
     // The extents of the layer base's point-cloud files.

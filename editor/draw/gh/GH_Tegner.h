@@ -156,6 +156,11 @@ public:
                        int16_t asPath);
     bool GH_TekstBoks(double x, double y, std::u16string_view text, double angle, double xs[5], double ys[5]);
     void GH_TekstBredde(double* width, std::u16string_view text);
+    // The current font's ascent, line height (with the external leading) and
+    // descent, and the height of the text (negative: north is up), all in
+    // terrain units; false without a device.
+    bool GH_TekstMetrikk(double* ascent, double* lineHeight, double* descent);
+    void GH_TekstHoyde(double* height, std::u16string_view text);
 
     // ---- paths and clipping
     void GH_BeginPath();
