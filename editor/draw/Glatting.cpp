@@ -168,8 +168,7 @@ bool cTegneregler::GlattLinje(const Tegneregel& regel, double mstk, std::vector<
     std::vector<std::array<double, 2>> k{{fA, fN}};
     for (size_t j = 0; j <= z + 1; ++j) {
         const double pa = j <= z ? a[j] : eA, pn = j <= z ? no[j] : eN;
-        const bool behold = j == 0 || j == z + 1 || kp[j - 1] == 0 ||
-                            GM_Avstand(k.back()[0], k.back()[1], pa, pn) > T;
+        const bool behold = j == 0 || j == z + 1 || kp[j - 1] == 0 || GM_Avstand(k.back()[0], k.back()[1], pa, pn) > T;
         if (behold)
             k.push_back({pa, pn});
     }

@@ -750,6 +750,11 @@ void cTegneregler::TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32
         std::vector<double> a, n;
         lesPunkter(t, forste, std::min(siste, forste + kBit - 1), a, n);
         TegnSymbolerLangsLinje(S, regel, D, static_cast<int32_t>(a.size()), a.data(), n.data());
+    } else {
+        double sa = 0, sn = 0, r = 0, start = 0, sveip = 0;
+        int16_t feil = 0;
+        if (t.LC_BeregnBue(0, &sa, &sn, &r, &start, &sveip, &feil))
+            TegnSymbolerLangsBue(S, regel, D, sa, sn, r, start, sveip);
     }
     if (teller)
         ++*teller;

@@ -213,6 +213,10 @@ public:
     void TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32_t forste, int32_t siste, int32_t* teller);
     void TegnSymbolerLangsLinje(double mstk, const Tegneregel& regel, uint32_t farge, int32_t antall,
                                 const double* ost, const double* nord);
+    // Repeats the point rule's symbol along the arc (centre, radius, start and
+    // signed sweep in radians) at the scale M.
+    void TegnSymbolerLangsBue(double M, const Tegneregel& regel, uint32_t farge, double sa, double sn,
+                              double radius, double start, double sveip);
     void TegnPunktregelIPunkt(const Tegneregel& regel, uint32_t farge, int32_t pnr);
     void TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32_t fast, uint32_t farge, int32_t forste,
                         int32_t siste, int32_t* teller);
@@ -415,6 +419,18 @@ private:
 // that cross it. False and nothing for c <= 0 or an abort.
 bool TR_Skraverlinjer(const double B[4], double retningGon, double c, double p, const double* V,
                       std::vector<double>& ost, std::vector<double>& nord);
+
+// Where symbols stand along an arc of the radius from the start angle over
+// the signed sweep (radians): u and v the symbol's height and width and
+// gjenta the repeat distance (0: none), terrain units; dreiing the point
+// rule's rotation (gon, or -999 .. -997 to follow the arc). None for a radius
+// or a step of nothing.
+struct TR_BueSymbol {
+    double vinkel;   // position on the arc
+    double rotasjon; // of the symbol, radians
+};
+std::vector<TR_BueSymbol> TR_SymbolerLangsBue(double radius, double start, double sveip, double u, double v,
+                                              double gjenta, int16_t dreiing);
 
 // One piece of a smoothed line, from p1 to p2, with p0 before and p3 after:
 // the blend of the parabolas through p0, p1, p2 and p1, p2, p3, in at most 9

@@ -15,9 +15,8 @@ TEST(FStreng, Klammer)
         bool ok, likt;
     };
     const Tilfelle tabell[] = {
-        {u"A<SUP>2</SUP>", true, true}, {u"x<y", true, false},      {u"a>b<c", false, true},
-        {u"<<a>", false, false},        {u"<B>Fet</B>", true, true}, {u"ingen", true, true},
-        {u"<a>>", false, false},
+        {u"A<SUP>2</SUP>", true, true}, {u"x<y", true, false},  {u"a>b<c", false, true}, {u"<<a>", false, false},
+        {u"<B>Fet</B>", true, true},    {u"ingen", true, true}, {u"<a>>", false, false},
     };
     for (const auto& c : tabell) {
         bool likt = !c.likt;
@@ -75,7 +74,10 @@ TEST(FStreng, Tagger)
 }
 
 struct FStrengFonter {
-    FStrengFonter() { TR_SettFontSjekk([](std::u16string_view) { return true; }); }
+    FStrengFonter()
+    {
+        TR_SettFontSjekk([](std::u16string_view) { return true; });
+    }
     ~FStrengFonter() { TR_SettFontSjekk({}); }
 };
 
