@@ -263,6 +263,11 @@ private:
     std::recursive_mutex blandLaas_;
 };
 
+// The face texts of the name are drawn with: the name when the face is
+// installed, else fontconfig's substitute, else a free system font (Liberation
+// Sans, DejaVu Sans). Remembered per name.
+std::u16string GH_LosFont(std::u16string_view navn);
+
 // The program-wide lock of the shared pixel buffer (taken before any
 // engine's lock).
 std::mutex& GH_PikselbufferLaas();
