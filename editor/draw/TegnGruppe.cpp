@@ -33,6 +33,12 @@ bool erFlate(int16_t t)
     return t == L_FLATE || t == L_MULTIFLATE;
 }
 
+// Whether the rule's scale window admits the scale W.
+bool regelIVindu(const Tegneregel& r, double W)
+{
+    return (r.lMinMstk == -1 || W >= r.lMinMstk) && (r.lMaksMstk == -1 || W < r.lMaksMstk);
+}
+
 // Pieces of polylines are drawn at most this long.
 constexpr int32_t kBit = 1024;
 
@@ -124,9 +130,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
     const int32_t s1 = std::min(siste, m_Gr.antPkt);
     const double S = Maalestokk();
     const double W = m_lRefMstkLag > 0 ? m_lRefMstkLag : S;
-    const auto iVindu = [W](const Tegneregel& r) {
-        return (r.lMinMstk == -1 || W >= r.lMinMstk) && (r.lMaksMstk == -1 || W < r.lMaksMstk);
-    };
+    const auto iVindu = [W](const Tegneregel& r) { return regelIVindu(r, W); };
     bool ferdig = false;
 
     if (o.MedKommandofil) {
@@ -146,43 +150,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
                 aktuell = D;
                 if (!iVindu(r))
                     continue;
-                const bool ikkeFlate = hva == TR_TEGN_UTEN_FLATER || hva == TR_TEGN_ALT;
-                const bool flate = hva == TR_TEGN_FLATER || hva == TR_TEGN_ALT;
-                if (r.sType == TR_STREK && ikkeFlate) {
-                    SettBakgrunn(r.ulBakgrunn, D);
-                    std::vector<uint32_t> strek;
-                    for (int32_t i = 0; i < std::min<int32_t>(r.Strek.lAntStrek, 12); ++i)
-                        strek.push_back(static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S))));
-                    m_pMotor->GH_LagPenn(r.Strek.lType, r.Strek.lEnde, r.Strek.lSkjot,
-                                         static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S))),
-                                         r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(strek.size()),
-                                         strek.empty() ? nullptr : strek.data());
-                    TegnStrekregel(r, f1, s1, &teller);
-                } else if (r.sType == TR_PUNKT && ikkeFlate) {
-                    TegnPunktregel(r, D, f1, s1, &teller);
-                } else if (r.sType == TR_TEKST && ikkeFlate) {
-                    TegnTekstregel(r, o.BrukFastFarge, o.FastFarge, farge, f1, s1, &teller);
-                } else if (r.sType == TR_FLATE && flate) {
-                    SettBakgrunn(r.ulBakgrunn, D);
-                    const int16_t rop = r.Flate.lTransparent == 1 ? 9 : r.Flate.lTransparent == 2 ? 15 : 13;
-                    m_pMotor->GH_SettRop2(rop);
-                    int16_t art = static_cast<int16_t>(r.Flate.lFyllType);
-                    int32_t nr = r.Flate.lFyllNr;
-                    if (art == 4) // bitmap patterns are drawn solid in the colour
-                        art = 1;
-                    m_pMotor->GH_LagFyllPensel(art, nr, D);
-                    SettSkravur({r.Flate.sLinjeSkravur != 0, r.Flate.sLinjeSkravur, r.Flate.dSkravurRetning,
-                                 r.Flate.lSkravurAvstand, r.Flate.lSkravurBredde, D});
-                    TegnFlate(&r);
-                    m_Skravur.paa = false;
-                    ++teller;
-                    if (rop != 13)
-                        m_pMotor->GH_SettRop2(13);
-                } else if (r.sType == TR_RASTER && ikkeFlate) {
-                    m_pMotor->GH_SettRop2(13);
-                    TegnRasterregel(D, r.ulBakgrunn != 0 ? r.ulBakgrunn : RasterTransparens);
-                    ++teller;
-                }
+                TegnRegel(r, hva, D, o, farge, f1, s1, &teller);
             }
         }
         // Point selections.
@@ -278,6 +246,81 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
             ++p;
         }
     }
+}
+
+void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const Tegneoppsett& o, uint32_t farge,
+                             int32_t f1, int32_t s1, int32_t* tellerPeker)
+{
+    const double S = Maalestokk();
+    int32_t& teller = *tellerPeker;
+    const bool ikkeFlate = hva == TR_TEGN_UTEN_FLATER || hva == TR_TEGN_ALT;
+    const bool flate = hva == TR_TEGN_FLATER || hva == TR_TEGN_ALT;
+    if (r.sType == TR_STREK && ikkeFlate) {
+        SettBakgrunn(r.ulBakgrunn, D);
+        std::vector<uint32_t> strek;
+        for (int32_t i = 0; i < std::min<int32_t>(r.Strek.lAntStrek, 12); ++i)
+            strek.push_back(static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S))));
+        m_pMotor->GH_LagPenn(r.Strek.lType, r.Strek.lEnde, r.Strek.lSkjot,
+                             static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S))),
+                             r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(strek.size()),
+                             strek.empty() ? nullptr : strek.data());
+        TegnStrekregel(r, f1, s1, &teller);
+    } else if (r.sType == TR_PUNKT && ikkeFlate) {
+        TegnPunktregel(r, D, f1, s1, &teller);
+    } else if (r.sType == TR_TEKST && ikkeFlate) {
+        TegnTekstregel(r, o.BrukFastFarge, o.FastFarge, farge, f1, s1, &teller);
+    } else if (r.sType == TR_FLATE && flate) {
+        SettBakgrunn(r.ulBakgrunn, D);
+        const int16_t rop = r.Flate.lTransparent == 1 ? 9 : r.Flate.lTransparent == 2 ? 15 : 13;
+        m_pMotor->GH_SettRop2(rop);
+        int16_t art = static_cast<int16_t>(r.Flate.lFyllType);
+        int32_t nr = r.Flate.lFyllNr;
+        if (art == 4) // bitmap patterns are drawn solid in the colour
+            art = 1;
+        m_pMotor->GH_LagFyllPensel(art, nr, D);
+        SettSkravur({r.Flate.sLinjeSkravur != 0, r.Flate.sLinjeSkravur, r.Flate.dSkravurRetning,
+                     r.Flate.lSkravurAvstand, r.Flate.lSkravurBredde, D});
+        TegnFlate(&r);
+        m_Skravur.paa = false;
+        ++teller;
+        if (rop != 13)
+            m_pMotor->GH_SettRop2(13);
+    } else if (r.sType == TR_RASTER && ikkeFlate) {
+        m_pMotor->GH_SettRop2(13);
+        TegnRasterregel(D, r.ulBakgrunn != 0 ? r.ulBakgrunn : RasterTransparens);
+        ++teller;
+    }
+}
+
+void cTegneregler::TegnGruppeMedRegel(int16_t hva, uint32_t farge, int32_t forste, int32_t siste,
+                                      std::u16string_view regelnavn, int32_t refMstk)
+{
+    if (!m_pBase || !m_pMotor)
+        return;
+    const Tegneoppsett& o = Aktiv;
+    if (!o.Tegn || !o.MedKommandofil)
+        return;
+    CTirbo& t = *m_pBase;
+    LC_BGR bgr;
+    if (!t.LC_GetCurBgr(&bgr) || bgr.lNr < 0)
+        return;
+    m_Gr.type = t.LC_GetGrPara(&m_Gr.antGi, &m_Gr.antPkt, &m_Gr.info);
+    const int32_t f1 = std::max(forste, 1), s1 = std::min(siste, m_Gr.antPkt);
+    const int32_t forrigeRef = m_lRefMstkLag;
+    m_lRefMstkLag = refMstk;
+    const double W = m_lRefMstkLag > 0 ? m_lRefMstkLag : Maalestokk();
+    m_SymbForskyv[0] = m_SymbForskyv[1] = 0;
+    m_TekstForskyv[0] = m_TekstForskyv[1] = 0;
+    int32_t teller = 0;
+    auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));
+    for (auto it = fra; it != til; ++it) {
+        const Tegneregel& r = it->second;
+        if (!regelIVindu(r, W))
+            continue;
+        const uint32_t egen = o.BrukFastFarge ? o.FastFarge : r.ulFarge;
+        TegnRegel(r, hva, farge == TR_EGEN_FARGE ? (egen & TR_FARGE_RGB) : farge, o, farge, f1, s1, &teller);
+    }
+    m_lRefMstkLag = forrigeRef;
 }
 
 int32_t cTegneregler::TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, bool punkt, int32_t forste,

@@ -198,6 +198,12 @@ public:
     // what: 1 all but area fills, 3 area fills only, 5 everything; colour a
     // forced colour, TR_EGEN_FARGE for the rules' own, TR_HVIT to erase.
     void TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32_t siste);
+    // The group with every rule stored under the name, in their order, for
+    // the legend: by the active set-up (nothing unless it draws with the
+    // command file), the layer's reference scale replaced by refMstk for the
+    // call; no selections, masks, extras or drawn mark.
+    void TegnGruppeMedRegel(int16_t hva, uint32_t farge, int32_t forste, int32_t siste,
+                            std::u16string_view regelnavn, int32_t refMstk);
     // The group in one colour; the count of what was drawn.
     int32_t TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, bool punkt, int32_t forste, int32_t siste);
     // A .SVERM group of a point-cloud file as pixel marks coloured by the
@@ -396,6 +402,10 @@ private:
     double m_TekstForskyv[2] = {};
     bool TegnGlattLinje(const Tegneregel& regel, double mstk);
     bool GlattNabopunkt(int32_t pnr, double T, double* a, double* n);
+    // Draws one rule by its kind (what: as TegnGruppe) in the drawing colour
+    // D; farge the caller's colour. Counts what it draws.
+    void TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const Tegneoppsett& o, uint32_t farge, int32_t f1,
+                   int32_t s1, int32_t* teller);
     void TegnRamme(const TR_Rammeoppsett& o, int32_t antall, const double* a, const double* n, double ea, double en,
                    std::u16string_view etikett);
     void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);

@@ -358,3 +358,35 @@ TEST(TegnGruppe, FlatemonsterMedSymbol)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TegnGruppe, MedRegelForTegnforklaring)
+{
+    // The road drawn by the rule named, also without any selection, with
+    // the reference scale of the call; nothing when the set-up has no rules.
+    const std::string regler = ".DEF-TEGNEREGEL Veg\n..MÅLESTOKKTALL 1000 5000\n..TEGN-STREK\n"
+                               "...FARGE-RGB 255 0 0\n...STREK-BREDDE 1\n"
+                               ".DEF-TEGNEREGEL Veg\n..TEGN-PUNKT\n...FARGE-RGB 0 160 0\n...SYMBOL SH 1\n"
+                               "...DIMENSJON 4 4\n";
+    Tegning d(kGrupper, regler, 20000.0);
+    ASSERT_EQ(d.lest, 1);
+    LC_BGR veg{d.fil, 1};
+    d.t.LC_RxGr(&veg, LC_LES_RB, nullptr, nullptr, nullptr);
+    // At 1:20000 the line rule's window is closed; with reference scale 2000
+    // it opens. The point rule draws in both.
+    d.regel->TegnGruppeMedRegel(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX, u"Veg", 0);
+    EXPECT_EQ(d.Tell(kRod, 0, 1, 199, 199), 0);
+    EXPECT_GT(d.Tell(kGronn, 0, 1, 199, 199), 0);
+    d.regel->TegnGruppeMedRegel(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX, u"Veg", 2000);
+    EXPECT_GT(d.Tell(kRod, 0, 1, 199, 199), 0);
+    EXPECT_EQ(d.regel->HentRefMstkLag(), 0);
+    EXPECT_EQ(d.t.LC_GetBt(&veg, 2), 0); // not marked as drawn
+    // A set-up without the command file draws nothing.
+    d.bilde.fill(kHvit);
+    d.regel->Aktiv.MedKommandofil = false;
+    d.regel->TegnGruppeMedRegel(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX, u"Veg", 2000);
+    EXPECT_EQ(d.TellIkkeHvit(0, 1, 199, 199), 0);
+}
+
+} // namespace
