@@ -2,6 +2,7 @@
 // colour or in theme colours: the rule painters of lines, points and areas
 // and the extras (all points, node points, object arrow).
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -626,6 +627,52 @@ void cTegneregler::TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forst
     }
 }
 
+void cTegneregler::ForHverGrensegruppe(const std::function<void(int32_t)>& gjor)
+{
+    CTirbo& t = *m_pBase;
+    LC_BGR flateBgr;
+    t.LC_GetCurBgr(&flateBgr);
+    CTirboGeometriMultiFlate multi(&t);
+    if (multi.Les()) {
+        for (int64_t i = 0; i < multi.AntallElementer() && !LJ_ErAvbrutt(); ++i) {
+            const CTirboGeometriFlate* flate = multi.Flate(i);
+            if (!flate)
+                continue;
+            std::vector<const CTirboGeometriRing*> ringer{flate->Ytre()};
+            for (const auto& oy : flate->Oyer())
+                ringer.push_back(oy.get());
+            for (const auto* ring : ringer) {
+                for (int64_t e = 0; e < ring->AntallElementer(); ++e) {
+                    const CTirboGeometriElement* el = ring->Element(e);
+                    if (!el || el->Bgr.lNr < 0)
+                        continue;
+                    int32_t ant = 0;
+                    t.LC_RxGr(&el->Bgr, LC_LES_RB, nullptr, &ant, nullptr);
+                    if (ant > 0)
+                        gjor(ant);
+                }
+            }
+        }
+    }
+    t.LC_RxGr(&flateBgr, LC_LES_RB, nullptr, nullptr, nullptr);
+}
+
+void cTegneregler::TegnFlateavgrensning(uint32_t farge)
+{
+    if (!m_pBase || !m_pMotor)
+        return;
+    int16_t antGi = 0;
+    int32_t antPkt = 0;
+    uint16_t info = 0;
+    if (!erFlate(m_pBase->LC_GetGrPara(&antGi, &antPkt, &info)))
+        return;
+    // Each boundary group is drawn as a group of its own; the area's own
+    // state comes back afterwards.
+    const Gruppe flate = m_Gr;
+    ForHverGrensegruppe([&](int32_t ant) { TegnGruppe(TR_TEGN_UTEN_FLATER, farge, 1, ant); });
+    m_Gr = flate;
+}
+
 void cTegneregler::TegnStrekregel(const Tegneregel& regel, int32_t forste, int32_t siste, int32_t* teller)
 {
     if (!m_pBase || !m_pMotor || siste < forste)
@@ -652,31 +699,7 @@ void cTegneregler::TegnStrekregel(const Tegneregel& regel, int32_t forste, int32
         lesPunkter(t, forste, std::min(siste, forste + kBit - 1), a, n);
         m_pMotor->GH_TegnBezier(static_cast<int32_t>(a.size()), a.data(), n.data());
     } else if (erFlate(type)) {
-        LC_BGR flateBgr;
-        t.LC_GetCurBgr(&flateBgr);
-        CTirboGeometriMultiFlate multi(&t);
-        if (multi.Les()) {
-            for (int64_t i = 0; i < multi.AntallElementer(); ++i) {
-                const CTirboGeometriFlate* flate = multi.Flate(i);
-                if (!flate)
-                    continue;
-                std::vector<const CTirboGeometriRing*> ringer{flate->Ytre()};
-                for (const auto& oy : flate->Oyer())
-                    ringer.push_back(oy.get());
-                for (const auto* ring : ringer) {
-                    for (int64_t e = 0; e < ring->AntallElementer(); ++e) {
-                        const CTirboGeometriElement* el = ring->Element(e);
-                        if (!el || el->Bgr.lNr < 0)
-                            continue;
-                        int32_t ant = 0;
-                        t.LC_RxGr(&el->Bgr, LC_LES_RB, nullptr, &ant, nullptr);
-                        if (ant > 0)
-                            TegnStrekregel(regel, 1, ant, nullptr);
-                    }
-                }
-            }
-        }
-        t.LC_RxGr(&flateBgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        ForHverGrensegruppe([&](int32_t ant) { TegnStrekregel(regel, 1, ant, nullptr); });
     } else {
         TegnLinjeMedForskyving(&regel, forste, std::min(siste, antPkt), S);
     }

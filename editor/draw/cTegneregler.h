@@ -8,6 +8,7 @@
 // caller of a temporary object).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -227,6 +228,9 @@ public:
     void TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32_t fast, uint32_t farge, int32_t forste,
                         int32_t siste, int32_t* teller);
     void TegnTekstregelIPunkt(const Tegneregel& regel, uint32_t farge, int32_t pnr);
+    // Draws every boundary group of the area group in the buffer as a group
+    // (all but area fills) in the colour; the area group is read back.
+    void TegnFlateavgrensning(uint32_t farge);
     // Builds the figure of the area group and fills it (rule may be none).
     void TegnFlate(const Tegneregel* regel);
     // Fills the open figure with the rule's pattern symbol.
@@ -406,6 +410,10 @@ private:
     // D; farge the caller's colour. Counts what it draws.
     void TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const Tegneoppsett& o, uint32_t farge, int32_t f1,
                    int32_t s1, int32_t* teller);
+    // Reads each boundary group of the area group in the buffer (outer
+    // boundaries and islands of every part) and calls the function with its
+    // point count; the area group is read back afterwards.
+    void ForHverGrensegruppe(const std::function<void(int32_t)>& gjor);
     void TegnRamme(const TR_Rammeoppsett& o, int32_t antall, const double* a, const double* n, double ea, double en,
                    std::u16string_view etikett);
     void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);

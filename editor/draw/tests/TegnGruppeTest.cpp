@@ -390,3 +390,23 @@ TEST(TegnGruppe, MedRegelForTegnforklaring)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TegnGruppe, FlateavgrensningIEnFarge)
+{
+    Tegning d(kGrupper, kRegler);
+    d.regel->Aktiv.MedKommandofil = false;
+    LC_BGR hus{d.fil, 3};
+    d.t.LC_RxGr(&hus, LC_LES_RB, nullptr, nullptr, nullptr);
+    d.regel->TegnFlateavgrensning(0xFF00FF);
+    EXPECT_EQ(d.Farge(145, 120), 0xFF00FFu);
+    EXPECT_EQ(d.Farge(170, 150), 0xFF00FFu);
+    EXPECT_EQ(d.Farge(145, 145), kHvit);
+    // The area group is in the buffer again.
+    LC_BGR naa;
+    d.t.LC_GetCurBgr(&naa);
+    EXPECT_EQ(naa, hus);
+}
+
+} // namespace
