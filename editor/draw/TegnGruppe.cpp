@@ -1,6 +1,8 @@
 // Drawing the group in the layer base's buffer by the draw rules, in one
 // colour or in theme colours: the rule painters of lines, points and areas
 // and the extras (all points, node points, object arrow).
+#include <QtGui/QImage>
+
 #include <algorithm>
 #include <functional>
 #include <cmath>
@@ -276,8 +278,9 @@ void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const
         m_pMotor->GH_SettRop2(rop);
         int16_t art = static_cast<int16_t>(r.Flate.lFyllType);
         int32_t nr = r.Flate.lFyllNr;
-        if (art == 4) // bitmap patterns are drawn solid in the colour
+        if (art == 4) // the bitmap pattern is drawn by TegnFlate; solid when the bitmap is missing
             art = 1;
+        m_uFyllFarge = D;
         m_pMotor->GH_LagFyllPensel(art, nr, D);
         SettSkravur({r.Flate.sLinjeSkravur != 0, r.Flate.sLinjeSkravur, r.Flate.dSkravurRetning,
                      r.Flate.lSkravurAvstand, r.Flate.lSkravurBredde, D});
@@ -515,6 +518,11 @@ void cTegneregler::LeggGrenseTilSti(bool bakover)
         m_pMotor->GH_TegnLinjerTil(static_cast<int32_t>(a.size()), a.data(), n.data());
 }
 
+const QImage* cTegneregler::monsterBitmap(const Tegneregel* regel) const
+{
+    return regel && regel->Flate.lFyllType == 4 ? HentBitmap(static_cast<int16_t>(regel->Flate.lFyllNr)) : nullptr;
+}
+
 void cTegneregler::TegnFlate(const Tegneregel* regel)
 {
     if (!m_pBase || !m_pMotor || !erFlate(m_Gr.type))
@@ -562,6 +570,8 @@ void cTegneregler::TegnFlate(const Tegneregel* regel)
             TegnFlatemonster(*regel);
         else if (regel && m_Skravur.paa)
             SkraverFlate();
+        else if (const QImage* bmp = monsterBitmap(regel))
+            TegnBitmapmonster(*bmp, m_uFyllFarge);
         else
             m_pMotor->GH_FyllSti();
     }

@@ -251,6 +251,9 @@ public:
     // Hatching turns with a rotated view (else it keeps its direction on the
     // output).
     bool SkraverMedKartet = false;
+    // Fills the open figure of the area group with the bitmap repeated from
+    // the device's origin (two-colour bitmaps: dark pixels in the colour).
+    void TegnBitmapmonster(const QImage& bitmap, uint32_t farge);
     // Sets the background for a rule's background and the drawing colour.
     void SettBakgrunn(uint32_t bakgrunn, uint32_t farge);
 
@@ -414,6 +417,8 @@ private:
     // boundaries and islands of every part) and calls the function with its
     // point count; the area group is read back afterwards.
     void ForHverGrensegruppe(const std::function<void(int32_t)>& gjor);
+    // The bitmap of an area rule's bitmap pattern, none when it has none.
+    const QImage* monsterBitmap(const Tegneregel* regel) const;
     void TegnRamme(const TR_Rammeoppsett& o, int32_t antall, const double* a, const double* n, double ea, double en,
                    std::u16string_view etikett);
     void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);
@@ -425,6 +430,7 @@ private:
 
     Maskeparametre m_MaskeParam;
     TR_Skravur m_Skravur;
+    uint32_t m_uFyllFarge = 0; // the drawing colour of the area rule being drawn
     std::array<int32_t, 4> m_TekstRamme{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 
     std::u16string m_TegnforklaringTittel;
@@ -455,6 +461,11 @@ std::vector<TR_BueSymbol> TR_SymbolerLangsBue(double radius, double start, doubl
 // steps (about one per step length).
 void TR_GlattStykke(const double p0[2], const double p1[2], const double p2[2], const double p3[2], double steg,
                     std::vector<double>& ost, std::vector<double>& nord);
+
+// The bitmap repeated over a device rectangle (x0, y0, width, height) from
+// the device's origin: premultiplied pixels; a two-colour bitmap gives its
+// dark pixels in the colour (COLORREF) and leaves the others transparent.
+QImage TR_Monsterflis(const QImage& bitmap, uint32_t farge, int32_t x0, int32_t y0, int32_t bredde, int32_t hoyde);
 
 // A mathematical angle (radians, counter-clockwise from east) as a map
 // direction in gon (clockwise from north), 0 to 400.

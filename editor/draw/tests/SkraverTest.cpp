@@ -4,6 +4,8 @@
 // over a large area.
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
+
 #include <cmath>
 #include <set>
 #include <vector>
@@ -191,6 +193,45 @@ TEST(Skraver, MonsterMedStegNullTegnerIngenting)
     ASSERT_EQ(d.lest, 1);
     d.TegnAlle(TR_TEGN_FLATER);
     EXPECT_EQ(d.TellIkkeHvit(0, 1, 199, 199), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Skraver, Bitmapmonster)
+{
+    // A two-colour bitmap, black on the left half of each 4 x 4 tile.
+    QImage bmp(4, 4, QImage::Format_Mono);
+    bmp.setColor(0, qRgb(0, 0, 0));
+    bmp.setColor(1, qRgb(255, 255, 255));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            bmp.setPixel(x, y, x < 2 ? 0 : 1);
+    const auto sti = TestMappe() / "tegning" / "monster.bmp";
+    std::filesystem::create_directories(sti.parent_path());
+    ASSERT_TRUE(bmp.save(QString::fromStdString(sti.string()), "BMP"));
+
+    // The tile: dark pixels in the colour, the rest transparent, from the
+    // device's origin.
+    const QImage flis = TR_Monsterflis(bmp, kRod, 1, 0, 6, 2);
+    EXPECT_EQ(flis.pixel(0, 0), qRgb(255, 0, 0)); // column 1
+    EXPECT_EQ(qAlpha(flis.pixel(1, 0)), 0);       // column 2
+    EXPECT_EQ(flis.pixel(4, 1), qRgb(255, 0, 0)); // column 5 = 1
+
+    const std::string regler = ".INKLUDER-BMP " + sti.string() +
+                               " 1\n"
+                               ".GRUPPE-UTVALG Skog\n..VELG ..OBJTYPE = Skog\n..BRUK-REGEL Skog\n"
+                               ".DEF-TEGNEREGEL Skog\n..TEGN-FLATE\n...FARGE-RGB 255 0 0\n...MØNSTER BMP 1\n";
+    Tegning d(kOyFlate, regler);
+    ASSERT_EQ(d.lest, 1);
+    d.TegnAlle();
+    // Stripes inside, the island and the outside empty.
+    const int rod = d.Tell(kRod, 30, 30, 69, 69), hvit = d.Tell(kHvit, 30, 30, 69, 69);
+    EXPECT_NEAR(rod, 800, 60);
+    EXPECT_NEAR(hvit, 800, 60);
+    EXPECT_EQ(d.TellIkkeHvit(85, 85, 115, 115), 0);
+    EXPECT_EQ(d.TellIkkeHvit(0, 1, 15, 199), 0);
 }
 
 } // namespace
