@@ -181,6 +181,13 @@ void cTegneregler::TegnFStreng(FStrengTilstand& s)
     if (!m_pMotor || !TegnFStreng_SjekkKlammer(s))
         return;
     const std::vector<FStrengStykke> stykker = TR_FStrengStykker(s.tekst);
+    // A tag piece: its state and move; true when it began a new line.
+    const auto taggStykke = [&](std::u16string_view tagg) {
+        const int32_t forrige = s.linje;
+        TR_FStrengTagg(s, tagg);
+        FlyttForFStrengTagg(s);
+        return s.linje != forrige;
+    };
     // Measure: the width of each line and the tallest piece (H, negative).
     std::vector<double> bredder{0.0};
     double H = 0;
@@ -189,13 +196,10 @@ void cTegneregler::TegnFStreng(FStrengTilstand& s)
         if (LJ_ErAvbrutt())
             break;
         if (p.tagg) {
-            const int32_t forrige = s.linje;
-            TR_FStrengTagg(s, p.tekst);
-            FlyttForFStrengTagg(s);
+            if (taggStykke(p.tekst))
+                bredder.push_back(0.0);
             s.tagg = 0;
             VelgFStrengFont(s);
-            if (s.linje != forrige)
-                bredder.push_back(0.0);
             continue;
         }
         double b = 0, h = 0;
@@ -235,10 +239,7 @@ void cTegneregler::TegnFStreng(FStrengTilstand& s)
         if (LJ_ErAvbrutt())
             break;
         if (p.tagg) {
-            const int32_t forrige = s.linje;
-            TR_FStrengTagg(s, p.tekst);
-            FlyttForFStrengTagg(s);
-            if (s.linje != forrige && static_cast<size_t>(s.linje) < bredder.size())
+            if (taggStykke(p.tekst) && static_cast<size_t>(s.linje) < bredder.size())
                 fstrengFlytt(&s.naaOst, &s.naaNord, s.retning, bredder[0] - bredder[static_cast<size_t>(s.linje)]);
             s.tagg = 0;
             VelgFStrengFont(s);

@@ -8,12 +8,12 @@
 #include "CTirbo.h"
 #include "GH_Tegner.h"
 #include "LC_Typer.h"
+#include "TR_Innstilling.h"
 #include "cTegneregler.h"
 
 namespace {
 
-std::mutex g_PunktskyTegningLaas;
-PunktskyTegning g_PunktskyTegning;
+TR_Innstilling<PunktskyTegning> g_PunktskyTegning;
 
 constexpr uint32_t punktskyRgb(uint32_t r, uint32_t g, uint32_t b)
 {
@@ -60,14 +60,12 @@ constexpr Hoydestopp kHoydeRampe[5] = {
 
 void SettPunktskyTegning(const PunktskyTegning& oppsett)
 {
-    std::lock_guard l(g_PunktskyTegningLaas);
-    g_PunktskyTegning = oppsett;
+    g_PunktskyTegning.Sett(oppsett);
 }
 
 PunktskyTegning HentPunktskyTegning()
 {
-    std::lock_guard l(g_PunktskyTegningLaas);
-    return g_PunktskyTegning;
+    return g_PunktskyTegning.Hent();
 }
 
 int32_t PunktskyBaand(const PunktskyTegning& o, double mstk)

@@ -14,13 +14,13 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "LC_Typer.h"
+#include "TR_Innstilling.h"
 #include "TegneTolk.h"
 #include "UT_Tegnsett.h"
 
 namespace {
 
-std::mutex g_RasterOppsettLaas;
-R_Rasteroppsett g_RasterOppsett;
+TR_Innstilling<R_Rasteroppsett> g_RasterOppsett;
 
 // A name GDAL would take for something other than a local file: its virtual
 // file systems ("/vsicurl/", "/vsizip/" ...) and driver prefixes ("NAME:...").
@@ -74,14 +74,12 @@ void rasterLogg(std::u16string_view tekst)
 
 void R_SettRasteroppsett(const R_Rasteroppsett& oppsett)
 {
-    std::lock_guard l(g_RasterOppsettLaas);
-    g_RasterOppsett = oppsett;
+    g_RasterOppsett.Sett(oppsett);
 }
 
 R_Rasteroppsett R_HentRasteroppsett()
 {
-    std::lock_guard l(g_RasterOppsettLaas);
-    return g_RasterOppsett;
+    return g_RasterOppsett.Hent();
 }
 
 bool R_Registrer(CTirbo* base, std::string* sti)

@@ -116,15 +116,22 @@ void cTegneregler::SettBakgrunn(uint32_t bakgrunn, uint32_t farge)
     }
 }
 
+bool cTegneregler::LesGruppe(LC_BGR* bgr)
+{
+    if (!m_pBase->LC_GetCurBgr(bgr) || bgr->lNr < 0)
+        return false;
+    m_Gr.type = m_pBase->LC_GetGrPara(&m_Gr.antGi, &m_Gr.antPkt, &m_Gr.info);
+    return true;
+}
+
 void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32_t siste)
 {
     if (!m_pBase || !m_pMotor)
         return;
     CTirbo& t = *m_pBase;
     LC_BGR bgr;
-    if (!t.LC_GetCurBgr(&bgr) || bgr.lNr < 0)
+    if (!LesGruppe(&bgr))
         return;
-    m_Gr.type = t.LC_GetGrPara(&m_Gr.antGi, &m_Gr.antPkt, &m_Gr.info);
     const int32_t f1 = std::max(forste, 1);
     const bool inaktiv = Forgrunnslag && Utvalgsfilter && t.LC_GetBt(&bgr, 1) == 0;
     const Tegneoppsett& o = inaktiv ? Inaktiv : Aktiv;
@@ -304,11 +311,9 @@ void cTegneregler::TegnGruppeMedRegel(int16_t hva, uint32_t farge, int32_t forst
     const Tegneoppsett& o = Aktiv;
     if (!o.Tegn || !o.MedKommandofil)
         return;
-    CTirbo& t = *m_pBase;
     LC_BGR bgr;
-    if (!t.LC_GetCurBgr(&bgr) || bgr.lNr < 0)
+    if (!LesGruppe(&bgr))
         return;
-    m_Gr.type = t.LC_GetGrPara(&m_Gr.antGi, &m_Gr.antPkt, &m_Gr.info);
     const int32_t f1 = std::max(forste, 1), s1 = std::min(siste, m_Gr.antPkt);
     const int32_t forrigeRef = m_lRefMstkLag;
     m_lRefMstkLag = refMstk;

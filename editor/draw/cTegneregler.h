@@ -25,6 +25,7 @@ class QImage;
 class cDatalag;
 class cTegneflate;
 class GH_Tegner;
+struct LC_BGR;
 struct LC_UTVALG_BLOKK;
 
 inline constexpr int16_t TR_ANT_FONTER = 50;
@@ -419,6 +420,9 @@ private:
     void ForHverGrensegruppe(const std::function<void(int32_t)>& gjor);
     // The bitmap of an area rule's bitmap pattern, none when it has none.
     const QImage* monsterBitmap(const Tegneregel* regel) const;
+    // The group in the buffer (false when there is none) and its values
+    // into the current group.
+    bool LesGruppe(LC_BGR* bgr);
     void TegnRamme(const TR_Rammeoppsett& o, int32_t antall, const double* a, const double* n, double ea, double en,
                    std::u16string_view etikett);
     void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);

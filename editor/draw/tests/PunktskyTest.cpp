@@ -85,35 +85,9 @@ TEST(Punktsky, Maalestokksbaand)
     EXPECT_EQ(PunktskyBaand(o, 20001), 3);
 }
 
-// A 10 x 10 grid of points 10 m apart (at 5, 15 ... 95 from the corner):
-// classes 2 and 5 by column, height 10 x row, intensity 10 x column, red in
-// rows 0-4 and blue above.
 std::filesystem::path lagGitterLas()
 {
-    tirbotest::TLas l;
-    l.formatByte = 3;
-    for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c) {
-            LasPunkt p;
-            p.x = 500005.0 + 10 * c;
-            p.y = 6600005.0 + 10 * r;
-            p.z = 10.0 * r;
-            p.xRaa = static_cast<int32_t>(std::lround((p.x - l.offset[0]) / l.skala[0]));
-            p.yRaa = static_cast<int32_t>(std::lround((p.y - l.offset[1]) / l.skala[1]));
-            p.zRaa = static_cast<int32_t>(std::lround((p.z - l.offset[2]) / l.skala[2]));
-            p.klasse = c % 2 == 0 ? 2 : 5;
-            p.intensitet = static_cast<uint16_t>(10 * c);
-            p.returnr = p.antallReturer = 1;
-            p.rod = r < 5 ? 0xFF00 : 0;
-            p.blaa = r < 5 ? 0 : 0xFF00;
-            l.punkter.push_back(p);
-        }
-    const auto b = tirbotest::lagLas(l);
-    const auto sti = TestMappe() / "punktsky" / "gitter.las";
-    std::filesystem::create_directories(sti.parent_path());
-    std::ofstream(sti, std::ios::binary)
-        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-    return sti;
+    return LagGitterLas(500000.0, 6600000.0, "gitter.las");
 }
 
 // A point cloud drawn in one colour into a picture of its extent, one pixel

@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "CTirbo.h"
 #include "GH_Tegner.h"
+#include "LasTestSkriver.h"
 #include "ImageBuffer.h"
 #include "LC_Utvalg.h"
 #include "LesTegneregler.h"
@@ -105,3 +108,36 @@ inline std::string nø(int ost, int nord)
     return std::to_string(nord * 100) + " " + std::to_string(ost * 100) + "\n";
 }
 
+
+// A LAS file of a 10 x 10 grid of points 10 m apart from (a0 + 5, n0 + 5):
+// classes 2 and 5 by column, height 10 x row, intensity 10 x column, red in
+// rows 0-4 and blue above; in the test folder under "punktsky".
+inline std::filesystem::path LagGitterLas(double a0, double n0, const std::string& navn)
+{
+    tirbotest::TLas l;
+    l.formatByte = 3;
+    l.offset[0] = a0;
+    l.offset[1] = n0;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) {
+            LasPunkt p;
+            p.x = a0 + 5.0 + 10 * c;
+            p.y = n0 + 5.0 + 10 * r;
+            p.z = 10.0 * r;
+            p.xRaa = static_cast<int32_t>(std::lround((p.x - l.offset[0]) / l.skala[0]));
+            p.yRaa = static_cast<int32_t>(std::lround((p.y - l.offset[1]) / l.skala[1]));
+            p.zRaa = static_cast<int32_t>(std::lround((p.z - l.offset[2]) / l.skala[2]));
+            p.klasse = c % 2 == 0 ? 2 : 5;
+            p.intensitet = static_cast<uint16_t>(10 * c);
+            p.returnr = p.antallReturer = 1;
+            p.rod = r < 5 ? 0xFF00 : 0;
+            p.blaa = r < 5 ? 0 : 0xFF00;
+            l.punkter.push_back(p);
+        }
+    const auto b = tirbotest::lagLas(l);
+    const auto sti = TestMappe() / "punktsky" / navn;
+    std::filesystem::create_directories(sti.parent_path());
+    std::ofstream(sti, std::ios::binary)
+        .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    return sti;
+}
