@@ -11,7 +11,7 @@ build_pkgs=(
   libgdal-dev libxerces-c-dev libcurl4-openssl-dev libboost-all-dev
   libprotobuf-dev protobuf-compiler zlib1g-dev libtbb-dev libbotan-2-dev
   libpugixml-dev libpolyclipping-dev libf2c2-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n fonts-dejavu-core
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2
   p7zip-full
   tzdata
 )

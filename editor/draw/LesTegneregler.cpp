@@ -15,7 +15,9 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "FilVerktoy.h"
+#include "GH_Tegner.h"
 #include "HL_Logg.h"
+#include "HL_Status.h"
 #include "LC_Utvalg.h"
 #include "LangJobb.h"
 #include "Notify.h"
@@ -84,11 +86,11 @@ bool TR_MeldManglendeFont(std::u16string_view navn)
     // The face Qt's font matching (fontconfig) puts in its place.
     std::u16string erstatning = u"en annen font";
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        erstatning = QFontInfo(QFont(QString::fromUtf16(navn.data(), static_cast<qsizetype>(navn.size()))))
-                         .family()
-                         .toStdU16String();
-    HL_SkrivLoggLinje(UT_Fmt(u"%s Fonten %s er ikke tilgjengelig på denne maskina; %s brukes i stedet.", kEtikett,
-                             navn, erstatning));
+        erstatning = GH_LosFont(navn);
+    const std::u16string tekst =
+        UT_Fmt(u"Fonten %s er ikke tilgjengelig på denne maskina; %s brukes i stedet.", navn, erstatning);
+    HL_SkrivLoggLinje(UT_Fmt(u"%s %s", kEtikett, tekst));
+    HL_StatusNormal(tekst);
     return true;
 }
 

@@ -1,7 +1,10 @@
 // Drawing the group in the layer base's buffer by the draw rules, in one
 // colour or in theme colours: the rule painters of lines, points and areas
 // and the extras (all points, node points, object arrow).
+#include <QtGui/QImage>
+
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -31,6 +34,12 @@ bool erBue(int16_t t)
 bool erFlate(int16_t t)
 {
     return t == L_FLATE || t == L_MULTIFLATE;
+}
+
+// Whether the rule's scale window admits the scale W.
+bool regelIVindu(const Tegneregel& r, double W)
+{
+    return (r.lMinMstk == -1 || W >= r.lMinMstk) && (r.lMaksMstk == -1 || W < r.lMaksMstk);
 }
 
 // Pieces of polylines are drawn at most this long.
@@ -107,15 +116,22 @@ void cTegneregler::SettBakgrunn(uint32_t bakgrunn, uint32_t farge)
     }
 }
 
+bool cTegneregler::LesGruppe(LC_BGR* bgr)
+{
+    if (!m_pBase->LC_GetCurBgr(bgr) || bgr->lNr < 0)
+        return false;
+    m_Gr.type = m_pBase->LC_GetGrPara(&m_Gr.antGi, &m_Gr.antPkt, &m_Gr.info);
+    return true;
+}
+
 void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32_t siste)
 {
     if (!m_pBase || !m_pMotor)
         return;
     CTirbo& t = *m_pBase;
     LC_BGR bgr;
-    if (!t.LC_GetCurBgr(&bgr) || bgr.lNr < 0)
+    if (!LesGruppe(&bgr))
         return;
-    m_Gr.type = t.LC_GetGrPara(&m_Gr.antGi, &m_Gr.antPkt, &m_Gr.info);
     const int32_t f1 = std::max(forste, 1);
     const bool inaktiv = Forgrunnslag && Utvalgsfilter && t.LC_GetBt(&bgr, 1) == 0;
     const Tegneoppsett& o = inaktiv ? Inaktiv : Aktiv;
@@ -124,9 +140,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
     const int32_t s1 = std::min(siste, m_Gr.antPkt);
     const double S = Maalestokk();
     const double W = m_lRefMstkLag > 0 ? m_lRefMstkLag : S;
-    const auto iVindu = [W](const Tegneregel& r) {
-        return (r.lMinMstk == -1 || W >= r.lMinMstk) && (r.lMaksMstk == -1 || W < r.lMaksMstk);
-    };
+    const auto iVindu = [W](const Tegneregel& r) { return regelIVindu(r, W); };
     bool ferdig = false;
 
     if (o.MedKommandofil) {
@@ -146,38 +160,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
                 aktuell = D;
                 if (!iVindu(r))
                     continue;
-                const bool ikkeFlate = hva == TR_TEGN_UTEN_FLATER || hva == TR_TEGN_ALT;
-                const bool flate = hva == TR_TEGN_FLATER || hva == TR_TEGN_ALT;
-                if (r.sType == TR_STREK && ikkeFlate) {
-                    SettBakgrunn(r.ulBakgrunn, D);
-                    std::vector<uint32_t> strek;
-                    for (int32_t i = 0; i < std::min<int32_t>(r.Strek.lAntStrek, 12); ++i)
-                        strek.push_back(static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S))));
-                    m_pMotor->GH_LagPenn(r.Strek.lType, r.Strek.lEnde, r.Strek.lSkjot,
-                                         static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S))),
-                                         r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(strek.size()),
-                                         strek.empty() ? nullptr : strek.data());
-                    TegnStrekregel(r, f1, s1, &teller);
-                } else if (r.sType == TR_PUNKT && ikkeFlate) {
-                    TegnPunktregel(r, D, f1, s1, &teller);
-                } else if (r.sType == TR_TEKST && ikkeFlate) {
-                    TegnTekstregel(r, o.BrukFastFarge, o.FastFarge, farge, f1, s1, &teller);
-                } else if (r.sType == TR_FLATE && flate) {
-                    SettBakgrunn(r.ulBakgrunn, D);
-                    const int16_t rop = r.Flate.lTransparent == 1 ? 9 : r.Flate.lTransparent == 2 ? 15 : 13;
-                    m_pMotor->GH_SettRop2(rop);
-                    int16_t art = static_cast<int16_t>(r.Flate.lFyllType);
-                    int32_t nr = r.Flate.lFyllNr;
-                    if (art == 4) // bitmap patterns are drawn solid in the colour
-                        art = 1;
-                    m_pMotor->GH_LagFyllPensel(art, nr, D);
-                    TegnFlate(&r);
-                    ++teller;
-                    if (rop != 13)
-                        m_pMotor->GH_SettRop2(13);
-                } else if (r.sType == TR_RASTER && ikkeFlate) {
-                    // Raster images are drawn by the raster drawing of the layer.
-                }
+                TegnRegel(r, hva, D, o, farge, f1, s1, &teller);
             }
         }
         // Point selections.
@@ -275,12 +258,91 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
     }
 }
 
+void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const Tegneoppsett& o, uint32_t farge,
+                             int32_t f1, int32_t s1, int32_t* tellerPeker)
+{
+    const double S = Maalestokk();
+    int32_t& teller = *tellerPeker;
+    const bool ikkeFlate = hva == TR_TEGN_UTEN_FLATER || hva == TR_TEGN_ALT;
+    const bool flate = hva == TR_TEGN_FLATER || hva == TR_TEGN_ALT;
+    if (r.sType == TR_STREK && ikkeFlate) {
+        SettBakgrunn(r.ulBakgrunn, D);
+        std::vector<uint32_t> strek;
+        for (int32_t i = 0; i < std::min<int32_t>(r.Strek.lAntStrek, 12); ++i)
+            strek.push_back(static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.Strek[i], S))));
+        m_pMotor->GH_LagPenn(r.Strek.lType, r.Strek.lEnde, r.Strek.lSkjot,
+                             static_cast<uint32_t>(std::max(0, SkalerTilRefMstkInt(r.Strek.lBredde, S))),
+                             r.Strek.lFyllType, D, r.Strek.lFyllNr, static_cast<uint32_t>(strek.size()),
+                             strek.empty() ? nullptr : strek.data());
+        TegnStrekregel(r, f1, s1, &teller);
+    } else if (r.sType == TR_PUNKT && ikkeFlate) {
+        TegnPunktregel(r, D, f1, s1, &teller);
+    } else if (r.sType == TR_TEKST && ikkeFlate) {
+        TegnTekstregel(r, o.BrukFastFarge, o.FastFarge, farge, f1, s1, &teller);
+    } else if (r.sType == TR_FLATE && flate) {
+        SettBakgrunn(r.ulBakgrunn, D);
+        const int16_t rop = r.Flate.lTransparent == 1 ? 9 : r.Flate.lTransparent == 2 ? 15 : 13;
+        m_pMotor->GH_SettRop2(rop);
+        int16_t art = static_cast<int16_t>(r.Flate.lFyllType);
+        int32_t nr = r.Flate.lFyllNr;
+        if (art == 4) // the bitmap pattern is drawn by TegnFlate; solid when the bitmap is missing
+            art = 1;
+        m_uFyllFarge = D;
+        m_pMotor->GH_LagFyllPensel(art, nr, D);
+        SettSkravur({r.Flate.sLinjeSkravur != 0, r.Flate.sLinjeSkravur, r.Flate.dSkravurRetning,
+                     r.Flate.lSkravurAvstand, r.Flate.lSkravurBredde, D});
+        TegnFlate(&r);
+        m_Skravur.paa = false;
+        ++teller;
+        if (rop != 13)
+            m_pMotor->GH_SettRop2(13);
+    } else if (r.sType == TR_RASTER && ikkeFlate) {
+        m_pMotor->GH_SettRop2(13);
+        TegnRasterregel(D, r.ulBakgrunn != 0 ? r.ulBakgrunn : RasterTransparens);
+        ++teller;
+    }
+}
+
+void cTegneregler::TegnGruppeMedRegel(int16_t hva, uint32_t farge, int32_t forste, int32_t siste,
+                                      std::u16string_view regelnavn, int32_t refMstk)
+{
+    if (!m_pBase || !m_pMotor)
+        return;
+    const Tegneoppsett& o = Aktiv;
+    if (!o.Tegn || !o.MedKommandofil)
+        return;
+    LC_BGR bgr;
+    if (!LesGruppe(&bgr))
+        return;
+    const int32_t f1 = std::max(forste, 1), s1 = std::min(siste, m_Gr.antPkt);
+    const int32_t forrigeRef = m_lRefMstkLag;
+    m_lRefMstkLag = refMstk;
+    const double W = m_lRefMstkLag > 0 ? m_lRefMstkLag : Maalestokk();
+    m_SymbForskyv[0] = m_SymbForskyv[1] = 0;
+    m_TekstForskyv[0] = m_TekstForskyv[1] = 0;
+    int32_t teller = 0;
+    auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));
+    for (auto it = fra; it != til; ++it) {
+        const Tegneregel& r = it->second;
+        if (!regelIVindu(r, W))
+            continue;
+        const uint32_t egen = o.BrukFastFarge ? o.FastFarge : r.ulFarge;
+        TegnRegel(r, hva, farge == TR_EGEN_FARGE ? (egen & TR_FARGE_RGB) : farge, o, farge, f1, s1, &teller);
+    }
+    m_lRefMstkLag = forrigeRef;
+}
+
 int32_t cTegneregler::TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, bool punkt, int32_t forste,
                                           int32_t siste)
 {
     if (!m_pBase || !m_pMotor || siste < forste)
         return 0;
     CTirbo& t = *m_pBase;
+    if (m_Gr.type == L_SVERM) {
+        LC_BGR bgr;
+        if (t.LC_GetCurBgr(&bgr) && bgr.pFil && bgr.pFil->ulFilType == LC_FILTYPE_LAS)
+            return TegnPunktsky(farge, forste, siste);
+    }
     const uint32_t c = farge & TR_FARGE_RGB;
     std::vector<double> a, n;
     lesPunkter(t, forste, siste, a, n);
@@ -312,6 +374,7 @@ int32_t cTegneregler::TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, b
         m_pMotor->GH_TegnBezier(antall, a.data(), n.data());
         break;
     case L_RASTER:
+        TegnRasterregel(c, (Lagtype == 5 || Lagtype == 6) ? RutenettTransparens : RasterTransparens);
         break;
     default: {
         buePenn();
@@ -460,6 +523,11 @@ void cTegneregler::LeggGrenseTilSti(bool bakover)
         m_pMotor->GH_TegnLinjerTil(static_cast<int32_t>(a.size()), a.data(), n.data());
 }
 
+const QImage* cTegneregler::monsterBitmap(const Tegneregel* regel) const
+{
+    return regel && regel->Flate.lFyllType == 4 ? HentBitmap(static_cast<int16_t>(regel->Flate.lFyllNr)) : nullptr;
+}
+
 void cTegneregler::TegnFlate(const Tegneregel* regel)
 {
     if (!m_pBase || !m_pMotor || !erFlate(m_Gr.type))
@@ -505,6 +573,10 @@ void cTegneregler::TegnFlate(const Tegneregel* regel)
         t.LC_RxGr(&flateBgr, LC_LES_RB, nullptr, nullptr, nullptr);
         if (regel && regel->Flate.sSettNr != -1)
             TegnFlatemonster(*regel);
+        else if (regel && m_Skravur.paa)
+            SkraverFlate();
+        else if (const QImage* bmp = monsterBitmap(regel))
+            TegnBitmapmonster(*bmp, m_uFyllFarge);
         else
             m_pMotor->GH_FyllSti();
     }
@@ -528,13 +600,24 @@ void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
         d1 = d2;
     LC_BGR bgr;
     double minA = 0, minN = 0, maxA = 0, maxN = 0;
-    // Steps of nothing would never end; a pattern is never more than a
-    // million symbols.
-    if (d1 > 0 && d2 > 0 && t.LC_GetCurBgr(&bgr) && t.LC_GetGrWin(&bgr, &minA, &minN, &maxA, &maxN) &&
-        ((maxA - minA) / d1 + 1) * ((maxN - minN) / d2 + 1) < 1e6) {
-        for (double n = minN; n < maxN + d2 && !LJ_ErAvbrutt(); n += d2) {
-            for (double a = minA; a < maxA + d1 && !LJ_ErAvbrutt(); a += d1) {
-                double pa = a, pn = n;
+    // Steps of nothing would never end: no pattern then. Only the visible
+    // part is covered, on the area's own grid so that the pattern stands
+    // still while the view moves.
+    if (d1 > 0 && d2 > 0 && t.LC_GetCurBgr(&bgr) && t.LC_GetGrWin(&bgr, &minA, &minN, &maxA, &maxN)) {
+        double nFra = minN, aFra = minA, nTil = maxN + d2, aTil = maxA + d1;
+        double vMinA = 0, vMinN = 0, vMaxA = 0, vMaxN = 0;
+        if (Vindu(&vMinA, &vMinN, &vMaxA, &vMaxN)) {
+            if (vMinN - d2 > minN)
+                nFra = minN + std::floor((vMinN - d2 - minN) / d2) * d2;
+            if (vMinA - d1 > minA)
+                aFra = minA + std::floor((vMinA - d1 - minA) / d1) * d1;
+            nTil = std::min(nTil, vMaxN + d2);
+            aTil = std::min(aTil, vMaxA + d1);
+        }
+        for (int64_t i = 0; nFra + static_cast<double>(i) * d2 < nTil && !LJ_ErAvbrutt(); ++i) {
+            const double n = nFra + static_cast<double>(i) * d2;
+            for (int64_t j = 0; aFra + static_cast<double>(j) * d1 < aTil && !LJ_ErAvbrutt(); ++j) {
+                double pa = aFra + static_cast<double>(j) * d1, pn = n;
                 m_pMotor->GH_TegnSymboler(1, &pa, &pn, 0);
             }
         }
@@ -559,6 +642,52 @@ void cTegneregler::TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forst
     }
 }
 
+void cTegneregler::ForHverGrensegruppe(const std::function<void(int32_t)>& gjor)
+{
+    CTirbo& t = *m_pBase;
+    LC_BGR flateBgr;
+    t.LC_GetCurBgr(&flateBgr);
+    CTirboGeometriMultiFlate multi(&t);
+    if (multi.Les()) {
+        for (int64_t i = 0; i < multi.AntallElementer() && !LJ_ErAvbrutt(); ++i) {
+            const CTirboGeometriFlate* flate = multi.Flate(i);
+            if (!flate)
+                continue;
+            std::vector<const CTirboGeometriRing*> ringer{flate->Ytre()};
+            for (const auto& oy : flate->Oyer())
+                ringer.push_back(oy.get());
+            for (const auto* ring : ringer) {
+                for (int64_t e = 0; e < ring->AntallElementer(); ++e) {
+                    const CTirboGeometriElement* el = ring->Element(e);
+                    if (!el || el->Bgr.lNr < 0)
+                        continue;
+                    int32_t ant = 0;
+                    t.LC_RxGr(&el->Bgr, LC_LES_RB, nullptr, &ant, nullptr);
+                    if (ant > 0)
+                        gjor(ant);
+                }
+            }
+        }
+    }
+    t.LC_RxGr(&flateBgr, LC_LES_RB, nullptr, nullptr, nullptr);
+}
+
+void cTegneregler::TegnFlateavgrensning(uint32_t farge)
+{
+    if (!m_pBase || !m_pMotor)
+        return;
+    int16_t antGi = 0;
+    int32_t antPkt = 0;
+    uint16_t info = 0;
+    if (!erFlate(m_pBase->LC_GetGrPara(&antGi, &antPkt, &info)))
+        return;
+    // Each boundary group is drawn as a group of its own; the area's own
+    // state comes back afterwards.
+    const Gruppe flate = m_Gr;
+    ForHverGrensegruppe([&](int32_t ant) { TegnGruppe(TR_TEGN_UTEN_FLATER, farge, 1, ant); });
+    m_Gr = flate;
+}
+
 void cTegneregler::TegnStrekregel(const Tegneregel& regel, int32_t forste, int32_t siste, int32_t* teller)
 {
     if (!m_pBase || !m_pMotor || siste < forste)
@@ -569,7 +698,8 @@ void cTegneregler::TegnStrekregel(const Tegneregel& regel, int32_t forste, int32
     int32_t antPkt = 0;
     uint16_t info = 0;
     const int16_t type = t.LC_GetGrPara(&antGi, &antPkt, &info);
-    if (erBue(type)) {
+    if (TegnGlattLinje(regel, S)) {
+    } else if (erBue(type)) {
         double sa = 0, sn = 0, r = 0, start = 0, sveip = 0;
         int16_t feil = 0;
         if (t.LC_BeregnBue(0, &sa, &sn, &r, &start, &sveip, &feil)) {
@@ -584,31 +714,7 @@ void cTegneregler::TegnStrekregel(const Tegneregel& regel, int32_t forste, int32
         lesPunkter(t, forste, std::min(siste, forste + kBit - 1), a, n);
         m_pMotor->GH_TegnBezier(static_cast<int32_t>(a.size()), a.data(), n.data());
     } else if (erFlate(type)) {
-        LC_BGR flateBgr;
-        t.LC_GetCurBgr(&flateBgr);
-        CTirboGeometriMultiFlate multi(&t);
-        if (multi.Les()) {
-            for (int64_t i = 0; i < multi.AntallElementer(); ++i) {
-                const CTirboGeometriFlate* flate = multi.Flate(i);
-                if (!flate)
-                    continue;
-                std::vector<const CTirboGeometriRing*> ringer{flate->Ytre()};
-                for (const auto& oy : flate->Oyer())
-                    ringer.push_back(oy.get());
-                for (const auto* ring : ringer) {
-                    for (int64_t e = 0; e < ring->AntallElementer(); ++e) {
-                        const CTirboGeometriElement* el = ring->Element(e);
-                        if (!el || el->Bgr.lNr < 0)
-                            continue;
-                        int32_t ant = 0;
-                        t.LC_RxGr(&el->Bgr, LC_LES_RB, nullptr, &ant, nullptr);
-                        if (ant > 0)
-                            TegnStrekregel(regel, 1, ant, nullptr);
-                    }
-                }
-            }
-        }
-        t.LC_RxGr(&flateBgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        ForHverGrensegruppe([&](int32_t ant) { TegnStrekregel(regel, 1, ant, nullptr); });
     } else {
         TegnLinjeMedForskyving(&regel, forste, std::min(siste, antPkt), S);
     }
@@ -725,6 +831,11 @@ void cTegneregler::TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32
         std::vector<double> a, n;
         lesPunkter(t, forste, std::min(siste, forste + kBit - 1), a, n);
         TegnSymbolerLangsLinje(S, regel, D, static_cast<int32_t>(a.size()), a.data(), n.data());
+    } else {
+        double sa = 0, sn = 0, r = 0, start = 0, sveip = 0;
+        int16_t feil = 0;
+        if (t.LC_BeregnBue(0, &sa, &sn, &r, &start, &sveip, &feil))
+            TegnSymbolerLangsBue(S, regel, D, sa, sn, r, start, sveip);
     }
     if (teller)
         ++*teller;

@@ -7,6 +7,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "FStreng.h"
 #include "GH_Tegner.h"
 #include "GM_Geometri.h"
 #include "TegneTolk.h"
@@ -234,8 +235,12 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
     const cTegneflate* flate = m_pFlate ? m_pFlate : m_pMotor->HentFlate();
     const bool rotert = flate && std::fabs(flate->HentRotasjon()) > 1e-6;
 
+    const bool fstreng = TR_Store(r.Tekst) == u"..F-STRENG";
     for (const std::u16string& raa : tekster) {
-        const std::u16string tekst = TolkTegnkoder(raa);
+        // A formatted text is measured and placed along lines and arcs by its
+        // plain copy; at one place it is drawn with its tags.
+        const std::u16string merket = TolkTegnkoder(raa);
+        const std::u16string tekst = fstreng ? TR_FStrengRen(merket) : merket;
         const double O = SkalerTilRefMstk(r.lForskyv1 * S / 100000.0, S);
         const double P = SkalerTilRefMstk(r.lForskyv2 * S / 100000.0, S);
         const double W = m_TekstForskyv[0], C = m_TekstForskyv[1];
@@ -367,9 +372,29 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                 }
             }
         } else {
-            for (const auto& [e, n] : steder)
-                TegnTekstEttSted(regel, tekst, e + P + C, n + O + W, vinkel, boks, boksBredde, omriss,
-                                 omrissBredde);
+            for (const auto& [e, n] : steder) {
+                if (fstreng && !boks) {
+                    FStrengTilstand f;
+                    f.tekst = merket;
+                    f.face = face;
+                    f.faktor = HentSymbolfaktor(r.sFont);
+                    f.hoyde = hoyde;
+                    f.bredde = bredde;
+                    f.retning = vinkel;
+                    f.farge = D;
+                    f.justering = just;
+                    f.rotasjonsmodus = V;
+                    f.ost = e + P + C;
+                    f.nord = n + O + W;
+                    f.normalVekt = r.sUtheving;
+                    f.normalUnderstrek = r.ucUnderstrek;
+                    f.linjeskiftTillatt = type == L_TEKST && antPkt < 4;
+                    TegnFStreng(f);
+                } else {
+                    TegnTekstEttSted(regel, tekst, e + P + C, n + O + W, vinkel, boks, boksBredde, omriss,
+                                     omrissBredde);
+                }
+            }
         }
         if (gittSperring)
             m_pMotor->GH_SettTegnavstand(0);

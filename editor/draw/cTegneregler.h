@@ -8,6 +8,7 @@
 // caller of a temporary object).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,10 +20,12 @@
 #include "Tegneregel.h"
 
 class CTirbo;
+struct FStrengTilstand;
 class QImage;
 class cDatalag;
 class cTegneflate;
 class GH_Tegner;
+struct LC_BGR;
 struct LC_UTVALG_BLOKK;
 
 inline constexpr int16_t TR_ANT_FONTER = 50;
@@ -105,6 +108,23 @@ struct TR_Lesefeil {
     int32_t linje;
 };
 
+// How outlines of point-cloud files and raster references are drawn (the
+// view settings): shown for scale numbers up to A, between A and B (point
+// clouds only) and above B (rasters: above A); fill, frame and label.
+struct TR_Rammeoppsett {
+    int32_t mstkA = 0, mstkB = 0;
+    bool visOpptil = true, visMellom = true, visOver = true;
+    bool fyll = false;
+    uint32_t fyllFarge = 0;
+    int16_t skravur = 0; // 0-5, larger means 0
+    bool ramme = true;
+    uint32_t rammeFarge = 0;
+    int16_t pennStil = 0;
+    bool etikett = false;
+    uint32_t etikettFarge = 0;
+    double etikettHoyde = 2.5; // mm
+};
+
 class cTegneregler {
 public:
     using Regeltabell = std::multimap<std::u16string, Tegneregel>;
@@ -180,8 +200,17 @@ public:
     // what: 1 all but area fills, 3 area fills only, 5 everything; colour a
     // forced colour, TR_EGEN_FARGE for the rules' own, TR_HVIT to erase.
     void TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32_t siste);
+    // The group with every rule stored under the name, in their order, for
+    // the legend: by the active set-up (nothing unless it draws with the
+    // command file), the layer's reference scale replaced by refMstk for the
+    // call; no selections, masks, extras or drawn mark.
+    void TegnGruppeMedRegel(int16_t hva, uint32_t farge, int32_t forste, int32_t siste,
+                            std::u16string_view regelnavn, int32_t refMstk);
     // The group in one colour; the count of what was drawn.
     int32_t TegnGruppeEnsfarget(uint32_t farge, int32_t strekbredde, bool punkt, int32_t forste, int32_t siste);
+    // A .SVERM group of a point-cloud file as pixel marks coloured by the
+    // point-cloud drawing set-up; 1 when drawn.
+    int32_t TegnPunktsky(uint32_t farge, int32_t forste, int32_t siste);
     // The group in the colour of its object type or theme code (or the
     // colour given); returns the colour used.
     uint32_t TegnGruppeEtterTema(uint32_t farge, int32_t strekbredde, bool punkt, bool fyllFlater, bool skraver,
@@ -192,14 +221,40 @@ public:
     void TegnPunktregel(const Tegneregel& regel, uint32_t farge, int32_t forste, int32_t siste, int32_t* teller);
     void TegnSymbolerLangsLinje(double mstk, const Tegneregel& regel, uint32_t farge, int32_t antall,
                                 const double* ost, const double* nord);
+    // Repeats the point rule's symbol along the arc (centre, radius, start and
+    // signed sweep in radians) at the scale M.
+    void TegnSymbolerLangsBue(double M, const Tegneregel& regel, uint32_t farge, double sa, double sn,
+                              double radius, double start, double sveip);
     void TegnPunktregelIPunkt(const Tegneregel& regel, uint32_t farge, int32_t pnr);
     void TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32_t fast, uint32_t farge, int32_t forste,
                         int32_t siste, int32_t* teller);
     void TegnTekstregelIPunkt(const Tegneregel& regel, uint32_t farge, int32_t pnr);
+    // Draws every boundary group of the area group in the buffer as a group
+    // (all but area fills) in the colour; the area group is read back.
+    void TegnFlateavgrensning(uint32_t farge);
     // Builds the figure of the area group and fills it (rule may be none).
     void TegnFlate(const Tegneregel* regel);
     // Fills the open figure with the rule's pattern symbol.
     void TegnFlatemonster(const Tegneregel& regel);
+    // Hatches the area group in the buffer by the line pattern handed over
+    // (SettSkravur), clipped to the path begun by the caller.
+    void SkraverFlate();
+    // The line pattern of the area rule being drawn (off: none).
+    struct TR_Skravur {
+        bool paa = false;
+        int16_t klipp = 1;      // 1: the engine's hatch clip, else the clip to the path
+        double retning = 100.0; // gon, clockwise from north
+        int32_t avstand = 0;    // hundredths of a millimetre
+        int32_t bredde = 0;
+        uint32_t farge = 0;
+    };
+    void SettSkravur(const TR_Skravur& s) { m_Skravur = s; }
+    // Hatching turns with a rotated view (else it keeps its direction on the
+    // output).
+    bool SkraverMedKartet = false;
+    // Fills the open figure of the area group with the bitmap repeated from
+    // the device's origin (two-colour bitmaps: dark pixels in the colour).
+    void TegnBitmapmonster(const QImage& bitmap, uint32_t farge);
     // Sets the background for a rule's background and the drawing colour.
     void SettBakgrunn(uint32_t bakgrunn, uint32_t farge);
     // The coordinate grid of a grid layer over the view window: lines of the
@@ -218,6 +273,46 @@ public:
     // Raster transparency of the view settings (0x2FFFFFF white, 0x2000000
     // black, 0 none).
     uint32_t RasterTransparens = 0;
+    // The layer's kind (5 and 6 grid layers: rasters at every scale; 6 reads
+    // them smoothly) and, for grid layers, their transparent colour.
+    int16_t Lagtype = 0;
+    uint32_t RutenettTransparens = 0;
+    // Raster resampling of the view settings: 0 nearest, 1 bilinear (Gauss
+    // for grey and palette images), 2 cubic (average).
+    int32_t RasterResampling = 0;
+
+    // ---- Formatted texts ("..F-STRENG") ----
+    // Draws the formatted text of the state at its anchor; nothing when its
+    // brackets do not alternate (a log line).
+    void TegnFStreng(FStrengTilstand& s);
+    // Checks the brackets, reads the font metrics and resets the state.
+    bool TegnFStreng_SjekkKlammer(FStrengTilstand& s);
+    void VelgFStrengFont(const FStrengTilstand& s);
+    void FlyttForFStrengTagg(FStrengTilstand& s);
+
+    // ---- Outlines drawn by a data layer after its groups ----
+    // The extents of the layer base's point-cloud files.
+    void TegnPunktskyRammer(const TR_Rammeoppsett& oppsett);
+    // The outlines of the .RASTER groups in the search box (min east, min
+    // north, max east, max north), labelled by the attribute's value.
+    void TegnRasterRammer(const TR_Rammeoppsett& oppsett, std::u16string_view attributt, double minA, double minN,
+                          double maxA, double maxN);
+
+    // ---- Raster images of .RASTER groups ----
+    // Draws the image of the buffer group with the leave-out colour
+    // (0x2000000 set: given) transparent.
+    void TegnRasterregel(uint32_t farge, uint32_t transparent);
+
+    // The smoothed pieces (terrain points) of the buffer group by the line
+    // rule's "...GLATT" and "...TYNN"; false when the rule or group is not
+    // smoothed (not a curve or text, fewer than 4 points, a step of nothing).
+    bool GlattLinje(const Tegneregel& regel, double mstk, std::vector<std::vector<double>>& ost,
+                    std::vector<std::vector<double>>& nord);
+    // The image's five corners (0 lower left, counter-clockwise, 4 = 0) from
+    // the group's 1 to 5 points and pixel size, and the pixel sizes along its
+    // columns and rows; false (with a log line) when they are unusable.
+    bool BeregnRasterHjorner(const std::string& sti, int32_t bredde, int32_t hoyde, double x[5], double y[5],
+                             double* sx, double* sy);
 
     // ---- Text anchoring, text extent and letter masks ----
     // Copies a text element's mask values, the lengths scaled to the
@@ -319,6 +414,23 @@ private:
     } m_Gr;
     double m_SymbForskyv[2] = {}; // north, east in terrain units
     double m_TekstForskyv[2] = {};
+    bool TegnGlattLinje(const Tegneregel& regel, double mstk);
+    bool GlattNabopunkt(int32_t pnr, double T, double* a, double* n);
+    // Draws one rule by its kind (what: as TegnGruppe) in the drawing colour
+    // D; farge the caller's colour. Counts what it draws.
+    void TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const Tegneoppsett& o, uint32_t farge, int32_t f1,
+                   int32_t s1, int32_t* teller);
+    // Reads each boundary group of the area group in the buffer (outer
+    // boundaries and islands of every part) and calls the function with its
+    // point count; the area group is read back afterwards.
+    void ForHverGrensegruppe(const std::function<void(int32_t)>& gjor);
+    // The bitmap of an area rule's bitmap pattern, none when it has none.
+    const QImage* monsterBitmap(const Tegneregel* regel) const;
+    // The group in the buffer (false when there is none) and its values
+    // into the current group.
+    bool LesGruppe(LC_BGR* bgr);
+    void TegnRamme(const TR_Rammeoppsett& o, int32_t antall, const double* a, const double* n, double ea, double en,
+                   std::u16string_view etikett);
     void TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk);
     void LeggGrenseTilSti(bool bakover);
     double Maalestokk() const;
@@ -327,11 +439,43 @@ private:
                           double vinkel, uint32_t boks, int32_t boksBredde, uint32_t omriss, int32_t omrissBredde);
 
     Maskeparametre m_MaskeParam;
+    TR_Skravur m_Skravur;
+    uint32_t m_uFyllFarge = 0; // the drawing colour of the area rule being drawn
     std::array<int32_t, 4> m_TekstRamme{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 
     std::u16string m_TegnforklaringTittel;
     std::vector<Tegnforklaringsgruppe> m_Tegnforklaring;
 };
+
+// The hatch lines over the box B (min east, min north, max east, max north) in
+// the direction (gon) with spacing c, the box widened by p: one polyline whose
+// joins run outside the box. With a view box V (same order) only the lines
+// that cross it. False and nothing for c <= 0 or an abort.
+bool TR_Skraverlinjer(const double B[4], double retningGon, double c, double p, const double* V,
+                      std::vector<double>& ost, std::vector<double>& nord);
+
+// Where symbols stand along an arc of the radius from the start angle over
+// the signed sweep (radians): u and v the symbol's height and width and
+// gjenta the repeat distance (0: none), terrain units; dreiing the point
+// rule's rotation (gon, or -999 .. -997 to follow the arc). None for a radius
+// or a step of nothing.
+struct TR_BueSymbol {
+    double vinkel;   // position on the arc
+    double rotasjon; // of the symbol, radians
+};
+std::vector<TR_BueSymbol> TR_SymbolerLangsBue(double radius, double start, double sveip, double u, double v,
+                                              double gjenta, int16_t dreiing);
+
+// One piece of a smoothed line, from p1 to p2, with p0 before and p3 after:
+// the blend of the parabolas through p0, p1, p2 and p1, p2, p3, in at most 9
+// steps (about one per step length).
+void TR_GlattStykke(const double p0[2], const double p1[2], const double p2[2], const double p3[2], double steg,
+                    std::vector<double>& ost, std::vector<double>& nord);
+
+// The bitmap repeated over a device rectangle (x0, y0, width, height) from
+// the device's origin: premultiplied pixels; a two-colour bitmap gives its
+// dark pixels in the colour (COLORREF) and leaves the others transparent.
+QImage TR_Monsterflis(const QImage& bitmap, uint32_t farge, int32_t x0, int32_t y0, int32_t bredde, int32_t hoyde);
 
 // A mathematical angle (radians, counter-clockwise from east) as a map
 // direction in gon (clockwise from north), 0 to 400.

@@ -77,7 +77,11 @@ int32_t GH_Tegner::GH_TegnBildeGdi(GH_Bildepost& r) {
     const int32_t sh = r.kildeHoyde > 0 ? r.kildeHoyde : kilde.height();
     const Rect maal = plat::qt::rectXywh(r.maalRekt[0], r.maalRekt[1], r.maalBredde, r.maalHoyde);
     const Rect kildeRekt{0, 0, sw, sh};
-    const plat::qt::StretchMode forrige = dc_->setStretchMode(plat::qt::StretchMode::Smooth);
+    // Shrunk pictures are smoothed; enlarged ones only when asked, else their
+    // pixels stay sharp blocks.
+    const bool glatt = r.interpolasjon == 1 || r.interpolasjon == 2 || sw > r.maalBredde || sh > r.maalHoyde;
+    const plat::qt::StretchMode forrige =
+        dc_->setStretchMode(glatt ? plat::qt::StretchMode::Smooth : plat::qt::StretchMode::Nearest);
     bool ok = false;
     if (alfa) {
         ok = dc_->alphaBlend(maal, kilde, kildeRekt, 255, true);
@@ -114,7 +118,10 @@ bool GH_Tegner::GH_TegnBildeD2d(GH_Bildepost& r) {
     if (bilde.isNull())
         return false;
     if (r.alfa && (r.transparens & kTransparensBit)) {
-        const uint32_t farge = static_cast<uint32_t>(r.transparens) & 0xFFFFFF;
+        // The transparent colour is a COLORREF (red in the low byte); the
+        // pixels are 0xAARRGGBB: compared channel by channel.
+        const uint32_t ref = static_cast<uint32_t>(r.transparens);
+        const uint32_t farge = ((ref & 0xFF) << 16) | (ref & 0xFF00) | ((ref >> 16) & 0xFF);
         for (int y = 0; y < bilde.height(); ++y) {
             auto* rad = reinterpret_cast<uint32_t*>(bilde.scanLine(y));
             for (int x = 0; x < bilde.width(); ++x)

@@ -5,10 +5,13 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GH_Tegner.h"
+#include "Folders.h"
+#include "HL_Logg.h"
 #include "GM_Geometri.h"
 #include "Surface.h"
 #include "cTegneflate.h"
@@ -62,8 +65,17 @@ static void SkrivMaske(const Omriss& o, int32_t n, double origoY, const char* ti
     const int nr = ++g_dumpTeller;
     char navn[32];
     std::snprintf(navn, sizeof navn, "Maske_ver_%03d.sos", nr);
-    // An old dump of the same name is left alone.
-    std::FILE* f = std::fopen(navn, "wbx");
+    // In the log folder (the current folder only when there is none); an
+    // old dump of the same name is left alone.
+    std::filesystem::path sti(navn);
+    const std::u16string logg = HL_HentAapenLogg();
+    std::error_code ec;
+    const std::filesystem::path loggMappe = plat::dataFolder() / "Logg";
+    if (!logg.empty())
+        sti = std::filesystem::path(logg).parent_path() / navn;
+    else if (std::filesystem::is_directory(loggMappe, ec))
+        sti = loggMappe / navn;
+    std::FILE* f = std::fopen(sti.c_str(), "wbx");
     if (!f)
         return;
     auto linje = [&](const std::string& s) {
@@ -507,17 +519,15 @@ bool GH_Tegner::GH_SkraveringClipFigure() {
     std::lock_guard lock(laas_);
     if (!dc_)
         return false;
+    // Without a clip the path alone becomes the clip (the path must not be
+    // left open, or the fill that follows vanishes).
     const std::optional<plat::qt::Region> hjelp = dc_->clipRegion();
-    if (!hjelp) {
-        Logg("\n");
-        Logg("\nGH_SkraveringClipFigure FEIL1 ******* :iClipRgnStatusHelp=%ld", 0L);
-        return false;
-    }
     dc_->endPath();
     if (!dc_->selectClipPath(plat::qt::RegionOp::Copy)) {
         Logg("\nGH_SkraveringClipFigure FEIL2 *******");
         return false;
     }
-    dc_->combineClipRegion(*hjelp, plat::qt::RegionOp::And);
+    if (hjelp)
+        dc_->combineClipRegion(*hjelp, plat::qt::RegionOp::And);
     return true;
 }

@@ -604,6 +604,22 @@ void GH_Tegner::GH_TekstBredde(double* width, std::u16string_view text) {
     *width = dc_ ? dc_->textExtent(text).cx * visning_->pikselX : 0;
 }
 
+bool GH_Tegner::GH_TekstMetrikk(double* ascent, double* lineHeight, double* descent) {
+    std::lock_guard lock(laas_);
+    if (!dc_)
+        return false;
+    const plat::qt::TextMetrics tm = dc_->textMetrics();
+    *ascent = tm.ascent * visning_->pikselX;
+    *lineHeight = (tm.height + tm.externalLeading) * visning_->pikselX;
+    *descent = tm.descent * visning_->pikselX;
+    return true;
+}
+
+void GH_Tegner::GH_TekstHoyde(double* height, std::u16string_view text) {
+    std::lock_guard lock(laas_);
+    *height = dc_ ? dc_->textExtent(text).cy * visning_->pikselY : 0;
+}
+
 // ---------------------------------------------------------------- paths and clipping
 
 void GH_Tegner::GH_BeginPath() {

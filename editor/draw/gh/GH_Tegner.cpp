@@ -534,7 +534,7 @@ void GH_Tegner::GH_LagFont(std::u16string_view face, int32_t height, int32_t wid
     }
     const double resX = visning_ ? visning_->opplosningX : 3780, resY = visning_ ? visning_->opplosningY : 3780;
     plat::qt::Font f;
-    f.face = std::u16string(face);
+    f.face = GH_LosFont(face);
     f.height = -UT_RoundDL(std::max(1.0, std::round(height * factor) * resY / 100000.0));
     f.width = UT_RoundDL(std::round(width * factor) * resX / 100000.0);
     f.escapement = UT_RoundDL(escapement * 10.0 / std::numbers::pi * 180.0);

@@ -156,6 +156,11 @@ public:
                        int16_t asPath);
     bool GH_TekstBoks(double x, double y, std::u16string_view text, double angle, double xs[5], double ys[5]);
     void GH_TekstBredde(double* width, std::u16string_view text);
+    // The current font's ascent, line height (with the external leading) and
+    // descent, and the height of the text (negative: north is up), all in
+    // terrain units; false without a device.
+    bool GH_TekstMetrikk(double* ascent, double* lineHeight, double* descent);
+    void GH_TekstHoyde(double* height, std::u16string_view text);
 
     // ---- paths and clipping
     void GH_BeginPath();
@@ -257,6 +262,11 @@ private:
     std::recursive_mutex laas_;
     std::recursive_mutex blandLaas_;
 };
+
+// The face texts of the name are drawn with: the name when the face is
+// installed, else fontconfig's substitute, else a free system font (Liberation
+// Sans, DejaVu Sans). Remembered per name.
+std::u16string GH_LosFont(std::u16string_view navn);
 
 // The program-wide lock of the shared pixel buffer (taken before any
 // engine's lock).

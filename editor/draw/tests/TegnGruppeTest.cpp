@@ -18,83 +18,9 @@
 #include "cTegneflate.h"
 #include "cTegneregler.h"
 
+#include "TegneTestBilde.h"
+
 namespace {
-
-constexpr double kOpplosning = 3780.0; // 96 dpi
-constexpr uint32_t kHvit = 0xFFFFFF, kRod = 0x0000FF, kBlaa = 0xFF0000, kGronn = 0x00A000, kSvart = 0;
-
-// Terrain 0..200 in both directions, one terrain metre a pixel (1:3780).
-struct Tegning {
-    explicit Tegning(const std::string& grupper, const std::string& regler, double mstk = 3780.0)
-        : bilde(200, 200)
-    {
-        bilde.fill(kHvit);
-        bilde.setDotsPerMeter(static_cast<int32_t>(kOpplosning), static_cast<int32_t>(kOpplosning));
-        dc = std::make_unique<plat::qt::Surface>(bilde);
-        flate.Opprett(dc.get(), plat::qt::Rect{0, 0, 200, 200}, kFlateGittOpplosning, kOpplosning, nullptr);
-        const double p = mstk / kOpplosning;
-        flate.SettTransformasjon(0, 200 * p, 200 * p, 200 * p, 200 * p, 0, 0, 0, mstk, 7, 0);
-        navn = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        const auto sos = SkrivFil("tegning/" + navn + ".sos",
-                                  ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
-                                  "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 200 200\n" +
-                                      grupper + ".SLUTT\n");
-        int16_t status = 0;
-        if (!t.LC_OpenSos(U16(sos), LC_IDX_BYGG, 0, &fil, &status))
-            throw std::runtime_error("open");
-        regel = std::make_unique<cTegneregler>(&t, nullptr, &flate, flate.HentTegner());
-        if (!regler.empty()) {
-            const auto kom = SkrivFil("tegning/" + navn + ".kom", regler);
-            auto blokk = t.LC_NyUtvalgBlokk();
-            t.LC_LesUtvalg(blokk.get(), U16(kom));
-            regel->SettUtvalgBlokk(std::move(blokk));
-            ApenFil f(kom);
-            lest = LesTegneregler(*regel, f.f, U16(kom));
-            regel->Aktiv.MedKommandofil = true;
-        }
-    }
-    ~Tegning() { bilde.save(std::filesystem::current_path() / (navn + ".png")); }
-
-    // Draws every group of the file.
-    void TegnAlle(int16_t hva = TR_TEGN_ALT, uint32_t farge = TR_EGEN_FARGE)
-    {
-        for (int32_t nr = 0; nr < 100; ++nr) {
-            LC_BGR bgr{fil, nr};
-            if (t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
-                continue;
-            regel->TegnGruppe(hva, farge, 1, INT32_MAX);
-        }
-    }
-    // The colour of the pixel at terrain (east, north).
-    uint32_t Farge(int ost, int nord) const { return bilde.color(ost, 200 - nord); }
-    int Tell(uint32_t c, int x0, int y0, int x1, int y1) const
-    {
-        int n = 0;
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                n += Farge(x, y) == c;
-        return n;
-    }
-    int TellIkkeHvit(int x0, int y0, int x1, int y1) const
-    {
-        return (x1 - x0 + 1) * (y1 - y0 + 1) - Tell(kHvit, x0, y0, x1, y1);
-    }
-
-    plat::qt::ImageBuffer bilde;
-    std::unique_ptr<plat::qt::Surface> dc;
-    cTegneflate flate;
-    CTirbo t;
-    LC_FILADM* fil = nullptr;
-    std::unique_ptr<cTegneregler> regel;
-    int16_t lest = -1;
-    std::string navn;
-};
-
-// North then east, in hundredths (unit 0.01).
-std::string nø(int ost, int nord)
-{
-    return std::to_string(nord * 100) + " " + std::to_string(ost * 100) + "\n";
-}
 
 const std::string kGrupper = ".KURVE 1:\n..OBJTYPE Veg\n..NØ\n" + nø(20, 100) + nø(180, 100) +
                              ".KURVE 2:\n..OBJTYPE Grense\n..NØ\n" + nø(120, 120) + nø(170, 120) + nø(170, 170) +
@@ -429,6 +355,58 @@ TEST(TegnGruppe, FlatemonsterMedSymbol)
     EXPECT_LT(d.TellIkkeHvit(121, 121, 169, 169), 49 * 49 / 2);
     EXPECT_EQ(d.TellIkkeHvit(100, 100, 118, 190), 0);
     EXPECT_EQ(d.TellIkkeHvit(172, 100, 199, 190), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TegnGruppe, MedRegelForTegnforklaring)
+{
+    // The road drawn by the rule named, also without any selection, with
+    // the reference scale of the call; nothing when the set-up has no rules.
+    const std::string regler = ".DEF-TEGNEREGEL Veg\n..MÅLESTOKKTALL 1000 5000\n..TEGN-STREK\n"
+                               "...FARGE-RGB 255 0 0\n...STREK-BREDDE 1\n"
+                               ".DEF-TEGNEREGEL Veg\n..TEGN-PUNKT\n...FARGE-RGB 0 160 0\n...SYMBOL SH 1\n"
+                               "...DIMENSJON 4 4\n";
+    Tegning d(kGrupper, regler, 20000.0);
+    ASSERT_EQ(d.lest, 1);
+    LC_BGR veg{d.fil, 1};
+    d.t.LC_RxGr(&veg, LC_LES_RB, nullptr, nullptr, nullptr);
+    // At 1:20000 the line rule's window is closed; with reference scale 2000
+    // it opens. The point rule draws in both.
+    d.regel->TegnGruppeMedRegel(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX, u"Veg", 0);
+    EXPECT_EQ(d.Tell(kRod, 0, 1, 199, 199), 0);
+    EXPECT_GT(d.Tell(kGronn, 0, 1, 199, 199), 0);
+    d.regel->TegnGruppeMedRegel(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX, u"Veg", 2000);
+    EXPECT_GT(d.Tell(kRod, 0, 1, 199, 199), 0);
+    EXPECT_EQ(d.regel->HentRefMstkLag(), 0);
+    EXPECT_EQ(d.t.LC_GetBt(&veg, 2), 0); // not marked as drawn
+    // A set-up without the command file draws nothing.
+    d.bilde.fill(kHvit);
+    d.regel->Aktiv.MedKommandofil = false;
+    d.regel->TegnGruppeMedRegel(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX, u"Veg", 2000);
+    EXPECT_EQ(d.TellIkkeHvit(0, 1, 199, 199), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TegnGruppe, FlateavgrensningIEnFarge)
+{
+    Tegning d(kGrupper, kRegler);
+    d.regel->Aktiv.MedKommandofil = false;
+    LC_BGR hus{d.fil, 3};
+    d.t.LC_RxGr(&hus, LC_LES_RB, nullptr, nullptr, nullptr);
+    d.regel->TegnFlateavgrensning(0xFF00FF);
+    EXPECT_EQ(d.Farge(145, 120), 0xFF00FFu);
+    EXPECT_EQ(d.Farge(170, 150), 0xFF00FFu);
+    EXPECT_EQ(d.Farge(145, 145), kHvit);
+    // The area group is in the buffer again.
+    LC_BGR naa;
+    d.t.LC_GetCurBgr(&naa);
+    EXPECT_EQ(naa, hus);
 }
 
 } // namespace

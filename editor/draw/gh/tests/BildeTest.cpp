@@ -98,6 +98,22 @@ TEST(Bilde, AlfaBlandesUtenomForhaandsvisning) {
     }
 }
 
+TEST(Bilde, SkalertVeiNoklerPaaColorref) {
+    // Both ways key the same COLORREF: red (0x0000FF) goes, blue stays.
+    Oppsett o(40, 40);
+    const ImageBuffer b = todelt(20, 10);
+    GH_Bildepost r = post(o, &b, 10, 15, 30, 25);
+    r.maalBredde = 20;
+    r.maalHoyde = 10;
+    const int32_t rekt[4] = {10, 15, 30, 25};
+    std::copy(rekt, rekt + 4, r.maalRekt);
+    r.alfa = 1;
+    r.transparens = (1 << 25) | 0x0000FF;
+    ASSERT_TRUE(o.g().GH_TegnBildeD2d(r));
+    EXPECT_EQ(o.farge(12, 20), kHvit);
+    EXPECT_EQ(o.farge(28, 20), 0xFF0000u);
+}
+
 TEST(Bilde, SkalertVeiDreierOmSentrum) {
     Oppsett o(40, 40);
     const ImageBuffer b = todelt(20, 10);

@@ -1,6 +1,8 @@
 // Masks: outlines drawn into a path are widened and cut out of the clip.
 #include <gtest/gtest.h>
 
+#include "Folders.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -144,19 +146,31 @@ TEST(Maske, SkraveringKlippesOgsaaAvMasken) {
 }
 
 TEST(Maske, DumpSkriverSeksFiler) {
+    // The dumps go to the log folder of the data folder, not the current one.
     const auto gammel = std::filesystem::current_path();
-    const auto mappe = std::filesystem::temp_directory_path() / ("ghmaske_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(mappe);
-    std::filesystem::create_directories(mappe);
-    std::filesystem::current_path(mappe);
+    const auto rot = std::filesystem::temp_directory_path() / ("ghmaske_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(rot);
+    std::filesystem::create_directories(rot / "cwd");
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string forrigeXdg = xdg ? xdg : "";
+    ::setenv("XDG_DATA_HOME", (rot / "data").c_str(), 1);
+    const auto logg = plat::dataFolder() / "Logg";
+    std::filesystem::create_directories(logg);
+    std::filesystem::current_path(rot / "cwd");
     {
         Oppsett o(200, 100);
         maskertTekst(o, u"o", 1, 60, 1);
     }
     std::filesystem::current_path(gammel);
+    if (xdg)
+        ::setenv("XDG_DATA_HOME", forrigeXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(std::filesystem::is_empty(rot / "cwd"));
+    const auto& dumpMappe = logg;
     int filer = 0;
     std::string eksempel;
-    for (const auto& e : std::filesystem::directory_iterator(mappe)) {
+    for (const auto& e : std::filesystem::directory_iterator(dumpMappe)) {
         ++filer;
         EXPECT_EQ(e.path().extension(), ".sos");
         EXPECT_EQ(e.path().filename().string().rfind("Maske_ver_", 0), 0u);
@@ -169,5 +183,5 @@ TEST(Maske, DumpSkriverSeksFiler) {
     ASSERT_GT(std::fread(buf, 1, 16, f), 0u);
     std::fclose(f);
     EXPECT_EQ(std::string(buf, 16), std::string(".HODE\r\n..TEGNSET"));
-    std::filesystem::remove_all(mappe);
+    std::filesystem::remove_all(rot);
 }
