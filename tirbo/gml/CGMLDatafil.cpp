@@ -100,11 +100,15 @@ CGMLDatafil::CGMLDatafil(CTirbo* tirbo, LC_FILADM* datafil)
         filnavn = datafil->Navn;
         if (tirbo) {
             idTabell = GmlLesIdTabell(GmlIdTabellSti(*tirbo, filnavn));
-            for (const auto& [snr, ider] : idTabell) {
+            if (!idTabell.dokument.empty())
+                tatteIder.insert(idTabell.dokument);
+            for (const auto& [snr, ider] : idTabell.grupper) {
                 if (!ider.objekt.empty())
                     tatteIder.insert(ider.objekt);
                 if (!ider.geometri.empty())
                     tatteIder.insert(ider.geometri);
+                for (std::u16string& id : GmlFormIder(ider.form))
+                    tatteIder.insert(std::move(id));
             }
         }
     }
@@ -350,7 +354,14 @@ void CGMLDatafil::SkrivDokumentStart(std::string& t)
     t += '"';
     const char* avgrensning = "gml:boundedBy";
     if (rot == u"gml:FeatureCollection") {
-        t += "\r\n gml:id=\"LOCAL_ID\"";
+        // The document's own id, or one that no feature has.
+        std::u16string id = idTabell.dokument;
+        if (id.empty())
+            for (int32_t n = 0; id.empty() || !tatteIder.insert(id).second; ++n)
+                id = n == 0 ? std::u16string(u"LOCAL_ID") : u"LOCAL_ID_" + TallTilTekst(n);
+        t += "\r\n gml:id=\"";
+        GmlXmlTekst(t, id);
+        t += '"';
     } else if (rot == u"wfs:FeatureCollection") {
         t += "\r\n numberMatched=\"0\" numberReturned=\"0\"";
         const std::time_t naa = std::time(nullptr);

@@ -216,15 +216,15 @@ std::u16string CGMLDatafil::NyObjektId(std::u16string_view objtype, int32_t snr)
 
 const CGMLDatafil::IdPar* CGMLDatafil::FinnId(int32_t snr) const
 {
-    const auto it = idTabell.find(snr);
-    return it == idTabell.end() ? nullptr : &it->second;
+    const auto it = idTabell.grupper.find(snr);
+    return it == idTabell.grupper.end() ? nullptr : &it->second;
 }
 
 const CGMLDatafil::IdPar* CGMLDatafil::HentId(std::u16string_view objtype, int32_t art, int32_t snr)
 {
     if (snr < 0)
         return nullptr;
-    IdPar& p = idTabell[snr];
+    IdPar& p = idTabell.grupper[snr];
     if (p.objekt.empty() && !objtype.empty())
         p.objekt = NyObjektId(objtype, snr);
     if (p.geometri.empty())
@@ -240,7 +240,7 @@ std::u16string CGMLDatafil::HentObjektId(std::u16string_view objtype, int32_t sn
         return kjent->objekt;
     if (objtype.empty())
         return {};
-    IdPar& p = idTabell[snr];
+    IdPar& p = idTabell.grupper[snr];
     p.objekt = NyObjektId(objtype, snr);
     return p.objekt;
 }
@@ -255,6 +255,11 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
     CGMLDatagruppe g(tirbo);
     if (!g.LesGruppe(false, false, false))
         return false;
+    // Written already as part of its feature's first group.
+    if (brukteDeler.count(g.GetSnr()) > 0)
+        return true;
+    formGeometri = nullptr;
+    formTekst.clear();
     CGMLEgenskap* ot = g.GetObjtypeEgenskap();
     if (!ot)
         return true;
@@ -269,6 +274,8 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
         if (id) {
             g.SetGmlId(id->objekt.c_str());
             geo->SettId(id->geometri.c_str());
+            if (!id->form.empty() && SkrivForm(*geo, *id, 2, formTekst))
+                formGeometri = geo;
         }
     } else {
         const std::u16string id = HentObjektId(objtype, g.GetSnr());
@@ -487,6 +494,30 @@ void CGMLDatafil::Kurve(std::string& t, const CTirboGeometri& g, int32_t niva, b
     t += "</gml:Curve>\r\n";
 }
 
+bool CGMLDatafil::LesRingkurve(const CTirboGeometriElement& el, Ringkurve& k, bool medRef)
+{
+    k.gruppe = std::make_unique<CGMLDatagruppe>(tirbo);
+    CGMLDatagruppe& b = *k.gruppe;
+    const bool lest = el.Bgr.lNr > 0 && tirbo->LC_RxGr(&el.Bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 &&
+                      b.LesGruppe(false, false, false);
+    k.geo = lest ? b.GetGeometri() : nullptr;
+    k.ref.clear();
+    if (!erKurve(k.geo))
+        return false;
+    if (!medRef)
+        return true;
+    const CGMLEgenskap* ot = b.GetObjtypeEgenskap();
+    const std::u16string objtype = ot ? utenAnforsel(ot->GetVerdi()) : std::u16string();
+    // A reference only to a boundary that this document writes as a
+    // feature with that curve; any other boundary is written inline.
+    const bool somObjekt = !objtype.empty() && objtype != u"Flateavgrensning" && el.Bgr.pFil == datafil &&
+                           b.GetGnavn() != L_HODE && b.GetGnavn() != L_DEF;
+    if (somObjekt)
+        if (const IdPar* id = HentId(objtype, k.geo->Type(), b.GetSnr()))
+            k.ref = id->geometri;
+    return true;
+}
+
 void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t niva)
 {
     blanke(t, niva + 1);
@@ -495,26 +526,16 @@ void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t n
         const CTirboGeometriElement* el = ring.Element(i);
         if (!el)
             continue;
-        CGMLDatagruppe b(tirbo);
-        const bool lest = el->Bgr.lNr > 0 && tirbo->LC_RxGr(&el->Bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 &&
-                          b.LesGruppe(false, false, false);
-        const CTirboGeometri* geo = lest ? b.GetGeometri() : nullptr;
-        if (!erKurve(geo)) {
+        Ringkurve k;
+        if (!LesRingkurve(*el, k, !xmlHode->GetHelEidGeo())) {
             Problem(2, u"Datagruppe mangler geometri");
             continue;
         }
-        const CGMLEgenskap* ot = b.GetObjtypeEgenskap();
-        const std::u16string objtype = ot ? utenAnforsel(ot->GetVerdi()) : std::u16string();
-        // A reference only to a boundary that this document writes as a
-        // feature with that curve; any other boundary is written inline.
-        const bool somObjekt = !objtype.empty() && objtype != u"Flateavgrensning" && el->Bgr.pFil == datafil &&
-                               b.GetGnavn() != L_HODE && b.GetGnavn() != L_DEF;
         blanke(t, niva + 2);
         t += "<gml:curveMember>\r\n";
-        if (!somObjekt || xmlHode->GetHelEidGeo()) {
-            Kurve(t, *geo, niva + 2, el->Retning != 0);
+        if (k.ref.empty()) {
+            Kurve(t, *k.geo, niva + 2, el->Retning != 0);
         } else {
-            const IdPar* id = HentId(objtype, geo->Type(), b.GetSnr());
             blanke(t, niva + 3);
             t += "<gml:OrientableCurve";
             if (el->Retning == 1)
@@ -524,7 +545,7 @@ void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t n
             t += "\">\r\n";
             blanke(t, niva + 4);
             t += "<gml:baseCurve xlink:href=\"#";
-            GmlXmlTekst(t, id ? id->geometri : std::u16string());
+            GmlXmlTekst(t, k.ref);
             t += "\"/>\r\n";
             blanke(t, niva + 3);
             t += "</gml:OrientableCurve>\r\n";
@@ -536,44 +557,48 @@ void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t n
     t += "</gml:Ring>\r\n";
 }
 
-bool CGMLDatafil::LinearRing(std::string& t, const CTirboGeometriRing& ring, int32_t niva)
+bool CGMLDatafil::RingPunkter(const CTirboGeometriRing& ring, Punktrekke& ut)
 {
-    // The boundaries in ring order, each in the ring's direction; the point
-    // two boundaries share is written once.
-    std::vector<double> ost, nord, hoyde;
+    ut = Punktrekke{};
+    ut.type = GEO_KURVE;
     bool harHoyde = false;
-    double enhetP = 0.01, enhetH = 0.01;
     for (int64_t i = 0; i < ring.AntallElementer(); ++i) {
         const CTirboGeometriElement* el = ring.Element(i);
-        if (!el)
+        Ringkurve k;
+        if (!el || !LesRingkurve(*el, k, false))
             return false;
-        CGMLDatagruppe b(tirbo);
-        const bool lest = el->Bgr.lNr > 0 && tirbo->LC_RxGr(&el->Bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 &&
-                          b.LesGruppe(false, false, false);
-        const CTirboGeometri* geo = lest ? b.GetGeometri() : nullptr;
-        if (!erKurve(geo) || geo->Type() != GEO_KURVE || !geo->Ost() || !geo->Nord() || geo->AntPkt() == 0)
+        const CTirboGeometri* geo = k.geo;
+        if (geo->Type() != GEO_KURVE || !geo->Ost() || !geo->Nord() || geo->AntPkt() == 0)
             return false;
-        enhetP = geo->Enhet();
-        enhetH = geo->EnhetH();
+        ut.enhet = geo->Enhet();
+        ut.enhetH = geo->EnhetH();
         const uint64_t n = geo->AntPkt();
-        for (uint64_t k = 0; k < n; ++k) {
-            const uint64_t j = el->Retning != 0 ? n - 1 - k : k;
-            const double o = geo->Ost()[j], no = geo->Nord()[j];
-            const double h = geo->Hoyde() ? geo->Hoyde()[j] : -99999.0;
-            if (k == 0 && !ost.empty() && ost.back() == o && nord.back() == no)
+        for (uint64_t j = 0; j < n; ++j) {
+            const uint64_t p = el->Retning != 0 ? n - 1 - j : j;
+            const double o = geo->Ost()[p], no = geo->Nord()[p];
+            const double h = geo->Hoyde() ? geo->Hoyde()[p] : -99999.0;
+            if (j == 0 && !ut.ost.empty() && ut.ost.back() == o && ut.nord.back() == no)
                 continue;
-            ost.push_back(o);
-            nord.push_back(no);
-            hoyde.push_back(h);
+            ut.ost.push_back(o);
+            ut.nord.push_back(no);
+            ut.hoyde.push_back(h);
             harHoyde = harHoyde || h != -99999.0;
         }
     }
-    if (ost.size() < 4)
+    if (!harHoyde)
+        ut.hoyde.clear();
+    return ut.ost.size() >= 4;
+}
+
+bool CGMLDatafil::LinearRing(std::string& t, const CTirboGeometriRing& ring, int32_t niva)
+{
+    Punktrekke p;
+    if (!RingPunkter(ring, p))
         return false;
     blanke(t, niva + 1);
     t += "<gml:LinearRing>\r\n";
-    PosList(t, ost.size(), ost.data(), nord.data(), harHoyde ? hoyde.data() : nullptr, enhetP, enhetH, niva + 1,
-            false);
+    PosList(t, p.ost.size(), p.ost.data(), p.nord.data(), p.hoyde.empty() ? nullptr : p.hoyde.data(), p.enhet,
+            p.enhetH, niva + 1, false);
     blanke(t, niva + 1);
     t += "</gml:LinearRing>\r\n";
     return true;
@@ -584,6 +609,12 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
 {
     if (!g)
         return;
+    if (g == formGeometri) {
+        formGeometri = nullptr;
+        t += formTekst;
+        formTekst.clear();
+        return;
+    }
     const char16_t* egen = g->GetId();
     auto id = [&](int32_t art) { return egen ? std::u16string(egen) : NyGmlId(art); };
     // Each geometry names its reference system, so that a reader that does

@@ -73,6 +73,8 @@ public:
     std::u16string id;
     // The document's element (Point, LineString, Polygon, ...) when known.
     std::u16string element;
+    // The document's form of the geometry (GmlGeometriForm), when kept.
+    std::u16string form;
     // Points of a point, curve, arc or circle; heights empty when 2D.
     std::vector<double> ost, nord, hoyde;
     // Members of a swarm (points) or a multi-curve (curves); not owned.

@@ -596,13 +596,14 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         break;
     case El::Bue:
     case El::EnkelBue:
-        geometriId_ = GmlId(attrs);
-        NyttSegment(L_BUEP);
+    case El::Sirkel: {
+        // A segment has no id of its own in GML 3.2: the curve's id stays.
+        std::u16string id = GmlId(attrs);
+        if (!id.empty() || el == El::EnkelBue)
+            geometriId_ = std::move(id);
+        NyttSegment(el == El::Sirkel ? L_SIRKELP : L_BUEP);
         break;
-    case El::Sirkel:
-        geometriId_ = GmlId(attrs);
-        NyttSegment(L_SIRKELP);
-        break;
+    }
     case El::MultiKurve:
     case El::MultiPunkt:
         geometriId_ = GmlId(attrs);

@@ -682,7 +682,8 @@ TEST(TirboGmlIdTabell, SkadedeLinjerUtelates)
                                         "6\ta\tb\tc\td\n"              // too many
                                         "\n\t\t\t\n"                   // empty
                                         "7\tsist\t\tPolygon"));        // no line end
-    const GmlIdTabell t = GmlLesIdTabell(sti);
+    const GmlIdTabell tab = GmlLesIdTabell(sti);
+    const auto& t = tab.grupper;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t.at(1).objekt, u"veg.1");
     EXPECT_EQ(t.at(1).geometri, u"veg.1.g");
@@ -690,13 +691,16 @@ TEST(TirboGmlIdTabell, SkadedeLinjerUtelates)
     EXPECT_EQ(t.at(2).objekt, u"pø");
     EXPECT_TRUE(t.at(2).geometri.empty());
     EXPECT_EQ(t.at(7).element, u"Polygon");
-    EXPECT_TRUE(GmlLesIdTabell(u16(tmp / "mangler.gid")).empty());
+    EXPECT_TRUE(GmlLesIdTabell(u16(tmp / "mangler.gid")).grupper.empty());
 
     GmlIdTabell ut;
-    ut[1] = {u"a\tb", u"g", u"Point"};
-    ut[2] = {u"c", u"d\ne", u""};
+    ut.grupper[1].objekt = u"a\tb";
+    ut.grupper[1].geometri = u"g";
+    ut.grupper[1].element = u"Point";
+    ut.grupper[2].objekt = u"c";
+    ut.grupper[2].geometri = u"d\ne";
     ASSERT_TRUE(GmlSkrivIdTabell(ut, sti));
-    const GmlIdTabell inn = GmlLesIdTabell(sti);
+    const auto inn = GmlLesIdTabell(sti).grupper;
     ASSERT_EQ(inn.size(), 2u);
     EXPECT_TRUE(inn.at(1).objekt.empty());
     EXPECT_EQ(inn.at(1).geometri, u"g");
