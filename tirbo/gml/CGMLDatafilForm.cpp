@@ -391,12 +391,22 @@ bool CGMLDatafil::FormRingMedlem(const GmlForm& f, FormData& d, int32_t niva, st
     if (d.nesteElement >= d.ring->AntallElementer())
         return false;
     const CTirboGeometriElement* el = d.ring->Element(d.nesteElement++);
-    // With whole geometry every boundary is written inline, so a form that
-    // refers to one does not fit.
+    const bool helGeo = xmlHode->GetHelEidGeo();
     Ringkurve k;
-    if (!el || !LesRingkurve(*el, k, !xmlHode->GetHelEidGeo()))
+    if (!el || !LesRingkurve(*el, k, !helGeo))
         return false;
     const bool snudd = el->Retning != 0;
+    const bool referanse = !f.href.empty() || (f.barn.size() == 1 && f.barn[0].navn == u"OrientableCurve");
+    if (referanse && helGeo) {
+        // Whole geometry: the boundary the document referred to is written
+        // inline, as a curve of its own, in the ring's direction.
+        formInnrykk(t, niva);
+        t += "<gml:curveMember>\r\n";
+        Kurve(t, *k.geo, niva, snudd);
+        formInnrykk(t, niva);
+        t += "</gml:curveMember>\r\n";
+        return true;
+    }
     if (!f.href.empty()) {
         // A plain reference cannot turn the boundary.
         if (snudd || k.ref.empty() || !f.barn.empty())

@@ -709,3 +709,199 @@ TEST(TirboGmlIdTabell, SkadedeLinjerUtelates)
 }
 
 }  // namespace
+
+namespace {
+
+// The GML elements of a document in document order.
+std::vector<std::string> gmlElementer(const std::string& d)
+{
+    std::vector<std::string> v;
+    for (size_t i = d.find("<gml:"); i != std::string::npos; i = d.find("<gml:", i + 1)) {
+        const size_t a = i + 5;
+        const size_t slutt = d.find_first_of(" />\r\n", a);
+        v.push_back(d.substr(a, slutt - a));
+    }
+    return v;
+}
+
+std::string omraade(const std::string& id, const std::string& geometri)
+{
+    return medlem("<app:Omraade gml:id=\"" + id + "\"><app:navn>" + id + "</app:navn><app:geometri>" + geometri +
+                  "</app:geometri></app:Omraade>");
+}
+
+std::string linearRing(const std::string& pos)
+{
+    return "<gml:LinearRing><gml:posList>" + pos + "</gml:posList></gml:LinearRing>";
+}
+
+std::string kurve(const std::string& id, const std::string& segment, const std::string& pos)
+{
+    return "<gml:Curve gml:id=\"" + id + "\"><gml:segments><gml:" + segment + "><gml:posList>" + pos +
+           "</gml:posList></gml:" + segment + "></gml:segments></gml:Curve>";
+}
+
+// Every geometry form the reader takes, with ids on every object; a curve
+// longer than a group holds.
+std::string alleFormer(size_t langKurve)
+{
+    std::string lang;
+    for (size_t i = 0; i < langKurve; ++i)
+        lang += (i ? " " : "") + std::to_string(1000 + i % 500) + " " + std::to_string(i / 500);
+    return dok(
+        omraade("o1", kurve("o1.g", "LineStringSegment", "0 0 10 10 20 0")) +
+        omraade("o2", kurve("o2.g", "Arc", "0 0 1 1 2 0")) +
+        omraade("o3", "<gml:CompositeCurve gml:id=\"o3.g\"><gml:curveMember>" +
+                          kurve("o3.c", "LineStringSegment", "30 0 40 10") +
+                          "</gml:curveMember></gml:CompositeCurve>") +
+        omraade("o4", "<gml:MultiCurve gml:id=\"o4.g\"><gml:curveMember><gml:LineString gml:id=\"o4.l1\"><gml:posList>0 50 "
+                      "10 60</gml:posList></gml:LineString></gml:curveMember><gml:curveMember>" +
+                          kurve("o4.c2", "LineStringSegment", "20 50 30 60 40 50") +
+                          "</gml:curveMember><gml:curveMember><gml:LineString gml:id=\"o4.l3\"><gml:posList>50 50 60 "
+                          "60</gml:posList></gml:LineString></gml:curveMember></gml:MultiCurve>") +
+        omraade("o5", "<gml:MultiPoint gml:id=\"o5.g\"><gml:pointMember><gml:Point gml:id=\"o5.p1\"><gml:pos>1 "
+                      "2</gml:pos></gml:Point></gml:pointMember><gml:pointMember><gml:Point gml:id=\"o5.p2\"><gml:pos>3 "
+                      "4</gml:pos></gml:Point></gml:pointMember><gml:pointMember><gml:Point "
+                      "gml:id=\"o5.p3\"><gml:pos>5 6</gml:pos></gml:Point></gml:pointMember></gml:MultiPoint>") +
+        omraade("o6", "<gml:MultiPoint gml:id=\"o6.g\"><gml:pointMembers><gml:Point gml:id=\"o6.p1\"><gml:pos>7 "
+                      "8</gml:pos></gml:Point><gml:Point gml:id=\"o6.p2\"><gml:pos>9 "
+                      "10</gml:pos></gml:Point></gml:pointMembers></gml:MultiPoint>") +
+        omraade("o7", "<gml:Surface gml:id=\"o7.g\"><gml:patches><gml:PolygonPatch><gml:exterior>" +
+                          linearRing("100 0 200 0 200 100 100 100 100 0") + "</gml:exterior><gml:interior>" +
+                          linearRing("120 20 120 40 140 40 120 20") +
+                          "</gml:interior></gml:PolygonPatch></gml:patches></gml:Surface>") +
+        omraade("o8", "<gml:MultiSurface gml:id=\"o8.g\"><gml:surfaceMember><gml:Polygon gml:id=\"o8.p1\"><gml:exterior>" +
+                          linearRing("300 0 400 0 400 100 300 0") +
+                          "</gml:exterior></gml:Polygon></gml:surfaceMember><gml:surfaceMember><gml:Polygon "
+                          "gml:id=\"o8.p2\"><gml:exterior>" +
+                          linearRing("500 0 600 0 600 100 500 0") +
+                          "</gml:exterior></gml:Polygon></gml:surfaceMember></gml:MultiSurface>") +
+        omraade("o9", "<gml:CompositeSurface gml:id=\"o9.g\"><gml:surfaceMember><gml:Surface "
+                      "gml:id=\"o9.s1\"><gml:patches><gml:PolygonPatch><gml:exterior>" +
+                          linearRing("700 0 800 0 800 100 700 0") +
+                          "</gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></gml:surfaceMember></"
+                          "gml:CompositeSurface>") +
+        omraade("o10", "<gml:Polygon gml:id=\"o10.g\"><gml:exterior><gml:Ring><gml:curveMember><gml:LineString "
+                       "gml:id=\"o10.k1\"><gml:posList>0 200 100 200 100 300</gml:posList></gml:LineString></"
+                       "gml:curveMember><gml:curveMember>" +
+                           kurve("o10.k2", "LineStringSegment", "100 300 0 300 0 200") +
+                           "</gml:curveMember></gml:Ring></gml:exterior></gml:Polygon>") +
+        omraade("o11", "<gml:LineString gml:id=\"o11.g\"><gml:posList>" + lang + "</gml:posList></gml:LineString>"));
+}
+
+// A document read and saved unchanged, as the programs open it (schema
+// support on, the schema beside it), has the same geometry elements in the
+// same order with the same ids, validates against its schema and gives GDAL
+// the same features and geometries; saved again from the reused work file
+// it is the same document.
+TEST_F(TirboGmlSkjema, HverGeometriformOgIdBeholdes)
+{
+    const std::string inn = alleFormer(250000);
+    skrivFil(tmp / "original.gml", inn);
+    sti = tmp / "data.gml";
+    skrivFil(sti, inn);
+    CTbSkjemaHandler h(&t);
+    const GmlValg v = GmlValgForDokument(u16(sti), h);
+    ASSERT_TRUE(v.DoSchema);
+    auto lagre = [&](int16_t modus) {
+        CTbGmlFil drv(&h, &v);
+        fil = nullptr;
+        EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
+        if (!fil)
+            return std::string();
+        EXPECT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        return lesFil(sti);
+    };
+    const std::string d = lagre(LC_IDX_BYGG);
+    EXPECT_EQ(alleGmlId(d), alleGmlId(inn)) << d.substr(0, 20000);
+    EXPECT_EQ(gmlElementer(d), gmlElementer(inn)) << d.substr(0, 20000);
+
+    const int r = xmllintMotSkjema();
+    if (r != -1) {
+        EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err");
+    }
+    const std::string foer = ogrTrekk(tmp / "original.gml", tmp / "foer.txt");
+    if (foer != "<ingen ogrinfo>") {
+        EXPECT_NE(foer.find("MULTILINESTRING ((0 50,10 60),(20 50,30 60,40 50),(50 50,60 60))"), std::string::npos)
+            << foer.substr(0, 5000);
+        EXPECT_NE(foer.find("MULTIPOINT ((1 2),(3 4),(5 6))"), std::string::npos) << foer.substr(0, 5000);
+        EXPECT_EQ(ogrTrekk(sti, tmp / "etter.txt"), foer);
+    }
+    EXPECT_EQ(lagre(LC_IDX_GJENBRUK), d);
+}
+
+}  // namespace
+
+namespace {
+
+// A real document without a schema (the sample of the suite): surfaces of
+// references to boundaries that are features, one turned by an
+// OrientableCurve. Saved unchanged it keeps its elements and ids, its
+// references as it had them, and gives GDAL the same features. With whole
+// geometry (the HELEIDGEO switch, on by default) the referred boundaries
+// are written inline in the same surfaces, rings and ids.
+TEST_F(TirboGmlSkjema, EksempeldokumentBeholderFormeneSine)
+{
+    const fs::path kilde = fs::path(ZS_TESTDATA) / ".." / ".." / "sample" / "Hytter.gml";
+    const std::string inn = lesFil(kilde);
+    ASSERT_FALSE(inn.empty()) << kilde;
+    skrivFil(tmp / "original.gml", inn);
+    const std::string foer = ogrTrekk(tmp / "original.gml", tmp / "foer.txt");
+    for (const bool helGeo : {false, true}) {
+        SCOPED_TRACE(helGeo ? "HELEIDGEO 1" : "HELEIDGEO 0");
+        sti = tmp / (helGeo ? "hel.gml" : "ref.gml");
+        skrivFil(sti, inn);
+        CTbSkjemaHandler h(&t);
+        GmlValg v = GmlValgForDokument(u16(sti), h);
+        EXPECT_FALSE(v.DoSchema);
+        v.HelGeo = helGeo;
+        {
+            CTbGmlFil drv(&h, &v);
+            ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
+            ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        }
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        const std::string d = lesFil(sti);
+        const std::map<std::string, size_t> ider = alleGmlId(d);
+        for (const auto& [id, antall] : alleGmlId(inn))
+            EXPECT_EQ(ider.count(id), 1u) << id << "\n" << d;
+        if (!helGeo) {
+            // The OrientableCurve had no id; GML 3.2 asks for one on every
+            // geometry, so it gets a new one.
+            EXPECT_EQ(ider.size(), alleGmlId(inn).size() + 1) << d;
+            EXPECT_EQ(gmlElementer(d), gmlElementer(inn)) << d;
+            EXPECT_NE(d.find("<gml:curveMember xlink:href=\"#gk1\"/>"), std::string::npos) << d;
+        } else {
+            EXPECT_EQ(d.find("xlink:href"), std::string::npos) << d;
+            EXPECT_NE(d.find("<gml:Surface gml:id=\"bs2\""), std::string::npos) << d;
+            // Four boundaries inline, each a curve with an id of its own.
+            EXPECT_EQ(ider.size(), alleGmlId(inn).size() + 4) << d;
+        }
+        const int r = kjor({"xmllint", "--noout", "--nonet", sti.string()}, tmp / "xmllint.txt");
+        if (r != -1) {
+            EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err");
+        }
+        if (foer == "<ingen ogrinfo>")
+            continue;
+        const std::string etter = ogrTrekk(sti, tmp / "etter.txt");
+        if (!helGeo) {
+            EXPECT_EQ(etter, foer) << d;
+            continue;
+        }
+        // GDAL does not follow the references offline, so only the saved
+        // document's surfaces have geometries: the rings of the boundaries,
+        // the second with the first boundary turned. Every other feature is
+        // the same.
+        const std::string beite = "Layer name: Beite";
+        EXPECT_EQ(etter.substr(0, etter.find(beite)), foer.substr(0, foer.find(beite)));
+        EXPECT_EQ(foer.find("POLYGON"), std::string::npos) << foer;
+        for (const char* flate : {"POLYGON ((262838.84 6656150.79,262856.97 6656350.09,262657.68 6656368.21,"
+                                  "262639.55 6656168.91,262838.84 6656150.79))",
+                                  "POLYGON ((262838.84 6656150.79,263038.14 6656132.67,263056.26 6656331.96,"
+                                  "262856.97 6656350.09,262838.84 6656150.79))"})
+            EXPECT_NE(etter.find(flate), std::string::npos) << flate << "\n" << etter.substr(etter.find(beite));
+    }
+}
+
+}  // namespace
