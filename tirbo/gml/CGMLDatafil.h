@@ -196,8 +196,12 @@ private:
     // the document gave it (ider.form); false, with nothing written, when
     // the data no longer fits the form. The groups used are added to
     // brukteDeler.
-    bool SkrivForm(const CTirboGeometri& geo, const GmlIder& ider, int32_t niva, std::string& t);
-    bool LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>& deler, FormData& d);
+    // snr and objtype are the group's: a part must be another group of the
+    // same type without a feature id of its own.
+    bool SkrivForm(const CTirboGeometri& geo, const GmlIder& ider, int32_t snr, std::u16string_view objtype,
+                   int32_t niva, std::string& t);
+    bool LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>& deler, int32_t snr,
+                  std::u16string_view objtype, FormData& d);
     bool FormElement(const GmlForm& f, FormData& d, int32_t niva, std::string& t, bool rot);
     bool FormRingMedlem(const GmlForm& f, FormData& d, int32_t niva, std::string& t);
     void FormPunkter(const Punktrekke& p, size_t fra, size_t antall, int32_t niva, std::string& t, bool liste);
@@ -275,3 +279,5 @@ private:
 void GmlXmlTekst(std::string& ut, std::u16string_view tekst);
 // True for a name that XML allows as an element name (a qualified name).
 bool GmlErXmlNavn(std::u16string_view navn);
+// A ZOZO value without the quotes around it.
+std::u16string GmlUtenAnforsel(std::u16string_view verdi);

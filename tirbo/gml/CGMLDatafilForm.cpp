@@ -5,6 +5,8 @@
 // data no longer fits the form (a surface with another island count, a
 // swarm with another point count, a boundary turned where the document
 // only referred to it) nothing is written and the default form is used.
+#include <set>
+
 #include "CGMLDatafil.h"
 #include "CTirbo.h"
 #include "CTirboDatagruppe.h"
@@ -139,7 +141,8 @@ void formSvermpunkter(const CTirboGeometri& g, CGMLDatafil::Punktrekke& p)
 
 } // namespace
 
-bool CGMLDatafil::LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>& deler, FormData& d)
+bool CGMLDatafil::LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>& deler, int32_t snr,
+                           std::u16string_view objtype, FormData& d)
 {
     const bool sverm = geo.Type() == GEO_SVERM;
     if (sverm)
@@ -148,11 +151,19 @@ bool CGMLDatafil::LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>&
         formTilPunktrekke(geo, d.kurver.emplace_back(), false);
     else if (!deler.empty())
         return false;
+    std::set<int32_t> sett{snr};
     for (const GmlDel& del : deler) {
+        // A part is a group of its own, used once, that carries the
+        // feature's type and was never written as a feature of its own.
         LC_BGR b;
         CGMLDatagruppe g(tirbo);
-        if (brukteDeler.count(del.snr) > 0 || !datafil || !tirbo->LC_FiSn(datafil, del.snr, &b) ||
+        const GmlIder* egen = FinnId(del.snr);
+        if (!sett.insert(del.snr).second || brukteDeler.count(del.snr) > 0 || (egen && !egen->objekt.empty()) ||
+            !datafil || !tirbo->LC_FiSn(datafil, del.snr, &b) ||
             tirbo->LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0 || !g.LesGruppe(false, false, false))
+            return false;
+        const CGMLEgenskap* ot = g.GetObjtypeEgenskap();
+        if (!ot || GmlUtenAnforsel(ot->GetVerdi()) != objtype)
             return false;
         const CTirboGeometri* dg = g.GetGeometri();
         if (!dg)
@@ -189,7 +200,8 @@ bool CGMLDatafil::LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>&
     return true;
 }
 
-bool CGMLDatafil::SkrivForm(const CTirboGeometri& geo, const GmlIder& ider, int32_t niva, std::string& t)
+bool CGMLDatafil::SkrivForm(const CTirboGeometri& geo, const GmlIder& ider, int32_t snr, std::u16string_view objtype,
+                            int32_t niva, std::string& t)
 {
     GmlForm form;
     if (!GmlLesForm(ider.form, form))
@@ -208,7 +220,7 @@ bool CGMLDatafil::SkrivForm(const CTirboGeometri& geo, const GmlIder& ider, int3
     } else if (geo.Type() != GEO_SVERM && !formErKurve(&geo)) {
         return false;
     }
-    if (medDeler && !LesDeler(geo, ider.deler, d))
+    if (medDeler && !LesDeler(geo, ider.deler, snr, objtype, d))
         return false;
     if (epsgKode != 0)
         d.srs = " srsName=\"urn:ogc:def:crs:EPSG::" + UT_TilUtf8(TallTilTekst(epsgKode)) + "\"";

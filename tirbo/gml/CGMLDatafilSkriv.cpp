@@ -57,13 +57,6 @@ bool erNcName(std::u16string_view navn)
     return true;
 }
 
-std::u16string utenAnforsel(std::u16string_view v)
-{
-    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return std::u16string(v);
-}
-
 void blanke(std::string& t, int32_t n)
 {
     if (n > 0)
@@ -124,6 +117,13 @@ void GmlXmlTekst(std::string& ut, std::u16string_view tekst)
         }
         ++i;
     }
+}
+
+std::u16string GmlUtenAnforsel(std::u16string_view v)
+{
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::u16string(v);
 }
 
 bool GmlErXmlNavn(std::u16string_view navn)
@@ -263,7 +263,7 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
     CGMLEgenskap* ot = g.GetObjtypeEgenskap();
     if (!ot)
         return true;
-    const std::u16string objtype = utenAnforsel(ot->GetVerdi());
+    const std::u16string objtype = GmlUtenAnforsel(ot->GetVerdi());
     if (objtype == u"Flateavgrensning" || objtype.empty())
         return true;
 
@@ -274,7 +274,7 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
         if (id) {
             g.SetGmlId(id->objekt.c_str());
             geo->SettId(id->geometri.c_str());
-            if (!id->form.empty() && SkrivForm(*geo, *id, 2, formTekst))
+            if (!id->form.empty() && SkrivForm(*geo, *id, g.GetSnr(), objtype, 2, formTekst))
                 formGeometri = geo;
         }
     } else {
@@ -304,7 +304,7 @@ void CGMLDatafil::SkrivObjekt(CGMLDatagruppe& g, std::string& t)
     t += medlem;
     t += ">\r\n";
     if (CGMLEgenskap* ot = g.GetObjtypeEgenskap()) {
-        const std::string navn = Elementnavn(Prefiks(ot->Navnerom), utenAnforsel(ot->GetVerdi()));
+        const std::string navn = Elementnavn(Prefiks(ot->Navnerom), GmlUtenAnforsel(ot->GetVerdi()));
         t += " <";
         t += navn;
         if (const IdPar* id = FinnId(g.GetSnr()); id && !id->objekt.empty()) {
@@ -351,7 +351,7 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
         start();
         t += " xlink:href=\"";
         if (ref->GetNavn() == u"xlink") {
-            GmlXmlTekst(t, utenAnforsel(ref->GetVerdi()));
+            GmlXmlTekst(t, GmlUtenAnforsel(ref->GetVerdi()));
         } else {
             int32_t snr = -1;
             const std::string v = UT_TilUtf8(ref->GetVerdi());
@@ -364,7 +364,7 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
                 if (tirbo->LC_FiSn(datafil, snr, &b)) {
                     const char16_t* ot = tirbo->LC_GetObjtypeBgr(&b);
                     if (ot && *ot)
-                        id = HentObjektId(utenAnforsel(std::u16string(ot).substr(0, 69)), snr);
+                        id = HentObjektId(GmlUtenAnforsel(std::u16string(ot).substr(0, 69)), snr);
                 }
             }
             t += '#';
@@ -392,7 +392,7 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
         slutt();
         return;
     }
-    std::u16string v = utenAnforsel(std::u16string_view(e.GetVerdi()).substr(0, 2047));
+    std::u16string v = GmlUtenAnforsel(std::u16string_view(e.GetVerdi()).substr(0, 2047));
     if (e.TypeNavn) {
         if (e.VerdiType == GML_VERDITYPE_DATO || e.VerdiType == GML_VERDITYPE_DATOTID) {
             // A date too short to convert keeps its value.
@@ -507,7 +507,7 @@ bool CGMLDatafil::LesRingkurve(const CTirboGeometriElement& el, Ringkurve& k, bo
     if (!medRef)
         return true;
     const CGMLEgenskap* ot = b.GetObjtypeEgenskap();
-    const std::u16string objtype = ot ? utenAnforsel(ot->GetVerdi()) : std::u16string();
+    const std::u16string objtype = ot ? GmlUtenAnforsel(ot->GetVerdi()) : std::u16string();
     // A reference only to a boundary that this document writes as a
     // feature with that curve; any other boundary is written inline.
     const bool somObjekt = !objtype.empty() && objtype != u"Flateavgrensning" && el.Bgr.pFil == datafil &&

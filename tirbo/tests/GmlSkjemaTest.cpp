@@ -905,3 +905,165 @@ TEST_F(TirboGmlSkjema, EksempeldokumentBeholderFormeneSine)
 }
 
 }  // namespace
+
+namespace {
+
+// What was changed after reading no longer fits its form: that geometry
+// is written in the default form (its own id kept), a changed point fits
+// and is written in the form with the new position, and the member of a
+// multi-curve whose neighbour was deleted becomes a feature of its own.
+// The document stays valid with unique ids.
+TEST_F(TirboGmlSkjema, EndretGeometriUtenforFormenSkrivesSomStandard)
+{
+    sti = tmp / "data.gml";
+    skrivFil(sti, alleFormer(3));
+    CTbSkjemaHandler h(&t);
+    const GmlValg v = GmlValgForDokument(u16(sti), h);
+    ASSERT_TRUE(v.DoSchema);
+    {
+        CTbGmlFil drv(&h, &v);
+        ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
+    }
+    auto grupperMed = [&](const std::string& navn) {
+        std::vector<int32_t> nr;
+        const std::vector<std::string> alle = grupper();
+        for (size_t i = 0; i < alle.size(); ++i)
+            if (alle[i].find("..navn \"" + navn + "\"|") != std::string::npos)
+                nr.push_back(static_cast<int32_t>(i + 1));
+        return nr;
+    };
+    auto les = [&](int32_t nr) {
+        const LC_BGR b{fil, nr};
+        return t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) >= 0;
+    };
+    // A swarm with one point less.
+    const std::vector<int32_t> sverm = grupperMed("o5");
+    ASSERT_EQ(sverm.size(), 1u);
+    ASSERT_TRUE(les(sverm[0]));
+    ASSERT_EQ(t.LC_DelKoL(3, 1), 2);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    // The middle member of the multi-curve deleted.
+    const std::vector<int32_t> kurver = grupperMed("o4");
+    ASSERT_EQ(kurver.size(), 3u);
+    ASSERT_TRUE(les(kurver[1]));
+    ASSERT_TRUE(t.LC_DelGr());
+    // A point of a polygon's boundary moved.
+    const std::vector<std::string> alle = grupper();
+    int32_t grense = -1;
+    for (size_t i = 0; i < alle.size(); ++i)
+        if (alle[i].find("300.000000 0.000000|400.000000 0.000000|") != std::string::npos)
+            grense = static_cast<int32_t>(i + 1);
+    ASSERT_GT(grense, 0);
+    ASSERT_TRUE(les(grense));
+    t.LC_PutTK(2, 410.0, 0.0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    {
+        CTbGmlFil drv(&h, &v);
+        ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    const std::string d = lesFil(sti);
+    for (const auto& [id, antall] : alleGmlId(d))
+        EXPECT_EQ(antall, 1u) << id << "\n" << d;
+    const int r = xmllintMotSkjema();
+    if (r != -1) {
+        EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err") << d;
+    }
+    auto del = [&](const std::string& id) {
+        const size_t a = d.find("gml:id=\"" + id + "\"");
+        return a == std::string::npos ? std::string() : d.substr(a, d.find("</app:Omraade>", a) - a);
+    };
+    // The swarm: its id, two points, no longer the document's point ids.
+    const std::string o5 = del("o5");
+    EXPECT_NE(o5.find("<gml:MultiPoint gml:id=\"o5.g\""), std::string::npos) << o5;
+    EXPECT_EQ(gmlElementer(o5), (std::vector<std::string>{"MultiPoint", "pointMember", "Point", "pos", "pointMember",
+                                                          "Point", "pos"}))
+        << o5;
+    EXPECT_EQ(o5.find("o5.p"), std::string::npos) << o5;
+    // The multi-curve's first member alone, the last a feature of its own.
+    const std::string o4 = del("o4");
+    EXPECT_EQ(o4.find("o4.c2"), std::string::npos) << o4;
+    EXPECT_EQ(o4.find("MultiCurve"), std::string::npos) << o4;
+    EXPECT_NE(d.find("60.000 60.000"), std::string::npos) << d;
+    // The moved point, in the document's form.
+    const std::string o8 = del("o8");
+    EXPECT_NE(o8.find("<gml:Polygon gml:id=\"o8.p1\""), std::string::npos) << o8;
+    EXPECT_NE(o8.find("300.000 0.000 410.000 0.000 400.000 100.000 300.000 0.000"), std::string::npos) << o8;
+}
+
+}  // namespace
+
+namespace {
+
+// The form and the parts travel through the table file; a form text is
+// outside input too: a damaged one is refused, never half read.
+TEST(TirboGmlIdTabell, FormOgDelerGjennomFilen)
+{
+    TempKatalog tmp;
+    const std::u16string sti = u16(tmp / "d.gid");
+    GmlIdTabell ut;
+    ut.dokument = u"samling 1";
+    GmlFormOpptak opptak;
+    opptak.Start(u"MultiCurve", true, u"m (1)=%", u"", u"");
+    opptak.Start(u"curveMember", true, u"", u"#k 1", u"");
+    EXPECT_FALSE(opptak.Slutt());
+    opptak.Start(u"curveMember", true, u"", u"", u"");
+    opptak.Start(u"OrientableCurve", true, u"o\tø", u"", u"-");
+    EXPECT_FALSE(opptak.Slutt());
+    EXPECT_FALSE(opptak.Slutt());
+    EXPECT_TRUE(opptak.Slutt());
+    ut.grupper[4].objekt = u"f";
+    ut.grupper[4].form = opptak.Ta();
+    ut.grupper[4].deler = {{5, false}, {6, true}};
+    ASSERT_TRUE(GmlSkrivIdTabell(ut, sti));
+    const GmlIdTabell inn = GmlLesIdTabell(sti);
+    EXPECT_EQ(inn.dokument, u"samling 1");
+    ASSERT_EQ(inn.grupper.count(4), 1u);
+    EXPECT_EQ(inn.grupper.at(4).deler, ut.grupper[4].deler);
+    GmlForm f;
+    ASSERT_TRUE(GmlLesForm(inn.grupper.at(4).form, f)) << u8(inn.grupper.at(4).form);
+    EXPECT_EQ(f.navn, u"MultiCurve");
+    EXPECT_EQ(f.id, u"m (1)=%");
+    ASSERT_EQ(f.barn.size(), 2u);
+    EXPECT_EQ(f.barn[0].href, u"#k 1");
+    ASSERT_EQ(f.barn[1].barn.size(), 1u);
+    EXPECT_EQ(f.barn[1].barn[0].id, u"o\tø");
+    EXPECT_EQ(f.barn[1].barn[0].orientering, u"-");
+    EXPECT_EQ(GmlFormIder(inn.grupper.at(4).form), (std::vector<std::u16string>{u"m (1)=%", u"o\tø"}));
+
+    // Something that is no GML element inside a geometry, or coordinates
+    // other than gml:pos and gml:posList: no form is kept.
+    for (const std::u16string_view navn : {u"annet", u"coordinates"}) {
+        GmlFormOpptak o;
+        o.Start(u"LineString", true, u"l", u"", u"");
+        o.Start(navn, navn != u"annet", u"", u"", u"");
+        o.Slutt();
+        EXPECT_TRUE(o.Slutt());
+        EXPECT_TRUE(o.Ta().empty());
+    }
+
+    std::u16string dyp;
+    for (int i = 0; i < 100; ++i)
+        dyp += u"(a ";
+    for (int i = 0; i < 100; ++i)
+        dyp += u") ";
+    for (const std::u16string& feil :
+         {std::u16string(u""), std::u16string(u"(Point"), std::u16string(u"(Point ) )"), std::u16string(u"(Point ) (Point )"),
+          std::u16string(u"id=x (Point )"), std::u16string(u"(Point farge=rod )"), std::u16string(u"(Point id=%4 )"),
+          std::u16string(u"(Point id=%G1 )"), std::u16string(u"( )"), std::u16string(u"(Point x )"), dyp})
+        EXPECT_FALSE(GmlLesForm(feil, f)) << u8(feil);
+
+    // Parts that are no serial numbers leave the line out.
+    skrivFil(tmp / "d.gid", std::string("1\ta\tb\tPoint\t(Point )\t\n"
+                                        "2\ta\tb\tc\t\t5 x\n"
+                                        "3\ta\tb\tc\t\t0\n"
+                                        "4\ta\tb\tc\t\t+-4\n"
+                                        "5\ta\tb\tc\t\t+7  8\n"
+                                        "D\tx\ty\n"));
+    const GmlIdTabell skadet = GmlLesIdTabell(sti);
+    EXPECT_TRUE(skadet.dokument.empty());
+    ASSERT_EQ(skadet.grupper.size(), 1u);
+    EXPECT_EQ(skadet.grupper.at(1).form, u"(Point )");
+}
+
+}  // namespace
