@@ -251,7 +251,7 @@ private:
     // Every id kept from the document or given out while writing: a new id
     // never takes one of them.
     std::set<std::u16string> tatteIder;
-    // Groups written as part of another group's feature.
+    // Groups (by number) written as part of another group's feature.
     std::set<int32_t> brukteDeler;
     // The group's own geometry written in the document's form, waiting for
     // its property.

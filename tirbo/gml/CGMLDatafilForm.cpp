@@ -98,6 +98,8 @@ struct CGMLDatafil::FormData {
     Punktrekke ringkurve;
     bool ringkurveVenter = false;
     std::string srs;
+    // The group numbers of the parts read.
+    std::vector<int32_t> grupper;
 };
 
 namespace {
@@ -116,6 +118,9 @@ void formTilPunktrekke(const CTirboGeometri& g, CGMLDatafil::Punktrekke& p, bool
         return;
     }
     const uint64_t n = g.Ost() && g.Nord() ? g.AntPkt() : 0;
+    p.ost.reserve(n);
+    p.nord.reserve(n);
+    p.hoyde.reserve(n);
     for (uint64_t k = 0; k < n; ++k) {
         const uint64_t i = snu ? n - 1 - k : k;
         p.ost.push_back(g.Ost()[i]);
@@ -158,10 +163,11 @@ bool CGMLDatafil::LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>&
         LC_BGR b;
         CGMLDatagruppe g(tirbo);
         const GmlIder* egen = FinnId(del.snr);
-        if (!sett.insert(del.snr).second || brukteDeler.count(del.snr) > 0 || (egen && !egen->objekt.empty()) ||
-            !datafil || !tirbo->LC_FiSn(datafil, del.snr, &b) ||
+        if (!sett.insert(del.snr).second || (egen && !egen->objekt.empty()) || !datafil ||
+            !tirbo->LC_FiSn(datafil, del.snr, &b) || brukteDeler.count(b.lNr) > 0 ||
             tirbo->LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0 || !g.LesGruppe(false, false, false))
             return false;
+        d.grupper.push_back(b.lNr);
         const CGMLEgenskap* ot = g.GetObjtypeEgenskap();
         if (!ot || GmlUtenAnforsel(ot->GetVerdi()) != objtype)
             return false;
@@ -224,16 +230,14 @@ bool CGMLDatafil::SkrivForm(const CTirboGeometri& geo, const GmlIder& ider, int3
         return false;
     if (epsgKode != 0)
         d.srs = " srsName=\"urn:ogc:def:crs:EPSG::" + UT_TilUtf8(TallTilTekst(epsgKode)) + "\"";
-    std::string ut;
-    if (!FormElement(form, d, niva + 1, ut, true))
-        return false;
+    const size_t fra = t.size();
     // Every point, curve and surface has its place in the form.
-    if (d.nestePunkt != d.punkter.ost.size() || d.nesteKurve != d.kurver.size() ||
-        (d.flater && d.nesteFlate != d.flater->AntallElementer()))
+    if (!FormElement(form, d, niva + 1, t, true) || d.nestePunkt != d.punkter.ost.size() ||
+        d.nesteKurve != d.kurver.size() || (d.flater && d.nesteFlate != d.flater->AntallElementer())) {
+        t.resize(fra);
         return false;
-    for (const GmlDel& del : ider.deler)
-        brukteDeler.insert(del.snr);
-    t += ut;
+    }
+    brukteDeler.insert(d.grupper.begin(), d.grupper.end());
     return true;
 }
 

@@ -249,15 +249,15 @@ std::u16string CGMLDatafil::HentObjektId(std::u16string_view objtype, int32_t sn
 
 bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
 {
+    // Written already as part of its feature's first group.
+    if (bgr.pFil == datafil && brukteDeler.count(bgr.lNr) > 0)
+        return true;
     LC_GR_PARA para;
     if (!tirbo->LC_RxGrRec(&bgr, LC_LES_RB, &para))
         return false;
     CGMLDatagruppe g(tirbo);
     if (!g.LesGruppe(false, false, false))
         return false;
-    // Written already as part of its feature's first group.
-    if (brukteDeler.count(g.GetSnr()) > 0)
-        return true;
     formGeometri = nullptr;
     formTekst.clear();
     CGMLEgenskap* ot = g.GetObjtypeEgenskap();
@@ -274,7 +274,10 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
         if (id) {
             g.SetGmlId(id->objekt.c_str());
             geo->SettId(id->geometri.c_str());
-            if (!id->form.empty() && SkrivForm(*geo, *id, g.GetSnr(), objtype, 2, formTekst))
+            // A point or line string alone is written so by the default
+            // writer too.
+            if (!id->form.empty() && (!id->deler.empty() || !GmlFormErEnkel(id->form, id->geometri)) &&
+                SkrivForm(*geo, *id, g.GetSnr(), objtype, 2, formTekst))
                 formGeometri = geo;
         }
     } else {

@@ -115,6 +115,26 @@ bool GmlLesForm(std::u16string_view tekst, GmlForm& ut)
     return ok && ferdig;
 }
 
+bool GmlFormErEnkel(std::u16string_view tekst, std::u16string_view id)
+{
+    // "(Point id=x (pos ) )", "(LineString (posList ) )" and the like.
+    for (const std::u16string_view element : {std::u16string_view(u"(Point"), std::u16string_view(u"(LineString")}) {
+        if (tekst.substr(0, element.size()) != element)
+            continue;
+        std::u16string_view rest = tekst.substr(element.size());
+        const std::u16string_view slutt = element == u"(Point" ? u" (pos ) )" : u" (posList ) )";
+        if (rest.size() < slutt.size() || rest.substr(rest.size() - slutt.size()) != slutt)
+            return false;
+        rest.remove_suffix(slutt.size());
+        if (rest.empty())
+            return true;
+        std::u16string egen = u" id=";
+        gmlFormVerdi(egen, id);
+        return !id.empty() && rest == egen;
+    }
+    return false;
+}
+
 std::vector<std::u16string> GmlFormIder(std::u16string_view tekst)
 {
     std::vector<std::u16string> ider;

@@ -25,6 +25,9 @@ struct GmlForm {
 // The tree of a form text; false for a text that is not one (unbalanced,
 // an unknown token, nested deeper than a geometry goes).
 bool GmlLesForm(std::u16string_view tekst, GmlForm& ut);
+// True for the form of a lone Point or LineString with the id given (or
+// none) and nothing else, which the default writer gives as well.
+bool GmlFormErEnkel(std::u16string_view tekst, std::u16string_view id);
 // Every gml:id of a form text.
 std::vector<std::u16string> GmlFormIder(std::u16string_view tekst);
 

@@ -455,7 +455,10 @@ bool SAX2ZOZOHandlers::SettGeometri(GmlGeometri* g)
                 Feil(XML_FEIL, u"En sverm kan kun ha punkt som undergeometri");
             if (p->type == GML_GEO_MULTIKURVE && g->type != GML_GEO_KURVE)
                 Feil(XML_FEIL, u"En multikurve kan kun ha kurve som undergeometri");
-            if (std::find(p->deler.begin(), p->deler.end(), g) == p->deler.end())
+            // A member is complete before the next one starts, so only the
+            // last can be the same again (a search of them all made large
+            // swarms quadratic).
+            if (p->deler.empty() || p->deler.back() != g)
                 p->deler.push_back(g);
             lagtTil = true;
         } else if ((p && !grunnere(pa)) || (gr.flateGeo && niva(c) != niva(gr.flateEgenskap))) {

@@ -1067,3 +1067,40 @@ TEST(TirboGmlIdTabell, FormOgDelerGjennomFilen)
 }
 
 }  // namespace
+
+namespace {
+
+// A swarm of more points than a group holds is kept as two swarms; saved,
+// it is the one multi-point again with every point's id.
+TEST_F(TirboGmlSkjema, LangSvermBlirEttObjektIgjen)
+{
+    const int32_t antall = LC_MAX_PKT + 1;
+    std::string punkter;
+    punkter.reserve(static_cast<size_t>(antall) * 64);
+    for (int32_t i = 0; i < antall; ++i)
+        punkter += "<gml:pointMember><gml:Point gml:id=\"q" + std::to_string(i) + "\"><gml:pos>" +
+                   std::to_string(i % 1000) + " " + std::to_string(i / 1000) +
+                   "</gml:pos></gml:Point></gml:pointMember>";
+    const std::string inn =
+        dok(omraade("s1", "<gml:MultiPoint gml:id=\"s1.g\">" + punkter + "</gml:MultiPoint>") +
+            omraade("s2", "<gml:Point gml:id=\"s2.g\"><gml:pos>1 1</gml:pos></gml:Point>"));
+    sti = tmp / "data.gml";
+    skrivFil(sti, inn);
+    CTbSkjemaHandler h(&t);
+    const GmlValg v = GmlValgForDokument(u16(sti), h);
+    {
+        CTbGmlFil drv(&h, &v);
+        ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
+        // Two swarm groups and the point.
+        EXPECT_EQ(fil->lAntGr, 4);
+        ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    const std::string d = lesFil(sti);
+    EXPECT_EQ(alleGmlId(d), alleGmlId(inn));
+    EXPECT_EQ(gmlElementer(d), gmlElementer(inn));
+    EXPECT_NE(d.find("<gml:Point gml:id=\"q200000\">"), std::string::npos);
+    EXPECT_NE(d.find(">0.000 200.000</gml:pos>"), std::string::npos);
+}
+
+}  // namespace
