@@ -132,8 +132,7 @@ public:
     void SkrivEgenskap(CGMLEgenskap& egenskap, std::string& tekst, CGMLDatagruppe& gruppe);
     // element: the document's element for the geometry when it was read
     // (a LineString or Polygon is written as one again), else empty. The
-    // group's own geometry goes in the document's form when SkrivGmlGruppe
-    // found that it still fits.
+    // group's own geometry goes in the document's form while it still fits.
     void SkrivGmlGeometri(const CTirboGeometri* geometri, int32_t niva, std::string& tekst, uint16_t info,
                           std::u16string_view element = {});
 
@@ -147,6 +146,15 @@ public:
     // True when the id is kept for a group or already given out.
     bool IdErTatt(std::u16string_view id) const { return tatteIder.count(std::u16string(id)) > 0; }
 
+    // A piece of a curve's points, in the arrays of a geometry; turned
+    // when snu.
+    struct Kurvebit {
+        const double* ost = nullptr;
+        const double* nord = nullptr;
+        const double* hoyde = nullptr;
+        uint64_t antall = 0;
+        bool snu = false;
+    };
     // Points in one run, as a curve, a ring or the points of a swarm.
     struct Punktrekke {
         int32_t type = 0;
@@ -170,6 +178,8 @@ private:
     void PosList(std::string& tekst, const CTirboGeometri& g, int32_t niva, bool snu);
     void PosList(std::string& tekst, uint64_t antall, const double* ost, const double* nord, const double* hoyde,
                  double enhet, double enhetH, int32_t niva, bool snu);
+    // The pieces one after the other as one list.
+    void PosList(std::string& tekst, const std::vector<Kurvebit>& biter, double enhet, double enhetH, int32_t niva);
     void Punkt(std::string& tekst, double ost, double nord, double hoyde, double enhet, double enhetH,
                int32_t niva, std::u16string_view id);
     void Kurve(std::string& tekst, const CTirboGeometri& g, int32_t niva, bool snu);
@@ -193,9 +203,9 @@ private:
     // ---- The document's forms (CGMLDatafilForm.cpp) ----
     struct FormData;
     // The geometry, with the groups that continue its feature, in the form
-    // the document gave it (ider.form); false, with nothing written, when
-    // the data no longer fits the form. The groups used are added to
-    // brukteDeler.
+    // the document gave it (ider.form), appended to t; false, with t as it
+    // was, when the data no longer fits the form. The groups used are added
+    // to brukteDeler.
     // snr and objtype are the group's: a part must be another group of the
     // same type without a feature id of its own.
     bool SkrivForm(const CTirboGeometri& geo, const GmlIder& ider, int32_t snr, std::u16string_view objtype,
@@ -253,10 +263,12 @@ private:
     std::set<std::u16string> tatteIder;
     // Groups (by number) written as part of another group's feature.
     std::set<int32_t> brukteDeler;
-    // The group's own geometry written in the document's form, waiting for
-    // its property.
+    // The group's own geometry, to be written in the document's form when
+    // its property comes.
     const CTirboGeometri* formGeometri = nullptr;
-    std::string formTekst;
+    const GmlIder* formIder = nullptr;
+    int32_t formSnr = -1;
+    std::u16string formObjtype;
     std::map<int32_t, std::pair<int64_t, int64_t>> kildeposisjoner;
     std::unique_ptr<CTbXmlHode> xmlHode;
     uint16_t epsgKode = 0;

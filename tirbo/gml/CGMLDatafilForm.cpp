@@ -78,13 +78,24 @@ bool formKoordinater(const GmlForm& f, std::u16string_view navn)
 
 } // namespace
 
+// A curve of the form's data: its kind and its points, as pieces of the
+// arrays of its groups (a long curve's groups share their joints).
+struct CGMLDatafilFormKurve {
+    int32_t type = 0;
+    std::vector<CGMLDatafil::Kurvebit> biter;
+    double enhet = 0.01, enhetH = 0.01;
+};
+
 struct CGMLDatafil::FormData {
+    using Kurve = CGMLDatafilFormKurve;
     // The points of a point or swarm, the curves of a curve or multi-curve,
     // the surfaces of a surface; each is used once, in order.
     Punktrekke punkter;
     size_t nestePunkt = 0;
-    std::vector<Punktrekke> kurver;
+    std::vector<Kurve> kurver;
     size_t nesteKurve = 0;
+    // The groups of the parts, whose arrays the curves point into.
+    std::vector<std::unique_ptr<CGMLDatagruppe>> delgrupper;
     const CTirboGeometriMultiFlate* flater = nullptr;
     int64_t nesteFlate = 0;
     // The surface, ring and boundary being written.
@@ -95,7 +106,7 @@ struct CGMLDatafil::FormData {
     bool iRing = false;
     int64_t nesteElement = 0;
     // A boundary written inline, waiting for its segment.
-    Punktrekke ringkurve;
+    Kurve ringkurve;
     bool ringkurveVenter = false;
     std::string srs;
     // The group numbers of the parts read.
@@ -104,7 +115,7 @@ struct CGMLDatafil::FormData {
 
 namespace {
 
-void formTilPunktrekke(const CTirboGeometri& g, CGMLDatafil::Punktrekke& p, bool snu)
+void formTilPunktrekke(const CTirboGeometri& g, CGMLDatafil::Punktrekke& p)
 {
     p = CGMLDatafil::Punktrekke{};
     p.type = g.Type();
@@ -122,17 +133,27 @@ void formTilPunktrekke(const CTirboGeometri& g, CGMLDatafil::Punktrekke& p, bool
     p.nord.reserve(n);
     p.hoyde.reserve(n);
     for (uint64_t k = 0; k < n; ++k) {
-        const uint64_t i = snu ? n - 1 - k : k;
-        p.ost.push_back(g.Ost()[i]);
-        p.nord.push_back(g.Nord()[i]);
-        p.hoyde.push_back(g.Hoyde() ? g.Hoyde()[i] : -99999.0);
+        p.ost.push_back(g.Ost()[k]);
+        p.nord.push_back(g.Nord()[k]);
+        p.hoyde.push_back(g.Hoyde() ? g.Hoyde()[k] : -99999.0);
     }
+}
+
+CGMLDatafilFormKurve formKurve(const CTirboGeometri& g, bool snu)
+{
+    CGMLDatafilFormKurve k;
+    k.type = g.Type();
+    k.enhet = g.Enhet();
+    k.enhetH = g.EnhetH();
+    if (g.Ost() && g.Nord() && g.AntPkt() > 0)
+        k.biter.push_back(CGMLDatafil::Kurvebit{g.Ost(), g.Nord(), g.Hoyde(), g.AntPkt(), snu});
+    return k;
 }
 
 // The points of a swarm: its arrays and its point members.
 void formSvermpunkter(const CTirboGeometri& g, CGMLDatafil::Punktrekke& p)
 {
-    formTilPunktrekke(g, p, false);
+    formTilPunktrekke(g, p);
     for (int64_t i = 0; i < g.AntallElementer(); ++i) {
         const CTirboGeometri* m = g.GetElement(i);
         if (!m || m->Type() != GEO_PUNKT)
@@ -153,7 +174,7 @@ bool CGMLDatafil::LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>&
     if (sverm)
         formSvermpunkter(geo, d.punkter);
     else if (formErKurve(&geo))
-        formTilPunktrekke(geo, d.kurver.emplace_back(), false);
+        d.kurver.push_back(formKurve(geo, false));
     else if (!deler.empty())
         return false;
     std::set<int32_t> sett{snr};
@@ -161,7 +182,8 @@ bool CGMLDatafil::LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>&
         // A part is a group of its own, used once, that carries the
         // feature's type and was never written as a feature of its own.
         LC_BGR b;
-        CGMLDatagruppe g(tirbo);
+        auto& gruppe = d.delgrupper.emplace_back(std::make_unique<CGMLDatagruppe>(tirbo));
+        CGMLDatagruppe& g = *gruppe;
         const GmlIder* egen = FinnId(del.snr);
         if (!sett.insert(del.snr).second || (egen && !egen->objekt.empty()) || !datafil ||
             !tirbo->LC_FiSn(datafil, del.snr, &b) || brukteDeler.count(b.lNr) > 0 ||
@@ -187,21 +209,27 @@ bool CGMLDatafil::LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>&
         }
         if (!formErKurve(dg))
             return false;
-        Punktrekke p;
-        formTilPunktrekke(*dg, p, false);
+        CGMLDatafilFormKurve k = formKurve(*dg, false);
         if (!del.fortsetter) {
-            d.kurver.push_back(std::move(p));
+            d.kurver.push_back(std::move(k));
             continue;
         }
         // A piece goes on from the last point of the piece before it; where
         // they no longer meet, the pieces are features of their own.
-        Punktrekke& forrige = d.kurver.back();
-        if (p.type != GEO_KURVE || forrige.type != GEO_KURVE || p.ost.empty() || forrige.ost.empty() ||
-            p.ost.front() != forrige.ost.back() || p.nord.front() != forrige.nord.back())
+        CGMLDatafilFormKurve& forrige = d.kurver.back();
+        if (k.type != GEO_KURVE || forrige.type != GEO_KURVE || k.biter.empty() || forrige.biter.empty())
             return false;
-        forrige.ost.insert(forrige.ost.end(), p.ost.begin() + 1, p.ost.end());
-        forrige.nord.insert(forrige.nord.end(), p.nord.begin() + 1, p.nord.end());
-        forrige.hoyde.insert(forrige.hoyde.end(), p.hoyde.begin() + 1, p.hoyde.end());
+        const Kurvebit& siste = forrige.biter.back();
+        Kurvebit ny = k.biter.front();
+        const uint64_t s = siste.snu ? 0 : siste.antall - 1;
+        if (ny.ost[0] != siste.ost[s] || ny.nord[0] != siste.nord[s])
+            return false;
+        ++ny.ost;
+        ++ny.nord;
+        if (ny.hoyde)
+            ++ny.hoyde;
+        --ny.antall;
+        forrige.biter.push_back(ny);
     }
     return true;
 }
@@ -220,7 +248,7 @@ bool CGMLDatafil::SkrivForm(const CTirboGeometri& geo, const GmlIder& ider, int3
     if (!medDeler && !ider.deler.empty())
         return false;
     if (geo.Type() == GEO_PUNKT) {
-        formTilPunktrekke(geo, d.punkter, false);
+        formTilPunktrekke(geo, d.punkter);
     } else if (geo.Type() == GEO_MULTIFLATE) {
         d.flater = static_cast<const CTirboGeometriMultiFlate*>(&geo);
     } else if (geo.Type() != GEO_SVERM && !formErKurve(&geo)) {
@@ -299,7 +327,7 @@ bool CGMLDatafil::FormElement(const GmlForm& f, FormData& d, int32_t niva, std::
         return true;
     }
     if (const int32_t type = formKurvetype(f.navn); type >= 0) {
-        const Punktrekke* k = nullptr;
+        const FormData::Kurve* k = nullptr;
         if (d.iRing) {
             if (!d.ringkurveVenter)
                 return false;
@@ -308,11 +336,11 @@ bool CGMLDatafil::FormElement(const GmlForm& f, FormData& d, int32_t niva, std::
         } else if (d.nesteKurve < d.kurver.size()) {
             k = &d.kurver[d.nesteKurve++];
         }
-        if (!k || k->type != type || k->ost.empty() || !formKoordinater(f, u"posList"))
+        if (!k || k->type != type || k->biter.empty() || !formKoordinater(f, u"posList"))
             return false;
         const bool segment = f.navn != u"LineString";
         start(!segment ? "" : type == GEO_KURVE ? " interpolation=\"linear\"" : " interpolation=\"circularArc3Points\"");
-        FormPunkter(*k, 0, k->ost.size(), niva, t, true);
+        PosList(t, k->biter, k->enhet, k->enhetH, niva);
         slutt();
         return true;
     }
@@ -460,7 +488,7 @@ bool CGMLDatafil::FormRingMedlem(const GmlForm& f, FormData& d, int32_t niva, st
         t += "</gml:OrientableCurve>\r\n";
     } else {
         // The boundary inline, its points in the ring's direction.
-        formTilPunktrekke(*k.geo, d.ringkurve, snudd);
+        d.ringkurve = formKurve(*k.geo, snudd);
         d.ringkurveVenter = true;
         if (!FormElement(c, d, niva + 1, t, false) || d.ringkurveVenter)
             return false;

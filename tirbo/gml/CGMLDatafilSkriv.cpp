@@ -259,7 +259,6 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
     if (!g.LesGruppe(false, false, false))
         return false;
     formGeometri = nullptr;
-    formTekst.clear();
     CGMLEgenskap* ot = g.GetObjtypeEgenskap();
     if (!ot)
         return true;
@@ -276,9 +275,12 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
             geo->SettId(id->geometri.c_str());
             // A point or line string alone is written so by the default
             // writer too.
-            if (!id->form.empty() && (!id->deler.empty() || !GmlFormErEnkel(id->form, id->geometri)) &&
-                SkrivForm(*geo, *id, g.GetSnr(), objtype, 2, formTekst))
+            if (!id->form.empty() && (!id->deler.empty() || !GmlFormErEnkel(id->form, id->geometri))) {
                 formGeometri = geo;
+                formIder = id;
+                formSnr = g.GetSnr();
+                formObjtype = objtype;
+            }
         }
     } else {
         const std::u16string id = HentObjektId(objtype, g.GetSnr());
@@ -430,14 +432,28 @@ void CGMLDatafil::PosList(std::string& t, const CTirboGeometri& g, int32_t niva,
 void CGMLDatafil::PosList(std::string& t, uint64_t n, const double* o, const double* no, const double* h,
                           double enhetP, double enhetH, int32_t niva, bool snu)
 {
+    std::vector<Kurvebit> biter;
+    if (o && no)
+        biter.push_back(Kurvebit{o, no, h, n, snu});
+    PosList(t, biter, enhetP, enhetH, niva);
+}
+
+void CGMLDatafil::PosList(std::string& t, const std::vector<Kurvebit>& biter, double enhetP, double enhetH,
+                          int32_t niva)
+{
     blanke(t, niva + 1);
     t += "<gml:posList srsDimension=\"";
     tall(t, dimensjon);
     t += "\">";
-    if (o && no) {
-        t.reserve(t.size() + n * 24 + n / 40 * (static_cast<size_t>(niva) + 2));
-        for (uint64_t k = 0; k < n; ++k) {
-            const uint64_t i = snu ? n - 1 - k : k;
+    uint64_t n = 0;
+    for (const Kurvebit& b : biter)
+        n += b.antall;
+    t.reserve(t.size() + n * 24 + n / 40 * (static_cast<size_t>(niva) + 2));
+    // The pieces run on as one list: a line break after every 40th point.
+    uint64_t k = 0;
+    for (const Kurvebit& b : biter) {
+        for (uint64_t j = 0; j < b.antall; ++j, ++k) {
+            const uint64_t i = b.snu ? b.antall - 1 - j : j;
             if (k > 0) {
                 if ((k + 1) % 40 == 0) {
                     t += "\r\n";
@@ -446,7 +462,7 @@ void CGMLDatafil::PosList(std::string& t, uint64_t n, const double* o, const dou
                     t += ' ';
                 }
             }
-            Posisjon(t, o[i], no[i], h ? h[i] : -99999.0, enhetP, enhetH);
+            Posisjon(t, b.ost[i], b.nord[i], b.hoyde ? b.hoyde[i] : -99999.0, enhetP, enhetH);
         }
     }
     t += "</gml:posList>\r\n";
@@ -614,9 +630,8 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
         return;
     if (g == formGeometri) {
         formGeometri = nullptr;
-        t += formTekst;
-        formTekst.clear();
-        return;
+        if (SkrivForm(*g, *formIder, formSnr, formObjtype, niva, t))
+            return;
     }
     const char16_t* egen = g->GetId();
     auto id = [&](int32_t art) { return egen ? std::u16string(egen) : NyGmlId(art); };
