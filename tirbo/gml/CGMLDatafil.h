@@ -17,6 +17,7 @@
 
 #include "GmlGeometriForm.h"
 #include "GmlIdTabell.h"
+#include "GmlLesObjekter.h"
 #include "LC_Typer.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -118,7 +119,7 @@ public:
     // Writes it beside the document; false (reported) when it cannot be
     // written.
     bool SkrivIdx();
-    const std::map<int32_t, std::pair<int64_t, int64_t>>& Kildeposisjoner() const { return kildeposisjoner; }
+    const std::map<int32_t, std::pair<int64_t, int64_t>>& Kildeposisjoner() const { return kildeposisjoner.Poster(); }
 
     // The prefix the XML head declares for the URI (compared ignoring case),
     // null when none.
@@ -197,6 +198,9 @@ private:
     // boundary is no plain curve.
     bool RingPunkter(const CTirboGeometriRing& ring, Punktrekke& ut);
     void Ring(std::string& tekst, const CTirboGeometriRing& ring, int32_t niva);
+    // A boundary by reference: an OrientableCurve whose base curve is ref.
+    void OrientableCurve(std::string& tekst, int32_t niva, std::u16string_view id, bool snudd,
+                         std::u16string_view ref);
     // A ring as one gml:LinearRing of its boundaries' points; false when a
     // boundary cannot be read.
     bool LinearRing(std::string& tekst, const CTirboGeometriRing& ring, int32_t niva);
@@ -269,7 +273,7 @@ private:
     const GmlIder* formIder = nullptr;
     int32_t formSnr = -1;
     std::u16string formObjtype;
-    std::map<int32_t, std::pair<int64_t, int64_t>> kildeposisjoner;
+    GmlKildeposisjoner kildeposisjoner;
     std::unique_ptr<CTbXmlHode> xmlHode;
     uint16_t epsgKode = 0;
     int16_t dimensjon = 2;

@@ -472,20 +472,7 @@ bool CGMLDatafil::FormRingMedlem(const GmlForm& f, FormData& d, int32_t niva, st
         if (k.ref.empty() || c.barn.size() != 1 || c.barn[0].navn != u"baseCurve" || c.barn[0].href.empty() ||
             !c.barn[0].barn.empty() || !c.barn[0].id.empty())
             return false;
-        formInnrykk(t, niva + 1);
-        t += "<gml:OrientableCurve";
-        t += " gml:id=\"";
-        GmlXmlTekst(t, !c.id.empty() ? c.id : NyGmlId(GEO_KURVE));
-        t += '"';
-        if (snudd)
-            t += " orientation=\"-\"";
-        t += ">\r\n";
-        formInnrykk(t, niva + 2);
-        t += "<gml:baseCurve xlink:href=\"#";
-        GmlXmlTekst(t, k.ref);
-        t += "\"/>\r\n";
-        formInnrykk(t, niva + 1);
-        t += "</gml:OrientableCurve>\r\n";
+        OrientableCurve(t, niva + 1, !c.id.empty() ? c.id : NyGmlId(GEO_KURVE), snudd, k.ref);
     } else {
         // The boundary inline, its points in the ring's direction.
         d.ringkurve = formKurve(*k.geo, snudd);

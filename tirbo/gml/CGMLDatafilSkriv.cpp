@@ -537,6 +537,24 @@ bool CGMLDatafil::LesRingkurve(const CTirboGeometriElement& el, Ringkurve& k, bo
     return true;
 }
 
+void CGMLDatafil::OrientableCurve(std::string& t, int32_t niva, std::u16string_view id, bool snudd,
+                                  std::u16string_view ref)
+{
+    blanke(t, niva);
+    t += "<gml:OrientableCurve gml:id=\"";
+    GmlXmlTekst(t, id);
+    t += '"';
+    if (snudd)
+        t += " orientation=\"-\"";
+    t += ">\r\n";
+    blanke(t, niva + 1);
+    t += "<gml:baseCurve xlink:href=\"#";
+    GmlXmlTekst(t, ref);
+    t += "\"/>\r\n";
+    blanke(t, niva);
+    t += "</gml:OrientableCurve>\r\n";
+}
+
 void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t niva)
 {
     blanke(t, niva + 1);
@@ -552,23 +570,10 @@ void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t n
         }
         blanke(t, niva + 2);
         t += "<gml:curveMember>\r\n";
-        if (k.ref.empty()) {
+        if (k.ref.empty())
             Kurve(t, *k.geo, niva + 2, el->Retning != 0);
-        } else {
-            blanke(t, niva + 3);
-            t += "<gml:OrientableCurve";
-            if (el->Retning == 1)
-                t += " orientation=\"-\"";
-            t += " gml:id=\"";
-            GmlXmlTekst(t, NyGmlId(GEO_KURVE));
-            t += "\">\r\n";
-            blanke(t, niva + 4);
-            t += "<gml:baseCurve xlink:href=\"#";
-            GmlXmlTekst(t, k.ref);
-            t += "\"/>\r\n";
-            blanke(t, niva + 3);
-            t += "</gml:OrientableCurve>\r\n";
-        }
+        else
+            OrientableCurve(t, niva + 3, NyGmlId(GEO_KURVE), el->Retning != 0, k.ref);
         blanke(t, niva + 2);
         t += "</gml:curveMember>\r\n";
     }

@@ -26,17 +26,27 @@ bool gmlIdSnr(std::string_view felt, int32_t& snr)
     return r.ec == std::errc() && r.ptr == felt.data() + felt.size() && snr >= 0;
 }
 
+// The pieces of a text between the separators, empty ones too.
+std::vector<std::string_view> gmlIdDel(std::string_view tekst, char skille)
+{
+    std::vector<std::string_view> deler;
+    size_t a = 0;
+    while (true) {
+        const size_t b = tekst.find(skille, a);
+        deler.push_back(tekst.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
+        if (b == std::string_view::npos)
+            return deler;
+        a = b + 1;
+    }
+}
+
 // The parts field: serial numbers separated by blanks, "+" before one that
 // continues the group before it.
 bool gmlIdDeler(std::string_view felt, std::vector<GmlDel>& deler)
 {
-    size_t i = 0;
-    while (i < felt.size()) {
-        size_t slutt = felt.find(' ', i);
-        if (slutt == std::string_view::npos)
-            slutt = felt.size();
-        std::string_view ord = felt.substr(i, slutt - i);
-        i = slutt + 1;
+    if (felt.empty())
+        return true;
+    for (std::string_view ord : gmlIdDel(felt, ' ')) {
         GmlDel d;
         if (!ord.empty() && ord[0] == '+') {
             d.fortsetter = true;
@@ -53,6 +63,11 @@ bool gmlIdDeler(std::string_view felt, std::vector<GmlDel>& deler)
 
 std::u16string GmlIdTabellSti(CTirbo& tirbo, std::u16string_view dokument)
 {
+    return GmlIndeksfilSti(tirbo, dokument, u".gid");
+}
+
+std::u16string GmlIndeksfilSti(CTirbo& tirbo, std::u16string_view dokument, std::u16string_view ending)
+{
     std::u16string katalog;
     tirbo.LI_LagIdxKatalog(katalog, dokument, true);
     std::u16string navn(dokument.substr(dokument.find_last_of(u'/') == std::u16string_view::npos
@@ -61,7 +76,7 @@ std::u16string GmlIdTabellSti(CTirbo& tirbo, std::u16string_view dokument)
     const size_t p = navn.find_last_of(u'.');
     if (p != std::u16string::npos && p > 0)
         navn.resize(p);
-    return katalog + navn + u".gid";
+    return katalog + navn + std::u16string(ending);
 }
 
 bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
@@ -109,22 +124,8 @@ GmlIdTabell GmlLesIdTabell(const std::u16string& sti)
     size_t n = 0;
     while ((n = std::fread(buf, 1, sizeof buf, fil.get())) > 0)
         alt.append(buf, n);
-    size_t i = 0;
-    while (i < alt.size()) {
-        size_t slutt = alt.find('\n', i);
-        if (slutt == std::string::npos)
-            slutt = alt.size();
-        const std::string_view linje(alt.data() + i, slutt - i);
-        i = slutt + 1;
-        std::vector<std::string_view> felt;
-        size_t a = 0;
-        while (true) {
-            const size_t b = linje.find('\t', a);
-            felt.push_back(linje.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
-            if (b == std::string_view::npos)
-                break;
-            a = b + 1;
-        }
+    for (std::string_view linje : gmlIdDel(alt, '\n')) {
+        const std::vector<std::string_view> felt = gmlIdDel(linje, '\t');
         if (felt.size() == 2 && felt[0] == "D") {
             UT_Utf8TilUnicode(felt[1], tabell.dokument);
             continue;

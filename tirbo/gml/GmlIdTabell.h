@@ -39,6 +39,9 @@ struct GmlIdTabell {
     std::u16string dokument;
 };
 
+// A file kept for the document in its index folder: the document's name
+// without its extension, with the ending (".idx", ".gid").
+std::u16string GmlIndeksfilSti(CTirbo& tirbo, std::u16string_view dokument, std::u16string_view ending);
 // The table's file for the document (in its index folder).
 std::u16string GmlIdTabellSti(CTirbo& tirbo, std::u16string_view dokument);
 // Writes the table (UTF-8 lines "snr TAB feature-id TAB geometry-id TAB

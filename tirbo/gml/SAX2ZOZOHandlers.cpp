@@ -304,17 +304,7 @@ void SAX2ZOZOHandlers::endDocument()
                                  forste));
     }
     // The feature-offset index beside the document.
-    std::u16string katalog;
-    tirbo_->LI_LagIdxKatalog(katalog, datafil_->Navn, true);
-    std::u16string mappe, navn;
-    {
-        const size_t s = datafil_->Navn.find_last_of(u'/');
-        navn = datafil_->Navn.substr(s == std::u16string::npos ? 0 : s + 1);
-        const size_t p = navn.find_last_of(u'.');
-        if (p != std::u16string::npos)
-            navn.resize(p);
-    }
-    const std::u16string idx = katalog + navn + u".idx";
+    const std::u16string idx = GmlIndeksfilSti(*tirbo_, datafil_->Navn, u".idx");
     if (!kildepos_.Skriv(idx))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", idx, u"kan ikke skrives"));
     const std::u16string gid = GmlIdTabellSti(*tirbo_, datafil_->Navn);

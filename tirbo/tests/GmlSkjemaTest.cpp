@@ -154,6 +154,19 @@ protected:
         return kjor({"xmllint", "--noout", "--nonet", "--schema", (tmp / "app.xsd").string(), sti.string()},
                     tmp / "xmllint.txt");
     }
+    // The document at sti opened with the options and saved, the work file
+    // kept; the saved document.
+    std::string aapneOgLagre(CTbSkjemaHandler& h, const GmlValg& v, int16_t modus)
+    {
+        CTbGmlFil drv(&h, &v);
+        fil = nullptr;
+        EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
+        if (!fil)
+            return std::string();
+        EXPECT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        return lesFil(sti);
+    }
     std::string meldinger() const
     {
         std::string s;
@@ -632,16 +645,7 @@ TEST_F(TirboGmlSkjema, NyeIderTarIkkeDokumentetsIder)
     CTbSkjemaHandler h(&t);
     const GmlValg v = GmlValgForDokument(u16(sti), h);
     ASSERT_TRUE(v.DoSchema);
-    auto lagre = [&](int16_t modus) {
-        CTbGmlFil drv(&h, &v);
-        fil = nullptr;
-        EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
-        if (!fil)
-            return std::string();
-        EXPECT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
-        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-        return lesFil(sti);
-    };
+    auto lagre = [&](int16_t modus) { return aapneOgLagre(h, v, modus); };
     const std::string d = lagre(LC_IDX_BYGG);
     const std::map<std::string, size_t> ider = alleGmlId(d);
     for (const auto& [id, antall] : ider)
@@ -803,16 +807,7 @@ TEST_F(TirboGmlSkjema, HverGeometriformOgIdBeholdes)
     CTbSkjemaHandler h(&t);
     const GmlValg v = GmlValgForDokument(u16(sti), h);
     ASSERT_TRUE(v.DoSchema);
-    auto lagre = [&](int16_t modus) {
-        CTbGmlFil drv(&h, &v);
-        fil = nullptr;
-        EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
-        if (!fil)
-            return std::string();
-        EXPECT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
-        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-        return lesFil(sti);
-    };
+    auto lagre = [&](int16_t modus) { return aapneOgLagre(h, v, modus); };
     const std::string d = lagre(LC_IDX_BYGG);
     EXPECT_EQ(alleGmlId(d), alleGmlId(inn)) << d.substr(0, 20000);
     EXPECT_EQ(gmlElementer(d), gmlElementer(inn)) << d.substr(0, 20000);
