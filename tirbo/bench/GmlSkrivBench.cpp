@@ -7,7 +7,7 @@
 //     boundaries being features of their own (GDAL writes every polygon
 //     whole, and the boundaries as lines);
 //   - one line of M vertices (kept by the base as groups of at most 200,000
-//     points, each written as a feature; GDAL writes the one line).
+//     points, written again as the document's one line, as GDAL writes it).
 // Each is also written at a quarter of its size, so that a step that grows
 // faster than the data shows as a lower rate.
 //
@@ -126,8 +126,7 @@ void lagDokument(Data& d)
                 std::fprintf(f, p ? " %.2f %.2f" : "%.2f %.2f", linjeOst(i, p), linjeNord(i, p));
             std::fputs("</gml:posList></gml:LineString></app:geo></app:Linje></gml:featureMember>\n", f);
         }
-        d.gdalObjekter = n;
-        d.objekter = d.art == Art::Linjer ? n : (pkt + LC_MAX_PKT - 2) / (LC_MAX_PKT - 1);
+        d.objekter = d.gdalObjekter = n;
         break;
     }
     case Art::Flater: {

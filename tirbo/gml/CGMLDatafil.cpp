@@ -100,11 +100,15 @@ CGMLDatafil::CGMLDatafil(CTirbo* tirbo, LC_FILADM* datafil)
         filnavn = datafil->Navn;
         if (tirbo) {
             idTabell = GmlLesIdTabell(GmlIdTabellSti(*tirbo, filnavn));
-            for (const auto& [snr, ider] : idTabell) {
+            if (!idTabell.dokument.empty())
+                tatteIder.insert(idTabell.dokument);
+            for (const auto& [snr, ider] : idTabell.grupper) {
                 if (!ider.objekt.empty())
                     tatteIder.insert(ider.objekt);
                 if (!ider.geometri.empty())
                     tatteIder.insert(ider.geometri);
+                for (std::u16string& id : GmlFormIder(ider.form))
+                    tatteIder.insert(std::move(id));
             }
         }
     }
@@ -350,7 +354,14 @@ void CGMLDatafil::SkrivDokumentStart(std::string& t)
     t += '"';
     const char* avgrensning = "gml:boundedBy";
     if (rot == u"gml:FeatureCollection") {
-        t += "\r\n gml:id=\"LOCAL_ID\"";
+        // The document's own id, or one that no feature has.
+        std::u16string id = idTabell.dokument;
+        if (id.empty())
+            for (int32_t n = 0; id.empty() || !tatteIder.insert(id).second; ++n)
+                id = n == 0 ? std::u16string(u"LOCAL_ID") : u"LOCAL_ID_" + TallTilTekst(n);
+        t += "\r\n gml:id=\"";
+        GmlXmlTekst(t, id);
+        t += '"';
     } else if (rot == u"wfs:FeatureCollection") {
         t += "\r\n numberMatched=\"0\" numberReturned=\"0\"";
         const std::time_t naa = std::time(nullptr);
@@ -571,35 +582,16 @@ GmlSkriving CGMLDatafil::SkrivFil()
 
 void CGMLDatafil::HuskKildeposisjon(int32_t gruppe, int64_t start, int64_t slutt)
 {
-    kildeposisjoner[gruppe] = {start, slutt};
+    kildeposisjoner.Husk(gruppe, start, slutt);
 }
 
 bool CGMLDatafil::SkrivIdx()
 {
     if (!tirbo || filnavn.empty())
         return false;
-    std::u16string katalog;
-    tirbo->LI_LagIdxKatalog(katalog, filnavn, true);
-    const fs::path p = UT_TilPath(filnavn);
-    const std::u16string sti = katalog + UT_FraPath(p.stem()) + u".idx";
+    const std::u16string sti = GmlIndeksfilSti(*tirbo, filnavn, u".idx");
     int16_t feil = 0;
-    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 1, 0, &feil));
-    bool ok = static_cast<bool>(fil);
-    if (ok) {
-        std::vector<uint8_t> buf;
-        buf.reserve(kildeposisjoner.size() * 24);
-        for (const auto& [nr, pos] : kildeposisjoner) {
-            uint8_t post[24] = {};
-            LC_PutI32(post, nr);
-            LC_PutI64(post + 8, pos.first);
-            LC_PutI64(post + 16, pos.second);
-            buf.insert(buf.end(), post, post + 24);
-        }
-        ok = (buf.empty() || std::fwrite(buf.data(), 1, buf.size(), fil.get()) == buf.size()) &&
-             std::fflush(fil.get()) == 0;
-        if (!ok)
-            feil = static_cast<int16_t>(errno);
-    }
+    const bool ok = kildeposisjoner.Skriv(sti, &feil);
     if (!ok)
         tirbo->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo->LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
     return ok;

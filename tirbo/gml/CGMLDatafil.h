@@ -15,7 +15,9 @@
 
 #include <xercesc/util/XercesDefs.hpp>
 
+#include "GmlGeometriForm.h"
 #include "GmlIdTabell.h"
+#include "GmlLesObjekter.h"
 #include "LC_Typer.h"
 
 XERCES_CPP_NAMESPACE_BEGIN
@@ -35,6 +37,7 @@ class CGMLDatagruppe;
 class CGMLEgenskap;
 class CTirboGeometri;
 class CTirboGeometriRing;
+class CTirboGeometriElement;
 class EpsgKatalog;
 
 class CTirboDatafil {
@@ -116,7 +119,7 @@ public:
     // Writes it beside the document; false (reported) when it cannot be
     // written.
     bool SkrivIdx();
-    const std::map<int32_t, std::pair<int64_t, int64_t>>& Kildeposisjoner() const { return kildeposisjoner; }
+    const std::map<int32_t, std::pair<int64_t, int64_t>>& Kildeposisjoner() const { return kildeposisjoner.Poster(); }
 
     // The prefix the XML head declares for the URI (compared ignoring case),
     // null when none.
@@ -129,7 +132,8 @@ public:
     void SkrivObjekt(CGMLDatagruppe& gruppe, std::string& tekst);
     void SkrivEgenskap(CGMLEgenskap& egenskap, std::string& tekst, CGMLDatagruppe& gruppe);
     // element: the document's element for the geometry when it was read
-    // (a LineString or Polygon is written as one again), else empty.
+    // (a LineString or Polygon is written as one again), else empty. The
+    // group's own geometry goes in the document's form while it still fits.
     void SkrivGmlGeometri(const CTirboGeometri* geometri, int32_t niva, std::string& tekst, uint16_t info,
                           std::u16string_view element = {});
 
@@ -142,6 +146,22 @@ public:
     std::u16string NyGmlId(int32_t art);
     // True when the id is kept for a group or already given out.
     bool IdErTatt(std::u16string_view id) const { return tatteIder.count(std::u16string(id)) > 0; }
+
+    // A piece of a curve's points, in the arrays of a geometry; turned
+    // when snu.
+    struct Kurvebit {
+        const double* ost = nullptr;
+        const double* nord = nullptr;
+        const double* hoyde = nullptr;
+        uint64_t antall = 0;
+        bool snu = false;
+    };
+    // Points in one run, as a curve, a ring or the points of a swarm.
+    struct Punktrekke {
+        int32_t type = 0;
+        std::vector<double> ost, nord, hoyde;
+        double enhet = 0.01, enhetH = 0.01;
+    };
 
     // The problems found while writing.
     CXErrorHandler& FeilHandler() { return *feilHandler; }
@@ -159,13 +179,46 @@ private:
     void PosList(std::string& tekst, const CTirboGeometri& g, int32_t niva, bool snu);
     void PosList(std::string& tekst, uint64_t antall, const double* ost, const double* nord, const double* hoyde,
                  double enhet, double enhetH, int32_t niva, bool snu);
+    // The pieces one after the other as one list.
+    void PosList(std::string& tekst, const std::vector<Kurvebit>& biter, double enhet, double enhetH, int32_t niva);
     void Punkt(std::string& tekst, double ost, double nord, double hoyde, double enhet, double enhetH,
                int32_t niva, std::u16string_view id);
     void Kurve(std::string& tekst, const CTirboGeometri& g, int32_t niva, bool snu);
+    // A boundary of a ring read from its group; ref (when asked for) is the
+    // id of its geometry when it is a feature this document writes, else
+    // empty. False when the group has no curve.
+    struct Ringkurve {
+        std::unique_ptr<CGMLDatagruppe> gruppe;
+        const CTirboGeometri* geo = nullptr;
+        std::u16string ref;
+    };
+    bool LesRingkurve(const CTirboGeometriElement& el, Ringkurve& k, bool medRef);
+    // A ring's points: its boundaries in ring order, each in the ring's
+    // direction, the point two boundaries share once; false when a
+    // boundary is no plain curve.
+    bool RingPunkter(const CTirboGeometriRing& ring, Punktrekke& ut);
     void Ring(std::string& tekst, const CTirboGeometriRing& ring, int32_t niva);
+    // A boundary by reference: an OrientableCurve whose base curve is ref.
+    void OrientableCurve(std::string& tekst, int32_t niva, std::u16string_view id, bool snudd,
+                         std::u16string_view ref);
     // A ring as one gml:LinearRing of its boundaries' points; false when a
     // boundary cannot be read.
     bool LinearRing(std::string& tekst, const CTirboGeometriRing& ring, int32_t niva);
+    // ---- The document's forms (CGMLDatafilForm.cpp) ----
+    struct FormData;
+    // The geometry, with the groups that continue its feature, in the form
+    // the document gave it (ider.form), appended to t; false, with t as it
+    // was, when the data no longer fits the form. The groups used are added
+    // to brukteDeler.
+    // snr and objtype are the group's: a part must be another group of the
+    // same type without a feature id of its own.
+    bool SkrivForm(const CTirboGeometri& geo, const GmlIder& ider, int32_t snr, std::u16string_view objtype,
+                   int32_t niva, std::string& t);
+    bool LesDeler(const CTirboGeometri& geo, const std::vector<GmlDel>& deler, int32_t snr,
+                  std::u16string_view objtype, FormData& d);
+    bool FormElement(const GmlForm& f, FormData& d, int32_t niva, std::string& t, bool rot);
+    bool FormRingMedlem(const GmlForm& f, FormData& d, int32_t niva, std::string& t);
+    void FormPunkter(const Punktrekke& p, size_t fra, size_t antall, int32_t niva, std::string& t, bool liste);
     // A new feature id from the type and serial number, never a taken one.
     std::u16string NyObjektId(std::u16string_view objtype, int32_t snr);
     void Problem(int32_t nivaa, std::u16string_view tekst);
@@ -212,7 +265,15 @@ private:
     // Every id kept from the document or given out while writing: a new id
     // never takes one of them.
     std::set<std::u16string> tatteIder;
-    std::map<int32_t, std::pair<int64_t, int64_t>> kildeposisjoner;
+    // Groups (by number) written as part of another group's feature.
+    std::set<int32_t> brukteDeler;
+    // The group's own geometry, to be written in the document's form when
+    // its property comes.
+    const CTirboGeometri* formGeometri = nullptr;
+    const GmlIder* formIder = nullptr;
+    int32_t formSnr = -1;
+    std::u16string formObjtype;
+    GmlKildeposisjoner kildeposisjoner;
     std::unique_ptr<CTbXmlHode> xmlHode;
     uint16_t epsgKode = 0;
     int16_t dimensjon = 2;
@@ -234,3 +295,5 @@ private:
 void GmlXmlTekst(std::string& ut, std::u16string_view tekst);
 // True for a name that XML allows as an element name (a qualified name).
 bool GmlErXmlNavn(std::u16string_view navn);
+// A ZOZO value without the quotes around it.
+std::u16string GmlUtenAnforsel(std::u16string_view verdi);

@@ -57,13 +57,6 @@ bool erNcName(std::u16string_view navn)
     return true;
 }
 
-std::u16string utenAnforsel(std::u16string_view v)
-{
-    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return std::u16string(v);
-}
-
 void blanke(std::string& t, int32_t n)
 {
     if (n > 0)
@@ -124,6 +117,13 @@ void GmlXmlTekst(std::string& ut, std::u16string_view tekst)
         }
         ++i;
     }
+}
+
+std::u16string GmlUtenAnforsel(std::u16string_view v)
+{
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::u16string(v);
 }
 
 bool GmlErXmlNavn(std::u16string_view navn)
@@ -216,15 +216,15 @@ std::u16string CGMLDatafil::NyObjektId(std::u16string_view objtype, int32_t snr)
 
 const CGMLDatafil::IdPar* CGMLDatafil::FinnId(int32_t snr) const
 {
-    const auto it = idTabell.find(snr);
-    return it == idTabell.end() ? nullptr : &it->second;
+    const auto it = idTabell.grupper.find(snr);
+    return it == idTabell.grupper.end() ? nullptr : &it->second;
 }
 
 const CGMLDatafil::IdPar* CGMLDatafil::HentId(std::u16string_view objtype, int32_t art, int32_t snr)
 {
     if (snr < 0)
         return nullptr;
-    IdPar& p = idTabell[snr];
+    IdPar& p = idTabell.grupper[snr];
     if (p.objekt.empty() && !objtype.empty())
         p.objekt = NyObjektId(objtype, snr);
     if (p.geometri.empty())
@@ -240,7 +240,7 @@ std::u16string CGMLDatafil::HentObjektId(std::u16string_view objtype, int32_t sn
         return kjent->objekt;
     if (objtype.empty())
         return {};
-    IdPar& p = idTabell[snr];
+    IdPar& p = idTabell.grupper[snr];
     p.objekt = NyObjektId(objtype, snr);
     return p.objekt;
 }
@@ -249,16 +249,20 @@ std::u16string CGMLDatafil::HentObjektId(std::u16string_view objtype, int32_t sn
 
 bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
 {
+    // Written already as part of its feature's first group.
+    if (bgr.pFil == datafil && brukteDeler.count(bgr.lNr) > 0)
+        return true;
     LC_GR_PARA para;
     if (!tirbo->LC_RxGrRec(&bgr, LC_LES_RB, &para))
         return false;
     CGMLDatagruppe g(tirbo);
     if (!g.LesGruppe(false, false, false))
         return false;
+    formGeometri = nullptr;
     CGMLEgenskap* ot = g.GetObjtypeEgenskap();
     if (!ot)
         return true;
-    const std::u16string objtype = utenAnforsel(ot->GetVerdi());
+    const std::u16string objtype = GmlUtenAnforsel(ot->GetVerdi());
     if (objtype == u"Flateavgrensning" || objtype.empty())
         return true;
 
@@ -269,6 +273,14 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
         if (id) {
             g.SetGmlId(id->objekt.c_str());
             geo->SettId(id->geometri.c_str());
+            // A point or line string alone is written so by the default
+            // writer too.
+            if (!id->form.empty() && (!id->deler.empty() || !GmlFormErEnkel(id->form, id->geometri))) {
+                formGeometri = geo;
+                formIder = id;
+                formSnr = g.GetSnr();
+                formObjtype = objtype;
+            }
         }
     } else {
         const std::u16string id = HentObjektId(objtype, g.GetSnr());
@@ -297,7 +309,7 @@ void CGMLDatafil::SkrivObjekt(CGMLDatagruppe& g, std::string& t)
     t += medlem;
     t += ">\r\n";
     if (CGMLEgenskap* ot = g.GetObjtypeEgenskap()) {
-        const std::string navn = Elementnavn(Prefiks(ot->Navnerom), utenAnforsel(ot->GetVerdi()));
+        const std::string navn = Elementnavn(Prefiks(ot->Navnerom), GmlUtenAnforsel(ot->GetVerdi()));
         t += " <";
         t += navn;
         if (const IdPar* id = FinnId(g.GetSnr()); id && !id->objekt.empty()) {
@@ -344,7 +356,7 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
         start();
         t += " xlink:href=\"";
         if (ref->GetNavn() == u"xlink") {
-            GmlXmlTekst(t, utenAnforsel(ref->GetVerdi()));
+            GmlXmlTekst(t, GmlUtenAnforsel(ref->GetVerdi()));
         } else {
             int32_t snr = -1;
             const std::string v = UT_TilUtf8(ref->GetVerdi());
@@ -357,7 +369,7 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
                 if (tirbo->LC_FiSn(datafil, snr, &b)) {
                     const char16_t* ot = tirbo->LC_GetObjtypeBgr(&b);
                     if (ot && *ot)
-                        id = HentObjektId(utenAnforsel(std::u16string(ot).substr(0, 69)), snr);
+                        id = HentObjektId(GmlUtenAnforsel(std::u16string(ot).substr(0, 69)), snr);
                 }
             }
             t += '#';
@@ -385,7 +397,7 @@ void CGMLDatafil::SkrivEgenskap(CGMLEgenskap& e, std::string& t, CGMLDatagruppe&
         slutt();
         return;
     }
-    std::u16string v = utenAnforsel(std::u16string_view(e.GetVerdi()).substr(0, 2047));
+    std::u16string v = GmlUtenAnforsel(std::u16string_view(e.GetVerdi()).substr(0, 2047));
     if (e.TypeNavn) {
         if (e.VerdiType == GML_VERDITYPE_DATO || e.VerdiType == GML_VERDITYPE_DATOTID) {
             // A date too short to convert keeps its value.
@@ -420,14 +432,28 @@ void CGMLDatafil::PosList(std::string& t, const CTirboGeometri& g, int32_t niva,
 void CGMLDatafil::PosList(std::string& t, uint64_t n, const double* o, const double* no, const double* h,
                           double enhetP, double enhetH, int32_t niva, bool snu)
 {
+    std::vector<Kurvebit> biter;
+    if (o && no)
+        biter.push_back(Kurvebit{o, no, h, n, snu});
+    PosList(t, biter, enhetP, enhetH, niva);
+}
+
+void CGMLDatafil::PosList(std::string& t, const std::vector<Kurvebit>& biter, double enhetP, double enhetH,
+                          int32_t niva)
+{
     blanke(t, niva + 1);
     t += "<gml:posList srsDimension=\"";
     tall(t, dimensjon);
     t += "\">";
-    if (o && no) {
-        t.reserve(t.size() + n * 24 + n / 40 * (static_cast<size_t>(niva) + 2));
-        for (uint64_t k = 0; k < n; ++k) {
-            const uint64_t i = snu ? n - 1 - k : k;
+    uint64_t n = 0;
+    for (const Kurvebit& b : biter)
+        n += b.antall;
+    t.reserve(t.size() + n * 24 + n / 40 * (static_cast<size_t>(niva) + 2));
+    // The pieces run on as one list: a line break after every 40th point.
+    uint64_t k = 0;
+    for (const Kurvebit& b : biter) {
+        for (uint64_t j = 0; j < b.antall; ++j, ++k) {
+            const uint64_t i = b.snu ? b.antall - 1 - j : j;
             if (k > 0) {
                 if ((k + 1) % 40 == 0) {
                     t += "\r\n";
@@ -436,7 +462,7 @@ void CGMLDatafil::PosList(std::string& t, uint64_t n, const double* o, const dou
                     t += ' ';
                 }
             }
-            Posisjon(t, o[i], no[i], h ? h[i] : -99999.0, enhetP, enhetH);
+            Posisjon(t, b.ost[i], b.nord[i], b.hoyde ? b.hoyde[i] : -99999.0, enhetP, enhetH);
         }
     }
     t += "</gml:posList>\r\n";
@@ -487,6 +513,48 @@ void CGMLDatafil::Kurve(std::string& t, const CTirboGeometri& g, int32_t niva, b
     t += "</gml:Curve>\r\n";
 }
 
+bool CGMLDatafil::LesRingkurve(const CTirboGeometriElement& el, Ringkurve& k, bool medRef)
+{
+    k.gruppe = std::make_unique<CGMLDatagruppe>(tirbo);
+    CGMLDatagruppe& b = *k.gruppe;
+    const bool lest = el.Bgr.lNr > 0 && tirbo->LC_RxGr(&el.Bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 &&
+                      b.LesGruppe(false, false, false);
+    k.geo = lest ? b.GetGeometri() : nullptr;
+    k.ref.clear();
+    if (!erKurve(k.geo))
+        return false;
+    if (!medRef)
+        return true;
+    const CGMLEgenskap* ot = b.GetObjtypeEgenskap();
+    const std::u16string objtype = ot ? GmlUtenAnforsel(ot->GetVerdi()) : std::u16string();
+    // A reference only to a boundary that this document writes as a
+    // feature with that curve; any other boundary is written inline.
+    const bool somObjekt = !objtype.empty() && objtype != u"Flateavgrensning" && el.Bgr.pFil == datafil &&
+                           b.GetGnavn() != L_HODE && b.GetGnavn() != L_DEF;
+    if (somObjekt)
+        if (const IdPar* id = HentId(objtype, k.geo->Type(), b.GetSnr()))
+            k.ref = id->geometri;
+    return true;
+}
+
+void CGMLDatafil::OrientableCurve(std::string& t, int32_t niva, std::u16string_view id, bool snudd,
+                                  std::u16string_view ref)
+{
+    blanke(t, niva);
+    t += "<gml:OrientableCurve gml:id=\"";
+    GmlXmlTekst(t, id);
+    t += '"';
+    if (snudd)
+        t += " orientation=\"-\"";
+    t += ">\r\n";
+    blanke(t, niva + 1);
+    t += "<gml:baseCurve xlink:href=\"#";
+    GmlXmlTekst(t, ref);
+    t += "\"/>\r\n";
+    blanke(t, niva);
+    t += "</gml:OrientableCurve>\r\n";
+}
+
 void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t niva)
 {
     blanke(t, niva + 1);
@@ -495,40 +563,17 @@ void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t n
         const CTirboGeometriElement* el = ring.Element(i);
         if (!el)
             continue;
-        CGMLDatagruppe b(tirbo);
-        const bool lest = el->Bgr.lNr > 0 && tirbo->LC_RxGr(&el->Bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 &&
-                          b.LesGruppe(false, false, false);
-        const CTirboGeometri* geo = lest ? b.GetGeometri() : nullptr;
-        if (!erKurve(geo)) {
+        Ringkurve k;
+        if (!LesRingkurve(*el, k, !xmlHode->GetHelEidGeo())) {
             Problem(2, u"Datagruppe mangler geometri");
             continue;
         }
-        const CGMLEgenskap* ot = b.GetObjtypeEgenskap();
-        const std::u16string objtype = ot ? utenAnforsel(ot->GetVerdi()) : std::u16string();
-        // A reference only to a boundary that this document writes as a
-        // feature with that curve; any other boundary is written inline.
-        const bool somObjekt = !objtype.empty() && objtype != u"Flateavgrensning" && el->Bgr.pFil == datafil &&
-                               b.GetGnavn() != L_HODE && b.GetGnavn() != L_DEF;
         blanke(t, niva + 2);
         t += "<gml:curveMember>\r\n";
-        if (!somObjekt || xmlHode->GetHelEidGeo()) {
-            Kurve(t, *geo, niva + 2, el->Retning != 0);
-        } else {
-            const IdPar* id = HentId(objtype, geo->Type(), b.GetSnr());
-            blanke(t, niva + 3);
-            t += "<gml:OrientableCurve";
-            if (el->Retning == 1)
-                t += " orientation=\"-\"";
-            t += " gml:id=\"";
-            GmlXmlTekst(t, NyGmlId(GEO_KURVE));
-            t += "\">\r\n";
-            blanke(t, niva + 4);
-            t += "<gml:baseCurve xlink:href=\"#";
-            GmlXmlTekst(t, id ? id->geometri : std::u16string());
-            t += "\"/>\r\n";
-            blanke(t, niva + 3);
-            t += "</gml:OrientableCurve>\r\n";
-        }
+        if (k.ref.empty())
+            Kurve(t, *k.geo, niva + 2, el->Retning != 0);
+        else
+            OrientableCurve(t, niva + 3, NyGmlId(GEO_KURVE), el->Retning != 0, k.ref);
         blanke(t, niva + 2);
         t += "</gml:curveMember>\r\n";
     }
@@ -536,44 +581,48 @@ void CGMLDatafil::Ring(std::string& t, const CTirboGeometriRing& ring, int32_t n
     t += "</gml:Ring>\r\n";
 }
 
-bool CGMLDatafil::LinearRing(std::string& t, const CTirboGeometriRing& ring, int32_t niva)
+bool CGMLDatafil::RingPunkter(const CTirboGeometriRing& ring, Punktrekke& ut)
 {
-    // The boundaries in ring order, each in the ring's direction; the point
-    // two boundaries share is written once.
-    std::vector<double> ost, nord, hoyde;
+    ut = Punktrekke{};
+    ut.type = GEO_KURVE;
     bool harHoyde = false;
-    double enhetP = 0.01, enhetH = 0.01;
     for (int64_t i = 0; i < ring.AntallElementer(); ++i) {
         const CTirboGeometriElement* el = ring.Element(i);
-        if (!el)
+        Ringkurve k;
+        if (!el || !LesRingkurve(*el, k, false))
             return false;
-        CGMLDatagruppe b(tirbo);
-        const bool lest = el->Bgr.lNr > 0 && tirbo->LC_RxGr(&el->Bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 &&
-                          b.LesGruppe(false, false, false);
-        const CTirboGeometri* geo = lest ? b.GetGeometri() : nullptr;
-        if (!erKurve(geo) || geo->Type() != GEO_KURVE || !geo->Ost() || !geo->Nord() || geo->AntPkt() == 0)
+        const CTirboGeometri* geo = k.geo;
+        if (geo->Type() != GEO_KURVE || !geo->Ost() || !geo->Nord() || geo->AntPkt() == 0)
             return false;
-        enhetP = geo->Enhet();
-        enhetH = geo->EnhetH();
+        ut.enhet = geo->Enhet();
+        ut.enhetH = geo->EnhetH();
         const uint64_t n = geo->AntPkt();
-        for (uint64_t k = 0; k < n; ++k) {
-            const uint64_t j = el->Retning != 0 ? n - 1 - k : k;
-            const double o = geo->Ost()[j], no = geo->Nord()[j];
-            const double h = geo->Hoyde() ? geo->Hoyde()[j] : -99999.0;
-            if (k == 0 && !ost.empty() && ost.back() == o && nord.back() == no)
+        for (uint64_t j = 0; j < n; ++j) {
+            const uint64_t p = el->Retning != 0 ? n - 1 - j : j;
+            const double o = geo->Ost()[p], no = geo->Nord()[p];
+            const double h = geo->Hoyde() ? geo->Hoyde()[p] : -99999.0;
+            if (j == 0 && !ut.ost.empty() && ut.ost.back() == o && ut.nord.back() == no)
                 continue;
-            ost.push_back(o);
-            nord.push_back(no);
-            hoyde.push_back(h);
+            ut.ost.push_back(o);
+            ut.nord.push_back(no);
+            ut.hoyde.push_back(h);
             harHoyde = harHoyde || h != -99999.0;
         }
     }
-    if (ost.size() < 4)
+    if (!harHoyde)
+        ut.hoyde.clear();
+    return ut.ost.size() >= 4;
+}
+
+bool CGMLDatafil::LinearRing(std::string& t, const CTirboGeometriRing& ring, int32_t niva)
+{
+    Punktrekke p;
+    if (!RingPunkter(ring, p))
         return false;
     blanke(t, niva + 1);
     t += "<gml:LinearRing>\r\n";
-    PosList(t, ost.size(), ost.data(), nord.data(), harHoyde ? hoyde.data() : nullptr, enhetP, enhetH, niva + 1,
-            false);
+    PosList(t, p.ost.size(), p.ost.data(), p.nord.data(), p.hoyde.empty() ? nullptr : p.hoyde.data(), p.enhet,
+            p.enhetH, niva + 1, false);
     blanke(t, niva + 1);
     t += "</gml:LinearRing>\r\n";
     return true;
@@ -584,6 +633,11 @@ void CGMLDatafil::SkrivGmlGeometri(const CTirboGeometri* g, int32_t niva, std::s
 {
     if (!g)
         return;
+    if (g == formGeometri) {
+        formGeometri = nullptr;
+        if (SkrivForm(*g, *formIder, formSnr, formObjtype, niva, t))
+            return;
+    }
     const char16_t* egen = g->GetId();
     auto id = [&](int32_t art) { return egen ? std::u16string(egen) : NyGmlId(art); };
     // Each geometry names its reference system, so that a reader that does

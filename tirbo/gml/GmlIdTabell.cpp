@@ -17,9 +17,56 @@ bool gmlIdFeltGyldig(std::u16string_view s)
     return s.find_first_of(u"\t\r\n") == std::u16string_view::npos;
 }
 
+// A serial number of the table: digits only, not negative.
+bool gmlIdSnr(std::string_view felt, int32_t& snr)
+{
+    if (felt.empty())
+        return false;
+    const auto r = std::from_chars(felt.data(), felt.data() + felt.size(), snr);
+    return r.ec == std::errc() && r.ptr == felt.data() + felt.size() && snr >= 0;
+}
+
+// The pieces of a text between the separators, empty ones too.
+std::vector<std::string_view> gmlIdDel(std::string_view tekst, char skille)
+{
+    std::vector<std::string_view> deler;
+    size_t a = 0;
+    while (true) {
+        const size_t b = tekst.find(skille, a);
+        deler.push_back(tekst.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
+        if (b == std::string_view::npos)
+            return deler;
+        a = b + 1;
+    }
+}
+
+// The parts field: serial numbers separated by blanks, "+" before one that
+// continues the group before it.
+bool gmlIdDeler(std::string_view felt, std::vector<GmlDel>& deler)
+{
+    if (felt.empty())
+        return true;
+    for (std::string_view ord : gmlIdDel(felt, ' ')) {
+        GmlDel d;
+        if (!ord.empty() && ord[0] == '+') {
+            d.fortsetter = true;
+            ord.remove_prefix(1);
+        }
+        if (!gmlIdSnr(ord, d.snr) || d.snr == 0)
+            return false;
+        deler.push_back(d);
+    }
+    return true;
+}
+
 } // namespace
 
 std::u16string GmlIdTabellSti(CTirbo& tirbo, std::u16string_view dokument)
+{
+    return GmlIndeksfilSti(tirbo, dokument, u".gid");
+}
+
+std::u16string GmlIndeksfilSti(CTirbo& tirbo, std::u16string_view dokument, std::u16string_view ending)
 {
     std::u16string katalog;
     tirbo.LI_LagIdxKatalog(katalog, dokument, true);
@@ -29,21 +76,31 @@ std::u16string GmlIdTabellSti(CTirbo& tirbo, std::u16string_view dokument)
     const size_t p = navn.find_last_of(u'.');
     if (p != std::u16string::npos && p > 0)
         navn.resize(p);
-    return katalog + navn + u".gid";
+    return katalog + navn + std::u16string(ending);
 }
 
 bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
 {
     std::string tekst;
-    for (const auto& [snr, ider] : tabell) {
+    if (!tabell.dokument.empty() && gmlIdFeltGyldig(tabell.dokument))
+        tekst += "D\t" + UT_TilUtf8(tabell.dokument) + "\n";
+    for (const auto& [snr, ider] : tabell.grupper) {
         if (snr < 0)
             continue;
-        const std::u16string_view felt[3] = {ider.objekt, ider.geometri, ider.element};
+        const std::u16string_view felt[4] = {ider.objekt, ider.geometri, ider.element, ider.form};
         tekst += std::to_string(snr);
         for (std::u16string_view f : felt) {
             tekst += '\t';
             if (gmlIdFeltGyldig(f))
                 tekst += UT_TilUtf8(f);
+        }
+        tekst += '\t';
+        for (size_t i = 0; i < ider.deler.size(); ++i) {
+            if (i > 0)
+                tekst += ' ';
+            if (ider.deler[i].fortsetter)
+                tekst += '+';
+            tekst += std::to_string(ider.deler[i].snr);
         }
         tekst += '\n';
     }
@@ -67,32 +124,23 @@ GmlIdTabell GmlLesIdTabell(const std::u16string& sti)
     size_t n = 0;
     while ((n = std::fread(buf, 1, sizeof buf, fil.get())) > 0)
         alt.append(buf, n);
-    size_t i = 0;
-    while (i < alt.size()) {
-        size_t slutt = alt.find('\n', i);
-        if (slutt == std::string::npos)
-            slutt = alt.size();
-        const std::string_view linje(alt.data() + i, slutt - i);
-        i = slutt + 1;
-        std::vector<std::string_view> felt;
-        size_t a = 0;
-        while (true) {
-            const size_t b = linje.find('\t', a);
-            felt.push_back(linje.substr(a, b == std::string_view::npos ? std::string_view::npos : b - a));
-            if (b == std::string_view::npos)
-                break;
-            a = b + 1;
+    for (std::string_view linje : gmlIdDel(alt, '\n')) {
+        const std::vector<std::string_view> felt = gmlIdDel(linje, '\t');
+        if (felt.size() == 2 && felt[0] == "D") {
+            UT_Utf8TilUnicode(felt[1], tabell.dokument);
+            continue;
         }
         int32_t snr = -1;
-        if (felt.size() != 4 || felt[0].empty())
+        GmlIder ider;
+        if ((felt.size() != 4 && felt.size() != 6) || !gmlIdSnr(felt[0], snr) ||
+            (felt.size() == 6 && !gmlIdDeler(felt[5], ider.deler)))
             continue;
-        const auto r = std::from_chars(felt[0].data(), felt[0].data() + felt[0].size(), snr);
-        if (r.ec != std::errc() || r.ptr != felt[0].data() + felt[0].size() || snr < 0)
-            continue;
-        GmlIder& ider = tabell[snr];
         UT_Utf8TilUnicode(felt[1], ider.objekt);
         UT_Utf8TilUnicode(felt[2], ider.geometri);
         UT_Utf8TilUnicode(felt[3], ider.element);
+        if (felt.size() == 6)
+            UT_Utf8TilUnicode(felt[4], ider.form);
+        tabell.grupper[snr] = std::move(ider);
     }
     return tabell;
 }

@@ -1,30 +1,54 @@
 #pragma once
 // The ids a GML document gave its features, kept beside the document's work
-// file: per serial number the feature's gml:id, its geometry's gml:id and the
-// geometry's element (LineString, Polygon, ...). The reader writes the table,
-// the writer takes it so that a document saved again keeps what it had. It is
-// a file of its own in the index folder, so that a ZOZO group never carries
-// it and a ZOZO copy of a group never takes it along.
+// file: per serial number the feature's gml:id, its geometry's gml:id, the
+// geometry's element (LineString, Polygon, ...), the geometry's form (its
+// elements and their ids, GmlGeometriForm) and the groups that continue the
+// feature (the members of a multi-curve, the pieces of a curve or swarm too
+// long for one group); and the collection's own gml:id. The reader writes
+// the table, the writer takes it so that a document saved again keeps what
+// it had. It is a file of its own in the index folder, so that a ZOZO group
+// never carries it and a ZOZO copy of a group never takes it along.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CTirbo;
+
+// A group that continues a feature: fortsetter when its points go on from
+// the group before it (a piece of one long curve or swarm), else it is a
+// member of its own (a curve of a multi-curve).
+struct GmlDel {
+    int32_t snr = 0;
+    bool fortsetter = false;
+    bool operator==(const GmlDel&) const = default;
+};
 
 struct GmlIder {
     std::u16string objekt;
     std::u16string geometri;
     std::u16string element;
+    std::u16string form;
+    std::vector<GmlDel> deler;
 };
 
-using GmlIdTabell = std::map<int32_t, GmlIder>;
+struct GmlIdTabell {
+    std::map<int32_t, GmlIder> grupper;
+    // The gml:id of the document's root element.
+    std::u16string dokument;
+};
 
+// A file kept for the document in its index folder: the document's name
+// without its extension, with the ending (".idx", ".gid").
+std::u16string GmlIndeksfilSti(CTirbo& tirbo, std::u16string_view dokument, std::u16string_view ending);
 // The table's file for the document (in its index folder).
 std::u16string GmlIdTabellSti(CTirbo& tirbo, std::u16string_view dokument);
 // Writes the table (UTF-8 lines "snr TAB feature-id TAB geometry-id TAB
-// element"); false when it cannot be written.
+// element TAB form TAB parts", the root's id on a line "D TAB id"); false
+// when it cannot be written.
 bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti);
 // Reads the table; a missing file gives an empty table, a line that is not
-// one of the table's is left out.
+// one of the table's is left out (lines without form and parts, as older
+// tables have them, are read).
 GmlIdTabell GmlLesIdTabell(const std::u16string& sti);

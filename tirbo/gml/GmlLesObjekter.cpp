@@ -1,5 +1,6 @@
 #include "GmlLesObjekter.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "LC_Lagring.h"
@@ -159,21 +160,27 @@ void GmlKildeposisjoner::Husk(int32_t gruppe, int64_t start, int64_t slutt)
     poster_[gruppe] = {start, slutt};
 }
 
-bool GmlKildeposisjoner::Skriv(const std::u16string& sti) const
+bool GmlKildeposisjoner::Skriv(const std::u16string& sti, int16_t* feil) const
 {
-    int16_t feil = 0;
-    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 1, 0, &feil));
-    if (!fil)
-        return false;
-    std::vector<uint8_t> buf;
-    buf.reserve(poster_.size() * 24);
-    for (const auto& [nr, pos] : poster_) {
-        uint8_t post[24] = {};
-        LC_PutI32(post, nr);
-        LC_PutI64(post + 8, pos.first);
-        LC_PutI64(post + 16, pos.second);
-        buf.insert(buf.end(), post, post + 24);
+    int16_t f = 0;
+    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 1, 0, &f));
+    bool ok = static_cast<bool>(fil);
+    if (ok) {
+        std::vector<uint8_t> buf;
+        buf.reserve(poster_.size() * 24);
+        for (const auto& [nr, pos] : poster_) {
+            uint8_t post[24] = {};
+            LC_PutI32(post, nr);
+            LC_PutI64(post + 8, pos.first);
+            LC_PutI64(post + 16, pos.second);
+            buf.insert(buf.end(), post, post + 24);
+        }
+        ok = (buf.empty() || std::fwrite(buf.data(), 1, buf.size(), fil.get()) == buf.size()) &&
+             std::fflush(fil.get()) == 0;
+        if (!ok)
+            f = static_cast<int16_t>(errno);
     }
-    const bool ok = buf.empty() || std::fwrite(buf.data(), 1, buf.size(), fil.get()) == buf.size();
-    return ok && std::fflush(fil.get()) == 0;
+    if (feil)
+        *feil = f;
+    return ok;
 }

@@ -73,6 +73,8 @@ public:
     std::u16string id;
     // The document's element (Point, LineString, Polygon, ...) when known.
     std::u16string element;
+    // The document's form of the geometry (GmlGeometriForm), when kept.
+    std::u16string form;
     // Points of a point, curve, arc or circle; heights empty when 2D.
     std::vector<double> ost, nord, hoyde;
     // Members of a swarm (points) or a multi-curve (curves); not owned.
@@ -182,8 +184,9 @@ class GmlKildeposisjoner {
 public:
     void Husk(int32_t gruppe, int64_t start, int64_t slutt);
     // Writes the records (24 bytes each, little-endian, by group number) to
-    // the file; false when it cannot be written.
-    bool Skriv(const std::u16string& sti) const;
+    // the file; false when it cannot be written (feil, when given, has the
+    // error number).
+    bool Skriv(const std::u16string& sti, int16_t* feil = nullptr) const;
     const std::map<int32_t, std::pair<int64_t, int64_t>>& Poster() const { return poster_; }
 
 private:

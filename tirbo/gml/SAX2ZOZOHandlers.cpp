@@ -217,6 +217,41 @@ void SAX2ZOZOHandlers::startPrefixMapping(const XMLCh* const prefix, const XMLCh
         hode_.LeggTilNavnerom(p, u);
 }
 
+// ---- The form of a geometry ----
+
+void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view uri, std::u16string_view lokalt,
+                                 const xercesc::Attributes& attrs)
+{
+    const bool gml = navneromType(uri) == NS_GML;
+    if (!formOpptak_.Aktiv()) {
+        // The geometry elements a feature's property holds.
+        const bool geometri = el == El::Punkt || el == El::LineString || el == El::Kurve || el == El::MultiKurve ||
+                              el == El::MultiPunkt || el == El::Flatebeholder || el == El::Polygon;
+        if (!gml || !geometri)
+            return;
+        formStart_ = gruppe_->geometrier.size();
+    }
+    const XMLCh* href = Href(attrs);
+    formOpptak_.Start(lokalt, gml, GmlId(attrs), href ? XmlTekst(href) : std::u16string_view(),
+                      XmlTekst(attrs.getValue(u"orientation")));
+}
+
+void SAX2ZOZOHandlers::FormSlutt()
+{
+    if (!formOpptak_.Slutt())
+        return;
+    std::u16string form = formOpptak_.Ta();
+    // The first geometry the element made is the one it describes.
+    if (form.empty() || !gruppe_ || formStart_ >= gruppe_->geometrier.size())
+        return;
+    GmlGeometri& g = *gruppe_->geometrier[formStart_];
+    if (!g.form.empty())
+        return;
+    if (g.element.empty())
+        g.element = form.substr(1, form.find(u' ') - 1);
+    g.form = std::move(form);
+}
+
 // ---- Document ----
 
 void SAX2ZOZOHandlers::startDocument()
@@ -269,17 +304,7 @@ void SAX2ZOZOHandlers::endDocument()
                                  forste));
     }
     // The feature-offset index beside the document.
-    std::u16string katalog;
-    tirbo_->LI_LagIdxKatalog(katalog, datafil_->Navn, true);
-    std::u16string mappe, navn;
-    {
-        const size_t s = datafil_->Navn.find_last_of(u'/');
-        navn = datafil_->Navn.substr(s == std::u16string::npos ? 0 : s + 1);
-        const size_t p = navn.find_last_of(u'.');
-        if (p != std::u16string::npos)
-            navn.resize(p);
-    }
-    const std::u16string idx = katalog + navn + u".idx";
+    const std::u16string idx = GmlIndeksfilSti(*tirbo_, datafil_->Navn, u".idx");
     if (!kildepos_.Skriv(idx))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", idx, u"kan ikke skrives"));
     const std::u16string gid = GmlIdTabellSti(*tirbo_, datafil_->Navn);
@@ -364,6 +389,8 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         el = El::Medlem;
         fremmedeMedlemmer_.emplace_back(q);
     }
+    if (formOpptak_.Aktiv() || (gruppe_ && !iHode_ && !ringModus_))
+        FormStart(el, u, l, attrs);
 
     if (objektSluttVenter_) {
         gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
@@ -386,6 +413,7 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         if (UT_SammenlignI(l, u"gpx") == 0)
             throw CTirboUnntakXMLFormat(u"Innlesning av GPX-filer er foreløpig ikke støttet");
         hode_.datasettType = q;
+        idTabell_.dokument = GmlId(attrs);
         for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
             if (XmlTekst(attrs.getLocalName(i)) == u"schemaLocation" &&
                 !hode_.LeggTilSkjemaplasseringer(XmlTekst(attrs.getValue(i))))
@@ -424,6 +452,8 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
     }
     if (samleTekst_ && (posModus_ || posListModus_ || koordModus_))
         AvsluttTekstElement();
+    if (formOpptak_.Aktiv())
+        FormSlutt();
 
     const std::u16string_view u = XmlTekst(uri);
     const std::u16string_view l = XmlTekst(localname);

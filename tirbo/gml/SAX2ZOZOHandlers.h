@@ -19,6 +19,7 @@
 
 #include <xercesc/sax2/ContentHandler.hpp>
 
+#include "GmlGeometriForm.h"
 #include "GmlIdTabell.h"
 #include "GmlLesObjekter.h"
 #include "LC_Typer.h"
@@ -213,9 +214,13 @@ private:
     void NyttSegment(int16_t gruppetype);
     bool SettGeometri(GmlGeometri* g);
     void Flatebeholder(const xercesc::Attributes& attrs, std::u16string_view qnavn);
-    // Keeps the feature's and its geometry's ids and the geometry's element
-    // for the group's serial number.
-    void HuskIder(const GmlGruppe& g);
+    // Keeps the feature's and its geometry's ids, the geometry's element and
+    // form and the groups that continue the feature for the group's serial
+    // number.
+    void HuskIder(const GmlGruppe& g, std::vector<GmlDel> deler = {});
+    // The form of a geometry element is recorded from its start to its end.
+    void FormStart(El el, std::u16string_view uri, std::u16string_view lokalt, const xercesc::Attributes& attrs);
+    void FormSlutt();
     GmlFlate* LeggTilNyFlate();
     GmlRing* GjeldendeRing();
     void NyRing();
@@ -232,9 +237,10 @@ private:
                     const xercesc::Attributes& attrs);
     void AvsluttObjekt(bool skriv);
     void SkrivObjekt(GmlGruppe& g);
-        void SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGeometri* koord, size_t fra, size_t til,
+    void SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGeometri* koord, size_t fra, size_t til,
                      const GmlGeometri* flate);
-    void SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId);
+    // The groups after the feature's first are added to deler.
+    void SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId, std::vector<GmlDel>& deler);
     void MalEgenskap(GmlEgenskap* mal, El el, std::u16string_view uri, std::u16string_view lokalt,
                      std::u16string_view qnavn, const xercesc::Attributes& attrs);
     void UkjentEgenskap(std::u16string_view uri, std::u16string_view lokalt, std::u16string_view qnavn,
@@ -266,6 +272,10 @@ private:
     GmlLesHode hode_;
     GmlKildeposisjoner kildepos_;
     GmlIdTabell idTabell_;
+    GmlFormOpptak formOpptak_;
+    // The feature's geometry count when the recorded form began: the first
+    // geometry made after it is the form's.
+    size_t formStart_ = 0;
     std::u16string tekst_;
     // The numbers of a gml:pos or gml:posList text.
     GmlTallSamler tall_;

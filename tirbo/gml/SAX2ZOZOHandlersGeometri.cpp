@@ -455,7 +455,10 @@ bool SAX2ZOZOHandlers::SettGeometri(GmlGeometri* g)
                 Feil(XML_FEIL, u"En sverm kan kun ha punkt som undergeometri");
             if (p->type == GML_GEO_MULTIKURVE && g->type != GML_GEO_KURVE)
                 Feil(XML_FEIL, u"En multikurve kan kun ha kurve som undergeometri");
-            if (std::find(p->deler.begin(), p->deler.end(), g) == p->deler.end())
+            // A member is complete before the next one starts, so only the
+            // last can be the same again (a search of them all made large
+            // swarms quadratic).
+            if (p->deler.empty() || p->deler.back() != g)
                 p->deler.push_back(g);
             lagtTil = true;
         } else if ((p && !grunnere(pa)) || (gr.flateGeo && niva(c) != niva(gr.flateEgenskap))) {
@@ -596,13 +599,14 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
         break;
     case El::Bue:
     case El::EnkelBue:
-        geometriId_ = GmlId(attrs);
-        NyttSegment(L_BUEP);
+    case El::Sirkel: {
+        // A segment has no id of its own in GML 3.2: the curve's id stays.
+        std::u16string id = GmlId(attrs);
+        if (!id.empty() || el == El::EnkelBue)
+            geometriId_ = std::move(id);
+        NyttSegment(el == El::Sirkel ? L_SIRKELP : L_BUEP);
         break;
-    case El::Sirkel:
-        geometriId_ = GmlId(attrs);
-        NyttSegment(L_SIRKELP);
-        break;
+    }
     case El::MultiKurve:
     case El::MultiPunkt:
         geometriId_ = GmlId(attrs);

@@ -308,17 +308,21 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
     if (p && p->type == GML_GEO_MULTIKURVE && !g.flateGeo) {
         if (p->deler.empty())
             Feil(XML_FATAL, u"Kunne ikke lese gruppe med multikurve");
+        std::vector<GmlDel> deler;
         bool forste = true;
         for (GmlGeometri* kurve : p->deler) {
-            SkrivKurvedeler(g, *kurve, forste);
+            SkrivKurvedeler(g, *kurve, forste, deler);
             forste = false;
         }
+        HuskIder(g, std::move(deler));
         ++antallGrupper_;
         return;
     }
     if (p && (p->type == GML_GEO_KURVE || p->type == GML_GEO_SVERM) && !g.flateGeo &&
         p->AntallPunkt() > static_cast<size_t>(LC_MAX_PKT)) {
-        SkrivKurvedeler(g, *p, true);
+        std::vector<GmlDel> deler;
+        SkrivKurvedeler(g, *p, true, deler);
+        HuskIder(g, std::move(deler));
         ++antallGrupper_;
         return;
     }
@@ -340,16 +344,25 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
     kildepos_.Husk(bgr.lNr, g.start, g.slutt);
 }
 
-void SAX2ZOZOHandlers::HuskIder(const GmlGruppe& g)
+void SAX2ZOZOHandlers::HuskIder(const GmlGruppe& g, std::vector<GmlDel> deler)
 {
     // A surface's own id is the surface's, not its representation point's.
     const GmlGeometri* geo = g.flateGeo ? g.flateGeo : g.punktGeo;
-    GmlIder ider{g.gmlId, geo ? geo->id : std::u16string(), geo ? geo->element : std::u16string()};
-    if (g.snr > 0 && (!ider.objekt.empty() || !ider.geometri.empty() || !ider.element.empty()))
-        idTabell_[g.snr] = std::move(ider);
+    GmlIder ider;
+    ider.objekt = g.gmlId;
+    if (geo) {
+        ider.geometri = geo->id;
+        ider.element = geo->element;
+        ider.form = geo->form;
+    }
+    ider.deler = std::move(deler);
+    if (g.snr > 0 && (!ider.objekt.empty() || !ider.geometri.empty() || !ider.element.empty() ||
+                      !ider.form.empty() || !ider.deler.empty()))
+        idTabell_.grupper[g.snr] = std::move(ider);
 }
 
-void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId)
+void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId,
+                                       std::vector<GmlDel>& deler)
 {
     // A curve longer than a group holds is written as several groups that
     // share their joint points, a swarm as several swarms; each carries the
@@ -372,9 +385,9 @@ void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, boo
         int32_t snr = 0;
         if (forste && forsteMedId) {
             TildelSnr(g, type, bgr);
-            HuskIder(g);
         } else {
             NyGruppe(type, bgr, snr);
+            deler.push_back(GmlDel{snr, !forste});
         }
         SkrivGruppe(g, type, &geo, fra, til, nullptr);
         kildepos_.Husk(bgr.lNr, g.start, g.slutt);

@@ -154,6 +154,19 @@ protected:
         return kjor({"xmllint", "--noout", "--nonet", "--schema", (tmp / "app.xsd").string(), sti.string()},
                     tmp / "xmllint.txt");
     }
+    // The document at sti opened with the options and saved, the work file
+    // kept; the saved document.
+    std::string aapneOgLagre(CTbSkjemaHandler& h, const GmlValg& v, int16_t modus)
+    {
+        CTbGmlFil drv(&h, &v);
+        fil = nullptr;
+        EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
+        if (!fil)
+            return std::string();
+        EXPECT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        return lesFil(sti);
+    }
     std::string meldinger() const
     {
         std::string s;
@@ -632,16 +645,7 @@ TEST_F(TirboGmlSkjema, NyeIderTarIkkeDokumentetsIder)
     CTbSkjemaHandler h(&t);
     const GmlValg v = GmlValgForDokument(u16(sti), h);
     ASSERT_TRUE(v.DoSchema);
-    auto lagre = [&](int16_t modus) {
-        CTbGmlFil drv(&h, &v);
-        fil = nullptr;
-        EXPECT_EQ(t.LC_OpenGml(&drv, u16(sti), modus, 0, &fil, &status), 1) << meldinger();
-        if (!fil)
-            return std::string();
-        EXPECT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
-        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-        return lesFil(sti);
-    };
+    auto lagre = [&](int16_t modus) { return aapneOgLagre(h, v, modus); };
     const std::string d = lagre(LC_IDX_BYGG);
     const std::map<std::string, size_t> ider = alleGmlId(d);
     for (const auto& [id, antall] : ider)
@@ -682,7 +686,8 @@ TEST(TirboGmlIdTabell, SkadedeLinjerUtelates)
                                         "6\ta\tb\tc\td\n"              // too many
                                         "\n\t\t\t\n"                   // empty
                                         "7\tsist\t\tPolygon"));        // no line end
-    const GmlIdTabell t = GmlLesIdTabell(sti);
+    const GmlIdTabell tab = GmlLesIdTabell(sti);
+    const auto& t = tab.grupper;
     ASSERT_EQ(t.size(), 3u);
     EXPECT_EQ(t.at(1).objekt, u"veg.1");
     EXPECT_EQ(t.at(1).geometri, u"veg.1.g");
@@ -690,18 +695,407 @@ TEST(TirboGmlIdTabell, SkadedeLinjerUtelates)
     EXPECT_EQ(t.at(2).objekt, u"pø");
     EXPECT_TRUE(t.at(2).geometri.empty());
     EXPECT_EQ(t.at(7).element, u"Polygon");
-    EXPECT_TRUE(GmlLesIdTabell(u16(tmp / "mangler.gid")).empty());
+    EXPECT_TRUE(GmlLesIdTabell(u16(tmp / "mangler.gid")).grupper.empty());
 
     GmlIdTabell ut;
-    ut[1] = {u"a\tb", u"g", u"Point"};
-    ut[2] = {u"c", u"d\ne", u""};
+    ut.grupper[1].objekt = u"a\tb";
+    ut.grupper[1].geometri = u"g";
+    ut.grupper[1].element = u"Point";
+    ut.grupper[2].objekt = u"c";
+    ut.grupper[2].geometri = u"d\ne";
     ASSERT_TRUE(GmlSkrivIdTabell(ut, sti));
-    const GmlIdTabell inn = GmlLesIdTabell(sti);
+    const auto inn = GmlLesIdTabell(sti).grupper;
     ASSERT_EQ(inn.size(), 2u);
     EXPECT_TRUE(inn.at(1).objekt.empty());
     EXPECT_EQ(inn.at(1).geometri, u"g");
     EXPECT_EQ(inn.at(2).objekt, u"c");
     EXPECT_TRUE(inn.at(2).geometri.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The GML elements of a document in document order.
+std::vector<std::string> gmlElementer(const std::string& d)
+{
+    std::vector<std::string> v;
+    for (size_t i = d.find("<gml:"); i != std::string::npos; i = d.find("<gml:", i + 1)) {
+        const size_t a = i + 5;
+        const size_t slutt = d.find_first_of(" />\r\n", a);
+        v.push_back(d.substr(a, slutt - a));
+    }
+    return v;
+}
+
+std::string omraade(const std::string& id, const std::string& geometri)
+{
+    return medlem("<app:Omraade gml:id=\"" + id + "\"><app:navn>" + id + "</app:navn><app:geometri>" + geometri +
+                  "</app:geometri></app:Omraade>");
+}
+
+std::string linearRing(const std::string& pos)
+{
+    return "<gml:LinearRing><gml:posList>" + pos + "</gml:posList></gml:LinearRing>";
+}
+
+std::string kurve(const std::string& id, const std::string& segment, const std::string& pos)
+{
+    return "<gml:Curve gml:id=\"" + id + "\"><gml:segments><gml:" + segment + "><gml:posList>" + pos +
+           "</gml:posList></gml:" + segment + "></gml:segments></gml:Curve>";
+}
+
+// Every geometry form the reader takes, with ids on every object; a curve
+// longer than a group holds.
+std::string alleFormer(size_t langKurve)
+{
+    std::string lang;
+    for (size_t i = 0; i < langKurve; ++i)
+        lang += (i ? " " : "") + std::to_string(1000 + i % 500) + " " + std::to_string(i / 500);
+    return dok(
+        omraade("o1", kurve("o1.g", "LineStringSegment", "0 0 10 10 20 0")) +
+        omraade("o2", kurve("o2.g", "Arc", "0 0 1 1 2 0")) +
+        omraade("o3", "<gml:CompositeCurve gml:id=\"o3.g\"><gml:curveMember>" +
+                          kurve("o3.c", "LineStringSegment", "30 0 40 10") +
+                          "</gml:curveMember></gml:CompositeCurve>") +
+        omraade("o4", "<gml:MultiCurve gml:id=\"o4.g\"><gml:curveMember><gml:LineString gml:id=\"o4.l1\"><gml:posList>0 50 "
+                      "10 60</gml:posList></gml:LineString></gml:curveMember><gml:curveMember>" +
+                          kurve("o4.c2", "LineStringSegment", "20 50 30 60 40 50") +
+                          "</gml:curveMember><gml:curveMember><gml:LineString gml:id=\"o4.l3\"><gml:posList>50 50 60 "
+                          "60</gml:posList></gml:LineString></gml:curveMember></gml:MultiCurve>") +
+        omraade("o5", "<gml:MultiPoint gml:id=\"o5.g\"><gml:pointMember><gml:Point gml:id=\"o5.p1\"><gml:pos>1 "
+                      "2</gml:pos></gml:Point></gml:pointMember><gml:pointMember><gml:Point gml:id=\"o5.p2\"><gml:pos>3 "
+                      "4</gml:pos></gml:Point></gml:pointMember><gml:pointMember><gml:Point "
+                      "gml:id=\"o5.p3\"><gml:pos>5 6</gml:pos></gml:Point></gml:pointMember></gml:MultiPoint>") +
+        omraade("o6", "<gml:MultiPoint gml:id=\"o6.g\"><gml:pointMembers><gml:Point gml:id=\"o6.p1\"><gml:pos>7 "
+                      "8</gml:pos></gml:Point><gml:Point gml:id=\"o6.p2\"><gml:pos>9 "
+                      "10</gml:pos></gml:Point></gml:pointMembers></gml:MultiPoint>") +
+        omraade("o7", "<gml:Surface gml:id=\"o7.g\"><gml:patches><gml:PolygonPatch><gml:exterior>" +
+                          linearRing("100 0 200 0 200 100 100 100 100 0") + "</gml:exterior><gml:interior>" +
+                          linearRing("120 20 120 40 140 40 120 20") +
+                          "</gml:interior></gml:PolygonPatch></gml:patches></gml:Surface>") +
+        omraade("o8", "<gml:MultiSurface gml:id=\"o8.g\"><gml:surfaceMember><gml:Polygon gml:id=\"o8.p1\"><gml:exterior>" +
+                          linearRing("300 0 400 0 400 100 300 0") +
+                          "</gml:exterior></gml:Polygon></gml:surfaceMember><gml:surfaceMember><gml:Polygon "
+                          "gml:id=\"o8.p2\"><gml:exterior>" +
+                          linearRing("500 0 600 0 600 100 500 0") +
+                          "</gml:exterior></gml:Polygon></gml:surfaceMember></gml:MultiSurface>") +
+        omraade("o9", "<gml:CompositeSurface gml:id=\"o9.g\"><gml:surfaceMember><gml:Surface "
+                      "gml:id=\"o9.s1\"><gml:patches><gml:PolygonPatch><gml:exterior>" +
+                          linearRing("700 0 800 0 800 100 700 0") +
+                          "</gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></gml:surfaceMember></"
+                          "gml:CompositeSurface>") +
+        omraade("o10", "<gml:Polygon gml:id=\"o10.g\"><gml:exterior><gml:Ring><gml:curveMember><gml:LineString "
+                       "gml:id=\"o10.k1\"><gml:posList>0 200 100 200 100 300</gml:posList></gml:LineString></"
+                       "gml:curveMember><gml:curveMember>" +
+                           kurve("o10.k2", "LineStringSegment", "100 300 0 300 0 200") +
+                           "</gml:curveMember></gml:Ring></gml:exterior></gml:Polygon>") +
+        omraade("o11", "<gml:LineString gml:id=\"o11.g\"><gml:posList>" + lang + "</gml:posList></gml:LineString>"));
+}
+
+// A document read and saved unchanged, as the programs open it (schema
+// support on, the schema beside it), has the same geometry elements in the
+// same order with the same ids, validates against its schema and gives GDAL
+// the same features and geometries; saved again from the reused work file
+// it is the same document.
+TEST_F(TirboGmlSkjema, HverGeometriformOgIdBeholdes)
+{
+    const std::string inn = alleFormer(250000);
+    skrivFil(tmp / "original.gml", inn);
+    sti = tmp / "data.gml";
+    skrivFil(sti, inn);
+    CTbSkjemaHandler h(&t);
+    const GmlValg v = GmlValgForDokument(u16(sti), h);
+    ASSERT_TRUE(v.DoSchema);
+    auto lagre = [&](int16_t modus) { return aapneOgLagre(h, v, modus); };
+    const std::string d = lagre(LC_IDX_BYGG);
+    EXPECT_EQ(alleGmlId(d), alleGmlId(inn)) << d.substr(0, 20000);
+    EXPECT_EQ(gmlElementer(d), gmlElementer(inn)) << d.substr(0, 20000);
+
+    const int r = xmllintMotSkjema();
+    if (r != -1) {
+        EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err");
+    }
+    const std::string foer = ogrTrekk(tmp / "original.gml", tmp / "foer.txt");
+    if (foer != "<ingen ogrinfo>") {
+        EXPECT_NE(foer.find("MULTILINESTRING ((0 50,10 60),(20 50,30 60,40 50),(50 50,60 60))"), std::string::npos)
+            << foer.substr(0, 5000);
+        EXPECT_NE(foer.find("MULTIPOINT ((1 2),(3 4),(5 6))"), std::string::npos) << foer.substr(0, 5000);
+        EXPECT_EQ(ogrTrekk(sti, tmp / "etter.txt"), foer);
+    }
+    EXPECT_EQ(lagre(LC_IDX_GJENBRUK), d);
+}
+
+}  // namespace
+
+namespace {
+
+// A real document without a schema (the sample of the suite): surfaces of
+// references to boundaries that are features, one turned by an
+// OrientableCurve. Saved unchanged it keeps its elements and ids, its
+// references as it had them, and gives GDAL the same features. With whole
+// geometry (the HELEIDGEO switch, on by default) the referred boundaries
+// are written inline in the same surfaces, rings and ids.
+TEST_F(TirboGmlSkjema, EksempeldokumentBeholderFormeneSine)
+{
+    const fs::path kilde = fs::path(ZS_TESTDATA) / ".." / ".." / "sample" / "Hytter.gml";
+    const std::string inn = lesFil(kilde);
+    ASSERT_FALSE(inn.empty()) << kilde;
+    skrivFil(tmp / "original.gml", inn);
+    const std::string foer = ogrTrekk(tmp / "original.gml", tmp / "foer.txt");
+    for (const bool helGeo : {false, true}) {
+        SCOPED_TRACE(helGeo ? "HELEIDGEO 1" : "HELEIDGEO 0");
+        sti = tmp / (helGeo ? "hel.gml" : "ref.gml");
+        skrivFil(sti, inn);
+        CTbSkjemaHandler h(&t);
+        GmlValg v = GmlValgForDokument(u16(sti), h);
+        EXPECT_FALSE(v.DoSchema);
+        v.HelGeo = helGeo;
+        {
+            CTbGmlFil drv(&h, &v);
+            ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
+            ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+        }
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        const std::string d = lesFil(sti);
+        const std::map<std::string, size_t> ider = alleGmlId(d);
+        for (const auto& [id, antall] : alleGmlId(inn))
+            EXPECT_EQ(ider.count(id), 1u) << id << "\n" << d;
+        if (!helGeo) {
+            // The OrientableCurve had no id; GML 3.2 asks for one on every
+            // geometry, so it gets a new one.
+            EXPECT_EQ(ider.size(), alleGmlId(inn).size() + 1) << d;
+            EXPECT_EQ(gmlElementer(d), gmlElementer(inn)) << d;
+            EXPECT_NE(d.find("<gml:curveMember xlink:href=\"#gk1\"/>"), std::string::npos) << d;
+        } else {
+            EXPECT_EQ(d.find("xlink:href"), std::string::npos) << d;
+            EXPECT_NE(d.find("<gml:Surface gml:id=\"bs2\""), std::string::npos) << d;
+            // Four boundaries inline, each a curve with an id of its own.
+            EXPECT_EQ(ider.size(), alleGmlId(inn).size() + 4) << d;
+        }
+        const int r = kjor({"xmllint", "--noout", "--nonet", sti.string()}, tmp / "xmllint.txt");
+        if (r != -1) {
+            EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err");
+        }
+        if (foer == "<ingen ogrinfo>")
+            continue;
+        const std::string etter = ogrTrekk(sti, tmp / "etter.txt");
+        if (!helGeo) {
+            EXPECT_EQ(etter, foer) << d;
+            continue;
+        }
+        // GDAL does not follow the references offline, so only the saved
+        // document's surfaces have geometries: the rings of the boundaries,
+        // the second with the first boundary turned. Every other feature is
+        // the same.
+        const std::string beite = "Layer name: Beite";
+        EXPECT_EQ(etter.substr(0, etter.find(beite)), foer.substr(0, foer.find(beite)));
+        EXPECT_EQ(foer.find("POLYGON"), std::string::npos) << foer;
+        for (const char* flate : {"POLYGON ((262838.84 6656150.79,262856.97 6656350.09,262657.68 6656368.21,"
+                                  "262639.55 6656168.91,262838.84 6656150.79))",
+                                  "POLYGON ((262838.84 6656150.79,263038.14 6656132.67,263056.26 6656331.96,"
+                                  "262856.97 6656350.09,262838.84 6656150.79))"})
+            EXPECT_NE(etter.find(flate), std::string::npos) << flate << "\n" << etter.substr(etter.find(beite));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What was changed after reading no longer fits its form: that geometry
+// is written in the default form (its own id kept), a changed point fits
+// and is written in the form with the new position, and the member of a
+// multi-curve whose neighbour was deleted becomes a feature of its own.
+// The document stays valid with unique ids.
+TEST_F(TirboGmlSkjema, EndretGeometriUtenforFormenSkrivesSomStandard)
+{
+    sti = tmp / "data.gml";
+    skrivFil(sti, alleFormer(3));
+    CTbSkjemaHandler h(&t);
+    const GmlValg v = GmlValgForDokument(u16(sti), h);
+    ASSERT_TRUE(v.DoSchema);
+    {
+        CTbGmlFil drv(&h, &v);
+        ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
+    }
+    auto grupperMed = [&](const std::string& navn) {
+        std::vector<int32_t> nr;
+        const std::vector<std::string> alle = grupper();
+        for (size_t i = 0; i < alle.size(); ++i)
+            if (alle[i].find("..navn \"" + navn + "\"|") != std::string::npos)
+                nr.push_back(static_cast<int32_t>(i + 1));
+        return nr;
+    };
+    auto les = [&](int32_t nr) {
+        const LC_BGR b{fil, nr};
+        return t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) >= 0;
+    };
+    // A swarm with one point less.
+    const std::vector<int32_t> sverm = grupperMed("o5");
+    ASSERT_EQ(sverm.size(), 1u);
+    ASSERT_TRUE(les(sverm[0]));
+    ASSERT_EQ(t.LC_DelKoL(3, 1), 2);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    // The middle member of the multi-curve deleted.
+    const std::vector<int32_t> kurver = grupperMed("o4");
+    ASSERT_EQ(kurver.size(), 3u);
+    ASSERT_TRUE(les(kurver[1]));
+    ASSERT_TRUE(t.LC_DelGr());
+    // A point of a polygon's boundary moved.
+    const std::vector<std::string> alle = grupper();
+    int32_t grense = -1;
+    for (size_t i = 0; i < alle.size(); ++i)
+        if (alle[i].find("300.000000 0.000000|400.000000 0.000000|") != std::string::npos)
+            grense = static_cast<int32_t>(i + 1);
+    ASSERT_GT(grense, 0);
+    ASSERT_TRUE(les(grense));
+    t.LC_PutTK(2, 410.0, 0.0);
+    ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+    {
+        CTbGmlFil drv(&h, &v);
+        ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    const std::string d = lesFil(sti);
+    for (const auto& [id, antall] : alleGmlId(d))
+        EXPECT_EQ(antall, 1u) << id << "\n" << d;
+    const int r = xmllintMotSkjema();
+    if (r != -1) {
+        EXPECT_EQ(r, 0) << lesFil(tmp / "xmllint.txt.err") << d;
+    }
+    auto del = [&](const std::string& id) {
+        const size_t a = d.find("gml:id=\"" + id + "\"");
+        return a == std::string::npos ? std::string() : d.substr(a, d.find("</app:Omraade>", a) - a);
+    };
+    // The swarm: its id, two points, no longer the document's point ids.
+    const std::string o5 = del("o5");
+    EXPECT_NE(o5.find("<gml:MultiPoint gml:id=\"o5.g\""), std::string::npos) << o5;
+    EXPECT_EQ(gmlElementer(o5), (std::vector<std::string>{"MultiPoint", "pointMember", "Point", "pos", "pointMember",
+                                                          "Point", "pos"}))
+        << o5;
+    EXPECT_EQ(o5.find("o5.p"), std::string::npos) << o5;
+    // The multi-curve's first member alone, the last a feature of its own.
+    const std::string o4 = del("o4");
+    EXPECT_EQ(o4.find("o4.c2"), std::string::npos) << o4;
+    EXPECT_EQ(o4.find("MultiCurve"), std::string::npos) << o4;
+    EXPECT_NE(d.find("60.000 60.000"), std::string::npos) << d;
+    // The moved point, in the document's form.
+    const std::string o8 = del("o8");
+    EXPECT_NE(o8.find("<gml:Polygon gml:id=\"o8.p1\""), std::string::npos) << o8;
+    EXPECT_NE(o8.find("300.000 0.000 410.000 0.000 400.000 100.000 300.000 0.000"), std::string::npos) << o8;
+}
+
+}  // namespace
+
+namespace {
+
+// The form and the parts travel through the table file; a form text is
+// outside input too: a damaged one is refused, never half read.
+TEST(TirboGmlIdTabell, FormOgDelerGjennomFilen)
+{
+    TempKatalog tmp;
+    const std::u16string sti = u16(tmp / "d.gid");
+    GmlIdTabell ut;
+    ut.dokument = u"samling 1";
+    GmlFormOpptak opptak;
+    opptak.Start(u"MultiCurve", true, u"m (1)=%", u"", u"");
+    opptak.Start(u"curveMember", true, u"", u"#k 1", u"");
+    EXPECT_FALSE(opptak.Slutt());
+    opptak.Start(u"curveMember", true, u"", u"", u"");
+    opptak.Start(u"OrientableCurve", true, u"o\tø", u"", u"-");
+    EXPECT_FALSE(opptak.Slutt());
+    EXPECT_FALSE(opptak.Slutt());
+    EXPECT_TRUE(opptak.Slutt());
+    ut.grupper[4].objekt = u"f";
+    ut.grupper[4].form = opptak.Ta();
+    ut.grupper[4].deler = {{5, false}, {6, true}};
+    ASSERT_TRUE(GmlSkrivIdTabell(ut, sti));
+    const GmlIdTabell inn = GmlLesIdTabell(sti);
+    EXPECT_EQ(inn.dokument, u"samling 1");
+    ASSERT_EQ(inn.grupper.count(4), 1u);
+    EXPECT_EQ(inn.grupper.at(4).deler, ut.grupper[4].deler);
+    GmlForm f;
+    ASSERT_TRUE(GmlLesForm(inn.grupper.at(4).form, f)) << u8(inn.grupper.at(4).form);
+    EXPECT_EQ(f.navn, u"MultiCurve");
+    EXPECT_EQ(f.id, u"m (1)=%");
+    ASSERT_EQ(f.barn.size(), 2u);
+    EXPECT_EQ(f.barn[0].href, u"#k 1");
+    ASSERT_EQ(f.barn[1].barn.size(), 1u);
+    EXPECT_EQ(f.barn[1].barn[0].id, u"o\tø");
+    EXPECT_EQ(f.barn[1].barn[0].orientering, u"-");
+    EXPECT_EQ(GmlFormIder(inn.grupper.at(4).form), (std::vector<std::u16string>{u"m (1)=%", u"o\tø"}));
+
+    // Something that is no GML element inside a geometry, or coordinates
+    // other than gml:pos and gml:posList: no form is kept.
+    for (const std::u16string_view navn : {u"annet", u"coordinates"}) {
+        GmlFormOpptak o;
+        o.Start(u"LineString", true, u"l", u"", u"");
+        o.Start(navn, navn != u"annet", u"", u"", u"");
+        o.Slutt();
+        EXPECT_TRUE(o.Slutt());
+        EXPECT_TRUE(o.Ta().empty());
+    }
+
+    std::u16string dyp;
+    for (int i = 0; i < 100; ++i)
+        dyp += u"(a ";
+    for (int i = 0; i < 100; ++i)
+        dyp += u") ";
+    for (const std::u16string& feil :
+         {std::u16string(u""), std::u16string(u"(Point"), std::u16string(u"(Point ) )"), std::u16string(u"(Point ) (Point )"),
+          std::u16string(u"id=x (Point )"), std::u16string(u"(Point farge=rod )"), std::u16string(u"(Point id=%4 )"),
+          std::u16string(u"(Point id=%G1 )"), std::u16string(u"( )"), std::u16string(u"(Point x )"), dyp})
+        EXPECT_FALSE(GmlLesForm(feil, f)) << u8(feil);
+
+    // Parts that are no serial numbers leave the line out.
+    skrivFil(tmp / "d.gid", std::string("1\ta\tb\tPoint\t(Point )\t\n"
+                                        "2\ta\tb\tc\t\t5 x\n"
+                                        "3\ta\tb\tc\t\t0\n"
+                                        "4\ta\tb\tc\t\t+-4\n"
+                                        "5\ta\tb\tc\t\t+7  8\n"
+                                        "D\tx\ty\n"));
+    const GmlIdTabell skadet = GmlLesIdTabell(sti);
+    EXPECT_TRUE(skadet.dokument.empty());
+    ASSERT_EQ(skadet.grupper.size(), 1u);
+    EXPECT_EQ(skadet.grupper.at(1).form, u"(Point )");
+}
+
+}  // namespace
+
+namespace {
+
+// A swarm of more points than a group holds is kept as two swarms; saved,
+// it is the one multi-point again with every point's id.
+TEST_F(TirboGmlSkjema, LangSvermBlirEttObjektIgjen)
+{
+    const int32_t antall = LC_MAX_PKT + 1;
+    std::string punkter;
+    punkter.reserve(static_cast<size_t>(antall) * 64);
+    for (int32_t i = 0; i < antall; ++i)
+        punkter += "<gml:pointMember><gml:Point gml:id=\"q" + std::to_string(i) + "\"><gml:pos>" +
+                   std::to_string(i % 1000) + " " + std::to_string(i / 1000) +
+                   "</gml:pos></gml:Point></gml:pointMember>";
+    const std::string inn =
+        dok(omraade("s1", "<gml:MultiPoint gml:id=\"s1.g\">" + punkter + "</gml:MultiPoint>") +
+            omraade("s2", "<gml:Point gml:id=\"s2.g\"><gml:pos>1 1</gml:pos></gml:Point>"));
+    sti = tmp / "data.gml";
+    skrivFil(sti, inn);
+    CTbSkjemaHandler h(&t);
+    const GmlValg v = GmlValgForDokument(u16(sti), h);
+    {
+        CTbGmlFil drv(&h, &v);
+        ASSERT_EQ(t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status), 1) << meldinger();
+        // Two swarm groups and the point.
+        EXPECT_EQ(fil->lAntGr, 4);
+        ASSERT_EQ(drv.SkrivGml(fil, nullptr), GmlSkriving::Skrevet) << meldinger();
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+    const std::string d = lesFil(sti);
+    EXPECT_EQ(alleGmlId(d), alleGmlId(inn));
+    EXPECT_EQ(gmlElementer(d), gmlElementer(inn));
+    EXPECT_NE(d.find("<gml:Point gml:id=\"q200000\">"), std::string::npos);
+    EXPECT_NE(d.find(">0.000 200.000</gml:pos>"), std::string::npos);
 }
 
 }  // namespace

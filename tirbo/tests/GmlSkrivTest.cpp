@@ -197,18 +197,25 @@ TEST_F(GmlSkriv, HverGeometriartGirSammeGrupperIgjen)
         // Arcs and circles stay segments of a curve.
         EXPECT_NE(dokument.find("<gml:Arc interpolation=\"circularArc3Points\">"), std::string::npos);
         EXPECT_NE(dokument.find("<gml:Circle interpolation=\"circularArc3Points\">"), std::string::npos);
-        // The shared boundary: inline with HELEIDGEO, otherwise a reference
-        // to the curve its own feature carries.
-        const size_t href = dokument.find("<gml:baseCurve xlink:href=\"#");
+        // The shared boundary: inline with HELEIDGEO, otherwise the
+        // references the document had, to the curves their own features
+        // carry (the document's LineStrings with their ids).
+        const size_t href = dokument.find("xlink:href=\"#g");
         if (helGeo) {
             EXPECT_EQ(href, std::string::npos);
         } else {
-            ASSERT_NE(href, std::string::npos) << dokument;
-            const size_t a = href + 28;
-            const std::string id = dokument.substr(a, dokument.find('"', a) - a);
-            // The document's own curve: its LineString, with its id.
-            EXPECT_EQ(id, "g1");
-            EXPECT_NE(dokument.find("<gml:LineString gml:id=\"" + id + "\""), std::string::npos) << id;
+            std::string kompakt;
+            for (char c : dokument)
+                if (c != '\r' && c != '\n')
+                    kompakt += c;
+            while (kompakt.find("  ") != std::string::npos)
+                kompakt.replace(kompakt.find("  "), 2, " ");
+            for (const char* ref : {"<gml:curveMember xlink:href=\"#g1\"/> <gml:curveMember xlink:href=\"#g2\"/>",
+                                    "<gml:curveMember xlink:href=\"#g3\"/> <gml:curveMember> <gml:OrientableCurve",
+                                    "orientation=\"-\"> <gml:baseCurve xlink:href=\"#g2\"/>"})
+                EXPECT_NE(kompakt.find(ref), std::string::npos) << ref << "\n" << dokument;
+            for (const char* id : {"g1", "g2", "g3"})
+                EXPECT_NE(dokument.find("<gml:LineString gml:id=\"" + std::string(id) + "\""), std::string::npos) << id;
         }
         t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
     }

@@ -1,0 +1,198 @@
+#include "GmlGeometriForm.h"
+
+namespace {
+
+// Forms nest far less in any document; a damaged table text cannot drive
+// the reader's recursion.
+constexpr size_t GML_FORM_MAKS_DYBDE = 64;
+// Elements of one geometry's form; beyond it (a swarm of that many points)
+// the geometry is written in the default form.
+constexpr size_t GML_FORM_MAKS_ELEMENTER = 1000000;
+
+bool gmlFormSpesiell(char16_t c)
+{
+    return c == u'%' || c == u' ' || c == u'(' || c == u')' || c == u'=' || c < 0x20 || c == 0x7F;
+}
+
+void gmlFormVerdi(std::u16string& ut, std::u16string_view v)
+{
+    static const char16_t hex[] = u"0123456789ABCDEF";
+    for (char16_t c : v) {
+        if (gmlFormSpesiell(c)) {
+            ut += u'%';
+            ut += hex[(c >> 4) & 0xF];
+            ut += hex[c & 0xF];
+        } else {
+            ut += c;
+        }
+    }
+}
+
+int gmlFormHex(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+bool gmlFormDekod(std::u16string_view v, std::u16string& ut)
+{
+    ut.clear();
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i] != u'%') {
+            ut += v[i];
+            continue;
+        }
+        if (i + 2 >= v.size())
+            return false;
+        const int a = gmlFormHex(v[i + 1]), b = gmlFormHex(v[i + 2]);
+        if (a < 0 || b < 0)
+            return false;
+        ut += static_cast<char16_t>(a * 16 + b);
+        i += 2;
+    }
+    return true;
+}
+
+// Calls f for each blank-separated token.
+template <class F>
+bool gmlFormTokener(std::u16string_view tekst, F&& f)
+{
+    size_t i = 0;
+    while (i < tekst.size()) {
+        size_t slutt = tekst.find(u' ', i);
+        if (slutt == std::u16string_view::npos)
+            slutt = tekst.size();
+        if (slutt > i && !f(tekst.substr(i, slutt - i)))
+            return false;
+        i = slutt + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+bool GmlLesForm(std::u16string_view tekst, GmlForm& ut)
+{
+    ut = GmlForm{};
+    std::vector<GmlForm*> stabel;
+    bool ferdig = false;
+    const bool ok = gmlFormTokener(tekst, [&](std::u16string_view t) {
+        if (ferdig)
+            return false;
+        if (t[0] == u'(') {
+            if (t.size() < 2 || stabel.size() >= GML_FORM_MAKS_DYBDE)
+                return false;
+            GmlForm* ny = &ut;
+            if (!stabel.empty()) {
+                stabel.back()->barn.emplace_back();
+                ny = &stabel.back()->barn.back();
+            } else if (!ut.navn.empty()) {
+                return false;
+            }
+            stabel.push_back(ny);
+            return gmlFormDekod(t.substr(1), ny->navn) && !ny->navn.empty();
+        }
+        if (stabel.empty())
+            return false;
+        if (t == u")") {
+            stabel.pop_back();
+            ferdig = stabel.empty();
+            return true;
+        }
+        const size_t lik = t.find(u'=');
+        if (lik == std::u16string_view::npos)
+            return false;
+        const std::u16string_view navn = t.substr(0, lik);
+        std::u16string* felt = navn == u"id"            ? &stabel.back()->id
+                               : navn == u"href"        ? &stabel.back()->href
+                               : navn == u"orientation" ? &stabel.back()->orientering
+                                                        : nullptr;
+        return felt && gmlFormDekod(t.substr(lik + 1), *felt);
+    });
+    return ok && ferdig;
+}
+
+bool GmlFormErEnkel(std::u16string_view tekst, std::u16string_view id)
+{
+    // "(Point id=x (pos ) )", "(LineString (posList ) )" and the like.
+    for (const std::u16string_view element : {std::u16string_view(u"(Point"), std::u16string_view(u"(LineString")}) {
+        if (tekst.substr(0, element.size()) != element)
+            continue;
+        std::u16string_view rest = tekst.substr(element.size());
+        const std::u16string_view slutt = element == u"(Point" ? u" (pos ) )" : u" (posList ) )";
+        if (rest.size() < slutt.size() || rest.substr(rest.size() - slutt.size()) != slutt)
+            return false;
+        rest.remove_suffix(slutt.size());
+        if (rest.empty())
+            return true;
+        std::u16string egen = u" id=";
+        gmlFormVerdi(egen, id);
+        return !id.empty() && rest == egen;
+    }
+    return false;
+}
+
+std::vector<std::u16string> GmlFormIder(std::u16string_view tekst)
+{
+    std::vector<std::u16string> ider;
+    gmlFormTokener(tekst, [&](std::u16string_view t) {
+        std::u16string id;
+        if (t.substr(0, 3) == u"id=" && gmlFormDekod(t.substr(3), id) && !id.empty())
+            ider.push_back(std::move(id));
+        return true;
+    });
+    return ider;
+}
+
+void GmlFormOpptak::Start(std::u16string_view navn, bool gml, std::u16string_view id, std::u16string_view href,
+                          std::u16string_view orientering)
+{
+    if (dybde_ == 0) {
+        tekst_.clear();
+        antall_ = 0;
+        gyldig_ = true;
+    }
+    ++dybde_;
+    // Coordinates other than gml:pos and gml:posList are written as those,
+    // so their form is not kept.
+    if (!gml || navn.empty() || navn == u"coordinates" || navn == u"coord" ||
+        static_cast<size_t>(dybde_) > GML_FORM_MAKS_DYBDE || ++antall_ > GML_FORM_MAKS_ELEMENTER)
+        gyldig_ = false;
+    if (!gyldig_)
+        return;
+    if (!tekst_.empty())
+        tekst_ += u' ';
+    tekst_ += u'(';
+    gmlFormVerdi(tekst_, navn);
+    auto attr = [&](std::u16string_view a, std::u16string_view v) {
+        if (v.empty())
+            return;
+        tekst_ += u' ';
+        tekst_ += a;
+        tekst_ += u'=';
+        gmlFormVerdi(tekst_, v);
+    };
+    attr(u"id", id);
+    attr(u"href", href);
+    attr(u"orientation", orientering);
+}
+
+bool GmlFormOpptak::Slutt()
+{
+    if (dybde_ == 0)
+        return false;
+    --dybde_;
+    if (gyldig_)
+        tekst_ += u" )";
+    return dybde_ == 0;
+}
+
+std::u16string GmlFormOpptak::Ta()
+{
+    std::u16string t = gyldig_ ? std::move(tekst_) : std::u16string();
+    tekst_.clear();
+    return t;
+}
