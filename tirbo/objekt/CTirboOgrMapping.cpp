@@ -21,6 +21,7 @@
 #include "CZozoObjDef.h"
 #include "GM_Geometri.h"
 #include "GruppeRefListe.h"
+#include "LC_Hode.h"
 #include "UT_Format.h"
 #include "UT_Tall.h"
 #include "UT_Tegnsett.h"
@@ -32,11 +33,6 @@ constexpr double INGEN_HOYDE_OGR_MAPPING = -99999.0;
 // A group is split after this point when enough points remain.
 constexpr int32_t DELINGSPUNKT = 5000;
 constexpr int32_t MIN_REST = 250;
-
-bool erGeografiskOgrMapping(int16_t k)
-{
-    return k == 9 || k == 50 || k == 84 || k == 87 || k == 184;
-}
 
 // Field names and string values: UTF-8 when the layer says so or the bytes
 // are UTF-8, else the library's 8-bit table.
@@ -666,7 +662,7 @@ bool CTirboOgrMapping::TransformerPunkt(double& x, double& y, int16_t fra, int16
     if (!trans || fra == 0 || til == 0 || fra == til)
         return false;
     double nord = y, ost = x;
-    if (erGeografiskOgrMapping(fra))
+    if (LC_ErGeografisk(fra))
         GM_GraderTilSek(y, x, &nord, &ost);
     int16_t tilSys = til;
     double utNord = nord, utOst = ost;
@@ -675,7 +671,7 @@ bool CTirboOgrMapping::TransformerPunkt(double& x, double& y, int16_t fra, int16
     trans->TransZozo2D(fra, nord, ost, &tilSys, &utNord, &utOst, &feil);
     if (feil > 0)
         return false;
-    if (erGeografiskOgrMapping(til))
+    if (LC_ErGeografisk(til))
         GM_SekTilGrader(utNord, utOst, &utNord, &utOst);
     if (opplosning != 0.0) {
         utNord = UT_Round(utNord / opplosning) * opplosning;
