@@ -15,7 +15,7 @@ namespace {
 
 constexpr size_t MAKS_FILER = 20;
 
-void ikkeAapnet(const std::u16string& navn) {
+void definisjonIkkeAapnet(const std::u16string& navn) {
     if (tilstand().meldinger)
         sendMelding(UT_Fmt(u"Får ikke åpnet filen %s. Rett opp filhodet etter benyttet standard.",
                            navn),
@@ -63,7 +63,7 @@ int16_t listFiler(std::FILE* liste, std::u16string_view hode, std::u16string_vie
         if (strommer) {
             Strom s = qc_stromAapne(navn);
             if (!s) {
-                ikkeAapnet(navn);
+                definisjonIkkeAapnet(navn);
                 return -1;
             }
             strommer->push_back(std::move(s));
@@ -71,7 +71,7 @@ int16_t listFiler(std::FILE* liste, std::u16string_view hode, std::u16string_vie
             int16_t feil = 0;
             std::FILE* f = UT_OpenFile(navn.c_str(), u"", 0, 1, &feil);
             if (!f) {
-                ikkeAapnet(navn);
+                definisjonIkkeAapnet(navn);
                 return -1;
             }
             std::fclose(f);
@@ -119,7 +119,7 @@ int16_t lesDefinisjonsfiler(bool syntaks, bool koder, bool objekter) {
     int16_t feil = 0;
     std::FILE* liste = UT_OpenFile(navn.c_str(), u"", 0, 1, &feil);
     if (!liste) {
-        ikkeAapnet(navn);
+        definisjonIkkeAapnet(navn);
         return -1;
     }
     auto& df = definisjonsfiler();

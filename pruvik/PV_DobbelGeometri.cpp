@@ -20,7 +20,6 @@ namespace pruvik {
 
 namespace {
 
-constexpr double INGEN = -99999.0;
 constexpr int32_t MAKS_PUNKT = 6000;
 
 std::vector<bool>& merket() {
@@ -40,10 +39,9 @@ Punkter punkter(CTirbo& t, int32_t antall) {
     for (int32_t i = 1; i <= n; ++i) {
         double a = 0, no = 0;
         t.LC_GetTK(i, &a, &no);
-        const double h = t.LC_GetHoyde(i);
         p.a.push_back(a);
         p.n.push_back(no);
-        p.h.push_back(h == LC_INGEN_VERDI ? INGEN : h);
+        p.h.push_back(t.LC_GetHoyde(i));
     }
     return p;
 }

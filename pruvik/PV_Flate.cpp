@@ -21,7 +21,6 @@ namespace pruvik {
 
 namespace {
 
-constexpr double INGEN = -99999.0;
 
 struct RefPost {
     int32_t serienr;
@@ -37,7 +36,7 @@ struct FlatePost {
 };
 
 struct Ende {
-    double nord = 0, ost = 0, hoyde = INGEN;
+    double nord = 0, ost = 0, hoyde = LC_INGEN_VERDI;
     int16_t kp = 0;
 };
 
@@ -48,7 +47,7 @@ struct Grense {
     int32_t serienr = 0;
 };
 
-struct Innsamling {
+struct FlateInnsamling {
     std::vector<RefPost> mangler, gjentatt;
     std::vector<FlatePost> flater;
     std::vector<int32_t> repPunkt;
@@ -84,8 +83,7 @@ std::optional<Grense> grenseEnder(CTirbo& t, int32_t ref, bool hoyder) {
         Ende e;
         t.LC_GetTK(p, &e.ost, &e.nord);
         if (hoyder) {
-            const double h = t.LC_GetHoyde(p);
-            e.hoyde = h == LC_INGEN_VERDI ? INGEN : h;
+            e.hoyde = t.LC_GetHoyde(p);
         }
         e.kp = t.LC_GetKp(p);
         return e;
@@ -95,7 +93,7 @@ std::optional<Grense> grenseEnder(CTirbo& t, int32_t ref, bool hoyder) {
     return g;
 }
 
-void flateFunn(Innsamling& in, int16_t kode, int32_t flate, int32_t g1, int32_t g2,
+void flateFunn(FlateInnsamling& in, int16_t kode, int32_t flate, int32_t g1, int32_t g2,
                const std::u16string& tekst) {
     in.flater.push_back({flate, 12, g1, g2, tekst.substr(0, 69)});
     qc_registrerForGruppe(flate, kode, tekst, 19, 0);
@@ -109,7 +107,7 @@ void flateFunn(Innsamling& in, int16_t kode, int32_t flate, int32_t g1, int32_t 
 // when they do not meet.
 std::optional<std::u16string> overgang(const Ende& a, const Ende& b, int32_t denne, int32_t forrige) {
     const bool ulikPos = std::fabs(a.nord - b.nord) > 1e-6 || std::fabs(a.ost - b.ost) > 1e-6;
-    if (a.hoyde != INGEN && b.hoyde != INGEN) {
+    if (a.hoyde != LC_INGEN_VERDI && b.hoyde != LC_INGEN_VERDI) {
         const bool ulikH = std::fabs(a.hoyde - b.hoyde) > 1e-6;
         if (ulikPos)
             return UT_Fmt(ulikH ? u"mellom gruppe %ld og gruppe %ld + høyde" : u"mellom gruppe %ld og gruppe %ld",
@@ -126,7 +124,7 @@ std::optional<std::u16string> overgang(const Ende& a, const Ende& b, int32_t den
 
 bool sirkel(int16_t type) { return type == L_SIRKEL || type == L_SIRKELP; }
 
-int32_t ringOvergang(CTirbo& t, Innsamling& in, const std::vector<int32_t>& ring, bool hoyder, int32_t flate) {
+int32_t ringOvergang(CTirbo& t, FlateInnsamling& in, const std::vector<int32_t>& ring, bool hoyder, int32_t flate) {
     std::vector<Grense> g;
     for (int32_t r : ring)
         if (auto e = grenseEnder(t, r, hoyder))
@@ -167,7 +165,7 @@ std::vector<std::vector<int32_t>> ringer(const std::vector<int32_t>& ref) {
     return ut;
 }
 
-int16_t flateOverganger(Innsamling& in, bool hoyder) {
+int16_t flateOverganger(FlateInnsamling& in, bool hoyder) {
     CTirbo* t = filbase();
     LC_FILADM* fil = filbaseFil();
     if (!t || !fil)
@@ -189,7 +187,7 @@ int16_t flateOverganger(Innsamling& in, bool hoyder) {
     return 0;
 }
 
-void flateReferanser(Innsamling& in) {
+void flateReferanser(FlateInnsamling& in) {
     CTirbo* t = filbase();
     const auto& g = gruppe();
     const auto ref = referanser(*t);
@@ -208,7 +206,7 @@ void flateReferanser(Innsamling& in) {
                 in.gjentatt.push_back({g.serienr, g.type, rene[i]});
 }
 
-void kpOvergang(CTirbo& t, Innsamling& in, const std::vector<int32_t>& ref, size_t fra, size_t til,
+void kpOvergang(CTirbo& t, FlateInnsamling& in, const std::vector<int32_t>& ref, size_t fra, size_t til,
                 int64_t& punkter, bool utenKp, int32_t flate, int16_t flatetype) {
     auto forrige = grenseEnder(t, ref[fra], false);
     if (!forrige)
@@ -233,7 +231,7 @@ void kpOvergang(CTirbo& t, Innsamling& in, const std::vector<int32_t>& ref, size
     }
 }
 
-void flateKp(Innsamling& in, bool utenKp) {
+void flateKp(FlateInnsamling& in, bool utenKp) {
     CTirbo* t = filbase();
     const auto& g = gruppe();
     const int32_t flate = g.serienr;
@@ -266,7 +264,7 @@ void flateKp(Innsamling& in, bool utenKp) {
     }
 }
 
-void representasjonspunkt(Innsamling& in) {
+void representasjonspunkt(FlateInnsamling& in) {
     CTirbo* t = filbase();
     const auto& g = gruppe();
     if (referanser(*t).empty()) {
@@ -285,7 +283,7 @@ void representasjonspunkt(Innsamling& in) {
     }
 }
 
-void skriv41(const Innsamling& in) {
+void skriv41(const FlateInnsamling& in) {
     rapport(u"DELKONTROLL 4.1: ULOVLIGE REFERANSER\n\n");
     if (in.mangler.empty()) {
         rapport(u"    Det er ikke funnet ulovlige referanser.\n");
@@ -320,7 +318,7 @@ void skriv41(const Innsamling& in) {
     rapport(u"\n\n");
 }
 
-void skriv42(const Innsamling& in) {
+void skriv42(const FlateInnsamling& in) {
     rapport(u"DELKONTROLL 4.2: FLATEKONTROLL\n\n");
     if (in.flater.empty()) {
         rapport(u"    Det er ikke funnet feil i flategrenser.\n");
@@ -347,7 +345,7 @@ void skriv42(const Innsamling& in) {
     rapport(u"\n\n");
 }
 
-void skriv43(const Innsamling& in) {
+void skriv43(const FlateInnsamling& in) {
     rapport(u"DELKONTROLL 4.3: REPRESENTASJONSPUNKT\n\n");
     if (in.repPunkt.empty()) {
         rapport(u"    Ingen ulovlige representasjonspunkt er funnet.\n");
@@ -373,7 +371,7 @@ int16_t flatekontroll() {
     rapport(u"=============\n\n");
     if (!filbase())
         return -1;
-    Innsamling in;
+    FlateInnsamling in;
     if (flateOverganger(in, !t.kontrollerUtenHoyde) < 0)
         return -1;
     int16_t r = qc_startGrupper();

@@ -17,11 +17,6 @@ namespace pruvik {
 
 namespace {
 
-std::u16string meldTekst(int16_t kode, std::u16string_view parameter = {}) {
-    const std::u16string p(parameter);
-    return meldingTekst(kode, p.c_str()).value_or(u"");
-}
-
 bool erHodeOrd(std::u16string_view t) {
     if (t.starts_with(BOM_TEGN))
         t.remove_prefix(BOM_TEGN.size());

@@ -54,6 +54,12 @@ const char16_t* qc_tegnsettNavn(int16_t kode) {
     return kode >= 0 && kode <= 8 ? TEGNSETT[kode] : nullptr;
 }
 
+double qc_zozoVersjonTall() {
+    double d = 0;
+    qc_lesDesimal(hodeInfo().versjon, d);
+    return d;
+}
+
 void qc_setZozoVersjon(std::u16string_view versjon) {
     hodeInfo().versjon = std::u16string(versjon.substr(0, 19));
     tilstand().zozoVersjon = hodeInfo().versjon;

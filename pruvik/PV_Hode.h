@@ -32,6 +32,8 @@ const Tegntabell* qc_hodeTegnsettTabell(TekstStrom& s);
 int16_t qc_tegnsettKode(std::u16string_view navn);
 const char16_t* qc_tegnsettNavn(int16_t kode);
 void qc_setZozoVersjon(std::u16string_view versjon);
+// The head's ZOZO version as a number; 0 when it is none.
+double qc_zozoVersjonTall();
 double qc_enhet(int type);
 int16_t qc_sjekkHodeElementer();
 std::u16string qc_kxTellFilTekst();

@@ -25,11 +25,6 @@ namespace pruvik {
 
 namespace {
 
-std::u16string meldTekst(int16_t kode, std::u16string_view parameter = {}) {
-    const std::u16string p(parameter);
-    return meldingTekst(kode, p.c_str()).value_or(u"");
-}
-
 struct Duplikat {
     int32_t serienr;
     int16_t antall;
@@ -48,7 +43,7 @@ struct Misforhold {
     int32_t antall;
 };
 
-struct Innsamling {
+struct InnholdInnsamling {
     std::FILE* snr = nullptr;
     std::filesystem::path snrNavn;
     std::vector<Duplikat> duplikater;
@@ -59,7 +54,7 @@ struct Innsamling {
     int32_t misforholdGrupper = 0;
     Syntaksfunn syntaks;
     std::vector<HoydePost> hoyder;
-    ~Innsamling() { lukkSnr(); }
+    ~InnholdInnsamling() { lukkSnr(); }
     void lukkSnr() {
         if (snr) {
             std::fclose(snr);
@@ -70,7 +65,7 @@ struct Innsamling {
     }
 };
 
-void serienummer(Innsamling& in) {
+void serienummer(InnholdInnsamling& in) {
     ++in.besokt;
     const int32_t s = gruppe().serienr;
     if (s < 0 || s > 999999)
@@ -178,7 +173,7 @@ bool enhetPasser(double enhet, double noyaktighet) {
     return enhet >= noyaktighet / 100.0 && enhet <= 2.0 * noyaktighet;
 }
 
-void noyaktighetEnhet(Innsamling& in) {
+void noyaktighetEnhet(InnholdInnsamling& in) {
     const Kvalitet& egen = gruppe().kvalitet;
     const bool harEnhet = gruppe().enhet != -1.0;
     if (!harEnhet && (egen.noyaktighet <= 0 || egen.noyaktighet == 99999))
@@ -223,7 +218,7 @@ std::vector<int16_t> koder(const std::vector<MeldingPost>& v, int16_t kontroll) 
     return k;
 }
 
-void skrivSerienummer(const Innsamling& in) {
+void skrivSerienummer(const InnholdInnsamling& in) {
     rapport(u"DELKONTROLL 2.1: SERIENUMMER\n\n");
     rapport(u"    Antall grupper på fila     : %ld\n", static_cast<long>(in.besokt));
     rapport(u"    Høyeste serienummer på fila: %ld\n", static_cast<long>(gruppe().hoyesteSerienr));
@@ -306,7 +301,7 @@ void skrivZozoNivaa(int16_t nivaa) {
     meldTekst(2024);
 }
 
-void skrivNoyaktighetEnhet(const Innsamling& in) {
+void skrivNoyaktighetEnhet(const InnholdInnsamling& in) {
     rapport(u"DELKONTROLL 2.4: NØYAKTIGHET KONTRA ENHET\n\n");
     const int32_t a = gruppe().hodeKvalitet.noyaktighet;
     const bool harA = a != -1 && a != -2;
@@ -412,7 +407,7 @@ int16_t innholdssjekk() {
     auto& t = tilstand();
     auto& k = filKjoring();
     auto valgt = [&t](int i) { return t.kontrollValg[static_cast<size_t>(i)] != 0; };
-    Innsamling in;
+    InnholdInnsamling in;
     try {
         in.snr = plat::openTempFile(plat::tempRoot(), "pruviksnr", ".tmp", in.snrNavn);
     } catch (const std::exception&) {

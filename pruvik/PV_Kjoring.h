@@ -37,6 +37,8 @@ int16_t sendStatus(int status);
 // Any message; kind 5 joins the fatal list and goes on as kind 6. -1 while a
 // stop is asked for.
 int16_t sendMelding(std::u16string_view tekst, int type, double prosent = 0.0);
+// With messages on, tells the host that a file could not be opened.
+void meldIkkeAapnet(const std::u16string& navn);
 // Once per group: progress for serial numbers that are multiples of 1000.
 int16_t sendFremdrift(int32_t serienr, double prosent);
 

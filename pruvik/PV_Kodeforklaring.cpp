@@ -55,12 +55,6 @@ const std::vector<GruppeTypeRad>& rader() {
     return r;
 }
 
-double versjon() {
-    double d = 0;
-    qc_lesDesimal(hodeInfo().versjon, d);
-    return d;
-}
-
 const GruppeTypeRad* rad(int16_t kode) {
     return kode >= 0 && static_cast<size_t>(kode) < rader().size() ? &rader()[static_cast<size_t>(kode)]
                                                                     : nullptr;
@@ -89,7 +83,7 @@ std::optional<std::u16string> forklaring(const std::u16string& nokkel, int verdi
 
 int16_t gtGeometri(int16_t kode) {
     const auto* r = rad(kode);
-    return r && versjon() <= 3.2 ? r->geometri : 0;
+    return r && qc_zozoVersjonTall() <= 3.2 ? r->geometri : 0;
 }
 int32_t gtMinPunkter(int16_t kode) { const auto* r = rad(kode); return r ? punkter(r->min) : 0; }
 int32_t gtMaksPunkter(int16_t kode) { const auto* r = rad(kode); return r ? punkter(r->maks) : 0; }
@@ -105,7 +99,7 @@ int16_t gtPaakrevde(int16_t kode, TokenListe& liste) {
     const auto* r = rad(kode);
     if (!r)
         return 0;
-    const bool ny = versjon() > 3.2;
+    const bool ny = qc_zozoVersjonTall() > 3.2;
     size_t antall = ny ? 12 : 9;
     for (size_t i = 0; i < r->paakrevde.size() && i < antall; ++i) {
         // The later copy's head row does not require the level.

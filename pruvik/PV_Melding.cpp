@@ -57,6 +57,11 @@ int16_t sendMelding(std::u16string_view tekst, int type, double prosent) {
     return tilstand().stopp || qc_skrivefeil() ? -1 : 0;
 }
 
+void meldIkkeAapnet(const std::u16string& navn) {
+    if (tilstand().meldinger)
+        sendMelding(UT_Fmt(u"Får ikke åpnet filen %s", navn), MT_INFO);
+}
+
 int16_t sendFremdrift(int32_t serienr, double prosent) {
     if (serienr % 1000 != 0)
         return 0;

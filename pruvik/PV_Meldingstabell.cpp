@@ -168,6 +168,11 @@ std::optional<std::u16string> meldingTekst(int16_t kode, const char16_t* paramet
     return tekst;
 }
 
+std::u16string meldTekst(int16_t kode, std::u16string_view parameter) {
+    const std::u16string p(parameter);
+    return meldingTekst(kode, p.c_str()).value_or(u"");
+}
+
 std::optional<std::u16string> parameterTekst(int16_t kode, const void* verdi) {
     if (!verdi)
         return std::nullopt;

@@ -48,17 +48,6 @@ Objektstadium& os() {
     return o;
 }
 
-double versjon() {
-    double d = 0;
-    qc_lesDesimal(hodeInfo().versjon, d);
-    return d;
-}
-
-std::u16string meldTekst(int16_t kode, std::u16string_view parameter = {}) {
-    const std::u16string p(parameter);
-    return meldingTekst(kode, p.c_str()).value_or(u"");
-}
-
 // The first selection that picks the current group, or the next one.
 const char16_t* utvalg(int16_t& status) {
     CTirbo* t = filbase();
@@ -246,7 +235,7 @@ int16_t punktnivaa() {
     CTirbo* t = filbase();
     if (!t)
         return 0;
-    if (versjon() < 4.0 &&
+    if (qc_zozoVersjonTall() < 4.0 &&
         punktKontroll(u"...PTEMA", false, [](int32_t p) { return qc_punktTema(p); }, true) < 0)
         return -1;
     if (punktKontroll(u"...KP", true,
@@ -350,7 +339,7 @@ int16_t objektKontrollGruppe() {
         o.harDef = true;
     }
     std::u16string typeTekst = o.def.navn;
-    if (versjon() == 1.4) {
+    if (qc_zozoVersjonTall() == 1.4) {
         const char16_t* tema = qc_temaNavn(gtGeometri(gruppe().type));
         typeTekst = UT_Fmt(u"%s %s", tema ? tema : u"", o.def.navn);
     }
@@ -488,7 +477,7 @@ int16_t skriv51() {
         rapport(u"    Objekter:\n\n");
         rapport(strek);
         rapport(u"    %s                   Tilhører        Antall\n",
-                versjon() == 1.4 ? u"Tema        " : u"Objekttypenavn ");
+                qc_zozoVersjonTall() == 1.4 ? u"Tema        " : u"Objekttypenavn ");
         rapport(strek);
         long sum = 0;
         for (const auto& ot : typer) {

@@ -25,11 +25,6 @@ std::u16string oppsettNavn() {
     return katalog + u"Pv_Siste_Oppsett.cfg";
 }
 
-void ikkeAapnet(const std::u16string& navn) {
-    if (tilstand().meldinger)
-        sendMelding(UT_Fmt(u"Får ikke åpnet filen %s", navn), MT_INFO);
-}
-
 // Opened for writing, the old contents dropped; the folder is made when missing.
 std::FILE* aapneForSkriving(const std::u16string& navn) {
     int16_t feil = 0;
@@ -40,7 +35,7 @@ std::FILE* aapneForSkriving(const std::u16string& navn) {
         f = UT_OpenFile(navn.c_str(), u"", 1, 0, &feil);
     }
     if (!f)
-        ikkeAapnet(navn);
+        meldIkkeAapnet(navn);
     return f;
 }
 
@@ -131,7 +126,7 @@ int16_t DQC_getOppsett(int medZozoFil) {
     int16_t feil = 0;
     std::FILE* f = UT_OpenFile(navn.c_str(), u"", 0, 1, &feil);
     if (!f) {
-        ikkeAapnet(navn);
+        meldIkkeAapnet(navn);
         return -1;
     }
     Leser les(f);

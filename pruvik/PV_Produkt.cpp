@@ -28,11 +28,6 @@ std::u16string medSkille(std::u16string katalog) {
     return katalog;
 }
 
-void ikkeAapnet(const std::u16string& navn) {
-    if (tilstand().meldinger)
-        sendMelding(UT_Fmt(u"Får ikke åpnet filen %s", navn), MT_INFO);
-}
-
 // The fields of a product line, split at blanks and commas.
 std::vector<std::u16string> felt(std::u16string_view linje) {
     std::vector<std::u16string> v;
@@ -62,7 +57,7 @@ bool produktLinje(int i, std::u16string& linje, bool* aapnet = nullptr) {
     if (aapnet)
         *aapnet = f != nullptr;
     if (!f) {
-        ikkeAapnet(navn);
+        meldIkkeAapnet(navn);
         return false;
     }
     bool funnet = false;

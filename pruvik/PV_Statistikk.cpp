@@ -24,22 +24,16 @@ struct Kvalitetstall {
     int32_t antall = 0;
 };
 
-struct Innsamling {
+struct StatistikkInnsamling {
     std::vector<StatistikkPost> objekter, punkter, lengder, tetthet, tema;
     std::vector<Kvalitetstall> koder;
     std::map<std::u16string, std::u16string> definisjonsnavn;   // selection -> key
 };
 
-double versjon() {
-    double d = 0;
-    qc_lesDesimal(hodeInfo().versjon, d);
-    return d;
-}
-
 int tekstSml(const std::u16string& a, const std::u16string& b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 // The classification keys of the current group: one per selection.
-std::vector<std::u16string> nokler(Innsamling& in, LC_UTVALG_BLOKK* blokk) {
+std::vector<std::u16string> nokler(StatistikkInnsamling& in, LC_UTVALG_BLOKK* blokk) {
     std::vector<std::u16string> ut;
     CTirbo* t = filbase();
     int16_t status = 1;
@@ -48,7 +42,7 @@ std::vector<std::u16string> nokler(Innsamling& in, LC_UTVALG_BLOKK* blokk) {
         if (!navn)
             break;
         const std::u16string u = navn;
-        if (versjon() == 1.4) {
+        if (qc_zozoVersjonTall() == 1.4) {
             ut.push_back(UT_Fmt(u"%s|%s", u, gruppe().navn));
             continue;
         }
@@ -136,7 +130,7 @@ void kvalitetskoder(std::vector<Kvalitetstall>& koder, const Kvalitet& k) {
 
 const std::u16string& navnekolonne() {
     static const std::u16string tema = u"Tema        ", objekt = u"Objekttypenavn ";
-    return versjon() == 1.4 ? tema : objekt;
+    return qc_zozoVersjonTall() == 1.4 ? tema : objekt;
 }
 
 void blokkOverskrifter(const std::vector<StatistikkPost>& t, size_t i) {
@@ -373,7 +367,7 @@ int16_t statistikk() {
         return -1;
     rapport(u"STATISTIKK\n");
     rapport(u"==========\n\n");
-    Innsamling in;
+    StatistikkInnsamling in;
     LC_UTVALG_BLOKK* blokk = utvalgsblokk();
     const auto& h = hodeInfo();
     int16_t r = qc_startGrupper();

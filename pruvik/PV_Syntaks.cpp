@@ -13,12 +13,6 @@ namespace pruvik {
 
 namespace {
 
-double versjon() {
-    double d = 0;
-    qc_lesDesimal(hodeInfo().versjon, d);
-    return d;
-}
-
 bool erSiffer(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool finnesI(const TokenListe& l, std::u16string_view navn) {
@@ -107,7 +101,7 @@ int16_t qc_sjekkDato(std::u16string_view verdi, std::u16string_view element, std
 int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16string_view element,
                      std::u16string& tekst) {
     tekst.clear();
-    const bool ny = versjon() >= 4.0;
+    const bool ny = qc_zozoVersjonTall() >= 4.0;
     if (ny && type == u"DATOTID") {
         const size_t n = v.size();
         if (n != 8 && n != 10 && n != 12 && n != 14) {
@@ -204,7 +198,7 @@ int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16st
     }
     case u'R': {
         std::u16string_view r = v;
-        if (versjon() == 1.4 && r.starts_with(u'(') && r.find(u')') == std::u16string_view::npos)
+        if (qc_zozoVersjonTall() == 1.4 && r.starts_with(u'(') && r.find(u')') == std::u16string_view::npos)
             return 2013;
         if (r.starts_with(u'('))
             r.remove_prefix(1);
@@ -382,7 +376,7 @@ int16_t qc_syntaksSjekk(Syntaksfunn& funn) {
     if (type < 0) {
         qc_registrerFeil(2010, g.navn, 12);
     } else {
-        double d = versjon();
+        double d = qc_zozoVersjonTall();
         if (d == 0.0) {
             d = 4.5;
             qc_setZozoVersjon(u"4.5");

@@ -12,12 +12,12 @@ namespace pruvik {
 
 namespace {
 
-struct Omraade {
+struct TegnOmraade {
     int fra, til;
 };
 using Par = std::pair<int, int>;
 
-Tegntabell lagTabell(std::initializer_list<Omraade> beholdt, std::initializer_list<Par> byttet) {
+Tegntabell lagTabell(std::initializer_list<TegnOmraade> beholdt, std::initializer_list<Par> byttet) {
     Tegntabell t{};
     for (auto o : beholdt)
         for (int c = o.fra; c <= o.til; ++c)

@@ -18,8 +18,6 @@ using namespace pruvik;
 
 namespace {
 
-std::string les(const fs::path& p) { return pvtest::lesUtenCr(p); }
-
 // ISO 8859-10 bytes of a text written here in UTF-8.
 std::string latin(const std::string& utf8) {
     std::string b;
@@ -28,7 +26,7 @@ std::string latin(const std::string& utf8) {
     return b;
 }
 
-const char* HODE =
+const char* FORMAT_HODE =
     ".HODE\n..TEGNSETT ISO8859-10\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
     "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 6600000 500000\n...MAX-NØ 6700000 600000\n"
     "..ZOZO-VERSJON 4.5\n..ZOZO-NIVÅ 2\n";
@@ -47,13 +45,13 @@ protected:
         for (int k : koder)
             DQC_setKontrollbyKode(k);
         EXPECT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "f.sos").string()).c_str()), 0);
-        return les(mappe_ / "f.TXT");
+        return pvtest::lesUtenCr(mappe_ / "f.TXT");
     }
     fs::path mappe_;
 };
 
 TEST_F(PruvikStadier, HeadCheckListsTheHeadAndExplainsIt) {
-    const std::string r = kjor(std::string(HODE) + ".SLUTT\n", {2});
+    const std::string r = kjor(std::string(FORMAT_HODE) + ".SLUTT\n", {2});
     EXPECT_NE(r.find("DELKONTROLL 1.1: HODEKONTROLL\n\n\n    .HODE gruppen på fila:\n\n        .HODE\n"
                      "        ..TEGNSETT  ISO8859-10 \n"),
               std::string::npos)
@@ -76,7 +74,7 @@ TEST_F(PruvikStadier, HeadWithoutAreaIsFatal) {
 }
 
 TEST_F(PruvikStadier, FormatSections) {
-    std::string data = std::string(HODE) + ".PUNKT 1:\n..NAVN a~b\n..NØ\n660000000 50000000\n";
+    std::string data = std::string(FORMAT_HODE) + ".PUNKT 1:\n..NAVN a~b\n..NØ\n660000000 50000000\n";
     for (int i = 0; i < 12; ++i)
         data += ".HODE\n";
     data += ".SLUTT\n\n\n";
@@ -97,14 +95,14 @@ TEST_F(PruvikStadier, FormatSections) {
 
 TEST_F(PruvikStadier, ManyIllegalCharactersAreFatal) {
     std::string navn(30, '~');
-    const std::string r = kjor(std::string(HODE) + ".PUNKT 1:\n..NAVN x" + navn + "\n.SLUTT\n", {4, 7});
+    const std::string r = kjor(std::string(FORMAT_HODE) + ".PUNKT 1:\n..NAVN x" + navn + "\n.SLUTT\n", {4, 7});
     EXPECT_NE(r.find("    I alt 30 ikke godkjente tegn.\n"), std::string::npos);
     EXPECT_NE(r.find("FATALE FEIL:\n\n    - Fatal: For mange ulovlige tegn"), std::string::npos) << r;
     EXPECT_EQ(r.find("GRUPPEVIS INNHOLDSSJEKK"), std::string::npos);
 }
 
 TEST_F(PruvikStadier, ContentSections) {
-    const std::string data = std::string(HODE) +
+    const std::string data = std::string(FORMAT_HODE) +
                              ".PUNKT 7:\n..OBJTYPE Fastmerke\n..NØ\n660000000 50000000\n"
                              ".PUNKT 7:\n..OBJTYPE Fastmerke\n..DATO 20230229\n..NØ\n660000000 50000000\n"
                              ".PUNKT 7:\n..VNR 12a\n..UKJENT 1 2\n..NØ\n790000000 50000000\n"
@@ -129,7 +127,7 @@ TEST_F(PruvikStadier, ContentSections) {
 }
 
 TEST_F(PruvikStadier, HeightSections) {
-    const std::string data = std::string(HODE) +
+    const std::string data = std::string(FORMAT_HODE) +
                              ".PUNKT 1:\n..KVALITET 30 10\n..NØH\n660000000 50000000 1000\n"
                              ".PUNKT 2:\n..KVALITET 30 10\n..NØ\n660000000 50000000\n"
                              ".KURVE 3:\n..KVALITET 82 100\n..NØ\n660000000 50000000\n..NØH\n"

@@ -11,6 +11,7 @@
 #include "PV_Kjoring.h"
 #include "PV_Register.h"
 #include "PV_Tilstand.h"
+#include "PruvikTestHjelp.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -18,18 +19,18 @@ using namespace pruvik;
 
 namespace {
 
-struct Opptak {
+struct GruppeOpptak {
     std::vector<std::pair<std::string, int>> meldinger;
 };
-void fremdrift(void* data, const char16_t* tekst, int type, double) {
-    static_cast<Opptak*>(data)->meldinger.emplace_back(plat::toUtf8(tekst), type);
+void gruppeFremdrift(void* data, const char16_t* tekst, int type, double) {
+    static_cast<GruppeOpptak*>(data)->meldinger.emplace_back(plat::toUtf8(tekst), type);
 }
 
 class PruvikGruppe : public ::testing::Test {
 protected:
     void SetUp() override {
         mappe_ = plat::makeTempFolder("pvgruppe");
-        DQC_setFremdrift(fremdrift, &opptak_);
+        DQC_setFremdrift(gruppeFremdrift, &opptak_);
         tilstand().meldinger = 1;
     }
     void TearDown() override {
@@ -56,18 +57,18 @@ protected:
         return false;
     }
     fs::path mappe_;
-    Opptak opptak_;
+    GruppeOpptak opptak_;
     Strom strom_;
 };
 
-const char* HODE =
+const char* GRUPPE_HODE =
     ".HODE\n..TEGNSETT ISO8859-10\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
     "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 10 20\n...MAX-NØ 1000 2000\n..ZOZO-VERSJON 4.0\n"
     "..ZOZO-NIVÅ 6\n..PRODUKTSPEK\n...PRODUKTSPEK FKBVEG 4.01 A B\n"
     "..KVALITET 82 100 0\n..RART 1\n";
 
 TEST_F(PruvikGruppe, HeadAndGroupsInTextMode) {
-    aapne(std::string(HODE) +
+    aapne(std::string(GRUPPE_HODE) +
           ".KURVE 12:\n..OBJTYPE Veg\n..ENHET 0.1\n..KVALITET 30 *\n..NØH\n1 2 3\n4 5 -6\n"
           ".PUNKT x:\n..NØ\n1 2 ...KP 1\n.SLUTTMERKE\n");
     ASSERT_EQ(qc_startGrupper(), 0);
@@ -181,7 +182,7 @@ TEST_F(PruvikGruppe, TextUtilities) {
 }
 
 TEST_F(PruvikGruppe, ProgressOfLongGroups) {
-    std::string t = std::string(HODE) + ".KURVE 1:\n..NØ\n";
+    std::string t = std::string(GRUPPE_HODE) + ".KURVE 1:\n..NØ\n";
     for (int i = 0; i < 1600; ++i)
         t += "1 2\n";
     aapne(t);
@@ -194,13 +195,6 @@ TEST_F(PruvikGruppe, ProgressOfLongGroups) {
         antall += type == 11;
     EXPECT_EQ(antall, 3);
     EXPECT_EQ(gruppe().antallPunkter, 1600);
-}
-
-std::string les(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 TEST_F(PruvikGruppe, RegisterAndMessageFile) {
@@ -227,7 +221,7 @@ TEST_F(PruvikGruppe, RegisterAndMessageFile) {
     qc_lukkFeilfil();
     opptak_.meldinger.clear();
     ASSERT_EQ(qc_skrivMeldingsfil(), 0);
-    const std::string innhold = les(mappe_ / "a.kov");
+    const std::string innhold = pvtest::lesAlt(mappe_ / "a.kov");
     const std::string ventet =
         " \"/data/a.sos\"(-1) : Fatal: HODE-gruppe finnes ikke på filen. \n"
         " \"/data/a.sos\"(5) : Feil: Koordinater utenfor området definert i .HODE \n"
@@ -249,7 +243,7 @@ TEST_F(PruvikGruppe, FullListsAreCutWithALimitLine) {
         qc_registrerUtenPost(2004, 0, i, 0, u"1", 8);
     qc_registrerUtenPost(3001, 0, 1, 0, u"1", 9);
     qc_skrivMeldingsfil();
-    const std::string innhold = les(mappe_ / "b.kov");
+    const std::string innhold = pvtest::lesAlt(mappe_ / "b.kov");
     size_t linjer = 0;
     for (char c : innhold)
         linjer += c == '\n';

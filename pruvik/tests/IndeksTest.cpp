@@ -12,19 +12,13 @@
 #include "PV_Kjoring.h"
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
+#include "PruvikTestHjelp.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
 using namespace pruvik;
 
 namespace {
-
-std::string les(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 // Looks things up while the run's indexes stand.
 struct Oppslag : Trinn {
@@ -106,7 +100,7 @@ TEST_F(PruvikIndeks, LookupsDuringARun) {
     settTrinn(std::move(t));
     ASSERT_EQ(DQC_Kontroll(sti("med_def.sos").c_str()), 0);
     EXPECT_TRUE(kjort);
-    const std::string r = les(mappe_ / "med_def.TXT");
+    const std::string r = pvtest::lesAlt(mappe_ / "med_def.TXT");
     EXPECT_NE(r.find("    NAVN er definert 2 ganger.\r\n"), std::string::npos) << r;
     EXPECT_NE(r.find("  Objektdefinisjoner  " + (mappe_ / "def" / "objekter.def").string()),
               std::string::npos);

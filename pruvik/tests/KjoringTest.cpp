@@ -11,6 +11,7 @@
 #include "PV_Kjoring.h"
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
+#include "PruvikTestHjelp.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -40,13 +41,6 @@ void fremdrift(void* data, const char16_t* tekst, int type, double) {
         o->meldinger.back().tekst.find(plat::toUtf8(DQC_getStatusTxt(o->stoppVedStatus))) !=
             std::string::npos)
         DQC_Stopp();
-}
-
-std::string les(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 class PruvikKjoring : public ::testing::Test {
@@ -95,7 +89,7 @@ TEST_F(PruvikKjoring, ReportFrameAndStageHeadings) {
     DQC_setKontrollbyNavn(u"(+) 1 FORMATSJEKK");
     DQC_setKontrollbyNavn(u"   6.1 Objekter");
     ASSERT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
-    const std::string r = les(mappe_ / "enkel.TXT");
+    const std::string r = pvtest::lesAlt(mappe_ / "enkel.TXT");
     EXPECT_EQ(r.rfind(" ZOZO-Pruvik versjon 4.6C   Dato: 2022-02-14    \r\n", 0), 0u) << r;
     EXPECT_NE(r.find("Filnavn:         " + (mappe_ / "enkel.sos").string() + "\r\n"), std::string::npos);
     EXPECT_NE(r.find("Størrelse:       " + std::to_string(fs::file_size(mappe_ / "enkel.sos")) + " tegn\r\n"),
@@ -146,7 +140,7 @@ TEST_F(PruvikKjoring, StopFromTheCallbackEndsTheRun) {
     EXPECT_FALSE(harStatus(8));
     EXPECT_EQ(DQC_Aktiv(), 0);
     // The report is still closed with its end line.
-    const std::string r = les(mappe_ / "enkel.TXT");
+    const std::string r = pvtest::lesAlt(mappe_ / "enkel.TXT");
     EXPECT_NE(r.find(std::string(79, '-')), std::string::npos);
     // The stop does not stick to the next run.
     opptak_.stoppVedStatus = -100;
@@ -175,7 +169,7 @@ TEST_F(PruvikKjoring, FatalErrorsEndTheReportAndStillSucceed) {
     pruvik::settTrinn(std::make_unique<FatalTrinn>());
     DQC_setKontrollbyKode(1);
     EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
-    const std::string r = les(mappe_ / "enkel.TXT");
+    const std::string r = pvtest::lesAlt(mappe_ / "enkel.TXT");
     EXPECT_NE(r.find("\r\n\r\n\r\nFATALE FEIL:\r\n\r\n    - Mangler .HODE\r\n\r\n"), std::string::npos);
     EXPECT_EQ(r.find("Tester som er slått av"), std::string::npos);
     bool sendtSomFeil = false;
@@ -186,10 +180,10 @@ TEST_F(PruvikKjoring, FatalErrorsEndTheReportAndStillSucceed) {
 
 TEST_F(PruvikKjoring, ReportOfATxtDataFileGoesElsewhere) {
     fs::copy_file(mappe_ / "enkel.sos", mappe_ / "data.TXT");
-    const auto foer = les(mappe_ / "data.TXT");
+    const auto foer = pvtest::lesAlt(mappe_ / "data.TXT");
     DQC_setKontrollbyKode(1);
     EXPECT_EQ(DQC_Kontroll(sti("data.TXT").c_str()), 0);
-    EXPECT_EQ(les(mappe_ / "data.TXT"), foer);
+    EXPECT_EQ(pvtest::lesAlt(mappe_ / "data.TXT"), foer);
 }
 
 TEST_F(PruvikKjoring, ListRunsEachNamedFile) {
@@ -245,8 +239,8 @@ TEST_F(PruvikKjoring, HeadMissingLateOrOfUnknownVersion) {
         DQC_setKontrollbyKode(3);   // 1.2 only: these heads are too small for 1.1
         opptak_.meldinger.clear();
         ASSERT_EQ(DQC_Kontroll(sti("h.sos").c_str()), 0) << t.innhold << [this] { std::string a; for (auto& m : opptak_.meldinger) a += m.tekst + "\n"; return a; }();
-        const std::string r = les(mappe_ / "h.TXT");
-        const std::string kov = les(mappe_ / "h.kov");
+        const std::string r = pvtest::lesAlt(mappe_ / "h.TXT");
+        const std::string kov = pvtest::lesAlt(mappe_ / "h.kov");
         if (t.fatal.empty()) {
             EXPECT_EQ(r.find("FATALE FEIL"), std::string::npos) << r;
             EXPECT_NE(r.find("FORMELL FORMATSJEKK"), std::string::npos) << r;
@@ -288,7 +282,7 @@ TEST_F(PruvikKjoring, ResultsOpenInAnEditorAndAreWaitedFor) {
     DQC_setKontrollbyKode(3);
     DQC_setOpsjon(1);
     EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
-    EXPECT_EQ(les(mappe_ / "vist.txt"), (mappe_ / "enkel.TXT").string() + "\n");
+    EXPECT_EQ(pvtest::lesAlt(mappe_ / "vist.txt"), (mappe_ / "enkel.TXT").string() + "\n");
 
     // No opener at all: the message, and a failed run.
     setenv("PATH", bin.string().c_str(), 1);

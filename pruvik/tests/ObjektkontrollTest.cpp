@@ -20,8 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string les(const fs::path& p) { return pvtest::lesUtenCr(p); }
-
 class PruvikObjekt : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,7 +34,7 @@ protected:
         for (int k : koder)
             DQC_setKontrollbyKode(k);
         EXPECT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "objekt.sos").string()).c_str()), 0);
-        return les(mappe_ / "objekt.TXT");
+        return pvtest::lesUtenCr(mappe_ / "objekt.TXT");
     }
     fs::path mappe_;
 };
@@ -71,13 +69,13 @@ TEST_F(PruvikObjekt, ClassificationAndElements) {
     EXPECT_NE(r.find("               Feil: ..VNR har flere verdier enn maksimalt tillatt.\n"),
               std::string::npos);
     EXPECT_EQ(r.find("FATALE FEIL"), std::string::npos);
-    const std::string kov = les(mappe_ / "objekt.kov");
+    const std::string kov = pvtest::lesUtenCr(mappe_ / "objekt.kov");
     EXPECT_NE(kov.find("objekt.sos\"(3) : Advarsel: Flere tilslag på objekttypenavn. \n"), std::string::npos)
         << kov;
 }
 
 TEST_F(PruvikObjekt, UnknownIncludedDefinitionIsFatal) {
-    std::string def = les(mappe_ / "def" / "objekter.def");
+    std::string def = pvtest::lesUtenCr(mappe_ / "def" / "objekter.def");
     def.replace(def.find("..INKLUDER Felles"), 17, "..INKLUDER Mangler");
     std::ofstream(mappe_ / "def" / "objekter.def", std::ios::binary | std::ios::trunc) << def;
     // Messages are off: the fatal error still reaches the report.
@@ -110,7 +108,7 @@ TEST_F(PruvikObjekt, NodesAndGroupsToMerge) {
     DQC_setKontrollbyKode(14);
     DQC_setKontrollbyKode(15);
     ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "noder.sos").string()).c_str()), 0);
-    const std::string r = les(mappe_ / "noder.TXT");
+    const std::string r = pvtest::lesUtenCr(mappe_ / "noder.TXT");
     EXPECT_NE(r.find("         1             1-er         1      0      1       0        0\n"
                      "                       2-er         2      0      2       0        0\n"),
               std::string::npos)
@@ -122,7 +120,7 @@ TEST_F(PruvikObjekt, NodesAndGroupsToMerge) {
     // Groups 1 and 2 meet in a two-way node with equal information; 2 and 3 do not.
     EXPECT_NE(r.find("        KURVE             1    KURVE             2   \n"), std::string::npos);
     EXPECT_EQ(r.find("KURVE             3"), std::string::npos);
-    const std::string kov = les(mappe_ / "noder.kov");
+    const std::string kov = pvtest::lesUtenCr(mappe_ / "noder.kov");
     EXPECT_NE(kov.find("noder.sos\"(1,1) : Advarsel: Blindnode funnet. \n"), std::string::npos) << kov;
     EXPECT_NE(kov.find("noder.sos\"(1) : Advarsel: Lik gruppeinformasjon med gruppe 2. \n"), std::string::npos);
 }
@@ -131,7 +129,7 @@ TEST_F(PruvikObjekt, SurfaceChecks) {
     fs::copy_file(fs::path(ZS_TESTDATA) / "flate.sos", mappe_ / "flate.sos");
     DQC_setKontrollbyKode(17);
     ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "flate.sos").string()).c_str()), 0);
-    const std::string r = les(mappe_ / "flate.TXT");
+    const std::string r = pvtest::lesUtenCr(mappe_ / "flate.TXT");
     EXPECT_NE(r.find("    Det er ikke funnet ulovlige referanser.\n\n"
                      "    Grupper som inneholder samme referanse flere ganger:\n"),
               std::string::npos)
@@ -144,7 +142,7 @@ TEST_F(PruvikObjekt, SurfaceChecks) {
     EXPECT_NE(r.find("         3:  FLATE                2:      1: Ikke ...KP\n"), std::string::npos);
     EXPECT_NE(r.find("    Følgende flater har representasjonspunkt utenfor sine grenser:\n\n         4:\n"),
               std::string::npos);
-    const std::string kov = les(mappe_ / "flate.kov");
+    const std::string kov = pvtest::lesUtenCr(mappe_ / "flate.kov");
     EXPECT_NE(kov.find("flate.sos\"(2,3) : Feil: Ikke ...KP mellom gruppe 2 og 1. Kontrollèr punkt !. \n"),
               std::string::npos)
         << kov;
@@ -152,7 +150,7 @@ TEST_F(PruvikObjekt, SurfaceChecks) {
     // Without the node-number check only the transitions remain.
     DQC_setKontrollerUtenKP(1);
     ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "flate.sos").string()).c_str()), 0);
-    EXPECT_EQ(les(mappe_ / "flate.TXT").find("Ikke ...KP"), std::string::npos);
+    EXPECT_EQ(pvtest::lesUtenCr(mappe_ / "flate.TXT").find("Ikke ...KP"), std::string::npos);
     DQC_setKontrollerUtenKP(0);
 }
 
@@ -162,7 +160,7 @@ TEST_F(PruvikObjekt, ConnectablePointsAtLineEnds) {
     DQC_setSokeradiusKnutepktkontroll(1.0);
     ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "flate.sos").string()).c_str()), 0);
     DQC_setSokeradiusKnutepktkontroll(0.0);
-    const std::string r = les(mappe_ / "flate.TXT");
+    const std::string r = pvtest::lesUtenCr(mappe_ / "flate.TXT");
     // The end of line 2 without a node number lies on the start of line 1.
     EXPECT_NE(r.find("    Det er totalt 8 punkt på fila.\n\n    Toleranse = 0 x 1.0 meter\n"), std::string::npos)
         << r;
@@ -180,7 +178,7 @@ TEST_F(PruvikObjekt, PointLevelAndBoundaryTypes) {
     DQC_setKontrollbyKode(22);
     DQC_setKontrollbyKode(26);
     ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "flate.sos").string()).c_str()), 0);
-    const std::string r = les(mappe_ / "flate.TXT");
+    const std::string r = pvtest::lesUtenCr(mappe_ / "flate.TXT");
     // Node number 1 where the definition allows 2 only, at each point that has one.
     EXPECT_NE(r.find("         1 KURVE      Grense \n"
                      "               Feil: ...KP på punktnivå med verdien '1' er ulovlig.\n"
@@ -192,7 +190,7 @@ TEST_F(PruvikObjekt, PointLevelAndBoundaryTypes) {
                      "               Feil: Ulovlig objekttype benyttet for avgrensning av flaten, se referanse 1.\n"
                      "               Feil: Ulovlig objekttype benyttet for avgrensning av flaten, se referanse 2.\n"),
               std::string::npos);
-    const std::string kov = les(mappe_ / "flate.kov");
+    const std::string kov = pvtest::lesUtenCr(mappe_ / "flate.kov");
     EXPECT_NE(kov.find("flate.sos\"(1,3) : Feil: ...KP på punktnivå med verdien '1' er ulovlig. \n"),
               std::string::npos)
         << kov;
@@ -202,7 +200,7 @@ TEST_F(PruvikObjekt, DoubleGeometry) {
     fs::copy_file(fs::path(ZS_TESTDATA) / "dobbel.sos", mappe_ / "dobbel.sos");
     DQC_setKontrollbyKode(25);
     ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "dobbel.sos").string()).c_str()), 0);
-    const std::string r = les(mappe_ / "dobbel.TXT");
+    const std::string r = pvtest::lesUtenCr(mappe_ / "dobbel.TXT");
     // A-B-A runs back over itself; 1 and 2 are one segment each way; 4 and 5 one point.
     EXPECT_NE(r.find("         3 LINJE      Veg \n"
                      "               Feil: Dobbel geometri funnet (fram/tilbakekontroll) (.LINJE:3)\n"),
@@ -233,25 +231,25 @@ TEST_F(PruvikObjekt, CountingReportWritesTheThreeTables) {
     const std::string r = kjor({});
     DQC_resetOpsjon(2);
     setenv("PATH", sok.c_str(), 1);
-    const std::string l1 = les(mappe_ / "objekt.L1");
+    const std::string l1 = pvtest::lesUtenCr(mappe_ / "objekt.L1");
     EXPECT_EQ(l1.rfind("\nKxTell-filer", 0), 0u) << l1;
     EXPECT_NE(l1.find("objekt                              3      3    0      0    2      4"), std::string::npos) << l1;
     EXPECT_NE(l1.find("  Totalt antall ZOZO-grupper:         5\n  Totalt antall koordinater :         7\n"),
               std::string::npos);
-    const std::string l2 = les(mappe_ / "objekt.L2");
+    const std::string l2 = pvtest::lesUtenCr(mappe_ / "objekt.L2");
     EXPECT_NE(l2.find("  G ..OBJTYPE"), std::string::npos) << l2;
     EXPECT_NE(l2.find("Veg                                                    3  Vegstrekning"), std::string::npos) << l2;
     EXPECT_NE(l2.find("Bygning                                                1  Hus"), std::string::npos);
     // A name of the K1 file counts without its values.
     EXPECT_NE(l2.find("  G ..NAVN"), std::string::npos);
-    EXPECT_NE(les(mappe_ / "objekt.L3").find("  I ..OBJTYPE"), std::string::npos);
+    EXPECT_NE(pvtest::lesUtenCr(mappe_ / "objekt.L3").find("  I ..OBJTYPE"), std::string::npos);
 }
 
 TEST_F(PruvikObjekt, SubElementsAgainstTheirRecords) {
     fs::copy_file(fs::path(ZS_TESTDATA) / "adresse.sos", mappe_ / "adresse.sos");
     DQC_setKontrollbyKode(22);
     ASSERT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "adresse.sos").string()).c_str()), 0);
-    const std::string r = les(mappe_ / "adresse.TXT");
+    const std::string r = pvtest::lesUtenCr(mappe_ / "adresse.TXT");
     EXPECT_NE(r.find("         1 PUNKT      Adresse \n"
                      "               Feil: ...NR  med verdien '1200' er ulovlig.\n"),
               std::string::npos)

@@ -1,6 +1,6 @@
 #pragma once
-// What the library's tests share: fixture files written in 8-bit text, the
-// report read without CR, and the register as comparable rows.
+// What the library's tests share: fixture files written in 8-bit text, files
+// read whole or without CR, and the register as comparable rows.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -21,12 +21,16 @@ inline void skrivLatin1(const fs::path& p, std::string_view utf8) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << pvgen::latin1(std::string(utf8));
 }
 
-inline std::string lesUtenCr(const fs::path& p) {
+inline std::string lesAlt(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     std::stringstream s;
     s << f.rdbuf();
+    return s.str();
+}
+
+inline std::string lesUtenCr(const fs::path& p) {
     std::string ut;
-    for (char c : s.str())
+    for (char c : lesAlt(p))
         if (c != '\r')
             ut += c;
     return ut;

@@ -9,6 +9,7 @@
 #include "CTirboTransformasjon.h"
 #include "Epsg.h"
 #include "GM_Geometri.h"
+#include "LI_Geo.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
@@ -26,8 +27,6 @@ void LC_FilLukker::operator()(FILE* f) const
 namespace {
 constexpr const char16_t* VERSJON = u"TIRBO - L0.00  2022-01-03";
 constexpr const char16_t* IDX_VERSJON = u"L64002";
-constexpr double START_MIN_TIRBO = 2147483647.0;
-constexpr double START_MAX_TIRBO = -2147483648.0;
 } // namespace
 
 CTirbo::CTirbo()
@@ -199,8 +198,8 @@ int16_t CTirbo::LC_GetFiOm(LC_FILADM* pFil, double* minA, double* minN, double* 
 
 bool CTirbo::LC_GetBaseOmr(double* minA, double* minN, double* maxA, double* maxN)
 {
-    *minA = *minN = START_MIN_TIRBO;
-    *maxA = *maxN = START_MAX_TIRBO;
+    *minA = *minN = LC_OMR_TOM_MIN;
+    *maxA = *maxN = LC_OMR_TOM_MAX;
     bool funnet = false;
     for (LC_FILADM* f = m_pBase->pForsteFil; f; f = f->pNesteFil) {
         if (!LO_TestFilpeker(f, u"LC_GetFiOm"))
@@ -220,8 +219,8 @@ const double* CTirbo::LC_GetBaseOmrHoyde()
         return nullptr;
     LC_BASEBLOKK* b = m_pBase.get();
     if (!b->ucOmrCachet) {
-        b->dOmr[0] = b->dOmr[1] = START_MIN_TIRBO;
-        b->dOmr[2] = b->dOmr[3] = START_MAX_TIRBO;
+        b->dOmr[0] = b->dOmr[1] = LC_OMR_TOM_MIN;
+        b->dOmr[2] = b->dOmr[3] = LC_OMR_TOM_MAX;
         b->dOmr[4] = b->dOmr[5] = LC_INGEN_VERDI;
         bool forsteHoyde = true;
         for (LC_FILADM* f = b->pForsteFil; f; f = f->pNesteFil) {
@@ -233,8 +232,8 @@ const double* CTirbo::LC_GetBaseOmrHoyde()
             b->dOmr[3] = std::max(b->dOmr[3], f->Omr[3]);
             if (f->Hoyde[0] != LC_INGEN_VERDI) {
                 if (forsteHoyde) {
-                    b->dOmr[4] = START_MIN_TIRBO;
-                    b->dOmr[5] = START_MAX_TIRBO;
+                    b->dOmr[4] = LC_OMR_TOM_MIN;
+                    b->dOmr[5] = LC_OMR_TOM_MAX;
                     forsteHoyde = false;
                 }
                 b->dOmr[4] = std::min(b->dOmr[4], f->Hoyde[0]);
@@ -451,7 +450,7 @@ bool CTirbo::LC_TransOmr(int16_t fraKs, uint32_t fraGk, const double* omr, int16
     }
     if (fraKs != tilKs) {
         const double hjorner[4][2] = {{minN, minA}, {maxN, minA}, {maxN, maxA}, {minN, maxA}};
-        double rMinA = START_MIN_TIRBO, rMinN = START_MIN_TIRBO, rMaxA = START_MAX_TIRBO, rMaxN = START_MAX_TIRBO;
+        double rMinA = LC_OMR_TOM_MIN, rMinN = LC_OMR_TOM_MIN, rMaxA = LC_OMR_TOM_MAX, rMaxN = LC_OMR_TOM_MAX;
         for (const auto& h : hjorner) {
             int16_t til = tilKs, feil = 0;
             double n = h[0], a = h[1];
@@ -463,7 +462,7 @@ bool CTirbo::LC_TransOmr(int16_t fraKs, uint32_t fraGk, const double* omr, int16
             rMaxA = std::max(rMaxA, a);
             rMaxN = std::max(rMaxN, n);
         }
-        if (rMinA == START_MIN_TIRBO || rMinN == START_MIN_TIRBO || rMaxA == START_MAX_TIRBO || rMaxN == START_MAX_TIRBO)
+        if (rMinA == LC_OMR_TOM_MIN || rMinN == LC_OMR_TOM_MIN || rMaxA == LC_OMR_TOM_MAX || rMaxN == LC_OMR_TOM_MAX)
             return false;
         minA = rMinA;
         minN = rMinN;

@@ -20,9 +20,7 @@ bool lesTallBue(const char16_t* t, double* v)
 {
     if (!t)
         return false;
-    int16_t neste = 0;
-    *v = 0.0;
-    UT_LesDesimaltall(t, 0, &neste, u'.', v);
+    *v = UT_Desimaltall(t);
     return true;
 }
 

@@ -8,15 +8,13 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "LI_Geo.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
 namespace {
-
-constexpr double START_MIN = 2147483647.0;
-constexpr double START_MAX = -2147483648.0;
 
 // The full path of a data file: expanded, with the default extension when
 // it has none. Empty when the path cannot be made absolute.
@@ -167,8 +165,8 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
     if (st == 0) {
         ho_GetOmr(strom.get(), &pFil->HodeOmr[0], &pFil->HodeOmr[1], &pFil->HodeOmr[2], &pFil->HodeOmr[3]);
     } else {
-        pFil->HodeOmr[0] = pFil->HodeOmr[1] = START_MIN;
-        pFil->HodeOmr[2] = pFil->HodeOmr[3] = START_MAX;
+        pFil->HodeOmr[0] = pFil->HodeOmr[1] = LC_OMR_TOM_MIN;
+        pFil->HodeOmr[2] = pFil->HodeOmr[3] = LC_OMR_TOM_MAX;
     }
     // The stream becomes the base's data stream, owned by this file.
     m_pBase->Data = std::move(strom);

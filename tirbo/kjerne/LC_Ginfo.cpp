@@ -23,16 +23,6 @@ std::u16string_view trim(std::u16string_view s)
     return s.substr(a, b - a);
 }
 
-// A number written in ASCII digits at the start of the text.
-double lesTallGinfo(std::u16string_view s)
-{
-    double v = 0.0;
-    int16_t neste = 0;
-    std::u16string t(s);
-    UT_LesDesimaltall(t.c_str(), 0, &neste, u'.', &v);
-    return v;
-}
-
 // Reads an optionally signed whole number from s at i.
 bool lesHeltallGinfo(std::u16string_view s, size_t& i, int32_t& v)
 {
@@ -183,7 +173,7 @@ void brukModifikatorer(std::u16string& v, const Modifikatorer& m, bool formaterT
         v = ut;
     }
     if (m.harTall && formaterTallet) {
-        double x = lesTallGinfo(v) * std::pow(10.0, m.potens);
+        double x = UT_Desimaltall(v.c_str()) * std::pow(10.0, m.potens);
         if (m.kutt) {
             const double f = std::pow(10.0, std::clamp(m.desimaler, 0, 30));
             x = std::trunc(x * f) / f;
@@ -391,7 +381,7 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
         // The head of a file with data keeps its units, layer and origin.
         const LC_TRANSPAR& tr = pFil->TransPar;
         auto nektEnhet = [&](double naa) {
-            if (std::fabs(lesTallGinfo(verdi) - naa) <= 1e-9)
+            if (std::fabs(UT_Desimaltall(std::u16string(verdi).c_str()) - naa) <= 1e-9)
                 return false;
             char16_t buf[80];
             LB_FormaterTall(buf, 80, navn, naa);
@@ -712,7 +702,7 @@ void CTirbo::LC_GetCurEnhet(LC_FILADM* pFil, int16_t* hvor, double* enhet, doubl
         const char16_t* v = LC_FinnGP(navn);
         if (!v)
             return false;
-        const double d = lesTallGinfo(v);
+        const double d = UT_Desimaltall(v);
         if (d != 0.0)
             *mal = d;
         return true;

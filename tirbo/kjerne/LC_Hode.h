@@ -12,6 +12,12 @@
 
 class CTirbo;
 
+// True for the KOORDSYS codes whose coordinates are geographic (degrees).
+inline bool LC_ErGeografisk(int32_t koordsys)
+{
+    return koordsys == 9 || koordsys == 50 || koordsys == 84 || koordsys == 87 || koordsys == 184;
+}
+
 // The character-set code of a ..TEGNSETT value (compared without regard to
 // case); 0 for an unknown value.
 int16_t LC_TegnsettKode(std::u16string_view navn);

@@ -27,14 +27,6 @@ std::u16string_view trimmetPunkt(std::u16string_view s)
     return s.substr(a, b - a);
 }
 
-double lesTallPunkt(const char16_t* t)
-{
-    double v = 0.0;
-    int16_t neste = 0;
-    UT_LesDesimaltall(t, 0, &neste, u'.', &v);
-    return v;
-}
-
 // Word n (1-based) of a value, blanks separating; empty when there is none.
 std::u16string_view ordNr(std::u16string_view v, int32_t n)
 {
@@ -243,7 +235,7 @@ double CTirbo::LC_GetHoyde(int32_t pnr)
     if ((m_pAktGrt->usInfo & GI_NAH) && m_pPunkt[pnr - 1].dHoyde != LC_INGEN_VERDI)
         return m_pPunkt[pnr - 1].dHoyde;
     if (const char16_t* v = LC_FinnGP(u"..HØYDE"))
-        return lesTallPunkt(v);
+        return UT_Desimaltall(v);
     return LC_INGEN_VERDI;
 }
 
@@ -254,7 +246,7 @@ double CTirbo::LC_GetDybde(int32_t pnr)
     if ((m_pAktGrt->usInfo & GI_NAD) && m_pPunkt[pnr - 1].dHoyde != LC_INGEN_VERDI)
         return m_pPunkt[pnr - 1].dHoyde;
     if (const char16_t* v = LC_FinnGP(u"..DYBDE"))
-        return lesTallPunkt(v);
+        return UT_Desimaltall(v);
     return LC_INGEN_VERDI;
 }
 
@@ -267,7 +259,7 @@ int32_t CTirbo::LC_GetHoydeTab(int16_t bakover, int32_t antall, int32_t start, d
     }
     double felles = LC_INGEN_VERDI;
     if (const char16_t* v = LC_FinnGP(u"..HØYDE"))
-        felles = lesTallPunkt(v);
+        felles = UT_Desimaltall(v);
     const bool egne = (m_pAktGrt->usInfo & GI_NAH) != 0;
     const int32_t ant = m_pAktGrt->lAntPkt;
     int32_t n = 0;
@@ -530,7 +522,7 @@ double hoydeEnhet(CTirbo& t)
     LC_FILADM* pFil = nullptr;
     t.LC_GetCurFil(&pFil);
     if (const char16_t* v = t.LC_FinnGP(u"..ENHET-H")) {
-        const double d = lesTallPunkt(v);
+        const double d = UT_Desimaltall(v);
         if (d != 0.0)
             return d;
     }

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double TOM_MIN_SOK = 2147483647.0;
-constexpr double TOM_MAX_SOK = -2147483648.0;
 constexpr double STRAALE_SLUTT = 99999999999.0;
 
 bool overlapperSok(const double* g, const LC_GEOSOK* s)
@@ -86,7 +84,7 @@ void CTirbo::LC_SokOmrHeltall(LC_GEOSOK* sok, double minA, double minN, double m
     GM_NormaliserVindu(&minA, &minN, &maxA, &maxN);
     // Whole 32-bit numbers, held at the limits (not a number counts as 0).
     auto heltall = [](double v) {
-        return std::isnan(v) ? 0.0 : static_cast<double>(static_cast<int32_t>(std::clamp(v, TOM_MAX_SOK, TOM_MIN_SOK)));
+        return std::isnan(v) ? 0.0 : static_cast<double>(static_cast<int32_t>(std::clamp(v, LC_OMR_TOM_MAX, LC_OMR_TOM_MIN)));
     };
     auto ned = [&](double v) { return heltall(std::floor(v)); };
     auto opp = [&](double v) { return heltall(std::ceil(v)); };
@@ -241,8 +239,8 @@ int16_t CTirbo::LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, doub
         *maxA = omr[2];
         *maxN = omr[3];
     } else {
-        *minA = *minN = TOM_MIN_SOK;
-        *maxA = *maxN = TOM_MAX_SOK;
+        *minA = *minN = LC_OMR_TOM_MIN;
+        *maxA = *maxN = LC_OMR_TOM_MAX;
     }
     return 1;
 }

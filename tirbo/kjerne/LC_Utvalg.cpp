@@ -120,21 +120,6 @@ bool erSiffer(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-// The leading integer of a text, held at the 32-bit limits.
-int64_t lesHeltallUtvalg(std::u16string_view s)
-{
-    size_t i = 0;
-    while (i < s.size() && UT_ErBlank(s[i]))
-        ++i;
-    bool neg = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        neg = s[i++] == u'-';
-    int64_t v = 0;
-    while (i < s.size() && erSiffer(s[i]))
-        v = std::min<int64_t>(v * 10 + (s[i++] - u'0'), int64_t{1} << 40);
-    return std::clamp<int64_t>(neg ? -v : v, INT32_MIN, INT32_MAX);
-}
-
 // The kind of a value, read on from the kind reached so far.
 int32_t verdiTypeUtvalg(std::u16string_view v, int32_t type, bool forste, uint32_t op)
 {
@@ -156,7 +141,7 @@ int32_t verdiTypeUtvalg(std::u16string_view v, int32_t type, bool forste, uint32
         type = LU_TEKST;
     }
     if (type == LU_HELTALL) {
-        const int64_t h = lesHeltallUtvalg(v);
+        const int64_t h = LU_LesHeltall(v);
         if (h == INT32_MAX || h == INT32_MIN)
             type = LU_TEKST;
     }
@@ -433,4 +418,18 @@ void CTirbo::LC_GetUtvalgNavn(const LC_UTVALG_BLOKK* blokk, std::vector<std::u16
 int16_t CTirbo::LC_MaksPrioritet(const LC_UTVALG_BLOKK* blokk)
 {
     return blokk ? blokk->sMaxPrioritet : 0;
+}
+
+int32_t LU_LesHeltall(std::u16string_view s)
+{
+    size_t i = 0;
+    while (i < s.size() && UT_ErBlank(s[i]))
+        ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        neg = s[i++] == u'-';
+    int64_t v = 0;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9')
+        v = std::min<int64_t>(v * 10 + (s[i++] - u'0'), int64_t{1} << 40);
+    return static_cast<int32_t>(std::clamp<int64_t>(neg ? -v : v, INT32_MIN, INT32_MAX));
 }

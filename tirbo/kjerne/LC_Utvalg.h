@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Operators of an element line.
@@ -85,3 +86,7 @@ struct LC_UTVALG_BLOKK {
     uint8_t ucValgt = 0;
     std::vector<std::unique_ptr<LC_UTVALG_SJIKT>> Sjikt;
 };
+
+// The leading whole number of a selection value (white space skipped, optional
+// sign; 0 when there is none), held at the 32-bit limits.
+int32_t LU_LesHeltall(std::u16string_view verdi);

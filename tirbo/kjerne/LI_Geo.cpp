@@ -14,13 +14,10 @@
 
 namespace {
 
-constexpr double TOM_MIN = 2147483647.0;
-constexpr double TOM_MAX = -2147483648.0;
-
 void tomOmr(double* r)
 {
-    r[0] = r[1] = TOM_MIN;
-    r[2] = r[3] = TOM_MAX;
+    r[0] = r[1] = LC_OMR_TOM_MIN;
+    r[2] = r[3] = LC_OMR_TOM_MAX;
 }
 
 void utvid(double* r, const double* s)

@@ -5,6 +5,12 @@
 
 #include "LC_Typer.h"
 
+// An empty rectangle (min east, min north, max east, max north): the minima
+// start at the largest and the maxima at the smallest 32-bit value, so the
+// first point widens it to itself.
+inline constexpr double LC_OMR_TOM_MIN = 2147483647.0;
+inline constexpr double LC_OMR_TOM_MAX = -2147483648.0;
+
 // Appends the numbers of the groups whose rectangles meet the rectangle (min
 // east, min north, max east, max north), in the order of the tree.
 void LI_FinnGeo(LC_FILADM* pFil, const double* omr, std::vector<int32_t>& treff);

@@ -15,6 +15,7 @@
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
 #include "Epsg.h"
+#include "LC_Hode.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -42,11 +43,6 @@ private:
     CTirbo& m_t;
     bool m_paa;
 };
-
-bool erGeografisk(int32_t koordsys)
-{
-    return koordsys == 9 || koordsys == 50 || koordsys == 84 || koordsys == 87 || koordsys == 184;
-}
 
 } // namespace
 
@@ -386,7 +382,7 @@ void CTirbo::LO_LasKoordsys(EpsgKatalog& katalog, const CLasLeser& las, uint16_t
         }
         if (!funnet)
             return;
-        if (erGeografisk(koordsys)) {
+        if (LC_ErGeografisk(koordsys)) {
             trans->Enhet = 0.000001;
             trans->Geokoord = 2;
             *maske |= LC_TR_ENHET | LC_TR_GEOKOORD;

@@ -20,27 +20,6 @@ namespace {
 constexpr size_t MAKS_VERDI = 2047;
 constexpr double REST_TOL = 0.000001;
 
-bool erSifferTestUtvalg(char16_t c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// The leading integer of a text (white space skipped, optional sign; 0 when
-// there is none), held at the 32-bit limits.
-int32_t lesHeltallTestUtvalg(std::u16string_view s)
-{
-    size_t i = 0;
-    while (i < s.size() && UT_ErBlank(s[i]))
-        ++i;
-    bool neg = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        neg = s[i++] == u'-';
-    int64_t v = 0;
-    while (i < s.size() && erSifferTestUtvalg(s[i]))
-        v = std::min<int64_t>(v * 10 + (s[i++] - u'0'), int64_t{1} << 40);
-    return static_cast<int32_t>(std::clamp<int64_t>(neg ? -v : v, INT32_MIN, INT32_MAX));
-}
-
 // The leading decimal number of a text ("." as decimal point, optional
 // exponent); 0 when there is none.
 double lesDesimal(std::u16string_view s)
@@ -51,7 +30,7 @@ double lesDesimal(std::u16string_view s)
     std::string a;
     for (; i < s.size() && a.size() < 64; ++i) {
         const char16_t c = s[i];
-        if (!(erSifferTestUtvalg(c) || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E'))
+        if (!((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E'))
             break;
         a.push_back(static_cast<char>(c));
     }
@@ -139,9 +118,9 @@ bool sammenlignVerdi(const LC_UTVALG_ELEMENT& el, std::u16string_view x, uint32_
     if (op == LU_INNEHOLDER)
         type = LU_TEKST;
     if (type == LU_HELTALL) {
-        const int32_t xi = lesHeltallTestUtvalg(t);
+        const int32_t xi = LU_LesHeltall(t);
         if (xi != INT32_MAX && xi != INT32_MIN)
-            return sammenlign<int32_t>(op, xi, lesHeltallTestUtvalg(el.Verdi1), lesHeltallTestUtvalg(el.Verdi2));
+            return sammenlign<int32_t>(op, xi, LU_LesHeltall(el.Verdi1), LU_LesHeltall(el.Verdi2));
         type = LU_TEKST;
     }
     if (type == LU_DESIMAL)
@@ -165,7 +144,7 @@ bool testElement(const LC_UTVALG_ELEMENT& el, const Forekomster& forekomster, bo
         return forekomster([](std::u16string_view) { return true; });
     case LU_FLERE:
     case LU_IKKE_FLERE: {
-        const int32_t v = lesHeltallTestUtvalg(el.Verdi1);
+        const int32_t v = LU_LesHeltall(el.Verdi1);
         const int64_t n = v >= 2 ? v : 1;
         int64_t antall = 0;
         forekomster([&](std::u16string_view) { return ++antall > n; });

@@ -21,6 +21,7 @@
 #include "CZozoObjDef.h"
 #include "GM_Geometri.h"
 #include "GruppeRefListe.h"
+#include "LC_Hode.h"
 #include "UT_Format.h"
 #include "UT_Tall.h"
 #include "UT_Tegnsett.h"
@@ -28,15 +29,9 @@
 
 namespace {
 
-constexpr double INGEN_HOYDE_OGR_MAPPING = -99999.0;
 // A group is split after this point when enough points remain.
 constexpr int32_t DELINGSPUNKT = 5000;
 constexpr int32_t MIN_REST = 250;
-
-bool erGeografiskOgrMapping(int16_t k)
-{
-    return k == 9 || k == 50 || k == 84 || k == 87 || k == 184;
-}
 
 // Field names and string values: UTF-8 when the layer says so or the bytes
 // are UTF-8, else the library's 8-bit table.
@@ -126,7 +121,7 @@ bool lesJson(const std::string& tekst, boost::property_tree::ptree& tre)
 }
 
 struct Punkt {
-    double x = 0, y = 0, z = INGEN_HOYDE_OGR_MAPPING;
+    double x = 0, y = 0, z = LC_INGEN_VERDI;
     bool harZ = false;
 };
 
@@ -135,7 +130,7 @@ std::vector<Punkt> punkter(const OGRSimpleCurve& c)
     std::vector<Punkt> v(static_cast<size_t>(c.getNumPoints()));
     const bool z = c.Is3D();
     for (int i = 0; i < c.getNumPoints(); ++i)
-        v[i] = Punkt{c.getX(i), c.getY(i), z ? c.getZ(i) : INGEN_HOYDE_OGR_MAPPING, z};
+        v[i] = Punkt{c.getX(i), c.getY(i), z ? c.getZ(i) : LC_INGEN_VERDI, z};
     return v;
 }
 
@@ -355,7 +350,7 @@ void CTirboOgrMapping::Skriving::Skriv(const OGRGeometry& g)
         const OGRPoint* p = g.toPoint();
         if (!NyGruppe(u".PUNKT", true))
             return;
-        LeggTil(Punkt{p->getX(), p->getY(), p->Is3D() ? p->getZ() : INGEN_HOYDE_OGR_MAPPING, p->Is3D() != 0}, false);
+        LeggTil(Punkt{p->getX(), p->getY(), p->Is3D() ? p->getZ() : LC_INGEN_VERDI, p->Is3D() != 0}, false);
         Skriv(nullptr);
         break;
     }
@@ -373,7 +368,7 @@ void CTirboOgrMapping::Skriving::Skriv(const OGRGeometry& g)
             const OGRGeometry* d = mp->getGeometryRef(i);
             if (d && wkbFlatten(d->getGeometryType()) == wkbPoint) {
                 const OGRPoint* p = d->toPoint();
-                pkt.push_back(Punkt{p->getX(), p->getY(), p->Is3D() ? p->getZ() : INGEN_HOYDE_OGR_MAPPING, p->Is3D() != 0});
+                pkt.push_back(Punkt{p->getX(), p->getY(), p->Is3D() ? p->getZ() : LC_INGEN_VERDI, p->Is3D() != 0});
             }
         }
         SkrivDelt(u".SVERM", pkt, false, nullptr);
@@ -458,7 +453,7 @@ std::unique_ptr<OGRGeometry> CTirboOgrMapping::MapTilOgr(bool bare2D)
     auto multipunkt = [&](bool medHoyde) {
         auto mp = std::make_unique<OGRMultiPoint>();
         for (int32_t i = 0; i < n; ++i) {
-            if (medHoyde && h[i] != INGEN_HOYDE_OGR_MAPPING)
+            if (medHoyde && h[i] != LC_INGEN_VERDI)
                 mp->addGeometryDirectly(new OGRPoint(ost[i], nord[i], h[i]));
             else
                 mp->addGeometryDirectly(new OGRPoint(ost[i], nord[i]));
@@ -666,7 +661,7 @@ bool CTirboOgrMapping::TransformerPunkt(double& x, double& y, int16_t fra, int16
     if (!trans || fra == 0 || til == 0 || fra == til)
         return false;
     double nord = y, ost = x;
-    if (erGeografiskOgrMapping(fra))
+    if (LC_ErGeografisk(fra))
         GM_GraderTilSek(y, x, &nord, &ost);
     int16_t tilSys = til;
     double utNord = nord, utOst = ost;
@@ -675,7 +670,7 @@ bool CTirboOgrMapping::TransformerPunkt(double& x, double& y, int16_t fra, int16
     trans->TransZozo2D(fra, nord, ost, &tilSys, &utNord, &utOst, &feil);
     if (feil > 0)
         return false;
-    if (erGeografiskOgrMapping(til))
+    if (LC_ErGeografisk(til))
         GM_SekTilGrader(utNord, utOst, &utNord, &utOst);
     if (opplosning != 0.0) {
         utNord = UT_Round(utNord / opplosning) * opplosning;
@@ -883,7 +878,7 @@ void CTirboOgrMapping::KjedeTilLinje(const CTirboGeometriTrase& kjede, bool d3, 
                 if (np > 0 && GM_LikePunkt(linje.getX(np - 1), linje.getY(np - 1), ost[k], nord[k], u))
                     continue;
                 if (d3)
-                    linje.addPoint(ost[k], nord[k], INGEN_HOYDE_OGR_MAPPING);
+                    linje.addPoint(ost[k], nord[k], LC_INGEN_VERDI);
                 else
                     linje.addPoint(ost[k], nord[k]);
             }

@@ -14,15 +14,11 @@
 #include "CTirbo.h"
 #include "CTirboOgrMapping.h"
 #include "Epsg.h"
+#include "LC_Hode.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
 
 namespace {
-
-bool erGeografiskInklOgr(int32_t koordsys)
-{
-    return koordsys == 9 || koordsys == 50 || koordsys == 84 || koordsys == 87 || koordsys == 184;
-}
 
 // The EPSG code of a reference system: the geographic code, else for a
 // projected one the compound code (unless bareProjcs) or the projected code.
@@ -129,7 +125,7 @@ int16_t CTirbo::LO_InklOgr(LC_FILADM* pFil)
         std::u16string hoydesystem;
         int32_t koordsys = koordsysFraEpsg(*m_pEpsg, epsgKode(*srs, false), &hoydesystem);
         if (koordsys != -9999) {
-            if (erGeografiskInklOgr(koordsys)) {
+            if (LC_ErGeografisk(koordsys)) {
                 trans.Enhet = 0.000001;
                 trans.Geokoord = 2;
                 maske |= LC_TR_ENHET | LC_TR_GEOKOORD;

@@ -128,6 +128,14 @@ int UT_LesDesimaltall(const char16_t* tekst, int16_t start, int16_t* neste, char
     return UT_TekstTilDesimaltall(felt, desimalTegn, verdi);
 }
 
+double UT_Desimaltall(const char16_t* tekst)
+{
+    double v = 0.0;
+    int16_t neste = 0;
+    UT_LesDesimaltall(tekst, 0, &neste, u'.', &v);
+    return v;
+}
+
 int UT_TekstTilDesimaltall(const char16_t* tekst, char16_t desimalTegn, double* verdi)
 {
     std::u16string t = tekst ? tekst : u"";

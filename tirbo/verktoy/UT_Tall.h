@@ -17,6 +17,9 @@ int UT_LesHeltall64(const char16_t* tekst, int16_t start, int16_t* neste, int64_
 // otherwise the comma separates and '.' is the point.
 int UT_LesDesimaltall(const char16_t* tekst, int16_t start, int16_t* neste, char16_t desimalTegn,
                       double* verdi);
+// The first decimal number field of a text, '.' as the point; 0 when there is
+// none.
+double UT_Desimaltall(const char16_t* tekst);
 // Reads the whole text as a decimal number; returns 1.
 int UT_TekstTilDesimaltall(const char16_t* tekst, char16_t desimalTegn, double* verdi);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "FriFormat.h"
+#include "Konstanter.h"
 #include "PunktTekst.h"
 #include "Tekst.h"
 #include "Tilstand.h"
@@ -16,11 +17,7 @@ namespace rvt {
 
 namespace {
 
-constexpr double kGrader = 57.2957795131;
 constexpr double kOslo = 10.72291666667;
-constexpr double kAkseMeridian[8] = {-28, -14, 0, 15, 37, 61, 85, 110};   // units of 10' from Oslo
-constexpr double kSluttNord = 0.0010000000474974513;
-constexpr std::size_t kPostLengde = 95;
 constexpr std::size_t kSokeKolonner = 70;
 
 // Column orders of the data records.
@@ -31,7 +28,7 @@ bool lesPost(std::istream& inn, std::string& post)
 {
     if (!std::getline(inn, post))
         return false;
-    post.resize(kPostLengde, ' ');
+    post.resize(kPunktPost, ' ');
     FjernCR(post);
     return true;
 }
@@ -161,7 +158,7 @@ int32_t LesEkstrapkt(Rvt2lan1Tilstand& t)
         double v[4];
         if (!lesFriTall(ord[forste], v[0]))
             return kEkstraFormat;
-        if (std::fabs(v[0]) < kSluttNord)
+        if (std::fabs(v[0]) < kPunktSlutt)
             break;
         for (int i = 1; i < 4; ++i)
             if (!lesFriTall(ord[forste + i], v[i]))
@@ -179,11 +176,11 @@ int32_t LesEkstrapkt(Rvt2lan1Tilstand& t)
             std::copy_n(ord[4].begin(), 8, navn.begin());
         FpPunkt p;
         p.navn = navn;
-        p.ngoLat = latN * kGrader;
-        const double lonN = kAkseMeridian[hode.akse - 1] / 6.0 + dlonN * kGrader + kOslo;
+        p.ngoLat = latN * kGraderPunktliste;
+        const double lonN = kAkseMeridian[hode.akse - 1] / 6.0 + dlonN * kGraderPunktliste + kOslo;
         p.ngoLon = lonN;
-        p.dLat = (latE - latN) * kGrader;
-        p.dLon = (hode.sone - 30.5) * 6.0 + dlonE * kGrader - lonN;
+        p.dLat = (latE - latN) * kGraderPunktliste;
+        p.dLon = (hode.sone - 30.5) * 6.0 + dlonE * kGraderPunktliste - lonN;
         p.klasse = 1;
         rader.push_back(p);
     }

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <complex>
 
+#include "Konstanter.h"
 #include "Tall.h"
 
 namespace rvt {
 
 namespace {
 
-constexpr double kGraderEurefProj = 57.29577951308232;   // degrees per radian
 
 // EUREF89 as the projection routine has it filled in.
 constexpr double kA = 6378137.0;
@@ -118,16 +118,16 @@ void bakover(const KrugerKoeff& k, double n, double e, double& lat, double& dlon
           (k.d4[0] * s2 + k.d4[1] * s4 + k.d4[2] * s6 + k.d4[3] * s8);
 }
 
-int16_t utmSone(double lon) { return static_cast<int16_t>(std::trunc((lon * kGraderEurefProj + 183.0) / 6.0 + 0.5)); }
+int16_t utmSone(double lon) { return static_cast<int16_t>(std::trunc((lon * kGraderPerRad + 183.0) / 6.0 + 0.5)); }
 
 int16_t ntmSone(double lon)
 {
-    const double z = std::trunc(lon * kGraderEurefProj);
+    const double z = std::trunc(lon * kGraderPerRad);
     return static_cast<int16_t>(z < 5 ? 5 : (z > 30 ? 30 : z));
 }
 
-double utmMeridian(int16_t zone) { return (6.0 * zone - 183.0) / kGraderEurefProj; }
-double ntmMeridian(int16_t zone) { return (zone + 0.5) / kGraderEurefProj; }
+double utmMeridian(int16_t zone) { return (6.0 * zone - 183.0) / kGraderPerRad; }
+double ntmMeridian(int16_t zone) { return (zone + 0.5) / kGraderPerRad; }
 
 void utmInline(double lat, double lon, int16_t zone, double& north, double& east)
 {

@@ -9,6 +9,7 @@
 #include "FriFormat.h"
 #include "GeoCart.h"
 #include "Kollokasjon.h"
+#include "Konstanter.h"
 #include "PunktTekst.h"
 #include "Tekst.h"
 #include "Tilstand.h"
@@ -17,11 +18,8 @@ namespace rvt {
 
 namespace {
 
-constexpr double kGraderFellesPunkt = 57.2957795131;
 constexpr double kOsloFellesPunkt = 10.722916666667;   // degrees east of Greenwich
-constexpr double kSluttBredde = 0.0010000000474974513;
 constexpr double kDuplikat = 1.8e-7;
-constexpr std::size_t kPostLengdeFellesPunkt = 95;
 constexpr double kBesselA = 6377492.019, kBesselF = 0.00334277311513;
 constexpr double kGrsA = 6378137.0, kGrsF = 0.00335281066474;
 constexpr int32_t kMaksPunkter = 20;
@@ -165,9 +163,9 @@ bool lesFellesPunktFil(const std::filesystem::path& sti, std::vector<FpPunkt>& p
     char dato[8];
     if (!inn.read(dato, sizeof dato))
         return true;
-    std::string post(kPostLengdeFellesPunkt, ' ');
+    std::string post(kPunktPost, ' ');
     std::string ord[6];
-    while (punkter.size() < kMaksFilPunkter && inn.read(post.data(), static_cast<std::streamsize>(kPostLengdeFellesPunkt))) {
+    while (punkter.size() < kMaksFilPunkter && inn.read(post.data(), static_cast<std::streamsize>(kPunktPost))) {
         FjernCR(post);
         const std::string_view tekst = trimmet(post);
         if (!tekst.empty() && tekst.back() == '\x1a')
@@ -179,7 +177,7 @@ bool lesFellesPunktFil(const std::filesystem::path& sti, std::vector<FpPunkt>& p
         bool lest = antall >= 5;
         for (int i = 0; i < 4 && lest; ++i)
             lest = lesFriTall(ord[i + 1], felt[i]);
-        if (!lest || std::fabs(felt[0]) < kSluttBredde)
+        if (!lest || std::fabs(felt[0]) < kPunktSlutt)
             break;
         FpPunkt p;
         std::copy_n(ord[0].begin(), 8, p.navn.begin());
@@ -253,7 +251,7 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
     const std::span<const double> motA = retning == 0 ? s.eurLat : s.ngoLat;
     const std::span<const double> motB = retning == 0 ? s.eurLon : s.ngoLon;
     const int32_t n = static_cast<int32_t>(s.size());
-    const double phi = lat * kGraderFellesPunkt, lam = lon * kGraderFellesPunkt, c = std::cos(lat);
+    const double phi = lat * kGraderPunktliste, lam = lon * kGraderPunktliste, c = std::cos(lat);
     const int32_t M = std::min(n, kMaksPunkter);
 
     std::vector<FpValgt>& valgt = f.valgt;
@@ -271,7 +269,7 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
             if (phi + r > A[0] && A[n - 1] > phi - r) {
                 if (K >= J) {
                     kandidater.clear();
-                    const double w = r / std::cos((phi + r) / kGraderFellesPunkt);
+                    const double w = r / std::cos((phi + r) / kGraderPunktliste);
                     for (int32_t i = J; i <= K; ++i) {
                         const double b = B[static_cast<std::size_t>(i - 1)];
                         if (b > lam - w && b < lam + w)
@@ -335,8 +333,8 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
         Phi += si * restLat[i - 1];
         Lam += si * restLon[i - 1];
     }
-    latUt = Phi / kGraderFellesPunkt;
-    lonUt = Lam / c / kGraderFellesPunkt;
+    latUt = Phi / kGraderPunktliste;
+    lonUt = Lam / c / kGraderPunktliste;
     hjelp = 0;
     if (teller[5] > 0 && teller[6] == 0)
         return kFpKlasse5;

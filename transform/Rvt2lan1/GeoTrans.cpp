@@ -5,6 +5,7 @@
 #include "EurefProj.h"
 #include "Itrf.h"
 #include "Kjede.h"
+#include "Konstanter.h"
 #include "Tilstand.h"
 
 namespace rvt {
@@ -12,8 +13,6 @@ namespace rvt {
 namespace {
 
 constexpr double kSekund = 206264.80624709636;   // arc-seconds per radian in GeoTrans
-constexpr double kSekundSteg = 206264.806247;    // in the step, the ZOZO entries and GeoTrans2
-constexpr double kGraderGeoTrans = 57.29577951308232;
 constexpr double kOsloGeoTrans = 0.187150201332923;
 constexpr double kGrsAGeoTrans = 6378137.0;
 constexpr double kGrsFGeoTrans = 0.00335281068118;
@@ -265,7 +264,7 @@ int16_t GeoTrans(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
         if (const int16_t s = EurefProjTrans(11, fraSone, a.c1, a.c2, 6, null, lat, lon))
             return s;
         if (W == 8) {
-            double latG = lat * kGraderGeoTrans, lonG = lon * kGraderGeoTrans;
+            double latG = lat * kGraderPerRad, lonG = lon * kGraderPerRad;
             int32_t geoide = 0;
             double h = hoydeRegelA(t, a.c3, 9990.0, latG, lonG, geoide);
             GeoKartGrs80(1, latG, lonG, h, a.r1, a.r2, a.r3, kGrsAGeoTrans, kGrsFGeoTrans);
@@ -297,8 +296,8 @@ int16_t GeoTrans(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
                 double lat = 0, lon = 0;
                 if (const int16_t s = EurefProjTrans(S, fraSone, a.c1, a.c2, 6, null, lat, lon))
                     return s;
-                latG = lat * kGraderGeoTrans;
-                lonG = lon * kGraderGeoTrans;
+                latG = lat * kGraderPerRad;
+                lonG = lon * kGraderPerRad;
             } else {
                 int16_t null = 0;
                 double x1 = 0, x2 = 0, x3 = 0;
@@ -350,7 +349,7 @@ int16_t GeoTrans(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
                 a.r2 = lon * 3600.0;
                 return 0;
             }
-            return EurefProjTrans(6, fraSone, lat / kGraderGeoTrans, lon / kGraderGeoTrans, W, a.tilSone, a.r1, a.r2);
+            return EurefProjTrans(6, fraSone, lat / kGraderPerRad, lon / kGraderPerRad, W, a.tilSone, a.r1, a.r2);
         }
         // To ED50 and NGO1948 the chain returns arc-seconds like every
         // other path.
@@ -449,7 +448,7 @@ int16_t GeoTrans2(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
             a.r2 = lon * 3600.0;
             return 0;
         }
-        return EurefProjTrans(6, a.fraSone, lat / kGraderGeoTrans, lon / kGraderGeoTrans, W, a.tilSone, a.r1, a.r2);
+        return EurefProjTrans(6, a.fraSone, lat / kGraderPerRad, lon / kGraderPerRad, W, a.tilSone, a.r1, a.r2);
     }
     if (W == 12) {
         if (S != 6 && S != 7 && S != 8 && S != 11)
@@ -468,8 +467,8 @@ int16_t GeoTrans2(Rvt2lan1Tilstand& t, GeoArg& a, int32_t& hjelp)
                 double lat = 0, lon = 0;
                 if (const int16_t s = EurefProjTrans(S, a.fraSone, a.c1, a.c2, 6, null, lat, lon))
                     return s;
-                latG = lat * kGraderGeoTrans;
-                lonG = lon * kGraderGeoTrans;
+                latG = lat * kGraderPerRad;
+                lonG = lon * kGraderPerRad;
             }
             double h = a.c3;
             GeoKartGrs80(1, latG, lonG, h, euref.x, euref.y, euref.z, kGrsAGeoTrans, kGrsFGeoTrans);

@@ -4,6 +4,7 @@
 
 #include "FellesPunkt.h"
 #include "GeoCart.h"
+#include "Konstanter.h"
 #include "Omraade.h"
 #include "Tilstand.h"
 #include "TmComplex.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr double kIntA = 6378388.0, kIntF = 0.003367003367;   // International 1924 (ED50)
 constexpr double kGrsAKjede = 6378137.0, kGrsFKjede = 0.003352810681;   // GRS80 (EUREF89)
 
-constexpr double kAkseMeridianKjede[8] = {-28, -14, 0, 15, 37, 61, 85, 110};   // units of 10' from Oslo
 constexpr double kAkseOstgrense[8] = {-21, -7, 7.5, 26, 49, 73, 97.5, 125};
 constexpr double kEnhetPerRad = 343.774677078;
 constexpr double kOsloOpp = 0.1871502013;
@@ -47,7 +47,7 @@ int32_t akseAv(double u)
     return 9;
 }
 
-double akseMeridian(int32_t akse) { return kAkseMeridianKjede[akse - 1] / kEnhetPerRad; }
+double akseMeridian(int32_t akse) { return kAkseMeridian[akse - 1] / kEnhetPerRad; }
 
 bool iAkseBoks(int32_t akse, double nord, double ost)
 {
@@ -264,7 +264,7 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
                 status = TmComplex(kNgoAkse, 2, p.a, p.b, lat, dlon);
                 if (status != 0)
                     return svar(p, status, 0);
-                const double u = dlon * kEnhetPerRad + kAkseMeridianKjede[p.sone - 1];
+                const double u = dlon * kEnhetPerRad + kAkseMeridian[p.sone - 1];
                 int32_t akse = akseAv(u);
                 if (akse > 8) {
                     tilSone = akse;
@@ -274,7 +274,7 @@ KjedeSvar ChainUp(Rvt2lan1Tilstand& t, int32_t fra, int32_t til, int32_t fraSone
                     akse = 3;
                 if (akse != p.sone) {
                     double n = 0, e = 0;
-                    status = TmComplex(kNgoAkse, 1, lat, (u - kAkseMeridianKjede[akse - 1]) / kEnhetPerRad, n, e);
+                    status = TmComplex(kNgoAkse, 1, lat, (u - kAkseMeridian[akse - 1]) / kEnhetPerRad, n, e);
                     if (status != 0)
                         return svar(p, status, 0);
                     p = {4, akse, n, e, p.h};

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FriFormat.h"
+#include "Konstanter.h"
 #include "Omraade.h"
 
 namespace rvt {
@@ -26,7 +27,6 @@ constexpr Omfang kOmfang[3] = {
 };
 
 constexpr std::size_t kMaksHjorner = 1000000;
-constexpr double kGraderOmrGrenser = 57.29577951;   // the truncated factor of the area tests
 
 bool innenfor(const Omfang& o, double b, double l)
 {
@@ -120,7 +120,7 @@ namespace {
 
 int32_t omrTest(const OmrGrenser& g, int32_t k, double lat, double lon)
 {
-    if (!innenfor(kOmfang[k - 2], lat * kGraderOmrGrenser, lon * kGraderOmrGrenser))
+    if (!innenfor(kOmfang[k - 2], lat * kGraderOmraade, lon * kGraderOmraade))
         return -k;
     const std::optional<Omriss> o = g.omriss(k);
     return o ? kryssRegel(*o, k, lat, lon) : 0;

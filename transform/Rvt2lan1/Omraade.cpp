@@ -1,10 +1,11 @@
 #include "Omraade.h"
 
+#include "Konstanter.h"
+
 namespace rvt {
 
 namespace {
 
-constexpr double kGraderOmraade = 57.29577951;   // the truncated factor of these tests
 
 constexpr float kF2Bredde[6] = {55.908199310302734f, 56.46179962158203f, 69.65489959716797f,
                                 75.58679962158203f,  66.39510345458984f, 55.908199310302734f};

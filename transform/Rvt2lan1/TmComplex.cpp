@@ -5,6 +5,8 @@
 #include <cmath>
 #include <complex>
 
+#include "Konstanter.h"
+
 namespace rvt {
 
 namespace {
@@ -86,7 +88,6 @@ constexpr Slag kSlag[3] = {
      7208454.5815, 1.500375911195, 0.54, 0.081819191, 38, 15},
 };
 
-constexpr double kNgoNord58 = 6430707.9193;   // meridian arc of 58 degrees, modified Bessel
 constexpr int kMaksIterasjoner = 100;
 
 std::complex<double> polynom(const Blokk& b, double h, double l, double r2)

@@ -4,6 +4,7 @@
 #include <complex>
 #include <span>
 
+#include "Konstanter.h"
 #include "TmComplex.h"
 
 namespace rvt {
@@ -48,9 +49,7 @@ const Nabo kNabo[7] = {{334176.328, kAkse12}, {501321.065, kAkse34}, {1002966.16
 constexpr double kNordFra[9] = {-6000, -6000, -6000, 89000, 670000, 1000000, 1000000, 1000000, 6000000};
 constexpr double kNordTil[9] = {830000, 830000, 1170000, 1400000, 1630000, 1630000, 1630000, 1630000, 8000000};
 
-constexpr double kAkseMeridianZoneShift[8] = {-28, -14, 0, 15, 37, 61, 85, 110};   // units of 10' from Oslo
 constexpr double kEnhetPerRadZoneShift = 343.77467706;
-constexpr double kNgoNord58ZoneShift = 6430707.9193;
 
 struct SlagZoneShift {
     double x0, lengde, grense;
@@ -126,11 +125,11 @@ void ZoneShift(int32_t fra, int32_t til, double nord, double ost, double& nordUt
     // coordinates.
     double lat = 0.0, dlon = 0.0;
     if (k == 1) {
-        double n = nord + kNgoNord58ZoneShift, e = ost;
+        double n = nord + kNgoNord58, e = ost;
         GaussKruger(6377492.0176, 0.0033427731816, 1, 1.0, 0.0, lat, dlon, n, e);
-        dlon += (kAkseMeridianZoneShift[fra - 1] - kAkseMeridianZoneShift[til - 1]) / kEnhetPerRadZoneShift;
+        dlon += (kAkseMeridian[fra - 1] - kAkseMeridian[til - 1]) / kEnhetPerRadZoneShift;
         GaussKruger(6377492.0176, 0.0033427731816, 0, 1.0, 0.0, lat, dlon, n, e);
-        nordUt = n - kNgoNord58ZoneShift;
+        nordUt = n - kNgoNord58;
         ostUt = e;
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "EurefProj.h"
 #include "GeoTrans.h"
+#include "Konstanter.h"
 #include "Tilstand.h"
 
 namespace rvt {
@@ -36,7 +37,6 @@ constexpr LokalPunkt kLokalPunkter[33] = {
     {598515480, 106123281, 598515480, 106123281},
 };
 
-constexpr double kSekundStegZozoTrans = 206264.806247;
 constexpr double kAkse1Grense = -0.06108652427792549;   // -3.5 degrees from Oslo
 
 // The system code and zone of a ZOZO code; code 0 for an unlisted one, 10 for
@@ -205,7 +205,7 @@ int16_t ZozoTrans(Rvt2lan1Tilstand& t, ZozoArg& a, int32_t& hjelp)
         double lat = 0, lon = 0;
         if (const int16_t s = EurefProjTrans(11, S.sone, a.c1, a.c2, 6, null, lat, lon))
             return s;
-        return TransSteg(t, 6, 0, lat * kSekundStegZozoTrans, lon * kSekundStegZozoTrans, a.c3, W.kode, tilSone, a.r1, a.r2, a.r3,
+        return TransSteg(t, 6, 0, lat * kSekundSteg, lon * kSekundSteg, a.c3, W.kode, tilSone, a.r1, a.r2, a.r3,
                          hjelp);
     }
     if (W.kode != 11)
@@ -216,7 +216,7 @@ int16_t ZozoTrans(Rvt2lan1Tilstand& t, ZozoArg& a, int32_t& hjelp)
     double x1 = 0, x2 = 0, x3 = 0;
     if (const int16_t s = TransSteg(t, S.kode, S.sone, a.c1, a.c2, a.c3, 6, null, x1, x2, x3, hjelp); s > 0)
         return s;
-    return EurefProjTrans(6, 0, x1 / kSekundStegZozoTrans, x2 / kSekundStegZozoTrans, 11, tilSone, a.r1, a.r2);
+    return EurefProjTrans(6, 0, x1 / kSekundSteg, x2 / kSekundSteg, 11, tilSone, a.r1, a.r2);
 }
 
 } // namespace rvt

@@ -14,8 +14,6 @@ using zirk_protobuf::setParent;
 
 namespace {
 
-constexpr int newestVersion = 5;
-
 template <class Object, class AddId>
 void addIds(int count, Object get, AddId add)
 {
@@ -35,7 +33,7 @@ template <class M>
 M* MessageWriter::write_new(const ZdiActionSequence* sequence)
 {
     auto message = std::make_unique<M>();
-    write_into(sequence, message.get(), newestVersion, true);
+    write_into(sequence, message.get(), zirk_protobuf::newestMessageVersion, true);
     return message.release();
 }
 

@@ -13,8 +13,6 @@ using zirk_protobuf::setParent;
 
 namespace {
 
-constexpr int newestVersionMessageWriterArchive = 5;
-
 // Lists of the archive model are counted without the children marked deleted.
 constexpr bool withoutDeleted = false;
 
@@ -31,7 +29,7 @@ void MessageWriter::write_into(const ZdaArchivePersistent* o, pz::ArchivePersist
                                int version, bool keepMeta)
 {
     setParent<pz::ArchiveBase>(m, o, version, keepMeta);
-    if (version < newestVersionMessageWriterArchive)
+    if (version < zirk_protobuf::newestMessageVersion)
         CheckOutside32BitLimits(o->getPersistentID());
     m->set_persistentid(o->getPersistentID());
 }

@@ -18,6 +18,9 @@ M* MessageWriter::write_new(const Object* object, int version, bool keepMeta)
 
 namespace zirk_protobuf {
 
+// The newest version of the messages; older versions keep identifiers within 32 bits.
+inline constexpr int newestMessageVersion = 5;
+
 // Builds the base class's message (type Parent) from the same object and hands it to the
 // message's parent field, which owns it from then on.
 template <class Parent, class Object, class Message>

@@ -33,8 +33,6 @@ using zirk_protobuf::setParent;
 
 namespace {
 
-constexpr int newestVersionMessageWriterGeodata = 5;
-
 const char* const outside32BitText =
     "Applikasjonen du benytter m\xE5 oppgraderes til ny versjon for \xE5 kunne oppdatere dette "
     "datasettet. (ZirkProtobuf: ID var utenfor grensene for 32-bit heltall)";
@@ -52,7 +50,7 @@ void MessageWriter::CheckOutside32BitLimits(std::int64_t id)
 void MessageWriter::write_into(const ZdiPersistentObject* o, pz::PersistentObject* m, int version,
                                bool)
 {
-    if (version < newestVersionMessageWriterGeodata)
+    if (version < zirk_protobuf::newestMessageVersion)
         CheckOutside32BitLimits(o->getPersistentID());
     m->set_persistentid(o->getPersistentID());
     m->set_uuid(o->getUUIDAsString());
@@ -85,7 +83,7 @@ void MessageWriter::write_into(const ZdiFeature* o, pz::Feature* m, int version,
         m->add_spatial(idOf(o->getSpatial(static_cast<std::uint32_t>(i))));
     for (int i = 0; i < o->numCompositions(); ++i)
         m->add_composition(idOf(o->getComposition(static_cast<std::uint32_t>(i))));
-    if (version < newestVersionMessageWriterGeodata)
+    if (version < zirk_protobuf::newestMessageVersion)
         CheckOutside32BitLimits(o->getPersistentID());
     m->set_pid(o->getPersistentID());
 }

@@ -11,14 +11,7 @@
 #include "ZdiServerAction.h"
 #include "ZdiSetAction.h"
 
-namespace {
-
-std::uint32_t at(int i)
-{
-    return static_cast<std::uint32_t>(i);
-}
-
-} // namespace
+using zirk_protobuf::indexAt;
 
 // The geodata set of every action; actions of one sequence that share it refer to it by
 // an empty record after its first full record.
@@ -33,7 +26,7 @@ void ProtobufSerializer::attach(const ZdiActionSequence* o, ProtobufWriter* w)
     if (ZdiGeodataSet* set = o->getGeodataSet())
         to_buffer_maybe(set, w);
     for (int i = 0; i < o->numActions(); ++i)
-        to_buffer(o->getAction(at(i)), w);
+        to_buffer(o->getAction(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiCreate* o, ProtobufWriter* w)
@@ -46,7 +39,7 @@ void ProtobufSerializer::attach(const ZdiCreateType* o, ProtobufWriter* w)
 {
     attach(static_cast<const ZdiAction*>(o), w);
     for (int i = 0; i < o->numTypes(); ++i)
-        to_buffer_maybe(o->getType(at(i)), w);
+        to_buffer_maybe(o->getType(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiErase* o, ProtobufWriter* w)
@@ -99,7 +92,7 @@ void ProtobufSerializer::attach(const ZdiFeatureSet* o, ProtobufWriter* w)
 void ProtobufSerializer::attach(const ZdiCompositeSelectionSet* o, ProtobufWriter* w)
 {
     for (int i = 0; i < o->numSelectionSets(); ++i)
-        to_buffer(o->getSelectionSet(at(i)), w);
+        to_buffer(o->getSelectionSet(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiQuerySet* o, ProtobufWriter* w)

@@ -9,14 +9,11 @@
 #include "ZdaServer.h"
 #include "ZdiQuery.h"
 
+using zirk_protobuf::indexAt;
+
 namespace {
 
-std::uint32_t atProtobufSerializerArchive(int i)
-{
-    return static_cast<std::uint32_t>(i);
-}
-
-constexpr bool withoutDeletedProtobufSerializerArchive = false;
+constexpr bool includeDeleted = false;
 
 } // namespace
 
@@ -28,16 +25,16 @@ void ProtobufSerializer::attach(const ZdaAccessCode* o, ProtobufWriter* w)
 
 void ProtobufSerializer::attach(const ZdaAccessModeSet* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numAccessModes(withoutDeletedProtobufSerializerArchive); ++i)
-        to_buffer(o->getAccessMode(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
+    for (int i = 0; i < o->numAccessModes(includeDeleted); ++i)
+        to_buffer(o->getAccessMode(indexAt(i), includeDeleted), w);
 }
 
 void ProtobufSerializer::attach(const ZdaSingleArchive* o, ProtobufWriter* w)
 {
     if (ZdaAreaOfInterest* area = o->getAreaOfInterest())
         to_buffer(area, w);
-    for (int i = 0; i < o->numOptionalClientReferenceSystems(withoutDeletedProtobufSerializerArchive); ++i)
-        to_buffer(o->getOptionalClientReferenceSystem(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
+    for (int i = 0; i < o->numOptionalClientReferenceSystems(includeDeleted); ++i)
+        to_buffer(o->getOptionalClientReferenceSystem(indexAt(i), includeDeleted), w);
     if (ZdaStorageCoordinateSystem* system = o->getStorageCoordinateSystem())
         to_buffer(system, w);
 }
@@ -45,29 +42,29 @@ void ProtobufSerializer::attach(const ZdaSingleArchive* o, ProtobufWriter* w)
 void ProtobufSerializer::attach(const ZdaAvailableArchive* o, ProtobufWriter* w)
 {
     attach(static_cast<const ZdaSingleArchive*>(o), w);
-    for (int i = 0; i < o->numPermissions(withoutDeletedProtobufSerializerArchive); ++i)
-        to_buffer(o->getPermission(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
+    for (int i = 0; i < o->numPermissions(includeDeleted); ++i)
+        to_buffer(o->getPermission(indexAt(i), includeDeleted), w);
 }
 
 void ProtobufSerializer::attach(const ZdaPrivateArchive* o, ProtobufWriter* w)
 {
     attach(static_cast<const ZdaSingleArchive*>(o), w);
-    for (int i = 0; i < o->numPortals(withoutDeletedProtobufSerializerArchive); ++i)
-        to_buffer(o->getPortal(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
+    for (int i = 0; i < o->numPortals(includeDeleted); ++i)
+        to_buffer(o->getPortal(indexAt(i), includeDeleted), w);
     if (ZdaTypeCatalog* catalog = o->getTypeCatalog())
         to_buffer(catalog, w);
 }
 
 void ProtobufSerializer::attach(const ZdaComposedArchive* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numArchives(withoutDeletedProtobufSerializerArchive); ++i)
-        to_buffer(o->getArchive(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
+    for (int i = 0; i < o->numArchives(includeDeleted); ++i)
+        to_buffer(o->getArchive(indexAt(i), includeDeleted), w);
 }
 
 void ProtobufSerializer::attach(const ZdaComposedAreaOfInterest* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numAreaOfInterests(withoutDeletedProtobufSerializerArchive); ++i)
-        to_buffer(o->getAreaOfInterest(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
+    for (int i = 0; i < o->numAreaOfInterests(includeDeleted); ++i)
+        to_buffer(o->getAreaOfInterest(indexAt(i), includeDeleted), w);
 }
 
 void ProtobufSerializer::attach(const ZdaSingleAreaOfInterest* o, ProtobufWriter* w)
@@ -78,28 +75,28 @@ void ProtobufSerializer::attach(const ZdaSingleAreaOfInterest* o, ProtobufWriter
 
 void ProtobufSerializer::attach(const ZdaPhysicalArchive* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numConnectString(withoutDeletedProtobufSerializerArchive); ++i)
-        to_buffer(o->getConnectStringByIndex(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
+    for (int i = 0; i < o->numConnectString(includeDeleted); ++i)
+        to_buffer(o->getConnectStringByIndex(indexAt(i), includeDeleted), w);
 }
 
 void ProtobufSerializer::attach(const ZdaPortal* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numPermissions(withoutDeletedProtobufSerializerArchive); ++i)
-        to_buffer(o->getPermission(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
+    for (int i = 0; i < o->numPermissions(includeDeleted); ++i)
+        to_buffer(o->getPermission(indexAt(i), includeDeleted), w);
 }
 
 void ProtobufSerializer::attach(const ZdaServer* o, ProtobufWriter* w)
 {
     if (ZdaPhysicalArchive* archive = o->getPhysicalArchive())
         to_buffer(archive, w);
-    for (int i = 0; i < o->numDcfConnections(withoutDeletedProtobufSerializerArchive); ++i)
-        to_buffer(o->getDcfConnection(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
+    for (int i = 0; i < o->numDcfConnections(includeDeleted); ++i)
+        to_buffer(o->getDcfConnection(indexAt(i), includeDeleted), w);
 }
 
 void ProtobufSerializer::attach(const ZdaServerSet* o, ProtobufWriter* w)
 {
-    for (int i = 0; i < o->numServers(withoutDeletedProtobufSerializerArchive); ++i)
-        to_buffer(o->getServer(atProtobufSerializerArchive(i), withoutDeletedProtobufSerializerArchive), w);
+    for (int i = 0; i < o->numServers(includeDeleted); ++i)
+        to_buffer(o->getServer(indexAt(i), includeDeleted), w);
 }
 
 void ProtobufSerializer::attach(const ZAdmUserSet* o, ProtobufWriter* w)

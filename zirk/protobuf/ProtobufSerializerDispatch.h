@@ -17,6 +17,12 @@
 
 namespace zirk_protobuf {
 
+// A model list's int index as the writer's unsigned one.
+inline std::uint32_t indexAt(int i)
+{
+    return static_cast<std::uint32_t>(i);
+}
+
 // The failure of attach_any for a class without an entry: "Attach not implemented for
 // type (<wire name>) in ProtobufSerializer", in the name of `function`.
 [[noreturn]] void raiseNoAttach(std::int64_t classCode, const char* function);

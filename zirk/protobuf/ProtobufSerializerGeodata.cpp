@@ -28,12 +28,9 @@
 #include "ZdiTopology.h"
 #include "ZdiTypeRegistry.h"
 
-namespace {
+using zirk_protobuf::indexAt;
 
-std::uint32_t atProtobufSerializerGeodata(int i)
-{
-    return static_cast<std::uint32_t>(i);
-}
+namespace {
 
 constexpr int firstVersionWithCompositionsByReference = 4;
 
@@ -55,7 +52,7 @@ void ProtobufSerializer::writeTypeReference(Type* type, ProtobufWriter* writer)
 void ProtobufSerializer::attach(const ZdiGeoObject* o, ProtobufWriter* w)
 {
     for (int i = 0; i < o->numAttributes(); ++i)
-        to_buffer(o->getAttribute(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getAttribute(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiSpatialObject* o, ProtobufWriter* w)
@@ -79,10 +76,10 @@ void ProtobufSerializer::attach(const ZdiFeature* o, ProtobufWriter* w)
     attach(static_cast<const ZdiSpatialObject*>(o), w);
     writeEmpties(o->numAggregations(), w);
     for (int i = 0; i < o->numSpatials(); ++i)
-        to_buffer_maybe(o->getSpatial(atProtobufSerializerGeodata(i)), w);
+        to_buffer_maybe(o->getSpatial(indexAt(i)), w);
     if (targetVersion_ < firstVersionWithCompositionsByReference) {
         for (int i = 0; i < o->numCompositions(); ++i)
-            to_buffer(o->getComposition(atProtobufSerializerGeodata(i)), w);
+            to_buffer(o->getComposition(indexAt(i)), w);
     } else {
         writeEmpties(o->numCompositions(), w);
     }
@@ -98,14 +95,14 @@ void ProtobufSerializer::attach(const ZdiPath* o, ProtobufWriter* w)
 {
     attach(static_cast<const ZdiSpatialPropertyObject*>(o), w);
     for (int i = 0; i < o->numCurves(); ++i)
-        to_buffer(o->getCurve(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getCurve(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiBoundary* o, ProtobufWriter* w)
 {
     attach(static_cast<const ZdiSpatialPropertyObject*>(o), w);
     for (int i = 0; i < o->numCurves(); ++i)
-        to_buffer(o->getCurve(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getCurve(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiSinglePoint* o, ProtobufWriter* w)
@@ -119,7 +116,7 @@ void ProtobufSerializer::attach(const ZdiMultiPoint* o, ProtobufWriter* w)
 {
     attach(static_cast<const ZdiSpatialPropertyObject*>(o), w);
     for (int i = 0; i < o->numPoints(); ++i)
-        to_buffer(o->getPoint(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getPoint(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiComplexSurface* o, ProtobufWriter* w)
@@ -128,7 +125,7 @@ void ProtobufSerializer::attach(const ZdiComplexSurface* o, ProtobufWriter* w)
     if (ZdiSimpleSurface* exterior = o->getExterior())
         to_buffer_maybe(exterior, w);
     for (int i = 0; i < o->numInteriors(); ++i)
-        to_buffer_maybe(o->getInterior(atProtobufSerializerGeodata(i)), w);
+        to_buffer_maybe(o->getInterior(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiGeometrySurface* o, ProtobufWriter* w)
@@ -147,7 +144,7 @@ void ProtobufSerializer::attach(const ZdiCurveDirection* o, ProtobufWriter* w)
 void ProtobufSerializer::attach(const ZdiPolyline* o, ProtobufWriter* w)
 {
     for (int i = 0; i < o->numPositions(); ++i)
-        to_buffer(o->getPosition(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getPosition(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiArc* o, ProtobufWriter* w)
@@ -181,7 +178,7 @@ void ProtobufSerializer::attach(const ZdiPosition2DWAttributes* o, ProtobufWrite
     if (ZdiKP* kp = o->getKP())
         to_buffer(kp, w);
     for (int i = 0; i < o->numAttributes(); ++i)
-        to_buffer(o->getAttribute(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getAttribute(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiPosition3DWAttributes* o, ProtobufWriter* w)
@@ -189,7 +186,7 @@ void ProtobufSerializer::attach(const ZdiPosition3DWAttributes* o, ProtobufWrite
     if (ZdiKP* kp = o->getKP())
         to_buffer(kp, w);
     for (int i = 0; i < o->numAttributes(); ++i)
-        to_buffer(o->getAttribute(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getAttribute(indexAt(i)), w);
 }
 
 // --- attributes ----------------------------------------------------------------------
@@ -203,14 +200,14 @@ void ProtobufSerializer::attach(const ZdiStructAttribute* o, ProtobufWriter* w)
 {
     attach(static_cast<const ZdiAttribute*>(o), w);
     for (int i = 0; i < o->numAttributes(); ++i)
-        to_buffer(o->getAttribute(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getAttribute(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiListAttribute* o, ProtobufWriter* w)
 {
     attach(static_cast<const ZdiAttribute*>(o), w);
     for (int i = 0; i < o->numAttributes(); ++i)
-        to_buffer(o->getAttribute(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getAttribute(indexAt(i)), w);
 }
 
 // --- types and type registries ---------------------------------------------------------
@@ -233,7 +230,7 @@ void ProtobufSerializer::attach(const ZdiCodeListAttributeType* o, ProtobufWrite
     attach(static_cast<const ZdiPrimitiveAttributeType*>(o), w);
     if (o->hasPrivateCodeTypes()) {
         for (int i = 0; i < o->numCodeTypes(); ++i)
-            to_buffer(o->getCodeType(atProtobufSerializerGeodata(i)), w);
+            to_buffer(o->getCodeType(indexAt(i)), w);
     }
 }
 
@@ -252,9 +249,9 @@ void ProtobufSerializer::attach(const ZdiListAttributeType* o, ProtobufWriter* w
 void ProtobufSerializer::attach(const ZdiSpatialObjectType* o, ProtobufWriter* w)
 {
     for (int i = 0; i < o->numAttributeTypes(); ++i)
-        to_buffer_maybe(o->getAttributeType(atProtobufSerializerGeodata(i)), w);
+        to_buffer_maybe(o->getAttributeType(indexAt(i)), w);
     for (int i = 0; i < o->numRoleTypes(); ++i)
-        to_buffer(o->getRoleType(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getRoleType(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiFeatureType* o, ProtobufWriter* w)
@@ -290,23 +287,23 @@ void ProtobufSerializer::attach(const ZdiAttributeTypeRegistry* o, ProtobufWrite
 {
     setTypeRegistryKnown();
     for (int i = 0; i < o->numDefaultAttributeTypes(); ++i)
-        to_buffer_add(o->getDefaultAttributeType(atProtobufSerializerGeodata(i)), w);
+        to_buffer_add(o->getDefaultAttributeType(indexAt(i)), w);
     for (int i = 0; i < o->numAttributeTypes(); ++i)
-        to_buffer_add(o->getAttributeType(atProtobufSerializerGeodata(i)), w);
+        to_buffer_add(o->getAttributeType(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiSpatialPropertyTypeRegistry* o, ProtobufWriter* w)
 {
     setTypeRegistryKnown();
     for (int i = 0; i < o->numSpatialPropertyTypes(); ++i)
-        to_buffer_add(o->getSpatialPropertyType(atProtobufSerializerGeodata(i)), w);
+        to_buffer_add(o->getSpatialPropertyType(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiFeatureTypeRegistry* o, ProtobufWriter* w)
 {
     setTypeRegistryKnown();
     for (int i = 0; i < o->numFeatureTypes(); ++i)
-        to_buffer_add(o->getFeatureType(atProtobufSerializerGeodata(i)), w);
+        to_buffer_add(o->getFeatureType(indexAt(i)), w);
     if (ZdiFeatureTypeGroup* group = o->getFeatureTypeGroup())
         to_buffer(group, w);
 }
@@ -314,7 +311,7 @@ void ProtobufSerializer::attach(const ZdiFeatureTypeRegistry* o, ProtobufWriter*
 void ProtobufSerializer::attach(const ZdiComposedFeatureTypeGroup* o, ProtobufWriter* w)
 {
     for (int i = 0; i < o->numFeatureTypeGroups(); ++i)
-        to_buffer(o->getFeatureTypeGroup(atProtobufSerializerGeodata(i)), w);
+        to_buffer(o->getFeatureTypeGroup(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiSingleFeatureTypeGroup*, ProtobufWriter* w)
@@ -356,7 +353,7 @@ void ProtobufSerializer::attach(const ZdiGeodataSet* o, ProtobufWriter* w)
         to_buffer(srs, w);
     if (keepMetaObjects_) {
         for (int i = 0; i < o->numMetaObjects(); ++i)
-            to_buffer(o->getMetaObject(atProtobufSerializerGeodata(i)), w);
+            to_buffer(o->getMetaObject(indexAt(i)), w);
     }
 
     // Declared before the pool, so that the workers have ended when their writers go.
@@ -369,7 +366,7 @@ void ProtobufSerializer::attach(const ZdiGeodataSet* o, ProtobufWriter* w)
     }
     const bool onThisThread = pool.getNumThreads() <= 0;
     for (int i = 0; i < o->numComposites(); ++i) {
-        const ZdiGeoObject* feature = o->getComposite(atProtobufSerializerGeodata(i));
+        const ZdiGeoObject* feature = o->getComposite(indexAt(i));
         if (onThisThread)
             writeFeature(w, feature);
         else

@@ -16,26 +16,19 @@
 #include "ZdiSpatialObjectType.h"
 #include "ZdiTypeRegistry.h"
 
-namespace {
-
-std::uint32_t atProtobufSerializerQuery(int i)
-{
-    return static_cast<std::uint32_t>(i);
-}
-
-} // namespace
+using zirk_protobuf::indexAt;
 
 void ProtobufSerializer::attach(const ZdiQuery* o, ProtobufWriter* w)
 {
     for (int i = 0; i < o->numSpatials(); ++i)
-        to_buffer(o->getSpatial(atProtobufSerializerQuery(i)), w);
+        to_buffer(o->getSpatial(indexAt(i)), w);
     if (ZdiPredicate* where = o->getWhere())
         to_buffer(where, w);
     if (ZdiUserReferenceSystem* system = o->getUserReferenceSystem())
         to_buffer(system, w);
     // A query's meta objects travel whatever the serializer's policy.
     for (int i = 0; i < o->numMetaObjects(); ++i)
-        to_buffer(o->getMetaObject(atProtobufSerializerQuery(i)), w);
+        to_buffer(o->getMetaObject(indexAt(i)), w);
 }
 
 void ProtobufSerializer::attach(const ZdiBooleanExpression* o, ProtobufWriter* w)
@@ -95,7 +88,7 @@ void ProtobufSerializer::attach(const ZdiConflict* o, ProtobufWriter* w)
 void ProtobufSerializer::attach(const ZdiConflictSet* o, ProtobufWriter* w)
 {
     for (int i = 0; i < o->numConflicts(); ++i)
-        to_buffer(o->getConflict(atProtobufSerializerQuery(i)), w);
+        to_buffer(o->getConflict(indexAt(i)), w);
 }
 
 // Also the child items of an error result.

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 using namespace drgdm::calc;
 
@@ -19,7 +20,7 @@ DRGdmCalculate::~DRGdmCalculate() = default;
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 // Foot parameter of P on the line through A and B (A + t (B - A)); L2 must not be 0.
 double footParameter(const ZdiPosition* p, const ZdiPosition* a, const ZdiPosition* b, double l2)

@@ -17,12 +17,13 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 
 using namespace drgdm::calc;
 
 namespace {
 
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 
 // A new polyline with the positions of the given one (cloned, without their arc
 // attribute) and the densified arcs between them. Null for a polyline without positions.

@@ -18,7 +18,7 @@ using namespace drgdm::calc;
 namespace {
 
 // What stands for a distance that cannot be computed.
-constexpr double farAway = 9e99;
+constexpr double farAway3D = 9e99;
 
 enum Kind : std::int32_t { kindNone = 0, kindPoint = 1, kindCurve = 2, kindSurface = 4 };
 
@@ -39,7 +39,7 @@ std::int32_t kindOf(ZdiFeature* feature)
     return kindNone;
 }
 
-hgPoint3D pointOf(const ZdiPosition* p)
+hgPoint3D pointOf3D(const ZdiPosition* p)
 {
     return {p->getX(), p->getY(), heightOf(p)};
 }
@@ -90,8 +90,8 @@ bool DRGdmShapeClosestCurve3D::apply(ZdiShape* shape)
             ZdiPosition* b = polyline->getPosition(i);
             if (!isPosition3D(a) || !isPosition3D(b))
                 continue;
-            const hgPoint3D pa = pointOf(a);
-            const hgPoint3D pb = pointOf(b);
+            const hgPoint3D pa = pointOf3D(a);
+            const hgPoint3D pb = pointOf3D(b);
             if (pa.x == pb.x && pa.y == pb.y && pa.z == pb.z)
                 continue;
             const hgFixedVector3D piece(pa, pb);
@@ -105,14 +105,14 @@ bool DRGdmShapeClosestCurve3D::apply(ZdiShape* shape)
             if (hgIsDefined(nearDistance))
                 segment.take(std::fabs(nearDistance), nearPoint.x, nearPoint.y, nearPoint.z, *currentId);
             else
-                segment.take(farAway, hgUndefined, hgUndefined, hgUndefined, *currentId);
+                segment.take(farAway3D, hgUndefined, hgUndefined, hgUndefined, *currentId);
         }
     } else if (isPosition3D(shape)) {
         const auto* position = static_cast<const ZdiPosition*>(shape);
-        double distance = farAway;
+        double distance = farAway3D;
         hgPoint3D foot;
-        if (!line->closestPoint(pointOf(position), distance, foot))
-            distance = farAway;
+        if (!line->closestPoint(pointOf3D(position), distance, foot))
+            distance = farAway3D;
         vertex.take(std::fabs(distance), position->getX(), position->getY(), heightOf(position), *currentId);
     }
     return false;

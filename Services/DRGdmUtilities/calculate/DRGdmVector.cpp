@@ -14,11 +14,12 @@
 #include "ZdiSurfaceShapes.h"
 
 #include <cmath>
+#include <numbers>
 
 using drgdm::calc::as;
 
 namespace {
-constexpr double pi = 3.141592653589793;
+using std::numbers::pi;
 }
 
 DRGdmPoint::~DRGdmPoint() = default;

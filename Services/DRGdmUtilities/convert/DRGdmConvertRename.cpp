@@ -56,11 +56,6 @@ void removeAll(DRGdmAttribute& access, ZdiFeature* feature, const std::string& n
     }
 }
 
-std::int32_t numPositions(ZdiFeature* feature)
-{
-    return DRGdmIterateSpatial::numPositions(feature);
-}
-
 } // namespace
 
 DRGdmConvertRename::DRGdmConvertRename(std::string text, ZdiFeatureSet* features) : DRGdmConvert(features)
@@ -201,6 +196,6 @@ int DRGdmConvertRename::renameOnPositions(ZdiFeature* feature, const std::string
         }
     };
     renameAt(0);
-    renameAt(numPositions(feature) - 1);
+    renameAt(DRGdmIterateSpatial::numPositions(feature) - 1);
     return count;
 }

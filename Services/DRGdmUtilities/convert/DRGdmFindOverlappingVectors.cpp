@@ -36,7 +36,7 @@ struct XY {
 
 using Point = bg::model::point<double, 2, bg::cs::cartesian>;
 using Box = bg::model::box<Point>;
-using Entry = std::pair<Box, int>;
+using VectorEntry = std::pair<Box, int>;
 
 double distance(const XY& a, const XY& b)
 {
@@ -91,8 +91,8 @@ void check(const std::vector<XY>& points, double t, std::int64_t id, const std::
 {
     if (points.size() <= 2)
         return;
-    bgi::rtree<Entry, bgi::quadratic<16>> index;
-    std::vector<Entry> near;
+    bgi::rtree<VectorEntry, bgi::quadratic<16>> index;
+    std::vector<VectorEntry> near;
     for (std::size_t i = 1; i < points.size(); ++i) {
         const XY& p1 = points[i - 1];
         const XY& p2 = points[i];
@@ -102,7 +102,7 @@ void check(const std::vector<XY>& points, double t, std::int64_t id, const std::
                       Point(std::max(p1.x, p2.x) + t, std::max(p1.y, p2.y) + t));
         near.clear();
         index.query(bgi::intersects(box), std::back_inserter(near));
-        for (const Entry& earlier : near) {
+        for (const VectorEntry& earlier : near) {
             const auto j = static_cast<std::size_t>(earlier.second);
             XY at{};
             if (overlapPoint(p1, p2, points[j - 1], points[j], t, at))

@@ -39,7 +39,12 @@ namespace bg = boost::geometry;
 
 namespace {
 
-enum Message : int { crossesItself = 140, overlappingSegments = 144, lineCrossesItself = 145, curveTwice = 164 };
+enum IntersectionMessage : int {
+    crossesItself = 140,
+    overlappingSegments = 144,
+    lineCrossesItself = 145,
+    curveTwice = 164
+};
 
 // The turn methods of the self-turn search that the check tells apart.
 constexpr int methodTouch = 3;

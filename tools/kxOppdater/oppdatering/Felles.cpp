@@ -25,6 +25,11 @@ fs::path tilSti(std::u16string_view tekst) {
 }
 std::u16string fraSti(const fs::path& sti) { return plat::fromUtf8(sti.string()); }
 
+bool finnes(const fs::path& sti) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(sti, ec));
+}
+
 namespace {
 
 char16_t fold(char16_t c) {

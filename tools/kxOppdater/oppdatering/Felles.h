@@ -29,6 +29,8 @@ bool skrivAtomisk(const std::filesystem::path& sti, std::string_view data, bool 
 // Copies a file the same way.
 bool kopierAtomisk(const std::filesystem::path& fra, const std::filesystem::path& til, bool erstatt,
                    std::error_code& ec);
+// True when anything stands at the path, a dangling link included.
+bool finnes(const std::filesystem::path& sti);
 // Reads a whole file (at most maks bytes); false when it cannot.
 bool lesFil(const std::filesystem::path& sti, std::string& data, std::uintmax_t maks, std::error_code& ec);
 // Creates an empty file that has reached the disk when this returns.

@@ -12,11 +12,6 @@ using namespace oppdatering;
 
 namespace {
 
-bool finnes(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
 // The backup archive of a package: named after the package, or, as update
 // runs name them, after its folder ("Hoved.zip" for the main package).
 fs::path backupArkiv(const fs::path& backupKatalog, const PakkeInfo& p) {

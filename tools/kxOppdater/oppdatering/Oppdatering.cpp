@@ -12,11 +12,6 @@ using namespace oppdatering;
 
 namespace {
 
-bool finnesOppdatering(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
 // Lists and version files are small.
 constexpr std::uintmax_t kMaksListe = 4u << 20;
 
@@ -33,7 +28,7 @@ cOppdatering::cOppdatering(fs::path programKatalog, fs::path oppdateringsKatalog
         throw OppdateringsFeil("Oppdaterings-katalogen ugyldig");
     if (!ErKatalogSti(backupKatalog_, false))
         throw OppdateringsFeil("Feil på backup-katalog");
-    if (!finnesOppdatering(backupKatalog_)) {
+    if (!finnes(backupKatalog_)) {
         Melding(u"Oppretter backup-katalog, " + fraSti(backupKatalog_));
         std::error_code ec;
         fs::create_directories(backupKatalog_, ec);
@@ -93,7 +88,7 @@ bool cOppdatering::TaBackup(const PakkeInfo& pakke, fs::path* arkivUt) {
         fs::create_directories(arkiv.parent_path(), ec);
         // Never added to an archive that is already there: that one belongs
         // to something else.
-        if (!finnesOppdatering(arkiv)) {
+        if (!finnes(arkiv)) {
             const bool rekursiv = !hoved && !ErOppdateringspakke(pakke.navn);
             if (PakkArkiv(Arkivprogram(), kilde, arkiv, rekursiv, kFormatZip, false)) {
                 lagetIBackup_.push_back(arkiv);

@@ -18,11 +18,6 @@ std::string utenAnforsel(std::string s) {
     return s;
 }
 
-bool finnesStier(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
 bool erMappe(const fs::path& p) {
     std::error_code ec;
     return fs::is_directory(p, ec);
@@ -54,7 +49,7 @@ bool ErFilSti(fs::path& sti, bool maaFinnes) {
     if (!sti.is_absolute() || !sti.has_relative_path() || !sti.has_filename() ||
         sti.filename().extension().empty() || sti.filename().stem().empty())
         return false;
-    return !maaFinnes || finnesStier(sti);
+    return !maaFinnes || oppdatering::finnes(sti);
 }
 
 bool ErGyldigProgramKatalog(fs::path& katalog) {
@@ -62,14 +57,14 @@ bool ErGyldigProgramKatalog(fs::path& katalog) {
         return false;
     bool program = false;
     for (const char* navn : kProgramFiler)
-        program = program || finnesStier(katalog / navn);
+        program = program || oppdatering::finnes(katalog / navn);
     return program && erMappe(katalog / "Oppdatering") && !FinnArkivprogram(katalog).empty();
 }
 
 bool ErGyldigOppdateringsKatalog(fs::path& katalog) {
     if (!ErKatalogSti(katalog, true))
         return false;
-    if (!finnesStier(katalog / "pakkeListeLokal.json") || !finnesStier(katalog / "pakkeListeServer.json"))
+    if (!oppdatering::finnes(katalog / "pakkeListeLokal.json") || !oppdatering::finnes(katalog / "pakkeListeServer.json"))
         return false;
     std::error_code ec;
     for (fs::directory_iterator it(katalog, ec), slutt; !ec && it != slutt; it.increment(ec)) {
@@ -85,7 +80,7 @@ bool FinnProgramFil(const fs::path& katalog, fs::path& programFil) {
     programFil.clear();
     int antall = 0;
     for (const char* navn : kProgramFiler) {
-        if (finnesStier(katalog / navn)) {
+        if (oppdatering::finnes(katalog / navn)) {
             programFil = katalog / navn;
             ++antall;
         }

@@ -1,8 +1,15 @@
 #pragma once
 // The copy of one composed type registry into another along the source's feature-type
 // group tree, and the walk over registries that collects what the copy needs. Internal
-// to the type-registry services: the utilities library's registry copy follows other
-// rules (default types by name, role types, negative ids), so the two are kept apart.
+// to the type-registry services. The utilities library's registry clone of the same name
+// follows other rules, so the two are kept apart: there a default type is needed when
+// its name is that of an attribute type below a selected feature type (here: when such
+// a type links to it), feature types the target holds already are left out of the
+// selection, "CopyRoleTypes" widens it by the targets of role types (here it is read and
+// ignored), the target's own defaults stand in for source defaults of equal name and
+// class, "SetPersistentIdNegative" renumbers the result, a target without groups gets all
+// feature types of a source without groups, and copies get identities of their own
+// (here they keep the source's id and UUID, which data refers to).
 #include <cstdint>
 #include <map>
 #include <set>

@@ -15,14 +15,6 @@ ZdiPolyline* square(double gap)
     return t::polyline({{0, 0}, {0, 25}, {25, 25}, {25, 0}, {gap, 0}});
 }
 
-std::vector<std::string> names(ZdiFeature* feature)
-{
-    DRGdmAttribute access;
-    std::vector<std::string> out;
-    for (int i = 0; i < feature->numAttributes(); ++i)
-        out.push_back(access.getZOZOName(feature->getAttribute(static_cast<std::uint32_t>(i))));
-    return out;
-}
 
 double realOf(DRGdmAttribute& access, ZdiFeature* feature, const std::string& name)
 {
@@ -56,7 +48,7 @@ TEST(Computed, GapsOfCurves)
     ring->appendCurve(new ZdiCurveDirection(false, second));
     auto surface = t::feature({}, {ring});
     access.computeAttributes(surface.get(), 0x800000, nullptr);
-    ASSERT_EQ(names(surface.get()), std::vector<std::string>{"GAP-XY"});
+    ASSERT_EQ(t::zozoNames(surface.get()), std::vector<std::string>{"GAP-XY"});
     EXPECT_DOUBLE_EQ(realOf(access, surface.get(), "GAP-XY"), 30);
 }
 
@@ -65,20 +57,20 @@ TEST(Computed, AreaLengthAndCounts)
     DRGdmAttribute access;
     auto closed = t::feature({}, {t::curve(square(0))});
     access.computeAttributes(closed.get(), 0x200 | 0x400 | 0x800 | 0x4000, nullptr);
-    EXPECT_EQ(names(closed.get()), (std::vector<std::string>{"LENGDE", "AREAL", "ANTALL-PUNKTER", "POLYGON"}));
+    EXPECT_EQ(t::zozoNames(closed.get()), (std::vector<std::string>{"LENGDE", "AREAL", "ANTALL-PUNKTER", "POLYGON"}));
     EXPECT_DOUBLE_EQ(realOf(access, closed.get(), "LENGDE"), 100);
     EXPECT_DOUBLE_EQ(realOf(access, closed.get(), "AREAL"), 625);
 
     // With a gap of 10 on a ring 100 long the area is not trusted.
     auto gapped = t::feature({}, {t::curve(t::polyline({{0, 0}, {0, 25}, {25, 25}, {25, 0}, {10, 0}}))});
     access.computeAttributes(gapped.get(), 0x800000 | 0x200, nullptr);
-    EXPECT_EQ(names(gapped.get()), std::vector<std::string>{"GAP-XY"});
+    EXPECT_EQ(t::zozoNames(gapped.get()), std::vector<std::string>{"GAP-XY"});
 
     // LENGDE is appended on every call; GEOMETRITYPE only once.
     auto twice = t::feature({}, {t::curve(square(0))});
     access.computeAttributes(twice.get(), 0x400 | 0x8, nullptr);
     access.computeAttributes(twice.get(), 0x400 | 0x8, nullptr);
-    EXPECT_EQ(names(twice.get()), (std::vector<std::string>{"LENGDE", "GEOMETRITYPE", "LENGDE"}));
+    EXPECT_EQ(t::zozoNames(twice.get()), (std::vector<std::string>{"LENGDE", "GEOMETRITYPE", "LENGDE"}));
 
     ZdiCurveSegment spatial;
     EXPECT_EQ(access.computeAttributes(&spatial, 0x400, nullptr), -1);
@@ -91,7 +83,7 @@ TEST(Computed, Heights)
     DRGdmAttribute access;
     auto flat = t::feature({}, {t::curve(t::polyline3D({{0, 0, 12.5}, {1, 0, 12.5}}))});
     access.computeAttributes(flat.get(), 0x10000 | 0x20000 | 0x40000 | 0x80000, nullptr);
-    EXPECT_EQ(names(flat.get()), (std::vector<std::string>{L("HAR-HØYDE"), L("STØRSTE-HØYDE"), L("MINSTE-HØYDE"),
+    EXPECT_EQ(t::zozoNames(flat.get()), (std::vector<std::string>{L("HAR-HØYDE"), L("STØRSTE-HØYDE"), L("MINSTE-HØYDE"),
                                                            L("HØYDE")}));
     // HØYDE is set from the text 12.50000 into the height attribute of the geometry.
     auto* height = dynamic_cast<ZdiRealAttribute*>(access.getAttribute(flat.get(), L("HØYDE").c_str(), 0));
@@ -106,7 +98,7 @@ TEST(Computed, Heights)
     EXPECT_EQ(deep->numAttributes(), 0);
     auto none = t::feature({}, {t::point(new ZdiPosition2D(0, 0))});
     access.computeAttributes(none.get(), 0x10000 | 0x20000, nullptr);
-    EXPECT_EQ(names(none.get()), std::vector<std::string>{L("HAR-HØYDE")});
+    EXPECT_EQ(t::zozoNames(none.get()), std::vector<std::string>{L("HAR-HØYDE")});
     EXPECT_FALSE(static_cast<ZdiBoolAttribute*>(none->getAttribute(0))->getValue());
 
     // The typed bit needs the feature type to declare HØYDE and wins over the plain bit.
@@ -135,8 +127,8 @@ TEST(Computed, ClothoidAttributesOfTheGeometryAndSets)
     set.addComposite(t::feature({}).release());
     EXPECT_EQ(access.computeAttributes(&set, 0x400, nullptr), 0);
     auto* first = static_cast<ZdiFeature*>(set.getComposite(0));
-    EXPECT_EQ(names(first), (std::vector<std::string>{"LENGDE", "KLOTX"}));
-    EXPECT_EQ(names(static_cast<ZdiFeature*>(set.getComposite(1))), std::vector<std::string>{"LENGDE"});
+    EXPECT_EQ(t::zozoNames(first), (std::vector<std::string>{"LENGDE", "KLOTX"}));
+    EXPECT_EQ(t::zozoNames(static_cast<ZdiFeature*>(set.getComposite(1))), std::vector<std::string>{"LENGDE"});
 }
 
 TEST(NodeMarker, SetChangeRemove)

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "DRGdmAttribute.h"
 #include "ZdiArc.h"
 #include "ZdiAttribute.h"
 #include "ZdiAttributeType.h"
@@ -84,5 +85,15 @@ public:
 private:
     std::vector<std::unique_ptr<ZdiBase>> owned_;
 };
+
+// The ZOZO names of a feature's attributes, in order.
+inline std::vector<std::string> zozoNames(ZdiFeature* feature)
+{
+    DRGdmAttribute access;
+    std::vector<std::string> out;
+    for (int i = 0; i < feature->numAttributes(); ++i)
+        out.push_back(access.getZOZOName(feature->getAttribute(static_cast<std::uint32_t>(i))));
+    return out;
+}
 
 } // namespace t

@@ -5,19 +5,6 @@
 #include "DRGdmAttribute.h"
 #include "TestModel.h"
 
-namespace {
-
-std::vector<std::string> names(ZdiFeature* feature)
-{
-    DRGdmAttribute access;
-    std::vector<std::string> out;
-    for (int i = 0; i < feature->numAttributes(); ++i)
-        out.push_back(access.getZOZOName(feature->getAttribute(static_cast<std::uint32_t>(i))));
-    return out;
-}
-
-} // namespace
-
 TEST(ThemeCodes, Reading)
 {
     DRGdmAttribute access;
@@ -40,16 +27,16 @@ TEST(ThemeCodes, SetFeatureCode)
     EXPECT_TRUE(access.setFeatureCode(noTheme.get(), DRGdmAttribute::noThemeCode, nullptr));
     EXPECT_EQ(noTheme->numAttributes(), 0);
     EXPECT_TRUE(access.setFeatureCode(noTheme.get(), 4, nullptr));
-    EXPECT_EQ(names(noTheme.get()), std::vector<std::string>{"PTEMA"});
+    EXPECT_EQ(t::zozoNames(noTheme.get()), std::vector<std::string>{"PTEMA"});
     EXPECT_TRUE(access.setFeatureCode(noTheme.get(), DRGdmAttribute::noThemeCode, nullptr));
     EXPECT_EQ(access.getFeatureCodes(noTheme.get()), DRGdmAttribute::Codes{DRGdmAttribute::noThemeCode});
 
     auto text = t::feature({}, {t::point(new ZdiPosition2D(0, 0), types.spatial("TEKST"))});
     access.setFeatureCode(text.get(), 1, nullptr);
-    EXPECT_EQ(names(text.get()), std::vector<std::string>{"TTEMA"});
+    EXPECT_EQ(t::zozoNames(text.get()), std::vector<std::string>{"TTEMA"});
     auto twoSpatials = t::feature({}, {t::point(new ZdiPosition2D(0, 0)), t::point(new ZdiPosition2D(1, 0))});
     access.setFeatureCode(twoSpatials.get(), 1, nullptr);
-    EXPECT_EQ(names(twoSpatials.get()), std::vector<std::string>{"FTEMA"});
+    EXPECT_EQ(t::zozoNames(twoSpatials.get()), std::vector<std::string>{"FTEMA"});
 
     ZdiGeodataSet set;
     set.addComposite(t::feature({t::integer("LTEMA", 1)}).release());
@@ -71,12 +58,12 @@ TEST(ThemeCodes, SetFeatureCodeAndType)
 
     auto curve = t::feature({t::integer("PTEMA", 3)}, {t::curve(t::polyline({{0, 0}, {1, 1}}), types.spatial("KURVE"))});
     EXPECT_TRUE(access.setFeatureCodeAndType(curve.get(), 1, "punkt", false, nullptr));
-    EXPECT_EQ(names(curve.get()), std::vector<std::string>{"LTEMA"});
+    EXPECT_EQ(t::zozoNames(curve.get()), std::vector<std::string>{"LTEMA"});
     EXPECT_EQ(access.getFeatureCodes(curve.get()), DRGdmAttribute::Codes{1});
 
     auto bare = t::feature({});
     EXPECT_TRUE(access.setFeatureCodeAndType(bare.get(), 2, "punkt,linje", false, nullptr));
-    EXPECT_EQ(names(bare.get()), std::vector<std::string>{"PTEMA"});
+    EXPECT_EQ(t::zozoNames(bare.get()), std::vector<std::string>{"PTEMA"});
 
     // A repeated theme type: a single attribute gives way to a list of the code.
     ZdiIntegerAttributeType* item = types.integer("LTEMA");

@@ -107,7 +107,7 @@ ZdiCreate* createOf(ZdiActionSequence* s)
     return dynamic_cast<ZdiCreate*>(s->getAction(0));
 }
 
-ZdiReplace* replaceOf(ZdiActionSequence* s)
+ZdiReplace* secondReplace(ZdiActionSequence* s)
 {
     return dynamic_cast<ZdiReplace*>(s->getAction(1));
 }
@@ -131,9 +131,9 @@ TEST_F(PositionToFeature, SameValueConvertsOnceAndOtherPositionLosesItsAttribute
     ASSERT_EQ(made->numAttributes(), 1);
     EXPECT_EQ(dynamic_cast<ZdiIntegerAttribute*>(made->getAttribute(0))->getValue(), 5);
     EXPECT_EQ(other->numAttributes(), 0);
-    EXPECT_EQ(replaceOf(s.get())->numFeatures(), 2);
-    EXPECT_EQ(replaceOf(s.get())->getFeature(0), first);
-    EXPECT_EQ(replaceOf(s.get())->getFeature(1), second);
+    EXPECT_EQ(secondReplace(s.get())->numFeatures(), 2);
+    EXPECT_EQ(secondReplace(s.get())->getFeature(0), first);
+    EXPECT_EQ(secondReplace(s.get())->getFeature(1), second);
     EXPECT_EQ(set->numComposites(), 3);
 }
 

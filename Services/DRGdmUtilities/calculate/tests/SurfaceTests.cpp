@@ -116,7 +116,7 @@ ZdiFeature* holedFeature(std::int64_t id, std::initializer_list<std::array<doubl
     return f;
 }
 
-ZdiReplace* replaceOf(ZdiActionSequence* s)
+ZdiReplace* firstReplace(ZdiActionSequence* s)
 {
     return dynamic_cast<ZdiReplace*>(s->getAction(0));
 }
@@ -132,8 +132,8 @@ TEST(DeleteSurface, EveryFeatureKeepsItsPointAndLosesOneGeometryType)
     ZdiConflictSet conflicts;
     std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteSurface("", &set, 0, &conflicts));
     ASSERT_TRUE(s);
-    ASSERT_EQ(replaceOf(s.get())->numFeatures(), 1);
-    EXPECT_EQ(replaceOf(s.get())->getFeature(0), surface);
+    ASSERT_EQ(firstReplace(s.get())->numFeatures(), 1);
+    EXPECT_EQ(firstReplace(s.get())->getFeature(0), surface);
     ASSERT_EQ(surface->numSpatials(), 1);
     EXPECT_TRUE(dynamic_cast<ZdiSinglePoint*>(surface->getSpatial(0)) != nullptr);
     EXPECT_EQ(surface->numAttributes(), 1);
@@ -148,8 +148,8 @@ TEST(DeleteSurface, ByFeatureWorksOnACopy)
     ASSERT_TRUE(s);
     std::unique_ptr<ZdiGeodataSet> copySet(s->getGeodataSet());
     EXPECT_EQ(original->numSpatials(), 2);
-    ASSERT_EQ(replaceOf(s.get())->numFeatures(), 1);
-    EXPECT_EQ(dynamic_cast<ZdiFeature*>(replaceOf(s.get())->getFeature(0))->numSpatials(), 1);
+    ASSERT_EQ(firstReplace(s.get())->numFeatures(), 1);
+    EXPECT_EQ(dynamic_cast<ZdiFeature*>(firstReplace(s.get())->getFeature(0))->numSpatials(), 1);
 }
 
 TEST(DeleteInterior, NearestHoleWithinTheCircleOrAll)
@@ -163,7 +163,7 @@ TEST(DeleteInterior, NearestHoleWithinTheCircleOrAll)
     ZdiCircle far(0.5, pos(16, 16));
     std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteInterior("", &set, 3, &far, &conflicts));
     ASSERT_TRUE(s);
-    EXPECT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(firstReplace(s.get())->numFeatures(), 1);
     EXPECT_EQ(surface->numInteriors(), 2);
 
     ZdiCircle near(1.5, pos(14, 11));
@@ -372,7 +372,7 @@ TEST(DeleteSurface, FeatureWithTwoSurfacesIsReplacedOnce)
     ZdiConflictSet conflicts;
     std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteSurface("", &set, 1, &conflicts));
     ASSERT_TRUE(s);
-    EXPECT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(firstReplace(s.get())->numFeatures(), 1);
     EXPECT_EQ(f->numSpatials(), 1);
 }
 
@@ -388,19 +388,19 @@ TEST(DeleteSurface, IdsBeyond32BitsAreWholeIds)
     set.addComposite(sevenHigh);
     ZdiConflictSet conflicts;
     std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteSurface("", &set, above32, &conflicts));
-    ASSERT_EQ(replaceOf(s.get())->numFeatures(), 1);
-    EXPECT_EQ(replaceOf(s.get())->getFeature(0), zeroLow);
+    ASSERT_EQ(firstReplace(s.get())->numFeatures(), 1);
+    EXPECT_EQ(firstReplace(s.get())->getFeature(0), zeroLow);
     s.reset(DRGdmSurface().deleteSurface("", &set, above32 + 7, &conflicts));
-    ASSERT_EQ(replaceOf(s.get())->numFeatures(), 1);
-    EXPECT_EQ(replaceOf(s.get())->getFeature(0), sevenHigh);
+    ASSERT_EQ(firstReplace(s.get())->numFeatures(), 1);
+    EXPECT_EQ(firstReplace(s.get())->getFeature(0), sevenHigh);
     EXPECT_EQ(seven->numSpatials(), 2);
 
     // The same through a copy of the feature.
     std::unique_ptr<ZdiFeature> original(holedFeature(above32, {}));
     s.reset(DRGdmSurface().deleteSurface("", original.get(), &conflicts));
     std::unique_ptr<ZdiGeodataSet> copySet(s->getGeodataSet());
-    ASSERT_EQ(replaceOf(s.get())->numFeatures(), 1);
-    EXPECT_EQ(dynamic_cast<ZdiFeature*>(replaceOf(s.get())->getFeature(0))->getPersistentID(), above32);
+    ASSERT_EQ(firstReplace(s.get())->numFeatures(), 1);
+    EXPECT_EQ(dynamic_cast<ZdiFeature*>(firstReplace(s.get())->getFeature(0))->getPersistentID(), above32);
 }
 
 TEST(DeleteInterior, SurfaceWithoutHolesDoesNotLoseTheOthersChange)
@@ -417,7 +417,7 @@ TEST(DeleteInterior, SurfaceWithoutHolesDoesNotLoseTheOthersChange)
     ZdiCircle near(1.5, pos(114, 11));
     std::unique_ptr<ZdiActionSequence> s(DRGdmSurface().deleteInterior("", &set, 3, &near, &conflicts));
     ASSERT_TRUE(s);
-    EXPECT_EQ(replaceOf(s.get())->numFeatures(), 1);
+    EXPECT_EQ(firstReplace(s.get())->numFeatures(), 1);
     EXPECT_EQ(later->numInteriors(), 1);
     // Without a circle the hole left goes too; then nothing is left to take.
     s.reset(DRGdmSurface().deleteInterior("", &set, 3, nullptr, &conflicts));

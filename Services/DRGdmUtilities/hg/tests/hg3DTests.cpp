@@ -9,6 +9,7 @@
 
 using namespace hgtest;
 
+namespace hg3DTests {
 namespace {
 using P = hgPoint3D;
 using V = hgVector3D;
@@ -145,3 +146,5 @@ TEST(hg3DSegmentsAndArcs, EdgeCases)
         {"invalid plan keeps heights", [] { hgArc3D a(P(0, 0, 1), P(10, 0, 2), 1, true, false); return all({same(a.isValid(), false), same(a.startHeight(), 1.0), same(a.endHeight(), 2.0)}); }},
     });
 }
+
+} // namespace hg3DTests

@@ -11,6 +11,7 @@
 
 using namespace hgtest;
 
+namespace hgArcRelationTests {
 namespace {
 
 using A = hgArc2D;
@@ -259,3 +260,5 @@ TEST(hgArc2D, IntersectionPointsLieOnBothFigures)
     }
     EXPECT_GT(seen, 1000);
 }
+
+} // namespace hgArcRelationTests

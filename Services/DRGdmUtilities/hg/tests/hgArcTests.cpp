@@ -10,6 +10,7 @@
 
 using namespace hgtest;
 
+namespace hgArcTests {
 namespace {
 
 using A = hgArc2D;
@@ -242,3 +243,5 @@ TEST(hgArc2D, DensifiedPointsLieOnTheArcInEqualSteps)
         }
     }
 }
+
+} // namespace hgArcTests

@@ -10,6 +10,7 @@
 
 using namespace hgtest;
 
+namespace hgBaseTests {
 namespace {
 const hgPoint2D U;
 const hgPoint2D halfDefined(1.0, -9e99);
@@ -89,3 +90,5 @@ TEST(hgBase, RelationMeetsIsTheMaskOfCodes)
     EXPECT_EQ(hgConverseRelation(9), 6);
     EXPECT_EQ(hgConverseRelation(3), 3);
 }
+
+} // namespace hgBaseTests

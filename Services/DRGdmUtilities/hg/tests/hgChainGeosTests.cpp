@@ -19,6 +19,7 @@
 
 using namespace hgtest;
 
+namespace hgChainGeosTests {
 namespace {
 
 namespace bg = boost::geometry;
@@ -277,3 +278,5 @@ TEST(hgChainsAgainstGeos, IntersectionsOfTwoChains)
     }
     EXPECT_GT(found, 300);
 }
+
+} // namespace hgChainGeosTests

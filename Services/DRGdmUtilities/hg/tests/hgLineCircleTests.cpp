@@ -12,6 +12,7 @@
 
 using namespace hgtest;
 
+namespace hgLineCircleTests {
 namespace {
 
 using V = hgVector2D;
@@ -161,3 +162,5 @@ TEST(hgCircle2D, NearlyTangentIntersectionsStayOnBothFigures)
         EXPECT_NEAR(a.centreDistance(p), 3.3, 1e-12);
     }
 }
+
+} // namespace hgLineCircleTests

@@ -12,6 +12,7 @@
 
 using namespace hgtest;
 
+namespace hgPolyarcTests {
 namespace {
 
 using P = hgPoint2D;
@@ -297,3 +298,5 @@ TEST(hgPolyarc2D, RoundTrips)
         EXPECT_NEAR(f.length(), f.toPolyline().length(), 1e-12 * f.length()) << t;
     }
 }
+
+} // namespace hgPolyarcTests

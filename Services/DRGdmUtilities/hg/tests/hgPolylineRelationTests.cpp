@@ -19,6 +19,7 @@
 
 using namespace hgtest;
 
+namespace hgPolylineRelationTests {
 namespace {
 
 using P = hgPoint2D;
@@ -402,3 +403,5 @@ TEST(hgBoxSweep, KeptArraysCarryNothingOver)
     EXPECT_EQ(outer, smallSelf);
     EXPECT_EQ(inner, 3u);
 }
+
+} // namespace hgPolylineRelationTests

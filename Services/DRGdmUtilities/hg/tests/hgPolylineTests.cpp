@@ -11,6 +11,7 @@
 
 using namespace hgtest;
 
+namespace hgPolylineTests {
 namespace {
 
 using P = hgPoint2D;
@@ -195,3 +196,5 @@ TEST(hgPolyline2D, RoundTrips)
         EXPECT_NEAR(l.part(0, cut).length() + l.part(cut, l.length()).length(), l.length(), 1e-9) << t;
     }
 }
+
+} // namespace hgPolylineTests

@@ -22,6 +22,7 @@
 
 using namespace hgtest;
 
+namespace hgPropertyTests {
 namespace {
 
 namespace bg = boost::geometry;
@@ -312,3 +313,5 @@ TEST(hgMetamorphic, ArcRelationsSurviveTurnsMirroringAndReversal)
     }
     EXPECT_GT(meets, 500);
 }
+
+} // namespace hgPropertyTests

@@ -12,6 +12,7 @@
 
 using namespace hgtest;
 
+namespace hgRectangleTests {
 namespace {
 
 using P = hgPoint2D;
@@ -217,3 +218,5 @@ TEST(hgPolygon2D, EdgeCases)
         {"area", [] { return same(hgPolygon2D({{0, 0}, {1, 0}, {0, 1}}).area(), 0.5); }},
     });
 }
+
+} // namespace hgRectangleTests

@@ -7,6 +7,7 @@
 
 using namespace hgtest;
 
+namespace hgRelPointTests {
 namespace {
 using R = hgRelPoint3D;
 using S = hgFixedVector2D;
@@ -56,3 +57,5 @@ TEST(hgTriangle2D, ValidityAndSignedArea)
         {"corner access", [] { return same(T(1, 2, 3, 4, 5, 6).corner(2) == hgPoint2D(3, 4) && !T(1, 2, 3, 4, 5, 6).corner(4).isDefined(), true); }},
     });
 }
+
+} // namespace hgRelPointTests

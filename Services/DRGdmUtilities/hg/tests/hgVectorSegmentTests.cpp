@@ -10,6 +10,7 @@
 
 using namespace hgtest;
 
+namespace hgVectorSegmentTests {
 namespace {
 
 using V = hgVector2D;
@@ -217,3 +218,5 @@ TEST(hgFixedVector2D, NonFiniteDistancesLocateAsInvalid)
     EXPECT_EQ(X.locate({nan, 0}), 100);
     EXPECT_EQ(X.locate({std::numeric_limits<double>::infinity(), 0}), 100);
 }
+
+} // namespace hgVectorSegmentTests

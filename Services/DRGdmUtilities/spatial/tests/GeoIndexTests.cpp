@@ -13,13 +13,17 @@
 #include "DRGdmGeoIndex.h"
 #include "DRGdmUtilityCallback.h"
 #include "SpatialGeos.h"
+#include "SpatialRings.h"
 #include "TestModel.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiSelectionSet.h"
 
+namespace GeoIndexTests {
+
 using namespace calctest;
 using spatialtest::Geos;
 using spatialtest::Ring;
+using spatialtest::polyline;
 
 namespace {
 
@@ -36,14 +40,6 @@ struct Sample {
         outlines.push_back(std::move(outline));
     }
 };
-
-ZdiPolyline* polyline(const Ring& ring)
-{
-    auto* l = new ZdiPolyline();
-    for (const auto& [x, y] : ring)
-        l->appendPosition(pos(x, y));
-    return l;
-}
 
 // Points, lines, polygon surfaces and boundary surfaces scattered over [0, 1000]^2.
 Sample randomSample(const Geos& geos, int count, unsigned seed, bool pointsAndLinesOnly = false)
@@ -454,3 +450,5 @@ TEST(GeoIndex, ShowCellsDrawsFilledLeaves)
     EXPECT_EQ(outline->getPosition(2)->getX(), 99.0);
     EXPECT_EQ(outline->getPosition(0)->getY(), 1.0);
 }
+
+} // namespace GeoIndexTests

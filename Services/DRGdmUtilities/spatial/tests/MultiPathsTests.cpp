@@ -8,6 +8,8 @@
 
 #include "ClipperMultiPaths.h"
 
+namespace MultiPathsTests {
+
 using namespace ClipperMultiPathsLib;
 
 namespace {
@@ -206,3 +208,5 @@ TEST(MultiPaths, ReconstructAndFailures)
     EXPECT_TRUE(paths.removePath(0));
     EXPECT_EQ(paths.numPaths(), 1u);
 }
+
+} // namespace MultiPathsTests

@@ -18,6 +18,8 @@
 #include "ZdiConflict.h"
 #include "ZdiPrimitiveAttribute.h"
 
+namespace NetworkTests {
+
 using namespace calctest;
 using spatialtest::Geos;
 using spatialtest::Ring;
@@ -557,3 +559,5 @@ TEST(CurveNetwork, RouteFollowsMetresElseTheLargerBranch)
 }
 
 } // namespace
+
+} // namespace NetworkTests

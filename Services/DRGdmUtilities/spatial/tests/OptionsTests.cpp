@@ -6,6 +6,8 @@
 
 #include "DRGdmOptions.h"
 
+namespace OptionsTests {
+
 namespace {
 
 struct Expected {
@@ -97,3 +99,5 @@ TEST(Options, Trim)
         EXPECT_EQ(s, expected);
     }
 }
+
+} // namespace OptionsTests

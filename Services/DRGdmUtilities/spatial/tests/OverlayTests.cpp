@@ -23,6 +23,8 @@
 #include "ZdiSurfaceShapes.h"
 #include "hgArc2D.h"
 
+namespace OverlayTests {
+
 using namespace cliptest;
 using surfacetest::polygonOf;
 using surfacetest::spatialOf;
@@ -697,3 +699,5 @@ TEST(Overlay, BufferOfAPointIsACircle)
 }
 
 } // namespace
+
+} // namespace OverlayTests

@@ -19,6 +19,8 @@
 #include "ZdiSelectionSet.h"
 #include "ZdiSpatialObjectType.h"
 
+namespace QueryTests {
+
 using namespace calctest;
 
 namespace {
@@ -286,3 +288,5 @@ TEST_F(QueryFixture, Selections)
     EXPECT_EQ(query.queryGeodataSet(nullptr, &set, nullptr), nullptr);
     EXPECT_EQ(query.queryFeatureSet(&all, nullptr, nullptr), nullptr);
 }
+
+} // namespace QueryTests

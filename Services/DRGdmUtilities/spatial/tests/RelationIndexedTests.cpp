@@ -13,31 +13,23 @@
 #include "DRGdmRelationIndexed.h"
 #include "DRGdmUtilityCallback.h"
 #include "SpatialGeos.h"
+#include "SpatialRings.h"
 #include "TestModel.h"
 #include "ZdiSpatialPropertyType.h"
+
+namespace RelationIndexedTests {
 
 using namespace calctest;
 using spatialtest::Geos;
 using spatialtest::Ring;
+using spatialtest::polyline;
+using spatialtest::squareRing;
 
 namespace {
-
-ZdiPolyline* polyline(const Ring& ring)
-{
-    auto* l = new ZdiPolyline();
-    for (const auto& [x, y] : ring)
-        l->appendPosition(pos(x, y));
-    return l;
-}
 
 ZdiGeometrySurface* polygonOf(const Ring& ring)
 {
     return new ZdiGeometrySurface(nullptr, nullptr, new ZdiPolygon(polyline(ring)));
-}
-
-Ring squareRing(double x0, double y0, double size)
-{
-    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}, {x0, y0}};
 }
 
 // A star of 2n points with radii alternating between r1 and r2: concave.
@@ -375,3 +367,5 @@ TEST(RelationIndexed, RingAroundAHole)
     }
     EXPECT_TRUE(relation.isWithin(rings->getSpatial(2)));
 }
+
+} // namespace RelationIndexedTests

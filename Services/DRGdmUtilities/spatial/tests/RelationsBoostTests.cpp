@@ -9,28 +9,20 @@
 
 #include "DRGdmRelationsBoost.h"
 #include "SpatialGeos.h"
+#include "SpatialRings.h"
 #include "TestModel.h"
 #include "ZdiSelectionSet.h"
 #include "ZdiSpatialPropertyType.h"
 
+namespace RelationsBoostTests {
+
 using namespace calctest;
 using spatialtest::Geos;
 using spatialtest::Ring;
+using spatialtest::polyline;
+using spatialtest::squareRing;
 
 namespace {
-
-ZdiPolyline* polyline(const Ring& ring)
-{
-    auto* l = new ZdiPolyline();
-    for (const auto& [x, y] : ring)
-        l->appendPosition(pos(x, y));
-    return l;
-}
-
-Ring squareRing(double x0, double y0, double size)
-{
-    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}, {x0, y0}};
-}
 
 // The permitted area: a square of 100 with a square hole of 20, its exterior stored
 // counter-clockwise and its hole clockwise (the converter's order is not trusted).
@@ -159,3 +151,5 @@ TEST(RelationsBoost, EdgeCases)
     std::unique_ptr<ZdiFeatureSet> both(query.getFeatures(surface, &far, DRGDM::spatialOutside));
     EXPECT_EQ(both->numFeatures(), 2);
 }
+
+} // namespace RelationsBoostTests

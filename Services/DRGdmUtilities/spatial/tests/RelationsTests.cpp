@@ -11,28 +11,20 @@
 #include "DRGdmRelations.h"
 #include "DRGdmUtilityCallback.h"
 #include "SpatialGeos.h"
+#include "SpatialRings.h"
 #include "TestModel.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdiSpatialObjectType.h"
 
+namespace RelationsTests {
+
 using namespace calctest;
 using spatialtest::Geos;
 using spatialtest::Ring;
+using spatialtest::polyline;
+using spatialtest::squareRing;
 
 namespace {
-
-ZdiPolyline* polyline(const Ring& ring)
-{
-    auto* l = new ZdiPolyline();
-    for (const auto& [x, y] : ring)
-        l->appendPosition(pos(x, y));
-    return l;
-}
-
-Ring squareRing(double x0, double y0, double size)
-{
-    return {{x0, y0}, {x0 + size, y0}, {x0 + size, y0 + size}, {x0, y0 + size}, {x0, y0}};
-}
 
 ZdiFeature* surfaceFeature(const Ring& ring)
 {
@@ -409,3 +401,5 @@ TEST(Relations, ValidatedFirstWithACallback)
     ZdiGeodataSet unchecked;
     EXPECT_EQ(DRGdmRelations().getGeodata("", &references, 32, &targets, &unchecked, nullptr, {}), 2);
 }
+
+} // namespace RelationsTests

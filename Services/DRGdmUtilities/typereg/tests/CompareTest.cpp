@@ -15,13 +15,6 @@ namespace {
 
 using Registry = std::unique_ptr<ZdiComposedTypeRegistry>;
 
-Registry readText(const std::string& utf8)
-{
-    TempDir dir;
-    ZdiConflictSet conflicts;
-    return Registry(DRGDM::importTypeRegistry("", dir.write("k.txt", utf8), conflicts, ""));
-}
-
 const std::string common =
     "OKTXT-VERSJON;3\nGEOMETRITYPE;KURVE;k\nGEOMETRITYPE;PUNKT;p\n"
     "NY-EGENSKAP;Integer;KOMM;KOMM;0;0;1;\"k\"\n"
@@ -57,8 +50,8 @@ class Compare : public testing::Test {
 protected:
     void SetUp() override
     {
-        a = readText(first);
-        b = readText(second);
+        a = readCatalogue(first);
+        b = readCatalogue(second);
         ASSERT_TRUE(a && b);
     }
 

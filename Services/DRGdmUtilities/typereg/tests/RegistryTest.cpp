@@ -15,13 +15,6 @@ namespace {
 
 using Registry = std::unique_ptr<ZdiComposedTypeRegistry>;
 
-Registry readText(const std::string& utf8)
-{
-    TempDir dir;
-    ZdiConflictSet conflicts;
-    return Registry(DRGDM::importTypeRegistry("", dir.write("k.txt", utf8), conflicts, ""));
-}
-
 // Source catalogue: groups for Veg and Bru; Bru has a role to Kant; defaults KOMM,
 // NAVN (struct of STRENG), STRENG, UBRUKT.
 const char* const source =
@@ -39,7 +32,7 @@ const char* const source =
 
 TEST(RegistryWalk, NegativeIdentifiersInWalkOrder)
 {
-    Registry r = readText(source);
+    Registry r = readCatalogue(source);
     ASSERT_TRUE(r);
     const std::int64_t attributeRegistryId = r->getAttributeTypeRegistry()->getPersistentID();
     DRGDM::setPersistentIdNegative(r.get());
@@ -70,7 +63,7 @@ TEST(RegistryWalk, NegativeIdentifiersInWalkOrder)
 
 TEST(RegistryWalk, CollectingActions)
 {
-    Registry r = readText(source);
+    Registry r = readCatalogue(source);
     ASSERT_TRUE(r);
     DRGdmTyperegistry walk;
     DRGdmTypeRegistryGetFeatureNames groups;
@@ -111,20 +104,20 @@ TEST(RegistryCloning, OptionsText)
         {"CopyRoleTypes=J;CopyRoleTypes=N", false, false, false},
     };
     for (const Case& c : cases) {
-        Registry from = readText(source);
+        Registry from = readCatalogue(source);
         Registry to = std::make_unique<ZdiComposedTypeRegistry>("Mål", 1, 0, "", "", nullptr, nullptr, nullptr);
         std::unique_ptr<ZdiConflictSet> conflicts(DRGDM::cloneComposedTypeRegistry(c.options, to.get(), from.get()));
         ASSERT_TRUE(conflicts);
         EXPECT_EQ(conflicts->numConflicts(), 0);
         EXPECT_EQ(to->getPersistentID() == -1, c.negative) << c.options;
     }
-    Registry any = readText(source);
+    Registry any = readCatalogue(source);
     EXPECT_EQ(DRGDM::cloneComposedTypeRegistry("", nullptr, any.get()), nullptr);
 }
 
 TEST(RegistryCloning, CopiesEverythingIntoAnEmptyRegistry)
 {
-    Registry from = readText(source);
+    Registry from = readCatalogue(source);
     // The source without groups: everything is copied.
     from->getFeatureTypeRegistry()->setFeatureTypeGroup(nullptr);
     Registry to = std::make_unique<ZdiComposedTypeRegistry>("Mål", 1, 0, "", "", nullptr, nullptr, nullptr);
@@ -152,7 +145,7 @@ TEST(RegistryCloning, CopiesEverythingIntoAnEmptyRegistry)
 
 TEST(RegistryCloning, SelectionByGroups)
 {
-    Registry from = readText(source);
+    Registry from = readCatalogue(source);
     // The destination names Bru in its groups; with the role types its target Kant is
     // needed too, and so are Kant's default types.
     auto* root = new ZdiComposedFeatureTypeGroup("Root", "Root");
@@ -184,7 +177,7 @@ TEST(RegistryCloning, SelectionByGroups)
 
 TEST(RegistryZozoNames, EmptyZozoNamesTakeTheName)
 {
-    Registry r = readText(source);
+    Registry r = readCatalogue(source);
     auto* plain = new ZdiIntegerAttributeType("Uten", "", "", false, 0, 1, nullptr);
     r->getAttributeTypeRegistry()->addAttributeType(plain);
     EXPECT_TRUE(DRGDM::setZozoNames(r.get(), nullptr));

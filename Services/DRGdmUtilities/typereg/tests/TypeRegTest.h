@@ -4,10 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "DRGdmTypeRegistryExports.h"
 #include "ZdiConflict.h"
+#include "ZdiTypeRegistry.h"
 
 // The ISO-8859-1 bytes of a UTF-8 text (code points up to U+00FF).
 inline std::string L(const std::string& utf8)
@@ -81,4 +84,14 @@ inline int count(const ZdiConflictSet& conflicts, const std::string& part, int l
             ++n;
     }
     return n;
+}
+
+// A registry read from an object-catalogue text without options; its conflicts are
+// dropped.
+inline std::unique_ptr<ZdiComposedTypeRegistry> readCatalogue(const std::string& utf8)
+{
+    TempDir dir;
+    ZdiConflictSet conflicts;
+    return std::unique_ptr<ZdiComposedTypeRegistry>(
+        DRGDM::importTypeRegistry("", dir.write("k.txt", utf8), conflicts, ""));
 }
