@@ -229,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {u"F9000000000000000202"},
                      {},
                      "Replace(ids=9000000000000000202)",
-                     // The representative point's P token stands past column
-                     // 119 of the flag line and is lost when the group is
-                     // changed through the file base.
+                     // The file base keeps 79 characters of a flag value it
+                     // changes (V to E): the representative point's P token
+                     // is lost, and the island's B token is cut (B90000).
                      {9000000000000004202LL}}),
     TjenerNavn);
 
