@@ -314,27 +314,34 @@ void CTirbo::LC_SetGavloFlagg(int16_t endring)
         g->usInfo &= static_cast<uint16_t>(~(GI_GAVLO | GI_READ_ONLY));
         return;
     }
-    char16_t verdi[80];
-    UT_KopierTekst(verdi, v, 80);
+    // The whole flag line: its ids may run far past 80 characters.
+    std::u16string verdi(v);
+    auto settFlagg = [&verdi](char16_t c) {
+        if (verdi.empty())
+            verdi.push_back(c);
+        else
+            verdi[0] = c;
+    };
     bool skriv = false;
     if (m_sGavloModus <= 1) {
         if (endring == LC_FLAGG_SLETTET)
-            verdi[0] = u'S';
-        else if (endring == LC_FLAGG_ENDRET && verdi[0] == u'V')
-            verdi[0] = u'E';
+            settFlagg(u'S');
+        else if (endring == LC_FLAGG_ENDRET && !verdi.empty() && verdi[0] == u'V')
+            settFlagg(u'E');
         skriv = endring != LC_FLAGG_LEST;
     } else if (endring == LC_FLAGG_SLETTET) {
-        verdi[0] = u'S';
+        settFlagg(u'S');
         skriv = true;
     }
     if (skriv)
-        LC_PutGiVerdi(linje, u"..GAVLO-FLAGG", verdi);
+        LC_PutGiVerdi(linje, u"..GAVLO-FLAGG", verdi.c_str());
+    const char16_t flagg = verdi.empty() ? u'\0' : verdi[0];
     g->usInfo |= GI_GAVLO;
-    if (verdi[0] == u'S')
+    if (flagg == u'S')
         g->usInfo |= GI_SLETTA;
     else
         g->usInfo &= static_cast<uint16_t>(~GI_SLETTA);
-    if (verdi[0] == u'R' || verdi[0] == u'H')
+    if (flagg == u'R' || flagg == u'H')
         g->usInfo |= GI_READ_ONLY;
     else
         g->usInfo &= static_cast<uint16_t>(~GI_READ_ONLY);

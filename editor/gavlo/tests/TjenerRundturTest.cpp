@@ -43,9 +43,6 @@ struct TjenerFixtur {
     std::vector<const char16_t*> slettet;
     // What the archive holds committed afterwards, as the server records it.
     std::string lagret;
-    // Spatials known to come back under a new id (a fault of the write-back,
-    // not of the road): their feature is checked for its other spatial ids.
-    std::vector<int64_t> nyId = {};
 };
 
 void PrintTo(const TjenerFixtur& fx, std::ostream* ut)
@@ -188,17 +185,8 @@ TEST_P(TjenerRundtur, HentetRedigertOgLagretGirOriginalene)
                 // The circle comes back as its 65 positions: its own test.
                 if (!original.contains(id) || id % 1000 == 105)
                     continue;
-                std::vector<int64_t> ider = SpatialIder(original.at(id));
-                const auto tapt = std::erase_if(ider, [&](int64_t s) { return std::ranges::count(fx.nyId, s) > 0; });
-                if (tapt == 0) {
-                    ForventLik(original.at(id), kopi, false);
-                    continue;
-                }
-                const std::vector<int64_t> fikk = SpatialIder(kopi);
-                for (int64_t s : ider)
-                    EXPECT_TRUE(std::ranges::count(fikk, s) > 0) << s;
-                for (int64_t s : fx.nyId)
-                    EXPECT_EQ(std::ranges::count(fikk, s), 0) << s << " kept: the fault is mended, drop nyId";
+                ForventLik(original.at(id), kopi, false);
+                EXPECT_EQ(SpatialIder(kopi), SpatialIder(original.at(id))) << id;
             }
         }
         lest.reset();
@@ -228,11 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                      std::numeric_limits<std::int32_t>::max() - 1,
                      {u"F9000000000000000202"},
                      {},
-                     "Replace(ids=9000000000000000202)",
-                     // The file base keeps 79 characters of a flag value it
-                     // changes (V to E): the representative point's P token
-                     // is lost, and the island's B token is cut (B90000).
-                     {9000000000000004202LL}}),
+                     "Replace(ids=9000000000000000202)"}),
     TjenerNavn);
 
 } // namespace
