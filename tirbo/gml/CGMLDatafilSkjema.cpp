@@ -27,6 +27,7 @@
 #include "CTirboUnntak.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
+#include "TbXerces.h"
 
 namespace xu = xercesc;
 
@@ -34,11 +35,6 @@ namespace {
 
 constexpr std::u16string_view NS_GML32 = u"http://www.opengis.net/gml/3.2";
 constexpr int16_t MAKS_NIVA = 20;
-
-std::u16string_view tekstDatafilSkjema(const XMLCh* x)
-{
-    return x ? std::u16string_view(x) : std::u16string_view();
-}
 
 bool likI(std::u16string_view a, std::u16string_view b)
 {
@@ -235,7 +231,7 @@ void CGMLDatafil::SjekkNiva(const CGMLEgenskap* e) const
         const xu::Locator* l = skjemaHandler->GetLokator();
         linje = static_cast<int64_t>(l->getLineNumber());
         kolonne = static_cast<int64_t>(l->getColumnNumber());
-        dok = std::u16string(tekstDatafilSkjema(l->getSystemId()));
+        dok = std::u16string(XmlTekst(l->getSystemId()));
     }
     throw CTirboUnntakUtv(5, linje, kolonne,
                           u"For mange nivå ved nøsting av egenskap '" + ytterst->GetNavn() + u"'\n",
@@ -263,7 +259,7 @@ void CGMLDatafil::LesElement(xu::XSParticle* p, CGMLDatagruppe* g, CGMLEgenskap*
     if (!d || d->getAbstract())
         return;
     auto ny = std::make_unique<CGMLEgenskap>(static_cast<int16_t>(forelder ? forelder->GetNiva() + 1 : 2),
-                                             tekstDatafilSkjema(d->getName()), u"");
+                                             XmlTekst(d->getName()), u"");
     CGMLEgenskap* e = ny.get();
     e->Navnerom = d->getNamespace();
     e->MinForekomst = p->getMinOccurs();
@@ -327,7 +323,7 @@ void CGMLDatafil::LesElement(xu::XSParticle* p, CGMLDatagruppe* g, CGMLEgenskap*
                 if (FinnElementType(ot->GetVerdi().c_str(), ot->Navnerom) == i)
                     return;
             }
-            const std::u16string_view inavn = tekstDatafilSkjema(i->getName());
+            const std::u16string_view inavn = XmlTekst(i->getName());
             for (const CEgenskap* a = e->GetForelder(); a && !inavn.empty(); a = a->GetForelder()) {
                 const auto* ga = dynamic_cast<const CGMLEgenskap*>(a);
                 if (ga && ga->TypeNavn && inavn == ga->TypeNavn)
@@ -342,7 +338,7 @@ void CGMLDatafil::LesElement(xu::XSParticle* p, CGMLDatagruppe* g, CGMLEgenskap*
 std::u16string CGMLDatafil::ZozoNavnFraAnnotasjon(xu::XSAnnotation* a)
 {
     for (; a; a = a->getNext()) {
-        const std::string x = UT_TilUtf8(tekstDatafilSkjema(a->getAnnotationString()));
+        const std::string x = UT_TilUtf8(XmlTekst(a->getAnnotationString()));
         pugi::xml_document doc;
         // pugixml loads no external entities or DTDs.
         if (!doc.load_buffer(x.data(), x.size(), pugi::parse_default & ~pugi::parse_doctype))

@@ -8,6 +8,7 @@
 #include "CTbVindu.h"
 #include "CTirboTjenester.h"
 #include "CTirboUnntak.h"
+#include "TbXerces.h"
 
 namespace {
 
@@ -29,11 +30,6 @@ std::u16string_view filnavnErrorHandler(std::u16string_view id)
     if (p == std::u16string_view::npos)
         p = id.rfind(u'/');
     return p == std::u16string_view::npos ? id : id.substr(p + 1);
-}
-
-std::u16string_view tekstAv(const XMLCh* x)
-{
-    return x ? std::u16string_view(x) : std::u16string_view();
 }
 
 } // namespace
@@ -88,10 +84,10 @@ void CXErrorHandler::resetErrors()
 
 void CXErrorHandler::Rapporter(int32_t nivaa, const xercesc::SAXParseException& e)
 {
-    std::u16string_view systemId = tekstAv(e.getSystemId());
-    std::u16string_view publicId = tekstAv(e.getPublicId());
+    std::u16string_view systemId = XmlTekst(e.getSystemId());
+    std::u16string_view publicId = XmlTekst(e.getPublicId());
     std::u16string_view kilde = systemId.empty() ? publicId : systemId;
-    std::u16string_view melding = tekstAv(e.getMessage());
+    std::u16string_view melding = XmlTekst(e.getMessage());
     auto linje = static_cast<int64_t>(e.getLineNumber());
     auto kolonne = static_cast<int64_t>(e.getColumnNumber());
     LeggTilMelding(nivaa, kilde, melding, linje, kolonne);
