@@ -582,6 +582,27 @@ void cTegneregler::TegnFlate(const Tegneregel* regel)
     }
 }
 
+double cTegneregler::MonsterStegOst(const Tegneregel& regel, double d2)
+{
+    const TR_Flate& f = regel.Flate;
+    double d1 = 0;
+    // A font character keeps its own proportions: the east step follows
+    // its width against its height at the north step.
+    if (f.sSymbolType == 3 && m_pMotor) {
+        const std::u16string* font = HentFontNavn(f.sSettNr);
+        const int32_t h = std::max(1, SkalerTilRefMstkInt(f.lDim2, Maalestokk()));
+        m_pMotor->GH_LagFont(font ? *font : u"", h, 0, 0, 0, 0, f.sUtheving, 0, regel.ulFarge & TR_FARGE_RGB, 24, 1,
+                             HentSymbolfaktor(f.sSettNr));
+        const std::u16string tegn(1, static_cast<char16_t>(static_cast<uint8_t>(f.sSymbolNr)));
+        double cx = 0, cy = 0;
+        m_pMotor->GH_TekstBredde(&cx, tegn);
+        m_pMotor->GH_TekstHoyde(&cy, tegn);
+        if (cy != 0)
+            d1 = std::fabs(d2 * cx / cy);
+    }
+    return d1 > 0 ? d1 : d2;
+}
+
 void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
 {
     CTirbo& t = *m_pBase;
@@ -597,7 +618,7 @@ void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
     const double d2 = s2 * R2 / 100000.0;
     double d1 = s1 * R2 / 100000.0;
     if (d1 <= 0)
-        d1 = d2;
+        d1 = MonsterStegOst(regel, d2);
     LC_BGR bgr;
     double minA = 0, minN = 0, maxA = 0, maxN = 0;
     // Steps of nothing would never end: no pattern then. Only the visible

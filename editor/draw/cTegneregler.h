@@ -236,6 +236,10 @@ public:
     void TegnFlate(const Tegneregel* regel);
     // Fills the open figure with the rule's pattern symbol.
     void TegnFlatemonster(const Tegneregel& regel);
+    // The east step of the pattern when size 1 gives none: |d2 * cx / cy|,
+    // (cx, cy) the extent of a font character in the font of the pattern;
+    // d2 for other symbols and characters without extent.
+    double MonsterStegOst(const Tegneregel& regel, double d2);
     // Hatches the area group in the buffer by the line pattern handed over
     // (SettSkravur), clipped to the path begun by the caller.
     void SkraverFlate();
