@@ -245,7 +245,8 @@ void cTegneregler::TegnFStreng(FStrengTilstand& s)
             VelgFStrengFont(s);
             continue;
         }
-        m_pMotor->GH_TegnTekst(s.naaOst, s.naaNord, p.tekst, 0);
+        if (!TekstTilMaske(p.tekst, s.naaOst, s.naaNord))
+            m_pMotor->GH_TegnTekst(s.naaOst, s.naaNord, p.tekst, 0);
         double b = 0;
         m_pMotor->GH_TekstBredde(&b, p.tekst);
         fstrengFlytt(&s.naaOst, &s.naaNord, s.retning, b);

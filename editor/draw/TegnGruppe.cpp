@@ -212,7 +212,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
             return;
         }
     }
-    if (!ferdig)
+    if (!ferdig || m_MaskePass.samler || m_MaskePass.bygger)
         return;
 
     // Finish: the drawn mark and the extras in the caller's colour.
@@ -261,6 +261,13 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
 void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const Tegneoppsett& o, uint32_t farge,
                              int32_t f1, int32_t s1, int32_t* tellerPeker)
 {
+    // Collecting and building masks take the texts only.
+    if ((m_MaskePass.samler || m_MaskePass.bygger) && r.sType != TR_TEKST)
+        return;
+    if (m_MaskePass.bygger)
+        SettMaskeParametre(r);
+    const bool maskeKlipp = !r.MaskeNavn.empty() && m_MaskePass.iBruk && m_MaskePass.kanBrukes &&
+                            !m_MaskePass.samler && !m_MaskePass.bygger && BrukMaskeKlipp(r.MaskeNavn);
     const double S = Maalestokk();
     int32_t& teller = *tellerPeker;
     const bool ikkeFlate = hva == TR_TEGN_UTEN_FLATER || hva == TR_TEGN_ALT;
@@ -301,6 +308,8 @@ void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const
         TegnRasterregel(D, r.ulBakgrunn != 0 ? r.ulBakgrunn : RasterTransparens);
         ++teller;
     }
+    if (maskeKlipp)
+        m_pMotor->GH_GjenopprettKlipp();
 }
 
 void cTegneregler::TegnGruppeMedRegel(int16_t hva, uint32_t farge, int32_t forste, int32_t siste,
@@ -607,7 +616,11 @@ void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
 {
     CTirbo& t = *m_pBase;
     const TR_Flate& f = regel.Flate;
-    m_pMotor->GH_KlippTilSti();
+    // With masks the engine's hatch clip keeps the mask clip in force.
+    if (m_MaskePass.iBruk)
+        m_pMotor->GH_SkraveringClipFigure();
+    else
+        m_pMotor->GH_KlippTilSti();
     const double S = Maalestokk();
     const int32_t s1 = SkalerTilRefMstkInt(f.lDim1, S), s2 = SkalerTilRefMstkInt(f.lDim2, S);
     const std::u16string* font = f.sSymbolType == 3 ? HentFontNavn(f.sSettNr) : nullptr;
@@ -643,7 +656,10 @@ void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
             }
         }
     }
-    m_pMotor->GH_GjenopprettOgSlettKlipp();
+    if (m_MaskePass.iBruk)
+        m_pMotor->GH_GjenopprettKlipp();
+    else
+        m_pMotor->GH_GjenopprettOgSlettKlipp();
 }
 
 void cTegneregler::TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk)

@@ -103,6 +103,8 @@ void cTegneregler::TegnTekstEttSted(const Tegneregel& regel, std::u16string_view
                                     int32_t omrissBredde)
 {
     const TR_Tekst& r = regel.Tekst;
+    if (TekstTilMaske(tekst, ost, nord))
+        return;
     if (boks) {
         const std::u16string medBlanke = u" " + std::u16string(tekst) + u" ";
         m_pMotor->GH_TegnTekst(ost, nord, medBlanke, 0);
@@ -442,6 +444,7 @@ void cTegneregler::TegnTekstregelIPunkt(const Tegneregel& regel, uint32_t farge,
     m_pMotor->GH_LagFont(font ? *font : u"Arial", SkalerTilRefMstkInt(r.lDim1, S), SkalerTilRefMstkInt(r.lDim2, S),
                          0, 0, static_cast<char>(r.ucUnderstrek), r.sUtheving, 0, D, r.lInnretting, 2,
                          HentSymbolfaktor(r.sFont));
-    m_pMotor->GH_TegnTekst(e, n, tekst, 0);
+    if (!TekstTilMaske(tekst, e, n))
+        m_pMotor->GH_TegnTekst(e, n, tekst, 0);
     m_pMotor->GH_SettBakgrunnsmodus(2);
 }
