@@ -245,8 +245,11 @@ void cTegneregler::TegnFStreng(FStrengTilstand& s)
             VelgFStrengFont(s);
             continue;
         }
-        if (!TekstTilMaske(p.tekst, s.naaOst, s.naaNord))
+        if (!TekstTilMaske(p.tekst, s.naaOst, s.naaNord)) {
+            if (s.omriss)
+                StrekTekstomriss(s.naaOst, s.naaNord, p.tekst, s.omriss, s.omrissBredde, s.omrissSkjot);
             m_pMotor->GH_TegnTekst(s.naaOst, s.naaNord, p.tekst, 0);
+        }
         double b = 0;
         m_pMotor->GH_TekstBredde(&b, p.tekst);
         fstrengFlytt(&s.naaOst, &s.naaNord, s.retning, b);

@@ -21,6 +21,9 @@ struct FStrengTilstand {
     int16_t normalVekt = 400;
     int16_t normalUnderstrek = 0;
     bool linjeskiftTillatt = false; // a .TEKST of fewer than 4 points
+    uint32_t omriss = 0;            // outline colour with its flag (0: no outline)
+    int32_t omrissBredde = 0;       // hundredths of a millimetre
+    int16_t omrissSkjot = 0;
 
     // Kept while drawing.
     double omrissOppstigning = 0, linjehoyde = 0, oppstigning = 0, nedstigning = 0;

@@ -98,6 +98,16 @@ std::u16string TolkTegnkoder(std::u16string_view tekst)
     return ut;
 }
 
+void cTegneregler::StrekTekstomriss(double ost, double nord, std::u16string_view tekst, uint32_t omriss,
+                                    int32_t bredde, int16_t skjot)
+{
+    m_pMotor->GH_LagPenn(0, TR_ENDE_RUND, skjot, static_cast<uint32_t>(std::max(0, bredde)), 0,
+                         omriss & TR_FARGE_RGB, 0, 0, nullptr);
+    m_pMotor->GH_BeginPath();
+    m_pMotor->GH_TegnTekst(ost, nord, tekst, 1);
+    m_pMotor->GH_StrekSti();
+}
+
 void cTegneregler::TegnTekstEttSted(const Tegneregel& regel, std::u16string_view tekst, double ost, double nord,
                                     double vinkel, uint32_t boks, int32_t boksBredde, uint32_t omriss,
                                     int32_t omrissBredde)
@@ -130,13 +140,8 @@ void cTegneregler::TegnTekstEttSted(const Tegneregel& regel, std::u16string_view
         m_pMotor->GH_TegnLinjer(5, xs, ys);
         return;
     }
-    if (omriss) {
-        m_pMotor->GH_LagPenn(0, TR_ENDE_RUND, r.sOmrissSkjot, static_cast<uint32_t>(std::max(0, omrissBredde)), 0,
-                             omriss & TR_FARGE_RGB, 0, 0, nullptr);
-        m_pMotor->GH_BeginPath();
-        m_pMotor->GH_TegnTekst(ost, nord, tekst, 1);
-        m_pMotor->GH_StrekSti();
-    }
+    if (omriss)
+        StrekTekstomriss(ost, nord, tekst, omriss, omrissBredde, r.sOmrissSkjot);
     (void)vinkel;
     m_pMotor->GH_TegnTekst(ost, nord, tekst, 0);
 }
@@ -391,6 +396,9 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                     f.normalVekt = r.sUtheving;
                     f.normalUnderstrek = r.ucUnderstrek;
                     f.linjeskiftTillatt = type == L_TEKST && antPkt < 4;
+                    f.omriss = omriss;
+                    f.omrissBredde = omrissBredde;
+                    f.omrissSkjot = r.sOmrissSkjot;
                     TegnFStreng(f);
                 } else {
                     TegnTekstEttSted(regel, tekst, e + P + C, n + O + W, vinkel, boks, boksBredde, omriss,

@@ -489,6 +489,10 @@ private:
     // While masks are collected or built: takes the text instead of drawing
     // it (true).
     bool TekstTilMaske(std::u16string_view tekst, double ost, double nord);
+    // Strokes the outline of the text with a round-capped pen (before the
+    // text is drawn over it).
+    void StrekTekstomriss(double ost, double nord, std::u16string_view tekst, uint32_t omriss, int32_t bredde,
+                          int16_t skjot);
     // Cuts the texts of the named mask that the group touches out of the clip.
     bool BrukMaskeKlipp(std::u16string_view maskenavn);
     TR_Skravur m_Skravur;

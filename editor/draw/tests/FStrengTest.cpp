@@ -159,3 +159,34 @@ TEST(FStreng, FeilKlammerTegnerIngenting)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FStreng, OmrissRundtFormatertTekst)
+{
+    // The outline is stroked round every piece, the tagged ones included,
+    // and the letters are drawn over it.
+    const std::string regel = kFRegel + "...OMRISS-RGB 255 0 0\n...OMRISS-BREDDE 0.8\n";
+    Tegning d(ftekst("H<B>H</B><SUP>2</SUP>"), regel);
+    ASSERT_EQ(d.lest, 1);
+    d.TegnAlle();
+    Tegning uten(ftekst("H<B>H</B><SUP>2</SUP>"), kFRegel, 3780.0, "_uten");
+    uten.TegnAlle();
+    EXPECT_EQ(uten.Tell(kRod, 0, 1, 199, 199), 0);
+    const int rod = d.Tell(kRod, 0, 1, 199, 199);
+    EXPECT_GT(rod, 40);
+    // Dark letters remain inside the outline.
+    EXPECT_GT(static_cast<int>(morkeRader(d).size()), 5);
+    // The superscript's outline stands above the letters' tops.
+    int hoyesteRod = 0, hoyesteMork = 0;
+    for (int n = 1; n < 200; ++n)
+        for (int a = 0; a < 200; ++a) {
+            if (d.Farge(a, n) == kRod)
+                hoyesteRod = n;
+            if (uten.Farge(a, n) != kHvit)
+                hoyesteMork = std::max(hoyesteMork, n);
+        }
+    EXPECT_GE(hoyesteRod, hoyesteMork);
+}
+
+} // namespace
