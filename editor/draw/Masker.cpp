@@ -30,6 +30,16 @@ std::vector<int16_t> maskeUtvalgsnr(const TR_Maske& m)
     return nr;
 }
 
+// The slot of the mask of that name (ignoring case), -1 when none.
+int16_t maskeNr(const std::array<TR_Maske, TR_ANT_MASKER>& masker, std::u16string_view maskenavn)
+{
+    const std::u16string navn = TR_Store(maskenavn);
+    for (int16_t m = 0; m < TR_ANT_MASKER && !masker[m].Navn.empty(); ++m)
+        if (TR_Store(masker[m].Navn) == navn)
+            return m;
+    return -1;
+}
+
 bool maskeOverlapp(const double a[4], double minA, double minN, double maxA, double maxN)
 {
     return a[0] <= maxA && a[2] >= minA && a[1] <= maxN && a[3] >= minN;
@@ -236,11 +246,8 @@ bool cTegneregler::GruppeErIMaske(std::u16string_view maskenavn)
     if (!m_pBase)
         return false;
     CTirbo& t = *m_pBase;
-    const std::u16string navn = TR_Store(maskenavn);
-    int16_t m = 0;
-    while (m < TR_ANT_MASKER && !m_Maske[m].Navn.empty() && TR_Store(m_Maske[m].Navn) != navn)
-        ++m;
-    if (m >= TR_ANT_MASKER || m_Maske[m].Navn.empty())
+    const int16_t m = maskeNr(m_Maske, maskenavn);
+    if (m < 0)
         return false;
     LC_BGR bgr;
     if (!LesGruppe(&bgr))
@@ -270,11 +277,8 @@ void cTegneregler::LagMaske(std::u16string_view maskenavn)
     if (!m_pBase || !m_pMotor)
         return;
     CTirbo& t = *m_pBase;
-    const std::u16string navn = TR_Store(maskenavn);
-    int16_t m = 0;
-    while (m < TR_ANT_MASKER && !m_Maske[m].Navn.empty() && TR_Store(m_Maske[m].Navn) != navn)
-        ++m;
-    if (m >= TR_ANT_MASKER || m_Maske[m].Navn.empty())
+    const int16_t m = maskeNr(m_Maske, maskenavn);
+    if (m < 0)
         return;
     LC_BGR aktuell;
     if (!LesGruppe(&aktuell))
