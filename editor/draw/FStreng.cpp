@@ -84,6 +84,25 @@ std::u16string TR_FStrengRen(std::u16string_view tekst)
     return ut;
 }
 
+std::vector<TR_FStrengFont> TR_FStrengTegnfonter(std::u16string_view tekst, int32_t hoyde, int16_t normalVekt,
+                                                 int16_t normalUnderstrek)
+{
+    FStrengTilstand s;
+    s.hoyde = s.naaHoyde = hoyde;
+    s.normalVekt = s.vekt = normalVekt;
+    s.normalUnderstrek = s.understrek = normalUnderstrek;
+    std::vector<TR_FStrengFont> ut;
+    for (const FStrengStykke& p : TR_FStrengStykker(tekst)) {
+        if (p.tagg) {
+            TR_FStrengTagg(s, p.tekst);
+            continue;
+        }
+        for (size_t i = 0; i < p.tekst.size(); ++i)
+            ut.push_back({s.naaHoyde, s.vekt, s.kursiv, s.understrek});
+    }
+    return ut;
+}
+
 void TR_FStrengTagg(FStrengTilstand& s, std::u16string_view tagg)
 {
     const std::u16string t = fstrengStore(tagg);

@@ -323,7 +323,18 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
         m_pMotor->GH_SettTegnavstand(tilMotor);
 
         if (langsLinje || langsBue) {
-            // Letter by letter along the line or the arc.
+            // Letter by letter along the line or the arc; the letters of a
+            // formatted text in the font of their tags.
+            const std::vector<TR_FStrengFont> tagger =
+                fstreng ? TR_FStrengTegnfonter(merket, hoyde, r.sUtheving, static_cast<int16_t>(r.ucUnderstrek))
+                        : std::vector<TR_FStrengFont>{};
+            const auto velgBokstavfont = [&](size_t i, double drei) {
+                TR_FStrengFont f{hoyde, r.sUtheving, 0, static_cast<int16_t>(r.ucUnderstrek)};
+                if (i < tagger.size())
+                    f = tagger[i];
+                m_pMotor->GH_LagFont(face, f.hoyde, bredde, drei, drei, static_cast<char>(f.understrek), f.vekt,
+                                     static_cast<char>(f.kursiv), D, 24, 2, HentSymbolfaktor(r.sFont));
+            };
             std::vector<double> la, ln;
             double sa = 0, sn = 0, radius = 0, start = 0, sveip = 0;
             int16_t feil = 0;
@@ -331,14 +342,13 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                 const double rad = std::fabs(radius) - O - W;
                 if (rad > 0) {
                     double v = start + k / rad;
-                    for (char16_t c : tekst) {
-                        const std::u16string bokstav(1, c);
-                        double b = 0;
-                        m_pMotor->GH_TekstBredde(&b, bokstav);
+                    for (size_t i = 0; i < tekst.size(); ++i) {
+                        const std::u16string bokstav(1, tekst[i]);
                         const double e = sa + rad * std::cos(v), n = sn + rad * std::sin(v);
                         const double drei = GM_NormaliserVinkel(v + (sveip >= 0 ? -pi / 2 : pi / 2));
-                        m_pMotor->GH_LagFont(face, hoyde, bredde, drei, drei, static_cast<char>(r.ucUnderstrek),
-                                             r.sUtheving, 0, D, 24, 2, HentSymbolfaktor(r.sFont));
+                        velgBokstavfont(i, drei);
+                        double b = 0;
+                        m_pMotor->GH_TekstBredde(&b, bokstav);
                         TegnTekstEttSted(regel, bokstav, e, n, drei, 0, 0, omriss, omrissBredde);
                         v += (sveip >= 0 ? 1 : -1) * b / rad;
                     }
@@ -363,10 +373,9 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                     }
                     const double sideA = (P + C) * std::cos(alfa + pi / 2);
                     const double sideN = (O + W) * std::sin(alfa + pi / 2);
-                    m_pMotor->GH_LagFont(face, hoyde, bredde, alfa, alfa, static_cast<char>(r.ucUnderstrek),
-                                         r.sUtheving, 0, D, 24, 2, HentSymbolfaktor(r.sFont));
                     while (neste < tekst.size() && (rest < L || sist)) {
                         const std::u16string bokstav(1, tekst[neste]);
+                        velgBokstavfont(neste, alfa);
                         double b = 0;
                         m_pMotor->GH_TekstBredde(&b, bokstav);
                         const double e = la[s - 1] + rest * std::cos(alfa) + sideA;
