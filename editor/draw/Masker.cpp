@@ -11,6 +11,7 @@
 #include "GH_Tegner.h"
 #include "LC_Typer.h"
 #include "LC_Utvalg.h"
+#include "Surface.h"
 #include "TegneMeldinger.h"
 #include "TegneTolk.h"
 #include "cTegneflate.h"
@@ -149,16 +150,18 @@ void cTegneregler::ForberedMasker(std::u16string_view navn, double minA, double 
     }
     // The mask figures are cut out of a remembered clip: without one on the
     // surface the drawing window is it.
-    if (!m_pMotor->GH_HuskClipFigure()) {
+    const plat::qt::Surface* dc = m_pMotor->HentTegneDc();
+    if (dc && !dc->clipRegion()) {
         m_pMotor->GH_KlippFirkant(minA, minN, maxA, minN, maxA, maxN, minA, maxN, false);
         m_MaskePass.egenKlipp = true;
-        if (!m_pMotor->GH_HuskClipFigure()) {
-            HL_Logg(u"\nFeil i husk klipperegion: " + m_pBase->LC_GetGi(1));
+    }
+    if (!m_pMotor->GH_HuskClipFigure()) {
+        HL_Logg(u"\nFeil i husk klipperegion: " + m_pBase->LC_GetGi(1));
+        if (m_MaskePass.egenKlipp)
             m_pMotor->GH_FjernKlipp();
-            m_MaskePass.egenKlipp = false;
-            m_MaskePass.iBruk = false;
-            FrigiMaskeomraader();
-        }
+        m_MaskePass.egenKlipp = false;
+        m_MaskePass.iBruk = false;
+        FrigiMaskeomraader();
     }
 }
 
