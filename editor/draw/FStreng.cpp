@@ -84,6 +84,25 @@ std::u16string TR_FStrengRen(std::u16string_view tekst)
     return ut;
 }
 
+std::vector<TR_FStrengFont> TR_FStrengTegnfonter(std::u16string_view tekst, int32_t hoyde, int16_t normalVekt,
+                                                 int16_t normalUnderstrek)
+{
+    FStrengTilstand s;
+    s.hoyde = s.naaHoyde = hoyde;
+    s.normalVekt = s.vekt = normalVekt;
+    s.normalUnderstrek = s.understrek = normalUnderstrek;
+    std::vector<TR_FStrengFont> ut;
+    for (const FStrengStykke& p : TR_FStrengStykker(tekst)) {
+        if (p.tagg) {
+            TR_FStrengTagg(s, p.tekst);
+            continue;
+        }
+        for (size_t i = 0; i < p.tekst.size(); ++i)
+            ut.push_back({s.naaHoyde, s.vekt, s.kursiv, s.understrek});
+    }
+    return ut;
+}
+
 void TR_FStrengTagg(FStrengTilstand& s, std::u16string_view tagg)
 {
     const std::u16string t = fstrengStore(tagg);
@@ -245,7 +264,11 @@ void cTegneregler::TegnFStreng(FStrengTilstand& s)
             VelgFStrengFont(s);
             continue;
         }
-        m_pMotor->GH_TegnTekst(s.naaOst, s.naaNord, p.tekst, 0);
+        if (!TekstTilMaske(p.tekst, s.naaOst, s.naaNord)) {
+            if (s.omriss)
+                StrekTekstomriss(s.naaOst, s.naaNord, p.tekst, s.omriss, s.omrissBredde, s.omrissSkjot);
+            m_pMotor->GH_TegnTekst(s.naaOst, s.naaNord, p.tekst, 0);
+        }
         double b = 0;
         m_pMotor->GH_TekstBredde(&b, p.tekst);
         fstrengFlytt(&s.naaOst, &s.naaNord, s.retning, b);

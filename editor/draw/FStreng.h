@@ -21,6 +21,9 @@ struct FStrengTilstand {
     int16_t normalVekt = 400;
     int16_t normalUnderstrek = 0;
     bool linjeskiftTillatt = false; // a .TEKST of fewer than 4 points
+    uint32_t omriss = 0;            // outline colour with its flag (0: no outline)
+    int32_t omrissBredde = 0;       // hundredths of a millimetre
+    int16_t omrissSkjot = 0;
 
     // Kept while drawing.
     double omrissOppstigning = 0, linjehoyde = 0, oppstigning = 0, nedstigning = 0;
@@ -47,3 +50,12 @@ std::u16string TR_FStrengRen(std::u16string_view tekst);
 // Applies a tag to the state (height, weight, italic, underline, tag state,
 // line counter); unknown tags do nothing.
 void TR_FStrengTagg(FStrengTilstand& s, std::u16string_view tagg);
+// The font of each character of the text without its tags (as
+// TR_FStrengRen gives it) by the tags before it, for texts drawn letter by
+// letter along a line or an arc (no line breaks there).
+struct TR_FStrengFont {
+    int32_t hoyde;
+    int16_t vekt, kursiv, understrek;
+};
+std::vector<TR_FStrengFont> TR_FStrengTegnfonter(std::u16string_view tekst, int32_t hoyde, int16_t normalVekt,
+                                                 int16_t normalUnderstrek);

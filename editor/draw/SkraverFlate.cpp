@@ -99,7 +99,7 @@ void cTegneregler::SkraverFlate()
     const TR_Skravur& sk = m_Skravur;
     // The engine's hatch clip keeps the mask clip in force; without masks the
     // ordinary clip to the path remembers and restores the clip before.
-    const bool egenKlipp = sk.klipp == 1 && m_sAntMasker > 0;
+    const bool egenKlipp = sk.klipp == 1 && m_MaskePass.iBruk;
     if (egenKlipp)
         m_pMotor->GH_SkraveringClipFigure();
     else

@@ -212,7 +212,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
             return;
         }
     }
-    if (!ferdig)
+    if (!ferdig || m_MaskePass.samler || m_MaskePass.bygger)
         return;
 
     // Finish: the drawn mark and the extras in the caller's colour.
@@ -261,6 +261,13 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
 void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const Tegneoppsett& o, uint32_t farge,
                              int32_t f1, int32_t s1, int32_t* tellerPeker)
 {
+    // Collecting and building masks take the texts only.
+    if ((m_MaskePass.samler || m_MaskePass.bygger) && r.sType != TR_TEKST)
+        return;
+    if (m_MaskePass.bygger)
+        SettMaskeParametre(r);
+    const bool maskeKlipp = !r.MaskeNavn.empty() && m_MaskePass.iBruk && m_MaskePass.kanBrukes &&
+                            !m_MaskePass.samler && !m_MaskePass.bygger && BrukMaskeKlipp(r.MaskeNavn);
     const double S = Maalestokk();
     int32_t& teller = *tellerPeker;
     const bool ikkeFlate = hva == TR_TEGN_UTEN_FLATER || hva == TR_TEGN_ALT;
@@ -301,6 +308,8 @@ void cTegneregler::TegnRegel(const Tegneregel& r, int16_t hva, uint32_t D, const
         TegnRasterregel(D, r.ulBakgrunn != 0 ? r.ulBakgrunn : RasterTransparens);
         ++teller;
     }
+    if (maskeKlipp)
+        m_pMotor->GH_GjenopprettKlipp();
 }
 
 void cTegneregler::TegnGruppeMedRegel(int16_t hva, uint32_t farge, int32_t forste, int32_t siste,
@@ -582,11 +591,36 @@ void cTegneregler::TegnFlate(const Tegneregel* regel)
     }
 }
 
+double cTegneregler::MonsterStegOst(const Tegneregel& regel, double d2)
+{
+    const TR_Flate& f = regel.Flate;
+    double d1 = 0;
+    // A font character keeps its own proportions: the east step follows
+    // its width against its height at the north step.
+    if (f.sSymbolType == 3 && m_pMotor) {
+        const std::u16string* font = HentFontNavn(f.sSettNr);
+        const int32_t h = std::max(1, SkalerTilRefMstkInt(f.lDim2, Maalestokk()));
+        m_pMotor->GH_LagFont(font ? *font : u"", h, 0, 0, 0, 0, f.sUtheving, 0, regel.ulFarge & TR_FARGE_RGB, 24, 1,
+                             HentSymbolfaktor(f.sSettNr));
+        const std::u16string tegn(1, static_cast<char16_t>(static_cast<uint8_t>(f.sSymbolNr)));
+        double cx = 0, cy = 0;
+        m_pMotor->GH_TekstBredde(&cx, tegn);
+        m_pMotor->GH_TekstHoyde(&cy, tegn);
+        if (cy != 0)
+            d1 = std::fabs(d2 * cx / cy);
+    }
+    return d1 > 0 ? d1 : d2;
+}
+
 void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
 {
     CTirbo& t = *m_pBase;
     const TR_Flate& f = regel.Flate;
-    m_pMotor->GH_KlippTilSti();
+    // With masks the engine's hatch clip keeps the mask clip in force.
+    if (m_MaskePass.iBruk)
+        m_pMotor->GH_SkraveringClipFigure();
+    else
+        m_pMotor->GH_KlippTilSti();
     const double S = Maalestokk();
     const int32_t s1 = SkalerTilRefMstkInt(f.lDim1, S), s2 = SkalerTilRefMstkInt(f.lDim2, S);
     const std::u16string* font = f.sSymbolType == 3 ? HentFontNavn(f.sSettNr) : nullptr;
@@ -597,7 +631,7 @@ void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
     const double d2 = s2 * R2 / 100000.0;
     double d1 = s1 * R2 / 100000.0;
     if (d1 <= 0)
-        d1 = d2;
+        d1 = MonsterStegOst(regel, d2);
     LC_BGR bgr;
     double minA = 0, minN = 0, maxA = 0, maxN = 0;
     // Steps of nothing would never end: no pattern then. Only the visible
@@ -622,7 +656,10 @@ void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
             }
         }
     }
-    m_pMotor->GH_GjenopprettOgSlettKlipp();
+    if (m_MaskePass.iBruk)
+        m_pMotor->GH_GjenopprettKlipp();
+    else
+        m_pMotor->GH_GjenopprettOgSlettKlipp();
 }
 
 void cTegneregler::TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forste, int32_t siste, double mstk)

@@ -98,11 +98,23 @@ std::u16string TolkTegnkoder(std::u16string_view tekst)
     return ut;
 }
 
+void cTegneregler::StrekTekstomriss(double ost, double nord, std::u16string_view tekst, uint32_t omriss,
+                                    int32_t bredde, int16_t skjot)
+{
+    m_pMotor->GH_LagPenn(0, TR_ENDE_RUND, skjot, static_cast<uint32_t>(std::max(0, bredde)), 0,
+                         omriss & TR_FARGE_RGB, 0, 0, nullptr);
+    m_pMotor->GH_BeginPath();
+    m_pMotor->GH_TegnTekst(ost, nord, tekst, 1);
+    m_pMotor->GH_StrekSti();
+}
+
 void cTegneregler::TegnTekstEttSted(const Tegneregel& regel, std::u16string_view tekst, double ost, double nord,
                                     double vinkel, uint32_t boks, int32_t boksBredde, uint32_t omriss,
                                     int32_t omrissBredde)
 {
     const TR_Tekst& r = regel.Tekst;
+    if (TekstTilMaske(tekst, ost, nord))
+        return;
     if (boks) {
         const std::u16string medBlanke = u" " + std::u16string(tekst) + u" ";
         m_pMotor->GH_TegnTekst(ost, nord, medBlanke, 0);
@@ -128,13 +140,8 @@ void cTegneregler::TegnTekstEttSted(const Tegneregel& regel, std::u16string_view
         m_pMotor->GH_TegnLinjer(5, xs, ys);
         return;
     }
-    if (omriss) {
-        m_pMotor->GH_LagPenn(0, TR_ENDE_RUND, r.sOmrissSkjot, static_cast<uint32_t>(std::max(0, omrissBredde)), 0,
-                             omriss & TR_FARGE_RGB, 0, 0, nullptr);
-        m_pMotor->GH_BeginPath();
-        m_pMotor->GH_TegnTekst(ost, nord, tekst, 1);
-        m_pMotor->GH_StrekSti();
-    }
+    if (omriss)
+        StrekTekstomriss(ost, nord, tekst, omriss, omrissBredde, r.sOmrissSkjot);
     (void)vinkel;
     m_pMotor->GH_TegnTekst(ost, nord, tekst, 0);
 }
@@ -316,7 +323,18 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
         m_pMotor->GH_SettTegnavstand(tilMotor);
 
         if (langsLinje || langsBue) {
-            // Letter by letter along the line or the arc.
+            // Letter by letter along the line or the arc; the letters of a
+            // formatted text in the font of their tags.
+            const std::vector<TR_FStrengFont> tagger =
+                fstreng ? TR_FStrengTegnfonter(merket, hoyde, r.sUtheving, static_cast<int16_t>(r.ucUnderstrek))
+                        : std::vector<TR_FStrengFont>{};
+            const auto velgBokstavfont = [&](size_t i, double drei) {
+                TR_FStrengFont f{hoyde, r.sUtheving, 0, static_cast<int16_t>(r.ucUnderstrek)};
+                if (i < tagger.size())
+                    f = tagger[i];
+                m_pMotor->GH_LagFont(face, f.hoyde, bredde, drei, drei, static_cast<char>(f.understrek), f.vekt,
+                                     static_cast<char>(f.kursiv), D, 24, 2, HentSymbolfaktor(r.sFont));
+            };
             std::vector<double> la, ln;
             double sa = 0, sn = 0, radius = 0, start = 0, sveip = 0;
             int16_t feil = 0;
@@ -324,14 +342,13 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                 const double rad = std::fabs(radius) - O - W;
                 if (rad > 0) {
                     double v = start + k / rad;
-                    for (char16_t c : tekst) {
-                        const std::u16string bokstav(1, c);
-                        double b = 0;
-                        m_pMotor->GH_TekstBredde(&b, bokstav);
+                    for (size_t i = 0; i < tekst.size(); ++i) {
+                        const std::u16string bokstav(1, tekst[i]);
                         const double e = sa + rad * std::cos(v), n = sn + rad * std::sin(v);
                         const double drei = GM_NormaliserVinkel(v + (sveip >= 0 ? -pi / 2 : pi / 2));
-                        m_pMotor->GH_LagFont(face, hoyde, bredde, drei, drei, static_cast<char>(r.ucUnderstrek),
-                                             r.sUtheving, 0, D, 24, 2, HentSymbolfaktor(r.sFont));
+                        velgBokstavfont(i, drei);
+                        double b = 0;
+                        m_pMotor->GH_TekstBredde(&b, bokstav);
                         TegnTekstEttSted(regel, bokstav, e, n, drei, 0, 0, omriss, omrissBredde);
                         v += (sveip >= 0 ? 1 : -1) * b / rad;
                     }
@@ -356,10 +373,9 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                     }
                     const double sideA = (P + C) * std::cos(alfa + pi / 2);
                     const double sideN = (O + W) * std::sin(alfa + pi / 2);
-                    m_pMotor->GH_LagFont(face, hoyde, bredde, alfa, alfa, static_cast<char>(r.ucUnderstrek),
-                                         r.sUtheving, 0, D, 24, 2, HentSymbolfaktor(r.sFont));
                     while (neste < tekst.size() && (rest < L || sist)) {
                         const std::u16string bokstav(1, tekst[neste]);
+                        velgBokstavfont(neste, alfa);
                         double b = 0;
                         m_pMotor->GH_TekstBredde(&b, bokstav);
                         const double e = la[s - 1] + rest * std::cos(alfa) + sideA;
@@ -389,6 +405,9 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                     f.normalVekt = r.sUtheving;
                     f.normalUnderstrek = r.ucUnderstrek;
                     f.linjeskiftTillatt = type == L_TEKST && antPkt < 4;
+                    f.omriss = omriss;
+                    f.omrissBredde = omrissBredde;
+                    f.omrissSkjot = r.sOmrissSkjot;
                     TegnFStreng(f);
                 } else {
                     TegnTekstEttSted(regel, tekst, e + P + C, n + O + W, vinkel, boks, boksBredde, omriss,
@@ -442,6 +461,7 @@ void cTegneregler::TegnTekstregelIPunkt(const Tegneregel& regel, uint32_t farge,
     m_pMotor->GH_LagFont(font ? *font : u"Arial", SkalerTilRefMstkInt(r.lDim1, S), SkalerTilRefMstkInt(r.lDim2, S),
                          0, 0, static_cast<char>(r.ucUnderstrek), r.sUtheving, 0, D, r.lInnretting, 2,
                          HentSymbolfaktor(r.sFont));
-    m_pMotor->GH_TegnTekst(e, n, tekst, 0);
+    if (!TekstTilMaske(tekst, e, n))
+        m_pMotor->GH_TegnTekst(e, n, tekst, 0);
     m_pMotor->GH_SettBakgrunnsmodus(2);
 }

@@ -22,6 +22,7 @@ constexpr HL_Tekst kTekster[] = {
     {TM_ULOVLIG_CMYK, u"2,Ulovlig CMYK farge: "},
     {TM_FOR_MANGE_MASKER, u"3,For mange masker i kommandofilen."},
     {TM_FOR_MANGE_MASKEUTVALG, u"3,For mange utvalg i masken "},
+    {TM_MASKE_UTVALG, u"3,Feil i FilTest: <T>"},
     {TM_STANDARD_FEIL, u"2,Lesing av objekttype-grupper:   Greide ikke å åpne\n      <T>"},
     {TM_STANDARD_FEIL_LOGG, u"-2,Lesing av objekttype-grupper:   Greide ikke å åpne\n      <T>"},
 };

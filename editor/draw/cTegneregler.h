@@ -26,6 +26,7 @@ class cDatalag;
 class cTegneflate;
 class GH_Tegner;
 struct LC_BGR;
+struct LC_FILADM;
 struct LC_UTVALG_BLOKK;
 
 inline constexpr int16_t TR_ANT_FONTER = 50;
@@ -236,6 +237,10 @@ public:
     void TegnFlate(const Tegneregel* regel);
     // Fills the open figure with the rule's pattern symbol.
     void TegnFlatemonster(const Tegneregel& regel);
+    // The east step of the pattern when size 1 gives none: |d2 * cx / cy|,
+    // (cx, cy) the extent of a font character in the font of the pattern;
+    // d2 for other symbols and characters without extent.
+    double MonsterStegOst(const Tegneregel& regel, double d2);
     // Hatches the area group in the buffer by the line pattern handed over
     // (SettSkravur), clipped to the path begun by the caller.
     void SkraverFlate();
@@ -338,6 +343,37 @@ public:
     };
     const Maskeparametre& HentMaskeParametre() const { return m_MaskeParam; }
 
+    // ---- Masks bound to selections (the priority drawing of a layer) ----
+    // At the start of every layer drawing: masks off.
+    void NullstillMasker();
+    // Before the priority loop: ties the masks to the selection block and
+    // collects the areas of their texts in the window; masks stay off when
+    // none is defined, a name is missing or no text was found.
+    void ForberedMasker(std::u16string_view navn, double minA, double minN, double maxA, double maxN);
+    // Before each group of that drawing.
+    void AktiverMasker();
+    // After the drawing: the clip back and the areas freed.
+    void AvsluttMasker();
+    // Ties the masks' selection names to the numbers of the selection block
+    // (message 95 once per missing name); false when masks are not used.
+    bool ViKobleMaskenavnOgNr();
+    void FrigiMaskeomraader();
+    bool SamleMaskeomraader(double minA, double minN, double maxA, double maxN);
+    // Whether the buffer group touches an area of the mask; remembers the
+    // groups whose texts it touches.
+    bool GruppeErIMaske(std::u16string_view maskenavn);
+    // Draws the texts of the groups GruppeErIMaske found into the open path
+    // as mask figures.
+    void LagMaske(std::u16string_view maskenavn);
+    bool MaskerIBruk() const { return m_MaskePass.iBruk; }
+    // The extent (terrain units) of the texts of one group for a mask.
+    struct TR_Maskeomraade {
+        double minA, minN, maxA, maxN;
+        LC_FILADM* fil;
+        int32_t nr;
+    };
+    const std::vector<TR_Maskeomraade>& Maskeomraader(int16_t nr) const { return m_MaskePass.omraader.at(nr); }
+
     // ---- Drawing state set by the drawing side ----
     void SettRefMstkLag(int32_t mstk) { m_lRefMstkLag = mstk; }
     int32_t HentRefMstkLag() const { return m_lRefMstkLag; }
@@ -439,6 +475,26 @@ private:
                           double vinkel, uint32_t boks, int32_t boksBredde, uint32_t omriss, int32_t omrissBredde);
 
     Maskeparametre m_MaskeParam;
+    struct Maskepass {
+        bool iBruk = false;
+        bool samler = false;
+        bool bygger = false;
+        bool kanBrukes = true;
+        bool egenKlipp = false; // the window clip was set for the masks
+        double omr[4] = {}; // the extent being collected: min east, min north, max east, max north
+        std::array<std::vector<TR_Maskeomraade>, TR_ANT_MASKER> omraader;
+        std::vector<std::pair<LC_FILADM*, int32_t>> grupper; // mask groups of the current group
+        std::vector<std::u16string> meldt;                   // missing selection names reported
+    } m_MaskePass;
+    // While masks are collected or built: takes the text instead of drawing
+    // it (true).
+    bool TekstTilMaske(std::u16string_view tekst, double ost, double nord);
+    // Strokes the outline of the text with a round-capped pen (before the
+    // text is drawn over it).
+    void StrekTekstomriss(double ost, double nord, std::u16string_view tekst, uint32_t omriss, int32_t bredde,
+                          int16_t skjot);
+    // Cuts the texts of the named mask that the group touches out of the clip.
+    bool BrukMaskeKlipp(std::u16string_view maskenavn);
     TR_Skravur m_Skravur;
     uint32_t m_uFyllFarge = 0; // the drawing colour of the area rule being drawn
     std::array<int32_t, 4> m_TekstRamme{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};

@@ -159,3 +159,70 @@ TEST(FStreng, FeilKlammerTegnerIngenting)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FStreng, OmrissRundtFormatertTekst)
+{
+    // The outline is stroked round every piece, the tagged ones included,
+    // and the letters are drawn over it.
+    const std::string regel = kFRegel + "...OMRISS-RGB 255 0 0\n...OMRISS-BREDDE 0.8\n";
+    Tegning d(ftekst("H<B>H</B><SUP>2</SUP>"), regel);
+    ASSERT_EQ(d.lest, 1);
+    d.TegnAlle();
+    Tegning uten(ftekst("H<B>H</B><SUP>2</SUP>"), kFRegel, 3780.0, "_uten");
+    uten.TegnAlle();
+    EXPECT_EQ(uten.Tell(kRod, 0, 1, 199, 199), 0);
+    const int rod = d.Tell(kRod, 0, 1, 199, 199);
+    EXPECT_GT(rod, 40);
+    // Dark letters remain inside the outline.
+    EXPECT_GT(static_cast<int>(morkeRader(d).size()), 5);
+    // The superscript's outline stands above the letters' tops.
+    int hoyesteRod = 0, hoyesteMork = 0;
+    for (int n = 1; n < 200; ++n)
+        for (int a = 0; a < 200; ++a) {
+            if (d.Farge(a, n) == kRod)
+                hoyesteRod = n;
+            if (uten.Farge(a, n) != kHvit)
+                hoyesteMork = std::max(hoyesteMork, n);
+        }
+    EXPECT_GE(hoyesteRod, hoyesteMork);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FStreng, TaggfonterLangsLinje)
+{
+    // Along a line (a .TEKST of four points) the letters take the fonts of
+    // their tags: bold strokes are heavier, superscript letters smaller.
+    Tegning vanlig(ftekst("HHHH", 4), kFRegel, 3780.0, "_vanlig");
+    vanlig.TegnAlle();
+    Tegning fet(ftekst("<B>HHHH</B>", 4), kFRegel, 3780.0, "_fet");
+    fet.TegnAlle();
+    Tegning hevet(ftekst("<SUP>HHHH</SUP>", 4), kFRegel, 3780.0, "_hevet");
+    hevet.TegnAlle();
+    const int v = vanlig.TellIkkeHvit(0, 1, 199, 199);
+    EXPECT_GT(v, 20);
+    EXPECT_GT(fet.TellIkkeHvit(0, 1, 199, 199), v);
+    EXPECT_LT(hevet.TellIkkeHvit(0, 1, 199, 199), v);
+    EXPECT_LT(morkeRader(hevet).size(), morkeRader(vanlig).size());
+}
+
+TEST(FStreng, TegnfonterEtterTagger)
+{
+    const auto f = TR_FStrengTegnfonter(u"a<B>b<SUP>c</SUP></B><I>d<U>e", 300, 400, 0);
+    ASSERT_EQ(f.size(), TR_FStrengRen(u"a<B>b<SUP>c</SUP></B><I>d<U>e").size());
+    ASSERT_EQ(f.size(), 5u);
+    EXPECT_EQ(f[0].vekt, 400);
+    EXPECT_EQ(f[1].vekt, 700);
+    EXPECT_EQ(f[2].hoyde, 198);
+    EXPECT_EQ(f[2].vekt, 700);
+    EXPECT_EQ(f[3].hoyde, 300);
+    EXPECT_EQ(f[3].vekt, 400);
+    EXPECT_EQ(f[3].kursiv, 1);
+    EXPECT_EQ(f[4].understrek, 1);
+}
+
+} // namespace

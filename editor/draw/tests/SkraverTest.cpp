@@ -186,6 +186,38 @@ TEST(Skraver, MonstersymbolerOverStorFlateUtenTak)
     }
 }
 
+TEST(Skraver, MonsterstegFraTegnetsBredde)
+{
+    // Size 1 of nothing: the east step is the north step times the font
+    // character's width over its height; a wide character gets a longer step
+    // than a narrow one, and a library symbol keeps the north step.
+    SkravurAlleFonter fonter;
+    const std::string regler =
+        ".INKLUDER-FONT Arial 1\n.DEF-TEGNEREGEL Bred\n..TEGN-FLATE\n...SYMBOL 1 87\n...SYMB-DIM 0 3\n"
+        ".DEF-TEGNEREGEL Smal\n..TEGN-FLATE\n...SYMBOL 1 105\n...SYMB-DIM 0 3\n"
+        ".DEF-TEGNEREGEL Sh\n..TEGN-FLATE\n...SYMBOL SH 1\n...SYMB-DIM 0 3\n";
+    Tegning d(kOyFlate, regler);
+    ASSERT_EQ(d.lest, 1);
+    int16_t st = 0;
+    const Tegneregel* bred = d.regel->FinnTegneregel(&st, u"BRED");
+    const Tegneregel* smal = d.regel->FinnTegneregel(&st, u"SMAL");
+    const Tegneregel* sh = d.regel->FinnTegneregel(&st, u"SH");
+    ASSERT_TRUE(bred && smal && sh);
+    ASSERT_EQ(bred->Flate.sSymbolType, 3);
+    const double d2 = 10.0;
+    // The same ratio measured on the engine with the font of the pattern.
+    GH_Tegner* m = d.regel->Motor();
+    m->GH_LagFont(u"Arial", 300, 0, 0, 0, 0, 400, 0, 0, 24, 1, 1.0);
+    double cx = 0, cy = 0;
+    m->GH_TekstBredde(&cx, u"W");
+    m->GH_TekstHoyde(&cy, u"W");
+    ASSERT_GT(std::fabs(cy), 0);
+    const double wBred = d.regel->MonsterStegOst(*bred, d2);
+    EXPECT_NEAR(wBred, std::fabs(d2 * cx / cy), 1e-9);
+    EXPECT_GT(wBred, 1.5 * d.regel->MonsterStegOst(*smal, d2));
+    EXPECT_DOUBLE_EQ(d.regel->MonsterStegOst(*sh, d2), d2);
+}
+
 TEST(Skraver, MonsterMedStegNullTegnerIngenting)
 {
     SkravurAlleFonter fonter;
