@@ -531,6 +531,12 @@ void CLagAdmin::SettEnesteLag(const cDatalag* lag)
     enesteLag_ = it != lagListe_.end() ? *it : nullptr;
 }
 
+bool CLagAdmin::HarEnesteLag() const
+{
+    std::lock_guard lock(laas_);
+    return enesteLag_ != nullptr;
+}
+
 namespace {
 
 // One layer's drawing; an exception ends this layer only (it must never

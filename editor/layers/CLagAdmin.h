@@ -127,6 +127,7 @@ public:
     void SettTegnITraader(bool paa);
     // Only this layer is drawn by the runs (null: every layer).
     void SettEnesteLag(const cDatalag* lag);
+    bool HarEnesteLag() const;
     // Whether a run draws the layer: set up to draw, and for data layers
     // with files; never the legend.
     bool SkalLagTegnes(cDatalag& lag) const { return skalVises(lag); }
