@@ -12,6 +12,7 @@
 #include <QtGui/QImage>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "cDatalag.h"
 
 class QPainter;
+class cTegneflate;
 class CTirbo;
 class CTirboTransformasjon;
 class CZozoObjDef;
@@ -151,6 +153,10 @@ public:
     void TilpassLagBilder(int32_t bredde, int32_t hoyde, double pikselforhold);
     // The last composed picture (for moving).
     QImage Skjermkopi() const;
+    // The map window's drawing surface, which cLaanSkjermDC lends (none:
+    // nothing is lent). Set by the window that owns it.
+    void SettSkjermflate(cTegneflate* flate) { skjermflate_.store(flate); }
+    cTegneflate* Skjermflate() const { return skjermflate_.load(); }
 
 private:
     std::vector<LagPeker>::const_iterator finn(const cDatalag* lag) const;
@@ -177,6 +183,7 @@ private:
     // The layers of the running drawing, for AvbrytJobber.
     std::vector<LagPeker> tegner_;
     bool tegnITraader_ = true;
+    std::atomic<cTegneflate*> skjermflate_{nullptr};
     LagPeker enesteLag_;
 };
 

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,10 @@
 #include "CTirbo.h"
 #include "LC_Typer.h"
 #include "TegneTestHjelp.h"
+#include "GH_Tegner.h"
+#include "Surface.h"
+#include "cLaanSkjermDC.h"
+#include "cTegneflate.h"
 #include "cTegneregler.h"
 
 namespace fs = std::filesystem;
@@ -555,4 +560,69 @@ TEST(Datalag, IdxKatalogNektesAvBaseMedAapneFiler)
     EXPECT_TRUE(fs::is_directory(katalog));
     med->StengAlleFiler(LC_IDX_SLETT, 1);
     EXPECT_TRUE(a.SettIdxKatalog(U16(katalog)));
+}
+
+namespace {
+
+// A drawing surface over a picture: terrain 0-100 m on 100 x 100 pixels.
+struct Bildeflate {
+    explicit Bildeflate(QColor farge) : bilde(100, 100, QImage::Format_ARGB32_Premultiplied)
+    {
+        bilde.fill(farge);
+        dc = std::make_unique<plat::qt::Surface>(bilde);
+        flate.Opprett(dc.get(), plat::qt::Rect{0, 0, 100, 100}, kFlateGittOpplosning, 3780.0, nullptr);
+        flate.SettTransformasjon(0, 100, 100, 100, 100, 0, 0, 0, 3780.0, 0, 0);
+    }
+    QImage bilde;
+    std::unique_ptr<plat::qt::Surface> dc;
+    cTegneflate flate;
+};
+
+} // namespace
+
+TEST(Datalag, LaanSkjermDCTegnerIVindueUnderDetsLaas)
+{
+    Bildeflate skjerm(Qt::white);
+    Bildeflate eget(Qt::transparent);
+    cTegneregler regler(nullptr, nullptr, &eget.flate, eget.flate.HentTegner());
+    GH_Tegner& motor = *regler.Motor();
+    GH_Tegner& skjermmotor = *skjerm.flate.HentTegner();
+    {
+        cLaanSkjermDC ingen(&regler);
+        EXPECT_FALSE(ingen.Laant()) << "no layer administration";
+    }
+    CLagAdmin admin;
+    SettLagAdmin(&admin);
+    {
+        cLaanSkjermDC ingen(&regler);
+        EXPECT_FALSE(ingen.Laant()) << "no window surface";
+        cLaanSkjermDC utenRegler(nullptr);
+        EXPECT_FALSE(utenRegler.Laant());
+    }
+    admin.SettSkjermflate(&skjerm.flate);
+    {
+        cLaanSkjermDC laan(&regler);
+        ASSERT_TRUE(laan.Laant());
+        cLaanSkjermDC igjen(&regler);
+        EXPECT_FALSE(igjen.Laant()) << "one lending at a time";
+        EXPECT_EQ(&motor.Laas(), &skjermmotor.Laas());
+        motor.GH_FyllRektangel(20, 20, 80, 80, 0x0000FF, 1);
+        // Serialised with the window's engine: while the borrower draws,
+        // the window's lock is taken.
+        std::lock_guard tegner(motor.Laas());
+        bool ledig = true;
+        std::thread([&] {
+            ledig = skjermmotor.Laas().try_lock();
+            if (ledig)
+                skjermmotor.Laas().unlock();
+        }).join();
+        EXPECT_FALSE(ledig);
+    }
+    EXPECT_NE(&motor.Laas(), &skjermmotor.Laas()) << "its own lock again";
+    EXPECT_EQ(rgb(skjerm.bilde, 50, 50), 0xFF0000u) << "drawn into the window";
+    EXPECT_EQ(alfa(eget.bilde, 50, 50), 0) << "not into the engine's own picture";
+    motor.GH_FyllRektangel(20, 20, 80, 80, 0x00FF00, 1);
+    EXPECT_EQ(rgb(skjerm.bilde, 50, 50), 0xFF0000u) << "the window is no longer drawn on";
+    SettLagAdmin(nullptr);
+    regler.Frigi();
 }
