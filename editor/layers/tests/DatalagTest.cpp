@@ -626,3 +626,40 @@ TEST(Datalag, LaanSkjermDCTegnerIVindueUnderDetsLaas)
     SettLagAdmin(nullptr);
     regler.Frigi();
 }
+
+TEST(Datalag, SammensetningMensLageneTegner)
+{
+    // Three layers of many lines draw on their threads while another thread
+    // composes the window over and over, as the view's timer does.
+    CLagAdmin a;
+    for (int n = 0; n < 3; ++n) {
+        std::vector<std::array<double, 4>> linjer;
+        for (int i = 0; i < 1500; ++i)
+            linjer.push_back({double(i % 200), double((i * 7 + n) % 200), double((i * 13) % 200), double(i % 190)});
+        const LagPeker l = a.NyttLag(LT_DATA, u"L");
+        aapne(*l, linjefil("samtidig/l" + std::to_string(n) + ".sos", linjer));
+        fastFarge(*l, 0x0000FF);
+    }
+    std::atomic<bool> ferdig{false};
+    std::atomic<int> sammensatt{0};
+    std::thread tidtaker([&] {
+        QImage v = hvitt();
+        while (!ferdig.load()) {
+            a.OppdaterSkjerm(v);
+            ++sammensatt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    for (int runde = 0; runde < 3; ++runde)
+        EXPECT_TRUE(a.TegnAlleLag(oppdrag()));
+    ferdig = true;
+    tidtaker.join();
+    EXPECT_GT(sammensatt.load(), 0);
+    QImage v = hvitt();
+    a.OppdaterSkjerm(v);
+    int tegnet = 0;
+    for (int y = 0; y < v.height(); ++y)
+        for (int x = 0; x < v.width(); ++x)
+            tegnet += rgb(v, x, y) != 0xFFFFFFu;
+    EXPECT_GT(tegnet, 1000);
+}
