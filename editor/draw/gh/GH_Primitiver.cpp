@@ -280,17 +280,11 @@ void GH_Tegner::GH_TegnRektangel(double x1, double y1, double x2, double y2, int
         flate_->RoterPunkt((x1 + x2) / 2, (y1 + y2) / 2, &cx, &cy);
         const double hx = std::abs(x2 - x1) / 2, hy = std::abs(y2 - y1) / 2;
         std::lock_guard lock(Laas());
-        flate_->SlaaAvRotasjon();
+        // The turned centre, the box itself upright.
         Point a, b;
-        try {
-            flate_->TerrengTilPunkt(cx - hx, cy - hy, &a);
-            flate_->TerrengTilPunkt(cx + hx, cy + hy, &b);
-        } catch (...) {
-            flate_->SlaaPaaRotasjon();
-            throw;
-        }
+        flate_->TerrengTilPunkt(cx - hx, cy - hy, &a, false);
+        flate_->TerrengTilPunkt(cx + hx, cy + hy, &b, false);
         tegnBoks(a, b);
-        flate_->SlaaPaaRotasjon();
     }
 }
 
@@ -321,16 +315,9 @@ void GH_Tegner::GH_FyllRektangel(double x1, double y1, double x2, double y2, Col
         flate_->RoterPunkt((x1 + x2) / 2, (y1 + y2) / 2, &cx, &cy);
         const double h = std::abs(x2 - x1) / 2;
         std::lock_guard lock(Laas());
-        flate_->SlaaAvRotasjon();
         Point a, b;
-        try {
-            flate_->TerrengTilPunkt(cx - h, cy - h, &a);
-            flate_->TerrengTilPunkt(cx + h, cy + h, &b);
-        } catch (...) {
-            flate_->SlaaPaaRotasjon();
-            throw;
-        }
-        flate_->SlaaPaaRotasjon();
+        flate_->TerrengTilPunkt(cx - h, cy - h, &a, false);
+        flate_->TerrengTilPunkt(cx + h, cy + h, &b, false);
         if (dc_)
             dc_->fillRect(Rect{a.x, b.y, b.x + 1, a.y + 1}, Brush::solid(colour & 0xFFFFFF));
     }
