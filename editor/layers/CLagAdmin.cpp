@@ -21,6 +21,13 @@ namespace {
 
 std::atomic<CLagAdmin*> g_lagadmin{nullptr};
 
+// The base's one file, or none when it holds none or several.
+LC_FILADM* lagAdminEnesteFil(cDatalag& lag)
+{
+    const std::vector<LC_FILADM*> filer = DatalagFiler(lag.Base());
+    return filer.size() == 1 ? filer.front() : nullptr;
+}
+
 QColor lagFarge(uint32_t colorref)
 {
     return QColor(colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF);
@@ -309,7 +316,10 @@ bool CLagAdmin::SettBakgrunn(const cDatalag* lag)
     bakgrunn_ = ny;
     for (const LagPeker& l : lagListe_) {
         if (l->Type() == LT_FRAMGRUNN) {
-            framgrunn_ = l;
+            if (l != framgrunn_) {
+                framgrunn_ = l;
+                digFil_ = lagAdminEnesteFil(*l);
+            }
             break;
         }
     }
@@ -333,7 +343,87 @@ bool CLagAdmin::SettFramgrunn(const cDatalag* lag)
             break;
         }
     }
+    digFil_ = lagAdminEnesteFil(*ny);
     return true;
+}
+
+LC_FILADM* CLagAdmin::DigitaliseringsFil() const
+{
+    // Only while the file is still open in a layer (a closed one is gone).
+    std::lock_guard lock(laas_);
+    if (!digFil_)
+        return nullptr;
+    for (const LagPeker& l : lagListe_)
+        for (LC_FILADM* f : DatalagFiler(l->Base()))
+            if (f == digFil_)
+                return digFil_;
+    return nullptr;
+}
+
+void CLagAdmin::SettDigitaliseringsFil(LC_FILADM* fil)
+{
+    std::lock_guard lock(laas_);
+    digFil_ = fil;
+}
+
+bool CLagAdmin::SettIdxKatalog(std::u16string katalog)
+{
+    std::lock_guard lock(laas_);
+    idxKatalog_ = std::move(katalog);
+    bool alle = true;
+    for (const LagPeker& l : lagListe_)
+        alle = l->Base().LC_SetIdxPath(idxKatalog_) != 0 && alle;
+    return alle;
+}
+
+void CLagAdmin::SettMarkering(double ost, double nord)
+{
+    std::lock_guard lock(laas_);
+    markeringA_ = ost;
+    markeringN_ = nord;
+    markert_ = true;
+}
+
+void CLagAdmin::FjernMarkering()
+{
+    std::lock_guard lock(laas_);
+    markert_ = false;
+}
+
+bool CLagAdmin::HentMarkering(double& ost, double& nord) const
+{
+    std::lock_guard lock(laas_);
+    ost = markeringA_;
+    nord = markeringN_;
+    return markert_;
+}
+
+void CLagAdmin::TegnMarkering(QPainter& p, const std::array<double, 8>& hjorner,
+                              const std::function<QPointF(double, double)>& tilPiksel, double dpiFaktor) const
+{
+    double a = 0, n = 0;
+    if (!HentMarkering(a, n) || !tilPiksel)
+        return;
+    const double minA = std::min({hjorner[0], hjorner[2], hjorner[4], hjorner[6]});
+    const double maxA = std::max({hjorner[0], hjorner[2], hjorner[4], hjorner[6]});
+    const double minN = std::min({hjorner[1], hjorner[3], hjorner[5], hjorner[7]});
+    const double maxN = std::max({hjorner[1], hjorner[3], hjorner[5], hjorner[7]});
+    if (a < minA || a > maxA || n < minN || n > maxN)
+        return;
+    const QPointF pt = tilPiksel(a, n);
+    const int x = static_cast<int>(std::lround(pt.x())), y = static_cast<int>(std::lround(pt.y()));
+    const int s = std::max(1, static_cast<int>(std::lround(4 * dpiFaktor)));
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    QPen penn(Qt::black, 0);
+    penn.setCosmetic(true);
+    p.setPen(penn);
+    p.setBrush(QColor(255, 0, 0));
+    // From (x - s + 1, y - s + 1), right and bottom edges excluded.
+    // A stroked QRect covers its size plus the pen: 2s - 1 pixels a side.
+    p.drawRect(QRect(x - s + 1, y - s + 1, 2 * s - 2, 2 * s - 2));
+    p.restore();
 }
 
 bool CLagAdmin::HentOmraade(double& minA, double& minN, double& maxA, double& maxN) const
@@ -441,6 +531,12 @@ void CLagAdmin::SettEnesteLag(const cDatalag* lag)
     enesteLag_ = it != lagListe_.end() ? *it : nullptr;
 }
 
+bool CLagAdmin::HarEnesteLag() const
+{
+    std::lock_guard lock(laas_);
+    return enesteLag_ != nullptr;
+}
+
 namespace {
 
 // One layer's drawing; an exception ends this layer only (it must never
@@ -450,7 +546,14 @@ bool lagTegnEtt(cDatalag& lag, const cLagTegneoppdrag& oppdrag)
     try {
         if (oppdrag.avbrutt && oppdrag.avbrutt())
             return false;
+        const int32_t lesinger = lag.AntallLesinger();
         lag.SjekkKomfilEndret();
+        if (!oppdrag.deler.empty() && lag.AntallLesinger() != lesinger) {
+            // New rules: the kept picture is of the old ones.
+            cLagTegneoppdrag helt = oppdrag;
+            helt.deler.clear();
+            return lag.Tegn(helt);
+        }
         return lag.Tegn(oppdrag);
     } catch (const std::exception& e) {
         HL_SkrivLoggLinje(UT_Fmt(u"Tegning av laget %s stoppet: %s", lag.Navn(), plat::fromUtf8(e.what())));
@@ -533,6 +636,20 @@ void CLagAdmin::SettForskyvning(int32_t dx, int32_t dy, double a1, double n1, do
     forskyvningY_ = dy;
     forskyvningOmraade_[0] = a1, forskyvningOmraade_[1] = n1;
     forskyvningOmraade_[2] = a2, forskyvningOmraade_[3] = n2;
+}
+
+void CLagAdmin::ForskyvLagBilder(int32_t dx, int32_t dy)
+{
+    std::lock_guard lock(laas_);
+    for (const LagPeker& l : lagListe_)
+        l->ForskyvBilde(dx, dy);
+}
+
+void CLagAdmin::TilpassLagBilder(int32_t bredde, int32_t hoyde, double pikselforhold)
+{
+    std::lock_guard lock(laas_);
+    for (const LagPeker& l : lagListe_)
+        l->TilpassBilde(bredde, hoyde, pikselforhold);
 }
 
 void CLagAdmin::SettBilderGyldige(bool g)

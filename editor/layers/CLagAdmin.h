@@ -8,8 +8,11 @@
 // any layer's drawing lock and never held while waiting for a drawing or
 // while a message is shown. Layers are shared: one taken out of the list
 // lives until the drawing or job that holds it lets go.
+#include <QtCore/QPointF>
 #include <QtGui/QImage>
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +23,8 @@
 
 #include "cDatalag.h"
 
+class QPainter;
+class cTegneflate;
 class CTirbo;
 class CTirboTransformasjon;
 class CZozoObjDef;
@@ -73,8 +78,31 @@ public:
     CTirbo* HentTirbo(const LC_FILADM* fil) const;
     LagPeker Framgrunn() const;
     LagPeker Bakgrunn() const;
+    // Kinds 2 and 3 become the foreground, 1 and 3 the background; the
+    // layer that was it takes the new one's former kind. Both set the
+    // digitising file to the new foreground base's file when it holds
+    // exactly one, else none.
     bool SettFramgrunn(const cDatalag* lag);
     bool SettBakgrunn(const cDatalag* lag);
+    // The file that receives new groups (none: null).
+    LC_FILADM* DigitaliseringsFil() const;
+    void SettDigitaliseringsFil(LC_FILADM* fil);
+    // The index-file folder of every layer's base; false when a base
+    // refused it (one with open files keeps its folder; the others take it).
+    bool SettIdxKatalog(std::u16string katalog);
+    const std::u16string& IdxKatalog() const { return idxKatalog_; }
+
+    // ---- The marker point ----
+    // A new marker replaces the old one: the view's next picture shows only
+    // the new.
+    void SettMarkering(double ost, double nord);
+    void FjernMarkering();
+    bool HentMarkering(double& ost, double& nord) const;
+    // The marker as a red square with a black edge, 2s - 1 pixels a side
+    // (s = 4 scaled by dpi / 96), when it lies inside the window (four corners, east and
+    // north; edges included); tilPiksel gives a terrain point's pixel.
+    void TegnMarkering(QPainter& p, const std::array<double, 8>& hjorner,
+                       const std::function<QPointF(double, double)>& tilPiksel, double dpiFaktor) const;
 
     // The combined extent of the data layers' files; false (and the
     // outputs at 2147483647 / -2147483648) when none has files.
@@ -101,6 +129,7 @@ public:
     void SettTegnITraader(bool paa);
     // Only this layer is drawn by the runs (null: every layer).
     void SettEnesteLag(const cDatalag* lag);
+    bool HarEnesteLag() const;
     // Whether a run draws the layer: set up to draw, and for data layers
     // with files; never the legend.
     bool SkalLagTegnes(cDatalag& lag) const { return skalVises(lag); }
@@ -116,8 +145,18 @@ public:
     // (east, north of two corners) is its extent. Zero shifts: done.
     void SettForskyvning(int32_t dx, int32_t dy, double a1, double n1, double a2, double n2);
     void SettBilderGyldige(bool g);
+    // Every layer's picture moved by (dx, dy) window pixels, before a
+    // drawing of only the strips a pan uncovers.
+    void ForskyvLagBilder(int32_t dx, int32_t dy);
+    // Every layer's picture re-made at the window's size, the old content
+    // at (0, 0) (the view's resize, while no layer draws).
+    void TilpassLagBilder(int32_t bredde, int32_t hoyde, double pikselforhold);
     // The last composed picture (for moving).
     QImage Skjermkopi() const;
+    // The map window's drawing surface, which cLaanSkjermDC lends (none:
+    // nothing is lent). Set by the window that owns it.
+    void SettSkjermflate(cTegneflate* flate) { skjermflate_.store(flate); }
+    cTegneflate* Skjermflate() const { return skjermflate_.load(); }
 
 private:
     std::vector<LagPeker>::const_iterator finn(const cDatalag* lag) const;
@@ -129,6 +168,10 @@ private:
     LagPeker bakgrunn_;
     int16_t fellesKoordsys_ = -9999;
     int32_t fellesGeokoord_ = 1;
+    LC_FILADM* digFil_ = nullptr;
+    std::u16string idxKatalog_;
+    double markeringA_ = 0, markeringN_ = 0;
+    bool markert_ = false;
     bool brukFellesKoordsys_ = false;
     CTirboTransformasjon* trans_ = nullptr;
     CZozoObjDef* objDef_ = nullptr;
@@ -140,6 +183,7 @@ private:
     // The layers of the running drawing, for AvbrytJobber.
     std::vector<LagPeker> tegner_;
     bool tegnITraader_ = true;
+    std::atomic<cTegneflate*> skjermflate_{nullptr};
     LagPeker enesteLag_;
 };
 

@@ -1,6 +1,7 @@
 #include "cDatalag.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <chrono>
 
@@ -21,6 +22,14 @@
 #include "cTegneregler.h"
 
 namespace {
+
+// The request for the whole window.
+cLagTegneoppdrag datalagHeltOppdrag(const cLagTegneoppdrag& o)
+{
+    cLagTegneoppdrag h = o;
+    h.deler.clear();
+    return h;
+}
 
 // The engine's resolution: a 96 dpi screen, in pixels per metre.
 constexpr double kDatalagOpplosning = 3780.0;
@@ -315,6 +324,47 @@ QImage cDatalag::Bilde() const
     return bilde_;
 }
 
+void cDatalag::ForskyvBilde(int32_t dx, int32_t dy)
+{
+    std::lock_guard lock(bildeLaas_);
+    if (bilde_.isNull() || (dx == 0 && dy == 0))
+        return;
+    const double dpr = bilde_.devicePixelRatio();
+    QImage ny(bilde_.size(), bilde_.format());
+    ny.fill(Qt::transparent);
+    {
+        QImage gammel = bilde_;
+        gammel.setDevicePixelRatio(1.0);
+        QPainter p(&ny);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(static_cast<int>(std::lround(dx * dpr)), static_cast<int>(std::lround(dy * dpr))), gammel);
+    }
+    ny.setDevicePixelRatio(dpr);
+    ny.setDotsPerMeterX(bilde_.dotsPerMeterX());
+    ny.setDotsPerMeterY(bilde_.dotsPerMeterY());
+    bilde_ = std::move(ny);
+}
+
+void cDatalag::TilpassBilde(int32_t bredde, int32_t hoyde, double pikselforhold)
+{
+    const QSize str(static_cast<int>(std::lround(bredde * pikselforhold)),
+                    static_cast<int>(std::lround(hoyde * pikselforhold)));
+    std::lock_guard lock(bildeLaas_);
+    if (bilde_.isNull() || str.isEmpty() || bilde_.size() == str)
+        return;
+    QImage ny(str, QImage::Format_ARGB32_Premultiplied);
+    ny.fill(Qt::transparent);
+    {
+        QImage gammel = bilde_;
+        gammel.setDevicePixelRatio(1.0);
+        QPainter p(&ny);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(0, 0), gammel);
+    }
+    ny.setDevicePixelRatio(pikselforhold);
+    bilde_ = std::move(ny);
+}
+
 bool cDatalag::Tegn(const cLagTegneoppdrag& o)
 {
     std::unique_lock tegner(tegneLaas_);
@@ -326,6 +376,37 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
     if (bilde.isNull())
         return false;
     bilde.fill(Qt::transparent);
+    // A partial drawing keeps the old picture outside its parts; without an
+    // old picture of this size the whole window is drawn.
+    QImage gammel;
+    if (!o.deler.empty()) {
+        std::lock_guard lock(bildeLaas_);
+        if (bilde_.size() == QSize(b, h))
+            gammel = bilde_;
+    }
+    const bool delvis = !gammel.isNull();
+    const auto leverbart = [&](const QImage& tegnet) {
+        QImage ut;
+        if (!delvis) {
+            ut = tegnet.copy();
+        } else {
+            ut = gammel.copy();
+            ut.setDevicePixelRatio(1.0);
+            QPainter p(&ut);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const cLagDelomraade& d : o.deler) {
+                const QRect r = QRectF(d.x * o.pikselforhold, d.y * o.pikselforhold, d.bredde * o.pikselforhold,
+                                       d.hoyde * o.pikselforhold)
+                                    .toAlignedRect()
+                                    .intersected(QRect(0, 0, b, h));
+                p.drawImage(r.topLeft(), tegnet, r);
+            }
+        }
+        ut.setDevicePixelRatio(o.pikselforhold);
+        ut.setDotsPerMeterX(tegnet.dotsPerMeterX());
+        ut.setDotsPerMeterY(tegnet.dotsPerMeterY());
+        return ut;
+    };
     const std::shared_ptr<cTegneregler> regler = Regler();
 
     const double* k = o.hjorner.data();
@@ -352,14 +433,14 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
         if (type_ == LT_RUTENETT)
             ferdig = tegnRutenett(*regler, o.avbrutt);
         else if (!ErWebLag())
-            ferdig = tegnData(bilde, o, *regler);
+            ferdig = tegnData(bilde, delvis ? o : datalagHeltOppdrag(o), *regler, leverbart);
         regler->SettPrioritet(-1);
     }
     if (!ferdig || avbrutt(o.avbrutt))
         return false;
-    bilde.setDevicePixelRatio(o.pikselforhold);
+    QImage ut = leverbart(bilde);
     std::lock_guard lock(bildeLaas_);
-    bilde_ = std::move(bilde);
+    bilde_ = std::move(ut);
     return true;
 }
 
@@ -375,7 +456,8 @@ bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& a
     return !avbrutt(avbr);
 }
 
-bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler)
+bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler,
+                        const std::function<QImage(const QImage&)>& leverbart)
 {
     // Between groups: the abort, and now and then the picture as far as it
     // has come, for the window's composing while the layers draw.
@@ -386,8 +468,7 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         const auto naa = std::chrono::steady_clock::now();
         if (naa - sistVist >= std::chrono::milliseconds(300)) {
             sistVist = naa;
-            QImage del = bilde.copy();
-            del.setDevicePixelRatio(o.pikselforhold);
+            QImage del = leverbart(bilde);
             std::lock_guard lock(bildeLaas_);
             bilde_ = std::move(del);
         }
@@ -409,6 +490,7 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
 
     // The search rectangle: the extent of the corners, wider when drawing
     // by the rules (symbols and texts reach outside their groups).
+    // A partial drawing searches only its parts' boxes.
     const double* k = o.hjorner.data();
     double minA = k[0], maxA = k[0], minN = k[1], maxN = k[1];
     for (int i = 1; i < 4; ++i) {
@@ -416,10 +498,14 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         minN = std::min(minN, k[2 * i + 1]), maxN = std::max(maxN, k[2 * i + 1]);
     }
     const bool medKom = toPass ? (aktive.MedKom || passive.MedKom) : aktive.MedKom;
-    if (medKom && medRegler) {
-        const double dA = (maxA - minA) / 10.0, dN = (maxN - minN) / 20.0;
-        minA -= dA, maxA += dA, minN -= dN, maxN += dN;
-    }
+    // The widening is that of the whole window, also for a part.
+    const double dA = medKom && medRegler ? (maxA - minA) / 10.0 : 0.0;
+    const double dN = medKom && medRegler ? (maxN - minN) / 20.0 : 0.0;
+    std::vector<std::array<double, 4>> sok;
+    if (o.deler.empty())
+        sok.push_back({minA - dA, minN - dN, maxA + dA, maxN + dN});
+    for (const cLagDelomraade& d : o.deler)
+        sok.push_back({d.minA - dA, d.minN - dN, d.maxA + dA, d.maxN + dN});
 
     // pass: 0 every group, 1 the groups outside the selection, 2 those in it.
     const auto iPass = [&](const LC_BGR& bgr, int pass) {
@@ -430,7 +516,11 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
     };
     const auto iVindu = [&](const LC_BGR& bgr) {
         double g0 = 0, h0 = 0, g1 = 0, h1 = 0;
-        return !(base.LC_GetGrWin(&bgr, &g0, &h0, &g1, &h1) && (g1 < minA || g0 > maxA || h1 < minN || h0 > maxN));
+        if (!base.LC_GetGrWin(&bgr, &g0, &h0, &g1, &h1))
+            return true;
+        return std::any_of(sok.begin(), sok.end(), [&](const std::array<double, 4>& s) {
+            return !(g1 < s[0] || g0 > s[2] || h1 < s[1] || h0 > s[3]);
+        });
     };
     const auto les = [&](LC_BGR& bgr) {
         const int16_t navn = base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);

@@ -44,6 +44,13 @@ enum : int32_t {
     LT_TEGNFORKLARING = 11,
 };
 
+// A part of the window to draw anew: its pixels (window pixels, not the
+// screen's) and the terrain box they show.
+struct cLagDelomraade {
+    int32_t x = 0, y = 0, bredde = 0, hoyde = 0;
+    double minA = 0, minN = 0, maxA = 0, maxN = 0;
+};
+
 // One drawing of a layer: the window as four corners (east, north of upper
 // left, upper right, lower right, lower left), the picture's size in
 // pixels, and the abort poll.
@@ -55,6 +62,10 @@ struct cLagTegneoppdrag {
     // A selection of active data is in force (groups with user bit 1).
     bool utvalgAktivt = false;
     std::function<bool()> avbrutt;
+    // Only these parts are drawn (after a pan, the uncovered strips); the
+    // rest of the layer's picture stays. Empty, or a picture of another
+    // size: the whole window.
+    std::vector<cLagDelomraade> deler;
 };
 
 class cDatalag {
@@ -130,11 +141,17 @@ public:
     // While the returned lock lives, the layer does not draw.
     std::unique_lock<std::mutex> AvbrytTegning();
     void NullstillBilde();
+    // The picture's content moved by (dx, dy) window pixels; what it
+    // uncovers is transparent.
+    void ForskyvBilde(int32_t dx, int32_t dy);
+    // The picture re-made at the size, the old content kept at (0, 0).
+    void TilpassBilde(int32_t bredde, int32_t hoyde, double pikselforhold);
     // The picture of the last drawing (shared, cheap to copy).
     QImage Bilde() const;
 
 private:
-    bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler);
+    bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler,
+                  const std::function<QImage(const QImage&)>& leverbart);
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
     bool avbrutt(const std::function<bool()>& f) const;
 

@@ -1,6 +1,7 @@
 #include "Avdekket.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "cTegneflate.h"
 
@@ -107,4 +108,25 @@ cTegneomraader ViBeregnAvdekket(const cTegneflate& flate, const ViHjorner& f)
     o.SettOmriss({C.first, C.second, ur.first, ur.second, lr.first, lr.second, ll.first, ll.second, A.first, A.second,
                   forrigeHjorne.first, forrigeHjorne.second});
     return o;
+}
+
+std::optional<std::vector<ViPikselStripe>> ViPanStriper(int32_t b, int32_t h, int32_t dx, int32_t dy)
+{
+    if (b <= 0 || h <= 0 || std::abs(dx) >= b || std::abs(dy) >= h)
+        return std::nullopt;
+    std::vector<ViPikselStripe> ut;
+    // The column takes the full height; the row what the column leaves.
+    int32_t x0 = 0, x1 = b;
+    if (dx > 0) {
+        ut.push_back({0, 0, dx, h});
+        x0 = dx;
+    } else if (dx < 0) {
+        ut.push_back({b + dx, 0, -dx, h});
+        x1 = b + dx;
+    }
+    if (dy > 0)
+        ut.push_back({x0, 0, x1 - x0, dy});
+    else if (dy < 0)
+        ut.push_back({x0, h + dy, x1 - x0, -dy});
+    return ut;
 }

@@ -3,6 +3,8 @@
 // already shows the previous window, moved or cut; only what it does not
 // cover is drawn.
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ZoomPanorer.h"
@@ -39,3 +41,15 @@ private:
 // The areas to draw for the surface's present window after the previous one
 // (corners as the surface keeps them).
 cTegneomraader ViBeregnAvdekket(const cTegneflate& flate, const ViHjorner& forrige);
+
+// A strip of window pixels (x, y, width, height).
+struct ViPikselStripe {
+    int32_t x = 0, y = 0, bredde = 0, hoyde = 0;
+    bool operator==(const ViPikselStripe&) const = default;
+};
+
+// The strips of a window of b x h pixels that its picture, moved by (dx, dy)
+// pixels, leaves uncovered: a column on the side it moved away from, then a
+// row across the rest. No strips when nothing moved; none at all (the whole
+// window is to be drawn) when the move is a window or more.
+std::optional<std::vector<ViPikselStripe>> ViPanStriper(int32_t b, int32_t h, int32_t dx, int32_t dy);

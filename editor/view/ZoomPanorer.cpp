@@ -199,3 +199,35 @@ std::u16string ViMaalestokkTekst(double skala)
         std::snprintf(buf, sizeof buf, "M_%.1f:1", skala > 0.0 ? 1.0 / skala : 0.0);
     return zoomAscii(buf);
 }
+
+std::optional<double> ViRotasjonGon(bool paa, int modus, double fastGon, double e1, double n1, double e2, double n2,
+                                    std::optional<double> kartbladRetningGon)
+{
+    if (!paa)
+        return 0.0;
+    switch (modus) {
+    case 0:
+        return fastGon;
+    case 1:
+        return 100.0 - GM_RetningGon(e1, n1, e2, n2);
+    case 2:
+        if (!kartbladRetningGon)
+            return std::nullopt;
+        return 100.0 - *kartbladRetningGon;
+    default:
+        return std::nullopt;
+    }
+}
+
+ViHjorner ViRoterVindu(const ViHjorner& h, double gammelGon, double nyGon)
+{
+    // About the centre (reference point 5): first back, then to the new angle.
+    std::array<double, 4> ost{h[0], h[2], h[4], h[6]};
+    std::array<double, 4> nord{h[1], h[3], h[5], h[7]};
+    double minA = 0, minN = 0, maxA = 0, maxN = 0;
+    if (gammelGon != 0.0)
+        GM_RoterRektangel(-gammelGon, 5, ost.data(), nord.data(), &minA, &minN, &maxA, &maxN);
+    if (nyGon != 0.0)
+        GM_RoterRektangel(nyGon, 5, ost.data(), nord.data(), &minA, &minN, &maxA, &maxN);
+    return {ost[0], nord[0], ost[1], nord[1], ost[2], nord[2], ost[3], nord[3]};
+}

@@ -58,6 +58,16 @@ std::optional<ViHjorner> ViVinduForOmraade(double minX, double minY, double maxX
 std::optional<ViHjorner> ViSentrumVindu(const cTegneflate& flate, double nord, double ost, double skala,
                                         bool rotasjon);
 
+// The rotation (gon) of the rotation set-up: 0 when rotation is off; by
+// mode, 0 the fixed angle, 1 100 minus the direction from the first point
+// to the second, 2 100 minus the direction of the map sheet's lower edge
+// (none when the sheet could not be computed).
+std::optional<double> ViRotasjonGon(bool paa, int modus, double fastGon, double e1, double n1, double e2, double n2,
+                                    std::optional<double> kartbladRetningGon);
+// The window turned back by the old rotation and then by the new one, both
+// about its centre (gon).
+ViHjorner ViRoterVindu(const ViHjorner& h, double gammelGon, double nyGon);
+
 // The map window's title for a scale denominator: "M_1:%.0f" above 10,
 // "M_1:%.1f" from 1 to 10, "M_%.1f:1" below 1.
 std::u16string ViMaalestokkTekst(double skala);

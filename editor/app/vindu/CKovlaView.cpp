@@ -34,6 +34,7 @@
 #include "UiThread.h"
 #include "Versjon.h"
 #include "VinduVerktoy.h"
+#include "Avdekket.h"
 #include "ZoomPanorer.h"
 
 namespace pq = plat::qt;
@@ -344,9 +345,27 @@ void CKovlaView::ZoomTilRektangel(const ViZoomResultat& r)
 
 void CKovlaView::Plasser(const ViPekedata& d)
 {
-    cVisning v = HentVisning();
-    v.SettSentrum(v.SentrumOst() - (d.x[1] - d.x[0]), v.SentrumNord() - (d.y[1] - d.y[0]));
-    settVisning(v, true, true, false);
+    // The move in whole pixels, so that the moved pictures and the strips
+    // drawn beside them meet exactly.
+    const cVisning gammel = HentVisning();
+    const double mpp = gammel.MeterPerPiksel();
+    const int32_t dx = static_cast<int32_t>(std::lround((d.x[1] - d.x[0]) / mpp));
+    const int32_t dy = static_cast<int32_t>(std::lround(-(d.y[1] - d.y[0]) / mpp));
+    cVisning v = gammel;
+    v.SettSentrum(gammel.SentrumOst() - dx * mpp, gammel.SentrumNord() + dy * mpp);
+    bool delvis = false;
+    {
+        std::lock_guard lock(laas_);
+        delvis = lagBilderFor_ && *lagBilderFor_ == gammel && visning_ == gammel;
+        visAlleData_ = false;
+        visning_ = v;
+        visning_.SettStorrelse(gammel.Bredde(), gammel.Hoyde());
+    }
+    HuskVindu();
+    if (delvis && ViPanStriper(gammel.Bredde(), gammel.Hoyde(), dx, dy))
+        tegnJobb(QPoint(dx, dy));
+    else
+        TegnIJobb();
 }
 
 std::array<double, 8> CKovlaView::Hjorner() const
@@ -486,7 +505,7 @@ void CKovlaView::TegnIJobb()
     tegnJobb();
 }
 
-void CKovlaView::tegnJobb()
+void CKovlaView::tegnJobb(std::optional<QPoint> pan)
 {
     const cVisning v = HentVisning();
     // Drawn at the screen's pixel density, shown at the window's size.
@@ -502,7 +521,7 @@ void CKovlaView::tegnJobb()
         TegnStartbilde(bilde, u"ZOZO-Skimra", HentVersjonstekst());
     } else {
         HL_StatusNormal(u"Tegner...");
-        tegnBaser(bilde, v, [] { return LJ_AktivJobbAvbrutt(); });
+        tegnBaser(bilde, v, [] { return LJ_AktivJobbAvbrutt(); }, pan);
         if (LJ_AktivJobbAvbrutt())
             return;
         HL_StatusNormal(u"");
@@ -513,7 +532,8 @@ void CKovlaView::tegnJobb()
     settBilde(std::move(bilde), v, kart);
 }
 
-void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool()> avbrutt) const
+void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool()> avbrutt,
+                           std::optional<QPoint> pan) const
 {
     auto lock = doc_.LaasBaser();
     cKartTegneJobb jobb;
@@ -534,6 +554,28 @@ void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool(
     o.hoyde = v.Hoyde();
     o.pikselforhold = bilde.devicePixelRatio();
     o.avbrutt = avbrutt;
+    bool varHele = false;
+    {
+        std::lock_guard lock(laas_);
+        varHele = lagBilderFor_ && *lagBilderFor_ == v;
+        lagBilderFor_.reset();
+    }
+    if (pan) {
+        // The pictures follow the window; the strips they leave are drawn.
+        const auto striper = ViPanStriper(v.Bredde(), v.Hoyde(), pan->x(), pan->y());
+        if (striper) {
+            lag.ForskyvLagBilder(pan->x(), pan->y());
+            for (const ViPikselStripe& st : *striper) {
+                cLagDelomraade d{st.x, st.y, st.bredde, st.hoyde};
+                double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+                v.PikselTilTerreng(st.x, st.y + st.hoyde, a0, n0);
+                v.PikselTilTerreng(st.x + st.bredde, st.y, a1, n1);
+                d.minA = std::min(a0, a1), d.maxA = std::max(a0, a1);
+                d.minN = std::min(n0, n1), d.maxN = std::max(n0, n1);
+                o.deler.push_back(d);
+            }
+        }
+    }
     // While the layers draw, the view's timer composes what they have
     // handed over so far.
     lagTegner_.store(true);
@@ -541,6 +583,11 @@ void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool(
     lagTegner_.store(false);
     if (!ok)
         return;
+    // One layer drawn alone leaves the others' pictures as they were.
+    if (!lag.HarEnesteLag() || varHele) {
+        std::lock_guard lock(laas_);
+        lagBilderFor_ = v;
+    }
     lag.OppdaterSkjerm(bilde, avbrutt);
 }
 
@@ -616,12 +663,30 @@ void CKovlaView::HentHjulPosisjon(double& x, double& y)
 void CKovlaView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    bool flyttes = false;
+    {
+        std::lock_guard lock(laas_);
+        p.fillRect(rect(), Qt::white);
+        flyttes = forskyvning_ && !skjermkopi_.isNull();
+        if (flyttes)
+            p.drawImage(*forskyvning_, skjermkopi_);
+        else if (!bilde_.isNull())
+            p.drawImage(QPoint(0, 0), bilde_);
+    }
+    if (!flyttes) {
+        // The marker over the map; the layers' lock is never taken under
+        // the view's.
+        const cVisning v = HentVisning();
+        doc_.LagAdmin().TegnMarkering(
+            p, Hjorner(),
+            [&v](double ost, double nord) {
+                double x = 0, y = 0;
+                v.TerrengTilPiksel(ost, nord, x, y);
+                return QPointF(x, y);
+            },
+            logicalDpiX() / 96.0);
+    }
     std::lock_guard lock(laas_);
-    p.fillRect(rect(), Qt::white);
-    if (forskyvning_ && !skjermkopi_.isNull())
-        p.drawImage(*forskyvning_, skjermkopi_);
-    else if (!bilde_.isNull())
-        p.drawImage(QPoint(0, 0), bilde_);
     if (!strikk_.empty()) {
         // Inverting, aliased, one pixel: a band drawn twice is gone.
         p.setRenderHint(QPainter::Antialiasing, false);
@@ -659,6 +724,10 @@ void CKovlaView::visVerktoymeny(QPoint global)
 void CKovlaView::resizeEvent(QResizeEvent*)
 {
     pikselforhold_.store(devicePixelRatioF());
+    // The old content stays at the upper left until the new drawing comes;
+    // never while a layer draws into its picture.
+    if (!lagTegner_.load())
+        doc_.LagAdmin().TilpassLagBilder(width(), height(), devicePixelRatioF());
     bool zoom = false, ny = false;
     {
         std::lock_guard lock(laas_);

@@ -4,6 +4,7 @@
 // turns the wheel, keys and the mouse into commands. Drawing runs as a long
 // job "Tegning" (kind 0) on the worker; a new drawing aborts the ones that
 // run or wait.
+#include <QtCore/QPoint>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
 #include <QtGui/QPolygonF>
@@ -124,13 +125,16 @@ private:
     void visMaalestokk();
     // The view timer's tick: the layers' pictures so far into the window.
     void komponer();
-    void tegnJobb();
+    // pan: the layers' pictures are moved by these pixels and only the
+    // strips the move uncovers are drawn.
+    void tegnJobb(std::optional<QPoint> pan = std::nullopt);
     void tegnLag(const std::u16string& visningsnavn);
     void settVisning(const cVisning& v, bool husk, bool iJobb, bool alleData);
     void zoomTilAlleData(bool iJobb, bool husk);
     void settBilde(QImage bilde, const cVisning& v, bool kart);
     // Draws both bases into the picture under the base lock.
-    void tegnBaser(QImage& bilde, const cVisning& v, std::function<bool()> avbrutt) const;
+    void tegnBaser(QImage& bilde, const cVisning& v, std::function<bool()> avbrutt,
+                   std::optional<QPoint> pan = std::nullopt) const;
 
     CKovlaDoc& doc_;
     plat::qt::WindowId id_ = plat::qt::WindowId::None;
@@ -157,6 +161,9 @@ private:
     // Every 500 ms while the layers draw.
     QTimer komponerTimer_;
     mutable std::atomic<bool> lagTegner_{false};
+    // Under laas_: the window the layers' pictures show whole (after a
+    // drawing that ended); a pan from it draws only the uncovered strips.
+    mutable std::optional<cVisning> lagBilderFor_;
     // The last key pressed (-1 none), for the key-up rule.
     int32_t sisteTast_ = -1;
 };

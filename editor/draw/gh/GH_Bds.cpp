@@ -141,7 +141,7 @@ void GH_Tegner::TegnSymbolpost(const GH_Symbol& s, double x, double y) {
     }
     GH_LagPenn(0, 0, 0, static_cast<uint32_t>(std::max(0, gh::MulDiv(symbolHoyde_, symbolLinjebredde_, 10000))), 0,
                symbolFarge_, 0, 0, nullptr);
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     auto lengde = [&](int32_t i) { return s.lop[i] & 0x7F; };

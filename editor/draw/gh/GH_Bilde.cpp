@@ -33,7 +33,7 @@ ImageBuffer kildebilde(const GH_Bildepost& r, bool premultiplisert) {
 } // namespace
 
 int32_t GH_Tegner::GH_TegnBildeGdi(GH_Bildepost& r) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return 0;
     auto feil = [&](const char* tekst) {
@@ -154,7 +154,7 @@ bool GH_Tegner::GH_TegnBildeD2d(GH_Bildepost& r) {
     else
         maal = {double(r.maalRekt[0]), double(r.maalRekt[1]), double(r.maalRekt[2]), double(r.maalRekt[3])};
     const ImageBuffer kilde(bilde.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return false;
     const plat::qt::Xform gammel = dc_->worldTransform();

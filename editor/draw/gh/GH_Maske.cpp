@@ -454,7 +454,7 @@ struct GH_MaskeArbeid {
 };
 
 bool GH_Tegner::GH_HuskClipFigure() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return false;
     lagretKlipp_ = dc_->clipRegion();
@@ -471,7 +471,7 @@ bool GH_Tegner::GH_EndMaskFigure(int32_t value, int16_t maskWidth, int32_t maxSa
     (void)value;
     bool resultat = false;
     {
-        std::lock_guard lock(laas_);
+        std::lock_guard lock(Laas());
         if (!dc_)
             return false;
         dc_->endPath();
@@ -494,7 +494,7 @@ bool GH_Tegner::GH_EndMaskFigure(int32_t value, int16_t maskWidth, int32_t maxSa
 }
 
 bool GH_Tegner::GH_AvsluttMaske(plat::qt::Surface* dc) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return false;
     if (maskefigurer_ == 0) {
@@ -516,7 +516,7 @@ bool GH_Tegner::GH_AvsluttMaske(plat::qt::Surface* dc) {
 }
 
 bool GH_Tegner::GH_SkraveringClipFigure() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return false;
     // Without a clip the path alone becomes the clip (the path must not be

@@ -31,7 +31,7 @@ Point normalisert(Point a, Point b, Point* hi) {
 void GH_Tegner::GH_FlyttTil(double x, double y) {
     Point p;
     flate_->TerrengTilPunkt(x, y, &p);
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->moveTo(p);
 }
@@ -39,7 +39,7 @@ void GH_Tegner::GH_FlyttTil(double x, double y) {
 void GH_Tegner::GH_TegnTil(double x, double y) {
     Point p;
     flate_->TerrengTilPunkt(x, y, &p);
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->lineTo(p);
 }
@@ -92,7 +92,7 @@ PointF ghHelPiksel(PointF p) { return {std::round(p.x), std::round(p.y)}; }
 } // namespace
 
 void GH_Tegner::TegnLopene(int32_t n, const double* xs, const double* ys, bool lineTo) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     lopLengder_.clear();
     if (!dc_)
         return;
@@ -189,7 +189,7 @@ void GH_Tegner::GH_TegnBezier(int32_t n, const double* xs, const double* ys) {
     for (int32_t i = 0; i < n; ++i)
         flate_->TerrengTilPunkt(xs[i], ys[i], &p[static_cast<std::size_t>(i)]);
     std::fill(p.begin() + n, p.end(), p[static_cast<std::size_t>(n - 1)]);
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->polyBezier(p);
 }
@@ -201,7 +201,7 @@ void GH_Tegner::GH_TegnBezierTil(int32_t n, const double* xs, const double* ys) 
     for (int32_t i = 1; i < n; ++i)
         flate_->TerrengTilPunkt(xs[i], ys[i], &p[static_cast<std::size_t>(i - 1)]);
     std::fill(p.begin() + (n - 1), p.end(), p[static_cast<std::size_t>(n - 2)]);
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->polyBezierTo(p);
 }
@@ -250,7 +250,7 @@ void GH_Tegner::GH_TegnRektangel(double x1, double y1, double x2, double y2, int
         Point hi;
         const Point lo = normalisert(a, b, &hi);
         const Rect r{lo.x, lo.y, hi.x, hi.y};
-        std::lock_guard lock(laas_);
+        std::lock_guard lock(Laas());
         if (!dc_)
             return;
         if (cornerWidth != 0 && cornerHeight != 0)
@@ -272,25 +272,19 @@ void GH_Tegner::GH_TegnRektangel(double x1, double y1, double x2, double y2, int
         flate_->TerrengTilPunkt(x2, y2, &p[2]);
         flate_->TerrengTilPunkt(x2, y1, &p[3]);
         p[4] = p[0];
-        std::lock_guard lock(laas_);
+        std::lock_guard lock(Laas());
         if (dc_)
             dc_->polygon(std::span<const Point>(p, 5));
     } else if (kind == 2) {
         double cx = 0, cy = 0;
         flate_->RoterPunkt((x1 + x2) / 2, (y1 + y2) / 2, &cx, &cy);
         const double hx = std::abs(x2 - x1) / 2, hy = std::abs(y2 - y1) / 2;
-        std::lock_guard lock(laas_);
-        flate_->SlaaAvRotasjon();
+        std::lock_guard lock(Laas());
+        // The turned centre, the box itself upright.
         Point a, b;
-        try {
-            flate_->TerrengTilPunkt(cx - hx, cy - hy, &a);
-            flate_->TerrengTilPunkt(cx + hx, cy + hy, &b);
-        } catch (...) {
-            flate_->SlaaPaaRotasjon();
-            throw;
-        }
+        flate_->TerrengTilPunkt(cx - hx, cy - hy, &a, false);
+        flate_->TerrengTilPunkt(cx + hx, cy + hy, &b, false);
         tegnBoks(a, b);
-        flate_->SlaaPaaRotasjon();
     }
 }
 
@@ -299,7 +293,7 @@ void GH_Tegner::GH_FyllRektangel(double x1, double y1, double x2, double y2, Col
         Point a, b;
         flate_->TerrengTilPunkt(x1, y1, &a);
         flate_->TerrengTilPunkt(x2, y2, &b);
-        std::lock_guard lock(laas_);
+        std::lock_guard lock(Laas());
         if (dc_)
             dc_->fillRect(Rect{a.x, b.y, b.x + 1, a.y + 1}, Brush::solid(colour & 0xFFFFFF));
         return;
@@ -311,7 +305,7 @@ void GH_Tegner::GH_FyllRektangel(double x1, double y1, double x2, double y2, Col
         flate_->TerrengTilPunkt(x2, y2, &p[2]);
         flate_->TerrengTilPunkt(x2, y1, &p[3]);
         p[4] = p[0];
-        std::lock_guard lock(laas_);
+        std::lock_guard lock(Laas());
         GH_LagPenn(0, 0, 0, 0, 0, colour, 0, 0, nullptr);
         GH_LagFyllPensel(1, 0, colour);
         if (dc_)
@@ -320,17 +314,10 @@ void GH_Tegner::GH_FyllRektangel(double x1, double y1, double x2, double y2, Col
         double cx = 0, cy = 0;
         flate_->RoterPunkt((x1 + x2) / 2, (y1 + y2) / 2, &cx, &cy);
         const double h = std::abs(x2 - x1) / 2;
-        std::lock_guard lock(laas_);
-        flate_->SlaaAvRotasjon();
+        std::lock_guard lock(Laas());
         Point a, b;
-        try {
-            flate_->TerrengTilPunkt(cx - h, cy - h, &a);
-            flate_->TerrengTilPunkt(cx + h, cy + h, &b);
-        } catch (...) {
-            flate_->SlaaPaaRotasjon();
-            throw;
-        }
-        flate_->SlaaPaaRotasjon();
+        flate_->TerrengTilPunkt(cx - h, cy - h, &a, false);
+        flate_->TerrengTilPunkt(cx + h, cy + h, &b, false);
         if (dc_)
             dc_->fillRect(Rect{a.x, b.y, b.x + 1, a.y + 1}, Brush::solid(colour & 0xFFFFFF));
     }
@@ -343,7 +330,7 @@ void GH_Tegner::GH_TegnMerker(int32_t n, const double* xs, const double* ys, int
     if (size == 0 && !colours)
         return;
     const int32_t s = size == 0 ? 0 : SkalerForDpi(flate_->HentVindu(), size == 1 ? 2 : size == 2 ? 3 : 4);
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     if (size != 0 && !filled)
@@ -418,7 +405,7 @@ void GH_Tegner::TegnSymbolFigur(int32_t px, int32_t py, int32_t gx, int32_t gy) 
 }
 
 void GH_Tegner::GH_TegnSymboler(int32_t n, const double* xs, const double* ys, int16_t asPath) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_ || n < 1)
         return;
     switch (symbolArt_) {
@@ -477,7 +464,7 @@ void GH_Tegner::TegnFonttegn(int32_t n, const double* xs, const double* ys, int1
 
 void GH_Tegner::GH_TekstPosisjon(double x, double y, std::u16string_view text, int32_t* px, int32_t* py) {
     if ((tekstJustering_ & kTekstMidtstilt) == kTekstMidtstilt) {
-        std::lock_guard lock(laas_);
+        std::lock_guard lock(Laas());
         const double h = dc_ ? dc_->textExtent(text).cy : 0;
         const double d = h * visning_->pikselY * 0.25;
         x += d * std::cos(tekstVinkel_ + std::numbers::pi / 2);
@@ -499,7 +486,7 @@ void GH_Tegner::GH_TegnTekstOmriss(double x, double y, std::u16string_view text)
         return;
     int32_t px = 0, py = 0;
     GH_TekstPosisjon(x, y, text, &px, &py);
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     dc_->beginPath();
@@ -511,7 +498,7 @@ void GH_Tegner::GH_TegnTekstOmriss(double x, double y, std::u16string_view text)
 void GH_Tegner::GH_SkrivTekst(double x, double y, int32_t px, int32_t py, std::u16string_view text, int32_t length,
                               int16_t asPath) {
     const std::u16string_view del = text.substr(0, static_cast<std::size_t>(std::max(0, length)));
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_ || del.empty())
         return;
     if (visning_->art != kFlateUtenD2d) {
@@ -561,7 +548,7 @@ bool GH_Tegner::GH_TekstBoks(double x, double y, std::u16string_view text, doubl
         std::fill_n(ys, 5, y);
         return true;
     }
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     const plat::qt::Size ext = dc_ ? dc_->textExtent(text) : plat::qt::Size{};
     if (!dc_ || ext.cx <= 0) {
         std::fill_n(xs, 5, x);
@@ -600,7 +587,7 @@ bool GH_Tegner::GH_TekstBoks(double x, double y, std::u16string_view text, doubl
 }
 
 void GH_Tegner::GH_TekstBredde(double* width, std::u16string_view text) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     *width = dc_ ? dc_->textExtent(text).cx * visning_->pikselX : 0;
 }
 
@@ -623,19 +610,19 @@ void GH_Tegner::GH_TekstHoyde(double* height, std::u16string_view text) {
 // ---------------------------------------------------------------- paths and clipping
 
 void GH_Tegner::GH_BeginPath() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->beginPath();
 }
 
 void GH_Tegner::GH_CloseFigure() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->closeFigure();
 }
 
 void GH_Tegner::GH_FyllSti() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     dc_->endPath();
@@ -643,7 +630,7 @@ void GH_Tegner::GH_FyllSti() {
 }
 
 void GH_Tegner::GH_StrekSti() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     dc_->endPath();
@@ -651,7 +638,7 @@ void GH_Tegner::GH_StrekSti() {
 }
 
 void GH_Tegner::GH_StrekOgFyllSti() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     dc_->endPath();
@@ -659,7 +646,7 @@ void GH_Tegner::GH_StrekOgFyllSti() {
 }
 
 void GH_Tegner::GH_KlippTilSti() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     dc_->endPath();
@@ -669,7 +656,7 @@ void GH_Tegner::GH_KlippTilSti() {
 }
 
 void GH_Tegner::GH_GjenopprettKlipp() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     if (klippStatus_ == 1 && lagretKlipp_)
@@ -679,13 +666,13 @@ void GH_Tegner::GH_GjenopprettKlipp() {
 }
 
 void GH_Tegner::GH_GjenopprettOgSlettKlipp() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     GH_GjenopprettKlipp();
     lagretKlipp_.reset();
 }
 
 void GH_Tegner::GH_FjernKlipp() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->selectClipRegion(nullptr);
 }
@@ -698,7 +685,7 @@ void GH_Tegner::GH_KlippPolygon(const std::vector<std::pair<double, double>>& po
         flate_->TerrengTilPunkt(points[i].second, points[i].first, &p[i]);
     p.back() = p.front();
     const plat::qt::Region r = plat::qt::Region::polygon(p, plat::qt::FillMode::Alternate);
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->selectClipRegion(&r);
 }
@@ -718,7 +705,7 @@ void GH_Tegner::GH_KlippFirkant(double x1, double y1, double x2, double y2, doub
     }
     p[4] = p[0];
     const plat::qt::Region r = plat::qt::Region::polygon(std::span<const Point>(p, 5), plat::qt::FillMode::Alternate);
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->selectClipRegion(&r);
 }

@@ -48,7 +48,7 @@ void GH_Tegner::Logg(const char* format, ...) const {
 // ---------------------------------------------------------------- life cycle
 
 GH_Tegner::GH_Tegner(cTegneflate* surface, bool ownBitmap) {
-    std::scoped_lock lock(laas_, blandLaas_);
+    std::scoped_lock lock(Laas(), blandLaas_);
     KobleTilFlate(surface, ownBitmap);
     if (dc_)
         tekstJustering_ = dc_->textAlign();
@@ -57,7 +57,7 @@ GH_Tegner::GH_Tegner(cTegneflate* surface, bool ownBitmap) {
 GH_Tegner::~GH_Tegner() { FrigiDc(); }
 
 bool GH_Tegner::KobleTilFlate(cTegneflate* surface, bool ownBitmap) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!surface || !surface->HentVisning() || !surface->HentDc())
         return false;
     flate_ = surface;
@@ -88,7 +88,7 @@ bool GH_Tegner::KobleTilFlate(cTegneflate* surface, bool ownBitmap) {
 }
 
 void GH_Tegner::FrigiDc() {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     {
@@ -126,7 +126,7 @@ std::unique_ptr<ImageBuffer> GH_Tegner::GH_LagBitmap(int32_t w, int32_t h) const
 // background that nothing was drawn on.
 bool GH_Tegner::GH_TomBilde() {
     std::lock_guard buffer(g_bufferLaas);
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!bilde_ || bilde_->isNull())
         return false;
     const ColorRef papir = flate_ ? flate_->HentPapirfarge() : 0xFFFFFF;
@@ -144,7 +144,7 @@ bool GH_Tegner::GH_BlandInn(Surface* target, GH_Blandefunksjon blend) {
     if (!target)
         return false;
     std::lock_guard buffer(g_bufferLaas);
-    std::unique_lock lock(laas_);
+    std::unique_lock lock(Laas());
     if (!dc_ || !bilde_ || bilde_->isNull())
         return false;
     const int32_t w = bilde_->width(), h = bilde_->height();
@@ -193,7 +193,7 @@ bool GH_Tegner::GH_BlandInn(Surface* target, GH_Blandefunksjon blend) {
 }
 
 void GH_Tegner::GH_NyeBitmaps(int32_t dx, int32_t dy) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     Point p1, p2, p3, p4;
@@ -239,7 +239,7 @@ void GH_Tegner::GH_FlyttBilde(double x, double y) {
 }
 
 bool GH_Tegner::GH_FyllUtvidelse(int32_t width, int32_t height) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return false;
     const int32_t w0 = bilde_ ? bilde_->width() : (blandeBilde_ ? blandeBilde_->width() : 0);
@@ -264,26 +264,26 @@ bool GH_Tegner::GH_FyllUtvidelse(int32_t width, int32_t height) {
 
 bool GH_Tegner::GH_KopierInn(int32_t x, int32_t y, int32_t w, int32_t h, const ImageBuffer& source, int32_t sx,
                              int32_t sy, plat::qt::BlitRop rop) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     return dc_ && dc_->bitBlt(plat::qt::rectXywh(x, y, w, h), source, {sx, sy}, rop);
 }
 
 bool GH_Tegner::GH_KopierUt(Surface& target, int32_t x, int32_t y, int32_t w, int32_t h, int32_t sx, int32_t sy,
                             plat::qt::BlitRop rop) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     const ImageBuffer* kilde = bilde_ ? bilde_.get() : (dc_ ? dc_->buffer() : nullptr);
     return kilde && target.bitBlt(plat::qt::rectXywh(x, y, w, h), *kilde, {sx, sy}, rop);
 }
 
 ImageBuffer GH_Tegner::GH_KopierBilde(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return {};
     return dc_->copyOut(Rect{left, top, right, bottom});
 }
 
 void GH_Tegner::GH_HentHjorner(Point* p1, Point* p2, Point* p3, Point* p4) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     const int32_t W = visning_ ? visning_->pikselVindu[2] : 0, H = visning_ ? visning_->pikselVindu[3] : 0;
     const Point d[4] = {{0, 0}, {W, 0}, {W, H}, {0, H}};
     Point* ut[4] = {p1, p2, p3, p4};
@@ -299,7 +299,7 @@ void GH_Tegner::GH_HentToHjorner(Point* upperRight, Point* lowerLeft) {
 }
 
 double GH_Tegner::GH_HentOpplosning(bool vertical) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return 0;
     // A picture knows its resolution exactly; other devices by their caps.
@@ -324,7 +324,7 @@ void GH_Tegner::GH_FyllFarge(Point corner1, Point corner2, Surface* dc, ColorRef
         dc->fillRect(r, Brush::solid(colour));
         return;
     }
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->fillRect(r, Brush::solid(colour));
 }
@@ -346,7 +346,7 @@ void GH_Tegner::GH_FyllPapir(Surface* dc, double x1, double y1, double x2, doubl
     const int32_t minY = *std::min_element(py, py + n), maxY = *std::max_element(py, py + n);
     if (minX > upperRight.x || maxX < lowerLeft.x || maxY < upperRight.y || minY > lowerLeft.y)
         return;
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     Surface* egen = dc_;
     if (dc)
         dc_ = dc;
@@ -355,7 +355,7 @@ void GH_Tegner::GH_FyllPapir(Surface* dc, double x1, double y1, double x2, doubl
 }
 
 void GH_Tegner::GH_SkalerForrigeBilde(bool fillBackground, const double dataBox[4]) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_ || !dc_->buffer() || !visning_)
         return;
     const ImageBuffer& gammelt = *dc_->buffer();
@@ -414,7 +414,7 @@ int32_t GH_Tegner::PennBredde(double hundredths) const {
 }
 
 void GH_Tegner::GH_VelgPensel(const Brush& brush) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         VelgPenselInn(brush);
 }
@@ -442,13 +442,13 @@ void GH_Tegner::GH_LagPenn(int32_t style, int32_t endCap, int32_t join, uint32_t
                                 : plat::qt::BrushStyle::Solid;
     b.color = colour & 0xFFFFFF;
     b.hatch = static_cast<plat::qt::Hatch>(std::clamp(hatch, 0, 5));
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         VelgPennInn(plat::qt::Pen::fromStyleBits(bits, px, b, std::move(streker)));
 }
 
 void GH_Tegner::GH_VelgPenn(int16_t width, ColorRef colour, int16_t style) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         VelgPennInn(plat::qt::Pen::simple(static_cast<plat::qt::PenStyle>(std::clamp<int16_t>(style, 0, 7)),
                                           static_cast<uint32_t>(std::max<int16_t>(width, 0)), colour & 0xFFFFFF));
@@ -466,7 +466,7 @@ void GH_Tegner::GH_LagFyllPensel(int16_t kind, int32_t hatchOrStock, ColorRef co
 }
 
 void GH_Tegner::GH_VelgFyll(ColorRef colour, int16_t fillMode, int32_t hatch) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     dc_->setFillMode(fillMode == 2 ? plat::qt::FillMode::Winding : plat::qt::FillMode::Alternate);
@@ -475,19 +475,19 @@ void GH_Tegner::GH_VelgFyll(ColorRef colour, int16_t fillMode, int32_t hatch) {
 }
 
 void GH_Tegner::GH_SettBakgrunnsfarge(ColorRef colour) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->setBkColor(colour);
 }
 
 void GH_Tegner::GH_SettBakgrunnsmodus(int16_t mode) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->setBkMode(mode == 2 ? plat::qt::BkMode::Opaque : plat::qt::BkMode::Transparent);
 }
 
 void GH_Tegner::GH_SettRop2(int16_t rop) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (dc_)
         dc_->setRop2(static_cast<plat::qt::Rop2>(rop));
 }
@@ -541,7 +541,7 @@ void GH_Tegner::GH_LagFont(std::u16string_view face, int32_t height, int32_t wid
     f.weight = weight;
     f.italic = italic != 0;
     f.underline = underline != 0;
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     VelgFontInn(f);
@@ -553,7 +553,7 @@ void GH_Tegner::GH_LagFont(std::u16string_view face, int32_t height, int32_t wid
 }
 
 void GH_Tegner::GH_SettTegnavstand(int16_t code) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return;
     dc_->setTextCharacterExtra(0);
@@ -580,4 +580,29 @@ void GH_Tegner::GH_SettTegnavstand(int16_t code) {
         return;
     tegnavstand_ = UT_RoundDS(((prosent + 100.0) / 100.0 - 1.0) * space.cx);
     dc_->setTextCharacterExtra(tegnavstand_);
+}
+
+bool GH_Tegner::LaanDc(Surface* dc, std::recursive_mutex& laas)
+{
+    if (!dc)
+        return false;
+    std::lock_guard lock(laas_);
+    if (laant_)
+        return false;
+    lagretDc_ = dc_;
+    dc_ = dc;
+    aktivLaas_ = &laas;
+    laant_ = true;
+    return true;
+}
+
+void GH_Tegner::GiTilbakeDc()
+{
+    std::lock_guard lock(laas_);
+    if (!laant_)
+        return;
+    dc_ = lagretDc_;
+    lagretDc_ = nullptr;
+    aktivLaas_ = &laas_;
+    laant_ = false;
 }

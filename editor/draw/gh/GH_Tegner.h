@@ -75,8 +75,15 @@ public:
     void FrigiDc();
 
     // The engine's lock; hold it across state setting and drawing when other
-    // threads draw with the same engine.
-    std::recursive_mutex& Laas() { return laas_; }
+    // threads draw with the same engine. While the engine draws on a lent
+    // device, the lender's lock.
+    std::recursive_mutex& Laas() { return *aktivLaas_; }
+    // Draws on another engine's device under that engine's lock until
+    // GiTilbakeDc; one lending at a time (a second one is refused). The
+    // engine is used by one thread while it is lent.
+    bool LaanDc(plat::qt::Surface* dc, std::recursive_mutex& laas);
+    void GiTilbakeDc();
+    bool ErLaant() const { return laant_; }
     // The surface drawn on (the engine's own or the surface's device), or null.
     plat::qt::Surface* HentTegneDc() const { return dc_; }
     // The engine's own picture, or null.
@@ -260,6 +267,9 @@ private:
     std::array<plat::qt::PointF, 500> punkter_{};
     std::vector<int32_t> lopLengder_;
     std::recursive_mutex laas_;
+    std::recursive_mutex* aktivLaas_ = &laas_;
+    plat::qt::Surface* lagretDc_ = nullptr;
+    bool laant_ = false;
     std::recursive_mutex blandLaas_;
 };
 

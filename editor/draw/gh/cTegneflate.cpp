@@ -293,10 +293,10 @@ void cTegneflate::PikselTilTerreng(int32_t px, int32_t py, double* x, double* y)
 void cTegneflate::PunktTilTerreng(Point p, double* x, double* y) const { PikselTilTerreng(p.x, p.y, x, y); }
 
 namespace {
-void tilPiksel(const Visningstilstand& v, double x, double y, double* px, double* py) {
+void tilPiksel(const Visningstilstand& v, double x, double y, double* px, double* py, bool roter = true) {
     const double sx = v.pikselX * v.faktorX, sy = v.pikselY * v.faktorY;
     const double dx = x - v.origoX, dy = y - v.origoY;
-    if (v.rotert == 1 && v.rotasjonIBruk == 1) {
+    if (roter && v.rotert == 1 && v.rotasjonIBruk == 1) {
         *px = (dx * v.cosinus - dy * v.sinus) / sx;
         *py = (dy * v.cosinus + dx * v.sinus) / sy;
     } else {
@@ -306,14 +306,16 @@ void tilPiksel(const Visningstilstand& v, double x, double y, double* px, double
 }
 } // namespace
 
-void cTegneflate::TerrengTilPiksel(double x, double y, int32_t* px, int32_t* py) const {
+void cTegneflate::TerrengTilPiksel(double x, double y, int32_t* px, int32_t* py, bool roter) const {
     double fx = 0, fy = 0;
-    tilPiksel(*visning_, x, y, &fx, &fy);
+    tilPiksel(*visning_, x, y, &fx, &fy, roter);
     if (!gh::RundAv32(fx, px) || !gh::RundAv32(fy, py))
         throw std::overflow_error("TerrengTilPiksel: pixel position outside 32 bits");
 }
 
-void cTegneflate::TerrengTilPunkt(double x, double y, Point* p) const { TerrengTilPiksel(x, y, &p->x, &p->y); }
+void cTegneflate::TerrengTilPunkt(double x, double y, Point* p, bool roter) const {
+    TerrengTilPiksel(x, y, &p->x, &p->y, roter);
+}
 
 bool cTegneflate::TerrengTilPikselFlyt(double x, double y, float* px, float* py) const {
     if (!visning_ || visning_->pikselX * visning_->faktorX == 0 || visning_->pikselY * visning_->faktorY == 0)

@@ -75,8 +75,10 @@ public:
     void PikselTilTerreng(int32_t px, int32_t py, double* x, double* y) const;
     void PunktTilTerreng(plat::qt::Point p, double* x, double* y) const;
     // Throws std::overflow_error when a result does not fit in 32 bits.
-    void TerrengTilPiksel(double x, double y, int32_t* px, int32_t* py) const;
-    void TerrengTilPunkt(double x, double y, plat::qt::Point* p) const;
+    // roter false: the conversion without the window's rotation (for one
+    // call; nothing of the surface changes, so other threads are not hit).
+    void TerrengTilPiksel(double x, double y, int32_t* px, int32_t* py, bool roter = true) const;
+    void TerrengTilPunkt(double x, double y, plat::qt::Point* p, bool roter = true) const;
     bool TerrengTilPikselFlyt(double x, double y, float* px, float* py) const;
     bool TerrengTilPikselSjekket(double x, double y, int32_t* px, int32_t* py) const;
     // Unrounded, in double precision (never overflows); false without a

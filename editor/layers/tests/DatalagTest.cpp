@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -17,6 +19,10 @@
 #include "CTirbo.h"
 #include "LC_Typer.h"
 #include "TegneTestHjelp.h"
+#include "GH_Tegner.h"
+#include "Surface.h"
+#include "cLaanSkjermDC.h"
+#include "cTegneflate.h"
 #include "cTegneregler.h"
 
 namespace fs = std::filesystem;
@@ -391,3 +397,269 @@ TEST(Datalag, OppsettLagresMensDetTegner)
 }
 
 } // namespace
+
+namespace {
+
+// Terrain east e0 ... e0 + 150, north 0 ... 200 on 150 x 200 pixels.
+cLagTegneoppdrag smaltOppdrag(double e0)
+{
+    cLagTegneoppdrag o;
+    o.hjorner = {e0, 200, e0 + 150, 200, e0 + 150, 0, e0, 0};
+    o.bredde = 150;
+    o.hoyde = 200;
+    return o;
+}
+
+} // namespace
+
+TEST(Datalag, PanTegnerBareDeAvdekkedeStripene)
+{
+    CLagAdmin a;
+    const LagPeker l = a.NyttLag(LT_DATA, u"L");
+    aapne(*l, linjefil("pan/linjer.sos", {{{100, 20, 100, 180}}, {{170, 20, 170, 180}}}));
+    fastFarge(*l, 0x0000FF);
+    ASSERT_TRUE(a.TegnAlleLag(smaltOppdrag(0)));
+    ASSERT_TRUE(tegnetVed(l->Bilde(), 100, 100));
+    ASSERT_FALSE(tegnetVed(l->Bilde(), 140, 100));
+
+    // The window moves 30 m east: the picture 30 pixels left, the strip at
+    // the right edge drawn anew.
+    cLagTegneoppdrag pan = smaltOppdrag(30);
+    pan.deler.push_back({120, 0, 30, 200, 150, 0, 180, 200});
+    a.ForskyvLagBilder(-30, 0);
+    ASSERT_TRUE(a.TegnAlleLag(pan));
+    const QImage delvis = l->Bilde().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_TRUE(a.TegnAlleLag(smaltOppdrag(30)));
+    const QImage helt = l->Bilde().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(delvis.size(), helt.size());
+    EXPECT_TRUE(tegnetVed(helt, 70, 100));
+    EXPECT_TRUE(tegnetVed(helt, 140, 100));
+    EXPECT_EQ(delvis, helt) << "the moved picture and its strip are the window drawn whole";
+
+    // Only the strip is drawn: what lies outside it stays as it was.
+    l->NullstillBilde();
+    ASSERT_TRUE(a.TegnAlleLag(pan));
+    EXPECT_TRUE(tegnetVed(l->Bilde(), 140, 100));
+    EXPECT_FALSE(tegnetVed(l->Bilde(), 70, 100));
+
+    // A picture of another size: the whole window.
+    l->TilpassBilde(100, 100, 1.0);
+    ASSERT_TRUE(a.TegnAlleLag(pan));
+    EXPECT_TRUE(tegnetVed(l->Bilde(), 70, 100));
+}
+
+TEST(Datalag, TilpassLagBilderBeholderInnholdet)
+{
+    CLagAdmin a;
+    const LagPeker l = a.NyttLag(LT_DATA, u"L");
+    aapne(*l, linjefil("tilpass/linje.sos", {{{100, 20, 100, 180}}}));
+    fastFarge(*l, 0x0000FF);
+    ASSERT_TRUE(a.TegnAlleLag(smaltOppdrag(0)));
+    a.TilpassLagBilder(200, 250, 1.0);
+    const QImage b = l->Bilde();
+    EXPECT_EQ(b.size(), QSize(200, 250));
+    EXPECT_TRUE(tegnetVed(b, 100, 100));
+    EXPECT_EQ(alfa(b, 175, 100), 0);
+    EXPECT_EQ(alfa(b, 100, 230), 0);
+    a.ForskyvLagBilder(10, -20);
+    EXPECT_TRUE(tegnetVed(l->Bilde(), 110, 80));
+    EXPECT_FALSE(tegnetVed(l->Bilde(), 100, 100));
+}
+
+TEST(Datalag, Markering)
+{
+    CLagAdmin a;
+    const std::array<double, 8> vindu{0, 100, 100, 100, 100, 0, 0, 0};
+    const auto tilPiksel = [](double ost, double nord) { return QPointF(ost, 100 - nord); };
+    const auto tegn = [&] {
+        QImage v(101, 101, QImage::Format_RGB32);
+        v.fill(Qt::white);
+        QPainter p(&v);
+        a.TegnMarkering(p, vindu, tilPiksel, 1.0);
+        return v;
+    };
+    EXPECT_EQ(rgb(tegn(), 50, 50), 0xFFFFFFu) << "no marker set";
+    a.SettMarkering(10, 10);
+    a.SettMarkering(50, 50);
+    QImage v = tegn();
+    EXPECT_EQ(rgb(v, 50, 50), 0xFF0000u);
+    EXPECT_EQ(rgb(v, 10, 90), 0xFFFFFFu) << "only the new marker";
+    // 2s - 1 = 7 pixels a side with its black edge.
+    EXPECT_EQ(rgb(v, 47, 50), 0x000000u);
+    EXPECT_EQ(rgb(v, 53, 50), 0x000000u);
+    EXPECT_EQ(rgb(v, 46, 50), 0xFFFFFFu);
+    EXPECT_EQ(rgb(v, 54, 50), 0xFFFFFFu);
+
+    a.SettMarkering(100, 0);
+    EXPECT_EQ(rgb(tegn(), 98, 98), 0xFF0000u) << "on the edge: drawn";
+    a.SettMarkering(100.01, 50);
+    EXPECT_EQ(rgb(tegn(), 98, 50), 0xFFFFFFu) << "just outside: not drawn";
+    a.SettMarkering(50, 50);
+    a.FjernMarkering();
+    EXPECT_EQ(rgb(tegn(), 50, 50), 0xFFFFFFu);
+}
+
+TEST(Datalag, FramOgBakgrunnOgDigitaliseringsfil)
+{
+    CLagAdmin a;
+    a.LagStandardlag();
+    const LagPeker f = a.Framgrunn(), b = a.Bakgrunn();
+    const LagPeker d = a.NyttLag(LT_DATA, u"D");
+    const LagPeker g = a.NyttLag(LT_RUTENETT, u"G");
+    aapne(*b, linjefil("digfil/b.sos", {{{100, 20, 100, 180}}}));
+    const std::vector<LC_FILADM*> bFiler = DatalagFiler(b->Base());
+    ASSERT_EQ(bFiler.size(), 1U);
+
+    EXPECT_FALSE(a.SettFramgrunn(g.get()));
+    EXPECT_FALSE(a.SettBakgrunn(g.get()));
+    EXPECT_FALSE(a.SettFramgrunn(f.get())) << "already the foreground";
+    EXPECT_FALSE(a.SettBakgrunn(b.get())) << "already the background";
+    const LagPeker wms = a.NyttLag(LT_WMS, u"W");
+    EXPECT_FALSE(a.SettFramgrunn(wms.get()));
+
+    // The background becomes the foreground: the two swap their kinds, and
+    // its one file receives new groups.
+    ASSERT_TRUE(a.SettFramgrunn(b.get()));
+    EXPECT_EQ(b->Type(), LT_FRAMGRUNN);
+    EXPECT_EQ(f->Type(), LT_BAKGRUNN);
+    EXPECT_EQ(a.Framgrunn(), b);
+    EXPECT_EQ(a.Bakgrunn(), f);
+    EXPECT_EQ(a.DigitaliseringsFil(), bFiler.front());
+
+    // The foreground becomes the background: D (kind 3) ... first the other
+    // data layer to the background, then the foreground swapped away.
+    ASSERT_TRUE(a.SettBakgrunn(d.get()));
+    EXPECT_EQ(d->Type(), LT_BAKGRUNN);
+    EXPECT_EQ(f->Type(), LT_DATA);
+    EXPECT_EQ(a.Framgrunn(), b);
+    EXPECT_EQ(a.DigitaliseringsFil(), bFiler.front()) << "the foreground did not change";
+    ASSERT_TRUE(a.SettBakgrunn(b.get()));
+    EXPECT_EQ(b->Type(), LT_BAKGRUNN);
+    EXPECT_EQ(d->Type(), LT_FRAMGRUNN);
+    EXPECT_EQ(a.Framgrunn(), d);
+    EXPECT_EQ(a.DigitaliseringsFil(), nullptr) << "the new foreground has no file";
+
+    // A file that is closed is no longer the digitising file.
+    ASSERT_TRUE(a.SettFramgrunn(b.get()));
+    ASSERT_NE(a.DigitaliseringsFil(), nullptr);
+    b->StengAlleFiler(LC_IDX_SLETT, 1);
+    EXPECT_EQ(a.DigitaliseringsFil(), nullptr);
+}
+
+TEST(Datalag, IdxKatalogNektesAvBaseMedAapneFiler)
+{
+    CLagAdmin a;
+    const LagPeker med = a.NyttLag(LT_DATA, u"Med");
+    const LagPeker uten = a.NyttLag(LT_DATA, u"Uten");
+    aapne(*med, linjefil("idx/med.sos", {{{100, 20, 100, 180}}}));
+    const std::u16string foer = med->Base().LC_GetIdxPath();
+    const fs::path katalog = TestMappe() / "idxkat";
+    EXPECT_FALSE(a.SettIdxKatalog(U16(katalog)));
+    EXPECT_EQ(med->Base().LC_GetIdxPath(), foer);
+    EXPECT_EQ(uten->Base().LC_GetIdxPath(), U16(katalog) + u"/");
+    EXPECT_TRUE(fs::is_directory(katalog));
+    med->StengAlleFiler(LC_IDX_SLETT, 1);
+    EXPECT_TRUE(a.SettIdxKatalog(U16(katalog)));
+}
+
+namespace {
+
+// A drawing surface over a picture: terrain 0-100 m on 100 x 100 pixels.
+struct Bildeflate {
+    explicit Bildeflate(QColor farge) : bilde(100, 100, QImage::Format_ARGB32_Premultiplied)
+    {
+        bilde.fill(farge);
+        dc = std::make_unique<plat::qt::Surface>(bilde);
+        flate.Opprett(dc.get(), plat::qt::Rect{0, 0, 100, 100}, kFlateGittOpplosning, 3780.0, nullptr);
+        flate.SettTransformasjon(0, 100, 100, 100, 100, 0, 0, 0, 3780.0, 0, 0);
+    }
+    QImage bilde;
+    std::unique_ptr<plat::qt::Surface> dc;
+    cTegneflate flate;
+};
+
+} // namespace
+
+TEST(Datalag, LaanSkjermDCTegnerIVindueUnderDetsLaas)
+{
+    Bildeflate skjerm(Qt::white);
+    Bildeflate eget(Qt::transparent);
+    cTegneregler regler(nullptr, nullptr, &eget.flate, eget.flate.HentTegner());
+    GH_Tegner& motor = *regler.Motor();
+    GH_Tegner& skjermmotor = *skjerm.flate.HentTegner();
+    {
+        cLaanSkjermDC ingen(&regler);
+        EXPECT_FALSE(ingen.Laant()) << "no layer administration";
+    }
+    CLagAdmin admin;
+    SettLagAdmin(&admin);
+    {
+        cLaanSkjermDC ingen(&regler);
+        EXPECT_FALSE(ingen.Laant()) << "no window surface";
+        cLaanSkjermDC utenRegler(nullptr);
+        EXPECT_FALSE(utenRegler.Laant());
+    }
+    admin.SettSkjermflate(&skjerm.flate);
+    {
+        cLaanSkjermDC laan(&regler);
+        ASSERT_TRUE(laan.Laant());
+        cLaanSkjermDC igjen(&regler);
+        EXPECT_FALSE(igjen.Laant()) << "one lending at a time";
+        EXPECT_EQ(&motor.Laas(), &skjermmotor.Laas());
+        motor.GH_FyllRektangel(20, 20, 80, 80, 0x0000FF, 1);
+        // Serialised with the window's engine: while the borrower draws,
+        // the window's lock is taken.
+        std::lock_guard tegner(motor.Laas());
+        bool ledig = true;
+        std::thread([&] {
+            ledig = skjermmotor.Laas().try_lock();
+            if (ledig)
+                skjermmotor.Laas().unlock();
+        }).join();
+        EXPECT_FALSE(ledig);
+    }
+    EXPECT_NE(&motor.Laas(), &skjermmotor.Laas()) << "its own lock again";
+    EXPECT_EQ(rgb(skjerm.bilde, 50, 50), 0xFF0000u) << "drawn into the window";
+    EXPECT_EQ(alfa(eget.bilde, 50, 50), 0) << "not into the engine's own picture";
+    motor.GH_FyllRektangel(20, 20, 80, 80, 0x00FF00, 1);
+    EXPECT_EQ(rgb(skjerm.bilde, 50, 50), 0xFF0000u) << "the window is no longer drawn on";
+    SettLagAdmin(nullptr);
+    regler.Frigi();
+}
+
+TEST(Datalag, SammensetningMensLageneTegner)
+{
+    // Three layers of many lines draw on their threads while another thread
+    // composes the window over and over, as the view's timer does.
+    CLagAdmin a;
+    for (int n = 0; n < 3; ++n) {
+        std::vector<std::array<double, 4>> linjer;
+        for (int i = 0; i < 1500; ++i)
+            linjer.push_back({double(i % 200), double((i * 7 + n) % 200), double((i * 13) % 200), double(i % 190)});
+        const LagPeker l = a.NyttLag(LT_DATA, u"L");
+        aapne(*l, linjefil("samtidig/l" + std::to_string(n) + ".sos", linjer));
+        fastFarge(*l, 0x0000FF);
+    }
+    std::atomic<bool> ferdig{false};
+    std::atomic<int> sammensatt{0};
+    std::thread tidtaker([&] {
+        QImage v = hvitt();
+        while (!ferdig.load()) {
+            a.OppdaterSkjerm(v);
+            ++sammensatt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    for (int runde = 0; runde < 3; ++runde)
+        EXPECT_TRUE(a.TegnAlleLag(oppdrag()));
+    ferdig = true;
+    tidtaker.join();
+    EXPECT_GT(sammensatt.load(), 0);
+    QImage v = hvitt();
+    a.OppdaterSkjerm(v);
+    int tegnet = 0;
+    for (int y = 0; y < v.height(); ++y)
+        for (int x = 0; x < v.width(); ++x)
+            tegnet += rgb(v, x, y) != 0xFFFFFFu;
+    EXPECT_GT(tegnet, 1000);
+}

@@ -54,3 +54,32 @@ TEST(Avdekket, MotsatteKanterTegnerAlt)
     EXPECT_TRUE(o.Alt());
     EXPECT_TRUE(o.Omraader().empty());
 }
+
+TEST(Avdekket, PanStriperIPiksler)
+{
+    using S = ViPikselStripe;
+    struct Tilfelle {
+        int32_t dx, dy;
+        std::vector<S> striper;
+    };
+    const Tilfelle tabell[] = {
+        {0, 0, {}},
+        {20, 0, {S{0, 0, 20, 100}}},
+        {-20, 0, {S{180, 0, 20, 100}}},
+        {0, 10, {S{0, 0, 200, 10}}},
+        {0, -10, {S{0, 90, 200, 10}}},
+        // A corner: the column whole, the row beside it; no pixel twice.
+        {30, -20, {S{0, 0, 30, 100}, S{30, 80, 170, 20}}},
+        {-30, 20, {S{170, 0, 30, 100}, S{0, 0, 170, 20}}},
+        {199, 99, {S{0, 0, 199, 100}, S{199, 0, 1, 99}}},
+    };
+    for (const Tilfelle& t : tabell) {
+        const auto s = ViPanStriper(200, 100, t.dx, t.dy);
+        ASSERT_TRUE(s.has_value()) << t.dx << "," << t.dy;
+        EXPECT_EQ(*s, t.striper) << t.dx << "," << t.dy;
+    }
+    // A window or more: all of it.
+    EXPECT_FALSE(ViPanStriper(200, 100, 200, 0).has_value());
+    EXPECT_FALSE(ViPanStriper(200, 100, 0, -100).has_value());
+    EXPECT_FALSE(ViPanStriper(0, 100, 0, 0).has_value());
+}

@@ -3,6 +3,8 @@
 // the title text.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <numbers>
 
@@ -160,4 +162,49 @@ TEST(Maalestokk, Tittel)
     EXPECT_EQ(ViMaalestokkTekst(10.5), u"M_1:11");
     EXPECT_EQ(ViMaalestokkTekst(0.5), u"M_2.0:1");
     EXPECT_EQ(ViMaalestokkTekst(25000), u"M_1:25000");
+}
+
+TEST(ZoomPanorer, RotasjonsvinkelEtterModus)
+{
+    struct Tilfelle {
+        bool paa;
+        int modus;
+        double e2, n2;
+        std::optional<double> kartblad;
+        std::optional<double> vinkel;
+    };
+    const Tilfelle tabell[] = {
+        {false, 1, 10, 0, std::nullopt, 0.0},
+        {true, 0, 10, 0, std::nullopt, 37.5},  // the fixed angle
+        {true, 1, 10, 0, std::nullopt, 0.0},   // a line to the east stays level
+        {true, 1, 0, 10, std::nullopt, 100.0}, // one to the north is turned level
+        {true, 1, 10, 10, std::nullopt, 50.0},
+        {true, 2, 0, 0, 3.0, 97.0},            // the sheet's lower edge
+        {true, 2, 0, 0, std::nullopt, std::nullopt},
+    };
+    for (const Tilfelle& t : tabell) {
+        const auto v = ViRotasjonGon(t.paa, t.modus, 37.5, 0, 0, t.e2, t.n2, t.kartblad);
+        ASSERT_EQ(v.has_value(), t.vinkel.has_value()) << t.modus;
+        if (v) {
+            EXPECT_NEAR(*v, *t.vinkel, 1e-9) << t.modus << " " << t.e2 << "," << t.n2;
+        }
+    }
+}
+
+TEST(ZoomPanorer, VinduDreiesTilbakeOgTilNyVinkel)
+{
+    const ViHjorner h{0, 10, 10, 10, 10, 0, 0, 0};
+    // A quarter turn about the centre (5, 5): upper left goes to (0, 0).
+    const ViHjorner kvart = ViRoterVindu(h, 0, 100);
+    const ViHjorner vent{0, 0, 0, 10, 10, 10, 10, 0};
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(kvart[i], vent[i], 1e-9) << i;
+    // Back from the old angle to none, and from one angle to the same.
+    const ViHjorner tilbake = ViRoterVindu(kvart, 100, 0);
+    const ViHjorner samme = ViRoterVindu(ViRoterVindu(h, 0, 30), 30, 30);
+    const ViHjorner tretti = ViRoterVindu(h, 0, 30);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_NEAR(tilbake[i], h[i], 1e-9) << i;
+        EXPECT_NEAR(samme[i], tretti[i], 1e-9) << i;
+    }
 }

@@ -149,3 +149,52 @@ TEST_F(VerktoyTest, EttEnkeltLagTegnesAlene)
     EXPECT_TRUE(tegnet(forgrunn));
     (void)bakgrunn;
 }
+
+TEST_F(VerktoyTest, PanTegnerBareDetSomBlirAvdekket)
+{
+    CLagAdmin& admin = app->Dokument()->LagAdmin();
+    const LagPeker forgrunn = admin.Framgrunn();
+    ASSERT_TRUE(forgrunn);
+    const auto dra = [&](QPoint fra, QPoint til) {
+        KjorKommando(32849); // Tegn/Panorer
+        mus(QEvent::MouseButtonPress, fra, Qt::LeftButton);
+        mus(QEvent::MouseMove, til, Qt::LeftButton);
+        mus(QEvent::MouseButtonRelease, til, Qt::LeftButton);
+        KjorKommando(12421);
+        return SpinnTil(stille);
+    };
+    // The window as drawn whole, then moved: the picture of the map is the
+    // same as the moved window drawn whole.
+    ASSERT_TRUE(dra({200, 150}, {230, 170}));
+    const QImage delvis = view->HentBilde();
+    const QImage helt = view->TegnBilde(view->width(), view->height());
+    ASSERT_EQ(delvis.size(), helt.size());
+    // A symbol whose position falls on half a pixel may round either way
+    // after the move: a pixel counts as different only when no neighbour in
+    // the other picture has its colour.
+    const auto farge = [](const QImage& b, int x, int y) { return b.pixel(x, y) & 0xFFFFFF; };
+    int ulike = 0;
+    for (int y = 1; y + 1 < helt.height(); ++y)
+        for (int x = 1; x + 1 < helt.width(); ++x) {
+            bool lik = false;
+            for (int dy = -1; dy <= 1 && !lik; ++dy)
+                for (int dx = -1; dx <= 1 && !lik; ++dx)
+                    lik = farge(delvis, x, y) == farge(helt, x + dx, y + dy);
+            ulike += lik ? 0 : 1;
+        }
+    EXPECT_EQ(ulike, 0);
+
+    // Only the strips are drawn: the rest of a layer's picture stays as it
+    // was (here emptied on purpose).
+    view->TegnNytt();
+    ASSERT_TRUE(SpinnTil(stille));
+    forgrunn->NullstillBilde();
+    ASSERT_TRUE(dra({200, 150}, {240, 130}));
+    const QImage b = forgrunn->Bilde();
+    const int w = b.width(), h = b.height();
+    int inne = 0;
+    for (int y = 0; y < h - 20; ++y)
+        for (int x = 40; x < w; ++x)
+            inne += qAlpha(b.pixel(x, y)) != 0;
+    EXPECT_EQ(inne, 0) << "outside the uncovered strips nothing was drawn";
+}

@@ -90,6 +90,15 @@ TEST(Tegneflate, RotasjonsflaggOgAvslaattRotasjon) {
     f.flate.TerrengTilPiksel(10, 50, &px, &py);
     EXPECT_EQ(px, 50);
     EXPECT_EQ(py, 10);
+    // The same for one call by the argument; the surface keeps its rotation
+    // for every other caller.
+    f.flate.TerrengTilPiksel(10, -20, &px, &py, false);
+    EXPECT_EQ(px, 10);
+    EXPECT_EQ(py, 20);
+    f.flate.HentRotasjonsflagg(&rot, &bruk);
+    EXPECT_EQ(bruk, 1);
+    f.flate.TerrengTilPiksel(10, 50, &px, &py);
+    EXPECT_EQ(px, 50);
 }
 
 TEST(Tegneflate, OpprettTilpasserRektangeletMedEnPikselsKant) {
