@@ -1,8 +1,5 @@
 #include "LagDialogFelles.h"
 
-#include <QtGui/QPalette>
-#include <QtWidgets/QColorDialog>
-
 #include <charconv>
 #include <cmath>
 #include <mutex>
@@ -17,53 +14,7 @@ namespace {
 std::mutex g_lagTegneKrokLaas;
 std::function<void(cDatalag*)> g_lagTegneKrok;
 
-QColor fellesQFarge(uint32_t c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 } // namespace
-
-cLagFargeFelt::cLagFargeFelt(QWidget* forelder) : QLineEdit(forelder)
-{
-    setReadOnly(true);
-    setMaximumWidth(60);
-    SettFarge(0);
-}
-
-void cLagFargeFelt::SettFarge(uint32_t farge)
-{
-    farge_ = farge & 0xFFFFFF;
-    QPalette p = palette();
-    p.setColor(QPalette::Base, fellesQFarge(farge_));
-    p.setColor(QPalette::Text, fellesQFarge(farge_));
-    setPalette(p);
-    setText(QString::number(farge_));
-}
-
-std::u16string cLagFargeFelt::MakroVerdi() const
-{
-    return UT_Fmt(u"%lu", static_cast<unsigned long>(farge_));
-}
-
-bool cLagFargeFelt::SettMakroVerdi(std::u16string_view verdi)
-{
-    int32_t v = 0;
-    if (!LagTilHeltall(QString::fromUtf16(verdi.data(), static_cast<qsizetype>(verdi.size())), v) || v < 0)
-        return false;
-    SettFarge(static_cast<uint32_t>(v));
-    return true;
-}
-
-uint32_t LagVelgFarge(QWidget* forelder, uint32_t farge)
-{
-    // Until the program's own colour choice is in: Qt's colour dialog.
-    const QColor valgt = QColorDialog::getColor(fellesQFarge(farge), forelder, QStringLiteral("Farge"));
-    if (!valgt.isValid())
-        return farge;
-    return static_cast<uint32_t>(valgt.red()) | (static_cast<uint32_t>(valgt.green()) << 8) |
-           (static_cast<uint32_t>(valgt.blue()) << 16);
-}
 
 bool LagTilDesimal(const QString& tekst, double& verdi)
 {

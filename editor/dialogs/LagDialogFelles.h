@@ -1,7 +1,6 @@
 #pragma once
-// What the layer dialogs share: the colour field that shows its colour, the
-// colour choice, number fields in the "C" form, the yes/no question, and the
-// redraw and pane refresh the dialogs ask for.
+// What the layer dialogs share: number fields in the "C" form, the yes/no
+// question, and the redraw and pane refresh the dialogs ask for.
 #include <QtWidgets/QLineEdit>
 
 #include <cstdint>
@@ -13,24 +12,6 @@
 
 class cDatalag;
 class QWidget;
-
-// A read-only field painted in its colour (COLORREF: red in the low byte);
-// its macro value is the colour as a decimal number.
-class cLagFargeFelt : public QLineEdit, public iMakroKontroll {
-public:
-    explicit cLagFargeFelt(QWidget* forelder = nullptr);
-    void SettFarge(uint32_t farge);
-    uint32_t Farge() const { return farge_; }
-    std::u16string MakroKlasse() const override { return u"cEditFarge"; }
-    std::u16string MakroVerdi() const override;
-    bool SettMakroVerdi(std::u16string_view verdi) override;
-
-private:
-    uint32_t farge_ = 0;
-};
-
-// The colour dialog from the colour given; the old colour on cancel.
-uint32_t LagVelgFarge(QWidget* forelder, uint32_t farge);
 
 // Numbers in the fields: a point or a comma as decimal sign; false when the
 // text is no number.

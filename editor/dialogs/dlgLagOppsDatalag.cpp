@@ -23,6 +23,7 @@
 #include "Notify.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
+#include "cEditFarge.h"
 
 namespace {
 
@@ -135,11 +136,13 @@ void dlgLagOppsDatalag::byggGruppe(int i)
     g.medKom = new QRadioButton(QStringLiteral("Med kommandofil"), g.boks);
     g.brukFastMed = new QCheckBox(QStringLiteral("Bruk fast farge"), g.boks);
     g.fargeMedKnapp = new QPushButton(QStringLiteral("Farge..."), g.boks);
-    g.fargeMed = new cLagFargeFelt(g.boks);
+    g.fargeMed = new cEditFarge(g.boks);
+    g.fargeMed->setMaximumWidth(60);
     g.utenKom = new QRadioButton(QStringLiteral("Uten kommandofil"), g.boks);
     g.brukFastUten = new QCheckBox(QStringLiteral("Bruk fast farge"), g.boks);
     g.fargeUtenKnapp = new QPushButton(QStringLiteral("Farge..."), g.boks);
-    g.fargeUten = new cLagFargeFelt(g.boks);
+    g.fargeUten = new cEditFarge(g.boks);
+    g.fargeUten->setMaximumWidth(60);
     g.strekEtikett = new QLabel(QStringLiteral("Strekbredde:"), g.boks);
     g.strek = new QLineEdit(g.boks);
     g.pktEtikett = new QLabel(QStringLiteral("Punktdimensjon:"), g.boks);
@@ -341,9 +344,9 @@ bool dlgLagOppsDatalag::fraKontroller()
         x.TegnData = g.tegnData->isChecked();
         x.MedKom = g.medKom->isChecked();
         x.BrukFastFargeMedKom = g.brukFastMed->isChecked();
-        x.FastFargeMedKom = g.fargeMed->Farge();
+        x.FastFargeMedKom = g.fargeMed->HentFarge();
         x.BrukFastFargeUtenKom = g.brukFastUten->isChecked();
-        x.FastFargeUtenKom = g.fargeUten->Farge();
+        x.FastFargeUtenKom = g.fargeUten->HentFarge();
         x.Objektpil = g.objektpil->isChecked();
         x.Kp = g.kp->isChecked();
         x.AllePkt = g.allePkt->isChecked();
@@ -520,11 +523,11 @@ void dlgLagOppsDatalag::onCommand(int id, int varsel)
     }
     for (const Gruppe& g : gruppe_) {
         if (id == itemId(g.fargeMedKnapp)) {
-            g.fargeMed->SettFarge(LagVelgFarge(this, g.fargeMed->Farge()));
+            g.fargeMed->SettFarge(VelgFarge(this, g.fargeMed->HentFarge()));
             return;
         }
         if (id == itemId(g.fargeUtenKnapp)) {
-            g.fargeUten->SettFarge(LagVelgFarge(this, g.fargeUten->Farge()));
+            g.fargeUten->SettFarge(VelgFarge(this, g.fargeUten->HentFarge()));
             return;
         }
         if (id == itemId(g.tegnData) || id == itemId(g.medKom) || id == itemId(g.utenKom) ||

@@ -20,7 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class cLagFargeFelt;
+class cEditFarge;
 
 class dlgLagOppsDatalag : public cKovlaDialog {
 public:
@@ -40,10 +40,10 @@ public:
         QRadioButton* utenKom = nullptr;
         QCheckBox* brukFastMed = nullptr;
         QPushButton* fargeMedKnapp = nullptr;
-        cLagFargeFelt* fargeMed = nullptr;
+        cEditFarge* fargeMed = nullptr;
         QCheckBox* brukFastUten = nullptr;
         QPushButton* fargeUtenKnapp = nullptr;
-        cLagFargeFelt* fargeUten = nullptr;
+        cEditFarge* fargeUten = nullptr;
         QLabel* strekEtikett = nullptr;
         QLineEdit* strek = nullptr;
         QLabel* pktEtikett = nullptr;

@@ -19,6 +19,7 @@
 #include "Notify.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
+#include "cEditFarge.h"
 
 namespace {
 
@@ -86,7 +87,8 @@ dlgLagOppsettRutenett::dlgLagOppsettRutenett(CLagAdmin& admin, QWidget* forelder
         f = new QLineEdit(this);
     strek_ = new QLineEdit(this);
     fargeKnapp_ = new QPushButton(QStringLiteral("Farge..."), this);
-    farge_ = new cLagFargeFelt(this);
+    farge_ = new cEditFarge(this);
+    farge_->setMaximumWidth(60);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
     auto* bruk = new QPushButton(QStringLiteral("Bruk"), this);
@@ -209,7 +211,7 @@ bool dlgLagOppsettRutenett::fraKontroller()
         return LagValideringsfeil(strek_, u"Skriv inn et tall.");
     ruSettVerdier(def_, v);
     def_.StrekBredde = strek;
-    def_.Farge = farge_->Farge();
+    def_.Farge = farge_->HentFarge();
     tegnData_ = tegn_->isChecked();
     synlighetProsent_ = synlighet_->GetPos();
     navnTekst_ = navn_->text().trimmed().toStdU16String();
@@ -415,7 +417,7 @@ void dlgLagOppsettRutenett::onCommand(int id, int varsel)
         lagEndret();
         return;
     case kRuFargeKnapp:
-        farge_->SettFarge(LagVelgFarge(this, farge_->Farge()));
+        farge_->SettFarge(VelgFarge(this, farge_->HentFarge()));
         return;
     case kRuBruk:
         if (navnGitt() && fraKontroller()) {

@@ -18,7 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class cLagFargeFelt;
+class cEditFarge;
 
 // One standard grid: north and east spacing, north and east length, north
 // and east offset.
@@ -44,7 +44,7 @@ public:
     // AvstandNord, AvstandØst, LengdeNord, LengdeØst, OffsetNord, OffsetØst.
     QLineEdit* Verdi(int i) const { return verdi_.at(static_cast<size_t>(i)); }
     QLineEdit* Strekbredde() const { return strek_; }
-    cLagFargeFelt* Farge() const { return farge_; }
+    cEditFarge* Farge() const { return farge_; }
     // The user moves into a value field (the standard becomes the typed one).
     void VerdifeltFokus();
 
@@ -85,5 +85,5 @@ private:
     std::array<QLineEdit*, 6> verdi_{};
     QLineEdit* strek_ = nullptr;
     QPushButton* fargeKnapp_ = nullptr;
-    cLagFargeFelt* farge_ = nullptr;
+    cEditFarge* farge_ = nullptr;
 };

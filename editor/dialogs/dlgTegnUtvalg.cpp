@@ -1,7 +1,9 @@
 #include "dlgTegnUtvalg.h"
 
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
@@ -20,6 +22,25 @@ QString tuQ(const std::u16string& s, size_t maks)
     return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
 }
 
+// The picture of each kind of item: the layer, a draw layer, a selection
+// (the style's own pictures stand for the program's image strip).
+QIcon tuIkon(int art)
+{
+    QStyle* stil = QApplication::style();
+    if (!stil)
+        return {};
+    switch (art) {
+    case dlgTegnUtvalg::kLag:
+        return stil->standardIcon(QStyle::SP_DriveHDIcon);
+    case dlgTegnUtvalg::kSjikt:
+        return stil->standardIcon(QStyle::SP_DirIcon);
+    case dlgTegnUtvalg::kUtvalg:
+        return stil->standardIcon(QStyle::SP_FileIcon);
+    default:
+        return stil->standardIcon(QStyle::SP_MessageBoxQuestion);
+    }
+}
+
 QTreeWidgetItem* tuPost(QTreeWidgetItem* forelder, QTreeWidget* tre, const QString& tekst, int art, void* peker,
                         bool paa)
 {
@@ -29,6 +50,7 @@ QTreeWidgetItem* tuPost(QTreeWidgetItem* forelder, QTreeWidget* tre, const QStri
     p->setData(0, kTuPeker, QVariant::fromValue(peker));
     p->setFlags(p->flags() | Qt::ItemIsUserCheckable);
     p->setCheckState(0, paa ? Qt::Checked : Qt::Unchecked);
+    p->setIcon(0, tuIkon(art));
     return p;
 }
 

@@ -13,8 +13,11 @@
 #include "CTirbo.h"
 #include "LC_Typer.h"
 #include "LC_Utvalg.h"
+#include "LagRammeoppsett.h"
+#include "PunktskyFarger.h"
 #include "Surface.h"
 #include "TegneJobb.h"
+#include "UT_Format.h"
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -36,6 +39,18 @@ constexpr double kDatalagOpplosning = 3780.0;
 
 std::mutex g_standardKomfilLaas;
 std::u16string g_standardKomfil;
+
+// No outlines until the program hands its view settings over.
+cLagRammeoppsett lagIngenRammer()
+{
+    cLagRammeoppsett r;
+    for (TR_Rammeoppsett* o : {&r.punktsky, &r.raster})
+        o->fyll = o->ramme = o->etikett = false;
+    return r;
+}
+
+std::mutex g_lagRammeLaas;
+cLagRammeoppsett g_lagRammer = lagIngenRammer();
 
 Tegneoppsett datalagOppsett(const cLagTegneoppsett& o, bool medRegler)
 {
@@ -303,6 +318,33 @@ void cDatalag::StengAlleFiler(int16_t idxModus, int16_t lukkModus)
         StengFil(f, idxModus, lukkModus);
 }
 
+void cDatalag::LagArbeidsmappe(std::u16string_view mappenavn)
+{
+    namespace fs = std::filesystem;
+    // The name stays one folder inside the temporary folder.
+    std::u16string navn(mappenavn);
+    for (char16_t& c : navn)
+        if (c == u'/' || c == u'\\')
+            c = u'_';
+    if (navn.empty() || navn == u"." || navn == u"..")
+        navn = u"_" + navn;
+    const fs::path temp = UT_TilPath(HentTempKatalog());
+    fs::create_directories(temp);
+    // create_directory tells whether this call made it, so two layers never
+    // get the same folder.
+    for (int32_t n = 0;; ++n) {
+        const fs::path kandidat = temp / UT_TilPath(n == 0 ? navn : navn + UT_Fmt(u"-%d", n));
+        std::error_code ec;
+        const fs::file_status st = fs::symlink_status(kandidat, ec);
+        if (ec && st.type() != fs::file_type::not_found)
+            throw fs::filesystem_error("exists", kandidat, ec);
+        if (fs::exists(st) || !fs::create_directory(kandidat))
+            continue;
+        arbeidsmappe_ = UT_FraPath(kandidat / "");
+        return;
+    }
+}
+
 bool cDatalag::SkalTegnes() const
 {
     std::lock_guard lock(oppsettLaas_);
@@ -433,7 +475,7 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
         if (type_ == LT_RUTENETT)
             ferdig = tegnRutenett(*regler, o.avbrutt);
         else if (!ErWebLag())
-            ferdig = tegnData(bilde, delvis ? o : datalagHeltOppdrag(o), *regler, leverbart);
+            ferdig = tegnData(bilde, delvis ? o : datalagHeltOppdrag(o), *regler, mstk, leverbart);
         regler->SettPrioritet(-1);
     }
     if (!ferdig || avbrutt(o.avbrutt))
@@ -456,7 +498,7 @@ bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& a
     return !avbrutt(avbr);
 }
 
-bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler,
+bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler, double mstk,
                         const std::function<QImage(const QImage&)>& leverbart)
 {
     // Between groups: the abort, and now and then the picture as far as it
@@ -514,7 +556,14 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         const bool valgt = base.LC_GetBt(&bgr, 1) != 0;
         return pass == 2 ? valgt : !valgt;
     };
+    // Point-cloud groups only in the scale bands the point-cloud set-up
+    // draws.
+    const PunktskyTegning lasOppsett = HentPunktskyTegning();
+    const bool punktskyVises = lasOppsett.baand[static_cast<size_t>(PunktskyBaand(lasOppsett, mstk))].tegn;
+    // In the search rectangle, and not a point-cloud group out of its band.
     const auto iVindu = [&](const LC_BGR& bgr) {
+        if (!punktskyVises && bgr.pFil && bgr.pFil->ulFilType == LC_FILTYPE_LAS)
+            return false;
         double g0 = 0, h0 = 0, g1 = 0, h1 = 0;
         if (!base.LC_GetGrWin(&bgr, &g0, &h0, &g1, &h1))
             return true;
@@ -580,5 +629,24 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
     } else if (!tegnPass(0, aktive)) {
         return false;
     }
+    if (avbrutt(o.avbrutt))
+        return false;
+    // Over the groups: the outlines of the raster references, then of the
+    // point-cloud files.
+    const cLagRammeoppsett rammer = HentLagRammeoppsett();
+    regler.TegnRasterRammer(rammer.raster, rammer.rasterAttributt, minA, minN, maxA, maxN);
+    regler.TegnPunktskyRammer(rammer.punktsky);
     return !avbrutt(o.avbrutt);
+}
+
+void SettLagRammeoppsett(const cLagRammeoppsett& oppsett)
+{
+    std::lock_guard laas(g_lagRammeLaas);
+    g_lagRammer = oppsett;
+}
+
+cLagRammeoppsett HentLagRammeoppsett()
+{
+    std::lock_guard laas(g_lagRammeLaas);
+    return g_lagRammer;
 }

@@ -130,6 +130,14 @@ public:
     // without writing anything back.
     void StengAlleFiler(int16_t idxModus, int16_t lukkModus);
     void StengFil(LC_FILADM* fil, int16_t idxModus, int16_t lukkModus);
+    // Makes the layer's work folder for fetched files: the name in the
+    // program's temporary folder, with "-1", "-2" ... added while the name
+    // is taken. A name that is not one plain folder name is made one
+    // (separators become "_"). Throws std::filesystem::filesystem_error when
+    // the folder cannot be made or a name cannot be checked.
+    void LagArbeidsmappe(std::u16string_view mappenavn);
+    // The work folder with a trailing separator; empty until made.
+    const std::u16string& Arbeidsmappe() const { return arbeidsmappe_; }
 
     // ---- Drawing ----
     // kind 1: either set-up draws; other kinds: the active one.
@@ -150,7 +158,7 @@ public:
     QImage Bilde() const;
 
 private:
-    bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler,
+    bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler, double mstk,
                   const std::function<QImage(const QImage&)>& leverbart);
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
     bool avbrutt(const std::function<bool()>& f) const;
@@ -160,6 +168,7 @@ private:
     int32_t type_;
     std::u16string navn_;
     std::u16string komfil_;
+    std::u16string arbeidsmappe_;
     std::optional<Kommandofilstempel> komfilTid_;
     int32_t lesinger_ = 0;
     bool folgerStandard_ = false;

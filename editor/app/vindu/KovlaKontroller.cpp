@@ -121,26 +121,6 @@ void cEditDesimalTall::focusOutEvent(QFocusEvent* e)
     QLineEdit::focusOutEvent(e);
 }
 
-cEditFarge::cEditFarge(QWidget* forelder) : QLineEdit(forelder)
-{
-    setReadOnly(true);
-}
-cEditFarge::~cEditFarge() = default;
-
-void cEditFarge::SettFarge(uint32_t farge)
-{
-    farge_ = farge;
-    LagPensel();
-    repaint();
-}
-
-void cEditFarge::LagPensel()
-{
-    QPalette pal = palette();
-    pal.setColor(QPalette::Base, QColor(farge_ & 0xFF, (farge_ >> 8) & 0xFF, (farge_ >> 16) & 0xFF));
-    setPalette(pal);
-}
-
 cEditHelTall::cEditHelTall(QWidget* forelder) : QLineEdit(forelder) {}
 cEditHelTall::~cEditHelTall() = default;
 

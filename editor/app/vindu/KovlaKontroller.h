@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "cEditFarge.h"
+
 class QWidget;
 
 class cEditDesimalTall : public QLineEdit {
@@ -32,21 +34,6 @@ protected:
 private:
     int32_t desimaler_ = 0;
     int32_t tomType_ = 0;
-};
-
-class cEditFarge : public QLineEdit {
-public:
-    explicit cEditFarge(QWidget* forelder = nullptr);
-    ~cEditFarge() override;
-
-    // Colour values are 0x00BBGGRR. SettFarge also shows it at once.
-    void SettFarge(uint32_t farge);
-    void SettFargeverdi(uint32_t farge) { farge_ = farge; }
-    void LagPensel();
-    uint32_t HentFarge() const { return farge_; }
-
-private:
-    uint32_t farge_ = 0;
 };
 
 class cEditHelTall : public QLineEdit {

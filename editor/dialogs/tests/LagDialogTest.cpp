@@ -456,6 +456,13 @@ TEST_F(LagDialogTest, SjiktOgUtvalgFyllesOgSisteVinner)
     ASSERT_EQ(rot->child(0)->childCount(), 1);
     ASSERT_EQ(rot->child(1)->childCount(), 1);
     EXPECT_EQ(rot->child(1)->child(0)->text(0), QStringLiteral("S"));
+    // One picture for each kind of item.
+    const auto bilde = [](const QTreeWidgetItem* p) { return p->icon(0).pixmap(16).toImage(); };
+    EXPECT_FALSE(bilde(rot).isNull());
+    EXPECT_FALSE(bilde(rot->child(0)).isNull());
+    EXPECT_NE(bilde(rot), bilde(rot->child(0)));
+    EXPECT_NE(bilde(rot->child(0)), bilde(rot->child(1)->child(0)));
+    EXPECT_EQ(bilde(rot->child(2)), bilde(rot->child(1)->child(0))) << "T is a selection of no draw layer";
     // S off under B only (B's item comes last), A off; Esc stores as Ferdig.
     rot->child(1)->child(0)->setCheckState(0, Qt::Unchecked);
     rot->child(0)->setCheckState(0, Qt::Unchecked);

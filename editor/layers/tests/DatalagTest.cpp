@@ -1,11 +1,15 @@
 // The layers drawing into their pictures and the composing: opacity and
 // order, the grid (lines, crosses, the 200-line limit, offsets), the
 // selection passes of the foreground layer, the command file read again when
-// it changes, and a layer deleted or changed while it draws.
+// it changes, point clouds by their scale band and the outlines of point-cloud
+// files and raster references over the groups, the work folder, and a layer
+// deleted or changed while it draws.
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,12 +19,17 @@
 #include <string>
 #include <thread>
 
+#include "AppVerktoy.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "LC_Typer.h"
+#include "LagRammeoppsett.h"
+#include "PunktskyFarger.h"
+#include "TegneTestBilde.h"
 #include "TegneTestHjelp.h"
 #include "GH_Tegner.h"
 #include "Surface.h"
+#include "UT_Sti.h"
 #include "cLaanSkjermDC.h"
 #include "cTegneflate.h"
 #include "cTegneregler.h"
@@ -251,6 +260,103 @@ TEST(Datalag, UtvalgAktiveOgPassive)
 
 const char* kRegler = ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL Veg\n"
                       ".DEF-TEGNEREGEL Veg\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 1\n";
+
+// Opaque pixels of the colour (RGB) in the layer's picture; with "annen",
+// of any other colour than the two given.
+int antallFarget(const QImage& b, QRgb farge, bool annen = false, QRgb farge2 = 0)
+{
+    int n = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            if (alfa(b, x, y) != 255)
+                continue;
+            const QRgb c = rgb(b, x, y);
+            n += annen ? c != farge && c != farge2 : c == farge;
+        }
+    return n;
+}
+
+// The colour within one pixel of (x, y).
+bool fargeVed(const QImage& b, int x, int y, QRgb farge)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (alfa(b, x + dx, y + dy) == 255 && rgb(b, x + dx, y + dy) == farge)
+                return true;
+    return false;
+}
+
+TEST(Datalag, PunktskyEtterMaalestokksbaandOgRammerOverGruppene)
+{
+    // Terrain 0-100 m on 100 pixels: scale 1:3780, the second band.
+    const cLagTegneoppdrag o = oppdrag(100, 100);
+    const PunktskyTegning forrigeSky = HentPunktskyTegning();
+    const cLagRammeoppsett forrigeRammer = HentLagRammeoppsett();
+    cDatalag l(LT_DATA, u"Sky");
+    int16_t status = 0;
+    LC_FILADM* fil = nullptr;
+    ASSERT_EQ(l.Base().LC_OpenLas(U16(LagGitterLas(0, 0, "lagsky.las")), LC_IDX_BYGG, 0, &fil, &status, 0), 1);
+    LC_FILADM* rfil = nullptr;
+    ASSERT_TRUE(l.Base().LC_OpenSos(U16(SkrivFil("rammer/raster.sos", hode() + ".RASTER 1:\n..OBJTYPE Bilde\n..NØ\n" +
+                                                                        no(20, 20) + no(80, 80) + ".SLUTT\n")),
+                                    LC_IDX_BYGG, 0, &rfil, &status));
+    fastFarge(l, 0x00FF00);
+
+    struct Tilfelle {
+        const char* hva;
+        bool bandet;     // the point-cloud set-up draws the band of the scale
+        bool rammer;     // the outlines are switched on
+        bool punkter;    // points expected
+    };
+    for (const Tilfelle t : {Tilfelle{"all", true, true, true}, Tilfelle{"band off", false, true, false},
+                             Tilfelle{"no outlines", true, false, true}}) {
+        PunktskyTegning p;
+        p.baand[1].tegn = t.bandet;
+        SettPunktskyTegning(p);
+        cLagRammeoppsett r;
+        r.punktsky.ramme = r.raster.ramme = t.rammer;
+        r.punktsky.fyll = r.raster.fyll = r.punktsky.etikett = r.raster.etikett = false;
+        r.punktsky.rammeFarge = 0x0000FF; // red
+        r.raster.rammeFarge = 0xFF0000;   // blue
+        SettLagRammeoppsett(r);
+        ASSERT_TRUE(l.Tegn(o)) << t.hva;
+        const QImage b = l.Bilde();
+        EXPECT_EQ(antallFarget(b, 0xFF0000, true, 0x0000FF) > 0, t.punkter) << t.hva;
+        EXPECT_EQ(antallFarget(b, 0xFF0000) > 0, t.rammer) << t.hva << ": the point-cloud file's outline";
+        EXPECT_EQ(antallFarget(b, 0x0000FF) > 0, t.rammer) << t.hva << ": the raster reference's outline";
+        if (t.rammer) {
+            // The raster outline is the rectangle of its two points, over
+            // the groups.
+            EXPECT_TRUE(fargeVed(b, 50, 80, 0x0000FF)) << t.hva;
+            EXPECT_TRUE(fargeVed(b, 20, 50, 0x0000FF)) << t.hva;
+        }
+    }
+    SettPunktskyTegning(forrigeSky);
+    SettLagRammeoppsett(forrigeRammer);
+}
+
+TEST(Datalag, ArbeidsmappeFriOgInnenforTempmappen)
+{
+    const fs::path temp = UT_TilPath(HentTempKatalog());
+    const std::string stamme = "lagmappe" + std::to_string(getpid());
+    const std::u16string s16 = U16(stamme);
+    std::ofstream(temp / (stamme + "-2")) << "a file takes the name";
+    cDatalag l(LT_WMS, u"Web");
+    EXPECT_TRUE(l.Arbeidsmappe().empty());
+    struct Tilfelle {
+        std::u16string navn;
+        std::string forventet; // in the temporary folder
+    };
+    for (const Tilfelle& t : {Tilfelle{s16, stamme}, Tilfelle{s16, stamme + "-1"}, Tilfelle{s16, stamme + "-3"},
+                              Tilfelle{u"../" + s16, ".._" + stamme}, Tilfelle{s16 + u"/..", stamme + "_.."}}) {
+        l.LagArbeidsmappe(t.navn);
+        EXPECT_EQ(l.Arbeidsmappe(), U16(temp / t.forventet / "")) << t.forventet;
+        EXPECT_TRUE(fs::is_directory(temp / t.forventet)) << t.forventet;
+    }
+    for (const fs::path& p : {temp / stamme, temp / (stamme + "-1"), temp / (stamme + "-2"), temp / (stamme + "-3"),
+                              temp / (".._" + stamme), temp / (stamme + "_..")})
+        fs::remove(p);
+}
 
 void skrivOgFlyttTid(const fs::path& sti, const std::string& innhold, int sekunder)
 {

@@ -27,6 +27,7 @@
 #include "Notify.h"
 #include "UT_Sti.h"
 #include "Utf.h"
+#include "cEditFarge.h"
 #include "cKovlaDialog.h"
 #include "cRegister.h"
 
@@ -94,6 +95,29 @@ TEST(Velgere, FargeErValgetEllerStartfargen)
         d.reject();
     });
     EXPECT_EQ(VelgFarge(nullptr, 0x563412u), 0x563412u);
+}
+
+TEST(Velgere, FargefeltetsMakroverdi)
+{
+    cEditFarge f;
+    f.SettFarge(0x563412u);
+    EXPECT_EQ(f.MakroKlasse(), u"cEditFarge");
+    EXPECT_EQ(f.MakroVerdi(), u"5649426");
+    EXPECT_EQ(f.palette().color(QPalette::Base), QColor(0x12, 0x34, 0x56));
+
+    struct Tilfelle {
+        std::u16string_view verdi;
+        bool godtatt;
+        uint32_t farge; // after the call
+    };
+    for (const Tilfelle t : {Tilfelle{u"65280", true, 0x00FF00u}, Tilfelle{u"0", true, 0u},
+                             Tilfelle{u"", false, 0x563412u}, Tilfelle{u"-1", false, 0x563412u},
+                             Tilfelle{u"12x", false, 0x563412u}, Tilfelle{u"rød", false, 0x563412u},
+                             Tilfelle{u"4278190335", true, 0x0000FFu}}) {
+        f.SettFarge(0x563412u);
+        EXPECT_EQ(f.SettMakroVerdi(t.verdi), t.godtatt) << plat::toUtf8(t.verdi);
+        EXPECT_EQ(f.HentFarge(), t.farge) << plat::toUtf8(t.verdi);
+    }
 }
 
 TEST(Velgere, FontInnenforStorrelsesgrensene)

@@ -1,7 +1,7 @@
 // The layer commands in the program: a grid layer made through
 // "Lag/NyttRutenettlag" drawn over the sample at half opacity, the data-layer
-// set-up and the layer administration through their commands, and F1's
-// status text. With KOVLA_SKJERMBILDER naming a folder, the screen and the
+// set-up and the layer administration through their commands, the draw
+// layers and selections of "Tegn/Sjikt", and F1's status text. With KOVLA_SKJERMBILDER naming a folder, the screen and the
 // dialogs are saved there (run under xvfb-run for a real screen).
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QTreeWidget>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,6 +32,7 @@
 #include "dlgLagAdm.h"
 #include "dlgLagOppsDatalag.h"
 #include "dlgLagOppsettRutenett.h"
+#include "dlgTegnUtvalg.h"
 
 namespace fs = std::filesystem;
 namespace pq = plat::qt;
@@ -134,6 +136,25 @@ TEST_F(LagKommandoTest, RutenettOverEksempeletMedHalvSynlighet)
         skjermbilde(&d, "rutenett-oppsett-euref2000.png");
         d.reject();
     }));
+}
+
+TEST_F(LagKommandoTest, SjiktOgUtvalgMedBilder)
+{
+    // The sample's rules in the dialog of "Tegn/Sjikt", shown here directly.
+    dlgTegnUtvalg d(app->Dokument()->LagAdmin(), app->Hovedvindu());
+    d.show();
+    Spinn();
+    QTreeWidget* t = d.Tre();
+    ASSERT_EQ(t->topLevelItemCount(), 1);
+    const QTreeWidgetItem* rot = t->topLevelItem(0);
+    EXPECT_EQ(rot->text(0), QStringLiteral("Datalag-1 (Framgrunn)"));
+    ASSERT_GT(rot->childCount(), 5) << "the sample's selections";
+    EXPECT_FALSE(rot->icon(0).isNull());
+    EXPECT_FALSE(rot->child(0)->icon(0).isNull());
+    t->expandAll();
+    Spinn();
+    skjermbilde(&d, "tegn-sjikt.png");
+    d.hide();
 }
 
 TEST_F(LagKommandoTest, DatalagOppsettOgAdministrasjon)
