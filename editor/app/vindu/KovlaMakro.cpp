@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "CStdioFileEx.h"
+#include "FilVerktoy.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
@@ -316,19 +317,8 @@ bool TestMakroKovlaVersjon(std::u16string_view sti, std::u16string_view versjon)
         UT_HentOrdStreng(l.argument, neste, &neste, fv);
         op = op.substr(0, 10);
         fv = fv.substr(0, 20);
-        const int c = UT_SammenlignI(versjon, fv);
-        bool holder = true;
-        if (op == u"<")
-            holder = c < 0;
-        else if (op == u"<=")
-            holder = c <= 0;
-        else if (op == u"=")
-            holder = c == 0;
-        else if (op == u">")
-            holder = c > 0;
-        else if (op == u">=")
-            holder = c >= 0;
-        if (!holder)
+        // Numeric parts by value: "L1.9" comes before "L1.10".
+        if (!SjekkVersjonsKrav(versjon, op, fv))
             return false;
     }
     return true;

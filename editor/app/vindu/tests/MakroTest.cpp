@@ -140,6 +140,10 @@ TEST_F(MakroLeserTest, InfoOgVersjon)
     EXPECT_TRUE(TestMakroKovlaVersjon(UT_FraPath(mappe / "a.MKO"), u"L1.00"));
     EXPECT_FALSE(TestMakroKovlaVersjon(UT_FraPath(mappe / "b.mko"), u"L1.00"));
     EXPECT_TRUE(TestMakroKovlaVersjon(UT_FraPath(mappe / "b.mko"), u"L2.00"));
+    // Versions by their numeric parts.
+    SkrivFil(mappe / "c.mko", "KovlaVersjon >= L1.9\r\n");
+    EXPECT_TRUE(TestMakroKovlaVersjon(UT_FraPath(mappe / "c.mko"), u"L1.10"));
+    EXPECT_FALSE(TestMakroKovlaVersjon(UT_FraPath(mappe / "c.mko"), u"L1.8"));
     EXPECT_TRUE(bokser.Bokser().empty());
     EXPECT_FALSE(TestMakroKovlaVersjon(UT_FraPath(mappe / "finnes_ikke.mko"), u"L1.00"));
     ASSERT_EQ(bokser.Bokser().size(), 1u);
