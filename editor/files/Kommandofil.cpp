@@ -107,7 +107,8 @@ Kommandolinjeord KommandolinjeordType(std::u16string_view ord)
         return Kommandolinjeord::Katalog;
     const std::u16string e = UT_FraPath(p.extension());
     auto er = [&](std::u16string_view x) { return UT_SammenlignI(e, x) == 0; };
-    if (er(u".sos") || er(u".gml") || er(u".las") || er(u".laz"))
+    if (er(u".sos") || er(u".gml") || er(u".xml") || er(u".las") || er(u".laz") || er(u".json") ||
+        er(u".geojson") || er(u".gpx") || er(u".shp"))
         return Kommandolinjeord::Datafil;
     if (er(u".par"))
         return Kommandolinjeord::Filliste;

@@ -31,7 +31,7 @@ bool OpenKommandofil(std::u16string_view sti, const LagPeker& lag);
 
 // What a command-line word names, by its extension (any case).
 enum class Kommandolinjeord {
-    Datafil,     // .sos, .gml, .las, .laz (the file base refuses what it cannot read)
+    Datafil,     // .sos, .gml, .xml, .las, .laz, .json, .geojson, .gpx, .shp
     Filliste,    // .par
     Kommandofil, // .kom
     Makro,       // .mko

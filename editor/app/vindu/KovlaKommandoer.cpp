@@ -37,6 +37,7 @@
 #include "cParamDoc.h"
 #include "cParamView.h"
 #include "CTirbo.h"
+#include "Kommandofil.h"
 #include "KovlaKontroller.h"
 #include "KovlaLokalId.h"
 #include "KovlaMakro.h"
@@ -784,7 +785,29 @@ void SettInnspillingsfil(std::u16string sti)
 
 void AapneFilerJobb(const std::vector<std::u16string>& filer)
 {
-    aapneOgTegn(filer, false);
+    // Data files, file lists and command files into the foreground layer
+    // (file lists name their own layers).
+    CKovlaDoc& doc = *KovlaApp().Dokument();
+    const int32_t forFor = doc.AntallFiler();
+    cKommandolinjeMottak m;
+    m.datafil = [&doc](const std::u16string& sti, const LagPeker& lag) { doc.AapneDatafilILag(sti, *lag, false); };
+    m.filliste.indekser = [&doc](std::vector<std::pair<std::u16string, LagPeker>>&& liste, bool nyIndeks) {
+        for (const auto& [sti, lag] : liste) {
+            if (LJ_ErAvbrutt())
+                break;
+            doc.AapneDatafilILag(sti, *lag, nyIndeks);
+        }
+    };
+    const bool zoom = LJ_Kommandolinje(filer, doc.LagAdmin(), m);
+    if (doc.AntallFiler() > 0 && view()) {
+        if (zoom || forFor <= 0)
+            view()->ZoomTilAlleData(true);
+        else
+            view()->TegnIJobb();
+    }
+    HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
+    if (LJ_ErAvbrutt())
+        HL_StatusFeil(u"Kommandoen avbrutt!", false);
 }
 
 std::u16string VisKommandoHjelp(int64_t id, std::u16string_view tekst)

@@ -123,7 +123,7 @@ TEST_F(KommandofilTest, Kommandolinjeord)
         {u"c.LAZ", Kommandolinjeord::Datafil},       {u"l.par", Kommandolinjeord::Filliste},
         {u"r.KOM", Kommandolinjeord::Kommandofil},   {u"m.mko", Kommandolinjeord::Makro},
         {u"p.PRO", Kommandolinjeord::Prosjekt},      {u"/hjem/arbeid", Kommandolinjeord::Katalog},
-        {u"notat.txt", Kommandolinjeord::Ukjent},    {u"/sti.med.punkt/fil", Kommandolinjeord::Katalog},
+        {u"notat.txt", Kommandolinjeord::Ukjent},    {u"v.GeoJSON", Kommandolinjeord::Datafil},    {u"/sti.med.punkt/fil", Kommandolinjeord::Katalog},
     };
     for (const T& t : tabell)
         EXPECT_EQ(KommandolinjeordType(t.ord), t.type) << UT_TilPath(t.ord).string();
