@@ -23,6 +23,7 @@
 #include "KovlaVinduTekster.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
+#include "Prosjektfil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -410,8 +411,21 @@ void makroTraad(KjoreForesporsel f)
         HL_SkrivLogg(plat::toUtf8(u"Startet makro: \"" + fil.Sti() + u"\" " + MakroTidNaa()) + "\n");
         MakroLinje l;
         bool ok = true;
-        while (fil.LesMakrolinje(l, true, ok))
+        // A project (also the previous base) is read and run by opening it:
+        // it may hold only what the project writer writes. User macros keep
+        // every word.
+        const bool prosjekt = UT_SammenlignI(UT_FraPath(UT_TilPath(fil.Sti()).extension()), u".pro") == 0;
+        while (fil.LesMakrolinje(l, true, ok)) {
+            if (prosjekt && !ProsjektlinjeTillatt(l.nivaa, l.ord)) {
+                rapport(UT_Fmt(u"Prosjektfilen \"%s\" inneholder \"%s\", som en prosjektfil ikke kan utføre.\r\n\r\n"
+                               u"Prosjektet åpnes ikke!",
+                               fil.Sti(), std::u16string(static_cast<size_t>(std::max(0, l.nivaa)), u'.') + l.ord),
+                        true);
+                ok = false;
+                break;
+            }
             linjer.push_back(l);
+        }
         if (!ok) {
             feil = true;
             break;
