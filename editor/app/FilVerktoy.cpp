@@ -95,9 +95,12 @@ void DelTekstILinjer(std::u16string_view tekst, std::vector<std::u16string>& lis
     }
 }
 
-bool SammenlignMedOperator(std::u16string_view a, std::u16string_view op, std::u16string_view b)
+namespace {
+
+// Whether a comparison's result s (<0, 0, >0) meets the operator; any other
+// operator passes.
+bool holderOperator(int s, std::u16string_view op)
 {
-    const int s = UT_SammenlignI(a, b);
     if (op == u"<")
         return s < 0;
     if (op == u"<=")
@@ -109,6 +112,13 @@ bool SammenlignMedOperator(std::u16string_view a, std::u16string_view op, std::u
     if (op == u">")
         return s > 0;
     return true;
+}
+
+} // namespace
+
+bool SammenlignMedOperator(std::u16string_view a, std::u16string_view op, std::u16string_view b)
+{
+    return holderOperator(UT_SammenlignI(a, b), op);
 }
 
 int SammenlignVersjoner(std::u16string_view a, std::u16string_view b)
@@ -149,18 +159,7 @@ int SammenlignVersjoner(std::u16string_view a, std::u16string_view b)
 
 bool SjekkVersjonsKrav(std::u16string_view versjon, std::u16string_view op, std::u16string_view krav)
 {
-    const int s = SammenlignVersjoner(versjon, krav);
-    if (op == u"<")
-        return s < 0;
-    if (op == u"<=")
-        return s <= 0;
-    if (op == u"=")
-        return s == 0;
-    if (op == u">=")
-        return s >= 0;
-    if (op == u">")
-        return s > 0;
-    return true;
+    return holderOperator(SammenlignVersjoner(versjon, krav), op);
 }
 
 namespace {
