@@ -95,9 +95,12 @@ void DelTekstILinjer(std::u16string_view tekst, std::vector<std::u16string>& lis
     }
 }
 
-bool SammenlignMedOperator(std::u16string_view a, std::u16string_view op, std::u16string_view b)
+namespace {
+
+// Whether a comparison's result s (<0, 0, >0) meets the operator; any other
+// operator passes.
+bool holderOperator(int s, std::u16string_view op)
 {
-    const int s = UT_SammenlignI(a, b);
     if (op == u"<")
         return s < 0;
     if (op == u"<=")
@@ -109,6 +112,54 @@ bool SammenlignMedOperator(std::u16string_view a, std::u16string_view op, std::u
     if (op == u">")
         return s > 0;
     return true;
+}
+
+} // namespace
+
+bool SammenlignMedOperator(std::u16string_view a, std::u16string_view op, std::u16string_view b)
+{
+    return holderOperator(UT_SammenlignI(a, b), op);
+}
+
+int SammenlignVersjoner(std::u16string_view a, std::u16string_view b)
+{
+    auto siffer = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool tallA = siffer(a[i]), tallB = siffer(b[j]);
+        size_t ia = i, jb = j;
+        while (ia < a.size() && siffer(a[ia]) == tallA)
+            ++ia;
+        while (jb < b.size() && siffer(b[jb]) == tallB)
+            ++jb;
+        std::u16string_view da = a.substr(i, ia - i), db = b.substr(j, jb - j);
+        int s = 0;
+        if (tallA && tallB) {
+            // By value without limit on length: leading zeros off, then the
+            // longer number is the greater.
+            while (da.size() > 1 && da.front() == u'0')
+                da.remove_prefix(1);
+            while (db.size() > 1 && db.front() == u'0')
+                db.remove_prefix(1);
+            s = da.size() != db.size() ? (da.size() < db.size() ? -1 : 1) : da.compare(db);
+        } else {
+            s = UT_SammenlignI(da, db);
+        }
+        if (s != 0)
+            return s < 0 ? -1 : 1;
+        i = ia;
+        j = jb;
+    }
+    if (i < a.size())
+        return 1;
+    if (j < b.size())
+        return -1;
+    return 0;
+}
+
+bool SjekkVersjonsKrav(std::u16string_view versjon, std::u16string_view op, std::u16string_view krav)
+{
+    return holderOperator(SammenlignVersjoner(versjon, krav), op);
 }
 
 namespace {

@@ -24,6 +24,12 @@ void DelTekstILinjer(std::u16string_view tekst, std::vector<std::u16string>& lis
 // Compares the texts without regard to case by "<", "<=", "=", ">=" or ">";
 // any other operator gives true.
 bool SammenlignMedOperator(std::u16string_view a, std::u16string_view op, std::u16string_view b);
+// Compares two version texts part by part: runs of digits by their value
+// ("L1.9" before "L1.10"), other runs without regard to case. <0, 0 or >0.
+int SammenlignVersjoner(std::u16string_view a, std::u16string_view b);
+// Whether the version meets the condition "<", "<=", "=", ">=" or ">"
+// against the required one (compared as versions); any other operator passes.
+bool SjekkVersjonsKrav(std::u16string_view versjon, std::u16string_view op, std::u16string_view krav);
 // The attribute names (the first words of the ".." lines from the second
 // GINFO line on, "..REF" left out) of the area groups (".FLATE",
 // ".MULTIFLATE") of a ZOZO file, distinct and in code order, appended to the

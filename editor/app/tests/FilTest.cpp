@@ -203,6 +203,26 @@ TEST_F(FilTest, SammenlignMedOperator)
             << UT_FraPath(fs::path(t.a)).size() << " " << fs::path(t.op).string();
 }
 
+TEST(Versjonskrav, TallDelerSammenlignesSomTall)
+{
+    struct T {
+        const char16_t* versjon;
+        const char16_t* op;
+        const char16_t* krav;
+        bool ventet;
+    };
+    const T tilfeller[] = {
+        {u"L1.9", u"<", u"L1.10", true},    {u"L1.10", u">", u"L1.9", true},   {u"L1.10", u"<=", u"L1.9", false},
+        {u"L1.00", u">=", u"L1.0", true},   {u"L1.00", u"=", u"l1.0", true},   {u"L1.00", u">=", u"L1.01", false},
+        {u"L1.00", u"<=", u"L1.01", true},  {u"L1.00", u"<", u"L1.00.1", true}, {u"L2", u">", u"L10", false},
+        {u"L1.00", u"!=", u"M9", true},     {u"L1.00", u"", u"L9", true},      {u"L1.00", u">", u"K1.00", true},
+        {u"L1.00", u"=", u"L00001.00", true},
+    };
+    for (const T& t : tilfeller)
+        EXPECT_EQ(SjekkVersjonsKrav(t.versjon, t.op, t.krav), t.ventet)
+            << fs::path(t.versjon).string() << " " << fs::path(t.op).string() << " " << fs::path(t.krav).string();
+}
+
 TEST_F(FilTest, HjelpesideFraInnholdsfil)
 {
     SkrivFil(mappe / "hjelp.hhc",

@@ -325,9 +325,10 @@ void CKovlaApp::FilKommandolinje(const cStartValg& valg)
             HL_SkrivLoggLinje(u"Kommandolinje: \"" + ord.front() + u"\" er ingen katalog");
             return;
         }
+        // The current directory stays: relative names resolve against the
+        // work folder.
         oppsett_->KatalogArbeid = UT_FraPath(k.lexically_normal());
         oppsett_->AktiverKataloger();
-        std::filesystem::current_path(k, ec);
         return;
     }
     case Kommandolinjevalg::Ugyldig:

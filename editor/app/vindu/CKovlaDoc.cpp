@@ -138,6 +138,11 @@ CKovlaDoc::Tilstand CKovlaDoc::les() const
 
 bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyIndeks)
 {
+    return AapneDatafilILag(sti, bakgrunn ? *lagAdmin_->Bakgrunn() : *lagAdmin_->Framgrunn(), nyIndeks);
+}
+
+bool CKovlaDoc::AapneDatafilILag(std::u16string_view sti, cDatalag& lag, bool nyIndeks)
+{
     std::error_code ec;
     const std::filesystem::path fil = UT_TilPath(sti);
     if (!std::filesystem::is_regular_file(fil, ec)) {
@@ -149,11 +154,11 @@ bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyInde
     }
     const std::u16string navn = UT_FraPath(std::filesystem::absolute(fil, ec));
     auto lock = LaasBaser();
-    CTirbo& base = bakgrunn ? Bakgrunn() : Forgrunn();
+    CTirbo& base = lag.Base();
     if (transformerer_ && base.LC_AntallFiler() == 0) {
         // An empty base takes the working system of the other one, or that
         // of its first file.
-        CTirbo& annen = bakgrunn ? Forgrunn() : Bakgrunn();
+        CTirbo& annen = &base == &Bakgrunn() ? Forgrunn() : Bakgrunn();
         const bool harAnnen = annen.LC_AntallFiler() > 0;
         const LC_BASEBLOKK* b = annen.LC_GetBase();
         base.LC_SetFellesKoordsys(true, harAnnen ? b->sFellesKoordsys : LC_INGEN_KOORDSYS,

@@ -22,6 +22,7 @@
 
 class CLagAdmin;
 class CTirbo;
+class cDatalag;
 class CTirboTransformasjon;
 class CZozoObjDef;
 class cParamDoc;
@@ -65,6 +66,8 @@ public:
     // that does not exist is reported (message box) and not made. True when
     // the file is open afterwards (also when it was open before).
     bool AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyIndeks);
+    // The same into the base of any data layer.
+    bool AapneDatafilILag(std::u16string_view sti, cDatalag& lag, bool nyIndeks);
     // Closes one open file by its path; false when it is not open.
     bool StengDatafil(std::u16string_view sti, bool beholdIndeks);
     // Closes every file of both bases.

@@ -37,6 +37,7 @@
 #include "cParamDoc.h"
 #include "cParamView.h"
 #include "CTirbo.h"
+#include "Kommandofil.h"
 #include "KovlaKontroller.h"
 #include "KovlaLokalId.h"
 #include "KovlaMakro.h"
@@ -82,6 +83,21 @@ bool erKommandofilEllerListe(std::u16string_view sti)
     return false;
 }
 
+// After an open: all data (zoomAlt) or the window as it is drawn when files
+// came in, the data panes refreshed, and an abort noted.
+void tegnEtterAapning(bool tegn, bool zoomAlt)
+{
+    if (tegn && KovlaApp().Dokument()->AntallFiler() > 0 && view()) {
+        if (zoomAlt)
+            view()->ZoomTilAlleData(true);
+        else
+            view()->TegnIJobb();
+    }
+    HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
+    if (LJ_ErAvbrutt())
+        HL_StatusFeil(u"Kommandoen avbrutt!", false);
+}
+
 // Opens the data files and draws: all data when none were open before, else
 // the window as it is. On the worker (a file job draws itself).
 void aapneOgTegn(const std::vector<std::u16string>& navn, bool bakgrunn)
@@ -99,15 +115,7 @@ void aapneOgTegn(const std::vector<std::u16string>& navn, bool bakgrunn)
         valgt = true;
         doc.AapneDatafil(n, bakgrunn, false);
     }
-    if (valgt && doc.AntallFiler() > 0 && view()) {
-        if (forFor <= 0)
-            view()->ZoomTilAlleData(true);
-        else
-            view()->TegnIJobb();
-    }
-    HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
-    if (LJ_ErAvbrutt())
-        HL_StatusFeil(u"Kommandoen avbrutt!", false);
+    tegnEtterAapning(valgt, forFor <= 0);
 }
 
 void filJobb(std::u16string_view navn, std::function<void()> kropp)
@@ -784,7 +792,21 @@ void SettInnspillingsfil(std::u16string sti)
 
 void AapneFilerJobb(const std::vector<std::u16string>& filer)
 {
-    aapneOgTegn(filer, false);
+    // Data files, file lists and command files into the foreground layer
+    // (file lists name their own layers).
+    CKovlaDoc& doc = *KovlaApp().Dokument();
+    const int32_t forFor = doc.AntallFiler();
+    cKommandolinjeMottak m;
+    m.datafil = [&doc](const std::u16string& sti, const LagPeker& lag) { doc.AapneDatafilILag(sti, *lag, false); };
+    m.filliste.indekser = [&doc](std::vector<std::pair<std::u16string, LagPeker>>&& liste, bool nyIndeks) {
+        for (const auto& [sti, lag] : liste) {
+            if (LJ_ErAvbrutt())
+                break;
+            doc.AapneDatafilILag(sti, *lag, nyIndeks);
+        }
+    };
+    const bool zoom = LJ_Kommandolinje(filer, doc.LagAdmin(), m);
+    tegnEtterAapning(true, zoom || forFor <= 0);
 }
 
 std::u16string VisKommandoHjelp(int64_t id, std::u16string_view tekst)

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "CStdioFileEx.h"
+#include "FilVerktoy.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
@@ -22,6 +23,7 @@
 #include "KovlaVinduTekster.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
+#include "Prosjektfil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -316,19 +318,8 @@ bool TestMakroKovlaVersjon(std::u16string_view sti, std::u16string_view versjon)
         UT_HentOrdStreng(l.argument, neste, &neste, fv);
         op = op.substr(0, 10);
         fv = fv.substr(0, 20);
-        const int c = UT_SammenlignI(versjon, fv);
-        bool holder = true;
-        if (op == u"<")
-            holder = c < 0;
-        else if (op == u"<=")
-            holder = c <= 0;
-        else if (op == u"=")
-            holder = c == 0;
-        else if (op == u">")
-            holder = c > 0;
-        else if (op == u">=")
-            holder = c >= 0;
-        if (!holder)
+        // Numeric parts by value: "L1.9" comes before "L1.10".
+        if (!SjekkVersjonsKrav(versjon, op, fv))
             return false;
     }
     return true;
@@ -420,8 +411,21 @@ void makroTraad(KjoreForesporsel f)
         HL_SkrivLogg(plat::toUtf8(u"Startet makro: \"" + fil.Sti() + u"\" " + MakroTidNaa()) + "\n");
         MakroLinje l;
         bool ok = true;
-        while (fil.LesMakrolinje(l, true, ok))
+        // A project (also the previous base) is read and run by opening it:
+        // it may hold only what the project writer writes. User macros keep
+        // every word.
+        const bool prosjekt = UT_SammenlignI(UT_FraPath(UT_TilPath(fil.Sti()).extension()), u".pro") == 0;
+        while (fil.LesMakrolinje(l, true, ok)) {
+            if (prosjekt && !ProsjektlinjeTillatt(l.nivaa, l.ord)) {
+                rapport(UT_Fmt(u"Prosjektfilen \"%s\" inneholder \"%s\", som en prosjektfil ikke kan utføre.\r\n\r\n"
+                               u"Prosjektet åpnes ikke!",
+                               fil.Sti(), std::u16string(static_cast<size_t>(std::max(0, l.nivaa)), u'.') + l.ord),
+                        true);
+                ok = false;
+                break;
+            }
             linjer.push_back(l);
+        }
         if (!ok) {
             feil = true;
             break;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Kommandofil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
@@ -45,15 +46,15 @@ Kommandolinjevalg TolkKommandolinje(const std::vector<std::u16string>& filer)
         return Kommandolinjevalg::Ingen;
     size_t makroer = 0;
     for (const auto& f : filer) {
-        const std::u16string e = UT_FraPath(UT_TilPath(f).extension());
-        if (UT_SammenlignI(e, u".MKO") == 0 || UT_SammenlignI(e, u".PRO") == 0)
+        const Kommandolinjeord type = KommandolinjeordType(f);
+        if (type == Kommandolinjeord::Makro || type == Kommandolinjeord::Prosjekt)
             ++makroer;
     }
     if (makroer == filer.size())
         return Kommandolinjevalg::Makroer;
     if (makroer > 0)
         return Kommandolinjevalg::Ugyldig;
-    if (filer.size() == 1 && !UT_TilPath(filer.front()).has_extension())
+    if (filer.size() == 1 && KommandolinjeordType(filer.front()) == Kommandolinjeord::Katalog)
         return Kommandolinjevalg::Arbeidskatalog;
     return Kommandolinjevalg::Datafiler;
 }

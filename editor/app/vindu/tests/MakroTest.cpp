@@ -140,6 +140,10 @@ TEST_F(MakroLeserTest, InfoOgVersjon)
     EXPECT_TRUE(TestMakroKovlaVersjon(UT_FraPath(mappe / "a.MKO"), u"L1.00"));
     EXPECT_FALSE(TestMakroKovlaVersjon(UT_FraPath(mappe / "b.mko"), u"L1.00"));
     EXPECT_TRUE(TestMakroKovlaVersjon(UT_FraPath(mappe / "b.mko"), u"L2.00"));
+    // Versions by their numeric parts.
+    SkrivFil(mappe / "c.mko", "KovlaVersjon >= L1.9\r\n");
+    EXPECT_TRUE(TestMakroKovlaVersjon(UT_FraPath(mappe / "c.mko"), u"L1.10"));
+    EXPECT_FALSE(TestMakroKovlaVersjon(UT_FraPath(mappe / "c.mko"), u"L1.8"));
     EXPECT_TRUE(bokser.Bokser().empty());
     EXPECT_FALSE(TestMakroKovlaVersjon(UT_FraPath(mappe / "finnes_ikke.mko"), u"L1.00"));
     ASSERT_EQ(bokser.Bokser().size(), 1u);
@@ -186,9 +190,9 @@ protected:
         pq::cancelShutdown();
     }
     // Runs the macro text to its end.
-    bool kjor(const std::string& tekst)
+    bool kjor(const std::string& tekst, const char* navn = "test.MKO")
     {
-        const fs::path fil = mappe / "test.MKO";
+        const fs::path fil = mappe / navn;
         SkrivFil(fil, tekst);
         if (!OpenMakro({UT_FraPath(fil)}, app->Hovedvindu() ? HentHovedvinduHandle() : kIngenVindu))
             return false;
@@ -250,6 +254,30 @@ TEST_F(MakroSpillerTest, FeilStopperMakroen)
     EXPECT_FALSE(MakroKjorer());
 }
 
+TEST_F(MakroSpillerTest, ProsjektKjorerBareProsjektkommandoer)
+{
+    // SYSTEM runs in a user macro, and is refused in a project and in the
+    // previous base before anything of them runs.
+    const fs::path merke = mappe / "system-kjort";
+    const std::string tekst = "UTFØR\r\nSYSTEM touch '" + merke.string() + "'\r\n";
+    for (const char* navn : {"prosjekt.pro", "ForrigeBase.PRO"}) {
+        const size_t for_ = bokser.Bokser().size();
+        ASSERT_TRUE(kjor(".Tegn/Nytt\r\n" + tekst, navn));
+        EXPECT_FALSE(fs::exists(merke)) << navn;
+        ASSERT_EQ(bokser.Bokser().size(), for_ + 1) << navn;
+        EXPECT_NE(bokser.Bokser().back().tekst.find(u"\"SYSTEM\", som en prosjektfil ikke kan utføre"),
+                  std::u16string::npos);
+    }
+    // A command the writer never writes.
+    const size_t for_ = bokser.Bokser().size();
+    ASSERT_TRUE(kjor("UTFØR\r\n.Fil/Avslutt\r\n", "p2.pro"));
+    ASSERT_EQ(bokser.Bokser().size(), for_ + 1);
+    EXPECT_NE(bokser.Bokser().back().tekst.find(u".Fil/Avslutt"), std::u16string::npos);
+    ASSERT_TRUE(kjor(tekst, "egen.mko"));
+    EXPECT_TRUE(fs::exists(merke));
+    EXPECT_EQ(bokser.Bokser().size(), for_ + 1);
+}
+
 } // namespace
 
 namespace {
@@ -269,20 +297,24 @@ TEST_F(MakroSpillerTest, InnspillingOgForrigeBase)
     ASSERT_FALSE(bokser.Bokser().empty());
     EXPECT_EQ(bokser.Bokser().back().tekst, u"Ny makrofil skrevet: " + UT_FraPath(mappe / "opptak.MKO"));
 
-    // The previous base is a project file in the log folder, run as a macro.
+    // The previous base is a project file in the log folder, run as a macro
+    // that may hold only what the project writer writes.
     std::u16string katalog;
     ASSERT_TRUE(HL_HentLoggKatalog(katalog));
-    SkrivFil(UT_TilPath(katalog) / "ForrigeBase.pro", "UTFØR\r\n.Tegn/Base\r\n");
-    cVisning alt = app->View()->HentVisning();
-    alt.ZoomTil(0, 0, 1000, 1000);
-    const double mpp = alt.MeterPerPiksel();
-    app->View()->ZoomSentrum(8.0);
+    SkrivFil(UT_TilPath(katalog) / "ForrigeBase.pro", "UTFØR\r\n.Tegn/Nytt\r\nSKRIV Forrige base kjort\r\n");
     ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
-    const size_t bokserFor = bokser.Bokser().size();
+    size_t bokserFor = bokser.Bokser().size();
     KjorKommando(32778);
-    ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && app->View()->HentVisning().MeterPerPiksel() > mpp / 2; }));
+    ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && bokser.Bokser().size() > bokserFor; }));
     VentPaaMakro(false);
-    EXPECT_DOUBLE_EQ(app->View()->HentVisning().MeterPerPiksel(), mpp);
+    EXPECT_NE(bokser.Bokser().back().tekst.find(u"\"SKRIV\""), std::u16string::npos);
+    SkrivFil(UT_TilPath(katalog) / "ForrigeBase.pro", "UTFØR\r\n.Tegn/Nytt\r\n");
+    bokserFor = bokser.Bokser().size();
+    KjorKommando(32778);
+    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return !MakroKjorer(); }));
+    VentPaaMakro(false);
+    EXPECT_NE(LesFil(UT_TilPath(HL_HentAapenLogg())).find("Makro:  .Tegn/Nytt"), std::string::npos);
     EXPECT_EQ(bokser.Bokser().size(), bokserFor);
     fs::remove(UT_TilPath(katalog) / "ForrigeBase.pro");
 }

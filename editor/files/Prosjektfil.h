@@ -1,0 +1,56 @@
+#pragma once
+// Project files (.pro): a macro that rebuilds the layers and their set-ups
+// and opens the file list written beside it (.par). The writer, the repairs
+// made before a project opens, and the rule for which commands a project may
+// run.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CLagAdmin.h"
+
+// The value lines that a set-up dialog records for its command (the lines
+// after the command line, each beginning with ".."). The caller that has the
+// dialogs supplies them; a command it returns nothing for is left out.
+using ProsjektDialogverdier =
+    std::function<std::vector<std::u16string>(std::u16string_view kommando, const LagPeker& lag)>;
+
+class cProsjektfil {
+public:
+    explicit cProsjektfil(ProsjektDialogverdier dialoger = {}) : dialoger_(std::move(dialoger)) {}
+
+    // The recorded lines of the project (what goes between "UTFØR" and the
+    // closing PAUSE) for the layers, with the file list's path.
+    std::vector<std::u16string> LagLinjer(CLagAdmin& admin, const std::filesystem::path& prosjekt);
+    // The project's file list: every data layer's files, paths relative to
+    // the project folder, no command files.
+    static std::u16string FillisteTekst(CLagAdmin& admin, const std::filesystem::path& katalog);
+    // The whole macro text of the lines.
+    static std::u16string Makrotekst(const std::vector<std::u16string>& linjer, std::u16string_view versjon);
+    // Writes the project and its file list ("par" for the last three
+    // characters). False (and a message box) when the project cannot be
+    // written; a file list that cannot be written gets a box of its own and
+    // the project is still written. Unchanged files are not touched.
+    bool Skriv(std::u16string_view prosjekt, CLagAdmin& admin, std::u16string_view versjon);
+
+private:
+    void dialogblokk(std::vector<std::u16string>& linjer, std::u16string_view kommando, const LagPeker& lag);
+
+    ProsjektDialogverdier dialoger_;
+};
+
+// Before a project opens: the overview file of an earlier run's temporary
+// folder (under the temporary root tempRot) is taken from this run's
+// (nyOversikt),
+// and the "..FilListe" line names the .par beside the project. Files are
+// rewritten only when a line changed; a missing or read-only file is left as
+// it is.
+void RettOversiktsfil(std::u16string_view prosjekt, std::u16string_view nyOversikt, std::u16string_view tempRot);
+void RettFillisteLinje(std::u16string_view prosjekt);
+
+// Whether a project may run the macro line: level 0 only "KovlaVersjon",
+// "UTFØR" and "PAUSE"; level 1 only the commands the writer writes; value
+// lines always. User macros (.mko) are not held to this.
+bool ProsjektlinjeTillatt(int nivaa, std::u16string_view ord);
