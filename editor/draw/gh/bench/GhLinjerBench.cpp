@@ -17,21 +17,7 @@
 #include "ImageBuffer.h"
 #include "Surface.h"
 #include "cTegneflate.h"
-
-namespace {
-
-template <class F>
-double beste(F&& f) {
-    double best = 1e300;
-    for (int runde = 0; runde < 5; ++runde) {
-        const auto start = std::chrono::steady_clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
-} // namespace
+#include "BesteTid.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
