@@ -6,6 +6,7 @@
 #include <QtGui/QImage>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -53,7 +54,9 @@ protected:
     {
         view.SettVisning(v, false);
         QImage bilde = view.TegnBilde(v.Bredde(), v.Hoyde());
-        bilde.save(QString::fromStdString((fs::current_path() / navn).string()));
+        // Kept for looking at only when asked for.
+        if (const char* mappe = std::getenv("KOVLA_SKJERMBILDER"))
+            bilde.save(QString::fromStdString((fs::path(mappe) / navn).string()));
         return bilde;
     }
 
@@ -146,7 +149,13 @@ TEST_F(RegelTegningTest, UlesbarKommandofilGirOmriss)
     fs::copy_file(kom, feil, fs::copy_options::overwrite_existing);
     fs::last_write_time(feil, fs::last_write_time(feil) + std::chrono::seconds(2));
     bilde = tegn(view, v, "mendt.png");
-    EXPECT_GT(TellFarge(bilde, kBygning), 20);
+    const int mendt = TellFarge(bilde, kBygning);
+    EXPECT_GT(mendt, 0);
+    // The same as the good file drawn from the start (the labels' font
+    // decides how much of the buildings they cover).
+    InstallerRegelTegning(UT_FraPath(kom));
+    CKovlaView ny(doc, nullptr);
+    EXPECT_EQ(TellFarge(tegn(ny, v, "regler.png"), kBygning), mendt);
 }
 
 } // namespace
