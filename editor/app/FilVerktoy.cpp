@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -12,6 +13,8 @@
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -258,4 +261,30 @@ int32_t UT_DiskLedig(std::u16string_view sti, uint32_t* ledig)
     if (ledig)
         *ledig = bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
     return 0;
+}
+
+bool ErstattFilInnhold(const std::filesystem::path& fil, std::string_view innhold)
+{
+    namespace fs = std::filesystem;
+    fs::path tmp = fil;
+    tmp += ".tmp-" + std::to_string(::getpid());
+    std::error_code ec;
+    {
+        std::ofstream ut(tmp, std::ios::binary | std::ios::trunc);
+        ut.write(innhold.data(), static_cast<std::streamsize>(innhold.size()));
+        ut.flush();
+        if (!ut) {
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    const fs::perms rettigheter = fs::status(fil, ec).permissions();
+    if (!ec)
+        fs::permissions(tmp, rettigheter, ec);
+    fs::rename(tmp, fil, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
 }

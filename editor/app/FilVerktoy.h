@@ -6,6 +6,7 @@
 // UT_SammenlignSti, UT_LedigPlass).
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,11 @@ bool ListFlateVerdier(std::u16string_view fil, std::u16string_view navn, std::ve
 // carry no such resource: 0 and an empty text.
 int32_t HentFilbeskrivelse(std::u16string_view fil, std::u16string& beskrivelse);
 // Removes an empty folder: 0 or -1.
+// Writes the bytes to a temporary file beside the target, with the target's
+// permissions, and renames it over the target: a failed write leaves the
+// target as it was. False when it fails.
+bool ErstattFilInnhold(const std::filesystem::path& fil, std::string_view innhold);
+
 int32_t UT_FjernKatalog(std::u16string_view katalog);
 // Free bytes of the path's file system, at most 4294967295: 0, or 1 when the
 // system cannot tell.

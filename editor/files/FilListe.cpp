@@ -1,7 +1,5 @@
 #include "FilListe.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -213,26 +211,5 @@ int SkrivFilHvisEndret(const fs::path& fil, std::string_view innhold)
                 return 0;
         }
     }
-    fs::path tmp = fil;
-    tmp += ".tmp-" + std::to_string(::getpid());
-    {
-        std::ofstream ut(tmp, std::ios::binary | std::ios::trunc);
-        ut.write(innhold.data(), static_cast<std::streamsize>(innhold.size()));
-        ut.flush();
-        if (!ut) {
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return -1;
-        }
-    }
-    std::error_code ec;
-    const fs::perms rettigheter = fs::status(fil, ec).permissions();
-    if (!ec)
-        fs::permissions(tmp, rettigheter, ec);
-    fs::rename(tmp, fil, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return -1;
-    }
-    return 1;
+    return ErstattFilInnhold(fil, innhold) ? 1 : -1;
 }

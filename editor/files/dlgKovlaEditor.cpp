@@ -15,6 +15,7 @@
 
 #include "AppVerktoy.h"
 #include "CStdioFileEx.h"
+#include "FilVerktoy.h"
 #include "Innstillinger.h"
 #include "KovlaFont.h"
 #include "MakroTilstand.h"
@@ -235,20 +236,7 @@ bool dlgKovlaEditor::SkrivFil(std::u16string_view sti, bool spor, bool erstatt)
     bool ok = false;
     if (erstatt) {
         // A new file beside it, renamed over it when whole.
-        fs::path tmp = p;
-        tmp += ".tmp~";
-        {
-            std::ofstream ut(tmp, std::ios::binary | std::ios::trunc);
-            ok = static_cast<bool>(ut) && static_cast<bool>(ut.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
-            ut.close();
-            ok = ok && !ut.fail();
-        }
-        if (ok) {
-            fs::rename(tmp, p, ec);
-            ok = !ec;
-        }
-        if (!ok)
-            fs::remove(tmp, ec);
+        ok = ErstattFilInnhold(p, bytes);
     } else if (fs::exists(p, ec)) {
         std::ofstream ut(p, std::ios::binary | std::ios::app);
         ok = static_cast<bool>(ut) && static_cast<bool>(ut.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
