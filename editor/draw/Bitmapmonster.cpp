@@ -44,7 +44,8 @@ QImage TR_Monsterflis(const QImage& bitmap, uint32_t farge, int32_t x0, int32_t 
 void cTegneregler::TegnBitmapmonster(const QImage& bitmap, uint32_t farge)
 {
     cTegneflate* f = m_pFlate ? m_pFlate : m_pMotor->HentFlate();
-    m_pMotor->GH_KlippTilSti();
+    // With masks the mask clip stays in force under the pattern.
+    KlippFlate(m_MaskePass.iBruk);
     LC_BGR bgr;
     double B[4] = {}, V[4] = {};
     if (f && m_pBase->LC_GetCurBgr(&bgr) && m_pBase->LC_GetGrWin(&bgr, &B[0], &B[1], &B[2], &B[3]) &&
@@ -69,5 +70,5 @@ void cTegneregler::TegnBitmapmonster(const QImage& bitmap, uint32_t farge)
                 dc->alphaBlend(plat::qt::Rect{x0, y0, x1, y1}, flis, plat::qt::Rect{0, 0, x1 - x0, y1 - y0}, 255, true);
         }
     }
-    m_pMotor->GH_GjenopprettOgSlettKlipp();
+    GjenopprettFlateklipp(m_MaskePass.iBruk);
 }

@@ -97,13 +97,8 @@ void cTegneregler::SkraverFlate()
     if (m_Gr.type != L_FLATE && m_Gr.type != L_MULTIFLATE)
         return;
     const TR_Skravur& sk = m_Skravur;
-    // The engine's hatch clip keeps the mask clip in force; without masks the
-    // ordinary clip to the path remembers and restores the clip before.
     const bool egenKlipp = sk.klipp == 1 && m_MaskePass.iBruk;
-    if (egenKlipp)
-        m_pMotor->GH_SkraveringClipFigure();
-    else
-        m_pMotor->GH_KlippTilSti();
+    KlippFlate(egenKlipp);
     const double M = Maalestokk();
     const double R = m_lRefMstkGruppe > 0 ? m_lRefMstkGruppe : m_lRefMstkLag;
     double c = sk.avstand * M / 100000.0;
@@ -133,8 +128,5 @@ void cTegneregler::SkraverFlate()
             m_pMotor->GH_TegnLinjer(static_cast<int32_t>(a.size()), a.data(), n.data());
         }
     }
-    if (egenKlipp)
-        m_pMotor->GH_GjenopprettKlipp();
-    else
-        m_pMotor->GH_GjenopprettOgSlettKlipp();
+    GjenopprettFlateklipp(egenKlipp);
 }

@@ -616,11 +616,7 @@ void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
 {
     CTirbo& t = *m_pBase;
     const TR_Flate& f = regel.Flate;
-    // With masks the engine's hatch clip keeps the mask clip in force.
-    if (m_MaskePass.iBruk)
-        m_pMotor->GH_SkraveringClipFigure();
-    else
-        m_pMotor->GH_KlippTilSti();
+    KlippFlate(m_MaskePass.iBruk);
     const double S = Maalestokk();
     const int32_t s1 = SkalerTilRefMstkInt(f.lDim1, S), s2 = SkalerTilRefMstkInt(f.lDim2, S);
     const std::u16string* font = f.sSymbolType == 3 ? HentFontNavn(f.sSettNr) : nullptr;
@@ -656,7 +652,20 @@ void cTegneregler::TegnFlatemonster(const Tegneregel& regel)
             }
         }
     }
-    if (m_MaskePass.iBruk)
+    GjenopprettFlateklipp(m_MaskePass.iBruk);
+}
+
+void cTegneregler::KlippFlate(bool motorKlipp)
+{
+    if (motorKlipp)
+        m_pMotor->GH_SkraveringClipFigure();
+    else
+        m_pMotor->GH_KlippTilSti();
+}
+
+void cTegneregler::GjenopprettFlateklipp(bool motorKlipp)
+{
+    if (motorKlipp)
         m_pMotor->GH_GjenopprettKlipp();
     else
         m_pMotor->GH_GjenopprettOgSlettKlipp();

@@ -260,6 +260,11 @@ public:
     // Fills the open figure of the area group with the bitmap repeated from
     // the device's origin (two-colour bitmaps: dark pixels in the colour).
     void TegnBitmapmonster(const QImage& bitmap, uint32_t farge);
+    // An area's fill clipped to its path. With motorKlipp the engine's hatch
+    // clip, which keeps a mask clip in force; else the ordinary clip, which
+    // remembers and restores the clip before.
+    void KlippFlate(bool motorKlipp);
+    void GjenopprettFlateklipp(bool motorKlipp);
     // Sets the background for a rule's background and the drawing colour.
     void SettBakgrunn(uint32_t bakgrunn, uint32_t farge);
     // The coordinate grid of a grid layer over the view window: lines of the

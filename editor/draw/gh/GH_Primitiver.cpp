@@ -592,7 +592,7 @@ void GH_Tegner::GH_TekstBredde(double* width, std::u16string_view text) {
 }
 
 bool GH_Tegner::GH_TekstMetrikk(double* ascent, double* lineHeight, double* descent) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     if (!dc_)
         return false;
     const plat::qt::TextMetrics tm = dc_->textMetrics();
@@ -603,7 +603,7 @@ bool GH_Tegner::GH_TekstMetrikk(double* ascent, double* lineHeight, double* desc
 }
 
 void GH_Tegner::GH_TekstHoyde(double* height, std::u16string_view text) {
-    std::lock_guard lock(laas_);
+    std::lock_guard lock(Laas());
     *height = dc_ ? dc_->textExtent(text).cy * visning_->pikselY : 0;
 }
 
