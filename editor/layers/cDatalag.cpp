@@ -586,12 +586,15 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
                     return false;
                 if (!iVindu(bgr) || !iPass(bgr, pass))
                     continue;
+                // A group read to learn its priority is not read again.
+                bool lest = false;
                 if (!base.LC_InqPrioritet(&bgr, 127)) {
                     if (!les(bgr))
                         continue;
+                    lest = true;
                     base.LC_BeregnPrioritet(blokk);
                 }
-                if (base.LC_InqPrioritet(&bgr, i) && les(bgr))
+                if (base.LC_InqPrioritet(&bgr, i) && (lest || les(bgr)))
                     regler.TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
             }
         }
