@@ -152,7 +152,7 @@ int16_t FilOpen(std::u16string_view sti, const LagPeker& standardLag, bool nyInd
     return 1;
 }
 
-std::u16string LagFillisteTekst(CLagAdmin& admin, const fs::path& katalog, bool relativ)
+std::u16string LagFillisteTekst(CLagAdmin& admin, const fs::path& katalog, bool relativ, bool medKommandofiler)
 {
     const std::u16string k = UT_FraPath(katalog);
     std::u16string tekst;
@@ -179,7 +179,7 @@ std::u16string LagFillisteTekst(CLagAdmin& admin, const fs::path& katalog, bool 
         default:
             continue;
         }
-        if (!lag->Komfil().empty())
+        if (medKommandofiler && !lag->Komfil().empty())
             skriv(lag->Komfil(), merke);
         for (LC_FILADM* fil : DatalagFiler(lag->Base()))
             skriv(lag->Base().LC_GetFiNa(fil), merke);

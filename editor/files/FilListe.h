@@ -58,8 +58,10 @@ int16_t FilOpen(std::u16string_view sti, const LagPeker& standardLag, bool nyInd
 // The list text of the layers in the administration's order: per data layer
 // (tag "F", "B" or the layer's name; other kinds skipped) its command file,
 // then its files in the base's order; each line `"path" "tag"` ended by CR
-// LF. With relativ, paths are relative to the folder.
-std::u16string LagFillisteTekst(CLagAdmin& admin, const std::filesystem::path& katalog, bool relativ);
+// LF. With relativ, paths are relative to the folder; without
+// medKommandofiler the layers' command files are left out.
+std::u16string LagFillisteTekst(CLagAdmin& admin, const std::filesystem::path& katalog, bool relativ,
+                                bool medKommandofiler = true);
 
 // Writes the list; message 53 "(EditFilListe)" and false when it cannot.
 bool SkrivFilliste(std::u16string_view sti, bool relativ, CLagAdmin& admin);

@@ -130,18 +130,7 @@ std::vector<std::u16string> cProsjektfil::LagLinjer(CLagAdmin& admin, const fs::
 
 std::u16string cProsjektfil::FillisteTekst(CLagAdmin& admin, const fs::path& katalog)
 {
-    const std::u16string k = UT_FraPath(katalog);
-    std::u16string tekst;
-    for (const LagPeker& lag : admin.AlleLag()) {
-        const int32_t t = lag->Type();
-        if (t < LT_FRAMGRUNN || t > LT_GAVLO_OMRAADE)
-            continue;
-        const std::u16string merke = t == LT_FRAMGRUNN ? u"F" : t == LT_BAKGRUNN ? u"B" : lag->Navn();
-        for (LC_FILADM* fil : DatalagFiler(lag->Base()))
-            tekst += prosjektSitat(LagRelativSti(k, lag->Base().LC_GetFiNa(fil))) + u" " + prosjektSitat(merke) +
-                     u"\r\n";
-    }
-    return tekst;
+    return LagFillisteTekst(admin, katalog, true, false);
 }
 
 std::u16string cProsjektfil::Makrotekst(const std::vector<std::u16string>& linjer, std::u16string_view versjon)
