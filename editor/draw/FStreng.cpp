@@ -9,21 +9,13 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "GH_Tegner.h"
+#include "TegneTolk.h"
 #include "cTegneregler.h"
 
 namespace {
 
 constexpr size_t kFStrengStykke = 79;
 constexpr size_t kFStrengMaks = 2048;
-
-std::u16string fstrengStore(std::u16string_view s)
-{
-    std::u16string u(s);
-    for (char16_t& c : u)
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - 32);
-    return u;
-}
 
 // Moves the point by d along the direction (radians).
 void fstrengFlytt(double* a, double* n, double retning, double d)
@@ -105,7 +97,7 @@ std::vector<TR_FStrengFont> TR_FStrengTegnfonter(std::u16string_view tekst, int3
 
 void TR_FStrengTagg(FStrengTilstand& s, std::u16string_view tagg)
 {
-    const std::u16string t = fstrengStore(tagg);
+    const std::u16string t = TR_Store(tagg);
     if (t == u"SUP") {
         s.tagg = 2;
         s.naaHoyde = static_cast<int32_t>(s.hoyde * 0.66);

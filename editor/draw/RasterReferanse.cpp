@@ -58,13 +58,6 @@ std::u16string rasterRenVerdi(const char16_t* v)
     return s;
 }
 
-std::u16string rasterFraUtf8(std::string_view s)
-{
-    std::u16string u;
-    UT_Utf8TilUnicode(s, u);
-    return u;
-}
-
 void rasterLogg(std::u16string_view tekst)
 {
     HL_Logg(tekst);
@@ -290,4 +283,11 @@ bool PakkUtPikselbuffer(std::vector<uint32_t>& piksler, const R_Bandtype typer[4
         p = pakk(b, g, r, utelatt(r, g, b) ? 0 : a);
     }
     return true;
+}
+
+std::u16string rasterFraUtf8(std::string_view s)
+{
+    std::u16string u;
+    UT_Utf8TilUnicode(s, u);
+    return u;
 }

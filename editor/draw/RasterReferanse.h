@@ -52,3 +52,6 @@ enum R_Bandtype : int8_t { R_BAND_INGEN = 0, R_BAND_GRAA, R_BAND_PALETT, R_BAND_
 // False for a palette image without a colour table.
 bool PakkUtPikselbuffer(std::vector<uint32_t>& piksler, const R_Bandtype typer[4], GDALColorTableH palett,
                         uint32_t utelat);
+
+// A GDAL text (UTF-8) for messages.
+std::u16string rasterFraUtf8(std::string_view s);

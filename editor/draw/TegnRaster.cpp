@@ -27,13 +27,6 @@ struct RasterLukker {
     void operator()(void* ds) const { GDALClose(static_cast<GDALDatasetH>(ds)); }
 };
 
-std::u16string rasterTekst(const std::string& s)
-{
-    std::u16string u;
-    UT_Utf8TilUnicode(s, u);
-    return u;
-}
-
 } // namespace
 
 bool cTegneregler::BeregnRasterHjorner(const std::string& sti, int32_t bredde, int32_t hoyde, double x[5], double y[5],
@@ -49,7 +42,7 @@ bool cTegneregler::BeregnRasterHjorner(const std::string& sti, int32_t bredde, i
     uint16_t info = 0;
     t.LC_GetGrPara(&antGi, &antPkt, &info);
     if (antPkt < 1 || antPkt > 5) {
-        HL_Logg(u"Åpning av " + rasterTekst(sti) + u" feilet - Antall hjørnekoordinater må være mellom 1 og 5.\r\n");
+        HL_Logg(u"Åpning av " + rasterFraUtf8(sti) + u" feilet - Antall hjørnekoordinater må være mellom 1 og 5.\r\n");
         return false;
     }
     for (int32_t i = 0; i < antPkt; ++i)
@@ -57,7 +50,7 @@ bool cTegneregler::BeregnRasterHjorner(const std::string& sti, int32_t bredde, i
     switch (antPkt) {
     case 1: {
         if (!harPiksel) {
-            HL_Logg(u"Åpning av " + rasterTekst(sti) +
+            HL_Logg(u"Åpning av " + rasterFraUtf8(sti) +
                     u" feilet - Piksel-størrelse må være angitt for 1-punkts "
                     u"raster.\r\n");
             return false;
@@ -204,15 +197,15 @@ void cTegneregler::TegnRasterregel(uint32_t /*farge*/, uint32_t transparent)
         CPLErrorReset();
         if (GDALRasterIOEx(band, GF_Read, vindu[0], vindu[2], kw, kh, mal, bw, bh, GDT_Byte, 4,
                            static_cast<GSpacing>(bw) * 4, &ekstra) != CE_None) {
-            HL_Logg(u"Lesing av rasterband i " + rasterTekst(sti) + u" med GDAL feilet: " +
-                    rasterTekst(CPLGetLastErrorMsg()) + u"\n");
+            HL_Logg(u"Lesing av rasterband i " + rasterFraUtf8(sti) + u" med GDAL feilet: " +
+                    rasterFraUtf8(CPLGetLastErrorMsg()) + u"\n");
             return;
         }
     }
     if (LJ_ErAvbrutt())
         return;
     if (!PakkUtPikselbuffer(piksler, typer, palett, transparent)) {
-        HL_Logg(u"Feil ved utpakking av pikselbuffer i " + rasterTekst(sti) + u"\n");
+        HL_Logg(u"Feil ved utpakking av pikselbuffer i " + rasterFraUtf8(sti) + u"\n");
         return;
     }
     GH_Bildepost post;
