@@ -168,11 +168,15 @@ int32_t cTegneregler::TegnPunktsky(uint32_t farge, int32_t forste, int32_t siste
     n = std::min(n, t.LC_GetKoordPeker(f1, &ost, &nord));
     if (n < 1)
         return 0;
-    // The file base hands out each point's record in one shared place: copied.
-    std::vector<LC_LAS_PUNKT> poster(static_cast<size_t>(n));
+    const uint32_t c = farge & 0xFFFFFF;
+    // The records are needed only for the class mask and the colours by class,
+    // intensity or RGB. The file base hands out each point's record in one
+    // shared place: copied.
+    const bool trengerPoster = o.klasseMaske != -1 || (c != 0xFF00FF && o.fargemodus >= 2);
+    std::vector<LC_LAS_PUNKT> poster(trengerPoster ? static_cast<size_t>(n) : 0);
     std::vector<const LC_LAS_PUNKT*> punkter(static_cast<size_t>(n), nullptr);
     std::vector<char> valgt(static_cast<size_t>(n), 1);
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; trengerPoster && i < n; ++i) {
         const LC_LAS_PUNKT* p = t.LC_GetLasPunkt(f1 + i);
         if (p) {
             poster[static_cast<size_t>(i)] = *p;
@@ -181,7 +185,6 @@ int32_t cTegneregler::TegnPunktsky(uint32_t farge, int32_t forste, int32_t siste
         if (o.klasseMaske != -1 && (!p || !(o.klasseMaske & (1 << (p->ucKlasse % 32)))))
             valgt[static_cast<size_t>(i)] = 0;
     }
-    const uint32_t c = farge & 0xFFFFFF;
     std::vector<uint32_t> farger;
     if (o.fargemodus == 0 || c == 0xFF00FF) {
         farger = beregnFargeFraOppsett(c, n);
