@@ -480,10 +480,11 @@ int UT_LesLinjeBytes(std::FILE* fil, std::string& mal)
 
 bool UT_LesLinjeUtenSlutt(std::FILE* fil, int32_t N, std::u16string& mal)
 {
-    std::vector<char16_t> buf(static_cast<size_t>(N));
-    if (UT_LesLinje(fil, N, buf.data()) != 0)
+    // The decoded line directly, without a buffer of N characters per line.
+    std::u16string linje;
+    if (N < 1 || lesLinje(fil, N, linje) != 0)
         return false;
-    mal = buf.data();
+    mal = std::move(linje);
     while (!mal.empty() && (mal.back() == u'\r' || mal.back() == u'\n'))
         mal.pop_back();
     return true;
