@@ -14,6 +14,9 @@
 #include "LC_Typer.h"
 #include "LC_Utvalg.h"
 #include "LagRammeoppsett.h"
+#include "LangJobb.h"
+#include "TR_Visningsoppsett.h"
+#include "CTirboTjenester.h"
 #include "PunktskyFarger.h"
 #include "Surface.h"
 #include "TegneJobb.h"
@@ -132,7 +135,7 @@ cDatalag::cDatalag(int32_t type, std::u16string navn)
     }
     if (type == LT_RUTENETT)
         rutenett_ = cRutenettDef{};
-    regler_ = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+    regler_ = lagRegler();
 }
 
 cDatalag::~cDatalag()
@@ -209,6 +212,27 @@ void cDatalag::SettRutenett(const cRutenettDef& r)
     rutenett_ = r;
 }
 
+std::shared_ptr<cTegneregler> cDatalag::lagRegler()
+{
+    auto r = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+    TR_SettLagvisning(*r, static_cast<int16_t>(type_), bildeTransparens_.load());
+    return r;
+}
+
+void cDatalag::OppdaterLagvisning()
+{
+    std::lock_guard tegner(tegneLaas_);
+    TR_SettLagvisning(*Regler(), static_cast<int16_t>(type_), bildeTransparens_.load());
+}
+
+void cDatalag::VisStatus(std::u16string_view tekst) const
+{
+    int32_t jobb = -1;
+    if (!LJ_HentJobbtype(&jobb) || jobb != LJ_PLOTT)
+        return;
+    HL_StatusInfo(UT_Fmt(type_ == LT_BAKGRUNN ? u"Bakgrunn, %s" : u"Framgrunn, %s", std::u16string(tekst)));
+}
+
 std::shared_ptr<cTegneregler> cDatalag::Regler() const
 {
     std::lock_guard lock(bildeLaas_);
@@ -239,7 +263,7 @@ bool cDatalag::ByttKommandofil(std::u16string_view sti)
             komfilTid_.reset();
             {
                 std::lock_guard lock(bildeLaas_);
-                regler_ = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+                regler_ = lagRegler();
             }
             std::lock_guard lock(oppsettLaas_);
             aktive_.MedKom = false;
@@ -252,7 +276,7 @@ bool cDatalag::ByttKommandofil(std::u16string_view sti)
     // held, and a drawing never sees a half-read rule set.
     const std::u16string ny(sti);
     const Kommandofilstempel tid = LesKommandofilstempel(ny);
-    auto nye = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+    auto nye = lagRegler();
     nye->Symbolkatalog = Regler()->Symbolkatalog;
     const bool ok = LesKommandofil(*base_, *nye, ny);
     auto stopp = AvbrytTegning();
@@ -267,7 +291,7 @@ bool cDatalag::ByttKommandofil(std::u16string_view sti)
     if (ok)
         regler_ = std::move(nye);
     else
-        regler_ = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+        regler_ = lagRegler();
     return ok;
 }
 
@@ -606,6 +630,7 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         for (const int16_t hva : {TR_TEGN_FLATER, TR_TEGN_UTEN_FLATER}) {
             if (hva == TR_TEGN_FLATER && !(regler.HarFlateregler() || oppsett.Flater))
                 continue;
+            VisStatus(hva == TR_TEGN_FLATER ? u"flater" : u"linjer og punkt");
             LC_BGR bgr;
             base.LC_InitNextBgr(&bgr);
             while (base.LC_NextBgr(&bgr, false)) {
@@ -618,8 +643,10 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         return true;
     };
     const auto tegnPass = [&](int pass, const cLagTegneoppsett& oppsett) {
-        if (maksPrioritet > 0 && oppsett.MedKom && medRegler)
+        if (maksPrioritet > 0 && oppsett.MedKom && medRegler) {
+            VisStatus(u"prioritetsstyrt");
             return prioritert(pass);
+        }
         return enkel(pass, oppsett);
     };
 

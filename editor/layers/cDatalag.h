@@ -44,6 +44,19 @@ enum : int32_t {
     LT_TEGNFORKLARING = 11,
 };
 
+// The kinds of view a drawing is for: the map window, a print (plot) and a
+// picture in memory. The last two are the plot views: the layers draw the
+// plot area, and the composing fills with white paper.
+enum : int32_t {
+    LV_KARTVINDU = 2,
+    LV_PLOTT = 3,
+    LV_MINNE = 4,
+};
+inline bool ErPlottevisning(int32_t visningstype)
+{
+    return visningstype == LV_PLOTT || visningstype == LV_MINNE;
+}
+
 // A part of the window to draw anew: its pixels (window pixels, not the
 // screen's) and the terrain box they show.
 struct cLagDelomraade {
@@ -66,6 +79,10 @@ struct cLagTegneoppdrag {
     // rest of the layer's picture stays. Empty, or a picture of another
     // size: the whole window.
     std::vector<cLagDelomraade> deler;
+    // The kind of view (LV_...); in the plot views the plot area (corners
+    // as hjorner) is the window the layers draw, when given.
+    int32_t visningstype = LV_KARTVINDU;
+    std::optional<std::array<double, 8>> plotteomraade;
 };
 
 class cDatalag {
@@ -140,6 +157,14 @@ public:
     const std::u16string& Arbeidsmappe() const { return arbeidsmappe_; }
 
     // ---- Drawing ----
+    // While a plotting job runs: "Bakgrunn, <text>" for the background
+    // layer, else "Framgrunn, <text>", in the status bar.
+    void VisStatus(std::u16string_view tekst) const;
+    // The view settings in force and the layer's kind handed to its rules
+    // (before a drawing; waits for a running drawing of the layer).
+    void OppdaterLagvisning();
+    // The leave-out colour of a web image layer's pictures (0: none).
+    void SettBildeTransparens(uint32_t farge) { bildeTransparens_ = farge; }
     // kind 1: either set-up draws; other kinds: the active one.
     bool SkalTegnes() const;
     // Draws the layer into a new picture for the request and keeps it.
@@ -162,6 +187,8 @@ private:
                   const std::function<QImage(const QImage&)>& leverbart);
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
     bool avbrutt(const std::function<bool()>& f) const;
+    // New, empty rules of the layer, with its kind and the view settings.
+    std::shared_ptr<cTegneregler> lagRegler();
 
     std::unique_ptr<CTirbo> base_;
     std::u16string id_;
@@ -185,6 +212,7 @@ private:
     // Held for a whole drawing, and while the rules are swapped.
     mutable std::mutex tegneLaas_;
     std::atomic<bool> avbryt_{false};
+    std::atomic<uint32_t> bildeTransparens_{0};
     // Guards the picture and the rule pointer for short copies.
     mutable std::mutex bildeLaas_;
     QImage bilde_;

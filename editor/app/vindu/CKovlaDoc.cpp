@@ -13,6 +13,7 @@
 #include "Innstillinger.h"
 #include "KovlaUi.h"
 #include "Notify.h"
+#include "Tegnevisning.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -36,6 +37,7 @@ CKovlaDoc::CKovlaDoc() : lagAdmin_(std::make_unique<CLagAdmin>())
     lagAdmin_->LagStandardlag();
     lagAdmin_->SettFellesKoordsys(-9999, 1);
     lagAdmin_->SettFellesKoordsysFlagg(false);
+    KobleTegnevisning(*lagAdmin_);
     if (!HentLagAdmin())
         SettLagAdmin(lagAdmin_.get());
 }

@@ -181,9 +181,14 @@ public:
     }
     void ForhandsvisPanorering(double dx, double dy) override
     {
+        // The layers' last picture moved, the data extent it uncovers
+        // hatched; without data the window's snapshot moved.
+        const QImage flyttet = v_.doc_.LagAdmin().Panoreringsbilde(dx, dy);
         {
             std::lock_guard lock(v_.laas_);
-            v_.forskyvning_ = QPointF(dx, dy);
+            if (!flyttet.isNull())
+                v_.skjermkopi_ = flyttet;
+            v_.forskyvning_ = flyttet.isNull() ? QPointF(dx, dy) : QPointF(0, 0);
         }
         v_.update();
     }
@@ -588,7 +593,7 @@ void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool(
         std::lock_guard lock(laas_);
         lagBilderFor_ = v;
     }
-    lag.OppdaterSkjerm(bilde, avbrutt);
+    lag.OppdaterSkjerm(bilde, avbrutt, 1);
 }
 
 void CKovlaView::komponer()

@@ -3,6 +3,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -43,6 +44,7 @@
 #include "KovlaMakro.h"
 #include "KovlaMenytekster.h"
 #include "KovlaOppstart.h"
+#include "KovlaVerktoylinje.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
 #include "Pekeverktoy.h"
@@ -309,6 +311,7 @@ void CMainFrame::lagVerktoylinje()
             handlinger_[id] = a;
         }
         a->setIcon(style()->standardIcon(ikon));
+        RegistrerKommandobilde(id, a->icon());
         a->setToolTip(tekst);
         standard_->addAction(a);
     };
@@ -325,6 +328,9 @@ void CMainFrame::lagVerktoylinje()
     knapp(kKommandoAvbryt, QStyle::SP_BrowserStop, QStringLiteral("Avbryt"));
     knapp(kKommandoPek, QStyle::SP_ArrowRight, QStringLiteral("Pek"));
     handlinger_[kKommandoPek]->setCheckable(true);
+    // F1 over a toolbar button (or in an open menu): its command's help.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    QObject::connect(f1, &QShortcut::activated, this, [] { VisHjelpForF1(); });
 }
 
 void CMainFrame::lagStatuslinje()
