@@ -10,6 +10,7 @@
 #include <QtWidgets/QApplication>
 #include <QtGui/QCursor>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QMenu>
@@ -34,6 +35,7 @@
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "LesTegneregler.h"
+#include "Pekeverktoy.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "VinduTestHjelp.h"
@@ -282,6 +284,45 @@ TEST_F(LagKommandoTest, HjelpPaaVerktoyknapperOgMenyknapper)
     skjermbilde(app->Hovedvindu(), "menyknapp.png");
     skjermbilde(meny, "menyknapp-meny.png");
     meny->hide();
+}
+
+TEST_F(LagKommandoTest, PanoreringViserDetAvdekkedeDataomraadetSkravert)
+{
+    CKovlaView* view = app->View();
+    const auto stille = [] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; };
+    KjorKommando(32853); // Tegn/Pluss: the data reaches past the window
+    ASSERT_TRUE(SpinnTil(stille));
+    KjorKommando(32853);
+    ASSERT_TRUE(SpinnTil(stille));
+    const auto mus = [&](QEvent::Type type, QPoint p) {
+        const Qt::MouseButtons knapper = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(p), view->mapToGlobal(QPointF(p)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, knapper, Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    KjorKommando(32849); // Tegn/Panorer
+    const QPoint fra = view->rect().center();
+    mus(QEvent::MouseButtonPress, fra);
+    mus(QEvent::MouseMove, fra + QPoint(60, 40));
+    Spinn();
+    const QImage b = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    skjermbilde(view, "panorering.png");
+    mus(QEvent::MouseButtonRelease, fra + QPoint(60, 40));
+    KjorKommando(12421);
+    ASSERT_TRUE(SpinnTil(stille));
+    // The strips the drag uncovers (top and left) show the hatch where the
+    // data lies; the moved picture below and right of them none.
+    const auto skravur = [&](QRect r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += (b.pixel(x, y) & 0xFFFFFF) == 0xA0A060u;
+        return n;
+    };
+    const double dpr = b.devicePixelRatio();
+    const int w = static_cast<int>(b.width() / dpr), h = static_cast<int>(b.height() / dpr);
+    EXPECT_GT(skravur(QRect(0, 0, w, 35)) + skravur(QRect(0, 0, 55, h)), 200);
+    EXPECT_EQ(skravur(QRect(70, 50, w - 80, h - 60)), 0);
 }
 
 } // namespace
