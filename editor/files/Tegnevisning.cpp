@@ -6,6 +6,26 @@
 #include "CLagAdmin.h"
 #include "Mottakere.h"
 
+namespace {
+
+// One part of an outline: on, colour, and the hatch pattern or line type.
+struct cTegnevisningDel {
+    int32_t paa;
+    uint32_t farge;
+    int16_t stil;
+};
+
+// The hatched coverage, the outline and the label of an outline set-up.
+void tegnevisningUtseende(TR_Rammeoppsett& r, cTegnevisningDel fyll, cTegnevisningDel ramme,
+                          cTegnevisningDel etikett, double hoyde)
+{
+    r.fyll = fyll.paa != 0, r.fyllFarge = fyll.farge, r.skravur = fyll.stil;
+    r.ramme = ramme.paa != 0, r.rammeFarge = ramme.farge, r.pennStil = ramme.stil;
+    r.etikett = etikett.paa != 0, r.etikettFarge = etikett.farge, r.etikettHoyde = hoyde;
+}
+
+} // namespace
+
 TR_Rammeoppsett LagPunktskyRammer(const cLasOppsett& las)
 {
     TR_Rammeoppsett r;
@@ -34,15 +54,9 @@ TR_Rammeoppsett LagPunktskyRammer(const cLasOppsett& las)
         r.visOpptil = paa(0), r.visMellom = paa(1), r.visOver = paa(2);
         break;
     }
-    r.fyll = las.TegnSkravur != 0;
-    r.fyllFarge = las.FargeSkravur;
-    r.skravur = las.SkravurMonster;
-    r.ramme = las.TegnOmriss != 0;
-    r.rammeFarge = las.FargeOmriss;
-    r.pennStil = las.OmrissLinjetype;
-    r.etikett = las.TegnFilnavn != 0;
-    r.etikettFarge = las.FargeFilnavn;
-    r.etikettHoyde = las.FilnavnHoyde;
+    tegnevisningUtseende(r, {las.TegnSkravur, las.FargeSkravur, las.SkravurMonster},
+                         {las.TegnOmriss, las.FargeOmriss, las.OmrissLinjetype}, {las.TegnFilnavn, las.FargeFilnavn, 0},
+                         las.FilnavnHoyde);
     return r;
 }
 
@@ -53,15 +67,9 @@ TR_Rammeoppsett LagRasterRammer(const cRasterOppsett& raster)
     r.mstkA = r.mstkB = raster.Mstkt;
     r.visOpptil = raster.InfoStor != 0;
     r.visMellom = r.visOver = raster.InfoLiten != 0;
-    r.fyll = raster.Skravur != 0;
-    r.fyllFarge = raster.SkravurFarge;
-    r.skravur = raster.SkravurMonster;
-    r.ramme = raster.Omriss != 0;
-    r.rammeFarge = raster.OmrissFarge;
-    r.pennStil = raster.OmrissLinjetype;
-    r.etikett = raster.Egenskap != 0;
-    r.etikettFarge = raster.EgenskapFarge;
-    r.etikettHoyde = raster.EgenskapTekstHoyde;
+    tegnevisningUtseende(r, {raster.Skravur, raster.SkravurFarge, raster.SkravurMonster},
+                         {raster.Omriss, raster.OmrissFarge, raster.OmrissLinjetype},
+                         {raster.Egenskap, raster.EgenskapFarge, 0}, raster.EgenskapTekstHoyde);
     return r;
 }
 
