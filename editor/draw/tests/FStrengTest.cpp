@@ -241,6 +241,21 @@ TEST(FStreng, HevetOgSenketLangsLinje)
     EXPECT_EQ(feil.TellIkkeHvit(0, 1, 199, 199), 0);
 }
 
+TEST(FStreng, KlammefeilLoggesEnGangPerTekst)
+{
+    // The bracket check runs once a text: one log line for an open tag.
+    Tegning d(ftekst("HH<y"), kFRegel, 3780.0, "_logg");
+    ASSERT_EQ(d.lest, 1);
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    d.TegnAlle();
+    const std::string logg = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+    size_t antall = 0;
+    for (size_t p = logg.find("Feil i klammene"); p != std::string::npos; p = logg.find("Feil i klammene", p + 1))
+        ++antall;
+    EXPECT_EQ(antall, 1u) << logg;
+}
+
 TEST(FStreng, HevingEtterTagger)
 {
     const std::pair<const char16_t*, std::vector<int16_t>> tilfeller[] = {
