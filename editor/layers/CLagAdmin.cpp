@@ -575,7 +575,6 @@ bool lagTegnEtt(cDatalag& lag, const cLagTegneoppdrag& oppdrag)
             return false;
         const int32_t lesinger = lag.AntallLesinger();
         lag.SjekkKomfilEndret();
-        lag.OppdaterLagvisning();
         if (!oppdrag.deler.empty() && lag.AntallLesinger() != lesinger) {
             // New rules: the kept picture is of the old ones.
             cLagTegneoppdrag helt = oppdrag;

@@ -215,12 +215,6 @@ std::shared_ptr<cTegneregler> cDatalag::lagRegler()
     return r;
 }
 
-void cDatalag::OppdaterLagvisning()
-{
-    std::lock_guard tegner(tegneLaas_);
-    TR_SettLagvisning(*Regler(), static_cast<int16_t>(type_), bildeTransparens_.load());
-}
-
 void cDatalag::VisStatus(std::u16string_view tekst) const
 {
     int32_t jobb = -1;

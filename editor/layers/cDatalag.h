@@ -160,10 +160,8 @@ public:
     // While a plotting job runs: "Bakgrunn, <text>" for the background
     // layer, else "Framgrunn, <text>", in the status bar.
     void VisStatus(std::u16string_view tekst) const;
-    // The view settings in force and the layer's kind handed to its rules
-    // (before a drawing; waits for a running drawing of the layer).
-    void OppdaterLagvisning();
-    // The leave-out colour of a web image layer's pictures (0: none).
+    // The leave-out colour of a web image layer's pictures (0: none), which
+    // new rules of the layer take.
     void SettBildeTransparens(uint32_t farge) { bildeTransparens_ = farge; }
     // kind 1: either set-up draws; other kinds: the active one.
     bool SkalTegnes() const;

@@ -239,7 +239,6 @@ TEST(LagVisning, VisningsoppsettTilTegningenOgLagenesRegler)
     CLagAdmin a;
     const LagPeker data = visLag(a, LT_DATA, "oppsett/linje.sos", {{{150, 20, 150, 180}}});
     const LagPeker wmts = a.NyttLag(LT_WMTS, u"Flyfoto");
-    wmts->SettBildeTransparens(0x2FFFFFF);
     TR_Visningsoppsett kilde;
     kilde.RasterTransparens = 0x2000000;
     kilde.RasterResampling = 2;
@@ -260,11 +259,11 @@ TEST(LagVisning, VisningsoppsettTilTegningenOgLagenesRegler)
     EXPECT_EQ(d->Lagtype, LT_DATA);
     EXPECT_EQ(d->RasterTransparens, 0x2000000u);
     EXPECT_EQ(d->RasterResampling, 2);
-    const auto w = wmts->Regler();
-    EXPECT_EQ(w->Lagtype, LT_WMTS);
-    EXPECT_EQ(w->RutenettTransparens, 0x2FFFFFFu);
-    // A change handed over at once, and new rules of the layer take it.
+    EXPECT_EQ(wmts->Regler()->Lagtype, LT_WMTS);
+    // A change handed over at once, and new rules of the layer take it and
+    // the layer's kind and leave-out colour.
     kilde.RasterTransparens = 0x2FFFFFF;
+    data->SettBildeTransparens(0x2000000);
     a.OppdaterVisningsoppsett();
     EXPECT_EQ(hentet, 2);
     EXPECT_EQ(TR_HentVisningsoppsett().RasterTransparens, 0x2FFFFFFu);
@@ -275,6 +274,7 @@ TEST(LagVisning, VisningsoppsettTilTegningenOgLagenesRegler)
     EXPECT_NE(data->Regler(), d);
     EXPECT_EQ(data->Regler()->Lagtype, LT_DATA);
     EXPECT_EQ(data->Regler()->RasterTransparens, 0x2FFFFFFu);
+    EXPECT_EQ(data->Regler()->RutenettTransparens, 0x2000000u);
     EXPECT_TRUE(data->ByttKommandofil(u""));
     EXPECT_EQ(data->Regler()->Lagtype, LT_DATA);
     TR_SettVisningsoppsett(forrige);
