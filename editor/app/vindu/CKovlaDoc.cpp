@@ -11,6 +11,7 @@
 #include "CTirbo.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
+#include "KovlaKommandoer.h"
 #include "KovlaUi.h"
 #include "Notify.h"
 #include "UT_Format.h"
@@ -259,6 +260,104 @@ void CKovlaDoc::StengAlleFilerVentemarkor(bool beholdIndeks)
     ui.PostMelding(kart, kmsg::WM_USER + 10, 32514, 0);
     StengAlleFiler(beholdIndeks);
     ui.PostMelding(kart, kmsg::WM_USER + 10, 0, 0);
+}
+
+namespace {
+constexpr cDokumentKommando kDokumentKommandoer[] = {
+    {33077, u"Fil/Filliste/Åpne"},
+    {32773, u"Fil/ÅpneDatafiler"},
+    {32774, u"Fil/Datafil"},
+    {33545, u"Fil/WMS"},
+    {33601, u"Fil/WFS"},
+    {32782, u"Fil/Utelat"},
+    {32789, u"Fil/LogfilAktuell"},
+    {33366, u"Fil/LogfilHele"},
+    {33180, u"MRed/LikGeometri"},
+    {32939, u"KP/Kons"},
+    {32940, u"KP/Småpolygon"},
+    {33388, u"KP/BuetangentSjekk"},
+    {33417, u"KP/Nettverk"},
+    {33634, u"KP/NodeSjekk"},
+    {32952, u"Flate/1Feil"},
+    {32953, u"Flate/2Feil"},
+    {32954, u"Flate/3Feil"},
+    {32955, u"Flate/4Feil"},
+    {33149, u"Flate/5Feil"},
+    {33359, u"Flate/6Feil"},
+    {33619, u"Flate/7Feil"},
+    {33165, u"Flate/Feilvisning"},
+    {33402, u"Kontroll/Tverrprofil"},
+    {32812, u"Red/Hode"},
+    {32813, u"Red/Ginfo"},
+    {32815, u"Red/Punkt"},
+    {32866, u"Utvalg/Polygon"},
+    {32861, u"Utvalg/Egenskap"},
+    {33170, u"Utvalg/EgenskapPinfo"},
+    {33215, u"Utvalg/UtvFraDeffil"},
+    {32862, u"Utvalg/Fil"},
+    {32864, u"Utvalg/Snr"},
+    {33524, u"Utvalg/LokalId"},
+    {33368, u"Utvalg/Aktuell/Inn"},
+    {33370, u"Utvalg/Aktuell/Ut"},
+    {33087, u"Utvalg/Kombinert"},
+    {32873, u"Utvalg/FeilKort"},
+    {32860, u"Utvalg/Motsatt"},
+    {33177, u"Utvalg/LagArbeidsliste"},
+    {33621, u"Utvalg/FraArbeidsliste"},
+    {32859, u"Utvalg/Nullstill"},
+    {32856, u"Utvalg/Oppsett"},
+    {32869, u"Utvalg/Øy"},
+    {32872, u"Utvalg/FeilUlovlig"},
+    {32874, u"Utvalg/FeilEgenskap"},
+    {32871, u"Utvalg/FeilKoord"},
+    {32870, u"Utvalg/FeilUtenfor"},
+    {32865, u"Utvalg/Velg"},
+    {33450, u"Utvalg/FeilHoyde"},
+    {32829, u"Vis/Areal"},
+    {33181, u"Vis/ArealMus"},
+    {32818, u"Vis/ByttFil"},
+    {32830, u"Vis/Distanse"},
+    {33198, u"Vis/Farge"},
+    {32826, u"Vis/Forrige"},
+    {12207, u"Vis/ForrigeGr"},
+    {32824, u"Vis/FørsteGr"},
+    {33179, u"Vis/Arbeidsliste"},
+    {32819, u"Vis/Gruppe"},
+    {32831, u"Vis/HøydeProfil"},
+    {32832, u"Vis/HøydeSnitt"},
+    {33175, u"Vis/HøydeSide"},
+    {33202, u""},
+    {32822, u""},
+    {32820, u"Vis/Jump"},
+    {32833, u"Vis/KoordMus"},
+    {32834, u"Vis/Lengde"},
+    {33500, u"Vis/Radius"},
+    {32821, u"Vis/Tilknyttet"},
+    {33095, u"Vis/Minste"},
+    {32825, u"Vis/Neste"},
+    {12208, u"Vis/NesteGr"},
+    {32816, u"Vis/Oppsett"},
+    {33096, u"Vis/Siste"},
+    {32827, u"Vis/SisteGr"},
+    {32823, u"Vis/Vis"},
+    {33419, u"Vis/Tegnforklaring"},
+    {33445, u"Vis/StreetView"},
+    {33630, u"Vis/Vegbilder"},
+};
+} // namespace
+
+std::span<const cDokumentKommando> CKovlaDoc::Kommandoer()
+{
+    return kDokumentKommandoer;
+}
+
+bool CKovlaDoc::UtforDokumentKommando(uint32_t id)
+{
+    const auto& k = kDokumentKommandoer;
+    if (std::none_of(std::begin(k), std::end(k), [id](const cDokumentKommando& d) { return d.id == id; }))
+        return false;
+    KjorKommando(id);
+    return true;
 }
 
 bool CKovlaDoc::KnyttParamDoc()
