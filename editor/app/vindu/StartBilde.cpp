@@ -49,15 +49,16 @@ void StartBilde(cTegneflate* flate, std::u16string_view programnavn, std::u16str
     m->GH_FyllRektangel(minX, minY, maxX, maxY, 0xFFFFFF, 0);
     m->GH_FyllRektangel(kStartFeltVest, kStartFeltSor, kStartFeltOst, kStartFeltNord, kStartFeltFarge, 0);
 
-    // The program's name: measured, filled, then its outline.
+    // The program's name, filled and then outlined, centred over the field
+    // on its baseline.
+    constexpr uint32_t kStartMidtGrunnlinje = 6 | 24;
+    const double midt = (kStartFeltVest + kStartFeltOst) / 2.0;
     m->GH_SettBakgrunnsmodus(1);
-    m->GH_LagFont(u"Comic Sans MS", storrelse(2400, 80000), 0, 0, 0, 0, 1000, 0, 12750722, 0, 0, 1.0);
-    double w = 0;
-    m->GH_TekstBredde(&w, programnavn);
-    m->GH_LagFont(u"Comic Sans MS", storrelse(2400, 80000), 0, 0, 0, 0, 1000, 0, 15462630, 2, 0, 1.0);
-    m->GH_TegnTekst(13925 - w / 2, 9575, programnavn, 0);
+    m->GH_LagFont(u"Comic Sans MS", storrelse(2400, 80000), 0, 0, 0, 0, 1000, 0, 15462630, kStartMidtGrunnlinje, 0,
+                  1.0);
+    m->GH_TegnTekst(midt, 9575, programnavn, 0);
     m->GH_LagPenn(0, 0x200, 0x1000, static_cast<uint32_t>(storrelse(2600, 3500)), 0, 5350912, 0, 0, nullptr);
-    m->GH_TegnTekstOmriss(13925 - w / 2, 9575, programnavn);
+    m->GH_TegnTekstOmriss(midt, 9575, programnavn);
 
     m->GH_LagFont(u"Consolas", storrelse(310, 100000), 0, 0, 0, 0, 400, 0, 2105376, 0, 0, 1.0);
     m->GH_TegnTekst(10800, 6000, versjon, 0);
