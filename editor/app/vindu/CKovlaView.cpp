@@ -372,9 +372,12 @@ void CKovlaView::settVisning(const cVisning& v, bool husk, bool iJobb, bool alle
 
 void CKovlaView::Zoom(double faktor, double px, double py)
 {
-    cVisning v = HentVisning();
-    v.Zoom(faktor, px, py);
-    SettVisning(v, true);
+    // The wheel's zoom about the pixel's terrain point.
+    const cVisning v = HentVisning();
+    double ost = 0, nord = 0;
+    v.PikselTilTerreng(px, py, ost, nord);
+    const double skala = v.HentMaalestokkfaktor() / faktor;
+    SettVisning(paaFlate([&](cTegneflate& f) { ViHjulZoom(f, skala, ost, nord, true); }), true);
 }
 
 void CKovlaView::ZoomSentrum(double faktor)
@@ -498,13 +501,6 @@ void CKovlaView::zoomTilAlleData(bool iJobb, bool husk)
     cVisning v = HentVisning();
     v.ZoomTil(a0, n0, a1, n1);
     settVisning(v, husk, iJobb, true);
-}
-
-void CKovlaView::Panorer(double dx, double dy)
-{
-    cVisning v = HentVisning();
-    v.Panorer(dx, dy);
-    SettVisning(v, true);
 }
 
 void CKovlaView::PanorerRetning(int32_t tast)

@@ -72,7 +72,6 @@ public:
     // The scale number of the window and the title it gives the map window.
     double Maalestokk() const;
     void ZoomTilAlleData(bool iJobb);
-    void Panorer(double dx, double dy);
     // Half a window in the direction of the key (37 left, 38 up, 39 right,
     // 40 down).
     void PanorerRetning(int32_t tast);

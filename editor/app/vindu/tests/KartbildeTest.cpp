@@ -144,6 +144,25 @@ TEST_F(KartbildeTest, TegnekrokenTegnerForOmrisset)
     EXPECT_GT(TellFarge(bilde, kLinje), 600);
 }
 
+// The search and scale jobs' windows on the view: centred on the point at
+// the scale, then the same centre at another scale.
+TEST_F(KartbildeTest, SentrumOgMaalestokk)
+{
+    CKovlaView view(doc, nullptr);
+    cVisning v;
+    v.SettStorrelse(200, 200);
+    v.ZoomTil(0, 0, 1000, 1000, 0.0);
+    view.SettVisning(v, false);
+    view.TegnSentrum(300, 600, 2000, false);
+    EXPECT_NEAR(view.HentVisning().SentrumOst(), 600, 1);
+    EXPECT_NEAR(view.HentVisning().SentrumNord(), 300, 1);
+    EXPECT_NEAR(view.Maalestokk(), 2000, 2000 * 0.02);
+    view.SettMaalestokk(5000);
+    EXPECT_NEAR(view.Maalestokk(), 5000, 1e-6);
+    EXPECT_NEAR(view.HentVisning().SentrumOst(), 600, 1);
+    EXPECT_NEAR(view.HentVisning().SentrumNord(), 300, 1);
+}
+
 // The view's picture is the device of its drawing surface, which the layer
 // administration lends: an engine with a picture of its own draws straight
 // into the window, and the window keeps its picture while it is lent.
