@@ -298,19 +298,27 @@ void CKovlaView::tegnInnIVindu(const QImage& bilde, QPoint til)
     p.restore();
 }
 
-cVisning CKovlaView::paaFlate(const std::function<void(cTegneflate&)>& f)
+void CKovlaView::synkFlate()
 {
-    std::lock_guard lock(laas_);
     std::lock_guard motor(flateLaas());
     const auto h = visning_.HentVindu();
     flate_.SettTransformasjon(h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y,
                               visning_.HentMaalestokkfaktor(), 5, 1);
+}
+
+cVisning CKovlaView::paaFlate(const std::function<void(cTegneflate&)>& f)
+{
+    std::lock_guard lock(laas_);
+    std::lock_guard motor(flateLaas());
+    synkFlate();
     f(flate_);
     double c[8];
     flate_.HentVindu(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
     cVisning v = visning_;
     v.SettSentrum((c[0] + c[2] + c[4] + c[6]) / 4.0, (c[1] + c[3] + c[5] + c[7]) / 4.0);
     v.SettMeterPerPiksel(flate_.HentMaalestokkfaktor() * kViewMppPerSkala);
+    // The surface follows the view's window again when the window is set.
+    synkFlate();
     return v;
 }
 
@@ -361,6 +369,7 @@ void CKovlaView::settVisning(const cVisning& v, bool husk, bool iJobb, bool alle
         const int32_t b = visning_.Bredde(), h = visning_.Hoyde();
         visning_ = v;
         visning_.SettStorrelse(b, h);
+        synkFlate();
     }
     if (husk)
         HuskVindu();
@@ -429,6 +438,7 @@ void CKovlaView::Plasser(const ViPekedata& d)
         visAlleData_ = false;
         visning_ = v;
         visning_.SettStorrelse(gammel.Bredde(), gammel.Hoyde());
+        synkFlate();
     }
     HuskVindu();
     if (delvis && ViPanStriper(gammel.Bredde(), gammel.Hoyde(), dx, dy))
@@ -600,6 +610,7 @@ void CKovlaView::tegnJobb(std::optional<QPoint> pan)
                 return;
             std::lock_guard motor(flateLaas());
             StartBilde(&flate_, u"ZOZO-Skimra", HentVersjonstekst());
+            synkFlate();
             forskyvning_.reset();
         }
         QPointer<CKovlaView> meg(this);
@@ -829,6 +840,7 @@ void CKovlaView::resizeEvent(QResizeEvent*)
     {
         std::lock_guard lock(laas_);
         visning_.SettStorrelse(width(), height());
+        synkFlate();
         harStorrelse_ = harStorrelse_ || (isVisible() && width() > 1 && height() > 1);
         // Until the user moves the map, a view of all data stays one as the
         // window takes its size.
@@ -950,6 +962,7 @@ void CKovlaView::mouseMoveEvent(QMouseEvent* e)
         // Shows the picture moved at once; the drawing follows on release.
         std::lock_guard lock(laas_);
         visning_.Panorer(d.x(), d.y());
+        synkFlate();
         visAlleData_ = false;
     }
     drag_ = e->position().toPoint();

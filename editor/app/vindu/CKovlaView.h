@@ -153,6 +153,9 @@ private:
     std::recursive_mutex& flateLaas() const;
     // A picture into the window through its surface (laas_ held).
     void tegnInnIVindu(const QImage& bilde, QPoint til = {});
+    // The surface's window set to the view's (laas_ held): what the
+    // window's own engine draws lands where the view shows the terrain.
+    void synkFlate();
     // The zoom and pan arithmetic on the window's surface: the surface is
     // set to the view's window, changed by f, and the window read back.
     cVisning paaFlate(const std::function<void(cTegneflate&)>& f);

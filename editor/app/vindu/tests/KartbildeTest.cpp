@@ -174,6 +174,15 @@ TEST_F(KartbildeTest, SkjermflatenLaanesUt)
     // As the view's start-up does (without its drawing jobs here).
     doc.LagAdmin().SettSkjermflate(&view.Skjermflate());
     ASSERT_TRUE(SpinnTil([&] { return view.HentBilde().width() == 200; }));
+    // The surface's window follows the view's: the window's own engine
+    // draws where the view shows the terrain.
+    cVisning v = view.HentVisning();
+    v.ZoomTil(0, 0, 1000, 1000, 0.0);
+    view.SettVisning(v, false);
+    int32_t px = 0, py = 0;
+    view.Skjermflate().TerrengTilPiksel(750, 250, &px, &py);
+    EXPECT_NEAR(px, 150, 1);
+    EXPECT_NEAR(py, 150, 1);
 
     QImage eget(200, 200, QImage::Format_ARGB32_Premultiplied);
     eget.fill(Qt::transparent);
