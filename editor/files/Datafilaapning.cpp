@@ -236,6 +236,9 @@ bool OpenDatafil(std::u16string_view sti, const LagPeker& lag, bool nyIndeks, bo
     std::filesystem::path absolutt = std::filesystem::absolute(fil, ec);
     const std::u16string navn = UT_FraPath(ec ? fil : absolutt.lexically_normal());
     CLagAdmin* admin = HentLagAdmin();
+    // The program's steps only for a layer of its administration.
+    if (admin && admin->FinnLagMedNavn(lag->Id()) != lag)
+        admin = nullptr;
     {
         auto laas = LaasDatafilBaser();
         CTirbo& base = lag->Base();

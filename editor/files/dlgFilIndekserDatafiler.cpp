@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "QtTekst.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
 #include "UiThread.h"
@@ -25,11 +26,6 @@ namespace {
 
 // The row's progress (-1: no bar) in column 1.
 constexpr int kIdxFremdriftRolle = Qt::UserRole + 1;
-
-QString idxTilQt(std::u16string_view s)
-{
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 // Draws column 1 as a progress bar while the row has one.
 class IdxFremdriftDelegat final : public QStyledItemDelegate {
@@ -56,8 +52,10 @@ public:
 
 } // namespace
 
-dlgFilIndekserDatafiler::dlgFilIndekserDatafiler(const std::vector<cIndekseringsRad>& rader, QWidget* forelder)
-    : QDialog(forelder), liste_(new QTableWidget(this)), avbryt_(new QPushButton(QStringLiteral("Avbryt"), this))
+dlgFilIndekserDatafiler::dlgFilIndekserDatafiler(const std::vector<cIndekseringsRad>& rader, QWidget* forelder,
+                                                 std::function<void()> avbryt)
+    : QDialog(forelder), liste_(new QTableWidget(this)), avbryt_(new QPushButton(QStringLiteral("Avbryt"), this)),
+      avbrytFunk_(std::move(avbryt))
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(QStringLiteral("Indekserer datafiler"));
@@ -77,8 +75,8 @@ dlgFilIndekserDatafiler::dlgFilIndekserDatafiler(const std::vector<cIndekserings
     liste_->setColumnWidth(1, w / 4);
     liste_->setRowCount(static_cast<int>(rader.size()));
     for (const cIndekseringsRad& r : rader) {
-        auto* navn = new QTableWidgetItem(idxTilQt(r.tekst));
-        navn->setToolTip(idxTilQt(r.sti));
+        auto* navn = new QTableWidgetItem(TilQString(r.tekst));
+        navn->setToolTip(TilQString(r.sti));
         navn->setForeground(Qt::black);
         navn->setBackground(Qt::white);
         navn->setData(Qt::UserRole, -1);
@@ -122,6 +120,8 @@ void dlgFilIndekserDatafiler::reject()
         QDialog::reject();
         return;
     }
+    if (avbrytFunk_)
+        avbrytFunk_();
     AvbrytLangJobb(LJ_AVBRYT_AKTIV, true);
     avbryt_->setEnabled(false);
 }
@@ -188,7 +188,7 @@ void IndekserDatafiler(const cDatafilListe& liste, bool nyIndeks)
     std::thread koordinator;
     pq::runModal([&] {
         QWidget* forelder = qobject_cast<QWidget*>(pq::windowObject(static_cast<pq::WindowId>(HentHovedvinduHandle())));
-        dlgFilIndekserDatafiler d(rader, forelder);
+        dlgFilIndekserDatafiler d(rader, forelder, [&indeksering] { indeksering.Avbryt(); });
         const pq::WindowId vindu = d.Vindu();
         koordinator = std::thread([&indeksering, vindu] {
             cIndekseringsPoster p(vindu);

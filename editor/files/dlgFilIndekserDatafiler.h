@@ -7,6 +7,7 @@
 #include <QtWidgets/QDialog>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "FilIndeksering.h"
@@ -25,7 +26,9 @@ enum : uint32_t {
 
 class dlgFilIndekserDatafiler : public QDialog {
 public:
-    dlgFilIndekserDatafiler(const std::vector<cIndekseringsRad>& rader, QWidget* forelder);
+    // avbryt runs on "Avbryt" (and Esc); the long job is aborted too.
+    dlgFilIndekserDatafiler(const std::vector<cIndekseringsRad>& rader, QWidget* forelder,
+                            std::function<void()> avbryt = {});
     ~dlgFilIndekserDatafiler() override;
 
     plat::qt::WindowId Vindu() const { return vindu_; }
@@ -43,6 +46,7 @@ private:
     QTableWidget* liste_;
     QPushButton* avbryt_;
     plat::qt::WindowId vindu_{};
+    std::function<void()> avbrytFunk_;
     bool ferdig_ = false;
 };
 

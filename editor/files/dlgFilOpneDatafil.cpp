@@ -9,6 +9,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "QtTekst.h"
 #include "CLagAdmin.h"
 
 namespace {
@@ -19,11 +20,6 @@ constexpr int kOdBla = 12608;
 constexpr int kOdLag = 14100;
 constexpr int kOdSteng = 11122;
 constexpr int kOdNyIndeks = 11124;
-
-QString odTilQt(std::u16string_view s)
-{
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 } // namespace
 
@@ -68,10 +64,10 @@ void dlgFilOpneDatafil::OnInitDialog()
     cKovlaDialog::OnInitDialog();
     // The work folder is shown and relative names resolve against it; the
     // process's current directory is left alone.
-    katalog_->setText(odTilQt(arbeidskatalog_));
+    katalog_->setText(TilQString(arbeidskatalog_));
     cKovlaDialog::SettArbeidskatalog(arbeidskatalog_);
     if (foresporsel_) {
-        fil_->setText(odTilQt(foresporsel_->datafil));
+        fil_->setText(TilQString(foresporsel_->datafil));
         steng_->setChecked(foresporsel_->stengAlle);
         nyIndeks_->setChecked(foresporsel_->nyIndeks);
     }
@@ -80,7 +76,7 @@ void dlgFilOpneDatafil::OnInitDialog()
     for (const LagPeker& l : admin_.AlleLag()) {
         if (l->Type() < LT_FRAMGRUNN || l->Type() > LT_DATA)
             continue;
-        lag_->addItem(odTilQt(l->HentVisningsnavn()), odTilQt(l->Id()));
+        lag_->addItem(TilQString(l->HentVisningsnavn()), TilQString(l->Id()));
         if (l == fg)
             lag_->setCurrentIndex(lag_->count() - 1);
     }
@@ -90,7 +86,7 @@ void dlgFilOpneDatafil::OnInitDialog()
 void dlgFilOpneDatafil::onCommand(int id, int varsel)
 {
     if (id == kOdBla) {
-        QFileDialog d(this, QStringLiteral("Finn datafil"), odTilQt(arbeidskatalog_),
+        QFileDialog d(this, QStringLiteral("Finn datafil"), TilQString(arbeidskatalog_),
                       QStringLiteral("KOVLA-filer (*.sos *.SOS *.gml *.json *.las *.laz);;ZOZO-filer (*.sos *.SOS);;"
                                      "GML-filer (*.gml);;JSON-filer (*.json);;LAS-filer (*.las *.laz);;Alle filer (*)"));
         d.setFileMode(QFileDialog::ExistingFile);
@@ -120,6 +116,6 @@ void dlgFilOpneDatafil::onOk()
         if (!foresporsel_->lag && foresporsel_->nyttLag.empty())
             foresporsel_->nyttLag = u"Datalag";
     }
-    fil_->setText(odTilQt(sti));
+    fil_->setText(TilQString(sti));
     cKovlaDialog::onOk();
 }

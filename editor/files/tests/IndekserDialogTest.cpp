@@ -10,6 +10,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
 
 #include <unistd.h>
 
@@ -21,10 +22,12 @@
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "DatafilTestHjelp.h"
+#include "Datafilaapning.h"
 #include "StengDatafiler.h"
 #include "UT_Sti.h"
 #include "dlgFilIndekserDatafiler.h"
 #include "dlgFilOpneDatafil.h"
+#include "dlgFilSteng.h"
 
 namespace fs = std::filesystem;
 
@@ -47,7 +50,8 @@ TEST(IndekserDialogTest, RadeneFolgerMeldingeneFraTraadene)
         {1, u"Bygninger  (Datalag-1)", u"/data/Bygninger.sos"},
         {2, u"Hoyde  (Terreng)", u"/data/Hoyde.sos"},
     };
-    dlgFilIndekserDatafiler d(rader, nullptr);
+    int avbrutt = 0;
+    dlgFilIndekserDatafiler d(rader, nullptr, [&] { ++avbrutt; });
     d.show();
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Indekserer datafiler"));
     ASSERT_EQ(d.Liste()->rowCount(), 3);
@@ -72,6 +76,7 @@ TEST(IndekserDialogTest, RadeneFolgerMeldingeneFraTraadene)
         d.grab().save(QString::fromLocal8Bit(bilde));
     // "Avbryt" waits for the coordinator; its end closes the dialog.
     d.Avbryt()->click();
+    EXPECT_EQ(avbrutt, 1);
     EXPECT_TRUE(d.isVisible());
     plat::qt::postMessage(d.Vindu(), IDX_MSG_FERDIG, 0, 0);
     ventTil([&] { return !d.isVisible(); });
@@ -155,5 +160,61 @@ TEST(OpneDatafilDialogTest, LaglisteOgForesporsel)
     }
     EXPECT_EQ(f.lag, nullptr);
     EXPECT_EQ(f.nyttLag, u"Nytt lag");
+    fs::remove_all(mappe);
+}
+
+TEST(StengDialogTest, TreetVelgerOgStenger)
+{
+    const fs::path mappe = fs::temp_directory_path() / ("stengdialog-" + std::to_string(::getpid()));
+    fs::remove_all(mappe);
+    fs::create_directories(mappe);
+    {
+        CLagAdmin admin;
+        admin.LagStandardlag();
+        SettLagAdmin(&admin);
+        const LagPeker fg = admin.Framgrunn();
+        const LagPeker data = admin.NyttLag(LT_DATA, u"Terreng");
+        for (const char* n : {"Veger.sos", "Bygninger.sos"})
+            ASSERT_TRUE(OpenDatafil(UT_FraPath(SkrivTestZozo(mappe / n, 3)), fg, false));
+        const std::u16string hoyde = UT_FraPath(SkrivTestZozo(mappe / "Hoyde.sos", 3));
+        ASSERT_TRUE(OpenDatafil(hoyde, data, false));
+        admin.NyttLag(LT_WMS, u"Kart");
+        {
+            // The layer and file given: only that file checked.
+            dlgFilSteng d(admin, data, hoyde, nullptr);
+            d.show();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Utelat"));
+            QTreeWidget* t = d.Tre();
+            ASSERT_EQ(t->topLevelItemCount(), 4);
+            EXPECT_EQ(t->topLevelItem(0)->text(0), QStringLiteral("Datalag-1 (Framgrunn)"));
+            EXPECT_EQ(t->topLevelItem(0)->childCount(), 2);
+            EXPECT_EQ(t->topLevelItem(2)->child(0)->checkState(0), Qt::Checked);
+            EXPECT_EQ(t->topLevelItem(2)->checkState(0), Qt::Unchecked);
+            EXPECT_TRUE(d.Framgrunn()->isEnabled());
+            EXPECT_FALSE(d.Bakgrunn()->isEnabled());
+            EXPECT_FALSE(d.Rens()->isEnabled());
+            if (const char* bilde = std::getenv("ZS_UTELAT_SKJERMBILDE"))
+                d.grab().save(QString::fromLocal8Bit(bilde));
+            // "Framgrunn" checks the foreground layer and its files.
+            d.Framgrunn()->click();
+            EXPECT_EQ(t->topLevelItem(0)->checkState(0), Qt::Checked);
+            EXPECT_EQ(t->topLevelItem(0)->child(1)->checkState(0), Qt::Checked);
+            // Clearing a layer clears its files.
+            t->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+            EXPECT_EQ(t->topLevelItem(0)->child(0)->checkState(0), Qt::Unchecked);
+            t->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("OK"))
+                    b->click();
+            EXPECT_TRUE(d.Endret());
+        }
+        EXPECT_EQ(fg->AntallFiler(), 1);
+        EXPECT_EQ(data->AntallFiler(), 0);
+        // The layers stay: none was checked.
+        EXPECT_EQ(admin.AntallLag(), 4u);
+        StengAlleFiler(admin, 0);
+        SettLagAdmin(nullptr);
+    }
     fs::remove_all(mappe);
 }
