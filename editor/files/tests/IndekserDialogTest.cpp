@@ -41,6 +41,21 @@ void ventTil(const std::function<bool()>& ferdig)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+fs::path nyTestmappe(const std::string& navn)
+{
+    const fs::path mappe = fs::temp_directory_path() / (navn + "-" + std::to_string(::getpid()));
+    fs::remove_all(mappe);
+    fs::create_directories(mappe);
+    return mappe;
+}
+
+void klikkOk(QWidget& d)
+{
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("OK"))
+            b->click();
+}
+
 } // namespace
 
 TEST(IndekserDialogTest, RadeneFolgerMeldingeneFraTraadene)
@@ -86,9 +101,7 @@ TEST(IndekserDialogTest, RadeneFolgerMeldingeneFraTraadene)
 
 TEST(IndekserDialogTest, FraArbeidstraadenMedDialogen)
 {
-    const fs::path mappe = fs::temp_directory_path() / ("indekserdialog-" + std::to_string(::getpid()));
-    fs::remove_all(mappe);
-    fs::create_directories(mappe);
+    const fs::path mappe = nyTestmappe("indekserdialog");
     {
         CLagAdmin admin;
         admin.LagStandardlag();
@@ -114,9 +127,7 @@ TEST(IndekserDialogTest, FraArbeidstraadenMedDialogen)
 
 TEST(OpneDatafilDialogTest, LaglisteOgForesporsel)
 {
-    const fs::path mappe = fs::temp_directory_path() / ("opnedatafil-" + std::to_string(::getpid()));
-    fs::remove_all(mappe);
-    fs::create_directories(mappe);
+    const fs::path mappe = nyTestmappe("opnedatafil");
     SkrivTestZozo(mappe / "Veger.sos", 2);
     CLagAdmin admin;
     admin.LagStandardlag();
@@ -139,9 +150,7 @@ TEST(OpneDatafilDialogTest, LaglisteOgForesporsel)
             d.grab().save(QString::fromLocal8Bit(bilde));
         d.Datalag()->setCurrentIndex(2);
         d.NyIndeks()->setChecked(true);
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("OK"))
-                b->click();
+        klikkOk(d);
     }
     // A relative name without extension: ".sos" and the work folder.
     EXPECT_EQ(f.datafil, UT_FraPath(mappe / "Veger.sos"));
@@ -154,9 +163,7 @@ TEST(OpneDatafilDialogTest, LaglisteOgForesporsel)
         d.show();
         QCoreApplication::processEvents();
         d.Datalag()->setEditText(QStringLiteral("Nytt lag"));
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("OK"))
-                b->click();
+        klikkOk(d);
     }
     EXPECT_EQ(f.lag, nullptr);
     EXPECT_EQ(f.nyttLag, u"Nytt lag");
@@ -165,9 +172,7 @@ TEST(OpneDatafilDialogTest, LaglisteOgForesporsel)
 
 TEST(StengDialogTest, TreetVelgerOgStenger)
 {
-    const fs::path mappe = fs::temp_directory_path() / ("stengdialog-" + std::to_string(::getpid()));
-    fs::remove_all(mappe);
-    fs::create_directories(mappe);
+    const fs::path mappe = nyTestmappe("stengdialog");
     {
         CLagAdmin admin;
         admin.LagStandardlag();
@@ -204,9 +209,7 @@ TEST(StengDialogTest, TreetVelgerOgStenger)
             t->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
             EXPECT_EQ(t->topLevelItem(0)->child(0)->checkState(0), Qt::Unchecked);
             t->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
-            for (QPushButton* b : d.findChildren<QPushButton*>())
-                if (b->text() == QStringLiteral("OK"))
-                    b->click();
+            klikkOk(d);
             EXPECT_TRUE(d.Endret());
         }
         EXPECT_EQ(fg->AntallFiler(), 1);
