@@ -5,10 +5,9 @@
 
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
-#include "CTbGmlFil.h"
-#include "GmlSkjemaValg.h"
-#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "Datafilaapning.h"
+#include "StengDatafiler.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
 #include "KovlaKommandoer.h"
@@ -19,11 +18,6 @@
 #include "UT_Tekst.h"
 
 namespace {
-
-bool harEndelse(std::u16string_view sti, std::u16string_view endelse)
-{
-    return sti.size() >= endelse.size() && UT_SammenlignI(sti.substr(sti.size() - endelse.size()), endelse) == 0;
-}
 
 std::vector<LC_FILADM*> filerI(CTirbo& base)
 {
@@ -37,15 +31,30 @@ CKovlaDoc::CKovlaDoc() : lagAdmin_(std::make_unique<CLagAdmin>())
     lagAdmin_->LagStandardlag();
     lagAdmin_->SettFellesKoordsys(-9999, 1);
     lagAdmin_->SettFellesKoordsysFlagg(false);
-    if (!HentLagAdmin())
+    if (!HentLagAdmin()) {
         SettLagAdmin(lagAdmin_.get());
+        // The open and close roads work under this document's base lock.
+        cDatafilMiljo miljo;
+        miljo.laasBaser = [this] {
+            struct Holder {
+                explicit Holder(const CKovlaDoc& d) : laas(d.LaasBaser()) {}
+                cBaseLaas laas;
+            };
+            return std::shared_ptr<void>(std::make_shared<Holder>(*this));
+        };
+        miljo.forberedBase = [this](CTirbo& base) { forberedBase(base); };
+        miljo.baserEndret = [this] { OppdaterTilstand(); };
+        SettDatafilMiljo(std::move(miljo));
+    }
 }
 
 CKovlaDoc::~CKovlaDoc()
 {
     StengAlleFiler(true);
-    if (HentLagAdmin() == lagAdmin_.get())
+    if (HentLagAdmin() == lagAdmin_.get()) {
         SettLagAdmin(nullptr);
+        SettDatafilMiljo({});
+    }
     lagAdmin_->SlettAlleLag();
 }
 
@@ -144,81 +153,46 @@ bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyInde
 
 bool CKovlaDoc::AapneDatafilILag(std::u16string_view sti, cDatalag& lag, bool nyIndeks)
 {
-    std::error_code ec;
-    const std::filesystem::path fil = UT_TilPath(sti);
-    if (!std::filesystem::is_regular_file(fil, ec)) {
-        // Opening would make a new, empty file: never from a mistyped name.
-        plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra",
-                      UT_Fmt(u"Finner ikke datafilen \"%s\".", sti), plat::NotifyButtons::Ok,
-                      plat::NotifyAnswer::Ok});
-        return false;
-    }
-    const std::u16string navn = UT_FraPath(std::filesystem::absolute(fil, ec));
-    auto lock = LaasBaser();
-    CTirbo& base = lag.Base();
-    if (transformerer_ && base.LC_AntallFiler() == 0) {
-        // An empty base takes the working system of the other one, or that
-        // of its first file.
-        CTirbo& annen = &base == &Bakgrunn() ? Forgrunn() : Bakgrunn();
-        const bool harAnnen = annen.LC_AntallFiler() > 0;
-        const LC_BASEBLOKK* b = annen.LC_GetBase();
-        base.LC_SetFellesKoordsys(true, harAnnen ? b->sFellesKoordsys : LC_INGEN_KOORDSYS,
-                                  harAnnen ? b->ulFellesGeokoord : 0);
-    }
-    const int16_t idx = nyIndeks ? LC_IDX_BYGG : LC_IDX_GJENBRUK;
-    LC_FILADM* pFil = nullptr;
-    int16_t status = 0;
-    int16_t ok = 0;
-    if (harEndelse(navn, u".las") || harEndelse(navn, u".laz"))
-        ok = base.LC_OpenLas(navn, idx, 1, &pFil, &status, 0);
-    else if (harEndelse(navn, u".gml") || harEndelse(navn, u".xml")) {
-        // Through the file base's own GML reader, so that changes are written
-        // back as GML when the file is closed.
-        // With schema support only when the document's schemas are at hand:
-        // nothing is fetched, and a save keeps what the schema asks for.
-        CTbSkjemaHandler skjema(&base);
-        const GmlValg valg = GmlValgForDokument(navn, skjema);
-        CTbGmlFil driver(&skjema, &valg);
-        ok = base.LC_OpenGml(&driver, navn, idx, 1, &pFil, &status);
-    } else if (harEndelse(navn, u".sos") || fil.extension().empty())
-        ok = base.LC_OpenSos(navn, idx, 1, &pFil, &status);
-    else
-        ok = base.LC_OpenOgr(navn, idx, 1, &pFil, &status);
-    if (!ok && status == LC_APNE_APEN)
-        return true;
-    if (!ok) {
-        HL_SkrivLoggLinje(UT_Fmt(u"Kan ikke åpne %s (status %hd).", navn, status));
-        return false;
-    }
-    HL_SkrivLoggLinje(UT_Fmt(u"Åpnet %s", navn));
-    OppdaterTilstand();
-    return true;
+    LagPeker peker = lagAdmin_->FinnLagForBase(lag.BasePeker());
+    return peker && OpenDatafil(sti, peker, nyIndeks, true);
+}
+
+void CKovlaDoc::forberedBase(CTirbo& base)
+{
+    if (!transformerer_ || base.LC_AntallFiler() != 0)
+        return;
+    // An empty base takes the working system of the other one, or that of
+    // its first file.
+    CTirbo& annen = &base == &Bakgrunn() ? Forgrunn() : Bakgrunn();
+    const bool harAnnen = annen.LC_AntallFiler() > 0;
+    const LC_BASEBLOKK* b = annen.LC_GetBase();
+    base.LC_SetFellesKoordsys(true, harAnnen ? b->sFellesKoordsys : LC_INGEN_KOORDSYS,
+                              harAnnen ? b->ulFellesGeokoord : 0);
 }
 
 bool CKovlaDoc::StengDatafil(std::u16string_view sti, bool beholdIndeks)
 {
-    auto lock = LaasBaser();
-    for (CTirbo* base : datalagBaser()) {
-        for (LC_FILADM* f : filerI(*base)) {
-            std::error_code ec;
-            if (f->Navn == sti || std::filesystem::equivalent(UT_TilPath(f->Navn), UT_TilPath(sti), ec)) {
-                base->LC_CloseDatafil(f, beholdIndeks ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
-                OppdaterTilstand();
-                return true;
+    std::u16string navn;
+    {
+        auto lock = LaasBaser();
+        for (CTirbo* base : datalagBaser()) {
+            for (LC_FILADM* f : filerI(*base)) {
+                std::error_code ec;
+                if (f->Navn == sti || std::filesystem::equivalent(UT_TilPath(f->Navn), UT_TilPath(sti), ec))
+                    navn = f->Navn;
             }
         }
     }
-    return false;
+    if (navn.empty())
+        return false;
+    ::StengDatafil(*lagAdmin_, navn, beholdIndeks ? 1 : 0);
+    OppdaterTilstand();
+    return true;
 }
 
 void CKovlaDoc::StengAlleFiler(bool beholdIndeks)
 {
-    {
-        auto lock = LaasBaser();
-        for (CTirbo* base : datalagBaser())
-            for (LC_FILADM* f : filerI(*base))
-                base->LC_CloseDatafil(f, beholdIndeks ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
-    }
+    ::StengAlleFiler(*lagAdmin_, beholdIndeks ? 1 : 0);
     OppdaterTilstand();
 }
 

@@ -145,6 +145,7 @@ private:
         int16_t koordsys = -9999;
     };
     Tilstand les() const;
+    void forberedBase(CTirbo& base);
 
     mutable std::recursive_mutex laas_;
     // Guards only the copy of the snapshot; never held while waiting.

@@ -807,13 +807,6 @@ void AapneFilerJobb(const std::vector<std::u16string>& filer)
     const int32_t forFor = doc.AntallFiler();
     cKommandolinjeMottak m;
     m.datafil = [&doc](const std::u16string& sti, const LagPeker& lag) { doc.AapneDatafilILag(sti, *lag, false); };
-    m.filliste.indekser = [&doc](std::vector<std::pair<std::u16string, LagPeker>>&& liste, bool nyIndeks) {
-        for (const auto& [sti, lag] : liste) {
-            if (LJ_ErAvbrutt())
-                break;
-            doc.AapneDatafilILag(sti, *lag, nyIndeks);
-        }
-    };
     const bool zoom = LJ_Kommandolinje(filer, doc.LagAdmin(), m);
     tegnEtterAapning(true, zoom || forFor <= 0);
 }
