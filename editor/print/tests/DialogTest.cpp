@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "QtTestMiljo.h"
+KOVLA_QT_TESTMILJO;
