@@ -268,9 +268,9 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
 
     // The legend layer: the user's, else one made for this print.
     if (v.Tegnforklaring && v.TfMstk > 0) {
-        u.tegnforklaring = admin.FinnLagMedNavn(u"Tegnforklaring");
-        if (u.tegnforklaring && u.tegnforklaring->Type() != LT_TEGNFORKLARING)
-            u.tegnforklaring.reset();
+        for (const LagPeker& l : admin.AlleLag())
+            if (l->Type() == LT_TEGNFORKLARING && l->Navn() == u"Tegnforklaring")
+                u.tegnforklaring = l;
         if (!u.tegnforklaring) {
             u.tegnforklaring = admin.NyttLag(LT_TEGNFORKLARING, u"Tegnforklaring");
             if (u.tegnforklaring) {
@@ -377,9 +377,11 @@ UtskriftResultat SkrivUt(CLagAdmin& admin, Skriveroppsett oppsett, const std::fu
         return UtskriftResultat::IkkeStartet;
     }
     cUtskrift u;
-    const bool ok = Plott(admin, u, *jobb.surface(), *caps, avbrutt);
+    const bool ok = Plott(admin, u, *jobb.surface(), *caps, avbrutt) && !(avbrutt && avbrutt());
+    // The print surface draws on the job's page: released before the job ends.
+    u.Frigi(admin);
     UtskriftResultat r = UtskriftResultat::Ferdig;
-    if (!ok || (avbrutt && avbrutt())) {
+    if (!ok) {
         jobb.abort();
         rydd();
         HL_StatusFeil(u"Utskrift avbrutt!", false);
@@ -402,7 +404,6 @@ UtskriftResultat SkrivUt(CLagAdmin& admin, Skriveroppsett oppsett, const std::fu
             HL_StatusFeil(u"Utskrift ferdig - OK.", false);
         }
     }
-    u.Frigi(admin);
     return r;
 }
 
