@@ -79,10 +79,9 @@ std::u16string Dokumentnavn(std::u16string_view tittel);
 
 // The print command's body (a plotting job on the worker): the print
 // dialog on the UI thread, then the print when it ends with "Skriv ut".
-// skjerm: the map window's picture and corners for the preview.
-struct cSkjermbilde;
-void UtforPlott(CLagAdmin& admin, QWidget* eier, const std::function<cSkjermbilde()>& skjerm,
-                const std::function<bool()>& avbrutt);
+// kart: what the dialog needs of the map view (dlgFilUtskrift.h).
+struct cUtskriftKart;
+void UtforPlott(CLagAdmin& admin, QWidget* eier, const cUtskriftKart& kart, const std::function<bool()>& avbrutt);
 
 // ---- The print area ----
 // All data; turned with the view (rotasjon, radians counter-clockwise)

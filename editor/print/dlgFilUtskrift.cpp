@@ -159,6 +159,7 @@ dlgFilUtskrift::dlgFilUtskrift(cParamView& pv, CLagAdmin& admin, cUtskriftKart k
         farge = new cEditFarge(pGr);
         farge->setMaximumWidth(50);
         verdi = new QLineEdit(pGr);
+        verdi->setMinimumWidth(60);
         pg->addWidget(sjekk, rad, 0);
         pg->addWidget(knapp, rad, 1);
         pg->addWidget(farge, rad, 2);
@@ -172,8 +173,9 @@ dlgFilUtskrift::dlgFilUtskrift(cParamView& pv, CLagAdmin& admin, cUtskriftKart k
     tittel_ = new QLineEdit(pGr);
     auto* font = new QPushButton(QStringLiteral("Font..."), pGr);
     tittelHoyde_ = new QLineEdit(pGr);
+    tittelHoyde_->setMinimumWidth(60);
     pg->addWidget(new QLabel(QStringLiteral("Tittel:"), pGr), 3, 0);
-    pg->addWidget(tittel_, 3, 1, 1, 2);
+    pg->addWidget(tittel_, 3, 1);
     pg->addWidget(font, 3, 2);
     pg->addWidget(new QLabel(QStringLiteral("Teksthøyde (mm):"), pGr), 3, 3);
     pg->addWidget(tittelHoyde_, 3, 4);

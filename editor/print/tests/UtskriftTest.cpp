@@ -467,3 +467,44 @@ TEST(Utskriftsomraade, TilpassetMaalestokk)
     EXPECT_FALSE(TilpassetMaalestokk(1000, 500, 210, 297, 105, 10));
     EXPECT_FALSE(TilpassetMaalestokk(1000, 500, 210, 297, 10, 160));
 }
+
+TEST(UtskriftPdf, EksempeldataFraOslo)
+{
+    if (!harPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    Meldinger m;
+    CLagAdmin admin;
+    const LagPeker lag = admin.NyttLag(LT_DATA, u"Oslo");
+    int16_t status = 0;
+    LC_FILADM* fil = nullptr;
+    ASSERT_TRUE(lag->Base().LC_OpenSos(U16(fs::path(ZS_EKSEMPEL) / "Oslo.sos"), LC_IDX_BYGG, 0, &fil, &status));
+    ASSERT_TRUE(lag->ByttKommandofil(U16(fs::path(ZS_EKSEMPEL) / "Eksempel.kom")));
+    cLagTegneoppsett a, p;
+    lag->HentTegneoppsett(a, p);
+    a.MedKom = true;
+    a.TegnData = true;
+    lag->SettTegneoppsettAktive(a);
+    const char* mappe = std::getenv("KOVLA_SKJERMBILDE_MAPPE");
+    const fs::path pdf = mappe && *mappe ? fs::path(mappe) / "h40-oslo.pdf" : utMappe() / "oslo.pdf";
+    standardUtskrift(pdf);
+    ASSERT_TRUE(UtskriftsomraadeAlleData(admin, 0));
+    UtskriftVariabler().Endre([](cUtskriftVariabler& u) {
+        u.Ramme = true;
+        u.RammeBredde = 0.35;
+        u.Titteltekst = u"Oslo sentrum";
+        u.ForskyvA = 20;
+        u.ForskyvN = 40;
+    });
+    ASSERT_EQ(SkrivUt(admin, pdfA4(), {}), UtskriftResultat::Ferdig);
+    // Fitted to the paper: 2400 m on 170 mm.
+    EXPECT_NEAR(UtskriftVariabler().Hent().Mstk, 2400 / 0.170, 100);
+    const std::string tekst = kjor(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()),
+                                                                  QStringLiteral("-")});
+    EXPECT_NE(tekst.find("Oslo sentrum"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("596000"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("6650500"), std::string::npos) << tekst;
+    if (mappe && *mappe)
+        kjor(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("80"), QStringLiteral("-png"),
+                                          QStringLiteral("-singlefile"), QString::fromStdString(pdf.string()),
+                                          QString::fromStdString((fs::path(mappe) / "h40-oslo-pdf").string())});
+}
