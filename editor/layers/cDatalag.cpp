@@ -449,8 +449,6 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
         ut.setDotsPerMeterY(tegnet.dotsPerMeterY());
         return ut;
     };
-    const std::shared_ptr<cTegneregler> regler = Regler();
-
     const double* k = o.hjorner.data();
     const double bredde = std::hypot(k[2] - k[0], k[3] - k[1]);
     if (!(bredde > 0))
@@ -465,18 +463,7 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
         flate.Opprett(&dc, plat::qt::Rect{0, 0, b, h}, kFlateGittOpplosning, opplosning, nullptr);
         const double mstk = bredde / b * opplosning;
         flate.SettTransformasjon(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], mstk, 0, 0);
-        // The surface lives for this drawing only.
-        struct Kobling {
-            cTegneregler& r;
-            ~Kobling() { r.KobleTil(nullptr, nullptr); }
-        } kobling{*regler};
-        regler->KobleTil(&flate, flate.HentTegner());
-        regler->SettRefMstkLag(refMaalestokk_.load());
-        if (type_ == LT_RUTENETT)
-            ferdig = tegnRutenett(*regler, o.avbrutt);
-        else if (!ErWebLag())
-            ferdig = tegnData(bilde, delvis ? o : datalagHeltOppdrag(o), *regler, mstk, leverbart);
-        regler->SettPrioritet(-1);
+        ferdig = tegnPaa(flate, delvis ? o : datalagHeltOppdrag(o), mstk, bilde, leverbart);
     }
     if (!ferdig || avbrutt(o.avbrutt))
         return false;
@@ -489,7 +476,15 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
 bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
 {
     std::unique_lock tegner(tegneLaas_);
+    QImage ingen;
+    return tegnPaa(flate, datalagHeltOppdrag(o), flate.HentMaalestokkfaktor(), ingen, {}) && !avbrutt(o.avbrutt);
+}
+
+bool cDatalag::tegnPaa(cTegneflate& flate, const cLagTegneoppdrag& o, double mstk, QImage& bilde,
+                       const std::function<QImage(const QImage&)>& leverbart)
+{
     const std::shared_ptr<cTegneregler> regler = Regler();
+    // The surface lives for this drawing only.
     struct Kobling {
         cTegneregler& r;
         ~Kobling() { r.KobleTil(nullptr, nullptr); }
@@ -497,13 +492,12 @@ bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
     regler->KobleTil(&flate, flate.HentTegner());
     regler->SettRefMstkLag(refMaalestokk_.load());
     bool ferdig = true;
-    QImage ingen;
     if (type_ == LT_RUTENETT)
         ferdig = tegnRutenett(*regler, o.avbrutt);
     else if (!ErWebLag())
-        ferdig = tegnData(ingen, datalagHeltOppdrag(o), *regler, flate.HentMaalestokkfaktor(), {});
+        ferdig = tegnData(bilde, o, *regler, mstk, leverbart);
     regler->SettPrioritet(-1);
-    return ferdig && !avbrutt(o.avbrutt);
+    return ferdig;
 }
 
 bool cDatalag::BrukerRasteroperasjoner() const
