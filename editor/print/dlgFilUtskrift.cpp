@@ -461,7 +461,6 @@ void dlgFilUtskrift::LagreInnstillinger()
     TaVerdier();
     pv_.Skriv = s_;
     pv_.AktiverUtskrift();
-    UtskriftVariabler().Endre([&](cUtskriftVariabler& u) { u.Tegnforklaring = s_.TegnForklaring; });
     if (skriver_)
         LagreSkriveroppsett(*skriver_);
 }
@@ -593,21 +592,33 @@ void dlgFilUtskrift::onOk()
         plottefil_->setText(fil);
         TaVerdier();
     }
+    omrissVedSlutt();
     LagreInnstillinger();
-    utskriftsomraadeAv();
-    if (kart_.visOmraade && s_.VisPrintVindu)
-        kart_.visOmraade(true);
     cKovlaDialog::onOk();
 }
 
 void dlgFilUtskrift::AvsluttMakro()
 {
     TaVerdier();
+    omrissVedSlutt();
     LagreInnstillinger();
     cKovlaDialog::AvsluttMakro();
 }
 
 void dlgFilUtskrift::onCancel()
 {
+    TaVerdier();
+    omrissVedSlutt();
     cKovlaDialog::onCancel();
+}
+
+void dlgFilUtskrift::omrissVedSlutt()
+{
+    // The outline as the print variables had it goes; the dialog's choice
+    // decides whether it is shown again.
+    utskriftsomraadeAv();
+    const int32_t vis = s_.VisPrintVindu;
+    UtskriftVariabler().Endre([&](cUtskriftVariabler& u) { u.VisPrintVindu = vis; });
+    if (kart_.visOmraade && vis)
+        kart_.visOmraade(true);
 }

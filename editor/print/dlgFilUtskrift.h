@@ -99,6 +99,7 @@ private:
     void omraadeFraVariabler();
     void hentTegnforklaring();
     void utskriftsomraadeAv();
+    void omrissVedSlutt();
     void repaint();
 
     cParamView& pv_;
