@@ -269,53 +269,58 @@ TEST(UtskriftPdf, OgFyllOverLinjeLarLinjenSynes)
     EXPECT_LT(g.p[static_cast<size_t>(int(90 * kPikselPerMm)) * g.b + int(105 * kPikselPerMm)], 250);
 }
 
-TEST(UtskriftPdf, AvbruttUtskriftLarGammelFilOgIngenDelfil)
+// A folder of its own with an old "kart.pdf" in it.
+fs::path gammelPdf(const std::string& mappenavn)
+{
+    const fs::path mappe = utMappe() / mappenavn;
+    fs::create_directories(mappe);
+    std::ofstream(mappe / "kart.pdf") << "gammel";
+    return mappe / "kart.pdf";
+}
+
+int antallFiler(const fs::path& mappe)
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(mappe))
+        ++n;
+    return n;
+}
+
+std::string start(const fs::path& fil)
+{
+    std::ifstream inn(fil, std::ios::binary);
+    std::string s(6, '\0');
+    inn.read(s.data(), 6);
+    s.resize(static_cast<size_t>(inn.gcount()));
+    return s;
+}
+
+TEST(UtskriftPdf, TilFilViaMidlertidigNavn)
 {
     Meldinger m;
     Base b;
-    const fs::path mappe = utMappe() / "avbrudd";
-    fs::create_directories(mappe);
-    const fs::path pdf = mappe / "kart.pdf";
-    std::ofstream(pdf) << "gammel";
+    // Aborted: the old file stays, no partial file beside it, the switches
+    // and the screen's layer picture as they were.
+    const fs::path pdf = gammelPdf("avbrudd");
     standardUtskrift(pdf);
     const cUtskriftVariabler foer = UtskriftVariabler().Hent();
     const QImage bildeFoer = b.lag->Bilde();
     int kall = 0;
     EXPECT_EQ(SkrivUt(b.admin, pdfA4(), [&] { return ++kall > 3; }), UtskriftResultat::Avbrutt);
-    std::ifstream inn(pdf);
-    std::string innhold;
-    inn >> innhold;
-    EXPECT_EQ(innhold, "gammel");
-    int filer = 0;
-    for ([[maybe_unused]] const auto& f : fs::directory_iterator(mappe))
-        ++filer;
-    EXPECT_EQ(filer, 1) << "no partial file beside it";
+    EXPECT_EQ(start(pdf), "gammel");
+    EXPECT_EQ(antallFiler(pdf.parent_path()), 1);
     const cUtskriftVariabler etter = UtskriftVariabler().Hent();
     EXPECT_EQ(etter.Ramme, foer.Ramme);
     EXPECT_EQ(etter.HjKoord, foer.HjKoord);
     EXPECT_EQ(etter.Tittel, foer.Tittel);
     EXPECT_EQ(etter.Innpass, foer.Innpass);
-    EXPECT_EQ(b.lag->Bilde(), bildeFoer) << "the screen's layer picture is left as it was";
-}
-
-TEST(UtskriftPdf, FullfortUtskriftErstatterFilen)
-{
-    Meldinger m;
-    Base b;
-    const fs::path mappe = utMappe() / "erstatt";
-    fs::create_directories(mappe);
-    const fs::path pdf = mappe / "kart.pdf";
-    std::ofstream(pdf) << "gammel";
-    standardUtskrift(pdf);
+    EXPECT_EQ(b.lag->Bilde(), bildeFoer);
+    // Complete: the file is replaced whole, nothing else is left.
+    const fs::path ny = gammelPdf("erstatt");
+    standardUtskrift(ny);
     ASSERT_EQ(SkrivUt(b.admin, pdfA4(), {}), UtskriftResultat::Ferdig);
-    std::ifstream inn(pdf, std::ios::binary);
-    std::string start(5, '\0');
-    inn.read(start.data(), 5);
-    EXPECT_EQ(start, "%PDF-");
-    int filer = 0;
-    for ([[maybe_unused]] const auto& f : fs::directory_iterator(mappe))
-        ++filer;
-    EXPECT_EQ(filer, 1);
+    EXPECT_EQ(start(ny).substr(0, 5), "%PDF-");
+    EXPECT_EQ(antallFiler(ny.parent_path()), 1);
 }
 
 TEST(UtskriftPdf, KopierHoldesInnenfor1Til999)
