@@ -168,9 +168,6 @@ public:
 private:
     bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler, double mstk,
                   const std::function<QImage(const QImage&)>& leverbart);
-    // The grid or the data onto the surface with the layer's rules.
-    bool tegnPaa(cTegneflate& flate, const cLagTegneoppdrag& o, double mstk, QImage& bilde,
-                 const std::function<QImage(const QImage&)>& leverbart);
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
     bool avbrutt(const std::function<bool()>& f) const;
 
