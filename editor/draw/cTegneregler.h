@@ -21,6 +21,7 @@
 
 class CTirbo;
 struct FStrengTilstand;
+struct cUtskriftspynt;
 class QImage;
 class cDatalag;
 class cTegneflate;
@@ -313,6 +314,16 @@ public:
     // north, max east, max north), labelled by the attribute's value.
     void TegnRasterRammer(const TR_Rammeoppsett& oppsett, std::u16string_view attributt, double minA, double minN,
                           double maxA, double maxN);
+
+    // ---- Print decorations (Utskriftspynt.h), with this object's engine ----
+    // The frame through the frame corners.
+    void TegnUtskriftsomraade(const cUtskriftspynt& p, uint32_t farge, double bredde);
+    // A cross of 1 mm arms at each corner of the print window.
+    void TegnHjornekryss(const cUtskriftspynt& p, uint32_t farge, double bredde);
+    // North and east of each frame corner, beside it.
+    void TegnHjornekoordinater(const cUtskriftspynt& p, uint32_t farge, double hoyde);
+    // The title 5 mm below the frame's lower left corner.
+    void TegnUtskriftstittel(const cUtskriftspynt& p, double hoyde);
 
     // ---- Raster images of .RASTER groups ----
     // Draws the image of the buffer group with the leave-out colour

@@ -24,6 +24,7 @@
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "TR_Visningsoppsett.h"
+#include "cTegneflate.h"
 #include "cTegneregler.h"
 
 namespace {
@@ -486,6 +487,37 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
     return true;
 }
 
+bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
+{
+    std::unique_lock tegner(tegneLaas_);
+    const std::shared_ptr<cTegneregler> regler = Regler();
+    // The surface lives for this drawing only.
+    struct Kobling {
+        cTegneregler& r;
+        ~Kobling() { r.KobleTil(nullptr, nullptr); }
+    } kobling{*regler};
+    regler->KobleTil(&flate, flate.HentTegner());
+    regler->SettRefMstkLag(refMaalestokk_.load());
+    TR_SettLagvisning(*regler, static_cast<int16_t>(type_), 0);
+    bool ferdig = true;
+    QImage ingen;
+    if (type_ == LT_RUTENETT)
+        ferdig = tegnRutenett(*regler, o.avbrutt);
+    else if (!ErWebLag())
+        ferdig = tegnData(ingen, datalagHeltOppdrag(o), *regler, flate.HentMaalestokkfaktor(), {});
+    regler->SettPrioritet(-1);
+    return ferdig && !avbrutt(o.avbrutt);
+}
+
+bool cDatalag::BrukerRasteroperasjoner() const
+{
+    const std::shared_ptr<cTegneregler> regler = Regler();
+    for (const auto& [navn, r] : regler->Regler())
+        if (r.sType == TR_FLATE && (r.Flate.lTransparent == 1 || r.Flate.lTransparent == 2))
+            return true;
+    return false;
+}
+
 bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbr)
 {
     cLagTegneoppsett a, p;
@@ -508,7 +540,7 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         if (avbrutt(o.avbrutt))
             return true;
         const auto naa = std::chrono::steady_clock::now();
-        if (naa - sistVist >= std::chrono::milliseconds(300)) {
+        if (leverbart && naa - sistVist >= std::chrono::milliseconds(300)) {
             sistVist = naa;
             QImage del = leverbart(bilde);
             std::lock_guard lock(bildeLaas_);

@@ -28,6 +28,7 @@
 #include "cLagTegneoppsett.h"
 
 class CTirbo;
+class cTegneflate;
 class cTegneregler;
 struct LC_FILADM;
 
@@ -168,6 +169,13 @@ public:
     // Draws the layer into a new picture for the request and keeps it.
     // Returns false when the drawing was aborted (the old picture stays).
     bool Tegn(const cLagTegneoppdrag& oppdrag);
+    // Draws the layer straight onto another surface (a printer's page) on
+    // the caller's thread for the request's corners; the layer's own
+    // picture stays. False when aborted.
+    bool TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& oppdrag);
+    // Whether the layer's rules fill areas by AND or OR with what lies below,
+    // which a device without raster operations (PDF) cannot do.
+    bool BrukerRasteroperasjoner() const;
     // Stops a running drawing of this layer and waits for it to end.
     // While the returned lock lives, the layer does not draw.
     std::unique_lock<std::mutex> AvbrytTegning();

@@ -43,6 +43,7 @@
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
 #include "KovlaTegnKommandoer.h"
+#include "KovlaUtskriftKommandoer.h"
 #include "Pekeverktoy.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
@@ -699,6 +700,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33546: return &lagOppsettRutenett;
     case 33570: return &lagAdministrasjon;
     case 32838: return &tegnSjikt;
+    case 32784: return &FilSkriv;
+    case 32786: return &FilSkrivZoom;
     default: return nullptr;
     }
 }
