@@ -214,6 +214,8 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
         frame_->showMaximized();
         break;
     }
+    // The panes as they were left (none shown in a minimised start).
+    frame_->StartPaneler(valg_.utenRegister ? nullptr : register_.get(), modus == VIS_MINIMERT);
     HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 62, 1, 0);
     // The layer dialogs' redraw ("Bruk", OK): queued behind the dialog's job.
     SettLagTegneKrok([](cDatalag*) {

@@ -1,4 +1,5 @@
 #include "KovlaKommandoer.h"
+#include "KovlaVisKommandoer.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -697,7 +698,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33546: return &lagOppsettRutenett;
     case 33570: return &lagAdministrasjon;
     case 32838: return &tegnSjikt;
-    default: return nullptr;
+    default: return KovlaVisHandlerFor(id);
     }
 }
 
