@@ -128,15 +128,19 @@ std::u16string CKovlaDockablePane::TilstandNokkel(std::u16string_view profil, in
     return n;
 }
 
-bool CKovlaDockablePane::LagreTilstand(cRegister& reg, std::u16string_view profil, int indeks) const
+void CKovlaDockablePane::LagreTilstand(cRegisterBatch& batch, std::u16string_view profil, int indeks) const
 {
     if (ikkeLagre_)
-        return true;
+        return;
     const std::u16string nokkel = TilstandNokkel(profil, data_.panelId, indeks);
-    if (!reg.AapneNokkel(cRegister::Rot::CurrentUser, nokkel))
-        return false;
-    return reg.SkrivInt(cRegister::Rot::CurrentUser, nokkel, u"VisOppstart", visOppstart_) != 0 &&
-           reg.SkrivInt(cRegister::Rot::CurrentUser, nokkel, u"VisOppstartHusk", visOppstartHusk_) != 0;
+    // As the 4-byte binary integers of the other settings.
+    const auto tall = [](int32_t v) {
+        const auto u = static_cast<uint32_t>(v);
+        return plat::RegValue::binary({static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8),
+                                       static_cast<uint8_t>(u >> 16), static_cast<uint8_t>(u >> 24)});
+    };
+    batch.Sett(nokkel, u"VisOppstart", tall(visOppstart_));
+    batch.Sett(nokkel, u"VisOppstartHusk", tall(visOppstartHusk_));
 }
 
 bool CKovlaDockablePane::LesTilstand(cRegister& reg, std::u16string_view profil, int indeks)

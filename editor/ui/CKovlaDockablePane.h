@@ -18,6 +18,7 @@
 #include "Window.h"
 
 class cRegister;
+class cRegisterBatch;
 struct cLogFont;
 
 // The exchange block of 1034 and 1035.
@@ -92,9 +93,10 @@ public:
     void Bruk(const PanelStatus* status);
 
     // The pane's two start-up values under "<profil>Panes\Pane-<id>" (index
-    // -1) or "...Pane-<id><index in hex>". Skip saving writes nothing and
-    // succeeds; a key that cannot be written (or, reading, is missing) fails.
-    bool LagreTilstand(cRegister& reg, std::u16string_view profil, int indeks = -1) const;
+    // -1) or "...Pane-<id><index in hex>", added to the batch the program
+    // writes at exit in one transaction. Skip saving adds nothing. Reading
+    // fails when the key is missing.
+    void LagreTilstand(cRegisterBatch& batch, std::u16string_view profil, int indeks = -1) const;
     bool LesTilstand(cRegister& reg, std::u16string_view profil, int indeks = -1);
     static std::u16string TilstandNokkel(std::u16string_view profil, int32_t panelId, int indeks);
 

@@ -105,7 +105,7 @@ cFilListeTre::cFilListeTre(QWidget* forelder) : QTreeWidget(forelder)
     setHeaderHidden(true);
     setDragDropMode(QAbstractItemView::InternalMove);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setIndentation(16);
+    setIndentation(22);
     QPalette p = palette();
     p.setColor(QPalette::Highlight, QColor(51, 153, 255));
     p.setColor(QPalette::HighlightedText, QColor(254, 254, 254));
@@ -133,8 +133,9 @@ void cFilListeTre::drawRow(QPainter* p, const QStyleOptionViewItem& o, const QMo
     QTreeWidget::drawRow(p, o, i);
     const QVariant farge = i.data(kFlRolleFarge);
     if (!i.parent().isValid() && farge.isValid()) {
+        // In the layer's colour, between the expand mark and the box.
         const QRect r = visualRect(i);
-        p->fillRect(QRect(2, r.top() + 1, 5, r.height() - 2), farge.value<QColor>());
+        p->fillRect(QRect(r.left() - 6, r.top() + 2, 5, r.height() - 4), farge.value<QColor>());
     }
 }
 
@@ -287,6 +288,13 @@ void CFilListe::FyllFra(CLagAdmin& a)
     }
     tre_->expandAll();
     fyller_ = false;
+    // The first fill starts on the foreground layer.
+    if (!forsteFylt_) {
+        forsteFylt_ = true;
+        std::lock_guard laas(a.Laas());
+        if (const LagPeker f = a.Framgrunn())
+            valgtLag_ = f->Id();
+    }
     VelgLag(valgtLag_);
 }
 

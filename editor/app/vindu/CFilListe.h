@@ -98,4 +98,5 @@ private:
     CKovlaEditSlider* slidder_ = nullptr;
     std::u16string valgtLag_;
     bool fyller_ = false;
+    bool forsteFylt_ = false;
 };

@@ -730,8 +730,7 @@ void CMainFrame::endeligLukking()
     if (initiert_)
         trans_->Frigi();
     // The panes' layout, unless the start was minimised.
-    if (initiert_ && KovlaApp().Register())
-        LagrePaneler(*KovlaApp().Register());
+    HuskPanelLayout();
     // Kept at exit: the normal rectangle and whether it was maximised.
     if (isVisible() && normalGeometry().isValid())
         sluttPlassering_ = cVindusplassering{normalGeometry(), isMaximized()};

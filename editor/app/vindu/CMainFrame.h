@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include <QtCore/QByteArray>
 #include <QtGui/QKeySequence>
 
 #include "Vindusplassering.h"
@@ -26,6 +27,7 @@ class CKovlaToolBar;
 class CKovlaToolBarBruker;
 class COutputWnd;
 class cRegister;
+class cRegisterBatch;
 struct PanelStatus;
 class CKovlaView;
 class cOppsett;
@@ -106,8 +108,10 @@ public:
     // Shows a hidden pane, hides a shown one (60500-60508; not the extract
     // pane).
     void VekslePanel(int32_t panelId);
-    // The saved layout and each pane's start-up settings.
-    void LagrePaneler(cRegister& reg);
+    // The layout as the frame closes (not after a minimised start).
+    void HuskPanelLayout();
+    // That layout and each pane's start-up settings into the exit's batch.
+    void LagrePaneler(cRegisterBatch& b) const;
     // Every pane of the list taken out and made again as at first, shown
     // as it was.
     void GjenopprettPaneler();
@@ -173,6 +177,8 @@ private:
     CFilInfoWnd* filinfo_ = nullptr;
     CKovlaToolBarBruker* brukerbar_ = nullptr;
     int brukerMenyknapp_ = -1;
+    QAction* fyllAction_ = nullptr;
+    QByteArray sluttLayout_;
     bool panelerStartet_ = false;
     std::unique_ptr<cTransDll> trans_;
     std::unique_ptr<plat::DynLib> kartblad_;

@@ -195,11 +195,16 @@ void CMainFrame::lagBrukerverktoylinje()
     QObject::connect(pasko, &QAction::triggered, this, [] { KjorKommando(33555); });
     brukerMenyknapp_ = ErstattMedMenyknapp(brukerbar_, 33553, meny, u"", true,
                                            style()->standardIcon(QStyle::SP_DirHomeIcon), true);
-    menuBar()->setCornerWidget(brukerbar_, Qt::TopRightCorner);
+    // At the right end of the bar line: the Standard bar takes the room
+    // between.
+    auto* fyll = new QWidget(standard_);
+    fyll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    fyllAction_ = standard_->addWidget(fyll);
+    addToolBar(Qt::TopToolBarArea, brukerbar_);
 
     // The five user macro buttons on the Standard bar, with their tips from
     // the settings.
-    standard_->addSeparator();
+    standard_->insertSeparator(fyllAction_);
     static const QColor farger[] = {QColor(46, 125, 50), QColor(21, 101, 192), QColor(173, 20, 87),
                                     QColor(230, 81, 0), QColor(94, 53, 177)};
     for (uint32_t k = 0; k < 5; ++k) {
@@ -208,7 +213,7 @@ void CMainFrame::lagBrukerverktoylinje()
         if (!b)
             continue;
         b->setIcon(pnTallikon(static_cast<int>(k) + 1, farger[k]));
-        standard_->addAction(b);
+        standard_->insertAction(fyllAction_, b);
     }
     CKovlaToolBar::SettBrukerknappKilde([](int knapp) -> std::pair<std::u16string, std::u16string> {
         const cOppsett* o = HentOppsett();
@@ -321,17 +326,9 @@ void CMainFrame::OppdaterPanelSynlighet(bool forste, bool minimert)
 void CMainFrame::StartPaneler(cRegister* reg, bool minimert)
 {
     panelerStartet_ = true;
-    // The first start shows the data sources, the output and the file
-    // information.
-    for (CKovlaDockablePane* p : paneler_) {
-        PanelStatus s;
-        p->Rapporter(&s);
-        s.synlig = p->isHidden() ? 0 : 1;
-        s.oppstart = p == ginfo_ ? 0 : 1;
-        s.husk = 1;
-        p->Bruk(&s);
-        p->SettLagretSynlighet(s.oppstart);
-    }
+    // Until the user has chosen, no pane shows at start.
+    for (CKovlaDockablePane* p : paneler_)
+        p->SettLagretSynlighet(p->HentVisOppstart());
     bool lest = false;
     if (reg) {
         std::vector<uint8_t> data;
@@ -355,17 +352,21 @@ void CMainFrame::StartPaneler(cRegister* reg, bool minimert)
     OppdaterPanelSynlighet(false, minimert);
 }
 
-void CMainFrame::LagrePaneler(cRegister& reg)
+void CMainFrame::HuskPanelLayout()
 {
-    if (paneler_.empty() || !panelerStartet_ || paneler_.front()->IkkeLagre())
+    if (!paneler_.empty() && panelerStartet_ && !paneler_.front()->IkkeLagre())
+        sluttLayout_ = saveState(kPnLayoutVersjon);
+}
+
+void CMainFrame::LagrePaneler(cRegisterBatch& b) const
+{
+    // Nothing from a minimised start: the layout of the run before stays.
+    if (sluttLayout_.isEmpty())
         return;
-    const QByteArray s = saveState(kPnLayoutVersjon);
-    cRegisterBatch b;
     b.Sett(kPnLayoutNokkel, u"Oppsett",
-           plat::RegValue::binary(std::vector<uint8_t>(s.begin(), s.end())));
-    reg.SkrivBatch(cRegister::Rot::CurrentUser, b, nullptr);
+           plat::RegValue::binary(std::vector<uint8_t>(sluttLayout_.begin(), sluttLayout_.end())));
     for (CKovlaDockablePane* p : paneler_)
-        p->LagreTilstand(reg, kPnProfil);
+        p->LagreTilstand(b, kPnProfil);
 }
 
 void CMainFrame::GjenopprettPaneler()

@@ -134,17 +134,19 @@ TEST(PanelTest, LagreOgLesTilstandIRegisteret)
     EXPECT_EQ(CKovlaDockablePane::TilstandNokkel(u"\\Vindu\\", 60506, -1), u"\\Vindu\\Panes\\Pane-60506");
     EXPECT_EQ(CKovlaDockablePane::TilstandNokkel(u"\\Vindu\\", 60506, 10), u"\\Vindu\\Panes\\Pane-60506a");
 
-    // Skipping writes nothing and succeeds.
+    // Skipping writes nothing.
     p.SettIkkeLagre(1);
-    EXPECT_TRUE(p.LagreTilstand(reg, u"\\Vindu\\"));
-    EXPECT_FALSE(plat::RegStore::instance().keyExists(plat::RegRoot::CurrentUser,
-                                                      reg.FullNokkel(u"\\Vindu\\Panes\\Pane-60506")));
+    cRegisterBatch tom;
+    p.LagreTilstand(tom, u"\\Vindu\\");
+    EXPECT_TRUE(tom.Tom());
     CKovlaDockablePane ny;
     ny.SettOpprettData({60506, 60105, QRect(0, 0, 250, 400), 1, 0x46004140, 0x20, 15});
     EXPECT_FALSE(ny.LesTilstand(reg, u"\\Vindu\\"));
 
     p.SettIkkeLagre(0);
-    EXPECT_TRUE(p.LagreTilstand(reg, u"\\Vindu\\"));
+    cRegisterBatch b;
+    p.LagreTilstand(b, u"\\Vindu\\");
+    ASSERT_TRUE(reg.SkrivBatch(plat::RegRoot::CurrentUser, b, nullptr));
     ASSERT_TRUE(ny.LesTilstand(reg, u"\\Vindu\\"));
     EXPECT_EQ(ny.HentVisOppstart(), 1);
     EXPECT_EQ(ny.HentVisOppstartHusk(), 1);

@@ -79,7 +79,10 @@ struct Datakilder : testing::Test {
 TEST_F(Datakilder, SlidderOgSynlighet)
 {
     ASSERT_EQ(pane.Tre()->topLevelItemCount(), 3);
-    EXPECT_FALSE(pane.Slidder()->isEnabled());
+    // The first fill selects the foreground layer.
+    ASSERT_NE(pane.Tre()->currentItem(), nullptr);
+    EXPECT_EQ(pane.ValgtLagId(), admin.Framgrunn()->Id());
+    pane.Tre()->setCurrentItem(pane.Tre()->topLevelItem(0)->child(0));
     velg(0);
     EXPECT_TRUE(pane.Slidder()->isEnabled());
     // 255 shows 100; 50 stores 128 (127.5 goes up).
@@ -307,8 +310,11 @@ TEST_F(PanelProgramTest, PanelerVisesOgFyllesOgHuskes)
     start({UT_FraPath(oslo)}, 1);
     CMainFrame* f = app->Hovedvindu();
     ASSERT_EQ(f->Paneler().size(), 4u);
-    // The first start shows the data sources, the output and the file
-    // information.
+    // Until the user chooses, no pane shows; the toggles show them.
+    for (CKovlaDockablePane* p : f->Paneler())
+        EXPECT_FALSE(p->ErSynlig());
+    for (uint32_t id : {60503u, 60500u, 60506u})
+        pq::sendMessage(f->Handle(), pq::msg::Command, id, 0);
     EXPECT_TRUE(f->Datakilder()->ErSynlig());
     EXPECT_TRUE(f->Output()->ErSynlig());
     EXPECT_TRUE(f->FilInfo()->ErSynlig());
@@ -338,7 +344,8 @@ TEST_F(PanelProgramTest, PanelerVisesOgFyllesOgHuskes)
         EXPECT_EQ(d.Status(1).navn, u"Datakilder");
         EXPECT_FALSE(d.Rad(2, 0)->isChecked());
         // Remember on: always-show off.
-        d.Rad(3, 1)->setChecked(true);
+        for (int r = 1; r <= 3; ++r)
+            d.Rad(r, 1)->setChecked(true);
         EXPECT_FALSE(d.Rad(3, 2)->isEnabled());
         d.Rad(2, 0)->setChecked(true);
         d.Bruk();
@@ -359,6 +366,8 @@ TEST_F(PanelProgramTest, PanelerVisesOgFyllesOgHuskes)
     EXPECT_FALSE(f->FilInfo()->ErSynlig());
     EXPECT_EQ(f->FilInfo()->HentVisOppstartHusk(), 1);
     EXPECT_TRUE(f->Datakilder()->ErSynlig());
+    EXPECT_TRUE(f->Output()->ErSynlig());
+    EXPECT_FALSE(f->Paneler().front()->ErSynlig());
     f->grab().save(QString::fromStdString((TestMappe() / "paneler.png").string()));
 }
 
