@@ -626,6 +626,7 @@ intptr_t CMainFrame::melding(uint32_t m, uintptr_t w, intptr_t l)
         return 0;
     case WM_USER + 43:
         FullforRammen();
+        PlasserBrukerverktoylinje();
         return 1;
     case kmsg::KnappUtseende:
         if (QAction* a = Handling(static_cast<uint32_t>(w))) {
@@ -755,6 +756,7 @@ void CMainFrame::resizeEvent(QResizeEvent* e)
         SettStatuslinjeBredder();
     if (isVisible())
         HoldPaaSkjermen();
+    PlasserBrukerverktoylinje();
 }
 
 void CMainFrame::showEvent(QShowEvent* e)
@@ -762,4 +764,5 @@ void CMainFrame::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     HoldPaaSkjermen();
     barn_->showMaximized();
+    PlasserBrukerverktoylinje();
 }

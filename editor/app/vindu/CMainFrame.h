@@ -117,6 +117,8 @@ public:
     void GjenopprettPaneler();
     // The records of 1034 for each pane of the list; the number of panes.
     int HentPanelTilstander(PanelStatus* poster, int antall);
+    // The user tool bar over the right end of the bar line.
+    void PlasserBrukerverktoylinje();
     // The keyboard shortcuts on or off.
     void SettAkseleratorer(bool paa);
     bool Akseleratorer() const { return akseleratorer_; }
@@ -177,7 +179,7 @@ private:
     CFilInfoWnd* filinfo_ = nullptr;
     CKovlaToolBarBruker* brukerbar_ = nullptr;
     int brukerMenyknapp_ = -1;
-    QAction* fyllAction_ = nullptr;
+    QWidget* brukerHolder_ = nullptr;
     QByteArray sluttLayout_;
     bool panelerStartet_ = false;
     std::unique_ptr<cTransDll> trans_;

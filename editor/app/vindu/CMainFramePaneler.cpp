@@ -7,12 +7,15 @@
 #include <QtGui/QScreen>
 #include <QtGui/QShortcut>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QToolButton>
+
+#include <algorithm>
 
 #include "CFilInfoWnd.h"
 #include "CFilListe.h"
@@ -195,16 +198,18 @@ void CMainFrame::lagBrukerverktoylinje()
     QObject::connect(pasko, &QAction::triggered, this, [] { KjorKommando(33555); });
     brukerMenyknapp_ = ErstattMedMenyknapp(brukerbar_, 33553, meny, u"", true,
                                            style()->standardIcon(QStyle::SP_DirHomeIcon), true);
-    // At the right end of the bar line: the Standard bar takes the room
-    // between.
-    auto* fyll = new QWidget(standard_);
-    fyll->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    fyllAction_ = standard_->addWidget(fyll);
-    addToolBar(Qt::TopToolBarArea, brukerbar_);
+    // Over the right end of the bar line (PlasserBrukerverktoylinje).
+    // (In a holder of its own: the main window lays out the bars it owns.)
+    brukerHolder_ = new QWidget(this);
+    auto* hl = new QHBoxLayout(brukerHolder_);
+    hl->setContentsMargins(0, 0, 0, 0);
+    brukerbar_->setParent(brukerHolder_);
+    hl->addWidget(brukerbar_);
+    brukerHolder_->show();
 
     // The five user macro buttons on the Standard bar, with their tips from
     // the settings.
-    standard_->insertSeparator(fyllAction_);
+    standard_->addSeparator();
     static const QColor farger[] = {QColor(46, 125, 50), QColor(21, 101, 192), QColor(173, 20, 87),
                                     QColor(230, 81, 0), QColor(94, 53, 177)};
     for (uint32_t k = 0; k < 5; ++k) {
@@ -213,7 +218,7 @@ void CMainFrame::lagBrukerverktoylinje()
         if (!b)
             continue;
         b->setIcon(pnTallikon(static_cast<int>(k) + 1, farger[k]));
-        standard_->insertAction(fyllAction_, b);
+        standard_->addAction(b);
     }
     CKovlaToolBar::SettBrukerknappKilde([](int knapp) -> std::pair<std::u16string, std::u16string> {
         const cOppsett* o = HentOppsett();
@@ -268,6 +273,17 @@ void CMainFrame::lagPanelKommandoer()
         QObject::connect(a, &QAction::triggered, this, [this, id] { VekslePanel(id); });
         QObject::connect(vinduer, &QMenu::aboutToShow, a, [a, p] { a->setChecked(p->ErSynlig()); });
     }
+}
+
+void CMainFrame::PlasserBrukerverktoylinje()
+{
+    if (!brukerHolder_)
+        return;
+    const QSize s = brukerHolder_->sizeHint();
+    const int y = menuBar()->isVisible() ? menuBar()->geometry().bottom() + 1 : 0;
+    const int h = standard_ && standard_->isVisible() ? std::max(s.height(), standard_->height()) : s.height();
+    brukerHolder_->setGeometry(width() - s.width(), y, s.width(), h);
+    brukerHolder_->raise();
 }
 
 CKovlaDockablePane* CMainFrame::Panel(int32_t panelId) const
