@@ -117,6 +117,11 @@ public:
     void GjenopprettPaneler();
     // The records of 1034 for each pane of the list; the number of panes.
     int HentPanelTilstander(PanelStatus* poster, int antall);
+    // Central-database mode on (WM_USER+5) or off (WM_USER+6): the panes
+    // hidden and shown again as they were, the buttons of its list hidden,
+    // the shortcuts off.
+    void SettGavloModus(bool paa);
+    bool GavloModus() const { return gavloModus_; }
     // The user tool bar over the right end of the bar line.
     void PlasserBrukerverktoylinje();
     // The keyboard shortcuts on or off.
@@ -180,6 +185,8 @@ private:
     CKovlaToolBarBruker* brukerbar_ = nullptr;
     int brukerMenyknapp_ = -1;
     QWidget* brukerHolder_ = nullptr;
+    bool gavloModus_ = false;
+    bool ginfoVarSynlig_ = false;
     QByteArray sluttLayout_;
     bool panelerStartet_ = false;
     std::unique_ptr<cTransDll> trans_;

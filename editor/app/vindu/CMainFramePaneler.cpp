@@ -450,6 +450,37 @@ void CMainFrame::KjorBrukerknapp(int knapp)
         pq::sendMessage(id_, pq::msg::Command, id, 1);
 }
 
+void CMainFrame::SettGavloModus(bool paa)
+{
+    if (paa == gavloModus_)
+        return;
+    gavloModus_ = paa;
+    // Its buttons and panes make way for the central database's extract
+    // pane (made with that module); the shortcuts are off meanwhile.
+    static constexpr uint32_t skjult[] = {12206, 60503, 33179, 12171, 33513, 32777, 32784, 32786, 33095, 32826,
+                                          32825, 33096, 32795, 32797, 32799, 32801, 32800, 32930, 32947, 10294,
+                                          33022, 12207, 12208, 12463, 12464, 12465, 33629, 33626, 33611, 33612};
+    for (uint32_t id : skjult)
+        if (QAction* a = Handling(id); a && standard_->actions().contains(a))
+            a->setVisible(!paa);
+    if (paa) {
+        for (CKovlaDockablePane* p : paneler_) {
+            p->SettLagretSynlighet(p->ErSynlig() ? 1 : 0);
+            if (p != ginfo_)
+                VisPanel(p, false);
+        }
+        ginfoVarSynlig_ = ginfo_->ErSynlig();
+        VisPanel(ginfo_, false);
+        SettAkseleratorer(false);
+    } else {
+        for (CKovlaDockablePane* p : paneler_)
+            if (p != ginfo_)
+                VisPanel(p, p->HentLagretSynlighet() != 0);
+        VisPanel(ginfo_, ginfoVarSynlig_);
+        SettAkseleratorer(true);
+    }
+}
+
 intptr_t CMainFrame::panelMelding(uint32_t m, uintptr_t w, intptr_t l, bool& tatt)
 {
     tatt = true;
@@ -472,6 +503,12 @@ intptr_t CMainFrame::panelMelding(uint32_t m, uintptr_t w, intptr_t l, bool& tat
         return 0;
     }
     switch (m) {
+    case kPnUser + 5:
+        SettGavloModus(true);
+        return 0;
+    case kPnUser + 6:
+        SettGavloModus(false);
+        return 0;
     case kPnUser + 42:
         // A menu letter typed in the map opens its menu.
         for (QAction* a : menuBar()->actions()) {

@@ -387,6 +387,17 @@ TEST_F(PanelProgramTest, SnarveierAvOgPaa)
     EXPECT_TRUE(avslutt->shortcut().isEmpty());
     pq::sendMessage(f->Handle(), kmsg::WM_USER + 62, 1, 0);
     EXPECT_FALSE(avslutt->shortcut().isEmpty());
+    // Central-database mode: panes away and shortcuts off, then back.
+    pq::sendMessage(f->Handle(), pq::msg::Command, 60500, 0);
+    ASSERT_TRUE(f->Output()->ErSynlig());
+    pq::sendMessage(f->Handle(), kmsg::WM_USER + 5, 0, 0);
+    EXPECT_TRUE(f->GavloModus());
+    EXPECT_FALSE(f->Output()->ErSynlig());
+    EXPECT_TRUE(avslutt->shortcut().isEmpty());
+    pq::sendMessage(f->Handle(), kmsg::WM_USER + 6, 0, 0);
+    EXPECT_FALSE(f->GavloModus());
+    EXPECT_TRUE(f->Output()->ErSynlig());
+    EXPECT_FALSE(avslutt->shortcut().isEmpty());
     // The user tool bar with its menu button at the top right.
     ASSERT_NE(f->Brukerverktoylinje(), nullptr);
     EXPECT_NE(HentMenyknapp(f->Brukerverktoylinje(), f->BrukerMenyknapp()), nullptr);
