@@ -388,7 +388,9 @@ TEST_F(PanelProgramTest, SnarveierAvOgPaa)
     pq::sendMessage(f->Handle(), kmsg::WM_USER + 62, 1, 0);
     EXPECT_FALSE(avslutt->shortcut().isEmpty());
     // Central-database mode: panes away and shortcuts off, then back.
-    pq::sendMessage(f->Handle(), pq::msg::Command, 60500, 0);
+    // (A test before may have left the output shown at start.)
+    if (!f->Output()->ErSynlig())
+        pq::sendMessage(f->Handle(), pq::msg::Command, 60500, 0);
     ASSERT_TRUE(f->Output()->ErSynlig());
     pq::sendMessage(f->Handle(), kmsg::WM_USER + 5, 0, 0);
     EXPECT_TRUE(f->GavloModus());
