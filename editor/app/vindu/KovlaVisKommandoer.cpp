@@ -9,6 +9,7 @@
 #include "CKovlaDockablePane.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
+#include "Epsg.h"
 #include "Innstillinger.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
@@ -41,7 +42,9 @@ void visOppsett()
     bool endret = false;
     int16_t ny = modus;
     pq::runModal([&] {
-        dlgVisOppsett d(HentParamDoc(), HentOppsett(), &doc->Forgrunn().LC_GetEpsgKatalog(), modus, hoved);
+        // The catalogue of the built-in table, made once.
+        static const EpsgKatalog katalog;
+        dlgVisOppsett d(HentParamDoc(), HentOppsett(), &katalog, modus, hoved);
         const int svar = pq::execDialog(d);
         if (svar == pq::dialog::Ok) {
             endret = d.GavloEndret();

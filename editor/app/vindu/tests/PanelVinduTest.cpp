@@ -37,6 +37,7 @@
 #include "cDatalag.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
+#include "Epsg.h"
 #include "dlgVisBrukerknapper.h"
 #include "dlgVisOppsett.h"
 #include "dlgVisVerktoyOppsett.h"
@@ -218,6 +219,24 @@ TEST(VisOppsett, SerierOgMaalestokker)
     EXPECT_EQ(opp.VisVarig, 1);
     EXPECT_EQ(doc.TrcSerie, 1);
     EXPECT_EQ(doc.TrcMstk, 20);
+}
+
+TEST(VisOppsett, KoordinatsystemFraKatalogen)
+{
+    EpsgKatalog katalog;
+    cParamDoc doc(nullptr);
+    cOppsett opp(nullptr);
+    opp.BrukArbeidskoordsys = 1;
+    opp.Arbeidskoordsys = 22;
+    dlgVisOppsett d(&doc, &opp, &katalog, 0, nullptr);
+    d.show();
+    ASSERT_GT(d.Koordsys()->count(), 0);
+    // The WGS84 UTM zones are left out.
+    for (int k = 59; k <= 66; ++k)
+        EXPECT_EQ(d.Koordsys()->findText(QString::number(k).rightJustified(3)), -1) << k;
+    EXPECT_EQ(d.Koordsys()->currentText(), QStringLiteral(" 22"));
+    EXPECT_EQ(d.KoordsysEtikett(), u"EUREF89-32");
+    d.reject();
 }
 
 TEST(VisOppsett, LangeEgenskapsnavnAvvises)
