@@ -41,6 +41,7 @@
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cRegister.h"
+#include "dlgFilSteng.h"
 
 namespace pq = plat::qt;
 
@@ -146,9 +147,34 @@ void CMainFrame::lagPaneler()
     filliste_->VisFilInfo = [this](const std::u16string& sti) {
         pq::sendMessage(id_, kPnUser + 53, 0, reinterpret_cast<intptr_t>(sti.c_str()));
     };
-    filliste_->Utelat = [](const std::u16string&, const std::u16string&) {
-        // The close-files dialog of the file module.
-        KjorKommando(32782);
+    filliste_->Utelat = [this](const std::u16string& lagnavn, const std::u16string& sti) {
+        // The close-files dialog on that layer with the file checked, in a
+        // file job so that it waits for what runs.
+        AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+        if (!LJ_KanStarteJobb(u"Utelat", 0))
+            return;
+        StartLangJobb(u"Utelat", LJ_FIL, HentKartvinduHandle(), [this, lagnavn, sti] {
+            CLagAdmin& admin = doc_.LagAdmin();
+            LagPeker lag;
+            {
+                std::lock_guard laas(admin.Laas());
+                for (const LagPeker& l : admin.AlleLag())
+                    if (l->Navn() == lagnavn)
+                        lag = l;
+            }
+            if (!lag)
+                return;
+            bool endret = false;
+            pq::runModal([&] {
+                dlgFilSteng d(admin, lag, sti, this);
+                const int svar = pq::execDialog(d);
+                endret = svar == pq::dialog::Ok && d.Endret();
+                return svar;
+            });
+            if (endret && view_)
+                view_->TegnIJobb();
+            pq::postMessage(id_, kPnUser + 52, 0, 0);
+        }, 0);
     };
     filliste_->ZoomTilFil = [this](const std::u16string& sti) {
         // The file's area is read where the base lock may be waited for.
