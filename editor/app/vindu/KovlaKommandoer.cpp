@@ -1,4 +1,5 @@
 #include "KovlaKommandoer.h"
+#include "KovlaVisKommandoer.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -702,7 +703,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 32838: return &tegnSjikt;
     case 32784: return &FilSkriv;
     case 32786: return &FilSkrivZoom;
-    default: return nullptr;
+    default: return KovlaVisHandlerFor(id);
     }
 }
 
