@@ -28,6 +28,7 @@
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "KartTegning.h"
+#include "Kartoverlegg.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
@@ -248,6 +249,8 @@ bool CKovlaView::Klargjor()
     ViVerktoy().SettVert(vert_.get(), static_cast<VinduId>(id_));
     // Engines that draw straight into the window borrow this surface.
     doc_.LagAdmin().SettSkjermflate(&flate_);
+    // Scale bar and north arrow over the map, as the view settings ask.
+    InstallerKartoverlegg();
     return true;
 }
 

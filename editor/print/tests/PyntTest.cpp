@@ -152,3 +152,36 @@ TEST(Utskriftsramme, AltAvTegnerIngenting)
     TegnUtskriftsramme(f.flate, p);
     EXPECT_GT(morke(f.bilde), 4 * 150);
 }
+
+#include "Kartoverlegg.h"
+#include "VisVariabler.h"
+
+// The map window's overlays follow the view settings: nothing when both are
+// off or when the picture is not the map window, a bar and an arrow when on.
+TEST(Kartoverlegg, FolgerVisningsinnstillingene)
+{
+    const cVisningVariabler for_ = VisningVariabler().Hent();
+    auto tegn = [](int32_t linjal, int32_t pil, int32_t visningstype) {
+        VisningVariabler().Endre([&](cVisningVariabler& v) {
+            v.MstkLinjal = linjal;
+            v.Nordpil = pil;
+        });
+        QImage bilde(400, 300, QImage::Format_ARGB32_Premultiplied);
+        bilde.fill(Qt::white);
+        cLagOverlegg o;
+        o.bilde = &bilde;
+        // 400 m by 300 m, upper left first as the layers give them.
+        o.hjorner = {1000, 2300, 1400, 2300, 1400, 2000, 1000, 2000};
+        o.visningstype = visningstype;
+        TegnKartoverlegg(o);
+        return morke(bilde);
+    };
+    EXPECT_EQ(tegn(0, 0, LV_KARTVINDU), 0);
+    EXPECT_EQ(tegn(1, 1, LV_PLOTT), 0);
+    const int linjal = tegn(1, 0, LV_KARTVINDU);
+    const int pil = tegn(0, 1, LV_KARTVINDU);
+    EXPECT_GT(linjal, 0);
+    EXPECT_GT(pil, 0);
+    EXPECT_GT(tegn(1, 1, LV_KARTVINDU), std::max(linjal, pil));
+    VisningVariabler().Sett(for_);
+}
