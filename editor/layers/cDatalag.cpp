@@ -472,7 +472,7 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
         if (!flate.Gyldig())
             return false;
         regler->SettRefMstkLag(refMaalestokk_.load());
-        TR_SettLagvisning(*regler, static_cast<int16_t>(type_), 0);
+        TR_SettLagvisning(*regler, static_cast<int16_t>(type_), bildeTransparens_.load());
         if (type_ == LT_RUTENETT)
             ferdig = tegnRutenett(*regler, o.avbrutt);
         else if (!ErWebLag())
@@ -498,7 +498,7 @@ bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
     } kobling{*regler};
     regler->KobleTil(&flate, flate.HentTegner());
     regler->SettRefMstkLag(refMaalestokk_.load());
-    TR_SettLagvisning(*regler, static_cast<int16_t>(type_), 0);
+    TR_SettLagvisning(*regler, static_cast<int16_t>(type_), bildeTransparens_.load());
     bool ferdig = true;
     QImage ingen;
     if (type_ == LT_RUTENETT)

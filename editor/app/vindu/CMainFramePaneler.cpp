@@ -3,17 +3,13 @@
 #include "CMainFrame.h"
 
 #include <QtGui/QPainter>
-#include <QtGui/QCursor>
 #include <QtGui/QScreen>
-#include <QtGui/QShortcut>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
-#include <QtWidgets/QToolButton>
 
 #include <algorithm>
 
@@ -274,15 +270,6 @@ void CMainFrame::oppdaterPanelMerker()
 
 void CMainFrame::lagPanelKommandoer()
 {
-    // F1 over a tool-bar button: the command's help.
-    auto* hjelp = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    QObject::connect(hjelp, &QShortcut::activated, this, [] {
-        auto* k = qobject_cast<QToolButton*>(QApplication::widgetAt(QCursor::pos()));
-        QAction* a = k ? k->defaultAction() : nullptr;
-        if (a && a->data().isValid())
-            VisKommandoHjelp(a->data().toUInt(), a->text().toStdU16String());
-    });
-
     // "Vis/Vinduer": the panes on and off.
     QMenu* vis = nullptr;
     for (QAction* a : menuBar()->actions())

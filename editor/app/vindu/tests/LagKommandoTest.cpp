@@ -245,6 +245,9 @@ TEST_F(LagKommandoTest, HjelpPaaVerktoyknapperOgMenyknapper)
     const QList<QShortcut*> f1 = app->Hovedvindu()->findChildren<QShortcut*>();
     const auto it = std::find_if(f1.begin(), f1.end(), [](QShortcut* s) { return s->key() == QKeySequence(Qt::Key_F1); });
     ASSERT_NE(it, f1.end());
+    // Two shortcuts on one key make it ambiguous: neither would fire.
+    EXPECT_EQ(std::count_if(f1.begin(), f1.end(), [](QShortcut* s) { return s->key() == QKeySequence(Qt::Key_F1); }),
+              1);
     if (QApplication::widgetAt(QCursor::pos()) == tegnNytt) {
         Q_EMIT(*it)->activated();
         EXPECT_EQ(statusTekst(), ventet(32842));
