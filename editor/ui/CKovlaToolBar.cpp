@@ -116,6 +116,9 @@ void CKovlaToolBar::SettKnappTekst(int indeks, std::u16string_view tekst)
         return;
     // A blank keeps the room for the text.
     a->setText(tekst.empty() ? QStringLiteral(" ") : barQ(tekst));
+    // A button put in by ErstattMedMenyknapp has its own text.
+    if (auto* k = qobject_cast<QToolButton*>(widgetForAction(a)); k && k->defaultAction() != a)
+        k->setText(a->text());
     update();
 }
 
@@ -151,7 +154,8 @@ CKovlaToolBarBruker::CKovlaToolBarBruker(const QString& tittel, QWidget* forelde
 }
 
 int ErstattMedMenyknapp(CKovlaToolBar* bar, uint32_t kommando, QMenu* meny, std::u16string_view tekst,
-                        bool visTekst, const QIcon& bilde, bool visBilde)
+                        bool visTekst, const QIcon& bilde, bool visBilde,
+                        const std::function<QToolButton*(QWidget* forelder)>& lagKnapp)
 {
     if (!bar)
         return -1;
@@ -162,12 +166,29 @@ int ErstattMedMenyknapp(CKovlaToolBar* bar, uint32_t kommando, QMenu* meny, std:
         auto* k = qobject_cast<QToolButton*>(bar->widgetForAction(a[i]));
         if (!k)
             return -1;
-        a[i]->setMenu(meny);
-        k->setPopupMode(QToolButton::MenuButtonPopup);
-        if (!tekst.empty())
-            a[i]->setText(barQ(tekst));
-        if (visBilde && !bilde.isNull())
-            a[i]->setIcon(bilde);
+        QToolButton* ny = lagKnapp ? lagKnapp(bar) : nullptr;
+        if (ny) {
+            // The made button takes the old one's place, text, image and tip.
+            ny->setText(tekst.empty() ? a[i]->text() : barQ(tekst));
+            ny->setToolTip(a[i]->toolTip());
+            ny->setIcon(visBilde && !bilde.isNull() ? bilde : a[i]->icon());
+            ny->setIconSize(bar->iconSize());
+            if (!ny->menu())
+                ny->setMenu(meny);
+            ny->setPopupMode(QToolButton::MenuButtonPopup);
+            QAction* plass = bar->insertWidget(a[i], ny);
+            plass->setData(a[i]->data());
+            bar->removeAction(a[i]);
+            a[i]->deleteLater();
+            k = ny;
+        } else {
+            a[i]->setMenu(meny);
+            k->setPopupMode(QToolButton::MenuButtonPopup);
+            if (!tekst.empty())
+                a[i]->setText(barQ(tekst));
+            if (visBilde && !bilde.isNull())
+                a[i]->setIcon(bilde);
+        }
         k->setToolButtonStyle(visTekst && visBilde ? Qt::ToolButtonTextBesideIcon
                               : visTekst           ? Qt::ToolButtonTextOnly
                                                    : Qt::ToolButtonIconOnly);
@@ -179,8 +200,66 @@ int ErstattMedMenyknapp(CKovlaToolBar* bar, uint32_t kommando, QMenu* meny, std:
 QToolButton* HentMenyknapp(CKovlaToolBar* bar, int indeks)
 {
     QAction* a = bar ? bar->KnappVed(indeks) : nullptr;
-    if (!a || !a->menu())
+    auto* k = a ? qobject_cast<QToolButton*>(bar->widgetForAction(a)) : nullptr;
+    if (!k || (!a->menu() && !k->menu()))
         return nullptr;
-    auto* k = qobject_cast<QToolButton*>(bar->widgetForAction(a));
-    return k && k->popupMode() == QToolButton::MenuButtonPopup ? k : nullptr;
+    return k->popupMode() == QToolButton::MenuButtonPopup ? k : nullptr;
+}
+
+int64_t HentMenysti(const QToolBar* bar, std::u16string& sti)
+{
+    sti.clear();
+    if (!bar)
+        return -1;
+    const QToolButton* knapp = nullptr;
+    const QMenu* meny = nullptr;
+    for (QAction* a : bar->actions()) {
+        auto* k = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        // The menu is the button's own or its action's.
+        const QMenu* m = k ? (k->menu() ? k->menu() : a->menu()) : nullptr;
+        if (m && m->isVisible()) {
+            knapp = k;
+            meny = m;
+            break;
+        }
+    }
+    if (!knapp)
+        return -1;
+    sti = knapp->text().toStdU16String();
+    for (const QMenu* m = meny; m;) {
+        const QAction* a = m->activeAction();
+        if (!a)
+            return -1;
+        sti += u'/';
+        sti += a->text().toStdU16String();
+        if (!a->menu())
+            return a->data().isValid() ? static_cast<int64_t>(a->data().toUInt()) : -1;
+        m = a->menu();
+    }
+    return -1;
+}
+
+std::u16string Menytipstekst(uint32_t kommando)
+{
+    std::u16string t = HL_Tabelltekst(static_cast<int32_t>(kommando));
+    if (t.size() > 64)
+        t.resize(64);
+    if (!t.empty() && t.front() == u'\n')
+        t.erase(0, 1);
+    return t;
+}
+
+bool VisMenytips(QMenu* meny, QEvent* e)
+{
+    if (!meny || !e || e->type() != QEvent::ToolTip)
+        return false;
+    auto* h = static_cast<QHelpEvent*>(e);
+    const QAction* a = meny->actionAt(h->pos());
+    if (!a || a->menu() || !a->data().isValid())
+        return false;
+    const std::u16string t = Menytipstekst(a->data().toUInt());
+    if (t.empty())
+        return false;
+    QToolTip::showText(h->globalPos(), barQ(t), meny, meny->actionGeometry(const_cast<QAction*>(a)));
+    return true;
 }

@@ -55,7 +55,22 @@ public:
 
 // Turns the button of the command into a menu button with the menu, the
 // text and the image of another command; -1 when the bar has no such button.
+// With lagKnapp the button is replaced by the one it makes (a menu button of
+// the application's own kind), in the same place.
 int ErstattMedMenyknapp(CKovlaToolBar* bar, uint32_t kommando, QMenu* meny, std::u16string_view tekst,
-                        bool visTekst, const QIcon& bilde, bool visBilde);
+                        bool visTekst, const QIcon& bilde, bool visBilde,
+                        const std::function<QToolButton*(QWidget* forelder)>& lagKnapp = {});
 // The menu button at the index; null when it is none.
 QToolButton* HentMenyknapp(CKovlaToolBar* bar, int indeks);
+// The command of the selected item of the bar's dropped-down menu, -1 when
+// none. The path is the button's text and each selected item's text below
+// it, joined by "/" (as written, with "&" and tab parts); empty when no
+// menu of the bar is dropped down.
+int64_t HentMenysti(const QToolBar* bar, std::u16string& sti);
+
+// The tip of a popup-menu item: the command's string (at most 64
+// characters) without a leading line feed.
+std::u16string Menytipstekst(uint32_t kommando);
+// A tooltip event on a menu: the tip of the item under the pointer. False
+// (not handled) when there is no item there or it has no tip.
+bool VisMenytips(QMenu* meny, QEvent* e);

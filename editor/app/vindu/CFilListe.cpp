@@ -7,6 +7,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidgetItemIterator>
+#include <QtCore/QSet>
 #include <QtWidgets/QVBoxLayout>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "CTirbo.h"
 #include "LangJobb.h"
 #include "KovlaUi.h"
+#include "LagTreTegnegrupper.h"
 #include "MakroTilstand.h"
 #include "UT_Sti.h"
 #include "cDatalag.h"
@@ -176,7 +179,9 @@ CFilListe::CFilListe(QWidget* forelder) : CKovlaDockablePane(forelder)
             avkrysset(i);
     });
     QObject::connect(tre_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
-        if (i && i->parent() && !LJ_JobbKjorer() && !MakroKjorer() && VisFilInfo)
+        // Drawing groups and objects have no file.
+        if (i && i->parent() && !LJ_JobbKjorer() && !MakroKjorer() && VisFilInfo &&
+            !flS(i->data(0, kFlRolleSti)).empty())
             VisFilInfo(flS(i->data(0, kFlRolleSti)));
     });
     tre_->VedSlipp = [this](QTreeWidgetItem* dratt, QTreeWidgetItem* maal) {
@@ -246,6 +251,17 @@ void CFilListe::FyllFra(CLagAdmin& a)
     // The tree as the layers are now; the layer tree of the layer module
     // takes this over when it has its file mode.
     fyller_ = true;
+    // Items opened below the layers stay open across the refill.
+    const auto nokkel = [](const QTreeWidgetItem* i) {
+        QString k;
+        for (; i; i = i->parent())
+            k += i->text(0) + QLatin1Char('\n') + i->data(0, kFlRolleLag).toString() + QLatin1Char('\n');
+        return k;
+    };
+    QSet<QString> apne;
+    for (QTreeWidgetItemIterator it(tre_); *it; ++it)
+        if ((*it)->parent() && (*it)->isExpanded())
+            apne.insert(nokkel(*it));
     tre_->clear();
     {
         std::lock_guard laas(a.Laas());
@@ -283,10 +299,14 @@ void CFilListe::FyllFra(CLagAdmin& a)
                 ki->setToolTip(0, flQ(lag->Komfil()));
                 ki->setFlags((ki->flags() | Qt::ItemIsUserCheckable) & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
                 ki->setCheckState(0, akt.MedKom ? Qt::Checked : Qt::Unchecked);
+                LeggTilTegnegrupper(ki, *lag, kFlRolleType);
             }
         }
     }
-    tre_->expandAll();
+    tre_->expandToDepth(0);
+    for (QTreeWidgetItemIterator it(tre_); *it; ++it)
+        if ((*it)->parent() && apne.contains(nokkel(*it)))
+            (*it)->setExpanded(true);
     fyller_ = false;
     // The first fill starts on the foreground layer.
     if (!forsteFylt_) {
@@ -309,7 +329,9 @@ void CFilListe::VelgLag(std::u16string_view id)
     }
     // Nothing to select: no slider.
     tre_->setCurrentItem(nullptr);
+    slidderFraValg_ = true;
     slidder_->SetPos(0);
+    slidderFraValg_ = false;
     slidder_->setEnabled(false);
 }
 
@@ -322,7 +344,10 @@ void CFilListe::valgEndret()
     } else if (i) {
         valgtLag_.clear();
     }
+    // Showing a layer's value is no change of it (the percentage rounds).
+    slidderFraValg_ = true;
     slidder_->SetPos(lag ? SynlighetTilProsent(lag->Synlighet()) : 0);
+    slidderFraValg_ = false;
     slidder_->setEnabled(lag && i && !i->parent());
 }
 
@@ -358,7 +383,7 @@ std::pair<std::u16string, std::u16string> CFilListe::HentValg() const
 void CFilListe::SlidderEndret(int prosent)
 {
     QTreeWidgetItem* i = tre_->currentItem();
-    cDatalag* lag = i && !i->parent() ? lagFor(i) : nullptr;
+    cDatalag* lag = i && !i->parent() && !slidderFraValg_ ? lagFor(i) : nullptr;
     if (!lag)
         return;
     lag->SettSynlighet(ProsentTilSynlighet(prosent));
@@ -382,6 +407,20 @@ void CFilListe::avkrysset(QTreeWidgetItem* i)
             return;
         akt.MedKom = paa;
         pas.MedKom = paa;
+    } else if (const int t = i->data(0, kFlRolleType).toInt(); t == kLagTreTegnegruppe || t == kLagTreTegneobjekt) {
+        AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+        if (!SettTegnegruppeAktiv(i, *lag, kFlRolleType, paa))
+            return;
+        // A group's objects show the group's state.
+        if (t == kLagTreTegnegruppe) {
+            fyller_ = true;
+            for (int j = 0; j < i->childCount(); ++j)
+                i->child(j)->setCheckState(0, paa ? Qt::Checked : Qt::Unchecked);
+            fyller_ = false;
+        }
+        if (TegnPaaNytt)
+            TegnPaaNytt();
+        return;
     } else {
         return;
     }
@@ -485,9 +524,14 @@ void CFilListe::Kommando(uint32_t id)
             Hovedkommando(v.lagType == LT_RUTENETT ? 33546 : 32828);
         break;
     case 33492:
+        // The layer module's move-file command ("Endre lag").
+        AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+        if (Hovedkommando)
+            Hovedkommando(32783);
+        break;
     case 33558:
         if (Hovedkommando)
-            Hovedkommando(id == 33492 ? 33570 : 33414);
+            Hovedkommando(33414);
         break;
     default:
         break;
@@ -559,6 +603,9 @@ intptr_t CFilListe::PanelMelding(uint32_t m, uintptr_t w, intptr_t l)
 {
     if (m == kFlFyll) {
         Fyll();
+    } else if (m == pq::msg::User + 52) {
+        if (!Rutenettmelding(w, l))
+            Fyll();
     } else if (m == kFlRapport) {
         auto* lag = reinterpret_cast<std::u16string*>(w);
         auto* fil = reinterpret_cast<std::u16string*>(l);
@@ -569,6 +616,83 @@ intptr_t CFilListe::PanelMelding(uint32_t m, uintptr_t w, intptr_t l)
             *fil = fs;
     }
     return 0;
+}
+
+namespace {
+// The grid layer a message names, only while the administration still
+// holds it (the message may arrive after the layer is gone).
+LagPeker flRutenettlag(CLagAdmin& a, intptr_t l)
+{
+    std::lock_guard laas(a.Laas());
+    for (const LagPeker& lag : a.AlleLag())
+        if (reinterpret_cast<intptr_t>(lag.get()) == l && lag->Type() == LT_RUTENETT)
+            return lag;
+    return {};
+}
+} // namespace
+
+bool CFilListe::Rutenettmelding(uintptr_t w, intptr_t l)
+{
+    if (w < 1099 || w > 1101)
+        return false;
+    CLagAdmin* a = admin();
+    if (!a)
+        return true;
+    if (w == 1101) {
+        SjekkForgrunnKomfil();
+        return true;
+    }
+    const LagPeker lag = flRutenettlag(*a, l);
+    if (!lag)
+        return true;
+    if (w == 1099) {
+        // The tree and the map are brought up to date on the UI thread.
+        const pq::WindowId meg = Handle();
+        auto jobb = [meg, l] { pq::sendMessage(meg, pq::msg::User + 52, 1100, l); };
+        if (flJobbkjorer())
+            flJobbkjorer()(u"OppfriskRutenett", std::move(jobb));
+        else if (LJ_KanStarteJobb(u"OppfriskRutenett", 0))
+            StartLangJobb(u"OppfriskRutenett", LJ_VANLIG, kIngenVindu, std::move(jobb), 0);
+        return true;
+    }
+    Fyll();
+    if (TegnPaaNytt)
+        TegnPaaNytt();
+    VelgLag(lag->Id());
+    return true;
+}
+
+void CFilListe::SjekkForgrunnKomfil()
+{
+    CLagAdmin* a = admin();
+    if (!a)
+        return;
+    std::u16string id;
+    bool medKom = false;
+    {
+        std::lock_guard laas(a->Laas());
+        const LagPeker f = a->Framgrunn();
+        if (!f)
+            return;
+        id = f->Id();
+        cLagTegneoppsett akt, pas;
+        f->HentTegneoppsett(akt, pas);
+        medKom = akt.MedKom;
+    }
+    for (int i = 0; i < tre_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* li = tre_->topLevelItem(i);
+        if (flS(li->data(0, kFlRolleLag)) != id)
+            continue;
+        for (int j = 0; j < li->childCount(); ++j) {
+            QTreeWidgetItem* k = li->child(j);
+            if (k->data(0, kFlRolleType).toInt() == kFilListeKomfil) {
+                const bool var = fyller_;
+                fyller_ = true;
+                k->setCheckState(0, medKom ? Qt::Checked : Qt::Unchecked);
+                fyller_ = var;
+            }
+        }
+    }
 }
 
 void CFilListe::PanelVist()

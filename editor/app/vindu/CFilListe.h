@@ -81,6 +81,14 @@ public:
 
     void PanelVist() override;
 
+    // Message 1076 from the grid-layer modules, by its wParam: 1099 queues
+    // "OppfriskRutenett" for the grid layer in l, 1100 refills the tree,
+    // redraws and selects that layer, 1101 only sets the foreground
+    // layer's command-file mark. False for any other wParam.
+    bool Rutenettmelding(uintptr_t w, intptr_t l);
+    // The foreground layer's command-file item checked as its switch.
+    void SjekkForgrunnKomfil();
+
 protected:
     intptr_t PanelMelding(uint32_t m, uintptr_t w, intptr_t l) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -98,5 +106,6 @@ private:
     CKovlaEditSlider* slidder_ = nullptr;
     std::u16string valgtLag_;
     bool fyller_ = false;
+    bool slidderFraValg_ = false;  // the slider follows a selection, no change
     bool forsteFylt_ = false;
 };

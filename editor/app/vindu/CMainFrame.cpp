@@ -25,6 +25,7 @@
 
 #include "AppVerktoy.h"
 #include "CKovlaDoc.h"
+#include "CKovlaToolBar.h"
 #include "Dunsel.h"
 #include "DynLib.h"
 #include "Folders.h"
@@ -289,6 +290,8 @@ void CMainFrame::lagMenyer()
 
 bool CMainFrame::eventFilter(QObject* o, QEvent* e)
 {
+    if (e->type() == QEvent::ToolTip && qobject_cast<QMenu*>(o))
+        return VisMenytips(qobject_cast<QMenu*>(o), e);
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
         if (auto* m = qobject_cast<QMenu*>(o)) {
             QAction* a = m->activeAction();

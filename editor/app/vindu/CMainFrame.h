@@ -105,6 +105,9 @@ public:
     // start-up visibility.
     void OppdaterPanelSynlighet(bool forste, bool minimert);
     void VisPanel(CKovlaDockablePane* p, bool vis);
+    // A pane, docked or floating, that lies wholly off every screen's work
+    // area goes back to its default place; true when it was moved.
+    bool SjekkPanelPlassering(CKovlaDockablePane* p);
     // Shows a hidden pane, hides a shown one (60500-60508; not the extract
     // pane).
     void VekslePanel(int32_t panelId);
@@ -152,6 +155,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The pane docked at the place its creation record gives.
+    void dokkPaaStandardplass(CKovlaDockablePane* p);
     intptr_t melding(uint32_t m, uintptr_t w, intptr_t l);
     void lagMenyer();
     void lagVerktoylinje();

@@ -31,6 +31,7 @@
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
+#include "KovlaVerktoylinje.h"
 #include "Kommandoregister.h"
 #include "LangJobb.h"
 #include "UT_Sti.h"
@@ -219,7 +220,8 @@ void CMainFrame::lagBrukerverktoylinje()
     pasko->setData(33555u);
     QObject::connect(pasko, &QAction::triggered, this, [] { KjorKommando(33555); });
     brukerMenyknapp_ = ErstattMedMenyknapp(brukerbar_, 33553, meny, u"", true,
-                                           style()->standardIcon(QStyle::SP_DirHomeIcon), true);
+                                           style()->standardIcon(QStyle::SP_DirHomeIcon), true,
+                                           [meny](QWidget* f) { return new CKovlaMenuButton(33553, meny, f); });
     // Over the right end of the bar line (PlasserBrukerverktoylinje).
     // (In a holder of its own: the main window lays out the bars it owns.)
     brukerHolder_ = new QWidget(this);
@@ -312,15 +314,8 @@ void CMainFrame::VisPanel(CKovlaDockablePane* p, bool vis)
     if (!p)
         return;
     p->ShowPane(vis);
-    if (vis && p->isFloating()) {
-        // A floating pane wholly off every screen comes back to its place.
-        bool paa = false;
-        for (QScreen* s : QGuiApplication::screens())
-            if (s->availableGeometry().intersects(p->frameGeometry()))
-                paa = true;
-        if (!paa)
-            p->setFloating(false);
-    }
+    if (vis)
+        SjekkPanelPlassering(p);
     if (vis)
         p->PanelVist();
     else
@@ -398,6 +393,35 @@ void CMainFrame::LagrePaneler(cRegisterBatch& b) const
         p->LagreTilstand(b, kPnProfil);
 }
 
+void CMainFrame::dokkPaaStandardplass(CKovlaDockablePane* p)
+{
+    PanelOpprettData d;
+    p->HentOpprettData(d);
+    p->setFloating(false);
+    const Qt::DockWidgetArea side = (d.vindusstil & kStilBunn)    ? Qt::BottomDockWidgetArea
+                                    : (d.vindusstil & kStilHoyre) ? Qt::RightDockWidgetArea
+                                                                  : Qt::LeftDockWidgetArea;
+    addDockWidget(side, p);
+    p->setFloating(false);
+    if (d.dokkModus == 2 && p != paneler_.front())
+        tabifyDockWidget(paneler_.front(), p);
+}
+
+bool CMainFrame::SjekkPanelPlassering(CKovlaDockablePane* p)
+{
+    if (!p || std::find(paneler_.begin(), paneler_.end(), p) == paneler_.end() || !p->isVisible())
+        return false;
+    const QRect r = p->isFloating() ? p->frameGeometry() : QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->availableGeometry().intersects(r))
+            return false;
+    p->hide();
+    removeDockWidget(p);
+    dokkPaaStandardplass(p);
+    p->show();
+    return true;
+}
+
 void CMainFrame::GjenopprettPaneler()
 {
     for (CKovlaDockablePane* p : paneler_) {
@@ -405,17 +429,8 @@ void CMainFrame::GjenopprettPaneler()
         p->hide();
         removeDockWidget(p);
     }
-    for (CKovlaDockablePane* p : paneler_) {
-        PanelOpprettData d;
-        p->HentOpprettData(d);
-        p->setFloating(false);
-        const Qt::DockWidgetArea side = (d.vindusstil & kStilBunn)    ? Qt::BottomDockWidgetArea
-                                        : (d.vindusstil & kStilHoyre) ? Qt::RightDockWidgetArea
-                                                                      : Qt::LeftDockWidgetArea;
-        addDockWidget(side, p);
-        if (d.dokkModus == 2)
-            tabifyDockWidget(paneler_.front(), p);
-    }
+    for (CKovlaDockablePane* p : paneler_)
+        dokkPaaStandardplass(p);
     for (CKovlaDockablePane* p : paneler_)
         VisPanel(p, p->HentLagretSynlighet() != 0);
     SettPanelFont();
@@ -545,6 +560,8 @@ intptr_t CMainFrame::panelMelding(uint32_t m, uintptr_t w, intptr_t l, bool& tat
     case kPnUser + 52:
         if (lukker_)
             return 1;
+        if (filliste_->Rutenettmelding(w, l))
+            return 0;
         if (filliste_->ErSynlig())
             filliste_->Fyll();
         if (filinfo_->ErSynlig())

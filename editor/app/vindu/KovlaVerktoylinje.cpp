@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "CKovlaToolBar.h"
 #include "KovlaKommandoer.h"
 
 namespace {
@@ -40,6 +41,8 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::ToolTip)
+            return VisMenytips(qobject_cast<QMenu*>(o), e);
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F1)
             return false;
         auto* m = qobject_cast<QMenu*>(o);
@@ -88,8 +91,10 @@ CKovlaMenuButton::CKovlaMenuButton(uint32_t kommando, QMenu* meny, QWidget* fore
 {
     setPopupMode(QToolButton::MenuButtonPopup);
     setMenu(meny);
-    if (meny)
+    if (meny) {
+        meny->setProperty("kovlaMenyknapp", QVariant::fromValue<QObject*>(this));
         KobleMenyHjelp(meny);
+    }
     setProperty("kommando", static_cast<uint>(kommando));
     QObject::connect(this, &QToolButton::clicked, this, [this] { KjorKommando(kommando_); });
 }
@@ -139,6 +144,16 @@ bool VisVerktoylinjeHjelp(QWidget* under)
 
 void VisMenyHjelp(const QMenu* meny)
 {
+    // A menu button's menu: the path from the button down to the item.
+    if (const auto* knapp = meny ? qobject_cast<const QToolButton*>(meny->property("kovlaMenyknapp").value<QObject*>())
+                                 : nullptr) {
+        std::u16string sti;
+        const int64_t id = HentMenysti(qobject_cast<const QToolBar*>(knapp->parentWidget()), sti);
+        if (sti.find(u'/') != std::u16string::npos) {
+            VisKommandoHjelp(id, sti);
+            return;
+        }
+    }
     const QAction* a = meny ? meny->activeAction() : nullptr;
     VisKommandoHjelp(verktoyMenyKommando(a), a ? a->text().toStdU16String() : std::u16string());
 }

@@ -9,6 +9,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "KovlaUi.h"
+#include "cTegneflate.h"
 #include "cOppsett.h"
 
 namespace pq = plat::qt;
@@ -58,11 +59,20 @@ dlgVisVerktoyOppsett::dlgVisVerktoyOppsett(cOppsett* oppsett, std::vector<pq::Wi
         l->setAlignment(Qt::AlignCenter);
         vl->addWidget(l, 0, k + 1);
     }
+    // One window per row step (24 pixels at 96 dpi); the titles in the
+    // tool-bar group's font.
+    vl->setVerticalSpacing(0);
+    const int steg = SkalerForDpi(logicalDpiY(), 24);
     for (size_t i = 0; i < status_.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
-        vl->addWidget(new QLabel(voQ(status_[i].navn), vinduer_), r, 0);
+        auto* tittel = new QLabel(voQ(status_[i].navn), vinduer_);
+        tittel->setFont(bar->font());
+        tittel->setFixedHeight(steg);
+        vl->addWidget(tittel, r, 0);
+        vl->setRowMinimumHeight(r, steg);
         for (int k = 0; k < 3; ++k) {
             auto* c = new QCheckBox(vinduer_);
+            c->setFixedHeight(steg);
             rader_.push_back(c);
             vl->addWidget(c, r, k + 1, Qt::AlignCenter);
         }

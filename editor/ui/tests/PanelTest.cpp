@@ -3,6 +3,7 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QHelpEvent>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
@@ -18,6 +19,7 @@
 #include "COutputWnd.h"
 #include "CKovlaDockablePane.h"
 #include "CKovlaToolBar.h"
+#include "HL_Melding.h"
 #include "QtTestMiljo.h"
 #include "RegStore.h"
 #include "cRegister.h"
@@ -321,6 +323,82 @@ TEST(VerktoylinjeTest, BrukerknappTipsOgMeldinger)
     EXPECT_EQ(i, 0);
     ASSERT_NE(HentMenyknapp(&bar, i), nullptr);
     EXPECT_EQ(HentMenyknapp(&bar, 3), nullptr);
+
+    // A button of the caller's kind takes the place, text and menu; the
+    // user's name (1105) then reaches it.
+    CKovlaToolBar bar2(QStringLiteral("Bruker"));
+    bar2.addAction(QStringLiteral("Venstre"))->setData(1u);
+    bar2.addAction(QStringLiteral("Bruker-administrasjon"))->setData(33553u);
+    QToolButton* laget = nullptr;
+    const int j = ErstattMedMenyknapp(&bar2, 33553, &meny, u"", true, QIcon(), true, [&](QWidget* f) {
+        return laget = new QToolButton(f);
+    });
+    EXPECT_EQ(j, 1);
+    ASSERT_NE(laget, nullptr);
+    EXPECT_EQ(HentMenyknapp(&bar2, j), laget);
+    EXPECT_EQ(laget->menu(), &meny);
+    EXPECT_EQ(laget->text(), QStringLiteral("Bruker-administrasjon"));
+    EXPECT_EQ(bar2.actions().size(), 2);
+    EXPECT_EQ(bar2.actions()[1]->data().toUInt(), 33553u);
+    plat::qt::sendMessage(bar2.Handle(), 0x400 + 81, 1, reinterpret_cast<intptr_t>(navn.c_str()));
+    EXPECT_EQ(laget->text(), QStringLiteral("ola"));
+}
+
+TEST(VerktoylinjeTest, MenystiOgMenytips)
+{
+    CKovlaToolBar bar(QStringLiteral("Bruker"));
+    bar.addAction(QStringLiteral("Bruker-administrasjon"))->setData(33553u);
+    QMenu meny;
+    QAction* pasko = meny.addAction(QStringLiteral("&Sett PASKO bruker...\tCtrl+P"));
+    pasko->setData(33555u);
+    QMenu* under = meny.addMenu(QStringLiteral("&Mer"));
+    QAction* dypt = under->addAction(QStringLiteral("&Dypt"));
+    dypt->setData(40001u);
+    QAction* utenId = under->addAction(QStringLiteral("Uten"));
+    const int i = ErstattMedMenyknapp(&bar, 33553, &meny, u"Ola", true, QIcon(), true);
+    QToolButton* knapp = HentMenyknapp(&bar, i);
+    ASSERT_NE(knapp, nullptr);
+
+    std::u16string sti = u"igjen";
+    EXPECT_EQ(HentMenysti(&bar, sti), -1) << "nothing dropped down";
+    EXPECT_TRUE(sti.empty());
+    bar.show();
+    meny.popup(QPoint(0, 0));
+    ASSERT_TRUE(meny.isVisible());
+    EXPECT_EQ(HentMenysti(&bar, sti), -1) << "no item selected";
+    EXPECT_EQ(sti, u"Ola");
+    meny.setActiveAction(pasko);
+    EXPECT_EQ(HentMenysti(&bar, sti), 33555);
+    EXPECT_EQ(sti, u"Ola/&Sett PASKO bruker...\tCtrl+P") << "texts as written";
+    // Down through a sub-menu: the selected item there.
+    meny.setActiveAction(meny.actions().at(1));
+    EXPECT_EQ(HentMenysti(&bar, sti), -1) << "the sub-menu has no selection";
+    under->popup(QPoint(0, 0));
+    under->setActiveAction(dypt);
+    EXPECT_EQ(HentMenysti(&bar, sti), 40001);
+    EXPECT_EQ(sti, u"Ola/&Mer/&Dypt");
+    under->setActiveAction(utenId);
+    EXPECT_EQ(HentMenysti(&bar, sti), -1);
+    EXPECT_EQ(sti, u"Ola/&Mer/Uten");
+    under->hide();
+    meny.hide();
+
+    // A popup item's tip: its command's text, 64 characters at most,
+    // without a leading line feed; none for an item without a text.
+    const std::u16string lang(80, u'x');
+    const HL_Tekst tekster[] = {{40001, u"\nTips om dypt"}, {40002, lang.c_str()}};
+    HL_LeggTilTekster(tekster);
+    EXPECT_EQ(Menytipstekst(40001), u"Tips om dypt");
+    EXPECT_EQ(Menytipstekst(40002), std::u16string(64, u'x'));
+    EXPECT_EQ(Menytipstekst(40003), u"");
+    under->popup(QPoint(0, 0));
+    const QPoint p = under->actionGeometry(dypt).center();
+    QHelpEvent tips(QEvent::ToolTip, p, under->mapToGlobal(p));
+    EXPECT_TRUE(VisMenytips(under, &tips));
+    const QPoint p2 = under->actionGeometry(utenId).center();
+    QHelpEvent tips2(QEvent::ToolTip, p2, under->mapToGlobal(p2));
+    EXPECT_FALSE(VisMenytips(under, &tips2)) << "no command";
+    under->hide();
 }
 
 } // namespace

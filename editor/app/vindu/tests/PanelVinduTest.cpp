@@ -7,8 +7,10 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QTreeWidgetItemIterator>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,10 @@
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
+#include "KovlaVerktoylinje.h"
+#include "LC_Utvalg.h"
+#include "LagTreTegnegrupper.h"
+#include "cTegneregler.h"
 #include "LangJobb.h"
 #include "MakroTilstand.h"
 #include "UT_Sti.h"
@@ -41,6 +47,7 @@
 #include "dlgVisBrukerknapper.h"
 #include "dlgVisOppsett.h"
 #include "dlgVisVerktoyOppsett.h"
+#include "cTegneflate.h"
 
 namespace fs = std::filesystem;
 namespace pq = plat::qt;
@@ -52,6 +59,7 @@ struct Datakilder : testing::Test {
     CLagAdmin admin;
     CFilListe pane;
     std::vector<std::pair<std::u16string, std::u16string>> utelatt;
+    int tegninger = 0;
     void SetUp() override
     {
         CFilListe::SettLagkilde([this] { return &admin; });
@@ -60,6 +68,7 @@ struct Datakilder : testing::Test {
         admin.LagStandardlag();
         admin.NyttLag(LT_DATA, u"Tredje");
         pane.Utelat = [this](const std::u16string& l, const std::u16string& s) { utelatt.emplace_back(l, s); };
+        pane.TegnPaaNytt = [this] { ++tegninger; };
         pane.Fyll();
     }
     void TearDown() override
@@ -90,6 +99,14 @@ TEST_F(Datakilder, SlidderOgSynlighet)
     EXPECT_EQ(pane.Slidder()->GetPos(), 100);
     pane.SlidderEndret(50);
     EXPECT_EQ(admin.HentLag(0)->Synlighet(), 128);
+    // Selecting a layer shows its value and changes nothing: 200 shows 78,
+    // which would store 199.
+    admin.HentLag(1)->SettSynlighet(200);
+    tegninger = 0;
+    velg(1);
+    EXPECT_EQ(pane.Slidder()->GetPos(), 78);
+    EXPECT_EQ(admin.HentLag(1)->Synlighet(), 200);
+    EXPECT_EQ(tegninger, 0);
 }
 
 TEST_F(Datakilder, Kommandotilstander)
@@ -144,6 +161,136 @@ TEST_F(Datakilder, FlyttingOgUtelat)
     pane.Fyll();
     EXPECT_EQ(pane.Tre()->currentItem(), nullptr);
     EXPECT_FALSE(pane.Slidder()->isEnabled());
+}
+
+// The command file's drawing groups under it, each with its objects: both
+// sorted by name, group selections before point selections; a check goes
+// into the rules and the state survives a refill.
+TEST_F(Datakilder, TegnegrupperOgObjekter)
+{
+    const fs::path kom = NyMappe("tegnegrupper") / "grupper.kom";
+    std::ofstream(kom) << ".DEF-SJIKT\n..SJIKT Veger\n..SJIKT Elver\n...AKTIV 0\n"
+                          ".GRUPPE-UTVALG Sti\n..SJIKT Veger\n..VELG ..OBJTYPE = Sti\n..BRUK-REGEL R\n"
+                          ".GRUPPE-UTVALG Bilveg\n..SJIKT Veger\n..SJIKT Elver\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL R\n"
+                          ".PUNKT-UTVALG Bru\n..SJIKT Veger\n..VELG ..OBJTYPE = Bru\n..BRUK-REGEL R\n"
+                          ".GRUPPE-UTVALG Annet\n..VELG ..OBJTYPE = Elv\n..BRUK-REGEL R\n"
+                          ".DEF-TEGNEREGEL R\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n";
+    const LagPeker f = admin.Framgrunn();
+    ASSERT_TRUE(f->ByttKommandofil(kom.u16string()));
+    pane.Fyll();
+    QTreeWidgetItem* ki = nullptr;
+    for (int i = 0; i < pane.Tre()->topLevelItemCount() && !ki; ++i)
+        for (int j = 0; j < pane.Tre()->topLevelItem(i)->childCount(); ++j)
+            if (pane.Tre()->topLevelItem(i)->child(j)->data(0, Qt::UserRole).toInt() == kFilListeKomfil)
+                ki = pane.Tre()->topLevelItem(i)->child(j);
+    ASSERT_NE(ki, nullptr);
+    const auto barn = [](QTreeWidgetItem* p) {
+        std::vector<std::pair<QString, bool>> v;
+        for (int j = 0; j < p->childCount(); ++j)
+            v.emplace_back(p->child(j)->text(0), p->child(j)->checkState(0) == Qt::Checked);
+        return v;
+    };
+    using V = std::vector<std::pair<QString, bool>>;
+    ASSERT_EQ(barn(ki), (V{{"Elver", false}, {"Veger", true}}));
+    EXPECT_EQ(barn(ki->child(0)), (V{{"Bilveg", false}}));
+    EXPECT_EQ(barn(ki->child(1)), (V{{"Bilveg", true}, {"Sti", true}, {"Bru", true}}));
+    EXPECT_EQ(ki->child(1)->child(2)->data(0, Qt::UserRole).toInt(), kLagTreTegneobjekt);
+
+    // Checking a group switches it on in the rules and marks its objects;
+    // an object's check switches the object.
+    ki->setExpanded(true);
+    ki->child(0)->setCheckState(0, Qt::Checked);
+    const LC_UTVALG_BLOKK* b = f->Regler()->HentUtvalgBlokk();
+    ASSERT_NE(b, nullptr);
+    const auto sjikt = [&](std::u16string_view n) {
+        for (const auto& s : b->Sjikt)
+            if (s->Navn == n)
+                return int(s->ucAktiv);
+        return -1;
+    };
+    EXPECT_EQ(sjikt(u"Elver"), 1);
+    EXPECT_EQ(barn(ki->child(0)), (V{{"Bilveg", true}}));
+    ki->child(1)->child(2)->setCheckState(0, Qt::Unchecked);
+    ASSERT_EQ(b->Punkt.Utvalg.size(), 1u);
+    EXPECT_EQ(b->Punkt.Utvalg[0]->ucPaa, 0);
+    EXPECT_EQ(sjikt(u"Veger"), 1) << "the group stays on";
+
+    // A refill keeps the command-file item open; groups show the rules.
+    pane.Fyll();
+    ki = nullptr;
+    for (QTreeWidgetItemIterator it(pane.Tre()); *it && !ki; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == kFilListeKomfil)
+            ki = *it;
+    ASSERT_NE(ki, nullptr);
+    EXPECT_TRUE(ki->isExpanded());
+    EXPECT_EQ(barn(ki), (V{{"Elver", true}, {"Veger", true}}));
+    // No file information for a group.
+    std::vector<std::u16string> vist;
+    pane.VisFilInfo = [&](const std::u16string& s) { vist.push_back(s); };
+    Q_EMIT pane.Tre()->itemDoubleClicked(ki->child(0), 0);
+    EXPECT_TRUE(vist.empty());
+}
+
+// 1076 from the grid modules: 1101 sets only the foreground layer's
+// command-file mark; 1099 queues the refresh that selects the grid layer;
+// a layer that is gone is ignored.
+TEST_F(Datakilder, Rutenettmeldinger)
+{
+    const fs::path kom = NyMappe("rutenettmld") / "r.kom";
+    std::ofstream(kom) << ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL R\n"
+                          ".DEF-TEGNEREGEL R\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n";
+    const LagPeker f = admin.Framgrunn();
+    ASSERT_TRUE(f->ByttKommandofil(kom.u16string()));
+    pane.Fyll();
+    QTreeWidgetItem* ki = nullptr;
+    for (QTreeWidgetItemIterator it(pane.Tre()); *it && !ki; ++it)
+        if ((*it)->data(0, Qt::UserRole).toInt() == kFilListeKomfil)
+            ki = *it;
+    ASSERT_NE(ki, nullptr);
+    cLagTegneoppsett akt, pas;
+    f->HentTegneoppsett(akt, pas);
+    akt.MedKom = !akt.MedKom;
+    f->SettTegneoppsettAktive(akt);
+    tegninger = 0;
+    EXPECT_TRUE(pane.Rutenettmelding(1101, 0));
+    EXPECT_EQ(ki->checkState(0), akt.MedKom ? Qt::Checked : Qt::Unchecked) << "the same item, not a refill";
+    EXPECT_EQ(tegninger, 0) << "the mark alone draws nothing";
+
+    const LagPeker r = admin.NyttLag(LT_RUTENETT, u"Rutenett");
+    velg(0);
+    std::vector<std::u16string> jobber;
+    CFilListe::SettJobbkjorer([&](std::u16string_view n, std::function<void()> j) {
+        jobber.emplace_back(n);
+        j();
+    });
+    EXPECT_TRUE(pane.Rutenettmelding(1099, reinterpret_cast<intptr_t>(r.get())));
+    EXPECT_EQ(jobber, (std::vector<std::u16string>{u"OppfriskRutenett"}));
+    EXPECT_EQ(pane.ValgtLagId(), r->Id()) << "1100 selected the grid layer";
+    EXPECT_EQ(tegninger, 1);
+    // Not a grid layer, or a pointer that is no layer: nothing.
+    jobber.clear();
+    EXPECT_TRUE(pane.Rutenettmelding(1099, reinterpret_cast<intptr_t>(f.get())));
+    EXPECT_TRUE(pane.Rutenettmelding(1100, 12345));
+    EXPECT_TRUE(jobber.empty());
+    EXPECT_EQ(tegninger, 1);
+    EXPECT_FALSE(pane.Rutenettmelding(0, 0)) << "a plain refill is the frame's";
+}
+
+// The pane's commands that the main frame carries out.
+TEST_F(Datakilder, Hovedkommandoer)
+{
+    std::vector<uint32_t> kjort;
+    pane.Hovedkommando = [&](uint32_t id) { kjort.push_back(id); };
+    velg(0);
+    const struct {
+        uint32_t id;
+        uint32_t ventet;
+    } tabell[] = {{33492, 32783}, {33558, 33414}};
+    for (const auto& t : tabell) {
+        kjort.clear();
+        pane.Kommando(t.id);
+        EXPECT_EQ(kjort, (std::vector<uint32_t>{t.ventet})) << t.id;
+    }
 }
 
 TEST(FilInfo, TegnsettOgVersjon)
@@ -362,6 +509,10 @@ TEST_F(PanelProgramTest, PanelerVisesOgFyllesOgHuskes)
         ASSERT_EQ(d.AntallRader(), 4);
         EXPECT_EQ(d.Status(1).navn, u"Datakilder");
         EXPECT_FALSE(d.Rad(2, 0)->isChecked());
+        // One row step apart (24 pixels at 96 dpi), the ids counted from 1124.
+        const int steg = SkalerForDpi(d.logicalDpiY(), 24);
+        for (int r = 0; r + 1 < 4; ++r)
+            EXPECT_EQ(d.Rad(r + 1, 0)->geometry().top() - d.Rad(r, 0)->geometry().top(), steg) << r;
         // Remember on: always-show off.
         for (int r = 1; r <= 3; ++r)
             d.Rad(r, 1)->setChecked(true);
@@ -388,6 +539,34 @@ TEST_F(PanelProgramTest, PanelerVisesOgFyllesOgHuskes)
     EXPECT_TRUE(f->Output()->ErSynlig());
     EXPECT_FALSE(f->Paneler().front()->ErSynlig());
     f->grab().save(QString::fromStdString((TestMappe() / "paneler.png").string()));
+}
+
+TEST_F(PanelProgramTest, PanelUtenforSkjermenTilbake)
+{
+    start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
+    CMainFrame* f = app->Hovedvindu();
+    CKovlaDockablePane* ut = f->Output();
+    if (!ut->ErSynlig())
+        pq::sendMessage(f->Handle(), pq::msg::Command, 60500, 0);
+    ASSERT_TRUE(ut->ErSynlig());
+    EXPECT_FALSE(f->SjekkPanelPlassering(ut)) << "on the screen";
+    // Floating wholly off every screen: docked at its place at the bottom.
+    ut->setFloating(true);
+    ut->move(-20000, -20000);
+    EXPECT_TRUE(f->SjekkPanelPlassering(ut));
+    EXPECT_FALSE(ut->isFloating());
+    EXPECT_EQ(f->dockWidgetArea(ut), Qt::BottomDockWidgetArea);
+    // Docked elsewhere in a frame moved off the screen: the same.
+    f->addDockWidget(Qt::RightDockWidgetArea, ut);
+    ut->show();
+    const QPoint foer = f->pos();
+    f->showNormal();
+    f->move(-20000, -20000);
+    SpinnTil([&] { return ut->mapToGlobal(QPoint(0, 0)).x() < -10000; });
+    EXPECT_TRUE(f->SjekkPanelPlassering(ut));
+    EXPECT_EQ(f->dockWidgetArea(ut), Qt::BottomDockWidgetArea);
+    EXPECT_TRUE(ut->isVisible());
+    f->move(foer);
 }
 
 TEST_F(PanelProgramTest, SnarveierAvOgPaa)
@@ -421,7 +600,11 @@ TEST_F(PanelProgramTest, SnarveierAvOgPaa)
     EXPECT_FALSE(avslutt->shortcut().isEmpty());
     // The user tool bar with its menu button at the top right.
     ASSERT_NE(f->Brukerverktoylinje(), nullptr);
-    EXPECT_NE(HentMenyknapp(f->Brukerverktoylinje(), f->BrukerMenyknapp()), nullptr);
+    auto* knapp = dynamic_cast<CKovlaMenuButton*>(HentMenyknapp(f->Brukerverktoylinje(), f->BrukerMenyknapp()));
+    ASSERT_NE(knapp, nullptr) << "the editor's own menu button";
+    EXPECT_EQ(knapp->Kommando(), 33553u);
+    ASSERT_NE(knapp->menu(), nullptr);
+    EXPECT_EQ(knapp->menu()->actions().at(0)->data().toUInt(), 33555u);
 }
 
 TEST_F(PanelProgramTest, AvslutningMensMakroKjorer)
