@@ -16,6 +16,7 @@
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+#include "cAktGruppe.h"
 
 namespace {
 
@@ -273,9 +274,15 @@ int32_t CKovlaDoc::AntallFiler() const
     return static_cast<int32_t>(tilstand_.filer.size());
 }
 
-bool CKovlaDoc::HarAktuellGruppe() const { return false; }
-int32_t CKovlaDoc::AktuellPunkt() const { return 0; }
-bool CKovlaDoc::AktuellGruppeErMed() const { return false; }
+bool CKovlaDoc::HarAktuellGruppe() const { return AktGruppe().ErGyldig(); }
+
+int32_t CKovlaDoc::AktuellPunkt() const
+{
+    int32_t pnr = 0;
+    return AktGruppe().HentPunktNr(&pnr) ? pnr : 0;
+}
+
+bool CKovlaDoc::AktuellGruppeErMed() const { return AktGruppe().ErMed(); }
 
 int16_t CKovlaDoc::ForgrunnGavloModus() const
 {
