@@ -1,4 +1,5 @@
 #include "Pekeverktoy.h"
+#include "RegionVerktoy.h"
 
 #include "HL_Logg.h"
 #include "UT_Format.h"
@@ -100,7 +101,7 @@ const PekeStandardslot kPekeStandard[] = {
     {33, u"Printvindu", 12105, &Vi_StartVinduVerktoy, nullptr, &Vi_FrigiVerktoydata},
     {41, u"Vis Street view", 10399, nullptr, nullptr, nullptr},
     {42, u"Vis Vegbilder", 10399, nullptr, nullptr, nullptr},
-    {58, u"Region polygon", 12122, nullptr, nullptr, nullptr},
+    {58, u"Region polygon", 12122, &Vi_StartRegion, &Vi_RegionMus, &Vi_SluttRegion},
     {59, u"Gavlo vindu", 10279, &Vi_StartVinduVerktoy, nullptr, &Vi_FrigiVerktoydata},
     {60, u"Gavlo kartblad", 10277, nullptr, nullptr, nullptr},
     {61, u"Gavlo polygon", 10278, nullptr, nullptr, nullptr},

@@ -28,7 +28,7 @@ CTirbo& AktTestAdmin::Bg() { return admin->Bakgrunn()->Base(); }
 LC_FILADM* AktTestAdmin::Aapne(const std::string& navn, const std::string& grupper, bool bakgrunn)
 {
     const std::string hode = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
-                             "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 1000 1000\n";
+                             "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 1000 1000\n..ZOZO-VERSJON 4.60\n";
     const auto sti = SkrivFil("akt/" + navn, hode + grupper + ".SLUTT\n");
     int16_t status = 0;
     LC_FILADM* fil = nullptr;
