@@ -230,8 +230,8 @@ TEST_F(AktGruppeTest, ZoomToPointGroupIsThreeUnitsUnlessTheScaleWidensIt)
 
 TEST_F(AktGruppeTest, BlinkLeavesTheUiThreadFreeAndATimerRemovesIt)
 {
-    int argc = 0;
-    QCoreApplication app(argc, nullptr);
+    // The test environment's application runs the timers.
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
     LC_FILADM* fil = a.Aapne("blink.sos", ".PUNKT 1:\n..OBJTYPE A\n..NØ\n" + AktNo(100, 200));
     ASSERT_TRUE(fil);
     LC_BGR g = a.Gruppe(fil, 1);
