@@ -597,13 +597,15 @@ void cAktGruppe::Blink(int16_t tid, uint32_t farge)
     fjernUthevingSenere(tid * 10);
 }
 
-void cAktGruppe::Marker()
+void cAktGruppe::Marker(int8_t varig)
 {
     if (!ErGyldig())
         return;
     cAktGruppeVert& v = vert();
     v.OppdaterSkjerm();
-    const cUthevingVariabler u = UthevingVariabler().Hent();
+    cUthevingVariabler u = UthevingVariabler().Hent();
+    if (varig >= 0)
+        u.VisVarig = static_cast<uint8_t>(varig);
     if (!(u.VisVarig || u.Blinktid > 0) || !ErISkjermvindu() || !kanLeseBase() || !LesGruppe())
         return;
     const cAktGruppeTilstand s = Tilstand();

@@ -120,7 +120,9 @@ public:
     // Highlights (time in hundredths of a second). On the UI thread the
     // highlight is removed by the host's timer, never by sleeping there.
     void Blink(int16_t tid, uint32_t farge);
-    void Marker();
+    // varig: 1 keeps the highlight whatever the setting says ("Vis/Vis"),
+    // -1 follows "VisVarig".
+    void Marker(int8_t varig = -1);
     // The zoom to the group, never closer than the scale number.
     void Zoom(int32_t minsteMstk);
 
