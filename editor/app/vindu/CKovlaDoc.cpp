@@ -192,6 +192,11 @@ bool CKovlaDoc::AapneDatafilILag(std::u16string_view sti, cDatalag& lag, bool ny
     }
     HL_SkrivLoggLinje(UT_Fmt(u"Åpnet %s", navn));
     OppdaterTilstand();
+    // The new file becomes the current file, its last group current.
+    AktGruppe().Sett(pFil, &base);
+    AktGruppe().LesInn();
+    AktGruppe().Oppdater();
+    AktGruppe().VisInfo(false);
     return true;
 }
 
@@ -202,8 +207,14 @@ bool CKovlaDoc::StengDatafil(std::u16string_view sti, bool beholdIndeks)
         for (LC_FILADM* f : filerI(*base)) {
             std::error_code ec;
             if (f->Navn == sti || std::filesystem::equivalent(UT_TilPath(f->Navn), UT_TilPath(sti), ec)) {
+                const bool aktuell = AktGruppe().HentFil() == f;
                 base->LC_CloseDatafil(f, beholdIndeks ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
                 OppdaterTilstand();
+                if (aktuell) {
+                    // On to the first remaining file and its last group.
+                    AktGruppe().SettForsteFil();
+                    AktGruppe().LesInn();
+                }
                 return true;
             }
         }
@@ -218,6 +229,8 @@ void CKovlaDoc::StengAlleFiler(bool beholdIndeks)
         for (CTirbo* base : datalagBaser())
             for (LC_FILADM* f : filerI(*base))
                 base->LC_CloseDatafil(f, beholdIndeks ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
+        AktGruppe().Nullstill();
+        AktGruppe().Sett(nullptr, nullptr);
     }
     OppdaterTilstand();
 }

@@ -25,6 +25,7 @@
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "KartTegning.h"
+#include "KovlaAktGruppe.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
@@ -217,6 +218,7 @@ CKovlaView::~CKovlaView()
         SettKartvinduHandle(kIngenVindu);
     if (ViVerktoy().Vert() == vert_.get())
         ViVerktoy().SettVert(nullptr, kIngenVindu);
+    InstallerAktGruppeVert(nullptr);
     historikk_.Nullstill();
     pq::unregisterWindow(id_);
 }
@@ -227,6 +229,7 @@ bool CKovlaView::Klargjor()
     klar_ = true;
     SettKartvinduHandle(static_cast<VinduId>(id_));
     ViVerktoy().SettVert(vert_.get(), static_cast<VinduId>(id_));
+    InstallerAktGruppeVert(this);
     return true;
 }
 
@@ -674,9 +677,14 @@ void CKovlaView::paintEvent(QPaintEvent*)
             p.drawImage(QPoint(0, 0), bilde_);
     }
     if (!flyttes) {
-        // The marker over the map; the layers' lock is never taken under
-        // the view's.
+        // The highlight of the current group and the marker over the map;
+        // the layers' lock is never taken under the view's.
         const cVisning v = HentVisning();
+        TegnAktGruppeUtheving(p, [&v](double ost, double nord) {
+            double x = 0, y = 0;
+            v.TerrengTilPiksel(ost, nord, x, y);
+            return QPointF(x, y);
+        });
         doc_.LagAdmin().TegnMarkering(
             p, Hjorner(),
             [&v](double ost, double nord) {
@@ -836,9 +844,6 @@ void CKovlaView::mousePressEvent(QMouseEvent* e)
         visVerktoymeny(e->globalPosition().toPoint());
         return;
     }
-    // The standard tool: dragging moves the map.
-    if (ViVerktoy().Aktuelt() == 0 && (melding == VI_VENSTRE_NED || melding == VI_MIDTRE_NED))
-        drag_ = e->position().toPoint();
 }
 
 void CKovlaView::mouseMoveEvent(QMouseEvent* e)

@@ -43,6 +43,7 @@
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
 #include "KovlaTegnKommandoer.h"
+#include "KovlaAktGruppe.h"
 #include "Pekeverktoy.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
@@ -697,7 +698,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33546: return &lagOppsettRutenett;
     case 33570: return &lagAdministrasjon;
     case 32838: return &tegnSjikt;
-    default: return nullptr;
+    default: return AktGruppeHandlerFor(id);
     }
 }
 
