@@ -1,5 +1,6 @@
 #include "Naermeste.h"
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -46,8 +47,19 @@ cDelt<cPekeInnstillinger>& PekeInnstillinger()
     return v;
 }
 
+namespace {
+std::atomic<double (*)()> g_nrMstkKilde{nullptr};
+} // namespace
+
+void ViSettMaalestokkKilde(double (*kilde)()) { g_nrMstkKilde.store(kilde); }
+
 double ViMaalestokk()
 {
+    if (double (*k)() = g_nrMstkKilde.load()) {
+        const double m = k();
+        if (m > 0)
+            return m;
+    }
     CLagAdmin* admin = HentLagAdmin();
     cTegneflate* f = admin ? admin->Skjermflate() : nullptr;
     const double m = f ? f->HentMaalestokkfaktor() : 1.0;

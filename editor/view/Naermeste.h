@@ -22,8 +22,10 @@ struct cPekeInnstillinger {
 };
 cDelt<cPekeInnstillinger>& PekeInnstillinger();
 
-// The scale number of the map window's surface (1 without one).
+// The scale number of the map window: the installed source's, else the
+// layer administration's surface's (1 without either).
 double ViMaalestokk();
+void ViSettMaalestokkKilde(double (*kilde)());
 
 // Kinds of a nearest position.
 enum : int16_t { VI_POS_PUNKT = 1, VI_POS_LINJE = 2 };

@@ -18,6 +18,7 @@
 #include "Gruppebla.h"
 #include "KovlaMakro.h"
 #include "LangJobb.h"
+#include "Naermeste.h"
 #include "StandardPek.h"
 #include "UiThread.h"
 #include "cAktGruppe.h"
@@ -191,6 +192,12 @@ void agVisAktuell()
 void InstallerAktGruppeVert(CKovlaView* view)
 {
     AktGruppe().SettVert(view ? &agVert() : nullptr);
+    // The pointing and snapping tolerances in terrain units follow the view.
+    ViSettMaalestokkKilde(view ? +[]() -> double {
+        CKovlaView* v = KovlaApp().View();
+        return v ? v->Maalestokk() : 0.0;
+    }
+                               : nullptr);
 }
 
 void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel)
