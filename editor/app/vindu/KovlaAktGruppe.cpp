@@ -16,6 +16,10 @@
 #include "CTirbo.h"
 #include "CTirboOgrMapping.h"
 #include "Gruppebla.h"
+#include "HL_Melding.h"
+#include "Innstillinger.h"
+#include "Dialog.h"
+#include "dlgVisGruppe.h"
 #include "KovlaMakro.h"
 #include "LangJobb.h"
 #include "Naermeste.h"
@@ -182,6 +186,69 @@ void agPunkt()
     StartLangJobb(kNavn[-Modus], LJ_VANLIG, kIngenVindu, [] { VisPunkt(Modus); }, MakroJobbFlagg());
 }
 
+void agMeldinger()
+{
+    static std::once_flag gjort;
+    static constexpr HL_Tekst kTekster[] = {
+        {9, u"2,Bare AKTIVE grupper kan redigeres, avbryter!"},
+        {48, u"2,Gavlo-gruppe med lesetilgang kan ikke redigeres, avbryter!"},
+        {49, u"3,Du må velge aktuell fil eller aktuell gruppe før du kan redigere HODE."},
+        {256, u"2,Kommando kan ikke utføres, har ingen aktiv fil."},
+    };
+    std::call_once(gjort, [] { HL_LeggTilTekster(kTekster); });
+}
+
+// "Vis/Gruppe": the dialog on the UI thread, then the job.
+void agVisGruppe()
+{
+    agMeldinger();
+    if (!AktGruppe().ErGyldig() || !AktGruppe().HentFil()) {
+        HL_Melding(256, u"", u"");
+        return;
+    }
+    int32_t modus = 0, snr = 0;
+    const int svar = pq::runModal([&] {
+        dlgVisGruppe d(HentOppsett(), HentParamDoc(), KovlaApp().Hovedvindu());
+        const int r = pq::execDialog(d);
+        modus = d.Modus();
+        snr = d.Serienummer();
+        return r;
+    });
+    if (svar != pq::dialog::Ok)
+        return;
+    StartLangJobb(u"VisGruppe", LJ_VANLIG, kIngenVindu, [modus, snr] { VisGruppeValg(modus, snr); },
+                  MakroJobbFlagg());
+}
+
+void agVisJump()
+{
+    ViHoppPost post;
+    const int svar = pq::runModal([&] {
+        dlgVisJump d(HentOppsett(), HentParamDoc(), KovlaApp().Hovedvindu());
+        const int r = pq::execDialog(d);
+        post = {d.Navn(), d.Verdi(0), d.Verdi(1), d.Verdi(2)};
+        return r;
+    });
+    if (svar != pq::dialog::Ok)
+        return;
+    StartLangJobb(u"VisHoppTilGINFO", LJ_VANLIG, kIngenVindu, [post] { HoppTilGinfo(post); }, MakroJobbFlagg());
+}
+
+void agByttFil()
+{
+    StartLangJobb(u"ByttFil", LJ_VANLIG, kIngenVindu, [] {
+        const int svar = pq::runModal([] {
+            dlgVisByttFil d(KovlaApp().Hovedvindu());
+            return pq::execDialog(d);
+        });
+        if (svar != pq::dialog::Ok)
+            return;
+        AktGruppe().LesInn();
+        AktGruppe().Oppdater();
+        AktGruppe().VisInfo(false);
+    }, MakroJobbFlagg());
+}
+
 void agVisAktuell()
 {
     StartLangJobb(u"Vis aktuell gruppe", LJ_VANLIG, kIngenVindu, [] { VisAktuellGruppe(); }, MakroJobbFlagg());
@@ -255,6 +322,9 @@ KommandoFunk AktGruppeHandlerFor(uint32_t id)
     case 32825: return &agPunkt<VI_PKT_NESTE>;
     case 33096: return &agPunkt<VI_PKT_SISTE>;
     case 32823: return &agVisAktuell;
+    case 32819: return &agVisGruppe;
+    case 32820: return &agVisJump;
+    case 32818: return &agByttFil;
     default: return nullptr;
     }
 }
