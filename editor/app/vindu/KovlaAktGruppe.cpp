@@ -19,6 +19,7 @@
 #include "HL_Melding.h"
 #include "Innstillinger.h"
 #include "Dialog.h"
+#include "dlgRedGinfo.h"
 #include "dlgVisGruppe.h"
 #include "KovlaMakro.h"
 #include "LangJobb.h"
@@ -190,9 +191,6 @@ void agMeldinger()
 {
     static std::once_flag gjort;
     static constexpr HL_Tekst kTekster[] = {
-        {9, u"2,Bare AKTIVE grupper kan redigeres, avbryter!"},
-        {48, u"2,Gavlo-gruppe med lesetilgang kan ikke redigeres, avbryter!"},
-        {49, u"3,Du må velge aktuell fil eller aktuell gruppe før du kan redigere HODE."},
         {256, u"2,Kommando kan ikke utføres, har ingen aktiv fil."},
     };
     std::call_once(gjort, [] { HL_LeggTilTekster(kTekster); });
@@ -247,6 +245,22 @@ void agByttFil()
         AktGruppe().Oppdater();
         AktGruppe().VisInfo(false);
     }, MakroJobbFlagg());
+}
+
+void agRedGinfo()
+{
+    StartLangJobb(u"Rediger Gruppeinformasjon", LJ_VANLIG, kIngenVindu, [] { Vi_RedigerGinfo(); },
+                  MakroJobbFlagg());
+}
+
+void agRedHode()
+{
+    StartLangJobb(u"Rediger Hode", LJ_VANLIG, kIngenVindu, [] { Vi_RedigerHode(); }, MakroJobbFlagg());
+}
+
+void agRedPunkt()
+{
+    StartLangJobb(u"Rediger punkt", LJ_VANLIG, kIngenVindu, [] { Vi_RedigerPunkt(); }, MakroJobbFlagg());
 }
 
 void agVisAktuell()
@@ -325,6 +339,9 @@ KommandoFunk AktGruppeHandlerFor(uint32_t id)
     case 32819: return &agVisGruppe;
     case 32820: return &agVisJump;
     case 32818: return &agByttFil;
+    case 32813: return &agRedGinfo;
+    case 32812: return &agRedHode;
+    case 32815: return &agRedPunkt;
     default: return nullptr;
     }
 }

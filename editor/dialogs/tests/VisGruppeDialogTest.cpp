@@ -2,12 +2,14 @@
 // file list and its preselection by whole entries, the serial-number
 // conversion, the browse mode a direction or a typed number stores, and the
 // jump dialog that refuses what a selection line cannot hold. The dialog
-// "Flytt til gruppe med gitt serienummer" is grabbed to a picture.
+// "Flytt til gruppe med gitt serienummer" is grabbed to a picture. The
+// edit dialogs of the current group and their jobs' refusals.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QRadioButton>
 
 #include <unistd.h>
@@ -18,6 +20,7 @@
 
 #include "CLagAdmin.h"
 #include "CTirbo.h"
+#include "KovlaUi.h"
 #include "Notify.h"
 #include "QtTestMiljo.h"
 #include "UT_Sti.h"
@@ -25,6 +28,7 @@
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cRegister.h"
+#include "dlgRedGinfo.h"
 #include "dlgVisGruppe.h"
 
 KOVLA_QT_TESTMILJO;
@@ -181,6 +185,90 @@ TEST(VisGruppeDialog, JumpRefusesWhatASelectionLineCannotHold)
     d.Varsle(1, 0);
     EXPECT_EQ(d.Verdi(0), lang.toStdU16String());
     EXPECT_EQ(param.Soketekster[1], lang.toStdU16String());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the edit dialogs
+
+namespace {
+
+class RgNotisUi : public cKovlaUi {
+public:
+    bool PostMelding(VinduId, uint32_t, uintptr_t, intptr_t) override { return true; }
+    std::optional<intptr_t> SendMelding(VinduId, uint32_t, uintptr_t, intptr_t, uint32_t) override { return 0; }
+    void VisNotis(VinduId, std::u16string_view t) override { notiser.emplace_back(t); }
+    void Pip(PipType) override {}
+    bool AapneDokument(std::u16string_view) override { return false; }
+    std::vector<std::u16string> notiser;
+};
+
+TEST(RedGinfo, TextLinesPinfoAndDecimals)
+{
+    const std::vector<std::u16string> l =
+        RedTekstTilLinjer(u".KURVE 3:\r\n..OBJTYPE Veg\r\n  uten punktum\r\n\r\n..REF :1 :2\r\n:3 :4\r\n!merknad\r\n", true);
+    const std::vector<std::u16string> venta{u".KURVE 3:", u"..OBJTYPE Veg", u"..REF :1 :2", u":3 :4", u"!merknad"};
+    EXPECT_EQ(l, venta);
+    EXPECT_EQ(RedTekstTilLinjer(u"..REF :1\n:3", false).size(), 1u);
+
+    const std::vector<std::u16string> pi = RedDelPinfo(u"...A 1 ...NAVN \"to ord\" ...C 3 !kommentar");
+    const std::vector<std::u16string> pv{u"...A 1", u"...NAVN \"to ord\"", u"...C 3"};
+    EXPECT_EQ(pi, pv);
+    EXPECT_EQ(RedDesimaler(0.01), 3);
+    EXPECT_EQ(RedDesimaler(0.0001), 4);
+    EXPECT_EQ(RedDesimaler(1e-7), 7);
+}
+
+TEST(RedGinfo, DialogWritesTheTakenLinesBack)
+{
+    VgOppsett o;
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* f = vgAapne(fg, "red.sos");
+    LC_BGR g;
+    fg.LC_FiSn(f, 7, &g);
+    LC_GR_PARA p;
+    ASSERT_TRUE(fg.LC_RxGrRec(&g, LC_LES_RB, &p));
+    {
+        dlgRedGinfo d(fg, nullptr);
+        vgVis(d);
+        auto* felt = d.findChild<QPlainTextEdit*>();
+        EXPECT_EQ(felt->toPlainText(), QStringLiteral(".PUNKT 7:\n..OBJTYPE P"));
+        felt->setPlainText(QStringLiteral(".PUNKT 7:\n..OBJTYPE Q\nuten punktum\n..NAVN Ny"));
+        d.Varsle(1, 0);
+    }
+    ASSERT_EQ(fg.LC_AntGi(), 3);
+    EXPECT_EQ(fg.LC_GetGi(2), u"..OBJTYPE Q");
+    EXPECT_EQ(fg.LC_GetGi(3), u"..NAVN Ny");
+    {
+        dlgRedGinfo d(fg, nullptr);
+        vgVis(d);
+        d.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral(".PUNKT 7:"));
+        d.Varsle(1, 0);
+    }
+    EXPECT_EQ(fg.LC_AntGi(), 1);
+}
+
+TEST(RedGinfo, BackgroundGroupAndNoPointGiveMessageNine)
+{
+    VgOppsett o;
+    RgNotisUi ui;
+    cKovlaUi* forrige = SettKovlaUi(&ui);
+    CTirbo& bg = o.admin.Bakgrunn()->Base();
+    LC_FILADM* f = vgAapne(bg, "bak.sos");
+    LC_BGR g;
+    bg.LC_FiSn(f, 1, &g);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&bg, &g, 1));
+    Vi_RedigerGinfo();
+    ASSERT_EQ(ui.notiser.size(), 1u);
+    EXPECT_EQ(ui.notiser[0], u"Bare AKTIVE grupper kan redigeres, avbryter!");
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* ff = vgAapne(fg, "for.sos");
+    fg.LC_FiSn(ff, 1, &g);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &g, 1));
+    AktGruppe().SettPunktNr(0);
+    Vi_RedigerPunkt();
+    EXPECT_EQ(ui.notiser.size(), 2u);
+    SettKovlaUi(forrige);
 }
 
 } // namespace
