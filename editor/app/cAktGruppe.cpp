@@ -255,11 +255,16 @@ void cAktGruppe::Sett(LC_FILADM* fil, CTirbo* base)
         CLagAdmin* admin = HentLagAdmin();
         b = admin ? admin->HentTirbo(fil) : nullptr;
     }
+    settFil(fil, b);
+}
+
+void cAktGruppe::settFil(LC_FILADM* fil, CTirbo* base)
+{
     std::lock_guard l(laas_);
     if (fil != t_.fil)
         t_.sok.pFil = fil;
     t_.fil = fil;
-    t_.filBase = b;
+    t_.filBase = base;
 }
 
 void cAktGruppe::SettForsteFil()
@@ -282,11 +287,7 @@ void cAktGruppe::SettForsteFil()
             }
         }
     }
-    std::lock_guard l(laas_);
-    if (fil != t_.fil)
-        t_.sok.pFil = fil;
-    t_.fil = fil;
-    t_.filBase = base;
+    settFil(fil, base);
 }
 
 bool cAktGruppe::LesInn()
@@ -316,7 +317,7 @@ bool cAktGruppe::LesInn()
     return false;
 }
 
-bool cAktGruppe::lesGruppeLaast()
+bool cAktGruppe::lesGruppe(bool medBuffer)
 {
     cAktGruppeTilstand s = Tilstand();
     if (!s.gyldig || !s.base)
@@ -324,7 +325,8 @@ bool cAktGruppe::lesGruppeLaast()
     if (!kanLeseBase())
         return true;
     LC_GR_PARA para;
-    const bool ok = s.base->LC_ErFilpeker(s.bgr.pFil) && s.base->LC_RxGrRec(&s.bgr, LC_LES_RB, &para);
+    const bool ok = s.base->LC_ErFilpeker(s.bgr.pFil) && (medBuffer ? s.base->LC_RxGrRec(&s.bgr, LC_LES_RB, &para)
+                                                                    : s.base->LC_GetGrParaBgrRec(&s.bgr, &para));
     std::lock_guard l(laas_);
     if (!(t_.bgr == s.bgr) || t_.base != s.base)
         return t_.gyldig; // changed meanwhile: the newer state stands
@@ -334,22 +336,9 @@ bool cAktGruppe::lesGruppeLaast()
     return ok;
 }
 
-bool cAktGruppe::LesGruppe() { return lesGruppeLaast(); }
+bool cAktGruppe::LesGruppe() { return lesGruppe(true); }
 
-void cAktGruppe::LesParametre()
-{
-    cAktGruppeTilstand s = Tilstand();
-    if (!s.gyldig || !s.base)
-        return;
-    LC_GR_PARA para;
-    const bool ok = s.base->LC_ErFilpeker(s.bgr.pFil) && s.base->LC_GetGrParaBgrRec(&s.bgr, &para);
-    std::lock_guard l(laas_);
-    if (!(t_.bgr == s.bgr) || t_.base != s.base)
-        return;
-    t_.gyldig = ok;
-    t_.para = para;
-    t_.pnr = aktKutt(t_.pnr, para.lAntPkt);
-}
+void cAktGruppe::LesParametre() { lesGruppe(false); }
 
 bool cAktGruppe::Nullstill()
 {

@@ -132,7 +132,9 @@ public:
 
 private:
     bool kanLeseBase() const;
-    bool lesGruppeLaast();
+    // Re-reads the group (into the buffer, or only its parameters).
+    bool lesGruppe(bool medBuffer);
+    void settFil(LC_FILADM* fil, CTirbo* base);
     void fjernUthevingSenere(int32_t ms);
     cAktGruppeVert& vert() const;
 

@@ -92,67 +92,49 @@ int32_t UtvalgAktivt() { return gfUtvalgAktivt.load(); }
 bool ForsteGyldigeGruppe(LC_GEOSOK* sok, LC_BGR* bgr)
 {
     CTirbo* b = GF_Framgrunnsbase();
-    if (!b)
-        return false;
-    return gfGaaTil(b, sok, bgr, b->LC_SokFoerste(sok, bgr), [b](const LC_BGR& g) { return gfGyldig(b, g); });
+    return b && gfGaaTil(b, sok, bgr, b->LC_SokFoerste(sok, bgr), [b](const LC_BGR& g) { return gfGyldig(b, g); });
 }
 
 bool NesteGyldigeGruppe(LC_GEOSOK* sok, LC_BGR* bgr)
 {
     CTirbo* b = GF_Framgrunnsbase();
-    if (!b)
-        return false;
-    return gfGaaTil(b, sok, bgr, b->LC_SokNeste(sok, bgr), [b](const LC_BGR& g) { return gfGyldig(b, g); });
+    return b && gfGaaTil(b, sok, bgr, b->LC_SokNeste(sok, bgr), [b](const LC_BGR& g) { return gfGyldig(b, g); });
 }
 
 bool ForsteMerkedeGyldigeGruppe(LC_GEOSOK* sok, LC_BGR* bgr)
 {
     CTirbo* b = GF_Framgrunnsbase();
-    if (!b)
-        return false;
-    return gfGaaTil(b, sok, bgr, b->LC_SokFoersteMerket(sok, bgr),
-                    [b](const LC_BGR& g) { return gfMerketGyldig(b, g); });
+    return b && gfGaaTil(b, sok, bgr, b->LC_SokFoersteMerket(sok, bgr),
+                         [b](const LC_BGR& g) { return gfMerketGyldig(b, g); });
 }
 
 bool NesteMerkedeGyldigeGruppe(LC_GEOSOK* sok, LC_BGR* bgr)
 {
     CTirbo* b = GF_Framgrunnsbase();
-    if (!b)
-        return false;
-    return gfGaaTil(b, sok, bgr, b->LC_SokNesteMerket(sok, bgr),
-                    [b](const LC_BGR& g) { return gfMerketGyldig(b, g); });
+    return b && gfGaaTil(b, sok, bgr, b->LC_SokNesteMerket(sok, bgr),
+                         [b](const LC_BGR& g) { return gfMerketGyldig(b, g); });
 }
 
-bool ForsteTegnedeGruppe(CTirbo* base, LC_GEOSOK* sok, LC_BGR* bgr)
+bool ForsteTegnedeGruppe(CTirbo* b, LC_GEOSOK* sok, LC_BGR* bgr)
 {
-    if (!base)
-        return false;
-    return gfGaaTil(base, sok, bgr, base->LC_SokFoerste(sok, bgr),
-                    [base](const LC_BGR& g) { return gfTegnet(base, g); });
+    return b && gfGaaTil(b, sok, bgr, b->LC_SokFoerste(sok, bgr), [b](const LC_BGR& g) { return gfTegnet(b, g); });
 }
 
-bool NesteTegnedeGruppe(CTirbo* base, LC_GEOSOK* sok, LC_BGR* bgr)
+bool NesteTegnedeGruppe(CTirbo* b, LC_GEOSOK* sok, LC_BGR* bgr)
 {
-    if (!base)
-        return false;
-    return gfGaaTil(base, sok, bgr, base->LC_SokNeste(sok, bgr),
-                    [base](const LC_BGR& g) { return gfTegnet(base, g); });
+    return b && gfGaaTil(b, sok, bgr, b->LC_SokNeste(sok, bgr), [b](const LC_BGR& g) { return gfTegnet(b, g); });
 }
 
-bool ForsteMerkedeTegnedeGruppe(CTirbo* base, LC_GEOSOK* sok, LC_BGR* bgr)
+bool ForsteMerkedeTegnedeGruppe(CTirbo* b, LC_GEOSOK* sok, LC_BGR* bgr)
 {
-    if (!base)
-        return false;
-    return gfGaaTil(base, sok, bgr, base->LC_SokFoersteMerket(sok, bgr),
-                    [base](const LC_BGR& g) { return gfTegnet(base, g); });
+    return b && gfGaaTil(b, sok, bgr, b->LC_SokFoersteMerket(sok, bgr),
+                         [b](const LC_BGR& g) { return gfTegnet(b, g); });
 }
 
-bool NesteMerkedeTegnedeGruppe(CTirbo* base, LC_GEOSOK* sok, LC_BGR* bgr)
+bool NesteMerkedeTegnedeGruppe(CTirbo* b, LC_GEOSOK* sok, LC_BGR* bgr)
 {
-    if (!base)
-        return false;
-    return gfGaaTil(base, sok, bgr, base->LC_SokNesteMerket(sok, bgr),
-                    [base](const LC_BGR& g) { return gfTegnet(base, g); });
+    return b && gfGaaTil(b, sok, bgr, b->LC_SokNesteMerket(sok, bgr),
+                         [b](const LC_BGR& g) { return gfTegnet(b, g); });
 }
 
 void AntallGrupperGrov(int32_t* antall)

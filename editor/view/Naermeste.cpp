@@ -30,6 +30,22 @@ bool nrSegmentpos(const double* o, const double* n, int32_t i, double x, double 
     return false;
 }
 
+// The vertex (from 1) with the smallest squared distance, the first on a
+// tie, and that distance.
+int32_t nrNaermesteHjorne(const double* o, const double* n, int32_t ant, double x, double y, double* best)
+{
+    int32_t beste = 1;
+    *best = nrKv(x, y, o[0], n[0]);
+    for (int32_t i = 2; i <= ant; ++i) {
+        const double d = nrKv(x, y, o[i - 1], n[i - 1]);
+        if (d < *best) {
+            *best = d;
+            beste = i;
+        }
+    }
+    return beste;
+}
+
 CTirbo* nrBase(int16_t velger)
 {
     CLagAdmin* admin = HentLagAdmin();
@@ -99,16 +115,8 @@ int32_t Vi_NaermestePunkt(CTirbo* base, double x, double y)
         const double d2 = nrKv(x, y, o[vinner], n[vinner]);
         return d2 < d1 ? vinner + 1 : vinner;
     }
-    int32_t beste = 1;
-    double best = nrKv(x, y, o[0], n[0]);
-    for (int32_t i = 2; i <= ant; ++i) {
-        const double d = nrKv(x, y, o[i - 1], n[i - 1]);
-        if (d < best) {
-            best = d;
-            beste = i;
-        }
-    }
-    return beste;
+    double best = 0;
+    return nrNaermesteHjorne(o, n, ant, x, y, &best);
 }
 
 int32_t Vi_NaermestePosisjon(CTirbo* base, double x, double y, double* xUt, double* yUt, double* avstand,
@@ -181,14 +189,7 @@ int32_t Vi_NaermestePosisjon(CTirbo* base, double x, double y, double* xUt, doub
         *avstand = std::sqrt(best);
         return nr;
     }
-    best = nrKv(x, y, o[0], n[0]);
-    for (int32_t i = 2; i <= ant; ++i) {
-        const double d = nrKv(x, y, o[i - 1], n[i - 1]);
-        if (d < best) {
-            best = d;
-            nr = i;
-        }
-    }
+    nr = nrNaermesteHjorne(o, n, ant, x, y, &best);
     *xUt = o[nr - 1];
     *yUt = n[nr - 1];
     *avstand = std::sqrt(best);

@@ -91,8 +91,8 @@ int Vi_PekeMus(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x, 
         if (v)
             v->HentOmraade(d->omraade[0], d->omraade[1], d->omraade[2], d->omraade[3]);
     };
-    switch (melding) {
-    case VI_VENSTRE_NED:
+    // A press: corner 1, the cursor held in the view, corner 2.
+    const auto fang = [&] {
         d->antall = 0;
         Vi_LeggTilHjorne(vindu, slot, x, y);
         omraade();
@@ -102,6 +102,10 @@ int Vi_PekeMus(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x, 
         slot->fanget = 1;
         Vi_LeggTilHjorne(vindu, slot, x, y);
         omraade();
+    };
+    switch (melding) {
+    case VI_VENSTRE_NED:
+        fang();
         Vi_TegnGummistrikk(vindu, slot);
         slot->strikkTegnet = 1;
         return 1;
@@ -156,15 +160,7 @@ int Vi_PekeMus(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x, 
         d->tegningAvbrutt = v && v->AvbrytTegning();
         if (v)
             v->LagSkjermkopi();
-        d->antall = 0;
-        Vi_LeggTilHjorne(vindu, slot, x, y);
-        omraade();
-        Vi_KlippMarkor(vindu);
-        if (v)
-            v->AktiverVindu(vindu);
-        slot->fanget = 1;
-        Vi_LeggTilHjorne(vindu, slot, x, y);
-        omraade();
+        fang();
         return 1;
     case VI_MIDTRE_OPP:
         Vi_FrigiMarkor();
