@@ -278,6 +278,17 @@ std::unique_ptr<cRegion> cRegion::LagKopi() const
     return ny;
 }
 
+void cRegion::LeggTilForent(OGRGeometryCollection& samling, int deler, std::u16string_view rapport)
+{
+    samling.flattenTo2D();
+    std::unique_ptr<OGRGeometry> b(samling.Buffer(0, 30));
+    LeggTilGeometri(b.get());
+    const int etter = geometri_ ? geometri_->getNumGeometries() : 0;
+    if (deler != etter && !rapport.empty())
+        HL_SkrivLogg(UT_TilUtf8(UT_Fmt(u"%s: %d del-polygoner er redusert til %d sammenhengende regioner.\r\n",
+                                       rapport, deler, etter)));
+}
+
 int64_t cRegion::AntallPunkter() const
 {
     int64_t n = 0;
@@ -521,13 +532,7 @@ bool LesRegionFraFil(cRegion& region, std::u16string_view fil, std::u16string_vi
         }
     }
     if (!samling.IsEmpty()) {
-        samling.flattenTo2D();
-        std::unique_ptr<OGRGeometry> b(samling.Buffer(0, 30));
-        region.LeggTilGeometri(b.get());
-        const int etter = region.HentGeometri() ? region.HentGeometri()->getNumGeometries() : 0;
-        if (deler != etter && rapport)
-            HL_SkrivLogg(UT_TilUtf8(UT_Fmt(
-                u"Kopi/Flate på fil: %d del-polygoner er redusert til %d sammenhengende regioner.\r\n", deler, etter)));
+        region.LeggTilForent(samling, deler, rapport ? u"Kopi/Flate på fil" : u"");
         if (tilKoordsys != -9999 && tilKoordsys != region.koordsys && region.HentGeometri()) {
             mapping.Transformer(region.HentGeometri(), region.koordsys, tilKoordsys, region.toleranse);
             region.koordsys = tilKoordsys;

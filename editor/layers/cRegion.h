@@ -13,6 +13,7 @@
 
 class CQuadTre;
 class OGRGeometry;
+class OGRGeometryCollection;
 class OGRMultiPolygon;
 
 class cRegion {
@@ -56,6 +57,9 @@ public:
     // Draws the polygons on the map window's engine (or the foreground
     // layer's draw-rule engine).
     void Tegn(bool iForgrunn, uint32_t fyllfarge, bool flagg);
+    // The union (a zero buffer) of the parts added; with a report label the
+    // log says when parts merged.
+    void LeggTilForent(OGRGeometryCollection& samling, int deler, std::u16string_view rapport);
     // The points of every ring of every polygon.
     int64_t AntallPunkter() const;
 

@@ -54,6 +54,20 @@ bool gfMerketGyldig(CTirbo* base, const LC_BGR& b)
 
 bool gfTegnet(CTirbo* base, const LC_BGR& b) { return base->LC_GetBt(&b, 2) != 0; }
 
+// Calls f for every group of the foreground base after the head.
+template <class F>
+void gfHverGruppe(F f)
+{
+    CTirbo* b = GF_Framgrunnsbase();
+    if (!b)
+        return;
+    LC_BGR g;
+    b->LC_InitNextBgr(&g);
+    while (b->LC_NextBgr(&g, false))
+        if (g.lNr > 0)
+            f(*b, g);
+}
+
 void gfRund(double verdi, int32_t* s)
 {
     *s = UT_RoundDL(verdi);
@@ -154,87 +168,59 @@ void AntallGrupperGrov(int32_t* antall)
 void AntallGrupper(int32_t* totalt, int32_t* gyldige)
 {
     *totalt = *gyldige = 0;
-    CTirbo* b = GF_Framgrunnsbase();
-    if (!b)
-        return;
-    LC_BGR g;
-    b->LC_InitNextBgr(&g);
-    while (b->LC_NextBgr(&g, false)) {
-        if (g.lNr <= 0)
-            continue;
+    gfHverGruppe([&](CTirbo& b, const LC_BGR& g) {
         ++*totalt;
-        if (b->LC_GetBt(&g, 2) && (gfUtvalgAktivt.load() == 0 || b->LC_GetBt(&g, 1)))
+        if (gfMerketGyldig(&b, g))
             ++*gyldige;
-    }
+    });
 }
 
 void AntallValgte(int32_t* totalt, int32_t* valgte, int32_t* filer)
 {
     *totalt = *valgte = *filer = 0;
-    CTirbo* b = GF_Framgrunnsbase();
-    if (!b)
-        return;
     LC_FILADM* forrige = nullptr;
-    LC_BGR g;
-    b->LC_InitNextBgr(&g);
-    while (b->LC_NextBgr(&g, false)) {
-        if (g.lNr <= 0)
-            continue;
+    gfHverGruppe([&](CTirbo& b, const LC_BGR& g) {
         ++*totalt;
-        if (!b->LC_GetBt(&g, 1))
-            continue;
+        if (!b.LC_GetBt(&g, 1))
+            return;
         ++*valgte;
         if (g.pFil != forrige)
             ++*filer;
         forrige = g.pFil;
-    }
+    });
 }
 
 void BaseStatistikk(int32_t* valgte, int32_t* slettetEndret, int64_t* punktsum, int32_t* filer)
 {
     *valgte = *slettetEndret = *filer = 0;
     *punktsum = 0;
-    CTirbo* b = GF_Framgrunnsbase();
-    if (!b)
-        return;
     LC_FILADM* forrige = nullptr;
-    LC_BGR g;
-    b->LC_InitNextBgr(&g);
-    while (b->LC_NextBgr(&g, false)) {
-        if (g.lNr <= 0)
-            continue;
+    gfHverGruppe([&](CTirbo& b, const LC_BGR& g) {
         int16_t antGi = 0;
         int32_t antPkt = 0;
         uint16_t info = 0;
-        b->LC_GetGrParaBgr(&g, &antGi, &antPkt, &info);
+        b.LC_GetGrParaBgr(&g, &antGi, &antPkt, &info);
         if ((info & GI_SLETTA) && (info & GI_GAVLO))
             ++*slettetEndret;
-        if (!b->LC_GetBt(&g, 1))
-            continue;
+        if (!b.LC_GetBt(&g, 1))
+            return;
         ++*valgte;
         *punktsum += antPkt;
         if (g.pFil != forrige)
             ++*filer;
         forrige = g.pFil;
-    }
+    });
 }
 
 int32_t AntallGyldigeFlater()
 {
-    CTirbo* b = GF_Framgrunnsbase();
-    if (!b)
-        return 0;
     int32_t n = 0;
-    LC_BGR g;
-    b->LC_InitNextBgr(&g);
-    while (b->LC_NextBgr(&g, false)) {
-        if (g.lNr <= 0)
-            continue;
+    gfHverGruppe([&](CTirbo& b, const LC_BGR& g) {
         LC_GR_PARA p;
-        b->LC_GetGrParaBgrRec(&g, &p);
-        if (p.sGrNavn == L_FLATE && GruppeErMed(b, &g))
+        b.LC_GetGrParaBgrRec(&g, &p);
+        if (p.sGrNavn == L_FLATE && GruppeErMed(&b, &g))
             ++n;
-    }
+    });
     return n;
 }
 

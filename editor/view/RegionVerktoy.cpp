@@ -100,14 +100,7 @@ bool LesRegionFraAktuellGruppe(cRegion& region, bool rapport)
     else
         deler = 1;
     samling.addGeometryDirectly(g.release());
-    samling.flattenTo2D();
-    std::unique_ptr<OGRGeometry> b(samling.Buffer(0, 30));
-    region.LeggTilGeometri(b.get());
-    const int etter = region.HentGeometri() ? region.HentGeometri()->getNumGeometries() : 0;
-    if (deler != etter && rapport)
-        HL_SkrivLogg(UT_TilUtf8(UT_Fmt(
-            u"LesRegionFraAktuellGruppe: %d del-polygoner er redusert til %d sammenhengende regioner.\r\n", deler,
-            etter)));
+    region.LeggTilForent(samling, deler, rapport ? u"LesRegionFraAktuellGruppe" : u"");
     return true;
 }
 
