@@ -659,6 +659,17 @@ bool cAktGruppe::BeregnZoomVindu(int32_t s, std::array<double, 4>& x, std::array
     return true;
 }
 
+bool cAktGruppe::HentKartvindu(std::array<double, 8>& hjorner, double& mstk) const
+{
+    double rot = 0;
+    return vert().HentVindu(hjorner, mstk, rot);
+}
+
+void cAktGruppe::SettKartvindu(const std::array<double, 4>& x, const std::array<double, 4>& y)
+{
+    vert().ZoomTilVindu(x, y);
+}
+
 void cAktGruppe::Zoom(int32_t minsteMstk)
 {
     std::array<double, 4> x{}, y{};

@@ -126,6 +126,11 @@ public:
     // The zoom to the group, never closer than the scale number.
     void Zoom(int32_t minsteMstk);
 
+    // The map window through the host: its corners and scale (false
+    // without a view), and a new window of four corners.
+    bool HentKartvindu(std::array<double, 8>& hjorner, double& mstk) const;
+    void SettKartvindu(const std::array<double, 4>& x, const std::array<double, 4>& y);
+
     // The corners the zoom hands to the view (tests): east and north of the
     // four corners, none when not valid or without a view.
     bool BeregnZoomVindu(int32_t minsteMstk, std::array<double, 4>& x, std::array<double, 4>& y);

@@ -1,5 +1,6 @@
 #include "Gruppebla.h"
 
+#include <array>
 #include <climits>
 #include <mutex>
 
@@ -16,7 +17,6 @@
 #include "UT_Format.h"
 #include "VisVariabler.h"
 #include "cAktGruppe.h"
-#include "cTegneflate.h"
 
 namespace {
 
@@ -208,22 +208,22 @@ void VisPunkt(int32_t modus)
     default: ny = modus > 0 ? modus : pnr; break;
     }
     akt.SettPunktNr(ny);
-    CLagAdmin* admin = HentLagAdmin();
-    cTegneflate* flate = admin ? admin->Skjermflate() : nullptr;
-    if (UthevingVariabler().Hent().PanorerPunkt && flate && ny >= 1 && ny <= ant && akt.LesGruppe()) {
+    std::array<double, 8> h{};
+    double mstk = 0;
+    if (UthevingVariabler().Hent().PanorerPunkt && ny >= 1 && ny <= ant && akt.HentKartvindu(h, mstk) &&
+        akt.LesGruppe()) {
         double o = 0, n = 0;
         base->LC_GetTK(ny, &o, &n);
-        double x[4] = {}, y[4] = {};
-        flate->HentVindu(&x[0], &y[0], &x[1], &y[1], &x[2], &y[2], &x[3], &y[3]);
+        std::array<double, 4> x{h[0], h[2], h[4], h[6]}, y{h[1], h[3], h[5], h[7]};
         int16_t hvor = 0;
         double e = 0, eh = 0, ed = 0;
         base->LC_GetCurEnhet(bgr.pFil, &hvor, &e, &eh, &ed);
-        if (!GM_PunktIFirkant(e, o, n, x, y)) {
+        if (!GM_PunktIFirkant(e, o, n, x.data(), y.data())) {
+            // The point becomes the centre; size and rotation stay.
             const double da = o - (x[0] + x[1] + x[2] + x[3]) / 4, dn = n - (y[0] + y[1] + y[2] + y[3]) / 4;
-            for (int i = 0; i < 4; ++i)
+            for (size_t i = 0; i < 4; ++i)
                 x[i] += da, y[i] += dn;
-            flate->SettTransformasjon(x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3], flate->HentMaalestokkfaktor(),
-                                      0, 1);
+            akt.SettKartvindu(x, y);
         }
     }
     akt.VisInfo(true);

@@ -165,6 +165,44 @@ TEST_F(GruppeblaTest, PointStepsAndSerialNumber)
     EXPECT_EQ(ui.notiser.back(), kViSistePassert);
 }
 
+class VinduVert : public cAktGruppeVert {
+public:
+    bool HentVindu(std::array<double, 8>& h, double& mstk, double& rot) override
+    {
+        h = {0, 10, 10, 10, 10, 0, 0, 0};
+        mstk = 100;
+        rot = 0;
+        return true;
+    }
+    void ZoomTilVindu(const std::array<double, 4>& x, const std::array<double, 4>& y) override
+    {
+        nyX = x, nyY = y;
+        ++antall;
+    }
+    std::array<double, 4> nyX{}, nyY{};
+    int antall = 0;
+};
+
+TEST_F(GruppeblaTest, PointOutsideTheWindowBecomesItsCentre)
+{
+    LC_FILADM* f = a.Aapne("pan.sos", ".KURVE 8:\n..OBJTYPE V\n..NØ\n" + AktNo(5, 5) + AktNo(105, 55));
+    ASSERT_TRUE(f);
+    VinduVert v;
+    AktGruppe().SettVert(&v);
+    UthevingVariabler().Endre([](cUthevingVariabler& u) { u.PanorerPunkt = 1; });
+    LC_BGR g = a.Gruppe(f, 8);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&a.Fg(), &g, 1));
+    VisPunkt(VI_PKT_FORSTE); // inside: the window stays
+    EXPECT_EQ(v.antall, 0);
+    VisPunkt(VI_PKT_NESTE);
+    ASSERT_EQ(v.antall, 1);
+    EXPECT_DOUBLE_EQ((v.nyX[0] + v.nyX[1]) / 2, 105);
+    EXPECT_DOUBLE_EQ((v.nyY[0] + v.nyY[2]) / 2, 55);
+    EXPECT_DOUBLE_EQ(v.nyX[1] - v.nyX[0], 10);
+    UthevingVariabler().Endre([](cUthevingVariabler& u) { u.PanorerPunkt = 0; });
+    AktGruppe().SettVert(nullptr);
+}
+
 TEST(GruppeblaHopp, SelectionLines)
 {
     struct {
