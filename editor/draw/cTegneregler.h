@@ -21,6 +21,7 @@
 
 class CTirbo;
 struct FStrengTilstand;
+struct cUtskriftspynt;
 class QImage;
 class cDatalag;
 class cTegneflate;
@@ -314,6 +315,16 @@ public:
     void TegnRasterRammer(const TR_Rammeoppsett& oppsett, std::u16string_view attributt, double minA, double minN,
                           double maxA, double maxN);
 
+    // ---- Print decorations (Utskriftspynt.h), with this object's engine ----
+    // The frame through the frame corners.
+    void TegnUtskriftsomraade(const cUtskriftspynt& p, uint32_t farge, double bredde);
+    // A cross of 1 mm arms at each corner of the print window.
+    void TegnHjornekryss(const cUtskriftspynt& p, uint32_t farge, double bredde);
+    // North and east of each frame corner, beside it.
+    void TegnHjornekoordinater(const cUtskriftspynt& p, uint32_t farge, double hoyde);
+    // The title 5 mm below the frame's lower left corner.
+    void TegnUtskriftstittel(const cUtskriftspynt& p, double hoyde);
+
     // ---- Raster images of .RASTER groups ----
     // Draws the image of the buffer group with the leave-out colour
     // (0x2000000 set: given) transparent.
@@ -343,7 +354,10 @@ public:
     void TegnTekstMedMaske(double ost, double nord, std::u16string_view tekst, double vinkel, int32_t justering,
                            bool folgVisning);
     // The mask outline of one letter (number from 1) as a closed figure.
-    void TegnTegnMaske(double vinkel, double ost, double nord, int16_t nr, double bredde, std::u16string_view tekst);
+    // roter false: drawn without the window's rotation (the text's point is
+    // already turned).
+    void TegnTegnMaske(double vinkel, double ost, double nord, int16_t nr, double bredde, std::u16string_view tekst,
+                       bool roter = true);
     // The accumulated text rectangle: smallest x, smallest y, largest x,
     // largest y in screen pixels; empty (min above max) until a text is added.
     const std::array<int32_t, 4>& TekstRamme() const { return m_TekstRamme; }

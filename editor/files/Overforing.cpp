@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "AppVerktoy.h"
+#include "CLagAdmin.h"
 #include "GP_Knutepunkt.h"
 #include "Mottakere.h"
 #include "UT_Tegnsett.h"
@@ -267,6 +268,18 @@ void cParamDoc::AktiverTverrprofil()
 
 // ---- the view settings ----
 
+namespace {
+
+// The drawing takes the new view settings at once (the administration's
+// source reads the records just handed over).
+void tegnevisningEndret()
+{
+    if (CLagAdmin* admin = HentLagAdmin())
+        admin->OppdaterVisningsoppsett();
+}
+
+} // namespace
+
 void cParamView::AktiverAlle()
 {
     AktiverUtskrift();
@@ -350,11 +363,13 @@ void cParamView::AktiverRaster()
     cRasterOppsett r = Raster;
     r.EgenskapZozoNavn = Kutt(r.EgenskapZozoNavn, 50);
     Rastervalg().Sett(std::move(r));
+    tegnevisningEndret();
 }
 
 void cParamView::AktiverLas()
 {
     Lasvalg().Sett(Las);
+    tegnevisningEndret();
 }
 
 void cParamView::AktiverRotasjon()
@@ -362,6 +377,7 @@ void cParamView::AktiverRotasjon()
     cRotasjonOppsett r = Rotasjon;
     r.KartId = Kutt(r.KartId, 50);
     Rotasjonsvalg().Sett(std::move(r));
+    tegnevisningEndret();
 }
 
 void cParamView::AktiverKartId()

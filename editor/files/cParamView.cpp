@@ -264,6 +264,17 @@ bool cParamView::LesSkriver(std::u16string& navn, std::vector<uint8_t>& data) co
     return true;
 }
 
+bool cParamView::LagreSkriver(std::u16string_view navn, const std::vector<uint8_t>& data, std::u16string* feil)
+{
+    if (!reg_)
+        return false;
+    cRegisterBatch batch;
+    batch.Sett(u"\\Fil\\Printer", u"Navn", plat::RegValue::string(std::u16string(navn)));
+    batch.Sett(u"\\Fil\\Printer", u"DrvSize", plat::RegValue::dword(static_cast<uint32_t>(data.size())));
+    batch.Sett(u"\\Fil\\Printer", u"Drv", plat::RegValue::binary(data));
+    return reg_->SkrivBatch(kInnstillingRot, batch, feil);
+}
+
 void cParamView::HentVindu(const std::array<double, 8>& hjorner)
 {
     Vindu = hjorner;

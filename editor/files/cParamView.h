@@ -187,6 +187,8 @@ public:
     // The stored printer: name and device data ("\Fil\Printer"); false
     // unless all three values were there.
     bool LesSkriver(std::u16string& navn, std::vector<uint8_t>& data) const;
+    // Stores the printer ("Navn", "DrvSize", "Drv") in one transaction.
+    bool LagreSkriver(std::u16string_view navn, const std::vector<uint8_t>& data, std::u16string* feil = nullptr);
 
     // All hand-overs: print, legend, raster output, drawing options, raster
     // layers, point clouds, rotation, map-sheet identifier, keyed-in window,

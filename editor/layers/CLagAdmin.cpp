@@ -4,6 +4,7 @@
 #include <QtGui/QPolygonF>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -11,6 +12,8 @@
 #include "CTirbo.h"
 #include "HL_Logg.h"
 #include "HL_Status.h"
+#include "LagRammeoppsett.h"
+#include "LangJobb.h"
 #include "LC_Typer.h"
 #include "Notify.h"
 #include "Utf.h"
@@ -20,6 +23,24 @@
 namespace {
 
 std::atomic<CLagAdmin*> g_lagadmin{nullptr};
+
+std::mutex g_overleggLaas;
+LagOverleggTegner g_overleggTegner;
+
+// The pixel (of a w x h picture) of a terrain point in the view whose
+// corners are upper left, upper right, lower right, lower left; false for a
+// view without extent.
+bool lagAdminTilPiksel(const std::array<double, 8>& k, double w, double h, double ost, double nord, QPointF& ut)
+{
+    const double ux = k[2] - k[0], uy = k[3] - k[1]; // along the top edge
+    const double vx = k[6] - k[0], vy = k[7] - k[1]; // down the left edge
+    const double det = ux * vy - uy * vx;
+    if (!(std::abs(det) > 0) || !std::isfinite(det))
+        return false;
+    const double dx = ost - k[0], dy = nord - k[1];
+    ut = QPointF((dx * vy - dy * vx) / det * w, (ux * dy - uy * dx) / det * h);
+    return true;
+}
 
 // The base's one file, or none when it holds none or several.
 LC_FILADM* lagAdminEnesteFil(cDatalag& lag)
@@ -34,6 +55,12 @@ QColor lagFarge(uint32_t colorref)
 }
 
 } // namespace
+
+void SettLagOverleggTegner(LagOverleggTegner tegner)
+{
+    std::lock_guard lock(g_overleggLaas);
+    g_overleggTegner = std::move(tegner);
+}
 
 CLagAdmin* HentLagAdmin()
 {
@@ -563,8 +590,43 @@ bool lagTegnEtt(cDatalag& lag, const cLagTegneoppdrag& oppdrag)
 
 } // namespace
 
-bool CLagAdmin::TegnAlleLag(const cLagTegneoppdrag& oppdrag)
+void CLagAdmin::SettVisningsoppsettKilde(std::function<TR_Visningsoppsett()> kilde)
 {
+    std::lock_guard lock(laas_);
+    visningsKilde_ = std::move(kilde);
+}
+
+void CLagAdmin::OppdaterVisningsoppsett()
+{
+    std::function<TR_Visningsoppsett()> kilde;
+    {
+        std::lock_guard lock(laas_);
+        kilde = visningsKilde_;
+    }
+    if (!kilde)
+        return;
+    const TR_Visningsoppsett o = kilde();
+    TR_SettVisningsoppsett(o);
+    cLagRammeoppsett r;
+    r.punktsky = o.PunktskyRammer;
+    r.raster = o.RasterRammer;
+    r.rasterAttributt = o.RasterEtikett;
+    SettLagRammeoppsett(r);
+}
+
+bool CLagAdmin::TegnAlleLag(const cLagTegneoppdrag& bestilt)
+{
+    OppdaterVisningsoppsett();
+    // A print draws every layer whole, from a cleared picture; the plot
+    // views draw the plot area.
+    int32_t jobb = -1;
+    const bool plottejobb = LJ_HentJobbtype(&jobb) && jobb == LJ_PLOTT;
+    const bool plott = ErPlottevisning(bestilt.visningstype);
+    cLagTegneoppdrag oppdrag = bestilt;
+    if (plott || plottejobb)
+        oppdrag.deler.clear();
+    if (plott && oppdrag.plotteomraade)
+        oppdrag.hjorner = *oppdrag.plotteomraade;
     std::vector<LagPeker> lag;
     LagPeker eneste;
     bool traader = true;
@@ -575,6 +637,10 @@ bool CLagAdmin::TegnAlleLag(const cLagTegneoppdrag& oppdrag)
         bilderGyldige_ = true;
         eneste = enesteLag_;
         traader = tegnITraader_;
+        sistHjorner_ = oppdrag.hjorner;
+        sistBredde_ = oppdrag.bredde;
+        sistHoyde_ = oppdrag.hoyde;
+        visningstype_ = oppdrag.visningstype;
     }
     const auto avbrutt = [&] { return oppdrag.avbrutt && oppdrag.avbrutt(); };
     // Top first, as the list runs.
@@ -582,10 +648,13 @@ bool CLagAdmin::TegnAlleLag(const cLagTegneoppdrag& oppdrag)
     for (const LagPeker& l : lag) {
         if (l->Type() == LT_TEGNFORKLARING || l->Type() == 8)
             continue;
-        if (eneste ? l == eneste : skalVises(*l))
+        if (eneste ? l == eneste : skalVises(*l)) {
             valgt.push_back(l);
-        else if (!eneste)
+            if (plott || plottejobb)
+                l->NullstillBilde();
+        } else if (!eneste) {
             l->NullstillBilde();
+        }
     }
     bool ok = true;
     if (traader) {
@@ -638,6 +707,23 @@ void CLagAdmin::SettForskyvning(int32_t dx, int32_t dy, double a1, double n1, do
     forskyvningOmraade_[2] = a2, forskyvningOmraade_[3] = n2;
 }
 
+QImage CLagAdmin::Panoreringsbilde(double dx, double dy)
+{
+    double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+    const QImage kopi = Skjermkopi();
+    if (kopi.isNull() || !HentOmraade(a0, n0, a1, n1))
+        return {};
+    QImage ut(kopi.size(), QImage::Format_RGB32);
+    ut.setDevicePixelRatio(kopi.devicePixelRatio());
+    const auto x = static_cast<int32_t>(std::lround(dx)), y = static_cast<int32_t>(std::lround(dy));
+    // Under laas throughout, so that no other composing sees the shift.
+    std::lock_guard lock(laas_);
+    SettForskyvning(x, y, a0, n0, a1, n1);
+    OppdaterSkjerm(ut);
+    SettForskyvning(0, 0, a0, n0, a1, n1);
+    return ut;
+}
+
 void CLagAdmin::ForskyvLagBilder(int32_t dx, int32_t dy)
 {
     std::lock_guard lock(laas_);
@@ -664,53 +750,96 @@ QImage CLagAdmin::Skjermkopi() const
     return skjermkopi_;
 }
 
-void CLagAdmin::OppdaterSkjerm(QImage& vindu, const std::function<bool()>& avbrutt)
+void CLagAdmin::OppdaterSkjerm(QImage& vindu, const std::function<bool()>& avbrutt, int32_t modus)
 {
     const auto stopp = [&] { return avbrutt && avbrutt(); };
     if (stopp() || vindu.isNull())
         return;
-    std::lock_guard lock(laas_);
-    const QColor bakgrunn = lagFarge(bakgrunnsfarge_);
-    double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
-    if (!bilderGyldige_ || !HentOmraade(a0, n0, a1, n1)) {
-        vindu.fill(bakgrunn);
-        return;
-    }
-    if (stopp())
-        return;
-    QImage ut(vindu.size(), QImage::Format_ARGB32_Premultiplied);
-    ut.setDevicePixelRatio(vindu.devicePixelRatio());
-    ut.fill(bakgrunn);
     {
-        QPainter p(&ut);
-        if (forskyvningX_ != 0 || forskyvningY_ != 0) {
-            // The kept picture moved; the part it leaves is hatched.
-            if (skjermkopi_.isNull())
-                return;
-            p.fillRect(QRectF(QPointF(0, 0), QSizeF(ut.deviceIndependentSize())),
-                       QBrush(lagFarge(0x60A0A0), Qt::DiagCrossPattern));
-            p.drawImage(QPointF(forskyvningX_, forskyvningY_), skjermkopi_);
-        } else {
-            const std::vector<LagPeker> lag = lagListe_;
-            for (auto it = lag.rbegin(); it != lag.rend(); ++it) {
-                if (stopp())
-                    return;
-                if (!skalVises(**it))
-                    continue;
-                const QImage b = (*it)->Bilde();
-                if (b.isNull())
-                    continue;
-                p.setOpacity((*it)->Synlighet() / 255.0);
-                p.drawImage(QPointF(0, 0), b);
-            }
-            p.setOpacity(1.0);
+        std::lock_guard lock(laas_);
+        const QColor bakgrunn = lagFarge(bakgrunnsfarge_);
+        double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+        if (!bilderGyldige_ || !HentOmraade(a0, n0, a1, n1)) {
+            vindu.fill(bakgrunn);
+            return;
         }
+        if (stopp())
+            return;
+        const bool flyttes = forskyvningX_ != 0 || forskyvningY_ != 0;
+        if (flyttes && skjermkopi_.isNull())
+            return;
+        QImage ut(vindu.size(), QImage::Format_ARGB32_Premultiplied);
+        ut.setDevicePixelRatio(vindu.devicePixelRatio());
+        // A print is composed on white paper.
+        ut.fill(!flyttes && visningstype_ == LV_PLOTT ? QColor(Qt::white) : bakgrunn);
+        {
+            QPainter p(&ut);
+            if (flyttes) {
+                // The kept picture moved; the part of the terrain rectangle
+                // it no longer covers is hatched.
+                const double* r = forskyvningOmraade_;
+                const std::array<std::pair<double, double>, 4> hjorne{
+                    {{r[0], r[1]}, {r[0], r[3]}, {r[2], r[3]}, {r[2], r[1]}}};
+                QPolygonF omraade;
+                for (const auto& [a, n] : hjorne) {
+                    QPointF pt;
+                    if (!lagAdminTilPiksel(sistHjorner_, sistBredde_, sistHoyde_, a, n, pt))
+                        break;
+                    omraade << pt + QPointF(forskyvningX_, forskyvningY_);
+                }
+                if (omraade.size() == 4) {
+                    omraade << omraade.front();
+                    p.setPen(Qt::NoPen);
+                    p.setBrush(QBrush(lagFarge(0x60A0A0), Qt::DiagCrossPattern));
+                    p.drawPolygon(omraade);
+                }
+                p.drawImage(QPointF(forskyvningX_, forskyvningY_), skjermkopi_);
+            } else {
+                const std::vector<LagPeker> lag = lagListe_;
+                for (auto it = lag.rbegin(); it != lag.rend(); ++it) {
+                    if (stopp())
+                        return;
+                    if (!skalVises(**it))
+                        continue;
+                    const QImage b = (*it)->Bilde();
+                    if (b.isNull())
+                        continue;
+                    p.setOpacity((*it)->Synlighet() / 255.0);
+                    p.drawImage(QPointF(0, 0), b);
+                }
+                p.setOpacity(1.0);
+            }
+        }
+        if (stopp())
+            return;
+        if (!flyttes)
+            skjermkopi_ = ut;
+        QPainter v(&vindu);
+        v.setCompositionMode(QPainter::CompositionMode_Source);
+        v.drawImage(QPointF(0, 0), ut);
+        if (flyttes)
+            return;
     }
-    if (stopp())
+    // The overlays after laas: they read settings and fonts of their own.
+    if (modus == 1 && !stopp())
+        TegnOverlegg(vindu);
+}
+
+void CLagAdmin::TegnOverlegg(QImage& bilde) const
+{
+    LagOverleggTegner tegner;
+    {
+        std::lock_guard lock(g_overleggLaas);
+        tegner = g_overleggTegner;
+    }
+    if (!tegner || bilde.isNull())
         return;
-    if (forskyvningX_ == 0 && forskyvningY_ == 0)
-        skjermkopi_ = ut;
-    QPainter v(&vindu);
-    v.setCompositionMode(QPainter::CompositionMode_Source);
-    v.drawImage(QPointF(0, 0), ut);
+    cLagOverlegg o;
+    o.bilde = &bilde;
+    {
+        std::lock_guard lock(laas_);
+        o.hjorner = sistHjorner_;
+        o.visningstype = visningstype_;
+    }
+    tegner(o);
 }

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TR_Visningsoppsett.h"
 #include "cDatalag.h"
 
 class QPainter;
@@ -31,6 +32,18 @@ class CZozoObjDef;
 struct LC_FILADM;
 
 using LagPeker = std::shared_ptr<cDatalag>;
+
+// What the overlays (scale bar, north arrow, view frame) are drawn on: the
+// composed picture (its device-independent size is the view's in pixels)
+// and the view it shows (corners as in cLagTegneoppdrag).
+struct cLagOverlegg {
+    QImage* bilde = nullptr;
+    std::array<double, 8> hjorner{};
+    int32_t visningstype = LV_KARTVINDU;
+};
+using LagOverleggTegner = std::function<void(const cLagOverlegg&)>;
+// The program's overlay painter (none: no overlays are drawn).
+void SettLagOverleggTegner(LagOverleggTegner tegner);
 
 class CLagAdmin {
 public:
@@ -118,12 +131,24 @@ public:
     void SettTransformasjon(CTirboTransformasjon* trans) { trans_ = trans; }
     void SettObjDef(CZozoObjDef* objDef) { objDef_ = objDef; }
 
+    // ---- View settings ----
+    // Where the view settings come from (the program's raster and
+    // point-cloud records); none: the drawing keeps what it has.
+    void SettVisningsoppsettKilde(std::function<TR_Visningsoppsett()> kilde);
+    // Hands the source's settings to the drawing (the raster and
+    // point-cloud set-ups and the outlines): when the settings change, and
+    // before every drawing.
+    void OppdaterVisningsoppsett();
+
     // ---- Drawing and composing ----
     // Draws every layer that has something to draw: each on a thread of its
     // own, joined before the return (or one after the other, bottom first,
     // on the caller's thread when threads are off); false when aborted. The
     // layers poll the abort between groups and hand over their picture as
     // it grows, so that the window can be composed while they draw.
+    // For the plot views and while a plotting job runs the layers' pictures
+    // are cleared first and drawn whole; in the plot views the plot area is
+    // the window drawn.
     bool TegnAlleLag(const cLagTegneoppdrag& oppdrag);
     // Threads on (the screen) or off (a printer's device).
     void SettTegnITraader(bool paa);
@@ -137,13 +162,25 @@ public:
     void AvbrytJobber();
     // Composes the layers' pictures into the window picture: the background
     // colour, then from the bottom layer to the top with each layer's
-    // opacity. With no data file only the background; while a picture is
-    // being moved, the kept picture moved and the uncovered part hatched.
-    void OppdaterSkjerm(QImage& vindu, const std::function<bool()>& avbrutt = {});
+    // opacity (on white paper after a drawing for a print). With no data
+    // file only the background; while a picture is being moved, the kept
+    // picture moved over the background with the uncovered part of the
+    // moved terrain rectangle hatched. Modus 1: then the overlays
+    // (TegnOverlegg), unless aborted or moving.
+    void OppdaterSkjerm(QImage& vindu, const std::function<bool()>& avbrutt = {}, int32_t modus = 0);
+    // The overlays over a composed picture of the last drawn view, by the
+    // program's overlay painter (SettLagOverleggTegner).
+    void TegnOverlegg(QImage& bilde) const;
     void SettBakgrunnsfarge(uint32_t farge) { bakgrunnsfarge_ = farge; }
     // The picture is moved by (dx, dy) pixels; the terrain rectangle
-    // (east, north of two corners) is its extent. Zero shifts: done.
+    // (east, north of two corners; the data extent) is hatched where the
+    // moved picture does not cover it. Zero shifts: done.
     void SettForskyvning(int32_t dx, int32_t dy, double a1, double n1, double a2, double n2);
+    // The pan preview: the last composed picture moved by (dx, dy) window
+    // pixels, the part of the data extent it uncovers hatched (the shift
+    // set, composed, and set back to zero). None without data files or
+    // before a picture was composed.
+    QImage Panoreringsbilde(double dx, double dy);
     void SettBilderGyldige(bool g);
     // Every layer's picture moved by (dx, dy) window pixels, before a
     // drawing of only the strips a pan uncovers.
@@ -179,6 +216,11 @@ private:
     int32_t forskyvningX_ = 0, forskyvningY_ = 0;
     double forskyvningOmraade_[4] = {};
     bool bilderGyldige_ = true;
+    // The view of the last drawing: its corners, size and kind.
+    std::array<double, 8> sistHjorner_{};
+    int32_t sistBredde_ = 0, sistHoyde_ = 0;
+    int32_t visningstype_ = LV_KARTVINDU;
+    std::function<TR_Visningsoppsett()> visningsKilde_;
     QImage skjermkopi_;
     // The layers of the running drawing, for AvbrytJobber.
     std::vector<LagPeker> tegner_;

@@ -14,6 +14,9 @@
 #include "LC_Typer.h"
 #include "LC_Utvalg.h"
 #include "LagRammeoppsett.h"
+#include "LangJobb.h"
+#include "TR_Visningsoppsett.h"
+#include "CTirboTjenester.h"
 #include "PunktskyFarger.h"
 #include "TegneJobb.h"
 #include "UT_Format.h"
@@ -21,6 +24,7 @@
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "TR_Visningsoppsett.h"
+#include "cTegneflate.h"
 #include "cTegneregler.h"
 
 namespace {
@@ -128,7 +132,7 @@ cDatalag::cDatalag(int32_t type, std::u16string navn)
     }
     if (type == LT_RUTENETT)
         rutenett_ = cRutenettDef{};
-    regler_ = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+    regler_ = lagRegler();
 }
 
 cDatalag::~cDatalag()
@@ -205,6 +209,21 @@ void cDatalag::SettRutenett(const cRutenettDef& r)
     rutenett_ = r;
 }
 
+std::shared_ptr<cTegneregler> cDatalag::lagRegler()
+{
+    auto r = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+    TR_SettLagvisning(*r, static_cast<int16_t>(type_), bildeTransparens_.load());
+    return r;
+}
+
+void cDatalag::VisStatus(std::u16string_view tekst) const
+{
+    int32_t jobb = -1;
+    if (!LJ_HentJobbtype(&jobb) || jobb != LJ_PLOTT)
+        return;
+    HL_StatusInfo(UT_Fmt(type_ == LT_BAKGRUNN ? u"Bakgrunn, %s" : u"Framgrunn, %s", std::u16string(tekst)));
+}
+
 std::shared_ptr<cTegneregler> cDatalag::Regler() const
 {
     std::lock_guard lock(bildeLaas_);
@@ -235,7 +254,7 @@ bool cDatalag::ByttKommandofil(std::u16string_view sti)
             komfilTid_.reset();
             {
                 std::lock_guard lock(bildeLaas_);
-                regler_ = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+                regler_ = lagRegler();
             }
             std::lock_guard lock(oppsettLaas_);
             aktive_.MedKom = false;
@@ -248,7 +267,7 @@ bool cDatalag::ByttKommandofil(std::u16string_view sti)
     // held, and a drawing never sees a half-read rule set.
     const std::u16string ny(sti);
     const Kommandofilstempel tid = LesKommandofilstempel(ny);
-    auto nye = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+    auto nye = lagRegler();
     nye->Symbolkatalog = Regler()->Symbolkatalog;
     const bool ok = LesKommandofil(*base_, *nye, ny);
     auto stopp = AvbrytTegning();
@@ -263,7 +282,7 @@ bool cDatalag::ByttKommandofil(std::u16string_view sti)
     if (ok)
         regler_ = std::move(nye);
     else
-        regler_ = std::make_shared<cTegneregler>(base_.get(), this, nullptr, nullptr);
+        regler_ = lagRegler();
     return ok;
 }
 
@@ -468,6 +487,37 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
     return true;
 }
 
+bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
+{
+    std::unique_lock tegner(tegneLaas_);
+    const std::shared_ptr<cTegneregler> regler = Regler();
+    // The surface lives for this drawing only.
+    struct Kobling {
+        cTegneregler& r;
+        ~Kobling() { r.KobleTil(nullptr, nullptr); }
+    } kobling{*regler};
+    regler->KobleTil(&flate, flate.HentTegner());
+    regler->SettRefMstkLag(refMaalestokk_.load());
+    TR_SettLagvisning(*regler, static_cast<int16_t>(type_), 0);
+    bool ferdig = true;
+    QImage ingen;
+    if (type_ == LT_RUTENETT)
+        ferdig = tegnRutenett(*regler, o.avbrutt);
+    else if (!ErWebLag())
+        ferdig = tegnData(ingen, datalagHeltOppdrag(o), *regler, flate.HentMaalestokkfaktor(), {});
+    regler->SettPrioritet(-1);
+    return ferdig && !avbrutt(o.avbrutt);
+}
+
+bool cDatalag::BrukerRasteroperasjoner() const
+{
+    const std::shared_ptr<cTegneregler> regler = Regler();
+    for (const auto& [navn, r] : regler->Regler())
+        if (r.sType == TR_FLATE && (r.Flate.lTransparent == 1 || r.Flate.lTransparent == 2))
+            return true;
+    return false;
+}
+
 bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbr)
 {
     cLagTegneoppsett a, p;
@@ -490,7 +540,7 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         if (avbrutt(o.avbrutt))
             return true;
         const auto naa = std::chrono::steady_clock::now();
-        if (naa - sistVist >= std::chrono::milliseconds(300)) {
+        if (leverbart && naa - sistVist >= std::chrono::milliseconds(300)) {
             sistVist = naa;
             QImage del = leverbart(bilde);
             std::lock_guard lock(bildeLaas_);
@@ -603,6 +653,7 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         for (const int16_t hva : {TR_TEGN_FLATER, TR_TEGN_UTEN_FLATER}) {
             if (hva == TR_TEGN_FLATER && !(regler.HarFlateregler() || oppsett.Flater))
                 continue;
+            VisStatus(hva == TR_TEGN_FLATER ? u"flater" : u"linjer og punkt");
             LC_BGR bgr;
             base.LC_InitNextBgr(&bgr);
             while (base.LC_NextBgr(&bgr, false)) {
@@ -615,8 +666,10 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         return true;
     };
     const auto tegnPass = [&](int pass, const cLagTegneoppsett& oppsett) {
-        if (maksPrioritet > 0 && oppsett.MedKom && medRegler)
+        if (maksPrioritet > 0 && oppsett.MedKom && medRegler) {
+            VisStatus(u"prioritetsstyrt");
             return prioritert(pass);
+        }
         return enkel(pass, oppsett);
     };
 

@@ -28,6 +28,7 @@
 #include "cLagTegneoppsett.h"
 
 class CTirbo;
+class cTegneflate;
 class cTegneregler;
 struct LC_FILADM;
 
@@ -43,6 +44,19 @@ enum : int32_t {
     LT_RUTENETT = 10,
     LT_TEGNFORKLARING = 11,
 };
+
+// The kinds of view a drawing is for: the map window, a print (plot) and a
+// picture in memory. The last two are the plot views: the layers draw the
+// plot area, and the composing fills with white paper.
+enum : int32_t {
+    LV_KARTVINDU = 2,
+    LV_PLOTT = 3,
+    LV_MINNE = 4,
+};
+inline bool ErPlottevisning(int32_t visningstype)
+{
+    return visningstype == LV_PLOTT || visningstype == LV_MINNE;
+}
 
 // A part of the window to draw anew: its pixels (window pixels, not the
 // screen's) and the terrain box they show.
@@ -66,6 +80,10 @@ struct cLagTegneoppdrag {
     // rest of the layer's picture stays. Empty, or a picture of another
     // size: the whole window.
     std::vector<cLagDelomraade> deler;
+    // The kind of view (LV_...); in the plot views the plot area (corners
+    // as hjorner) is the window the layers draw, when given.
+    int32_t visningstype = LV_KARTVINDU;
+    std::optional<std::array<double, 8>> plotteomraade;
 };
 
 class cDatalag {
@@ -140,11 +158,24 @@ public:
     const std::u16string& Arbeidsmappe() const { return arbeidsmappe_; }
 
     // ---- Drawing ----
+    // While a plotting job runs: "Bakgrunn, <text>" for the background
+    // layer, else "Framgrunn, <text>", in the status bar.
+    void VisStatus(std::u16string_view tekst) const;
+    // The leave-out colour of a web image layer's pictures (0: none), which
+    // new rules of the layer take.
+    void SettBildeTransparens(uint32_t farge) { bildeTransparens_ = farge; }
     // kind 1: either set-up draws; other kinds: the active one.
     bool SkalTegnes() const;
     // Draws the layer into a new picture for the request and keeps it.
     // Returns false when the drawing was aborted (the old picture stays).
     bool Tegn(const cLagTegneoppdrag& oppdrag);
+    // Draws the layer straight onto another surface (a printer's page) on
+    // the caller's thread for the request's corners; the layer's own
+    // picture stays. False when aborted.
+    bool TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& oppdrag);
+    // Whether the layer's rules fill areas by AND or OR with what lies below,
+    // which a device without raster operations (PDF) cannot do.
+    bool BrukerRasteroperasjoner() const;
     // Stops a running drawing of this layer and waits for it to end.
     // While the returned lock lives, the layer does not draw.
     std::unique_lock<std::mutex> AvbrytTegning();
@@ -162,6 +193,8 @@ private:
                   const std::function<QImage(const QImage&)>& leverbart);
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
     bool avbrutt(const std::function<bool()>& f) const;
+    // New, empty rules of the layer, with its kind and the view settings.
+    std::shared_ptr<cTegneregler> lagRegler();
 
     std::unique_ptr<CTirbo> base_;
     std::u16string id_;
@@ -185,6 +218,7 @@ private:
     // Held for a whole drawing, and while the rules are swapped.
     mutable std::mutex tegneLaas_;
     std::atomic<bool> avbryt_{false};
+    std::atomic<uint32_t> bildeTransparens_{0};
     // Guards the picture and the rule pointer for short copies.
     mutable std::mutex bildeLaas_;
     QImage bilde_;

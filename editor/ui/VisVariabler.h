@@ -55,6 +55,13 @@ struct cUtskriftVariabler {
     std::array<double, 4> PrintVinduMinMax{};
     std::array<double, 8> PrintVindu{};
     std::array<double, 8> PrintKlipp{};
+    // How the print area was chosen: 1 the screen window, 2 dragged in the
+    // map, 4 all data, 5 two typed corners, 6 four typed corners; 0 none.
+    int32_t Omraadetype = 0;
+    // Follow the view's rotation when the area is all data.
+    int32_t FolgRotasjon = 0;
+    // The printer's unprintable margins (pixels), written by the print.
+    std::array<int32_t, 2> FysiskForskyvning{0, 0};
     // The legend: drawn only when on and its scale is above 0.
     int32_t Tegnforklaring = 0;
     std::u16string TegnforklaringFil;

@@ -13,10 +13,10 @@ cVerktoyVert* verktoyVert()
     return ViVerktoy().Vert();
 }
 
-// The pixel rectangle of the two corners as terrain, in the surface's order
-// (upper-left, upper-right, lower-right, lower-left). Upright on screen also
-// in a rotated view.
-bool verktoyRektangel(const ViToHjorner& d, ViZoomResultat& r)
+} // namespace
+
+// Upright on screen also in a rotated view.
+bool Vi_VerktoyRektangel(const ViToHjorner& d, ViZoomResultat& r)
 {
     cVerktoyVert* v = verktoyVert();
     if (!v || d.antall < 2)
@@ -34,8 +34,6 @@ bool verktoyRektangel(const ViToHjorner& d, ViZoomResultat& r)
     return true;
 }
 
-} // namespace
-
 void ViNullstillZoomResultat()
 {
     std::lock_guard lock(g_zoomResultatLaas);
@@ -52,7 +50,7 @@ void Vi_TegnVindusramme(VinduId vindu, VI_PEKEVERKTOY* slot)
 {
     auto* d = dynamic_cast<ViToHjorner*>(slot->data.get());
     ViZoomResultat r;
-    if (!d || !verktoyRektangel(*d, r))
+    if (!d || !Vi_VerktoyRektangel(*d, r))
         return;
     const double x[5] = {r.x[0], r.x[1], r.x[2], r.x[3], r.x[0]};
     const double y[5] = {r.y[0], r.y[1], r.y[2], r.y[3], r.y[0]};
@@ -93,7 +91,7 @@ int Vi_ZoomVinduMus(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, doubl
         Vi_FrigiMarkor();
         slot->fanget = 0;
         ViZoomResultat r;
-        if (slot->venstreNed && verktoyRektangel(*d, r)) {
+        if (slot->venstreNed && Vi_VerktoyRektangel(*d, r)) {
             {
                 std::lock_guard lock(g_zoomResultatLaas);
                 g_zoomResultat = r;

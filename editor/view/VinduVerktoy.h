@@ -21,6 +21,10 @@ std::optional<ViZoomResultat> ViHentZoomResultat();
 
 int Vi_ZoomVinduMus(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x, double y);
 int Vi_PanorerMus(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x, double y);
+// The two corners' pixel rectangle as terrain (upper-left, upper-right,
+// lower-right, lower-left), upright on screen; false without a host or two
+// corners.
+bool Vi_VerktoyRektangel(const ViToHjorner& d, ViZoomResultat& r);
 // Draws (or erases: it is inverting) the zoom tool's rubber band.
 void Vi_TegnVindusramme(VinduId vindu, VI_PEKEVERKTOY* slot);
 void Vi_ForhandsvisPanorering(VinduId vindu, VI_PEKEVERKTOY* slot);

@@ -201,6 +201,9 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
         modus = !plassering || plassering->maksimert ? VIS_MAKSIMERT : VIS_NORMAL;
     frame_->SettNormalPlassering(plassering ? std::optional<QRect>(plassering->normal) : std::nullopt,
                                  modus == VIS_MINIMERT);
+    // The panes as they were left (none shown in a minimised start), before
+    // the view gets its first size.
+    frame_->StartPaneler(valg_.utenRegister ? nullptr : register_.get(), modus == VIS_MINIMERT);
     frame_->TillatVisning();
     frame_->setWindowTitle(QStringLiteral("ZOZO-Skimra"));
     switch (modus) {
@@ -269,10 +272,13 @@ int CKovlaApp::ExitInstance()
         skriv(paramDoc_->SkrivRegister(&grunn), grunn);
     if (paramView_)
         skriv(paramView_->SkrivRegister(&grunn), grunn);
-    if (register_ && frame_ && frame_->SluttPlassering()) {
+    if (register_ && frame_) {
         cRegisterBatch batch;
-        SkrivVindusplassering(batch, *frame_->SluttPlassering());
-        skriv(register_->SkrivBatch(plat::RegRoot::CurrentUser, batch, &grunn), grunn);
+        if (frame_->SluttPlassering())
+            SkrivVindusplassering(batch, *frame_->SluttPlassering());
+        frame_->LagrePaneler(batch);
+        if (!batch.Tom())
+            skriv(register_->SkrivBatch(plat::RegRoot::CurrentUser, batch, &grunn), grunn);
     }
     if (doc_)
         doc_->SettParamDoc(nullptr);

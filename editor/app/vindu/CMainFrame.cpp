@@ -3,6 +3,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -43,6 +44,7 @@
 #include "KovlaMakro.h"
 #include "KovlaMenytekster.h"
 #include "KovlaOppstart.h"
+#include "KovlaVerktoylinje.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
 #include "Pekeverktoy.h"
@@ -155,6 +157,9 @@ CMainFrame::CMainFrame(CKovlaDoc& doc) : doc_(doc), trans_(std::make_unique<cTra
     lagMenyer();
     lagVerktoylinje();
     lagStatuslinje();
+    lagBrukerverktoylinje();
+    lagPaneler();
+    lagPanelKommandoer();
 
     // The states of menu items and buttons follow the program, as an idle
     // update would.
@@ -258,6 +263,8 @@ void CMainFrame::lagMenyer()
         QAction* a = meny->addAction(q(Menytekst(k.id, rest)));
         a->setData(static_cast<uint>(k.id));
         a->setShortcut(snarvei(k.id));
+        if (!a->shortcut().isEmpty())
+            snarveier_[k.id] = a->shortcut();
         const uint32_t id = k.id;
         QObject::connect(a, &QAction::triggered, this, [id] { KjorKommando(id); });
         handlinger_[k.id] = a;
@@ -309,6 +316,7 @@ void CMainFrame::lagVerktoylinje()
             handlinger_[id] = a;
         }
         a->setIcon(style()->standardIcon(ikon));
+        RegistrerKommandobilde(id, a->icon());
         a->setToolTip(tekst);
         standard_->addAction(a);
     };
@@ -325,6 +333,9 @@ void CMainFrame::lagVerktoylinje()
     knapp(kKommandoAvbryt, QStyle::SP_BrowserStop, QStringLiteral("Avbryt"));
     knapp(kKommandoPek, QStyle::SP_ArrowRight, QStringLiteral("Pek"));
     handlinger_[kKommandoPek]->setCheckable(true);
+    // F1 over a toolbar button (or in an open menu): its command's help.
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    QObject::connect(f1, &QShortcut::activated, this, [] { VisHjelpForF1(); });
 }
 
 void CMainFrame::lagStatuslinje()
@@ -571,6 +582,7 @@ void CMainFrame::OppdaterKommandotilstander()
             ok = view_->Historikk().HarNeste();
         a->setEnabled(ok);
     }
+    oppdaterPanelMerker();
 }
 
 void CMainFrame::visStatusfelt(int16_t felt)
@@ -591,15 +603,19 @@ void CMainFrame::visStatusfelt(int16_t felt)
 
 intptr_t CMainFrame::melding(uint32_t m, uintptr_t w, intptr_t l)
 {
+    bool tatt = false;
+    const intptr_t svar = panelMelding(m, w, l, tatt);
+    if (tatt)
+        return svar;
     switch (m) {
     case pq::msg::Command:
         KjorKommando(pq::lowWord(w));
         return 0;
     case WM_USER + 7:
-        akseleratorer_ = false;
+        SettAkseleratorer(false);
         return 0;
     case WM_USER + 8:
-        akseleratorer_ = true;
+        SettAkseleratorer(true);
         return 0;
     case WM_USER + 11:
         endeligLukking();
@@ -616,6 +632,7 @@ intptr_t CMainFrame::melding(uint32_t m, uintptr_t w, intptr_t l)
         return 0;
     case WM_USER + 43:
         FullforRammen();
+        PlasserBrukerverktoylinje();
         return 1;
     case kmsg::KnappUtseende:
         if (QAction* a = Handling(static_cast<uint32_t>(w))) {
@@ -637,10 +654,8 @@ intptr_t CMainFrame::melding(uint32_t m, uintptr_t w, intptr_t l)
             a->setEnabled(menyerPaa_);
         OppdaterKommandotilstander();
         return 1;
-    case WM_USER + 52:
-        return 1; // the data panes are not in this build
     case WM_USER + 62:
-        akseleratorer_ = w == 1;
+        SettAkseleratorer(w == 1);
         return 0;
     case kmsg::SettMeldingstekst:
         if (w == kmsg::StatusFelt) {
@@ -721,6 +736,8 @@ void CMainFrame::endeligLukking()
     HL_SettStatuslinjeKlar(false);
     if (initiert_)
         trans_->Frigi();
+    // The panes' layout, unless the start was minimised.
+    HuskPanelLayout();
     // Kept at exit: the normal rectangle and whether it was maximised.
     if (isVisible() && normalGeometry().isValid())
         sluttPlassering_ = cVindusplassering{normalGeometry(), isMaximized()};
@@ -745,6 +762,7 @@ void CMainFrame::resizeEvent(QResizeEvent* e)
         SettStatuslinjeBredder();
     if (isVisible())
         HoldPaaSkjermen();
+    PlasserBrukerverktoylinje();
 }
 
 void CMainFrame::showEvent(QShowEvent* e)
@@ -752,4 +770,5 @@ void CMainFrame::showEvent(QShowEvent* e)
     QMainWindow::showEvent(e);
     HoldPaaSkjermen();
     barn_->showMaximized();
+    PlasserBrukerverktoylinje();
 }

@@ -10,12 +10,25 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
+
+#include <QtCore/QByteArray>
+#include <QtGui/QKeySequence>
 
 #include "Vindusplassering.h"
 #include "Window.h"
 
+class CFilInfoWnd;
+class CFilListe;
+class CKovlaDockablePane;
 class CKovlaDoc;
 class CKovlaFrame;
+class CKovlaToolBar;
+class CKovlaToolBarBruker;
+class COutputWnd;
+class cRegister;
+class cRegisterBatch;
+struct PanelStatus;
 class CKovlaView;
 class cOppsett;
 class cTransDll;
@@ -74,6 +87,52 @@ public:
     void VisStandardverktoylinje(bool vis);
     bool StandardverktoylinjeVises() const;
 
+    // The dockable panes: the group-information pane (a tab target until it
+    // is filled), the data sources, the output and the file information, in
+    // this order.
+    const std::vector<CKovlaDockablePane*>& Paneler() const { return paneler_; }
+    CKovlaDockablePane* Panel(int32_t panelId) const;
+    CFilListe* Datakilder() const { return filliste_; }
+    COutputWnd* Output() const { return output_; }
+    CFilInfoWnd* FilInfo() const { return filinfo_; }
+    CKovlaToolBarBruker* Brukerverktoylinje() const { return brukerbar_; }
+    int BrukerMenyknapp() const { return brukerMenyknapp_; }
+    // At start: the saved layout and the panes' start-up settings (nothing
+    // read without a register), then each pane shown as they say; a
+    // minimised start shows none and saves nothing at exit.
+    void StartPaneler(cRegister* reg, bool minimert);
+    // Each pane of the list shown or hidden by its remembered or its
+    // start-up visibility.
+    void OppdaterPanelSynlighet(bool forste, bool minimert);
+    void VisPanel(CKovlaDockablePane* p, bool vis);
+    // Shows a hidden pane, hides a shown one (60500-60508; not the extract
+    // pane).
+    void VekslePanel(int32_t panelId);
+    // The layout as the frame closes (not after a minimised start).
+    void HuskPanelLayout();
+    // That layout and each pane's start-up settings into the exit's batch.
+    void LagrePaneler(cRegisterBatch& b) const;
+    // Every pane of the list taken out and made again as at first, shown
+    // as it was.
+    void GjenopprettPaneler();
+    // The records of 1034 for each pane of the list; the number of panes.
+    int HentPanelTilstander(PanelStatus* poster, int antall);
+    // Central-database mode on (WM_USER+5) or off (WM_USER+6): the panes
+    // hidden and shown again as they were, the buttons of its list hidden,
+    // the shortcuts off.
+    void SettGavloModus(bool paa);
+    bool GavloModus() const { return gavloModus_; }
+    // The user tool bar over the right end of the bar line.
+    void PlasserBrukerverktoylinje();
+    // The keyboard shortcuts on or off.
+    void SettAkseleratorer(bool paa);
+    bool Akseleratorer() const { return akseleratorer_; }
+    // The pane font of the document settings to every pane.
+    void SettPanelFont();
+    // User button 1-3 (12463-12465): its macro, else the command its text
+    // names.
+    void KjorBrukerknapp(int knapp);
+
     void setVisible(bool synlig) override;
     // Keeps the frame inside the work area of its screen.
     void HoldPaaSkjermen();
@@ -97,6 +156,11 @@ private:
     void lagMenyer();
     void lagVerktoylinje();
     void lagStatuslinje();
+    void lagPaneler();
+    void lagBrukerverktoylinje();
+    void lagPanelKommandoer();
+    void oppdaterPanelMerker();
+    intptr_t panelMelding(uint32_t m, uintptr_t w, intptr_t l, bool& tatt);
     void visStatusfelt(int16_t felt);
     void endeligLukking();
     void lagKataloger(cOppsett& oppsett);
@@ -112,6 +176,19 @@ private:
     QProgressBar* fremdrift_ = nullptr;
     QTimer* oppdatering_ = nullptr;
     std::map<uint32_t, QAction*> handlinger_;
+    std::map<uint32_t, QKeySequence> snarveier_;
+    std::vector<CKovlaDockablePane*> paneler_;
+    CKovlaDockablePane* ginfo_ = nullptr;
+    CFilListe* filliste_ = nullptr;
+    COutputWnd* output_ = nullptr;
+    CFilInfoWnd* filinfo_ = nullptr;
+    CKovlaToolBarBruker* brukerbar_ = nullptr;
+    int brukerMenyknapp_ = -1;
+    QWidget* brukerHolder_ = nullptr;
+    bool gavloModus_ = false;
+    bool ginfoVarSynlig_ = false;
+    QByteArray sluttLayout_;
+    bool panelerStartet_ = false;
     std::unique_ptr<cTransDll> trans_;
     std::unique_ptr<plat::DynLib> kartblad_;
     std::optional<cVindusplassering> sluttPlassering_;

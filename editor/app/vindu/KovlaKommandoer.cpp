@@ -1,4 +1,5 @@
 #include "KovlaKommandoer.h"
+#include "KovlaVisKommandoer.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -44,6 +45,7 @@
 #include "KovlaOppdatering.h"
 #include "KovlaTegnKommandoer.h"
 #include "KovlaAktGruppe.h"
+#include "KovlaUtskriftKommandoer.h"
 #include "Pekeverktoy.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
@@ -250,15 +252,16 @@ void tegnNeste()
     if (view())
         view()->NesteVindu();
 }
-void panorer(double x, double y)
+// Half a window along the window's edges, as the arrow key would.
+void panorer(int32_t tast)
 {
     if (CKovlaView* v = view())
-        v->Panorer(x * v->width() / 2.0, y * v->height() / 2.0);
+        v->PanorerRetning(tast);
 }
-void tegnPanHoyre() { panorer(-1, 0); }
-void tegnPanVenstre() { panorer(1, 0); }
-void tegnPanOpp() { panorer(0, 1); }
-void tegnPanNed() { panorer(0, -1); }
+void tegnPanHoyre() { panorer(39); }
+void tegnPanVenstre() { panorer(37); }
+void tegnPanOpp() { panorer(38); }
+void tegnPanNed() { panorer(40); }
 
 void visStdVkt()
 {
@@ -674,6 +677,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 32855: return &TegnDebug;
     case 32843: return &TegnLagreVindu;
     case 32844: return &TegnTegnVindu;
+    case 12479: return &TegnMedKommandofil;
     case 12421: return &visStdVkt;
     case 12428: return &visStdVkt;
     case 33055: return &hjelpOmKovla;
@@ -698,9 +702,18 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33546: return &lagOppsettRutenett;
     case 33570: return &lagAdministrasjon;
     case 32838: return &tegnSjikt;
-    default: return AktGruppeHandlerFor(id);
+    case 32784: return &FilSkriv;
+    case 32786: return &FilSkrivZoom;
+    default:
+        if (KommandoFunk f = AktGruppeHandlerFor(id))
+            return f;
+        return KovlaVisHandlerFor(id);
     }
 }
+
+namespace {
+void dokumentIndeksKartblad() {}
+} // namespace
 
 KommandoFunk KovlaUregistrertHandler(uint32_t id)
 {
@@ -709,6 +722,9 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     case 32779: return &filForrigeOppsett;
     case 32780: return &filForrigeBaseOgOppsett;
     case 33202: return nullptr;
+    // "&Indeks (kartblad)...": dispatched, so that it is recorded and
+    // tested, and does nothing.
+    case 32822: return &dokumentIndeksKartblad;
     default: return nullptr;
     }
 }
@@ -799,13 +815,6 @@ void AapneFilerJobb(const std::vector<std::u16string>& filer)
     const int32_t forFor = doc.AntallFiler();
     cKommandolinjeMottak m;
     m.datafil = [&doc](const std::u16string& sti, const LagPeker& lag) { doc.AapneDatafilILag(sti, *lag, false); };
-    m.filliste.indekser = [&doc](std::vector<std::pair<std::u16string, LagPeker>>&& liste, bool nyIndeks) {
-        for (const auto& [sti, lag] : liste) {
-            if (LJ_ErAvbrutt())
-                break;
-            doc.AapneDatafilILag(sti, *lag, nyIndeks);
-        }
-    };
     const bool zoom = LJ_Kommandolinje(filer, doc.LagAdmin(), m);
     tegnEtterAapning(true, zoom || forFor <= 0);
 }

@@ -8,9 +8,16 @@
 #include <QtCore/QTimer>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
+#include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QShortcut>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -22,10 +29,14 @@
 #include "CKovlaEditSlider.h"
 #include "CMainFrame.h"
 #include "KartRegelTegning.h"
+#include "HL_Status.h"
 #include "KovlaKommandoer.h"
+#include "Kommandofil.h"
+#include "KovlaVerktoylinje.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "LesTegneregler.h"
+#include "Pekeverktoy.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "VinduTestHjelp.h"
@@ -108,6 +119,29 @@ protected:
     std::unique_ptr<CKovlaApp> app;
 };
 
+// "Tegn/MedKommandofil" switches drawing with the foreground layer's command
+// file off and on again, and draws anew each time.
+TEST_F(LagKommandoTest, MedKommandofilAvOgPaa)
+{
+    const LagPeker lag = app->Dokument()->LagAdmin().Framgrunn();
+    ASSERT_TRUE(lag);
+    ASSERT_TRUE(OpenKommandofil(UT_FraPath(fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom"), lag));
+    const auto medKom = [&] {
+        cLagTegneoppsett a, p;
+        lag->HentTegneoppsett(a, p);
+        return a.MedKom;
+    };
+    const auto kjor = [&] {
+        pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, 12479, 0);
+        return SpinnTil([&] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+    };
+    const bool foer = medKom();
+    ASSERT_TRUE(kjor());
+    EXPECT_NE(medKom(), foer);
+    ASSERT_TRUE(kjor());
+    EXPECT_EQ(medKom(), foer);
+}
+
 TEST_F(LagKommandoTest, RutenettOverEksempeletMedHalvSynlighet)
 {
     const QImage foer = app->View()->HentBilde();
@@ -189,6 +223,130 @@ TEST_F(LagKommandoTest, HjelpFortellerOmMakro)
     EXPECT_EQ(VisKommandoHjelp(33566, u""), u"Kommando: \"Lag/NyttDatalag\", makro OK.");
     EXPECT_EQ(VisKommandoHjelp(32783, u""), u"Kommando: \"Lag/FlyttFil\", IKKE makro.");
     EXPECT_EQ(VisKommandoHjelp(-1, u"&Sjikt...\tCtrl+J"), u"Kommando: \"Sjikt...\", IKKE makro.");
+}
+
+TEST_F(LagKommandoTest, HjelpPaaVerktoyknapperOgMenyknapper)
+{
+    const Kommandoregister& reg = HentKommandoregister();
+    const auto statusTekst = [] { return HL_HentStatusfelt(2).tekst; };
+    const auto ventet = [&](uint32_t id) {
+        const bool makro = (HentKommandoKrav(reg, id) & 1) != 0;
+        return u"Kommando: \"" + HentKommandonavnForId(reg, id) + (makro ? u"\", makro OK." : u"\", IKKE makro.");
+    };
+    auto* linje = app->Hovedvindu()->findChild<QToolBar*>(QStringLiteral("Standard"));
+    ASSERT_NE(linje, nullptr);
+    QWidget* tegnNytt = linje->widgetForAction(app->Hovedvindu()->Handling(32842));
+    ASSERT_NE(tegnNytt, nullptr);
+
+    // F1 with the pointer over a button (the frame's shortcut).
+    HL_StatusNormal(u"");
+    QCursor::setPos(tegnNytt->mapToGlobal(tegnNytt->rect().center()));
+    Spinn();
+    const QList<QShortcut*> f1 = app->Hovedvindu()->findChildren<QShortcut*>();
+    const auto it = std::find_if(f1.begin(), f1.end(), [](QShortcut* s) { return s->key() == QKeySequence(Qt::Key_F1); });
+    ASSERT_NE(it, f1.end());
+    if (QApplication::widgetAt(QCursor::pos()) == tegnNytt) {
+        Q_EMIT(*it)->activated();
+        EXPECT_EQ(statusTekst(), ventet(32842));
+    }
+    HL_StatusNormal(u"");
+    EXPECT_TRUE(VisVerktoylinjeHjelp(tegnNytt));
+    EXPECT_EQ(statusTekst(), ventet(32842));
+    HL_StatusNormal(u"");
+    EXPECT_FALSE(VisVerktoylinjeHjelp(app->View())) << "not a toolbar button";
+    EXPECT_EQ(statusTekst(), u"");
+
+    // A menu button: its image by index from the command's image, F1 on it
+    // and on an item of its dropped-down menu.
+    auto* meny = new QMenu(linje);
+    QAction* nytt = meny->addAction(QStringLiteral("Nytt datalag"));
+    nytt->setData(33566u);
+    QAction* flytt = meny->addAction(QStringLiteral("Flytt fil"));
+    flytt->setData(32783u);
+    auto* knapp = new CKovlaMenuButton(33570, meny, linje);
+    knapp->setText(QStringLiteral("Lag"));
+    linje->addWidget(knapp);
+    EXPECT_EQ(knapp->popupMode(), QToolButton::MenuButtonPopup);
+    SettKnappBilde(linje, knapp, 33570, true);
+    EXPECT_EQ(knapp->Bilde(), -1) << "no image for the command";
+    const int32_t bilde = RegistrerKommandobilde(33570, app->Hovedvindu()->Handling(32842)->icon());
+    EXPECT_EQ(HentKommandobilde(33570), bilde);
+    EXPECT_EQ(RegistrerKommandobilde(33570, app->Hovedvindu()->Handling(32842)->icon()), bilde) << "same index";
+    SettKnappBilde(linje, knapp, 33570, true);
+    EXPECT_EQ(knapp->Bilde(), bilde);
+    EXPECT_EQ(knapp->icon().cacheKey(), Kommandobilde(bilde).cacheKey());
+    SettKnappBilde(linje, nullptr, 33570, true);
+    // A plain button takes the image itself.
+    auto* vanlig = new QToolButton(linje);
+    linje->addWidget(vanlig);
+    SettKnappBilde(linje, vanlig, 33570, false);
+    EXPECT_EQ(vanlig->icon().cacheKey(), Kommandobilde(bilde).cacheKey());
+    EXPECT_TRUE(Kommandobilde(-1).isNull());
+    EXPECT_TRUE(Kommandobilde(1 << 20).isNull());
+
+    HL_StatusNormal(u"");
+    EXPECT_TRUE(VisVerktoylinjeHjelp(knapp));
+    EXPECT_EQ(statusTekst(), ventet(33570));
+    const struct {
+        QAction* a;
+        std::u16string tekst;
+    } tilfeller[] = {{nytt, ventet(33566)}, {flytt, ventet(32783)},
+                     {nullptr, u"Kommando: \"\", IKKE makro."}};
+    // F1 in the dropped-down menu (the key goes to the open menu).
+    meny->popup(knapp->mapToGlobal(QPoint(0, knapp->height())));
+    ASSERT_TRUE(SpinnTil([&] { return meny->isVisible(); }));
+    for (const auto& t : tilfeller) {
+        meny->setActiveAction(t.a);
+        HL_StatusNormal(u"");
+        QKeyEvent f1Tast(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+        QApplication::sendEvent(meny, &f1Tast);
+        EXPECT_EQ(statusTekst(), t.tekst);
+        EXPECT_TRUE(meny->isVisible());
+    }
+    meny->setActiveAction(nytt);
+    Spinn();
+    skjermbilde(app->Hovedvindu(), "menyknapp.png");
+    skjermbilde(meny, "menyknapp-meny.png");
+    meny->hide();
+}
+
+TEST_F(LagKommandoTest, PanoreringViserDetAvdekkedeDataomraadetSkravert)
+{
+    CKovlaView* view = app->View();
+    const auto stille = [] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; };
+    KjorKommando(32853); // Tegn/Pluss: the data reaches past the window
+    ASSERT_TRUE(SpinnTil(stille));
+    KjorKommando(32853);
+    ASSERT_TRUE(SpinnTil(stille));
+    const auto mus = [&](QEvent::Type type, QPoint p) {
+        const Qt::MouseButtons knapper = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, QPointF(p), view->mapToGlobal(QPointF(p)),
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, knapper, Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    KjorKommando(32849); // Tegn/Panorer
+    const QPoint fra = view->rect().center();
+    mus(QEvent::MouseButtonPress, fra);
+    mus(QEvent::MouseMove, fra + QPoint(60, 40));
+    Spinn();
+    const QImage b = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    skjermbilde(view, "panorering.png");
+    mus(QEvent::MouseButtonRelease, fra + QPoint(60, 40));
+    KjorKommando(12421);
+    ASSERT_TRUE(SpinnTil(stille));
+    // The strips the drag uncovers (top and left) show the hatch where the
+    // data lies; the moved picture below and right of them none.
+    const auto skravur = [&](QRect r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += (b.pixel(x, y) & 0xFFFFFF) == 0xA0A060u;
+        return n;
+    };
+    const double dpr = b.devicePixelRatio();
+    const int w = static_cast<int>(b.width() / dpr), h = static_cast<int>(b.height() / dpr);
+    EXPECT_GT(skravur(QRect(0, 0, w, 35)) + skravur(QRect(0, 0, 55, h)), 200);
+    EXPECT_EQ(skravur(QRect(70, 50, w - 80, h - 60)), 0);
 }
 
 } // namespace

@@ -44,6 +44,8 @@ namespace {
 constexpr QRgb kSkog = qRgb(214, 232, 196);
 constexpr QRgb kEuropaveg = qRgb(230, 80, 60);
 constexpr QRgb kPunktsky = qRgb(90, 150, 70);
+// The view settings' point-cloud file outline (0x00FFFF as a COLORREF).
+constexpr QRgb kPunktskyOmriss = qRgb(255, 255, 0);
 
 const char* const kEksempelfiler[] = {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"};
 
@@ -117,7 +119,10 @@ TEST_P(RoykproveTest, EksempeletTegnesOgProgrammetAvsluttesRent)
     EXPECT_GT(TellFarge(bilde, kSkog), alle / 50);
     EXPECT_GT(TellFarge(bilde, kEuropaveg), 300);
     EXPECT_GT(TellFarge(bilde, kBygning), 300);
-    EXPECT_GT(TellFarge(bilde, kPunktsky), 300);
+    // The whole sample lies at a small scale, where the view settings show
+    // a point cloud by its file's outline and its points only from 1:3000.
+    EXPECT_GT(TellFarge(bilde, kPunktskyOmriss), 300);
+    EXPECT_EQ(TellFarge(bilde, kPunktsky), 0);
     // North up: the forest of the hills, then the road, then the fjord.
     const auto midtrad = [&](QRgb farge) {
         double sum = 0;

@@ -1,0 +1,294 @@
+#include "CFilInfoWnd.h"
+
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CLagAdmin.h"
+#include "CTirbo.h"
+#include "LangJobb.h"
+#include "KovlaUi.h"
+#include "UT_Sti.h"
+#include "Window.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+constexpr uint32_t kFilInfoFyll = pq::msg::User + 66;
+
+QString fiQ(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString fiTall(double v)
+{
+    char b[20];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return QString::fromLatin1(b);
+}
+
+} // namespace
+
+std::u16string FilInfoTegnsett(int32_t kode)
+{
+    switch (kode) {
+    case 1: return u"DOSN8";
+    case 2: return u"ND7";
+    case 4: return u"DECM8";
+    case 8: return u"DECN7";
+    case 16: return u"ISO8859";
+    case 32: return u"UTF-8";
+    default: return u"UKJENT";
+    }
+}
+
+std::u16string FilInfoZozoVersjon(int32_t hundredeler)
+{
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", hundredeler / 100.0);
+    return std::u16string(b, b + std::char_traits<char>::length(b));
+}
+
+CFilInfoWnd::CFilInfoWnd(QWidget* forelder) : CKovlaDockablePane(forelder)
+{
+    setWindowTitle(QStringLiteral("FilInfo"));
+    setObjectName(QStringLiteral("FilInfo"));
+    auto* innhold = new QWidget(this);
+    auto* l = new QVBoxLayout(innhold);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    bar_ = new QToolBar(innhold);
+    bar_->setIconSize(QSize(16, 16));
+    bar_->addAction(style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton), QStringLiteral("Utvid alle"),
+                    this, [this] { liste_->expandAll(); });
+    alfabetisk_ = bar_->addAction(style()->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("Alfabetisk"));
+    alfabetisk_->setCheckable(true);
+    QObject::connect(alfabetisk_, &QAction::toggled, this, [this](bool paa) { sorter(paa); });
+    liste_ = new QTreeWidget(innhold);
+    liste_->setColumnCount(2);
+    liste_->setHeaderHidden(true);
+    liste_->setRootIsDecorated(true);
+    liste_->setAlternatingRowColors(true);
+    liste_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    beskrivelse_ = new QLabel(innhold);
+    beskrivelse_->setFrameShape(QFrame::StyledPanel);
+    beskrivelse_->setWordWrap(true);
+    beskrivelse_->setMinimumHeight(beskrivelse_->fontMetrics().height() * 2 + 6);
+    l->addWidget(bar_);
+    l->addWidget(liste_, 1);
+    l->addWidget(beskrivelse_);
+    setWidget(innhold);
+    QObject::connect(liste_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* i) {
+        beskrivelse_->setText(i ? (i->parent() ? QStringLiteral("<b>%1</b><br>%2").arg(i->text(0), i->toolTip(0))
+                                               : QStringLiteral("<b>%1</b>").arg(i->text(0)))
+                                : QString());
+    });
+
+    const auto gruppe = [this](const QString& navn) {
+        auto* g = new QTreeWidgetItem(liste_, {navn});
+        QFont f = g->font(0);
+        f.setBold(true);
+        g->setFont(0, f);
+        g->setFirstColumnSpanned(true);
+        return g;
+    };
+    QTreeWidgetItem* g = gruppe(QStringLiteral("Filnavn"));
+    egenskap(g, QStringLiteral("Navn"), QStringLiteral("Filnavn uten sti og type"));
+    egenskap(g, QStringLiteral("Type"), QStringLiteral("Filtype"));
+    egenskap(g, QStringLiteral("Sti"), QStringLiteral("Fullt navn"));
+    g = gruppe(QStringLiteral("Område (base)"));
+    egenskap(g, QStringLiteral("MinNord"), QStringLiteral("Min Nord"));
+    egenskap(g, QStringLiteral("MinAust"), QStringLiteral("Min Øst"));
+    egenskap(g, QStringLiteral("MaxNord"), QStringLiteral("Max Nord"));
+    egenskap(g, QStringLiteral("MaxØst"), QStringLiteral("Max Øst"));
+    g = gruppe(QStringLiteral("Filadm."));
+    egenskap(g, QStringLiteral("Ant. gr."), QStringLiteral("Antall grupper i filen"))->setText(1, QStringLiteral("777"));
+    egenskap(g, QStringLiteral("ZOZO-versjon"), QStringLiteral("ZOZO-versjon"));
+    egenskap(g, QStringLiteral("ZOZO-nivå"), QStringLiteral("ZOZO-nivå"))->setText(1, QStringLiteral("86"));
+    egenskap(g, QStringLiteral("Baseversjon"), QStringLiteral("Baseversjon"));
+    egenskap(g, QStringLiteral("Indeksfil-versjon"), QStringLiteral("Indeksfil-versjon"));
+    egenskap(g, QStringLiteral("Tegnsett"), QStringLiteral("Tegnsett"));
+    g = gruppe(QStringLiteral("Diverse"));
+    egenskap(g, QStringLiteral("Utfil"), QStringLiteral("Angir om filen er satt som Utfil"));
+    liste_->expandAll();
+    LeggTilFontvindu(liste_);
+    Tom();
+}
+
+QTreeWidgetItem* CFilInfoWnd::egenskap(QTreeWidgetItem* gruppe, const QString& navn, const QString& beskrivelse)
+{
+    auto* i = new QTreeWidgetItem(gruppe, {navn, QStringLiteral("Verdi")});
+    i->setData(0, Qt::UserRole, gruppe->childCount());
+    i->setToolTip(0, beskrivelse);
+    i->setToolTip(1, beskrivelse);
+    return i;
+}
+
+void CFilInfoWnd::sorter(bool alfabetisk)
+{
+    // Alphabetic within each group, or back to the order they were made in.
+    for (int g = 0; g < liste_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* gr = liste_->topLevelItem(g);
+        QList<QTreeWidgetItem*> barn = gr->takeChildren();
+        std::sort(barn.begin(), barn.end(), [alfabetisk](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+            return alfabetisk ? a->text(0).localeAwareCompare(b->text(0)) < 0
+                              : a->data(0, Qt::UserRole).toInt() < b->data(0, Qt::UserRole).toInt();
+        });
+        gr->addChildren(barn);
+    }
+    liste_->expandAll();
+}
+
+void CFilInfoWnd::Tom()
+{
+    for (int g = 0; g < liste_->topLevelItemCount(); ++g)
+        liste_->topLevelItem(g)->setHidden(true);
+    vistFil_.clear();
+    beskrivelse_->clear();
+}
+
+bool CFilInfoWnd::ErTom() const
+{
+    for (int g = 0; g < liste_->topLevelItemCount(); ++g)
+        if (!liste_->topLevelItem(g)->isHidden())
+            return false;
+    return true;
+}
+
+QString CFilInfoWnd::Verdi(const QString& egenskap) const
+{
+    for (int g = 0; g < liste_->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* gr = liste_->topLevelItem(g);
+        for (int i = 0; i < gr->childCount(); ++i)
+            if (gr->child(i)->text(0) == egenskap)
+                return gr->child(i)->text(1);
+    }
+    return {};
+}
+
+void CFilInfoWnd::VisFilInfo(const std::u16string& sti)
+{
+    if (sti.empty()) {
+        Tom();
+        return;
+    }
+    Tom();
+    if (QTreeWidgetItem* g = liste_->topLevelItem(0)) {
+        g->setHidden(false);
+        for (int i = 0; i < 3 && i < g->childCount(); ++i)
+            g->child(i)->setText(1, QStringLiteral("Oppdaterer..."));
+    }
+    if (!ErSynlig())
+        ShowPane(true);
+    vistFil_ = sti;
+    // The values are read when the running file or drawing job is done.
+    // Read on the worker, where the base lock may be waited for; shown on
+    // the UI thread (1090).
+    const pq::WindowId meg = Handle();
+    if (!LJ_KanStarteJobb(u"VisFilInfo", 0))
+        return;
+    StartLangJobb(u"VisFilInfo", LJ_VANLIG, kIngenVindu, [meg, sti] {
+        FilInfoVerdier v;
+        const bool funnet = LesFilInfo(sti, v);
+        pq::sendMessage(meg, kFilInfoFyll, funnet ? 1 : 0, reinterpret_cast<intptr_t>(&v));
+    }, 0);
+}
+
+bool LesFilInfo(const std::u16string& sti, FilInfoVerdier& v)
+{
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!doc || sti.empty())
+        return false;
+    auto laas = doc->LaasBaser();
+    CLagAdmin& admin = doc->LagAdmin();
+    LC_FILADM* fil = nullptr;
+    CTirbo* base = admin.FinnFil(sti, &fil);
+    if (!base || !fil || !base->LC_ErFilpeker(fil))
+        return false;
+    const std::filesystem::path p = UT_TilPath(fil->Navn);
+    v.sti = fil->Navn;
+    v.navn = p.stem().u16string();
+    v.type = p.extension().u16string();
+    base->LC_GetFiOmr(fil, &v.minA, &v.minN, &v.maxA, &v.maxN);
+    v.baseversjon = fil->szVersjon;
+    v.indeksversjon = fil->szIdxVersjon;
+    v.antallGrupper = fil->lAntGr;
+    v.zozoVersjon = fil->sZozoVersjon;
+    v.zozoNiva = fil->sZozoNiva;
+    v.tegnsett = fil->sTegnsett;
+    v.utfil = admin.DigitaliseringsFil() == fil;
+    return true;
+}
+
+void CFilInfoWnd::Fyll(const FilInfoVerdier& v)
+{
+    for (int g = 0; g < liste_->topLevelItemCount(); ++g)
+        liste_->topLevelItem(g)->setHidden(false);
+    const auto sett = [this](const QString& e, const QString& verdi) {
+        for (int g = 0; g < liste_->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* gr = liste_->topLevelItem(g);
+            for (int i = 0; i < gr->childCount(); ++i)
+                if (gr->child(i)->text(0) == e)
+                    gr->child(i)->setText(1, verdi);
+        }
+    };
+    sett(QStringLiteral("Navn"), fiQ(v.navn));
+    sett(QStringLiteral("Sti"), fiQ(v.sti));
+    sett(QStringLiteral("Type"), fiQ(v.type));
+    sett(QStringLiteral("MinNord"), fiTall(v.minN));
+    sett(QStringLiteral("MinAust"), fiTall(v.minA));
+    sett(QStringLiteral("MaxNord"), fiTall(v.maxN));
+    sett(QStringLiteral("MaxØst"), fiTall(v.maxA));
+    sett(QStringLiteral("Baseversjon"), fiQ(v.baseversjon));
+    sett(QStringLiteral("Indeksfil-versjon"), fiQ(v.indeksversjon));
+    sett(QStringLiteral("Ant. gr."), QString::number(v.antallGrupper));
+    sett(QStringLiteral("ZOZO-versjon"), fiQ(FilInfoZozoVersjon(v.zozoVersjon)));
+    sett(QStringLiteral("ZOZO-nivå"), QString::number(v.zozoNiva));
+    sett(QStringLiteral("Tegnsett"), fiQ(FilInfoTegnsett(v.tegnsett)));
+    sett(QStringLiteral("Utfil"), v.utfil ? QStringLiteral("Ja") : QStringLiteral("Nei"));
+    liste_->resizeColumnToContents(0);
+}
+
+void CFilInfoWnd::SjekkFilInfo()
+{
+    if (vistFil_.empty())
+        return;
+    // From the document's list of open files (the UI thread does not wait
+    // for the base lock).
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    bool finnes = false;
+    if (doc)
+        for (const cApenFil& f : doc->Filer())
+            finnes = finnes || f.navn == vistFil_;
+    if (!finnes)
+        Tom();
+}
+
+intptr_t CFilInfoWnd::PanelMelding(uint32_t m, uintptr_t w, intptr_t l)
+{
+    if (m != kFilInfoFyll || vistFil_.empty())
+        return 0;
+    const auto* v = reinterpret_cast<const FilInfoVerdier*>(l);
+    // A file closed before the read, or another file asked for since.
+    if (w == 0 || !v || v->sti != vistFil_)
+        Tom();
+    else
+        Fyll(*v);
+    return 0;
+}
+
+void CFilInfoWnd::PanelVist()
+{
+    if (ErSynlig())
+        Tom();
+}

@@ -1,0 +1,578 @@
+#include "CFilListe.h"
+
+#include <QtGui/QContextMenuEvent>
+#include <QtGui/QDropEvent>
+#include <QtGui/QPainter>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolBar>
+#include <QtWidgets/QVBoxLayout>
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaEditSlider.h"
+#include "CLagAdmin.h"
+#include "CTirbo.h"
+#include "LangJobb.h"
+#include "KovlaUi.h"
+#include "MakroTilstand.h"
+#include "UT_Sti.h"
+#include "cDatalag.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+constexpr int kFlRolleType = Qt::UserRole;
+constexpr int kFlRolleLag = Qt::UserRole + 1;
+constexpr int kFlRolleSti = Qt::UserRole + 2;
+constexpr int kFlRolleFarge = Qt::UserRole + 3;
+
+constexpr uint32_t kFlFyll = pq::msg::User + 67;
+constexpr uint32_t kFlRapport = pq::msg::User + 81;
+
+QString flQ(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::u16string flS(const QVariant& v)
+{
+    return v.toString().toStdU16String();
+}
+
+std::function<CLagAdmin*()>& flLagkilde()
+{
+    static std::function<CLagAdmin*()> f;
+    return f;
+}
+
+std::function<void(std::u16string_view, std::function<void()>)>& flJobbkjorer()
+{
+    static std::function<void(std::u16string_view, std::function<void()>)> f;
+    return f;
+}
+
+bool flErKomfil(std::u16string_view sti)
+{
+    return sti.size() >= 4 && sti.substr(sti.size() - 4) == u".kom";
+}
+
+// The colour of a layer's bar (none for layers drawn without a set-up).
+QColor flFarge(cDatalag& lag)
+{
+    const int32_t t = lag.Type();
+    uint32_t c = 0;
+    if (t == LT_RUTENETT) {
+        const auto r = lag.HentRutenett();
+        if (!r)
+            return {};
+        c = r->Farge;
+    } else if ((t >= 1 && t <= 4) || t == 7 || t == 9) {
+        cLagTegneoppsett a, p;
+        lag.HentTegneoppsett(a, p);
+        c = a.MedKom ? a.FastFargeMedKom : a.FastFargeUtenKom;
+    } else {
+        return {};
+    }
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+} // namespace
+
+bool FilListeTilgjengelig(uint32_t id, const FilListeValg& v)
+{
+    if (v.opptatt)
+        return false;
+    switch (id) {
+    case 33488: return v.fil && v.lagType == LT_FRAMGRUNN;
+    case 33538: return v.lag && !v.forste;
+    case 33539: return v.lag && !v.siste;
+    case 33584: return v.lag && (v.lagType == LT_BAKGRUNN || v.lagType == LT_DATA);
+    case 33585: return v.lag && (v.lagType == LT_FRAMGRUNN || v.lagType == LT_DATA);
+    case 60110: return v.lag;
+    default: return true;
+    }
+}
+
+cFilListeTre::cFilListeTre(QWidget* forelder) : QTreeWidget(forelder)
+{
+    setHeaderHidden(true);
+    setDragDropMode(QAbstractItemView::InternalMove);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setIndentation(22);
+    QPalette p = palette();
+    p.setColor(QPalette::Highlight, QColor(51, 153, 255));
+    p.setColor(QPalette::HighlightedText, QColor(254, 254, 254));
+    setPalette(p);
+}
+
+void cFilListeTre::dropEvent(QDropEvent* e)
+{
+    QTreeWidgetItem* dratt = currentItem();
+    e->setDropAction(Qt::IgnoreAction);
+    e->accept();
+    if (!dratt || dratt->parent())
+        return;
+    QTreeWidgetItem* maal = itemAt(e->position().toPoint());
+    while (maal && maal->parent())
+        maal = maal->parent();
+    if (maal == dratt)
+        return;
+    if (VedSlipp)
+        VedSlipp(dratt, maal);
+}
+
+void cFilListeTre::drawRow(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const
+{
+    QTreeWidget::drawRow(p, o, i);
+    const QVariant farge = i.data(kFlRolleFarge);
+    if (!i.parent().isValid() && farge.isValid()) {
+        // In the layer's colour, between the expand mark and the box.
+        const QRect r = visualRect(i);
+        p->fillRect(QRect(r.left() - 6, r.top() + 2, 5, r.height() - 4), farge.value<QColor>());
+    }
+}
+
+CFilListe::CFilListe(QWidget* forelder) : CKovlaDockablePane(forelder)
+{
+    setWindowTitle(QStringLiteral("Datakilder"));
+    setObjectName(QStringLiteral("Datakilder"));
+    SettFokusTilHovedvindu(true);
+    auto* innhold = new QWidget(this);
+    auto* l = new QVBoxLayout(innhold);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(1);
+    bar_ = new QToolBar(innhold);
+    bar_->setIconSize(QSize(16, 16));
+    QAction* opp = bar_->addAction(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Flytt opp"), this,
+                                   [this] { Kommando(33538); });
+    opp->setData(33538u);
+    QAction* ned = bar_->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QStringLiteral("Flytt ned"), this,
+                                   [this] { Kommando(33539); });
+    ned->setData(33539u);
+    slidder_ = new CKovlaEditSlider(bar_, NES_POPUPBUTTON | NES_LIVEUPDATE);
+    slidder_->SetRange(0, 100);
+    slidder_->SetPos(100);
+    slidder_->setToolTip(QStringLiteral("Synlighet for lag"));
+    slidder_->setFixedWidth(60);
+    slidder_->setEnabled(false);
+    slidder_->VedEndring = [this](int p) { SlidderEndret(p); };
+    bar_->addWidget(slidder_);
+    tre_ = new cFilListeTre(innhold);
+    l->addWidget(bar_);
+    l->addWidget(tre_, 1);
+    setWidget(innhold);
+    LeggTilFontvindu(tre_);
+
+    QObject::connect(tre_, &QTreeWidget::currentItemChanged, this, [this] { valgEndret(); });
+    QObject::connect(tre_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* i, int) {
+        if (!fyller_)
+            avkrysset(i);
+    });
+    QObject::connect(tre_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
+        if (i && i->parent() && !LJ_JobbKjorer() && !MakroKjorer() && VisFilInfo)
+            VisFilInfo(flS(i->data(0, kFlRolleSti)));
+    });
+    tre_->VedSlipp = [this](QTreeWidgetItem* dratt, QTreeWidgetItem* maal) {
+        if (LJ_JobbKjorer())
+            return;
+        const std::u16string d = flS(dratt->data(0, kFlRolleLag));
+        if (maal) {
+            const std::u16string m = flS(maal->data(0, kFlRolleLag));
+            FlyttLag(d, &m);
+        } else {
+            FlyttLag(d, nullptr);
+        }
+    };
+    // The buttons follow the selection.
+    QObject::connect(tre_, &QTreeWidget::currentItemChanged, this, [this, opp, ned] {
+        const FilListeValg v = Valg();
+        opp->setEnabled(FilListeTilgjengelig(33538, v));
+        ned->setEnabled(FilListeTilgjengelig(33539, v));
+    });
+    opp->setEnabled(false);
+    ned->setEnabled(false);
+}
+
+void CFilListe::SettLagkilde(std::function<CLagAdmin*()> f)
+{
+    flLagkilde() = std::move(f);
+}
+
+void CFilListe::SettJobbkjorer(std::function<void(std::u16string_view, std::function<void()>)> f)
+{
+    flJobbkjorer() = std::move(f);
+}
+
+CLagAdmin* CFilListe::admin() const
+{
+    if (flLagkilde())
+        return flLagkilde()();
+    CKovlaDoc* d = KovlaApp().Dokument();
+    return d ? &d->LagAdmin() : nullptr;
+}
+
+cDatalag* CFilListe::lagFor(const QTreeWidgetItem* i) const
+{
+    CLagAdmin* a = admin();
+    while (i && i->parent())
+        i = i->parent();
+    if (!a || !i)
+        return nullptr;
+    return a->FinnLagMedNavn(flS(i->data(0, kFlRolleLag))).get();
+}
+
+QTreeWidgetItem* CFilListe::lagItem(QTreeWidgetItem* i) const
+{
+    while (i && i->parent())
+        i = i->parent();
+    return i;
+}
+
+void CFilListe::Fyll()
+{
+    if (CLagAdmin* a = admin())
+        FyllFra(*a);
+}
+
+void CFilListe::FyllFra(CLagAdmin& a)
+{
+    // The tree as the layers are now; the layer tree of the layer module
+    // takes this over when it has its file mode.
+    fyller_ = true;
+    tre_->clear();
+    {
+        std::lock_guard laas(a.Laas());
+        for (const LagPeker& lag : a.AlleLag()) {
+            auto* li = new QTreeWidgetItem(tre_, {flQ(lag->HentVisningsnavn())});
+            li->setData(0, kFlRolleType, kFilListeLag);
+            li->setData(0, kFlRolleLag, flQ(lag->Id()));
+            li->setFlags(li->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
+            li->setFlags(li->flags() & ~Qt::ItemIsDropEnabled);
+            cLagTegneoppsett akt, pas;
+            lag->HentTegneoppsett(akt, pas);
+            li->setCheckState(0, akt.TegnData ? Qt::Checked : Qt::Unchecked);
+            if (const QColor c = flFarge(*lag); c.isValid())
+                li->setData(0, kFlRolleFarge, c);
+            li->setToolTip(0, flQ(lag->HentVisningsnavn()));
+            if (lag->ErDatalag() && lag->BasePeker()) {
+                for (LC_FILADM* f : DatalagFiler(lag->Base())) {
+                    const std::u16string sti = f->Navn;
+                    auto* fi = new QTreeWidgetItem(li, {flQ(UT_TilPath(sti).filename().u16string())});
+                    fi->setData(0, kFlRolleType, kFilListeFil);
+                    fi->setData(0, kFlRolleSti, flQ(sti));
+                    fi->setToolTip(0, flQ(sti));
+                    fi->setFlags(fi->flags() & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
+                    if (a.DigitaliseringsFil() == f) {
+                        QFont b = fi->font(0);
+                        b.setBold(true);
+                        fi->setFont(0, b);
+                    }
+                }
+            }
+            if (!lag->Komfil().empty()) {
+                auto* ki = new QTreeWidgetItem(li, {flQ(UT_TilPath(lag->Komfil()).filename().u16string())});
+                ki->setData(0, kFlRolleType, kFilListeKomfil);
+                ki->setData(0, kFlRolleSti, flQ(lag->Komfil()));
+                ki->setToolTip(0, flQ(lag->Komfil()));
+                ki->setFlags((ki->flags() | Qt::ItemIsUserCheckable) & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
+                ki->setCheckState(0, akt.MedKom ? Qt::Checked : Qt::Unchecked);
+            }
+        }
+    }
+    tre_->expandAll();
+    fyller_ = false;
+    // The first fill starts on the foreground layer.
+    if (!forsteFylt_) {
+        forsteFylt_ = true;
+        std::lock_guard laas(a.Laas());
+        if (const LagPeker f = a.Framgrunn())
+            valgtLag_ = f->Id();
+    }
+    VelgLag(valgtLag_);
+}
+
+void CFilListe::VelgLag(std::u16string_view id)
+{
+    for (int i = 0; i < tre_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* li = tre_->topLevelItem(i);
+        if (!id.empty() && flS(li->data(0, kFlRolleLag)) == id) {
+            tre_->setCurrentItem(li);
+            return;
+        }
+    }
+    // Nothing to select: no slider.
+    tre_->setCurrentItem(nullptr);
+    slidder_->SetPos(0);
+    slidder_->setEnabled(false);
+}
+
+void CFilListe::valgEndret()
+{
+    QTreeWidgetItem* i = tre_->currentItem();
+    cDatalag* lag = lagFor(i);
+    if (i && !i->parent()) {
+        valgtLag_ = flS(i->data(0, kFlRolleLag));
+    } else if (i) {
+        valgtLag_.clear();
+    }
+    slidder_->SetPos(lag ? SynlighetTilProsent(lag->Synlighet()) : 0);
+    slidder_->setEnabled(lag && i && !i->parent());
+}
+
+FilListeValg CFilListe::Valg() const
+{
+    FilListeValg v;
+    v.opptatt = LJ_JobbKjorer() || MakroKjorer();
+    QTreeWidgetItem* i = tre_->currentItem();
+    if (!i)
+        return v;
+    v.lag = !i->parent();
+    v.fil = i->parent() != nullptr;
+    if (cDatalag* l = lagFor(i))
+        v.lagType = l->Type();
+    QTreeWidgetItem* li = lagItem(i);
+    const int n = tre_->indexOfTopLevelItem(li);
+    v.forste = n == 0;
+    v.siste = n == tre_->topLevelItemCount() - 1;
+    return v;
+}
+
+std::pair<std::u16string, std::u16string> CFilListe::HentValg() const
+{
+    QTreeWidgetItem* i = tre_->currentItem();
+    if (!i || !ErSynlig())
+        return {};
+    std::u16string lag;
+    if (cDatalag* l = lagFor(i))
+        lag = l->Navn();
+    return {lag, i->parent() ? flS(i->data(0, kFlRolleSti)) : std::u16string()};
+}
+
+void CFilListe::SlidderEndret(int prosent)
+{
+    QTreeWidgetItem* i = tre_->currentItem();
+    cDatalag* lag = i && !i->parent() ? lagFor(i) : nullptr;
+    if (!lag)
+        return;
+    lag->SettSynlighet(ProsentTilSynlighet(prosent));
+    if (TegnPaaNytt)
+        TegnPaaNytt();
+}
+
+void CFilListe::avkrysset(QTreeWidgetItem* i)
+{
+    cDatalag* lag = lagFor(i);
+    if (!lag)
+        return;
+    const bool paa = i->checkState(0) == Qt::Checked;
+    cLagTegneoppsett akt, pas;
+    lag->HentTegneoppsett(akt, pas);
+    if (!i->parent()) {
+        akt.TegnData = paa;
+        pas.TegnData = paa;
+    } else if (i->data(0, kFlRolleType).toInt() == kFilListeKomfil) {
+        if (flS(i->data(0, kFlRolleSti)) != lag->Komfil())
+            return;
+        akt.MedKom = paa;
+        pas.MedKom = paa;
+    } else {
+        return;
+    }
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    lag->SettTegneoppsettAktive(akt);
+    lag->SettTegneoppsettPassive(pas);
+    if (TegnPaaNytt)
+        TegnPaaNytt();
+}
+
+void CFilListe::lagJobb(std::u16string_view navn, std::function<void(CLagAdmin&, cDatalag*)> kropp)
+{
+    CLagAdmin* a = admin();
+    if (!a)
+        return;
+    const std::u16string lagId = valgtLag_;
+    const pq::WindowId meg = Handle();
+    auto jobb = [a, lagId, meg, kropp = std::move(kropp), this] {
+        {
+            std::lock_guard laas(a->Laas());
+            const LagPeker lag = a->FinnLagMedNavn(lagId);
+            kropp(*a, lag.get());
+        }
+        // The tree is filled on the UI thread once the layers are let go.
+        pq::sendMessage(meg, kFlFyll, 0, 0);
+        if (TegnPaaNytt)
+            TegnPaaNytt();
+    };
+    if (flJobbkjorer()) {
+        flJobbkjorer()(navn, std::move(jobb));
+        return;
+    }
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    if (LJ_KanStarteJobb(navn, 0))
+        StartLangJobb(navn, LJ_VANLIG, kIngenVindu, std::move(jobb), 0);
+}
+
+void CFilListe::FlyttLag(const std::u16string& dratt, const std::u16string* maal)
+{
+    const std::optional<std::u16string> m = maal ? std::optional(*maal) : std::nullopt;
+    valgtLag_ = dratt;
+    lagJobb(u"FlyttLagDatakilder", [m](CLagAdmin& a, cDatalag* lag) {
+        if (!lag)
+            return;
+        const LagPeker foran = m ? a.FinnLagMedNavn(*m) : nullptr;
+        a.TaUtLag(lag, foran.get());
+    });
+}
+
+void CFilListe::Kommando(uint32_t id)
+{
+    const FilListeValg v = Valg();
+    if (!FilListeTilgjengelig(id, v))
+        return;
+    QTreeWidgetItem* i = tre_->currentItem();
+    const std::u16string sti = i && i->parent() ? flS(i->data(0, kFlRolleSti)) : std::u16string();
+    switch (id) {
+    case 33538:
+        lagJobb(u"LagFlyttOpp", [](CLagAdmin& a, cDatalag* l) { if (l) a.FlyttOpp(l); });
+        break;
+    case 33539:
+        lagJobb(u"LagFlyttNed", [](CLagAdmin& a, cDatalag* l) { if (l) a.FlyttNed(l); });
+        break;
+    case 33584:
+        lagJobb(u"LagSettFramgrunn", [](CLagAdmin& a, cDatalag* l) { if (l) a.SettFramgrunn(l); });
+        break;
+    case 33585:
+        lagJobb(u"LagSettBakgrunn", [](CLagAdmin& a, cDatalag* l) { if (l) a.SettBakgrunn(l); });
+        break;
+    case 33488: {
+        const std::u16string s = sti;
+        lagJobb(u"VelgUtfil", [s](CLagAdmin& a, cDatalag*) {
+            LC_FILADM* f = nullptr;
+            if (!s.empty() && a.FinnFil(s, &f) && f)
+                a.SettDigitaliseringsFil(f);
+        });
+        break;
+    }
+    case 33490:
+        if (!sti.empty() && ZoomTilFil)
+            ZoomTilFil(sti);
+        break;
+    case 33491:
+    case 33556:
+        // Only a file item names what to exclude.
+        if (i && i->parent() && Utelat)
+            if (cDatalag* l = lagFor(i))
+                Utelat(l->Navn(), sti);
+        break;
+    case 33551:
+        if (i && !i->parent() && Utelat)
+            if (cDatalag* l = lagFor(i))
+                Utelat(l->Navn(), {});
+        break;
+    case 33493:
+        if (!sti.empty() && VisFilInfo)
+            VisFilInfo(sti);
+        break;
+    case 33547:
+        if (Hovedkommando)
+            Hovedkommando(v.lagType == LT_RUTENETT ? 33546 : 32828);
+        break;
+    case 33492:
+    case 33558:
+        if (Hovedkommando)
+            Hovedkommando(id == 33492 ? 33570 : 33414);
+        break;
+    default:
+        break;
+    }
+}
+
+void CFilListe::contextMenuEvent(QContextMenuEvent* e)
+{
+    const QPoint p = tre_->viewport()->mapFromGlobal(e->globalPos());
+    QTreeWidgetItem* i = tre_->itemAt(p);
+    if (!i) {
+        tre_->setFocus();
+        return;
+    }
+    tre_->setCurrentItem(i);
+    const FilListeValg v = Valg();
+    QMenu m(this);
+    const auto punkt = [&](uint32_t id, const char* tekst) {
+        QAction* a = m.addAction(QString::fromUtf8(tekst), this, [this, id] { Kommando(id); });
+        a->setEnabled(FilListeTilgjengelig(id, v));
+    };
+    if (i->parent()) {
+        const std::u16string sti = flS(i->data(0, kFlRolleSti));
+        if (sti.empty())
+            return;
+        if (flErKomfil(sti)) {
+            punkt(33556, "&Utelat");
+            m.addSeparator();
+            punkt(33558, "&Kommandofileditor");
+        } else if (v.lagType >= 1 && v.lagType <= 3) {
+            punkt(33488, "&Angi som utfil");
+            punkt(33490, "&Zoom til");
+            punkt(33491, "&Utelat");
+            punkt(33492, "&Flytt til lag");
+            m.addSeparator();
+            punkt(33493, "&Egenskaper");
+        } else {
+            return;
+        }
+    } else {
+        punkt(33538, "Flytt &opp");
+        punkt(33539, "Flytt &ned");
+        m.addSeparator();
+        punkt(33551, "&Utelat");
+        const int t = v.lagType;
+        if (t == 5 || t == 6) {
+            m.addSeparator();
+            punkt(33552, "&Egenskaper");
+        } else if (t == 10) {
+            m.addSeparator();
+            punkt(33547, "&Oppsett");
+        } else {
+            m.addSeparator();
+            punkt(33584, "Sett &Framgrunn");
+            punkt(33585, "Sett &Bakgrunn");
+            m.addSeparator();
+            punkt(33547, "&Tegneoppsett");
+            if (t == 7 || t == 9) {
+                m.addSeparator();
+                punkt(33552, "&Egenskaper");
+            }
+        }
+    }
+    m.exec(e->globalPos());
+    tre_->setFocus();
+}
+
+intptr_t CFilListe::PanelMelding(uint32_t m, uintptr_t w, intptr_t l)
+{
+    if (m == kFlFyll) {
+        Fyll();
+    } else if (m == kFlRapport) {
+        auto* lag = reinterpret_cast<std::u16string*>(w);
+        auto* fil = reinterpret_cast<std::u16string*>(l);
+        const auto [ln, fs] = HentValg();
+        if (lag)
+            *lag = ln;
+        if (fil)
+            *fil = fs;
+    }
+    return 0;
+}
+
+void CFilListe::PanelVist()
+{
+    if (ErSynlig() && KartvisningFinnes())
+        Fyll();
+}

@@ -1,0 +1,126 @@
+#include "KovlaVisKommandoer.h"
+
+#include <vector>
+
+#include "AppVerktoy.h"
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CKovlaDockablePane.h"
+#include "CMainFrame.h"
+#include "CTirbo.h"
+#include "Epsg.h"
+#include "Innstillinger.h"
+#include "KovlaUi.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "UiThread.h"
+#include "cOppsett.h"
+#include "cParamDoc.h"
+#include "dlgVisBrukerknapper.h"
+#include "dlgVisOppsett.h"
+#include "dlgVisVerktoyOppsett.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+// Vis/Oppsett.
+void visOppsett()
+{
+    CMainFrame* hoved = KovlaApp().Hovedvindu();
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!hoved || !doc) {
+        SignalerMakro();
+        return;
+    }
+    int16_t modus = 0;
+    {
+        auto laas = doc->LaasBaser();
+        modus = doc->Forgrunn().LC_GetGavloModus();
+    }
+    bool endret = false;
+    int16_t ny = modus;
+    pq::runModal([&] {
+        // The catalogue of the built-in table, made once.
+        static const EpsgKatalog katalog;
+        dlgVisOppsett d(HentParamDoc(), HentOppsett(), &katalog, modus, hoved);
+        const int svar = pq::execDialog(d);
+        if (svar == pq::dialog::Ok) {
+            endret = d.GavloEndret();
+            ny = d.GavloModus();
+            // The panes take the font.
+            pq::postMessage(hoved->Handle(), kmsg::WM_USER + 50, 0, 0);
+        }
+        return svar;
+    });
+    if (ny != modus) {
+        auto laas = doc->LaasBaser();
+        doc->Forgrunn().LC_SetGavloModus(ny);
+    }
+    if (endret) {
+        AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+        if (CKovlaView* v = KovlaApp().View())
+            pq::postToUiThread([v] { v->KoTegning(); });
+    }
+    SignalerMakro();
+}
+
+// Vis/VerktoyOppsett.
+void visVerktoyOppsett()
+{
+    CMainFrame* hoved = KovlaApp().Hovedvindu();
+    if (!hoved) {
+        SignalerMakro();
+        return;
+    }
+    pq::runModal([&] {
+        std::vector<pq::WindowId> paneler;
+        for (CKovlaDockablePane* p : hoved->Paneler())
+            paneler.push_back(p->Handle());
+        dlgVisVerktoyOppsett d(HentOppsett(), paneler, hoved->StandardverktoylinjeVises(), hoved->Handle(), hoved);
+        return pq::execDialog(d);
+    });
+    SignalerMakro();
+}
+
+// Vis/Brukerknapp.
+void visBrukerknapp()
+{
+    CMainFrame* hoved = KovlaApp().Hovedvindu();
+    pq::runModal([&] {
+        std::vector<std::u16string> navn;
+        ListKommandonavn(HentKommandoregister(), navn);
+        std::vector<std::u16string> kataloger;
+        if (const cOppsett* o = HentOppsett()) {
+            kataloger.push_back(o->KatalogArbeid);
+            if (!o->KatalogMko.empty())
+                kataloger.push_back(ErstattKatalogMakro(o->KatalogMko));
+            if (FinnesProffKatalog(o->KatalogProgram))
+                kataloger.push_back(ErstattKatalogMakro(u"*PROGRAM-KATALOG*/Proff"));
+        }
+        dlgVisBrukerknapper d(HentOppsett(), navn, kataloger, hoved);
+        return pq::execDialog(d);
+    });
+    SignalerMakro();
+}
+
+// Vis/Ginfo: the group-information pane on and off.
+void visGinfo()
+{
+    if (CMainFrame* hoved = KovlaApp().Hovedvindu())
+        pq::postMessage(hoved->Handle(), pq::msg::Command, 60501, 0);
+}
+
+} // namespace
+
+KommandoFunk KovlaVisHandlerFor(uint32_t id)
+{
+    switch (id) {
+    case 32816: return &visOppsett;
+    case 33550: return &visVerktoyOppsett;
+    case 32817: return &visBrukerknapp;
+    case 12206: return &visGinfo;
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,233 @@
+// The scale bar, the north arrow, the print area on the screen and the
+// print decorations.
+#include "Utskriftspynt.h"
+
+#include <cmath>
+
+#include "DrawTypes.h"
+#include "GH_Tegner.h"
+#include "GM_Geometri.h"
+#include "Surface.h"
+#include "UT_Format.h"
+#include "UT_Tall.h"
+#include "cTegneflate.h"
+#include "cTegneregler.h"
+
+namespace {
+
+namespace ta = plat::qt::textAlign;
+
+// Pen: the style, flat ends, mitre joins, the width in hundredths of a mm.
+void pyntPenn(GH_Tegner& m, int32_t stil, double breddeMm, uint32_t farge, int32_t ende)
+{
+    m.GH_LagPenn(stil, ende, static_cast<int32_t>(plat::qt::LineJoin::Miter),
+                 static_cast<uint32_t>(std::max(0.0, std::trunc(breddeMm * 100))), 0, farge & 0xFFFFFF, 0, 0,
+                 nullptr);
+}
+
+// A temporary rules object on the surface's engine, released at the end.
+struct PyntRegler {
+    explicit PyntRegler(GH_Tegner* motor) : regler(nullptr, nullptr, nullptr, motor) {}
+    ~PyntRegler() { regler.Frigi(); }
+    cTegneregler regler;
+};
+
+} // namespace
+
+cMaalestokkLinjal MaalestokkLengde(double M)
+{
+    const double g = M / 50.0;
+    double trinn = 1;
+    const char16_t* format = u"%ld meter";
+    double deler = 1;
+    if (g >= 100000)
+        trinn = 100000, format = u"%ld mil", deler = 10000;
+    else if (g >= 10000)
+        trinn = 10000, format = u"%ld km", deler = 1000;
+    else if (g >= 1000)
+        trinn = 1000, format = u"%ld km", deler = 1000;
+    else if (g >= 100)
+        trinn = 100;
+    else if (g >= 10)
+        trinn = 10;
+    cMaalestokkLinjal l;
+    l.lengde = static_cast<int64_t>(UT_RoundDD(g / trinn) * trinn);
+    l.tekst = UT_Fmt(format, static_cast<long>(l.lengde / static_cast<int64_t>(deler)));
+    return l;
+}
+
+void TegnMaalestokk(cTegneflate& flate, const std::array<double, 8>& k, bool paa, uint32_t farge, int32_t stil,
+                    double bredde, uint32_t tekstfarge, double tekstHoyde)
+{
+    GH_Tegner* m = flate.HentTegner();
+    if (!paa || !m)
+        return;
+    const double M = flate.HentMaalestokkfaktor();
+    const cMaalestokkLinjal l = MaalestokkLengde(M);
+    const double L = static_cast<double>(l.lengde);
+    // From the lower right corner towards the lower left one.
+    const double d = GM_RetningGon(k[4], k[5], k[6], k[7]);
+    double ca = k[4], cn = k[5];
+    GM_PolarPunkt(&ca, &cn, d, L / 2 + M / 100);
+    GM_PolarPunkt(&ca, &cn, d + 100, M / 200);
+    if (L <= 1)
+        return;
+    std::lock_guard lock(m->Laas());
+    pyntPenn(*m, stil, bredde, farge, static_cast<int32_t>(plat::qt::LineCap::Flat));
+    m->GH_SettBakgrunnsfarge(0xFFFFFF);
+    const auto w = static_cast<uint32_t>(std::trunc(L / M * 100000));
+    // The figure's pen is its height times the line width / 10000.
+    const auto linje = static_cast<int16_t>(std::clamp(bredde * 100 * 10000 / 200, 0.0, 32000.0));
+    m->GH_SettTegneparametre(kSymbolFigur, 0, u"", linje, 4, w, 200, farge & 0xFFFFFF, 0, 2, 1);
+    m->GH_TegnSymboler(1, &ca, &cn, 0);
+    m->GH_LagFont(u"Arial", UT_RoundDI(tekstHoyde * 100), 0, 0, 0, 0, 400, 0, tekstfarge & 0xFFFFFF,
+                  static_cast<int32_t>(ta::Top | ta::Center), 2, 1);
+    m->GH_SettBakgrunnsfarge(0xFFFFFF);
+    double ta_ = ca, tn = cn;
+    GM_PolarPunkt(&ta_, &tn, d - 100, M / 800);
+    m->GH_TegnTekst(ta_, tn, l.tekst, 0);
+}
+
+void TegnNordpil(cTegneflate& flate, const std::array<double, 8>& k, bool paa, uint32_t farge, int32_t stil,
+                 double bredde, uint32_t tekstfarge, double tekstHoyde)
+{
+    GH_Tegner* m = flate.HentTegner();
+    if (!paa || !m)
+        return;
+    const double M = flate.HentMaalestokkfaktor();
+    const double d = GM_RetningGon(k[4], k[5], k[2], k[3]);
+    double ta_ = k[2], tn = k[3];
+    GM_PolarPunkt(&ta_, &tn, d - 200, M / 55);
+    GM_PolarPunkt(&ta_, &tn, d - 100, M / 55);
+    std::lock_guard lock(m->Laas());
+    pyntPenn(*m, stil, bredde, farge, static_cast<int32_t>(plat::qt::LineCap::Flat));
+    const double skaft = M / 70, r = skaft / 6;
+    m->GH_TegnStrek(ta_, tn, ta_, tn - skaft);
+    m->GH_TegnStrek(ta_, tn, ta_ - r, tn - r);
+    m->GH_TegnStrek(ta_, tn, ta_ + r, tn - r);
+    m->GH_LagFont(u"Arial", UT_RoundDI(tekstHoyde * 100), 0, 0, 0, 0, 400, 0, tekstfarge & 0xFFFFFF,
+                  static_cast<int32_t>(ta::Baseline | ta::Center), 1, 1);
+    m->GH_TegnTekst(ta_, tn + M / 500, u"N", 0);
+}
+
+void TegnUtskriftsramme(cTegneflate& flate, const cUtskriftspynt& p)
+{
+    GH_Tegner* m = flate.HentTegner();
+    if (!m)
+        return;
+    PyntRegler r(m);
+    if (p.ramme)
+        r.regler.TegnUtskriftsomraade(p, p.rammeFarge, p.rammeBredde);
+    if (p.kryss)
+        r.regler.TegnHjornekryss(p, p.kryssFarge, p.kryssBredde);
+    if (p.koordinater)
+        r.regler.TegnHjornekoordinater(p, p.koordinatFarge, p.koordinatHoyde);
+    if (p.tittel)
+        r.regler.TegnUtskriftstittel(p, p.tittelHoyde);
+}
+
+void TegnTillegg(cTegneflate& flate, const cTillegg& t)
+{
+    GH_Tegner* m = flate.HentTegner();
+    const Visningstilstand* v = flate.HentVisning();
+    if (!m || !v)
+        return;
+    if (v->art == kFlateKartvindu && t.visUtskriftsomraade) {
+        std::lock_guard lock(m->Laas());
+        m->GH_LagPenn(0, 0, 0, 0, 0, 255, 0, 0, nullptr);
+        const double* k = t.utskriftsramme.data();
+        const double a[5] = {k[0], k[2], k[4], k[6], k[0]}, n[5] = {k[1], k[3], k[5], k[7], k[1]};
+        m->GH_TegnLinjer(5, a, n);
+    }
+    TegnMaalestokk(flate, t.hjorner, t.maalestokk, 0, kPyntHeltrukket, 0.25, 0, 3.0);
+    TegnNordpil(flate, t.hjorner, t.nordpil, 0, kPyntHeltrukket, 0.7, 0, 5.0);
+}
+
+void VisUtskriftsomraade(cTegneflate& flate, const std::array<double, 8>& k, bool vis)
+{
+    GH_Tegner* m = flate.HentTegner();
+    if (!vis || !m)
+        return;
+    std::lock_guard lock(m->Laas());
+    m->GH_SettRop2(static_cast<int16_t>(plat::qt::Rop2::NotXorPen));
+    m->GH_LagPenn(0, 0, 0, 0, 0, 255, 0, 0, nullptr);
+    const double a[5] = {k[0], k[2], k[4], k[6], k[0]}, n[5] = {k[1], k[3], k[5], k[7], k[1]};
+    m->GH_TegnLinjer(5, a, n);
+    m->GH_SettRop2(static_cast<int16_t>(plat::qt::Rop2::CopyPen));
+}
+
+// ---- The decorations of the rules object ----
+
+void cTegneregler::TegnUtskriftsomraade(const cUtskriftspynt& p, uint32_t farge, double bredde)
+{
+    if (!m_pMotor)
+        return;
+    std::lock_guard lock(m_pMotor->Laas());
+    m_pMotor->GH_SettBakgrunnsfarge(TR_HVIT);
+    pyntPenn(*m_pMotor, 0, bredde, farge, static_cast<int32_t>(plat::qt::LineCap::Square));
+    const double* k = p.rammehjorner.data();
+    const double a[5] = {k[0], k[2], k[4], k[6], k[0]}, n[5] = {k[1], k[3], k[5], k[7], k[1]};
+    m_pMotor->GH_TegnLinjer(5, a, n);
+}
+
+void cTegneregler::TegnHjornekryss(const cUtskriftspynt& p, uint32_t farge, double bredde)
+{
+    if (!m_pMotor)
+        return;
+    std::lock_guard lock(m_pMotor->Laas());
+    m_pMotor->GH_SettBakgrunnsfarge(TR_HVIT);
+    pyntPenn(*m_pMotor, 0, bredde, farge, static_cast<int32_t>(plat::qt::LineCap::Square));
+    const double b = p.maalestokk * 0.001;
+    const double* v = p.vindu.data();
+    // Lower left is the fourth corner, upper right the second.
+    const double e1 = v[6], n1 = v[7], e2 = v[2], n2 = v[3];
+    const double hj[4][2] = {{e1, n1}, {e2, n1}, {e2, n2}, {e1, n2}};
+    for (const auto& h : hj) {
+        m_pMotor->GH_TegnStrek(h[0] - b, h[1], h[0] + b, h[1]);
+        m_pMotor->GH_TegnStrek(h[0], h[1] - b, h[0], h[1] + b);
+    }
+}
+
+void cTegneregler::TegnHjornekoordinater(const cUtskriftspynt& p, uint32_t farge, double hoyde)
+{
+    if (!m_pMotor)
+        return;
+    std::lock_guard lock(m_pMotor->Laas());
+    m_pMotor->GH_SettBakgrunnsfarge(TR_HVIT);
+    m_pMotor->GH_SettBakgrunnsmodus(2);
+    const double b = p.maalestokk * 0.001;
+    const double* k = p.rammehjorner.data();
+    struct Tekst {
+        int hjorne;     // 0 upper left ... 3 lower left
+        bool nord;      // the north value, else the east
+        double da, dn;  // the anchor's offset in units of b
+        uint32_t just;
+    };
+    static constexpr Tekst kTekster[] = {
+        {3, true, -1, 0, ta::Baseline | ta::Right}, {3, false, 0, -1, ta::Top | ta::Center},
+        {2, true, 1, 0, ta::Baseline | ta::Left},   {2, false, 0, -1, ta::Top | ta::Center},
+        {1, true, 1, 0, ta::Top | ta::Left},        {1, false, 0, 1, ta::Baseline | ta::Center},
+        {0, true, -1, 0, ta::Top | ta::Right},      {0, false, 0, 1, ta::Baseline | ta::Center},
+    };
+    for (const Tekst& t : kTekster) {
+        const double e = k[2 * t.hjorne], n = k[2 * t.hjorne + 1];
+        m_pMotor->GH_LagFont(u"Arial", static_cast<int32_t>(std::trunc(hoyde * 100)), 0, 0, 0, 0, 400, 0,
+                             farge & TR_FARGE_RGB, static_cast<int32_t>(t.just), 2, 1);
+        const std::u16string tekst = UT_Fmt(u"%ld", static_cast<long>(UT_RoundDL(t.nord ? n : e)));
+        m_pMotor->GH_TegnTekst(e + t.da * b, n + t.dn * b, tekst, p.omriss ? 1 : 0);
+    }
+}
+
+void cTegneregler::TegnUtskriftstittel(const cUtskriftspynt& p, double hoyde)
+{
+    if (!m_pMotor || p.tittelTekst.empty())
+        return;
+    std::lock_guard lock(m_pMotor->Laas());
+    m_pMotor->GH_SettBakgrunnsfarge(TR_HVIT);
+    m_pMotor->GH_SettBakgrunnsmodus(2);
+    m_pMotor->GH_LagFont(p.tittelFont.empty() ? std::u16string_view(u"Arial") : std::u16string_view(p.tittelFont),
+                         static_cast<int32_t>(hoyde * 100), 0, 0, 0, 0, 400, 0, 0,
+                         static_cast<int32_t>(ta::Top | ta::Left), 2, 1);
+    const double* k = p.rammehjorner.data();
+    m_pMotor->GH_TegnTekst(k[6], k[7] - p.maalestokk * 0.005, p.tittelTekst, p.omriss ? 1 : 0);
+}

@@ -1,0 +1,104 @@
+#pragma once
+// Printing the map: the layers, the legend, the scale bar, the north arrow
+// and the print decorations drawn onto a printer's page or into a PDF file
+// at the print scale, and the commands that choose the print area. The
+// print settings are the program's print variables (UtskriftVariabler).
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "CLagAdmin.h"
+#include "DrawTypes.h"
+#include "KovlaUi.h"
+#include "Skriveroppsett.h"
+#include "VisVariabler.h"
+
+class QWidget;
+class cTegneflate;
+struct VI_PEKEVERKTOY;
+
+namespace plat::qt {
+class Surface;
+}
+
+// The record of one rendering: the print surface and the legend layer with
+// whether the rendering made it (then it is deleted by Frigi).
+struct cUtskrift {
+    std::unique_ptr<cTegneflate> flate;
+    LagPeker tegnforklaring;
+    bool egetTegnforklaringslag = false;
+    bool visningEndret = false;
+    cUtskrift();
+    ~cUtskrift();
+    void Frigi(CLagAdmin& admin);
+};
+
+// The page: the printable part's size in device pixels, the printer's
+// resolution and the unprintable margins (PHYSICALOFFSET...), the paper's
+// size in pixels.
+struct cSide {
+    plat::qt::DeviceCaps caps;
+};
+
+// The scale at which the print window (d03 wide, d01 high, terrain metres)
+// fits on the paper (millimetres) less the shifts on both sides; none when
+// the paper left over is not positive.
+std::optional<double> TilpassetMaalestokk(double d03, double d01, double papirBredde, double papirHoyde,
+                                          double forskyvA, double forskyvN);
+
+// Sets the print surface's view: the print window's lower left corner
+// lies forskyvA / forskyvN millimetres from the paper's lower left corner,
+// at the scale; the window's direction (lower left to lower right) is the
+// paper's x axis.
+void SettSidevindu(cTegneflate& flate, const plat::qt::DeviceCaps& caps, const std::array<double, 8>& vindu,
+                   double maalestokk, double forskyvA, double forskyvN);
+// The print view (the print window at the print scale; a scale of 0 or
+// less is fitted and written back into the settings).
+void SettUtskriftsvindu(cUtskrift& u, const plat::qt::DeviceCaps& caps, cUtskriftVariabler& v);
+// The legend layer's data at the legend scale beside the map, with its
+// background and frame.
+void PlottTegnforklaring(cUtskrift& u, const plat::qt::DeviceCaps& caps, const cUtskriftVariabler& v,
+                         const std::function<bool()>& avbrutt);
+// Renders onto the page's surface; true when not aborted.
+bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt::DeviceCaps& caps,
+           const std::function<bool()>& avbrutt);
+
+// What a print came to.
+enum class UtskriftResultat { Ferdig, Avbrutt, IkkeStartet, IkkeAvsluttet };
+// Prints with the set-up and the print settings: to the printer, or to the
+// output file (written to a temporary name beside it and renamed when the
+// print is complete, so that an abort leaves the old file and no partial
+// one). Shows the status texts and messages.
+UtskriftResultat SkrivUt(CLagAdmin& admin, Skriveroppsett oppsett, const std::function<bool()>& avbrutt);
+// The document name: the login name, " - " and the title (or "Utskrift fra
+// ZozoSkimra"), at most 256 characters.
+std::u16string Dokumentnavn(std::u16string_view tittel);
+
+// The print command's body (a plotting job on the worker): the print
+// dialog on the UI thread, then the print when it ends with "Skriv ut".
+// kart: what the dialog needs of the map view (dlgFilUtskrift.h).
+struct cUtskriftKart;
+void UtforPlott(CLagAdmin& admin, QWidget* eier, const cUtskriftKart& kart, const std::function<bool()>& avbrutt);
+
+// ---- The print area ----
+// All data; turned with the view (rotasjon, radians counter-clockwise)
+// when following the rotation is on. False without data.
+bool UtskriftsomraadeAlleData(CLagAdmin& admin, double rotasjon = 0);
+// The screen window (corners upper left, upper right, lower right, lower
+// left) at its scale.
+void UtskriftsomraadeSkjermvindu(const std::array<double, 8>& hjorner, double maalestokk);
+// The area from four corners (upper left ... lower left); kind as given.
+void SettUtskriftsomraade(const std::array<double, 8>& ramme, const std::array<double, 8>& vindu, int32_t type);
+
+// The pointer handler of the drag-a-print-area tool (tool 33): 1 for the
+// mouse messages it handles. A rectangle without area keeps the old print
+// area (message 13). After a new area, etterOmraade runs (the view's redraw).
+int RED_PekWinLJ(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x, double y);
+void SettEtterUtskriftsomraade(std::function<void()> f);
+const std::function<void()>& UtskriftEtterOmraade();
+
+// The print module's message texts.
+void RegistrerUtskriftsmeldinger();

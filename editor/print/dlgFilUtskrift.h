@@ -1,0 +1,141 @@
+#pragma once
+// "Skriv ut": the printer, paper, orientation and copies; the print area
+// (the base, the screen window, two or four typed corners, or the window
+// dragged in the map before); the scale number or a fitted scale; the map's
+// shift on the sheet; frame, fit marks, corner coordinates, title, outline
+// text and legend; the plot file. A preview of the sheet is redrawn with
+// every change. The dialog edits a copy of the view settings' print part;
+// "Skriv ut" stores it and ends with OK (the print follows), "Lukk" stores
+// it and ends with 12877, "Avbryt" stores nothing.
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+
+#include "Forhandsvisning.h"
+#include "Skriveroppsett.h"
+#include "cKovlaDialog.h"
+#include "cParamView.h"
+
+class CLagAdmin;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class cEditFarge;
+
+// What the dialog needs of the map view.
+struct cUtskriftKart {
+    // The composed picture and its corners, copied under the layer
+    // administration's lock.
+    std::function<cSkjermbilde()> bilde;
+    // The view's scale number.
+    std::function<double()> maalestokk;
+    // The view's rotation (radians), for the all-data area.
+    double rotasjon = 0;
+    // Shows (true) or hides the print area's outline on the map.
+    std::function<void(bool)> visOmraade;
+    int16_t koordsys = -9999;
+};
+
+// Copies read from the copies field: a whole number held within 1-999.
+int16_t UtskriftKopier(const QString& tekst);
+
+class dlgFilUtskrift;
+
+// The preview frame (11097).
+class cForhandsvisningRamme : public QWidget {
+public:
+    explicit cForhandsvisningRamme(dlgFilUtskrift& d);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    dlgFilUtskrift& d_;
+};
+
+class dlgFilUtskrift : public cKovlaDialog {
+public:
+    dlgFilUtskrift(cParamView& pv, CLagAdmin& admin, cUtskriftKart kart, QWidget* forelder);
+    ~dlgFilUtskrift() override;
+
+    // The chosen printer (none when no printer could be chosen).
+    const std::optional<Skriveroppsett>& Skriver() const { return skriver_; }
+    // The values as the dialog holds them.
+    const cSkrivOppsett& Verdier() const { return s_; }
+    double Maalestokk() const { return s_.Mstk; }
+
+    // Controls, for tests and macros.
+    QComboBox* SkriverListe() const { return skriverListe_; }
+    QComboBox* PapirListe() const { return papir_; }
+    QLineEdit* Kopier() const { return kopier_; }
+    QLineEdit* MstkFelt() const { return mstk_; }
+    QLineEdit* Plottefil() const { return plottefil_; }
+    QWidget* Forhandsvisning() const { return ramme_; }
+    QPushButton* KartbladKnapp() const { return kartblad_; }
+
+    // Paints the preview (under the preview lock) into the picture.
+    void TegnForhandsvisning(QImage& bilde);
+    // Takes the controls' values (as the framework's data exchange).
+    void TaVerdier();
+    void VisVerdier();
+    // Writes the values into the view settings and hands them to the print
+    // variables.
+    void LagreInnstillinger();
+
+protected:
+    void OnInitDialog() override;
+    void onOk() override;
+    void onCancel() override;
+    void onCommand(int id, int varsel) override;
+    void AvsluttMakro() override;
+
+private:
+    void skriverEndret();
+    void fyllPapirliste();
+    void omraadeFraVariabler();
+    void hentTegnforklaring();
+    void utskriftsomraadeAv();
+    void omrissVedSlutt();
+    void repaint();
+
+    cParamView& pv_;
+    CLagAdmin& admin_;
+    cUtskriftKart kart_;
+    cSkrivOppsett s_;
+    std::optional<Skriveroppsett> skriver_;
+    std::optional<std::array<double, 4>> tfOmraade_;
+    std::u16string tfFilLest_;
+    std::mutex forhandsvisningLaas_;
+    bool fyller_ = false;
+
+    QComboBox* skriverListe_ = nullptr;
+    QComboBox* papir_ = nullptr;
+    QRadioButton* portrett_ = nullptr;
+    QRadioButton* landskap_ = nullptr;
+    QLineEdit* kopier_ = nullptr;
+    QCheckBox* omriss_ = nullptr;
+    QCheckBox* tegnforklaring_ = nullptr;
+    QPushButton* kartblad_ = nullptr;
+    std::array<QLineEdit*, 4> omraade_{};
+    QLineEdit* mstk_ = nullptr;
+    QCheckBox* visOmraade_ = nullptr;
+    QLineEdit* forskyvN_ = nullptr;
+    QLineEdit* forskyvA_ = nullptr;
+    QCheckBox* ramme_s = nullptr;
+    cEditFarge* rammeFarge_ = nullptr;
+    QLineEdit* rammeBr_ = nullptr;
+    QCheckBox* innpass_ = nullptr;
+    cEditFarge* innpassFarge_ = nullptr;
+    QLineEdit* innpassBr_ = nullptr;
+    QCheckBox* hjKoord_ = nullptr;
+    cEditFarge* hjKoordFarge_ = nullptr;
+    QLineEdit* hjKoordHoyde_ = nullptr;
+    QLineEdit* tittel_ = nullptr;
+    QLineEdit* tittelHoyde_ = nullptr;
+    QLineEdit* plottefil_ = nullptr;
+    cForhandsvisningRamme* ramme_ = nullptr;
+};

@@ -1,0 +1,330 @@
+// The print dialog, its preview and its sub-dialogs on the offscreen
+// platform; the printer record stored whole. With KOVLA_SKJERMBILDE_MAPPE
+// set, the windows are also saved as pictures there for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QtGui/QPainter>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "CLagAdmin.h"
+#include "Forhandsvisning.h"
+#include "Innstillinger.h"
+#include "QtTestMiljo.h"
+#include "RegStore.h"
+#include "UiThread.h"
+#include "Utskrift.h"
+#include "cParamView.h"
+#include "cRegister.h"
+#include "dlgFilUtskrift.h"
+#include "dlgFilUtskriftDeler.h"
+
+KOVLA_QT_TESTMILJO;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void dtVis(QWidget& w)
+{
+    w.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+void dtBilde(QWidget& w, const char* navn)
+{
+    const char* mappe = std::getenv("KOVLA_SKJERMBILDE_MAPPE");
+    if (!mappe || !*mappe)
+        return;
+    w.grab().save(QString::fromUtf8(mappe) + QStringLiteral("/") + QString::fromUtf8(navn));
+}
+
+// A private registry and the view settings over it.
+struct Oppsett {
+    Oppsett()
+    {
+        static const std::string mappe = [] {
+            const fs::path p = fs::temp_directory_path() / ("kovla-utskrift-reg-" + std::to_string(::getpid()));
+            fs::create_directories(p);
+            return p.string();
+        }();
+        setenv("ZS_REGISTRY_DIR", mappe.c_str(), 1);
+        plat::RegStore::instance().reload();
+        SettInnstillingsposter(nullptr, nullptr, &pv);
+    }
+    ~Oppsett()
+    {
+        SettInnstillingsposter(nullptr, nullptr, nullptr);
+        std::error_code ec;
+        fs::remove_all(fs::temp_directory_path() / ("kovla-utskrift-reg-" + std::to_string(::getpid())), ec);
+    }
+    cRegister reg{u"Jorvang", u"ZozoSkimra", u"L"};
+    cParamView pv{&reg};
+};
+
+// A map picture: a blue cross on white, showing terrain 0-2000 x 0-1000.
+cUtskriftKart dtKart()
+{
+    cUtskriftKart k;
+    k.bilde = [] {
+        cSkjermbilde b;
+        b.bilde = QImage(400, 200, QImage::Format_RGB32);
+        b.bilde.fill(Qt::white);
+        QPainter p(&b.bilde);
+        p.setPen(QPen(Qt::blue, 6));
+        p.drawLine(0, 0, 400, 200);
+        p.drawLine(0, 200, 400, 0);
+        b.hjorner = {0, 1000, 2000, 1000, 2000, 0, 0, 0};
+        return b;
+    };
+    k.maalestokk = [] { return 5000.0; };
+    k.koordsys = 22;
+    return k;
+}
+
+int dtAntall(const QImage& b, QRgb farge)
+{
+    int n = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            n += (b.pixel(x, y) & 0xFFFFFF) == (farge & 0xFFFFFF);
+    return n;
+}
+
+} // namespace
+
+TEST(Kopier, HoldesInnenfor1Til999)
+{
+    const std::pair<const char*, int> tabell[] = {{"1", 1},    {"5", 5},     {"999", 999}, {"1000", 999},
+                                                  {"0", 1},    {"-3", 1},    {"abc", 1},   {"", 1},
+                                                  {"99999999999999999999999", 999}};
+    for (const auto& [tekst, ventet] : tabell)
+        EXPECT_EQ(UtskriftKopier(QString::fromUtf8(tekst)), ventet) << tekst;
+}
+
+TEST(Skriveroppsett, LangtSkrivernavnLagresHelt)
+{
+    Oppsett o;
+    Skriveroppsett s;
+    s.printer = std::u16string(150, u'x') + u"-skriver";
+    s.form = u"A3";
+    ASSERT_TRUE(LagreSkriveroppsett(s));
+    std::u16string navn;
+    std::vector<uint8_t> data;
+    ASSERT_TRUE(o.pv.LesSkriver(navn, data));
+    EXPECT_EQ(navn, s.printer);
+    const auto lest = Skriveroppsett::parse(std::string(data.begin(), data.end()));
+    ASSERT_TRUE(lest);
+    EXPECT_EQ(lest->printer, s.printer);
+    // A stored printer that is gone: the default printer (PDF here) is
+    // taken without a message, the paper kept.
+    Meldinger m;
+    std::optional<Skriveroppsett> holder;
+    ASSERT_EQ(Plotteoppsett(holder), 1);
+    EXPECT_EQ(holder->printer, plat::qt::defaultPrinterName());
+    EXPECT_TRUE(m.tekster.empty());
+}
+
+TEST(Forhandsvisning, TilpassetMaalestokkOgArk)
+{
+    cForhandsvisningData d;
+    d.side = plat::qt::printerCaps(Skriveroppsett{});
+    ASSERT_TRUE(d.side);
+    d.vindu = {0, 500, 1000, 500, 1000, 0, 0, 0};
+    d.forskyvA = d.forskyvN = 10;
+    QImage b(300, 400, QImage::Format_RGB32);
+    // About 5263 (the sheet is 209.9 mm wide at the device's pixels).
+    EXPECT_NEAR(TegnForhandsvisning(b, d), 5263, 5);
+    EXPECT_GT(dtAntall(b, qRgb(0xFF, 0xFF, 0x80)), 100) << "the map's rectangle";
+    EXPECT_GT(dtAntall(b, qRgb(255, 255, 255)), 1000) << "the sheet";
+    // No legend rectangle while the legend is off.
+    d.tfOmraade = std::array<double, 4>{0, 0, 100, 50};
+    d.tfMstk = 1000;
+    d.maalestokk = 5263;
+    TegnForhandsvisning(b, d);
+    const int utenTf = dtAntall(b, qRgb(0x80, 0x80, 0x80));
+    d.tegnforklaring = true;
+    TegnForhandsvisning(b, d);
+    EXPECT_GT(dtAntall(b, qRgb(0x80, 0x80, 0x80)), utenTf);
+    // Shifts that leave no paper: the scale is not fitted, the sheet alone.
+    d.maalestokk = 0;
+    d.forskyvA = 120;
+    d.tegnforklaring = false;
+    EXPECT_EQ(TegnForhandsvisning(b, d), 0);
+    EXPECT_EQ(dtAntall(b, qRgb(0xFF, 0xFF, 0x80)), 0);
+    EXPECT_GT(dtAntall(b, qRgb(255, 255, 255)), 1000);
+}
+
+TEST(Forhandsvisning, SkjermbildetKopieresNaarOmraadetErPaaSkjermen)
+{
+    cForhandsvisningData d;
+    d.side = plat::qt::printerCaps(Skriveroppsett{});
+    d.vindu = {500, 750, 1500, 750, 1500, 250, 500, 250};
+    d.forskyvA = d.forskyvN = 20;
+    d.skjerm = dtKart().bilde();
+    QImage b(300, 400, QImage::Format_RGB32);
+    TegnForhandsvisning(b, d);
+    int blaa = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            blaa += qBlue(b.pixel(x, y)) > 150 && qRed(b.pixel(x, y)) < 100;
+    EXPECT_GT(blaa, 20) << "the map picture";
+    // Partly off the screen: the yellow rectangle instead.
+    d.vindu = {1500, 750, 2500, 750, 2500, 250, 1500, 250};
+    TegnForhandsvisning(b, d);
+    EXPECT_GT(dtAntall(b, qRgb(0xFF, 0xFF, 0x80)), 100);
+}
+
+TEST(dlgFilUtskrift, VisesFyllerMaalestokkOgLagrerVedLukk)
+{
+    Oppsett o;
+    Meldinger m;
+    CLagAdmin admin;
+    const std::array<double, 8> k = {0, 500, 1000, 500, 1000, 0, 0, 0};
+    SettUtskriftsomraade(k, k, 2);
+    o.pv.Skriv.ForskyvA = o.pv.Skriv.ForskyvN = 10;
+    o.pv.Skriv.Titteltekst = u"Oslo";
+    // A legend of 60 x 30 m at 1:1000 beside the map.
+    const fs::path tf = fs::temp_directory_path() / ("kovla-utskrift-tf-" + std::to_string(::getpid()) + ".sos");
+    {
+        std::ofstream(tf) << ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
+                             "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 30 60\n.SLUTT\n";
+    }
+    o.pv.Tegnforklaring.Fil = tf.u16string();
+    o.pv.Tegnforklaring.Mstk = 1000;
+    o.pv.Tegnforklaring.ForskyvA = 120;
+    o.pv.Tegnforklaring.ForskyvN = 200;
+    o.pv.Skriv.TegnForklaring = 1;
+    dlgFilUtskrift d(o.pv, admin, dtKart(), nullptr);
+    dtVis(d);
+    // Opened after a window was pointed in the map: shown, and its extent.
+    EXPECT_EQ(d.Verdier().VisPrintVindu, 1);
+    EXPECT_EQ(d.findChild<QCheckBox*>(QString(), Qt::FindChildrenRecursively) != nullptr, true);
+    ASSERT_GE(d.SkriverListe()->count(), 1);
+    EXPECT_EQ(d.SkriverListe()->itemText(0), QStringLiteral("PDF-fil"));
+    EXPECT_GE(d.PapirListe()->findText(QStringLiteral("A4")), 0);
+    EXPECT_FALSE(d.KartbladKnapp()->isEnabled());
+    QApplication::processEvents();
+    d.Forhandsvisning()->repaint();
+    EXPECT_NEAR(d.Maalestokk(), 5263, 5);
+    EXPECT_EQ(d.MstkFelt()->text(), QString::number(d.Maalestokk(), 'f', 0));
+    dtBilde(d, "h40-skriv-ut.png");
+    std::error_code ec;
+    fs::remove(tf, ec);
+    EXPECT_TRUE(m.tekster.empty()) << "the legend file was read";
+    // Copies out of range are held to 999 and clear the scale.
+    d.Kopier()->setText(QStringLiteral("5000"));
+    d.Varsle(11100, 0x300);
+    EXPECT_EQ(d.Skriver()->copies, 999);
+    EXPECT_EQ(d.Maalestokk(), 0);
+    // "Lukk" stores the values.
+    d.Plottefil()->setText(QStringLiteral("/tmp/kart.pdf"));
+    d.Varsle(kKommandoLukk, 0);
+    EXPECT_EQ(o.pv.Skriv.PlotteFilNavn, u"/tmp/kart.pdf");
+    EXPECT_EQ(UtskriftVariabler().Hent().PlotteFilNavn, u"/tmp/kart.pdf");
+}
+
+TEST(dlgFilUtskrift, AvbrytLagrerIngenting)
+{
+    Oppsett o;
+    Meldinger m;
+    CLagAdmin admin;
+    dlgFilUtskrift d(o.pv, admin, dtKart(), nullptr);
+    dtVis(d);
+    d.Plottefil()->setText(QStringLiteral("/tmp/annen.pdf"));
+    d.Varsle(plat::qt::dialog::Cancel, 0);
+    EXPECT_TRUE(o.pv.Skriv.PlotteFilNavn.empty());
+}
+
+TEST(UnderDialoger, ToHjorner)
+{
+    Oppsett o;
+    dlgFilUtskrift2Hj d(o.pv, 22, nullptr);
+    dtVis(d);
+    dtBilde(d, "h40-2-hjorner.png");
+    const char* v[4] = {"100", "200", "300", "500"};
+    for (int i = 0; i < 4; ++i)
+        d.Felt(i)->setText(QString::fromUtf8(v[i]));
+    d.Varsle(plat::qt::dialog::Ok, 0);
+    const cUtskriftVariabler u = UtskriftVariabler().Hent();
+    // East, north of upper left, upper right, lower right, lower left.
+    EXPECT_EQ(u.PrintVindu, (std::array<double, 8>{200, 300, 500, 300, 500, 100, 200, 100}));
+    EXPECT_EQ(u.PrintKlipp, u.PrintVindu);
+    EXPECT_EQ(u.PrintVinduMinMax, (std::array<double, 4>{200, 100, 500, 300}));
+    EXPECT_EQ(u.Omraadetype, 5);
+}
+
+TEST(UnderDialoger, FireHjornerMedOgUtenRotasjon)
+{
+    // A square turned 30 degrees, lower left corner at (100, 100).
+    const double v = 30 * M_PI / 180, l = 100;
+    const double c = std::cos(v), s = std::sin(v);
+    const std::array<double, 8> kv = {100 - l * s, 100 + l * c, 100 + l * c - l * s, 100 + l * s + l * c,
+                                      100 + l * c, 100 + l * s, 100, 100};
+    const auto boks = UtskriftFireHjorner(kv, false);
+    EXPECT_NEAR(boks[0], 100 - l * s, 1e-9);
+    EXPECT_NEAR(boks[1], 100 + l * s + l * c, 1e-9);
+    EXPECT_NEAR(boks[4], 100 + l * c, 1e-9);
+    EXPECT_NEAR(boks[5], 100, 1e-9);
+    const auto selv = UtskriftFireHjorner(kv, true);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(selv[i], kv[i], 1e-9) << i;
+
+    Oppsett o;
+    o.pv.Rotasjon.Roter = 1;
+    dlgFilUtskrift4Hj d(o.pv, 84, nullptr);
+    dtVis(d);
+    dtBilde(d, "h40-4-hjorner.png");
+    EXPECT_EQ(d.Felt(0)->text().section('.', 1).size(), 5) << "5 decimals for system 84";
+    // North, east of upper left, upper right, lower left, lower right.
+    const double f[8] = {kv[1], kv[0], kv[3], kv[2], kv[7], kv[6], kv[5], kv[4]};
+    for (int i = 0; i < 8; ++i)
+        d.Felt(i)->setText(QString::number(f[i], 'f', 9));
+    d.Varsle(plat::qt::dialog::Ok, 0);
+    const cUtskriftVariabler u = UtskriftVariabler().Hent();
+    EXPECT_EQ(u.Omraadetype, 6);
+    for (size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(u.PrintVindu[i], kv[i], 1e-6) << i;
+}
+
+TEST(UnderDialoger, Desimaler)
+{
+    EXPECT_EQ(UtskriftHjorneDesimaler(84), 5);
+    EXPECT_EQ(UtskriftHjorneDesimaler(22), 2);
+    EXPECT_EQ(UtskriftHjorneDesimaler(-9999), 5);
+    EXPECT_EQ(UtskriftHjorneDesimaler(10), 5);
+    EXPECT_EQ(UtskriftHjorneDesimaler(50), 5);
+    EXPECT_EQ(UtskriftHjorneDesimaler(51), 2);
+}
+
+TEST(UnderDialoger, TegnforklaringOgJustering)
+{
+    Oppsett o;
+    dlgFilUtskriftForkl d(o.pv, nullptr);
+    dtVis(d);
+    dtBilde(d, "h40-tegnforklaring.png");
+    d.TilKartet()->setChecked(true);
+    d.Fil()->setText(QStringLiteral("/data/tf.sos"));
+    d.Varsle(plat::qt::dialog::Ok, 0);
+    EXPECT_EQ(o.pv.Tegnforklaring.ForholdTilArk, 1);
+    EXPECT_EQ(o.pv.Tegnforklaring.TilArket, 0);
+    EXPECT_EQ(o.pv.Tegnforklaring.TilKartet, 1);
+    EXPECT_EQ(UtskriftVariabler().Hent().TegnforklaringFil, u"/data/tf.sos");
+
+    dlgFilUtskriftJust j(o.pv, nullptr);
+    dtVis(j);
+    dtBilde(j, "h40-justering.png");
+    j.Varsle(plat::qt::dialog::Cancel, 0);
+    EXPECT_EQ(o.pv.Skriv.JustAust, 100);
+}
