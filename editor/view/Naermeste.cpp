@@ -9,6 +9,7 @@
 #include "GH_Tegner.h"
 #include "GM_Geometri.h"
 #include "GruppeFilter.h"
+#include "cLaanSkjermDC.h"
 #include "cTegneflate.h"
 
 namespace {
@@ -339,8 +340,11 @@ void Vi_TegnSnappmerke(double x, double y, int32_t kp, bool snappet)
     if (!m)
         return;
     const ViSnappmerke s = ViBeregnSnappmerke(ViMaalestokk(), kp, snappet);
-    std::lock_guard lock(m->Laas());
-    m->GH_VelgPenn(1, s.penn, 0);
-    m->GH_VelgFyll(s.fyll, 1, -1);
-    m->GH_TegnRektangel(x - s.halv, y - s.halv, x + s.halv, y + s.halv, 0, 0, 0);
+    {
+        std::lock_guard lock(m->Laas());
+        m->GH_VelgPenn(1, s.penn, 0);
+        m->GH_VelgFyll(s.fyll, 1, -1);
+        m->GH_TegnRektangel(x - s.halv, y - s.halv, x + s.halv, y + s.halv, 0, 0, 0);
+    }
+    SkjermTegnet();
 }

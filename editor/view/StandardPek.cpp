@@ -16,6 +16,7 @@
 #include "UT_Format.h"
 #include "VinduVerktoy.h"
 #include "cAktGruppe.h"
+#include "cLaanSkjermDC.h"
 #include "cTegneflate.h"
 
 namespace {
@@ -50,10 +51,14 @@ void spTegnBoks(const std::array<double, 4>& b)
         return;
     const double xs[5] = {b[0], b[2], b[2], b[0], b[0]};
     const double ys[5] = {b[1], b[1], b[3], b[3], b[1]};
-    std::lock_guard lock(m->Laas());
-    m->GH_SettRop2(13);
-    m->GH_VelgPenn(1, 0x000080, 5 /* PS_ALTERNATE */);
-    m->GH_TegnLinjer(5, xs, ys);
+    {
+        std::lock_guard lock(m->Laas());
+        m->GH_SettRop2(13);
+        // Dotted: style 5 would be the null pen and draw nothing.
+        m->GH_VelgPenn(1, 0x000080, static_cast<int16_t>(plat::qt::PenStyle::Dot));
+        m->GH_TegnLinjer(5, xs, ys);
+    }
+    SkjermTegnet();
 }
 
 } // namespace

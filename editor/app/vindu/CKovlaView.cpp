@@ -39,6 +39,7 @@
 #include "UiThread.h"
 #include "Versjon.h"
 #include "VinduVerktoy.h"
+#include "cLaanSkjermDC.h"
 #include "Avdekket.h"
 #include "ZoomPanorer.h"
 
@@ -232,8 +233,10 @@ CKovlaView::CKovlaView(CKovlaDoc& doc, QWidget* forelder) : QWidget(forelder), d
 
 CKovlaView::~CKovlaView()
 {
-    if (doc_.LagAdmin().Skjermflate() == &flate_)
+    if (doc_.LagAdmin().Skjermflate() == &flate_) {
         doc_.LagAdmin().SettSkjermflate(nullptr);
+        SettSkjermVarsel({});
+    }
     if (HentKartvinduHandle() == static_cast<VinduId>(id_))
         SettKartvinduHandle(kIngenVindu);
     if (ViVerktoy().Vert() == vert_.get())
@@ -251,6 +254,13 @@ bool CKovlaView::Klargjor()
     ViVerktoy().SettVert(vert_.get(), static_cast<VinduId>(id_));
     // Engines that draw straight into the window borrow this surface.
     doc_.LagAdmin().SettSkjermflate(&flate_);
+    // What they draw there shows at once, not at the next composing.
+    SettSkjermVarsel([meg = QPointer<CKovlaView>(this)] {
+        pq::postToUiThread([meg] {
+            if (meg)
+                meg->update();
+        });
+    });
     // Scale bar and north arrow over the map, as the view settings ask.
     InstallerKartoverlegg();
     // The current group draws and pans through this window.
@@ -292,6 +302,9 @@ bool CKovlaView::lagBilde(int32_t bredde, int32_t hoyde, double pikselforhold)
         return false;
     dc_ = std::move(dc);
     bilde_ = std::move(bilde);
+    // The new device keeps the surface's old corners; a size change that
+    // waited for a lending to end must still take the view's window.
+    synkFlate();
     return true;
 }
 
