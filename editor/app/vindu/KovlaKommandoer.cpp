@@ -44,6 +44,7 @@
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
 #include "KovlaTegnKommandoer.h"
+#include "KovlaAktGruppe.h"
 #include "KovlaUtskriftKommandoer.h"
 #include "Pekeverktoy.h"
 #include "KovlaUi.h"
@@ -703,7 +704,10 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 32838: return &tegnSjikt;
     case 32784: return &FilSkriv;
     case 32786: return &FilSkrivZoom;
-    default: return KovlaVisHandlerFor(id);
+    default:
+        if (KommandoFunk f = AktGruppeHandlerFor(id))
+            return f;
+        return KovlaVisHandlerFor(id);
     }
 }
 
