@@ -1,6 +1,9 @@
 #include "KovlaBackupKommandoer.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
+
+#include <algorithm>
 
 #include "BackupHent.h"
 #include "CKovlaApp.h"
@@ -44,31 +47,32 @@ CLagAdmin& backupLagAdmin()
     return KovlaApp().Dokument()->LagAdmin();
 }
 
-// Lives on the UI thread from the first start.
+// Lives on the UI thread with the main window (made again for a new one).
 QTimer* backupTimer()
 {
-    static QTimer* t = [] {
-        auto* timer = new QTimer(KovlaApp().Hovedvindu());
-        timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-            // A macro or another job busy: tried again after a second.
-            if (MakroKjorer() || LJ_JobbKjorer()) {
-                timer->start(1000);
+    static QPointer<QTimer> t;
+    if (t)
+        return t;
+    auto* timer = new QTimer(KovlaApp().Hovedvindu());
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
+        // A macro or another job busy: tried again after a second.
+        if (MakroKjorer() || LJ_JobbKjorer()) {
+            timer->start(1000);
+            return;
+        }
+        StartLangJobb(u"BackupTidsstyrt", LJ_VANLIG, VinduId{}, [] {
+            const LagPeker fg = backupLagAdmin().Framgrunn();
+            if (!fg || DatalagFiler(fg->Base()).empty())
                 return;
-            }
-            StartLangJobb(u"BackupTidsstyrt", LJ_VANLIG, VinduId{}, [] {
-                if (backupLagAdmin().Framgrunn() == nullptr ||
-                    DatalagFiler(backupLagAdmin().Framgrunn()->Base()).empty())
-                    return;
-                cBackupOppsett o = backupOppsettNaa();
-                cBackup b(&o);
-                KjorBackup(b, o);
-            }, 0);
-            timer->start(std::max(1, backupOppsettNaa().Intervall) * 60000);
-        });
-        return timer;
-    }();
-    return t;
+            cBackupOppsett o = backupOppsettNaa();
+            cBackup b(&o);
+            KjorBackup(b, o);
+        }, 0);
+        timer->start(std::max(1, backupOppsettNaa().Intervall) * 60000);
+    });
+    t = timer;
+    return timer;
 }
 
 void taBackupJobb()
