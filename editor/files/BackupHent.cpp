@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "CLagAdmin.h"
 #include "CTirbo.h"
@@ -73,7 +75,21 @@ cGjenopprettResultat GjenopprettFraBackup(const cGjenopprettPlan& plan, CLagAdmi
     cGjenopprettResultat res;
     // The replaced files are kept as copies of this run, with a log of their
     // own so that the restore list shows them.
-    const bool medLogg = motor.LagLoggnavn();
+    bool medLogg = motor.LagLoggnavn();
+    // A copy taken in this same second has the name this run's copy of the
+    // replaced file would get: the run moves on to the next second.
+    const auto kolliderer = [&] {
+        return std::any_of(plan.poster.begin(), plan.poster.end(), [&](const cBackupValg& p) {
+            const std::u16string behold =
+                cBackup::BackupFilnavn(oppsett.Backupkatalog, motor.Dato(), motor.Tid(), p.datafil);
+            return UT_SammenlignSti(behold.c_str(), p.kopi.c_str()) == 0;
+        });
+    };
+    if (medLogg && kolliderer()) {
+        motor.SlettLogg(motor.Loggfil());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+        medLogg = motor.LagLoggnavn();
+    }
     cBackupLogg logg{motor.Dato(), motor.Tid(), UT_Fmt(u"%d", oppsett.DagerLagre),
                      u"Før henting fra backup", oppsett.Backupkatalog, {}};
     const cDatafilMiljo miljo = HentDatafilMiljo();

@@ -22,6 +22,7 @@
 #include "Notify.h"
 #include "StengDatafiler.h"
 #include "UT_Sti.h"
+#include "BackupTestHjelp.h"
 #include "cBackup.h"
 #include "cDatalag.h"
 #include "dlgFilBackup.h"
@@ -30,19 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::chrono::system_clock::time_point bdTid(int sekund)
-{
-    std::tm t{};
-    t.tm_year = 124;
-    t.tm_mon = 2;
-    t.tm_mday = 15;
-    t.tm_hour = 14;
-    t.tm_min = 30;
-    t.tm_sec = 12 + sekund;
-    t.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&t));
-}
 
 void bdBilde(QWidget& d, const char* navn)
 {
@@ -67,7 +55,7 @@ protected:
         fs::create_directories(mappe);
         admin.LagStandardlag();
         SettLagAdmin(&admin);
-        cBackup::SettKlokke([this] { return bdTid(sekund); });
+        cBackup::SettKlokke([this] { return BackupTestTid(sekund); });
         forrige = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
             bokser.emplace_back(r.text);
             return r.buttons == plat::NotifyButtons::YesNo ? plat::NotifyAnswer::Yes : r.defaultAnswer;

@@ -16,6 +16,7 @@
 #include "StengDatafiler.h"
 #include "UT_Sti.h"
 #include "BackupHent.h"
+#include "BackupTestHjelp.h"
 #include "cBackup.h"
 #include "cDatalag.h"
 #include "cOppsett.h"
@@ -23,20 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// 15 March 2024 14:30:12 local time, plus the given seconds.
-std::chrono::system_clock::time_point backupTestTid(int sekunder)
-{
-    std::tm t{};
-    t.tm_year = 124;
-    t.tm_mon = 2;
-    t.tm_mday = 15;
-    t.tm_hour = 14;
-    t.tm_min = 30;
-    t.tm_sec = 12 + sekunder;
-    t.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&t));
-}
 
 class BackupTest : public testing::Test {
 protected:
@@ -52,7 +39,7 @@ protected:
         m.aktGruppeNullstill = [this] { aktFil = nullptr; };
         m.aktGruppeFil = [this] { return aktFil; };
         SettDatafilMiljo(std::move(m));
-        cBackup::SettKlokke([this] { return backupTestTid(sekund); });
+        cBackup::SettKlokke([this] { return BackupTestTid(sekund); });
     }
     void TearDown() override
     {

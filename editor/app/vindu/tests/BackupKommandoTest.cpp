@@ -13,6 +13,7 @@
 #include <QtWidgets/QTableWidget>
 
 #include <filesystem>
+#include <fstream>
 
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
@@ -109,7 +110,7 @@ TEST_F(BackupKommandoTest, TaOgHentBackupFraFilmenyen)
     ASSERT_TRUE(kommando<dlgFilBackup>(33461, [](dlgFilBackup& d) { knapp(d, QStringLiteral("Start"))->click(); }));
     ASSERT_EQ(kopier().size(), 1u);
     const std::string fraBackup = LesFil(kopier()[0]);
-    EXPECT_EQ(fraBackup, LesFil(oslo));
+    EXPECT_TRUE(fraBackup == LesFil(oslo));
     EXPECT_FALSE(Backup_TimerGaar());
 
     // "Automatisk" and "Lukk": no copy, the timer runs.
@@ -131,9 +132,9 @@ TEST_F(BackupKommandoTest, TaOgHentBackupFraFilmenyen)
         d.Liste()->selectAll();
         knapp(d, QStringLiteral("OK"))->click();
     }));
-    EXPECT_EQ(LesFil(oslo), fraBackup);
+    EXPECT_TRUE(LesFil(oslo) == fraBackup) << "not restored";
     EXPECT_EQ(app->Dokument()->AntallFiler(), 1);
     const auto etter = kopier();
     ASSERT_EQ(etter.size(), 2u);
-    EXPECT_EQ(LesFil(etter[1]), endret);
+    EXPECT_TRUE(LesFil(etter[1]) == endret) << "replaced file not kept";
 }
