@@ -725,7 +725,7 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     // "&Indeks (kartblad)...": dispatched, so that it is recorded and
     // tested, and does nothing.
     case 32822: return &dokumentIndeksKartblad;
-    default: return nullptr;
+    default: return KovlaBackupHandler(id);
     }
 }
 
