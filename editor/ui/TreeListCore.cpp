@@ -285,24 +285,21 @@ void TreeListCore::deleteOne(TlItem n, std::unique_lock<std::mutex>& lk) {
         if (!it || !it->lastChild) break;
         deleteOne(it->lastChild, lk);
     }
-    Item* it = get(n);
-    if (!it) return;
-    if (it->main.state & tl::Selected) {
+    // A selected item is first reported as deselected; the parent may call
+    // in meanwhile, so the item is looked up again after each report.
+    auto melde = [&](int code) {
+        Item* i = get(n);
+        if (!i) return false;
         TlNotify nm;
-        nm.code = tl::SelChanged;
+        nm.code = code;
         nm.oldItem = n;
-        nm.oldLParam = it->lParam;
+        nm.oldLParam = i->lParam;
         notify(nm, lk);
-        it = get(n);
-        if (!it) return;
-    }
-    TlNotify nm;
-    nm.code = tl::DeleteItem;
-    nm.oldItem = n;
-    nm.oldLParam = it->lParam;
-    notify(nm, lk);
-    it = get(n);
-    if (!it) return;
+        return get(n) != nullptr;
+    };
+    if (get(n) && (get(n)->main.state & tl::Selected) && !melde(tl::SelChanged)) return;
+    if (!melde(tl::DeleteItem)) return;
+    Item* it = get(n);
     if (it->main.state & tl::Selected) --selected_;
     unlink(n);
     if (caret_ == n) caret_ = 0;
