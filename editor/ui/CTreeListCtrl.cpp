@@ -1,6 +1,8 @@
 #include "CTreeListCtrl.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
@@ -208,5 +210,41 @@ void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
         kjerne_->expand(item, tl::Toggle);
     else
         kjerne_->selectItem(item);
+    Oppdater();
+}
+
+// A notch (120) scrolls 2 rows, 6 with Shift, 18 with Ctrl.
+void CTreeListCtrl::wheelEvent(QWheelEvent* e)
+{
+    const int hakk = e->angleDelta().y() / 120;
+    const int rader = (e->modifiers() & Qt::ControlModifier) ? 18 : (e->modifiers() & Qt::ShiftModifier) ? 6 : 2;
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - hakk * rader);
+    viewport()->update();
+    e->accept();
+}
+
+// Up and down move the caret row; right expands, left collapses or goes to
+// the parent.
+void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
+{
+    const TlItem caret = kjerne_->caret();
+    TlItem ny = 0;
+    switch (e->key()) {
+    case Qt::Key_Down: ny = caret ? kjerne_->nextItem(caret, tl::NextVisible) : kjerne_->nextItem(tl::Root, tl::FirstVisible); break;
+    case Qt::Key_Up: ny = caret ? kjerne_->nextItem(caret, tl::PreviousVisible) : 0; break;
+    case Qt::Key_Right:
+        if (caret)
+            kjerne_->expand(caret, tl::Expand);
+        break;
+    case Qt::Key_Left:
+        if (caret && (kjerne_->state(caret) & tl::Expanded))
+            kjerne_->expand(caret, tl::Collapse);
+        else if (caret)
+            ny = kjerne_->nextItem(caret, tl::Parent);
+        break;
+    default: QAbstractScrollArea::keyPressEvent(e); return;
+    }
+    if (ny)
+        kjerne_->selectItem(ny);
     Oppdater();
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QScrollBar>
 
@@ -103,4 +105,38 @@ TEST(TreeListView, AlternateRowsAndColouredCellAreDrawn)
     EXPECT_TRUE(blaa);
     if (const char* mappe = std::getenv("ZS_SHOTS"); mappe && std::filesystem::is_directory(mappe))
         g.t.grab().save(QString::fromUtf8(mappe) + "/h37-treelist.png");
+}
+
+TEST(TreeListView, ArrowsMoveAndOpenAndAWheelNotchScrollsTwoRows)
+{
+    GinfoListe g;
+    auto tast = [&](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        QApplication::sendEvent(&g.t, &e);
+    };
+    tast(Qt::Key_Down);
+    EXPECT_EQ(g.t.Data().caret(), g.t.Data().visibleRows()[0]);
+    for (int i = 0; i < 3; ++i)
+        tast(Qt::Key_Down);
+    EXPECT_EQ(g.t.Data().caret(), g.geometri);
+    tast(Qt::Key_Left);
+    EXPECT_EQ(g.t.Data().visibleRows().size(), 4u);
+    tast(Qt::Key_Right);
+    EXPECT_EQ(g.t.Data().visibleRows().size(), 6u);
+    tast(Qt::Key_Down);
+    tast(Qt::Key_Left); // a leaf: to its parent
+    EXPECT_EQ(g.t.Data().caret(), g.geometri);
+
+    g.t.resize(320, 80);
+    for (int i = 0; i < 20; ++i)
+        leggTil(g.t, u"rad", u"");
+    ASSERT_GT(g.t.verticalScrollBar()->maximum(), 10);
+    QWheelEvent hjul(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g.t.viewport(), &hjul);
+    EXPECT_EQ(g.t.verticalScrollBar()->value(), 2);
+    QWheelEvent ctrl(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g.t.viewport(), &ctrl);
+    EXPECT_EQ(g.t.verticalScrollBar()->value(), 0);
 }
