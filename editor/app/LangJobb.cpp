@@ -213,6 +213,12 @@ bool LJ_ArbeiderKjorer()
     return jobbtilstand().initiert.load();
 }
 
+bool LJ_ErArbeidertraad()
+{
+    const Jobbtilstand& t = jobbtilstand();
+    return t.initiert.load() && std::this_thread::get_id() == t.traadId.load();
+}
+
 bool LJ_KanStarteJobb(std::u16string_view navn, int32_t makro)
 {
     Jobbtilstand& t = jobbtilstand();

@@ -133,6 +133,8 @@ enum : int32_t {
 bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk);
 
 bool LJ_JobbKjorer();
+// Whether the caller runs on the long-job worker thread.
+bool LJ_ErArbeidertraad();
 // Whether the worker runs (from InitLangJobb until AvsluttLangJobb).
 bool LJ_ArbeiderKjorer();
 // The running job's kind; false when none runs.

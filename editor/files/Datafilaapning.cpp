@@ -120,44 +120,44 @@ std::shared_ptr<void> LaasDatafilBaser()
     return m.laasBaser ? m.laasBaser() : nullptr;
 }
 
-void cRegion::Tom()
+void cRingRegion::Tom()
 {
     std::lock_guard lock(laas_);
     ringer_.clear();
 }
 
-bool cRegion::ErTom() const
+bool cRingRegion::ErTom() const
 {
     std::lock_guard lock(laas_);
     return ringer_.empty();
 }
 
-void cRegion::LeggTil(std::vector<std::pair<double, double>> ring)
+void cRingRegion::LeggTil(std::vector<std::pair<double, double>> ring)
 {
     std::lock_guard lock(laas_);
     ringer_.push_back(std::move(ring));
 }
 
-std::vector<std::vector<std::pair<double, double>>> cRegion::Ringer() const
+std::vector<std::vector<std::pair<double, double>>> cRingRegion::Ringer() const
 {
     std::lock_guard lock(laas_);
     return ringer_;
 }
 
-cRegion& HentUttrekksregion()
+cRingRegion& HentUttrekksregion()
 {
-    static cRegion r;
+    static cRingRegion r;
     return r;
 }
 
-cRegion& HentOppgaveregion()
+cRingRegion& HentOppgaveregion()
 {
-    static cRegion r;
+    static cRingRegion r;
     return r;
 }
 
 bool LesRegionFraFil(CTirbo& base, std::u16string_view fil, std::u16string_view navn, std::u16string_view verdi,
-                     cRegion& region)
+                     cRingRegion& region)
 {
     LC_FILADM* pFil = base.LC_FinnAapenFil(fil);
     if (!pFil)

@@ -50,8 +50,9 @@ cDatafilMiljo HentDatafilMiljo();
 std::shared_ptr<void> LaasDatafilBaser();
 
 // A region of the application (the Gavlo extract and its task): closed rings
-// of (east, north) points.
-class cRegion {
+// of (east, north) points. Its own name: the map tools' cRegion (OGR
+// multipolygons) lives in the layers library, linked into the same program.
+class cRingRegion {
 public:
     void Tom();
     bool ErTom() const;
@@ -62,13 +63,13 @@ private:
     mutable std::mutex laas_;
     std::vector<std::vector<std::pair<double, double>>> ringer_;
 };
-cRegion& HentUttrekksregion();
-cRegion& HentOppgaveregion();
+cRingRegion& HentUttrekksregion();
+cRingRegion& HentOppgaveregion();
 // Reads the groups of the file whose attribute has the value into the region
 // (each group's own points, at least three, one ring); false when the file is
 // not open in the base or no group matched.
 bool LesRegionFraFil(CTirbo& base, std::u16string_view fil, std::u16string_view navn, std::u16string_view verdi,
-                     cRegion& region);
+                     cRingRegion& region);
 
 // The application's data extent (min east, min north, max east, max north);
 // false before any data was open.

@@ -64,6 +64,7 @@ bool TegnGruppePaaSkjerm(cTegneregler& regler, int16_t hva, uint32_t farge, int3
     // A rules object made with the window's own engine draws there as it is.
     if (regler.Motor() && regler.Motor() == skjerm->HentTegner()) {
         regler.TegnGruppe(hva, farge, forste, siste);
+        SkjermTegnet();
         return true;
     }
     const cLaanSkjermDC laan(&regler);

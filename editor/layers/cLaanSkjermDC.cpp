@@ -1,11 +1,46 @@
 #include "cLaanSkjermDC.h"
 
 #include <mutex>
+#include <utility>
 
 #include "CLagAdmin.h"
 #include "GH_Tegner.h"
 #include "cTegneflate.h"
 #include "cTegneregler.h"
+
+namespace {
+
+struct LaanSkjermVarsel {
+    std::mutex laas;
+    std::function<void()> varsel;
+};
+
+LaanSkjermVarsel& laanSkjermVarsel()
+{
+    static LaanSkjermVarsel v;
+    return v;
+}
+
+} // namespace
+
+void SettSkjermVarsel(std::function<void()> varsel)
+{
+    LaanSkjermVarsel& v = laanSkjermVarsel();
+    std::lock_guard lock(v.laas);
+    v.varsel = std::move(varsel);
+}
+
+void SkjermTegnet()
+{
+    std::function<void()> f;
+    {
+        LaanSkjermVarsel& v = laanSkjermVarsel();
+        std::lock_guard lock(v.laas);
+        f = v.varsel;
+    }
+    if (f)
+        f();
+}
 
 cLaanSkjermDC::cLaanSkjermDC(cTegneregler* regler)
 {
@@ -33,4 +68,5 @@ cLaanSkjermDC::~cLaanSkjermDC()
         return;
     motor_->GiTilbakeDc();
     flate_->MerkUtlaan(-1);
+    SkjermTegnet();
 }

@@ -4,9 +4,17 @@
 // drawn straight into the window instead of into a layer's picture. Every
 // drawing call of the borrowing engine then takes the window engine's lock,
 // the lock the window's own drawing and the composing run under.
+#include <functional>
+
 class cTegneflate;
 class cTegneregler;
 class GH_Tegner;
+
+// What drew straight into the window surface tells the window through this,
+// so that it shows its picture anew; set by the window that owns the
+// surface (empty: nothing). SkjermTegnet may be called from any thread.
+void SettSkjermVarsel(std::function<void()> varsel);
+void SkjermTegnet();
 
 class cLaanSkjermDC {
 public:

@@ -1,4 +1,6 @@
 #include "Pekeverktoy.h"
+#include "RegionVerktoy.h"
+#include "StandardPek.h"
 
 #include "HL_Logg.h"
 #include "UT_Format.h"
@@ -90,7 +92,7 @@ struct PekeStandardslot {
 // The tools whose behaviour this program has; the others keep their name
 // and cursor and wait for their operations.
 const PekeStandardslot kPekeStandard[] = {
-    {0, u"Standard pekeverktøy", 12144, &Vi_StartPekeverktoy, nullptr, &Vi_FrigiVerktoydata},
+    {0, u"Standard pekeverktøy", 12144, &Vi_StartPekeverktoy, &Vi_PekeMus, &Vi_FrigiVerktoydata},
     {1, u"Zoom", 12105, &Vi_StartVinduVerktoy, &Vi_ZoomVinduMus, &Vi_FrigiVerktoydata},
     {2, u"Panorer vindu", 12126, &Vi_StartPekeverktoy, &Vi_PanorerMus, &Vi_AvsluttPanorering},
     {4, u"Vis koordinat", 12129, nullptr, nullptr, nullptr},
@@ -100,7 +102,7 @@ const PekeStandardslot kPekeStandard[] = {
     {33, u"Printvindu", 12105, &Vi_StartVinduVerktoy, nullptr, &Vi_FrigiVerktoydata},
     {41, u"Vis Street view", 10399, nullptr, nullptr, nullptr},
     {42, u"Vis Vegbilder", 10399, nullptr, nullptr, nullptr},
-    {58, u"Region polygon", 12122, nullptr, nullptr, nullptr},
+    {58, u"Region polygon", 12122, &Vi_StartRegion, &Vi_RegionMus, &Vi_SluttRegion},
     {59, u"Gavlo vindu", 10279, &Vi_StartVinduVerktoy, nullptr, &Vi_FrigiVerktoydata},
     {60, u"Gavlo kartblad", 10277, nullptr, nullptr, nullptr},
     {61, u"Gavlo polygon", 10278, nullptr, nullptr, nullptr},

@@ -301,6 +301,7 @@ public:
     void LS_PutSnGr(LC_FILADM* pFil, int32_t lNr, int32_t snr);
 
     // ---- Backup copies and the temporary record file ----
+    // 1 copied, 0 unchanged since the newest run copy, -1 failed.
     int16_t LC_Backup(LC_FILADM* pFil, std::u16string_view katalog, const char16_t* prefiks, int16_t maks,
                       int16_t beholdForste);
     int16_t LC_OpprettTabell(std::u16string_view sti, int32_t antall, int16_t lengde, const void* startPost);

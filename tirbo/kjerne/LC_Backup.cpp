@@ -24,17 +24,30 @@ bool likTidBackup(const UT_FILTID& a, const UT_FILTID& b)
            a.sekund == b.sekund;
 }
 
-// The names in the folder that begin with "bkp." and end with the file's
-// name and extension, sorted.
-std::vector<std::u16string> prefiksKopier(const std::u16string& katalog, const std::u16string& navnOgEndelse)
+// Whether the name is a run's copy of the file: "bkp.", eight date digits,
+// "-", six time digits, "-" and the file's name with extension, exactly (a
+// copy of "AFelt1.sos" is no copy of "Felt1.sos").
+bool erKjoringsKopi(std::u16string_view n, std::u16string_view navnOgEndelse)
+{
+    constexpr size_t prefiksLengde = 4 + 8 + 1 + 6 + 1;
+    if (n.size() != prefiksLengde + navnOgEndelse.size() || n.substr(0, 4) != u"bkp." ||
+        n.substr(prefiksLengde) != navnOgEndelse || n[12] != u'-' || n[19] != u'-')
+        return false;
+    for (size_t i = 4; i < 19; ++i)
+        if (i != 12 && (n[i] < u'0' || n[i] > u'9'))
+            return false;
+    return true;
+}
+
+// The run copies of the file in the folder, sorted: oldest first.
+std::vector<std::u16string> kjoringsKopier(const std::u16string& katalog, const std::u16string& navnOgEndelse)
 {
     std::vector<std::u16string> navn;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(UT_TilPath(katalog), ec)) {
-        const std::u16string n = UT_FraPath(e.path().filename());
-        if (n.size() > 4 + navnOgEndelse.size() && n.compare(0, 4, u"bkp.") == 0 &&
-            n.compare(n.size() - navnOgEndelse.size(), navnOgEndelse.size(), navnOgEndelse) == 0)
-            navn.push_back(n);
+        std::u16string n = UT_FraPath(e.path().filename());
+        if (erKjoringsKopi(n, navnOgEndelse))
+            navn.push_back(std::move(n));
     }
     std::sort(navn.begin(), navn.end());
     return navn;
@@ -42,11 +55,13 @@ std::vector<std::u16string> prefiksKopier(const std::u16string& katalog, const s
 
 } // namespace
 
+// 1 copied, 0 unchanged since the newest copy, -1 the copy failed (nothing
+// was deleted then). The copy is written whole before an old one is pruned.
 int16_t CTirbo::LC_Backup(LC_FILADM* pFil, std::u16string_view katalogInn, const char16_t* prefiks, int16_t maks,
                           int16_t beholdForste)
 {
     if (!LO_TestFilpeker(pFil, u"Backup"))
-        return 0;
+        return -1;
     CTirboHuskBgr husk(*this);
 
     const std::u16string sti = pFil->Navn;
@@ -63,8 +78,9 @@ int16_t CTirbo::LC_Backup(LC_FILADM* pFil, std::u16string_view katalogInn, const
             c = u'/';
     if (katalog.back() != u'/')
         katalog += u'/';
-    UT_CreateDirStreng(katalog);
-    const std::vector<std::u16string> kopier = prefiksKopier(katalog, navn + endelse);
+    if (UT_CreateDirStreng(katalog) != 0)
+        return -1;
+    const std::vector<std::u16string> kopier = kjoringsKopier(katalog, navn + endelse);
 
     if (m_AktBgr.pFil == pFil && m_AktBgr.lNr >= 0 && m_sEndret != 0) {
         LC_WxGr(LC_SKRIV_VENT);
@@ -86,26 +102,31 @@ int16_t CTirbo::LC_Backup(LC_FILADM* pFil, std::u16string_view katalogInn, const
         const bool tid = UT_FilTid(kilde.c_str(), &tKilde) == 0 && UT_FilTid(sist.c_str(), &tSist) == 0;
         if (stKilde == stSist && tid && likTidBackup(tKilde, tSist))
             return 0;
-        if (static_cast<int32_t>(kopier.size()) >= maks) {
-            const size_t slett = (kopier.size() >= 2 && beholdForste == 1) ? 1 : 0;
-            UT_DeleteFile((katalog + kopier[slett]).c_str());
-        }
     }
 
-    std::u16string mal;
+    std::u16string nyttNavn;
     if (medPrefiks) {
-        const std::u16string fornavn = std::u16string(prefiks) + navn;
-        if (fornavn.size() > 256)
-            return 0;
-        mal = katalog + fornavn + endelse;
+        nyttNavn = std::u16string(prefiks) + navn + endelse;
+        if (nyttNavn.size() > 256)
+            return -1;
     } else {
         for (int16_t nr = 0; nr <= 99; ++nr) {
-            mal = katalog + navn + UT_Fmt(u".b%02hd", nr);
-            if (!UT_FinnesStreng(mal))
+            nyttNavn = navn + UT_Fmt(u".b%02hd", nr);
+            if (!UT_FinnesStreng(katalog + nyttNavn))
                 break;
         }
     }
-    return UT_KopierFil(sti.c_str(), mal.c_str(), false) ? 1 : 0;
+    if (!UT_KopierFilTrygt(sti.c_str(), (katalog + nyttNavn).c_str()))
+        return -1;
+
+    // A copy that replaced one of the same name (two runs in one second)
+    // adds none, so nothing is pruned for it.
+    if (medPrefiks && static_cast<int32_t>(kopier.size()) >= maks &&
+        std::find(kopier.begin(), kopier.end(), nyttNavn) == kopier.end()) {
+        const size_t slett = (kopier.size() >= 2 && beholdForste == 1) ? 1 : 0;
+        UT_DeleteFile((katalog + kopier[slett]).c_str());
+    }
+    return 1;
 }
 
 // The record file gets a name of its own (mkstemp), so that two jobs with

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -200,9 +201,15 @@ TEST_F(BitOgSnr, Sikkerhetskopier)
     EXPECT_TRUE(fs::exists(bak / "Kopi.b01"));
     // With a prefix: nothing when the file has not changed since the last.
     const fs::path egen = tmp / "egen";
-    EXPECT_EQ(t.LC_Backup(f, u16(egen), u"bkp.1-", 3, 1), 1);
-    EXPECT_EQ(t.LC_Backup(f, u16(egen), u"bkp.2-", 3, 1), 0);
-    EXPECT_EQ(lesFil(egen / "bkp.1-Kopi.sos"), lesFil(tmp / "Kopi.sos"));
+    const auto prefiks = [](int i) { return UT_Fmt(u"bkp.20240101-00000%d-", i); };
+    EXPECT_EQ(t.LC_Backup(f, u16(egen), prefiks(1).c_str(), 3, 1), 1);
+    EXPECT_EQ(t.LC_Backup(f, u16(egen), prefiks(2).c_str(), 3, 1), 0);
+    EXPECT_EQ(lesFil(egen / "bkp.20240101-000001-Kopi.sos"), lesFil(tmp / "Kopi.sos"));
+    // The copy keeps the data file's time.
+    EXPECT_EQ(fs::last_write_time(egen / "bkp.20240101-000001-Kopi.sos"), fs::last_write_time(tmp / "Kopi.sos"));
+    // Copies of another file whose name ends the same are no copies of this one.
+    for (const char* fremmed : {"bkp.20230101-000000-AKopi.sos", "bkp.x-Kopi.sos"})
+        std::ofstream(egen / fremmed) << "x";
     // Changed each time: at the maximum the second oldest goes.
     for (int i = 2; i <= 4; ++i) {
         const LC_BGR b{f, 1};
@@ -210,13 +217,15 @@ TEST_F(BitOgSnr, Sikkerhetskopier)
         t.LC_PutGP(u"..OBJTYPE", UT_Fmt(u"V%d", i), nullptr);
         t.LC_WxGr(LC_SKRIV_NAA);
         fs::last_write_time(tmp / "Kopi.sos", fs::last_write_time(tmp / "Kopi.sos") + std::chrono::seconds(2 * i));
-        EXPECT_EQ(t.LC_Backup(f, u16(egen), UT_Fmt(u"bkp.%d-", i).c_str(), 3, 1), 1);
+        EXPECT_EQ(t.LC_Backup(f, u16(egen), prefiks(i).c_str(), 3, 1), 1);
     }
     std::vector<std::string> navn;
     for (const auto& e : fs::directory_iterator(egen))
         navn.push_back(e.path().filename().string());
     std::sort(navn.begin(), navn.end());
-    EXPECT_EQ(navn, (std::vector<std::string>{"bkp.1-Kopi.sos", "bkp.3-Kopi.sos", "bkp.4-Kopi.sos"}));
+    EXPECT_EQ(navn, (std::vector<std::string>{"bkp.20230101-000000-AKopi.sos", "bkp.20240101-000001-Kopi.sos",
+                                              "bkp.20240101-000003-Kopi.sos", "bkp.20240101-000004-Kopi.sos",
+                                              "bkp.x-Kopi.sos"}));
     // The buffer group is read back.
     LC_BGR b;
     ASSERT_TRUE(t.LC_GetCurBgr(&b));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -258,6 +259,90 @@ int UT_KopierFil(const char16_t* fra, const char16_t* til, bool feilHvisFinnes)
     const auto tid = fs::last_write_time(kilde, ec);
     if (!ec)
         fs::last_write_time(mal, tid, ec);
+    return 1;
+}
+
+namespace {
+
+bool utStiSkrivAlt(int fd, const char* data, size_t n)
+{
+    while (n > 0) {
+        const ssize_t r = ::write(fd, data, n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        data += r;
+        n -= static_cast<size_t>(r);
+    }
+    return true;
+}
+
+bool utStiKopierInnhold(int inn, int ut)
+{
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t r = ::read(inn, buf, sizeof buf);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            return false;
+        if (r == 0)
+            return true;
+        if (!utStiSkrivAlt(ut, buf, static_cast<size_t>(r)))
+            return false;
+    }
+}
+
+} // namespace
+
+int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til)
+{
+    if (!fra || !til)
+        return 0;
+    const fs::path kilde = UT_TilPath(fra), mal = UT_TilPath(til);
+    const int inn = ::open(kilde.c_str(), O_RDONLY | O_CLOEXEC);
+    if (inn < 0)
+        return 0;
+    struct stat st {};
+    if (::fstat(inn, &st) != 0) {
+        const int e = errno;
+        ::close(inn);
+        errno = e;
+        return 0;
+    }
+    const fs::path mappe = mal.has_parent_path() ? mal.parent_path() : fs::path(".");
+    std::string tmp = (mappe / ("." + mal.filename().string() + ".XXXXXX")).string();
+    const int ut = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (ut < 0) {
+        const int e = errno;
+        ::close(inn);
+        errno = e;
+        return 0;
+    }
+    const struct timespec tider[2] = {st.st_atim, st.st_mtim};
+    bool ok = utStiKopierInnhold(inn, ut) && ::fchmod(ut, st.st_mode & 07777) == 0 && ::futimens(ut, tider) == 0 &&
+              ::fsync(ut) == 0;
+    int e = errno;
+    ::close(inn);
+    if (::close(ut) != 0 && ok) {
+        ok = false;
+        e = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), mal.c_str()) != 0) {
+        ok = false;
+        e = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        errno = e;
+        return 0;
+    }
+    const int d = ::open(mappe.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
     return 1;
 }
 

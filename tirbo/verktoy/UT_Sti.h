@@ -42,6 +42,11 @@ int UT_CreateDir(const char16_t* sti);
 int UT_CreateDirStreng(const std::u16string& sti);
 // 1 when the file was copied.
 int UT_KopierFil(const char16_t* fra, const char16_t* til, bool feilHvisFinnes);
+// Copies through a temporary file beside the target that is written, synced,
+// given the source's mode and modification time and then renamed over the
+// target, so that the target is either the old file or the whole copy. 1 when
+// the file was copied; on failure the temporary file is gone and errno tells.
+int UT_KopierFilTrygt(const char16_t* fra, const char16_t* til);
 // 0 when the file did not exist or was deleted, -1 when it could not be.
 int UT_DeleteFile(const char16_t* sti);
 // Whether the file's first line begins an XML document or a schema.

@@ -17,6 +17,7 @@
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+#include "cAktGruppe.h"
 
 namespace {
 
@@ -46,6 +47,15 @@ CKovlaDoc::CKovlaDoc() : lagAdmin_(std::make_unique<CLagAdmin>())
         };
         miljo.forberedBase = [this](CTirbo& base) { forberedBase(base); };
         miljo.baserEndret = [this] { OppdaterTilstand(); };
+        // An opened file's last group becomes current; closing its file
+        // moves the current group on or clears it.
+        miljo.aktGruppeSett = [](LC_FILADM* fil, CTirbo* base) { AktGruppe().Sett(fil, base); };
+        miljo.aktGruppeLesInn = [] { AktGruppe().LesInn(); };
+        miljo.aktGruppeOppdater = [] { AktGruppe().Oppdater(); };
+        miljo.aktGruppeVisInfo = [] { AktGruppe().VisInfo(false); };
+        miljo.aktGruppeNullstill = [] { AktGruppe().Nullstill(); };
+        miljo.aktGruppeSettForsteFil = [] { AktGruppe().SettForsteFil(); };
+        miljo.aktGruppeFil = [] { return AktGruppe().HentFil(); };
         SettDatafilMiljo(std::move(miljo));
     }
 }
@@ -156,7 +166,11 @@ bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyInde
 bool CKovlaDoc::AapneDatafilILag(std::u16string_view sti, cDatalag& lag, bool nyIndeks)
 {
     LagPeker peker = lagAdmin_->FinnLagForBase(lag.BasePeker());
-    return peker && OpenDatafil(sti, peker, nyIndeks, true);
+    if (!peker || !OpenDatafil(sti, peker, nyIndeks, true))
+        return false;
+    // The new current group brought up to date and read out.
+    OppdaterAktGruppe();
+    return true;
 }
 
 void CKovlaDoc::forberedBase(CTirbo& base)
@@ -348,9 +362,15 @@ int32_t CKovlaDoc::AntallFiler() const
     return static_cast<int32_t>(tilstand_.filer.size());
 }
 
-bool CKovlaDoc::HarAktuellGruppe() const { return false; }
-int32_t CKovlaDoc::AktuellPunkt() const { return 0; }
-bool CKovlaDoc::AktuellGruppeErMed() const { return false; }
+bool CKovlaDoc::HarAktuellGruppe() const { return AktGruppe().ErGyldig(); }
+
+int32_t CKovlaDoc::AktuellPunkt() const
+{
+    int32_t pnr = 0;
+    return AktGruppe().HentPunktNr(&pnr) ? pnr : 0;
+}
+
+bool CKovlaDoc::AktuellGruppeErMed() const { return AktGruppe().ErMed(); }
 
 int16_t CKovlaDoc::ForgrunnGavloModus() const
 {

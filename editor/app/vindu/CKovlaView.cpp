@@ -29,6 +29,7 @@
 #include "HL_Status.h"
 #include "KartTegning.h"
 #include "Kartoverlegg.h"
+#include "KovlaAktGruppe.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
@@ -38,6 +39,7 @@
 #include "UiThread.h"
 #include "Versjon.h"
 #include "VinduVerktoy.h"
+#include "cLaanSkjermDC.h"
 #include "Avdekket.h"
 #include "ZoomPanorer.h"
 
@@ -231,12 +233,15 @@ CKovlaView::CKovlaView(CKovlaDoc& doc, QWidget* forelder) : QWidget(forelder), d
 
 CKovlaView::~CKovlaView()
 {
-    if (doc_.LagAdmin().Skjermflate() == &flate_)
+    if (doc_.LagAdmin().Skjermflate() == &flate_) {
         doc_.LagAdmin().SettSkjermflate(nullptr);
+        SettSkjermVarsel({});
+    }
     if (HentKartvinduHandle() == static_cast<VinduId>(id_))
         SettKartvinduHandle(kIngenVindu);
     if (ViVerktoy().Vert() == vert_.get())
         ViVerktoy().SettVert(nullptr, kIngenVindu);
+    InstallerAktGruppeVert(nullptr);
     historikk_.Nullstill();
     pq::unregisterWindow(id_);
 }
@@ -249,8 +254,17 @@ bool CKovlaView::Klargjor()
     ViVerktoy().SettVert(vert_.get(), static_cast<VinduId>(id_));
     // Engines that draw straight into the window borrow this surface.
     doc_.LagAdmin().SettSkjermflate(&flate_);
+    // What they draw there shows at once, not at the next composing.
+    SettSkjermVarsel([meg = QPointer<CKovlaView>(this)] {
+        pq::postToUiThread([meg] {
+            if (meg)
+                meg->update();
+        });
+    });
     // Scale bar and north arrow over the map, as the view settings ask.
     InstallerKartoverlegg();
+    // The current group draws and pans through this window.
+    InstallerAktGruppeVert(this);
     return true;
 }
 
@@ -288,6 +302,9 @@ bool CKovlaView::lagBilde(int32_t bredde, int32_t hoyde, double pikselforhold)
         return false;
     dc_ = std::move(dc);
     bilde_ = std::move(bilde);
+    // The new device keeps the surface's old corners; a size change that
+    // waited for a lending to end must still take the view's window.
+    synkFlate();
     return true;
 }
 
@@ -787,9 +804,14 @@ void CKovlaView::paintEvent(QPaintEvent*)
         }
     }
     if (!flyttes) {
-        // The marker over the map; the layers' lock is never taken under
-        // the view's.
+        // The highlight of the current group and the marker over the map;
+        // the layers' lock is never taken under the view's.
         const cVisning v = HentVisning();
+        TegnAktGruppeUtheving(p, [&v](double ost, double nord) {
+            double x = 0, y = 0;
+            v.TerrengTilPiksel(ost, nord, x, y);
+            return QPointF(x, y);
+        });
         doc_.LagAdmin().TegnMarkering(
             p, Hjorner(),
             [&v](double ost, double nord) {
@@ -953,9 +975,6 @@ void CKovlaView::mousePressEvent(QMouseEvent* e)
         visVerktoymeny(e->globalPosition().toPoint());
         return;
     }
-    // The standard tool: dragging moves the map.
-    if (ViVerktoy().Aktuelt() == 0 && (melding == VI_VENSTRE_NED || melding == VI_MIDTRE_NED))
-        drag_ = e->position().toPoint();
 }
 
 void CKovlaView::mouseMoveEvent(QMouseEvent* e)

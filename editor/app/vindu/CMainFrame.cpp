@@ -279,6 +279,15 @@ void CMainFrame::lagMenyer()
         QObject::connect(a, &QAction::triggered, this, [kommando] { KjorKommando(kommando); });
         handlinger_[id] = a;
     }
+    QMenu* backup = menyer[u"Fil"]->addMenu(QStringLiteral("&Backup"));
+    for (const auto& [id, tekst] :
+         {std::pair<uint32_t, const char*>{33461, "&Ta backup..."}, {33462, "&Hent backup..."}}) {
+        QAction* a = backup->addAction(QString::fromUtf8(tekst));
+        a->setData(id);
+        const uint32_t kommando = id;
+        QObject::connect(a, &QAction::triggered, this, [kommando] { KjorKommando(kommando); });
+        handlinger_[id] = a;
+    }
     for (auto& [_, m] : menyer)
         QObject::connect(m, &QMenu::aboutToShow, this, [this] { OppdaterKommandotilstander(); });
     for (auto* liste : {&menyer, &undermenyer})

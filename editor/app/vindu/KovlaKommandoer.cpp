@@ -44,6 +44,7 @@
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
 #include "KovlaTegnKommandoer.h"
+#include "KovlaAktGruppe.h"
 #include "KovlaUtskriftKommandoer.h"
 #include "Pekeverktoy.h"
 #include "KovlaUi.h"
@@ -703,7 +704,10 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 32838: return &tegnSjikt;
     case 32784: return &FilSkriv;
     case 32786: return &FilSkrivZoom;
-    default: return KovlaVisHandlerFor(id);
+    default:
+        if (KommandoFunk f = AktGruppeHandlerFor(id))
+            return f;
+        return KovlaVisHandlerFor(id);
     }
 }
 
@@ -721,7 +725,7 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     // "&Indeks (kartblad)...": dispatched, so that it is recorded and
     // tested, and does nothing.
     case 32822: return &dokumentIndeksKartblad;
-    default: return nullptr;
+    default: return KovlaBackupHandler(id);
     }
 }
 

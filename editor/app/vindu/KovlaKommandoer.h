@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Kommandoregister.h"
+#include "KovlaBackupKommandoer.h"
 
 // The toolbar's "Avbryt" and "Pek" buttons, which run outside the registry.
 inline constexpr uint32_t kKommandoAvbryt = 33079;

@@ -1,0 +1,347 @@
+#include "KovlaAktGruppe.h"
+
+#include <ogr_geometry.h>
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <mutex>
+#include <vector>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CTirbo.h"
+#include "CTirboOgrMapping.h"
+#include "Gruppebla.h"
+#include "HL_Melding.h"
+#include "Innstillinger.h"
+#include "Dialog.h"
+#include "dlgRedGinfo.h"
+#include "dlgVisGruppe.h"
+#include "KovlaMakro.h"
+#include "LangJobb.h"
+#include "Naermeste.h"
+#include "StandardPek.h"
+#include "UiThread.h"
+#include "cAktGruppe.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+// The highlight in terrain coordinates: filled rings, lines and points.
+struct AgUtheving {
+    std::vector<std::vector<QPointF>> ringer;
+    std::vector<std::vector<QPointF>> linjer;
+    std::vector<QPointF> punkter;
+    uint32_t farge = 0xFF00FF;
+    bool heldekkende = false;
+    bool flate = false;
+};
+
+std::mutex& agLaas()
+{
+    static std::mutex m;
+    return m;
+}
+std::optional<AgUtheving> g_agUtheving;
+
+QColor agFarge(uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+void agSamle(const OGRGeometry* g, AgUtheving& u)
+{
+    if (!g)
+        return;
+    const auto linje = [](const OGRSimpleCurve* c) {
+        std::vector<QPointF> v;
+        for (int i = 0; i < c->getNumPoints(); ++i)
+            v.emplace_back(c->getX(i), c->getY(i));
+        return v;
+    };
+    switch (wkbFlatten(g->getGeometryType())) {
+    case wkbPoint:
+        u.punkter.emplace_back(g->toPoint()->getX(), g->toPoint()->getY());
+        break;
+    case wkbLineString:
+        u.linjer.push_back(linje(g->toLineString()));
+        break;
+    case wkbPolygon:
+        for (const OGRLinearRing* r : g->toPolygon())
+            u.ringer.push_back(linje(r));
+        break;
+    case wkbMultiPoint:
+    case wkbMultiLineString:
+    case wkbMultiPolygon:
+    case wkbGeometryCollection:
+        for (const OGRGeometry* d : g->toGeometryCollection())
+            agSamle(d, u);
+        break;
+    default:
+        break;
+    }
+}
+
+void agOppdaterView()
+{
+    pq::postToUiThread([] {
+        if (CKovlaView* v = KovlaApp().View())
+            v->update();
+    });
+}
+
+class AgKartVert final : public cAktGruppeVert {
+public:
+    bool KartvinduFinnes() override { return KovlaApp().View() != nullptr; }
+    void VisArealAktGruppe() override { Vi_VisAreal(false); }
+    void OppdaterSkjerm() override
+    {
+        {
+            std::lock_guard l(agLaas());
+            g_agUtheving.reset();
+        }
+        agOppdaterView();
+    }
+    void TegnMarkering(double ost, double nord) override
+    {
+        if (CKovlaDoc* d = KovlaApp().Dokument())
+            d->LagAdmin().SettMarkering(ost, nord);
+        agOppdaterView();
+    }
+    void TegnUtheving(CTirbo& base, int16_t navn, uint32_t farge, bool heldekkende) override
+    {
+        AgUtheving u;
+        u.farge = farge;
+        u.heldekkende = heldekkende;
+        u.flate = navn == L_FLATE || navn == L_MULTIFLATE;
+        if (navn != L_RASTER) {
+            CTirboOgrMapping m(&base);
+            std::unique_ptr<OGRGeometry> g = m.MapTilOgr(true);
+            agSamle(g.get(), u);
+        }
+        int16_t antGi = 0;
+        int32_t ant = 0;
+        uint16_t info = 0;
+        base.LC_GetGrPara(&antGi, &ant, &info);
+        for (int32_t i = 1; i <= ant; ++i) {
+            double o = 0, n = 0;
+            base.LC_GetTK(i, &o, &n);
+            u.punkter.emplace_back(o, n);
+        }
+        {
+            std::lock_guard l(agLaas());
+            g_agUtheving = std::move(u);
+        }
+        agOppdaterView();
+    }
+    bool EtterTid(int32_t ms, std::function<void()> f) override
+    {
+        CKovlaView* v = KovlaApp().View();
+        if (!v)
+            return false;
+        QPointer<CKovlaView> meg(v);
+        pq::postToUiThread([meg, ms, f] {
+            if (meg)
+                QTimer::singleShot(ms, meg.data(), f);
+        });
+        return true;
+    }
+    void ZoomTilVindu(const std::array<double, 4>& x, const std::array<double, 4>& y) override
+    {
+        if (CKovlaView* v = KovlaApp().View())
+            v->SettHjorner({x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]});
+    }
+    bool HentVindu(std::array<double, 8>& h, double& mstk, double& rot) override
+    {
+        CKovlaView* v = KovlaApp().View();
+        if (!v)
+            return false;
+        h = v->Hjorner();
+        mstk = v->Maalestokk();
+        rot = 0;
+        return true;
+    }
+};
+
+AgKartVert& agVert()
+{
+    static AgKartVert v;
+    return v;
+}
+
+template <int32_t Modus>
+void agGruppe()
+{
+    static constexpr const char16_t* kNavn[] = {u"VisFørsteGruppe", u"VisForrigeGruppe", u"VisNesteGruppe",
+                                                u"VisSisteGruppe"};
+    StartLangJobb(kNavn[Modus], LJ_VANLIG, kIngenVindu, [] { VisNesteForrigeGruppe(Modus); }, MakroJobbFlagg());
+}
+
+template <int32_t Modus>
+void agPunkt()
+{
+    static constexpr const char16_t* kNavn[] = {u"VisFørstePunkt", u"VisForrigePunkt", u"VisNestePunkt",
+                                                u"VisSistePunkt"};
+    StartLangJobb(kNavn[-Modus], LJ_VANLIG, kIngenVindu, [] { VisPunkt(Modus); }, MakroJobbFlagg());
+}
+
+void agMeldinger()
+{
+    static std::once_flag gjort;
+    static constexpr HL_Tekst kTekster[] = {
+        {256, u"2,Kommando kan ikke utføres, har ingen aktiv fil."},
+    };
+    std::call_once(gjort, [] { HL_LeggTilTekster(kTekster); });
+}
+
+// "Vis/Gruppe": the dialog on the UI thread, then the job.
+void agVisGruppe()
+{
+    agMeldinger();
+    if (!AktGruppe().ErGyldig() || !AktGruppe().HentFil()) {
+        HL_Melding(256, u"", u"");
+        return;
+    }
+    int32_t modus = 0, snr = 0;
+    const int svar = pq::runModal([&] {
+        dlgVisGruppe d(HentOppsett(), HentParamDoc(), KovlaApp().Hovedvindu());
+        const int r = pq::execDialog(d);
+        modus = d.Modus();
+        snr = d.Serienummer();
+        return r;
+    });
+    if (svar != pq::dialog::Ok)
+        return;
+    StartLangJobb(u"VisGruppe", LJ_VANLIG, kIngenVindu, [modus, snr] { VisGruppeValg(modus, snr); },
+                  MakroJobbFlagg());
+}
+
+void agVisJump()
+{
+    ViHoppPost post;
+    const int svar = pq::runModal([&] {
+        dlgVisJump d(HentOppsett(), HentParamDoc(), KovlaApp().Hovedvindu());
+        const int r = pq::execDialog(d);
+        post = {d.Navn(), d.Verdi(0), d.Verdi(1), d.Verdi(2)};
+        return r;
+    });
+    if (svar != pq::dialog::Ok)
+        return;
+    StartLangJobb(u"VisHoppTilGINFO", LJ_VANLIG, kIngenVindu, [post] { HoppTilGinfo(post); }, MakroJobbFlagg());
+}
+
+void agByttFil()
+{
+    StartLangJobb(u"ByttFil", LJ_VANLIG, kIngenVindu, [] {
+        const int svar = pq::runModal([] {
+            dlgVisByttFil d(KovlaApp().Hovedvindu());
+            return pq::execDialog(d);
+        });
+        if (svar != pq::dialog::Ok)
+            return;
+        AktGruppe().LesInn();
+        AktGruppe().Oppdater();
+        AktGruppe().VisInfo(false);
+    }, MakroJobbFlagg());
+}
+
+void agRedGinfo()
+{
+    StartLangJobb(u"Rediger Gruppeinformasjon", LJ_VANLIG, kIngenVindu, [] { Vi_RedigerGinfo(); },
+                  MakroJobbFlagg());
+}
+
+void agRedHode()
+{
+    StartLangJobb(u"Rediger Hode", LJ_VANLIG, kIngenVindu, [] { Vi_RedigerHode(); }, MakroJobbFlagg());
+}
+
+void agRedPunkt()
+{
+    StartLangJobb(u"Rediger punkt", LJ_VANLIG, kIngenVindu, [] { Vi_RedigerPunkt(); }, MakroJobbFlagg());
+}
+
+void agVisAktuell()
+{
+    StartLangJobb(u"Vis aktuell gruppe", LJ_VANLIG, kIngenVindu, [] { VisAktuellGruppe(); }, MakroJobbFlagg());
+}
+
+} // namespace
+
+void InstallerAktGruppeVert(CKovlaView* view)
+{
+    AktGruppe().SettVert(view ? &agVert() : nullptr);
+    // The pointing and snapping tolerances in terrain units follow the view.
+    ViSettMaalestokkKilde(view ? +[]() -> double {
+        CKovlaView* v = KovlaApp().View();
+        return v ? v->Maalestokk() : 0.0;
+    }
+                               : nullptr);
+}
+
+void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel)
+{
+    std::optional<AgUtheving> u;
+    {
+        std::lock_guard l(agLaas());
+        u = g_agUtheving;
+    }
+    if (!u)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    const QColor farge = agFarge(u->farge);
+    if (!u->ringer.empty()) {
+        QPainterPath sti;
+        sti.setFillRule(Qt::OddEvenFill);
+        for (const auto& r : u->ringer) {
+            QPolygonF poly;
+            for (const QPointF& t : r)
+                poly << tilPiksel(t.x(), t.y());
+            sti.addPolygon(poly);
+            sti.closeSubpath();
+        }
+        p.setPen(QPen(u->flate ? agFarge(0xC000FF) : farge, 2));
+        p.setBrush(QBrush(farge, u->heldekkende ? Qt::SolidPattern : Qt::DiagCrossPattern));
+        p.drawPath(sti);
+    }
+    p.setPen(QPen(farge, 3, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
+    p.setBrush(Qt::NoBrush);
+    for (const auto& l : u->linjer) {
+        QPolygonF poly;
+        for (const QPointF& t : l)
+            poly << tilPiksel(t.x(), t.y());
+        p.drawPolyline(poly);
+    }
+    p.setPen(QPen(farge, 1));
+    p.setBrush(farge);
+    for (const QPointF& t : u->punkter) {
+        const QPointF px = tilPiksel(t.x(), t.y());
+        p.drawRect(QRectF(px.x() - 2, px.y() - 2, 5, 5));
+    }
+    p.restore();
+}
+
+KommandoFunk AktGruppeHandlerFor(uint32_t id)
+{
+    switch (id) {
+    case 32824: return &agGruppe<VI_GR_FORSTE>;
+    case 12207: return &agGruppe<VI_GR_FORRIGE>;
+    case 12208: return &agGruppe<VI_GR_NESTE>;
+    case 32827: return &agGruppe<VI_GR_SISTE>;
+    case 33095: return &agPunkt<VI_PKT_FORSTE>;
+    case 32826: return &agPunkt<VI_PKT_FORRIGE>;
+    case 32825: return &agPunkt<VI_PKT_NESTE>;
+    case 33096: return &agPunkt<VI_PKT_SISTE>;
+    case 32823: return &agVisAktuell;
+    case 32819: return &agVisGruppe;
+    case 32820: return &agVisJump;
+    case 32818: return &agByttFil;
+    case 32813: return &agRedGinfo;
+    case 32812: return &agRedHode;
+    case 32815: return &agRedPunkt;
+    default: return nullptr;
+    }
+}

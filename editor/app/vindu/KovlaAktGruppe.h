@@ -1,0 +1,20 @@
+#pragma once
+// The current group in the program: its host over the map view (the
+// highlight as an overlay of the view until the next composing, the timer
+// that ends a blink, the zoom), the hooks of opening and closing files, and
+// the "Vis" browsing and "Red" edit commands.
+#include <functional>
+
+#include <QtCore/QPointF>
+
+#include "Kommandoregister.h"
+
+class CKovlaView;
+class QPainter;
+
+// Installs the host for the view (null: removes it).
+void InstallerAktGruppeVert(CKovlaView* view);
+// Paints the highlight of the current group, if any, over the map.
+void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel);
+// The command handlers of this part (null for other ids).
+KommandoFunk AktGruppeHandlerFor(uint32_t id);

@@ -1,0 +1,383 @@
+#include "dlgRedGinfo.h"
+
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+
+#include <cmath>
+#include <mutex>
+
+#include "CTirbo.h"
+#include "CLagAdmin.h"
+#include "GruppeFilter.h"
+#include "HL_Melding.h"
+#include "RedigerKart.h"
+#include "UT_Format.h"
+#include "UiThread.h"
+#include "cAktGruppe.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+QString rgQ(std::u16string_view s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+
+void rgMeldinger()
+{
+    static std::once_flag gjort;
+    static constexpr HL_Tekst kTekster[] = {
+        {9, u"2,Bare AKTIVE grupper kan redigeres, avbryter!"},
+        {48, u"2,Gavlo-gruppe med lesetilgang kan ikke redigeres, avbryter!"},
+        {49, u"3,Du må velge aktuell fil eller aktuell gruppe før du kan redigere HODE."},
+        {68, u"3,..OBJTYPE kan bare endres med kommandoen Red/Objtype."},
+    };
+    std::call_once(gjort, [] { HL_LeggTilTekster(kTekster); });
+}
+
+std::u16string rgTrim(std::u16string_view s)
+{
+    const auto b = s.find_first_not_of(u" \t\r\n");
+    if (b == std::u16string_view::npos)
+        return {};
+    const auto e = s.find_last_not_of(u" \t\r\n");
+    return std::u16string(s.substr(b, e - b + 1));
+}
+
+// The value of a ZOZO name in the buffer group, from line 2.
+bool rgHent(CTirbo& b, std::u16string_view navn, std::u16string& verdi, int16_t* linje = nullptr)
+{
+    int16_t l = 2;
+    const char16_t* v = b.LC_GetGP(navn, &l, b.LC_AntGi());
+    if (!v)
+        return false;
+    verdi = v;
+    if (linje)
+        *linje = l;
+    return true;
+}
+
+constexpr int kRkNord = 11609, kRkOst = 11012, kRkHoyde = 11610, kRkDybde = 11611, kRkKp = 11612, kRkPinfo = 11613;
+
+} // namespace
+
+std::vector<std::u16string> RedTekstTilLinjer(std::u16string_view tekst, bool medRef)
+{
+    std::vector<std::u16string> ut;
+    bool forrigeRef = false;
+    size_t pos = 0;
+    while (pos <= tekst.size()) {
+        size_t slutt = tekst.find(u'\n', pos);
+        if (slutt == std::u16string_view::npos)
+            slutt = tekst.size();
+        std::u16string l = rgTrim(tekst.substr(pos, slutt - pos));
+        pos = slutt + 1;
+        if (l.empty())
+            continue;
+        const bool ref = medRef && CTirbo::LC_ErRefLinje(l, forrigeRef);
+        forrigeRef = ref;
+        if (l[0] == u'.' || l[0] == u'!' || ref)
+            ut.push_back(l.substr(0, 2048));
+    }
+    return ut;
+}
+
+void RedSkrivLinjer(CTirbo& b, const std::vector<std::u16string>& linjer)
+{
+    const int16_t gamle = b.LC_AntGi();
+    int16_t n = 0;
+    for (const std::u16string& l : linjer) {
+        ++n;
+        if (n > b.LC_AntGi())
+            b.LC_AppGiL();
+        b.LC_PutGi(n, l);
+    }
+    if (n < gamle)
+        b.LC_DelGiL(static_cast<int16_t>(n + 1), static_cast<int16_t>(gamle - n));
+}
+
+std::u16string RedGinfoTekst(CTirbo& b)
+{
+    std::u16string t;
+    for (int16_t i = 1; i <= b.LC_AntGi(); ++i) {
+        if (i > 1)
+            t += u"\r\n";
+        t += b.LC_GetGi(i);
+    }
+    return t;
+}
+
+std::vector<std::u16string> RedDelPinfo(std::u16string_view pi)
+{
+    std::vector<std::u16string> ut;
+    size_t i = pi.find(u"...");
+    while (i != std::u16string_view::npos && i < pi.size()) {
+        size_t j = i;
+        while (j < pi.size() && pi[j] != u' ' && pi[j] != u'\t')
+            ++j;
+        const std::u16string navn(pi.substr(i, j - i));
+        while (j < pi.size() && (pi[j] == u' ' || pi[j] == u'\t'))
+            ++j;
+        std::u16string verdi;
+        size_t neste = std::u16string_view::npos;
+        if (j < pi.size() && pi[j] == u'"') {
+            const size_t q = pi.find(u'"', j + 1);
+            if (q == std::u16string_view::npos) {
+                verdi = rgTrim(pi.substr(j));
+            } else {
+                verdi = std::u16string(pi.substr(j, q - j + 1));
+                neste = pi.find(u"...", q + 1);
+            }
+        } else {
+            neste = pi.find(u" ...", j);
+            if (neste != std::u16string_view::npos) {
+                verdi = rgTrim(pi.substr(j, neste - j));
+                ++neste;
+            } else {
+                const size_t utrop = pi.find(u'!', j);
+                verdi = rgTrim(pi.substr(j, utrop == std::u16string_view::npos ? std::u16string_view::npos : utrop - j));
+            }
+        }
+        ut.push_back(verdi.empty() ? navn : navn + u" " + verdi);
+        i = neste;
+    }
+    return ut;
+}
+
+int RedDesimaler(double enhet)
+{
+    for (int d = 10; d >= 4; --d)
+        if (enhet <= std::pow(10.0, -d) * 1.0000001)
+            return d;
+    return 3;
+}
+
+// ---------------------------------------------------------------- dlgRedGinfo
+
+dlgRedGinfo::dlgRedGinfo(CTirbo& base, QWidget* forelder) : dlgKovlaEditor(true, forelder), base_(base) {}
+
+void dlgRedGinfo::OnInitDialog()
+{
+    dlgKovlaEditor::OnInitDialog();
+    LC_GR_PARA p;
+    if (base_.LC_GetGrParaRec(&p)) {
+        harObjtype_ = rgHent(base_, u"..OBJTYPE", objtype_);
+        harFlagg_ = rgHent(base_, u"..GAVLO-FLAGG", flagg_);
+        harLokalid_ = rgHent(base_, u"...LOKALID", lokalid_);
+        setWindowTitle(QStringLiteral("Gruppeinformasjon"));
+        SettTekst(RedGinfoTekst(base_));
+        endret_ = false;
+    }
+    SpillAvKontroller();
+}
+
+void dlgRedGinfo::onOk()
+{
+    if (endret_) {
+        RedSkrivLinjer(base_, RedTekstTilLinjer(Tekst(), true));
+        LC_GR_PARA p;
+        base_.LC_GetGrParaRec(&p);
+        if (p.usInfo & GI_GAVLO) {
+            // A group from the central database keeps its type and identity.
+            std::u16string v;
+            int16_t l = 0;
+            if (harObjtype_)
+                base_.LC_PutGP(u"..OBJTYPE", objtype_, &l);
+            if (!harObjtype_ || !rgHent(base_, u"..OBJTYPE", v) || v != objtype_) {
+                rgMeldinger();
+                HL_Melding(68, u"(dlgRedGinfo::OnOK)", u"");
+            }
+            if (harLokalid_ && rgHent(base_, u"...LOKALID", v) && v != lokalid_)
+                base_.LC_PutGP(u"...LOKALID", lokalid_, &l);
+            if (harFlagg_)
+                base_.LC_PutGP(u"..GAVLO-FLAGG", flagg_, &l);
+            else if (rgHent(base_, u"..GAVLO-FLAGG", v, &l))
+                base_.LC_DelGiL(l, 1);
+        }
+        base_.LC_SetGavloFlagg(LC_FLAGG_ENDRET);
+    }
+    dlgKovlaEditor::onOk();
+}
+
+// ---------------------------------------------------------------- dlgRedHode
+
+dlgRedHode::dlgRedHode(QWidget* forelder) : dlgKovlaEditor(true, forelder) {}
+
+void dlgRedHode::OnInitDialog()
+{
+    dlgKovlaEditor::OnInitDialog();
+    LC_FILADM* fil = AktGruppe().HentFil();
+    CTirbo* base = AktGruppe().HentFilBase();
+    if (!fil || !base || !base->LC_ErFilpeker(fil)) {
+        rgMeldinger();
+        HL_Melding(49, u"(dlgRedHode::OnInitDialog)", u"");
+        QMetaObject::invokeMethod(this, [this] { onCancel(); }, Qt::QueuedConnection);
+        return;
+    }
+    const LC_BGR hode{fil, 0};
+    LC_GR_PARA p;
+    base->LC_RxGrRec(&hode, LC_LES_RB, &p);
+    setWindowTitle(rgQ(base->LC_GetFiNa(fil)));
+    SettTekst(RedGinfoTekst(*base));
+    endret_ = false;
+    harFil_ = true;
+    SpillAvKontroller();
+}
+
+void dlgRedHode::onOk()
+{
+    if (harFil_ && endret_) {
+        CTirbo* base = AktGruppe().HentFilBase();
+        if (!base || base != GF_Framgrunnsbase()) {
+            rgMeldinger();
+            HL_Melding(9, u"", u"");
+        } else {
+            std::vector<std::u16string> linjer = RedTekstTilLinjer(Tekst(), false);
+            for (std::u16string& l : linjer)
+                if (l.compare(0, 8, u"...ENHET") == 0)
+                    std::replace(l.begin(), l.end(), u',', u'.');
+            RedSkrivLinjer(*base, linjer);
+            base->LC_WxGr(LC_SKRIV_NAA);
+        }
+    }
+    dlgKovlaEditor::onOk();
+}
+
+// ---------------------------------------------------------------- dlgRedKoor
+
+dlgRedKoor::dlgRedKoor(QWidget* forelder) : cKovlaDialog(forelder)
+{
+    setWindowTitle(QStringLiteral("Koordinater og punktinformasjon"));
+    auto* lay = new QGridLayout(this);
+    const std::pair<int, const char*> felt[] = {{kRkNord, "Nord:"},   {kRkOst, "Øst:"}, {kRkHoyde, "Høyde:"},
+                                                {kRkDybde, "Dybde:"}, {kRkKp, "Knutep.:"}};
+    int rad = 0;
+    for (const auto& [id, tekst] : felt) {
+        auto* f = new QLineEdit(this);
+        setItemId(f, id);
+        lay->addWidget(new QLabel(QString::fromUtf8(tekst), this), rad, 0);
+        lay->addWidget(f, rad++, 1);
+    }
+    for (int i = 0; i < 8; ++i) {
+        auto* f = new QLineEdit(this);
+        setItemId(f, kRkPinfo + i);
+        lay->addWidget(new QLabel(QStringLiteral("PINFO-%1:").arg(i + 1), this), rad, 0);
+        lay->addWidget(f, rad++, 1);
+    }
+    auto* lukk = new QPushButton(QStringLiteral("Lukk"), this);
+    lukk->setDefault(true);
+    bindCommand(lukk, 1);
+    lay->addWidget(lukk, rad, 1, Qt::AlignRight);
+}
+
+QLineEdit* dlgRedKoor::Felt(int id) const { return qobject_cast<QLineEdit*>(item(id)); }
+
+void dlgRedKoor::OnInitDialog()
+{
+    cKovlaDialog::OnInitDialog();
+    CTirbo* b = nullptr;
+    LC_BGR g;
+    int32_t pnr = 0;
+    if (AktGruppe().Hent(&b, &g, nullptr, &pnr) && AktGruppe().LesGruppe() && pnr > 0) {
+        int16_t hvor = 0;
+        double e = 0, eh = 0, ed = 0;
+        b->LC_GetCurEnhet(g.pFil, &hvor, &e, &eh, &ed);
+        double o = 0, n = 0;
+        b->LC_GetTK(pnr, &o, &n);
+        const auto tall = [](double v, int d) {
+            return v == -99999.0 ? QString() : QString::number(v, 'f', d);
+        };
+        Felt(kRkNord)->setText(tall(n, RedDesimaler(e)));
+        Felt(kRkOst)->setText(tall(o, RedDesimaler(e)));
+        Felt(kRkHoyde)->setText(tall(b->LC_GetTH(pnr), RedDesimaler(eh)));
+        Felt(kRkDybde)->setText(tall(b->LC_GetTD(pnr), RedDesimaler(ed)));
+        Felt(kRkKp)->setText(QString::number(b->LC_GetKp(pnr)));
+        const char16_t* pi = b->LC_GetPi(pnr);
+        const std::u16string pinfo = pi ? std::u16string(pi).substr(0, 255) : std::u16string();
+        const std::vector<std::u16string> el = RedDelPinfo(pinfo);
+        for (size_t i = 0; i < el.size() && i < 8; ++i)
+            Felt(kRkPinfo + static_cast<int>(i))->setText(rgQ(el[i]));
+    }
+    const std::pair<int, const char16_t*> navn[] = {{kRkOst, u"Øst"}, {kRkNord, u"Nord"}, {kRkHoyde, u"Høyde"},
+                                                    {kRkDybde, u"Dybde"}, {kRkKp, u"Kp"}};
+    for (const auto& [id, n] : navn) {
+        Registrer(Felt(id), id, n);
+        Felt(id)->setEnabled(false);
+    }
+    for (int i = 0; i < 8; ++i) {
+        Registrer(Felt(kRkPinfo + i), kRkPinfo + i, UT_Fmt(u"Pinfo%d", i + 1));
+        Felt(kRkPinfo + i)->setEnabled(false);
+    }
+    SpillAvKontroller();
+}
+
+void dlgRedKoor::onOk()
+{
+    for (int id : {kRkHoyde, kRkDybde})
+        if (Felt(id)->text().isEmpty())
+            Felt(id)->setText(QStringLiteral("-99999.0"));
+    cKovlaDialog::onOk();
+}
+
+// ---------------------------------------------------------------- the jobs
+
+void Vi_RedigerGinfo()
+{
+    rgMeldinger();
+    cAktGruppe& akt = AktGruppe();
+    CTirbo* b = nullptr;
+    LC_BGR g;
+    LC_GR_PARA p;
+    if (!akt.Hent(&b, &g, &p))
+        return;
+    const bool forgrunn = b == GF_Framgrunnsbase();
+    bool med = false;
+    if (forgrunn) {
+        if (p.lAntPkt == 0) {
+            cBareUtvalgAv av;
+            med = akt.ErMed();
+        } else {
+            med = akt.ErMed();
+        }
+    }
+    if (med && akt.LesGruppe()) {
+        const int32_t ant = akt.Tilstand().para.lAntPkt;
+        Vi_SlettGruppeFraKart(1, ant);
+        pq::runModal([b] {
+            dlgRedGinfo d(*b, nullptr);
+            return pq::execDialog(d);
+        });
+        Vi_TegnGruppePaaKart(1, ant);
+        akt.VisLengdeAreal();
+        akt.VisInfo(true);
+        return;
+    }
+    HL_Melding(forgrunn && (p.usInfo & GI_READ_ONLY) ? 48 : 9, u"", u"");
+}
+
+void Vi_RedigerHode()
+{
+    pq::runModal([] {
+        dlgRedHode d(nullptr);
+        return pq::execDialog(d);
+    });
+}
+
+void Vi_RedigerPunkt()
+{
+    rgMeldinger();
+    cAktGruppe& akt = AktGruppe();
+    CTirbo* b = nullptr;
+    LC_BGR g;
+    int32_t pnr = 0;
+    if (akt.Hent(&b, &g, nullptr, &pnr) && b == GF_Framgrunnsbase() && pnr > 0 && akt.LesGruppe()) {
+        pq::runModal([] {
+            dlgRedKoor d(nullptr);
+            return pq::execDialog(d);
+        });
+        akt.VisInfo(true);
+        return;
+    }
+    HL_Melding(9, u"", u"");
+}

@@ -1,0 +1,274 @@
+// The go-to-group and current-file dialogs on the offscreen platform: the
+// file list and its preselection by whole entries, the serial-number
+// conversion, the browse mode a direction or a typed number stores, and the
+// jump dialog that refuses what a selection line cannot hold. The dialog
+// "Flytt til gruppe med gitt serienummer" is grabbed to a picture. The
+// edit dialogs of the current group and their jobs' refusals.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QRadioButton>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "CLagAdmin.h"
+#include "CTirbo.h"
+#include "KovlaUi.h"
+#include "Notify.h"
+#include "QtTestMiljo.h"
+#include "UT_Sti.h"
+#include "cAktGruppe.h"
+#include "cOppsett.h"
+#include "cParamDoc.h"
+#include "cRegister.h"
+#include "dlgRedGinfo.h"
+#include "dlgVisGruppe.h"
+
+KOVLA_QT_TESTMILJO;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path vgMappe()
+{
+    static const fs::path m = [] {
+        std::string mal = (fs::temp_directory_path() / "kovlavisgr-XXXXXX").string();
+        if (!mkdtemp(mal.data()))
+            throw std::runtime_error("mkdtemp");
+        return fs::path(mal);
+    }();
+    return m;
+}
+
+LC_FILADM* vgAapne(CTirbo& b, const std::string& navn)
+{
+    const fs::path sti = vgMappe() / navn;
+    std::ofstream(sti) << ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n...ENHET 0.01\n"
+                          "..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 100 100\n.PUNKT 1:\n..OBJTYPE P\n..NØ\n100 100\n"
+                          ".PUNKT 7:\n..OBJTYPE P\n..NØ\n200 200\n.SLUTT\n";
+    LC_FILADM* f = nullptr;
+    int16_t status = 0;
+    EXPECT_TRUE(b.LC_OpenSos(UT_FraPath(sti), LC_IDX_BYGG, 0, &f, &status));
+    return f;
+}
+
+struct VgOppsett {
+    VgOppsett()
+    {
+        admin.LagStandardlag();
+        SettLagAdmin(&admin);
+        boks = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
+            if (r.kind != plat::NotifyKind::Debug)
+                bokser.emplace_back(r.text);
+            return plat::NotifyAnswer::Ok;
+        });
+    }
+    ~VgOppsett()
+    {
+        plat::setNotifyHook(boks);
+        AktGruppe().Nullstill();
+        AktGruppe().Sett(nullptr, nullptr);
+        SettLagAdmin(nullptr);
+        admin.SlettAlleLag();
+    }
+    CLagAdmin admin;
+    plat::NotifyHook boks;
+    std::vector<std::u16string> bokser;
+};
+
+void vgVis(QDialog& d)
+{
+    d.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+TEST(VisGruppeDialog, PreselectionComparesWholeEntries)
+{
+    VgOppsett o;
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* kart2 = vgAapne(fg, "kart2.sos");
+    LC_FILADM* kart = vgAapne(fg, "kart.sos");
+    const std::vector<VisFilOppforing> liste = VisFilListe();
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[0].tekst, u"Datalag-1\\kart2");
+    // The shorter name is not taken for the longer one listed first.
+    EXPECT_EQ(liste[VisFinnOppforing(liste, u"Datalag-1", kart->Navn)].fil, kart);
+    EXPECT_EQ(liste[VisFinnOppforing(liste, u"DATALAG-1", kart2->Navn)].fil, kart2);
+    EXPECT_EQ(VisFinnOppforing(liste, u"Datalag-2", kart->Navn), -1);
+    // One entry is always chosen.
+    EXPECT_EQ(VisFinnOppforing({liste[0]}, u"x", u"y"), 0);
+}
+
+TEST(VisGruppeDialog, SerialNumberIsReadLeniently)
+{
+    struct {
+        std::u16string t;
+        int32_t n;
+    } tabell[] = {{u"123", 123}, {u"  45abc", 45}, {u"abc", 0}, {u"", 0}, {u"99999999999", 2147483647}};
+    for (const auto& r : tabell)
+        EXPECT_EQ(VisSerienummer(r.t), r.n) << std::string(r.t.begin(), r.t.end());
+}
+
+TEST(VisGruppeDialog, DirectionOrNumberAndThePicture)
+{
+    VgOppsett o;
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* f = vgAapne(fg, "oslo.sos");
+    LC_BGR g;
+    fg.LC_FiSn(f, 7, &g);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &g, 1));
+    cRegister reg(u"ZozoTest", u"KovlaTest", u"1");
+    cOppsett oppsett(&reg);
+    cParamDoc param(&reg);
+    param.VisGruppeNr = u"12";
+    param.VisGruppeType = 4;
+    {
+        dlgVisGruppe d(&oppsett, &param, nullptr);
+        vgVis(d);
+        auto* fil = d.findChild<QComboBox*>();
+        ASSERT_TRUE(fil);
+        EXPECT_EQ(fil->currentText(), QStringLiteral("Datalag-1\\oslo"));
+        // After a serial-number run no direction is chosen.
+        for (QRadioButton* r : d.findChildren<QRadioButton*>())
+            EXPECT_FALSE(r->isChecked());
+        // The picture only when a folder is named for it.
+        if (const char* mappe = std::getenv("KOVLA_SKJERMBILDER"))
+            d.grab().toImage().save(QString::fromUtf8(mappe) + QStringLiteral("/h34-dlgVisGruppe.png"));
+        // "Neste": the number is emptied, mode 2.
+        d.findChildren<QRadioButton*>()[2]->click();
+        d.Varsle(1, 0);
+        EXPECT_EQ(d.Modus(), 2);
+        EXPECT_EQ(param.VisGruppeType, 2);
+        EXPECT_EQ(param.VisGruppeNr, u"");
+    }
+    {
+        dlgVisGruppe d(&oppsett, &param, nullptr);
+        vgVis(d);
+        auto* snr = d.findChild<QLineEdit*>();
+        snr->setFocus();
+        QApplication::processEvents();
+        snr->setText(QStringLiteral("7"));
+        d.Varsle(1, 0);
+        EXPECT_EQ(d.Modus(), 4);
+        EXPECT_EQ(d.Serienummer(), 7);
+        EXPECT_EQ(param.VisGruppeType, 4);
+        EXPECT_EQ(param.VisGruppeNr, u"7");
+    }
+}
+
+TEST(VisGruppeDialog, JumpRefusesWhatASelectionLineCannotHold)
+{
+    VgOppsett o;
+    cRegister reg(u"ZozoTest", u"KovlaTest", u"1");
+    cOppsett oppsett(&reg);
+    cParamDoc param(&reg);
+    dlgVisJump d(&oppsett, &param, nullptr);
+    vgVis(d);
+    const auto felt = d.findChildren<QLineEdit*>();
+    ASSERT_GE(felt.size(), 5);
+    felt[0]->setText(QStringLiteral("..NAVN"));
+    felt[1]->setText(QStringLiteral("a\"b'c"));
+    d.Varsle(1, 0);
+    EXPECT_EQ(o.bokser.size(), 1u);
+    EXPECT_TRUE(d.isVisible());
+    const QString lang(80, QLatin1Char('x'));
+    felt[1]->setText(lang);
+    d.Varsle(1, 0);
+    EXPECT_EQ(d.Verdi(0), lang.toStdU16String());
+    EXPECT_EQ(param.Soketekster[1], lang.toStdU16String());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the edit dialogs
+
+namespace {
+
+class RgNotisUi : public cKovlaUi {
+public:
+    bool PostMelding(VinduId, uint32_t, uintptr_t, intptr_t) override { return true; }
+    std::optional<intptr_t> SendMelding(VinduId, uint32_t, uintptr_t, intptr_t, uint32_t) override { return 0; }
+    void VisNotis(VinduId, std::u16string_view t) override { notiser.emplace_back(t); }
+    void Pip(PipType) override {}
+    bool AapneDokument(std::u16string_view) override { return false; }
+    std::vector<std::u16string> notiser;
+};
+
+TEST(RedGinfo, TextLinesPinfoAndDecimals)
+{
+    const std::vector<std::u16string> l =
+        RedTekstTilLinjer(u".KURVE 3:\r\n..OBJTYPE Veg\r\n  uten punktum\r\n\r\n..REF :1 :2\r\n:3 :4\r\n!merknad\r\n", true);
+    const std::vector<std::u16string> venta{u".KURVE 3:", u"..OBJTYPE Veg", u"..REF :1 :2", u":3 :4", u"!merknad"};
+    EXPECT_EQ(l, venta);
+    EXPECT_EQ(RedTekstTilLinjer(u"..REF :1\n:3", false).size(), 1u);
+
+    const std::vector<std::u16string> pi = RedDelPinfo(u"...A 1 ...NAVN \"to ord\" ...C 3 !kommentar");
+    const std::vector<std::u16string> pv{u"...A 1", u"...NAVN \"to ord\"", u"...C 3"};
+    EXPECT_EQ(pi, pv);
+    EXPECT_EQ(RedDesimaler(0.01), 3);
+    EXPECT_EQ(RedDesimaler(0.0001), 4);
+    EXPECT_EQ(RedDesimaler(1e-7), 7);
+}
+
+TEST(RedGinfo, DialogWritesTheTakenLinesBack)
+{
+    VgOppsett o;
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* f = vgAapne(fg, "red.sos");
+    LC_BGR g;
+    fg.LC_FiSn(f, 7, &g);
+    LC_GR_PARA p;
+    ASSERT_TRUE(fg.LC_RxGrRec(&g, LC_LES_RB, &p));
+    {
+        dlgRedGinfo d(fg, nullptr);
+        vgVis(d);
+        auto* felt = d.findChild<QPlainTextEdit*>();
+        EXPECT_EQ(felt->toPlainText(), QStringLiteral(".PUNKT 7:\n..OBJTYPE P"));
+        felt->setPlainText(QStringLiteral(".PUNKT 7:\n..OBJTYPE Q\nuten punktum\n..NAVN Ny"));
+        d.Varsle(1, 0);
+    }
+    ASSERT_EQ(fg.LC_AntGi(), 3);
+    EXPECT_EQ(fg.LC_GetGi(2), u"..OBJTYPE Q");
+    EXPECT_EQ(fg.LC_GetGi(3), u"..NAVN Ny");
+    {
+        dlgRedGinfo d(fg, nullptr);
+        vgVis(d);
+        d.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral(".PUNKT 7:"));
+        d.Varsle(1, 0);
+    }
+    EXPECT_EQ(fg.LC_AntGi(), 1);
+}
+
+TEST(RedGinfo, BackgroundGroupAndNoPointGiveMessageNine)
+{
+    VgOppsett o;
+    RgNotisUi ui;
+    cKovlaUi* forrige = SettKovlaUi(&ui);
+    CTirbo& bg = o.admin.Bakgrunn()->Base();
+    LC_FILADM* f = vgAapne(bg, "bak.sos");
+    LC_BGR g;
+    bg.LC_FiSn(f, 1, &g);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&bg, &g, 1));
+    Vi_RedigerGinfo();
+    ASSERT_EQ(ui.notiser.size(), 1u);
+    EXPECT_EQ(ui.notiser[0], u"Bare AKTIVE grupper kan redigeres, avbryter!");
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* ff = vgAapne(fg, "for.sos");
+    fg.LC_FiSn(ff, 1, &g);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &g, 1));
+    AktGruppe().SettPunktNr(0);
+    Vi_RedigerPunkt();
+    EXPECT_EQ(ui.notiser.size(), 2u);
+    SettKovlaUi(forrige);
+}
+
+} // namespace

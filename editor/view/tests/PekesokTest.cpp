@@ -1,0 +1,165 @@
+// The pick list and the standard pointer tool over generated files: the
+// order of hits (layer, then points before lines before areas), stepping by
+// clicks at the same place, the 100-hit limit, rasters switched off, the
+// job that gets a copy of the release, and the area texts.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "AktTestHjelp.h"
+#include "CTirbo.h"
+#include "HL_Status.h"
+#include "Naermeste.h"
+#include "Pekesok.h"
+#include "Pekeverktoy.h"
+#include "StandardPek.h"
+#include "cAktGruppe.h"
+
+namespace {
+
+std::string firkant(int nr, double a, double n, double s, const char* hva = ".KURVE")
+{
+    return std::string(hva) + " " + std::to_string(nr) + ":\n..OBJTYPE Grense\n..NØ\n" + AktNo(a, n) + AktNo(a + s, n) +
+           AktNo(a + s, n + s) + AktNo(a, n + s) + AktNo(a, n);
+}
+
+class PekesokTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PekeInnstillinger().Endre([](cPekeInnstillinger& p) { p = cPekeInnstillinger{}; });
+        // Clear the pick list's memory of an earlier test: a drag elsewhere.
+        Pekesok().NesteTreff(-1e9, -1e9, -1e9 + 1, -1e9 + 1, 0);
+    }
+    void TearDown() override
+    {
+        Pekesok().NesteTreff(-1e9, -1e9, -1e9 + 1, -1e9 + 1, 0);
+        AktGruppe().Nullstill();
+        AktGruppe().Sett(nullptr, nullptr);
+    }
+    // A click (a box without extent) at the point; the serial number of the
+    // hit or -1 for none.
+    int32_t klikk(double a, double n, uint8_t modus = 0)
+    {
+        std::optional<Treff> t = Pekesok().NesteTreff(a, n, a, n, modus);
+        if (!t)
+            return -1;
+        t->base->LC_RxGrRec(&t->bgr, LC_LES_RB, &para);
+        return t->base->LC_GetSn();
+    }
+    LC_GR_PARA para;
+    AktTestAdmin a;
+};
+
+TEST_F(PekesokTest, PointBeforeAreaThenNothingThenFirstAgain)
+{
+    LC_FILADM* f = a.Aapne("pa.sos", firkant(1, 0, 0, 10) + ".FLATE 2:\n..OBJTYPE Omr\n..REF :1\n..NØ\n" + AktNo(5, 5) +
+                                         ".PUNKT 3:\n..OBJTYPE P\n..NØ\n" + AktNo(5, 5));
+    ASSERT_TRUE(f);
+    a.MerkTegnet();
+    EXPECT_EQ(klikk(5, 5), 3);  // the point
+    EXPECT_EQ(klikk(5, 5), 2);  // the area
+    EXPECT_EQ(klikk(5, 5), -1); // nothing once
+    EXPECT_EQ(klikk(5, 5), 3);  // the first again
+    // Inside the last search box (strictly): the next hit; outside: anew.
+    EXPECT_EQ(klikk(5.0005, 5), 2);
+    // (stepping on would give nothing now; outside the box the search
+    // starts again, and only the area lies under this click)
+    EXPECT_EQ(klikk(5.01, 5), 2);
+    // Undrawn groups are never picked.
+    LC_BGR p = a.Gruppe(f, 3);
+    a.Fg().LC_ClrBt(&p, 2);
+    EXPECT_EQ(klikk(6, 5), 2);
+}
+
+TEST_F(PekesokTest, LayerOrderGoesBeforeCategory)
+{
+    // Layer 0 (Datalag-1) holds a line, layer 1 (Datalag-2) a point there.
+    ASSERT_TRUE(a.Aapne("l0.sos", ".KURVE 1:\n..OBJTYPE Veg\n..NØ\n" + AktNo(0, 50) + AktNo(100, 50)));
+    ASSERT_TRUE(a.Aapne("l1.sos", ".PUNKT 7:\n..OBJTYPE P\n..NØ\n" + AktNo(50, 50), true));
+    a.MerkTegnet();
+    a.MerkTegnet(true);
+    a.admin->Bakgrunn()->SettMerket(true);
+    ASSERT_EQ(a.admin->HentLag(0).get(), a.admin->Framgrunn().get());
+    EXPECT_EQ(klikk(50, 50), 1);
+    EXPECT_EQ(klikk(50, 50), 7);
+    // Mode 1 (Ctrl): only layers whose pick flag is off.
+    a.admin->Bakgrunn()->SettMerket(false);
+    EXPECT_EQ(klikk(50, 50, 1), 7);
+    EXPECT_EQ(klikk(50, 50, 1), -1);
+}
+
+TEST_F(PekesokTest, AtMostAHundredHitsAndRastersOff)
+{
+    std::string s;
+    for (int i = 1; i <= 130; ++i)
+        s += ".PUNKT " + std::to_string(i) + ":\n..OBJTYPE P\n..NØ\n" + AktNo(20, 20);
+    s += ".RASTER 200:\n..OBJTYPE Bilde\n..NØ\n" + AktNo(300, 300) + AktNo(400, 400);
+    ASSERT_TRUE(a.Aapne("mange.sos", s));
+    a.MerkTegnet();
+    // A dragged box over all of them.
+    ASSERT_TRUE(Pekesok().NesteTreff(0, 0, 30, 30, 0));
+    EXPECT_EQ(Pekesok().Treffene().size(), cTreffliste::kMaksTreff);
+    // The raster under the pointer, picked or not by the setting.
+    EXPECT_EQ(klikk(350, 350), 200);
+    PekeInnstillinger().Endre([](cPekeInnstillinger& p) { p.PekRaster = false; });
+    EXPECT_EQ(klikk(351, 350), -1);
+}
+
+TEST_F(PekesokTest, StableOrderForEqualKeys)
+{
+    std::string s;
+    for (int i = 1; i <= 6; ++i)
+        s += ".PUNKT " + std::to_string(i) + ":\n..OBJTYPE P\n..NØ\n" + AktNo(20, 20);
+    ASSERT_TRUE(a.Aapne("like.sos", s));
+    a.MerkTegnet();
+    std::vector<int32_t> forste, andre;
+    for (int runde = 0; runde < 2; ++runde) {
+        std::vector<int32_t>& v = runde == 0 ? forste : andre;
+        for (int32_t sn = klikk(20, 20); sn != -1; sn = klikk(20, 20))
+            v.push_back(sn);
+    }
+    EXPECT_EQ(forste.size(), 6u);
+    EXPECT_EQ(forste, andre);
+}
+
+std::vector<ViPekeJobb> g_jobber;
+
+TEST_F(PekesokTest, StandardToolQueuesACopyAndMakesTheGroupCurrent)
+{
+    LC_FILADM* f = a.Aapne("std.sos", ".KURVE 4:\n..OBJTYPE Veg\n..NØ\n" + AktNo(0, 0) + AktNo(10, 0) + AktNo(20, 0));
+    ASSERT_TRUE(f);
+    a.MerkTegnet();
+    g_jobber.clear();
+    ViSettPekeJobbKo([](const ViPekeJobb& j) { g_jobber.push_back(j); });
+    Vi_InitPekeverktoy();
+    cPekeverktoyTabell& t = ViVerktoy();
+    t.Velg(0);
+    t.Mus(VI_MUS_FLYTT, 9, 0, 0);
+    t.Mus(VI_VENSTRE_NED, 9, 0, VI_TAST_CTRL);
+    t.Mus(VI_VENSTRE_OPP, 9, 0, VI_TAST_CTRL);
+    // The tool is left (its record freed) before the job runs.
+    t.Velg(1);
+    t.Velg(0);
+    ASSERT_EQ(g_jobber.size(), 1u);
+    EXPECT_TRUE(g_jobber[0].ctrl);
+    g_jobber[0].ctrl = false;
+    Vi_UtforPek(g_jobber[0]);
+    LC_BGR g;
+    ASSERT_TRUE(AktGruppe().HentBgr(&g));
+    EXPECT_TRUE(g == a.Gruppe(f, 4));
+    int32_t pnr = 0;
+    AktGruppe().HentPunktNr(&pnr);
+    EXPECT_EQ(pnr, 2);
+    ViSettPekeJobbKo(nullptr);
+    Vi_SlettPekeverktoy();
+}
+
+TEST(PekeAreal, AreaTexts)
+{
+    EXPECT_EQ(ViArealTekst(25000), u"Areal: 25.0 da.");
+    EXPECT_EQ(ViArealTekst(12500000), u"Areal: 12.5 km2.");
+    EXPECT_EQ(ViArealTekst(9999), u"Areal: 9999.0 m2.");
+}
+
+} // namespace
