@@ -1,5 +1,7 @@
 #include "dlgFilIndekserDatafiler.h"
 
+#include "CXListCtrlRunTime.h"
+
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
@@ -54,7 +56,7 @@ public:
 
 dlgFilIndekserDatafiler::dlgFilIndekserDatafiler(const std::vector<cIndekseringsRad>& rader, QWidget* forelder,
                                                  std::function<void()> avbryt)
-    : QDialog(forelder), liste_(new QTableWidget(this)), avbryt_(new QPushButton(QStringLiteral("Avbryt"), this)),
+    : QDialog(forelder), liste_(new CXListCtrlRunTime(this)), avbryt_(new QPushButton(QStringLiteral("Avbryt"), this)),
       avbrytFunk_(std::move(avbryt))
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

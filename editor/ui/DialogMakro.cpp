@@ -22,6 +22,7 @@
 #include "UT_Format.h"
 #include "UT_Tekst.h"
 #include "Utf.h"
+#include "CXListCtrlRunTime.h"
 #include "cKovlaDialog.h"
 
 namespace {
@@ -303,6 +304,11 @@ std::vector<std::u16string> MakroVerdierForKontroll(const QWidget* w)
                                                        static_cast<unsigned>(dmSliderSteg(s)))));
         return v;
     }
+    if (klasse == u"CXListCtrlRunTimeDynamic") {
+        if (const auto* l = dynamic_cast<const CXListCtrlRunTime*>(w))
+            v = l->MakroRader();
+        return v;
+    }
     if (klasse == u"cEditFarge" || klasse == u"CKovlaEditSlider") {
         if (const auto* egen = dynamic_cast<const iMakroKontroll*>(w))
             v.push_back(egen->MakroVerdi());
@@ -462,6 +468,12 @@ dmUtfall dmBrukVerdi(cKovlaDialog& d, int id, QWidget* w, const std::u16string& 
             dmMelding(dmIkkeTilslag(p.nokkel, verdi));
             u.feil = true;
         }
+        return u;
+    }
+    if (klasse == u"CXListCtrlRunTime" || klasse == u"CXListCtrlRunTimeDynamic") {
+        // A row or column not found is told, and the playback goes on.
+        if (auto* egen = dynamic_cast<iMakroKontroll*>(w); !egen || !egen->SettMakroVerdi(verdi))
+            dmMelding(dmIkkeTilslag(p.nokkel, verdi));
         return u;
     }
     if (klasse == u"CButton") {

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "CFilInfoWnd.h"
+#include "CGinfoWnd.h"
 #include "CFilListe.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
@@ -85,15 +86,8 @@ void CMainFrame::lagPaneler()
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
-    // The group-information pane is filled by the group-information module;
-    // until then it is the tab target the data sources attach to.
-    ginfo_ = new CKovlaDockablePane(this);
-    ginfo_->setWindowTitle(QStringLiteral("Ginfo"));
-    ginfo_->setObjectName(QStringLiteral("Ginfo"));
-    auto* tom = new QLabel(QStringLiteral("Ingen gruppe"), ginfo_);
-    tom->setAlignment(Qt::AlignCenter);
-    tom->setEnabled(false);
-    ginfo_->setWidget(tom);
+    // The group-information pane; also the tab target the data sources attach to.
+    ginfo_ = new CGinfoWnd(this);
     filliste_ = new CFilListe(this);
     output_ = new COutputWnd(this);
     filinfo_ = new CFilInfoWnd(this);

@@ -25,6 +25,7 @@
 #include "Datafilaapning.h"
 #include "StengDatafiler.h"
 #include "UT_Sti.h"
+#include "DialogMakro.h"
 #include "dlgFilIndekserDatafiler.h"
 #include "dlgFilOpneDatafil.h"
 #include "dlgFilSteng.h"
@@ -68,6 +69,7 @@ TEST(IndekserDialogTest, RadeneFolgerMeldingeneFraTraadene)
     int avbrutt = 0;
     dlgFilIndekserDatafiler d(rader, nullptr, [&] { ++avbrutt; });
     d.show();
+    EXPECT_EQ(MakroKlassenavn(d.Liste()), u"CXListCtrlRunTime");
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Indekserer datafiler"));
     ASSERT_EQ(d.Liste()->rowCount(), 3);
     EXPECT_EQ(d.Liste()->item(2, 0)->text(), QStringLiteral("Hoyde  (Terreng)"));

@@ -1,0 +1,244 @@
+#pragma once
+// The tree list's data, without any window: the item table with its numbers
+// and links, the visible-row list, cells per column, weighted columns,
+// selection, sorting and finding. The view draws from it and forwards the
+// user's input to it; the pane and the dialogs call it through the view.
+//
+// Every operation takes the control's lock. Notifications to the parent are
+// sent with the lock released, so the parent may call the control again from
+// its handler; while a sort compares (lock released too) inserting, deleting
+// and moving items is refused.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kovla::ui {
+
+using TlItem = uint32_t; // item number, 0 = none
+
+namespace tl {
+// Special handles, as the tree-view interface numbers them.
+inline constexpr intptr_t Root = -0x10000;
+inline constexpr intptr_t First = -0xFFFF;
+inline constexpr intptr_t Last = -0xFFFE;
+inline constexpr intptr_t Sort = -0xFFFD;
+inline constexpr intptr_t SortCallback = -0xFFF9; // binary search with the caller's comparison
+inline constexpr intptr_t After = -0xFFFB;        // after the item given as parent
+inline constexpr intptr_t Before = -0xFFFA;       // before the item given as parent
+inline constexpr intptr_t ChildIndexBase = -0x200000; // ... -0x100000: child position in the low 20 bits
+
+// Item state bits.
+inline constexpr uint32_t Selected = 0x2;
+inline constexpr uint32_t Cut = 0x4;
+inline constexpr uint32_t DropHilited = 0x8;
+inline constexpr uint32_t Bold = 0x10;
+inline constexpr uint32_t Expanded = 0x20;
+inline constexpr uint32_t StateImageMask = 0xF000;
+
+// Style bits.
+inline constexpr uint32_t HasButtons = 0x1;
+inline constexpr uint32_t HasLines = 0x2;
+inline constexpr uint32_t LinesAtRoot = 0x4;
+inline constexpr uint32_t EditLabels = 0x8;
+inline constexpr uint32_t NoTooltips = 0x80;
+inline constexpr uint32_t CheckBoxes = 0x100;
+inline constexpr uint32_t FullRowSelect = 0x1000;
+
+// Extended-style bits used by the data side.
+inline constexpr uint32_t ExMultiSelect = 0x2;
+inline constexpr uint32_t ExColumnNotify = 0x800;
+inline constexpr uint32_t ExSingleCheck = 0x2000;
+inline constexpr uint32_t ExToggleStateImages = 0x8000;
+inline constexpr uint32_t ExGrid = 0x10000;
+inline constexpr uint32_t ExAlternateRows = 0x20000;
+inline constexpr uint32_t ExCellSelect = 0x40000;
+
+// Notification codes to the parent.
+inline constexpr int SelChanging = -450;
+inline constexpr int SelChanged = -451;
+inline constexpr int GetDispInfo = -452;
+inline constexpr int ItemExpanding = -454;
+inline constexpr int ItemExpanded = -455;
+inline constexpr int DeleteItem = -458;
+inline constexpr int ColumnChanged = -438;
+
+// Navigation codes.
+inline constexpr uint32_t NextRoot = 0, Next = 1, Previous = 2, Parent = 3, Child = 4, FirstVisible = 5,
+                          NextVisible = 6, PreviousVisible = 7, DropHilite = 8, Caret = 9, LastVisible = 10,
+                          NextSelected = 11, CaretColumn = 13, LastChild = 18, NextPreOrder = 19;
+inline constexpr uint32_t ChildNumber = 0x6A000000;   // + n
+inline constexpr uint32_t SiblingSteps = 0x6B000000;  // + n
+
+// Expand codes.
+inline constexpr uint32_t Collapse = 1, Expand = 2, Toggle = 3;
+
+// Find flags.
+inline constexpr uint32_t FindText = 0x1, FindParam = 0x4, FindState = 0x8;
+inline constexpr uint32_t FindFromChild = 0x02000000, FindFromNext = 0x04000000, FindNoCase = 0x08000000,
+                          FindSubtree = 0x10000000, FindVisibleOnly = 0x01000000;
+
+inline constexpr int MaxColumns = 32;
+inline constexpr int NoImage = -2;
+} // namespace tl
+
+// What the parent gets with a notification; for GetDispInfo it fills text.
+struct TlNotify {
+    int code = 0;
+    TlItem item = 0;
+    TlItem oldItem = 0;
+    int column = 0;
+    uint32_t state = 0;
+    int64_t lParam = 0;
+    int64_t oldLParam = 0;
+    uint32_t action = 0;
+    int width = 0;
+    std::u16string text;
+};
+// Answer of the parent (non-zero refuses where the code allows it).
+using TlNotifyHandler = std::function<intptr_t(TlNotify&)>;
+// Comparison of the caller's sort (lParam 1, lParam 2): negative puts the first before.
+using TlCompare = std::function<int(TlItem, TlItem, int64_t, int64_t)>;
+
+struct TlFind {
+    TlItem start = 0; // 0 = the roots
+    int column = 0;
+    std::u16string text;
+    int64_t lParam = 0;
+    uint32_t state = 0;
+    uint32_t stateMask = 0;
+    uint32_t flags = 0;
+    int maxLevel = 255;
+};
+
+struct TlColumn {
+    std::u16string heading;
+    int width = 0;
+    int minWidth = 16;
+    int fixedWidth = 0;
+    int weight = 0; // 0 = fixed width
+    int align = 0;  // 0 left, 1 centre, 2 right
+    int editMode = 0;
+    bool marked = false;
+    std::vector<std::u16string> choices; // combo entries, copied, any length
+};
+
+struct TlInsert {
+    intptr_t parent = tl::Root;
+    intptr_t after = tl::Last;
+    std::optional<std::u16string> text; // empty optional: text from the parent
+    int64_t lParam = 0;
+    uint32_t state = 0;
+    uint32_t stateMask = 0;
+    int image = tl::NoImage;
+    int selectedImage = tl::NoImage;
+    int children = 0; // -1: ask the parent
+    TlCompare compare; // for tl::SortCallback
+};
+
+class TreeListCore {
+public:
+    TreeListCore();
+    ~TreeListCore();
+    TreeListCore(const TreeListCore&) = delete;
+    TreeListCore& operator=(const TreeListCore&) = delete;
+
+    void setNotifyHandler(TlNotifyHandler handler);
+    void setStyle(uint32_t style);
+    uint32_t style() const;
+    // mask 0 sets all bits; returns the previous bits.
+    uint32_t setExtendedStyle(uint32_t mask, uint32_t bits);
+    uint32_t extendedStyle() const;
+
+    // Items.
+    TlItem insertItem(const TlInsert& ins);
+    bool deleteItem(intptr_t item);
+    size_t count() const;
+    size_t capacity() const; // highest usable number of the item table
+    bool setText(TlItem item, int column, const std::u16string& text);
+    // The text as the view shows it (callback texts asked from the parent).
+    std::optional<std::u16string> text(TlItem item, int column);
+    std::optional<int64_t> lParam(TlItem item) const;
+    uint32_t state(TlItem item) const;
+    bool setState(TlItem item, uint32_t state, uint32_t mask);
+    int level(TlItem item) const;
+    bool setTextColor(TlItem item, int column, std::optional<uint32_t> colour);
+    std::optional<uint32_t> textColor(TlItem item, int column) const;
+    // Caller's extra bytes per item; only while the control is empty. -1 for a bad size.
+    int setUserDataSize(int64_t bytes);
+    std::vector<unsigned char>* userData(TlItem item);
+
+    TlItem nextItem(intptr_t item, uint32_t code) const;
+    TlItem find(const TlFind& f);
+    bool expand(intptr_t item, uint32_t code);
+    // Moves item before/after target, or as its first/last child (where 0..3).
+    bool moveItem(TlItem item, TlItem target, int where);
+    bool selectItem(TlItem item); // single selection, caret moves along
+    size_t selectedCount() const;
+    TlItem caret() const;
+
+    // Sorting: by text, or by the caller's comparison.
+    bool sortChildren(intptr_t parent, bool recurse, TlCompare compare = {});
+
+    // Visible rows, expanded paths only, in display order.
+    std::vector<TlItem> visibleRows() const;
+
+    // Columns.
+    int insertColumn(int position, const std::u16string& heading, int align, int width, int minWidth = 16);
+    bool deleteColumn(int column);
+    int columnCount() const;
+    std::optional<TlColumn> column(int column) const;
+    bool setColumnChoices(int column, std::vector<std::u16string> choices, int editMode);
+    void setClientWidth(int width);
+    int clientWidth() const;
+
+    // Custom drawing (callback and value), kept under the lock.
+    void setCustomDraw(std::function<void()> callback, int64_t value);
+    int64_t customDrawValue() const;
+
+private:
+    struct Cell;
+    struct Item;
+    struct Col;
+    class Guard;
+
+    Item* get(TlItem n) const;
+    TlItem newNumber();
+    bool grow();
+    void link(TlItem n, TlItem parent, intptr_t after, const TlInsert& ins, std::unique_lock<std::mutex>& lk,
+              TlItem beforeItem = 0);
+    void unlink(TlItem n);
+    void deleteOne(TlItem n, std::unique_lock<std::mutex>& lk);
+    void rebuildRows();
+    void setLevels(TlItem n, int level);
+    std::u16string textLocked(TlItem n, int column, std::unique_lock<std::mutex>& lk);
+    intptr_t notify(TlNotify& nm, std::unique_lock<std::mutex>& lk);
+    void distributeWidth(int delta, int oldWidth, int newWidth);
+    bool sortOne(TlItem parent, bool recurse, const TlCompare& compare, std::unique_lock<std::mutex>& lk);
+    TlItem firstChildOf(TlItem parent) const;
+    TlItem preorderNext(TlItem n, TlItem stop) const;
+
+    mutable std::mutex lock_;
+    TlNotifyHandler handler_;
+    std::vector<std::unique_ptr<Item>> items_; // index = item number
+    size_t count_ = 0;
+    TlItem lastGiven_ = 0;
+    TlItem firstRoot_ = 0, lastRoot_ = 0;
+    std::vector<TlItem> rows_;
+    std::vector<Col> columns_;
+    int clientWidth_ = 0;
+    uint32_t style_ = 0, exStyle_ = 0;
+    TlItem caret_ = 0;
+    size_t selected_ = 0;
+    TlItem lastChecked_ = 0;
+    int64_t userDataSize_ = 0;
+    bool sorting_ = false;
+    std::function<void()> customDraw_;
+    int64_t customDrawValue_ = 0;
+};
+
+} // namespace kovla::ui
