@@ -38,6 +38,7 @@
 #include "cParamView.h"
 #include "CTirbo.h"
 #include "Kommandofil.h"
+#include "KovlaFilKommandoer.h"
 #include "KovlaKontroller.h"
 #include "KovlaLokalId.h"
 #include "KovlaMakro.h"
@@ -83,21 +84,6 @@ bool erKommandofilEllerListe(std::u16string_view sti)
     return false;
 }
 
-// After an open: all data (zoomAlt) or the window as it is drawn when files
-// came in, the data panes refreshed, and an abort noted.
-void tegnEtterAapning(bool tegn, bool zoomAlt)
-{
-    if (tegn && KovlaApp().Dokument()->AntallFiler() > 0 && view()) {
-        if (zoomAlt)
-            view()->ZoomTilAlleData(true);
-        else
-            view()->TegnIJobb();
-    }
-    HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
-    if (LJ_ErAvbrutt())
-        HL_StatusFeil(u"Kommandoen avbrutt!", false);
-}
-
 // Opens the data files and draws: all data when none were open before, else
 // the window as it is. On the worker (a file job draws itself).
 void aapneOgTegn(const std::vector<std::u16string>& navn, bool bakgrunn)
@@ -115,7 +101,7 @@ void aapneOgTegn(const std::vector<std::u16string>& navn, bool bakgrunn)
         valgt = true;
         doc.AapneDatafil(n, bakgrunn, false);
     }
-    tegnEtterAapning(valgt, forFor <= 0);
+    TegnEtterAapning(valgt, forFor <= 0);
 }
 
 void filJobb(std::u16string_view navn, std::function<void()> kropp)
@@ -165,49 +151,6 @@ void filDatafil()
         return;
     }
     filJobb(u"Filåpning", [slipp] { aapneOgTegn({slipp}, false); });
-}
-
-// Fil/Utelat: the user picks the open files to close.
-void filUtelat()
-{
-    filJobb(u"Utelat", [] {
-        CKovlaDoc& doc = *KovlaApp().Dokument();
-        const auto filer = doc.Filer();
-        if (filer.empty()) {
-            HL_StatusNormal(u"Ingen filer er åpne.");
-            return;
-        }
-        std::vector<std::u16string> valgt;
-        pq::runModal([&] {
-            QDialog d(KovlaApp().Hovedvindu());
-            d.setWindowTitle(QStringLiteral("Utelat filer"));
-            auto* liste = new QListWidget(&d);
-            for (const cApenFil& f : filer) {
-                auto* post =
-                    new QListWidgetItem(tilQt(f.navn) + (f.bakgrunn ? QStringLiteral("  (bakgrunn)") : QString()), liste);
-                post->setFlags(post->flags() | Qt::ItemIsUserCheckable);
-                post->setCheckState(Qt::Unchecked);
-                post->setData(Qt::UserRole, tilQt(f.navn));
-            }
-            auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-            QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-            QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-            auto* lay = new QVBoxLayout(&d);
-            lay->addWidget(liste);
-            lay->addWidget(knapper);
-            const int svar = pq::execDialog(d);
-            if (svar == pq::dialog::Ok)
-                for (int i = 0; i < liste->count(); ++i)
-                    if (liste->item(i)->checkState() == Qt::Checked)
-                        valgt.push_back(liste->item(i)->data(Qt::UserRole).toString().toStdU16String());
-            return svar;
-        });
-        for (const auto& n : valgt)
-            doc.StengDatafil(n, true);
-        if (!valgt.empty() && view())
-            view()->TegnIJobb();
-        HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
-    });
 }
 
 void filAvslutt()
@@ -430,22 +373,6 @@ void filGavloSlettaSynlig()
     }, MakroJobbFlagg());
 }
 
-// The previous base: the project file "ForrigeBase.pro" of the log folder.
-void aapneForrigeBase()
-{
-    std::u16string katalog;
-    HL_HentLoggKatalog(katalog);
-    const std::u16string pro = UT_FraPath(UT_TilPath(katalog) / "ForrigeBase.pro");
-    std::error_code ec;
-    if (std::filesystem::exists(UT_TilPath(pro), ec))
-        StartMakrofil(pro, HentHovedvinduHandle());
-}
-
-void filForrigeBase()
-{
-    filJobb(u"Forrige base", [] { aapneForrigeBase(); });
-}
-
 // Drawing must not run while the settings it reads are replaced: the view's
 // timer stops and the drawing jobs, running and queued, are aborted.
 void avbrytJobberOgTimer()
@@ -498,41 +425,6 @@ void lagAdministrasjon()
 void tegnSjikt()
 {
     lagJobb(u"Tegn sjikt", [] { KjorTegnSjikt(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt); });
-}
-
-void filForrigeOppsett()
-{
-    avbrytJobberOgTimer();
-    StartLangJobb(u"ForrigeOppsett", LJ_TEGNING, HentHovedvinduHandle(), [] { HentForrigeOppsett(); }, 0);
-}
-
-void filForrigeBaseOgOppsett()
-{
-    avbrytJobberOgTimer();
-    StartLangJobb(u"ForrigeBaseOgOppsett", LJ_TEGNING, HentHovedvinduHandle(), [] {
-        HentForrigeOppsett();
-        aapneForrigeBase();
-    }, 0);
-}
-
-// Fil/Prosjekt/Åpne: a project file is a macro file that reopens a base.
-void filProsjektAapne()
-{
-    if (MakroInnspillingPaa()) {
-        HentKovlaUi().Pip(PipType::Advarsel);
-        return;
-    }
-    std::u16string valgt;
-    pq::runModal([&] {
-        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne prosjektfil"), tilQt(HentArbeidskatalog()),
-                      QStringLiteral("Prosjektfiler (*.pro *.PRO);;Alle filer (*)"));
-        d.setFileMode(QFileDialog::ExistingFile);
-        const int svar = pq::execDialog(d);
-        if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
-            valgt = d.selectedFiles().front().toStdU16String();
-        return svar;
-    });
-    StartMakrofil(valgt, HentHovedvinduHandle());
 }
 
 // Hjelp/OmBasen: the numbers of the loaded data, per base until layers
@@ -654,7 +546,12 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     switch (id) {
     case 32773: return &filAapneDatafiler;
     case 32774: return &filDatafil;
-    case 32782: return &filUtelat;
+    case 32782: return &FilUtelat;
+    case 32776: return &FilKommandofil;
+    case 33077: return &FilFillisteAapne;
+    case 32788: return &FilFillisteLagre;
+    case 33531: return &FilProsjektLagre;
+    case 32783: return &LagFlyttFil;
     case 32792: return &filAvslutt;
     case 32789: return &filLogfilAktuell;
     case 33366: return &filLogfilHele;
@@ -678,7 +575,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33055: return &hjelpOmKovla;
     case 33381: return &filSpillInnMakro;
     case 33525: return &filGavloSlettaSynlig;
-    case 33530: return &filProsjektAapne;
+    case 33530: return &FilProsjektAapne;
     case 33056: return &hjelpOmBasen;
     case 33054: return &hjelpInnhold;
     case 59392: return &visStandard;
@@ -704,9 +601,9 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
 KommandoFunk KovlaUregistrertHandler(uint32_t id)
 {
     switch (id) {
-    case 32778: return &filForrigeBase;
-    case 32779: return &filForrigeOppsett;
-    case 32780: return &filForrigeBaseOgOppsett;
+    case 32778: return &FilForrigeBase;
+    case 32779: return &FilForrigeOppsett;
+    case 32780: return &FilForrigeBaseOgOppsett;
     case 33202: return nullptr;
     default: return nullptr;
     }
@@ -798,15 +695,11 @@ void AapneFilerJobb(const std::vector<std::u16string>& filer)
     const int32_t forFor = doc.AntallFiler();
     cKommandolinjeMottak m;
     m.datafil = [&doc](const std::u16string& sti, const LagPeker& lag) { doc.AapneDatafilILag(sti, *lag, false); };
-    m.filliste.indekser = [&doc](std::vector<std::pair<std::u16string, LagPeker>>&& liste, bool nyIndeks) {
-        for (const auto& [sti, lag] : liste) {
-            if (LJ_ErAvbrutt())
-                break;
-            doc.AapneDatafilILag(sti, *lag, nyIndeks);
-        }
+    m.filliste.indekser = [](std::vector<std::pair<std::u16string, LagPeker>>&& liste, bool nyIndeks) {
+        AapneDatafilerILag(std::move(liste), nyIndeks);
     };
     const bool zoom = LJ_Kommandolinje(filer, doc.LagAdmin(), m);
-    tegnEtterAapning(true, zoom || forFor <= 0);
+    TegnEtterAapning(true, zoom || forFor <= 0);
 }
 
 std::u16string VisKommandoHjelp(int64_t id, std::u16string_view tekst)
