@@ -84,13 +84,20 @@ std::vector<TR_FStrengFont> TR_FStrengTegnfonter(std::u16string_view tekst, int3
     s.normalVekt = s.vekt = normalVekt;
     s.normalUnderstrek = s.understrek = normalUnderstrek;
     std::vector<TR_FStrengFont> ut;
+    int16_t heving = 0;
     for (const FStrengStykke& p : TR_FStrengStykker(tekst)) {
         if (p.tagg) {
+            s.tagg = 0;
             TR_FStrengTagg(s, p.tekst);
+            // The moves of FlyttForFStrengTagg, counted in steps.
+            if (s.tagg == 2 || s.tagg == 4)
+                ++heving;
+            else if (s.tagg == 1 || s.tagg == 3)
+                --heving;
             continue;
         }
         for (size_t i = 0; i < p.tekst.size(); ++i)
-            ut.push_back({s.naaHoyde, s.vekt, s.kursiv, s.understrek});
+            ut.push_back({s.naaHoyde, s.vekt, s.kursiv, s.understrek, heving});
     }
     return ut;
 }
@@ -160,18 +167,29 @@ void cTegneregler::FlyttForFStrengTagg(FStrengTilstand& s)
     }
 }
 
-bool cTegneregler::TegnFStreng_SjekkKlammer(FStrengTilstand& s)
+bool cTegneregler::FStrengKlammerOk(std::u16string_view tekst)
 {
     bool likt = true;
-    const bool ok = TR_FStrengKlammer(s.tekst, &likt);
+    const bool ok = TR_FStrengKlammer(tekst, &likt);
     if (!ok || !likt) {
         std::u16string gi;
         if (m_pBase)
             gi = m_pBase->LC_GetGi(1);
         HL_Logg(u"(TegnFStreng_SjekkKlammer) Feil i klammene (< >) i ..F-STRENG: " + gi);
     }
-    if (!ok)
+    return ok;
+}
+
+bool cTegneregler::TegnFStreng_SjekkKlammer(FStrengTilstand& s)
+{
+    if (!FStrengKlammerOk(s.tekst))
         return false;
+    NullstillFStreng(s);
+    return true;
+}
+
+void cTegneregler::NullstillFStreng(FStrengTilstand& s)
+{
     VelgFStrengFont(s);
     m_pMotor->GH_TekstMetrikk(&s.omrissOppstigning, &s.linjehoyde, &s.nedstigning);
     s.oppstigning = s.omrissOppstigning;
@@ -184,7 +202,6 @@ bool cTegneregler::TegnFStreng_SjekkKlammer(FStrengTilstand& s)
     s.naaOst = s.ost;
     s.naaNord = s.nord;
     s.forskyvRetning = s.retning;
-    return true;
 }
 
 void cTegneregler::TegnFStreng(FStrengTilstand& s)
@@ -223,8 +240,9 @@ void cTegneregler::TegnFStreng(FStrengTilstand& s)
     const int32_t vannrett = s.justering & 6;
     for (double& b : bredder)
         b = vannrett == 6 ? b / 2 : vannrett == 2 ? b : 0;
-    if (!TegnFStreng_SjekkKlammer(s))
-        return;
+    // Back to the start point and the base height; the brackets are known
+    // to be good.
+    NullstillFStreng(s);
     // Place the first line.
     const double n = static_cast<double>(bredder.size());
     const double venstre = s.retning + std::numbers::pi / 2, hoyre = s.retning - std::numbers::pi / 2;

@@ -52,10 +52,15 @@ std::u16string TR_FStrengRen(std::u16string_view tekst);
 void TR_FStrengTagg(FStrengTilstand& s, std::u16string_view tagg);
 // The font of each character of the text without its tags (as
 // TR_FStrengRen gives it) by the tags before it, for texts drawn letter by
-// letter along a line or an arc (no line breaks there).
+// letter along a line or an arc (no line breaks there), and how far it is
+// raised: a third of the base font's outline ascent to the left of the text
+// direction per step (SUP and the end of SUB raise one step, the end of SUP
+// and SUB lower one).
 struct TR_FStrengFont {
     int32_t hoyde;
     int16_t vekt, kursiv, understrek;
+    int16_t heving = 0;
+    bool operator==(const TR_FStrengFont&) const = default;
 };
 std::vector<TR_FStrengFont> TR_FStrengTegnfonter(std::u16string_view tekst, int32_t hoyde, int16_t normalVekt,
                                                  int16_t normalUnderstrek);

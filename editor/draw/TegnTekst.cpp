@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "CTirbo.h"
@@ -322,18 +323,34 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
         const int32_t boksBredde = SkalerTilRefMstkInt(r.sBoksMarg > 0 ? r.sBoksMarg : 10, S);
         m_pMotor->GH_SettTegnavstand(tilMotor);
 
-        if (langsLinje || langsBue) {
+        if ((langsLinje || langsBue) && fstreng && !FStrengKlammerOk(merket)) {
+            // Brackets that do not alternate: nothing of the text.
+        } else if (langsLinje || langsBue) {
             // Letter by letter along the line or the arc; the letters of a
-            // formatted text in the font of their tags.
+            // formatted text in the font of their tags, raised or lowered
+            // sideways by a third of the base font's outline ascent a step.
             const std::vector<TR_FStrengFont> tagger =
                 fstreng ? TR_FStrengTegnfonter(merket, hoyde, r.sUtheving, static_cast<int16_t>(r.ucUnderstrek))
                         : std::vector<TR_FStrengFont>{};
+            double oppstigning = 0;
+            if (fstreng) {
+                double linjehoyde = 0, nedstigning = 0;
+                m_pMotor->GH_TekstMetrikk(&oppstigning, &linjehoyde, &nedstigning);
+            }
+            // A new font only when the letter's font or direction differs
+            // from the last letter's (once per piece along a straight part).
+            std::optional<std::pair<TR_FStrengFont, double>> valgt;
+            // Selects the letter's font and gives its sideways raise.
             const auto velgBokstavfont = [&](size_t i, double drei) {
                 TR_FStrengFont f{hoyde, r.sUtheving, 0, static_cast<int16_t>(r.ucUnderstrek)};
                 if (i < tagger.size())
                     f = tagger[i];
-                m_pMotor->GH_LagFont(face, f.hoyde, bredde, drei, drei, static_cast<char>(f.understrek), f.vekt,
-                                     static_cast<char>(f.kursiv), D, 24, 2, HentSymbolfaktor(r.sFont));
+                if (!valgt || valgt->first != f || valgt->second != drei) {
+                    m_pMotor->GH_LagFont(face, f.hoyde, bredde, drei, drei, static_cast<char>(f.understrek), f.vekt,
+                                         static_cast<char>(f.kursiv), D, 24, 2, HentSymbolfaktor(r.sFont));
+                    valgt.emplace(f, drei);
+                }
+                return f.heving * 0.33 * oppstigning;
             };
             std::vector<double> la, ln;
             double sa = 0, sn = 0, radius = 0, start = 0, sveip = 0;
@@ -346,10 +363,11 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                         const std::u16string bokstav(1, tekst[i]);
                         const double e = sa + rad * std::cos(v), n = sn + rad * std::sin(v);
                         const double drei = GM_NormaliserVinkel(v + (sveip >= 0 ? -pi / 2 : pi / 2));
-                        velgBokstavfont(i, drei);
+                        const double heving = velgBokstavfont(i, drei);
                         double b = 0;
                         m_pMotor->GH_TekstBredde(&b, bokstav);
-                        TegnTekstEttSted(regel, bokstav, e, n, drei, 0, 0, omriss, omrissBredde);
+                        TegnTekstEttSted(regel, bokstav, e + heving * std::cos(drei + pi / 2),
+                                         n + heving * std::sin(drei + pi / 2), drei, 0, 0, omriss, omrissBredde);
                         v += (sveip >= 0 ? 1 : -1) * b / rad;
                     }
                 }
@@ -375,11 +393,11 @@ void cTegneregler::TegnTekstregel(const Tegneregel& regel, bool brukFast, uint32
                     const double sideN = (O + W) * std::sin(alfa + pi / 2);
                     while (neste < tekst.size() && (rest < L || sist)) {
                         const std::u16string bokstav(1, tekst[neste]);
-                        velgBokstavfont(neste, alfa);
+                        const double heving = velgBokstavfont(neste, alfa);
                         double b = 0;
                         m_pMotor->GH_TekstBredde(&b, bokstav);
-                        const double e = la[s - 1] + rest * std::cos(alfa) + sideA;
-                        const double n = ln[s - 1] + rest * std::sin(alfa) + sideN;
+                        const double e = la[s - 1] + rest * std::cos(alfa) + sideA + heving * std::cos(alfa + pi / 2);
+                        const double n = ln[s - 1] + rest * std::sin(alfa) + sideN + heving * std::sin(alfa + pi / 2);
                         TegnTekstEttSted(regel, bokstav, e, n, alfa, 0, 0, omriss, omrissBredde);
                         rest += b;
                         ++neste;

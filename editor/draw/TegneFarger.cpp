@@ -47,12 +47,21 @@ std::u16string standardFil(std::u16string_view navn)
 
 // A standard file that is missing is reported the first time only: the
 // built-in defaults serve after that.
+// The standard files reported missing; one is reported again only after it
+// has been found in between.
+std::mutex g_manglerLaas;
+std::set<std::u16string> g_meldtMangler;
+
 bool forsteGangMangler(const std::u16string& sti)
 {
-    static std::mutex laas;
-    static std::set<std::u16string> meldt;
-    std::lock_guard l(laas);
-    return meldt.insert(sti).second;
+    std::lock_guard l(g_manglerLaas);
+    return g_meldtMangler.insert(sti).second;
+}
+
+void standardFilFunnet(const std::u16string& sti)
+{
+    std::lock_guard l(g_manglerLaas);
+    g_meldtMangler.erase(sti);
 }
 
 } // namespace
@@ -198,6 +207,7 @@ void TegnLesStdPalettFraFil(TR_Palett& palett)
         LagStandardPalett(palett);
         return;
     }
+    standardFilFunnet(sti);
     std::vector<char16_t> buf(102);
     uint32_t forrige = 0;
     while (UT_LesLinje(fil.f, 102, buf.data()) == 0 && !LJ_ErAvbrutt()) {
@@ -226,6 +236,8 @@ void TegnGenObjtypeTbl(TR_ObjtypeTabell& tabell)
     tabell.clear();
     tabell.bygd = true;
     const std::u16string sti = standardFil(u"StandardTegning.Def");
+    tabell.def = TR_LesFilstempel(sti);
+    tabell.pal = TR_LesFilstempel(standardFil(u"StandardTegning.Pal"));
     PalettFil fil;
     int16_t feil = 0;
     fil.f = UT_OpenFile(sti.c_str(), nullptr, 0, 1, &feil);
@@ -236,11 +248,13 @@ void TegnGenObjtypeTbl(TR_ObjtypeTabell& tabell)
         }
         return;
     }
+    standardFilFunnet(sti);
     std::vector<char16_t> buf(102);
     if (UT_LesLinje(fil.f, 102, buf.data()) != 0 ||
         std::u16string_view(buf.data()) !=
             u"Autentisering: Def-fil for gruppering av ..OBJTYPER for standardtegning.")
         return;
+    tabell.godkjent = true;
     std::u16string linje;
     while (UT_LesLinjePauseStreng(fil.f, linje) == 0 && !LJ_ErAvbrutt()) {
         TR_Ordleser les(linje);
@@ -254,6 +268,13 @@ void TegnGenObjtypeTbl(TR_ObjtypeTabell& tabell)
         const auto p = palett.find(TR_Kutt(*gruppe, 80));
         tabell.farger.emplace(nokkel, p == palett.end() ? TR_MAGENTA : p->second);
     }
+}
+
+void TR_SjekkObjtypeTabell(TR_ObjtypeTabell& tabell)
+{
+    if (tabell.bygd && (TR_LesFilstempel(standardFil(u"StandardTegning.Def")) != tabell.def ||
+                        TR_LesFilstempel(standardFil(u"StandardTegning.Pal")) != tabell.pal))
+        tabell.clear();
 }
 
 uint32_t ObjtypeFarge(TR_ObjtypeTabell& tabell, std::u16string_view objtype)

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "Filstempel.h"
+
 class cTegneregler;
 
 inline constexpr uint32_t TR_MAGENTA = 0xFF00FF;
@@ -40,19 +42,28 @@ void TegnLesStdPalettFraFil(TR_Palett& palett);
 void LagStandardPalett(TR_Palett& palett);
 
 // The object-type colour table (object type in capitals to colour). It is
-// built once; a missing definition file leaves it empty but built.
+// built once and again only when "StandardTegning.Def" or ".Pal" changes on
+// disk; a missing definition file leaves it empty but built.
 struct TR_ObjtypeTabell {
     std::map<std::u16string, uint32_t> farger;
     bool bygd = false;
+    // The definition file was read (its first line was the right one).
+    bool godkjent = false;
+    // The two files as they were when the table was built.
+    TR_Filstempel def, pal;
     void clear()
     {
         farger.clear();
-        bygd = false;
+        bygd = godkjent = false;
     }
 };
 // (Re)builds the table from the standard palette and "StandardTegning.Def".
-// A standard file that cannot be opened is reported once per process.
+// A standard file that cannot be opened is reported once, and again only
+// after it has been found in between.
 void TegnGenObjtypeTbl(TR_ObjtypeTabell& tabell);
+// Makes the table be built anew when one of its files has changed since it
+// was built (a drawing asks before it starts, not every group).
+void TR_SjekkObjtypeTabell(TR_ObjtypeTabell& tabell);
 // The colour of an object type, building the table first when it is not
 // built; magenta for an empty or unknown type.
 uint32_t ObjtypeFarge(TR_ObjtypeTabell& tabell, std::u16string_view objtype);

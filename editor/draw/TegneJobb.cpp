@@ -11,14 +11,12 @@
 #include "LC_Utvalg.h"
 #include "LesTegneregler.h"
 #include "Surface.h"
+#include "TegneFarger.h"
 #include "UT_Fil.h"
 #include "cTegneflate.h"
 #include "cTegneregler.h"
 
 namespace {
-
-// The engine's resolution: a 96 dpi screen, in pixels per metre.
-constexpr double kSkjermOpplosning = 3780.0;
 
 struct LukkFil {
     void operator()(std::FILE* f) const { std::fclose(f); }
@@ -56,13 +54,48 @@ TegneVinduer LagTegneVindu(const std::array<double, 8>& ostNord)
     return v;
 }
 
+struct TR_Bildeflate::Flate {
+    explicit Flate(QImage& bilde) : dc(bilde) {}
+    plat::qt::Surface dc;
+    cTegneflate flate;
+};
+
+TR_Bildeflate::TR_Bildeflate(QImage& bilde, cTegneregler& regler, const std::array<double, 8>& k,
+                             double opplosning)
+    : regler_(regler)
+{
+    const double bredde = std::hypot(k[2] - k[0], k[3] - k[1]);
+    if (bilde.isNull() || !(bredde > 0) || !(opplosning > 0))
+        return;
+    bilde.setDotsPerMeterX(static_cast<int>(opplosning));
+    bilde.setDotsPerMeterY(static_cast<int>(opplosning));
+    flate_ = std::make_unique<Flate>(bilde);
+    cTegneflate& f = flate_->flate;
+    f.Opprett(&flate_->dc, plat::qt::Rect{0, 0, bilde.width(), bilde.height()}, kFlateGittOpplosning, opplosning,
+              nullptr);
+    // No alignment, so the upper left corner is pixel (0, 0).
+    mstk_ = bredde / bilde.width() * opplosning;
+    f.SettTransformasjon(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], mstk_, 0, 0);
+    regler_.KobleTil(&f, f.HentTegner());
+    // Standard drawing's files are looked at once a drawing, not every group.
+    TR_SjekkObjtypeTabell(regler_.ObjtypeTabell);
+    gyldig_ = true;
+}
+
+TR_Bildeflate::~TR_Bildeflate()
+{
+    // The surface lives for this drawing only.
+    if (gyldig_)
+        regler_.KobleTil(nullptr, nullptr);
+}
+
 cRegelTegning::cRegelTegning(BaseTegning tegning) : tegning_(std::move(tegning)) {}
 
 cRegelTegning::~cRegelTegning() = default;
 
-Kommandofilstempel LesKommandofilstempel(const std::u16string& sti)
+TR_Filstempel TR_LesFilstempel(const std::u16string& sti)
 {
-    Kommandofilstempel s;
+    TR_Filstempel s;
     std::error_code ec;
     const std::filesystem::path p(sti);
     s.storrelse = std::filesystem::file_size(p, ec);
@@ -100,8 +133,7 @@ TegneResultat cRegelTegning::Tegn(QImage& bilde, const TegneVinduer& vinduer, co
         n[i] = w[2 * i];
         a[i] = w[2 * i + 1];
     }
-    const double bredde = std::hypot(a[1] - a[0], n[1] - n[0]);
-    if (!(bredde > 0))
+    if (!(std::hypot(a[1] - a[0], n[1] - n[0]) > 0))
         return TegneResultat::Feil;
     cTegneregler* r = regler();
     if (!r)
@@ -116,23 +148,14 @@ TegneResultat cRegelTegning::Tegn(QImage& bilde, const TegneVinduer& vinduer, co
         ~Pikselforhold() { b.setDevicePixelRatio(forhold); }
     } pikselforhold{bilde};
     bilde.setDevicePixelRatio(1.0);
-    const double opplosning = kSkjermOpplosning * pikselforhold.forhold;
-    bilde.setDotsPerMeterX(static_cast<int>(opplosning));
-    bilde.setDotsPerMeterY(static_cast<int>(opplosning));
-    plat::qt::Surface dc(bilde);
-    cTegneflate flate;
-    flate.Opprett(&dc, plat::qt::Rect{0, 0, bilde.width(), bilde.height()}, kFlateGittOpplosning, opplosning, nullptr);
-    // The scale number that makes one pixel the window's width over the
-    // picture's; no alignment, so the upper left corner is pixel (0, 0).
-    const double mstk = bredde / bilde.width() * opplosning;
-    flate.SettTransformasjon(a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3], mstk, 0, 0);
-
-    // The surface lives for this drawing only.
-    struct Kobling {
-        cTegneregler& r;
-        ~Kobling() { r.KobleTil(nullptr, nullptr); }
-    } kobling{regler};
-    regler.KobleTil(&flate, flate.HentTegner());
+    std::array<double, 8> hjorner{};
+    for (int i = 0; i < 4; ++i) {
+        hjorner[2 * i] = a[i];
+        hjorner[2 * i + 1] = n[i];
+    }
+    const TR_Bildeflate flate(bilde, regler, hjorner, TR_SKJERM_OPPLOSNING * pikselforhold.forhold);
+    if (!flate.Gyldig())
+        return TegneResultat::Feil;
     regler.Aktiv.MedKommandofil = true;
     regler.Forgrunnslag = tegning_.forgrunn;
 

@@ -13,11 +13,15 @@
 #include <string_view>
 #include <vector>
 
+#include "Filstempel.h"
 #include "cPunkt.h"
 
 class CTirbo;
 class QImage;
 class cTegneregler;
+
+// The resolution of a 96 dpi screen, in pixels per metre.
+inline constexpr double TR_SKJERM_OPPLOSNING = 3780.0;
 
 // What one drawing run draws; the requester owns it for the whole run.
 struct TegneVinduer {
@@ -47,15 +51,38 @@ struct BaseTegning {
     bool forgrunn = true;
 };
 
-// What tells that a command file has changed on disk: whether it is there,
-// its size and its time.
-struct Kommandofilstempel {
-    bool finnes = false;
-    uintmax_t storrelse = 0;
-    std::filesystem::file_time_type tid{};
-    bool operator==(const Kommandofilstempel&) const = default;
+// What tells that a command file has changed on disk.
+using Kommandofilstempel = TR_Filstempel;
+inline Kommandofilstempel LesKommandofilstempel(const std::u16string& sti)
+{
+    return TR_LesFilstempel(sti);
+}
+
+// A picture made the drawing surface of a rules object for one drawing: the
+// window's four corners (east, north of upper left, upper right, lower
+// right, lower left) map onto the picture's pixels, upper left at (0, 0),
+// at the resolution (pixels per metre). The rules draw onto it while the
+// object lives and onto nothing after.
+class TR_Bildeflate {
+public:
+    TR_Bildeflate(QImage& bilde, cTegneregler& regler, const std::array<double, 8>& hjorner, double opplosning);
+    ~TR_Bildeflate();
+    TR_Bildeflate(const TR_Bildeflate&) = delete;
+    TR_Bildeflate& operator=(const TR_Bildeflate&) = delete;
+
+    // False for an empty picture or a window without width.
+    bool Gyldig() const { return gyldig_; }
+    // The scale number that makes one pixel the window's width over the
+    // picture's.
+    double Maalestokk() const { return mstk_; }
+
+private:
+    struct Flate;
+    cTegneregler& regler_;
+    std::unique_ptr<Flate> flate_;
+    double mstk_ = 0;
+    bool gyldig_ = false;
 };
-Kommandofilstempel LesKommandofilstempel(const std::u16string& sti);
 
 // The drawing of one base by one command file, kept from one drawing to the
 // next: the rules and the selection are read at the first drawing and again

@@ -297,6 +297,12 @@ public:
     void TegnFStreng(FStrengTilstand& s);
     // Checks the brackets, reads the font metrics and resets the state.
     bool TegnFStreng_SjekkKlammer(FStrengTilstand& s);
+    // Whether the brackets alternate (a log line when they do not, or when
+    // one is left open).
+    bool FStrengKlammerOk(std::u16string_view tekst);
+    // The metrics of the base font read, and the state back at the start
+    // point with the base height and the element's font.
+    void NullstillFStreng(FStrengTilstand& s);
     void VelgFStrengFont(const FStrengTilstand& s);
     void FlyttForFStrengTagg(FStrengTilstand& s);
 

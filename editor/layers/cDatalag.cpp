@@ -15,13 +15,12 @@
 #include "LC_Utvalg.h"
 #include "LagRammeoppsett.h"
 #include "PunktskyFarger.h"
-#include "Surface.h"
 #include "TegneJobb.h"
 #include "UT_Format.h"
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
-#include "cTegneflate.h"
+#include "TR_Visningsoppsett.h"
 #include "cTegneregler.h"
 
 namespace {
@@ -33,9 +32,6 @@ cLagTegneoppdrag datalagHeltOppdrag(const cLagTegneoppdrag& o)
     h.deler.clear();
     return h;
 }
-
-// The engine's resolution: a 96 dpi screen, in pixels per metre.
-constexpr double kDatalagOpplosning = 3780.0;
 
 std::mutex g_standardKomfilLaas;
 std::u16string g_standardKomfil;
@@ -451,31 +447,17 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
     };
     const std::shared_ptr<cTegneregler> regler = Regler();
 
-    const double* k = o.hjorner.data();
-    const double bredde = std::hypot(k[2] - k[0], k[3] - k[1]);
-    if (!(bredde > 0))
-        return false;
-    const double opplosning = kDatalagOpplosning * o.pikselforhold;
-    bilde.setDotsPerMeterX(static_cast<int>(opplosning));
-    bilde.setDotsPerMeterY(static_cast<int>(opplosning));
     bool ferdig = true;
     {
-        plat::qt::Surface dc(bilde);
-        cTegneflate flate;
-        flate.Opprett(&dc, plat::qt::Rect{0, 0, b, h}, kFlateGittOpplosning, opplosning, nullptr);
-        const double mstk = bredde / b * opplosning;
-        flate.SettTransformasjon(k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7], mstk, 0, 0);
-        // The surface lives for this drawing only.
-        struct Kobling {
-            cTegneregler& r;
-            ~Kobling() { r.KobleTil(nullptr, nullptr); }
-        } kobling{*regler};
-        regler->KobleTil(&flate, flate.HentTegner());
+        const TR_Bildeflate flate(bilde, *regler, o.hjorner, TR_SKJERM_OPPLOSNING * o.pikselforhold);
+        if (!flate.Gyldig())
+            return false;
         regler->SettRefMstkLag(refMaalestokk_.load());
+        TR_SettLagvisning(*regler, static_cast<int16_t>(type_), 0);
         if (type_ == LT_RUTENETT)
             ferdig = tegnRutenett(*regler, o.avbrutt);
         else if (!ErWebLag())
-            ferdig = tegnData(bilde, delvis ? o : datalagHeltOppdrag(o), *regler, mstk, leverbart);
+            ferdig = tegnData(bilde, delvis ? o : datalagHeltOppdrag(o), *regler, flate.Maalestokk(), leverbart);
         regler->SettPrioritet(-1);
     }
     if (!ferdig || avbrutt(o.avbrutt))
@@ -521,6 +503,7 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
     if (type_ == LT_FRAMGRUNN ? !(aktive.TegnData || passive.TegnData) : !aktive.TegnData)
         return true;
     CTirbo& base = *base_;
+    regler.NullstillMasker();
     LC_UTVALG_BLOKK* blokk = regler.HentUtvalgBlokk();
     const bool medRegler = blokk != nullptr;
     regler.Aktiv = datalagOppsett(aktive, medRegler);
@@ -575,8 +558,20 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         const int16_t navn = base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
         return navn >= 0 && navn != L_HODE;
     };
-    // By priority: every priority in turn, the groups of that priority.
+    // The masks' texts are looked for in the whole search area.
+    double sokMinA = sok.front()[0], sokMinN = sok.front()[1], sokMaxA = sok.front()[2], sokMaxN = sok.front()[3];
+    for (const auto& s : sok) {
+        sokMinA = std::min(sokMinA, s[0]), sokMinN = std::min(sokMinN, s[1]);
+        sokMaxA = std::max(sokMaxA, s[2]), sokMaxN = std::max(sokMaxN, s[3]);
+    }
+    // By priority: every priority in turn, the groups of that priority;
+    // lines of rules that name a mask break under the mask's texts.
     const auto prioritert = [&](int pass) {
+        regler.ForberedMasker(u"", sokMinA, sokMinN, sokMaxA, sokMaxN);
+        struct Maskeslutt {
+            cTegneregler& r;
+            ~Maskeslutt() { r.AvsluttMasker(); }
+        } maskeslutt{regler};
         for (int16_t i = 0; i <= maksPrioritet; ++i) {
             regler.SettPrioritet(i);
             LC_BGR bgr;
@@ -594,8 +589,10 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
                     lest = true;
                     base.LC_BeregnPrioritet(blokk);
                 }
-                if (base.LC_InqPrioritet(&bgr, i) && (lest || les(bgr)))
+                if (base.LC_InqPrioritet(&bgr, i) && (lest || les(bgr))) {
+                    regler.AktiverMasker();
                     regler.TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
+                }
             }
         }
         return true;

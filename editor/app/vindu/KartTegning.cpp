@@ -4,7 +4,6 @@
 #include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtGui/QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -13,90 +12,12 @@
 #include <string>
 #include <mutex>
 
-#include "CTirbo.h"
 #include "cVisning.h"
 
 namespace {
 
 std::mutex g_krokLaas;
 KartTegneKrok g_krok;
-
-bool avbrutt(const cKartTegneJobb& jobb)
-{
-    return jobb.avbrutt && jobb.avbrutt();
-}
-
-void tegnBase(cKartTegneJobb& jobb, CTirbo& base, QPainter& p, bool bakgrunn)
-{
-    const cVisning& v = *jobb.visning;
-    const auto hjorner = v.HentVindu();
-    const double vMinA = hjorner[0].x, vMaxA = hjorner[1].x;
-    const double vMinN = hjorner[2].y, vMaxN = hjorner[0].y;
-
-    const QColor linjefarge = bakgrunn ? QColor(150, 150, 150) : QColor(0, 0, 160);
-    const QColor punktfarge = bakgrunn ? QColor(150, 150, 150) : QColor(200, 0, 0);
-    const QColor tekstfarge = bakgrunn ? QColor(150, 150, 150) : QColor(0, 130, 0);
-    QPen linjepenn(linjefarge, 1.0);
-    linjepenn.setCosmetic(true);
-
-    LC_BGR bgr;
-    base.LC_InitNextBgr(&bgr);
-    while (base.LC_NextBgr(&bgr, false)) {
-        if (avbrutt(jobb))
-            return;
-        double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
-        if (base.LC_GetGrWin(&bgr, &a0, &n0, &a1, &n1) && (a1 < vMinA || a0 > vMaxA || n1 < vMinN || n0 > vMaxN))
-            continue;
-        int16_t antGi = 0;
-        int32_t antPkt = 0;
-        uint16_t info = 0;
-        const int16_t navn = base.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-        if (navn < 0 || navn == L_HODE || antPkt <= 0)
-            continue;
-        QPolygonF linje;
-        linje.reserve(antPkt);
-        for (int32_t i = 1; i <= antPkt; ++i) {
-            double a = 0, n = 0, x = 0, y = 0;
-            base.LC_GetTK(i, &a, &n);
-            v.TerrengTilPiksel(a, n, x, y);
-            linje.append(QPointF(x, y));
-        }
-        switch (navn) {
-        case L_PUNKT:
-        case L_SVERM:
-            p.setPen(Qt::NoPen);
-            p.setBrush(punktfarge);
-            for (const QPointF& q : linje)
-                p.drawEllipse(q, 2.5, 2.5);
-            break;
-        case L_TEKST: {
-            p.setPen(QPen(tekstfarge, 1.0));
-            const QPointF q = linje.front();
-            p.drawLine(q + QPointF(-3, 0), q + QPointF(3, 0));
-            p.drawLine(q + QPointF(0, -3), q + QPointF(0, 3));
-            break;
-        }
-        case L_FLATE:
-        case L_MULTIFLATE: {
-            // The border is drawn by its curves; the representative point
-            // marks the area.
-            p.setPen(QPen(linjefarge, 1.0));
-            const QPointF q = linje.front();
-            p.drawLine(q + QPointF(-2, -2), q + QPointF(2, 2));
-            p.drawLine(q + QPointF(-2, 2), q + QPointF(2, -2));
-            break;
-        }
-        default:
-            p.setPen(linjepenn);
-            p.setBrush(Qt::NoBrush);
-            if (linje.size() == 1)
-                p.drawPoint(linje.front());
-            else
-                p.drawPolyline(linje);
-            break;
-        }
-    }
-}
 
 } // namespace
 
@@ -114,24 +35,6 @@ bool TegnKartMedKrok(cKartTegneJobb& jobb)
         krok = g_krok;
     }
     return krok && krok(jobb);
-}
-
-void TegnKart(cKartTegneJobb& jobb)
-{
-    if (!TegnKartMedKrok(jobb))
-        TegnGruppeomriss(jobb);
-}
-
-void TegnGruppeomriss(cKartTegneJobb& jobb)
-{
-    if (!jobb.bilde || jobb.bilde->isNull() || !jobb.visning)
-        return;
-    QPainter p(jobb.bilde);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    if (jobb.bakgrunn)
-        tegnBase(jobb, *jobb.bakgrunn, p, true);
-    if (jobb.forgrunn)
-        tegnBase(jobb, *jobb.forgrunn, p, false);
 }
 
 void LagreKartbilde(const QImage& bilde)

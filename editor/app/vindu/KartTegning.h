@@ -1,10 +1,9 @@
 #pragma once
 // The seam between the map view and the drawing. The view keeps a
 // window-sized picture; a drawing job fills a new picture of the window and
-// the view shows it. The drawing itself belongs to the drawing library,
-// which installs its hook (SettKartTegneKrok); until one is installed, or
-// when the hook declines, the groups are drawn as plain outlines so that the
-// program is usable.
+// the view shows it. A drawing library may install its hook
+// (SettKartTegneKrok); without one, or when it declines, the view draws its
+// layers.
 #include <QtGui/QImage>
 
 #include <functional>
@@ -28,14 +27,9 @@ using KartTegneKrok = std::function<bool(cKartTegneJobb& jobb)>;
 // Installs the hook (empty: back to the outlines). Before the first drawing.
 void SettKartTegneKrok(KartTegneKrok krok);
 
-// Draws the map into the job's picture: the hook, else the outlines.
-void TegnKart(cKartTegneJobb& jobb);
 // Only the hook; false when none is installed or it declines (the view then
 // draws its layers).
 bool TegnKartMedKrok(cKartTegneJobb& jobb);
-// Background groups in grey, then foreground groups: lines and curves as
-// thin lines, points as small circles, texts as small crosses.
-void TegnGruppeomriss(cKartTegneJobb& jobb);
 
 // Writes the picture of a finished map drawing (PNG) to the file that the
 // environment variable KOVLA_KARTBILDE names, if any: a look at what the

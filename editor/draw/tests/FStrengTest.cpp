@@ -210,6 +210,68 @@ TEST(FStreng, TaggfonterLangsLinje)
     EXPECT_LT(morkeRader(hevet).size(), morkeRader(vanlig).size());
 }
 
+TEST(FStreng, HevetOgSenketLangsLinje)
+{
+    // Along a line the superscript stands a third of the ascent above the
+    // line's letters and the subscript as far below; a closed tag brings the
+    // letters back. A bad bracket draws nothing there either.
+    Tegning vanlig(ftekst("HHHH", 4), kFRegel, 3780.0, "_vanlig");
+    vanlig.TegnAlle();
+    const auto v = morkeRader(vanlig);
+    ASSERT_FALSE(v.empty());
+    struct Tilfelle {
+        const char* tekst;
+        int retning; // the lowest dark row: 1 above the plain text's, -1 below, 0 the same
+    };
+    for (const Tilfelle t : {Tilfelle{"<SUP>HHHH</SUP>", 1}, Tilfelle{"<SUB>HHHH</SUB>", -1},
+                             Tilfelle{"<SUP>H</SUP>HHH", 0}, Tilfelle{"<B>HHHH</B>", 0}}) {
+        Tegning d(ftekst(t.tekst, 4), kFRegel, 3780.0, "_tilfelle");
+        d.TegnAlle();
+        const auto r = morkeRader(d);
+        ASSERT_FALSE(r.empty()) << t.tekst;
+        if (t.retning > 0)
+            EXPECT_GT(r.front(), v.front() + 1) << t.tekst;
+        else if (t.retning < 0)
+            EXPECT_LT(r.front(), v.front() - 1) << t.tekst;
+        else
+            EXPECT_NEAR(r.front(), v.front(), 1) << t.tekst;
+    }
+    Tegning feil(ftekst("a>b<c", 4), kFRegel, 3780.0, "_feil");
+    feil.TegnAlle();
+    EXPECT_EQ(feil.TellIkkeHvit(0, 1, 199, 199), 0);
+}
+
+TEST(FStreng, KlammefeilLoggesEnGangPerTekst)
+{
+    // The bracket check runs once a text: one log line for an open tag.
+    Tegning d(ftekst("HH<y"), kFRegel, 3780.0, "_logg");
+    ASSERT_EQ(d.lest, 1);
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    d.TegnAlle();
+    const std::string logg = ::testing::internal::GetCapturedStderr() + ::testing::internal::GetCapturedStdout();
+    size_t antall = 0;
+    for (size_t p = logg.find("Feil i klammene"); p != std::string::npos; p = logg.find("Feil i klammene", p + 1))
+        ++antall;
+    EXPECT_EQ(antall, 1u) << logg;
+}
+
+TEST(FStreng, HevingEtterTagger)
+{
+    const std::pair<const char16_t*, std::vector<int16_t>> tilfeller[] = {
+        {u"a<SUP>b</SUP>c", {0, 1, 0}},
+        {u"a<SUB>b</SUB>c", {0, -1, 0}},
+        {u"<SUP>a<B>b</B></SUP>c", {1, 1, 0}},
+        {u"a<BR>b<FOO>c", {0, 0, 0}},
+    };
+    for (const auto& [tekst, heving] : tilfeller) {
+        const auto f = TR_FStrengTegnfonter(tekst, 300, 400, 0);
+        ASSERT_EQ(f.size(), heving.size());
+        for (size_t i = 0; i < f.size(); ++i)
+            EXPECT_EQ(f[i].heving, heving[i]) << i;
+    }
+}
+
 TEST(FStreng, TegnfonterEtterTagger)
 {
     const auto f = TR_FStrengTegnfonter(u"a<B>b<SUP>c</SUP></B><I>d<U>e", 300, 400, 0);

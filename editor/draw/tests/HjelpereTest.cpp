@@ -2,12 +2,16 @@
 // scale helpers and the standard palette.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
+#include "AppVerktoy.h"
 #include "BdsSymbolsett.h"
 #include "LesTegneregler.h"
 #include "TegneFarger.h"
 #include "TegneTestHjelp.h"
+#include "UT_Sti.h"
 #include "cTegneregler.h"
 
 namespace {
@@ -253,6 +257,79 @@ TEST_F(StandardTegning, FeilForsteLinjeGirTomTabell)
     TegnGenObjtypeTbl(t);
     EXPECT_TRUE(t.farger.empty());
     EXPECT_EQ(ObjtypeFarge(t, u"veg"), TR_MAGENTA);
+    EXPECT_TRUE(bokser.bokser.empty());
+}
+
+TEST_F(StandardTegning, ManglendeFilHuskesTilDenEndres)
+{
+    BoksOpptak bokser;
+    const std::string hode = "Autentisering: Def-fil for gruppering av ..OBJTYPER for standardtegning.\n";
+    Skriv("StandardTegning.Pal", "A RGB 1 2 3\nB RGB 4 5 6\n");
+    const auto meldinger = [&] {
+        size_t n = 0;
+        for (const auto& b : bokser.bokser)
+            n += b.tekst.find(u"Greide ikke å åpne") != std::u16string::npos;
+        return n;
+    };
+    // Missing: told once, then neither read nor told again while it stays
+    // missing, however often a drawing asks.
+    TR_ObjtypeTabell t;
+    EXPECT_EQ(ObjtypeFarge(t, u"Veg"), TR_MAGENTA);
+    const size_t forste = meldinger();
+    EXPECT_GE(forste, 1u);
+    for (int i = 0; i < 3; ++i) {
+        TR_SjekkObjtypeTabell(t);
+        EXPECT_TRUE(t.bygd);
+        EXPECT_EQ(ObjtypeFarge(t, u"Veg"), TR_MAGENTA);
+    }
+    EXPECT_EQ(meldinger(), forste);
+
+    // It appears: the next drawing reads it.
+    Skriv("StandardTegning.Def", hode + "Veg A\n");
+    TR_SjekkObjtypeTabell(t);
+    EXPECT_EQ(ObjtypeFarge(t, u"Veg"), rgb(1, 2, 3));
+    EXPECT_TRUE(t.godkjent);
+    // Changed (another size and time): read again.
+    Skriv("StandardTegning.Def", hode + "Veg B\nSti A\n");
+    std::filesystem::last_write_time(mappe / "StandardTegning.Def",
+                                      std::filesystem::last_write_time(mappe / "StandardTegning.Def") +
+                                          std::chrono::seconds(5));
+    TR_SjekkObjtypeTabell(t);
+    EXPECT_EQ(ObjtypeFarge(t, u"Veg"), rgb(4, 5, 6));
+    // Unchanged: kept.
+    TR_SjekkObjtypeTabell(t);
+    EXPECT_TRUE(t.bygd);
+    // Gone again after it was found: told again, once.
+    std::filesystem::remove(mappe / "StandardTegning.Def");
+    TR_SjekkObjtypeTabell(t);
+    EXPECT_EQ(ObjtypeFarge(t, u"Veg"), TR_MAGENTA);
+    const size_t igjen = meldinger();
+    EXPECT_GT(igjen, forste);
+    TR_SjekkObjtypeTabell(t);
+    EXPECT_EQ(ObjtypeFarge(t, u"Sti"), TR_MAGENTA);
+    EXPECT_EQ(meldinger(), igjen);
+}
+
+TEST(StandardTegningBesideProgrammet, LesesUtenMeldingerOgGirDenInnebygdeTegningen)
+{
+    // The files the build puts beside the program: the definition file is
+    // accepted and groups no object type (as standard drawing without it),
+    // the palette is the built-in one.
+    TR_SettStandardKatalog(u"");
+    const std::filesystem::path program = UT_TilPath(HentProgramkatalog());
+    ASSERT_TRUE(std::filesystem::exists(program / "StandardTegning.Def")) << program;
+    ASSERT_TRUE(std::filesystem::exists(program / "StandardTegning.Pal")) << program;
+    BoksOpptak bokser;
+    TR_ObjtypeTabell t;
+    TegnGenObjtypeTbl(t);
+    EXPECT_TRUE(bokser.bokser.empty());
+    EXPECT_TRUE(t.godkjent);
+    EXPECT_TRUE(t.farger.empty());
+    EXPECT_EQ(ObjtypeFarge(t, u"Veg"), TR_MAGENTA);
+    TR_Palett fraFil, innebygd;
+    TegnLesStdPalettFraFil(fraFil);
+    LagStandardPalett(innebygd);
+    EXPECT_EQ(fraFil, innebygd);
     EXPECT_TRUE(bokser.bokser.empty());
 }
 

@@ -27,6 +27,7 @@
 #include "PunktskyFarger.h"
 #include "TegneTestBilde.h"
 #include "TegneTestHjelp.h"
+#include "TegnGruppePaaSkjerm.h"
 #include "GH_Tegner.h"
 #include "Surface.h"
 #include "UT_Sti.h"
@@ -768,4 +769,147 @@ TEST(Datalag, SammensetningMensLageneTegner)
         for (int x = 0; x < v.width(); ++x)
             tegnet += rgb(v, x, y) != 0xFFFFFFu;
     EXPECT_GT(tegnet, 1000);
+}
+
+namespace {
+
+// A name on the upper of two red roads (north 100 and 30); the roads' rule
+// names the mask of the names. Masks work in a drawing by priorities: the
+// name first, then the roads.
+fs::path maskeData(const std::string& navn)
+{
+    return SkrivFil(navn, hode() + ".TEKST 1:\n..OBJTYPE Navn\n..STRENG \"HHHH\"\n..NØ\n" + no(60, 92) +
+                              ".KURVE 2:\n..OBJTYPE Veg\n..NØ\n" + no(10, 100) + no(190, 100) +
+                              ".KURVE 3:\n..OBJTYPE Veg\n..NØ\n" + no(10, 30) + no(190, 30) + ".SLUTT\n");
+}
+
+std::string maskeRegler(const std::string& foran, const std::string& tekstTillegg)
+{
+    return foran +
+           ".DEF-MASKE Tekster\n..BRUK-UTVALG Navn\n"
+           ".GRUPPE-UTVALG Navn\n..VELG ..OBJTYPE = Navn\n..PRIORITET 1\n..BRUK-REGEL Navn\n"
+           ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..PRIORITET 2\n..BRUK-REGEL Veg\n"
+           ".DEF-TEGNEREGEL Navn\n..TEGN-TEKST\n...TEKST ..STRENG\n...DIMENSJON 6\n" +
+           tekstTillegg +
+           ".DEF-TEGNEREGEL Veg\n..BRUK-MASKE Tekster\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n"
+           "...STREK-BREDDE 1\n";
+}
+
+// Opaque red pixels of the row at that north, east 12 to 188.
+int rodeIRaden(const QImage& b, int nord)
+{
+    int n = 0;
+    for (int x = 12; x <= 188; ++x)
+        n += alfa(b, x, 200 - nord) == 255 && rgb(b, x, 200 - nord) == 0xFF0000u;
+    return n;
+}
+
+// Opaque dark pixels (the text) in the picture.
+int morke(const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const QRgb c = b.pixel(x, y);
+            n += qAlpha(c) == 255 && qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100;
+        }
+    return n;
+}
+
+} // namespace
+
+TEST(Datalag, MaskerteTeksterBryterLinjeneOverSeg)
+{
+    // The layer draws by priority: the name, then the roads whose rule names
+    // the mask. With masks on, the upper road breaks under the name (its box,
+    // or only its letters) and the name shows; with masks off the road runs
+    // over it. The road that touches no name is whole either way, and a
+    // second drawing gives the same picture (the mask pass ends each time).
+    const int hel = 188 - 12 + 1;
+    struct Tilfelle {
+        const char* hva;
+        std::string foran, tekst;
+        bool brytes;
+    };
+    const Tilfelle tilfeller[] = {
+        {"box", "", "...MASKE-TYPE 2\n", true},
+        {"letters", "", "", true},
+        {"masks off", ".MASKE-UTELAT 1\n", "...MASKE-TYPE 2\n", false},
+    };
+    int nr = 0;
+    for (const Tilfelle& t : tilfeller) {
+        const std::string mappe = "maske" + std::to_string(nr++);
+        cDatalag l(LT_DATA, u"L");
+        aapne(l, maskeData(mappe + "/data.sos"));
+        ASSERT_TRUE(l.ByttKommandofil(U16(SkrivFil(mappe + "/regler.kom", maskeRegler(t.foran, t.tekst)))))
+            << t.hva;
+        cLagTegneoppsett a, p;
+        l.HentTegneoppsett(a, p);
+        a.MedKom = true;
+        l.SettTegneoppsettAktive(a);
+        QImage forrige;
+        for (int gang = 0; gang < 2; ++gang) {
+            ASSERT_TRUE(l.Tegn(oppdrag())) << t.hva;
+            const QImage b = l.Bilde();
+            EXPECT_EQ(rodeIRaden(b, 30), hel) << t.hva;
+            const int oppe = rodeIRaden(b, 100);
+            if (t.brytes) {
+                EXPECT_LT(oppe, hel - 8) << t.hva;
+                EXPECT_GT(oppe, hel / 2) << t.hva << ": broken only under the name";
+                EXPECT_GT(morke(b), 20) << t.hva;
+            } else {
+                EXPECT_EQ(oppe, hel) << t.hva;
+            }
+            if (gang == 1) {
+                EXPECT_EQ(b, forrige) << t.hva;
+            }
+            forrige = b;
+        }
+    }
+}
+
+TEST(Datalag, GruppePaaSkjermen)
+{
+    // A group drawn straight into the window through the borrowed device:
+    // over the window as it is, over the layers composed anew, or over the
+    // last composed picture copied back.
+    Bildeflate skjerm(Qt::white);
+    Bildeflate eget(Qt::transparent);
+    GH_Tegner& skjermmotor = *skjerm.flate.HentTegner();
+    CLagAdmin admin;
+    const LagPeker lag = admin.NyttLag(LT_DATA, u"L");
+    aapne(*lag, linjefil("paaskjerm/data.sos", {{{10, 20, 90, 20}}, {{10, 50, 90, 50}}}));
+    fastFarge(*lag, 0x00FF00);
+    ASSERT_TRUE(lag->Tegn(oppdrag(100, 100)));
+    cTegneregler regler(&lag->Base(), nullptr, &eget.flate, eget.flate.HentTegner());
+    GH_Tegner& motor = *regler.Motor();
+    const std::vector<LC_FILADM*> filer = DatalagFiler(lag->Base());
+    ASSERT_EQ(filer.size(), 1u);
+    LC_BGR bgr{filer[0], 2};
+    ASSERT_GE(lag->Base().LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+
+    EXPECT_FALSE(TegnGruppePaaSkjerm(regler, TR_TEGN_ALT, 0x0000FF, 1, INT32_MAX, TR_SKJERM_SOM_DEN_ER))
+        << "no layer administration";
+    SettLagAdmin(&admin);
+    EXPECT_FALSE(TegnGruppePaaSkjerm(regler, TR_TEGN_ALT, 0x0000FF, 1, INT32_MAX, TR_SKJERM_SOM_DEN_ER))
+        << "no window surface";
+    admin.SettSkjermflate(&skjerm.flate);
+
+    struct Tilfelle {
+        int16_t oppdater;
+        bool blaattBlir; // the blue painted over the window before the call stays
+        bool lagVises;   // the layer's other line shows
+    };
+    for (const Tilfelle t : {Tilfelle{TR_SKJERM_SOM_DEN_ER, true, false}, Tilfelle{TR_SKJERM_SETT_SAMMEN, false, true},
+                             Tilfelle{TR_SKJERM_SIST_SATT_SAMMEN, false, true}}) {
+        skjermmotor.GH_FyllRektangel(0, 0, 100, 100, 0xFF0000, 1);
+        ASSERT_TRUE(TegnGruppePaaSkjerm(regler, TR_TEGN_ALT, 0x0000FF, 1, INT32_MAX, t.oppdater)) << t.oppdater;
+        EXPECT_TRUE(fargeVed(skjerm.bilde, 50, 50, 0xFF0000)) << t.oppdater << ": the group in red";
+        EXPECT_EQ(rgb(skjerm.bilde, 5, 5) == 0x0000FFu, t.blaattBlir) << t.oppdater;
+        EXPECT_EQ(fargeVed(skjerm.bilde, 50, 80, 0x00FF00), t.lagVises) << t.oppdater;
+        EXPECT_EQ(alfa(eget.bilde, 50, 50), 0) << "not into the engine's own picture";
+        EXPECT_NE(&motor.Laas(), &skjermmotor.Laas()) << "its own lock again";
+    }
+    SettLagAdmin(nullptr);
+    regler.Frigi();
 }
