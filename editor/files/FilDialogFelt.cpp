@@ -68,6 +68,8 @@ cFilFeltDialog::cFilFeltDialog(QWidget* forelder, const QString& tittel, std::u1
     ok->setDefault(true);
     bindCommand(ok, plat::qt::dialog::Ok);
     bindCommand(avbryt, plat::qt::dialog::Cancel);
+    // Free room goes below the controls, never between them.
+    lay_->setRowStretch(49, 1);
     lay_->addWidget(knapper, 50, 0, 1, 2);
     resize(480, 200);
 }

@@ -123,6 +123,22 @@ bool fkNektUnderInnspilling()
     return true;
 }
 
+// The project file chosen in its dialog (1 open, 0 save); empty when
+// cancelled.
+std::u16string fkVelgProsjektfil(int modus)
+{
+    std::u16string sti;
+    pq::runModal([&] {
+        cOppsett* o = HentOppsett();
+        dlgFilProsjektfilOpne d(modus, o, HentArbeidskatalog(), KovlaApp().Hovedvindu());
+        const int svar = pq::execDialog(d);
+        if (svar == pq::dialog::Ok && o)
+            sti = o->Prosjektfil;
+        return svar;
+    });
+    return sti;
+}
+
 } // namespace
 
 void TegnEtterAapning(bool tegn, bool zoomAlt)
@@ -286,15 +302,7 @@ void EditFilListe()
 
 void LagreProsjektJobb()
 {
-    std::u16string sti;
-    pq::runModal([&] {
-        cOppsett* o = HentOppsett();
-        dlgFilProsjektfilOpne d(0, o, HentArbeidskatalog(), KovlaApp().Hovedvindu());
-        const int svar = pq::execDialog(d);
-        if (svar == pq::dialog::Ok && o)
-            sti = o->Prosjektfil;
-        return svar;
-    });
+    const std::u16string sti = fkVelgProsjektfil(0);
     if (sti.empty())
         return;
     if (SkrivProsjekt(sti))
@@ -461,15 +469,7 @@ void FilProsjektAapne()
 {
     if (fkNektUnderInnspilling())
         return;
-    std::u16string sti;
-    pq::runModal([&] {
-        cOppsett* o = HentOppsett();
-        dlgFilProsjektfilOpne d(1, o, HentArbeidskatalog(), KovlaApp().Hovedvindu());
-        const int svar = pq::execDialog(d);
-        if (svar == pq::dialog::Ok && o)
-            sti = o->Prosjektfil;
-        return svar;
-    });
+    const std::u16string sti = fkVelgProsjektfil(1);
     if (sti.empty())
         return;
     fkRettOversikt(sti);
