@@ -148,17 +148,13 @@ void cTegneregler::TegnTekstMedMaske(double ost, double nord, std::u16string_vie
     for (size_t i = 0; i < tekst.size(); ++i) {
         double b = 0;
         m_pMotor->GH_TekstBredde(&b, tekst.substr(i, 1));
-        if (rotert)
-            f->SlaaAvRotasjon();
-        TegnTegnMaske(vinkel, ost, nord, static_cast<int16_t>(std::min<size_t>(i + 1, INT16_MAX)), b, tekst);
-        if (rotert)
-            f->SlaaPaaRotasjon();
+        TegnTegnMaske(vinkel, ost, nord, static_cast<int16_t>(std::min<size_t>(i + 1, INT16_MAX)), b, tekst, !rotert);
         GM_PolarPunkt(&ost, &nord, e, b);
     }
 }
 
 void cTegneregler::TegnTegnMaske(double vinkel, double ost, double nord, int16_t nr, double bredde,
-                                 std::u16string_view tekst)
+                                 std::u16string_view tekst, bool roter)
 {
     if (!m_pMotor || nr < 1)
         return;
@@ -168,8 +164,8 @@ void cTegneregler::TegnTegnMaske(double vinkel, double ost, double nord, int16_t
     double p[13][2];
     TR_TegnmaskePunkter(VinkelTilGon(vinkel), ost, nord, L, S1, S2, bredde, nr == 1,
                         static_cast<size_t>(nr) >= tekst.size(), m_MaskeParam.strompe3 == 1, p);
-    m_pMotor->GH_FlyttTil(p[0][0], p[0][1]);
+    m_pMotor->GH_FlyttTil(p[0][0], p[0][1], roter);
     for (int i = 1; i < 13; ++i)
-        m_pMotor->GH_TegnTil(p[i][0], p[i][1]);
+        m_pMotor->GH_TegnTil(p[i][0], p[i][1], roter);
     m_pMotor->GH_CloseFigure();
 }

@@ -343,7 +343,10 @@ public:
     void TegnTekstMedMaske(double ost, double nord, std::u16string_view tekst, double vinkel, int32_t justering,
                            bool folgVisning);
     // The mask outline of one letter (number from 1) as a closed figure.
-    void TegnTegnMaske(double vinkel, double ost, double nord, int16_t nr, double bredde, std::u16string_view tekst);
+    // roter false: drawn without the window's rotation (the text's point is
+    // already turned).
+    void TegnTegnMaske(double vinkel, double ost, double nord, int16_t nr, double bredde, std::u16string_view tekst,
+                       bool roter = true);
     // The accumulated text rectangle: smallest x, smallest y, largest x,
     // largest y in screen pixels; empty (min above max) until a text is added.
     const std::array<int32_t, 4>& TekstRamme() const { return m_TekstRamme; }

@@ -16,6 +16,7 @@
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
+#include "dlgFilIndekserDatafiler.h"
 
 namespace fs = std::filesystem;
 
@@ -149,6 +150,8 @@ int16_t FilOpen(std::u16string_view sti, const LagPeker& standardLag, bool nyInd
         return 0;
     if (mottak.indekser)
         mottak.indekser(std::move(filer), nyIndeks);
+    else
+        IndekserDatafiler(filer, nyIndeks);
     return 1;
 }
 

@@ -40,7 +40,8 @@ std::optional<cFillisteLinje> TolkFillisteLinje(std::u16string_view linje, const
 LagPeker FinnFillisteLag(CLagAdmin& admin, std::u16string_view merke, const LagPeker& standard);
 
 // What FilOpen hands on. Unset members: a command file is read into its
-// layer (ByttKommandofil); data files go nowhere.
+// layer (ByttKommandofil); data files go to the indexing dialog
+// (IndekserDatafiler).
 struct cFillisteMottak {
     std::function<void(const std::u16string& sti, const LagPeker& lag)> kommandofil;
     // The data files with their layers and the new-index choice (the

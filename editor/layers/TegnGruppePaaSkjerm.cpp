@@ -39,11 +39,11 @@ QImage skjermSattSammen(CLagAdmin& admin, cTegneflate& flate)
     const QPaintDevice* enhet = dc ? dc->painter().device() : nullptr;
     if (!enhet)
         return {};
-    const double forhold = enhet->devicePixelRatio();
-    QImage bilde(enhet->width() * forhold, enhet->height() * forhold, QImage::Format_ARGB32_Premultiplied);
+    // The window's picture measures its size in device pixels already.
+    QImage bilde(enhet->width(), enhet->height(), QImage::Format_ARGB32_Premultiplied);
     if (bilde.isNull())
         return {};
-    bilde.setDevicePixelRatio(forhold);
+    bilde.setDevicePixelRatio(enhet->devicePixelRatio());
     admin.OppdaterSkjerm(bilde);
     return bilde;
 }

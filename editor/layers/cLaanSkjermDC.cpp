@@ -1,5 +1,7 @@
 #include "cLaanSkjermDC.h"
 
+#include <mutex>
+
 #include "CLagAdmin.h"
 #include "GH_Tegner.h"
 #include "cTegneflate.h"
@@ -11,14 +13,24 @@ cLaanSkjermDC::cLaanSkjermDC(cTegneregler* regler)
     CLagAdmin* admin = HentLagAdmin();
     cTegneflate* flate = admin ? admin->Skjermflate() : nullptr;
     GH_Tegner* skjermmotor = flate ? flate->HentTegner() : nullptr;
-    if (!motor || !skjermmotor || motor == skjermmotor || !flate->HentDc())
+    if (!motor || !skjermmotor || motor == skjermmotor)
         return;
-    if (motor->LaanDc(flate->HentDc(), skjermmotor->Laas()))
+    // Under the window engine's lock, so that the window cannot replace its
+    // device (a resize) between the look and the count of the lending.
+    std::lock_guard lock(skjermmotor->Laas());
+    if (!flate->HentDc())
+        return;
+    if (motor->LaanDc(flate->HentDc(), skjermmotor->Laas())) {
         motor_ = motor;
+        flate_ = flate;
+        flate->MerkUtlaan(1);
+    }
 }
 
 cLaanSkjermDC::~cLaanSkjermDC()
 {
-    if (motor_)
-        motor_->GiTilbakeDc();
+    if (!motor_)
+        return;
+    motor_->GiTilbakeDc();
+    flate_->MerkUtlaan(-1);
 }

@@ -4,6 +4,7 @@
 // drawn straight into the window instead of into a layer's picture. Every
 // drawing call of the borrowing engine then takes the window engine's lock,
 // the lock the window's own drawing and the composing run under.
+class cTegneflate;
 class cTegneregler;
 class GH_Tegner;
 
@@ -20,4 +21,6 @@ public:
 
 private:
     GH_Tegner* motor_ = nullptr;
+    // The window surface lent from: it keeps its device while lent.
+    cTegneflate* flate_ = nullptr;
 };

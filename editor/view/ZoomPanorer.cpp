@@ -159,6 +159,22 @@ std::optional<ViHjorner> ViVinduForOmraade(double minX, double minY, double maxX
     return ViHjorner{ost[0], nord[0], ost[1], nord[1], ost[2], nord[2], ost[3], nord[3]};
 }
 
+void ViSettMaalestokk(cTegneflate& flate, double skala)
+{
+    if (!flate.HentVisning() || !(skala > 0))
+        return;
+    ViSettHjorner(flate, ViHentHjorner(flate), skala);
+}
+
+std::optional<ViHjorner> ViTastVindu(double e1, double n1, double e2, double n2, bool rotasjon, double rotasjonRad)
+{
+    const double minX = std::min(e1, e2), maxX = std::max(e1, e2);
+    const double minY = std::min(n1, n2), maxY = std::max(n1, n2);
+    if (!(maxX - minX > 0) || !(maxY - minY > 0))
+        return std::nullopt;
+    return ViVinduForOmraade(minX, minY, maxX, maxY, rotasjon, rotasjonRad);
+}
+
 std::optional<ViHjorner> ViSentrumVindu(const cTegneflate& flate, double nord, double ost, double skala,
                                         bool rotasjon)
 {

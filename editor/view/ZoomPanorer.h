@@ -58,6 +58,14 @@ std::optional<ViHjorner> ViVinduForOmraade(double minX, double minY, double maxX
 std::optional<ViHjorner> ViSentrumVindu(const cTegneflate& flate, double nord, double ost, double skala,
                                         bool rotasjon);
 
+// "Tegn/Målestokk": the present window set again at the scale about its
+// centre.
+void ViSettMaalestokk(cTegneflate& flate, double skala);
+
+// "Tegn/Tast": the keyed-in window of two corners (any order), turned by the
+// rotation as the window of an extent is; none for a window without extent.
+std::optional<ViHjorner> ViTastVindu(double e1, double n1, double e2, double n2, bool rotasjon, double rotasjonRad);
+
 // The rotation (gon) of the rotation set-up: 0 when rotation is off; by
 // mode, 0 the fixed angle, 1 100 minus the direction from the first point
 // to the second, 2 100 minus the direction of the map sheet's lower edge

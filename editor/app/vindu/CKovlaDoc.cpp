@@ -5,12 +5,12 @@
 
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
-#include "CTbGmlFil.h"
-#include "GmlSkjemaValg.h"
-#include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "Datafilaapning.h"
+#include "StengDatafiler.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
+#include "KovlaKommandoer.h"
 #include "KovlaUi.h"
 #include "Notify.h"
 #include "UT_Format.h"
@@ -18,11 +18,6 @@
 #include "UT_Tekst.h"
 
 namespace {
-
-bool harEndelse(std::u16string_view sti, std::u16string_view endelse)
-{
-    return sti.size() >= endelse.size() && UT_SammenlignI(sti.substr(sti.size() - endelse.size()), endelse) == 0;
-}
 
 std::vector<LC_FILADM*> filerI(CTirbo& base)
 {
@@ -36,15 +31,30 @@ CKovlaDoc::CKovlaDoc() : lagAdmin_(std::make_unique<CLagAdmin>())
     lagAdmin_->LagStandardlag();
     lagAdmin_->SettFellesKoordsys(-9999, 1);
     lagAdmin_->SettFellesKoordsysFlagg(false);
-    if (!HentLagAdmin())
+    if (!HentLagAdmin()) {
         SettLagAdmin(lagAdmin_.get());
+        // The open and close roads work under this document's base lock.
+        cDatafilMiljo miljo;
+        miljo.laasBaser = [this] {
+            struct Holder {
+                explicit Holder(const CKovlaDoc& d) : laas(d.LaasBaser()) {}
+                cBaseLaas laas;
+            };
+            return std::shared_ptr<void>(std::make_shared<Holder>(*this));
+        };
+        miljo.forberedBase = [this](CTirbo& base) { forberedBase(base); };
+        miljo.baserEndret = [this] { OppdaterTilstand(); };
+        SettDatafilMiljo(std::move(miljo));
+    }
 }
 
 CKovlaDoc::~CKovlaDoc()
 {
     StengAlleFiler(true);
-    if (HentLagAdmin() == lagAdmin_.get())
+    if (HentLagAdmin() == lagAdmin_.get()) {
         SettLagAdmin(nullptr);
+        SettDatafilMiljo({});
+    }
     lagAdmin_->SlettAlleLag();
 }
 
@@ -143,81 +153,46 @@ bool CKovlaDoc::AapneDatafil(std::u16string_view sti, bool bakgrunn, bool nyInde
 
 bool CKovlaDoc::AapneDatafilILag(std::u16string_view sti, cDatalag& lag, bool nyIndeks)
 {
-    std::error_code ec;
-    const std::filesystem::path fil = UT_TilPath(sti);
-    if (!std::filesystem::is_regular_file(fil, ec)) {
-        // Opening would make a new, empty file: never from a mistyped name.
-        plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra",
-                      UT_Fmt(u"Finner ikke datafilen \"%s\".", sti), plat::NotifyButtons::Ok,
-                      plat::NotifyAnswer::Ok});
-        return false;
-    }
-    const std::u16string navn = UT_FraPath(std::filesystem::absolute(fil, ec));
-    auto lock = LaasBaser();
-    CTirbo& base = lag.Base();
-    if (transformerer_ && base.LC_AntallFiler() == 0) {
-        // An empty base takes the working system of the other one, or that
-        // of its first file.
-        CTirbo& annen = &base == &Bakgrunn() ? Forgrunn() : Bakgrunn();
-        const bool harAnnen = annen.LC_AntallFiler() > 0;
-        const LC_BASEBLOKK* b = annen.LC_GetBase();
-        base.LC_SetFellesKoordsys(true, harAnnen ? b->sFellesKoordsys : LC_INGEN_KOORDSYS,
-                                  harAnnen ? b->ulFellesGeokoord : 0);
-    }
-    const int16_t idx = nyIndeks ? LC_IDX_BYGG : LC_IDX_GJENBRUK;
-    LC_FILADM* pFil = nullptr;
-    int16_t status = 0;
-    int16_t ok = 0;
-    if (harEndelse(navn, u".las") || harEndelse(navn, u".laz"))
-        ok = base.LC_OpenLas(navn, idx, 1, &pFil, &status, 0);
-    else if (harEndelse(navn, u".gml") || harEndelse(navn, u".xml")) {
-        // Through the file base's own GML reader, so that changes are written
-        // back as GML when the file is closed.
-        // With schema support only when the document's schemas are at hand:
-        // nothing is fetched, and a save keeps what the schema asks for.
-        CTbSkjemaHandler skjema(&base);
-        const GmlValg valg = GmlValgForDokument(navn, skjema);
-        CTbGmlFil driver(&skjema, &valg);
-        ok = base.LC_OpenGml(&driver, navn, idx, 1, &pFil, &status);
-    } else if (harEndelse(navn, u".sos") || fil.extension().empty())
-        ok = base.LC_OpenSos(navn, idx, 1, &pFil, &status);
-    else
-        ok = base.LC_OpenOgr(navn, idx, 1, &pFil, &status);
-    if (!ok && status == LC_APNE_APEN)
-        return true;
-    if (!ok) {
-        HL_SkrivLoggLinje(UT_Fmt(u"Kan ikke åpne %s (status %hd).", navn, status));
-        return false;
-    }
-    HL_SkrivLoggLinje(UT_Fmt(u"Åpnet %s", navn));
-    OppdaterTilstand();
-    return true;
+    LagPeker peker = lagAdmin_->FinnLagForBase(lag.BasePeker());
+    return peker && OpenDatafil(sti, peker, nyIndeks, true);
+}
+
+void CKovlaDoc::forberedBase(CTirbo& base)
+{
+    if (!transformerer_ || base.LC_AntallFiler() != 0)
+        return;
+    // An empty base takes the working system of the other one, or that of
+    // its first file.
+    CTirbo& annen = &base == &Bakgrunn() ? Forgrunn() : Bakgrunn();
+    const bool harAnnen = annen.LC_AntallFiler() > 0;
+    const LC_BASEBLOKK* b = annen.LC_GetBase();
+    base.LC_SetFellesKoordsys(true, harAnnen ? b->sFellesKoordsys : LC_INGEN_KOORDSYS,
+                              harAnnen ? b->ulFellesGeokoord : 0);
 }
 
 bool CKovlaDoc::StengDatafil(std::u16string_view sti, bool beholdIndeks)
 {
-    auto lock = LaasBaser();
-    for (CTirbo* base : datalagBaser()) {
-        for (LC_FILADM* f : filerI(*base)) {
-            std::error_code ec;
-            if (f->Navn == sti || std::filesystem::equivalent(UT_TilPath(f->Navn), UT_TilPath(sti), ec)) {
-                base->LC_CloseDatafil(f, beholdIndeks ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
-                OppdaterTilstand();
-                return true;
+    std::u16string navn;
+    {
+        auto lock = LaasBaser();
+        for (CTirbo* base : datalagBaser()) {
+            for (LC_FILADM* f : filerI(*base)) {
+                std::error_code ec;
+                if (f->Navn == sti || std::filesystem::equivalent(UT_TilPath(f->Navn), UT_TilPath(sti), ec))
+                    navn = f->Navn;
             }
         }
     }
-    return false;
+    if (navn.empty())
+        return false;
+    ::StengDatafil(*lagAdmin_, navn, beholdIndeks ? 1 : 0);
+    OppdaterTilstand();
+    return true;
 }
 
 void CKovlaDoc::StengAlleFiler(bool beholdIndeks)
 {
-    {
-        auto lock = LaasBaser();
-        for (CTirbo* base : datalagBaser())
-            for (LC_FILADM* f : filerI(*base))
-                base->LC_CloseDatafil(f, beholdIndeks ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
-    }
+    ::StengAlleFiler(*lagAdmin_, beholdIndeks ? 1 : 0);
     OppdaterTilstand();
 }
 
@@ -259,6 +234,104 @@ void CKovlaDoc::StengAlleFilerVentemarkor(bool beholdIndeks)
     ui.PostMelding(kart, kmsg::WM_USER + 10, 32514, 0);
     StengAlleFiler(beholdIndeks);
     ui.PostMelding(kart, kmsg::WM_USER + 10, 0, 0);
+}
+
+namespace {
+constexpr cDokumentKommando kDokumentKommandoer[] = {
+    {33077, u"Fil/Filliste/Åpne"},
+    {32773, u"Fil/ÅpneDatafiler"},
+    {32774, u"Fil/Datafil"},
+    {33545, u"Fil/WMS"},
+    {33601, u"Fil/WFS"},
+    {32782, u"Fil/Utelat"},
+    {32789, u"Fil/LogfilAktuell"},
+    {33366, u"Fil/LogfilHele"},
+    {33180, u"MRed/LikGeometri"},
+    {32939, u"KP/Kons"},
+    {32940, u"KP/Småpolygon"},
+    {33388, u"KP/BuetangentSjekk"},
+    {33417, u"KP/Nettverk"},
+    {33634, u"KP/NodeSjekk"},
+    {32952, u"Flate/1Feil"},
+    {32953, u"Flate/2Feil"},
+    {32954, u"Flate/3Feil"},
+    {32955, u"Flate/4Feil"},
+    {33149, u"Flate/5Feil"},
+    {33359, u"Flate/6Feil"},
+    {33619, u"Flate/7Feil"},
+    {33165, u"Flate/Feilvisning"},
+    {33402, u"Kontroll/Tverrprofil"},
+    {32812, u"Red/Hode"},
+    {32813, u"Red/Ginfo"},
+    {32815, u"Red/Punkt"},
+    {32866, u"Utvalg/Polygon"},
+    {32861, u"Utvalg/Egenskap"},
+    {33170, u"Utvalg/EgenskapPinfo"},
+    {33215, u"Utvalg/UtvFraDeffil"},
+    {32862, u"Utvalg/Fil"},
+    {32864, u"Utvalg/Snr"},
+    {33524, u"Utvalg/LokalId"},
+    {33368, u"Utvalg/Aktuell/Inn"},
+    {33370, u"Utvalg/Aktuell/Ut"},
+    {33087, u"Utvalg/Kombinert"},
+    {32873, u"Utvalg/FeilKort"},
+    {32860, u"Utvalg/Motsatt"},
+    {33177, u"Utvalg/LagArbeidsliste"},
+    {33621, u"Utvalg/FraArbeidsliste"},
+    {32859, u"Utvalg/Nullstill"},
+    {32856, u"Utvalg/Oppsett"},
+    {32869, u"Utvalg/Øy"},
+    {32872, u"Utvalg/FeilUlovlig"},
+    {32874, u"Utvalg/FeilEgenskap"},
+    {32871, u"Utvalg/FeilKoord"},
+    {32870, u"Utvalg/FeilUtenfor"},
+    {32865, u"Utvalg/Velg"},
+    {33450, u"Utvalg/FeilHoyde"},
+    {32829, u"Vis/Areal"},
+    {33181, u"Vis/ArealMus"},
+    {32818, u"Vis/ByttFil"},
+    {32830, u"Vis/Distanse"},
+    {33198, u"Vis/Farge"},
+    {32826, u"Vis/Forrige"},
+    {12207, u"Vis/ForrigeGr"},
+    {32824, u"Vis/FørsteGr"},
+    {33179, u"Vis/Arbeidsliste"},
+    {32819, u"Vis/Gruppe"},
+    {32831, u"Vis/HøydeProfil"},
+    {32832, u"Vis/HøydeSnitt"},
+    {33175, u"Vis/HøydeSide"},
+    {33202, u""},
+    {32822, u""},
+    {32820, u"Vis/Jump"},
+    {32833, u"Vis/KoordMus"},
+    {32834, u"Vis/Lengde"},
+    {33500, u"Vis/Radius"},
+    {32821, u"Vis/Tilknyttet"},
+    {33095, u"Vis/Minste"},
+    {32825, u"Vis/Neste"},
+    {12208, u"Vis/NesteGr"},
+    {32816, u"Vis/Oppsett"},
+    {33096, u"Vis/Siste"},
+    {32827, u"Vis/SisteGr"},
+    {32823, u"Vis/Vis"},
+    {33419, u"Vis/Tegnforklaring"},
+    {33445, u"Vis/StreetView"},
+    {33630, u"Vis/Vegbilder"},
+};
+} // namespace
+
+std::span<const cDokumentKommando> CKovlaDoc::Kommandoer()
+{
+    return kDokumentKommandoer;
+}
+
+bool CKovlaDoc::UtforDokumentKommando(uint32_t id)
+{
+    const auto& k = kDokumentKommandoer;
+    if (std::none_of(std::begin(k), std::end(k), [id](const cDokumentKommando& d) { return d.id == id; }))
+        return false;
+    KjorKommando(id);
+    return true;
 }
 
 bool CKovlaDoc::KnyttParamDoc()

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,14 @@ struct cApenFil {
     std::u16string navn;
     bool bakgrunn = false;
     int32_t grupper = 0;
+};
+
+// A command whose menu item the document answers, with the name under which
+// the command registry holds its handler (empty: a menu item without an
+// entry, whose handler the program holds itself).
+struct cDokumentKommando {
+    uint32_t id;
+    std::u16string_view navn;
 };
 
 class CKovlaDoc final : public cKommandoTilstand {
@@ -102,6 +111,14 @@ public:
     bool KnyttParamDoc();
     cParamDoc* ParamDoc() const { return param_; }
 
+    // The 79 commands of the Fil, Kontroll, Flate, Red, Utvalg and Vis menus
+    // that the document answers.
+    static std::span<const cDokumentKommando> Kommandoer();
+    // Runs one of them through the dispatcher (recorded into a macro,
+    // tested for availability, then called); false for a command that is
+    // not the document's.
+    static bool UtforDokumentKommando(uint32_t id);
+
     // The exit's confirmation and close of all files: true at once with no
     // files; with spor the user is asked first and may say no (false).
     bool BekreftAvslutning(bool spor);
@@ -128,6 +145,7 @@ private:
         int16_t koordsys = -9999;
     };
     Tilstand les() const;
+    void forberedBase(CTirbo& base);
 
     mutable std::recursive_mutex laas_;
     // Guards only the copy of the snapshot; never held while waiting.

@@ -22,6 +22,9 @@
 #include "CKovlaDoc.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
+#include "GH_Tegner.h"
+#include "StartBilde.h"
+#include "Surface.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "KartTegning.h"
@@ -43,8 +46,9 @@ namespace {
 std::atomic<double> g_hjulX{0.0};
 std::atomic<double> g_hjulY{0.0};
 constexpr uint32_t kMarkor = kmsg::WM_USER + 10;
-// Metres per pixel of scale 1 on a 96 dpi screen.
+// Metres per pixel of scale 1 on a 96 dpi screen, and its pixels per metre.
 constexpr double kViewMppPerSkala = 0.0254 / 96.0;
+constexpr double kViewOpplosning = 96.0 / 0.0254;
 
 Qt::CursorShape viewMarkorform(int32_t markor)
 {
@@ -172,7 +176,8 @@ public:
     void LagSkjermkopi() override
     {
         std::lock_guard lock(v_.laas_);
-        v_.skjermkopi_ = v_.bilde_;
+        std::lock_guard motor(v_.flateLaas());
+        v_.skjermkopi_ = v_.bilde_->image().copy();
     }
     void SlettSkjermkopi() override
     {
@@ -206,13 +211,22 @@ CKovlaView::CKovlaView(CKovlaDoc& doc, QWidget* forelder) : QWidget(forelder), d
     setMinimumSize(50, 50);
     id_ = pq::registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return melding(m, w, l); });
     vert_ = std::make_unique<Vert>(*this);
+    lagBilde(width(), height(), 1.0);
     komponerTimer_.setInterval(500);
-    QObject::connect(&komponerTimer_, &QTimer::timeout, this, [this] { komponer(); });
+    QObject::connect(&komponerTimer_, &QTimer::timeout, this, [this] {
+        if (storrelseVenter_ && lagBilde(width(), height(), devicePixelRatioF())) {
+            storrelseVenter_ = false;
+            TegnNytt();
+        }
+        komponer();
+    });
     komponerTimer_.start();
 }
 
 CKovlaView::~CKovlaView()
 {
+    if (doc_.LagAdmin().Skjermflate() == &flate_)
+        doc_.LagAdmin().SettSkjermflate(nullptr);
     if (HentKartvinduHandle() == static_cast<VinduId>(id_))
         SettKartvinduHandle(kIngenVindu);
     if (ViVerktoy().Vert() == vert_.get())
@@ -227,7 +241,85 @@ bool CKovlaView::Klargjor()
     klar_ = true;
     SettKartvinduHandle(static_cast<VinduId>(id_));
     ViVerktoy().SettVert(vert_.get(), static_cast<VinduId>(id_));
+    // Engines that draw straight into the window borrow this surface.
+    doc_.LagAdmin().SettSkjermflate(&flate_);
     return true;
+}
+
+std::recursive_mutex& CKovlaView::flateLaas() const
+{
+    return flate_.HentTegner()->Laas();
+}
+
+bool CKovlaView::lagBilde(int32_t bredde, int32_t hoyde, double pikselforhold)
+{
+    bredde = std::max(bredde, 1);
+    hoyde = std::max(hoyde, 1);
+    auto bilde = std::make_unique<plat::qt::ImageBuffer>(static_cast<int32_t>(std::lround(bredde * pikselforhold)),
+                                                         static_cast<int32_t>(std::lround(hoyde * pikselforhold)));
+    bilde->image().setDevicePixelRatio(pikselforhold);
+    bilde->image().fill(Qt::white);
+    const plat::qt::Rect r{0, 0, bredde, hoyde};
+    std::lock_guard lock(laas_);
+    if (!flate_.HentTegner()) {
+        dc_ = std::make_unique<plat::qt::Surface>(*bilde);
+        bilde_ = std::move(bilde);
+        flate_.Opprett(dc_.get(), r, kFlateGittOpplosning, kViewOpplosning, nullptr);
+        return true;
+    }
+    std::lock_guard motor(flateLaas());
+    if (flate_.ErUtlaant())
+        return false;
+    {
+        // The old content stays at the upper left until the new drawing.
+        QPainter p(&bilde->image());
+        p.drawImage(QPoint(0, 0), bilde_->image());
+    }
+    auto dc = std::make_unique<plat::qt::Surface>(*bilde);
+    if (!flate_.ByttDc(dc.get(), r))
+        return false;
+    dc_ = std::move(dc);
+    bilde_ = std::move(bilde);
+    return true;
+}
+
+void CKovlaView::tegnInnIVindu(const QImage& bilde, QPoint til)
+{
+    std::lock_guard motor(flateLaas());
+    QPainter& p = dc_->painter();
+    p.save();
+    p.resetTransform();
+    p.setClipping(false);
+    p.setOpacity(1.0);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (til != QPoint())
+        p.fillRect(QRectF(QPointF(0, 0), bilde_->image().deviceIndependentSize()), Qt::white);
+    p.drawImage(til, bilde);
+    p.restore();
+}
+
+void CKovlaView::synkFlate()
+{
+    std::lock_guard motor(flateLaas());
+    const auto h = visning_.HentVindu();
+    flate_.SettTransformasjon(h[0].x, h[0].y, h[1].x, h[1].y, h[2].x, h[2].y, h[3].x, h[3].y,
+                              visning_.HentMaalestokkfaktor(), 5, 1);
+}
+
+cVisning CKovlaView::paaFlate(const std::function<void(cTegneflate&)>& f)
+{
+    std::lock_guard lock(laas_);
+    std::lock_guard motor(flateLaas());
+    synkFlate();
+    f(flate_);
+    double c[8];
+    flate_.HentVindu(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], &c[6], &c[7]);
+    cVisning v = visning_;
+    v.SettSentrum((c[0] + c[2] + c[4] + c[6]) / 4.0, (c[1] + c[3] + c[5] + c[7]) / 4.0);
+    v.SettMeterPerPiksel(flate_.HentMaalestokkfaktor() * kViewMppPerSkala);
+    // The surface follows the view's window again when the window is set.
+    synkFlate();
+    return v;
 }
 
 intptr_t CKovlaView::melding(uint32_t m, uintptr_t w, intptr_t)
@@ -277,6 +369,7 @@ void CKovlaView::settVisning(const cVisning& v, bool husk, bool iJobb, bool alle
         const int32_t b = visning_.Bredde(), h = visning_.Hoyde();
         visning_ = v;
         visning_.SettStorrelse(b, h);
+        synkFlate();
     }
     if (husk)
         HuskVindu();
@@ -288,9 +381,12 @@ void CKovlaView::settVisning(const cVisning& v, bool husk, bool iJobb, bool alle
 
 void CKovlaView::Zoom(double faktor, double px, double py)
 {
-    cVisning v = HentVisning();
-    v.Zoom(faktor, px, py);
-    SettVisning(v, true);
+    // The wheel's zoom about the pixel's terrain point.
+    const cVisning v = HentVisning();
+    double ost = 0, nord = 0;
+    v.PikselTilTerreng(px, py, ost, nord);
+    const double skala = v.HentMaalestokkfaktor() / faktor;
+    SettVisning(paaFlate([&](cTegneflate& f) { ViHjulZoom(f, skala, ost, nord, true); }), true);
 }
 
 void CKovlaView::ZoomSentrum(double faktor)
@@ -306,41 +402,23 @@ double CKovlaView::Maalestokk() const
 
 void CKovlaView::ZoomInnUt(bool inn)
 {
-    cVisning v = HentVisning();
-    const double s = v.HentMaalestokkfaktor();
-    v.SettMeterPerPiksel((inn ? ViZoomInnSkala(s, false) : ViZoomUtSkala(s, false)) * kViewMppPerSkala);
-    SettVisning(v, true);
+    SettVisning(paaFlate([inn](cTegneflate& f) { ViZoomFaktor(f, inn, false); }), true);
 }
 
 void CKovlaView::HjulZoom(bool inn, double px, double py, bool vedPeker)
 {
-    cVisning v = HentVisning();
+    const cVisning v = HentVisning();
     const double s = v.HentMaalestokkfaktor();
     const double ny = inn ? ViBegrensSkala(s, 1.5, false) : ViHjulUtSkala(s, false);
-    if (!vedPeker) {
-        px = v.Bredde() / 2.0;
-        py = v.Hoyde() / 2.0;
-    }
-    v.Zoom(s / ny, px, py);
-    SettVisning(v, true);
+    double ost = 0, nord = 0;
+    v.PikselTilTerreng(px, py, ost, nord);
+    SettVisning(paaFlate([&](cTegneflate& f) { ViHjulZoom(f, ny, ost, nord, vedPeker); }), true);
 }
 
 void CKovlaView::ZoomTilRektangel(const ViZoomResultat& r)
 {
-    cVisning v = HentVisning();
-    const double minA = std::min({r.x[0], r.x[1], r.x[2], r.x[3]}), maxA = std::max({r.x[0], r.x[1], r.x[2], r.x[3]});
-    const double minN = std::min({r.y[0], r.y[1], r.y[2], r.y[3]}), maxN = std::max({r.y[0], r.y[1], r.y[2], r.y[3]});
-    if (maxA - minA > 1e-6 && maxN - minN > 1e-6) {
-        v.ZoomTil(minA, minN, maxA, maxN, 0.0);
-    } else {
-        // A click: the zoom factor's step about the point.
-        v.SettSentrum(r.x[0], r.y[0]);
-        v.SettMeterPerPiksel(v.MeterPerPiksel() / 4.0);
-    }
-    const double s = v.HentMaalestokkfaktor();
-    if (s < kViMinSkala || s > kViMaksSkala)
-        v.SettMeterPerPiksel(std::clamp(s, kViMinSkala, kViMaksSkala) * kViewMppPerSkala);
-    settVisning(v, true, true, false);
+    // A click: the scale divided by the zoom factor's 4 about the point.
+    settVisning(paaFlate([&r](cTegneflate& f) { ViZoomTilVindu(f, r.x, r.y, 4.0); }), true, true, false);
 }
 
 void CKovlaView::Plasser(const ViPekedata& d)
@@ -360,6 +438,7 @@ void CKovlaView::Plasser(const ViPekedata& d)
         visAlleData_ = false;
         visning_ = v;
         visning_.SettStorrelse(gammel.Bredde(), gammel.Hoyde());
+        synkFlate();
     }
     HuskVindu();
     if (delvis && ViPanStriper(gammel.Bredde(), gammel.Hoyde(), dx, dy))
@@ -376,11 +455,27 @@ std::array<double, 8> CKovlaView::Hjorner() const
 
 void CKovlaView::SettHjorner(const std::array<double, 8>& h)
 {
-    const double minA = std::min({h[0], h[2], h[4], h[6]}), maxA = std::max({h[0], h[2], h[4], h[6]});
-    const double minN = std::min({h[1], h[3], h[5], h[7]}), maxN = std::max({h[1], h[3], h[5], h[7]});
-    cVisning v = HentVisning();
-    v.ZoomTil(minA, minN, maxA, maxN, 0.0);
-    settVisning(v, true, true, false);
+    settVisning(paaFlate([&h](cTegneflate& f) { ViSettHjorner(f, h, 0.0); }), true, true, false);
+}
+
+void CKovlaView::TegnSentrum(double nord, double ost, double skala, bool husk)
+{
+    std::optional<ViHjorner> h;
+    const cVisning v = paaFlate([&](cTegneflate& f) {
+        h = ViSentrumVindu(f, nord, ost, skala, false);
+        if (h)
+            ViSettHjorner(f, *h, 0.0);
+    });
+    if (!h) {
+        HL_ModulMelding(u"KOVLA", 13, u"(TegnSentrum)", u"");
+        return;
+    }
+    settVisning(v, husk, true, false);
+}
+
+void CKovlaView::SettMaalestokk(double skala)
+{
+    settVisning(paaFlate([skala](cTegneflate& f) { ViSettMaalestokk(f, skala); }), true, true, false);
 }
 
 void CKovlaView::visMaalestokk()
@@ -418,11 +513,9 @@ void CKovlaView::zoomTilAlleData(bool iJobb, bool husk)
     settVisning(v, husk, iJobb, true);
 }
 
-void CKovlaView::Panorer(double dx, double dy)
+void CKovlaView::PanorerRetning(int32_t tast)
 {
-    cVisning v = HentVisning();
-    v.Panorer(dx, dy);
-    SettVisning(v, true);
+    SettVisning(paaFlate([tast](cTegneflate& f) { ViPanorerRetning(f, tast); }), true);
 }
 
 bool CKovlaView::ForrigeVindu()
@@ -508,28 +601,37 @@ void CKovlaView::TegnIJobb()
 void CKovlaView::tegnJobb(std::optional<QPoint> pan)
 {
     const cVisning v = HentVisning();
+    double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+    if (!doc_.HentOmraade(a0, n0, a1, n1)) {
+        // Nothing to draw: the start picture, by the window's own engine.
+        {
+            std::lock_guard lock(laas_);
+            if (!(v == visning_))
+                return;
+            std::lock_guard motor(flateLaas());
+            StartBilde(&flate_, u"ZOZO-Skimra", HentVersjonstekst());
+            synkFlate();
+            forskyvning_.reset();
+        }
+        QPointer<CKovlaView> meg(this);
+        pq::postToUiThread([meg] {
+            if (meg)
+                meg->update();
+        });
+        return;
+    }
     // Drawn at the screen's pixel density, shown at the window's size.
     const double dpr = pikselforhold_.load();
     QImage bilde(static_cast<int>(std::lround(v.Bredde() * dpr)), static_cast<int>(std::lround(v.Hoyde() * dpr)),
                  QImage::Format_RGB32);
     bilde.setDevicePixelRatio(dpr);
     bilde.fill(Qt::white);
-    double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
-    bool kart = false;
-    if (!doc_.HentOmraade(a0, n0, a1, n1)) {
-        // Nothing to draw: the start picture.
-        TegnStartbilde(bilde, u"ZOZO-Skimra", HentVersjonstekst());
-    } else {
-        HL_StatusNormal(u"Tegner...");
-        tegnBaser(bilde, v, [] { return LJ_AktivJobbAvbrutt(); }, pan);
-        if (LJ_AktivJobbAvbrutt())
-            return;
-        HL_StatusNormal(u"");
-        kart = true;
-    }
+    HL_StatusNormal(u"Tegner...");
+    tegnBaser(bilde, v, [] { return LJ_AktivJobbAvbrutt(); }, pan);
     if (LJ_AktivJobbAvbrutt())
         return;
-    settBilde(std::move(bilde), v, kart);
+    HL_StatusNormal(u"");
+    settBilde(std::move(bilde), v, true);
 }
 
 void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool()> avbrutt,
@@ -608,7 +710,7 @@ void CKovlaView::komponer()
         std::lock_guard lock(laas_);
         if (!(v == visning_) || forskyvning_)
             return;
-        bilde_ = std::move(bilde);
+        tegnInnIVindu(bilde);
     }
     update();
 }
@@ -619,7 +721,7 @@ void CKovlaView::settBilde(QImage bilde, const cVisning& v, bool kart)
         std::lock_guard lock(laas_);
         if (!(v == visning_))
             return; // the window has changed since; a newer drawing comes
-        bilde_ = bilde;
+        tegnInnIVindu(bilde);
         forskyvning_.reset();
     }
     if (kart) {
@@ -646,7 +748,8 @@ QImage CKovlaView::TegnBilde(int32_t bredde, int32_t hoyde) const
 QImage CKovlaView::HentBilde() const
 {
     std::lock_guard lock(laas_);
-    return bilde_;
+    std::lock_guard motor(flateLaas());
+    return bilde_->image().copy();
 }
 
 void CKovlaView::OppdaterEtterStorrelse()
@@ -668,10 +771,12 @@ void CKovlaView::paintEvent(QPaintEvent*)
         std::lock_guard lock(laas_);
         p.fillRect(rect(), Qt::white);
         flyttes = forskyvning_ && !skjermkopi_.isNull();
-        if (flyttes)
+        if (flyttes) {
             p.drawImage(*forskyvning_, skjermkopi_);
-        else if (!bilde_.isNull())
-            p.drawImage(QPoint(0, 0), bilde_);
+        } else {
+            std::lock_guard motor(flateLaas());
+            p.drawImage(QPoint(0, 0), bilde_->image());
+        }
     }
     if (!flyttes) {
         // The marker over the map; the layers' lock is never taken under
@@ -724,6 +829,9 @@ void CKovlaView::visVerktoymeny(QPoint global)
 void CKovlaView::resizeEvent(QResizeEvent*)
 {
     pikselforhold_.store(devicePixelRatioF());
+    // While an engine borrows the window's device the picture stays; the
+    // timer tries again.
+    storrelseVenter_ = !lagBilde(width(), height(), devicePixelRatioF());
     // The old content stays at the upper left until the new drawing comes;
     // never while a layer draws into its picture.
     if (!lagTegner_.load())
@@ -732,6 +840,7 @@ void CKovlaView::resizeEvent(QResizeEvent*)
     {
         std::lock_guard lock(laas_);
         visning_.SettStorrelse(width(), height());
+        synkFlate();
         harStorrelse_ = harStorrelse_ || (isVisible() && width() > 1 && height() > 1);
         // Until the user moves the map, a view of all data stays one as the
         // window takes its size.
@@ -853,18 +962,14 @@ void CKovlaView::mouseMoveEvent(QMouseEvent* e)
         // Shows the picture moved at once; the drawing follows on release.
         std::lock_guard lock(laas_);
         visning_.Panorer(d.x(), d.y());
+        synkFlate();
         visAlleData_ = false;
     }
     drag_ = e->position().toPoint();
-    std::lock_guard lock(laas_);
-    if (!bilde_.isNull()) {
-        QImage flyttet(bilde_.size(), QImage::Format_RGB32);
-        flyttet.setDevicePixelRatio(bilde_.devicePixelRatio());
-        flyttet.fill(Qt::white);
-        QPainter p(&flyttet);
-        p.drawImage(d, bilde_);
-        p.end();
-        bilde_ = std::move(flyttet);
+    {
+        std::lock_guard lock(laas_);
+        std::lock_guard motor(flateLaas());
+        tegnInnIVindu(bilde_->image().copy(), d);
     }
     update();
 }

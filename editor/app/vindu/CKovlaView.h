@@ -20,10 +20,14 @@
 #include <vector>
 
 #include "cVindushistorikk.h"
+#include "cTegneflate.h"
 #include "cVisning.h"
 #include "Window.h"
 
 class CKovlaDoc;
+namespace plat::qt {
+class Surface;
+}
 struct ViPekedata;
 struct ViZoomResultat;
 
@@ -60,10 +64,17 @@ public:
     // lower-left; east, north) and a window set to four corners, in the job.
     std::array<double, 8> Hjorner() const;
     void SettHjorner(const std::array<double, 8>& h);
+    // The map centred on a point at a scale (a 3 x 3 box at least), drawn in
+    // the job; husk puts the window into the history.
+    void TegnSentrum(double nord, double ost, double skala, bool husk);
+    // The present window again at the scale, in the job.
+    void SettMaalestokk(double skala);
     // The scale number of the window and the title it gives the map window.
     double Maalestokk() const;
     void ZoomTilAlleData(bool iJobb);
-    void Panorer(double dx, double dy);
+    // Half a window in the direction of the key (37 left, 38 up, 39 right,
+    // 40 down).
+    void PanorerRetning(int32_t tast);
     // Steps in the history; false when there is nothing that way.
     bool ForrigeVindu();
     bool NesteVindu();
@@ -86,6 +97,9 @@ public:
     QImage TegnBilde(int32_t bredde, int32_t hoyde) const;
     // The picture the view shows now.
     QImage HentBilde() const;
+    // The window's drawing surface (its device is the window's picture):
+    // the layer administration lends it to other engines.
+    cTegneflate& Skjermflate() { return flate_; }
     // The redraw after a resize.
     void OppdaterEtterStorrelse();
 
@@ -132,6 +146,19 @@ private:
     void settVisning(const cVisning& v, bool husk, bool iJobb, bool alleData);
     void zoomTilAlleData(bool iJobb, bool husk);
     void settBilde(QImage bilde, const cVisning& v, bool kart);
+    // The window's picture made anew at the size (the old content at the
+    // upper left) and the surface moved onto it; false while the surface
+    // is lent (the timer tries again).
+    bool lagBilde(int32_t bredde, int32_t hoyde, double pikselforhold);
+    std::recursive_mutex& flateLaas() const;
+    // A picture into the window through its surface (laas_ held).
+    void tegnInnIVindu(const QImage& bilde, QPoint til = {});
+    // The surface's window set to the view's (laas_ held): what the
+    // window's own engine draws lands where the view shows the terrain.
+    void synkFlate();
+    // The zoom and pan arithmetic on the window's surface: the surface is
+    // set to the view's window, changed by f, and the window read back.
+    cVisning paaFlate(const std::function<void(cTegneflate&)>& f);
     // Draws both bases into the picture under the base lock.
     void tegnBaser(QImage& bilde, const cVisning& v, std::function<bool()> avbrutt,
                    std::optional<QPoint> pan = std::nullopt) const;
@@ -140,7 +167,13 @@ private:
     plat::qt::WindowId id_ = plat::qt::WindowId::None;
     mutable std::mutex laas_;
     cVisning visning_;
-    QImage bilde_;
+    // The window's picture and the surface on it. Every write into the
+    // picture and the paint's read of it hold the surface engine's lock
+    // (after laas_), as engines that borrow the device do.
+    std::unique_ptr<plat::qt::ImageBuffer> bilde_;
+    std::unique_ptr<plat::qt::Surface> dc_;
+    mutable cTegneflate flate_;
+    bool storrelseVenter_ = false;
     cVindushistorikk historikk_;
     bool klar_ = false;
     // Under laas_: the window has had its real size; a zoom to all data

@@ -37,6 +37,7 @@ bool TegnKartMedKrok(cKartTegneJobb& jobb);
 // replaced whole (a reader never sees half of it).
 void LagreKartbilde(const QImage& bilde);
 
-// The start picture drawn into the picture (the window's size): the program
-// name and the version text in a frame on white.
+// The start picture drawn into the picture (the window's size) through a
+// drawing surface over it: the program name and the version text in a frame
+// on white.
 void TegnStartbilde(QImage& bilde, std::u16string_view programnavn, std::u16string_view versjon);

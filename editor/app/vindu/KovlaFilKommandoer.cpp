@@ -1,17 +1,17 @@
 #include "KovlaFilKommandoer.h"
 
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QGridLayout>
 
 #include <filesystem>
 #include <memory>
 
+#include "AapneDatafiler.h"
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
-#include "CLagListeViewTree.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
 #include "DialogMakro.h"
@@ -26,6 +26,8 @@
 #include "KovlaUi.h"
 #include "LagJobber.h"
 #include "LangJobb.h"
+#include "QtTekst.h"
+#include "StengDatafiler.h"
 #include "MakroTilstand.h"
 #include "Prosjektfil.h"
 #include "UT_Sti.h"
@@ -33,10 +35,13 @@
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cParamView.h"
+#include "dlgFilIndekserDatafiler.h"
 #include "dlgFilKomfil.h"
 #include "dlgFilLag.h"
+#include "dlgFilOpneDatafil.h"
 #include "dlgFilParfil.h"
 #include "dlgFilProsjektfilOpne.h"
+#include "dlgFilSteng.h"
 #include "dlgLagAdm.h"
 #include "dlgLagOppsDatalag.h"
 #include "dlgLagOppsettRutenett.h"
@@ -69,16 +74,18 @@ LagPeker fkLagFor(CLagAdmin& admin, const void* lag)
     return nullptr;
 }
 
-// Files are closed through one function, so that the document's way of
-// closing serves every caller.
-void fkStengFil(const std::u16string& fil)
+// Nothing open any more: no digitising file, and no group on the status
+// bar.
+void fkIngenGruppe()
 {
-    fkDok().StengDatafil(fil, true);
+    fkDok().LagAdmin().SettDigitaliseringsFil(nullptr);
+    HL_StatusKortSlett();
+    HL_StatusKort(u"Ingen gruppe", false);
 }
 
-void fkStengAlleFiler()
+void fkFilJobb(std::u16string_view navn, std::function<void()> kropp)
 {
-    fkDok().StengAlleFiler(true);
+    StartLangJobb(navn, LJ_FIL, HentHovedvinduHandle(), std::move(kropp), MakroJobbFlagg());
 }
 
 // Redrawing of the main window off while a project is written (its dialogs
@@ -154,15 +161,79 @@ void TegnEtterAapning(bool tegn, bool zoomAlt)
         HL_StatusFeil(u"Kommandoen avbrutt!", false);
 }
 
-void AapneDatafilerILag(std::vector<std::pair<std::u16string, LagPeker>>&& filer, bool nyIndeks)
+void TegnEtterAapning(const cAapningsresultat& r)
 {
-    CKovlaDoc& doc = fkDok();
-    for (const auto& [sti, lag] : filer) {
-        if (LJ_ErAvbrutt())
+    if (CKovlaView* v = fkView()) {
+        switch (r.tegning) {
+        case Etteraapning::ZoomAlle:
+            v->ZoomTilAlleData(true);
             break;
-        if (lag)
-            doc.AapneDatafilILag(sti, *lag, nyIndeks);
+        case Etteraapning::TegnLag:
+        case Etteraapning::TegnKart:
+            v->TegnIJobb();
+            break;
+        case Etteraapning::Ingen:
+            break;
+        }
     }
+    if (r.ingenGruppe)
+        fkIngenGruppe();
+    fkOppdaterPaneler();
+    if (r.avbrutt)
+        HL_StatusFeil(u"Kommandoen avbrutt!", false);
+}
+
+void AapneDatafilerJobb()
+{
+    VisStandardverktoy();
+    std::vector<std::u16string> navn;
+    bool bakgrunn = false, stengFor = false, nyIndeks = false;
+    pq::runModal([&] {
+        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne datafiler"), TilQString(HentArbeidskatalog()),
+                      QStringLiteral("KOVLA-filer (*.sos *.SOS *.las *.laz *.gml *.json *.geojson *.par *.kom);;"
+                                     "ZOZO-filer (*.sos *.SOS);;LAS-filer (*.las *.laz);;GML-filer (*.gml);;"
+                                     "JSON-filer (*.json *.geojson);;GPX-filer (*.gpx);;Shape-filer (*.shp);;"
+                                     "Filliste (*.par);;Kommando-filer (*.kom);;Alle filer (*)"));
+        d.setFileMode(QFileDialog::ExistingFiles);
+        // Our own dialog, so that the three choices sit below the files.
+        d.setOption(QFileDialog::DontUseNativeDialog, true);
+        auto* bak = new QCheckBox(QStringLiteral("Åpne i bakgrunn. (Bare lesetilgang.)"), &d);
+        auto* steng = new QCheckBox(QStringLiteral("Steng filene som er i basen fra før."), &d);
+        auto* ny = new QCheckBox(QStringLiteral("Tvungen ny indeksoppbygging."), &d);
+        if (auto* g = qobject_cast<QGridLayout*>(d.layout()))
+            for (QCheckBox* b : {bak, steng, ny})
+                g->addWidget(b, g->rowCount(), 0, 1, -1);
+        const int svar = pq::execDialog(d);
+        if (svar == pq::dialog::Ok) {
+            for (const QString& f : d.selectedFiles())
+                navn.push_back(f.toStdU16String());
+            bakgrunn = bak->isChecked();
+            stengFor = steng->isChecked();
+            nyIndeks = ny->isChecked();
+        }
+        return svar;
+    });
+    if (navn.empty())
+        return;
+    TegnEtterAapning(AapneValgteDatafiler(fkDok().LagAdmin(), navn, bakgrunn, stengFor, nyIndeks));
+}
+
+void AapneDatafilJobb()
+{
+    cDatafilForesporsel f;
+    const int svar = pq::runModal([&] {
+        cParamDoc* p = HentParamDoc();
+        if (p)
+            f.datafil = p->ForrigeDatafil;
+        dlgFilOpneDatafil d(&f, fkDok().LagAdmin(), HentArbeidskatalog(), KovlaApp().Hovedvindu());
+        const int r = pq::execDialog(d);
+        if (r == pq::dialog::Ok && p)
+            p->ForrigeDatafil = f.datafil;
+        return r;
+    });
+    if (svar != pq::dialog::Ok || f.datafil.empty())
+        return;
+    TegnEtterAapning(AapneDatafilForesporsel(fkDok().LagAdmin(), f));
 }
 
 std::vector<std::u16string> ProsjektDialogverdierFor(std::u16string_view kommando, const LagPeker& lag)
@@ -256,24 +327,17 @@ void AapneFillisteJobb()
     });
     const int32_t forFor = doc.AntallFiler();
     if (f.stengAlle)
-        fkStengAlleFiler();
+        StengAlleFiler(admin, STENG_IDX_OPPSETT);
     LagPeker lag = fkLagFor(admin, f.lag);
     if (!lag)
         lag = admin.Framgrunn();
-    cFillisteMottak m;
-    m.indekser = [](std::vector<std::pair<std::u16string, LagPeker>>&& filer, bool nyIndeks) {
-        AapneDatafilerILag(std::move(filer), nyIndeks);
-    };
-    if (FilOpen(liste, lag, f.nyIndeks != 0, admin, m) != 1) {
+    // The list's data files go through the indexing dialog.
+    if (FilOpen(liste, lag, f.nyIndeks != 0, admin) != 1) {
         fkOppdaterPaneler();
         return;
     }
-    if (LJ_ErAvbrutt() && doc.AntallFiler() <= 0) {
-        // Stopped with nothing open: no digitising file and no group left.
-        admin.SettDigitaliseringsFil(nullptr);
-        HL_StatusKortSlett();
-        HL_StatusKort(u"Ingen gruppe", false);
-    }
+    if (LJ_ErAvbrutt() && doc.AntallFiler() <= 0)
+        fkIngenGruppe();
     TegnEtterAapning(true, f.stengAlle != 0 || forFor <= 0);
 }
 
@@ -315,46 +379,17 @@ void StengFilerJobb(const std::u16string& lagNavn, const std::u16string& filNavn
     CLagAdmin& admin = doc.LagAdmin();
     const LagPeker valgt = lagNavn.empty() ? nullptr : admin.FinnLagMedNavn(lagNavn);
     VisStandardverktoy();
-    if (doc.AntallFiler() <= 0) {
-        HL_StatusNormal(u"Ingen filer er åpne.");
-        return;
-    }
-    std::vector<std::u16string> steng;
-    pq::runModal([&] {
-        QDialog d(KovlaApp().Hovedvindu());
-        d.setWindowTitle(QStringLiteral("Utelat"));
-        auto* tre = new CLagListeViewTree(&d);
-        tre->SettModus(1);
-        tre->SettAlleLag(false);
-        tre->SettKommandofil(false);
-        {
-            auto lock = doc.LaasBaser();
-            tre->FyllLagTre(admin, valgt.get(), filNavn.empty() ? nullptr : &filNavn);
-        }
-        QObject::connect(tre, &QTreeWidget::itemChanged, &d, [tre](QTreeWidgetItem* p, int) {
-            if (!p->parent())
-                tre->SettSjekkForBarn(p, p->checkState(0) == Qt::Checked);
-        });
-        auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-        QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-        QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-        auto* lay = new QVBoxLayout(&d);
-        lay->addWidget(tre);
-        lay->addWidget(knapper);
-        d.resize(420, 360);
-        const int svar = pq::execDialog(d);
-        if (svar == pq::dialog::Ok)
-            for (int i = 0; i < tre->AntallLag(); ++i)
-                for (auto& f : tre->SjekkedeFiler(tre->topLevelItem(i)))
-                    steng.push_back(std::move(f));
-        return svar;
+    bool endret = false;
+    const int svar = pq::runModal([&] {
+        dlgFilSteng d(admin, valgt, filNavn, KovlaApp().Hovedvindu());
+        const int r = pq::execDialog(d);
+        endret = d.Endret();
+        return r;
     });
-    if (steng.empty())
+    if (svar != pq::dialog::Ok)
         return;
-    for (const auto& f : steng)
-        fkStengFil(f);
     fkOppdaterPaneler();
-    if (fkView())
+    if (endret && fkView())
         fkView()->TegnIJobb();
 }
 
@@ -414,10 +449,10 @@ void TilpassArbeidskoordsysJobb()
         filer = FilerMedAnnetKoordsys(doc.LagAdmin(), bruk, kode);
     }
     for (const auto& f : filer)
-        fkStengFil(f.first);
+        StengDatafil(doc.LagAdmin(), f.first, STENG_IDX_OPPSETT);
     if (filer.empty())
         return;
-    AapneDatafilerILag(std::move(filer), true);
+    IndekserDatafiler(filer, true);
     TegnEtterAapning(true, true);
 }
 
@@ -443,6 +478,23 @@ void FilKommandofil()
     AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
     StartLangJobb(u"Åpner kommandofil og tegner", LJ_TEGNING, HentKartvinduHandle(),
                   [sti, lag] { LJ_OpenKommOgTegn(sti, lag); }, MakroJobbFlagg());
+}
+
+void FilAapneDatafiler()
+{
+    fkFilJobb(u"Filåpning", [] { AapneDatafilerJobb(); });
+}
+
+void FilDatafil()
+{
+    fkFilJobb(u"Filåpning", [] { AapneDatafilJobb(); });
+}
+
+void AapneSluppetFil(std::u16string sti)
+{
+    fkFilJobb(u"Filåpning", [sti = std::move(sti)] {
+        TegnEtterAapning(AapneValgteDatafiler(fkDok().LagAdmin(), {sti}, false, false, false));
+    });
 }
 
 void FilFillisteAapne()
@@ -502,7 +554,7 @@ void FilUtelat()
     if (!LJ_KanStarteJobb(u"Utelat", 1))
         return;
     LJ_LeggIKo(std::make_unique<LJ_DATA_T<FIL_UTELAT_DATA>>(u"Utelat", LJ_FIL, kIngenVindu, &fkUtelatKropp,
-                                                            std::make_unique<FIL_UTELAT_DATA>(), 1));
+                                                            std::make_unique<FIL_UTELAT_DATA>(), MakroJobbFlagg()));
 }
 
 void FilForrigeBase()

@@ -6,14 +6,16 @@
 #include <utility>
 #include <vector>
 
+#include "AapneDatafiler.h"
 #include "CLagAdmin.h"
 
 // After an open: all data (zoomAlt) or the window as it is drawn when files
 // came in, the data panes refreshed, and an abort noted. On the worker.
 void TegnEtterAapning(bool tegn, bool zoomAlt);
 
-// Opens data files into their layers (the indexing of several files).
-void AapneDatafilerILag(std::vector<std::pair<std::u16string, LagPeker>>&& filer, bool nyIndeks);
+// After "Fil/ÅpneDatafiler" or "Fil/Datafil": the map drawn as the open's
+// result says, the data panes refreshed, and an abort noted. On the worker.
+void TegnEtterAapning(const cAapningsresultat& r);
 
 // The value lines a set-up dialog records for the command when it is made
 // without showing and confirmed (the project writer's dialog blocks); empty
@@ -35,6 +37,8 @@ void AapneForrigeBase();
 std::vector<std::pair<std::u16string, LagPeker>> FilerMedAnnetKoordsys(CLagAdmin& admin, bool bruk, int16_t kode);
 
 // Bodies of the jobs.
+void AapneDatafilerJobb();
+void AapneDatafilJobb();
 void LJ_OpenKommOgTegn(const std::u16string& sti, const LagPeker& lag);
 void AapneFillisteJobb();
 void EditFilListe();
@@ -49,6 +53,11 @@ void TilpassArbeidskoordsysJobb();
 void StartTilpassArbeidskoordsys();
 
 // The handlers.
+void FilAapneDatafiler();
+void FilDatafil();
+// A file dropped on the window: opened as if chosen in "Fil/ÅpneDatafiler"
+// with none of its choices.
+void AapneSluppetFil(std::u16string sti);
 void FilKommandofil();
 void FilFillisteAapne();
 void FilFillisteLagre();

@@ -3,7 +3,6 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QVBoxLayout>
@@ -70,75 +69,8 @@ CKovlaView* view()
     return KovlaApp().View();
 }
 
-QString tilQt(std::u16string_view s)
-{
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// A command file or a file list, by the name's ending.
-bool erKommandofilEllerListe(std::u16string_view sti)
-{
-    for (std::u16string_view e : {u".kom", u".par"})
-        if (sti.size() >= e.size() && UT_SammenlignI(sti.substr(sti.size() - e.size()), e) == 0)
-            return true;
-    return false;
-}
-
-// Opens the data files and draws: all data when none were open before, else
-// the window as it is. On the worker (a file job draws itself).
-void aapneOgTegn(const std::vector<std::u16string>& navn, bool bakgrunn)
-{
-    CKovlaDoc& doc = *KovlaApp().Dokument();
-    const int32_t forFor = doc.AntallFiler();
-    bool valgt = false;
-    for (const auto& n : navn) {
-        if (LJ_ErAvbrutt())
-            break;
-        if (erKommandofilEllerListe(n)) {
-            HL_StatusFeil(UT_Fmt(u"Kommandofiler og fillister kan ikke åpnes i denne utgaven: %s", n), true);
-            continue;
-        }
-        valgt = true;
-        doc.AapneDatafil(n, bakgrunn, false);
-    }
-    TegnEtterAapning(valgt, forFor <= 0);
-}
-
-void filJobb(std::u16string_view navn, std::function<void()> kropp)
-{
-    StartLangJobb(navn, LJ_FIL, HentHovedvinduHandle(), std::move(kropp), MakroJobbFlagg());
-}
-
-// Fil/ÅpneDatafiler: the file dialog on the worker, then the files.
-void filAapneDatafiler()
-{
-    filJobb(u"Filåpning", [] {
-        std::vector<std::u16string> navn;
-        bool bakgrunn = false, stengFor = false;
-        pq::runModal([&] {
-            QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne datafiler"),
-                          tilQt(HentArbeidskatalog()),
-                          QStringLiteral("KOVLA-filer (*.sos *.SOS *.las *.laz *.gml *.json *.geojson *.par *.kom);;"
-                                         "ZOZO-filer (*.sos *.SOS);;LAS-filer (*.las *.laz);;GML-filer (*.gml);;"
-                                         "JSON-filer (*.json *.geojson);;GPX-filer (*.gpx);;Shape-filer (*.shp);;"
-                                         "Filliste (*.par);;Kommando-filer (*.kom);;Alle filer (*)"));
-            d.setFileMode(QFileDialog::ExistingFiles);
-            d.setOption(QFileDialog::DontUseNativeDialog, false);
-            const int svar = pq::execDialog(d);
-            if (svar == pq::dialog::Ok)
-                for (const QString& f : d.selectedFiles())
-                    navn.push_back(f.toStdU16String());
-            return svar;
-        });
-        if (navn.empty())
-            return;
-        if (stengFor)
-            KovlaApp().Dokument()->StengAlleFiler(true);
-        aapneOgTegn(navn, bakgrunn);
-    });
-}
-
-// Fil/Datafil: a dropped file, else one file through the dialog.
+// Fil/Datafil: a dropped file opens as if chosen in Fil/ÅpneDatafiler,
+// else one file through the dialog.
 void filDatafil()
 {
     std::u16string slipp;
@@ -147,10 +79,10 @@ void filDatafil()
         slipp.swap(g_slippFil);
     }
     if (slipp.empty()) {
-        filAapneDatafiler();
+        FilDatafil();
         return;
     }
-    filJobb(u"Filåpning", [slipp] { aapneOgTegn({slipp}, false); });
+    AapneSluppetFil(std::move(slipp));
 }
 
 void filAvslutt()
@@ -192,15 +124,16 @@ void tegnNeste()
     if (view())
         view()->NesteVindu();
 }
-void panorer(double x, double y)
+// Half a window along the window's edges, as the arrow key would.
+void panorer(int32_t tast)
 {
     if (CKovlaView* v = view())
-        v->Panorer(x * v->width() / 2.0, y * v->height() / 2.0);
+        v->PanorerRetning(tast);
 }
-void tegnPanHoyre() { panorer(-1, 0); }
-void tegnPanVenstre() { panorer(1, 0); }
-void tegnPanOpp() { panorer(0, 1); }
-void tegnPanNed() { panorer(0, -1); }
+void tegnPanHoyre() { panorer(39); }
+void tegnPanVenstre() { panorer(37); }
+void tegnPanOpp() { panorer(38); }
+void tegnPanNed() { panorer(40); }
 
 void visStdVkt()
 {
@@ -544,7 +477,7 @@ void hjelpOmKovla()
 KommandoFunk KovlaHandlerFor(uint32_t id)
 {
     switch (id) {
-    case 32773: return &filAapneDatafiler;
+    case 32773: return &FilAapneDatafiler;
     case 32774: return &filDatafil;
     case 32782: return &FilUtelat;
     case 32776: return &FilKommandofil;
@@ -570,6 +503,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 32855: return &TegnDebug;
     case 32843: return &TegnLagreVindu;
     case 32844: return &TegnTegnVindu;
+    case 12479: return &TegnMedKommandofil;
     case 12421: return &visStdVkt;
     case 12428: return &visStdVkt;
     case 33055: return &hjelpOmKovla;
@@ -593,10 +527,15 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 32828: return &lagOppsettDatalag;
     case 33546: return &lagOppsettRutenett;
     case 33570: return &lagAdministrasjon;
+    case 33568: return &FilUtelat;
     case 32838: return &tegnSjikt;
     default: return nullptr;
     }
 }
+
+namespace {
+void dokumentIndeksKartblad() {}
+} // namespace
 
 KommandoFunk KovlaUregistrertHandler(uint32_t id)
 {
@@ -605,6 +544,9 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     case 32779: return &FilForrigeOppsett;
     case 32780: return &FilForrigeBaseOgOppsett;
     case 33202: return nullptr;
+    // "&Indeks (kartblad)...": dispatched, so that it is recorded and
+    // tested, and does nothing.
+    case 32822: return &dokumentIndeksKartblad;
     default: return nullptr;
     }
 }
@@ -695,9 +637,6 @@ void AapneFilerJobb(const std::vector<std::u16string>& filer)
     const int32_t forFor = doc.AntallFiler();
     cKommandolinjeMottak m;
     m.datafil = [&doc](const std::u16string& sti, const LagPeker& lag) { doc.AapneDatafilILag(sti, *lag, false); };
-    m.filliste.indekser = [](std::vector<std::pair<std::u16string, LagPeker>>&& liste, bool nyIndeks) {
-        AapneDatafilerILag(std::move(liste), nyIndeks);
-    };
     const bool zoom = LJ_Kommandolinje(filer, doc.LagAdmin(), m);
     TegnEtterAapning(true, zoom || forFor <= 0);
 }

@@ -7,7 +7,11 @@
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
+#include "CLagAdmin.h"
 #include "CTirboTransformasjon.h"
+#include "KovlaUi.h"
+#include "ZoomPanorer.h"
+#include "cDatalag.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "KovlaMakro.h"
@@ -152,4 +156,63 @@ void TegnTegnVindu()
         if (CKovlaView* view = tegnView())
             view->SettHjorner(hjorner);
     });
+}
+
+void TegnMedKommandofil()
+{
+    CKovlaView* v = tegnView();
+    if (!v)
+        return;
+    const LagPeker lag = v->Dokument().LagAdmin().Framgrunn();
+    if (!lag)
+        return;
+    cLagTegneoppsett aktive, passive;
+    lag->HentTegneoppsett(aktive, passive);
+    if (aktive.MedKom) {
+        aktive.MedKom = false;
+    } else if (!lag->Komfil().empty()) {
+        aktive.MedKom = true;
+    } else {
+        // No command file yet: "Fil/Kommandofil" asks for one.
+        HentKovlaUi().PostMelding(HentHovedvinduHandle(), pq::msg::Command, 32776, 0);
+        SignalerMakro();
+        return;
+    }
+    lag->SettTegneoppsettAktive(aktive);
+    HentKovlaUi().SendMelding(HentHovedvinduHandle(), kmsg::KnappUtseende, 12479, aktive.MedKom ? 1 : 0, 0);
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    // The data-source pane shows the new state.
+    HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 1101, 0);
+    StartLangJobb(u"Tegning", LJ_TEGNING, static_cast<VinduId>(v->Handle()), [v] { v->TegnIJobb(); }, 0);
+    SignalerMakro();
+}
+
+void ZoomTilKoordinatJobb(double nord, double ost, double skala)
+{
+    if (CKovlaView* v = tegnView())
+        v->TegnSentrum(nord, ost, skala, true);
+}
+
+void TegnMaalestokkJobb(double skala)
+{
+    if (CKovlaView* v = tegnView())
+        v->SettMaalestokk(skala);
+}
+
+void TegnTastJobb(bool punkt, double nord, double ost, double skala, double e1, double n1, double e2, double n2)
+{
+    CKovlaView* v = tegnView();
+    if (!v)
+        return;
+    if (punkt) {
+        v->TegnSentrum(nord, ost, skala, true);
+        return;
+    }
+    // The view's window is not turned.
+    const auto h = ViTastVindu(e1, n1, e2, n2, false, 0.0);
+    if (!h) {
+        HL_ModulMelding(u"KOVLA", 13, u"(ViTast)", u"");
+        return;
+    }
+    v->SettHjorner(*h);
 }

@@ -28,17 +28,17 @@ Point normalisert(Point a, Point b, Point* hi) {
 
 // ---------------------------------------------------------------- lines
 
-void GH_Tegner::GH_FlyttTil(double x, double y) {
+void GH_Tegner::GH_FlyttTil(double x, double y, bool roter) {
     Point p;
-    flate_->TerrengTilPunkt(x, y, &p);
+    flate_->TerrengTilPunkt(x, y, &p, roter);
     std::lock_guard lock(Laas());
     if (dc_)
         dc_->moveTo(p);
 }
 
-void GH_Tegner::GH_TegnTil(double x, double y) {
+void GH_Tegner::GH_TegnTil(double x, double y, bool roter) {
     Point p;
-    flate_->TerrengTilPunkt(x, y, &p);
+    flate_->TerrengTilPunkt(x, y, &p, roter);
     std::lock_guard lock(Laas());
     if (dc_)
         dc_->lineTo(p);

@@ -124,8 +124,9 @@ std::unique_ptr<ImageBuffer> GH_Tegner::GH_LagBitmap(int32_t w, int32_t h) const
 
 // Paper colour with alpha 1: drawing makes pixels opaque, so alpha 1 marks
 // background that nothing was drawn on.
+// Filled line by line in place: no shared buffer, so no buffer lock taken
+// under the engine's lock (a blend takes the two the other way round).
 bool GH_Tegner::GH_TomBilde() {
-    std::lock_guard buffer(g_bufferLaas);
     std::lock_guard lock(Laas());
     if (!bilde_ || bilde_->isNull())
         return false;
@@ -133,10 +134,8 @@ bool GH_Tegner::GH_TomBilde() {
     const uint32_t verdi = 0x01000000u | (uint32_t(plat::qt::redOf(papir)) << 16) |
                            (uint32_t(plat::qt::greenOf(papir)) << 8) | plat::qt::blueOf(papir);
     const std::size_t w = static_cast<std::size_t>(bilde_->width());
-    uint32_t* buf = DeltBuffer(w * static_cast<std::size_t>(bilde_->height()));
-    std::fill_n(buf, w * static_cast<std::size_t>(bilde_->height()), verdi);
     for (int32_t y = 0; y < bilde_->height(); ++y)
-        std::copy_n(buf + w * static_cast<std::size_t>(y), w, bilde_->scanLine(y));
+        std::fill_n(bilde_->scanLine(y), w, verdi);
     return true;
 }
 

@@ -137,8 +137,9 @@ public:
     void GH_SettBibliotekliste(const GH_Bibliotekliste* list) { bibliotek_ = list; }
 
     // ---- lines
-    void GH_FlyttTil(double x, double y);
-    void GH_TegnTil(double x, double y);
+    // roter false: the point without the window's rotation.
+    void GH_FlyttTil(double x, double y, bool roter = true);
+    void GH_TegnTil(double x, double y, bool roter = true);
     void GH_TegnStrek(double x1, double y1, double x2, double y2);
     void GH_TegnLinjer(int32_t n, const double* xs, const double* ys);
     void GH_TegnLinjerTil(int32_t n, const double* xs, const double* ys);

@@ -79,6 +79,28 @@ void cTegneflate::KobleTilVindu(plat::qt::Canvas* window) {
     Opprett(&window->surface(), r, kFlateKartvindu, 0, nullptr);
 }
 
+bool cTegneflate::ByttDc(plat::qt::Surface* dc, Rect rect) {
+    if (!visning_ || !tegner_ || !dc)
+        return false;
+    std::lock_guard lock(tegner_->Laas());
+    if (ErUtlaant())
+        return false;
+    Visningstilstand& v = *visning_;
+    // The window's corners stay; the new size keeps the scale.
+    const double h[8] = {v.hjorner[0], v.hjorner[1], v.hjorner[2], v.hjorner[3],
+                         v.hjorner[4], v.hjorner[5], v.hjorner[6], v.hjorner[7]};
+    const double skala = HentMaalestokkfaktor();
+    dc_ = dc;
+    v.enhetsRekt[0] = rect.left;
+    v.enhetsRekt[1] = rect.top;
+    v.enhetsRekt[2] = rect.right - rect.left;
+    v.enhetsRekt[3] = rect.bottom - rect.top;
+    std::copy(std::begin(v.enhetsRekt), std::end(v.enhetsRekt), v.pikselVindu);
+    tegner_->KobleTilFlate(this, false);
+    SettTransformasjon(h[0], h[1], h[2], h[3], h[4], h[5], h[6], h[7], skala, 5, 1);
+    return true;
+}
+
 void cTegneflate::Frigi() {
     if (visning_) {
         tegner_.reset();
@@ -317,11 +339,11 @@ void cTegneflate::TerrengTilPunkt(double x, double y, Point* p, bool roter) cons
     TerrengTilPiksel(x, y, &p->x, &p->y, roter);
 }
 
-bool cTegneflate::TerrengTilPikselFlyt(double x, double y, float* px, float* py) const {
+bool cTegneflate::TerrengTilPikselFlyt(double x, double y, float* px, float* py, bool roter) const {
     if (!visning_ || visning_->pikselX * visning_->faktorX == 0 || visning_->pikselY * visning_->faktorY == 0)
         return false;
     double fx = 0, fy = 0;
-    tilPiksel(*visning_, x, y, &fx, &fy);
+    tilPiksel(*visning_, x, y, &fx, &fy, roter);
     *px = static_cast<float>(fx);
     *py = static_cast<float>(fy);
     return true;
@@ -362,19 +384,9 @@ void cTegneflate::TerrengBoksTilPiksel(Rect* r, const double* xs, const double* 
                                        int32_t* width, int32_t* height) {
     double minX, minY, maxX, maxY;
     boks(xs, ys, n, &minX, &minY, &maxX, &maxY);
-    const bool av = !withRotation && visning_->rotert;
-    if (av)
-        SlaaAvRotasjon();
-    try {
-        TerrengTilPiksel(minX, minY, &r->left, &r->top);
-        TerrengTilPiksel(maxX, maxY, &r->right, &r->bottom);
-    } catch (...) {
-        if (av)
-            SlaaPaaRotasjon();
-        throw;
-    }
-    if (av)
-        SlaaPaaRotasjon();
+    const bool roter = withRotation != 0;
+    TerrengTilPiksel(minX, minY, &r->left, &r->top, roter);
+    TerrengTilPiksel(maxX, maxY, &r->right, &r->bottom, roter);
     *width = r->right - r->left;
     *height = r->top - r->bottom;
 }
@@ -383,13 +395,9 @@ void cTegneflate::TerrengBoksTilPikselFlyt(float r[4], const double* xs, const d
                                            int withRotation) {
     double minX, minY, maxX, maxY;
     boks(xs, ys, n, &minX, &minY, &maxX, &maxY);
-    const bool av = !withRotation && visning_->rotert;
-    if (av)
-        SlaaAvRotasjon();
-    TerrengTilPikselFlyt(minX, maxY, &r[0], &r[1]);
-    TerrengTilPikselFlyt(maxX, minY, &r[2], &r[3]);
-    if (av)
-        SlaaPaaRotasjon();
+    const bool roter = withRotation != 0;
+    TerrengTilPikselFlyt(minX, maxY, &r[0], &r[1], roter);
+    TerrengTilPikselFlyt(maxX, minY, &r[2], &r[3], roter);
 }
 
 void cTegneflate::RoterPunkt(double x, double y, double* rx, double* ry) const {

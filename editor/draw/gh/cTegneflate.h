@@ -5,6 +5,7 @@
 //
 // The device context of the classic surface is a plat::qt::Surface: the map
 // window's canvas surface, a print job's page or any surface over a picture.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -58,6 +59,14 @@ public:
     // Binds the map window (once); its canvas surface becomes the device.
     void KobleTilVindu(plat::qt::Canvas* window);
     void Frigi();
+    // A new device of the given size for the same surface (a window's
+    // picture replaced on a resize): the engine draws on it from then on,
+    // the view keeps its window. Under the engine's lock; refused (false)
+    // while the device is lent to another engine.
+    bool ByttDc(plat::qt::Surface* dc, plat::qt::Rect rect);
+    // Counts the lendings of the device to other engines (cLaanSkjermDC).
+    void MerkUtlaan(int endring) { utlaan_.fetch_add(endring); }
+    bool ErUtlaant() const { return utlaan_.load() > 0; }
 
     void SettTransformasjon(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                             double y4, double scale, uint16_t alignment, int fill);
@@ -79,7 +88,7 @@ public:
     // call; nothing of the surface changes, so other threads are not hit).
     void TerrengTilPiksel(double x, double y, int32_t* px, int32_t* py, bool roter = true) const;
     void TerrengTilPunkt(double x, double y, plat::qt::Point* p, bool roter = true) const;
-    bool TerrengTilPikselFlyt(double x, double y, float* px, float* py) const;
+    bool TerrengTilPikselFlyt(double x, double y, float* px, float* py, bool roter = true) const;
     bool TerrengTilPikselSjekket(double x, double y, int32_t* px, int32_t* py) const;
     // Unrounded, in double precision (never overflows); false without a
     // view.
@@ -120,6 +129,7 @@ private:
     plat::qt::Brush papirPensel_;
     plat::qt::Brush utenforPensel_;
     std::unique_ptr<plat::qt::ImageBuffer> skjermkopi_;
+    std::atomic<int> utlaan_{0};
     char gjenbruk_ = 0;
     char behold_ = 0;
 };

@@ -208,3 +208,38 @@ TEST(ZoomPanorer, VinduDreiesTilbakeOgTilNyVinkel)
         EXPECT_NEAR(samme[i], tretti[i], 1e-9) << i;
     }
 }
+
+TEST(Maalestokk, SettOmSentrum)
+{
+    Flate f(200, 100, 5000, 7000, 1000);
+    ViSettMaalestokk(f.flate, 4000);
+    EXPECT_NEAR(f.S(), 4000, 1e-6);
+    EXPECT_NEAR(f.sentrumX(), 5000, 1.0);
+    EXPECT_NEAR(f.sentrumY(), 7000, 1.0);
+    ViSettMaalestokk(f.flate, 0); // no scale: the window stays
+    EXPECT_NEAR(f.S(), 4000, 1e-6);
+}
+
+TEST(TastVindu, OrdnesOgDreies)
+{
+    // Corners in any order; a window without extent is none.
+    const auto h = ViTastVindu(30, 20, 10, 40, false, 0);
+    ASSERT_TRUE(h);
+    EXPECT_EQ((*h)[0], 10);
+    EXPECT_EQ((*h)[1], 40);
+    EXPECT_EQ((*h)[4], 30);
+    EXPECT_EQ((*h)[5], 20);
+    EXPECT_FALSE(ViTastVindu(10, 20, 10, 40, false, 0));
+    EXPECT_FALSE(ViTastVindu(10, 20, 30, 20, true, 0.5));
+    // Turned about its centre: the centre stays, the corners move.
+    const auto d = ViTastVindu(0, 0, 100, 50, true, std::numbers::pi / 4);
+    ASSERT_TRUE(d);
+    double sx = 0, sy = 0;
+    for (size_t i = 0; i < 8; i += 2) {
+        sx += (*d)[i] / 4;
+        sy += (*d)[i + 1] / 4;
+    }
+    EXPECT_NEAR(sx, 50, 1e-6);
+    EXPECT_NEAR(sy, 25, 1e-6);
+    EXPECT_GT(std::abs((*d)[0] - 0.0) + std::abs((*d)[1] - 50.0), 1.0);
+}

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "CKovlaDoc.h"
+#include "KovlaKommandoer.h"
 #include "KovlaTestHjelp.h"
+#include "Kommandoregister.h"
 #include "KovlaTjenester.h"
 #include "KovlaUi.h"
 #include "UT_Sti.h"
@@ -131,6 +134,29 @@ TEST_F(DokumentTest, StengAlleMedVentemarkorIKartvinduet)
     EXPECT_EQ(m[0].w, 32514u); // the wait cursor, then the tool's own again
     EXPECT_EQ(m[1].w, 0u);
     SettKartvinduHandle(kIngenVindu);
+}
+
+TEST_F(DokumentTest, KommandoeneGaarGjennomRegisteret)
+{
+    // Every document command has the registry entry of its name, or, for
+    // a menu item without one, a handler of the program's own ("&3D" has
+    // none in this build and is refused by the dispatcher).
+    const auto k = CKovlaDoc::Kommandoer();
+    EXPECT_EQ(k.size(), 79u);
+    std::set<uint32_t> sett;
+    Kommandoregister reg;
+    FyllKommandoregister(reg, &KovlaHandlerFor);
+    for (const cDokumentKommando& d : k) {
+        SCOPED_TRACE(d.id);
+        EXPECT_TRUE(sett.insert(d.id).second) << "twice";
+        if (d.navn.empty()) {
+            EXPECT_TRUE(HentKommandonavnForId(reg, d.id).empty());
+            EXPECT_EQ(KovlaUregistrertHandler(d.id) != nullptr, d.id == 32822);
+        } else {
+            EXPECT_EQ(HentKommandonavnForId(reg, d.id), d.navn);
+        }
+    }
+    EXPECT_FALSE(CKovlaDoc::UtforDokumentKommando(32840)) << "Tegn/Zoom is the view's";
 }
 
 } // namespace

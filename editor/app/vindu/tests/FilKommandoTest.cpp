@@ -205,15 +205,69 @@ TEST_F(FilKommandoTest, UtelatLukkerDeAvkryssedeFilene)
 {
     bool tre = false;
     svarOk([&](QDialog& d) {
+        // Every layer is listed; only the foreground holds a file.
         auto* t = d.findChild<QTreeWidget*>();
-        if (!t || t->topLevelItemCount() != 1 || t->topLevelItem(0)->childCount() != 1)
+        if (!t)
             return;
-        tre = true;
-        t->topLevelItem(0)->child(0)->setCheckState(0, Qt::Checked);
+        for (int i = 0; i < t->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* lag = t->topLevelItem(i);
+            if (lag->childCount() == 0)
+                continue;
+            if (tre || lag->childCount() != 1)
+                return;
+            tre = true;
+            lag->child(0)->setCheckState(0, Qt::Checked);
+        }
     });
     KjorKommando(32782);
     ASSERT_TRUE(SpinnTil([&] { return fkTomKo() && doc().AntallFiler() == 0; }));
     EXPECT_TRUE(tre);
+}
+
+// The layers by display name and type with their files, in layer order.
+std::vector<std::u16string> fkLagOgFiler(CKovlaDoc& d)
+{
+    std::vector<std::u16string> ut;
+    auto lock = d.LaasBaser();
+    for (const LagPeker& l : d.LagAdmin().AlleLag()) {
+        ut.push_back(l->HentVisningsnavn() + u" " + std::u16string(1, char16_t(u'0' + l->Type())));
+        if (l->BasePeker())
+            for (const LC_FILADM* f : DatalagFiler(l->Base()))
+                ut.push_back(u"  " + f->Navn);
+    }
+    return ut;
+}
+
+TEST_F(FilKommandoTest, ProsjektTilbakeGirSammeLagOgFiler)
+{
+    // A second file in a layer of its own, a third in the background.
+    const LagPeker ekstra = admin().NyttLag(LT_DATA, u"Ekstra");
+    ASSERT_TRUE(kjor(".Fil/Datafil\r\n..Datafil " + KopierEksempel(mappe, "Fjorden.sos").string() +
+                     "\r\n..Datalag Ekstra\r\n..Steng 0\r\n..NyIndeks 0\r\n"));
+    ASSERT_TRUE(doc().AapneDatafil(UT_FraPath(KopierEksempel(mappe, "Oslo.sos")), true, false));
+    ASSERT_EQ(doc().AntallFiler(), 3);
+    EXPECT_EQ(ekstra->AntallFiler(), 1);
+    const std::vector<std::u16string> for_ = fkLagOgFiler(doc());
+
+    const fs::path pro = mappe / "tilbake.pro";
+    ASSERT_TRUE(SkrivProsjekt(UT_FraPath(pro)));
+    // The project begins by closing everything through "Utelat".
+    EXPECT_EQ(LesFil(pro).find(".Lag/Utelat\r\n..AlleLag 1\r\n"), LesFil(pro).find(".Lag/Utelat")) << LesFil(pro);
+    doc().StengAlleFiler(true);
+    ASSERT_EQ(doc().AntallFiler(), 0);
+    EXPECT_NE(fkLagOgFiler(doc()), for_);
+
+    // Opened through its dialog twice: the second run's "Utelat" closes
+    // what the first opened.
+    for (int gang = 0; gang < 2; ++gang) {
+        HentOppsett()->Prosjektfil = UT_FraPath(pro);
+        svarOk();
+        KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/Prosjekt/Åpne"));
+        ASSERT_TRUE(SpinnTil([] { return MakroKjorer(); }));
+        ASSERT_TRUE(SpinnTil([] { return !MakroKjorer() && fkTomKo(); }));
+        VentPaaMakro(false);
+        EXPECT_EQ(fkLagOgFiler(doc()), for_) << gang;
+    }
 }
 
 TEST_F(FilKommandoTest, GjenapningEtterOppsettBareForAndreKoordsys)

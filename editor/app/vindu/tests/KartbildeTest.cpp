@@ -3,6 +3,7 @@
 // picture.
 #include <gtest/gtest.h>
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 
 #include <cstdlib>
@@ -10,6 +11,12 @@
 
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
+#include "CLagAdmin.h"
+#include "GH_Tegner.h"
+#include "Surface.h"
+#include "cLaanSkjermDC.h"
+#include "cTegneflate.h"
+#include "cTegneregler.h"
 #include "KartTegning.h"
 #include "KovlaTestHjelp.h"
 #include "KovlaTjenester.h"
@@ -135,6 +142,71 @@ TEST_F(KartbildeTest, TegnekrokenTegnerForOmrisset)
     SettKartTegneKrok([&](cKartTegneJobb&) { return false; });
     bilde = tegn(view);
     EXPECT_GT(TellFarge(bilde, kLinje), 600);
+}
+
+// The search and scale jobs' windows on the view: centred on the point at
+// the scale, then the same centre at another scale.
+TEST_F(KartbildeTest, SentrumOgMaalestokk)
+{
+    CKovlaView view(doc, nullptr);
+    cVisning v;
+    v.SettStorrelse(200, 200);
+    v.ZoomTil(0, 0, 1000, 1000, 0.0);
+    view.SettVisning(v, false);
+    view.TegnSentrum(300, 600, 2000, false);
+    EXPECT_NEAR(view.HentVisning().SentrumOst(), 600, 1);
+    EXPECT_NEAR(view.HentVisning().SentrumNord(), 300, 1);
+    EXPECT_NEAR(view.Maalestokk(), 2000, 2000 * 0.02);
+    view.SettMaalestokk(5000);
+    EXPECT_NEAR(view.Maalestokk(), 5000, 1e-6);
+    EXPECT_NEAR(view.HentVisning().SentrumOst(), 600, 1);
+    EXPECT_NEAR(view.HentVisning().SentrumNord(), 300, 1);
+}
+
+// The view's picture is the device of its drawing surface, which the layer
+// administration lends: an engine with a picture of its own draws straight
+// into the window, and the window keeps its picture while it is lent.
+TEST_F(KartbildeTest, SkjermflatenLaanesUt)
+{
+    CKovlaView view(doc, nullptr);
+    view.resize(200, 200);
+    view.show();
+    // As the view's start-up does (without its drawing jobs here).
+    doc.LagAdmin().SettSkjermflate(&view.Skjermflate());
+    ASSERT_TRUE(SpinnTil([&] { return view.HentBilde().width() == 200; }));
+    // The surface's window follows the view's: the window's own engine
+    // draws where the view shows the terrain.
+    cVisning v = view.HentVisning();
+    v.ZoomTil(0, 0, 1000, 1000, 0.0);
+    view.SettVisning(v, false);
+    int32_t px = 0, py = 0;
+    view.Skjermflate().TerrengTilPiksel(750, 250, &px, &py);
+    EXPECT_NEAR(px, 150, 1);
+    EXPECT_NEAR(py, 150, 1);
+
+    QImage eget(200, 200, QImage::Format_ARGB32_Premultiplied);
+    eget.fill(Qt::transparent);
+    plat::qt::Surface dc(eget);
+    cTegneflate flate;
+    flate.Opprett(&dc, plat::qt::Rect{0, 0, 200, 200}, kFlateGittOpplosning, 3780.0, nullptr);
+    flate.SettTransformasjon(0, 200, 200, 200, 200, 0, 0, 0, 3780.0, 0, 0);
+    cTegneregler regler(nullptr, nullptr, &flate, flate.HentTegner());
+    {
+        cLaanSkjermDC laan(&regler);
+        ASSERT_TRUE(laan.Laant());
+        regler.Motor()->GH_FyllRektangel(20, 20, 80, 80, 0x0000FF, 1);
+        // A resize while lent keeps the device the engine draws on.
+        view.resize(300, 250);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(view.HentBilde().width(), 200);
+    }
+    const QImage b = view.HentBilde();
+    EXPECT_EQ(b.pixel(50, 150) & 0xFFFFFF, 0xFF0000u) << "drawn into the window";
+    EXPECT_EQ(eget.pixel(50, 150) >> 24, 0u) << "not into the engine's own picture";
+    // Given back, the window takes its new size.
+    EXPECT_TRUE(SpinnTil([&] { return view.HentBilde().width() == 300; }));
+    regler.Frigi();
+    doc.LagAdmin().SettSkjermflate(nullptr);
 }
 
 TEST(Startbilde, Tegnes)

@@ -23,6 +23,7 @@
 #include "CMainFrame.h"
 #include "KartRegelTegning.h"
 #include "KovlaKommandoer.h"
+#include "Kommandofil.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "LesTegneregler.h"
@@ -107,6 +108,29 @@ protected:
     BoksOpptak bokser;
     std::unique_ptr<CKovlaApp> app;
 };
+
+// "Tegn/MedKommandofil" switches drawing with the foreground layer's command
+// file off and on again, and draws anew each time.
+TEST_F(LagKommandoTest, MedKommandofilAvOgPaa)
+{
+    const LagPeker lag = app->Dokument()->LagAdmin().Framgrunn();
+    ASSERT_TRUE(lag);
+    ASSERT_TRUE(OpenKommandofil(UT_FraPath(fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom"), lag));
+    const auto medKom = [&] {
+        cLagTegneoppsett a, p;
+        lag->HentTegneoppsett(a, p);
+        return a.MedKom;
+    };
+    const auto kjor = [&] {
+        pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, 12479, 0);
+        return SpinnTil([&] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+    };
+    const bool foer = medKom();
+    ASSERT_TRUE(kjor());
+    EXPECT_NE(medKom(), foer);
+    ASSERT_TRUE(kjor());
+    EXPECT_EQ(medKom(), foer);
+}
 
 TEST_F(LagKommandoTest, RutenettOverEksempeletMedHalvSynlighet)
 {

@@ -21,6 +21,7 @@
 #include "CKovlaDoc.h"
 #include "CKovlaFrame.h"
 #include "CKovlaView.h"
+#include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
 #include "HL_Logg.h"
@@ -118,6 +119,8 @@ TEST_F(ProgramTest, StarterMedFilOgAvslutter)
     EXPECT_EQ(mdi->subWindowList().front(), frame->Barnevindu());
     EXPECT_EQ(frame->Barnevindu()->widget(), app->View());
     EXPECT_EQ(HentKartvinduHandle(), static_cast<VinduId>(app->View()->Handle()));
+    // The view's drawing surface is the one the layers lend.
+    EXPECT_EQ(app->Dokument()->LagAdmin().Skjermflate(), &app->View()->Skjermflate());
     // Zoomed to the whole file, the roads drawn.
     const cVisning v = app->View()->HentVisning();
     EXPECT_NEAR(v.SentrumOst(), 597200, 1);

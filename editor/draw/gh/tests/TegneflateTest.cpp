@@ -1,9 +1,11 @@
 // The view transformation between terrain and pixels.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
+#include <thread>
 
 #include "GhTestHjelp.h"
 
@@ -230,4 +232,38 @@ TEST(Tegneflate, RoterPunktOmOrigo) {
     // Stored rotation -pi/2 about the origin (0, 0).
     EXPECT_NEAR(rx, 0, 1e-9);
     EXPECT_NEAR(ry, -10, 1e-9);
+}
+
+// A box converted without the rotation leaves the surface rotated for a
+// thread that converts at the same time.
+TEST(Tegneflate, BoksUtenRotasjonRorIkkeAndreTraader) {
+    Flate f(200, 100);
+    f.flate.SettTransformasjon(0, 0, 0, 200, 100, 200, 100, 0, 3780, 7, 0);
+    std::atomic<bool> ferdig{false};
+    std::atomic<int> feil{0};
+    std::thread leser([&] {
+        while (!ferdig.load()) {
+            int32_t px = 0, py = 0;
+            f.flate.TerrengTilPiksel(10, 50, &px, &py);
+            if (px != 50 || py != 10)
+                ++feil;
+        }
+    });
+    const double xs[2] = {10, 30}, ys[2] = {-20, -10};
+    for (int i = 0; i < 20000; ++i) {
+        Rect r{};
+        int32_t w = 0, h = 0;
+        f.flate.TerrengBoksTilPiksel(&r, xs, ys, 2, 0, &w, &h);
+        float rf[4] = {};
+        f.flate.TerrengBoksTilPikselFlyt(rf, xs, ys, 2, 0);
+        if (i == 0) {
+            EXPECT_EQ(r.left, 10);
+            EXPECT_EQ(r.top, 20);
+            EXPECT_FLOAT_EQ(rf[0], 10.0f);
+            EXPECT_FLOAT_EQ(rf[1], 10.0f);
+        }
+    }
+    ferdig = true;
+    leser.join();
+    EXPECT_EQ(feil.load(), 0);
 }

@@ -1,0 +1,416 @@
+#include "Datafilaapning.h"
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+#include "AppVerktoy.h"
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
+#include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "GmlSkjemaValg.h"
+#include "HL_Logg.h"
+#include "HL_Melding.h"
+#include "Innstillinger.h"
+#include "Notify.h"
+#include "TbXerces.h"
+#include "UT_Format.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
+#include "cOppsett.h"
+
+namespace {
+
+constexpr HL_Tekst kDatafilTekster[] = {
+    {14, u"3,Logisk feil ved data-fil. ( Feil eller mangel i filhode eller filslutt.)\nFil:  <T>"},
+    {20, u"3,Filen er i basen fra før: "},
+    {73, u"2,Filene i basen har ulikt koordinatsystem.  Se loggfil."},
+    {96, u"3,Feilet på å sette <T> til aktuell katalog !"},
+    {116, u"3,Kan ikke åpne datafil. Filen er åpen i et annet program: "},
+    {119, u"-3,Filene i basen har ulikt VERT-DATUM.  Se loggfil."},
+};
+
+// The file base's status for a file that another program holds.
+constexpr int16_t kDatafilLaast = -5;
+
+struct DatafilTilstand {
+    std::mutex laas;
+    cDatafilMiljo miljo;
+    std::array<double, 4> omraade{};
+    bool harOmraade = false;
+};
+
+DatafilTilstand& datafilTilstand()
+{
+    static DatafilTilstand t;
+    return t;
+}
+
+std::atomic<bool> g_lagAdminKlar{true};
+
+// Clears the busy flag for its life.
+struct DatafilOpptatt {
+    DatafilOpptatt() { g_lagAdminKlar.store(false); }
+    ~DatafilOpptatt() { g_lagAdminKlar.store(true); }
+    DatafilOpptatt(const DatafilOpptatt&) = delete;
+    DatafilOpptatt& operator=(const DatafilOpptatt&) = delete;
+};
+
+void datafilKall(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+// The steps after the file is in the layer's base (under the base lock).
+void etterAapning(CLagAdmin* admin, cDatalag& lag, CTirbo& base, LC_FILADM* fil, std::u16string_view sti)
+{
+    const cDatafilMiljo miljo = HentDatafilMiljo();
+    if (lag.Type() == LT_FRAMGRUNN || lag.Type() == LT_BAKGRUNN) {
+        if (miljo.aktGruppeSett)
+            miljo.aktGruppeSett(fil, &base);
+        datafilKall(miljo.aktGruppeLesInn);
+        if (lag.Type() == LT_FRAMGRUNN && admin)
+            OppdaterDigitaliseringsFil(*admin);
+    }
+    if (admin) {
+        double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+        if (admin->HentOmraade(a0, n0, a1, n1)) {
+            DatafilTilstand& t = datafilTilstand();
+            std::lock_guard lock(t.laas);
+            t.omraade = {a0, n0, a1, n1};
+            t.harOmraade = true;
+        }
+    }
+    if (lag.Type() == LT_GAVLO_OMRAADE && UT_SammenlignI(UT_FraPath(UT_TilPath(sti).filename()), u"DBAUT.SOS") == 0) {
+        HentUttrekksregion().Tom();
+        LesRegionFraFil(base, sti, u"..OBJTYPE", u"Utsnitt", HentUttrekksregion());
+        HentOppgaveregion().Tom();
+        LesRegionFraFil(base, sti, u"..OBJTYPE", u"Oppgave", HentOppgaveregion());
+    }
+}
+
+} // namespace
+
+void RegistrerDatafilMeldinger()
+{
+    static std::once_flag gjort;
+    std::call_once(gjort, [] { HL_LeggTilTekster(kDatafilTekster); });
+}
+
+void SettDatafilMiljo(cDatafilMiljo miljo)
+{
+    DatafilTilstand& t = datafilTilstand();
+    std::lock_guard lock(t.laas);
+    t.miljo = std::move(miljo);
+}
+
+cDatafilMiljo HentDatafilMiljo()
+{
+    DatafilTilstand& t = datafilTilstand();
+    std::lock_guard lock(t.laas);
+    return t.miljo;
+}
+
+std::shared_ptr<void> LaasDatafilBaser()
+{
+    const cDatafilMiljo m = HentDatafilMiljo();
+    return m.laasBaser ? m.laasBaser() : nullptr;
+}
+
+void cRegion::Tom()
+{
+    std::lock_guard lock(laas_);
+    ringer_.clear();
+}
+
+bool cRegion::ErTom() const
+{
+    std::lock_guard lock(laas_);
+    return ringer_.empty();
+}
+
+void cRegion::LeggTil(std::vector<std::pair<double, double>> ring)
+{
+    std::lock_guard lock(laas_);
+    ringer_.push_back(std::move(ring));
+}
+
+std::vector<std::vector<std::pair<double, double>>> cRegion::Ringer() const
+{
+    std::lock_guard lock(laas_);
+    return ringer_;
+}
+
+cRegion& HentUttrekksregion()
+{
+    static cRegion r;
+    return r;
+}
+
+cRegion& HentOppgaveregion()
+{
+    static cRegion r;
+    return r;
+}
+
+bool LesRegionFraFil(CTirbo& base, std::u16string_view fil, std::u16string_view navn, std::u16string_view verdi,
+                     cRegion& region)
+{
+    LC_FILADM* pFil = base.LC_FinnAapenFil(fil);
+    if (!pFil)
+        return false;
+    bool funnet = false;
+    const int32_t siste = base.LC_FiLastGr(pFil);
+    for (int32_t nr = 1; nr <= siste; ++nr) {
+        const LC_BGR bgr{pFil, nr};
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        if (base.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0 || antPkt < 3)
+            continue;
+        int16_t linje = 2;
+        const char16_t* v = base.LC_GetGP(navn, &linje, antGi);
+        std::u16string tekst = v ? std::u16string(v) : std::u16string();
+        if (!v || UT_SammenlignI(UT_Trim(tekst, u" \t"), verdi) != 0)
+            continue;
+        std::vector<std::pair<double, double>> ring;
+        ring.reserve(static_cast<size_t>(antPkt));
+        for (int32_t p = 1; p <= antPkt; ++p) {
+            double a = 0, n = 0;
+            base.LC_GetTK(p, &a, &n);
+            ring.emplace_back(a, n);
+        }
+        region.LeggTil(std::move(ring));
+        funnet = true;
+    }
+    return funnet;
+}
+
+bool HentDataomraade(std::array<double, 4>& omraade)
+{
+    DatafilTilstand& t = datafilTilstand();
+    std::lock_guard lock(t.laas);
+    omraade = t.omraade;
+    return t.harOmraade;
+}
+
+bool LagAdminKlar()
+{
+    return g_lagAdminKlar.load();
+}
+
+bool HarEndelseI(std::u16string_view sti, std::u16string_view endelse)
+{
+    return sti.size() >= endelse.size() && UT_SammenlignI(sti.substr(sti.size() - endelse.size()), endelse) == 0;
+}
+
+void OppdaterDigitaliseringsFil(CLagAdmin& admin)
+{
+    const LagPeker fg = admin.Framgrunn();
+    LC_FILADM* fil = nullptr;
+    if (fg) {
+        const std::vector<LC_FILADM*> filer = DatalagFiler(fg->Base());
+        if (filer.size() == 1)
+            fil = filer.front();
+    }
+    admin.SettDigitaliseringsFil(fil);
+}
+
+bool OpenDatafil(std::u16string_view sti, const LagPeker& lag, bool nyIndeks, bool rapporter)
+{
+    RegistrerDatafilMeldinger();
+    if (!lag || !lag->BasePeker())
+        return false;
+    DatafilOpptatt opptatt;
+    std::error_code ec;
+    const std::filesystem::path fil = UT_TilPath(sti);
+    if (!std::filesystem::is_regular_file(fil, ec)) {
+        // Opening would make a new, empty file: never from a mistyped name.
+        plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra", UT_Fmt(u"Finner ikke datafilen \"%s\".", sti),
+                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+        return false;
+    }
+    std::filesystem::path absolutt = std::filesystem::absolute(fil, ec);
+    const std::u16string navn = UT_FraPath(ec ? fil : absolutt.lexically_normal());
+    CLagAdmin* admin = HentLagAdmin();
+    // The program's steps only for a layer of its administration.
+    if (admin && admin->FinnLagMedNavn(lag->Id()) != lag)
+        admin = nullptr;
+    {
+        auto laas = LaasDatafilBaser();
+        CTirbo& base = lag->Base();
+        LC_FILADM* pFil = base.LC_FinnAapenFil(navn);
+        if (!pFil) {
+            const cDatafilMiljo miljo = HentDatafilMiljo();
+            if (miljo.forberedBase)
+                miljo.forberedBase(base);
+            const int16_t idx = nyIndeks ? LC_IDX_BYGG : LC_IDX_GJENBRUK;
+            const int16_t fremdrift = rapporter ? 1 : 0;
+            int16_t status = 0;
+            int16_t ok = 0;
+            bool meldt = false;
+            if (HarEndelseI(navn, u".sos")) {
+                ok = base.LC_OpenSos(navn, idx, fremdrift, &pFil, &status);
+            } else if (!HarEndelseI(navn, u".gpx") && UT_ErXmlFil(navn.c_str())) {
+                GmlPeker gml(InitGml(&base, nullptr, navn));
+                if (!gml)
+                    return false;
+                ok = base.LC_OpenGml(gml.get(), navn, idx, fremdrift, &pFil, &status);
+                if (!ok && gml->Formatfeil()) {
+                    ok = base.LC_OpenOgr(navn, idx, fremdrift, &pFil, &status);
+                    meldt = !ok;
+                }
+            } else if (!HarEndelseI(navn, u".las") && !HarEndelseI(navn, u".laz")) {
+                ok = base.LC_OpenOgr(navn, idx, fremdrift, &pFil, &status);
+                meldt = !ok;
+            } else {
+                ok = base.LC_OpenLas(navn, idx, fremdrift, &pFil, &status, 0);
+            }
+            if (!ok && status == LC_APNE_APEN && pFil) {
+                // Open already under another spelling of its name.
+            } else if (!ok) {
+                if (status == kDatafilLaast)
+                    HL_ModulMelding(u"KOVLA", 116, u"(OpenDatafil)", navn);
+                else if (status == LC_APNE_APEN)
+                    HL_ModulMelding(u"KOVLA", 20, u"(OpenDatafil)", navn);
+                else if (meldt)
+                    HL_ModulMelding(u"KOVLA", 14, u"(OpenDatafil)", navn);
+                HL_SkrivLoggLinje(UT_Fmt(u"Kan ikke åpne %s (status %hd).", navn, status));
+                return false;
+            } else {
+                HL_SkrivLoggLinje(UT_Fmt(u"Åpnet %s", navn));
+            }
+        }
+        etterAapning(admin, *lag, base, pFil, navn);
+    }
+    datafilKall(HentDatafilMiljo().baserEndret);
+    return true;
+}
+
+CTbGmlFil* InitGml(CTirbo* base, plat::CriticalSection* laas, std::u16string_view dokument)
+{
+    if (!InitierXerces())
+        return nullptr;
+    GmlValg valg = HentGmlValgTabell();
+    valg.DoSchema = true;
+    valg.FjernPrefix = true;
+    valg.FjernTypenavn = true;
+    if (const cOppsett* o = HentOppsett()) {
+        valg.HelGeo = o->HeleidGeometri != 0;
+        valg.Lagrekopi = o->LagreTilKopifil != 0;
+        valg.ValScheme = o->ValModus;
+        valg.DefaultKoordsys = o->SettKoordsys != 0;
+        valg.Dimensjon = o->Dimensjon;
+        valg.Rekkefolge = o->Rekkefolge;
+        valg.Enhet = o->Enhet;
+    }
+    auto skjema = std::make_unique<CTbSkjemaHandler>([] { return LJ_ErAvbrutt() != 0; }, base, nullptr);
+    skjema->SetLaas(laas);
+    const std::u16string logg = HentLoggKatalogSti();
+    skjema->SetSkjemaKatalog(logg + u"Skjema");
+    skjema->SetKodelisteKatalog(logg + u"Kodeliste");
+    // Schemas are read only when they are at hand: nothing is fetched while
+    // a file opens, and a save keeps what the schema asks for.
+    if (!dokument.empty())
+        valg.DoSchema = GmlSkjemaErTilgjengelig(dokument, *skjema);
+    return new CTbGmlFil(skjema.release(), &valg);
+}
+
+void AvsluttGml(CTbGmlFil* gml)
+{
+    if (!gml)
+        return;
+    std::unique_ptr<CTbSkjemaHandler> skjema(gml->SkjemaHandler());
+    delete gml;
+    if (skjema)
+        skjema->Tom();
+}
+
+bool SjekkKoordsys(CLagAdmin& admin)
+{
+    bool forst = true;
+    int16_t felles = 0;
+    for (const LagPeker& l : admin.AlleLag()) {
+        if (!l->ErDatalag() || l->AntallFiler() == 0)
+            continue;
+        for (LC_FILADM* f : DatalagFiler(l->Base())) {
+            const int16_t ks = f->TransPar.Koordsys;
+            if (forst)
+                felles = ks, forst = false;
+            else if (ks != felles)
+                return false;
+        }
+    }
+    return true;
+}
+
+void KoordsysKontroll()
+{
+    RegistrerDatafilMeldinger();
+    CLagAdmin* admin = HentLagAdmin();
+    if (!admin)
+        return;
+    bool lik = true;
+    {
+        auto laas = LaasDatafilBaser();
+        lik = SjekkKoordsys(*admin);
+    }
+    if (!lik)
+        HL_ModulMelding(u"KOVLA", 73, u"(KoordsysKontroll)", u"");
+}
+
+void VertdatumKontroll()
+{
+    RegistrerDatafilMeldinger();
+    CLagAdmin* admin = HentLagAdmin();
+    if (!admin)
+        return;
+    bool fg = true, bg = true;
+    {
+        auto laas = LaasDatafilBaser();
+        if (const LagPeker l = admin->Framgrunn())
+            fg = l->Base().LC_SjekkVertDatum();
+        if (const LagPeker l = admin->Bakgrunn())
+            bg = l->Base().LC_SjekkVertDatum();
+    }
+    if (!fg)
+        HL_ModulMelding(u"KOVLA", 119, u"(VertdatumKontroll)", u"");
+    if (!bg)
+        HL_ModulMelding(u"KOVLA", 119, u"(VertdatumKontroll)", u"");
+}
+
+void OppdaterAktGruppe()
+{
+    const cDatafilMiljo miljo = HentDatafilMiljo();
+    datafilKall(miljo.aktGruppeLesInn);
+    datafilKall(miljo.aktGruppeOppdater);
+    datafilKall(miljo.aktGruppeVisInfo);
+}
+
+void HentKoordsysOgEnhet(CLagAdmin& admin, int16_t& koordsys, double& enhet)
+{
+    koordsys = -9999;
+    enhet = 0.01;
+    for (const LagPeker& l : {admin.Framgrunn(), admin.Bakgrunn()}) {
+        if (!l)
+            continue;
+        const std::vector<LC_FILADM*> filer = DatalagFiler(l->Base());
+        if (filer.empty())
+            continue;
+        koordsys = filer.front()->TransPar.Koordsys;
+        enhet = filer.front()->TransPar.Enhet;
+        return;
+    }
+}
+
+std::vector<std::pair<std::u16string, LC_FILADM*>> FilListeForgrunn(CLagAdmin& admin)
+{
+    std::vector<std::pair<std::u16string, LC_FILADM*>> ut;
+    if (const LagPeker fg = admin.Framgrunn())
+        for (LC_FILADM* f : DatalagFiler(fg->Base()))
+            ut.emplace_back(UT_FraPath(UT_TilPath(f->Navn).stem()), f);
+    return ut;
+}
