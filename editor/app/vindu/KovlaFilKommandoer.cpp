@@ -379,6 +379,12 @@ void StengFilerJobb(const std::u16string& lagNavn, const std::u16string& filNavn
     CLagAdmin& admin = doc.LagAdmin();
     const LagPeker valgt = lagNavn.empty() ? nullptr : admin.FinnLagMedNavn(lagNavn);
     VisStandardverktoy();
+    // Nothing to leave out: said at once (a macro still plays the dialog,
+    // whose values follow the command).
+    if (doc.AntallFiler() <= 0 && !MakroKjorer()) {
+        HL_StatusNormal(u"Ingen filer er åpne.");
+        return;
+    }
     bool endret = false;
     const int svar = pq::runModal([&] {
         dlgFilSteng d(admin, valgt, filNavn, KovlaApp().Hovedvindu());
