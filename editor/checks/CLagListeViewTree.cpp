@@ -1,37 +1,70 @@
 #include "CLagListeViewTree.h"
 
 #include <QtGui/QDropEvent>
+#include <QtWidgets/QStyle>
 
+#include <filesystem>
+
+#include "CLagAdmin.h"
+#include "CTirbo.h"
 #include "DialogMakro.h"
+#include "UT_Sti.h"
+#include "UT_Tekst.h"
 #include "cDatalag.h"
 
 namespace {
 constexpr int kLtLagRolle = Qt::UserRole + 1;
+constexpr int kLtTypeRolle = Qt::UserRole + 2;
+constexpr int kLtFullRolle = Qt::UserRole + 3;
+constexpr int kLtOverlayRolle = Qt::UserRole + 4;
+// A layer with this many files or more starts collapsed in the pane.
+constexpr int kLtMaksEkspandert = 10;
+
+QString ltQ(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
+
+std::u16string ltKortNavn(std::u16string_view full)
+{
+    return UT_FraPath(UT_TilPath(std::u16string(full)).stem());
+}
+
+// The command file is named by its ending, in any case.
+bool ltErKomfil(const std::u16string* navn)
+{
+    return navn && navn->size() >= 4 && UT_SammenlignI(std::u16string_view(*navn).substr(navn->size() - 4), u".kom") == 0;
+}
+} // namespace
 
 CLagListeViewTree::CLagListeViewTree(QWidget* forelder) : QTreeWidget(forelder)
 {
     setHeaderHidden(true);
-    setRootIsDecorated(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDropIndicatorShown(true);
-    setDragDropMode(QAbstractItemView::InternalMove);
     // Its macro lines: one per entry, the entry's text and whether chosen.
     SettTreRolle(this, true);
+    SettModus(1);
 }
 
 void CLagListeViewTree::SettModus(int modus)
 {
     modus_ = modus;
+    // Layers are reordered by dragging in the pane and the administration;
+    // choosing files does not move them.
+    const bool dra = modus != 1;
+    setDragEnabled(dra);
+    setAcceptDrops(dra);
+    setDropIndicatorShown(dra);
+    setDragDropMode(dra ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    setRootIsDecorated(modus != 2);
 }
 
 QTreeWidgetItem* CLagListeViewTree::LeggTilLag(cDatalag* lag)
 {
     auto* p = new QTreeWidgetItem(this);
-    p->setText(0, QString::fromStdU16String(lag ? lag->Navn() : std::u16string()));
+    p->setText(0, ltQ(lag ? lag->Navn() : std::u16string()));
     p->setData(0, kLtLagRolle, QVariant::fromValue(static_cast<void*>(lag)));
+    p->setData(0, kLtTypeRolle, -1);
     // Entries are dragged, never dropped into: the list stays flat.
     p->setFlags((p->flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled & ~Qt::ItemIsUserCheckable);
     return p;
@@ -42,6 +75,229 @@ cDatalag* CLagListeViewTree::LagFor(const QTreeWidgetItem* post)
     return post ? static_cast<cDatalag*>(post->data(0, kLtLagRolle).value<void*>()) : nullptr;
 }
 
+int CLagListeViewTree::TypeFor(const QTreeWidgetItem* post)
+{
+    const QVariant v = post ? post->data(0, kLtTypeRolle) : QVariant();
+    return v.isValid() ? v.toInt() : -1;
+}
+
+std::u16string CLagListeViewTree::HentFullNavn(const QTreeWidgetItem* post)
+{
+    return post ? post->data(0, kLtFullRolle).toString().toStdU16String() : std::u16string();
+}
+
+int CLagListeViewTree::OverlayFor(const QTreeWidgetItem* post)
+{
+    return post ? post->data(0, kLtOverlayRolle).toInt() : 0;
+}
+
+void CLagListeViewTree::settSjekk(QTreeWidgetItem* post, bool sjekket)
+{
+    if (modus_ == 2)
+        return;
+    post->setFlags(post->flags() | Qt::ItemIsUserCheckable);
+    post->setCheckState(0, sjekket ? Qt::Checked : Qt::Unchecked);
+}
+
+QTreeWidgetItem* CLagListeViewTree::settInnElement(QTreeWidgetItem* forelder, const std::u16string& kort,
+                                                   const std::u16string& full, int type, bool forst)
+{
+    auto* p = new QTreeWidgetItem;
+    p->setText(0, ltQ(kort));
+    p->setData(0, kLtTypeRolle, type);
+    p->setData(0, kLtFullRolle, ltQ(full));
+    p->setIcon(0, style()->standardIcon(type == kKommandofil ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon));
+    p->setFlags(p->flags() & ~Qt::ItemIsDragEnabled & ~Qt::ItemIsDropEnabled);
+    if (forst)
+        forelder->insertChild(0, p);
+    else
+        forelder->addChild(p);
+    return p;
+}
+
+void CLagListeViewTree::FyllLagTre(CLagAdmin& admin, const cDatalag* valgt, const std::u16string* filnavn)
+{
+    setUpdatesEnabled(false);
+    clearSelection();
+    clear();
+    vist_ = nullptr;
+    setUpdatesEnabled(true);
+    for (const LagPeker& l : admin.AlleLag())
+        LagTilListe(admin, l.get(), l.get() == valgt, filnavn);
+    // States of layers that are gone are forgotten.
+    for (auto it = ekspandert_.begin(); it != ekspandert_.end();)
+        it = admin.FinnLagMedNavn(it->first) ? std::next(it) : ekspandert_.erase(it);
+    if (vist_)
+        scrollToItem(vist_, QAbstractItemView::PositionAtTop);
+}
+
+QTreeWidgetItem* CLagListeViewTree::LagTilListe(CLagAdmin& admin, cDatalag* lag, bool valgt,
+                                                const std::u16string* filnavn)
+{
+    if (!lag)
+        return nullptr;
+    const int32_t type = lag->Type();
+    const bool harFilerType = (type >= LT_FRAMGRUNN && type <= LT_GAVLO_OMRAADE) || type == LT_RUTENETT;
+    if (harFilerType && !alleLag_ && lag->AntallFiler() <= 0)
+        return nullptr;
+    if (modus_ == 2)
+        return LeggTilLag(lag);
+
+    auto* lp = new QTreeWidgetItem(this);
+    lp->setText(0, ltQ(lag->HentVisningsnavn()));
+    lp->setData(0, kLtLagRolle, QVariant::fromValue(static_cast<void*>(lag)));
+    lp->setData(0, kLtTypeRolle, -1);
+    lp->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+    lp->setFlags((lp->flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
+    const int16_t antall = lag->AntallFiler();
+    if (modus_ == 0) {
+        bool eks = antall < kLtMaksEkspandert;
+        HentEkspandert(lag->Id(), eks);
+        lp->setExpanded(eks);
+        settSjekk(lp, lag->SkalTegnes());
+    } else {
+        settSjekk(lp, false);
+        if (valgt && !filnavn) {
+            settSjekk(lp, true);
+            vist_ = lp;
+        }
+    }
+
+    if (kommandofil_ && !lag->Komfil().empty()) {
+        QTreeWidgetItem* kp = settInnElement(lp, ltKortNavn(lag->Komfil()), lag->Komfil(), kKommandofil, modus_ == 1);
+        cLagTegneoppsett aktive, passive;
+        lag->HentTegneoppsett(aktive, passive);
+        settSjekk(kp, modus_ == 0 ? aktive.MedKom : false);
+        if (valgt && !filnavn)
+            settSjekk(kp, true);
+        if (valgt && ltErKomfil(filnavn)) {
+            settSjekk(kp, true);
+            if (modus_ == 1) {
+                lp->setExpanded(true);
+                vist_ = kp;
+            }
+        }
+    }
+
+    if (type >= LT_FRAMGRUNN && type <= LT_DATA) {
+        const LC_FILADM* dig = admin.DigitaliseringsFil();
+        for (LC_FILADM* f : DatalagFiler(lag->Base())) {
+            QTreeWidgetItem* fp = settInnElement(lp, ltKortNavn(f->Navn), f->Navn, kDatafil, false);
+            settSjekk(fp, false);
+            if (modus_ == 1 && valgt) {
+                if (!filnavn) {
+                    settSjekk(fp, true);
+                } else if (UT_SammenlignI(f->Navn, *filnavn) == 0 || UT_SammenlignI(ltKortNavn(f->Navn), *filnavn) == 0) {
+                    settSjekk(fp, true);
+                    lp->setExpanded(true);
+                    vist_ = fp;
+                }
+            }
+            if (merkDigFil_ && f == dig) {
+                QFont font = fp->font(0);
+                font.setBold(true);
+                fp->setFont(0, font);
+            }
+        }
+    }
+
+    if (overlay_ && type != LT_RUTENETT) {
+        const bool tom = !lag->SkalTegnes();
+        const int ov = tom ? (lag->Merket() ? 3 : 1) : (lag->Merket() ? 2 : 0);
+        lp->setData(0, kLtOverlayRolle, ov);
+        if (tom)
+            lp->setForeground(0, palette().brush(QPalette::Disabled, QPalette::Text));
+    }
+    if (modus_ == 1 && valgt && vist_)
+        lp->setExpanded(true);
+    return lp;
+}
+
+bool CLagListeViewTree::LagMedNavnTilListe(CLagAdmin& admin, std::u16string_view visningsnavn)
+{
+    // The name as the items show it, " (Framgrunn)" or " (Bakgrunn)" too.
+    for (const LagPeker& l : admin.AlleLag())
+        if (l->HentVisningsnavn() == visningsnavn) {
+            LagTilListe(admin, l.get(), false, nullptr);
+            return true;
+        }
+    return false;
+}
+
+cDatalag* CLagListeViewTree::HentValgtLag() const
+{
+    const QTreeWidgetItem* p = currentItem();
+    return p && !p->parent() && p->isSelected() ? LagFor(p) : nullptr;
+}
+
+std::u16string CLagListeViewTree::HentValgtFil(cDatalag** lag) const
+{
+    const QTreeWidgetItem* p = currentItem();
+    if (lag)
+        *lag = nullptr;
+    if (!p || !p->isSelected())
+        return {};
+    if (!p->parent()) {
+        if (lag)
+            *lag = LagFor(p);
+        return {};
+    }
+    const QTreeWidgetItem* top = p;
+    while (top->parent())
+        top = top->parent();
+    if (lag)
+        *lag = LagFor(top);
+    return HentFullNavn(p);
+}
+
+QTreeWidgetItem* CLagListeViewTree::FinnLag(const cDatalag* lag, int* posisjon) const
+{
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        if (LagFor(topLevelItem(i)) == lag) {
+            if (posisjon)
+                *posisjon = i;
+            return topLevelItem(i);
+        }
+    if (posisjon)
+        *posisjon = -1;
+    return nullptr;
+}
+
+void CLagListeViewTree::SettSjekkForBarn(QTreeWidgetItem* post, bool sjekket)
+{
+    if (!post)
+        return;
+    for (int i = 0; i < post->childCount(); ++i)
+        settSjekk(post->child(i), sjekket);
+}
+
+std::vector<std::u16string> CLagListeViewTree::SjekkedeFiler(const QTreeWidgetItem* lagPost) const
+{
+    std::vector<std::u16string> ut;
+    if (!lagPost)
+        return ut;
+    for (int i = 0; i < lagPost->childCount(); ++i) {
+        const QTreeWidgetItem* b = lagPost->child(i);
+        if (TypeFor(b) == kDatafil && b->checkState(0) == Qt::Checked)
+            ut.push_back(HentFullNavn(b));
+    }
+    return ut;
+}
+
+bool CLagListeViewTree::HentEkspandert(const std::u16string& navn, bool& ekspandert) const
+{
+    const auto it = ekspandert_.find(navn);
+    if (it == ekspandert_.end())
+        return false;
+    ekspandert = it->second;
+    return true;
+}
+
+void CLagListeViewTree::SettEkspandert(const std::u16string& navn, bool ekspandert)
+{
+    ekspandert_[navn] = ekspandert;
+}
+
 void CLagListeViewTree::dropEvent(QDropEvent* e)
 {
     // The tree's own move is not used: the owner reorders and refills.
@@ -49,7 +305,9 @@ void CLagListeViewTree::dropEvent(QDropEvent* e)
     e->accept();
     QTreeWidgetItem* dratt = currentItem();
     QTreeWidgetItem* maal = itemAt(e->position().toPoint());
-    if (!dratt || maal == dratt)
+    while (maal && maal->parent())
+        maal = maal->parent();
+    if (!dratt || dratt->parent() || maal == dratt)
         return;
     if (VedSlipp)
         VedSlipp(dratt, maal);

@@ -32,6 +32,7 @@
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "TempFiler.h"
+#include "KovlaFilKommandoer.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
@@ -370,8 +371,10 @@ bool CKovlaApp::BekreftAvslutning(bool spor)
         return true;
     // The exit dialog asks, and how the files are closed; a macro without
     // its dialogs does not ask.
-    if (!spor || doc_->AntallFiler() <= 0 || (MakroKjorer() && !MakroMedDialoger()))
+    if (!spor || doc_->AntallFiler() <= 0 || (MakroKjorer() && !MakroMedDialoger())) {
+        SkrivForrigeBase();
         return doc_->BekreftAvslutning(false);
+    }
     bool ok = false;
     bool slettIndeks = false;
     bool rens = false;
@@ -388,6 +391,7 @@ bool CKovlaApp::BekreftAvslutning(bool spor)
     });
     if (!ok)
         return false;
+    SkrivForrigeBase();
     // Cleaning moves the groups in the files: their indexes go with it.
     const std::vector<cApenFil> filer = doc_->Filer();
     doc_->StengAlleFiler(!slettIndeks && !rens);

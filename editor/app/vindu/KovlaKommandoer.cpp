@@ -4,7 +4,6 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QVBoxLayout>
@@ -39,6 +38,7 @@
 #include "cParamView.h"
 #include "CTirbo.h"
 #include "Kommandofil.h"
+#include "KovlaFilKommandoer.h"
 #include "KovlaKontroller.h"
 #include "KovlaLokalId.h"
 #include "KovlaMakro.h"
@@ -72,90 +72,8 @@ CKovlaView* view()
     return KovlaApp().View();
 }
 
-QString tilQt(std::u16string_view s)
-{
-    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// A command file or a file list, by the name's ending.
-bool erKommandofilEllerListe(std::u16string_view sti)
-{
-    for (std::u16string_view e : {u".kom", u".par"})
-        if (sti.size() >= e.size() && UT_SammenlignI(sti.substr(sti.size() - e.size()), e) == 0)
-            return true;
-    return false;
-}
-
-// After an open: all data (zoomAlt) or the window as it is drawn when files
-// came in, the data panes refreshed, and an abort noted.
-void tegnEtterAapning(bool tegn, bool zoomAlt)
-{
-    if (tegn && KovlaApp().Dokument()->AntallFiler() > 0 && view()) {
-        if (zoomAlt)
-            view()->ZoomTilAlleData(true);
-        else
-            view()->TegnIJobb();
-    }
-    HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
-    if (LJ_ErAvbrutt())
-        HL_StatusFeil(u"Kommandoen avbrutt!", false);
-}
-
-// Opens the data files and draws: all data when none were open before, else
-// the window as it is. On the worker (a file job draws itself).
-void aapneOgTegn(const std::vector<std::u16string>& navn, bool bakgrunn)
-{
-    CKovlaDoc& doc = *KovlaApp().Dokument();
-    const int32_t forFor = doc.AntallFiler();
-    bool valgt = false;
-    for (const auto& n : navn) {
-        if (LJ_ErAvbrutt())
-            break;
-        if (erKommandofilEllerListe(n)) {
-            HL_StatusFeil(UT_Fmt(u"Kommandofiler og fillister kan ikke åpnes i denne utgaven: %s", n), true);
-            continue;
-        }
-        valgt = true;
-        doc.AapneDatafil(n, bakgrunn, false);
-    }
-    tegnEtterAapning(valgt, forFor <= 0);
-}
-
-void filJobb(std::u16string_view navn, std::function<void()> kropp)
-{
-    StartLangJobb(navn, LJ_FIL, HentHovedvinduHandle(), std::move(kropp), MakroJobbFlagg());
-}
-
-// Fil/ÅpneDatafiler: the file dialog on the worker, then the files.
-void filAapneDatafiler()
-{
-    filJobb(u"Filåpning", [] {
-        std::vector<std::u16string> navn;
-        bool bakgrunn = false, stengFor = false;
-        pq::runModal([&] {
-            QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne datafiler"),
-                          tilQt(HentArbeidskatalog()),
-                          QStringLiteral("KOVLA-filer (*.sos *.SOS *.las *.laz *.gml *.json *.geojson *.par *.kom);;"
-                                         "ZOZO-filer (*.sos *.SOS);;LAS-filer (*.las *.laz);;GML-filer (*.gml);;"
-                                         "JSON-filer (*.json *.geojson);;GPX-filer (*.gpx);;Shape-filer (*.shp);;"
-                                         "Filliste (*.par);;Kommando-filer (*.kom);;Alle filer (*)"));
-            d.setFileMode(QFileDialog::ExistingFiles);
-            d.setOption(QFileDialog::DontUseNativeDialog, false);
-            const int svar = pq::execDialog(d);
-            if (svar == pq::dialog::Ok)
-                for (const QString& f : d.selectedFiles())
-                    navn.push_back(f.toStdU16String());
-            return svar;
-        });
-        if (navn.empty())
-            return;
-        if (stengFor)
-            KovlaApp().Dokument()->StengAlleFiler(true);
-        aapneOgTegn(navn, bakgrunn);
-    });
-}
-
-// Fil/Datafil: a dropped file, else one file through the dialog.
+// Fil/Datafil: a dropped file opens as if chosen in Fil/ÅpneDatafiler,
+// else one file through the dialog.
 void filDatafil()
 {
     std::u16string slipp;
@@ -164,53 +82,10 @@ void filDatafil()
         slipp.swap(g_slippFil);
     }
     if (slipp.empty()) {
-        filAapneDatafiler();
+        FilDatafil();
         return;
     }
-    filJobb(u"Filåpning", [slipp] { aapneOgTegn({slipp}, false); });
-}
-
-// Fil/Utelat: the user picks the open files to close.
-void filUtelat()
-{
-    filJobb(u"Utelat", [] {
-        CKovlaDoc& doc = *KovlaApp().Dokument();
-        const auto filer = doc.Filer();
-        if (filer.empty()) {
-            HL_StatusNormal(u"Ingen filer er åpne.");
-            return;
-        }
-        std::vector<std::u16string> valgt;
-        pq::runModal([&] {
-            QDialog d(KovlaApp().Hovedvindu());
-            d.setWindowTitle(QStringLiteral("Utelat filer"));
-            auto* liste = new QListWidget(&d);
-            for (const cApenFil& f : filer) {
-                auto* post =
-                    new QListWidgetItem(tilQt(f.navn) + (f.bakgrunn ? QStringLiteral("  (bakgrunn)") : QString()), liste);
-                post->setFlags(post->flags() | Qt::ItemIsUserCheckable);
-                post->setCheckState(Qt::Unchecked);
-                post->setData(Qt::UserRole, tilQt(f.navn));
-            }
-            auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-            QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-            QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-            auto* lay = new QVBoxLayout(&d);
-            lay->addWidget(liste);
-            lay->addWidget(knapper);
-            const int svar = pq::execDialog(d);
-            if (svar == pq::dialog::Ok)
-                for (int i = 0; i < liste->count(); ++i)
-                    if (liste->item(i)->checkState() == Qt::Checked)
-                        valgt.push_back(liste->item(i)->data(Qt::UserRole).toString().toStdU16String());
-            return svar;
-        });
-        for (const auto& n : valgt)
-            doc.StengDatafil(n, true);
-        if (!valgt.empty() && view())
-            view()->TegnIJobb();
-        HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
-    });
+    AapneSluppetFil(std::move(slipp));
 }
 
 void filAvslutt()
@@ -434,22 +309,6 @@ void filGavloSlettaSynlig()
     }, MakroJobbFlagg());
 }
 
-// The previous base: the project file "ForrigeBase.pro" of the log folder.
-void aapneForrigeBase()
-{
-    std::u16string katalog;
-    HL_HentLoggKatalog(katalog);
-    const std::u16string pro = UT_FraPath(UT_TilPath(katalog) / "ForrigeBase.pro");
-    std::error_code ec;
-    if (std::filesystem::exists(UT_TilPath(pro), ec))
-        StartMakrofil(pro, HentHovedvinduHandle());
-}
-
-void filForrigeBase()
-{
-    filJobb(u"Forrige base", [] { aapneForrigeBase(); });
-}
-
 // Drawing must not run while the settings it reads are replaced: the view's
 // timer stops and the drawing jobs, running and queued, are aborted.
 void avbrytJobberOgTimer()
@@ -502,41 +361,6 @@ void lagAdministrasjon()
 void tegnSjikt()
 {
     lagJobb(u"Tegn sjikt", [] { KjorTegnSjikt(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt); });
-}
-
-void filForrigeOppsett()
-{
-    avbrytJobberOgTimer();
-    StartLangJobb(u"ForrigeOppsett", LJ_TEGNING, HentHovedvinduHandle(), [] { HentForrigeOppsett(); }, 0);
-}
-
-void filForrigeBaseOgOppsett()
-{
-    avbrytJobberOgTimer();
-    StartLangJobb(u"ForrigeBaseOgOppsett", LJ_TEGNING, HentHovedvinduHandle(), [] {
-        HentForrigeOppsett();
-        aapneForrigeBase();
-    }, 0);
-}
-
-// Fil/Prosjekt/Åpne: a project file is a macro file that reopens a base.
-void filProsjektAapne()
-{
-    if (MakroInnspillingPaa()) {
-        HentKovlaUi().Pip(PipType::Advarsel);
-        return;
-    }
-    std::u16string valgt;
-    pq::runModal([&] {
-        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne prosjektfil"), tilQt(HentArbeidskatalog()),
-                      QStringLiteral("Prosjektfiler (*.pro *.PRO);;Alle filer (*)"));
-        d.setFileMode(QFileDialog::ExistingFile);
-        const int svar = pq::execDialog(d);
-        if (svar == pq::dialog::Ok && !d.selectedFiles().isEmpty())
-            valgt = d.selectedFiles().front().toStdU16String();
-        return svar;
-    });
-    StartMakrofil(valgt, HentHovedvinduHandle());
 }
 
 // Hjelp/OmBasen: the numbers of the loaded data, per base until layers
@@ -656,9 +480,14 @@ void hjelpOmKovla()
 KommandoFunk KovlaHandlerFor(uint32_t id)
 {
     switch (id) {
-    case 32773: return &filAapneDatafiler;
+    case 32773: return &FilAapneDatafiler;
     case 32774: return &filDatafil;
-    case 32782: return &filUtelat;
+    case 32782: return &FilUtelat;
+    case 32776: return &FilKommandofil;
+    case 33077: return &FilFillisteAapne;
+    case 32788: return &FilFillisteLagre;
+    case 33531: return &FilProsjektLagre;
+    case 32783: return &LagFlyttFil;
     case 32792: return &filAvslutt;
     case 32789: return &filLogfilAktuell;
     case 33366: return &filLogfilHele;
@@ -683,7 +512,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33055: return &hjelpOmKovla;
     case 33381: return &filSpillInnMakro;
     case 33525: return &filGavloSlettaSynlig;
-    case 33530: return &filProsjektAapne;
+    case 33530: return &FilProsjektAapne;
     case 33056: return &hjelpOmBasen;
     case 33054: return &hjelpInnhold;
     case 59392: return &visStandard;
@@ -701,6 +530,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 32828: return &lagOppsettDatalag;
     case 33546: return &lagOppsettRutenett;
     case 33570: return &lagAdministrasjon;
+    case 33568: return &FilUtelat;
     case 32838: return &tegnSjikt;
     case 32784: return &FilSkriv;
     case 32786: return &FilSkrivZoom;
@@ -718,9 +548,9 @@ void dokumentIndeksKartblad() {}
 KommandoFunk KovlaUregistrertHandler(uint32_t id)
 {
     switch (id) {
-    case 32778: return &filForrigeBase;
-    case 32779: return &filForrigeOppsett;
-    case 32780: return &filForrigeBaseOgOppsett;
+    case 32778: return &FilForrigeBase;
+    case 32779: return &FilForrigeOppsett;
+    case 32780: return &FilForrigeBaseOgOppsett;
     case 33202: return nullptr;
     // "&Indeks (kartblad)...": dispatched, so that it is recorded and
     // tested, and does nothing.
@@ -816,7 +646,7 @@ void AapneFilerJobb(const std::vector<std::u16string>& filer)
     cKommandolinjeMottak m;
     m.datafil = [&doc](const std::u16string& sti, const LagPeker& lag) { doc.AapneDatafilILag(sti, *lag, false); };
     const bool zoom = LJ_Kommandolinje(filer, doc.LagAdmin(), m);
-    tegnEtterAapning(true, zoom || forFor <= 0);
+    TegnEtterAapning(true, zoom || forFor <= 0);
 }
 
 std::u16string VisKommandoHjelp(int64_t id, std::u16string_view tekst)

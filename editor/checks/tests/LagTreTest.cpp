@@ -1,0 +1,185 @@
+// The layer tree's fills: which layers are listed, what lies under them,
+// how they start expanded in the pane, and what the choosing mode checks.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "CLagAdmin.h"
+#include "CLagListeViewTree.h"
+#include "CTirbo.h"
+#include "UT_Sti.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LagTreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = fs::temp_directory_path() / ("lagtre-" + std::to_string(::getpid()));
+        fs::create_directories(mappe);
+        admin.LagStandardlag();
+        data = admin.NyttLag(LT_DATA, u"Data");
+        rutenett = admin.NyttLag(LT_RUTENETT, u"Rute");
+        kom = mappe / "regler.kom";
+        std::ofstream(kom) << ".DEF-TEGNEREGEL A\n..TEGN-STREK\n";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(mappe, ec);
+    }
+    void aapne(cDatalag& lag, int antall)
+    {
+        for (int i = 0; i < antall; ++i) {
+            const fs::path sti = mappe / (lag.Navn() == u"Data" ? "d" + std::to_string(i) + ".sos"
+                                                                 : "f" + std::to_string(i) + ".sos");
+            std::ofstream(sti) << ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
+                                  "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 100 100\n"
+                                  ".PUNKT 1:\n..OBJTYPE Punkt\n..NØ\n100 100\n.SLUTT\n";
+            LC_FILADM* fil = nullptr;
+            int16_t status = 0;
+            ASSERT_TRUE(lag.Base().LC_OpenSos(UT_FraPath(sti), LC_IDX_BYGG, 0, &fil, &status));
+        }
+    }
+    std::u16string tekst(QTreeWidgetItem* p) { return p->text(0).toStdU16String(); }
+
+    fs::path mappe;
+    fs::path kom;
+    CLagAdmin admin;
+    LagPeker data;
+    LagPeker rutenett;
+};
+
+TEST_F(LagTreTest, AlleLagEllerBareLagMedFiler)
+{
+    aapne(*data, 1);
+    CLagListeViewTree tre;
+    tre.SettModus(0);
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    EXPECT_EQ(tre.AntallLag(), static_cast<int>(admin.AntallLag()));
+    tre.SettAlleLag(false);
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    ASSERT_EQ(tre.AntallLag(), 1);
+    EXPECT_EQ(tekst(tre.topLevelItem(0)), u"Data");
+    ASSERT_EQ(tre.topLevelItem(0)->childCount(), 1);
+    QTreeWidgetItem* fil = tre.topLevelItem(0)->child(0);
+    EXPECT_EQ(tekst(fil), u"d0");
+    EXPECT_EQ(CLagListeViewTree::TypeFor(fil), CLagListeViewTree::kDatafil);
+    EXPECT_EQ(CLagListeViewTree::HentFullNavn(fil), UT_FraPath(mappe / "d0.sos"));
+}
+
+TEST_F(LagTreTest, NiFilerApneTiLukketUtenLagretTilstand)
+{
+    aapne(*admin.Framgrunn(), 9);
+    aapne(*data, 10);
+    CLagListeViewTree tre;
+    tre.SettModus(0);
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    QTreeWidgetItem* forgrunn = tre.FinnLag(admin.Framgrunn().get(), nullptr);
+    int pos = -1;
+    QTreeWidgetItem* ti = tre.FinnLag(data.get(), &pos);
+    ASSERT_TRUE(forgrunn && ti);
+    EXPECT_EQ(pos, 3); // the grid layer lies on top
+    EXPECT_TRUE(forgrunn->isExpanded());
+    EXPECT_FALSE(ti->isExpanded());
+    EXPECT_EQ(ti->childCount(), 10);
+
+    tre.SettEkspandert(data->Id(), true);
+    tre.SettEkspandert(u"Borte", true);
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    EXPECT_TRUE(tre.FinnLag(data.get(), nullptr)->isExpanded());
+    // A name of no layer is dropped by the fill.
+    bool e = false;
+    EXPECT_FALSE(tre.HentEkspandert(u"Borte", e));
+    EXPECT_TRUE(tre.HentEkspandert(data->Id(), e));
+}
+
+TEST_F(LagTreTest, KommandofilINoenStorrelseSjekkesIValgModus)
+{
+    ASSERT_TRUE(data->ByttKommandofil(UT_FraPath(kom)));
+    aapne(*data, 2);
+    // The name of a command file is recognised by its ending in any case.
+    for (const std::u16string navn : {u"regler.kom", u"REGLER.KOM", u"Regler.Kom"}) {
+        SCOPED_TRACE(std::string(navn.begin(), navn.end()));
+        CLagListeViewTree tre;
+        tre.SettModus(1);
+        tre.FyllLagTre(admin, data.get(), &navn);
+        QTreeWidgetItem* lag = tre.FinnLag(data.get(), nullptr);
+        ASSERT_TRUE(lag);
+        ASSERT_EQ(lag->childCount(), 3);
+        QTreeWidgetItem* k = lag->child(0); // first in the choosing mode
+        EXPECT_EQ(CLagListeViewTree::TypeFor(k), CLagListeViewTree::kKommandofil);
+        EXPECT_EQ(k->checkState(0), Qt::Checked);
+        EXPECT_TRUE(lag->isExpanded());
+        EXPECT_EQ(tre.VistPost(), k);
+        EXPECT_TRUE(tre.SjekkedeFiler(lag).empty());
+    }
+}
+
+TEST_F(LagTreTest, ValgtLagOgValgtFil)
+{
+    aapne(*data, 3);
+    aapne(*admin.Framgrunn(), 1);
+    CLagListeViewTree tre;
+    tre.SettModus(1);
+    // No name: the chosen layer and all its files.
+    tre.FyllLagTre(admin, data.get(), nullptr);
+    QTreeWidgetItem* lag = tre.FinnLag(data.get(), nullptr);
+    EXPECT_EQ(lag->checkState(0), Qt::Checked);
+    EXPECT_EQ(tre.SjekkedeFiler(lag).size(), 3u);
+    EXPECT_TRUE(tre.SjekkedeFiler(tre.FinnLag(admin.Framgrunn().get(), nullptr)).empty());
+    // A name (any case): only that file.
+    const std::u16string navn = UT_FraPath(mappe / "D1.SOS");
+    tre.FyllLagTre(admin, data.get(), &navn);
+    lag = tre.FinnLag(data.get(), nullptr);
+    EXPECT_EQ(lag->checkState(0), Qt::Unchecked);
+    ASSERT_EQ(tre.SjekkedeFiler(lag).size(), 1u);
+    EXPECT_EQ(tre.SjekkedeFiler(lag)[0], UT_FraPath(mappe / "d1.sos"));
+    EXPECT_EQ(tekst(tre.VistPost()), u"d1");
+    tre.SettSjekkForBarn(lag, true);
+    EXPECT_EQ(tre.SjekkedeFiler(lag).size(), 3u);
+
+    tre.setCurrentItem(tre.VistPost());
+    cDatalag* valgt = nullptr;
+    EXPECT_EQ(tre.HentValgtFil(&valgt), UT_FraPath(mappe / "d1.sos"));
+    EXPECT_EQ(valgt, data.get());
+    EXPECT_EQ(tre.HentValgtLag(), nullptr);
+}
+
+TEST_F(LagTreTest, AdministrasjonBareLag)
+{
+    aapne(*data, 2);
+    CLagListeViewTree tre;
+    tre.SettModus(2);
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    ASSERT_EQ(tre.AntallLag(), static_cast<int>(admin.AntallLag()));
+    for (int i = 0; i < tre.AntallLag(); ++i)
+        EXPECT_EQ(tre.topLevelItem(i)->childCount(), 0);
+    EXPECT_TRUE(tre.LagMedNavnTilListe(admin, u"Datalag-1 (Framgrunn)"));
+    EXPECT_FALSE(tre.LagMedNavnTilListe(admin, u"Finnes ikke"));
+}
+
+TEST_F(LagTreTest, OverlayNarLagetIkkeTegnes)
+{
+    cLagTegneoppsett aktive, passive;
+    data->HentTegneoppsett(aktive, passive);
+    aktive.TegnData = false;
+    data->SettTegneoppsettAktive(aktive);
+    CLagListeViewTree tre;
+    tre.SettModus(0);
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    QTreeWidgetItem* lag = tre.FinnLag(data.get(), nullptr);
+    EXPECT_EQ(CLagListeViewTree::OverlayFor(lag), 1);
+    EXPECT_EQ(lag->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(CLagListeViewTree::OverlayFor(tre.FinnLag(rutenett.get(), nullptr)), 0);
+    tre.SettOverlay(false);
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    EXPECT_EQ(CLagListeViewTree::OverlayFor(tre.FinnLag(data.get(), nullptr)), 0);
+}
+
+} // namespace
