@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "AppVerktoy.h"
+#include "Makrokatalog.h"
 #include "Notify.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -30,11 +31,6 @@ namespace {
 QString fmQ(std::u16string_view s)
 {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-bool fmErMakrofil(const fs::path& p)
-{
-    return UT_SammenlignI(UT_FraPath(p.extension()), u".mko") == 0;
 }
 
 constexpr int kFmMakroRolle = Qt::UserRole + 1;
@@ -66,27 +62,12 @@ dlgFilMakro::dlgFilMakro(cOppsett* oppsett, QWidget* forelder, InfoLeser info)
 
 bool dlgFilMakro::leggTilGren(QTreeWidgetItem* forelder, const std::u16string& katalog, int dybde)
 {
-    std::error_code ec;
-    fs::directory_iterator it(UT_TilPath(katalog), ec);
-    if (ec)
+    std::vector<fs::path> kataloger, filer;
+    if (!LesMakrokatalog(UT_TilPath(katalog), kataloger, filer))
         return false;
     QTreeWidgetItem* post = forelder ? new QTreeWidgetItem(forelder) : new QTreeWidgetItem(tre_);
     post->setText(0, forelder ? fmQ(UT_FraPath(UT_TilPath(katalog).filename())) : fmQ(katalog));
     post->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-    std::vector<fs::path> kataloger, filer;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        // Links are not followed: a link to a folder above would loop.
-        if (it->is_symlink(ec))
-            continue;
-        if (it->is_directory(ec))
-            kataloger.push_back(it->path());
-        else if (fmErMakrofil(it->path()) && it->is_regular_file(ec))
-            filer.push_back(it->path());
-    }
-    std::sort(kataloger.begin(), kataloger.end());
-    std::sort(filer.begin(), filer.end());
     bool under = false;
     if (dybde < kMaksDybde)
         for (const auto& k : kataloger)

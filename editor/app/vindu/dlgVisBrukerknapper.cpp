@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 
+#include "Makrokatalog.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "cOppsett.h"
@@ -24,31 +25,12 @@ QString bkQ(std::u16string_view s)
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-bool bkErMakro(const fs::path& p)
-{
-    std::u16string e = p.extension().u16string();
-    return UT_SammenlignI(e, u".mko") == 0;
-}
-
 void bkSkann(const fs::path& katalog, int dybde, int maks, std::set<std::u16string>& brukt,
              std::vector<MakroOppforing>& ut)
 {
-    std::error_code ec;
-    fs::directory_iterator it(katalog, ec);
-    if (ec)
-        return;
     std::vector<fs::path> filer, kataloger;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec)
-            break;
-        // Links are not followed: a link to a folder above would loop.
-        if (it->is_symlink(ec))
-            continue;
-        if (it->is_directory(ec))
-            kataloger.push_back(it->path());
-        else if (it->is_regular_file(ec) && bkErMakro(it->path()))
-            filer.push_back(it->path());
-    }
+    if (!LesMakrokatalog(katalog, kataloger, filer))
+        return;
     std::vector<MakroOppforing> egne;
     for (const fs::path& f : filer)
         egne.push_back({u"Makro: " + f.stem().u16string(), UT_FraPath(f)});
@@ -63,7 +45,6 @@ void bkSkann(const fs::path& katalog, int dybde, int maks, std::set<std::u16stri
     }
     if (dybde >= maks)
         return;
-    std::sort(kataloger.begin(), kataloger.end());
     for (const fs::path& k : kataloger)
         bkSkann(k, dybde + 1, maks, brukt, ut);
 }
