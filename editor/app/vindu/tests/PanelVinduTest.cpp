@@ -447,23 +447,10 @@ TEST(Brukerknapper, SkanningUtenLenkerOgMedEgneStier)
 class PanelProgramTest : public testing::Test {
 protected:
     void SetUp() override { mappe = NyMappe("paneler"); }
-    void TearDown() override
-    {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        pq::cancelShutdown();
-    }
+    void TearDown() override { AvsluttProgram(app); }
     void start(const std::vector<std::u16string>& arg, int filer)
     {
-        app = std::make_unique<CKovlaApp>();
-        ASSERT_TRUE(app->InitInstance(arg));
-        ASSERT_TRUE(SpinnTil([&] {
-            return app->Dokument()->AntallFiler() == filer && !LJ_JobbKjorer() && LJ_AntallIKo() == 0 &&
-                   !app->View()->HentBilde().isNull();
-        }));
-        Spinn();
+        ASSERT_TRUE(StartProgram(app, arg, filer));
     }
     fs::path mappe;
     BoksOpptak bokser;

@@ -49,25 +49,12 @@ namespace {
 class ProgramTest : public testing::Test {
 protected:
     void SetUp() override { mappe = NyMappe("program"); }
-    void TearDown() override
-    {
-        if (app) {
-            app->ExitInstance();
-            app.reset();
-        }
-        pq::cancelShutdown();
-    }
+    void TearDown() override { AvsluttProgram(app); }
 
     // Starts with the arguments and waits until the first drawing is shown.
     void start(const std::vector<std::u16string>& arg, int filer)
     {
-        app = std::make_unique<CKovlaApp>();
-        ASSERT_TRUE(app->InitInstance(arg));
-        ASSERT_TRUE(SpinnTil([&] {
-            return app->Dokument()->AntallFiler() == filer && !LJ_JobbKjorer() && LJ_AntallIKo() == 0 &&
-                   !app->View()->HentBilde().isNull();
-        }));
-        Spinn();
+        ASSERT_TRUE(StartProgram(app, arg, filer));
     }
 
     bool kommando(std::u16string_view navn)

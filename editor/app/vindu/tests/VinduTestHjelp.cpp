@@ -10,7 +10,12 @@
 #include <fstream>
 #include <thread>
 
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
 #include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "UiThread.h"
 #include "KovlaUiQt.h"
 
 extern "C" {
@@ -104,4 +109,26 @@ int TellFarge(const QImage& bilde, QRgb farge)
             if ((bilde.pixel(x, y) & 0xFFFFFF) == (farge & 0xFFFFFF))
                 ++n;
     return n;
+}
+
+bool StartProgram(std::unique_ptr<CKovlaApp>& app, const std::vector<std::u16string>& arg, int filer)
+{
+    app = std::make_unique<CKovlaApp>();
+    if (!app->InitInstance(arg))
+        return false;
+    const bool klar = SpinnTil([&] {
+        return app->Dokument()->AntallFiler() == filer && !LJ_JobbKjorer() && LJ_AntallIKo() == 0 &&
+               !app->View()->HentBilde().isNull();
+    });
+    Spinn();
+    return klar;
+}
+
+void AvsluttProgram(std::unique_ptr<CKovlaApp>& app)
+{
+    if (app) {
+        app->ExitInstance();
+        app.reset();
+    }
+    plat::qt::cancelShutdown();
 }

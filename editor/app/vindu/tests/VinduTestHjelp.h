@@ -5,7 +5,9 @@
 // files.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QtGui/QImage>
 
@@ -22,6 +24,14 @@ std::filesystem::path NyMappe(const std::string& navn);
 std::filesystem::path SkrivKvadratfil(const std::filesystem::path& mappe);
 // A copy of the sample file (Oslo.sos ...) in the folder.
 std::filesystem::path KopierEksempel(const std::filesystem::path& mappe, const std::string& navn);
+
+class CKovlaApp;
+
+// Starts the program with the arguments and waits until it holds that many
+// files, no job runs and the first drawing is shown (false when it did not).
+bool StartProgram(std::unique_ptr<CKovlaApp>& app, const std::vector<std::u16string>& arg, int filer);
+// Ends a started program, if any, and lets the next one start.
+void AvsluttProgram(std::unique_ptr<CKovlaApp>& app);
 
 // Pixels in the colour.
 int TellFarge(const QImage& bilde, QRgb farge);
