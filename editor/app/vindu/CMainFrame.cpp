@@ -42,6 +42,7 @@
 #include "HL_Status.h"
 #include "CKovlaApp.h"
 #include "KovlaKommandoer.h"
+#include "KovlaListeKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaMenytekster.h"
 #include "KovlaOppstart.h"
@@ -289,6 +290,7 @@ void CMainFrame::lagMenyer()
         QObject::connect(a, &QAction::triggered, this, [kommando] { KjorKommando(kommando); });
         handlinger_[id] = a;
     }
+    OrdneListemeny(menyer[u"List"], handlinger_);
     for (auto& [_, m] : menyer)
         QObject::connect(m, &QMenu::aboutToShow, this, [this] { OppdaterKommandotilstander(); });
     for (auto* liste : {&menyer, &undermenyer})

@@ -45,6 +45,7 @@
 #include "KovlaOppdatering.h"
 #include "KovlaTegnKommandoer.h"
 #include "KovlaAktGruppe.h"
+#include "KovlaListeKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
 #include "Pekeverktoy.h"
 #include "KovlaUi.h"
@@ -537,6 +538,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     default:
         if (KommandoFunk f = AktGruppeHandlerFor(id))
             return f;
+        if (KommandoFunk f = KovlaListeHandlerFor(id))
+            return f;
         return KovlaVisHandlerFor(id);
     }
 }
@@ -555,7 +558,10 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     // "&Indeks (kartblad)...": dispatched, so that it is recorded and
     // tested, and does nothing.
     case 32822: return &dokumentIndeksKartblad;
-    default: return KovlaBackupHandler(id);
+    default:
+        if (KommandoFunk f = KovlaListeUregistrertHandler(id))
+            return f;
+        return KovlaBackupHandler(id);
     }
 }
 
