@@ -4,6 +4,10 @@
 // python's csv module).
 #include <gtest/gtest.h>
 
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+
 #include <ogr_geometry.h>
 #include <stdlib.h>
 
@@ -20,6 +24,7 @@
 #include "cDatalag.h"
 #include "cTegneregler.h"
 #include "CTirboOgrMapping.h"
+#include "ListeDialoger.h"
 #include "ListeJobber.h"
 #include "ListeKomfil.h"
 #include "ListeOppsett.h"
@@ -27,6 +32,7 @@
 #include "ListeTabell.h"
 #include "ListeVeglengder.h"
 #include "ListeXyz.h"
+#include "QtTestMiljo.h"
 #include "UT_Sti.h"
 #include "Utf.h"
 
@@ -470,7 +476,7 @@ TEST_F(ListeTest, RapportHodeIntervallOgLangeLinjer)
 {
     std::string grupper;
     for (int i = 1; i <= 60; ++i)
-        grupper += ".PUNKT " + std::to_string(i) + ":\r\n..OBJTYPE " + std::string(i == 1 ? 120 : 5, 'X') +
+        grupper += ".PUNKT " + std::to_string(i) + ":\r\n..OBJTYPE " + std::string(i == 1 ? 120 : i == 2 ? 600 : 5, 'X') +
                    "\r\n..NØ\r\n100 100\r\n";
     ASSERT_TRUE(aapne("p.sos", grupper));
     struct Rad {
@@ -491,6 +497,7 @@ TEST_F(ListeTest, RapportHodeIntervallOgLangeLinjer)
         EXPECT_EQ(l.size(), 60 + r.hoder);
         // The 120-character value whole in the file, the empty height too.
         EXPECT_NE(std::find(l.begin(), l.end(), std::string(120, 'X') + ";"), l.end());
+        EXPECT_NE(std::find(l.begin(), l.end(), std::string(600, 'X') + ";"), l.end()) << "no 510 limit";
     }
     // To the window: 95 characters and ">max".
     ListRapport(m, u"h.def", {});
@@ -619,4 +626,50 @@ TEST_F(ListeTest, KommandofilLesesTilbake)
     EXPECT_FALSE(SkrivKommandofil(k, UT_FraPath(mappe / "finnes" / "ikke.kom"), m));
     ASSERT_EQ(meldinger.size(), 1u);
     EXPECT_EQ(lsLes(kom), s);
+}
+
+// The dialogs: the set-up takes its values on OK and keeps the dialog open
+// without a file name; the XYZ dialog stays open on an empty name without a
+// word; the road-length choice; the process's current folder never moves.
+TEST(ListeDialoger, OppsettXyzOgVeglengder)
+{
+    Meldinger meldinger;
+    const fs::path foer = fs::current_path();
+    cKovlaDialog::SettArbeidskatalog(u"/tmp");
+    ListeOppsett o;
+    {
+        dlgListOppsett d(o, u"/tmp");
+        d.show();
+        d.Fil()->setChecked(true);
+        d.NyFil()->setChecked(false);
+        d.Filnavn()->setText(QString());
+        d.Varsle(1, 0);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_EQ(meldinger.tekster.size(), 1u);
+        d.Filnavn()->setText(QStringLiteral("  liste  "));
+        d.Varsle(1, 0);
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_EQ(o.Fil, 1);
+    EXPECT_EQ(o.NyFil, 0);
+    EXPECT_EQ(o.Filnavn, u"/tmp/liste.log");
+    {
+        dlgListXyz d(o, u"/tmp");
+        d.show();
+        d.Filnavn()->setText(QStringLiteral("   "));
+        d.Varsle(1, 0);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(meldinger.tekster.size(), 1u) << "no message for an empty name";
+        d.reject();
+    }
+    {
+        dlgListVeglengder d(o);
+        d.show();
+        EXPECT_TRUE(d.Skraa()->isChecked());
+        d.Horisontal()->setChecked(true);
+        d.Varsle(1, 0);
+    }
+    EXPECT_EQ(o.VeglengdeValg, 0);
+    EXPECT_EQ(fs::current_path(), foer);
+    cKovlaDialog::SettArbeidskatalog(u"");
 }
