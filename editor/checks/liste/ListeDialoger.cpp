@@ -138,51 +138,58 @@ dlgListEditor::dlgListEditor(std::u16string_view tekst, int kind, bool redigerba
     SettTekst(tekst);
 }
 
-dlgListXyz::dlgListXyz(ListeOppsett& oppsett, std::u16string arbeidskatalog, QWidget* forelder)
-    : cKovlaDialog(forelder), oppsett_(oppsett), arbeidskatalog_(std::move(arbeidskatalog))
+dlgListFilnavn::dlgListFilnavn(const Valg& valg, std::u16string& verdi, std::u16string arbeidskatalog,
+                               QWidget* forelder)
+    : cKovlaDialog(forelder), valg_(valg), verdi_(verdi), arbeidskatalog_(std::move(arbeidskatalog))
 {
-    setWindowTitle(QStringLiteral("List koordinatene i aktive grupper til  XYZ-fil"));
+    setWindowTitle(QString::fromUtf8(valg_.tittel));
     auto* g = new QGridLayout(this);
-    auto* katalog = new QLineEdit(ldQ(arbeidskatalog_), this);
-    katalog->setReadOnly(true);
-    setItemId(katalog, 13645);
     filnavn_ = new QLineEdit(this);
-    auto* bla = new QPushButton(QStringLiteral("..."), this);
-    bindCommand(bla, kLdXyzBla);
-    g->addWidget(new QLabel(QStringLiteral("Arbeidskatalog:"), this), 0, 0);
-    g->addWidget(katalog, 0, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Resultatfil (*.xyz):"), this), 1, 0);
-    g->addWidget(filnavn_, 1, 1);
-    g->addWidget(bla, 1, 2);
-    g->addLayout(ldKnapper(this), 2, 0, 1, 3);
-    g->setColumnMinimumWidth(1, 320);
-    Registrer(filnavn_, kLdXyzFil, u"Filnavn", 66, kLdXyzBla);
+    auto* bla = new QPushButton(QStringLiteral(". . ."), this);
+    bindCommand(bla, valg_.bla);
+    g->addWidget(new QLabel(QString::fromUtf8(valg_.etikett), this), 0, 0, 1, 2);
+    g->addWidget(filnavn_, 1, 0);
+    g->addWidget(bla, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Arbeidskatalog:"), this), 2, 0, 1, 2);
+    auto* katalog = new QLabel(ldQ(arbeidskatalog_), this);
+    setItemId(katalog, 11227);
+    g->addWidget(katalog, 3, 0, 1, 2);
+    g->addLayout(ldKnapper(this), 4, 0, 1, 2);
+    g->setColumnMinimumWidth(0, 320);
+    Registrer(filnavn_, valg_.felt, u"Filnavn", 66, valg_.bla);
 }
 
-void dlgListXyz::OnInitDialog()
+void dlgListFilnavn::OnInitDialog()
 {
     cKovlaDialog::OnInitDialog();
-    filnavn_->setText(ldQ(oppsett_.XyzFilnavn));
+    filnavn_->setText(ldQ(verdi_));
     SpillAvKontroller();
 }
 
-void dlgListXyz::onCommand(int id, int varsel)
+void dlgListFilnavn::onCommand(int id, int varsel)
 {
-    if (id == kLdXyzBla) {
-        ldVelgFil(this, filnavn_, arbeidskatalog_, "Finn XYZ-fil", "XYZ-filer (*.xyz);;Alle filer (*)", true);
+    if (id == valg_.bla) {
+        ldVelgFil(this, filnavn_, arbeidskatalog_, valg_.velgTittel, valg_.filter, true);
         return;
     }
     cKovlaDialog::onCommand(id, varsel);
 }
 
-void dlgListXyz::onOk()
+void dlgListFilnavn::onOk()
 {
+    // An existing file is only asked about here; the job replaces it.
     std::u16string navn = ldTrim(filnavn_->text());
-    // An empty name keeps the dialog open without a word.
-    if (navn.empty() || !SjekkFelt(kLdXyzFil, navn, u"xyz"))
+    if ((navn.empty() && valg_.tomStille) || !SjekkFelt(valg_.felt, navn, valg_.endelse))
         return;
-    oppsett_.XyzFilnavn = navn;
+    verdi_ = navn;
     cKovlaDialog::onOk();
+}
+
+dlgListXyz::dlgListXyz(ListeOppsett& oppsett, std::u16string arbeidskatalog, QWidget* forelder)
+    : dlgListFilnavn({"List koordinatene i aktive grupper til  XYZ-fil", "Resultatfil (*.xyz):", kLdXyzFil, kLdXyzBla,
+                      u"xyz", "Finn XYZ-fil", "XYZ-filer (*.xyz);;Alle filer (*)", true},
+                     oppsett.XyzFilnavn, std::move(arbeidskatalog), forelder)
+{
 }
 
 dlgListRapport::dlgListRapport(ListeOppsett& oppsett, std::u16string arbeidskatalog, QWidget* forelder)
@@ -280,48 +287,8 @@ void dlgListVeglengder::onOk()
 }
 
 dlgListKomfil::dlgListKomfil(ListeOppsett& oppsett, std::u16string arbeidskatalog, QWidget* forelder)
-    : cKovlaDialog(forelder), oppsett_(oppsett), arbeidskatalog_(std::move(arbeidskatalog))
+    : dlgListFilnavn({"Navn på kommandofil", "Navn på ny Kommandofil (*.kom):", 20132, 20131, u"kom", "Finn KOM-fil",
+                      "KOM-filer (*.kom);;Alle filer (*)", false},
+                     oppsett.KomFilnavn, std::move(arbeidskatalog), forelder)
 {
-    setWindowTitle(QStringLiteral("Navn på kommandofil"));
-    auto* g = new QGridLayout(this);
-    filnavn_ = new QLineEdit(this);
-    auto* bla = new QPushButton(QStringLiteral(". . ."), this);
-    bindCommand(bla, 20131);
-    g->addWidget(new QLabel(QStringLiteral("Navn på ny Kommandofil (*.kom):"), this), 0, 0, 1, 2);
-    g->addWidget(filnavn_, 1, 0);
-    g->addWidget(bla, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Arbeidskatalog:"), this), 2, 0, 1, 2);
-    auto* katalog = new QLabel(ldQ(arbeidskatalog_), this);
-    setItemId(katalog, 11227);
-    g->addWidget(katalog, 3, 0, 1, 2);
-    g->addLayout(ldKnapper(this), 4, 0, 1, 2);
-    g->setColumnMinimumWidth(0, 320);
-    Registrer(filnavn_, 20132, u"Filnavn", 66, 20131);
-}
-
-void dlgListKomfil::OnInitDialog()
-{
-    cKovlaDialog::OnInitDialog();
-    filnavn_->setText(ldQ(oppsett_.KomFilnavn));
-    SpillAvKontroller();
-}
-
-void dlgListKomfil::onCommand(int id, int varsel)
-{
-    if (id == 20131) {
-        ldVelgFil(this, filnavn_, arbeidskatalog_, "Finn KOM-fil", "KOM-filer (*.kom);;Alle filer (*)", true);
-        return;
-    }
-    cKovlaDialog::onCommand(id, varsel);
-}
-
-void dlgListKomfil::onOk()
-{
-    // The old file is only asked about here; it is replaced when the new
-    // one is complete.
-    std::u16string navn = ldTrim(filnavn_->text());
-    if (!SjekkFelt(20132, navn, u"kom"))
-        return;
-    oppsett_.KomFilnavn = navn;
-    cKovlaDialog::onOk();
 }

@@ -42,9 +42,21 @@ public:
     dlgListEditor(std::u16string_view tekst, int kind, bool redigerbar, QWidget* forelder = nullptr);
 };
 
-class dlgListXyz : public cKovlaDialog {
+// One file name with its chooser and the work folder (the XYZ file, the
+// command file).
+class dlgListFilnavn : public cKovlaDialog {
 public:
-    dlgListXyz(ListeOppsett& oppsett, std::u16string arbeidskatalog, QWidget* forelder = nullptr);
+    struct Valg {
+        const char* tittel;
+        const char* etikett;
+        int felt;
+        int bla;
+        const char16_t* endelse;
+        const char* velgTittel;
+        const char* filter;
+        bool tomStille;  // an empty name keeps the dialog open without a word
+    };
+    dlgListFilnavn(const Valg& valg, std::u16string& verdi, std::u16string arbeidskatalog, QWidget* forelder);
     QLineEdit* Filnavn() const { return filnavn_; }
 
 protected:
@@ -53,9 +65,15 @@ protected:
     void onCommand(int id, int varsel) override;
 
 private:
-    ListeOppsett& oppsett_;
+    Valg valg_;
+    std::u16string& verdi_;
     std::u16string arbeidskatalog_;
     QLineEdit* filnavn_;
+};
+
+class dlgListXyz : public dlgListFilnavn {
+public:
+    dlgListXyz(ListeOppsett& oppsett, std::u16string arbeidskatalog, QWidget* forelder = nullptr);
 };
 
 class dlgListRapport : public cKovlaDialog {
@@ -94,18 +112,7 @@ private:
 };
 
 // The name of the command file made from a listing.
-class dlgListKomfil : public cKovlaDialog {
+class dlgListKomfil : public dlgListFilnavn {
 public:
     dlgListKomfil(ListeOppsett& oppsett, std::u16string arbeidskatalog, QWidget* forelder = nullptr);
-    QLineEdit* Filnavn() const { return filnavn_; }
-
-protected:
-    void OnInitDialog() override;
-    void onOk() override;
-    void onCommand(int id, int varsel) override;
-
-private:
-    ListeOppsett& oppsett_;
-    std::u16string arbeidskatalog_;
-    QLineEdit* filnavn_;
 };

@@ -44,31 +44,14 @@ public:
         if (!m_.base)
             return;
         CTirbo& b = *m_.base;
-        LC_GEOSOK sok;
-        b.LC_SokOmr(&sok, minA_, minN_, maxA_, maxN_);
-        LC_BGR bgr;
         const LC_FILADM* forrige = nullptr;
-        for (int16_t r = b.LC_SokFoerste(&sok, &bgr); r; r = b.LC_SokNeste(&sok, &bgr)) {
-            if (m_.Avbrutt()) {
-                avbrutt_ = true;
-                break;
-            }
-            if (m_.iUtvalg && !m_.iUtvalg(bgr))
-                continue;
-            int16_t ngi = 0;
-            int32_t npt = 0;
-            uint16_t info = 0;
-            const int16_t type = b.LC_RxGr(&bgr, LC_LES_RB, &ngi, &npt, &info);
-            if (hoder && oppsett_.Filvis && bgr.pFil != forrige)
-                tabell.Filhode(b.LC_GetFiNa(bgr.pFil));
-            forrige = bgr.pFil;
-            f(bgr, type, ngi, npt, info);
-            if (m_.Avbrutt()) {
-                avbrutt_ = true;
-                break;
-            }
-        }
-        b.LC_AvsluttSok(&sok);
+        avbrutt_ = ListeGaaTreff(m_, minA_, minN_, maxA_, maxN_, m_.iUtvalg, [&](const ListeTreff& t) {
+            if (hoder && oppsett_.Filvis && t.bgr.pFil != forrige)
+                tabell.Filhode(b.LC_GetFiNa(t.bgr.pFil));
+            forrige = t.bgr.pFil;
+            f(t.bgr, t.type, t.ngi, t.npt, t.info);
+            return true;
+        });
     }
 
     // The buffer group touches the search window.
@@ -137,6 +120,30 @@ double ljEnhet(CTirbo& b, const LC_BGR& bgr)
 }
 
 } // namespace
+
+bool ListeGaaTreff(const ListeMiljo& m, double minA, double minN, double maxA, double maxN,
+                   const std::function<bool(const LC_BGR&)>& test, const std::function<bool(const ListeTreff&)>& f)
+{
+    if (!m.base)
+        return m.Avbrutt();
+    CTirbo& b = *m.base;
+    LC_GEOSOK sok;
+    b.LC_SokOmr(&sok, minA, minN, maxA, maxN);
+    ListeTreff t;
+    bool avbrutt = false;
+    for (int16_t r = b.LC_SokFoerste(&sok, &t.bgr); r; r = b.LC_SokNeste(&sok, &t.bgr)) {
+        if ((avbrutt = m.Avbrutt()))
+            break;
+        if (test && !test(t.bgr))
+            continue;
+        t.type = b.LC_RxGr(&t.bgr, LC_LES_RB, &t.ngi, &t.npt, &t.info);
+        const bool videre = f(t);
+        if ((avbrutt = m.Avbrutt()) || !videre)
+            break;
+    }
+    b.LC_AvsluttSok(&sok);
+    return avbrutt;
+}
 
 bool ListeFlateIVindu(CTirbo& b, const LC_BGR& bgr, double minA, double minN, double maxA, double maxN)
 {

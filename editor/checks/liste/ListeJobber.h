@@ -7,6 +7,7 @@
 // directions and distances, all GINFO to the file, LokalID values, point
 // information and node points, and the choice of property names.
 #include <cstdint>
+#include <functional>
 
 #include "ListeMiljo.h"
 #include "ListeOppsett.h"
@@ -43,6 +44,21 @@ ListeUtfall ListPinfoKp(const ListeMiljo& m, int kind);
 // The filter commands: mode 1 clears the names; modes 2 and 3 open the
 // filter text for editing (kind 15 or 14) and take its names on OK.
 void ListVelgEgenskaper(const ListeMiljo& m, int kind);
+
+// One hit of a walk, read into the buffer: its reference, group name
+// number, GINFO line count, point count and info word.
+struct ListeTreff {
+    LC_BGR bgr;
+    int16_t type = 0;
+    int16_t ngi = 0;
+    int32_t npt = 0;
+    uint16_t info = 0;
+};
+// Walks the hits of the rectangle that pass the test (unset: all), each
+// read into the buffer and handed to f, which returns false to end the
+// walk. True when a stop request ended it.
+bool ListeGaaTreff(const ListeMiljo& m, double minA, double minN, double maxA, double maxN,
+                   const std::function<bool(const LC_BGR&)>& test, const std::function<bool(const ListeTreff&)>& f);
 
 // Whether the surface group in the buffer meets the rectangle; the group is
 // read into the buffer again afterwards.

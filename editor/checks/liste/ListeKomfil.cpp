@@ -98,47 +98,30 @@ KomfilListe ListKommandofilLinjer(const ListeMiljo& m)
     double minA = 0, minN = 0, maxA = 0, maxN = 0;
     ListeSokevindu(m, &minA, &minN, &maxA, &maxN);
     std::unordered_map<std::u16string, size_t> indeks;
-    if (m.base) {
+    k.avbrutt = ListeGaaTreff(m, minA, minN, maxA, maxN, m.iUtvalg, [&](const ListeTreff& t) {
         CTirbo& b = *m.base;
-        LC_GEOSOK sok;
-        b.LC_SokOmr(&sok, minA, minN, maxA, maxN);
-        LC_BGR bgr;
-        for (int16_t r = b.LC_SokFoerste(&sok, &bgr); r && !k.avbrutt; r = b.LC_SokNeste(&sok, &bgr)) {
-            if (m.Avbrutt()) {
-                k.avbrutt = true;
-                break;
-            }
-            if (m.iUtvalg && !m.iUtvalg(bgr))
+        if (!(t.type == L_FLATE ? ListeFlateIVindu(b, t.bgr, minA, minN, maxA, maxN)
+                                : b.LC_GrBerorerVindu(minA, minN, maxA, maxN)))
+            return true;
+        for (int16_t l = 2; l <= t.ngi; ++l) {
+            if (m.Avbrutt())
+                return false;
+            const std::u16string linje = b.LC_GetGi(l);
+            const bool utenfor = ListNavnUtenforFilter(linje, navn);
+            if ((o.EgenskapModus == 2 && utenfor) || (o.EgenskapModus == 3 && !utenfor))
                 continue;
-            int16_t ngi = 0;
-            int32_t npt = 0;
-            uint16_t info = 0;
-            const int16_t type = b.LC_RxGr(&bgr, LC_LES_RB, &ngi, &npt, &info);
-            if (!(type == L_FLATE ? ListeFlateIVindu(b, bgr, minA, minN, maxA, maxN)
-                                  : b.LC_GrBerorerVindu(minA, minN, maxA, maxN)))
+            const auto [it, ny] = indeks.try_emplace(UT_StoreBokstaverStreng(linje), k.tabell.Antall());
+            if (!ny) {
+                ++k.tabell[it->second].Antall;
                 continue;
-            for (int16_t l = 2; l <= ngi; ++l) {
-                if (m.Avbrutt()) {
-                    k.avbrutt = true;
-                    break;
-                }
-                const std::u16string linje = b.LC_GetGi(l);
-                const bool utenfor = ListNavnUtenforFilter(linje, navn);
-                if ((o.EgenskapModus == 2 && utenfor) || (o.EgenskapModus == 3 && !utenfor))
-                    continue;
-                const auto [it, ny] = indeks.try_emplace(UT_StoreBokstaverStreng(linje), k.tabell.Antall());
-                if (!ny) {
-                    ++k.tabell[it->second].Antall;
-                    continue;
-                }
-                k.tabell.Legg(linje, 1, kfType(type));
-                k.ginfo.push_back(linje);
-                if (k.tabell.Antall() % 10 == 0)
-                    m.Teller(static_cast<int64_t>(k.tabell.Antall()));
             }
+            k.tabell.Legg(linje, 1, kfType(t.type));
+            k.ginfo.push_back(linje);
+            if (k.tabell.Antall() % 10 == 0)
+                m.Teller(static_cast<int64_t>(k.tabell.Antall()));
         }
-        b.LC_AvsluttSok(&sok);
-    }
+        return true;
+    });
     if (k.avbrutt) {
         m.Feil(UT_Fmt(u"%ld typer funnet før utlistingen ble AVBRUTT.", static_cast<int64_t>(k.ginfo.size())));
         return k;

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "CTirbo.h"
+#include "ListeJobber.h"
 #include "ListeOppsett.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -407,64 +408,41 @@ RapportUtfall ListRapport(const ListeMiljo& m, const std::u16string& defFil, con
         d.linjeteller = d.hodeIntervall + 1;
     RapportListe& liste = d.lister.front();
     m.Info(UT_Fmt(u"Rapport, antall behandlet: %d   (ESC=Avbryt)", 0));
-    if (m.base) {
+    u.avbrutt = ListeGaaTreff(m, m.minA, m.minN, m.maxA, m.maxN, m.erMed, [&](const ListeTreff& t) {
         CTirbo& b = *m.base;
-        LC_GEOSOK sok;
-        b.LC_SokOmr(&sok, m.minA, m.minN, m.maxA, m.maxN);
-        LC_BGR bgr;
-        for (int16_t r = b.LC_SokFoerste(&sok, &bgr); r; r = b.LC_SokNeste(&sok, &bgr)) {
-            if (m.Avbrutt()) {
-                u.avbrutt = true;
-                break;
-            }
-            if (m.erMed && !m.erMed(bgr))
-                continue;
-            int16_t ngi = 0;
-            int32_t npt = 0;
-            uint16_t info = 0;
-            b.LC_RxGr(&bgr, LC_LES_RB, &ngi, &npt, &info);
-            if (!d.velgNavn.empty()) {
-                int16_t l = 1;
-                const char16_t* v = b.LC_GetGP(d.velgNavn, &l, ngi);
-                if (!v || (!d.velgVerdi.empty() && UT_SammenlignI(v, d.velgVerdi) != 0))
-                    continue;
-            }
-            int tilstand = 2;
-            do {
-                if (m.Avbrutt()) {
-                    u.avbrutt = true;
-                    break;
-                }
-                if (d.hodeIntervall > 0 && d.hodeIntervall < d.linjeteller) {
-                    std::u16string under;
-                    const std::u16string hode = RapportLagHode(d, liste, &under);
-                    if (d.skille == 0) {
-                        if (f.is_open()) {
-                            f << "\f";
-                            skriv(hode);
-                        } else {
-                            skriv(hode);
-                        }
-                        skriv(under);
-                    } else {
-                        skriv(hode);
-                    }
-                    d.linjeteller = 0;
-                }
-                const std::u16string linje = RapportLagLinje(b, liste, &tilstand);
-                if (tilstand == -1)
-                    break;
-                skriv(linje);
-                ++d.linjeteller;
-            } while (tilstand == 1);
-            if (u.avbrutt)
-                break;
-            ++u.behandlet;
-            if (u.behandlet % 500 == 0)
-                m.Info(UT_Fmt(u"Rapport, antall behandlet: %ld   (ESC=Avbryt)", u.behandlet));
+        if (!d.velgNavn.empty()) {
+            int16_t l = 1;
+            const char16_t* v = b.LC_GetGP(d.velgNavn, &l, t.ngi);
+            if (!v || (!d.velgVerdi.empty() && UT_SammenlignI(v, d.velgVerdi) != 0))
+                return true;
         }
-        b.LC_AvsluttSok(&sok);
-    }
+        int tilstand = 2;
+        do {
+            if (m.Avbrutt())
+                return false;
+            if (d.hodeIntervall > 0 && d.hodeIntervall < d.linjeteller) {
+                std::u16string under;
+                const std::u16string hode = RapportLagHode(d, liste, &under);
+                // Without a separator: a form feed, the heading and its
+                // underline.
+                if (d.skille == 0 && f.is_open())
+                    f << "\f";
+                skriv(hode);
+                if (d.skille == 0)
+                    skriv(under);
+                d.linjeteller = 0;
+            }
+            const std::u16string linje = RapportLagLinje(b, liste, &tilstand);
+            if (tilstand == -1)
+                break;
+            skriv(linje);
+            ++d.linjeteller;
+        } while (tilstand == 1);
+        ++u.behandlet;
+        if (u.behandlet % 500 == 0)
+            m.Info(UT_Fmt(u"Rapport, antall behandlet: %ld   (ESC=Avbryt)", u.behandlet));
+        return true;
+    });
     m.Feil(UT_Fmt(u.avbrutt ? u"Rapport, antall behandlet: %ld   (Avbrutt)" : u"Rapport, antall behandlet: %ld   (Ferdig)",
                   u.behandlet));
     if (f.is_open())

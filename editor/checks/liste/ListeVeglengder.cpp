@@ -84,20 +84,9 @@ ListeUtfall ListVeglengder(const ListeMiljo& m, int kind)
                 return {};
             return b.LC_GetGi(l);
         };
-        LC_GEOSOK sok;
-        b.LC_SokOmr(&sok, minA, minN, maxA, maxN);
-        LC_BGR bgr;
-        for (int16_t r = b.LC_SokFoerste(&sok, &bgr); r; r = b.LC_SokNeste(&sok, &bgr)) {
-            if (m.Avbrutt()) {
-                avbrutt = true;
-                break;
-            }
-            if (m.iUtvalg && !m.iUtvalg(bgr))
-                continue;
-            int16_t ngi = 0;
-            int32_t npt = 0;
-            uint16_t info = 0;
-            const int16_t type = b.LC_RxGr(&bgr, LC_LES_RB, &ngi, &npt, &info);
+        avbrutt = ListeGaaTreff(m, minA, minN, maxA, maxN, m.iUtvalg, [&](const ListeTreff& tr) {
+            const LC_BGR& bgr = tr.bgr;
+            const int16_t type = tr.type;
             if (++testet % 10 == 0)
                 m.Teller(testet);
             if (type == L_LINJE || type == L_KURVE) {
@@ -153,8 +142,8 @@ ListeUtfall ListVeglengder(const ListeMiljo& m, int kind)
                 if (const std::u16string k = kvalitet(); !k.empty())
                     punktKval.Legg(k, 0);
             }
-        }
-        b.LC_AvsluttSok(&sok);
+            return true;
+        });
     }
     avbrutt = avbrutt || m.Avbrutt();
     if (avbrutt) {

@@ -5,6 +5,7 @@
 #include "CTirbo.h"
 #include "CTirboGeometriFlate.h"
 #include "GM_Geometri.h"
+#include "ListeJobber.h"
 #include "ListeOppsett.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -101,27 +102,19 @@ XyzUtfall ListXyz(const ListeMiljo& m, const std::u16string& navn)
     }
     u.aapnet = true;
     CTirbo& b = *m.base;
-    const auto erMed = [&m](const LC_BGR& g) { return !m.erMed || m.erMed(g); };
-    const auto gaa = [&](auto&& f2) {
-        LC_GEOSOK sok;
-        b.LC_SokOmr(&sok, m.minA, m.minN, m.maxA, m.maxN);
-        LC_BGR bgr;
-        for (int16_t r = b.LC_SokFoerste(&sok, &bgr); r && !m.Avbrutt(); r = b.LC_SokNeste(&sok, &bgr))
-            if (erMed(bgr))
-                f2(bgr);
-        b.LC_AvsluttSok(&sok);
+    const auto gaa = [&](const std::function<void(const ListeTreff&)>& f2) {
+        ListeGaaTreff(m, m.minA, m.minN, m.maxA, m.maxN, m.erMed, [&f2](const ListeTreff& t) {
+            f2(t);
+            return true;
+        });
     };
     if (m.fremdrift)
         m.fremdrift(0);
     // The first pass gives the progress its whole.
     int64_t totalt = 0;
-    gaa([&](const LC_BGR& bgr) {
-        int16_t ngi = 0;
-        int32_t npt = 0;
-        uint16_t info = 0;
-        const int16_t type = b.LC_RxGr(&bgr, LC_LES_RB, &ngi, &npt, &info);
-        if (!xyzErFlate(type)) {
-            totalt += npt;
+    gaa([&](const ListeTreff& t) {
+        if (!xyzErFlate(t.type)) {
+            totalt += t.npt;
             return;
         }
         CTirboGeometriMultiFlate mf(&b);
@@ -134,7 +127,9 @@ XyzUtfall ListXyz(const ListeMiljo& m, const std::u16string& navn)
                 ringer.push_back(o.get());
             for (const CTirboGeometriRing* ring : ringer)
                 for (int64_t e = 0; e < ring->AntallElementer(); ++e) {
+                    int16_t ngi = 0;
                     int32_t n = 0;
+                    uint16_t info = 0;
                     if (b.LC_GetGrParaBgr(&ring->Element(e)->Bgr, &ngi, &n, &info) >= 0)
                         totalt += n;
                 }
@@ -143,13 +138,9 @@ XyzUtfall ListXyz(const ListeMiljo& m, const std::u16string& navn)
     m.Info(u"Skriver koordinater med høyde til fil, trykk [ESC] for å avbryte ...");
     XyzSkriver s{b, f, u, {}, {}, false};
     int64_t grupper = 0;
-    gaa([&](const LC_BGR& bgr) {
-        int16_t ngi = 0;
-        int32_t npt = 0;
-        uint16_t info = 0;
-        const int16_t type = b.LC_RxGr(&bgr, LC_LES_RB, &ngi, &npt, &info);
-        s.Formater(bgr);
-        if (xyzErFlate(type)) {
+    gaa([&](const ListeTreff& t) {
+        s.Formater(t.bgr);
+        if (xyzErFlate(t.type)) {
             CTirboGeometriMultiFlate mf(&b);
             if (mf.Les()) {
                 for (int64_t i = 0; i < mf.AntallElementer(); ++i) {
