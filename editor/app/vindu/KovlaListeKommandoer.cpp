@@ -4,6 +4,7 @@
 #include <QtWidgets/QMenu>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include "AppVerktoy.h"
@@ -118,6 +119,26 @@ void lkJobb(std::u16string_view tittel, F jobb)
     }, MakroJobbFlagg());
 }
 
+// Runs the dialog on a copy of the settings; on OK the fields it took are
+// copied into the settings as they are now (a job may have changed others
+// meanwhile). False when cancelled.
+template <class D, class... A>
+bool lkDialog(ListeOppsett& o, std::initializer_list<std::u16string ListeOppsett::*> felt, A&&... a)
+{
+    o = HentListeOppsett();
+    const int r = pq::runModal([&] {
+        D d(o, std::forward<A>(a)..., KovlaApp().Hovedvindu());
+        return pq::execDialog(d);
+    });
+    if (r != pq::dialog::Ok)
+        return false;
+    ListeOppsett naa = HentListeOppsett();
+    for (auto f : felt)
+        naa.*f = o.*f;
+    SettListeOppsett(naa);
+    return true;
+}
+
 void lkModus(int16_t modus, const std::u16string* tekst)
 {
     ListeOppsett o = HentListeOppsett();
@@ -129,13 +150,14 @@ void lkModus(int16_t modus, const std::u16string* tekst)
 
 void lkOppsett()
 {
-    ListeOppsett o = HentListeOppsett();
-    const int r = pq::runModal([&] {
-        dlgListOppsett d(o, HentArbeidskatalog(), KovlaApp().Hovedvindu());
-        return pq::execDialog(d);
-    });
-    if (r == pq::dialog::Ok)
-        SettListeOppsett(o);
+    ListeOppsett o;
+    if (lkDialog<dlgListOppsett>(o, {&ListeOppsett::Filnavn}, HentArbeidskatalog())) {
+        ListeOppsett naa = HentListeOppsett();
+        naa.Filvis = o.Filvis;
+        naa.Fil = o.Fil;
+        naa.NyFil = o.NyFil;
+        SettListeOppsett(naa);
+    }
     AktGruppe().VisInfo(true);
     SignalerMakro();
 }
@@ -177,47 +199,28 @@ void lkVelg()
 
 void lkXyz()
 {
-    ListeOppsett o = HentListeOppsett();
-    const int r = pq::runModal([&] {
-        dlgListXyz d(o, HentArbeidskatalog(), KovlaApp().Hovedvindu());
-        return pq::execDialog(d);
-    });
-    if (r != pq::dialog::Ok) {
+    ListeOppsett o;
+    if (!lkDialog<dlgListXyz>(o, {&ListeOppsett::XyzFilnavn}, HentArbeidskatalog())) {
         HL_StatusFeil(u"Utlisting av XYZ-fil ble avbrutt", false);
         return;
     }
-    ListeOppsett naa = HentListeOppsett();
-    naa.XyzFilnavn = o.XyzFilnavn;
-    SettListeOppsett(naa);
     const std::u16string sti = o.XyzFilnavn;
     lkJobb(u"List xyz til fil", [sti](const ListeMiljo& m) { ListXyz(m, sti); });
 }
 
 void lkRapport()
 {
-    ListeOppsett o = HentListeOppsett();
-    const int r = pq::runModal([&] {
-        dlgListRapport d(o, HentArbeidskatalog(), KovlaApp().Hovedvindu());
-        return pq::execDialog(d);
-    });
-    if (r != pq::dialog::Ok)
+    ListeOppsett o;
+    if (!lkDialog<dlgListRapport>(o, {&ListeOppsett::DefFil, &ListeOppsett::ResFil}, HentArbeidskatalog()))
         return;
-    ListeOppsett naa = HentListeOppsett();
-    naa.DefFil = o.DefFil;
-    naa.ResFil = o.ResFil;
-    SettListeOppsett(naa);
     const std::u16string def = o.DefFil, res = o.ResFil;
     lkJobb(u"Rapport", [def, res](const ListeMiljo& m) { ListRapport(m, def, res); });
 }
 
 void lkVeglengder()
 {
-    ListeOppsett o = HentListeOppsett();
-    const int r = pq::runModal([&] {
-        dlgListVeglengder d(o, KovlaApp().Hovedvindu());
-        return pq::execDialog(d);
-    });
-    if (r != pq::dialog::Ok)
+    ListeOppsett o;
+    if (!lkDialog<dlgListVeglengder>(o, {}))
         return;
     ListeOppsett naa = HentListeOppsett();
     naa.VeglengdeValg = o.VeglengdeValg;
@@ -228,16 +231,9 @@ void lkVeglengder()
 
 void lkKomfil()
 {
-    ListeOppsett o = HentListeOppsett();
-    const int r = pq::runModal([&] {
-        dlgListKomfil d(o, HentArbeidskatalog(), KovlaApp().Hovedvindu());
-        return pq::execDialog(d);
-    });
-    if (r != pq::dialog::Ok)
+    ListeOppsett o;
+    if (!lkDialog<dlgListKomfil>(o, {&ListeOppsett::KomFilnavn}, HentArbeidskatalog()))
         return;
-    ListeOppsett naa = HentListeOppsett();
-    naa.KomFilnavn = o.KomFilnavn;
-    SettListeOppsett(naa);
     const std::u16string sti = o.KomFilnavn;
     StartLangJobb(u"Lag kommandofil", LJ_VANLIG, kIngenVindu, [sti] {
         KomfilListe k;
