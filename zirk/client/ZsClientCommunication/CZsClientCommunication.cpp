@@ -115,6 +115,23 @@ bool CZsClientCommunication::isConnected()
     return m_link && m_link->IsConnected();
 }
 
+// A request cut off while being written leaves the stream out of step with
+// the server: the link cannot carry another one.
+int CZsClientCommunication::WriteFailed()
+{
+    m_link->Disconnect();
+    return -9;
+}
+
+// An aborted link is closed for good: the reply it cut off would be read as
+// the answer to the next request.
+int CZsClientCommunication::RequestEnded(int rc)
+{
+    if (rc != 0 && m_link->IsAborted())
+        m_link->Disconnect();
+    return rc;
+}
+
 int CZsClientCommunication::RequestFailed(const std::string& why)
 {
     m_lastError = why;
@@ -145,8 +162,8 @@ int CZsClientCommunication::send(int value)
         return RequestFailed(kNoLink);
     try {
         if (!WriteMessage(kInt, nullptr, value))
-            return -9;
-        return ReceiveResult();
+            return WriteFailed();
+        return RequestEnded(ReceiveResult());
     } catch (...) {
         // A hook's exception too: the rest of the reply is unread.
         m_lastError = exceptionText();
@@ -164,8 +181,8 @@ int CZsClientCommunication::send(const char* text)
         if (bytes.size() > static_cast<size_t>(INT_MAX))
             return RequestFailed(kTooLong);
         if (!WriteMessage(kText, &bytes, 0))
-            return -9;
-        return ReceiveResult();
+            return WriteFailed();
+        return RequestEnded(ReceiveResult());
     } catch (...) {
         m_lastError = exceptionText();
         m_link->Disconnect();

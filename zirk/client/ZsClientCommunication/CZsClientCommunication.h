@@ -97,6 +97,8 @@ private:
     // Writes one message; false (and the link closed) when a write failed.
     bool WriteMessage(int kind, const std::string* text, int value);
     int RequestFailed(const std::string& why);
+    int WriteFailed();
+    int RequestEnded(int rc);
 
     std::unique_ptr<CClientCom> m_link;
     std::string m_lastError;
