@@ -3,6 +3,7 @@
 #include "StandardPek.h"
 
 #include "HL_Logg.h"
+#include "Maaleverktoy.h"
 #include "UT_Format.h"
 #include "VinduVerktoy.h"
 
@@ -96,7 +97,7 @@ const PekeStandardslot kPekeStandard[] = {
     {1, u"Zoom", 12105, &Vi_StartVinduVerktoy, &Vi_ZoomVinduMus, &Vi_FrigiVerktoydata},
     {2, u"Panorer vindu", 12126, &Vi_StartPekeverktoy, &Vi_PanorerMus, &Vi_AvsluttPanorering},
     {4, u"Vis koordinat", 12129, nullptr, nullptr, nullptr},
-    {5, u"Vis distanse", 12129, nullptr, nullptr, &Vi_AvsluttPanorering},
+    {5, u"Vis distanse", 12129, &Vi_DistanseStart, &Vi_DistanseMus, &Vi_DistanseSlutt},
     {8, u"Utvalg velg", 12130, nullptr, nullptr, &Vi_FrigiVerktoydata},
     {25, u"Vis Høydeprofil", 12174, nullptr, nullptr, nullptr},
     {33, u"Printvindu", 12105, &Vi_StartVinduVerktoy, nullptr, &Vi_FrigiVerktoydata},
@@ -107,7 +108,7 @@ const PekeStandardslot kPekeStandard[] = {
     {60, u"Gavlo kartblad", 10277, nullptr, nullptr, nullptr},
     {61, u"Gavlo polygon", 10278, nullptr, nullptr, nullptr},
     {62, u"Venteverktøy", kVentemarkor, nullptr, &Vi_VentMus, nullptr},
-    {66, u"Vis areal", 12129, nullptr, nullptr, nullptr},
+    {66, u"Vis areal", 12129, &Vi_ArealStart, &Vi_ArealMus, &Vi_ArealSlutt},
     {67, u"Vis farge", kKryssmarkor, nullptr, nullptr, nullptr},
 };
 

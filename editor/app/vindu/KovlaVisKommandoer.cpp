@@ -12,7 +12,10 @@
 #include "Epsg.h"
 #include "Innstillinger.h"
 #include "KovlaUi.h"
+#include "KovlaMakro.h"
 #include "LangJobb.h"
+#include "Maaleverktoy.h"
+#include "Pekeverktoy.h"
 #include "MakroTilstand.h"
 #include "UiThread.h"
 #include "cOppsett.h"
@@ -112,6 +115,25 @@ void visGinfo()
         pq::postMessage(hoved->Handle(), pq::msg::Command, 60501, 0);
 }
 
+// Vis/Lengde, Vis/Radius and Vis/Areal: the current group measured on the
+// worker.
+template <void (*Kropp)()> void visMaalJobb(std::u16string_view navn)
+{
+    StartLangJobb(navn, LJ_VANLIG, kIngenVindu, [] { Kropp(); }, MakroJobbFlagg());
+}
+void visLengde() { visMaalJobb<&VisLengde>(u"Vis lengde"); }
+void visRadius() { visMaalJobb<&VisRadius>(u"Vis radius"); }
+void visAreal() { visMaalJobb<&VisArealAktuell>(u"Vis areal"); }
+
+// The pointer tools of the menu.
+template <int32_t N> void visVerktoy()
+{
+    Vi_VelgPekeverktoy(N);
+}
+
+// Vis/Standard: the entry exists so that macros may name it.
+void visStandard() {}
+
 } // namespace
 
 KommandoFunk KovlaVisHandlerFor(uint32_t id)
@@ -121,6 +143,12 @@ KommandoFunk KovlaVisHandlerFor(uint32_t id)
     case 33550: return &visVerktoyOppsett;
     case 32817: return &visBrukerknapp;
     case 12206: return &visGinfo;
+    case 59392: return &visStandard;
+    case 32834: return &visLengde;
+    case 33500: return &visRadius;
+    case 32829: return &visAreal;
+    case 32830: return &visVerktoy<5>;
+    case 33181: return &visVerktoy<66>;
     default: return nullptr;
     }
 }
