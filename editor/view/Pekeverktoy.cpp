@@ -2,6 +2,7 @@
 #include "RegionVerktoy.h"
 #include "StandardPek.h"
 
+#include "Bildelenker.h"
 #include "HL_Logg.h"
 #include "Maaleverktoy.h"
 #include "UT_Format.h"
@@ -101,8 +102,8 @@ const PekeStandardslot kPekeStandard[] = {
     {8, u"Utvalg velg", 12130, nullptr, nullptr, &Vi_FrigiVerktoydata},
     {25, u"Vis Høydeprofil", 12174, nullptr, nullptr, nullptr},
     {33, u"Printvindu", 12105, &Vi_StartVinduVerktoy, nullptr, &Vi_FrigiVerktoydata},
-    {41, u"Vis Street view", 10399, nullptr, nullptr, nullptr},
-    {42, u"Vis Vegbilder", 10399, nullptr, nullptr, nullptr},
+    {41, u"Vis Street view", 10399, &Vi_StreetViewStart, &Vi_StreetViewMus, &Vi_StreetViewSlutt},
+    {42, u"Vis Vegbilder", 10399, &Vi_VegbilderStart, &Vi_VegbilderMus, &Vi_VegbilderSlutt},
     {58, u"Region polygon", 12122, &Vi_StartRegion, &Vi_RegionMus, &Vi_SluttRegion},
     {59, u"Gavlo vindu", 10279, &Vi_StartVinduVerktoy, nullptr, &Vi_FrigiVerktoydata},
     {60, u"Gavlo kartblad", 10277, nullptr, nullptr, nullptr},

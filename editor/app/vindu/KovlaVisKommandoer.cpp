@@ -149,6 +149,8 @@ KommandoFunk KovlaVisHandlerFor(uint32_t id)
     case 32829: return &visAreal;
     case 32830: return &visVerktoy<5>;
     case 33181: return &visVerktoy<66>;
+    case 33445: return &visVerktoy<41>;
+    case 33630: return &visVerktoy<42>;
     default: return nullptr;
     }
 }
