@@ -21,6 +21,7 @@
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "dlgVisBrukerknapper.h"
+#include "dlgVisLink.h"
 #include "dlgVisOppsett.h"
 #include "dlgVisVerktoyOppsett.h"
 
@@ -131,6 +132,19 @@ template <int32_t N> void visVerktoy()
     Vi_VelgPekeverktoy(N);
 }
 
+// Vis/Tilknyttet: the linked documents of the current group.
+void visTilknyttet()
+{
+    const cParamDoc* p = HentParamDoc();
+    std::u16string egenskap = p && !p->LinkEgenskapsnavn.empty() ? p->LinkEgenskapsnavn : u"..LINK";
+    StartLangJobb(u"Vis link", LJ_VANLIG, kIngenVindu, [egenskap] {
+        pq::runModal([&] {
+            dlgVisLink d(egenskap, KovlaApp().Hovedvindu());
+            return pq::execDialog(d);
+        });
+    }, MakroJobbFlagg());
+}
+
 // Vis/Standard: the entry exists so that macros may name it.
 void visStandard() {}
 
@@ -149,6 +163,7 @@ KommandoFunk KovlaVisHandlerFor(uint32_t id)
     case 32829: return &visAreal;
     case 32830: return &visVerktoy<5>;
     case 33181: return &visVerktoy<66>;
+    case 32821: return &visTilknyttet;
     case 33445: return &visVerktoy<41>;
     case 33630: return &visVerktoy<42>;
     default: return nullptr;
