@@ -4,6 +4,7 @@
 
 #include "Bildelenker.h"
 #include "HL_Logg.h"
+#include "Koordinatavlesning.h"
 #include "Maaleverktoy.h"
 #include "UT_Format.h"
 #include "VinduVerktoy.h"
@@ -97,7 +98,7 @@ const PekeStandardslot kPekeStandard[] = {
     {0, u"Standard pekeverktøy", 12144, &Vi_StartPekeverktoy, &Vi_PekeMus, &Vi_FrigiVerktoydata},
     {1, u"Zoom", 12105, &Vi_StartVinduVerktoy, &Vi_ZoomVinduMus, &Vi_FrigiVerktoydata},
     {2, u"Panorer vindu", 12126, &Vi_StartPekeverktoy, &Vi_PanorerMus, &Vi_AvsluttPanorering},
-    {4, u"Vis koordinat", 12129, nullptr, nullptr, nullptr},
+    {4, u"Vis koordinat", 12129, &Vi_KoordinatStart, &Vi_KoordinatMus, nullptr},
     {5, u"Vis distanse", 12129, &Vi_DistanseStart, &Vi_DistanseMus, &Vi_DistanseSlutt},
     {8, u"Utvalg velg", 12130, nullptr, nullptr, &Vi_FrigiVerktoydata},
     {25, u"Vis Høydeprofil", 12174, nullptr, nullptr, nullptr},
@@ -110,7 +111,7 @@ const PekeStandardslot kPekeStandard[] = {
     {61, u"Gavlo polygon", 10278, nullptr, nullptr, nullptr},
     {62, u"Venteverktøy", kVentemarkor, nullptr, &Vi_VentMus, nullptr},
     {66, u"Vis areal", 12129, &Vi_ArealStart, &Vi_ArealMus, &Vi_ArealSlutt},
-    {67, u"Vis farge", kKryssmarkor, nullptr, nullptr, nullptr},
+    {67, u"Vis farge", kKryssmarkor, nullptr, &Vi_FargeMus, nullptr},
 };
 
 } // namespace

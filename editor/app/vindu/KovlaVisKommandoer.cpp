@@ -12,6 +12,7 @@
 #include "Epsg.h"
 #include "Innstillinger.h"
 #include "KovlaUi.h"
+#include "Koordinatavlesning.h"
 #include "KovlaMakro.h"
 #include "LangJobb.h"
 #include "Maaleverktoy.h"
@@ -145,6 +146,20 @@ void visTilknyttet()
     }, MakroJobbFlagg());
 }
 
+// Vis/KoordMus: the read-out in the document settings' system and map
+// series.
+void visKoordMus()
+{
+    if (const cParamDoc* p = HentParamDoc()) {
+        ViKoordinatvisning v;
+        v.koordsys = p->Koordsys;
+        v.serie = p->TrcSerie;
+        v.mstk = p->TrcMstk;
+        ViSettKoordinatvisning(v);
+    }
+    Vi_VelgPekeverktoy(4);
+}
+
 // Vis/Standard: the entry exists so that macros may name it.
 void visStandard() {}
 
@@ -164,6 +179,8 @@ KommandoFunk KovlaVisHandlerFor(uint32_t id)
     case 32830: return &visVerktoy<5>;
     case 33181: return &visVerktoy<66>;
     case 32821: return &visTilknyttet;
+    case 32833: return &visKoordMus;
+    case 33198: return &visVerktoy<67>;
     case 33445: return &visVerktoy<41>;
     case 33630: return &visVerktoy<42>;
     default: return nullptr;
