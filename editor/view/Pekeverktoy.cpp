@@ -4,6 +4,7 @@
 
 #include "Bildelenker.h"
 #include "HL_Logg.h"
+#include "Hoydevisning.h"
 #include "Koordinatavlesning.h"
 #include "Maaleverktoy.h"
 #include "UT_Format.h"
@@ -101,7 +102,7 @@ const PekeStandardslot kPekeStandard[] = {
     {4, u"Vis koordinat", 12129, &Vi_KoordinatStart, &Vi_KoordinatMus, nullptr},
     {5, u"Vis distanse", 12129, &Vi_DistanseStart, &Vi_DistanseMus, &Vi_DistanseSlutt},
     {8, u"Utvalg velg", 12130, nullptr, nullptr, &Vi_FrigiVerktoydata},
-    {25, u"Vis Høydeprofil", 12174, nullptr, nullptr, nullptr},
+    {25, u"Vis Høydeprofil", 12174, &Vi_SnittStart, &Vi_SnittMus, &Vi_SnittSlutt},
     {33, u"Printvindu", 12105, &Vi_StartVinduVerktoy, nullptr, &Vi_FrigiVerktoydata},
     {41, u"Vis Street view", 10399, &Vi_StreetViewStart, &Vi_StreetViewMus, &Vi_StreetViewSlutt},
     {42, u"Vis Vegbilder", 10399, &Vi_VegbilderStart, &Vi_VegbilderMus, &Vi_VegbilderSlutt},

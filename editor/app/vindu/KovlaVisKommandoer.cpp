@@ -13,6 +13,7 @@
 #include "Innstillinger.h"
 #include "KovlaUi.h"
 #include "Koordinatavlesning.h"
+#include "Hoydevisning.h"
 #include "KovlaMakro.h"
 #include "LangJobb.h"
 #include "Maaleverktoy.h"
@@ -160,6 +161,14 @@ void visKoordMus()
     Vi_VelgPekeverktoy(4);
 }
 
+// Vis/HøydeProfil, Vis/HøydeSnitt, Vis/HøydeSide: the height window belongs
+// to the main frame.
+template <void (*Kommando)()> void visHoyde()
+{
+    ViSettHoydevinduForelder(KovlaApp().Hovedvindu());
+    Kommando();
+}
+
 // Vis/Standard: the entry exists so that macros may name it.
 void visStandard() {}
 
@@ -179,6 +188,9 @@ KommandoFunk KovlaVisHandlerFor(uint32_t id)
     case 32830: return &visVerktoy<5>;
     case 33181: return &visVerktoy<66>;
     case 32821: return &visTilknyttet;
+    case 32831: return &visHoyde<&ViKommandoHoydeProfil>;
+    case 32832: return &visHoyde<&ViKommandoHoydeSnitt>;
+    case 33175: return &visHoyde<&ViKommandoHoydeSide>;
     case 32833: return &visKoordMus;
     case 33198: return &visVerktoy<67>;
     case 33445: return &visVerktoy<41>;

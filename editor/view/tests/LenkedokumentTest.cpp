@@ -23,30 +23,6 @@
 
 namespace fs = std::filesystem;
 
-// What the shared test helpers give the other targets, for this one.
-const fs::path& TestMappe()
-{
-    static const fs::path mappe = [] {
-        char mal[] = "/tmp/kovla-lenke-XXXXXX";
-        const char* m = ::mkdtemp(mal);
-        return fs::path(m ? m : "/tmp");
-    }();
-    return mappe;
-}
-
-fs::path SkrivFil(const std::string& navn, const std::string& innhold)
-{
-    const fs::path sti = TestMappe() / navn;
-    fs::create_directories(sti.parent_path());
-    std::ofstream(sti, std::ios::binary) << innhold;
-    return sti;
-}
-
-std::u16string U16(const fs::path& p)
-{
-    return plat::fromUtf8(p.string());
-}
-
 namespace {
 
 class LenkeTest : public ::testing::Test {
