@@ -54,26 +54,11 @@ std::optional<std::u16string> blVert(std::u16string vert, const char16_t* navn)
     return vert;
 }
 
-void blSnapp(VI_PEKEVERKTOY* slot, double& x, double& y, bool& snappet, int32_t& kp)
-{
-    double h = 0;
-    snappet = false;
-    kp = 0;
-    Vi_Snapp(nullptr, 0, false, slot->control != 0, slot->shiftOgControl != 0, &x, &y, &snappet, &h, &kp);
-}
-
 void retningTegnStrikk(VI_PEKEVERKTOY* slot, const ViDistansedata& d, bool snappet, int32_t kp)
 {
-    ViStrikkGjenopprett();
-    if (d.antall == 2) {
-        ViStrikkLinje(d.ost, d.nord, 2, true);
-        Vi_TegnSnappmerke(d.ost[1], d.nord[1], kp, snappet);
-        HL_StatusInfo(UT_Fmt(u"Retning (Gon): %.3f - Pek på andre punkt",
-                             GM_RetningGon(d.ost[0], d.nord[0], d.ost[1], d.nord[1])));
-    } else {
-        Vi_TegnSnappmerke(d.ost[0], d.nord[0], kp, snappet);
-    }
-    slot->strikkTegnet ^= 1;
+    ViToPunktStrikk(slot, d, snappet, kp,
+                    UT_Fmt(u"Retning (Gon): %.3f - Pek på andre punkt",
+                           GM_RetningGon(d.ost[0], d.nord[0], d.ost[1], d.nord[1])));
 }
 
 int16_t blArbeidssystem()
@@ -192,7 +177,7 @@ int Vi_StreetViewMus(VinduId, uint32_t melding, VI_PEKEVERKTOY* slot, double x, 
     const auto flytt = [&] {
         bool snappet = false;
         int32_t kp = 0;
-        blSnapp(slot, x, y, snappet, kp);
+        ViSnappPosisjon(slot, x, y, snappet, kp);
         if (d->antall >= 1) {
             d->ost[d->antall - 1] = x;
             d->nord[d->antall - 1] = y;
@@ -255,7 +240,7 @@ int Vi_VegbilderMus(VinduId, uint32_t melding, VI_PEKEVERKTOY* slot, double x, d
     case VI_MUS_FLYTT: {
         bool snappet = false;
         int32_t kp = 0;
-        blSnapp(slot, x, y, snappet, kp);
+        ViSnappPosisjon(slot, x, y, snappet, kp);
         d->ost = x;
         d->nord = y;
         d->satt = true;

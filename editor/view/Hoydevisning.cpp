@@ -18,6 +18,7 @@
 #include "Notify.h"
 #include "Strikk.h"
 #include "UT_Format.h"
+#include "VisJobb.h"
 #include "cAktGruppe.h"
 #include "cTegneflate.h"
 
@@ -29,9 +30,6 @@ const QColor kHvSand = QColor::fromRgbF(0.9569f, 0.6431f, 0.3765f, 1);
 const QColor kHvMorkeblaa = QColor::fromRgbF(0, 0, 0.75f, 1);
 const QColor kHvMarineblaa = QColor::fromRgbF(0, 0, 0.5f, 1);
 const QColor kHvMagenta = QColor::fromRgbF(1, 0, 1, 1);
-
-std::mutex hvKoLaas;
-std::function<void(std::u16string_view, std::function<void()>)> hvKo;
 
 void hvMeldingstekster()
 {
@@ -447,29 +445,32 @@ bool cHoydevisning::ErStoppet(uint64_t jobb) const
     return jobb != jobb_.load();
 }
 
-bool cHoydevisning::Publiser(uint64_t jobb, std::shared_ptr<const ViProfil> profil)
+template <class F> bool cHoydevisning::publiser(uint64_t jobb, F&& bytt)
 {
+    std::function<void()> oppdatering;
     {
         std::lock_guard lock(laas_);
         if (jobb != jobb_.load())
             return false;
-        profil_ = std::move(profil);
+        bytt();
+        oppdatering = oppdatering_;
     }
-    oppdater();
+    if (oppdatering)
+        oppdatering();
     return true;
+}
+
+bool cHoydevisning::Publiser(uint64_t jobb, std::shared_ptr<const ViProfil> profil)
+{
+    return publiser(jobb, [&] { profil_ = std::move(profil); });
 }
 
 bool cHoydevisning::PubliserBilde(uint64_t jobb, std::shared_ptr<const QImage> bilde, const ViSideomraade& omraade)
 {
-    {
-        std::lock_guard lock(laas_);
-        if (jobb != jobb_.load())
-            return false;
+    return publiser(jobb, [&] {
         sidebilde_ = std::move(bilde);
         omraade_ = omraade;
-    }
-    oppdater();
-    return true;
+    });
 }
 
 std::shared_ptr<const ViProfil> cHoydevisning::Profil() const
@@ -503,40 +504,10 @@ void cHoydevisning::SettOppdatering(std::function<void()> f)
     oppdatering_ = std::move(f);
 }
 
-void cHoydevisning::oppdater()
-{
-    std::function<void()> f;
-    {
-        std::lock_guard lock(laas_);
-        f = oppdatering_;
-    }
-    if (f)
-        f();
-}
-
 cHoydevisning& HoydeVisning()
 {
     static cHoydevisning v;
     return v;
-}
-
-void ViSettHoydeJobbKo(std::function<void(std::u16string_view, std::function<void()>)> ko)
-{
-    std::lock_guard lock(hvKoLaas);
-    hvKo = std::move(ko);
-}
-
-void ViKoHoydejobb(std::u16string_view navn, std::function<void()> kropp)
-{
-    std::function<void(std::u16string_view, std::function<void()>)> ko;
-    {
-        std::lock_guard lock(hvKoLaas);
-        ko = hvKo;
-    }
-    if (ko)
-        ko(navn, std::move(kropp));
-    else
-        StartLangJobb(navn, LJ_VANLIG, kIngenVindu, std::move(kropp), 0);
 }
 
 void ViGruppeprofilJobb()
@@ -611,7 +582,7 @@ int Vi_SnittMus(VinduId, uint32_t melding, VI_PEKEVERKTOY* slot, double x, doubl
                 ViStrikkLinje(ost.data(), nord.data(), n, false);
                 if (!ViHoydevindu())
                     ViAapneHoydevindu();
-                ViKoHoydejobb(u"Høydeprofil", [ost, nord] { ViHoydesnittJobb(ost, nord); });
+                ViKoJobb(u"Høydeprofil", [ost, nord] { ViHoydesnittJobb(ost, nord); });
             }
             *d = ViSnittdata();
             return 1;

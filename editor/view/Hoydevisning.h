@@ -101,7 +101,7 @@ public:
     void SettOppdatering(std::function<void()> f);
 
 private:
-    void oppdater();
+    template <class F> bool publiser(uint64_t jobb, F&& bytt);
 
     mutable std::mutex laas_;
     ViHoydemodus modus_ = ViHoydemodus::Ingen;
@@ -114,11 +114,7 @@ private:
 };
 cHoydevisning& HoydeVisning();
 
-// How the views' jobs are queued (default: long jobs of kind 1); tests run
-// them their own way.
-void ViSettHoydeJobbKo(std::function<void(std::u16string_view navn, std::function<void()>)> ko);
-void ViKoHoydejobb(std::u16string_view navn, std::function<void()> kropp);
-// The job bodies: the profile of the current group, and the section of a line.
+// The job bodies (queued through ViKoJobb): the profile of the current group, and the section of a line.
 void ViGruppeprofilJobb();
 void ViHoydesnittJobb(std::vector<double> ost, std::vector<double> nord);
 

@@ -1,14 +1,15 @@
 #include "Koordinatavlesning.h"
 
 #include <cmath>
-#include <mutex>
 
 #include "CLagAdmin.h"
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
+#include "DelteVerdier.h"
 #include "GH_Tegner.h"
 #include "GM_Geometri.h"
 #include "Hjelpekoordinater.h"
+#include "Maaleverktoy.h"
 #include "Naermeste.h"
 #include "Strikk.h"
 #include "Surface.h"
@@ -18,8 +19,11 @@
 
 namespace {
 
-std::mutex kaLaas;
-ViKoordinatvisning kaVisning;
+cDelt<ViKoordinatvisning>& kaVisning()
+{
+    static cDelt<ViKoordinatvisning> v;
+    return v;
+}
 
 const char16_t* kaSnapptekst(bool autoSnapp)
 {
@@ -44,14 +48,12 @@ void kaMerke(VI_PEKEVERKTOY* slot, bool snappet, int32_t kp)
 
 void ViSettKoordinatvisning(const ViKoordinatvisning& v)
 {
-    std::lock_guard lock(kaLaas);
-    kaVisning = v;
+    kaVisning().Sett(v);
 }
 
 ViKoordinatvisning ViHentKoordinatvisning()
 {
-    std::lock_guard lock(kaLaas);
-    return kaVisning;
+    return kaVisning().Hent();
 }
 
 bool ViGeografiskKoordsys(int16_t k)
@@ -136,10 +138,9 @@ int Vi_KoordinatMus(VinduId, uint32_t melding, VI_PEKEVERKTOY* slot, double x, d
         return 0;
     switch (melding) {
     case VI_MUS_FLYTT: {
-        double h = 0;
         bool snappet = false;
         int32_t kp = 0;
-        Vi_Snapp(nullptr, 0, false, slot->control != 0, slot->shiftOgControl != 0, &x, &y, &snappet, &h, &kp);
+        ViSnappPosisjon(slot, x, y, snappet, kp);
         slot->sisteX = x;
         slot->sisteY = y;
         const auto t = ViKoordinatTekst(KartbladKilde(), arbeid, ViHentKoordinatvisning(), x, y,

@@ -14,37 +14,14 @@
 #include "StandardPek.h"
 #include "Strikk.h"
 #include "UT_Format.h"
+#include "VisJobb.h"
 #include "cAktGruppe.h"
 
 namespace {
 
 constexpr int32_t kMaalDistanseSlot = 5;
 
-std::mutex maalKoLaas;
-std::function<void(std::u16string_view, std::function<void()>)> maalKo;
-
 std::atomic<uint64_t> maalKjoringer{0};
-
-void maalKoJobb(std::u16string_view navn, std::function<void()> kropp)
-{
-    std::function<void(std::u16string_view, std::function<void()>)> ko;
-    {
-        std::lock_guard lock(maalKoLaas);
-        ko = maalKo;
-    }
-    if (ko)
-        ko(navn, std::move(kropp));
-    else
-        StartLangJobb(navn, LJ_VANLIG, kIngenVindu, std::move(kropp), 0);
-}
-
-void maalPaaUi(std::function<void()> f)
-{
-    if (cVerktoyVert* v = ViVerktoy().Vert())
-        v->KjorPaaUi(std::move(f));
-    else
-        f();
-}
 
 // The highlight of the current group kept while it is drawn, and the marker.
 void maalMarkerAktuell()
@@ -52,25 +29,10 @@ void maalMarkerAktuell()
     AktGruppe().Marker(1);
 }
 
-void maalSnapp(VI_PEKEVERKTOY* slot, double& x, double& y, bool& snappet, int32_t& kp)
-{
-    double h = 0;
-    snappet = false;
-    kp = 0;
-    Vi_Snapp(nullptr, 0, false, slot->control != 0, slot->shiftOgControl != 0, &x, &y, &snappet, &h, &kp);
-}
-
 void distanseTegnStrikk(VI_PEKEVERKTOY* slot, const ViDistansedata& d, bool snappet, int32_t kp)
 {
-    ViStrikkGjenopprett();
-    if (d.antall == 2) {
-        ViStrikkLinje(d.ost, d.nord, 2, true);
-        Vi_TegnSnappmerke(d.ost[1], d.nord[1], kp, snappet);
-        HL_StatusInfo(UT_Fmt(u"Avst.: %.3fm - Pek på andre punkt", GM_Avstand(d.ost[0], d.nord[0], d.ost[1], d.nord[1])));
-    } else {
-        Vi_TegnSnappmerke(d.ost[0], d.nord[0], kp, snappet);
-    }
-    slot->strikkTegnet ^= 1;
+    ViToPunktStrikk(slot, d, snappet, kp,
+                    UT_Fmt(u"Avst.: %.3fm - Pek på andre punkt", GM_Avstand(d.ost[0], d.nord[0], d.ost[1], d.nord[1])));
 }
 
 // The group at the point made current (with a left click without Ctrl) and
@@ -154,10 +116,26 @@ std::u16string ViArealFerdigTekst(double areal)
     return UT_Fmt(u"Areal: %.1lf km2 - ferdig", areal / 1000000);
 }
 
-void ViSettMaaleJobbKo(std::function<void(std::u16string_view navn, std::function<void()>)> ko)
+void ViSnappPosisjon(VI_PEKEVERKTOY* slot, double& x, double& y, bool& snappet, int32_t& kp)
 {
-    std::lock_guard lock(maalKoLaas);
-    maalKo = std::move(ko);
+    double h = 0;
+    snappet = false;
+    kp = 0;
+    Vi_Snapp(nullptr, 0, false, slot->control != 0, slot->shiftOgControl != 0, &x, &y, &snappet, &h, &kp);
+}
+
+void ViToPunktStrikk(VI_PEKEVERKTOY* slot, const ViDistansedata& d, bool snappet, int32_t kp,
+                     const std::u16string& tekst)
+{
+    ViStrikkGjenopprett();
+    if (d.antall == 2) {
+        ViStrikkLinje(d.ost, d.nord, 2, true);
+        Vi_TegnSnappmerke(d.ost[1], d.nord[1], kp, snappet);
+        HL_StatusInfo(tekst);
+    } else {
+        Vi_TegnSnappmerke(d.ost[0], d.nord[0], kp, snappet);
+    }
+    slot->strikkTegnet ^= 1;
 }
 
 void VisLengde()
@@ -218,7 +196,7 @@ int Vi_DistanseMus(VinduId, uint32_t melding, VI_PEKEVERKTOY* slot, double x, do
     case VI_MUS_FLYTT: {
         bool snappet = false;
         int32_t kp = 0;
-        maalSnapp(slot, x, y, snappet, kp);
+        ViSnappPosisjon(slot, x, y, snappet, kp);
         if (d->antall >= 1) {
             d->ost[d->antall - 1] = x;
             d->nord[d->antall - 1] = y;
@@ -233,11 +211,11 @@ int Vi_DistanseMus(VinduId, uint32_t melding, VI_PEKEVERKTOY* slot, double x, do
         if (d->antall == 1) {
             // The job works on its own copy and answers on the UI thread.
             d->venter = true;
-            maalKoJobb(u"Vise distanse", [kopi = *d] { VisDistanseJobb(kopi); });
+            ViKoJobb(u"Vise distanse", [kopi = *d] { VisDistanseJobb(kopi); });
         } else {
             const ViDistansedata kopi = *d;
             slot->data.reset();
-            maalKoJobb(u"Vise distanse", [kopi] { VisDistanseJobb(kopi); });
+            ViKoJobb(u"Vise distanse", [kopi] { VisDistanseJobb(kopi); });
         }
         return 1;
     }
@@ -258,7 +236,7 @@ void VisDistanseJobb(ViDistansedata d)
 {
     if (d.antall == 1) {
         d.snappetForste = distansePlukk(d.velgGruppe, d.ost[0], d.nord[0]) || d.snappetForste;
-        maalPaaUi([d] { distanseForsteSvar(d); });
+        ViPaaUi([d] { distanseForsteSvar(d); });
         return;
     }
     d.snappetAndre = distansePlukk(d.velgGruppe, d.ost[1], d.nord[1]) || d.snappetAndre;
@@ -323,7 +301,7 @@ int Vi_ArealMus(VinduId, uint32_t melding, VI_PEKEVERKTOY* slot, double x, doubl
     case VI_MUS_FLYTT: {
         bool snappet = false;
         int32_t kp = 0;
-        maalSnapp(slot, x, y, snappet, kp);
+        ViSnappPosisjon(slot, x, y, snappet, kp);
         d->ost[sist] = x;
         d->nord[sist] = y;
         arealTegnStrikk(slot, *d, snappet, kp);

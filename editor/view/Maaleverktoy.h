@@ -54,7 +54,10 @@ void Vi_ArealStart(VI_PEKEVERKTOY* slot);
 int Vi_ArealMus(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x, double y);
 void Vi_ArealSlutt(VinduId vindu, VI_PEKEVERKTOY* slot);
 
-// How the tools' jobs are queued (default: long jobs of kind 1) and how a
-// job's answer reaches the UI thread (default: the tool host's
-// KjorPaaUi). Tests install their own.
-void ViSettMaaleJobbKo(std::function<void(std::u16string_view navn, std::function<void()>)> ko);
+// The position snapped by the slot's keys (the snap routine).
+void ViSnappPosisjon(VI_PEKEVERKTOY* slot, double& x, double& y, bool& snappet, int32_t& kp);
+// The two-point rubber band of the distance and street-image tools: the
+// snapshot back, then with two points the inverted line, the snap marker at
+// the second point and the status text, with one the marker at the first.
+void ViToPunktStrikk(VI_PEKEVERKTOY* slot, const ViDistansedata& d, bool snappet, int32_t kp,
+                     const std::u16string& tekst);

@@ -13,6 +13,7 @@
 #include "Notify.h"
 #include "Strikk.h"
 #include "UT_Format.h"
+#include "VisJobb.h"
 #include "cTegneflate.h"
 
 namespace {
@@ -190,7 +191,7 @@ void dlgVisHoyde::StartSidevisning()
     const QSize storrelse(std::max(1, static_cast<int>(flate_->width() * dpr)),
                           std::max(1, static_cast<int>(flate_->height() * dpr)));
     const int akse = HoydeVisning().Akse();
-    ViKoHoydejobb(u"Tegn", [vindu, storrelse, dpr, akse] {
+    ViKoJobb(u"Tegn", [vindu, storrelse, dpr, akse] {
         cHoydevisning& v = HoydeVisning();
         const uint64_t jobb = v.NyJobb();
         const auto stopp = [&v, jobb] { return v.ErStoppet(jobb) || LJ_AktivJobbAvbrutt(); };
@@ -315,7 +316,7 @@ void ViKommandoHoydeProfil()
     AvsluttHoydeVisning();
     HoydeVisning().SettModus(ViHoydemodus::Profil);
     ViAapneHoydevindu();
-    ViKoHoydejobb(u"Høydeprofil", [] { ViGruppeprofilJobb(); });
+    ViKoJobb(u"Høydeprofil", [] { ViGruppeprofilJobb(); });
 }
 
 void ViKommandoHoydeSnitt()

@@ -20,18 +20,11 @@
 #include "RegStore.h"
 #include "TegneTestHjelp.h"
 #include "Utf.h"
+#include "VisTestUi.h"
 #include "cTransDll.h"
 
 namespace {
 
-class BlUi : public cKovlaUi {
-public:
-    bool PostMelding(VinduId, uint32_t, uintptr_t, intptr_t) override { return true; }
-    std::optional<intptr_t> SendMelding(VinduId, uint32_t, uintptr_t, intptr_t, uint32_t) override { return 0; }
-    void VisNotis(VinduId, std::u16string_view) override {}
-    void Pip(PipType) override {}
-    bool AapneDokument(std::u16string_view) override { return false; }
-};
 
 // Adds (east / 1000) seconds of latitude and (north / 1000) of longitude, or
 // fails with status 9 when the from-system is 23.
@@ -58,7 +51,6 @@ protected:
         ::setenv("ZS_REGISTRY_DIR", reg.c_str(), 1);
         plat::RegStore::instance().reload();
         InstallerKovlaTjenester();
-        forrigeUi = SettKovlaUi(&ui);
         HL_SettStatuslinjeKlar(true);
         ViVerktoy().Init();
         trans.SettZozoTrans(&blStubTrans);
@@ -75,7 +67,6 @@ protected:
         ViVerktoy().Velg(0);
         ViSettLenkeAapner({});
         SettKartbladKilde({});
-        SettKovlaUi(forrigeUi);
         HL_SettStatuslinjeKlar(false);
         plat::RegStore::instance().deleteKey(plat::RegRoot::CurrentUser, kViBildelenkeNokkel);
     }
@@ -91,8 +82,7 @@ protected:
     }
     static std::u16string pane() { return HL_HentStatusfelt(2).tekst; }
 
-    BlUi ui;
-    cKovlaUi* forrigeUi = nullptr;
+    VisTestUi ui;
     BlStubTrans trans;
     std::vector<std::u16string> aapnet;
     AktTestAdmin a;

@@ -24,19 +24,12 @@
 #include "Notify.h"
 #include "Pekeverktoy.h"
 #include "cAktGruppe.h"
+#include "VisJobb.h"
+#include "VisTestUi.h"
 #include "dlgVisHoyde.h"
 
 namespace {
 
-class HvUi : public cKovlaUi {
-public:
-    bool PostMelding(VinduId, uint32_t, uintptr_t, intptr_t) override { return true; }
-    std::optional<intptr_t> SendMelding(VinduId, uint32_t, uintptr_t, intptr_t, uint32_t) override { return 0; }
-    void VisNotis(VinduId, std::u16string_view t) override { notiser.emplace_back(t); }
-    void Pip(PipType) override {}
-    bool AapneDokument(std::u16string_view) override { return false; }
-    std::vector<std::u16string> notiser;
-};
 
 // "N E H" of a point in metres (unit 0.01).
 std::string hvNoh(double ost, double nord, double h)
@@ -76,7 +69,6 @@ protected:
     void SetUp() override
     {
         InstallerKovlaTjenester();
-        forrigeUi = SettKovlaUi(&ui);
         HL_SettStatuslinjeKlar(true);
         forrigeHook = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
             if (r.kind != plat::NotifyKind::Debug)
@@ -84,7 +76,7 @@ protected:
             return plat::NotifyAnswer::Ok;
         });
         // The jobs run at once, on this thread.
-        ViSettHoydeJobbKo([](std::u16string_view, std::function<void()> f) { f(); });
+        ViSettJobbKo([](std::u16string_view, std::function<void()> f) { f(); });
         ViVerktoy().Init();
     }
     void TearDown() override
@@ -92,9 +84,8 @@ protected:
         AvsluttHoydeVisning();
         ViVerktoy().Velg(0);
         QCoreApplication::processEvents();
-        ViSettHoydeJobbKo({});
+        ViSettJobbKo({});
         plat::setNotifyHook(forrigeHook);
-        SettKovlaUi(forrigeUi);
         HL_SettStatuslinjeKlar(false);
         AktGruppe().Nullstill();
         AktGruppe().Sett(nullptr, nullptr);
@@ -106,8 +97,7 @@ protected:
         return f;
     }
 
-    HvUi ui;
-    cKovlaUi* forrigeUi = nullptr;
+    VisTestUi ui;
     plat::NotifyHook forrigeHook;
     std::vector<std::u16string> bokser;
     AktTestAdmin a;

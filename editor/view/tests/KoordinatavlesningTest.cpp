@@ -19,6 +19,7 @@
 #include "ProjReferanse.h"
 #include "Utf.h"
 #include "VisTestHjelp.h"
+#include "VisTestUi.h"
 #include "cTransDll.h"
 
 namespace {
@@ -67,22 +68,13 @@ void kaStubTrans(int16_t*, double* nord, double* ost, double*, int16_t* til, dou
 }
 class KaStubTrans final : public CZozoTransHolder {};
 
-class KaUi : public cKovlaUi {
-public:
-    bool PostMelding(VinduId, uint32_t, uintptr_t, intptr_t) override { return true; }
-    std::optional<intptr_t> SendMelding(VinduId, uint32_t, uintptr_t, intptr_t, uint32_t) override { return 0; }
-    void VisNotis(VinduId, std::u16string_view) override {}
-    void Pip(PipType) override {}
-    bool AapneDokument(std::u16string_view) override { return false; }
-};
 
 constexpr const char16_t* kKaSnapp = u"([Ctrl]=snapp bakgrunn, [Shift]+[Ctrl]=snapp framgrunn)";
 
 TEST(Koordinatavlesning, TabellMedStedfortredere)
 {
     InstallerKovlaTjenester();
-    KaUi ui;
-    cKovlaUi* forrige = SettKovlaUi(&ui);
+    VisTestUi ui;
     HL_SettStatuslinjeKlar(true);
     KaStubTrans trans;
     trans.SettZozoTrans(&kaStubTrans);
@@ -133,7 +125,6 @@ TEST(Koordinatavlesning, TabellMedStedfortredere)
     EXPECT_EQ(*ViKoordinatTekst({}, 22, {}, 1, 2, false),
               u" n2.00  ø1.00 (Kartblad kan ikke beregnes - kartbladbiblioteket er ikke lastet) " +
                   std::u16string(kKaSnapp));
-    SettKovlaUi(forrige);
     HL_SettStatuslinjeKlar(false);
 }
 
@@ -195,8 +186,7 @@ TEST(Koordinatavlesning, EkteBibliotekMotProj)
 TEST(Fargeavlesning, FargenUnderPekerenOgKlikk)
 {
     InstallerKovlaTjenester();
-    KaUi ui;
-    cKovlaUi* forrige = SettKovlaUi(&ui);
+    VisTestUi ui;
     HL_SettStatuslinjeKlar(true);
     AktTestAdmin a;
     vistest::Flate f(60, 40, 500, 500, 1000);
@@ -215,7 +205,6 @@ TEST(Fargeavlesning, FargenUnderPekerenOgKlikk)
     EXPECT_EQ(HL_HentStatusfelt(2).tekst, u"R: 200 G: 100 B: 0 ");
     EXPECT_EQ(ViVerktoy().Aktuelt(), 0);
     a.admin->SettSkjermflate(nullptr);
-    SettKovlaUi(forrige);
     HL_SettStatuslinjeKlar(false);
 }
 

@@ -26,19 +26,13 @@
 #include "Pekeverktoy.h"
 #include "Strikk.h"
 #include "Utf.h"
+#include "VisJobb.h"
+#include "VisTestUi.h"
 #include "VisTestHjelp.h"
 #include "cAktGruppe.h"
 
 namespace {
 
-class MaalUi : public cKovlaUi {
-public:
-    bool PostMelding(VinduId, uint32_t, uintptr_t, intptr_t) override { return true; }
-    std::optional<intptr_t> SendMelding(VinduId, uint32_t, uintptr_t, intptr_t, uint32_t) override { return 0; }
-    void VisNotis(VinduId, std::u16string_view) override {}
-    void Pip(PipType) override {}
-    bool AapneDokument(std::u16string_view) override { return false; }
-};
 
 // A host whose answers to the tools go through the Qt event loop, as the
 // map view's do.
@@ -57,7 +51,6 @@ protected:
     void SetUp() override
     {
         InstallerKovlaTjenester();
-        forrigeUi = SettKovlaUi(&ui);
         HL_SettStatuslinjeKlar(true);
         PekeInnstillinger().Endre([](cPekeInnstillinger& p) { p.AutoSnapp = false; });
         ViVerktoy().Init();
@@ -66,8 +59,7 @@ protected:
     {
         ViVerktoy().Velg(0);
         ViVerktoy().SettVert(nullptr, kIngenVindu);
-        ViSettMaaleJobbKo({});
-        SettKovlaUi(forrigeUi);
+        ViSettJobbKo({});
         HL_SettStatuslinjeKlar(false);
         AktGruppe().Nullstill();
         AktGruppe().Sett(nullptr, nullptr);
@@ -91,8 +83,7 @@ protected:
         ASSERT_TRUE(AktGruppe().SettGruppe(&a.Fg(), &g, 1));
     }
 
-    MaalUi ui;
-    cKovlaUi* forrigeUi = nullptr;
+    VisTestUi ui;
     AktTestAdmin a;
     LC_FILADM* fil = nullptr;
 };
