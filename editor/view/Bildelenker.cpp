@@ -163,10 +163,8 @@ bool ViAapneLenke(std::u16string_view lenke)
 
 void Vi_StreetViewStart(VI_PEKEVERKTOY* slot)
 {
-    slot->data = std::make_unique<ViDistansedata>();
-    slot->strikkTegnet = 0;
-    HL_StatusInfo(u"Pek på første punkt.");
-    ViStrikkTaKopi();
+    // The distance tool's record and start.
+    Vi_DistanseStart(slot);
 }
 
 int Vi_StreetViewMus(VinduId, uint32_t melding, VI_PEKEVERKTOY* slot, double x, double y)
