@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <iostream>
-#include <mutex>
 
 #include "CTirboTransformasjon.h"
+#include "DelteVerdier.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "UT_Format.h"
@@ -21,8 +21,11 @@ constexpr cKartbladRetting kHjkRettinger[] = {
     {u"2436-2", 26, 3, 411300, 7823388}, {u"2535-4", 26, 2, 410209, 7795524},
 };
 
-std::mutex hjkKildeLaas;
-cKartbladKilde hjkKilde;
+cDelt<cKartbladKilde>& hjkKilde()
+{
+    static cDelt<cKartbladKilde> k;
+    return k;
+}
 
 void hjkRett(std::u16string_view kartblad, int16_t koordsys, std::span<double, 4> ost, std::span<double, 4> nord)
 {
@@ -41,14 +44,12 @@ void hjkRett(std::u16string_view kartblad, int16_t koordsys, std::span<double, 4
 
 void SettKartbladKilde(const cKartbladKilde& kilde)
 {
-    std::lock_guard lock(hjkKildeLaas);
-    hjkKilde = kilde;
+    hjkKilde().Sett(kilde);
 }
 
 cKartbladKilde KartbladKilde()
 {
-    std::lock_guard lock(hjkKildeLaas);
-    return hjkKilde;
+    return hjkKilde().Hent();
 }
 
 std::span<const cKartbladRetting> KartbladRettinger()

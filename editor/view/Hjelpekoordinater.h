@@ -20,6 +20,10 @@ class CZozoTransHolder;
 struct cKartbladKilde {
     dunsel::GetCorners* hjorner = nullptr;
     CZozoTransHolder* trans = nullptr;
+    // The sheet that holds a position, and the texts of its status codes
+    // (the coordinate read-out).
+    dunsel::GetMap* kart = nullptr;
+    dunsel::GetMapFeil* kartFeil = nullptr;
 };
 
 // The program's source, installed by the main frame once the libraries are

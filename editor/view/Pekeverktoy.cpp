@@ -2,7 +2,11 @@
 #include "RegionVerktoy.h"
 #include "StandardPek.h"
 
+#include "Bildelenker.h"
 #include "HL_Logg.h"
+#include "Hoydevisning.h"
+#include "Koordinatavlesning.h"
+#include "Maaleverktoy.h"
 #include "UT_Format.h"
 #include "VinduVerktoy.h"
 
@@ -95,20 +99,20 @@ const PekeStandardslot kPekeStandard[] = {
     {0, u"Standard pekeverktøy", 12144, &Vi_StartPekeverktoy, &Vi_PekeMus, &Vi_FrigiVerktoydata},
     {1, u"Zoom", 12105, &Vi_StartVinduVerktoy, &Vi_ZoomVinduMus, &Vi_FrigiVerktoydata},
     {2, u"Panorer vindu", 12126, &Vi_StartPekeverktoy, &Vi_PanorerMus, &Vi_AvsluttPanorering},
-    {4, u"Vis koordinat", 12129, nullptr, nullptr, nullptr},
-    {5, u"Vis distanse", 12129, nullptr, nullptr, &Vi_AvsluttPanorering},
+    {4, u"Vis koordinat", 12129, &Vi_KoordinatStart, &Vi_KoordinatMus, nullptr},
+    {5, u"Vis distanse", 12129, &Vi_DistanseStart, &Vi_DistanseMus, &Vi_DistanseSlutt},
     {8, u"Utvalg velg", 12130, nullptr, nullptr, &Vi_FrigiVerktoydata},
-    {25, u"Vis Høydeprofil", 12174, nullptr, nullptr, nullptr},
+    {25, u"Vis Høydeprofil", 12174, &Vi_SnittStart, &Vi_SnittMus, &Vi_SnittSlutt},
     {33, u"Printvindu", 12105, &Vi_StartVinduVerktoy, nullptr, &Vi_FrigiVerktoydata},
-    {41, u"Vis Street view", 10399, nullptr, nullptr, nullptr},
-    {42, u"Vis Vegbilder", 10399, nullptr, nullptr, nullptr},
+    {41, u"Vis Street view", 10399, &Vi_StreetViewStart, &Vi_StreetViewMus, &Vi_StreetViewSlutt},
+    {42, u"Vis Vegbilder", 10399, &Vi_VegbilderStart, &Vi_VegbilderMus, &Vi_VegbilderSlutt},
     {58, u"Region polygon", 12122, &Vi_StartRegion, &Vi_RegionMus, &Vi_SluttRegion},
     {59, u"Gavlo vindu", 10279, &Vi_StartVinduVerktoy, nullptr, &Vi_FrigiVerktoydata},
     {60, u"Gavlo kartblad", 10277, nullptr, nullptr, nullptr},
     {61, u"Gavlo polygon", 10278, nullptr, nullptr, nullptr},
     {62, u"Venteverktøy", kVentemarkor, nullptr, &Vi_VentMus, nullptr},
-    {66, u"Vis areal", 12129, nullptr, nullptr, nullptr},
-    {67, u"Vis farge", kKryssmarkor, nullptr, nullptr, nullptr},
+    {66, u"Vis areal", 12129, &Vi_ArealStart, &Vi_ArealMus, &Vi_ArealSlutt},
+    {67, u"Vis farge", kKryssmarkor, nullptr, &Vi_FargeMus, nullptr},
 };
 
 } // namespace

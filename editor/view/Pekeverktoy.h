@@ -12,6 +12,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -142,6 +143,9 @@ public:
     virtual void ForhandsvisPanorering(double, double) {}
     // Queues the job that ends a pan drag, with its own copy of the record.
     virtual void KoPlasser(const ViPekedata&) {}
+    // Runs f later on the UI thread (a job's answer to a tool); default: at
+    // once.
+    virtual void KjorPaaUi(std::function<void()> f) { f(); }
 };
 
 class cPekeverktoyTabell {

@@ -200,6 +200,7 @@ public:
         }
         v_.update();
     }
+    void KjorPaaUi(std::function<void()> f) override { pq::postToUiThread(std::move(f)); }
     void KoPlasser(const ViPekedata& d) override
     {
         // The job takes its own copy: the tool may be left before it runs.

@@ -522,7 +522,9 @@ void CMainFrame::lastKartblad(const std::u16string& bibliotek)
             return;
         }
     }
-    SettKartbladKilde({kartblad_->function<dunsel::GetCorners*>("TRC_GetCorners"), trans_.get()});
+    SettKartbladKilde({kartblad_->function<dunsel::GetCorners*>("TRC_GetCorners"), trans_.get(),
+                       kartblad_->function<dunsel::GetMap*>("TRC_GetMap"),
+                       kartblad_->function<dunsel::GetMapFeil*>("TRC_GetMap_Feil")});
     auto* last = kartblad_->function<dunsel::LastAltBib*>("TRC_LastAltBib");
     auto* feiltekst = kartblad_->function<dunsel::GetMapFeil*>("TRC_GetMap_Feil");
     if (!last || !feiltekst) {

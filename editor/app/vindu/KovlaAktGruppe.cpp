@@ -17,6 +17,7 @@
 #include "CTirboOgrMapping.h"
 #include "Gruppebla.h"
 #include "HL_Melding.h"
+#include "Hoydevisning.h"
 #include "Innstillinger.h"
 #include "Dialog.h"
 #include "dlgRedGinfo.h"
@@ -171,12 +172,22 @@ AgKartVert& agVert()
     return v;
 }
 
+// The group profile follows the current group and point while it is shown.
+void agProfilEtter()
+{
+    if (HoydeVisning().Modus() == ViHoydemodus::Profil)
+        ViGruppeprofilJobb();
+}
+
 template <int32_t Modus>
 void agGruppe()
 {
     static constexpr const char16_t* kNavn[] = {u"VisFørsteGruppe", u"VisForrigeGruppe", u"VisNesteGruppe",
                                                 u"VisSisteGruppe"};
-    StartLangJobb(kNavn[Modus], LJ_VANLIG, kIngenVindu, [] { VisNesteForrigeGruppe(Modus); }, MakroJobbFlagg());
+    StartLangJobb(kNavn[Modus], LJ_VANLIG, kIngenVindu, [] {
+        VisNesteForrigeGruppe(Modus);
+        agProfilEtter();
+    }, MakroJobbFlagg());
 }
 
 template <int32_t Modus>
@@ -184,7 +195,10 @@ void agPunkt()
 {
     static constexpr const char16_t* kNavn[] = {u"VisFørstePunkt", u"VisForrigePunkt", u"VisNestePunkt",
                                                 u"VisSistePunkt"};
-    StartLangJobb(kNavn[-Modus], LJ_VANLIG, kIngenVindu, [] { VisPunkt(Modus); }, MakroJobbFlagg());
+    StartLangJobb(kNavn[-Modus], LJ_VANLIG, kIngenVindu, [] {
+        VisPunkt(Modus);
+        agProfilEtter();
+    }, MakroJobbFlagg());
 }
 
 void agMeldinger()

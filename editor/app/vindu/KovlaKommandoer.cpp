@@ -405,15 +405,6 @@ void hjelpInnhold()
     AapneDokument(UT_FraPath(side));
 }
 
-// Vis/Standard: the Standard toolbar on or off.
-void visStandard()
-{
-    pq::postToUiThread([] {
-        if (CMainFrame* f = KovlaApp().Hovedvindu())
-            f->VisStandardverktoylinje(!f->StandardverktoylinjeVises());
-    });
-}
-
 // Hjelp/Versjonskontroll and Hjelp/HentGammelVersjon.
 void hjelpVersjonskontroll()
 {
@@ -516,7 +507,6 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33530: return &FilProsjektAapne;
     case 33056: return &hjelpOmBasen;
     case 33054: return &hjelpInnhold;
-    case 59392: return &visStandard;
     case 33207: return &hjelpVersjonskontroll;
     case 33600: return &kontrollLokalId;
     case 33211: return &hjelpHentGammelVersjon;

@@ -12,12 +12,18 @@
 #include "Epsg.h"
 #include "Innstillinger.h"
 #include "KovlaUi.h"
+#include "Koordinatavlesning.h"
+#include "Hoydevisning.h"
+#include "KovlaMakro.h"
 #include "LangJobb.h"
+#include "Maaleverktoy.h"
+#include "Pekeverktoy.h"
 #include "MakroTilstand.h"
 #include "UiThread.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "dlgVisBrukerknapper.h"
+#include "dlgVisLink.h"
 #include "dlgVisOppsett.h"
 #include "dlgVisVerktoyOppsett.h"
 
@@ -112,6 +118,60 @@ void visGinfo()
         pq::postMessage(hoved->Handle(), pq::msg::Command, 60501, 0);
 }
 
+// Vis/Lengde, Vis/Radius and Vis/Areal: the current group measured on the
+// worker.
+template <void (*Kropp)()> void visMaalJobb(std::u16string_view navn)
+{
+    StartLangJobb(navn, LJ_VANLIG, kIngenVindu, [] { Kropp(); }, MakroJobbFlagg());
+}
+void visLengde() { visMaalJobb<&VisLengde>(u"Vis lengde"); }
+void visRadius() { visMaalJobb<&VisRadius>(u"Vis radius"); }
+void visAreal() { visMaalJobb<&VisArealAktuell>(u"Vis areal"); }
+
+// The pointer tools of the menu.
+template <int32_t N> void visVerktoy()
+{
+    Vi_VelgPekeverktoy(N);
+}
+
+// Vis/Tilknyttet: the linked documents of the current group.
+void visTilknyttet()
+{
+    const cParamDoc* p = HentParamDoc();
+    std::u16string egenskap = p && !p->LinkEgenskapsnavn.empty() ? p->LinkEgenskapsnavn : u"..LINK";
+    StartLangJobb(u"Vis link", LJ_VANLIG, kIngenVindu, [egenskap] {
+        pq::runModal([&] {
+            dlgVisLink d(egenskap, KovlaApp().Hovedvindu());
+            return pq::execDialog(d);
+        });
+    }, MakroJobbFlagg());
+}
+
+// Vis/KoordMus: the read-out in the document settings' system and map
+// series.
+void visKoordMus()
+{
+    if (const cParamDoc* p = HentParamDoc()) {
+        ViKoordinatvisning v;
+        v.koordsys = p->Koordsys;
+        v.serie = p->TrcSerie;
+        v.mstk = p->TrcMstk;
+        ViSettKoordinatvisning(v);
+    }
+    Vi_VelgPekeverktoy(4);
+}
+
+// Vis/HøydeProfil, Vis/HøydeSnitt, Vis/HøydeSide: the height window belongs
+// to the main frame.
+template <void (*Kommando)()> void visHoyde()
+{
+    ViSettHoydevinduForelder(KovlaApp().Hovedvindu());
+    Kommando();
+}
+
+// Vis/Standard: the entry exists so that macros may name it.
+void visStandard() {}
+
 } // namespace
 
 KommandoFunk KovlaVisHandlerFor(uint32_t id)
@@ -121,6 +181,20 @@ KommandoFunk KovlaVisHandlerFor(uint32_t id)
     case 33550: return &visVerktoyOppsett;
     case 32817: return &visBrukerknapp;
     case 12206: return &visGinfo;
+    case 59392: return &visStandard;
+    case 32834: return &visLengde;
+    case 33500: return &visRadius;
+    case 32829: return &visAreal;
+    case 32830: return &visVerktoy<5>;
+    case 33181: return &visVerktoy<66>;
+    case 32821: return &visTilknyttet;
+    case 32831: return &visHoyde<&ViKommandoHoydeProfil>;
+    case 32832: return &visHoyde<&ViKommandoHoydeSnitt>;
+    case 33175: return &visHoyde<&ViKommandoHoydeSide>;
+    case 32833: return &visKoordMus;
+    case 33198: return &visVerktoy<67>;
+    case 33445: return &visVerktoy<41>;
+    case 33630: return &visVerktoy<42>;
     default: return nullptr;
     }
 }

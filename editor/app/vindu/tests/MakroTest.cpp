@@ -364,12 +364,13 @@ TEST_F(MakroSpillerTest, SmaaKommandoer)
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/Gavlo/SlettaSynlig"));
     ASSERT_TRUE(SpinnTil(ferdig));
     EXPECT_EQ(app->Dokument()->ForgrunnGavloModus(), for_ == 1 ? 1 : 0);
-    // The Standard toolbar off and on.
+    // "Vis/Standard" is there for macros to name and leaves the toolbar be.
     const bool vist = frame->StandardverktoylinjeVises();
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/Standard"));
-    ASSERT_TRUE(SpinnTil([&] { return frame->StandardverktoylinjeVises() != vist; }));
-    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/Standard"));
-    ASSERT_TRUE(SpinnTil([&] { return frame->StandardverktoylinjeVises() == vist; }));
+    ASSERT_TRUE(SpinnTil(ferdig));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->StandardverktoylinjeVises(), vist);
+    EXPECT_EQ(frame->Statustekst(2).indexOf(QStringLiteral("ikke med i denne utgaven")), -1);
     // Help that is not installed says so.
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Hjelp/Innhold"));
     ASSERT_TRUE(SpinnTil([&] { return frame->Statustekst(2).startsWith(QStringLiteral("Hjelpesidene er ikke")); }));

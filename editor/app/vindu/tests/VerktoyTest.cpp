@@ -10,11 +10,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "Kommandoregister.h"
 #include "KartRegelTegning.h"
 #include "KovlaKommandoer.h"
 #include "KovlaTestHjelp.h"
@@ -22,6 +25,7 @@
 #include "Pekeverktoy.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
+#include "Utf.h"
 #include "VinduTestHjelp.h"
 
 namespace fs = std::filesystem;
@@ -197,4 +201,55 @@ TEST_F(VerktoyTest, PanTegnerBareDetSomBlirAvdekket)
         for (int x = 40; x < w; ++x)
             inne += qAlpha(b.pixel(x, y)) != 0;
     EXPECT_EQ(inne, 0) << "outside the uncovered strips nothing was drawn";
+}
+
+// The Vis menu: every command reaches a handler.
+TEST_F(VerktoyTest, HverKommandoIVismenyenHarHandler)
+{
+    const Kommandoregister& reg = HentKommandoregister();
+    for (const char16_t* navn :
+         {u"Vis/Oppsett", u"Vis/Standard", u"Vis/Ginfo", u"Vis/ByttFil", u"Vis/Lengde", u"Vis/Radius", u"Vis/Gruppe",
+          u"Vis/Minste", u"Vis/Neste", u"Vis/Forrige", u"Vis/Siste", u"Vis/FørsteGr", u"Vis/ForrigeGr",
+          u"Vis/NesteGr", u"Vis/SisteGr", u"Vis/KoordMus", u"Vis/Distanse", u"Vis/Farge", u"Vis/Areal",
+          u"Vis/ArealMus", u"Vis/HøydeProfil", u"Vis/HøydeSnitt", u"Vis/HøydeSide", u"Vis/Jump", u"Vis/Vis",
+          u"Vis/StdVkt", u"Vis/Tilknyttet", u"Vis/StreetView", u"Vis/Vegbilder", u"Vis/VerktoyOppsett",
+          u"Vis/Brukerknapp"}) {
+        const uint32_t id = FinnKommandoId(reg, navn);
+        ASSERT_NE(id, 0u) << plat::toUtf8(navn);
+        EXPECT_NE(FinnKommandoFunksjon(reg, id), nullptr) << plat::toUtf8(navn);
+    }
+}
+
+// The distance tool between two corners of the square, through the real
+// worker, the result in the status bar.
+TEST_F(VerktoyTest, DistanseMellomToPunktAvKvadratet)
+{
+    KjorKommando(FinnKommandoId(HentKommandoregister(), u"Vis/Distanse"));
+    ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 5; }));
+    CMainFrame* f = app->Hovedvindu();
+    const auto piksel = [this](double ost, double nord) {
+        double x = 0, y = 0;
+        view->HentVisning().TerrengTilPiksel(ost, nord, x, y);
+        return QPoint(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+    };
+    // Beside two corners: the clicks pick the curve and move onto its points.
+    const QPoint a = piksel(100, 100) + QPoint(1, -1), b = piksel(900, 100) + QPoint(-1, 1);
+    mus(QEvent::MouseMove, a, Qt::NoButton);
+    mus(QEvent::MouseButtonPress, a, Qt::LeftButton);
+    mus(QEvent::MouseButtonRelease, a, Qt::LeftButton);
+    // "Pek på andre punkt.", or already the distance to it.
+    ASSERT_TRUE(SpinnTil([f] { return f->Statustekst(2).contains(QStringLiteral("Pek på andre punkt")); }))
+        << f->Statustekst(2).toStdString();
+    mus(QEvent::MouseMove, (a + b) / 2, Qt::NoButton);
+    mus(QEvent::MouseMove, b, Qt::NoButton);
+    EXPECT_TRUE(f->Statustekst(2).startsWith(QStringLiteral("Avst.: "))) << f->Statustekst(2).toStdString();
+    mus(QEvent::MouseButtonPress, b, Qt::LeftButton);
+    mus(QEvent::MouseButtonRelease, b, Qt::LeftButton);
+    ASSERT_TRUE(SpinnTil([f] { return f->Statustekst(2).startsWith(QStringLiteral("Retn.:")); }))
+        << f->Statustekst(2).toStdString();
+    EXPECT_EQ(f->Statustekst(2), QStringLiteral("Retn.: 100.00gon, Avst.: 800.000m    (Snappet begge punkt)"));
+    ASSERT_TRUE(SpinnTil([] { return ViVerktoy().Aktuelt() == 0 && stille(); }));
+    Spinn(5);
+    if (const char* mappe = std::getenv("ZS_SKJERMBILDER"))
+        f->grab().save(QString::fromUtf8(mappe) + QStringLiteral("/s4i39-distanse.png"));
 }
