@@ -46,6 +46,7 @@
 #include "KovlaTegnKommandoer.h"
 #include "KovlaAktGruppe.h"
 #include "KovlaUtskriftKommandoer.h"
+#include "KovlaUtvalgKommandoer.h"
 #include "Pekeverktoy.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
@@ -536,6 +537,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 32786: return &FilSkrivZoom;
     default:
         if (KommandoFunk f = AktGruppeHandlerFor(id))
+            return f;
+        if (KommandoFunk f = UtvalgHandlerFor(id))
             return f;
         return KovlaVisHandlerFor(id);
     }
