@@ -551,11 +551,11 @@ void dlgUtvEgenskap::OnInitDialog()
     Registrer(tegnNytt_, 13630, u"TegnNytt");
     fyllFasteLister();
     std::u16string tekst;
-    if (UtvLesTekstfil(UT_FraPath(UT_TilPath(arbeidskatalog_) / "Utvalg.tmp"), tekst))
-        SettTekst(tekst);
-    else
-        SettTekst(u"VELG");
-    endret_ = false;
+    // A text read counts as changed (OK writes it back as read); the
+    // default text does not.
+    const bool lest = UtvLesTekstfil(UT_FraPath(UT_TilPath(arbeidskatalog_) / "Utvalg.tmp"), tekst);
+    SettTekst(lest ? tekst : std::u16string(u"VELG"));
+    endret_ = lest;
     aapningstekst_ = Tekst();
     aapningslinjer_ = tekst_->document()->blockCount();
     GaaTilLinje(1);
