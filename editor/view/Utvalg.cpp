@@ -176,9 +176,10 @@ void UtvalgAvslutt(CTirbo& base, int16_t bit, const UtvalgValg& v, bool avbrutt)
     if (!avbrutt)
         base.LC_KombinerBt(bit, kUtvalgBit, UtvalgKombineringsmodus(v));
     SlaPaUtvalgFilter();
+    // Drawn before the count is shown: the drawing has its own status.
+    UtvalgTegnKartet();
     GaaTilForsteIUtvalg();
     VisUtvalgStatus();
-    UtvalgTegnKartet();
 }
 
 UtvalgTekstResultat UtvalgTekstTilBlokk(CTirbo& base, LC_UTVALG_BLOKK* blokk, std::u16string_view tekst,
@@ -245,6 +246,7 @@ void UtvalgAktuellInnUt(bool leggTil)
         }
     }
     SlaPaUtvalgFilter();
+    UtvalgTegnKartet();
     AntallValgte(&totalt, &etter, &filer);
     if (leggTil)
         HL_StatusFeil(UT_Fmt(u"%ld gruppe(r) er lagt til utvalget. %ld av %ld grupper er i utvalget.", etter - for_,
@@ -254,7 +256,6 @@ void UtvalgAktuellInnUt(bool leggTil)
         HL_StatusFeil(UT_Fmt(u"%ld gruppe(r) er fjernet fra utvalget. %ld av %ld grupper er i utvalget.",
                              for_ - etter, etter, totalt),
                       false);
-    UtvalgTegnKartet();
 }
 
 void UtvalgMotsatt()
@@ -262,8 +263,8 @@ void UtvalgMotsatt()
     if (CTirbo* b = GF_Framgrunnsbase())
         b->LC_KombinerBt(kUtvalgBit, kUtvalgBit, 3);
     SlaPaUtvalgFilter();
-    VisUtvalgStatus();
     UtvalgTegnKartet();
+    VisUtvalgStatus();
 }
 
 void UtvalgNullstill(int32_t valg)
@@ -274,8 +275,8 @@ void UtvalgNullstill(int32_t valg)
             b->LC_KombinerBt(kUtvalgBit, kUtvalgBit, 3);
     }
     SlaPaUtvalgFilter();
-    VisUtvalgStatus();
     UtvalgTegnKartet();
+    VisUtvalgStatus();
 }
 
 // ---- the pointer tool ----
@@ -423,9 +424,9 @@ void UtvalgPekRektangel(const UtvalgRektangel& r)
             b->LC_KombinerBt(kUtvalgSokBit, kUtvalgBit, 0);
         }
     }
+    UtvalgTegnKartet();
     uvVisPekStatus();
     AktGruppe().Oppdater();
-    UtvalgTegnKartet();
 }
 
 void UtvalgLeggTilMeldinger()

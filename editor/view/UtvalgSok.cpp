@@ -69,8 +69,8 @@ void UtvalgSerienummer(LC_FILADM* fil, int32_t minSnr, int32_t maxSnr)
             SlaPaUtvalgFilter();
         }
     }
-    usAvsluttUtenKombinering();
     UtvalgTegnKartet();
+    usAvsluttUtenKombinering();
 }
 
 std::vector<std::u16string> UtvalgLokalIdLinjer(std::u16string_view tekst)
@@ -151,8 +151,8 @@ void UtvalgKombinert(std::u16string_view flate, std::u16string_view omkrets, int
                 SlaPaUtvalgFilter();
             }
         }
-        usAvsluttUtenKombinering();
         UtvalgTegnKartet();
+        usAvsluttUtenKombinering();
     }
     b->LC_FrigiUtvalgBlokk(blokkF);
     b->LC_FrigiUtvalgBlokk(blokkO);
@@ -181,8 +181,8 @@ bool UtvalgEgenskapPinfo(std::u16string_view tekst)
                 SlaPaUtvalgFilter();
             }
         }
-        usAvsluttUtenKombinering();
         UtvalgTegnKartet();
+        usAvsluttUtenKombinering();
     }
     b->LC_FrigiUtvalgBlokk(blokk);
     return r.avvist == 0;
