@@ -11,6 +11,7 @@
 #include "GruppeFilter.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
+#include "Hjelpekoordinater.h"
 #include "RegionVerktoy.h"
 #include "Utvalg.h"
 #include "cRegion.h"
@@ -70,7 +71,14 @@ int32_t UtvalgPolygon(const UtvalgPolygonPost& p, const std::function<bool(const
         }
         double a[4] = {}, n[4] = {};
         const std::u16string id = p.kartblad.substr(0, 49);
-        if (!f || !f(id, a, n)) {
+        if (!f)
+            f = [koordsys](const std::u16string& blad, double* ost, double* nord) {
+                int16_t system = koordsys;
+                return ViHjelpekoordinater(blad, system, nullptr, std::span<double, 4>(ost, 4),
+                                           std::span<double, 4>(nord, 4)) &&
+                       (koordsys <= 0 || system == koordsys);
+            };
+        if (!f(id, a, n)) {
             UtvalgLeggTilMeldinger();
             HL_Melding(13, u"(ViKartid)", u"");
             upAvbrutt();

@@ -25,8 +25,9 @@ struct UtvalgPolygonPost {
 // polygon inside, tangent, within, crosses, outside, equal, overlaps).
 int32_t UtvalgRelasjonsmaske(const int32_t (&geom)[8]);
 
-// The corners of a map sheet (four east, four north); false when unknown.
-// Nothing is installed until the map-sheet computation exists.
+// The corners of a map sheet (four east, four north: upper left, upper
+// right, lower left, lower right) in the working system; false when
+// unknown. By default the map-sheet computation; tests give their own.
 using UtvalgKartbladFunk = std::function<bool(const std::u16string&, double*, double*)>;
 void UtvalgSettKartbladFunk(UtvalgKartbladFunk f);
 

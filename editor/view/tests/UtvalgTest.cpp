@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -401,6 +402,87 @@ TEST_F(UtvalgTest, ABufferOfHalfAMicrometreIsNone)
     EXPECT_NEAR(r.HentGeometri()->get_Area(), b->toPolygon()->get_Area(), 1e-6);
     int32_t geom[8] = {1, 0, 0, 0, 0, 0, 0, 1};
     EXPECT_EQ(UtvalgRelasjonsmaske(geom), 0x81);
+}
+
+TEST_F(UtvalgTest, MapSheetPolygonAgainstOgrPredicates)
+{
+    // The sheet is the square 100-200; corners upper left, upper right,
+    // lower left, lower right.
+    UtvalgSettKartbladFunk([](const std::u16string& id, double* a, double* n) {
+        if (id != u"CS062-5-1")
+            return false;
+        const double aa[4] = {100, 200, 100, 200}, nn[4] = {200, 200, 100, 100};
+        std::copy(aa, aa + 4, a);
+        std::copy(nn, nn + 4, n);
+        return true;
+    });
+    const auto linje = [](int snr, double o0, double n0, double o1, double n1) {
+        return ".KURVE " + std::to_string(snr) + ":\n..OBJTYPE L\n..NØ\n" + AktNo(o0, n0) + AktNo(o1, n1);
+    };
+    LC_FILADM* f = a.Aapne("poly.sos", linje(1, 50, 150, 150, 150) +        // crosses the edge
+                                           linje(2, 50, 100, 100, 100) +    // touches a corner from outside
+                                           linje(3, 120, 120, 180, 180) +   // inside
+                                           punkt(4, "P", 300, 300) +        // outside
+                                           linje(5, 100, 120, 100, 180));   // on the edge
+    ASSERT_TRUE(f);
+    OGRPolygon r;
+    {
+        OGRLinearRing ring;
+        for (auto [x, y] : {std::pair{100, 200}, {100, 100}, {200, 100}, {200, 200}, {100, 200}})
+            ring.addPoint(x, y);
+        r.addRing(&ring);
+    }
+    const auto g = [](int snr) -> std::unique_ptr<OGRGeometry> {
+        const std::pair<double, double> p[5][2] = {{{50, 150}, {150, 150}}, {{50, 100}, {100, 100}},
+                                                   {{120, 120}, {180, 180}}, {{300, 300}, {300, 300}},
+                                                   {{100, 120}, {100, 180}}};
+        const auto& q = p[snr - 1];
+        if (snr == 4)
+            return std::make_unique<OGRPoint>(300, 300);
+        auto l = std::make_unique<OGRLineString>();
+        l->addPoint(q[0].first, q[0].second);
+        l->addPoint(q[1].first, q[1].second);
+        return l;
+    };
+    const std::function<bool(const OGRGeometry&)> pred[8] = {
+        [&](const OGRGeometry& x) { return r.Intersects(&x); }, [&](const OGRGeometry& x) { return r.Within(&x); },
+        [&](const OGRGeometry& x) { return r.Touches(&x); },    [&](const OGRGeometry& x) { return r.Contains(&x); },
+        [&](const OGRGeometry& x) { return r.Crosses(&x); },    [&](const OGRGeometry& x) { return r.Disjoint(&x); },
+        [&](const OGRGeometry& x) { return r.Equals(&x); },     [&](const OGRGeometry& x) { return r.Overlaps(&x); }};
+    for (int bit = 0; bit < 8; ++bit) {
+        std::set<int32_t> venta;
+        for (int snr = 1; snr <= 5; ++snr)
+            if (pred[bit](*g(snr)))
+                venta.insert(snr);
+        velg(f, {});
+        UtvalgPolygonPost p;
+        p.kilde = 2;
+        p.kartblad = u"CS062-5-1";
+        p.relasjoner = 1 << bit;
+        UtvalgPolygon(p, nullptr);
+        EXPECT_EQ(valgte(f), venta) << "bit " << bit;
+    }
+    // Touching only: with "Overlapper" alone not selected, with "Berører" it is.
+    velg(f, {});
+    UtvalgPolygonPost p;
+    p.kilde = 2;
+    p.kartblad = u"CS062-5-1";
+    p.relasjoner = 0x80;
+    UtvalgPolygon(p, nullptr);
+    EXPECT_FALSE(valgte(f).contains(2));
+    // An unknown sheet: message 13 and nothing done; a refused question too.
+    p.kartblad = u"XX";
+    EXPECT_EQ(UtvalgPolygon(p, nullptr), -1);
+    EXPECT_TRUE(bokser.Har(u"Ulovlig område-angivelse"));
+    p.kartblad = u"CS062-5-1";
+    p.buffer = 0.0000005;
+    std::u16string sporsmal;
+    EXPECT_EQ(UtvalgPolygon(p, [&](const std::u16string& s) { sporsmal = s; return false; }), -1);
+    EXPECT_EQ(sporsmal, u"OK utvalg-polygon?");
+    p.buffer = 1;
+    UtvalgPolygon(p, [&](const std::u16string& s) { sporsmal = s; return false; });
+    EXPECT_EQ(sporsmal, u"OK utvalg-polygon?  (med buffer)");
+    UtvalgSettKartbladFunk({});
 }
 
 TEST_F(UtvalgTest, NoSearchChangesTheCurrentFolder)
