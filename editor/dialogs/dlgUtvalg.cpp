@@ -45,6 +45,17 @@ dlgUtvSkjema::dlgUtvSkjema(const QString& tittel, QWidget* forelder) : cKovlaDia
 
 QBoxLayout* dlgUtvSkjema::lay() const { return gruppe_ ? gruppe_ : hoved_; }
 
+QLineEdit* dlgUtvSkjema::linjefelt(int id, const QString& ledetekst)
+{
+    auto* rad = new QHBoxLayout;
+    rad->addWidget(new QLabel(ledetekst, this));
+    auto* e = new QLineEdit(this);
+    setItemId(e, id);
+    rad->addWidget(e, 1);
+    lay()->addLayout(rad);
+    return e;
+}
+
 void dlgUtvSkjema::Gruppe(const QString& tittel)
 {
     auto* g = new QGroupBox(tittel, this);
@@ -105,12 +116,7 @@ void dlgUtvSkjema::Radio(const std::vector<Valg>& valg, int32_t* verdi)
 
 void dlgUtvSkjema::Felt(int id, std::u16string navn, const QString& ledetekst, std::u16string* tekst)
 {
-    auto* rad = new QHBoxLayout;
-    rad->addWidget(new QLabel(ledetekst, this));
-    auto* e = new QLineEdit(this);
-    setItemId(e, id);
-    rad->addWidget(e, 1);
-    lay()->addLayout(rad);
+    QLineEdit* e = linjefelt(id, ledetekst);
     bindinger_.push_back({e, id, std::move(navn), [e, tekst] { e->setText(duQ(*tekst)); },
                           [e, tekst] {
                               *tekst = duU(e->text());
@@ -134,12 +140,7 @@ void dlgUtvSkjema::Flerlinje(int id, std::u16string navn, const QString& ledetek
 
 void dlgUtvSkjema::Desimal(int id, std::u16string navn, const QString& ledetekst, double* verdi, int desimaler)
 {
-    auto* rad = new QHBoxLayout;
-    rad->addWidget(new QLabel(ledetekst, this));
-    auto* e = new QLineEdit(this);
-    setItemId(e, id);
-    rad->addWidget(e, 1);
-    lay()->addLayout(rad);
+    QLineEdit* e = linjefelt(id, ledetekst);
     bindinger_.push_back({e, id, std::move(navn),
                           [e, verdi, desimaler] { e->setText(QString::number(*verdi, 'f', desimaler)); },
                           [e, verdi] {
@@ -158,12 +159,7 @@ void dlgUtvSkjema::Desimal(int id, std::u16string navn, const QString& ledetekst
 void dlgUtvSkjema::Heltall(int id, std::u16string navn, const QString& ledetekst, int32_t* verdi, int32_t min,
                            int32_t maks)
 {
-    auto* rad = new QHBoxLayout;
-    rad->addWidget(new QLabel(ledetekst, this));
-    auto* e = new QLineEdit(this);
-    setItemId(e, id);
-    rad->addWidget(e, 1);
-    lay()->addLayout(rad);
+    QLineEdit* e = linjefelt(id, ledetekst);
     bindinger_.push_back({e, id, std::move(navn), [e, verdi] { e->setText(QString::number(*verdi)); },
                           [e, verdi, min, maks] {
                               bool ok = false;

@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QGroupBox;
 class QCheckBox;
+class QLineEdit;
 class cParamDoc;
 class cOppsett;
 struct UtvalgHoydePost;
@@ -57,6 +58,8 @@ protected:
 
 private:
     QBoxLayout* lay() const;
+    // A labelled one-line field in a row of its own.
+    QLineEdit* linjefelt(int id, const QString& ledetekst);
     void endret();
 
     QBoxLayout* hoved_;

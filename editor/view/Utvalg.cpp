@@ -16,6 +16,7 @@
 #include "LangJobb.h"
 #include "Mottakere.h"
 #include "Pekeverktoy.h"
+#include "VinduVerktoy.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
 #include "UiThread.h"
@@ -285,18 +286,6 @@ namespace {
 
 struct UvPekedata : ViToHjorner {};
 
-void uvTegnRamme(VinduId vindu, VI_PEKEVERKTOY* slot)
-{
-    auto* d = dynamic_cast<UvPekedata*>(slot->data.get());
-    cVerktoyVert* vert = ViVerktoy().Vert();
-    if (!d || d->antall < 2 || !vert)
-        return;
-    const double x[5] = {d->x[0], d->x[1], d->x[1], d->x[0], d->x[0]};
-    const double y[5] = {d->y[0], d->y[0], d->y[1], d->y[1], d->y[0]};
-    vert->TegnInvertert(vindu, x, y, 5);
-    slot->strikkTegnet = slot->strikkTegnet ? 0 : 1;
-}
-
 void uvPekInn(VI_PEKEVERKTOY* slot)
 {
     slot->data = std::make_unique<UvPekedata>();
@@ -318,7 +307,7 @@ int uvPekMus(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x, do
     if (!d)
         return 0;
     if (slot->strikkTegnet)
-        uvTegnRamme(vindu, slot);
+        Vi_TegnVindusramme(vindu, slot);
     cVerktoyVert* vert = ViVerktoy().Vert();
     switch (melding) {
     case VI_VENSTRE_NED:
@@ -329,14 +318,14 @@ int uvPekMus(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x, do
         }
         slot->fanget = 1;
         uvLeggTilHjorne(*d, x, y);
-        uvTegnRamme(vindu, slot);
+        Vi_TegnVindusramme(vindu, slot);
         return 1;
     case VI_MUS_FLYTT:
         if (!slot->venstreNed || d->antall < 2)
             return 0;
         d->x[1] = x;
         d->y[1] = y;
-        uvTegnRamme(vindu, slot);
+        Vi_TegnVindusramme(vindu, slot);
         return 1;
     case VI_VENSTRE_OPP: {
         if (vert)

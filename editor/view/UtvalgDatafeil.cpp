@@ -63,6 +63,15 @@ void dfAvslutt(int32_t treff, std::u16string_view logg)
 
 bool dfLik(double a, double b) { return std::fabs(a - b) <= 1e-6; }
 
+// Reads a group into the buffer; its name number (below 0 when missing) and
+// point count.
+int16_t dfLes(CTirbo& b, const LC_BGR& g, int32_t* pkt)
+{
+    int16_t gi = 0;
+    uint16_t info = 0;
+    return b.LC_RxGr(&g, LC_LES_RB, &gi, pkt, &info);
+}
+
 // Counts the ends of the drawn groups at the point (the group itself among
 // them) and judges them by the connection choice.
 bool EndeKnytning(CTirbo& b, int16_t valg, double ost, double nord)
@@ -74,10 +83,8 @@ bool EndeKnytning(CTirbo& b, int16_t valg, double ost, double nord)
     int32_t antall = 0;
     LC_BGR t;
     for (bool f = ForsteTegnedeGruppe(&b, &sok, &t); f; f = NesteTegnedeGruppe(&b, &sok, &t)) {
-        int16_t gi = 0;
         int32_t pkt = 0;
-        uint16_t info = 0;
-        if (b.LC_RxGr(&t, LC_LES_RB, &gi, &pkt, &info) < 0 || pkt < 1)
+        if (dfLes(b, t, &pkt) < 0 || pkt < 1)
             continue;
         double a = 0, n = 0;
         b.LC_GetTK(1, &a, &n);
@@ -195,19 +202,15 @@ int32_t UtvalgFlateIFlate(int32_t nivaa)
         int32_t c = 0;
         LC_BGR h;
         for (bool f = ForsteTegnedeGruppe(&t, &sok, &h); f; f = NesteTegnedeGruppe(&t, &sok, &h)) {
-            int16_t gi = 0;
             int32_t pkt = 0;
-            uint16_t info = 0;
-            if (t.LC_RxGr(&h, LC_LES_RB, &gi, &pkt, &info) != L_FLATE)
+            if (dfLes(t, h, &pkt) != L_FLATE)
                 continue;
             if (t.LC_PunktIYtreAvgrensning(ost, nord) != 0)
                 ++c;
         }
         t.LC_AvsluttSok(&sok);
-        int16_t gi = 0;
         int32_t pkt = 0;
-        uint16_t info = 0;
-        t.LC_RxGr(&selv, LC_LES_RB, &gi, &pkt, &info);
+        dfLes(t, selv, &pkt);
         return c > 0 && c % 2 == nivaa;
     });
     dfAvslutt(treff, u"");

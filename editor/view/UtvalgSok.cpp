@@ -4,6 +4,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "FilVerktoy.h"
 #include "GruppeFilter.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
@@ -76,17 +77,7 @@ void UtvalgSerienummer(LC_FILADM* fil, int32_t minSnr, int32_t maxSnr)
 std::vector<std::u16string> UtvalgLokalIdLinjer(std::u16string_view tekst)
 {
     std::vector<std::u16string> ut;
-    size_t start = 0;
-    while (start <= tekst.size()) {
-        size_t lf = tekst.find(u'\n', start);
-        if (lf == std::u16string_view::npos)
-            lf = tekst.size();
-        std::u16string l(tekst.substr(start, lf - start));
-        UT_Trim(l, u" \t\r");
-        if (!l.empty() && l[0] != u'!')
-            ut.push_back(std::move(l));
-        start = lf + 1;
-    }
+    DelTekstILinjer(tekst, ut, true);
     return ut;
 }
 
