@@ -290,7 +290,7 @@ int32_t dlgUtvEgenskap::markorLinje() const { return tekst_->textCursor().blockN
 std::u16string dlgUtvEgenskap::linje(int32_t n) const
 {
     const QTextBlock b = tekst_->document()->findBlockByNumber(n - 1);
-    return b.isValid() ? ueU(b.text()).substr(0, 2047) : std::u16string();
+    return b.isValid() ? ueU(b.text()) : std::u16string();
 }
 
 void dlgUtvEgenskap::GaaTilLinje(int32_t n)

@@ -52,11 +52,11 @@ int32_t dfSok(std::u16string_view status, Test erTreff)
     return treff;
 }
 
-void dfAvslutt(int32_t treff, std::u16string_view logg)
+void dfAvslutt(const UtvalgValg& v, int32_t treff, std::u16string_view logg)
 {
     const bool avbrutt = UtvalgAvbrutt();
     if (CTirbo* b = GF_Framgrunnsbase())
-        UtvalgAvslutt(*b, kUtvalgSokBit, UtvalgHentValg(), avbrutt);
+        UtvalgAvslutt(*b, kUtvalgSokBit, v, avbrutt);
     if (!logg.empty())
         HL_Logg(UT_Fmt(logg, treff));
 }
@@ -148,12 +148,13 @@ int32_t UtvalgUtenforOmraade()
         return !GruppeTrefferRegion(mapping, region);
     });
     HL_StatusAntall(besokt);
-    dfAvslutt(treff, u"\n%ld grupper funnet utenfor baseområdet.");
+    dfAvslutt(v, treff, u"\n%ld grupper funnet utenfor baseområdet.");
     return treff;
 }
 
 int32_t UtvalgKorte(const UtvalgKortPost& p)
 {
+    const UtvalgValg v = UtvalgHentValg();
     const int32_t treff = dfSok(u"Velger korte grupper", [&](CTirbo& t, const DfGruppe& g) {
         if (g.navn < L_LINJE || g.navn > L_SIRKELP || g.antPkt < 1)
             return false;
@@ -183,7 +184,7 @@ int32_t UtvalgKorte(const UtvalgKortPost& p)
     });
     const bool avbrutt = UtvalgAvbrutt();
     if (CTirbo* b = GF_Framgrunnsbase())
-        UtvalgAvslutt(*b, kUtvalgSokBit, UtvalgHentValg(), avbrutt);
+        UtvalgAvslutt(*b, kUtvalgSokBit, v, avbrutt);
     if (!avbrutt)
         HL_Logg(UT_Fmt(u"\n%ld grupper er kortere enn %.2f m.", treff, p.lengde));
     return treff;
@@ -191,6 +192,7 @@ int32_t UtvalgKorte(const UtvalgKortPost& p)
 
 int32_t UtvalgFlateIFlate(int32_t nivaa)
 {
+    const UtvalgValg v = UtvalgHentValg();
     const int32_t treff = dfSok(u"Velger flate i flate", [&](CTirbo& t, const DfGruppe& g) {
         if (g.navn != L_FLATE || g.antPkt < 1)
             return false;
@@ -213,12 +215,13 @@ int32_t UtvalgFlateIFlate(int32_t nivaa)
         dfLes(t, selv, &pkt);
         return c > 0 && c % 2 == nivaa;
     });
-    dfAvslutt(treff, u"");
+    dfAvslutt(v, treff, u"");
     return treff;
 }
 
 int32_t UtvalgHoydefeil(const UtvalgHoydePost& p)
 {
+    const UtvalgValg v = UtvalgHentValg();
     int32_t feilpunkt = 0;
     const int32_t treff = dfSok(u"Velger grupper med høydefeil", [&](CTirbo& t, const DfGruppe& g) {
         bool merk = false;
@@ -236,7 +239,7 @@ int32_t UtvalgHoydefeil(const UtvalgHoydePost& p)
         if (p.nullstill && !avbrutt)
             b->LC_ClrBtAlle(kUtvalgBit, kUtvalgBit);
         if (!avbrutt)
-            b->LC_KombinerBt(kUtvalgSokBit, kUtvalgBit, UtvalgKombineringsmodus(UtvalgHentValg()));
+            b->LC_KombinerBt(kUtvalgSokBit, kUtvalgBit, UtvalgKombineringsmodus(v));
         SlaPaUtvalgFilter();
         GaaTilForsteIUtvalg();
         if (p.tegnNytt)
@@ -249,6 +252,7 @@ int32_t UtvalgHoydefeil(const UtvalgHoydePost& p)
 
 int32_t UtvalgUnormale()
 {
+    const UtvalgValg v = UtvalgHentValg();
     const int32_t treff = dfSok(u"Velger \"unormale\" datagrupper", [&](CTirbo& t, const DfGruppe& g) {
         const double u = g.bgr.pFil ? g.bgr.pFil->dGavloOpplosning : 0.0;
         const auto buehoyde = [&](double r, double sveip) {
@@ -293,23 +297,25 @@ int32_t UtvalgUnormale()
             return false;
         }
     });
-    dfAvslutt(treff, u"\n%ld ulovlige grupper funnet.");
+    dfAvslutt(v, treff, u"\n%ld ulovlige grupper funnet.");
     return treff;
 }
 
 int32_t UtvalgUtenEgenskap()
 {
+    const UtvalgValg v = UtvalgHentValg();
     const int32_t treff =
         dfSok(u"Velger grupper uten egenskap", [](CTirbo&, const DfGruppe& g) { return g.antGi == 1; });
-    dfAvslutt(treff, u"\n%ld grupper mangler egenskap i GINFO.");
+    dfAvslutt(v, treff, u"\n%ld grupper mangler egenskap i GINFO.");
     return treff;
 }
 
 int32_t UtvalgUtenKoordinater()
 {
+    const UtvalgValg v = UtvalgHentValg();
     const int32_t treff = dfSok(u"Velger grupper uten koordinater", [](CTirbo&, const DfGruppe& g) {
         return g.navn != L_HODE && g.navn != L_DEF && g.antPkt == 0 && g.bgr.lNr > 0;
     });
-    dfAvslutt(treff, u"\n%ld grupper mangler koordinater.");
+    dfAvslutt(v, treff, u"\n%ld grupper mangler koordinater.");
     return treff;
 }

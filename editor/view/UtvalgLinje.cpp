@@ -50,13 +50,6 @@ std::u16string ulTrim(std::u16string_view s)
     return t;
 }
 
-std::u16string ulKutt(std::u16string s, size_t maks)
-{
-    if (s.size() > maks)
-        s.resize(maks);
-    return s;
-}
-
 std::u16string ulSitat(const std::u16string& s) { return u"\"" + s + u"\""; }
 
 int ulSammenlignI(std::u16string_view a, std::u16string_view b)
@@ -126,36 +119,36 @@ UtvalgFelt UtvalgTolkLinje(std::u16string_view linje)
             *sitert = slutt == 34;
         return ord;
     };
-    f.kommando = ulKutt(neste(nullptr), 19);
-    std::u16string navn = ulKutt(neste(nullptr), 49);
+    f.kommando = neste(nullptr);
+    std::u16string navn = neste(nullptr);
     size_t skille = navn.find(u'#');
     if (skille == std::u16string::npos)
         skille = navn.find(u'[');
     if (skille != std::u16string::npos) {
-        f.del = ulKutt(navn.substr(skille), 19);
+        f.del = navn.substr(skille);
         navn.resize(skille);
     }
     f.navn = navn;
-    f.operator_ = ulKutt(neste(nullptr), 9);
+    f.operator_ = neste(nullptr);
     bool sitert = false;
-    f.verdi1 = ulKutt(neste(&sitert), 2047);
+    f.verdi1 = neste(&sitert);
     if (sitert)
         f.verdi1 = ulSitat(f.verdi1);
     if (ulTreVerdier(f.operator_)) {
-        f.verdi2 = ulKutt(neste(&sitert), 2047);
+        f.verdi2 = neste(&sitert);
         if (sitert)
             f.verdi2 = ulSitat(f.verdi2);
-        f.typekode = ulKutt(neste(nullptr), 9);
+        f.typekode = neste(nullptr);
     } else {
         const std::u16string n = neste(nullptr);
         if (n.empty()) {
             f.verdi2.clear();
         } else if (n == u"*") {
             f.verdi2 = u"*";
-            f.typekode = ulKutt(neste(nullptr), 9);
+            f.typekode = neste(nullptr);
         } else {
             f.verdi2 = u"*";
-            f.typekode = ulKutt(n, 9);
+            f.typekode = n;
         }
     }
     return f;

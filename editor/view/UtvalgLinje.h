@@ -16,6 +16,8 @@ struct UtvalgFelt {
     bool operator==(const UtvalgFelt&) const = default;
 };
 
+// The fields are taken whole: a field cut to a buffer would change the line
+// when it is built again.
 UtvalgFelt UtvalgTolkLinje(std::u16string_view linje);
 // The line from the fields (value 2 becomes "*" when a one-value operator
 // has a type code), trimmed.

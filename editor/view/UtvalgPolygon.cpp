@@ -56,6 +56,7 @@ bool UtvalgBufferRegion(cRegion& region, double avstand)
 
 int32_t UtvalgPolygon(const UtvalgPolygonPost& p, const std::function<bool(const std::u16string&)>& bekreft)
 {
+    const UtvalgValg v = UtvalgHentValg();
     cRegion region;
     CLagAdmin* admin = HentLagAdmin();
     const int16_t koordsys = admin ? admin->HentKoordsys() : -9999;
@@ -109,7 +110,6 @@ int32_t UtvalgPolygon(const UtvalgPolygonPost& p, const std::function<bool(const
     }
     HL_StatusNormal(u"Utfører polygonutvalg, vent...");
     HL_StatusInfo(u"Velger grupper, vent . . .");
-    const UtvalgValg v = UtvalgHentValg();
     const int32_t antall = region.VelgGrupper(kUtvalgSokBit, v.velgRef, v.velgNabo, p.relasjoner, v.flatePunkt);
     CTirbo* b = GF_Framgrunnsbase();
     if (UtvalgAvbrutt()) {

@@ -27,6 +27,7 @@ void usAvsluttUtenKombinering()
 
 void UtvalgFil(const std::vector<LC_FILADM*>& filer)
 {
+    const UtvalgValg v = UtvalgHentValg();
     HL_StatusInfo(u"Utfører Fil-søk, vent . . .");
     CTirbo* b = usBase();
     if (!b)
@@ -48,17 +49,17 @@ void UtvalgFil(const std::vector<LC_FILADM*>& filer)
                 b->LC_SetBt(&g, kUtvalgSokBit);
         }
     }
-    UtvalgAvslutt(*b, kUtvalgSokBit, UtvalgHentValg(), avbrutt);
+    UtvalgAvslutt(*b, kUtvalgSokBit, v, avbrutt);
 }
 
 void UtvalgSerienummer(LC_FILADM* fil, int32_t minSnr, int32_t maxSnr)
 {
+    const UtvalgValg v = UtvalgHentValg();
     HL_StatusInfo(u"Utfører Snr-søk, vent . . .");
     CTirbo* b = usBase();
     if (!b)
         return;
     if (fil) {
-        const UtvalgValg v = UtvalgHentValg();
         LC_SNRSOK sok;
         b->LC_SBSn(&sok, fil, minSnr, maxSnr);
         cUtvalgBrytere brytere(*b, v);
@@ -127,6 +128,7 @@ int32_t UtvalgLokalId(const UtvalgLokalIdPost& p)
 
 void UtvalgKombinert(std::u16string_view flate, std::u16string_view omkrets, int16_t regel)
 {
+    const UtvalgValg v = UtvalgHentValg();
     HL_StatusInfo(u"Utfører egenskapssøk, vent . . .");
     CTirbo* b = usBase();
     if (!b)
@@ -134,7 +136,6 @@ void UtvalgKombinert(std::u16string_view flate, std::u16string_view omkrets, int
     auto blokkF = b->LC_NyUtvalgBlokk();
     auto blokkO = b->LC_NyUtvalgBlokk();
     if (UtGiQuery(*b, blokkF.get(), flate) && UtGiQuery(*b, blokkO.get(), omkrets)) {
-        const UtvalgValg v = UtvalgHentValg();
         {
             cUtvalgBrytere brytere(*b, v);
             if (b->LC_MerkUtvalgFlate(blokkF.get(), blokkO.get(), regel) >= 0) {
@@ -151,6 +152,7 @@ void UtvalgKombinert(std::u16string_view flate, std::u16string_view omkrets, int
 
 bool UtvalgEgenskapPinfo(std::u16string_view tekst)
 {
+    const UtvalgValg v = UtvalgHentValg();
     CTirbo* b = usBase();
     if (!b)
         return true;
@@ -164,7 +166,6 @@ bool UtvalgEgenskapPinfo(std::u16string_view tekst)
     const UtvalgTekstResultat r = UtvalgTekstTilBlokk(*b, blokk.get(), tekst, valg);
     if (r.avvist == 0 && r.lagtTil > 0 && !UtvalgAvbrutt()) {
         HL_StatusInfo(u"Utfører egenskapssøk for pinfo, vent . . .");
-        const UtvalgValg v = UtvalgHentValg();
         {
             cUtvalgBrytere brytere(*b, v);
             if (b->LC_MerkUtvalgPinfo(blokk.get()) >= 0) {
@@ -182,6 +183,7 @@ bool UtvalgEgenskapPinfo(std::u16string_view tekst)
 UtvalgKjoring UtvalgKjorTekst(std::u16string_view tekst, size_t maksLengde, std::u16string_view etikett,
                               bool nullstill, bool tegnNytt)
 {
+    const UtvalgValg v = UtvalgHentValg();
     CTirbo* b = usBase();
     if (!b)
         return UtvalgKjoring::Tom;
@@ -197,7 +199,6 @@ UtvalgKjoring UtvalgKjorTekst(std::u16string_view tekst, size_t maksLengde, std:
         ut = UtvalgKjoring::Avvist;
     } else if (r.lagtTil > 0 && !UtvalgAvbrutt()) {
         HL_StatusInfo(u"Utfører egenskapssøk, vent . . .");
-        const UtvalgValg v = UtvalgHentValg();
         bool merket = false;
         {
             cUtvalgBrytere brytere(*b, v);

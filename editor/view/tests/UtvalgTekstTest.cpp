@@ -134,6 +134,8 @@ TEST(UtvalgLinjeTest, LinesSplitIntoTheFields)
         {u"VELG ..OBJTYPE = Veg * A", {u"VELG", u"..OBJTYPE", u"", u"=", u"Veg", u"*", u"A"}},
         {u"VELG ..NAVN[3:5] = ab", {u"VELG", u"..NAVN", u"[3:5]", u"=", u"ab", u"", u""}},
         {u"", {}},
+        // Long fields stay whole.
+        {u"VELG ..NAVN = " + std::u16string(3000, u'x'), {u"VELG", u"..NAVN", u"", u"=", std::u16string(3000, u'x'), u"", u""}},
     };
     for (const auto& t : tabell)
         EXPECT_EQ(UtvalgTolkLinje(t.linje), t.felt);
