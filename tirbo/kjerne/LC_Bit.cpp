@@ -111,7 +111,10 @@ void CTirbo::LC_KombinerBt(int16_t bitA, int16_t bitB, int16_t modus)
             }
             const uint32_t foer = ord;
             ord = nyB ? (ord | mB) : (ord & ~mB);
-            ord = nyA ? (ord | mA) : (ord & ~mA);
+            // Only the swap writes A: with A and B the same bit (the
+            // selection's inversion) a rewrite of A would undo B.
+            if (modus == 4)
+                ord = nyA ? (ord | mA) : (ord & ~mA);
             if ((ord & 1u) && !(foer & 1u))
                 f->pIdx->Ventende.push_back(nr);
         }

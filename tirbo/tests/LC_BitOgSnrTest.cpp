@@ -92,6 +92,9 @@ TEST_F(BitOgSnr, BitsForHeleBasen)
         {3, 4, 3, 0b00000u, 0b10000u},
         {31, 5, 2, 1u << 31, (1u << 31) | 32u}, // copy
         {3, 40, 0, 1u << 26, 0u},               // B clamped to 26
+        {1, 1, 3, 0b00010u, 0b00000u},          // one bit inverted in place
+        {1, 1, 3, 0b00000u, 0b00010u},
+        {4, 4, 3, 0b10010u, 0b00010u},
     };
     for (const auto& tf : tabell) {
         for (int32_t nr = 0; nr < 4; ++nr)

@@ -30,6 +30,8 @@
 #include "KartTegning.h"
 #include "Kartoverlegg.h"
 #include "KovlaAktGruppe.h"
+#include "GruppeFilter.h"
+#include "KovlaUtvalgKommandoer.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
@@ -266,6 +268,8 @@ bool CKovlaView::Klargjor()
     InstallerKartoverlegg();
     // The current group draws and pans through this window.
     InstallerAktGruppeVert(this);
+    // The selection's pointer tool and its redraw.
+    InstallerUtvalg();
     return true;
 }
 
@@ -682,6 +686,9 @@ void CKovlaView::tegnBaser(QImage& bilde, const cVisning& v, std::function<bool(
     o.hoyde = v.Hoyde();
     o.pikselforhold = bilde.devicePixelRatio();
     o.avbrutt = avbrutt;
+    // The foreground draws the groups outside the selection with its
+    // inactive set-up while the filter is on.
+    o.utvalgAktivt = UtvalgAktivt() != 0;
     bool varHele = false;
     {
         std::lock_guard lock(laas_);

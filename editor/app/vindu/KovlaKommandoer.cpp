@@ -47,6 +47,7 @@
 #include "KovlaAktGruppe.h"
 #include "KovlaListeKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
+#include "KovlaUtvalgKommandoer.h"
 #include "Pekeverktoy.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
@@ -529,6 +530,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
         if (KommandoFunk f = AktGruppeHandlerFor(id))
             return f;
         if (KommandoFunk f = KovlaListeHandlerFor(id))
+            return f;
+        if (KommandoFunk f = UtvalgHandlerFor(id))
             return f;
         return KovlaVisHandlerFor(id);
     }
