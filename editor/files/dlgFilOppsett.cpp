@@ -539,7 +539,9 @@ void dlgFilOppsett::onOk()
             objdef = UT_FraPath(UT_TilPath(gavlo) / UT_TilPath(objdef));
         ok = SjekkFelt(kFoObjdef, objdef, u"def");
     }
-    if (formel_->currentText().toUpper().startsWith(QStringLiteral("RVT2LAN")) &&
+    // Only when the installation has common-point files to choose from:
+    // without any the dialog could never be closed with OK.
+    if (formel_->currentText().toUpper().startsWith(QStringLiteral("RVT2LAN")) && fellespunkt_->count() > 0 &&
         fellespunkt_->currentText().isEmpty()) {
         HL_ModulMelding(u"KOVLA", 107, u"(dlgFilOppsett::OnOK)", u"");
         return;

@@ -178,18 +178,29 @@ TEST_F(OppsettDialogTest, OkSjekkerForDenSkriver)
     }
     o = for_;
     {
-        // An "RVT2LAN" formula without a common-point file.
-        fs::remove(mappe / "program" / "RVTRANS" / "lan1_fellesp.bin");
-        fs::remove(mappe / "program" / "RVTRANS" / "lan1_fellesp_gml.bin");
+        // An "RVT2LAN" formula without a chosen common-point file.
+        o.RvtrfFellespktFilnavn = u"finnes_ikke.bin";
         m.tekster.clear();
         dlgFilOppsett d(&o, miljo(), nullptr);
         d.show();
         QCoreApplication::processEvents();
+        EXPECT_EQ(d.Fellespunkt()->currentIndex(), -1);
         osKnapp(d, QStringLiteral("&OK"))->click();
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(osHar(m.tekster, u"Det er ikke valgt fellespunkt-fil for valgt transformasjonsformel."));
         d.reject();
+        // With none installed there is nothing to choose: OK passes.
+        fs::remove(mappe / "program" / "RVTRANS" / "lan1_fellesp.bin");
+        fs::remove(mappe / "program" / "RVTRANS" / "lan1_fellesp_gml.bin");
+        m.tekster.clear();
+        dlgFilOppsett d2(&o, miljo(), nullptr);
+        d2.show();
+        QCoreApplication::processEvents();
+        osKnapp(d2, QStringLiteral("&OK"))->click();
+        EXPECT_FALSE(d2.isVisible());
+        EXPECT_TRUE(m.tekster.empty());
     }
+    o = for_;
     {
         // A stored library name that is a path is never taken: it must be
         // chosen from the list.
