@@ -65,9 +65,9 @@ fs::path LokalVersjonsfil()
     return UT_TilPath(HentProgramkatalog()) / "Oppdatering" / "Versjon.json";
 }
 
-std::u16string LesLokalVersjonstekst()
+std::u16string LesLokalVersjonstekst(const fs::path& fil)
 {
-    std::ifstream inn(LokalVersjonsfil(), std::ios::binary);
+    std::ifstream inn(fil, std::ios::binary);
     if (!inn)
         return {};
     const std::string json((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());

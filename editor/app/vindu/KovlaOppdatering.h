@@ -44,7 +44,7 @@ bool LagBackupKatalognavn(std::u16string_view editorkatalog, std::u16string& ut)
 std::filesystem::path LokalVersjonsfil();
 // Its version text; empty when it is missing or cannot be read (nothing is
 // shown).
-std::u16string LesLokalVersjonstekst();
+std::u16string LesLokalVersjonstekst(const std::filesystem::path& fil = LokalVersjonsfil());
 
 // The bodies of "Hjelp/Versjonskontroll" and "Hjelp/HentGammelVersjon".
 void VersjonskontrollJobb();

@@ -15,12 +15,15 @@
 #include <optional>
 #include <thread>
 
+#include "Arkiv.h"
 #include "Felles.h"
+#include "KovlaOppdatering.h"
 #include "KovlaTestHjelp.h"
 #include "KovlaVersjonDialoger.h"
 #include "PakkeListe.h"
 #include "Process.h"
 #include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 #include "VinduTestHjelp.h"
 #include "cOppsett.h"
 
@@ -253,6 +256,53 @@ TEST_F(VersjonDialogTest, LikeListerOgOppdatererensPakke)
     lokal.pakker[0].sjekksum = u"gammel";
     ASSERT_NE(FinnOppdateringsPakke(tilbudt, lokal), nullptr);
     EXPECT_EQ(FinnOppdateringsPakke(tilbudt, lokal), &tilbudt.pakker[1]);
+}
+
+TEST_F(VersjonDialogTest, OppdatererensEgenPakke)
+{
+    const fs::path program = stier.programkatalog;
+    SkrivFil(program / "Kovla", "");
+    SkrivFil(program / "Oppdatering" / "kxOppdater", "gammel");
+    SkrivFil(program / "Oppdatering" / "gammel.txt", "x");
+    lister(sum, false);
+    const fs::path arkivprogram = FinnArkivprogram(program);
+    if (arkivprogram.empty())
+        GTEST_SKIP() << "no 7za";
+    fs::create_directories(mappe / "ny");
+    SkrivFil(mappe / "ny" / "kxOppdater", "ny");
+    ASSERT_TRUE(PakkArkiv(arkivprogram, mappe / "ny", stier.oppdateringsmappe / "Oppdatering.zip", false, kFormatZip,
+                          true));
+    std::vector<std::u16string> linjer;
+    cVersjonKjoring k;
+    k.stier = stier;
+    k.linje = [&linjer](const std::u16string& l) { linjer.push_back(l); };
+    const PakkeInfo pakke{u"Oppdatering", u"Oppdatering", u"ny", true, std::nullopt};
+    const fs::path backup = program / "Oppdatering" / "$$Backup20260504120000";
+    std::u16string feil;
+    ASSERT_TRUE(OppdaterOppdaterer(k, pakke, backup, feil)) << UT_TilUtf8(feil);
+    EXPECT_TRUE(LesFil(program / "Oppdatering" / "kxOppdater") == "ny");
+    EXPECT_FALSE(fs::exists(program / "Oppdatering" / "gammel.txt"));
+    EXPECT_TRUE(fs::exists(backup / "Oppdatering.zip"));
+
+    // A broken package: refused before anything installed is touched.
+    SkrivFil(stier.oppdateringsmappe / "Oppdatering.zip", "ikke et arkiv");
+    const fs::path backup2 = program / "Oppdatering" / "$$Backup20260504120001";
+    EXPECT_FALSE(OppdaterOppdaterer(k, pakke, backup2, feil));
+    EXPECT_FALSE(feil.empty());
+    EXPECT_TRUE(LesFil(program / "Oppdatering" / "kxOppdater") == "ny");
+}
+
+TEST_F(VersjonDialogTest, LokalVersjonstekst)
+{
+    const fs::path fil = mappe / "Versjon.json";
+    EXPECT_EQ(LesLokalVersjonstekst(fil), u"");
+    PakkeListe l;
+    l.timestamp = u"2026-05-04T12:00:00";
+    ASSERT_TRUE(l.Skriv(fil));
+    EXPECT_EQ(LesLokalVersjonstekst(fil), u"2026-05-04T12:00:00");
+    SkrivFil(fil, "{ ikke json");
+    EXPECT_EQ(LesLokalVersjonstekst(fil), u"");
+    EXPECT_TRUE(bokser.Bokser().empty());
 }
 
 } // namespace
