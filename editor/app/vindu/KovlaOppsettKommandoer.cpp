@@ -64,6 +64,9 @@ void okEtterOppsett(const dlgFilOppsett& d, cOppsett& o, const std::u16string& l
         doc->Forgrunn().LC_SetNyIdentitet(o.LagIdent != 0);
         doc->Bakgrunn().LC_SetNyIdentitet(o.LagIdent != 0);
     }
+    // Relative names are completed against the working folder; the
+    // process's current folder is left alone.
+    cKovlaDialog::SettArbeidskatalog(o.KatalogArbeid);
     if (o.KatalogLog != loggFor) {
         if (HL_AapneLoggfil(o.KatalogLog, u"a", u"ZOZO-Skimra", HentVersjonstekst()))
             HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 63, 0, 0);
