@@ -25,7 +25,7 @@
 #include "LangJobb.h"
 #include "Passord.h"
 #include "PaskoInnlogging.h"
-#include "Process.h"
+#include "PythonTjener.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "cOppsett.h"
@@ -369,37 +369,10 @@ t = http.server.HTTPServer(('127.0.0.1', 0), H)
 print('port', t.server_address[1], flush=True)
 t.serve_forever()
 )");
-        const fs::path ut = mappe / "tjener.txt";
-        plat::SpawnOptions valg;
-        valg.stdoutFile = ut;
-        valg.stderrFile = mappe / "tjener-feil.txt";
-        valg.searchPath = true;
-        valg.extraEnv = {"PYTHONUNBUFFERED=1"};
-        prosess_ = plat::Process::spawn({"python3", skript.string(), logg_.string()}, valg);
-        for (int i = 0; i < 3000 && prosess_ && port_ == 0; ++i) {
-            std::ifstream inn(ut);
-            std::stringstream s;
-            s << inn.rdbuf();
-            const std::string t = s.str();
-            const size_t p = t.find("port ");
-            if (p != std::string::npos && t.find('\n', p) != std::string::npos)
-                port_ = std::atoi(t.c_str() + p + 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        tjener_.emplace(std::vector<std::string>{skript.string(), logg_.string()}, mappe / "tjener.txt");
     }
-    ~Billettjener()
-    {
-        if (prosess_) {
-            prosess_->kill(9);
-            prosess_->wait(10000);
-        }
-    }
-    std::u16string adresse() const
-    {
-        const std::string u = "http://127.0.0.1:" + std::to_string(port_);
-        return std::u16string(u.begin(), u.end());
-    }
-    int port() const { return port_; }
+    std::u16string adresse() const { return tjener_->url(); }
+    int port() const { return tjener_->port(); }
     std::string Foresporsler() const
     {
         std::ifstream inn(logg_);
@@ -409,9 +382,8 @@ t.serve_forever()
     }
 
 private:
-    std::optional<plat::Process> prosess_;
     fs::path logg_;
-    int port_ = 0;
+    std::optional<PythonTjener> tjener_;
 };
 
 TEST(PaskoInnlogging, AdresserOgTjenesteId)

@@ -21,7 +21,7 @@
 #include "KovlaTestHjelp.h"
 #include "KovlaVersjonDialoger.h"
 #include "PakkeListe.h"
-#include "Process.h"
+#include "PythonTjener.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "VinduTestHjelp.h"
@@ -55,37 +55,14 @@ t = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(H, direc
 print('port', t.server_address[1], flush=True)
 t.serve_forever()
 )"));
-        const fs::path ut = rot.parent_path() / (treg ? "treg.txt" : "rask.txt");
-        plat::SpawnOptions valg;
-        valg.stdoutFile = ut;
-        valg.searchPath = true;
-        valg.extraEnv = {"PYTHONUNBUFFERED=1"};
-        prosess_ = plat::Process::spawn({"python3", skript.string(), rot.string(), treg ? "1" : "0"}, valg);
-        for (int i = 0; i < 3000 && prosess_ && port_ == 0; ++i) {
-            const std::string t = LesFil(ut);
-            const size_t p = t.find("port ");
-            if (p != std::string::npos && t.find('\n', p) != std::string::npos)
-                port_ = std::atoi(t.c_str() + p + 5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        tjener_.emplace(std::vector<std::string>{skript.string(), rot.string(), treg ? "1" : "0"},
+                        rot.parent_path() / (treg ? "treg.txt" : "rask.txt"));
     }
-    ~Pakketjener()
-    {
-        if (prosess_) {
-            prosess_->kill(9);
-            prosess_->wait(10000);
-        }
-    }
-    std::u16string kilde() const
-    {
-        const std::string u = "http://127.0.0.1:" + std::to_string(port_) + "/Pakker/";
-        return std::u16string(u.begin(), u.end());
-    }
-    int port() const { return port_; }
+    std::u16string kilde() const { return tjener_->url("/Pakker/"); }
+    int port() const { return tjener_->port(); }
 
 private:
-    std::optional<plat::Process> prosess_;
-    int port_ = 0;
+    std::optional<PythonTjener> tjener_;
 };
 
 class VersjonDialogTest : public testing::Test {
