@@ -280,7 +280,7 @@ void VersjonskontrollJobb()
 
 void StartTilbakehentingJobb()
 {
-    const fs::path oppdaterer = UT_TilPath(HentProgramkatalog()) / "Oppdatering" / "kxOppdater";
+    const fs::path oppdaterer = OppdatererProgram(UT_TilPath(HentProgramkatalog()));
     if (UT_KjorProgram({UT_FraPath(oppdaterer)}, 0, 1) != 0)
         HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 12, 0, 0);
     else
