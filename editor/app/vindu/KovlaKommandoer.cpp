@@ -47,6 +47,7 @@
 #include "KovlaVersjonDialoger.h"
 #include "KovlaTegnKommandoer.h"
 #include "KovlaAktGruppe.h"
+#include "KovlaListeKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
 #include "Pekeverktoy.h"
 #include "KovlaUi.h"
@@ -533,6 +534,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     default:
         if (KommandoFunk f = AktGruppeHandlerFor(id))
             return f;
+        if (KommandoFunk f = KovlaListeHandlerFor(id))
+            return f;
         return KovlaVisHandlerFor(id);
     }
 }
@@ -552,7 +555,10 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     // "&Indeks (kartblad)...": dispatched, so that it is recorded and
     // tested, and does nothing.
     case 32822: return &dokumentIndeksKartblad;
-    default: return KovlaBackupHandler(id);
+    default:
+        if (KommandoFunk f = KovlaListeUregistrertHandler(id))
+            return f;
+        return KovlaBackupHandler(id);
     }
 }
 
