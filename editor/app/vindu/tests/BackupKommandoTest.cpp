@@ -60,13 +60,7 @@ protected:
     {
         return KjorKommandoMedDialog<D>(*app, id, svar);
     }
-    static QPushButton* knapp(QWidget& d, const QString& tekst)
-    {
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == tekst)
-                return b;
-        return nullptr;
-    }
+    static QPushButton* knapp(QWidget& d, const QString& tekst) { return FinnKnapp(d, tekst); }
     std::vector<fs::path> kopier() const
     {
         std::vector<fs::path> ut;

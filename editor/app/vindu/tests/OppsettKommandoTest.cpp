@@ -60,20 +60,22 @@ protected:
         mappe = NyMappe("oppsettkommando");
         ASSERT_TRUE(StartProgram(app, {u"/W", UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
     }
-    void TearDown() override { AvsluttProgram(app); }
+    void TearDown() override
+    {
+        AvsluttProgram(app);
+        // The next program of the test process starts without what these
+        // tests stored.
+        auto& reg = plat::RegStore::instance();
+        reg.deleteValue(plat::RegRoot::CurrentUser, u"Software\\Jorvang\\ZozoSkimra\\L\\Gavlo", u"GavloObjdef");
+        reg.deleteKey(plat::RegRoot::CurrentUser, u"Software\\Jorvang\\ZozoSkimra\\L\\Fil\\Pasko");
+    }
 
     template <class D>
     bool kommando(uint32_t id, const std::function<void(D&)>& svar)
     {
         return KjorKommandoMedDialog<D>(*app, id, svar);
     }
-    static QPushButton* knapp(QWidget& d, const QString& tekst)
-    {
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == tekst)
-                return b;
-        return nullptr;
-    }
+    static QPushButton* knapp(QWidget& d, const QString& tekst) { return FinnKnapp(d, tekst); }
     QStringList menytekster(const QString& meny) const
     {
         QStringList ut;

@@ -5,6 +5,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 
 #include <chrono>
 #include <cstdlib>
@@ -151,4 +152,12 @@ bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void
     const bool ferdig = SpinnTil([&] { return svart && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
     t.stop();
     return ferdig;
+}
+
+QPushButton* FinnKnapp(QWidget& d, const QString& tekst)
+{
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == tekst)
+            return b;
+    return nullptr;
 }

@@ -35,6 +35,10 @@ bool StartProgram(std::unique_ptr<CKovlaApp>& app, const std::vector<std::u16str
 void AvsluttProgram(std::unique_ptr<CKovlaApp>& app);
 
 class QWidget;
+class QPushButton;
+class QString;
+// The dialog's push button with the text; null when none.
+QPushButton* FinnKnapp(QWidget& d, const QString& tekst);
 // Sends the command to the program's main window; the first modal dialog
 // that shows is handed to svar (on the UI thread). True when it was and no
 // job runs or waits afterwards.
