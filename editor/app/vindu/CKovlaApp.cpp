@@ -19,6 +19,7 @@
 #include "CZozoObjDef.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
+#include "KovlaOppsettKommandoer.h"
 #include "Innstillinger.h"
 #include "KovlaGavlo.h"
 #include "KovlaKommandoer.h"
@@ -178,11 +179,13 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     if (!View()->Klargjor() || !frame_->FullforRammen())
         return false;
     doc_->SettNyIdentitet(oppsett_->LagIdent != 0);
+    OppdaterPaskoKnapp();
 
     // The central database's access object (no logon yet) and the
     // object-definition catalogue that every file base gets.
     InitGavloCPP();
     const std::u16string objdef = LesGavloObjdefSti();
+    objdefSti_ = objdef;
     objDef_ = std::make_unique<CZozoObjDef>();
     if (!objdef.empty() && !objDef_->LesDef(objdef))
         HL_ModulMelding(u"KOVLA", 86, u"(GavloHentTrd)", objdef);
@@ -244,6 +247,7 @@ int CKovlaApp::ExitInstance()
     if (doc_)
         doc_->SettObjDef(nullptr);
     objDef_.reset();
+    gamleObjDef_.clear();
     if (temp_) {
         temp_->Exit();
         temp_.reset();
@@ -363,6 +367,20 @@ void CKovlaApp::FilKommandolinje(const cStartValg& valg)
     }
     if (ok)
         OpenMakro(std::move(stier), HentHovedvinduHandle());
+}
+
+void CKovlaApp::ByttObjDef(const std::u16string& sti)
+{
+    auto ny = std::make_unique<CZozoObjDef>();
+    if (!sti.empty() && !ny->LesDef(sti))
+        HL_ModulMelding(u"KOVLA", 86, u"(GavloHentTrd)", sti);
+    SettBaseOppsett(nullptr, ny.get(), frame_ ? &frame_->Transformasjon() : nullptr);
+    if (doc_)
+        doc_->SettObjDef(ny.get());
+    if (objDef_)
+        gamleObjDef_.push_back(std::move(objDef_));
+    objDef_ = std::move(ny);
+    objdefSti_ = sti.substr(0, 260);
 }
 
 bool CKovlaApp::BekreftAvslutning(bool spor)

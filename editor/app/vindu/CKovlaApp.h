@@ -50,6 +50,11 @@ public:
     TempFiler* Tempfiler() const { return temp_.get(); }
     const std::u16string& Maskinnavn() const { return maskinnavn_; }
     const std::u16string& Startstempel() const { return startstempel_; }
+    // The object-definition file in use and the switch to another: a new
+    // catalogue for every base, read from the file when it is named (message
+    // 86 when it cannot be; the empty catalogue is used then).
+    const std::u16string& ObjdefSti() const { return objdefSti_; }
+    void ByttObjDef(const std::u16string& sti);
 
 private:
     std::unique_ptr<cRegister> register_;
@@ -61,6 +66,9 @@ private:
     std::unique_ptr<cParamDoc> paramDoc_;
     std::unique_ptr<cParamView> paramView_;
     std::unique_ptr<CZozoObjDef> objDef_;
+    // Catalogues replaced while the program runs: a job may still read one.
+    std::vector<std::unique_ptr<CZozoObjDef>> gamleObjDef_;
+    std::u16string objdefSti_;
     cStartValg valg_;
     std::u16string maskinnavn_;
     std::u16string startstempel_;

@@ -43,6 +43,8 @@
 #include "KovlaLokalId.h"
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
+#include "KovlaOppsettKommandoer.h"
+#include "KovlaVersjonDialoger.h"
 #include "KovlaTegnKommandoer.h"
 #include "KovlaAktGruppe.h"
 #include "KovlaListeKommandoer.h"
@@ -414,7 +416,11 @@ void hjelpVersjonskontroll()
 
 void hjelpHentGammelVersjon()
 {
-    if (!BekreftJaNei(u"Vil du avslutte ZOZO-Skimra og hente tilbake en tidligere versjon?"))
+    const int svar = pq::runModal([] {
+        dlgHjelpHentTilbakeVersjon d(KovlaApp().Hovedvindu());
+        return pq::execDialog(d);
+    });
+    if (svar != pq::dialog::Ok)
         return;
     StartLangJobb(u"HentTilbakeVersjon", LJ_VANLIG, kIngenVindu, [] { StartTilbakehentingJobb(); },
                   MakroJobbFlagg());
@@ -428,19 +434,7 @@ void kontrollLokalId()
 
 void hjelpOmKovla()
 {
-    std::u16string oppdatering;
-    std::error_code ec;
-    const std::filesystem::path vfil = UT_TilPath(HentProgramkatalog()) / "Oppdatering" / "Versjon.json";
-    if (std::filesystem::exists(vfil, ec)) {
-        std::ifstream inn(vfil);
-        const std::string json((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
-        // "Versjon": "<text>"
-        const size_t n = json.find("\"Versjon\"");
-        const size_t a = n == std::string::npos ? n : json.find('"', json.find(':', n));
-        const size_t b = a == std::string::npos ? a : json.find('"', a + 1);
-        if (b != std::string::npos)
-            oppdatering = plat::fromUtf8(json.substr(a + 1, b - a - 1));
-    }
+    const std::u16string oppdatering = LesLokalVersjonstekst();
     std::u16string tirbo;
     {
         CKovlaDoc& doc = *KovlaApp().Dokument();
@@ -482,6 +476,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33531: return &FilProsjektLagre;
     case 32783: return &LagFlyttFil;
     case 32792: return &filAvslutt;
+    case 32771:
+    case 33414: return KovlaOppsettHandler(id);
     case 32789: return &filLogfilAktuell;
     case 33366: return &filLogfilHele;
     case 32842: return &tegnNytt;
@@ -548,6 +544,7 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     case 32779: return &FilForrigeOppsett;
     case 32780: return &FilForrigeBaseOgOppsett;
     case 33202: return nullptr;
+    case 33555: return KovlaOppsettHandler(id);
     // "&Indeks (kartblad)...": dispatched, so that it is recorded and
     // tested, and does nothing.
     case 32822: return &dokumentIndeksKartblad;

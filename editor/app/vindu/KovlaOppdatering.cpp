@@ -1,6 +1,7 @@
 #include "KovlaOppdatering.h"
 
 #include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,7 +12,12 @@
 #include "HL_Logg.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
+#include "CKovlaApp.h"
+#include "CMainFrame.h"
+#include "Innstillinger.h"
 #include "KovlaUi.h"
+#include "KovlaVersjonDialoger.h"
+#include "UiThread.h"
 #include "Notify.h"
 #include "PakkeListe.h"
 #include "UT_Format.h"
@@ -34,11 +40,6 @@ void feilboks(std::u16string_view tekst)
     plat::notify({plat::NotifyKind::Error, u"ZOZO-Skimra", tekst, plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
 }
 
-fs::path lokalVersjonsfil()
-{
-    return UT_TilPath(HentProgramkatalog()) / "Oppdatering" / "Versjon.json";
-}
-
 // The update web site's list against the installed one.
 void versjonKontrollTraad(std::u16string lagringstid)
 {
@@ -47,8 +48,8 @@ void versjonKontrollTraad(std::u16string lagringstid)
     if (!url.empty() && HentVersjonsfil(url + u"/Versjon.json", server, false)) {
         PakkeListe lokal;
         std::error_code ec;
-        if (fs::exists(lokalVersjonsfil(), ec))
-            lokal.Les(lokalVersjonsfil());
+        if (fs::exists(LokalVersjonsfil(), ec))
+            lokal.Les(LokalVersjonsfil());
         if (!server.ErLik(lokal)) {
             HL_ModulMelding(u"KOVLA", 46, u"VersjonKontroll_trd", u"ZOZO-Skimra");
             HL_StatusFeil(u"OBS! Ny versjon av ZOZO-Skimra er tilgjengelig; Kjør Hjelp/Versjonskontroll", false);
@@ -58,6 +59,24 @@ void versjonKontrollTraad(std::u16string lagringstid)
 }
 
 } // namespace
+
+fs::path LokalVersjonsfil()
+{
+    return UT_TilPath(HentProgramkatalog()) / "Oppdatering" / "Versjon.json";
+}
+
+std::u16string LesLokalVersjonstekst(const fs::path& fil)
+{
+    std::ifstream inn(fil, std::ios::binary);
+    if (!inn)
+        return {};
+    const std::string json((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
+    PakkeListe liste;
+    std::string feil;
+    if (!liste.LesTekst(json, feil))
+        return {};
+    return liste.timestamp;
+}
 
 bool HentVersjonsfil(std::u16string_view adresse, PakkeListe& liste, bool rapport)
 {
@@ -240,7 +259,7 @@ void VersjonskontrollJobb()
     }
     PakkeListe lokal;
     std::error_code ec;
-    if (!fs::exists(lokalVersjonsfil(), ec) || !lokal.Les(lokalVersjonsfil())) {
+    if (!fs::exists(LokalVersjonsfil(), ec) || !lokal.Les(LokalVersjonsfil())) {
         feilboks(u"Lokal versjonsinformasjon kunne ikke leses,\nalle pakker oppdateres.");
         lokal = PakkeListe{};
     }
@@ -253,17 +272,15 @@ void VersjonskontrollJobb()
         feilboks(u"Feil ved lagring av midlertidig oppdateringsinformasjon.\nAvbryter oppdatering!");
         return;
     }
-    // The update dialog that starts the updater belongs to the settings
-    // dialogs; until it exists the user is told where the lists are.
-    HL_SkrivLoggLinje(u"Versjonskontroll: pakkelistene er lagret i " + mappe);
-    plat::notify({plat::NotifyKind::Info, u"ZOZO-Skimra",
-                  UT_Fmt(u"Oppdateringsinformasjonen er lagret i \"%s\".", mappe), plat::NotifyButtons::Ok,
-                  plat::NotifyAnswer::Ok});
+    plat::qt::runModal([] {
+        dlgHjelpVersjonStart d(HentOppsett(), HentVersjonStier(), KovlaApp().Hovedvindu());
+        return plat::qt::execDialog(d);
+    });
 }
 
 void StartTilbakehentingJobb()
 {
-    const fs::path oppdaterer = UT_TilPath(HentProgramkatalog()) / "Oppdatering" / "kxOppdater";
+    const fs::path oppdaterer = OppdatererProgram(UT_TilPath(HentProgramkatalog()));
     if (UT_KjorProgram({UT_FraPath(oppdaterer)}, 0, 1) != 0)
         HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 12, 0, 0);
     else

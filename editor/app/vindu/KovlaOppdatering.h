@@ -39,6 +39,13 @@ void SlettMappe(std::u16string_view sti);
 // cannot be had.
 bool LagBackupKatalognavn(std::u16string_view editorkatalog, std::u16string& ut);
 
+// The installed package list ("Oppdatering/Versjon.json" of the program
+// folder).
+std::filesystem::path LokalVersjonsfil();
+// Its version text; empty when it is missing or cannot be read (nothing is
+// shown).
+std::u16string LesLokalVersjonstekst(const std::filesystem::path& fil = LokalVersjonsfil());
+
 // The bodies of "Hjelp/Versjonskontroll" and "Hjelp/HentGammelVersjon".
 void VersjonskontrollJobb();
 void StartTilbakehentingJobb();

@@ -55,31 +55,12 @@ protected:
         }
         pq::cancelShutdown();
     }
-    // Runs the menu command; the dialog it opens is handed to svar.
     template <class D>
     bool kommando(uint32_t id, const std::function<void(D&)>& svar)
     {
-        bool svart = false;
-        QTimer t;
-        QObject::connect(&t, &QTimer::timeout, [&] {
-            if (auto* d = dynamic_cast<D*>(QApplication::activeModalWidget()); d && d->isVisible() && !svart) {
-                svart = true;
-                svar(*d);
-            }
-        });
-        t.start(30);
-        pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, id, 0);
-        const bool ferdig = SpinnTil([&] { return svart && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
-        t.stop();
-        return ferdig;
+        return KjorKommandoMedDialog<D>(*app, id, svar);
     }
-    static QPushButton* knapp(QWidget& d, const QString& tekst)
-    {
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == tekst)
-                return b;
-        return nullptr;
-    }
+    static QPushButton* knapp(QWidget& d, const QString& tekst) { return FinnKnapp(d, tekst); }
     std::vector<fs::path> kopier() const
     {
         std::vector<fs::path> ut;

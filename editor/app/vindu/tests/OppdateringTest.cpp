@@ -12,7 +12,7 @@
 #include "KovlaTestHjelp.h"
 #include "KovlaTjenester.h"
 #include "PakkeListe.h"
-#include "Process.h"
+#include "PythonTjener.h"
 #include "UT_Sti.h"
 #include "VinduTestHjelp.h"
 
@@ -109,43 +109,13 @@ TEST(Oppdatering, SlettMappeOgBackupnavn)
 }
 
 // A loopback web server for a folder (python's http.server).
-class Webtjener {
+class Webtjener : public PythonTjener {
 public:
     explicit Webtjener(const fs::path& rot)
+        : PythonTjener({"-m", "http.server", "--bind", "127.0.0.1", "-d", rot.string(), "0"},
+                       rot.parent_path() / "tjener.txt")
     {
-        const fs::path ut = rot.parent_path() / "tjener.txt";
-        plat::SpawnOptions valg;
-        valg.stdoutFile = ut;
-        valg.stderrFile = rot.parent_path() / "tjener-feil.txt";
-        valg.searchPath = true;
-        valg.extraEnv = {"PYTHONUNBUFFERED=1"};
-        prosess_ = plat::Process::spawn({"python3", "-m", "http.server", "--bind", "127.0.0.1", "-d", rot.string(), "0"},
-                                        valg);
-        for (int i = 0; i < 3000 && prosess_ && port_ == 0; ++i) {
-            const std::string t = LesFil(ut);
-            const size_t p = t.find(" port ");
-            if (p != std::string::npos)
-                port_ = std::atoi(t.c_str() + p + 6);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
     }
-    ~Webtjener()
-    {
-        if (prosess_) {
-            prosess_->kill(9);
-            prosess_->wait(10000);
-        }
-    }
-    std::u16string url(const std::string& sti) const
-    {
-        const std::string u = "http://127.0.0.1:" + std::to_string(port_) + sti;
-        return std::u16string(u.begin(), u.end());
-    }
-    int port() const { return port_; }
-
-private:
-    std::optional<plat::Process> prosess_;
-    int port_ = 0;
 };
 
 TEST(Oppdatering, HentVersjonsfil)

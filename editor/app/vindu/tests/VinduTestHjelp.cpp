@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 
 #include <chrono>
 #include <cstdlib>
@@ -12,11 +14,13 @@
 
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
+#include "CMainFrame.h"
 #include "CKovlaView.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "UiThread.h"
 #include "KovlaUiQt.h"
+#include "Window.h"
 
 extern "C" {
 // LeakSanitizer: fontconfig keeps its caches for the life of the process.
@@ -131,4 +135,29 @@ void AvsluttProgram(std::unique_ptr<CKovlaApp>& app)
         app.reset();
     }
     plat::qt::cancelShutdown();
+}
+
+bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void(QWidget&)>& svar)
+{
+    bool svart = false;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (QWidget* d = QApplication::activeModalWidget(); d && d->isVisible() && !svart) {
+            svart = true;
+            svar(*d);
+        }
+    });
+    t.start(30);
+    plat::qt::sendMessage(app.Hovedvindu()->Handle(), plat::qt::msg::Command, id, 0);
+    const bool ferdig = SpinnTil([&] { return svart && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+    t.stop();
+    return ferdig;
+}
+
+QPushButton* FinnKnapp(QWidget& d, const QString& tekst)
+{
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+        if (b->text() == tekst)
+            return b;
+    return nullptr;
 }

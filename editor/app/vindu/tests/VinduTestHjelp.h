@@ -4,6 +4,7 @@
 // that runs the UI thread's events until a condition holds, and small ZOZO
 // files.
 #include <filesystem>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,28 @@ class CKovlaApp;
 bool StartProgram(std::unique_ptr<CKovlaApp>& app, const std::vector<std::u16string>& arg, int filer);
 // Ends a started program, if any, and lets the next one start.
 void AvsluttProgram(std::unique_ptr<CKovlaApp>& app);
+
+class QWidget;
+class QPushButton;
+class QString;
+// The dialog's push button with the text; null when none.
+QPushButton* FinnKnapp(QWidget& d, const QString& tekst);
+// Sends the command to the program's main window; the first modal dialog
+// that shows is handed to svar (on the UI thread). True when it was and no
+// job runs or waits afterwards.
+bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void(QWidget&)>& svar);
+template <class D>
+bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void(D&)>& svar)
+{
+    bool riktig = false;
+    const bool ferdig = KjorKommandoMedDialog(app, id, [&](QWidget& w) {
+        if (auto* d = dynamic_cast<D*>(&w)) {
+            riktig = true;
+            svar(*d);
+        }
+    });
+    return ferdig && riktig;
+}
 
 // Pixels in the colour.
 int TellFarge(const QImage& bilde, QRgb farge);

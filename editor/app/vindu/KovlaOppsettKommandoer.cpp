@@ -1,0 +1,168 @@
+#include "KovlaOppsettKommandoer.h"
+
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QToolButton>
+
+#include "AppVerktoy.h"
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaToolBar.h"
+#include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "CTirbo.h"
+#include "Epsg.h"
+#include "HL_Logg.h"
+#include "Innstillinger.h"
+#include "KovlaFilKommandoer.h"
+#include "KovlaUi.h"
+#include "MakroTilstand.h"
+#include "Notify.h"
+#include "Passord.h"
+#include "UT_Tekst.h"
+#include "UiThread.h"
+#include "Versjon.h"
+#include "cAktGruppe.h"
+#include "cOppsett.h"
+#include "cRegister.h"
+#include "dlgFilOppsett.h"
+#include "dlgFilOppsettLogg.h"
+#include "dlgFilPASKOLogin.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+constexpr uint32_t kOkFilOppsett = 32771;
+constexpr uint32_t kOkTekstfil = 33414;
+constexpr uint32_t kOkPasko = 33555;
+
+const EpsgKatalog& okKoordsysKatalog()
+{
+    static const EpsgKatalog katalog;
+    return katalog;
+}
+
+// What OK changes beyond the record, in the dialog's order.
+void okEtterOppsett(const dlgFilOppsett& d, cOppsett& o, const std::u16string& loggFor)
+{
+    CKovlaApp& app = KovlaApp();
+    if (UT_SammenlignI(d.Objdefsti(), app.ObjdefSti()) != 0)
+        app.ByttObjDef(d.Objdefsti());
+    if (cRegister* reg = app.Register())
+        reg->SkrivWString(cRegister::Rot::CurrentUser, u"\\Gavlo", u"GavloObjdef", d.Objdefsti());
+    if (CKovlaDoc* doc = app.Dokument()) {
+        auto laas = doc->LaasBaser();
+        if (d.IdxEndret())
+            for (const LagPeker& l : doc->LagAdmin().AlleLag())
+                l->Base().LC_SetIdxPath(o.KatalogIdx);
+        doc->LagAdmin().SettFellesKoordsysFlagg(o.BrukArbeidskoordsys == 1);
+        if (o.BrukArbeidskoordsys == 1) {
+            AktGruppe().Nullstill();
+            doc->LagAdmin().SettFellesKoordsys(o.Arbeidskoordsys, 1);
+        }
+        doc->Forgrunn().LC_SetNyIdentitet(o.LagIdent != 0);
+        doc->Bakgrunn().LC_SetNyIdentitet(o.LagIdent != 0);
+    }
+    // Relative names are completed against the working folder; the
+    // process's current folder is left alone.
+    cKovlaDialog::SettArbeidskatalog(o.KatalogArbeid);
+    if (o.KatalogLog != loggFor) {
+        if (HL_AapneLoggfil(o.KatalogLog, u"a", u"ZOZO-Skimra", HentVersjonstekst()))
+            HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 63, 0, 0);
+        else
+            plat::notify({plat::NotifyKind::Error, u"", u"Feil ved reåpning av logfil!", plat::NotifyButtons::Ok,
+                          plat::NotifyAnswer::Ok});
+    }
+}
+
+// Fil/Oppsett: on the UI thread, so that the schema job of the GML set-up
+// can run while it is open.
+void filOppsett()
+{
+    bool ok = false;
+    pq::runOnUiThread([&ok] {
+        cOppsett* o = HentOppsett();
+        CKovlaApp& app = KovlaApp();
+        if (!o || !app.Hovedvindu())
+            return;
+        cFilOppsettMiljo m;
+        m.programkatalog = HentProgramkatalog();
+        m.objdefSti = app.ObjdefSti();
+        m.antallFiler = [] { return KovlaApp().Dokument() ? KovlaApp().Dokument()->AntallFiler() : 0; };
+        m.tempKatalog = HentTempKatalog();
+        m.koordsys = &okKoordsysKatalog();
+        const std::u16string loggFor = o->KatalogLog;
+        dlgFilOppsett d(o, std::move(m), app.Hovedvindu());
+        if (pq::execDialog(d) != pq::dialog::Ok)
+            return;
+        okEtterOppsett(d, *o, loggFor);
+        app.Hovedvindu()->OppdaterTransformasjon();
+        ok = true;
+    });
+    if (ok)
+        StartTilpassArbeidskoordsys();
+    else
+        SignalerMakro();
+}
+
+void filTekstfil()
+{
+    pq::runModal([] {
+        dlgFilTekst d(KovlaApp().Hovedvindu());
+        return pq::execDialog(d);
+    });
+    SignalerMakro();
+}
+
+void paskoBruker()
+{
+    pq::runModal([] {
+        cOppsett* o = HentOppsett();
+        if (!o)
+            return 0;
+        dlgFilPASKOLogin d(o, HentTjenesteParamkatalog(), KovlaApp().Hovedvindu());
+        return pq::execDialog(d);
+    });
+    OppdaterPaskoKnapp();
+}
+
+} // namespace
+
+KommandoFunk KovlaOppsettHandler(uint32_t id)
+{
+    switch (id) {
+    case kOkFilOppsett: return &filOppsett;
+    case kOkTekstfil: return &filTekstfil;
+    case kOkPasko: return &paskoBruker;
+    default: return nullptr;
+    }
+}
+
+void OppdaterPaskoKnapp()
+{
+    pq::postToUiThread([] {
+        CMainFrame* f = KovlaApp().Hovedvindu();
+        const cOppsett* o = HentOppsett();
+        if (!f || !o || !f->Brukerverktoylinje())
+            return;
+        QToolButton* knapp = HentMenyknapp(f->Brukerverktoylinje(), f->BrukerMenyknapp());
+        if (!knapp)
+            return;
+        const PaskoKnapp k = HentPaskoKnapp(o->PaskoBruker);
+        const bool inne = k.kommando == kPaskoInnlogget;
+        knapp->setIcon(f->style()->standardIcon(inne ? QStyle::SP_DialogApplyButton : QStyle::SP_DirHomeIcon));
+        knapp->setText(QString::fromStdU16String(k.tekst));
+        knapp->setToolTip(inne ? QStringLiteral("Innlogget Pasko") : QStringLiteral("Ikke innlogget Pasko"));
+        knapp->setToolButtonStyle(inne ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        // The bar's holder takes the button's new width before it is placed.
+        CKovlaToolBar* bar = f->Brukerverktoylinje();
+        bar->updateGeometry();
+        if (QWidget* holder = bar->parentWidget()) {
+            if (holder->layout())
+                holder->layout()->activate();
+            holder->adjustSize();
+        }
+        f->PlasserBrukerverktoylinje();
+    });
+}

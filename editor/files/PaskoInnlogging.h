@@ -1,0 +1,47 @@
+#pragma once
+// The test login against the portal's access service: the closed WMS and
+// WFS services of the two service lists, and a ticket request made with the
+// credentials the caller gives (never the stored ones, which other threads'
+// requests read). The credentials travel percent-encoded over https (plain
+// http only to the loopback address, for tests) and are never logged or
+// shown.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The fields of a service-list entry the login needs.
+struct cPaskoTjeneste {
+    std::u16string navn;      // second line
+    std::u16string protokoll; // fifth line
+    std::u16string adresse;   // sixth line
+    std::u16string aapen;     // seventh line
+};
+
+// Reads a service-list file (entries of eight lines, UTF-8); with tomForst
+// the list is emptied first. A file that cannot be opened gives message 53
+// and false.
+bool LesPaskoTjenester(const std::u16string& sti, std::vector<cPaskoTjeneste>& liste, bool tomForst);
+// The services that can be tested: closed, and WMS or WFS.
+bool ErPaskoTestbar(const cPaskoTjeneste& t);
+// The service's id: the last path segment of the address before any "?";
+// empty when the address has no "/".
+std::u16string PaskoTjenesteId(std::u16string_view adresse);
+// https, or http to 127.0.0.1.
+bool PaskoAdresseTillatt(std::u16string_view adresse);
+// RFC 3986 percent-encoding of UTF-8 (all but letters, digits and "-._~").
+std::u16string PaskoProsentkod(std::u16string_view tekst);
+// The ticket service's address: the setting "Billettjeneste" under the
+// editor's "\Fil\Pasko" (the user's, then the machine's); empty when none.
+std::u16string PaskoBillettjeneste();
+
+enum class PaskoSvar { Billett, Avvist, Feilet };
+struct cPaskoBillett {
+    PaskoSvar svar = PaskoSvar::Feilet;
+    std::u16string billett; // only for Billett
+};
+// Asks the ticket service for a ticket for the service. A ticket is an
+// answer with status 200 of 1 to 10 letters, digits, "-" or "_"; an answer
+// naming a refused ticket, "UGYLDIG" or any other text is a refusal; no
+// answer (or an address that is not allowed) a failure.
+cPaskoBillett BestillPaskoBillett(std::u16string_view tjeneste, std::u16string_view tjenesteId,
+                                  std::u16string_view bruker, std::u16string_view passord);
