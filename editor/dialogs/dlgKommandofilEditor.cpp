@@ -284,6 +284,9 @@ void dlgKommandofilEditor::OnInitDialog()
     if (lag_)
         taKopi();
     lagSider();
+    // A legend view without a legend shows the rules.
+    if (modus_ == 2 && (!Regler() || Regler()->HentTegnforklaringGrupper().empty()))
+        modus_ = 1;
     byggTre();
     oppdaterKontroller();
     visBlank();
