@@ -692,8 +692,9 @@ RS_Verdier RS_Last(const Tegneregel& r)
 {
     RS_Verdier v;
     v.Type = r.sType;
-    v.MstkFra = rsTall(r.lMinMstk);
-    v.MstkTil = rsTall(r.lMaksMstk);
+    // No limit (-1) shows as an empty field.
+    v.MstkFra = r.lMinMstk == -1 ? std::u16string() : rsTall(r.lMinMstk);
+    v.MstkTil = r.lMaksMstk == -1 ? std::u16string() : rsTall(r.lMaksMstk);
     v.Farge = rsLastFarge(r.ulFarge, r.lFargeCmyk, r.sPalettNr, r.PalettFarge, r.CmykFarge);
     v.HarBakgrunn = r.sType != TR_RASTER;
     if (v.HarBakgrunn) {

@@ -201,7 +201,7 @@ dlgKommandofilEditor::dlgKommandofilEditor(CLagAdmin& admin, const KE_AktGruppe*
     bindCommand(avbryt, plat::qt::dialog::Cancel);
     hoved->addWidget(knapper);
     SettPlassholder(plass);
-    setMinimumSize(960, 640);
+    setMinimumSize(1240, 680);
 
     QObject::connect(tre_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* ny, QTreeWidgetItem*) {
         if (!bygger_)

@@ -271,16 +271,23 @@ void dlgTegnTegneregel::bygg()
     rull->setWidgetResizable(true);
     rull->setFrameShape(QFrame::NoFrame);
     auto* innhold = new QWidget(rull);
-    skjema_ = new QFormLayout(innhold);
+    auto* rutenett = new QGridLayout(innhold);
+    rutenett->setColumnStretch(1, 1);
+    rutenett->setColumnStretch(3, 1);
     rull->setWidget(innhold);
+    rull->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* bl = new QVBoxLayout(boks);
     bl->addWidget(rull);
     hoved->addWidget(boks, 1);
 
-    // The kind's fields, as the values of an empty rule of the kind name them.
+    // The kind's fields, as the values of an empty rule of the kind name
+    // them; many fields take two columns.
     Tegneregel mal;
     TR_InitElement(mal, type_);
-    for (const RS_Felt& f : RS_Last(mal).Felt) {
+    const auto alle = RS_Last(mal).Felt;
+    const int perKolonne = alle.size() > 14 ? static_cast<int>((alle.size() + 1) / 2) : static_cast<int>(alle.size());
+    int nr = 0;
+    for (const RS_Felt& f : alle) {
         QWidget* w = nullptr;
         if (!f.Valg.empty()) {
             auto* c = new QComboBox(innhold);
@@ -290,9 +297,14 @@ void dlgTegnTegneregel::bygg()
         } else {
             w = new QLineEdit(innhold);
         }
-        skjema_->addRow(keQ(f.Navn), w);
+        const int kol = nr / perKolonne * 2, rad = nr % perKolonne;
+        rutenett->addWidget(new QLabel(keQ(f.Navn), innhold), rad, kol);
+        rutenett->addWidget(w, rad, kol + 1);
+        w->setMinimumWidth(110);
         felt_.emplace_back(f.Navn, w);
+        ++nr;
     }
+    rutenett->setRowStretch(perKolonne, 1);
     setMinimumSize(640, 324);
 }
 

@@ -72,7 +72,6 @@ private:
     QLineEdit* mstkTil_ = nullptr;
     KeFargeGruppe* farge_ = nullptr;
     KeFargeGruppe* bakgrunn_ = nullptr;
-    QFormLayout* skjema_ = nullptr;
     std::vector<std::pair<std::u16string, QWidget*>> felt_;
 };
 

@@ -89,6 +89,10 @@ protected:
         const std::string innretting = "...INNRETTING 4 1\n";
         tekst.replace(tekst.find(innretting), innretting.size(),
                       innretting + "...OMRISS-RGB 255 255 255\n...OMRISS-BREDDE 0.3\n");
+        // And a raster part, for its page.
+        const std::string beite = ".DEF-TEGNEREGEL Beite\n";
+        tekst.replace(tekst.find(beite), beite.size(),
+                      beite + "..TEGN-RASTER\n...UTELAT-RGB 255 255 255\n...KONTRAST 20\n");
         kom = keMappe() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".kom");
         std::ofstream(kom, std::ios::binary) << tekst;
         original = tekst;
@@ -243,7 +247,8 @@ TEST_F(KomfilEditorTest, SidenForHverRegeltype)
         const char* utvalg;
         int16_t type;
         const char* bilde;
-    } tabell[] = {{"Hytter", TR_PUNKT, "s4i42-editor-punkt.png"}, {"Skog", TR_FLATE, "s4i42-editor-flate.png"}};
+    } tabell[] = {{"Hytter", TR_PUNKT, "s4i42-editor-punkt.png"}, {"Skog", TR_FLATE, "s4i42-editor-flate.png"},
+                  {"Beiter", TR_RASTER, "s4i42-editor-raster.png"}};
     for (const auto& t : tabell) {
         ASSERT_TRUE(d->Velg(regelPost(*d, QString::fromUtf8(t.utvalg))));
         auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
