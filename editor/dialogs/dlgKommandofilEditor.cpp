@@ -530,7 +530,8 @@ void dlgKommandofilEditor::settInnUtvalg(QTreeWidgetItem* rot, LC_UTVALG* u, int
     i->setData(0, kKeArt, art);
     i->setData(0, kKePeker, QVariant::fromValue(reinterpret_cast<quintptr>(u)));
     rot->insertChild(pos, i);
-    if (rot->parent() == nullptr && modus_ == 0)
+    // The priorities view lists the selections only.
+    if (modus_ == 0)
         return;
     auto* holder = kePost(i, nullptr, navn, KE_UTVALGSREGLER, u);
     if (cTegneregler* r = Regler(); r && !u->Regel.empty())

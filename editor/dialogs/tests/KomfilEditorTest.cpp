@@ -339,6 +339,7 @@ TEST_F(KomfilEditorTest, PrioritetsvisningGruppererEtterPrioritet)
     EXPECT_EQ(rot->child(0)->text(0), QStringLiteral("Prioritet 1"));
     EXPECT_EQ(rot->child(0)->child(0)->text(0), QStringLiteral("Gruppeutvalg"));
     EXPECT_EQ(rot->child(0)->child(0)->childCount(), 2); // Resten, Skog
+    EXPECT_EQ(rot->child(0)->child(0)->child(0)->childCount(), 0);
     EXPECT_FALSE(d->Radio(12853)->isEnabled());
     keBilde(*d, "s4i42-editor-prioriteter.png");
     d->reject();
