@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "CTirbo.h"
+#include "Notify.h"
 #include "UiThread.h"
 #include "cAktGruppe.h"
 #include "dlgKommandofilEditor.h"
@@ -15,6 +16,15 @@ std::atomic<int> g_keOmfang{0};
 std::atomic<int> g_keModus{1};
 
 } // namespace
+
+void KE_Advarsel(std::u16string_view tittel, std::u16string_view tekst)
+{
+    plat::NotifyRequest r;
+    r.kind = plat::NotifyKind::Warning;
+    r.title = tittel;
+    r.text = tekst;
+    plat::notify(r);
+}
 
 int KjorKommandofilEditor(CLagAdmin& admin, QWidget* forelder, const LagDialogKjorer& kjor)
 {

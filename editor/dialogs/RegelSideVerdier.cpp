@@ -79,14 +79,9 @@ RsUtfall rsSett(T& felt, T verdi)
     return RsUtfall::Endret;
 }
 
-// A length field of [min, max] hundredths.
+// A length field of [min, max] hundredths, held in a field of type T.
 template <class T>
-RsFeltDef rsMm(const char16_t* navn, T Tegneregel::*, int32_t min, int32_t max, T& (*)(Tegneregel&)) = delete;
-
-using RsRef32 = int32_t& (*)(Tegneregel&);
-using RsRef16 = int16_t& (*)(Tegneregel&);
-
-RsFeltDef rsLengde32(const char16_t* navn, RsRef32 ref, int32_t min, int32_t max)
+RsFeltDef rsLengde(const char16_t* navn, T& (*ref)(Tegneregel&), int32_t min, int32_t max)
 {
     return {navn, {},
             [ref](const Tegneregel& r) { return RS_Mm(ref(const_cast<Tegneregel&>(r))); },
@@ -100,25 +95,7 @@ RsFeltDef rsLengde32(const char16_t* navn, RsRef32 ref, int32_t min, int32_t max
                     m = rsFeil(navn, t, u"er utenfor " + RS_Mm(min, false) + u" til " + RS_Mm(max, false) + u" mm.");
                     return RsUtfall::Feil;
                 }
-                return rsSett(ref(r), v);
-            }};
-}
-
-RsFeltDef rsLengde16(const char16_t* navn, RsRef16 ref, int32_t min, int32_t max)
-{
-    return {navn, {},
-            [ref](const Tegneregel& r) { return RS_Mm(ref(const_cast<Tegneregel&>(r))); },
-            [ref, min, max, navn](Tegneregel& r, const std::u16string& t, std::u16string& m) {
-                int32_t v = 0;
-                if (!RS_LesMm(t, v)) {
-                    m = rsFeil(navn, t, u"er ikke et tall.");
-                    return RsUtfall::Feil;
-                }
-                if (v < min || v > max) {
-                    m = rsFeil(navn, t, u"er utenfor " + RS_Mm(min, false) + u" til " + RS_Mm(max, false) + u" mm.");
-                    return RsUtfall::Feil;
-                }
-                return rsSett(ref(r), static_cast<int16_t>(v));
+                return rsSett(ref(r), static_cast<T>(v));
             }};
 }
 
@@ -383,7 +360,7 @@ std::vector<RsFeltDef> rsFelter(int16_t type)
                          r.Strek.lAntStrek = n;
                          return RsUtfall::Endret;
                      }});
-        d.push_back(rsLengde32(u"Strekbredde (mm)", RS_REF(int32_t, r.Strek.lBredde), 0, k16));
+        d.push_back(rsLengde<int32_t>(u"Strekbredde (mm)", RS_REF(int32_t, r.Strek.lBredde), 0, k16));
         d.push_back(rsListe<int32_t>(u"Ende", RS_REF(int32_t, r.Strek.lEnde),
                                      {{u"Rund", TR_ENDE_RUND}, {u"Firkant", TR_ENDE_FIRKANT}, {u"Flat", TR_ENDE_FLAT}}));
         d.push_back(rsListe<int32_t>(u"Sammenheng", RS_REF(int32_t, r.Strek.lSkjot),
@@ -391,7 +368,7 @@ std::vector<RsFeltDef> rsFelter(int16_t type)
         d.push_back(rsListe<int32_t>(u"Mønster", RS_REF(int32_t, r.Strek.lFyllType),
                                      {{u"HEL", 0}, {u"HUL", 1}, {u"SKR", 2}, {u"BMP", 6}}));
         d.push_back(rsHel<int32_t>(u"Mønsternummer", RS_REF(int32_t, r.Strek.lFyllNr), 0, 24));
-        d.push_back(rsLengde32(u"Forskyving (mm)", RS_REF(int32_t, r.Strek.lForskyv), -k16, k16));
+        d.push_back(rsLengde<int32_t>(u"Forskyving (mm)", RS_REF(int32_t, r.Strek.lForskyv), -k16, k16));
         d.push_back(rsValgfriLengde(u"Tynning (mm)", RS_REF(int16_t, r.Strek.sTynn), RS_REF(int32_t, r.Strek.lTynn),
                                     k16 - 1));
         d.push_back(rsValgfriLengde(u"Glatting (mm)", RS_REF(int16_t, r.Strek.sGlatt),
@@ -401,13 +378,13 @@ std::vector<RsFeltDef> rsFelter(int16_t type)
         d.push_back(rsListe<int16_t>(u"Symbol", RS_REF(int16_t, r.Punkt.sSymbolType), kRsSymboltyper));
         d.push_back(rsHel<int16_t>(u"Sett (BDS/font)", RS_REF(int16_t, r.Punkt.sSettNr), 0, 49));
         d.push_back(rsHel<int16_t>(u"Symbolnummer", RS_REF(int16_t, r.Punkt.sSymbolNr), 0, k16));
-        d.push_back(rsLengde32(u"mm høyde", RS_REF(int32_t, r.Punkt.lDim1), 0, k16));
-        d.push_back(rsLengde32(u"mm bredde", RS_REF(int32_t, r.Punkt.lDim2), 0, k16));
+        d.push_back(rsLengde<int32_t>(u"mm høyde", RS_REF(int32_t, r.Punkt.lDim1), 0, k16));
+        d.push_back(rsLengde<int32_t>(u"mm bredde", RS_REF(int32_t, r.Punkt.lDim2), 0, k16));
         d.push_back(rsHel<int16_t>(u"...UTHEVING", RS_REF(int16_t, r.Punkt.sUtheving), 1, 1000));
-        d.push_back(rsLengde32(u"Forskyving nord (mm)", RS_REF(int32_t, r.Punkt.lForskyv1), -k16, k16));
-        d.push_back(rsLengde32(u"Forskyving øst (mm)", RS_REF(int32_t, r.Punkt.lForskyv2), -k16, k16));
-        d.push_back(rsLengde32(u"Relativ forskyving nord (mm)", RS_REF(int32_t, r.Punkt.lRelForskyv1), -k16, k16));
-        d.push_back(rsLengde32(u"Relativ forskyving øst (mm)", RS_REF(int32_t, r.Punkt.lRelForskyv2), -k16, k16));
+        d.push_back(rsLengde<int32_t>(u"Forskyving nord (mm)", RS_REF(int32_t, r.Punkt.lForskyv1), -k16, k16));
+        d.push_back(rsLengde<int32_t>(u"Forskyving øst (mm)", RS_REF(int32_t, r.Punkt.lForskyv2), -k16, k16));
+        d.push_back(rsLengde<int32_t>(u"Relativ forskyving nord (mm)", RS_REF(int32_t, r.Punkt.lRelForskyv1), -k16, k16));
+        d.push_back(rsLengde<int32_t>(u"Relativ forskyving øst (mm)", RS_REF(int32_t, r.Punkt.lRelForskyv2), -k16, k16));
         d.push_back(rsBokstavEllerMm(u"Plassering", RS_REF(int16_t, r.Punkt.sPlassering),
                                      {{u"K", TR_PLASS_K}, {u"L", TR_PLASS_L}, {u"M", TR_PLASS_M}, {u"F", TR_PLASS_F}},
                                      false));
@@ -444,12 +421,12 @@ std::vector<RsFeltDef> rsFelter(int16_t type)
                              m = u"...TEKST: teksten er lengre enn 58 tegn.";
                          return rsSett(r.Tekst.Tekst, v);
                      }});
-        d.push_back(rsLengde32(u"Høyde (mm)", RS_REF(int32_t, r.Tekst.lDim1), 0, k16));
-        d.push_back(rsLengde32(u"Bredde (mm)", RS_REF(int32_t, r.Tekst.lDim2), 0, k16));
-        d.push_back(rsLengde32(u"Forskyving nord (mm)", RS_REF(int32_t, r.Tekst.lForskyv1), -k16, k16));
-        d.push_back(rsLengde32(u"Forskyving øst (mm)", RS_REF(int32_t, r.Tekst.lForskyv2), -k16, k16));
-        d.push_back(rsLengde32(u"Relativ forskyving nord (mm)", RS_REF(int32_t, r.Tekst.lRelForskyv1), -k16, k16));
-        d.push_back(rsLengde32(u"Relativ forskyving øst (mm)", RS_REF(int32_t, r.Tekst.lRelForskyv2), -k16, k16));
+        d.push_back(rsLengde<int32_t>(u"Høyde (mm)", RS_REF(int32_t, r.Tekst.lDim1), 0, k16));
+        d.push_back(rsLengde<int32_t>(u"Bredde (mm)", RS_REF(int32_t, r.Tekst.lDim2), 0, k16));
+        d.push_back(rsLengde<int32_t>(u"Forskyving nord (mm)", RS_REF(int32_t, r.Tekst.lForskyv1), -k16, k16));
+        d.push_back(rsLengde<int32_t>(u"Forskyving øst (mm)", RS_REF(int32_t, r.Tekst.lForskyv2), -k16, k16));
+        d.push_back(rsLengde<int32_t>(u"Relativ forskyving nord (mm)", RS_REF(int32_t, r.Tekst.lRelForskyv1), -k16, k16));
+        d.push_back(rsLengde<int32_t>(u"Relativ forskyving øst (mm)", RS_REF(int32_t, r.Tekst.lRelForskyv2), -k16, k16));
         d.push_back({u"...UTHEVING", {},
                      [](const Tegneregel& r) { return rsTall(r.Tekst.sUtheving); },
                      [](Tegneregel& r, const std::u16string& t, std::u16string& m) {
@@ -477,10 +454,10 @@ std::vector<RsFeltDef> rsFelter(int16_t type)
                                     RS_REF(int32_t, r.Tekst.lGlatt), k16 - 1));
         rsFlaggfarge(d, u"Tekstboks", u"Boksfarge", TR_FARGE_BOKS, RS_REF(uint32_t, r.Tekst.ulBoks),
                      RS_REF(int32_t, r.Tekst.lBoksCmyk), RS_REF(TR_Cmyk, r.CmykBoks));
-        d.push_back(rsLengde16(u"Boksmarg (mm)", RS_REF(int16_t, r.Tekst.sBoksMarg), 0, k16));
+        d.push_back(rsLengde<int16_t>(u"Boksmarg (mm)", RS_REF(int16_t, r.Tekst.sBoksMarg), 0, k16));
         rsFlaggfarge(d, u"Omriss", u"Omrissfarge", TR_FARGE_OMRISS, RS_REF(uint32_t, r.Tekst.ulOmriss),
                      RS_REF(int32_t, r.Tekst.lOmrissCmyk), RS_REF(TR_Cmyk, r.CmykOmriss));
-        d.push_back(rsLengde16(u"Omrissbredde (mm)", RS_REF(int16_t, r.Tekst.sOmrissBredde), 0, k16));
+        d.push_back(rsLengde<int16_t>(u"Omrissbredde (mm)", RS_REF(int16_t, r.Tekst.sOmrissBredde), 0, k16));
         d.push_back(rsListe<int16_t>(u"Omriss-sammenheng", RS_REF(int16_t, r.Tekst.sOmrissSkjot),
                                      {{u"Rund", 0}, {u"Skrå", 4096}, {u"Gjær", 8192}}));
         d.push_back(rsBokstavEllerMm(u"...SPERRING", RS_REF(int16_t, r.Tekst.sSperring),
@@ -505,15 +482,15 @@ std::vector<RsFeltDef> rsFelter(int16_t type)
                          r.Flate.dSkravurRetning = *v;
                          return RsUtfall::Endret;
                      }});
-        d.push_back(rsLengde32(u"Skravuravstand (mm)", RS_REF(int32_t, r.Flate.lSkravurAvstand), 0, k16));
-        d.push_back(rsLengde32(u"Skravurbredde (mm)", RS_REF(int32_t, r.Flate.lSkravurBredde), 0, k16));
-        d.push_back(rsLengde32(u"Skravurforskyving (mm)", RS_REF(int32_t, r.Flate.lSkravurFjerde), 0, k16));
+        d.push_back(rsLengde<int32_t>(u"Skravuravstand (mm)", RS_REF(int32_t, r.Flate.lSkravurAvstand), 0, k16));
+        d.push_back(rsLengde<int32_t>(u"Skravurbredde (mm)", RS_REF(int32_t, r.Flate.lSkravurBredde), 0, k16));
+        d.push_back(rsLengde<int32_t>(u"Skravurforskyving (mm)", RS_REF(int32_t, r.Flate.lSkravurFjerde), 0, k16));
         d.push_back(rsHel<int32_t>(u"...TRANSPARENT", RS_REF(int32_t, r.Flate.lTransparent), 0, 100));
         d.push_back(rsListe<int16_t>(u"Symbol", RS_REF(int16_t, r.Flate.sSymbolType), kRsSymboltyper));
         d.push_back(rsHel<int16_t>(u"Sett (-1 ingen)", RS_REF(int16_t, r.Flate.sSettNr), -1, 49));
         d.push_back(rsHel<int16_t>(u"Symbolnummer", RS_REF(int16_t, r.Flate.sSymbolNr), 0, k16));
-        d.push_back(rsLengde32(u"Dim høyde (mm)", RS_REF(int32_t, r.Flate.lDim1), 0, k16));
-        d.push_back(rsLengde32(u"Dim bredde (mm)", RS_REF(int32_t, r.Flate.lDim2), 0, k16));
+        d.push_back(rsLengde<int32_t>(u"Dim høyde (mm)", RS_REF(int32_t, r.Flate.lDim1), 0, k16));
+        d.push_back(rsLengde<int32_t>(u"Dim bredde (mm)", RS_REF(int32_t, r.Flate.lDim2), 0, k16));
         d.push_back(rsHel<int16_t>(u"...UTHEVING", RS_REF(int16_t, r.Flate.sUtheving), 1, 1000));
         break;
     case TR_RASTER:

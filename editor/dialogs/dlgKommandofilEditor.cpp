@@ -20,6 +20,7 @@
 #include "CTirbo.h"
 #include "KomfilSkriver.h"
 #include "LC_Utvalg.h"
+#include "KomfilJobber.h"
 #include "LagDialogFelles.h"
 #include "LesTegneregler.h"
 #include "Notify.h"
@@ -140,13 +141,7 @@ dlgKommandofilEditor::dlgKommandofilEditor(CLagAdmin& admin, const KE_AktGruppe*
         const auto s = plat::notify(r);
         return s == plat::NotifyAnswer::Yes ? 1 : s == plat::NotifyAnswer::No ? 0 : -1;
     };
-    VisFeil = [](std::u16string_view t) {
-        plat::NotifyRequest r;
-        r.kind = plat::NotifyKind::Warning;
-        r.title = u"Redigere kommandofil";
-        r.text = t;
-        plat::notify(r);
-    };
+    VisFeil = [](std::u16string_view t) { KE_Advarsel(u"Redigere kommandofil", t); };
 
     auto* hoved = new QVBoxLayout(this);
     auto* topp = new QHBoxLayout;

@@ -15,6 +15,7 @@
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
+#include "KomfilJobber.h"
 #include "LagDialogFelles.h"
 #include "Notify.h"
 
@@ -32,13 +33,7 @@ dlgTegnPalett::dlgTegnPalett(std::u16string arbeidskatalog, QWidget* forelder)
 {
     setWindowTitle(QStringLiteral("Palett-redigering"));
     SporJaNei = [](std::u16string_view t) { return LagBekreftJaNei(t); };
-    VisFeil = [](std::u16string_view t) {
-        plat::NotifyRequest r;
-        r.kind = plat::NotifyKind::Warning;
-        r.title = u"Palett-redigering";
-        r.text = t;
-        plat::notify(r);
-    };
+    VisFeil = [](std::u16string_view t) { KE_Advarsel(u"Palett-redigering", t); };
     auto* hoved = new QVBoxLayout(this);
     auto* filBoks = new QGroupBox(QStringLiteral("Palett-fil"), this);
     auto* fl = new QHBoxLayout(filBoks);
