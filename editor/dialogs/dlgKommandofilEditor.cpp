@@ -461,10 +461,11 @@ bool dlgKommandofilEditor::forlatSide()
     if (!s || !s->ErLastet())
         return true;
     std::vector<std::u16string> meldinger;
-    if (s->Forlat(meldinger))
-        return true;
-    VisFeil(keJoin(meldinger));
-    return false;
+    const bool ok = s->Forlat(meldinger);
+    // Refusals keep the page; warnings are shown as it is left.
+    if (!meldinger.empty())
+        VisFeil(keJoin(meldinger));
+    return ok;
 }
 
 void dlgKommandofilEditor::visBlank()

@@ -238,6 +238,15 @@ TEST_F(KomfilEditorTest, TekstsideMedOmriss)
     // Shown and left untouched: nothing changed.
     ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
     EXPECT_FALSE(d->KomfilEndret());
+    EXPECT_TRUE(feil.empty());
+    // A fixed text longer than the drawing holds is stored with a warning.
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Stedsnavn"))));
+    side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    qobject_cast<QLineEdit*>(side->Felt(u"...TEKST"))->setText(QString(60, QChar('x')));
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    ASSERT_EQ(feil.size(), 1u);
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"NAVN")->Tekst.Tekst.size(), 60u);
+    d->reject();
 }
 
 TEST_F(KomfilEditorTest, SidenForHverRegeltype)
