@@ -8,6 +8,7 @@
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "DialogMakro.h"
+#include "LagTreTegnegrupper.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 #include "cDatalag.h"
@@ -17,6 +18,7 @@ constexpr int kLtLagRolle = Qt::UserRole + 1;
 constexpr int kLtTypeRolle = Qt::UserRole + 2;
 constexpr int kLtFullRolle = Qt::UserRole + 3;
 constexpr int kLtOverlayRolle = Qt::UserRole + 4;
+constexpr int kLtIdRolle = Qt::UserRole + 5;
 // A layer with this many files or more starts collapsed in the pane.
 constexpr int kLtMaksEkspandert = 10;
 
@@ -44,6 +46,16 @@ CLagListeViewTree::CLagListeViewTree(QWidget* forelder) : QTreeWidget(forelder)
     // Its macro lines: one per entry, the entry's text and whether chosen.
     SettTreRolle(this, true);
     SettModus(1);
+    // In the pane a layer opened or closed by the user stays so across
+    // refills (by the layer's unique name); the fill's own opening does not
+    // count.
+    const auto husk = [this](QTreeWidgetItem* p, bool apen) {
+        if (modus_ == 0 && !fyller_ && p && !p->parent())
+            if (const std::u16string id = LagIdFor(p); !id.empty())
+                SettEkspandert(id, apen);
+    };
+    QObject::connect(this, &QTreeWidget::itemExpanded, this, [husk](QTreeWidgetItem* p) { husk(p, true); });
+    QObject::connect(this, &QTreeWidget::itemCollapsed, this, [husk](QTreeWidgetItem* p) { husk(p, false); });
 }
 
 void CLagListeViewTree::SettModus(int modus)
@@ -73,6 +85,11 @@ QTreeWidgetItem* CLagListeViewTree::LeggTilLag(cDatalag* lag)
 cDatalag* CLagListeViewTree::LagFor(const QTreeWidgetItem* post)
 {
     return post ? static_cast<cDatalag*>(post->data(0, kLtLagRolle).value<void*>()) : nullptr;
+}
+
+std::u16string CLagListeViewTree::LagIdFor(const QTreeWidgetItem* post)
+{
+    return post ? post->data(0, kLtIdRolle).toString().toStdU16String() : std::u16string();
 }
 
 int CLagListeViewTree::TypeFor(const QTreeWidgetItem* post)
@@ -107,6 +124,10 @@ QTreeWidgetItem* CLagListeViewTree::settInnElement(QTreeWidgetItem* forelder, co
     p->setData(0, kLtTypeRolle, type);
     p->setData(0, kLtFullRolle, ltQ(full));
     p->setIcon(0, style()->standardIcon(type == kKommandofil ? QStyle::SP_FileDialogDetailedView : QStyle::SP_FileIcon));
+    // The tip of a file of a data layer is its full name.
+    const cDatalag* lag = LagFor(forelder);
+    const int32_t lagType = lag ? lag->Type() : 0;
+    p->setToolTip(0, ltQ(lagType >= LT_FRAMGRUNN && lagType <= LT_GAVLO_OMRAADE ? full : kort));
     p->setFlags(p->flags() & ~Qt::ItemIsDragEnabled & ~Qt::ItemIsDropEnabled);
     if (forst)
         forelder->insertChild(0, p);
@@ -122,8 +143,10 @@ void CLagListeViewTree::FyllLagTre(CLagAdmin& admin, const cDatalag* valgt, cons
     clear();
     vist_ = nullptr;
     setUpdatesEnabled(true);
+    fyller_ = true;
     for (const LagPeker& l : admin.AlleLag())
         LagTilListe(admin, l.get(), l.get() == valgt, filnavn);
+    fyller_ = false;
     // States of layers that are gone are forgotten.
     for (auto it = ekspandert_.begin(); it != ekspandert_.end();)
         it = admin.FinnLagMedNavn(it->first) ? std::next(it) : ekspandert_.erase(it);
@@ -147,6 +170,8 @@ QTreeWidgetItem* CLagListeViewTree::LagTilListe(CLagAdmin& admin, cDatalag* lag,
     lp->setText(0, ltQ(lag->HentVisningsnavn()));
     lp->setData(0, kLtLagRolle, QVariant::fromValue(static_cast<void*>(lag)));
     lp->setData(0, kLtTypeRolle, -1);
+    lp->setData(0, kLtIdRolle, ltQ(lag->Id()));
+    lp->setToolTip(0, lp->text(0));
     lp->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
     lp->setFlags((lp->flags() | Qt::ItemIsDragEnabled) & ~Qt::ItemIsDropEnabled);
     const int16_t antall = lag->AntallFiler();
@@ -177,6 +202,9 @@ QTreeWidgetItem* CLagListeViewTree::LagTilListe(CLagAdmin& admin, cDatalag* lag,
                 vist_ = kp;
             }
         }
+        // The pane shows the command file's drawing groups under it.
+        if (modus_ == 0)
+            LeggTilTegnegrupper(kp, *lag, kLtTypeRolle);
     }
 
     if (type >= LT_FRAMGRUNN && type <= LT_DATA) {
@@ -271,6 +299,11 @@ void CLagListeViewTree::SettSjekkForBarn(QTreeWidgetItem* post, bool sjekket)
         settSjekk(post->child(i), sjekket);
 }
 
+bool CLagListeViewTree::SettAktiv(const QTreeWidgetItem* post, cDatalag& lag, bool aktiv)
+{
+    return SettTegnegruppeAktiv(post, lag, kLtTypeRolle, aktiv);
+}
+
 std::vector<std::u16string> CLagListeViewTree::SjekkedeFiler(const QTreeWidgetItem* lagPost) const
 {
     std::vector<std::u16string> ut;
@@ -282,6 +315,20 @@ std::vector<std::u16string> CLagListeViewTree::SjekkedeFiler(const QTreeWidgetIt
             ut.push_back(HentFullNavn(b));
     }
     return ut;
+}
+
+void CLagListeViewTree::SjekkForgrunnKomfil(const cDatalag& forgrunn)
+{
+    if (modus_ != 0)
+        return;
+    // Looked up, not kept: the item must still be that layer's.
+    QTreeWidgetItem* lp = FinnLag(&forgrunn, nullptr);
+    for (int i = 0; lp && i < lp->childCount(); ++i)
+        if (TypeFor(lp->child(i)) == kKommandofil) {
+            cLagTegneoppsett aktive, passive;
+            forgrunn.HentTegneoppsett(aktive, passive);
+            settSjekk(lp->child(i), aktive.MedKom);
+        }
 }
 
 bool CLagListeViewTree::HentEkspandert(const std::u16string& navn, bool& ekspandert) const

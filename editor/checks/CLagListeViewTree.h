@@ -40,6 +40,9 @@ public:
     QTreeWidgetItem* LeggTilLag(cDatalag* lag);
 
     static cDatalag* LagFor(const QTreeWidgetItem* post);
+    // The unique name (Id) of a layer item's layer: owners that let the
+    // layers go between fills look the layer up by it.
+    static std::u16string LagIdFor(const QTreeWidgetItem* post);
     // A child's kind (-1 for a layer item) and full name (the file's path).
     static int TypeFor(const QTreeWidgetItem* post);
     static std::u16string HentFullNavn(const QTreeWidgetItem* post);
@@ -54,6 +57,10 @@ public:
     QTreeWidgetItem* FinnLag(const cDatalag* lag, int* posisjon) const;
     int AntallLag() const { return topLevelItemCount(); }
     void SettSjekkForBarn(QTreeWidgetItem* post, bool sjekket);
+    // Sets the active byte of a drawing group's (kind 2) or object's (kind
+    // 3) item in the layer's rules; false for other items or when the rules
+    // no longer have it.
+    static bool SettAktiv(const QTreeWidgetItem* post, cDatalag& lag, bool aktiv);
     // The checked data files under the layer item (full names).
     std::vector<std::u16string> SjekkedeFiler(const QTreeWidgetItem* lagPost) const;
 
@@ -62,6 +69,9 @@ public:
     void SettEkspandert(const std::u16string& navn, bool ekspandert);
     // The item made visible by the last fill (mode 1's chosen layer or file).
     QTreeWidgetItem* VistPost() const { return vist_; }
+    // Mode 0: the check of the foreground layer's command-file item set
+    // from whether that command file is switched on.
+    void SjekkForgrunnKomfil(const cDatalag& forgrunn);
 
     // A drag ended on another entry (target) or below the last (null).
     std::function<void(QTreeWidgetItem* dratt, QTreeWidgetItem* maal)> VedSlipp;
@@ -81,4 +91,5 @@ private:
     bool merkDigFil_ = true;
     std::map<std::u16string, bool> ekspandert_;
     QTreeWidgetItem* vist_ = nullptr;
+    bool fyller_ = false;
 };

@@ -6,6 +6,8 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
@@ -32,14 +34,89 @@ COutputList::COutputList(QWidget* forelder) : QListWidget(forelder)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setUniformItemSizes(true);
-    // A second click on the selected line opens a field to copy part of it;
-    // what is typed there is never taken back.
-    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    QObject::connect(this, &QListWidget::itemChanged, this, [](QListWidgetItem* i) {
-        const QVariant v = i->data(Qt::UserRole);
-        if (v.isValid() && v.toString() != i->text())
-            i->setText(v.toString());
-    });
+    // The lines are never edited; the in-place field is the list's own.
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void COutputList::AapneFelt()
+{
+    QListWidgetItem* i = currentItem();
+    if (!i)
+        return;
+    LukkFelt();
+    felt_ = new QLineEdit(viewport());
+    felt_->setFrame(true);
+    felt_->setFont(font());
+    felt_->setText(i->text());
+    // The line's rectangle, two pixels more above and below.
+    felt_->setGeometry(visualItemRect(i).adjusted(0, -2, 0, 2));
+    felt_->selectAll();
+    felt_->show();
+    felt_->setFocus();
+    feltLinje_ = row(i);
+}
+
+void COutputList::LukkFelt()
+{
+    if (felt_) {
+        const bool hadde = felt_->hasFocus();
+        felt_->hide();
+        felt_->deleteLater();
+        felt_ = nullptr;
+        if (hadde)
+            setFocus();
+    }
+}
+
+void COutputList::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::RightButton) {
+        LukkFelt();
+        // A right click on an unselected line selects only that line.
+        if (QListWidgetItem* i = itemAt(e->position().toPoint()); i && !i->isSelected()) {
+            clearSelection();
+            setCurrentItem(i);
+            i->setSelected(true);
+        }
+    }
+    QListWidget::mousePressEvent(e);
+}
+
+void COutputList::mouseReleaseEvent(QMouseEvent* e)
+{
+    QListWidget::mouseReleaseEvent(e);
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (dobbeltklikk_) {
+        dobbeltklikk_ = false;
+        return;
+    }
+    const int naa = currentRow();
+    if (naa < 0 || naa != feltLinje_) {
+        LukkFelt();
+        feltLinje_ = naa;
+    } else if (!felt_ && visualItemRect(item(naa)).contains(e->position().toPoint())) {
+        AapneFelt();
+    }
+}
+
+void COutputList::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    LukkFelt();
+    dobbeltklikk_ = true;
+    QListWidget::mouseDoubleClickEvent(e);
+}
+
+void COutputList::resizeEvent(QResizeEvent* e)
+{
+    QListWidget::resizeEvent(e);
+    LukkFelt();
+}
+
+void COutputList::scrollContentsBy(int dx, int dy)
+{
+    LukkFelt();
+    QListWidget::scrollContentsBy(dx, dy);
 }
 
 QString COutputList::ValgteLinjer() const
@@ -62,8 +139,7 @@ void COutputList::Kopier()
 void COutputList::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Insert) {
-        if (QListWidgetItem* i = currentItem())
-            editItem(i);
+        AapneFelt();
         return;
     }
     if (e->matches(QKeySequence::Copy)) {
@@ -131,7 +207,6 @@ void COutputLoggList::leggTil(const std::vector<std::u16string>& linjer)
     for (const std::u16string& l : linjer) {
         auto* i = new QListWidgetItem(utQ(l));
         i->setData(Qt::UserRole, i->text());
-        i->setFlags(i->flags() | Qt::ItemIsEditable);
         addItem(i);
     }
 }

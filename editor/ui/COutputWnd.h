@@ -4,6 +4,7 @@
 // lines appended since. Copy, clear, reload, the whole log, tips for long
 // lines, an in-place field to copy part of a line, and a double click on a
 // line with a coordinate centres the map there.
+#include <QtCore/QPointer>
 #include <QtWidgets/QListWidget>
 
 #include <functional>
@@ -12,6 +13,7 @@
 #include "CKovlaDockablePane.h"
 #include "LoggLeser.h"
 
+class QLineEdit;
 class QTabWidget;
 class QTimer;
 
@@ -22,10 +24,29 @@ public:
     QString ValgteLinjer() const;
     void Kopier();
 
+    // The in-place field over the current line (its text all selected, to
+    // copy part of it; what is typed there is never taken back). A first
+    // click selects a line, a second click on it opens the field; Insert
+    // opens it too. Scrolling, resizing, a right or double click close it.
+    void AapneFelt();
+    void LukkFelt();
+    QLineEdit* Felt() const { return felt_; }
+    int FeltLinje() const { return feltLinje_; }
+
 protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    QPointer<QLineEdit> felt_;
+    int feltLinje_ = -1;
+    bool dobbeltklikk_ = false;
 };
 
 class COutputLoggList : public COutputList {

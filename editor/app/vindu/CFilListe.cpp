@@ -31,10 +31,8 @@ namespace pq = plat::qt;
 
 namespace {
 
-constexpr int kFlRolleType = Qt::UserRole;
-constexpr int kFlRolleLag = Qt::UserRole + 1;
-constexpr int kFlRolleSti = Qt::UserRole + 2;
-constexpr int kFlRolleFarge = Qt::UserRole + 3;
+// Beside the layer tree's own item data.
+constexpr int kFlRolleFarge = Qt::UserRole + 30;
 
 constexpr uint32_t kFlFyll = pq::msg::User + 67;
 constexpr uint32_t kFlRapport = pq::msg::User + 81;
@@ -44,9 +42,19 @@ QString flQ(std::u16string_view s)
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::u16string flS(const QVariant& v)
+int flType(const QTreeWidgetItem* i)
 {
-    return v.toString().toStdU16String();
+    return CLagListeViewTree::TypeFor(i);
+}
+
+std::u16string flLagId(const QTreeWidgetItem* i)
+{
+    return CLagListeViewTree::LagIdFor(i);
+}
+
+std::u16string flSti(const QTreeWidgetItem* i)
+{
+    return CLagListeViewTree::HentFullNavn(i);
 }
 
 std::function<CLagAdmin*()>& flLagkilde()
@@ -103,11 +111,13 @@ bool FilListeTilgjengelig(uint32_t id, const FilListeValg& v)
     }
 }
 
-cFilListeTre::cFilListeTre(QWidget* forelder) : QTreeWidget(forelder)
+cFilListeTre::cFilListeTre(QWidget* forelder) : CLagListeViewTree(forelder)
 {
-    setHeaderHidden(true);
-    setDragDropMode(QAbstractItemView::InternalMove);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    SettOverlay(true);
+    SettAlleLag(true);
+    SettKommandofil(true);
+    SettMerkDigFil(true);
+    SettModus(0);
     setIndentation(22);
     QPalette p = palette();
     p.setColor(QPalette::Highlight, QColor(51, 153, 255));
@@ -115,20 +125,10 @@ cFilListeTre::cFilListeTre(QWidget* forelder) : QTreeWidget(forelder)
     setPalette(p);
 }
 
-void cFilListeTre::dropEvent(QDropEvent* e)
+void cFilListeTre::SettFarge(QTreeWidgetItem* lagPost, const QColor& farge)
 {
-    QTreeWidgetItem* dratt = currentItem();
-    e->setDropAction(Qt::IgnoreAction);
-    e->accept();
-    if (!dratt || dratt->parent())
-        return;
-    QTreeWidgetItem* maal = itemAt(e->position().toPoint());
-    while (maal && maal->parent())
-        maal = maal->parent();
-    if (maal == dratt)
-        return;
-    if (VedSlipp)
-        VedSlipp(dratt, maal);
+    if (lagPost && farge.isValid())
+        lagPost->setData(0, kFlRolleFarge, farge);
 }
 
 void cFilListeTre::drawRow(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const
@@ -181,15 +181,15 @@ CFilListe::CFilListe(QWidget* forelder) : CKovlaDockablePane(forelder)
     QObject::connect(tre_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* i) {
         // Drawing groups and objects have no file.
         if (i && i->parent() && !LJ_JobbKjorer() && !MakroKjorer() && VisFilInfo &&
-            !flS(i->data(0, kFlRolleSti)).empty())
-            VisFilInfo(flS(i->data(0, kFlRolleSti)));
+            !flSti(i).empty())
+            VisFilInfo(flSti(i));
     });
     tre_->VedSlipp = [this](QTreeWidgetItem* dratt, QTreeWidgetItem* maal) {
         if (LJ_JobbKjorer())
             return;
-        const std::u16string d = flS(dratt->data(0, kFlRolleLag));
+        const std::u16string d = flLagId(dratt);
         if (maal) {
-            const std::u16string m = flS(maal->data(0, kFlRolleLag));
+            const std::u16string m = flLagId(maal);
             FlyttLag(d, &m);
         } else {
             FlyttLag(d, nullptr);
@@ -230,7 +230,7 @@ cDatalag* CFilListe::lagFor(const QTreeWidgetItem* i) const
         i = i->parent();
     if (!a || !i)
         return nullptr;
-    return a->FinnLagMedNavn(flS(i->data(0, kFlRolleLag))).get();
+    return a->FinnLagMedNavn(flLagId(i)).get();
 }
 
 QTreeWidgetItem* CFilListe::lagItem(QTreeWidgetItem* i) const
@@ -248,62 +248,26 @@ void CFilListe::Fyll()
 
 void CFilListe::FyllFra(CLagAdmin& a)
 {
-    // The tree as the layers are now; the layer tree of the layer module
-    // takes this over when it has its file mode.
     fyller_ = true;
-    // Items opened below the layers stay open across the refill.
+    // Items opened below the layers stay open across the refill (the
+    // layers themselves by the tree's expanded states).
     const auto nokkel = [](const QTreeWidgetItem* i) {
         QString k;
         for (; i; i = i->parent())
-            k += i->text(0) + QLatin1Char('\n') + i->data(0, kFlRolleLag).toString() + QLatin1Char('\n');
+            k += i->text(0) + QLatin1Char('\n') + flQ(flLagId(i)) + QLatin1Char('\n');
         return k;
     };
     QSet<QString> apne;
     for (QTreeWidgetItemIterator it(tre_); *it; ++it)
         if ((*it)->parent() && (*it)->isExpanded())
             apne.insert(nokkel(*it));
-    tre_->clear();
     {
         std::lock_guard laas(a.Laas());
-        for (const LagPeker& lag : a.AlleLag()) {
-            auto* li = new QTreeWidgetItem(tre_, {flQ(lag->HentVisningsnavn())});
-            li->setData(0, kFlRolleType, kFilListeLag);
-            li->setData(0, kFlRolleLag, flQ(lag->Id()));
-            li->setFlags(li->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
-            li->setFlags(li->flags() & ~Qt::ItemIsDropEnabled);
-            cLagTegneoppsett akt, pas;
-            lag->HentTegneoppsett(akt, pas);
-            li->setCheckState(0, akt.TegnData ? Qt::Checked : Qt::Unchecked);
-            if (const QColor c = flFarge(*lag); c.isValid())
-                li->setData(0, kFlRolleFarge, c);
-            li->setToolTip(0, flQ(lag->HentVisningsnavn()));
-            if (lag->ErDatalag() && lag->BasePeker()) {
-                for (LC_FILADM* f : DatalagFiler(lag->Base())) {
-                    const std::u16string sti = f->Navn;
-                    auto* fi = new QTreeWidgetItem(li, {flQ(UT_TilPath(sti).filename().u16string())});
-                    fi->setData(0, kFlRolleType, kFilListeFil);
-                    fi->setData(0, kFlRolleSti, flQ(sti));
-                    fi->setToolTip(0, flQ(sti));
-                    fi->setFlags(fi->flags() & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
-                    if (a.DigitaliseringsFil() == f) {
-                        QFont b = fi->font(0);
-                        b.setBold(true);
-                        fi->setFont(0, b);
-                    }
-                }
-            }
-            if (!lag->Komfil().empty()) {
-                auto* ki = new QTreeWidgetItem(li, {flQ(UT_TilPath(lag->Komfil()).filename().u16string())});
-                ki->setData(0, kFlRolleType, kFilListeKomfil);
-                ki->setData(0, kFlRolleSti, flQ(lag->Komfil()));
-                ki->setToolTip(0, flQ(lag->Komfil()));
-                ki->setFlags((ki->flags() | Qt::ItemIsUserCheckable) & ~(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
-                ki->setCheckState(0, akt.MedKom ? Qt::Checked : Qt::Unchecked);
-                LeggTilTegnegrupper(ki, *lag, kFlRolleType);
-            }
-        }
+        tre_->FyllLagTre(a, nullptr, nullptr);
+        for (int i = 0; i < tre_->topLevelItemCount(); ++i)
+            if (const LagPeker lag = a.FinnLagMedNavn(flLagId(tre_->topLevelItem(i))))
+                tre_->SettFarge(tre_->topLevelItem(i), flFarge(*lag));
     }
-    tre_->expandToDepth(0);
     for (QTreeWidgetItemIterator it(tre_); *it; ++it)
         if ((*it)->parent() && apne.contains(nokkel(*it)))
             (*it)->setExpanded(true);
@@ -322,7 +286,7 @@ void CFilListe::VelgLag(std::u16string_view id)
 {
     for (int i = 0; i < tre_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* li = tre_->topLevelItem(i);
-        if (!id.empty() && flS(li->data(0, kFlRolleLag)) == id) {
+        if (!id.empty() && flLagId(li) == id) {
             tre_->setCurrentItem(li);
             return;
         }
@@ -340,7 +304,7 @@ void CFilListe::valgEndret()
     QTreeWidgetItem* i = tre_->currentItem();
     cDatalag* lag = lagFor(i);
     if (i && !i->parent()) {
-        valgtLag_ = flS(i->data(0, kFlRolleLag));
+        valgtLag_ = flLagId(i);
     } else if (i) {
         valgtLag_.clear();
     }
@@ -377,7 +341,7 @@ std::pair<std::u16string, std::u16string> CFilListe::HentValg() const
     std::u16string lag;
     if (cDatalag* l = lagFor(i))
         lag = l->Navn();
-    return {lag, i->parent() ? flS(i->data(0, kFlRolleSti)) : std::u16string()};
+    return {lag, i->parent() ? flSti(i) : std::u16string()};
 }
 
 void CFilListe::SlidderEndret(int prosent)
@@ -402,14 +366,14 @@ void CFilListe::avkrysset(QTreeWidgetItem* i)
     if (!i->parent()) {
         akt.TegnData = paa;
         pas.TegnData = paa;
-    } else if (i->data(0, kFlRolleType).toInt() == kFilListeKomfil) {
-        if (flS(i->data(0, kFlRolleSti)) != lag->Komfil())
+    } else if (flType(i) == kFilListeKomfil) {
+        if (flSti(i) != lag->Komfil())
             return;
         akt.MedKom = paa;
         pas.MedKom = paa;
-    } else if (const int t = i->data(0, kFlRolleType).toInt(); t == kLagTreTegnegruppe || t == kLagTreTegneobjekt) {
+    } else if (const int t = flType(i); t == kLagTreTegnegruppe || t == kLagTreTegneobjekt) {
         AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
-        if (!SettTegnegruppeAktiv(i, *lag, kFlRolleType, paa))
+        if (!CLagListeViewTree::SettAktiv(i, *lag, paa))
             return;
         // A group's objects show the group's state.
         if (t == kLagTreTegnegruppe) {
@@ -476,7 +440,7 @@ void CFilListe::Kommando(uint32_t id)
     if (!FilListeTilgjengelig(id, v))
         return;
     QTreeWidgetItem* i = tre_->currentItem();
-    const std::u16string sti = i && i->parent() ? flS(i->data(0, kFlRolleSti)) : std::u16string();
+    const std::u16string sti = i && i->parent() ? flSti(i) : std::u16string();
     switch (id) {
     case 33538:
         lagJobb(u"LagFlyttOpp", [](CLagAdmin& a, cDatalag* l) { if (l) a.FlyttOpp(l); });
@@ -555,7 +519,7 @@ void CFilListe::contextMenuEvent(QContextMenuEvent* e)
         a->setEnabled(FilListeTilgjengelig(id, v));
     };
     if (i->parent()) {
-        const std::u16string sti = flS(i->data(0, kFlRolleSti));
+        const std::u16string sti = flSti(i);
         if (sti.empty())
             return;
         if (flErKomfil(sti)) {
@@ -668,32 +632,14 @@ void CFilListe::SjekkForgrunnKomfil()
     CLagAdmin* a = admin();
     if (!a)
         return;
-    std::u16string id;
-    bool medKom = false;
-    {
-        std::lock_guard laas(a->Laas());
-        const LagPeker f = a->Framgrunn();
-        if (!f)
-            return;
-        id = f->Id();
-        cLagTegneoppsett akt, pas;
-        f->HentTegneoppsett(akt, pas);
-        medKom = akt.MedKom;
-    }
-    for (int i = 0; i < tre_->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* li = tre_->topLevelItem(i);
-        if (flS(li->data(0, kFlRolleLag)) != id)
-            continue;
-        for (int j = 0; j < li->childCount(); ++j) {
-            QTreeWidgetItem* k = li->child(j);
-            if (k->data(0, kFlRolleType).toInt() == kFilListeKomfil) {
-                const bool var = fyller_;
-                fyller_ = true;
-                k->setCheckState(0, medKom ? Qt::Checked : Qt::Unchecked);
-                fyller_ = var;
-            }
-        }
-    }
+    std::lock_guard laas(a->Laas());
+    const LagPeker f = a->Framgrunn();
+    if (!f)
+        return;
+    const bool var = fyller_;
+    fyller_ = true;
+    tre_->SjekkForgrunnKomfil(*f);
+    fyller_ = var;
 }
 
 void CFilListe::PanelVist()

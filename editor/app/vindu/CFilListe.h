@@ -4,13 +4,13 @@
 // a visibility slider. From it the user switches layers on and off, reorders
 // them (by drag or menu), sets foreground and background, excludes files,
 // zooms to a file, chooses the output file and opens a file's information.
-#include <QtWidgets/QTreeWidget>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "CKovlaDockablePane.h"
+#include "CLagListeViewTree.h"
 
 class CKovlaEditSlider;
 class CLagAdmin;
@@ -29,19 +29,18 @@ struct FilListeValg {
 // Whether the pane's command (or the slider, 60110) is enabled.
 bool FilListeTilgjengelig(uint32_t id, const FilListeValg& v);
 
-// Kinds of tree items.
+// Kinds of tree items (the layer tree's).
 inline constexpr int kFilListeLag = -1;
-inline constexpr int kFilListeFil = 0;
-inline constexpr int kFilListeKomfil = 1;
+inline constexpr int kFilListeFil = CLagListeViewTree::kDatafil;
+inline constexpr int kFilListeKomfil = CLagListeViewTree::kKommandofil;
 
-class cFilListeTre : public QTreeWidget {
+// The layer tree in its pane mode, with a bar in each layer's colour.
+class cFilListeTre : public CLagListeViewTree {
 public:
     explicit cFilListeTre(QWidget* forelder = nullptr);
-    // A layer item dropped on another layer (or on none: null).
-    std::function<void(QTreeWidgetItem* dratt, QTreeWidgetItem* maal)> VedSlipp;
+    void SettFarge(QTreeWidgetItem* lagPost, const QColor& farge);
 
 protected:
-    void dropEvent(QDropEvent* e) override;
     void drawRow(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override;
 };
 

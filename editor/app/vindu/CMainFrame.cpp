@@ -27,6 +27,7 @@
 #include "CKovlaDoc.h"
 #include "CKovlaToolBar.h"
 #include "Dunsel.h"
+#include "Hjelpekoordinater.h"
 #include "DynLib.h"
 #include "Folders.h"
 #include "Innstillinger.h"
@@ -42,6 +43,7 @@
 #include "HL_Status.h"
 #include "CKovlaApp.h"
 #include "KovlaKommandoer.h"
+#include "KovlaListeKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaMenytekster.h"
 #include "KovlaOppstart.h"
@@ -217,6 +219,7 @@ CMainFrame::~CMainFrame()
     HL_SettStatuslinjeKlar(false);
     if (HentHovedvinduHandle() == static_cast<VinduId>(id_))
         SettHovedvinduHandle(kIngenVindu);
+    SettKartbladKilde({});
     if (trans_)
         trans_->Frigi();
     pq::unregisterWindow(id_);
@@ -297,6 +300,7 @@ void CMainFrame::lagMenyer()
         QObject::connect(a, &QAction::triggered, this, [kommando] { KjorKommando(kommando); });
         handlinger_[id] = a;
     }
+    OrdneListemeny(menyer[u"List"], handlinger_);
     for (auto& [_, m] : menyer)
         QObject::connect(m, &QMenu::aboutToShow, this, [this] { OppdaterKommandotilstander(); });
     for (auto* liste : {&menyer, &undermenyer})
@@ -526,6 +530,7 @@ void CMainFrame::lastKartblad(const std::u16string& bibliotek)
             return;
         }
     }
+    SettKartbladKilde({kartblad_->function<dunsel::GetCorners*>("TRC_GetCorners"), trans_.get()});
     auto* last = kartblad_->function<dunsel::LastAltBib*>("TRC_LastAltBib");
     auto* feiltekst = kartblad_->function<dunsel::GetMapFeil*>("TRC_GetMap_Feil");
     if (!last || !feiltekst) {

@@ -46,6 +46,7 @@
 #include "KovlaOppdatering.h"
 #include "KovlaTegnKommandoer.h"
 #include "KovlaAktGruppe.h"
+#include "KovlaListeKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
 #include "Pekeverktoy.h"
 #include "KovlaUi.h"
@@ -549,6 +550,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     default:
         if (KommandoFunk f = AktGruppeHandlerFor(id))
             return f;
+        if (KommandoFunk f = KovlaListeHandlerFor(id))
+            return f;
         return KovlaVisHandlerFor(id);
     }
 }
@@ -569,7 +572,10 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     case 32822: return &dokumentIndeksKartblad;
     case 32837: return &tegnKommandofilEditor;
     case 33083: return &tegnPalett;
-    default: return KovlaBackupHandler(id);
+    default:
+        if (KommandoFunk f = KovlaListeUregistrertHandler(id))
+            return f;
+        return KovlaBackupHandler(id);
     }
 }
 

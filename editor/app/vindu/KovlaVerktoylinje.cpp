@@ -4,14 +4,18 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QStyleOptionToolButton>
+#include <QtWidgets/QStylePainter>
 #include <QtWidgets/QToolBar>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 #include <vector>
 
 #include "CKovlaToolBar.h"
 #include "KovlaKommandoer.h"
+#include "cTegneflate.h"
 
 namespace {
 
@@ -103,6 +107,35 @@ void CKovlaMenuButton::SettBilde(int32_t bilde)
 {
     bilde_ = bilde;
     setIcon(Kommandobilde(bilde));
+}
+
+QSize MenyknappBildestorrelse(int dpi, QSize grunn)
+{
+    return {SkalerForDpi(dpi, grunn.width()), SkalerForDpi(dpi, grunn.height())};
+}
+
+QSize CKovlaMenuButton::Bildestorrelse() const
+{
+    return MenyknappBildestorrelse(logicalDpiY(), iconSize());
+}
+
+QSize CKovlaMenuButton::sizeHint() const
+{
+    // The button grows by what the scaling adds to its image.
+    const QSize grunn = QToolButton::sizeHint();
+    const QSize ekstra = Bildestorrelse() - iconSize();
+    return grunn + QSize(std::max(0, ekstra.width()), std::max(0, ekstra.height()));
+}
+
+void CKovlaMenuButton::paintEvent(QPaintEvent*)
+{
+    // Drawn as the tool button draws itself, with the images at the
+    // DPI-scaled size.
+    QStylePainter p(this);
+    QStyleOptionToolButton o;
+    initStyleOption(&o);
+    o.iconSize = Bildestorrelse();
+    p.drawComplexControl(QStyle::CC_ToolButton, o);
 }
 
 void SettKnappBilde(QToolBar* linje, QToolButton* knapp, uint32_t kommando, bool tegnNytt)

@@ -30,11 +30,21 @@ public:
     uint32_t Kommando() const { return kommando_; }
     virtual void SettBilde(int32_t bilde);
     int32_t Bilde() const { return bilde_; }
+    // The image size it draws with: the bar's image size scaled by the
+    // window's DPI / 96.
+    QSize Bildestorrelse() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     uint32_t kommando_;
     int32_t bilde_ = -1;
 };
+
+// A menu button's image size at a DPI (0: unknown, unchanged).
+QSize MenyknappBildestorrelse(int dpi, QSize grunn);
 
 // When a button is given and the command has an image: the button shows it
 // (a menu button stores its index). With tegnNytt the toolbar is drawn

@@ -183,3 +183,66 @@ TEST_F(LagTreTest, OverlayNarLagetIkkeTegnes)
 }
 
 } // namespace
+
+// The pane's mode: the command file's drawing groups under its item, the
+// user's opening and closing of a layer kept across refills (the fill's own
+// opening is not), the foreground command-file mark and the files' tips.
+TEST_F(LagTreTest, PanelModusTegnegrupperOgTilstander)
+{
+    std::ofstream(kom) << ".DEF-SJIKT\n..SJIKT Veger\n..SJIKT Elver\n...AKTIV 0\n"
+                          ".GRUPPE-UTVALG Sti\n..SJIKT Veger\n..VELG ..OBJTYPE = Sti\n..BRUK-REGEL A\n"
+                          ".DEF-TEGNEREGEL A\n..TEGN-STREK\n";
+    const LagPeker forgrunn = admin.Framgrunn();
+    ASSERT_TRUE(forgrunn->ByttKommandofil(UT_FraPath(kom)));
+    aapne(*forgrunn, 2);
+    CLagListeViewTree tre;
+    tre.SettModus(0);
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    QTreeWidgetItem* lag = tre.FinnLag(forgrunn.get(), nullptr);
+    ASSERT_TRUE(lag);
+    EXPECT_EQ(CLagListeViewTree::LagIdFor(lag), forgrunn->Id());
+    ASSERT_EQ(lag->childCount(), 3);
+    QTreeWidgetItem* k = lag->child(0);
+    ASSERT_EQ(CLagListeViewTree::TypeFor(k), CLagListeViewTree::kKommandofil);
+    ASSERT_EQ(k->childCount(), 2);
+    EXPECT_EQ(tekst(k->child(0)), u"Elver");
+    EXPECT_EQ(k->child(0)->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(tekst(k->child(1)), u"Veger");
+    EXPECT_EQ(k->child(1)->checkState(0), Qt::Checked);
+    EXPECT_EQ(CLagListeViewTree::TypeFor(k->child(1)), CLagListeViewTree::kTegnegruppe);
+    EXPECT_EQ(k->child(1)->childCount(), 1) << "the group's object";
+    EXPECT_EQ(lag->child(1)->toolTip(0).toStdU16String(), CLagListeViewTree::HentFullNavn(lag->child(1)));
+
+    // A group's check goes into the rules.
+    EXPECT_TRUE(CLagListeViewTree::SettAktiv(k->child(0), *forgrunn, true));
+    EXPECT_FALSE(CLagListeViewTree::SettAktiv(lag->child(1), *forgrunn, true)) << "a file is no group";
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    lag = tre.FinnLag(forgrunn.get(), nullptr);
+    EXPECT_EQ(lag->child(0)->child(0)->checkState(0), Qt::Checked);
+
+    // The fill opened the layer (two files) without storing it; the user's
+    // closing is stored and survives the refill.
+    bool e = true;
+    EXPECT_FALSE(tre.HentEkspandert(forgrunn->Id(), e));
+    EXPECT_TRUE(lag->isExpanded());
+    lag->setExpanded(false);
+    ASSERT_TRUE(tre.HentEkspandert(forgrunn->Id(), e));
+    EXPECT_FALSE(e);
+    tre.FyllLagTre(admin, nullptr, nullptr);
+    EXPECT_FALSE(tre.FinnLag(forgrunn.get(), nullptr)->isExpanded());
+
+    // The foreground command-file mark follows its switch without a refill.
+    cLagTegneoppsett akt, pas;
+    forgrunn->HentTegneoppsett(akt, pas);
+    akt.MedKom = !akt.MedKom;
+    forgrunn->SettTegneoppsettAktive(akt);
+    k = tre.FinnLag(forgrunn.get(), nullptr)->child(0);
+    tre.SjekkForgrunnKomfil(*forgrunn);
+    EXPECT_EQ(k->checkState(0), akt.MedKom ? Qt::Checked : Qt::Unchecked);
+
+    // The choosing mode lists no drawing groups.
+    CLagListeViewTree velg;
+    velg.SettModus(1);
+    velg.FyllLagTre(admin, nullptr, nullptr);
+    EXPECT_EQ(velg.FinnLag(forgrunn.get(), nullptr)->child(0)->childCount(), 0);
+}

@@ -4,7 +4,12 @@
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QHelpEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolButton>
@@ -281,6 +286,54 @@ TEST(OutputPanelTest, ListeVisesOgKopieres)
     EXPECT_TRUE(w.StoppLoggTimer());
     EXPECT_FALSE(w.TimerGaar());
     EXPECT_FALSE(w.Liste()->LoggAapen());
+}
+
+// The in-place field: a first click selects a line, a second opens the
+// field over it (two pixels more above and below, all selected); typing
+// there never changes the line; a double click or scrolling closes it.
+TEST(OutputPanelTest, FeltPaaLinjen)
+{
+    COutputList liste;
+    for (int i = 0; i < 200; ++i)
+        liste.addItem(QStringLiteral("linje %1 6650000 600000").arg(i));
+    liste.resize(300, 200);
+    liste.show();
+    const auto klikk = [&](int rad, QEvent::Type t = QEvent::MouseButtonPress) {
+        const QPointF p = liste.visualItemRect(liste.item(rad)).center();
+        const QPointF g = liste.viewport()->mapToGlobal(p);
+        QMouseEvent trykk(t, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(liste.viewport(), &trykk);
+        QMouseEvent slipp(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(liste.viewport(), &slipp);
+    };
+    klikk(2);
+    EXPECT_EQ(liste.currentRow(), 2);
+    EXPECT_EQ(liste.Felt(), nullptr) << "the first click only selects";
+    klikk(2);
+    ASSERT_NE(liste.Felt(), nullptr);
+    EXPECT_EQ(liste.FeltLinje(), 2);
+    EXPECT_EQ(liste.Felt()->text(), liste.item(2)->text());
+    EXPECT_EQ(liste.Felt()->selectedText(), liste.item(2)->text());
+    EXPECT_EQ(liste.Felt()->geometry(), liste.visualItemRect(liste.item(2)).adjusted(0, -2, 0, 2));
+    liste.Felt()->setText(QStringLiteral("endret"));
+    // Another line closes it; the line keeps its text.
+    klikk(5);
+    EXPECT_EQ(liste.Felt(), nullptr);
+    EXPECT_EQ(liste.item(2)->text(), QStringLiteral("linje 2 6650000 600000"));
+    // Insert opens it on the current line; scrolling closes it.
+    QKeyEvent ins(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(&liste, &ins);
+    ASSERT_NE(liste.Felt(), nullptr);
+    EXPECT_EQ(liste.FeltLinje(), 5);
+    liste.verticalScrollBar()->setValue(liste.verticalScrollBar()->value() + 3);
+    EXPECT_EQ(liste.Felt(), nullptr);
+    // A double click on the line with the field closes it and opens none.
+    liste.verticalScrollBar()->setValue(0);
+    liste.AapneFelt();
+    ASSERT_NE(liste.Felt(), nullptr);
+    klikk(5, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(liste.Felt(), nullptr);
+    EXPECT_EQ(liste.item(5)->text(), QStringLiteral("linje 5 6650000 600000"));
 }
 
 TEST(OutputPanelTest, UlesbarLoggGirFeillinjer)

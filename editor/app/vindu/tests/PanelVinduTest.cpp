@@ -181,7 +181,7 @@ TEST_F(Datakilder, TegnegrupperOgObjekter)
     QTreeWidgetItem* ki = nullptr;
     for (int i = 0; i < pane.Tre()->topLevelItemCount() && !ki; ++i)
         for (int j = 0; j < pane.Tre()->topLevelItem(i)->childCount(); ++j)
-            if (pane.Tre()->topLevelItem(i)->child(j)->data(0, Qt::UserRole).toInt() == kFilListeKomfil)
+            if (CLagListeViewTree::TypeFor(pane.Tre()->topLevelItem(i)->child(j)) == kFilListeKomfil)
                 ki = pane.Tre()->topLevelItem(i)->child(j);
     ASSERT_NE(ki, nullptr);
     const auto barn = [](QTreeWidgetItem* p) {
@@ -194,7 +194,7 @@ TEST_F(Datakilder, TegnegrupperOgObjekter)
     ASSERT_EQ(barn(ki), (V{{"Elver", false}, {"Veger", true}}));
     EXPECT_EQ(barn(ki->child(0)), (V{{"Bilveg", false}}));
     EXPECT_EQ(barn(ki->child(1)), (V{{"Bilveg", true}, {"Sti", true}, {"Bru", true}}));
-    EXPECT_EQ(ki->child(1)->child(2)->data(0, Qt::UserRole).toInt(), kLagTreTegneobjekt);
+    EXPECT_EQ(CLagListeViewTree::TypeFor(ki->child(1)->child(2)), kLagTreTegneobjekt);
 
     // Checking a group switches it on in the rules and marks its objects;
     // an object's check switches the object.
@@ -219,7 +219,7 @@ TEST_F(Datakilder, TegnegrupperOgObjekter)
     pane.Fyll();
     ki = nullptr;
     for (QTreeWidgetItemIterator it(pane.Tre()); *it && !ki; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == kFilListeKomfil)
+        if (CLagListeViewTree::TypeFor(*it) == kFilListeKomfil)
             ki = *it;
     ASSERT_NE(ki, nullptr);
     EXPECT_TRUE(ki->isExpanded());
@@ -244,7 +244,7 @@ TEST_F(Datakilder, Rutenettmeldinger)
     pane.Fyll();
     QTreeWidgetItem* ki = nullptr;
     for (QTreeWidgetItemIterator it(pane.Tre()); *it && !ki; ++it)
-        if ((*it)->data(0, Qt::UserRole).toInt() == kFilListeKomfil)
+        if (CLagListeViewTree::TypeFor(*it) == kFilListeKomfil)
             ki = *it;
     ASSERT_NE(ki, nullptr);
     cLagTegneoppsett akt, pas;
@@ -442,6 +442,26 @@ TEST(Brukerknapper, SkanningUtenLenkerOgMedEgneStier)
     EXPECT_EQ(opp.MakroKnapp[1], UT_FraPath(m / "annen" / "a.MKO"));
     EXPECT_TRUE(opp.MakroKnapp[2].empty());
     EXPECT_EQ(opp.Knapp[2], u"Fil/Avslutt");
+}
+
+// A menu button draws its image at the bar's size scaled by DPI / 96.
+TEST(Menyknapp, BildetSkaleresEtterDpi)
+{
+    struct Rad {
+        int dpi;
+        QSize grunn, ventet;
+    };
+    const Rad tabell[] = {{96, {16, 15}, {16, 15}}, {144, {16, 15}, {24, 23}}, {192, {16, 15}, {32, 30}},
+                          {120, {16, 16}, {20, 20}}, {0, {16, 15}, {16, 15}}};
+    for (const Rad& r : tabell)
+        EXPECT_EQ(MenyknappBildestorrelse(r.dpi, r.grunn), r.ventet) << r.dpi;
+    QMenu meny;
+    meny.addAction(QStringLiteral("Et valg"));
+    CKovlaMenuButton knapp(33553, &meny);
+    knapp.setIconSize(QSize(16, 15));
+    EXPECT_EQ(knapp.Bildestorrelse(), MenyknappBildestorrelse(knapp.logicalDpiY(), QSize(16, 15)));
+    EXPECT_GE(knapp.sizeHint().height(), knapp.Bildestorrelse().height());
+    EXPECT_FALSE(knapp.grab().isNull());
 }
 
 class PanelProgramTest : public testing::Test {
