@@ -59,6 +59,24 @@ bool erTall(std::u16string_view ord)
     return i < ord.size() && ord[i] >= u'0' && ord[i] <= u'9';
 }
 
+// The four figures of a CMYK line at pos as the colour reader takes them
+// (cut like it when out of range), with the colour they gave.
+TR_Cmyk cmykTall(std::u16string_view linje, size_t pos, uint32_t farge)
+{
+    TR_Ordleser les(linje, pos);
+    TR_Cmyk t;
+    int16_t c = 0, m = 0, y = 0, k = 0;
+    if (!les.Les(c) || !les.Les(m) || !les.Les(y) || !les.Les(k) || c < 0 || m < 0 || y < 0 || k < 0)
+        return t;
+    k = std::min<int16_t>(k, 100);
+    t.c = std::min<int16_t>(c, static_cast<int16_t>(100 - k));
+    t.m = std::min<int16_t>(m, static_cast<int16_t>(100 - k));
+    t.y = std::min<int16_t>(y, static_cast<int16_t>(100 - k));
+    t.k = k;
+    t.rgb = farge & TR_FARGE_RGB;
+    return t;
+}
+
 int16_t tilShort(int32_t v)
 {
     return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
@@ -294,6 +312,7 @@ int TR_Leser::LesRegel()
     const std::u16string regelnavn = TR_Store(TR_Kutt(Ord.Ord().value_or(u""), 59));
     m_ulFarge = 0;
     m_lCmyk = 0;
+    m_Cmyk = TR_Cmyk{};
     m_Maske.clear();
     m_lMin = -1;
     m_lMaks = -1;
@@ -338,6 +357,8 @@ int TR_Leser::LesRegel()
         } else if (n == u"PENN" || n == u"FARGE-RGB" || n == u"FARGE-CMYK" || n == u"FARGE-PALETT") {
             if (!LesFarge(m_ulFarge, m_lCmyk, nullptr, nullptr))
                 UkjentLinje(regelnavn, kEtikett);
+            else
+                m_Cmyk = m_lCmyk ? m_SistCmyk : TR_Cmyk{};
         } else if (n == u"BRUK-MASKE") {
             m_Maske = TR_Kutt(Ord.Ord().value_or(u""), 63);
         } else {
@@ -367,7 +388,9 @@ bool TR_Leser::LesFarge(uint32_t& farge, int32_t& cmyk, int16_t* palettNr, std::
         cmyk = 0;
     } else if (n == u"FARGE-CMYK") {
         size_t neste = 0;
-        farge = TolkFargeCMYK(Linje, Ord.Pos(), &neste);
+        const size_t start = Ord.Pos();
+        farge = TolkFargeCMYK(Linje, start, &neste);
+        m_SistCmyk = cmykTall(Linje, start, farge);
         Ord.SettPos(neste);
         cmyk = 1;
     } else if (n == u"FARGE-PALETT") {
@@ -433,6 +456,7 @@ int TR_Leser::LesElement(int16_t type, const std::u16string& regelnavn)
     e->MaskeNavn = m_Maske;
     e->ulFarge = m_ulFarge;
     e->lFargeCmyk = m_lCmyk;
+    e->CmykFarge = m_Cmyk;
     e->lMinMstk = m_lMin;
     e->lMaksMstk = m_lMaks;
     if (type == TR_FLATE)
@@ -472,8 +496,12 @@ bool TR_Leser::TolkElementlinje(Tegneregel& e, Modus modus)
             Ord.Les(e.lMaksMstk);
         return true;
     }
-    if (n == u"PENN" || n == u"FARGE-RGB" || n == u"FARGE-CMYK" || n == u"FARGE-PALETT")
-        return LesFarge(e.ulFarge, e.lFargeCmyk, &e.sPalettNr, &e.PalettFarge);
+    if (n == u"PENN" || n == u"FARGE-RGB" || n == u"FARGE-CMYK" || n == u"FARGE-PALETT") {
+        if (!LesFarge(e.ulFarge, e.lFargeCmyk, &e.sPalettNr, &e.PalettFarge))
+            return false;
+        e.CmykFarge = e.lFargeCmyk ? m_SistCmyk : TR_Cmyk{};
+        return true;
+    }
 
     if (e.sType != TR_RASTER) {
         if (n == u"BAKGRUNN") {
@@ -491,6 +519,7 @@ bool TR_Leser::TolkElementlinje(Tegneregel& e, Modus modus)
         }
         if (n == u"BAKGRUNN-CMYK") {
             e.ulBakgrunn = TolkFargeCMYK(Linje, Ord.Pos(), nullptr) | TR_FARGE_SATT;
+            e.CmykBakgrunn = cmykTall(Linje, Ord.Pos(), e.ulBakgrunn);
             e.lBakgrunnCmyk = 1;
             return true;
         }
@@ -751,6 +780,7 @@ bool TR_Leser::TolkElementlinje(Tegneregel& e, Modus modus)
         } else if (n == u"TEKST-BOKS-RGB" || n == u"TEKST-BOKS-CMYK") {
             size_t neste = 0;
             const bool cmyk = n == u"TEKST-BOKS-CMYK";
+            const size_t start = Ord.Pos();
             const uint32_t farge =
                 cmyk ? TolkFargeCMYK(Linje, Ord.Pos(), &neste) : ::LesFarge(Linje, Ord.Pos(), &neste);
             Ord.SettPos(neste);
@@ -758,8 +788,10 @@ bool TR_Leser::TolkElementlinje(Tegneregel& e, Modus modus)
             Ord.Les(marg);
             t.ulBoks = farge | TR_FARGE_BOKS;
             t.sBoksMarg = KortLengde(marg);
-            if (cmyk)
+            if (cmyk) {
                 t.lBoksCmyk = 1;
+                e.CmykBoks = cmykTall(Linje, start, farge);
+            }
         } else if (n == u"GLATT") {
             double v = 0;
             Ord.Les(v);
@@ -774,6 +806,7 @@ bool TR_Leser::TolkElementlinje(Tegneregel& e, Modus modus)
             t.ulOmriss = ::LesFarge(Linje, Ord.Pos(), nullptr) | TR_FARGE_OMRISS;
         } else if (n == u"OMRISS-CMYK") {
             t.ulOmriss = TolkFargeCMYK(Linje, Ord.Pos(), nullptr) | TR_FARGE_OMRISS;
+            e.CmykOmriss = cmykTall(Linje, Ord.Pos(), t.ulOmriss);
             t.lOmrissCmyk = 1;
         } else if (n == u"OMRISS-BREDDE") {
             double v = 0;
@@ -858,6 +891,7 @@ bool TR_Leser::TolkElementlinje(Tegneregel& e, Modus modus)
             r.sUtelatType = TR_UTELAT_RGB;
         } else if (n == u"UTELAT-CMYK") {
             e.ulBakgrunn = TolkFargeCMYK(Linje, Ord.Pos(), nullptr) | TR_FARGE_SATT;
+            e.CmykUtelat = cmykTall(Linje, Ord.Pos(), e.ulBakgrunn);
             r.sUtelatType = TR_UTELAT_CMYK;
         } else if (n == u"KONTRAST") {
             Ord.Les(r.lKontrast);

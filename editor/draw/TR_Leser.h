@@ -9,8 +9,9 @@
 
 #include "TegneTolk.h"
 
+#include "Tegneregel.h"
+
 class cTegneregler;
-struct Tegneregel;
 
 class TR_Leser {
 public:
@@ -74,6 +75,9 @@ private:
     // Running values of the rule being read.
     uint32_t m_ulFarge = 0;
     int32_t m_lCmyk = 0;
+    TR_Cmyk m_Cmyk;
+    // The figures of the last colour line read in CMYK.
+    TR_Cmyk m_SistCmyk;
     std::u16string m_Maske;
     int32_t m_lMin = -1;
     int32_t m_lMaks = -1;

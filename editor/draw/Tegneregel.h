@@ -138,6 +138,15 @@ struct TR_Raster {
     int16_t sUtelatType = TR_UTELAT_INGEN; // the leave-out colour is in ulBakgrunn
 };
 
+// CMYK figures as a file gave them, with the colour they gave; kept so that
+// the figures are written back while the colour is unchanged (a round trip
+// through RGB does not give the same figures). c < 0: none given.
+struct TR_Cmyk {
+    int16_t c = -1, m = 0, y = 0, k = 0;
+    uint32_t rgb = 0;
+    bool Har() const { return c >= 0; }
+};
+
 struct Tegneregel {
     std::u16string Regelnavn;
     int16_t sType = TR_STREK;
@@ -153,6 +162,13 @@ struct Tegneregel {
     uint32_t ulBakgrunn = 0;
     int16_t sBakPalettNr = -1;
     std::u16string BakPalettFarge;
+
+    // The figures of the colour, background, text box, outline and
+    // leave-out colour lines that were given in CMYK.
+    TR_Cmyk CmykFarge, CmykBakgrunn, CmykBoks, CmykOmriss, CmykUtelat;
+    // Set by the command-file editor's pages when they store a change; the
+    // writer rewrites the rule's section and clears it.
+    int16_t Endret = 0;
 
     // The fields of the element's kind; the others keep their defaults.
     TR_Strek Strek;

@@ -173,6 +173,15 @@ cTegneregler::HentRegler(std::u16string_view regelnavn) const
     return m_Regler.equal_range(std::u16string(regelnavn));
 }
 
+std::vector<Tegneregel*> cTegneregler::ReglerForEndring(std::u16string_view regelnavn)
+{
+    std::vector<Tegneregel*> ut;
+    const auto [fra, til] = m_Regler.equal_range(std::u16string(regelnavn));
+    for (auto it = fra; it != til; ++it)
+        ut.push_back(&it->second);
+    return ut;
+}
+
 const GH_Symbolbibliotek* cTegneregler::FinnSymbolsett(int16_t nr) const
 {
     for (const auto& s : m_Symbolsett)

@@ -165,6 +165,8 @@ public:
     // Every element of the name, in the order they were read.
     std::pair<Regeltabell::const_iterator, Regeltabell::const_iterator> HentRegler(std::u16string_view regelnavn) const;
     const Regeltabell& Regler() const { return m_Regler; }
+    // The same for the command-file editor, which edits the records in place.
+    std::vector<Tegneregel*> ReglerForEndring(std::u16string_view regelnavn);
     // The loaded symbol set of that number (the first loaded), none when not.
     const GH_Symbolbibliotek* FinnSymbolsett(int16_t nr) const;
     const GH_Bibliotekliste& Symbolsett() const { return m_Symbolsett; }

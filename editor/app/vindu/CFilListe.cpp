@@ -494,8 +494,9 @@ void CFilListe::Kommando(uint32_t id)
             Hovedkommando(32783);
         break;
     case 33558:
+        // The main frame's command-file editor.
         if (Hovedkommando)
-            Hovedkommando(33414);
+            Hovedkommando(32837);
         break;
     default:
         break;

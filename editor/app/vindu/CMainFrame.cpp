@@ -292,6 +292,14 @@ void CMainFrame::lagMenyer()
         QObject::connect(a, &QAction::triggered, this, [kommando] { KjorKommando(kommando); });
         handlinger_[id] = a;
     }
+    for (const auto& [id, tekst] :
+         {std::pair<uint32_t, const char*>{32837, "&Kommandofileditor..."}, {33083, "Palett..."}}) {
+        QAction* a = menyer[u"Tegn"]->addAction(QString::fromUtf8(tekst));
+        a->setData(id);
+        const uint32_t kommando = id;
+        QObject::connect(a, &QAction::triggered, this, [kommando] { KjorKommando(kommando); });
+        handlinger_[id] = a;
+    }
     OrdneListemeny(menyer[u"List"], handlinger_);
     for (auto& [_, m] : menyer)
         QObject::connect(m, &QMenu::aboutToShow, this, [this] { OppdaterKommandotilstander(); });

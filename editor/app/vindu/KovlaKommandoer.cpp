@@ -20,6 +20,7 @@
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
 #include "FilVerktoy.h"
+#include "KomfilJobber.h"
 #include "LagJobber.h"
 #include "dlgLagAdm.h"
 #include "CMainFrame.h"
@@ -367,6 +368,17 @@ void tegnSjikt()
     lagJobb(u"Tegn sjikt", [] { KjorTegnSjikt(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt); });
 }
 
+// "&Kommandofileditor..." (also the data-source pane's): a drawing job.
+void tegnKommandofilEditor()
+{
+    lagJobb(u"Tegning", [] { KjorKommandofilEditor(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt); });
+}
+
+void tegnPalett()
+{
+    KjorPalett(HentArbeidskatalog(), KovlaApp().Hovedvindu(), LagKjorModalt);
+}
+
 // Hjelp/OmBasen: the numbers of the loaded data, per base until layers
 // exist, in the text-editor dialog.
 std::vector<cLagStatistikk> basestatistikk()
@@ -548,6 +560,8 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     // "&Indeks (kartblad)...": dispatched, so that it is recorded and
     // tested, and does nothing.
     case 32822: return &dokumentIndeksKartblad;
+    case 32837: return &tegnKommandofilEditor;
+    case 33083: return &tegnPalett;
     default:
         if (KommandoFunk f = KovlaListeUregistrertHandler(id))
             return f;

@@ -285,7 +285,7 @@ TEST_F(Datakilder, Hovedkommandoer)
     const struct {
         uint32_t id;
         uint32_t ventet;
-    } tabell[] = {{33492, 32783}, {33558, 33414}};
+    } tabell[] = {{33492, 32783}, {33558, 32837}};
     for (const auto& t : tabell) {
         kjort.clear();
         pane.Kommando(t.id);

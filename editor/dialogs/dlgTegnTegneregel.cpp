@@ -1,0 +1,571 @@
+#include "dlgTegnTegneregel.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+#include "CTirbo.h"
+#include "KomfilSkriver.h"
+#include "LC_Utvalg.h"
+#include "Palettfil.h"
+#include "UT_Tekst.h"
+#include "cKovlaDialog.h"
+#include "cTegneregler.h"
+#include "dlgKommandofilEditor.h"
+
+namespace {
+
+QString keQ(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::u16string keU(const QString& s)
+{
+    return s.toStdU16String();
+}
+
+std::u16string keFilnavn(const std::u16string& sti)
+{
+    const size_t p = sti.find_last_of(u"/\\");
+    return p == std::u16string::npos ? sti : sti.substr(p + 1);
+}
+
+} // namespace
+
+// A colour group: kind, colour button and swatch, R G B and C M Y K, and the
+// palette lists; the background's with its check box.
+class KeFargeGruppe : public QGroupBox {
+public:
+    KeFargeGruppe(const QString& tittel, bool bakgrunn, QWidget* forelder) : QGroupBox(tittel, forelder), bak_(bakgrunn)
+    {
+        auto* g = new QGridLayout(this);
+        int rad = 0;
+        if (bak_) {
+            bruk_ = new QCheckBox(QStringLiteral("Bakgrunnsfarge"), this);
+            g->addWidget(bruk_, rad++, 0, 1, 4);
+            QObject::connect(bruk_, &QCheckBox::toggled, this, [this] { oppdaterAktiv(); });
+        }
+        type_ = new QComboBox(this);
+        const QString pre = bak_ ? QStringLiteral("...BAKGRUNN-") : QStringLiteral("...FARGE-");
+        type_->addItems({pre + "CMYK", pre + "RGB", pre + "PALETT"});
+        knapp_ = new QPushButton(bak_ ? QStringLiteral("&Bakgr...") : QStringLiteral("&Farge..."), this);
+        pr0ve_ = new QLabel(this);
+        pr0ve_->setMinimumSize(48, 22);
+        pr0ve_->setAutoFillBackground(true);
+        pr0ve_->setFrameShape(QFrame::Box);
+        g->addWidget(type_, rad, 0, 1, 2);
+        g->addWidget(knapp_, rad, 2);
+        g->addWidget(pr0ve_, rad++, 3);
+        const char* navn[] = {"R", "G", "B", "C", "M", "Y", "K"};
+        for (int i = 0; i < 7; ++i) {
+            spin_[i] = new QSpinBox(this);
+            spin_[i]->setRange(0, i < 3 ? 255 : 100);
+            auto* l = new QLabel(QString::fromLatin1(navn[i]), this);
+            etikett_[i] = l;
+            const int r = rad + (i < 3 ? 0 : 1), k = (i < 3 ? i : i - 3) * 2;
+            auto* par = new QHBoxLayout;
+            par->addWidget(l);
+            par->addWidget(spin_[i], 1);
+            g->addLayout(par, r, k / 2);
+            QObject::connect(spin_[i], &QSpinBox::valueChanged, this, [this, i](int v) {
+                if (fyller_)
+                    return;
+                farge_.SettFigur(i, v);
+                visFigurer();
+            });
+        }
+        rad += 2;
+        palett_ = new QComboBox(this);
+        navn_ = new QComboBox(this);
+        g->addWidget(palett_, rad, 0, 1, 2);
+        g->addWidget(navn_, rad, 2, 1, 2);
+        QObject::connect(type_, &QComboBox::currentIndexChanged, this, [this](int i) {
+            if (fyller_)
+                return;
+            farge_.Type = i;
+            oppdaterAktiv();
+        });
+        QObject::connect(knapp_, &QPushButton::clicked, this, [this] {
+            farge_.SettFarge(VelgFarge(this, farge_.Farge));
+            visFigurer();
+        });
+        QObject::connect(palett_, &QComboBox::currentIndexChanged, this, [this](int) {
+            if (fyller_)
+                return;
+            farge_.Palett = static_cast<int16_t>(palett_->currentData().toInt());
+            lesPalett();
+        });
+        QObject::connect(navn_, &QComboBox::currentIndexChanged, this, [this](int) {
+            if (fyller_ || navn_->currentIndex() < 0)
+                return;
+            farge_.PalettNavn = keU(navn_->currentText()).substr(0, 63);
+            farge_.SettFarge(navn_->currentData().toUInt());
+            visFigurer();
+        });
+    }
+
+    void SettRegler(cTegneregler* regler)
+    {
+        regler_ = regler;
+        fyller_ = true;
+        palett_->clear();
+        for (int16_t i = 0; i < 10; ++i) {
+            const std::u16string* n = regler ? regler->HentPalettNavn(i) : nullptr;
+            palett_->addItem(keQ(n ? keFilnavn(*n) : std::u16string()), i);
+        }
+        // Without rules there are no palettes to take colours from.
+        const QString pre = bak_ ? QStringLiteral("...BAKGRUNN-") : QStringLiteral("...FARGE-");
+        if (!regler && type_->count() > 2)
+            type_->removeItem(RS_PALETT);
+        else if (regler && type_->count() == 2)
+            type_->addItem(pre + "PALETT");
+        fyller_ = false;
+    }
+
+    void Last(const RS_Farge& f)
+    {
+        fyller_ = true;
+        farge_ = f;
+        if (bruk_)
+            bruk_->setChecked(f.Bruk);
+        type_->setCurrentIndex(f.Type);
+        const int p = palett_->findData(static_cast<int>(f.Palett));
+        palett_->setCurrentIndex(f.Type == RS_PALETT ? p : -1);
+        lesPalett();
+        fyller_ = true;
+        const int n = navn_->findText(keQ(f.PalettNavn), Qt::MatchFixedString);
+        navn_->setCurrentIndex(n);
+        fyller_ = false;
+        visFigurer();
+        oppdaterAktiv();
+    }
+
+    RS_Farge Hent() const
+    {
+        RS_Farge f = farge_;
+        if (bruk_)
+            f.Bruk = bruk_->isChecked();
+        return f;
+    }
+
+    QLabel* Prove() const { return pr0ve_; }
+
+private:
+    void lesPalett()
+    {
+        const bool forrige = fyller_;
+        fyller_ = true;
+        navn_->clear();
+        const std::u16string* sti = regler_ && farge_.Palett >= 0 ? regler_->HentPalettNavn(farge_.Palett) : nullptr;
+        cPalettfil p;
+        if (sti && p.Les(*sti))
+            for (const auto& f : p.Farger)
+                navn_->addItem(keQ(f.Navn), static_cast<uint>(f.Farge()));
+        navn_->setCurrentIndex(-1);
+        fyller_ = forrige;
+    }
+
+    void visFigurer()
+    {
+        const bool forrige = fyller_;
+        fyller_ = true;
+        const int v[] = {farge_.R(), farge_.G(), farge_.B(), farge_.C, farge_.M, farge_.Y, farge_.K};
+        for (int i = 0; i < 7; ++i)
+            spin_[i]->setValue(v[i]);
+        QPalette pal = pr0ve_->palette();
+        pal.setColor(QPalette::Window, QColor(farge_.R(), farge_.G(), farge_.B()));
+        pr0ve_->setPalette(pal);
+        fyller_ = forrige;
+    }
+
+    void oppdaterAktiv()
+    {
+        const bool paa = !bruk_ || bruk_->isChecked();
+        const int t = type_->currentIndex();
+        type_->setEnabled(paa);
+        knapp_->setEnabled(paa && t != RS_PALETT);
+        pr0ve_->setEnabled(paa);
+        for (int i = 0; i < 7; ++i) {
+            const bool p = paa && ((i < 3 && t == RS_RGB) || (i >= 3 && t == RS_CMYK));
+            spin_[i]->setEnabled(p);
+            etikett_[i]->setEnabled(p);
+        }
+        palett_->setEnabled(paa && t == RS_PALETT);
+        navn_->setEnabled(paa && t == RS_PALETT);
+    }
+
+    bool bak_;
+    bool fyller_ = false;
+    RS_Farge farge_;
+    cTegneregler* regler_ = nullptr;
+    QCheckBox* bruk_ = nullptr;
+    QComboBox* type_ = nullptr;
+    QPushButton* knapp_ = nullptr;
+    QLabel* pr0ve_ = nullptr;
+    QSpinBox* spin_[7] = {};
+    QLabel* etikett_[7] = {};
+    QComboBox* palett_ = nullptr;
+    QComboBox* navn_ = nullptr;
+};
+
+dlgKomfilSide::dlgKomfilSide(dlgKommandofilEditor& editor) : TStackedPage(&editor), editor_(editor) {}
+
+void dlgKomfilSide::Deaktiveres()
+{
+    // Left without the editor's check (the dialog closes): what can be
+    // stored is stored.
+    std::vector<std::u16string> m;
+    if (ErLastet())
+        Forlat(m);
+}
+
+dlgTegnTegneregel::dlgTegnTegneregel(dlgKommandofilEditor& editor, int16_t type) : dlgKomfilSide(editor), type_(type)
+{
+    bygg();
+}
+
+void dlgTegnTegneregel::bygg()
+{
+    auto* hoved = new QHBoxLayout(this);
+    hoved->setContentsMargins(0, 0, 0, 0);
+    auto* venstre = new QVBoxLayout;
+    auto* mstk = new QGroupBox(QStringLiteral("Målestokkintervall"), this);
+    auto* ml = new QFormLayout(mstk);
+    mstkFra_ = new QLineEdit(mstk);
+    mstkTil_ = new QLineEdit(mstk);
+    ml->addRow(QStringLiteral("Fom.: 1:"), mstkFra_);
+    ml->addRow(QStringLiteral("Til: 1:"), mstkTil_);
+    setItemId(mstkFra_, 13709);
+    setItemId(mstkTil_, 13708);
+    venstre->addWidget(mstk);
+    farge_ = new KeFargeGruppe(QStringLiteral("Farge"), false, this);
+    venstre->addWidget(farge_);
+    if (type_ != TR_RASTER) {
+        bakgrunn_ = new KeFargeGruppe(QStringLiteral("   "), true, this);
+        venstre->addWidget(bakgrunn_);
+    }
+    venstre->addStretch();
+    hoved->addLayout(venstre);
+
+    const char16_t* tittel = type_ == TR_STREK   ? u"..TEGN-STREK"
+                             : type_ == TR_PUNKT ? u"..TEGN-PUNKT"
+                             : type_ == TR_TEKST ? u"..TEGN-TEKST"
+                             : type_ == TR_FLATE ? u"..TEGN-FLATE"
+                                                 : u"..TEGN-RASTER";
+    auto* boks = new QGroupBox(keQ(tittel), this);
+    auto* rull = new QScrollArea(boks);
+    rull->setWidgetResizable(true);
+    rull->setFrameShape(QFrame::NoFrame);
+    auto* innhold = new QWidget(rull);
+    auto* rutenett = new QGridLayout(innhold);
+    rutenett->setColumnStretch(1, 1);
+    rutenett->setColumnStretch(3, 1);
+    rull->setWidget(innhold);
+    rull->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* bl = new QVBoxLayout(boks);
+    bl->addWidget(rull);
+    hoved->addWidget(boks, 1);
+
+    // The kind's fields, as the values of an empty rule of the kind name
+    // them; many fields take two columns.
+    Tegneregel mal;
+    TR_InitElement(mal, type_);
+    const auto alle = RS_Last(mal).Felt;
+    const int perKolonne = alle.size() > 14 ? static_cast<int>((alle.size() + 1) / 2) : static_cast<int>(alle.size());
+    int nr = 0;
+    for (const RS_Felt& f : alle) {
+        QWidget* w = nullptr;
+        if (!f.Valg.empty()) {
+            auto* c = new QComboBox(innhold);
+            for (const auto& v : f.Valg)
+                c->addItem(keQ(v));
+            w = c;
+        } else {
+            w = new QLineEdit(innhold);
+        }
+        const int kol = nr / perKolonne * 2, rad = nr % perKolonne;
+        rutenett->addWidget(new QLabel(keQ(f.Navn), innhold), rad, kol);
+        rutenett->addWidget(w, rad, kol + 1);
+        w->setMinimumWidth(110);
+        felt_.emplace_back(f.Navn, w);
+        ++nr;
+    }
+    rutenett->setRowStretch(perKolonne, 1);
+    setMinimumSize(640, 324);
+}
+
+void dlgTegnTegneregel::OnInitDialog()
+{
+    TStackedPage::OnInitDialog();
+    cTegneregler* r = editor_.Regler();
+    farge_->SettRegler(r);
+    if (bakgrunn_)
+        bakgrunn_->SettRegler(r);
+}
+
+QWidget* dlgTegnTegneregel::Felt(std::u16string_view navn) const
+{
+    for (const auto& [n, w] : felt_)
+        if (n == navn)
+            return w;
+    return nullptr;
+}
+
+void dlgTegnTegneregel::vis(const RS_Verdier& v)
+{
+    mstkFra_->setText(keQ(v.MstkFra));
+    mstkTil_->setText(keQ(v.MstkTil));
+    farge_->Last(v.Farge);
+    if (bakgrunn_)
+        bakgrunn_->Last(v.Bakgrunn);
+    for (const RS_Felt& f : v.Felt) {
+        QWidget* w = Felt(f.Navn);
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            // A value the list does not name is shown as one more item.
+            int i = c->findText(keQ(f.Tekst));
+            if (i < 0) {
+                c->addItem(keQ(f.Tekst));
+                i = c->count() - 1;
+            }
+            c->setCurrentIndex(i);
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            e->setText(keQ(f.Tekst));
+        }
+    }
+}
+
+void dlgTegnTegneregel::MottaData(SideInfo info)
+{
+    regel_ = static_cast<Tegneregel*>(info.Data);
+    if (!regel_)
+        return;
+    farge_->SettRegler(editor_.Regler());
+    if (bakgrunn_)
+        bakgrunn_->SettRegler(editor_.Regler());
+    lastet_ = RS_Last(*regel_);
+    vis(lastet_);
+}
+
+RS_Verdier dlgTegnTegneregel::Verdier() const
+{
+    RS_Verdier v = lastet_;
+    v.MstkFra = keU(mstkFra_->text());
+    v.MstkTil = keU(mstkTil_->text());
+    v.Farge = farge_->Hent();
+    if (bakgrunn_)
+        v.Bakgrunn = bakgrunn_->Hent();
+    for (RS_Felt& f : v.Felt) {
+        QWidget* w = Felt(f.Navn);
+        if (auto* c = qobject_cast<QComboBox*>(w))
+            f.Tekst = keU(c->currentText());
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            f.Tekst = keU(e->text());
+    }
+    return v;
+}
+
+bool dlgTegnTegneregel::Forlat(std::vector<std::u16string>& meldinger)
+{
+    if (!regel_)
+        return true;
+    const RS_Verdier v = Verdier();
+    bool ok = false;
+    {
+        auto laas = editor_.Skrivelaas();
+        ok = RS_Lagre(v, *regel_, &meldinger);
+    }
+    if (!ok) {
+        // What was taken is shown as stored; the refused fields keep the
+        // text typed, so that it can be put right.
+        lastet_ = RS_Last(*regel_);
+        return false;
+    }
+    regel_ = nullptr;
+    return true;
+}
+
+// ---- The selection page ----
+
+std::u16string KE_Utvalgstekst(const LC_UTVALG& u)
+{
+    std::u16string t;
+    bool forste = true;
+    for (const auto& e : u.Element) {
+        if (!forste)
+            t += u"\r\n";
+        t += FormaterUtvalgslinje(*e, 2, forste);
+        forste = false;
+    }
+    return t;
+}
+
+dlgTegnKomfilEditorUtvalg::dlgTegnKomfilEditorUtvalg(dlgKommandofilEditor& editor) : dlgKomfilSide(editor)
+{
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    overskrift_ = new QLabel(this);
+    QFont f = overskrift_->font();
+    f.setBold(true);
+    overskrift_->setFont(f);
+    l->addWidget(overskrift_);
+    auto* skjema = new QFormLayout;
+    sjikt_ = new QComboBox(this);
+    sjikt_->setEditable(true);
+    // The layers are shown, not stored.
+    sjikt_->lineEdit()->setReadOnly(true);
+    prioritet_ = new QLineEdit(this);
+    regel_ = new QComboBox(this);
+    regel_->setEditable(true);
+    skjema->addRow(QStringLiteral("..SJIKT"), sjikt_);
+    skjema->addRow(QStringLiteral("..PRIORITET"), prioritet_);
+    l->addLayout(skjema);
+    l->addWidget(new QLabel(QStringLiteral("Utvalgskriterier:"), this));
+    kriterier_ = new QPlainTextEdit(this);
+    kriterier_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    l->addWidget(kriterier_, 1);
+    auto* r = new QFormLayout;
+    r->addRow(QStringLiteral("..BRUK-REGEL"), regel_);
+    l->addLayout(r);
+    setItemId(overskrift_, 12827);
+    setItemId(sjikt_, 12828);
+    setItemId(prioritet_, 12829);
+    setItemId(kriterier_, 12826);
+    setItemId(regel_, 12830);
+    setMinimumSize(640, 324);
+}
+
+void dlgTegnKomfilEditorUtvalg::OnInitDialog()
+{
+    TStackedPage::OnInitDialog();
+    fyllLister();
+}
+
+void dlgTegnKomfilEditorUtvalg::fyllLister()
+{
+    sjikt_->clear();
+    regel_->clear();
+    QStringList lag;
+    if (LC_UTVALG_BLOKK* b = editor_.Blokk())
+        for (const auto& s : b->Sjikt)
+            lag << keQ(s->Navn);
+    lag.sort();
+    sjikt_->addItems(lag);
+    if (cTegneregler* r = editor_.Regler()) {
+        std::set<std::u16string> navn;
+        for (const auto& [n, e] : r->Regler())
+            navn.insert(n);
+        for (const auto& n : navn)
+            regel_->addItem(keQ(n));
+    }
+}
+
+void dlgTegnKomfilEditorUtvalg::MottaData(SideInfo info)
+{
+    utvalg_ = static_cast<LC_UTVALG*>(info.Data);
+    if (!utvalg_)
+        return;
+    fyllLister();
+    const bool punkt = reinterpret_cast<intptr_t>(info.Data2) == KE_PUNKTUTVALG;
+    overskrift_->setText(keQ((punkt ? u".PUNKT-UTVALG  " : u".GRUPPE-UTVALG  ") + utvalg_->Navn));
+    prioritet_->setText(utvalg_->sOrgPrioritet > 0 ? QString::number(utvalg_->sOrgPrioritet) : QString());
+    std::u16string sjikt;
+    for (const LC_UTVALG_SJIKT* s : utvalg_->Sjikt)
+        sjikt += (sjikt.empty() ? u"" : u"; ") + s->Navn;
+    sjikt_->setEditText(keQ(sjikt));
+    lastetTekst_ = KE_Utvalgstekst(*utvalg_);
+    kriterier_->setPlainText(keQ(lastetTekst_));
+    regel_->setEditText(keQ(utvalg_->Regel));
+}
+
+bool dlgTegnKomfilEditorUtvalg::tolkUtvalgstekst(const std::u16string& tekst, std::u16string& melding)
+{
+    auto ny = std::make_unique<LC_UTVALG>();
+    CTirbo* base = editor_.Base();
+    size_t a = 0;
+    while (a <= tekst.size()) {
+        size_t b = tekst.find_first_of(u"\r\n", a);
+        if (b == std::u16string::npos)
+            b = tekst.size();
+        std::u16string linje = tekst.substr(a, b - a);
+        a = b + 1;
+        if (b < tekst.size() && tekst[b] == u'\r' && a < tekst.size() && tekst[a] == u'\n')
+            ++a;
+        linje.push_back(0);
+        UT_KomprimerBlanke(linje.data());
+        linje = std::u16string(linje.c_str());
+        if (linje.empty())
+            continue;
+        size_t prikker = 0;
+        while (prikker < linje.size() && linje[prikker] == u'.')
+            ++prikker;
+        if (prikker < 2) {
+            melding = u"Ulovlig sprang i nivå!: " + linje;
+            return false;
+        }
+        const std::u16string rest = linje.substr(prikker);
+        if (!base || !base->LU_AppUE(ny.get(), static_cast<int16_t>(prikker - 2), rest)) {
+            melding = u"Ugyldig utvalgslinje: " + linje;
+            return false;
+        }
+    }
+    utvalg_->Element = std::move(ny->Element);
+    return true;
+}
+
+bool dlgTegnKomfilEditorUtvalg::Forlat(std::vector<std::u16string>& meldinger)
+{
+    if (!utvalg_)
+        return true;
+    auto laas = editor_.Skrivelaas();
+    bool ok = true;
+    const std::u16string tekst = keU(kriterier_->toPlainText());
+    if (tekst != lastetTekst_) {
+        std::u16string melding;
+        if (tolkUtvalgstekst(tekst, melding)) {
+            utvalg_->ulRedigering = 1;
+            lastetTekst_ = KE_Utvalgstekst(*utvalg_);
+        } else {
+            meldinger.push_back(melding);
+            ok = false;
+        }
+    }
+    int32_t p = 0;
+    const QString pt = prioritet_->text().trimmed();
+    bool tall = true;
+    if (!pt.isEmpty())
+        p = pt.toInt(&tall);
+    if (!tall || p < 0 || p > 32767) {
+        meldinger.push_back(u"..PRIORITET: \"" + keU(pt) + u"\" er ikke et heltall fra 0 til 32767.");
+        ok = false;
+    } else if (p != utvalg_->sOrgPrioritet) {
+        utvalg_->sOrgPrioritet = static_cast<int16_t>(p);
+        utvalg_->ulRedigering = 1;
+    }
+    const std::u16string regel = UT_StoreBokstaverStreng(keU(regel_->currentText().trimmed())).substr(0, 60);
+    if (regel != utvalg_->Regel) {
+        utvalg_->Regel = regel;
+        utvalg_->ulRedigering = 1;
+    }
+    if (ok)
+        utvalg_ = nullptr;
+    return ok;
+}
+
+dlgTegnKomfilEditorBlankside::dlgTegnKomfilEditorBlankside(dlgKommandofilEditor& editor) : dlgKomfilSide(editor)
+{
+    setMinimumSize(640, 324);
+}

@@ -1,0 +1,397 @@
+// The command-file editor and the palette dialog on the offscreen platform:
+// the views of the tree, the pages for its items, storing and saving,
+// Cancel putting the records back, a refused page kept shown, and the
+// palette file edited. With KOVLA_SKJERMBILDER set to a folder, the tests
+// leave pictures of the dialogs there.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QButtonGroup>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QSpinBox>
+#include <QtWidgets/QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "CLagAdmin.h"
+#include "KomfilSkriver.h"
+#include "LC_Utvalg.h"
+#include "LesTegneregler.h"
+#include "Notify.h"
+#include "QtTestMiljo.h"
+#include "cDatalag.h"
+#include "cTegneregler.h"
+#include "dlgKommandofilEditor.h"
+#include "dlgTegnPalett.h"
+#include "dlgTegnTegneregel.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string keLes(const fs::path& p)
+{
+    std::ifstream inn(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
+}
+
+fs::path keMappe()
+{
+    static const fs::path m = [] {
+        const fs::path p = fs::temp_directory_path() / ("komfileditor-" + std::to_string(::getpid()));
+        fs::create_directories(p);
+        return p;
+    }();
+    return m;
+}
+
+void keVent()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+void keBilde(QWidget& w, const char* navn)
+{
+    const char* mappe = std::getenv("KOVLA_SKJERMBILDER");
+    if (!mappe || !*mappe)
+        return;
+    keVent();
+    w.grab().save(QString::fromUtf8(mappe) + "/" + QString::fromUtf8(navn));
+}
+
+QTreeWidgetItem* keFinn(QTreeWidgetItem* i, const QString& tekst)
+{
+    if (i->text(0) == tekst)
+        return i;
+    for (int k = 0; k < i->childCount(); ++k)
+        if (QTreeWidgetItem* f = keFinn(i->child(k), tekst))
+            return f;
+    return nullptr;
+}
+
+class KomfilEditorTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        TR_SettFontSjekk([](std::u16string_view) { return true; });
+        admin.LagStandardlag();
+        std::string tekst = keLes(fs::path(ZS_EKSEMPEL) / "Eksempel.kom");
+        // A text rule with an outline, for its page.
+        const std::string innretting = "...INNRETTING 4 1\n";
+        tekst.replace(tekst.find(innretting), innretting.size(),
+                      innretting + "...OMRISS-RGB 255 255 255\n...OMRISS-BREDDE 0.3\n");
+        // And a raster part, for its page.
+        const std::string beite = ".DEF-TEGNEREGEL Beite\n";
+        tekst.replace(tekst.find(beite), beite.size(),
+                      beite + "..TEGN-RASTER\n...UTELAT-RGB 255 255 255\n...KONTRAST 20\n");
+        kom = keMappe() / (std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + ".kom");
+        std::ofstream(kom, std::ios::binary) << tekst;
+        original = tekst;
+        lag = admin.Framgrunn();
+        ASSERT_TRUE(lag->ByttKommandofil(kom.u16string()));
+    }
+    void TearDown() override { TR_SettFontSjekk(nullptr); }
+
+    std::unique_ptr<dlgKommandofilEditor> apne(int modus = 1)
+    {
+        auto d = std::make_unique<dlgKommandofilEditor>(admin, nullptr, 0, modus, nullptr);
+        d->SporJaNei = [this](std::u16string_view t) {
+            sporsmaal.emplace_back(t);
+            return ja;
+        };
+        d->SporLagre = [this](std::u16string_view t) {
+            sporsmaal.emplace_back(t);
+            return lagreSvar;
+        };
+        d->VisFeil = [this](std::u16string_view t) { feil.emplace_back(t); };
+        d->show();
+        keVent();
+        return d;
+    }
+
+    QTreeWidgetItem* regelPost(dlgKommandofilEditor& d, const QString& utvalg, int del = 0)
+    {
+        QTreeWidgetItem* rot = d.Tre()->topLevelItem(0);
+        for (int i = 0; i < rot->childCount(); ++i)
+            if (rot->child(i)->text(0) == utvalg)
+                return rot->child(i)->child(0)->child(del);
+        return nullptr;
+    }
+
+    CLagAdmin admin;
+    LagPeker lag;
+    fs::path kom;
+    std::string original;
+    std::vector<std::u16string> sporsmaal, feil;
+    bool ja = true;
+    int lagreSvar = 1;
+};
+
+} // namespace
+
+TEST_F(KomfilEditorTest, RegelvisningUtenAktuellGruppe)
+{
+    auto d = apne();
+    EXPECT_TRUE(d->Radio(12853)->isChecked());
+    EXPECT_FALSE(d->Radio(12852)->isEnabled());
+    EXPECT_TRUE(d->Radio(12869)->isChecked());
+    EXPECT_EQ(d->Filliste()->count(), 1);
+    EXPECT_EQ(d->Filliste()->currentText().toStdU16String(), kom.u16string());
+    ASSERT_EQ(d->Tre()->topLevelItemCount(), 1);
+    QTreeWidgetItem* rot = d->Tre()->topLevelItem(0);
+    ASSERT_EQ(rot->childCount(), 30);
+    // Alphabetical, each with its rule's parts under a holder.
+    EXPECT_EQ(rot->child(0)->text(0), QStringLiteral("Arealgrenser"));
+    QTreeWidgetItem* veg = keFinn(rot, QStringLiteral("Europaveger"));
+    ASSERT_NE(veg, nullptr);
+    ASSERT_EQ(veg->childCount(), 1);
+    ASSERT_EQ(veg->child(0)->childCount(), 2);
+    EXPECT_EQ(veg->child(0)->child(1)->text(0), QStringLiteral("TEGN-STREK"));
+}
+
+TEST_F(KomfilEditorTest, StrekEndresOgLagresVedOk)
+{
+    auto d = apne();
+    QTreeWidgetItem* sti = regelPost(*d, QStringLiteral("Stier"));
+    ASSERT_NE(sti, nullptr);
+    ASSERT_TRUE(d->Velg(sti));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->Type(), TR_STREK);
+    auto* streker = qobject_cast<QLineEdit*>(side->Felt(u"Streker (mm)"));
+    ASSERT_NE(streker, nullptr);
+    EXPECT_EQ(streker->text(), QStringLiteral("1.20 0.60"));
+    keBilde(*d, "s4i42-editor-strek.png");
+    qobject_cast<QLineEdit*>(side->Felt(u"Strekbredde (mm)"))->setText(QStringLiteral("0.5"));
+    // Leaving the page stores into the record, which the drawing uses.
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    const Tegneregel* r = lag->Regler()->FinnTegneregel(nullptr, u"STI");
+    EXPECT_EQ(r->Strek.lBredde, 50);
+    EXPECT_EQ(r->Endret, 1);
+    EXPECT_TRUE(d->KomfilEndret());
+    d->Radio(1);
+    QMetaObject::invokeMethod(d.get(), [&] { d->accept(); });
+    keVent();
+    const std::string ny = keLes(kom);
+    EXPECT_NE(ny.find(".DEF-TEGNEREGEL Sti\r\n..TEGN-STREK\r\n...FARGE-RGB 150 90 50\r\n"
+                      "...STREK-TYPE BDL 1.20 0.60\r\n...STREK-BREDDE 0.50\r\n"),
+              std::string::npos)
+        << ny;
+    EXPECT_EQ(r->Endret, 0);
+    ASSERT_EQ(sporsmaal.size(), 1u);
+}
+
+TEST_F(KomfilEditorTest, AvbrytLeggerTilbakeRegleneOgSkriverIngenting)
+{
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Bekker"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    qobject_cast<QLineEdit*>(side->Felt(u"Strekbredde (mm)"))->setText(QStringLiteral("2"));
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"BEKK")->Strek.lBredde, 200);
+    d->reject();
+    keVent();
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"BEKK")->Strek.lBredde, 35);
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"BEKK")->Endret, 0);
+    EXPECT_EQ(keLes(kom), original);
+}
+
+TEST_F(KomfilEditorTest, NeiTilLagringLeggerTilbakeOgAvbrytHolderApent)
+{
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Kaier"))));
+    qobject_cast<QLineEdit*>(dynamic_cast<dlgTegnTegneregel*>(d->VistSide())->Felt(u"Strekbredde (mm)"))
+        ->setText(QStringLiteral("1"));
+    lagreSvar = -1;
+    d->accept();
+    keVent();
+    EXPECT_TRUE(d->isVisible()) << "cancelled: the dialog stays";
+    lagreSvar = 0;
+    d->accept();
+    keVent();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"KAI")->Strek.lBredde, 50);
+    EXPECT_EQ(keLes(kom), original);
+}
+
+TEST_F(KomfilEditorTest, TekstsideMedOmriss)
+{
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Stedsnavn"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->Type(), TR_TEKST);
+    EXPECT_EQ(qobject_cast<QComboBox*>(side->Felt(u"Omriss"))->currentText(), QStringLiteral("RGB"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(side->Felt(u"Omrissfarge"))->text(), QStringLiteral("255 255 255"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(side->Felt(u"Omrissbredde (mm)"))->text(), QStringLiteral("0.30"));
+    keBilde(*d, "s4i42-editor-tekst.png");
+    // Shown and left untouched: nothing changed.
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_FALSE(d->KomfilEndret());
+    EXPECT_TRUE(feil.empty());
+    // A fixed text longer than the drawing holds is stored with a warning.
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Stedsnavn"))));
+    side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    qobject_cast<QLineEdit*>(side->Felt(u"...TEKST"))->setText(QString(60, QChar('x')));
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    ASSERT_EQ(feil.size(), 1u);
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"NAVN")->Tekst.Tekst.size(), 60u);
+    d->reject();
+}
+
+TEST_F(KomfilEditorTest, SidenForHverRegeltype)
+{
+    auto d = apne();
+    const struct {
+        const char* utvalg;
+        int16_t type;
+        const char* bilde;
+    } tabell[] = {{"Hytter", TR_PUNKT, "s4i42-editor-punkt.png"}, {"Skog", TR_FLATE, "s4i42-editor-flate.png"},
+                  {"Beiter", TR_RASTER, "s4i42-editor-raster.png"}};
+    for (const auto& t : tabell) {
+        ASSERT_TRUE(d->Velg(regelPost(*d, QString::fromUtf8(t.utvalg))));
+        auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+        ASSERT_NE(side, nullptr);
+        EXPECT_EQ(side->Type(), t.type);
+        keBilde(*d, t.bilde);
+    }
+    // A kind without a page keeps the page shown.
+    Tegneregel* rutenett = lag->Regler()->NyttElement(u"SKOG");
+    rutenett->sType = 4;
+    d->Radio(12853)->click();
+    d->Radio(12868)->click();
+    d->Radio(12869)->click();
+    keVent();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Skog"), 0)));
+    TStackedPage* flate = d->VistSide();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Skog"), 1)));
+    EXPECT_EQ(d->VistSide(), flate);
+    EXPECT_EQ(regelPost(*d, QStringLiteral("Skog"), 1)->text(0), QStringLiteral("TEGN-RUTENETT"));
+    d->reject();
+}
+
+TEST_F(KomfilEditorTest, AvvistUtvalgstekstHolderSidenMedTeksten)
+{
+    auto d = apne();
+    QTreeWidgetItem* rot = d->Tre()->topLevelItem(0);
+    QTreeWidgetItem* stier = keFinn(rot, QStringLiteral("Stier"));
+    ASSERT_TRUE(d->Velg(stier));
+    auto* side = dynamic_cast<dlgTegnKomfilEditorUtvalg*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    EXPECT_EQ(side->Overskrift()->text(), QStringLiteral(".GRUPPE-UTVALG  Stier"));
+    EXPECT_EQ(side->Kriterier()->toPlainText(), QStringLiteral("..VELG ..OBJTYPE = STI\n..ELLER ..MERKING AL"));
+    EXPECT_EQ(side->Prioritet()->text(), QStringLiteral("18"));
+    EXPECT_EQ(side->Regel()->currentText(), QStringLiteral("STI"));
+    EXPECT_FALSE(side->Sjikt()->isEditable() && !side->Sjikt()->lineEdit()->isReadOnly());
+    keBilde(*d, "s4i42-editor-utvalg.png");
+    side->Kriterier()->setPlainText(QStringLiteral("..VELG ..OBJTYPE = Sti\n.ELLER ..MERKING AL"));
+    EXPECT_FALSE(d->Velg(rot));
+    EXPECT_EQ(d->Tre()->currentItem(), stier);
+    EXPECT_EQ(d->VistSide(), side);
+    EXPECT_EQ(side->Kriterier()->toPlainText(), QStringLiteral("..VELG ..OBJTYPE = Sti\n.ELLER ..MERKING AL"));
+    ASSERT_EQ(feil.size(), 1u);
+    // Put right, it is taken; the priority too.
+    side->Kriterier()->setPlainText(QStringLiteral("..VELG ..OBJTYPE = Sti\n..OG ..MERKING = Rød"));
+    side->Prioritet()->setText(QStringLiteral("17"));
+    EXPECT_TRUE(d->Velg(rot));
+    const LC_UTVALG_BLOKK* b = lag->Regler()->HentUtvalgBlokk();
+    const auto it = std::find_if(b->Gruppe.Utvalg.begin(), b->Gruppe.Utvalg.end(),
+                                 [](const auto& u) { return u->Navn == u"Stier"; });
+    ASSERT_NE(it, b->Gruppe.Utvalg.end());
+    EXPECT_EQ((*it)->ulRedigering, 1u);
+    EXPECT_EQ((*it)->sOrgPrioritet, 17);
+    EXPECT_EQ((*it)->Element.size(), 2u);
+    d->accept();
+    keVent();
+    EXPECT_NE(keLes(kom).find(".GRUPPE-UTVALG Stier\r\n..PRIORITET 17\r\n..VELG ..OBJTYPE = STI\r\n"
+                              "..OG ..MERKING = RØD\r\n..BRUK-REGEL STI\r\n"),
+              std::string::npos);
+}
+
+TEST_F(KomfilEditorTest, TegnforklaringUtenGrupperViserRegler)
+{
+    auto d = apne(2);
+    EXPECT_TRUE(d->Radio(12869)->isChecked());
+    EXPECT_EQ(d->Visningsmodus(), 1);
+    // Asked for, the legend section is made, shown, and taken back on no.
+    d->Radio(13924)->click();
+    keVent();
+    ASSERT_FALSE(sporsmaal.empty());
+    EXPECT_EQ(sporsmaal.back(), u"Vil du opprette en tegnforklaringsdel i kommandofila?");
+    ASSERT_EQ(d->Tre()->topLevelItemCount(), 1);
+    EXPECT_NE(keFinn(d->Tre()->topLevelItem(0), QStringLiteral("GRUPPE 1")), nullptr);
+    EXPECT_NE(keLes(kom).find("!! Start tegnforklaring"), std::string::npos);
+    keBilde(*d, "s4i42-editor-tegnforklaring.png");
+    ja = false;
+    d->accept();
+    keVent();
+    EXPECT_EQ(keLes(kom), original);
+    EXPECT_TRUE(lag->Regler()->HentTegnforklaringGrupper().empty());
+}
+
+TEST_F(KomfilEditorTest, PrioritetsvisningGruppererEtterPrioritet)
+{
+    auto d = apne(0);
+    ASSERT_EQ(d->Tre()->topLevelItemCount(), 1);
+    QTreeWidgetItem* rot = d->Tre()->topLevelItem(0);
+    ASSERT_GT(rot->childCount(), 0);
+    EXPECT_EQ(rot->child(0)->text(0), QStringLiteral("Prioritet 1"));
+    EXPECT_EQ(rot->child(0)->child(0)->text(0), QStringLiteral("Gruppeutvalg"));
+    EXPECT_EQ(rot->child(0)->child(0)->childCount(), 2); // Resten, Skog
+    EXPECT_EQ(rot->child(0)->child(0)->child(0)->childCount(), 0);
+    EXPECT_FALSE(d->Radio(12853)->isEnabled());
+    keBilde(*d, "s4i42-editor-prioriteter.png");
+    d->reject();
+}
+
+TEST(PalettDialog, EndreSlettOgLeggTil)
+{
+    const fs::path sti = keMappe() / "dialog.pal";
+    std::ofstream(sti, std::ios::binary) << "! Farger\r\nRod RGB 255 0 0\r\nBla CMYK 100 100 0 0\r\n";
+    dlgTegnPalett d(keMappe().u16string(), nullptr);
+    std::vector<std::u16string> sporsmaal, feil;
+    d.SporJaNei = [&](std::u16string_view t) {
+        sporsmaal.emplace_back(t);
+        return true;
+    };
+    d.VisFeil = [&](std::u16string_view t) { feil.emplace_back(t); };
+    d.show();
+    d.AapneFil(sti.u16string());
+    ASSERT_EQ(d.Liste()->count(), 2);
+    d.Liste()->setCurrentRow(1);
+    EXPECT_EQ(d.Figur(3)->value(), 100);
+    EXPECT_FALSE(d.Figur(0)->isEnabled());
+    keBilde(d, "s4i42-palett.png");
+    d.Liste()->setCurrentRow(0);
+    d.Figur(1)->setValue(255);
+    d.Figur(0)->setValue(0);
+    d.Modus()->button(1)->click();
+    d.NyttNavn()->setText(QStringLiteral("to ord"));
+    d.LagreNy();
+    ASSERT_EQ(feil.size(), 1u) << "a name that would not read back";
+    d.NyttNavn()->setText(QStringLiteral("Gul"));
+    d.Modell()->button(1)->click();
+    d.Figur(6)->setValue(0);
+    d.Figur(3)->setValue(0);
+    d.Figur(4)->setValue(0);
+    d.Figur(5)->setValue(100);
+    d.LagreNy();
+    d.Modus()->button(0)->click();
+    d.Liste()->setCurrentRow(1);
+    d.Slett();
+    d.accept();
+    keVent();
+    EXPECT_EQ(keLes(sti), "\xEF\xBB\xBF! Farger\r\nRod RGB 0 255 0\r\nGul CMYK 0 0 100 0\r\n");
+    ASSERT_FALSE(sporsmaal.empty());
+    EXPECT_EQ(sporsmaal.back(), u"Palettfilen er endret, skal endringene lagres?");
+}
