@@ -44,6 +44,7 @@
 #include "KovlaMakro.h"
 #include "KovlaOppdatering.h"
 #include "KovlaTegnKommandoer.h"
+#include "KovlaTegnDialoger.h"
 #include "KovlaAktGruppe.h"
 #include "KovlaUtskriftKommandoer.h"
 #include "Pekeverktoy.h"
@@ -537,6 +538,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     default:
         if (KommandoFunk f = AktGruppeHandlerFor(id))
             return f;
+        if (KommandoFunk f = TegnDialogHandlerFor(id))
+            return f;
         return KovlaVisHandlerFor(id);
     }
 }
@@ -555,6 +558,8 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     // "&Indeks (kartblad)...": dispatched, so that it is recorded and
     // tested, and does nothing.
     case 32822: return &dokumentIndeksKartblad;
+    // "Pol&ygon...": the polygon zoom, which has no registry name.
+    case 32852: return TegnDialogHandlerFor(id);
     default: return KovlaBackupHandler(id);
     }
 }

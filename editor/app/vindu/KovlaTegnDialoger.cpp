@@ -1,0 +1,387 @@
+#include "KovlaTegnDialoger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "CTirbo.h"
+#include "CTirboTransformasjon.h"
+#include "DynLib.h"
+#include "Dunsel.h"
+#include "HL_Melding.h"
+#include "Innstillinger.h"
+#include "AppVerktoy.h"
+#include "KovlaMakro.h"
+#include "KovlaUi.h"
+#include "LangJobb.h"
+#include "UT_Format.h"
+#include "UT_Tekst.h"
+#include "UiThread.h"
+#include "Utf.h"
+#include "ZoomPanorer.h"
+#include "cDatalag.h"
+#include "cParamView.h"
+#include "dlgTegnHode.h"
+#include "dlgTegnKartid.h"
+#include "dlgTegnMstokk.h"
+#include "dlgTegnOppsLas.h"
+#include "dlgTegnOppsRaster.h"
+#include "dlgTegnOppsett.h"
+#include "dlgTegnPoly.h"
+#include "dlgTegnTast.h"
+#include "KovlaTegnKommandoer.h"
+#include "GruppeFilter.h"
+#include "MakroTilstand.h"
+#include "cParamDoc.h"
+#include "dlgVisTegnforkVindu.h"
+#include "dlgVisTegnforklaring.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+CKovlaView* tdView() { return KovlaApp().View(); }
+QWidget* tdHoved() { return KovlaApp().Hovedvindu(); }
+
+// The drawings stop, then the job shows its dialog on the UI thread.
+void tdJobb(std::u16string_view navn, std::function<void()> kropp)
+{
+    AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
+    StartLangJobb(navn, LJ_TEGNING, HentKartvinduHandle(), std::move(kropp), MakroJobbFlagg());
+}
+
+template <typename Lag>
+int tdModal(Lag lag)
+{
+    return pq::runModal([&] {
+        auto d = lag();
+        return pq::execDialog(*d);
+    });
+}
+
+void tdTegnKart()
+{
+    if (CKovlaView* v = tdView())
+        v->TegnIJobb();
+}
+
+void tegnLasOppsett()
+{
+    tdJobb(u"Las-oppsett", [] {
+        cParamView* p = HentParamView();
+        if (!p)
+            return;
+        tdModal([p] { return std::make_unique<dlgTegnOppsLas>(*p, tdHoved()); });
+        // Also after Cancel, as the stored choice says.
+        if (p->Las.TegnNytt == 1)
+            tdTegnKart();
+    });
+}
+
+void tegnRotasjonOppsett()
+{
+    tdJobb(u"Rotasjonsoppsett", [] {
+        cParamView* p = HentParamView();
+        if (!p)
+            return;
+        if (tdModal([p] { return std::make_unique<dlgTegnOppsett>(*p, tdHoved()); }) == pq::dialog::Ok)
+            tdTegnKart();
+    });
+}
+
+void tegnRasterOppsett()
+{
+    tdJobb(u"Rasteroppsett", [] {
+        if (cParamView* p = HentParamView())
+            tdModal([p] { return std::make_unique<dlgTegnOppsRaster>(*p, tdHoved()); });
+    });
+}
+
+// The four corners of a named sheet (TRC_GetCorners of the map-sheet
+// library), converted into the working system; none when it cannot be had.
+std::optional<std::array<double, 4>> tdKartblad(const std::u16string& navn, int16_t system)
+{
+    CMainFrame* hoved = KovlaApp().Hovedvindu();
+    const plat::DynLib* bib = hoved ? hoved->Kartbladbibliotek() : nullptr;
+    auto* hjorner = bib ? bib->function<dunsel::GetCorners*>("TRC_GetCorners") : nullptr;
+    if (!hjorner || navn.empty())
+        return std::nullopt;
+    // ISO 8859-1 with Æ, Ø, Å as '[', '\', ']'.
+    std::string tekst;
+    for (char16_t c : UT_StoreBokstaverStreng(navn)) {
+        if (c == u'Æ')
+            tekst += '[';
+        else if (c == u'Ø')
+            tekst += '\\';
+        else if (c == u'Å')
+            tekst += ']';
+        else if (c < 256)
+            tekst += static_cast<char>(c);
+        else
+            return std::nullopt;
+    }
+    int16_t sys = system;
+    double ost[4] = {}, nord[4] = {};
+    char melding[256] = {};
+    if (!hjorner(tekst.c_str(), &sys, nullptr, ost, nord, melding, static_cast<int32_t>(sizeof melding)))
+        return std::nullopt;
+    CKovlaDoc& doc = *KovlaApp().Dokument();
+    const int16_t arbeid = doc.Koordsys();
+    if (sys != arbeid && arbeid > 0) {
+        CTirboTransformasjon* trans = doc.Transformasjon();
+        if (!trans)
+            return std::nullopt;
+        for (int i = 0; i < 4; ++i) {
+            int16_t til = arbeid, feil = 1;
+            double n = nord[i], o = ost[i];
+            trans->TransZozo2D(sys, nord[i], ost[i], &til, &n, &o, &feil);
+            if (feil > 0)
+                return std::nullopt;
+            nord[i] = n;
+            ost[i] = o;
+        }
+    }
+    return std::array<double, 4>{*std::min_element(ost, ost + 4), *std::min_element(nord, nord + 4),
+                                 *std::max_element(ost, ost + 4), *std::max_element(nord, nord + 4)};
+}
+
+void tegnKartId()
+{
+    tdJobb(u"Tegn kartid", [] {
+        cParamView* p = HentParamView();
+        if (!p || tdModal([p] { return std::make_unique<dlgTegnKartid>(*p, tdHoved()); }) != pq::dialog::Ok)
+            return;
+        const auto v = tdKartblad(p->KartId, p->KartIdAkse);
+        const auto h = v ? ViTastVindu((*v)[0], (*v)[1], (*v)[2], (*v)[3], false, 0.0) : std::nullopt;
+        if (!h) {
+            HL_ModulMelding(u"KOVLA", 13, u"(ViKartid)", u"");
+            return;
+        }
+        if (CKovlaView* view = tdView())
+            view->SettHjorner(*h);
+    });
+}
+
+void tegnMaalestokk()
+{
+    tdJobb(u"Tegn målestokk", [] {
+        CKovlaView* v = tdView();
+        if (!v)
+            return;
+        double mstk = v->Maalestokk();
+        const int svar = pq::runModal([&] {
+            dlgTegnMstokk d(mstk, tdHoved());
+            const int r = pq::execDialog(d);
+            mstk = d.Maalestokk();
+            return r;
+        });
+        if (svar == pq::dialog::Ok)
+            TegnMaalestokkJobb(mstk);
+    });
+}
+
+// The view's window as min east, min north, max east, max north.
+std::array<double, 4> tdVindu()
+{
+    std::array<double, 4> v{};
+    if (CKovlaView* view = tdView()) {
+        const auto h = view->Hjorner();
+        v = {h[0], h[1], h[0], h[1]};
+        for (size_t i = 0; i < 4; ++i) {
+            v[0] = std::min(v[0], h[2 * i]);
+            v[1] = std::min(v[1], h[2 * i + 1]);
+            v[2] = std::max(v[2], h[2 * i]);
+            v[3] = std::max(v[3], h[2 * i + 1]);
+        }
+    } else if (cParamView* p = HentParamView()) {
+        v = p->TastVindu;
+    }
+    return v;
+}
+
+void tegnTast()
+{
+    tdJobb(u"Tegn tast", [] {
+        cParamView* p = HentParamView();
+        if (!p)
+            return;
+        const auto vindu = tdVindu();
+        if (tdModal([p, vindu] { return std::make_unique<dlgTegnTast>(*p, vindu, tdHoved()); }) != pq::dialog::Ok)
+            return;
+        const auto& t = p->TastVindu;
+        // The centre is the first row (minimum north and east).
+        TegnTastJobb(p->Senterkoordinat != 0, t[1], t[0], p->TastMaalestokk, t[0], t[1], t[2], t[3]);
+    });
+}
+
+void tegnPolygon()
+{
+    tdJobb(u"Tegn polygon", [] {
+        cParamView* p = HentParamView();
+        if (!p)
+            return;
+        tdModal([p] { return std::make_unique<dlgTegnPoly>(*p, HentArbeidskatalog(), tdHoved()); });
+    });
+}
+
+void tegnHode()
+{
+    tdJobb(u"Tegning", [] {
+        CKovlaDoc* doc = KovlaApp().Dokument();
+        if (!doc)
+            return;
+        dlgTegnHode::Filer filer[2];
+        {
+            auto laas = doc->LaasBaser();
+            CTirbo* baser[2] = {&doc->Forgrunn(), &doc->Bakgrunn()};
+            for (int i = 0; i < 2; ++i)
+                for (LC_FILADM* f : DatalagFiler(*baser[i]))
+                    filer[i].emplace_back(baser[i]->LC_GetFiNa(f), f);
+        }
+        LC_FILADM* valgt = nullptr;
+        bool bakgrunn = false;
+        const int svar = pq::runModal([&] {
+            dlgTegnHode d(filer[0], filer[1], tdHoved());
+            const int r = pq::execDialog(d);
+            valgt = d.Valgt();
+            bakgrunn = d.ValgtBakgrunn();
+            return r;
+        });
+        if (svar != pq::dialog::Ok || !valgt)
+            return;
+        double minA = 0, minN = 0, maxA = 0, maxN = 0;
+        {
+            auto laas = doc->LaasBaser();
+            CTirbo& b = bakgrunn ? doc->Bakgrunn() : doc->Forgrunn();
+            // The file may have been closed while the dialog was open.
+            if (!b.LC_ErFilpeker(valgt))
+                return;
+            b.LC_GetFiOmr(valgt, &minA, &minN, &maxA, &maxN);
+        }
+        const auto h = ViTastVindu(minA, minN, maxA, maxN, false, 0.0);
+        if (!h) {
+            HL_ModulMelding(u"KOVLA", 13, u"(ZoomTilFilomrade)", u"");
+            return;
+        }
+        if (CKovlaView* v = tdView())
+            v->SettHjorner(*h);
+    });
+}
+
+// The rule names of the selections that pick the groups shown of the
+// foreground layer. The layer's drawing waits meanwhile (its selection block
+// is stepped here).
+std::set<std::u16string> tdAktiveRegler(CKovlaDoc& doc)
+{
+    std::set<std::u16string> navn;
+    const LagPeker lag = doc.LagAdmin().Framgrunn();
+    if (!lag)
+        return navn;
+    auto laas = doc.LaasBaser();
+    auto stopp = lag->AvbrytTegning();
+    const std::shared_ptr<cTegneregler> regler = lag->Regler();
+    LC_UTVALG_BLOKK* blokk = regler ? regler->HentUtvalgBlokk() : nullptr;
+    if (!blokk)
+        return navn;
+    CTirbo& base = lag->Base();
+    LC_BGR bgr;
+    base.LC_InitNextBgr(&bgr);
+    while (base.LC_NextBgr(&bgr, false)) {
+        if (bgr.lNr == 0 || !GruppeErMed(&base, &bgr))
+            continue;
+        if (base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            continue;
+        int16_t status = 1;
+        std::u16string regel;
+        while (base.LC_GetGrUtvalg(blokk, -1, &status, &regel) && status == 0)
+            if (!regel.empty())
+                navn.insert(regel);
+    }
+    return navn;
+}
+
+void visTegnforklaring()
+{
+    cParamDoc* pd = HentParamDoc();
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!pd || !doc)
+        return;
+    cTegnforklaringsvalg valg;
+    valg.Modus = pd->Tegnforklaring.RadioType;
+    valg.RefMaalestokk = pd->Tegnforklaring.RefMaalestokk;
+    valg.StorrFaktor = pd->Tegnforklaring.StorrFaktor;
+    valg.Elementer = pd->Tegnforklaring.Elementer;
+    valg.TilDatafil = pd->Tegnforklaring.TilDatafil;
+    valg.Datafil = pd->Tegnforklaring.Datafil;
+    {
+        dlgVisTegnforklaring d(valg, HentArbeidskatalog(), tdHoved());
+        if (pq::execDialog(d) != pq::dialog::Ok) {
+            SignalerMakro();
+            return;
+        }
+    }
+    pd->Tegnforklaring.RadioType = valg.Modus;
+    pd->Tegnforklaring.RefMaalestokk = valg.RefMaalestokk;
+    pd->Tegnforklaring.StorrFaktor = valg.StorrFaktor;
+    pd->Tegnforklaring.Elementer = valg.Elementer;
+    pd->Tegnforklaring.TilDatafil = valg.TilDatafil;
+    pd->Tegnforklaring.Datafil = valg.Datafil;
+    // An open legend window stays as it is.
+    if (!dlgVisTegnforkVindu::Aktiv()) {
+        const LagPeker lag = doc->LagAdmin().Framgrunn();
+        const std::u16string komfil = lag ? lag->Komfil() : std::u16string();
+        const std::set<std::u16string> navn = valg.Modus == 0 ? tdAktiveRegler(*doc) : std::set<std::u16string>{};
+        auto* vindu = new dlgVisTegnforkVindu(valg, tdHoved());
+        vindu->show();
+        if (doc->AntallFiler() > 0)
+            vindu->ByggTegnforklaring(komfil, navn);
+        if (QWidget* h = tdHoved())
+            h->activateWindow();
+    }
+    SignalerMakro();
+}
+
+} // namespace
+
+KommandoFunk TegnDialogHandlerFor(uint32_t id)
+{
+    switch (id) {
+    case 33434: return &tegnLasOppsett;
+    case 32835: return &tegnRotasjonOppsett;
+    case 33283: return &tegnRasterOppsett;
+    case 32846: return &tegnKartId;
+    case 32848: return &tegnMaalestokk;
+    case 32850: return &tegnTast;
+    case 32852: return &tegnPolygon;
+    case 32847: return &tegnHode;
+    case 33419: return &visTegnforklaring;
+    default: return nullptr;
+    }
+}
+
+bool TegnDialogUtenVisning(std::u16string_view kommando)
+{
+    cParamView* p = HentParamView();
+    if (!p)
+        return false;
+    QWidget* eier = tdHoved();
+    std::unique_ptr<cKovlaDialog> d;
+    if (kommando == u"Tegn/LASoppsett")
+        d = std::make_unique<dlgTegnOppsLas>(*p, eier);
+    else if (kommando == u"Tegn/Rotasjonoppsett")
+        d = std::make_unique<dlgTegnOppsett>(*p, eier);
+    else if (kommando == u"Tegn/Rasteroppsett")
+        d = std::make_unique<dlgTegnOppsRaster>(*p, eier);
+    else if (kommando == u"Tegn/Tast")
+        d = std::make_unique<dlgTegnTast>(*p, tdVindu(), eier);
+    if (!d)
+        return false;
+    d->KjorUtenVisning();
+    return true;
+}

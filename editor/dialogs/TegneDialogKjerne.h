@@ -1,0 +1,50 @@
+#pragma once
+// The rules of the drawing dialogs that need no window: the point-cloud class
+// boxes and their mask, the range checks of the number fields, the name of a
+// saved window, and the attribute lists of a polygon data file.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QLineEdit;
+
+// One class box of the point-cloud set-up: control id, caption, class bit and
+// the value name it is recorded under.
+struct LasKlasseboks {
+    int id;
+    const char16_t* tekst;
+    int bit;
+    const char16_t* navn;
+};
+const std::array<LasKlasseboks, 16>& LasKlassebokser();
+
+// The boxes of a stored mask (bit n of box n).
+std::array<bool, 16> LasBokserFraMaske(uint32_t maske);
+// "Alle klasser" from the boxes: 1 all ticked, 0 none, 2 some (indeterminate).
+int LasAlleTilstand(const std::array<bool, 16>& bokser);
+// The mask OK stores: all 32 bits when "Alle klasser" is ticked, else exactly
+// the bits of the ticked boxes.
+uint32_t LasMaskeFraBokser(const std::array<bool, 16>& bokser, bool alle);
+
+// Number fields with their range: false (after the warning, focus on the
+// field) when the text is no number in the range.
+bool TdHeltall(QLineEdit* felt, int64_t min, int64_t maks, int32_t& verdi);
+bool TdDesimal(QLineEdit* felt, double min, double maks, double& verdi);
+
+// A saved window's name as typed: white space trimmed at both ends, every
+// ";" made "_".
+std::u16string VinduRensNavn(std::u16string_view navn);
+
+// A polygon data file named relative to the work folder, made absolute
+// against it (never against the process's current folder).
+std::u16string PolyLosSti(std::u16string_view fil, std::u16string_view arbeidskatalog);
+// The attribute names of the file's area groups (".FLATE", ".MULTIFLATE"):
+// the first word of every GINFO line beginning with "..", "..REF" excepted,
+// each once, sorted. None when the file cannot be read.
+std::optional<std::vector<std::u16string>> HentFlateEgenskapsnavn(std::u16string_view fil);
+// Every value of the attribute in the file's area groups, in file order.
+std::optional<std::vector<std::u16string>> HentFlateEgenskapsverdier(std::u16string_view fil,
+                                                                     std::u16string_view navn);
