@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdlib>
 #include <set>
 
 #include "LagDialogFelles.h"
@@ -83,7 +84,134 @@ void tdkFlatelinjer(const std::vector<std::u16string>& linjer, F hver)
     }
 }
 
+std::u16string tdkUtenAnforsel(std::u16string v)
+{
+    UT_Trim(v, u" \t");
+    if (v.size() >= 2 && v.front() == u'"' && v.back() == u'"')
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+// The numbers of a line, as far as they go.
+std::vector<double> tdkTall(std::u16string_view l)
+{
+    std::vector<double> ut;
+    size_t i = 0;
+    while (i < l.size()) {
+        while (i < l.size() && (l[i] == u' ' || l[i] == u'\t'))
+            ++i;
+        size_t j = i;
+        while (j < l.size() && l[j] != u' ' && l[j] != u'\t')
+            ++j;
+        if (j == i)
+            break;
+        const std::string s = plat::toUtf8(l.substr(i, j - i));
+        char* slutt = nullptr;
+        const double v = std::strtod(s.c_str(), &slutt);
+        if (!slutt || *slutt != 0)
+            break;
+        ut.push_back(v);
+        i = j;
+    }
+    return ut;
+}
+
+struct TdkGruppe {
+    bool flate = false;
+    int32_t snr = 0;
+    std::vector<std::pair<std::u16string, std::u16string>> egenskaper;
+    std::vector<int32_t> ref;
+    std::vector<std::pair<double, double>> punkter; // north, east in units
+};
+
 } // namespace
+
+std::optional<std::array<double, 4>> HentFlateOmraade(std::u16string_view fil, std::u16string_view navn,
+                                                      std::u16string_view verdi)
+{
+    const auto linjer = tdkLesLinjer(fil);
+    if (!linjer)
+        return std::nullopt;
+    double origoN = 0, origoE = 0, enhet = 1;
+    std::vector<TdkGruppe> grupper;
+    bool hode = false, koordinater = false;
+    for (const std::u16string& l : *linjer) {
+        if (l.empty() || l[0] == u'!')
+            continue;
+        if (l[0] == u'.') {
+            koordinater = false;
+            const size_t e = l.find_first_of(u" \t");
+            const std::u16string n = UT_StoreBokstaverStreng(l.substr(0, e));
+            std::u16string rest = e == std::u16string::npos ? std::u16string() : l.substr(e);
+            if (l.size() >= 2 && l[1] != u'.') {
+                hode = n == u".HODE";
+                grupper.emplace_back();
+                grupper.back().flate = n == u".FLATE";
+                std::replace(rest.begin(), rest.end(), u':', u' ');
+                const std::vector<double> t = tdkTall(rest);
+                grupper.back().snr = t.empty() ? 0 : static_cast<int32_t>(t[0]);
+                continue;
+            }
+            if (hode) {
+                const std::vector<double> t = tdkTall(rest);
+                if (n == u"...ORIGO-NØ" && t.size() >= 2)
+                    origoN = t[0], origoE = t[1];
+                else if (n == u"...ENHET" && !t.empty() && t[0] > 0)
+                    enhet = t[0];
+                continue;
+            }
+            if (grupper.empty())
+                continue;
+            if (n.starts_with(u"..NØ")) {
+                koordinater = true;
+                const std::vector<double> t = tdkTall(rest);
+                if (t.size() >= 2)
+                    grupper.back().punkter.emplace_back(t[0], t[1]);
+            } else if (n == u"..REF") {
+                for (char16_t& c : rest)
+                    if (c == u':' || c == u'(' || c == u')')
+                        c = u' ';
+                for (double v : tdkTall(rest))
+                    grupper.back().ref.push_back(static_cast<int32_t>(std::fabs(v)));
+            } else {
+                grupper.back().egenskaper.emplace_back(l.substr(0, e), rest);
+            }
+            continue;
+        }
+        if (koordinater && !grupper.empty()) {
+            const std::vector<double> t = tdkTall(l);
+            if (t.size() >= 2)
+                grupper.back().punkter.emplace_back(t[0], t[1]);
+        }
+    }
+    const std::u16string sokt = tdkUtenAnforsel(std::u16string(verdi));
+    std::array<double, 4> omr{1e300, 1e300, -1e300, -1e300};
+    bool funnet = false;
+    const auto ta = [&](const TdkGruppe& g) {
+        for (const auto& [n, e] : g.punkter) {
+            const double nord = origoN + n * enhet, ost = origoE + e * enhet;
+            omr = {std::min(omr[0], ost), std::min(omr[1], nord), std::max(omr[2], ost), std::max(omr[3], nord)};
+            funnet = true;
+        }
+    };
+    for (const TdkGruppe& g : grupper) {
+        if (!g.flate)
+            continue;
+        bool treff = false;
+        for (const auto& [n, v] : g.egenskaper)
+            treff = treff || (UT_SammenlignI(n, navn) == 0 && UT_SammenlignI(tdkUtenAnforsel(v), sokt) == 0);
+        if (!treff)
+            continue;
+        ta(g);
+        for (int32_t r : g.ref)
+            for (const TdkGruppe& k : grupper)
+                if (k.snr == r && !k.flate)
+                    ta(k);
+    }
+    if (!funnet)
+        return std::nullopt;
+    return omr;
+}
 
 const std::array<LasKlasseboks, 16>& LasKlassebokser()
 {

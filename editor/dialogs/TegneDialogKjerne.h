@@ -48,3 +48,9 @@ std::optional<std::vector<std::u16string>> HentFlateEgenskapsnavn(std::u16string
 // Every value of the attribute in the file's area groups, in file order.
 std::optional<std::vector<std::u16string>> HentFlateEgenskapsverdier(std::u16string_view fil,
                                                                      std::u16string_view navn);
+// The extent (min east, min north, max east, max north) of the file's area
+// groups whose attribute has the value (compared ignoring case and quotes):
+// their own points and those of the curves they refer to, with the head's
+// origin and unit. None when the file cannot be read or no area matches.
+std::optional<std::array<double, 4>> HentFlateOmraade(std::u16string_view fil, std::u16string_view navn,
+                                                      std::u16string_view verdi);

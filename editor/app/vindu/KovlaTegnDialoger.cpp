@@ -27,6 +27,7 @@
 #include "ZoomPanorer.h"
 #include "cDatalag.h"
 #include "cParamView.h"
+#include "TegneDialogKjerne.h"
 #include "dlgTegnHode.h"
 #include "dlgTegnKartid.h"
 #include "dlgTegnMstokk.h"
@@ -226,7 +227,18 @@ void tegnPolygon()
         cParamView* p = HentParamView();
         if (!p)
             return;
-        tdModal([p] { return std::make_unique<dlgTegnPoly>(*p, HentArbeidskatalog(), tdHoved()); });
+        if (tdModal([p] { return std::make_unique<dlgTegnPoly>(*p, HentArbeidskatalog(), tdHoved()); }) !=
+                pq::dialog::Ok ||
+            p->PolygonFil.empty())
+            return;
+        const auto o = HentFlateOmraade(p->PolygonFil, p->PolygonNavn, p->PolygonVerdi);
+        const auto h = o ? ViTastVindu((*o)[0], (*o)[1], (*o)[2], (*o)[3], false, 0.0) : std::nullopt;
+        if (!h) {
+            HL_ModulMelding(u"KOVLA", 13, u"(ViPolygon)", u"");
+            return;
+        }
+        if (CKovlaView* v = tdView())
+            v->SettHjorner(*h);
     });
 }
 

@@ -317,6 +317,15 @@ TEST_F(TegneDialogTest, PolygonlisterOgArbeidskatalog)
               (std::vector<std::u16string>{u"Oslo", u"\"Bærum\"", u"Asker"}));
     EXPECT_EQ(HentFlateEgenskapsnavn(UT_FraPath(tdMappe() / "linjer.sos")), std::vector<std::u16string>{});
     EXPECT_FALSE(HentFlateEgenskapsnavn(UT_FraPath(tdMappe() / "mangler.sos")));
+    // The extent of the matching area: its curves and its own point.
+    tdSkriv("omr.sos", ".HODE\r\n..TRANSPAR\r\n...ORIGO-NØ 1000 2000\r\n...ENHET 0.01\r\n"
+                       ".FLATE 1:\r\n..NAVN \"Bærum\"\r\n..REF :2 (:-3)\r\n..NØ\r\n500 500\r\n"
+                       ".KURVE 2:\r\n..NØ\r\n0 0\r\n100 900 ...KP 1\r\n.KURVE 3:\r\n..NØ 1000 100\r\n"
+                       ".FLATE 4:\r\n..NAVN Asker\r\n..NØ\r\n9000 9000\r\n.SLUTT\r\n");
+    const auto omr = HentFlateOmraade(UT_FraPath(tdMappe() / "omr.sos"), u"..navn", u"bærum");
+    ASSERT_TRUE(omr);
+    EXPECT_EQ(*omr, (std::array<double, 4>{2000.0, 1000.0, 2009.0, 1010.0}));
+    EXPECT_FALSE(HentFlateOmraade(UT_FraPath(tdMappe() / "omr.sos"), u"..NAVN", u"Oslo"));
 
     const fs::path her = fs::current_path();
     Meldinger m;
