@@ -138,7 +138,9 @@ dlgTegnOppsLas::dlgTegnOppsLas(cParamView& param, QWidget* forelder) : cKovlaDia
         vg->addWidget(boks, r, 0);
         vg->addWidget(knapp, r, 1);
         vg->addWidget(felt, r, 2);
-        vg->addWidget(new QLabel(QString::fromUtf8(etikett), visGr), r, 3);
+        auto* e = new QLabel(QString::fromUtf8(etikett), visGr);
+        e->setBuddy(verdi);
+        vg->addWidget(e, r, 3);
         vg->addWidget(verdi, r, 4);
         vg->addWidget(new QLabel(QString::fromUtf8(hint), visGr), r, 5);
     };

@@ -105,8 +105,10 @@ dlgTegnOppsRaster::dlgTegnOppsRaster(cParamView& param, QWidget* forelder) : cKo
         vg->addWidget(felt, rad, 2);
     };
     auto verdi = [&](QLineEdit*& felt, int id, const char* etikett, const QString& tekst, const char* hint, int rad) {
-        vg->addWidget(new QLabel(QString::fromUtf8(etikett), vis), rad, 3);
+        auto* e = new QLabel(QString::fromUtf8(etikett), vis);
+        vg->addWidget(e, rad, 3);
         felt = new QLineEdit(tekst, vis);
+        e->setBuddy(felt);
         setItemId(felt, id);
         vg->addWidget(felt, rad, 4);
         vg->addWidget(new QLabel(QString::fromUtf8(hint), vis), rad, 5);
@@ -120,9 +122,11 @@ dlgTegnOppsRaster::dlgTegnOppsRaster(cParamView& param, QWidget* forelder) : cKo
     boks(kRoEgenskap, "Skriv bilde-&egenskap", r.Egenskap, 2);
     farge(kRoEgenskapKnapp, egenskapFarge_, kRoEgenskapFarge, r.EgenskapFarge, 2);
     verdi(hoyde_, kRoHoyde, "Tekst&høyde:", LagDesimalTekst(r.EgenskapTekstHoyde, 2), "mm", 2);
-    vg->addWidget(new QLabel(QStringLiteral("Egen&skapsnavn:"), vis), 3, 0);
+    auto* navnEtikett = new QLabel(QStringLiteral("Egen&skapsnavn:"), vis);
+    vg->addWidget(navnEtikett, 3, 0);
     navn_ = new QLineEdit(QString::fromStdU16String(r.EgenskapZozoNavn.empty() ? u"...BILDE-FIL" : r.EgenskapZozoNavn),
                           vis);
+    navnEtikett->setBuddy(navn_);
     setItemId(navn_, kRoNavn);
     vg->addWidget(navn_, 3, 1, 1, 2);
     hoved->addWidget(vis);

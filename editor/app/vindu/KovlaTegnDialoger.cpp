@@ -11,9 +11,7 @@
 #include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
-#include "CTirboTransformasjon.h"
-#include "DynLib.h"
-#include "Dunsel.h"
+#include "Hjelpekoordinater.h"
 #include "HL_Melding.h"
 #include "Innstillinger.h"
 #include "AppVerktoy.h"
@@ -21,7 +19,6 @@
 #include "KovlaUi.h"
 #include "LangJobb.h"
 #include "UT_Format.h"
-#include "UT_Tekst.h"
 #include "UiThread.h"
 #include "Utf.h"
 #include "ZoomPanorer.h"
@@ -104,52 +101,24 @@ void tegnRasterOppsett()
     });
 }
 
-// The four corners of a named sheet (TRC_GetCorners of the map-sheet
-// library), converted into the working system; none when it cannot be had.
+// The extent of a named sheet in the working system (the sheet searched in
+// the given system); none when it cannot be had.
 std::optional<std::array<double, 4>> tdKartblad(const std::u16string& navn, int16_t system)
 {
-    CMainFrame* hoved = KovlaApp().Hovedvindu();
-    const plat::DynLib* bib = hoved ? hoved->Kartbladbibliotek() : nullptr;
-    auto* hjorner = bib ? bib->function<dunsel::GetCorners*>("TRC_GetCorners") : nullptr;
-    if (!hjorner || navn.empty())
+    if (navn.empty())
         return std::nullopt;
-    // ISO 8859-1 with Æ, Ø, Å as '[', '\', ']'.
-    std::string tekst;
-    for (char16_t c : UT_StoreBokstaverStreng(navn)) {
-        if (c == u'Æ')
-            tekst += '[';
-        else if (c == u'Ø')
-            tekst += '\\';
-        else if (c == u'Å')
-            tekst += ']';
-        else if (c < 256)
-            tekst += static_cast<char>(c);
-        else
-            return std::nullopt;
-    }
+    const int16_t arbeid = KovlaApp().Dokument()->Koordsys();
+    std::array<double, 4> ost{}, nord{};
     int16_t sys = system;
-    double ost[4] = {}, nord[4] = {};
-    char melding[256] = {};
-    if (!hjorner(tekst.c_str(), &sys, nullptr, ost, nord, melding, static_cast<int32_t>(sizeof melding)))
+    if (!ViHjelpekoordinater(navn, sys, nullptr, ost, nord))
         return std::nullopt;
-    CKovlaDoc& doc = *KovlaApp().Dokument();
-    const int16_t arbeid = doc.Koordsys();
-    if (sys != arbeid && arbeid > 0) {
-        CTirboTransformasjon* trans = doc.Transformasjon();
-        if (!trans)
+    if (arbeid > 0 && sys != arbeid) {
+        sys = arbeid;
+        if (!ViHjelpekoordinater(navn, sys, nullptr, ost, nord))
             return std::nullopt;
-        for (int i = 0; i < 4; ++i) {
-            int16_t til = arbeid, feil = 1;
-            double n = nord[i], o = ost[i];
-            trans->TransZozo2D(sys, nord[i], ost[i], &til, &n, &o, &feil);
-            if (feil > 0)
-                return std::nullopt;
-            nord[i] = n;
-            ost[i] = o;
-        }
     }
-    return std::array<double, 4>{*std::min_element(ost, ost + 4), *std::min_element(nord, nord + 4),
-                                 *std::max_element(ost, ost + 4), *std::max_element(nord, nord + 4)};
+    return std::array<double, 4>{*std::min_element(ost.begin(), ost.end()), *std::min_element(nord.begin(), nord.end()),
+                                 *std::max_element(ost.begin(), ost.end()), *std::max_element(nord.begin(), nord.end())};
 }
 
 void tegnKartId()
@@ -331,12 +300,13 @@ void visTegnforklaring()
     valg.Elementer = pd->Tegnforklaring.Elementer;
     valg.TilDatafil = pd->Tegnforklaring.TilDatafil;
     valg.Datafil = pd->Tegnforklaring.Datafil;
-    {
+    const int svar = pq::runModal([&] {
         dlgVisTegnforklaring d(valg, HentArbeidskatalog(), tdHoved());
-        if (pq::execDialog(d) != pq::dialog::Ok) {
-            SignalerMakro();
-            return;
-        }
+        return pq::execDialog(d);
+    });
+    if (svar != pq::dialog::Ok) {
+        SignalerMakro();
+        return;
     }
     pd->Tegnforklaring.RadioType = valg.Modus;
     pd->Tegnforklaring.RefMaalestokk = valg.RefMaalestokk;
@@ -345,16 +315,22 @@ void visTegnforklaring()
     pd->Tegnforklaring.TilDatafil = valg.TilDatafil;
     pd->Tegnforklaring.Datafil = valg.Datafil;
     // An open legend window stays as it is.
-    if (!dlgVisTegnforkVindu::Aktiv()) {
+    const bool finnes = pq::callOnUiThread([] { return dlgVisTegnforkVindu::Aktiv() != nullptr; }).value_or(true);
+    if (!finnes) {
         const LagPeker lag = doc->LagAdmin().Framgrunn();
         const std::u16string komfil = lag ? lag->Komfil() : std::u16string();
         const std::set<std::u16string> navn = valg.Modus == 0 ? tdAktiveRegler(*doc) : std::set<std::u16string>{};
-        auto* vindu = new dlgVisTegnforkVindu(valg, tdHoved());
-        vindu->show();
-        if (doc->AntallFiler() > 0)
-            vindu->ByggTegnforklaring(komfil, navn);
-        if (QWidget* h = tdHoved())
-            h->activateWindow();
+        const bool filer = doc->AntallFiler() > 0;
+        pq::runOnUiThread([&] {
+            if (dlgVisTegnforkVindu::Aktiv())
+                return;
+            auto* vindu = new dlgVisTegnforkVindu(valg, tdHoved());
+            vindu->show();
+            if (filer)
+                vindu->ByggTegnforklaring(komfil, navn);
+            if (QWidget* h = tdHoved())
+                h->activateWindow();
+        });
     }
     SignalerMakro();
 }

@@ -92,12 +92,14 @@ void TegnLagreVindu()
         return;
     cVindusliste& liste = Vi_Vindusliste();
     std::u16string navn;
-    {
+    const int svar = pq::runModal([&] {
         dlgTegnLagreVindu d(liste.NyttNavn().value_or(u""), tegnForelder());
-        if (pq::execDialog(d) != pq::dialog::Ok)
-            return;
+        const int r = pq::execDialog(d);
         navn = d.Navn();
-    }
+        return r;
+    });
+    if (svar != pq::dialog::Ok)
+        return;
     // On no the old window stays and the new one is added after it.
     if (liste.Finnes(navn) && BekreftJaNei(u"Navnet finnes fra før, vil du overskrive?"))
         liste.Slett(navn);
@@ -111,12 +113,14 @@ void TegnTegnVindu()
     if (!v)
         return;
     std::u16string valgt;
-    {
+    const int svar = pq::runModal([&] {
         dlgTegnVindu d(Vi_Vindusliste(), tegnForelder());
-        if (pq::execDialog(d) != pq::dialog::Ok)
-            return;
+        const int r = pq::execDialog(d);
         valgt = d.Valgt();
-    }
+        return r;
+    });
+    if (svar != pq::dialog::Ok)
+        return;
     auto vindu = Vi_Vindusliste().Finn(valgt);
     if (!vindu)
         return;
