@@ -1,6 +1,8 @@
 #include "TegneDialogKjerne.h"
 
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,8 @@
 #include <set>
 
 #include "LagDialogFelles.h"
+#include "UiThread.h"
+#include "cKovlaDialog.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -279,6 +283,22 @@ bool TdDesimal(QLineEdit* felt, double min, double maks, double& verdi)
         return LagValideringsfeil(felt, UT_Fmt(u"Skriv inn et tall mellom %g og %.2f.", min, maks));
     verdi = v;
     return true;
+}
+
+QHBoxLayout* TdOkAvbryt(cKovlaDialog& d, std::u16string_view okTekst, QWidget* forst)
+{
+    auto* rad = new QHBoxLayout;
+    if (forst)
+        rad->addWidget(forst);
+    rad->addStretch();
+    auto* ok = new QPushButton(QString::fromUtf16(okTekst.data(), static_cast<qsizetype>(okTekst.size())), &d);
+    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), &d);
+    ok->setDefault(true);
+    d.bindCommand(ok, plat::qt::dialog::Ok);
+    d.bindCommand(avbryt, plat::qt::dialog::Cancel);
+    rad->addWidget(ok);
+    rad->addWidget(avbryt);
+    return rad;
 }
 
 std::u16string VinduRensNavn(std::u16string_view navn)

@@ -1,7 +1,8 @@
 #pragma once
-// The rules of the drawing dialogs that need no window: the point-cloud class
-// boxes and their mask, the range checks of the number fields, the name of a
-// saved window, and the attribute lists of a polygon data file.
+// What the drawing dialogs share: the point-cloud class boxes and their mask,
+// the range checks of the number fields and the OK and Cancel row, the name
+// of a saved window, and the attribute lists and area extent of a polygon
+// data file (the last three need no window).
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -9,7 +10,10 @@
 #include <string_view>
 #include <vector>
 
+class QHBoxLayout;
 class QLineEdit;
+class QWidget;
+class cKovlaDialog;
 
 // One class box of the point-cloud set-up: control id, caption, class bit and
 // the value name it is recorded under.
@@ -33,6 +37,10 @@ uint32_t LasMaskeFraBokser(const std::array<bool, 16>& bokser, bool alle);
 // field) when the text is no number in the range.
 bool TdHeltall(QLineEdit* felt, int64_t min, int64_t maks, int32_t& verdi);
 bool TdDesimal(QLineEdit* felt, double min, double maks, double& verdi);
+
+// The row of the OK button (the default; its text okTekst) and "Avbryt" at
+// the right, with forst, when given, at the left.
+QHBoxLayout* TdOkAvbryt(cKovlaDialog& d, std::u16string_view okTekst = u"OK", QWidget* forst = nullptr);
 
 // A saved window's name as typed: white space trimmed at both ends, every
 // ";" made "_".

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "TegneDialogKjerne.h"
 #include "UT_Sti.h"
 
 namespace {
@@ -28,16 +29,7 @@ dlgTegnHode::dlgTegnHode(Filer forgrunn, Filer bakgrunn, QWidget* forelder)
         g->addWidget(lister_[i], 1, i);
         QObject::connect(lister_[i], &QListWidget::itemSelectionChanged, this, [this, i] { valgt(i); });
     }
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    knapper->addWidget(ok);
-    knapper->addWidget(avbryt);
-    g->addLayout(knapper, 2, 0, 1, 2);
+    g->addLayout(TdOkAvbryt(*this), 2, 0, 1, 2);
     resize(560, 280);
 }
 

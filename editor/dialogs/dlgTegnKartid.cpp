@@ -28,16 +28,7 @@ dlgTegnKartid::dlgTegnKartid(cParamView& param, QWidget* forelder)
     g->addWidget(new QLabel(QStringLiteral("Koordinatsystem for søket (1,2,3,4,5,6,7,8,22,23,24...) :"), gr), 1, 0);
     g->addWidget(akse_, 1, 1);
     hoved->addWidget(gr);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    knapper->addWidget(ok);
-    knapper->addWidget(avbryt);
-    hoved->addLayout(knapper);
+    hoved->addLayout(TdOkAvbryt(*this));
     setItemId(navn_, kTkNavn);
     setItemId(akse_, kTkAkse);
 }

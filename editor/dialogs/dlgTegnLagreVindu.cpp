@@ -21,16 +21,7 @@ dlgTegnLagreVindu::dlgTegnLagreVindu(std::u16string forslag, QWidget* forelder)
     rad->addWidget(new QLabel(QStringLiteral("Navn:"), this));
     rad->addWidget(felt_);
     hoved->addLayout(rad);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    knapper->addWidget(ok);
-    knapper->addWidget(avbryt);
-    hoved->addLayout(knapper);
+    hoved->addLayout(TdOkAvbryt(*this));
     setItemId(felt_, kTlvNavn);
     resize(340, sizeHint().height());
 }

@@ -158,20 +158,10 @@ dlgTegnOppsLas::dlgTegnOppsLas(cParamView& param, QWidget* forelder) : cKovlaDia
     hoyde_->setText(LagDesimalTekst(l.FilnavnHoyde, 2));
     hoved->addWidget(visGr);
 
-    auto* knapper = new QHBoxLayout;
     tegnNytt_ = new QCheckBox(QStringLiteral("Tegn nytt"), this);
     tegnNytt_->setChecked(l.TegnNytt != 0);
     setItemId(tegnNytt_, kLoTegnNytt);
-    knapper->addWidget(tegnNytt_);
-    knapper->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    knapper->addWidget(ok);
-    knapper->addWidget(avbryt);
-    hoved->addLayout(knapper);
+    hoved->addLayout(TdOkAvbryt(*this, u"OK", tegnNytt_));
 
     alleFraKlasser();
     intensitetAktivering();

@@ -131,16 +131,7 @@ dlgTegnOppsRaster::dlgTegnOppsRaster(cParamView& param, QWidget* forelder) : cKo
     vg->addWidget(navn_, 3, 1, 1, 2);
     hoved->addWidget(vis);
 
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    knapper->addWidget(ok);
-    knapper->addWidget(avbryt);
-    hoved->addLayout(knapper);
+    hoved->addLayout(TdOkAvbryt(*this));
     setItemId(grense_, kRoGrense);
     setItemId(minne_, kRoMinne);
     aktivering();

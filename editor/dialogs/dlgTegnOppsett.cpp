@@ -103,16 +103,7 @@ dlgTegnOppsett::dlgTegnOppsett(cParamView& param, QWidget* forelder) : cKovlaDia
         sl->addWidget(c);
     hoved->addWidget(spes);
 
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    knapper->addWidget(ok);
-    knapper->addWidget(avbryt);
-    hoved->addLayout(knapper);
+    hoved->addLayout(TdOkAvbryt(*this));
 
     setItemId(zoom_, kToZoom);
     setItemId(linjal_, kToLinjal);

@@ -68,16 +68,7 @@ dlgTegnPoly::dlgTegnPoly(cParamView& param, std::u16string arbeidskatalog, QWidg
     g->addWidget(new QLabel(QStringLiteral("verdi:"), this), 2, 0);
     g->addWidget(verdi_, 2, 1, 1, 2);
     hoved->addLayout(g);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    knapper->addWidget(ok);
-    knapper->addWidget(avbryt);
-    hoved->addLayout(knapper);
+    hoved->addLayout(TdOkAvbryt(*this));
     setItemId(fil_, kTpFil);
     setItemId(knapp, kTpFilKnapp);
     bindCommand(knapp, kTpFilKnapp);

@@ -52,16 +52,7 @@ dlgTegnTast::dlgTegnTast(cParamView& param, const std::array<double, 4>& vindu, 
     rad->addWidget(etikett);
     rad->addWidget(mstk_);
     hoved->addLayout(rad);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    knapper->addWidget(ok);
-    knapper->addWidget(avbryt);
-    hoved->addLayout(knapper);
+    hoved->addLayout(TdOkAvbryt(*this));
     aktivering();
 }
 

@@ -58,16 +58,7 @@ dlgVisTegnforklaring::dlgVisTegnforklaring(cTegnforklaringsvalg& valg, std::u16s
     rg->addWidget(datafil_, 2, 0);
     rg->addWidget(velg, 2, 1);
     hoved->addWidget(resultat);
-    auto* knapper = new QHBoxLayout;
-    knapper->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("Start"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    knapper->addWidget(ok);
-    knapper->addWidget(avbryt);
-    hoved->addLayout(knapper);
+    hoved->addLayout(TdOkAvbryt(*this, u"Start"));
     setItemId(aktive_, kVtAktive);
     setItemId(hele_, kVtHele);
     setItemId(mstk_, kVtMstk);

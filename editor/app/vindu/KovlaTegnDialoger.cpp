@@ -276,6 +276,8 @@ std::set<std::u16string> tdAktiveRegler(CKovlaDoc& doc)
     while (base.LC_NextBgr(&bgr, false)) {
         if (bgr.lNr == 0 || !GruppeErMed(&base, &bgr))
             continue;
+        if (LJ_AktivJobbAvbrutt())
+            break;
         if (base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
             continue;
         int16_t status = 1;
@@ -314,13 +316,19 @@ void visTegnforklaring()
     pd->Tegnforklaring.Elementer = valg.Elementer;
     pd->Tegnforklaring.TilDatafil = valg.TilDatafil;
     pd->Tegnforklaring.Datafil = valg.Datafil;
-    // An open legend window stays as it is.
-    const bool finnes = pq::callOnUiThread([] { return dlgVisTegnforkVindu::Aktiv() != nullptr; }).value_or(true);
-    if (!finnes) {
-        const LagPeker lag = doc->LagAdmin().Framgrunn();
+    // An open legend window stays as it is. The groups are gone through in a
+    // job (the drawing holds the bases meanwhile); the window is made on the
+    // UI thread.
+    StartLangJobb(u"Tegnforklaring", LJ_VANLIG, kIngenVindu, [valg] {
+        CKovlaDoc* d = KovlaApp().Dokument();
+        if (!d || pq::callOnUiThread([] { return dlgVisTegnforkVindu::Aktiv() != nullptr; }).value_or(true))
+            return;
+        const LagPeker lag = d->LagAdmin().Framgrunn();
         const std::u16string komfil = lag ? lag->Komfil() : std::u16string();
-        const std::set<std::u16string> navn = valg.Modus == 0 ? tdAktiveRegler(*doc) : std::set<std::u16string>{};
-        const bool filer = doc->AntallFiler() > 0;
+        const std::set<std::u16string> navn = valg.Modus == 0 ? tdAktiveRegler(*d) : std::set<std::u16string>{};
+        if (LJ_AktivJobbAvbrutt())
+            return;
+        const bool filer = d->AntallFiler() > 0;
         pq::runOnUiThread([&] {
             if (dlgVisTegnforkVindu::Aktiv())
                 return;
@@ -331,8 +339,7 @@ void visTegnforklaring()
             if (QWidget* h = tdHoved())
                 h->activateWindow();
         });
-    }
-    SignalerMakro();
+    }, MakroJobbFlagg());
 }
 
 } // namespace
