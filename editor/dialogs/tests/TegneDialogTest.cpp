@@ -56,6 +56,16 @@ fs::path tdMappe()
     return m;
 }
 
+// The folder goes with the test program.
+struct TdRydd : testing::Environment {
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(tdMappe(), ec);
+    }
+};
+[[maybe_unused]] testing::Environment* const g_tdRydd = testing::AddGlobalTestEnvironment(new TdRydd);
+
 fs::path tdSkriv(const std::string& navn, const std::string& tekst)
 {
     const fs::path p = tdMappe() / navn;
