@@ -6,8 +6,15 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
 #include <cmath>
+#include <ctime>
 #include <mutex>
+
+#include "Notify.h"
+#include "UT_Tekst.h"
 
 #include "CTirbo.h"
 #include "CLagAdmin.h"
@@ -58,6 +65,54 @@ bool rgHent(CTirbo& b, std::u16string_view navn, std::u16string& verdi, int16_t*
     return true;
 }
 
+// False, with a message naming the line, when a line is too long.
+bool rgLengdeOk(const std::vector<std::u16string>& linjer, QWidget* felt)
+{
+    const size_t nr = RedForLangLinje(linjer);
+    if (nr == 0)
+        return true;
+    plat::notify({plat::NotifyKind::Warning, u"ZOZO-Skimra",
+                  UT_Fmt(u"Linje %d er lengre enn %d tegn:\n%s", static_cast<int>(nr), static_cast<int>(kRedMaksLinje),
+                         linjer[nr - 1].substr(0, 60) + u"..."),
+                  plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+    if (felt)
+        felt->setFocus();
+    return false;
+}
+
+// The place of the group-information dialog for the program run.
+struct RgPlass {
+    bool satt = false;
+    QRect rekt;
+};
+RgPlass& rgPlass()
+{
+    static RgPlass p;
+    return p;
+}
+
+void rgHusk(QWidget& d)
+{
+    if (d.isVisible())
+        rgPlass() = {true, d.geometry()};
+}
+
+// At the remembered place when it lies on the screen, else where it is
+// (remembered from now on).
+void rgPlasser(QWidget& d)
+{
+    RgPlass& p = rgPlass();
+    if (p.satt) {
+        const QScreen* skjerm = d.screen() ? d.screen() : QGuiApplication::primaryScreen();
+        const QRect flate = skjerm ? skjerm->availableGeometry() : QRect();
+        if (p.rekt.left() >= 0 && p.rekt.top() >= 0 && (flate.isEmpty() || flate.contains(p.rekt.topLeft()))) {
+            d.setGeometry(p.rekt);
+            return;
+        }
+        p.satt = false;
+    }
+}
+
 constexpr int kRkNord = 11609, kRkOst = 11012, kRkHoyde = 11610, kRkDybde = 11611, kRkKp = 11612, kRkPinfo = 11613;
 
 } // namespace
@@ -78,9 +133,84 @@ std::vector<std::u16string> RedTekstTilLinjer(std::u16string_view tekst, bool me
         const bool ref = medRef && CTirbo::LC_ErRefLinje(l, forrigeRef);
         forrigeRef = ref;
         if (l[0] == u'.' || l[0] == u'!' || ref)
-            ut.push_back(l.substr(0, 2048));
+            ut.push_back(std::move(l));
     }
     return ut;
+}
+
+size_t RedForLangLinje(const std::vector<std::u16string>& linjer)
+{
+    for (size_t i = 0; i < linjer.size(); ++i)
+        if (linjer[i].size() > kRedMaksLinje)
+            return i + 1;
+    return 0;
+}
+
+cRedEndringsmerking& RedEndringsmerking()
+{
+    static cRedEndringsmerking m;
+    return m;
+}
+
+std::vector<std::u16string> RedMerkenavn(const std::vector<std::u16string>& start,
+                                         const std::vector<std::u16string>& nye, std::u16string_view mal)
+{
+    const auto kompakt = [](std::u16string_view l) {
+        std::u16string k;
+        bool blank = false;
+        for (char16_t c : l) {
+            if (c == u' ' || c == u'\t') {
+                blank = true;
+                continue;
+            }
+            if (blank && !k.empty())
+                k += u' ';
+            blank = false;
+            k += c;
+        }
+        return UT_StoreBokstaverStreng(k);
+    };
+    const size_t parentes = mal.find(u'(');
+    const auto navn = [&](std::u16string_view linje) {
+        if (parentes == std::u16string_view::npos)
+            return std::u16string(mal);
+        std::u16string_view ord = linje.substr(0, linje.find_first_of(u" \t"));
+        while (!ord.empty() && ord.front() == u'.')
+            ord.remove_prefix(1);
+        return std::u16string(mal.substr(0, parentes)) + std::u16string(ord);
+    };
+    std::vector<std::u16string> kopier;
+    for (const auto& l : start)
+        kopier.push_back(kompakt(l));
+    std::vector<bool> brukt(kopier.size(), false);
+    std::vector<std::u16string> ut;
+    for (const auto& l : nye) {
+        const std::u16string k = kompakt(l);
+        bool funnet = false;
+        for (size_t i = 0; i < kopier.size() && !funnet; ++i)
+            if (!brukt[i] && kopier[i] == k)
+                brukt[i] = funnet = true;
+        if (!funnet)
+            ut.push_back(navn(l));
+    }
+    for (size_t i = 0; i < start.size(); ++i)
+        if (!brukt[i])
+            ut.push_back(navn(start[i]));
+    return ut;
+}
+
+std::u16string RedMerkeverdi(std::u16string_view verdi)
+{
+    const bool dato = UT_SammenlignI(verdi, u"DATO") == 0, datotid = UT_SammenlignI(verdi, u"DATOTID") == 0;
+    if (!dato && !datotid)
+        return std::u16string(verdi);
+    const std::time_t t = std::time(nullptr);
+    std::tm n{};
+    localtime_r(&t, &n);
+    if (dato)
+        return UT_Fmt(u"%4d%02d%02d", n.tm_year + 1900, n.tm_mon + 1, n.tm_mday);
+    return UT_Fmt(u"%4d%02d%02d%02d%02d%02d", n.tm_year + 1900, n.tm_mon + 1, n.tm_mday, n.tm_hour, n.tm_min,
+                  n.tm_sec);
 }
 
 void RedSkrivLinjer(CTirbo& b, const std::vector<std::u16string>& linjer)
@@ -160,8 +290,12 @@ dlgRedGinfo::dlgRedGinfo(CTirbo& base, QWidget* forelder) : dlgKovlaEditor(true,
 void dlgRedGinfo::OnInitDialog()
 {
     dlgKovlaEditor::OnInitDialog();
+    rgPlasser(*this);
     LC_GR_PARA p;
     if (base_.LC_GetGrParaRec(&p)) {
+        if (!RedEndringsmerking().Mal.empty())
+            for (int16_t i = 1; i <= base_.LC_AntGi(); ++i)
+                start_.push_back(base_.LC_GetGi(i));
         harObjtype_ = rgHent(base_, u"..OBJTYPE", objtype_);
         harFlagg_ = rgHent(base_, u"..GAVLO-FLAGG", flagg_);
         harLokalid_ = rgHent(base_, u"...LOKALID", lokalid_);
@@ -172,10 +306,34 @@ void dlgRedGinfo::OnInitDialog()
     SpillAvKontroller();
 }
 
+void dlgRedGinfo::moveEvent(QMoveEvent* e)
+{
+    dlgKovlaEditor::moveEvent(e);
+    rgHusk(*this);
+}
+
+void dlgRedGinfo::resizeEvent(QResizeEvent* e)
+{
+    dlgKovlaEditor::resizeEvent(e);
+    rgHusk(*this);
+}
+
 void dlgRedGinfo::onOk()
 {
     if (endret_) {
-        RedSkrivLinjer(base_, RedTekstTilLinjer(Tekst(), true));
+        const std::vector<std::u16string> linjer = RedTekstTilLinjer(Tekst(), true);
+        // A line the group cannot hold whole is not cut: the dialog stays.
+        if (!rgLengdeOk(linjer, Felt()))
+            return;
+        RedSkrivLinjer(base_, linjer);
+        const cRedEndringsmerking& merking = RedEndringsmerking();
+        if (!merking.Mal.empty()) {
+            const std::u16string verdi = RedMerkeverdi(merking.Verdi);
+            for (const std::u16string& navn : RedMerkenavn(start_, linjer, merking.Mal)) {
+                int16_t l = 0;
+                base_.LC_PutGP(navn, verdi, &l);
+            }
+        }
         LC_GR_PARA p;
         base_.LC_GetGrParaRec(&p);
         if (p.usInfo & GI_GAVLO) {
@@ -188,7 +346,8 @@ void dlgRedGinfo::onOk()
                 rgMeldinger();
                 HL_Melding(68, u"(dlgRedGinfo::OnOK)", u"");
             }
-            if (harLokalid_ && rgHent(base_, u"...LOKALID", v) && v != lokalid_)
+            // The identity is put back also when its line was deleted.
+            if (harLokalid_ && (!rgHent(base_, u"...LOKALID", v) || v != lokalid_))
                 base_.LC_PutGP(u"...LOKALID", lokalid_, &l);
             if (harFlagg_)
                 base_.LC_PutGP(u"..GAVLO-FLAGG", flagg_, &l);
@@ -234,6 +393,8 @@ void dlgRedHode::onOk()
             HL_Melding(9, u"", u"");
         } else {
             std::vector<std::u16string> linjer = RedTekstTilLinjer(Tekst(), false);
+            if (!rgLengdeOk(linjer, Felt()))
+                return;
             for (std::u16string& l : linjer)
                 if (l.compare(0, 8, u"...ENHET") == 0)
                     std::replace(l.begin(), l.end(), u',', u'.');

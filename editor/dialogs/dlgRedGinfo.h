@@ -13,8 +13,32 @@ class QLineEdit;
 
 // The edited text as GINFO lines: CR dropped, each line trimmed, empty lines
 // skipped; a line is taken when it begins with "." or "!" or (medRef) when
-// it belongs to a reference block.
+// it belongs to a reference block. Lines are kept whole.
 std::vector<std::u16string> RedTekstTilLinjer(std::u16string_view tekst, bool medRef);
+// The longest a GINFO line may be.
+inline constexpr size_t kRedMaksLinje = 2048;
+// The 1-based number of the first line longer than that; 0 when none.
+size_t RedForLangLinje(const std::vector<std::u16string>& linjer);
+
+// Change marking: the template (empty: off) and the value ("DATO",
+// "DATOTID", in any case, or a fixed text). None is set by the program
+// until the user sets them; kept for the run.
+struct cRedEndringsmerking {
+    std::u16string Mal;
+    std::u16string Verdi;
+};
+cRedEndringsmerking& RedEndringsmerking();
+// The names of the marking attributes for a change from the starting lines
+// to the new ones: each new line without an equal starting line (ignoring
+// case and runs of white space), then each starting line that found no equal
+// new line. The name is the template, or, when it holds "(", the part before
+// "(" followed by the line's ZOZO name without its leading dots. Every line
+// is compared.
+std::vector<std::u16string> RedMerkenavn(const std::vector<std::u16string>& start,
+                                         const std::vector<std::u16string>& nye, std::u16string_view mal);
+// The marking value: today ("%4d%02d%02d") for DATO, now
+// ("%4d%02d%02d%02d%02d%02d") for DATOTID, else the text.
+std::u16string RedMerkeverdi(std::u16string_view verdi);
 // Replaces the buffer group's GINFO lines by the lines (appended or deleted
 // as the count differs).
 void RedSkrivLinjer(CTirbo& base, const std::vector<std::u16string>& linjer);
@@ -32,9 +56,12 @@ public:
 protected:
     void OnInitDialog() override;
     void onOk() override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     CTirbo& base_;
+    std::vector<std::u16string> start_;
     std::u16string objtype_, flagg_, lokalid_;
     bool harObjtype_ = false, harFlagg_ = false, harLokalid_ = false;
 };

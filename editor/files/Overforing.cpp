@@ -396,8 +396,9 @@ void cParamView::AktiverVindu()
 void cParamView::AktiverPolygon()
 {
     VisningVariabler().Endre([&](cVisningVariabler& v) {
+        // Whole: a cut path or name would pick another file or area.
         v.Regionfil = PolygonFil;
-        v.RegionNavn = Kutt(PolygonNavn, 50);
-        v.RegionVerdi = Kutt(PolygonVerdi, 50);
+        v.RegionNavn = PolygonNavn;
+        v.RegionVerdi = PolygonVerdi;
     });
 }

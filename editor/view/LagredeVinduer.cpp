@@ -145,6 +145,16 @@ std::vector<std::u16string> cVindusliste::Hent() const
     return linjer_;
 }
 
+bool cVindusliste::LesErstatt(std::u16string_view fil)
+{
+    cVindusliste ny;
+    if (!ny.Les(fil))
+        return false;
+    std::scoped_lock lock(laas_, ny.laas_);
+    linjer_ = std::move(ny.linjer_);
+    return true;
+}
+
 bool cVindusliste::Les(std::u16string_view fil)
 {
     int16_t feil = 0;

@@ -42,6 +42,9 @@ public:
     // Appends the file's windows; lines that are not windows are logged and
     // skipped. False (message 53) when the file cannot be opened.
     bool Les(std::u16string_view fil);
+    // The list replaced by the file's windows; on a failed read (message 53)
+    // the list stays as it was.
+    bool LesErstatt(std::u16string_view fil);
     bool Skriv(std::u16string_view fil) const;
 
 private:

@@ -1,4 +1,5 @@
 #include "CKovlaDoc.h"
+#include "cTegneregler.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -385,4 +386,11 @@ int16_t CKovlaDoc::Koordsys() const
 }
 
 bool CKovlaDoc::UtfilErAapen() const { return false; }
-bool CKovlaDoc::HarKommandofil() const { return false; }
+bool CKovlaDoc::HarKommandofil() const
+{
+    // The foreground layer has rules read from a command file (the rule
+    // pointer is taken under the layer's lock).
+    const LagPeker f = lagAdmin_ ? lagAdmin_->Framgrunn() : nullptr;
+    const std::shared_ptr<cTegneregler> r = f ? f->Regler() : nullptr;
+    return r && r->HentUtvalgBlokk() != nullptr;
+}

@@ -1,4 +1,5 @@
 #include "KovlaFilKommandoer.h"
+#include "KovlaTegnDialoger.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFileDialog>
@@ -263,6 +264,8 @@ std::vector<std::u16string> ProsjektDialogverdierFor(std::u16string_view kommand
                 d = std::make_unique<dlgLagAdm>(admin, eier);
             if (d)
                 d->KjorUtenVisning();
+            else
+                TegnDialogUtenVisning(kommando);
         }
         for (auto& l : HentMakroLinjer())
             if (l.starts_with(u".."))

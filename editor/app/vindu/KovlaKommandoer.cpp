@@ -47,6 +47,7 @@
 #include "KovlaOppsettKommandoer.h"
 #include "KovlaVersjonDialoger.h"
 #include "KovlaTegnKommandoer.h"
+#include "KovlaTegnDialoger.h"
 #include "KovlaAktGruppe.h"
 #include "KovlaListeKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
@@ -541,6 +542,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
             return f;
         if (KommandoFunk f = UtvalgHandlerFor(id))
             return f;
+        if (KommandoFunk f = TegnDialogHandlerFor(id))
+            return f;
         return KovlaVisHandlerFor(id);
     }
 }
@@ -562,6 +565,8 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     case 32822: return &dokumentIndeksKartblad;
     case 32837: return &tegnKommandofilEditor;
     case 33083: return &tegnPalett;
+    // "Pol&ygon...": the polygon zoom, which has no registry name.
+    case 32852: return TegnDialogHandlerFor(id);
     default:
         if (KommandoFunk f = KovlaListeUregistrertHandler(id))
             return f;

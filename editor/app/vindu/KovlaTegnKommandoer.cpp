@@ -1,7 +1,5 @@
 #include "KovlaTegnKommandoer.h"
 
-#include <QtWidgets/QInputDialog>
-#include <QtWidgets/QMessageBox>
 
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
@@ -22,6 +20,9 @@
 #include "UiThread.h"
 #include "VinduVerktoy.h"
 #include "Window.h"
+#include "KovlaKontroller.h"
+#include "dlgTegnLagreVindu.h"
+#include "dlgTegnVindu.h"
 
 namespace pq = plat::qt;
 
@@ -89,25 +90,20 @@ void TegnLagreVindu()
     CKovlaView* v = tegnView();
     if (!v)
         return;
-    const auto hjorner = v->Hjorner();
-    const int32_t koordsys = v->Dokument().Koordsys();
-    Vi_LagreVinduDialog(
-        Vi_Vindusliste(), hjorner, koordsys,
-        [](std::u16string& navn) {
-            bool ok = false;
-            const QString svar =
-                QInputDialog::getText(tegnForelder(), QStringLiteral("Lagre vindu"), QStringLiteral("Navn:"),
-                                      QLineEdit::Normal, QString::fromStdU16String(navn), &ok);
-            if (!ok)
-                return false;
-            navn = svar.trimmed().toStdU16String();
-            return true;
-        },
-        [](std::u16string_view sporsmaal) {
-            return QMessageBox::question(tegnForelder(), QStringLiteral("ZOZO-Skimra"),
-                                         QString::fromUtf16(sporsmaal.data(), qsizetype(sporsmaal.size())),
-                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-        });
+    cVindusliste& liste = Vi_Vindusliste();
+    std::u16string navn;
+    const int svar = pq::runModal([&] {
+        dlgTegnLagreVindu d(liste.NyttNavn().value_or(u""), tegnForelder());
+        const int r = pq::execDialog(d);
+        navn = d.Navn();
+        return r;
+    });
+    if (svar != pq::dialog::Ok)
+        return;
+    // On no the old window stays and the new one is added after it.
+    if (liste.Finnes(navn) && BekreftJaNei(u"Navnet finnes fra før, vil du overskrive?"))
+        liste.Slett(navn);
+    liste.Lagre(navn, v->Hjorner(), v->Dokument().Koordsys());
     SignalerMakro();
 }
 
@@ -116,19 +112,16 @@ void TegnTegnVindu()
     CKovlaView* v = tegnView();
     if (!v)
         return;
-    QStringList navn;
-    for (const auto& linje : Vi_Vindusliste().Hent())
-        navn << QString::fromStdU16String(linje.substr(0, linje.find(u';')));
-    if (navn.isEmpty()) {
-        HL_StatusNormal(u"Ingen lagrede vinduer.");
+    std::u16string valgt;
+    const int svar = pq::runModal([&] {
+        dlgTegnVindu d(Vi_Vindusliste(), tegnForelder());
+        const int r = pq::execDialog(d);
+        valgt = d.Valgt();
+        return r;
+    });
+    if (svar != pq::dialog::Ok)
         return;
-    }
-    bool ok = false;
-    const QString valgt = QInputDialog::getItem(tegnForelder(), QStringLiteral("Tegn vindu"),
-                                                QStringLiteral("Vindu:"), navn, 0, false, &ok);
-    if (!ok)
-        return;
-    auto vindu = Vi_Vindusliste().Finn(valgt.toStdU16String());
+    auto vindu = Vi_Vindusliste().Finn(valgt);
     if (!vindu)
         return;
     CKovlaDoc& doc = v->Dokument();

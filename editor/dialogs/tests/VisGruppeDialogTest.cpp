@@ -271,4 +271,90 @@ TEST(RedGinfo, BackgroundGroupAndNoPointGiveMessageNine)
     SettKovlaUi(forrige);
 }
 
+
+// Change marking compares every line, also past the thirtieth.
+TEST(RedGinfo, ChangeMarkingNamesEveryChangedLine)
+{
+    std::vector<std::u16string> start{u".KURVE 3:", u"..OBJTYPE Veg"};
+    for (int i = 3; i <= 31; ++i)
+        start.push_back(u"..L" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + u" " +
+                        std::u16string(1, static_cast<char16_t>(u'0' + i % 10)));
+    std::vector<std::u16string> nye = start;
+    // Runs of blanks and case do not count as a change.
+    nye[1] = u"..objtype   Veg";
+    EXPECT_TRUE(RedMerkenavn(start, nye, u"..ENDRET(").empty());
+    nye[30] = u"..NAVN Ny";
+    EXPECT_EQ(RedMerkenavn(start, nye, u"..ENDRET("),
+              (std::vector<std::u16string>{u"..ENDRETNAVN", u"..ENDRET" + start[30].substr(2, 2)}));
+    // Without "(" the template itself; a deleted line is marked as well.
+    nye.pop_back();
+    EXPECT_EQ(RedMerkenavn(start, nye, u"..MERKET"), std::vector<std::u16string>{u"..MERKET"});
+    EXPECT_EQ(RedMerkeverdi(u"fast tekst"), u"fast tekst");
+    EXPECT_EQ(RedMerkeverdi(u"dato").size(), 8u);
+    EXPECT_EQ(RedMerkeverdi(u"DATOTID").size(), 14u);
+}
+
+// A line longer than a GINFO line may be is kept whole and named, and the
+// dialog stays open without writing anything.
+TEST(RedGinfo, OverlongLineIsRefusedNotCut)
+{
+    const std::u16string lang = u"..NAVN " + std::u16string(2100, u'x');
+    const auto l = RedTekstTilLinjer(u".PUNKT 7:\n..OBJTYPE P\n" + lang, true);
+    ASSERT_EQ(l.size(), 3u);
+    EXPECT_EQ(l[2], lang);
+    EXPECT_EQ(RedForLangLinje(l), 3u);
+    EXPECT_EQ(RedForLangLinje({u".A", u"..B"}), 0u);
+
+    VgOppsett o;
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* f = vgAapne(fg, "lang.sos");
+    LC_BGR g;
+    fg.LC_FiSn(f, 7, &g);
+    LC_GR_PARA p;
+    ASSERT_TRUE(fg.LC_RxGrRec(&g, LC_LES_RB, &p));
+    dlgRedGinfo d(fg, nullptr);
+    vgVis(d);
+    d.findChild<QPlainTextEdit*>()->setPlainText(QString::fromStdU16String(u".PUNKT 7:\n..OBJTYPE Q\n" + lang));
+    d.Varsle(1, 0);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(fg.LC_GetGi(2), u"..OBJTYPE P");
+    ASSERT_FALSE(o.bokser.empty());
+    EXPECT_NE(o.bokser.back().find(u"Linje 3"), std::u16string::npos);
+    d.hide();
+}
+
+// A Gavlo group keeps its identity also when its line was deleted, and
+// change marking marks the changed line.
+TEST(RedGinfo, GavloGroupGetsItsLokalidBack)
+{
+    VgOppsett o;
+    CTirbo& fg = o.admin.Framgrunn()->Base();
+    LC_FILADM* f = vgAapne(fg, "gavlo.sos");
+    LC_BGR g;
+    fg.LC_FiSn(f, 7, &g);
+    LC_GR_PARA p;
+    ASSERT_TRUE(fg.LC_RxGrRec(&g, LC_LES_RB, &p));
+    int16_t l = fg.LC_AppGiL();
+    fg.LC_PutGi(l, u"..IDENT");
+    l = fg.LC_AppGiL();
+    fg.LC_PutGi(l, u"...LOKALID abc-1");
+    fg.LC_GetCurGrt()->usInfo |= GI_GAVLO;
+    RedEndringsmerking() = {u"..ENDRET(", u"X1"};
+    {
+        dlgRedGinfo d(fg, nullptr);
+        vgVis(d);
+        d.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral(".PUNKT 7:\n..OBJTYPE P\n..NAVN Ny"));
+        d.Varsle(1, 0);
+    }
+    RedEndringsmerking() = {};
+    int16_t linje = 2;
+    const char16_t* v = fg.LC_GetGP(u"...LOKALID", &linje, fg.LC_AntGi());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(std::u16string(v), u"abc-1");
+    linje = 2;
+    const char16_t* m = fg.LC_GetGP(u"..ENDRETNAVN", &linje, fg.LC_AntGi());
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(std::u16string(m), u"X1");
+}
+
 } // namespace

@@ -523,7 +523,8 @@ TEST_F(InnstillingerTest, OverforingerTilModulene)
     EXPECT_FALSE(UtskriftVariabler().Hent().Ramme);
     EXPECT_DOUBLE_EQ(UtskriftVariabler().Hent().TfMstk, 2500);
     EXPECT_EQ(VisningVariabler().Hent().KlikkzoomFaktor, 8);
-    EXPECT_EQ(VisningVariabler().Hent().RegionNavn.size(), 49u);
+    // The polygon's attribute name is handed on whole.
+    EXPECT_EQ(VisningVariabler().Hent().RegionNavn, std::u16string(60, u'n'));
     EXPECT_EQ(UthevingVariabler().Hent().ZoomMstk, 1234);
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+// The commands that open the drawing set-up, zoom, saved-window and legend
+// dialogs: "Tegn/LASoppsett", "Tegn/Rotasjonoppsett", "Tegn/Rasteroppsett",
+// "Tegn/KartId", "Tegn/Målestokk", "Tegn/Tast", "Tegn/Hode", the polygon
+// zoom, "Vis/Tegnforklaring".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Kommandoregister.h"
+
+// The handler of the id; null when it is none of these.
+KommandoFunk TegnDialogHandlerFor(uint32_t id);
+
+// The values the parameter-file writer records for the dialog of the command
+// ("Tegn/LASoppsett", "Tegn/Rotasjonoppsett", "Tegn/Rasteroppsett",
+// "Tegn/Tast"): the dialog made and sent OK without being shown. False when
+// the command has no such dialog here.
+bool TegnDialogUtenVisning(std::u16string_view kommando);
