@@ -260,11 +260,9 @@ void KP_NETTVERK::FjernNode(KP_NODE* node)
 // marked and the arrays compacted once, so the rest keep their order.
 void KP_NETTVERK::FjernLoseEnder()
 {
-    std::unordered_map<const KP_NODE*, size_t> antall;
-    antall.reserve(m_noder.size());
     std::vector<KP_NODE*> arbeid;
     for (const auto& n : m_noder) {
-        antall[n.get()] = n->ender.size();
+        n->levende = n->ender.size();
         if (n->ender.size() == 1)
             arbeid.push_back(n.get());
     }
@@ -272,7 +270,7 @@ void KP_NETTVERK::FjernLoseEnder()
     while (!arbeid.empty()) {
         KP_NODE* node = arbeid.back();
         arbeid.pop_back();
-        if (antall[node] != 1)
+        if (node->levende != 1)
             continue;
         const auto it = std::find_if(node->ender.begin(), node->ender.end(), [](const KP_NETTENDE* e) { return !e->fjernet; });
         if (it == node->ender.end())
@@ -283,8 +281,8 @@ void KP_NETTVERK::FjernLoseEnder()
         m_base.LC_SetBt(&g->bgr, MERKE_BIT);
         g->fjernet = e->fjernet = o->fjernet = true;
         endret = true;
-        antall[node] = 0;
-        size_t& m = antall[o->node];
+        node->levende = 0;
+        size_t& m = o->node->levende;
         if (m > 0 && --m == 1)
             arbeid.push_back(o->node);
     }

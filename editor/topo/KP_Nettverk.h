@@ -45,6 +45,7 @@ struct KP_NETTENDE {
 // The ends that meet in one node, by descending direction.
 struct KP_NODE {
     std::vector<KP_NETTENDE*> ender;
+    size_t levende = 0;  // ends not yet removed, while the free ends are peeled
     // The end before the given one (the last for the first); false with
     // fewer than two ends or when the end is not here.
     bool ForrigeEnde(const KP_NETTENDE* ende, KP_NETTENDE** forrige) const;
