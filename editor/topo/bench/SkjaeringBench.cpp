@@ -1,7 +1,6 @@
 // The intersection engine on 200 000 generated short random walks (many cross
 // themselves or a neighbour), then with 1 000 long east-west lines added,
-// against a plain read of the
-// window's points in the same run.
+// against a plain read of the window's points in the same run.
 #include <chrono>
 #include <cstdio>
 #include <random>
