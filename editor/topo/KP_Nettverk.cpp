@@ -119,6 +119,7 @@ void KP_NETTVERK::Tom()
     m_noder.clear();
     m_ender.clear();
     m_grupper.clear();
+    m_indeks.clear();
 }
 
 void KP_NETTVERK::Bygg(uint8_t sorteringsModus, bool alleGrupper)
@@ -234,80 +235,67 @@ bool KP_NETTVERK::LeggTilGruppe(const LC_BGR& bgr)
         return false;
     }
     gruppe->slutt = NyEnde(gruppe.get(), antPkt, 1, enhet, retning);
+    m_indeks[bgr] = gruppe.get();
     m_grupper.push_back(std::move(gruppe));
     return true;
 }
 
 KP_NETTGRUPPE* KP_NETTVERK::FinnGruppe(const LC_BGR& bgr) const
 {
-    for (const auto& g : m_grupper)
-        if (CTirbo::LC_ErLikBgr(&g->bgr, &bgr))
-            return g.get();
-    return nullptr;
+    const auto it = m_indeks.find(bgr);
+    return it == m_indeks.end() ? nullptr : it->second;
 }
 
 void KP_NETTVERK::FjernNode(KP_NODE* node)
 {
+    // The ends must not keep pointing at the freed node.
+    for (KP_NETTENDE* e : node->ender)
+        if (e->node == node)
+            e->node = nullptr;
     std::erase_if(m_noder, [node](const auto& n) { return n.get() == node; });
 }
 
-void KP_NETTVERK::FjernGruppe(KP_NETTGRUPPE* gruppe)
-{
-    std::erase_if(m_grupper, [gruppe](const auto& g) { return g.get() == gruppe; });
-}
-
-void KP_NETTVERK::FjernEnde(KP_NETTENDE* ende)
-{
-    std::erase_if(m_ender, [ende](const auto& e) { return e.get() == ende; });
-}
-
+// Peels the groups with an end alone in its node until none is left: end
+// counts per node and a work list of one-end nodes; removed entries are
+// marked and the arrays compacted once, so the rest keep their order.
 void KP_NETTVERK::FjernLoseEnder()
 {
-    size_t i = 0;
-    // Nodes removed before the scan position; a chain can remove more than
-    // the two the scan steps back, and the nodes after them must not be
-    // skipped.
-    size_t foran = 0;
-    auto fjern = [&](KP_NODE* node) {
-        const auto it = std::find_if(m_noder.begin(), m_noder.end(), [node](const auto& n) { return n.get() == node; });
-        if (it == m_noder.end())
-            return;
-        if (static_cast<size_t>(it - m_noder.begin()) < i)
-            ++foran;
-        m_noder.erase(it);
-    };
-    while (i < m_noder.size()) {
-        if (m_noder[i]->ender.size() != 1) {
-            ++i;
-            continue;
-        }
-        foran = 0;
-        KP_NETTENDE* e = m_noder[i]->ender.front();
-        for (;;) {
-            KP_NETTGRUPPE* g = e->gruppe;
-            KP_NETTENDE* o = e == g->start ? g->slutt : g->start;
-            KP_NODE* m = o->node;
-            const size_t c = m->ender.size();
-            KP_NETTENDE* r = nullptr;
-            if (c == 2)
-                m->ForrigeEnde(o, &r);
-
-            m_base.LC_SetBt(&g->bgr, MERKE_BIT);
-            fjern(e->node);
-            std::erase(m->ender, o);
-            if (c == 1)
-                fjern(m);
-            FjernEnde(e);
-            FjernEnde(o);
-            FjernGruppe(g);
-
-            if (c != 2 || !r)
-                break;
-            e = r;
-        }
-        const size_t tilbake = std::max<size_t>(2, foran);
-        i = i >= tilbake ? i - tilbake : 0;
+    std::vector<KP_NODE*> arbeid;
+    for (const auto& n : m_noder) {
+        n->levende = n->ender.size();
+        if (n->ender.size() == 1)
+            arbeid.push_back(n.get());
     }
+    bool endret = false;
+    while (!arbeid.empty()) {
+        KP_NODE* node = arbeid.back();
+        arbeid.pop_back();
+        if (node->levende != 1)
+            continue;
+        const auto it = std::find_if(node->ender.begin(), node->ender.end(), [](const KP_NETTENDE* e) { return !e->fjernet; });
+        if (it == node->ender.end())
+            continue;
+        KP_NETTENDE* e = *it;
+        KP_NETTGRUPPE* g = e->gruppe;
+        KP_NETTENDE* o = e == g->start ? g->slutt : g->start;
+        m_base.LC_SetBt(&g->bgr, MERKE_BIT);
+        g->fjernet = e->fjernet = o->fjernet = true;
+        endret = true;
+        node->levende = 0;
+        size_t& m = o->node->levende;
+        if (m > 0 && --m == 1)
+            arbeid.push_back(o->node);
+    }
+    if (!endret)
+        return;
+    for (const auto& n : m_noder)
+        std::erase_if(n->ender, [](const KP_NETTENDE* e) { return e->fjernet; });
+    std::erase_if(m_noder, [](const auto& n) { return n->ender.empty(); });
+    std::erase_if(m_ender, [](const auto& e) { return e->fjernet; });
+    for (const auto& g : m_grupper)
+        if (g->fjernet)
+            m_indeks.erase(g->bgr);
+    std::erase_if(m_grupper, [](const auto& g) { return g->fjernet; });
 }
 
 int32_t KP_NETTVERK::Vandre(KP_NETTGRUPPE* gruppe, bool merk)

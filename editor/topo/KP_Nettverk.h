@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "LC_Typer.h"
@@ -23,6 +24,7 @@ struct KP_NETTGRUPPE {
     KP_NETTENDE* start = nullptr;
     KP_NETTENDE* slutt = nullptr;
     bool besokt = false;
+    bool fjernet = false;  // taken out by the free-end removal, until compacted
 };
 
 struct KP_NODE;
@@ -37,11 +39,13 @@ struct KP_NETTENDE {
     double nord = 0.0;
     int16_t kp = 1;          // a point without node-point number counts as 1
     double retning = 0.0;    // departure direction in gon
+    bool fjernet = false;    // taken out by the free-end removal, until compacted
 };
 
 // The ends that meet in one node, by descending direction.
 struct KP_NODE {
     std::vector<KP_NETTENDE*> ender;
+    size_t levende = 0;  // ends not yet removed, while the free ends are peeled
     // The end before the given one (the last for the first); false with
     // fewer than two ends or when the end is not here.
     bool ForrigeEnde(const KP_NETTENDE* ende, KP_NETTENDE** forrige) const;
@@ -82,12 +86,19 @@ private:
     // Walks the network of a group from its entry; counts its groups.
     int32_t Vandre(KP_NETTGRUPPE* gruppe, bool merk);
     KP_NETTENDE* NyEnde(KP_NETTGRUPPE* gruppe, int32_t pnr, int32_t flagg, double enhet, double retning);
-    void FjernGruppe(KP_NETTGRUPPE* gruppe);
-    void FjernEnde(KP_NETTENDE* ende);
+
+    struct BgrHash {
+        size_t operator()(const LC_BGR& b) const noexcept
+        {
+            return std::hash<const void*>()(b.pFil) ^ (std::hash<int32_t>()(b.lNr) * 0x9E3779B97F4A7C15ull);
+        }
+    };
 
     CTirbo& m_base;
     uint8_t m_sortering = 0;
     std::vector<std::unique_ptr<KP_NETTGRUPPE>> m_grupper;
     std::vector<std::unique_ptr<KP_NETTENDE>> m_ender;
     std::vector<std::unique_ptr<KP_NODE>> m_noder;
+    // Group reference to its entry, kept by every addition and removal.
+    std::unordered_map<LC_BGR, KP_NETTGRUPPE*, BgrHash> m_indeks;
 };

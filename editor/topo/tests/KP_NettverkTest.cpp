@@ -222,6 +222,26 @@ TEST_F(Nettverk, VelgNettverkMerkerEnGang)
     EXPECT_EQ(nett.VelgNettverk(LC_BGR{}), 0);
 }
 
+TEST_F(Nettverk, FjernNodeLaterIngenEndePekeTilDen)
+{
+    ASSERT_NE(b.Aapne("n.sos", {linje(1, {{0, 0}, {100, 0}}), linje(2, {{100, 0}, {200, 0}})}), nullptr);
+    KP_NETTVERK nett(b.t);
+    nett.Bygg(0, true);
+    ASSERT_EQ(nett.Noder().size(), 3u);
+    KP_NODE* midt = nullptr;
+    for (const auto& n : nett.Noder())
+        if (n->ender.size() == 2)
+            midt = n.get();
+    ASSERT_NE(midt, nullptr);
+    nett.FjernNode(midt);
+    EXPECT_EQ(nett.Noder().size(), 2u);
+    for (const auto& e : nett.Ender()) {
+        const bool kjent = !e->node || std::any_of(nett.Noder().begin(), nett.Noder().end(),
+                                                   [&](const auto& n) { return n.get() == e->node; });
+        EXPECT_TRUE(kjent) << "end " << e->pnr << " of group " << e->gruppe->serienr;
+    }
+}
+
 TEST_F(Nettverk, ForrigeEndeGaarRundt)
 {
     KP_NODE node;
@@ -373,6 +393,20 @@ TEST_F(Nettverk, TilfeldigeLinjerMotBruteForce)
         for (const auto& g : nett.Grupper())
             faktisk.insert(g->serienr);
         EXPECT_EQ(faktisk, igjen);
+        // The rest keep their order, and the index follows the removals.
+        EXPECT_TRUE(std::is_sorted(nett.Grupper().begin(), nett.Grupper().end(),
+                                   [](const auto& a, const auto& c) { return a->serienr < c->serienr; }));
+        for (const auto& bgr : base.Grupper()) {
+            base.t.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+            const KP_NETTGRUPPE* funnet = nett.FinnGruppe(bgr);
+            EXPECT_EQ(funnet != nullptr, igjen.count(base.t.LC_GetSn()) == 1);
+            if (funnet) {
+                EXPECT_EQ(funnet->serienr, base.t.LC_GetSn());
+            }
+        }
+        for (const auto& e : nett.Ender())
+            EXPECT_TRUE(std::any_of(nett.Noder().begin(), nett.Noder().end(),
+                                    [&](const auto& nd) { return nd.get() == e->node; }));
         EXPECT_EQ(nett.Ender().size(), 2 * igjen.size());
         for (const auto& node : nett.Noder())
             EXPECT_GE(node->ender.size(), 2u);
