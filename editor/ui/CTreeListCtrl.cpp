@@ -1,5 +1,6 @@
 #include "CTreeListCtrl.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
@@ -7,6 +8,9 @@
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolTip>
+
+#include <algorithm>
 
 using kovla::ui::TlItem;
 namespace tl = kovla::ui::tl;
@@ -195,22 +199,150 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
     }
 }
 
-void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
+TlItem CTreeListCtrl::HitTest(const QPoint& p, int* kolonne, uint32_t* flagg) const
+{
+    if (kolonne)
+        *kolonne = -1;
+    if (flagg)
+        *flagg = kUtenfor;
+    const std::vector<TlItem> rader = kjerne_->visibleRows();
+    if (p.y() < 0 || p.x() < 0 || p.x() >= viewport()->width())
+        return 0;
+    const int r = verticalScrollBar()->value() + p.y() / radHoyde_;
+    if (r < 0 || r >= static_cast<int>(rader.size()))
+        return 0;
+    const TlItem item = rader[static_cast<size_t>(r)];
+    int kol = kjerne_->columnCount() ? hode_->logicalIndexAt(p.x()) : 0;
+    if (kjerne_->columnCount() == 0)
+        kol = 0;
+    uint32_t f = kol >= 0 ? kPaRad : kUtenfor;
+    if (kol == 0) {
+        const int nivaa = kjerne_->level(item) + ((kjerne_->style() & tl::LinesAtRoot) ? 1 : 0);
+        const int x0 = kjerne_->columnCount() ? hode_->sectionViewportPosition(0) : 0;
+        const int knappX = x0 + (nivaa - 1) * kInnrykk + 7;
+        if (nivaa > 0 && std::abs(p.x() - knappX) <= 7 && kjerne_->nextItem(item, tl::Child))
+            f = kPaKnapp;
+        else if (p.x() >= x0 + nivaa * kInnrykk)
+            f = kPaTekst;
+    } else if (kol > 0) {
+        f = kPaTekst;
+    }
+    if (kolonne)
+        *kolonne = kol;
+    if (flagg)
+        *flagg = f;
+    return item;
+}
+
+QRect CTreeListCtrl::ItemRect(TlItem item, int kolonne) const
 {
     const std::vector<TlItem> rader = kjerne_->visibleRows();
-    const int r = verticalScrollBar()->value() + static_cast<int>(e->position().y()) / radHoyde_;
-    if (r < 0 || r >= static_cast<int>(rader.size()))
-        return;
-    const TlItem item = rader[static_cast<size_t>(r)];
-    const int nivaa = kjerne_->level(item) + ((kjerne_->style() & tl::LinesAtRoot) ? 1 : 0);
-    const int x0 = kjerne_->columnCount() ? hode_->sectionViewportPosition(0) : 0;
-    const int knappX = x0 + (nivaa - 1) * kInnrykk + 7;
-    if (nivaa > 0 && std::abs(static_cast<int>(e->position().x()) - knappX) <= 7 &&
-        kjerne_->nextItem(item, tl::Child))
+    const auto it = std::find(rader.begin(), rader.end(), item);
+    if (it == rader.end())
+        return {};
+    const int y = (static_cast<int>(it - rader.begin()) - verticalScrollBar()->value()) * radHoyde_;
+    if (kolonne < 0 || kjerne_->columnCount() == 0)
+        return QRect(0, y, viewport()->width(), radHoyde_);
+    if (kolonne >= kjerne_->columnCount())
+        return {};
+    return QRect(hode_->sectionViewportPosition(kolonne), y, hode_->sectionSize(kolonne), radHoyde_);
+}
+
+bool CTreeListCtrl::EnsureVisible(TlItem item)
+{
+    if (!item || kjerne_->level(item) < 0)
+        return false;
+    for (TlItem f = kjerne_->nextItem(item, tl::Parent); f; f = kjerne_->nextItem(f, tl::Parent))
+        kjerne_->expand(f, tl::Expand);
+    oppdaterRulling();
+    const std::vector<TlItem> rader = kjerne_->visibleRows();
+    const auto it = std::find(rader.begin(), rader.end(), item);
+    if (it == rader.end())
+        return false;
+    const int r = static_cast<int>(it - rader.begin());
+    const int synlige = std::max(1, viewport()->height() / radHoyde_);
+    QScrollBar* sb = verticalScrollBar();
+    if (r < sb->value())
+        sb->setValue(r);
+    else if (r >= sb->value() + synlige)
+        sb->setValue(r - synlige + 1);
+    viewport()->update();
+    return true;
+}
+
+void CTreeListCtrl::SettRadHoyde(int hoyde)
+{
+    radHoyde_ = std::max(4, hoyde);
+    Oppdater();
+}
+
+intptr_t CTreeListCtrl::varsle(int kode, TlItem item, int kolonne)
+{
+    kovla::ui::TlNotify nm;
+    nm.code = kode;
+    nm.item = item;
+    nm.column = kolonne;
+    nm.state = item ? kjerne_->state(item) : 0;
+    nm.lParam = item ? kjerne_->lParam(item).value_or(0) : 0;
+    return kjerne_->sendNotify(nm);
+}
+
+void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
+{
+    int kol = -1;
+    uint32_t flagg = 0;
+    const TlItem item = HitTest(e->position().toPoint(), &kol, &flagg);
+    sisteKolonne_ = item ? kol : -1;
+    if (item && e->button() == Qt::LeftButton && flagg == kPaKnapp)
         kjerne_->expand(item, tl::Toggle);
-    else
+    else if (item)
         kjerne_->selectItem(item);
     Oppdater();
+    if (e->button() == Qt::RightButton)
+        varsle(tl::RClick, item, sisteKolonne_);
+    else if (e->button() == Qt::LeftButton)
+        varsle(tl::Click, item, sisteKolonne_);
+}
+
+void CTreeListCtrl::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    int kol = -1;
+    uint32_t flagg = 0;
+    const TlItem item = HitTest(e->position().toPoint(), &kol, &flagg);
+    sisteKolonne_ = item ? kol : -1;
+    if (e->button() != Qt::LeftButton)
+        return;
+    // The parent may take the double click; else a row with children opens or closes.
+    if (varsle(tl::DblClk, item, sisteKolonne_) == 0 && item && flagg != kPaKnapp &&
+        kjerne_->nextItem(item, tl::Child)) {
+        kjerne_->expand(item, tl::Toggle);
+        Oppdater();
+    }
+}
+
+// A cell's tooltip: the parent is told first (with ExTooltipNotify) and may
+// take it over by a nonzero answer; else the cell's whole text shows when
+// it does not fit.
+bool CTreeListCtrl::viewportEvent(QEvent* e)
+{
+    if (e->type() != QEvent::ToolTip || (kjerne_->style() & tl::NoTooltips))
+        return QAbstractScrollArea::viewportEvent(e);
+    auto* he = static_cast<QHelpEvent*>(e);
+    int kol = -1;
+    const TlItem item = HitTest(he->pos(), &kol);
+    if (!item || kol < 0) {
+        QToolTip::hideText();
+        return true;
+    }
+    if ((kjerne_->extendedStyle() & tl::ExTooltipNotify) && varsle(tl::CellTooltip, item, kol) != 0)
+        return true;
+    const QString tekst = QString::fromStdU16String(kjerne_->text(item, kol).value_or(std::u16string()));
+    const QRect celle = ItemRect(item, kol);
+    if (!tekst.isEmpty() && fontMetrics().horizontalAdvance(tekst) > celle.width() - 8)
+        QToolTip::showText(he->globalPos(), tekst, viewport(), celle);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 // A notch (120) scrolls 2 rows, 6 with Shift, 18 with Ctrl.

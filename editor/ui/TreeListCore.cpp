@@ -62,6 +62,11 @@ void TreeListCore::setNotifyHandler(TlNotifyHandler handler) {
     handler_ = std::move(handler);
 }
 
+intptr_t TreeListCore::sendNotify(TlNotify& nm) {
+    std::unique_lock lk(lock_);
+    return notify(nm, lk);
+}
+
 void TreeListCore::setStyle(uint32_t style) {
     std::lock_guard lk(lock_);
     style_ = style;

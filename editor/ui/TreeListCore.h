@@ -66,6 +66,13 @@ inline constexpr int ItemExpanding = -454;
 inline constexpr int ItemExpanded = -455;
 inline constexpr int DeleteItem = -458;
 inline constexpr int ColumnChanged = -438;
+inline constexpr int Click = -2;
+inline constexpr int DblClk = -3;
+inline constexpr int RClick = -5;
+inline constexpr int CellTooltip = -432; // before a cell's tooltip shows (extended style ExTooltipNotify)
+
+// The parent is asked about cell tooltips.
+inline constexpr uint32_t ExTooltipNotify = 0x100000;
 
 // Navigation codes.
 inline constexpr uint32_t NextRoot = 0, Next = 1, Previous = 2, Parent = 3, Child = 4, FirstVisible = 5,
@@ -148,6 +155,9 @@ public:
     TreeListCore& operator=(const TreeListCore&) = delete;
 
     void setNotifyHandler(TlNotifyHandler handler);
+    // Sends a notification of the window (clicks, tooltips) with the lock
+    // released; 0 without a handler.
+    intptr_t sendNotify(TlNotify& nm);
     void setStyle(uint32_t style);
     uint32_t style() const;
     // mask 0 sets all bits; returns the previous bits.

@@ -21,6 +21,7 @@
 #include "Dialog.h"
 #include "dlgRedGinfo.h"
 #include "dlgVisGruppe.h"
+#include "KovlaGinfo.h"
 #include "KovlaMakro.h"
 #include "LangJobb.h"
 #include "Naermeste.h"
@@ -95,6 +96,8 @@ void agOppdaterView()
 class AgKartVert final : public cAktGruppeVert {
 public:
     bool KartvinduFinnes() override { return KovlaApp().View() != nullptr; }
+    void OppdaterGinfovindu() override { Vi_OppdaterGinfovindu(); }
+    bool GinfoViserWms() override { return Vi_GinfoViserWms(); }
     void VisArealAktGruppe() override { Vi_VisAreal(false); }
     void OppdaterSkjerm() override
     {
