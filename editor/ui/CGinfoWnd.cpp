@@ -167,13 +167,26 @@ void CGinfoWnd::PanelVist()
 
 void CGinfoWnd::PanelSkjult() { Nullstill(); }
 
-intptr_t CGinfoWnd::PanelMelding(uint32_t m, uintptr_t, intptr_t)
+intptr_t CGinfoWnd::PanelMelding(uint32_t m, uintptr_t w, intptr_t l)
 {
     switch (m) {
     case kOppdater: Oppdater(); return 1;
-    case kZoomMelding: zoom(); return 0;
-    case kTilbakeMelding: steg(true); return 0;
-    case kFremMelding: steg(false); return 0;
+    case kZoomMelding:
+        // wParam 1: only the pointer tool here, the job zooms on the worker.
+        vert().NullstillPekeverktoy();
+        if (w == 0)
+            vert().Zoom();
+        return 0;
+    case kTilbakeMelding:
+    case kFremMelding:
+        // wParam 2: the job has applied the step. lParam: where the job
+        // wants the chosen entry, to apply it on the worker.
+        if (w == 2) {
+            navigerer_ = false;
+            oppdaterKnapper();
+            return 0;
+        }
+        return steg(m == kTilbakeMelding, reinterpret_cast<GinfoHistorikkPost*>(l));
     case kHentVisning: return visning_;
     default: return 0;
     }
@@ -470,15 +483,28 @@ bool CGinfoWnd::Kommando(int k)
     const pq::WindowId meg = Handle();
     switch (k) {
     case kForrige:
-        vert().StartJobb(u"BlaForrigeGruppe", [meg] { pq::sendMessage(meg, kTilbakeMelding); });
+    case kNeste: {
+        // The pane steps on the UI thread; the group and the window are set
+        // on the worker, where the base may be read.
+        const uint32_t melding = k == kForrige ? kTilbakeMelding : kFremMelding;
+        CGinfoVert* v = &vert();
+        vert().StartJobb(k == kForrige ? u"BlaForrigeGruppe" : u"BlaNesteGruppe", [v, meg, melding] {
+            GinfoHistorikkPost p;
+            if (pq::sendMessage(meg, melding, 0, reinterpret_cast<intptr_t>(&p)).value_or(0) == 1)
+                ginfoBrukSteg(*v, p);
+            pq::sendMessage(meg, melding, 2, 0);
+        });
         break;
-    case kNeste:
-        vert().StartJobb(u"BlaNesteGruppe", [meg] { pq::sendMessage(meg, kFremMelding); });
-        break;
-    case kZoom:
+    }
+    case kZoom: {
         zoomer_ = true;
-        vert().StartJobb(u"ZoomTilGruppe", [meg] { pq::sendMessage(meg, kZoomMelding); });
+        CGinfoVert* v = &vert();
+        vert().StartJobb(u"ZoomTilGruppe", [v, meg] {
+            pq::sendMessage(meg, kZoomMelding, 1, 0);
+            v->Zoom();
+        });
         break;
+    }
     case kPakkUt:
         bytter_ = true;
         pakketUt_ = !pakketUt_;
@@ -509,42 +535,47 @@ bool CGinfoWnd::Kommando(int k)
 
 // ------------------------------------------------------------ history and zoom
 
-void CGinfoWnd::steg(bool tilbake)
+intptr_t CGinfoWnd::steg(bool tilbake, GinfoHistorikkPost* ut)
 {
     navigerer_ = true;
     rydd();
-    if (!historikk_.Gjeldende()) {
-        Oppdater();
-        navigerer_ = false;
-        return;
-    }
-    if (tilbake)
-        historikk_.Tilbake();
-    else
-        historikk_.Frem();
+    const bool flyttet = historikk_.Gjeldende() && (tilbake ? historikk_.Tilbake() : historikk_.Frem());
     const GinfoHistorikkPost* p = historikk_.Gjeldende();
-    CTirbo* base = p ? const_cast<CTirbo*>(static_cast<const CTirbo*>(p->base)) : nullptr;
-    if (!p || !base) {
+    if (!p || !p->base) {
         Oppdater();
         navigerer_ = false;
-        return;
+        oppdaterKnapper();
+        return 0;
     }
-    LC_BGR bgr{base->LC_FinnAapenFil(p->filnavn), static_cast<int32_t>(p->gruppe)};
-    if (bgr.pFil && vert().SettAktGruppe(base, &bgr, static_cast<int32_t>(p->punkt))) {
-        LC_GR_PARA para;
-        if (base->LC_GetGrParaBgrRec(&bgr, &para) && para.sGrNavn != L_OBJEKT && bgr.lNr != 0)
-            vert().SettVindu(p->vindu);
-        vert().OppdaterAkt();
-        vert().VisInfo(true);
+    if (!flyttet) {
+        // At the end: the entry stays where it is.
+        navigerer_ = ut != nullptr;
+        oppdaterKnapper();
+        return 0;
     }
+    if (ut) {
+        *ut = *p;
+        return 1; // the job applies it and ends the step
+    }
+    ginfoBrukSteg(vert(), *p);
     navigerer_ = false;
     oppdaterKnapper();
+    return 0;
 }
 
-void CGinfoWnd::zoom()
+// The entry's group made current with its point and window, then read out
+// (the read-out refreshes the pane).
+void ginfoBrukSteg(CGinfoVert& v, const GinfoHistorikkPost& p)
 {
-    vert().NullstillPekeverktoy();
-    vert().Zoom();
+    CTirbo* base = const_cast<CTirbo*>(static_cast<const CTirbo*>(p.base));
+    LC_BGR bgr{base->LC_FinnAapenFil(p.filnavn), static_cast<int32_t>(p.gruppe)};
+    if (!bgr.pFil || !v.SettAktGruppe(base, &bgr, static_cast<int32_t>(p.punkt)))
+        return;
+    LC_GR_PARA para;
+    if (base->LC_GetGrParaBgrRec(&bgr, &para) && para.sGrNavn != L_OBJEKT && bgr.lNr != 0)
+        v.SettVindu(p.vindu);
+    v.OppdaterAkt();
+    v.VisInfo(true);
 }
 
 // ------------------------------------------------------------ the list's clicks
@@ -573,7 +604,8 @@ void CGinfoWnd::startRefJobb(int hva, int32_t snr)
             v->OppdaterKart();
             GaaTilReferertGruppe(snr);
             v->OppdaterAkt();
-            pq::sendMessage(meg, kZoomMelding);
+            pq::sendMessage(meg, kZoomMelding, 1, 0);
+            v->Zoom();
         });
         break;
     case 1:

@@ -75,6 +75,9 @@ public:
     virtual int RefMeny(const QPoint& globalt);
 };
 
+// Applies a history entry (any thread that may read the base).
+void ginfoBrukSteg(CGinfoVert& v, const GinfoHistorikkPost& p);
+
 class CGinfoWnd : public CKovlaDockablePane {
 public:
     // Commands of the tool bar and of the "Visning" menu.
@@ -137,8 +140,7 @@ private:
     void egenskapTilListe(const class CEgenskap* e, intptr_t forelder);
     void fyllZozoTekst();
     void byttBarn(int ny);
-    void steg(bool tilbake);
-    void zoom();
+    intptr_t steg(bool tilbake, GinfoHistorikkPost* ut);
     void startRefJobb(int hva, int32_t snr);
     void oppdaterKnapper();
     intptr_t varsel(kovla::ui::TlNotify& nm);

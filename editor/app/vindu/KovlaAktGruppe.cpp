@@ -174,6 +174,12 @@ AgKartVert& agVert()
     return v;
 }
 
+} // namespace
+
+void OppdaterKartUtenUtheving() { agVert().OppdaterSkjerm(); }
+
+namespace {
+
 template <int32_t Modus>
 void agGruppe()
 {

@@ -6,13 +6,12 @@
 #include <atomic>
 
 #include "CGinfoWnd.h"
-#include "CKovlaApp.h"
-#include "CKovlaView.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "GruppeFilter.h"
 #include "Innstillinger.h"
 #include "KovlaUi.h"
+#include "KovlaAktGruppe.h"
 #include "KovlaMakro.h"
 #include "LangJobb.h"
 #include "Pekeverktoy.h"
@@ -108,13 +107,7 @@ public:
             AktGruppe().Zoom(static_cast<int32_t>(mstk / 2));
         }
     }
-    void OppdaterKart() override
-    {
-        pq::postToUiThread([] {
-            if (CKovlaView* v = KovlaApp().View())
-                v->update();
-        });
-    }
+    void OppdaterKart() override { OppdaterKartUtenUtheving(); }
     void NullstillPekeverktoy() override { Vi_NullstillPekeverktoy(); }
     void StartJobb(std::u16string_view navn, std::function<void()> kropp) override
     {
