@@ -11,6 +11,7 @@
 #include "TreeListCore.h"
 
 class QHeaderView;
+class QLineEdit;
 
 class CTreeListCtrl : public QAbstractScrollArea {
 public:
@@ -30,7 +31,7 @@ public:
     void SettRadHoyde(int hoyde);
 
     // Hit-test flags.
-    static constexpr uint32_t kPaKnapp = 0x10, kPaTekst = 0x4, kPaRad = 0x8, kUtenfor = 0x1;
+    static constexpr uint32_t kPaKnapp = 0x10, kPaTekst = 0x4, kPaRad = 0x8, kUtenfor = 0x1, kPaSjekk = 0x40;
     // The item at a point of the viewport (0: none), the column under it
     // (-1: none) and where on the row it lies.
     kovla::ui::TlItem HitTest(const QPoint& p, int* kolonne = nullptr, uint32_t* flagg = nullptr) const;
@@ -42,6 +43,18 @@ public:
     kovla::ui::TlItem GetSelectedItem() const { return kjerne_->caret(); }
     // The column of the last click (-1: none).
     int SisteKolonne() const { return sisteKolonne_; }
+
+    // In-place editing of a cell (TVS_EDITLABELS): an edit field (kind 0)
+    // or a combo box (1 drop-down, 2 drop-down list, filled from the
+    // column's choices). Null when it cannot start or the parent refuses.
+    QWidget* EditLabel(kovla::ui::TlItem item, int kolonne = 0, int type = 0);
+    // Ends an open edit: cancel or accept.
+    bool EndEditLabelNow(bool avbryt);
+    QWidget* Editor() const { return editor_; }
+    // The first visible row (the vertical scroll position).
+    int ForsteRad() const;
+    // The incremental search's typed text (kept per control).
+    const std::u16string& Soketekst() const { return sok_; }
     // Repaint after changes made through Data().
     void Oppdater();
 
@@ -50,6 +63,9 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -58,7 +74,33 @@ private:
     void synkHode();
     void oppdaterRulling();
     intptr_t varsle(int kode, kovla::ui::TlItem item, int kolonne);
+    int tekstStart(kovla::ui::TlItem item, int x0) const;
+    void velgMedMus(kovla::ui::TlItem item, Qt::KeyboardModifiers mod, bool hoyre);
+    void flyttCaret(kovla::ui::TlItem ny, Qt::KeyboardModifiers mod);
+    bool sokTegn(char16_t c);
+    void avsluttEdit(bool avbryt, bool retur);
+    int fulleRader() const;
+    void rullTil(int rad);
+    void slippDrag(const QPoint& p, bool paa);
     int sisteKolonne_ = -1;
+    // Incremental search: typed (folded) text and the time of the last key.
+    std::u16string sok_;
+    qint64 sokTid_ = 0;
+    bool sokStoppet_ = false;
+    // The open editor.
+    QWidget* editor_ = nullptr;
+    kovla::ui::TlItem editItem_ = 0;
+    int editKolonne_ = 0;
+    bool editEndret_ = false;
+    bool avslutter_ = false;
+    // Multi-selection anchor, the pending click, the drag.
+    kovla::ui::TlItem anker_ = 0;
+    kovla::ui::TlItem ventendeKlikk_ = 0;
+    kovla::ui::TlItem dragItem_ = 0;
+    QPoint trykkPunkt_;
+    bool drar_ = false;
+    kovla::ui::TlItem merke_ = 0; // insert mark
+    bool merkePaa_ = false;       // onto the item (Ctrl) or before it
     std::unique_ptr<kovla::ui::TreeListCore> kjerne_;
     QHeaderView* hode_ = nullptr;
     int radHoyde_ = 18;
