@@ -39,9 +39,10 @@ CTreeListCtrl::CTreeListCtrl(QWidget* forelder, uint32_t stil, uint32_t utvidetS
     setViewportMargins(0, hode_->sizeHint().height(), 0, 0);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    handle_ = plat::qt::registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return melding(m, w, l); });
 }
 
-CTreeListCtrl::~CTreeListCtrl() = default;
+CTreeListCtrl::~CTreeListCtrl() { plat::qt::unregisterWindow(handle_); }
 
 int CTreeListCtrl::InsertColumn(int posisjon, const std::u16string& overskrift, int format, int bredde, int minBredde)
 {
@@ -213,7 +214,7 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
             p.setPen(linjefarge);
             p.drawLine(rad.bottomLeft(), rad.bottomRight());
         }
-        if (drar_ && item == merke_) {
+        if (merke_ && item == merke_) {
             // The insert mark: a line 3 pixels high above the row, or the whole row.
             const QColor m = pal.color(QPalette::Text);
             if (merkePaa_) {
@@ -545,6 +546,7 @@ void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
 {
     if (drar_ && e->key() == Qt::Key_Escape) {
         drar_ = false;
+        ventendeKlikk_ = 0;
         dragItem_ = merke_ = 0;
         viewport()->unsetCursor();
         viewport()->update();

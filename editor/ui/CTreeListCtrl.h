@@ -6,9 +6,13 @@
 #include <QtCore/QRect>
 #include <QtWidgets/QAbstractScrollArea>
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "TreeListCore.h"
+#include "Window.h"
 
 class QHeaderView;
 class QLineEdit;
@@ -53,6 +57,17 @@ public:
     QWidget* Editor() const { return editor_; }
     // The first visible row (the vertical scroll position).
     int ForsteRad() const;
+    // The control's handle in the window table; its TVM_ and TLM_ messages
+    // (TreeListMeldinger.h) arrive there.
+    plat::qt::WindowId Handle() const { return handle_; }
+    // The queued forms, for any thread: the item's state (selection and
+    // expanding included) changes when TLM_RUNQUEUE runs on the control's
+    // thread; other bits change at once.
+    void SettTilstandKo(kovla::ui::TlItem item, uint32_t tilstand, uint32_t maske);
+    void ExpandKo(kovla::ui::TlItem item, uint32_t kode);
+    void SlettKo(kovla::ui::TlItem item);
+    // Runs the queue now (TLM_RUNQUEUE); false when it was empty.
+    bool KjorKo();
     // The incremental search's typed text (kept per control).
     const std::u16string& Soketekst() const { return sok_; }
     // Repaint after changes made through Data().
@@ -82,6 +97,12 @@ private:
     int fulleRader() const;
     void rullTil(int rad);
     void slippDrag(const QPoint& p, bool paa);
+    intptr_t melding(uint32_t m, uintptr_t w, intptr_t l);
+    void leggIKo(std::function<void()> jobb);
+    plat::qt::WindowId handle_ = plat::qt::WindowId::None;
+    std::mutex koLaas_;
+    std::deque<std::function<void()>> ko_;
+    bool koPostet_ = false;
     int sisteKolonne_ = -1;
     // Incremental search: typed (folded) text and the time of the last key.
     std::u16string sok_;
