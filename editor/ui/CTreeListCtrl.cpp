@@ -7,6 +7,8 @@
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
 #include <QtCore/QDateTime>
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
@@ -42,7 +44,43 @@ CTreeListCtrl::CTreeListCtrl(QWidget* forelder, uint32_t stil, uint32_t utvidetS
     handle_ = plat::qt::registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return melding(m, w, l); });
 }
 
-CTreeListCtrl::~CTreeListCtrl() { plat::qt::unregisterWindow(handle_); }
+CTreeListCtrl::~CTreeListCtrl()
+{
+    plat::qt::unregisterWindow(handle_);
+    delete dragBilde_;
+}
+
+QPixmap CTreeListCtrl::CreateDragImage(TlItem item, int kolonne)
+{
+    const QRect r = ItemRect(item, kolonne);
+    if (r.isEmpty())
+        return {};
+    return viewport()->grab(r);
+}
+
+// Near the top or bottom edge a drag scrolls one row at each tick.
+void CTreeListCtrl::SettAutoRulling(int ms)
+{
+    if (ms <= 0) {
+        if (rulleTimer_)
+            rulleTimer_->stop();
+        return;
+    }
+    if (!rulleTimer_) {
+        rulleTimer_ = new QTimer(this);
+        QObject::connect(rulleTimer_, &QTimer::timeout, this, [this] {
+            const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+            const int kant = radHoyde_;
+            if (p.y() < kant)
+                rullTil(verticalScrollBar()->value() - 1);
+            else if (p.y() > viewport()->height() - kant)
+                rullTil(verticalScrollBar()->value() + 1);
+        });
+    }
+    rulleTimer_->start(std::clamp(ms, 30, 900));
+}
+
+bool CTreeListCtrl::AutoRullingGaar() const { return rulleTimer_ && rulleTimer_->isActive(); }
 
 int CTreeListCtrl::InsertColumn(int posisjon, const std::u16string& overskrift, int format, int bredde, int minBredde)
 {
@@ -225,6 +263,10 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
             }
         }
     }
+    if (drar_ && dragBilde_ && !dragBilde_->isNull()) {
+        p.setOpacity(0.6);
+        p.drawPixmap(dragPos_ + QPoint(8, 4), *dragBilde_);
+    }
 }
 
 TlItem CTreeListCtrl::HitTest(const QPoint& p, int* kolonne, uint32_t* flagg) const
@@ -388,7 +430,11 @@ void CTreeListCtrl::mouseMoveEvent(QMouseEvent* e)
         }
         drar_ = true;
         ventendeKlikk_ = 0;
+        delete dragBilde_;
+        dragBilde_ = new QPixmap(CreateDragImage(dragItem_, 0));
+        SettAutoRulling(100);
     }
+    dragPos_ = p;
     // Between rows (half a row lower), or onto the item with Ctrl.
     merkePaa_ = e->modifiers() & Qt::ControlModifier;
     const QPoint q = merkePaa_ ? p : p + QPoint(0, radHoyde_ / 2);
@@ -406,6 +452,9 @@ void CTreeListCtrl::slippDrag(const QPoint&, bool paa)
     const TlItem maal = merke_;
     drar_ = false;
     merke_ = 0;
+    SettAutoRulling(0);
+    delete dragBilde_;
+    dragBilde_ = nullptr;
     viewport()->unsetCursor();
     const bool multi = kjerne_->extendedStyle() & tl::ExMultiSelect;
     std::vector<TlItem> flytt = multi ? kjerne_->selectedItems() : std::vector<TlItem>{dragItem_};
@@ -548,6 +597,9 @@ void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
         drar_ = false;
         ventendeKlikk_ = 0;
         dragItem_ = merke_ = 0;
+        SettAutoRulling(0);
+        delete dragBilde_;
+        dragBilde_ = nullptr;
         viewport()->unsetCursor();
         viewport()->update();
         return;

@@ -4,6 +4,7 @@
 // where a text does not fit its column. A click on a button expands or
 // collapses, a click on a row selects it.
 #include <QtCore/QRect>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractScrollArea>
 
 #include <deque>
@@ -66,6 +67,13 @@ public:
     void SettTilstandKo(kovla::ui::TlItem item, uint32_t tilstand, uint32_t maske);
     void ExpandKo(kovla::ui::TlItem item, uint32_t kode);
     void SlettKo(kovla::ui::TlItem item);
+    // The drag image of a row (TVM_CREATEDRAGIMAGE): the row's look
+    // (or one cell's) as the control draws it.
+    QPixmap CreateDragImage(kovla::ui::TlItem item, int kolonne = -1);
+    // TLM_SETAUTOSCROLL: 0 stops the scrolling near the edges, another
+    // interval (30..900 ms) starts it.
+    void SettAutoRulling(int ms);
+    bool AutoRullingGaar() const;
     // Runs the queue now (TLM_RUNQUEUE); false when it was empty.
     bool KjorKo();
     // The incremental search's typed text (kept per control).
@@ -120,6 +128,9 @@ private:
     kovla::ui::TlItem dragItem_ = 0;
     QPoint trykkPunkt_;
     bool drar_ = false;
+    QPixmap* dragBilde_ = nullptr;
+    QPoint dragPos_;
+    class QTimer* rulleTimer_ = nullptr;
     kovla::ui::TlItem merke_ = 0; // insert mark
     bool merkePaa_ = false;       // onto the item (Ctrl) or before it
     std::unique_ptr<kovla::ui::TreeListCore> kjerne_;

@@ -221,6 +221,10 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
         return EditLabel(item(l), static_cast<int>(w & 0xFF), kind == 1 || kind == 2 ? kind : 0) ? 1 : 0;
     }
     case tlm::RunQueue: KjorKo(); return 0;
+    case tlm::SetAutoScroll:
+        SettAutoRulling(static_cast<int>(l));
+        return AutoRullingGaar();
+    case tlm::CreateDragImage: return CreateDragImage(item(l), static_cast<int>(w)).isNull() ? 0 : 1;
     case tlm::MoveBefore:
     case tlm::MoveAfter:
     case tlm::MoveFirstChild:

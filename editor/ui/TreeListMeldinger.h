@@ -35,6 +35,8 @@ inline constexpr uint32_t GetItem = 0x113E;      // lParam TlItemMelding*
 inline constexpr uint32_t SetItem = 0x113F;      // lParam TlItemMelding*
 inline constexpr uint32_t GetISearchString = 0x1140; // lParam std::u16string* or 0; the length
 inline constexpr uint32_t EditLabel = 0x1141;    // wParam column | kind << 29, lParam item
+inline constexpr uint32_t CreateDragImage = 0x1112; // lParam item, wParam column; 1 when made
+inline constexpr uint32_t SetAutoScroll = 0x1154; // lParam interval in ms, 0 stops
 inline constexpr uint32_t RunQueue = 0x1155;
 inline constexpr uint32_t MoveBefore = 0x1158, MoveAfter = 0x1159, MoveFirstChild = 0x115A,
                           MoveLastChild = 0x115B; // wParam target, lParam item

@@ -271,9 +271,12 @@ TEST(TreeListInput, ADragMovesTheItemBeforeTheRowOrOntoIt)
     l.mus(QEvent::MouseButtonPress, l.midt(d));
     l.mus(QEvent::MouseMove, l.midt(d) + QPoint(0, -5));
     EXPECT_EQ(l.antall(tl::BeginDrag), 1);
+    EXPECT_TRUE(l.t.AutoRullingGaar()) << "the edges scroll while dragging";
+    EXPECT_FALSE(l.t.CreateDragImage(d).isNull());
     l.mus(QEvent::MouseMove, l.t.ItemRect(b).topLeft() + QPoint(20, h / 4) - QPoint(0, h / 2) + QPoint(0, 1));
     l.mus(QEvent::MouseButtonRelease, l.t.ItemRect(b).topLeft() + QPoint(20, 1));
     EXPECT_EQ(l.t.Data().visibleRows(), (std::vector<TlItem>{a, d, b, c}));
+    EXPECT_FALSE(l.t.AutoRullingGaar());
     ASSERT_NE(l.siste(tl::Dropped), nullptr);
     EXPECT_EQ(l.siste(tl::Dropped)->item, d);
     EXPECT_EQ(l.siste(tl::Dropped)->width, 1);

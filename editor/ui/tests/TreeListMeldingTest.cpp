@@ -89,6 +89,9 @@ TEST(TreeListMelding, TheHandleAnswersTreeViewAndOwnMessages)
     EXPECT_EQ(send(h, tlm::GetEditControl), 1);
     send(h, tlm::EndEditLabelNow, 1);
     EXPECT_EQ(send(h, tlm::GetEditControl), 0);
+    EXPECT_EQ(send(h, tlm::CreateDragImage, 0, a), 1);
+    EXPECT_EQ(send(h, tlm::SetAutoScroll, 0, 5), 1);
+    EXPECT_EQ(send(h, tlm::SetAutoScroll, 0, 0), 0);
     EXPECT_EQ(send(h, tlm::DeleteItem, tlm::DeleteChildren, b), 1);
     EXPECT_EQ(send(h, tlm::GetCount), 2);
     EXPECT_EQ(send(h, tlm::DeleteItem, 0, tl::Root), 1);
