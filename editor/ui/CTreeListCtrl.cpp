@@ -349,7 +349,7 @@ void CTreeListCtrl::SettRadHoyde(int hoyde)
     Oppdater();
 }
 
-intptr_t CTreeListCtrl::varsle(int kode, TlItem item, int kolonne)
+kovla::ui::TlNotify CTreeListCtrl::notat(int kode, TlItem item, int kolonne) const
 {
     kovla::ui::TlNotify nm;
     nm.code = kode;
@@ -357,6 +357,12 @@ intptr_t CTreeListCtrl::varsle(int kode, TlItem item, int kolonne)
     nm.column = kolonne;
     nm.state = item ? kjerne_->state(item) : 0;
     nm.lParam = item ? kjerne_->lParam(item).value_or(0) : 0;
+    return nm;
+}
+
+intptr_t CTreeListCtrl::varsle(int kode, TlItem item, int kolonne)
+{
+    kovla::ui::TlNotify nm = notat(kode, item, kolonne);
     return kjerne_->sendNotify(nm);
 }
 
@@ -750,12 +756,7 @@ QWidget* CTreeListCtrl::EditLabel(TlItem item, int kolonne, int type)
         kjerne_->selectItem(item);
     EnsureVisible(item);
     const std::u16string tekst = kjerne_->text(item, kolonne).value_or(std::u16string());
-    kovla::ui::TlNotify nm;
-    nm.code = tl::BeginLabelEdit;
-    nm.item = item;
-    nm.column = kolonne;
-    nm.state = kjerne_->state(item);
-    nm.lParam = kjerne_->lParam(item).value_or(0);
+    kovla::ui::TlNotify nm = notat(tl::BeginLabelEdit, item, kolonne);
     nm.text = tekst;
     if (kjerne_->sendNotify(nm) != 0)
         return nullptr;
@@ -841,12 +842,7 @@ void CTreeListCtrl::avsluttEdit(bool avbryt, bool retur)
     }
     w->hide();
     editor_ = nullptr;
-    kovla::ui::TlNotify nm;
-    nm.code = tl::EndLabelEdit;
-    nm.item = editItem_;
-    nm.column = editKolonne_;
-    nm.state = kjerne_->state(editItem_);
-    nm.lParam = kjerne_->lParam(editItem_).value_or(0);
+    kovla::ui::TlNotify nm = notat(tl::EndLabelEdit, editItem_, editKolonne_);
     nm.text = avbryt ? std::u16string() : tekst.toStdU16String();
     nm.action = (avbryt ? tl::EditCancelled : 0u) | (editEndret_ ? tl::EditChanged : 0u) | (retur ? tl::EditReturn : 0u);
     nm.width = valg;

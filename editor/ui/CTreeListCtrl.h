@@ -96,6 +96,7 @@ protected:
 private:
     void synkHode();
     void oppdaterRulling();
+    kovla::ui::TlNotify notat(int kode, kovla::ui::TlItem item, int kolonne) const;
     intptr_t varsle(int kode, kovla::ui::TlItem item, int kolonne);
     int tekstStart(kovla::ui::TlItem item, int x0) const;
     void velgMedMus(kovla::ui::TlItem item, Qt::KeyboardModifiers mod, bool hoyre);

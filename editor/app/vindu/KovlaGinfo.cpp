@@ -146,8 +146,15 @@ CGinfoWnd* HentGinfovindu() { return g_ginfoVindu.data(); }
 void Vi_OppdaterGinfovindu()
 {
     const pq::WindowId h = g_ginfoHandle.load();
-    if (h != pq::WindowId::None)
-        pq::sendMessage(h, CGinfoWnd::kOppdater);
+    if (h == pq::WindowId::None)
+        return;
+    // The pane reads the base: on the UI thread while a job runs the base is
+    // the job's, so the refresh waits in the queue behind it.
+    if (pq::isUiThread() && LJ_JobbKjorer()) {
+        Vi_BeOmGinfoOppdatering();
+        return;
+    }
+    pq::sendMessage(h, CGinfoWnd::kOppdater);
 }
 
 void Vi_BeOmGinfoOppdatering()
