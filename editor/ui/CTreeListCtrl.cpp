@@ -1,12 +1,22 @@
 #include "CTreeListCtrl.h"
 
+#include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QStandardItemModel>
+#include <QtCore/QDateTime>
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolTip>
+
+#include <algorithm>
 
 using kovla::ui::TlItem;
 namespace tl = kovla::ui::tl;
@@ -31,9 +41,46 @@ CTreeListCtrl::CTreeListCtrl(QWidget* forelder, uint32_t stil, uint32_t utvidetS
     setViewportMargins(0, hode_->sizeHint().height(), 0, 0);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    handle_ = plat::qt::registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return melding(m, w, l); });
 }
 
-CTreeListCtrl::~CTreeListCtrl() = default;
+CTreeListCtrl::~CTreeListCtrl()
+{
+    plat::qt::unregisterWindow(handle_);
+    delete dragBilde_;
+}
+
+QPixmap CTreeListCtrl::CreateDragImage(TlItem item, int kolonne)
+{
+    const QRect r = ItemRect(item, kolonne);
+    if (r.isEmpty())
+        return {};
+    return viewport()->grab(r);
+}
+
+// Near the top or bottom edge a drag scrolls one row at each tick.
+void CTreeListCtrl::SettAutoRulling(int ms)
+{
+    if (ms <= 0) {
+        if (rulleTimer_)
+            rulleTimer_->stop();
+        return;
+    }
+    if (!rulleTimer_) {
+        rulleTimer_ = new QTimer(this);
+        QObject::connect(rulleTimer_, &QTimer::timeout, this, [this] {
+            const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
+            const int kant = radHoyde_;
+            if (p.y() < kant)
+                rullTil(verticalScrollBar()->value() - 1);
+            else if (p.y() > viewport()->height() - kant)
+                rullTil(verticalScrollBar()->value() + 1);
+        });
+    }
+    rulleTimer_->start(std::clamp(ms, 30, 900));
+}
+
+bool CTreeListCtrl::AutoRullingGaar() const { return rulleTimer_ && rulleTimer_->isActive(); }
 
 int CTreeListCtrl::InsertColumn(int posisjon, const std::u16string& overskrift, int format, int bredde, int minBredde)
 {
@@ -142,8 +189,21 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
             int tekstX = x0 + 3;
             if (kol == 0) {
                 const int nivaa = kjerne_->level(item) + ((stil & tl::LinesAtRoot) ? 1 : 0);
-                tekstX = x0 + nivaa * kInnrykk + 2;
+                tekstX = tekstStart(item, x0);
                 const int midtY = y + radHoyde_ / 2;
+                if (stil & tl::CheckBoxes) {
+                    // Our own 16 x 16 check box: 1 empty, 2 checked.
+                    const QRect boks(tekstX + 1, midtY - 7, 13, 13);
+                    p.setPen(pal.color(QPalette::Text));
+                    p.fillRect(boks, pal.color(QPalette::Base));
+                    p.drawRect(boks.adjusted(0, 0, -1, -1));
+                    if (kjerne_->isChecked(item)) {
+                        p.setPen(QPen(pal.color(QPalette::Text), 2));
+                        p.drawLine(boks.left() + 3, midtY, boks.left() + 5, midtY + 3);
+                        p.drawLine(boks.left() + 5, midtY + 3, boks.right() - 3, midtY - 3);
+                    }
+                    tekstX += 18;
+                }
                 if (stil & tl::HasLines) {
                     p.setPen(QPen(linjefarge, 1, Qt::DotLine));
                     const int lx = x0 + (nivaa - 1) * kInnrykk + 7;
@@ -192,25 +252,313 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
             p.setPen(linjefarge);
             p.drawLine(rad.bottomLeft(), rad.bottomRight());
         }
+        if (merke_ && item == merke_) {
+            // The insert mark: a line 3 pixels high above the row, or the whole row.
+            const QColor m = pal.color(QPalette::Text);
+            if (merkePaa_) {
+                p.setPen(QPen(m, 1, Qt::DotLine));
+                p.drawRect(rad.adjusted(0, 0, -1, -1));
+            } else {
+                p.fillRect(QRect(0, y - 1, bredde, 3), m);
+            }
+        }
+    }
+    if (drar_ && dragBilde_ && !dragBilde_->isNull()) {
+        p.setOpacity(0.6);
+        p.drawPixmap(dragPos_ + QPoint(8, 4), *dragBilde_);
+    }
+}
+
+TlItem CTreeListCtrl::HitTest(const QPoint& p, int* kolonne, uint32_t* flagg) const
+{
+    if (kolonne)
+        *kolonne = -1;
+    if (flagg)
+        *flagg = kUtenfor;
+    const std::vector<TlItem> rader = kjerne_->visibleRows();
+    if (p.y() < 0 || p.x() < 0 || p.x() >= viewport()->width())
+        return 0;
+    const int r = verticalScrollBar()->value() + p.y() / radHoyde_;
+    if (r < 0 || r >= static_cast<int>(rader.size()))
+        return 0;
+    const TlItem item = rader[static_cast<size_t>(r)];
+    int kol = kjerne_->columnCount() ? hode_->logicalIndexAt(p.x()) : 0;
+    if (kjerne_->columnCount() == 0)
+        kol = 0;
+    uint32_t f = kol >= 0 ? kPaRad : kUtenfor;
+    if (kol == 0) {
+        const int nivaa = kjerne_->level(item) + ((kjerne_->style() & tl::LinesAtRoot) ? 1 : 0);
+        const int x0 = kjerne_->columnCount() ? hode_->sectionViewportPosition(0) : 0;
+        const int knappX = x0 + (nivaa - 1) * kInnrykk + 7;
+        const int start = tekstStart(item, x0);
+        if (nivaa > 0 && std::abs(p.x() - knappX) <= 7 && kjerne_->nextItem(item, tl::Child))
+            f = kPaKnapp;
+        else if ((kjerne_->style() & tl::CheckBoxes) && p.x() >= start && p.x() < start + 16)
+            f = kPaSjekk;
+        else if (p.x() >= start)
+            f = kPaTekst;
+    } else if (kol > 0) {
+        f = kPaTekst;
+    }
+    if (kolonne)
+        *kolonne = kol;
+    if (flagg)
+        *flagg = f;
+    return item;
+}
+
+QRect CTreeListCtrl::ItemRect(TlItem item, int kolonne) const
+{
+    const std::vector<TlItem> rader = kjerne_->visibleRows();
+    const auto it = std::find(rader.begin(), rader.end(), item);
+    if (it == rader.end())
+        return {};
+    const int y = (static_cast<int>(it - rader.begin()) - verticalScrollBar()->value()) * radHoyde_;
+    if (kolonne < 0 || kjerne_->columnCount() == 0)
+        return QRect(0, y, viewport()->width(), radHoyde_);
+    if (kolonne >= kjerne_->columnCount())
+        return {};
+    return QRect(hode_->sectionViewportPosition(kolonne), y, hode_->sectionSize(kolonne), radHoyde_);
+}
+
+bool CTreeListCtrl::EnsureVisible(TlItem item)
+{
+    if (!item || kjerne_->level(item) < 0)
+        return false;
+    for (TlItem f = kjerne_->nextItem(item, tl::Parent); f; f = kjerne_->nextItem(f, tl::Parent))
+        kjerne_->expand(f, tl::Expand);
+    oppdaterRulling();
+    const std::vector<TlItem> rader = kjerne_->visibleRows();
+    const auto it = std::find(rader.begin(), rader.end(), item);
+    if (it == rader.end())
+        return false;
+    const int r = static_cast<int>(it - rader.begin());
+    const int synlige = std::max(1, viewport()->height() / radHoyde_);
+    QScrollBar* sb = verticalScrollBar();
+    if (r < sb->value())
+        sb->setValue(r);
+    else if (r >= sb->value() + synlige)
+        sb->setValue(r - synlige + 1);
+    viewport()->update();
+    return true;
+}
+
+void CTreeListCtrl::SettRadHoyde(int hoyde)
+{
+    radHoyde_ = std::max(4, hoyde);
+    Oppdater();
+}
+
+kovla::ui::TlNotify CTreeListCtrl::notat(int kode, TlItem item, int kolonne) const
+{
+    kovla::ui::TlNotify nm;
+    nm.code = kode;
+    nm.item = item;
+    nm.column = kolonne;
+    nm.state = item ? kjerne_->state(item) : 0;
+    nm.lParam = item ? kjerne_->lParam(item).value_or(0) : 0;
+    return nm;
+}
+
+intptr_t CTreeListCtrl::varsle(int kode, TlItem item, int kolonne)
+{
+    kovla::ui::TlNotify nm = notat(kode, item, kolonne);
+    return kjerne_->sendNotify(nm);
+}
+
+int CTreeListCtrl::tekstStart(TlItem item, int x0) const
+{
+    const int nivaa = kjerne_->level(item) + ((kjerne_->style() & tl::LinesAtRoot) ? 1 : 0);
+    return x0 + nivaa * kInnrykk + 2;
+}
+
+// Ctrl toggles one item, Shift takes the range from the anchor; a click on
+// a selected item among several waits for the release (it may start a drag).
+void CTreeListCtrl::velgMedMus(TlItem item, Qt::KeyboardModifiers mod, bool hoyre)
+{
+    const bool multi = kjerne_->extendedStyle() & tl::ExMultiSelect;
+    const bool valgt = kjerne_->state(item) & tl::Selected;
+    if (multi && (mod & Qt::ControlModifier) && !(mod & Qt::ShiftModifier)) {
+        kjerne_->setState(item, valgt ? 0 : tl::Selected, tl::Selected);
+        kjerne_->setCaret(item);
+        anker_ = item;
+    } else if (multi && (mod & Qt::ShiftModifier)) {
+        kjerne_->selectRange(anker_ ? anker_ : item, item, mod & Qt::ControlModifier);
+    } else if (multi && valgt && kjerne_->selectedCount() > 1) {
+        if (!hoyre)
+            ventendeKlikk_ = item;
+        kjerne_->setCaret(item);
+    } else {
+        kjerne_->selectItem(item);
+        anker_ = item;
     }
 }
 
 void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
 {
-    const std::vector<TlItem> rader = kjerne_->visibleRows();
-    const int r = verticalScrollBar()->value() + static_cast<int>(e->position().y()) / radHoyde_;
-    if (r < 0 || r >= static_cast<int>(rader.size()))
+    if (editor_)
+        EndEditLabelNow(false);
+    setFocus();
+    int kol = -1;
+    uint32_t flagg = 0;
+    const TlItem item = HitTest(e->position().toPoint(), &kol, &flagg);
+    sisteKolonne_ = item ? kol : -1;
+    ventendeKlikk_ = 0;
+    const bool hoyre = e->button() == Qt::RightButton;
+    if (item && !hoyre && flagg == kPaKnapp) {
+        if (varsle(tl::Click, item, sisteKolonne_) == 0)
+            kjerne_->expand(item, tl::Toggle);
+        Oppdater();
         return;
-    const TlItem item = rader[static_cast<size_t>(r)];
-    const int nivaa = kjerne_->level(item) + ((kjerne_->style() & tl::LinesAtRoot) ? 1 : 0);
-    const int x0 = kjerne_->columnCount() ? hode_->sectionViewportPosition(0) : 0;
-    const int knappX = x0 + (nivaa - 1) * kInnrykk + 7;
-    if (nivaa > 0 && std::abs(static_cast<int>(e->position().x()) - knappX) <= 7 &&
-        kjerne_->nextItem(item, tl::Child))
-        kjerne_->expand(item, tl::Toggle);
-    else
-        kjerne_->selectItem(item);
+    }
+    if (item && !hoyre && flagg == kPaSjekk) {
+        kjerne_->toggleCheck(item);
+    } else if (item) {
+        velgMedMus(item, e->modifiers(), hoyre);
+        dragItem_ = item;
+        trykkPunkt_ = e->position().toPoint();
+    }
     Oppdater();
+    varsle(hoyre ? tl::RClick : tl::Click, item, sisteKolonne_);
+}
+
+void CTreeListCtrl::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    if (!drar_) {
+        if (!dragItem_ || !(e->buttons() & Qt::LeftButton) ||
+            (std::abs(p.x() - trykkPunkt_.x()) <= 2 && std::abs(p.y() - trykkPunkt_.y()) <= 2))
+            return;
+        // The parent may refuse (1) the drag.
+        if (varsle(tl::BeginDrag, dragItem_, 0) == 1) {
+            dragItem_ = 0;
+            return;
+        }
+        drar_ = true;
+        ventendeKlikk_ = 0;
+        delete dragBilde_;
+        dragBilde_ = new QPixmap(CreateDragImage(dragItem_, 0));
+        SettAutoRulling(100);
+    }
+    dragPos_ = p;
+    // Between rows (half a row lower), or onto the item with Ctrl.
+    merkePaa_ = e->modifiers() & Qt::ControlModifier;
+    const QPoint q = merkePaa_ ? p : p + QPoint(0, radHoyde_ / 2);
+    const TlItem maal = HitTest(QPoint(std::clamp(q.x(), 0, viewport()->width() - 1), q.y()));
+    bool gyldig = maal != 0;
+    for (TlItem f = maal; f && gyldig; f = kjerne_->nextItem(f, tl::Parent))
+        gyldig = f != dragItem_;
+    merke_ = gyldig ? maal : 0;
+    viewport()->setCursor(gyldig ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+    viewport()->update();
+}
+
+void CTreeListCtrl::slippDrag(const QPoint&, bool paa)
+{
+    const TlItem maal = merke_;
+    drar_ = false;
+    merke_ = 0;
+    SettAutoRulling(0);
+    delete dragBilde_;
+    dragBilde_ = nullptr;
+    viewport()->unsetCursor();
+    const bool multi = kjerne_->extendedStyle() & tl::ExMultiSelect;
+    std::vector<TlItem> flytt = multi ? kjerne_->selectedItems() : std::vector<TlItem>{dragItem_};
+    if (std::find(flytt.begin(), flytt.end(), dragItem_) == flytt.end())
+        flytt = {dragItem_};
+    dragItem_ = 0;
+    if (!maal) {
+        viewport()->update();
+        return;
+    }
+    // Onto the item: as its last children; else before the target row.
+    int n = 0;
+    for (TlItem i : flytt)
+        if (kjerne_->moveItem(i, maal, paa ? 3 : 0))
+            ++n;
+    if (paa && n)
+        kjerne_->expand(maal, tl::Expand);
+    Oppdater();
+    if (n) {
+        kovla::ui::TlNotify nm;
+        nm.code = tl::Dropped;
+        nm.item = flytt.front();
+        nm.oldItem = maal;
+        nm.action = paa ? 3u : 0u;
+        nm.width = n;
+        kjerne_->sendNotify(nm);
+    }
+}
+
+void CTreeListCtrl::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (drar_ && e->button() == Qt::LeftButton) {
+        slippDrag(e->position().toPoint(), merkePaa_);
+        return;
+    }
+    dragItem_ = 0;
+    if (ventendeKlikk_ && e->button() == Qt::LeftButton) {
+        kjerne_->selectItem(ventendeKlikk_);
+        anker_ = ventendeKlikk_;
+        ventendeKlikk_ = 0;
+        Oppdater();
+    }
+    varsle(e->button() == Qt::RightButton ? tl::RButtonUp : tl::LButtonUp, 0, sisteKolonne_);
+}
+
+void CTreeListCtrl::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    int kol = -1;
+    uint32_t flagg = 0;
+    const TlItem item = HitTest(e->position().toPoint(), &kol, &flagg);
+    sisteKolonne_ = item ? kol : -1;
+    if (e->button() == Qt::RightButton) {
+        varsle(tl::RDblClk, item, sisteKolonne_);
+        return;
+    }
+    if (e->button() != Qt::LeftButton)
+        return;
+    if (item && flagg == kPaSjekk) {
+        kjerne_->toggleCheck(item);
+        Oppdater();
+        return;
+    }
+    // The parent may take the double click; else an editable cell opens its
+    // editor, else a row with children opens or closes.
+    if (varsle(tl::DblClk, item, sisteKolonne_) != 0 || !item || flagg == kPaKnapp)
+        return;
+    const auto kolInfo = kjerne_->column(std::max(0, sisteKolonne_));
+    if ((kjerne_->style() & tl::EditLabels) && kolInfo && kolInfo->editMode > 0) {
+        EditLabel(item, std::max(0, sisteKolonne_), kolInfo->choices.empty() ? 0 : 1);
+    } else if (kjerne_->nextItem(item, tl::Child)) {
+        kjerne_->expand(item, tl::Toggle);
+        Oppdater();
+    }
+}
+
+// A cell's tooltip: the parent is told first (with ExTooltipNotify) and may
+// take it over by a nonzero answer; else the cell's whole text shows when
+// it does not fit.
+bool CTreeListCtrl::viewportEvent(QEvent* e)
+{
+    if (e->type() != QEvent::ToolTip || (kjerne_->style() & tl::NoTooltips))
+        return QAbstractScrollArea::viewportEvent(e);
+    auto* he = static_cast<QHelpEvent*>(e);
+    int kol = -1;
+    const TlItem item = HitTest(he->pos(), &kol);
+    if (!item || kol < 0) {
+        QToolTip::hideText();
+        return true;
+    }
+    if ((kjerne_->extendedStyle() & tl::ExTooltipNotify) && varsle(tl::CellTooltip, item, kol) != 0)
+        return true;
+    const QString tekst = QString::fromStdU16String(kjerne_->text(item, kol).value_or(std::u16string()));
+    const QRect celle = ItemRect(item, kol);
+    if (!tekst.isEmpty() && fontMetrics().horizontalAdvance(tekst) > celle.width() - 8)
+        QToolTip::showText(he->globalPos(), tekst, viewport(), celle);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 // A notch (120) scrolls 2 rows, 6 with Shift, 18 with Ctrl.
@@ -223,28 +571,285 @@ void CTreeListCtrl::wheelEvent(QWheelEvent* e)
     e->accept();
 }
 
-// Up and down move the caret row; right expands, left collapses or goes to
-// the parent.
+int CTreeListCtrl::ForsteRad() const { return verticalScrollBar()->value(); }
+
+int CTreeListCtrl::fulleRader() const { return std::max(1, viewport()->height() / radHoyde_); }
+
+void CTreeListCtrl::rullTil(int rad)
+{
+    const int rader = static_cast<int>(kjerne_->visibleRows().size());
+    verticalScrollBar()->setValue(std::clamp(rad, 0, std::max(0, rader - fulleRader())));
+    viewport()->update();
+}
+
+// The caret to a new row: with Shift in multi-selection the range from the
+// anchor, else the row alone (and it becomes the anchor).
+void CTreeListCtrl::flyttCaret(TlItem ny, Qt::KeyboardModifiers mod)
+{
+    if (!ny)
+        return;
+    if ((kjerne_->extendedStyle() & tl::ExMultiSelect) && (mod & Qt::ShiftModifier)) {
+        kjerne_->selectRange(anker_ ? anker_ : ny, ny, false);
+    } else {
+        kjerne_->selectItem(ny);
+        anker_ = ny;
+    }
+    EnsureVisible(ny);
+}
+
 void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
 {
-    const TlItem caret = kjerne_->caret();
-    TlItem ny = 0;
-    switch (e->key()) {
-    case Qt::Key_Down: ny = caret ? kjerne_->nextItem(caret, tl::NextVisible) : kjerne_->nextItem(tl::Root, tl::FirstVisible); break;
-    case Qt::Key_Up: ny = caret ? kjerne_->nextItem(caret, tl::PreviousVisible) : 0; break;
-    case Qt::Key_Right:
-        if (caret)
-            kjerne_->expand(caret, tl::Expand);
-        break;
-    case Qt::Key_Left:
-        if (caret && (kjerne_->state(caret) & tl::Expanded))
-            kjerne_->expand(caret, tl::Collapse);
-        else if (caret)
-            ny = kjerne_->nextItem(caret, tl::Parent);
-        break;
-    default: QAbstractScrollArea::keyPressEvent(e); return;
+    if (drar_ && e->key() == Qt::Key_Escape) {
+        drar_ = false;
+        ventendeKlikk_ = 0;
+        dragItem_ = merke_ = 0;
+        SettAutoRulling(0);
+        delete dragBilde_;
+        dragBilde_ = nullptr;
+        viewport()->unsetCursor();
+        viewport()->update();
+        return;
     }
-    if (ny)
-        kjerne_->selectItem(ny);
+    const Qt::KeyboardModifiers mod = e->modifiers();
+    const std::vector<TlItem> rader = kjerne_->visibleRows();
+    const int n = static_cast<int>(rader.size());
+    const TlItem caret = kjerne_->caret();
+    const auto pos = std::find(rader.begin(), rader.end(), caret);
+    const int r = pos == rader.end() ? -1 : static_cast<int>(pos - rader.begin());
+    const auto radVed = [&](int i) { return n ? rader[static_cast<size_t>(std::clamp(i, 0, n - 1))] : 0; };
+    const int side = fulleRader();
+    bool behandlet = true;
+    if ((mod & Qt::ControlModifier) && !(mod & Qt::ShiftModifier)) {
+        // Ctrl scrolls and leaves the caret where it is.
+        const int v = verticalScrollBar()->value();
+        switch (e->key()) {
+        case Qt::Key_Up: rullTil(v - 1); break;
+        case Qt::Key_Down: rullTil(v + 1); break;
+        case Qt::Key_PageUp: rullTil(v - side); break;
+        case Qt::Key_PageDown: rullTil(v + side); break;
+        case Qt::Key_Home: rullTil(0); break;
+        case Qt::Key_End: rullTil(n); break;
+        case Qt::Key_Left: horizontalScrollBar()->setValue(horizontalScrollBar()->value() - 16); break;
+        case Qt::Key_Right: horizontalScrollBar()->setValue(horizontalScrollBar()->value() + 16); break;
+        case Qt::Key_Space:
+            if (caret && kjerne_->nextItem(caret, tl::Child))
+                kjerne_->expand(caret, tl::Toggle);
+            break;
+        default: behandlet = false;
+        }
+    } else {
+        switch (e->key()) {
+        case Qt::Key_Backspace: {
+            const TlItem f = caret ? kjerne_->nextItem(caret, tl::Parent) : 0;
+            flyttCaret(f ? f : radVed(0), mod);
+            break;
+        }
+        case Qt::Key_Home: flyttCaret(radVed(0), mod); break;
+        case Qt::Key_End: flyttCaret(radVed(n - 1), mod); break;
+        case Qt::Key_PageUp: flyttCaret(radVed(r - std::max(1, side - 1)), mod); break;
+        case Qt::Key_PageDown: flyttCaret(radVed(r + std::max(1, side - 1)), mod); break;
+        case Qt::Key_Up: flyttCaret(radVed(r < 0 ? 0 : r - 1), mod); break;
+        case Qt::Key_Down: flyttCaret(radVed(r + 1), mod); break;
+        case Qt::Key_Right:
+            if (caret && kjerne_->nextItem(caret, tl::Child)) {
+                if (kjerne_->state(caret) & tl::Expanded)
+                    flyttCaret(kjerne_->nextItem(caret, tl::Child), mod);
+                else
+                    kjerne_->expand(caret, tl::Expand);
+            }
+            break;
+        case Qt::Key_Left:
+            if (caret && (kjerne_->state(caret) & tl::Expanded))
+                kjerne_->expand(caret, tl::Collapse);
+            else if (caret)
+                flyttCaret(kjerne_->nextItem(caret, tl::Parent), mod);
+            break;
+        case Qt::Key_Space:
+            if (caret && (kjerne_->style() & tl::CheckBoxes))
+                kjerne_->toggleCheck(caret);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            varsle(tl::Return, caret, 0);
+            const auto kol = kjerne_->column(0);
+            if (caret && (kjerne_->style() & tl::EditLabels) && kol && kol->editMode > 0)
+                EditLabel(caret, 0, kol->choices.empty() ? 0 : 1);
+            break;
+        }
+        default: behandlet = false;
+        }
+    }
+    // Every key is reported; a nonzero answer keeps its character from the search.
+    kovla::ui::TlNotify nm;
+    nm.code = tl::KeyDown;
+    nm.item = kjerne_->caret();
+    nm.action = static_cast<uint32_t>(e->key());
+    sokStoppet_ = kjerne_->sendNotify(nm) != 0;
+    if (!behandlet && !sokStoppet_ && !(mod & (Qt::ControlModifier | Qt::AltModifier))) {
+        const QString t = e->text();
+        if (t.size() == 1 && t[0].unicode() >= 32 && sokTegn(t[0].unicode()))
+            behandlet = true;
+    }
+    Oppdater();
+    if (!behandlet)
+        QAbstractScrollArea::keyPressEvent(e);
+}
+
+namespace {
+
+char16_t treListeFold(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= 224 && c <= 254 && c != 247))
+        return static_cast<char16_t>(c - 32);
+    return c;
+}
+
+} // namespace
+
+// Incremental search: a new search after 750 ms (1000 ms after three or
+// more characters), after 16 characters, or when the one character typed is
+// typed again (then the next row beginning with it).
+bool CTreeListCtrl::sokTegn(char16_t c)
+{
+    if (kjerne_->extendedStyle() & tl::ExNoIncrementalSearch)
+        return false;
+    const qint64 naa = QDateTime::currentMSecsSinceEpoch();
+    const qint64 grense = sok_.size() >= 3 ? 1000 : 750;
+    const char16_t f = treListeFold(c);
+    bool fortsett = !sok_.empty() && naa - sokTid_ <= grense && sok_.size() < 16;
+    if (fortsett && sok_.size() == 1 && sok_[0] == f)
+        fortsett = false;
+    if (fortsett)
+        sok_ += f;
+    else
+        sok_ = std::u16string(1, f);
+    sokTid_ = naa;
+    const std::vector<TlItem> rader = kjerne_->visibleRows();
+    if (rader.empty())
+        return true;
+    const auto pos = std::find(rader.begin(), rader.end(), kjerne_->caret());
+    const size_t start = pos == rader.end() ? 0 : static_cast<size_t>(pos - rader.begin()) + (fortsett ? 0 : 1);
+    for (size_t k = 0; k < rader.size(); ++k) {
+        const TlItem i = rader[(start + k) % rader.size()];
+        const std::u16string t = kjerne_->text(i, 0).value_or(std::u16string());
+        if (t.size() < sok_.size())
+            continue;
+        bool lik = true;
+        for (size_t j = 0; j < sok_.size() && lik; ++j)
+            lik = treListeFold(t[j]) == sok_[j];
+        if (lik) {
+            flyttCaret(i, {});
+            break;
+        }
+    }
+    return true;
+}
+
+QWidget* CTreeListCtrl::EditLabel(TlItem item, int kolonne, int type)
+{
+    if (!(kjerne_->style() & tl::EditLabels) || kjerne_->level(item) < 0 || kolonne < 0 ||
+        kolonne >= std::max(1, kjerne_->columnCount()))
+        return nullptr;
+    if (editor_)
+        EndEditLabelNow(true);
+    if (kjerne_->caret() != item)
+        kjerne_->selectItem(item);
+    EnsureVisible(item);
+    const std::u16string tekst = kjerne_->text(item, kolonne).value_or(std::u16string());
+    kovla::ui::TlNotify nm = notat(tl::BeginLabelEdit, item, kolonne);
+    nm.text = tekst;
+    if (kjerne_->sendNotify(nm) != 0)
+        return nullptr;
+    QRect celle = ItemRect(item, kolonne);
+    if (kolonne == 0)
+        celle.setLeft(tekstStart(item, celle.left()) + ((kjerne_->style() & tl::CheckBoxes) ? 18 : 0));
+    const QString qt = QString::fromStdU16String(tekst);
+    QWidget* w = nullptr;
+    if (type == 1 || type == 2) {
+        auto* c = new QComboBox(viewport());
+        c->setEditable(type == 1);
+        if (const auto kol = kjerne_->column(kolonne))
+            for (const std::u16string& v : kol->choices)
+                c->addItem(QString::fromStdU16String(v));
+        c->setCurrentText(qt);
+        if (c->lineEdit()) {
+            c->lineEdit()->setMaxLength(2048);
+            c->lineEdit()->installEventFilter(this);
+        }
+        QObject::connect(c, &QComboBox::currentTextChanged, this, [this] { editEndret_ = true; });
+        w = c;
+    } else {
+        auto* l = new QLineEdit(qt, viewport());
+        l->setMaxLength(2048);
+        l->selectAll();
+        QObject::connect(l, &QLineEdit::textEdited, this, [this] { editEndret_ = true; });
+        w = l;
+    }
+    const int min = type == 0 ? 48 : 60;
+    const int bredde = std::max(min, fontMetrics().horizontalAdvance(qt) + 10 + static_cast<int>(qt.size()));
+    w->setGeometry(celle.left() + 2, celle.top() + 1 - (type ? 1 : 0), std::min(bredde, std::max(min, celle.width())),
+                   std::max(fontMetrics().height() + 4, radHoyde_ - 1));
+    w->installEventFilter(this);
+    editor_ = w;
+    editItem_ = item;
+    editKolonne_ = kolonne;
+    editEndret_ = false;
+    w->show();
+    w->setFocus();
+    return w;
+}
+
+bool CTreeListCtrl::EndEditLabelNow(bool avbryt)
+{
+    if (!editor_)
+        return false;
+    avsluttEdit(avbryt, false);
+    return true;
+}
+
+// Return accepts, Escape cancels, leaving the editor accepts.
+bool CTreeListCtrl::eventFilter(QObject* o, QEvent* e)
+{
+    if (editor_ && (o == editor_ || o->parent() == editor_)) {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+                avsluttEdit(k == Qt::Key_Escape, k != Qt::Key_Escape);
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut && o == editor_ && !avslutter_) {
+            auto* c = qobject_cast<QComboBox*>(editor_);
+            if (!c || !c->view()->isVisible())
+                avsluttEdit(false, false);
+        }
+    }
+    return QAbstractScrollArea::eventFilter(o, e);
+}
+
+void CTreeListCtrl::avsluttEdit(bool avbryt, bool retur)
+{
+    if (!editor_ || avslutter_)
+        return;
+    avslutter_ = true;
+    QWidget* w = editor_;
+    QString tekst;
+    int valg = -1;
+    if (auto* l = qobject_cast<QLineEdit*>(w)) {
+        tekst = l->text();
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        tekst = c->currentText();
+        valg = c->currentIndex();
+    }
+    w->hide();
+    editor_ = nullptr;
+    kovla::ui::TlNotify nm = notat(tl::EndLabelEdit, editItem_, editKolonne_);
+    nm.text = avbryt ? std::u16string() : tekst.toStdU16String();
+    nm.action = (avbryt ? tl::EditCancelled : 0u) | (editEndret_ ? tl::EditChanged : 0u) | (retur ? tl::EditReturn : 0u);
+    nm.width = valg;
+    if (kjerne_->sendNotify(nm) == 0 && !avbryt)
+        kjerne_->setText(editItem_, editKolonne_, tekst.toStdU16String());
+    w->deleteLater();
+    avslutter_ = false;
+    setFocus();
     Oppdater();
 }

@@ -3,13 +3,20 @@
 // with tree lines, plus and minus buttons, alternate row colours and "..."
 // where a text does not fit its column. A click on a button expands or
 // collapses, a click on a row selects it.
+#include <QtCore/QRect>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractScrollArea>
 
+#include <deque>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "TreeListCore.h"
+#include "Window.h"
 
 class QHeaderView;
+class QLineEdit;
 
 class CTreeListCtrl : public QAbstractScrollArea {
 public:
@@ -26,6 +33,51 @@ public:
     // Colour 0xBBGGRR or nullopt to remove; column 255 for every column.
     bool SetItemTextColor(kovla::ui::TlItem item, int kolonne, std::optional<uint32_t> farge);
     int RadHoyde() const { return radHoyde_; }
+    void SettRadHoyde(int hoyde);
+
+    // Hit-test flags.
+    static constexpr uint32_t kPaKnapp = 0x10, kPaTekst = 0x4, kPaRad = 0x8, kUtenfor = 0x1, kPaSjekk = 0x40;
+    // The item at a point of the viewport (0: none), the column under it
+    // (-1: none) and where on the row it lies.
+    kovla::ui::TlItem HitTest(const QPoint& p, int* kolonne = nullptr, uint32_t* flagg = nullptr) const;
+    // The rectangle of the item's row, or of one cell (kolonne >= 0), in
+    // viewport coordinates; empty when the item is not on a visible row.
+    QRect ItemRect(kovla::ui::TlItem item, int kolonne = -1) const;
+    // Scrolls until the item's row is in view (its parents are expanded).
+    bool EnsureVisible(kovla::ui::TlItem item);
+    kovla::ui::TlItem GetSelectedItem() const { return kjerne_->caret(); }
+    // The column of the last click (-1: none).
+    int SisteKolonne() const { return sisteKolonne_; }
+
+    // In-place editing of a cell (TVS_EDITLABELS): an edit field (kind 0)
+    // or a combo box (1 drop-down, 2 drop-down list, filled from the
+    // column's choices). Null when it cannot start or the parent refuses.
+    QWidget* EditLabel(kovla::ui::TlItem item, int kolonne = 0, int type = 0);
+    // Ends an open edit: cancel or accept.
+    bool EndEditLabelNow(bool avbryt);
+    QWidget* Editor() const { return editor_; }
+    // The first visible row (the vertical scroll position).
+    int ForsteRad() const;
+    // The control's handle in the window table; its TVM_ and TLM_ messages
+    // (TreeListMeldinger.h) arrive there.
+    plat::qt::WindowId Handle() const { return handle_; }
+    // The queued forms, for any thread: the item's state (selection and
+    // expanding included) changes when TLM_RUNQUEUE runs on the control's
+    // thread; other bits change at once.
+    void SettTilstandKo(kovla::ui::TlItem item, uint32_t tilstand, uint32_t maske);
+    void ExpandKo(kovla::ui::TlItem item, uint32_t kode);
+    void SlettKo(kovla::ui::TlItem item);
+    // The drag image of a row (TVM_CREATEDRAGIMAGE): the row's look
+    // (or one cell's) as the control draws it.
+    QPixmap CreateDragImage(kovla::ui::TlItem item, int kolonne = -1);
+    // TLM_SETAUTOSCROLL: 0 stops the scrolling near the edges, another
+    // interval (30..900 ms) starts it.
+    void SettAutoRulling(int ms);
+    bool AutoRullingGaar() const;
+    // Runs the queue now (TLM_RUNQUEUE); false when it was empty.
+    bool KjorKo();
+    // The incremental search's typed text (kept per control).
+    const std::u16string& Soketekst() const { return sok_; }
     // Repaint after changes made through Data().
     void Oppdater();
 
@@ -33,12 +85,55 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void synkHode();
     void oppdaterRulling();
+    kovla::ui::TlNotify notat(int kode, kovla::ui::TlItem item, int kolonne) const;
+    intptr_t varsle(int kode, kovla::ui::TlItem item, int kolonne);
+    int tekstStart(kovla::ui::TlItem item, int x0) const;
+    void velgMedMus(kovla::ui::TlItem item, Qt::KeyboardModifiers mod, bool hoyre);
+    void flyttCaret(kovla::ui::TlItem ny, Qt::KeyboardModifiers mod);
+    bool sokTegn(char16_t c);
+    void avsluttEdit(bool avbryt, bool retur);
+    int fulleRader() const;
+    void rullTil(int rad);
+    void slippDrag(const QPoint& p, bool paa);
+    intptr_t melding(uint32_t m, uintptr_t w, intptr_t l);
+    void leggIKo(std::function<void()> jobb);
+    plat::qt::WindowId handle_ = plat::qt::WindowId::None;
+    std::mutex koLaas_;
+    std::deque<std::function<void()>> ko_;
+    bool koPostet_ = false;
+    int sisteKolonne_ = -1;
+    // Incremental search: typed (folded) text and the time of the last key.
+    std::u16string sok_;
+    qint64 sokTid_ = 0;
+    bool sokStoppet_ = false;
+    // The open editor.
+    QWidget* editor_ = nullptr;
+    kovla::ui::TlItem editItem_ = 0;
+    int editKolonne_ = 0;
+    bool editEndret_ = false;
+    bool avslutter_ = false;
+    // Multi-selection anchor, the pending click, the drag.
+    kovla::ui::TlItem anker_ = 0;
+    kovla::ui::TlItem ventendeKlikk_ = 0;
+    kovla::ui::TlItem dragItem_ = 0;
+    QPoint trykkPunkt_;
+    bool drar_ = false;
+    QPixmap* dragBilde_ = nullptr;
+    QPoint dragPos_;
+    class QTimer* rulleTimer_ = nullptr;
+    kovla::ui::TlItem merke_ = 0; // insert mark
+    bool merkePaa_ = false;       // onto the item (Ctrl) or before it
     std::unique_ptr<kovla::ui::TreeListCore> kjerne_;
     QHeaderView* hode_ = nullptr;
     int radHoyde_ = 18;

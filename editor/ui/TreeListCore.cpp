@@ -62,6 +62,11 @@ void TreeListCore::setNotifyHandler(TlNotifyHandler handler) {
     handler_ = std::move(handler);
 }
 
+intptr_t TreeListCore::sendNotify(TlNotify& nm) {
+    std::unique_lock lk(lock_);
+    return notify(nm, lk);
+}
+
 void TreeListCore::setStyle(uint32_t style) {
     std::lock_guard lk(lock_);
     style_ = style;
@@ -595,6 +600,86 @@ bool TreeListCore::moveItem(TlItem item, TlItem target, int where) {
     if (Item* p = get(get(item)->parent)) p->hasButton = true;
     setLevels(item, get(item)->parent ? get(get(item)->parent)->level + 1 : 0);
     rebuildRows();
+    return true;
+}
+
+bool TreeListCore::setCaret(TlItem item) {
+    std::lock_guard lk(lock_);
+    if (item && !get(item)) return false;
+    caret_ = item;
+    return true;
+}
+
+bool TreeListCore::selectRange(TlItem a, TlItem b, bool add) {
+    std::unique_lock lk(lock_);
+    const auto pa = std::find(rows_.begin(), rows_.end(), a);
+    const auto pb = std::find(rows_.begin(), rows_.end(), b);
+    if (pa == rows_.end() || pb == rows_.end()) return false;
+    const auto lo = std::min(pa, pb), hi = std::max(pa, pb);
+    if (!add)
+        for (auto& it : items_)
+            if (it) it->main.state &= ~tl::Selected;
+    for (auto r = lo; r <= hi; ++r)
+        if (Item* it = get(*r)) it->main.state |= tl::Selected;
+    selected_ = 0;
+    for (auto& it : items_)
+        if (it && (it->main.state & tl::Selected)) ++selected_;
+    caret_ = b;
+    TlNotify nm;
+    nm.code = tl::SelChanged;
+    nm.item = b;
+    notify(nm, lk);
+    return true;
+}
+
+std::vector<TlItem> TreeListCore::selectedItems() const {
+    std::lock_guard lk(lock_);
+    std::vector<TlItem> v;
+    // In tree order: the visible rows first, then any hidden selected item.
+    for (TlItem r : rows_)
+        if (Item* it = get(r); it && (it->main.state & tl::Selected)) v.push_back(r);
+    for (size_t n = 1; n < items_.size(); ++n)
+        if (items_[n] && (items_[n]->main.state & tl::Selected) &&
+            std::find(v.begin(), v.end(), static_cast<TlItem>(n)) == v.end())
+            v.push_back(static_cast<TlItem>(n));
+    return v;
+}
+
+bool TreeListCore::isChecked(TlItem item) const {
+    std::lock_guard lk(lock_);
+    Item* it = get(item);
+    if (!it) return false;
+    const uint32_t img = (it->main.state & tl::StateImageMask) >> 12;
+    return (exStyle_ & tl::ExToggleStateImages) ? (img & 1) != 0 : img == 2;
+}
+
+bool TreeListCore::toggleCheck(TlItem item) {
+    std::unique_lock lk(lock_);
+    Item* it = get(item);
+    if (!it) return false;
+    const uint32_t img = (it->main.state & tl::StateImageMask) >> 12;
+    uint32_t neu;
+    if (exStyle_ & tl::ExToggleStateImages) {
+        neu = img ^ 1;
+    } else {
+        if ((exStyle_ & tl::ExSingleCheck) && img == 2) return true; // the checked one stays
+        neu = (img == 2 || img == 0) ? 1 : 2;
+    }
+    const bool checking = (exStyle_ & tl::ExToggleStateImages) ? (neu & 1) : neu == 2;
+    if (checking && (exStyle_ & tl::ExSingleCheck) && lastChecked_ && lastChecked_ != item)
+        if (Item* o = get(lastChecked_)) {
+            const uint32_t oimg = (o->main.state & tl::StateImageMask) >> 12;
+            const uint32_t off = (exStyle_ & tl::ExToggleStateImages) ? (oimg & ~1u) : 1u;
+            o->main.state = (o->main.state & ~tl::StateImageMask) | (off << 12);
+        }
+    it->main.state = (it->main.state & ~tl::StateImageMask) | (neu << 12);
+    lastChecked_ = item;
+    TlNotify nm;
+    nm.code = tl::CheckChanged;
+    nm.item = item;
+    nm.state = it->main.state;
+    nm.lParam = it->lParam;
+    notify(nm, lk);
     return true;
 }
 

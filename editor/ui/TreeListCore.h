@@ -52,6 +52,7 @@ inline constexpr uint32_t FullRowSelect = 0x1000;
 // Extended-style bits used by the data side.
 inline constexpr uint32_t ExMultiSelect = 0x2;
 inline constexpr uint32_t ExColumnNotify = 0x800;
+inline constexpr uint32_t ExNoIncrementalSearch = 0x00400000;
 inline constexpr uint32_t ExSingleCheck = 0x2000;
 inline constexpr uint32_t ExToggleStateImages = 0x8000;
 inline constexpr uint32_t ExGrid = 0x10000;
@@ -66,6 +67,25 @@ inline constexpr int ItemExpanding = -454;
 inline constexpr int ItemExpanded = -455;
 inline constexpr int DeleteItem = -458;
 inline constexpr int ColumnChanged = -438;
+inline constexpr int Click = -2;
+inline constexpr int DblClk = -3;
+inline constexpr int RClick = -5;
+inline constexpr int CellTooltip = -432;
+inline constexpr int Return = -4;
+inline constexpr int RDblClk = -6;
+inline constexpr int KeyDown = -412;
+inline constexpr int CheckChanged = -433;
+inline constexpr int LButtonUp = -436;
+inline constexpr int RButtonUp = -437;
+inline constexpr int Dropped = -439;
+inline constexpr int BeginDrag = -456;
+inline constexpr int BeginLabelEdit = -459;
+inline constexpr int EndLabelEdit = -460;
+// Flags of an ended edit (TlNotify::action).
+inline constexpr uint32_t EditChanged = 0x20000000, EditReturn = 0x10000000, EditCancelled = 0x1; // before a cell's tooltip shows (extended style ExTooltipNotify)
+
+// The parent is asked about cell tooltips.
+inline constexpr uint32_t ExTooltipNotify = 0x100000;
 
 // Navigation codes.
 inline constexpr uint32_t NextRoot = 0, Next = 1, Previous = 2, Parent = 3, Child = 4, FirstVisible = 5,
@@ -148,6 +168,9 @@ public:
     TreeListCore& operator=(const TreeListCore&) = delete;
 
     void setNotifyHandler(TlNotifyHandler handler);
+    // Sends a notification of the window (clicks, tooltips) with the lock
+    // released; 0 without a handler.
+    intptr_t sendNotify(TlNotify& nm);
     void setStyle(uint32_t style);
     uint32_t style() const;
     // mask 0 sets all bits; returns the previous bits.
@@ -178,6 +201,18 @@ public:
     // Moves item before/after target, or as its first/last child (where 0..3).
     bool moveItem(TlItem item, TlItem target, int where);
     bool selectItem(TlItem item); // single selection, caret moves along
+    // Multi-selection: the caret alone, the selection left as it is.
+    bool setCaret(TlItem item);
+    // The visible rows from a to b selected (either order); the others
+    // deselected unless add.
+    bool selectRange(TlItem a, TlItem b, bool add);
+    std::vector<TlItem> selectedItems() const;
+    // A check box clicked (or Space): image 1 (or 3) becomes 2, 2 (or 0)
+    // becomes 1, or the low bit flips with ExToggleStateImages; with single
+    // check the item checked before is unchecked and a click on the checked
+    // item changes nothing. The parent gets CheckChanged.
+    bool toggleCheck(TlItem item);
+    bool isChecked(TlItem item) const;
     size_t selectedCount() const;
     TlItem caret() const;
 

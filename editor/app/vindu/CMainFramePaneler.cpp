@@ -29,6 +29,7 @@
 #include "HL_Logg.h"
 #include "Innstillinger.h"
 #include "KovlaFont.h"
+#include "KovlaGinfo.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
@@ -87,7 +88,9 @@ void CMainFrame::lagPaneler()
     setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
 
     // The group-information pane; also the tab target the data sources attach to.
-    ginfo_ = new CGinfoWnd(this);
+    auto* ginfo = new CGinfoWnd(this);
+    ginfo_ = ginfo;
+    SettGinfovindu(ginfo);
     filliste_ = new CFilListe(this);
     output_ = new COutputWnd(this);
     filinfo_ = new CFilInfoWnd(this);

@@ -22,6 +22,7 @@
 #include "Dialog.h"
 #include "dlgRedGinfo.h"
 #include "dlgVisGruppe.h"
+#include "KovlaGinfo.h"
 #include "KovlaMakro.h"
 #include "LangJobb.h"
 #include "Naermeste.h"
@@ -96,6 +97,8 @@ void agOppdaterView()
 class AgKartVert final : public cAktGruppeVert {
 public:
     bool KartvinduFinnes() override { return KovlaApp().View() != nullptr; }
+    void OppdaterGinfovindu() override { Vi_OppdaterGinfovindu(); }
+    bool GinfoViserWms() override { return Vi_GinfoViserWms(); }
     void VisArealAktGruppe() override { Vi_VisAreal(false); }
     void OppdaterSkjerm() override
     {
@@ -178,6 +181,12 @@ void agProfilEtter()
     if (HoydeVisning().Modus() == ViHoydemodus::Profil)
         ViGruppeprofilJobb();
 }
+
+} // namespace
+
+void OppdaterKartUtenUtheving() { agVert().OppdaterSkjerm(); }
+
+namespace {
 
 template <int32_t Modus>
 void agGruppe()

@@ -16,5 +16,7 @@ class QPainter;
 void InstallerAktGruppeVert(CKovlaView* view);
 // Paints the highlight of the current group, if any, over the map.
 void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel);
+// The map composed again from the layers: the highlight goes.
+void OppdaterKartUtenUtheving();
 // The command handlers of this part (null for other ids).
 KommandoFunk AktGruppeHandlerFor(uint32_t id);

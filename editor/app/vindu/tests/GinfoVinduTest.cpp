@@ -1,0 +1,105 @@
+// The group-information pane in the program over sample/Oslo.sos: the
+// current group fills it (message 1073), a REF double click goes to the
+// boundary in a job, and the history steps back to the surface.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QLabel>
+
+#include <filesystem>
+
+#include "CGinfoWnd.h"
+#include "CKovlaApp.h"
+#include "CKovlaView.h"
+#include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "CTirbo.h"
+#include "CTreeListCtrl.h"
+#include "KovlaGinfo.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "UT_Sti.h"
+#include "UiThread.h"
+#include "VinduTestHjelp.h"
+#include "cAktGruppe.h"
+
+namespace pq = plat::qt;
+namespace fs = std::filesystem;
+using kovla::ui::TlItem;
+
+namespace {
+
+class GinfoProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = NyMappe("ginfo");
+        ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
+        pane = HentGinfovindu();
+        ASSERT_NE(pane, nullptr);
+        pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, 60501, 0);
+        ASSERT_TRUE(pane->ErSynlig());
+        ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    }
+    void TearDown() override { AvsluttProgram(app); }
+    bool ferdig()
+    {
+        return SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+    }
+    // Makes the group with the serial number current, as the view tools do.
+    void velg(int32_t snr)
+    {
+        CTirbo& fg = HentLagAdmin()->Framgrunn()->Base();
+        LC_FILADM* fil = fg.LC_FinnAapenFil(UT_FraPath(mappe / "Oslo.sos"));
+        ASSERT_NE(fil, nullptr);
+        LC_BGR bgr;
+        ASSERT_TRUE(fg.LC_FiSn(fil, snr, &bgr));
+        ASSERT_TRUE(AktGruppe().SettGruppe(&fg, &bgr, 1));
+        AktGruppe().Oppdater();
+        AktGruppe().VisInfo(true);
+    }
+    TlItem rad(const std::u16string& navn, const std::u16string& verdi)
+    {
+        auto& d = pane->Liste()->Data();
+        for (TlItem i : d.visibleRows())
+            if (d.text(i, 0) == navn && d.text(i, 1) == verdi)
+                return i;
+        return 0;
+    }
+
+    fs::path mappe;
+    std::unique_ptr<CKovlaApp> app;
+    CGinfoWnd* pane = nullptr;
+};
+
+} // namespace
+
+TEST_F(GinfoProgramTest, CurrentGroupFillsThePaneAndRefsAndHistoryWork)
+{
+    velg(64);
+    ASSERT_TRUE(SpinnTil([&] { return pane->Hode()->text() == QStringLiteral(".FLATE 64:"); }))
+        << pane->Hode()->text().toStdString();
+    pane->Kommando(CGinfoWnd::kListe);
+    ASSERT_NE(rad(u"REF", u"63"), 0u) << "the island";
+    const TlItem ref = rad(u"REF", u"59");
+    ASSERT_NE(ref, 0u);
+    pane->Liste()->Data().selectItem(ref);
+    pane->ListeDobbeltklikk(ref, 1);
+    ASSERT_TRUE(ferdig());
+    ASSERT_TRUE(SpinnTil([&] { return pane->Hode()->text() == QStringLiteral(".KURVE 59:"); }));
+    // The group current at the start, the surface and the boundary.
+    EXPECT_EQ(pane->Historikk().Poster().size(), 3u);
+    EXPECT_EQ(pane->Historikk().Posisjon(), 0u);
+    ASSERT_TRUE(pane->KommandoAktiv(CGinfoWnd::kForrige));
+    pane->Kommando(CGinfoWnd::kForrige);
+    ASSERT_TRUE(ferdig());
+    EXPECT_TRUE(SpinnTil([&] { return pane->Hode()->text() == QStringLiteral(".FLATE 64:"); }))
+        << pane->Hode()->text().toStdString() << " pos " << pane->Historikk().Posisjon() << " n "
+        << pane->Historikk().Poster().size();
+    int16_t navn = 0;
+    EXPECT_TRUE(AktGruppe().HentNavneNr(&navn));
+    EXPECT_EQ(navn, L_FLATE);
+    EXPECT_TRUE(pane->KommandoAktiv(CGinfoWnd::kNeste));
+    // Hiding the pane clears it.
+    pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, 60501, 0);
+    EXPECT_TRUE(pane->Historikk().Poster().empty());
+}

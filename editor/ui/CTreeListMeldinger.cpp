@@ -1,0 +1,259 @@
+// The tree list's TVM_ and TLM_ messages and its deferred queue.
+#include <QtWidgets/QScrollBar>
+
+#include <algorithm>
+
+#include "CTreeListCtrl.h"
+#include "TreeListMeldinger.h"
+
+using kovla::ui::TlItem;
+namespace tl = kovla::ui::tl;
+namespace tlm = kovla::ui::tlm;
+namespace pq = plat::qt;
+
+void CTreeListCtrl::leggIKo(std::function<void()> jobb)
+{
+    bool post = false;
+    {
+        std::lock_guard l(koLaas_);
+        ko_.push_back(std::move(jobb));
+        post = !koPostet_;
+        koPostet_ = true;
+    }
+    if (post)
+        pq::postMessage(handle_, tlm::RunQueue, 0, 0);
+}
+
+bool CTreeListCtrl::KjorKo()
+{
+    bool noe = false;
+    // Records added while it runs are run in the same pass.
+    for (;;) {
+        std::function<void()> jobb;
+        {
+            std::lock_guard l(koLaas_);
+            if (ko_.empty()) {
+                koPostet_ = false;
+                break;
+            }
+            jobb = std::move(ko_.front());
+            ko_.pop_front();
+        }
+        jobb();
+        noe = true;
+    }
+    if (noe)
+        Oppdater();
+    return noe;
+}
+
+void CTreeListCtrl::SettTilstandKo(TlItem item, uint32_t tilstand, uint32_t maske)
+{
+    // Selection and expanding are window work; the rest of the bits at once.
+    constexpr uint32_t kVindu = tl::Selected | tl::Expanded | 0x80;
+    if (const uint32_t na = maske & ~kVindu)
+        kjerne_->setState(item, tilstand, na);
+    if (maske & kVindu)
+        leggIKo([this, item, tilstand, maske] {
+            if (maske & tl::Selected) {
+                if (tilstand & tl::Selected)
+                    kjerne_->selectItem(item);
+                else
+                    kjerne_->setState(item, 0, tl::Selected);
+            }
+            if (maske & tl::Expanded)
+                kjerne_->expand(item, (tilstand & tl::Expanded) ? tl::Expand : tl::Collapse);
+        });
+    else
+        leggIKo([] {});
+}
+
+void CTreeListCtrl::ExpandKo(TlItem item, uint32_t kode)
+{
+    leggIKo([this, item, kode] { kjerne_->expand(item, kode); });
+}
+
+void CTreeListCtrl::SlettKo(TlItem item)
+{
+    leggIKo([this, item] { kjerne_->deleteItem(item); });
+}
+
+intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
+{
+    auto& d = *kjerne_;
+    const auto item = [](intptr_t v) { return static_cast<TlItem>(v); };
+    switch (m) {
+    case tlm::InsertItem: {
+        const auto* ins = reinterpret_cast<const kovla::ui::TlInsert*>(l);
+        return ins ? static_cast<intptr_t>(InsertItem(*ins)) : 0;
+    }
+    case tlm::DeleteItem: {
+        if (w == tlm::DeleteQuiet || w == tlm::DeleteChildrenQuiet) {
+            leggIKo([this, w, l] {
+                if (w == tlm::DeleteChildrenQuiet)
+                    while (TlItem b = kjerne_->nextItem(l, tl::Child))
+                        kjerne_->deleteItem(b);
+                else
+                    kjerne_->deleteItem(l);
+            });
+            return 1;
+        }
+        bool ok = true;
+        if (w == tlm::DeleteChildren)
+            while (TlItem b = d.nextItem(l, tl::Child))
+                ok = d.deleteItem(b) && ok;
+        else
+            ok = d.deleteItem(l);
+        Oppdater();
+        return ok;
+    }
+    case tlm::Expand:
+        if (w & tlm::ExpandDeferred) {
+            ExpandKo(item(l), static_cast<uint32_t>(w & 0xF));
+            return 1;
+        }
+        {
+            const bool ok = d.expand(l, static_cast<uint32_t>(w & 0xF));
+            Oppdater();
+            return ok;
+        }
+    case tlm::GetItemRect: {
+        auto* r = reinterpret_cast<tlm::TlRektMelding*>(l);
+        if (!r)
+            return 0;
+        const QRect q = ItemRect(r->item, (w & 0xFF) == 0xFF ? -1 : static_cast<int>(w & 0xFF));
+        if (q.isEmpty())
+            return 0;
+        r->left = q.left();
+        r->top = q.top();
+        r->right = q.right() + 1;
+        r->bottom = q.bottom() + 1;
+        return 1;
+    }
+    case tlm::GetCount: return static_cast<intptr_t>(d.count());
+    case tlm::GetNextItem: return d.nextItem(l ? l : tl::Root, static_cast<uint32_t>(w));
+    case tlm::SelectItem:
+        if (w == 9) {
+            const bool ok = d.selectItem(item(l));
+            Oppdater();
+            return ok;
+        }
+        if (w == 5) {
+            const auto rader = d.visibleRows();
+            const auto p = std::find(rader.begin(), rader.end(), item(l));
+            if (p == rader.end())
+                return 0;
+            verticalScrollBar()->setValue(static_cast<int>(p - rader.begin()));
+            viewport()->update();
+            return 1;
+        }
+        return 0;
+    case tlm::GetEditControl: return editor_ ? 1 : 0;
+    case tlm::GetVisibleCount: return fulleRader();
+    case tlm::HitTest: {
+        auto* h = reinterpret_cast<tlm::TlTreffMelding*>(l);
+        if (!h)
+            return 0;
+        h->item = HitTest(QPoint(h->x, h->y), &h->column, &h->flags);
+        return h->item;
+    }
+    case tlm::SortChildren: {
+        const bool ok = d.sortChildren(l, w != 0);
+        Oppdater();
+        return ok;
+    }
+    case tlm::EnsureVisible: return EnsureVisible(item(l));
+    case tlm::EndEditLabelNow: EndEditLabelNow(w != 0); return 0;
+    case tlm::SetInsertMark:
+        merke_ = item(l);
+        merkePaa_ = w != 0;
+        viewport()->update();
+        return merke_;
+    case tlm::SetItemHeight: {
+        const int gammel = radHoyde_;
+        if (static_cast<intptr_t>(w) == -1)
+            SettRadHoyde(std::max(16, fontMetrics().height() + 2));
+        else
+            SettRadHoyde(std::clamp(static_cast<int>(w) & ~1, 1, 256));
+        return gammel;
+    }
+    case tlm::GetItemHeight: return radHoyde_;
+    case tlm::GetItemState: return d.state(static_cast<TlItem>(w));
+    case tlm::SetExtendedStyle:
+        d.setExtendedStyle(static_cast<uint32_t>(w), static_cast<uint32_t>(l));
+        viewport()->update();
+        return d.extendedStyle();
+    case tlm::GetExtendedStyle: return d.extendedStyle();
+    case tlm::GetItem: {
+        auto* r = reinterpret_cast<tlm::TlItemMelding*>(l);
+        if (!r || d.level(r->item) < 0)
+            return 0;
+        const int kol = (r->mask & tlm::MaskColumn) ? r->column : 0;
+        if (r->mask & tlm::MaskText)
+            r->text = d.text(r->item, kol).value_or(std::u16string());
+        r->state = d.state(r->item);
+        r->lParam = d.lParam(r->item).value_or(0);
+        return 1;
+    }
+    case tlm::SetItem: {
+        const auto* r = reinterpret_cast<const tlm::TlItemMelding*>(l);
+        if (!r || d.level(r->item) < 0)
+            return 0;
+        const int kol = (r->mask & tlm::MaskColumn) ? r->column : 0;
+        if (r->mask & tlm::MaskText)
+            d.setText(r->item, kol, r->text);
+        if (r->mask & tlm::MaskState) {
+            if (r->mask & tlm::MaskQueued)
+                SettTilstandKo(r->item, r->state, r->stateMask);
+            else
+                d.setState(r->item, r->state, r->stateMask);
+        }
+        if (!(r->mask & tlm::MaskQueued))
+            Oppdater();
+        return 1;
+    }
+    case tlm::GetISearchString:
+        if (auto* t = reinterpret_cast<std::u16string*>(l))
+            *t = sok_;
+        return static_cast<intptr_t>(sok_.size());
+    case tlm::EditLabel: {
+        const int kind = static_cast<int>((w >> 29) & 3);
+        return EditLabel(item(l), static_cast<int>(w & 0xFF), kind == 1 || kind == 2 ? kind : 0) ? 1 : 0;
+    }
+    case tlm::RunQueue: KjorKo(); return 0;
+    case tlm::SetAutoScroll:
+        SettAutoRulling(static_cast<int>(l));
+        return AutoRullingGaar();
+    case tlm::CreateDragImage: return CreateDragImage(item(l), static_cast<int>(w)).isNull() ? 0 : 1;
+    case tlm::MoveBefore:
+    case tlm::MoveAfter:
+    case tlm::MoveFirstChild:
+    case tlm::MoveLastChild: {
+        const bool ok = d.moveItem(item(l), static_cast<TlItem>(w), static_cast<int>(m - tlm::MoveBefore));
+        Oppdater();
+        return ok;
+    }
+    case tlm::GetRowCount: return static_cast<intptr_t>(d.visibleRows().size());
+    case tlm::GetRowItem: {
+        const auto rader = d.visibleRows();
+        return l >= 0 && static_cast<size_t>(l) < rader.size() ? rader[static_cast<size_t>(l)] : 0;
+    }
+    case tlm::GetItemRow: {
+        const auto rader = d.visibleRows();
+        const auto p = std::find(rader.begin(), rader.end(), item(l));
+        return p == rader.end() ? -1 : static_cast<intptr_t>(p - rader.begin());
+    }
+    case tlm::GetItemTextColor: {
+        const auto f = d.textColor(static_cast<TlItem>(w), static_cast<int>(l));
+        return f ? static_cast<intptr_t>(*f) : -1;
+    }
+    case tlm::SetItemTextColor: {
+        const TlItem i = static_cast<TlItem>(w & 0xFFFFFF);
+        const int kol = static_cast<int>((w >> 24) & 0xFF);
+        const auto gammel = d.textColor(i, kol == 255 ? 0 : kol);
+        SetItemTextColor(i, kol, l == -1 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(l)));
+        return gammel ? static_cast<intptr_t>(*gammel) : -1;
+    }
+    default: return 0;
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The tree list's window messages: the tree-view numbers (TVM_) and the
+// control's own (TLM_), answered by CTreeListCtrl through its handle in the
+// plat::qt window table, so that code holding only the handle (and other
+// threads, whose sends run on the control's thread) can drive it. Records
+// passed by pointer in lParam are the caller's and must live until the send
+// returns.
+#include <cstdint>
+#include <string>
+
+#include "TreeListCore.h"
+
+namespace kovla::ui::tlm {
+
+inline constexpr uint32_t DeleteItem = 0x1101;   // lParam item or tl::Root; wParam 0x89/0x8A quiet (queued)
+inline constexpr uint32_t Expand = 0x1102;       // wParam code (| ExpandDeferred), lParam item
+inline constexpr uint32_t GetItemRect = 0x1104;  // wParam column (0xFF: row), lParam TlRektMelding*
+inline constexpr uint32_t GetCount = 0x1105;
+inline constexpr uint32_t GetNextItem = 0x110A;  // wParam code, lParam item
+inline constexpr uint32_t SelectItem = 0x110B;   // wParam 5 first visible, 9 caret; lParam item
+inline constexpr uint32_t GetEditControl = 0x110F;
+inline constexpr uint32_t GetVisibleCount = 0x1110;
+inline constexpr uint32_t HitTest = 0x1111;      // lParam TlTreffMelding*
+inline constexpr uint32_t SortChildren = 0x1113; // wParam recurse, lParam parent
+inline constexpr uint32_t EnsureVisible = 0x1114;
+inline constexpr uint32_t EndEditLabelNow = 0x1116;
+inline constexpr uint32_t SetInsertMark = 0x111A; // lParam item, 0 removes; wParam nonzero: onto the item
+inline constexpr uint32_t SetItemHeight = 0x111B;
+inline constexpr uint32_t GetItemHeight = 0x111C;
+inline constexpr uint32_t GetItemState = 0x1127; // wParam item
+inline constexpr uint32_t SetExtendedStyle = 0x112C;
+inline constexpr uint32_t GetExtendedStyle = 0x112D;
+inline constexpr uint32_t InsertItem = 0x1132;   // lParam TlInsert*
+inline constexpr uint32_t GetItem = 0x113E;      // lParam TlItemMelding*
+inline constexpr uint32_t SetItem = 0x113F;      // lParam TlItemMelding*
+inline constexpr uint32_t GetISearchString = 0x1140; // lParam std::u16string* or 0; the length
+inline constexpr uint32_t EditLabel = 0x1141;    // wParam column | kind << 29, lParam item
+inline constexpr uint32_t CreateDragImage = 0x1112; // lParam item, wParam column; 1 when made
+inline constexpr uint32_t SetAutoScroll = 0x1154; // lParam interval in ms, 0 stops
+inline constexpr uint32_t RunQueue = 0x1155;
+inline constexpr uint32_t MoveBefore = 0x1158, MoveAfter = 0x1159, MoveFirstChild = 0x115A,
+                          MoveLastChild = 0x115B; // wParam target, lParam item
+inline constexpr uint32_t GetItemRow = 0x1172, GetRowCount = 0x1173, GetRowItem = 0x1174;
+inline constexpr uint32_t GetItemTextColor = 0x1175; // wParam item, lParam column
+inline constexpr uint32_t SetItemTextColor = 0x1176; // wParam item | column << 24, lParam colour or -1
+
+// Item-record mask bits.
+inline constexpr uint32_t MaskText = 0x1, MaskState = 0x8, MaskParam = 0x4, MaskColumn = 0x8000;
+// The queued form: the window work of the change runs on the control's
+// thread when TLM_RUNQUEUE comes (selection and expanding with it).
+inline constexpr uint32_t MaskQueued = 0x10000;
+inline constexpr uint32_t ExpandDeferred = 0x80000000u;
+inline constexpr uintptr_t DeleteQuiet = 0x89, DeleteChildrenQuiet = 0x8A, DeleteChildren = 0x88;
+
+struct TlItemMelding {
+    uint32_t mask = 0;
+    TlItem item = 0;
+    uint32_t state = 0;
+    uint32_t stateMask = 0;
+    std::u16string text;
+    int64_t lParam = 0;
+    int column = 0;
+};
+
+struct TlTreffMelding {
+    int x = 0, y = 0;
+    uint32_t flags = 0;
+    int column = -1;
+    TlItem item = 0;
+};
+
+struct TlRektMelding {
+    TlItem item = 0;
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+} // namespace kovla::ui::tlm

@@ -1,0 +1,296 @@
+// The tree list's input: Ctrl+PgDn, incremental search (kept per control),
+// in-place editing with Return and Escape, drawn check boxes with single
+// check, multi-selection with Ctrl and Shift, and a drag that moves an item.
+#include "CTreeListCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QScrollBar>
+
+#include <thread>
+
+using kovla::ui::TlInsert;
+using kovla::ui::TlItem;
+using kovla::ui::TlNotify;
+namespace tl = kovla::ui::tl;
+
+namespace {
+
+struct Liste {
+    explicit Liste(uint32_t stil = tl::HasButtons | tl::LinesAtRoot, uint32_t ut = 0, int hoyde = 200)
+        : t(nullptr, stil, ut)
+    {
+        t.resize(300, hoyde);
+        t.InsertColumn(0, u"Navn", 0, -1);
+        t.InsertColumn(1, u"Verdi", 0, -1);
+        t.show();
+        t.Data().setNotifyHandler([this](TlNotify& nm) {
+            varsler.push_back(nm);
+            return svar.count(nm.code) ? svar[nm.code] : 0;
+        });
+    }
+    TlItem rad(const std::u16string& tekst, intptr_t forelder = tl::Root)
+    {
+        TlInsert ins;
+        ins.parent = forelder;
+        ins.text = tekst;
+        return t.InsertItem(ins);
+    }
+    void tast(int k, Qt::KeyboardModifiers mod = Qt::NoModifier, const QString& tekst = {})
+    {
+        QKeyEvent e(QEvent::KeyPress, k, mod, tekst);
+        QApplication::sendEvent(&t, &e);
+    }
+    void skriv(char c) { tast(0, Qt::NoModifier, QString(QChar(c))); }
+    void mus(QEvent::Type type, QPoint p, Qt::KeyboardModifiers mod = Qt::NoModifier,
+             Qt::MouseButton knapp = Qt::LeftButton)
+    {
+        const Qt::MouseButtons knapper = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(knapp);
+        QMouseEvent e(type, QPointF(p), t.viewport()->mapToGlobal(QPointF(p)), knapp, knapper, mod);
+        QApplication::sendEvent(t.viewport(), &e);
+    }
+    QPoint midt(TlItem i, int kol = 0) { return t.ItemRect(i, kol).center(); }
+    int antall(int kode) const
+    {
+        int n = 0;
+        for (const TlNotify& v : varsler)
+            n += v.code == kode;
+        return n;
+    }
+    const TlNotify* siste(int kode) const
+    {
+        for (auto it = varsler.rbegin(); it != varsler.rend(); ++it)
+            if (it->code == kode)
+                return &*it;
+        return nullptr;
+    }
+
+    CTreeListCtrl t;
+    std::vector<TlNotify> varsler;
+    std::map<int, intptr_t> svar;
+};
+
+} // namespace
+
+TEST(TreeListInput, CtrlPageDownScrollsByTheFullRowsAndKeepsTheCaret)
+{
+    Liste l(tl::HasButtons, 0, 120);
+    for (int i = 0; i < 40; ++i)
+        l.rad(u"rad " + QString::number(i).toStdU16String());
+    l.tast(Qt::Key_Down);
+    const TlItem caret = l.t.Data().caret();
+    const int side = l.t.viewport()->height() / l.t.RadHoyde();
+    ASSERT_GT(side, 1);
+    l.tast(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(l.t.ForsteRad(), side);
+    EXPECT_EQ(l.t.Data().caret(), caret);
+    l.tast(Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(l.t.ForsteRad(), 2 * side);
+    l.tast(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(l.t.ForsteRad(), 0);
+    // Without Ctrl PgDn moves the caret by the full rows less one.
+    l.tast(Qt::Key_PageDown);
+    EXPECT_EQ(l.t.Data().caret(), l.t.Data().visibleRows()[static_cast<size_t>(side - 1)]);
+    l.tast(Qt::Key_End);
+    EXPECT_EQ(l.t.Data().caret(), l.t.Data().visibleRows().back());
+    EXPECT_GT(l.t.ForsteRad(), 0) << "the caret is scrolled into view";
+}
+
+TEST(TreeListInput, TypingSearchesRowsAndEachControlKeepsItsOwnSearch)
+{
+    Liste l;
+    const TlItem alfa = l.rad(u"alfa");
+    const TlItem abc = l.rad(u"ABC");
+    const TlItem ab2 = l.rad(u"abba");
+    l.tast(Qt::Key_Home);
+    ASSERT_EQ(l.t.Data().caret(), alfa);
+    l.skriv('a');
+    EXPECT_EQ(l.t.Data().caret(), abc) << "the search starts after the caret";
+    l.skriv('b');
+    EXPECT_EQ(l.t.Data().caret(), abc) << "\"ab\" in any case, from the caret row";
+    EXPECT_EQ(l.t.Soketekst(), u"AB");
+    // The same single letter again moves on to the next row beginning with it.
+    Liste m;
+    m.rad(u"bok");
+    const TlItem b2 = m.rad(u"Bil");
+    m.rad(u"hus");
+    m.tast(Qt::Key_Home);
+    m.skriv('b');
+    EXPECT_EQ(m.t.Data().caret(), b2);
+    m.skriv('b');
+    EXPECT_EQ(m.t.Data().caret(), m.t.Data().visibleRows()[0]);
+    EXPECT_EQ(l.t.Soketekst(), u"AB") << "the other control's search is its own";
+    // Latin-1 letters fold too.
+    Liste o;
+    o.rad(u"alfa");
+    const TlItem oyer = o.rad(u"Øyer");
+    QKeyEvent oe(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ø"));
+    QApplication::sendEvent(&o.t, &oe);
+    EXPECT_EQ(o.t.Data().caret(), oyer);
+    // After a pause of more than a second a new search begins.
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    l.tast(Qt::Key_Home);
+    l.skriv('a');
+    l.skriv('b');
+    l.skriv('b');
+    EXPECT_EQ(l.t.Data().caret(), ab2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1050));
+    l.skriv('a');
+    EXPECT_EQ(l.t.Soketekst(), u"A");
+    EXPECT_EQ(l.t.Data().caret(), l.t.Data().visibleRows()[0]);
+    // A parent that answers the key itself keeps the character from the search.
+    l.svar[tl::KeyDown] = 1;
+    l.skriv('o');
+    EXPECT_EQ(l.t.Soketekst(), u"A");
+}
+
+TEST(TreeListInput, ReturnAcceptsAndEscapeCancelsAnEdit)
+{
+    Liste l(tl::HasButtons | tl::EditLabels);
+    l.t.Data().setColumnChoices(0, {}, 1);
+    const TlItem a = l.rad(u"gammel");
+    const TlItem tom = l.rad(u"");
+    EXPECT_EQ(Liste().t.EditLabel(1, 0), nullptr) << "no editing without the style";
+    auto* e = qobject_cast<QLineEdit*>(l.t.EditLabel(a, 0));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(l.siste(tl::BeginLabelEdit)->text, u"gammel");
+    e->setText(QStringLiteral("ny"));
+    Q_EMIT e->textEdited(QStringLiteral("ny"));
+    QKeyEvent retur(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(e, &retur);
+    EXPECT_EQ(l.t.Editor(), nullptr);
+    EXPECT_EQ(l.t.Data().text(a, 0), u"ny");
+    ASSERT_NE(l.siste(tl::EndLabelEdit), nullptr);
+    EXPECT_EQ(l.siste(tl::EndLabelEdit)->action, tl::EditReturn | tl::EditChanged);
+    // Escape: nothing stored, the parent is told with the cancel flag.
+    e = qobject_cast<QLineEdit*>(l.t.EditLabel(a, 0));
+    ASSERT_NE(e, nullptr);
+    e->setText(QStringLiteral("borte"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(e, &esc);
+    EXPECT_EQ(l.t.Data().text(a, 0), u"ny");
+    EXPECT_TRUE(l.siste(tl::EndLabelEdit)->action & tl::EditCancelled);
+    EXPECT_TRUE(l.siste(tl::EndLabelEdit)->text.empty());
+    // A parent that rejects the text keeps the old one; one that refuses the start gets no editor.
+    l.svar[tl::EndLabelEdit] = 1;
+    e = qobject_cast<QLineEdit*>(l.t.EditLabel(a, 0));
+    e->setText(QStringLiteral("avvist"));
+    EXPECT_TRUE(l.t.EndEditLabelNow(false));
+    EXPECT_EQ(l.t.Data().text(a, 0), u"ny");
+    l.svar[tl::BeginLabelEdit] = 1;
+    EXPECT_EQ(l.t.EditLabel(a, 0), nullptr);
+    l.svar.clear();
+    // An empty cell gets an edit field 48 pixels wide at least, a combo box 60.
+    QWidget* w = l.t.EditLabel(tom, 1);
+    ASSERT_NE(w, nullptr);
+    EXPECT_GE(w->width(), 48);
+    l.t.EndEditLabelNow(true);
+    l.t.Data().setColumnChoices(1, {u"ja", u"nei"}, 1);
+    auto* c = qobject_cast<QComboBox*>(l.t.EditLabel(tom, 1, 2));
+    ASSERT_NE(c, nullptr);
+    EXPECT_GE(c->width(), 60);
+    EXPECT_EQ(c->count(), 2);
+    c->setCurrentIndex(1);
+    l.t.EndEditLabelNow(false);
+    EXPECT_EQ(l.t.Data().text(tom, 1), u"nei");
+    // Return on a row of an editable column opens the editor.
+    l.t.Data().selectItem(a);
+    l.tast(Qt::Key_Return);
+    EXPECT_EQ(l.antall(tl::Return), 1);
+    EXPECT_NE(l.t.Editor(), nullptr);
+    l.t.EndEditLabelNow(true);
+}
+
+TEST(TreeListInput, CheckBoxesAreDrawnAndSingleCheckUnchecksTheOther)
+{
+    Liste l(tl::CheckBoxes | tl::LinesAtRoot, tl::ExSingleCheck);
+    const TlItem a = l.rad(u"en");
+    const TlItem b = l.rad(u"to");
+    const auto boks = [&](TlItem i) {
+        const QRect r = l.t.ItemRect(i, 0);
+        return QPoint(r.left() + 19 + 2 + 7, r.center().y());
+    };
+    uint32_t flagg = 0;
+    EXPECT_EQ(l.t.HitTest(boks(a), nullptr, &flagg), a);
+    EXPECT_EQ(flagg, CTreeListCtrl::kPaSjekk);
+    const QImage for_ = l.t.viewport()->grab().toImage();
+    l.mus(QEvent::MouseButtonPress, boks(a));
+    l.mus(QEvent::MouseButtonRelease, boks(a));
+    EXPECT_TRUE(l.t.Data().isChecked(a));
+    EXPECT_EQ(l.siste(tl::CheckChanged)->item, a);
+    EXPECT_NE(l.t.viewport()->grab().toImage(), for_) << "the check mark is drawn";
+    l.mus(QEvent::MouseButtonPress, boks(b));
+    EXPECT_TRUE(l.t.Data().isChecked(b));
+    EXPECT_FALSE(l.t.Data().isChecked(a));
+    // A click on the checked item changes nothing; Space checks the caret's.
+    l.mus(QEvent::MouseButtonPress, boks(b));
+    EXPECT_TRUE(l.t.Data().isChecked(b));
+    l.t.Data().selectItem(a);
+    l.tast(Qt::Key_Space);
+    EXPECT_TRUE(l.t.Data().isChecked(a));
+    EXPECT_FALSE(l.t.Data().isChecked(b));
+}
+
+TEST(TreeListInput, CtrlAndShiftClicksSelectSeveral)
+{
+    Liste l(tl::LinesAtRoot, tl::ExMultiSelect);
+    std::vector<TlItem> r;
+    for (const char16_t* t : {u"a", u"b", u"c", u"d", u"e"})
+        r.push_back(l.rad(t));
+    l.mus(QEvent::MouseButtonPress, l.midt(r[1]));
+    l.mus(QEvent::MouseButtonRelease, l.midt(r[1]));
+    l.mus(QEvent::MouseButtonPress, l.midt(r[3]), Qt::ShiftModifier);
+    EXPECT_EQ(l.t.Data().selectedItems(), (std::vector<TlItem>{r[1], r[2], r[3]}));
+    l.mus(QEvent::MouseButtonPress, l.midt(r[2]), Qt::ControlModifier);
+    EXPECT_EQ(l.t.Data().selectedItems(), (std::vector<TlItem>{r[1], r[3]}));
+    EXPECT_EQ(l.t.Data().caret(), r[2]) << "the focus item";
+    // A plain click on a selected item keeps the selection until the release.
+    l.mus(QEvent::MouseButtonPress, l.midt(r[3]));
+    EXPECT_EQ(l.t.Data().selectedCount(), 2u);
+    l.mus(QEvent::MouseButtonRelease, l.midt(r[3]));
+    EXPECT_EQ(l.t.Data().selectedItems(), (std::vector<TlItem>{r[3]}));
+    // Shift+Down extends from the anchor.
+    l.tast(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(l.t.Data().selectedItems(), (std::vector<TlItem>{r[3], r[4]}));
+}
+
+TEST(TreeListInput, ADragMovesTheItemBeforeTheRowOrOntoIt)
+{
+    Liste l(tl::HasButtons | tl::LinesAtRoot);
+    const TlItem a = l.rad(u"a");
+    const TlItem b = l.rad(u"b");
+    const TlItem c = l.rad(u"c");
+    const TlItem d = l.rad(u"d");
+    const int h = l.t.RadHoyde();
+    // Drag "d" to the upper half of "b": it goes before "b".
+    l.mus(QEvent::MouseButtonPress, l.midt(d));
+    l.mus(QEvent::MouseMove, l.midt(d) + QPoint(0, -5));
+    EXPECT_EQ(l.antall(tl::BeginDrag), 1);
+    EXPECT_TRUE(l.t.AutoRullingGaar()) << "the edges scroll while dragging";
+    EXPECT_FALSE(l.t.CreateDragImage(d).isNull());
+    l.mus(QEvent::MouseMove, l.t.ItemRect(b).topLeft() + QPoint(20, h / 4) - QPoint(0, h / 2) + QPoint(0, 1));
+    l.mus(QEvent::MouseButtonRelease, l.t.ItemRect(b).topLeft() + QPoint(20, 1));
+    EXPECT_EQ(l.t.Data().visibleRows(), (std::vector<TlItem>{a, d, b, c}));
+    EXPECT_FALSE(l.t.AutoRullingGaar());
+    ASSERT_NE(l.siste(tl::Dropped), nullptr);
+    EXPECT_EQ(l.siste(tl::Dropped)->item, d);
+    EXPECT_EQ(l.siste(tl::Dropped)->width, 1);
+    // With Ctrl onto "a": "c" becomes its child and "a" opens.
+    l.mus(QEvent::MouseButtonPress, l.midt(c));
+    l.mus(QEvent::MouseMove, l.midt(a), Qt::ControlModifier);
+    l.mus(QEvent::MouseButtonRelease, l.midt(a), Qt::ControlModifier);
+    EXPECT_EQ(l.t.Data().nextItem(c, tl::Parent), a);
+    EXPECT_TRUE(l.t.Data().state(a) & tl::Expanded);
+    // Onto its own child is no target: nothing moves.
+    const size_t slipp = static_cast<size_t>(l.antall(tl::Dropped));
+    l.mus(QEvent::MouseButtonPress, l.midt(a));
+    l.mus(QEvent::MouseMove, l.midt(c), Qt::ControlModifier);
+    l.mus(QEvent::MouseButtonRelease, l.midt(c), Qt::ControlModifier);
+    EXPECT_EQ(static_cast<size_t>(l.antall(tl::Dropped)), slipp);
+    EXPECT_EQ(l.t.Data().nextItem(c, tl::Parent), a);
+}

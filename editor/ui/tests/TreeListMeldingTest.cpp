@@ -1,0 +1,171 @@
+// The tree list driven by its handle: TVM_ and TLM_ messages, the queued
+// forms run by TLM_RUNQUEUE, and a second thread that sends and queues while
+// the UI thread paints.
+#include <gtest/gtest.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+
+#include <atomic>
+#include <thread>
+
+#include "CTreeListCtrl.h"
+#include "TreeListMeldinger.h"
+
+using kovla::ui::TlInsert;
+using kovla::ui::TlItem;
+namespace tl = kovla::ui::tl;
+namespace tlm = kovla::ui::tlm;
+namespace pq = plat::qt;
+
+namespace {
+
+TlItem meldingRad(pq::WindowId h, const std::u16string& tekst, intptr_t forelder = tl::Root)
+{
+    TlInsert ins;
+    ins.parent = forelder;
+    ins.text = tekst;
+    return static_cast<TlItem>(pq::sendMessage(h, tlm::InsertItem, 0, reinterpret_cast<intptr_t>(&ins)).value_or(0));
+}
+
+intptr_t send(pq::WindowId h, uint32_t m, uintptr_t w = 0, intptr_t l = 0)
+{
+    return pq::sendMessage(h, m, w, l).value_or(-99);
+}
+
+} // namespace
+
+TEST(TreeListMelding, TheHandleAnswersTreeViewAndOwnMessages)
+{
+    CTreeListCtrl t(nullptr, tl::HasButtons | tl::LinesAtRoot | tl::EditLabels);
+    t.resize(300, 200);
+    t.InsertColumn(0, u"Navn", 0, -1);
+    t.InsertColumn(1, u"Verdi", 0, -1);
+    t.show();
+    const pq::WindowId h = t.Handle();
+    ASSERT_TRUE(pq::isWindow(h));
+    const TlItem a = meldingRad(h, u"a");
+    const TlItem b = meldingRad(h, u"b");
+    const TlItem b1 = meldingRad(h, u"b1", b);
+    EXPECT_EQ(send(h, tlm::GetCount), 3);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::Child, b), b1);
+    EXPECT_EQ(send(h, tlm::GetRowCount), 2) << "b is closed";
+    EXPECT_EQ(send(h, tlm::Expand, tl::Expand, b), 1);
+    EXPECT_EQ(send(h, tlm::GetRowCount), 3);
+    EXPECT_EQ(send(h, tlm::GetItemRow, 0, b1), 2);
+    EXPECT_EQ(send(h, tlm::GetRowItem, 0, 1), b);
+    // Cell text and state through the item record.
+    tlm::TlItemMelding r;
+    r.mask = tlm::MaskText | tlm::MaskColumn;
+    r.item = a;
+    r.column = 1;
+    r.text = u"verdi";
+    EXPECT_EQ(send(h, tlm::SetItem, 0, reinterpret_cast<intptr_t>(&r)), 1);
+    tlm::TlItemMelding g;
+    g.mask = tlm::MaskText | tlm::MaskColumn;
+    g.item = a;
+    g.column = 1;
+    EXPECT_EQ(send(h, tlm::GetItem, 0, reinterpret_cast<intptr_t>(&g)), 1);
+    EXPECT_EQ(g.text, u"verdi");
+    EXPECT_EQ(send(h, tlm::SelectItem, 9, b1), 1);
+    EXPECT_TRUE(send(h, tlm::GetItemState, b1) & tl::Selected);
+    // Hit test and rectangle agree.
+    tlm::TlRektMelding rekt;
+    rekt.item = b;
+    ASSERT_EQ(send(h, tlm::GetItemRect, 0, reinterpret_cast<intptr_t>(&rekt)), 1);
+    tlm::TlTreffMelding treff;
+    treff.x = rekt.left + 40;
+    treff.y = (rekt.top + rekt.bottom) / 2;
+    EXPECT_EQ(send(h, tlm::HitTest, 0, reinterpret_cast<intptr_t>(&treff)), b);
+    EXPECT_EQ(treff.column, 0);
+    // Colours: the previous one comes back, -1 when none.
+    EXPECT_EQ(send(h, tlm::SetItemTextColor, a | (1u << 24), 0xFF0000), -1);
+    EXPECT_EQ(send(h, tlm::GetItemTextColor, a, 1), 0xFF0000);
+    EXPECT_EQ(send(h, tlm::SetItemTextColor, a | (1u << 24), -1), 0xFF0000);
+    // Moving and the editor.
+    EXPECT_EQ(send(h, tlm::MoveBefore, a, b), 1);
+    EXPECT_EQ(send(h, tlm::GetRowItem, 0, 0), b);
+    EXPECT_EQ(send(h, tlm::EditLabel, 0, a), 1);
+    EXPECT_EQ(send(h, tlm::GetEditControl), 1);
+    send(h, tlm::EndEditLabelNow, 1);
+    EXPECT_EQ(send(h, tlm::GetEditControl), 0);
+    EXPECT_EQ(send(h, tlm::CreateDragImage, 0, a), 1);
+    EXPECT_EQ(send(h, tlm::SetAutoScroll, 0, 5), 1);
+    EXPECT_EQ(send(h, tlm::SetAutoScroll, 0, 0), 0);
+    EXPECT_EQ(send(h, tlm::DeleteItem, tlm::DeleteChildren, b), 1);
+    EXPECT_EQ(send(h, tlm::GetCount), 2);
+    EXPECT_EQ(send(h, tlm::DeleteItem, 0, tl::Root), 1);
+    EXPECT_EQ(send(h, tlm::GetCount), 0);
+}
+
+TEST(TreeListMelding, QueuedStateChangesTakeEffectWhenTheQueueRuns)
+{
+    CTreeListCtrl t(nullptr, tl::HasButtons | tl::LinesAtRoot);
+    t.resize(300, 200);
+    t.show();
+    const pq::WindowId h = t.Handle();
+    const TlItem a = meldingRad(h, u"a");
+    const TlItem b = meldingRad(h, u"b");
+    meldingRad(h, u"b1", b);
+    tlm::TlItemMelding r;
+    r.mask = tlm::MaskState | tlm::MaskQueued;
+    r.item = a;
+    r.state = tl::Selected | tl::Bold;
+    r.stateMask = tl::Selected | tl::Bold;
+    send(h, tlm::SetItem, 0, reinterpret_cast<intptr_t>(&r));
+    // The plain bit at once, the selection later.
+    EXPECT_TRUE(t.Data().state(a) & tl::Bold);
+    EXPECT_FALSE(t.Data().state(a) & tl::Selected);
+    send(h, tlm::Expand, tl::Expand | tlm::ExpandDeferred, b);
+    EXPECT_EQ(t.Data().visibleRows().size(), 2u);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.Data().state(a) & tl::Selected);
+    EXPECT_EQ(t.Data().caret(), a);
+    EXPECT_EQ(t.Data().visibleRows().size(), 3u);
+    EXPECT_FALSE(t.KjorKo()) << "one post ran the whole queue";
+    // A quiet delete runs there too.
+    send(h, tlm::DeleteItem, tlm::DeleteQuiet, b);
+    EXPECT_EQ(t.Data().count(), 3u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(t.Data().count(), 1u);
+}
+
+TEST(TreeListMelding, ASecondThreadSendsAndQueuesWhileTheUiThreadPaints)
+{
+    CTreeListCtrl t(nullptr, tl::HasButtons | tl::HasLines | tl::LinesAtRoot, tl::ExAlternateRows);
+    t.resize(300, 300);
+    t.InsertColumn(0, u"Navn", 0, -1);
+    t.InsertColumn(1, u"Verdi", 0, -1);
+    t.show();
+    const pq::WindowId h = t.Handle();
+    std::atomic<bool> ferdig{false};
+    std::atomic<int> lagt{0};
+    std::thread annen([&] {
+        for (int i = 0; i < 200; ++i) {
+            const TlItem f = meldingRad(h, u"forelder " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+            const TlItem b = meldingRad(h, u"barn", f);
+            lagt += 2;
+            // The queued forms straight from this thread.
+            t.SettTilstandKo(b, tl::Selected, tl::Selected);
+            t.ExpandKo(f, tl::Toggle);
+            if (i % 3 == 0) {
+                t.SlettKo(f);
+                lagt -= 2;
+            }
+            send(h, tlm::GetCount);
+        }
+        ferdig = true;
+    });
+    int malt = 0;
+    while (!ferdig) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const QImage bilde = t.viewport()->grab().toImage();
+        malt += bilde.isNull() ? 0 : 1;
+    }
+    annen.join();
+    QCoreApplication::processEvents();
+    t.KjorKo();
+    EXPECT_GT(malt, 0);
+    EXPECT_EQ(static_cast<int>(t.Data().count()), lagt.load());
+    EXPECT_EQ(t.Data().selectedCount(), 1u) << "the selections ran one by one on the UI thread";
+}
