@@ -140,6 +140,8 @@ cDatalag::~cDatalag()
     {
         auto lock = AvbrytTegning();
     }
+    if (webDel_)
+        webDel_->LagSlettes(*this);
     std::lock_guard lock(bildeLaas_);
     regler_.reset();
     if (base_ && !ErWebLag() && type_ != LT_RUTENETT)

@@ -97,6 +97,9 @@ public:
     virtual ~cWebLagDel() = default;
     virtual bool HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& oppdrag,
                             const std::function<bool()>& avbrutt) = 0;
+    // The layer goes: what the part keeps in the layer's base is let go
+    // (the part itself may live on with whoever still holds it).
+    virtual void LagSlettes(cDatalag& lag) = 0;
 };
 
 class cDatalag {

@@ -164,6 +164,7 @@ struct Flis {
 // computation needs of it.
 struct cWebUtsnitt {
     cWebBildeomraade omraade;
+    int16_t koordsys = 0;
     uint16_t epsg = kWebIngenEpsg;
     std::u16string filendelse = u"png";
     double dpi = 96.0;

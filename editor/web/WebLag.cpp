@@ -29,6 +29,8 @@ namespace {
 
 std::atomic<double> g_wlDpi{96.0};
 std::atomic<int32_t> g_wlTraader{0};
+std::mutex g_wlKildeLaas;
+std::function<std::optional<cWebKartvindu>()> g_wlKilde;
 
 // One fetch: shared by the drawing and its threads.
 struct WebJobb {
@@ -181,6 +183,57 @@ void wlIkkeHentet(const std::u16string& lag, const std::u16string& grunn)
 
 } // namespace
 
+void SettKartvinduKilde(std::function<std::optional<cWebKartvindu>()> kilde)
+{
+    std::lock_guard l(g_wlKildeLaas);
+    g_wlKilde = std::move(kilde);
+}
+
+std::optional<cWebKartvindu> HentKartvindu()
+{
+    std::function<std::optional<cWebKartvindu>()> k;
+    {
+        std::lock_guard l(g_wlKildeLaas);
+        k = g_wlKilde;
+    }
+    return k ? k() : std::nullopt;
+}
+
+std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 8>& h, int32_t bredde, int32_t hoyde,
+                                         std::u16string& grunn)
+{
+    const CLagAdmin* admin = HentLagAdmin();
+    const int16_t ks = admin ? admin->HentKoordsys() : base.LC_GetBase()->sFellesKoordsys;
+    const int32_t geo = admin ? admin->HentGeokoord() : 0;
+    double v = h[0], s = h[1], o = h[0], n = h[1];
+    for (size_t i = 1; i < 4; ++i) {
+        v = std::min(v, h[2 * i]), o = std::max(o, h[2 * i]);
+        s = std::min(s, h[2 * i + 1]), n = std::max(n, h[2 * i + 1]);
+    }
+    const std::optional<cWebBildeomraade> omr = BeregnBildeomraade(ks, geo, v, s, o, n, bredde, hoyde);
+    if (!omr) {
+        grunn = u"kartvinduet har ingen størrelse.";
+        return std::nullopt;
+    }
+    cWebUtsnitt u;
+    u.omraade = *omr;
+    u.koordsys = ks;
+    u.epsg = base.LC_GetEpsgKatalog().HorisontalEpsg(ks);
+    u.dpi = g_wlDpi.load();
+    if (u.epsg == kWebIngenEpsg) {
+        grunn = UT_Fmt(u"koordinatsystemet (KOORDSYS %d) har ingen EPSG-kode.", static_cast<int>(ks));
+        return std::nullopt;
+    }
+    return u;
+}
+
+std::u16string LagWmsUrl(const CWMSTjeneste& wms, const cWebUtsnitt& u)
+{
+    const cWebBildeomraade& b = u.omraade;
+    return wms.LagGetMap(u.epsg) + LagBboxParameter(b.koordinatType, b.v, b.s, b.o, b.n) +
+           LagStorrelseParameter(b.bredde, b.hoyde);
+}
+
 void LagRasterGruppe(CTirbo& base, LC_FILADM* fil, const Flis& f, int16_t koordsys, std::u16string_view endelse)
 {
     LC_BGR bgr;
@@ -206,9 +259,17 @@ void LagRasterGruppe(CTirbo& base, LC_FILADM* fil, const Flis& f, int16_t koords
 cWebLag::cWebLag(std::shared_ptr<CWMSTjeneste> wms) : wms_(std::move(wms)) {}
 cWebLag::cWebLag(std::shared_ptr<CWMTSTjeneste> wmts) : wmts_(std::move(wmts)) {}
 
+// Without its layer (which closes the file first) the part holds no file.
 cWebLag::~cWebLag()
 {
     lukkResultatfil(true);
+}
+
+void cWebLag::LagSlettes(cDatalag&)
+{
+    lukkResultatfil(true);
+    std::lock_guard l(laas_);
+    base_ = nullptr;
 }
 
 std::shared_ptr<CWMSTjeneste> cWebLag::Wms() const
@@ -264,6 +325,8 @@ void cWebLag::lukkResultatfil(bool slett)
             fs::remove(resultatfil_, ec);
         }
     }
+    if (slett)
+        base_ = nullptr;
 }
 
 void cWebLag::SlettResultatgrupper()
@@ -317,25 +380,14 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
     const std::shared_ptr<CWMTSTjeneste> wmts = Wmts();
     if ((!wms && !wmts) || avbrutt())
         return !avbrutt();
-    const CLagAdmin* admin = HentLagAdmin();
-    const int16_t ks = admin ? admin->HentKoordsys() : lag.Base().LC_GetBase()->sFellesKoordsys;
-    const int32_t geo = admin ? admin->HentGeokoord() : 0;
-    const double* h = o.hjorner.data();
-    double v = h[0], s = h[1], ost = h[0], n = h[1];
-    for (int i = 1; i < 4; ++i) {
-        v = std::min(v, h[2 * i]), ost = std::max(ost, h[2 * i]);
-        s = std::min(s, h[2 * i + 1]), n = std::max(n, h[2 * i + 1]);
-    }
-    const std::optional<cWebBildeomraade> omr = BeregnBildeomraade(ks, geo, v, s, ost, n, o.bredde, o.hoyde);
-    if (!omr) {
-        wlIkkeHentet(lag.Navn(), u"kartvinduet har ingen størrelse.");
+    std::u16string grunn;
+    const std::optional<cWebUtsnitt> utsnitt = BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn);
+    if (!utsnitt) {
+        wlIkkeHentet(lag.Navn(), grunn);
         return true;
     }
-    const uint16_t epsg = lag.Base().LC_GetEpsgKatalog().HorisontalEpsg(ks);
-    if (epsg == kWebIngenEpsg) {
-        wlIkkeHentet(lag.Navn(), UT_Fmt(u"koordinatsystemet (KOORDSYS %d) har ingen EPSG-kode.", static_cast<int>(ks)));
-        return true;
-    }
+    const cWebBildeomraade* omr = &utsnitt->omraade;
+    const int16_t ks = utsnitt->koordsys;
     {
         bool aapen = false;
         {
@@ -363,19 +415,15 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
     std::vector<std::thread> traader;
     if (wms) {
         Flis f;
-        f.url = wms->LagGetMap(epsg) + LagBboxParameter(omr->koordinatType, omr->v, omr->s, omr->o, omr->n) +
-                LagStorrelseParameter(omr->bredde, omr->hoyde);
+        f.url = LagWmsUrl(*wms, *utsnitt);
         f.fil = Resultatfil().parent_path() / UT_TilPath(u"Data." + j->endelse);
         f.v = omr->v, f.s = omr->s, f.o = omr->o, f.n = omr->n;
         f.bredde = omr->bredde, f.hoyde = omr->hoyde;
         j->igjen = 1;
         wlStart(j, [j, f = std::move(f)] { wlWmsTraad(j, f); });
     } else {
-        cWebUtsnitt u;
-        u.omraade = *omr;
-        u.epsg = epsg;
+        cWebUtsnitt u = *utsnitt;
         u.filendelse = j->endelse;
-        u.dpi = g_wlDpi.load();
         std::u16string melding;
         std::vector<Flis> fliser;
         if (!wmts->BeregnFliser(u, UT_TilPath(lag.Arbeidsmappe()), fliser, melding)) {

@@ -10,7 +10,9 @@
 // layer (its base, its rules' surface) only under the job's lock and only
 // while the job is not stopped; the drawing sets the stop under that lock
 // before it returns, so after its return nothing is written.
+#include <array>
 #include <atomic>
+#include <optional>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -47,6 +49,8 @@ public:
 
     bool HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& oppdrag,
                     const std::function<bool()>& avbrutt) override;
+    // Closes and deletes the result file.
+    void LagSlettes(cDatalag& lag) override;
 
     // The screen's dots per inch for the choice of tile matrix.
     static void SettSkjermDpi(double dpi);
@@ -63,6 +67,24 @@ private:
     LC_FILADM* fil_ = nullptr;
     std::filesystem::path resultatfil_;
 };
+
+// The map window as the program shows it: corners (east, north of upper
+// left, upper right, lower right, lower left) and size in pixels.
+struct cWebKartvindu {
+    std::array<double, 8> hjorner{};
+    int32_t bredde = 0, hoyde = 0;
+};
+// The program's map window (set by the window that shows it).
+void SettKartvinduKilde(std::function<std::optional<cWebKartvindu>()> kilde);
+std::optional<cWebKartvindu> HentKartvindu();
+
+// The request area of a view in the working system of the administration
+// (none: the base's), with its EPSG code; none with the reason when nothing
+// may be fetched (a window of no size, a system without EPSG code).
+std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 8>& hjorner, int32_t bredde,
+                                         int32_t hoyde, std::u16string& grunn);
+// The GetMap request of the view, without ticket.
+std::u16string LagWmsUrl(const CWMSTjeneste& wms, const cWebUtsnitt& u);
 
 // The .RASTER group of a picture in the base's file (LC_NyGr ... LC_WxGr).
 void LagRasterGruppe(CTirbo& base, LC_FILADM* fil, const Flis& f, int16_t koordsys, std::u16string_view endelse);

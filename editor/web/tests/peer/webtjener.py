@@ -254,12 +254,16 @@ def stop(d):
     try:
         pid = int(open(os.path.join(d, "pid")).read())
     except (OSError, ValueError):
+        if os.path.exists(os.path.join(d, "port")):
+            os.remove(os.path.join(d, "port"))
         return 0
     try:
         os.kill(pid, signal.SIGTERM)
     except ProcessLookupError:
         pass
     os.remove(os.path.join(d, "pid"))
+    if os.path.exists(os.path.join(d, "port")):
+        os.remove(os.path.join(d, "port"))
     return 0
 
 
