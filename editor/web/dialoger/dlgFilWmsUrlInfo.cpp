@@ -9,6 +9,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include <algorithm>
+
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr int kUiUrl = 14201, kUiKodet = 14282;
+constexpr int kUiUrl = 14201, kUiKodet = 14282, kUiVisToken = 14283;
 constexpr int kUiFelt[4] = {13286, 13287, 13288, 13289};
 
 QString uiQ(std::u16string_view s)
@@ -54,6 +56,8 @@ dlgFilWmsUrlInfo::dlgFilWmsUrlInfo(QWidget* forelder, std::shared_ptr<CWMSTjenes
         f->setMaximumWidth(90);
     }
     kodet_ = new QCheckBox(QStringLiteral("Vis \"%-kodet\" URL"), this);
+    visToken_ = new QPushButton(QStringLiteral("Vis token"), this);
+    visToken_->setCheckable(true);
     auto* lukk = new QPushButton(QStringLiteral("Lukk"), this);
     lukk->setDefault(true);
 
@@ -72,6 +76,7 @@ dlgFilWmsUrlInfo::dlgFilWmsUrlInfo(QWidget* forelder, std::shared_ptr<CWMSTjenes
     g->addWidget(felt_[3], 2, 2);
     auto* knapper = new QHBoxLayout;
     knapper->addWidget(kodet_);
+    knapper->addWidget(visToken_);
     knapper->addStretch();
     knapper->addWidget(lukk);
     auto* hoved = new QVBoxLayout(this);
@@ -89,6 +94,7 @@ dlgFilWmsUrlInfo::dlgFilWmsUrlInfo(QWidget* forelder, std::shared_ptr<CWMSTjenes
     setItemId(fliser, 13294);
     setItemId(kodet_, kUiKodet);
     bindCommand(kodet_, kUiKodet);
+    bindCommand(visToken_, kUiVisToken);
     bindCommand(lukk, plat::qt::dialog::Ok);
 }
 
@@ -130,14 +136,33 @@ void dlgFilWmsUrlInfo::OnInitDialog()
     SpillAvKontroller();
 }
 
+std::u16string MaskerTilgang(std::u16string_view url)
+{
+    std::u16string ut(url);
+    for (const std::u16string_view nokkel : {u"gkt=", u"ticket="}) {
+        for (size_t i = ut.find(nokkel); i != std::u16string::npos; i = ut.find(nokkel, i + 1)) {
+            if (i > 0 && ut[i - 1] != u'&' && ut[i - 1] != u'?')
+                continue;
+            const size_t a = i + nokkel.size();
+            const size_t b = std::min(ut.find(u'&', a), ut.size());
+            if (b > a)
+                ut.replace(a, b - a, u"********");
+        }
+    }
+    return ut;
+}
+
 void dlgFilWmsUrlInfo::vis()
 {
-    url_->setPlainText(kodet_->isChecked() ? QString::fromStdString(UT_KodUrl(foresporsel_)) : uiQ(foresporsel_));
+    const bool skjul = foresporsel_ != MaskerTilgang(foresporsel_);
+    visToken_->setVisible(skjul);
+    const std::u16string tekst = visToken_->isChecked() ? foresporsel_ : MaskerTilgang(foresporsel_);
+    url_->setPlainText(kodet_->isChecked() ? QString::fromStdString(UT_KodUrl(tekst)) : uiQ(tekst));
 }
 
 void dlgFilWmsUrlInfo::onCommand(int id, int varsel)
 {
-    if (id == kUiKodet) {
+    if (id == kUiKodet || id == kUiVisToken) {
         vis();
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // "URL - info": the request a web layer would send for the current map
 // view (GetMap; for WMTS the middle tile and the number of tiles), plain or
-// percent-encoded. No ticket is added.
+// percent-encoded. No ticket is added; a token in a tile request is shown
+// masked until "Vis token" is pressed.
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 class QCheckBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 
 class dlgFilWmsUrlInfo : public cKovlaDialog {
 public:
@@ -19,6 +21,7 @@ public:
 
     const std::u16string& Foresporsel() const { return foresporsel_; }
     QCheckBox* Kodet() const { return kodet_; }
+    QPushButton* VisToken() const { return visToken_; }
     QPlainTextEdit* Url() const { return url_; }
 
 protected:
@@ -37,4 +40,8 @@ private:
     QPlainTextEdit* url_ = nullptr;
     QLineEdit* felt_[4] = {};
     QCheckBox* kodet_ = nullptr;
+    QPushButton* visToken_ = nullptr;
 };
+
+// The request with the values of "gkt=" and "ticket=" masked.
+std::u16string MaskerTilgang(std::u16string_view url);

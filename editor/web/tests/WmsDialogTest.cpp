@@ -212,3 +212,10 @@ TEST_F(WmsDialogTest, UrlDialogViserGetMapOgFliser)
     EXPECT_TRUE(u.Url()->toPlainText().contains("REQUEST=GetTile"));
     d.reject();
 }
+
+TEST(WmsUrlInfo, TokenOgBillettMaskeres)
+{
+    EXPECT_EQ(MaskerTilgang(u"h?A=1&gkt=hemmelig&TILEMATRIXSET=x"), u"h?A=1&gkt=********&TILEMATRIXSET=x");
+    EXPECT_EQ(MaskerTilgang(u"h?ticket=abc"), u"h?ticket=********");
+    EXPECT_EQ(MaskerTilgang(u"h?xgkt=1&gkt=&b"), u"h?xgkt=1&gkt=&b");
+}
