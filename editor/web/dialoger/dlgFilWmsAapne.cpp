@@ -383,6 +383,9 @@ bool dlgFilWmsAapne::VelgTjeneste()
         w->SettTjeneste(*valgt_);
         if (!MakroKjorer())
             w->VelgAlleLag(true);
+        // The colour field and the check box start from the client's values.
+        farge_->SettFarge(w->bakgrunnsfarge);
+        transparent_->setChecked(w->transparent);
         wms_ = std::move(w);
         fyllFormater();
         FyllLag();

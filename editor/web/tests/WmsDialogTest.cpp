@@ -22,6 +22,7 @@
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "WebLag.h"
+#include "cEditFarge.h"
 #include "dlgFilWmsAapne.h"
 #include "dlgFilWmsUrlInfo.h"
 
@@ -201,6 +202,10 @@ TEST_F(WmsDialogTest, UrlDialogViserGetMapOgFliser)
         EXPECT_TRUE(url.startsWith(QString::fromStdU16String(adresse) + "/mapserv?VERSION=1.1.1&SERVICE=WMS"));
         EXPECT_TRUE(url.contains("&SRS=EPSG:25832&BBOX=596000.000,6649000.000,598400.000,6650500.000"
                                  "&WIDTH=480&HEIGHT=300"));
+        // The colour the dialog shows for a new layer: the client's white.
+        dlgFilWmsUrlInfo fra(nullptr, d.Wms(), nullptr, u"image/png", d.findChild<cEditFarge*>()->HentFarge(), true);
+        wdtVis(fra);
+        EXPECT_TRUE(fra.Url()->toPlainText().contains("&BGCOLOR=0xFFFFFF"));
         u.Kodet()->click();
         u.Kodet()->click();
         EXPECT_EQ(u.Url()->toPlainText(), url);
