@@ -25,6 +25,8 @@
 #include "cEditFarge.h"
 #include "dlgFilWmsAapne.h"
 #include "dlgFilWmsUrlInfo.h"
+#include "UiThread.h"
+#include "WebJobber.h"
 
 KOVLA_QT_TESTMILJO;
 
@@ -223,4 +225,30 @@ TEST(WmsUrlInfo, TokenOgBillettMaskeres)
     EXPECT_EQ(MaskerTilgang(u"h?A=1&gkt=hemmelig&TILEMATRIXSET=x"), u"h?A=1&gkt=********&TILEMATRIXSET=x");
     EXPECT_EQ(MaskerTilgang(u"h?ticket=abc"), u"h?ticket=********");
     EXPECT_EQ(MaskerTilgang(u"h?xgkt=1&gkt=&b"), u"h?xgkt=1&gkt=&b");
+}
+
+TEST(WmsBakgrunn, UtenFilerBareOversiktskartet)
+{
+    CLagAdmin admin;
+    admin.LagStandardlag();
+    int oversikt = 0, dialoger = 0;
+    const int svar = KjorWmsBakgrunn(
+        admin, nullptr,
+        [&](cKovlaDialog&) {
+            ++dialoger;
+            return plat::qt::dialog::Cancel;
+        },
+        [&] { ++oversikt; });
+    EXPECT_EQ(svar, plat::qt::dialog::Cancel);
+    EXPECT_EQ(oversikt, 1);
+    EXPECT_EQ(dialoger, 0);
+    EXPECT_EQ(admin.AntallLag(), 2u);
+    // The properties of a layer that is no web layer: nothing.
+    EXPECT_EQ(KjorWebEgenskaper(admin, nullptr, admin.Framgrunn()->Id(),
+                                [&](cKovlaDialog&) {
+                                    ++dialoger;
+                                    return plat::qt::dialog::Ok;
+                                }),
+              plat::qt::dialog::Cancel);
+    EXPECT_EQ(dialoger, 0);
 }
