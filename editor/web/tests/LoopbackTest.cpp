@@ -9,6 +9,7 @@
 #include <QtGui/QImage>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -253,6 +254,7 @@ TEST(Loopback, StoppEtter5msOgLagSlettesUnderHenting)
 {
     LB_KREV_TJENER();
     LbAdmin a;
+    int medTraader = 0;
     for (int runde = 0; runde < 3; ++runde) {
         auto lag = a.admin.NyttLag(LT_WMTS, u"Stopp");
         lag->LagArbeidsmappe(u"stopp-test");
@@ -262,13 +264,16 @@ TEST(Loopback, StoppEtter5msOgLagSlettesUnderHenting)
         o.bredde = 1600;
         o.hoyde = 1000;
         const auto start = std::chrono::steady_clock::now();
-        o.avbrutt = [start] { return std::chrono::steady_clock::now() - start > 5ms; };
+        const auto etter = runde == 0 ? 5ms : runde == 1 ? 60ms : 150ms;
+        o.avbrutt = [start, etter] { return std::chrono::steady_clock::now() - start > etter; };
         const bool ferdig = lag->Tegn(o);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
-        (void)ferdig;
-        // Deleted while its threads may still fetch.
+        EXPECT_FALSE(ferdig);
+        // Deleted while its threads still fetch.
+        medTraader += cWebLag::AktiveTraader() > 0;
         a.admin.SlettLag(lag.get());
         lag.reset();
     }
+    std::printf("rounds with fetch threads still running at the deletion: %d of 3\n", medTraader);
     lbVentPaaTraader();
 }
