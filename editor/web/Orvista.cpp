@@ -60,11 +60,7 @@ std::vector<std::u16string> HentProsjektliste(const std::vector<double>& x, cons
                                  ? std::string()
                                  : HentWebTekst(LagProsjektUrl(tjener, x, y, HentInputWkid(koordsys)));
     if (svar.empty() || !TolkProsjektSvar(svar, navn)) {
-        plat::NotifyRequest r;
-        r.kind = plat::NotifyKind::Error;
-        r.title = u"KOVLA, feil ved henting av prosjektliste fra Orvista";
-        r.text = u"Ingen prosjekter mottatt";
-        plat::notify(r);
+        VisWebMelding(u"KOVLA, feil ved henting av prosjektliste fra Orvista", u"Ingen prosjekter mottatt");
     }
     return navn;
 }

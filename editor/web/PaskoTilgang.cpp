@@ -78,11 +78,7 @@ std::u16string ptStore(std::u16string_view s)
 
 void ptFeilboks(std::u16string_view tekst)
 {
-    plat::NotifyRequest r;
-    r.kind = plat::NotifyKind::Error;
-    r.title = kPtTittel;
-    r.text = tekst;
-    plat::notify(r);
+    VisWebMelding(kPtTittel, tekst);
 }
 
 // One warning per text and run.
@@ -117,6 +113,15 @@ std::string ptStandardHent(std::u16string_view url)
 }
 
 } // namespace
+
+void VisWebMelding(std::u16string_view tittel, std::u16string_view tekst, plat::NotifyKind type)
+{
+    plat::NotifyRequest r;
+    r.kind = type;
+    r.title = tittel;
+    r.text = tekst;
+    plat::notify(r);
+}
 
 cPaskoOppsett HentPaskoOppsett()
 {
@@ -404,12 +409,8 @@ bool HentCapabilities(cTjenesteInfo& t, const fs::path& mappe, fs::path& sti)
             t.IsOpenData = u"true";
             return true;
         } else {
-            plat::NotifyRequest r;
-            r.kind = plat::NotifyKind::Warning;
-            r.title = u"KOVLA";
-            const std::u16string tekst = u"\"" + t.Title + u"\" er en lukket tjeneste som krever innlogging til PASKO.";
-            r.text = tekst;
-            plat::notify(r);
+            VisWebMelding(u"KOVLA", u"\"" + t.Title + u"\" er en lukket tjeneste som krever innlogging til PASKO.",
+                          plat::NotifyKind::Warning);
             return false;
         }
     }

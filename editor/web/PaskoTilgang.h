@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "Notify.h"
 #include "TjenesteInfo.h"
 
 // The addresses and the token password, from the settings under the
@@ -30,6 +31,10 @@ cPaskoOppsett HentPaskoOppsett();
 // again).
 void SettPaskoOppsett(const cPaskoOppsett& o);
 void NullstillPaskoOppsett();
+
+// A message box of the web services (an error by default).
+void VisWebMelding(std::u16string_view tittel, std::u16string_view tekst,
+                   plat::NotifyKind type = plat::NotifyKind::Error);
 
 // The stored credentials (deciphered).
 struct cPaskoBruker {

@@ -10,6 +10,7 @@
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "Utf.h"
+#include "WebParametre.h"
 
 namespace fs = std::filesystem;
 
@@ -150,33 +151,19 @@ bool LesTjenesteInfo(const fs::path& stiInn, std::vector<cTjenesteInfo>& liste, 
 bool SkrivTjenesteInfo(const fs::path& stiInn, std::vector<cTjenesteInfo>& liste)
 {
     const fs::path sti = tiMedEndelse(stiInn);
-    fs::path tmp = sti;
-    tmp += ".part";
-    std::ofstream ut(tmp, std::ios::binary | std::ios::trunc);
-    if (!ut) {
-        tiApningsfeil(u"SkrivTjenesteInfo", sti, errno);
-        return false;
-    }
+    std::string data;
     for (cTjenesteInfo& t : liste) {
         // The entry keeps the form it was written in.
         t.Abstract = plat::fromUtf8(tiUtLinje(t.Abstract));
         for (const std::u16string* f : {&t.Uuid, &t.Title, &t.Abstract, &t.Organization, &t.DistributionProtocol,
                                         &t.GetCapabilitiesUrl, &t.IsOpenData})
-            ut << tiUtLinje(*f) << "\r\n";
-        ut << t.FraKatalog << "\r\n";
+            data += tiUtLinje(*f) + "\r\n";
+        data += std::to_string(t.FraKatalog) + "\r\n";
     }
-    ut.close();
-    std::error_code ec;
-    if (!ut) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::rename(tmp, sti, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    if (SkrivHeleFil(sti, data))
+        return true;
+    tiApningsfeil(u"SkrivTjenesteInfo", sti, errno);
+    return false;
 }
 
 std::u16string TjenestelisteVariant(const fs::path& programParam)

@@ -2,6 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <system_error>
@@ -183,8 +186,10 @@ bool ErBildedata(std::string_view d)
 
 bool SkrivHeleFil(const fs::path& fil, std::string_view data)
 {
+    // A name of its own for each writer: two fetches may write one file.
+    static std::atomic<uint64_t> teller{0};
     fs::path tmp = fil;
-    tmp += ".part";
+    tmp += "." + std::to_string(::getpid()) + "-" + std::to_string(++teller) + ".part";
     std::error_code ec;
     {
         std::ofstream ut(tmp, std::ios::binary | std::ios::trunc);

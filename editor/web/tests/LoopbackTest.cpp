@@ -24,22 +24,16 @@
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "WebLag.h"
+#include "WebTestTjener.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-std::u16string lbAdresse()
-{
-    std::ifstream f(fs::path(KOVLA_WEBTJENER) / "port");
-    int port = 0;
-    f >> port;
-    return port > 0 ? u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) : std::u16string();
-}
 
 #define LB_KREV_TJENER()                                                                                     \
-    const std::u16string adresse = lbAdresse();                                                              \
+    const std::u16string adresse = WebTestAdresse();                                                              \
     if (adresse.empty())                                                                                     \
         GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi): " KOVLA_WEBTJENER;
 

@@ -22,6 +22,7 @@
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "WebLag.h"
+#include "WebTestTjener.h"
 #include "cEditFarge.h"
 #include "dlgFilWmsAapne.h"
 #include "dlgFilWmsUrlInfo.h"
@@ -34,13 +35,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string wdtAdresse()
-{
-    std::ifstream f(fs::path(KOVLA_WEBTJENER) / "port");
-    int port = 0;
-    f >> port;
-    return port > 0 ? u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) : std::u16string();
-}
 
 void wdtVis(QDialog& d)
 {
@@ -53,7 +47,7 @@ class WmsDialogTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        adresse = wdtAdresse();
+        adresse = WebTestAdresse();
         if (adresse.empty())
             GTEST_SKIP() << "no loopback MapServer";
         mappe = fs::temp_directory_path() / ("kovla-wmsdlg-" + std::to_string(::getpid()));
