@@ -27,6 +27,7 @@
 #include "CKovlaDoc.h"
 #include "CKovlaToolBar.h"
 #include "Dunsel.h"
+#include "Hjelpekoordinater.h"
 #include "DynLib.h"
 #include "Folders.h"
 #include "Innstillinger.h"
@@ -242,6 +243,7 @@ CMainFrame::~CMainFrame()
     HL_SettStatuslinjeKlar(false);
     if (HentHovedvinduHandle() == static_cast<VinduId>(id_))
         SettHovedvinduHandle(kIngenVindu);
+    SettKartbladKilde({});
     if (trans_)
         trans_->Frigi();
     pq::unregisterWindow(id_);
@@ -544,6 +546,7 @@ void CMainFrame::lastKartblad(const std::u16string& bibliotek)
             return;
         }
     }
+    SettKartbladKilde({kartblad_->function<dunsel::GetCorners*>("TRC_GetCorners"), trans_.get()});
     auto* last = kartblad_->function<dunsel::LastAltBib*>("TRC_LastAltBib");
     auto* feiltekst = kartblad_->function<dunsel::GetMapFeil*>("TRC_GetMap_Feil");
     if (!last || !feiltekst) {
