@@ -436,14 +436,21 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
         for (int32_t i = 0; i < antall; ++i)
             wlStart(j, [j] { wlWmtsTraad(j); });
     }
-    std::unique_lock l(j->laas);
-    while (j->igjen > 0) {
+    // The stop poll runs outside the job's lock: it may ask others.
+    for (;;) {
+        {
+            std::unique_lock l(j->laas);
+            if (j->igjen > 0)
+                j->ferdig.wait_for(l, std::chrono::milliseconds(10));
+            if (j->igjen == 0)
+                break;
+        }
         if (avbrutt()) {
+            std::lock_guard l(j->laas);
             j->stopp = true;
             j->avbrudd = 1;
             return false;
         }
-        j->ferdig.wait_for(l, std::chrono::milliseconds(10));
     }
     return !avbrutt();
 }

@@ -41,7 +41,8 @@ public:
     void SettKlient(std::shared_ptr<CWMTSTjeneste> wmts);
 
     // (Re)makes the empty result file "Data.sos" in the layer's work folder
-    // (made when missing) and keeps it open in the layer's base.
+    // (made when missing) and keeps it open in the layer's base. The caller
+    // holds the layer's drawing stopped (cDatalag::AvbrytTegning).
     bool LagResultatfil(cDatalag& lag, int16_t koordsys);
     std::filesystem::path Resultatfil() const;
     // Deletes the .RASTER groups of the result file.

@@ -26,8 +26,11 @@ namespace {
 // A new or changed web layer: its result file and its drawing.
 void wjTegn(CLagAdmin& admin, const LagPeker& lag)
 {
-    if (const auto del = std::dynamic_pointer_cast<cWebLag>(lag->WebDel()))
+    if (const auto del = std::dynamic_pointer_cast<cWebLag>(lag->WebDel())) {
+        // No drawing of the layer writes into the file while it is made anew.
+        auto stopp = lag->AvbrytTegning();
         del->LagResultatfil(*lag, admin.HentKoordsys());
+    }
     LagOppdaterDatapaneler();
     LagTegnPaaNytt(lag.get());
 }
