@@ -17,6 +17,7 @@ build_pkgs=(
 )
 test_pkgs=(
   proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
+  cgi-mapserver mapserver-bin mapcache-cgi mapcache-tools
 )
 # node and npm run laz-perf, the LAZ tests' peer (the tests install it from
 # npm); a node that is already installed otherwise serves as well.

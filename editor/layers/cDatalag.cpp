@@ -140,6 +140,8 @@ cDatalag::~cDatalag()
     {
         auto lock = AvbrytTegning();
     }
+    if (webDel_)
+        webDel_->LagSlettes(*this);
     std::lock_guard lock(bildeLaas_);
     regler_.reset();
     if (base_ && !ErWebLag() && type_ != LT_RUTENETT)
@@ -422,8 +424,38 @@ void cDatalag::TilpassBilde(int32_t bredde, int32_t hoyde, double pikselforhold)
     bilde_ = std::move(ny);
 }
 
+void cDatalag::SettWebDel(std::shared_ptr<cWebLagDel> del)
+{
+    auto stopp = AvbrytTegning();
+    std::lock_guard lock(oppsettLaas_);
+    webDel_ = std::move(del);
+}
+
+std::shared_ptr<cWebLagDel> cDatalag::WebDel() const
+{
+    std::lock_guard lock(oppsettLaas_);
+    return webDel_;
+}
+
+bool cDatalag::tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o)
+{
+    const std::shared_ptr<cWebLagDel> del = WebDel();
+    cLagTegneoppsett aktive, passive;
+    HentTegneoppsett(aktive, passive);
+    if (!del || !aktive.TegnData)
+        return !avbrutt(o.avbrutt);
+    regler.Aktiv = datalagOppsett(aktive, false);
+    regler.Inaktiv = regler.Aktiv;
+    regler.Forgrunnslag = false;
+    regler.Utvalgsfilter = false;
+    return del->HentOgTegn(*this, regler, o, [this, &o] { return avbrutt(o.avbrutt); });
+}
+
 bool cDatalag::Tegn(const cLagTegneoppdrag& o)
 {
+    // A web layer fetches its whole view.
+    if (ErWebLag() && !o.deler.empty())
+        return Tegn(datalagHeltOppdrag(o));
     std::unique_lock tegner(tegneLaas_);
     if (o.bredde <= 0 || o.hoyde <= 0)
         return false;
@@ -475,7 +507,9 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
         TR_SettLagvisning(*regler, static_cast<int16_t>(type_), bildeTransparens_.load());
         if (type_ == LT_RUTENETT)
             ferdig = tegnRutenett(*regler, o.avbrutt);
-        else if (!ErWebLag())
+        else if (ErWebLag())
+            ferdig = tegnWeb(*regler, o);
+        else
             ferdig = tegnData(bilde, delvis ? o : datalagHeltOppdrag(o), *regler, flate.Maalestokk(), leverbart);
         regler->SettPrioritet(-1);
     }
@@ -503,7 +537,9 @@ bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
     QImage ingen;
     if (type_ == LT_RUTENETT)
         ferdig = tegnRutenett(*regler, o.avbrutt);
-    else if (!ErWebLag())
+    else if (ErWebLag())
+        ferdig = tegnWeb(*regler, datalagHeltOppdrag(o));
+    else
         ferdig = tegnData(ingen, datalagHeltOppdrag(o), *regler, flate.HentMaalestokkfaktor(), {});
     regler->SettPrioritet(-1);
     return ferdig && !avbrutt(o.avbrutt);

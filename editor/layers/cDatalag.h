@@ -86,6 +86,22 @@ struct cLagTegneoppdrag {
     std::optional<std::array<double, 8>> plotteomraade;
 };
 
+class cDatalag;
+
+// The fetching part of a web layer, installed by the web library: fetches
+// the view of a drawing and draws it through the layer's rules, which are
+// bound to the drawing's surface. Returns false when aborted; by then no
+// thread of its fetch writes into the layer any more.
+class cWebLagDel {
+public:
+    virtual ~cWebLagDel() = default;
+    virtual bool HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& oppdrag,
+                            const std::function<bool()>& avbrutt) = 0;
+    // The layer goes: what the part keeps in the layer's base is let go
+    // (the part itself may live on with whoever still holds it).
+    virtual void LagSlettes(cDatalag& lag) = 0;
+};
+
 class cDatalag {
 public:
     cDatalag(int32_t type, std::u16string navn);
@@ -157,6 +173,12 @@ public:
     // The work folder with a trailing separator; empty until made.
     const std::u16string& Arbeidsmappe() const { return arbeidsmappe_; }
 
+    // ---- Web layers ----
+    // The web part (shared with the dialogs that change it); it goes with
+    // the layer, before the layer's base.
+    void SettWebDel(std::shared_ptr<cWebLagDel> del);
+    std::shared_ptr<cWebLagDel> WebDel() const;
+
     // ---- Drawing ----
     // While a plotting job runs: "Bakgrunn, <text>" for the background
     // layer, else "Framgrunn, <text>", in the status bar.
@@ -192,6 +214,7 @@ private:
     bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler, double mstk,
                   const std::function<QImage(const QImage&)>& leverbart);
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
+    bool tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o);
     bool avbrutt(const std::function<bool()>& f) const;
     // New, empty rules of the layer, with its kind and the view settings.
     std::shared_ptr<cTegneregler> lagRegler();
@@ -212,6 +235,7 @@ private:
     bool merket_ = false;
     bool kanMerkes_ = false;
     std::optional<cRutenettDef> rutenett_;
+    std::shared_ptr<cWebLagDel> webDel_;
 
     // Short: the set-up records and the grid; a drawing copies them.
     mutable std::mutex oppsettLaas_;

@@ -498,6 +498,11 @@ void CFilListe::Kommando(uint32_t id)
         if (Hovedkommando)
             Hovedkommando(32837);
         break;
+    case 33552:
+        if (WebEgenskaper && (v.lagType == LT_WMS || v.lagType == LT_WMTS))
+            if (cDatalag* l = lagFor(i))
+                WebEgenskaper(l->Id());
+        break;
     default:
         break;
     }

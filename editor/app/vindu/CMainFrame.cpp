@@ -54,11 +54,36 @@
 #include "MakroTilstand.h"
 #include "UT_Sti.h"
 #include "Utf.h"
+#include "WebJobber.h"
+#include "WebLag.h"
 #include "Versjon.h"
 #include "cTransDll.h"
 #include "UiThread.h"
 
 namespace pq = plat::qt;
+
+namespace {
+
+// The web layers: the user's image-service list brought up to date, the map
+// window their dialogs ask for, and the screen's dpi for the tile choice.
+void startWebLag()
+{
+    OppdaterBrukersTjenesteliste();
+    SettKartvinduKilde([]() -> std::optional<cWebKartvindu> {
+        CKovlaView* v = KovlaApp().View();
+        if (!v)
+            return std::nullopt;
+        cWebKartvindu k;
+        k.hjorner = v->VinduHjorner();
+        k.bredde = v->width();
+        k.hoyde = v->height();
+        return k;
+    });
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        cWebLag::SettSkjermDpi(s->logicalDotsPerInchX());
+}
+
+} // namespace
 
 namespace {
 
@@ -418,6 +443,7 @@ bool CMainFrame::Initier()
     const auto& blokk = oppsett.Oppstartskataloger;
     KopierFilHvisMangler(blokk[0] + u"Oversikt/Oversikt.sos_original", HentTempKatalog() + u"Oversikt.sos");
     KopierFilHvisMangler(UT_FraPath(program / "GML" / "SkjemaCache.gml_original"), blokk[9] + u"SkjemaCache.gml");
+    startWebLag();
 
     // The log, in the log folder of the settings.
     if (UT_CreateDirStreng(oppsett.KatalogLog) != 0)

@@ -195,6 +195,7 @@ void CMainFrame::lagPaneler()
         }, 0);
     };
     filliste_->Hovedkommando = [](uint32_t id) { KjorKommando(id); };
+    filliste_->WebEgenskaper = [](const std::u16string& id) { KjorWebEgenskaperKommando(id); };
     filliste_->TegnPaaNytt = [this] {
         pq::postToUiThread([this] {
             if (view_)

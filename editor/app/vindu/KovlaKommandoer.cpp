@@ -22,6 +22,7 @@
 #include "FilVerktoy.h"
 #include "KomfilJobber.h"
 #include "LagJobber.h"
+#include "WebJobber.h"
 #include "dlgLagAdm.h"
 #include "CMainFrame.h"
 #include "HL_Logg.h"
@@ -364,6 +365,19 @@ void lagAdministrasjon()
     });
 }
 
+// Fil/WMS ("WMS-bakgrunn"): with no data file open, the overview map.
+void filWms()
+{
+    lagJobb(u"WMS-bakgrunn", [] {
+        KjorWmsBakgrunn(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt, [] {
+            CKovlaDoc& doc = *KovlaApp().Dokument();
+            const LagPeker f = lagAdmin().Framgrunn();
+            if (f && doc.AapneDatafilILag(HentTempKatalog() + u"Oversikt.sos", *f, false) && view())
+                view()->ZoomTilAlleData(true);
+        });
+    });
+}
+
 void tegnSjikt()
 {
     lagJobb(u"Tegn sjikt", [] { KjorTegnSjikt(lagAdmin(), KovlaApp().Hovedvindu(), LagKjorModalt); });
@@ -533,6 +547,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33570: return &lagAdministrasjon;
     case 33568: return &FilUtelat;
     case 32838: return &tegnSjikt;
+    case 33545: return &filWms;
     case 32784: return &FilSkriv;
     case 32786: return &FilSkrivZoom;
     default:
@@ -551,6 +566,11 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
 namespace {
 void dokumentIndeksKartblad() {}
 } // namespace
+
+void KjorWebEgenskaperKommando(const std::u16string& lagId)
+{
+    lagJobb(u"WMS-egenskaper", [lagId] { KjorWebEgenskaper(lagAdmin(), KovlaApp().Hovedvindu(), lagId, LagKjorModalt); });
+}
 
 KommandoFunk KovlaUregistrertHandler(uint32_t id)
 {

@@ -46,6 +46,10 @@ void SettInnspillingsfil(std::u16string sti);
 // foreground; zooms to all data afterwards. On the worker.
 void AapneFilerJobb(const std::vector<std::u16string>& filer);
 
+// The properties of the WMS or WMTS layer of the id (the data-source pane),
+// in a job.
+void KjorWebEgenskaperKommando(const std::u16string& lagId);
+
 // The previous run's settings in full (Fil/Forrige/Innstillinger): the three
 // records read again on the worker, handed over on the UI thread, and the
 // main window told. In a job.

@@ -1,0 +1,512 @@
+#include "CWebTjeneste.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <system_error>
+
+#include "CTirboTjenester.h"
+#include "PaskoTilgang.h"
+#include "UT_Format.h"
+#include "UT_Sti.h"
+#include "Utf.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::u16string wtTekst(const pugi::xml_node& n)
+{
+    return plat::fromUtf8(n.text().get());
+}
+
+pugi::xpath_node_set wtSok(const pugi::xml_node& n, const char* sti)
+{
+    try {
+        return n.select_nodes(sti);
+    } catch (const pugi::xpath_exception&) {
+        return {};
+    }
+}
+
+// The query under the WMS 1.3.0 root, else the 1.1.1 root.
+pugi::xpath_node_set wtWms(const pugi::xml_document& d, const std::string& sti)
+{
+    pugi::xpath_node_set s = wtSok(d, ("/WMS_Capabilities" + sti).c_str());
+    if (s.empty())
+        s = wtSok(d, ("/WMT_MS_Capabilities" + sti).c_str());
+    return s;
+}
+
+std::u16string wtHref(const pugi::xml_document& d, const std::string& sti)
+{
+    const pugi::xpath_node_set s = wtWms(d, sti);
+    return s.empty() ? std::u16string() : plat::fromUtf8(s.first().node().attribute("xlink:href").value());
+}
+
+std::unique_ptr<WmsLag> wtLesWmsLag(const pugi::xml_node& n, WmsLag* forelder)
+{
+    auto l = std::make_unique<WmsLag>();
+    l->forelder = forelder;
+    l->Name = wtTekst(n.child("Name"));
+    l->Title = wtTekst(n.child("Title"));
+    l->queryable = std::string_view(n.attribute("queryable").value()) == "1";
+    for (const pugi::xml_node c : n.children("CRS"))
+        l->crs.push_back(wtTekst(c));
+    if (l->crs.empty())
+        for (const pugi::xml_node c : n.children("SRS"))
+            l->crs.push_back(wtTekst(c));
+    if (const pugi::xml_node dim = n.child("Dimension"); dim && std::string_view(dim.attribute("name").value()) == "time") {
+        l->harTid = true;
+        l->tidEnheter = plat::fromUtf8(dim.attribute("units").value());
+        l->tidStandard = plat::fromUtf8(dim.attribute("default").value());
+        l->tidNaermeste = plat::fromUtf8(dim.attribute("nearestValue").value());
+        l->tidOmfang = wtTekst(dim);
+    }
+    for (const pugi::xml_node c : n.children("Layer"))
+        l->barn.push_back(wtLesWmsLag(c, l.get()));
+    return l;
+}
+
+// The number a CRS text names: after the first ":" ("EPSG:25833"), or after
+// the last one (URN forms "urn:ogc:def:crs:EPSG::25833"); 0 when none.
+uint32_t wtCrsKode(std::u16string_view crs)
+{
+    const auto tall = [](std::u16string_view s) -> uint32_t {
+        uint64_t v = 0;
+        size_t i = 0;
+        for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9' && v < 1000000000; ++i)
+            v = v * 10 + (s[i] - u'0');
+        return i == 0 ? 0 : static_cast<uint32_t>(v);
+    };
+    const size_t forste = crs.find(u':');
+    if (forste == std::u16string_view::npos)
+        return 0;
+    if (const uint32_t k = tall(crs.substr(forste + 1)))
+        return k;
+    return tall(crs.substr(crs.rfind(u':') + 1));
+}
+
+// Geographic systems of the EPSG range of geographic 2D systems.
+bool wtGeografisk(uint32_t epsg)
+{
+    return epsg >= 4000 && epsg < 5000;
+}
+
+// Metres of one degree on the equator of the WMTS's well-known scale sets.
+constexpr double kWtMeterPerGrad = 6378137.0 * 2.0 * 3.14159265358979323846 / 360.0;
+
+} // namespace
+
+bool LastCapabilities(const fs::path& fil, pugi::xml_document& dok)
+{
+    // pugixml reads no DTD and no external entity.
+    return static_cast<bool>(dok.load_file(fil.c_str(), pugi::parse_default, pugi::encoding_auto));
+}
+
+bool CWebTjeneste::tilgangTil(std::u16string_view url)
+{
+    if (!tjeneste_ || !tjeneste_->ErLukket())
+        return false;
+    if (TilgangTillatt(tjeneste_->GetCapabilitiesUrl, url))
+        return true;
+    if (!advart_.exchange(true))
+        HL_Logg(u"Tilgangsdel sendes ikke: adressen er ikke https på tjenestens egen vert (" + tjeneste_->Title +
+                u").\r\n");
+    return false;
+}
+
+// ---- WmsLag ----
+
+void WmsLag::SettValgt(bool v)
+{
+    valgt = v;
+    for (auto& b : barn)
+        b->SettValgt(v);
+}
+
+bool WmsLag::OppdaterValgt()
+{
+    if (barn.empty())
+        return valgt;
+    bool alle = true;
+    for (auto& b : barn)
+        alle = b->OppdaterValgt() && alle;
+    valgt = alle;
+    return valgt;
+}
+
+bool WmsLag::HarValgt() const
+{
+    return valgt || std::any_of(barn.begin(), barn.end(), [](const auto& b) { return b->HarValgt(); });
+}
+
+bool WmsLag::HarTid() const
+{
+    return harTid || std::any_of(barn.begin(), barn.end(), [](const auto& b) { return b->HarTid(); });
+}
+
+bool WmsLagStotterKoordsys(const WmsLag& lag, uint16_t epsg)
+{
+    for (const WmsLag* l = &lag; l; l = l->forelder)
+        for (const std::u16string& c : l->crs)
+            if (wtCrsKode(c) == epsg)
+                return true;
+    return false;
+}
+
+void LeggTilValgteLag(std::u16string& tekst, const WmsLag& lag)
+{
+    if (lag.valgt && !lag.Name.empty()) {
+        if (tekst.empty() || tekst.back() != u'=')
+            tekst += u',';
+        tekst += ProsentKod(lag.Name);
+        return;
+    }
+    for (const auto& b : lag.barn)
+        LeggTilValgteLag(tekst, *b);
+}
+
+std::u16string LagLayersParameter(const std::vector<std::unique_ptr<WmsLag>>& lag)
+{
+    std::u16string t = u"&LAYERS=";
+    for (const auto& l : lag)
+        LeggTilValgteLag(t, *l);
+    return t;
+}
+
+std::u16string LagTidsintervall(int32_t type, std::time_t naa)
+{
+    if (type < 1 || type > 3)
+        return {};
+    std::tm n{};
+    localtime_r(&naa, &n);
+    std::tm s = n;
+    if (type == 1)
+        s.tm_mday -= 1;
+    else if (type == 2)
+        s.tm_mday -= 7;
+    else
+        s.tm_mon -= 1;
+    s.tm_isdst = -1;
+    std::mktime(&s);
+    const auto iso = [](const std::tm& t) {
+        return UT_Fmt(u"%4d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                      t.tm_min, t.tm_sec);
+    };
+    return iso(s) + u"/" + iso(n);
+}
+
+std::u16string WmsBgColor(uint32_t f)
+{
+    return UT_Fmt(u"&BGCOLOR=0x%02X%02X%02X", f & 0xFF, (f >> 8) & 0xFF, (f >> 16) & 0xFF);
+}
+
+// ---- CWMSTjeneste ----
+
+bool CWMSTjeneste::LesCapabilities(const fs::path& fil)
+{
+    pugi::xml_document d;
+    if (!LastCapabilities(fil, d))
+        return false;
+    versjon = plat::fromUtf8(d.child("WMS_Capabilities").attribute("version").value());
+    getMapUrl = wtHref(d, "/Capability/Request/GetMap/DCPType/HTTP/Get/OnlineResource");
+    NoderTilTekster(wtWms(d, "/Capability/Request/GetMap/Format"), getMapFormater);
+    getFeatureInfoUrl = wtHref(d, "/Capability/Request/GetFeatureInfo/DCPType/HTTP/Get/OnlineResource");
+    NoderTilTekster(wtWms(d, "/Capability/Request/GetFeatureInfo/Format"), infoFormater);
+    describeLayerUrl = wtHref(d, "/Capability/Request/sld:DescribeLayer/DCPType/HTTP/Get/OnlineResource");
+    legendUrl = wtHref(d, "/Capability/Request/sld:GetLegendGraphic/DCPType/HTTP/Get/OnlineResource");
+    stilUrl = wtHref(d, "/Capability/Request/ms:GetStyles/DCPType/HTTP/Get/OnlineResource");
+    lag.clear();
+    const pugi::xpath_node_set cap = wtWms(d, "/Capability");
+    if (!cap.empty())
+        for (const pugi::xml_node n : cap.first().node().children("Layer"))
+            lag.push_back(wtLesWmsLag(n, nullptr));
+    return true;
+}
+
+void CWMSTjeneste::SettTjeneste(const cTjenesteInfo& t)
+{
+    CWebTjeneste::SettTjeneste(t);
+    std::lock_guard l(billettLaas_);
+    billett_.clear();
+    billettTid_ = 0;
+}
+
+void CWMSTjeneste::VelgAlleLag(bool v)
+{
+    for (auto& l : lag)
+        l->SettValgt(v);
+}
+
+bool CWMSTjeneste::HarValgtLag() const
+{
+    return std::any_of(lag.begin(), lag.end(), [](const auto& l) { return l->HarValgt(); });
+}
+
+bool CWMSTjeneste::HarTidsdimensjon() const
+{
+    return std::any_of(lag.begin(), lag.end(), [](const auto& l) { return l->HarTid(); });
+}
+
+void CWMSTjeneste::OppdaterGruppevalg()
+{
+    for (auto& l : lag)
+        l->OppdaterValgt();
+}
+
+std::u16string CWMSTjeneste::LagGetMap(uint16_t epsg) const
+{
+    std::u16string u = LeggTilForesporsel(getMapUrl, u"VERSION=1.1.1&SERVICE=WMS&REQUEST=GetMap");
+    u += LagLayersParameter(lag);
+    u += u"&STYLES=";
+    u += WebParam(u"FORMAT", bildeformat);
+    u += transparent ? u"&TRANSPARENT=TRUE" : u"&TRANSPARENT=FALSE";
+    u += WmsBgColor(bakgrunnsfarge);
+    u += LagSrsParameter(5, epsg);
+    if (tidsmodus != 0)
+        u += WebParam(u"TIME", tidsverdi);
+    return u;
+}
+
+std::u16string CWMSTjeneste::HentBillett(std::u16string_view url)
+{
+    if (!tilgangTil(url))
+        return {};
+    std::lock_guard l(billettLaas_);
+    const std::time_t naa = std::time(nullptr);
+    if (billett_.empty() || naa - billettTid_ > 3300) {
+        billett_ = LagTicketParameter(*tjeneste_);
+        billettTid_ = naa;
+    }
+    return billett_;
+}
+
+// ---- WMTS ----
+
+const WmtsTileMatrix* WmtsTileMatrixSet::VelgMatrise(double bredde, int32_t pikselBredde, int32_t, double dpi) const
+{
+    if (matriser.empty())
+        return nullptr;
+    if (!(dpi >= 1))
+        dpi = 96;
+    const double p = pikselBredde * 96.0 / dpi;
+    if (!(bredde > 0) || pikselBredde <= 0)
+        return &matriser.front();
+    const double enhet = grader ? kWtMeterPerGrad : 1.0;
+    const auto flis = [&](const WmtsTileMatrix& m) { return m.ScaleDenominator * 0.00028 * m.TileWidth / enhet; };
+    for (const WmtsTileMatrix& m : matriser) {
+        if (m.TileWidth <= 0)
+            continue;
+        const double d = p < pikselBredde ? std::floor(p + 0.1 * (pikselBredde - p)) : p;
+        const double trengs = std::ceil(d / m.TileWidth);
+        const double t = flis(m);
+        const double tvers = (t > 0 && m.ScaleDenominator > 0) ? bredde / t : 1;
+        if (trengs > 0 && tvers / trengs > 0.8 && tvers < 15)
+            return &m;
+    }
+    for (auto it = matriser.rbegin(); it != matriser.rend(); ++it) {
+        const double t = flis(*it);
+        if (!(it->ScaleDenominator > 0) || !(t > 0) || bredde / t < 15)
+            return &*it;
+    }
+    return &matriser.front();
+}
+
+void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_ptr<WmtsTileMatrixSet>>& sett)
+{
+    sett.clear();
+    for (const pugi::xpath_node& x : wtSok(dok, "/Capabilities/Contents/TileMatrixSet")) {
+        const pugi::xml_node n = x.node();
+        auto s = std::make_unique<WmtsTileMatrixSet>();
+        s->Identifier = wtTekst(n.child("ows:Identifier"));
+        s->SupportedCRS = wtTekst(n.child("ows:SupportedCRS"));
+        const size_t k = s->SupportedCRS.rfind(u':');
+        const uint32_t kode = k == std::u16string::npos ? 0 : wtCrsKode(u":" + s->SupportedCRS.substr(k + 1));
+        s->epsg = static_cast<uint16_t>(std::min<uint32_t>(kode, 0xFFFF));
+        s->grader = wtGeografisk(kode);
+        s->nordForst = s->grader;
+        for (const pugi::xml_node m : n.children("TileMatrix")) {
+            WmtsTileMatrix t;
+            t.Identifier = wtTekst(m.child("ows:Identifier"));
+            t.ScaleDenominator = std::strtod(m.child("ScaleDenominator").text().get(), nullptr);
+            char* slutt = nullptr;
+            const char* hj = m.child("TopLeftCorner").text().get();
+            const double a = std::strtod(hj, &slutt);
+            const double b = std::strtod(slutt, nullptr);
+            t.topVenstreOst = s->nordForst ? b : a;
+            t.topVenstreNord = s->nordForst ? a : b;
+            t.TileWidth = m.child("TileWidth").text().as_int();
+            t.TileHeight = m.child("TileHeight").text().as_int();
+            t.MatrixWidth = m.child("MatrixWidth").text().as_int();
+            t.MatrixHeight = m.child("MatrixHeight").text().as_int();
+            s->matriser.push_back(std::move(t));
+        }
+        sett.push_back(std::move(s));
+    }
+}
+
+bool WmtsLag::StotterKoordsys(uint16_t epsg) const
+{
+    return std::any_of(sett.begin(), sett.end(), [&](const WmtsTileMatrixSet* s) { return s->epsg == epsg; });
+}
+
+bool CWMTSTjeneste::LesCapabilities(const fs::path& fil)
+{
+    pugi::xml_document d;
+    if (!LastCapabilities(fil, d))
+        return false;
+    const auto forste = [&](const char* sti) {
+        const pugi::xpath_node_set s = wtSok(d, sti);
+        return s.empty() ? std::u16string() : wtTekst(s.first().node());
+    };
+    tittel = forste("/Capabilities/ows:ServiceIdentification/ows:Title");
+    sammendrag = forste("/Capabilities/ows:ServiceIdentification/ows:Abstract");
+    tjenestetype = forste("/Capabilities/ows:ServiceIdentification/ows:ServiceType");
+    tjenesteversjon = forste("/Capabilities/ows:ServiceIdentification/ows:ServiceTypeVersion");
+    valgt_ = nullptr;
+    lag.clear();
+    LesTileMatrixSets(d, sett);
+    for (const pugi::xpath_node& x : wtSok(d, "/Capabilities/Contents/Layer")) {
+        const pugi::xml_node n = x.node();
+        auto l = std::make_unique<WmtsLag>();
+        l->Title = wtTekst(n.child("ows:Title"));
+        l->Identifier = wtTekst(n.child("ows:Identifier"));
+        if (l->Title.empty())
+            l->Title = l->Identifier;
+        for (const pugi::xml_node s : n.children("Style"))
+            l->stiler.push_back({std::string_view(s.attribute("isDefault").value()) == "true",
+                                 wtTekst(s.child("ows:Identifier"))});
+        for (const pugi::xml_node f : n.children("Format"))
+            l->formater.push_back(wtTekst(f));
+        for (const pugi::xml_node lenke : n.children("TileMatrixSetLink")) {
+            const std::u16string navn = wtTekst(lenke.child("TileMatrixSet"));
+            for (const auto& s : sett)
+                if (s->Identifier == navn)
+                    l->sett.push_back(s.get());
+        }
+        lag.push_back(std::move(l));
+    }
+    return true;
+}
+
+void CWMTSTjeneste::VelgLag(const WmtsLag* valgt)
+{
+    valgt_ = nullptr;
+    for (auto& l : lag) {
+        l->valgt = valgt && l->Identifier == valgt->Identifier;
+        if (l.get() == valgt)
+            valgt_ = l.get();
+    }
+}
+
+std::vector<std::u16string> CWMTSTjeneste::HentFormater() const
+{
+    return valgt_ ? valgt_->formater : std::vector<std::u16string>{};
+}
+
+std::u16string CWMTSTjeneste::LagGetTileGrunnUrl()
+{
+    const std::u16string adresse = tjeneste_ ? tjeneste_->GetCapabilitiesUrl : std::u16string();
+    const size_t sp = adresse.find(u'?');
+    // An address without query: the GetTile keys after a "?".
+    std::u16string u = sp == std::u16string::npos ? adresse + u"?" : adresse.substr(0, sp + 1);
+    u += u"SERVICE=WMTS&REQUEST=GetTile&VERSION=" + ProsentKod(tjenesteversjon);
+    u += WebParam(u"LAYER", valgt_ ? valgt_->Identifier : u"");
+    // A layer without style: the default style's usual name.
+    u += WebParam(u"STYLE", valgt_ && !valgt_->stiler.empty() ? valgt_->stiler.front().Identifier : u"default");
+    u += WebParam(u"FORMAT", format);
+    if (tilgangTil(u)) {
+        std::lock_guard l(tokenLaas_);
+        if (tokenUtloper < std::time(nullptr))
+            token = LagTokenParameter(tokenUtloper);
+        // The part ends with "&": the keys that follow begin with one.
+        u += token.substr(0, token.empty() ? 0 : token.size() - 1);
+    }
+    return u;
+}
+
+bool CWMTSTjeneste::BeregnFliser(const cWebUtsnitt& u, const fs::path& mappe, std::vector<Flis>& fliser,
+                                 std::u16string& melding)
+{
+    fliser.clear();
+    if (!valgt_) {
+        melding = u"Ingen lag valgt.";
+        return false;
+    }
+    const std::u16string grunn = LagGetTileGrunnUrl();
+    const WmtsTileMatrixSet* s = nullptr;
+    for (const WmtsTileMatrixSet* k : valgt_->sett)
+        if (k->epsg == u.epsg) {
+            s = k;
+            break;
+        }
+    if (!s) {
+        melding = u"Ikke støtte for aktuelt koordinatsystem";
+        return false;
+    }
+    const cWebBildeomraade& b = u.omraade;
+    const bool viewGrader = b.koordinatType == kWebGrader || b.koordinatType == kWebBuesekunder;
+    if (s->grader != viewGrader) {
+        melding = s->grader ? u"Flisesettet er i grader, kartet ikke." : u"Kartet er i grader, flisesettet ikke.";
+        return false;
+    }
+    // Seconds of arc become degrees for the computation and back for the edges.
+    const double k = b.koordinatType == kWebBuesekunder ? 3600.0 : 1.0;
+    const double v = b.v / k, sr = b.s / k, o = b.o / k, n = b.n / k;
+    const WmtsTileMatrix* m = s->VelgMatrise(o - v, b.bredde, b.hoyde, u.dpi);
+    if (!m) {
+        melding = u"Flisesettet har ingen matriser.";
+        return false;
+    }
+    const double piksel = m->ScaleDenominator * 0.00028 / (s->grader ? kWtMeterPerGrad : 1.0);
+    const double W = m->TileWidth * piksel, H = m->TileHeight * piksel;
+    if (!(W > 0) || !(H > 0) || m->MatrixWidth <= 0 || m->MatrixHeight <= 0) {
+        melding = u"Ugyldig flismatrise.";
+        return false;
+    }
+    // Clamped as doubles before they become numbers of tiles.
+    const auto klem = [](double x, int32_t hoyst) {
+        return static_cast<int32_t>(std::clamp(std::floor(x), -1.0, static_cast<double>(hoyst)));
+    };
+    const int32_t c0 = klem((v - m->topVenstreOst) / W, m->MatrixWidth);
+    const int32_t c1 = klem(std::ceil((o - m->topVenstreOst) / W) - 1, m->MatrixWidth - 1);
+    const int32_t r0 = klem((m->topVenstreNord - n) / H, m->MatrixHeight);
+    const int32_t r1 = klem(std::ceil((m->topVenstreNord - sr) / H) - 1, m->MatrixHeight - 1);
+    kolonner_ = std::max(0, c1 - c0 + 1);
+    rader_ = std::max(0, r1 - r0 + 1);
+    const int64_t antall = static_cast<int64_t>(std::max(0, c1 - std::max(c0, 0) + 1)) *
+                           std::max(0, r1 - std::max(r0, 0) + 1);
+    if (antall > kWmtsMaksFliser) {
+        melding = UT_Fmt(u"For mange fliser i utsnittet (%d).", static_cast<long long>(antall));
+        return false;
+    }
+    const fs::path folder = mappe / UT_TilPath(SikkerMappedel(valgt_->Identifier)) /
+                            UT_TilPath(SikkerMappedel(s->Identifier)) / UT_TilPath(SikkerMappedel(m->Identifier));
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    const std::u16string prefiks =
+        grunn + WebParam(u"TILEMATRIXSET", s->Identifier) + WebParam(u"TILEMATRIX", m->Identifier);
+    const double cx = (v + o) / 2, cy = (sr + n) / 2;
+    for (int32_t c = std::max(c0, 0); c <= c1; ++c)
+        for (int32_t r = std::max(r0, 0); r <= r1; ++r) {
+            Flis f;
+            f.rad = r;
+            f.kolonne = c;
+            f.v = (m->topVenstreOst + c * W) * k;
+            f.o = (m->topVenstreOst + (c + 1) * W) * k;
+            f.n = (m->topVenstreNord - r * H) * k;
+            f.s = (m->topVenstreNord - (r + 1) * H) * k;
+            const double dx = (f.v + f.o) / 2 / k - cx, dy = (f.s + f.n) / 2 / k - cy;
+            f.avstand = dx * dx + dy * dy;
+            f.bredde = m->TileWidth;
+            f.hoyde = m->TileHeight;
+            f.url = prefiks + UT_Fmt(u"&TILEROW=%d&TILECOL=%d", r, c);
+            f.fil = folder / UT_TilPath(UT_Fmt(u"R%dC%d.", r, c) + u.filendelse);
+            fliser.push_back(std::move(f));
+        }
+    std::stable_sort(fliser.begin(), fliser.end(), [](const Flis& a, const Flis& b) { return a.avstand > b.avstand; });
+    return true;
+}

@@ -1,0 +1,207 @@
+#pragma once
+// The clients of the OGC image services a web layer draws: CWMSTjeneste
+// (GetMap) and CWMTSTjeneste (tiles). Each reads the service's capabilities
+// document, keeps the choices of the layer dialog and its service entry, and
+// gives the fetch job the pieces of its requests. No Qt here.
+//
+// Access parts (tickets, tokens) go only to the entry's own HTTPS host:
+// an address in the capabilities that points elsewhere gets none, with one
+// warning in the log.
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TjenesteInfo.h"
+#include "WebParametre.h"
+
+namespace pugi {
+class xml_document;
+}
+
+// Loads a capabilities file with entity and DTD handling off (pugixml never
+// reads external entities); false when it does not parse.
+bool LastCapabilities(const std::filesystem::path& fil, pugi::xml_document& dok);
+
+class CWebTjeneste {
+public:
+    CWebTjeneste() = default;
+    virtual ~CWebTjeneste() = default;
+    CWebTjeneste(const CWebTjeneste&) = delete;
+    CWebTjeneste& operator=(const CWebTjeneste&) = delete;
+
+    // Reads the document; false when it does not parse (the fields stay).
+    virtual bool LesCapabilities(const std::filesystem::path& fil) = 0;
+    const cTjenesteInfo* Tjeneste() const { return tjeneste_ ? &*tjeneste_ : nullptr; }
+    virtual void SettTjeneste(const cTjenesteInfo& t) { tjeneste_ = t; }
+
+protected:
+    // The access part may go to the address (a warning the first time not).
+    bool tilgangTil(std::u16string_view url);
+
+    std::optional<cTjenesteInfo> tjeneste_;
+    std::atomic<bool> advart_{false};
+};
+
+// One "Layer" of a WMS, a tree.
+struct WmsLag {
+    std::u16string Title, Name;
+    bool queryable = false;
+    bool harTid = false;
+    std::u16string tidEnheter, tidStandard, tidNaermeste, tidOmfang;
+    WmsLag* forelder = nullptr;
+    bool valgt = false;
+    std::vector<std::unique_ptr<WmsLag>> barn;
+    std::vector<std::u16string> crs;
+
+    void SettValgt(bool v);
+    bool OppdaterValgt();
+    bool HarValgt() const;
+    bool HarTid() const;
+    WmsLag* HentUnderlag(size_t i) const { return i < barn.size() ? barn[i].get() : nullptr; }
+};
+
+// The layer or one of its ancestors lists the EPSG code; CRS texts whose
+// code is no number (URN forms: the number after the last ":") are read so.
+bool WmsLagStotterKoordsys(const WmsLag& lag, uint16_t epsg);
+std::u16string LagLayersParameter(const std::vector<std::unique_ptr<WmsLag>>& lag);
+void LeggTilValgteLag(std::u16string& tekst, const WmsLag& lag);
+// kind 1: the last day, 2: week, 3: month, up to now (local time); "from/to".
+std::u16string LagTidsintervall(int32_t type, std::time_t naa);
+// "&BGCOLOR=0xRRGGBB" of a colour 0x00BBGGRR.
+std::u16string WmsBgColor(uint32_t farge);
+
+class CWMSTjeneste : public CWebTjeneste {
+public:
+    bool LesCapabilities(const std::filesystem::path& fil) override;
+    void SettTjeneste(const cTjenesteInfo& t) override;
+
+    void VelgAlleLag(bool v);
+    bool HarValgtLag() const;
+    bool HarTidsdimensjon() const;
+    void OppdaterGruppevalg();
+
+    // The GetMap request without BBOX, size and ticket, for this EPSG code.
+    std::u16string LagGetMap(uint16_t epsg) const;
+    // The ticket part of the next request to the address (the cached one
+    // while younger than 3300 s); empty for an open service or another host.
+    std::u16string HentBillett(std::u16string_view url);
+
+    std::u16string versjon, getMapUrl, getFeatureInfoUrl, describeLayerUrl, legendUrl, stilUrl;
+    std::vector<std::u16string> getMapFormater, infoFormater;
+    std::u16string bildeformat, infoformat;
+    std::vector<std::unique_ptr<WmsLag>> lag;
+    bool transparent = true;
+    uint32_t bakgrunnsfarge = 0xFFFFFF;
+    int32_t tidsmodus = 0;
+    std::u16string tidsverdi;
+    std::u16string dialogtekst;
+    int32_t dialognummer = 0;
+
+private:
+    std::mutex billettLaas_;
+    std::u16string billett_;
+    std::time_t billettTid_ = 0;
+};
+
+struct WmtsTileMatrix {
+    std::u16string Identifier;
+    double ScaleDenominator = 0;
+    double topVenstreNord = 0, topVenstreOst = 0;
+    int32_t TileWidth = 0, TileHeight = 0, MatrixWidth = 0, MatrixHeight = 0;
+};
+
+struct WmtsTileMatrixSet {
+    std::u16string Identifier, SupportedCRS;
+    uint16_t epsg = 0;
+    // The system's first axis is north (geographic and some projected
+    // systems written in the EPSG order): TopLeftCorner then reads north
+    // first.
+    bool nordForst = false;
+    // The ground unit is degrees: a scale's metres per pixel become degrees.
+    bool grader = false;
+    std::vector<WmtsTileMatrix> matriser;
+
+    // The matrix for a view of bredde ground units on pikselBredde pixels
+    // (dpi: the screen's, 96 when none).
+    const WmtsTileMatrix* VelgMatrise(double bredde, int32_t pikselBredde, int32_t pikselHoyde, double dpi) const;
+};
+
+// The sets of "/Capabilities/Contents/TileMatrixSet" (the list is replaced).
+void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_ptr<WmtsTileMatrixSet>>& sett);
+
+struct WmtsStil {
+    bool isDefault = false;
+    std::u16string Identifier;
+};
+
+struct WmtsLag {
+    std::u16string Title, Identifier;
+    std::vector<std::u16string> formater;
+    std::vector<WmtsStil> stiler;
+    std::vector<const WmtsTileMatrixSet*> sett;
+    bool valgt = false;
+    bool StotterKoordsys(uint16_t epsg) const;
+};
+
+// One picture to fetch: the address, its cache or result file, its edges
+// (west, south, east, north) and size in pixels.
+struct Flis {
+    std::u16string url;
+    std::filesystem::path fil;
+    double v = 0, s = 0, o = 0, n = 0;
+    double avstand = 0;
+    int32_t bredde = 0, hoyde = 0;
+    int32_t rad = 0, kolonne = 0;
+};
+
+// The view a fetch is for (BeregnBildeomraade) and what the tile
+// computation needs of it.
+struct cWebUtsnitt {
+    cWebBildeomraade omraade;
+    int16_t koordsys = 0;
+    uint16_t epsg = kWebIngenEpsg;
+    std::u16string filendelse = u"png";
+    double dpi = 96.0;
+};
+
+// Caps of one computation: tiles a view may have, and rows or columns.
+inline constexpr int64_t kWmtsMaksFliser = 4096;
+
+class CWMTSTjeneste : public CWebTjeneste {
+public:
+    bool LesCapabilities(const std::filesystem::path& fil) override;
+
+    void VelgLag(const WmtsLag* l);
+    const WmtsLag* ValgtLag() const { return valgt_; }
+    std::vector<std::u16string> HentFormater() const;
+    std::pair<int32_t, int32_t> HentAntallFliser() const { return {kolonner_, rader_}; }
+
+    // The GetTile address up to the tile matrix set (the token part
+    // included for a closed service on its own host).
+    std::u16string LagGetTileGrunnUrl();
+    // The tiles of the view, nearest the centre last, with their cache files
+    // under the folder. False with a reason (melding) when no tiles can be
+    // computed (no set for the system, a refused corner order, too many).
+    bool BeregnFliser(const cWebUtsnitt& u, const std::filesystem::path& mappe, std::vector<Flis>& fliser,
+                      std::u16string& melding);
+
+    std::u16string tittel, sammendrag, tjenestetype, tjenesteversjon;
+    std::vector<std::unique_ptr<WmtsLag>> lag;
+    std::vector<std::unique_ptr<WmtsTileMatrixSet>> sett;
+    std::u16string format;
+
+    // The token part and its expiry (seconds since 1970), for tests.
+    std::u16string token;
+    std::time_t tokenUtloper = 0;
+
+private:
+    const WmtsLag* valgt_ = nullptr;
+    int32_t rader_ = 0, kolonner_ = 0;
+    std::mutex tokenLaas_;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// Access to closed services through the portal's access service: tickets
+// for WMS and WFS, tokens for WMTS, and the capabilities fetch that asks for
+// them. The user's credentials and the editor's token password are
+// settings; none of them, nor an address that carries them, is logged or
+// shown, and they travel only over HTTPS. A refused ticket is remembered for
+// those credentials and that service, so that the request threads do not
+// ask (and show a box) again until the credentials change.
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "Notify.h"
+#include "TjenesteInfo.h"
+
+// The addresses and the token password, from the settings under the
+// editor's key: "\Fil\Pasko" values "BillettTjener", "TokenTjener" and
+// "TokenPassord" (default the shipped one); "\Fil\Orvista" values "Tjener"
+// and "Uuid".
+struct cPaskoOppsett {
+    std::u16string billettTjener;
+    std::u16string tokenTjener;
+    std::u16string tokenPassord;
+    std::u16string orvistaTjener;
+    std::u16string orvistaUuid;
+};
+cPaskoOppsett HentPaskoOppsett();
+// Tests and the program may set them (an empty record reads the settings
+// again).
+void SettPaskoOppsett(const cPaskoOppsett& o);
+void NullstillPaskoOppsett();
+
+// A message box of the web services (an error by default).
+void VisWebMelding(std::u16string_view tittel, std::u16string_view tekst,
+                   plat::NotifyKind type = plat::NotifyKind::Error);
+
+// The stored credentials (deciphered).
+struct cPaskoBruker {
+    std::u16string bruker, passord;
+};
+using PaskoBrukerFunk = std::function<cPaskoBruker()>;
+void SettPaskoBrukerFunk(PaskoBrukerFunk f);
+cPaskoBruker HentPaskoBruker();
+
+// Fetches a short text answer (the access and orthophoto services); empty
+// on failure. Replaceable for tests.
+using WebTekstFunk = std::function<std::string(std::u16string_view url)>;
+void SettWebTekstFunk(WebTekstFunk f);
+std::string HentWebTekst(std::u16string_view url);
+
+// The answer classified: true with the ticket, false for a refusal.
+bool TolkBillettTekst(std::u16string_view svar, std::u16string& billett);
+// The "<ServiceException>" part of an answer, else the whole answer.
+std::u16string HentServiceException(std::u16string_view svar);
+// The last path segment before the query; empty when there is no "/".
+std::u16string PaskoTjenesteId(std::u16string_view url);
+// The ticket request, every value percent-encoded.
+std::u16string LagBillettUrl(std::u16string_view tjener, const cPaskoBruker& b, std::u16string_view tjenesteId);
+
+// The ticket, "UGYLDIG" for a refusal, empty when none could be had.
+std::u16string HentPaskoBillett(const cTjenesteInfo& t);
+// "&ticket=" and a usable ticket, else empty.
+std::u16string LagTicketParameter(const cTjenesteInfo& t);
+// Forgets the remembered refusals (the credentials changed).
+void GlemAvvisteBilletter();
+
+// The computer's first IPv4 address that is not a loopback one (getifaddrs);
+// empty when none.
+std::u16string HentMaskinensIpv4();
+// A new token, empty on failure; utloper = now (+ 14400 s on success).
+std::u16string HentPaskoToken(std::time_t& utloper);
+// "&gkt=" + the token + "&".
+std::u16string LagTokenParameter(std::time_t& utloper);
+
+// The capabilities address of the entry without access part.
+std::u16string LagCapabilitiesUrl(const cTjenesteInfo& t);
+// The capabilities file of the entry in the folder: "Capabilities_" + a
+// safe form of the Uuid + ".xml".
+std::filesystem::path CapabilitiesFil(const cTjenesteInfo& t, const std::filesystem::path& mappe);
+// Fetches the capabilities into the folder (a file fetched earlier in this
+// run is used as it is); kept only when it parses with the root element of
+// the protocol. May mark a closed WMS "true" when it answers without ticket.
+// False when it cannot be fetched (the reason shown).
+bool HentCapabilities(cTjenesteInfo& t, const std::filesystem::path& mappe, std::filesystem::path& sti);

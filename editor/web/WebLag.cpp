@@ -1,0 +1,456 @@
+#include "WebLag.h"
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <thread>
+
+#include "CLagAdmin.h"
+#include "CTirbo.h"
+#include "CWebClient.h"
+#include "Epsg.h"
+#include "GH_Tegner.h"
+#include "CTirboTjenester.h"
+#include "HL_Melding.h"
+#include "HL_Status.h"
+#include "LC_Typer.h"
+#include "UT_Format.h"
+#include "UT_Sti.h"
+#include "Utf.h"
+#include "cTegneregler.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<double> g_wlDpi{96.0};
+std::atomic<int32_t> g_wlTraader{0};
+std::mutex g_wlKildeLaas;
+std::function<std::optional<cWebKartvindu>()> g_wlKilde;
+
+// One fetch: shared by the drawing and its threads.
+struct WebJobb {
+    std::mutex laas;
+    std::condition_variable ferdig;
+    bool stopp = false;       // under laas
+    int32_t igjen = 0;        // threads still running, under laas
+    std::atomic<uint8_t> avbrudd{0};
+    std::atomic<bool> meldt{false};
+    std::vector<Flis> fliser; // under laas
+    // Written only under laas while !stopp.
+    CTirbo* base = nullptr;
+    LC_FILADM* fil = nullptr;
+    cTegneregler* regler = nullptr;
+    int16_t koordsys = 0;
+    std::u16string endelse;
+    std::u16string lagnavn;
+    std::shared_ptr<CWMSTjeneste> wms;
+    std::shared_ptr<CWMTSTjeneste> wmts;
+};
+
+void wlKlargjor(CWebClient& k, const std::shared_ptr<WebJobb>& j)
+{
+    k.SettTidsgrense(15.0);
+    k.SettAvbrudd(&j->avbrudd);
+    // One report a fetch, however many threads fail.
+    std::weak_ptr<WebJobb> svak = j;
+    k.SettMeldingsfunk([svak](int32_t nr, std::u16string_view etikett, std::u16string_view tekst) {
+        const auto jobb = svak.lock();
+        if (jobb && !jobb->meldt.exchange(true) && !jobb->avbrudd.load())
+            HL_Melding(nr, etikett, tekst);
+    });
+}
+
+// Draws the picture's group, when the job still may.
+void wlTegn(WebJobb& j, const Flis& f)
+{
+    std::lock_guard l(j.laas);
+    if (j.stopp || !j.base || !j.fil)
+        return;
+    LagRasterGruppe(*j.base, j.fil, f, j.koordsys, j.endelse);
+    if (j.regler)
+        j.regler->TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
+}
+
+void wlPlassholder(WebJobb& j, const Flis& f)
+{
+    std::lock_guard l(j.laas);
+    if (j.stopp || !j.regler || !j.regler->Motor())
+        return;
+    GH_Tegner& m = *j.regler->Motor();
+    m.GH_FyllRektangel(f.v, f.s, f.o, f.n, 0xC0C0C0, 0);
+    m.GH_LagPenn(1, 0, 0, 0, 0, 0x808080, 0, 0, nullptr);
+    m.GH_TegnStrek(f.v, f.s, f.o, f.n);
+    m.GH_TegnStrek(f.v, f.n, f.o, f.s);
+}
+
+// The answer is kept only when it is a picture (a service exception may
+// come with status 200), written whole before it is renamed into place.
+bool wlLagre(WebJobb& j, const Flis& f, const std::string& svar)
+{
+    if (!ErBildedata(svar)) {
+        if (!j.meldt.exchange(true))
+            HL_Logg(u"Feil ved henting av \"Kartbilde\" fra \"" + j.lagnavn + u"\": svaret er ikke et bilde.\r\n");
+        return false;
+    }
+    return SkrivHeleFil(f.fil, svar);
+}
+
+void wlSlutt(const std::shared_ptr<WebJobb>& j)
+{
+    {
+        std::lock_guard l(j->laas);
+        --j->igjen;
+    }
+    j->ferdig.notify_all();
+    --g_wlTraader;
+}
+
+void wlWmsTraad(std::shared_ptr<WebJobb> j, Flis f)
+{
+    CWebClient k;
+    wlKlargjor(k, j);
+    f.url += j->wms->HentBillett(f.url);
+    std::unique_ptr<WebResultat> r;
+    const bool ok = !j->avbrudd.load() && k.HentDataTilMinne(j->lagnavn, u"Kartbilde", f.url, r, false);
+    if (ok && !j->avbrudd.load() && wlLagre(*j, f, r->svar))
+        wlTegn(*j, f);
+    r.reset();
+    wlSlutt(j);
+}
+
+void wlWmtsTraad(std::shared_ptr<WebJobb> j)
+{
+    CWebClient k;
+    wlKlargjor(k, j);
+    for (;;) {
+        Flis f;
+        {
+            std::lock_guard l(j->laas);
+            if (j->stopp || j->fliser.empty())
+                break;
+            f = std::move(j->fliser.back());
+            j->fliser.pop_back();
+        }
+        std::error_code ec;
+        if (fs::exists(f.fil, ec)) {
+            wlTegn(*j, f);
+            continue;
+        }
+        std::unique_ptr<WebResultat> r;
+        if (k.HentDataTilMinne(j->lagnavn, u"Kartbilde", f.url, r, false) && !j->avbrudd.load() &&
+            wlLagre(*j, f, r->svar))
+            wlTegn(*j, f);
+        else if (!j->avbrudd.load())
+            wlPlassholder(*j, f);
+    }
+    wlSlutt(j);
+}
+
+// A thread that cannot be started is reported and counted as ended.
+void wlStart(const std::shared_ptr<WebJobb>& j, std::function<void()> kropp)
+{
+    ++g_wlTraader;
+    try {
+        std::thread(std::move(kropp)).detach();
+    } catch (const std::system_error& e) {
+        --g_wlTraader;
+        {
+            std::lock_guard l(j->laas);
+            --j->igjen;
+        }
+        HL_Logg(u"Klarer ikke å starte tråd: \n" + plat::fromUtf8(e.what()) + u"\r\n");
+    }
+}
+
+// Once per reason and run: why nothing is fetched.
+void wlIkkeHentet(const std::u16string& lag, const std::u16string& grunn)
+{
+    static std::mutex laas;
+    static std::u16string sist;
+    const std::u16string tekst = lag + u": hentes ikke: " + grunn;
+    HL_StatusFeil(tekst, false);
+    std::lock_guard l(laas);
+    if (tekst != sist) {
+        sist = tekst;
+        HL_Logg(tekst + u"\r\n");
+    }
+}
+
+} // namespace
+
+void SettKartvinduKilde(std::function<std::optional<cWebKartvindu>()> kilde)
+{
+    std::lock_guard l(g_wlKildeLaas);
+    g_wlKilde = std::move(kilde);
+}
+
+std::optional<cWebKartvindu> HentKartvindu()
+{
+    std::function<std::optional<cWebKartvindu>()> k;
+    {
+        std::lock_guard l(g_wlKildeLaas);
+        k = g_wlKilde;
+    }
+    return k ? k() : std::nullopt;
+}
+
+std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 8>& h, int32_t bredde, int32_t hoyde,
+                                         std::u16string& grunn)
+{
+    const CLagAdmin* admin = HentLagAdmin();
+    const int16_t ks = admin ? admin->HentKoordsys() : base.LC_GetBase()->sFellesKoordsys;
+    const int32_t geo = admin ? admin->HentGeokoord() : 0;
+    double v = h[0], s = h[1], o = h[0], n = h[1];
+    for (size_t i = 1; i < 4; ++i) {
+        v = std::min(v, h[2 * i]), o = std::max(o, h[2 * i]);
+        s = std::min(s, h[2 * i + 1]), n = std::max(n, h[2 * i + 1]);
+    }
+    const std::optional<cWebBildeomraade> omr = BeregnBildeomraade(ks, geo, v, s, o, n, bredde, hoyde);
+    if (!omr) {
+        grunn = u"kartvinduet har ingen størrelse.";
+        return std::nullopt;
+    }
+    cWebUtsnitt u;
+    u.omraade = *omr;
+    u.koordsys = ks;
+    u.epsg = base.LC_GetEpsgKatalog().HorisontalEpsg(ks);
+    u.dpi = g_wlDpi.load();
+    if (u.epsg == kWebIngenEpsg) {
+        grunn = UT_Fmt(u"koordinatsystemet (KOORDSYS %d) har ingen EPSG-kode.", static_cast<int>(ks));
+        return std::nullopt;
+    }
+    return u;
+}
+
+std::u16string LagWmsUrl(const CWMSTjeneste& wms, const cWebUtsnitt& u)
+{
+    const cWebBildeomraade& b = u.omraade;
+    return wms.LagGetMap(u.epsg) + LagBboxParameter(b.koordinatType, b.v, b.s, b.o, b.n) +
+           LagStorrelseParameter(b.bredde, b.hoyde);
+}
+
+void LagRasterGruppe(CTirbo& base, LC_FILADM* fil, const Flis& f, int16_t koordsys, std::u16string_view endelse)
+{
+    LC_BGR bgr;
+    int32_t snr = 0;
+    if (base.LC_NyGr(fil, u".RASTER", &bgr, &snr) < 0)
+        return;
+    const auto linje = [&](const std::u16string& t) {
+        const int16_t n = base.LC_AppGiL();
+        base.LC_PutGi(n, t);
+    };
+    linje(u"..BILDE");
+    linje(UT_Fmt(u"...BILDESYS %d", static_cast<int>(koordsys)));
+    linje(UT_Fmt(u"...BILDE-TYPE  %s", std::u16string(endelse)));
+    linje(UT_Fmt(u"%s \"%s\"", u"...BILDE-FIL", UT_FraPath(f.fil)));
+    linje(u"...PIXEL-STØRR \"" + UT_Fmt(u"%f %f", (f.n - f.s) / std::max(1, f.hoyde), (f.o - f.v) / std::max(1, f.bredde)));
+    base.LC_AppKoL(5);
+    const double p[5][2] = {{f.v, f.s}, {f.o, f.s}, {f.o, f.n}, {f.v, f.n}, {f.v, f.s}};
+    for (int i = 0; i < 5; ++i)
+        base.LC_PutTK(i + 1, p[i][0], p[i][1]);
+    base.LC_WxGr(LC_SKRIV_NAA);
+}
+
+cWebLag::cWebLag(std::shared_ptr<CWMSTjeneste> wms) : wms_(std::move(wms)) {}
+cWebLag::cWebLag(std::shared_ptr<CWMTSTjeneste> wmts) : wmts_(std::move(wmts)) {}
+
+// Without its layer (which closes the file first) the part holds no file.
+cWebLag::~cWebLag()
+{
+    lukkResultatfil(true);
+}
+
+void cWebLag::LagSlettes(cDatalag&)
+{
+    lukkResultatfil(true);
+    std::lock_guard l(laas_);
+    base_ = nullptr;
+}
+
+std::shared_ptr<CWMSTjeneste> cWebLag::Wms() const
+{
+    std::lock_guard l(laas_);
+    return wms_;
+}
+
+std::shared_ptr<CWMTSTjeneste> cWebLag::Wmts() const
+{
+    std::lock_guard l(laas_);
+    return wmts_;
+}
+
+void cWebLag::SettKlient(std::shared_ptr<CWMSTjeneste> wms)
+{
+    std::lock_guard l(laas_);
+    wms_ = std::move(wms);
+    wmts_.reset();
+}
+
+void cWebLag::SettKlient(std::shared_ptr<CWMTSTjeneste> wmts)
+{
+    std::lock_guard l(laas_);
+    wmts_ = std::move(wmts);
+    wms_.reset();
+}
+
+void cWebLag::SettSkjermDpi(double dpi)
+{
+    g_wlDpi = dpi >= 1 ? dpi : 96.0;
+}
+
+int32_t cWebLag::AktiveTraader()
+{
+    return g_wlTraader.load();
+}
+
+fs::path cWebLag::Resultatfil() const
+{
+    std::lock_guard l(laas_);
+    return resultatfil_;
+}
+
+void cWebLag::lukkResultatfil(bool slett)
+{
+    std::lock_guard l(laas_);
+    if (base_ && fil_) {
+        base_->LC_CloseDatafil(fil_, 0, 0);
+        fil_ = nullptr;
+        if (slett && !resultatfil_.empty()) {
+            std::error_code ec;
+            fs::remove(resultatfil_, ec);
+        }
+    }
+    if (slett)
+        base_ = nullptr;
+}
+
+void cWebLag::SlettResultatgrupper()
+{
+    std::lock_guard l(laas_);
+    if (!base_ || !fil_)
+        return;
+    LC_BGR bgr;
+    base_->LC_InitNextBgr(&bgr);
+    while (base_->LC_NextBgr(&bgr, false)) {
+        if (bgr.pFil != fil_ || bgr.lNr <= 0)
+            continue;
+        base_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        base_->LC_DelGr();
+    }
+}
+
+bool cWebLag::LagResultatfil(cDatalag& lag, int16_t koordsys)
+{
+    lukkResultatfil(false);
+    std::lock_guard l(laas_);
+    if (lag.Arbeidsmappe().empty()) {
+        try {
+            lag.LagArbeidsmappe(lag.Navn().empty() ? std::u16string(u"Weblag") : lag.Navn());
+        } catch (const fs::filesystem_error&) {
+            return false;
+        }
+    }
+    CTirbo& base = lag.Base();
+    base_ = &base;
+    resultatfil_ = UT_TilPath(lag.Arbeidsmappe()) / "Data.sos";
+    std::error_code ec;
+    fs::remove(resultatfil_, ec);
+    if (base.HO_New(UT_FraPath(resultatfil_), koordsys, 0.0, 0.0, 1e-13, 0.01, 0.01, -2147483648.0, -2147483648.0,
+                    2147483647.0, 2147483647.0) < 0)
+        return false;
+    int16_t status = 0;
+    LC_FILADM* fil = nullptr;
+    if (base.LC_OpenSos(UT_FraPath(resultatfil_), 0, 0, &fil, &status) < 0 || !fil)
+        return false;
+    fil_ = fil;
+    base.LC_SetIdxLagreIntervall(2147483647);
+    base.LC_SetHoldFilAapen(1);
+    return true;
+}
+
+bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& o,
+                         const std::function<bool()>& avbrutt)
+{
+    const std::shared_ptr<CWMSTjeneste> wms = Wms();
+    const std::shared_ptr<CWMTSTjeneste> wmts = Wmts();
+    if ((!wms && !wmts) || avbrutt())
+        return !avbrutt();
+    std::u16string grunn;
+    const std::optional<cWebUtsnitt> utsnitt = BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn);
+    if (!utsnitt) {
+        wlIkkeHentet(lag.Navn(), grunn);
+        return true;
+    }
+    const cWebBildeomraade* omr = &utsnitt->omraade;
+    const int16_t ks = utsnitt->koordsys;
+    {
+        bool aapen = false;
+        {
+            std::lock_guard l(laas_);
+            aapen = fil_ != nullptr;
+        }
+        if (!aapen && !LagResultatfil(lag, ks))
+            return !avbrutt();
+    }
+    SlettResultatgrupper();
+
+    auto j = std::make_shared<WebJobb>();
+    {
+        std::lock_guard l(laas_);
+        j->base = base_;
+        j->fil = fil_;
+    }
+    j->regler = &regler;
+    j->koordsys = ks;
+    j->lagnavn = lag.Navn();
+    j->wms = wms;
+    j->wmts = wmts;
+    j->endelse = FilendelseFraFormat(wms ? wms->bildeformat : wmts->format);
+
+    std::vector<std::thread> traader;
+    if (wms) {
+        Flis f;
+        f.url = LagWmsUrl(*wms, *utsnitt);
+        f.fil = Resultatfil().parent_path() / UT_TilPath(u"Data." + j->endelse);
+        f.v = omr->v, f.s = omr->s, f.o = omr->o, f.n = omr->n;
+        f.bredde = omr->bredde, f.hoyde = omr->hoyde;
+        j->igjen = 1;
+        wlStart(j, [j, f = std::move(f)] { wlWmsTraad(j, f); });
+    } else {
+        cWebUtsnitt u = *utsnitt;
+        u.filendelse = j->endelse;
+        std::u16string melding;
+        std::vector<Flis> fliser;
+        if (!wmts->BeregnFliser(u, UT_TilPath(lag.Arbeidsmappe()), fliser, melding)) {
+            wlIkkeHentet(lag.Navn(), melding);
+            return true;
+        }
+        const int32_t antall = static_cast<int32_t>(std::min<size_t>(fliser.size(), 32));
+        j->fliser = std::move(fliser);
+        j->igjen = antall;
+        for (int32_t i = 0; i < antall; ++i)
+            wlStart(j, [j] { wlWmtsTraad(j); });
+    }
+    // The stop poll runs outside the job's lock: it may ask others.
+    for (;;) {
+        {
+            std::unique_lock l(j->laas);
+            if (j->igjen > 0)
+                j->ferdig.wait_for(l, std::chrono::milliseconds(10));
+            if (j->igjen == 0)
+                break;
+        }
+        if (avbrutt()) {
+            std::lock_guard l(j->laas);
+            j->stopp = true;
+            j->avbrudd = 1;
+            return false;
+        }
+    }
+    return !avbrutt();
+}

@@ -1,0 +1,253 @@
+// The capabilities readers (WMS 1.3.0 and 1.1.1, WMTS with a projected and a
+// geographic set), the layer tree and its LAYERS parameter, the GetMap
+// request, the tile matrix choice and the tiles of a view: negative rows,
+// views wider than the matrix, cache folders, the corner order of
+// geographic sets and the cap on tiles.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CWebTjeneste.h"
+#include "PaskoTilgang.h"
+#include "UT_Sti.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ktFil(const std::string& navn, const std::string& innhold)
+{
+    const fs::path m = fs::temp_directory_path() / ("kovla-kt-" + std::to_string(::getpid()));
+    fs::create_directories(m);
+    std::ofstream(m / navn, std::ios::binary) << innhold;
+    return m / navn;
+}
+
+const char* kWms130 = R"(<?xml version="1.0"?>
+<WMS_Capabilities version="1.3.0" xmlns:xlink="http://www.w3.org/1999/xlink">
+ <Capability>
+  <Request>
+   <GetMap><Format>image/png</Format><Format>image/jpeg</Format>
+    <DCPType><HTTP><Get><OnlineResource xlink:href="https://kart.example/wms?map=a"/></Get></HTTP></DCPType></GetMap>
+   <GetFeatureInfo><Format>text/html</Format>
+    <DCPType><HTTP><Get><OnlineResource xlink:href="https://kart.example/info?"/></Get></HTTP></DCPType></GetFeatureInfo>
+  </Request>
+  <Layer><Title>Topp</Title><CRS>EPSG:25833</CRS><CRS>urn:ogc:def:crs:EPSG::25832</CRS>
+   <Layer queryable="1"><Name>veg</Name><Title>Veg</Title>
+    <Dimension name="time" units="ISO8601" default="2020">2019/2021/P1Y</Dimension></Layer>
+   <Layer><Title>Gruppe</Title>
+    <Layer><Name>hus</Name><Title>Hus</Title><CRS>EPSG:4258</CRS></Layer>
+    <Layer><Name>a&amp;b</Name><Title>Rart navn</Title></Layer>
+   </Layer>
+  </Layer>
+ </Capability>
+</WMS_Capabilities>)";
+
+const char* kWms111 = R"(<?xml version="1.0"?>
+<WMT_MS_Capabilities version="1.1.1" xmlns:xlink="http://www.w3.org/1999/xlink"><Capability>
+ <Request><GetMap><DCPType><HTTP><Get><OnlineResource xlink:href="http://h/ms?"/></Get></HTTP></DCPType></GetMap></Request>
+ <Layer><Title>A</Title><SRS>EPSG:25832</SRS><Layer><Name>b</Name><Title>B</Title></Layer></Layer>
+</Capability></WMT_MS_Capabilities>)";
+
+const char* kWmts = R"(<?xml version="1.0"?>
+<Capabilities xmlns:ows="http://www.opengis.net/ows/1.1" version="1.0.0">
+ <ows:ServiceIdentification><ows:Title>Fliser</ows:Title><ows:ServiceTypeVersion>1.0.0</ows:ServiceTypeVersion></ows:ServiceIdentification>
+ <Contents>
+  <Layer><ows:Title></ows:Title><ows:Identifier>a:b</ows:Identifier>
+   <Style isDefault="true"><ows:Identifier>standard</ows:Identifier></Style>
+   <Format>image/png</Format><Format>image/jpeg</Format>
+   <TileMatrixSetLink><TileMatrixSet>EPSG:25833</TileMatrixSet></TileMatrixSetLink>
+   <TileMatrixSetLink><TileMatrixSet>geo</TileMatrixSet></TileMatrixSetLink>
+  </Layer>
+  <TileMatrixSet><ows:Identifier>EPSG:25833</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::25833</ows:SupportedCRS>
+   <TileMatrix><ows:Identifier>EPSG:25833:0</ows:Identifier><ScaleDenominator>3571428.5714285714</ScaleDenominator>
+    <TopLeftCorner>0 1000000</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight><MatrixWidth>4</MatrixWidth><MatrixHeight>4</MatrixHeight></TileMatrix>
+   <TileMatrix><ows:Identifier>EPSG:25833:5</ows:Identifier><ScaleDenominator>3571.4285714285714</ScaleDenominator>
+    <TopLeftCorner>0 1000000</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight><MatrixWidth>4000</MatrixWidth><MatrixHeight>4000</MatrixHeight></TileMatrix>
+  </TileMatrixSet>
+  <TileMatrixSet><ows:Identifier>geo</ows:Identifier><ows:SupportedCRS>urn:ogc:def:crs:EPSG::4258</ows:SupportedCRS>
+   <TileMatrix><ows:Identifier>0</ows:Identifier><ScaleDenominator>279541132.0143589</ScaleDenominator>
+    <TopLeftCorner>90 -180</TopLeftCorner><TileWidth>256</TileWidth><TileHeight>256</TileHeight><MatrixWidth>2</MatrixWidth><MatrixHeight>1</MatrixHeight></TileMatrix>
+  </TileMatrixSet>
+ </Contents>
+</Capabilities>)";
+
+cWebUtsnitt ktUtsnitt(double v, double s, double o, double n, int32_t b, int32_t h, uint16_t epsg, int32_t type = 0)
+{
+    cWebUtsnitt u;
+    u.omraade = {v, s, o, n, b, h, type};
+    u.epsg = epsg;
+    return u;
+}
+
+} // namespace
+
+TEST(Klient, Wms130LagtreOgForesporsel)
+{
+    CWMSTjeneste w;
+    ASSERT_TRUE(w.LesCapabilities(ktFil("wms130.xml", kWms130)));
+    EXPECT_EQ(w.versjon, u"1.3.0");
+    EXPECT_EQ(w.getMapUrl, u"https://kart.example/wms?map=a");
+    EXPECT_EQ(w.getMapFormater, (std::vector<std::u16string>{u"image/png", u"image/jpeg"}));
+    EXPECT_EQ(w.infoFormater, (std::vector<std::u16string>{u"text/html"}));
+    ASSERT_EQ(w.lag.size(), 1u);
+    const WmsLag& topp = *w.lag[0];
+    ASSERT_EQ(topp.barn.size(), 2u);
+    EXPECT_TRUE(topp.barn[0]->queryable);
+    EXPECT_TRUE(topp.barn[0]->harTid);
+    EXPECT_EQ(topp.barn[0]->tidOmfang, u"2019/2021/P1Y");
+    EXPECT_TRUE(w.HarTidsdimensjon());
+    const WmsLag& hus = *topp.barn[1]->barn[0];
+    // Its own system, and its ancestors' (the URN form too).
+    EXPECT_TRUE(WmsLagStotterKoordsys(hus, 4258));
+    EXPECT_TRUE(WmsLagStotterKoordsys(hus, 25833));
+    EXPECT_TRUE(WmsLagStotterKoordsys(hus, 25832));
+    EXPECT_FALSE(WmsLagStotterKoordsys(hus, 25835));
+    EXPECT_EQ(topp.barn[1]->HentUnderlag(5), nullptr);
+
+    EXPECT_EQ(LagLayersParameter(w.lag), u"&LAYERS=");
+    // A selected group without Name: its selected named children.
+    topp.barn[1]->barn[0]->SettValgt(true);
+    topp.barn[1]->barn[1]->SettValgt(true);
+    w.OppdaterGruppevalg();
+    EXPECT_TRUE(topp.barn[1]->valgt);
+    EXPECT_FALSE(topp.valgt);
+    EXPECT_EQ(LagLayersParameter(w.lag), u"&LAYERS=hus,a%26b");
+    w.VelgAlleLag(true);
+    EXPECT_EQ(LagLayersParameter(w.lag), u"&LAYERS=veg,hus,a%26b");
+
+    w.bildeformat = u"image/png";
+    w.tidsmodus = 4;
+    w.tidsverdi = u"2020-01-01/2020-12-31";
+    w.bakgrunnsfarge = 0x0000FF;
+    EXPECT_EQ(w.LagGetMap(25833), u"https://kart.example/wms?map=a&VERSION=1.1.1&SERVICE=WMS&REQUEST=GetMap"
+                                  u"&LAYERS=veg,hus,a%26b&STYLES=&FORMAT=image%2Fpng&TRANSPARENT=TRUE"
+                                  u"&BGCOLOR=0xFF0000&SRS=EPSG:25833&TIME=2020-01-01%2F2020-12-31");
+}
+
+TEST(Klient, Wms111MedSrs)
+{
+    CWMSTjeneste w;
+    ASSERT_TRUE(w.LesCapabilities(ktFil("wms111.xml", kWms111)));
+    EXPECT_TRUE(w.versjon.empty());
+    EXPECT_EQ(w.getMapUrl, u"http://h/ms?");
+    EXPECT_TRUE(w.getMapFormater.empty());
+    ASSERT_EQ(w.lag.size(), 1u);
+    EXPECT_EQ(w.lag[0]->crs, (std::vector<std::u16string>{u"EPSG:25832"}));
+    EXPECT_TRUE(WmsLagStotterKoordsys(*w.lag[0]->barn[0], 25832));
+    EXPECT_FALSE(w.LesCapabilities(ktFil("tull.xml", "<ikke xml")));
+}
+
+TEST(Klient, WmtsLagSettOgGrunnadresse)
+{
+    CWMTSTjeneste t;
+    ASSERT_TRUE(t.LesCapabilities(ktFil("wmts.xml", kWmts)));
+    EXPECT_EQ(t.tittel, u"Fliser");
+    ASSERT_EQ(t.lag.size(), 1u);
+    ASSERT_EQ(t.sett.size(), 2u);
+    EXPECT_EQ(t.lag[0]->Title, u"a:b");
+    EXPECT_EQ(t.sett[0]->epsg, 25833);
+    EXPECT_FALSE(t.sett[0]->nordForst);
+    EXPECT_EQ(t.sett[1]->epsg, 4258);
+    // A geographic set gives its corner north first.
+    EXPECT_TRUE(t.sett[1]->nordForst);
+    EXPECT_DOUBLE_EQ(t.sett[1]->matriser[0].topVenstreNord, 90);
+    EXPECT_DOUBLE_EQ(t.sett[1]->matriser[0].topVenstreOst, -180);
+    EXPECT_TRUE(t.lag[0]->StotterKoordsys(25833));
+    EXPECT_FALSE(t.lag[0]->StotterKoordsys(25832));
+    t.VelgLag(t.lag[0].get());
+    EXPECT_EQ(t.HentFormater().size(), 2u);
+    cTjenesteInfo info;
+    info.GetCapabilitiesUrl = u"http://h/wmts?service=WMTS&request=GetCapabilities";
+    info.IsOpenData = u"true";
+    t.SettTjeneste(info);
+    t.format = u"image/png";
+    EXPECT_EQ(t.LagGetTileGrunnUrl(),
+              u"http://h/wmts?SERVICE=WMTS&REQUEST=GetTile&VERSION=1.0.0&LAYER=a%3Ab&STYLE=standard&FORMAT=image%2Fpng");
+}
+
+TEST(Klient, FliserNegativeRaderBredeUtsnittOgMapper)
+{
+    CWMTSTjeneste t;
+    ASSERT_TRUE(t.LesCapabilities(ktFil("wmts.xml", kWmts)));
+    t.VelgLag(t.lag[0].get());
+    cTjenesteInfo info;
+    info.GetCapabilitiesUrl = u"http://h/wmts";
+    info.IsOpenData = u"true";
+    t.SettTjeneste(info);
+    t.format = u"image/png";
+    const fs::path mappe = fs::temp_directory_path() / ("kovla-flis-" + std::to_string(::getpid()));
+    std::vector<Flis> fliser;
+    std::u16string melding;
+    // Matrix 5: 256 m tiles. A view partly above and left of the matrix.
+    ASSERT_TRUE(t.BeregnFliser(ktUtsnitt(-300, 999500, 500, 1000300, 800, 800, 25833), mappe, fliser, melding));
+    // Columns -2..1 and rows -2..1 counted; only 0..1 x 0..1 fetched.
+    EXPECT_EQ(t.HentAntallFliser(), (std::pair<int32_t, int32_t>{3, 3}));
+    ASSERT_EQ(fliser.size(), 4u);
+    for (const Flis& f : fliser) {
+        EXPECT_GE(f.rad, 0);
+        EXPECT_GE(f.kolonne, 0);
+        EXPECT_DOUBLE_EQ(f.o - f.v, 256.0 * (3571.4285714285714 * 0.00028));
+    }
+    // Nearest the centre last.
+    EXPECT_LE(fliser.back().avstand, fliser.front().avstand);
+    const Flis& f = fliser.back();
+    EXPECT_EQ(f.fil.parent_path(), mappe / "ab" / "EPSG25833" / "EPSG258335");
+    EXPECT_EQ(f.fil.filename().string(), "R" + std::to_string(f.rad) + "C" + std::to_string(f.kolonne) + ".png");
+    EXPECT_TRUE(fs::is_directory(f.fil.parent_path()));
+    EXPECT_NE(f.url.find(u"http://h/wmts?SERVICE=WMTS&REQUEST=GetTile"), std::u16string::npos);
+    EXPECT_NE(f.url.find(u"&TILEMATRIXSET=EPSG%3A25833&TILEMATRIX=EPSG%3A25833%3A5&TILEROW="), std::u16string::npos);
+
+    // Wider than the matrix: stops at MatrixWidth columns (matrix 0, 4 x 1000 km tiles).
+    ASSERT_TRUE(t.BeregnFliser(ktUtsnitt(-5e6, -3e6, 9e6, 1e6, 300, 100, 25833), mappe, fliser, melding));
+    for (const Flis& g : fliser)
+        EXPECT_LT(g.kolonne, 4);
+
+    // A system the layer has no set for, and too many tiles: refused with a reason.
+    EXPECT_FALSE(t.BeregnFliser(ktUtsnitt(0, 0, 1000, 1000, 100, 100, 25832), mappe, fliser, melding));
+    EXPECT_EQ(melding, u"Ikke støtte for aktuelt koordinatsystem");
+    // Without the coarse matrix a wide view would need millions of tiles.
+    t.sett[0]->matriser.erase(t.sett[0]->matriser.begin());
+    ASSERT_FALSE(t.BeregnFliser(ktUtsnitt(0, 0, 1e6, 1e6, 1000, 1000, 25833), mappe, fliser, melding));
+    EXPECT_NE(melding.find(u"For mange fliser"), std::u16string::npos);
+    EXPECT_TRUE(fliser.empty());
+    // A geographic set for a plane view is refused.
+    EXPECT_FALSE(t.BeregnFliser(ktUtsnitt(5, 58, 11, 63, 100, 100, 4258, 0), mappe, fliser, melding));
+    // In degrees: the geographic set, corner read north first.
+    ASSERT_TRUE(t.BeregnFliser(ktUtsnitt(5, 58, 11, 63, 100, 100, 4258, kWebGrader), mappe, fliser, melding));
+    ASSERT_EQ(fliser.size(), 1u);
+    EXPECT_EQ(fliser[0].kolonne, 1);
+    EXPECT_EQ(fliser[0].rad, 0);
+    EXPECT_NEAR(fliser[0].n, 90, 1e-6);
+    EXPECT_NEAR(fliser[0].v, 0, 1e-6);
+    fs::remove_all(mappe);
+}
+
+TEST(Klient, MatrisevalgEtterUtsnittetsBredde)
+{
+    WmtsTileMatrixSet s;
+    for (double skala : {3571428.5714285714, 357142.85714285714, 35714.285714285714, 3571.4285714285714}) {
+        WmtsTileMatrix m;
+        m.ScaleDenominator = skala;
+        m.TileWidth = m.TileHeight = 256;
+        m.MatrixWidth = m.MatrixHeight = 10;
+        s.matriser.push_back(m);
+    }
+    // Tiles of 256000, 25600, 2560 and 256 m. 1000 pixels need 4 tiles of
+    // 256 pixels: the matrix with about that many across, and fewer than 15.
+    EXPECT_EQ(s.VelgMatrise(2560, 1000, 800, 96), &s.matriser[3]);
+    EXPECT_EQ(s.VelgMatrise(25600, 1000, 800, 96), &s.matriser[2]);
+    // A screen of 192 dpi: the same view in 500 pixels of 96 dpi (d grows back
+    // by a tenth of the difference): still 4 tiles needed.
+    EXPECT_EQ(s.VelgMatrise(25600, 1000, 800, 192), &s.matriser[2]);
+    EXPECT_EQ(s.VelgMatrise(0, 1000, 800, 96), &s.matriser[0]);
+    EXPECT_EQ(s.VelgMatrise(2560, 0, 800, 96), &s.matriser[0]);
+    // Very small views: the last matrix that is not too fine.
+    EXPECT_EQ(s.VelgMatrise(10, 1000, 800, 96), &s.matriser[3]);
+    WmtsTileMatrixSet tom;
+    EXPECT_EQ(tom.VelgMatrise(2560, 1000, 800, 96), nullptr);
+}

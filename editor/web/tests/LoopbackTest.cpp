@@ -1,0 +1,273 @@
+// Against MapServer and MapCache on loopback (the fixture of this folder):
+// capabilities fetched and read, a GetMap that decodes, a tile equal pixel
+// for pixel to a GetMap of its edges, refusals (a tile out of range, an
+// unknown system) that leave no file, a WMS layer and a WMTS layer drawn
+// through the layer's rules, and a layer stopped and deleted while its
+// threads fetch.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "CLagAdmin.h"
+#include "CWebClient.h"
+#include "CWebTjeneste.h"
+#include "PaskoTilgang.h"
+#include "TegneTestHjelp.h"
+#include "UT_Sti.h"
+#include "Utf.h"
+#include "WebLag.h"
+#include "WebTestTjener.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+
+#define LB_KREV_TJENER()                                                                                     \
+    const std::u16string adresse = WebTestAdresse();                                                              \
+    if (adresse.empty())                                                                                     \
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi): " KOVLA_WEBTJENER;
+
+fs::path lbMappe(const std::string& navn)
+{
+    const fs::path p = TestMappe() / navn;
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+cTjenesteInfo lbInfo(const std::u16string& adresse, bool wmts)
+{
+    cTjenesteInfo t;
+    t.Uuid = wmts ? u"wmts-1" : u"wms-1";
+    t.Title = wmts ? u"MapCache" : u"MapServer";
+    t.DistributionProtocol = wmts ? u"OGC:WMTS" : u"OGC:WMS";
+    t.GetCapabilitiesUrl = adresse + (wmts ? u"/mapcache/wmts?" : u"/mapserv?");
+    t.IsOpenData = u"true";
+    return t;
+}
+
+bool lbHent(const std::u16string& url, std::string& svar)
+{
+    CWebClient k;
+    k.SettRapporter(false);
+    std::unique_ptr<WebResultat> r;
+    const bool ok = k.HentDataTilMinne(u"test", u"Kartbilde", url, r, false);
+    svar = r ? r->svar : std::string();
+    return ok;
+}
+
+std::shared_ptr<CWMSTjeneste> lbWms(const std::u16string& adresse, const fs::path& mappe)
+{
+    cTjenesteInfo info = lbInfo(adresse, false);
+    fs::path cap;
+    if (!HentCapabilities(info, mappe, cap))
+        return nullptr;
+    auto w = std::make_shared<CWMSTjeneste>();
+    if (!w->LesCapabilities(cap))
+        return nullptr;
+    w->SettTjeneste(info);
+    w->VelgAlleLag(true);
+    w->bildeformat = u"image/png";
+    w->transparent = false;
+    return w;
+}
+
+std::shared_ptr<CWMTSTjeneste> lbWmts(const std::u16string& adresse, const fs::path& mappe)
+{
+    cTjenesteInfo info = lbInfo(adresse, true);
+    fs::path cap;
+    if (!HentCapabilities(info, mappe, cap))
+        return nullptr;
+    auto t = std::make_shared<CWMTSTjeneste>();
+    if (!t->LesCapabilities(cap) || t->lag.empty())
+        return nullptr;
+    t->SettTjeneste(info);
+    t->VelgLag(t->lag[0].get());
+    t->format = u"image/png";
+    return t;
+}
+
+// The administration of a test: the working system UTM 32 (EPSG:25832).
+struct LbAdmin {
+    CLagAdmin admin;
+    LbAdmin()
+    {
+        admin.SettFellesKoordsys(22, 0);
+        admin.SettFellesKoordsysFlagg(true);
+        SettLagAdmin(&admin);
+    }
+    ~LbAdmin() { SettLagAdmin(nullptr); }
+};
+
+// The sample data's area on 400 x 250 pixels.
+cLagTegneoppdrag lbOppdrag()
+{
+    cLagTegneoppdrag o;
+    o.hjorner = {596000, 6650500, 598400, 6650500, 598400, 6649000, 596000, 6649000};
+    o.bredde = 400;
+    o.hoyde = 250;
+    return o;
+}
+
+int lbFargedePiksler(const QImage& b)
+{
+    int n = 0;
+    for (int y = 0; y < b.height(); y += 5)
+        for (int x = 0; x < b.width(); x += 5)
+            n += qAlpha(b.pixel(x, y)) == 255;
+    return n;
+}
+
+void lbVentPaaTraader()
+{
+    for (int i = 0; i < 600 && cWebLag::AktiveTraader() > 0; ++i)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(cWebLag::AktiveTraader(), 0);
+}
+
+} // namespace
+
+TEST(Loopback, WmsCapabilitiesOgGetMap)
+{
+    LB_KREV_TJENER();
+    const fs::path mappe = lbMappe("wms");
+    const auto w = lbWms(adresse, mappe);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->getMapUrl, adresse + u"/mapserv?");
+    ASSERT_EQ(w->lag.size(), 1u);
+    ASSERT_EQ(w->lag[0]->barn.size(), 3u);
+    EXPECT_EQ(w->lag[0]->barn[0]->Name, u"bakgrunn");
+    EXPECT_TRUE(WmsLagStotterKoordsys(*w->lag[0]->barn[2], 25832));
+    // Fetched once a run: a second fetch uses the file.
+    cTjenesteInfo info = lbInfo(adresse, false);
+    info.GetCapabilitiesUrl = u"http://127.0.0.1:1/ingen?";
+    fs::path cap;
+    EXPECT_TRUE(HentCapabilities(info, mappe, cap));
+
+    std::string svar;
+    ASSERT_TRUE(lbHent(w->LagGetMap(25832) + LagBboxParameter(0, 596000, 6649000, 598400, 6650500) +
+                           LagStorrelseParameter(480, 300),
+                       svar));
+    QImage b;
+    ASSERT_TRUE(b.loadFromData(reinterpret_cast<const uchar*>(svar.data()), static_cast<int>(svar.size())));
+    EXPECT_EQ(b.size(), QSize(480, 300));
+    // An unknown system: a service exception with status 200, refused.
+    EXPECT_FALSE(lbHent(w->LagGetMap(kWebIngenEpsg) + LagBboxParameter(0, 596000, 6649000, 598400, 6650500) +
+                            LagStorrelseParameter(480, 300),
+                        svar));
+    EXPECT_FALSE(ErBildedata(svar));
+}
+
+TEST(Loopback, FlisLikGetMapAvKantene)
+{
+    LB_KREV_TJENER();
+    const fs::path mappe = lbMappe("wmts");
+    const auto t = lbWmts(adresse, mappe);
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->sett.size(), 1u);
+    EXPECT_EQ(t->sett[0]->epsg, 25832);
+    cWebUtsnitt u;
+    u.omraade = {596000, 6649000, 598400, 6650500, 400, 250, 0};
+    u.epsg = 25832;
+    std::vector<Flis> fliser;
+    std::u16string melding;
+    ASSERT_TRUE(t->BeregnFliser(u, mappe, fliser, melding)) << plat::toUtf8(melding);
+    ASSERT_FALSE(fliser.empty());
+    const Flis& f = fliser.back();
+    std::string flis, kart;
+    ASSERT_TRUE(lbHent(f.url, flis));
+    const auto w = lbWms(adresse, lbMappe("wms2"));
+    ASSERT_TRUE(w);
+    ASSERT_TRUE(lbHent(w->LagGetMap(25832) + LagBboxParameter(0, f.v, f.s, f.o, f.n) +
+                           LagStorrelseParameter(f.bredde, f.hoyde),
+                       kart));
+    QImage a, b;
+    ASSERT_TRUE(a.loadFromData(reinterpret_cast<const uchar*>(flis.data()), static_cast<int>(flis.size())));
+    ASSERT_TRUE(b.loadFromData(reinterpret_cast<const uchar*>(kart.data()), static_cast<int>(kart.size())));
+    a = a.convertToFormat(QImage::Format_RGB32);
+    b = b.convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(a.size(), QSize(256, 256));
+    EXPECT_TRUE(a == b);
+
+    // Out of the matrix: refused, and nothing kept.
+    std::u16string ute = f.url.substr(0, f.url.find(u"&TILEROW=")) + u"&TILEROW=99&TILECOL=99";
+    EXPECT_FALSE(lbHent(ute, flis));
+}
+
+TEST(Loopback, WmsOgWmtsLagTegnesGjennomReglene)
+{
+    LB_KREV_TJENER();
+    LbAdmin a;
+    for (const bool wmts : {false, true}) {
+        auto lag = a.admin.NyttLag(wmts ? LT_WMTS : LT_WMS, wmts ? u"Fliser" : u"Kart");
+        lag->LagArbeidsmappe(wmts ? u"fliser-test" : u"kart-test");
+        std::shared_ptr<cWebLag> del =
+            wmts ? std::make_shared<cWebLag>(lbWmts(adresse, lbMappe("cap-t")))
+                 : std::make_shared<cWebLag>(lbWms(adresse, lbMappe("cap-m")));
+        lag->SettWebDel(del);
+        ASSERT_TRUE(del->LagResultatfil(*lag, 22));
+        ASSERT_TRUE(lag->Tegn(lbOppdrag())) << wmts;
+        const QImage b = lag->Bilde();
+        EXPECT_GT(lbFargedePiksler(b), 3500) << wmts; // of 4000 samples
+        // The picture's groups, written to "Data.sos" beside the picture files.
+        const fs::path data = del->Resultatfil();
+        EXPECT_EQ(data.filename(), "Data.sos");
+        EXPECT_TRUE(fs::exists(data));
+        if (wmts) {
+            // The tiles stay as cache files, no half-written ones.
+            int filer = 0;
+            for (const auto& e : fs::recursive_directory_iterator(data.parent_path())) {
+                EXPECT_EQ(e.path().extension(), e.is_directory() ? "" : e.path().extension()) << e.path();
+                EXPECT_NE(e.path().extension(), ".part");
+                filer += e.path().extension() == ".png";
+            }
+            EXPECT_GT(filer, 0);
+        } else {
+            EXPECT_TRUE(fs::exists(data.parent_path() / "Data.png"));
+        }
+        // The layer goes, and its result file with it.
+        a.admin.SlettLag(lag.get());
+        lag.reset();
+        del.reset();
+        EXPECT_FALSE(fs::exists(data));
+    }
+    lbVentPaaTraader();
+}
+
+TEST(Loopback, StoppEtter5msOgLagSlettesUnderHenting)
+{
+    LB_KREV_TJENER();
+    LbAdmin a;
+    int medTraader = 0;
+    for (int runde = 0; runde < 3; ++runde) {
+        auto lag = a.admin.NyttLag(LT_WMTS, u"Stopp");
+        lag->LagArbeidsmappe(u"stopp-test");
+        lag->SettWebDel(std::make_shared<cWebLag>(lbWmts(adresse, lbMappe("cap-s"))));
+        cLagTegneoppdrag o = lbOppdrag();
+        // A larger view: many tiles, still fetching after 5 ms.
+        o.bredde = 1600;
+        o.hoyde = 1000;
+        const auto start = std::chrono::steady_clock::now();
+        const auto etter = runde == 0 ? 5ms : runde == 1 ? 60ms : 150ms;
+        o.avbrutt = [start, etter] { return std::chrono::steady_clock::now() - start > etter; };
+        const bool ferdig = lag->Tegn(o);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+        EXPECT_FALSE(ferdig);
+        // Deleted while its threads still fetch.
+        medTraader += cWebLag::AktiveTraader() > 0;
+        a.admin.SlettLag(lag.get());
+        lag.reset();
+    }
+    std::printf("rounds with fetch threads still running at the deletion: %d of 3\n", medTraader);
+    lbVentPaaTraader();
+}

@@ -1,0 +1,272 @@
+#!/usr/bin/env python3
+"""Loopback map server for the web-layer tests.
+
+start DIR: writes a small raster (an ASCII grid made a GeoTIFF by
+gdal_translate) and a GeoJSON of polygons and a road in EPSG:25832 over the
+sample data's area, a mapfile, mapserver.conf and mapcache.xml into DIR,
+starts a threaded HTTP server on 127.0.0.1 (port 0) that runs MapServer
+(/mapserv) and MapCache (/mapcache/...) as CGI programs, and writes the port
+and the server's pid into DIR. MapCache asks MapServer through the same
+server, so it must be threaded.
+stop DIR: ends the server by its pid.
+serve DIR: the server itself (started by start).
+"""
+import http.server
+import os
+import signal
+import socketserver
+import subprocess
+import sys
+import time
+
+MAPSERV = "/usr/lib/cgi-bin/mapserv"
+MAPCACHE = "/usr/lib/cgi-bin/mapcache"
+# The area: 5120 m squares from this corner (the sample file lies inside).
+V, S = 595000, 6648000
+SIDE = 5120
+
+
+def skriv(sti, tekst):
+    with open(sti, "w", encoding="utf-8") as f:
+        f.write(tekst)
+
+
+def lag_data(d):
+    n = 64
+    celle = SIDE / n
+    rader = []
+    for r in range(n):
+        rader.append(" ".join(str((r * 4 + c * 2) % 256 if (r // 8 + c // 8) % 2 == 0 else (c * 4) % 256)
+                              for c in range(n)))
+    skriv(os.path.join(d, "grid.asc"),
+          f"ncols {n}\nnrows {n}\nxllcorner {V}\nyllcorner {S}\ncellsize {celle}\n" + "\n".join(rader) + "\n")
+    subprocess.run(["gdal_translate", "-q", "-of", "GTiff", "-ot", "Byte", "-a_srs", "EPSG:25832",
+                    os.path.join(d, "grid.asc"), os.path.join(d, "grid.tif")], check=True)
+    skriv(os.path.join(d, "flater.geojson"), """{"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"navn":"Park"},"geometry":{"type":"Polygon","coordinates":[[[596300,6649200],[597100,6649200],[597100,6649800],[596300,6649800],[596300,6649200]]]}},
+{"type":"Feature","properties":{"navn":"Tomt"},"geometry":{"type":"Polygon","coordinates":[[[597500,6649900],[598200,6649900],[598200,6650400],[597500,6650400],[597500,6649900]]]}}
+]}
+""")
+    skriv(os.path.join(d, "vei.geojson"), """{"type":"FeatureCollection","features":[
+{"type":"Feature","properties":{"navn":"Vei"},"geometry":{"type":"LineString","coordinates":[[595500,6648500],[596800,6649600],[598000,6650100],[599500,6652000]]}}
+]}
+""")
+
+
+def lag_oppsett(d, port):
+    url = f"http://127.0.0.1:{port}"
+    skriv(os.path.join(d, "test.map"), f"""MAP
+  NAME "kovlatest"
+  EXTENT {V} {S} {V + SIDE} {S + SIDE}
+  SIZE 512 512
+  UNITS METERS
+  IMAGECOLOR 255 255 255
+  PROJECTION "init=epsg:25832" END
+  OUTPUTFORMAT NAME "png" DRIVER "AGG/PNG" MIMETYPE "image/png" IMAGEMODE RGB EXTENSION "png" END
+  OUTPUTFORMAT NAME "jpeg" DRIVER "AGG/JPEG" MIMETYPE "image/jpeg" IMAGEMODE RGB EXTENSION "jpg" END
+  WEB
+    METADATA
+      "wms_title" "Kovla testtjeneste"
+      "wms_onlineresource" "{url}/mapserv?"
+      "wms_srs" "EPSG:25832 EPSG:25833 EPSG:4258"
+      "wms_enable_request" "*"
+      "wms_getmap_formatlist" "image/png,image/jpeg"
+    END
+  END
+  LAYER
+    NAME "bakgrunn"
+    TYPE RASTER
+    STATUS ON
+    DATA "{d}/grid.tif"
+    PROJECTION "init=epsg:25832" END
+    METADATA "wms_title" "Bakgrunnsraster" END
+    PROCESSING "RESAMPLE=NEAREST"
+    CLASSITEM "[pixel]"
+    CLASS EXPRESSION ([pixel] < 80) STYLE COLOR 200 230 190 END END
+    CLASS EXPRESSION ([pixel] < 160) STYLE COLOR 185 215 240 END END
+    CLASS EXPRESSION ([pixel] >= 160) STYLE COLOR 240 225 190 END END
+  END
+  LAYER
+    NAME "flater"
+    TYPE POLYGON
+    STATUS ON
+    CONNECTIONTYPE OGR
+    CONNECTION "{d}/flater.geojson"
+    PROJECTION "init=epsg:25832" END
+    METADATA "wms_title" "Flater" END
+    CLASS STYLE COLOR 120 200 120 OUTLINECOLOR 40 110 40 WIDTH 2 END END
+  END
+  LAYER
+    NAME "vei"
+    TYPE LINE
+    STATUS ON
+    CONNECTIONTYPE OGR
+    CONNECTION "{d}/vei.geojson"
+    PROJECTION "init=epsg:25832" END
+    METADATA "wms_title" "Vei" END
+    CLASS STYLE COLOR 220 80 40 WIDTH 5 END END
+  END
+END
+""")
+    skriv(os.path.join(d, "mapserver.conf"), f"""CONFIG
+  ENV
+    MS_MAP_PATTERN "^{d}/.*\\.map$"
+    MS_MAPFILE "{d}/test.map"
+  END
+END
+""")
+    os.makedirs(os.path.join(d, "cache"), exist_ok=True)
+    os.makedirs(os.path.join(d, "laas"), exist_ok=True)
+    skriv(os.path.join(d, "mapcache.xml"), f"""<?xml version="1.0" encoding="UTF-8"?>
+<mapcache>
+  <cache name="disk" type="disk"><base>{d}/cache</base></cache>
+  <source name="ms" type="wms">
+    <getmap><params><FORMAT>image/png</FORMAT><LAYERS>bakgrunn,flater,vei</LAYERS></params></getmap>
+    <http><url>{url}/mapserv?</url></http>
+  </source>
+  <grid name="utm32">
+    <metadata><title>UTM 32</title></metadata>
+    <srs>EPSG:25832</srs>
+    <units>m</units>
+    <extent>{V} {S} {V + SIDE} {S + SIDE}</extent>
+    <resolutions>20 10 5 2.5 1.25</resolutions>
+    <size>256 256</size>
+  </grid>
+  <format name="PNGRGB" type="PNG"><compression>fast</compression></format>
+  <tileset name="bakgrunn">
+    <source>ms</source>
+    <cache>disk</cache>
+    <grid>utm32</grid>
+    <format>PNGRGB</format>
+    <metatile>1 1</metatile>
+    <metabuffer>0</metabuffer>
+  </tileset>
+  <default_format>PNGRGB</default_format>
+  <service type="wmts" enabled="true"/>
+  <service type="wms" enabled="false"/>
+  <errors>report</errors>
+  <locker type="disk"><directory>{d}/laas</directory></locker>
+</mapcache>
+""")
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.0"
+    katalog = ""
+
+    def log_message(self, fmt, *args):
+        with open(os.path.join(self.katalog, "tilgang.log"), "a", encoding="utf-8") as f:
+            f.write("%s\n" % (fmt % args))
+
+    def do_GET(self):
+        sti, _, sporring = self.path.partition("?")
+        if sti == "/mapserv":
+            program, info = MAPSERV, ""
+        elif sti.startswith("/mapcache"):
+            program, info = MAPCACHE, sti[len("/mapcache"):]
+        else:
+            self.send_error(404)
+            return
+        port = self.server.server_address[1]
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "GATEWAY_INTERFACE": "CGI/1.1",
+            "REQUEST_METHOD": "GET",
+            "QUERY_STRING": sporring,
+            "SCRIPT_NAME": "/mapcache" if program == MAPCACHE else "/mapserv",
+            "PATH_INFO": info,
+            "SERVER_NAME": "127.0.0.1",
+            "SERVER_PORT": str(port),
+            "SERVER_PROTOCOL": "HTTP/1.0",
+            "HTTP_HOST": f"127.0.0.1:{port}",
+            "REMOTE_ADDR": self.client_address[0],
+            "MAPSERVER_CONFIG_FILE": os.path.join(self.katalog, "mapserver.conf"),
+            "MAPCACHE_CONFIG_FILE": os.path.join(self.katalog, "mapcache.xml"),
+            "PROJ_DATA": os.environ.get("PROJ_DATA", "/usr/share/proj"),
+        }
+        try:
+            ut = subprocess.run([program], env=env, capture_output=True, timeout=60).stdout
+        except subprocess.TimeoutExpired:
+            self.send_error(504)
+            return
+        hode, skille, kropp = ut.partition(b"\r\n\r\n")
+        if not skille:
+            hode, skille, kropp = ut.partition(b"\n\n")
+        status, navn = 200, "OK"
+        linjer = []
+        for l in hode.decode("latin-1").splitlines():
+            k, _, v = l.partition(":")
+            if k.strip().lower() == "status":
+                deler = v.strip().split(" ", 1)
+                status = int(deler[0])
+                navn = deler[1] if len(deler) > 1 else ""
+            elif k.strip():
+                linjer.append((k.strip(), v.strip()))
+        self.send_response(status, navn)
+        for k, v in linjer:
+            self.send_header(k, v)
+        self.send_header("Content-Length", str(len(kropp)))
+        self.end_headers()
+        self.wfile.write(kropp)
+
+
+class Tjener(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+
+
+def serve(d):
+    Handler.katalog = d
+    tjener = Tjener(("127.0.0.1", 0), Handler)
+    port = tjener.server_address[1]
+    lag_oppsett(d, port)
+    with open(os.path.join(d, "port.tmp"), "w") as f:
+        f.write(str(port))
+    os.replace(os.path.join(d, "port.tmp"), os.path.join(d, "port"))
+    tjener.serve_forever()
+
+
+def start(d):
+    os.makedirs(d, exist_ok=True)
+    if not (os.access(MAPSERV, os.X_OK) and os.access(MAPCACHE, os.X_OK)):
+        print("mapserv or mapcache missing: the loopback tests will skip")
+        return 0
+    for f in ("port", "pid"):
+        if os.path.exists(os.path.join(d, f)):
+            os.remove(os.path.join(d, f))
+    lag_data(d)
+    p = subprocess.Popen([sys.executable, os.path.abspath(__file__), "serve", d], start_new_session=True,
+                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=open(os.path.join(d, "tjener.err"), "w"))
+    for _ in range(200):
+        if os.path.exists(os.path.join(d, "port")):
+            break
+        time.sleep(0.05)
+    else:
+        p.kill()
+        print("the server did not start")
+        return 1
+    with open(os.path.join(d, "pid"), "w") as f:
+        f.write(str(p.pid))
+    print(open(os.path.join(d, "port")).read())
+    return 0
+
+
+def stop(d):
+    try:
+        pid = int(open(os.path.join(d, "pid")).read())
+    except (OSError, ValueError):
+        if os.path.exists(os.path.join(d, "port")):
+            os.remove(os.path.join(d, "port"))
+        return 0
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    os.remove(os.path.join(d, "pid"))
+    if os.path.exists(os.path.join(d, "port")):
+        os.remove(os.path.join(d, "port"))
+    return 0
+
+
+if __name__ == "__main__":
+    hva, d = sys.argv[1], os.path.abspath(sys.argv[2])
+    sys.exit({"start": start, "stop": stop, "serve": lambda k: serve(k) or 0}[hva](d))
