@@ -8,7 +8,6 @@
 
 #include "CWebClient.h"
 #include "HL_Melding.h"
-#include "RegStore.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
@@ -64,15 +63,6 @@ bool ErPaskoTestbar(const cPaskoTjeneste& t)
     return t.aapen != u"true" && (t.protokoll == u"OGC:WMS" || t.protokoll == u"OGC:WFS");
 }
 
-std::u16string PaskoTjenesteId(std::u16string_view adresse)
-{
-    adresse = adresse.substr(0, adresse.find(u'?'));
-    const size_t p = adresse.rfind(u'/');
-    if (p == std::u16string_view::npos)
-        return {};
-    return std::u16string(adresse.substr(p + 1));
-}
-
 bool PaskoAdresseTillatt(std::u16string_view adresse)
 {
     if (adresse.rfind(u"https://", 0) == 0)
@@ -82,37 +72,9 @@ bool PaskoAdresseTillatt(std::u16string_view adresse)
            (adresse.size() == lokal.size() || adresse[lokal.size()] == u':' || adresse[lokal.size()] == u'/');
 }
 
-std::u16string PaskoProsentkod(std::u16string_view tekst)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::u16string ut;
-    for (const unsigned char b : UT_TilUtf8(tekst)) {
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
-            b == '_' || b == '~') {
-            ut += static_cast<char16_t>(b);
-        } else {
-            ut += u'%';
-            ut += static_cast<char16_t>(kHex[b >> 4]);
-            ut += static_cast<char16_t>(kHex[b & 15]);
-        }
-    }
-    return ut;
-}
-
 std::u16string PaskoBillettjeneste()
 {
-    constexpr char16_t kNokkel[] = u"Software\\Jorvang\\ZozoSkimra\\L\\Fil\\Pasko";
-    auto& reg = plat::RegStore::instance();
-    for (const plat::RegRoot rot : {plat::RegRoot::CurrentUser, plat::RegRoot::LocalMachine}) {
-        const auto v = reg.getValue(rot, kNokkel, u"Billettjeneste");
-        if (!v)
-            continue;
-        if (const auto* s = std::get_if<std::u16string>(&v->data); s && !s->empty())
-            return *s;
-        if (const auto* b = std::get_if<std::string>(&v->data); b && !b->empty())
-            return UT_DekodLinje(*b);
-    }
-    return {};
+    return HentPaskoOppsett().billettTjener;
 }
 
 cPaskoBillett BestillPaskoBillett(std::u16string_view tjeneste, std::u16string_view tjenesteId,
@@ -124,8 +86,7 @@ cPaskoBillett BestillPaskoBillett(std::u16string_view tjeneste, std::u16string_v
         adresse.pop_back();
     if (!PaskoAdresseTillatt(adresse) || tjenesteId.empty())
         return ut;
-    adresse += u"/rvpaskots/req?brukerid=" + PaskoProsentkod(bruker) + u"&passord=" + PaskoProsentkod(passord) +
-               u"&retformat=s&tjenesteid=" + PaskoProsentkod(tjenesteId) + u"&extra=Kovla+bakgrunn";
+    adresse = LagBillettUrl(adresse, {std::u16string(bruker), std::u16string(passord)}, tjenesteId);
     // Not reported: a report would name the address, and with it the
     // password.
     CWebClient klient;

@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "PaskoTilgang.h"
+#include "WebParametre.h"
+
 // The fields of a service-list entry the login needs.
 struct cPaskoTjeneste {
     std::u16string navn;      // second line
@@ -23,15 +26,10 @@ struct cPaskoTjeneste {
 bool LesPaskoTjenester(const std::u16string& sti, std::vector<cPaskoTjeneste>& liste, bool tomForst);
 // The services that can be tested: closed, and WMS or WFS.
 bool ErPaskoTestbar(const cPaskoTjeneste& t);
-// The service's id: the last path segment of the address before any "?";
-// empty when the address has no "/".
-std::u16string PaskoTjenesteId(std::u16string_view adresse);
 // https, or http to 127.0.0.1.
 bool PaskoAdresseTillatt(std::u16string_view adresse);
-// RFC 3986 percent-encoding of UTF-8 (all but letters, digits and "-._~").
-std::u16string PaskoProsentkod(std::u16string_view tekst);
-// The ticket service's address: the setting "Billettjeneste" under the
-// editor's "\Fil\Pasko" (the user's, then the machine's); empty when none.
+// The ticket service's address: the web layers' setting "BillettTjener"
+// under the editor's "\Fil\Pasko"; empty when none.
 std::u16string PaskoBillettjeneste();
 
 enum class PaskoSvar { Billett, Avvist, Feilet };

@@ -399,7 +399,7 @@ TEST(PaskoInnlogging, AdresserOgTjenesteId)
         EXPECT_EQ(PaskoAdresseTillatt(t.adresse), t.tillatt) << UT_TilUtf8(t.adresse);
     EXPECT_EQ(PaskoTjenesteId(u"https://a/b/wms.kart?x=/y"), u"wms.kart");
     EXPECT_EQ(PaskoTjenesteId(u"ingenskille"), u"");
-    EXPECT_EQ(PaskoProsentkod(u"a b&å+~"), u"a%20b%26%C3%A5%2B~");
+    EXPECT_EQ(ProsentKod(u"a b&å+~"), u"a%20b%26%C3%A5%2B~");
 }
 
 TEST_F(OppsettDialogTest, PaskoTestMotLoopbackTjener)
