@@ -188,12 +188,7 @@ dlgKommandofilEditor::dlgKommandofilEditor(CLagAdmin& admin, const KE_AktGruppe*
     setItemId(plass, 12689);
     midt->addWidget(plass, 1);
     hoved->addLayout(midt, 1);
-    auto* knapper = new QDialogButtonBox(this);
-    auto* ok = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    auto* knapper = LagOkAvbryt(true);
     hoved->addWidget(knapper);
     SettPlassholder(plass);
     setMinimumSize(1240, 680);

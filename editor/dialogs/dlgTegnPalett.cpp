@@ -111,12 +111,7 @@ dlgTegnPalett::dlgTegnPalett(std::u16string arbeidskatalog, QWidget* forelder)
     setItemId(cmyk, 1584);
     midt->addWidget(red);
     hoved->addLayout(midt, 1);
-    auto* knapper = new QDialogButtonBox(this);
-    auto* ok = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    auto* knapper = LagOkAvbryt(true);
     hoved->addWidget(knapper);
     setMinimumSize(560, 380);
 

@@ -62,12 +62,7 @@ cFilFeltDialog::cFilFeltDialog(QWidget* forelder, const QString& tittel, std::u1
     lay_->addWidget(new QLabel(feltOppsett_.etikett, this), rad_++, 0, 1, 2);
     lay_->addWidget(felt_, rad_, 0);
     lay_->addWidget(velg, rad_++, 1);
-    auto* knapper = new QDialogButtonBox(this);
-    auto* ok = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    auto* knapper = LagOkAvbryt(true);
     // Free room goes below the controls, never between them.
     lay_->setRowStretch(49, 1);
     lay_->addWidget(knapper, 50, 0, 1, 2);

@@ -45,11 +45,7 @@ dlgFilMakro::dlgFilMakro(cOppsett* oppsett, QWidget* forelder, InfoLeser info)
     tre_->setHeaderHidden(true);
     info_ = new QLabel(this);
     info_->setWordWrap(true);
-    auto* knapper = new QDialogButtonBox(this);
-    ok_ = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-    bindCommand(ok_, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    auto* knapper = LagOkAvbryt(false, &ok_);
     setItemId(tre_, 11183);
     setItemId(info_, 11208);
     auto* lay = new QVBoxLayout(this);

@@ -34,12 +34,7 @@ dlgFilOpneDatafil::dlgFilOpneDatafil(cDatafilForesporsel* foresporsel, CLagAdmin
     auto* bla = new QPushButton(QStringLiteral(". . ."), this);
     bla->setFixedWidth(40);
     lag_->setEditable(true);
-    auto* knapper = new QDialogButtonBox(this);
-    auto* ok = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    auto* knapper = LagOkAvbryt(true);
     bindCommand(bla, kOdBla);
     setItemId(katalog_, kOdKatalog);
     auto* lay = new QGridLayout(this);

@@ -45,12 +45,7 @@ dlgFilSteng::dlgFilSteng(CLagAdmin& admin, LagPeker lag, std::u16string fil, QWi
     rens_->setChecked(o && o->Rens != 0);
     tre_->setHeaderHidden(true);
     tre_->setSelectionMode(QAbstractItemView::NoSelection);
-    auto* knapper = new QDialogButtonBox(this);
-    auto* ok = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    auto* knapper = LagOkAvbryt(true);
     bindCommand(framgrunn_, kStFramgrunn);
     bindCommand(bakgrunn_, kStBakgrunn);
     bindCommand(alle_, kStAlle);

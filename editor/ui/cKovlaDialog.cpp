@@ -8,6 +8,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QLabel>
@@ -565,6 +567,20 @@ bool cKovlaDialog::event(QEvent* e)
         return true;
     }
     return plat::qt::Dialog::event(e);
+}
+
+QDialogButtonBox* cKovlaDialog::LagOkAvbryt(bool okStandard, QPushButton** ok)
+{
+    auto* knapper = new QDialogButtonBox(this);
+    auto* okKnapp = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
+    if (okStandard)
+        okKnapp->setDefault(true);
+    bindCommand(okKnapp, plat::qt::dialog::Ok);
+    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    if (ok)
+        *ok = okKnapp;
+    return knapper;
 }
 
 std::u16string cKovlaDialog::VelgKatalog(QWidget* eier, std::u16string_view tittel, uint32_t flagg)

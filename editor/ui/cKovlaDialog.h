@@ -17,6 +17,8 @@
 
 struct cLogFont;
 class QComboBox;
+class QDialogButtonBox;
+class QPushButton;
 class QListWidget;
 
 // One registered control.
@@ -108,6 +110,10 @@ public:
     // cancelled or when the choice is no local folder, which is reported);
     // flagg 0x40 allows making a new folder.
     static std::u16string VelgKatalog(QWidget* eier, std::u16string_view tittel, uint32_t flagg);
+    // The "OK" and "Avbryt" buttons bound to the dialog's OK and Cancel
+    // commands, in a box the caller places (and may add buttons to); OK the
+    // default button when asked. `ok` receives the OK button.
+    QDialogButtonBox* LagOkAvbryt(bool okStandard, QPushButton** ok = nullptr);
     cTipsKontroll& Tips() { return tips_; }
 
     // Plays the macro's lines of this dialog once its window runs (derived

@@ -32,11 +32,7 @@ dlgVisLink::dlgVisLink(std::u16string egenskap, QWidget* forelder)
     liste_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     liste_->setMinimumSize(420, 180);
     lay->addWidget(liste_, 1, 0, 1, 2);
-    auto* knapper = new QDialogButtonBox(this);
-    auto* ok = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    auto* knapper = LagOkAvbryt(false);
     lay->addWidget(knapper, 2, 0, 1, 2);
 }
 

@@ -79,11 +79,7 @@ dlgVisBrukerknapper::dlgVisBrukerknapper(cOppsett* oppsett, std::vector<std::u16
     }
     varig_ = new QCheckBox(QStringLiteral("Husk brukerdefinerte knapper varig."), this);
     lay->addWidget(varig_, 5, 0, 1, 2);
-    auto* knapper = new QDialogButtonBox(this);
-    auto* ok = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    auto* knapper = LagOkAvbryt(false);
     lay->addWidget(knapper, 6, 0, 1, 2);
 }
 

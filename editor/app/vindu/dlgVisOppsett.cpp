@@ -121,12 +121,8 @@ dlgVisOppsett::dlgVisOppsett(cParamDoc* doc, cOppsett* oppsett, const EpsgKatalo
     dl->addWidget(link_, 0, 1);
     lay->addWidget(dok);
 
-    auto* knapper = new QDialogButtonBox(this);
+    auto* knapper = LagOkAvbryt(false);
     auto* font = knapper->addButton(QStringLiteral("&Velg font"), QDialogButtonBox::ActionRole);
-    auto* ok = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
     setItemId(font, 10003);
     lay->addWidget(knapper);
 

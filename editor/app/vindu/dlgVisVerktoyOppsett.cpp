@@ -101,12 +101,8 @@ dlgVisVerktoyOppsett::dlgVisVerktoyOppsett(cOppsett* oppsett, std::vector<pq::Wi
     tilbakestill_ = new QCheckBox(QStringLiteral("Tilbakestill alle vindu"), this);
     lay->addWidget(tilbakestill_);
 
-    auto* knapper = new QDialogButtonBox(this);
-    auto* ok = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    auto* knapper = LagOkAvbryt(false);
     auto* bruk = knapper->addButton(QStringLiteral("Bruk"), QDialogButtonBox::ApplyRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
     setItemId(bruk, 3);
     QObject::connect(bruk, &QPushButton::clicked, this, [this] { Bruk(); });
     lay->addWidget(knapper);
