@@ -392,7 +392,7 @@ TEST(Utskriftsomraade, Kartblad)
         Meldinger m;
         EXPECT_FALSE(UtskriftsomraadeKartblad(kArkKilde, navn, 0, 22, false, 0, 0));
         ASSERT_EQ(m.tekster.size(), 1u);
-        EXPECT_NE(m.tekster[0].find(u"(ViKartid)"), std::u16string::npos);
+        EXPECT_NE(m.tekster[0].find(u"Ulovlig område-angivelse"), std::u16string::npos);
         EXPECT_EQ(UtskriftVariabler().Hent().Omraadetype, 2);
         EXPECT_EQ(UtskriftVariabler().Hent().PrintVindu, k);
     }
