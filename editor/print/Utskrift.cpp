@@ -16,11 +16,13 @@
 #include "GH_Tegner.h"
 #include "GM_Geometri.h"
 #include "HL_Melding.h"
+#include "Hjelpekoordinater.h"
 #include "HL_Status.h"
 #include "LC_Typer.h"
 #include "Surface.h"
 #include "UT_Format.h"
 #include "Utskriftspynt.h"
+#include "ZoomPanorer.h"
 #include "cTegneflate.h"
 #include "cTegneregler.h"
 
@@ -420,6 +422,37 @@ void SettUtskriftsomraade(const std::array<double, 8>& ramme, const std::array<d
         u.PrintVinduMinMax = {minA, minN, maxA, maxN};
         u.Omraadetype = type;
     });
+}
+
+bool UtskriftsomraadeKartblad(const cKartbladKilde& kilde, std::u16string_view kartblad, int16_t system,
+                              int16_t arbeid, bool roter, int32_t rotasjonsmodus, double rotasjon)
+{
+    // Corners in the library's order: upper left, upper right, lower left,
+    // lower right.
+    std::array<double, 4> ost{}, nord{};
+    if (!ViKartbladIArbeidssystem(kilde, kartblad, system, arbeid, ost, nord)) {
+        HL_ModulMelding(u"KOVLA", 13, u"(ViKartid)", u"");
+        return false;
+    }
+    const double minA = *std::min_element(ost.begin(), ost.end()), maxA = *std::max_element(ost.begin(), ost.end());
+    const double minN = *std::min_element(nord.begin(), nord.end()), maxN = *std::max_element(nord.begin(), nord.end());
+    const std::array<double, 8> ramme = {minA, maxN, maxA, maxN, maxA, minN, minA, minN};
+    std::array<double, 8> vindu = ramme;
+    if (roter && rotasjonsmodus == 2) {
+        // Once about the centre, so that the sheet's lower edge runs along
+        // the paper.
+        const double gon = 100 - GM_RetningGon(ost[2], nord[2], ost[3], nord[3]);
+        double a[4] = {minA, maxA, maxA, minA}, n[4] = {maxN, maxN, minN, minN};
+        double a0 = 0, n0 = 0, a1 = 0, n1 = 0;
+        GM_RoterRektangel(gon, 5, a, n, &a0, &n0, &a1, &n1);
+        vindu = {a[0], n[0], a[1], n[1], a[2], n[2], a[3], n[3]};
+    } else if (roter) {
+        if (const auto h = ViVinduForOmraade(minA, minN, maxA, maxN, true, rotasjon))
+            vindu = *h;
+    }
+    SettUtskriftsomraade(ramme, vindu, 3);
+    UtskriftVariabler().Endre([&](cUtskriftVariabler& u) { u.PrintKartblad = std::u16string(kartblad.substr(0, 50)); });
+    return true;
 }
 
 bool UtskriftsomraadeAlleData(CLagAdmin& admin, double rotasjon)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "CLagAdmin.h"
 #include "DrawTypes.h"
@@ -18,6 +19,7 @@
 
 class QWidget;
 class cTegneflate;
+struct cKartbladKilde;
 struct VI_PEKEVERKTOY;
 
 namespace plat::qt {
@@ -92,6 +94,14 @@ bool UtskriftsomraadeAlleData(CLagAdmin& admin, double rotasjon = 0);
 void UtskriftsomraadeSkjermvindu(const std::array<double, 8>& hjorner, double maalestokk);
 // The area from four corners (upper left ... lower left); kind as given.
 void SettUtskriftsomraade(const std::array<double, 8>& ramme, const std::array<double, 8>& vindu, int32_t type);
+// The area of a map sheet (kind 3): the smallest box around its corners
+// (searched in `system`, given in the working system `arbeid`); with
+// rotation on turned about its centre, in rotation mode 2 so that the
+// sheet's lower edge runs along the paper, otherwise by the view's rotation
+// (rotasjon, radians counter-clockwise). False with message 13 "(ViKartid)"
+// when the sheet cannot be had; the area is then unchanged.
+bool UtskriftsomraadeKartblad(const cKartbladKilde& kilde, std::u16string_view kartblad, int16_t system,
+                              int16_t arbeid, bool roter, int32_t rotasjonsmodus, double rotasjon);
 
 // The pointer handler of the drag-a-print-area tool (tool 33): 1 for the
 // mouse messages it handles. A rectangle without area keeps the old print

@@ -114,9 +114,8 @@ dlgFilUtskrift::dlgFilUtskrift(cParamView& pv, CLagAdmin& admin, cUtskriftKart k
     auto* skjerm = new QPushButton(QStringLiteral("Skjermvindu"), omrGr);
     auto* to = new QPushButton(QStringLiteral("2 hjørner..."), omrGr);
     auto* fire = new QPushButton(QStringLiteral("4 hjørner..."), omrGr);
-    // Map sheets need the map-sheet polygons, which the editor lacks yet.
-    kartblad_->setEnabled(false);
-    kartblad_->setToolTip(QStringLiteral("Kartbladpolygoner finnes ikke ennå"));
+    // The map-sheet choice is the program's (its dialog and sheet library).
+    kartblad_->setEnabled(static_cast<bool>(kart_.kartblad));
     auto* og = new QGridLayout(omrGr);
     og->addWidget(base, 0, 0);
     og->addWidget(kartblad_, 0, 1);
@@ -513,11 +512,15 @@ void dlgFilUtskrift::onCommand(int id, int varsel)
         repaint();
         return;
     case kDuBase:
+    case kDuKartblad:
     case kDuSkjermvindu: {
         TaVerdier();
         utskriftsomraadeAv();
         if (id == kDuBase) {
             UtskriftsomraadeAlleData(admin_, kart_.rotasjon);
+        } else if (id == kDuKartblad) {
+            if (kart_.kartblad)
+                kart_.kartblad(this);
         } else if (kart_.bilde) {
             UtskriftsomraadeSkjermvindu(kart_.bilde().hjorner, kart_.maalestokk ? kart_.maalestokk() : 0);
         }

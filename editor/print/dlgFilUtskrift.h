@@ -37,6 +37,9 @@ struct cUtskriftKart {
     double rotasjon = 0;
     // Shows (true) or hides the print area's outline on the map.
     std::function<void(bool)> visOmraade;
+    // Lets the user choose a map sheet and makes it the print area (kind 3);
+    // Cancel or a failure leaves the area. None: the button is off.
+    std::function<void(QWidget* forelder)> kartblad;
     int16_t koordsys = -9999;
 };
 

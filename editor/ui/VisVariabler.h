@@ -56,8 +56,11 @@ struct cUtskriftVariabler {
     std::array<double, 8> PrintVindu{};
     std::array<double, 8> PrintKlipp{};
     // How the print area was chosen: 1 the screen window, 2 dragged in the
-    // map, 4 all data, 5 two typed corners, 6 four typed corners; 0 none.
+    // map, 3 a map sheet, 4 all data, 5 two typed corners, 6 four typed
+    // corners; 0 none.
     int32_t Omraadetype = 0;
+    // The map sheet of kind 3 (at most 50 characters).
+    std::u16string PrintKartblad;
     // Follow the view's rotation when the area is all data.
     int32_t FolgRotasjon = 0;
     // The printer's unprintable margins (pixels), written by the print.

@@ -117,3 +117,18 @@ bool ViHjelpekoordinater(const cKartbladKilde& kilde, std::u16string_view kartbl
     }
     return true;
 }
+
+bool ViKartbladIArbeidssystem(const cKartbladKilde& kilde, std::u16string_view kartblad, int16_t system,
+                              int16_t arbeid, std::span<double, 4> ost, std::span<double, 4> nord)
+{
+    if (kartblad.empty())
+        return false;
+    int16_t sys = system;
+    if (!ViHjelpekoordinater(kilde, kartblad, sys, nullptr, ost, nord))
+        return false;
+    if (arbeid > 0 && sys != arbeid) {
+        sys = arbeid;
+        return ViHjelpekoordinater(kilde, kartblad, sys, nullptr, ost, nord);
+    }
+    return true;
+}

@@ -46,6 +46,12 @@ bool ViHjelpekoordinater(std::u16string_view kartblad, int16_t& koordsys, cHjorn
 bool ViHjelpekoordinater(const cKartbladKilde& kilde, std::u16string_view kartblad, int16_t& koordsys,
                          cHjorneEtiketter* etiketter, std::span<double, 4> ost, std::span<double, 4> nord);
 
+// The corners of the sheet searched in `system` (0: the sheet's own) and
+// given in the working system `arbeid` (0 or less: as found). False for an
+// empty name or when the corners cannot be had.
+bool ViKartbladIArbeidssystem(const cKartbladKilde& kilde, std::u16string_view kartblad, int16_t system,
+                              int16_t arbeid, std::span<double, 4> ost, std::span<double, 4> nord);
+
 // The fixed correction of a sheet at a zone border: when the library returns
 // the sheet in `koordsys`, its corner `hjorne` (0-based) is replaced.
 struct cKartbladRetting {

@@ -20,6 +20,7 @@
 #include "LangJobb.h"
 #include "UT_Format.h"
 #include "UiThread.h"
+#include "Utskrift.h"
 #include "Utf.h"
 #include "ZoomPanorer.h"
 #include "cDatalag.h"
@@ -105,18 +106,9 @@ void tegnRasterOppsett()
 // the given system); none when it cannot be had.
 std::optional<std::array<double, 4>> tdKartblad(const std::u16string& navn, int16_t system)
 {
-    if (navn.empty())
-        return std::nullopt;
-    const int16_t arbeid = KovlaApp().Dokument()->Koordsys();
     std::array<double, 4> ost{}, nord{};
-    int16_t sys = system;
-    if (!ViHjelpekoordinater(navn, sys, nullptr, ost, nord))
+    if (!ViKartbladIArbeidssystem(KartbladKilde(), navn, system, KovlaApp().Dokument()->Koordsys(), ost, nord))
         return std::nullopt;
-    if (arbeid > 0 && sys != arbeid) {
-        sys = arbeid;
-        if (!ViHjelpekoordinater(navn, sys, nullptr, ost, nord))
-            return std::nullopt;
-    }
     return std::array<double, 4>{*std::min_element(ost.begin(), ost.end()), *std::min_element(nord.begin(), nord.end()),
                                  *std::max_element(ost.begin(), ost.end()), *std::max_element(nord.begin(), nord.end())};
 }
@@ -343,6 +335,24 @@ void visTegnforklaring()
 }
 
 } // namespace
+
+void VelgKartidVindu(QWidget* forelder)
+{
+    cParamView* p = HentParamView();
+    if (!p)
+        return;
+    dlgTegnKartid d(*p, forelder);
+    if (pq::execDialog(d) != pq::dialog::Ok)
+        return;
+    // The view's rotation from its lower edge (lower left to lower right).
+    double rotasjon = 0;
+    if (CKovlaView* v = tdView()) {
+        const auto h = v->Hjorner();
+        rotasjon = std::atan2(h[5] - h[7], h[4] - h[6]);
+    }
+    UtskriftsomraadeKartblad(KartbladKilde(), p->KartId, p->KartIdAkse, KovlaApp().Dokument()->Koordsys(),
+                             p->Rotasjon.Roter != 0, p->Rotasjon.Radio, rotasjon);
+}
 
 KommandoFunk TegnDialogHandlerFor(uint32_t id)
 {

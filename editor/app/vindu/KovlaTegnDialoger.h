@@ -9,6 +9,14 @@
 
 #include "Kommandoregister.h"
 
+class QWidget;
+
+// The print dialog's "Kartblad...": the map sheet chosen in "Tegner angitte
+// kartblad" becomes the print area (kind 3), turned as the view's rotation
+// set-up says. Cancel leaves the area; a sheet that cannot be had gives
+// message 13.
+void VelgKartidVindu(QWidget* forelder);
+
 // The handler of the id; null when it is none of these.
 KommandoFunk TegnDialogHandlerFor(uint32_t id);
 

@@ -9,6 +9,7 @@
 #include "CMainFrame.h"
 #include "CTirboTjenester.h"
 #include "KovlaMakro.h"
+#include "KovlaTegnDialoger.h"
 #include "LangJobb.h"
 #include "Pekeverktoy.h"
 #include "Utskrift.h"
@@ -56,6 +57,7 @@ cUtskriftKart utskriftKart()
         return v ? v->Maalestokk() : 0.0;
     };
     k.visOmraade = [](bool) { utskriftVisRamme(); };
+    k.kartblad = &VelgKartidVindu;
     k.koordsys = KovlaApp().Dokument()->LagAdmin().HentKoordsys();
     return k;
 }

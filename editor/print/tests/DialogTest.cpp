@@ -16,8 +16,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstring>
 
 #include "CLagAdmin.h"
+#include "Hjelpekoordinater.h"
 #include "Forhandsvisning.h"
 #include "Innstillinger.h"
 #include "QtTestMiljo.h"
@@ -92,6 +94,24 @@ cUtskriftKart dtKart()
     k.koordsys = 22;
     return k;
 }
+
+// A stand-in map-sheet library: every sheet lies in system 22 with a
+// lower edge rising 1 m per 100 m; "ukjent" is not found.
+constexpr std::array<double, 4> kArkOst{1000, 1500, 1000, 1500};
+constexpr std::array<double, 4> kArkNord{2300, 2305, 2000, 2005};
+int32_t dtArkHjorner(const char* name, int16_t* system, char*, double* east, double* north, char* message,
+                     int32_t messageSize)
+{
+    if (std::strcmp(name, "ukjent") == 0) {
+        std::strncpy(message, "Ukjent kartblad", static_cast<size_t>(messageSize) - 1);
+        return 0;
+    }
+    *system = 22;
+    for (size_t i = 0; i < 4; ++i)
+        east[i] = kArkOst[i], north[i] = kArkNord[i];
+    return 1;
+}
+const cKartbladKilde kArkKilde{&dtArkHjorner, nullptr};
 
 int dtAntall(const QImage& b, QRgb farge)
 {
@@ -214,6 +234,7 @@ TEST(dlgFilUtskrift, VisesFyllerMaalestokkOgLagrerVedLukk)
     ASSERT_GE(d.SkriverListe()->count(), 1);
     EXPECT_EQ(d.SkriverListe()->itemText(0), QStringLiteral("PDF-fil"));
     EXPECT_GE(d.PapirListe()->findText(QStringLiteral("A4")), 0);
+    // Without the program's map-sheet choice there is nothing to choose from.
     EXPECT_FALSE(d.KartbladKnapp()->isEnabled());
     QApplication::processEvents();
     d.Forhandsvisning()->repaint();
@@ -327,4 +348,104 @@ TEST(UnderDialoger, TegnforklaringOgJustering)
     dtBilde(j, "h40-justering.png");
     j.Varsle(plat::qt::dialog::Cancel, 0);
     EXPECT_EQ(o.pv.Skriv.JustAust, 100);
+}
+
+TEST(Utskriftsomraade, Kartblad)
+{
+    Oppsett o;
+    const std::array<double, 8> boks = {1000, 2305, 1500, 2305, 1500, 2000, 1000, 2000};
+    // The lower edge's direction: 100 minus it turns the box so that the
+    // edge runs along the paper.
+    const double vinkel = std::atan2(5.0, 500.0);
+    struct Tilfelle {
+        bool roter;
+        int32_t modus;
+        double rotasjon;
+        double ventetVinkel;
+    };
+    const Tilfelle tabell[] = {{false, 2, 0.3, 0}, {true, 2, 0.3, vinkel}, {true, 0, 0.3, 0.3}, {true, 0, 0, 0}};
+    for (const auto& t : tabell) {
+        Meldinger m;
+        ASSERT_TRUE(UtskriftsomraadeKartblad(kArkKilde, u"CS062-5-1", 0, 22, t.roter, t.modus, t.rotasjon));
+        const cUtskriftVariabler u = UtskriftVariabler().Hent();
+        EXPECT_EQ(u.Omraadetype, 3);
+        EXPECT_EQ(u.PrintKartblad, u"CS062-5-1");
+        EXPECT_EQ(u.PrintKlipp, boks);
+        EXPECT_EQ(u.PrintVinduMinMax, (std::array<double, 4>{1000, 2000, 1500, 2305}));
+        // The window's lower edge (lower left to lower right) lies at the
+        // expected angle and the window holds the box's centre.
+        const auto& v = u.PrintVindu;
+        EXPECT_NEAR(std::atan2(v[5] - v[7], v[4] - v[6]), t.ventetVinkel, 1e-9) << t.roter << t.modus;
+        EXPECT_NEAR((v[0] + v[4]) / 2, 1250, 1e-6);
+        EXPECT_NEAR((v[1] + v[5]) / 2, 2152.5, 1e-6);
+        EXPECT_TRUE(m.tekster.empty());
+    }
+    // A long name is cut at 50 characters.
+    const std::u16string langt(60, u'A');
+    ASSERT_TRUE(UtskriftsomraadeKartblad(kArkKilde, langt, 0, 22, false, 0, 0));
+    EXPECT_EQ(UtskriftVariabler().Hent().PrintKartblad, langt.substr(0, 50));
+
+    // A sheet that cannot be had: message 13, the area unchanged.
+    const std::array<double, 8> k = {0, 500, 1000, 500, 1000, 0, 0, 0};
+    SettUtskriftsomraade(k, k, 2);
+    for (const char16_t* navn : {u"ukjent", u""}) {
+        Meldinger m;
+        EXPECT_FALSE(UtskriftsomraadeKartblad(kArkKilde, navn, 0, 22, false, 0, 0));
+        ASSERT_EQ(m.tekster.size(), 1u);
+        EXPECT_NE(m.tekster[0].find(u"Ulovlig område-angivelse"), std::u16string::npos);
+        EXPECT_EQ(UtskriftVariabler().Hent().Omraadetype, 2);
+        EXPECT_EQ(UtskriftVariabler().Hent().PrintVindu, k);
+    }
+}
+
+TEST(dlgFilUtskrift, KartbladBlirUtskriftsomraadet)
+{
+    Oppsett o;
+    Meldinger m;
+    CLagAdmin admin;
+    const std::array<double, 8> k = {0, 500, 1000, 500, 1000, 0, 0, 0};
+    SettUtskriftsomraade(k, k, 2);
+    // The program's choice stands in: OK with a sheet, or Cancel.
+    bool ok = false;
+    int kall = 0;
+    cUtskriftKart kart = dtKart();
+    kart.kartblad = [&](QWidget* forelder) {
+        ++kall;
+        EXPECT_NE(forelder, nullptr);
+        if (ok)
+            UtskriftsomraadeKartblad(kArkKilde, u"CS062-5-1", 0, 22, false, 0, 0);
+    };
+    dlgFilUtskrift d(o.pv, admin, std::move(kart), nullptr);
+    dtVis(d);
+    EXPECT_TRUE(d.KartbladKnapp()->isEnabled());
+    const double foer = d.Maalestokk();
+    EXPECT_GT(foer, 0);
+
+    // Cancel: the dragged area stays.
+    d.KartbladKnapp()->click();
+    EXPECT_EQ(kall, 1);
+    EXPECT_EQ(UtskriftVariabler().Hent().Omraadetype, 2);
+    EXPECT_EQ(d.Verdier().PrintVinduMinMax, (std::array<double, 4>{0, 0, 1000, 500}));
+
+    ok = true;
+    d.KartbladKnapp()->click();
+    EXPECT_EQ(kall, 2);
+    EXPECT_EQ(UtskriftVariabler().Hent().Omraadetype, 3);
+    EXPECT_EQ(d.Verdier().PrintVinduMinMax, (std::array<double, 4>{1000, 2000, 1500, 2305}));
+    EXPECT_EQ(d.Verdier().PrintVindu, UtskriftVariabler().Hent().PrintVindu);
+    // The extent fields show 2 decimals; the scale is fitted anew.
+    bool funnet = false;
+    for (auto* f : d.findChildren<QLineEdit*>())
+        funnet = funnet || f->text() == QStringLiteral("2305.00");
+    EXPECT_TRUE(funnet);
+    EXPECT_GT(d.Maalestokk(), 0);
+    EXPECT_NE(d.Maalestokk(), foer);
+    QApplication::processEvents();
+    d.Forhandsvisning()->repaint();
+    dtBilde(d, "s5k40-kartblad.png");
+    EXPECT_TRUE(m.tekster.empty());
+    // "Lukk" keeps the sheet as the print area.
+    d.Varsle(kKommandoLukk, 0);
+    EXPECT_EQ(UtskriftVariabler().Hent().Omraadetype, 3);
+    EXPECT_EQ(UtskriftVariabler().Hent().PrintKartblad, u"CS062-5-1");
 }
