@@ -1,17 +1,9 @@
 #include "PaskoInnlogging.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "CWebClient.h"
-#include "HL_Melding.h"
-#include "UT_Format.h"
-#include "UT_Sti.h"
 #include "UT_Tegnsett.h"
-#include "Utf.h"
 
 namespace {
 
@@ -26,41 +18,9 @@ std::u16string paskoStore(std::u16string_view t)
 
 } // namespace
 
-bool LesPaskoTjenester(const std::u16string& sti, std::vector<cPaskoTjeneste>& liste, bool tomForst)
+bool ErPaskoTestbar(const cTjenesteInfo& t)
 {
-    if (tomForst)
-        liste.clear();
-    std::ifstream inn(UT_TilPath(sti), std::ios::binary);
-    if (!inn) {
-        const int feil = errno;
-        HL_ModulMelding(u"KOVLA", 53, u"LesTjenesteInfo",
-                        UT_Fmt(u" %s - %s", sti, plat::fromUtf8(std::strerror(feil))));
-        return false;
-    }
-    std::string alt((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
-    if (alt.rfind("\xEF\xBB\xBF", 0) == 0)
-        alt.erase(0, 3);
-    std::vector<std::u16string> linjer;
-    size_t start = 0;
-    while (start < alt.size()) {
-        size_t slutt = alt.find_first_of("\r\n", start);
-        if (slutt == std::string::npos)
-            slutt = alt.size();
-        std::u16string l;
-        UT_Utf8TilUnicode(std::string_view(alt).substr(start, slutt - start), l);
-        linjer.push_back(std::move(l));
-        if (slutt + 1 < alt.size() && alt[slutt] == '\r' && alt[slutt + 1] == '\n')
-            ++slutt;
-        start = slutt + 1;
-    }
-    for (size_t i = 0; i + 8 <= linjer.size(); i += 8)
-        liste.push_back({linjer[i + 1], linjer[i + 4], linjer[i + 5], linjer[i + 6]});
-    return true;
-}
-
-bool ErPaskoTestbar(const cPaskoTjeneste& t)
-{
-    return t.aapen != u"true" && (t.protokoll == u"OGC:WMS" || t.protokoll == u"OGC:WFS");
+    return t.IsOpenData != u"true" && (t.ErWms() || t.DistributionProtocol == u"OGC:WFS");
 }
 
 bool PaskoAdresseTillatt(std::u16string_view adresse)

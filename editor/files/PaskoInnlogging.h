@@ -1,6 +1,7 @@
 #pragma once
-// The test login against the portal's access service: the closed WMS and
-// WFS services of the two service lists, and a ticket request made with the
+// The test login against the portal's access service: which services of
+// the two service lists (read with LesTjenesteInfo) can be tested, and a
+// ticket request made with the
 // credentials the caller gives (never the stored ones, which other threads'
 // requests read). The credentials travel percent-encoded over https (plain
 // http only to the loopback address, for tests) and are never logged or
@@ -10,22 +11,12 @@
 #include <vector>
 
 #include "PaskoTilgang.h"
+#include "TjenesteInfo.h"
 #include "WebParametre.h"
 
-// The fields of a service-list entry the login needs.
-struct cPaskoTjeneste {
-    std::u16string navn;      // second line
-    std::u16string protokoll; // fifth line
-    std::u16string adresse;   // sixth line
-    std::u16string aapen;     // seventh line
-};
-
-// Reads a service-list file (entries of eight lines, UTF-8); with tomForst
-// the list is emptied first. A file that cannot be opened gives message 53
-// and false.
-bool LesPaskoTjenester(const std::u16string& sti, std::vector<cPaskoTjeneste>& liste, bool tomForst);
-// The services that can be tested: closed, and WMS or WFS.
-bool ErPaskoTestbar(const cPaskoTjeneste& t);
+// The services of the service lists that can be tested: WMS or WFS whose
+// open flag is not "true".
+bool ErPaskoTestbar(const cTjenesteInfo& t);
 // https, or http to 127.0.0.1.
 bool PaskoAdresseTillatt(std::u16string_view adresse);
 // The ticket service's address: the web layers' setting "BillettTjener"

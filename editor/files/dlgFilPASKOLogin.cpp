@@ -14,6 +14,7 @@
 #include "Notify.h"
 #include "Passord.h"
 #include "QtTekst.h"
+#include "UT_Sti.h"
 #include "cOppsett.h"
 
 namespace {
@@ -76,14 +77,14 @@ void dlgFilPASKOLogin::OnInitDialog()
     cKovlaDialog::OnInitDialog();
     bruker_->setText(TilQString(DekrypterPassord(oppsett_->PaskoBruker)));
     passord_->setText(TilQString(DekrypterPassord(oppsett_->PaskoPassord)));
-    const bool kart = LesPaskoTjenester(listekatalog_ + u"TjenesterKartbilde.lst", tjenesteliste_, true);
-    const bool vektor = LesPaskoTjenester(listekatalog_ + u"TjenesterVektor.lst", tjenesteliste_, false);
+    const bool kart = LesTjenesteInfo(UT_TilPath(listekatalog_ + u"TjenesterKartbilde.lst"), tjenesteliste_, true);
+    const bool vektor = LesTjenesteInfo(UT_TilPath(listekatalog_ + u"TjenesterVektor.lst"), tjenesteliste_, false);
     if (kart || vektor) {
         tjenester_->clear();
         tjenester_->addItem(QStringLiteral(" --- Velg tjeneste ---"), -1);
         for (size_t i = 0; i < tjenesteliste_.size(); ++i)
             if (ErPaskoTestbar(tjenesteliste_[i]))
-                tjenester_->addItem(TilQString(tjenesteliste_[i].navn + u" (Lukket)"), static_cast<int>(i));
+                tjenester_->addItem(TilQString(tjenesteliste_[i].Title + u" (Lukket)"), static_cast<int>(i));
         tjenester_->setCurrentIndex(0);
     }
 }
@@ -94,7 +95,7 @@ void dlgFilPASKOLogin::Test()
     const int i = tjenester_->currentIndex() > 0 ? tjenester_->currentData().toInt() : -1;
     if (i < 0 || static_cast<size_t>(i) >= tjenesteliste_.size())
         return;
-    const std::u16string id = PaskoTjenesteId(tjenesteliste_[static_cast<size_t>(i)].adresse);
+    const std::u16string id = PaskoTjenesteId(tjenesteliste_[static_cast<size_t>(i)].GetCapabilitiesUrl);
     if (id.empty())
         return;
     const cPaskoBillett b =

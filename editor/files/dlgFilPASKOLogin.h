@@ -41,7 +41,7 @@ private:
     cOppsett* oppsett_;
     std::u16string listekatalog_;
     Bestilling bestill_;
-    std::vector<cPaskoTjeneste> tjenesteliste_;
+    std::vector<cTjenesteInfo> tjenesteliste_;
     QLineEdit* bruker_;
     QLineEdit* passord_;
     QLineEdit* status_;

@@ -32,6 +32,7 @@ std::mutex g_ptLaas;
 cPaskoOppsett g_ptOppsett;
 bool g_ptSatt = false;
 PaskoBrukerFunk g_ptBruker;
+PaskoInnloggingFunk g_ptInnlogging;
 WebTekstFunk g_ptHent;
 // Refused (credentials, service) pairs; the credentials as a hash.
 std::set<std::u16string> g_ptAvvist;
@@ -158,6 +159,12 @@ void SettPaskoBrukerFunk(PaskoBrukerFunk f)
 {
     std::lock_guard l(g_ptLaas);
     g_ptBruker = std::move(f);
+}
+
+void SettPaskoInnloggingFunk(PaskoInnloggingFunk f)
+{
+    std::lock_guard l(g_ptLaas);
+    g_ptInnlogging = std::move(f);
 }
 
 cPaskoBruker HentPaskoBruker()
@@ -409,9 +416,22 @@ bool HentCapabilities(cTjenesteInfo& t, const fs::path& mappe, fs::path& sti)
             t.IsOpenData = u"true";
             return true;
         } else {
-            VisWebMelding(u"KOVLA", u"\"" + t.Title + u"\" er en lukket tjeneste som krever innlogging til PASKO.",
-                          plat::NotifyKind::Warning);
-            return false;
+            PaskoInnloggingFunk logg;
+            {
+                std::lock_guard l(g_ptLaas);
+                logg = g_ptInnlogging;
+            }
+            if (!logg) {
+                VisWebMelding(u"KOVLA",
+                              u"\"" + t.Title +
+                                  u"\" er en lukket tjeneste som krever innlogging til PASKO. "
+                                  u"Logg på med \"Sett PASKO bruker...\" og prøv igjen.",
+                              plat::NotifyKind::Warning);
+                return false;
+            }
+            if (!logg())
+                return false;
+            url += LagTicketParameter(t);
         }
     }
     return ptHent(t, url, sti, true);

@@ -44,6 +44,13 @@ using PaskoBrukerFunk = std::function<cPaskoBruker()>;
 void SettPaskoBrukerFunk(PaskoBrukerFunk f);
 cPaskoBruker HentPaskoBruker();
 
+// The log-on the program offers when a closed service refuses a fetch
+// without ticket and no user is stored: runs "Sett PASKO bruker" modally on
+// the UI thread and is true when the user stored credentials (then
+// HentPaskoBruker gives them). None installed: the user is told to log on.
+using PaskoInnloggingFunk = std::function<bool()>;
+void SettPaskoInnloggingFunk(PaskoInnloggingFunk f);
+
 // Fetches a short text answer (the access and orthophoto services); empty
 // on failure. Replaceable for tests.
 using WebTekstFunk = std::function<std::string(std::u16string_view url)>;
@@ -81,6 +88,8 @@ std::u16string LagCapabilitiesUrl(const cTjenesteInfo& t);
 std::filesystem::path CapabilitiesFil(const cTjenesteInfo& t, const std::filesystem::path& mappe);
 // Fetches the capabilities into the folder (a file fetched earlier in this
 // run is used as it is); kept only when it parses with the root element of
-// the protocol. May mark a closed WMS "true" when it answers without ticket.
+// the protocol. May mark a closed WMS "true" when it answers without ticket;
+// when it does not and no user is stored, the log-on is offered (and a
+// cancelled log-on gives false). UI thread only, for that log-on.
 // False when it cannot be fetched (the reason shown).
 bool HentCapabilities(cTjenesteInfo& t, const std::filesystem::path& mappe, std::filesystem::path& sti);

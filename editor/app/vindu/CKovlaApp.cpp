@@ -179,6 +179,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     if (!View()->Klargjor() || !frame_->FullforRammen())
         return false;
     doc_->SettNyIdentitet(oppsett_->LagIdent != 0);
+    InstallerPaskoBruker();
     OppdaterPaskoKnapp();
 
     // The central database's access object (no logon yet) and the

@@ -15,9 +15,11 @@
 #include "HL_Logg.h"
 #include "Innstillinger.h"
 #include "KovlaFilKommandoer.h"
+#include "KovlaKommandoer.h"
 #include "KovlaUi.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
+#include "PaskoTilgang.h"
 #include "Passord.h"
 #include "UT_Tekst.h"
 #include "UiThread.h"
@@ -115,16 +117,35 @@ void filTekstfil()
     SignalerMakro();
 }
 
-void paskoBruker()
+// "Sett PASKO bruker..."; true after OK.
+bool kjorPaskoLogin()
 {
-    pq::runModal([] {
+    const int svar = pq::runModal([] {
         cOppsett* o = HentOppsett();
         if (!o)
             return 0;
         dlgFilPASKOLogin d(o, HentTjenesteParamkatalog(), KovlaApp().Hovedvindu());
         return pq::execDialog(d);
     });
+    InstallerPaskoBruker();
     OppdaterPaskoKnapp();
+    return svar == pq::dialog::Ok;
+}
+
+void paskoBruker()
+{
+    kjorPaskoLogin();
+}
+
+// Offered by the web layers when a closed service needs a user. A request
+// thread never opens a dialog: it leaves the command to the main frame.
+bool paskoInnlogging()
+{
+    if (!pq::isUiThread()) {
+        pq::postToUiThread([] { KjorKommando(kOkPasko); });
+        return false;
+    }
+    return kjorPaskoLogin();
 }
 
 } // namespace
@@ -137,6 +158,17 @@ KommandoFunk KovlaOppsettHandler(uint32_t id)
     case kOkPasko: return &paskoBruker;
     default: return nullptr;
     }
+}
+
+void InstallerPaskoBruker()
+{
+    const cOppsett* o = HentOppsett();
+    if (!o)
+        return;
+    // A copy: request threads read it while the dialog may change the record.
+    const cPaskoBruker b{DekrypterPassord(o->PaskoBruker), DekrypterPassord(o->PaskoPassord)};
+    SettPaskoBrukerFunk([b] { return b; });
+    SettPaskoInnloggingFunk(&paskoInnlogging);
 }
 
 void OppdaterPaskoKnapp()

@@ -402,6 +402,23 @@ TEST(PaskoInnlogging, AdresserOgTjenesteId)
     EXPECT_EQ(ProsentKod(u"a b&å+~"), u"a%20b%26%C3%A5%2B~");
 }
 
+TEST(PaskoInnlogging, TestbareTjenester)
+{
+    struct Tilfelle {
+        const char16_t* protokoll;
+        const char16_t* aapen;
+        bool testbar;
+    } tabell[] = {{u"OGC:WMS", u"false", true}, {u"OGC:WFS", u"false", true}, {u"OGC:WMS", u"", true},
+                  {u"OGC:WFS", u"ja", true},    {u"OGC:WMS", u"true", false}, {u"OGC:WFS", u"true", false},
+                  {u"OGC:WMTS", u"false", false}, {u"ogc:wms", u"false", false}};
+    for (const auto& t : tabell) {
+        cTjenesteInfo info;
+        info.DistributionProtocol = t.protokoll;
+        info.IsOpenData = t.aapen;
+        EXPECT_EQ(ErPaskoTestbar(info), t.testbar) << UT_TilUtf8(t.protokoll) << " " << UT_TilUtf8(t.aapen);
+    }
+}
+
 TEST_F(OppsettDialogTest, PaskoTestMotLoopbackTjener)
 {
     Billettjener tjener(mappe / "pasko");
@@ -477,7 +494,9 @@ TEST_F(OppsettDialogTest, PaskoOkLagrerKryptert)
                        });
     d.show();
     EXPECT_EQ(d.Tjenester()->count(), 0);
-    EXPECT_EQ(m.tekster.size(), 2u); // the two lists that could not be opened
+    ASSERT_EQ(m.tekster.size(), 2u); // the two lists that could not be opened
+    EXPECT_NE(m.tekster[0].find(u"TjenesterKartbilde.lst - "), std::u16string::npos);
+    EXPECT_NE(m.tekster[1].find(u"TjenesterVektor.lst - "), std::u16string::npos);
     d.Test();
     EXPECT_EQ(d.Status()->text(), QStringLiteral("???"));
     d.Bruker()->setText(QStringLiteral("per"));

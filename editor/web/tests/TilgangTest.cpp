@@ -253,3 +253,65 @@ TEST(Tilgang, OrtofotoProsjekter)
     EXPECT_TRUE(HentProsjektliste(x, y, 22).empty());
     EXPECT_EQ(peer.bokser.load(), 1);
 }
+
+// A closed WMS that refuses a fetch without ticket while no user is stored:
+// without a log-on installed the user is sent to "Sett PASKO bruker";
+// with one, a cancelled log-on gives up, and a completed one fetches with a
+// ticket for the credentials just stored.
+TEST(Tilgang, LukketTjenesteTilbyrInnlogging)
+{
+    TgPeer peer;
+    cPaskoBruker lagret;
+    std::mutex brukerLaas;
+    SettPaskoBrukerFunk([&] {
+        std::lock_guard l(brukerLaas);
+        return lagret;
+    });
+    std::vector<std::u16string> tekster;
+    plat::setNotifyHook([&](const plat::NotifyRequest& r) {
+        tekster.emplace_back(r.text);
+        return plat::NotifyAnswer::Ok;
+    });
+    const fs::path mappe = fs::temp_directory_path() / ("tg-innlogging-" + std::to_string(::getpid()));
+    fs::remove_all(mappe);
+    fs::create_directories(mappe);
+    // Nothing listens on port 1: every fetch fails at once.
+    cTjenesteInfo t = tgLukket(u"https://127.0.0.1:1/tjenester/wms.topo?x=1");
+    fs::path sti;
+
+    EXPECT_FALSE(HentCapabilities(t, mappe, sti));
+    bool nevnt = false;
+    for (const auto& s : tekster)
+        nevnt = nevnt || s.find(u"\"Sett PASKO bruker...\"") != std::u16string::npos;
+    EXPECT_TRUE(nevnt);
+    EXPECT_TRUE(peer.adresser.empty());
+
+    int kall = 0;
+    SettPaskoInnloggingFunk([&] {
+        ++kall;
+        return false;
+    });
+    EXPECT_FALSE(HentCapabilities(t, mappe, sti));
+    EXPECT_EQ(kall, 1);
+    EXPECT_TRUE(peer.adresser.empty());
+    EXPECT_EQ(t.IsOpenData, u"false");
+
+    SettPaskoInnloggingFunk([&] {
+        ++kall;
+        std::lock_guard l(brukerLaas);
+        lagret = {u"kari", u"nytt"};
+        return true;
+    });
+    EXPECT_FALSE(HentCapabilities(t, mappe, sti)); // the service itself is not there
+    EXPECT_EQ(kall, 2);
+    ASSERT_EQ(peer.adresser.size(), 1u);
+    EXPECT_NE(peer.adresser[0].find("/rvpaskots/req?"), std::string::npos);
+    EXPECT_NE(peer.adresser[0].find("kari"), std::string::npos);
+    EXPECT_NE(peer.adresser[0].find("wms.topo"), std::string::npos);
+    // Stored now: no log-on offered again.
+    EXPECT_FALSE(HentCapabilities(t, mappe, sti));
+    EXPECT_EQ(kall, 2);
+
+    SettPaskoInnloggingFunk({});
+    fs::remove_all(mappe);
+}

@@ -29,12 +29,14 @@
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "PakkeListe.h"
+#include "PaskoTilgang.h"
 #include "Passord.h"
 #include "Process.h"
 #include "RegStore.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UiThread.h"
+#include "Utf.h"
 #include "VinduTestHjelp.h"
 #include "cOppsett.h"
 #include "dlgFilOppsett.h"
@@ -145,7 +147,74 @@ TEST_F(OppsettKommandoTest, PaskoBrukerPaaKnappen)
     }));
     ASSERT_TRUE(SpinnTil([&] { return k->text() == QStringLiteral("kari"); }));
     EXPECT_EQ(DekrypterPassord(HentOppsett()->PaskoPassord), u"hemmelig");
+    // The web layers ask with what the dialog stored.
+    EXPECT_EQ(HentPaskoBruker().bruker, u"kari");
+    EXPECT_EQ(HentPaskoBruker().passord, u"hemmelig");
     okBilde(*f, "s4i41-pasko-knapp.png");
+}
+
+// A closed WMS that refuses a fetch without ticket while no user is stored:
+// the capabilities fetch opens "Sett PASKO bruker"; Cancel gives up, OK
+// asks for a ticket with the user just stored.
+TEST_F(OppsettKommandoTest, LukketTjenesteTilbyrPaskoLogin)
+{
+    EXPECT_TRUE(HentPaskoBruker().bruker.empty());
+    std::vector<std::string> adresser;
+    SettWebTekstFunk([&](std::u16string_view url) {
+        adresser.push_back(plat::toUtf8(url));
+        return std::string("abc123");
+    });
+    cPaskoOppsett po;
+    po.billettTjener = u"https://127.0.0.1:1";
+    SettPaskoOppsett(po);
+    cTjenesteInfo t;
+    t.Uuid = u"lukket-1";
+    t.Title = u"Lukket";
+    t.DistributionProtocol = u"OGC:WMS";
+    t.GetCapabilitiesUrl = u"https://127.0.0.1:1/tjenester/wms.lukket?x=1";
+    t.IsOpenData = u"false";
+    const fs::path cap = mappe / "cap";
+    fs::create_directories(cap);
+
+    // Answers the login once it is shown.
+    auto svarLogin = [&](bool ok) {
+        bool svart = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* d = dynamic_cast<dlgFilPASKOLogin*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible() || svart)
+                return;
+            svart = true;
+            d->Bruker()->setText(QStringLiteral("ola"));
+            d->Passord()->setText(QStringLiteral("nytt"));
+            knapp(*d, ok ? QStringLiteral("OK") : QStringLiteral("Avbryt"))->click();
+        });
+        timer.start(30);
+        fs::path sti;
+        const bool hentet = HentCapabilities(t, cap, sti);
+        timer.stop();
+        EXPECT_TRUE(svart);
+        return hentet;
+    };
+    EXPECT_FALSE(svarLogin(false));
+    EXPECT_TRUE(HentPaskoBruker().bruker.empty());
+    EXPECT_TRUE(adresser.empty());
+    EXPECT_EQ(t.IsOpenData, u"false");
+
+    EXPECT_FALSE(svarLogin(true)); // nothing answers on port 1
+    EXPECT_EQ(HentPaskoBruker().bruker, u"ola");
+    EXPECT_EQ(DekrypterPassord(HentOppsett()->PaskoBruker), u"ola");
+    ASSERT_EQ(adresser.size(), 1u);
+    EXPECT_NE(adresser[0].find("brukerid=ola"), std::string::npos) << adresser[0];
+    EXPECT_NE(adresser[0].find("tjenesteid=wms.lukket"), std::string::npos) << adresser[0];
+    CMainFrame* f = app->Hovedvindu();
+    QToolButton* k = HentMenyknapp(f->Brukerverktoylinje(), f->BrukerMenyknapp());
+    ASSERT_NE(k, nullptr);
+    EXPECT_TRUE(SpinnTil([&] { return k->text() == QStringLiteral("ola"); }));
+
+    SettWebTekstFunk({});
+    NullstillPaskoOppsett();
+    GlemAvvisteBilletter();
 }
 
 TEST_F(OppsettKommandoTest, HentTilbakeVersjonSporForst)
