@@ -1,5 +1,6 @@
 #include "dlgTegnTegneregel.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -15,6 +16,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "CTirbo.h"
@@ -22,6 +24,7 @@
 #include "LC_Utvalg.h"
 #include "Palettfil.h"
 #include "UT_Tekst.h"
+#include "cEditFarge.h"
 #include "cKovlaDialog.h"
 #include "cTegneregler.h"
 #include "dlgKommandofilEditor.h"
@@ -46,6 +49,22 @@ std::u16string keFilnavn(const std::u16string& sti)
 
 } // namespace
 
+// A colour sample: macros carry its colour, and a colour played back becomes
+// the group's.
+class KeProve : public cEditFarge {
+public:
+    using cEditFarge::cEditFarge;
+    std::function<void(uint32_t)> Spilt;
+    bool SettMakroVerdi(std::u16string_view verdi) override
+    {
+        if (!cEditFarge::SettMakroVerdi(verdi))
+            return false;
+        if (Spilt)
+            Spilt(HentFarge());
+        return true;
+    }
+};
+
 // A colour group: kind, colour button and swatch, R G B and C M Y K, and the
 // palette lists; the background's with its check box.
 class KeFargeGruppe : public QGroupBox {
@@ -63,10 +82,13 @@ public:
         const QString pre = bak_ ? QStringLiteral("...BAKGRUNN-") : QStringLiteral("...FARGE-");
         type_->addItems({pre + "CMYK", pre + "RGB", pre + "PALETT"});
         knapp_ = new QPushButton(bak_ ? QStringLiteral("&Bakgr...") : QStringLiteral("&Farge..."), this);
-        pr0ve_ = new QLabel(this);
+        pr0ve_ = new KeProve(this);
         pr0ve_->setMinimumSize(48, 22);
-        pr0ve_->setAutoFillBackground(true);
-        pr0ve_->setFrameShape(QFrame::Box);
+        pr0ve_->setMaximumWidth(64);
+        pr0ve_->Spilt = [this](uint32_t f) {
+            farge_.SettFarge(f);
+            visFigurer();
+        };
         g->addWidget(type_, rad, 0, 1, 2);
         g->addWidget(knapp_, rad, 2);
         g->addWidget(pr0ve_, rad++, 3);
@@ -162,7 +184,9 @@ public:
         return f;
     }
 
-    QLabel* Prove() const { return pr0ve_; }
+    QLineEdit* Prove() const { return pr0ve_; }
+    std::function<void()> Endret; // the shown colour changed
+    QCheckBox* Bruk() const { return bruk_; }
 
 private:
     void lesPalett()
@@ -186,9 +210,9 @@ private:
         const int v[] = {farge_.R(), farge_.G(), farge_.B(), farge_.C, farge_.M, farge_.Y, farge_.K};
         for (int i = 0; i < 7; ++i)
             spin_[i]->setValue(v[i]);
-        QPalette pal = pr0ve_->palette();
-        pal.setColor(QPalette::Window, QColor(farge_.R(), farge_.G(), farge_.B()));
-        pr0ve_->setPalette(pal);
+        pr0ve_->SettFarge(farge_.Farge);
+        if (Endret)
+            Endret();
         fyller_ = forrige;
     }
 
@@ -215,11 +239,77 @@ private:
     QCheckBox* bruk_ = nullptr;
     QComboBox* type_ = nullptr;
     QPushButton* knapp_ = nullptr;
-    QLabel* pr0ve_ = nullptr;
+    KeProve* pr0ve_ = nullptr;
     QSpinBox* spin_[7] = {};
     QLabel* etikett_[7] = {};
     QComboBox* palett_ = nullptr;
     QComboBox* navn_ = nullptr;
+};
+
+// The line as the page's values draw it: the dash lengths (strokes and gaps
+// in turn) at their width in the colour, repeated across the field. A
+// standard line type is drawn whole.
+class KeStrekProve : public QFrame {
+public:
+    explicit KeStrekProve(QWidget* forelder) : QFrame(forelder)
+    {
+        setFrameShape(QFrame::Box);
+        setMinimumHeight(34);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+    }
+    void Sett(const std::u16string& streker, bool egne, int32_t bredde, uint32_t farge)
+    {
+        lengder_.clear();
+        std::array<int32_t, 12> l{};
+        int32_t n = 0;
+        if (egne && RS_LesStreker(streker, l, n))
+            lengder_.assign(l.begin(), l.begin() + n);
+        if (lengder_.size() % 2)
+            lengder_.push_back(0);
+        bredde_ = bredde;
+        farge_ = QColor(farge & 0xFF, (farge >> 8) & 0xFF, (farge >> 16) & 0xFF);
+        update();
+    }
+    const std::vector<int32_t>& Lengder() const { return lengder_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QFrame::paintEvent(e);
+        QPainter p(this);
+        // Millimetres on paper at the screen's resolution.
+        const double pxPerMm = logicalDpiX() / 25.4;
+        const double tykk = std::clamp(bredde_ / 100.0 * pxPerMm, 1.0, height() - 8.0);
+        const double y = height() / 2.0, x0 = 6, x1 = width() - 6.0;
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(farge_);
+        const bool hel = lengder_.empty() || lengder_[0] <= 0;
+        if (hel) {
+            p.drawRect(QRectF(x0, y - tykk / 2, x1 - x0, tykk));
+            return;
+        }
+        double sum = 0;
+        for (int32_t v : lengder_)
+            sum += v;
+        // Lengths below a pixel would make the loop endless in effect.
+        const double skala = sum / 100.0 * pxPerMm < 1.0 ? 1.0 / (sum / 100.0) : pxPerMm;
+        double x = x0;
+        for (size_t i = 0; x < x1; i = (i + 1) % lengder_.size()) {
+            const double l = lengder_[i] / 100.0 * skala;
+            if (i % 2 == 0 && l > 0)
+                p.drawRect(QRectF(x, y - tykk / 2, std::min(l, x1 - x), tykk));
+            x += l;
+        }
+    }
+
+private:
+    std::vector<int32_t> lengder_;
+    int32_t bredde_ = 0;
+    QColor farge_ = Qt::black;
 };
 
 dlgKomfilSide::dlgKomfilSide(dlgKommandofilEditor& editor) : TStackedPage(&editor), editor_(editor) {}
@@ -305,7 +395,65 @@ void dlgTegnTegneregel::bygg()
         ++nr;
     }
     rutenett->setRowStretch(perKolonne, 1);
+    if (type_ == TR_STREK) {
+        strekProve_ = new KeStrekProve(boks);
+        bl->addWidget(strekProve_);
+        auto oppdater = [this] { oppdaterStrekProve(); };
+        farge_->Endret = oppdater;
+        for (const char16_t* n : {u"Streker (mm)", u"Strekbredde (mm)"})
+            if (auto* e = qobject_cast<QLineEdit*>(Felt(n)))
+                QObject::connect(e, &QLineEdit::textChanged, this, oppdater);
+        if (auto* c = qobject_cast<QComboBox*>(Felt(u"Strektype")))
+            QObject::connect(c, &QComboBox::currentIndexChanged, this, oppdater);
+    }
+    registrer();
     setMinimumSize(640, 324);
+}
+
+void dlgTegnTegneregel::registrer()
+{
+    // The names macros know the page's values by.
+    if (type_ == TR_STREK) {
+        const struct {
+            const char16_t* felt;
+            int id;
+            const char16_t* navn;
+        } strek[] = {{u"Strekbredde (mm)", 11311, u"Strekbredde"},
+                     {u"Forskyving (mm)", 1324, u"Forskyving"},
+                     {u"Tynning (mm)", 11319, u"Tynn"},
+                     {u"Glatting (mm)", 11320, u"Glatt"}};
+        for (const auto& s : strek)
+            if (QWidget* w = Felt(s.felt))
+                Registrer(w, s.id, s.navn);
+        return;
+    }
+    if (!bakgrunn_)
+        return;
+    const char16_t* farge = type_ == TR_PUNKT ? u"PunktFarge" : type_ == TR_FLATE ? u"FlateFarge" : u"TekstFarge";
+    Registrer(farge_->Prove(), 11301, farge);
+    Registrer(bakgrunn_->Bruk(), 11383, u"BrukBakgrunnsfarge");
+    Registrer(bakgrunn_->Prove(), 11410, u"BakgrunnsfargeFarge");
+}
+
+QWidget* dlgTegnTegneregel::StrekProve() const
+{
+    return strekProve_;
+}
+
+void dlgTegnTegneregel::oppdaterStrekProve()
+{
+    if (!strekProve_)
+        return;
+    auto tekst = [this](const char16_t* n) {
+        if (auto* e = qobject_cast<QLineEdit*>(Felt(n)))
+            return keU(e->text());
+        if (auto* c = qobject_cast<QComboBox*>(Felt(n)))
+            return keU(c->currentText());
+        return std::u16string();
+    };
+    int32_t bredde = 0;
+    RS_LesMm(tekst(u"Strekbredde (mm)"), bredde);
+    strekProve_->Sett(tekst(u"Streker (mm)"), tekst(u"Strektype") == u"BDL", bredde, farge_->Hent().Farge);
 }
 
 void dlgTegnTegneregel::OnInitDialog()
@@ -346,6 +494,7 @@ void dlgTegnTegneregel::vis(const RS_Verdier& v)
             e->setText(keQ(f.Tekst));
         }
     }
+    oppdaterStrekProve();
 }
 
 void dlgTegnTegneregel::MottaData(SideInfo info)

@@ -20,6 +20,7 @@ class cTegneregler;
 class dlgKommandofilEditor;
 struct LC_UTVALG;
 class KeFargeGruppe;
+class KeStrekProve;
 
 // The page ids.
 enum : int32_t {
@@ -57,6 +58,8 @@ public:
     // The values as shown (for tests and the macro-free store).
     RS_Verdier Verdier() const;
     QWidget* Felt(std::u16string_view navn) const;
+    // The line page's drawn dash pattern (none on other pages).
+    QWidget* StrekProve() const;
 
 protected:
     void OnInitDialog() override;
@@ -64,6 +67,8 @@ protected:
 private:
     void bygg();
     void vis(const RS_Verdier& v);
+    void registrer();
+    void oppdaterStrekProve();
 
     int16_t type_;
     Tegneregel* regel_ = nullptr;
@@ -72,6 +77,7 @@ private:
     QLineEdit* mstkTil_ = nullptr;
     KeFargeGruppe* farge_ = nullptr;
     KeFargeGruppe* bakgrunn_ = nullptr;
+    KeStrekProve* strekProve_ = nullptr;
     std::vector<std::pair<std::u16string, QWidget*>> felt_;
 };
 
