@@ -21,6 +21,8 @@ class dlgKommandofilEditor;
 struct LC_UTVALG;
 class KeFargeGruppe;
 class KeStrekProve;
+class KeSymbolGruppe;
+class KeParListe;
 
 // The page ids.
 enum : int32_t {
@@ -60,6 +62,8 @@ public:
     QWidget* Felt(std::u16string_view navn) const;
     // The line page's drawn dash pattern (none on other pages).
     QWidget* StrekProve() const;
+    // The point and area pages' symbol group (none on other pages).
+    QWidget* Symbolgruppe() const;
 
 protected:
     void OnInitDialog() override;
@@ -69,6 +73,8 @@ private:
     void vis(const RS_Verdier& v);
     void registrer();
     void oppdaterStrekProve();
+    const char16_t* settFelt() const;
+    bool erSymbolfelt(std::u16string_view navn) const;
 
     int16_t type_;
     Tegneregel* regel_ = nullptr;
@@ -78,6 +84,8 @@ private:
     KeFargeGruppe* farge_ = nullptr;
     KeFargeGruppe* bakgrunn_ = nullptr;
     KeStrekProve* strekProve_ = nullptr;
+    KeSymbolGruppe* symbol_ = nullptr;
+    KeParListe* font_ = nullptr;
     std::vector<std::pair<std::u16string, QWidget*>> felt_;
 };
 

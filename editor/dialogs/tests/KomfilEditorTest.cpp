@@ -529,3 +529,77 @@ TEST_F(KomfilEditorTest, StreksidensMonsterTegnes)
     keVent();
     EXPECT_EQ(teller().second, 0);
 }
+
+TEST_F(KomfilEditorTest, SymbolgruppenPaaPunktsiden)
+{
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Hytter"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    ASSERT_NE(side->Symbolgruppe(), nullptr);
+    auto* sg = qobject_cast<QRadioButton*>(side->item(12733));
+    auto* sh = qobject_cast<QRadioButton*>(side->item(12734));
+    auto* bds = qobject_cast<QRadioButton*>(side->item(12735));
+    ASSERT_TRUE(sg && sh && bds);
+    // SH 6, and no BDS file to choose from.
+    EXPECT_TRUE(sh->isChecked());
+    EXPECT_EQ(qobject_cast<QComboBox*>(side->item(12728))->currentText(), QStringLiteral("6"));
+    EXPECT_TRUE(side->item(12728)->isEnabled());
+    EXPECT_FALSE(side->item(12729)->isEnabled());
+    EXPECT_FALSE(side->item(1370)->isEnabled());
+    EXPECT_FALSE(bds->isEnabled());
+    keBilde(*d, "s5i42-editor-punkt.png");
+    // Shown and left untouched changes nothing.
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_FALSE(d->KomfilEndret());
+    // SG 3 is stored as kind 1, number 3.
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Hytter"))));
+    side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    qobject_cast<QRadioButton*>(side->item(12733))->click();
+    EXPECT_TRUE(side->item(12729)->isEnabled());
+    EXPECT_FALSE(side->item(12728)->isEnabled());
+    qobject_cast<QComboBox*>(side->item(12729))->setCurrentIndex(3);
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    const Tegneregel* r = lag->Regler()->FinnTegneregel(nullptr, u"HYTTE");
+    EXPECT_EQ(r->Punkt.sSymbolType, 1);
+    EXPECT_EQ(r->Punkt.sSymbolNr, 3);
+    EXPECT_EQ(r->Endret, 1);
+    // A font character: the font lists hold font 0, paired.
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Hytter"))));
+    side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    qobject_cast<QRadioButton*>(side->item(12736))->click();
+    auto* fontNavn = qobject_cast<QComboBox*>(side->item(1370));
+    ASSERT_EQ(fontNavn->count(), 1);
+    fontNavn->setCurrentIndex(0);
+    EXPECT_EQ(qobject_cast<QComboBox*>(side->item(12730))->currentText(), QStringLiteral("0"));
+    qobject_cast<QLineEdit*>(side->item(1623))->setText(QStringLiteral("65"));
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_EQ(r->Punkt.sSymbolType, 3);
+    EXPECT_EQ(r->Punkt.sSettNr, 0);
+    EXPECT_EQ(r->Punkt.sSymbolNr, 65);
+}
+
+TEST_F(KomfilEditorTest, TekstsidensFontvalg)
+{
+    // A second font, and a rule whose font the file does not define.
+    std::string tekst = original;
+    const std::string inkl = ".INKLUDER-FONT Arial 0\n";
+    tekst.replace(tekst.find(inkl), inkl.size(), inkl + ".INKLUDER-FONT Courier 4\n");
+    std::ofstream(kom, std::ios::binary | std::ios::trunc) << tekst;
+    ASSERT_TRUE(lag->ByttKommandofil(kom.u16string()));
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Stedsnavn"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    auto* nr = qobject_cast<QComboBox*>(side->item(12730));
+    auto* navn = qobject_cast<QComboBox*>(side->item(1370));
+    ASSERT_TRUE(nr && navn);
+    ASSERT_EQ(nr->count(), 2);
+    EXPECT_EQ(nr->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(navn->currentText(), QStringLiteral("Arial"));
+    keBilde(*d, "s5i42-editor-tekst.png");
+    navn->setCurrentIndex(1);
+    EXPECT_EQ(nr->currentText(), QStringLiteral("4"));
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"NAVN")->Tekst.sFont, 4);
+}
