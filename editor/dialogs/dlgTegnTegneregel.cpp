@@ -327,6 +327,8 @@ public:
         navn_ = new QComboBox(this);
         l->addWidget(nr_);
         l->addWidget(navn_, 1);
+        nr_->setMaximumWidth(64);
+        navn_->setMinimumWidth(100);
         side.setItemId(nr_, nrId);
         side.setItemId(navn_, navnId);
         QObject::connect(nr_, &QComboBox::currentIndexChanged, this, [this](int i) { navn_->setCurrentIndex(i); });
