@@ -332,23 +332,9 @@ std::vector<RsFeltDef> rsFelter(int16_t type)
                      [](Tegneregel& r, const std::u16string& t, std::u16string& m) {
                          std::array<int32_t, 12> s{};
                          int32_t n = 0;
-                         size_t i = 0;
-                         while (i < t.size()) {
-                             while (i < t.size() && t[i] == u' ')
-                                 ++i;
-                             size_t j = i;
-                             while (j < t.size() && t[j] != u' ')
-                                 ++j;
-                             if (j > i) {
-                                 int32_t v = 0;
-                                 const std::u16string ord = t.substr(i, j - i);
-                                 if (n >= 12 || !RS_LesMm(ord, v) || v < 0 || v > k16) {
-                                     m = rsFeil(u"Streker", t, u"må være høyst 12 lengder fra 0 til 327.67 mm.");
-                                     return RsUtfall::Feil;
-                                 }
-                                 s[static_cast<size_t>(n++)] = v;
-                             }
-                             i = j;
+                         if (!RS_LesStreker(t, s, n)) {
+                             m = rsFeil(u"Streker", t, u"må være høyst 12 lengder fra 0 til 327.67 mm.");
+                             return RsUtfall::Feil;
                          }
                          // The reader takes them in pairs.
                          if (n % 2)
@@ -654,6 +640,28 @@ std::u16string RS_Mm(int32_t hundredeler, bool tomNull)
     if (neg)
         s = "-" + s;
     return std::u16string(s.begin(), s.end());
+}
+
+bool RS_LesStreker(std::u16string_view t, std::array<int32_t, 12>& lengder, int32_t& antall)
+{
+    lengder = {};
+    antall = 0;
+    size_t i = 0;
+    while (i < t.size()) {
+        while (i < t.size() && t[i] == u' ')
+            ++i;
+        size_t j = i;
+        while (j < t.size() && t[j] != u' ')
+            ++j;
+        if (j > i) {
+            int32_t v = 0;
+            if (antall >= 12 || !RS_LesMm(t.substr(i, j - i), v) || v < 0 || v > INT16_MAX)
+                return false;
+            lengder[static_cast<size_t>(antall++)] = v;
+        }
+        i = j;
+    }
+    return true;
 }
 
 bool RS_LesMm(std::u16string_view tekst, int32_t& hundredeler)

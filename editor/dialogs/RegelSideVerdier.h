@@ -4,6 +4,7 @@
 // the page is left. Storing writes only what differs (then the rule's
 // Endret is set) and refuses values that cannot be read or held, keeping
 // the rule's value and giving a message for each.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,3 +63,6 @@ bool RS_Lagre(const RS_Verdier& verdier, Tegneregel& regel, std::vector<std::u16
 std::u16string RS_Mm(int32_t hundredeler, bool tomNull = true);
 // Reads a length field: false when it is no number. Empty reads as 0.
 bool RS_LesMm(std::u16string_view tekst, int32_t& hundredeler);
+// Reads a dash field: up to twelve lengths of 0-327.67 mm between blanks;
+// false when one cannot be read or held.
+bool RS_LesStreker(std::u16string_view tekst, std::array<int32_t, 12>& lengder, int32_t& antall);

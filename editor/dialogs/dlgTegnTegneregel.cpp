@@ -1,5 +1,6 @@
 #include "dlgTegnTegneregel.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
@@ -9,12 +10,15 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtCore/QSignalBlocker>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QSpinBox>
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "CTirbo.h"
@@ -22,6 +26,7 @@
 #include "LC_Utvalg.h"
 #include "Palettfil.h"
 #include "UT_Tekst.h"
+#include "cEditFarge.h"
 #include "cKovlaDialog.h"
 #include "cTegneregler.h"
 #include "dlgKommandofilEditor.h"
@@ -46,6 +51,22 @@ std::u16string keFilnavn(const std::u16string& sti)
 
 } // namespace
 
+// A colour sample: macros carry its colour, and a colour played back becomes
+// the group's.
+class KeProve : public cEditFarge {
+public:
+    using cEditFarge::cEditFarge;
+    std::function<void(uint32_t)> Spilt;
+    bool SettMakroVerdi(std::u16string_view verdi) override
+    {
+        if (!cEditFarge::SettMakroVerdi(verdi))
+            return false;
+        if (Spilt)
+            Spilt(HentFarge());
+        return true;
+    }
+};
+
 // A colour group: kind, colour button and swatch, R G B and C M Y K, and the
 // palette lists; the background's with its check box.
 class KeFargeGruppe : public QGroupBox {
@@ -63,10 +84,13 @@ public:
         const QString pre = bak_ ? QStringLiteral("...BAKGRUNN-") : QStringLiteral("...FARGE-");
         type_->addItems({pre + "CMYK", pre + "RGB", pre + "PALETT"});
         knapp_ = new QPushButton(bak_ ? QStringLiteral("&Bakgr...") : QStringLiteral("&Farge..."), this);
-        pr0ve_ = new QLabel(this);
+        pr0ve_ = new KeProve(this);
         pr0ve_->setMinimumSize(48, 22);
-        pr0ve_->setAutoFillBackground(true);
-        pr0ve_->setFrameShape(QFrame::Box);
+        pr0ve_->setMaximumWidth(64);
+        pr0ve_->Spilt = [this](uint32_t f) {
+            farge_.SettFarge(f);
+            visFigurer();
+        };
         g->addWidget(type_, rad, 0, 1, 2);
         g->addWidget(knapp_, rad, 2);
         g->addWidget(pr0ve_, rad++, 3);
@@ -162,7 +186,9 @@ public:
         return f;
     }
 
-    QLabel* Prove() const { return pr0ve_; }
+    QLineEdit* Prove() const { return pr0ve_; }
+    std::function<void()> Endret; // the shown colour changed
+    QCheckBox* Bruk() const { return bruk_; }
 
 private:
     void lesPalett()
@@ -186,9 +212,9 @@ private:
         const int v[] = {farge_.R(), farge_.G(), farge_.B(), farge_.C, farge_.M, farge_.Y, farge_.K};
         for (int i = 0; i < 7; ++i)
             spin_[i]->setValue(v[i]);
-        QPalette pal = pr0ve_->palette();
-        pal.setColor(QPalette::Window, QColor(farge_.R(), farge_.G(), farge_.B()));
-        pr0ve_->setPalette(pal);
+        pr0ve_->SettFarge(farge_.Farge);
+        if (Endret)
+            Endret();
         fyller_ = forrige;
     }
 
@@ -215,11 +241,281 @@ private:
     QCheckBox* bruk_ = nullptr;
     QComboBox* type_ = nullptr;
     QPushButton* knapp_ = nullptr;
-    QLabel* pr0ve_ = nullptr;
+    KeProve* pr0ve_ = nullptr;
     QSpinBox* spin_[7] = {};
     QLabel* etikett_[7] = {};
     QComboBox* palett_ = nullptr;
     QComboBox* navn_ = nullptr;
+};
+
+// The line as the page's values draw it: the dash lengths (strokes and gaps
+// in turn) at their width in the colour, repeated across the field. A
+// standard line type is drawn whole.
+class KeStrekProve : public QFrame {
+public:
+    explicit KeStrekProve(QWidget* forelder) : QFrame(forelder)
+    {
+        setFrameShape(QFrame::Box);
+        setMinimumHeight(34);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+    }
+    void Sett(const std::u16string& streker, bool egne, int32_t bredde, uint32_t farge)
+    {
+        lengder_.clear();
+        std::array<int32_t, 12> l{};
+        int32_t n = 0;
+        if (egne && RS_LesStreker(streker, l, n))
+            lengder_.assign(l.begin(), l.begin() + n);
+        if (lengder_.size() % 2)
+            lengder_.push_back(0);
+        bredde_ = bredde;
+        farge_ = QColor(farge & 0xFF, (farge >> 8) & 0xFF, (farge >> 16) & 0xFF);
+        update();
+    }
+    const std::vector<int32_t>& Lengder() const { return lengder_; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QFrame::paintEvent(e);
+        QPainter p(this);
+        // Millimetres on paper at the screen's resolution.
+        const double pxPerMm = logicalDpiX() / 25.4;
+        const double tykk = std::clamp(bredde_ / 100.0 * pxPerMm, 1.0, height() - 8.0);
+        const double y = height() / 2.0, x0 = 6, x1 = width() - 6.0;
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(farge_);
+        const bool hel = lengder_.empty() || lengder_[0] <= 0;
+        if (hel) {
+            p.drawRect(QRectF(x0, y - tykk / 2, x1 - x0, tykk));
+            return;
+        }
+        double sum = 0;
+        for (int32_t v : lengder_)
+            sum += v;
+        // Lengths below a pixel would make the loop endless in effect.
+        const double skala = sum / 100.0 * pxPerMm < 1.0 ? 1.0 / (sum / 100.0) : pxPerMm;
+        double x = x0;
+        for (size_t i = 0; x < x1; i = (i + 1) % lengder_.size()) {
+            const double l = lengder_[i] / 100.0 * skala;
+            if (i % 2 == 0 && l > 0)
+                p.drawRect(QRectF(x, y - tykk / 2, std::min(l, x1 - x), tykk));
+            x += l;
+        }
+    }
+
+private:
+    std::vector<int32_t> lengder_;
+    int32_t bredde_ = 0;
+    QColor farge_ = Qt::black;
+};
+
+// Two lists of one set of items, a number and its name, kept on the same
+// entry. The value is the number; one the lists do not hold is shown as an
+// extra entry without name, so that it is kept until another is chosen.
+class KeParListe : public QWidget {
+public:
+    KeParListe(QWidget* forelder, int nrId, int navnId, dlgTegnTegneregel& side) : QWidget(forelder)
+    {
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        nr_ = new QComboBox(this);
+        navn_ = new QComboBox(this);
+        l->addWidget(nr_);
+        l->addWidget(navn_, 1);
+        nr_->setMaximumWidth(64);
+        navn_->setMinimumWidth(100);
+        side.setItemId(nr_, nrId);
+        side.setItemId(navn_, navnId);
+        QObject::connect(nr_, &QComboBox::currentIndexChanged, this, [this](int i) { navn_->setCurrentIndex(i); });
+        QObject::connect(navn_, &QComboBox::currentIndexChanged, this, [this](int i) { nr_->setCurrentIndex(i); });
+    }
+    void Fyll(const std::vector<std::pair<int, std::u16string>>& poster)
+    {
+        nr_->clear();
+        navn_->clear();
+        for (const auto& [nr, navn] : poster) {
+            nr_->addItem(QString::number(nr), nr);
+            navn_->addItem(keQ(navn), nr);
+        }
+        tomt_ = poster.empty();
+    }
+    bool Tom() const { return tomt_; }
+    void SettTekst(const std::u16string& t)
+    {
+        if (t.empty()) {
+            nr_->setCurrentIndex(-1);
+            return;
+        }
+        int i = nr_->findText(keQ(t));
+        if (i < 0) {
+            nr_->addItem(keQ(t));
+            navn_->addItem(QString());
+            i = nr_->count() - 1;
+        }
+        nr_->setCurrentIndex(i);
+    }
+    std::u16string Tekst() const { return nr_->currentIndex() < 0 ? std::u16string() : keU(nr_->currentText()); }
+    QComboBox* Nr() const { return nr_; }
+    QComboBox* Navn() const { return navn_; }
+
+private:
+    QComboBox* nr_;
+    QComboBox* navn_;
+    bool tomt_ = true;
+};
+
+namespace {
+
+std::vector<std::pair<int, std::u16string>> keFonter(const cTegneregler* r)
+{
+    std::vector<std::pair<int, std::u16string>> v;
+    for (int16_t i = 0; r && i < TR_ANT_FONTER; ++i)
+        if (r->HarFont(i))
+            if (const std::u16string* n = r->HentFontNavn(i))
+                v.emplace_back(i, *n);
+    return v;
+}
+
+std::vector<std::pair<int, std::u16string>> keBdsFiler(const cTegneregler* r)
+{
+    std::vector<std::pair<int, std::u16string>> v;
+    for (int16_t i = 0; r && i < TR_ANT_BDS; ++i)
+        if (const std::u16string* n = r->HentBdsNavn(i); n && !n->empty())
+            v.emplace_back(i, keFilnavn(*n));
+    return v;
+}
+
+} // namespace
+
+// The symbol of a point or area rule: standard set SG or SH with its number,
+// a BDS file with a symbol number, or a font with a character code. It
+// shows and gives the three values the page module knows the symbol by.
+class KeSymbolGruppe : public QGroupBox {
+public:
+    KeSymbolGruppe(QWidget* forelder, dlgTegnTegneregel& side, bool flate) : QGroupBox(QStringLiteral("Symbol"), forelder)
+    {
+        auto* g = new QGridLayout(this);
+        const int radioId = flate ? 1613 : 12733;
+        const char* tekst[] = {"SG :", "SH :", "BDS :", "Font :"};
+        for (int i = 0; i < 4; ++i) {
+            radio_[i] = new QRadioButton(QString::fromLatin1(tekst[i]), this);
+            side.setItemId(radio_[i], radioId + i);
+            g->addWidget(radio_[i], i, 0);
+            QObject::connect(radio_[i], &QRadioButton::toggled, this, [this] { oppdaterAktiv(); });
+        }
+        for (QComboBox** c : {&sg_, &sh_}) {
+            *c = new QComboBox(this);
+            for (int n = 0; n < 8; ++n)
+                (*c)->addItem(QString::number(n), n);
+        }
+        side.setItemId(sg_, 12729);
+        side.setItemId(sh_, 12728);
+        g->addWidget(sg_, 0, 1);
+        g->addWidget(sh_, 1, 1);
+        bds_ = new KeParListe(this, 1368, 1369, side);
+        font_ = new KeParListe(this, 12730, 1370, side);
+        bdsNr_ = new QLineEdit(this);
+        fontKode_ = new QLineEdit(this);
+        side.setItemId(bdsNr_, 1624);
+        side.setItemId(fontKode_, 1623);
+        g->addWidget(bds_, 2, 1, 1, 2);
+        g->addWidget(bdsNr_, 2, 3);
+        g->addWidget(font_, 3, 1, 1, 2);
+        g->addWidget(fontKode_, 3, 3);
+        g->setColumnStretch(2, 1);
+        bdsNr_->setMaximumWidth(70);
+        fontKode_->setMaximumWidth(70);
+    }
+
+    void SettRegler(const cTegneregler* r)
+    {
+        bds_->Fyll(keBdsFiler(r));
+        font_->Fyll(keFonter(r));
+        oppdaterAktiv();
+    }
+
+    // From the page module's texts: kind (SH, SG, BDS, Font), set, number.
+    void Last(const std::u16string& type, const std::u16string& sett, const std::u16string& nr)
+    {
+        type_ = type;
+        sett_ = sett;
+        nr_ = nr;
+        const int k = type == u"SG" ? 0 : type == u"SH" ? 1 : type == u"BDS" ? 2 : type == u"Font" ? 3 : -1;
+        for (int i = 0; i < 4; ++i) {
+            const QSignalBlocker b(radio_[i]);
+            // A kind no button names shows none checked.
+            radio_[i]->setAutoExclusive(false);
+            radio_[i]->setChecked(i == k);
+            radio_[i]->setAutoExclusive(true);
+        }
+        for (QComboBox* c : {sg_, sh_}) {
+            int i = c->findText(keQ(nr));
+            if (i < 0 && !nr.empty()) {
+                c->addItem(keQ(nr));
+                i = c->count() - 1;
+            }
+            c->setCurrentIndex((k == 0 && c == sg_) || (k == 1 && c == sh_) ? i : 0);
+        }
+        bds_->SettTekst(k == 2 ? sett : std::u16string());
+        font_->SettTekst(k == 3 ? sett : std::u16string());
+        bdsNr_->setText(k == 2 ? keQ(nr) : QString());
+        fontKode_->setText(k == 3 ? keQ(nr) : QString());
+        oppdaterAktiv();
+    }
+
+    void Hent(std::u16string& type, std::u16string& sett, std::u16string& nr) const
+    {
+        type = type_;
+        sett = sett_;
+        nr = nr_;
+        if (radio_[0]->isChecked() || radio_[1]->isChecked()) {
+            // The standard sets have no set number: the loaded one stays.
+            type = radio_[0]->isChecked() ? u"SG" : u"SH";
+            nr = keU((radio_[0]->isChecked() ? sg_ : sh_)->currentText());
+        } else if (radio_[2]->isChecked()) {
+            type = u"BDS";
+            sett = bds_->Tekst();
+            nr = keU(bdsNr_->text());
+        } else if (radio_[3]->isChecked()) {
+            type = u"Font";
+            sett = font_->Tekst();
+            nr = keU(fontKode_->text());
+        }
+    }
+
+    QRadioButton* Radio(int i) const { return radio_[i]; }
+    QComboBox* Sg() const { return sg_; }
+    KeParListe* Font() const { return font_; }
+    QLineEdit* FontKode() const { return fontKode_; }
+
+private:
+    void oppdaterAktiv()
+    {
+        const bool sg = radio_[0]->isChecked(), sh = radio_[1]->isChecked(), bds = radio_[2]->isChecked(),
+                   font = radio_[3]->isChecked();
+        // Without BDS files there is nothing to choose from.
+        radio_[2]->setEnabled(!bds_->Tom() || bds);
+        sg_->setEnabled(sg);
+        sh_->setEnabled(sh);
+        bds_->setEnabled(bds);
+        bdsNr_->setEnabled(bds);
+        font_->setEnabled(font);
+        fontKode_->setEnabled(font);
+    }
+
+    QRadioButton* radio_[4] = {};
+    QComboBox* sg_ = nullptr;
+    QComboBox* sh_ = nullptr;
+    KeParListe* bds_ = nullptr;
+    KeParListe* font_ = nullptr;
+    QLineEdit* bdsNr_ = nullptr;
+    QLineEdit* fontKode_ = nullptr;
+    std::u16string type_, sett_, nr_;
 };
 
 dlgKomfilSide::dlgKomfilSide(dlgKommandofilEditor& editor) : TStackedPage(&editor), editor_(editor) {}
@@ -285,11 +581,20 @@ void dlgTegnTegneregel::bygg()
     Tegneregel mal;
     TR_InitElement(mal, type_);
     const auto alle = RS_Last(mal).Felt;
-    const int perKolonne = alle.size() > 14 ? static_cast<int>((alle.size() + 1) / 2) : static_cast<int>(alle.size());
+    const size_t antall = alle.size() - (type_ == TR_PUNKT || type_ == TR_FLATE ? 3 : 0);
+    const int perKolonne = antall > 14 ? static_cast<int>((antall + 1) / 2) : static_cast<int>(antall);
+    if (type_ == TR_PUNKT || type_ == TR_FLATE) {
+        symbol_ = new KeSymbolGruppe(boks, *this, type_ == TR_FLATE);
+        bl->insertWidget(0, symbol_);
+    }
     int nr = 0;
     for (const RS_Felt& f : alle) {
+        if (symbol_ && erSymbolfelt(f.Navn))
+            continue;
         QWidget* w = nullptr;
-        if (!f.Valg.empty()) {
+        if (f.Navn == u"...FONT") {
+            w = font_ = new KeParListe(innhold, 12730, 1370, *this);
+        } else if (!f.Valg.empty()) {
             auto* c = new QComboBox(innhold);
             for (const auto& v : f.Valg)
                 c->addItem(keQ(v));
@@ -305,7 +610,80 @@ void dlgTegnTegneregel::bygg()
         ++nr;
     }
     rutenett->setRowStretch(perKolonne, 1);
+    if (type_ == TR_STREK) {
+        strekProve_ = new KeStrekProve(boks);
+        bl->addWidget(strekProve_);
+        auto oppdater = [this] { oppdaterStrekProve(); };
+        farge_->Endret = oppdater;
+        for (const char16_t* n : {u"Streker (mm)", u"Strekbredde (mm)"})
+            if (auto* e = qobject_cast<QLineEdit*>(Felt(n)))
+                QObject::connect(e, &QLineEdit::textChanged, this, oppdater);
+        if (auto* c = qobject_cast<QComboBox*>(Felt(u"Strektype")))
+            QObject::connect(c, &QComboBox::currentIndexChanged, this, oppdater);
+    }
+    registrer();
     setMinimumSize(640, 324);
+}
+
+void dlgTegnTegneregel::registrer()
+{
+    // The names macros know the page's values by.
+    if (type_ == TR_STREK) {
+        const struct {
+            const char16_t* felt;
+            int id;
+            const char16_t* navn;
+        } strek[] = {{u"Strekbredde (mm)", 11311, u"Strekbredde"},
+                     {u"Forskyving (mm)", 1324, u"Forskyving"},
+                     {u"Tynning (mm)", 11319, u"Tynn"},
+                     {u"Glatting (mm)", 11320, u"Glatt"}};
+        for (const auto& s : strek)
+            if (QWidget* w = Felt(s.felt))
+                Registrer(w, s.id, s.navn);
+        return;
+    }
+    if (!bakgrunn_)
+        return;
+    const char16_t* farge = type_ == TR_PUNKT ? u"PunktFarge" : type_ == TR_FLATE ? u"FlateFarge" : u"TekstFarge";
+    Registrer(farge_->Prove(), 11301, farge);
+    Registrer(bakgrunn_->Bruk(), 11383, u"BrukBakgrunnsfarge");
+    Registrer(bakgrunn_->Prove(), 11410, u"BakgrunnsfargeFarge");
+}
+
+const char16_t* dlgTegnTegneregel::settFelt() const
+{
+    return type_ == TR_FLATE ? u"Sett (-1 ingen)" : u"Sett (BDS/font)";
+}
+
+bool dlgTegnTegneregel::erSymbolfelt(std::u16string_view navn) const
+{
+    return navn == u"Symbol" || navn == u"Symbolnummer" || navn == settFelt();
+}
+
+QWidget* dlgTegnTegneregel::Symbolgruppe() const
+{
+    return symbol_;
+}
+
+QWidget* dlgTegnTegneregel::StrekProve() const
+{
+    return strekProve_;
+}
+
+void dlgTegnTegneregel::oppdaterStrekProve()
+{
+    if (!strekProve_)
+        return;
+    auto tekst = [this](const char16_t* n) {
+        if (auto* e = qobject_cast<QLineEdit*>(Felt(n)))
+            return keU(e->text());
+        if (auto* c = qobject_cast<QComboBox*>(Felt(n)))
+            return keU(c->currentText());
+        return std::u16string();
+    };
+    int32_t bredde = 0;
+    RS_LesMm(tekst(u"Strekbredde (mm)"), bredde);
+    strekProve_->Sett(tekst(u"Streker (mm)"), tekst(u"Strektype") == u"BDL", bredde, farge_->Hent().Farge);
 }
 
 void dlgTegnTegneregel::OnInitDialog()
@@ -334,7 +712,9 @@ void dlgTegnTegneregel::vis(const RS_Verdier& v)
         bakgrunn_->Last(v.Bakgrunn);
     for (const RS_Felt& f : v.Felt) {
         QWidget* w = Felt(f.Navn);
-        if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (auto* p = dynamic_cast<KeParListe*>(w)) {
+            p->SettTekst(f.Tekst);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             // A value the list does not name is shown as one more item.
             int i = c->findText(keQ(f.Tekst));
             if (i < 0) {
@@ -346,6 +726,16 @@ void dlgTegnTegneregel::vis(const RS_Verdier& v)
             e->setText(keQ(f.Tekst));
         }
     }
+    if (symbol_) {
+        auto tekst = [&v](std::u16string_view n) {
+            for (const RS_Felt& f : v.Felt)
+                if (f.Navn == n)
+                    return f.Tekst;
+            return std::u16string();
+        };
+        symbol_->Last(tekst(u"Symbol"), tekst(settFelt()), tekst(u"Symbolnummer"));
+    }
+    oppdaterStrekProve();
 }
 
 void dlgTegnTegneregel::MottaData(SideInfo info)
@@ -356,6 +746,10 @@ void dlgTegnTegneregel::MottaData(SideInfo info)
     farge_->SettRegler(editor_.Regler());
     if (bakgrunn_)
         bakgrunn_->SettRegler(editor_.Regler());
+    if (symbol_)
+        symbol_->SettRegler(editor_.Regler());
+    if (font_)
+        font_->Fyll(keFonter(editor_.Regler()));
     lastet_ = RS_Last(*regel_);
     vis(lastet_);
 }
@@ -368,9 +762,16 @@ RS_Verdier dlgTegnTegneregel::Verdier() const
     v.Farge = farge_->Hent();
     if (bakgrunn_)
         v.Bakgrunn = bakgrunn_->Hent();
+    std::u16string symType, symSett, symNr;
+    if (symbol_)
+        symbol_->Hent(symType, symSett, symNr);
     for (RS_Felt& f : v.Felt) {
         QWidget* w = Felt(f.Navn);
-        if (auto* c = qobject_cast<QComboBox*>(w))
+        if (symbol_ && erSymbolfelt(f.Navn))
+            f.Tekst = f.Navn == u"Symbol" ? symType : f.Navn == u"Symbolnummer" ? symNr : symSett;
+        else if (auto* p = dynamic_cast<KeParListe*>(w))
+            f.Tekst = p->Tekst();
+        else if (auto* c = qobject_cast<QComboBox*>(w))
             f.Tekst = keU(c->currentText());
         else if (auto* e = qobject_cast<QLineEdit*>(w))
             f.Tekst = keU(e->text());

@@ -20,6 +20,9 @@ class cTegneregler;
 class dlgKommandofilEditor;
 struct LC_UTVALG;
 class KeFargeGruppe;
+class KeStrekProve;
+class KeSymbolGruppe;
+class KeParListe;
 
 // The page ids.
 enum : int32_t {
@@ -57,6 +60,10 @@ public:
     // The values as shown (for tests and the macro-free store).
     RS_Verdier Verdier() const;
     QWidget* Felt(std::u16string_view navn) const;
+    // The line page's drawn dash pattern (none on other pages).
+    QWidget* StrekProve() const;
+    // The point and area pages' symbol group (none on other pages).
+    QWidget* Symbolgruppe() const;
 
 protected:
     void OnInitDialog() override;
@@ -64,6 +71,10 @@ protected:
 private:
     void bygg();
     void vis(const RS_Verdier& v);
+    void registrer();
+    void oppdaterStrekProve();
+    const char16_t* settFelt() const;
+    bool erSymbolfelt(std::u16string_view navn) const;
 
     int16_t type_;
     Tegneregel* regel_ = nullptr;
@@ -72,6 +83,9 @@ private:
     QLineEdit* mstkTil_ = nullptr;
     KeFargeGruppe* farge_ = nullptr;
     KeFargeGruppe* bakgrunn_ = nullptr;
+    KeStrekProve* strekProve_ = nullptr;
+    KeSymbolGruppe* symbol_ = nullptr;
+    KeParListe* font_ = nullptr;
     std::vector<std::pair<std::u16string, QWidget*>> felt_;
 };
 

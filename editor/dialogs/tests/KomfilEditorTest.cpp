@@ -22,6 +22,8 @@
 #include <iterator>
 
 #include "CLagAdmin.h"
+#include "DialogMakro.h"
+#include "MakroTilstand.h"
 #include "KomfilSkriver.h"
 #include "LC_Utvalg.h"
 #include "LesTegneregler.h"
@@ -394,4 +396,210 @@ TEST(PalettDialog, EndreSlettOgLeggTil)
     EXPECT_EQ(keLes(sti), "\xEF\xBB\xBF! Farger\r\nRod RGB 0 255 0\r\nGul CMYK 0 0 100 0\r\n");
     ASSERT_FALSE(sporsmaal.empty());
     EXPECT_EQ(sporsmaal.back(), u"Palettfilen er endret, skal endringene lagres?");
+}
+
+namespace {
+
+// Records a page's registered values as an OK would.
+std::vector<std::u16string> keSpillInn(cKovlaDialog& side)
+{
+    TomMakroLinjer();
+    SettMakroInnspilling(true);
+    KontrollverdierTilMakro(side);
+    SettMakroInnspilling(false);
+    auto l = HentMakroLinjer();
+    TomMakroLinjer();
+    return l;
+}
+
+// Plays value lines into a page without confirming it.
+void keSpillAv(cKovlaDialog& side, const std::vector<std::pair<std::u16string, std::u16string>>& verdier)
+{
+    std::vector<MakroParameter> p;
+    for (const auto& [n, v] : verdier)
+        p.push_back({n, v, AntallDialoger() + 1});
+    SettMakroParametere(p);
+    SettMakroMedDialoger(true);
+    SettMakroKjorer(true);
+    KontrollverdierFraMakro(side);
+    SettMakroKjorer(false);
+    SettMakroMedDialoger(false);
+}
+
+bool keHar(const std::vector<std::u16string>& l, std::u16string_view slutt)
+{
+    return std::any_of(l.begin(), l.end(), [&](const std::u16string& x) {
+        return x.size() >= slutt.size() && x.compare(x.size() - slutt.size(), slutt.size(), slutt) == 0 &&
+               x.find_first_not_of(u'.') == x.size() - slutt.size();
+    });
+}
+
+} // namespace
+
+TEST_F(KomfilEditorTest, PunktsidensVerdierSpillesInnOgAv)
+{
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Hytter"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    ASSERT_EQ(side->Type(), TR_PUNKT);
+    // 200 30 30 and no background.
+    const auto linjer = keSpillInn(*side);
+    EXPECT_TRUE(keHar(linjer, u"PunktFarge " + std::u16string(u"1973960"))) << linjer.size();
+    EXPECT_TRUE(keHar(linjer, u"BrukBakgrunnsfarge 0"));
+    EXPECT_TRUE(keHar(linjer, u"BakgrunnsfargeFarge 16777215"));
+    EXPECT_EQ(side->HentKontrollId(u"punktfarge"), 11301);
+
+    // Played back: the colour and a blue background reach the rule when the
+    // page is left.
+    keSpillAv(*side, {{u"PunktFarge", u"255"}, {u"BrukBakgrunnsfarge", u"1"}, {u"BakgrunnsfargeFarge", u"16711680"}});
+    EXPECT_FALSE(side->Avspillingsfeil());
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    const Tegneregel* r = lag->Regler()->FinnTegneregel(nullptr, u"HYTTE");
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->ulFarge & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(r->ulBakgrunn, 0x2FF0000u);
+    EXPECT_EQ(r->Endret, 1);
+    // Shown again, the page records what it stored.
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Hytter"))));
+    const auto igjen = keSpillInn(*d->VistSide());
+    EXPECT_TRUE(keHar(igjen, u"PunktFarge 255"));
+    EXPECT_TRUE(keHar(igjen, u"BrukBakgrunnsfarge 1"));
+    EXPECT_TRUE(keHar(igjen, u"BakgrunnsfargeFarge 16711680"));
+}
+
+TEST_F(KomfilEditorTest, SidenesMakronavn)
+{
+    auto d = apne();
+    const struct {
+        const char* utvalg;
+        std::vector<std::u16string> navn;
+    } tabell[] = {{"Stier", {u"Strekbredde", u"Forskyving", u"Tynn", u"Glatt"}},
+                  {"Skog", {u"FlateFarge", u"BrukBakgrunnsfarge", u"BakgrunnsfargeFarge"}},
+                  {"Beiter", {}}};
+    for (const auto& t : tabell) {
+        ASSERT_TRUE(d->Velg(regelPost(*d, QString::fromUtf8(t.utvalg))));
+        std::vector<DialogKontroll> k;
+        d->VistSide()->KopierDialogKontroller(k);
+        std::vector<std::u16string> navn;
+        for (const auto& x : k)
+            navn.push_back(x.Navn);
+        EXPECT_EQ(navn, t.navn) << t.utvalg;
+    }
+    // A width played into the line page is stored.
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Stier"))));
+    keSpillAv(*d->VistSide(), {{u"Strekbredde", u"0.75"}});
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"STI")->Strek.lBredde, 75);
+}
+
+TEST_F(KomfilEditorTest, StreksidensMonsterTegnes)
+{
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Stier"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    auto* prove = side->StrekProve();
+    ASSERT_NE(prove, nullptr);
+    keVent();
+    // The drawn line breaks where the pattern has gaps: along the middle
+    // row, paper-white pixels lie between coloured ones.
+    auto teller = [&] {
+        const QImage b = prove->grab().toImage();
+        int farget = 0, hvite = 0;
+        for (int x = 8; x < b.width() - 8; ++x) {
+            const QColor c = b.pixelColor(x, b.height() / 2);
+            (c == Qt::white ? hvite : farget) += 1;
+        }
+        return std::pair{farget, hvite};
+    };
+    const auto [f1, h1] = teller();
+    EXPECT_GT(f1, 0);
+    EXPECT_GT(h1, 0);
+    keBilde(*d, "s5i42-editor-strek.png");
+    // A whole line has no gaps.
+    qobject_cast<QComboBox*>(side->Felt(u"Strektype"))->setCurrentText(QStringLiteral("Hel"));
+    keVent();
+    const auto [f2, h2] = teller();
+    EXPECT_EQ(h2, 0);
+    EXPECT_GT(f2, f1);
+    // Unreadable dashes draw the line whole rather than nothing.
+    qobject_cast<QComboBox*>(side->Felt(u"Strektype"))->setCurrentText(QStringLiteral("BDL"));
+    qobject_cast<QLineEdit*>(side->Felt(u"Streker (mm)"))->setText(QStringLiteral("x"));
+    keVent();
+    EXPECT_EQ(teller().second, 0);
+}
+
+TEST_F(KomfilEditorTest, SymbolgruppenPaaPunktsiden)
+{
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Hytter"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    ASSERT_NE(side->Symbolgruppe(), nullptr);
+    auto* sg = qobject_cast<QRadioButton*>(side->item(12733));
+    auto* sh = qobject_cast<QRadioButton*>(side->item(12734));
+    auto* bds = qobject_cast<QRadioButton*>(side->item(12735));
+    ASSERT_TRUE(sg && sh && bds);
+    // SH 6, and no BDS file to choose from.
+    EXPECT_TRUE(sh->isChecked());
+    EXPECT_EQ(qobject_cast<QComboBox*>(side->item(12728))->currentText(), QStringLiteral("6"));
+    EXPECT_TRUE(side->item(12728)->isEnabled());
+    EXPECT_FALSE(side->item(12729)->isEnabled());
+    EXPECT_FALSE(side->item(1370)->isEnabled());
+    EXPECT_FALSE(bds->isEnabled());
+    keBilde(*d, "s5i42-editor-punkt.png");
+    // Shown and left untouched changes nothing.
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_FALSE(d->KomfilEndret());
+    // SG 3 is stored as kind 1, number 3.
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Hytter"))));
+    side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    qobject_cast<QRadioButton*>(side->item(12733))->click();
+    EXPECT_TRUE(side->item(12729)->isEnabled());
+    EXPECT_FALSE(side->item(12728)->isEnabled());
+    qobject_cast<QComboBox*>(side->item(12729))->setCurrentIndex(3);
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    const Tegneregel* r = lag->Regler()->FinnTegneregel(nullptr, u"HYTTE");
+    EXPECT_EQ(r->Punkt.sSymbolType, 1);
+    EXPECT_EQ(r->Punkt.sSymbolNr, 3);
+    EXPECT_EQ(r->Endret, 1);
+    // A font character: the font lists hold font 0, paired.
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Hytter"))));
+    side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    qobject_cast<QRadioButton*>(side->item(12736))->click();
+    auto* fontNavn = qobject_cast<QComboBox*>(side->item(1370));
+    ASSERT_EQ(fontNavn->count(), 1);
+    fontNavn->setCurrentIndex(0);
+    EXPECT_EQ(qobject_cast<QComboBox*>(side->item(12730))->currentText(), QStringLiteral("0"));
+    qobject_cast<QLineEdit*>(side->item(1623))->setText(QStringLiteral("65"));
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_EQ(r->Punkt.sSymbolType, 3);
+    EXPECT_EQ(r->Punkt.sSettNr, 0);
+    EXPECT_EQ(r->Punkt.sSymbolNr, 65);
+}
+
+TEST_F(KomfilEditorTest, TekstsidensFontvalg)
+{
+    // A second font, and a rule whose font the file does not define.
+    std::string tekst = original;
+    const std::string inkl = ".INKLUDER-FONT Arial 0\n";
+    tekst.replace(tekst.find(inkl), inkl.size(), inkl + ".INKLUDER-FONT Courier 4\n");
+    std::ofstream(kom, std::ios::binary | std::ios::trunc) << tekst;
+    ASSERT_TRUE(lag->ByttKommandofil(kom.u16string()));
+    auto d = apne();
+    ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Stedsnavn"))));
+    auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+    ASSERT_NE(side, nullptr);
+    auto* nr = qobject_cast<QComboBox*>(side->item(12730));
+    auto* navn = qobject_cast<QComboBox*>(side->item(1370));
+    ASSERT_TRUE(nr && navn);
+    ASSERT_EQ(nr->count(), 2);
+    EXPECT_EQ(nr->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(navn->currentText(), QStringLiteral("Arial"));
+    keBilde(*d, "s5i42-editor-tekst.png");
+    navn->setCurrentIndex(1);
+    EXPECT_EQ(nr->currentText(), QStringLiteral("4"));
+    ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
+    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"NAVN")->Tekst.sFont, 4);
 }
