@@ -174,6 +174,13 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
     const QColor alternativ = pal.color(QPalette::AlternateBase);
     const QColor linjefarge = pal.color(QPalette::Mid);
     const int nKol = std::max(1, kjerne_->columnCount());
+    // Under cell selection only the caret's cell is marked, and the focused
+    // cell gets a dotted frame.
+    const bool celleValg = (ut & tl::ExCellSelect) && !(stil & tl::FullRowSelect);
+    const TlItem caretItem = kjerne_->caret();
+    const int caretKol = kjerne_->caretColumn();
+    const TlItem fokusItem = (ut & tl::ExCellSelect) ? kjerne_->focusItem() : 0;
+    const int fokusKol = kjerne_->focusColumn();
     for (int r = forste, y = 0; r < static_cast<int>(rader.size()) && y < viewport()->height(); ++r, y += radHoyde_) {
         const TlItem item = rader[static_cast<size_t>(r)];
         const uint32_t tilstand = kjerne_->state(item);
@@ -226,11 +233,16 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
                 }
             }
             const QRect tekstRute(tekstX, y, std::max(0, x0 + w - tekstX - 3), radHoyde_);
-            if (valgt && (kol == 0 || (ut & tl::ExCellSelect) == 0 || (stil & tl::FullRowSelect)))
+            const bool merket = valgt && (!celleValg || kol == (item == caretItem ? caretKol : 0));
+            if (merket)
                 p.fillRect(kol == 0 ? tekstRute.adjusted(-2, 0, 2, 0) : celle, pal.color(QPalette::Highlight));
+            if (fokusItem && item == fokusItem && kol == fokusKol) {
+                p.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+                p.drawRect((kol == 0 ? tekstRute.adjusted(-2, 0, 2, 0) : celle).adjusted(0, 0, -1, -1));
+            }
             const std::u16string tekst = kjerne_->text(item, kol).value_or(std::u16string());
             const auto farge = kjerne_->textColor(item, kol);
-            p.setPen(valgt ? pal.color(QPalette::HighlightedText)
+            p.setPen(merket ? pal.color(QPalette::HighlightedText)
                            : farge ? treListeFarge(*farge) : pal.color(QPalette::Text));
             QFont f = font();
             f.setBold(tilstand & tl::Bold);
@@ -381,6 +393,7 @@ void CTreeListCtrl::velgMedMus(TlItem item, Qt::KeyboardModifiers mod, bool hoyr
     if (multi && (mod & Qt::ControlModifier) && !(mod & Qt::ShiftModifier)) {
         kjerne_->setState(item, valgt ? 0 : tl::Selected, tl::Selected);
         kjerne_->setCaret(item);
+        kjerne_->setFocusCell(item, std::max(0, sisteKolonne_));
         anker_ = item;
     } else if (multi && (mod & Qt::ShiftModifier)) {
         kjerne_->selectRange(anker_ ? anker_ : item, item, mod & Qt::ControlModifier);
@@ -389,7 +402,9 @@ void CTreeListCtrl::velgMedMus(TlItem item, Qt::KeyboardModifiers mod, bool hoyr
             ventendeKlikk_ = item;
         kjerne_->setCaret(item);
     } else {
-        kjerne_->selectItem(item);
+        kjerne_->selectItem(item, std::max(0, sisteKolonne_));
+        if (multi)
+            kjerne_->setFocusCell(item, std::max(0, sisteKolonne_));
         anker_ = item;
     }
 }
@@ -584,17 +599,34 @@ void CTreeListCtrl::rullTil(int rad)
 
 // The caret to a new row: with Shift in multi-selection the range from the
 // anchor, else the row alone (and it becomes the anchor).
-void CTreeListCtrl::flyttCaret(TlItem ny, Qt::KeyboardModifiers mod)
+void CTreeListCtrl::flyttCaret(TlItem ny, Qt::KeyboardModifiers mod, int kolonne)
 {
     if (!ny)
         return;
+    // Under cell selection the caret keeps its column unless told otherwise.
+    if (kolonne < 0)
+        kolonne = kjerne_->caretColumn();
     if ((kjerne_->extendedStyle() & tl::ExMultiSelect) && (mod & Qt::ShiftModifier)) {
         kjerne_->selectRange(anker_ ? anker_ : ny, ny, false);
     } else {
-        kjerne_->selectItem(ny);
+        kjerne_->selectItem(ny, kolonne);
         anker_ = ny;
     }
+    if (kjerne_->extendedStyle() & tl::ExMultiSelect)
+        kjerne_->setFocusCell(ny, kolonne);
     EnsureVisible(ny);
+}
+
+// The next column of nonzero width in display order (steg -1 or 1), or -1.
+int CTreeListCtrl::nabokolonne(int kolonne, int steg) const
+{
+    const int n = kjerne_->columnCount();
+    for (int v = hode_->visualIndex(kolonne) + steg; v >= 0 && v < n; v += steg) {
+        const int k = hode_->logicalIndex(v);
+        if (!hode_->isSectionHidden(k) && hode_->sectionSize(k) > 0)
+            return k;
+    }
+    return -1;
 }
 
 void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
@@ -651,18 +683,25 @@ void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
         case Qt::Key_Up: flyttCaret(radVed(r < 0 ? 0 : r - 1), mod); break;
         case Qt::Key_Down: flyttCaret(radVed(r + 1), mod); break;
         case Qt::Key_Right:
-            if (caret && kjerne_->nextItem(caret, tl::Child)) {
+        case Qt::Key_Left:
+            // Cell selection: the caret goes to the neighbouring column; from
+            // the first or last column the keys open and close as in a tree.
+            if (const int k = caret && (kjerne_->extendedStyle() & tl::ExCellSelect) && kjerne_->columnCount() > 1
+                                  ? nabokolonne(kjerne_->caretColumn(), e->key() == Qt::Key_Right ? 1 : -1)
+                                  : -1;
+                k >= 0) {
+                flyttCaret(caret, mod, k);
+            } else if (e->key() == Qt::Key_Left) {
+                if (caret && (kjerne_->state(caret) & tl::Expanded))
+                    kjerne_->expand(caret, tl::Collapse);
+                else if (caret)
+                    flyttCaret(kjerne_->nextItem(caret, tl::Parent), mod);
+            } else if (caret && kjerne_->nextItem(caret, tl::Child)) {
                 if (kjerne_->state(caret) & tl::Expanded)
                     flyttCaret(kjerne_->nextItem(caret, tl::Child), mod);
                 else
                     kjerne_->expand(caret, tl::Expand);
             }
-            break;
-        case Qt::Key_Left:
-            if (caret && (kjerne_->state(caret) & tl::Expanded))
-                kjerne_->expand(caret, tl::Collapse);
-            else if (caret)
-                flyttCaret(kjerne_->nextItem(caret, tl::Parent), mod);
             break;
         case Qt::Key_Space:
             if (caret && (kjerne_->style() & tl::CheckBoxes))

@@ -100,7 +100,8 @@ private:
     intptr_t varsle(int kode, kovla::ui::TlItem item, int kolonne);
     int tekstStart(kovla::ui::TlItem item, int x0) const;
     void velgMedMus(kovla::ui::TlItem item, Qt::KeyboardModifiers mod, bool hoyre);
-    void flyttCaret(kovla::ui::TlItem ny, Qt::KeyboardModifiers mod);
+    void flyttCaret(kovla::ui::TlItem ny, Qt::KeyboardModifiers mod, int kolonne = -1);
+    int nabokolonne(int kolonne, int steg) const;
     bool sokTegn(char16_t c);
     void avsluttEdit(bool avbryt, bool retur);
     int fulleRader() const;

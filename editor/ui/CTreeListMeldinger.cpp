@@ -221,6 +221,16 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
         return EditLabel(item(l), static_cast<int>(w & 0xFF), kind == 1 || kind == 2 ? kind : 0) ? 1 : 0;
     }
     case tlm::RunQueue: KjorKo(); return 0;
+    case tlm::SetFocusItem: {
+        const int r = d.setFocusCell(l, static_cast<int>(static_cast<intptr_t>(w)));
+        Oppdater();
+        return r;
+    }
+    case tlm::SelectCell: {
+        const bool ok = d.selectItem(item(l), static_cast<int>(w));
+        Oppdater();
+        return ok;
+    }
     case tlm::SetAutoScroll:
         SettAutoRulling(static_cast<int>(l));
         return AutoRullingGaar();

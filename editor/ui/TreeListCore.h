@@ -90,7 +90,8 @@ inline constexpr uint32_t ExTooltipNotify = 0x100000;
 // Navigation codes.
 inline constexpr uint32_t NextRoot = 0, Next = 1, Previous = 2, Parent = 3, Child = 4, FirstVisible = 5,
                           NextVisible = 6, PreviousVisible = 7, DropHilite = 8, Caret = 9, LastVisible = 10,
-                          NextSelected = 11, CaretColumn = 13, LastChild = 18, NextPreOrder = 19;
+                          NextSelected = 11, CaretColumn = 13, FocusItem = 15, FocusColumn = 16,
+                          LastChild = 18, NextPreOrder = 19;
 inline constexpr uint32_t ChildNumber = 0x6A000000;   // + n
 inline constexpr uint32_t SiblingSteps = 0x6B000000;  // + n
 
@@ -200,7 +201,18 @@ public:
     bool expand(intptr_t item, uint32_t code);
     // Moves item before/after target, or as its first/last child (where 0..3).
     bool moveItem(TlItem item, TlItem target, int where);
-    bool selectItem(TlItem item); // single selection, caret moves along
+    // Single selection, caret moves along; the column counts only under
+    // ExCellSelect (a column beyond the last other than 0 is refused).
+    bool selectItem(TlItem item, int column = 0);
+    int caretColumn() const;
+    // The focused cell (TLM_SETFOCUSITEM): -1 keeps the current item or
+    // column (the caret's when there is no focused cell), item 0 removes it.
+    // Single selection selects the cell; multi-selection moves the focus
+    // mark, and a selected item also takes the caret. 1 done, 0 invalid.
+    int setFocusCell(intptr_t item, int column);
+    // The focused cell, or the caret's when there is none.
+    TlItem focusItem() const;
+    int focusColumn() const;
     // Multi-selection: the caret alone, the selection left as it is.
     bool setCaret(TlItem item);
     // The visible rows from a to b selected (either order); the others
@@ -268,6 +280,9 @@ private:
     int clientWidth_ = 0;
     uint32_t style_ = 0, exStyle_ = 0;
     TlItem caret_ = 0;
+    int caretColumn_ = 0;
+    TlItem focusItem_ = 0;
+    int focusColumn_ = 0;
     size_t selected_ = 0;
     TlItem lastChecked_ = 0;
     int64_t userDataSize_ = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -293,4 +294,59 @@ TEST(TreeListInput, ADragMovesTheItemBeforeTheRowOrOntoIt)
     l.mus(QEvent::MouseButtonRelease, l.midt(c), Qt::ControlModifier);
     EXPECT_EQ(static_cast<size_t>(l.antall(tl::Dropped)), slipp);
     EXPECT_EQ(l.t.Data().nextItem(c, tl::Parent), a);
+}
+
+TEST(TreeListInput, CellSelectionMovesTheCaretBetweenColumns)
+{
+    Liste l(tl::HasButtons | tl::LinesAtRoot, tl::ExCellSelect);
+    l.t.InsertColumn(2, u"Merknad", 0, -1);
+    const TlItem a = l.rad(u"a");
+    const TlItem b = l.rad(u"b");
+    l.rad(u"b1", b);
+    l.tast(Qt::Key_Down);
+    ASSERT_EQ(l.t.Data().caret(), a);
+    l.tast(Qt::Key_Right);
+    EXPECT_EQ(l.t.Data().caretColumn(), 1);
+    ASSERT_NE(l.siste(tl::SelChanged), nullptr);
+    EXPECT_EQ(l.siste(tl::SelChanged)->column, 1);
+    l.tast(Qt::Key_Right);
+    l.tast(Qt::Key_Right); // the last column, a leaf: stays
+    EXPECT_EQ(l.t.Data().caretColumn(), 2);
+    EXPECT_EQ(l.t.Data().caret(), a);
+    l.tast(Qt::Key_Down);
+    EXPECT_EQ(l.t.Data().caret(), b);
+    EXPECT_EQ(l.t.Data().caretColumn(), 2) << "the column stays";
+    l.tast(Qt::Key_Right); // the last column of a closed branch: opens it
+    EXPECT_EQ(l.t.Data().visibleRows().size(), 3u);
+    l.tast(Qt::Key_Left);
+    EXPECT_EQ(l.t.Data().caretColumn(), 1);
+    // A click selects the cell under it.
+    l.mus(QEvent::MouseButtonPress, l.midt(a, 2));
+    l.mus(QEvent::MouseButtonRelease, l.midt(a, 2));
+    EXPECT_EQ(l.t.Data().caret(), a);
+    EXPECT_EQ(l.t.Data().caretColumn(), 2);
+    // Only the caret's cell is marked.
+    QImage bilde(l.t.viewport()->size(), QImage::Format_ARGB32);
+    l.t.viewport()->render(&bilde);
+    const QColor merke = l.t.palette().color(QPalette::Highlight);
+    EXPECT_EQ(bilde.pixelColor(l.t.ItemRect(a, 2).center() + QPoint(20, 0)), merke);
+    EXPECT_NE(bilde.pixelColor(l.t.ItemRect(a, 1).center() + QPoint(20, 0)), merke);
+}
+
+TEST(TreeListInput, CtrlClickMovesTheFocusCellInMultiSelection)
+{
+    Liste l(tl::LinesAtRoot, tl::ExMultiSelect | tl::ExCellSelect);
+    std::vector<TlItem> r;
+    for (const char16_t* t : {u"a", u"b", u"c"})
+        r.push_back(l.rad(t));
+    l.mus(QEvent::MouseButtonPress, l.midt(r[0]));
+    l.mus(QEvent::MouseButtonRelease, l.midt(r[0]));
+    l.mus(QEvent::MouseButtonPress, l.midt(r[2], 1), Qt::ControlModifier);
+    EXPECT_EQ(l.t.Data().focusItem(), r[2]);
+    EXPECT_EQ(l.t.Data().focusColumn(), 1);
+    EXPECT_EQ(l.t.Data().selectedItems(), (std::vector<TlItem>{r[0], r[2]}));
+    // Shift+Up extends from the anchor and the focus follows the caret.
+    l.tast(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(l.t.Data().focusItem(), r[1]);
+    EXPECT_EQ(l.t.Data().selectedItems(), (std::vector<TlItem>{r[1], r[2]}));
 }

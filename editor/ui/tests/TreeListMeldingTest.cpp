@@ -169,3 +169,28 @@ TEST(TreeListMelding, ASecondThreadSendsAndQueuesWhileTheUiThreadPaints)
     EXPECT_EQ(static_cast<int>(t.Data().count()), lagt.load());
     EXPECT_EQ(t.Data().selectedCount(), 1u) << "the selections ran one by one on the UI thread";
 }
+
+TEST(TreeListMelding, FocusItemAndSelectCellThroughTheHandle)
+{
+    CTreeListCtrl t(nullptr, tl::HasButtons | tl::LinesAtRoot, tl::ExCellSelect | tl::ExMultiSelect);
+    t.resize(300, 200);
+    t.InsertColumn(0, u"Navn", 0, -1);
+    t.InsertColumn(1, u"Verdi", 0, -1);
+    const pq::WindowId h = t.Handle();
+    const TlItem a = meldingRad(h, u"a");
+    const TlItem b = meldingRad(h, u"b");
+    EXPECT_EQ(send(h, tlm::SelectCell, 1, a), 1);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::CaretColumn), 1);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::FocusItem), a) << "no focus cell: the caret's";
+    EXPECT_EQ(send(h, tlm::SetFocusItem, 0, b), 1);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::FocusItem), b);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::FocusColumn), 0);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::Caret), a) << "b is not selected";
+    EXPECT_EQ(send(h, tlm::SetFocusItem, static_cast<uintptr_t>(-1), -1), 1) << "both kept";
+    EXPECT_EQ(send(h, tlm::SetFocusItem, 1, b), 1);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::FocusColumn), 1);
+    EXPECT_EQ(send(h, tlm::SetFocusItem, 0, 999), 0);
+    EXPECT_EQ(send(h, tlm::SetFocusItem, 0, 0), 1);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::FocusItem), a);
+    EXPECT_EQ(send(h, tlm::SelectCell, 2, a), 0) << "no third column";
+}
