@@ -420,6 +420,11 @@ void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
     sisteKolonne_ = item ? kol : -1;
     ventendeKlikk_ = 0;
     const bool hoyre = e->button() == Qt::RightButton;
+    // A plain click on the cell that already has the caret edits it.
+    const bool redigerKlikk = (kjerne_->extendedStyle() & tl::ExEditOnClick) && item && !hoyre &&
+                              !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+                              (flagg & (kPaTekst | kPaRad)) && item == kjerne_->caret() &&
+                              (!(kjerne_->extendedStyle() & tl::ExCellSelect) || kol == kjerne_->caretColumn());
     if (item && !hoyre && flagg == kPaKnapp) {
         if (varsle(tl::Click, item, sisteKolonne_) == 0)
             kjerne_->expand(item, tl::Toggle);
@@ -435,6 +440,8 @@ void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
     }
     Oppdater();
     varsle(hoyre ? tl::RClick : tl::Click, item, sisteKolonne_);
+    if (redigerKlikk && kjerne_->caret() == item)
+        redigerCelle(item, std::max(0, kol));
 }
 
 void CTreeListCtrl::mouseMoveEvent(QMouseEvent* e)
@@ -709,10 +716,8 @@ void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter: {
-            varsle(tl::Return, caret, 0);
-            const auto kol = kjerne_->column(0);
-            if (caret && (kjerne_->style() & tl::EditLabels) && kol && kol->editMode > 0)
-                EditLabel(caret, 0, kol->choices.empty() ? 0 : 1);
+            varsle(tl::Return, caret, kjerne_->caretColumn());
+            redigerCelle(caret, kjerne_->caretColumn());
             break;
         }
         default: behandlet = false;
@@ -784,6 +789,16 @@ bool CTreeListCtrl::sokTegn(char16_t c)
     return true;
 }
 
+// Editing as Return starts it: only a column with an edit mode opens an
+// editor, a combo box when it has choices.
+QWidget* CTreeListCtrl::redigerCelle(TlItem item, int kolonne)
+{
+    const auto kol = kjerne_->column(kolonne);
+    if (!item || !(kjerne_->style() & tl::EditLabels) || !kol || kol->editMode <= 0)
+        return nullptr;
+    return EditLabel(item, kolonne, kol->choices.empty() ? 0 : 1);
+}
+
 QWidget* CTreeListCtrl::EditLabel(TlItem item, int kolonne, int type)
 {
     if (!(kjerne_->style() & tl::EditLabels) || kjerne_->level(item) < 0 || kolonne < 0 ||
@@ -791,8 +806,9 @@ QWidget* CTreeListCtrl::EditLabel(TlItem item, int kolonne, int type)
         return nullptr;
     if (editor_)
         EndEditLabelNow(true);
-    if (kjerne_->caret() != item)
-        kjerne_->selectItem(item);
+    if (kjerne_->caret() != item ||
+        ((kjerne_->extendedStyle() & tl::ExCellSelect) && kjerne_->caretColumn() != kolonne))
+        kjerne_->selectItem(item, kolonne);
     EnsureVisible(item);
     const std::u16string tekst = kjerne_->text(item, kolonne).value_or(std::u16string());
     kovla::ui::TlNotify nm = notat(tl::BeginLabelEdit, item, kolonne);
@@ -851,11 +867,14 @@ bool CTreeListCtrl::eventFilter(QObject* o, QEvent* e)
 {
     if (editor_ && (o == editor_ || o->parent() == editor_)) {
         if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
+            const auto* ke = static_cast<QKeyEvent*>(e);
+            const int k = ke->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
                 avsluttEdit(k == Qt::Key_Escape, k != Qt::Key_Escape);
                 return true;
             }
+            if (pilUtAvEdit(k, ke->modifiers()))
+                return true;
         } else if (e->type() == QEvent::FocusOut && o == editor_ && !avslutter_) {
             auto* c = qobject_cast<QComboBox*>(editor_);
             if (!c || !c->view()->isVisible())
@@ -863,6 +882,33 @@ bool CTreeListCtrl::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QAbstractScrollArea::eventFilter(o, e);
+}
+
+// An arrow key in the editor: a closed combo list opens on Down; with
+// ExEditArrows (and no Shift) a key at the end of the text accepts the edit
+// and is passed on to the control, so the caret moves to the next cell.
+bool CTreeListCtrl::pilUtAvEdit(int k, Qt::KeyboardModifiers mod)
+{
+    auto* combo = qobject_cast<QComboBox*>(editor_);
+    if (combo && k == Qt::Key_Down && !combo->view()->isVisible()) {
+        combo->showPopup();
+        return true;
+    }
+    if (!(kjerne_->extendedStyle() & tl::ExEditArrows) || (mod & Qt::ShiftModifier))
+        return false;
+    auto* felt = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor_);
+    bool ut = false;
+    if (k == Qt::Key_Left)
+        ut = felt && felt->cursorPosition() == 0 && !felt->hasSelectedText();
+    else if (k == Qt::Key_Right)
+        ut = felt && felt->cursorPosition() == felt->text().size();
+    else if (k == Qt::Key_Up || k == Qt::Key_Down)
+        ut = !combo && felt;
+    if (!ut)
+        return false;
+    avsluttEdit(false, false);
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier));
+    return true;
 }
 
 void CTreeListCtrl::avsluttEdit(bool avbryt, bool retur)

@@ -104,6 +104,8 @@ private:
     int nabokolonne(int kolonne, int steg) const;
     bool sokTegn(char16_t c);
     void avsluttEdit(bool avbryt, bool retur);
+    bool pilUtAvEdit(int k, Qt::KeyboardModifiers mod);
+    QWidget* redigerCelle(kovla::ui::TlItem item, int kolonne);
     int fulleRader() const;
     void rullTil(int rad);
     void slippDrag(const QPoint& p, bool paa);

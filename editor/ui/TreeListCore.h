@@ -86,6 +86,10 @@ inline constexpr uint32_t EditChanged = 0x20000000, EditReturn = 0x10000000, Edi
 
 // The parent is asked about cell tooltips.
 inline constexpr uint32_t ExTooltipNotify = 0x100000;
+// Arrow keys at the ends of an edit field end the edit and move the caret.
+inline constexpr uint32_t ExEditArrows = 0x4000;
+// A click on the caret's cell starts editing it.
+inline constexpr uint32_t ExEditOnClick = 0x40000000;
 
 // Navigation codes.
 inline constexpr uint32_t NextRoot = 0, Next = 1, Previous = 2, Parent = 3, Child = 4, FirstVisible = 5,

@@ -350,3 +350,75 @@ TEST(TreeListInput, CtrlClickMovesTheFocusCellInMultiSelection)
     EXPECT_EQ(l.t.Data().focusItem(), r[1]);
     EXPECT_EQ(l.t.Data().selectedItems(), (std::vector<TlItem>{r[1], r[2]}));
 }
+
+TEST(TreeListInput, ArrowKeysAtTheEndsOfTheTextLeaveTheEditor)
+{
+    Liste l(tl::HasButtons | tl::EditLabels, tl::ExCellSelect | tl::ExEditArrows);
+    l.t.Data().setColumnChoices(0, {}, 1);
+    l.t.Data().setColumnChoices(1, {}, 1);
+    const TlItem a = l.rad(u"abc");
+    const TlItem b = l.rad(u"def");
+    l.t.SetItemText(a, 1, u"x");
+    const auto tastIEditor = [&](int k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, mod);
+        QApplication::sendEvent(l.t.Editor(), &e);
+        QCoreApplication::sendPostedEvents(&l.t, QEvent::KeyPress);
+    };
+    auto* e = qobject_cast<QLineEdit*>(l.t.EditLabel(a, 0));
+    ASSERT_NE(e, nullptr);
+    e->setText(QStringLiteral("abcd"));
+    e->setCursorPosition(2);
+    tastIEditor(Qt::Key_Right); // inside the text: stays
+    ASSERT_EQ(l.t.Editor(), e);
+    e->setCursorPosition(4);
+    tastIEditor(Qt::Key_Right, Qt::ShiftModifier); // Shift keeps the editor
+    ASSERT_EQ(l.t.Editor(), e);
+    tastIEditor(Qt::Key_Right);
+    EXPECT_EQ(l.t.Editor(), nullptr);
+    EXPECT_EQ(l.t.Data().text(a, 0), u"abcd") << "the edit is accepted";
+    EXPECT_EQ(l.t.Data().caret(), a);
+    EXPECT_EQ(l.t.Data().caretColumn(), 1) << "the caret moved to the next cell";
+    // Left at position 0 with nothing selected, Down in an edit field.
+    e = qobject_cast<QLineEdit*>(l.t.EditLabel(a, 1));
+    ASSERT_NE(e, nullptr);
+    e->setCursorPosition(0);
+    tastIEditor(Qt::Key_Left);
+    EXPECT_EQ(l.t.Data().caretColumn(), 0);
+    ASSERT_NE(l.t.EditLabel(a, 0), nullptr);
+    tastIEditor(Qt::Key_Down);
+    EXPECT_EQ(l.t.Editor(), nullptr);
+    EXPECT_EQ(l.t.Data().caret(), b);
+    // Without the style the keys stay in the editor.
+    l.t.SetExtendedStyle(tl::ExCellSelect);
+    ASSERT_NE(l.t.EditLabel(b, 0), nullptr);
+    tastIEditor(Qt::Key_Down);
+    EXPECT_NE(l.t.Editor(), nullptr);
+    l.t.EndEditLabelNow(true);
+}
+
+TEST(TreeListInput, AClickOnTheCaretCellStartsEditing)
+{
+    Liste l(tl::HasButtons | tl::EditLabels, tl::ExCellSelect | tl::ExEditOnClick);
+    l.t.Data().setColumnChoices(1, {}, 1);
+    const TlItem a = l.rad(u"a");
+    const TlItem b = l.rad(u"b");
+    const auto klikk = [&](TlItem i, int kol, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        l.mus(QEvent::MouseButtonPress, l.midt(i, kol), mod);
+        l.mus(QEvent::MouseButtonRelease, l.midt(i, kol), mod);
+    };
+    klikk(a, 1);
+    EXPECT_EQ(l.t.Editor(), nullptr) << "the first click selects";
+    klikk(a, 1, Qt::ControlModifier);
+    EXPECT_EQ(l.t.Editor(), nullptr) << "not with Ctrl";
+    klikk(a, 1);
+    ASSERT_NE(l.t.Editor(), nullptr);
+    EXPECT_EQ(l.siste(tl::BeginLabelEdit)->column, 1);
+    const size_t n = l.varsler.size();
+    l.t.EndEditLabelNow(true);
+    klikk(b, 1);
+    klikk(b, 0);
+    EXPECT_EQ(l.t.Editor(), nullptr) << "another cell of the caret's row, no edit mode";
+    klikk(b, 0);
+    EXPECT_EQ(l.t.Editor(), nullptr) << "column 0 has no edit mode";
+    EXPECT_GT(l.varsler.size(), n);
+}
