@@ -40,6 +40,9 @@ CTreeListCtrl::CTreeListCtrl(QWidget* forelder, uint32_t stil, uint32_t utvidetS
     connect(hode_, &QHeaderView::sectionMoved, viewport(), [this] { viewport()->update(); });
     setViewportMargins(0, hode_->sizeHint().height(), 0, 0);
     viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setMouseTracking(true);
+    tipsTimer_ = new QTimer(this);
+    connect(tipsTimer_, &QTimer::timeout, this, [this] { TipsTikk(); });
     viewport()->setAutoFillBackground(true);
     handle_ = plat::qt::registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return melding(m, w, l); });
 }
@@ -242,10 +245,15 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
             }
             const std::u16string tekst = kjerne_->text(item, kol).value_or(std::u16string());
             const auto farge = kjerne_->textColor(item, kol);
+            // The hot cell: link colour, underlined.
+            const bool hot = item == hotItem_ && (!(ut & tl::ExCellSelect) || kol == hotKolonne_) && !merket;
             p.setPen(merket ? pal.color(QPalette::HighlightedText)
-                           : farge ? treListeFarge(*farge) : pal.color(QPalette::Text));
+                     : hot  ? pal.color(QPalette::Link)
+                     : farge ? treListeFarge(*farge)
+                             : pal.color(QPalette::Text));
             QFont f = font();
             f.setBold(tilstand & tl::Bold);
+            f.setUnderline(hot);
             p.setFont(f);
             const QString vist = QFontMetrics(f).elidedText(QString::fromStdU16String(tekst), Qt::ElideRight,
                                                               tekstRute.width());
@@ -447,6 +455,8 @@ void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
 void CTreeListCtrl::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
+    if (!drar_)
+        folgMus(p);
     if (!drar_) {
         if (!dragItem_ || !(e->buttons() & Qt::LeftButton) ||
             (std::abs(p.x() - trykkPunkt_.x()) <= 2 && std::abs(p.y() - trykkPunkt_.y()) <= 2))
@@ -563,24 +573,142 @@ void CTreeListCtrl::mouseDoubleClickEvent(QMouseEvent* e)
 // it does not fit.
 bool CTreeListCtrl::viewportEvent(QEvent* e)
 {
-    if (e->type() != QEvent::ToolTip || (kjerne_->style() & tl::NoTooltips))
+    if (e->type() == QEvent::Leave) {
+        // Leaving is a move to a point outside the rows.
+        folgMus(QPoint(-1, -1));
         return QAbstractScrollArea::viewportEvent(e);
-    auto* he = static_cast<QHelpEvent*>(e);
-    int kol = -1;
-    const TlItem item = HitTest(he->pos(), &kol);
-    if (!item || kol < 0) {
-        QToolTip::hideText();
-        return true;
     }
-    if ((kjerne_->extendedStyle() & tl::ExTooltipNotify) && varsle(tl::CellTooltip, item, kol) != 0)
-        return true;
-    const QString tekst = QString::fromStdU16String(kjerne_->text(item, kol).value_or(std::u16string()));
-    const QRect celle = ItemRect(item, kol);
-    if (!tekst.isEmpty() && fontMetrics().horizontalAdvance(tekst) > celle.width() - 8)
-        QToolTip::showText(he->globalPos(), tekst, viewport(), celle);
-    else
-        QToolTip::hideText();
+    if (e->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(e);
+    // The tooltip is our own; the system's request only runs the same logic.
+    if (!(kjerne_->style() & tl::NoTooltips))
+        oppdaterTips(static_cast<QHelpEvent*>(e)->pos());
     return true;
+}
+
+// The mouse over the viewport: the tooltip logic and the hot mark.
+void CTreeListCtrl::folgMus(const QPoint& p)
+{
+    musInne_ = viewport()->rect().contains(p);
+    sistMus_ = p;
+    if (!(kjerne_->style() & tl::NoTooltips))
+        oppdaterTips(p);
+    if (kjerne_->style() & tl::TrackSelect) {
+        int kol = -1;
+        uint32_t flagg = 0;
+        const TlItem item = HitTest(p, &kol, &flagg);
+        if (item && (flagg & (kPaTekst | kPaRad)))
+            SetHotItem(item, std::max(0, kol));
+        else
+            SetHotItem(0, 0);
+    }
+}
+
+int CTreeListCtrl::SetHotItem(TlItem item, int kolonne)
+{
+    if (!(kjerne_->extendedStyle() & tl::ExCellSelect))
+        kolonne = 0;
+    if ((item && kjerne_->level(item) < 0) || kolonne < 0 || (kolonne && kolonne >= kjerne_->columnCount())) {
+        SetHotItem(0, 0);
+        return 0;
+    }
+    if (item != hotItem_ || kolonne != hotKolonne_) {
+        hotItem_ = item;
+        hotKolonne_ = item ? kolonne : 0;
+        viewport()->update();
+    }
+    return 1;
+}
+
+// Over a cell's text the cell's tooltip: the parent's text when it answers
+// the cell-tooltip notice (perhaps after a delay), else the full text of a
+// cell that does not fit. The same cell keeps the tooltip shown.
+void CTreeListCtrl::oppdaterTips(const QPoint& p)
+{
+    int kol = -1;
+    uint32_t flagg = 0;
+    const TlItem item = HitTest(p, &kol, &flagg);
+    if (!item || kol < 0 || !(flagg & (kPaTekst | kPaRad)) || (editor_ && item == editItem_ && kol == editKolonne_)) {
+        skjulTips();
+        return;
+    }
+    if (item == tipsItem_ && kol == tipsKolonne_)
+        return;
+    QRect rute = ItemRect(item, kol);
+    if (kol == 0)
+        rute.setLeft(tekstStart(item, rute.left()));
+    rute.setRight(std::min(rute.right(), viewport()->width() - 1));
+    QString tekst;
+    int forsinkelse = 0;
+    if (kjerne_->extendedStyle() & tl::ExTooltipNotify) {
+        kovla::ui::TlNotify nm = notat(tl::CellTooltip, item, kol);
+        nm.text = kjerne_->text(item, kol).value_or(std::u16string());
+        if (kjerne_->sendNotify(nm) != 0) {
+            tekst = QString::fromStdU16String(nm.text);
+            if ((nm.action & tl::TooltipDelayed) && nm.lParam > 0)
+                forsinkelse = static_cast<int>(std::min<int64_t>(nm.lParam, 3600000));
+            if (tekst.isEmpty()) {
+                skjulTips();
+                return;
+            }
+        }
+    }
+    if (tekst.isEmpty()) {
+        const QString full = QString::fromStdU16String(kjerne_->text(item, kol).value_or(std::u16string()));
+        if (full.isEmpty() || fontMetrics().horizontalAdvance(full) + 4 < rute.width() - 6) {
+            skjulTips();
+            return;
+        }
+        tekst = full;
+    }
+    tipsItem_ = item;
+    tipsKolonne_ = kol;
+    tipsRute_ = rute;
+    ventendeTips_ = tekst;
+    tipsTekst_.clear();
+    tipsNedtelling_ = (forsinkelse + 499) / 500;
+    if (tipsNedtelling_ > 0) {
+        tipsTimer_->start(500);
+    } else {
+        visTips();
+        tipsTimer_->start(1500);
+    }
+}
+
+void CTreeListCtrl::visTips()
+{
+    tipsTekst_ = ventendeTips_;
+    QToolTip::showText(viewport()->mapToGlobal(tipsRute_.topLeft()), tipsTekst_, viewport(), tipsRute_);
+}
+
+void CTreeListCtrl::skjulTips()
+{
+    if (tipsItem_ || !tipsTekst_.isEmpty())
+        QToolTip::hideText();
+    tipsItem_ = 0;
+    tipsKolonne_ = -1;
+    tipsNedtelling_ = 0;
+    tipsTekst_.clear();
+    ventendeTips_.clear();
+    tipsTimer_->stop();
+}
+
+// A tick: hidden when the mouse is elsewhere; a delayed tooltip counts
+// down and shows at zero; otherwise the tooltip follows the mouse.
+void CTreeListCtrl::TipsTikk()
+{
+    if (!musInne_) {
+        skjulTips();
+        return;
+    }
+    if (tipsNedtelling_ > 0) {
+        if (--tipsNedtelling_ == 0) {
+            visTips();
+            tipsTimer_->start(1500);
+        }
+        return;
+    }
+    oppdaterTips(sistMus_);
 }
 
 // A notch (120) scrolls 2 rows, 6 with Shift, 18 with Ctrl.

@@ -78,6 +78,16 @@ public:
     bool KjorKo();
     // The incremental search's typed text (kept per control).
     const std::u16string& Soketekst() const { return sok_; }
+    // The hot mark (TLM_SETHOTITEM): the column counts under cell selection;
+    // item 0 removes it; 0 for an invalid item or column.
+    int SetHotItem(kovla::ui::TlItem item, int kolonne);
+    kovla::ui::TlItem HotItem() const { return hotItem_; }
+    int HotKolonne() const { return hotKolonne_; }
+    // The cell tooltip: what it shows (empty: hidden) and the 500 ms ticks
+    // left before a delayed one shows. TipsTikk is the tooltip timer's tick.
+    const QString& TipsTekst() const { return tipsTekst_; }
+    int TipsNedtelling() const { return tipsNedtelling_; }
+    void TipsTikk();
     // Repaint after changes made through Data().
     void Oppdater();
 
@@ -107,6 +117,10 @@ private:
     bool pilUtAvEdit(int k, Qt::KeyboardModifiers mod);
     QWidget* redigerCelle(kovla::ui::TlItem item, int kolonne);
     int fulleRader() const;
+    void oppdaterTips(const QPoint& p);
+    void visTips();
+    void skjulTips();
+    void folgMus(const QPoint& p);
     void rullTil(int rad);
     void slippDrag(const QPoint& p, bool paa);
     intptr_t melding(uint32_t m, uintptr_t w, intptr_t l);
@@ -135,6 +149,18 @@ private:
     QPixmap* dragBilde_ = nullptr;
     QPoint dragPos_;
     class QTimer* rulleTimer_ = nullptr;
+    // The cell tooltip and the hot mark.
+    class QTimer* tipsTimer_ = nullptr;
+    kovla::ui::TlItem tipsItem_ = 0;
+    int tipsKolonne_ = -1;
+    int tipsNedtelling_ = 0;
+    QString tipsTekst_;
+    QString ventendeTips_;
+    QRect tipsRute_;
+    QPoint sistMus_;
+    bool musInne_ = false;
+    kovla::ui::TlItem hotItem_ = 0;
+    int hotKolonne_ = 0;
     kovla::ui::TlItem merke_ = 0; // insert mark
     bool merkePaa_ = false;       // onto the item (Ctrl) or before it
     std::unique_ptr<kovla::ui::TreeListCore> kjerne_;

@@ -226,6 +226,7 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
         Oppdater();
         return r;
     }
+    case tlm::SetHotItem: return SetHotItem(item(l), static_cast<int>(w));
     case tlm::SelectCell: {
         const bool ok = d.selectItem(item(l), static_cast<int>(w));
         Oppdater();

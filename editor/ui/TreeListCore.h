@@ -47,6 +47,7 @@ inline constexpr uint32_t LinesAtRoot = 0x4;
 inline constexpr uint32_t EditLabels = 0x8;
 inline constexpr uint32_t NoTooltips = 0x80;
 inline constexpr uint32_t CheckBoxes = 0x100;
+inline constexpr uint32_t TrackSelect = 0x200; // the hot mark follows the mouse
 inline constexpr uint32_t FullRowSelect = 0x1000;
 
 // Extended-style bits used by the data side.
@@ -88,6 +89,9 @@ inline constexpr uint32_t EditChanged = 0x20000000, EditReturn = 0x10000000, Edi
 inline constexpr uint32_t ExTooltipNotify = 0x100000;
 // Arrow keys at the ends of an edit field end the edit and move the caret.
 inline constexpr uint32_t ExEditArrows = 0x4000;
+// A cell-tooltip answer with this action bit and a positive lParam shows
+// the tooltip only after lParam milliseconds.
+inline constexpr uint32_t TooltipDelayed = 0x40000000;
 // A click on the caret's cell starts editing it.
 inline constexpr uint32_t ExEditOnClick = 0x40000000;
 

@@ -39,6 +39,7 @@ inline constexpr uint32_t CreateDragImage = 0x1112; // lParam item, wParam colum
 inline constexpr uint32_t SetAutoScroll = 0x1154; // lParam interval in ms, 0 stops
 inline constexpr uint32_t RunQueue = 0x1155;
 inline constexpr uint32_t SetFocusItem = 0x115E; // wParam column, lParam item (-1 keeps the current, 0 removes)
+inline constexpr uint32_t SetHotItem = 0x1179;   // wParam column, lParam item (0 removes)
 inline constexpr uint32_t SelectCell = 0x117A;   // wParam column (under cell selection), lParam item
 inline constexpr uint32_t MoveBefore = 0x1158, MoveAfter = 0x1159, MoveFirstChild = 0x115A,
                           MoveLastChild = 0x115B; // wParam target, lParam item

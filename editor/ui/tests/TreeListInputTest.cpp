@@ -422,3 +422,74 @@ TEST(TreeListInput, AClickOnTheCaretCellStartsEditing)
     EXPECT_EQ(l.t.Editor(), nullptr) << "column 0 has no edit mode";
     EXPECT_GT(l.varsler.size(), n);
 }
+
+TEST(TreeListInput, CellTooltipsFollowTheMouseAndADelayedOneWaitsForItsTicks)
+{
+    Liste l(tl::HasButtons | tl::LinesAtRoot, tl::ExTooltipNotify);
+    const TlItem a = l.rad(u"kort");
+    const TlItem b = l.rad(u"b");
+    l.t.SetItemText(a, 1, u"en tekst som er altfor lang til å få plass i kolonnen sin");
+    const auto flytt = [&](QPoint p) { l.mus(QEvent::MouseMove, p, Qt::NoModifier, Qt::NoButton); };
+    // The parent answers 0: the full text of a cell that does not fit.
+    flytt(l.midt(a, 0));
+    EXPECT_TRUE(l.t.TipsTekst().isEmpty()) << "a text that fits";
+    EXPECT_EQ(l.siste(tl::CellTooltip)->column, 0);
+    flytt(l.midt(a, 1));
+    EXPECT_EQ(l.t.TipsTekst(), QStringLiteral("en tekst som er altfor lang til å få plass i kolonnen sin"));
+    // The parent's own text after 1200 ms: three ticks of 500 ms.
+    l.t.Data().setNotifyHandler([&](TlNotify& nm) -> intptr_t {
+        if (nm.code != tl::CellTooltip)
+            return 0;
+        nm.text = u"fra forelderen";
+        nm.action |= tl::TooltipDelayed;
+        nm.lParam = 1200;
+        return 1;
+    });
+    flytt(l.midt(b, 0));
+    EXPECT_TRUE(l.t.TipsTekst().isEmpty());
+    EXPECT_EQ(l.t.TipsNedtelling(), 3);
+    l.t.TipsTikk();
+    l.t.TipsTikk();
+    EXPECT_TRUE(l.t.TipsTekst().isEmpty());
+    l.t.TipsTikk();
+    EXPECT_EQ(l.t.TipsTekst(), QStringLiteral("fra forelderen"));
+    l.t.TipsTikk(); // the same cell keeps it
+    EXPECT_EQ(l.t.TipsTekst(), QStringLiteral("fra forelderen"));
+    // Leaving the control hides it.
+    QEvent ut(QEvent::Leave);
+    QApplication::sendEvent(l.t.viewport(), &ut);
+    EXPECT_TRUE(l.t.TipsTekst().isEmpty());
+    EXPECT_EQ(l.t.TipsNedtelling(), 0);
+}
+
+TEST(TreeListInput, TheHotMarkFollowsTheMouseUnderTrackSelect)
+{
+    Liste l(tl::LinesAtRoot | tl::TrackSelect, tl::ExCellSelect);
+    const TlItem a = l.rad(u"a");
+    const TlItem b = l.rad(u"b");
+    l.t.SetItemText(b, 1, u"HHHH");
+    const auto flytt = [&](QPoint p) { l.mus(QEvent::MouseMove, p, Qt::NoModifier, Qt::NoButton); };
+    flytt(l.midt(b, 1));
+    EXPECT_EQ(l.t.HotItem(), b);
+    EXPECT_EQ(l.t.HotKolonne(), 1);
+    // Drawn in the link colour.
+    QImage bilde(l.t.viewport()->size(), QImage::Format_ARGB32);
+    l.t.viewport()->render(&bilde);
+    const QColor lenke = l.t.palette().color(QPalette::Link);
+    const auto harLenkefarge = [&](const QRect& r) {
+        for (int x = r.left(); x < r.right(); ++x)
+            for (int y = r.top(); y < r.bottom(); ++y)
+                if (bilde.pixelColor(x, y) == lenke)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(harLenkefarge(l.t.ItemRect(b, 1)));
+    EXPECT_FALSE(harLenkefarge(l.t.ItemRect(b, 0))) << "only the hot cell";
+    flytt(QPoint(5, l.t.viewport()->height() - 2)); // below the rows
+    EXPECT_EQ(l.t.HotItem(), 0u);
+    EXPECT_EQ(l.t.SetHotItem(a, 5), 0) << "no sixth column";
+    EXPECT_EQ(l.t.SetHotItem(a, 1), 1);
+    EXPECT_EQ(l.t.HotItem(), a);
+    EXPECT_EQ(l.t.SetHotItem(0, 0), 1);
+    EXPECT_EQ(l.t.HotItem(), 0u);
+}
