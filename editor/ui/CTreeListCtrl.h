@@ -88,6 +88,9 @@ public:
     const QString& TipsTekst() const { return tipsTekst_; }
     int TipsNedtelling() const { return tipsNedtelling_; }
     void TipsTikk();
+    // TLM_SETCOLUMNORDER: the columns' display order (column 0 first, each
+    // column once); 1 when taken.
+    int SettKolonnerekkefolge(uintptr_t antall, const int* rekkefolge);
     // Repaint after changes made through Data().
     void Oppdater();
 

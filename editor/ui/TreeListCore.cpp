@@ -433,6 +433,11 @@ int TreeListCore::setUserDataSize(int64_t bytes) {
     return static_cast<int>(userDataSize_);
 }
 
+int64_t TreeListCore::userDataSize() const {
+    std::lock_guard lk(lock_);
+    return userDataSize_;
+}
+
 std::vector<unsigned char>* TreeListCore::userData(TlItem item) {
     std::lock_guard lk(lock_);
     Item* it = get(item);

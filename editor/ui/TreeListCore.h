@@ -203,6 +203,7 @@ public:
     // Caller's extra bytes per item; only while the control is empty. -1 for a bad size.
     int setUserDataSize(int64_t bytes);
     std::vector<unsigned char>* userData(TlItem item);
+    int64_t userDataSize() const;
 
     TlItem nextItem(intptr_t item, uint32_t code) const;
     TlItem find(const TlFind& f);
