@@ -56,6 +56,7 @@ struct Liste {
         QApplication::sendEvent(t.viewport(), &e);
     }
     QPoint midt(TlItem i, int kol = 0) { return t.ItemRect(i, kol).center(); }
+    void flytt(QPoint p) { mus(QEvent::MouseMove, p, Qt::NoModifier, Qt::NoButton); }
     int antall(int kode) const
     {
         int n = 0;
@@ -429,12 +430,11 @@ TEST(TreeListInput, CellTooltipsFollowTheMouseAndADelayedOneWaitsForItsTicks)
     const TlItem a = l.rad(u"kort");
     const TlItem b = l.rad(u"b");
     l.t.SetItemText(a, 1, u"en tekst som er altfor lang til å få plass i kolonnen sin");
-    const auto flytt = [&](QPoint p) { l.mus(QEvent::MouseMove, p, Qt::NoModifier, Qt::NoButton); };
     // The parent answers 0: the full text of a cell that does not fit.
-    flytt(l.midt(a, 0));
+    l.flytt(l.midt(a, 0));
     EXPECT_TRUE(l.t.TipsTekst().isEmpty()) << "a text that fits";
     EXPECT_EQ(l.siste(tl::CellTooltip)->column, 0);
-    flytt(l.midt(a, 1));
+    l.flytt(l.midt(a, 1));
     EXPECT_EQ(l.t.TipsTekst(), QStringLiteral("en tekst som er altfor lang til å få plass i kolonnen sin"));
     // The parent's own text after 1200 ms: three ticks of 500 ms.
     l.t.Data().setNotifyHandler([&](TlNotify& nm) -> intptr_t {
@@ -445,7 +445,7 @@ TEST(TreeListInput, CellTooltipsFollowTheMouseAndADelayedOneWaitsForItsTicks)
         nm.lParam = 1200;
         return 1;
     });
-    flytt(l.midt(b, 0));
+    l.flytt(l.midt(b, 0));
     EXPECT_TRUE(l.t.TipsTekst().isEmpty());
     EXPECT_EQ(l.t.TipsNedtelling(), 3);
     l.t.TipsTikk();
@@ -468,8 +468,7 @@ TEST(TreeListInput, TheHotMarkFollowsTheMouseUnderTrackSelect)
     const TlItem a = l.rad(u"a");
     const TlItem b = l.rad(u"b");
     l.t.SetItemText(b, 1, u"HHHH");
-    const auto flytt = [&](QPoint p) { l.mus(QEvent::MouseMove, p, Qt::NoModifier, Qt::NoButton); };
-    flytt(l.midt(b, 1));
+    l.flytt(l.midt(b, 1));
     EXPECT_EQ(l.t.HotItem(), b);
     EXPECT_EQ(l.t.HotKolonne(), 1);
     // Drawn in the link colour.
@@ -485,7 +484,7 @@ TEST(TreeListInput, TheHotMarkFollowsTheMouseUnderTrackSelect)
     };
     EXPECT_TRUE(harLenkefarge(l.t.ItemRect(b, 1)));
     EXPECT_FALSE(harLenkefarge(l.t.ItemRect(b, 0))) << "only the hot cell";
-    flytt(QPoint(5, l.t.viewport()->height() - 2)); // below the rows
+    l.flytt(QPoint(5, l.t.viewport()->height() - 2)); // below the rows
     EXPECT_EQ(l.t.HotItem(), 0u);
     EXPECT_EQ(l.t.SetHotItem(a, 5), 0) << "no sixth column";
     EXPECT_EQ(l.t.SetHotItem(a, 1), 1);
