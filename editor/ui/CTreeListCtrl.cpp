@@ -40,6 +40,9 @@ CTreeListCtrl::CTreeListCtrl(QWidget* forelder, uint32_t stil, uint32_t utvidetS
     connect(hode_, &QHeaderView::sectionMoved, viewport(), [this] { viewport()->update(); });
     setViewportMargins(0, hode_->sizeHint().height(), 0, 0);
     viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setMouseTracking(true);
+    tipsTimer_ = new QTimer(this);
+    connect(tipsTimer_, &QTimer::timeout, this, [this] { TipsTikk(); });
     viewport()->setAutoFillBackground(true);
     handle_ = plat::qt::registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return melding(m, w, l); });
 }
@@ -174,6 +177,13 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
     const QColor alternativ = pal.color(QPalette::AlternateBase);
     const QColor linjefarge = pal.color(QPalette::Mid);
     const int nKol = std::max(1, kjerne_->columnCount());
+    // Under cell selection only the caret's cell is marked, and the focused
+    // cell gets a dotted frame.
+    const bool celleValg = (ut & tl::ExCellSelect) && !(stil & tl::FullRowSelect);
+    const TlItem caretItem = kjerne_->caret();
+    const int caretKol = kjerne_->caretColumn();
+    const TlItem fokusItem = (ut & tl::ExCellSelect) ? kjerne_->focusItem() : 0;
+    const int fokusKol = kjerne_->focusColumn();
     for (int r = forste, y = 0; r < static_cast<int>(rader.size()) && y < viewport()->height(); ++r, y += radHoyde_) {
         const TlItem item = rader[static_cast<size_t>(r)];
         const uint32_t tilstand = kjerne_->state(item);
@@ -226,14 +236,24 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
                 }
             }
             const QRect tekstRute(tekstX, y, std::max(0, x0 + w - tekstX - 3), radHoyde_);
-            if (valgt && (kol == 0 || (ut & tl::ExCellSelect) == 0 || (stil & tl::FullRowSelect)))
+            const bool merket = valgt && (!celleValg || kol == (item == caretItem ? caretKol : 0));
+            if (merket)
                 p.fillRect(kol == 0 ? tekstRute.adjusted(-2, 0, 2, 0) : celle, pal.color(QPalette::Highlight));
+            if (fokusItem && item == fokusItem && kol == fokusKol) {
+                p.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
+                p.drawRect((kol == 0 ? tekstRute.adjusted(-2, 0, 2, 0) : celle).adjusted(0, 0, -1, -1));
+            }
             const std::u16string tekst = kjerne_->text(item, kol).value_or(std::u16string());
             const auto farge = kjerne_->textColor(item, kol);
-            p.setPen(valgt ? pal.color(QPalette::HighlightedText)
-                           : farge ? treListeFarge(*farge) : pal.color(QPalette::Text));
+            // The hot cell: link colour, underlined.
+            const bool hot = item == hotItem_ && (!(ut & tl::ExCellSelect) || kol == hotKolonne_) && !merket;
+            p.setPen(merket ? pal.color(QPalette::HighlightedText)
+                     : hot  ? pal.color(QPalette::Link)
+                     : farge ? treListeFarge(*farge)
+                             : pal.color(QPalette::Text));
             QFont f = font();
             f.setBold(tilstand & tl::Bold);
+            f.setUnderline(hot);
             p.setFont(f);
             const QString vist = QFontMetrics(f).elidedText(QString::fromStdU16String(tekst), Qt::ElideRight,
                                                               tekstRute.width());
@@ -381,6 +401,7 @@ void CTreeListCtrl::velgMedMus(TlItem item, Qt::KeyboardModifiers mod, bool hoyr
     if (multi && (mod & Qt::ControlModifier) && !(mod & Qt::ShiftModifier)) {
         kjerne_->setState(item, valgt ? 0 : tl::Selected, tl::Selected);
         kjerne_->setCaret(item);
+        kjerne_->setFocusCell(item, std::max(0, sisteKolonne_));
         anker_ = item;
     } else if (multi && (mod & Qt::ShiftModifier)) {
         kjerne_->selectRange(anker_ ? anker_ : item, item, mod & Qt::ControlModifier);
@@ -389,7 +410,9 @@ void CTreeListCtrl::velgMedMus(TlItem item, Qt::KeyboardModifiers mod, bool hoyr
             ventendeKlikk_ = item;
         kjerne_->setCaret(item);
     } else {
-        kjerne_->selectItem(item);
+        kjerne_->selectItem(item, std::max(0, sisteKolonne_));
+        if (multi)
+            kjerne_->setFocusCell(item, std::max(0, sisteKolonne_));
         anker_ = item;
     }
 }
@@ -405,6 +428,11 @@ void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
     sisteKolonne_ = item ? kol : -1;
     ventendeKlikk_ = 0;
     const bool hoyre = e->button() == Qt::RightButton;
+    // A plain click on the cell that already has the caret edits it.
+    const bool redigerKlikk = (kjerne_->extendedStyle() & tl::ExEditOnClick) && item && !hoyre &&
+                              !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+                              (flagg & (kPaTekst | kPaRad)) && item == kjerne_->caret() &&
+                              (!(kjerne_->extendedStyle() & tl::ExCellSelect) || kol == kjerne_->caretColumn());
     if (item && !hoyre && flagg == kPaKnapp) {
         if (varsle(tl::Click, item, sisteKolonne_) == 0)
             kjerne_->expand(item, tl::Toggle);
@@ -420,11 +448,15 @@ void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
     }
     Oppdater();
     varsle(hoyre ? tl::RClick : tl::Click, item, sisteKolonne_);
+    if (redigerKlikk && kjerne_->caret() == item)
+        redigerCelle(item, std::max(0, kol));
 }
 
 void CTreeListCtrl::mouseMoveEvent(QMouseEvent* e)
 {
     const QPoint p = e->position().toPoint();
+    if (!drar_)
+        folgMus(p);
     if (!drar_) {
         if (!dragItem_ || !(e->buttons() & Qt::LeftButton) ||
             (std::abs(p.x() - trykkPunkt_.x()) <= 2 && std::abs(p.y() - trykkPunkt_.y()) <= 2))
@@ -541,24 +573,142 @@ void CTreeListCtrl::mouseDoubleClickEvent(QMouseEvent* e)
 // it does not fit.
 bool CTreeListCtrl::viewportEvent(QEvent* e)
 {
-    if (e->type() != QEvent::ToolTip || (kjerne_->style() & tl::NoTooltips))
+    if (e->type() == QEvent::Leave) {
+        // Leaving is a move to a point outside the rows.
+        folgMus(QPoint(-1, -1));
         return QAbstractScrollArea::viewportEvent(e);
-    auto* he = static_cast<QHelpEvent*>(e);
-    int kol = -1;
-    const TlItem item = HitTest(he->pos(), &kol);
-    if (!item || kol < 0) {
-        QToolTip::hideText();
-        return true;
     }
-    if ((kjerne_->extendedStyle() & tl::ExTooltipNotify) && varsle(tl::CellTooltip, item, kol) != 0)
-        return true;
-    const QString tekst = QString::fromStdU16String(kjerne_->text(item, kol).value_or(std::u16string()));
-    const QRect celle = ItemRect(item, kol);
-    if (!tekst.isEmpty() && fontMetrics().horizontalAdvance(tekst) > celle.width() - 8)
-        QToolTip::showText(he->globalPos(), tekst, viewport(), celle);
-    else
-        QToolTip::hideText();
+    if (e->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(e);
+    // The tooltip is our own; the system's request only runs the same logic.
+    if (!(kjerne_->style() & tl::NoTooltips))
+        oppdaterTips(static_cast<QHelpEvent*>(e)->pos());
     return true;
+}
+
+// The mouse over the viewport: the tooltip logic and the hot mark.
+void CTreeListCtrl::folgMus(const QPoint& p)
+{
+    musInne_ = viewport()->rect().contains(p);
+    sistMus_ = p;
+    if (!(kjerne_->style() & tl::NoTooltips))
+        oppdaterTips(p);
+    if (kjerne_->style() & tl::TrackSelect) {
+        int kol = -1;
+        uint32_t flagg = 0;
+        const TlItem item = HitTest(p, &kol, &flagg);
+        if (item && (flagg & (kPaTekst | kPaRad)))
+            SetHotItem(item, std::max(0, kol));
+        else
+            SetHotItem(0, 0);
+    }
+}
+
+int CTreeListCtrl::SetHotItem(TlItem item, int kolonne)
+{
+    if (!(kjerne_->extendedStyle() & tl::ExCellSelect))
+        kolonne = 0;
+    if ((item && kjerne_->level(item) < 0) || kolonne < 0 || (kolonne && kolonne >= kjerne_->columnCount())) {
+        SetHotItem(0, 0);
+        return 0;
+    }
+    if (item != hotItem_ || kolonne != hotKolonne_) {
+        hotItem_ = item;
+        hotKolonne_ = item ? kolonne : 0;
+        viewport()->update();
+    }
+    return 1;
+}
+
+// Over a cell's text the cell's tooltip: the parent's text when it answers
+// the cell-tooltip notice (perhaps after a delay), else the full text of a
+// cell that does not fit. The same cell keeps the tooltip shown.
+void CTreeListCtrl::oppdaterTips(const QPoint& p)
+{
+    int kol = -1;
+    uint32_t flagg = 0;
+    const TlItem item = HitTest(p, &kol, &flagg);
+    if (!item || kol < 0 || !(flagg & (kPaTekst | kPaRad)) || (editor_ && item == editItem_ && kol == editKolonne_)) {
+        skjulTips();
+        return;
+    }
+    if (item == tipsItem_ && kol == tipsKolonne_)
+        return;
+    QRect rute = ItemRect(item, kol);
+    if (kol == 0)
+        rute.setLeft(tekstStart(item, rute.left()));
+    rute.setRight(std::min(rute.right(), viewport()->width() - 1));
+    QString tekst;
+    int forsinkelse = 0;
+    if (kjerne_->extendedStyle() & tl::ExTooltipNotify) {
+        kovla::ui::TlNotify nm = notat(tl::CellTooltip, item, kol);
+        nm.text = kjerne_->text(item, kol).value_or(std::u16string());
+        if (kjerne_->sendNotify(nm) != 0) {
+            tekst = QString::fromStdU16String(nm.text);
+            if ((nm.action & tl::TooltipDelayed) && nm.lParam > 0)
+                forsinkelse = static_cast<int>(std::min<int64_t>(nm.lParam, 3600000));
+            if (tekst.isEmpty()) {
+                skjulTips();
+                return;
+            }
+        }
+    }
+    if (tekst.isEmpty()) {
+        const QString full = QString::fromStdU16String(kjerne_->text(item, kol).value_or(std::u16string()));
+        if (full.isEmpty() || fontMetrics().horizontalAdvance(full) + 4 < rute.width() - 6) {
+            skjulTips();
+            return;
+        }
+        tekst = full;
+    }
+    tipsItem_ = item;
+    tipsKolonne_ = kol;
+    tipsRute_ = rute;
+    ventendeTips_ = tekst;
+    tipsTekst_.clear();
+    tipsNedtelling_ = (forsinkelse + 499) / 500;
+    if (tipsNedtelling_ > 0) {
+        tipsTimer_->start(500);
+    } else {
+        visTips();
+        tipsTimer_->start(1500);
+    }
+}
+
+void CTreeListCtrl::visTips()
+{
+    tipsTekst_ = ventendeTips_;
+    QToolTip::showText(viewport()->mapToGlobal(tipsRute_.topLeft()), tipsTekst_, viewport(), tipsRute_);
+}
+
+void CTreeListCtrl::skjulTips()
+{
+    if (tipsItem_ || !tipsTekst_.isEmpty())
+        QToolTip::hideText();
+    tipsItem_ = 0;
+    tipsKolonne_ = -1;
+    tipsNedtelling_ = 0;
+    tipsTekst_.clear();
+    ventendeTips_.clear();
+    tipsTimer_->stop();
+}
+
+// A tick: hidden when the mouse is elsewhere; a delayed tooltip counts
+// down and shows at zero; otherwise the tooltip follows the mouse.
+void CTreeListCtrl::TipsTikk()
+{
+    if (!musInne_) {
+        skjulTips();
+        return;
+    }
+    if (tipsNedtelling_ > 0) {
+        if (--tipsNedtelling_ == 0) {
+            visTips();
+            tipsTimer_->start(1500);
+        }
+        return;
+    }
+    oppdaterTips(sistMus_);
 }
 
 // A notch (120) scrolls 2 rows, 6 with Shift, 18 with Ctrl.
@@ -584,17 +734,34 @@ void CTreeListCtrl::rullTil(int rad)
 
 // The caret to a new row: with Shift in multi-selection the range from the
 // anchor, else the row alone (and it becomes the anchor).
-void CTreeListCtrl::flyttCaret(TlItem ny, Qt::KeyboardModifiers mod)
+void CTreeListCtrl::flyttCaret(TlItem ny, Qt::KeyboardModifiers mod, int kolonne)
 {
     if (!ny)
         return;
+    // Under cell selection the caret keeps its column unless told otherwise.
+    if (kolonne < 0)
+        kolonne = kjerne_->caretColumn();
     if ((kjerne_->extendedStyle() & tl::ExMultiSelect) && (mod & Qt::ShiftModifier)) {
         kjerne_->selectRange(anker_ ? anker_ : ny, ny, false);
     } else {
-        kjerne_->selectItem(ny);
+        kjerne_->selectItem(ny, kolonne);
         anker_ = ny;
     }
+    if (kjerne_->extendedStyle() & tl::ExMultiSelect)
+        kjerne_->setFocusCell(ny, kolonne);
     EnsureVisible(ny);
+}
+
+// The next column of nonzero width in display order (steg -1 or 1), or -1.
+int CTreeListCtrl::nabokolonne(int kolonne, int steg) const
+{
+    const int n = kjerne_->columnCount();
+    for (int v = hode_->visualIndex(kolonne) + steg; v >= 0 && v < n; v += steg) {
+        const int k = hode_->logicalIndex(v);
+        if (!hode_->isSectionHidden(k) && hode_->sectionSize(k) > 0)
+            return k;
+    }
+    return -1;
 }
 
 void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
@@ -651,18 +818,25 @@ void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
         case Qt::Key_Up: flyttCaret(radVed(r < 0 ? 0 : r - 1), mod); break;
         case Qt::Key_Down: flyttCaret(radVed(r + 1), mod); break;
         case Qt::Key_Right:
-            if (caret && kjerne_->nextItem(caret, tl::Child)) {
+        case Qt::Key_Left:
+            // Cell selection: the caret goes to the neighbouring column; from
+            // the first or last column the keys open and close as in a tree.
+            if (const int k = caret && (kjerne_->extendedStyle() & tl::ExCellSelect) && kjerne_->columnCount() > 1
+                                  ? nabokolonne(kjerne_->caretColumn(), e->key() == Qt::Key_Right ? 1 : -1)
+                                  : -1;
+                k >= 0) {
+                flyttCaret(caret, mod, k);
+            } else if (e->key() == Qt::Key_Left) {
+                if (caret && (kjerne_->state(caret) & tl::Expanded))
+                    kjerne_->expand(caret, tl::Collapse);
+                else if (caret)
+                    flyttCaret(kjerne_->nextItem(caret, tl::Parent), mod);
+            } else if (caret && kjerne_->nextItem(caret, tl::Child)) {
                 if (kjerne_->state(caret) & tl::Expanded)
                     flyttCaret(kjerne_->nextItem(caret, tl::Child), mod);
                 else
                     kjerne_->expand(caret, tl::Expand);
             }
-            break;
-        case Qt::Key_Left:
-            if (caret && (kjerne_->state(caret) & tl::Expanded))
-                kjerne_->expand(caret, tl::Collapse);
-            else if (caret)
-                flyttCaret(kjerne_->nextItem(caret, tl::Parent), mod);
             break;
         case Qt::Key_Space:
             if (caret && (kjerne_->style() & tl::CheckBoxes))
@@ -670,10 +844,8 @@ void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
             break;
         case Qt::Key_Return:
         case Qt::Key_Enter: {
-            varsle(tl::Return, caret, 0);
-            const auto kol = kjerne_->column(0);
-            if (caret && (kjerne_->style() & tl::EditLabels) && kol && kol->editMode > 0)
-                EditLabel(caret, 0, kol->choices.empty() ? 0 : 1);
+            varsle(tl::Return, caret, kjerne_->caretColumn());
+            redigerCelle(caret, kjerne_->caretColumn());
             break;
         }
         default: behandlet = false;
@@ -745,6 +917,16 @@ bool CTreeListCtrl::sokTegn(char16_t c)
     return true;
 }
 
+// Editing as Return starts it: only a column with an edit mode opens an
+// editor, a combo box when it has choices.
+QWidget* CTreeListCtrl::redigerCelle(TlItem item, int kolonne)
+{
+    const auto kol = kjerne_->column(kolonne);
+    if (!item || !(kjerne_->style() & tl::EditLabels) || !kol || kol->editMode <= 0)
+        return nullptr;
+    return EditLabel(item, kolonne, kol->choices.empty() ? 0 : 1);
+}
+
 QWidget* CTreeListCtrl::EditLabel(TlItem item, int kolonne, int type)
 {
     if (!(kjerne_->style() & tl::EditLabels) || kjerne_->level(item) < 0 || kolonne < 0 ||
@@ -752,8 +934,9 @@ QWidget* CTreeListCtrl::EditLabel(TlItem item, int kolonne, int type)
         return nullptr;
     if (editor_)
         EndEditLabelNow(true);
-    if (kjerne_->caret() != item)
-        kjerne_->selectItem(item);
+    if (kjerne_->caret() != item ||
+        ((kjerne_->extendedStyle() & tl::ExCellSelect) && kjerne_->caretColumn() != kolonne))
+        kjerne_->selectItem(item, kolonne);
     EnsureVisible(item);
     const std::u16string tekst = kjerne_->text(item, kolonne).value_or(std::u16string());
     kovla::ui::TlNotify nm = notat(tl::BeginLabelEdit, item, kolonne);
@@ -812,11 +995,14 @@ bool CTreeListCtrl::eventFilter(QObject* o, QEvent* e)
 {
     if (editor_ && (o == editor_ || o->parent() == editor_)) {
         if (e->type() == QEvent::KeyPress) {
-            const int k = static_cast<QKeyEvent*>(e)->key();
+            const auto* ke = static_cast<QKeyEvent*>(e);
+            const int k = ke->key();
             if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
                 avsluttEdit(k == Qt::Key_Escape, k != Qt::Key_Escape);
                 return true;
             }
+            if (pilUtAvEdit(k, ke->modifiers()))
+                return true;
         } else if (e->type() == QEvent::FocusOut && o == editor_ && !avslutter_) {
             auto* c = qobject_cast<QComboBox*>(editor_);
             if (!c || !c->view()->isVisible())
@@ -824,6 +1010,33 @@ bool CTreeListCtrl::eventFilter(QObject* o, QEvent* e)
         }
     }
     return QAbstractScrollArea::eventFilter(o, e);
+}
+
+// An arrow key in the editor: a closed combo list opens on Down; with
+// ExEditArrows (and no Shift) a key at the end of the text accepts the edit
+// and is passed on to the control, so the caret moves to the next cell.
+bool CTreeListCtrl::pilUtAvEdit(int k, Qt::KeyboardModifiers mod)
+{
+    auto* combo = qobject_cast<QComboBox*>(editor_);
+    if (combo && k == Qt::Key_Down && !combo->view()->isVisible()) {
+        combo->showPopup();
+        return true;
+    }
+    if (!(kjerne_->extendedStyle() & tl::ExEditArrows) || (mod & Qt::ShiftModifier))
+        return false;
+    auto* felt = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(editor_);
+    bool ut = false;
+    if (k == Qt::Key_Left)
+        ut = felt && felt->cursorPosition() == 0 && !felt->hasSelectedText();
+    else if (k == Qt::Key_Right)
+        ut = felt && felt->cursorPosition() == felt->text().size();
+    else if (k == Qt::Key_Up || k == Qt::Key_Down)
+        ut = !combo && felt;
+    if (!ut)
+        return false;
+    avsluttEdit(false, false);
+    QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, k, Qt::NoModifier));
+    return true;
 }
 
 void CTreeListCtrl::avsluttEdit(bool avbryt, bool retur)

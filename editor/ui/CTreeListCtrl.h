@@ -78,6 +78,19 @@ public:
     bool KjorKo();
     // The incremental search's typed text (kept per control).
     const std::u16string& Soketekst() const { return sok_; }
+    // The hot mark (TLM_SETHOTITEM): the column counts under cell selection;
+    // item 0 removes it; 0 for an invalid item or column.
+    int SetHotItem(kovla::ui::TlItem item, int kolonne);
+    kovla::ui::TlItem HotItem() const { return hotItem_; }
+    int HotKolonne() const { return hotKolonne_; }
+    // The cell tooltip: what it shows (empty: hidden) and the 500 ms ticks
+    // left before a delayed one shows. TipsTikk is the tooltip timer's tick.
+    const QString& TipsTekst() const { return tipsTekst_; }
+    int TipsNedtelling() const { return tipsNedtelling_; }
+    void TipsTikk();
+    // TLM_SETCOLUMNORDER: the columns' display order (column 0 first, each
+    // column once); 1 when taken.
+    int SettKolonnerekkefolge(uintptr_t antall, const int* rekkefolge);
     // Repaint after changes made through Data().
     void Oppdater();
 
@@ -100,10 +113,17 @@ private:
     intptr_t varsle(int kode, kovla::ui::TlItem item, int kolonne);
     int tekstStart(kovla::ui::TlItem item, int x0) const;
     void velgMedMus(kovla::ui::TlItem item, Qt::KeyboardModifiers mod, bool hoyre);
-    void flyttCaret(kovla::ui::TlItem ny, Qt::KeyboardModifiers mod);
+    void flyttCaret(kovla::ui::TlItem ny, Qt::KeyboardModifiers mod, int kolonne = -1);
+    int nabokolonne(int kolonne, int steg) const;
     bool sokTegn(char16_t c);
     void avsluttEdit(bool avbryt, bool retur);
+    bool pilUtAvEdit(int k, Qt::KeyboardModifiers mod);
+    QWidget* redigerCelle(kovla::ui::TlItem item, int kolonne);
     int fulleRader() const;
+    void oppdaterTips(const QPoint& p);
+    void visTips();
+    void skjulTips();
+    void folgMus(const QPoint& p);
     void rullTil(int rad);
     void slippDrag(const QPoint& p, bool paa);
     intptr_t melding(uint32_t m, uintptr_t w, intptr_t l);
@@ -132,6 +152,18 @@ private:
     QPixmap* dragBilde_ = nullptr;
     QPoint dragPos_;
     class QTimer* rulleTimer_ = nullptr;
+    // The cell tooltip and the hot mark.
+    class QTimer* tipsTimer_ = nullptr;
+    kovla::ui::TlItem tipsItem_ = 0;
+    int tipsKolonne_ = -1;
+    int tipsNedtelling_ = 0;
+    QString tipsTekst_;
+    QString ventendeTips_;
+    QRect tipsRute_;
+    QPoint sistMus_;
+    bool musInne_ = false;
+    kovla::ui::TlItem hotItem_ = 0;
+    int hotKolonne_ = 0;
     kovla::ui::TlItem merke_ = 0; // insert mark
     bool merkePaa_ = false;       // onto the item (Ctrl) or before it
     std::unique_ptr<kovla::ui::TreeListCore> kjerne_;

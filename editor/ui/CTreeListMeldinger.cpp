@@ -78,6 +78,35 @@ void CTreeListCtrl::SlettKo(TlItem item)
     leggIKo([this, item] { kjerne_->deleteItem(item); });
 }
 
+// A new display order of the columns: every column once, column 0 first;
+// from the header itself when asked with the marker.
+int CTreeListCtrl::SettKolonnerekkefolge(uintptr_t antall, const int* rekkefolge)
+{
+    const int n = kjerne_->columnCount();
+    std::vector<int> ny;
+    if (antall == tlm::ColumnOrderFromHeader && !rekkefolge) {
+        for (int v = 0; v < n; ++v)
+            ny.push_back(hode_->logicalIndex(v));
+    } else {
+        if (!rekkefolge || static_cast<int>(antall) != n || n == 0)
+            return 0;
+        ny.assign(rekkefolge, rekkefolge + n);
+    }
+    if (ny.empty() || ny[0] != 0)
+        return 0;
+    std::vector<bool> sett(static_cast<size_t>(n), false);
+    for (int k : ny) {
+        if (k < 0 || k >= n || sett[static_cast<size_t>(k)])
+            return 0;
+        sett[static_cast<size_t>(k)] = true;
+    }
+    for (int v = 0; v < n; ++v)
+        if (hode_->visualIndex(ny[static_cast<size_t>(v)]) != v)
+            hode_->moveSection(hode_->visualIndex(ny[static_cast<size_t>(v)]), v);
+    viewport()->update();
+    return 1;
+}
+
 intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
 {
     auto& d = *kjerne_;
@@ -221,6 +250,56 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
         return EditLabel(item(l), static_cast<int>(w & 0xFF), kind == 1 || kind == 2 ? kind : 0) ? 1 : 0;
     }
     case tlm::RunQueue: KjorKo(); return 0;
+    case tlm::SetFocusItem: {
+        const int r = d.setFocusCell(l, static_cast<int>(static_cast<intptr_t>(w)));
+        Oppdater();
+        return r;
+    }
+    case tlm::SetColumnOrder: return SettKolonnerekkefolge(w, reinterpret_cast<const int*>(l));
+    case tlm::GetColumnOrder: {
+        auto* ut = reinterpret_cast<int*>(l);
+        const int n = d.columnCount();
+        if (!ut || static_cast<int>(w) < n || n == 0)
+            return 0;
+        for (int v = 0; v < n; ++v)
+            ut[v] = hode_->logicalIndex(v);
+        return 1;
+    }
+    case tlm::GetPageRows: return (viewport()->height() + radHoyde_ - 1) / radHoyde_;
+    case tlm::GetColumnCount: return d.columnCount();
+    case tlm::SetColumnEdit: {
+        const int kol = static_cast<int>((w >> 11) & 0x3F);
+        const int type = static_cast<int>((w >> 8) & 7);
+        if (kol >= d.columnCount() || (kol == 0 && (type == 6 || type == 7)))
+            return 0;
+        // The values are copied whole; the caller's list need not outlive the call.
+        const auto* verdier = reinterpret_cast<const std::vector<std::u16string>*>(l);
+        return d.setColumnChoices(kol, type && verdier ? *verdier : std::vector<std::u16string>{}, type);
+    }
+    case tlm::SortChildrenEx: {
+        const auto* r = reinterpret_cast<const tlm::TlSorterMelding*>(l);
+        if (!r || !r->compare)
+            return 0;
+        const uintptr_t meg = static_cast<uintptr_t>(handle_);
+        const bool ok = d.sortChildren(r->parent, w != 0,
+                                       [r, meg](TlItem a, TlItem b, int64_t la, int64_t lb) {
+                                           return r->compare(meg, a, b, la, lb, r->lParamSort);
+                                       });
+        Oppdater();
+        return ok;
+    }
+    case tlm::GetItemData: {
+        auto* data = d.userData(item(l));
+        return data && !data->empty() ? reinterpret_cast<intptr_t>(data) : 0;
+    }
+    case tlm::GetItemDataSize: return static_cast<intptr_t>(d.userDataSize());
+    case tlm::SetItemDataSize: return d.setUserDataSize(l);
+    case tlm::SetHotItem: return SetHotItem(item(l), static_cast<int>(w));
+    case tlm::SelectCell: {
+        const bool ok = d.selectItem(item(l), static_cast<int>(w));
+        Oppdater();
+        return ok;
+    }
     case tlm::SetAutoScroll:
         SettAutoRulling(static_cast<int>(l));
         return AutoRullingGaar();

@@ -82,6 +82,8 @@ uint32_t TreeListCore::setExtendedStyle(uint32_t mask, uint32_t bits) {
     const uint32_t old = exStyle_;
     if (mask == 0) mask = 0xFFFFFFFFu;
     exStyle_ = (exStyle_ & ~mask) | (bits & mask);
+    // Leaving cell selection puts the caret and the focus back in column 0.
+    if ((old & tl::ExCellSelect) && !(exStyle_ & tl::ExCellSelect)) caretColumn_ = focusColumn_ = 0;
     return old;
 }
 
@@ -307,7 +309,8 @@ void TreeListCore::deleteOne(TlItem n, std::unique_lock<std::mutex>& lk) {
     Item* it = get(n);
     if (it->main.state & tl::Selected) --selected_;
     unlink(n);
-    if (caret_ == n) caret_ = 0;
+    if (caret_ == n) caret_ = caretColumn_ = 0;
+    if (focusItem_ == n) focusItem_ = focusColumn_ = 0;
     if (lastChecked_ == n) lastChecked_ = 0;
     items_[n].reset();
     --count_;
@@ -430,6 +433,11 @@ int TreeListCore::setUserDataSize(int64_t bytes) {
     return static_cast<int>(userDataSize_);
 }
 
+int64_t TreeListCore::userDataSize() const {
+    std::lock_guard lk(lock_);
+    return userDataSize_;
+}
+
 std::vector<unsigned char>* TreeListCore::userData(TlItem item) {
     std::lock_guard lk(lock_);
     Item* it = get(item);
@@ -472,6 +480,9 @@ TlItem TreeListCore::nextItem(intptr_t item, uint32_t code) const {
     case tl::NextVisible: return it && it->row && it->row < rows_.size() ? rows_[it->row] : 0;
     case tl::PreviousVisible: return it && it->row > 1 ? rows_[it->row - 2] : 0;
     case tl::Caret: return caret_;
+    case tl::CaretColumn: return static_cast<TlItem>(caretColumn_);
+    case tl::FocusItem: return focusItem_ ? focusItem_ : caret_;
+    case tl::FocusColumn: return static_cast<TlItem>(focusItem_ ? focusColumn_ : caretColumn_);
     case tl::NextPreOrder: return root ? firstRoot_ : preorderNext(n, 0);
     case tl::NextSelected: {
         if (root && selected_ == 1 && caret_ && (get(caret_)->main.state & tl::Selected)) return caret_;
@@ -683,27 +694,73 @@ bool TreeListCore::toggleCheck(TlItem item) {
     return true;
 }
 
-bool TreeListCore::selectItem(TlItem item) {
+bool TreeListCore::selectItem(TlItem item, int column) {
     std::unique_lock lk(lock_);
     if (item && !get(item)) return false;
+    if (column < 0 || (column && column >= static_cast<int>(columns_.size()))) return false;
+    if (!(exStyle_ & tl::ExCellSelect) || !item) column = 0;
     const TlItem old = caret_;
     TlNotify nm;
     nm.code = tl::SelChanging;
     nm.item = item;
     nm.oldItem = old;
+    nm.column = column;
     if (notify(nm, lk) != 0) return false;
+    if (item && !get(item)) return false; // deleted by the parent meanwhile
     for (auto& it : items_)
         if (it) it->main.state &= ~tl::Selected;
     selected_ = 0;
     caret_ = 0;
+    caretColumn_ = 0;
     if (Item* it = get(item)) {
         it->main.state |= tl::Selected;
         selected_ = 1;
         caret_ = item;
+        caretColumn_ = column;
     }
     nm.code = tl::SelChanged;
     notify(nm, lk);
     return true;
+}
+
+int TreeListCore::caretColumn() const {
+    std::lock_guard lk(lock_);
+    return caretColumn_;
+}
+
+int TreeListCore::setFocusCell(intptr_t item, int column) {
+    std::unique_lock lk(lock_);
+    const TlItem n = item == -1 ? (focusItem_ ? focusItem_ : caret_) : static_cast<TlItem>(item);
+    if (column == -1) column = focusItem_ ? focusColumn_ : caretColumn_;
+    if (!(exStyle_ & tl::ExCellSelect)) column = 0;
+    if (n == 0) {
+        focusItem_ = focusColumn_ = 0;
+        return 1;
+    }
+    if (!get(n) || column < 0 || (column && column >= static_cast<int>(columns_.size()))) return 0;
+    if (n == focusItem_ && column == focusColumn_) return 1;
+    if (!(exStyle_ & tl::ExMultiSelect)) {
+        lk.unlock();
+        selectItem(n, column);
+        return 1;
+    }
+    focusItem_ = n;
+    focusColumn_ = column;
+    if (get(n)->main.state & tl::Selected) {
+        caret_ = n;
+        caretColumn_ = column;
+    }
+    return 1;
+}
+
+TlItem TreeListCore::focusItem() const {
+    std::lock_guard lk(lock_);
+    return focusItem_ ? focusItem_ : caret_;
+}
+
+int TreeListCore::focusColumn() const {
+    std::lock_guard lk(lock_);
+    return focusItem_ ? focusColumn_ : caretColumn_;
 }
 
 size_t TreeListCore::selectedCount() const {

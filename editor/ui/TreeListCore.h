@@ -47,6 +47,7 @@ inline constexpr uint32_t LinesAtRoot = 0x4;
 inline constexpr uint32_t EditLabels = 0x8;
 inline constexpr uint32_t NoTooltips = 0x80;
 inline constexpr uint32_t CheckBoxes = 0x100;
+inline constexpr uint32_t TrackSelect = 0x200; // the hot mark follows the mouse
 inline constexpr uint32_t FullRowSelect = 0x1000;
 
 // Extended-style bits used by the data side.
@@ -86,11 +87,19 @@ inline constexpr uint32_t EditChanged = 0x20000000, EditReturn = 0x10000000, Edi
 
 // The parent is asked about cell tooltips.
 inline constexpr uint32_t ExTooltipNotify = 0x100000;
+// Arrow keys at the ends of an edit field end the edit and move the caret.
+inline constexpr uint32_t ExEditArrows = 0x4000;
+// A cell-tooltip answer with this action bit and a positive lParam shows
+// the tooltip only after lParam milliseconds.
+inline constexpr uint32_t TooltipDelayed = 0x40000000;
+// A click on the caret's cell starts editing it.
+inline constexpr uint32_t ExEditOnClick = 0x40000000;
 
 // Navigation codes.
 inline constexpr uint32_t NextRoot = 0, Next = 1, Previous = 2, Parent = 3, Child = 4, FirstVisible = 5,
                           NextVisible = 6, PreviousVisible = 7, DropHilite = 8, Caret = 9, LastVisible = 10,
-                          NextSelected = 11, CaretColumn = 13, LastChild = 18, NextPreOrder = 19;
+                          NextSelected = 11, CaretColumn = 13, FocusItem = 15, FocusColumn = 16,
+                          LastChild = 18, NextPreOrder = 19;
 inline constexpr uint32_t ChildNumber = 0x6A000000;   // + n
 inline constexpr uint32_t SiblingSteps = 0x6B000000;  // + n
 
@@ -194,13 +203,25 @@ public:
     // Caller's extra bytes per item; only while the control is empty. -1 for a bad size.
     int setUserDataSize(int64_t bytes);
     std::vector<unsigned char>* userData(TlItem item);
+    int64_t userDataSize() const;
 
     TlItem nextItem(intptr_t item, uint32_t code) const;
     TlItem find(const TlFind& f);
     bool expand(intptr_t item, uint32_t code);
     // Moves item before/after target, or as its first/last child (where 0..3).
     bool moveItem(TlItem item, TlItem target, int where);
-    bool selectItem(TlItem item); // single selection, caret moves along
+    // Single selection, caret moves along; the column counts only under
+    // ExCellSelect (a column beyond the last other than 0 is refused).
+    bool selectItem(TlItem item, int column = 0);
+    int caretColumn() const;
+    // The focused cell (TLM_SETFOCUSITEM): -1 keeps the current item or
+    // column (the caret's when there is no focused cell), item 0 removes it.
+    // Single selection selects the cell; multi-selection moves the focus
+    // mark, and a selected item also takes the caret. 1 done, 0 invalid.
+    int setFocusCell(intptr_t item, int column);
+    // The focused cell, or the caret's when there is none.
+    TlItem focusItem() const;
+    int focusColumn() const;
     // Multi-selection: the caret alone, the selection left as it is.
     bool setCaret(TlItem item);
     // The visible rows from a to b selected (either order); the others
@@ -268,6 +289,9 @@ private:
     int clientWidth_ = 0;
     uint32_t style_ = 0, exStyle_ = 0;
     TlItem caret_ = 0;
+    int caretColumn_ = 0;
+    TlItem focusItem_ = 0;
+    int focusColumn_ = 0;
     size_t selected_ = 0;
     TlItem lastChecked_ = 0;
     int64_t userDataSize_ = 0;

@@ -6,7 +6,9 @@
 // passed by pointer in lParam are the caller's and must live until the send
 // returns.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "TreeListCore.h"
 
@@ -38,6 +40,19 @@ inline constexpr uint32_t EditLabel = 0x1141;    // wParam column | kind << 29, 
 inline constexpr uint32_t CreateDragImage = 0x1112; // lParam item, wParam column; 1 when made
 inline constexpr uint32_t SetAutoScroll = 0x1154; // lParam interval in ms, 0 stops
 inline constexpr uint32_t RunQueue = 0x1155;
+inline constexpr uint32_t SetColumnOrder = 0x115C; // wParam count (or ColumnOrderFromHeader), lParam const int*
+inline constexpr uint32_t GetColumnOrder = 0x115D; // wParam count, lParam int*
+inline constexpr uint32_t GetPageRows = 0x1164;
+inline constexpr uint32_t SetColumnEdit = 0x1166;  // wParam packed (ColumnEditPack), lParam const std::vector<std::u16string>*
+inline constexpr uint32_t SortChildrenEx = 0x1168; // wParam recurse, lParam TlSorterMelding*
+inline constexpr uint32_t GetItemData = 0x1169;    // lParam item: std::vector<unsigned char>* or 0
+inline constexpr uint32_t GetItemDataSize = 0x116A;
+inline constexpr uint32_t SetItemDataSize = 0x116B; // lParam bytes; the size in force, -1 for a bad size
+inline constexpr uint32_t GetColumnCount = 0x117E;
+inline constexpr uintptr_t ColumnOrderFromHeader = 0x88776655;
+inline constexpr uint32_t SetFocusItem = 0x115E; // wParam column, lParam item (-1 keeps the current, 0 removes)
+inline constexpr uint32_t SetHotItem = 0x1179;   // wParam column, lParam item (0 removes)
+inline constexpr uint32_t SelectCell = 0x117A;   // wParam column (under cell selection), lParam item
 inline constexpr uint32_t MoveBefore = 0x1158, MoveAfter = 0x1159, MoveFirstChild = 0x115A,
                           MoveLastChild = 0x115B; // wParam target, lParam item
 inline constexpr uint32_t GetItemRow = 0x1172, GetRowCount = 0x1173, GetRowItem = 0x1174;
@@ -60,6 +75,21 @@ struct TlItemMelding {
     std::u16string text;
     int64_t lParam = 0;
     int column = 0;
+};
+
+// The packed description of TLM_SETCOLUMNEDIT: flags (bits 0-7), edit type
+// (8-10), column (11-16), separator (17-24), value count (25-31).
+constexpr uintptr_t ColumnEditPack(int column, int type, int flags = 0)
+{
+    return static_cast<uintptr_t>((flags & 0xFF) | ((type & 7) << 8) | ((column & 0x3F) << 11));
+}
+
+// The six-argument sort: (control, item 1, item 2, lParam 1, lParam 2,
+// lParamSort); negative puts item 1 first.
+struct TlSorterMelding {
+    intptr_t parent = 0;
+    std::function<int(uintptr_t, TlItem, TlItem, int64_t, int64_t, int64_t)> compare;
+    int64_t lParamSort = 0;
 };
 
 struct TlTreffMelding {

@@ -283,3 +283,97 @@ TEST(TreeListCore, UserDataSizeOnlyWhileEmpty) {
     EXPECT_EQ(t.userData(a)->size(), 2048u);
     EXPECT_EQ(t.setUserDataSize(16), 2048);
 }
+
+TEST(TreeListCore, SelectedCellCountsOnlyUnderCellSelection) {
+    TreeListCore t;
+    t.setClientWidth(300);
+    for (int k = 0; k < 3; ++k) t.insertColumn(k, u"k", 0, -1);
+    const TlItem a = add(t, u"a");
+    std::vector<TlNotify> seen;
+    t.setNotifyHandler([&](TlNotify& nm) {
+        seen.push_back(nm);
+        return intptr_t{0};
+    });
+    EXPECT_TRUE(t.selectItem(a, 2));
+    EXPECT_EQ(t.caretColumn(), 0) << "without cell selection the column is ignored";
+    t.setExtendedStyle(tl::ExCellSelect, tl::ExCellSelect);
+    EXPECT_TRUE(t.selectItem(a, 2));
+    EXPECT_EQ(t.caretColumn(), 2);
+    EXPECT_EQ(seen.back().code, tl::SelChanged);
+    EXPECT_EQ(seen.back().column, 2);
+    EXPECT_EQ(t.nextItem(tl::Root, tl::CaretColumn), 2u);
+    EXPECT_FALSE(t.selectItem(a, 3)) << "beyond the last column";
+    EXPECT_EQ(t.caretColumn(), 2);
+    // Leaving cell selection puts the caret back in column 0.
+    t.setExtendedStyle(tl::ExCellSelect, 0);
+    EXPECT_EQ(t.caretColumn(), 0);
+}
+
+TEST(TreeListCore, FocusCell) {
+    struct Case {
+        const char* name;
+        uint32_t exStyle;
+        intptr_t item; // -2: the second item
+        int column;
+        int result;
+        TlItem focusItem; // expected: 0 none, 1 first item, 2 second
+        int focusColumn;
+        TlItem caret;
+        bool secondSelected;
+    };
+    const uint32_t multi = tl::ExMultiSelect | tl::ExCellSelect;
+    const Case cases[] = {
+        // Single selection: the cell is selected.
+        {"single selects", tl::ExCellSelect, -2, 1, 1, 2, 1, 2, true},
+        {"single keeps column", tl::ExCellSelect, -2, -1, 1, 2, 0, 2, true},
+        {"column ignored without cell select", 0, -2, 2, 1, 2, 0, 2, true},
+        {"invalid item", tl::ExCellSelect, 999, 0, 0, 1, 0, 1, false},
+        {"bad column", tl::ExCellSelect, -2, 5, 0, 1, 0, 1, false},
+        {"item 0 removes", multi, 0, 0, 1, 1, 0, 1, false},
+        // Multi-selection: only the focus moves; a selected item takes the caret.
+        {"multi, unselected", multi, -2, 2, 1, 2, 2, 1, false},
+        {"multi, -1 keeps item", multi, -1, 1, 1, 1, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        TreeListCore t;
+        t.setClientWidth(300);
+        for (int k = 0; k < 3; ++k) t.insertColumn(k, u"k", 0, -1);
+        t.setExtendedStyle(0, c.exStyle);
+        const TlItem a = add(t, u"a");
+        const TlItem b = add(t, u"b");
+        ASSERT_TRUE(t.selectItem(a));
+        const intptr_t item = c.item == -2 ? static_cast<intptr_t>(b) : c.item;
+        EXPECT_EQ(t.setFocusCell(item, c.column), c.result) << c.name;
+        const TlItem want = c.focusItem == 2 ? b : c.focusItem == 1 ? a : 0;
+        EXPECT_EQ(t.focusItem(), want) << c.name;
+        EXPECT_EQ(t.nextItem(tl::Root, tl::FocusItem), want) << c.name;
+        EXPECT_EQ(t.focusColumn(), c.focusColumn) << c.name;
+        EXPECT_EQ(t.caret(), c.caret == 2 ? b : a) << c.name;
+        EXPECT_EQ((t.state(b) & tl::Selected) != 0, c.secondSelected) << c.name;
+    }
+}
+
+TEST(TreeListCore, FocusCellOnASelectedItemTakesTheCaretAndDeletingForgetsIt) {
+    TreeListCore t;
+    t.setClientWidth(300);
+    for (int k = 0; k < 2; ++k) t.insertColumn(k, u"k", 0, -1);
+    t.setExtendedStyle(0, tl::ExMultiSelect | tl::ExCellSelect);
+    const TlItem a = add(t, u"a");
+    const TlItem b = add(t, u"b");
+    ASSERT_TRUE(t.selectRange(a, b, false));
+    ASSERT_TRUE(t.setCaret(a));
+    int notes = 0;
+    t.setNotifyHandler([&](TlNotify&) -> intptr_t {
+        ++notes;
+        return 0;
+    });
+    EXPECT_EQ(t.setFocusCell(b, 1), 1);
+    EXPECT_EQ(notes, 0) << "the caret moves without notices";
+    EXPECT_EQ(t.caret(), b);
+    EXPECT_EQ(t.caretColumn(), 1);
+    EXPECT_EQ(t.selectedCount(), 2u) << "the selection stays";
+    EXPECT_EQ(t.setFocusCell(b, 1), 1) << "the same cell again";
+    ASSERT_TRUE(t.deleteItem(b));
+    EXPECT_EQ(t.focusItem(), 0u) << "neither a focus cell nor a caret is left";
+    EXPECT_EQ(t.focusColumn(), 0);
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
@@ -55,6 +56,7 @@ struct Liste {
         QApplication::sendEvent(t.viewport(), &e);
     }
     QPoint midt(TlItem i, int kol = 0) { return t.ItemRect(i, kol).center(); }
+    void flytt(QPoint p) { mus(QEvent::MouseMove, p, Qt::NoModifier, Qt::NoButton); }
     int antall(int kode) const
     {
         int n = 0;
@@ -293,4 +295,200 @@ TEST(TreeListInput, ADragMovesTheItemBeforeTheRowOrOntoIt)
     l.mus(QEvent::MouseButtonRelease, l.midt(c), Qt::ControlModifier);
     EXPECT_EQ(static_cast<size_t>(l.antall(tl::Dropped)), slipp);
     EXPECT_EQ(l.t.Data().nextItem(c, tl::Parent), a);
+}
+
+TEST(TreeListInput, CellSelectionMovesTheCaretBetweenColumns)
+{
+    Liste l(tl::HasButtons | tl::LinesAtRoot, tl::ExCellSelect);
+    l.t.InsertColumn(2, u"Merknad", 0, -1);
+    const TlItem a = l.rad(u"a");
+    const TlItem b = l.rad(u"b");
+    l.rad(u"b1", b);
+    l.tast(Qt::Key_Down);
+    ASSERT_EQ(l.t.Data().caret(), a);
+    l.tast(Qt::Key_Right);
+    EXPECT_EQ(l.t.Data().caretColumn(), 1);
+    ASSERT_NE(l.siste(tl::SelChanged), nullptr);
+    EXPECT_EQ(l.siste(tl::SelChanged)->column, 1);
+    l.tast(Qt::Key_Right);
+    l.tast(Qt::Key_Right); // the last column, a leaf: stays
+    EXPECT_EQ(l.t.Data().caretColumn(), 2);
+    EXPECT_EQ(l.t.Data().caret(), a);
+    l.tast(Qt::Key_Down);
+    EXPECT_EQ(l.t.Data().caret(), b);
+    EXPECT_EQ(l.t.Data().caretColumn(), 2) << "the column stays";
+    l.tast(Qt::Key_Right); // the last column of a closed branch: opens it
+    EXPECT_EQ(l.t.Data().visibleRows().size(), 3u);
+    l.tast(Qt::Key_Left);
+    EXPECT_EQ(l.t.Data().caretColumn(), 1);
+    // A click selects the cell under it.
+    l.mus(QEvent::MouseButtonPress, l.midt(a, 2));
+    l.mus(QEvent::MouseButtonRelease, l.midt(a, 2));
+    EXPECT_EQ(l.t.Data().caret(), a);
+    EXPECT_EQ(l.t.Data().caretColumn(), 2);
+    // Only the caret's cell is marked.
+    QImage bilde(l.t.viewport()->size(), QImage::Format_ARGB32);
+    l.t.viewport()->render(&bilde);
+    const QColor merke = l.t.palette().color(QPalette::Highlight);
+    EXPECT_EQ(bilde.pixelColor(l.t.ItemRect(a, 2).center() + QPoint(20, 0)), merke);
+    EXPECT_NE(bilde.pixelColor(l.t.ItemRect(a, 1).center() + QPoint(20, 0)), merke);
+}
+
+TEST(TreeListInput, CtrlClickMovesTheFocusCellInMultiSelection)
+{
+    Liste l(tl::LinesAtRoot, tl::ExMultiSelect | tl::ExCellSelect);
+    std::vector<TlItem> r;
+    for (const char16_t* t : {u"a", u"b", u"c"})
+        r.push_back(l.rad(t));
+    l.mus(QEvent::MouseButtonPress, l.midt(r[0]));
+    l.mus(QEvent::MouseButtonRelease, l.midt(r[0]));
+    l.mus(QEvent::MouseButtonPress, l.midt(r[2], 1), Qt::ControlModifier);
+    EXPECT_EQ(l.t.Data().focusItem(), r[2]);
+    EXPECT_EQ(l.t.Data().focusColumn(), 1);
+    EXPECT_EQ(l.t.Data().selectedItems(), (std::vector<TlItem>{r[0], r[2]}));
+    // Shift+Up extends from the anchor and the focus follows the caret.
+    l.tast(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(l.t.Data().focusItem(), r[1]);
+    EXPECT_EQ(l.t.Data().selectedItems(), (std::vector<TlItem>{r[1], r[2]}));
+}
+
+TEST(TreeListInput, ArrowKeysAtTheEndsOfTheTextLeaveTheEditor)
+{
+    Liste l(tl::HasButtons | tl::EditLabels, tl::ExCellSelect | tl::ExEditArrows);
+    l.t.Data().setColumnChoices(0, {}, 1);
+    l.t.Data().setColumnChoices(1, {}, 1);
+    const TlItem a = l.rad(u"abc");
+    const TlItem b = l.rad(u"def");
+    l.t.SetItemText(a, 1, u"x");
+    const auto tastIEditor = [&](int k, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, mod);
+        QApplication::sendEvent(l.t.Editor(), &e);
+        QCoreApplication::sendPostedEvents(&l.t, QEvent::KeyPress);
+    };
+    auto* e = qobject_cast<QLineEdit*>(l.t.EditLabel(a, 0));
+    ASSERT_NE(e, nullptr);
+    e->setText(QStringLiteral("abcd"));
+    e->setCursorPosition(2);
+    tastIEditor(Qt::Key_Right); // inside the text: stays
+    ASSERT_EQ(l.t.Editor(), e);
+    e->setCursorPosition(4);
+    tastIEditor(Qt::Key_Right, Qt::ShiftModifier); // Shift keeps the editor
+    ASSERT_EQ(l.t.Editor(), e);
+    tastIEditor(Qt::Key_Right);
+    EXPECT_EQ(l.t.Editor(), nullptr);
+    EXPECT_EQ(l.t.Data().text(a, 0), u"abcd") << "the edit is accepted";
+    EXPECT_EQ(l.t.Data().caret(), a);
+    EXPECT_EQ(l.t.Data().caretColumn(), 1) << "the caret moved to the next cell";
+    // Left at position 0 with nothing selected, Down in an edit field.
+    e = qobject_cast<QLineEdit*>(l.t.EditLabel(a, 1));
+    ASSERT_NE(e, nullptr);
+    e->setCursorPosition(0);
+    tastIEditor(Qt::Key_Left);
+    EXPECT_EQ(l.t.Data().caretColumn(), 0);
+    ASSERT_NE(l.t.EditLabel(a, 0), nullptr);
+    tastIEditor(Qt::Key_Down);
+    EXPECT_EQ(l.t.Editor(), nullptr);
+    EXPECT_EQ(l.t.Data().caret(), b);
+    // Without the style the keys stay in the editor.
+    l.t.SetExtendedStyle(tl::ExCellSelect);
+    ASSERT_NE(l.t.EditLabel(b, 0), nullptr);
+    tastIEditor(Qt::Key_Down);
+    EXPECT_NE(l.t.Editor(), nullptr);
+    l.t.EndEditLabelNow(true);
+}
+
+TEST(TreeListInput, AClickOnTheCaretCellStartsEditing)
+{
+    Liste l(tl::HasButtons | tl::EditLabels, tl::ExCellSelect | tl::ExEditOnClick);
+    l.t.Data().setColumnChoices(1, {}, 1);
+    const TlItem a = l.rad(u"a");
+    const TlItem b = l.rad(u"b");
+    const auto klikk = [&](TlItem i, int kol, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+        l.mus(QEvent::MouseButtonPress, l.midt(i, kol), mod);
+        l.mus(QEvent::MouseButtonRelease, l.midt(i, kol), mod);
+    };
+    klikk(a, 1);
+    EXPECT_EQ(l.t.Editor(), nullptr) << "the first click selects";
+    klikk(a, 1, Qt::ControlModifier);
+    EXPECT_EQ(l.t.Editor(), nullptr) << "not with Ctrl";
+    klikk(a, 1);
+    ASSERT_NE(l.t.Editor(), nullptr);
+    EXPECT_EQ(l.siste(tl::BeginLabelEdit)->column, 1);
+    const size_t n = l.varsler.size();
+    l.t.EndEditLabelNow(true);
+    klikk(b, 1);
+    klikk(b, 0);
+    EXPECT_EQ(l.t.Editor(), nullptr) << "another cell of the caret's row, no edit mode";
+    klikk(b, 0);
+    EXPECT_EQ(l.t.Editor(), nullptr) << "column 0 has no edit mode";
+    EXPECT_GT(l.varsler.size(), n);
+}
+
+TEST(TreeListInput, CellTooltipsFollowTheMouseAndADelayedOneWaitsForItsTicks)
+{
+    Liste l(tl::HasButtons | tl::LinesAtRoot, tl::ExTooltipNotify);
+    const TlItem a = l.rad(u"kort");
+    const TlItem b = l.rad(u"b");
+    l.t.SetItemText(a, 1, u"en tekst som er altfor lang til å få plass i kolonnen sin");
+    // The parent answers 0: the full text of a cell that does not fit.
+    l.flytt(l.midt(a, 0));
+    EXPECT_TRUE(l.t.TipsTekst().isEmpty()) << "a text that fits";
+    EXPECT_EQ(l.siste(tl::CellTooltip)->column, 0);
+    l.flytt(l.midt(a, 1));
+    EXPECT_EQ(l.t.TipsTekst(), QStringLiteral("en tekst som er altfor lang til å få plass i kolonnen sin"));
+    // The parent's own text after 1200 ms: three ticks of 500 ms.
+    l.t.Data().setNotifyHandler([&](TlNotify& nm) -> intptr_t {
+        if (nm.code != tl::CellTooltip)
+            return 0;
+        nm.text = u"fra forelderen";
+        nm.action |= tl::TooltipDelayed;
+        nm.lParam = 1200;
+        return 1;
+    });
+    l.flytt(l.midt(b, 0));
+    EXPECT_TRUE(l.t.TipsTekst().isEmpty());
+    EXPECT_EQ(l.t.TipsNedtelling(), 3);
+    l.t.TipsTikk();
+    l.t.TipsTikk();
+    EXPECT_TRUE(l.t.TipsTekst().isEmpty());
+    l.t.TipsTikk();
+    EXPECT_EQ(l.t.TipsTekst(), QStringLiteral("fra forelderen"));
+    l.t.TipsTikk(); // the same cell keeps it
+    EXPECT_EQ(l.t.TipsTekst(), QStringLiteral("fra forelderen"));
+    // Leaving the control hides it.
+    QEvent ut(QEvent::Leave);
+    QApplication::sendEvent(l.t.viewport(), &ut);
+    EXPECT_TRUE(l.t.TipsTekst().isEmpty());
+    EXPECT_EQ(l.t.TipsNedtelling(), 0);
+}
+
+TEST(TreeListInput, TheHotMarkFollowsTheMouseUnderTrackSelect)
+{
+    Liste l(tl::LinesAtRoot | tl::TrackSelect, tl::ExCellSelect);
+    const TlItem a = l.rad(u"a");
+    const TlItem b = l.rad(u"b");
+    l.t.SetItemText(b, 1, u"HHHH");
+    l.flytt(l.midt(b, 1));
+    EXPECT_EQ(l.t.HotItem(), b);
+    EXPECT_EQ(l.t.HotKolonne(), 1);
+    // Drawn in the link colour.
+    QImage bilde(l.t.viewport()->size(), QImage::Format_ARGB32);
+    l.t.viewport()->render(&bilde);
+    const QColor lenke = l.t.palette().color(QPalette::Link);
+    const auto harLenkefarge = [&](const QRect& r) {
+        for (int x = r.left(); x < r.right(); ++x)
+            for (int y = r.top(); y < r.bottom(); ++y)
+                if (bilde.pixelColor(x, y) == lenke)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(harLenkefarge(l.t.ItemRect(b, 1)));
+    EXPECT_FALSE(harLenkefarge(l.t.ItemRect(b, 0))) << "only the hot cell";
+    l.flytt(QPoint(5, l.t.viewport()->height() - 2)); // below the rows
+    EXPECT_EQ(l.t.HotItem(), 0u);
+    EXPECT_EQ(l.t.SetHotItem(a, 5), 0) << "no sixth column";
+    EXPECT_EQ(l.t.SetHotItem(a, 1), 1);
+    EXPECT_EQ(l.t.HotItem(), a);
+    EXPECT_EQ(l.t.SetHotItem(0, 0), 1);
+    EXPECT_EQ(l.t.HotItem(), 0u);
 }

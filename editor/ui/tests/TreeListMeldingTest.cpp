@@ -169,3 +169,100 @@ TEST(TreeListMelding, ASecondThreadSendsAndQueuesWhileTheUiThreadPaints)
     EXPECT_EQ(static_cast<int>(t.Data().count()), lagt.load());
     EXPECT_EQ(t.Data().selectedCount(), 1u) << "the selections ran one by one on the UI thread";
 }
+
+TEST(TreeListMelding, FocusItemAndSelectCellThroughTheHandle)
+{
+    CTreeListCtrl t(nullptr, tl::HasButtons | tl::LinesAtRoot, tl::ExCellSelect | tl::ExMultiSelect);
+    t.resize(300, 200);
+    t.InsertColumn(0, u"Navn", 0, -1);
+    t.InsertColumn(1, u"Verdi", 0, -1);
+    const pq::WindowId h = t.Handle();
+    const TlItem a = meldingRad(h, u"a");
+    const TlItem b = meldingRad(h, u"b");
+    EXPECT_EQ(send(h, tlm::SelectCell, 1, a), 1);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::CaretColumn), 1);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::FocusItem), a) << "no focus cell: the caret's";
+    EXPECT_EQ(send(h, tlm::SetFocusItem, 0, b), 1);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::FocusItem), b);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::FocusColumn), 0);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::Caret), a) << "b is not selected";
+    EXPECT_EQ(send(h, tlm::SetFocusItem, static_cast<uintptr_t>(-1), -1), 1) << "both kept";
+    EXPECT_EQ(send(h, tlm::SetFocusItem, 1, b), 1);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::FocusColumn), 1);
+    EXPECT_EQ(send(h, tlm::SetFocusItem, 0, 999), 0);
+    EXPECT_EQ(send(h, tlm::SetFocusItem, 0, 0), 1);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::FocusItem), a);
+    EXPECT_EQ(send(h, tlm::SelectCell, 2, a), 0) << "no third column";
+}
+
+TEST(TreeListMelding, ColumnOrderColumnEditSortExAndItemData)
+{
+    CTreeListCtrl t(nullptr, tl::HasButtons | tl::LinesAtRoot | tl::EditLabels);
+    t.resize(300, 200);
+    for (int k = 0; k < 3; ++k)
+        t.InsertColumn(k, u"k", 0, -1);
+    const pq::WindowId h = t.Handle();
+    EXPECT_EQ(send(h, tlm::GetColumnCount), 3);
+    // Column order: column 0 first, every column once.
+    struct Orden {
+        std::vector<int> order;
+        intptr_t result;
+    };
+    for (const Orden& o : {Orden{{0, 2, 1}, 1}, Orden{{1, 0, 2}, 0}, Orden{{0, 1, 1}, 0}, Orden{{0, 1}, 0},
+                           Orden{{0, 3, 1}, 0}}) {
+        EXPECT_EQ(send(h, tlm::SetColumnOrder, o.order.size(), reinterpret_cast<intptr_t>(o.order.data())),
+                  o.result);
+    }
+    int ut[3] = {};
+    EXPECT_EQ(send(h, tlm::GetColumnOrder, 3, reinterpret_cast<intptr_t>(ut)), 1);
+    EXPECT_EQ(std::vector<int>(ut, ut + 3), (std::vector<int>{0, 2, 1})) << "the refused orders changed nothing";
+    EXPECT_EQ(send(h, tlm::SetColumnOrder, tlm::ColumnOrderFromHeader, 0), 1);
+    EXPECT_EQ(send(h, tlm::GetColumnOrder, 2, reinterpret_cast<intptr_t>(ut)), 0) << "too small an array";
+
+    // Column edit: the values are the control's own copies.
+    {
+        std::vector<std::u16string> verdier{u"ja", std::u16string(400, u'n')};
+        EXPECT_EQ(send(h, tlm::SetColumnEdit, tlm::ColumnEditPack(1, 2), reinterpret_cast<intptr_t>(&verdier)), 1);
+    }
+    ASSERT_TRUE(t.Data().column(1));
+    EXPECT_EQ(t.Data().column(1)->choices.size(), 2u);
+    EXPECT_EQ(t.Data().column(1)->choices[1].size(), 400u);
+    EXPECT_EQ(t.Data().column(1)->editMode, 2);
+    EXPECT_EQ(send(h, tlm::SetColumnEdit, tlm::ColumnEditPack(0, 6), 0), 0) << "no check-box type on column 0";
+    EXPECT_EQ(send(h, tlm::SetColumnEdit, tlm::ColumnEditPack(3, 1), 0), 0) << "no fourth column";
+    EXPECT_EQ(send(h, tlm::SetColumnEdit, tlm::ColumnEditPack(1, 0), 0), 1);
+    EXPECT_TRUE(t.Data().column(1)->choices.empty());
+
+    // Item data: sized while empty only.
+    EXPECT_EQ(send(h, tlm::SetItemDataSize, 0, 8), 8);
+    EXPECT_EQ(send(h, tlm::GetItemDataSize), 8);
+    TlInsert ins;
+    ins.text = u"c";
+    ins.lParam = 3;
+    const TlItem c = static_cast<TlItem>(send(h, tlm::InsertItem, 0, reinterpret_cast<intptr_t>(&ins)));
+    ins.text = u"a";
+    ins.lParam = 1;
+    const TlItem a = static_cast<TlItem>(send(h, tlm::InsertItem, 0, reinterpret_cast<intptr_t>(&ins)));
+    EXPECT_EQ(send(h, tlm::SetItemDataSize, 0, 16), 8) << "not once items exist";
+    auto* data = reinterpret_cast<std::vector<unsigned char>*>(send(h, tlm::GetItemData, 0, a));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->size(), 8u);
+    EXPECT_EQ(send(h, tlm::GetItemData, 0, 999), 0);
+
+    // The six-argument sort gets the control, both items, both lParams and lParamSort.
+    tlm::TlSorterMelding sorter;
+    sorter.parent = tl::Root;
+    sorter.lParamSort = 77;
+    int kall = 0;
+    sorter.compare = [&](uintptr_t kontroll, TlItem, TlItem, int64_t la, int64_t lb, int64_t ls) {
+        ++kall;
+        EXPECT_EQ(kontroll, static_cast<uintptr_t>(h));
+        EXPECT_EQ(ls, 77);
+        return la < lb ? -1 : la > lb ? 1 : 0;
+    };
+    EXPECT_EQ(send(h, tlm::SortChildrenEx, 0, reinterpret_cast<intptr_t>(&sorter)), 1);
+    EXPECT_GT(kall, 0);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::NextRoot, 0), a);
+    EXPECT_EQ(send(h, tlm::GetNextItem, tl::Next, a), c);
+    EXPECT_EQ(send(h, tlm::SortChildrenEx, 0, 0), 0);
+}

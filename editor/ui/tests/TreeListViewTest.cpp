@@ -119,12 +119,17 @@ TEST(TreeListView, ArrowsMoveAndOpenAndAWheelNotchScrollsTwoRows)
     for (int i = 0; i < 3; ++i)
         tast(Qt::Key_Down);
     EXPECT_EQ(g.t.Data().caret(), g.geometri);
-    tast(Qt::Key_Left);
+    tast(Qt::Key_Left); // the first column: closes
     EXPECT_EQ(g.t.Data().visibleRows().size(), 4u);
-    tast(Qt::Key_Right);
+    tast(Qt::Key_Right); // cell selection: to the next column
+    EXPECT_EQ(g.t.Data().caretColumn(), 1);
+    EXPECT_EQ(g.t.Data().visibleRows().size(), 4u);
+    tast(Qt::Key_Right); // the last column: opens
     EXPECT_EQ(g.t.Data().visibleRows().size(), 6u);
     tast(Qt::Key_Down);
-    tast(Qt::Key_Left); // a leaf: to its parent
+    EXPECT_EQ(g.t.Data().caretColumn(), 1) << "the caret keeps its column";
+    tast(Qt::Key_Left);
+    tast(Qt::Key_Left); // a leaf in the first column: to its parent
     EXPECT_EQ(g.t.Data().caret(), g.geometri);
 
     g.t.resize(320, 80);
