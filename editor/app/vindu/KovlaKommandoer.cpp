@@ -51,6 +51,7 @@
 #include "KovlaTegnDialoger.h"
 #include "KovlaAktGruppe.h"
 #include "KovlaListeKommandoer.h"
+#include "KovlaKpKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
 #include "KovlaUtvalgKommandoer.h"
 #include "Pekeverktoy.h"
@@ -556,6 +557,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
         if (KommandoFunk f = KovlaListeHandlerFor(id))
             return f;
         if (KommandoFunk f = UtvalgHandlerFor(id))
+            return f;
+        if (KommandoFunk f = KpHandlerFor(id))
             return f;
         if (KommandoFunk f = TegnDialogHandlerFor(id))
             return f;

@@ -1,0 +1,10 @@
+#pragma once
+// The handlers of the node-point checks of the KP menu: the settings dialog
+// on the UI thread, then the check queued as a long job with its values in
+// memory.
+#include <cstdint>
+
+#include "Kommandoregister.h"
+
+// The handler of a node-point check command (null for other ids).
+KommandoFunk KpHandlerFor(uint32_t id);
