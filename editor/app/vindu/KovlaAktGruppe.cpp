@@ -316,14 +316,17 @@ void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, doub
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     const QColor farge = agFarge(u->farge);
+    const auto iPiksler = [&](const auto& punkter) {
+        QPolygonF poly;
+        for (const QPointF& t : punkter)
+            poly << tilPiksel(t.x(), t.y());
+        return poly;
+    };
     if (!u->ringer.empty()) {
         QPainterPath sti;
         sti.setFillRule(Qt::OddEvenFill);
         for (const auto& r : u->ringer) {
-            QPolygonF poly;
-            for (const QPointF& t : r)
-                poly << tilPiksel(t.x(), t.y());
-            sti.addPolygon(poly);
+            sti.addPolygon(iPiksler(r));
             sti.closeSubpath();
         }
         p.setPen(QPen(u->flate ? agFarge(0xC000FF) : farge, 2));
@@ -332,12 +335,8 @@ void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, doub
     }
     p.setPen(QPen(farge, 3, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin));
     p.setBrush(Qt::NoBrush);
-    for (const auto& l : u->linjer) {
-        QPolygonF poly;
-        for (const QPointF& t : l)
-            poly << tilPiksel(t.x(), t.y());
-        p.drawPolyline(poly);
-    }
+    for (const auto& l : u->linjer)
+        p.drawPolyline(iPiksler(l));
     p.setPen(QPen(farge, 1));
     p.setBrush(farge);
     for (const QPointF& t : u->punkter) {
