@@ -181,3 +181,25 @@ int16_t GP_FestTilLinje(double* ost, double* nord, double* hoyde);
 // The nearest position on a line's stretch with the height interpolated
 // there and its height accuracy.
 int16_t GP_NaermesteHoyde(int16_t linje, double ost, double nord, double* hoyde, int32_t* hNoyaktighet);
+
+// Placing a node point: every end moved onto it, through lines given a new
+// point there, the changed points given its height, node-point number and
+// merged point info. 1 placed; 0 refused, and then nothing has changed.
+int16_t GP_LeggInnKp(double ost, double nord, int32_t noyaktighet, double hoyde, LC_FILADM* fil);
+// 1 when moving point pnr of the buffer group there keeps within the move
+// factor times its accuracy (plan and height).
+int16_t GP_PuKp(CTirbo& base, int32_t pnr, double ost, double nord, double hoyde);
+// Sets one point of the buffer group for line nr of the structure.
+void GP_SettPunkt(CTirbo& base, int16_t nyttPunkt, int32_t pnr, double ost, double nord, double hoyde,
+                  int32_t noyaktighet, int16_t medvirker, int16_t linje);
+// After antall points were inserted on line nr: its group's point count and
+// the first point numbers of the group's later stretches move up.
+void GP_JusterPunktnr(int16_t linje, int32_t antall);
+// Appends the point's own values of the attributes that conflict at the node
+// ("name value ") to *ut.
+void GP_BeholdPinfo(std::u16string* ut, std::u16string_view pinfo);
+// In the groups of the file with the search mark at the position, every
+// boundary reference to snr gives way to the listed serial numbers; returns
+// the number of groups changed.
+int16_t ErstattRefIPunkt(CTirbo& base, LC_FILADM* fil, double ost, double nord, int32_t snr, const int32_t* liste,
+                         int32_t antall);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "TopoTestHjelp.h"
+
 namespace gptest {
 
 // One point in file units (unit 0.01): east, north, height text and the
@@ -18,6 +20,10 @@ struct Pkt {
 // per point; extra GINFO lines go after the OBJTYPE.
 std::string gruppe(const char* type, int snr, const std::vector<Pkt>& pkt, const std::string& ekstra = "");
 inline std::string linje(int snr, const std::vector<Pkt>& pkt) { return gruppe("LINJE", snr, pkt); }
+
+// Opens the groups in a file whose head names ZOZO version 3.4 (the point
+// info of node points is merged only for such files).
+LC_FILADM* AapneGammel(topotest::TestBase& b, const std::string& navn, const std::vector<std::string>& grupper);
 
 // The node-point settings, structure, attribute table and bases back to
 // their start.
