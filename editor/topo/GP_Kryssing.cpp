@@ -394,3 +394,59 @@ int32_t GP_TestGr(CTirbo& base, const LC_BGR& gBgr, const GP_KRYSS_VALG& valg, C
     base.LC_RxGr(&gBgr, LC_LES_RB, nullptr, nullptr, nullptr);
     return ant;
 }
+
+int32_t Sp_KryssingBue(CTirbo& base, const SP_BUE_VALG& valg, std::vector<KPX_RESULTATPUNKT>* resultat)
+{
+    HL_StatusInfo(u"Kryssing, bue/sirkel  [Esc]=Avbryt");
+    base.LC_ClrBtAlle(7, 7);
+    base.LC_ClrBtAlle(10, 10);
+    std::vector<LC_BGR> funnet, buer;
+    {
+        const KPX_VINDU& v = valg.vindu;
+        LC_GEOSOK sok;
+        base.LC_SokOmr(&sok, v.minOst, v.minNord, v.maxOst, v.maxNord);
+        LC_BGR b;
+        for (int16_t f = base.LC_SokFoerste(&sok, &b); f; f = base.LC_SokNeste(&sok, &b))
+            funnet.push_back(b);
+        base.LC_AvsluttSok(&sok);
+    }
+    for (const LC_BGR& b : funnet) {
+        if (valg.gruppeErMed && !valg.gruppeErMed(b))
+            continue;
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        const int16_t type = base.LC_RxGr(&b, LC_LES_RB, &antGi, &antPkt, nullptr);
+        if (antGi < 1 || !(antPkt > 1 || (type == L_SIRKEL && antPkt == 1)))
+            continue;
+        if (type == L_LINJE || type == L_KURVE) {
+            base.LC_SetBt(&b, 10);
+        } else if (krErBue(type) || krErSirkel(type)) {
+            double ce, cn, r, s, sv;
+            int16_t feil = 0;
+            if (base.LC_BeregnBue(0, &ce, &cn, &r, &s, &sv, &feil)) {
+                base.LC_SetBt(&b, 7);
+                base.LC_SetBt(&b, 10);
+                buer.push_back(b);
+            }
+        }
+    }
+    base.LC_ClrBtAlle(4, 5);
+    if (valg.fremdrift)
+        valg.fremdrift(0.0);
+    CRapportFil rapport;
+    size_t testet = 0;
+    for (const LC_BGR& b : buer) {
+        if (valg.kryss.avbrutt && valg.kryss.avbrutt())
+            break;
+        if (valg.lagRapport && (!rapport.Aapen() || rapport.Datafil() != base.LC_GetFiNa(b.pFil))) {
+            rapport.Lukk();
+            rapport = AapneRapfil(base.LC_GetFiNa(b.pFil), u".fks");
+            HL_Logg(u"\nSp_KryssingBue: RapFil " + std::u16string(base.LC_GetFiNa(b.pFil)));
+        }
+        GP_TestGr(base, b, valg.kryss, valg.lagRapport ? &rapport : nullptr, resultat);
+        if (valg.fremdrift)
+            valg.fremdrift(100.0 * static_cast<double>(++testet) / static_cast<double>(buer.size()));
+    }
+    rapport.Lukk();
+    return GP_AntallRapporterteKryssinger();
+}

@@ -63,3 +63,16 @@ int32_t GP_AntallRapporterteKryssinger();
 // counted in *hoydekonflikter when given.
 int32_t GP_TestGr(CTirbo& base, const LC_BGR& g, const GP_KRYSS_VALG& valg, CRapportFil* rapport,
                   std::vector<KPX_RESULTATPUNKT>* resultat, int32_t* hoydekonflikter = nullptr);
+
+// The arc pass of the small-polygon check: the lines, curves, arcs and
+// circles of the window get user bit 10, the arcs and circles bit 7 too, and
+// each arc and circle is tested (".fks" lines beside its data file when
+// lagRapport). Returns the positions reported in the run so far.
+struct SP_BUE_VALG {
+    GP_KRYSS_VALG kryss;
+    KPX_VINDU vindu;
+    bool lagRapport = false;
+    std::function<bool(const LC_BGR&)> gruppeErMed;  // unset admits every group
+    std::function<void(double prosent)> fremdrift;
+};
+int32_t Sp_KryssingBue(CTirbo& base, const SP_BUE_VALG& valg, std::vector<KPX_RESULTATPUNKT>* resultat);

@@ -150,6 +150,26 @@ TEST_F(Kryssing, RapporteresEnGangPerMillimeter)
     }
 }
 
+TEST_F(Kryssing, BuepassetIVinduet)
+{
+    // The pass marks the window's groups itself; an arc outside the window
+    // is not tested.
+    topotest::TestBase b;
+    ASSERT_TRUE(b.Aapne("a.sos", {gptest::gruppe("BUE", 1, {{0, 0, "100", ""}, {1000, 1000, "200", ""}}, "..RADIUS -10\r\n"),
+                                  linje(2, {{-500, 500, "300", ""}, {1500, 500, "300", ""}}),
+                                  gptest::gruppe("BUE", 3, {{50000, 0, "100", ""}, {51000, 1000, "100", ""}}, "..RADIUS -10\r\n"),
+                                  linje(4, {{49500, 500, "300", ""}, {51500, 500, "300", ""}})}));
+    LagRapportFiler(b.t, u".fks", true);
+    SP_BUE_VALG v;
+    v.vindu = {-100, -100, 100, 100};
+    v.lagRapport = true;
+    std::vector<KPX_RESULTATPUNKT> res;
+    EXPECT_EQ(Sp_KryssingBue(b.t, v, &res), 1);
+    const std::string rap = topotest::LesFil(b.Sti("a.fks"));
+    EXPECT_NE(rap.find("a.sos\"(1)  BUE: krysser LINJE(2)\r\n"), std::string::npos) << rap;
+    EXPECT_EQ(rap.find("(3)"), std::string::npos) << rap;
+}
+
 #ifdef ZS_HAR_GEOS
 // GEOS on the densified arcs.
 class KrGeos {
