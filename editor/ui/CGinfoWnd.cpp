@@ -20,6 +20,7 @@
 #include "CTirboDatagruppe.h"
 #include "CTreeListCtrl.h"
 #include "CZozoObjDef.h"
+#include "GinfoGml.h"
 #include "GM_Geometri.h"
 #include "HL_Melding.h"
 #include "KovlaUi.h"
@@ -255,7 +256,11 @@ void CGinfoWnd::visGruppe()
         bytter_ = false;
     }
     oppdaterListe();
-    fyllZozoTekst();
+    // The GML and ZOZO views share the text.
+    if (visning_ == kGml)
+        fyllGmlTekst();
+    else
+        fyllZozoTekst();
     vist_ = true;
     oppdaterOverskrift();
     oppdaterKnapper();
@@ -399,6 +404,15 @@ void CGinfoWnd::fyllZozoTekst()
     }
     linjer << ekstra;
     tekst_->setPlainText(linjer.join(QLatin1Char('\n')));
+}
+
+void CGinfoWnd::fyllGmlTekst()
+{
+    if (!base_)
+        return;
+    if (!gml_)
+        gml_ = std::make_unique<GinfoGml>();
+    tekst_->setPlainText(ginfoQ(gml_->Tekst(*base_, bgr_)));
 }
 
 void CGinfoWnd::byttBarn(int ny)

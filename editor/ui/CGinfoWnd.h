@@ -28,6 +28,7 @@ class CKovlaToolBar;
 class CKovlaHtmlView;
 class CTirbo;
 class CTreeListCtrl;
+class GinfoGml;
 
 // What the pane needs of the rest of the program: the current group, the
 // layers, the map view and the long-job worker. Every call has a quiet
@@ -139,6 +140,7 @@ private:
     void oppdaterListe();
     void egenskapTilListe(const class CEgenskap* e, intptr_t forelder);
     void fyllZozoTekst();
+    void fyllGmlTekst();
     void byttBarn(int ny);
     intptr_t steg(bool tilbake, GinfoHistorikkPost* ut);
     void startRefJobb(int hva, int32_t snr);
@@ -154,6 +156,7 @@ private:
     QMenu* visningsmeny_;
     QToolButton* visningsknapp_ = nullptr;
     CGinfoVert* vert_ = nullptr;
+    std::unique_ptr<GinfoGml> gml_;
 
     int visning_ = kZozo;
     int foretrukket_ = kZozo;

@@ -423,3 +423,33 @@ TEST_F(GinfoPane, MessageRefreshesFromTheCurrentGroup)
     EXPECT_EQ(aktSnr(), 3);
     EXPECT_EQ(plat::qt::sendMessage(pane.Handle(), CGinfoWnd::kHentVisning).value_or(0), CGinfoWnd::kZozo);
 }
+
+// The GML view: the group as a GML document would hold it, which xmllint
+// reads as XML once the namespaces are declared; the next group fills it
+// anew, and the ZOZO view takes the text back.
+TEST_F(GinfoPane, GmlViewShowsTheGroupAsAFeature)
+{
+    vis(2);
+    pane.Kommando(CGinfoWnd::kGml);
+    ASSERT_EQ(pane.Visning(), CGinfoWnd::kGml);
+    const QString veg = pane.Tekst()->toPlainText();
+    EXPECT_TRUE(veg.contains(QStringLiteral("Veg"))) << veg.toStdString();
+    EXPECT_TRUE(veg.contains(QStringLiteral("<gml:posList srsDimension=\"2\">1.00 1.00 2.00 2.00</gml:posList>")))
+        << veg.toStdString();
+    EXPECT_TRUE(veg.contains(QStringLiteral("EPSG::25832"))) << "the file's reference system";
+    const fs::path xml = mappe / "gruppe.xml";
+    std::ofstream(xml, std::ios::binary)
+        << "<r xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+        << veg.toStdString() << "\n</r>\n";
+    EXPECT_EQ(std::system(("xmllint --noout " + xml.string() + " 2>/dev/null").c_str()), 0) << veg.toStdString();
+    vis(20);
+    const QString skog = pane.Tekst()->toPlainText();
+    EXPECT_TRUE(skog.contains(QStringLiteral("Skog"))) << skog.toStdString();
+    EXPECT_TRUE(skog.contains(QStringLiteral("Holtet"))) << skog.toStdString();
+    EXPECT_TRUE(skog.contains(QStringLiteral("gml:Polygon")) || skog.contains(QStringLiteral("gml:Surface")))
+        << skog.toStdString();
+    pane.Kommando(CGinfoWnd::kZozo);
+    EXPECT_TRUE(pane.Tekst()->toPlainText().startsWith(QStringLiteral("..OBJTYPE Skog")))
+        << pane.Tekst()->toPlainText().toStdString();
+}
