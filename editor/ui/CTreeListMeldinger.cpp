@@ -1,4 +1,5 @@
 // The tree list's TVM_ and TLM_ messages and its deferred queue.
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolButton>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 
 #include "CTirbo.h"
 #include "CTreeListCtrl.h"
+#include "GinfoWms.h"
 #include "KovlaUi.h"
 #include "QtTestMiljo.h"
 
@@ -452,4 +454,48 @@ TEST_F(GinfoPane, GmlViewShowsTheGroupAsAFeature)
     pane.Kommando(CGinfoWnd::kZozo);
     EXPECT_TRUE(pane.Tekst()->toPlainText().startsWith(QStringLiteral("..OBJTYPE Skog")))
         << pane.Tekst()->toPlainText().toStdString();
+}
+
+// The WMS view over a fetched picture: the picture's file, kind and area
+// from its group, the service from the host; the service's texts are shown
+// as text, never as markup.
+TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
+{
+    LC_BGR g;
+    int32_t snr = 0;
+    ASSERT_GE(base.LC_NyGr(fil, u".RASTER", &g, &snr), 0);
+    for (const char16_t* l : {u"..BILDE", u"...BILDESYS 22", u"...BILDE-TYPE  png",
+                              u"...BILDE-FIL \"/tmp/wms/Kartbilde 1.png\""})
+        base.LC_PutGi(base.LC_AppGiL(), l);
+    base.LC_AppKoL(5);
+    const double p[5][2] = {{100, 200}, {300, 200}, {300, 400}, {100, 400}, {100, 200}};
+    for (int i = 0; i < 5; ++i)
+        base.LC_PutTK(i + 1, p[i][0], p[i][1]);
+    base.LC_WxGr(LC_SKRIV_NAA);
+    struct WmsVert : TestVert {
+        void WmsInfo(CTirbo*, GinfoWmsInfo& info) override
+        {
+            info.tjeneste = u"<b>Norge</b> & co";
+            info.kartlag = {u"Veger", u"Bygg"};
+            info.objektinfo = 1;
+        }
+    } wmsVert;
+    wmsVert.base = &base;
+    wmsVert.lagType = 5;
+    pane.SettVert(&wmsVert);
+    wmsVert.SettAktGruppe(&base, &g, 1);
+    pane.Oppdater();
+    ASSERT_EQ(pane.Visning(), CGinfoWnd::kWms);
+    auto* side = pane.findChild<QTextBrowser*>();
+    ASSERT_NE(side, nullptr);
+    const QString tekst = side->toPlainText();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("WMS-Info: Ortofoto"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("/tmp/wms/Kartbilde 1.png"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("png"))) << tekst.toStdString();
+    // The area as the index holds it (as the box line of the ZOZO view).
+    EXPECT_TRUE(tekst.contains(QStringLiteral("199.99 99.99 400.01 300.01"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("<b>Norge</b> & co"))) << "markup from the service stays text";
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Veger, Bygg"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("GetFeatureInfo"))) << tekst.toStdString();
+    pane.SettVert(&vert);
 }
