@@ -424,7 +424,6 @@ void CGinfoWnd::fyllWms()
     if (!base_)
         return;
     GinfoWmsInfo info;
-    info.lag = lagnavn_;
     LC_GR_PARA para;
     if (base_->LC_RxGrRec(&bgr_, LC_LES_RB, &para)) {
         const auto verdi = [](const std::u16string& linje, std::u16string_view navn, std::u16string& ut) {

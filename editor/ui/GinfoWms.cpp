@@ -17,8 +17,8 @@ QString ginfoWmsQ(const std::u16string& s) { return QString::fromStdU16String(s)
 
 std::u16string GinfoWmsHtml(const GinfoWmsInfo& i)
 {
-    QString h = QStringLiteral("<h3>WMS-Info: %1</h3><table cellspacing=\"2\" cellpadding=\"2\">")
-                    .arg(ginfoWmsQ(i.lag).toHtmlEscaped());
+    // The layer's name is in the pane's header line.
+    QString h = QStringLiteral("<table cellspacing=\"2\" cellpadding=\"2\">");
     if (!i.tjeneste.empty())
         h += ginfoWmsRad("Tjeneste", ginfoWmsQ(i.tjeneste));
     if (!i.adresse.empty())

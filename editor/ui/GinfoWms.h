@@ -7,7 +7,6 @@
 #include <vector>
 
 struct GinfoWmsInfo {
-    std::u16string lag;                   // the layer's name
     std::u16string tjeneste;              // the service's title
     std::u16string adresse;               // where the pictures are fetched
     std::vector<std::u16string> kartlag;  // the service's map layers shown

@@ -447,6 +447,8 @@ TEST_F(GinfoPane, GmlViewShowsTheGroupAsAFeature)
     EXPECT_EQ(std::system(("xmllint --noout " + xml.string() + " 2>/dev/null").c_str()), 0) << veg.toStdString();
     vis(20);
     const QString skog = pane.Tekst()->toPlainText();
+    if (const char* m = std::getenv("ZS_SHOTS"); m && fs::is_directory(m))
+        pane.grab().save(QString::fromUtf8(m) + "/s6i37-ginfo-gml.png");
     EXPECT_TRUE(skog.contains(QStringLiteral("Skog"))) << skog.toStdString();
     EXPECT_TRUE(skog.contains(QStringLiteral("Holtet"))) << skog.toStdString();
     EXPECT_TRUE(skog.contains(QStringLiteral("gml:Polygon")) || skog.contains(QStringLiteral("gml:Surface")))
@@ -489,7 +491,7 @@ TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
     auto* side = pane.findChild<QTextBrowser*>();
     ASSERT_NE(side, nullptr);
     const QString tekst = side->toPlainText();
-    EXPECT_TRUE(tekst.contains(QStringLiteral("WMS-Info: Ortofoto"))) << tekst.toStdString();
+    EXPECT_EQ(pane.Hode()->text(), QStringLiteral("WMS-Info: Ortofoto"));
     EXPECT_TRUE(tekst.contains(QStringLiteral("/tmp/wms/Kartbilde 1.png"))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("png"))) << tekst.toStdString();
     // The area as the index holds it (as the box line of the ZOZO view).
@@ -497,5 +499,7 @@ TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
     EXPECT_TRUE(tekst.contains(QStringLiteral("<b>Norge</b> & co"))) << "markup from the service stays text";
     EXPECT_TRUE(tekst.contains(QStringLiteral("Veger, Bygg"))) << tekst.toStdString();
     EXPECT_TRUE(tekst.contains(QStringLiteral("GetFeatureInfo"))) << tekst.toStdString();
+    if (const char* m = std::getenv("ZS_SHOTS"); m && fs::is_directory(m))
+        pane.grab().save(QString::fromUtf8(m) + "/s6i37-ginfo-wms.png");
     pane.SettVert(&vert);
 }
