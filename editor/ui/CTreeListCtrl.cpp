@@ -897,13 +897,7 @@ bool CTreeListCtrl::kanDras(TlItem item) const
         return false;
     if ((regler & kDragBareRot) && kjerne_->level(item) != 0)
         return false;
-    if (regler & kDragIkkeFrosne) {
-        const auto rader = kjerne_->visibleRows();
-        const auto it = std::find(rader.begin(), rader.end(), item);
-        if (it != rader.end() && it - rader.begin() < FrosneRader())
-            return false;
-    }
-    return true;
+    return !((regler & kDragIkkeFrosne) && erFrossen(item));
 }
 
 // A drop onto the target (paa) or before it: not into the dragged item's
@@ -924,13 +918,14 @@ bool CTreeListCtrl::gyldigSlipp(TlItem maal, bool paa) const
     if ((regler & kDragSammeNiva) &&
         (nyForelder ? kjerne_->level(nyForelder) + 1 : 0) != kjerne_->level(dragItem_))
         return false;
-    if (regler & kDragIkkeFrosne) {
-        const auto rader = kjerne_->visibleRows();
-        const auto it = std::find(rader.begin(), rader.end(), maal);
-        if (it != rader.end() && it - rader.begin() < FrosneRader())
-            return false;
-    }
-    return true;
+    return !((regler & kDragIkkeFrosne) && erFrossen(maal));
+}
+
+bool CTreeListCtrl::erFrossen(TlItem item) const
+{
+    const auto rader = kjerne_->visibleRows();
+    const auto it = std::find(rader.begin(), rader.end(), item);
+    return it != rader.end() && it - rader.begin() < FrosneRader();
 }
 
 int CTreeListCtrl::fulleRader() const { return std::max(1, viewport()->height() / radHoyde_); }

@@ -156,6 +156,8 @@ private:
     int radPaaLinje(int linje) const;
     int linjeForRad(int rad) const;
     bool kanDras(kovla::ui::TlItem item) const;
+    // The item's row is one of the frozen rows.
+    bool erFrossen(kovla::ui::TlItem item) const;
     bool gyldigSlipp(kovla::ui::TlItem maal, bool paa) const;
     void beregnRadHoyde();
     void slippDrag(const QPoint& p, bool paa);

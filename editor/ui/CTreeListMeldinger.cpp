@@ -12,6 +12,27 @@ namespace tl = kovla::ui::tl;
 namespace tlm = kovla::ui::tlm;
 namespace pq = plat::qt;
 
+namespace {
+
+// TLM_SETITEMTEXTCOLOR and TLM_SETITEMBKCOLOR: wParam item | column << 24
+// (255: every column), lParam the colour or -1 to remove it; the previous
+// colour (of column 0 for 255), -1 for none.
+intptr_t tlSettFarge(kovla::ui::TreeListCore& d, bool bak, uintptr_t w, intptr_t l)
+{
+    const TlItem i = static_cast<TlItem>(w & 0xFFFFFF);
+    const int kol = static_cast<int>((w >> 24) & 0xFF);
+    const int lesKol = kol == 255 ? 0 : kol;
+    const auto gammel = bak ? d.backColor(i, lesKol) : d.textColor(i, lesKol);
+    const auto ny = l == -1 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(l));
+    if (bak)
+        d.setBackColor(i, kol, ny);
+    else
+        d.setTextColor(i, kol, ny);
+    return gammel ? static_cast<intptr_t>(*gammel) : -1;
+}
+
+} // namespace
+
 void CTreeListCtrl::leggIKo(std::function<void()> jobb)
 {
     bool post = false;
@@ -328,12 +349,11 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
         const auto f = d.textColor(static_cast<TlItem>(w), static_cast<int>(l));
         return f ? static_cast<intptr_t>(*f) : -1;
     }
-    case tlm::SetItemTextColor: {
-        const TlItem i = static_cast<TlItem>(w & 0xFFFFFF);
-        const int kol = static_cast<int>((w >> 24) & 0xFF);
-        const auto gammel = d.textColor(i, kol == 255 ? 0 : kol);
-        SetItemTextColor(i, kol, l == -1 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(l)));
-        return gammel ? static_cast<intptr_t>(*gammel) : -1;
+    case tlm::SetItemTextColor:
+    case tlm::SetItemBkColor: {
+        const intptr_t gammel = tlSettFarge(d, m == tlm::SetItemBkColor, w, l);
+        viewport()->update();
+        return gammel;
     }
     case tlm::SetDropMark: return SettSlippmerke(l, static_cast<int>(w));
     case tlm::Setting:
@@ -347,14 +367,6 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
     case tlm::GetItemBkColor: {
         const auto f = d.backColor(static_cast<TlItem>(w), static_cast<int>(l));
         return f ? static_cast<intptr_t>(*f) : -1;
-    }
-    case tlm::SetItemBkColor: {
-        const TlItem i = static_cast<TlItem>(w & 0xFFFFFF);
-        const int kol = static_cast<int>((w >> 24) & 0xFF);
-        const auto gammel = d.backColor(i, kol == 255 ? 0 : kol);
-        d.setBackColor(i, kol, l == -1 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(l)));
-        viewport()->update();
-        return gammel ? static_cast<intptr_t>(*gammel) : -1;
     }
     case tlm::GetColumnWidth: {
         const int kol = static_cast<int>(w);
