@@ -499,7 +499,6 @@ public:
     QComboBox* Sg() const { return sg_; }
     KeParListe* Font() const { return font_; }
     cEditHelTall* FontKode() const { return fontKode_; }
-    cEditHelTall* BdsNr() const { return bdsNr_; }
 
 private:
     void oppdaterAktiv()
