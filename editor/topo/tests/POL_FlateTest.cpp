@@ -62,7 +62,16 @@ protected:
     CTirboTjenesterOpptak::Installert inst{opptak};
 
     // The written groups go to the file before its folder is removed.
-    void TearDown() override { b.t.LC_CloseBase(LC_IDX_SLETT); }
+    void TearDown() override
+    {
+        std::vector<LC_FILADM*> filer;
+        LC_FILADM* f = nullptr;
+        b.t.LC_InitNextFil(&f);
+        while (b.t.LC_NextFil(&f, false))
+            filer.push_back(f);
+        for (LC_FILADM* fil : filer)
+            b.t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+    }
     LC_FILADM* aapne(const std::vector<std::string>& grupper) { return b.Aapne("flate.sos", grupper); }
 
     int16_t bygg(LC_FILADM* f, double e, double n, CTirboGeometriFlate& flate, const POL_KONTEKST& k = {})
