@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <set>
 #include <string>
@@ -41,11 +42,21 @@ std::u16string polFilnavn(CTirbo& base, LC_FILADM* pFil)
     return n ? std::u16string(n) : std::u16string();
 }
 
+constexpr HL_Tekst kPolTekster[] = {
+    {602, u"3,Nøsting avbrutt. Finner ikke flere datagrupper."},
+    {603, u"2,Ikke funnet datagruppe til venstre for utg.pkt."},
+    {605, u"2,Du har avbrutt med Esc."},
+    {611, u"3,Datagruppa allerede nøstet i denne retningen, feil med nøsting. - (Se logfil)"},
+    {612, u"3,Feil ved nøsting, finner om igjen datagruppe. Avbryter. - (Se logfil)"},
+    {615, u"2,Polygonisering avbrutt med Esc."},
+    {619, u"3,Feil ved beregning av hjelpeflate for kontroll av datasettets ytre avgrensning."},
+};
+
 // Numbered messages of the module, shown only in display mode 2.
 void polMelding(const POL_OPPSETT& o, int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
 {
     if (o.VisningsModus == 2)
-        HL_ModulMelding(u"POLYGON", nr, etikett, tekst);
+        POL_Melding(nr, etikett, tekst);
 }
 
 void polDump(const CTirboGeometriTrase& ring)
@@ -115,6 +126,13 @@ std::vector<std::pair<double, double>> polTestpunkter(CTirbo& base, CTirboGeomet
 }
 
 } // namespace
+
+void POL_Melding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
+{
+    static std::once_flag registrert;
+    std::call_once(registrert, [] { HL_LeggTilTekster(kPolTekster); });
+    HL_ModulMelding(u"POLYGON", nr, etikett, tekst);
+}
 
 bool POL_KONTEKST::Avbrutt() const
 {
@@ -327,7 +345,7 @@ int16_t POL_MerkGr(CTirbo& base, const LC_BGR& bgr, int32_t retning, int32_t vis
     base.LC_SetBt(&bgr, POL_BIT_KONFLIKT);
     const std::u16string navn = polNavn(base, bgr);
     if (visningsModus == 2)
-        HL_ModulMelding(u"POLYGON", 11, u"(POL_MerkGr)", navn);
+        POL_Melding(11, u"(POL_MerkGr)", navn);
     HL_LoggFormatert(u"%s er brukt i samme retning fra før\n", navn);
     return 0;
 }

@@ -6,6 +6,7 @@
 // buffer group; every routine leaves another group in the buffer.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "LC_Typer.h"
@@ -54,6 +55,9 @@ struct POL_KONTEKST {
     bool IUtvalg(const LC_BGR& b) const { return !gruppeErIUtvalg || gruppeErIUtvalg(b); }
     bool Avbrutt() const;
 };
+
+// Message nr of the area-building module (its texts registered on first use).
+void POL_Melding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst);
 
 // The surface around the point into flate (emptied by the caller): 1 built,
 // 0 a boundary used twice in one direction, 3 no group to the west, 4 a ring

@@ -270,7 +270,7 @@ int16_t POL_SentIgs(CTirbo& base, KP_NETTVERK& nett, double ost, double nord, co
         }
         resultat = res;
         if (res == POL_AVBRUTT) {
-            HL_ModulMelding(u"POLYGON", 15, u"(POL_SentIgs)", u"");
+            POL_Melding(15, u"(POL_SentIgs)", u"");
             break;
         }
         if (res != POL_OK) {
@@ -436,7 +436,7 @@ POL_Hjelpeflate::POL_Hjelpeflate(CTirbo& base, const POL_GRUPPE_KONTEKST& k) : m
     hk.bekreft = nullptr;
     POL_Farger farger(1);
     if (POL_FlateRundtPunkt(base, minA - 5, maxN + 5, hk, farger) == 0)
-        HL_ModulMelding(u"POLYGON", 19, u"(3)", u"");
+        POL_Melding(19, u"(3)", u"");
 }
 
 POL_Hjelpeflate::~POL_Hjelpeflate()
