@@ -134,6 +134,18 @@ void POL_Melding(int32_t nr, std::u16string_view etikett, std::u16string_view te
     HL_ModulMelding(u"POLYGON", nr, etikett, tekst);
 }
 
+std::vector<LC_BGR> POL_GrupperIOmr(CTirbo& base, double minA, double minN, double maxA, double maxN)
+{
+    std::vector<LC_BGR> v;
+    LC_GEOSOK sok;
+    base.LC_SokOmr(&sok, minA, minN, maxA, maxN);
+    LC_BGR b;
+    for (int16_t ok = base.LC_SokFoerste(&sok, &b); ok; ok = base.LC_SokNeste(&sok, &b))
+        v.push_back(b);
+    base.LC_AvsluttSok(&sok);
+    return v;
+}
+
 bool POL_KONTEKST::Avbrutt() const
 {
     return avbrutt ? avbrutt() : false;
@@ -378,15 +390,7 @@ int16_t POL_FinnOyer(CTirbo& base, KP_NETTVERK& nett, LC_FILADM* pFil, CTirboGeo
     CTirboGeometriRing& ytre = *flate.Ytre();
     double minA = 0.0, minN = 0.0, maxA = 0.0, maxN = 0.0;
     ytre.GetOmr(&minA, &minN, &maxA, &maxN);
-    std::vector<LC_BGR> kandidater;
-    {
-        LC_GEOSOK sok;
-        base.LC_SokOmr(&sok, minA, minN, maxA, maxN);
-        LC_BGR bgr;
-        for (int16_t ok = base.LC_SokFoerste(&sok, &bgr); ok; ok = base.LC_SokNeste(&sok, &bgr))
-            kandidater.push_back(bgr);
-        base.LC_AvsluttSok(&sok);
-    }
+    const std::vector<LC_BGR> kandidater = POL_GrupperIOmr(base, minA, minN, maxA, maxN);
     std::vector<std::unique_ptr<CTirboGeometriRing>> oyer;
     int16_t resultat = 1;
     for (const LC_BGR& b : kandidater) {

@@ -56,6 +56,10 @@ struct POL_KONTEKST {
     bool Avbrutt() const;
 };
 
+// The groups whose rectangles meet the rectangle, gathered before the
+// caller reads any of them.
+std::vector<LC_BGR> POL_GrupperIOmr(CTirbo& base, double minA, double minN, double maxA, double maxN);
+
 // Message nr of the area-building module (its texts registered on first use).
 void POL_Melding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst);
 

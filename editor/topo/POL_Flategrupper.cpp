@@ -27,18 +27,6 @@ void pgStatus(const POL_GRUPPE_KONTEKST& k, const std::u16string& tekst)
         k.status(tekst);
 }
 
-std::vector<LC_BGR> pgSok(CTirbo& base, double minA, double minN, double maxA, double maxN)
-{
-    std::vector<LC_BGR> v;
-    LC_GEOSOK sok;
-    base.LC_SokOmr(&sok, minA, minN, maxA, maxN);
-    LC_BGR b;
-    for (int16_t ok = base.LC_SokFoerste(&sok, &b); ok; ok = base.LC_SokNeste(&sok, &b))
-        v.push_back(b);
-    base.LC_AvsluttSok(&sok);
-    return v;
-}
-
 // Calls f for every element of every ring of the multi-surface.
 template <class F>
 void pgHvertElement(CTirboGeometriMultiFlate& multi, F&& f)
@@ -82,7 +70,7 @@ bool POL_InitBrukTabell(CTirbo& base, const POL_GRUPPE_KONTEKST& k, bool fremdri
     POL_NullstillBruk(base);
     if (fremdrift)
         pgStatus(k, u"Legg eks. flater i brukttab. [Esc]=avbryt");
-    const std::vector<LC_BGR> treff = pgSok(base, k.vindu[0], k.vindu[1], k.vindu[2], k.vindu[3]);
+    const std::vector<LC_BGR> treff = POL_GrupperIOmr(base, k.vindu[0], k.vindu[1], k.vindu[2], k.vindu[3]);
     bool konflikt = false;
     bool avbrutt = false;
     int32_t sistProsent = 0;
@@ -227,7 +215,7 @@ int16_t POL_SentIgs(CTirbo& base, KP_NETTVERK& nett, double ost, double nord, co
     else
         POL_InitBrukTabell(base, k, true);
     const double r = radius >= 0.001 ? radius : k.standardRadius;
-    const std::vector<LC_BGR> treff = pgSok(base, ost - r, nord - r, ost + r, nord + r);
+    const std::vector<LC_BGR> treff = POL_GrupperIOmr(base, ost - r, nord - r, ost + r, nord + r);
     int16_t resultat = 0;
     for (const LC_BGR& b : treff) {
         int16_t antGi = 0;

@@ -9,6 +9,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "FK_Flatekontroll.h"
+#include "FlateTestHjelp.h"
 #include "POL_Flategrupper.h"
 #include "TopoTestHjelp.h"
 
@@ -28,13 +29,7 @@ std::string fkLinjer(const std::vector<std::string>& l)
 
 void fkLukk(TestBase& b)
 {
-    std::vector<LC_FILADM*> filer;
-    LC_FILADM* f = nullptr;
-    b.t.LC_InitNextFil(&f);
-    while (b.t.LC_NextFil(&f, false))
-        filer.push_back(f);
-    for (LC_FILADM* fil : filer)
-        b.t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+    FlateTestLukkAlle(b.t);
 }
 
 TEST(FkAvgrensning, TabellAvHaandlagdeFlater)

@@ -15,6 +15,7 @@
 #include "CTirboGeometri.h"
 #include "CTirboGeometriFlate.h"
 #include "CTirboTjenesterOpptak.h"
+#include "FlateTestHjelp.h"
 #include "KP_Nettverk.h"
 #include "POL_Flate.h"
 #include "POL_Flategrupper.h"
@@ -62,16 +63,7 @@ protected:
     CTirboTjenesterOpptak::Installert inst{opptak};
 
     // The written groups go to the file before its folder is removed.
-    void TearDown() override
-    {
-        std::vector<LC_FILADM*> filer;
-        LC_FILADM* f = nullptr;
-        b.t.LC_InitNextFil(&f);
-        while (b.t.LC_NextFil(&f, false))
-            filer.push_back(f);
-        for (LC_FILADM* fil : filer)
-            b.t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
-    }
+    void TearDown() override { FlateTestLukkAlle(b.t); }
     LC_FILADM* aapne(const std::vector<std::string>& grupper) { return b.Aapne("flate.sos", grupper); }
 
     int16_t bygg(LC_FILADM* f, double e, double n, CTirboGeometriFlate& flate, const POL_KONTEKST& k = {})
