@@ -6,8 +6,10 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "HL_Status.h"
-#include "KPX_Resfil.h"
+#include "GP_Kryssing.h"
 #include "KP_DoblePunktSpiker.h"
+#include "KP_Parallelle.h"
+#include "KP_Resultatfil.h"
 #include "RapportFil.h"
 #include "UT_Format.h"
 
@@ -127,6 +129,21 @@ void spGruppepass(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_TELLERE&
     ds.strek = valg.strek;
     KP_DOBSPIK_TELLER dt;
 
+    KP_PARALLELL_VALG pv;
+    pv.modus = valg.modusParallell;
+    pv.maksVinkel = valg.maksVinkel;
+    pv.framsyn = valg.fremsyn;
+    pv.markorLengde = markerLengde;
+    pv.lagRapport = valg.lagRapport;
+    pv.gruppeErMed = valg.gruppeErMed;
+    pv.iKontrollRegion = valg.iKontrollRegion;
+    if (valg.marker)
+        pv.marker = [&valg](double e, double n, double retning, double lengde) {
+            valg.marker(e, n, kSpSymbolPunkt, kSpStorrelsePunkt);
+            if (valg.strek)
+                valg.strek(e, n, e + lengde * std::cos(retning), n + lengde * std::sin(retning));
+        };
+
     int32_t nr = 0;
     LC_BGR bgr;
     base.LC_InitNextBgr(&bgr);
@@ -141,27 +158,20 @@ void spGruppepass(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_TELLERE&
             spRapportFor(base, bgr, rapport, u"RettAllKp");
         if (valg.modusSpiker > 0 || valg.modusDoblePkt > 0)
             KP_SjekkDoblePunktOgSpiker(base, bgr, &antPkt, ds, &dt, &rapport, resultat);
-        if (valg.modusParallell > 0 && valg.sjekkParallelle && antPkt > 1) {
-            KP_PARALLELL_KALL kall;
-            kall.markerLengde = markerLengde;
-            kall.antParallelle = &t.parallelle;
-            kall.rapport = &rapport;
-            kall.resultat = resultat;
-            base.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        if (valg.modusParallell > 0 && antPkt > 1) {
+            double e = 0, n = 0;
             const int16_t kp1 = base.LC_GetKp(1);
-            base.LC_GetTK(1, &kall.ost, &kall.nord);
-            if (kp1 != 0 && !base.LC_GetBt(&bgr, kSpStartBit) && spIVindu(valg.vindu, kall.ost, kall.nord)) {
-                kall.kp = kp1;
-                valg.sjekkParallelle(base, kall, valg);
+            base.LC_GetTK(1, &e, &n);
+            if (kp1 != 0 && !base.LC_GetBt(&bgr, kSpStartBit) && spIVindu(valg.vindu, e, n)) {
+                KP_SjekkParallelle(base, e, n, kp1, pv, &t.parallelle, valg.lagRapport ? &rapport : nullptr, resultat);
                 base.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
             }
             if (antPkt > 1) {
                 const int16_t kpN = base.LC_GetKp(antPkt);
-                base.LC_GetTK(antPkt, &kall.ost, &kall.nord);
-                if (kpN != 0 && !base.LC_GetBt(&bgr, kSpSluttBit) && spIVindu(valg.vindu, kall.ost, kall.nord)) {
-                    kall.kp = kpN;
-                    valg.sjekkParallelle(base, kall, valg);
-                }
+                base.LC_GetTK(antPkt, &e, &n);
+                if (kpN != 0 && !base.LC_GetBt(&bgr, kSpSluttBit) && spIVindu(valg.vindu, e, n))
+                    KP_SjekkParallelle(base, e, n, kpN, pv, &t.parallelle, valg.lagRapport ? &rapport : nullptr,
+                                       resultat);
             }
         }
         if (++nr % 100 == 0)
@@ -171,13 +181,6 @@ void spGruppepass(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_TELLERE&
     t.dobleFjernet = dt.dobleFjernet;
     t.spiker = dt.spikerFunnet;
     t.spikerFjernet = dt.spikerFjernet;
-}
-
-void spSkrivResultat(KPX_RESFIL& fil, std::vector<KPX_RESULTATPUNKT>& resultat)
-{
-    for (const KPX_RESULTATPUNKT& p : resultat)
-        fil.Skriv(p);
-    resultat.clear();
 }
 
 } // namespace
@@ -210,43 +213,9 @@ std::u16string KP_SmaapolSammendrag(const KP_SMAAPOL_VALG& valg, const KP_SMAAPO
     return s;
 }
 
-int32_t Sp_KryssingBue(CTirbo& base, const KP_SMAAPOL_VALG& valg, std::vector<KPX_RESULTATPUNKT>* resultat)
-{
-    HL_StatusInfo(u"Kryssing, bue/sirkel  [Esc]=Avbryt");
-    base.LC_ClrBtAlle(kSpKandidatBit, kSpKandidatBit);
-    base.LC_ClrBtAlle(kSpBueBit, kSpBueBit);
-    spMerkKandidater(base, valg, {kSpBueBit}, {kSpKandidatBit, kSpBueBit});
-    const int32_t antall = spAntallMedBit(base, kSpKandidatBit);
-    spVisFremdrift(antall, 0);
-    base.LC_ClrBtAlle(kSpSluttBit, kSpStartBit);
-    int32_t funn = 0;
-    if (!valg.testBue)
-        return 0;
-    CRapportFil rapport;
-    int32_t nr = 0;
-    LC_BGR bgr;
-    base.LC_InitNextBgr(&bgr);
-    while (!spAvbrutt() && base.LC_NextBgr(&bgr, false)) {
-        if (bgr.lNr <= 0 || !base.LC_GetBt(&bgr, kSpKandidatBit))
-            continue;
-        if (valg.lagRapport)
-            spRapportFor(base, bgr, rapport, u"Sp_KryssingBue");
-        base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
-        KP_BUE_KALL kall;
-        kall.bgr = bgr;
-        kall.antBuefunn = &funn;
-        kall.rapport = valg.lagRapport ? &rapport : nullptr;
-        kall.resultat = resultat;
-        valg.testBue(base, kall, valg);
-        spVisFremdrift(antall, ++nr);
-    }
-    return funn;
-}
-
 std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_TELLERE* tellere)
 {
     KP_SMAAPOL_TELLERE t;
-    KPX_RESFIL resfil;
     std::vector<KPX_RESULTATPUNKT> resultat;
     std::vector<KPX_RESULTATPUNKT>* res = valg.rapportZozo ? &resultat : nullptr;
     auto ferdig = [&](std::u16string tekst) {
@@ -254,11 +223,23 @@ std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_T
             *tellere = t;
         return tekst;
     };
-    if (valg.rapportZozo && !kpX_AApneZozoResfil(base, valg.resultatfil, valg.filErAapen, resfil)) {
+    // The result file takes the first data file's coordinate system and
+    // lies beside it unless a path is given; one open in a base stops the
+    // job before any test.
+    LC_FILADM* forste = nullptr;
+    base.LC_InitNextFil(&forste);
+    if (!base.LC_NextFil(&forste, false))
+        forste = nullptr;
+    std::u16string resSti = valg.resultatfil;
+    if (valg.rapportZozo && resSti.empty() && forste)
+        resSti = KP_ResultatfilSti(base, forste, u"KpX-Res.sos");
+    if (valg.rapportZozo &&
+        (!forste || base.LC_ErFilAapen(resSti) || (valg.filErAapen && valg.filErAapen(resSti)))) {
         const std::u16string feil = u"Feil! Kunne ikke prosessere. KpX-Res.sos er åpen";
         HL_StatusFeil(feil, false);
         return ferdig(feil);
     }
+    GP_NullstillKryssTabell();
     if (valg.lagRapport)
         LagRapportFiler(base, u".fks", valg.nullstill);
 
@@ -287,8 +268,6 @@ std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_T
         if (valg.oppfrisk)
             valg.oppfrisk(false);
         rapport.Lukk();
-        if (res)
-            spSkrivResultat(resfil, resultat);
     }
 
     KPX_TELLERE motor;
@@ -320,18 +299,33 @@ std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_T
         k.oppfrisk = valg.oppfrisk;
         int32_t antall = HovedRute(base, valg.vindu, k, &motor, res);
         antall -= motor.egenkryssinger + motor.doblePunkt + motor.spiker;
-        if (res)
-            spSkrivResultat(resfil, resultat);
         if (motor.bue && !spAvbrutt()) {
-            antall += Sp_KryssingBue(base, valg, res);
-            if (res)
-                spSkrivResultat(resfil, resultat);
+            // The arc pass with the heights the crossing check asks for:
+            // groups without heights take part, own height, no limit.
+            SP_BUE_VALG sb;
+            sb.kryss.utenHoyde = true;
+            sb.kryss.hoydemetode = 1;
+            sb.kryss.maksHoydedifferanse = 100000.0;
+            sb.kryss.skjaeringsmetode = 0;
+            sb.kryss.rapportZozo = valg.rapportZozo;
+            sb.kryss.iKontrollRegion = valg.iKontrollRegion;
+            sb.kryss.avbrutt = spAvbrutt;
+            if (valg.marker)
+                sb.kryss.marker = [&valg](double e, double n) { valg.marker(e, n, 3, 400); };
+            sb.vindu = valg.vindu;
+            sb.lagRapport = valg.lagRapport;
+            sb.gruppeErMed = valg.gruppeErMed;
+            sb.fremdrift = [](double p) { HL_StatusProsent(100.0, p, 0); };
+            antall += Sp_KryssingBue(base, sb, res);
         }
         t.kryssinger = antall;
         t.egenkryssinger = motor.egenkryssinger;
     }
-    if (valg.rapportZozo)
-        kpX_LukkZozoResfil(resfil);
+    if (valg.rapportZozo) {
+        std::u16string feil;
+        if (!KP_SkrivResultatfil(base, forste, resSti, resultat, &feil))
+            HL_StatusFeil(feil, false);
+    }
 
     if (valg.modusDoblePkt < 1)
         t.doble = motor.doblePunkt;

@@ -13,7 +13,6 @@
 #include "KPX_HovedRute.h"
 
 class CTirbo;
-class CRapportFil;
 
 struct KP_SMAAPOL_TELLERE {
     int32_t kryssinger = 0;
@@ -25,26 +24,6 @@ struct KP_SMAAPOL_TELLERE {
     int32_t spiker = 0;
     int32_t spikerFjernet = 0;
     bool avbrutt = false;
-};
-
-// One call of the parallel test at a node point (the node-point work).
-struct KP_PARALLELL_KALL {
-    double ost = 0.0;
-    double nord = 0.0;
-    int16_t kp = 0;
-    double markerLengde = 0.0;
-    int32_t* antParallelle = nullptr;
-    CRapportFil* rapport = nullptr;                  // open ".fks" file or null
-    std::vector<KPX_RESULTATPUNKT>* resultat = nullptr;  // null: no result file
-};
-
-// One call of the arc test of a group with bit 7 (an arc or circle) in the
-// arc pass.
-struct KP_BUE_KALL {
-    LC_BGR bgr;
-    int32_t* antBuefunn = nullptr;
-    CRapportFil* rapport = nullptr;
-    std::vector<KPX_RESULTATPUNKT>* resultat = nullptr;
 };
 
 // The job's values, in memory for the run (never the user's stored
@@ -61,7 +40,7 @@ struct KP_SMAAPOL_VALG {
     bool lagRapport = true;      // ".fks" files
     bool nullstill = true;
     bool rapportZozo = true;     // the result file
-    std::u16string resultatfil;  // absolute path of "KpX-Res.sos"
+    std::u16string resultatfil;  // absolute path; empty: "KpX-Res.sos" beside the first data file
     bool resultatMelding = false;  // the engine's closing text names the result file
     bool visStatus = true;       // the engine's step texts
     bool bareUtvalg = false;     // a selection is active
@@ -77,12 +56,6 @@ struct KP_SMAAPOL_VALG {
     std::function<void(double ost1, double nord1, double ost2, double nord2)> strek;
     std::function<void(const KPX_VINDU& rute, uint32_t farge)> tegnRute;
     std::function<void(bool paa)> oppfrisk;
-
-    // The passes of the node-point work, each run only when set: the
-    // parallel test at a group end with a node point, and the arc test of
-    // each arc or circle.
-    std::function<void(CTirbo& base, const KP_PARALLELL_KALL& kall, const KP_SMAAPOL_VALG& valg)> sjekkParallelle;
-    std::function<void(CTirbo& base, const KP_BUE_KALL& kall, const KP_SMAAPOL_VALG& valg)> testBue;
 };
 
 // The job "Småpol-kontroll"; returns the summary line (also shown and
@@ -91,7 +64,3 @@ std::u16string RettAllKp(CTirbo& base, const KP_SMAAPOL_VALG& valg, KP_SMAAPOL_T
 
 // The summary line of a run with these modes.
 std::u16string KP_SmaapolSammendrag(const KP_SMAAPOL_VALG& valg, const KP_SMAAPOL_TELLERE& t);
-
-// The arc pass: every arc and circle of the view window through the arc
-// test; the number of arc findings.
-int32_t Sp_KryssingBue(CTirbo& base, const KP_SMAAPOL_VALG& valg, std::vector<KPX_RESULTATPUNKT>* resultat);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -11,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "AppVerktoy.h"
 #include "CKovlaApp.h"
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
@@ -320,20 +318,6 @@ KpSmaapolVerdier& kpSmaapolDeler()
     return v;
 }
 
-// The folder of the result file: the work folder, else the first data
-// file's.
-std::u16string kpResultatfil(CTirbo& base)
-{
-    std::filesystem::path mappe = UT_TilPath(HentArbeidskatalog());
-    if (mappe.empty()) {
-        LC_FILADM* fil = nullptr;
-        base.LC_InitNextFil(&fil);
-        if (base.LC_NextFil(&fil, false))
-            mappe = UT_TilPath(base.LC_GetFiNa(fil)).parent_path();
-    }
-    return UT_FraPath(mappe / "KpX-Res.sos");
-}
-
 void kpSmaapol()
 {
     int svar = pq::dialog::Cancel;
@@ -391,9 +375,6 @@ void kpSmaapol()
     valg.resultatMelding = valg.rapportZozo;
     valg.vindu = kpVindu();
     valg.maalestokk = ViMaalestokk();
-    // The parallel test at node points (valg.sjekkParallelle) and the arc
-    // test of the arc pass (valg.testBue) come with the node-point work;
-    // unset, those passes find nothing.
     StartLangJobb(
         u"Småpol-kontroll", LJ_VANLIG, kIngenVindu,
         [valg]() mutable {
@@ -402,7 +383,6 @@ void kpSmaapol()
                 return;
             valg.visStatus = KP_StatusVises();
             valg.bareUtvalg = UtvalgAktivt() != 0;
-            valg.resultatfil = kpResultatfil(*base);
             valg.gruppeErMed = [base](const LC_BGR& b) { return GruppeErMed(base, &b); };
             valg.filErAapen = [](std::u16string_view fil) {
                 CLagAdmin* admin = HentLagAdmin();

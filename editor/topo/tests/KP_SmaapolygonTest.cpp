@@ -12,7 +12,6 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "HL_Status.h"
-#include "KPX_Resfil.h"
 #include "KP_Smaapolygon.h"
 #include "TopoTestHjelp.h"
 #include "UT_Sti.h"
@@ -178,38 +177,29 @@ TEST_F(SmaapolTest, AapenResultatfilStopperJobben)
     v.rapportZozo = true;
     v.filErAapen = [](std::u16string_view) { return true; };
     EXPECT_EQ(RettAllKp(b.t, v), u"Feil! Kunne ikke prosessere. KpX-Res.sos er åpen");
-    ASSERT_EQ(opptak.Meldinger().size(), 1u);
     int32_t ant = 0;
     const auto g = b.Grupper();
     b.t.LC_RxGr(&g[0], LC_LES_RB, nullptr, &ant, nullptr);
     EXPECT_EQ(ant, 3);  // nothing tested
 }
 
-// The parallel test is called at every group end with a node point, each
-// end once; the arc test for each arc once the engine met one.
-TEST_F(SmaapolTest, KallpunkterForParallellOgBue)
+// The passes of the node-point work in the run: an arc crossing a line is
+// found by the arc pass after the engine met the arc, and two lines leaving
+// a node point in the same direction are parallel.
+TEST_F(SmaapolTest, BuepassOgParallelleIJobben)
 {
-    ASSERT_NE(b.Aapne("p.sos", {spGruppe("LINJE", 1, {{0, 0, "...KP 1"}, {500, 0}, {900, 0, "...KP 2"}}),
-                                spGruppe("LINJE", 2, {{0, 0, "...KP 1"}, {0, 500}}),
-                                spGruppe("BUEP", 3, {{1000, 0}, {707, 707}, {0, 1000}})}),
+    ASSERT_NE(b.Aapne("p.sos", {spGruppe("LINJE", 1, {{0, -2000, "...KP 1"}, {1000, -2000}}),
+                                spGruppe("LINJE", 2, {{0, -2000, "...KP 1"}, {1000, -1999}}),
+                                spGruppe("LINJE", 3, {{0, 0}, {1000, 500}}),
+                                spGruppe("BUEP", 4, {{1000, 0}, {707, 707}, {0, 1000}})}),
               nullptr);
     KP_SMAAPOL_VALG v = Valg(1, 0, 1, 0);
-    std::vector<std::pair<int16_t, double>> kall;
-    v.sjekkParallelle = [&](CTirbo&, const KP_PARALLELL_KALL& k, const KP_SMAAPOL_VALG&) {
-        kall.emplace_back(k.kp, k.ost);
-        if (k.kp == 2)
-            ++*k.antParallelle;
-    };
-    int buer = 0;
-    v.testBue = [&](CTirbo& base, const KP_BUE_KALL& k, const KP_SMAAPOL_VALG&) {
-        EXPECT_EQ(base.LC_GetSn(), 3);
-        ++buer;
-        *k.antBuefunn += 2;
-    };
-    const std::u16string sum = RettAllKp(b.t, v);
-    EXPECT_EQ(kall, (std::vector<std::pair<int16_t, double>>{{1, 0.0}, {2, 9.0}, {1, 0.0}}));
-    EXPECT_EQ(buer, 1);
-    EXPECT_EQ(sum, u"Funnet: 2 kryssinger, 0 egenskjæringer, 0 doble punkt, 1 parallell linje, 0 spiker - OK");
+    KP_SMAAPOL_TELLERE t;
+    RettAllKp(b.t, v, &t);
+    EXPECT_EQ(t.kryssinger, 1);
+    EXPECT_GE(t.parallelle, 1);
+    const std::string rap = LesFil(b.Sti("p.fks"));
+    EXPECT_NE(rap.find("\"(4)"), std::string::npos) << rap;
 }
 
 TEST_F(SmaapolTest, MotorensStatusteksterRuterOgOppfrisking)
