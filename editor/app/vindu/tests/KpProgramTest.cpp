@@ -95,6 +95,12 @@ TEST_F(KpProgramTest, SmaapolNodesjekkOgNettverk)
     EXPECT_NE(fks.find("(3) : Dobbelpunkt, punkt 2 og 3."), std::string::npos) << fks;
     EXPECT_NE(fks.find("(4) : Spiker i punkt 2"), std::string::npos) << fks;
     EXPECT_NE(fks.find(" : Krysser LINJE("), std::string::npos) << fks;
+    // The result file beside the data file: the crossing, the double point
+    // and the spike.
+    const std::string res = kpLes(mappe / "KpX-Res.sos");
+    EXPECT_NE(res.find("..OBJTYPE Skjæring"), std::string::npos) << res;
+    EXPECT_NE(res.find("..OBJTYPE Dobbeltpunkt"), std::string::npos) << res;
+    EXPECT_NE(res.find("..OBJTYPE Spiker"), std::string::npos) << res;
 
     ASSERT_TRUE(KjorKommandoMedDialog<dlgKpNodeSjekk>(*app, 33634, [](dlgKpNodeSjekk& d) {
         static_cast<QLineEdit*>(d.item(14333))->setText(QStringLiteral("250"));
