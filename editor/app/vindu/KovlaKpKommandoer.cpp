@@ -30,7 +30,6 @@
 #include "LangJobb.h"
 #include "ListeDialoger.h"
 #include "Naermeste.h"
-#include "UT_Sti.h"
 #include "UiThread.h"
 #include "cLaanSkjermDC.h"
 #include "cOppsett.h"
@@ -229,6 +228,23 @@ KP_NODEJOBB_MILJO kpNodeMiljo(CTirbo* base, const std::shared_ptr<KpSkjerm>& skj
     return m;
 }
 
+// Queues a job of the network on the foreground base with its markers.
+void kpStartNodeJobb(std::u16string_view navn, int32_t type,
+                     std::function<void(CTirbo&, const KP_NODEJOBB_MILJO&)> kropp)
+{
+    StartLangJobb(
+        navn, type, kIngenVindu,
+        [kropp = std::move(kropp)] {
+            CTirbo* base = GF_Framgrunnsbase();
+            if (!base)
+                return;
+            auto skjerm = std::make_shared<KpSkjerm>();
+            kropp(*base, kpNodeMiljo(base, skjerm));
+            skjerm->Oppfrisk(false);
+        },
+        MakroJobbFlagg());
+}
+
 void kpNodeSjekk()
 {
     kpLukkFeilRapport();
@@ -252,17 +268,8 @@ void kpNodeSjekk()
     if (svar != pq::dialog::Ok)
         return;
     // The job has its own copy: later changes do not reach it.
-    StartLangJobb(
-        u"NodeSjekk", LJ_FIL, kIngenVindu,
-        [jobb] {
-            CTirbo* base = GF_Framgrunnsbase();
-            if (!base)
-                return;
-            auto skjerm = std::make_shared<KpSkjerm>();
-            KP_Nodesjekk(*base, jobb, kpNodeMiljo(base, skjerm));
-            skjerm->Oppfrisk(false);
-        },
-        MakroJobbFlagg());
+    kpStartNodeJobb(u"NodeSjekk", LJ_FIL,
+                    [jobb](CTirbo& base, const KP_NODEJOBB_MILJO& m) { KP_Nodesjekk(base, jobb, m); });
 }
 
 // The network dialog's clear switch is not stored.
@@ -287,11 +294,9 @@ void kpNettverk()
                 o->NettverkEgenskap = v.Egenskap;
                 o->NettverkFilnavn = v.Filnavn;
                 kpNettverkNullstill() = v.NullstillArbeidsliste;
+                // The dialog has completed a relative name against the work
+                // folder.
                 jobb = {v.Type, v.Egenskap, v.Filnavn, v.NullstillArbeidsliste};
-                // Relative names against the work folder, never the
-                // process's current folder.
-                if (!jobb.Filnavn.empty() && UT_TilPath(jobb.Filnavn).is_relative() && !o->KatalogArbeid.empty())
-                    jobb.Filnavn = UT_FraPath(UT_TilPath(o->KatalogArbeid) / UT_TilPath(jobb.Filnavn));
             }
         }
         return svar;
@@ -299,16 +304,8 @@ void kpNettverk()
     SignalerMakro();
     if (svar != pq::dialog::Ok)
         return;
-    StartLangJobb(
-        u"Nettverk-kontroll", LJ_VANLIG, kIngenVindu,
-        [jobb] {
-            CTirbo* base = GF_Framgrunnsbase();
-            if (!base)
-                return;
-            auto skjerm = std::make_shared<KpSkjerm>();
-            KP_Nettverksliste(*base, jobb, kpNodeMiljo(base, skjerm));
-        },
-        MakroJobbFlagg());
+    kpStartNodeJobb(u"Nettverk-kontroll", LJ_VANLIG,
+                    [jobb](CTirbo& base, const KP_NODEJOBB_MILJO& m) { KP_Nettverksliste(base, jobb, m); });
 }
 
 // The small-polygon dialog's switches that are not stored.
