@@ -8,7 +8,9 @@
 KvPlassering::KvPlassering(const QWidget* vindu)
 {
     const QFontMetrics fm(vindu->font());
-    kx_ = fm.averageCharWidth() / 4.0;
+    // The base unit as the dialog templates were laid out with it: the mean
+    // width of the 52 letters.
+    kx_ = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 52.0 / 4.0;
     ky_ = fm.height() / 8.0;
 }
 

@@ -60,6 +60,8 @@ dlgKtrlGMLDok::dlgKtrlGMLDok(std::vector<std::u16string> gmlFiler, QWidget* fore
     : cKovlaDialog(forelder), gmlFiler_(std::move(gmlFiler)), starter_(std::move(starter))
 {
     setWindowTitle(QStringLiteral("Kontroll av GML / XML dokument"));
+    // One flag for every check this dialog starts: closing stops them all.
+    stopp_ = std::make_shared<std::atomic<bool>>(false);
     datafil_ = new QComboBox(this);
     datafil_->setEditable(true);
     datafil_->setInsertPolicy(QComboBox::NoInsert);
@@ -331,8 +333,6 @@ void dlgKtrlGMLDok::onOk()
         return;
     feil_->clear();
     visning_->clear();
-    stoppKontroll();
-    stopp_ = std::make_shared<std::atomic<bool>>(false);
     if (starter_)
         starter_(fil_, skrivLogg_, id(), stopp_);
     if (MakroKjorer())

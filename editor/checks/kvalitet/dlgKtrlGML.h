@@ -38,8 +38,8 @@ private:
 
 class dlgKtrlGMLDok : public cKovlaDialog {
 public:
-    // Queues the check of the document; the flag asks the running check to
-    // stop (set when the dialog closes).
+    // Queues the check of the document; the flag asks the check to stop
+    // (set when the dialog closes).
     using Starter = std::function<void(const std::u16string& fil, bool skrivLogg, plat::qt::WindowId vindu,
                                        std::shared_ptr<std::atomic<bool>> stopp)>;
 

@@ -467,6 +467,32 @@ TEST(GmlDokumentTest, CheckAgreesWithXmllint)
     fs::remove_all(m);
 }
 
+TEST(GmlDokumentTest, ClosingAsksTheRunningCheckToStop)
+{
+    const fs::path m = plat::makeTempFolder("gmlstopp");
+    std::ofstream(m / "a.gml") << "<a/>\n";
+    std::vector<std::shared_ptr<std::atomic<bool>>> flagg;
+    std::vector<std::u16string> filer;
+    dlgKtrlGMLDok d({}, nullptr,
+                    [&](const std::u16string& fil, bool, plat::qt::WindowId, std::shared_ptr<std::atomic<bool>> s) {
+                        filer.push_back(fil);
+                        flagg.push_back(std::move(s));
+                    });
+    d.show();
+    d.Datafil()->setEditText(QString::fromStdString((m / "a").string()));
+    d.accept();
+    d.accept();
+    // Two checks queued, the missing extension added, none asked to stop.
+    ASSERT_EQ(flagg.size(), 2u);
+    EXPECT_EQ(filer[0], plat::fromUtf8((m / "a.gml").string()));
+    EXPECT_EQ(d.Datafil()->currentText().toStdString(), (m / "a.gml").string());
+    EXPECT_FALSE(flagg[0]->load());
+    d.reject();
+    EXPECT_TRUE(flagg[0]->load());
+    EXPECT_TRUE(flagg[1]->load());
+    fs::remove_all(m);
+}
+
 TEST(GmlDokumentTest, MessagesToAClosedDialogAreDropped)
 {
     plat::qt::WindowId id;
@@ -487,4 +513,78 @@ TEST(GmlDokumentTest, MessagesToAClosedDialogAreDropped)
     v.SendMelding(5, u"etterpå");
     QCoreApplication::processEvents();
     SUCCEED();
+}
+
+// Pictures of the three windows after real work, for a person to look at:
+// only when KOVLA_SKJERMBILDER names a folder.
+TEST_F(ZozoPruvikDialogTest, Skjermbilder)
+{
+    const char* mappe = std::getenv("KOVLA_SKJERMBILDER");
+    if (!mappe)
+        GTEST_SKIP() << "KOVLA_SKJERMBILDER not set";
+    const fs::path ut(mappe);
+    const std::u16string a = data("objekt.sos", "objekt.sos");
+    const std::u16string b = data("enkel.sos", "enkel.sos");
+    auto d = lagDialog(b + u"\n" + a + u"\n");
+    velgProve(*d);
+    d->KontrollBrukerdef()->click();
+    d->KlikkKontroll(0);
+    ASSERT_TRUE(kjor(*d));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(d->grab().save(QString::fromStdString((ut / "s6i50-zozo-pruvik.png").string())));
+
+    PruvRappTjenester t;
+    t.filer = [&] {
+        return std::vector<KovDatafil>{{b, u"enkel.sos"}, {a, u"objekt.sos"}};
+    };
+    t.finnesFil = [](const std::u16string&) { return true; };
+    dlgListZozoPruvRapp r(t, nullptr);
+    r.show();
+    r.Neste();
+    r.Neste();
+    r.Neste();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(r.grab().save(QString::fromStdString((ut / "s6i50-pruvik-rapport.png").string())));
+
+    const fs::path m = rot_ / "gml";
+    fs::create_directories(m);
+    std::ofstream(m / "s.xsd") << R"(<?xml version="1.0"?>
+<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="kart"><xs:complexType><xs:sequence>
+    <xs:element name="punkt" maxOccurs="unbounded">
+      <xs:complexType><xs:attribute name="nr" type="xs:int" use="required"/></xs:complexType>
+    </xs:element>
+  </xs:sequence></xs:complexType></xs:element>
+</xs:schema>
+)";
+    {
+        std::ofstream dok(m / "kart.gml");
+        dok << "<?xml version=\"1.0\"?>\n<kart xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xsi:noNamespaceSchemaLocation=\"s.xsd\">\n";
+        for (int i = 1; i <= 40; ++i)
+            dok << "  <punkt nr=\"" << (i == 25 ? std::string("tjuefem") : std::to_string(i)) << "\"/>\n";
+        dok << "  <linje/>\n</kart>\n";
+    }
+    const std::string dokSti = (m / "kart.gml").string();
+    dlgKtrlGMLDok g({}, nullptr, {});
+    g.show();
+    QCoreApplication::processEvents();
+    g.Datafil()->setEditText(QString::fromStdString(dokSti));
+    GmlDialogVindu vindu(g.id());
+    std::thread jobb([&] {
+        CTbSkjemaHandler h([] { return false; }, nullptr, &vindu);
+        h.SetSkjemaKatalog(plat::fromUtf8((m / "Skjema").string()));
+        h.SetKodelisteKatalog(plat::fromUtf8((m / "Kodeliste").string()));
+        CTbXmlKontroll(&h).Kontroller(plat::fromUtf8(dokSti), true, false, false, &vindu);
+    });
+    jobb.join();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < g.Feilliste()->count(); ++i)
+        if (g.Feilliste()->item(i)->data(Qt::UserRole).toInt() == 27) {
+            g.Feilliste()->setCurrentRow(i);
+            g.DobbeltklikkFeil(i);
+            break;
+        }
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(g.grab().save(QString::fromStdString((ut / "s6i50-gml-dokument.png").string())));
 }
