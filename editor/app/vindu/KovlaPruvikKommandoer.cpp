@@ -5,6 +5,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QStatusBar>
 
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
@@ -31,6 +32,7 @@
 #include "UiThread.h"
 #include "Utvalg.h"
 #include "cAktGruppe.h"
+#include "cRegister.h"
 #include "dlgKtrlGML.h"
 #include "dlgListZozoPruvRapp.h"
 #include "dlgListZozoPruvik.h"
@@ -156,9 +158,15 @@ void visPruvikRapport()
 {
     if (pkRapport())
         return;
-    auto* r = new dlgListZozoPruvRapp(pkRappTjenester(), KovlaApp().Hovedvindu());
+    CMainFrame* hoved = KovlaApp().Hovedvindu();
+    auto* r = new dlgListZozoPruvRapp(pkRappTjenester(), hoved);
     r->setAttribute(Qt::WA_DeleteOnClose);
     pkRapport() = r;
+    // Its lower right corner on the upper right corner of the status bar.
+    if (hoved && hoved->statusBar()) {
+        const QStatusBar* sb = hoved->statusBar();
+        r->move(sb->mapToGlobal(sb->rect().topRight()) - QPoint(r->frameGeometry().width(), r->frameGeometry().height()));
+    }
     r->show();
 }
 
@@ -253,6 +261,18 @@ private:
     std::shared_ptr<std::atomic<bool>> stopp_;
 };
 
+// The quality-control help: the setting Kontroll\ZozoPruvikHjelp (the
+// user's, else the machine's), else the HTML help beside the library's files.
+std::u16string pkHjelpefil()
+{
+    const cRegister reg(u"Jorvang", u"ZozoSkimra", u"L");
+    for (const auto rot : {cRegister::Rot::CurrentUser, cRegister::Rot::LocalMachine})
+        if (const auto v = reg.LesVerdi(rot, u"Kontroll", u"ZozoPruvikHjelp"))
+            if (const auto* s = std::get_if<std::u16string>(&v->data); s && !s->empty())
+                return *s;
+    return HentProgramkatalog() + u"/ZOZO-Pruvik/ZOZO-PRUVIK.html";
+}
+
 void pkSettKataloger(CTbSkjemaHandler& h)
 {
     std::u16string logg;
@@ -324,6 +344,7 @@ bool ZozoPruvikJobb()
         auto* d = new dlgListZozoPruvik(liste, HentProgramkatalog(), KovlaApp().Hovedvindu(),
                                         [ko](std::function<void()> f) { ko->Legg(std::move(f)); });
         d->SettOppsettKatalog(loggkatalog);
+        d->SettHjelpefil(pkHjelpefil());
         d->setAttribute(Qt::WA_DeleteOnClose);
         d->setWindowModality(Qt::ApplicationModal);
         QObject::connect(d, &QDialog::finished, d, [d, ko, &rapport] {

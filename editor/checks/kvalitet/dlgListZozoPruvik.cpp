@@ -961,6 +961,10 @@ void dlgListZozoPruvik::kjoringSlutt()
     fremdrift_->setValue(0);
     if (ferdig_)
         ferdig_();
+    if (lukkEtterKjoring_) {
+        lukkEtterKjoring_ = false;
+        LukkDialog();
+    }
 }
 
 void dlgListZozoPruvik::LukkDialog()
@@ -977,7 +981,13 @@ void dlgListZozoPruvik::LukkDialog()
 
 void dlgListZozoPruvik::onOk()
 {
+    // A macro played without its dialogs closes the dialog after the run.
+    const bool lukk = MakroKjorer() && !MakroMedDialoger();
     UtforKontroll();
+    if (lukk && kjorer_)
+        lukkEtterKjoring_ = true;
+    else if (lukk)
+        LukkDialog();
 }
 
 void dlgListZozoPruvik::onCancel()

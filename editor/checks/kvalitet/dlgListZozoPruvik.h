@@ -133,6 +133,7 @@ private:
 
     // The run under way: the selected files' positions and the next one.
     bool kjorer_ = false;
+    bool lukkEtterKjoring_ = false;
     std::vector<int> kjoreliste_;
     size_t kjoreIndeks_ = 0;
     std::u16string forrigeProdukt_;
