@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "UT_Tegnsett.h"
 #include "Utf.h"
 
 namespace {
@@ -36,25 +37,9 @@ bool gfLesLinje(std::FILE* f, std::string& linje)
     return noe;
 }
 
-bool gfGyldigUtf8(std::string_view s)
-{
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        int n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (n < 0 || i + static_cast<size_t>(n) >= s.size())
-            return false;
-        for (int k = 1; k <= n; ++k)
-            if ((static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) >> 6) != 2)
-                return false;
-        i += static_cast<size_t>(n) + 1;
-    }
-    return true;
-}
-
 std::u16string gfTekst(std::string_view s)
 {
-    if (gfGyldigUtf8(s))
+    if (UT_ErUtf8(s))
         return plat::fromUtf8(s);
     std::u16string t;
     t.reserve(s.size());
