@@ -445,13 +445,14 @@ extern "C" {
 
 int16_t DQC_Kontroll(const char16_t* fil) {
     auto& t = tilstand();
-    t.stopp = 0;
-    if (t.aktiv) {
+    // Active before the first callback, so that a call from it, or from
+    // another thread, is refused and leaves the running check's stop alone.
+    int16_t ledig = 0;
+    if (!t.aktiv.verdi.compare_exchange_strong(ledig, 1)) {
         sendStatus(12);
         return -1;
     }
-    // Active before the first callback, so that a call from it is refused.
-    t.aktiv = 1;
+    t.stopp = 0;
     sendStatus(11);
     std::u16string_view arg = fil ? fil : u"";
     int16_t res;

@@ -2,6 +2,7 @@
 // The library's process-global state: settings chosen by the host and the
 // state of the run under way. One run at a time, on the caller's thread.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,25 @@ inline constexpr int ANT_KONTROLLFLAGG = 39;   // codes 0-34, 35-38 the parts of
 inline constexpr int ANT_KONTROLLKODER = 35;
 inline constexpr size_t MAX_STI = 259;          // folder and file fields hold 260 with terminator
 inline constexpr int MAX_GRUPPER_PR_MELDING = 9999;
+
+// A flag that the host sets from another thread (stop) or reads there
+// (active). Copying takes the value, so the state can still be reset whole.
+struct DeltFlagg {
+    std::atomic<int16_t> verdi{0};
+    DeltFlagg() = default;
+    DeltFlagg(const DeltFlagg& o) : verdi(o.verdi.load()) {}
+    DeltFlagg& operator=(const DeltFlagg& o)
+    {
+        verdi.store(o.verdi.load());
+        return *this;
+    }
+    DeltFlagg& operator=(int16_t v)
+    {
+        verdi.store(v);
+        return *this;
+    }
+    operator int16_t() const { return verdi.load(); }
+};
 
 struct KontrollTilstand {
     std::u16string zozoFil;
@@ -39,8 +59,8 @@ struct KontrollTilstand {
     DQC_Fremdrift fremdrift = nullptr;
     void* fremdriftData = nullptr;
     int16_t meldinger = 0;
-    int16_t aktiv = 0;
-    int16_t stopp = 0;
+    DeltFlagg aktiv;
+    DeltFlagg stopp;
     int32_t produktspek = 0;
     // Taken from the head read last.
     std::u16string zozoVersjon;

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Folders.h"
@@ -153,6 +155,40 @@ TEST_F(PruvikKjoring, SecondRunFromTheCallbackIsRefused) {
     EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
     EXPECT_EQ(opptak_.nestedResultat, -1);
     EXPECT_TRUE(harStatus(12));
+}
+
+// The host's UI thread asks for the state and the stop while the check runs
+// on another thread; a refused second call leaves the stop standing.
+TEST_F(PruvikKjoring, StopAndStateFromAnotherThread) {
+    DQC_setKontrollbyKode(0);
+    std::atomic<bool> startet{false};
+    std::atomic<bool> videre{false};
+    struct Vent {
+        std::atomic<bool>* startet;
+        std::atomic<bool>* videre;
+        Opptak* opptak;
+    } vent{&startet, &videre, &opptak_};
+    DQC_setFremdrift(
+        [](void* d, const char16_t* tekst, int type, double) {
+            auto* v = static_cast<Vent*>(d);
+            v->opptak->meldinger.push_back({plat::toUtf8(tekst), type});
+            if (!v->startet->exchange(true))
+                while (!v->videre->load())
+                    std::this_thread::yield();
+        },
+        &vent);
+    int16_t svar = 0;
+    std::thread kjoring([&] { svar = DQC_Kontroll(sti("enkel.sos").c_str()); });
+    while (!startet.load())
+        std::this_thread::yield();
+    EXPECT_EQ(DQC_Aktiv(), 1);
+    DQC_Stopp();
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), -1);
+    videre = true;
+    kjoring.join();
+    EXPECT_EQ(svar, -1);
+    EXPECT_TRUE(harStatus(13));
+    EXPECT_EQ(DQC_Aktiv(), 0);
 }
 
 TEST_F(PruvikKjoring, FatalErrorsEndTheReportAndStillSucceed) {
