@@ -222,3 +222,41 @@ TEST(Uttrekksmappe, SletterBareEtUttrekkUnderRoten)
     EXPECT_TRUE(N_SlettUttrekkKatalog(rot, rot / "U1"));
     EXPECT_FALSE(fs::exists(rot / "U1"));
 }
+
+// ---- coordinate-system names and the land formula ----
+
+#include "GavloKoordsys.h"
+
+TEST(GavloKoordsys, Tekster)
+{
+    EXPECT_EQ(KoordsysTekst(23, 2), u"23 - EUREF89 UTM-sone 33 (2 Arkiv)");
+    EXPECT_EQ(KoordsysTekst(999, 0), u"999 - ukjent koordsys.");
+    EXPECT_EQ(KoordsysTekst(53), u"53 - Møre-grunnlag 64A");
+    EXPECT_EQ(KoordsysTekst(205), u"205 - EUREF89 NTM-sone 5");
+    EXPECT_EQ(KoordsysTekst(3), u"3 - NGO akse 3");
+    // Without a current task only the first entry.
+    ASSERT_EQ(FyllKoordsysListe().size(), 1u);
+}
+
+TEST(GavloKoordsys, PunktSomFeilerGirFalse)
+{
+    Gavlo_SettLandsformel([](int16_t, double n, double e, double h, int16_t, double* un, double* ue, double* uh) {
+        if (n > 100)
+            return 5;
+        *un = n + 1;
+        *ue = e + 1;
+        *uh = h;
+        return 0;
+    });
+    double ost[3] = {1, 2, 3}, nord[3] = {10, 200, 30};
+    EXPECT_FALSE(TransformerMedLandsformel(ost, nord, nullptr, 3, 22, 23));
+    EXPECT_EQ(nord[0], 11);
+    EXPECT_EQ(nord[1], 200);  // kept
+    EXPECT_EQ(nord[2], 31);
+    EXPECT_TRUE(TransformerMedLandsformel(ost, nord, nullptr, 3, 22, 22));
+    double n = 10, e = 1;
+    EXPECT_TRUE(TransformerPunktMedLandsformel(22, 23, &n, &e));
+    EXPECT_EQ(n, 11);
+    Gavlo_SettLandsformel({});
+    EXPECT_FALSE(TransformerPunktMedLandsformel(22, 23, &n, &e));
+}
