@@ -42,7 +42,7 @@ struct TilgangFixtur : testing::Test {
     }
     void TearDown() override
     {
-        LoggAvGavlo();
+        AvsluttGavloCPP();
         Gavlo_SettPassordDialog({});
     }
 };
