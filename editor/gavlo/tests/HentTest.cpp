@@ -48,7 +48,7 @@ void LagrePorsjon(const Register& reg, const fs::path& fil, int64_t nokkel, int 
 }
 
 // Records what the fetch writes into the status dialog.
-class StatusOpptak final : public GavloStatusVisning {
+class StatusOpptak : public GavloStatusVisning {
 public:
     void Rader(const std::vector<std::u16string>&) override {}
     void Celle(std::u16string_view arkiv, GavloKolonne k, std::u16string_view tekst) override
@@ -93,11 +93,11 @@ struct HentFixtur : testing::Test {
     fs::path mappe;
 
     // Archive a in antallA portions (announcing meldtA), b in one.
-    void Start(int antallA, int meldtA, const std::string& ekstra = "")
+    void Start(int antallA, int meldtA, int64_t nokkelB = kNokkelB)
     {
         for (int i = 1; i <= antallA; ++i)
             LagrePorsjon(reg, k.Sti("a" + std::to_string(i) + ".bin"), kNokkelA, meldtA);
-        LagrePorsjon(reg, k.Sti("b1.bin"), kNokkelB, 1);
+        LagrePorsjon(reg, k.Sti("b1.bin"), nokkelB, 1);
         const std::string skript =
             "user ola hemmelig\n"
             "server portal PORTAL uuid-p\n"
@@ -110,8 +110,7 @@ struct HentFixtur : testing::Test {
             "answer b 8822 kind 8822; file result geodata\n"
             "answer a 8822 portions " + std::to_string(antallA) + " from " + k.Sti("a{i}.bin").string() +
             "; kind 8822; file result geodata\n"
-            "answer b 8822 portions 1 from " + k.Sti("b1.bin").string() + "; kind 8822; file result geodata\n" +
-            ekstra;
+            "answer b 8822 portions 1 from " + k.Sti("b1.bin").string() + "; kind 8822; file result geodata\n";
         tjener = std::make_unique<ModellTjener>(skript);
         StartTilgang();
         Gavlo_SettPassordDialog({});
@@ -226,4 +225,113 @@ TEST_F(HentFixtur, AvbruttAvBruker)
     EXPECT_TRUE(r.avbrutt);
     EXPECT_TRUE(status->Har(u"Uttrekk avbrutt av bruker."));
     Gavlo_SettAvbrudd(false);
+}
+
+// ---- the job: record, undo of a failed or cancelled fetch ----
+
+#include "GavloUttrekkJobb.h"
+
+namespace {
+
+// Cancels the fetch when the first portion is counted.
+class AvbrytVedForste final : public gavlotest::StatusOpptak {
+public:
+    void Celle(std::u16string_view arkiv, GavloKolonne k, std::u16string_view tekst) override
+    {
+        if (k == GavloKolonne::Overfort)
+            Gavlo_SettAvbrudd(true);
+        StatusOpptak::Celle(arkiv, k, tekst);
+    }
+};
+
+struct JobbFixtur : HentFixtur {
+    void TearDown() override
+    {
+        Gavlo_SettJobbVisning({});
+        HentFixtur::TearDown();
+    }
+    std::string Laaser()
+    {
+        LoggAvGavlo();
+        return Sammen(Poster(tjener->avslutt(), "state"));
+    }
+};
+
+} // namespace
+
+TEST_F(JobbFixtur, VellykketUttrekkGirPostOgFiler)
+{
+    Start(1, 1);
+    bool aapnet = false;
+    Gavlo_SettJobbVisning({{}, [&](const fs::path& m, std::u16string_view) { return aapnet = fs::exists(m / "a.SOS"); },
+                           {}, {}});
+    const int status = StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"Uttrekk1");
+    EXPECT_EQ(status, 1) << LesFil(mappe / "DBAUT.LOG");
+    EXPECT_TRUE(aapnet);
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    EXPECT_EQ(post.version, 7);
+    EXPECT_EQ(post.overforingsstatus, 1);
+    EXPECT_EQ(post.typeOgTilstand, 0x42);
+    EXPECT_EQ(post.navn, u"Uttrekk1");
+    const std::string logg = LesFil(mappe / "DBAUT.LOG");
+    EXPECT_NE(logg.find("Bruker ......................: ola"), std::string::npos) << logg;
+    EXPECT_NE(Laaser().find("locks=" + std::to_string(kNokkelA)), std::string::npos);
+}
+
+TEST_F(JobbFixtur, AvbruttUttrekkFrigirLaasene)
+{
+    // The peer holds locks of 32-bit keys only.
+    Start(1, 1, 12);
+    // The user cancels while the dialog is open: the job gets 0.
+    Gavlo_SettJobbVisning({[](const std::function<void()>& arbeid) {
+                               arbeid();
+                               Gavlo_SettAvbrudd(true);
+                               return 0;
+                           },
+                           {}, {}, {}});
+    const int s = StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"Uttrekk1");
+    EXPECT_EQ(s, 3);
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    EXPECT_EQ(post.overforingsstatus, 3);
+    EXPECT_EQ(post.typeOgTilstand, 0x44) << LesFil(mappe / "DBAINN.LOG");
+    EXPECT_EQ(post.tilbakestatus, 1);
+    const std::string inn = LesFil(mappe / "DBAINN.LOG");
+    EXPECT_NE(inn.find("Angring ferdig - OK."), std::string::npos) << inn;
+    const std::string laaser = Laaser();
+    EXPECT_NE(laaser.find("archive=a committed= pending= locks=\n"), std::string::npos) << laaser;
+    EXPECT_NE(laaser.find("archive=b committed= pending= locks=\n"), std::string::npos) << laaser;
+}
+
+TEST_F(JobbFixtur, AvbruttUnderHentingFeiler)
+{
+    Start(1, 1, 12);
+    status = std::make_shared<AvbrytVedForste>();
+    Gavlo_PubliserStatus(status);
+    EXPECT_EQ(StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"Uttrekk1"), 3);
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    EXPECT_EQ(post.overforingsstatus, 3);
+    EXPECT_TRUE(status->Har(u"Uttrekk avbrutt av bruker."));
+}
+
+TEST_F(JobbFixtur, NokkelSomIkkeKanLagresFrigisFraMinnet)
+{
+    Start(1, 1, 12);
+    fs::create_directories(mappe / "a.DAT");  // no file can be written there
+    const int s = StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"Uttrekk1");
+    EXPECT_EQ(s, 3);
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    EXPECT_EQ(post.typeOgTilstand, 0x44) << LesFil(mappe / "DBAINN.LOG");
+    const std::string laaser = Laaser();
+    EXPECT_NE(laaser.find("archive=a committed= pending= locks=\n"), std::string::npos) << laaser;
+}
+
+TEST_F(JobbFixtur, UlovligNavnAvvises)
+{
+    Start(1, 1);
+    EXPECT_EQ(StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"../ut"), 3);
+    EXPECT_FALSE(fs::exists(k.Sti("ut")));
 }
