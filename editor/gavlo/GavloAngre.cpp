@@ -32,16 +32,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::u16string angreNaa()
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char s[32];
-    std::strftime(s, sizeof s, "%Y-%m-%d %H:%M:%S", &tm);
-    return std::u16string(s, s + std::char_traits<char>::length(s));
-}
-
 void angreLeggTil(ZdiComplexTransaction& k, const std::string& arkiv, int64_t nokkel)
 {
     auto* seq = new ZdiActionSequence();
@@ -124,7 +114,7 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
     const std::u16string kilde = inn.portalnavn;
     UT_SkrivLinje(logg, u"Portal:  " + kilde.substr(0, kilde.find_first_of(u"\\")));
     UT_SkrivLinje(logg, u"Oppgave:  " + HentOppgaveDel(kilde));
-    UT_SkrivLinje(logg, u"Start:  " + angreNaa());
+    UT_SkrivLinje(logg, u"Start:  " + Gavlo_Tidstekst("%Y-%m-%d %H:%M:%S"));
     UT_SkrivLinje(logg, u"");
     CKlokke klokke;
     klokke.Start();
@@ -134,15 +124,7 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
     bool feilet = false;
     auto* k = new ZdiComplexTransaction();
     std::set<std::u16string> sendt;
-    std::vector<fs::path> filer;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(mappe, ec)) {
-        std::u16string ext = e.path().extension().u16string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](char16_t c) { return c >= u'a' && c <= u'z' ? c - 32 : c; });
-        if (ext == u".SOS")
-            filer.push_back(e.path());
-    }
-    std::sort(filer.begin(), filer.end());
+    const std::vector<fs::path> filer = Gavlo_SosFiler(mappe);
     CTirbo base;
     for (const fs::path& fil : filer) {
         int16_t pos = 0;

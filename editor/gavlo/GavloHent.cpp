@@ -541,12 +541,10 @@ uint64_t hentStorrelseKb(const fs::path& mappe)
 {
     uint64_t sum = 0;
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(mappe, ec)) {
-        std::string ext = e.path().extension().string();
-        for (char& c : ext)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (ext == ".SOS")
-            sum += e.file_size(ec) / 1024;
+    for (const fs::path& f : Gavlo_SosFiler(mappe)) {
+        const uintmax_t n = fs::file_size(f, ec);
+        if (!ec)
+            sum += n / 1024;
     }
     return sum;
 }

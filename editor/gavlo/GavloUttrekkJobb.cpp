@@ -23,16 +23,6 @@ namespace {
 std::mutex g_jobbLaas;
 GavloJobbVisning g_jobbVisning;
 
-std::u16string jobbTid(const char* format)
-{
-    const std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char s[40];
-    std::strftime(s, sizeof s, format, &tm);
-    return std::u16string(s, s + std::char_traits<char>::length(s));
-}
-
 } // namespace
 
 void Gavlo_SettJobbVisning(GavloJobbVisning v)
@@ -130,7 +120,7 @@ int StartZirkUttrekk(std::unique_ptr<cGavloUttrekk> up, const fs::path& rot, std
     }
     if (info)
         UT_SkrivLinje(logg, u"");
-    const std::u16string start = jobbTid("%Y-%m-%d %H:%M");
+    const std::u16string start = Gavlo_Tidstekst("%Y-%m-%d %H:%M");
     UT_SkrivLinje(logg, u"Start: " + start);
 
     cUttrekksfil post;
@@ -177,7 +167,7 @@ int StartZirkUttrekk(std::unique_ptr<cGavloUttrekk> up, const fs::path& rot, std
                 post.tilbakestatus = ok ? 1 : 0;
                 if (ok)
                     post.typeOgTilstand = 0x44;
-                post.angredato = jobbTid("%Y-%m-%d %H:%M");
+                post.angredato = Gavlo_Tidstekst("%Y-%m-%d %H:%M");
                 N_SkrivUttrekksfil(mappe, post);
             }
         }

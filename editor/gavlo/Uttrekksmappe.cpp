@@ -1,6 +1,8 @@
 #include "Uttrekksmappe.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -336,4 +338,29 @@ std::FILE* Gavlo_AapneLogg(const fs::path& fil)
     std::setvbuf(f, nullptr, _IONBF, 0);
     std::fputs("\xEF\xBB\xBF", f);
     return f;
+}
+
+std::vector<fs::path> Gavlo_SosFiler(const fs::path& mappe)
+{
+    std::vector<fs::path> filer;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(mappe, ec)) {
+        std::u16string ext = e.path().extension().u16string();
+        std::transform(ext.begin(), ext.end(), ext.begin(),
+                       [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; });
+        if (ext == u".SOS" && e.is_regular_file(ec))
+            filer.push_back(e.path());
+    }
+    std::sort(filer.begin(), filer.end());
+    return filer;
+}
+
+std::u16string Gavlo_Tidstekst(const char* format)
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char s[64];
+    const size_t n = std::strftime(s, sizeof s, format, &tm);
+    return std::u16string(s, s + n);
 }

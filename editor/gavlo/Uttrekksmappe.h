@@ -77,6 +77,11 @@ std::u16string NesteInnLogg(const std::filesystem::path& mappe);
 // (GAVLO message 46) and false returned.
 bool N_SlettUttrekkKatalog(const std::filesystem::path& rot, const std::filesystem::path& mappe);
 
+// The "*.SOS" files of the folder (extension in any case), sorted.
+std::vector<std::filesystem::path> Gavlo_SosFiler(const std::filesystem::path& mappe);
+// The local time in the strftime format.
+std::u16string Gavlo_Tidstekst(const char* format);
+
 // Opens a log for writing (created or emptied) with the UTF-8 byte-order
 // mark; null on failure.
 std::FILE* Gavlo_AapneLogg(const std::filesystem::path& fil);

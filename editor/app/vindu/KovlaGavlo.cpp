@@ -15,6 +15,7 @@
 #include "Notify.h"
 #include "RegStore.h"
 #include "UT_Tegnsett.h"
+#include "Uttrekksmappe.h"
 #include "cTransDll.h"
 #include "dlgFilGavloPassordMolvin.h"
 #include "dlgFilGavloStatusHent.h"
@@ -87,18 +88,10 @@ bool AapneUttrekksfiler(const fs::path& mappe, std::u16string_view navn)
     CKovlaDoc* doc = KovlaApp().Dokument();
     if (!doc)
         return false;
-    std::vector<fs::path> filer;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(mappe, ec)) {
-        std::u16string ext = e.path().extension().u16string();
-        std::transform(ext.begin(), ext.end(), ext.begin(),
-                       [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; });
-        if (ext == u".SOS" && e.path().filename().u16string().find(u"__temp.") == std::u16string::npos)
-            filer.push_back(e.path());
-    }
-    std::sort(filer.begin(), filer.end());
     bool funnet = false;
-    for (const fs::path& fil : filer) {
+    for (const fs::path& fil : Gavlo_SosFiler(mappe)) {
+        if (fil.filename().u16string().find(u"__temp.") != std::u16string::npos)
+            continue;
         std::u16string stamme = fil.filename().u16string();
         std::transform(stamme.begin(), stamme.end(), stamme.begin(),
                        [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; });
