@@ -7,6 +7,7 @@
 #include <QtWidgets/QPushButton>
 
 #include "KovlaUi.h"
+#include "Notify.h"
 #include "UiThread.h"
 #include "Window.h"
 
@@ -92,8 +93,12 @@ dlgFilGavloPassordMolvin::~dlgFilGavloPassordMolvin() = default;
 void dlgFilGavloPassordMolvin::onOk()
 {
     // Stored under the user's passphrase, also values read under the old one.
-    if (!Gavlo_LagrePassord(m_post, passordU(m_bruker->text()), passordU(m_passord->text())))
+    if (!Gavlo_LagrePassord(m_post, passordU(m_bruker->text()), passordU(m_passord->text()))) {
+        plat::notify({plat::NotifyKind::Error, u"Passord for Zirk",
+                      u"Brukernavn og passord kunne ikke lagres.",
+                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
         return;
+    }
     endDialog(plat::qt::dialog::Ok);
 }
 
