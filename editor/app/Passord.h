@@ -16,6 +16,18 @@ std::string KrypterPassord(std::u16string_view klartekst);
 // valid stored form or was made under another passphrase.
 std::u16string DekrypterPassord(std::string_view lagret);
 
+// Credentials under a passphrase of the user's own: a random one made on
+// first use and kept in "passfrase" (mode 0600) under
+// $XDG_CONFIG_HOME/ZozoSkimra (~/.config when unset). Deciphering tries it
+// first, then the installation's passphrase of KrypterPassord, which older
+// stored values were made under; gammel tells which served, so the caller can
+// encipher the value again. Empty when neither does, or the file cannot be
+// made.
+std::string KrypterPassordBruker(std::u16string_view klartekst);
+std::u16string DekrypterPassordBruker(std::string_view lagret, bool* gammel = nullptr);
+// Where the user's passphrase is kept.
+std::string BrukerPassfraseFil();
+
 // The login button of the portal access service: with a stored user name
 // the command whose image says "logged in" and the deciphered name as text,
 // else the other command and an empty text.

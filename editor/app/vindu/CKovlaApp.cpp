@@ -184,7 +184,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
 
     // The central database's access object (no logon yet) and the
     // object-definition catalogue that every file base gets.
-    InitGavloCPP();
+    GavloStart();
     const std::u16string objdef = LesGavloObjdefSti();
     objdefSti_ = objdef;
     objDef_ = std::make_unique<CZozoObjDef>();
@@ -304,7 +304,7 @@ int CKovlaApp::ExitInstance()
         registerfeil(tekst);
     }
 
-    AvsluttGavloCPP();
+    GavloAvslutt();
     SettHjelpesti({});
     frame_.reset();
     if (doc_) {

@@ -1,9 +1,66 @@
 #include "KovlaGavlo.h"
 
+#include <algorithm>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "GavloKoordsys.h"
+#include "GavloOppgaver.h"
+#include "GavloTilgang.h"
+#include "GavloUttrekkJobb.h"
+#include "ArkivLogg.h"
+#include "KovlaUi.h"
+#include "Notify.h"
 #include "RegStore.h"
 #include "UT_Tegnsett.h"
+#include "Uttrekksmappe.h"
+#include "cTransDll.h"
+#include "dlgFilGavloPassordMolvin.h"
+#include "dlgFilGavloStatusHent.h"
+#include "dlgGavloKonflikter.h"
 
-void InitGavloCPP() {}
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kGavloAdministrer = 32777;
+
+} // namespace
+
+void GavloStart()
+{
+    InitGavloCPP();
+    InstallerGavloKonfliktVisning();
+    InstallerGavloPassordDialog();
+    Gavlo_SettLandsformel([](int16_t fra, double n, double e, double h, int16_t til, double* un, double* ue,
+                             double* uh) {
+        int16_t status = 1;
+        int16_t tilSys = til;
+        CMainFrame* ramme = KovlaApp().Hovedvindu();
+        if (!ramme || !ramme->Transformasjon().ErLastet())
+            return 1;
+        ramme->Transformasjon().ZozoTrans(fra, n, e, h, &tilSys, un, ue, uh, &status);
+        return static_cast<int>(status);
+    });
+    Gavlo_SettKoordinatTjenester({[](std::u16string_view arkiv) { return ArkivKoordsys(arkiv); },
+                                  [](int16_t fra, int16_t til, int antall, double* ost, double* nord) {
+                                      return TransformerMedLandsformel(ost, nord, nullptr, antall, fra, til);
+                                  }});
+    // The clip of an extract against its area: RED_KlippPolygon of the checks
+    // library is installed here with Gavlo_SettKlipp once it is built; until
+    // then a fetch with clipping fails and keeps its unclipped files.
+    Gavlo_SettJobbVisning({
+        [](const std::function<void()>& arbeid) { return Gavlo_KjorStatusdialog(arbeid); },
+        [](const fs::path& mappe, std::u16string_view navn) { return AapneUttrekksfiler(mappe, navn); },
+        [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloAdministrer, 0); },
+        [](bool feil, std::u16string_view tekst) {
+            plat::notify({feil ? plat::NotifyKind::Error : plat::NotifyKind::Info, u"KOVLA, Gavlo-uttrekk", tekst,
+                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+        },
+    });
+}
 
 std::u16string LesGavloObjdefSti()
 {
@@ -19,4 +76,32 @@ std::u16string LesGavloObjdefSti()
     return {};
 }
 
-void AvsluttGavloCPP() {}
+void GavloAvslutt()
+{
+    Gavlo_SettJobbVisning({});
+    Gavlo_SettPassordDialog({});
+    AvsluttGavloCPP();
+}
+
+bool AapneUttrekksfiler(const fs::path& mappe, std::u16string_view navn)
+{
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!doc)
+        return false;
+    bool funnet = false;
+    for (const fs::path& fil : Gavlo_SosFiler(mappe)) {
+        if (fil.filename().u16string().find(u"__temp.") != std::u16string::npos)
+            continue;
+        std::u16string stamme = fil.filename().u16string();
+        std::transform(stamme.begin(), stamme.end(), stamme.begin(),
+                       [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; });
+        if (stamme == u"DBAUT.SOS") {
+            LagPeker lag = doc->LagAdmin().NyttLag(4, u"Gavlo-område: " + std::u16string(navn));
+            if (lag)
+                funnet = doc->AapneDatafilILag(fil.u16string(), *lag, false) || funnet;
+        } else {
+            funnet = doc->AapneDatafil(fil.u16string(), false, false) || funnet;
+        }
+    }
+    return funnet;
+}

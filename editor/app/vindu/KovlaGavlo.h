@@ -1,11 +1,17 @@
 #pragma once
 // What the start and the exit ask of the central-database front-end: the
-// access object made (no logon yet), the path of its object-definition file
-// (as the settings dialog stored it),
-// and the session closed. Until the front-end is built they do nothing and
-// there is no such file.
+// access object made (no log-on yet) with the windows the front-end shows
+// installed (credentials, status, conflicts), the land formula and the
+// opening of an extract's files; the path of its object-definition file (as
+// the settings dialog stored it); and the session closed.
+#include <filesystem>
 #include <string>
 
-void InitGavloCPP();
+void GavloStart();
 std::u16string LesGavloObjdefSti();
-void AvsluttGavloCPP();
+void GavloAvslutt();
+
+// Opens the ZOZO files of an extract folder: "DBAUT.SOS" into a new layer
+// "Gavlo-område: <name>", the others into the foreground; whether any file
+// was found.
+bool AapneUttrekksfiler(const std::filesystem::path& mappe, std::u16string_view navn);

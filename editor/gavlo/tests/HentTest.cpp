@@ -1,0 +1,337 @@
+// The fetch of an extract without windows against the loopback model server:
+// two archives, one in two portions, lock keys near 2^31 and beyond it; the
+// folder the fetch leaves; and the failures that must end with the extract
+// failed (portion beyond the count, clip failing, cancel).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <limits>
+#include <mutex>
+
+#include "GavloFlagg.h"
+#include "GavloHent.h"
+#include "GavloOppgaver.h"
+#include "GavloStatus.h"
+#include "GavloTestHjelp.h"
+#include "GavloTilgang.h"
+#include "GavloTjenerHjelp.h"
+#include "ProtobufZirk.h"
+#include "Uttrekksmappe.h"
+#include "ZdiFeature.h"
+#include "ZdiGeodataSet.h"
+#include "ZdiPrimitiveAttribute.h"
+#include "ZdpTask.h"
+
+namespace fs = std::filesystem;
+
+namespace gavlotest {
+
+// A portion of the test archive: its lock key and the portion count.
+void LagrePorsjon(const Register& reg, const fs::path& fil, int64_t nokkel, int antall)
+{
+    ZdiGeodataSet* sett = LagPorsjon(reg);
+    auto* meta = dynamic_cast<ZdiFeature*>(Laasenokkel(sett));
+    ASSERT_NE(meta, nullptr);
+    for (int i = meta->numAttributes() - 1; i >= 0; --i)
+        if (meta->getAttribute(static_cast<uint32_t>(i))->getName() == "UnLockKey")
+            meta->removeAttribute(static_cast<uint32_t>(i));
+    if (nokkel >= std::numeric_limits<int32_t>::min() && nokkel <= std::numeric_limits<int32_t>::max())
+        meta->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, static_cast<int32_t>(nokkel)));
+    else
+        meta->addAttribute(new ZdiInteger64Attribute("UnLockKey", nullptr, nokkel));
+    meta->addAttribute(new ZdiIntegerAttribute("portioncount", nullptr, antall));
+    {
+        ProtobufZirk::serialize_context ut{fil};
+        ProtobufZirk::serialize(sett, ut);
+    }
+    FrigiSett(sett, false);
+}
+
+// Records what the fetch writes into the status dialog.
+class StatusOpptak : public GavloStatusVisning {
+public:
+    void Rader(const std::vector<std::u16string>&) override {}
+    void Celle(std::u16string_view arkiv, GavloKolonne k, std::u16string_view tekst) override
+    {
+        const std::lock_guard laas(m);
+        celler.push_back(std::u16string(arkiv) + u":" + static_cast<char16_t>(u'0' + static_cast<int>(k)) + u":" +
+                         std::u16string(tekst));
+    }
+    void TomHvis(std::u16string_view, GavloKolonne, std::u16string_view) override {}
+    void Melding(std::u16string_view tekst) override
+    {
+        const std::lock_guard laas(m);
+        meldinger.emplace_back(tekst);
+    }
+    void Ferdig(bool f) override { feilet = f; }
+    std::mutex m;
+    std::vector<std::u16string> celler, meldinger;
+    int feilet = -1;
+    bool Har(std::u16string_view del)
+    {
+        for (const auto& t : meldinger)
+            if (t.find(del) != std::u16string::npos)
+                return true;
+        return false;
+    }
+};
+
+} // namespace gavlotest
+
+namespace {
+
+using namespace gavlotest;
+
+constexpr int64_t kNokkelA = std::numeric_limits<int32_t>::max() - 1;
+constexpr int64_t kNokkelB = (int64_t{1} << 31) + 5;
+
+struct HentFixtur : testing::Test {
+    Katalog k;
+    Register reg;
+    std::unique_ptr<ModellTjener> tjener;
+    std::shared_ptr<StatusOpptak> status = std::make_shared<StatusOpptak>();
+    fs::path mappe;
+
+    // Archive a in antallA portions (announcing meldtA), b in one.
+    void Start(int antallA, int meldtA, int64_t nokkelB = kNokkelB)
+    {
+        for (int i = 1; i <= antallA; ++i)
+            LagrePorsjon(reg, k.Sti("a" + std::to_string(i) + ".bin"), kNokkelA, meldtA);
+        LagrePorsjon(reg, k.Sti("b1.bin"), nokkelB, 1);
+        const std::string skript =
+            "user ola hemmelig\n"
+            "server portal PORTAL uuid-p\n"
+            "server a ARCHIVE uuid-a\n"
+            "server b ARCHIVE uuid-b\n"
+            "stateful a\n"
+            "stateful b\n"
+            "tasks portal 7:Oppdrag[hemmelig/{archive:a}+{archive:b}]\n"
+            "answer a 8822 kind 8822; file result geodata\n"
+            "answer b 8822 kind 8822; file result geodata\n"
+            "answer a 8822 portions " + std::to_string(antallA) + " from " + k.Sti("a{i}.bin").string() +
+            "; kind 8822; file result geodata\n"
+            "answer b 8822 portions 1 from " + k.Sti("b1.bin").string() + "; kind 8822; file result geodata\n";
+        tjener = std::make_unique<ModellTjener>(skript);
+        StartTilgang();
+        Gavlo_SettPassordDialog({});
+        tjener->skrivServerliste(k.Sti(""));
+        ASSERT_TRUE(LesPortalerFraNavnetjenere(k.Sti(""), nullptr));
+        GavloPassordPost post;
+        ASSERT_TRUE(Gavlo_LagrePassord(post, u"ola", u"hemmelig"));
+        ASSERT_TRUE(LoggPaaGavloCPP(u"portal"));
+        ASSERT_TRUE(HentTaskset());
+        const auto tre = FyllOppgavetre(Gavlo_Taskset());
+        ASSERT_TRUE(SettAktivOppgave(tre.at(0).oppgave));
+        mappe = k.Sti("Uttrekk1");
+        fs::create_directories(mappe);
+        Gavlo_SettAvbrudd(false);
+        Gavlo_SettFeil(false);
+        Gavlo_PubliserStatus(status);
+    }
+
+    GavloHentUtfall Hent(cGavloUttrekk& u)
+    {
+        std::FILE* logg = Gavlo_AapneLogg(mappe / "DBAUT.LOG");
+        u.logg = logg;
+        GavloHentUtfall r = GavloHentTrd(u, mappe);
+        std::fclose(logg);
+        return r;
+    }
+
+    static cGavloUttrekk Uttrekk()
+    {
+        cGavloUttrekk u;
+        u.koordsysUttrekk = 22;
+        u.koordsysSporring = 22;
+        u.avgrensning = u"Alle data";
+        return u;
+    }
+
+    void TearDown() override
+    {
+        Gavlo_PubliserStatus(nullptr);
+        Gavlo_SettKlipp({});
+        SlettAktivOppgave();
+        FrigiOppgaveliste();
+        // A fresh access object for every test: nothing of one server is kept for the next.
+        AvsluttGavloCPP();
+    }
+};
+
+} // namespace
+
+TEST_F(HentFixtur, ToArkiverMedPorsjonerOgNokler)
+{
+    Start(2, 2);
+    cGavloUttrekk u = Uttrekk();
+    const GavloHentUtfall r = Hent(u);
+    EXPECT_FALSE(r.feilet) << LesFil(mappe / "DBAUT.LOG");
+    EXPECT_EQ(status->feilet, 0);
+    EXPECT_EQ(r.nokler.at(u"a"), kNokkelA);
+    EXPECT_EQ(r.nokler.at(u"b"), kNokkelB);
+    for (const char* f : {"a.SOS", "b.SOS", "a.XML", "b.XML", "Oppgave.xml", "Bruker.dat"})
+        EXPECT_TRUE(fs::exists(mappe / f)) << f;
+    EXPECT_EQ(fs::file_size(mappe / "a.DAT"), 4u);
+    EXPECT_EQ(fs::file_size(mappe / "b.DAT"), 8u);
+    EXPECT_EQ(Gavlo_LesBruker(mappe)->portalId, u"uuid-p");
+    const std::string logg = LesFil(mappe / "DBAUT.LOG");
+    EXPECT_NE(logg.find("Porsjon 2 (11 objekt) fra \"a\""), std::string::npos) << logg;
+    EXPECT_NE(logg.find("Uttrekk ferdig"), std::string::npos) << logg;
+    EXPECT_TRUE(status->Har(u"Uttrekk ferdig."));
+    LoggAvGavlo();
+    const auto poster = tjener->avslutt();
+    // The archive holds its lock for this user (the peer locks by 32-bit keys only).
+    const auto tilstand = Poster(poster, "state");
+    EXPECT_NE(Sammen(tilstand).find("archive=a committed= pending= locks=" + std::to_string(kNokkelA)),
+              std::string::npos)
+        << Sammen(poster);
+}
+
+TEST_F(HentFixtur, PorsjonUtoverAntalletFeiler)
+{
+    Start(2, 1);
+    cGavloUttrekk u = Uttrekk();
+    const GavloHentUtfall r = Hent(u);
+    EXPECT_TRUE(r.feilet);
+    EXPECT_EQ(status->feilet, 1);
+    EXPECT_TRUE(status->Har(u"Uttrekk avbrutt på grunn av feil.")) << LesFil(mappe / "DBAUT.LOG");
+    EXPECT_EQ(r.nokler.count(u"a"), 1u) << LesFil(mappe / "DBAUT.LOG");
+}
+
+TEST_F(HentFixtur, KlippSomFeilerBeholderUklippet)
+{
+    Start(1, 1);
+    cGavloUttrekk u = Uttrekk();
+    u.klipp = true;
+    u.ost = {0, 1000, 1000, 0, 0};
+    u.nord = {0, 0, 1000, 1000, 0};
+    Gavlo_SettKlipp([](const fs::path&, const fs::path&, const std::vector<double>&, const std::vector<double>&) {
+        return false;
+    });
+    const GavloHentUtfall r = Hent(u);
+    EXPECT_TRUE(r.feilet);
+    EXPECT_TRUE(fs::exists(mappe / "a__temp.SOS")) << LesFil(mappe / "DBAUT.LOG");
+    EXPECT_FALSE(fs::exists(mappe / "DBAUT.SOS"));
+    EXPECT_TRUE(fs::exists(mappe / "Spørring.sox"));
+}
+
+TEST_F(HentFixtur, AvbruttAvBruker)
+{
+    Start(1, 1);
+    cGavloUttrekk u = Uttrekk();
+    Gavlo_SettAvbrudd(true);
+    const GavloHentUtfall r = Hent(u);
+    EXPECT_TRUE(r.feilet);
+    EXPECT_TRUE(r.avbrutt);
+    EXPECT_TRUE(status->Har(u"Uttrekk avbrutt av bruker."));
+    Gavlo_SettAvbrudd(false);
+}
+
+// ---- the job: record, undo of a failed or cancelled fetch ----
+
+#include "GavloUttrekkJobb.h"
+
+namespace {
+
+// Cancels the fetch when the first portion is counted.
+class AvbrytVedForste final : public gavlotest::StatusOpptak {
+public:
+    void Celle(std::u16string_view arkiv, GavloKolonne k, std::u16string_view tekst) override
+    {
+        if (k == GavloKolonne::Overfort)
+            Gavlo_SettAvbrudd(true);
+        StatusOpptak::Celle(arkiv, k, tekst);
+    }
+};
+
+struct JobbFixtur : HentFixtur {
+    void TearDown() override
+    {
+        Gavlo_SettJobbVisning({});
+        HentFixtur::TearDown();
+    }
+    std::string Laaser()
+    {
+        LoggAvGavlo();
+        return Sammen(Poster(tjener->avslutt(), "state"));
+    }
+};
+
+} // namespace
+
+TEST_F(JobbFixtur, VellykketUttrekkGirPostOgFiler)
+{
+    Start(1, 1);
+    bool aapnet = false;
+    Gavlo_SettJobbVisning({{}, [&](const fs::path& m, std::u16string_view) { return aapnet = fs::exists(m / "a.SOS"); },
+                           {}, {}});
+    const int status = StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"Uttrekk1");
+    EXPECT_EQ(status, 1) << LesFil(mappe / "DBAUT.LOG");
+    EXPECT_TRUE(aapnet);
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    EXPECT_EQ(post.version, 7);
+    EXPECT_EQ(post.overforingsstatus, 1);
+    EXPECT_EQ(post.typeOgTilstand, 0x42);
+    EXPECT_EQ(post.navn, u"Uttrekk1");
+    const std::string logg = LesFil(mappe / "DBAUT.LOG");
+    EXPECT_NE(logg.find("Bruker ......................: ola"), std::string::npos) << logg;
+    EXPECT_NE(Laaser().find("locks=" + std::to_string(kNokkelA)), std::string::npos);
+}
+
+TEST_F(JobbFixtur, AvbruttUttrekkFrigirLaasene)
+{
+    // The peer holds locks of 32-bit keys only.
+    Start(1, 1, 12);
+    // The user cancels while the dialog is open: the job gets 0.
+    Gavlo_SettJobbVisning({[](const std::function<void()>& arbeid) {
+                               arbeid();
+                               Gavlo_SettAvbrudd(true);
+                               return 0;
+                           },
+                           {}, {}, {}});
+    const int s = StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"Uttrekk1");
+    EXPECT_EQ(s, 3);
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    EXPECT_EQ(post.overforingsstatus, 3);
+    EXPECT_EQ(post.typeOgTilstand, 0x44) << LesFil(mappe / "DBAINN.LOG");
+    EXPECT_EQ(post.tilbakestatus, 1);
+    const std::string inn = LesFil(mappe / "DBAINN.LOG");
+    EXPECT_NE(inn.find("Angring ferdig - OK."), std::string::npos) << inn;
+    const std::string laaser = Laaser();
+    EXPECT_NE(laaser.find("archive=a committed= pending= locks=\n"), std::string::npos) << laaser;
+    EXPECT_NE(laaser.find("archive=b committed= pending= locks=\n"), std::string::npos) << laaser;
+}
+
+TEST_F(JobbFixtur, AvbruttUnderHentingFeiler)
+{
+    Start(1, 1, 12);
+    status = std::make_shared<AvbrytVedForste>();
+    Gavlo_PubliserStatus(status);
+    EXPECT_EQ(StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"Uttrekk1"), 3);
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    EXPECT_EQ(post.overforingsstatus, 3);
+    EXPECT_TRUE(status->Har(u"Uttrekk avbrutt av bruker."));
+}
+
+TEST_F(JobbFixtur, NokkelSomIkkeKanLagresFrigisFraMinnet)
+{
+    Start(1, 1, 12);
+    fs::create_directories(mappe / "a.DAT");  // no file can be written there
+    const int s = StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"Uttrekk1");
+    EXPECT_EQ(s, 3);
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    EXPECT_EQ(post.typeOgTilstand, 0x44) << LesFil(mappe / "DBAINN.LOG");
+    const std::string laaser = Laaser();
+    EXPECT_NE(laaser.find("archive=a committed= pending= locks=\n"), std::string::npos) << laaser;
+}
+
+TEST_F(JobbFixtur, UlovligNavnAvvises)
+{
+    Start(1, 1);
+    EXPECT_EQ(StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"../ut"), 3);
+    EXPECT_FALSE(fs::exists(k.Sti("ut")));
+}

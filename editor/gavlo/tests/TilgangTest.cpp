@@ -1,0 +1,183 @@
+// The log-on to a portal of the server lists against the loopback model
+// server: stored credentials, short and whole portal names, a refusal with
+// the server's message and a second try, a switch of portal, the stored
+// values enciphered again under the user's passphrase, and the task list.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "GavloOppgaver.h"
+#include "GavloTestHjelp.h"
+#include "GavloTilgang.h"
+#include "GavloTjenerHjelp.h"
+#include "Passord.h"
+#include "RegStore.h"
+#include "ZdpTask.h"
+#include "cRegister.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kToPortaler =
+    "user ola hemmelig\n"
+    "server portal PORTAL uuid-p\n"
+    "server annen PORTAL uuid-q\n"
+    "tasks portal 7:Oppdrag,8:Bygg,9:Bygg\n";
+
+struct TilgangFixtur : testing::Test {
+    gavlotest::Katalog k;
+    gavlotest::ModellTjener tjener{kToPortaler};
+    void SetUp() override
+    {
+        gavlotest::StartTilgang();
+        Gavlo_SettPassordDialog({});
+        tjener.skrivServerliste(k.Sti(""));
+        ASSERT_TRUE(LesPortalerFraNavnetjenere(k.Sti(""), nullptr));
+        GavloPassordPost post;
+        ASSERT_TRUE(Gavlo_LagrePassord(post, u"ola", u"hemmelig"));
+    }
+    void TearDown() override
+    {
+        AvsluttGavloCPP();
+        Gavlo_SettPassordDialog({});
+    }
+};
+
+} // namespace
+
+TEST_F(TilgangFixtur, KortOgHeltNavnUtenHensynTilStore)
+{
+    ASSERT_TRUE(LoggPaaGavloCPP(u"PORTAL"));
+    GavloInnlogging i = Gavlo_Innlogging();
+    EXPECT_TRUE(i.paalogget);
+    EXPECT_EQ(i.bruker, u"ola");
+    EXPECT_EQ(i.portalnavn, u"portal");
+    EXPECT_EQ(i.portalId, u"uuid-p");
+    LoggAvGavlo();
+    std::string hel = tjener.servernavn("ANNEN", "portal", "uuid-q");
+    ASSERT_TRUE(LoggPaaGavloCPP(std::u16string(hel.begin(), hel.end())));
+    EXPECT_EQ(Gavlo_Innlogging().portalId, u"uuid-q");
+    // Not in the lists: refused, nothing logged on.
+    LoggAvGavlo();
+    EXPECT_FALSE(LoggPaaGavloCPP(u"ingen"));
+    EXPECT_FALSE(Gavlo_Innlogging().paalogget);
+}
+
+TEST_F(TilgangFixtur, AnnenPortalLoggerPaaPaaNytt)
+{
+    ASSERT_TRUE(LoggPaaGavloCPP(u"portal"));
+    // Same portal: no new log-on.
+    ASSERT_TRUE(LoggPaaGavloCPP(u"Portal"));
+    ASSERT_TRUE(LoggPaaGavloCPP(u"annen"));
+    EXPECT_EQ(Gavlo_Innlogging().portalId, u"uuid-q");
+    LoggAvGavlo();
+    const auto poster = tjener.avslutt();
+    const auto logon = gavlotest::Poster(poster, "logon");
+    ASSERT_EQ(logon.size(), 2u) << gavlotest::Sammen(poster);
+    EXPECT_EQ(logon[0].rfind("logon portal accepted", 0), 0u) << logon[0];
+    EXPECT_EQ(logon[1].rfind("logon annen accepted", 0), 0u) << logon[1];
+}
+
+TEST_F(TilgangFixtur, AvvistMedMeldingSaaGodtatt)
+{
+    std::vector<std::u16string> meldinger;
+    Gavlo_SettPassordDialog([&](GavloPassordPost& post) {
+        meldinger.push_back(post.melding);
+        return Gavlo_LagrePassord(post, u"ola", meldinger.size() == 1 ? u"feil" : u"hemmelig");
+    });
+    ASSERT_TRUE(LoggPaaGavloCPP(u"portal"));
+    ASSERT_EQ(meldinger.size(), 2u);
+    EXPECT_TRUE(meldinger[0].empty());
+    EXPECT_FALSE(meldinger[1].empty());
+    // Cancel after a refusal: false, not logged on.
+    LoggAvGavlo();
+    int kall = 0;
+    Gavlo_SettPassordDialog([&](GavloPassordPost& post) {
+        ++kall;
+        return kall == 1 && Gavlo_LagrePassord(post, u"ola", u"feil");
+    });
+    EXPECT_FALSE(LoggPaaGavloCPP(u"portal"));
+    EXPECT_EQ(kall, 2);
+    EXPECT_FALSE(Gavlo_Innlogging().paalogget);
+}
+
+TEST_F(TilgangFixtur, OppgaverMedLiktNavnVisesHverEnGang)
+{
+    ASSERT_TRUE(LoggPaaGavloCPP(u"portal"));
+    ASSERT_TRUE(HentTaskset());
+    const auto tre = FyllOppgavetre(Gavlo_Taskset());
+    ASSERT_EQ(tre.size(), 3u);
+    EXPECT_EQ(tre[0].tekst, u"Bygg");
+    EXPECT_EQ(tre[1].tekst, u"Bygg");
+    ASSERT_NE(tre[0].oppgave, nullptr);
+    ASSERT_NE(tre[1].oppgave, nullptr);
+    EXPECT_NE(tre[0].oppgave, tre[1].oppgave);
+    EXPECT_EQ(tre[2].tekst, u"Oppdrag");
+    EXPECT_EQ(tre[2].bilde, 4);  // update access
+    ASSERT_TRUE(SettAktivOppgave(tre[2].oppgave));
+    FrigiOppgaveliste();
+    // The copy outlives the set; fetched anew by its id.
+    ASSERT_NE(Gavlo_AktivOppgave(), nullptr);
+    ASSERT_TRUE(Gavlo_HentOppgavePaaNytt());
+    std::u16string navn;
+    ASSERT_TRUE(HentOppgavenavn(&navn));
+    EXPECT_EQ(navn, u"Oppdrag");
+    SlettAktivOppgave();
+}
+
+TEST(Passord, GammelVerdiKrypteresPaaNytt)
+{
+    cRegister reg(u"Jorvang", u"ZozoSkimra", u"L");
+    // A value of an earlier version, under the installation's passphrase.
+    ASSERT_NE(reg.SkrivTekst(cRegister::Rot::CurrentUser, u"\\Fil\\Gavlo", u"BrukerZirkKry", KrypterPassord(u"kari")), 0);
+    ASSERT_NE(reg.SkrivTekst(cRegister::Rot::CurrentUser, u"\\Fil\\Gavlo", u"PassordZirkKry", KrypterPassord(u"p")), 0);
+    GavloPassordVerdier v = Gavlo_LesLagretPassord(64);
+    EXPECT_EQ(v.bruker, u"kari");
+    EXPECT_EQ(v.passord, u"p");
+    EXPECT_TRUE(v.gammel);
+    GavloPassordPost post;
+    ASSERT_TRUE(Gavlo_LagrePassord(post, v.bruker, v.passord));
+    v = Gavlo_LesLagretPassord(64);
+    EXPECT_EQ(v.bruker, u"kari");
+    EXPECT_FALSE(v.gammel);
+    // The new form is not readable under the installation's passphrase.
+    std::string lagret;
+    reg.LesTekst(cRegister::Rot::CurrentUser, u"\\Fil\\Gavlo", u"PassordZirkKry", &lagret);
+    EXPECT_TRUE(DekrypterPassord(lagret).empty());
+    struct stat st {};
+    ASSERT_EQ(::stat(BrukerPassfraseFil().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // The cadastre's values are apart.
+    EXPECT_TRUE(Gavlo_LesLagretPassord(16).bruker.empty());
+}
+
+namespace {
+
+// A registry and a configuration folder of the test's own.
+class TilgangMiljo : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        m_mappe = fs::temp_directory_path() / ("gavlo-tilgang-" + std::to_string(::getpid()));
+        fs::create_directories(m_mappe / "register");
+        ::setenv("ZS_REGISTRY_DIR", (m_mappe / "register").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (m_mappe / "config").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        AvsluttGavloCPP();
+        std::error_code ec;
+        fs::remove_all(m_mappe, ec);
+    }
+
+private:
+    fs::path m_mappe;
+};
+
+[[maybe_unused]] testing::Environment* const g_tilgangMiljo = testing::AddGlobalTestEnvironment(new TilgangMiljo);
+
+} // namespace

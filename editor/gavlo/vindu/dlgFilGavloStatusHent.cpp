@@ -1,0 +1,256 @@
+#include "dlgFilGavloStatusHent.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QFontMetrics>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTableWidget>
+
+#include "GavloFlagg.h"
+#include "GavloOppgaver.h"
+#include "GavloStatus.h"
+#include "KovlaUi.h"
+#include "MakroTilstand.h"
+#include "UiThread.h"
+#include "Window.h"
+
+namespace {
+
+QString statusQ(const std::u16string& t)
+{
+    return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+// The fetch dialog's columns.
+int statusKolonne(GavloKolonne k)
+{
+    switch (k) {
+    case GavloKolonne::LoggPaa:
+        return 1;
+    case GavloKolonne::Base:
+        return 2;
+    case GavloKolonne::Overfort:
+        return 3;
+    case GavloKolonne::TilZozo:
+        return 4;
+    case GavloKolonne::Ferdig:
+        return 5;
+    case GavloKolonne::Melding:
+        return 6;
+    default:
+        return -1;
+    }
+}
+
+// The published view: every call is posted to the dialog, which may be gone.
+class StatusHentVisning final : public GavloStatusVisning {
+public:
+    explicit StatusHentVisning(dlgFilGavloStatusHent* d) : m_d(d) {}
+    void Rader(const std::vector<std::u16string>&) override {}
+    void Celle(std::u16string_view arkiv, GavloKolonne k, std::u16string_view tekst) override
+    {
+        const int kol = statusKolonne(k);
+        if (kol < 0)
+            return;
+        post([a = std::u16string(arkiv), kol, t = std::u16string(tekst)](dlgFilGavloStatusHent& d) {
+            d.SettCelle(a, kol, t);
+        });
+    }
+    void TomHvis(std::u16string_view arkiv, GavloKolonne k, std::u16string_view hvis) override
+    {
+        const int kol = statusKolonne(k);
+        if (kol >= 0)
+            post([a = std::u16string(arkiv), kol, h = std::u16string(hvis)](dlgFilGavloStatusHent& d) {
+                d.TomHvis(a, kol, h);
+            });
+    }
+    void Melding(std::u16string_view tekst) override
+    {
+        post([t = std::u16string(tekst)](dlgFilGavloStatusHent& d) { d.LeggTilMelding(t); });
+    }
+    void Ferdig(bool feilet) override
+    {
+        post([feilet](dlgFilGavloStatusHent& d) { d.TraadFerdig(feilet); });
+    }
+
+private:
+    template <class F>
+    void post(F&& f)
+    {
+        plat::qt::postToUiThread([d = m_d, f = std::forward<F>(f)]() {
+            if (d)
+                f(*d);
+        });
+    }
+    QPointer<dlgFilGavloStatusHent> m_d;
+};
+
+} // namespace
+
+dlgFilGavloStatusHent::dlgFilGavloStatusHent(std::function<void()> arbeid, QWidget* parent)
+    : plat::qt::Dialog(parent), m_arbeid(std::move(arbeid))
+{
+    setWindowTitle(QStringLiteral("Overfører data fra Gavlo"));
+    const QFontMetrics fm(font());
+    const double ex = fm.averageCharWidth() / 4.0, ey = fm.height() / 8.0;
+    auto px = [](double enheter, double skala) { return static_cast<int>(enheter * skala + 0.5); };
+    setFixedSize(px(420, ex), px(250, ey));
+
+    auto* oppgaveTekst = new QLabel(QStringLiteral("Oppgave / Profil :"), this);
+    oppgaveTekst->setGeometry(px(7, ex), px(9, ey), px(75, ex), px(10, ey));
+    auto* oppgave = new QLineEdit(this);
+    oppgave->setReadOnly(true);
+    oppgave->setGeometry(px(85, ex), px(7, ey), px(280, ex), px(13, ey));
+    std::u16string navn;
+    if (HentOppgavenavn(&navn))
+        oppgave->setText(statusQ(navn));
+    setItemId(oppgave, IDC_OPPGAVE);
+
+    auto* statusTekst = new QLabel(QStringLiteral("Overføringsstatus:"), this);
+    statusTekst->setGeometry(px(7, ex), px(26, ey), px(100, ex), px(10, ey));
+    m_status = new QTableWidget(0, 7, this);
+    m_status->setGeometry(px(7, ex), px(37, ey), px(406, ex), px(100, ey));
+    m_status->setHorizontalHeaderLabels({QStringLiteral("Arkiv"), QStringLiteral("Logg på"), QStringLiteral("Base"),
+                                         QStringLiteral("Overført"), QStringLiteral("==>ZOZO"),
+                                         QStringLiteral("Ferdig"), QStringLiteral("Melding")});
+    m_status->verticalHeader()->hide();
+    m_status->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const int w = m_status->viewport()->width() > 0 ? px(404, ex) : 400;
+    const int bredder[7] = {w / 6, w / 10, w / 12, w / 12, w / 8, w / 12, w / 3};
+    for (int i = 0; i < 7; ++i)
+        m_status->setColumnWidth(i, bredder[i]);
+    setItemId(m_status, IDC_STATUS);
+    // One row per archive of the task.
+    for (const GavloArkiv& a : Gavlo_Arkiver()) {
+        int rad = m_status->rowCount();
+        m_status->insertRow(rad);
+        m_status->setItem(rad, 0, new QTableWidgetItem(statusQ(a.visningsnavn)));
+        for (int k = 1; k < 7; ++k) {
+            auto* celle = new QTableWidgetItem();
+            if (k >= 3 && k <= 5)
+                celle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_status->setItem(rad, k, celle);
+        }
+        m_rader[a.visningsnavn] = rad;
+    }
+
+    auto* meldTekst = new QLabel(QStringLiteral("Meldinger:"), this);
+    meldTekst->setGeometry(px(7, ex), px(142, ey), px(100, ex), px(10, ey));
+    m_meldinger = new QListWidget(this);
+    m_meldinger->setGeometry(px(7, ex), px(153, ey), px(406, ex), px(70, ey));
+    setItemId(m_meldinger, IDC_MELDINGER);
+
+    m_aapne = new QPushButton(QStringLiteral("Åpne uttrekk"), this);
+    m_aapne->setGeometry(px(200, ex), px(229, ey), px(66, ex), px(14, ey));
+    m_aapne->setDefault(true);
+    m_aapne->setEnabled(false);
+    bindCommand(m_aapne, plat::qt::dialog::Ok);
+    m_avslutt = new QPushButton(QStringLiteral("Avslutt"), this);
+    m_avslutt->setGeometry(px(272, ex), px(229, ey), px(66, ex), px(14, ey));
+    m_avslutt->setEnabled(false);
+    bindCommand(m_avslutt, IDC_AVSLUTT);
+    m_avbryt = new QPushButton(QStringLiteral("Avbryt overføring"), this);
+    m_avbryt->setGeometry(px(344, ex), px(229, ey), px(69, ex), px(14, ey));
+    bindCommand(m_avbryt, plat::qt::dialog::Cancel);
+
+    Gavlo_SettStatusErTilbake(false);
+    Gavlo_SettAvbrudd(false);
+    Gavlo_SettFeil(false);
+    Gavlo_PubliserStatus(std::make_shared<StatusHentVisning>(this));
+    setCursor(Qt::BusyCursor);
+}
+
+dlgFilGavloStatusHent::~dlgFilGavloStatusHent()
+{
+    Gavlo_PubliserStatus(nullptr);
+    if (m_traad.joinable()) {
+        Gavlo_SettAvbrudd(true);
+        m_traad.join();
+    }
+}
+
+void dlgFilGavloStatusHent::showEvent(QShowEvent* e)
+{
+    plat::qt::Dialog::showEvent(e);
+    if (m_startet || !m_arbeid)
+        return;
+    m_startet = true;
+    m_traad = std::thread(m_arbeid);
+}
+
+void dlgFilGavloStatusHent::SettCelle(const std::u16string& arkiv, int kolonne, const std::u16string& tekst)
+{
+    const auto r = m_rader.find(arkiv);
+    if (r != m_rader.end())
+        m_status->item(r->second, kolonne)->setText(statusQ(tekst));
+}
+
+void dlgFilGavloStatusHent::TomHvis(const std::u16string& arkiv, int kolonne, const std::u16string& hvis)
+{
+    const auto r = m_rader.find(arkiv);
+    if (r != m_rader.end() && m_status->item(r->second, kolonne)->text() == statusQ(hvis))
+        m_status->item(r->second, kolonne)->setText(QString());
+}
+
+void dlgFilGavloStatusHent::LeggTilMelding(const std::u16string& tekst)
+{
+    m_meldinger->addItem(statusQ(tekst));
+    m_meldinger->scrollToBottom();
+}
+
+void dlgFilGavloStatusHent::TraadFerdig(bool feilet)
+{
+    if (m_traad.joinable())
+        m_traad.join();
+    m_ferdig = true;
+    m_feilet = feilet;
+    m_avbryt->hide();
+    m_aapne->setEnabled(!feilet);
+    m_avslutt->setEnabled(true);
+    unsetCursor();
+    if (MakroKjorer())
+        onCommand(feilet ? IDC_AVSLUTT : plat::qt::dialog::Ok, 0);
+}
+
+void dlgFilGavloStatusHent::onOk()
+{
+    if (!m_ferdig)
+        return;
+    endDialog(m_avbrutt ? kFeilet : 1);
+}
+
+void dlgFilGavloStatusHent::onCancel()
+{
+    if (m_ferdig) {
+        endDialog(kFeilet);
+        return;
+    }
+    // The thread decides when to stop; it always reports.
+    m_avbrutt = true;
+    Gavlo_SettAvbrudd(true);
+    LeggTilMelding(u"Avbryter uttrekk / venter på forbindelse med tjener...");
+}
+
+void dlgFilGavloStatusHent::onCommand(int id, int notification)
+{
+    if (id == IDC_AVSLUTT) {
+        if (m_ferdig)
+            endDialog(m_feilet ? kFeilet : kAvsluttet);
+        return;
+    }
+    plat::qt::Dialog::onCommand(id, notification);
+}
+
+int Gavlo_KjorStatusdialog(const std::function<void()>& arbeid)
+{
+    return plat::qt::runModal([&] {
+        QWidget* eier =
+            qobject_cast<QWidget*>(plat::qt::windowObject(static_cast<plat::qt::WindowId>(HentHovedvinduHandle())));
+        dlgFilGavloStatusHent dlg(arbeid, eier);
+        const int r = plat::qt::execDialog(dlg);
+        return r == 1 ? 1 : r == dlgFilGavloStatusHent::kAvsluttet ? 2 : 0;
+    });
+}
