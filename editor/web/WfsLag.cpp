@@ -18,7 +18,6 @@
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "WebLag.h"
-#include "cAktGruppe.h"
 #include "cTegneregler.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 std::atomic<double> g_wfsTidsgrense{180.0};
+std::mutex g_wfsVarselLaas;
+std::function<void(LC_FILADM*)> g_wfsLukkes;
 
 // One GetFeature, shared by the drawing and its thread.
 struct WfsJobb {
@@ -107,6 +108,12 @@ cWfsLag::cWfsLag(std::shared_ptr<CWFSTjeneste> klient) : klient_(std::move(klien
 cWfsLag::~cWfsLag()
 {
     lukk(true);
+}
+
+void cWfsLag::SettLukkeVarsel(std::function<void(LC_FILADM*)> varsel)
+{
+    std::lock_guard l(g_wfsVarselLaas);
+    g_wfsLukkes = std::move(varsel);
 }
 
 void cWfsLag::SettTidsgrense(double sekunder)
@@ -216,12 +223,13 @@ bool cWfsLag::TaImotSvar(cDatalag& lag, const std::string& svar)
         resultatfil_ = ny;
     }
     if (gammelFil) {
-        cAktGruppe& akt = AktGruppe();
-        LC_BGR bgr;
-        if (akt.HentFil() == gammelFil || (akt.HentBgr(&bgr) && bgr.pFil == gammelFil)) {
-            akt.Nullstill();
-            akt.Sett(nullptr, nullptr);
+        std::function<void(LC_FILADM*)> varsel;
+        {
+            std::lock_guard l(g_wfsVarselLaas);
+            varsel = g_wfsLukkes;
         }
+        if (varsel)
+            varsel(gammelFil);
         base.LC_CloseDatafil(gammelFil, 0, 0);
         std::error_code ec;
         fs::remove(gammel, ec);

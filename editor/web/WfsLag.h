@@ -8,6 +8,7 @@
 // bad answer, a failed fetch or a stop leave the old data and the region as
 // they were, so the next drawing asks again.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +49,9 @@ public:
     // Groups of the open answer.
     int32_t AntallGrupper() const;
 
+    // Told before an old answer is closed (the program lets go of a
+    // current group in it).
+    static void SettLukkeVarsel(std::function<void(LC_FILADM*)> varsel);
     // Time-out of a GetFeature, seconds.
     static void SettTidsgrense(double sekunder);
 
