@@ -1,5 +1,6 @@
 #include "KovlaKommandoer.h"
 #include "KovlaVisKommandoer.h"
+#include "KovlaWebKommandoer.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -561,6 +562,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
         if (KommandoFunk f = KpHandlerFor(id))
             return f;
         if (KommandoFunk f = TegnDialogHandlerFor(id))
+            return f;
+        if (KommandoFunk f = WebHandlerFor(id))
             return f;
         return KovlaVisHandlerFor(id);
     }
