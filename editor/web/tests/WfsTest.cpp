@@ -10,11 +10,17 @@
 #include <ogr_geometry.h>
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+
+#include <QtGui/QImage>
 #include <string>
 
 #include "CLagAdmin.h"
+#include "CTirbo.h"
+#include "LC_Typer.h"
+#include "cLagTegneoppsett.h"
 #include "PaskoTilgang.h"
 #include "TegneTestHjelp.h"
 #include "UT_Sti.h"
@@ -439,4 +445,64 @@ TEST(WfsLoopback, FeilSvarBeholderGamleData)
     a.admin.SlettLag(lag.get());
     lag.reset();
     EXPECT_FALSE(fs::exists(fil));
+}
+
+// The WFS surfaces over the sample map, composed as the window
+// shows them (saved with KOVLA_SKJERMBILDER).
+TEST(WfsLoopback, OverOsloSammensatt)
+{
+    WT_KREV_TJENER();
+    CLagAdmin admin;
+    admin.LagStandardlag();
+    admin.SettFellesKoordsys(22, 0);
+    admin.SettFellesKoordsysFlagg(true);
+    SettLagAdmin(&admin);
+    const LagPeker f = admin.Framgrunn();
+    ASSERT_TRUE(f);
+    LC_FILADM* fil = nullptr;
+    int16_t status = 0;
+    ASSERT_EQ(f->Base().LC_OpenSos(plat::fromUtf8(KOVLA_EKSEMPEL "/Oslo.sos"), LC_IDX_BYGG, 0, &fil, &status), 1);
+    const auto k = wtKlient(WebTestAdresse(), TestMappe() / "wfs-oslo");
+    ASSERT_TRUE(k);
+    k->VelgObjekttype(k->typer[0].get()); // one type at a time, as the dialog chooses
+    k->format = u"text/xml; subtype=gml/3.2.1";
+    k->operatorNavn = u"BBOX";
+    f->ByttKommandofil(plat::fromUtf8(KOVLA_EKSEMPEL "/Eksempel.kom"));
+    auto lag = admin.NyttLag(LT_WFS, u"MapServer WFS");
+    lag->LagArbeidsmappe(u"wfs-oslo-test");
+    // The map by its rules; the fetched surfaces in a colour of their own.
+    cLagTegneoppsett a, p;
+    f->HentTegneoppsett(a, p);
+    a.MedKom = true;
+    f->SettTegneoppsettAktive(a);
+    lag->HentTegneoppsett(a, p);
+    a.BrukFastFargeUtenKom = true;
+    a.FastFargeUtenKom = 0x1E50DC;
+    a.StrekBredde = 0.6;
+    a.Flater = true;
+    lag->SettTegneoppsettAktive(a);
+    auto del = std::make_shared<cWfsLag>(k);
+    lag->SettWebDel(del);
+    cLagTegneoppdrag o;
+    o.hjorner = {596000, 6650500, 598400, 6650500, 598400, 6649000, 596000, 6649000};
+    o.bredde = 640;
+    o.hoyde = 400;
+    ASSERT_TRUE(admin.TegnAlleLag(o));
+    EXPECT_GT(del->AntallGrupper(), 0);
+    QImage vindu(o.bredde, o.hoyde, QImage::Format_ARGB32_Premultiplied);
+    vindu.fill(Qt::white);
+    admin.OppdaterSkjerm(vindu);
+    if (const char* mappe = std::getenv("KOVLA_SKJERMBILDER"); mappe && *mappe)
+        vindu.save(QString::fromUtf8((fs::path(mappe) / "s6i46-wfs-over-oslo.png").c_str()));
+    // A view inside the fetched one fetches nothing: the answer stays.
+    const fs::path svar = del->Resultatfil();
+    cLagTegneoppdrag smal;
+    smal.hjorner = {596500, 6650000, 597500, 6650000, 597500, 6649500, 596500, 6649500};
+    smal.bredde = 400;
+    smal.hoyde = 200;
+    ASSERT_TRUE(lag->Tegn(smal));
+    EXPECT_EQ(del->Resultatfil(), svar);
+    admin.SlettLag(lag.get());
+    lag.reset();
+    SettLagAdmin(nullptr);
 }
