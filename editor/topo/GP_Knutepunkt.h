@@ -3,6 +3,7 @@
 // the table of point attributes merged from the points that meet at a node.
 // Process-wide and unguarded: used on the long-job worker thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,11 @@ struct GP_OPPSETT {
     // the attributes the copy-data tools copy, one a name.
     std::u16string kantEgenskap = u"..OBJTYPE KartbladKant\r\n..OBJTYPE KartbladKantØK";
     std::vector<std::u16string> kopiEgenskaper;
+    // Attributes left out when connection mode compares the groups it joins.
+    std::vector<std::u16string> knytningIgnorer = {
+        u"..KOPIDATA",        u"...OMRÅDEID", u"...ORIGINALDATAVERT", u"...KOPIDATO", u"..REGISTRERINGSVERSJON",
+        u"...PRODUKT",        u"...VERSJON",  u"..IDENT",             u"...NAVNEROM", u"...LOKALID",
+        u"...VERSJONID",      u"..OPPDATERINGSDATO", u"..DATAFANGSTDATO"};
 };
 GP_OPPSETT& GP_Oppsett();
 
@@ -128,3 +134,72 @@ int16_t GP_SkjaerLinjer(int16_t linje1, int16_t linje2, double* ost, double* nor
 // The number of lines of the node structure (the attribute table is reset
 // only for the first line of a new structure).
 int16_t GP_AntallLinjer();
+
+class CTirbo;
+
+// What the node-point routines search: the foreground and background bases
+// and the group filter of the view (unset admits every group). Set by the
+// job before it computes node points.
+struct GP_MILJO {
+    CTirbo* forgrunn = nullptr;
+    CTirbo* bakgrunn = nullptr;
+    std::function<bool(CTirbo& base, const LC_BGR& bgr)> gruppeErMed;
+};
+GP_MILJO& GP_Miljo();
+// The base a line of the structure was read from.
+CTirbo* GP_LinjeBase(const GP_LINJE& linje);
+
+// A refusal: message TBKP nr with its tag when Feilvisning is 2, else the
+// log line.
+void GP_Feil(int32_t nr, std::u16string_view etikett, std::u16string_view tekst, std::u16string_view logglinje);
+
+// Collects the groups around the position into the node structure (search
+// kind 1 active, 2 passive, 3 background), only groups of fil when given.
+// 1 go on, 0 stop (nothing found, or a registration refused). In
+// connection mode with kind 1 the result is 1 only when a second group of
+// equal attributes has joined the first.
+int16_t GP_FiGr(double faktor, double ost, double nord, int16_t sokeArt, LC_FILADM* fil = nullptr);
+// Registers the parts of the group (read into the buffer) that lie at the
+// node; GP_FiPk2 the end point in connection mode.
+int16_t GP_FiPk(double ost, double nord, int16_t type, CTirbo& base, const LC_BGR& bgr, int16_t sokeArt);
+int16_t GP_FiPk2(double ost, double nord, int16_t type, CTirbo& base, const LC_BGR& bgr, int16_t sokeArt);
+// Appends one line; 0 when the structure is full or an accuracy is 0 while
+// weighting.
+int16_t GP_Tab(CTirbo& base, const LC_BGR& bgr, int16_t type, int32_t antPkt, int32_t forstePnr, int32_t lengde,
+               int16_t gjennom, int16_t art, int16_t medvirker, double ost, double nord, int16_t sokeArt);
+// The node point from the structure: position in, position and accuracy out.
+int16_t GP_UtKp(double* ost, double* nord, int32_t* noyaktighet);
+// The node point's height (-99999 when no line has heights); 0 when the
+// heights spread more than twice the height tolerance.
+int16_t GP_Knut(double ost, double nord, double* hoyde, int32_t* hNoyaktighet);
+// Snaps the node point to the nearest edge line and drops the edge lines
+// that do not reach it.
+void GP_BerKant(double* ost, double* nord);
+// Moves the node point onto the nearest passive or background line; 1 when
+// it moved.
+int16_t GP_FestTilLinje(double* ost, double* nord, double* hoyde);
+// The nearest position on a line's stretch with the height interpolated
+// there and its height accuracy.
+int16_t GP_NaermesteHoyde(int16_t linje, double ost, double nord, double* hoyde, int32_t* hNoyaktighet);
+
+// Placing a node point: every end moved onto it, through lines given a new
+// point there, the changed points given its height, node-point number and
+// merged point info. 1 placed; 0 refused, and then nothing has changed.
+int16_t GP_LeggInnKp(double ost, double nord, int32_t noyaktighet, double hoyde, LC_FILADM* fil);
+// 1 when moving point pnr of the buffer group there keeps within the move
+// factor times its accuracy (plan and height).
+int16_t GP_PuKp(CTirbo& base, int32_t pnr, double ost, double nord, double hoyde);
+// Sets one point of the buffer group for line nr of the structure.
+void GP_SettPunkt(CTirbo& base, int16_t nyttPunkt, int32_t pnr, double ost, double nord, double hoyde,
+                  int32_t noyaktighet, int16_t medvirker, int16_t linje);
+// After antall points were inserted on line nr: its group's point count and
+// the first point numbers of the group's later stretches move up.
+void GP_JusterPunktnr(int16_t linje, int32_t antall);
+// Appends the point's own values of the attributes that conflict at the node
+// ("name value ") to *ut.
+void GP_BeholdPinfo(std::u16string* ut, std::u16string_view pinfo);
+// In the groups of the file with the search mark at the position, every
+// boundary reference to snr gives way to the listed serial numbers; returns
+// the number of groups changed.
+int16_t ErstattRefIPunkt(CTirbo& base, LC_FILADM* fil, double ost, double nord, int32_t snr, const int32_t* liste,
+                         int32_t antall);
