@@ -11,7 +11,7 @@
 #include "CLagAdmin.h"
 #include "HL_Melding.h"
 #include "Landsformel.h"
-#include "RegStore.h"
+#include "PaskoTilgang.h"
 #include "UT_Format.h"
 #include "Utf.h"
 #include "WebParametre.h"
@@ -21,26 +21,9 @@ namespace pt = boost::property_tree;
 
 namespace {
 
-constexpr char16_t kPortalNokkel[] = u"Software\\Jorvang\\ZozoSkimra\\L\\Fil\\Plimsby";
-
 std::mutex g_portalLaas;
 cPortalVerter g_portalVerter;
 bool g_portalSatt = false;
-
-std::u16string portalLesVerdi(std::u16string_view navn)
-{
-    auto& reg = plat::RegStore::instance();
-    for (const plat::RegRoot rot : {plat::RegRoot::CurrentUser, plat::RegRoot::LocalMachine}) {
-        const auto v = reg.getValue(rot, kPortalNokkel, navn);
-        if (!v)
-            continue;
-        if (const auto* s = std::get_if<std::u16string>(&v->data))
-            return *s;
-        if (const auto* b = std::get_if<std::string>(&v->data))
-            return plat::fromUtf8(*b);
-    }
-    return {};
-}
 
 std::u16string portalTekst(const pt::ptree& t, const char* sti)
 {
@@ -135,9 +118,9 @@ cPortalVerter HentPortalVerter()
             return g_portalVerter;
     }
     cPortalVerter v;
-    v.web = portalLesVerdi(u"WebTjener");
-    v.testWeb = portalLesVerdi(u"TestWebTjener");
-    v.katalog = portalLesVerdi(u"KatalogTjener");
+    v.web = LesFilInnstilling(u"Plimsby", u"WebTjener");
+    v.testWeb = LesFilInnstilling(u"Plimsby", u"TestWebTjener");
+    v.katalog = LesFilInnstilling(u"Plimsby", u"KatalogTjener");
     return v;
 }
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "PaskoTilgang.h"
 #include "UT_Format.h"
 #include "Utf.h"
 
@@ -127,22 +126,12 @@ void CWFSTjeneste::SettTjeneste(const cTjenesteInfo& t)
 
 void CWFSTjeneste::NullstillBillett()
 {
-    std::lock_guard l(billettLaas_);
-    billett_.clear();
-    billettTid_ = 0;
+    glemBillett();
 }
 
 std::u16string CWFSTjeneste::HentBillett(std::u16string_view url)
 {
-    if (!tilgangTil(url))
-        return {};
-    std::lock_guard l(billettLaas_);
-    const std::time_t naa = std::time(nullptr);
-    if (billett_.empty() || naa - billettTid_ > 3300) {
-        billett_ = LagTicketParameter(*tjeneste_);
-        billettTid_ = naa;
-    }
-    return billett_;
+    return billettFor(url);
 }
 
 bool CWFSTjeneste::HarValgtObjekttype() const

@@ -95,9 +95,6 @@ private:
     mutable std::mutex laas_;
     cRegion hentet_;
     cRegion filter_;
-    std::mutex billettLaas_;
-    std::u16string billett_;
-    std::time_t billettTid_ = 0;
 };
 
 // Reads one "FeatureType" element.

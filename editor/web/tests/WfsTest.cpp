@@ -267,10 +267,7 @@ TEST(WfsFilter, FeatureCollectionGjenkjennes)
 
 namespace {
 
-#define WT_KREV_TJENER()                                                                                     \
-    const std::u16string adresse = WebTestAdresse();                                                         \
-    if (adresse.empty())                                                                                     \
-        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver): " KOVLA_WEBTJENER;
+
 
 struct WtAdmin {
     CLagAdmin admin;
@@ -317,7 +314,7 @@ cLagTegneoppdrag wtOppdrag()
 
 TEST(WfsLoopback, Capabilities)
 {
-    WT_KREV_TJENER();
+    WEB_KREV_TJENER();
     const fs::path mappe = TestMappe() / "wfs-cap";
     fs::create_directories(mappe);
     fs::path cap;
@@ -349,7 +346,7 @@ TEST(WfsLoopback, Capabilities)
 
 TEST(WfsLoopback, OperatorerHentesOgTelles)
 {
-    WT_KREV_TJENER();
+    WEB_KREV_TJENER();
     WtAdmin a;
     const auto k = wtKlient(adresse, TestMappe() / "wfs-op");
     ASSERT_TRUE(k);
@@ -413,7 +410,7 @@ TEST(WfsLoopback, OperatorerHentesOgTelles)
 
 TEST(WfsLoopback, FeilSvarBeholderGamleData)
 {
-    WT_KREV_TJENER();
+    WEB_KREV_TJENER();
     WtAdmin a;
     const auto k = wtKlient(adresse, TestMappe() / "wfs-feil");
     ASSERT_TRUE(k);
@@ -451,7 +448,7 @@ TEST(WfsLoopback, FeilSvarBeholderGamleData)
 // shows them (saved with KOVLA_SKJERMBILDER).
 TEST(WfsLoopback, OverOsloSammensatt)
 {
-    WT_KREV_TJENER();
+    WEB_KREV_TJENER();
     CLagAdmin admin;
     admin.LagStandardlag();
     admin.SettFellesKoordsys(22, 0);
