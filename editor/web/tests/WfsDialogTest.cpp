@@ -275,7 +275,7 @@ TEST_F(WfsDialogTest, RedigerTjenesterSkriverListen)
 
 namespace {
 
-class ListeTest : public testing::Test {
+class WebListeTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { tjener = new PtTjener(); }
     static void TearDownTestSuite()
@@ -304,11 +304,11 @@ protected:
     plat::NotifyHook forrige;
     std::vector<std::u16string> bokser;
 };
-PtTjener* ListeTest::tjener = nullptr;
+PtTjener* WebListeTest::tjener = nullptr;
 
 } // namespace
 
-TEST_F(ListeTest, ImportOppdatererEllerLeggerTil)
+TEST_F(WebListeTest, ImportOppdatererEllerLeggerTil)
 {
     std::vector<cTjenesteInfo> liste{wfdPost(u"egen", u"Egen", u"https://egen/"), wfdPost(u"uuid-1", u"Gammel", u"x")};
     liste[0].FraKatalog = 0;
@@ -381,7 +381,7 @@ TEST_F(ListeTest, ImportOppdatererEllerLeggerTil)
     fs::remove(fil);
 }
 
-TEST_F(ListeTest, VaskVelgerKandidater)
+TEST_F(WebListeTest, VaskVelgerKandidater)
 {
     std::vector<cTjenesteInfo> liste{wfdPost(u"uuid-1", u"Bygninger", u"https://tjener.test/uuid-1"),
                                      wfdPost(u"uuid-2", u"Veger", u"https://tjener.test/uuid-2"),
@@ -413,7 +413,7 @@ TEST_F(ListeTest, VaskVelgerKandidater)
     EXPECT_EQ(r.Kopi()[2].Uuid, u"uuid-3");
 }
 
-TEST_F(ListeTest, TegnSokValgAvSted)
+TEST_F(WebListeTest, TegnSokValgAvSted)
 {
     CLagAdmin admin;
     admin.SettFellesKoordsys(22, 0);
@@ -469,7 +469,7 @@ TEST_F(ListeTest, TegnSokValgAvSted)
     SettLagAdmin(nullptr);
 }
 
-TEST_F(ListeTest, TegnSokAdresseOgEiendomKolonner)
+TEST_F(WebListeTest, TegnSokAdresseOgEiendomKolonner)
 {
     cSokMaal maal;
     dlgTegnSok d(maal, nullptr);
@@ -493,4 +493,30 @@ TEST_F(ListeTest, TegnSokAdresseOgEiendomKolonner)
     EXPECT_FALSE(d.Sok());
     EXPECT_EQ(ekko, QStringLiteral("3802-429/1/18"));
     EXPECT_EQ(kolonner, (std::vector<int>{4, 4, 7}));
+}
+
+TEST_F(WebListeTest, TegnSokUkjentKoordinatsystem)
+{
+    // Hits moved into a system outside the address search's list.
+    CLagAdmin admin;
+    admin.SettFellesKoordsys(99, 0);
+    admin.SettFellesKoordsysFlagg(true);
+    SettLagAdmin(&admin);
+    PtTrans trans;
+    SettBaseOppsett(nullptr, nullptr, &trans);
+    cSokMaal maal;
+    dlgTegnSok d(maal, nullptr);
+    d.kjorTreff = [](dlgTegnSokRes& r) {
+        wfdVis(r);
+        r.Liste()->selectRow(3);
+        r.accept();
+        return r.result();
+    };
+    d.Soketekst()->setText(QStringLiteral("Grensen 8"));
+    EXPECT_FALSE(d.Sok());
+    ASSERT_FALSE(bokser.empty());
+    EXPECT_EQ(bokser.back(), u"Ukjent koordinatsystem 99");
+    EXPECT_EQ(maal.nord, 0.0);
+    SettBaseOppsett(nullptr, nullptr, nullptr);
+    SettLagAdmin(nullptr);
 }
