@@ -310,6 +310,13 @@ void SettBaseOppsett(CTirboMsgHandler* meldinger, CZozoObjDef* objDef, CTirboTra
     t.trans = trans;
 }
 
+CTirboTransformasjon* HentBaseTransformasjon()
+{
+    auto& t = tilstand();
+    std::lock_guard lock(t.laas);
+    return t.trans;
+}
+
 std::unique_ptr<CTirbo> LagNyBase()
 {
     CTirboMsgHandler* meldinger;

@@ -91,5 +91,7 @@ bool SjekkUtfil();
 // object-definition catalogue and the transformation holder (none by
 // default; set by the start-up).
 void SettBaseOppsett(CTirboMsgHandler* meldinger, CZozoObjDef* objDef, CTirboTransformasjon* trans);
+// The transformation holder of new bases (null: none).
+CTirboTransformasjon* HentBaseTransformasjon();
 // A new file base with them.
 std::unique_ptr<CTirbo> LagNyBase();

@@ -230,9 +230,7 @@ bool CWMSTjeneste::LesCapabilities(const fs::path& fil)
 void CWMSTjeneste::SettTjeneste(const cTjenesteInfo& t)
 {
     CWebTjeneste::SettTjeneste(t);
-    std::lock_guard l(billettLaas_);
-    billett_.clear();
-    billettTid_ = 0;
+    glemBillett();
 }
 
 void CWMSTjeneste::VelgAlleLag(bool v)
@@ -272,6 +270,18 @@ std::u16string CWMSTjeneste::LagGetMap(uint16_t epsg) const
 }
 
 std::u16string CWMSTjeneste::HentBillett(std::u16string_view url)
+{
+    return billettFor(url);
+}
+
+void CWebTjeneste::glemBillett()
+{
+    std::lock_guard l(billettLaas_);
+    billett_.clear();
+    billettTid_ = 0;
+}
+
+std::u16string CWebTjeneste::billettFor(std::u16string_view url)
 {
     if (!tilgangTil(url))
         return {};

@@ -43,9 +43,18 @@ public:
 protected:
     // The access part may go to the address (a warning the first time not).
     bool tilgangTil(std::u16string_view url);
+    // The ticket part of the next request to the address (the cached one
+    // while younger than 3300 s); empty for an open service or another host.
+    std::u16string billettFor(std::u16string_view url);
+    void glemBillett();
 
     std::optional<cTjenesteInfo> tjeneste_;
     std::atomic<bool> advart_{false};
+
+private:
+    std::mutex billettLaas_;
+    std::u16string billett_;
+    std::time_t billettTid_ = 0;
 };
 
 // One "Layer" of a WMS, a tree.
@@ -102,11 +111,6 @@ public:
     std::u16string tidsverdi;
     std::u16string dialogtekst;
     int32_t dialognummer = 0;
-
-private:
-    std::mutex billettLaas_;
-    std::u16string billett_;
-    std::time_t billettTid_ = 0;
 };
 
 struct WmtsTileMatrix {

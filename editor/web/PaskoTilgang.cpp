@@ -124,6 +124,11 @@ void VisWebMelding(std::u16string_view tittel, std::u16string_view tekst, plat::
     plat::notify(r);
 }
 
+std::u16string LesFilInnstilling(std::u16string_view del, std::u16string_view navn)
+{
+    return ptLesVerdi(del, navn);
+}
+
 cPaskoOppsett HentPaskoOppsett()
 {
     {

@@ -27,6 +27,9 @@ struct cPaskoOppsett {
     std::u16string orvistaUuid;
 };
 cPaskoOppsett HentPaskoOppsett();
+// A text setting under the editor's key "\Fil\<del>" (the user's, else the
+// machine's); empty when none.
+std::u16string LesFilInnstilling(std::u16string_view del, std::u16string_view navn);
 // Tests and the program may set them (an empty record reads the settings
 // again).
 void SettPaskoOppsett(const cPaskoOppsett& o);

@@ -1,5 +1,6 @@
 #include "KovlaKommandoer.h"
 #include "KovlaVisKommandoer.h"
+#include "KovlaWebKommandoer.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QDialog>
@@ -567,6 +568,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
         if (KommandoFunk f = PruvikHandlerFor(id))
             return f;
         if (KommandoFunk f = TegnDialogHandlerFor(id))
+            return f;
+        if (KommandoFunk f = WebHandlerFor(id))
             return f;
         return KovlaVisHandlerFor(id);
     }

@@ -31,6 +31,7 @@
 #include "WebLag.h"
 #include "cEditFarge.h"
 #include "cLagTegneoppsett.h"
+#include "dlgFilWmsRedAdr.h"
 #include "dlgFilWmsUrlInfo.h"
 
 namespace {
@@ -243,10 +244,8 @@ void dlgFilWmsAapne::OnInitDialog()
     fyller_ = true;
     synlig_->SetPos(synlighet_);
     fyller_ = false;
-    // The list editor comes with the service catalogue; until then the
-    // button stays hidden.
-    rediger_->hide();
     if (redigering_) {
+        rediger_->hide();
         const auto del = std::dynamic_pointer_cast<cWebLag>(lag_->WebDel());
         const CWebTjeneste* k = del->Wms() ? static_cast<const CWebTjeneste*>(del->Wms().get()) : del->Wmts().get();
         if (k && k->Tjeneste())
@@ -574,6 +573,23 @@ void dlgFilWmsAapne::visUrl()
     plat::qt::execDialog(d);
 }
 
+void dlgFilWmsAapne::redigerTjenester()
+{
+    dlgFilWmsRedAdr d(0, tjenesteInfo_, this);
+    d.kjor = kjor;
+    const int svar = kjor ? kjor(d) : plat::qt::execDialog(d);
+    if (svar == plat::qt::dialog::Ok)
+        SkrivTjenesteInfo(mapper_.tjenesteliste, tjenesteInfo_);
+    wms_.reset();
+    wmts_.reset();
+    valgt_ = nullptr;
+    FyllTjenester();
+    tjenester_->setCurrentIndex(0);
+    visWmsKontroller(false);
+    foreslaNavn();
+    aktiver();
+}
+
 void dlgFilWmsAapne::onCommand(int id, int varsel)
 {
     switch (id) {
@@ -598,6 +614,9 @@ void dlgFilWmsAapne::onCommand(int id, int varsel)
         return;
     case kWdUrl:
         visUrl();
+        return;
+    case kWdRediger:
+        redigerTjenester();
         return;
     default:
         break;

@@ -5,6 +5,7 @@
 // layer, or swaps it into the layer being changed; Cancel frees them and
 // the layer keeps its own.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     const std::shared_ptr<CWMSTjeneste>& Wms() const { return wms_; }
     const std::shared_ptr<CWMTSTjeneste>& Wmts() const { return wmts_; }
     bool Redigerer() const { return redigering_; }
+    QPushButton* RedigerKnapp() const { return rediger_; }
+    // The list editor runs through this (tests answer it).
+    std::function<int(cKovlaDialog&)> kjor;
 
 protected:
     void OnInitDialog() override;
@@ -67,6 +71,7 @@ private:
     void sjekkKoordsys(const WmsLag* l);
     void tidEndret(int type);
     void visUrl();
+    void redigerTjenester();
     void overtaFraLag();
     uint16_t epsg() const;
 

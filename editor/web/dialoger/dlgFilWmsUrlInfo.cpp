@@ -127,6 +127,12 @@ void dlgFilWmsUrlInfo::OnInitDialog()
         std::tie(kolonner, rader) = wmts_->HentAntallFliser();
         if (ok && !fliser.empty())
             foresporsel_ = fliser[fliser.size() / 2].url;
+    } else if (u && wfs_) {
+        wfs_->format = uiSmaa(format_);
+        const cWebBildeomraade& b = u->omraade;
+        wfs_->TrengerNyHenting(b.v, b.s, b.o, b.n);
+        const std::u16string filter = wfs_->LagFilterXml(u->epsg, b.koordinatType);
+        foresporsel_ = wfs_->LagWfsForesporsel(u->epsg) + (filter.empty() ? u"" : u"&FILTER=" + filter);
     }
     felt_[0]->setText(QString::number(hoyde));
     felt_[1]->setText(QString::number(bredde));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CWebTjeneste.h"
+#include "WfsTjeneste.h"
 #include "cKovlaDialog.h"
 
 class QCheckBox;
@@ -18,6 +19,9 @@ class dlgFilWmsUrlInfo : public cKovlaDialog {
 public:
     dlgFilWmsUrlInfo(QWidget* forelder, std::shared_ptr<CWMSTjeneste> wms, std::shared_ptr<CWMTSTjeneste> wmts,
                      std::u16string format, uint32_t farge, bool transparent);
+
+    // A WFS layer's GetFeature with its filter (the filter shown as XML).
+    void SettWfs(std::shared_ptr<CWFSTjeneste> wfs) { wfs_ = std::move(wfs); }
 
     const std::u16string& Foresporsel() const { return foresporsel_; }
     QCheckBox* Kodet() const { return kodet_; }
@@ -33,6 +37,7 @@ private:
 
     std::shared_ptr<CWMSTjeneste> wms_;
     std::shared_ptr<CWMTSTjeneste> wmts_;
+    std::shared_ptr<CWFSTjeneste> wfs_;
     std::u16string format_;
     uint32_t farge_;
     bool transparent_;

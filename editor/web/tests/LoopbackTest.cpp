@@ -32,10 +32,7 @@ using namespace std::chrono_literals;
 namespace {
 
 
-#define LB_KREV_TJENER()                                                                                     \
-    const std::u16string adresse = WebTestAdresse();                                                              \
-    if (adresse.empty())                                                                                     \
-        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi): " KOVLA_WEBTJENER;
+
 
 fs::path lbMappe(const std::string& navn)
 {
@@ -139,7 +136,7 @@ void lbVentPaaTraader()
 
 TEST(Loopback, WmsCapabilitiesOgGetMap)
 {
-    LB_KREV_TJENER();
+    WEB_KREV_TJENER();
     const fs::path mappe = lbMappe("wms");
     const auto w = lbWms(adresse, mappe);
     ASSERT_TRUE(w);
@@ -170,7 +167,7 @@ TEST(Loopback, WmsCapabilitiesOgGetMap)
 
 TEST(Loopback, FlisLikGetMapAvKantene)
 {
-    LB_KREV_TJENER();
+    WEB_KREV_TJENER();
     const fs::path mappe = lbMappe("wmts");
     const auto t = lbWmts(adresse, mappe);
     ASSERT_TRUE(t);
@@ -206,7 +203,7 @@ TEST(Loopback, FlisLikGetMapAvKantene)
 
 TEST(Loopback, WmsOgWmtsLagTegnesGjennomReglene)
 {
-    LB_KREV_TJENER();
+    WEB_KREV_TJENER();
     LbAdmin a;
     for (const bool wmts : {false, true}) {
         auto lag = a.admin.NyttLag(wmts ? LT_WMTS : LT_WMS, wmts ? u"Fliser" : u"Kart");
@@ -246,7 +243,7 @@ TEST(Loopback, WmsOgWmtsLagTegnesGjennomReglene)
 
 TEST(Loopback, StoppEtter5msOgLagSlettesUnderHenting)
 {
-    LB_KREV_TJENER();
+    WEB_KREV_TJENER();
     LbAdmin a;
     int medTraader = 0;
     for (int runde = 0; runde < 3; ++runde) {

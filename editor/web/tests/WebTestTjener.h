@@ -14,3 +14,10 @@ inline std::u16string WebTestAdresse()
     f >> port;
     return port > 0 ? u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port)) : std::u16string();
 }
+
+// Skips a case when the fixture's server is not there; else adresse holds
+// its address.
+#define WEB_KREV_TJENER()                                                                                    \
+    const std::u16string adresse = WebTestAdresse();                                                         \
+    if (adresse.empty())                                                                                     \
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi): " KOVLA_WEBTJENER;

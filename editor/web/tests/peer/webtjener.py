@@ -63,6 +63,7 @@ def lag_oppsett(d, port):
   IMAGECOLOR 255 255 255
   PROJECTION "init=epsg:25832" END
   OUTPUTFORMAT NAME "png" DRIVER "AGG/PNG" MIMETYPE "image/png" IMAGEMODE RGB EXTENSION "png" END
+  OUTPUTFORMAT NAME "geojson" DRIVER "OGR/GEOJSON" MIMETYPE "application/json; subtype=geojson" FORMATOPTION "STORAGE=memory" FORMATOPTION "FORM=simple" END
   OUTPUTFORMAT NAME "jpeg" DRIVER "AGG/JPEG" MIMETYPE "image/jpeg" IMAGEMODE RGB EXTENSION "jpg" END
   WEB
     METADATA
@@ -71,6 +72,11 @@ def lag_oppsett(d, port):
       "wms_srs" "EPSG:25832 EPSG:25833 EPSG:4258"
       "wms_enable_request" "*"
       "wms_getmap_formatlist" "image/png,image/jpeg"
+      "wfs_title" "Kovla testtjeneste WFS"
+      "wfs_onlineresource" "{url}/mapserv?"
+      "wfs_srs" "EPSG:25832 EPSG:25833 EPSG:4258"
+      "wfs_enable_request" "*"
+      "wfs_getfeature_formatlist" "gml3,geojson"
     END
   END
   LAYER
@@ -93,7 +99,7 @@ def lag_oppsett(d, port):
     CONNECTIONTYPE OGR
     CONNECTION "{d}/flater.geojson"
     PROJECTION "init=epsg:25832" END
-    METADATA "wms_title" "Flater" END
+    METADATA "wms_title" "Flater" "wfs_title" "Flater" "gml_include_items" "all" "gml_featureid" "navn" END
     CLASS STYLE COLOR 120 200 120 OUTLINECOLOR 40 110 40 WIDTH 2 END END
   END
   LAYER
@@ -103,7 +109,7 @@ def lag_oppsett(d, port):
     CONNECTIONTYPE OGR
     CONNECTION "{d}/vei.geojson"
     PROJECTION "init=epsg:25832" END
-    METADATA "wms_title" "Vei" END
+    METADATA "wms_title" "Vei" "wfs_title" "Vei" "gml_include_items" "all" "gml_featureid" "navn" END
     CLASS STYLE COLOR 220 80 40 WIDTH 5 END END
   END
 END

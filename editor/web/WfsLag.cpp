@@ -1,0 +1,315 @@
+#include "WfsLag.h"
+
+#include <atomic>
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <system_error>
+#include <thread>
+
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
+#include "CTirbo.h"
+#include "CWebClient.h"
+#include "HL_Logg.h"
+#include "HL_Melding.h"
+#include "HL_Status.h"
+#include "LC_Typer.h"
+#include "UT_Sti.h"
+#include "Utf.h"
+#include "WebLag.h"
+#include "cTegneregler.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<double> g_wfsTidsgrense{180.0};
+std::mutex g_wfsVarselLaas;
+std::function<void(LC_FILADM*)> g_wfsLukkes;
+
+// One GetFeature, shared by the drawing and its thread.
+struct WfsJobb {
+    std::mutex laas;
+    std::condition_variable ferdig;
+    bool slutt = false; // under laas
+    bool ok = false;    // under laas
+    std::string svar;   // under laas
+    std::atomic<uint8_t> avbrudd{0};
+};
+
+void wfsHent(std::shared_ptr<WfsJobb> j, std::u16string lagnavn, std::u16string url)
+{
+    CWebClient k;
+    k.SettTidsgrense(g_wfsTidsgrense.load());
+    k.SettAvbrudd(&j->avbrudd);
+    std::weak_ptr<WfsJobb> svak = j;
+    k.SettMeldingsfunk([svak](int32_t nr, std::u16string_view etikett, std::u16string_view tekst) {
+        const auto jobb = svak.lock();
+        if (jobb && !jobb->avbrudd.load())
+            HL_Melding(nr, etikett, tekst);
+    });
+    std::unique_ptr<WebResultat> r;
+    const bool ok = k.HentDataTilMinne(lagnavn, u"WFS-data", url, r, false);
+    {
+        std::lock_guard l(j->laas);
+        j->ok = ok && r && !r->svar.empty();
+        if (j->ok)
+            j->svar = std::move(r->svar);
+        j->slutt = true;
+    }
+    j->ferdig.notify_all();
+}
+
+bool wfsNavnTegn(char c)
+{
+    return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '>' && c != '/';
+}
+
+} // namespace
+
+bool ErFeatureCollection(std::string_view s)
+{
+    size_t i = 0;
+    if (s.substr(0, 3) == "\xEF\xBB\xBF")
+        i = 3;
+    for (;;) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r' || s[i] == '\n'))
+            ++i;
+        if (i >= s.size() || s[i] != '<')
+            return false;
+        if (s.substr(i, 2) == "<?") {
+            const size_t e = s.find("?>", i);
+            if (e == std::string_view::npos)
+                return false;
+            i = e + 2;
+        } else if (s.substr(i, 4) == "<!--") {
+            const size_t e = s.find("-->", i);
+            if (e == std::string_view::npos)
+                return false;
+            i = e + 3;
+        } else if (s.substr(i, 2) == "<!") {
+            return false; // no DTD in an answer we keep
+        } else {
+            break;
+        }
+    }
+    size_t e = i + 1;
+    while (e < s.size() && wfsNavnTegn(s[e]))
+        ++e;
+    std::string_view navn = s.substr(i + 1, e - i - 1);
+    if (const size_t k = navn.find(':'); k != std::string_view::npos)
+        navn = navn.substr(k + 1);
+    return navn == "FeatureCollection";
+}
+
+cWfsLag::cWfsLag(std::shared_ptr<CWFSTjeneste> klient) : klient_(std::move(klient)) {}
+
+cWfsLag::~cWfsLag()
+{
+    lukk(true);
+}
+
+void cWfsLag::SettLukkeVarsel(std::function<void(LC_FILADM*)> varsel)
+{
+    std::lock_guard l(g_wfsVarselLaas);
+    g_wfsLukkes = std::move(varsel);
+}
+
+void cWfsLag::SettTidsgrense(double sekunder)
+{
+    g_wfsTidsgrense = sekunder > 0 ? sekunder : 180.0;
+}
+
+std::shared_ptr<CWFSTjeneste> cWfsLag::Klient() const
+{
+    std::lock_guard l(laas_);
+    return klient_;
+}
+
+void cWfsLag::SettKlient(std::shared_ptr<CWFSTjeneste> klient)
+{
+    std::lock_guard l(laas_);
+    klient_ = std::move(klient);
+    if (klient_)
+        klient_->TomHentet();
+}
+
+fs::path cWfsLag::Resultatfil() const
+{
+    std::lock_guard l(laas_);
+    return fil_ ? resultatfil_ : fs::path();
+}
+
+void cWfsLag::LagSlettes(cDatalag&)
+{
+    lukk(true);
+}
+
+void cWfsLag::lukk(bool slett)
+{
+    std::lock_guard l(laas_);
+    if (base_ && fil_) {
+        base_->LC_CloseDatafil(fil_, 0, 0);
+        fil_ = nullptr;
+        if (slett) {
+            std::error_code ec;
+            fs::remove(resultatfil_, ec);
+        }
+    }
+    if (slett)
+        base_ = nullptr;
+}
+
+int32_t cWfsLag::AntallGrupper() const
+{
+    std::lock_guard l(laas_);
+    if (!base_ || !fil_)
+        return 0;
+    int32_t n = 0;
+    LC_BGR bgr;
+    base_->LC_InitNextBgr(&bgr);
+    while (base_->LC_NextBgr(&bgr, false))
+        if (bgr.pFil == fil_ && bgr.lNr > 0)
+            ++n;
+    return n;
+}
+
+bool cWfsLag::TaImotSvar(cDatalag& lag, const std::string& svar)
+{
+    if (!ErFeatureCollection(svar)) {
+        HL_Logg(u"Feil ved henting av \"WFS-data\" fra \"" + lag.Navn() +
+                u"\": svaret er ingen FeatureCollection; de gamle dataene beholdes.\r\n");
+        return false;
+    }
+    if (lag.Arbeidsmappe().empty()) {
+        try {
+            lag.LagArbeidsmappe(lag.Navn().empty() ? std::u16string(u"WFS") : lag.Navn());
+        } catch (const fs::filesystem_error&) {
+            return false;
+        }
+    }
+    const fs::path mappe = UT_TilPath(lag.Arbeidsmappe());
+    fs::path gammel;
+    {
+        std::lock_guard l(laas_);
+        gammel = fil_ ? resultatfil_ : fs::path();
+    }
+    // A name the open answer does not have.
+    const fs::path ny = mappe / (gammel.filename() == "Data.gml" ? "Data-2.gml" : "Data.gml");
+    if (!SkrivHeleFil(ny, svar))
+        return false;
+    CTirbo& base = lag.Base();
+    CTbSkjemaHandler skjema(&base);
+    GmlValg valg = HentGmlValgTabell();
+    // The answer's schema is the service's: no look-ups on the net here.
+    valg.DoSchema = false;
+    CTbGmlFil driver(&skjema, &valg);
+    LC_FILADM* fil = nullptr;
+    int16_t status = 0;
+    if (base.LC_OpenGml(&driver, UT_FraPath(ny), LC_IDX_BYGG, 0, &fil, &status) != 1 || !fil) {
+        std::error_code ec;
+        fs::remove(ny, ec);
+        HL_Logg(u"Feil ved henting av \"WFS-data\" fra \"" + lag.Navn() +
+                u"\": svaret kan ikke leses som GML; de gamle dataene beholdes.\r\n");
+        return false;
+    }
+    LC_FILADM* gammelFil = nullptr;
+    {
+        std::lock_guard l(laas_);
+        gammelFil = fil_;
+        base_ = &base;
+        fil_ = fil;
+        resultatfil_ = ny;
+    }
+    if (gammelFil) {
+        std::function<void(LC_FILADM*)> varsel;
+        {
+            std::lock_guard l(g_wfsVarselLaas);
+            varsel = g_wfsLukkes;
+        }
+        if (varsel)
+            varsel(gammelFil);
+        base.LC_CloseDatafil(gammelFil, 0, 0);
+        std::error_code ec;
+        fs::remove(gammel, ec);
+    }
+    return true;
+}
+
+bool cWfsLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& o,
+                         const std::function<bool()>& avbrutt)
+{
+    const std::shared_ptr<CWFSTjeneste> klient = Klient();
+    if (!klient || avbrutt())
+        return !avbrutt();
+    std::u16string grunn;
+    const std::optional<cWebUtsnitt> u = BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn);
+    if (!u) {
+        HL_StatusFeil(lag.Navn() + u": hentes ikke: " + grunn, false);
+        return true;
+    }
+    const cWebBildeomraade& b = u->omraade;
+    if (klient->TrengerNyHenting(b.v, b.s, b.o, b.n)) {
+        const std::u16string filter = klient->LagFilter(u->epsg, b.koordinatType);
+        if (filter.empty()) {
+            HL_StatusFeil(lag.Navn() + u": hentes ikke: filteret er ugyldig (operator, avstand eller geometri).",
+                          false);
+        } else {
+            std::u16string url = klient->LagWfsForesporsel(u->epsg) + filter;
+            url += klient->HentBillett(url);
+            auto j = std::make_shared<WfsJobb>();
+            try {
+                std::thread(wfsHent, j, lag.Navn(), url).detach();
+            } catch (const std::system_error& e) {
+                HL_Logg(u"Klarer ikke å starte tråd: \n" + plat::fromUtf8(e.what()) + u"\r\n");
+                return !avbrutt();
+            }
+            for (;;) {
+                {
+                    std::unique_lock l(j->laas);
+                    if (!j->slutt)
+                        j->ferdig.wait_for(l, std::chrono::milliseconds(10));
+                    if (j->slutt)
+                        break;
+                }
+                if (avbrutt()) {
+                    j->avbrudd = 1;
+                    return false;
+                }
+            }
+            std::string svar;
+            bool ok = false;
+            {
+                std::lock_guard l(j->laas);
+                ok = j->ok;
+                svar = std::move(j->svar);
+            }
+            if (ok && !avbrutt() && TaImotSvar(lag, svar))
+                klient->MerkHentet();
+        }
+    }
+    if (avbrutt())
+        return false;
+    if (klient->HentetErTom())
+        return true;
+    std::lock_guard l(laas_);
+    if (!base_ || !fil_)
+        return true;
+    LC_BGR bgr;
+    base_->LC_InitNextBgr(&bgr);
+    while (base_->LC_NextBgr(&bgr, false)) {
+        if (bgr.pFil != fil_ || bgr.lNr <= 0)
+            continue;
+        double g0 = 0, h0 = 0, g1 = 0, h1 = 0;
+        if (base_->LC_GetGrWin(&bgr, &g0, &h0, &g1, &h1) && (g1 < b.v || g0 > b.o || h1 < b.s || h0 > b.n))
+            continue;
+        const int16_t navn = base_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        if (navn < 0 || navn == L_HODE)
+            continue;
+        regler.TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
+        if (avbrutt())
+            return false;
+    }
+    return true;
+}

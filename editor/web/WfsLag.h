@@ -1,0 +1,66 @@
+#pragma once
+// The web part of a WFS layer: its client and the last good answer, kept
+// open in the layer's base. A drawing asks the client whether the view
+// needs a fetch; the GetFeature runs on a thread of its own (shared job,
+// shared client) while the drawing polls its stop. A new answer is written
+// under a name of its own, must be a feature collection and open as GML
+// before it replaces the old one; only then is the fetched region set. A
+// bad answer, a failed fetch or a stop leave the old data and the region as
+// they were, so the next drawing asks again.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "WfsTjeneste.h"
+#include "cDatalag.h"
+
+class CTirbo;
+struct LC_FILADM;
+
+// The answer begins (after the declaration, comments and processing
+// instructions) with an element whose local name is FeatureCollection.
+bool ErFeatureCollection(std::string_view svar);
+
+class cWfsLag : public cWebLagDel {
+public:
+    explicit cWfsLag(std::shared_ptr<CWFSTjeneste> klient);
+    ~cWfsLag() override;
+    cWfsLag(const cWfsLag&) = delete;
+    cWfsLag& operator=(const cWfsLag&) = delete;
+
+    std::shared_ptr<CWFSTjeneste> Klient() const;
+    // The dialog's client takes the place of the old one; the old answer
+    // is closed and the next drawing fetches.
+    void SettKlient(std::shared_ptr<CWFSTjeneste> klient);
+
+    bool HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneoppdrag& oppdrag,
+                    const std::function<bool()>& avbrutt) override;
+    void LagSlettes(cDatalag& lag) override;
+
+    // The open answer ("Data.gml" or "Data-2.gml" in the work folder);
+    // empty when none.
+    std::filesystem::path Resultatfil() const;
+    // Takes one answer into the layer (the step after a fetch): false, and
+    // the old data kept, when it is no feature collection or does not open.
+    bool TaImotSvar(cDatalag& lag, const std::string& svar);
+    // Groups of the open answer.
+    int32_t AntallGrupper() const;
+
+    // Told before an old answer is closed (the program lets go of a
+    // current group in it).
+    static void SettLukkeVarsel(std::function<void(LC_FILADM*)> varsel);
+    // Time-out of a GetFeature, seconds.
+    static void SettTidsgrense(double sekunder);
+
+private:
+    void lukk(bool slett);
+
+    mutable std::mutex laas_;
+    std::shared_ptr<CWFSTjeneste> klient_;
+    CTirbo* base_ = nullptr;
+    LC_FILADM* fil_ = nullptr;
+    std::filesystem::path resultatfil_;
+};
