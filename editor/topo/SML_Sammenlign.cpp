@@ -682,11 +682,9 @@ void SmlJobb::settTilstand()
 void SmlJobb::merkEndringer()
 {
     struct Kopi {
-        LC_BGR ny;
         int32_t nySnr = 0;
         int32_t gammelSnr = 0;
         LC_FILADM* gammelFil = nullptr;
-        int16_t navn = 0;
     };
     std::vector<Kopi> kopier;
     LC_FILADM* ut = nullptr;
@@ -699,42 +697,9 @@ void SmlJobb::merkEndringer()
     if (valg_.nyFil)
         if (LC_FILADM* p = valg_.nyFil())
             ut = p;
-    for (const SML_GRUPPE& g : tab_) {
-        if (avbrutt())
-            return;
-        if (g.side == 1 && (g.tilstand == 2 || g.tilstand == 3)) {
-            f_.LC_RxGr(&g.bgr, LC_LES_RB, nullptr, nullptr, nullptr);
-            KT_SettGiLinje(f_, u"..ENDRET", g.tilstand == 2 ? u"..ENDRET E" : u"..ENDRET N");
-            f_.LC_WxGr(LC_SKRIV_VENT);
-            ++res_.merket;
-        } else if (g.side == 2 && g.tilstand == 4 && ut) {
-            Kopi k;
-            int16_t antGi = 0;
-            int32_t antPkt = 0;
-            uint16_t info = 0;
-            k.navn = b_.LC_RxGr(&g.bgr, LC_LES_RB, &antGi, &antPkt, &info);
-            if (f_.LC_NyGr(ut, u".LINJE", &k.ny, &k.nySnr) < 0)
-                continue;
-            LC_GR_PARA para;
-            f_.LC_CopyGrPara(&b_, &g.bgr, false, true, &para);
-            f_.LC_PutSn(k.nySnr);
-            KT_SettGiLinje(f_, u"..ENDRET", u"..ENDRET S");
-            f_.LC_WxGr(LC_SKRIV_VENT);
-            k.gammelSnr = g.snr;
-            k.gammelFil = g.bgr.pFil;
-            kopier.push_back(k);
-            ++res_.merket;
-        }
-    }
-    // The references of copied areas: to the copies of the groups they name,
-    // else to the F partners of those groups.
-    for (const Kopi& k : kopier) {
-        if (k.navn != L_FLATE)
-            continue;
-        int16_t antGi = 0;
-        int32_t antPkt = 0;
-        uint16_t info = 0;
-        f_.LC_RxGr(&k.ny, LC_LES_RB, &antGi, &antPkt, &info);
+    // The references of a copied area: to the copies of the groups they
+    // name, else to the F partners of those groups.
+    auto omdiriger = [&](LC_FILADM* gammelFil) {
         std::vector<int32_t> ref(static_cast<size_t>(std::max<int32_t>(f_.LC_AntallRef(), 1)));
         int16_t linje = 1, pos = 0;
         const int32_t ant = f_.LC_GetRef(ref.data(), static_cast<int32_t>(ref.size()), &linje, &pos);
@@ -744,21 +709,52 @@ void SmlJobb::merkEndringer()
                 continue;
             const int32_t snr = std::abs(v), fortegn = v < 0 ? -1 : 1;
             const auto kopi = std::find_if(kopier.begin(), kopier.end(), [&](const Kopi& c) {
-                return c.gammelSnr == snr && c.gammelFil == k.gammelFil;
+                return c.gammelSnr == snr && c.gammelFil == gammelFil;
             });
             if (kopi != kopier.end()) {
                 v = fortegn * kopi->nySnr;
                 continue;
             }
             for (const SML_GRUPPE& g : tab_)
-                if (g.side == 2 && g.snr == snr && g.bgr.pFil == k.gammelFil && g.partner >= 0) {
+                if (g.side == 2 && g.snr == snr && g.bgr.pFil == gammelFil && g.partner >= 0) {
                     v = fortegn * tab_[static_cast<size_t>(g.partner)].snr;
                     break;
                 }
         }
-        f_.LC_PutRef(ref.data(), ant);
-        f_.LC_WxGr(LC_SKRIV_VENT);
-    }
+        if (ant > 0)
+            f_.LC_PutRef(ref.data(), ant);
+    };
+    // Areas are copied last, so that their boundary lines have their copies.
+    for (const bool flater : {false, true})
+        for (const SML_GRUPPE& g : tab_) {
+            if (avbrutt())
+                return;
+            if (!flater && g.side == 1 && (g.tilstand == 2 || g.tilstand == 3)) {
+                f_.LC_RxGr(&g.bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+                KT_SettGiLinje(f_, u"..ENDRET", g.tilstand == 2 ? u"..ENDRET E" : u"..ENDRET N");
+                f_.LC_WxGr(LC_SKRIV_VENT);
+                ++res_.merket;
+            } else if (g.side == 2 && g.tilstand == 4 && ut) {
+                const int16_t navn = b_.LC_RxGr(&g.bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+                if ((navn == L_FLATE) != flater)
+                    continue;
+                Kopi k;
+                LC_BGR ny;
+                if (f_.LC_NyGr(ut, u".LINJE", &ny, &k.nySnr) < 0)
+                    continue;
+                LC_GR_PARA para;
+                f_.LC_CopyGrPara(&b_, &g.bgr, false, true, &para);
+                f_.LC_PutSn(k.nySnr);
+                KT_SettGiLinje(f_, u"..ENDRET", u"..ENDRET S");
+                if (navn == L_FLATE)
+                    omdiriger(g.bgr.pFil);
+                f_.LC_WxGr(LC_SKRIV_VENT);
+                k.gammelSnr = g.snr;
+                k.gammelFil = g.bgr.pFil;
+                kopier.push_back(k);
+                ++res_.merket;
+            }
+        }
 }
 
 void SmlJobb::skrivEndretInfo()
