@@ -132,9 +132,9 @@ int MRED_FinnLikGeometri(CTirbo& f, CTirbo& b, const LC_BGR& fGr, int32_t pnr, d
             const bool hjorne = dv < t;
             if (!(d < t && (hjorne || d > m)))
                 continue;
-            // The foreground line already has a vertex at Q.
+            // Another point of the foreground line already lies at Q.
             bool harQ = false;
-            for (int32_t j = pnr; j >= 1 && !harQ; --j) {
+            for (int32_t j = pnr - 1; j >= 1 && !harQ; --j) {
                 const MrPkt& x = fp[static_cast<size_t>(j - 1)];
                 if (GM_Avstand(x.e, x.n, q.e, q.n) >= t)
                     break;
