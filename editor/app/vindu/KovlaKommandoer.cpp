@@ -51,6 +51,7 @@
 #include "KovlaTegnDialoger.h"
 #include "KovlaAktGruppe.h"
 #include "KovlaListeKommandoer.h"
+#include "KovlaKontrollKommandoer.h"
 #include "KovlaKpKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
 #include "KovlaUtvalgKommandoer.h"
@@ -494,6 +495,8 @@ void hjelpOmKovla()
 
 KommandoFunk KovlaHandlerFor(uint32_t id)
 {
+    if (KommandoFunk f = KontrollHandlerFor(id))
+        return f;
     switch (id) {
     case 32773: return &FilAapneDatafiler;
     case 32774: return &filDatafil;
@@ -591,6 +594,8 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     // "Pol&ygon...": the polygon zoom, which has no registry name.
     case 32852: return TegnDialogHandlerFor(id);
     default:
+        if (KommandoFunk f = KontrollHandlerFor(id))
+            return f;
         if (KommandoFunk f = KovlaListeUregistrertHandler(id))
             return f;
         return KovlaBackupHandler(id);
