@@ -9,6 +9,7 @@
 #include "KT_Ginfo.h"
 #include "RapportFil.h"
 #include "UT_Format.h"
+#include "UT_Tekst.h"
 
 namespace {
 
@@ -34,22 +35,6 @@ std::u16string_view smlResten(std::u16string_view s)
         return {};
     const size_t a = s.find_first_not_of(u' ', b);
     return a == s.npos ? std::u16string_view{} : s.substr(a);
-}
-
-bool smlLikI(std::u16string_view a, std::u16string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'a' && x <= u'z')
-            x = static_cast<char16_t>(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = static_cast<char16_t>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 std::u16string smlUtenAnf(std::u16string_view s)
@@ -869,7 +854,7 @@ int32_t Sml_StrykEndret(CTirbo& f, const SML_VINDU& v, const std::function<bool(
                 break;
             f.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
             const std::optional<std::u16string> verdi = KT_HentGiVerdi(f, u"..ENDRET");
-            if (verdi && smlLikI(smlTrimHoyre(*verdi), u"S")) {
+            if (verdi && UT_SammenlignI(smlTrimHoyre(*verdi), u"S") == 0) {
                 f.LC_DelGr();
                 ++antall;
                 continue;

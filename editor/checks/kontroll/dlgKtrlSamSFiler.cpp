@@ -33,17 +33,6 @@ QString samQ(std::u16string_view s)
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-int samSammenlignI(std::u16string_view a, std::u16string_view b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const char16_t x = UT_StorBokstav(a[i]), y = UT_StorBokstav(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 bool samTall(QLineEdit* e, double* v)
 {
     QString t = e->text().trimmed();
@@ -81,7 +70,7 @@ std::u16string SamTekst(const std::vector<std::u16string>& ord)
 void SamSorterSynkende(std::vector<std::u16string>& linjer)
 {
     std::stable_sort(linjer.begin(), linjer.end(),
-                     [](const std::u16string& a, const std::u16string& b) { return samSammenlignI(a, b) > 0; });
+                     [](const std::u16string& a, const std::u16string& b) { return UT_SammenlignI(a, b) > 0; });
 }
 
 std::vector<std::u16string> SamNyeNavn(const std::vector<std::u16string>& funnet, std::u16string_view tekst)
