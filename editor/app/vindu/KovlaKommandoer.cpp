@@ -52,6 +52,7 @@
 #include "KovlaTegnDialoger.h"
 #include "KovlaAktGruppe.h"
 #include "KovlaListeKommandoer.h"
+#include "KovlaKontrollKommandoer.h"
 #include "KovlaKpKommandoer.h"
 #include "KovlaFlateKommandoer.h"
 #include "KovlaPruvikKommandoer.h"
@@ -497,6 +498,8 @@ void hjelpOmKovla()
 
 KommandoFunk KovlaHandlerFor(uint32_t id)
 {
+    if (KommandoFunk f = KontrollHandlerFor(id))
+        return f;
     switch (id) {
     case 32773: return &FilAapneDatafiler;
     case 32774: return &filDatafil;
@@ -600,6 +603,8 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     // "Pol&ygon...": the polygon zoom, which has no registry name.
     case 32852: return TegnDialogHandlerFor(id);
     default:
+        if (KommandoFunk f = KontrollHandlerFor(id))
+            return f;
         if (KommandoFunk f = KovlaListeUregistrertHandler(id))
             return f;
         return KovlaBackupHandler(id);
