@@ -52,6 +52,7 @@
 #include "KovlaAktGruppe.h"
 #include "KovlaListeKommandoer.h"
 #include "KovlaKpKommandoer.h"
+#include "KovlaBuetangentKommando.h"
 #include "KovlaUtskriftKommandoer.h"
 #include "KovlaUtvalgKommandoer.h"
 #include "Pekeverktoy.h"
@@ -559,6 +560,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
         if (KommandoFunk f = UtvalgHandlerFor(id))
             return f;
         if (KommandoFunk f = KpHandlerFor(id))
+            return f;
+        if (KommandoFunk f = BuetangentHandlerFor(id))
             return f;
         if (KommandoFunk f = TegnDialogHandlerFor(id))
             return f;
