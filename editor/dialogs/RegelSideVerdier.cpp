@@ -322,30 +322,13 @@ std::vector<RsFeltDef> rsFelter(int16_t type)
         d.push_back(rsListe<int32_t>(u"Strektype", RS_REF(int32_t, r.Strek.lType),
                                      {{u"Hel", 0}, {u"SH 1", 1}, {u"SH 2", 2}, {u"SH 3", 3}, {u"SH 4", 4},
                                       {u"BDL", 7}}));
-        d.push_back({u"Streker (mm)", {},
-                     [](const Tegneregel& r) {
-                         std::u16string t;
-                         for (int32_t i = 0; i < std::min<int32_t>(r.Strek.lAntStrek, 12); ++i)
-                             t += (i ? u" " : u"") + RS_Mm(r.Strek.Strek[static_cast<size_t>(i)], false);
-                         return t;
-                     },
-                     [](Tegneregel& r, const std::u16string& t, std::u16string& m) {
-                         std::array<int32_t, 12> s{};
-                         int32_t n = 0;
-                         if (!RS_LesStreker(t, s, n)) {
-                             m = rsFeil(u"Streker", t, u"må være høyst 12 lengder fra 0 til 327.67 mm.");
-                             return RsUtfall::Feil;
-                         }
-                         // The reader takes them in pairs.
-                         if (n % 2)
-                             s[static_cast<size_t>(n++)] = 0;
-                         if (n == r.Strek.lAntStrek &&
-                             std::equal(s.begin(), s.begin() + n, r.Strek.Strek.begin()))
-                             return RsUtfall::Uendret;
-                         r.Strek.Strek = s;
-                         r.Strek.lAntStrek = n;
-                         return RsUtfall::Endret;
-                     }});
+        // The dash fields are stored together (rsLagreStreker).
+        for (size_t i = 0; i < RS_Strekfelt.size(); ++i)
+            d.push_back({RS_Strekfelt[i], {},
+                         [i](const Tegneregel& r) {
+                             return RS_Mm(static_cast<int32_t>(i) < r.Strek.lAntStrek ? r.Strek.Strek[i] : 0);
+                         },
+                         {}});
         d.push_back(rsLengde<int32_t>(u"Strekbredde (mm)", RS_REF(int32_t, r.Strek.lBredde), 0, k16));
         d.push_back(rsListe<int32_t>(u"Ende", RS_REF(int32_t, r.Strek.lEnde),
                                      {{u"Rund", TR_ENDE_RUND}, {u"Firkant", TR_ENDE_FIRKANT}, {u"Flat", TR_ENDE_FLAT}}));
@@ -591,6 +574,35 @@ bool rsLagreFarge(const RS_Farge& f, uint32_t& farge, int32_t& cmykFlagg, int16_
     return endret;
 }
 
+// The twelve dash fields together: refused when one cannot be read or
+// held; else stored when the pattern they give differs.
+RsUtfall rsLagreStreker(const RS_Verdier& v, const std::vector<RsFeltDef>& defs, Tegneregel& r, std::u16string& m)
+{
+    std::array<std::u16string, 12> tekst;
+    bool rort = false;
+    for (size_t i = 0; i < tekst.size(); ++i) {
+        const RS_Felt* f = const_cast<RS_Verdier&>(v).Finn(RS_Strekfelt[i]);
+        const auto d = std::find_if(defs.begin(), defs.end(), [i](const RsFeltDef& x) {
+            return std::u16string_view(x.navn) == RS_Strekfelt[i];
+        });
+        if (!f || d == defs.end())
+            return RsUtfall::Uendret;
+        tekst[i] = f->Tekst;
+        rort |= f->Tekst != d->les(r);
+    }
+    if (!rort)
+        return RsUtfall::Uendret;
+    std::array<int32_t, 12> l{};
+    int32_t n = 0;
+    if (!RS_LesStreker(tekst, l, n, &m))
+        return RsUtfall::Feil;
+    if (n == r.Strek.lAntStrek && std::equal(l.begin(), l.begin() + n, r.Strek.Strek.begin()))
+        return RsUtfall::Uendret;
+    r.Strek.Strek = l;
+    r.Strek.lAntStrek = n;
+    return RsUtfall::Endret;
+}
+
 } // namespace
 
 void RS_Farge::SettFigur(int hvilken, int verdi)
@@ -642,24 +654,29 @@ std::u16string RS_Mm(int32_t hundredeler, bool tomNull)
     return std::u16string(s.begin(), s.end());
 }
 
-bool RS_LesStreker(std::u16string_view t, std::array<int32_t, 12>& lengder, int32_t& antall)
+bool RS_LesStreker(const std::array<std::u16string, 12>& felt, std::array<int32_t, 12>& lengder, int32_t& antall,
+                   std::u16string* feil)
 {
     lengder = {};
     antall = 0;
-    size_t i = 0;
-    while (i < t.size()) {
-        while (i < t.size() && t[i] == u' ')
-            ++i;
-        size_t j = i;
-        while (j < t.size() && t[j] != u' ')
-            ++j;
-        if (j > i) {
-            int32_t v = 0;
-            if (antall >= 12 || !RS_LesMm(t.substr(i, j - i), v) || v < 0 || v > INT16_MAX)
-                return false;
-            lengder[static_cast<size_t>(antall++)] = v;
+    std::array<int32_t, 12> v{};
+    for (size_t i = 0; i < felt.size(); ++i) {
+        if (!RS_LesMm(felt[i], v[i])) {
+            if (feil)
+                *feil = rsFeil(RS_Strekfelt[i], felt[i], u"er ikke et tall.");
+            return false;
         }
-        i = j;
+        if (v[i] < 0 || v[i] > INT16_MAX) {
+            if (feil)
+                *feil = rsFeil(RS_Strekfelt[i], felt[i], u"er utenfor 0.00 til 327.67 mm.");
+            return false;
+        }
+    }
+    // Pairs in order while the stroke is longer than 0; a gap may be 0.
+    for (size_t k = 0; k < 6 && v[2 * k] > 0; ++k) {
+        lengder[2 * k] = v[2 * k];
+        lengder[2 * k + 1] = v[2 * k + 1];
+        antall += 2;
     }
     return true;
 }
@@ -728,9 +745,10 @@ bool RS_Lagre(const RS_Verdier& v, Tegneregel& r, std::vector<std::u16string>* m
         }
     }
     const auto defs = rsFelter(r.sType);
+    bool strekEndret = false;
     for (const auto& d : defs) {
         const auto felt = std::find_if(v.Felt.begin(), v.Felt.end(), [&](const RS_Felt& f) { return f.Navn == d.navn; });
-        if (felt == v.Felt.end())
+        if (felt == v.Felt.end() || !d.skriv)
             continue;
         // A field left as loaded stores nothing (a value the page cannot
         // show exactly stays as it is).
@@ -742,7 +760,20 @@ bool RS_Lagre(const RS_Verdier& v, Tegneregel& r, std::vector<std::u16string>* m
             alt = false;
         else if (u == RsUtfall::Endret)
             endret = true;
+        strekEndret |= u == RsUtfall::Endret && d.navn == std::u16string_view(u"Strektype");
         melding(std::move(m));
+    }
+    if (r.sType == TR_STREK) {
+        std::u16string m;
+        const RsUtfall u = rsLagreStreker(v, defs, r, m);
+        if (u == RsUtfall::Feil)
+            alt = false;
+        strekEndret |= u == RsUtfall::Endret;
+        melding(std::move(m));
+        // An own pattern without a first stroke is the whole line.
+        if (strekEndret && r.Strek.lType == 7 && r.Strek.lAntStrek == 0)
+            r.Strek.lType = 0;
+        endret |= strekEndret;
     }
     if (endret)
         r.Endret = 1;

@@ -63,6 +63,14 @@ bool RS_Lagre(const RS_Verdier& verdier, Tegneregel& regel, std::vector<std::u16
 std::u16string RS_Mm(int32_t hundredeler, bool tomNull = true);
 // Reads a length field: false when it is no number. Empty reads as 0.
 bool RS_LesMm(std::u16string_view tekst, int32_t& hundredeler);
-// Reads a dash field: up to twelve lengths of 0-327.67 mm between blanks;
-// false when one cannot be read or held.
-bool RS_LesStreker(std::u16string_view tekst, std::array<int32_t, 12>& lengder, int32_t& antall);
+// The line page's dash fields, stroke and gap in turn; macros know them by
+// these names too.
+inline constexpr std::array<const char16_t*, 12> RS_Strekfelt = {
+    u"Strek1", u"Opphold1", u"Strek2", u"Opphold2", u"Strek3", u"Opphold3",
+    u"Strek4", u"Opphold4", u"Strek5", u"Opphold5", u"Strek6", u"Opphold6"};
+// Reads the twelve dash fields (mm, 0-327.67, empty as 0) into the pattern
+// they give: the pairs in order while the stroke is longer than 0, so a
+// first stroke of 0 gives none. False (with the message) when a field
+// cannot be read or held.
+bool RS_LesStreker(const std::array<std::u16string, 12>& felt, std::array<int32_t, 12>& lengder, int32_t& antall,
+                   std::u16string* feil = nullptr);

@@ -27,6 +27,7 @@
 #include "Palettfil.h"
 #include "UT_Tekst.h"
 #include "cEditFarge.h"
+#include "cEditTall.h"
 #include "cKovlaDialog.h"
 #include "cTegneregler.h"
 #include "dlgKommandofilEditor.h"
@@ -262,15 +263,13 @@ public:
         p.setColor(QPalette::Window, Qt::white);
         setPalette(p);
     }
-    void Sett(const std::u16string& streker, bool egne, int32_t bredde, uint32_t farge)
+    void Sett(const std::array<std::u16string, 12>& streker, bool egne, int32_t bredde, uint32_t farge)
     {
         lengder_.clear();
         std::array<int32_t, 12> l{};
         int32_t n = 0;
         if (egne && RS_LesStreker(streker, l, n))
             lengder_.assign(l.begin(), l.begin() + n);
-        if (lengder_.size() % 2)
-            lengder_.push_back(0);
         bredde_ = bredde;
         farge_ = QColor(farge & 0xFF, (farge >> 8) & 0xFF, (farge >> 16) & 0xFF);
         update();
@@ -371,6 +370,14 @@ private:
 
 namespace {
 
+// A length of the line page: two decimals, 0 shown as an empty field.
+cEditDesimalTall* keDesimalfelt(QWidget* forelder)
+{
+    auto* e = new cEditDesimalTall(forelder);
+    e->SettFormat(2, 3);
+    return e;
+}
+
 std::vector<std::pair<int, std::u16string>> keFonter(const cTegneregler* r)
 {
     std::vector<std::pair<int, std::u16string>> v;
@@ -419,8 +426,8 @@ public:
         g->addWidget(sh_, 1, 1);
         bds_ = new KeParListe(this, 1368, 1369, side);
         font_ = new KeParListe(this, 12730, 1370, side);
-        bdsNr_ = new QLineEdit(this);
-        fontKode_ = new QLineEdit(this);
+        bdsNr_ = new cEditHelTall(this);
+        fontKode_ = new cEditHelTall(this);
         side.setItemId(bdsNr_, 1624);
         side.setItemId(fontKode_, 1623);
         g->addWidget(bds_, 2, 1, 1, 2);
@@ -491,7 +498,7 @@ public:
     QRadioButton* Radio(int i) const { return radio_[i]; }
     QComboBox* Sg() const { return sg_; }
     KeParListe* Font() const { return font_; }
-    QLineEdit* FontKode() const { return fontKode_; }
+    cEditHelTall* FontKode() const { return fontKode_; }
 
 private:
     void oppdaterAktiv()
@@ -513,8 +520,8 @@ private:
     QComboBox* sh_ = nullptr;
     KeParListe* bds_ = nullptr;
     KeParListe* font_ = nullptr;
-    QLineEdit* bdsNr_ = nullptr;
-    QLineEdit* fontKode_ = nullptr;
+    cEditHelTall* bdsNr_ = nullptr;
+    cEditHelTall* fontKode_ = nullptr;
     std::u16string type_, sett_, nr_;
 };
 
@@ -581,15 +588,19 @@ void dlgTegnTegneregel::bygg()
     Tegneregel mal;
     TR_InitElement(mal, type_);
     const auto alle = RS_Last(mal).Felt;
-    const size_t antall = alle.size() - (type_ == TR_PUNKT || type_ == TR_FLATE ? 3 : 0);
+    const size_t antall = alle.size() - (type_ == TR_PUNKT || type_ == TR_FLATE ? 3 : 0) -
+                          (type_ == TR_STREK ? RS_Strekfelt.size() : 0);
     const int perKolonne = antall > 14 ? static_cast<int>((antall + 1) / 2) : static_cast<int>(antall);
     if (type_ == TR_PUNKT || type_ == TR_FLATE) {
         symbol_ = new KeSymbolGruppe(boks, *this, type_ == TR_FLATE);
         bl->insertWidget(0, symbol_);
     }
     int nr = 0;
+    const auto erStrekfelt = [](std::u16string_view n) {
+        return std::find(RS_Strekfelt.begin(), RS_Strekfelt.end(), n) != RS_Strekfelt.end();
+    };
     for (const RS_Felt& f : alle) {
-        if (symbol_ && erSymbolfelt(f.Navn))
+        if ((symbol_ && erSymbolfelt(f.Navn)) || erStrekfelt(f.Navn))
             continue;
         QWidget* w = nullptr;
         if (f.Navn == u"...FONT") {
@@ -599,6 +610,8 @@ void dlgTegnTegneregel::bygg()
             for (const auto& v : f.Valg)
                 c->addItem(keQ(v));
             w = c;
+        } else if (type_ == TR_STREK && (f.Navn == u"Strekbredde (mm)" || f.Navn == u"Forskyving (mm)")) {
+            w = keDesimalfelt(innhold);
         } else {
             w = new QLineEdit(innhold);
         }
@@ -611,13 +624,29 @@ void dlgTegnTegneregel::bygg()
     }
     rutenett->setRowStretch(perKolonne, 1);
     if (type_ == TR_STREK) {
+        // The dashes in two rows: stroke and gap 1-3, then 4-6.
+        auto* streker = new QGroupBox(QStringLiteral("Streker (mm)"), boks);
+        auto* sg = new QGridLayout(streker);
+        for (size_t i = 0; i < RS_Strekfelt.size(); ++i) {
+            const int rad = static_cast<int>(i / 6) * 2, kol = static_cast<int>(i % 6);
+            const QString navn = i % 2 ? QStringLiteral("Opphold %1").arg(i / 2 + 1)
+                                       : QStringLiteral("Strek %1").arg(i / 2 + 1);
+            sg->addWidget(new QLabel(navn, streker), rad, kol);
+            auto* e = keDesimalfelt(streker);
+            e->setMinimumWidth(56);
+            sg->addWidget(e, rad + 1, kol);
+            felt_.emplace_back(RS_Strekfelt[i], e);
+        }
+        bl->addWidget(streker);
         strekProve_ = new KeStrekProve(boks);
         bl->addWidget(strekProve_);
         auto oppdater = [this] { oppdaterStrekProve(); };
         farge_->Endret = oppdater;
-        for (const char16_t* n : {u"Streker (mm)", u"Strekbredde (mm)"})
+        for (const char16_t* n : RS_Strekfelt)
             if (auto* e = qobject_cast<QLineEdit*>(Felt(n)))
                 QObject::connect(e, &QLineEdit::textChanged, this, oppdater);
+        if (auto* e = qobject_cast<QLineEdit*>(Felt(u"Strekbredde (mm)")))
+            QObject::connect(e, &QLineEdit::textChanged, this, oppdater);
         if (auto* c = qobject_cast<QComboBox*>(Felt(u"Strektype")))
             QObject::connect(c, &QComboBox::currentIndexChanged, this, oppdater);
     }
@@ -634,6 +663,18 @@ void dlgTegnTegneregel::registrer()
             int id;
             const char16_t* navn;
         } strek[] = {{u"Strekbredde (mm)", 11311, u"Strekbredde"},
+                     {u"Strek1", 11304, u"Strek1"},
+                     {u"Opphold1", 11307, u"Opphold1"},
+                     {u"Strek2", 11305, u"Strek2"},
+                     {u"Opphold2", 11308, u"Opphold2"},
+                     {u"Strek3", 11306, u"Strek3"},
+                     {u"Opphold3", 11309, u"Opphold3"},
+                     {u"Strek4", 11318, u"Strek4"},
+                     {u"Opphold4", 11321, u"Opphold4"},
+                     {u"Strek5", 11322, u"Strek5"},
+                     {u"Opphold5", 11323, u"Opphold5"},
+                     {u"Strek6", 11324, u"Strek6"},
+                     {u"Opphold6", 11325, u"Opphold6"},
                      {u"Forskyving (mm)", 1324, u"Forskyving"},
                      {u"Tynning (mm)", 11319, u"Tynn"},
                      {u"Glatting (mm)", 11320, u"Glatt"}};
@@ -683,7 +724,10 @@ void dlgTegnTegneregel::oppdaterStrekProve()
     };
     int32_t bredde = 0;
     RS_LesMm(tekst(u"Strekbredde (mm)"), bredde);
-    strekProve_->Sett(tekst(u"Streker (mm)"), tekst(u"Strektype") == u"BDL", bredde, farge_->Hent().Farge);
+    std::array<std::u16string, 12> streker;
+    for (size_t i = 0; i < streker.size(); ++i)
+        streker[i] = tekst(RS_Strekfelt[i]);
+    strekProve_->Sett(streker, tekst(u"Strektype") == u"BDL", bredde, farge_->Hent().Farge);
 }
 
 void dlgTegnTegneregel::OnInitDialog()

@@ -20,6 +20,8 @@
 #include "CTirboDatagruppe.h"
 #include "CTreeListCtrl.h"
 #include "CZozoObjDef.h"
+#include "GinfoGml.h"
+#include "GinfoWms.h"
 #include "GM_Geometri.h"
 #include "HL_Melding.h"
 #include "KovlaUi.h"
@@ -255,7 +257,13 @@ void CGinfoWnd::visGruppe()
         bytter_ = false;
     }
     oppdaterListe();
-    fyllZozoTekst();
+    // The GML and ZOZO views share the text.
+    if (visning_ == kGml)
+        fyllGmlTekst();
+    else
+        fyllZozoTekst();
+    if (visning_ == kWms)
+        fyllWms();
     vist_ = true;
     oppdaterOverskrift();
     oppdaterKnapper();
@@ -399,6 +407,46 @@ void CGinfoWnd::fyllZozoTekst()
     }
     linjer << ekstra;
     tekst_->setPlainText(linjer.join(QLatin1Char('\n')));
+}
+
+void CGinfoWnd::fyllGmlTekst()
+{
+    if (!base_)
+        return;
+    if (!gml_)
+        gml_ = std::make_unique<GinfoGml>();
+    tekst_->setPlainText(ginfoQ(gml_->Tekst(*base_, bgr_)));
+}
+
+// The picture group's own lines and area; the host adds its service.
+void CGinfoWnd::fyllWms()
+{
+    if (!base_)
+        return;
+    GinfoWmsInfo info;
+    LC_GR_PARA para;
+    if (base_->LC_RxGrRec(&bgr_, LC_LES_RB, &para)) {
+        const auto verdi = [](const std::u16string& linje, std::u16string_view navn, std::u16string& ut) {
+            if (linje.size() <= navn.size() || linje.compare(0, navn.size(), navn) != 0 || linje[navn.size()] != u' ')
+                return;
+            std::u16string v = linje.substr(navn.size());
+            const size_t a = v.find_first_not_of(u" \t\"");
+            const size_t b = v.find_last_not_of(u" \t\"");
+            ut = a == std::u16string::npos ? std::u16string() : v.substr(a, b - a + 1);
+        };
+        for (int16_t i = 2; i <= para.sAntGi; ++i) {
+            const std::u16string linje = base_->LC_GetGi(i);
+            verdi(linje, u"...BILDE-FIL", info.bildefil);
+            verdi(linje, u"...BILDE-TYPE", info.bildetype);
+        }
+        int16_t hvor = 0;
+        double enhet = 0.01;
+        base_->LC_GetCurEnhet(bgr_.pFil, &hvor, &enhet, nullptr, nullptr);
+        info.desimaler = UT_AntDesimaler(enhet);
+        info.harOmraade = base_->LC_GetGrWin(&bgr_, &info.minA, &info.minN, &info.maxA, &info.maxN) != 0;
+    }
+    vert().WmsInfo(base_, info);
+    wms_->VisHtml(ginfoQ(GinfoWmsHtml(info)));
 }
 
 void CGinfoWnd::byttBarn(int ny)

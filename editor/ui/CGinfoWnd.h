@@ -28,6 +28,8 @@ class CKovlaToolBar;
 class CKovlaHtmlView;
 class CTirbo;
 class CTreeListCtrl;
+class GinfoGml;
+struct GinfoWmsInfo;
 
 // What the pane needs of the rest of the program: the current group, the
 // layers, the map view and the long-job worker. Every call has a quiet
@@ -71,6 +73,8 @@ public:
     virtual void StartJobb(std::u16string_view /*navn*/, std::function<void()> kropp) { kropp(); }
     // A refresh of the pane asked for (the "VisAllGinfo" job); here at once.
     virtual void BeOmOppdatering(std::function<void()> oppdater) { oppdater(); }
+    // The WMS view's service part for a picture of the base's layer.
+    virtual void WmsInfo(CTirbo* /*base*/, GinfoWmsInfo& /*info*/) {}
     // The menu of a REF value: 1 "Blink", 2 "Aktivér", 0 nothing.
     virtual int RefMeny(const QPoint& globalt);
 };
@@ -139,6 +143,8 @@ private:
     void oppdaterListe();
     void egenskapTilListe(const class CEgenskap* e, intptr_t forelder);
     void fyllZozoTekst();
+    void fyllGmlTekst();
+    void fyllWms();
     void byttBarn(int ny);
     intptr_t steg(bool tilbake, GinfoHistorikkPost* ut);
     void startRefJobb(int hva, int32_t snr);
@@ -154,6 +160,7 @@ private:
     QMenu* visningsmeny_;
     QToolButton* visningsknapp_ = nullptr;
     CGinfoVert* vert_ = nullptr;
+    std::unique_ptr<GinfoGml> gml_;
 
     int visning_ = kZozo;
     int foretrukket_ = kZozo;

@@ -172,7 +172,6 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
     const uint32_t stil = kjerne_->style();
     const uint32_t ut = kjerne_->extendedStyle();
     const std::vector<TlItem> rader = kjerne_->visibleRows();
-    const int forste = verticalScrollBar()->value();
     const int bredde = viewport()->width();
     const QColor alternativ = pal.color(QPalette::AlternateBase);
     const QColor linjefarge = pal.color(QPalette::Mid);
@@ -184,7 +183,11 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
     const int caretKol = kjerne_->caretColumn();
     const TlItem fokusItem = (ut & tl::ExCellSelect) ? kjerne_->focusItem() : 0;
     const int fokusKol = kjerne_->focusColumn();
-    for (int r = forste, y = 0; r < static_cast<int>(rader.size()) && y < viewport()->height(); ++r, y += radHoyde_) {
+    const int frosne = FrosneRader();
+    for (int linje = 0, y = 0; y < viewport()->height(); ++linje, y += radHoyde_) {
+        const int r = radPaaLinje(linje);
+        if (r >= static_cast<int>(rader.size()))
+            break;
         const TlItem item = rader[static_cast<size_t>(r)];
         const uint32_t tilstand = kjerne_->state(item);
         const QRect rad(0, y, bredde, radHoyde_);
@@ -196,6 +199,8 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
             const int x0 = kjerne_->columnCount() ? hode_->sectionViewportPosition(kol) : 0;
             const int w = kjerne_->columnCount() ? hode_->sectionSize(kol) : bredde;
             QRect celle(x0, y, w, radHoyde_);
+            if (const auto bak = kjerne_->backColor(item, kol))
+                p.fillRect(celle, treListeFarge(*bak));
             int tekstX = x0 + 3;
             if (kol == 0) {
                 const int nivaa = kjerne_->level(item) + ((stil & tl::LinesAtRoot) ? 1 : 0);
@@ -272,6 +277,11 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
             p.setPen(linjefarge);
             p.drawLine(rad.bottomLeft(), rad.bottomRight());
         }
+        // The line under the frozen rows.
+        if (frosne > 0 && linje == frosne - 1) {
+            p.setPen(pal.color(QPalette::Dark));
+            p.drawLine(rad.bottomLeft(), rad.bottomRight());
+        }
         if (merke_ && item == merke_) {
             // The insert mark: a line 3 pixels high above the row, or the whole row.
             const QColor m = pal.color(QPalette::Text);
@@ -281,6 +291,26 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
             } else {
                 p.fillRect(QRect(0, y - 1, bredde, 3), m);
             }
+        }
+    }
+    // The drop marker: a band inverted at the top of its row (after the
+    // last row for tl::Last).
+    if (slippItem_ && !rader.empty()) {
+        int linje = -1;
+        if (slippItem_ == tl::Last) {
+            const int l = linjeForRad(static_cast<int>(rader.size()) - 1);
+            linje = l < 0 ? -1 : l + 1;
+        } else if (const auto it = std::find(rader.begin(), rader.end(), static_cast<TlItem>(slippItem_));
+                   it != rader.end()) {
+            const int r = static_cast<int>(it - rader.begin());
+            const int l = linjeForRad(r);
+            linje = r >= frosne && l < frosne ? -1 : l;
+        }
+        if (linje >= 0) {
+            p.save();
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.fillRect(QRect(0, linje * radHoyde_, bredde, slippHoyde_), QBrush(Qt::white, Qt::Dense4Pattern));
+            p.restore();
         }
     }
     if (drar_ && dragBilde_ && !dragBilde_->isNull()) {
@@ -298,7 +328,7 @@ TlItem CTreeListCtrl::HitTest(const QPoint& p, int* kolonne, uint32_t* flagg) co
     const std::vector<TlItem> rader = kjerne_->visibleRows();
     if (p.y() < 0 || p.x() < 0 || p.x() >= viewport()->width())
         return 0;
-    const int r = verticalScrollBar()->value() + p.y() / radHoyde_;
+    const int r = radPaaLinje(p.y() / radHoyde_);
     if (r < 0 || r >= static_cast<int>(rader.size()))
         return 0;
     const TlItem item = rader[static_cast<size_t>(r)];
@@ -333,7 +363,12 @@ QRect CTreeListCtrl::ItemRect(TlItem item, int kolonne) const
     const auto it = std::find(rader.begin(), rader.end(), item);
     if (it == rader.end())
         return {};
-    const int y = (static_cast<int>(it - rader.begin()) - verticalScrollBar()->value()) * radHoyde_;
+    const int r = static_cast<int>(it - rader.begin());
+    const int linje = linjeForRad(r);
+    // Under the frozen rows a row has no place.
+    if (r >= FrosneRader() && linje < FrosneRader() && FrosneRader() > 0)
+        return {};
+    const int y = linje * radHoyde_;
     if (kolonne < 0 || kjerne_->columnCount() == 0)
         return QRect(0, y, viewport()->width(), radHoyde_);
     if (kolonne >= kjerne_->columnCount())
@@ -355,10 +390,15 @@ bool CTreeListCtrl::EnsureVisible(TlItem item)
     const int r = static_cast<int>(it - rader.begin());
     const int synlige = std::max(1, viewport()->height() / radHoyde_);
     QScrollBar* sb = verticalScrollBar();
-    if (r < sb->value())
-        sb->setValue(r);
-    else if (r >= sb->value() + synlige)
-        sb->setValue(r - synlige + 1);
+    // Frozen rows are always in view; a row scrolled under them or below
+    // the page scrolls to the nearest edge.
+    const int frosne = FrosneRader();
+    if (r >= frosne) {
+        if (r - sb->value() < frosne)
+            sb->setValue(r - frosne);
+        else if (r - sb->value() >= synlige)
+            sb->setValue(r - synlige + 1);
+    }
     viewport()->update();
     return true;
 }
@@ -419,6 +459,22 @@ void CTreeListCtrl::velgMedMus(TlItem item, Qt::KeyboardModifiers mod, bool hoyr
 
 void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
 {
+    // The tooltip may take the system's double click: while one shows, a
+    // second press within 700 ms and 6 pixels is one.
+    if (e->button() == Qt::LeftButton) {
+        const QPoint hvor = e->position().toPoint();
+        const qint64 naa = static_cast<qint64>(e->timestamp());
+        const bool dobbel = !tipsTekst_.isEmpty() && trykkTid_ >= 0 && naa - trykkTid_ <= 700 &&
+                            (hvor - trykkSted_).manhattanLength() <= 6;
+        if (dobbel) {
+            mouseDoubleClickEvent(e);
+            return;
+        }
+        trykkTid_ = naa;
+        trykkSted_ = hvor;
+    } else {
+        trykkTid_ = -1;
+    }
     if (editor_)
         EndEditLabelNow(false);
     setFocus();
@@ -461,8 +517,8 @@ void CTreeListCtrl::mouseMoveEvent(QMouseEvent* e)
         if (!dragItem_ || !(e->buttons() & Qt::LeftButton) ||
             (std::abs(p.x() - trykkPunkt_.x()) <= 2 && std::abs(p.y() - trykkPunkt_.y()) <= 2))
             return;
-        // The parent may refuse (1) the drag.
-        if (varsle(tl::BeginDrag, dragItem_, 0) == 1) {
+        // The drag rules, then the parent, may refuse (1) the drag.
+        if (!kanDras(dragItem_) || varsle(tl::BeginDrag, dragItem_, 0) == 1) {
             dragItem_ = 0;
             return;
         }
@@ -474,12 +530,10 @@ void CTreeListCtrl::mouseMoveEvent(QMouseEvent* e)
     }
     dragPos_ = p;
     // Between rows (half a row lower), or onto the item with Ctrl.
-    merkePaa_ = e->modifiers() & Qt::ControlModifier;
+    merkePaa_ = (e->modifiers() & Qt::ControlModifier) && !(innstilling_[kDragRegler] & kDragMellom);
     const QPoint q = merkePaa_ ? p : p + QPoint(0, radHoyde_ / 2);
     const TlItem maal = HitTest(QPoint(std::clamp(q.x(), 0, viewport()->width() - 1), q.y()));
-    bool gyldig = maal != 0;
-    for (TlItem f = maal; f && gyldig; f = kjerne_->nextItem(f, tl::Parent))
-        gyldig = f != dragItem_;
+    const bool gyldig = gyldigSlipp(maal, merkePaa_);
     merke_ = gyldig ? maal : 0;
     viewport()->setCursor(gyldig ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
     viewport()->update();
@@ -540,6 +594,7 @@ void CTreeListCtrl::mouseReleaseEvent(QMouseEvent* e)
 
 void CTreeListCtrl::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    trykkTid_ = -1;
     int kol = -1;
     uint32_t flagg = 0;
     const TlItem item = HitTest(e->position().toPoint(), &kol, &flagg);
@@ -628,7 +683,8 @@ void CTreeListCtrl::oppdaterTips(const QPoint& p)
     int kol = -1;
     uint32_t flagg = 0;
     const TlItem item = HitTest(p, &kol, &flagg);
-    if (!item || kol < 0 || !(flagg & (kPaTekst | kPaRad)) || (editor_ && item == editItem_ && kol == editKolonne_)) {
+    if (!item || kol < 0 || !(flagg & (kPaTekst | kPaRad)) || (editor_ && item == editItem_ && kol == editKolonne_) ||
+        !isEnabled()) {
         skjulTips();
         return;
     }
@@ -651,6 +707,14 @@ void CTreeListCtrl::oppdaterTips(const QPoint& p)
                 skjulTips();
                 return;
             }
+        }
+    }
+    // TVS_INFOTIP without the parent's tooltips: the item's text always.
+    if (tekst.isEmpty() && !(kjerne_->extendedStyle() & tl::ExTooltipNotify) && (kjerne_->style() & tl::InfoTip)) {
+        tekst = QString::fromStdU16String(kjerne_->text(item, 0).value_or(std::u16string())).left(1023);
+        if (tekst.isEmpty()) {
+            skjulTips();
+            return;
         }
     }
     if (tekst.isEmpty()) {
@@ -722,6 +786,147 @@ void CTreeListCtrl::wheelEvent(QWheelEvent* e)
 }
 
 int CTreeListCtrl::ForsteRad() const { return verticalScrollBar()->value(); }
+
+int CTreeListCtrl::FrosneRader() const
+{
+    return static_cast<int>(std::clamp<intptr_t>(innstilling_[kFrosneRader], 0,
+                                                 static_cast<intptr_t>(kjerne_->visibleRows().size())));
+}
+
+int CTreeListCtrl::radPaaLinje(int linje) const
+{
+    if (linje < 0)
+        return -1;
+    return linje < FrosneRader() ? linje : linje + verticalScrollBar()->value();
+}
+
+int CTreeListCtrl::linjeForRad(int rad) const
+{
+    return rad < FrosneRader() ? rad : rad - verticalScrollBar()->value();
+}
+
+intptr_t CTreeListCtrl::Vindusprosedyre(plat::qt::WindowId h, uint32_t m, uintptr_t w, intptr_t l)
+{
+    return plat::qt::sendMessage(h, m, w, l).value_or(0);
+}
+
+intptr_t CTreeListCtrl::Innstilling(int indeks, bool skriv, intptr_t verdi)
+{
+    switch (indeks) {
+    case kAntallValgte: return static_cast<intptr_t>(kjerne_->selectedCount());
+    case kVindusprosedyre: return reinterpret_cast<intptr_t>(&CTreeListCtrl::Vindusprosedyre);
+    case kCelletegning: {
+        // lParam: the callback (a std::function<void()>*), 0 removes it.
+        if (!skriv)
+            return innstilling_[kCelletegning];
+        const auto* f = reinterpret_cast<const std::function<void()>*>(verdi);
+        const bool hadde = kjerne_->setCustomDrawCallback(f && *f ? *f : std::function<void()>{});
+        innstilling_[kCelletegning] = f && *f ? 1 : 0;
+        return hadde ? 1 : 0;
+    }
+    case kCelletegningVerdi: return skriv ? kjerne_->setCustomDrawValue(verdi) : kjerne_->customDrawValue();
+    case kUtvidetBildeforskyvning:
+    case kDragSperrebiter:
+    case kDragRegler:
+    case kFrosneRader:
+    case kTegneflagg:
+    case kKlikkRediger:
+    case kMinRadHoyde: {
+        const intptr_t gammel = innstilling_[static_cast<size_t>(indeks)];
+        if (indeks == kTegneflagg)
+            verdi = verdi != 0;
+        if (indeks == kFrosneRader || indeks == kMinRadHoyde)
+            verdi = std::clamp<intptr_t>(verdi, 0, indeks == kMinRadHoyde ? 256 : 0x7FFFFFFF);
+        if (!skriv || gammel == verdi)
+            return gammel;
+        innstilling_[static_cast<size_t>(indeks)] = verdi;
+        if (indeks == kMinRadHoyde)
+            beregnRadHoyde();
+        else if (indeks == kFrosneRader)
+            Oppdater();
+        else
+            viewport()->update();
+        return gammel;
+    }
+    default: return 0;
+    }
+}
+
+// The automatic row height: the font's, at least the minimum of setting 10
+// (one more with grid lines); a fixed height stays.
+void CTreeListCtrl::beregnRadHoyde()
+{
+    if (fastHoyde_)
+        return;
+    int h = std::max(16, fontMetrics().height() + 2);
+    if (const int min = static_cast<int>(innstilling_[kMinRadHoyde]); min > 0)
+        h = std::max(h, min + ((kjerne_->extendedStyle() & tl::ExGrid) ? 1 : 0));
+    if (h != radHoyde_)
+        SettRadHoyde(h);
+}
+
+intptr_t CTreeListCtrl::SettSlippmerke(intptr_t item, int hoyde)
+{
+    const bool sist = item == tl::Last || static_cast<uint32_t>(item) == 0xFFFF0002u;
+    if (item && !sist && kjerne_->level(static_cast<TlItem>(item)) < 0)
+        return slippItem_;
+    const intptr_t ny = sist ? tl::Last : item;
+    const int h = std::clamp(hoyde <= 0 ? radHoyde_ : hoyde, 1, radHoyde_);
+    if (ny != slippItem_ || h != slippHoyde_) {
+        slippItem_ = ny;
+        slippHoyde_ = h;
+        viewport()->update();
+    }
+    return slippItem_;
+}
+
+// Disabling hides the tooltip, as setting TVS_NOTOOLTIPS does.
+void CTreeListCtrl::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::EnabledChange && !isEnabled())
+        skjulTips();
+    QAbstractScrollArea::changeEvent(e);
+}
+
+// The item may be dragged: no forbidding state bit (setting 2), and the
+// drag rules (setting 3) on frozen rows and top items.
+bool CTreeListCtrl::kanDras(TlItem item) const
+{
+    const uint32_t regler = static_cast<uint32_t>(innstilling_[kDragRegler]);
+    if (kjerne_->state(item) & static_cast<uint32_t>(innstilling_[kDragSperrebiter]))
+        return false;
+    if ((regler & kDragBareRot) && kjerne_->level(item) != 0)
+        return false;
+    return !((regler & kDragIkkeFrosne) && erFrossen(item));
+}
+
+// A drop onto the target (paa) or before it: not into the dragged item's
+// own subtree, and as the drag rules allow.
+bool CTreeListCtrl::gyldigSlipp(TlItem maal, bool paa) const
+{
+    if (!maal)
+        return false;
+    for (TlItem f = maal; f; f = kjerne_->nextItem(f, tl::Parent))
+        if (f == dragItem_)
+            return false;
+    const uint32_t regler = static_cast<uint32_t>(innstilling_[kDragRegler]);
+    const TlItem nyForelder = paa ? maal : kjerne_->nextItem(maal, tl::Parent);
+    if ((regler & kDragPaaBladnoder) && paa && kjerne_->nextItem(maal, tl::Child))
+        return false;
+    if ((regler & kDragSammeForelder) && nyForelder != kjerne_->nextItem(dragItem_, tl::Parent))
+        return false;
+    if ((regler & kDragSammeNiva) &&
+        (nyForelder ? kjerne_->level(nyForelder) + 1 : 0) != kjerne_->level(dragItem_))
+        return false;
+    return !((regler & kDragIkkeFrosne) && erFrossen(maal));
+}
+
+bool CTreeListCtrl::erFrossen(TlItem item) const
+{
+    const auto rader = kjerne_->visibleRows();
+    const auto it = std::find(rader.begin(), rader.end(), item);
+    return it != rader.end() && it - rader.begin() < FrosneRader();
+}
 
 int CTreeListCtrl::fulleRader() const { return std::max(1, viewport()->height() / radHoyde_); }
 
@@ -960,6 +1165,9 @@ QWidget* CTreeListCtrl::EditLabel(TlItem item, int kolonne, int type)
             c->lineEdit()->installEventFilter(this);
         }
         QObject::connect(c, &QComboBox::currentTextChanged, this, [this] { editEndret_ = true; });
+        // The wheel over the open list moves it one entry per notch.
+        c->view()->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        c->view()->viewport()->installEventFilter(this);
         w = c;
     } else {
         auto* l = new QLineEdit(qt, viewport());
@@ -993,6 +1201,13 @@ bool CTreeListCtrl::EndEditLabelNow(bool avbryt)
 // Return accepts, Escape cancels, leaving the editor accepts.
 bool CTreeListCtrl::eventFilter(QObject* o, QEvent* e)
 {
+    if (auto* combo = qobject_cast<QComboBox*>(editor_);
+        combo && e->type() == QEvent::Wheel && o == combo->view()->viewport()) {
+        const int hakk = static_cast<QWheelEvent*>(e)->angleDelta().y() / 120;
+        QScrollBar* sb = combo->view()->verticalScrollBar();
+        sb->setValue(sb->value() - hakk);
+        return true;
+    }
     if (editor_ && (o == editor_ || o->parent() == editor_)) {
         if (e->type() == QEvent::KeyPress) {
             const auto* ke = static_cast<QKeyEvent*>(e);

@@ -7,12 +7,14 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QAbstractScrollArea>
 
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 
 #include "TreeListCore.h"
+#include "TreeListMeldinger.h"
 #include "Window.h"
 
 class QHeaderView;
@@ -91,8 +93,31 @@ public:
     // TLM_SETCOLUMNORDER: the columns' display order (column 0 first, each
     // column once); 1 when taken.
     int SettKolonnerekkefolge(uintptr_t antall, const int* rekkefolge);
+    // TLM_SETCOLUMN: 1 done, 0 for a missing column.
+    int SettKolonne(int kolonne, const kovla::ui::tlm::TlKolonneMelding& k);
     // Repaint after changes made through Data().
     void Oppdater();
+    // TLM_SETTING: the setting (index 1-11) read, or stored with skriv;
+    // the previous value (0 for other indexes).
+    intptr_t Innstilling(int indeks, bool skriv, intptr_t verdi);
+    // The first rows that stay at the top while the rest scrolls.
+    int FrosneRader() const;
+    // TLM_SETDROPMARK: the marker on the item (tl::Last: after the last
+    // row; 0 none), hoyde pixels high (0: the row height); the marked item.
+    intptr_t SettSlippmerke(intptr_t item, int hoyde);
+    intptr_t Slippmerke() const { return slippItem_; }
+    // The window procedure of the control's messages, for any handle.
+    static intptr_t Vindusprosedyre(plat::qt::WindowId h, uint32_t m, uintptr_t w, intptr_t l);
+    // Settings of TLM_SETTING.
+    static constexpr int kUtvidetBildeforskyvning = 1, kDragSperrebiter = 2, kDragRegler = 3, kFrosneRader = 4,
+                         kTegneflagg = 5, kAntallValgte = 6, kKlikkRediger = 7, kCelletegning = 8,
+                         kCelletegningVerdi = 9, kMinRadHoyde = 10, kVindusprosedyre = 11;
+    // Drag rules (setting 3): drops only between rows, the item keeps its
+    // level, the item stays under its parent, drops only onto items
+    // without children, nothing from or into the frozen rows, only top
+    // items dragged.
+    static constexpr uint32_t kDragMellom = 0x1, kDragSammeNiva = 0x2, kDragSammeForelder = 0x4,
+                              kDragPaaBladnoder = 0x8, kDragIkkeFrosne = 0x10, kDragBareRot = 0x20;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -103,6 +128,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -125,6 +151,15 @@ private:
     void skjulTips();
     void folgMus(const QPoint& p);
     void rullTil(int rad);
+    // Visual lines and rows with the frozen rows: the row on a line (it
+    // may be past the last), and the line of a row (-1: scrolled away).
+    int radPaaLinje(int linje) const;
+    int linjeForRad(int rad) const;
+    bool kanDras(kovla::ui::TlItem item) const;
+    // The item's row is one of the frozen rows.
+    bool erFrossen(kovla::ui::TlItem item) const;
+    bool gyldigSlipp(kovla::ui::TlItem maal, bool paa) const;
+    void beregnRadHoyde();
     void slippDrag(const QPoint& p, bool paa);
     intptr_t melding(uint32_t m, uintptr_t w, intptr_t l);
     void leggIKo(std::function<void()> jobb);
@@ -164,6 +199,15 @@ private:
     bool musInne_ = false;
     kovla::ui::TlItem hotItem_ = 0;
     int hotKolonne_ = 0;
+    // TLM_SETTING values by index, the drop marker, the fixed row height,
+    // the last press (a second within 700 ms while a tooltip shows is a
+    // double click).
+    std::array<intptr_t, 12> innstilling_{0, 1};
+    intptr_t slippItem_ = 0;
+    int slippHoyde_ = 0;
+    bool fastHoyde_ = false;
+    qint64 trykkTid_ = -1;
+    QPoint trykkSted_;
     kovla::ui::TlItem merke_ = 0; // insert mark
     bool merkePaa_ = false;       // onto the item (Ctrl) or before it
     std::unique_ptr<kovla::ui::TreeListCore> kjerne_;

@@ -1,4 +1,5 @@
 // The tree list's TVM_ and TLM_ messages and its deferred queue.
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
@@ -10,6 +11,27 @@ using kovla::ui::TlItem;
 namespace tl = kovla::ui::tl;
 namespace tlm = kovla::ui::tlm;
 namespace pq = plat::qt;
+
+namespace {
+
+// TLM_SETITEMTEXTCOLOR and TLM_SETITEMBKCOLOR: wParam item | column << 24
+// (255: every column), lParam the colour or -1 to remove it; the previous
+// colour (of column 0 for 255), -1 for none.
+intptr_t tlSettFarge(kovla::ui::TreeListCore& d, bool bak, uintptr_t w, intptr_t l)
+{
+    const TlItem i = static_cast<TlItem>(w & 0xFFFFFF);
+    const int kol = static_cast<int>((w >> 24) & 0xFF);
+    const int lesKol = kol == 255 ? 0 : kol;
+    const auto gammel = bak ? d.backColor(i, lesKol) : d.textColor(i, lesKol);
+    const auto ny = l == -1 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(l));
+    if (bak)
+        d.setBackColor(i, kol, ny);
+    else
+        d.setTextColor(i, kol, ny);
+    return gammel ? static_cast<intptr_t>(*gammel) : -1;
+}
+
+} // namespace
 
 void CTreeListCtrl::leggIKo(std::function<void()> jobb)
 {
@@ -200,8 +222,9 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
         return merke_;
     case tlm::SetItemHeight: {
         const int gammel = radHoyde_;
-        if (static_cast<intptr_t>(w) == -1)
-            SettRadHoyde(std::max(16, fontMetrics().height() + 2));
+        fastHoyde_ = static_cast<intptr_t>(w) != -1;
+        if (!fastHoyde_)
+            beregnRadHoyde();
         else
             SettRadHoyde(std::clamp(static_cast<int>(w) & ~1, 1, 256));
         return gammel;
@@ -326,13 +349,121 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
         const auto f = d.textColor(static_cast<TlItem>(w), static_cast<int>(l));
         return f ? static_cast<intptr_t>(*f) : -1;
     }
-    case tlm::SetItemTextColor: {
-        const TlItem i = static_cast<TlItem>(w & 0xFFFFFF);
-        const int kol = static_cast<int>((w >> 24) & 0xFF);
-        const auto gammel = d.textColor(i, kol == 255 ? 0 : kol);
-        SetItemTextColor(i, kol, l == -1 ? std::nullopt : std::optional<uint32_t>(static_cast<uint32_t>(l)));
-        return gammel ? static_cast<intptr_t>(*gammel) : -1;
+    case tlm::SetItemTextColor:
+    case tlm::SetItemBkColor: {
+        const intptr_t gammel = tlSettFarge(d, m == tlm::SetItemBkColor, w, l);
+        viewport()->update();
+        return gammel;
+    }
+    case tlm::SetDropMark: return SettSlippmerke(l, static_cast<int>(w));
+    case tlm::Setting:
+        return Innstilling(static_cast<int>(w & 0xFFFF), (w & tlm::SettingWrite) != 0, l);
+    case tlm::SelectSubtree: {
+        const int r = d.selectSubtree(l, (w & 1) != 0, (w & 2) != 0);
+        Oppdater();
+        return r;
+    }
+    case tlm::SetColumnValueImage: return d.setColumnValueImage(static_cast<int>(w), static_cast<int>(l));
+    case tlm::GetItemBkColor: {
+        const auto f = d.backColor(static_cast<TlItem>(w), static_cast<int>(l));
+        return f ? static_cast<intptr_t>(*f) : -1;
+    }
+    case tlm::GetColumnWidth: {
+        const int kol = static_cast<int>(w);
+        if (d.columnCount() == 0)
+            return 0;
+        return kol >= 0 && kol < d.columnCount() ? hode_->sectionSize(kol) : l;
+    }
+    case tlm::SetColumnWidth: {
+        tlm::TlKolonneMelding k;
+        k.mask = tlm::ColWidth;
+        k.cx = static_cast<int>(l);
+        return l < 0 ? 0 : SettKolonne(static_cast<int>(w), k);
+    }
+    case tlm::GetColumn: {
+        auto* k = reinterpret_cast<tlm::TlKolonneMelding*>(l);
+        const auto kol = d.column(static_cast<int>(w));
+        if (!k || !kol)
+            return 0;
+        if (k->mask & tlm::ColFmt)
+            k->fmt = (kol->align == 2 ? 1 : kol->align == 1 ? 2 : 0) | (kol->fixedWidth ? 0x20000000 : 0);
+        if (k->mask & tlm::ColWidth)
+            k->cx = hode_->sectionSize(static_cast<int>(w));
+        if (k->mask & tlm::ColText)
+            k->text = kol->heading;
+        if (k->mask & tlm::ColMinWidth)
+            k->order = kol->minWidth;
+        if (k->mask & tlm::ColWeight)
+            k->cx = kol->weight;
+        return 1;
+    }
+    case tlm::SetColumn: {
+        const auto* k = reinterpret_cast<const tlm::TlKolonneMelding*>(l);
+        return k ? SettKolonne(static_cast<int>(w), *k) : 0;
+    }
+    case tlm::InsertColumn: {
+        const auto* k = reinterpret_cast<const tlm::TlKolonneMelding*>(l);
+        if (!k)
+            return -1;
+        // A fixed width, or an automatic column of the weight (1 without either).
+        const int bredde = (k->mask & tlm::ColWidth)    ? std::max(0, k->cx)
+                           : (k->mask & tlm::ColWeight) ? -std::clamp(k->cx, 1, 255)
+                                                        : -1;
+        const int n = InsertColumn(static_cast<int>(w), (k->mask & tlm::ColText) ? k->text : std::u16string(),
+                                   (k->mask & tlm::ColFmt) ? (k->fmt & 3) : 0, bredde,
+                                   (k->mask & tlm::ColMinWidth) ? std::abs(k->order) : 0x8000);
+        if (n >= 0 && (k->mask & tlm::ColLock) && (k->fmt & 0x20000000))
+            SettKolonne(n, *k);
+        return n;
+    }
+    case tlm::DeleteColumn: {
+        const bool ok = d.deleteColumn(static_cast<int>(w));
+        if (ok)
+            synkHode();
+        Oppdater();
+        return ok;
     }
     default: return 0;
     }
+}
+
+// TLM_SETCOLUMN: the parts the mask names; the header follows.
+int CTreeListCtrl::SettKolonne(int kolonne, const kovla::ui::tlm::TlKolonneMelding& k)
+{
+    auto& d = *kjerne_;
+    const auto gammel = d.column(kolonne);
+    if (!gammel)
+        return 0;
+    kovla::ui::TlColumn ny = *gammel;
+    uint32_t hva = 0;
+    if (k.mask & tlm::ColFmt) {
+        ny.align = (k.fmt & 3) == 1 ? 2 : (k.fmt & 3) == 2 ? 1 : 0;
+        hva |= tl::ColAlign;
+    }
+    if (k.mask & tlm::ColText) {
+        ny.heading = k.text;
+        hva |= tl::ColHeading;
+    }
+    if (k.mask & tlm::ColMinWidth) {
+        ny.minWidth = std::max(0, k.order);
+        hva |= tl::ColMinWidth;
+    }
+    if (k.mask & tlm::ColWidth) {
+        // The marker keeps the width: the locked one, else the shown one.
+        ny.width = k.cx == tlm::KeepWidth ? (gammel->fixedWidth ? gammel->fixedWidth : hode_->sectionSize(kolonne))
+                                          : std::max(0, k.cx);
+        hva |= tl::ColWidth;
+    } else if (k.mask & tlm::ColWeight) {
+        ny.weight = k.cx;
+        hva |= tl::ColWeight;
+    }
+    if (k.mask & tlm::ColLock) {
+        ny.fixedWidth = (k.fmt & 0x20000000) ? 1 : 0;
+        hva |= tl::ColLock;
+    }
+    if (!d.setColumn(kolonne, ny, hva))
+        return 0;
+    synkHode();
+    Oppdater();
+    return 1;
 }

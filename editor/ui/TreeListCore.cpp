@@ -1,6 +1,7 @@
 #include "TreeListCore.h"
 
 #include <algorithm>
+#include <utility>
 #include <cassert>
 #include <cstdio>
 
@@ -397,7 +398,8 @@ int TreeListCore::level(TlItem item) const {
     return it ? it->level : -1;
 }
 
-bool TreeListCore::setTextColor(TlItem item, int column, std::optional<uint32_t> colour) {
+// A cell's own text or background colour; column 255 for every column.
+bool TreeListCore::setCellColour(TlItem item, int column, std::optional<uint32_t> colour, bool back) {
     std::lock_guard lk(lock_);
     Item* it = get(item);
     if (!it) return false;
@@ -406,24 +408,42 @@ bool TreeListCore::setTextColor(TlItem item, int column, std::optional<uint32_t>
     if (!columns_.empty() && it->cells.size() < columns_.size() - 1) it->cells.resize(columns_.size() - 1);
     for (int c = 0; c < ncol; ++c) {
         if (column != 255 && c != column) continue;
-        if (c == 0) {
-            it->main.textColour = colour;
-        } else {
-            auto& cell = it->cells[c - 1];
-            if (!cell) cell = std::make_unique<Cell>();
-            cell->textColour = colour;
+        Cell* cell = &it->main;
+        if (c > 0) {
+            auto& cp = it->cells[c - 1];
+            if (!cp) cp = std::make_unique<Cell>();
+            cell = cp.get();
         }
+        (back ? cell->backColour : cell->textColour) = colour;
     }
     return true;
 }
 
-std::optional<uint32_t> TreeListCore::textColor(TlItem item, int column) const {
+std::optional<uint32_t> TreeListCore::cellColour(TlItem item, int column, bool back) const {
     std::lock_guard lk(lock_);
     const Item* it = get(item);
     if (!it) return std::nullopt;
-    if (column == 0) return it->main.textColour;
-    if (column < 0 || static_cast<size_t>(column) > it->cells.size() || !it->cells[column - 1]) return std::nullopt;
-    return it->cells[column - 1]->textColour;
+    const Cell* cell = nullptr;
+    if (column == 0) cell = &it->main;
+    else if (column > 0 && static_cast<size_t>(column) <= it->cells.size()) cell = it->cells[column - 1].get();
+    if (!cell) return std::nullopt;
+    return back ? cell->backColour : cell->textColour;
+}
+
+bool TreeListCore::setTextColor(TlItem item, int column, std::optional<uint32_t> colour) {
+    return setCellColour(item, column, colour, false);
+}
+
+std::optional<uint32_t> TreeListCore::textColor(TlItem item, int column) const {
+    return cellColour(item, column, false);
+}
+
+bool TreeListCore::setBackColor(TlItem item, int column, std::optional<uint32_t> colour) {
+    return setCellColour(item, column, colour, true);
+}
+
+std::optional<uint32_t> TreeListCore::backColor(TlItem item, int column) const {
+    return cellColour(item, column, true);
 }
 
 int TreeListCore::setUserDataSize(int64_t bytes) {
@@ -654,6 +674,62 @@ std::vector<TlItem> TreeListCore::selectedItems() const {
             std::find(v.begin(), v.end(), static_cast<TlItem>(n)) == v.end())
             v.push_back(static_cast<TlItem>(n));
     return v;
+}
+
+// Selects (or deselects) the item, its following siblings and, with
+// descendants, everything under them; the caret item is left as it is.
+int TreeListCore::selectSubtree(intptr_t item, bool descendants, bool deselect) {
+    std::lock_guard lk(lock_);
+    if (!(exStyle_ & tl::ExMultiSelect)) return 0;
+    TlItem start = item == tl::Root ? firstRoot_ : static_cast<TlItem>(item);
+    if (item != tl::Root && !get(start)) return 0;
+    const uint32_t want = deselect ? 0 : tl::Selected;
+    const auto visit = [&](TlItem n) {
+        Item* it = get(n);
+        if (n == caret_ || (it->main.state & tl::Selected) == want) return;
+        it->main.state ^= tl::Selected;
+        if (want) ++selected_;
+        else --selected_;
+    };
+    for (TlItem s = start; s; s = get(s)->next) {
+        visit(s);
+        if (!descendants) continue;
+        for (TlItem d = firstChildOf(s); d; d = preorderNext(d, s)) visit(d);
+    }
+    return 1;
+}
+
+bool TreeListCore::setColumnValueImage(int column, int base) {
+    std::lock_guard lk(lock_);
+    if (column < 0 || column >= static_cast<int>(columns_.size()) || columns_[column].c.editMode == 0) return false;
+    columns_[column].c.valueImageBase = base;
+    return true;
+}
+
+bool TreeListCore::setColumn(int column, const TlColumn& values, uint32_t what) {
+    std::lock_guard lk(lock_);
+    if (column < 0 || column >= static_cast<int>(columns_.size())) return false;
+    TlColumn& c = columns_[column].c;
+    if (what & tl::ColAlign) c.align = values.align;
+    if (what & tl::ColHeading) c.heading = values.heading;
+    if (what & tl::ColMinWidth) c.minWidth = values.minWidth;
+    if (what & tl::ColWeight) {
+        c.weight = std::clamp(values.weight, 1, 255);
+    } else if (what & tl::ColWidth) {
+        // A fixed width leaves the automatic columns; the free width goes to them.
+        const int old = c.width;
+        const bool wasAuto = c.weight != 0 && !c.fixedWidth;
+        c.weight = 0;
+        c.width = std::max(values.width, c.minWidth);
+        if (!wasAuto && old != c.width) {
+            int total = 0;
+            for (const Col& k : columns_)
+                if (k.c.weight && !k.c.fixedWidth) total += k.c.width;
+            distributeWidth(old - c.width, total, total + old - c.width);
+        }
+    }
+    if (what & tl::ColLock) c.fixedWidth = values.fixedWidth ? (c.width ? c.width : 100) : 0;
+    return true;
 }
 
 bool TreeListCore::isChecked(TlItem item) const {
@@ -969,6 +1045,18 @@ void TreeListCore::setClientWidth(int width) {
 int TreeListCore::clientWidth() const {
     std::lock_guard lk(lock_);
     return clientWidth_;
+}
+
+bool TreeListCore::setCustomDrawCallback(std::function<void()> callback) {
+    std::lock_guard lk(lock_);
+    const bool had = static_cast<bool>(customDraw_);
+    customDraw_ = std::move(callback);
+    return had;
+}
+
+int64_t TreeListCore::setCustomDrawValue(int64_t value) {
+    std::lock_guard lk(lock_);
+    return std::exchange(customDrawValue_, value);
 }
 
 void TreeListCore::setCustomDraw(std::function<void()> callback, int64_t value) {

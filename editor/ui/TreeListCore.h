@@ -46,6 +46,7 @@ inline constexpr uint32_t HasLines = 0x2;
 inline constexpr uint32_t LinesAtRoot = 0x4;
 inline constexpr uint32_t EditLabels = 0x8;
 inline constexpr uint32_t NoTooltips = 0x80;
+inline constexpr uint32_t InfoTip = 0x800; // tooltips show the item's text
 inline constexpr uint32_t CheckBoxes = 0x100;
 inline constexpr uint32_t TrackSelect = 0x200; // the hot mark follows the mouse
 inline constexpr uint32_t FullRowSelect = 0x1000;
@@ -112,6 +113,9 @@ inline constexpr uint32_t FindFromChild = 0x02000000, FindFromNext = 0x04000000,
                           FindSubtree = 0x10000000, FindVisibleOnly = 0x01000000;
 
 inline constexpr int MaxColumns = 32;
+// What TreeListCore::setColumn changes.
+inline constexpr uint32_t ColAlign = 0x1, ColWidth = 0x2, ColHeading = 0x4, ColWeight = 0x8, ColMinWidth = 0x20,
+                          ColLock = 0x20000000;
 inline constexpr int NoImage = -2;
 } // namespace tl
 
@@ -153,6 +157,7 @@ struct TlColumn {
     int align = 0;  // 0 left, 1 centre, 2 right
     int editMode = 0;
     bool marked = false;
+    int valueImageBase = -1; // image of the first value, -1: the values have none
     std::vector<std::u16string> choices; // combo entries, copied, any length
 };
 
@@ -200,6 +205,8 @@ public:
     int level(TlItem item) const;
     bool setTextColor(TlItem item, int column, std::optional<uint32_t> colour);
     std::optional<uint32_t> textColor(TlItem item, int column) const;
+    bool setBackColor(TlItem item, int column, std::optional<uint32_t> colour);
+    std::optional<uint32_t> backColor(TlItem item, int column) const;
     // Caller's extra bytes per item; only while the control is empty. -1 for a bad size.
     int setUserDataSize(int64_t bytes);
     std::vector<unsigned char>* userData(TlItem item);
@@ -228,6 +235,10 @@ public:
     // deselected unless add.
     bool selectRange(TlItem a, TlItem b, bool add);
     std::vector<TlItem> selectedItems() const;
+    // Multi-selection only: the item (tl::Root: the first root), its
+    // following siblings and with descendants all under them selected, or
+    // deselected; the caret item is not touched. 1 done, 0 refused.
+    int selectSubtree(intptr_t item, bool descendants, bool deselect);
     // A check box clicked (or Space): image 1 (or 3) becomes 2, 2 (or 0)
     // becomes 1, or the low bit flips with ExToggleStateImages; with single
     // check the item checked before is unchecked and a click on the checked
@@ -249,11 +260,20 @@ public:
     int columnCount() const;
     std::optional<TlColumn> column(int column) const;
     bool setColumnChoices(int column, std::vector<std::u16string> choices, int editMode);
+    // The image of the column's first value; only for an editable column.
+    bool setColumnValueImage(int column, int base);
+    // Changes what `what` (tl::Col...) names from values: alignment,
+    // heading, minimum width, a fixed width or an automatic weight, the
+    // width lock (fixedWidth non-zero locks).
+    bool setColumn(int column, const TlColumn& values, uint32_t what);
     void setClientWidth(int width);
     int clientWidth() const;
 
     // Custom drawing (callback and value), kept under the lock.
     void setCustomDraw(std::function<void()> callback, int64_t value);
+    // Each alone: whether a callback was set before; the previous value.
+    bool setCustomDrawCallback(std::function<void()> callback);
+    int64_t setCustomDrawValue(int64_t value);
     int64_t customDrawValue() const;
 
 private:
@@ -272,6 +292,8 @@ private:
     void rebuildRows();
     void setLevels(TlItem n, int level);
     std::u16string textLocked(TlItem n, int column, std::unique_lock<std::mutex>& lk);
+    bool setCellColour(TlItem item, int column, std::optional<uint32_t> colour, bool back);
+    std::optional<uint32_t> cellColour(TlItem item, int column, bool back) const;
     intptr_t notify(TlNotify& nm, std::unique_lock<std::mutex>& lk);
     void distributeWidth(int delta, int oldWidth, int newWidth);
     bool sortOne(TlItem parent, bool recurse, const TlCompare& compare, std::unique_lock<std::mutex>& lk);

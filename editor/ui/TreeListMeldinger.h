@@ -49,6 +49,19 @@ inline constexpr uint32_t GetItemData = 0x1169;    // lParam item: std::vector<u
 inline constexpr uint32_t GetItemDataSize = 0x116A;
 inline constexpr uint32_t SetItemDataSize = 0x116B; // lParam bytes; the size in force, -1 for a bad size
 inline constexpr uint32_t GetColumnCount = 0x117E;
+inline constexpr uint32_t SetDropMark = 0x1156;     // wParam height (0: the row height), lParam item, tl::Last or 0
+inline constexpr uint32_t Setting = 0x1160;         // wParam index | SettingWrite, lParam value; the previous value
+inline constexpr uint32_t SelectSubtree = 0x1161;   // wParam bit 0 descendants, bit 1 deselect; lParam item or tl::Root
+inline constexpr uint32_t SetColumnValueImage = 0x1165; // wParam column, lParam image of the first value
+inline constexpr uint32_t GetColumnWidth = 0x116C;  // wParam column, lParam width given for a missing column
+inline constexpr uint32_t SetColumnWidth = 0x116D;  // wParam column, lParam width (0 or more)
+inline constexpr uint32_t GetColumn = 0x116E;       // wParam column, lParam TlKolonneMelding*
+inline constexpr uint32_t SetColumn = 0x1170;       // wParam column, lParam const TlKolonneMelding*
+inline constexpr uint32_t GetItemBkColor = 0x1177;  // wParam item, lParam column
+inline constexpr uint32_t SetItemBkColor = 0x1178;  // wParam item | column << 24, lParam colour or -1
+inline constexpr uint32_t InsertColumn = 0x117B;    // wParam position, lParam const TlKolonneMelding*
+inline constexpr uint32_t DeleteColumn = 0x117D;    // wParam column
+inline constexpr uintptr_t SettingWrite = 0x80000000u;
 inline constexpr uintptr_t ColumnOrderFromHeader = 0x88776655;
 inline constexpr uint32_t SetFocusItem = 0x115E; // wParam column, lParam item (-1 keeps the current, 0 removes)
 inline constexpr uint32_t SetHotItem = 0x1179;   // wParam column, lParam item (0 removes)
@@ -91,6 +104,24 @@ struct TlSorterMelding {
     std::function<int(uintptr_t, TlItem, TlItem, int64_t, int64_t, int64_t)> compare;
     int64_t lParamSort = 0;
 };
+
+// A column as TLM_INSERTCOLUMN, TLM_GETCOLUMN and TLM_SETCOLUMN carry it:
+// mask ColFmt the alignment (fmt & 3: 1 right, 2 centre, else left),
+// ColWidth a fixed width cx (KeepWidth keeps the width), ColText the
+// heading, ColWeight with ColWidth absent an automatic column of weight cx,
+// ColMinWidth the minimum width in order, ColLock with fmt bit 29 the
+// width locked.
+struct TlKolonneMelding {
+    uint32_t mask = 0;
+    int fmt = 0;
+    int cx = 0;
+    std::u16string text;
+    int image = -1;
+    int order = 0;
+};
+inline constexpr uint32_t ColFmt = 0x1, ColWidth = 0x2, ColText = 0x4, ColWeight = 0x8, ColMinWidth = 0x20,
+                          ColLock = 0x20000000;
+inline constexpr int KeepWidth = 0x44332211;
 
 struct TlTreffMelding {
     int x = 0, y = 0;

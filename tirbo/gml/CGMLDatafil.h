@@ -129,6 +129,11 @@ public:
     // ---- One feature (text appended as UTF-8) ----
     // False when the group cannot be read into an object.
     bool SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst);
+    // One group of any file of the base as a feature of this document, in
+    // its file's reference system, without the document around it (for
+    // showing a group); nothing is appended for a group without an object
+    // type or one written with its surface.
+    bool SkrivEnGruppe(const LC_BGR& bgr, std::string& tekst);
     void SkrivObjekt(CGMLDatagruppe& gruppe, std::string& tekst);
     void SkrivEgenskap(CGMLEgenskap& egenskap, std::string& tekst, CGMLDatagruppe& gruppe);
     // element: the document's element for the geometry when it was read

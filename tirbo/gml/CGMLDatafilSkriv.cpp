@@ -302,6 +302,21 @@ bool CGMLDatafil::SkrivGmlGruppe(const LC_BGR& bgr, std::string& tekst)
     return true;
 }
 
+bool CGMLDatafil::SkrivEnGruppe(const LC_BGR& bgr, std::string& tekst)
+{
+    if (!tirbo || !bgr.pFil)
+        return false;
+    // The head of the group's file, when it has one, gives the reference
+    // system (it must be the group read for that).
+    const LC_BGR hode{bgr.pFil, 0};
+    if (tirbo->LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE)
+        SettKoordsys();
+    DeklarerStandardNavnerom();
+    if (medlemsElement.empty())
+        medlemsElement = u"gml:featureMember";
+    return SkrivGmlGruppe(bgr, tekst);
+}
+
 void CGMLDatafil::SkrivObjekt(CGMLDatagruppe& g, std::string& t)
 {
     const std::string medlem = Elementnavn(u"", medlemsElement);

@@ -8,6 +8,7 @@
 #include "CGinfoWnd.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
+#include "GinfoWms.h"
 #include "GruppeFilter.h"
 #include "Innstillinger.h"
 #include "KovlaUi.h"
@@ -17,11 +18,46 @@
 #include "Pekeverktoy.h"
 #include "UiThread.h"
 #include "VisVariabler.h"
+#include "WebLag.h"
 #include "cAktGruppe.h"
 #include "cDatalag.h"
 #include "cOppsett.h"
 
 namespace pq = plat::qt;
+
+namespace {
+
+// The layers the pictures ask for, as the LAYERS parameter takes them: a
+// chosen layer with a name, else its chosen descendants.
+void ginfoValgteKartlag(const WmsLag& l, std::vector<const WmsLag*>& ut)
+{
+    if (l.valgt && !l.Name.empty()) {
+        ut.push_back(&l);
+        return;
+    }
+    for (const auto& b : l.barn)
+        ginfoValgteKartlag(*b, ut);
+}
+
+} // namespace
+
+void GinfoWmsTjeneste(const CWMSTjeneste& wms, GinfoWmsInfo& info)
+{
+    if (const cTjenesteInfo* t = wms.Tjeneste())
+        info.tjeneste = t->Title;
+    info.adresse = wms.getMapUrl;
+    info.format = wms.bildeformat;
+    std::vector<const WmsLag*> valgte;
+    for (const auto& l : wms.lag)
+        ginfoValgteKartlag(*l, valgte);
+    info.kartlag.clear();
+    bool sporbar = false;
+    for (const WmsLag* l : valgte) {
+        info.kartlag.push_back(l->Title.empty() ? l->Name : l->Title);
+        sporbar = sporbar || l->queryable;
+    }
+    info.objektinfo = !wms.getFeatureInfoUrl.empty() && sporbar ? 1 : 0;
+}
 
 namespace {
 
@@ -71,6 +107,15 @@ public:
         return t;
     }
     std::u16string Gruppefelt() override { return VisningVariabler().Hent().Gruppefelt; }
+    void WmsInfo(CTirbo* base, GinfoWmsInfo& info) override
+    {
+        CLagAdmin* admin = HentLagAdmin();
+        LagPeker lag = admin ? admin->FinnLagForBase(base) : nullptr;
+        const auto web = lag ? std::dynamic_pointer_cast<cWebLag>(lag->WebDel()) : nullptr;
+        const auto wms = web ? web->Wms() : nullptr;
+        if (wms)
+            GinfoWmsTjeneste(*wms, info);
+    }
     bool ErISkjermvindu() override { return AktGruppe().ErISkjermvindu(); }
     bool HentVindu(std::array<double, 4>& v) override
     {

@@ -4,6 +4,8 @@
 // and the refresh (message 1073) that the current group sends.
 class CGinfoWnd;
 class CGinfoVert;
+class CWMSTjeneste;
+struct GinfoWmsInfo;
 
 // The program's host of the pane (one object for the run).
 CGinfoVert& GinfoProgramVert();
@@ -16,3 +18,7 @@ void Vi_OppdaterGinfovindu();
 void Vi_BeOmGinfoOppdatering();
 // The pane shows its WMS view.
 bool Vi_GinfoViserWms();
+// The service part of the WMS view: the service's title and address, the
+// map layers chosen (their titles, names where they have none), the
+// picture format, and whether the service answers GetFeatureInfo for them.
+void GinfoWmsTjeneste(const CWMSTjeneste& wms, GinfoWmsInfo& info);

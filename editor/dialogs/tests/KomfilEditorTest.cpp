@@ -22,6 +22,7 @@
 #include <iterator>
 
 #include "CLagAdmin.h"
+#include "CTirbo.h"
 #include "DialogMakro.h"
 #include "MakroTilstand.h"
 #include "KomfilSkriver.h"
@@ -29,7 +30,9 @@
 #include "LesTegneregler.h"
 #include "Notify.h"
 #include "QtTestMiljo.h"
+#include "UT_Sti.h"
 #include "cDatalag.h"
+#include "cEditTall.h"
 #include "cTegneregler.h"
 #include "dlgKommandofilEditor.h"
 #include "dlgTegnPalett.h"
@@ -169,9 +172,13 @@ TEST_F(KomfilEditorTest, StrekEndresOgLagresVedOk)
     auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(side->Type(), TR_STREK);
-    auto* streker = qobject_cast<QLineEdit*>(side->Felt(u"Streker (mm)"));
-    ASSERT_NE(streker, nullptr);
-    EXPECT_EQ(streker->text(), QStringLiteral("1.20 0.60"));
+    // The dashes in their twelve fields, the unused ones empty.
+    const QString ventet[] = {QStringLiteral("1.20"), QStringLiteral("0.60"), QString()};
+    for (size_t i = 0; i < RS_Strekfelt.size(); ++i) {
+        auto* felt = dynamic_cast<cEditDesimalTall*>(side->Felt(RS_Strekfelt[i]));
+        ASSERT_NE(felt, nullptr) << i;
+        EXPECT_EQ(felt->text(), ventet[std::min<size_t>(i, 2)]) << i;
+    }
     keBilde(*d, "s4i42-editor-strek.png");
     qobject_cast<QLineEdit*>(side->Felt(u"Strekbredde (mm)"))->setText(QStringLiteral("0.5"));
     // Leaving the page stores into the record, which the drawing uses.
@@ -474,7 +481,10 @@ TEST_F(KomfilEditorTest, SidenesMakronavn)
     const struct {
         const char* utvalg;
         std::vector<std::u16string> navn;
-    } tabell[] = {{"Stier", {u"Strekbredde", u"Forskyving", u"Tynn", u"Glatt"}},
+    } tabell[] = {{"Stier",
+                   {u"Strekbredde", u"Strek1", u"Opphold1", u"Strek2", u"Opphold2", u"Strek3", u"Opphold3",
+                    u"Strek4", u"Opphold4", u"Strek5", u"Opphold5", u"Strek6", u"Opphold6", u"Forskyving", u"Tynn",
+                    u"Glatt"}},
                   {"Skog", {u"FlateFarge", u"BrukBakgrunnsfarge", u"BakgrunnsfargeFarge"}},
                   {"Beiter", {}}};
     for (const auto& t : tabell) {
@@ -488,9 +498,15 @@ TEST_F(KomfilEditorTest, SidenesMakronavn)
     }
     // A width played into the line page is stored.
     ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Stier"))));
-    keSpillAv(*d->VistSide(), {{u"Strekbredde", u"0.75"}});
+    keSpillAv(*d->VistSide(), {{u"Strekbredde", u"0.75"}, {u"Strek2", u"2"}, {u"Opphold2", u"0.4"}});
     ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
-    EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"STI")->Strek.lBredde, 75);
+    const Tegneregel* sti = lag->Regler()->FinnTegneregel(nullptr, u"STI");
+    EXPECT_EQ(sti->Strek.lBredde, 75);
+    // The played dashes follow the loaded pair.
+    ASSERT_EQ(sti->Strek.lAntStrek, 4);
+    EXPECT_EQ(sti->Strek.Strek[0], 120);
+    EXPECT_EQ(sti->Strek.Strek[2], 200);
+    EXPECT_EQ(sti->Strek.Strek[3], 40);
 }
 
 TEST_F(KomfilEditorTest, StreksidensMonsterTegnes)
@@ -525,7 +541,7 @@ TEST_F(KomfilEditorTest, StreksidensMonsterTegnes)
     EXPECT_GT(f2, f1);
     // Unreadable dashes draw the line whole rather than nothing.
     qobject_cast<QComboBox*>(side->Felt(u"Strektype"))->setCurrentText(QStringLiteral("BDL"));
-    qobject_cast<QLineEdit*>(side->Felt(u"Streker (mm)"))->setText(QStringLiteral("x"));
+    qobject_cast<QLineEdit*>(side->Felt(u"Opphold1"))->setText(QStringLiteral("x"));
     keVent();
     EXPECT_EQ(teller().second, 0);
 }
@@ -572,6 +588,9 @@ TEST_F(KomfilEditorTest, SymbolgruppenPaaPunktsiden)
     ASSERT_EQ(fontNavn->count(), 1);
     fontNavn->setCurrentIndex(0);
     EXPECT_EQ(qobject_cast<QComboBox*>(side->item(12730))->currentText(), QStringLiteral("0"));
+    // Symbol number and character code are the whole-number fields.
+    EXPECT_NE(dynamic_cast<cEditHelTall*>(side->item(1623)), nullptr);
+    EXPECT_NE(dynamic_cast<cEditHelTall*>(side->item(1624)), nullptr);
     qobject_cast<QLineEdit*>(side->item(1623))->setText(QStringLiteral("65"));
     ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
     EXPECT_EQ(r->Punkt.sSymbolType, 3);
@@ -602,4 +621,69 @@ TEST_F(KomfilEditorTest, TekstsidensFontvalg)
     EXPECT_EQ(nr->currentText(), QStringLiteral("4"));
     ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
     EXPECT_EQ(lag->Regler()->FinnTegneregel(nullptr, u"NAVN")->Tekst.sFont, 4);
+}
+
+// Opened on the current group, the editor lists only the selections that
+// pick it, with their rules; "Hele komfila" lists them all and the current
+// group's view comes back.
+TEST_F(KomfilEditorTest, AktuellGruppeViserUtvalgeneSomVelgerDen)
+{
+    const fs::path data = keMappe() / "aktuell.sos";
+    std::ofstream(data) << ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n...ENHET 0.01\n"
+                           "..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 100000 100000\n"
+                           ".KURVE 1:\n..OBJTYPE Sti\n..NØ\n100 100\n200 250\n"
+                           ".PUNKT 2:\n..OBJTYPE Ukjent\n..NØ\n300 300\n"
+                           ".PUNKT 3:\n..OBJTYPE Hytte\n..NØ\n400 400\n.SLUTT\n";
+    LC_FILADM* fil = nullptr;
+    int16_t status = 0;
+    ASSERT_TRUE(lag->Base().LC_OpenSos(UT_FraPath(data), LC_IDX_BYGG, 0, &fil, &status));
+    const auto apneMed = [&](int32_t nr) {
+        KE_AktGruppe akt;
+        akt.base = &lag->Base();
+        akt.bgr = LC_BGR{fil, nr};
+        auto d = std::make_unique<dlgKommandofilEditor>(admin, &akt, 0, 1, nullptr);
+        d->SporJaNei = [](std::u16string_view) { return true; };
+        d->SporLagre = [](std::u16string_view) { return 0; };
+        d->VisFeil = [this](std::u16string_view t) { feil.emplace_back(t); };
+        d->show();
+        keVent();
+        return d;
+    };
+    const auto utvalgene = [](dlgKommandofilEditor& d) {
+        QStringList n;
+        if (QTreeWidgetItem* rot = d.Tre()->topLevelItem(0))
+            for (int i = 0; i < rot->childCount(); ++i)
+                n << rot->child(i)->text(0);
+        return n;
+    };
+    {
+        auto d = apneMed(1);
+        EXPECT_EQ(d->Omfang(), 0);
+        EXPECT_TRUE(d->Radio(12852)->isChecked());
+        EXPECT_TRUE(d->Radio(12852)->isEnabled());
+        EXPECT_EQ(utvalgene(*d), QStringList{QStringLiteral("Stier")});
+        // The selection's rule opens on its page.
+        ASSERT_TRUE(d->Velg(regelPost(*d, QStringLiteral("Stier"))));
+        auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
+        ASSERT_NE(side, nullptr);
+        EXPECT_EQ(side->Type(), TR_STREK);
+        keBilde(*d, "s6i42-editor-aktuell.png");
+        d->Radio(12853)->click();
+        keVent();
+        EXPECT_EQ(utvalgene(*d).size(), 30);
+        d->Radio(12852)->click();
+        keVent();
+        EXPECT_EQ(utvalgene(*d), QStringList{QStringLiteral("Stier")});
+        EXPECT_EQ(d->Omfang(), 0);
+    }
+    {
+        // Only the last selection ("IV": what no other picked) takes it.
+        auto d = apneMed(2);
+        EXPECT_EQ(utvalgene(*d), QStringList{QStringLiteral("Resten")});
+    }
+    {
+        auto d = apneMed(3);
+        EXPECT_EQ(utvalgene(*d), QStringList{QStringLiteral("Hytter")});
+    }
+    EXPECT_TRUE(feil.empty());
 }

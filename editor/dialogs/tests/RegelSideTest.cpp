@@ -129,13 +129,59 @@ void rsSett(RS_Verdier& v, const char16_t* felt, const char16_t* tekst)
 const RsEndring kRsEndringer[] = {
     {"strekbredde", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Strekbredde (mm)", u"0.35"); }, true,
      [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lBredde, 35); }},
-    {"streker", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Streker (mm)", u"1.5 0.5 0.2"); }, true,
+    {"streker", "..TEGN-STREK\n",
+     [](RS_Verdier& v) {
+         rsSett(v, u"Strek1", u"1.5");
+         rsSett(v, u"Opphold1", u"0.5");
+         rsSett(v, u"Strek2", u"0.2");
+     },
+     true,
      [](const Tegneregel& r) {
          EXPECT_EQ(r.Strek.lAntStrek, 4);
          EXPECT_EQ(r.Strek.Strek[2], 20);
+         EXPECT_EQ(r.Strek.Strek[3], 0) << "a gap of 0 is stored";
      }},
-    {"streker_for_lang", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Streker (mm)", u"1 327.68"); }, false,
-     [](const Tegneregel&) {}},
+    {"streker_for_lang", "..TEGN-STREK\n",
+     [](RS_Verdier& v) {
+         rsSett(v, u"Strek1", u"1");
+         rsSett(v, u"Opphold1", u"327.68");
+     },
+     false, [](const Tegneregel&) {}},
+    {"strek_ulesbar", "..TEGN-STREK\n...STREK-TYPE BDL 1 0.5\n", [](RS_Verdier& v) { rsSett(v, u"Opphold3", u"1,5x"); },
+     false, [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lAntStrek, 2); }},
+    // Everything from the first stroke of 0 on is dropped.
+    {"streker_til_foerste_null", "..TEGN-STREK\n",
+     [](RS_Verdier& v) {
+         rsSett(v, u"Strek1", u"1.00");
+         rsSett(v, u"Strek2", u"0.50");
+         rsSett(v, u"Strek4", u"2.00");
+     },
+     true,
+     [](const Tegneregel& r) {
+         EXPECT_EQ(r.Strek.lAntStrek, 4);
+         EXPECT_EQ(r.Strek.Strek[0], 100);
+         EXPECT_EQ(r.Strek.Strek[1], 0);
+         EXPECT_EQ(r.Strek.Strek[2], 50);
+         EXPECT_EQ(r.Strek.Strek[6], 0);
+     }},
+    // An own pattern without a first stroke is the whole standard line.
+    {"foerste_strek_null", "..TEGN-STREK\n...STREK-TYPE BDL 1 0.5\n", [](RS_Verdier& v) { rsSett(v, u"Strek1", u""); },
+     true,
+     [](const Tegneregel& r) {
+         EXPECT_EQ(r.Strek.lAntStrek, 0);
+         EXPECT_EQ(r.Strek.lType, 0);
+     }},
+    {"sjette_par", "..TEGN-STREK\n...STREK-TYPE BDL 1 1 1 1 1 1 1 1 1 1\n",
+     [](RS_Verdier& v) {
+         rsSett(v, u"Strek6", u"3");
+         rsSett(v, u"Opphold6", u"0.25");
+     },
+     true,
+     [](const Tegneregel& r) {
+         EXPECT_EQ(r.Strek.lAntStrek, 12);
+         EXPECT_EQ(r.Strek.Strek[10], 300);
+         EXPECT_EQ(r.Strek.Strek[11], 25);
+     }},
     {"glatting_for_stor", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Glatting (mm)", u"327.67"); }, false,
      [](const Tegneregel& r) { EXPECT_EQ(r.Strek.sGlatt, 0); }},
     {"glatting", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Glatting (mm)", u"1.50"); }, true,

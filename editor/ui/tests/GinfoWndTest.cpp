@@ -9,6 +9,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolButton>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@
 
 #include "CTirbo.h"
 #include "CTreeListCtrl.h"
+#include "GinfoWms.h"
 #include "KovlaUi.h"
 #include "QtTestMiljo.h"
 
@@ -422,4 +424,82 @@ TEST_F(GinfoPane, MessageRefreshesFromTheCurrentGroup)
     EXPECT_EQ(plat::qt::sendMessage(pane.Handle(), CGinfoWnd::kTilbakeMelding).value_or(-1), 0);
     EXPECT_EQ(aktSnr(), 3);
     EXPECT_EQ(plat::qt::sendMessage(pane.Handle(), CGinfoWnd::kHentVisning).value_or(0), CGinfoWnd::kZozo);
+}
+
+// The GML view: the group as a GML document would hold it, which xmllint
+// reads as XML once the namespaces are declared; the next group fills it
+// anew, and the ZOZO view takes the text back.
+TEST_F(GinfoPane, GmlViewShowsTheGroupAsAFeature)
+{
+    vis(2);
+    pane.Kommando(CGinfoWnd::kGml);
+    ASSERT_EQ(pane.Visning(), CGinfoWnd::kGml);
+    const QString veg = pane.Tekst()->toPlainText();
+    EXPECT_TRUE(veg.contains(QStringLiteral("Veg"))) << veg.toStdString();
+    EXPECT_TRUE(veg.contains(QStringLiteral("<gml:posList srsDimension=\"2\">1.00 1.00 2.00 2.00</gml:posList>")))
+        << veg.toStdString();
+    EXPECT_TRUE(veg.contains(QStringLiteral("EPSG::25832"))) << "the file's reference system";
+    const fs::path xml = mappe / "gruppe.xml";
+    std::ofstream(xml, std::ios::binary)
+        << "<r xmlns:gml=\"http://www.opengis.net/gml/3.2\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+        << veg.toStdString() << "\n</r>\n";
+    EXPECT_EQ(std::system(("xmllint --noout " + xml.string() + " 2>/dev/null").c_str()), 0) << veg.toStdString();
+    vis(20);
+    const QString skog = pane.Tekst()->toPlainText();
+    if (const char* m = std::getenv("ZS_SHOTS"); m && fs::is_directory(m))
+        pane.grab().save(QString::fromUtf8(m) + "/s6i37-ginfo-gml.png");
+    EXPECT_TRUE(skog.contains(QStringLiteral("Skog"))) << skog.toStdString();
+    EXPECT_TRUE(skog.contains(QStringLiteral("Holtet"))) << skog.toStdString();
+    EXPECT_TRUE(skog.contains(QStringLiteral("gml:Polygon")) || skog.contains(QStringLiteral("gml:Surface")))
+        << skog.toStdString();
+    pane.Kommando(CGinfoWnd::kZozo);
+    EXPECT_TRUE(pane.Tekst()->toPlainText().startsWith(QStringLiteral("..OBJTYPE Skog")))
+        << pane.Tekst()->toPlainText().toStdString();
+}
+
+// The WMS view over a fetched picture: the picture's file, kind and area
+// from its group, the service from the host; the service's texts are shown
+// as text, never as markup.
+TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
+{
+    LC_BGR g;
+    int32_t snr = 0;
+    ASSERT_GE(base.LC_NyGr(fil, u".RASTER", &g, &snr), 0);
+    for (const char16_t* l : {u"..BILDE", u"...BILDESYS 22", u"...BILDE-TYPE  png",
+                              u"...BILDE-FIL \"/tmp/wms/Kartbilde 1.png\""})
+        base.LC_PutGi(base.LC_AppGiL(), l);
+    base.LC_AppKoL(5);
+    const double p[5][2] = {{100, 200}, {300, 200}, {300, 400}, {100, 400}, {100, 200}};
+    for (int i = 0; i < 5; ++i)
+        base.LC_PutTK(i + 1, p[i][0], p[i][1]);
+    base.LC_WxGr(LC_SKRIV_NAA);
+    struct WmsVert : TestVert {
+        void WmsInfo(CTirbo*, GinfoWmsInfo& info) override
+        {
+            info.tjeneste = u"<b>Norge</b> & co";
+            info.kartlag = {u"Veger", u"Bygg"};
+            info.objektinfo = 1;
+        }
+    } wmsVert;
+    wmsVert.base = &base;
+    wmsVert.lagType = 5;
+    pane.SettVert(&wmsVert);
+    wmsVert.SettAktGruppe(&base, &g, 1);
+    pane.Oppdater();
+    ASSERT_EQ(pane.Visning(), CGinfoWnd::kWms);
+    auto* side = pane.findChild<QTextBrowser*>();
+    ASSERT_NE(side, nullptr);
+    const QString tekst = side->toPlainText();
+    EXPECT_EQ(pane.Hode()->text(), QStringLiteral("WMS-Info: Ortofoto"));
+    EXPECT_TRUE(tekst.contains(QStringLiteral("/tmp/wms/Kartbilde 1.png"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("png"))) << tekst.toStdString();
+    // The area as the index holds it (as the box line of the ZOZO view).
+    EXPECT_TRUE(tekst.contains(QStringLiteral("199.99 99.99 400.01 300.01"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("<b>Norge</b> & co"))) << "markup from the service stays text";
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Veger, Bygg"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("GetFeatureInfo"))) << tekst.toStdString();
+    if (const char* m = std::getenv("ZS_SHOTS"); m && fs::is_directory(m))
+        pane.grab().save(QString::fromUtf8(m) + "/s6i37-ginfo-wms.png");
+    pane.SettVert(&vert);
 }

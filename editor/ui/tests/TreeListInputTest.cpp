@@ -8,6 +8,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -491,4 +493,160 @@ TEST(TreeListInput, TheHotMarkFollowsTheMouseUnderTrackSelect)
     EXPECT_EQ(l.t.HotItem(), a);
     EXPECT_EQ(l.t.SetHotItem(0, 0), 1);
     EXPECT_EQ(l.t.HotItem(), 0u);
+}
+
+namespace {
+
+void trykkVed(Liste& l, QPoint p, quint64 tid)
+{
+    QMouseEvent ned(QEvent::MouseButtonPress, QPointF(p), l.t.viewport()->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    ned.setTimestamp(tid);
+    QApplication::sendEvent(l.t.viewport(), &ned);
+    QMouseEvent opp(QEvent::MouseButtonRelease, QPointF(p), l.t.viewport()->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                    Qt::NoButton, Qt::NoModifier);
+    opp.setTimestamp(tid + 20);
+    QApplication::sendEvent(l.t.viewport(), &opp);
+}
+
+} // namespace
+
+TEST(TreeListInput, InfoTipShowsTheItemTextAndDisablingHidesTheTooltip)
+{
+    Liste l(tl::HasButtons | tl::LinesAtRoot | tl::InfoTip);
+    const TlItem a = l.rad(u"kort");
+    l.t.Data().setText(a, 1, u"v");
+    l.flytt(l.midt(a, 1));
+    EXPECT_EQ(l.t.TipsTekst(), QStringLiteral("kort")) << "the item's text, also over another cell and where it fits";
+    l.t.setEnabled(false);
+    EXPECT_TRUE(l.t.TipsTekst().isEmpty());
+    l.flytt(l.midt(a));
+    EXPECT_TRUE(l.t.TipsTekst().isEmpty()) << "none while disabled";
+    l.t.setEnabled(true);
+    l.flytt(l.midt(a));
+    EXPECT_EQ(l.t.TipsTekst(), QStringLiteral("kort"));
+    // Without the style a text that fits gets none.
+    Liste u;
+    const TlItem b = u.rad(u"kort");
+    u.flytt(u.midt(b));
+    EXPECT_TRUE(u.t.TipsTekst().isEmpty());
+}
+
+TEST(TreeListInput, ASecondPressWithin700MsWhileATooltipShowsIsADoubleClick)
+{
+    Liste l(tl::HasButtons | tl::LinesAtRoot | tl::InfoTip);
+    const TlItem a = l.rad(u"a");
+    l.rad(u"a1", a);
+    const QPoint p = l.midt(a);
+    l.flytt(p);
+    ASSERT_FALSE(l.t.TipsTekst().isEmpty());
+    trykkVed(l, p, 10000);
+    trykkVed(l, p + QPoint(3, 0), 10600);
+    EXPECT_EQ(l.antall(tl::DblClk), 1);
+    EXPECT_TRUE(l.t.Data().state(a) & tl::Expanded) << "the double click opened the row";
+    // 800 ms apart, 7 pixels apart, or without a tooltip: two clicks.
+    trykkVed(l, p, 20000);
+    trykkVed(l, p, 20800);
+    trykkVed(l, p, 30000);
+    trykkVed(l, p + QPoint(4, 3), 30300);
+    l.t.setEnabled(false);
+    l.t.setEnabled(true);
+    ASSERT_TRUE(l.t.TipsTekst().isEmpty());
+    trykkVed(l, p, 40000);
+    trykkVed(l, p, 40100);
+    EXPECT_EQ(l.antall(tl::DblClk), 1);
+}
+
+TEST(TreeListInput, DragRulesLimitWhatMovesAndWhere)
+{
+    Liste l(tl::HasButtons | tl::LinesAtRoot, 0, 300);
+    const TlItem a = l.rad(u"a");
+    const TlItem a1 = l.rad(u"a1", a);
+    const TlItem a2 = l.rad(u"a2", a);
+    const TlItem b = l.rad(u"b");
+    const TlItem b1 = l.rad(u"b1", b);
+    const TlItem c = l.rad(u"c");
+    l.t.Data().expand(a, tl::Expand);
+    l.t.Data().expand(b, tl::Expand);
+    l.t.Oppdater();
+    const auto regel = [&](intptr_t i, intptr_t v) { l.t.Innstilling(static_cast<int>(i), true, v); };
+    // Dragged between rows (onto with Ctrl) from one item to another.
+    const auto dra = [&](TlItem fra, TlItem til, bool ctrl) {
+        const int h = l.t.RadHoyde();
+        const QPoint maal = ctrl ? l.midt(til) : l.t.ItemRect(til).topLeft() + QPoint(20, 1 - h / 2 + h / 4);
+        const Qt::KeyboardModifiers mod = ctrl ? Qt::ControlModifier : Qt::NoModifier;
+        l.mus(QEvent::MouseButtonPress, l.midt(fra));
+        l.mus(QEvent::MouseMove, l.midt(fra) + QPoint(0, 5));
+        l.mus(QEvent::MouseMove, maal, mod);
+        l.mus(QEvent::MouseButtonRelease, maal, mod);
+    };
+    const auto forelder = [&](TlItem i) { return l.t.Data().nextItem(i, tl::Parent); };
+    // Setting 2: a state bit that forbids dragging.
+    regel(CTreeListCtrl::kDragSperrebiter, tl::Bold);
+    l.t.Data().setState(c, tl::Bold, tl::Bold);
+    dra(c, a1, false);
+    EXPECT_EQ(l.antall(tl::BeginDrag), 0);
+    EXPECT_EQ(forelder(c), 0u);
+    regel(CTreeListCtrl::kDragSperrebiter, 0);
+    // Only top items.
+    regel(CTreeListCtrl::kDragRegler, CTreeListCtrl::kDragBareRot);
+    dra(a2, c, false);
+    EXPECT_EQ(l.antall(tl::BeginDrag), 0);
+    // Under its own parent only: before a1 it goes, before b1 not.
+    regel(CTreeListCtrl::kDragRegler, CTreeListCtrl::kDragSammeForelder);
+    dra(a2, b1, false);
+    EXPECT_EQ(forelder(a2), a);
+    dra(a2, a1, false);
+    EXPECT_EQ(l.t.Data().nextItem(a, tl::Child), a2);
+    // Between rows only: Ctrl onto c still puts b1 before c.
+    regel(CTreeListCtrl::kDragRegler, CTreeListCtrl::kDragMellom);
+    dra(b1, c, true);
+    EXPECT_EQ(forelder(b1), 0u);
+    EXPECT_EQ(l.t.Data().nextItem(c, tl::Previous), b1);
+    // Onto items without children only.
+    regel(CTreeListCtrl::kDragRegler, CTreeListCtrl::kDragPaaBladnoder);
+    dra(b1, a, true);
+    EXPECT_EQ(forelder(b1), 0u);
+    dra(b1, c, true);
+    EXPECT_EQ(forelder(b1), c);
+    // The item keeps its level: a1 may go before b, not before b1.
+    regel(CTreeListCtrl::kDragRegler, CTreeListCtrl::kDragSammeNiva);
+    dra(c, a1, false);
+    EXPECT_EQ(forelder(c), 0u);
+    // Nothing from or into the frozen rows.
+    regel(CTreeListCtrl::kDragRegler, CTreeListCtrl::kDragIkkeFrosne);
+    regel(CTreeListCtrl::kFrosneRader, 2);
+    const int start = l.antall(tl::BeginDrag);
+    dra(a, c, false);
+    EXPECT_EQ(l.antall(tl::BeginDrag), start);
+    const TlItem andre = l.t.Data().visibleRows()[1];
+    dra(c, andre, false);
+    EXPECT_EQ(l.t.Data().visibleRows()[1], andre) << "no drop into a frozen row";
+}
+
+TEST(TreeListInput, TheWheelOverAnOpenComboListMovesItOneEntry)
+{
+    Liste l(tl::HasButtons | tl::LinesAtRoot | tl::EditLabels);
+    const TlItem a = l.rad(u"a");
+    std::vector<std::u16string> valg;
+    for (int i = 0; i < 40; ++i)
+        valg.push_back(u"verdi " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)));
+    l.t.Data().setColumnChoices(1, valg, 2);
+    auto* c = qobject_cast<QComboBox*>(l.t.EditLabel(a, 1, 1));
+    ASSERT_NE(c, nullptr);
+    c->showPopup();
+    QApplication::processEvents();
+    QScrollBar* sb = c->view()->verticalScrollBar();
+    sb->setValue(0);
+    const QPointF p(10, 10);
+    QWheelEvent ned(p, c->view()->viewport()->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(c->view()->viewport(), &ned);
+    EXPECT_EQ(sb->value(), 1);
+    QWheelEvent opp(p, c->view()->viewport()->mapToGlobal(p), QPoint(), QPoint(0, 240), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(c->view()->viewport(), &opp);
+    EXPECT_EQ(sb->value(), 0);
+    c->hidePopup();
+    l.t.EndEditLabelNow(true);
 }

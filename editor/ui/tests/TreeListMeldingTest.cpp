@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QCoreApplication>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "CTreeListCtrl.h"
@@ -265,4 +268,268 @@ TEST(TreeListMelding, ColumnOrderColumnEditSortExAndItemData)
     EXPECT_EQ(send(h, tlm::GetNextItem, tl::NextRoot, 0), a);
     EXPECT_EQ(send(h, tlm::GetNextItem, tl::Next, a), c);
     EXPECT_EQ(send(h, tlm::SortChildrenEx, 0, 0), 0);
+}
+
+namespace {
+
+struct MeldingListe {
+    explicit MeldingListe(uint32_t ut = 0, int hoyde = 200)
+        : t(nullptr, tl::HasButtons | tl::LinesAtRoot, ut)
+    {
+        t.resize(300, hoyde);
+        t.InsertColumn(0, u"Navn", 0, -1);
+        t.InsertColumn(1, u"Verdi", 0, -1);
+        t.show();
+        h = t.Handle();
+    }
+    QImage bilde() { return t.viewport()->grab().toImage(); }
+    CTreeListCtrl t;
+    pq::WindowId h;
+};
+
+using Prosedyre = intptr_t (*)(pq::WindowId, uint32_t, uintptr_t, intptr_t);
+
+} // namespace
+
+TEST(TreeListMelding, SettingsAreReadAndStoredWithTheirPreviousValue)
+{
+    MeldingListe l(tl::ExMultiSelect);
+    const pq::WindowId h = l.h;
+    const TlItem a = meldingRad(h, u"a");
+    const TlItem b = meldingRad(h, u"b");
+    const auto skriv = [&](uintptr_t i, intptr_t v) { return send(h, tlm::Setting, i | tlm::SettingWrite, v); };
+    EXPECT_EQ(send(h, tlm::Setting, 1), 1) << "the expanded-image offset starts at 1";
+    EXPECT_EQ(skriv(4, 2), 0);
+    EXPECT_EQ(send(h, tlm::Setting, 4), 2);
+    EXPECT_EQ(skriv(4, 2), 2) << "the same value again changes nothing";
+    EXPECT_EQ(skriv(5, 7), 0);
+    EXPECT_EQ(send(h, tlm::Setting, 5), 1) << "a boolean";
+    EXPECT_EQ(skriv(2, tl::Bold), 0);
+    EXPECT_EQ(skriv(3, 0x14), 0);
+    EXPECT_EQ(skriv(7, 3), 0);
+    // The number of selected items, read only.
+    l.t.Data().setState(a, tl::Selected, tl::Selected);
+    l.t.Data().setState(b, tl::Selected, tl::Selected);
+    EXPECT_EQ(send(h, tlm::Setting, 6), 2);
+    EXPECT_EQ(skriv(6, 9), 2);
+    EXPECT_EQ(send(h, tlm::Setting, 6), 2);
+    // The cell-drawing callback and its value, each giving the previous.
+    std::function<void()> tegn = [] {};
+    EXPECT_EQ(skriv(8, reinterpret_cast<intptr_t>(&tegn)), 0);
+    EXPECT_EQ(send(h, tlm::Setting, 8), 1);
+    EXPECT_EQ(skriv(8, 0), 1);
+    EXPECT_EQ(skriv(9, 42), 0);
+    EXPECT_EQ(skriv(9, 43), 42);
+    EXPECT_EQ(l.t.Data().customDrawValue(), 43);
+    // The minimum row height raises the automatic height.
+    EXPECT_EQ(skriv(10, 31), 0);
+    EXPECT_EQ(send(h, tlm::GetItemHeight), 31);
+    EXPECT_EQ(skriv(10, 0), 31);
+    EXPECT_LT(send(h, tlm::GetItemHeight), 31);
+    // The window procedure answers for any handle.
+    const auto proc = reinterpret_cast<Prosedyre>(send(h, tlm::Setting, 11));
+    ASSERT_NE(proc, nullptr);
+    EXPECT_EQ(proc(h, tlm::GetCount, 0, 0), 2);
+    EXPECT_EQ(send(h, tlm::Setting, 12), 0);
+    EXPECT_EQ(skriv(0, 5), 0);
+}
+
+TEST(TreeListMelding, FrozenRowsStayAtTheTopWhileTheRestScrolls)
+{
+    MeldingListe l(0, 200);
+    const pq::WindowId h = l.h;
+    std::vector<TlItem> rader;
+    for (int i = 0; i < 40; ++i)
+        rader.push_back(meldingRad(h, u"rad " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26))));
+    send(h, tlm::Setting, tlm::SettingWrite | 4, 2);
+    const int radH = static_cast<int>(send(h, tlm::GetItemHeight));
+    const auto paaLinje = [&](int linje) {
+        tlm::TlTreffMelding t;
+        t.x = 60;
+        t.y = linje * radH + radH / 2;
+        return static_cast<TlItem>(send(h, tlm::HitTest, 0, reinterpret_cast<intptr_t>(&t)));
+    };
+    EXPECT_EQ(send(h, tlm::EnsureVisible, 0, rader[30]), 1);
+    EXPECT_EQ(paaLinje(0), rader[0]);
+    EXPECT_EQ(paaLinje(1), rader[1]);
+    const int forste = l.t.ForsteRad();
+    EXPECT_GT(forste, 0);
+    EXPECT_EQ(paaLinje(2), rader[static_cast<size_t>(2 + forste)]);
+    tlm::TlRektMelding r;
+    r.item = rader[1];
+    ASSERT_EQ(send(h, tlm::GetItemRect, 0, reinterpret_cast<intptr_t>(&r)), 1);
+    EXPECT_EQ(r.top, radH);
+    // A row scrolled under the frozen ones has no place; making it
+    // visible scrolls back until it lies just below them.
+    r.item = rader[3];
+    EXPECT_EQ(send(h, tlm::GetItemRect, 0, reinterpret_cast<intptr_t>(&r)), 0);
+    send(h, tlm::EnsureVisible, 0, rader[3]);
+    EXPECT_EQ(paaLinje(2), rader[3]);
+    EXPECT_EQ(paaLinje(0), rader[0]);
+    // The caret going up from the first scrolled row scrolls back too.
+    send(h, tlm::EnsureVisible, 0, rader[30]);
+    send(h, tlm::SelectItem, 9, rader[static_cast<size_t>(2 + l.t.ForsteRad())]);
+    l.t.setFocus();
+    QKeyEvent opp(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    const int foer = l.t.ForsteRad();
+    QCoreApplication::sendEvent(&l.t, &opp);
+    EXPECT_EQ(l.t.ForsteRad(), foer - 1);
+    EXPECT_EQ(paaLinje(2), l.t.GetSelectedItem());
+}
+
+TEST(TreeListMelding, DropMarkAndCellBackgroundsArePainted)
+{
+    MeldingListe l;
+    const pq::WindowId h = l.h;
+    const TlItem a = meldingRad(h, u"a");
+    const TlItem b = meldingRad(h, u"b");
+    QCoreApplication::processEvents();
+    const QImage foer = l.bilde();
+    tlm::TlRektMelding r;
+    r.item = b;
+    ASSERT_EQ(send(h, tlm::GetItemRect, 0, reinterpret_cast<intptr_t>(&r)), 1);
+    // The marker inverts a 4-pixel band at the top of b's row.
+    EXPECT_EQ(send(h, tlm::SetDropMark, 4, b), b);
+    const QImage med = l.bilde();
+    const auto ulike = [&foer](const QImage& b, int y) {
+        int n = 0;
+        for (int x = 0; x < b.width(); ++x)
+            n += b.pixel(x, y) != foer.pixel(x, y);
+        return n;
+    };
+    EXPECT_GT(ulike(med, r.top + 1), med.width() / 4);
+    EXPECT_EQ(med.pixel(5, r.top + 6), foer.pixel(5, r.top + 6)) << "below the band nothing changes";
+    // After the last row; a handle that is no item leaves the marker.
+    EXPECT_EQ(send(h, tlm::SetDropMark, 0, tl::Last), tl::Last);
+    EXPECT_EQ(send(h, tlm::SetDropMark, 0, 9999), tl::Last);
+    const QImage sist = l.bilde();
+    EXPECT_GT(ulike(sist, r.bottom + 1), sist.width() / 4);
+    EXPECT_EQ(ulike(sist, r.top + 1), 0);
+    EXPECT_EQ(send(h, tlm::SetDropMark, 0, 0), 0);
+    // A cell's own background: the previous colour comes back.
+    EXPECT_EQ(send(h, tlm::SetItemBkColor, a | (1u << 24), 0x0000FF), -1);
+    EXPECT_EQ(send(h, tlm::GetItemBkColor, a, 1), 0x0000FF);
+    EXPECT_EQ(send(h, tlm::GetItemBkColor, a, 0), -1);
+    tlm::TlRektMelding c;
+    c.item = a;
+    ASSERT_EQ(send(h, tlm::GetItemRect, 1, reinterpret_cast<intptr_t>(&c)), 1);
+    const QImage farget = l.bilde();
+    EXPECT_EQ(QColor(farget.pixel(c.right - 3, c.top + 2)), QColor(255, 0, 0));
+    EXPECT_EQ(send(h, tlm::SetItemBkColor, a | (255u << 24), -1), -1) << "column 0 had none";
+    EXPECT_EQ(send(h, tlm::GetItemBkColor, a, 1), -1) << "255 clears every column";
+}
+
+TEST(TreeListMelding, ColumnsAreInsertedChangedAndDeletedByMessage)
+{
+    MeldingListe l;
+    const pq::WindowId h = l.h;
+    const TlItem a = meldingRad(h, u"a");
+    l.t.Data().setText(a, 1, u"en");
+    tlm::TlKolonneMelding ny;
+    ny.mask = tlm::ColText | tlm::ColWidth | tlm::ColFmt;
+    ny.text = u"Tredje";
+    ny.cx = 70;
+    ny.fmt = 1; // right
+    EXPECT_EQ(send(h, tlm::InsertColumn, 2, reinterpret_cast<intptr_t>(&ny)), 2);
+    EXPECT_EQ(send(h, tlm::GetColumnCount), 3);
+    EXPECT_EQ(send(h, tlm::GetColumnWidth, 2), 70);
+    EXPECT_EQ(send(h, tlm::GetColumnWidth, 7, 55), 55) << "a missing column gives the caller's width";
+    EXPECT_EQ(send(h, tlm::SetColumnWidth, 2, 120), 1);
+    EXPECT_EQ(send(h, tlm::GetColumnWidth, 2), 120);
+    EXPECT_EQ(send(h, tlm::SetColumnWidth, 2, -1), 0);
+    EXPECT_EQ(send(h, tlm::SetColumnWidth, 7, 10), 0);
+    tlm::TlKolonneMelding les;
+    les.mask = tlm::ColText | tlm::ColFmt | tlm::ColWidth;
+    ASSERT_EQ(send(h, tlm::GetColumn, 2, reinterpret_cast<intptr_t>(&les)), 1);
+    EXPECT_EQ(les.text, u"Tredje");
+    EXPECT_EQ(les.fmt & 3, 1);
+    EXPECT_EQ(les.cx, 120);
+    // The marker keeps the width; the heading and alignment change.
+    tlm::TlKolonneMelding endre;
+    endre.mask = tlm::ColText | tlm::ColFmt | tlm::ColWidth;
+    endre.text = u"Siste";
+    endre.fmt = 2;
+    endre.cx = tlm::KeepWidth;
+    EXPECT_EQ(send(h, tlm::SetColumn, 2, reinterpret_cast<intptr_t>(&endre)), 1);
+    ASSERT_EQ(send(h, tlm::GetColumn, 2, reinterpret_cast<intptr_t>(&les)), 1);
+    EXPECT_EQ(les.text, u"Siste");
+    EXPECT_EQ(les.fmt & 3, 2);
+    EXPECT_EQ(les.cx, 120);
+    EXPECT_EQ(send(h, tlm::SetColumn, 9, reinterpret_cast<intptr_t>(&endre)), 0);
+    // A locked width.
+    tlm::TlKolonneMelding laas;
+    laas.mask = tlm::ColLock;
+    laas.fmt = 0x20000000;
+    EXPECT_EQ(send(h, tlm::SetColumn, 2, reinterpret_cast<intptr_t>(&laas)), 1);
+    EXPECT_EQ(l.t.Data().column(2)->fixedWidth, 120);
+    // Deleting column 1 moves column 2's cells and heading down.
+    l.t.Data().setText(a, 2, u"to");
+    EXPECT_EQ(send(h, tlm::DeleteColumn, 1), 1);
+    EXPECT_EQ(send(h, tlm::GetColumnCount), 2);
+    EXPECT_EQ(l.t.Data().text(a, 1).value_or(u""), u"to");
+    ASSERT_EQ(send(h, tlm::GetColumn, 1, reinterpret_cast<intptr_t>(&les)), 1);
+    EXPECT_EQ(les.text, u"Siste");
+    EXPECT_EQ(send(h, tlm::DeleteColumn, 5), 0);
+    // An automatic column of weight 3 shares the free width.
+    tlm::TlKolonneMelding auto3;
+    auto3.mask = tlm::ColWeight | tlm::ColText;
+    auto3.cx = 3;
+    EXPECT_EQ(send(h, tlm::InsertColumn, 9, reinterpret_cast<intptr_t>(&auto3)), 2);
+    EXPECT_EQ(l.t.Data().column(2)->weight, 3);
+    for (int i = 3; i < 32; ++i)
+        ASSERT_GE(send(h, tlm::InsertColumn, static_cast<uintptr_t>(i), reinterpret_cast<intptr_t>(&ny)), 0);
+    EXPECT_EQ(send(h, tlm::InsertColumn, 40, reinterpret_cast<intptr_t>(&ny)), -1) << "the 33rd";
+}
+
+TEST(TreeListMelding, ValueImagesOnlyForEditableColumns)
+{
+    MeldingListe l;
+    const pq::WindowId h = l.h;
+    EXPECT_EQ(send(h, tlm::SetColumnValueImage, 1, 5), 0);
+    const std::vector<std::u16string> valg{u"ja", u"nei"};
+    ASSERT_EQ(send(h, tlm::SetColumnEdit, tlm::ColumnEditPack(1, 4), reinterpret_cast<intptr_t>(&valg)), 1);
+    EXPECT_EQ(send(h, tlm::SetColumnValueImage, 1, 5), 1);
+    EXPECT_EQ(l.t.Data().column(1)->valueImageBase, 5);
+    EXPECT_EQ(send(h, tlm::SetColumnValueImage, 4, 5), 0);
+}
+
+TEST(TreeListMelding, SelectSubtreeSelectsAndDeselectsButLeavesTheCaret)
+{
+    const auto tre = [](MeldingListe& l, std::vector<TlItem>& v) {
+        v.push_back(meldingRad(l.h, u"a"));
+        v.push_back(meldingRad(l.h, u"a1", v[0]));
+        v.push_back(meldingRad(l.h, u"a2", v[0]));
+        v.push_back(meldingRad(l.h, u"a21", v[2]));
+        v.push_back(meldingRad(l.h, u"b"));
+        v.push_back(meldingRad(l.h, u"b1", v[4]));
+    };
+    {
+        MeldingListe l;
+        std::vector<TlItem> v;
+        tre(l, v);
+        EXPECT_EQ(send(l.h, tlm::SelectSubtree, 1, v[0]), 0) << "single selection";
+    }
+    MeldingListe l(tl::ExMultiSelect);
+    std::vector<TlItem> v;
+    tre(l, v);
+    const auto valgte = [&] {
+        std::vector<TlItem> s;
+        for (TlItem i : v)
+            if (l.t.Data().state(i) & tl::Selected)
+                s.push_back(i);
+        return s;
+    };
+    EXPECT_EQ(send(l.h, tlm::SelectItem, 9, v[5]), 1); // the caret on b1
+    // a2 and its siblings after it (none) with descendants.
+    EXPECT_EQ(send(l.h, tlm::SelectSubtree, 1, v[2]), 1);
+    EXPECT_EQ(valgte(), (std::vector<TlItem>{v[2], v[3], v[5]}));
+    // From the roots without descendants: a and b.
+    EXPECT_EQ(send(l.h, tlm::SelectSubtree, 0, tl::Root), 1);
+    EXPECT_EQ(valgte(), (std::vector<TlItem>{v[0], v[2], v[3], v[4], v[5]}));
+    EXPECT_EQ(send(l.h, tlm::Setting, 6), 5);
+    // Deselecting everything leaves the caret's item selected.
+    EXPECT_EQ(send(l.h, tlm::SelectSubtree, 3, tl::Root), 1);
+    EXPECT_EQ(valgte(), (std::vector<TlItem>{v[5]}));
+    EXPECT_EQ(send(l.h, tlm::Setting, 6), 1);
+    EXPECT_EQ(send(l.h, tlm::SelectSubtree, 1, 9999), 0);
 }

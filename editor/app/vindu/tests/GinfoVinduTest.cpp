@@ -14,6 +14,8 @@
 #include "CMainFrame.h"
 #include "CTirbo.h"
 #include "CTreeListCtrl.h"
+#include "CWebTjeneste.h"
+#include "GinfoWms.h"
 #include "KovlaGinfo.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
@@ -102,4 +104,48 @@ TEST_F(GinfoProgramTest, CurrentGroupFillsThePaneAndRefsAndHistoryWork)
     // Hiding the pane clears it.
     pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, 60501, 0);
     EXPECT_TRUE(pane->Historikk().Poster().empty());
+}
+
+// The WMS view's service part: the chosen named layers (their titles), the
+// address and format, and GetFeatureInfo only for a queryable chosen layer
+// of a service that offers it.
+TEST(GinfoWmsTjenesteTest, ChosenLayersAndFeatureInfo)
+{
+    CWMSTjeneste wms;
+    cTjenesteInfo t;
+    t.Title = u"Kart <test>";
+    wms.SettTjeneste(t);
+    wms.getMapUrl = u"http://127.0.0.1:1/wms?";
+    wms.bildeformat = u"image/png";
+    auto gruppe = std::make_unique<WmsLag>();
+    gruppe->Title = u"Gruppe";
+    auto vei = std::make_unique<WmsLag>();
+    vei->Name = u"vei";
+    vei->Title = u"Veger";
+    vei->valgt = true;
+    auto bygg = std::make_unique<WmsLag>();
+    bygg->Name = u"bygg";
+    bygg->valgt = true;
+    auto flate = std::make_unique<WmsLag>();
+    flate->Name = u"flate";
+    flate->Title = u"Flater";
+    flate->queryable = true;
+    gruppe->barn.push_back(std::move(vei));
+    gruppe->barn.push_back(std::move(bygg));
+    gruppe->barn.push_back(std::move(flate));
+    wms.lag.push_back(std::move(gruppe));
+    GinfoWmsInfo info;
+    GinfoWmsTjeneste(wms, info);
+    EXPECT_EQ(info.tjeneste, u"Kart <test>");
+    EXPECT_EQ(info.adresse, u"http://127.0.0.1:1/wms?");
+    EXPECT_EQ(info.format, u"image/png");
+    EXPECT_EQ(info.kartlag, (std::vector<std::u16string>{u"Veger", u"bygg"}));
+    EXPECT_EQ(info.objektinfo, 0) << "no GetFeatureInfo address";
+    wms.getFeatureInfoUrl = u"http://127.0.0.1:1/wms?";
+    GinfoWmsTjeneste(wms, info);
+    EXPECT_EQ(info.objektinfo, 0) << "the queryable layer is not chosen";
+    wms.lag[0]->barn[2]->valgt = true;
+    GinfoWmsTjeneste(wms, info);
+    EXPECT_EQ(info.objektinfo, 1);
+    EXPECT_EQ(info.kartlag.size(), 3u);
 }
