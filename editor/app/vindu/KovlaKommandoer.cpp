@@ -54,6 +54,7 @@
 #include "KovlaListeKommandoer.h"
 #include "KovlaKontrollKommandoer.h"
 #include "KovlaKpKommandoer.h"
+#include "KovlaBuetangentKommando.h"
 #include "KovlaFlateKommandoer.h"
 #include "KovlaPruvikKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
@@ -565,6 +566,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
         if (KommandoFunk f = UtvalgHandlerFor(id))
             return f;
         if (KommandoFunk f = KpHandlerFor(id))
+            return f;
+        if (KommandoFunk f = BuetangentHandlerFor(id))
             return f;
         if (KommandoFunk f = FlateHandlerFor(id))
             return f;
