@@ -50,6 +50,7 @@
 #include "KovlaTegnKommandoer.h"
 #include "KovlaTegnDialoger.h"
 #include "KovlaAktGruppe.h"
+#include "KovlaArbeidsliste.h"
 #include "KovlaListeKommandoer.h"
 #include "KovlaKpKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
@@ -494,6 +495,8 @@ void hjelpOmKovla()
 
 KommandoFunk KovlaHandlerFor(uint32_t id)
 {
+    if (KommandoFunk f = ArbeidslisteHandlerFor(id))
+        return f;
     switch (id) {
     case 32773: return &FilAapneDatafiler;
     case 32774: return &filDatafil;
