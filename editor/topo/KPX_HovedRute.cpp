@@ -86,6 +86,24 @@ void kpxGruppeLinjer(std::vector<std::u16string>& gi, const char16_t* hode, cons
 int32_t HovedRute(CTirbo& base, const KPX_VINDU& vindu, const KPX_KJOERING& valg, KPX_TELLERE* tellere,
                   std::vector<KPX_RESULTATPUNKT>* resultat)
 {
+    struct Oppfrisk {
+        const KPX_KJOERING& v;
+        explicit Oppfrisk(const KPX_KJOERING& k) : v(k)
+        {
+            if (v.oppfrisk)
+                v.oppfrisk(true);
+        }
+        ~Oppfrisk()
+        {
+            if (v.oppfrisk)
+                v.oppfrisk(false);
+        }
+    } oppfrisk(valg);
+    auto status = [&](std::u16string_view tekst) {
+        if (valg.visStatus && valg.status)
+            valg.status(tekst);
+    };
+    status(u"Skjæringsberegning...");
     KPX_TELLERE t;
     if (tellere)
         t.bue = tellere->bue;  // the arc flag is never cleared by a run
@@ -102,7 +120,13 @@ int32_t HovedRute(CTirbo& base, const KPX_VINDU& vindu, const KPX_KJOERING& valg
     if (base.LC_GetBaseEnhet(&enhet) && enhet > 0.0)
         param.enhet = enhet;
     param.avbrutt = valg.avbrutt;
+    if (valg.visStatus) {
+        param.status = valg.status;
+        param.fremdrift = valg.fremdrift;
+        param.tegnRute = valg.tegnRute;
+    }
     const std::vector<KPX_SKJAERING> tab = Kpx_FinnAlle(grupper, vindu, param);
+    status(UT_Fmt(u"Antall skjæringer etter rydding  : %ld.  Lager KpX-Res.sos. Steg 5 av 5.", tab.size()));
 
     CRapportFil rapport;
     int32_t antall = 0;
@@ -141,6 +165,10 @@ int32_t HovedRute(CTirbo& base, const KPX_VINDU& vindu, const KPX_KJOERING& valg
             continue;
         if (valg.tegnMarkering)
             valg.tegnMarkering(s.ost, s.nord, f.type);
+        if (f.type == KPX_TYPE::Spiker && valg.tegnStrek) {
+            const KPX_PUNKT& forrige = g1.punkt[static_cast<size_t>(f.punktB - 2)];
+            valg.tegnStrek(s.ost, s.nord, forrige.ost, forrige.nord);
+        }
 
         const char16_t* tn = kpxTypeNavn(i1.type);
         std::u16string tekst;
@@ -200,5 +228,10 @@ int32_t HovedRute(CTirbo& base, const KPX_VINDU& vindu, const KPX_KJOERING& valg
     }
     if (tellere)
         *tellere = t;
+    if (valg.sluttStatus)
+        valg.sluttStatus(valg.resultatMelding
+                             ? UT_Fmt(u"Antall skjæringer: %ld;  Skjæringene ligger i zozofil %s", antall,
+                                      std::u16string(u"KpX-Res.sos"))
+                             : UT_Fmt(u"Antall skjæringer: %ld;  Skjæringene ikke lagret", antall));
     return antall;
 }

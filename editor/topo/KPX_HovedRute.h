@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "KPX_Skjaering.h"
@@ -23,6 +24,20 @@ struct KPX_KJOERING {
     std::function<bool(const LC_BGR&)> gruppeErMed;  // unset admits every group
     std::function<bool()> avbrutt;
     std::function<void(double ost, double nord, KPX_TYPE type)> tegnMarkering;
+    // The line of a spike marker, from the finding to the point before.
+    std::function<void(double ost1, double nord1, double ost2, double nord2)> tegnStrek;
+    // The step texts and the outlines of the strips, shown only with visStatus.
+    bool visStatus = false;
+    std::function<void(std::u16string_view)> status;
+    std::function<void(double prosent)> fremdrift;
+    std::function<void(const KPX_VINDU& rute, uint32_t farge)> tegnRute;
+    // The closing text (error colour); it names the result file when
+    // resultatMelding is set.
+    std::function<void(std::u16string_view)> sluttStatus;
+    bool resultatMelding = false;
+    // The periodic copy of the drawing to the screen: on at the start, off
+    // on every way out.
+    std::function<void(bool paa)> oppfrisk;
 };
 
 struct KPX_TELLERE {

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "GM_Geometri.h"
+#include "UT_Format.h"
 
 namespace {
 
@@ -18,6 +19,12 @@ struct KpxKontekst {
 bool kpxAvbrutt(const KPX_PARAMETRE& p)
 {
     return p.avbrutt && p.avbrutt();
+}
+
+void kpxStatus(const KPX_PARAMETRE& p, std::u16string_view tekst)
+{
+    if (p.status)
+        p.status(tekst);
 }
 
 bool kpxLike(double e1, double n1, double e2, double n2, double tol)
@@ -184,9 +191,14 @@ size_t kpxRyddSkjaeringer(std::vector<KPX_SKJAERING>& tab, double tol, const KPX
         return std::tie(b.nord, a.ost, a.gruppe1, a.pnr1, a.gruppe2, a.pnr2) <
                std::tie(a.nord, b.ost, b.gruppe1, b.pnr1, b.gruppe2, b.pnr2);
     };
+    kpxStatus(p, UT_Fmt(u"Antall skjæringer før rydding  : %ld.  Steg 1 av 5. Sorterer...", tab.size()));
     std::sort(tab.begin(), tab.end(), posFoer);
+    kpxStatus(p, UT_Fmt(u"Antall skjæringer før rydding  : %ld.  Steg 2 av 5. Rydder tabell...", tab.size()));
     std::vector<char> dobbel(tab.size(), 0);
+    const size_t prosentSteg = std::max<size_t>(1, tab.size() / 100);
     for (size_t i = 0; i < tab.size(); ++i) {
+        if (p.fremdrift && i % prosentSteg == 0)
+            p.fremdrift(100.0 * static_cast<double>(i) / static_cast<double>(tab.size()));
         if (dobbel[i])
             continue;
         if (kpxAvbrutt(p))
@@ -196,11 +208,13 @@ size_t kpxRyddSkjaeringer(std::vector<KPX_SKJAERING>& tab, double tol, const KPX
                 dobbel[j] = 1;
         }
     }
+    kpxStatus(p, UT_Fmt(u"Antall skjæringer før rydding  : %ld.  Steg 3 av 5. Sorterer...", tab.size()));
     size_t n = 0;
     for (size_t i = 0; i < tab.size(); ++i)
         if (!dobbel[i])
             tab[n++] = tab[i];
     tab.resize(n);
+    kpxStatus(p, UT_Fmt(u"Antall skjæringer etter rydding  : %ld.  Steg 4 av 5. Sorterer...", n));
     auto gruppePunkt = [](const KPX_SKJAERING& s) {
         return s.gruppe1 <= s.gruppe2 ? std::make_pair(s.gruppe1, s.pnr1) : std::make_pair(s.gruppe2, s.pnr2);
     };
@@ -264,7 +278,9 @@ std::vector<KPX_SKJAERING> Kpx_FinnAlle(const std::vector<KPX_GRUPPE>& grupper, 
     if (omr.minOst > omr.maxOst || omr.minNord > omr.maxNord)
         return ut;
 
+    kpxStatus(param, u"Finner antall punkt...");
     const int64_t antRuter = std::max<int64_t>(1, antPunkt / std::max<int64_t>(1, param.punktPerHovedrute));
+    kpxStatus(param, u"Allokerer minne...");
     const double bredde = omr.maxOst - omr.minOst;
     const double ruteBredde = bredde / static_cast<double>(antRuter);
     const double u = bredde > 8000.0 ? bredde / 200.0 : 40.0;
@@ -280,11 +296,24 @@ std::vector<KPX_SKJAERING> Kpx_FinnAlle(const std::vector<KPX_GRUPPE>& grupper, 
         KPX_VINDU rute{omr.minOst + ruteBredde * static_cast<double>(r), omr.minNord,
                        r + 1 == antRuter ? omr.maxOst : omr.minOst + ruteBredde * static_cast<double>(r + 1),
                        omr.maxNord};
+        if (param.tegnRute)
+            param.tegnRute(rute, KPX_FARGE_HOVEDRUTE);
+        kpxStatus(param, UT_Fmt(u"Fyller punkttabellen, punktrute nr. %ld  av %ld ...", r + 1, antRuter));
         kpxFyllLiBitTab(grupper, param.enhet, u, antUnder, rute, ruteTab);
+        kpxStatus(param, u"Bearbeider tabellene...");
         perUnder.assign(static_cast<size_t>(antUnder) + 1, {});
-        for (size_t i = 0; i < ruteTab.size(); ++i)
-            perUnder[static_cast<size_t>(ruteTab[i].underrute)].push_back(static_cast<int32_t>(i));
-        for (int32_t s = 1; s <= antUnder; ++s) {
+        int32_t lavest = antUnder + 1, hoyest = 0;
+        for (size_t i = 0; i < ruteTab.size(); ++i) {
+            const int32_t s = ruteTab[i].underrute;
+            perUnder[static_cast<size_t>(s)].push_back(static_cast<int32_t>(i));
+            lavest = std::min(lavest, s);
+            hoyest = std::max(hoyest, s);
+        }
+        for (int32_t s = lavest; s <= hoyest; ++s) {
+            if (param.tegnRute)
+                param.tegnRute({rute.minOst + u * (s - 1), rute.minNord, std::min(rute.maxOst, rute.minOst + u * s),
+                                rute.maxNord},
+                               KPX_FARGE_UNDERRUTE);
             biter.clear();
             for (int32_t i : perUnder[static_cast<size_t>(s)]) {
                 const KPX_PUNKTRUTE& e = ruteTab[static_cast<size_t>(i)];
@@ -292,6 +321,7 @@ std::vector<KPX_SKJAERING> Kpx_FinnAlle(const std::vector<KPX_GRUPPE>& grupper, 
             }
             if (!kpxFinnSkjaeringer(k, biter, param))
                 return {};
+            kpxStatus(param, UT_Fmt(u"HovedRute: %ld, UnderRute: %ld ", r + 1, s + 1));
         }
     }
     kpxRyddSkjaeringer(ut, tol, param);

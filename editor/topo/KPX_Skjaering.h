@@ -10,6 +10,7 @@
 // with equal serial numbers in two files stay two groups.
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "LC_Typer.h"
@@ -76,7 +77,17 @@ struct KPX_PARAMETRE {
     double enhet = 0.01;                      // the base's unit; tolerance 0.4 x unit
     int64_t punktPerHovedrute = 2'500'000;    // counted points per main strip
     std::function<bool()> avbrutt;            // the job's abort poll; unset never aborts
+    // The step texts; unset shows none.
+    std::function<void(std::u16string_view)> status;
+    // The percentage of the duplicate scan.
+    std::function<void(double prosent)> fremdrift;
+    // The outline of a main strip (green) or sub-strip (blue), as a colour
+    // reference (0x00BBGGRR).
+    std::function<void(const KPX_VINDU& rute, uint32_t farge)> tegnRute;
 };
+
+inline constexpr uint32_t KPX_FARGE_HOVEDRUTE = 0x00FF00;
+inline constexpr uint32_t KPX_FARGE_UNDERRUTE = 0xFF0000;
 
 // Height of a point on a segment from the heights of its ends; none when an
 // end has none.

@@ -133,6 +133,11 @@ void KP_SjekkDoblePunktOgSpiker(CTirbo& base, const LC_BGR& bgr, int32_t* antPkt
                 }
                 if (valg.marker)
                     valg.marker(e, n);
+                if (valg.strek) {
+                    double se = e, sn = n;
+                    GM_PolarPunkt(&se, &sn, d, valg.markerLengde);
+                    valg.strek(e, n, se, sn);
+                }
                 skriv(framOgTilbake ? UT_Fmt(u"\"%s\"(%d) : Fram og tilbake linje i punkt %d\r\n", fil, sn, w)
                                     : UT_Fmt(u"\"%s\"(%d) : Spiker i punkt %d\r\n", fil, sn, w));
                 if (resultat)

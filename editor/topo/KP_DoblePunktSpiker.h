@@ -21,6 +21,9 @@ struct KP_DOBSPIK_VALG {
     std::function<bool(double ost, double nord)> iKontrollRegion;  // unset: everywhere
     std::function<bool()> avbrutt;
     std::function<void(double ost, double nord)> marker;
+    // The line of a spike marker, markerLengde long in the direction on.
+    double markerLengde = 0.0;
+    std::function<void(double ost1, double nord1, double ost2, double nord2)> strek;
 };
 
 struct KP_DOBSPIK_TELLER {

@@ -183,6 +183,10 @@ public:
     // caller. True when it was taken.
     bool SettInnElement(std::unique_ptr<CTirboGeometriElement>& element, int64_t pos);
     void FjernSloyfer();
+    // The sub-loops of a traced ring: when a later element ends where an
+    // earlier one ends, the elements after the earlier one up to and
+    // including the later one go (spurs walked out and back).
+    void FjernSlynger() { FjernSloyfer(); }
     // 2 on the boundary, 1 inside, 0 outside.
     int PunktInni(double ost, double nord);
     bool HarGruppe(const LC_BGR* pBgr) const;

@@ -810,3 +810,30 @@ TEST_F(GeometriGeos, TilfeldigeRinger)
 #endif
 
 } // namespace
+
+TEST_F(Geometri, FjernSlyngerTarUtEnUtOgTilbakeTur)
+{
+    // A ring that walks out a spur (5 out, 6 back) and a loop (7, 8) that
+    // comes back to where 2 ends; only 1 2 3 4 stay.
+    LC_FILADM* f = aapne({".KURVE 1:", "..NØ", "0 0", "0 1"});
+    const LC_BGR g{f, 0};
+    CTirboGeometriRing tr(&t);
+    auto el = [&](int32_t snr, double a, double n) {
+        auto e = std::make_unique<CTirboGeometriElement>(&t, &g, 0, snr);
+        e->SettEndepunkter(0, 0, a, n);
+        tr.LeggTilElement(std::move(e));
+    };
+    el(1, 10, 0);
+    el(5, 15, 0);
+    el(6, 10, 0);
+    el(2, 10, 10);
+    el(7, 12, 12);
+    el(8, 10, 10);
+    el(3, 0, 10);
+    el(4, 0, 0);
+    tr.FjernSlynger();
+    std::vector<int32_t> snr;
+    for (int64_t i = 0; i < tr.AntallElementer(); ++i)
+        snr.push_back(tr.Element(i)->Snr);
+    EXPECT_EQ(snr, (std::vector<int32_t>{1, 2, 3, 4}));
+}

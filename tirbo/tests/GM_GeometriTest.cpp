@@ -519,3 +519,23 @@ TEST(GM_Bue, TilfeldigeSkjaeringerLiggerPaaBeggeFigurer)
 }
 
 } // namespace
+
+TEST(GM_Linje, LinjerKrysserKlassifisererSegmentpar)
+{
+    struct Tilfelle {
+        double s[8];
+        int forventet;
+    };
+    const Tilfelle tabell[] = {
+        {{0, 0, 2, 0, 1, 0, 3, 0}, 2},      // collinear, an end of one on the other
+        {{0, 0, 1, 1, 1, 1, 2, 0}, 1},      // a shared end point
+        {{0, 0, 2, 2, 2, 2, 0, 0}, 3},      // the same segment turned
+        {{0, 0, 1, 0, 2, 0, 3, 0}, 0},      // apart on one line
+        {{0, 0, 2, 2, 0, 1, 2, 1}, 0},      // a proper crossing is no contact here
+        {{0, 0, 1, 0, 0, 5, 1, 5}, 0},      // rectangles apart
+        {{0, 0, 4, 0, 1, 0, 2, 0}, 2},      // one inside the other
+    };
+    for (const auto& c : tabell)
+        EXPECT_EQ(GM_LinjerKrysser(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6], c.s[7]), c.forventet)
+            << c.s[0] << "," << c.s[1] << " " << c.s[2] << "," << c.s[3] << " / " << c.s[4] << "," << c.s[5];
+}

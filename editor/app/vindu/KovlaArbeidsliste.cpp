@@ -12,6 +12,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <climits>
+#include <mutex>
 #include <filesystem>
 
 #include "AppVerktoy.h"
@@ -25,6 +26,7 @@
 #include "HL_Status.h"
 #include "KP_Nettverk.h"
 #include "KovlaKommandoer.h"
+#include "KovlaKpKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
@@ -337,9 +339,10 @@ void alTavLundN50() { alKartfeil(u"/app/n50kartdata"); }
 
 // ---- closing the window before a command that writes work lists ----
 
-// The commands whose jobs write new work lists.
-constexpr uint32_t kAlSkrivere[] = {32939, 33417, 33634, 33388, 32940, 33402, 33180, 33165, 33149,
-                                    33600, 33208, 33177};
+// The commands whose jobs write new work lists and whose handlers do not
+// close the window themselves (the KP handlers close it through their hook
+// when the user confirms).
+constexpr uint32_t kAlSkrivere[] = {33402, 33180, 33165, 33149, 33600, 33208, 33177};
 
 thread_local bool g_alUtenOmslag = false;
 
@@ -408,6 +411,8 @@ void LukkArbeidslisteVindu()
 
 KommandoFunk ArbeidslisteHandlerFor(uint32_t id)
 {
+    static std::once_flag kpHook;
+    std::call_once(kpHook, [] { SettFeilRapportLukker(&LukkArbeidslisteVindu); });
     switch (id) {
     case 33179: return &VisArbeidsliste;
     case 33621: return &alFraArbeidsliste;

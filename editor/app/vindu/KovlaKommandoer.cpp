@@ -53,6 +53,7 @@
 #include "KovlaArbeidsliste.h"
 #include "KovlaListeKommandoer.h"
 #include "KovlaKpKommandoer.h"
+#include "KovlaFlateKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
 #include "KovlaUtvalgKommandoer.h"
 #include "Pekeverktoy.h"
@@ -562,6 +563,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
         if (KommandoFunk f = UtvalgHandlerFor(id))
             return f;
         if (KommandoFunk f = KpHandlerFor(id))
+            return f;
+        if (KommandoFunk f = FlateHandlerFor(id))
             return f;
         if (KommandoFunk f = TegnDialogHandlerFor(id))
             return f;

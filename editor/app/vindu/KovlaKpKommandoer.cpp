@@ -1,29 +1,125 @@
 #include "KovlaKpKommandoer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "CKovlaApp.h"
 #include "CKovlaView.h"
+#include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "GH_Tegner.h"
 #include "GP_Knutepunkt.h"
 #include "GruppeFilter.h"
 #include "HL_Status.h"
 #include "Innstillinger.h"
 #include "KP_Konsistens.h"
+#include "KP_Nettverksliste.h"
+#include "KP_Smaapolygon.h"
+#include "KP_Status.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
+#include "ListeDialoger.h"
+#include "Naermeste.h"
 #include "UiThread.h"
+#include "cLaanSkjermDC.h"
+#include "cOppsett.h"
 #include "cParamDoc.h"
+#include "cTegneflate.h"
 #include "dlgKpKonsistens.h"
+#include "dlgKpNettverk.h"
+#include "dlgKpNodeSjekk.h"
+#include "dlgKpSmaapol.h"
 
 namespace pq = plat::qt;
 
 namespace {
+
+std::function<void()>& kpFeilRapportLukker()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+// The modeless error-report window goes before a check writes its lists.
+void kpLukkFeilRapport()
+{
+    if (const std::function<void()>& f = kpFeilRapportLukker())
+        pq::runModal([&] {
+            f();
+            return 0;
+        });
+}
+
+// Markers, lines and strip outlines of the checks, drawn straight into the
+// map window by its engine (they go with the window's next picture). The
+// window is shown anew at most every quarter second while a check draws,
+// and once more when it stops.
+class KpSkjerm {
+public:
+    void Symbol(double ost, double nord, int16_t symbol, int32_t storrelse, uint32_t farge = kKpMagenta)
+    {
+        tegn([&](GH_Tegner& m) {
+            m.GH_SettTegneparametre(kSymbolFigur, 0, u"", 400, symbol, static_cast<uint32_t>(storrelse),
+                                    static_cast<uint32_t>(storrelse), farge, 0.0, 2, 1.0);
+            m.GH_TegnSymboler(1, &ost, &nord, 0);
+        });
+    }
+    void Strek(double e1, double n1, double e2, double n2, int16_t bredde, uint32_t farge = kKpMagenta)
+    {
+        tegn([&](GH_Tegner& m) {
+            m.GH_VelgPenn(bredde, farge, 0);
+            m.GH_TegnStrek(e1, n1, e2, n2);
+        });
+    }
+    void Rute(const KPX_VINDU& r, uint32_t farge)
+    {
+        tegn([&](GH_Tegner& m) {
+            m.GH_VelgPenn(1, farge, 0);
+            m.GH_TegnStrek(r.minOst, r.minNord, r.maxOst, r.minNord);
+            m.GH_TegnStrek(r.maxOst, r.minNord, r.maxOst, r.maxNord);
+            m.GH_TegnStrek(r.maxOst, r.maxNord, r.minOst, r.maxNord);
+            m.GH_TegnStrek(r.minOst, r.maxNord, r.minOst, r.minNord);
+        });
+    }
+    void Oppfrisk(bool paa)
+    {
+        if (!paa)
+            SkjermTegnet();
+    }
+
+    static constexpr uint32_t kKpMagenta = 0xFF00FF;
+
+private:
+    template <class F>
+    void tegn(F f)
+    {
+        CLagAdmin* admin = HentLagAdmin();
+        cTegneflate* flate = admin ? admin->Skjermflate() : nullptr;
+        GH_Tegner* m = flate ? flate->HentTegner() : nullptr;
+        if (!m)
+            return;
+        {
+            std::lock_guard lock(m->Laas());
+            f(*m);
+        }
+        const auto naa = std::chrono::steady_clock::now();
+        if (naa - sist_ >= std::chrono::milliseconds(250)) {
+            sist_ = naa;
+            SkjermTegnet();
+        }
+    }
+    std::chrono::steady_clock::time_point sist_{};
+};
 
 // The part switches live as long as the program, not in the stored settings.
 KpKonsistensVerdier& kpDeler()
@@ -78,6 +174,8 @@ void kpKons()
     SignalerMakro();
     if (svar != pq::dialog::Ok)
         return;
+    kpLukkFeilRapport();
+    KP_VisStatus(true);
 
     KP_KONS_VALG valg;
     valg.antallLovlig = verdier.AntallLovlig;
@@ -100,19 +198,220 @@ void kpKons()
             valg.gruppeErMed = [base](const LC_BGR& b) { return GruppeErMed(base, &b); };
             valg.avbrutt = [] { return LJ_ErAvbrutt() != 0; };
             valg.fremdrift = [](double p) { HL_StatusProsent(100.0, p, 1); };
+            auto skjerm = std::make_shared<KpSkjerm>();
+            valg.marker = [skjerm](double e, double n, int16_t symbol) { skjerm->Symbol(e, n, symbol, 500); };
             HL_StatusNormal(u"Konsistenssjekk,  [Esc]=avbryt, Testet:");
             const std::u16string sum = KP_Konsistenssjekk(*base, valg, nullptr);
+            skjerm->Oppfrisk(false);
             HL_StatusFeil(sum, true);
+        },
+        MakroJobbFlagg());
+}
+
+// The selection of the foreground base for the network jobs.
+KP_NODEJOBB_MILJO kpNodeMiljo(CTirbo* base, const std::shared_ptr<KpSkjerm>& skjerm)
+{
+    KP_NODEJOBB_MILJO m;
+    m.gruppeErIUtvalg = [base](const LC_BGR& b) { return GruppeErIUtvalg(base, &b); };
+    m.hentUtvalgAktivt = [] { return UtvalgAktivt(); };
+    m.settUtvalgAktivt = [](int32_t a) { SettUtvalgAktivt(a); };
+    m.tegnMarkering = [skjerm](double e, double n) { skjerm->Symbol(e, n, 1, 500); };
+    m.visListe = [](const std::vector<std::u16string>& linjer) {
+        std::u16string tekst;
+        for (const std::u16string& l : linjer)
+            tekst += l + u"\r\n";
+        pq::runModal([&] {
+            dlgListEditor d(tekst, 17, false, KovlaApp().Hovedvindu());
+            return pq::execDialog(d);
+        });
+    };
+    return m;
+}
+
+// Queues a job of the network on the foreground base with its markers.
+void kpStartNodeJobb(std::u16string_view navn, int32_t type,
+                     std::function<void(CTirbo&, const KP_NODEJOBB_MILJO&)> kropp)
+{
+    StartLangJobb(
+        navn, type, kIngenVindu,
+        [kropp = std::move(kropp)] {
+            CTirbo* base = GF_Framgrunnsbase();
+            if (!base)
+                return;
+            auto skjerm = std::make_shared<KpSkjerm>();
+            kropp(*base, kpNodeMiljo(base, skjerm));
+            skjerm->Oppfrisk(false);
+        },
+        MakroJobbFlagg());
+}
+
+void kpNodeSjekk()
+{
+    kpLukkFeilRapport();
+    int svar = pq::dialog::Cancel;
+    KP_NODE_SJEKK jobb;
+    pq::runModal([&] {
+        if (cOppsett* o = HentOppsett()) {
+            KpNodeSjekkVerdier v{o->NodeRadius, o->SkrivArbeidsliste, o->NullstillArbeidsliste};
+            dlgKpNodeSjekk dlg(&v, KovlaApp().Hovedvindu());
+            svar = dlg.exec();
+            if (svar == pq::dialog::Ok) {
+                o->NodeRadius = v.Radius;
+                o->SkrivArbeidsliste = v.SkrivArbeidsliste;
+                o->NullstillArbeidsliste = v.NullstillArbeidsliste;
+                jobb = {v.Radius, v.SkrivArbeidsliste, v.NullstillArbeidsliste};
+            }
+        }
+        return svar;
+    });
+    SignalerMakro();
+    if (svar != pq::dialog::Ok)
+        return;
+    // The job has its own copy: later changes do not reach it.
+    kpStartNodeJobb(u"NodeSjekk", LJ_FIL,
+                    [jobb](CTirbo& base, const KP_NODEJOBB_MILJO& m) { KP_Nodesjekk(base, jobb, m); });
+}
+
+// The network dialog's clear switch is not stored.
+int32_t& kpNettverkNullstill()
+{
+    static int32_t v = 1;
+    return v;
+}
+
+void kpNettverk()
+{
+    kpLukkFeilRapport();
+    int svar = pq::dialog::Cancel;
+    KP_NETTVERK_VALG jobb;
+    pq::runModal([&] {
+        if (cOppsett* o = HentOppsett()) {
+            KpNettverkVerdier v{o->NettverkType, o->NettverkEgenskap, o->NettverkFilnavn, kpNettverkNullstill()};
+            dlgKpNettverk dlg(&v, o->KatalogArbeid, KovlaApp().Hovedvindu());
+            svar = dlg.exec();
+            if (svar == pq::dialog::Ok) {
+                o->NettverkType = v.Type;
+                o->NettverkEgenskap = v.Egenskap;
+                o->NettverkFilnavn = v.Filnavn;
+                kpNettverkNullstill() = v.NullstillArbeidsliste;
+                // The dialog has completed a relative name against the work
+                // folder.
+                jobb = {v.Type, v.Egenskap, v.Filnavn, v.NullstillArbeidsliste};
+            }
+        }
+        return svar;
+    });
+    SignalerMakro();
+    if (svar != pq::dialog::Ok)
+        return;
+    kpStartNodeJobb(u"Nettverk-kontroll", LJ_VANLIG,
+                    [jobb](CTirbo& base, const KP_NODEJOBB_MILJO& m) { KP_Nettverksliste(base, jobb, m); });
+}
+
+// The small-polygon dialog's switches that are not stored.
+KpSmaapolVerdier& kpSmaapolDeler()
+{
+    static KpSmaapolVerdier v;
+    return v;
+}
+
+void kpSmaapol()
+{
+    int svar = pq::dialog::Cancel;
+    KpSmaapolVerdier verdier = kpSmaapolDeler();
+    pq::runModal([&] {
+        if (cParamDoc* d = HentParamDoc()) {
+            const cSmaapolygonOppsett& s = d->Smaapolygon;
+            verdier.ModusKryssing = s.ModusKryssing;
+            verdier.ModusDoblePkt = s.ModusDoblePkt;
+            verdier.ModusParallell = s.ModusParallell;
+            verdier.ModusSpiker = s.ModusSpiker;
+            verdier.MaksVinkel = s.MaksVinkel;
+            verdier.SokeradiusDoble = s.SokeradiusDoble;
+            verdier.KryssingDist = s.KryssingDist;
+            verdier.KryssingTverr = s.KryssingTverr;
+            verdier.KunEgenkryssing = s.KunEgenkryssing;
+            verdier.LagRapport = s.LagRapport;
+            dlgKpSmaapol dlg(&verdier, KovlaApp().Hovedvindu());
+            svar = dlg.exec();
+            if (svar == pq::dialog::Ok) {
+                cSmaapolygonOppsett& u = d->Smaapolygon;
+                u.ModusKryssing = verdier.ModusKryssing;
+                u.ModusDoblePkt = verdier.ModusDoblePkt;
+                u.ModusParallell = verdier.ModusParallell;
+                u.ModusSpiker = verdier.ModusSpiker;
+                u.MaksVinkel = verdier.MaksVinkel;
+                u.SokeradiusDoble = verdier.SokeradiusDoble;
+                u.KryssingDist = verdier.KryssingDist;
+                u.KryssingTverr = verdier.KryssingTverr;
+                u.KunEgenkryssing = verdier.KunEgenkryssing;
+                u.LagRapport = verdier.LagRapport;
+                d->AktiverSmaapolygon();
+                kpSmaapolDeler() = verdier;
+            }
+        }
+        return svar;
+    });
+    SignalerMakro();
+    if (svar != pq::dialog::Ok)
+        return;
+    kpLukkFeilRapport();
+    KP_VisStatus(true);
+
+    KP_SMAAPOL_VALG valg;
+    valg.modusKryssing = static_cast<int16_t>(verdier.ModusKryssing);
+    valg.modusDoblePkt = static_cast<int16_t>(verdier.ModusDoblePkt);
+    valg.modusParallell = static_cast<int16_t>(verdier.ModusParallell);
+    valg.modusSpiker = static_cast<int16_t>(verdier.ModusSpiker);
+    valg.maksVinkel = verdier.MaksVinkel;
+    valg.sokeradius = std::abs(verdier.SokeradiusDoble);
+    valg.kunEgenkryssing = verdier.KunEgenkryssing != 0;
+    valg.lagRapport = verdier.LagRapport != 0;
+    valg.nullstill = verdier.NullstillArbeidsliste != 0;
+    valg.rapportZozo = verdier.RapportZozo != 0;
+    valg.resultatMelding = valg.rapportZozo;
+    valg.vindu = kpVindu();
+    valg.maalestokk = ViMaalestokk();
+    StartLangJobb(
+        u"Småpol-kontroll", LJ_VANLIG, kIngenVindu,
+        [valg]() mutable {
+            CTirbo* base = GF_Framgrunnsbase();
+            if (!base)
+                return;
+            valg.visStatus = KP_StatusVises();
+            valg.bareUtvalg = UtvalgAktivt() != 0;
+            valg.gruppeErMed = [base](const LC_BGR& b) { return GruppeErMed(base, &b); };
+            valg.filErAapen = [](std::u16string_view fil) {
+                CLagAdmin* admin = HentLagAdmin();
+                return admin && admin->FinnBaseForFil(fil) != nullptr;
+            };
+            auto skjerm = std::make_shared<KpSkjerm>();
+            valg.marker = [skjerm](double e, double n, int16_t symbol, int32_t storrelse) {
+                skjerm->Symbol(e, n, symbol, storrelse);
+            };
+            valg.strek = [skjerm](double e1, double n1, double e2, double n2) { skjerm->Strek(e1, n1, e2, n2, 3); };
+            valg.tegnRute = [skjerm](const KPX_VINDU& r, uint32_t farge) { skjerm->Rute(r, farge); };
+            valg.oppfrisk = [skjerm](bool paa) { skjerm->Oppfrisk(paa); };
+            RettAllKp(*base, valg);
+            skjerm->Oppfrisk(false);
         },
         MakroJobbFlagg());
 }
 
 } // namespace
 
+void SettFeilRapportLukker(std::function<void()> lukk)
+{
+    kpFeilRapportLukker() = std::move(lukk);
+}
+
 KommandoFunk KpHandlerFor(uint32_t id)
 {
     switch (id) {
     case 32939: return &kpKons;
+    case 32940: return &kpSmaapol;
+    case 33417: return &kpNettverk;
+    case 33634: return &kpNodeSjekk;
     default: return nullptr;
     }
 }

@@ -3,8 +3,13 @@
 // on the UI thread, then the check queued as a long job with its values in
 // memory.
 #include <cstdint>
+#include <functional>
 
 #include "Kommandoregister.h"
 
 // The handler of a node-point check command (null for other ids).
 KommandoFunk KpHandlerFor(uint32_t id);
+
+// How the modeless error-report window is closed before a check writes its
+// work lists (set by that window; unset: none is open).
+void SettFeilRapportLukker(std::function<void()> lukk);

@@ -7,10 +7,14 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 #include <cstdlib>
 
 #include "dlgKpKonsistens.h"
+#include "dlgKpNettverk.h"
+#include "dlgKpNodeSjekk.h"
+#include "dlgKpSmaapol.h"
 
 namespace {
 
@@ -20,6 +24,12 @@ QPushButton* kdKnapp(QWidget& d, const char* tekst)
         if (k->text() == QString::fromUtf8(tekst))
             return k;
     return nullptr;
+}
+
+void kdSkjermbilde(QWidget& d, const char* navn)
+{
+    if (const char* mappe = std::getenv("ZS_OPPSETT_SKJERMBILDER"))
+        d.grab().save(QString::fromLocal8Bit(mappe) + QStringLiteral("/") + QString::fromUtf8(navn));
 }
 
 TEST(KpDialog, Konsistens)
@@ -68,6 +78,104 @@ TEST(KpDialog, Konsistens)
     EXPECT_EQ(v.MerkData, 0);
     EXPECT_EQ(v.MaxAntallLinjer, 0);
     EXPECT_EQ(v.Konsistenssjekk, 1);
+}
+
+TEST(KpDialog, NodeSjekk)
+{
+    KpNodeSjekkVerdier v;
+    v.Radius = 1.25;
+    v.NullstillArbeidsliste = 0;
+    dlgKpNodeSjekk d(&v, nullptr);
+    d.show();
+    kdSkjermbilde(d, "s6i47-kp-nodesjekk.png");
+    EXPECT_EQ(static_cast<QLineEdit*>(d.item(14333))->text(), QStringLiteral("1.25"));
+    EXPECT_FALSE(static_cast<QCheckBox*>(d.item(14331))->isChecked());
+    static_cast<QLineEdit*>(d.item(14333))->setText(QStringLiteral("y"));
+    kdKnapp(d, "OK")->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d.isVisible());
+    static_cast<QLineEdit*>(d.item(14333))->setText(QStringLiteral("0,5"));
+    static_cast<QCheckBox*>(d.item(14332))->setChecked(false);
+    kdKnapp(d, "OK")->click();
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(v.Radius, 0.5);
+    EXPECT_EQ(v.SkrivArbeidsliste, 0);
+}
+
+TEST(KpDialog, Nettverk)
+{
+    KpNettverkVerdier v;
+    v.Egenskap = u"  ..VNR ";
+    dlgKpNettverk d(&v, u"/tmp", nullptr);
+    d.show();
+    kdSkjermbilde(d, "s6i47-kp-nettverk.png");
+    // The work-list choice: only the clear switch is enabled.
+    EXPECT_TRUE(d.item(14068)->isEnabled());
+    EXPECT_FALSE(d.item(13988)->isEnabled());
+    EXPECT_FALSE(d.item(13984)->isEnabled());
+    // Nothing is checked and the name is kept as it stands.
+    kdKnapp(d, "OK")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.Type, 0);
+    EXPECT_EQ(v.Egenskap, u"  ..VNR ");
+
+    dlgKpNettverk d2(&v, u"/tmp", nullptr);
+    d2.show();
+    static_cast<QRadioButton*>(d2.item(13879))->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(d2.item(14068)->isEnabled());
+    EXPECT_TRUE(d2.item(13988)->isEnabled());
+    // Counting with neither a name nor a file: stays open without a word.
+    static_cast<QLineEdit*>(d2.item(13988))->setText(QStringLiteral("  "));
+    kdKnapp(d2, "OK")->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d2.isVisible());
+    EXPECT_EQ(v.Type, 0);
+    // A file without extension gets ".csv"; the empty name is let through.
+    static_cast<QLineEdit*>(d2.item(13985))->setText(QStringLiteral(" s6i47-nettverk-ut "));
+    kdKnapp(d2, "OK")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(v.Type, 1);
+    EXPECT_EQ(v.Egenskap, u"");
+    EXPECT_EQ(v.Filnavn, u"/tmp/s6i47-nettverk-ut.csv");
+}
+
+TEST(KpDialog, Smaapol)
+{
+    // A stored double-point mode 2 with a search radius shows as "Påvis";
+    // with radius 0 it stays "Automatisk retting", disabled but checked.
+    KpSmaapolVerdier v;
+    v.ModusDoblePkt = 2;
+    v.SokeradiusDoble = 0.0;
+    {
+        dlgKpSmaapol d(&v, nullptr);
+        d.show();
+        kdSkjermbilde(d, "s6i47-kp-smaapol.png");
+        EXPECT_TRUE(static_cast<QRadioButton*>(d.item(12602))->isChecked());
+        EXPECT_FALSE(d.item(12602)->isEnabled());
+        EXPECT_FALSE(d.item(12590)->isEnabled());
+        EXPECT_FALSE(d.item(12606)->isEnabled());
+        EXPECT_FALSE(d.item(12594)->isEnabled());
+        EXPECT_FALSE(d.item(13707)->isVisible());
+        EXPECT_EQ(static_cast<QLineEdit*>(d.item(12597))->text(), QStringLiteral("0.0010"));
+        // Typing a radius turns the removal into "Påvis".
+        auto* radius = static_cast<QLineEdit*>(d.item(12607));
+        radius->setText(QStringLiteral("0.3"));
+        Q_EMIT radius->textEdited(radius->text());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(static_cast<QRadioButton*>(d.item(12601))->isChecked());
+        static_cast<QRadioButton*>(d.item(12591))->click();
+        kdKnapp(d, "Start")->click();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(v.ModusDoblePkt, 1);
+        EXPECT_EQ(v.ModusSpiker, 1);
+        EXPECT_DOUBLE_EQ(v.SokeradiusDoble, 0.3);
+    }
+    v.ModusDoblePkt = 2;
+    v.SokeradiusDoble = 0.5;
+    dlgKpSmaapol d(&v, nullptr);
+    d.show();
+    EXPECT_TRUE(static_cast<QRadioButton*>(d.item(12601))->isChecked());
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// The clip of a fetched central-database extract to the area polygon of the
+// request: a new ZOZO output file with the head of the data and, once the
+// cutting is in place, the groups inside the polygon cut on its ring.
+//
+// Called by the central-database fetch when the request's clip option is on.
+// The call is synchronous and uses the base's buffer group: the caller holds
+// the base for the whole call (the fetch runs it as a long job, or under the
+// base's lock), and shows the outcome; nothing here opens message boxes on
+// the caller's thread.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "LC_Typer.h"
+
+class CTirbo;
+
+// What RED_KlippPolygon reports.
+enum class RED_KLIPP_UTFALL {
+    Ferdig,          // the output file holds the clip result ("Klipping ferdig.")
+    Avbrutt,         // the long job was asked to stop ("Klipping avbrutt!")
+    UtfilIkkeLaget,  // no data file in the base, an empty name or the file could not be written
+    UgyldigPolygon,  // fewer than three points, or x and y of unequal length
+    KlippIkkeBygd,   // the output file holds the head only: the cutting of this build is not in place
+};
+
+// The status text of an outcome ("Klipping ferdig." ...).
+std::u16string RED_UtfallTekst(RED_KLIPP_UTFALL utfall);
+
+// Clips the extract file to the polygon (x east, y north, in ring order)
+// into the output file, which is replaced when it exists.
+RED_KLIPP_UTFALL RED_KlippPolygon(CTirbo& base, LC_FILADM* uttrekk, std::u16string_view utfil, const double* x,
+                                  const double* y, int32_t antall);
+
+// Writes the output file: UTF-8 with a byte-order mark, the head of the
+// extract (without "..GAVLO-LAG " lines, "..TEGNSETT UTF-8" for its
+// character set), four lines of 43 "!" and ".SLUTT". False, with message 13
+// of TBRED, when it cannot be made.
+bool RED_LagNyUtfil(CTirbo& base, LC_FILADM* kilde, std::u16string_view utfil);
