@@ -141,7 +141,8 @@ void dlgFeilRapport::lagKolonner()
                            : type_ == kArbeidslisteNettverk ? QStringLiteral("Antall grupper i nett")
                                                             : QStringLiteral("Feilmelding");
     tabell_->setHorizontalHeaderLabels({QStringLiteral("   Filnavn"), QStringLiteral("Gruppe nr"), tredje});
-    const int b = std::max(300, tabell_->viewport()->width());
+    // Before the first showing the viewport has no width yet.
+    const int b = std::max(560, tabell_->viewport()->width());
     tabell_->setColumnWidth(0, b * 20 / 100);
     tabell_->setColumnWidth(1, b * 15 / 100);
 }
