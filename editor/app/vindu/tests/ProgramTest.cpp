@@ -161,8 +161,8 @@ TEST_F(ProgramTest, KommandoerEtterNavn)
     EXPECT_TRUE(view->KommandoStartet());
 
     // A command of a part that is not built says so.
-    ASSERT_TRUE(kommando(u"Vis/Arbeidsliste"));
-    EXPECT_NE(app->Hovedvindu()->Statustekst(2).indexOf(QStringLiteral("\"Vis/Arbeidsliste\" er ikke med")), -1);
+    ASSERT_TRUE(kommando(u"Kontroll/ZozoPruvRapp"));
+    EXPECT_NE(app->Hovedvindu()->Statustekst(2).indexOf(QStringLiteral("\"Kontroll/ZozoPruvRapp\" er ikke med")), -1);
 
     // The menus carry the registry's commands, each with a caption to read.
     QAction* pluss = app->Hovedvindu()->Handling(32853);
