@@ -130,6 +130,7 @@ const cInnstilling<cOppsett> kTabell[] = {
     {kSammenlign, u"BrukAvGiLin", b4, F(Sammenligning.BrukAvGiLin), 0, A | S},
     {kSammenlign, u"AntOverseGi", b2, F(Sammenligning.AntOverseGi), 0, A | S},
     {kSammenlign, u"Toleranse", b8, F(Sammenligning.Toleranse), 0.005, A | S},
+    {u"\\Kontroll\\Kartfeil", u"Tjeneste", sz, F(KartfeilTjeneste), u"", O | S},
     {kKonflikt, u"BeregnAvst", b4, F(Konfliktanalyse.BeregnAvst), 0, A | S},
     {kKonflikt, u"MarkerUt", b4, F(Konfliktanalyse.MarkerUt), 0, A | S},
     {kKonflikt, u"AvstEkst", b8, F(Konfliktanalyse.AvstEkst), 0.0, A | S},

@@ -208,6 +208,8 @@ public:
     int16_t ListFunksjon = 1;
     std::u16string ListUtvalg;
     cSammenligning Sammenligning;
+    // The map-error service's host (https); empty: its pages cannot be opened.
+    std::u16string KartfeilTjeneste;
     cKonfliktanalyse Konfliktanalyse;
     // The GML/XML check's values.
     std::u16string XmlSjekkFil;

@@ -51,6 +51,7 @@
 #include "KovlaTegnKommandoer.h"
 #include "KovlaTegnDialoger.h"
 #include "KovlaAktGruppe.h"
+#include "KovlaArbeidsliste.h"
 #include "KovlaListeKommandoer.h"
 #include "KovlaKontrollKommandoer.h"
 #include "KovlaKpKommandoer.h"
@@ -499,6 +500,8 @@ void hjelpOmKovla()
 
 KommandoFunk KovlaHandlerFor(uint32_t id)
 {
+    if (KommandoFunk f = ArbeidslisteHandlerFor(id))
+        return f;
     if (KommandoFunk f = KontrollHandlerFor(id))
         return f;
     switch (id) {

@@ -1,9 +1,6 @@
 #include "KovlaLokalId.h"
 
-#include <cstdio>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
 #include "CKovlaApp.h"
@@ -12,12 +9,11 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "HL_Status.h"
+#include "RapportFil.h"
 #include "UT_Format.h"
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
-#include "Utf.h"
-
-namespace fs = std::filesystem;
+#include "Utvalg.h"
 
 namespace {
 
@@ -25,33 +21,6 @@ struct Forekomst {
     int32_t snr;
     std::u16string fil;
 };
-
-struct Lukk {
-    void operator()(std::FILE* f) const
-    {
-        if (f)
-            std::fclose(f);
-    }
-};
-
-// The report file of a data file: its name with the extension ".fkl".
-std::unique_ptr<std::FILE, Lukk> aapneRapport(const std::u16string& datafil)
-{
-    fs::path p = UT_TilPath(datafil);
-    p.replace_extension(".fkl");
-    std::unique_ptr<std::FILE, Lukk> f(std::fopen(p.c_str(), "wb"));
-    if (!f)
-        HL_StatusFeil(u"Kan ikke skrive rapportfilen " + UT_FraPath(p), true);
-    return f;
-}
-
-void skriv(std::FILE* f, const std::u16string& linje)
-{
-    if (!f)
-        return;
-    const std::string u = plat::toUtf8(linje);
-    std::fwrite(u.data(), 1, u.size(), f);
-}
 
 } // namespace
 
@@ -69,8 +38,8 @@ int32_t KontrollerLokalId(CTirbo& base)
     const int64_t total = std::max<int64_t>(1, antall - 1);
     HL_StartFremdrift();
 
-    std::unique_ptr<std::FILE, Lukk> rapport;
-    std::u16string rapportFil;
+    LagRapportFiler(base, u".fkl", true);
+    CRapportSkriver rapport(base, u".fkl");
     bool stoppet = false;
     LC_BGR bgr;
     base.LC_InitNextBgr(&bgr);
@@ -83,13 +52,8 @@ int32_t KontrollerLokalId(CTirbo& base)
             continue;
         const int32_t snr = base.LC_GetSn();
         const std::u16string fil = bgr.pFil->Navn;
-        if (fil != rapportFil || !rapport) {
-            rapport.reset();
-            rapport = aapneRapport(fil);
-            rapportFil = fil;
-        }
         const auto linje = [&](const std::u16string& hva) {
-            skriv(rapport.get(), UT_Fmt(u"\"%s\"(%d) : Gruppe %d ", fil, snr, snr) + hva + u"\r\n");
+            rapport.Skriv(bgr.pFil, UT_Fmt(u"\"%s\"(%d) : Gruppe %d ", fil, snr, snr) + hva + u"\r\n");
             ++feil;
         };
         const auto iTabell = [&](const std::u16string& verdi) {
@@ -127,7 +91,7 @@ int32_t KontrollerLokalId(CTirbo& base)
             break;
         }
     }
-    rapport.reset();
+    rapport.Lukk();
     hl::NullstillStatus();
     return stoppet ? -1 : feil;
 }
@@ -140,6 +104,7 @@ void KontrollerLokalIdJobb()
         auto lock = doc.LaasBaser();
         doc.Forgrunn().LC_ClrBtAlle(1, 1);
     }
+    SlaAvUtvalgFilter();
     HL_StatusNormal(u"Utvalg nullstilt");
     if (CKovlaView* v = KovlaApp().View())
         v->TegnIJobb();

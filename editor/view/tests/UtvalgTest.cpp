@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -17,11 +19,14 @@
 #include "Mottakere.h"
 #include "TegneTestHjelp.h"
 #include "Utvalg.h"
+#include "UtvalgArbeidsliste.h"
 #include "UtvalgDatafeil.h"
 #include "UtvalgPolygon.h"
 #include "UtvalgSok.h"
 #include "cAktGruppe.h"
 #include "cRegion.h"
+#include "UT_Sti.h"
+#include "UT_Tegnsett.h"
 
 #include <ogr_geometry.h>
 
@@ -502,3 +507,75 @@ TEST_F(UtvalgTest, NoSearchChangesTheCurrentFolder)
 }
 
 } // namespace
+
+namespace {
+
+std::string utvalgLesFil(const std::filesystem::path& p)
+{
+    std::ifstream f(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// The selection written twice without emptying gives each line twice (one
+// byte-order mark); read back it selects each group once. Emptying with no
+// selection leaves the list empty, without a mark.
+TEST_F(UtvalgTest, WorkListWrittenTwiceAndReadBack)
+{
+    LC_FILADM* f = punktfil();
+    ASSERT_TRUE(f);
+    LC_FILADM* g = a.Aapne("to.sos", punkt(7, "Veg", 50, 50) + punkt(8, "Hus", 60, 60));
+    ASSERT_TRUE(g);
+    CTirbo& b = a.Fg();
+    const auto kvu = [&](LC_FILADM* fil) {
+        return std::filesystem::path(UT_TilPath(b.LC_GetFiNa(fil))).replace_extension(".kvu");
+    };
+
+    b.LC_ClrBtAlle(1, 1);
+    EXPECT_EQ(LagArbeidsliste(b, true), 0);
+    EXPECT_EQ(utvalgLesFil(kvu(f)), "");
+    EXPECT_EQ(utvalgLesFil(kvu(g)), "");
+
+    velg(f, {2, 4});
+    const LC_BGR g8 = a.Gruppe(g, 8);
+    b.LC_SetBt(&g8, 1);
+    EXPECT_EQ(LagArbeidsliste(b, true), 3);
+    EXPECT_EQ(LagArbeidsliste(b, false), 3);
+    const std::string fn = UT_TilUtf8(b.LC_GetFiNa(f));
+    const std::string en = "\"" + fn + "\"(2) : Veg\r\n\"" + fn + "\"(4) : Bru\r\n";
+    EXPECT_EQ(utvalgLesFil(kvu(f)), "\xEF\xBB\xBF" + en + en);
+
+    const auto liste = LesArbeidslister(b, ArbeidslisteEndelse(kArbeidslisteUtvalg));
+    ASSERT_EQ(liste.size(), 6u);
+    b.LC_ClrBtAlle(1, 1);
+    SettUtvalgAktivt(0);
+    EXPECT_EQ(ArbeidslisteTilUtvalg(b, liste, true, UtvalgHentValg()), 3);
+    EXPECT_EQ(valgte(f), (std::set<int32_t>{2, 4}));
+    EXPECT_EQ(valgte(g), (std::set<int32_t>{8}));
+    EXPECT_NE(UtvalgAktivt(), 0);
+
+    // Without emptying it adds to what is selected.
+    velg(f, {1});
+    EXPECT_EQ(ArbeidslisteTilUtvalg(b, liste, false, UtvalgHentValg()), 3);
+    EXPECT_EQ(valgte(f), (std::set<int32_t>{1, 2, 4}));
+
+    // A list of a file that is not open selects nothing.
+    std::vector<ArbeidslisteElement> stengt = liste;
+    for (auto& e : stengt)
+        e.sti = UT_FraPath(UT_TilPath(e.sti).parent_path() / "stengt.sos");
+    EXPECT_EQ(ArbeidslisteTilUtvalg(b, stengt, true, UtvalgHentValg()), 0);
+    EXPECT_TRUE(valgte(f).empty());
+    EXPECT_TRUE(bokser.bokser.empty());
+}
+
+// The line of a group keeps a long object type whole.
+TEST_F(UtvalgTest, WorkListLineKeptWhole)
+{
+    const std::u16string lang(600, u'T');
+    EXPECT_EQ(ArbeidslisteLinjeFor(u"/d/a.sos", 3, lang.c_str()), u"\"/d/a.sos\"(3) : " + lang);
+    EXPECT_EQ(ArbeidslisteLinjeFor(u"/d/a.sos", -1, nullptr), u"\"/d/a.sos\"(-1) : Objtype mangler.");
+    const ArbeidslisteDeler d = DelArbeidslisteLinje(ArbeidslisteLinjeFor(u"/d/a_(b).sos", 3, lang.c_str()));
+    EXPECT_EQ(d.navn, u"/d/a_(b).sos");
+    EXPECT_EQ(d.melding, lang);
+}

@@ -160,9 +160,16 @@ TEST_F(ProgramTest, KommandoerEtterNavn)
     // The view was told the commands started.
     EXPECT_TRUE(view->KommandoStartet());
 
-    // A command of a part that is not built says so.
-    ASSERT_TRUE(kommando(u"Vis/Arbeidsliste"));
-    EXPECT_NE(app->Hovedvindu()->Statustekst(2).indexOf(QStringLiteral("\"Vis/Arbeidsliste\" er ikke med")), -1);
+    // A command of a part that is not built says so (while one is left).
+    for (const auto& [id, post] : HentKommandoregister()) {
+        if (post.funk || post.navn.empty())
+            continue;
+        ASSERT_TRUE(kommando(post.navn));
+        EXPECT_NE(app->Hovedvindu()->Statustekst(2).indexOf(
+                      QStringLiteral("\"%1\" er ikke med").arg(QString::fromStdU16String(post.navn))),
+                  -1);
+        break;
+    }
 
     // The menus carry the registry's commands, each with a caption to read.
     QAction* pluss = app->Hovedvindu()->Handling(32853);

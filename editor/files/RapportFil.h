@@ -5,6 +5,7 @@
 #include <string_view>
 
 class CTirbo;
+struct LC_FILADM;
 
 // An open report file for appending; closed when it goes.
 class CRapportFil {
@@ -26,18 +27,38 @@ private:
     friend CRapportFil AapneRapfil(std::u16string_view datafil, std::u16string_view ekstensjon);
     int m_fd = -1;
     std::u16string m_datafil;
+    std::u16string m_rapport;
 };
 
 // The report file's path: the data file's with the extension replaced.
 std::u16string RapportFilnavn(std::u16string_view datafil, std::u16string_view ekstensjon);
 // Opens the existing report file of the data file for appending (writing
 // the byte-order mark when it is empty); a file that is missing or cannot
-// be opened is reported with message 53 and gives a closed object.
+// be opened is reported with message 53 and gives a closed object, as does
+// a report name that is the data file itself.
 CRapportFil AapneRapfil(std::u16string_view datafil, std::u16string_view ekstensjon);
 // Creates the report file of one data file; with nullstill an existing one
-// is emptied. False, reported with message 53, when it cannot be made.
+// is emptied. False, reported with message 53, when it cannot be made or
+// when its name is the data file's (which would be emptied).
 bool LagRapportFil(std::u16string_view datafil, std::u16string_view ekstensjon, bool nullstill);
 // Creates the report file of every data file of the base; with nullstill
 // an existing one is emptied. Failures are reported and the next file is
 // taken.
 void LagRapportFiler(CTirbo& base, std::u16string_view ekstensjon, bool nullstill);
+
+// Appends lines to the report file of each line's data file, opening the
+// next file only when the data file changes (a file that cannot be opened
+// is reported once and its lines are left out).
+class CRapportSkriver {
+public:
+    CRapportSkriver(CTirbo& base, std::u16string_view ekstensjon) : m_base(base), m_ekstensjon(ekstensjon) {}
+    // False when the data file's report is not open.
+    bool Skriv(LC_FILADM* datafil, std::u16string_view linje);
+    void Lukk() { m_rapport.Lukk(); }
+
+private:
+    CTirbo& m_base;
+    std::u16string m_ekstensjon;
+    LC_FILADM* m_fil = nullptr;
+    CRapportFil m_rapport;
+};

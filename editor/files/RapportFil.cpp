@@ -20,11 +20,32 @@ namespace {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
-void meldFeil(std::u16string_view sti, int feil, std::u16string_view etikett = u"")
+constexpr std::u16string_view kLagEtikett = u"(LagRapportFiler)";
+constexpr std::u16string_view kAapneEtikett = u"(AapneRapfil)";
+
+void meldTekst(std::u16string_view sti, std::u16string_view tekst, std::u16string_view etikett)
+{
+    HL_VisMelding(53, etikett, std::u16string(u" ") + std::u16string(sti) + u" - " + std::u16string(tekst));
+}
+
+void meldFeil(std::u16string_view sti, int feil, std::u16string_view etikett)
 {
     std::u16string tekst;
     UT_Utf8TilUnicode(std::string_view(std::strerror(feil)), tekst);
-    HL_VisMelding(53, etikett, std::u16string(u" ") + std::u16string(sti) + u" - " + tekst);
+    meldTekst(sti, tekst, etikett);
+}
+
+// A data file whose extension is the report's (or a report name that leads
+// to the data file) would be emptied or written into: refused.
+bool rapportErDatafil(std::u16string_view datafil, const std::u16string& rapport, std::u16string_view etikett)
+{
+    const std::filesystem::path d = UT_TilPath(datafil);
+    const std::filesystem::path r = UT_TilPath(rapport);
+    std::error_code ec;
+    if (d.lexically_normal() != r.lexically_normal() && !std::filesystem::equivalent(d, r, ec))
+        return false;
+    meldTekst(rapport, u"rapportfilen er datafilen selv", etikett);
+    return true;
 }
 
 bool skrivAlt(int fd, const char* data, size_t n)
@@ -49,7 +70,8 @@ CRapportFil::~CRapportFil()
     Lukk();
 }
 
-CRapportFil::CRapportFil(CRapportFil&& a) noexcept : m_fd(a.m_fd), m_datafil(std::move(a.m_datafil))
+CRapportFil::CRapportFil(CRapportFil&& a) noexcept
+    : m_fd(a.m_fd), m_datafil(std::move(a.m_datafil)), m_rapport(std::move(a.m_rapport))
 {
     a.m_fd = -1;
 }
@@ -60,6 +82,7 @@ CRapportFil& CRapportFil::operator=(CRapportFil&& a) noexcept
         Lukk();
         m_fd = a.m_fd;
         m_datafil = std::move(a.m_datafil);
+        m_rapport = std::move(a.m_rapport);
         a.m_fd = -1;
     }
     return *this;
@@ -71,7 +94,7 @@ void CRapportFil::Skriv(std::u16string_view tekst)
         return;
     const std::string utf8 = UT_TilUtf8(tekst);
     if (!skrivAlt(m_fd, utf8.data(), utf8.size())) {
-        meldFeil(RapportFilnavn(m_datafil, u""), errno);
+        meldFeil(m_rapport, errno, kAapneEtikett);
         Lukk();
     }
 }
@@ -95,10 +118,12 @@ CRapportFil AapneRapfil(std::u16string_view datafil, std::u16string_view ekstens
 {
     CRapportFil fil;
     const std::u16string navn = RapportFilnavn(datafil, ekstensjon);
+    if (rapportErDatafil(datafil, navn, kAapneEtikett))
+        return fil;
     const std::string sti = UT_TilPath(navn).string();
     const int fd = ::open(sti.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd < 0) {
-        meldFeil(navn, errno);
+        meldFeil(navn, errno, kAapneEtikett);
         return fil;
     }
     // Another writer holds it: wait a tenth of a second, five times.
@@ -110,28 +135,31 @@ CRapportFil AapneRapfil(std::u16string_view datafil, std::u16string_view ekstens
     if (laas != 0) {
         const int feil = errno;
         ::close(fd);
-        meldFeil(navn, feil);
+        meldFeil(navn, feil, kAapneEtikett);
         return fil;
     }
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size == 0 && !skrivAlt(fd, kBom, 3)) {
         const int feil = errno;
         ::close(fd);
-        meldFeil(navn, feil);
+        meldFeil(navn, feil, kAapneEtikett);
         return fil;
     }
     fil.m_fd = fd;
     fil.m_datafil = std::u16string(datafil);
+    fil.m_rapport = navn;
     return fil;
 }
 
 bool LagRapportFil(std::u16string_view datafil, std::u16string_view ekstensjon, bool nullstill)
 {
     const std::u16string navn = RapportFilnavn(datafil, ekstensjon);
+    if (rapportErDatafil(datafil, navn, kLagEtikett))
+        return false;
     const std::string sti = UT_TilPath(navn).string();
     const int fd = ::open(sti.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (nullstill ? O_TRUNC : 0), 0666);
     if (fd < 0) {
-        meldFeil(navn, errno, u"(LagRapportFiler)");
+        meldFeil(navn, errno, kLagEtikett);
         return false;
     }
     ::close(fd);
@@ -144,4 +172,16 @@ void LagRapportFiler(CTirbo& base, std::u16string_view ekstensjon, bool nullstil
     base.LC_InitNextFil(&pFil);
     while (base.LC_NextFil(&pFil, false))
         LagRapportFil(base.LC_GetFiNa(pFil), ekstensjon, nullstill);
+}
+
+bool CRapportSkriver::Skriv(LC_FILADM* datafil, std::u16string_view linje)
+{
+    if (datafil != m_fil) {
+        m_rapport = AapneRapfil(m_base.LC_GetFiNa(datafil), m_ekstensjon);
+        m_fil = datafil;
+    }
+    if (!m_rapport.Aapen())
+        return false;
+    m_rapport.Skriv(linje);
+    return true;
 }

@@ -1,0 +1,432 @@
+#include "KovlaArbeidsliste.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QKeySequence>
+#include <QtGui/QShortcut>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <climits>
+#include <mutex>
+#include <filesystem>
+
+#include "AppVerktoy.h"
+#include "Arbeidsliste.h"
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CMainFrame.h"
+#include "CTirbo.h"
+#include "Gruppebla.h"
+#include "GruppeFilter.h"
+#include "HL_Status.h"
+#include "KP_Nettverk.h"
+#include "KovlaKommandoer.h"
+#include "KovlaKpKommandoer.h"
+#include "KovlaMakro.h"
+#include "KovlaUi.h"
+#include "LangJobb.h"
+#include "QtTekst.h"
+#include "RapportFil.h"
+#include "UT_Format.h"
+#include "UT_Sti.h"
+#include "UiThread.h"
+#include "Utvalg.h"
+#include "UtvalgArbeidsliste.h"
+#include "cAktGruppe.h"
+#include "Innstillinger.h"
+#include "cOppsett.h"
+#include "cParamDoc.h"
+#include "dlgFeilRapport.h"
+
+namespace pq = plat::qt;
+
+namespace {
+
+QPointer<dlgFeilRapport> g_arbeidslisteVindu;
+
+QWidget* alHoved() { return KovlaApp().Hovedvindu(); }
+
+void alAktiverHoved()
+{
+    if (QWidget* h = alHoved())
+        h->activateWindow();
+}
+
+// The kind of the newest list on disk (kinds 0 to 16; the road list is
+// never chosen this way), -1 when there is none.
+int32_t alNyesteType(CTirbo& base)
+{
+    int32_t type = -1;
+    std::filesystem::file_time_type nyest{};
+    LC_FILADM* fil = nullptr;
+    base.LC_InitNextFil(&fil);
+    while (base.LC_NextFil(&fil, false)) {
+        for (int32_t t = 0; t <= 16; ++t) {
+            std::error_code ec;
+            const auto tid =
+                std::filesystem::last_write_time(UT_TilPath(RapportFilnavn(base.LC_GetFiNa(fil), ArbeidslisteEndelse(t))), ec);
+            if (!ec && (type < 0 || tid > nyest)) {
+                nyest = tid;
+                type = t;
+            }
+        }
+    }
+    return type;
+}
+
+// The point number after "punkt " in a message (not at its start), 0 when
+// there is none.
+int32_t alPunktNr(std::u16string_view melding)
+{
+    const size_t p = melding.find(u"punkt ", 1);
+    if (p == std::u16string_view::npos)
+        return 0;
+    int64_t nr = 0;
+    for (size_t i = p + 6; i < melding.size() && melding[i] >= u'0' && melding[i] <= u'9' && nr <= INT32_MAX; ++i)
+        nr = nr * 10 + (melding[i] - u'0');
+    return nr > 0 && nr <= INT32_MAX ? static_cast<int32_t>(nr) : 0;
+}
+
+bool alGaaTil(const ArbeidslisteElement& e)
+{
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!doc)
+        return false;
+    {
+        auto laas = doc->LaasBaser();
+        CTirbo& base = doc->Forgrunn();
+        LC_FILADM* fil = base.LC_FinnAapenFil(e.sti);
+        if (!fil)
+            return false;
+        AktGruppe().Sett(fil, &base);
+        LC_SNRSOK sok;
+        base.LC_SBSn(&sok, fil, 1, INT32_MAX);
+        AktGruppe().SettSok(sok);
+    }
+    const int32_t snr = e.snr;
+    StartLangJobb(u"Hopp til gruppe", LJ_VANLIG, kIngenVindu, [snr] { VisGruppeValg(VI_GR_SNR, snr); }, 0);
+    if (const int32_t pnr = alPunktNr(e.melding); pnr > 0)
+        StartLangJobb(u"VisNestePunkt", LJ_VANLIG, kIngenVindu, [pnr] { VisPunkt(pnr); }, 0);
+    return true;
+}
+
+int32_t alLagUtvalg(const std::vector<ArbeidslisteElement>& liste, bool nettverk)
+{
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!doc)
+        return 0;
+    int32_t antall = 0;
+    {
+        auto laas = doc->LaasBaser();
+        CTirbo& base = doc->Forgrunn();
+        base.LC_ClrBtAlle(kUtvalgBit, kUtvalgBit);
+        if (!nettverk) {
+            antall = ArbeidslisteTilUtvalg(base, liste, false, UtvalgHentValg());
+        } else {
+            HL_StatusNormal(u"Lager utvalg av valgte nettverk");
+            KP_NETTVERK nett(base);
+            nett.Bygg(0, true);
+            for (const ArbeidslisteElement& e : liste) {
+                LC_FILADM* fil = base.LC_FinnAapenFil(e.sti);
+                LC_BGR g;
+                if (!fil || base.LC_FiSn(fil, e.snr, &g) != 1)
+                    continue;
+                antall += nett.VelgNettverk(g);
+                base.LC_SetBt(&g, kUtvalgBit);
+            }
+            SlaPaUtvalgFilter();
+        }
+    }
+    HL_StatusFeil(UT_Fmt(antall == 1 ? u"%ld gruppe er i utvalget!" : u"%ld grupper er i utvalget!", antall), false);
+    StartLangJobb(u"Slå på utvalg", LJ_VANLIG, kIngenVindu, [] { UtvalgTegnKartet(); }, 0);
+    return antall;
+}
+
+FeilRapportVert alVert()
+{
+    FeilRapportVert v;
+    v.les = [](std::u16string_view endelse) {
+        CKovlaDoc* doc = KovlaApp().Dokument();
+        if (!doc)
+            return std::vector<ArbeidslisteElement>{};
+        auto laas = doc->LaasBaser();
+        return LesArbeidslister(doc->Forgrunn(), endelse);
+    };
+    v.nyesteType = [] {
+        CKovlaDoc* doc = KovlaApp().Dokument();
+        if (!doc)
+            return -1;
+        auto laas = doc->LaasBaser();
+        return alNyesteType(doc->Forgrunn());
+    };
+    v.gaaTil = &alGaaTil;
+    v.lagUtvalg = &alLagUtvalg;
+    v.aktiverHoved = &alAktiverHoved;
+    return v;
+}
+
+cParamDoc* alParam()
+{
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    return doc ? doc->ParamDoc() : nullptr;
+}
+
+void alApne()
+{
+    FeilRapportTilstand t;
+    if (cParamDoc* p = alParam())
+        t = {p->Arbeidsliste.Arbeidsliste, p->Arbeidsliste.LinjeValgt, p->Arbeidsliste.KolonneSortert};
+    auto* vindu = new dlgFeilRapport(t, alVert(), [](const FeilRapportTilstand& ny) {
+        if (cParamDoc* p = alParam()) {
+            p->Arbeidsliste.Arbeidsliste = ny.arbeidsliste;
+            p->Arbeidsliste.LinjeValgt = ny.linjeValgt;
+            p->Arbeidsliste.KolonneSortert = ny.kolonneSortert;
+        }
+    }, alHoved());
+    // F8 in the map steps to the next line, through the window's handle.
+    auto* f8 = new QShortcut(QKeySequence(Qt::Key_F8), vindu);
+    f8->setContext(Qt::ApplicationShortcut);
+    const pq::WindowId id = vindu->Id();
+    QObject::connect(f8, &QShortcut::activated, vindu, [id] { pq::postMessage(id, kFeilRapportNeste); });
+    if (QWidget* h = alHoved()) {
+        // Bottom right, above the status bar.
+        const QRect r = h->geometry();
+        vindu->move(r.right() - vindu->width(), r.bottom() - vindu->height() - 30);
+    }
+    g_arbeidslisteVindu = vindu;
+    vindu->setAttribute(Qt::WA_ShowWithoutActivating);
+    vindu->show();
+    alAktiverHoved();
+}
+
+// ---- Utvalg/LagArbeidsliste and Utvalg/FraArbeidsliste ----
+
+bool alDialogLag(bool& nullstill)
+{
+    QDialog d(alHoved());
+    d.setWindowTitle(QStringLiteral("Lag arbeidsliste"));
+    auto* boks = new QCheckBox(QStringLiteral("Nullstill arbeidsliste"), &d);
+    boks->setObjectName(QStringLiteral("NullstillArbeidsliste"));
+    boks->setChecked(nullstill);
+    auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    knapper->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt"));
+    QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(boks);
+    l->addWidget(knapper);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    nullstill = boks->isChecked();
+    return true;
+}
+
+void alLagArbeidsliste()
+{
+    cParamDoc* p = alParam();
+    bool nullstill = p ? p->LagArbeidslisteNullstill != 0 : true;
+    if (!alDialogLag(nullstill))
+        return;
+    if (p)
+        p->LagArbeidslisteNullstill = nullstill ? 1 : 0;
+    StartLangJobb(u"LagArbeidsliste", LJ_VANLIG, kIngenVindu, [nullstill] {
+        CKovlaDoc* doc = KovlaApp().Dokument();
+        if (!doc)
+            return;
+        auto laas = doc->LaasBaser();
+        LagArbeidsliste(doc->Forgrunn(), nullstill);
+    }, MakroJobbFlagg());
+}
+
+struct AlFraValg {
+    std::u16string endelse;
+    bool nullstill = true;
+    bool tegnNytt = false;
+};
+
+bool alDialogFra(AlFraValg& v)
+{
+    QDialog d(alHoved());
+    d.setWindowTitle(QStringLiteral("Utvalg fra arbeidsliste"));
+    auto* typer = new QComboBox(&d);
+    typer->setObjectName(QStringLiteral("Arbeidslistetype"));
+    for (const ArbeidslisteType& t : ArbeidslisteTyper())
+        typer->addItem(TilQString(t.navn), t.type);
+    // The settings keep the extension only: its kind is shown again.
+    const int idx = typer->findData(ArbeidslisteTypeFor(v.endelse));
+    typer->setCurrentIndex(idx >= 0 ? idx : 0);
+    auto* nullstill = new QCheckBox(QStringLiteral("Nullstill utvalg"), &d);
+    nullstill->setObjectName(QStringLiteral("Nullstill"));
+    nullstill->setChecked(v.nullstill);
+    auto* tegn = new QCheckBox(QStringLiteral("Tegn på nytt"), &d);
+    tegn->setObjectName(QStringLiteral("TegnNytt"));
+    tegn->setChecked(v.tegnNytt);
+    auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
+    QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(new QLabel(QStringLiteral("Velg arbeidsliste:"), &d));
+    l->addWidget(typer);
+    l->addWidget(nullstill);
+    l->addWidget(tegn);
+    l->addWidget(knapper);
+    if (d.exec() != QDialog::Accepted)
+        return false;
+    v.endelse = typer->currentIndex() >= 0 ? ArbeidslisteEndelse(typer->currentData().toInt()) : std::u16string{};
+    v.nullstill = nullstill->isChecked();
+    v.tegnNytt = tegn->isChecked();
+    return true;
+}
+
+void alFraArbeidsliste()
+{
+    StartLangJobb(u"UtvalgFraArbeidsliste", LJ_VANLIG, kIngenVindu, [] {
+        AlFraValg v;
+        if (cParamDoc* p = alParam())
+            v = {p->FraArbeidsliste.ArbListeType, p->FraArbeidsliste.Nullstill != 0, p->FraArbeidsliste.TegnNytt != 0};
+        if (pq::runModal([&] { return alDialogFra(v) ? pq::dialog::Ok : pq::dialog::Cancel; }) != pq::dialog::Ok)
+            return;
+        if (cParamDoc* p = alParam()) {
+            p->FraArbeidsliste.ArbListeType = v.endelse;
+            p->FraArbeidsliste.Nullstill = v.nullstill ? 1 : 0;
+            p->FraArbeidsliste.TegnNytt = v.tegnNytt ? 1 : 0;
+        }
+        CKovlaDoc* doc = KovlaApp().Dokument();
+        if (!doc)
+            return;
+        {
+            auto laas = doc->LaasBaser();
+            CTirbo& base = doc->Forgrunn();
+            ArbeidslisteTilUtvalg(base, LesArbeidslister(base, v.endelse), v.nullstill, UtvalgHentValg());
+        }
+        if (v.tegnNytt)
+            UtvalgTegnKartet();
+    }, MakroJobbFlagg());
+}
+
+// ---- the change logs and the map-error service ----
+
+void alAapne(const std::u16string& sti)
+{
+    AapneDokument(sti);
+    alAktiverHoved();
+}
+
+void alEndringZozoPruv() { alAapne(HentProgramkatalogSti() + u"ZOZO-PruvikUtvikling.htm"); }
+void alEndringDefFiler() { alAapne(HentKontrollDefKatalog() + u"/Def-filer-endringslogg.htm"); }
+
+// The service's address is a setting; none is built in.
+void alKartfeil(std::u16string_view sti)
+{
+    std::u16string vert = HentOppsett() ? HentOppsett()->KartfeilTjeneste : std::u16string{};
+    while (!vert.empty() && vert.back() == u'/')
+        vert.pop_back();
+    if (vert.empty()) {
+        HL_StatusFeil(u"Adressen til kartfeiltjenesten er ikke satt i oppsettet (KartfeilTjeneste).", false);
+        return;
+    }
+    if (!vert.starts_with(u"https://"))
+        vert = u"https://" + vert;
+    alAapne(vert + std::u16string(sti));
+}
+void alTavLundFkb() { alKartfeil(u"/app/fkb_kartografi"); }
+void alTavLundN50() { alKartfeil(u"/app/n50kartdata"); }
+
+// ---- closing the window before a command that writes work lists ----
+
+// The commands whose jobs write new work lists and whose handlers do not
+// close the window themselves (the KP handlers close it through their hook
+// when the user confirms).
+constexpr uint32_t kAlSkrivere[] = {33402, 33180, 33165, 33149, 33600, 33208, 33177};
+
+thread_local bool g_alUtenOmslag = false;
+
+// The command's own handler, as the chain gives it without this wrapping.
+KommandoFunk alIndre(uint32_t id)
+{
+    g_alUtenOmslag = true;
+    const KommandoFunk f = KovlaHandlerFor(id);
+    g_alUtenOmslag = false;
+    return f;
+}
+
+template <uint32_t Id>
+void alLukkOgKjor()
+{
+    LukkArbeidslisteVindu();
+    if (const KommandoFunk f = alIndre(Id))
+        f();
+}
+
+template <size_t... I>
+KommandoFunk alOmslagFor(uint32_t id, std::index_sequence<I...>)
+{
+    KommandoFunk f = nullptr;
+    ((id == kAlSkrivere[I] ? (f = &alLukkOgKjor<kAlSkrivere[I]>, 0) : 0), ...);
+    return f;
+}
+
+} // namespace
+
+bool SkriverArbeidslister(uint32_t id)
+{
+    for (uint32_t s : kAlSkrivere)
+        if (s == id)
+            return true;
+    return false;
+}
+
+dlgFeilRapport* HentArbeidslisteVindu()
+{
+    return g_arbeidslisteVindu.data();
+}
+
+void VisArbeidsliste()
+{
+    if (dlgFeilRapport* v = g_arbeidslisteVindu.data()) {
+        v->close();
+        return;
+    }
+    alApne();
+}
+
+void LukkArbeidslisteVindu()
+{
+    const auto lukk = [] {
+        if (dlgFeilRapport* v = g_arbeidslisteVindu.data()) {
+            g_arbeidslisteVindu = nullptr;
+            delete v;
+        }
+    };
+    if (pq::isUiThread())
+        lukk();
+    else
+        pq::runOnUiThread(lukk);
+}
+
+KommandoFunk ArbeidslisteHandlerFor(uint32_t id)
+{
+    static std::once_flag kpHook;
+    std::call_once(kpHook, [] { SettFeilRapportLukker(&LukkArbeidslisteVindu); });
+    switch (id) {
+    case 33179: return &VisArbeidsliste;
+    case 33621: return &alFraArbeidsliste;
+    case 33423: return &alEndringZozoPruv;
+    case 33424: return &alEndringDefFiler;
+    case 33408: return &alTavLundFkb;
+    case 33407: return &alTavLundN50;
+    default: break;
+    }
+    if (g_alUtenOmslag) {
+        // The inner handler of a wrapped command of this file.
+        return id == 33177 ? &alLagArbeidsliste : nullptr;
+    }
+    if (SkriverArbeidslister(id) && alIndre(id))
+        return alOmslagFor(id, std::make_index_sequence<std::size(kAlSkrivere)>{});
+    return nullptr;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The work-list window and the commands around it: "Vis/Arbeidsliste", the
+// selection work lists ("Utvalg/LagArbeidsliste", "Utvalg/FraArbeidsliste"),
+// the check commands without a check of their own (the change logs and the
+// map-error service's pages), and the closing of the window before every
+// command that writes new work lists.
+#include <cstdint>
+
+#include "Kommandoregister.h"
+
+class dlgFeilRapport;
+
+// The handler of one of these commands (null for other ids). A command that
+// writes work lists gets its own handler wrapped so that the window closes
+// first.
+KommandoFunk ArbeidslisteHandlerFor(uint32_t id);
+// The open window, null when none.
+dlgFeilRapport* HentArbeidslisteVindu();
+// "Vis/Arbeidsliste": opens the window, or closes it when it is open.
+void VisArbeidsliste();
+// Deletes the window without keeping its state (from any thread).
+void LukkArbeidslisteVindu();
+// Whether the command writes new work lists.
+bool SkriverArbeidslister(uint32_t id);
