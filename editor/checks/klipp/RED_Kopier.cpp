@@ -64,7 +64,8 @@ struct KopKjoring {
         int16_t antGi;
         int32_t antPkt;
         uint16_t info;
-        t.LC_CopyGr(&t, &kilde, false, true, &antGi, &antPkt, &info);
+        // The change flag comes along, so that a write-protected group stays so.
+        t.LC_CopyGr(&t, &kilde, true, true, &antGi, &antPkt, &info);
         if (kopi.fjernKvalitet && (bits & (1u << kopBitKantkurve))) {
             for (int16_t l = 2; l <= t.LC_AntGi(); ++l)
                 if (t.LC_GetGi(l).starts_with(u"..KVALITET")) {
@@ -162,6 +163,9 @@ int32_t RED_KopierGrupper(CTirbo& t, const RED_KOPI& kopi)
     const int32_t startNivaa = k.nivaa;
 
     bool avbrutt = false;
+    // Mode 1: write-protected groups are read and their copies written.
+    const int16_t gavloModus = t.LC_GetGavloModus();
+    t.LC_SetGavloModus(1);
     {
         CTirboMasseEndring serie(t);
         t.LC_InitNextFil(&fil);
@@ -200,6 +204,7 @@ int32_t RED_KopierGrupper(CTirbo& t, const RED_KOPI& kopi)
             t.LC_WxGr(LC_SKRIV_VENT);
         }
     }
+    t.LC_SetGavloModus(gavloModus);
     // The copied sources carry bits 4 and 5 again.
     t.LC_KombinerBt(kopBitKopiAv4, kopBitKopier, 2);
     return k.antall;

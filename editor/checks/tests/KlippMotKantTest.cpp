@@ -7,6 +7,10 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "RED_Klipp.h"
 #include "RED_KlippMotKant.h"
 #include "UT_Sti.h"
 #include "cKlippekant.h"
@@ -164,6 +169,132 @@ TEST_F(KlippMotKant, FjernDoblePunktPaaKantkurver)
     ASSERT_EQ(g.size(), 1u);
     const std::vector<std::pair<double, double>> forventet{{0, 0}, {0, 1}, {0, 2}, {0, 3}};
     EXPECT_EQ(g[0].pkt, forventet);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Length of the parts of the lines inside the polygon, by OGR.
+double kmkTOgrLengdeInni(const std::vector<std::vector<std::pair<double, double>>>& linjer, const OGRPolygon& pol)
+{
+    double sum = 0.0;
+    for (const auto& l : linjer) {
+        OGRLineString ls;
+        for (const auto& p : l)
+            ls.addPoint(p.first, p.second);
+        std::unique_ptr<OGRGeometry> snitt(ls.Intersection(&pol));
+        if (snitt && wkbFlatten(snitt->getGeometryType()) == wkbLineString)
+            sum += snitt->toLineString()->get_Length();
+        else if (snitt && wkbFlatten(snitt->getGeometryType()) == wkbMultiLineString)
+            sum += snitt->toMultiLineString()->get_Length();
+    }
+    return sum;
+}
+
+TEST_F(KlippMotKant, KlippPolygonMotOgrSnitt)
+{
+    const std::string data =
+        ".LINJE 1:\r\n..OBJTYPE Veg\r\n..IDENT\r\n...LOKALID \"a\"\r\n..N\xC3\x98\r\n500 -500\r\n500 500\r\n1500 500\r\n"
+        ".LINJE 2:\r\n..OBJTYPE Veg\r\n..IDENT\r\n...LOKALID \"a\"\r\n..N\xC3\x98\r\n200 200\r\n300 300\r\n"
+        ".PUNKT 3:\r\n..OBJTYPE Mast\r\n..N\xC3\x98\r\n2000 2000\r\n"
+        ".PUNKT 4:\r\n..OBJTYPE Mast\r\n..N\xC3\x98\r\n100 100\r\n"
+        ".KURVE 5:\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n100 600\r\n100 800\r\n300 800\r\n300 600\r\n100 600\r\n"
+        ".FLATE 6:\r\n..OBJTYPE Dam\r\n..REF :5\r\n..N\xC3\x98\r\n200 700\r\n"
+        ".LINJE 7:\r\n..OBJTYPE Gjerde\r\n..GAVLO-FLAGG R\r\n..N\xC3\x98\r\n800 -500\r\n800 500\r\n";
+    CTirbo t;
+    LC_FILADM* fil = apne(t, data);
+    ASSERT_NE(fil, nullptr);
+    const double x[4] = {0, 10, 10, 0}, y[4] = {0, 0, 10, 10};
+    const std::u16string utfil = UT_FraPath(dir / "ut.sos");
+    EXPECT_EQ(RED_KlippPolygon(t, fil, utfil, x, y, 4), RED_KLIPP_UTFALL::Ferdig);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+
+    LC_FILADM* ut = nullptr;
+    int16_t status = 0;
+    ASSERT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
+    double veglengde = 0.0;
+    int punkter = 0, gjerder = 0, flater = 0;
+    std::set<std::u16string> lokalid;
+    int antLokalid = 0;
+    std::map<int32_t, int16_t> snrNavn;
+    std::vector<std::vector<int32_t>> refs;
+    for (int32_t n = 1; n <= t.LC_FiLastGr(ut); ++n) {
+        const LC_BGR b{ut, n};
+        LC_GR_PARA para;
+        if (!t.LC_RxGrRec(&b, LC_LES_RB, &para) || para.sGrNavn < 0)
+            continue;
+        snrNavn[t.LC_GetSn()] = para.sGrNavn;
+        std::u16string alt;
+        for (int16_t l = 1; l <= t.LC_AntGi(); ++l) {
+            const std::u16string linje = t.LC_GetGi(l);
+            alt += linje + u"\n";
+            if (linje.starts_with(u"...LOKALID ")) {
+                lokalid.insert(linje);
+                ++antLokalid;
+            }
+        }
+        if (para.sGrNavn == L_PUNKT)
+            ++punkter;
+        else if (alt.find(u"Gjerde") != std::u16string::npos) {
+            ++gjerder;
+            EXPECT_EQ(t.LC_AntPkt(), 2);
+            double e, n2;
+            t.LC_GetTK(1, &e, &n2);
+            EXPECT_EQ(e, -5.0);
+        }
+        else if (alt.find(u"Veg") != std::u16string::npos)
+            veglengde += t.LC_BeregnLengde();
+        if (para.sGrNavn == L_FLATE) {
+            ++flater;
+            const int32_t ant = t.LC_AntallRef();
+            std::vector<int32_t> r(static_cast<size_t>(ant));
+            int16_t linje = 1, pos = 0;
+            r.resize(static_cast<size_t>(t.LC_GetRef(r.data(), ant, &linje, &pos)));
+            refs.push_back(r);
+        }
+    }
+    const LC_BGR hode{ut, 0};
+    ASSERT_GE(t.LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr), 0);
+    std::u16string hodeTekst;
+    for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+        hodeTekst += t.LC_GetGi(l) + u"\n";
+    t.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
+
+    if (getenv("KMK_VIS")) {
+        std::ifstream f(dir / "ut.sos", std::ios::binary);
+        std::cerr << f.rdbuf();
+    }
+    OGRLinearRing r;
+    for (int i = 0; i < 5; ++i)
+        r.addPoint(x[i % 4], y[i % 4]);
+    OGRPolygon pol;
+    pol.addRing(&r);
+    const double forventet = kmkTOgrLengdeInni({{{-5, 5}, {5, 5}, {5, 15}}, {{2, 2}, {3, 3}}}, pol);
+    EXPECT_NEAR(veglengde, forventet, 0.02);
+    EXPECT_EQ(punkter, 1);   // the mast outside is left out
+    EXPECT_EQ(gjerder, 1);   // the write-protected fence is kept whole
+    EXPECT_EQ(flater, 1);
+    EXPECT_EQ(antLokalid, static_cast<int>(lokalid.size()));
+    EXPECT_GE(antLokalid, 2);
+    for (const auto& rl : refs)
+        for (int32_t s : rl)
+            if (s != LC_REF_START && s != LC_REF_SLUTT) {
+                EXPECT_TRUE(snrNavn.count(s < 0 ? -s : s)) << s;
+            }
+    EXPECT_NE(hodeTekst.find(u"..ZOZO-NIV\u00C5 4"), std::u16string::npos);
+    EXPECT_NE(hodeTekst.find(u"..OMR\u00C5DE"), std::u16string::npos);
+}
+
+TEST_F(KlippMotKant, UtfilSomIkkeKanLages)
+{
+    CTirbo t;
+    LC_FILADM* fil = apne(t, ".PUNKT 1:\r\n..N\xC3\x98\r\n100 100\r\n");
+    ASSERT_NE(fil, nullptr);
+    const double x[4] = {0, 10, 10, 0}, y[4] = {0, 0, 10, 10};
+    EXPECT_EQ(RED_KlippPolygon(t, fil, UT_FraPath(dir / "finnes-ikke" / "ut.sos"), x, y, 4),
+              RED_KLIPP_UTFALL::UtfilIkkeLaget);
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
 }
 
