@@ -10,6 +10,7 @@
 #include "CTirboTjenester.h"
 #include "GM_Geometri.h"
 #include "HL_Melding.h"
+#include "RED_Resultat.h"
 #include "cKlippekant.h"
 
 namespace {
@@ -17,7 +18,6 @@ namespace {
 constexpr double kmkIngenHoyde = -99999.0;
 
 // Bits of the pass.
-constexpr int16_t kmkBitUtvalg = 1;
 constexpr int16_t kmkBitDelt = 2;
 constexpr int16_t kmkBitKuttet = 4;
 constexpr int16_t kmkBitByggFlate = 5;
@@ -80,6 +80,13 @@ public:
         HL_ModulMelding(u"TIRBO", 34, u"(XberAvgrens)", kladd->Navn + u" (" + base.LC_GetGi(1) + u")");
     }
 
+    // The edge segments near the data segment.
+    bool segmenterNaer(double x0, double y0, double x1, double y1, std::vector<cKlippekant::Node>& segs)
+    {
+        return kant.SokSegmenter(std::min(x0, x1) - opp, std::min(y0, y1) - opp, std::max(x0, x1) + opp,
+                                 std::max(y0, y1) + opp, segs);
+    }
+
     bool rektangelMoterKant(const LC_BGR& bgr)
     {
         double r[4];
@@ -97,8 +104,7 @@ public:
             base.LC_GetTK(i - 1, &x0, &y0);
             base.LC_GetTK(i, &x1, &y1);
             std::vector<cKlippekant::Node> segs;
-            if (!kant.SokSegmenter(std::min(x0, x1) - opp, std::min(y0, y1) - opp, std::max(x0, x1) + opp,
-                                   std::max(y0, y1) + opp, segs))
+            if (!segmenterNaer(x0, y0, x1, y1, segs))
                 continue;
             const double h0 = base.LC_GetTH(i - 1);
             const double h1 = base.LC_GetTH(i);
@@ -284,8 +290,7 @@ public:
                 base.LC_GetTK(i - 1, &x0, &y0);
                 base.LC_GetTK(i, &x1, &y1);
                 std::vector<cKlippekant::Node> segs;
-                if (!kant.SokSegmenter(std::min(x0, x1) - opp, std::min(y0, y1) - opp, std::max(x0, x1) + opp,
-                                       std::max(y0, y1) + opp, segs))
+                if (!segmenterNaer(x0, y0, x1, y1, segs))
                     continue;
                 std::vector<std::pair<double, std::pair<double, double>>> paa;
                 for (const cKlippekant::Node& a : segs) {
@@ -370,30 +375,12 @@ public:
         skrivKurve(kurve, kp.kantKp);
     }
 
-    // Surfaces near the buffer group's first vertex that refer to it get bit 5.
+    // Surfaces that refer to the group get bit 5.
     void merkFlater(int32_t snr, double x, double y)
     {
-        LC_GEOSOK sok;
-        base.LC_SokOmrHeltall(&sok, x - 0.1, y - 0.1, x + 0.1, y + 0.1);
-        std::vector<LC_BGR> grupper;
-        LC_BGR g;
-        for (int16_t ok = base.LC_SokFoersteFil(&sok, kladd, &g); ok; ok = base.LC_SokNesteFil(&sok, kladd, &g))
-            grupper.push_back(g);
-        base.LC_AvsluttSok(&sok);
-        for (const LC_BGR& f : grupper) {
-            LC_GR_PARA para;
-            if (!base.LC_RxGrRec(&f, LC_LES_RB, &para) || !(para.usInfo & GI_REF))
-                continue;
-            const int32_t ant = base.LC_AntallRef();
-            std::vector<int32_t> ref(static_cast<size_t>(std::max(ant, 1)));
-            int16_t linje = 1, pos = 0;
-            const int32_t lest = base.LC_GetRef(ref.data(), ant, &linje, &pos);
-            for (int32_t k = 0; k < lest; ++k)
-                if (ref[k] != LC_REF_START && ref[k] != LC_REF_SLUTT && std::abs(ref[k]) == snr) {
-                    base.LC_SetBt(&f, kmkBitByggFlate);
-                    base.LC_ClrBt(&f, kmkBitFlateOk);
-                    break;
-                }
+        for (const LC_BGR& f : RED_FlaterSomBruker(base, kladd, snr, x, y)) {
+            base.LC_SetBt(&f, kmkBitByggFlate);
+            base.LC_ClrBt(&f, kmkBitFlateOk);
         }
     }
 
@@ -489,7 +476,6 @@ bool RED_KlippMotKant(CTirbo& base, cKlippekant& kant, LC_FILADM* kladd, double 
     pass.kantkurver();
     if (ok)
         ok = pass.sluttbehandling();
-    (void)kmkBitUtvalg;
     return ok;
 }
 

@@ -16,8 +16,9 @@ namespace {
 constexpr int16_t resBitResultat = 8;
 constexpr int16_t resBitKantkurve = 17;
 
-// Whether a surface near the curve's first vertex refers to it.
-bool resKurveBrukt(CTirbo& t, LC_FILADM* fil, int32_t snr, double x, double y)
+} // namespace
+
+std::vector<LC_BGR> RED_FlaterSomBruker(CTirbo& t, LC_FILADM* fil, int32_t snr, double x, double y)
 {
     LC_GEOSOK sok;
     t.LC_SokOmrHeltall(&sok, x - 0.1, y - 0.1, x + 0.1, y + 0.1);
@@ -26,6 +27,7 @@ bool resKurveBrukt(CTirbo& t, LC_FILADM* fil, int32_t snr, double x, double y)
     for (int16_t ok = t.LC_SokFoersteFil(&sok, fil, &g); ok; ok = t.LC_SokNesteFil(&sok, fil, &g))
         grupper.push_back(g);
     t.LC_AvsluttSok(&sok);
+    std::vector<LC_BGR> flater;
     for (const LC_BGR& f : grupper) {
         LC_GR_PARA para;
         if (!t.LC_RxGrRec(&f, LC_LES_RB, &para) || !(para.usInfo & GI_REF))
@@ -35,13 +37,13 @@ bool resKurveBrukt(CTirbo& t, LC_FILADM* fil, int32_t snr, double x, double y)
         int16_t linje = 1, pos = 0;
         const int32_t lest = t.LC_GetRef(ref.data(), ant, &linje, &pos);
         for (int32_t k = 0; k < lest; ++k)
-            if (ref[k] != LC_REF_START && ref[k] != LC_REF_SLUTT && std::abs(ref[k]) == snr)
-                return true;
+            if (ref[k] != LC_REF_START && ref[k] != LC_REF_SLUTT && std::abs(ref[k]) == snr) {
+                flater.push_back(f);
+                break;
+            }
     }
-    return false;
+    return flater;
 }
-
-} // namespace
 
 int32_t RED_VelgResultat(CTirbo& t, LC_FILADM* kladd, const OGRPolygon& resultat, double opplosning)
 {
@@ -95,7 +97,7 @@ int32_t RED_VelgResultat(CTirbo& t, LC_FILADM* kladd, const OGRPolygon& resultat
             double x, y;
             t.LC_GetTK(1, &x, &y);
             const int32_t snr = t.LC_GetSn();
-            merk = resKurveBrukt(t, kladd, snr, x, y);
+            merk = !RED_FlaterSomBruker(t, kladd, snr, x, y).empty();
         } else {
             const std::unique_ptr<OGRGeometry> g = map.MapTilOgr(true);
             if (g && g->Intersects(&resultat))

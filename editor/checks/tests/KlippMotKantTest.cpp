@@ -21,6 +21,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "RED_Klipp.h"
 #include "RED_KlippMotKant.h"
+#include "RED_Kopier.h"
 #include "UT_Sti.h"
 #include "cKlippekant.h"
 
@@ -295,6 +296,47 @@ TEST_F(KlippMotKant, UtfilSomIkkeKanLages)
     const double x[4] = {0, 10, 10, 0}, y[4] = {0, 0, 10, 10};
     EXPECT_EQ(RED_KlippPolygon(t, fil, UT_FraPath(dir / "finnes-ikke" / "ut.sos"), x, y, 4),
               RED_KLIPP_UTFALL::UtfilIkkeLaget);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+}
+
+// A multi-surface before its boundary in the file: the copy refers to the
+// boundary's copy, since surfaces are copied after the other groups.
+TEST_F(KlippMotKant, MultiflateRefererTilKopienAvGrensen)
+{
+    CTirbo t;
+    LC_FILADM* fil = apne(t, ".MULTIFLATE 1:\r\n..OBJTYPE Dam\r\n..REF :7\r\n..N\xC3\x98\r\n200 700\r\n"
+                             ".PUNKT 3:\r\n..N\xC3\x98\r\n100 100\r\n"
+                             ".KURVE 7:\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n100 600\r\n100 800\r\n300 800\r\n"
+                             "300 600\r\n100 600\r\n");
+    ASSERT_NE(fil, nullptr);
+    LC_FILADM* mal = nullptr;
+    int16_t status = 0;
+    t.LC_OpenSos(UT_FraPath(dir / "mal.sos"), LC_IDX_BYGG, 0, &mal, &status);
+    ASSERT_NE(mal, nullptr);
+    const LC_BGR flate{fil, 1}, punkt{fil, 2};
+    t.LC_SetBt(&flate, 1);
+    t.LC_SetBt(&punkt, 1);
+    EXPECT_EQ(RED_KopierGrupper(t, RED_KOPI{mal, false, 1}), 3);
+    int32_t kurveSnr = 0;
+    std::vector<int32_t> ref;
+    for (int32_t n = 1; n <= t.LC_FiLastGr(mal); ++n) {
+        const LC_BGR b{mal, n};
+        LC_GR_PARA para;
+        if (!t.LC_RxGrRec(&b, LC_LES_RB, &para))
+            continue;
+        if (para.sGrNavn == L_KURVE)
+            kurveSnr = t.LC_GetSn();
+        if (para.sGrNavn == L_MULTIFLATE) {
+            const int32_t ant = t.LC_AntallRef();
+            ref.resize(static_cast<size_t>(ant));
+            int16_t linje = 1, pos = 0;
+            ref.resize(static_cast<size_t>(t.LC_GetRef(ref.data(), ant, &linje, &pos)));
+        }
+    }
+    ASSERT_EQ(ref.size(), 1u);
+    EXPECT_NE(kurveSnr, 0);
+    EXPECT_EQ(ref[0], kurveSnr);
+    t.LC_CloseDatafil(mal, LC_IDX_SLETT, 0);
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
 }
 
