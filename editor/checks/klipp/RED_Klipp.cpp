@@ -2,9 +2,22 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+#include <ogr_geometry.h>
 
 #include "CTirbo.h"
+#include "CTirboOgrMapping.h"
+#include "CTirboTjenester.h"
+#include "RED_KlippMotKant.h"
+#include "RED_Kopier.h"
+#include "RED_Resultat.h"
+#include "cKlippekant.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "UT_Sti.h"
@@ -61,14 +74,194 @@ bool RED_LagNyUtfil(CTirbo& base, LC_FILADM* kilde, std::u16string_view utfil)
     return true;
 }
 
+namespace {
+
+constexpr int16_t rkBitUtvalg = 1;
+constexpr int16_t rkBitResultat = 8;
+constexpr int16_t rkBitKantkurve = 17;
+
+double rkRund(double v, double enhet)
+{
+    return enhet > 0.0 ? std::round(v / enhet) * enhet : v;
+}
+
+// The scratch file of one polygon in a folder of its own; closed and
+// removed with the folder on every path.
+class RkKladd {
+public:
+    explicit RkKladd(CTirbo& t) : t_(t)
+    {
+        std::string mal = (std::filesystem::temp_directory_path() / "tbredXXXXXX").string();
+        if (mkdtemp(mal.data()))
+            mappe_ = mal;
+    }
+    ~RkKladd()
+    {
+        if (fil)
+            t_.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+        std::error_code ec;
+        if (!mappe_.empty())
+            std::filesystem::remove_all(mappe_, ec);
+    }
+    RkKladd(const RkKladd&) = delete;
+    RkKladd& operator=(const RkKladd&) = delete;
+
+    // Opens the output to take its head, then the scratch file with that head.
+    bool Apne(std::u16string_view utfil)
+    {
+        if (mappe_.empty())
+            return false;
+        LC_FILADM* ut = nullptr;
+        int16_t status = 0;
+        if (!t_.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status) || !ut) {
+            HL_ModulMelding(u"TBRED", status == LC_APNE_APEN ? 21 : 13, u"RED_OpenKladFi", utfil);
+            return false;
+        }
+        if (t_.LC_OpenSos(UT_FraPath(mappe_ / "tbredhlp.sos"), LC_IDX_BYGG, 0, &fil, &status) && fil &&
+            status == LC_APNE_NY) {
+            const LC_BGR hode{ut, 0};
+            LC_BGR ny;
+            int32_t snr = 0;
+            if (t_.LC_NyGr(fil, u".HODE", &ny, &snr) >= 0) {
+                int16_t antGi;
+                int32_t antPkt;
+                uint16_t info;
+                t_.LC_CopyGr(&t_, &hode, false, false, &antGi, &antPkt, &info);
+                t_.LC_WxGr(LC_SKRIV_NAA);
+            }
+        }
+        t_.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
+        return fil != nullptr;
+    }
+
+    LC_FILADM* fil = nullptr;
+
+private:
+    CTirbo& t_;
+    std::filesystem::path mappe_;
+};
+
+// Writes the extent of the polygon as the output's ..OMRÅDE.
+void rkPutFiOmr(CTirbo& t, LC_FILADM* ut, const OGRPolygon& polygon)
+{
+    OGREnvelope e;
+    polygon.getEnvelope(&e);
+    const LC_BGR hode{ut, 0};
+    if (t.LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) < 0 || !t.LC_PutOmr(e.MinX, e.MinY, e.MaxX, e.MaxY))
+        HL_ModulMelding(u"TBRED", 5, u" (SK_UpdateOmraade)", u"");
+    t.LC_WxGr(LC_SKRIV_NAA);
+}
+
+// One polygon: the groups of the extract that meet it into the scratch file,
+// cut on its ring, the result selected and copied into the output file.
+// False when the output could not be opened or the job was asked to stop.
+bool rkKlippTilUtfil(CTirbo& t, LC_FILADM* uttrekk, std::u16string_view utfil, const OGRPolygon& polygon,
+                     int16_t koordsys, double opp)
+{
+    t.LC_ClrBtAlle(rkBitResultat, rkBitResultat);
+    t.LC_ClrBtAlle(rkBitKantkurve, rkBitKantkurve);
+    RkKladd kladd(t);
+    if (!kladd.Apne(utfil))
+        return false;
+    // The selected groups of the extract that lie in or touch the polygon.
+    CTirboOgrMapping map(&t);
+    for (int32_t n = 1; n <= t.LC_FiLastGr(uttrekk); ++n) {
+        if (LJ_ErAvbrutt())
+            return false;
+        const LC_BGR b{uttrekk, n};
+        if (!t.LC_GetBt(&b, rkBitUtvalg))
+            continue;
+        bool med = false;
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) >= 0) {
+            const std::unique_ptr<OGRGeometry> g = map.MapTilOgr(true);
+            med = g && g->Intersects(&polygon);
+        }
+        if (!med)
+            t.LC_ClrBt(&b, rkBitUtvalg);
+    }
+    RED_KopierGrupper(t, RED_KOPI{kladd.fil, false, rkBitUtvalg});
+    if (LJ_ErAvbrutt())
+        return false;
+
+    OGRPolygon resultat;
+    {
+        cKlippekant kant(koordsys, opp, *polygon.getExteriorRing());
+        const bool ok = RED_KlippMotKant(t, kant, kladd.fil, opp);
+        RED_FjernDoblePunkt(t, opp);
+        const std::unique_ptr<OGRLinearRing> ring = kant.LagRing();
+        resultat.addRing(ring.get());
+        if (!ok)
+            return false;
+    }
+    RED_VelgResultat(t, kladd.fil, resultat, opp);
+    // Only the result is selected for the copy.
+    t.LC_KombinerBt(rkBitResultat, rkBitUtvalg, 2);
+    if (LJ_ErAvbrutt())
+        return false;
+    LC_FILADM* ut = nullptr;
+    int16_t status = 0;
+    if (!t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status) || !ut) {
+        HL_ModulMelding(u"TBRED", 13, u"RED_KlippTilUtfil", utfil);
+        return false;
+    }
+    RED_KopierGrupper(t, RED_KOPI{ut, true, rkBitUtvalg});
+    rkPutFiOmr(t, ut, polygon);
+    t.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
+    return !LJ_ErAvbrutt();
+}
+
+} // namespace
+
 RED_KLIPP_UTFALL RED_KlippPolygon(CTirbo& base, LC_FILADM* uttrekk, std::u16string_view utfil, const double* x,
                                   const double* y, int32_t antall)
 {
-    RED_KLIPP_UTFALL utfall = RED_KLIPP_UTFALL::KlippIkkeBygd;
+    RED_KLIPP_UTFALL utfall = RED_KLIPP_UTFALL::Ferdig;
     if (!x || !y || antall < 3)
         utfall = RED_KLIPP_UTFALL::UgyldigPolygon;
     else if (!RED_LagNyUtfil(base, uttrekk, utfil))
         utfall = RED_KLIPP_UTFALL::UtfilIkkeLaget;
+    if (utfall != RED_KLIPP_UTFALL::Ferdig) {
+        HL_StatusFeil(RED_UtfallTekst(utfall), false);
+        return utfall;
+    }
+    // The job's coordinate system and resolution are the extract's.
+    int16_t koordsys = 0;
+    double origoA = 0.0, origoN = 0.0, enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
+    const LC_BGR hode{uttrekk, 0};
+    if (base.LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) >= 0)
+        base.LC_GetTrans(&koordsys, &origoA, &origoN, &enhet, &enhetH, &enhetD);
+    if (enhet <= 0.0 && !base.LC_GetBaseEnhet(&enhet))
+        enhet = 0.01;
+    OGRLinearRing ring;
+    for (int32_t i = 0; i < antall; ++i)
+        ring.addPoint(rkRund(x[i], enhet), rkRund(y[i], enhet));
+    ring.closeRings();
+    OGRPolygon polygon;
+    polygon.addRing(&ring);
+
+    // The caller's selection is given back at the end; the job selects the
+    // groups of the extract.
+    std::vector<LC_BGR> valgt;
+    LC_FILADM* fil = nullptr;
+    base.LC_InitNextFil(&fil);
+    while (base.LC_NextFil(&fil, false))
+        for (int32_t n = 1; n <= base.LC_FiLastGr(fil); ++n)
+            if (const LC_BGR b{fil, n}; base.LC_GetBt(&b, rkBitUtvalg))
+                valgt.push_back(b);
+    base.LC_ClrBtAlle(rkBitUtvalg, rkBitUtvalg);
+    for (int32_t n = 1; n <= base.LC_FiLastGr(uttrekk); ++n) {
+        const LC_BGR b{uttrekk, n};
+        LC_GR_PARA para;
+        if (base.LC_GetGrParaBgrRec(&b, &para) && para.sGrNavn >= 0)
+            base.LC_SetBt(&b, rkBitUtvalg);
+    }
+    HL_StatusNormal(u"Starter kopiering... ");
+    HL_StatusNormal(u"Klipper data for polygon 1 av 1");
+    const bool ok = rkKlippTilUtfil(base, uttrekk, utfil, polygon, koordsys, enhet);
+    base.LC_ClrBtAlle(rkBitUtvalg, rkBitUtvalg);
+    for (const LC_BGR& b : valgt)
+        base.LC_SetBt(&b, rkBitUtvalg);
+    utfall = ok ? RED_KLIPP_UTFALL::Ferdig : RED_KLIPP_UTFALL::Avbrutt;
     HL_StatusFeil(RED_UtfallTekst(utfall), false);
     return utfall;
 }

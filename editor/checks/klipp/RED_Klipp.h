@@ -1,7 +1,7 @@
 #pragma once
 // The clip of a fetched central-database extract to the area polygon of the
-// request: a new ZOZO output file with the head of the data and, once the
-// cutting is in place, the groups inside the polygon cut on its ring.
+// request: a new ZOZO output file with the head of the data and the groups
+// inside the polygon cut on its ring.
 //
 // Called by the central-database fetch when the request's clip option is on.
 // The call is synchronous and uses the base's buffer group: the caller holds
@@ -19,10 +19,10 @@ class CTirbo;
 // What RED_KlippPolygon reports.
 enum class RED_KLIPP_UTFALL {
     Ferdig,          // the output file holds the clip result ("Klipping ferdig.")
-    Avbrutt,         // the long job was asked to stop ("Klipping avbrutt!")
+    Avbrutt,         // the long job was asked to stop, or the output could not be opened ("Klipping avbrutt!")
     UtfilIkkeLaget,  // no data file in the base, an empty name or the file could not be written
     UgyldigPolygon,  // fewer than three points, or x and y of unequal length
-    KlippIkkeBygd,   // the output file holds the head only: the cutting of this build is not in place
+    KlippIkkeBygd,   // kept for callers; no longer given
 };
 
 // The status text of an outcome ("Klipping ferdig." ...).

@@ -92,7 +92,7 @@ TEST(Klipp, UtfilFaarHodetOgUtfallet)
         }
         const double x[4] = {0, 1, 1, 0}, y[4] = {0, 0, 1, 1};
         EXPECT_EQ(RED_KlippPolygon(t, fil, UT_FraPath(dir / "ut.sos"), x, y, 2), RED_KLIPP_UTFALL::UgyldigPolygon);
-        EXPECT_EQ(RED_KlippPolygon(t, fil, UT_FraPath(dir / "ut.sos"), x, y, 4), RED_KLIPP_UTFALL::KlippIkkeBygd);
+        EXPECT_EQ(RED_KlippPolygon(t, fil, UT_FraPath(dir / "ut.sos"), x, y, 4), RED_KLIPP_UTFALL::Ferdig);
         EXPECT_EQ(RED_KlippPolygon(t, fil, u"", x, y, 4), RED_KLIPP_UTFALL::UtfilIkkeLaget);
         EXPECT_EQ(RED_KlippPolygon(t, fil, UT_FraPath(dir / "mangler" / "ut.sos"), x, y, 4),
                   RED_KLIPP_UTFALL::UtfilIkkeLaget);
@@ -102,7 +102,7 @@ TEST(Klipp, UtfilFaarHodetOgUtfallet)
     const std::string innhold((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_EQ(innhold.rfind("\xEF\xBB\xBF.HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR", 0), 0u) << innhold;
     EXPECT_EQ(innhold.find("GAVLO-LAG"), std::string::npos);
-    EXPECT_NE(innhold.find("!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\r\n.SLUTT\r\n"), std::string::npos);
+    EXPECT_NE(innhold.find("!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\r\n"), std::string::npos) << innhold;
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
