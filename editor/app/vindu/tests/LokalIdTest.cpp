@@ -133,6 +133,8 @@ TEST(LokalId, ArbeidslisteVindu)
         valgt.insert({UT_FraPath(UT_TilPath(base.LC_GetFiNa(g.pFil)).stem()), base.LC_GetSn()});
     }
     EXPECT_EQ(valgt, (std::set<std::pair<std::u16string, int32_t>>{{u"En", 2}, {u"En", 3}, {u"En", 4}, {u"En", 5}, {u"To", 1}}));
+    // The selection filter is program-wide: leave it off for the tests that follow.
+    SlaAvUtvalgFilter();
 }
 
 } // namespace
