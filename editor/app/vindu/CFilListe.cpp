@@ -499,7 +499,8 @@ void CFilListe::Kommando(uint32_t id)
             Hovedkommando(32837);
         break;
     case 33552:
-        if (WebEgenskaper && (v.lagType == LT_WMS || v.lagType == LT_WMTS))
+        // Web layers only: the drawing set-up is the other layers' properties.
+        if (WebEgenskaper && (v.lagType == LT_WMS || v.lagType == LT_WMTS || v.lagType == LT_WFS))
             if (cDatalag* l = lagFor(i))
                 WebEgenskaper(l->Id());
         break;

@@ -76,7 +76,7 @@ public:
     std::function<void(const std::u16string& lag, const std::u16string& sti)> Utelat;
     std::function<void(const std::u16string& sti)> ZoomTilFil;
     std::function<void(uint32_t kommando)> Hovedkommando;
-    // "Egenskaper" of a WMS or WMTS layer (its id).
+    // "Egenskaper" of a WMS, WMTS or WFS layer (its id).
     std::function<void(const std::u16string& lagId)> WebEgenskaper;
     std::function<void()> TegnPaaNytt;
 

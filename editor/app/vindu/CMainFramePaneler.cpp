@@ -33,6 +33,7 @@
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
+#include "KovlaWebKommandoer.h"
 #include "KovlaVerktoylinje.h"
 #include "Kommandoregister.h"
 #include "LangJobb.h"
@@ -195,7 +196,11 @@ void CMainFrame::lagPaneler()
         }, 0);
     };
     filliste_->Hovedkommando = [](uint32_t id) { KjorKommando(id); };
-    filliste_->WebEgenskaper = [](const std::u16string& id) { KjorWebEgenskaperKommando(id); };
+    filliste_->WebEgenskaper = [](const std::u16string& id) {
+        // A WFS layer has its own dialog; the image layers share one.
+        if (!KjorWfsEgenskaperKommando(id))
+            KjorWebEgenskaperKommando(id);
+    };
     filliste_->TegnPaaNytt = [this] {
         pq::postToUiThread([this] {
             if (view_)

@@ -293,6 +293,29 @@ TEST_F(Datakilder, Hovedkommandoer)
     }
 }
 
+// "Egenskaper" on a layer: the web layers (WFS too) go to their dialog by
+// id, the other layers never do.
+TEST_F(Datakilder, WebEgenskaperForWebLag)
+{
+    admin.NyttLag(LT_WMS, u"Wms");
+    admin.NyttLag(LT_WMTS, u"Wmts");
+    admin.NyttLag(LT_WFS, u"Wfs");
+    pane.Fyll();
+    std::vector<std::u16string> kalt;
+    pane.WebEgenskaper = [&](const std::u16string& id) { kalt.push_back(id); };
+    for (int i = 0; i < pane.Tre()->topLevelItemCount(); ++i) {
+        velg(i);
+        const LagPeker lag = admin.FinnLagMedNavn(pane.ValgtLagId());
+        ASSERT_TRUE(lag);
+        kalt.clear();
+        pane.Kommando(33552);
+        if (lag->ErWebLag())
+            EXPECT_EQ(kalt, (std::vector<std::u16string>{lag->Id()})) << lag->Type();
+        else
+            EXPECT_TRUE(kalt.empty()) << lag->Type();
+    }
+}
+
 TEST(FilInfo, TegnsettOgVersjon)
 {
     const std::pair<int32_t, const char16_t*> tabell[] = {{0, u"UKJENT"}, {1, u"DOSN8"},   {2, u"ND7"},
