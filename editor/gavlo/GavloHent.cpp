@@ -372,6 +372,8 @@ private:
         }
         if (!m.createDataFile(enhet, m_u.koordsysUttrekk, m_omr.minOst, m_omr.minNord, m_omr.maxOst, m_omr.maxNord))
             return;
+        // Feature id -> serial number, for the conflict reports of the write-back.
+        m.openSnrFile(fs::path(a.fil).replace_extension(u".SNR").u16string());
         const auto ps = m_u.porsjonsstorrelse.find(vis);
         const auto or_ = m_u.oracleOpplosning.find(vis);
         m.writeHead(vis, &sett, m_u.historikkdato, ps != m_u.porsjonsstorrelse.end() ? ps->second : kGavloStandardPorsjon,

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <regex>
 
 #include "GavloFlagg.h"
 #include "GavloHent.h"
 #include "GavloOppgaver.h"
+#include "GavloRapport.h"
 #include "GavloStatus.h"
 #include "GavloTestHjelp.h"
 #include "GavloTilgang.h"
@@ -174,6 +176,23 @@ TEST_F(HentFixtur, ToArkiverMedPorsjonerOgNokler)
     EXPECT_EQ(fs::file_size(mappe / "a.DAT"), 4u);
     EXPECT_EQ(fs::file_size(mappe / "b.DAT"), 8u);
     EXPECT_EQ(Gavlo_LesBruker(mappe)->portalId, u"uuid-p");
+    // The serial-number map: one "%lld %ld" CR LF line per written object,
+    // found again by the conflict reports' lookup.
+    const std::string snr = LesFil(mappe / "a.SNR");
+    const std::regex linje(R"((-?\d+) (\d+)\r\n)");
+    size_t antallLinjer = 0;
+    for (auto it = std::sregex_iterator(snr.begin(), snr.end(), linje); it != std::sregex_iterator(); ++it) {
+        ++antallLinjer;
+        int32_t funnet = 0;
+        const int64_t id = std::stoll((*it)[1]);
+        if (antallLinjer == 1 && id > 0) {
+            EXPECT_TRUE(Gavlo_FinnSnr((mappe / "a").u16string(), id, &funnet));
+            EXPECT_EQ(funnet, std::stol((*it)[2]));
+        }
+    }
+    EXPECT_GE(antallLinjer, 11u) << snr;
+    EXPECT_EQ(std::regex_replace(snr, linje, ""), "") << snr;
+    EXPECT_TRUE(fs::exists(mappe / "b.SNR"));
     const std::string logg = LesFil(mappe / "DBAUT.LOG");
     EXPECT_NE(logg.find("Porsjon 2 (11 objekt) fra \"a\""), std::string::npos) << logg;
     EXPECT_NE(logg.find("Uttrekk ferdig"), std::string::npos) << logg;
