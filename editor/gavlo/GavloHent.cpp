@@ -24,9 +24,15 @@
 #include "ArkivLogg.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
+#include "UT_Prosess.h"
+#include "UT_Tegnsett.h"
 #include "Uttrekksmappe.h"
 #include "Versjon.h"
 #include "ZdiActionSequence.h"
+#include "ZdiAttributeType.h"
+#include "ZdiPredicate.h"
+#include "ZdiPrimitiveAttributeType.h"
+#include "ZdiQueryOperands.h"
 #include "ZdiCurveShapes.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
@@ -487,10 +493,15 @@ ZdiQuery* hentSporring(cGavloUttrekk& u, const fs::path& mappe, HentLogg& logg, 
         omr.koordsys = u.koordsysUttrekk;
         omr.Fra(u.ost.data(), u.nord.data(), u.ost.size());
     } else if (u.hentData) {
-        q->addExtent(static_cast<uint32_t>(-9010));
+        if (ZdiPredicate* hvor = Gavlo_HentHvor(u, logg.Fil()))
+            q->setWhere(hvor);
+        else
+            q->addExtent(static_cast<uint32_t>(-9010));
     }
-    if (u.historikkdato.size() > 3)
+    if (u.historikkdato.size() > 3) {
         q->addExtent(static_cast<uint32_t>(-9028));
+        q->addMetaObject(Gavlo_HistorikkObjekt(u.historikkdato));
+    }
     if (u.arkivlogg) {
         q->addExtent(static_cast<uint32_t>(-9014));
         q->addExtent(static_cast<uint32_t>(-9018));
@@ -552,6 +563,79 @@ uint64_t hentStorrelseKb(const fs::path& mappe)
 }
 
 } // namespace
+
+ZdiPredicate* Gavlo_HentHvor(const cGavloUttrekk& u, std::FILE* logg)
+{
+    const auto sammenlign = [](ZsQuery::comparision op, ZdiAttributeType* type, ZdiAttribute* verdi) {
+        return new ZdiComparison(op, new ZdiQueryAttributeType(nullptr, type), new ZdiQueryValue(verdi));
+    };
+    std::string navn8;
+    if (u.kopidataOmraadeId != 0) {
+        UT_WStringTil8bit(u"områdeId", navn8);
+        auto* type = new ZdiIntegerAttributeType(navn8, "", "", false, 0, 1, nullptr);
+        return sammenlign(ZsQuery::EQ, type, new ZdiIntegerAttribute("", type, u.kopidataOmraadeId));
+    }
+    if (!u.prosjektnummer.empty()) {
+        std::string nr8;
+        UT_WStringTil8bit(u.prosjektnummer, nr8);
+        auto* type = new ZdiStringAttributeType("prosjektnummer", "", "", false, 0, 1, nullptr);
+        return sammenlign(ZsQuery::EQ, type, new ZdiStringAttribute("", type, nr8));
+    }
+    if (!u.oppdateringsdato.empty()) {
+        auto* type = new ZdiDateTimeAttributeType("oppdateringsdato", "", "", false, 0, 1, nullptr);
+        auto* dato = new ZdiDateTimeAttribute("", type, 0);
+        setDateTimeFromText(u.oppdateringsdato, dato);
+        const ZsQuery::comparision op = u.oppdateringsOperator == u"<"   ? ZsQuery::LT
+                                        : u.oppdateringsOperator == u">" ? ZsQuery::GT
+                                                                         : ZsQuery::EQ;
+        return sammenlign(op, type, dato);
+    }
+    if (u.avgrensning == u"Lokalid") {
+        std::vector<std::string> uuider;
+        size_t i = 0;
+        const std::u16string& t = u.parameter1;
+        while (i < t.size()) {
+            const auto erSkille = [](char16_t c) { return c == u' ' || c == u',' || c == u'\t' || c == u'\r' || c == u'\n'; };
+            while (i < t.size() && erSkille(t[i]))
+                ++i;
+            size_t j = i;
+            while (j < t.size() && !erSkille(t[j]))
+                ++j;
+            if (j > i) {
+                const std::u16string ord = t.substr(i, j - i);
+                if (UT_ErUuid(ord)) {
+                    std::string ord8;
+                    UT_WStringTil8bit(ord, ord8);
+                    uuider.push_back(std::move(ord8));
+                } else if (logg) {
+                    UT_SkrivLinje(logg, UT_Fmt(u"LOKALID \"%s\" er ulovlig, blir ikke brukt.", ord));
+                }
+            }
+            i = j;
+        }
+        return new ZdiQueryUUIDs(uuider);
+    }
+    return nullptr;
+}
+
+ZdiFeature* Gavlo_HistorikkObjekt(std::u16string_view historikkdato)
+{
+    // Attributes do not own their types: these two live for the process.
+    static ZdiDateTimeAttributeType* const datoType =
+        new ZdiDateTimeAttributeType("transaction_timestamp_at", "", "", false, 0, 1, nullptr);
+    static ZdiStructAttributeType* const structType = [] {
+        auto* t = new ZdiStructAttributeType("historic_query", "", "", false, 0, 1);
+        t->addAttributeType(datoType);
+        return t;
+    }();
+    auto* dato = new ZdiDateTimeAttribute("transaction_timestamp_at", datoType, 0);
+    setDateTimeFromText(historikkdato, dato);
+    auto* historikk = new ZdiStructAttribute("historic_query", structType);
+    historikk->addAttribute(dato);
+    auto* objekt = new ZdiFeature();
+    objekt->addAttribute(historikk);
+    return objekt;
+}
 
 void Gavlo_SettKlipp(GavloKlipp klipp)
 {

@@ -5,6 +5,7 @@
 // writes the portions of each archive through its FeatureMapper into the
 // archive's files of the extract folder, in a file base of its own.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -14,6 +15,8 @@
 #include "GavloUttrekk.h"
 
 class ZdiComplexTransaction;
+class ZdiFeature;
+class ZdiPredicate;
 class ZdiSingleTransaction;
 
 // What a fetch leaves for the job.
@@ -31,6 +34,16 @@ struct GavloHentUtfall {
 // thread of its own) and tells the open status dialog when it ends. The
 // folder is the extract's, named absolutely.
 GavloHentUtfall GavloHentTrd(cGavloUttrekk& uttrekk, const std::filesystem::path& mappe);
+
+// The where clause of a query without area points (first match wins): the
+// copy-data area id, the project number, the update date (by the request's
+// operator "<", ">" or equal), the LokalIds of the first area parameter
+// (each word that is no UUID logged and left out); null when none applies
+// (the query then takes the whole task area).
+ZdiPredicate* Gavlo_HentHvor(const cGavloUttrekk& u, std::FILE* logg);
+// The query's meta object asking for history: a struct "historic_query"
+// with "transaction_timestamp_at" from the date (YYYYMMDDhhmmss).
+ZdiFeature* Gavlo_HistorikkObjekt(std::u16string_view historikkdato);
 
 // The clip of an archive's file against the area (the checks library's
 // RED_KlippPolygon): from the temporary file into the archive's file; false

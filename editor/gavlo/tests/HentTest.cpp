@@ -354,3 +354,117 @@ TEST_F(JobbFixtur, UlovligNavnAvvises)
     EXPECT_EQ(StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"../ut"), 3);
     EXPECT_FALSE(fs::exists(k.Sti("ut")));
 }
+
+// ---- the query without area points, and the history request ----
+
+#include "ZdiAttribute.h"
+#include "ZdiPredicate.h"
+#include "ZdiQueryOperands.h"
+
+namespace {
+
+struct HvorTilfelle {
+    const char* navn;
+    int32_t omraadeId;
+    std::u16string prosjekt, dato, op, avgrensning, parameter1;
+    // Expected: attribute name ("" for a UUID list, "-" for none), operator, value text.
+    std::string attributt;
+    ZsQuery::comparision forventetOp;
+    std::string verdi;
+};
+
+std::string VerdiTekst(const ZdiAttribute* a)
+{
+    if (auto* i = dynamic_cast<const ZdiIntegerAttribute*>(a))
+        return std::to_string(i->getValue());
+    if (auto* s = dynamic_cast<const ZdiStringAttribute*>(a))
+        return s->getValue();
+    if (auto* d = dynamic_cast<ZdiDateTimeAttribute*>(const_cast<ZdiAttribute*>(a))) {
+        int32_t y = 0, mo = 0, da = 0, h = 0, mi = 0, se = 0;
+        d->getDateTime(y, mo, da, h, mi, se);
+        char b[32];
+        std::snprintf(b, sizeof b, "%04d%02d%02d%02d%02d%02d", y, mo, da, h, mi, se);
+        return b;
+    }
+    return "?";
+}
+
+} // namespace
+
+TEST(GavloHentHvor, ForsteTreffVinner)
+{
+    const char* a = "0c6f1a52-9d3e-4b0a-8f1e-2a7d4c5b6e70";
+    const char* b = "1d7f2b63-ae4f-4c1b-9f2f-3b8e5d6c7f81";
+    const HvorTilfelle tabell[] = {
+        {"område", 42, u"P1", u"20200101", u"<", u"Lokalid", u"", "omr\xE5" "deId", ZsQuery::EQ, "42"},
+        {"prosjekt", 0, u"Å-17", u"20200101", u"<", u"", u"", "prosjektnummer", ZsQuery::EQ, "\xC5-17"},
+        {"dato før", 0, u"", u"20200102030405", u"<", u"", u"", "oppdateringsdato", ZsQuery::LT, "20200102030405"},
+        {"dato etter", 0, u"", u"20200102", u">", u"", u"", "oppdateringsdato", ZsQuery::GT, "20200102000000"},
+        {"dato lik", 0, u"", u"2020", u"", u"", u"", "oppdateringsdato", ZsQuery::EQ, "20200101000000"},
+        {"lokalid", 0, u"", u"", u"", u"Lokalid",
+         std::u16string(u"0c6f1a52-9d3e-4b0a-8f1e-2a7d4c5b6e70 tull,\n1d7f2b63-ae4f-4c1b-9f2f-3b8e5d6c7f81"), "",
+         ZsQuery::EQ, std::string(a) + "," + b},
+        {"ingen", 0, u"", u"", u"", u"Alle data", u"", "-", ZsQuery::EQ, ""},
+    };
+    for (const HvorTilfelle& t : tabell) {
+        cGavloUttrekk u;
+        u.kopidataOmraadeId = t.omraadeId;
+        u.prosjektnummer = t.prosjekt;
+        u.oppdateringsdato = t.dato;
+        u.oppdateringsOperator = t.op;
+        u.avgrensning = t.avgrensning;
+        u.parameter1 = t.parameter1;
+        std::FILE* logg = std::tmpfile();
+        std::unique_ptr<ZdiPredicate> hvor(Gavlo_HentHvor(u, logg));
+        std::rewind(logg);
+        std::string loggTekst(4096, '\0');
+        loggTekst.resize(std::fread(loggTekst.data(), 1, loggTekst.size(), logg));
+        std::fclose(logg);
+        if (t.attributt == "-") {
+            EXPECT_EQ(hvor, nullptr) << t.navn;
+            continue;
+        }
+        ASSERT_NE(hvor, nullptr) << t.navn;
+        if (t.attributt.empty()) {
+            auto* uuider = dynamic_cast<ZdiQueryUUIDs*>(hvor.get());
+            ASSERT_NE(uuider, nullptr) << t.navn;
+            std::string sammen;
+            for (const std::string& v : uuider->getValues())
+                sammen += (sammen.empty() ? "" : ",") + v;
+            EXPECT_EQ(sammen, t.verdi) << t.navn;
+            EXPECT_NE(loggTekst.find("LOKALID \"tull\" er ulovlig, blir ikke brukt."), std::string::npos) << loggTekst;
+            continue;
+        }
+        auto* k = dynamic_cast<ZdiComparison*>(hvor.get());
+        ASSERT_NE(k, nullptr) << t.navn;
+        EXPECT_EQ(k->getValue(), t.forventetOp) << t.navn;
+        auto* type = dynamic_cast<ZdiQueryAttributeType*>(k->getValue1());
+        auto* verdi = dynamic_cast<ZdiQueryValue*>(k->getValue2());
+        ASSERT_TRUE(type && type->getAttributeType() && verdi && verdi->getAttribute()) << t.navn;
+        EXPECT_EQ(type->getAttributeType()->getName(), t.attributt) << t.navn;
+        EXPECT_EQ(verdi->getAttribute()->getName(), "") << t.navn;
+        EXPECT_EQ(VerdiTekst(verdi->getAttribute()), t.verdi) << t.navn;
+    }
+}
+
+TEST(GavloHentHvor, HistorikkObjekt)
+{
+    std::unique_ptr<ZdiFeature> f(Gavlo_HistorikkObjekt(u"20190203040506"));
+    ASSERT_EQ(f->numAttributes(), 1);
+    auto* s = dynamic_cast<ZdiStructAttribute*>(f->getAttribute(0));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getName(), "historic_query");
+    ASSERT_EQ(s->numAttributes(), 1);
+    EXPECT_EQ(s->getAttribute(0)->getName(), "transaction_timestamp_at");
+    EXPECT_EQ(VerdiTekst(s->getAttribute(0)), "20190203040506");
+}
+
+TEST_F(HentFixtur, HistoriskUttrekk)
+{
+    Start(1, 1);
+    cGavloUttrekk u = Uttrekk();
+    u.historikkdato = u"20190203040506";
+    const GavloHentUtfall r = Hent(u);
+    EXPECT_FALSE(r.feilet) << LesFil(mappe / "DBAUT.LOG");
+    EXPECT_TRUE(fs::exists(mappe / "a.SOS"));
+}
