@@ -129,6 +129,9 @@ private:
 struct HentOmraade {
     int16_t koordsys = 0;
     double minOst = 0, minNord = 0, maxOst = 0, maxNord = 0;
+    // The archives' "OracleArea" ring in the extract's system, when the
+    // request has no points.
+    std::vector<double> ringOst, ringNord;
     bool Tom() const { return maxNord - minNord < 1e-6 || maxOst - minOst < 1e-6; }
     void Fra(const double* ost, const double* nord, size_t n)
     {
@@ -360,8 +363,11 @@ private:
             int32_t ks = 0;
             double ost[5], nord[5];
             if (m_omr.Tom() && readOracleArea(meta, &ks, ost, nord)) {
-                if (TransformerMedLandsformel(ost, nord, nullptr, 5, static_cast<int16_t>(ks), m_u.koordsysUttrekk))
+                if (TransformerMedLandsformel(ost, nord, nullptr, 5, static_cast<int16_t>(ks), m_u.koordsysUttrekk)) {
                     m_omr.Fra(ost, nord, 5);
+                    m_omr.ringOst.assign(ost, ost + 5);
+                    m_omr.ringNord.assign(nord, nord + 5);
+                }
             }
             double opplosning = 0;
             if (readRealMetadata(m_logg.Fil(), meta, &opplosning, "Resolution"))
@@ -637,6 +643,32 @@ ZdiFeature* Gavlo_HistorikkObjekt(std::u16string_view historikkdato)
     return objekt;
 }
 
+bool GavloSkrivOppgaveomraade(const fs::path& fil, const ZdiQuery& sporring)
+{
+    if (sporring.numSpatials() == 0)
+        return false;
+    CTirbo base;
+    FeatureMapper m(base);
+    m.setFileName(fil.u16string());
+    m.setProgramComment(hentProgram());
+    if (!m.openDataFile(nullptr))
+        return false;
+    for (int i = 0; i < sporring.numSpatials(); ++i) {
+        ZdiSpatialPropertyObject* s = sporring.getSpatial(static_cast<uint32_t>(i));
+        if (!s || !m.newGroup(u".PUNKT"))
+            continue;
+        base.LC_WxGr(LC_SKRIV_VENT);
+        const int16_t foer = base.LC_AntGi();
+        if (const int16_t l = base.LC_AppGiL(); l > foer)
+            base.LC_PutGi(l, u"..OBJTYPE Oppgave");
+        m.MapSpatial(s);
+        base.LC_WxGr(LC_SKRIV_VENT);
+    }
+    m.writeArea();
+    m.closeDataFile(true);
+    return true;
+}
+
 void Gavlo_SettKlipp(GavloKlipp klipp)
 {
     const std::lock_guard laas(g_klippLaas);
@@ -827,7 +859,15 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
     mapTrd.join();
     foresporsel.reset();
 
-    if (u.hentData && !Gavlo_AvbruddSatt() && !Gavlo_FeilSatt() && u.AntallPunkt() > 0)
-        Gavlo_SkrivUtsnitt(mappe / "DBAUT.SOS", u.koordsysUttrekk, u.ost, u.nord);
+    if (u.hentData && !Gavlo_AvbruddSatt() && !Gavlo_FeilSatt()) {
+        const bool punkt = u.AntallPunkt() > 0;
+        if (Gavlo_SkrivUtsnitt(mappe / "DBAUT.SOS", u.koordsysUttrekk, punkt ? u.ost : omr.ringOst,
+                               punkt ? u.nord : omr.ringNord)) {
+            const ZdpTaskAreaOfInterest* tomr = oppgave->getDefaultAreaOfInterest();
+            const ZdpAccessModeConnection* k = tomr && tomr->numArchives(false) > 0 ? tomr->getArchive(0, false) : nullptr;
+            if (k && k->getQuery())
+                GavloSkrivOppgaveomraade(mappe / "DBAUT.SOS", *k->getQuery());
+        }
+    }
     return slutt(false);
 }

@@ -17,6 +17,7 @@
 class ZdiComplexTransaction;
 class ZdiFeature;
 class ZdiPredicate;
+class ZdiQuery;
 class ZdiSingleTransaction;
 
 // What a fetch leaves for the job.
@@ -64,3 +65,8 @@ void FrigiTransaksjoner(ZdiComplexTransaction*& holder);
 // "Utsnitt" bounded by it, unit 0.001, ZOZO level 4.
 bool Gavlo_SkrivUtsnitt(const std::filesystem::path& fil, int16_t koordsys, const std::vector<double>& ost,
                         const std::vector<double>& nord);
+
+// The task area's spatial objects (the spatials of the query of the task's
+// first access-mode connection) added to an area file as groups of
+// "..OBJTYPE Oppgave"; false when there are none or the file does not open.
+bool GavloSkrivOppgaveomraade(const std::filesystem::path& fil, const ZdiQuery& sporring);

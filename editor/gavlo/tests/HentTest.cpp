@@ -23,15 +23,29 @@
 #include "ZdiGeodataSet.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdpTask.h"
+#include "ZdiCurveShapes.h"
+#include "ZdiPosition.h"
+#include "ZdiQuery.h"
+#include "ZdiSpatialReferenceSystem.h"
+#include "ZdiSurface.h"
+#include "ZdiSurfaceShapes.h"
 
 namespace fs = std::filesystem;
 
 namespace gavlotest {
 
 // A portion of the test archive: its lock key and the portion count.
-void LagrePorsjon(const Register& reg, const fs::path& fil, int64_t nokkel, int antall)
+void LagrePorsjon(const Register& reg, const fs::path& fil, int64_t nokkel, int antall, bool oracleRamme = false)
 {
     ZdiGeodataSet* sett = LagPorsjon(reg);
+    if (oracleRamme) {
+        // The archive's extent as the server announces it, in the extract's system.
+        auto* ramme = new ZdiGeometrySurface(nullptr, new ZdiCoordinateReferenceSystem(22),
+                                             new ZdiRectangle(new ZdiPosition2D(-50, -60), nullptr,
+                                                              new ZdiPosition2D(950, 840), nullptr));
+        ramme->addAttribute(new ZdiIntegerAttribute("OracleArea", nullptr, 1));
+        sett->addMetaObject(ramme);
+    }
     auto* meta = dynamic_cast<ZdiFeature*>(Laasenokkel(sett));
     ASSERT_NE(meta, nullptr);
     for (int i = meta->numAttributes() - 1; i >= 0; --i)
@@ -95,10 +109,10 @@ struct HentFixtur : testing::Test {
     fs::path mappe;
 
     // Archive a in antallA portions (announcing meldtA), b in one.
-    void Start(int antallA, int meldtA, int64_t nokkelB = kNokkelB)
+    void Start(int antallA, int meldtA, int64_t nokkelB = kNokkelB, bool oracleRamme = false)
     {
         for (int i = 1; i <= antallA; ++i)
-            LagrePorsjon(reg, k.Sti("a" + std::to_string(i) + ".bin"), kNokkelA, meldtA);
+            LagrePorsjon(reg, k.Sti("a" + std::to_string(i) + ".bin"), kNokkelA, meldtA, oracleRamme);
         LagrePorsjon(reg, k.Sti("b1.bin"), nokkelB, 1);
         const std::string skript =
             "user ola hemmelig\n"
@@ -467,4 +481,40 @@ TEST_F(HentFixtur, HistoriskUttrekk)
     const GavloHentUtfall r = Hent(u);
     EXPECT_FALSE(r.feilet) << LesFil(mappe / "DBAUT.LOG");
     EXPECT_TRUE(fs::exists(mappe / "a.SOS"));
+}
+
+TEST_F(HentFixtur, UtenPunktBrukesOracleRammen)
+{
+    Start(1, 1, kNokkelB, true);
+    cGavloUttrekk u = Uttrekk();
+    const GavloHentUtfall r = Hent(u);
+    ASSERT_FALSE(r.feilet) << LesFil(mappe / "DBAUT.LOG");
+    ASSERT_TRUE(fs::exists(mappe / "DBAUT.SOS"));
+    const std::string sos = LesFil(mappe / "DBAUT.SOS");
+    EXPECT_NE(sos.find("KantUtsnitt"), std::string::npos) << sos;
+    // The area of the file is the ring's.
+    EXPECT_TRUE(std::regex_search(sos, std::regex("MIN-N\xC3\x98 +-60 +-50\r?\n"))) << sos;
+    EXPECT_TRUE(std::regex_search(sos, std::regex("MAX-N\xC3\x98 +840 +950\r?\n"))) << sos;
+    EXPECT_FALSE(fs::exists(mappe / "Spørring.sox"));
+}
+
+TEST(GavloOppgaveomraade, RomligeObjekterBlirOppgavegrupper)
+{
+    gavlotest::Katalog k;
+    const fs::path fil = k.Sti("DBAUT.SOS");
+    ASSERT_TRUE(Gavlo_SkrivUtsnitt(fil, 22, {0, 100, 100, 0, 0}, {0, 0, 100, 100, 0}));
+    ZdiQuery tom;
+    EXPECT_FALSE(GavloSkrivOppgaveomraade(fil, tom));
+    ZdiQuery q;
+    auto* linje = new ZdiPolyline();
+    for (const auto& [o, n] : std::vector<std::pair<double, double>>{{10, 10}, {60, 10}, {60, 70}, {10, 70}, {10, 10}})
+        linje->appendPosition(new ZdiPosition2D(o, n));
+    q.addSpatial(new ZdiGeometrySurface(nullptr, new ZdiCoordinateReferenceSystem(22), new ZdiPolygon(linje)));
+    ASSERT_TRUE(GavloSkrivOppgaveomraade(fil, q));
+    const std::string sos = LesFil(fil);
+    EXPECT_NE(sos.find("..OBJTYPE Oppgave"), std::string::npos) << sos;
+    EXPECT_NE(sos.find("..OBJTYPE Utsnitt"), std::string::npos) << sos;
+    // The surface's ring in units of 0.001, north before east.
+    EXPECT_NE(sos.find("70000 60000"), std::string::npos) << sos;
+    EXPECT_TRUE(std::regex_search(sos, std::regex(R"(\.FLATE \d+:\r?\n\.\.OBJTYPE Oppgave)"))) << sos;
 }
