@@ -11,6 +11,7 @@
 
 #include "CKlokke.h"
 #include "CTirbo.h"
+#include "CZozoObjDef.h"
 #include "CZsAccess.h"
 #include "FeatureMapper.h"
 #include "GavloFlagg.h"
@@ -205,8 +206,9 @@ struct HentArkiv {
 
 class HentMapper {
 public:
-    HentMapper(cGavloUttrekk& u, const fs::path& mappe, HentLogg& logg, HentOmraade& omr, GavloHentUtfall& utfall)
-        : m_u(u), m_mappe(mappe), m_logg(logg), m_omr(omr), m_utfall(utfall)
+    HentMapper(cGavloUttrekk& u, const fs::path& mappe, HentLogg& logg, HentOmraade& omr, GavloHentUtfall& utfall,
+               const CZozoObjDef* objdef)
+        : m_u(u), m_mappe(mappe), m_logg(logg), m_omr(omr), m_utfall(utfall), m_objdef(objdef)
     {
     }
 
@@ -287,6 +289,7 @@ private:
         FeatureMapper& m = *a.mapper;
         m.setLogFile(m_logg.Fil());
         m.setFileName((klipp ? a.temp : a.fil).u16string());
+        m.setObjectDefinitions(m_objdef);
         m.setFullFlag(modus == 1);
         const ZdpSingleTask* t = Gavlo_AktivOppgave();
         m.setWriteFlag(t && Gavlo_HarOppdateringsarkiv(t->getDefaultAreaOfInterest()));
@@ -435,6 +438,7 @@ private:
     HentLogg& m_logg;
     HentOmraade& m_omr;
     GavloHentUtfall& m_utfall;
+    const CZozoObjDef* m_objdef;
     // The mapper's own file base: the UI's is not touched from here.
     CTirbo m_base;
     std::map<std::u16string, HentArkiv> m_arkiver;
@@ -643,13 +647,14 @@ ZdiFeature* Gavlo_HistorikkObjekt(std::u16string_view historikkdato)
     return objekt;
 }
 
-bool GavloSkrivOppgaveomraade(const fs::path& fil, const ZdiQuery& sporring)
+bool GavloSkrivOppgaveomraade(const fs::path& fil, const ZdiQuery& sporring, const CZozoObjDef* objdef)
 {
     if (sporring.numSpatials() == 0)
         return false;
     CTirbo base;
     FeatureMapper m(base);
     m.setFileName(fil.u16string());
+    m.setObjectDefinitions(objdef);
     m.setProgramComment(hentProgram());
     if (!m.openDataFile(nullptr))
         return false;
@@ -815,6 +820,15 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
         logg.Linje(u"");
     }
     FeatureMapper::setOmitUndefinedDefault(u.utelatUdefinerte);
+    // The request's compaction rules, for this fetch's file bases only.
+    std::unique_ptr<CZozoObjDef> objdef;
+    if (u.hentData && !u.kompaktifiseringsregler.empty()) {
+        objdef = std::make_unique<CZozoObjDef>();
+        if (!objdef->LesDef(u.kompaktifiseringsregler)) {
+            HL_ModulMelding(u"KOVLA", 86, u"(GavloHentTrd)", u.kompaktifiseringsregler);
+            objdef.reset();
+        }
+    }
     CZsAccess* a = Gavlo_Tilgang();
     const GavloInnlogging inn = Gavlo_Innlogging();
     Gavlo_SkrivBruker(mappe, {inn.bruker, inn.portalId});
@@ -831,7 +845,7 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
 
     HentKo ko;
     CGavloCallBack tilbake(ko);
-    HentMapper mapper(u, mappe, logg, omr, utfall);
+    HentMapper mapper(u, mappe, logg, omr, utfall, objdef.get());
     std::thread mapTrd;
     try {
         mapTrd = std::thread([&] { mapper.Kjor(ko); });
@@ -866,7 +880,7 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
             const ZdpTaskAreaOfInterest* tomr = oppgave->getDefaultAreaOfInterest();
             const ZdpAccessModeConnection* k = tomr && tomr->numArchives(false) > 0 ? tomr->getArchive(0, false) : nullptr;
             if (k && k->getQuery())
-                GavloSkrivOppgaveomraade(mappe / "DBAUT.SOS", *k->getQuery());
+                GavloSkrivOppgaveomraade(mappe / "DBAUT.SOS", *k->getQuery(), objdef.get());
         }
     }
     return slutt(false);

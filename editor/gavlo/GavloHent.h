@@ -14,6 +14,7 @@
 
 #include "GavloUttrekk.h"
 
+class CZozoObjDef;
 class ZdiComplexTransaction;
 class ZdiFeature;
 class ZdiPredicate;
@@ -69,4 +70,5 @@ bool Gavlo_SkrivUtsnitt(const std::filesystem::path& fil, int16_t koordsys, cons
 // The task area's spatial objects (the spatials of the query of the task's
 // first access-mode connection) added to an area file as groups of
 // "..OBJTYPE Oppgave"; false when there are none or the file does not open.
-bool GavloSkrivOppgaveomraade(const std::filesystem::path& fil, const ZdiQuery& sporring);
+bool GavloSkrivOppgaveomraade(const std::filesystem::path& fil, const ZdiQuery& sporring,
+                              const CZozoObjDef* objdef = nullptr);

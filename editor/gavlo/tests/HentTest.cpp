@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <mutex>
 #include <regex>
@@ -517,4 +518,31 @@ TEST(GavloOppgaveomraade, RomligeObjekterBlirOppgavegrupper)
     // The surface's ring in units of 0.001, north before east.
     EXPECT_NE(sos.find("70000 60000"), std::string::npos) << sos;
     EXPECT_TRUE(std::regex_search(sos, std::regex(R"(\.FLATE \d+:\r?\n\.\.OBJTYPE Oppgave)"))) << sos;
+}
+
+TEST_F(HentFixtur, Kompaktifiseringsregler)
+{
+    Start(1, 1);
+    {
+        std::ofstream regler(k.Sti("regler.def"), std::ios::binary);
+        regler << ".KOMPAKTIFISERING\r\n..ADRESSE GATE NUMMER\r\n";
+    }
+    cGavloUttrekk u = Uttrekk();
+    u.kompaktifiseringsregler = k.Sti("regler.def").u16string();
+    const GavloHentUtfall r = Hent(u);
+    ASSERT_FALSE(r.feilet) << LesFil(mappe / "DBAUT.LOG");
+    const std::string sos = LesFil(mappe / "a.SOS");
+    EXPECT_TRUE(std::regex_search(sos, std::regex(R"(\.\.ADRESSE +"?Storgata"? +5)"))) << sos;
+}
+
+TEST_F(HentFixtur, UtenKompaktifiseringsregler)
+{
+    Start(1, 1);
+    cGavloUttrekk u = Uttrekk();
+    // A file that cannot be read is reported; the fetch goes on uncompacted.
+    u.kompaktifiseringsregler = k.Sti("finnes_ikke.def").u16string();
+    const GavloHentUtfall r = Hent(u);
+    ASSERT_FALSE(r.feilet) << LesFil(mappe / "DBAUT.LOG");
+    const std::string sos = LesFil(mappe / "a.SOS");
+    EXPECT_TRUE(std::regex_search(sos, std::regex(R"(\.\.\.GATE +"?Storgata)"))) << sos;
 }
