@@ -7,7 +7,9 @@
 
 namespace {
 
-// Copies a point of the buffer group onto another, with all it carries.
+// Copies a point of the buffer group onto another, with all it carries; a
+// .KURVE's points keep their point information too (emptying it would lose
+// data for nothing).
 void flyttPunkt(CTirbo& base, int32_t fra, int32_t til)
 {
     double e = 0.0, n = 0.0;

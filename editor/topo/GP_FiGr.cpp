@@ -67,6 +67,14 @@ double figrAvstandKv(CTirbo& base, int32_t pnr, double ost, double nord)
     return GM_AvstandKvadrat(e, n, ost, nord);
 }
 
+// A line left with one point goes.
+void figrSlettEttPunkt(CTirbo& base, const std::u16string& navn)
+{
+    if (GP_Oppsett().feilvisning == 2)
+        HL_ModulMelding(u"TBKP", 20, u"Sletter gruppe med ett punkt :", navn);
+    base.LC_DelGr();
+}
+
 // The connection-mode state of one collection: the first group's attribute
 // snapshot and whether a second group joined it.
 struct FigrKnytning {
@@ -208,9 +216,7 @@ int16_t GP_FiPk(double ost, double nord, int16_t type, CTirbo& base, const LC_BG
     base.LC_GetCurEnhet(bgr.pFil, &hvor, &enhet, &enhetH, &enhetD);
     FjernDoblePunkt(base, type, &antPkt, enhet);
     if (antPkt < 2) {
-        if (o.feilvisning == 2)
-            HL_ModulMelding(u"TBKP", 20, u"Sletter gruppe med ett punkt :", navn);
-        base.LC_DelGr();
+        figrSlettEttPunkt(base, navn);
         return 1;
     }
     bool alleInne = true;
@@ -272,9 +278,7 @@ int16_t GP_FiPk2(double ost, double nord, int16_t type, CTirbo& base, const LC_B
     if (type == L_PUNKT)
         return 0;
     if (antPkt < 2) {
-        if (o.feilvisning == 2)
-            HL_ModulMelding(u"TBKP", 20, u"Sletter gruppe med ett punkt :", navn);
-        base.LC_DelGr();
+        figrSlettEttPunkt(base, navn);
         return 1;
     }
     const int16_t medvirker = figrErKantgruppe(base, antGi) ? 0 : 1;

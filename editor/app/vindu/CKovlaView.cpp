@@ -30,6 +30,7 @@
 #include "KartTegning.h"
 #include "Kartoverlegg.h"
 #include "KovlaAktGruppe.h"
+#include "KovlaKontrollKommandoer.h"
 #include "GruppeFilter.h"
 #include "KovlaUtvalgKommandoer.h"
 #include "KovlaKommandoer.h"
@@ -816,6 +817,11 @@ void CKovlaView::paintEvent(QPaintEvent*)
         // the layers' lock is never taken under the view's.
         const cVisning v = HentVisning();
         TegnAktGruppeUtheving(p, [&v](double ost, double nord) {
+            double x = 0, y = 0;
+            v.TerrengTilPiksel(ost, nord, x, y);
+            return QPointF(x, y);
+        });
+        TegnKontrollMarkeringer(p, [&v](double ost, double nord) {
             double x = 0, y = 0;
             v.TerrengTilPiksel(ost, nord, x, y);
             return QPointF(x, y);

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "KovlaKontrollKommandoer.h"
 #include "AppVerktoy.h"
 #include "CKovlaDoc.h"
 #include "CKovlaToolBar.h"
@@ -326,6 +327,7 @@ void CMainFrame::lagMenyer()
         handlinger_[id] = a;
     }
     OrdneListemeny(menyer[u"List"], handlinger_);
+    LeggTilKartkontrollMeny(menyer[u"Kontroll"]);
     for (auto& [_, m] : menyer)
         QObject::connect(m, &QMenu::aboutToShow, this, [this] { OppdaterKommandotilstander(); });
     for (auto* liste : {&menyer, &undermenyer})

@@ -52,7 +52,9 @@
 #include "KovlaTegnDialoger.h"
 #include "KovlaAktGruppe.h"
 #include "KovlaListeKommandoer.h"
+#include "KovlaKontrollKommandoer.h"
 #include "KovlaKpKommandoer.h"
+#include "KovlaBuetangentKommando.h"
 #include "KovlaFlateKommandoer.h"
 #include "KovlaPruvikKommandoer.h"
 #include "KovlaUtskriftKommandoer.h"
@@ -497,6 +499,8 @@ void hjelpOmKovla()
 
 KommandoFunk KovlaHandlerFor(uint32_t id)
 {
+    if (KommandoFunk f = KontrollHandlerFor(id))
+        return f;
     switch (id) {
     case 32773: return &FilAapneDatafiler;
     case 32774: return &filDatafil;
@@ -563,6 +567,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
             return f;
         if (KommandoFunk f = KpHandlerFor(id))
             return f;
+        if (KommandoFunk f = BuetangentHandlerFor(id))
+            return f;
         if (KommandoFunk f = FlateHandlerFor(id))
             return f;
         if (KommandoFunk f = PruvikHandlerFor(id))
@@ -600,6 +606,8 @@ KommandoFunk KovlaUregistrertHandler(uint32_t id)
     // "Pol&ygon...": the polygon zoom, which has no registry name.
     case 32852: return TegnDialogHandlerFor(id);
     default:
+        if (KommandoFunk f = KontrollHandlerFor(id))
+            return f;
         if (KommandoFunk f = KovlaListeUregistrertHandler(id))
             return f;
         return KovlaBackupHandler(id);
