@@ -633,6 +633,7 @@ bool FeatureMapper::mapBareSpatial(ZdiSpatialPropertyObject* objekt)
         flagg->LeggTilGruppe(m_base);
     const bool ok = MapSpatial(objekt);
     skrivGruppe();
+    writeSnrLine(objekt->getPersistentID());
     return ok;
 }
 
@@ -671,6 +672,7 @@ bool FeatureMapper::mapFeature(const ZdiFeature* objekt)
     if (gjenbrukt)
         mergeChangeFlags();
     skrivGruppe();
+    writeSnrLine(objekt->getPersistentID());
     return resultat;
 }
 

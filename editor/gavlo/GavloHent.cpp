@@ -11,6 +11,7 @@
 
 #include "CKlokke.h"
 #include "CTirbo.h"
+#include "CZozoObjDef.h"
 #include "CZsAccess.h"
 #include "FeatureMapper.h"
 #include "GavloFlagg.h"
@@ -24,9 +25,15 @@
 #include "ArkivLogg.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
+#include "UT_Prosess.h"
+#include "UT_Tegnsett.h"
 #include "Uttrekksmappe.h"
 #include "Versjon.h"
 #include "ZdiActionSequence.h"
+#include "ZdiAttributeType.h"
+#include "ZdiPredicate.h"
+#include "ZdiPrimitiveAttributeType.h"
+#include "ZdiQueryOperands.h"
 #include "ZdiCurveShapes.h"
 #include "ZdiFeature.h"
 #include "ZdiGeodataSet.h"
@@ -123,6 +130,9 @@ private:
 struct HentOmraade {
     int16_t koordsys = 0;
     double minOst = 0, minNord = 0, maxOst = 0, maxNord = 0;
+    // The archives' "OracleArea" ring in the extract's system, when the
+    // request has no points.
+    std::vector<double> ringOst, ringNord;
     bool Tom() const { return maxNord - minNord < 1e-6 || maxOst - minOst < 1e-6; }
     void Fra(const double* ost, const double* nord, size_t n)
     {
@@ -196,8 +206,9 @@ struct HentArkiv {
 
 class HentMapper {
 public:
-    HentMapper(cGavloUttrekk& u, const fs::path& mappe, HentLogg& logg, HentOmraade& omr, GavloHentUtfall& utfall)
-        : m_u(u), m_mappe(mappe), m_logg(logg), m_omr(omr), m_utfall(utfall)
+    HentMapper(cGavloUttrekk& u, const fs::path& mappe, HentLogg& logg, HentOmraade& omr, GavloHentUtfall& utfall,
+               const CZozoObjDef* objdef)
+        : m_u(u), m_mappe(mappe), m_logg(logg), m_omr(omr), m_utfall(utfall), m_objdef(objdef)
     {
     }
 
@@ -278,6 +289,7 @@ private:
         FeatureMapper& m = *a.mapper;
         m.setLogFile(m_logg.Fil());
         m.setFileName((klipp ? a.temp : a.fil).u16string());
+        m.setObjectDefinitions(m_objdef);
         m.setFullFlag(modus == 1);
         const ZdpSingleTask* t = Gavlo_AktivOppgave();
         m.setWriteFlag(t && Gavlo_HarOppdateringsarkiv(t->getDefaultAreaOfInterest()));
@@ -354,8 +366,11 @@ private:
             int32_t ks = 0;
             double ost[5], nord[5];
             if (m_omr.Tom() && readOracleArea(meta, &ks, ost, nord)) {
-                if (TransformerMedLandsformel(ost, nord, nullptr, 5, static_cast<int16_t>(ks), m_u.koordsysUttrekk))
+                if (TransformerMedLandsformel(ost, nord, nullptr, 5, static_cast<int16_t>(ks), m_u.koordsysUttrekk)) {
                     m_omr.Fra(ost, nord, 5);
+                    m_omr.ringOst.assign(ost, ost + 5);
+                    m_omr.ringNord.assign(nord, nord + 5);
+                }
             }
             double opplosning = 0;
             if (readRealMetadata(m_logg.Fil(), meta, &opplosning, "Resolution"))
@@ -372,6 +387,8 @@ private:
         }
         if (!m.createDataFile(enhet, m_u.koordsysUttrekk, m_omr.minOst, m_omr.minNord, m_omr.maxOst, m_omr.maxNord))
             return;
+        // Feature id -> serial number, for the conflict reports of the write-back.
+        m.openSnrFile(fs::path(a.fil).replace_extension(u".SNR").u16string());
         const auto ps = m_u.porsjonsstorrelse.find(vis);
         const auto or_ = m_u.oracleOpplosning.find(vis);
         m.writeHead(vis, &sett, m_u.historikkdato, ps != m_u.porsjonsstorrelse.end() ? ps->second : kGavloStandardPorsjon,
@@ -421,6 +438,7 @@ private:
     HentLogg& m_logg;
     HentOmraade& m_omr;
     GavloHentUtfall& m_utfall;
+    const CZozoObjDef* m_objdef;
     // The mapper's own file base: the UI's is not touched from here.
     CTirbo m_base;
     std::map<std::u16string, HentArkiv> m_arkiver;
@@ -485,10 +503,15 @@ ZdiQuery* hentSporring(cGavloUttrekk& u, const fs::path& mappe, HentLogg& logg, 
         omr.koordsys = u.koordsysUttrekk;
         omr.Fra(u.ost.data(), u.nord.data(), u.ost.size());
     } else if (u.hentData) {
-        q->addExtent(static_cast<uint32_t>(-9010));
+        if (ZdiPredicate* hvor = Gavlo_HentHvor(u, logg.Fil()))
+            q->setWhere(hvor);
+        else
+            q->addExtent(static_cast<uint32_t>(-9010));
     }
-    if (u.historikkdato.size() > 3)
+    if (u.historikkdato.size() > 3) {
         q->addExtent(static_cast<uint32_t>(-9028));
+        q->addMetaObject(Gavlo_HistorikkObjekt(u.historikkdato));
+    }
     if (u.arkivlogg) {
         q->addExtent(static_cast<uint32_t>(-9014));
         q->addExtent(static_cast<uint32_t>(-9018));
@@ -550,6 +573,106 @@ uint64_t hentStorrelseKb(const fs::path& mappe)
 }
 
 } // namespace
+
+ZdiPredicate* Gavlo_HentHvor(const cGavloUttrekk& u, std::FILE* logg)
+{
+    const auto sammenlign = [](ZsQuery::comparision op, ZdiAttributeType* type, ZdiAttribute* verdi) {
+        return new ZdiComparison(op, new ZdiQueryAttributeType(nullptr, type), new ZdiQueryValue(verdi));
+    };
+    std::string navn8;
+    if (u.kopidataOmraadeId != 0) {
+        UT_WStringTil8bit(u"områdeId", navn8);
+        auto* type = new ZdiIntegerAttributeType(navn8, "", "", false, 0, 1, nullptr);
+        return sammenlign(ZsQuery::EQ, type, new ZdiIntegerAttribute("", type, u.kopidataOmraadeId));
+    }
+    if (!u.prosjektnummer.empty()) {
+        std::string nr8;
+        UT_WStringTil8bit(u.prosjektnummer, nr8);
+        auto* type = new ZdiStringAttributeType("prosjektnummer", "", "", false, 0, 1, nullptr);
+        return sammenlign(ZsQuery::EQ, type, new ZdiStringAttribute("", type, nr8));
+    }
+    if (!u.oppdateringsdato.empty()) {
+        auto* type = new ZdiDateTimeAttributeType("oppdateringsdato", "", "", false, 0, 1, nullptr);
+        auto* dato = new ZdiDateTimeAttribute("", type, 0);
+        setDateTimeFromText(u.oppdateringsdato, dato);
+        const ZsQuery::comparision op = u.oppdateringsOperator == u"<"   ? ZsQuery::LT
+                                        : u.oppdateringsOperator == u">" ? ZsQuery::GT
+                                                                         : ZsQuery::EQ;
+        return sammenlign(op, type, dato);
+    }
+    if (u.avgrensning == u"Lokalid") {
+        std::vector<std::string> uuider;
+        size_t i = 0;
+        const std::u16string& t = u.parameter1;
+        while (i < t.size()) {
+            const auto erSkille = [](char16_t c) { return c == u' ' || c == u',' || c == u'\t' || c == u'\r' || c == u'\n'; };
+            while (i < t.size() && erSkille(t[i]))
+                ++i;
+            size_t j = i;
+            while (j < t.size() && !erSkille(t[j]))
+                ++j;
+            if (j > i) {
+                const std::u16string ord = t.substr(i, j - i);
+                if (UT_ErUuid(ord)) {
+                    std::string ord8;
+                    UT_WStringTil8bit(ord, ord8);
+                    uuider.push_back(std::move(ord8));
+                } else if (logg) {
+                    UT_SkrivLinje(logg, UT_Fmt(u"LOKALID \"%s\" er ulovlig, blir ikke brukt.", ord));
+                }
+            }
+            i = j;
+        }
+        return new ZdiQueryUUIDs(uuider);
+    }
+    return nullptr;
+}
+
+ZdiFeature* Gavlo_HistorikkObjekt(std::u16string_view historikkdato)
+{
+    // Attributes do not own their types: these two live for the process.
+    static ZdiDateTimeAttributeType* const datoType =
+        new ZdiDateTimeAttributeType("transaction_timestamp_at", "", "", false, 0, 1, nullptr);
+    static ZdiStructAttributeType* const structType = [] {
+        auto* t = new ZdiStructAttributeType("historic_query", "", "", false, 0, 1);
+        t->addAttributeType(datoType);
+        return t;
+    }();
+    auto* dato = new ZdiDateTimeAttribute("transaction_timestamp_at", datoType, 0);
+    setDateTimeFromText(historikkdato, dato);
+    auto* historikk = new ZdiStructAttribute("historic_query", structType);
+    historikk->addAttribute(dato);
+    auto* objekt = new ZdiFeature();
+    objekt->addAttribute(historikk);
+    return objekt;
+}
+
+bool GavloSkrivOppgaveomraade(const fs::path& fil, const ZdiQuery& sporring, const CZozoObjDef* objdef)
+{
+    if (sporring.numSpatials() == 0)
+        return false;
+    CTirbo base;
+    FeatureMapper m(base);
+    m.setFileName(fil.u16string());
+    m.setObjectDefinitions(objdef);
+    m.setProgramComment(hentProgram());
+    if (!m.openDataFile(nullptr))
+        return false;
+    for (int i = 0; i < sporring.numSpatials(); ++i) {
+        ZdiSpatialPropertyObject* s = sporring.getSpatial(static_cast<uint32_t>(i));
+        if (!s || !m.newGroup(u".PUNKT"))
+            continue;
+        base.LC_WxGr(LC_SKRIV_VENT);
+        const int16_t foer = base.LC_AntGi();
+        if (const int16_t l = base.LC_AppGiL(); l > foer)
+            base.LC_PutGi(l, u"..OBJTYPE Oppgave");
+        m.MapSpatial(s);
+        base.LC_WxGr(LC_SKRIV_VENT);
+    }
+    m.writeArea();
+    m.closeDataFile(true);
+    return true;
+}
 
 void Gavlo_SettKlipp(GavloKlipp klipp)
 {
@@ -697,6 +820,15 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
         logg.Linje(u"");
     }
     FeatureMapper::setOmitUndefinedDefault(u.utelatUdefinerte);
+    // The request's compaction rules, for this fetch's file bases only.
+    std::unique_ptr<CZozoObjDef> objdef;
+    if (u.hentData && !u.kompaktifiseringsregler.empty()) {
+        objdef = std::make_unique<CZozoObjDef>();
+        if (!objdef->LesDef(u.kompaktifiseringsregler)) {
+            HL_ModulMelding(u"KOVLA", 86, u"(GavloHentTrd)", u.kompaktifiseringsregler);
+            objdef.reset();
+        }
+    }
     CZsAccess* a = Gavlo_Tilgang();
     const GavloInnlogging inn = Gavlo_Innlogging();
     Gavlo_SkrivBruker(mappe, {inn.bruker, inn.portalId});
@@ -713,7 +845,7 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
 
     HentKo ko;
     CGavloCallBack tilbake(ko);
-    HentMapper mapper(u, mappe, logg, omr, utfall);
+    HentMapper mapper(u, mappe, logg, omr, utfall, objdef.get());
     std::thread mapTrd;
     try {
         mapTrd = std::thread([&] { mapper.Kjor(ko); });
@@ -741,7 +873,15 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
     mapTrd.join();
     foresporsel.reset();
 
-    if (u.hentData && !Gavlo_AvbruddSatt() && !Gavlo_FeilSatt() && u.AntallPunkt() > 0)
-        Gavlo_SkrivUtsnitt(mappe / "DBAUT.SOS", u.koordsysUttrekk, u.ost, u.nord);
+    if (u.hentData && !Gavlo_AvbruddSatt() && !Gavlo_FeilSatt()) {
+        const bool punkt = u.AntallPunkt() > 0;
+        if (Gavlo_SkrivUtsnitt(mappe / "DBAUT.SOS", u.koordsysUttrekk, punkt ? u.ost : omr.ringOst,
+                               punkt ? u.nord : omr.ringNord)) {
+            const ZdpTaskAreaOfInterest* tomr = oppgave->getDefaultAreaOfInterest();
+            const ZdpAccessModeConnection* k = tomr && tomr->numArchives(false) > 0 ? tomr->getArchive(0, false) : nullptr;
+            if (k && k->getQuery())
+                GavloSkrivOppgaveomraade(mappe / "DBAUT.SOS", *k->getQuery(), objdef.get());
+        }
+    }
     return slutt(false);
 }

@@ -5,6 +5,7 @@
 // writes the portions of each archive through its FeatureMapper into the
 // archive's files of the extract folder, in a file base of its own.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -13,7 +14,11 @@
 
 #include "GavloUttrekk.h"
 
+class CZozoObjDef;
 class ZdiComplexTransaction;
+class ZdiFeature;
+class ZdiPredicate;
+class ZdiQuery;
 class ZdiSingleTransaction;
 
 // What a fetch leaves for the job.
@@ -31,6 +36,16 @@ struct GavloHentUtfall {
 // thread of its own) and tells the open status dialog when it ends. The
 // folder is the extract's, named absolutely.
 GavloHentUtfall GavloHentTrd(cGavloUttrekk& uttrekk, const std::filesystem::path& mappe);
+
+// The where clause of a query without area points (first match wins): the
+// copy-data area id, the project number, the update date (by the request's
+// operator "<", ">" or equal), the LokalIds of the first area parameter
+// (each word that is no UUID logged and left out); null when none applies
+// (the query then takes the whole task area).
+ZdiPredicate* Gavlo_HentHvor(const cGavloUttrekk& u, std::FILE* logg);
+// The query's meta object asking for history: a struct "historic_query"
+// with "transaction_timestamp_at" from the date (YYYYMMDDhhmmss).
+ZdiFeature* Gavlo_HistorikkObjekt(std::u16string_view historikkdato);
 
 // The clip of an archive's file against the area (the checks library's
 // RED_KlippPolygon): from the temporary file into the archive's file; false
@@ -51,3 +66,9 @@ void FrigiTransaksjoner(ZdiComplexTransaction*& holder);
 // "Utsnitt" bounded by it, unit 0.001, ZOZO level 4.
 bool Gavlo_SkrivUtsnitt(const std::filesystem::path& fil, int16_t koordsys, const std::vector<double>& ost,
                         const std::vector<double>& nord);
+
+// The task area's spatial objects (the spatials of the query of the task's
+// first access-mode connection) added to an area file as groups of
+// "..OBJTYPE Oppgave"; false when there are none or the file does not open.
+bool GavloSkrivOppgaveomraade(const std::filesystem::path& fil, const ZdiQuery& sporring,
+                              const CZozoObjDef* objdef = nullptr);

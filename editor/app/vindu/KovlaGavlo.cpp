@@ -6,13 +6,16 @@
 #include "CKovlaDoc.h"
 #include "CLagAdmin.h"
 #include "CMainFrame.h"
+#include "CTirbo.h"
 #include "GavloKoordsys.h"
 #include "GavloOppgaver.h"
 #include "GavloTilgang.h"
 #include "GavloUttrekkJobb.h"
 #include "ArkivLogg.h"
+#include "GavloStatus.h"
 #include "KovlaUi.h"
 #include "Notify.h"
+#include "RED_Klipp.h"
 #include "RegStore.h"
 #include "UT_Tegnsett.h"
 #include "Uttrekksmappe.h"
@@ -48,9 +51,10 @@ void GavloStart()
                                   [](int16_t fra, int16_t til, int antall, double* ost, double* nord) {
                                       return TransformerMedLandsformel(ost, nord, nullptr, antall, fra, til);
                                   }});
-    // The clip of an extract against its area: RED_KlippPolygon of the checks
-    // library is installed here with Gavlo_SettKlipp once it is built; until
-    // then a fetch with clipping fails and keeps its unclipped files.
+    // The clip of an extract against its area; a clip that does not end
+    // "ferdig" fails the fetch, which keeps the unclipped file.
+    Gavlo_SettKlipp([](const fs::path& inn, const fs::path& ut, const std::vector<double>& ost,
+                       const std::vector<double>& nord) { return GavloKlippFil(inn, ut, ost, nord); });
     Gavlo_SettJobbVisning({
         [](const std::function<void()>& arbeid) { return Gavlo_KjorStatusdialog(arbeid); },
         [](const fs::path& mappe, std::u16string_view navn) { return AapneUttrekksfiler(mappe, navn); },
@@ -76,8 +80,38 @@ std::u16string LesGavloObjdefSti()
     return {};
 }
 
+bool GavloKlippFil(const fs::path& inn, const fs::path& ut, const std::vector<double>& ost,
+                   const std::vector<double>& nord)
+{
+    std::error_code ec;
+    if (!fs::is_regular_file(inn, ec)) {
+        // Opening would make an empty file of it.
+        Gavlo_Melding(RED_UtfallTekst(RED_KLIPP_UTFALL::UtfilIkkeLaget));
+        return false;
+    }
+    if (ost.size() != nord.size()) {
+        Gavlo_Melding(RED_UtfallTekst(RED_KLIPP_UTFALL::UgyldigPolygon));
+        return false;
+    }
+    // A base of its own: the fetch's mapper thread must not touch the UI's.
+    CTirbo base;
+    LC_FILADM* fil = nullptr;
+    int16_t status = 0;
+    if (!base.LC_OpenSos(inn.u16string(), LC_IDX_BYGG, 0, &fil, &status) || !fil) {
+        Gavlo_Melding(RED_UtfallTekst(RED_KLIPP_UTFALL::UtfilIkkeLaget));
+        return false;
+    }
+    const RED_KLIPP_UTFALL utfall = RED_KlippPolygon(base, fil, ut.u16string(), ost.data(), nord.data(),
+                                                     static_cast<int32_t>(ost.size()));
+    base.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+    if (utfall != RED_KLIPP_UTFALL::Ferdig)
+        Gavlo_Melding(RED_UtfallTekst(utfall));
+    return utfall == RED_KLIPP_UTFALL::Ferdig;
+}
+
 void GavloAvslutt()
 {
+    Gavlo_SettKlipp({});
     Gavlo_SettJobbVisning({});
     Gavlo_SettPassordDialog({});
     AvsluttGavloCPP();

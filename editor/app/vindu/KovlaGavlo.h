@@ -6,6 +6,7 @@
 // the settings dialog stored it); and the session closed.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 void GavloStart();
 std::u16string LesGavloObjdefSti();
@@ -15,3 +16,9 @@ void GavloAvslutt();
 // "Gavlo-område: <name>", the others into the foreground; whether any file
 // was found.
 bool AapneUttrekksfiler(const std::filesystem::path& mappe, std::u16string_view navn);
+
+// The clip of an extract file to the area (the checks library's clip) into
+// the output file; true only when the clip ended "ferdig", its outcome's
+// text to the message list otherwise.
+bool GavloKlippFil(const std::filesystem::path& inn, const std::filesystem::path& ut, const std::vector<double>& ost,
+                   const std::vector<double>& nord);

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <mutex>
+#include <regex>
 
 #include "GavloFlagg.h"
 #include "GavloHent.h"
 #include "GavloOppgaver.h"
+#include "GavloRapport.h"
 #include "GavloStatus.h"
 #include "GavloTestHjelp.h"
 #include "GavloTilgang.h"
@@ -21,15 +24,29 @@
 #include "ZdiGeodataSet.h"
 #include "ZdiPrimitiveAttribute.h"
 #include "ZdpTask.h"
+#include "ZdiCurveShapes.h"
+#include "ZdiPosition.h"
+#include "ZdiQuery.h"
+#include "ZdiSpatialReferenceSystem.h"
+#include "ZdiSurface.h"
+#include "ZdiSurfaceShapes.h"
 
 namespace fs = std::filesystem;
 
 namespace gavlotest {
 
 // A portion of the test archive: its lock key and the portion count.
-void LagrePorsjon(const Register& reg, const fs::path& fil, int64_t nokkel, int antall)
+void LagrePorsjon(const Register& reg, const fs::path& fil, int64_t nokkel, int antall, bool oracleRamme = false)
 {
     ZdiGeodataSet* sett = LagPorsjon(reg);
+    if (oracleRamme) {
+        // The archive's extent as the server announces it, in the extract's system.
+        auto* ramme = new ZdiGeometrySurface(nullptr, new ZdiCoordinateReferenceSystem(22),
+                                             new ZdiRectangle(new ZdiPosition2D(-50, -60), nullptr,
+                                                              new ZdiPosition2D(950, 840), nullptr));
+        ramme->addAttribute(new ZdiIntegerAttribute("OracleArea", nullptr, 1));
+        sett->addMetaObject(ramme);
+    }
     auto* meta = dynamic_cast<ZdiFeature*>(Laasenokkel(sett));
     ASSERT_NE(meta, nullptr);
     for (int i = meta->numAttributes() - 1; i >= 0; --i)
@@ -93,10 +110,10 @@ struct HentFixtur : testing::Test {
     fs::path mappe;
 
     // Archive a in antallA portions (announcing meldtA), b in one.
-    void Start(int antallA, int meldtA, int64_t nokkelB = kNokkelB)
+    void Start(int antallA, int meldtA, int64_t nokkelB = kNokkelB, bool oracleRamme = false)
     {
         for (int i = 1; i <= antallA; ++i)
-            LagrePorsjon(reg, k.Sti("a" + std::to_string(i) + ".bin"), kNokkelA, meldtA);
+            LagrePorsjon(reg, k.Sti("a" + std::to_string(i) + ".bin"), kNokkelA, meldtA, oracleRamme);
         LagrePorsjon(reg, k.Sti("b1.bin"), nokkelB, 1);
         const std::string skript =
             "user ola hemmelig\n"
@@ -174,6 +191,23 @@ TEST_F(HentFixtur, ToArkiverMedPorsjonerOgNokler)
     EXPECT_EQ(fs::file_size(mappe / "a.DAT"), 4u);
     EXPECT_EQ(fs::file_size(mappe / "b.DAT"), 8u);
     EXPECT_EQ(Gavlo_LesBruker(mappe)->portalId, u"uuid-p");
+    // The serial-number map: one "%lld %ld" CR LF line per written object,
+    // found again by the conflict reports' lookup.
+    const std::string snr = LesFil(mappe / "a.SNR");
+    const std::regex linje(R"((-?\d+) (\d+)\r\n)");
+    size_t antallLinjer = 0;
+    for (auto it = std::sregex_iterator(snr.begin(), snr.end(), linje); it != std::sregex_iterator(); ++it) {
+        ++antallLinjer;
+        int32_t funnet = 0;
+        const int64_t id = std::stoll((*it)[1]);
+        if (antallLinjer == 1 && id > 0) {
+            EXPECT_TRUE(Gavlo_FinnSnr((mappe / "a").u16string(), id, &funnet));
+            EXPECT_EQ(funnet, std::stol((*it)[2]));
+        }
+    }
+    EXPECT_GE(antallLinjer, 11u) << snr;
+    EXPECT_EQ(std::regex_replace(snr, linje, ""), "") << snr;
+    EXPECT_TRUE(fs::exists(mappe / "b.SNR"));
     const std::string logg = LesFil(mappe / "DBAUT.LOG");
     EXPECT_NE(logg.find("Porsjon 2 (11 objekt) fra \"a\""), std::string::npos) << logg;
     EXPECT_NE(logg.find("Uttrekk ferdig"), std::string::npos) << logg;
@@ -334,4 +368,181 @@ TEST_F(JobbFixtur, UlovligNavnAvvises)
     Start(1, 1);
     EXPECT_EQ(StartZirkUttrekk(std::make_unique<cGavloUttrekk>(Uttrekk()), k.Sti(""), u"../ut"), 3);
     EXPECT_FALSE(fs::exists(k.Sti("ut")));
+}
+
+// ---- the query without area points, and the history request ----
+
+#include "ZdiAttribute.h"
+#include "ZdiPredicate.h"
+#include "ZdiQueryOperands.h"
+
+namespace {
+
+struct HvorTilfelle {
+    const char* navn;
+    int32_t omraadeId;
+    std::u16string prosjekt, dato, op, avgrensning, parameter1;
+    // Expected: attribute name ("" for a UUID list, "-" for none), operator, value text.
+    std::string attributt;
+    ZsQuery::comparision forventetOp;
+    std::string verdi;
+};
+
+std::string VerdiTekst(const ZdiAttribute* a)
+{
+    if (auto* i = dynamic_cast<const ZdiIntegerAttribute*>(a))
+        return std::to_string(i->getValue());
+    if (auto* s = dynamic_cast<const ZdiStringAttribute*>(a))
+        return s->getValue();
+    if (auto* d = dynamic_cast<ZdiDateTimeAttribute*>(const_cast<ZdiAttribute*>(a))) {
+        int32_t y = 0, mo = 0, da = 0, h = 0, mi = 0, se = 0;
+        d->getDateTime(y, mo, da, h, mi, se);
+        char b[32];
+        std::snprintf(b, sizeof b, "%04d%02d%02d%02d%02d%02d", y, mo, da, h, mi, se);
+        return b;
+    }
+    return "?";
+}
+
+} // namespace
+
+TEST(GavloHentHvor, ForsteTreffVinner)
+{
+    const char* a = "0c6f1a52-9d3e-4b0a-8f1e-2a7d4c5b6e70";
+    const char* b = "1d7f2b63-ae4f-4c1b-9f2f-3b8e5d6c7f81";
+    const HvorTilfelle tabell[] = {
+        {"område", 42, u"P1", u"20200101", u"<", u"Lokalid", u"", "omr\xE5" "deId", ZsQuery::EQ, "42"},
+        {"prosjekt", 0, u"Å-17", u"20200101", u"<", u"", u"", "prosjektnummer", ZsQuery::EQ, "\xC5-17"},
+        {"dato før", 0, u"", u"20200102030405", u"<", u"", u"", "oppdateringsdato", ZsQuery::LT, "20200102030405"},
+        {"dato etter", 0, u"", u"20200102", u">", u"", u"", "oppdateringsdato", ZsQuery::GT, "20200102000000"},
+        {"dato lik", 0, u"", u"2020", u"", u"", u"", "oppdateringsdato", ZsQuery::EQ, "20200101000000"},
+        {"lokalid", 0, u"", u"", u"", u"Lokalid",
+         std::u16string(u"0c6f1a52-9d3e-4b0a-8f1e-2a7d4c5b6e70 tull,\n1d7f2b63-ae4f-4c1b-9f2f-3b8e5d6c7f81"), "",
+         ZsQuery::EQ, std::string(a) + "," + b},
+        {"ingen", 0, u"", u"", u"", u"Alle data", u"", "-", ZsQuery::EQ, ""},
+    };
+    for (const HvorTilfelle& t : tabell) {
+        cGavloUttrekk u;
+        u.kopidataOmraadeId = t.omraadeId;
+        u.prosjektnummer = t.prosjekt;
+        u.oppdateringsdato = t.dato;
+        u.oppdateringsOperator = t.op;
+        u.avgrensning = t.avgrensning;
+        u.parameter1 = t.parameter1;
+        std::FILE* logg = std::tmpfile();
+        std::unique_ptr<ZdiPredicate> hvor(Gavlo_HentHvor(u, logg));
+        std::rewind(logg);
+        std::string loggTekst(4096, '\0');
+        loggTekst.resize(std::fread(loggTekst.data(), 1, loggTekst.size(), logg));
+        std::fclose(logg);
+        if (t.attributt == "-") {
+            EXPECT_EQ(hvor, nullptr) << t.navn;
+            continue;
+        }
+        ASSERT_NE(hvor, nullptr) << t.navn;
+        if (t.attributt.empty()) {
+            auto* uuider = dynamic_cast<ZdiQueryUUIDs*>(hvor.get());
+            ASSERT_NE(uuider, nullptr) << t.navn;
+            std::string sammen;
+            for (const std::string& v : uuider->getValues())
+                sammen += (sammen.empty() ? "" : ",") + v;
+            EXPECT_EQ(sammen, t.verdi) << t.navn;
+            EXPECT_NE(loggTekst.find("LOKALID \"tull\" er ulovlig, blir ikke brukt."), std::string::npos) << loggTekst;
+            continue;
+        }
+        auto* k = dynamic_cast<ZdiComparison*>(hvor.get());
+        ASSERT_NE(k, nullptr) << t.navn;
+        EXPECT_EQ(k->getValue(), t.forventetOp) << t.navn;
+        auto* type = dynamic_cast<ZdiQueryAttributeType*>(k->getValue1());
+        auto* verdi = dynamic_cast<ZdiQueryValue*>(k->getValue2());
+        ASSERT_TRUE(type && type->getAttributeType() && verdi && verdi->getAttribute()) << t.navn;
+        EXPECT_EQ(type->getAttributeType()->getName(), t.attributt) << t.navn;
+        EXPECT_EQ(verdi->getAttribute()->getName(), "") << t.navn;
+        EXPECT_EQ(VerdiTekst(verdi->getAttribute()), t.verdi) << t.navn;
+    }
+}
+
+TEST(GavloHentHvor, HistorikkObjekt)
+{
+    std::unique_ptr<ZdiFeature> f(Gavlo_HistorikkObjekt(u"20190203040506"));
+    ASSERT_EQ(f->numAttributes(), 1);
+    auto* s = dynamic_cast<ZdiStructAttribute*>(f->getAttribute(0));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getName(), "historic_query");
+    ASSERT_EQ(s->numAttributes(), 1);
+    EXPECT_EQ(s->getAttribute(0)->getName(), "transaction_timestamp_at");
+    EXPECT_EQ(VerdiTekst(s->getAttribute(0)), "20190203040506");
+}
+
+TEST_F(HentFixtur, HistoriskUttrekk)
+{
+    Start(1, 1);
+    cGavloUttrekk u = Uttrekk();
+    u.historikkdato = u"20190203040506";
+    const GavloHentUtfall r = Hent(u);
+    EXPECT_FALSE(r.feilet) << LesFil(mappe / "DBAUT.LOG");
+    EXPECT_TRUE(fs::exists(mappe / "a.SOS"));
+}
+
+TEST_F(HentFixtur, UtenPunktBrukesOracleRammen)
+{
+    Start(1, 1, kNokkelB, true);
+    cGavloUttrekk u = Uttrekk();
+    const GavloHentUtfall r = Hent(u);
+    ASSERT_FALSE(r.feilet) << LesFil(mappe / "DBAUT.LOG");
+    ASSERT_TRUE(fs::exists(mappe / "DBAUT.SOS"));
+    const std::string sos = LesFil(mappe / "DBAUT.SOS");
+    EXPECT_NE(sos.find("KantUtsnitt"), std::string::npos) << sos;
+    // The area of the file is the ring's.
+    EXPECT_TRUE(std::regex_search(sos, std::regex("MIN-N\xC3\x98 +-60 +-50\r?\n"))) << sos;
+    EXPECT_TRUE(std::regex_search(sos, std::regex("MAX-N\xC3\x98 +840 +950\r?\n"))) << sos;
+    EXPECT_FALSE(fs::exists(mappe / "Spørring.sox"));
+}
+
+TEST(GavloOppgaveomraade, RomligeObjekterBlirOppgavegrupper)
+{
+    gavlotest::Katalog k;
+    const fs::path fil = k.Sti("DBAUT.SOS");
+    ASSERT_TRUE(Gavlo_SkrivUtsnitt(fil, 22, {0, 100, 100, 0, 0}, {0, 0, 100, 100, 0}));
+    ZdiQuery tom;
+    EXPECT_FALSE(GavloSkrivOppgaveomraade(fil, tom));
+    ZdiQuery q;
+    auto* linje = new ZdiPolyline();
+    for (const auto& [o, n] : std::vector<std::pair<double, double>>{{10, 10}, {60, 10}, {60, 70}, {10, 70}, {10, 10}})
+        linje->appendPosition(new ZdiPosition2D(o, n));
+    q.addSpatial(new ZdiGeometrySurface(nullptr, new ZdiCoordinateReferenceSystem(22), new ZdiPolygon(linje)));
+    ASSERT_TRUE(GavloSkrivOppgaveomraade(fil, q));
+    const std::string sos = LesFil(fil);
+    EXPECT_NE(sos.find("..OBJTYPE Oppgave"), std::string::npos) << sos;
+    EXPECT_NE(sos.find("..OBJTYPE Utsnitt"), std::string::npos) << sos;
+    // The surface's ring in units of 0.001, north before east.
+    EXPECT_NE(sos.find("70000 60000"), std::string::npos) << sos;
+    EXPECT_TRUE(std::regex_search(sos, std::regex(R"(\.FLATE \d+:\r?\n\.\.OBJTYPE Oppgave)"))) << sos;
+}
+
+TEST_F(HentFixtur, Kompaktifiseringsregler)
+{
+    Start(1, 1);
+    {
+        std::ofstream regler(k.Sti("regler.def"), std::ios::binary);
+        regler << ".KOMPAKTIFISERING\r\n..ADRESSE GATE NUMMER\r\n";
+    }
+    cGavloUttrekk u = Uttrekk();
+    u.kompaktifiseringsregler = k.Sti("regler.def").u16string();
+    const GavloHentUtfall r = Hent(u);
+    ASSERT_FALSE(r.feilet) << LesFil(mappe / "DBAUT.LOG");
+    const std::string sos = LesFil(mappe / "a.SOS");
+    EXPECT_TRUE(std::regex_search(sos, std::regex(R"(\.\.ADRESSE +"?Storgata"? +5)"))) << sos;
+}
+
+TEST_F(HentFixtur, UtenKompaktifiseringsregler)
+{
+    Start(1, 1);
+    cGavloUttrekk u = Uttrekk();
+    // A file that cannot be read is reported; the fetch goes on uncompacted.
+    u.kompaktifiseringsregler = k.Sti("finnes_ikke.def").u16string();
+    const GavloHentUtfall r = Hent(u);
+    ASSERT_FALSE(r.feilet) << LesFil(mappe / "DBAUT.LOG");
+    const std::string sos = LesFil(mappe / "a.SOS");
+    EXPECT_TRUE(std::regex_search(sos, std::regex(R"(\.\.\.GATE +"?Storgata)"))) << sos;
 }
