@@ -2,11 +2,10 @@
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QFormLayout>
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include "KovlaKontroller.h"
+#include "dlgKpFelles.h"
 
 namespace {
 constexpr int kBtVinkel = 13750;
@@ -36,16 +35,7 @@ dlgKpBuetangentSjekk::dlgKpBuetangentSjekk(KpBuetangentVerdier* verdier, QWidget
     lay->addWidget(rapport_);
     lay->addWidget(nullstill_);
     lay->addWidget(zozo_);
-    auto* start = new QPushButton(QStringLiteral("Start"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    start->setDefault(true);
-    bindCommand(start, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    auto* kl = new QHBoxLayout;
-    kl->addStretch();
-    kl->addWidget(start);
-    kl->addWidget(avbryt);
-    lay->addLayout(kl);
+    lay->addLayout(KpKnapperad(*this, QStringLiteral("Start"), QStringLiteral("Avbryt")));
 }
 
 void dlgKpBuetangentSjekk::OnInitDialog()
@@ -60,9 +50,8 @@ void dlgKpBuetangentSjekk::OnInitDialog()
 
 void dlgKpBuetangentSjekk::onOk()
 {
-    bool ok = false;
-    const double v = vinkel_->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok)
+    double v = 0.0;
+    if (!KpLesTall(*vinkel_, v))
         return;  // stays open on a field that holds no number
     vinkel_->Formater();
     verdier_->MaksVinkel = v;
