@@ -85,8 +85,9 @@ struct cSmaapolygonOppsett {
 
 struct cBuetangentOppsett {
     double MaksVinkel = 0.5;
-    // Switches of its dialog, not stored.
-    std::array<int32_t, 3> Brytere{0, 0, 0};
+    // Switches of its dialog, not stored: report to the work list, empty the
+    // work list first, result file.
+    std::array<int32_t, 3> Brytere{1, 1, 1};
 };
 
 // Area building.

@@ -14,11 +14,11 @@
 #include "GM_Geometri.h"
 #include "GruppeFilter.h"
 #include "HL_Status.h"
+#include "KovlaKpKommandoer.h"
 #include "KovlaMakro.h"
 #include "LangJobb.h"
 #include "cLaanSkjermDC.h"
 #include "cTegneflate.h"
-#include "cParamDoc.h"
 
 namespace {
 
@@ -43,20 +43,8 @@ KPX_VINDU btVindu()
 void buetangentSjekk()
 {
     BT_VALG valg;
-    if (cParamDoc* d = HentParamDoc()) {
-        valg.maksVinkel = d->Buetangent.MaksVinkel;
-        // The switches the dialog sets; before any dialog, the report and
-        // the result file are made.
-        const auto& b = d->Buetangent.Brytere;
-        if (b[0] || b[1] || b[2]) {
-            valg.rapportArbeidsliste = b[0] != 0;
-            valg.nullstillArbeidsliste = b[1] != 0;
-            valg.rapportZozo = b[2] != 0;
-        } else {
-            valg.rapportArbeidsliste = true;
-            valg.rapportZozo = true;
-        }
-    }
+    if (!KpBuetangentDialog(valg))
+        return;
     valg.vindu = btVindu();
     StartLangJobb(
         u"Buetangent-Sjekk", LJ_VANLIG, kIngenVindu,

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BT_Buetangent.h"
 #include "CKovlaApp.h"
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
@@ -35,6 +36,7 @@
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cTegneflate.h"
+#include "dlgKpBuetangentSjekk.h"
 #include "dlgKpKonsistens.h"
 #include "dlgKpNettverk.h"
 #include "dlgKpNodeSjekk.h"
@@ -403,6 +405,39 @@ void kpSmaapol()
 void SettFeilRapportLukker(std::function<void()> lukk)
 {
     kpFeilRapportLukker() = std::move(lukk);
+}
+
+bool KpBuetangentDialog(BT_VALG& valg)
+{
+    int svar = pq::dialog::Cancel;
+    KpBuetangentVerdier verdier;
+    pq::runModal([&] {
+        if (cParamDoc* d = HentParamDoc()) {
+            cBuetangentOppsett& b = d->Buetangent;
+            verdier.MaksVinkel = b.MaksVinkel;
+            verdier.RapportArbeidsliste = b.Brytere[0];
+            verdier.NullstillArbeidsliste = b.Brytere[1];
+            verdier.RapportZozo = b.Brytere[2];
+            dlgKpBuetangentSjekk dlg(&verdier, KovlaApp().Hovedvindu());
+            svar = dlg.exec();
+            if (svar == pq::dialog::Ok) {
+                b.MaksVinkel = verdier.MaksVinkel;
+                b.Brytere = {verdier.RapportArbeidsliste, verdier.NullstillArbeidsliste, verdier.RapportZozo};
+                d->AktiverBuetangent();
+            }
+        }
+        return svar;
+    });
+    SignalerMakro();
+    if (svar != pq::dialog::Ok)
+        return false;
+    kpLukkFeilRapport();
+    KP_VisStatus(true);
+    valg.maksVinkel = verdier.MaksVinkel;
+    valg.rapportArbeidsliste = verdier.RapportArbeidsliste != 0;
+    valg.nullstillArbeidsliste = verdier.NullstillArbeidsliste != 0;
+    valg.rapportZozo = verdier.RapportZozo != 0;
+    return true;
 }
 
 KommandoFunk KpHandlerFor(uint32_t id)

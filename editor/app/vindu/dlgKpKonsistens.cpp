@@ -11,6 +11,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "KovlaKontroller.h"
+#include "dlgKpFelles.h"
 
 namespace {
 constexpr int kHoyde = 1596;
@@ -78,19 +79,10 @@ dlgKpKonsistens::dlgKpKonsistens(KpKonsistensVerdier* verdier, QWidget* forelder
     l->addWidget(new QLabel(QString::fromUtf8("blir alle merket som feil."), this));
     lay->addWidget(merk_);
     lay->addWidget(rapport_);
-    auto* start = new QPushButton(QStringLiteral("Start"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    start->setDefault(true);
-    bindCommand(start, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    lay->addLayout(KpKnapperad(*this, QStringLiteral("Start"), QStringLiteral("Avbryt")));
     bindCommand(kons_, kKons);
     bindCommand(nabo_, kNabo);
     bindCommand(maks_, kMaks);
-    auto* kl = new QHBoxLayout;
-    kl->addStretch();
-    kl->addWidget(start);
-    kl->addWidget(avbryt);
-    lay->addLayout(kl);
 }
 
 void dlgKpKonsistens::OnInitDialog()

@@ -10,6 +10,7 @@
 #include <QtWidgets/QRadioButton>
 
 #include "UT_Sti.h"
+#include "dlgKpFelles.h"
 
 namespace {
 constexpr int kNvListe = 13924;
@@ -66,19 +67,10 @@ dlgKpNettverk::dlgKpNettverk(KpNettverkVerdier* verdier, std::u16string arbeidsk
     g->addWidget(bla, 5, 2);
     g->addWidget(nvEtikett(this, "(Hvis ikke oppgitt får du resultatet i editor)", kNvMerknad), 6, 1, 1, 2);
     g->setColumnMinimumWidth(1, 300);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Cancel"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
+    g->addLayout(KpKnapperad(*this, QStringLiteral("OK"), QStringLiteral("Cancel")), 7, 0, 1, 3);
     bindCommand(liste_, kNvListe);
     bindCommand(gruppert_, kNvGruppert);
     bindCommand(bla, kNvBla);
-    auto* kl = new QHBoxLayout;
-    kl->addStretch();
-    kl->addWidget(ok);
-    kl->addWidget(avbryt);
-    g->addLayout(kl, 7, 0, 1, 3);
 }
 
 void dlgKpNettverk::OnInitDialog()

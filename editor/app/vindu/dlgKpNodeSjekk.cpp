@@ -8,6 +8,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "KovlaKontroller.h"
+#include "dlgKpFelles.h"
 
 namespace {
 constexpr int kNsRadius = 14333;
@@ -34,16 +35,7 @@ dlgKpNodeSjekk::dlgKpNodeSjekk(KpNodeSjekkVerdier* verdier, QWidget* forelder)
     lay->addWidget(new QLabel(QString::fromUtf8("fra en endenode blir denne logget."), this));
     lay->addWidget(skriv_);
     lay->addWidget(nullstill_);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Cancel"), this);
-    ok->setDefault(true);
-    bindCommand(ok, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    auto* kl = new QHBoxLayout;
-    kl->addStretch();
-    kl->addWidget(ok);
-    kl->addWidget(avbryt);
-    lay->addLayout(kl);
+    lay->addLayout(KpKnapperad(*this, QStringLiteral("OK"), QStringLiteral("Cancel")));
 }
 
 void dlgKpNodeSjekk::OnInitDialog()
@@ -57,9 +49,8 @@ void dlgKpNodeSjekk::OnInitDialog()
 
 void dlgKpNodeSjekk::onOk()
 {
-    bool ok = false;
-    const double r = radius_->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok)
+    double r = 0.0;
+    if (!KpLesTall(*radius_, r))
         return;  // stays open on a field that holds no number
     radius_->Formater();
     verdier_->Radius = r;

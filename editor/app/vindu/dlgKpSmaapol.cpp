@@ -10,6 +10,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "KovlaKontroller.h"
+#include "dlgKpFelles.h"
 
 namespace {
 constexpr int kSpKryssing[3] = {12604, 12605, 12606};
@@ -118,16 +119,7 @@ dlgKpSmaapol::dlgKpSmaapol(KpSmaapolVerdier* verdier, QWidget* forelder)
     utvalg_->setEnabled(false);
     g->addLayout(valg, 2, 0);
 
-    auto* start = new QPushButton(QStringLiteral("Start"), this);
-    auto* avbryt = new QPushButton(QStringLiteral("Avbryt"), this);
-    start->setDefault(true);
-    bindCommand(start, plat::qt::dialog::Ok);
-    bindCommand(avbryt, plat::qt::dialog::Cancel);
-    auto* kl = new QHBoxLayout;
-    kl->addStretch();
-    kl->addWidget(start);
-    kl->addWidget(avbryt);
-    g->addLayout(kl, 2, 1);
+    g->addLayout(KpKnapperad(*this, QStringLiteral("Start"), QStringLiteral("Avbryt")), 2, 1);
     // Every keystroke in the search radius reads the fields again.
     connect(sokeradius_, &QLineEdit::textEdited, this, [this] { sokeradiusEndret(); });
 
@@ -154,21 +146,14 @@ void dlgKpSmaapol::visVerdier(const KpSmaapolVerdier& v)
 
 bool dlgKpSmaapol::lesVerdier(KpSmaapolVerdier& v)
 {
-    bool okV = false, okD = false, okT = false, okS = false;
-    const double vinkel = vinkel_->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okV);
-    const double dist = dist_->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okD);
-    const double tverr = tverr_->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okT);
-    const double sok = sokeradius_->text().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&okS);
-    if (!okV || !okD || !okT || !okS)
+    // Into the caller's copy, which is dropped when a field holds no number.
+    if (!KpLesTall(*vinkel_, v.MaksVinkel) || !KpLesTall(*dist_, v.KryssingDist) ||
+        !KpLesTall(*tverr_, v.KryssingTverr) || !KpLesTall(*sokeradius_, v.SokeradiusDoble))
         return false;
     v.ModusKryssing = spValgt(kryssing_);
     v.ModusParallell = spValgt(parallell_);
     v.ModusSpiker = spValgt(spiker_);
     v.ModusDoblePkt = spValgt(doble_);
-    v.MaksVinkel = vinkel;
-    v.KryssingDist = dist;
-    v.KryssingTverr = tverr;
-    v.SokeradiusDoble = sok;
     v.KunEgenkryssing = egen_->isChecked();
     v.LagRapport = rapport_->isChecked();
     v.NullstillArbeidsliste = nullstill_->isChecked();

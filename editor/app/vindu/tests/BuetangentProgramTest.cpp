@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLineEdit>
 
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,16 +19,18 @@
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "GruppeFilter.h"
+#include "Innstillinger.h"
 #include "KovlaBuetangentKommando.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "UT_Sti.h"
 #include "VinduTestHjelp.h"
 #include "Window.h"
+#include "cParamDoc.h"
 #include "cVisning.h"
+#include "dlgKpBuetangentSjekk.h"
 
 namespace fs = std::filesystem;
-namespace pq = plat::qt;
 
 namespace {
 
@@ -69,8 +74,9 @@ TEST(BuetangentProgram, MarkorerIKartet)
     ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
     Spinn(50);
 
-    pq::sendMessage(f->Handle(), pq::msg::Command, 33388, 0);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    // The dialog as a fresh setting opens it: report, result file.
+    ASSERT_TRUE(
+        KjorKommandoMedDialog<dlgKpBuetangentSjekk>(*app, 33388, [](dlgKpBuetangentSjekk& d) { d.Varsle(1, 0); }));
 
     // The arc pass of the small-polygon check, as that job runs it.
     int32_t kryss = 0;
@@ -97,6 +103,52 @@ TEST(BuetangentProgram, MarkorerIKartet)
     EXPECT_NE(r.find("(1)  BUE: Tangent i punkt 2 avvik: 22.8"), std::string::npos) << r;
     EXPECT_NE(r.find("(4)  BUE: Tangent i punkt 2 avvik: 100.0000 gon"), std::string::npos) << r;
     EXPECT_TRUE(fs::exists(mappe / "KpBuetangent_Res.sos"));
+    AvsluttProgram(app);
+}
+
+// The dialog answered by the test: Avbryt runs nothing; Start stores the
+// values and the job runs with them (no result file, a tolerance above any
+// deviation); the next dialog shows what was stored.
+TEST(BuetangentProgram, DialogStyrerJobben)
+{
+    const fs::path mappe = NyMappe("buetangentdialog");
+    const fs::path fil = btSkrivFil(mappe);
+    std::unique_ptr<CKovlaApp> app;
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
+    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    cParamDoc* doc = HentParamDoc();
+    ASSERT_NE(doc, nullptr);
+
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgKpBuetangentSjekk>(*app, 33388, [](dlgKpBuetangentSjekk& d) {
+        static_cast<QLineEdit*>(d.item(13750))->setText(QStringLiteral("7"));
+        d.Varsle(2, 0);
+    }));
+    EXPECT_FALSE(fs::exists(mappe / "Buer.fkb"));
+    EXPECT_FALSE(fs::exists(mappe / "KpBuetangent_Res.sos"));
+    EXPECT_DOUBLE_EQ(doc->Buetangent.MaksVinkel, 0.5);
+
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgKpBuetangentSjekk>(*app, 33388, [](dlgKpBuetangentSjekk& d) {
+        static_cast<QLineEdit*>(d.item(13750))->setText(QStringLiteral("150"));
+        static_cast<QCheckBox*>(d.item(13717))->setChecked(false);
+        d.Varsle(1, 0);
+    }));
+    EXPECT_DOUBLE_EQ(doc->Buetangent.MaksVinkel, 150.0);
+    EXPECT_EQ(doc->Buetangent.Brytere, (std::array<int32_t, 3>{1, 1, 0}));
+    EXPECT_FALSE(fs::exists(mappe / "KpBuetangent_Res.sos"));
+    ASSERT_TRUE(fs::exists(mappe / "Buer.fkb"));
+    std::ifstream rap(mappe / "Buer.fkb", std::ios::binary);
+    const std::string r((std::istreambuf_iterator<char>(rap)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(r.find("avvik"), std::string::npos) << r;
+
+    QString vinkel;
+    bool zozo = true;
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgKpBuetangentSjekk>(*app, 33388, [&](dlgKpBuetangentSjekk& d) {
+        vinkel = static_cast<QLineEdit*>(d.item(13750))->text();
+        zozo = static_cast<QCheckBox*>(d.item(13717))->isChecked();
+        d.Varsle(2, 0);
+    }));
+    EXPECT_EQ(vinkel, QStringLiteral("150.000000"));
+    EXPECT_FALSE(zozo);
     AvsluttProgram(app);
 }
 

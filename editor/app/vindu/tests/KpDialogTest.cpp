@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 
+#include "dlgKpBuetangentSjekk.h"
 #include "dlgKpKonsistens.h"
 #include "dlgKpNettverk.h"
 #include "dlgKpNodeSjekk.h"
@@ -176,6 +177,56 @@ TEST(KpDialog, Smaapol)
     dlgKpSmaapol d(&v, nullptr);
     d.show();
     EXPECT_TRUE(static_cast<QRadioButton*>(d.item(12601))->isChecked());
+}
+
+TEST(KpDialog, Buetangent)
+{
+    KpBuetangentVerdier v;
+    v.MaksVinkel = 1.25;
+    v.NullstillArbeidsliste = 0;
+    dlgKpBuetangentSjekk d(&v, nullptr);
+    d.show();
+    kdSkjermbilde(d, "s6i47b-kp-buetangent.png");
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Buetangent - sjekk"));
+    // Six decimals; the switches as handed in, every control enabled.
+    EXPECT_EQ(static_cast<QLineEdit*>(d.item(13750))->text(), QStringLiteral("1.250000"));
+    EXPECT_TRUE(static_cast<QCheckBox*>(d.item(13045))->isChecked());
+    EXPECT_FALSE(static_cast<QCheckBox*>(d.item(13692))->isChecked());
+    EXPECT_TRUE(static_cast<QCheckBox*>(d.item(13717))->isChecked());
+    for (int id : {13750, 13045, 13692, 13717})
+        EXPECT_TRUE(d.item(id)->isEnabled()) << id;
+
+    // No number: stays open, nothing written.
+    static_cast<QLineEdit*>(d.item(13750))->setText(QStringLiteral("z"));
+    static_cast<QCheckBox*>(d.item(13717))->setChecked(false);
+    kdKnapp(d, "Start")->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_DOUBLE_EQ(v.MaksVinkel, 1.25);
+    EXPECT_EQ(v.RapportZozo, 1);
+
+    static_cast<QLineEdit*>(d.item(13750))->setText(QStringLiteral("0,000125"));
+    static_cast<QCheckBox*>(d.item(13692))->setChecked(true);
+    static_cast<QCheckBox*>(d.item(13045))->setChecked(false);
+    kdKnapp(d, "Start")->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_DOUBLE_EQ(v.MaksVinkel, 0.000125);
+    EXPECT_EQ(v.RapportArbeidsliste, 0);
+    EXPECT_EQ(v.NullstillArbeidsliste, 1);
+    EXPECT_EQ(v.RapportZozo, 0);
+
+    // Avbryt leaves the values as they were.
+    KpBuetangentVerdier u;
+    dlgKpBuetangentSjekk d2(&u, nullptr);
+    d2.show();
+    static_cast<QLineEdit*>(d2.item(13750))->setText(QStringLiteral("3"));
+    static_cast<QCheckBox*>(d2.item(13045))->setChecked(false);
+    kdKnapp(d2, "Avbryt")->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(d2.isVisible());
+    EXPECT_DOUBLE_EQ(u.MaksVinkel, 0.5);
+    EXPECT_EQ(u.RapportArbeidsliste, 1);
 }
 
 } // namespace
