@@ -36,7 +36,7 @@ fs::path kmSkrivFil(const fs::path& mappe)
     const fs::path fil = mappe / "Flater.sos";
     std::ofstream ut(fil, std::ios::binary);
     ut << ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n...ENHET 0.01\r\n"
-          "..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 5000 2000\r\n..ZOZO-VERSJON 4.60\r\n";
+          "..OMRÅDE\r\n...MIN-NØ 0 0\r\n...MAX-NØ 50 20\r\n..ZOZO-VERSJON 4.60\r\n";
     auto linje = [&](int snr, const char* a, const char* b) {
         ut << ".LINJE " << snr << ":\r\n..OBJTYPE G\r\n..NØ\r\n" << a << "\r\n" << b << "\r\n";
     };
