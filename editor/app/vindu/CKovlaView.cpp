@@ -30,7 +30,7 @@
 #include "KartTegning.h"
 #include "Kartoverlegg.h"
 #include "KovlaAktGruppe.h"
-#include "KovlaKontrollKommandoer.h"
+#include "Kontrollmerker.h"
 #include "GruppeFilter.h"
 #include "KovlaUtvalgKommandoer.h"
 #include "KovlaKommandoer.h"
@@ -821,11 +821,15 @@ void CKovlaView::paintEvent(QPaintEvent*)
             v.TerrengTilPiksel(ost, nord, x, y);
             return QPointF(x, y);
         });
-        TegnKontrollMarkeringer(p, [&v](double ost, double nord) {
-            double x = 0, y = 0;
-            v.TerrengTilPiksel(ost, nord, x, y);
-            return QPointF(x, y);
-        });
+        // The marks of the last check run.
+        KM_Tegn(
+            p,
+            [&v](double ost, double nord) {
+                double x = 0, y = 0;
+                v.TerrengTilPiksel(ost, nord, x, y);
+                return QPointF(x, y);
+            },
+            logicalDpiX() / 25.4);
         doc_.LagAdmin().TegnMarkering(
             p, Hjorner(),
             [&v](double ost, double nord) {

@@ -2,25 +2,22 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 #include <string>
 
 #include "CKovlaApp.h"
 #include "CKovlaView.h"
-#include "CLagAdmin.h"
 #include "CTirbo.h"
 #include "FK_Flatekontroll.h"
 #include "GruppeFilter.h"
 #include "HL_Status.h"
 #include "Innstillinger.h"
+#include "Kontrollmerker.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
 #include "POL_Flategrupper.h"
-#include "TegnGruppePaaSkjerm.h"
 #include "UiThread.h"
 #include "cParamDoc.h"
-#include "cTegneregler.h"
 #include "dlgPolFeilvisning.h"
 
 namespace pq = plat::qt;
@@ -81,16 +78,13 @@ FlVerdier flVerdier()
     return v;
 }
 
-// A found group drawn over the map in the check's colour.
-void flTegnGruppe(CTirbo* base, const LC_BGR& bgr, uint32_t farge)
+// A found group marked over the map in the check's colour (0x00BBGGRR) and
+// pen width; a group of one point as the check's point mark.
+void flTegnGruppe(CTirbo* base, const LC_BGR& bgr, uint32_t farge, int16_t bredde)
 {
-    CLagAdmin* admin = HentLagAdmin();
-    LagPeker fg = admin ? admin->Framgrunn() : nullptr;
-    std::shared_ptr<cTegneregler> regler = fg ? fg->Regler() : nullptr;
-    if (!regler || base->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+    if (base->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
         return;
-    TegnGruppePaaSkjerm(*regler, TR_TEGN_UTEN_FLATER, farge, 1, std::numeric_limits<int32_t>::max(),
-                        TR_SKJERM_SOM_DEN_ER);
+    KM_LeggTilGruppe(*base, 1, std::numeric_limits<int32_t>::max(), KM_RgbFraColorRef(farge), bredde, 400, 150);
 }
 
 FK_KONTEKST flKontekst(CTirbo* base)
@@ -98,7 +92,10 @@ FK_KONTEKST flKontekst(CTirbo* base)
     FK_KONTEKST k;
     k.gruppeErMed = [base](const LC_BGR& b) { return GruppeErMed(base, &b); };
     k.avbrutt = [] { return LJ_ErAvbrutt() != 0; };
-    k.tegnGruppe = [base](const LC_BGR& b, uint32_t farge, int16_t) { flTegnGruppe(base, b, farge); };
+    k.tegnGruppe = [base](const LC_BGR& b, uint32_t farge, int16_t bredde) { flTegnGruppe(base, b, farge, bredde); };
+    k.merkPunkt = [](double e, double n, int16_t symbol, int16_t, int16_t storrelse, uint32_t farge) {
+        KM_LeggTilSymbol(e, n, symbol, storrelse, KM_RgbFraColorRef(farge));
+    };
     k.status = [](const std::u16string& t) { HL_StatusNormal(t); };
     return k;
 }
@@ -124,7 +121,10 @@ void flKo(std::u16string_view navn, const FlVerdier& v, Kropp kropp)
             CTirbo* base = GF_Framgrunnsbase();
             if (!base)
                 return;
+            // A check run replaces the marks of the one before.
+            KM_Nullstill();
             kropp(*base, v);
+            KM_Vis(true);
         },
         MakroJobbFlagg());
 }

@@ -1,13 +1,11 @@
 #include "KovlaKontrollKommandoer.h"
 
-#include <QtGui/QPainter>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,6 +26,7 @@
 #include "KovlaKommandoer.h"
 #include "KovlaLokalId.h"
 #include "KovlaMakro.h"
+#include "Kontrollmerker.h"
 #include "LangJobb.h"
 #include "MRED_LikGeometri.h"
 #include "MakroTilstand.h"
@@ -49,52 +48,19 @@ namespace {
 
 // ---- the highlights ----
 
-struct KtMarkering {
-    std::vector<QPointF> punkt;  // terrain: x east, y north
-    uint32_t rgb = 0;
-    double storrelse = 0;  // a marker: its size in hundredths of a millimetre; 0 a line
-};
-
-std::mutex& ktLaas()
-{
-    static std::mutex m;
-    return m;
-}
-
-std::vector<KtMarkering>& ktMarkeringer()
-{
-    static std::vector<KtMarkering> v;
-    return v;
-}
-
-void ktLeggTil(KtMarkering m)
-{
-    std::lock_guard lock(ktLaas());
-    ktMarkeringer().push_back(std::move(m));
-}
+// Lines of the comparison and cross profiles drawn about 3 pixels wide on a
+// common screen.
+constexpr int32_t kKtLinjebredde = 80;
 
 // The buffer group's points as a highlight.
 void ktGruppe(CTirbo& base, int32_t fra, int32_t til, uint32_t rgb)
 {
-    KtMarkering m;
-    m.rgb = rgb;
-    const int32_t ant = base.LC_AntPkt();
-    for (int32_t p = std::max(fra, 1); p <= std::min(til, ant); ++p) {
-        double e = 0, n = 0;
-        base.LC_GetTK(p, &e, &n);
-        m.punkt.emplace_back(e, n);
-    }
-    if (m.punkt.size() == 1)
-        m.storrelse = 400;
-    ktLeggTil(std::move(m));
+    KM_LeggTilGruppe(base, fra, til, rgb, kKtLinjebredde, KM_SIRKEL, 400);
 }
 
 void ktOppdaterKart()
 {
-    pq::postToUiThread([] {
-        if (CKovlaView* v = KovlaApp().View())
-            v->update();
-    });
+    KM_Vis(true);
 }
 
 // The view window's corners (east, north) as the view gives them.
@@ -206,7 +172,7 @@ void ktSammenlignJobb()
             return;
         }
     }
-    NullstillKontrollMarkeringer();
+    KM_Nullstill();
     SML_VALG v;
     v.toleranse = gruppe.Toleranse;
     v.overseAnfTegn = gruppe.OverseAnfTegn != 0;
@@ -313,7 +279,7 @@ void mredLikGeometri()
     StartLangJobb(
         u"Lage felles geometri", LJ_VANLIG, kIngenVindu,
         [verdier] {
-            NullstillKontrollMarkeringer();
+            KM_Nullstill();
             CKovlaDoc& doc = *KovlaApp().Dokument();
             MRED_RESULTAT r;
             {
@@ -326,7 +292,7 @@ void mredLikGeometri()
                 v.gruppeErMed = [&f](const LC_BGR& g) { return GruppeErMed(&f, &g); };
                 v.avbrutt = &ktAvbrutt;
                 v.tegnPunkter = [&f](const LC_BGR&, int32_t fra, int32_t til, uint32_t rgb) { ktGruppe(f, fra, til, rgb); };
-                v.tegnSymbol = [](double e, double n, uint32_t rgb) { ktLeggTil({{QPointF(e, n)}, rgb, 550}); };
+                v.tegnSymbol = [](double e, double n, uint32_t rgb) { KM_LeggTilSymbol(e, n, KM_SIRKEL, 550, rgb); };
                 HL_StatusNormal(u"Sammenpasser geometri,  [Esc]=avbryt");
                 r = MRED_LikGeometri(f, doc.Bakgrunn(), v);
             }
@@ -363,6 +329,7 @@ void kartkontroll()
     StartLangJobb(
         u"Kartkontroll", LJ_VANLIG, kIngenVindu,
         [g] {
+            KM_Nullstill();
             KK_VALG v;
             v.variant = static_cast<KK_VARIANT>(N);
             v.utvalgMaalt = g.EgenskapMaalt;
@@ -417,7 +384,7 @@ void kontrollTverrprofil()
     StartLangJobb(
         u"Kontroll-Tverrprofil", LJ_VANLIG, kIngenVindu,
         [g] {
-            NullstillKontrollMarkeringer();
+            KM_Nullstill();
             TP_VALG v;
             v.avstand = g.Verdier[0];
             v.bredde = g.Verdier[1];
@@ -438,10 +405,10 @@ void kontrollTverrprofil()
             v.avbrutt = &ktAvbrutt;
             v.fremdrift = [](double p) { HL_StatusProsent(100.0, p, 0); };
             v.tegnLinje = [](double e1, double n1, double e2, double n2, uint32_t rgb) {
-                ktLeggTil({{QPointF(e1, n1), QPointF(e2, n2)}, rgb, 0});
+                KM_LeggTilLinje({QPointF(e1, n1), QPointF(e2, n2)}, rgb, kKtLinjebredde);
             };
             v.tegnMarkor = [](double e, double n, int32_t s, uint32_t rgb) {
-                ktLeggTil({{QPointF(e, n)}, rgb, static_cast<double>(s)});
+                KM_LeggTilSymbol(e, n, KM_SIRKEL, s, rgb);
             };
             HL_StatusInfo(u"Sjekk, tverrprofil  [Esc]=Avbryt");
             TP_RESULTAT r;
@@ -514,40 +481,4 @@ void LeggTilKartkontrollMeny(QMenu* kontroll)
         const uint32_t kommando = id;
         QObject::connect(a, &QAction::triggered, under, [kommando] { KjorKommando(kommando); });
     }
-}
-
-void TegnKontrollMarkeringer(QPainter& p, const std::function<QPointF(double, double)>& tilPiksel)
-{
-    std::lock_guard lock(ktLaas());
-    if (ktMarkeringer().empty())
-        return;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing, true);
-    for (const KtMarkering& m : ktMarkeringer()) {
-        const QColor farge(static_cast<int>((m.rgb >> 16) & 0xFF), static_cast<int>((m.rgb >> 8) & 0xFF),
-                           static_cast<int>(m.rgb & 0xFF));
-        if (m.storrelse > 0 && !m.punkt.empty()) {
-            const double r = std::clamp(m.storrelse / 200.0, 2.0, 10.0);
-            p.setPen(QPen(farge, 2.0));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(tilPiksel(m.punkt[0].x(), m.punkt[0].y()), r, r);
-            continue;
-        }
-        QPolygonF linje;
-        for (const QPointF& q : m.punkt)
-            linje << tilPiksel(q.x(), q.y());
-        p.setPen(QPen(farge, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(linje);
-    }
-    p.restore();
-}
-
-void NullstillKontrollMarkeringer()
-{
-    {
-        std::lock_guard lock(ktLaas());
-        ktMarkeringer().clear();
-    }
-    ktOppdaterKart();
 }

@@ -1,12 +1,10 @@
 #include "KovlaKpKommandoer.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,7 +15,6 @@
 #include "CMainFrame.h"
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
-#include "GH_Tegner.h"
 #include "GP_Knutepunkt.h"
 #include "GruppeFilter.h"
 #include "HL_Status.h"
@@ -26,13 +23,13 @@
 #include "KP_Nettverksliste.h"
 #include "KP_Smaapolygon.h"
 #include "KP_Status.h"
+#include "Kontrollmerker.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
 #include "ListeDialoger.h"
 #include "Naermeste.h"
 #include "UiThread.h"
-#include "cLaanSkjermDC.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "cTegneflate.h"
@@ -62,65 +59,35 @@ void kpLukkFeilRapport()
         });
 }
 
-// Markers, lines and strip outlines of the checks, drawn straight into the
-// map window by its engine (they go with the window's next picture). The
-// window is shown anew at most every quarter second while a check draws,
-// and once more when it stops.
+// Markers, lines and strip outlines of the checks go to the check marks'
+// store, which the map window draws over its picture; one is made per check
+// run and clears the marks of the run before. The window is shown anew at
+// most every quarter second while a check marks, and once more when it stops.
 class KpSkjerm {
 public:
+    KpSkjerm() { KM_Nullstill(); }
     void Symbol(double ost, double nord, int16_t symbol, int32_t storrelse, uint32_t farge = kKpMagenta)
     {
-        tegn([&](GH_Tegner& m) {
-            m.GH_SettTegneparametre(kSymbolFigur, 0, u"", 400, symbol, static_cast<uint32_t>(storrelse),
-                                    static_cast<uint32_t>(storrelse), farge, 0.0, 2, 1.0);
-            m.GH_TegnSymboler(1, &ost, &nord, 0);
-        });
+        KM_LeggTilSymbol(ost, nord, symbol, storrelse, KM_RgbFraColorRef(farge));
     }
-    void Strek(double e1, double n1, double e2, double n2, int16_t bredde, uint32_t farge = kKpMagenta)
+    // Widths as the engine's pens had them: 3 pixels about 0.8 mm.
+    void Strek(double e1, double n1, double e2, double n2, uint32_t farge = kKpMagenta)
     {
-        tegn([&](GH_Tegner& m) {
-            m.GH_VelgPenn(bredde, farge, 0);
-            m.GH_TegnStrek(e1, n1, e2, n2);
-        });
+        KM_LeggTilLinje({QPointF(e1, n1), QPointF(e2, n2)}, KM_RgbFraColorRef(farge), 80);
     }
     void Rute(const KPX_VINDU& r, uint32_t farge)
     {
-        tegn([&](GH_Tegner& m) {
-            m.GH_VelgPenn(1, farge, 0);
-            m.GH_TegnStrek(r.minOst, r.minNord, r.maxOst, r.minNord);
-            m.GH_TegnStrek(r.maxOst, r.minNord, r.maxOst, r.maxNord);
-            m.GH_TegnStrek(r.maxOst, r.maxNord, r.minOst, r.maxNord);
-            m.GH_TegnStrek(r.minOst, r.maxNord, r.minOst, r.minNord);
-        });
+        KM_LeggTilLinje({QPointF(r.minOst, r.minNord), QPointF(r.maxOst, r.minNord), QPointF(r.maxOst, r.maxNord),
+                         QPointF(r.minOst, r.maxNord), QPointF(r.minOst, r.minNord)},
+                        KM_RgbFraColorRef(farge), 0);
     }
     void Oppfrisk(bool paa)
     {
         if (!paa)
-            SkjermTegnet();
+            KM_Vis(true);
     }
 
     static constexpr uint32_t kKpMagenta = 0xFF00FF;
-
-private:
-    template <class F>
-    void tegn(F f)
-    {
-        CLagAdmin* admin = HentLagAdmin();
-        cTegneflate* flate = admin ? admin->Skjermflate() : nullptr;
-        GH_Tegner* m = flate ? flate->HentTegner() : nullptr;
-        if (!m)
-            return;
-        {
-            std::lock_guard lock(m->Laas());
-            f(*m);
-        }
-        const auto naa = std::chrono::steady_clock::now();
-        if (naa - sist_ >= std::chrono::milliseconds(250)) {
-            sist_ = naa;
-            SkjermTegnet();
-        }
-    }
-    std::chrono::steady_clock::time_point sist_{};
 };
 
 // The part switches live as long as the program, not in the stored settings.
@@ -391,7 +358,7 @@ void kpSmaapol()
             valg.marker = [skjerm](double e, double n, int16_t symbol, int32_t storrelse) {
                 skjerm->Symbol(e, n, symbol, storrelse);
             };
-            valg.strek = [skjerm](double e1, double n1, double e2, double n2) { skjerm->Strek(e1, n1, e2, n2, 3); };
+            valg.strek = [skjerm](double e1, double n1, double e2, double n2) { skjerm->Strek(e1, n1, e2, n2); };
             valg.tegnRute = [skjerm](const KPX_VINDU& r, uint32_t farge) { skjerm->Rute(r, farge); };
             valg.oppfrisk = [skjerm](bool paa) { skjerm->Oppfrisk(paa); };
             RettAllKp(*base, valg);

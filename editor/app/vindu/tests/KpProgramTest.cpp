@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QRadioButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "LangJobb.h"
 #include "Window.h"
 #include "KovlaTestHjelp.h"
+#include "Kontrollmerker.h"
 #include "ListeDialoger.h"
 #include "UT_Sti.h"
 #include "VinduTestHjelp.h"
@@ -79,7 +82,7 @@ TEST_F(KpProgramTest, SmaapolNodesjekkOgNettverk)
 {
     const fs::path fil = kpSkrivFil(mappe);
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
-    const int foer = TellFarge(app->View()->HentBilde(), qRgb(255, 0, 255));
+    const int foer = TellFarge(app->View()->grab().toImage(), qRgb(255, 0, 255));
 
     ASSERT_TRUE(KjorKommandoMedDialog<dlgKpSmaapol>(*app, 32940, [](dlgKpSmaapol& d) {
         static_cast<QRadioButton*>(d.item(12605))->setChecked(true);
@@ -88,7 +91,13 @@ TEST_F(KpProgramTest, SmaapolNodesjekkOgNettverk)
         static_cast<QLineEdit*>(d.item(12593))->setText(QStringLiteral("1.00"));
         d.Varsle(1, 0);
     }));
-    const QImage kart = app->View()->HentBilde();
+    // The markers are in the check marks' store, magenta, and the view draws
+    // them over its picture.
+    const auto merker = KM_Merker();
+    EXPECT_GE(std::count_if(merker.begin(), merker.end(),
+                            [](const KM_Merke& m) { return m.ErSymbol() && m.rgb == 0xFF00FF; }),
+              3);
+    const QImage kart = app->View()->grab().toImage();
     kpBilde(kart, "s6i47-kp-smaapol-kart.png");
     EXPECT_GT(TellFarge(kart, qRgb(255, 0, 255)), foer);
     const std::string fks = kpLes(mappe / "Smaapol.fks");
