@@ -279,6 +279,18 @@ bool KontrollUnikePortalnavn()
     return ok;
 }
 
+std::vector<std::pair<std::u16string, std::u16string>> Gavlo_Portalliste()
+{
+    std::vector<std::pair<std::u16string, std::u16string>> ut;
+    CZsAccess* a = Gavlo_Tilgang();
+    if (!a)
+        return ut;
+    bool ok = true;
+    for (const auto& p : tilgangPortaler(*a, &ok))
+        ut.emplace_back(Gavlo_Tekst(ZqServerName::GetShortName(p->getServerName())), Gavlo_Tekst(p->getServerName()));
+    return ut;
+}
+
 bool LoggPaaGavloCPP(std::u16string_view portal)
 {
     CZsAccess* a = Gavlo_Tilgang();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -88,6 +89,8 @@ GavloPassordDialog Gavlo_SettPassordDialog(GavloPassordDialog dialog);
 // folder into the portal list; files that add no portal go into the list.
 bool LesPortalerFraNavnetjenere(const std::filesystem::path& mappe, std::vector<std::u16string>* liste);
 bool KontrollUnikePortalnavn();
+// The portals read so far: short name and whole server name.
+std::vector<std::pair<std::u16string, std::u16string>> Gavlo_Portalliste();
 
 // Logs on to the portal the text names (a whole server name when it holds
 // '|', else a short name; case is ignored). Already logged on to that portal:

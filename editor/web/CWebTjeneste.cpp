@@ -11,6 +11,7 @@
 #include "PaskoTilgang.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
+#include "UT_Tall.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
@@ -296,30 +297,69 @@ std::u16string CWebTjeneste::billettFor(std::u16string_view url)
 
 // ---- WMTS ----
 
-const WmtsTileMatrix* WmtsTileMatrixSet::VelgMatrise(double bredde, int32_t pikselBredde, int32_t, double dpi) const
+namespace {
+std::function<int()>& tmDpiKilde()
+{
+    static std::function<int()> kilde;
+    return kilde;
+}
+std::mutex& tmDpiLaas()
+{
+    static std::mutex laas;
+    return laas;
+}
+}  // namespace
+
+void SettTileMatrixDpiKilde(std::function<int()> kilde)
+{
+    std::lock_guard<std::mutex> l(tmDpiLaas());
+    tmDpiKilde() = std::move(kilde);
+}
+
+int TileMatrixDpi()
+{
+    std::function<int()> k;
+    {
+        std::lock_guard<std::mutex> l(tmDpiLaas());
+        k = tmDpiKilde();
+    }
+    const int dpi = k ? k() : 96;
+    return dpi < 1 ? 96 : dpi;
+}
+
+const TileMatrix* TileMatrixSet::VelgMatrix(double groundWidth, int32_t pixelWidth) const
+{
+    return VelgMatrix(groundWidth, pixelWidth, TileMatrixDpi());
+}
+
+const TileMatrix* TileMatrixSet::VelgMatrix(double groundWidth, int32_t pixelWidth, double dpi) const
 {
     if (matriser.empty())
         return nullptr;
     if (!(dpi >= 1))
         dpi = 96;
-    const double p = pikselBredde * 96.0 / dpi;
-    if (!(bredde > 0) || pikselBredde <= 0)
+    // Screen pixels as 96-dpi pixels, grown back by a tenth of the difference
+    // on a finer screen so its tiles are not too coarse.
+    const int64_t c = static_cast<int64_t>(static_cast<int64_t>(pixelWidth) * 96 / dpi);
+    const int64_t d = c < pixelWidth ? c + static_cast<int64_t>(0.1 * static_cast<double>(pixelWidth - c)) : c;
+    if (!(groundWidth > 0) || pixelWidth <= 0)
         return &matriser.front();
     const double enhet = grader ? kWtMeterPerGrad : 1.0;
-    const auto flis = [&](const WmtsTileMatrix& m) { return m.ScaleDenominator * 0.00028 * m.TileWidth / enhet; };
-    for (const WmtsTileMatrix& m : matriser) {
+    const auto flis = [&](const TileMatrix& m) { return m.ScaleDenominator * 0.00028 * m.TileWidth / enhet; };
+    // The single-precision 0.8 the choice has always used.
+    constexpr double kTmAndel = static_cast<double>(0.8f);
+    for (const TileMatrix& m : matriser) {
         if (m.TileWidth <= 0)
             continue;
-        const double d = p < pikselBredde ? std::floor(p + 0.1 * (pikselBredde - p)) : p;
-        const double trengs = std::ceil(d / m.TileWidth);
-        const double t = flis(m);
-        const double tvers = (t > 0 && m.ScaleDenominator > 0) ? bredde / t : 1;
-        if (trengs > 0 && tvers / trengs > 0.8 && tvers < 15)
+        const double f = std::ceil(static_cast<double>(d) / m.TileWidth);
+        const double g = flis(m);
+        const double l = (g > 0 && m.ScaleDenominator > 0) ? groundWidth / g : 1;
+        if (f > 0 && l / f > kTmAndel && l < 15)
             return &m;
     }
     for (auto it = matriser.rbegin(); it != matriser.rend(); ++it) {
-        const double t = flis(*it);
-        if (!(it->ScaleDenominator > 0) || !(t > 0) || bredde / t < 15)
+        const double g = flis(*it);
+        if (!(it->ScaleDenominator > 0) || !(g > 0) || groundWidth / g < 15)
             return &*it;
     }
     return &matriser.front();
@@ -342,10 +382,13 @@ void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_pt
             WmtsTileMatrix t;
             t.Identifier = wtTekst(m.child("ows:Identifier"));
             t.ScaleDenominator = std::strtod(m.child("ScaleDenominator").text().get(), nullptr);
-            char* slutt = nullptr;
-            const char* hj = m.child("TopLeftCorner").text().get();
-            const double a = std::strtod(hj, &slutt);
-            const double b = std::strtod(slutt, nullptr);
+            // Two numbers, separated by blanks, commas, tabs, line ends or
+            // semicolons.
+            const std::u16string hj = wtTekst(m.child("TopLeftCorner"));
+            double a = 0, b = 0;
+            int16_t neste = 0;
+            if (UT_LesDesimaltall(hj.c_str(), 0, &neste, u'.', &a))
+                UT_LesDesimaltall(hj.c_str(), neste, &neste, u'.', &b);
             t.topVenstreOst = s->nordForst ? b : a;
             t.topVenstreNord = s->nordForst ? a : b;
             t.TileWidth = m.child("TileWidth").text().as_int();
@@ -466,7 +509,7 @@ bool CWMTSTjeneste::BeregnFliser(const cWebUtsnitt& u, const fs::path& mappe, st
     // Seconds of arc become degrees for the computation and back for the edges.
     const double k = b.koordinatType == kWebBuesekunder ? 3600.0 : 1.0;
     const double v = b.v / k, sr = b.s / k, o = b.o / k, n = b.n / k;
-    const WmtsTileMatrix* m = s->VelgMatrise(o - v, b.bredde, b.hoyde, u.dpi);
+    const WmtsTileMatrix* m = s->VelgMatrix(o - v, b.bredde, u.dpi);
     if (!m) {
         melding = u"Flisesettet har ingen matriser.";
         return false;

@@ -7,6 +7,7 @@
 // Access parts (tickets, tokens) go only to the entry's own HTTPS host:
 // an address in the capabilities that points elsewhere gets none, with one
 // warning in the log.
+#include <functional>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
@@ -113,14 +114,22 @@ public:
     int32_t dialognummer = 0;
 };
 
-struct WmtsTileMatrix {
+// One zoom level of a WMTS tile matrix set.
+struct TileMatrix {
     std::u16string Identifier;
     double ScaleDenominator = 0;
     double topVenstreNord = 0, topVenstreOst = 0;
     int32_t TileWidth = 0, TileHeight = 0, MatrixWidth = 0, MatrixHeight = 0;
 };
 
-struct WmtsTileMatrixSet {
+using WmtsTileMatrix = TileMatrix;
+
+// The screen's horizontal dots per inch for the tile choice; the core has no
+// window system, so the program installs the source (none: 96).
+void SettTileMatrixDpiKilde(std::function<int()> kilde);
+int TileMatrixDpi();
+
+struct TileMatrixSet {
     std::u16string Identifier, SupportedCRS;
     uint16_t epsg = 0;
     // The system's first axis is north (geographic and some projected
@@ -131,10 +140,14 @@ struct WmtsTileMatrixSet {
     bool grader = false;
     std::vector<WmtsTileMatrix> matriser;
 
-    // The matrix for a view of bredde ground units on pikselBredde pixels
-    // (dpi: the screen's, 96 when none).
-    const WmtsTileMatrix* VelgMatrise(double bredde, int32_t pikselBredde, int32_t pikselHoyde, double dpi) const;
+    // The matrix to fetch for a view groundWidth wide in the set's units on
+    // pixelWidth screen pixels, the screen's dpi from the installed source;
+    // none for a set without matrices.
+    const TileMatrix* VelgMatrix(double groundWidth, int32_t pixelWidth) const;
+    // The same with a given dpi (below 1: 96).
+    const TileMatrix* VelgMatrix(double groundWidth, int32_t pixelWidth, double dpi) const;
 };
+using WmtsTileMatrixSet = TileMatrixSet;
 
 // The sets of "/Capabilities/Contents/TileMatrixSet" (the list is replaced).
 void LesTileMatrixSets(const pugi::xml_document& dok, std::vector<std::unique_ptr<WmtsTileMatrixSet>>& sett);

@@ -82,6 +82,10 @@ void startWebLag()
     });
     if (const QScreen* s = QGuiApplication::primaryScreen())
         cWebLag::SettSkjermDpi(s->logicalDotsPerInchX());
+    SettTileMatrixDpiKilde([] {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        return s ? static_cast<int>(s->logicalDotsPerInchX()) : 96;
+    });
 }
 
 } // namespace

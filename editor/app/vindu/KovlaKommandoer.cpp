@@ -1,5 +1,6 @@
 #include "KovlaKommandoer.h"
 #include "KovlaVisKommandoer.h"
+#include "KovlaNyttUttrekk.h"
 #include "KovlaWebKommandoer.h"
 
 #include <QtWidgets/QCheckBox>
@@ -579,6 +580,8 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
         if (KommandoFunk f = TegnDialogHandlerFor(id))
             return f;
         if (KommandoFunk f = WebHandlerFor(id))
+            return f;
+        if (KommandoFunk f = NyttUttrekkHandlerFor(id))
             return f;
         return KovlaVisHandlerFor(id);
     }

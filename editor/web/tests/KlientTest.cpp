@@ -239,15 +239,15 @@ TEST(Klient, MatrisevalgEtterUtsnittetsBredde)
     }
     // Tiles of 256000, 25600, 2560 and 256 m. 1000 pixels need 4 tiles of
     // 256 pixels: the matrix with about that many across, and fewer than 15.
-    EXPECT_EQ(s.VelgMatrise(2560, 1000, 800, 96), &s.matriser[3]);
-    EXPECT_EQ(s.VelgMatrise(25600, 1000, 800, 96), &s.matriser[2]);
+    EXPECT_EQ(s.VelgMatrix(2560, 1000, 96), &s.matriser[3]);
+    EXPECT_EQ(s.VelgMatrix(25600, 1000, 96), &s.matriser[2]);
     // A screen of 192 dpi: the same view in 500 pixels of 96 dpi (d grows back
     // by a tenth of the difference): still 4 tiles needed.
-    EXPECT_EQ(s.VelgMatrise(25600, 1000, 800, 192), &s.matriser[2]);
-    EXPECT_EQ(s.VelgMatrise(0, 1000, 800, 96), &s.matriser[0]);
-    EXPECT_EQ(s.VelgMatrise(2560, 0, 800, 96), &s.matriser[0]);
+    EXPECT_EQ(s.VelgMatrix(25600, 1000, 192), &s.matriser[2]);
+    EXPECT_EQ(s.VelgMatrix(0, 1000, 96), &s.matriser[0]);
+    EXPECT_EQ(s.VelgMatrix(2560, 0, 96), &s.matriser[0]);
     // Very small views: the last matrix that is not too fine.
-    EXPECT_EQ(s.VelgMatrise(10, 1000, 800, 96), &s.matriser[3]);
+    EXPECT_EQ(s.VelgMatrix(10, 1000, 96), &s.matriser[3]);
     WmtsTileMatrixSet tom;
-    EXPECT_EQ(tom.VelgMatrise(2560, 1000, 800, 96), nullptr);
+    EXPECT_EQ(tom.VelgMatrix(2560, 1000, 96), nullptr);
 }

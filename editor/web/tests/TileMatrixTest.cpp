@@ -1,0 +1,155 @@
+// Reading tile matrix sets from capabilities documents and choosing the
+// matrix for a view.
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <memory>
+#include <vector>
+
+#include "CWebTjeneste.h"
+
+namespace {
+
+std::vector<std::unique_ptr<TileMatrixSet>> tmLes(const char* xml)
+{
+    pugi::xml_document d;
+    EXPECT_TRUE(d.load_string(xml));
+    std::vector<std::unique_ptr<TileMatrixSet>> sett;
+    sett.push_back(std::make_unique<TileMatrixSet>());  // replaced by the reader
+    LesTileMatrixSets(d, sett);
+    return sett;
+}
+
+constexpr const char* kTmCapabilities = R"(<?xml version="1.0"?>
+<Capabilities xmlns="http://www.opengis.net/wmts/1.0" xmlns:ows="http://www.opengis.net/ows/1.1">
+ <Contents>
+  <TileMatrixSet>
+   <ows:Identifier>utm33n</ows:Identifier>
+   <ows:SupportedCRS>urn:ogc:def:crs:EPSG::25833</ows:SupportedCRS>
+   <TileMatrix>
+    <ows:Identifier>0</ows:Identifier>
+    <ScaleDenominator>77371428.57142858</ScaleDenominator>
+    <TopLeftCorner>-1000.5 2000.25</TopLeftCorner>
+    <TileWidth>256</TileWidth><TileHeight>128</TileHeight>
+    <MatrixWidth>3</MatrixWidth><MatrixHeight>2</MatrixHeight>
+   </TileMatrix>
+   <TileMatrix>
+    <ows:Identifier>1</ows:Identifier>
+    <ScaleDenominator>38685714.28571429</ScaleDenominator>
+    <TopLeftCorner>-2500000,9045984</TopLeftCorner>
+    <TileWidth>256</TileWidth><TileHeight>256</TileHeight>
+    <MatrixWidth>6</MatrixWidth><MatrixHeight>4</MatrixHeight>
+   </TileMatrix>
+  </TileMatrixSet>
+  <TileMatrixSet>
+   <ows:Identifier>wgs84</ows:Identifier>
+   <ows:SupportedCRS>EPSG:4326</ows:SupportedCRS>
+  </TileMatrixSet>
+ </Contents>
+</Capabilities>)";
+
+}  // namespace
+
+TEST(TileMatrix, LesesFraCapabilities)
+{
+    const auto sett = tmLes(kTmCapabilities);
+    ASSERT_EQ(sett.size(), 2u);
+    const TileMatrixSet& s = *sett[0];
+    EXPECT_EQ(s.Identifier, u"utm33n");
+    EXPECT_EQ(s.SupportedCRS, u"urn:ogc:def:crs:EPSG::25833");
+    EXPECT_EQ(s.epsg, 25833);
+    ASSERT_EQ(s.matriser.size(), 2u);
+    const TileMatrix& m = s.matriser[0];
+    EXPECT_EQ(m.Identifier, u"0");
+    EXPECT_DOUBLE_EQ(m.ScaleDenominator, 77371428.57142858);
+    EXPECT_DOUBLE_EQ(m.topVenstreOst, -1000.5);
+    EXPECT_DOUBLE_EQ(m.topVenstreNord, 2000.25);
+    EXPECT_EQ(m.TileWidth, 256);
+    EXPECT_EQ(m.TileHeight, 128);
+    EXPECT_EQ(m.MatrixWidth, 3);
+    EXPECT_EQ(m.MatrixHeight, 2);
+    // A comma separates the corner's two numbers too.
+    EXPECT_DOUBLE_EQ(s.matriser[1].topVenstreOst, -2500000);
+    EXPECT_DOUBLE_EQ(s.matriser[1].topVenstreNord, 9045984);
+    EXPECT_EQ(sett[1]->epsg, 4326);
+    EXPECT_TRUE(sett[1]->matriser.empty());
+    EXPECT_EQ(sett[1]->VelgMatrix(1000, 1000, 96), nullptr);
+}
+
+TEST(TileMatrix, PrefiksPaaRotenGirIngenSett)
+{
+    const auto sett = tmLes(R"(<wmts:Capabilities xmlns:wmts="http://www.opengis.net/wmts/1.0"
+        xmlns:ows="http://www.opengis.net/ows/1.1"><wmts:Contents><wmts:TileMatrixSet>
+        <ows:Identifier>x</ows:Identifier></wmts:TileMatrixSet></wmts:Contents></wmts:Capabilities>)");
+    EXPECT_TRUE(sett.empty());
+}
+
+namespace {
+
+// A: tiles of 100 ground units, B: of 62.5; both 100 pixels wide.
+TileMatrixSet tmToNivaaer()
+{
+    TileMatrixSet s;
+    for (double g : {100.0, 62.5}) {
+        TileMatrix m;
+        m.ScaleDenominator = g / (0.00028 * 100);
+        m.TileWidth = m.TileHeight = 100;
+        m.MatrixWidth = m.MatrixHeight = 50;
+        s.matriser.push_back(m);
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(TileMatrix, ValgEtterBakkebreddePikselbreddeOgDpi)
+{
+    const TileMatrixSet s = tmToNivaaer();
+    struct Tilfelle {
+        double bakke;
+        int32_t piksler;
+        double dpi;
+        int forventet;
+    };
+    // 750 units on 1000 pixels: 7.5 tiles of A. At 96 dpi 10 tiles of pixels
+    // are needed (7.5 / 10 too coarse), so B (12 tiles); at 120 dpi d is
+    // 800 + 20 = 820, 9 tiles, and A fits.
+    const Tilfelle tabell[] = {
+        {750, 1000, 96, 1},
+        {750, 1000, 120, 0},
+        {750, 1000, 0, 1},           // no dpi: 96
+        {900, 1000, 96, 0},          // 9 of 10: A
+        {800.000005, 1000, 96, 1},   // just above 0.8, not above the single-precision 0.8
+        {800.0001, 1000, 96, 0},     // above it
+        {0, 1000, 96, 0},            // no ground width: the first
+        {750, 0, 96, 0},             // no pixels: the first
+        {1000, 1000, 96, 0},         // 10 tiles of A on 10 of pixels
+        {5000, 1000, 96, 0},         // 50 and 80 tiles: none below 15, the first
+    };
+    for (const Tilfelle& t : tabell) {
+        const TileMatrix* m = s.VelgMatrix(t.bakke, t.piksler, t.dpi);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m - s.matriser.data(), t.forventet) << t.bakke << " " << t.piksler << " " << t.dpi;
+    }
+}
+
+TEST(TileMatrix, UtenFlisbreddeGirBaklengsSisteMatrise)
+{
+    TileMatrixSet s = tmToNivaaer();
+    for (TileMatrix& m : s.matriser)
+        m.TileWidth = 0;
+    EXPECT_EQ(s.VelgMatrix(750, 1000, 96), &s.matriser.back());
+}
+
+TEST(TileMatrix, DpiFraKroken)
+{
+    const TileMatrixSet s = tmToNivaaer();
+    SettTileMatrixDpiKilde([] { return 120; });
+    EXPECT_EQ(TileMatrixDpi(), 120);
+    EXPECT_EQ(s.VelgMatrix(750, 1000), &s.matriser[0]);
+    SettTileMatrixDpiKilde([] { return 0; });
+    EXPECT_EQ(TileMatrixDpi(), 96);
+    EXPECT_EQ(s.VelgMatrix(750, 1000), &s.matriser[1]);
+    SettTileMatrixDpiKilde(nullptr);
+    EXPECT_EQ(TileMatrixDpi(), 96);
+}
