@@ -55,6 +55,20 @@ bool SjekkUttrekk(UttrekkElement& e)
     return N_LesUttrekksfil(e.mappe, e.post);
 }
 
+std::vector<std::u16string> GavloInnLogger(const fs::path& mappe)
+{
+    std::vector<std::u16string> logger;
+    std::error_code ec;
+    if (fs::is_regular_file(mappe / "DBAINN.LOG", ec))
+        logger.push_back(u"DBAINN.LOG");
+    for (int i = 1; i <= 99; ++i) {
+        const std::u16string navn = UT_Fmt(u"DBAINN_%02hd.LOG", static_cast<int16_t>(i));
+        if (fs::is_regular_file(mappe / fs::path(navn), ec))
+            logger.push_back(navn);
+    }
+    return logger;
+}
+
 UttrekkBildeValg UttrekkBilde(const cUttrekksfil& p)
 {
     const int s = p.Tilstand(), t = p.overforingsstatus, w = p.tilbakestatus;

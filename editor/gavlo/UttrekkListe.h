@@ -29,6 +29,10 @@ std::vector<UttrekkElement> LesUttrekk(const std::filesystem::path& rot);
 // The record read again from its folder; false (record kept) when it cannot.
 bool SjekkUttrekk(UttrekkElement& e);
 
+// The write-back logs of the folder: "DBAINN.LOG" first when it exists, then
+// each existing "DBAINN_%02hd.LOG" (1 to 99) in ascending order.
+std::vector<std::u16string> GavloInnLogger(const std::filesystem::path& mappe);
+
 // The state icon (index into the 15 images) and the incomplete-transfer text
 // to show once for the extract (0 none, 1 the text for state 0, 2 the other).
 struct UttrekkBildeValg {

@@ -207,3 +207,16 @@ TEST(UttrekkListe, SlettAvbrytOgNei)
     EXPECT_FALSE(N_SlettUttrekk(rot, {&a}, [](const std::u16string&) { return kSlettAvbryt; }, ingen));
     EXPECT_TRUE(fs::exists(a.mappe));
 }
+
+TEST(UttrekkListe, InnLogger)
+{
+    gavlotest::Katalog k;
+    const fs::path m = k.Sti("u");
+    fs::create_directories(m);
+    EXPECT_TRUE(GavloInnLogger(m).empty());
+    listeSkriv(m / "DBAINN_03.LOG", 1);
+    EXPECT_EQ(GavloInnLogger(m), std::vector<std::u16string>{u"DBAINN_03.LOG"});
+    listeSkriv(m / "DBAINN.LOG", 1);
+    listeSkriv(m / "DBAINN_10.LOG", 1);
+    EXPECT_EQ(GavloInnLogger(m), (std::vector<std::u16string>{u"DBAINN.LOG", u"DBAINN_03.LOG", u"DBAINN_10.LOG"}));
+}
