@@ -220,3 +220,56 @@ TEST(UttrekkListe, InnLogger)
     listeSkriv(m / "DBAINN_10.LOG", 1);
     EXPECT_EQ(GavloInnLogger(m), (std::vector<std::u16string>{u"DBAINN.LOG", u"DBAINN_03.LOG", u"DBAINN_10.LOG"}));
 }
+
+// ---- "Kommentar.dat" ----
+
+#include "GavloKommentar.h"
+
+TEST(GavloKommentar, BytesOgKortereInnholdOgLangKommentar)
+{
+    GavloKommentar k;
+    k.lagreUdefinerte = 1;
+    k.kommentar = u"Ny veg\r\nåpnet";
+    k.aktivitetstype = u"Ajourhold";
+    k.flagg = 1;
+    const std::vector<uint8_t> b = Kommentar_TilBytes(k);
+    // The wide mark and a one-byte length before the comment.
+    ASSERT_GT(b.size(), 12u);
+    EXPECT_EQ(b[8], 0xFF);
+    EXPECT_EQ(b[9], 0xFE);
+    EXPECT_EQ(b[10], 0xFF);
+    EXPECT_EQ(b[11], 13);
+    GavloKommentar lest;
+    Kommentar_FraBytes(b, lest);
+    EXPECT_EQ(lest, k);
+
+    // A short file: what is there is read, the rest keeps the defaults.
+    GavloKommentar del;
+    Kommentar_FraBytes(std::vector<uint8_t>(b.begin(), b.begin() + 14), del);
+    EXPECT_EQ(del.lagreUdefinerte, 1);
+    EXPECT_TRUE(del.kommentar.empty());
+    EXPECT_EQ(del.flagg, 0);
+
+    // An 8-bit text of an older file.
+    GavloKommentar gammel;
+    Kommentar_FraBytes({0, 0, 0, 0, 1, 0, 0, 0, 3, 'a', 0xE6, 'b'}, gammel);
+    EXPECT_EQ(gammel.kommentar, u"aæb");
+
+    gavlotest::Katalog kat;
+    const fs::path m = kat.Sti("u");
+    fs::create_directories(m);
+    k.kommentar = std::u16string(1300, u'x');
+    ASSERT_TRUE(Gavlo_SkrivKommentar(m, k));
+    GavloKommentar lang;
+    Gavlo_LesKommentar(m, lang);
+    EXPECT_EQ(lang.kommentar.size(), 1300u);
+    EXPECT_EQ(GavloKommentarTilLagring(lang).size(), kGavloKommentarMaks);
+    // Shorter content: no old bytes behind it.
+    k.kommentar = u"kort";
+    ASSERT_TRUE(Gavlo_SkrivKommentar(m, k));
+    EXPECT_EQ(fs::file_size(m / "Kommentar.dat"), Kommentar_TilBytes(k).size());
+    EXPECT_FALSE(fs::exists(m / "Kommentar.dat.ny"));
+    GavloKommentar uten;
+    Gavlo_LesKommentar(kat.Sti("mangler"), uten);
+    EXPECT_EQ(uten, GavloKommentar{});
+}

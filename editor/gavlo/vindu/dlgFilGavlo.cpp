@@ -402,6 +402,8 @@ void dlgFilGavlo::Kontroller()
     }
     if (m_h.kontroll)
         m_h.kontroll(filer);
+    else
+        HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
     m_liste->clearSelection();
 }
 
