@@ -43,6 +43,7 @@
 #include "CTirbo.h"
 #include "Kommandofil.h"
 #include "KovlaFilKommandoer.h"
+#include "KovlaGavloListe.h"
 #include "KovlaKontroller.h"
 #include "KovlaLokalId.h"
 #include "KovlaMakro.h"
@@ -540,6 +541,7 @@ KommandoFunk KovlaHandlerFor(uint32_t id)
     case 33055: return &hjelpOmKovla;
     case 33381: return &filSpillInnMakro;
     case 33525: return &filGavloSlettaSynlig;
+    case 32777: return KovlaGavloListeHandler(id);
     case 33530: return &FilProsjektAapne;
     case 33056: return &hjelpOmBasen;
     case 33054: return &hjelpInnhold;

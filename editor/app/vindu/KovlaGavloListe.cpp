@@ -1,0 +1,73 @@
+#include "KovlaGavloListe.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+
+#include <optional>
+
+#include "CKovlaApp.h"
+#include "CKovlaView.h"
+#include "CMainFrame.h"
+#include "Dialog.h"
+#include "Folders.h"
+#include "KovlaGavlo.h"
+#include "KovlaUi.h"
+#include "RegStore.h"
+#include "UT_Tegnsett.h"
+#include "UiThread.h"
+#include "dlgFilGavlo.h"
+
+namespace fs = std::filesystem;
+namespace pq = plat::qt;
+
+namespace {
+
+constexpr uint32_t kGavloListeNytt = 10222;
+
+void gavloListeAdministrer()
+{
+    const fs::path rot = GavloUttrekksrot();
+    std::error_code ec;
+    fs::create_directories(rot, ec);
+    // The files are opened here, on the command's thread, after the dialog
+    // has closed.
+    std::optional<UttrekkElement> valgt;
+    pq::runModal([&] {
+        dlgFilGavlo::Handlinger h;
+        h.aapne = [&](const UttrekkElement& e) {
+            valgt = e;
+            return true;
+        };
+        h.visLogg = [](const fs::path& fil) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fil.string())));
+        };
+        h.nytt = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloListeNytt, 0); };
+        dlgFilGavlo d(rot, std::move(h), KovlaApp().Hovedvindu());
+        return pq::execDialog(d);
+    });
+    if (!valgt)
+        return;
+    if (AapneUttrekksfiler(valgt->mappe, valgt->post.navn))
+        if (CKovlaView* v = KovlaApp().View())
+            v->TegnIJobb();
+}
+
+} // namespace
+
+fs::path GavloUttrekksrot()
+{
+    const auto v = plat::RegStore::instance().getValue(plat::RegRoot::CurrentUser,
+                                                       u"Software\\Jorvang\\ZozoSkimra\\L\\Gavlo", u"GavloKatalog");
+    if (v) {
+        if (const auto* s = std::get_if<std::u16string>(&v->data); s && !s->empty())
+            return fs::absolute(fs::path(*s));
+        if (const auto* b = std::get_if<std::string>(&v->data); b && !b->empty())
+            return fs::absolute(fs::path(*b));
+    }
+    return plat::dataFolder() / "Gavlo";
+}
+
+KommandoFunk KovlaGavloListeHandler(uint32_t id)
+{
+    return id == 32777 ? &gavloListeAdministrer : nullptr;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Dialog 12185 "Uttrekk fra Gavlo": the extracts below the extract root with
+// state icon, date, size and task, sortable by any column, and the buttons
+// the selection allows. Undo and delete run here; opening the files, the
+// quality control and a new extract are the program's (given as functions).
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Dialog.h"
+#include "UttrekkListe.h"
+
+class QPushButton;
+class QTreeWidget;
+
+class dlgFilGavlo : public plat::qt::Dialog {
+public:
+    enum : int {
+        IDD = 12185,
+        IDC_LISTE = 11222,
+        IDC_NYTT = 10007,
+        IDC_AAPNE = 10006,
+        IDC_HENT = 13410,
+        IDC_KONTROLL = 10005,
+        IDC_LAGRE = 10004,
+        IDC_ANGRE = 10011,
+        IDC_SLETT = 10010,
+        IDC_STATUS = 10014,
+        IDC_KATALOG = 10013,
+        IDC_LOGG_UT = 10009,
+        IDC_LOGG_INN = 10008,
+        IDC_AVSLUTT = 2,
+    };
+    // What the program does for the dialog; an empty function leaves the
+    // button without effect beyond its message.
+    struct Handlinger {
+        // Opens the extract's files; true when any file was opened (the
+        // dialog then ends with OK).
+        std::function<bool(const UttrekkElement&)> aapne;
+        // The quality control of the extracts' "*.SOS" files.
+        std::function<void(const std::vector<std::filesystem::path>&)> kontroll;
+        // Shows a log file.
+        std::function<void(const std::filesystem::path&)> visLogg;
+        // The new-extract command (the dialog ends with 0 after it).
+        std::function<void()> nytt;
+    };
+
+    dlgFilGavlo(std::filesystem::path rot, Handlinger h, QWidget* parent = nullptr);
+    ~dlgFilGavlo() override;
+
+    QTreeWidget* Liste() const { return m_liste; }
+    const std::filesystem::path& Rot() const { return m_rot; }
+    // Fills the list again from the root.
+    void LesUttrekk();
+    // Enables the buttons by the selection (false: all off).
+    void OppdaterKnapper(bool paa);
+    // Recomputes every row's icon from the records in memory.
+    void OppdaterBilder();
+    // The elements of the selected rows, top to bottom.
+    std::vector<UttrekkElement*> Valgte() const;
+
+    // The command bodies behind the buttons.
+    void Aapne();
+    void Angre();
+    void Slett();
+    void VisLoggfil(int type);
+    void Kontroller();
+
+    // How the delete confirmation is asked: one of kSlettJa ... kSlettAvbryt.
+    // Replaceable for tests; the default is the dialog "Bekreft sletting av
+    // uttrekk.".
+    std::function<int(const std::u16string&)> bekreftSletting;
+
+protected:
+    void onCommand(int id, int notification) override;
+
+private:
+    int RadBilde(const UttrekkElement& e);
+    UttrekkElement* Element(int rad) const;
+
+    std::filesystem::path m_rot;
+    Handlinger m_h;
+    QTreeWidget* m_liste = nullptr;
+    std::vector<std::unique_ptr<UttrekkElement>> m_elementer;
+    // The extracts whose incomplete-transfer box was shown while open.
+    std::set<std::filesystem::path> m_ufullstendigVist;
+};
+
+// The 16 by 16 state image with the index (0 to 14).
+class QIcon;
+QIcon UttrekkIkon(int indeks);

@@ -1,0 +1,186 @@
+// The extract list on Qt's offscreen platform: rows from a temporary root,
+// the incomplete-transfer box once per extract, buttons by the selection,
+// the size sort and the delete of the chosen rows only. Screenshot when
+// ZS_GAVLO_SKJERMBILDER names a folder.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "Folders.h"
+#include "Notify.h"
+#include "dlgFilGavlo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ListeRot {
+    fs::path rot = plat::makeTempFolder("gavlo-liste-");
+    ~ListeRot()
+    {
+        std::error_code ec;
+        fs::remove_all(rot, ec);
+    }
+    void Uttrekk(const char16_t* navn, int typeOgTilstand, int t, int w, size_t sosBytes, const char16_t* oppgave,
+                 const char16_t* dato)
+    {
+        cUttrekksfil p;
+        p.navn = navn;
+        p.typeOgTilstand = typeOgTilstand;
+        p.overforingsstatus = t;
+        p.tilbakestatus = w;
+        p.oppgave = oppgave;
+        p.uttrekksdato = dato;
+        const fs::path m = rot / fs::path(p.navn);
+        fs::create_directories(m);
+        ASSERT_TRUE(N_SkrivUttrekksfil(m, p));
+        std::ofstream(m / "DATA.SOS", std::ios::binary) << std::string(sosBytes, 'x');
+    }
+};
+
+void listeFyll(ListeRot& r)
+{
+    r.Uttrekk(u"Bygg_Sentrum", 0x42, 1, 0, 2'500'000, u"Portal\\Oppdrag\\Bygg sentrum", u"2026-12-17 09:12");
+    r.Uttrekk(u"Veg_Nord", 0x43, 1, 1, 800'000, u"Portal\\Oppdrag\\Veg nord", u"2026-12-16 14:40");
+    r.Uttrekk(u"Avbrutt", 0x40, 4, 0, 2048, u"Portal\\Oppdrag\\Avbrutt", u"2026-12-18 00:20");
+    r.Uttrekk(u"Angret_Hav", 0x44, 1, 1, 60'000, u"Portal\\Oppdrag\\Hav", u"2026-12-10 08:00");
+    r.Uttrekk(u"Les_Grense", 0x41, 1, 0, 12'000, u"Portal\\Lesing\\Grense", u"2026-12-11 11:11");
+}
+
+int rad(QTreeWidget* l, const QString& navn)
+{
+    for (int i = 0; i < l->topLevelItemCount(); ++i)
+        if (l->topLevelItem(i)->text(0) == navn)
+            return i;
+    return -1;
+}
+
+void velg(QTreeWidget* l, std::initializer_list<const char*> navn)
+{
+    l->clearSelection();
+    for (const char* n : navn)
+        l->topLevelItem(rad(l, QString::fromUtf8(n)))->setSelected(true);
+}
+
+bool paa(dlgFilGavlo& d, int id)
+{
+    return d.item(id)->isEnabled();
+}
+
+} // namespace
+
+TEST(dlgFilGavlo, ListeKnapperOgUfullstendigEnGang)
+{
+    ListeRot r;
+    listeFyll(r);
+    std::vector<std::u16string> bokser;
+    auto forrige = plat::setNotifyHook([&](const plat::NotifyRequest& q) {
+        bokser.emplace_back(q.title);
+        return q.defaultAnswer;
+    });
+    dlgFilGavlo d(r.rot, {});
+    QTreeWidget* l = d.Liste();
+    ASSERT_EQ(l->topLevelItemCount(), 5);
+    EXPECT_EQ(d.windowTitle().toStdU16String(),
+              u"Uttrekk fra Gavlo (Gavlo-katalog: " + r.rot.u16string() + u" )");
+    const int b = rad(l, "Bygg_Sentrum");
+    EXPECT_TRUE(l->topLevelItem(b)->text(2).endsWith(" KB"));
+    EXPECT_EQ(l->topLevelItem(b)->text(3), QStringLiteral("Portal\\Oppdrag\\Bygg sentrum"));
+    ASSERT_EQ(bokser.size(), 1u);
+    EXPECT_EQ(bokser[0], u"Ufullstendig dataoverføring fra Gavlo");
+    d.LesUttrekk();
+    d.OppdaterBilder();
+    EXPECT_EQ(bokser.size(), 1u);  // once per extract while open
+
+    // No selection: only new and close.
+    l->clearSelection();
+    EXPECT_TRUE(paa(d, dlgFilGavlo::IDC_NYTT));
+    EXPECT_TRUE(paa(d, dlgFilGavlo::IDC_AVSLUTT));
+    EXPECT_FALSE(paa(d, dlgFilGavlo::IDC_AAPNE));
+    EXPECT_FALSE(paa(d, dlgFilGavlo::IDC_LOGG_UT));
+    velg(l, {"Bygg_Sentrum"});
+    EXPECT_TRUE(paa(d, dlgFilGavlo::IDC_AAPNE));
+    EXPECT_TRUE(paa(d, dlgFilGavlo::IDC_LAGRE));
+    EXPECT_FALSE(paa(d, dlgFilGavlo::IDC_SLETT));
+    velg(l, {"Bygg_Sentrum", "Veg_Nord"});
+    EXPECT_FALSE(paa(d, dlgFilGavlo::IDC_AAPNE));
+    EXPECT_FALSE(paa(d, dlgFilGavlo::IDC_SLETT));
+    EXPECT_FALSE(paa(d, dlgFilGavlo::IDC_LAGRE));
+    velg(l, {"Veg_Nord", "Angret_Hav"});
+    EXPECT_TRUE(paa(d, dlgFilGavlo::IDC_SLETT));
+    EXPECT_FALSE(paa(d, dlgFilGavlo::IDC_ANGRE));
+    EXPECT_FALSE(d.item(dlgFilGavlo::IDC_STATUS)->isVisible());
+
+    // The size column sorts by number, ascending at every click.
+    l->header()->sectionClicked(2);
+    l->header()->sectionClicked(2);
+    EXPECT_EQ(l->topLevelItem(0)->text(0), QStringLiteral("Avbrutt"));
+    EXPECT_EQ(l->topLevelItem(4)->text(0), QStringLiteral("Bygg_Sentrum"));
+
+    l->header()->sectionClicked(1);
+    velg(l, {"Bygg_Sentrum"});
+    if (const char* mappe = std::getenv("ZS_GAVLO_SKJERMBILDER")) {
+        d.show();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        d.grab().save(QString::fromLocal8Bit(mappe) + "/s6i67-uttrekksliste.png");
+    }
+    plat::setNotifyHook(forrige);
+}
+
+TEST(dlgFilGavlo, SletterValgteMedJaTilAlle)
+{
+    ListeRot r;
+    listeFyll(r);
+    std::vector<std::u16string> feil;
+    auto forrige = plat::setNotifyHook([&](const plat::NotifyRequest& q) {
+        feil.emplace_back(q.text);
+        return q.defaultAnswer;
+    });
+    dlgFilGavlo d(r.rot, {});
+    int spurt = 0;
+    d.bekreftSletting = [&](const std::u16string&) {
+        ++spurt;
+        return kSlettJaTilAlle;
+    };
+    feil.clear();
+    velg(d.Liste(), {"Bygg_Sentrum", "Veg_Nord", "Angret_Hav"});
+    d.Slett();
+    EXPECT_EQ(spurt, 1);
+    ASSERT_EQ(feil.size(), 1u);
+    EXPECT_NE(feil[0].find(u"er ikke skrevet tilbake til Gavlo."), std::u16string::npos);
+    EXPECT_TRUE(fs::exists(r.rot / "Bygg_Sentrum"));
+    EXPECT_FALSE(fs::exists(r.rot / "Veg_Nord"));
+    EXPECT_FALSE(fs::exists(r.rot / "Angret_Hav"));
+    EXPECT_TRUE(fs::exists(r.rot / "Les_Grense"));
+    EXPECT_EQ(d.Liste()->topLevelItemCount(), 3);
+    plat::setNotifyHook(forrige);
+}
+
+TEST(dlgFilGavlo, AapneGirFilerTilProgrammet)
+{
+    ListeRot r;
+    listeFyll(r);
+    auto forrige = plat::setNotifyHook([](const plat::NotifyRequest& q) { return q.defaultAnswer; });
+    fs::path aapnet;
+    dlgFilGavlo d(r.rot, {[&](const UttrekkElement& e) {
+                              aapnet = e.mappe;
+                              return true;
+                          },
+                          {}, {}, {}});
+    velg(d.Liste(), {"Veg_Nord"});
+    d.Aapne();  // written back: the question's default is No
+    EXPECT_TRUE(aapnet.empty());
+    velg(d.Liste(), {"Bygg_Sentrum"});
+    d.Aapne();
+    EXPECT_EQ(aapnet, r.rot / "Bygg_Sentrum");
+    EXPECT_TRUE(aapnet.is_absolute());
+    plat::setNotifyHook(forrige);
+}
