@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <mutex>
 
 #include "BT_Buetangent.h"
 #include "CKovlaApp.h"
@@ -10,15 +9,13 @@
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
-#include "GH_Tegner.h"
 #include "GM_Geometri.h"
 #include "GruppeFilter.h"
 #include "HL_Status.h"
 #include "KovlaKpKommandoer.h"
 #include "KovlaMakro.h"
 #include "LangJobb.h"
-#include "cLaanSkjermDC.h"
-#include "cTegneflate.h"
+#include "Kontrollmerker.h"
 
 namespace {
 
@@ -52,6 +49,8 @@ void buetangentSjekk()
             CTirbo* base = GF_Framgrunnsbase();
             if (!base)
                 return;
+            // A run replaces the marks of the check run before.
+            KM_Nullstill();
             std::vector<KpMarkor> markorer;
             valg.gruppeErMed = [base](const LC_BGR& b) { return GruppeErMed(base, &b); };
             valg.avbrutt = [] { return LJ_ErAvbrutt() != 0; };
@@ -84,28 +83,15 @@ bool KpTegnMarkorer(const std::vector<KpMarkor>& markorer)
 {
     if (markorer.empty())
         return true;
-    // Straight into the map window with the window's own engine, under its
-    // lock; the markers stay until the map is drawn anew.
-    CLagAdmin* adm = HentLagAdmin();
-    cTegneflate* flate = adm ? adm->Skjermflate() : nullptr;
-    GH_Tegner* m = flate ? flate->HentTegner() : nullptr;
-    if (!m)
-        return false;
-    {
-        std::lock_guard lock(m->Laas());
-        if (!flate->HentDc())
-            return false;
-        for (const KpMarkor& k : markorer) {
-            m->GH_SettTegneparametre(kSymbolFigur, 0, u"", 50, 0, k.storrelse, k.storrelse, k.farge, 0.0, 0, 1.0);
-            m->GH_TegnSymboler(1, &k.ost, &k.nord, 0);
-            if (!k.strekTil.empty()) {
-                m->GH_VelgPenn(k.pennBredde, k.farge, 0);
-                for (const auto& [e, n] : k.strekTil)
-                    m->GH_TegnStrek(k.ost, k.nord, e, n);
-            }
-        }
+    // Into the check marks' store, which the map window draws over its
+    // picture; the tangent lines about as wide as the engine's pens had them.
+    for (const KpMarkor& k : markorer) {
+        const uint32_t rgb = KM_RgbFraColorRef(k.farge);
+        KM_LeggTilSymbol(k.ost, k.nord, KM_SIRKEL, static_cast<int32_t>(k.storrelse), rgb);
+        for (const auto& [e, n] : k.strekTil)
+            KM_LeggTilLinje({QPointF(k.ost, k.nord), QPointF(e, n)}, rgb, k.pennBredde * 27);
     }
-    SkjermTegnet();
+    KM_Vis(true);
     return true;
 }
 

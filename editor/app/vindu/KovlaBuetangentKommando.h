@@ -21,8 +21,8 @@ struct KpMarkor {
     std::vector<std::pair<double, double>> strekTil;
     int16_t pennBredde = 2;
 };
-// Draws the markers straight into the map window with the foreground
-// layer's engine; any thread. False when there is no window to draw in.
+// Puts the markers into the check marks' store and has the map window show
+// them; any thread.
 bool KpTegnMarkorer(const std::vector<KpMarkor>& markorer);
 
 // The arc pass of the small-polygon check over the base, its crossings

@@ -90,7 +90,8 @@ TEST(BuetangentProgram, MarkorerIKartet)
     Spinn(50);
     EXPECT_EQ(kryss, 1);
 
-    const QImage bilde = view->HentBilde();
+    // The marks are drawn by the view over its picture.
+    const QImage bilde = view->grab().toImage();
     EXPECT_GT(TellFarge(bilde, qRgb(0xFF, 0x00, 0xFF)), 20) << "magenta markers";
     EXPECT_GT(TellFarge(bilde, qRgb(0x00, 0xC1, 0x00)), 10) << "green markers";
     if (const char* m = std::getenv("KOVLA_SKJERMBILDER"))
