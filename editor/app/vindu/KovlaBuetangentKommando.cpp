@@ -19,30 +19,12 @@
 
 namespace {
 
-// The view's window as an extent; everything without a view.
-KPX_VINDU btVindu()
-{
-    KPX_VINDU v{-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    if (CKovlaView* view = KovlaApp().View()) {
-        const auto h = view->HentVisning().HentVindu();
-        v = {h[0].x, h[0].y, h[0].x, h[0].y};
-        for (const auto& p : h) {
-            v.minOst = std::min(v.minOst, p.x);
-            v.maxOst = std::max(v.maxOst, p.x);
-            v.minNord = std::min(v.minNord, p.y);
-            v.maxNord = std::max(v.maxNord, p.y);
-        }
-    }
-    return v;
-}
-
 void buetangentSjekk()
 {
     BT_VALG valg;
     if (!KpBuetangentDialog(valg))
         return;
-    valg.vindu = btVindu();
+    valg.vindu = KpVisningsvindu();
     StartLangJobb(
         u"Buetangent-Sjekk", LJ_VANLIG, kIngenVindu,
         [valg]() mutable {

@@ -97,24 +97,6 @@ KpKonsistensVerdier& kpDeler()
     return v;
 }
 
-// The view window's extent; everything when there is no view.
-KPX_VINDU kpVindu()
-{
-    KPX_VINDU v{-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
-    if (CKovlaView* view = KovlaApp().View()) {
-        const auto h = view->HentVisning().HentVindu();
-        v = {h[0].x, h[0].y, h[0].x, h[0].y};
-        for (const auto& p : h) {
-            v.minOst = std::min(v.minOst, p.x);
-            v.maxOst = std::max(v.maxOst, p.x);
-            v.minNord = std::min(v.minNord, p.y);
-            v.maxNord = std::max(v.maxNord, p.y);
-        }
-    }
-    return v;
-}
-
 void kpKons()
 {
     int svar = pq::dialog::Cancel;
@@ -156,7 +138,7 @@ void kpKons()
     valg.konsistenssjekk = verdier.Konsistenssjekk != 0;
     valg.nabokontroll = verdier.Nabokontroll != 0;
     valg.maxAntallLinjer = verdier.MaxAntallLinjer != 0;
-    valg.vindu = kpVindu();
+    valg.vindu = KpVisningsvindu();
     StartLangJobb(
         u"Konsistenssjekk", LJ_VANLIG, kIngenVindu,
         [valg]() mutable {
@@ -339,7 +321,7 @@ void kpSmaapol()
     valg.nullstill = verdier.NullstillArbeidsliste != 0;
     valg.rapportZozo = verdier.RapportZozo != 0;
     valg.resultatMelding = valg.rapportZozo;
-    valg.vindu = kpVindu();
+    valg.vindu = KpVisningsvindu();
     valg.maalestokk = ViMaalestokk();
     StartLangJobb(
         u"Småpol-kontroll", LJ_VANLIG, kIngenVindu,
@@ -368,6 +350,23 @@ void kpSmaapol()
 }
 
 } // namespace
+
+KPX_VINDU KpVisningsvindu()
+{
+    KPX_VINDU v{-std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    if (CKovlaView* view = KovlaApp().View()) {
+        const auto h = view->HentVisning().HentVindu();
+        v = {h[0].x, h[0].y, h[0].x, h[0].y};
+        for (const auto& p : h) {
+            v.minOst = std::min(v.minOst, p.x);
+            v.maxOst = std::max(v.maxOst, p.x);
+            v.minNord = std::min(v.minNord, p.y);
+            v.maxNord = std::max(v.maxNord, p.y);
+        }
+    }
+    return v;
+}
 
 void SettFeilRapportLukker(std::function<void()> lukk)
 {

@@ -8,6 +8,10 @@
 #include "Kommandoregister.h"
 
 struct BT_VALG;
+struct KPX_VINDU;
+
+// The map view window's extent; everything when there is no view.
+KPX_VINDU KpVisningsvindu();
 
 // The handler of a node-point check command (null for other ids).
 KommandoFunk KpHandlerFor(uint32_t id);
