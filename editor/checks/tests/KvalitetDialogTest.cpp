@@ -294,7 +294,7 @@ TEST_F(ZozoPruvikDialogTest, FileWithoutProductSpecificationIsPassedOver)
     const auto info = kdTekster(d->Infoliste());
     ASSERT_FALSE(info.empty());
     EXPECT_EQ(info.back(), "Objektkatalog mangler. Objektkatalog blir slått av for ZOZO-filen(e).");
-    // Without the second file the files' own product specification is offered.
+    // Without the second file the product the files name is offered.
     d->Filliste()->item(1)->setSelected(false);
     EXPECT_TRUE(d->Produktspek()->isChecked());
     d->Filliste()->item(1)->setSelected(true);
