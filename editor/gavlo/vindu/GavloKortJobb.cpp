@@ -1,5 +1,6 @@
 #include "GavloKortJobb.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
@@ -13,7 +14,7 @@
 
 void GavloKjorKortJobb(QWidget* side, const std::function<void()>& arbeid)
 {
-    if (!plat::qt::isUiThread()) {
+    if (!QCoreApplication::instance() || !plat::qt::isUiThread()) {
         arbeid();
         return;
     }
