@@ -365,8 +365,8 @@ void CDlgGAVLOAvgrensASG::ByggFelles(int y, const QString& kommuneEtikett)
 int CDlgGAVLOAvgrensASG::LesTall(const QLineEdit* felt)
 {
     const QString t = felt->text().trimmed();
-    qsizetype n = (!t.isEmpty() && t[0] == u'-') ? 1 : 0;
-    while (n < t.size() && t[n].isDigit() && n < 10)
+    qsizetype n = 0;
+    while (n < t.size() && t[n].isDigit() && n < 9)
         ++n;
     return t.left(n).toInt();
 }
@@ -384,11 +384,9 @@ QString CDlgGAVLOAvgrensASG::Trim(const QString& tekst)
 
 void CDlgGAVLOAvgrensASG::LesKontroller()
 {
+    // The point's fields are read-only: the members are what they show.
     m_kommune = m_kommuneFelt->text();
-    m_koordsys = LesTall(m_koordsysFelt);
     m_buffer = LesTall(m_bufferFelt);
-    m_nord = LesTall(m_nordFelt);
-    m_ost = LesTall(m_ostFelt);
     m_firkant = m_firkant_->isChecked() ? 1 : 0;
 }
 
@@ -404,34 +402,10 @@ void CDlgGAVLOAvgrensASG::SkrivKontroller()
     m_skriver = false;
 }
 
-int CDlgGAVLOAvgrensASG::HentBuffer()
+int CDlgGAVLOAvgrensASG::LesMedlem(int CDlgGAVLOAvgrensASG::*medlem)
 {
     LesKontroller();
-    return m_buffer;
-}
-
-int CDlgGAVLOAvgrensASG::HentKoordsys()
-{
-    LesKontroller();
-    return m_koordsys;
-}
-
-int CDlgGAVLOAvgrensASG::HentNord()
-{
-    LesKontroller();
-    return m_nord;
-}
-
-int CDlgGAVLOAvgrensASG::HentOst()
-{
-    LesKontroller();
-    return m_ost;
-}
-
-int CDlgGAVLOAvgrensASG::ErFirkantbuffer()
-{
-    LesKontroller();
-    return m_firkant;
+    return this->*medlem;
 }
 
 void CDlgGAVLOAvgrensASG::LagBuffer()

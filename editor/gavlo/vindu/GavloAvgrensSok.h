@@ -75,11 +75,12 @@ public:
     };
     CDlgGAVLOAvgrensASG(IGavloAvgrensMottaker& panel, QWidget* forelder);
 
-    int HentBuffer();
-    int HentKoordsys();
-    int HentNord();
-    int HentOst();
-    int ErFirkantbuffer();
+    // Each reads the controls first.
+    int HentBuffer() { return LesMedlem(&CDlgGAVLOAvgrensASG::m_buffer); }
+    int HentKoordsys() { return LesMedlem(&CDlgGAVLOAvgrensASG::m_koordsys); }
+    int HentNord() { return LesMedlem(&CDlgGAVLOAvgrensASG::m_nord); }
+    int HentOst() { return LesMedlem(&CDlgGAVLOAvgrensASG::m_ost); }
+    int ErFirkantbuffer() { return LesMedlem(&CDlgGAVLOAvgrensASG::m_firkant); }
     // The buffer around the point to the pane (nothing without a buffer
     // above 0 or without a point).
     void LagBuffer();
@@ -100,6 +101,7 @@ protected:
     void ByggFelles(int y, const QString& kommuneEtikett);
     QLineEdit* LagFelt(const QString& etikett, int x, int y, int etikettBredde, int bredde, int id, bool tall);
     void Registrer(QWidget* kontroll, int id);
+    int LesMedlem(int CDlgGAVLOAvgrensASG::*medlem);
     // A confirmed hit: the point in the working system, truncated to whole
     // units, then the buffer.
     void BrukTreff(int koordsys, double nord, double ost);

@@ -101,8 +101,13 @@ struct SokSvar {
     {
         auto* tid = new QTimer();
         tid->setInterval(5);
-        QObject::connect(tid, &QTimer::timeout, tid, [this, tid] {
+        // Given up after a minute, so that it answers no later test's dialog.
+        QObject::connect(tid, &QTimer::timeout, tid, [this, tid, slag = 0]() mutable {
             auto* d = dynamic_cast<dlgFilGavloSSRAdrSokRes*>(QApplication::activeModalWidget());
+            if (!d && ++slag > 12000) {
+                tid->stop();
+                tid->deleteLater();
+            }
             if (!d)
                 return;
             tid->stop();
