@@ -55,12 +55,9 @@ void GinfoWmsTjeneste(const CWMSTjeneste& wms, GinfoWmsInfo& info)
     for (const auto& l : wms.lag)
         ginfoValgteKartlag(*l, valgte);
     info.kartlag.clear();
-    bool sporbar = false;
-    for (const WmsLag* l : valgte) {
+    for (const WmsLag* l : valgte)
         info.kartlag.push_back(l->Title.empty() ? l->Name : l->Title);
-        sporbar = sporbar || l->queryable;
-    }
-    info.objektinfo = !wms.getFeatureInfoUrl.empty() && sporbar ? 1 : 0;
+    info.objektinfo = wms.LagGetFeatureInfo(kWebIngenEpsg).empty() ? 0 : 1;
 }
 
 namespace {
