@@ -447,23 +447,27 @@ void CGinfoWnd::fyllWms()
         info.harOmraade = base_->LC_GetGrWin(&bgr_, &info.minA, &info.minN, &info.maxA, &info.maxN) != 0;
     }
     vert().WmsInfo(base_, info);
-    const uint64_t nr = ++wmsSporsmaal_;
     double ost = 0, nord = 0;
-    if (vert().WmsPunkt(ost, nord)) {
+    const bool punkt = vert().WmsPunkt(ost, nord);
+    if (punkt) {
         info.harPunkt = true;
         info.punktA = ost;
         info.punktN = nord;
-        const WmsSvar& s = wmsSvar_;
-        if (s.har && s.base == base_ && s.bgr == bgr_ && s.ost == ost && s.nord == nord) {
-            info.svar = s.ok ? GinfoWmsInfo::Svar::Tekst : GinfoWmsInfo::Svar::Feil;
-            info.svartekst = s.tekst;
+        if (wmsSvar_.gjelder(base_, bgr_, ost, nord)) {
+            info.svar = wmsSvar_.ok ? GinfoWmsInfo::Svar::Tekst : GinfoWmsInfo::Svar::Feil;
+            info.svartekst = wmsSvar_.tekst;
         } else {
             info.svar = GinfoWmsInfo::Svar::Venter;
         }
     }
     wms_->VisHtml(ginfoQ(GinfoWmsHtml(info)));
+    if (info.svar == GinfoWmsInfo::Svar::Venter && wmsVenter_.gjelder(base_, bgr_, ost, nord))
+        return; // asked already: its answer fills the page
+    const uint64_t nr = ++wmsSporsmaal_;
+    wmsVenter_ = {};
     if (info.svar != GinfoWmsInfo::Svar::Venter)
         return;
+    wmsVenter_ = {base_, bgr_, ost, nord, {}, false, true};
     // The answer comes later (or at once from a quiet host); it is shown
     // only while no newer question was asked.
     QPointer<CGinfoWnd> meg(this);
@@ -471,6 +475,7 @@ void CGinfoWnd::fyllWms()
                                                                                              bool ok) mutable {
         if (!meg || meg->wmsSporsmaal_ != nr)
             return;
+        meg->wmsVenter_ = {};
         meg->wmsSvar_ = {base, bgr, ost, nord, tekst, ok, true};
         info.svar = ok ? GinfoWmsInfo::Svar::Tekst : GinfoWmsInfo::Svar::Feil;
         info.svartekst = std::move(tekst);
@@ -506,6 +511,7 @@ void CGinfoWnd::Nullstill()
     historikk_.Tom();
     ++wmsSporsmaal_;
     wmsSvar_ = {};
+    wmsVenter_ = {};
     vist_ = false;
     harGruppe_ = false;
     base_ = nullptr;

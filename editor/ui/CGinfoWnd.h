@@ -188,8 +188,9 @@ private:
     bool harGruppe_ = false;
     std::u16string lagnavn_;
     GinfoHistorikk historikk_;
-    // The WMS answer asked last: a newer question makes an older answer
-    // stale; the same group and point show the kept answer.
+    // The WMS question asked last: a newer question makes an older answer
+    // stale; the same group and point show the kept answer, or wait for the
+    // one asked already.
     uint64_t wmsSporsmaal_ = 0;
     struct WmsSvar {
         CTirbo* base = nullptr;
@@ -198,5 +199,9 @@ private:
         std::u16string tekst;
         bool ok = false;
         bool har = false;
-    } wmsSvar_;
+        bool gjelder(CTirbo* b, const LC_BGR& g, double o, double n) const
+        {
+            return har && base == b && bgr == g && ost == o && nord == n;
+        }
+    } wmsSvar_, wmsVenter_;
 };

@@ -459,14 +459,14 @@ TEST_F(GinfoPane, GmlViewShowsTheGroupAsAFeature)
         << pane.Tekst()->toPlainText().toStdString();
 }
 
-// The WMS view over a fetched picture: the picture's file, kind and area
-// from its group, the service from the host; the service's texts are shown
-// as text, never as markup.
-TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
+namespace {
+
+// A fetched picture's group as a web layer writes it.
+bool ginfoBildegruppe(CTirbo& base, LC_FILADM* fil, LC_BGR& g)
 {
-    LC_BGR g;
     int32_t snr = 0;
-    ASSERT_GE(base.LC_NyGr(fil, u".RASTER", &g, &snr), 0);
+    if (base.LC_NyGr(fil, u".RASTER", &g, &snr) < 0)
+        return false;
     for (const char16_t* l : {u"..BILDE", u"...BILDESYS 22", u"...BILDE-TYPE  png",
                               u"...BILDE-FIL \"/tmp/wms/Kartbilde 1.png\""})
         base.LC_PutGi(base.LC_AppGiL(), l);
@@ -475,6 +475,18 @@ TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
     for (int i = 0; i < 5; ++i)
         base.LC_PutTK(i + 1, p[i][0], p[i][1]);
     base.LC_WxGr(LC_SKRIV_NAA);
+    return true;
+}
+
+} // namespace
+
+// The WMS view over a fetched picture: the picture's file, kind and area
+// from its group, the service from the host; the service's texts are shown
+// as text, never as markup.
+TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
+{
+    LC_BGR g;
+    ASSERT_TRUE(ginfoBildegruppe(base, fil, g));
     struct WmsVert : TestVert {
         void WmsInfo(CTirbo*, GinfoWmsInfo& info) override
         {
@@ -513,13 +525,7 @@ TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
 TEST_F(GinfoPane, WmsViewShowsWhatTheServiceSaysAboutThePoint)
 {
     LC_BGR g;
-    int32_t snr = 0;
-    ASSERT_GE(base.LC_NyGr(fil, u".RASTER", &g, &snr), 0);
-    base.LC_PutGi(base.LC_AppGiL(), u"..BILDE");
-    base.LC_AppKoL(2);
-    base.LC_PutTK(1, 100, 200);
-    base.LC_PutTK(2, 300, 400);
-    base.LC_WxGr(LC_SKRIV_NAA);
+    ASSERT_TRUE(ginfoBildegruppe(base, fil, g));
     struct SvarVert : TestVert {
         bool WmsPunkt(double& o, double& n) override
         {
@@ -549,7 +555,12 @@ TEST_F(GinfoPane, WmsViewShowsWhatTheServiceSaysAboutThePoint)
     EXPECT_TRUE(side->toPlainText().contains(QStringLiteral("Henter objektinformasjon"))) << side->toPlainText().toStdString();
     EXPECT_TRUE(side->toPlainText().contains(QStringLiteral("250.75 150.25"))) << "the point, north first";
 
-    // A second question before the first answer: the first answer is stale.
+    // Refreshed again while the question is out: nothing asked twice.
+    pane.Oppdater();
+    EXPECT_EQ(v.sporsmaal.size(), 1u);
+    // A question about another point before the first answer: the first
+    // answer is stale.
+    v.ost = 150.5;
     pane.Oppdater();
     ASSERT_EQ(v.svar.size(), 2u);
     v.svar[0](u"gammelt svar", true);

@@ -197,24 +197,26 @@ TEST(WmsObjektinfo, MotMapServer)
     EXPECT_EQ(LagQueryLayersParameter(w.lag), u"&QUERY_LAYERS=flater,vei");
 
     const cWebUtsnitt u = oiUtsnitt(595000, 6648000, 600120, 6653120, 512, 512);
+    struct Tilfelle {
+        std::u16string format;
+        double ost, nord;
+        std::vector<std::u16string> med, uten;
+    } tilfeller[] = {
+        {u"text/plain", 596700, 6649500, {u"navn = 'Park'", u"navn = 'Vei'"}, {u"Tomt"}},
+        // The HTML answer's script and link come as text only.
+        {u"text/html", 596700, 6649500, {u"Park & lenke"}, {u"script", u"kjort", u"<"}},
+        // Off every feature.
+        {u"text/plain", 599900, 6648100, {}, {u"Park", u"Vei"}},
+    };
     std::u16string tekst;
-    w.infoformat = u"text/plain";
-    ASSERT_TRUE(HentWmsObjektinfo(w, u, 596700, 6649500, tekst)) << oi8(tekst);
-    EXPECT_NE(tekst.find(u"navn = 'Park'"), std::u16string::npos) << oi8(tekst);
-    EXPECT_NE(tekst.find(u"navn = 'Vei'"), std::u16string::npos) << oi8(tekst);
-    EXPECT_EQ(tekst.find(u"Tomt"), std::u16string::npos) << oi8(tekst);
-
-    w.infoformat = u"text/html";
-    ASSERT_TRUE(HentWmsObjektinfo(w, u, 596700, 6649500, tekst)) << oi8(tekst);
-    EXPECT_NE(tekst.find(u"Park & lenke"), std::u16string::npos) << oi8(tekst);
-    EXPECT_EQ(tekst.find(u"script"), std::u16string::npos) << oi8(tekst);
-    EXPECT_EQ(tekst.find(u"kjort"), std::u16string::npos) << oi8(tekst);
-    EXPECT_EQ(tekst.find(u'<'), std::u16string::npos) << oi8(tekst);
-
-    w.infoformat = u"text/plain";
-    ASSERT_TRUE(HentWmsObjektinfo(w, u, 599900, 6648100, tekst)) << oi8(tekst);
-    EXPECT_EQ(tekst.find(u"Park"), std::u16string::npos) << oi8(tekst);
-    EXPECT_EQ(tekst.find(u"Vei"), std::u16string::npos) << oi8(tekst);
+    for (const auto& t : tilfeller) {
+        w.infoformat = t.format;
+        ASSERT_TRUE(HentWmsObjektinfo(w, u, t.ost, t.nord, tekst)) << oi8(tekst);
+        for (const auto& m : t.med)
+            EXPECT_NE(tekst.find(m), std::u16string::npos) << oi8(m) << " in " << oi8(tekst);
+        for (const auto& m : t.uten)
+            EXPECT_EQ(tekst.find(m), std::u16string::npos) << oi8(m) << " in " << oi8(tekst);
+    }
 
     // A format the service does not have: MapServer answers with an
     // exception report.
