@@ -1,5 +1,7 @@
 #include "GavloAvgrensSide.h"
 
+#include "GavloAvgrensSider.h"
+
 namespace {
 IGavloAvgrensMottaker* gavloAvgrensMottaker = nullptr;
 }
@@ -12,6 +14,20 @@ std::unique_ptr<CDlgGAVLOAvgrensSide> LagAvgrensSide(int type, IGavloAvgrensMott
 {
     // Each page family adds its kinds here.
     switch (type) {
+    case 1:
+        return std::make_unique<CDlgGAVLOAvgrensTastRekt>(panel, forelder);
+    case 5:
+        return std::make_unique<CDlgGAVLOAvgrensTastKart>(panel, forelder);
+    case 6:
+        return std::make_unique<CDlgGAVLOAvgrensPekKart>(panel, forelder);
+    case 11:
+        return std::make_unique<CDlgGAVLOAvgrensKopidata>(panel, forelder);
+    case 12:
+        return std::make_unique<CDlgGAVLOAvgrensOppdateringsdato>(panel, forelder);
+    case 13:
+        return std::make_unique<CDlgGAVLOAvgrensProsjektNr>(panel, forelder);
+    case 14:
+        return std::make_unique<CDlgGAVLOAvgrensLokalid>(panel, forelder);
     default:
         (void)panel;
         (void)forelder;
