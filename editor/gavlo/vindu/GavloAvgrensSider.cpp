@@ -24,8 +24,11 @@
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
+#include <ogr_geometry.h>
+
 #include <array>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -198,10 +201,14 @@ void CDlgGAVLOAvgrensTastRekt::OnVis()
     if (medSentrum) {
         LagPunktbuffer(region, false, nord[0], ost[0], til, static_cast<int>(radius));
     } else {
-        // North-west, then clockwise, closed.
-        const double ro[5] = {ost[1], ost[2], ost[3], ost[0], ost[1]};
-        const double rn[5] = {nord[1], nord[2], nord[3], nord[0], nord[1]};
-        region.SettPolygon(5, ro, rn, static_cast<int16_t>(til));
+        // North-west, then clockwise, closed; kept as typed.
+        auto ring = std::make_unique<OGRLinearRing>();
+        for (int i : {1, 2, 3, 0, 1})
+            ring->addPoint(ost[i], nord[i]);
+        OGRPolygon polygon;
+        polygon.addRingDirectly(ring.release());
+        region.Tom();
+        region.LeggTilGeometri(&polygon);
     }
     panel_.SettAvgrensning(region);
 }
