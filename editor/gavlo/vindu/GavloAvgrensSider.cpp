@@ -185,7 +185,10 @@ void CDlgGAVLOAvgrensTastRekt::OnVis()
         avgrensSideUlovlig(u"(GAVLO_AVGRENS_TAST_REKT)");
         return;
     }
-    const int til = panel_.HentArbeidsKoordsys();
+    // Without a working system the area stays in the typed one, which it
+    // then carries (as a sheet keeps its own).
+    const int arbeid = panel_.HentArbeidsKoordsys();
+    const int til = arbeid == -9999 ? fra : arbeid;
     // Corners (min n, min e), (max n, min e), (max n, max e), (min n, max e).
     double nord[4] = {mn, xn, xn, mn};
     double ost[4] = {me, me, xe, xe};
