@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimeEdit>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <ogr_geometry.h>
@@ -354,7 +355,7 @@ CDlgGAVLOAvgrensOppdateringsdato::CDlgGAVLOAvgrensOppdateringsdato(IGavloAvgrens
     : CDlgGAVLOAvgrensSide(panel, forelder)
 {
     auto* g = new QGridLayout(this);
-    g->addWidget(avgrensSideEtikett(12974, QStringLiteral("Oppdateringsdato:"), this), 0, 0, 1, 3);
+    g->addWidget(avgrensSideEtikett(12974, QStringLiteral("Oppdateringsdato:"), this), 0, 0, 1, 2);
     g->addWidget(avgrensSideEtikett(12975, QStringLiteral("Operator:"), this), 1, 0);
     operatorValg = avgrensSideKontroll<QComboBox>(13637, this);
     operatorValg->setEditable(true);
@@ -368,9 +369,12 @@ CDlgGAVLOAvgrensOppdateringsdato::CDlgGAVLOAvgrensOppdateringsdato(IGavloAvgrens
     medTid = new QCheckBox(this);
     tid = avgrensSideKontroll<QTimeEdit>(13636, this);
     tid->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    g->addWidget(medTid, 3, 1, Qt::AlignLeft);
-    g->addWidget(tid, 3, 2);
+    auto* tidRad = new QHBoxLayout;
+    tidRad->addWidget(medTid);
+    tidRad->addWidget(tid, 1);
+    g->addLayout(tidRad, 3, 1);
     g->setRowStretch(4, 1);
+    g->setColumnStretch(2, 1);
 
     for (const char* op : {"=", "<", ">"})
         operatorValg->addItem(QString::fromLatin1(op));
