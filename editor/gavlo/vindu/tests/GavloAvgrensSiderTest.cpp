@@ -27,6 +27,7 @@
 #include "CTirboTransformasjon.h"
 #include "GavloAvgrensSider.h"
 #include "GavloKoordsys.h"
+#include "GavloTestRing.h"
 #include "HL_Melding.h"
 #include "Hjelpekoordinater.h"
 #include "Notify.h"
@@ -55,17 +56,6 @@ public:
     int arbeid = 23;
     QString kartblad;
 };
-
-// The outer ring of the area as (east, north) points.
-std::vector<std::pair<double, double>> siderRing(const cRegion& r)
-{
-    std::vector<double> o, n;
-    r.HentPunkter(o, n);
-    std::vector<std::pair<double, double>> ut;
-    for (size_t i = 0; i < o.size(); ++i)
-        ut.emplace_back(o[i], n[i]);
-    return ut;
-}
 
 // Message boxes are only counted (the transformation reports its own).
 class SiderBokser {
@@ -198,7 +188,7 @@ TEST_F(TastRektTest, SammeSystemGirRingFraNordvestMedSolen)
     EXPECT_EQ(panel.omraade->koordsys, 23);
     const std::vector<std::pair<double, double>> ventet = {
         {500000, 6600100}, {500200, 6600100}, {500200, 6600000}, {500000, 6600000}, {500000, 6600100}};
-    EXPECT_EQ(siderRing(*panel.omraade), ventet);
+    EXPECT_EQ(GavloTestRing(*panel.omraade), ventet);
 }
 
 TEST_F(TastRektTest, SentrumMedBuffer250GirSirkelRundtMinPunktet)
@@ -206,7 +196,7 @@ TEST_F(TastRektTest, SentrumMedBuffer250GirSirkelRundtMinPunktet)
     fyll(6600000, 500000, 1, 1, 23, true, 250);
     side.vis->click();
     ASSERT_EQ(panel.satt, 1);
-    const auto ring = siderRing(*panel.omraade);
+    const auto ring = GavloTestRing(*panel.omraade);
     ASSERT_EQ(ring.size(), 37u);
     for (auto [o, n] : ring)
         EXPECT_NEAR(std::hypot(o - 500000, n - 6600000), 250.0, 1e-6);
@@ -220,7 +210,7 @@ TEST_F(TastRektTest, AnnetSystemTransformeresHjornForHjorne)
     side.vis->click();
     ASSERT_EQ(panel.satt, 1);
     EXPECT_EQ(panel.omraade->koordsys, 22);
-    const auto ring = siderRing(*panel.omraade);
+    const auto ring = GavloTestRing(*panel.omraade);
     ASSERT_EQ(ring.size(), 5u);
     EXPECT_EQ(ring[0], std::make_pair(499000.0, 6600100.0));
     EXPECT_EQ(ring[2], std::make_pair(499200.0, 6600000.0));
@@ -245,7 +235,7 @@ TEST_F(TastRektTest, HjornetTransformasjonenFeilerPaaAvvises)
     side.vis->click();
     ASSERT_EQ(panel.satt, 1);
     EXPECT_EQ(panel.omraade->koordsys, 23);
-    EXPECT_EQ(siderRing(*panel.omraade)[0], std::make_pair(500000.0, 6600100.0));
+    EXPECT_EQ(GavloTestRing(*panel.omraade)[0], std::make_pair(500000.0, 6600100.0));
 }
 
 TEST_F(TastRektTest, TomtFeltViser0NaarDetForlates)
@@ -262,7 +252,7 @@ TEST_F(TastRektTest, TomtFeltViser0NaarDetForlates)
     side.maksOst->setText(QStringLiteral("20"));
     side.vis->click();
     ASSERT_EQ(panel.satt, 1);
-    EXPECT_EQ(siderRing(*panel.omraade)[0], std::make_pair(10.0, 200.25));
+    EXPECT_EQ(GavloTestRing(*panel.omraade)[0], std::make_pair(10.0, 200.25));
 }
 
 namespace {
