@@ -286,6 +286,29 @@ TEST_F(GavloPekTest, PolygonLukkesInnenforToleransen)
     EXPECT_NEAR(panel.omraade->HentGeometri()->get_Area(), 5000.0, 1e-6);
 }
 
+TEST_F(GavloPekTest, PolygonetsStrikkForsvinnerIgjen)
+{
+    vistest::Flate f(120, 90, 500, 500, 1000);
+    a.admin->SettSkjermflate(&f.flate);
+    const QImage for_ = f.bilde.image().copy();
+    ViVerktoy().Velg(kGavloPolygonVerktoy);
+    klikk(480, 480);
+    klikk(520, 485);
+    mus(VI_MUS_FLYTT, 510, 520);
+    EXPECT_NE(f.bilde.image(), for_);
+    EXPECT_EQ(ViVerktoy().Slot(kGavloPolygonVerktoy)->strikkTegnet, 1);
+    klikk(500, 520, VI_TAST_SHIFT);
+    EXPECT_EQ(panel.satt, 1);
+    EXPECT_EQ(f.bilde.image(), for_);
+    // Leaving the tool halfway removes the band too.
+    klikk(480, 480);
+    mus(VI_MUS_FLYTT, 515, 515);
+    EXPECT_NE(f.bilde.image(), for_);
+    ViVerktoy().Velg(0);
+    EXPECT_EQ(f.bilde.image(), for_);
+    a.admin->SettSkjermflate(nullptr);
+}
+
 TEST_F(GavloPekTest, ShiftKlikkLukker)
 {
     const struct {
