@@ -1,6 +1,7 @@
 #include "GavloAvgrensSide.h"
 
 #include "GavloAvgrensSider.h"
+#include "GavloAvgrensSok.h"
 
 namespace {
 IGavloAvgrensMottaker* gavloAvgrensMottaker = nullptr;
@@ -20,6 +21,12 @@ std::unique_ptr<CDlgGAVLOAvgrensSide> LagAvgrensSide(int type, IGavloAvgrensMott
         return std::make_unique<CDlgGAVLOAvgrensTastKart>(panel, forelder);
     case 6:
         return std::make_unique<CDlgGAVLOAvgrensPekKart>(panel, forelder);
+    case 8:
+        return std::make_unique<CDlgGAVLOAvgrensStedsnavn>(panel, forelder);
+    case 9:
+        return std::make_unique<CDlgGAVLOAvgrensAdresse>(panel, forelder);
+    case 10:
+        return std::make_unique<CDlgGAVLOAvgrensGID>(panel, forelder);
     case 11:
         return std::make_unique<CDlgGAVLOAvgrensKopidata>(panel, forelder);
     case 12:
