@@ -6,6 +6,11 @@
 #include <optional>
 
 #include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CTirbo.h"
+#include "Gruppebla.h"
+#include "LangJobb.h"
+#include "cAktGruppe.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "Dialog.h"
@@ -13,6 +18,7 @@
 #include "KovlaGavlo.h"
 #include "KovlaUi.h"
 #include "RegStore.h"
+#include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UiThread.h"
 #include "dlgFilGavlo.h"
@@ -43,6 +49,7 @@ void gavloListeAdministrer()
         };
         h.nytt = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloListeNytt, 0); };
         dlgFilGavlo d(rot, std::move(h), KovlaApp().Hovedvindu());
+        d.gaaTilGruppe = &GavloArkivloggGaaTil;
         return pq::execDialog(d);
     });
     if (!valgt)
@@ -53,6 +60,27 @@ void gavloListeAdministrer()
 }
 
 } // namespace
+
+bool GavloArkivloggGaaTil(const fs::path& datafil, int32_t serienummer)
+{
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!doc)
+        return false;
+    {
+        auto laas = doc->LaasBaser();
+        CTirbo& base = doc->Forgrunn();
+        LC_FILADM* fil = base.LC_FinnAapenFil(UT_FraPath(datafil));
+        if (!fil)
+            return false;
+        AktGruppe().Sett(fil, &base);
+        LC_SNRSOK sok;
+        base.LC_SBSn(&sok, fil, 1, INT32_MAX);
+        AktGruppe().SettSok(sok);
+    }
+    StartLangJobb(u"Flytt til gruppe", LJ_VANLIG, kIngenVindu,
+                  [serienummer] { VisGruppeValg(VI_GR_SNR, serienummer); }, 0);
+    return true;
+}
 
 fs::path GavloUttrekksrot()
 {

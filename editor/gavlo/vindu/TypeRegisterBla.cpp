@@ -9,6 +9,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
+#include "Notify.h"
 #include "UiThread.h"
 
 namespace {
@@ -105,4 +106,15 @@ void VisObjektkatalog(QWidget* eier, const std::vector<KatalogOppforing>& liste)
     const std::vector<KatalogNode> tre = ByggObjektkatalog(liste);
     TypeRegisterBla d(tre, eier);
     plat::qt::execDialog(d);
+}
+
+void VisObjektkatalogForUttrekk(QWidget* eier, const std::filesystem::path& mappe)
+{
+    const auto liste = ObjektkatalogForUttrekk(mappe);
+    if (!liste) {
+        plat::notify({plat::NotifyKind::Error, u"Vis objektkatalog", u"Kan ikke vise Objektkatalogen for dette uttrekket!",
+                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+        return;
+    }
+    VisObjektkatalog(eier, *liste);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Dialog 20338 "Objektkatalog": the type registries of an extract's archives
 // as one tree, each type's description as the item's tip.
+#include <filesystem>
 #include <vector>
 
 #include "Dialog.h"
@@ -32,3 +33,7 @@ QIcon KatalogIkon(int bilde);
 
 // Shows the catalogues modally; returns when the dialog ends.
 void VisObjektkatalog(QWidget* eier, const std::vector<KatalogOppforing>& liste);
+
+// The catalogues of the extract folder (absolute) shown; an error box when
+// the extract's task cannot be read.
+void VisObjektkatalogForUttrekk(QWidget* eier, const std::filesystem::path& mappe);

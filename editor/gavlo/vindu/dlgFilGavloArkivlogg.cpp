@@ -11,6 +11,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
+#include "GavloOppgaver.h"
+#include "Notify.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -208,4 +211,19 @@ dlgFilGavloArkivlogg* VisArkivloggVindu(const fs::path& mappe, const std::vector
     v->show();
     arkivloggAktiver(hovedvindu);
     return v;
+}
+
+bool VisArkivlogg(const fs::path& mappe, dlgFilGavloArkivlogg::GaaTil gaaTil, QWidget* hovedvindu)
+{
+    if (!Gavlo_LesOppgave(mappe, stderr)) {
+        plat::notify({plat::NotifyKind::Error, u"Vis arkivlogg", u"Kan ikke vise Arkivloggen for dette uttrekket!",
+                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+        return false;
+    }
+    std::vector<std::u16string> arkiver;
+    for (const GavloArkiv& a : Gavlo_Arkiver())
+        arkiver.push_back(a.visningsnavn);
+    SlettAktivOppgave();
+    VisArkivloggVindu(mappe, arkiver, std::move(gaaTil), hovedvindu);
+    return true;
 }

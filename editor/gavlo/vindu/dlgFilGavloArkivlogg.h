@@ -70,3 +70,7 @@ void LukkArkivloggDialog();
 // Opens the window for the folder (closing an open one first).
 dlgFilGavloArkivlogg* VisArkivloggVindu(const std::filesystem::path& mappe, const std::vector<std::u16string>& arkiver,
                                         dlgFilGavloArkivlogg::GaaTil gaaTil, QWidget* hovedvindu);
+// The archive log of the extract folder (absolute): the extract's task is
+// read for its archives and the window opened; an error box when the task
+// cannot be read.
+bool VisArkivlogg(const std::filesystem::path& mappe, dlgFilGavloArkivlogg::GaaTil gaaTil, QWidget* hovedvindu);
