@@ -6,11 +6,7 @@
 #include <optional>
 
 #include "CKovlaApp.h"
-#include "CKovlaDoc.h"
-#include "CTirbo.h"
-#include "Gruppebla.h"
-#include "LangJobb.h"
-#include "cAktGruppe.h"
+#include "KovlaArbeidsliste.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "Dialog.h"
@@ -63,23 +59,7 @@ void gavloListeAdministrer()
 
 bool GavloArkivloggGaaTil(const fs::path& datafil, int32_t serienummer)
 {
-    CKovlaDoc* doc = KovlaApp().Dokument();
-    if (!doc)
-        return false;
-    {
-        auto laas = doc->LaasBaser();
-        CTirbo& base = doc->Forgrunn();
-        LC_FILADM* fil = base.LC_FinnAapenFil(UT_FraPath(datafil));
-        if (!fil)
-            return false;
-        AktGruppe().Sett(fil, &base);
-        LC_SNRSOK sok;
-        base.LC_SBSn(&sok, fil, 1, INT32_MAX);
-        AktGruppe().SettSok(sok);
-    }
-    StartLangJobb(u"Flytt til gruppe", LJ_VANLIG, kIngenVindu,
-                  [serienummer] { VisGruppeValg(VI_GR_SNR, serienummer); }, 0);
-    return true;
+    return GaaTilSerienummer(UT_FraPath(datafil), serienummer, u"Flytt til gruppe");
 }
 
 fs::path GavloUttrekksrot()

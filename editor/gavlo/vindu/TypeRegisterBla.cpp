@@ -2,13 +2,12 @@
 
 #include <QtGui/QFontMetrics>
 #include <QtGui/QIcon>
-#include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
+#include "GavloIkon.h"
 #include "Notify.h"
 #include "UiThread.h"
 
@@ -45,20 +44,7 @@ QIcon KatalogIkon(int bilde)
         {QColor(160, 90, 200), "s"}, {QColor(60, 170, 200), "l"},
     };
     const Bilde& b = bilder[bilde >= 0 && bilde < 8 ? bilde : 0];
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::black);
-    p.setBrush(b.farge);
-    p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(b.merke));
-    return QIcon(pm);
+    return GavloMerkeIkon(GavloIkonForm::Brikke, b.farge, b.merke);
 }
 
 TypeRegisterBla::TypeRegisterBla(const std::vector<KatalogNode>& tre, QWidget* eier) : plat::qt::Dialog(eier)

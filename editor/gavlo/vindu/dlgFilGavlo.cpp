@@ -5,8 +5,6 @@
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QIcon>
-#include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
@@ -20,6 +18,7 @@
 #include "Notify.h"
 #include "UT_Format.h"
 #include "UT_Tall.h"
+#include "GavloIkon.h"
 #include "TypeRegisterBla.h"
 #include "dlgFilGavloArkivlogg.h"
 #include "dlgFilGavloUttrekkStatus.h"
@@ -119,22 +118,7 @@ QIcon UttrekkIkon(int indeks)
         {QColor(160, 160, 160), ">"}, {Qt::white, "i"},           {QColor(220, 0, 220), "i"},
     };
     const Bilde& b = bilder[indeks >= 0 && indeks < 15 ? indeks : 0];
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::black);
-    p.setBrush(b.farge);
-    if (indeks == 0)
-        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    else
-        p.drawRect(QRectF(2.5, 0.5, 11, 15));
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(b.merke));
-    return QIcon(pm);
+    return GavloMerkeIkon(indeks == 0 ? GavloIkonForm::Ball : GavloIkonForm::Side, b.farge, b.merke);
 }
 
 dlgFilGavlo::dlgFilGavlo(fs::path rot, Handlinger h, QWidget* parent)

@@ -1,5 +1,7 @@
 #include "dlgFilGavloArkivlogg.h"
 
+#include <algorithm>
+
 #include <QtCore/QPointer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QResizeEvent>
@@ -122,6 +124,10 @@ void dlgFilGavloArkivlogg::SettModus(Modus m)
         const double andel[8] = {0.112, 0.115, 0.065, 0.247, 0.184, 0.092, 0.092, 0.092};
         for (int i = 0; i < 8; ++i)
             m_liste->setColumnWidth(i, static_cast<int>(b * andel[i]));
+        // The date whole, also with a wide font.
+        const QFontMetrics fm(m_liste->font());
+        m_liste->setColumnWidth(1, std::max(m_liste->columnWidth(1),
+                                            fm.horizontalAdvance(QStringLiteral("0000-00-00")) + fm.height()));
     } else {
         m_liste->setColumnCount(0);
     }
