@@ -70,6 +70,17 @@ TypeRegisterBla::TypeRegisterBla(const std::vector<KatalogNode>& tre, QWidget* e
     m_skriv->setEnabled(false);
     for (const KatalogNode& n : tre)
         katalogLeggTil(nullptr, m_tre, n);
+    // Single expand: the chosen item opens, the one chosen before closes
+    // unless it holds the new one.
+    connect(m_tre, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem* ny, QTreeWidgetItem* forrige) {
+        bool forfar = false;
+        for (QTreeWidgetItem* p = ny ? ny->parent() : nullptr; p && !forfar; p = p->parent())
+            forfar = p == forrige;
+        if (forrige && !forfar)
+            forrige->setExpanded(false);
+        if (ny)
+            ny->setExpanded(true);
+    });
     m_hoyreMarg = width() - m_tre->geometry().right();
     m_bunnMarg = height() - m_tre->geometry().bottom();
 }

@@ -95,6 +95,15 @@ TEST(TypeRegisterBla, TreMedTipsOgHeleTekster)
     EXPECT_TRUE(rot->child(0)->toolTip(0).isEmpty());   // a group
     EXPECT_EQ(rot->child(1)->text(0).size(), 2500);
     EXPECT_FALSE(d.item(TypeRegisterBla::IDC_SKRIV)->isEnabled());
+    // Single expand: choosing an item opens it and closes the one before.
+    t->setCurrentItem(rot);
+    t->setCurrentItem(rot->child(0));
+    EXPECT_TRUE(rot->isExpanded());
+    EXPECT_TRUE(rot->child(0)->isExpanded());
+    t->setCurrentItem(bygg->child(1));
+    t->setCurrentItem(rot->child(1));
+    EXPECT_FALSE(bygg->child(1)->isExpanded());
+    EXPECT_TRUE(rot->isExpanded());
     t->expandAll();
     rot->removeChild(rot->child(1));
     katBilde(d, "s8kat-objektkatalog.png");
