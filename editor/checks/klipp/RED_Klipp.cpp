@@ -15,6 +15,7 @@
 #include "CTirboOgrMapping.h"
 #include "CTirboTjenester.h"
 #include "RED_KlippMotKant.h"
+#include "RED_Flaterepar.h"
 #include "RED_Kopier.h"
 #include "RED_Resultat.h"
 #include "cKlippekant.h"
@@ -188,11 +189,13 @@ bool rkKlippTilUtfil(CTirbo& t, LC_FILADM* uttrekk, std::u16string_view utfil, c
         cKlippekant kant(koordsys, opp, *polygon.getExteriorRing());
         const bool ok = RED_KlippMotKant(t, kant, kladd.fil, opp);
         RED_FjernDoblePunkt(t, opp);
+        RED_SlaaSammenToPunktslinjer(t, kladd.fil, opp);
         const std::unique_ptr<OGRLinearRing> ring = kant.LagRing();
         resultat.addRing(ring.get());
         if (!ok)
             return false;
     }
+    RED_ByggFlaterPaaNytt(t, kladd.fil, opp);
     RED_VelgResultat(t, kladd.fil, resultat, opp);
     // Only the result is selected for the copy.
     t.LC_KombinerBt(rkBitResultat, rkBitUtvalg, 2);

@@ -23,6 +23,7 @@
 #include "RED_KlippMotKant.h"
 #include "RED_Kopier.h"
 #include "UT_Sti.h"
+#include "KlippTestHjelp.h"
 #include "cKlippekant.h"
 
 namespace {
@@ -56,32 +57,8 @@ std::vector<KmkTGruppe> kmkTLesAlle(CTirbo& t, LC_FILADM* fil)
     return ut;
 }
 
-class KlippMotKant : public ::testing::Test {
+class KlippMotKant : public KlippTestFil {
 protected:
-    void SetUp() override
-    {
-        std::string mal = (std::filesystem::temp_directory_path() / "kmktestXXXXXX").string();
-        ASSERT_NE(mkdtemp(mal.data()), nullptr);
-        dir = mal;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    LC_FILADM* apne(CTirbo& t, const std::string& grupper)
-    {
-        std::ofstream f(dir / "k.sos", std::ios::binary);
-        f << ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
-             "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 -100 -100\r\n...MAX-N\xC3\x98 100 100\r\n"
-          << grupper << ".SLUTT\r\n";
-        f.close();
-        t.LC_OpenBase();
-        LC_FILADM* fil = nullptr;
-        int16_t status = 0;
-        EXPECT_TRUE(t.LC_OpenSos(UT_FraPath(dir / "k.sos"), LC_IDX_BYGG, 0, &fil, &status));
-        return fil;
-    }
     static OGRLinearRing kvadrat()
     {
         OGRLinearRing r;
@@ -92,9 +69,6 @@ protected:
         r.addPoint(0, 0);
         return r;
     }
-    std::filesystem::path dir;
-    CTirboTjenesterOpptak opptak;
-    CTirboTjenesterOpptak::Installert inst{opptak};
 };
 
 TEST_F(KlippMotKant, LinjeDelesPaaRingenOgKantenBlirKurver)
