@@ -174,7 +174,7 @@ bool rkKlippTilUtfil(CTirbo& t, LC_FILADM* uttrekk, std::u16string_view utfil, c
             continue;
         bool med = false;
         if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) >= 0) {
-            const std::unique_ptr<OGRGeometry> g = map.MapTilOgr(true);
+            const std::unique_ptr<OGRGeometry> g = RED_GruppeTilOgr(t, map, opp);
             med = g && g->Intersects(&polygon);
         }
         if (!med)

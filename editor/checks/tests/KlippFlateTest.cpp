@@ -24,7 +24,7 @@ using KftRing = std::vector<std::pair<double, double>>;
 struct KftTilfelle {
     const char* navn;
     std::string data;
-    std::vector<KftRing> flate;  // outer ring, then islands (metres)
+    std::vector<KftRing> flate;  // outer ring, then islands (east, north in metres)
 };
 
 OGRPolygon kftPolygon(const std::vector<KftRing>& ringer)
@@ -119,24 +119,24 @@ TEST_P(KlippFlate, FlatenBlirGyldigMedArealetAvSnittet)
 }
 
 const std::string kftRamme =
-    ".KURVE 1:\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n-300 300\r\n300 300\r\n300 700\r\n-300 700\r\n-300 300\r\n";
+    ".KURVE 1:\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n300 -300\r\n300 300\r\n700 300\r\n700 -300\r\n300 -300\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Tilfeller, KlippFlate,
     ::testing::Values(
         // The representation point inside the polygon: the old group carries the inner part.
-        KftTilfelle{"RepInni", kftRamme + ".FLATE 2:\r\n..OBJTYPE Dam\r\n..REF :1\r\n..N\xC3\x98\r\n100 500\r\n",
+        KftTilfelle{"RepInni", kftRamme + ".FLATE 2:\r\n..OBJTYPE Dam\r\n..REF :1\r\n..N\xC3\x98\r\n500 100\r\n",
                     {{{-3, 3}, {3, 3}, {3, 7}, {-3, 7}}}},
         // Outside: the inner part is a new group with the surface's attributes.
-        KftTilfelle{"RepUtenfor", kftRamme + ".FLATE 2:\r\n..OBJTYPE Dam\r\n..REF :1\r\n..N\xC3\x98\r\n-200 500\r\n",
+        KftTilfelle{"RepUtenfor", kftRamme + ".FLATE 2:\r\n..OBJTYPE Dam\r\n..REF :1\r\n..N\xC3\x98\r\n500 -200\r\n",
                     {{{-3, 3}, {3, 3}, {3, 7}, {-3, 7}}}},
         // An island the ring also crosses.
         KftTilfelle{"MedOy",
-                    ".KURVE 1:\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n-400 200\r\n400 200\r\n400 800\r\n-400 800\r\n"
-                    "-400 200\r\n"
-                    ".KURVE 2:\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n-100 400\r\n-100 600\r\n100 600\r\n100 400\r\n"
-                    "-100 400\r\n"
-                    ".FLATE 3:\r\n..OBJTYPE Dam\r\n..REF :1 (:2)\r\n..N\xC3\x98\r\n200 500\r\n",
+                    ".KURVE 1:\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n200 -400\r\n200 400\r\n800 400\r\n800 -400\r\n"
+                    "200 -400\r\n"
+                    ".KURVE 2:\r\n..OBJTYPE Grense\r\n..N\xC3\x98\r\n400 -100\r\n600 -100\r\n600 100\r\n400 100\r\n"
+                    "400 -100\r\n"
+                    ".FLATE 3:\r\n..OBJTYPE Dam\r\n..REF :1 (:2)\r\n..N\xC3\x98\r\n500 200\r\n",
                     {{{-4, 2}, {4, 2}, {4, 8}, {-4, 8}}, {{-1, 4}, {-1, 6}, {1, 6}, {1, 4}}}}),
     [](const ::testing::TestParamInfo<KftTilfelle>& i) { return std::string(i.param.navn); });
 

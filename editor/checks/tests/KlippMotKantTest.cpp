@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -260,6 +261,80 @@ TEST_F(KlippMotKant, KlippPolygonMotOgrSnitt)
             }
     EXPECT_NE(hodeTekst.find(u"..ZOZO-NIV\u00C5 4"), std::u16string::npos);
     EXPECT_NE(hodeTekst.find(u"..OMR\u00C5DE"), std::u16string::npos);
+}
+
+// Arcs and circles crossing the ring: the circles are halved, every part is
+// cut at the ring, and the length of the arcs left inside equals OGR's
+// intersection of the (finely linearised) curves with the polygon.
+TEST_F(KlippMotKant, BuerOgSirklerKuttesMotRingen)
+{
+    const std::string data =
+        ".BUEP 1:\r\n..OBJTYPE Bue\r\n..N\xC3\x98\r\n800 -200\r\n900 0\r\n800 200\r\n"
+        ".SIRKELP 2:\r\n..OBJTYPE Bue\r\n..N\xC3\x98\r\n500 -200\r\n700 0\r\n500 200\r\n"
+        ".SIRKEL 3:\r\n..OBJTYPE Bue\r\n..RADIUS 2\r\n..N\xC3\x98\r\n500 1000\r\n";
+    CTirbo t;
+    LC_FILADM* fil = apne(t, data);
+    ASSERT_NE(fil, nullptr);
+    const double x[4] = {0, 10, 10, 0}, y[4] = {0, 0, 10, 10};
+    const std::u16string utfil = UT_FraPath(dir / "ut.sos");
+    EXPECT_EQ(RED_KlippPolygon(t, fil, utfil, x, y, 4), RED_KLIPP_UTFALL::Ferdig);
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+
+    LC_FILADM* ut = nullptr;
+    int16_t status = 0;
+    ASSERT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
+    double lengde = 0.0;
+    int deler = 0, sirkler = 0;
+    for (int32_t n = 1; n <= t.LC_FiLastGr(ut); ++n) {
+        const LC_BGR b{ut, n};
+        LC_GR_PARA para;
+        if (!t.LC_RxGrRec(&b, LC_LES_RB, &para) || para.sGrNavn < 0 || t.LC_GetBt(&b, 17))
+            continue;
+        if (para.sGrNavn == L_SIRKEL || para.sGrNavn == L_SIRKELP)
+            ++sirkler;
+        if (para.sGrNavn != L_BUEP)
+            continue;
+        ++deler;
+        lengde += t.LC_BeregnLengde();
+        // Every part that ends on the ring has a node there.
+        for (int32_t i : {1, t.LC_AntPkt()}) {
+            double e, n2;
+            t.LC_GetTK(i, &e, &n2);
+            if (std::abs(e) < 1e-9 || std::abs(e - 10.0) < 1e-9) {
+                EXPECT_NE(t.LC_GetKp(i), 0) << e << " " << n2;
+            }
+        }
+    }
+    t.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
+    if (getenv("KMK_VIS")) {
+        std::ifstream f(dir / "ut.sos", std::ios::binary);
+        std::cerr << f.rdbuf();
+    }
+
+    OGRLinearRing r;
+    for (int i = 0; i < 5; ++i)
+        r.addPoint(x[i % 4], y[i % 4]);
+    OGRPolygon pol;
+    pol.addRing(&r);
+    double forventet = 0.0;
+    for (const auto& p : std::vector<std::vector<std::pair<double, double>>>{
+             {{-2, 8}, {0, 9}, {2, 8}}, {{-2, 5}, {2, 5}, {-2, 5}}, {{8, 5}, {12, 5}, {8, 5}}}) {
+        OGRCircularString cs;
+        for (const auto& [px, py] : p)
+            cs.addPoint(px, py);
+        std::unique_ptr<OGRGeometry> linje(cs.getLinearGeometry(0.05));
+        std::unique_ptr<OGRGeometry> snitt(linje->Intersection(&pol));
+        ASSERT_TRUE(snitt);
+        if (wkbFlatten(snitt->getGeometryType()) == wkbLineString)
+            forventet += snitt->toLineString()->get_Length();
+        else if (wkbFlatten(snitt->getGeometryType()) == wkbMultiLineString)
+            forventet += snitt->toMultiLineString()->get_Length();
+    }
+    // The middle points of the parts are stored at the resolution (0.01),
+    // which moves each part's length by some thousandths.
+    EXPECT_NEAR(lengde, forventet, 0.01 * deler);
+    EXPECT_EQ(sirkler, 0);
+    EXPECT_EQ(deler, 5);  // one of the arc, two of each circle
 }
 
 TEST_F(KlippMotKant, UtfilSomIkkeKanLages)
