@@ -365,7 +365,7 @@ TEST_F(KlippMotKant, MultiflateRefererTilKopienAvGrensen)
     const LC_BGR flate{fil, 1}, punkt{fil, 2};
     t.LC_SetBt(&flate, 1);
     t.LC_SetBt(&punkt, 1);
-    EXPECT_EQ(RED_KopierGrupper(t, RED_KOPI{mal, false, 1}), 3);
+    EXPECT_EQ(RED_KopierGrupper(t, RED_KOPI{mal, false, 1, {}}), 3);
     int32_t kurveSnr = 0;
     std::vector<int32_t> ref;
     for (int32_t n = 1; n <= t.LC_FiLastGr(mal); ++n) {
