@@ -60,6 +60,23 @@ bool frpErMerke(int32_t r)
     return r == LC_REF_START || r == LC_REF_SLUTT;
 }
 
+// Groups of the file with the bit (the head left out), of the kind when given.
+std::vector<LC_BGR> frpMedBit(CTirbo& t, LC_FILADM* fil, int16_t bit, int16_t navn)
+{
+    std::vector<LC_BGR> ut;
+    for (int32_t n = 1; n <= t.LC_FiLastGr(fil); ++n) {
+        const LC_BGR b{fil, n};
+        if (!t.LC_GetBt(&b, bit))
+            continue;
+        LC_GR_PARA para;
+        if (!t.LC_RxGrRec(&b, LC_LES_RB, &para) || para.sGrNavn < 0 || para.sGrNavn == L_HODE)
+            continue;
+        if (navn == 0 || para.sGrNavn == navn)
+            ut.push_back(b);
+    }
+    return ut;
+}
+
 // Node joining at a point over the scratch file's groups alone, with the
 // resolution as tolerance; the user's node settings are given back.
 class FrpKnute {
@@ -99,22 +116,7 @@ public:
         return GM_LikeKoordinater(a.first, a.second, b.first, b.second, opp);
     }
 
-    // Groups of the scratch file with the bit (the head left out).
-    std::vector<LC_BGR> medBit(int16_t bit, int16_t navn = 0)
-    {
-        std::vector<LC_BGR> ut;
-        for (int32_t n = 1; n <= t.LC_FiLastGr(kladd); ++n) {
-            const LC_BGR b{kladd, n};
-            if (!t.LC_GetBt(&b, bit))
-                continue;
-            LC_GR_PARA para;
-            if (!t.LC_RxGrRec(&b, LC_LES_RB, &para) || para.sGrNavn < 0 || para.sGrNavn == L_HODE)
-                continue;
-            if (navn == 0 || para.sGrNavn == navn)
-                ut.push_back(b);
-        }
-        return ut;
-    }
+    std::vector<LC_BGR> medBit(int16_t bit, int16_t navn = 0) { return frpMedBit(t, kladd, bit, navn); }
 
     // A line in the buffer shorter than the resolution with equal ends.
     bool kortLukket()
@@ -498,10 +500,9 @@ int32_t RED_SlaaSammenToPunktslinjer(CTirbo& base, LC_FILADM* kladd, double oppl
 {
     if (!kladd)
         return 0;
-    FrpReparasjon r(base, kladd, opplosning);
     FrpSammenslaing s(base, kladd, opplosning);
     int32_t antall = 0;
-    for (const LC_BGR& f : r.medBit(frpBitByggFlate, L_FLATE)) {
+    for (const LC_BGR& f : frpMedBit(base, kladd, frpBitByggFlate, L_FLATE)) {
         if (LJ_ErAvbrutt())
             break;
         antall += s.flate(f);

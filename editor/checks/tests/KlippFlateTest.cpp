@@ -62,10 +62,7 @@ KftUtfil kftLesUtfil(CTirbo& t, LC_FILADM* ut)
         if (para.sGrNavn != L_FLATE)
             continue;
         ++r.flater;
-        const int32_t ant = t.LC_AntallRef();
-        std::vector<int32_t> rl(static_cast<size_t>(ant));
-        int16_t linje = 1, pos = 0;
-        rl.resize(static_cast<size_t>(t.LC_GetRef(rl.data(), ant, &linje, &pos)));
+        const std::vector<int32_t> rl = KlippLesRef(t);
         ref.insert(ref.end(), rl.begin(), rl.end());
         const std::unique_ptr<OGRGeometry> g = map.MapTilOgr(true);
         CPLPushErrorHandler(CPLQuietErrorHandler);
@@ -96,21 +93,15 @@ TEST_P(KlippFlate, FlatenBlirGyldigMedArealetAvSnittet)
     LC_FILADM* fil = apne(t, c.data);
     ASSERT_NE(fil, nullptr);
     const double x[4] = {0, 10, 10, 0}, y[4] = {0, 0, 10, 10};
-    const std::u16string utfil = UT_FraPath(dir / "ut.sos");
-    EXPECT_EQ(RED_KlippPolygon(t, fil, utfil, x, y, 4), RED_KLIPP_UTFALL::Ferdig);
-    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
-
-    LC_FILADM* ut = nullptr;
-    int16_t status = 0;
-    ASSERT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
+    LC_FILADM* ut = klippOgApne(t, fil, x, y, 4);
+    ASSERT_NE(ut, nullptr);
     const KftUtfil r = kftLesUtfil(t, ut);
     t.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
 
     const OGRPolygon klipp = kftPolygon({{{0, 0}, {10, 0}, {10, 10}, {0, 10}}});
     const OGRPolygon original = kftPolygon(c.flate);
-    const std::unique_ptr<OGRGeometry> snitt(original.Intersection(&klipp));
-    ASSERT_TRUE(snitt);
-    const double forventet = snitt->toPolygon()->get_Area();
+    const double forventet = KlippArealInni(original, klipp);
+    ASSERT_GT(forventet, 0.0);
 
     EXPECT_EQ(r.flater, 1);
     EXPECT_EQ(r.ugyldige, 0);
@@ -165,10 +156,7 @@ TEST_F(KlippTestFil, ToPunktslinjerSlaasSammen)
             continue;
         snr.insert(t.LC_GetSn());
         if (para.sGrNavn == L_FLATE) {
-            std::vector<int32_t> r(static_cast<size_t>(t.LC_AntallRef()));
-            int16_t linje = 1, pos = 0;
-            r.resize(static_cast<size_t>(t.LC_GetRef(r.data(), static_cast<int32_t>(r.size()), &linje, &pos)));
-            refs.push_back(r);
+            refs.push_back(KlippLesRef(t));
         }
     }
     EXPECT_FALSE(snr.count(1));
@@ -176,6 +164,33 @@ TEST_F(KlippTestFil, ToPunktslinjerSlaasSammen)
     ASSERT_EQ(refs.size(), 2u);
     EXPECT_EQ(refs[0], (std::vector<int32_t>{3, 2, 2}));
     EXPECT_EQ(refs[1], (std::vector<int32_t>{6, -2}));
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+}
+
+// Tidying the boundary curves before the rebuild: a curve shorter than the
+// resolution with equal ends goes, the others stay; a surface without bit 5
+// is left alone.
+TEST_F(KlippTestFil, KorteLukkedeKantkurverFjernes)
+{
+    CTirbo t;
+    LC_FILADM* fil = apne(t, ".KURVE 1:\r\n..N\xC3\x98\r\n100 100\r\n100 100\r\n"
+                             ".KURVE 2:\r\n..N\xC3\x98\r\n0 0\r\n0 500\r\n"
+                             ".KURVE 3:\r\n..N\xC3\x98\r\n0 500\r\n500 500\r\n500 0\r\n0 0\r\n"
+                             ".FLATE 4:\r\n..REF :2 :3\r\n..N\xC3\x98\r\n200 200\r\n");
+    ASSERT_NE(fil, nullptr);
+    for (int32_t n : {1, 2}) {
+        const LC_BGR b{fil, n};
+        t.LC_SetBt(&b, 17);
+    }
+    EXPECT_EQ(RED_ByggFlaterPaaNytt(t, fil, 0.01), 0);
+    std::vector<int16_t> navn;
+    for (int32_t n = 1; n <= t.LC_FiLastGr(fil); ++n) {
+        const LC_BGR b{fil, n};
+        LC_GR_PARA para;
+        navn.push_back(t.LC_RxGrRec(&b, LC_LES_RB, &para) && para.sGrNavn >= 0 ? para.sGrNavn : int16_t(-1));
+    }
+    const std::vector<int16_t> forventet{-1, L_KURVE, L_KURVE, L_FLATE};
+    EXPECT_EQ(navn, forventet);
     t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
 }
 

@@ -160,11 +160,7 @@ double kmkTOgrLengdeInni(const std::vector<std::vector<std::pair<double, double>
         OGRLineString ls;
         for (const auto& p : l)
             ls.addPoint(p.first, p.second);
-        std::unique_ptr<OGRGeometry> snitt(ls.Intersection(&pol));
-        if (snitt && wkbFlatten(snitt->getGeometryType()) == wkbLineString)
-            sum += snitt->toLineString()->get_Length();
-        else if (snitt && wkbFlatten(snitt->getGeometryType()) == wkbMultiLineString)
-            sum += snitt->toMultiLineString()->get_Length();
+        sum += KlippLengdeInni(ls, pol);
     }
     return sum;
 }
@@ -183,13 +179,8 @@ TEST_F(KlippMotKant, KlippPolygonMotOgrSnitt)
     LC_FILADM* fil = apne(t, data);
     ASSERT_NE(fil, nullptr);
     const double x[4] = {0, 10, 10, 0}, y[4] = {0, 0, 10, 10};
-    const std::u16string utfil = UT_FraPath(dir / "ut.sos");
-    EXPECT_EQ(RED_KlippPolygon(t, fil, utfil, x, y, 4), RED_KLIPP_UTFALL::Ferdig);
-    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
-
-    LC_FILADM* ut = nullptr;
-    int16_t status = 0;
-    ASSERT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
+    LC_FILADM* ut = klippOgApne(t, fil, x, y, 4);
+    ASSERT_NE(ut, nullptr);
     double veglengde = 0.0;
     int punkter = 0, gjerder = 0, flater = 0;
     std::set<std::u16string> lokalid;
@@ -224,11 +215,7 @@ TEST_F(KlippMotKant, KlippPolygonMotOgrSnitt)
             veglengde += t.LC_BeregnLengde();
         if (para.sGrNavn == L_FLATE) {
             ++flater;
-            const int32_t ant = t.LC_AntallRef();
-            std::vector<int32_t> r(static_cast<size_t>(ant));
-            int16_t linje = 1, pos = 0;
-            r.resize(static_cast<size_t>(t.LC_GetRef(r.data(), ant, &linje, &pos)));
-            refs.push_back(r);
+            refs.push_back(KlippLesRef(t));
         }
     }
     const LC_BGR hode{ut, 0};
@@ -276,13 +263,8 @@ TEST_F(KlippMotKant, BuerOgSirklerKuttesMotRingen)
     LC_FILADM* fil = apne(t, data);
     ASSERT_NE(fil, nullptr);
     const double x[4] = {0, 10, 10, 0}, y[4] = {0, 0, 10, 10};
-    const std::u16string utfil = UT_FraPath(dir / "ut.sos");
-    EXPECT_EQ(RED_KlippPolygon(t, fil, utfil, x, y, 4), RED_KLIPP_UTFALL::Ferdig);
-    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
-
-    LC_FILADM* ut = nullptr;
-    int16_t status = 0;
-    ASSERT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
+    LC_FILADM* ut = klippOgApne(t, fil, x, y, 4);
+    ASSERT_NE(ut, nullptr);
     double lengde = 0.0;
     int deler = 0, sirkler = 0;
     for (int32_t n = 1; n <= t.LC_FiLastGr(ut); ++n) {
@@ -323,12 +305,7 @@ TEST_F(KlippMotKant, BuerOgSirklerKuttesMotRingen)
         for (const auto& [px, py] : p)
             cs.addPoint(px, py);
         std::unique_ptr<OGRGeometry> linje(cs.getLinearGeometry(0.05));
-        std::unique_ptr<OGRGeometry> snitt(linje->Intersection(&pol));
-        ASSERT_TRUE(snitt);
-        if (wkbFlatten(snitt->getGeometryType()) == wkbLineString)
-            forventet += snitt->toLineString()->get_Length();
-        else if (wkbFlatten(snitt->getGeometryType()) == wkbMultiLineString)
-            forventet += snitt->toMultiLineString()->get_Length();
+        forventet += KlippLengdeInni(*linje, pol);
     }
     // The middle points of the parts are stored at the resolution (0.01),
     // which moves each part's length by some thousandths.
@@ -376,10 +353,7 @@ TEST_F(KlippMotKant, MultiflateRefererTilKopienAvGrensen)
         if (para.sGrNavn == L_KURVE)
             kurveSnr = t.LC_GetSn();
         if (para.sGrNavn == L_MULTIFLATE) {
-            const int32_t ant = t.LC_AntallRef();
-            ref.resize(static_cast<size_t>(ant));
-            int16_t linje = 1, pos = 0;
-            ref.resize(static_cast<size_t>(t.LC_GetRef(ref.data(), ant, &linje, &pos)));
+            ref = KlippLesRef(t);
         }
     }
     ASSERT_EQ(ref.size(), 1u);

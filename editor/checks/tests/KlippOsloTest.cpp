@@ -65,12 +65,8 @@ TEST_F(KlippTestFil, OsloKlippesMedPolygonOverData)
     // A pentagon across the data: two corners inside, three outside.
     const double x[5] = {596700, 597500, 598700, 597900, 597000};
     const double y[5] = {6649300, 6648700, 6649700, 6650200, 6650800};
-    const std::u16string utfil = UT_FraPath(dir / "ut.sos");
-    EXPECT_EQ(RED_KlippPolygon(t, fil, utfil, x, y, 5), RED_KLIPP_UTFALL::Ferdig);
-    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
-
-    LC_FILADM* ut = nullptr;
-    ASSERT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
+    LC_FILADM* ut = klippOgApne(t, fil, x, y, 5);
+    ASSERT_NE(ut, nullptr);
     std::set<KoNokkel> punkter;
     std::set<int32_t> snr;
     std::vector<int32_t> ref;
@@ -91,9 +87,7 @@ TEST_F(KlippTestFil, OsloKlippesMedPolygonOverData)
         if (para.sGrNavn != L_FLATE)
             continue;
         ++antFlater;
-        std::vector<int32_t> r(static_cast<size_t>(t.LC_AntallRef()));
-        int16_t linje = 1, pos = 0;
-        r.resize(static_cast<size_t>(t.LC_GetRef(r.data(), static_cast<int32_t>(r.size()), &linje, &pos)));
+        const std::vector<int32_t> r = KlippLesRef(t);
         ref.insert(ref.end(), r.begin(), r.end());
         const std::unique_ptr<OGRGeometry> g = map.MapTilOgr(true);
         if (!g || !koGyldig(*g)) {
@@ -113,13 +107,8 @@ TEST_F(KlippTestFil, OsloKlippesMedPolygonOverData)
     OGRPolygon pol;
     pol.addRing(&ring);
     double forventet = 0.0;
-    for (int i = 0; i < flater.getNumGeometries(); ++i) {
-        const std::unique_ptr<OGRGeometry> snitt(flater.getGeometryRef(i)->Intersection(&pol));
-        if (snitt && wkbFlatten(snitt->getGeometryType()) == wkbPolygon)
-            forventet += snitt->toPolygon()->get_Area();
-        else if (snitt && wkbFlatten(snitt->getGeometryType()) == wkbMultiPolygon)
-            forventet += snitt->toMultiPolygon()->get_Area();
-    }
+    for (int i = 0; i < flater.getNumGeometries(); ++i)
+        forventet += KlippArealInni(*flater.getGeometryRef(i), pol);
     if (getenv("KMK_VIS"))
         std::cerr << "grupper " << grupper << " flater " << antFlater << " av " << flater.getNumGeometries() << " areal " << areal << " " << forventet << "\n";
     EXPECT_NEAR(areal, forventet, 1e-4 * forventet);
