@@ -225,15 +225,8 @@ TEST_F(KlippMotKant, KlippPolygonMotOgrSnitt)
         hodeTekst += t.LC_GetGi(l) + u"\n";
     t.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
 
-    if (getenv("KMK_VIS")) {
-        std::ifstream f(dir / "ut.sos", std::ios::binary);
-        std::cerr << f.rdbuf();
-    }
-    OGRLinearRing r;
-    for (int i = 0; i < 5; ++i)
-        r.addPoint(x[i % 4], y[i % 4]);
-    OGRPolygon pol;
-    pol.addRing(&r);
+    visUtfil();
+    const OGRPolygon pol = KlippPolygon(x, y, 4);
     const double forventet = kmkTOgrLengdeInni({{{-5, 5}, {5, 5}, {5, 15}}, {{2, 2}, {3, 3}}}, pol);
     EXPECT_NEAR(veglengde, forventet, 0.02);
     EXPECT_EQ(punkter, 1);   // the mast outside is left out
@@ -288,16 +281,8 @@ TEST_F(KlippMotKant, BuerOgSirklerKuttesMotRingen)
         }
     }
     t.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
-    if (getenv("KMK_VIS")) {
-        std::ifstream f(dir / "ut.sos", std::ios::binary);
-        std::cerr << f.rdbuf();
-    }
-
-    OGRLinearRing r;
-    for (int i = 0; i < 5; ++i)
-        r.addPoint(x[i % 4], y[i % 4]);
-    OGRPolygon pol;
-    pol.addRing(&r);
+    visUtfil();
+    const OGRPolygon pol = KlippPolygon(x, y, 4);
     double forventet = 0.0;
     for (const auto& p : std::vector<std::vector<std::pair<double, double>>>{
              {{-2, 8}, {0, 9}, {2, 8}}, {{-2, 5}, {2, 5}, {-2, 5}}, {{8, 5}, {12, 5}, {8, 5}}}) {

@@ -101,11 +101,7 @@ TEST_F(KlippTestFil, OsloKlippesMedPolygonOverData)
 
     // The surfaces' area is that of OGR's intersection of each original
     // surface with the polygon.
-    OGRLinearRing ring;
-    for (int i = 0; i <= 5; ++i)
-        ring.addPoint(x[i % 5], y[i % 5]);
-    OGRPolygon pol;
-    pol.addRing(&ring);
+    const OGRPolygon pol = KlippPolygon(x, y, 5);
     double forventet = 0.0;
     for (int i = 0; i < flater.getNumGeometries(); ++i)
         forventet += KlippArealInni(*flater.getGeometryRef(i), pol);

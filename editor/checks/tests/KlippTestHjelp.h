@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,17 @@ inline double KlippLengdeInni(const OGRGeometry& linje, const OGRPolygon& pol)
     if (snitt && wkbFlatten(snitt->getGeometryType()) == wkbMultiLineString)
         return snitt->toMultiLineString()->get_Length();
     return 0.0;
+}
+
+// The polygon of the points (closed).
+inline OGRPolygon KlippPolygon(const double* x, const double* y, int antall)
+{
+    OGRLinearRing r;
+    for (int i = 0; i <= antall; ++i)
+        r.addPoint(x[i % antall], y[i % antall]);
+    OGRPolygon p;
+    p.addRing(&r);
+    return p;
 }
 
 // The area of the part of the surface inside the polygon, by OGR.
@@ -89,6 +101,14 @@ protected:
         int16_t status = 0;
         EXPECT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
         return ut;
+    }
+    // With KMK_VIS set, the output file to stderr.
+    void visUtfil() const
+    {
+        if (getenv("KMK_VIS")) {
+            std::ifstream f(dir / "ut.sos", std::ios::binary);
+            std::cerr << f.rdbuf();
+        }
     }
     std::filesystem::path dir;
     CTirboTjenesterOpptak opptak;
