@@ -25,6 +25,7 @@
 #include "GruppeFilter.h"
 #include "HL_Status.h"
 #include "KP_Nettverk.h"
+#include "KP_Status.h"
 #include "KovlaKommandoer.h"
 #include "KovlaKpKommandoer.h"
 #include "KovlaMakro.h"
@@ -340,8 +341,8 @@ void alTavLundN50() { alKartfeil(u"/app/n50kartdata"); }
 // ---- closing the window before a command that writes work lists ----
 
 // The commands whose jobs write new work lists and whose handlers do not
-// close the window themselves (the KP handlers close it through their hook
-// when the user confirms).
+// close the window and reset the check flags themselves (the KP handlers do
+// both when the user confirms).
 constexpr uint32_t kAlSkrivere[] = {33402, 33180, 33165, 33149, 33600, 33208, 33177};
 
 thread_local bool g_alUtenOmslag = false;
@@ -359,6 +360,8 @@ template <uint32_t Id>
 void alLukkOgKjor()
 {
     LukkArbeidslisteVindu();
+    // The check flags start over with each check run.
+    KP_VisStatus(true);
     if (const KommandoFunk f = alIndre(Id))
         f();
 }
