@@ -50,8 +50,8 @@ std::u16string Utf16Tall(int n)
 // The peer locks by 32-bit keys.
 constexpr int64_t kLagreNokkel = 12;
 
-// A portion that the client's checks accept: three building points
-// (501-503) and two paths of two curves each (601, 602),
+// A portion of three building points (501-503), a point whose code the
+// client's checks refuse (504) and two paths of two curves each (601, 602),
 // all locked under one key.
 void LagreSkrivPorsjon(const Register& r, const fs::path& fil, int64_t nokkel)
 {
@@ -76,6 +76,13 @@ void LagreSkrivPorsjon(const Register& r, const fs::path& fil, int64_t nokkel)
         p->setPersistentID(1500 + i);
         f->addSpatial(p);
         f->addAttribute(new ZdiStringAttribute("Navn", r.a.at("Navn"), "Hus " + std::to_string(i)));
+    }
+    {
+        ZdiFeature* f = objekt(r.alt, 504);
+        auto* p = new ZdiSinglePoint(r.g.at("Punkt"), nullptr, new ZdiPosition2D(400.0, 50.0));
+        p->setPersistentID(1504);
+        f->addSpatial(p);
+        f->addAttribute(new ZdiCodeListAttribute("Kode", r.a.at("Kode"), "AB12"));
     }
     // Paths, which the update pass sends in its second round with the
     // surfaces.
@@ -282,3 +289,56 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"501", "502", "503", "601", "602"}, 3},
                     LagreTilfelle{"EnPorsjon", 2000, {u"F501", u"F601"}, {"501", "601"}, 1}),
     [](const testing::TestParamInfo<LagreTilfelle>& i) { return std::string(i.param.navn); });
+
+// ---- the ways a write-back stops ----
+
+namespace {
+
+struct LagreFeil {
+    const char* navn;
+    int porsjon;
+    std::vector<std::u16string> endre;
+    std::string ekstra;   // the peer's script
+    int avbrytVedOk;      // cancel at the n-th update done (0: never)
+    int tilbakestatus;    // what the record keeps
+    bool noeSendt;        // whether any sequence reached the archive
+};
+
+class LagreStopp : public LagreFixtur, public testing::WithParamInterface<LagreFeil> {};
+
+} // namespace
+
+TEST_P(LagreStopp, IngentingVenterOgUttrekketKanLagresIgjen)
+{
+    const LagreFeil& t = GetParam();
+    Start(t.porsjon, t.endre, t.ekstra);
+    status->avbrytVedOk = t.avbrytVedOk;
+    UttrekkElement e = Element();
+    EXPECT_EQ(N_LagreUttrekk(e), t.tilbakestatus) << LesFil(mappe / "DBAINN.LOG");
+    // Still writable: state 2, to be written back or undone later.
+    EXPECT_EQ(e.post.typeOgTilstand, 0x42);
+    EXPECT_EQ(UttrekkLagreNekt(e.post), 0);
+    EXPECT_EQ(status->feilet, 1);
+    const auto poster = Slutt();
+    const auto aksjoner = Poster(poster, "actions");
+    EXPECT_EQ(!aksjoner.empty(), t.noeSendt) << Sammen(poster);
+    for (const std::string& a : aksjoner)
+        EXPECT_EQ(a.find("accepted Unlock"), std::string::npos) << Sammen(poster);
+    // Nothing committed, nothing pending, the lock kept.
+    EXPECT_EQ(Sammen(Poster(poster, "state")),
+              "state archive=a committed= pending= locks=" + std::to_string(kLagreNokkel) + "\n")
+        << Sammen(poster);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stopp, LagreStopp,
+    testing::Values(
+        // The client's checks refuse the check pass: nothing is sent.
+        LagreFeil{"KontrollNekter", 1, {u"F501", u"F504"}, "", 0, 2, false},
+        // The archive refuses the second update portion.
+        LagreFeil{"PorsjonNektet", 1, {u"F501", u"F502", u"F503"}, "refuse a 2\n", 0, 2, true},
+        // The user cancels after the first update portion.
+        LagreFeil{"AvbruttMellomPorsjoner", 1, {u"F501", u"F502", u"F503"}, "", 1, 0, true},
+        // The commit after the only portion is refused.
+        LagreFeil{"CommitNektet", 2000, {u"F501", u"F601"}, "refuse a 2\n", 0, 2, true}),
+    [](const testing::TestParamInfo<LagreFeil>& i) { return std::string(i.param.navn); });
