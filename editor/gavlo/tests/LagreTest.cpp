@@ -342,3 +342,34 @@ INSTANTIATE_TEST_SUITE_P(
         // The commit after the only portion is refused.
         LagreFeil{"CommitNektet", 2000, {u"F501", u"F601"}, "refuse a 2\n", 0, 2, true}),
     [](const testing::TestParamInfo<LagreFeil>& i) { return std::string(i.param.navn); });
+
+// ---- the undo of a fetched extract in each state that allows it ----
+
+namespace {
+
+class AngreTilstand : public LagreFixtur, public testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST_P(AngreTilstand, LaasenGisTilbake)
+{
+    Start(2000, {u"F501"});
+    UttrekkElement e = Element();
+    e.post.typeOgTilstand = 0x40 | GetParam();
+    ASSERT_TRUE(N_SkrivUttrekksfil(mappe, e.post));
+    ASSERT_EQ(UttrekkAngreNekt(e.post), 0);
+    EXPECT_EQ(N_AngreUttrekk(e), 1) << LesFil(mappe / "DBAINN.LOG");
+    cUttrekksfil lest;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, lest));
+    EXPECT_EQ(lest.typeOgTilstand, 0x44);
+    EXPECT_EQ(lest.tilbakestatus, 1);
+    EXPECT_FALSE(lest.angredato.empty());
+    const auto poster = Slutt();
+    // The edit is never sent; the lock is given back.
+    const auto aksjoner = Poster(poster, "actions");
+    EXPECT_EQ(Sammen(aksjoner), "actions a accepted Unlock(key=" + std::to_string(kLagreNokkel) +
+                                    ")\nactions a accepted ExecuteAction(Commit)\n");
+    EXPECT_EQ(Sammen(Poster(poster, "state")), "state archive=a committed= pending= locks=\n") << Sammen(poster);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tilstander, AngreTilstand, testing::Values(0, 2, 7));
