@@ -373,3 +373,40 @@ TEST_P(AngreTilstand, LaasenGisTilbake)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tilstander, AngreTilstand, testing::Values(0, 2, 7));
+
+// ---- undefined attributes of the changed groups ----
+
+#include "CTirbo.h"
+#include "GavloKontroll.h"
+
+TEST_F(LagreFixtur, UdefinerteEgenskaperTelles)
+{
+    Start(2000, {});
+    Base b;
+    LC_FILADM* f = Aapne(b.t, (mappe / "a.SOS").u16string());
+    ASSERT_NE(f, nullptr);
+    const std::vector<Gruppe> grupper = Grupper(b.t, f);
+    // 501 changed: a name in small letters (defined), an unknown attribute
+    // twice in two spellings.
+    {
+        const Gruppe* g = MedToken(grupper, u"F501");
+        ASSERT_NE(g, nullptr);
+        const int16_t modus = b.t.LC_SetGavloModus(1);
+        b.t.LC_RxGr(&g->bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        for (const char16_t* l : {u"..navn Hus", u"..UKJENT 1", u"..Ukjent 2"})
+            b.t.LC_PutGi(b.t.LC_AppGiL(), l);
+        b.t.LC_WxGr(LC_SKRIV_NAA);
+        b.t.LC_SetGavloModus(modus);
+    }
+    b.t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    GavloUdefinerte tabell;
+    std::FILE* logg = Gavlo_AapneLogg(mappe / "udef.LOG");
+    CTirbo base;
+    EXPECT_EQ(FinnUdefinerteEgenskaper(base, mappe, tabell, logg), 0);
+    std::fclose(logg);
+    EXPECT_EQ(tabell, (GavloUdefinerte{{u"A|BYGG|..UKJENT", 2}}));
+    const std::string tekst = LesFil(mappe / "udef.LOG");
+    EXPECT_NE(tekst.find(" *                    (KOVLA) A                    BYGG                 ..UKJENT                  2\r\n"),
+              std::string::npos)
+        << tekst;
+}
