@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 #include <map>
+#include <mutex>
 
 #include "CEgenskap.h"
 #include "CTirbo.h"
@@ -17,7 +18,9 @@
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Tekst.h"
+#include "UttrekkListe.h"
 #include "Uttrekksmappe.h"
+#include "CTirboTjenester.h"
 #include "ZdiAttributeType.h"
 #include "ZdiSpatialObjectType.h"
 #include "ZdiTypeRegistry.h"
@@ -26,6 +29,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::mutex g_kontrollLaas;
+GavloPruvikKontroll g_pruvikKontroll;
 
 std::u16string kontrollFlagg(CTirbo& base)
 {
@@ -293,4 +299,44 @@ bool KontrollEnFilPerArkiv(const fs::path& mappe, std::FILE* logg)
         Gavlo_Melding(UT_Fmt(u"Uttrekket har %d datafiler for arkivet %s - avbryter!", antall, lag));
     }
     return ok;
+}
+
+std::u16string Gavlo_KontrollFilliste(const fs::path& mappe)
+{
+    std::u16string liste;
+    for (const fs::path& f : Gavlo_SosFiler(mappe)) {
+        if (f.filename() == "DBAUT.SOS")
+            continue;
+        const std::u16string linje = f.u16string() + u"\n";
+        if (liste.size() + linje.size() > 10000)
+            break;
+        liste += linje;
+    }
+    return liste;
+}
+
+GavloPruvikKontroll Gavlo_SettPruvikKontroll(GavloPruvikKontroll kontroll)
+{
+    const std::lock_guard laas(g_kontrollLaas);
+    std::swap(g_pruvikKontroll, kontroll);
+    return kontroll;
+}
+
+void N_KontrollerUttrekk(const std::vector<UttrekkElement*>& valgte)
+{
+    GavloPruvikKontroll kontroll;
+    {
+        const std::lock_guard laas(g_kontrollLaas);
+        kontroll = g_pruvikKontroll;
+    }
+    for (UttrekkElement* e : valgte) {
+        if (LJ_ErAvbrutt())
+            break;
+        if (!SjekkUttrekk(*e)) {
+            HL_ModulMelding(u"GAVLO", 12, u"KOVLA, kontroller Gavlo uttrekk", e->post.navn);
+            continue;
+        }
+        if (kontroll)
+            kontroll(Gavlo_KontrollFilliste(e->mappe));
+    }
 }

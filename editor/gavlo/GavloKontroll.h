@@ -6,6 +6,7 @@
 // is never used.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -71,3 +72,18 @@ long ListUdefinerteEgenskaper(CTirbo& base, const std::filesystem::path& mappe);
 // True when no archive has more than one data file; else the lines to the
 // log and the status dialog's message list.
 bool KontrollEnFilPerArkiv(const std::filesystem::path& mappe, std::FILE* logg);
+
+// The quality control of extracts. The file list of one extract: the
+// absolute path of each "*.SOS" of the folder other than "DBAUT.SOS", each
+// followed by a line feed, at most 10000 characters (a path that would pass
+// that is left out whole).
+std::u16string Gavlo_KontrollFilliste(const std::filesystem::path& mappe);
+// Runs the ZOZO-Pruvik dialog modally with the file list; the program
+// installs it. Without one nothing is checked.
+using GavloPruvikKontroll = std::function<void(const std::u16string& filliste)>;
+GavloPruvikKontroll Gavlo_SettPruvikKontroll(GavloPruvikKontroll kontroll);
+struct UttrekkElement;
+// The quality control of each extract in turn (the list's "ZOZO-kontroll"
+// and the quality-control front-end call it so): a record that cannot be
+// read again gives GAVLO 12. Stops when the running job is asked to.
+void N_KontrollerUttrekk(const std::vector<UttrekkElement*>& valgte);
