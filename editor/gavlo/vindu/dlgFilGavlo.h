@@ -43,12 +43,12 @@ public:
         // Replaces the quality control of the extracts (N_KontrollerUttrekk,
         // with the window hidden meanwhile); given the extract folders.
         std::function<void(const std::vector<std::filesystem::path>&)> kontroll;
-        // The compaction-rules file a write-back reads (none: empty).
-        std::function<std::u16string()> kompaktifiseringsregler;
         // Shows a log file.
         std::function<void(const std::filesystem::path&)> visLogg;
         // The new-extract command (the dialog ends with 0 after it).
         std::function<void()> nytt;
+        // The compaction-rules file a write-back reads (none: empty).
+        std::function<std::u16string()> kompaktifiseringsregler;
     };
 
     dlgFilGavlo(std::filesystem::path rot, Handlinger h, QWidget* parent = nullptr);
