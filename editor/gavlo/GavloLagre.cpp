@@ -136,6 +136,17 @@ private:
         tid(t);
     }
     bool avbrutt() const { return Gavlo_AvbruddSatt(); }
+    // The archive's message cell and the write-back status of a stop.
+    void stoppMelding(const std::u16string& vis, bool feilet, bool kontroll)
+    {
+        if (avbrutt()) {
+            Gavlo_SettMelding(vis, u"Avbrutt av bruker.");
+            m_post.tilbakestatus = 0;
+        } else if (feilet) {
+            Gavlo_SettMelding(vis, kontroll ? u"Datafeil oppdaget." : u"Avbrutt p.g.a. datafeil.");
+            m_post.tilbakestatus = 2;
+        }
+    }
     // One pass over the data files; false when it failed.
     void pass(bool kontroll);
     void fil(const GavloDatafil& d, bool kontroll);
@@ -211,13 +222,7 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
         if (!s || !s->getConflictSet())
             continue;
         const std::u16string vis = Gavlo_Arkivnavn(u"", s->getArchiveName());
-        if (avbrutt()) {
-            Gavlo_SettMelding(vis, u"Avbrutt av bruker.");
-            m_post.tilbakestatus = 0;
-        } else if (feilet) {
-            Gavlo_SettMelding(vis, kontroll ? u"Datafeil oppdaget." : u"Avbrutt p.g.a. datafeil.");
-            m_post.tilbakestatus = 2;
-        }
+        stoppMelding(vis, feilet, kontroll);
         Gavlo_LoggKonflikter(m_logg, s->getConflictSet(), vis);
         std::fflush(m_logg);
         if (const auto f = m_datafiler.find(vis); f != m_datafiler.end()) {
@@ -380,13 +385,7 @@ void GavloLagring::fil(const GavloDatafil& d, bool kontroll)
     }
     if (m.errorFlag)
         m_feilet = true;
-    if (avbrutt()) {
-        Gavlo_SettMelding(vis, u"Avbrutt av bruker.");
-        m_post.tilbakestatus = 0;
-    } else if (m_feilet) {
-        Gavlo_SettMelding(vis, kontroll ? u"Datafeil oppdaget." : u"Avbrutt p.g.a. datafeil.");
-        m_post.tilbakestatus = 2;
-    }
+    stoppMelding(vis, m_feilet, kontroll);
     if (seq && seq->numActions() > 0) {
         // The last, partial portion goes with what is sent next.
         lagreLeggTil(*m_k.k, arkivnavn, seq);
@@ -576,14 +575,8 @@ int UttrekkLagreNekt(const cUttrekksfil& p)
 {
     if (p.version != 7)
         return 22;
-    const int s = p.Tilstand();
-    if (s == 3)
-        return 9;
-    if (s == 4)
-        return 10;
-    if (s != 2 && s != 7)
-        return 11;
-    return 0;
+    // The undo's rules, but an extract of state 0 holds nothing to write.
+    return p.Tilstand() == 0 ? 11 : UttrekkAngreNekt(p);
 }
 
 int N_LagreUttrekk(UttrekkElement& e, std::u16string_view regler)

@@ -7,6 +7,7 @@
 
 #include "CTirbo.h"
 #include "GavloKontroll.h"
+#include "GavloLagre.h"
 #include "GavloTestHjelp.h"
 #include "TilbakeHjelp.h"
 #include "ZdiTypeRegistry.h"
@@ -122,4 +123,18 @@ TEST(GavloKontroll, EgenskapsKatalog)
     ASSERT_TRUE(writeGeodataXMLFile(k.Sti("b.XML").string(), reinterpret_cast<ZdiBase*>(&enkel)));
     EXPECT_TRUE(LagEgenskapsKatalog(k.Sti(""), u"b", nokler));
     EXPECT_TRUE(nokler.empty());
+}
+
+TEST(GavloKontroll, LagreNekt)
+{
+    struct Tilfelle {
+        int32_t versjon, typeOgTilstand, melding;
+    } tabell[] = {{6, 0x42, 22}, {7, 0x40, 11}, {7, 0x41, 11}, {7, 0x42, 0}, {7, 0x43, 9},
+                  {7, 0x44, 10}, {7, 0x45, 11}, {7, 0x46, 11}, {7, 0x47, 0}, {7, 0x12, 0}};
+    for (const Tilfelle& t : tabell) {
+        cUttrekksfil p;
+        p.version = t.versjon;
+        p.typeOgTilstand = t.typeOgTilstand;
+        EXPECT_EQ(UttrekkLagreNekt(p), t.melding) << t.versjon << " " << t.typeOgTilstand;
+    }
 }

@@ -166,16 +166,9 @@ struct LagreFixtur : testing::Test {
                                    "answer a 8822 portions 1 from " +
                                    k.Sti("a1.bin").string() + "; kind 8822; file result geodata\n" + ekstra;
         tjener = std::make_unique<ModellTjener>(skript);
-        StartTilgang();
-        Gavlo_SettPassordDialog({});
-        tjener->skrivServerliste(k.Sti(""));
-        ASSERT_TRUE(LesPortalerFraNavnetjenere(k.Sti(""), nullptr));
-        GavloPassordPost post;
-        ASSERT_TRUE(Gavlo_LagrePassord(post, u"ola", u"hemmelig"));
-        ASSERT_TRUE(LoggPaaGavloCPP(u"portal"));
-        ASSERT_TRUE(HentTaskset());
-        const auto tre = FyllOppgavetre(Gavlo_Taskset());
-        ASSERT_TRUE(SettAktivOppgave(tre.at(0).oppgave));
+        LoggPaaOppdrag(*tjener, k.Sti(""));
+        if (HasFatalFailure())
+            return;
         auto u = std::make_unique<cGavloUttrekk>();
         u->koordsysUttrekk = 22;
         u->koordsysSporring = 22;
