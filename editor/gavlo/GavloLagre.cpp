@@ -510,7 +510,6 @@ bool GavloLagring::Kjor(std::u16string_view regler)
 
     Gavlo_Melding(u"Kontroll mot objektkatalog før lagring");
     tid(u"Start kontroll før lagring");
-    m_meldinger.clear();
     pass(true);
     tid(u"Kontroll ferdig");
     Gavlo_VisMeldinger(m_meldinger);
