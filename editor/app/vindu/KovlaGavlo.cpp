@@ -29,6 +29,15 @@
 #include "dlgFilGavloPassordMolvin.h"
 #include "dlgFilGavloStatusHent.h"
 #include "dlgGavloKonflikter.h"
+#include "dlgListZozoPruvik.h"
+#include "AppVerktoy.h"
+#include "GavloKontroll.h"
+#include "GavloLagre.h"
+#include "HL_Logg.h"
+#include "Dialog.h"
+
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -70,6 +79,26 @@ void InstallerKlippKoblinger()
     RED_SettKlippKoblinger(std::move(k));
 }
 
+// The quality control of one extract's files: the ZOZO-Pruvik dialog
+// modally on the UI thread, each check on a thread of its own, all joined
+// before the dialog goes.
+void gavloPruvikKontroll(const std::u16string& filliste)
+{
+    plat::qt::runModal([&] {
+        std::vector<std::thread> traader;
+        dlgListZozoPruvik d(filliste, HentProgramkatalog(), KovlaApp().Hovedvindu(),
+                            [&traader](std::function<void()> f) { traader.emplace_back(std::move(f)); });
+        std::u16string loggkatalog;
+        HL_HentLoggKatalog(loggkatalog);
+        d.SettOppsettKatalog(loggkatalog);
+        const int r = plat::qt::execDialog(d);
+        for (std::thread& t : traader)
+            if (t.joinable())
+                t.join();
+        return r;
+    });
+}
+
 } // namespace
 
 void GavloStart()
@@ -96,6 +125,8 @@ void GavloStart()
     InstallerKlippKoblinger();
     Gavlo_SettKlipp([](const fs::path& inn, const fs::path& ut, const std::vector<double>& ost,
                        const std::vector<double>& nord) { return GavloKlippFil(inn, ut, ost, nord); });
+    Gavlo_SettLagreStatusdialog([](const std::function<void()>& arbeid) { Gavlo_KjorLagreStatusdialog(arbeid); });
+    Gavlo_SettPruvikKontroll(&gavloPruvikKontroll);
     Gavlo_SettJobbVisning({
         [](const std::function<void()>& arbeid) { return Gavlo_KjorStatusdialog(arbeid); },
         [](const fs::path& mappe, std::u16string_view navn) { return AapneUttrekksfiler(mappe, navn); },
@@ -155,6 +186,8 @@ void GavloAvslutt()
     Gavlo_SettKlipp({});
     RED_SettKlippKoblinger({});
     Gavlo_SettJobbVisning({});
+    Gavlo_SettLagreStatusdialog({});
+    Gavlo_SettPruvikKontroll({});
     Gavlo_SettPassordDialog({});
     AvsluttGavloCPP();
 }

@@ -43,6 +43,7 @@ void gavloListeAdministrer()
         h.visLogg = [](const fs::path& fil) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fil.string())));
         };
+        h.kompaktifiseringsregler = &LesGavloObjdefSti;
         h.nytt = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloListeNytt, 0); };
         dlgFilGavlo d(rot, std::move(h), KovlaApp().Hovedvindu());
         d.gaaTilGruppe = &GavloArkivloggGaaTil;

@@ -1,5 +1,8 @@
 #include "dlgFilGavlo.h"
 
+#include "GavloKontroll.h"
+#include "GavloLagre.h"
+
 #include <algorithm>
 
 #include <QtGui/QCursor>
@@ -12,6 +15,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
+#include "GavloLagre.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "CTirboTjenester.h"
@@ -324,6 +328,41 @@ void dlgFilGavlo::Angre()
     OppdaterKnapper(true);
 }
 
+void dlgFilGavlo::Lagre()
+{
+    const auto valgte = Valgte();
+    if (valgte.empty())
+        return listeInfo(u"KOVLA, lagre tilbake Gavlo-uttrekk", u"Du må velge uttrekk før tilbakelagring");
+    OppdaterKnapper(false);
+    for (UttrekkElement* e : valgte) {
+        if (!SjekkUttrekk(*e)) {
+            HL_ModulMelding(u"GAVLO", 12, u"N_LagreUttrekkJobb", e->post.navn);
+            continue;
+        }
+        if (const int nekt = UttrekkLagreNekt(e->post)) {
+            HL_ModulMelding(u"GAVLO", nekt, u"N_LagreUttrekkJobb", e->post.navn);
+            continue;
+        }
+        if ((e->post.typeOgTilstand & 0xf0) == 0x10) {
+            // The cadastre store has its own dialog, not in this version.
+            HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
+            continue;
+        }
+        const int status = N_LagreUttrekk(*e, m_h.kompaktifiseringsregler ? m_h.kompaktifiseringsregler()
+                                                                          : std::u16string());
+        if (status < 0)
+            continue;
+        const int melding = Gavlo_LagreMelding(status);
+        HL_ModulMelding(u"GAVLO", melding, melding == 18 ? u"N_LagreUttrekkMakroJobb" : u"N_LagreUttrekkJobb",
+                        e->post.navn);
+        // A refused password ends the command.
+        if (status == 5)
+            break;
+    }
+    OppdaterBilder();
+    OppdaterKnapper(true);
+}
+
 void dlgFilGavlo::Slett()
 {
     const std::u16string tittel = u"KOVLA, slette Gavlo-uttrekk";
@@ -381,21 +420,20 @@ void dlgFilGavlo::Kontroller()
     const auto valgte = Valgte();
     if (valgte.empty())
         return listeInfo(u"KOVLA, kontrollere Gavlo-uttrekk", u"Du må velge uttrekk før kontroll");
-    std::vector<fs::path> filer;
-    for (UttrekkElement* e : valgte) {
-        if (!SjekkUttrekk(*e)) {
-            HL_ModulMelding(u"GAVLO", 12, u"KOVLA, kontroller Gavlo uttrekk", e->post.navn);
-            continue;
-        }
-        for (const fs::path& f : Gavlo_SosFiler(e->mappe))
-            if (f.filename() != "DBAUT.SOS")
-                filer.push_back(f);
+    OppdaterKnapper(false);
+    if (m_h.kontroll) {
+        std::vector<fs::path> mapper;
+        for (UttrekkElement* e : valgte)
+            mapper.push_back(e->mappe);
+        m_h.kontroll(mapper);
+    } else {
+        // The quality-control dialog takes the window's place meanwhile.
+        hide();
+        N_KontrollerUttrekk(valgte);
+        show();
     }
-    if (m_h.kontroll)
-        m_h.kontroll(filer);
-    else
-        HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
     m_liste->clearSelection();
+    OppdaterKnapper(true);
 }
 
 void dlgFilGavlo::VisObjektkatalog()
@@ -504,6 +542,7 @@ void dlgFilGavlo::onCommand(int id, int notification)
     case IDC_STATUS:
         return RedigerStatus();
     case IDC_LAGRE:
+        return Lagre();
     case IDC_HENT:
         HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
         return;

@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 12185 "Uttrekk fra Gavlo": the extracts below the extract root with
 // state icon, date, size and task, sortable by any column, and the buttons
-// the selection allows. Undo and delete run here; opening the files, the
+// the selection allows. Write-back, undo and delete run here; opening the files, the
 // quality control and a new extract are the program's (given as functions).
 #include <filesystem>
 #include <functional>
@@ -40,12 +40,15 @@ public:
         // Opens the extract's files; true when any file was opened (the
         // dialog then ends with OK).
         std::function<bool(const UttrekkElement&)> aapne;
-        // The quality control of the extracts' "*.SOS" files.
+        // Replaces the quality control of the extracts (N_KontrollerUttrekk,
+        // with the window hidden meanwhile); given the extract folders.
         std::function<void(const std::vector<std::filesystem::path>&)> kontroll;
         // Shows a log file.
         std::function<void(const std::filesystem::path&)> visLogg;
         // The new-extract command (the dialog ends with 0 after it).
         std::function<void()> nytt;
+        // The compaction-rules file a write-back reads (none: empty).
+        std::function<std::u16string()> kompaktifiseringsregler;
     };
 
     dlgFilGavlo(std::filesystem::path rot, Handlinger h, QWidget* parent = nullptr);
@@ -65,6 +68,7 @@ public:
     // The command bodies behind the buttons.
     void Aapne();
     void Angre();
+    void Lagre();
     void Slett();
     void VisLoggfil(int type);
     void Kontroller();
