@@ -26,6 +26,7 @@
 #include "cRegion.h"
 #include "cTransDll.h"
 #include "cVisning.h"
+#include "dlgFilGavloEgenskap.h"
 #include "dlgFilGavloPassordMolvin.h"
 #include "dlgFilGavloStatusHent.h"
 #include "dlgGavloKonflikter.h"
@@ -106,6 +107,7 @@ void GavloStart()
     InitGavloCPP();
     InstallerGavloKonfliktVisning();
     InstallerGavloPassordDialog();
+    InstallerGavloEgenskapsDialog();
     Gavlo_SettLandsformel([](int16_t fra, double n, double e, double h, int16_t til, double* un, double* ue,
                              double* uh) {
         int16_t status = 1;
@@ -189,6 +191,7 @@ void GavloAvslutt()
     Gavlo_SettLagreStatusdialog({});
     Gavlo_SettPruvikKontroll({});
     Gavlo_SettPassordDialog({});
+    Gavlo_SettEgenskapsDialog({});
     AvsluttGavloCPP();
 }
 

@@ -12,10 +12,15 @@
 #include <QtWidgets/QTreeWidget>
 
 #include "AppVerktoy.h"
+#include "CTirbo.h"
+#include "GavloKontroll.h"
+#include "GavloLagre.h"
+#include "KovlaUi.h"
 #include "GavloStatus.h"
 #include "Notify.h"
 #include "UT_Tekst.h"
 #include "UiThread.h"
+#include "Window.h"
 
 namespace fs = std::filesystem;
 
@@ -233,4 +238,29 @@ bool VisLagreEgenskaper(QWidget* eier, const fs::path& mappe, const std::u16stri
     if (kommentar)
         *kommentar = std::move(tekst);
     return true;
+}
+
+void InstallerGavloEgenskapsDialog()
+{
+    Gavlo_SettEgenskapsDialog([](const std::filesystem::path& mappe, const GavloUdefinerte& tabell,
+                                 GavloLagreValg& valg) {
+        int32_t lagreUdefinerte = 0;
+        std::u16string kommentar;
+        const int svar = plat::qt::runModal([&] {
+            QWidget* eier = qobject_cast<QWidget*>(
+                plat::qt::windowObject(static_cast<plat::qt::WindowId>(HentHovedvinduHandle())));
+            // The work list reads the extract's files in a base of its own.
+            const auto arbeidsliste = [mappe] {
+                CTirbo base;
+                ListUdefinerteEgenskaper(base, mappe);
+            };
+            return VisLagreEgenskaper(eier, mappe, mappe.filename().u16string(), tabell, arbeidsliste,
+                                      &lagreUdefinerte, &kommentar)
+                       ? 1
+                       : 0;
+        });
+        valg.lagreUdefinerte = lagreUdefinerte != 0;
+        valg.kommentar = std::move(kommentar);
+        return svar == 1;
+    });
 }

@@ -82,3 +82,7 @@ private:
 bool VisLagreEgenskaper(QWidget* eier, const std::filesystem::path& mappe, const std::u16string& uttrekk,
                         const GavloUdefinerteEgenskaper& udefinerte, const std::function<void()>& arbeidsliste,
                         int32_t* lagreUdefinerte, std::u16string* kommentar);
+
+// Makes the dialog the write-back's properties step (on the UI thread, the
+// write-back thread waiting); the work list is written beside the data files.
+void InstallerGavloEgenskapsDialog();
