@@ -11,7 +11,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdio>
+#include <mutex>
+
+#include <QImage>
+#include <QPainter>
+#include <ogr_geometry.h>
 
 #include "GavloOppgaver.h"
 #include "HL_Melding.h"
@@ -35,7 +41,59 @@ int panelLedendeTall(const QString& t)
     return ok ? v : 0;
 }
 
+// The area the map draws: a copy, so that the drawing never reads the
+// dialog's own while the user changes it.
+std::mutex panelTegnLaas;
+std::shared_ptr<const cRegion> panelTegnOmraade;
+
+void panelSettTegnOmraade(const cRegion* r)
+{
+    std::shared_ptr<cRegion> kopi;
+    if (r && !r->ErTom()) {
+        kopi = std::make_shared<cRegion>();
+        kopi->Kopier(*r);
+    }
+    const std::lock_guard laas(panelTegnLaas);
+    panelTegnOmraade = std::move(kopi);
+}
+
 } // namespace
+
+void TegnGavloAvgrensning(QImage& bilde, const std::array<double, 8>& k)
+{
+    std::shared_ptr<const cRegion> r;
+    {
+        const std::lock_guard laas(panelTegnLaas);
+        r = panelTegnOmraade;
+    }
+    const OGRMultiPolygon* mp = r ? r->HentGeometri() : nullptr;
+    if (!mp || bilde.isNull())
+        return;
+    // Terrain to pixel through the upper-left corner and the window's two
+    // edges (a turned view too).
+    const double ux = k[2] - k[0], uy = k[3] - k[1], vx = k[6] - k[0], vy = k[7] - k[1];
+    const double det = ux * vy - uy * vx;
+    if (!(std::abs(det) > 0))
+        return;
+    const double w = bilde.width() / bilde.devicePixelRatio(), h = bilde.height() / bilde.devicePixelRatio();
+    auto piksel = [&](double e, double n) {
+        const double dx = e - k[0], dy = n - k[1];
+        return QPointF((dx * vy - dy * vx) / det * w, (ux * dy - uy * dx) / det * h);
+    };
+    QPainter p(&bilde);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(220, 0, 0), 2));
+    p.setBrush(QColor(220, 0, 0, 40));
+    for (const OGRPolygon* poly : *mp) {
+        const OGRLinearRing* ring = poly ? poly->getExteriorRing() : nullptr;
+        if (!ring)
+            continue;
+        QPolygonF q;
+        for (int i = 0; i < ring->getNumPoints(); ++i)
+            q << piksel(ring->getX(i), ring->getY(i));
+        p.drawPolygon(q);
+    }
+}
 
 CDlgGAVLO::CDlgGAVLO(GavloPanelVert vert, GavloSidefabrikk fabrikk, QWidget* forelder)
     : QWidget(forelder), vert_(std::move(vert))
@@ -107,8 +165,10 @@ CDlgGAVLO::CDlgGAVLO(GavloPanelVert vert, GavloSidefabrikk fabrikk, QWidget* for
 
 CDlgGAVLO::~CDlgGAVLO()
 {
-    if (GavloAvgrensMottaker() == this)
+    if (GavloAvgrensMottaker() == this) {
         SettGavloAvgrensMottaker(nullptr);
+        panelSettTegnOmraade(nullptr);
+    }
 }
 
 int CDlgGAVLO::modus() const { return vert_.modus ? vert_.modus() : 64; }
@@ -124,6 +184,7 @@ QString CDlgGAVLO::Tekst(int felt) const
 void CDlgGAVLO::SettAvgrensning(const cRegion& region)
 {
     omraade_.Kopier(region);
+    panelSettTegnOmraade(&omraade_);
     OppdaterOk();
     if (vert_.tegn)
         vert_.tegn();

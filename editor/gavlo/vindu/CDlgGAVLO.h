@@ -7,6 +7,7 @@
 // the extract job. Registered as the area receiver while it exists.
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "cRegion.h"
 
 class QCheckBox;
+class QImage;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -116,3 +118,8 @@ private:
     QPushButton* avbryt_ = nullptr;
     std::u16string oppgaveTekst_;
 };
+
+// Draws the area of the extract pane (as last handed to it) on the map's
+// picture, whose four corners (upper-left, upper-right, lower-right,
+// lower-left; east, north) are given. Any thread; nothing without an area.
+void TegnGavloAvgrensning(QImage& bilde, const std::array<double, 8>& hjorner);
