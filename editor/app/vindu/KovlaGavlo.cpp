@@ -137,5 +137,7 @@ bool AapneUttrekksfiler(const fs::path& mappe, std::u16string_view navn)
             funnet = doc->AapneDatafil(fil.u16string(), false, false) || funnet;
         }
     }
+    if (funnet)
+        doc->LagAdmin().SettGavloUttrekk(true);
     return funnet;
 }
