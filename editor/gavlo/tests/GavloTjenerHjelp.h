@@ -2,6 +2,7 @@
 // The loopback model server for the tests of the log-on, the tasks and the
 // fetch: the peer with its object streams, a server list naming its name
 // service, and a registry and configuration folder of the test's own.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,5 +40,12 @@ std::string Sammen(const std::vector<std::string>& linjer);
 
 // Starts the access object (once per process) and logs off between tests.
 void StartTilgang();
+
+struct Register;
+// A portion of the test archive written to the file: its lock key (64 bits
+// beyond the 32-bit range) and the portion count; with oracleRamme the
+// archive's extent as the server announces it.
+void LagrePorsjon(const Register& reg, const std::filesystem::path& fil, int64_t nokkel, int antall,
+                  bool oracleRamme = false);
 
 } // namespace gavlotest

@@ -35,35 +35,6 @@ namespace fs = std::filesystem;
 
 namespace gavlotest {
 
-// A portion of the test archive: its lock key and the portion count.
-void LagrePorsjon(const Register& reg, const fs::path& fil, int64_t nokkel, int antall, bool oracleRamme = false)
-{
-    ZdiGeodataSet* sett = LagPorsjon(reg);
-    if (oracleRamme) {
-        // The archive's extent as the server announces it, in the extract's system.
-        auto* ramme = new ZdiGeometrySurface(nullptr, new ZdiCoordinateReferenceSystem(22),
-                                             new ZdiRectangle(new ZdiPosition2D(-50, -60), nullptr,
-                                                              new ZdiPosition2D(950, 840), nullptr));
-        ramme->addAttribute(new ZdiIntegerAttribute("OracleArea", nullptr, 1));
-        sett->addMetaObject(ramme);
-    }
-    auto* meta = dynamic_cast<ZdiFeature*>(Laasenokkel(sett));
-    ASSERT_NE(meta, nullptr);
-    for (int i = meta->numAttributes() - 1; i >= 0; --i)
-        if (meta->getAttribute(static_cast<uint32_t>(i))->getName() == "UnLockKey")
-            meta->removeAttribute(static_cast<uint32_t>(i));
-    if (nokkel >= std::numeric_limits<int32_t>::min() && nokkel <= std::numeric_limits<int32_t>::max())
-        meta->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, static_cast<int32_t>(nokkel)));
-    else
-        meta->addAttribute(new ZdiInteger64Attribute("UnLockKey", nullptr, nokkel));
-    meta->addAttribute(new ZdiIntegerAttribute("portioncount", nullptr, antall));
-    {
-        ProtobufZirk::serialize_context ut{fil};
-        ProtobufZirk::serialize(sett, ut);
-    }
-    FrigiSett(sett, false);
-}
-
 // Records what the fetch writes into the status dialog.
 class StatusOpptak : public GavloStatusVisning {
 public:
