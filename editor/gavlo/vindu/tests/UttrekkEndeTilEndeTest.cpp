@@ -102,13 +102,10 @@ TEST(UttrekkEndeTilEnde, NyttUttrekkPektRektangelOgStart)
     v.modus = [] { return 64; };
     v.arbeidsKoordsys = [] { return 22; };
     v.startUttrekk = [&](std::unique_ptr<cGavloUttrekk> u, int) {
-        // The dialog logged off when it closed; the job works in the
-        // portal's session.
-        if (LoggPaaGavloCPP(ny.portalnavn)) {
-            Gavlo_SettAvbrudd(false);
-            Gavlo_SettFeil(false);
-            status = StartZirkUttrekk(std::move(u), rot, ny.navn);
-        }
+        // As the program's job does, after the dialog has logged off.
+        Gavlo_SettAvbrudd(false);
+        Gavlo_SettFeil(false);
+        status = StartZirkUttrekk(std::move(u), rot, ny.navn);
     };
     CDlgGAVLO pane(std::move(v), [](int, IGavloAvgrensMottaker&, QWidget*) { return nullptr; });
     pane.OppdaterOppgave(ny.portalnavn, ny.kildesti, ny.navn);
