@@ -80,6 +80,22 @@ std::string Sammen(const std::vector<std::string>& linjer)
     return ut;
 }
 
+std::string ToArkiverSkript(const std::filesystem::path& aPorsjoner, int antallA, const std::filesystem::path& bPorsjon)
+{
+    return "user ola hemmelig\n"
+           "server portal PORTAL uuid-p\n"
+           "server a ARCHIVE uuid-a\n"
+           "server b ARCHIVE uuid-b\n"
+           "stateful a\n"
+           "stateful b\n"
+           "tasks portal 7:Oppdrag[hemmelig/{archive:a}+{archive:b}]\n"
+           "answer a 8822 kind 8822; file result geodata\n"
+           "answer b 8822 kind 8822; file result geodata\n"
+           "answer a 8822 portions " + std::to_string(antallA) + " from " + aPorsjoner.string() +
+           "; kind 8822; file result geodata\n"
+           "answer b 8822 portions 1 from " + bPorsjon.string() + "; kind 8822; file result geodata\n";
+}
+
 void StartTilgang()
 {
     ASSERT_TRUE(InitGavloCPP());

@@ -41,6 +41,11 @@ std::string Sammen(const std::vector<std::string>& linjer);
 // Starts the access object (once per process) and logs off between tests.
 void StartTilgang();
 
+// The script of a portal with one task "Oppdrag" over two stateful
+// archives a and b (user ola, password hemmelig): a answers a fetch with
+// antallA portions from aPorsjoner ("{i}" for the number), b with one.
+std::string ToArkiverSkript(const std::filesystem::path& aPorsjoner, int antallA, const std::filesystem::path& bPorsjon);
+
 struct Register;
 // A portion of the test archive written to the file: its lock key (64 bits
 // beyond the 32-bit range) and the portion count; with oracleRamme the

@@ -86,19 +86,7 @@ struct HentFixtur : testing::Test {
         for (int i = 1; i <= antallA; ++i)
             LagrePorsjon(reg, k.Sti("a" + std::to_string(i) + ".bin"), kNokkelA, meldtA, oracleRamme);
         LagrePorsjon(reg, k.Sti("b1.bin"), nokkelB, 1);
-        const std::string skript =
-            "user ola hemmelig\n"
-            "server portal PORTAL uuid-p\n"
-            "server a ARCHIVE uuid-a\n"
-            "server b ARCHIVE uuid-b\n"
-            "stateful a\n"
-            "stateful b\n"
-            "tasks portal 7:Oppdrag[hemmelig/{archive:a}+{archive:b}]\n"
-            "answer a 8822 kind 8822; file result geodata\n"
-            "answer b 8822 kind 8822; file result geodata\n"
-            "answer a 8822 portions " + std::to_string(antallA) + " from " + k.Sti("a{i}.bin").string() +
-            "; kind 8822; file result geodata\n"
-            "answer b 8822 portions 1 from " + k.Sti("b1.bin").string() + "; kind 8822; file result geodata\n";
+        const std::string skript = ToArkiverSkript(k.Sti("a{i}.bin"), antallA, k.Sti("b1.bin"));
         tjener = std::make_unique<ModellTjener>(skript);
         StartTilgang();
         Gavlo_SettPassordDialog({});

@@ -46,18 +46,7 @@ TEST(UttrekkEndeTilEnde, NyttUttrekkPektRektangelOgStart)
     Register reg;
     LagrePorsjon(reg, k.Sti("a1.bin"), 4711, 1);
     LagrePorsjon(reg, k.Sti("b1.bin"), 4712, 1);
-    const std::string skript =
-        "user ola hemmelig\n"
-        "server portal PORTAL uuid-p\n"
-        "server a ARCHIVE uuid-a\n"
-        "server b ARCHIVE uuid-b\n"
-        "stateful a\n"
-        "stateful b\n"
-        "tasks portal 7:Oppdrag[hemmelig/{archive:a}+{archive:b}]\n"
-        "answer a 8822 kind 8822; file result geodata\n"
-        "answer b 8822 kind 8822; file result geodata\n"
-        "answer a 8822 portions 1 from " + k.Sti("a1.bin").string() + "; kind 8822; file result geodata\n"
-        "answer b 8822 portions 1 from " + k.Sti("b1.bin").string() + "; kind 8822; file result geodata\n";
+    const std::string skript = ToArkiverSkript(k.Sti("a1.bin"), 1, k.Sti("b1.bin"));
     ModellTjener tjener(skript);
     StartTilgang();
     Gavlo_SettPassordDialog({});
