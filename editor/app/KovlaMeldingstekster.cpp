@@ -62,8 +62,11 @@ constexpr HL_Tekst kTekster[] = {
            u"kan bare tilbakelagres med samme KOVLA-versjon."},
     {3623, u"3,Kan ikke angre uttrekket, \"<T>\".\nDette uttrekket er hentet med annen versjon av KOVLA, og kan bare "
            u"angres med samme KOVLA-versjon."},
+    {3626, u"3,Arkivlogg og data kan ikke hentes i samme uttrekk."},
     {3627, u"3,Finner ikke portalen \"<T>\" i ServerList-filene på Gavlo-katalogen."},
     {3646, u"3,Feil ved sletting av uttrekkskatalog:"},
+    {3696, u"3,Ugyldig tidspunkt for historiske data (ÅÅÅÅ-MM-DD TT:MM:SS): "},
+    {3697, u"3,Avgrensningen mangler, eller koordinatsystemet den er gitt i er ukjent."},
     {3672, u"3,Klarer ikke å starte \"tråd\" for mapping fra datasett til ZOZO:"},
     {3632, u"3,Feil ved åpning av ekstern fil: "},
     {3644, u"3,Feil ved henting av informasjon fra: "},

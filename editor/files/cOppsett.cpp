@@ -139,6 +139,8 @@ const cInnstilling<cOppsett> kTabell[] = {
     {kKonflikt, u"TilhFlate", b4, F(Konfliktanalyse.TilhFlate), 0, A | S},
     {kKonflikt, u"MinOverlapp", b4, F(Konfliktanalyse.MinOverlapp), 90, A | S},
     {kKonflikt, u"MinAreal", b8, F(Konfliktanalyse.MinAreal), 0.0, A | S},
+    {u"\\Gavlo", u"OversiktTjeneste", sz, F(GavloOversiktTjeneste), u"8f381180-1a47-4453-bee7-9a3d64843efa", O | S},
+    {u"\\Gavlo", u"OversiktLag", sz, F(GavloOversiktLag), u"topo4", O | S},
     {u"\\Hjelp\\Versjon", u"Lagringstid", sz, F(Lagringstid), u"3", O | S},
     {u"\\Fil\\Pasko", u"Bruker", sz8, F(PaskoBruker), "", O | I_PASKO},
     {u"\\Fil\\Pasko", u"Passord", sz8, F(PaskoPassord), "", O | I_PASKO},

@@ -163,6 +163,10 @@ public:
     std::u16string GavloTjener;
     std::string GavloBruker;
     std::string GavloPassord;
+    // The web overview map of a new extract: the service's identifier in
+    // the map-service list and the layer taken from it.
+    std::u16string GavloOversiktTjeneste = u"8f381180-1a47-4453-bee7-9a3d64843efa";
+    std::u16string GavloOversiktLag = u"topo4";
     // The portal access service's login, enciphered.
     std::string PaskoBruker;
     std::string PaskoPassord;

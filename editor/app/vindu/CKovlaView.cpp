@@ -1,5 +1,8 @@
 #include "CKovlaView.h"
 
+#include "CDlgGAVLO.h"
+#include "KovlaNyttUttrekk.h"
+
 #include <QtCore/QMimeData>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
@@ -265,8 +268,13 @@ bool CKovlaView::Klargjor()
                 meg->update();
         });
     });
-    // Scale bar and north arrow over the map, as the view settings ask.
-    InstallerKartoverlegg();
+    // Scale bar and north arrow over the map, as the view settings ask, and
+    // the extract's area while the extract mode is on.
+    SettLagOverleggTegner([](const cLagOverlegg& o) {
+        TegnKartoverlegg(o);
+        if (o.bilde && o.visningstype == LV_KARTVINDU && UttrekksmodusPaa())
+            TegnGavloAvgrensning(*o.bilde, o.hjorner);
+    });
     // The current group draws and pans through this window.
     InstallerAktGruppeVert(this);
     // The selection's pointer tool and its redraw.

@@ -47,6 +47,7 @@
 #include "KovlaListeKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaMenytekster.h"
+#include "KovlaNyttUttrekk.h"
 #include "KovlaOppstart.h"
 #include "KovlaVerktoylinje.h"
 #include "KovlaUi.h"
@@ -765,6 +766,7 @@ void CMainFrame::StartAvslutning(bool bekreft)
         [bekreft, hoved] {
             if (!KovlaApp().BekreftAvslutning(bekreft))
                 return;
+            GavloAvbrytVedAvslutning();
             // No macro command may run once the frame closes: a running macro
             // is told to stop at its next step, then let go and waited for.
             SettMakroStopp(true);

@@ -18,6 +18,7 @@
 #include "Vindusplassering.h"
 #include "Window.h"
 
+class CDockWndGAVLO;
 class CFilInfoWnd;
 class CFilListe;
 class CKovlaDockablePane;
@@ -125,6 +126,8 @@ public:
     // the shortcuts off.
     void SettGavloModus(bool paa);
     bool GavloModus() const { return gavloModus_; }
+    // The extract pane once the extract mode has first begun, else null.
+    CDockWndGAVLO* HentUttrekkPanel() const { return uttrekk_; }
     // The user tool bar over the right end of the bar line.
     void PlasserBrukerverktoylinje();
     // The keyboard shortcuts on or off.
@@ -166,6 +169,8 @@ private:
     void lagPanelKommandoer();
     void oppdaterPanelMerker();
     intptr_t panelMelding(uint32_t m, uintptr_t w, intptr_t l, bool& tatt);
+    // The extract pane shown and filled, or hidden and taken out.
+    void visUttrekkPanel(bool paa);
     void visStatusfelt(int16_t felt);
     void endeligLukking();
     void lagKataloger(cOppsett& oppsett);
@@ -191,6 +196,7 @@ private:
     int brukerMenyknapp_ = -1;
     QWidget* brukerHolder_ = nullptr;
     bool gavloModus_ = false;
+    CDockWndGAVLO* uttrekk_ = nullptr;
     bool ginfoVarSynlig_ = false;
     QByteArray sluttLayout_;
     bool panelerStartet_ = false;

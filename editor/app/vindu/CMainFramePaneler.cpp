@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "CDlgGAVLO.h"
+#include "CDockWndGAVLO.h"
 #include "CFilInfoWnd.h"
 #include "CGinfoWnd.h"
 #include "CFilListe.h"
@@ -32,6 +34,8 @@
 #include "KovlaGinfo.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
+#include "KovlaNyttUttrekk.h"
+#include "Pekeverktoy.h"
 #include "KovlaUi.h"
 #include "KovlaWebKommandoer.h"
 #include "KovlaVerktoylinje.h"
@@ -503,13 +507,36 @@ void CMainFrame::SettGavloModus(bool paa)
         ginfoVarSynlig_ = ginfo_->ErSynlig();
         VisPanel(ginfo_, false);
         SettAkseleratorer(false);
+        visUttrekkPanel(true);
     } else {
+        visUttrekkPanel(false);
         for (CKovlaDockablePane* p : paneler_)
             if (p != ginfo_)
                 VisPanel(p, p->HentLagretSynlighet() != 0);
         VisPanel(ginfo_, ginfoVarSynlig_);
         SettAkseleratorer(true);
     }
+}
+
+void CMainFrame::visUttrekkPanel(bool paa)
+{
+    SettUttrekksmodusPaa(paa);
+    if (paa) {
+        // Made once, at the first extract, and kept for the frame's life.
+        if (!uttrekk_)
+            uttrekk_ = new CDockWndGAVLO(LagGavloPanelVert(), this);
+        addDockWidget(Qt::LeftDockWidgetArea, uttrekk_);
+        uttrekk_->show();
+        FyllUttrekkPanel(*uttrekk_->Dialog());
+        return;
+    }
+    if (uttrekk_) {
+        uttrekk_->hide();
+        removeDockWidget(uttrekk_);
+    }
+    // No extract pointer tool outlives the mode.
+    Vi_SettStandardverktoy(0);
+    Vi_NullstillPekeverktoy();
 }
 
 intptr_t CMainFrame::panelMelding(uint32_t m, uintptr_t w, intptr_t l, bool& tatt)

@@ -3,10 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include "CZsAccess.h"
 #include "GavloOppgaver.h"
 #include "ZdpTask.h"
+#include "GavloTestHjelp.h"
+#include "ProtobufZirk.h"
+#include "ZdiFeature.h"
+#include "ZdiGeodataSet.h"
+#include "ZdiPosition.h"
+#include "ZdiPrimitiveAttribute.h"
+#include "ZdiSpatialReferenceSystem.h"
+#include "ZdiSurface.h"
+#include "ZdiSurfaceShapes.h"
 #include "GavloTilgang.h"
 #include "TestPeer.h"
 #include "ZdcNameObject.h"
@@ -72,6 +82,22 @@ std::string Sammen(const std::vector<std::string>& linjer)
     return ut;
 }
 
+std::string ToArkiverSkript(const std::filesystem::path& aPorsjoner, int antallA, const std::filesystem::path& bPorsjon)
+{
+    return "user ola hemmelig\n"
+           "server portal PORTAL uuid-p\n"
+           "server a ARCHIVE uuid-a\n"
+           "server b ARCHIVE uuid-b\n"
+           "stateful a\n"
+           "stateful b\n"
+           "tasks portal 7:Oppdrag[hemmelig/{archive:a}+{archive:b}]\n"
+           "answer a 8822 kind 8822; file result geodata\n"
+           "answer b 8822 kind 8822; file result geodata\n"
+           "answer a 8822 portions " + std::to_string(antallA) + " from " + aPorsjoner.string() +
+           "; kind 8822; file result geodata\n"
+           "answer b 8822 portions 1 from " + bPorsjon.string() + "; kind 8822; file result geodata\n";
+}
+
 void StartTilgang()
 {
     ASSERT_TRUE(InitGavloCPP());
@@ -90,6 +116,33 @@ void LoggPaaOppdrag(const ModellTjener& tjener, const std::filesystem::path& map
     ASSERT_TRUE(HentTaskset());
     const auto tre = FyllOppgavetre(Gavlo_Taskset());
     ASSERT_TRUE(SettAktivOppgave(tre.at(0).oppgave));
+// A portion of the test archive: its lock key and the portion count.
+void LagrePorsjon(const Register& reg, const std::filesystem::path& fil, int64_t nokkel, int antall, bool oracleRamme)
+{
+    ZdiGeodataSet* sett = LagPorsjon(reg);
+    if (oracleRamme) {
+        // The archive's extent as the server announces it, in the extract's system.
+        auto* ramme = new ZdiGeometrySurface(nullptr, new ZdiCoordinateReferenceSystem(22),
+                                             new ZdiRectangle(new ZdiPosition2D(-50, -60), nullptr,
+                                                              new ZdiPosition2D(950, 840), nullptr));
+        ramme->addAttribute(new ZdiIntegerAttribute("OracleArea", nullptr, 1));
+        sett->addMetaObject(ramme);
+    }
+    auto* meta = dynamic_cast<ZdiFeature*>(Laasenokkel(sett));
+    ASSERT_NE(meta, nullptr);
+    for (int i = meta->numAttributes() - 1; i >= 0; --i)
+        if (meta->getAttribute(static_cast<uint32_t>(i))->getName() == "UnLockKey")
+            meta->removeAttribute(static_cast<uint32_t>(i));
+    if (nokkel >= std::numeric_limits<int32_t>::min() && nokkel <= std::numeric_limits<int32_t>::max())
+        meta->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, static_cast<int32_t>(nokkel)));
+    else
+        meta->addAttribute(new ZdiInteger64Attribute("UnLockKey", nullptr, nokkel));
+    meta->addAttribute(new ZdiIntegerAttribute("portioncount", nullptr, antall));
+    {
+        ProtobufZirk::serialize_context ut{fil};
+        ProtobufZirk::serialize(sett, ut);
+    }
+    FrigiSett(sett, false);
 }
 
 } // namespace gavlotest

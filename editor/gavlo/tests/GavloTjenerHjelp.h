@@ -2,6 +2,7 @@
 // The loopback model server for the tests of the log-on, the tasks and the
 // fetch: the peer with its object streams, a server list naming its name
 // service, and a registry and configuration folder of the test's own.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -43,5 +44,17 @@ void StartTilgang();
 // credentials "ola"/"hemmelig", logged on to "portal" and its first task
 // made the current task.
 void LoggPaaOppdrag(const ModellTjener& tjener, const std::filesystem::path& mappe);
+
+// The script of a portal with one task "Oppdrag" over two stateful
+// archives a and b (user ola, password hemmelig): a answers a fetch with
+// antallA portions from aPorsjoner ("{i}" for the number), b with one.
+std::string ToArkiverSkript(const std::filesystem::path& aPorsjoner, int antallA, const std::filesystem::path& bPorsjon);
+
+struct Register;
+// A portion of the test archive written to the file: its lock key (64 bits
+// beyond the 32-bit range) and the portion count; with oracleRamme the
+// archive's extent as the server announces it.
+void LagrePorsjon(const Register& reg, const std::filesystem::path& fil, int64_t nokkel, int antall,
+                  bool oracleRamme = false);
 
 } // namespace gavlotest

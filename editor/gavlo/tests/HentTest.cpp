@@ -35,35 +35,6 @@ namespace fs = std::filesystem;
 
 namespace gavlotest {
 
-// A portion of the test archive: its lock key and the portion count.
-void LagrePorsjon(const Register& reg, const fs::path& fil, int64_t nokkel, int antall, bool oracleRamme = false)
-{
-    ZdiGeodataSet* sett = LagPorsjon(reg);
-    if (oracleRamme) {
-        // The archive's extent as the server announces it, in the extract's system.
-        auto* ramme = new ZdiGeometrySurface(nullptr, new ZdiCoordinateReferenceSystem(22),
-                                             new ZdiRectangle(new ZdiPosition2D(-50, -60), nullptr,
-                                                              new ZdiPosition2D(950, 840), nullptr));
-        ramme->addAttribute(new ZdiIntegerAttribute("OracleArea", nullptr, 1));
-        sett->addMetaObject(ramme);
-    }
-    auto* meta = dynamic_cast<ZdiFeature*>(Laasenokkel(sett));
-    ASSERT_NE(meta, nullptr);
-    for (int i = meta->numAttributes() - 1; i >= 0; --i)
-        if (meta->getAttribute(static_cast<uint32_t>(i))->getName() == "UnLockKey")
-            meta->removeAttribute(static_cast<uint32_t>(i));
-    if (nokkel >= std::numeric_limits<int32_t>::min() && nokkel <= std::numeric_limits<int32_t>::max())
-        meta->addAttribute(new ZdiIntegerAttribute("UnLockKey", nullptr, static_cast<int32_t>(nokkel)));
-    else
-        meta->addAttribute(new ZdiInteger64Attribute("UnLockKey", nullptr, nokkel));
-    meta->addAttribute(new ZdiIntegerAttribute("portioncount", nullptr, antall));
-    {
-        ProtobufZirk::serialize_context ut{fil};
-        ProtobufZirk::serialize(sett, ut);
-    }
-    FrigiSett(sett, false);
-}
-
 // Records what the fetch writes into the status dialog.
 class StatusOpptak : public GavloStatusVisning {
 public:
@@ -115,19 +86,7 @@ struct HentFixtur : testing::Test {
         for (int i = 1; i <= antallA; ++i)
             LagrePorsjon(reg, k.Sti("a" + std::to_string(i) + ".bin"), kNokkelA, meldtA, oracleRamme);
         LagrePorsjon(reg, k.Sti("b1.bin"), nokkelB, 1);
-        const std::string skript =
-            "user ola hemmelig\n"
-            "server portal PORTAL uuid-p\n"
-            "server a ARCHIVE uuid-a\n"
-            "server b ARCHIVE uuid-b\n"
-            "stateful a\n"
-            "stateful b\n"
-            "tasks portal 7:Oppdrag[hemmelig/{archive:a}+{archive:b}]\n"
-            "answer a 8822 kind 8822; file result geodata\n"
-            "answer b 8822 kind 8822; file result geodata\n"
-            "answer a 8822 portions " + std::to_string(antallA) + " from " + k.Sti("a{i}.bin").string() +
-            "; kind 8822; file result geodata\n"
-            "answer b 8822 portions 1 from " + k.Sti("b1.bin").string() + "; kind 8822; file result geodata\n";
+        const std::string skript = ToArkiverSkript(k.Sti("a{i}.bin"), antallA, k.Sti("b1.bin"));
         tjener = std::make_unique<ModellTjener>(skript);
         LoggPaaOppdrag(*tjener, k.Sti(""));
         if (HasFatalFailure())

@@ -1,0 +1,124 @@
+// A new central-database extract in the running program: "Nytt uttrekk..."
+// makes the folder, puts the overview map in and shows the extract pane;
+// "Avbryt uttrekk" takes the folder and the overview layers away again and
+// leaves everything else in the extract root and the layers as it was.
+#include <gtest/gtest.h>
+
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "CDlgGAVLO.h"
+#include "CDockWndGAVLO.h"
+#include "CKovlaApp.h"
+#include "CKovlaView.h"
+#include "cRegion.h"
+#include "CKovlaDoc.h"
+#include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "AppVerktoy.h"
+#include "KovlaNyttUttrekk.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "UT_Sti.h"
+#include "VinduTestHjelp.h"
+#include "Window.h"
+#include "dlgFilGavloNyttUt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class UttrekkPanelTest : public testing::Test {
+protected:
+    void TearDown() override { AvsluttProgram(app); }
+    BoksOpptak bokser;
+    std::unique_ptr<CKovlaApp> app;
+};
+
+bool upHarLag(CLagAdmin& a, std::u16string_view navn)
+{
+    for (const LagPeker& l : a.AlleLag())
+        if (l->Navn() == navn)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(UttrekkPanelTest, NyttUttrekkOgAvbryt)
+{
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    CMainFrame* f = app->Hovedvindu();
+    CLagAdmin& admin = app->Dokument()->LagAdmin();
+    const fs::path rot = UT_TilPath(HentUttrekkKatalogSti());
+    ASSERT_FALSE(rot.empty());
+    fs::create_directories(rot / "Annet");
+    std::ofstream(rot / "Annet" / "_uttrekk") << "x";
+    std::ofstream(rot / "los.txt") << "y";
+    // The overview map the new extract shows while no file is open.
+    fs::copy_file(KopierEksempel(NyMappe("uttrekksoversikt"), "Oslo.sos"),
+                  UT_TilPath(HentTempKatalog() + u"Oversikt.sos"), fs::copy_options::overwrite_existing);
+    const size_t lagFoer = admin.AntallLag();
+
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilGavloNyttUt>(*app, 10222, [](dlgFilGavloNyttUt& d) {
+        d.Navn()->setText(QStringLiteral("UtPanel"));
+        d.Installasjon()->setCurrentItem(d.Node(u"WFS"));
+        d.Oppgaver()->setCurrentItem(new QTreeWidgetItem(d.Oppgaver(), QStringList{QStringLiteral("Lag")}));
+        d.accept();
+    }));
+    ASSERT_TRUE(SpinnTil([&] { return f->GavloModus(); }));
+    EXPECT_TRUE(fs::exists(rot / "UtPanel" / "_uttrekk"));
+    EXPECT_TRUE(upHarLag(admin, u"Gavlo Oversiktskart")) << "no file was open";
+    ASSERT_NE(f->HentUttrekkPanel(), nullptr);
+    EXPECT_TRUE(f->HentUttrekkPanel()->isVisible());
+    CDlgGAVLO* dlg = HentGavloDialog(f->HentUttrekkPanel());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->Tekst(2), QStringLiteral("UtPanel"));
+    EXPECT_EQ(GavloAvgrensMottaker(), dlg);
+    EXPECT_TRUE(UttrekksmodusPaa());
+    // An area in the middle of the window, drawn over the map.
+    CKovlaView* view = f->View();
+    ASSERT_NE(view, nullptr);
+    const std::array<double, 8> h = view->Hjorner();
+    const double a0 = std::min(h[0], h[4]), a1 = std::max(h[0], h[4]);
+    const double n0 = std::min(h[1], h[5]), n1 = std::max(h[1], h[5]);
+    cRegion r;
+    r.SettRektangel(a0 + (a1 - a0) / 3, n0 + (n1 - n0) / 3, a1 - (a1 - a0) / 3, n1 - (n1 - n0) / 3);
+    r.koordsys = admin.HentKoordsys();
+    dlg->SettAvgrensning(r);
+    EXPECT_TRUE(dlg->StartKnapp()->isEnabled() || dlg->Innhold()->Liste()->count() == 0);
+    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer(); }));
+    Spinn(40);
+    const QImage bilde = view->HentBilde();
+    int rode = 0;
+    for (int y = 0; y < bilde.height(); ++y)
+        for (int x = 0; x < bilde.width(); ++x) {
+            const QColor c = bilde.pixelColor(x, y);
+            rode += c.red() > 150 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+        }
+    EXPECT_GT(rode, 0) << "the area's outline over the map";
+    // A picture of the frame for a look, where one is asked for.
+    const char* bildemappe = std::getenv("KOVLA_TEST_BILDEMAPPE");
+    f->grab().save(QString::fromStdString(
+        ((bildemappe ? fs::path(bildemappe) : TestMappe()) / "uttrekkspanel.png").string()));
+
+    // "Avbryt uttrekk".
+    plat::qt::sendMessage(f->Handle(), plat::qt::msg::Command, 33064, 0);
+    ASSERT_TRUE(SpinnTil([&] { return !LJ_JobbKjorer() && !fs::exists(rot / "UtPanel"); }));
+    EXPECT_FALSE(f->GavloModus());
+    EXPECT_FALSE(UttrekksmodusPaa());
+    EXPECT_FALSE(f->HentUttrekkPanel()->isVisible());
+    EXPECT_FALSE(upHarLag(admin, u"Gavlo Oversiktskart"));
+    EXPECT_FALSE(upHarLag(admin, u"Gavlo WEB Oversiktskart"));
+    EXPECT_EQ(admin.AntallLag(), lagFoer);
+    EXPECT_TRUE(fs::exists(rot / "Annet" / "_uttrekk"));
+    EXPECT_TRUE(fs::exists(rot / "los.txt"));
+}
