@@ -116,6 +116,8 @@ void LoggPaaOppdrag(const ModellTjener& tjener, const std::filesystem::path& map
     ASSERT_TRUE(HentTaskset());
     const auto tre = FyllOppgavetre(Gavlo_Taskset());
     ASSERT_TRUE(SettAktivOppgave(tre.at(0).oppgave));
+}
+
 // A portion of the test archive: its lock key and the portion count.
 void LagrePorsjon(const Register& reg, const std::filesystem::path& fil, int64_t nokkel, int antall, bool oracleRamme)
 {
