@@ -10,12 +10,12 @@
 #include "VisVariabler.h"
 #include "cTegneflate.h"
 
-void TegnKartoverlegg(const cLagOverlegg& o)
+void TegnKartoverlegg(const cLagOverlegg& o, const std::function<void(cTegneflate&)>& regioner)
 {
     if (!o.bilde || o.bilde->isNull() || o.visningstype != LV_KARTVINDU)
         return;
     const cVisningVariabler vis = VisningVariabler().Hent();
-    if (vis.MstkLinjal == 0 && vis.Nordpil == 0 && !o.uttrekksramme)
+    if (vis.MstkLinjal == 0 && vis.Nordpil == 0 && !o.uttrekksramme && !regioner)
         return;
     const auto& k = o.hjorner;
     const double bredde = std::hypot(k[2] - k[0], k[3] - k[1]);
@@ -33,10 +33,11 @@ void TegnKartoverlegg(const cLagOverlegg& o)
     t.nordpil = vis.Nordpil != 0;
     t.hjorner = k;
     t.uttrekksramme = o.uttrekksramme;
+    t.tegnRegioner = regioner;
     TegnTillegg(flate, t);
 }
 
 void InstallerKartoverlegg()
 {
-    SettLagOverleggTegner(&TegnKartoverlegg);
+    SettLagOverleggTegner([](const cLagOverlegg& o) { TegnKartoverlegg(o); });
 }

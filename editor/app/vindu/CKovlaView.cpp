@@ -271,9 +271,10 @@ bool CKovlaView::Klargjor()
     // Scale bar and north arrow over the map, as the view settings ask, and
     // the extract's area while the extract mode is on.
     SettLagOverleggTegner([](const cLagOverlegg& o) {
-        TegnKartoverlegg(o);
-        if (o.bilde && o.visningstype == LV_KARTVINDU && UttrekksmodusPaa())
-            TegnGavloAvgrensning(*o.bilde, o.hjorner);
+        if (UttrekksmodusPaa())
+            TegnKartoverlegg(o, [](cTegneflate& flate) { TegnGavloAvgrensning(flate); });
+        else
+            TegnKartoverlegg(o);
     });
     // The current group draws and pans through this window.
     InstallerAktGruppeVert(this);

@@ -1,5 +1,8 @@
 #include "CDlgGAVLO.h"
 
+#include "GH_Tegner.h"
+#include "cTegneflate.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -15,8 +18,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include <QImage>
-#include <QPainter>
 #include <ogr_geometry.h>
 
 #include "GavloOppgaver.h"
@@ -59,40 +60,15 @@ void panelSettTegnOmraade(const cRegion* r)
 
 } // namespace
 
-void TegnGavloAvgrensning(QImage& bilde, const std::array<double, 8>& k)
+void TegnGavloAvgrensning(cTegneflate& flate)
 {
     std::shared_ptr<const cRegion> r;
     {
         const std::lock_guard laas(panelTegnLaas);
         r = panelTegnOmraade;
     }
-    const OGRMultiPolygon* mp = r ? r->HentGeometri() : nullptr;
-    if (!mp || bilde.isNull())
-        return;
-    // Terrain to pixel through the upper-left corner and the window's two
-    // edges (a turned view too).
-    const double ux = k[2] - k[0], uy = k[3] - k[1], vx = k[6] - k[0], vy = k[7] - k[1];
-    const double det = ux * vy - uy * vx;
-    if (!(std::abs(det) > 0))
-        return;
-    const double w = bilde.width() / bilde.devicePixelRatio(), h = bilde.height() / bilde.devicePixelRatio();
-    auto piksel = [&](double e, double n) {
-        const double dx = e - k[0], dy = n - k[1];
-        return QPointF((dx * vy - dy * vx) / det * w, (ux * dy - uy * dx) / det * h);
-    };
-    QPainter p(&bilde);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(220, 0, 0), 2));
-    p.setBrush(QColor(220, 0, 0, 40));
-    for (const OGRPolygon* poly : *mp) {
-        const OGRLinearRing* ring = poly ? poly->getExteriorRing() : nullptr;
-        if (!ring)
-            continue;
-        QPolygonF q;
-        for (int i = 0; i < ring->getNumPoints(); ++i)
-            q << piksel(ring->getX(i), ring->getY(i));
-        p.drawPolygon(q);
-    }
+    if (GH_Tegner* m = flate.HentTegner(); r && m)
+        r->TegnMed(*m, 0xE0C0E0);
 }
 
 CDlgGAVLO::CDlgGAVLO(GavloPanelVert vert, GavloSidefabrikk fabrikk, QWidget* forelder)

@@ -20,6 +20,7 @@
 
 class QCheckBox;
 class QImage;
+class cTegneflate;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -119,7 +120,7 @@ private:
     std::u16string oppgaveTekst_;
 };
 
-// Draws the area of the extract pane (as last handed to it) on the map's
-// picture, whose four corners (upper-left, upper-right, lower-right,
-// lower-left; east, north) are given. Any thread; nothing without an area.
-void TegnGavloAvgrensning(QImage& bilde, const std::array<double, 8>& hjorner);
+// Draws the area of the extract pane (as last handed to it) on the map
+// window's overlay surface: filled light purple through the map, outlined.
+// Any thread; nothing without an area.
+void TegnGavloAvgrensning(cTegneflate& flate);

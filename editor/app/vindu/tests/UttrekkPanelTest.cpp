@@ -102,9 +102,14 @@ TEST_F(UttrekkPanelTest, NyttUttrekkOgAvbryt)
     for (int y = 0; y < bilde.height(); ++y)
         for (int x = 0; x < bilde.width(); ++x) {
             const QColor c = bilde.pixelColor(x, y);
-            rode += c.red() > 150 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
+            // The region's orange outline.
+            rode += c.red() > 200 && c.green() > 90 && c.green() < 170 && c.blue() < 60 ? 1 : 0;
         }
     EXPECT_GT(rode, 0) << "the area's outline over the map";
+    // Light purple through the map inside the area (the middle of the window).
+    const QColor midt = bilde.pixelColor(bilde.width() / 2, bilde.height() / 2);
+    EXPECT_EQ(midt.rgb() & 0xFFFFFF, 0xE0C0E0u & midt.rgb() & 0xFFFFFF) << "masked by the fill colour";
+    EXPECT_LT(midt.green(), 0xC1) << "the fill reaches the map";
     // A picture of the frame for a look, where one is asked for.
     const char* bildemappe = std::getenv("KOVLA_TEST_BILDEMAPPE");
     f->grab().save(QString::fromStdString(
