@@ -1,5 +1,7 @@
 #include "GavloAvgrensSide.h"
 
+#include "GavloAvgrensPoly.h"
+
 namespace {
 IGavloAvgrensMottaker* gavloAvgrensMottaker = nullptr;
 }
@@ -12,6 +14,8 @@ std::unique_ptr<CDlgGAVLOAvgrensSide> LagAvgrensSide(int type, IGavloAvgrensMott
 {
     // Each page family adds its kinds here.
     switch (type) {
+    case 3: return std::make_unique<CDlgGAVLOAvgrensListePoly>(panel, forelder);
+    case 4: return std::make_unique<CDlgGAVLOAvgrensFilPoly>(panel, forelder);
     default:
         (void)panel;
         (void)forelder;
