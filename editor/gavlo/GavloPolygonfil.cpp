@@ -41,7 +41,8 @@ public:
     explicit PolyfilBase(std::u16string_view fil) : base_(LagNyBase())
     {
         int16_t status = 0;
-        if (base_ && !fil.empty() && !std::filesystem::is_directory(UT_TilPath(fil), ec_))
+        // Opening makes a missing file: only an existing one is read.
+        if (base_ && !fil.empty() && std::filesystem::is_regular_file(UT_TilPath(fil), ec_))
             if (!base_->LC_OpenSos(fil, LC_IDX_BYGG, 0, &fil_, &status))
                 fil_ = nullptr;
     }

@@ -1,5 +1,7 @@
 #include "GavloOmraade.h"
 
+#include "HL_Melding.h"
+#include "UT_Sti.h"
 #include "cRegion.h"
 
 #include <ogr_geometry.h>
@@ -7,6 +9,8 @@
 #include <QtWidgets/QApplication>
 
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <numbers>
 
 namespace {
@@ -72,6 +76,12 @@ bool LesPolygonerFraFil(std::u16string_view fil, std::u16string_view attributt, 
 {
     gavloOmraadeVent vent;
     region.Tom();
+    // The reader would make a missing file as a new one.
+    std::error_code ec;
+    if (!verdier.empty() && !std::filesystem::is_regular_file(UT_TilPath(fil), ec)) {
+        HL_ModulMelding(u"KOVLA", 17, u"(LesPolygonerFraFil)", fil);
+        return false;
+    }
     cRegion samlet;
     // Without a working system the surfaces keep the file's own.
     int16_t system = static_cast<int16_t>(koordsys);
