@@ -1,6 +1,7 @@
 #include "dlgFilGavloNyttUt.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -9,11 +10,13 @@
 #include <algorithm>
 #include <system_error>
 
+#include "GavloFylkeKommune.h"
 #include "GavloOppgaver.h"
 #include "GavloTilgang.h"
 #include "HL_Melding.h"
 #include "Notify.h"
 #include "NyttUttrekk.h"
+#include "GavloTreBilder.h"
 
 namespace {
 
@@ -31,6 +34,20 @@ std::u16string nyU(const QString& t)
     return std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<size_t>(t.size()));
 }
 
+GavloMatrikkelInnlogging& nyMatrikkelInnlogging()
+{
+    static GavloMatrikkelInnlogging innlogging;
+    return innlogging;
+}
+
+// The wait cursor while the dialog reads or talks to a server.
+struct NyVent {
+    NyVent() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~NyVent() { QApplication::restoreOverrideCursor(); }
+    NyVent(const NyVent&) = delete;
+    NyVent& operator=(const NyVent&) = delete;
+};
+
 QTreeWidgetItem* nyNode(QTreeWidgetItem* forelder, QTreeWidget* tre, const QString& vist, std::u16string_view nodetekst,
                         int art)
 {
@@ -38,6 +55,7 @@ QTreeWidgetItem* nyNode(QTreeWidgetItem* forelder, QTreeWidget* tre, const QStri
     i->setText(0, vist);
     i->setData(0, kNyNodeRolle, art);
     i->setData(0, kNyTekstRolle, nyQ(nodetekst));
+    i->setIcon(0, GavloInstallasjonBilde(art, GavloBildeskala(tre)));
     return i;
 }
 
@@ -46,6 +64,8 @@ void nyFyllOppgaver(QTreeWidgetItem* forelder, QTreeWidget* tre, const std::vect
     for (const GavloOppgaveNode& n : noder) {
         auto* i = forelder ? new QTreeWidgetItem(forelder) : new QTreeWidgetItem(tre);
         i->setText(0, nyQ(n.tekst));
+        if (n.bilde >= 0)
+            i->setIcon(0, GavloOppgaveBilde(n.bilde, GavloBildeskala(tre)));
         i->setData(0, kNyOppgaveRolle, QVariant::fromValue(reinterpret_cast<quintptr>(n.oppgave)));
         i->setData(0, kNyNodeRolle, n.oppgave ? 2 : (n.barn.empty() ? 0 : 1));
         nyFyllOppgaver(i, tre, n.barn);
@@ -53,6 +73,11 @@ void nyFyllOppgaver(QTreeWidgetItem* forelder, QTreeWidget* tre, const std::vect
 }
 
 } // namespace
+
+void SettGavloMatrikkelInnlogging(GavloMatrikkelInnlogging innlogging)
+{
+    nyMatrikkelInnlogging() = std::move(innlogging);
+}
 
 dlgFilGavloNyttUt::dlgFilGavloNyttUt(std::u16string_view tittel, std::u16string_view basisnavn,
                                      std::filesystem::path rot, Portalkilde portaler, QWidget* parent)
@@ -84,6 +109,7 @@ dlgFilGavloNyttUt::dlgFilGavloNyttUt(std::u16string_view tittel, std::u16string_
     it->setGeometry(px(7, ex), px(60, ey), px(140, ex), px(10, ey));
     m_install = new QTreeWidget(this);
     m_install->setHeaderHidden(true);
+    GavloSettBildestorrelse(m_install);
     m_install->setGeometry(px(7, ex), px(72, ey), px(140, ex), px(130, ey));
     setItemId(m_install, IDC_INSTALLASJON);
     m_oppgavetekst = new QLabel(QStringLiteral("Oppgave:"), this);
@@ -91,6 +117,7 @@ dlgFilGavloNyttUt::dlgFilGavloNyttUt(std::u16string_view tittel, std::u16string_
     setItemId(m_oppgavetekst, IDC_OPPGAVETEKST);
     m_oppgaver = new QTreeWidget(this);
     m_oppgaver->setHeaderHidden(true);
+    GavloSettBildestorrelse(m_oppgaver);
     m_oppgaver->setGeometry(px(153, ex), px(72, ey), px(140, ex), px(130, ey));
     setItemId(m_oppgaver, IDC_OPPGAVE);
 
@@ -120,8 +147,10 @@ dlgFilGavloNyttUt::dlgFilGavloNyttUt(std::u16string_view tittel, std::u16string_
     enableItem(plat::qt::dialog::Ok, false);
 
     QObject::connect(m_install, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
-        if (i == m_zirk && !m_zirkFylt)
+        if (i == m_zirk && !m_zirkFylt) {
+            NyVent vent;
             m_install->setCurrentItem(m_zirk);
+        }
     });
     QObject::connect(m_install, &QTreeWidget::currentItemChanged, this, [this] { InstallasjonValgt(); });
     QObject::connect(m_oppgaver, &QTreeWidget::currentItemChanged, this, [this] { OppgaveValgt(); });
@@ -146,16 +175,21 @@ void dlgFilGavloNyttUt::FyllZirk()
 {
     m_zirkFylt = true;
     std::vector<Portal> portaler = m_portalkilde ? m_portalkilde() : std::vector<Portal>{};
-    std::stable_sort(portaler.begin(), portaler.end(),
-                     [](const Portal& a, const Portal& b) { return a.kortnavn < b.kortnavn; });
+    // The portals in name order, then the server-list files without one.
+    std::stable_sort(portaler.begin(), portaler.end(), [](const Portal& a, const Portal& b) {
+        if ((a.art == kNodeFil) != (b.art == kNodeFil))
+            return b.art == kNodeFil;
+        return a.art != kNodeFil && a.kortnavn < b.kortnavn;
+    });
     for (const Portal& p : portaler)
-        nyNode(m_zirk, m_install, nyQ(p.kortnavn), p.servernavn, kNodePortal);
+        nyNode(m_zirk, m_install, nyQ(p.kortnavn), p.servernavn, p.art == kNodeFil ? kNodeFil : kNodePortal);
     m_zirk->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     m_zirk->setExpanded(true);
 }
 
 void dlgFilGavloNyttUt::InstallasjonValgt()
 {
+    NyVent vent;
     LoggAvGavlo();
     m_demp = true;
     m_oppgaver->clear();
@@ -167,9 +201,17 @@ void dlgFilGavloNyttUt::InstallasjonValgt()
         return;
     const int art = i->data(0, kNyNodeRolle).toInt();
     const std::u16string tekst = nyU(i->data(0, kNyTekstRolle).toString());
-    if (art == kNodeOmadressering || art == kNodeProduksjon || art == kNodeTest) {
-        // The cadastre service's counties and municipalities come with its
-        // log-on; until then the tree stays empty.
+    if (art == kNodeOmadressering) {
+        // The counties and municipalities once the cadastre service took the
+        // log-on.
+        m_oppgavetekst->setText(QStringLiteral("Kommune:"));
+        const GavloMatrikkelInnlogging& innlogging = nyMatrikkelInnlogging();
+        if (innlogging && innlogging(this, tekst)) {
+            m_demp = true;
+            FyllFylkeKommuneTre(m_oppgaver);
+            m_demp = false;
+        }
+    } else if (art == kNodeProduksjon || art == kNodeTest) {
         m_oppgavetekst->setText(QStringLiteral("Kommune:"));
     } else if (art == kNodeWfs) {
         m_oppgavetekst->setText(QStringLiteral("Oppgave:"));
@@ -256,6 +298,7 @@ void dlgFilGavloNyttUt::DialogGavloNytt()
     ny.kildesti = (ny.kildesti + u'\\' + sti).substr(0, 127);
     if (art == kNodePortal) {
         auto* oppgave = reinterpret_cast<const ZdpTask*>(o->data(0, kNyOppgaveRolle).value<quintptr>());
+        NyVent vent;
         if (!SettAktivOppgave(oppgave))
             return;
     }
