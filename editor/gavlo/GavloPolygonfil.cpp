@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -91,6 +92,14 @@ bool LesPolygontypefil(std::u16string_view fil, std::vector<std::u16string>& lis
 {
     liste.clear();
     CStdioFileEx f;
+    // An 8-bit file as the installation writes it; one that starts with the
+    // UTF-8 mark is read as UTF-8.
+    {
+        std::ifstream start(UT_TilPath(fil), std::ios::binary);
+        char bom[3] = {};
+        if (start.read(bom, 3) && bom[0] == '\xEF' && bom[1] == '\xBB' && bom[2] == '\xBF')
+            f.SettKodeside(CStdioFileEx::kUtf8);
+    }
     if (!f.Open(fil, CStdioFileEx::modeRead | CStdioFileEx::typeText)) {
         polyfilFeil(u"Polygontypefil " + std::u16string(fil) + u" kan ikke leses");
         return false;

@@ -64,6 +64,8 @@ TEST(Polygonfil, TypefilTabell)
         {"oppføring før gruppe", "Fylke=..FYLKE\n[ a.sos ]\nA=..X\n\n[b.sos]\nB=..Y\n", true,
          {u"Fylke=..FYLKE", u"a.sos:A=..X", u"b.sos:B=..Y"}, nullptr},
         {"tabulator og klammer", "\t[[c.sos]]\t\nC\t=\t..Z\n", true, {u"c.sos:C=..Z"}, nullptr},
+        {"UTF-8 med merke", "\xEF\xBB\xBF[Fylke\xC3\xB8.sos]\nA=..X\n", true, {u"Fylkeø.sos:A=..X"}, nullptr},
+        {"8-bit", "[Fylke\xF8.sos]\nA=..X\n", true, {u"Fylkeø.sos:A=..X"}, nullptr},
         {"bare blanke", "\n   \n\t\n", false, {}, u"Ingen polygontypefiler er angitt i "},
         {"bare gruppe", "[a.sos]\n", false, {}, u"Ingen polygontypefiler er angitt i "},
     };

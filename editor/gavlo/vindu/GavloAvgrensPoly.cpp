@@ -294,6 +294,7 @@ CDlgGAVLOAvgrensFilPoly::CDlgGAVLOAvgrensFilPoly(IGavloAvgrensMottaker& panel, Q
     m_bufferFelt = polyBufferFelt(this);
     m_filnavnFelt = new QLineEdit(this);
     auto* finn = new QPushButton(QStringLiteral(". . ."), this);
+    finn->setMaximumWidth(finn->fontMetrics().horizontalAdvance(finn->text()) + 16);
     auto* egenskap = new GavloPolyKombo(this);
     auto* verdi = new GavloPolyKombo(this);
     m_egenskap = egenskap;

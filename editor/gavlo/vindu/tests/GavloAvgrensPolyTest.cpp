@@ -189,6 +189,11 @@ TEST_F(PolySideTest, VelgPolygonHullRektangelOgParametre)
     EXPECT_EQ(p1, QStringLiteral("Kommunenavn"));
     EXPECT_EQ(p2, QStringLiteral("Hol, LBø"));
 
+    if (const char* mappe = std::getenv("KOVLA_SKJERMBILDER")) {
+        side.resize(320, 260);
+        side.grab().save(QString::fromLocal8Bit(mappe) + QStringLiteral("/s8poly-velgpolygon.png"));
+    }
+
     // "Omskrevet": the enclosing rectangle at once, and back.
     side.Omskrevet()->click();
     EXPECT_NEAR(panel.Areal(), 50.0 * 30.0, 1e-6);
@@ -280,6 +285,10 @@ TEST_F(PolySideTest, PolygonFraFilTellerFlaterOgGirHull)
 
     side.Omskrevet()->click();
     EXPECT_NEAR(panel.Areal(), 30.0 * 30.0, 1e-6);
+    if (const char* mappe = std::getenv("KOVLA_SKJERMBILDER")) {
+        side.resize(360, 220);
+        side.grab().save(QString::fromLocal8Bit(mappe) + QStringLiteral("/s8poly-polygonfrafil.png"));
+    }
 
     // A value with no surface: 0, the pane keeps its area.
     const int satt = panel.satt;
