@@ -2,7 +2,6 @@
 
 #include <QtCore/QSignalBlocker>
 #include <QtGui/QIntValidator>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
@@ -19,21 +18,12 @@
 
 #include "AppVerktoy.h"
 #include "GavloOmraade.h"
+#include "GavloQtHjelp.h"
 #include "GavloPolygonfil.h"
 #include "SorterStrengTabell.h"
 #include "cRegion.h"
 
 namespace {
-
-QString polyQ(std::u16string_view t)
-{
-    return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
-}
-
-std::u16string polyU(const QString& t)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<size_t>(t.size()));
-}
 
 constexpr long kPolyMaksBuffer = 9999999;
 
@@ -62,12 +52,6 @@ long polyLesBuffer(const QLineEdit* e)
     return std::clamp(e->text().trimmed().toLong(), 0L, kPolyMaksBuffer);
 }
 
-struct GavloPolyVent {
-    GavloPolyVent() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~GavloPolyVent() { QApplication::restoreOverrideCursor(); }
-    GavloPolyVent(const GavloPolyVent&) = delete;
-    GavloPolyVent& operator=(const GavloPolyVent&) = delete;
-};
 
 // Hull when several surfaces were found, the rectangle on request, then to
 // the pane; the number of surfaces found.
@@ -90,7 +74,7 @@ void polyFyllKombo(QComboBox* kombo, const std::vector<std::u16string>& tekster)
     const QString tekst = kombo->currentText();
     kombo->clear();
     for (const std::u16string& t : tekster)
-        kombo->addItem(polyQ(t));
+        kombo->addItem(TilQString(t));
     kombo->setCurrentIndex(-1);
     kombo->setEditText(tekst);
 }
@@ -145,7 +129,7 @@ void CDlgGAVLOAvgrensListePoly::LesKontroller()
     m_omskrevet = m_omskrevetBoks->isChecked() ? 1 : 0;
     // An empty type list (the file could not be read) keeps the chosen type.
     if (m_typer->currentIndex() >= 0)
-        m_type = polyU(m_typer->currentText());
+        m_type = GavloTilU(m_typer->currentText());
 }
 
 bool CDlgGAVLOAvgrensListePoly::FinnValgtType(bool fyllTypeliste)
@@ -158,7 +142,7 @@ bool CDlgGAVLOAvgrensListePoly::FinnValgtType(bool fyllTypeliste)
     if (fyllTypeliste) {
         const QSignalBlocker blokk(m_typer);
         for (const Polygontype& t : typer)
-            m_typer->addItem(polyQ(t.type));
+            m_typer->addItem(TilQString(t.type));
     }
     if (const Polygontype* t = FinnPolygontype(typer, m_type)) {
         m_attributt = t->attributt;
@@ -170,7 +154,7 @@ bool CDlgGAVLOAvgrensListePoly::FinnValgtType(bool fyllTypeliste)
 
 void CDlgGAVLOAvgrensListePoly::LesPolygontyper()
 {
-    GavloPolyVent vent;
+    GavloVent vent;
     m_typefil = HentKartTjenesterKatalog() + kPolygontypefil;
     {
         const QSignalBlocker blokk(m_typer);
@@ -180,7 +164,7 @@ void CDlgGAVLOAvgrensListePoly::LesPolygontyper()
         return;
     {
         const QSignalBlocker blokk(m_typer);
-        m_typer->setCurrentIndex(m_typer->findText(polyQ(m_type), Qt::MatchStartsWith));
+        m_typer->setCurrentIndex(m_typer->findText(TilQString(m_type), Qt::MatchStartsWith));
     }
     if (m_type.empty() || m_attributt.empty())
         return;
@@ -188,7 +172,7 @@ void CDlgGAVLOAvgrensListePoly::LesPolygontyper()
     const QSignalBlocker blokk(m_polygoner);
     QListWidgetItem* forste = nullptr;
     for (const std::u16string& navn : m_valgte) {
-        const QString n = polyQ(navn);
+        const QString n = TilQString(navn);
         for (int i = 0; i < m_polygoner->count(); ++i) {
             QListWidgetItem* item = m_polygoner->item(i);
             if (item->text().compare(n, Qt::CaseInsensitive) == 0) {
@@ -208,13 +192,13 @@ int CDlgGAVLOAvgrensListePoly::FyllPolygonliste()
     int koordsys = -1;
     std::vector<std::u16string> navn;
     if (!m_polygonfil.empty() && !m_attributt.empty()) {
-        GavloPolyVent vent;
+        GavloVent vent;
         koordsys = LesPolygonVerdier(m_polygonfil, m_attributt, navn);
     }
     const QSignalBlocker blokk(m_polygoner);
     m_polygoner->clear();
     for (const std::u16string& n : navn)
-        m_polygoner->addItem(polyQ(n));
+        m_polygoner->addItem(TilQString(n));
     return koordsys;
 }
 
@@ -232,19 +216,19 @@ int CDlgGAVLOAvgrensListePoly::HentBuffer()
 void CDlgGAVLOAvgrensListePoly::HentParametre(QString& parameter1, QString& parameter2)
 {
     LesKontroller();
-    parameter1 = polyQ(m_type);
+    parameter1 = TilQString(m_type);
     std::u16string navn;
     for (const std::u16string& n : m_valgte)
         navn += (navn.empty() ? u"" : u", L") + UtenStjerner(n);
-    parameter2 = polyQ(navn);
+    parameter2 = TilQString(navn);
 }
 
 void CDlgGAVLOAvgrensListePoly::OnTypeValgt()
 {
-    GavloPolyVent vent;
+    GavloVent vent;
     LesKontroller();
     if (m_typer->currentIndex() >= 0)
-        m_type = polyU(m_typer->currentText());
+        m_type = GavloTilU(m_typer->currentText());
     FinnValgtType(false);
     FyllPolygonliste();
     panel_.AvgrensningEndret();
@@ -259,7 +243,7 @@ void CDlgGAVLOAvgrensListePoly::ByggValgte()
     std::sort(rader.rbegin(), rader.rend());
     m_valgte.clear();
     for (int r : rader)
-        m_valgte.push_back(polyU(m_polygoner->item(r)->text()));
+        m_valgte.push_back(GavloTilU(m_polygoner->item(r)->text()));
 }
 
 void CDlgGAVLOAvgrensListePoly::LagRegion()
@@ -287,7 +271,7 @@ void CDlgGAVLOAvgrensListePoly::OnOmskrevet()
 // ---------------------------------------------------------------- "Polygon fra fil"
 
 CDlgGAVLOAvgrensFilPoly::CDlgGAVLOAvgrensFilPoly(IGavloAvgrensMottaker& panel, QWidget* forelder)
-    : CDlgGAVLOAvgrensSide(panel, forelder), m_startmappe(polyQ(HentArbeidskatalog()))
+    : CDlgGAVLOAvgrensSide(panel, forelder), m_startmappe(TilQString(HentArbeidskatalog()))
 {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(4, 4, 4, 4);
@@ -405,9 +389,9 @@ void CDlgGAVLOAvgrensFilPoly::OnEgenskapListe()
     LesKontroller();
     if (m_egenskaperLest || m_filnavn.isEmpty())
         return;
-    GavloPolyVent vent;
+    GavloVent vent;
     std::vector<std::u16string> navn;
-    const bool lest = ListFilerIKatalog(polyU(m_filnavn), navn);
+    const bool lest = ListFilerIKatalog(GavloTilU(m_filnavn), navn);
     polyFyllKombo(m_egenskap, navn);
     m_egenskaperLest = lest;
 }
@@ -417,9 +401,9 @@ void CDlgGAVLOAvgrensFilPoly::OnVerdiListe()
     LesKontroller();
     if (m_verdierLest || m_filnavn.isEmpty() || m_attributt.isEmpty())
         return;
-    GavloPolyVent vent;
+    GavloVent vent;
     std::vector<std::u16string> verdier;
-    const bool lest = ListFilerMedMonster(polyU(m_filnavn), polyU(m_attributt), verdier);
+    const bool lest = ListFilerMedMonster(GavloTilU(m_filnavn), GavloTilU(m_attributt), verdier);
     // A sorted list; repeats stay.
     SorterStrengTabell(verdier);
     polyFyllKombo(m_verdi, verdier);
@@ -431,9 +415,9 @@ void CDlgGAVLOAvgrensFilPoly::OnVis()
     LesKontroller();
     m_antall = 0;
     if (!m_filnavn.isEmpty()) {
-        GavloPolyVent vent;
+        GavloVent vent;
         cRegion region;
-        if (LesPolygonerFraFil(polyU(m_filnavn), polyU(m_attributt), {polyU(m_verdiTekst)},
+        if (LesPolygonerFraFil(GavloTilU(m_filnavn), GavloTilU(m_attributt), {GavloTilU(m_verdiTekst)},
                                static_cast<double>(m_buffer), region, panel_.HentArbeidsKoordsys()))
             m_antall = polyGiOmraade(panel_, region, m_omskrevetIKraft != 0);
     }

@@ -1,13 +1,13 @@
 #include "GavloFylkeKommune.h"
 
 #include <QtGui/QFontMetrics>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtWidgets/QVBoxLayout>
 
+#include "GavloQtHjelp.h"
 #include "GavloTreBilder.h"
 #include "Portal.h"
 #include "UT_Tekst.h"
@@ -15,16 +15,6 @@
 namespace {
 
 constexpr int kFylkeNummerRolle = Qt::UserRole + 3;  // item data of the trees
-
-QString fkQ(std::u16string_view t)
-{
-    return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
-}
-
-std::u16string fkU(const QString& t)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<size_t>(t.size()));
-}
 
 FylkeKommuneKilde& fkKilde()
 {
@@ -39,12 +29,21 @@ QSize fkStorrelse(const QWidget* w, int bredde, int hoyde)
     return QSize(bredde * fm.averageCharWidth() / 4, hoyde * fm.height() / 8);
 }
 
-QPushButton* fkKnapp(plat::qt::Dialog* d, const QString& tekst, int id)
+// OK (the default) and the cancel button at the right.
+QHBoxLayout* fkKnapperad(plat::qt::Dialog* d, const QString& avbryt)
 {
-    auto* k = new QPushButton(tekst, d);
-    d->bindCommand(k, id);
-    d->setItemId(k, id);
-    return k;
+    auto* rad = new QHBoxLayout;
+    rad->addStretch(1);
+    const std::pair<QString, int> knapper[] = {{QStringLiteral("OK"), plat::qt::dialog::Ok},
+                                               {avbryt, plat::qt::dialog::Cancel}};
+    for (const auto& [tekst, id] : knapper) {
+        auto* k = new QPushButton(tekst, d);
+        d->bindCommand(k, id);
+        d->setItemId(k, id);
+        k->setDefault(id == plat::qt::dialog::Ok);
+        rad->addWidget(k);
+    }
+    return rad;
 }
 
 } // namespace
@@ -59,20 +58,14 @@ dlgFilGavloFylkKomm::dlgFilGavloFylkKomm(const cFylkeKommuneListe& tabell, QWidg
     m_tre->setHeaderHidden(true);
     setItemId(m_tre, IDC_TRE);
     lag->addWidget(m_tre, 1);
-    auto* rad = new QHBoxLayout;
-    rad->addStretch(1);
-    auto* ok = fkKnapp(this, QStringLiteral("OK"), plat::qt::dialog::Ok);
-    ok->setDefault(true);
-    rad->addWidget(ok);
-    rad->addWidget(fkKnapp(this, QStringLiteral("Avbryt"), plat::qt::dialog::Cancel));
-    lag->addLayout(rad);
+    lag->addLayout(fkKnapperad(this, QStringLiteral("Avbryt")));
     for (const cFylke& f : tabell.fylker) {
         if (f.fylkesnummer == 99 || f.fylkesnummer == 9900)
             continue;
-        auto* fylke = new QTreeWidgetItem(m_tre, QStringList(fkQ(f.fylkesnavn)));
+        auto* fylke = new QTreeWidgetItem(m_tre, QStringList(TilQString(f.fylkesnavn)));
         fylke->setData(0, kFylkeNummerRolle, f.fylkesnummer);
         for (const cKommune& k : f.kommuner) {
-            auto* kommune = new QTreeWidgetItem(fylke, QStringList(fkQ(k.kommunenavn)));
+            auto* kommune = new QTreeWidgetItem(fylke, QStringList(TilQString(k.kommunenavn)));
             kommune->setData(0, kFylkeNummerRolle, k.kommunenummer);
         }
     }
@@ -81,7 +74,7 @@ dlgFilGavloFylkKomm::dlgFilGavloFylkKomm(const cFylkeKommuneListe& tabell, QWidg
 void dlgFilGavloFylkKomm::onOk()
 {
     if (const QTreeWidgetItem* i = m_tre->currentItem(); i && i->isSelected()) {
-        m_navn = fkU(i->text(0));
+        m_navn = GavloTilU(i->text(0));
         m_nummer = i->data(0, kFylkeNummerRolle).toInt();
     }
     plat::qt::Dialog::onOk();
@@ -94,24 +87,18 @@ dlgFilGavloFylkVelg::dlgFilGavloFylkVelg(std::u16string_view kommune, std::u16st
     setWindowTitle(QStringLiteral("Velg fylke"));
     setMinimumSize(fkStorrelse(this, 214, 61));
     auto* lag = new QVBoxLayout(this);
-    m_gruppe = new QGroupBox(QStringLiteral("Valg av fylke for ") + fkQ(kommune) + QStringLiteral(" kommune"), this);
+    m_gruppe = new QGroupBox(QStringLiteral("Valg av fylke for ") + TilQString(kommune) + QStringLiteral(" kommune"), this);
     setItemId(m_gruppe, IDC_GRUPPE);
     auto* g = new QVBoxLayout(m_gruppe);
-    m_fylke1 = new QRadioButton(fkQ(fylke1), m_gruppe);
-    m_fylke2 = new QRadioButton(fkQ(fylke2), m_gruppe);
+    m_fylke1 = new QRadioButton(TilQString(fylke1), m_gruppe);
+    m_fylke2 = new QRadioButton(TilQString(fylke2), m_gruppe);
     setItemId(m_fylke1, IDC_FYLKE1);
     setItemId(m_fylke2, IDC_FYLKE2);
     g->addWidget(m_fylke1);
     g->addWidget(m_fylke2);
     (valg == 1 ? m_fylke2 : m_fylke1)->setChecked(true);
     lag->addWidget(m_gruppe);
-    auto* rad = new QHBoxLayout;
-    rad->addStretch(1);
-    auto* ok = fkKnapp(this, QStringLiteral("OK"), plat::qt::dialog::Ok);
-    ok->setDefault(true);
-    rad->addWidget(ok);
-    rad->addWidget(fkKnapp(this, QStringLiteral("Cancel"), plat::qt::dialog::Cancel));
-    lag->addLayout(rad);
+    lag->addLayout(fkKnapperad(this, QStringLiteral("Cancel")));
 }
 
 void dlgFilGavloFylkVelg::onOk()
@@ -140,7 +127,7 @@ int32_t FylkeTreNummer(int32_t fylkesnummer)
 
 bool FyllFylkeKommuneTre(QTreeWidget* tre)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GavloVent vent;
     cFylkeKommuneListe tabell;
     if (fkKilde())
         fkKilde()(tabell);
@@ -152,17 +139,16 @@ bool FyllFylkeKommuneTre(QTreeWidget* tre)
         const int32_t nr = FylkeTreNummer(f.fylkesnummer);
         if (nr == 2100 || nr == 9900)
             continue;
-        auto* fylke = new QTreeWidgetItem(tre, QStringList(fkQ(f.fylkesnavn)));
+        auto* fylke = new QTreeWidgetItem(tre, QStringList(TilQString(f.fylkesnavn)));
         fylke->setIcon(0, fylkeBilde);
         fylke->setData(0, kFylkeNummerRolle, nr);
         for (const cKommune& k : f.kommuner) {
             // Four digits before the hyphen: "0301-Oslo".
-            const QString tekst = QStringLiteral("%1-%2").arg(k.kommunenummer, 4, 10, QLatin1Char('0')).arg(fkQ(k.kommunenavn));
+            const QString tekst = QStringLiteral("%1-%2").arg(k.kommunenummer, 4, 10, QLatin1Char('0')).arg(TilQString(k.kommunenavn));
             auto* kommune = new QTreeWidgetItem(fylke, QStringList(tekst));
             kommune->setIcon(0, kommuneBilde);
             kommune->setData(0, kFylkeNummerRolle, k.kommunenummer);
         }
     }
-    QApplication::restoreOverrideCursor();
     return true;
 }

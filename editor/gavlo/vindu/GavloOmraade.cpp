@@ -1,12 +1,12 @@
 #include "GavloOmraade.h"
 
+#include "GavloQtHjelp.h"
 #include "HL_Melding.h"
 #include "UT_Sti.h"
 #include "cRegion.h"
 
 #include <ogr_geometry.h>
 
-#include <QtWidgets/QApplication>
 
 #include <cmath>
 #include <filesystem>
@@ -18,24 +18,6 @@ namespace {
 // Segments per quarter circle of a buffer.
 constexpr int kGavloBufferSegmenter = 30;
 
-// The wait cursor while a file is read, where there is a window system.
-struct gavloOmraadeVent {
-    gavloOmraadeVent()
-    {
-        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            paa = false;
-    }
-    ~gavloOmraadeVent()
-    {
-        if (paa)
-            QApplication::restoreOverrideCursor();
-    }
-    gavloOmraadeVent(const gavloOmraadeVent&) = delete;
-    gavloOmraadeVent& operator=(const gavloOmraadeVent&) = delete;
-    bool paa = true;
-};
 
 // Replaces the region's geometry by the one polygon, keeping its system.
 void gavloOmraadeSettEnPolygon(cRegion& region, std::unique_ptr<OGRGeometry> polygon)
@@ -74,7 +56,7 @@ void LagPunktbuffer(cRegion& region, bool kvadrat, double nord, double ost, int 
 bool LesPolygonerFraFil(std::u16string_view fil, std::u16string_view attributt, const std::vector<std::u16string>& verdier,
                         double buffer, cRegion& region, int koordsys)
 {
-    gavloOmraadeVent vent;
+    GavloVent vent;
     region.Tom();
     // The reader would make a missing file as a new one.
     std::error_code ec;

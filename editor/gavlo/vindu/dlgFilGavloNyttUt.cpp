@@ -1,7 +1,6 @@
 #include "dlgFilGavloNyttUt.h"
 
 #include <QtGui/QFontMetrics>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -11,6 +10,7 @@
 #include <system_error>
 
 #include "GavloFylkeKommune.h"
+#include "GavloQtHjelp.h"
 #include "GavloOppgaver.h"
 #include "GavloTilgang.h"
 #include "HL_Melding.h"
@@ -24,29 +24,12 @@ constexpr int kNyNodeRolle = Qt::UserRole;      // node kind
 constexpr int kNyTekstRolle = Qt::UserRole + 1;  // node text
 constexpr int kNyOppgaveRolle = Qt::UserRole + 2; // ZdpSingleTask* of a task item
 
-QString nyQ(std::u16string_view t)
-{
-    return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
-}
-
-std::u16string nyU(const QString& t)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<size_t>(t.size()));
-}
-
 GavloMatrikkelInnlogging& nyMatrikkelInnlogging()
 {
     static GavloMatrikkelInnlogging innlogging;
     return innlogging;
 }
 
-// The wait cursor while the dialog reads or talks to a server.
-struct NyVent {
-    NyVent() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~NyVent() { QApplication::restoreOverrideCursor(); }
-    NyVent(const NyVent&) = delete;
-    NyVent& operator=(const NyVent&) = delete;
-};
 
 QTreeWidgetItem* nyNode(QTreeWidgetItem* forelder, QTreeWidget* tre, const QString& vist, std::u16string_view nodetekst,
                         int art)
@@ -54,7 +37,7 @@ QTreeWidgetItem* nyNode(QTreeWidgetItem* forelder, QTreeWidget* tre, const QStri
     auto* i = forelder ? new QTreeWidgetItem(forelder) : new QTreeWidgetItem(tre);
     i->setText(0, vist);
     i->setData(0, kNyNodeRolle, art);
-    i->setData(0, kNyTekstRolle, nyQ(nodetekst));
+    i->setData(0, kNyTekstRolle, TilQString(nodetekst));
     i->setIcon(0, GavloInstallasjonBilde(art, GavloBildeskala(tre)));
     return i;
 }
@@ -63,7 +46,7 @@ void nyFyllOppgaver(QTreeWidgetItem* forelder, QTreeWidget* tre, const std::vect
 {
     for (const GavloOppgaveNode& n : noder) {
         auto* i = forelder ? new QTreeWidgetItem(forelder) : new QTreeWidgetItem(tre);
-        i->setText(0, nyQ(n.tekst));
+        i->setText(0, TilQString(n.tekst));
         if (n.bilde >= 0)
             i->setIcon(0, GavloOppgaveBilde(n.bilde, GavloBildeskala(tre)));
         i->setData(0, kNyOppgaveRolle, QVariant::fromValue(reinterpret_cast<quintptr>(n.oppgave)));
@@ -83,7 +66,7 @@ dlgFilGavloNyttUt::dlgFilGavloNyttUt(std::u16string_view tittel, std::u16string_
                                      std::filesystem::path rot, Portalkilde portaler, QWidget* parent)
     : plat::qt::Dialog(parent), m_rot(std::move(rot)), m_portalkilde(std::move(portaler))
 {
-    setWindowTitle(nyQ(tittel));
+    setWindowTitle(TilQString(tittel));
     const QFontMetrics fm(font());
     const double ex = fm.averageCharWidth() / 4.0, ey = fm.height() / 8.0;
     auto px = [](double enheter, double skala) { return static_cast<int>(enheter * skala + 0.5); };
@@ -143,12 +126,12 @@ dlgFilGavloNyttUt::dlgFilGavloNyttUt(std::u16string_view tittel, std::u16string_
     m_install->collapseAll();
 
     // Ut01 ... Ut99: the first free one.
-    m_navn->setText(nyQ(StandardUttrekksnavn(m_rot, basisnavn)));
+    m_navn->setText(TilQString(StandardUttrekksnavn(m_rot, basisnavn)));
     enableItem(plat::qt::dialog::Ok, false);
 
     QObject::connect(m_install, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
         if (i == m_zirk && !m_zirkFylt) {
-            NyVent vent;
+            GavloVent vent;
             m_install->setCurrentItem(m_zirk);
         }
     });
@@ -164,7 +147,7 @@ dlgFilGavloNyttUt::~dlgFilGavloNyttUt()
 
 QTreeWidgetItem* dlgFilGavloNyttUt::Node(std::u16string_view nodetekst) const
 {
-    const QString t = nyQ(nodetekst);
+    const QString t = TilQString(nodetekst);
     for (QTreeWidgetItemIterator it(m_install); *it; ++it)
         if ((*it)->data(0, kNyTekstRolle).toString() == t || (nodetekst == u"Zirk" && *it == m_zirk))
             return *it;
@@ -182,14 +165,14 @@ void dlgFilGavloNyttUt::FyllZirk()
         return a.art != kNodeFil && a.kortnavn < b.kortnavn;
     });
     for (const Portal& p : portaler)
-        nyNode(m_zirk, m_install, nyQ(p.kortnavn), p.servernavn, p.art == kNodeFil ? kNodeFil : kNodePortal);
+        nyNode(m_zirk, m_install, TilQString(p.kortnavn), p.servernavn, p.art == kNodeFil ? kNodeFil : kNodePortal);
     m_zirk->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     m_zirk->setExpanded(true);
 }
 
 void dlgFilGavloNyttUt::InstallasjonValgt()
 {
-    NyVent vent;
+    GavloVent vent;
     LoggAvGavlo();
     m_demp = true;
     m_oppgaver->clear();
@@ -200,7 +183,7 @@ void dlgFilGavloNyttUt::InstallasjonValgt()
     if (!i)
         return;
     const int art = i->data(0, kNyNodeRolle).toInt();
-    const std::u16string tekst = nyU(i->data(0, kNyTekstRolle).toString());
+    const std::u16string tekst = GavloTilU(i->data(0, kNyTekstRolle).toString());
     if (art == kNodeOmadressering) {
         // The counties and municipalities once the cadastre service took the
         // log-on.
@@ -250,10 +233,10 @@ void dlgFilGavloNyttUt::OppgaveValgt()
 
 void dlgFilGavloNyttUt::DialogGavloNytt()
 {
-    std::u16string navn = nyU(m_navn->text());
+    std::u16string navn = GavloTilU(m_navn->text());
     double enhet = 0;
     const bool navnOk = RensUttrekksnavn(navn);
-    const bool enhetOk = LesUttrekksenhet(nyU(m_enhet->text()), enhet);
+    const bool enhetOk = LesUttrekksenhet(GavloTilU(m_enhet->text()), enhet);
     QTreeWidgetItem* o = m_oppgaver->currentItem();
     if (!o || !navnOk || !enhetOk) {
         HL_ModulMelding(u"KOVLA", 26, u"(DialogGavloNytt)", u"");
@@ -275,9 +258,9 @@ void dlgFilGavloNyttUt::DialogGavloNytt()
     GavloNyttUttrekk& ny = HentNyttUttrekk();
     ny = {};
     ny.navn = navn;
-    ny.prefiks = nyU(m_prefiks->text());
+    ny.prefiks = GavloTilU(m_prefiks->text());
     ny.enhet = enhet;
-    const std::u16string nodetekst = nyU(n->data(0, kNyTekstRolle).toString());
+    const std::u16string nodetekst = GavloTilU(n->data(0, kNyTekstRolle).toString());
     if (art == kNodePortal) {
         ny.kilde = kNyttKildeOppgave;
         ny.portalnavn = Gavlo_Innlogging().portalnavn;
@@ -289,7 +272,7 @@ void dlgFilGavloNyttUt::DialogGavloNytt()
     // The item's path up to the root, its description ("  (...)") cut.
     std::u16string sti;
     for (const QTreeWidgetItem* i = o; i; i = i->parent()) {
-        std::u16string t = nyU(i->text(0));
+        std::u16string t = GavloTilU(i->text(0));
         const size_t p = t.find(u"  (");
         if (p != std::u16string::npos)
             t.resize(p);
@@ -298,7 +281,7 @@ void dlgFilGavloNyttUt::DialogGavloNytt()
     ny.kildesti = (ny.kildesti + u'\\' + sti).substr(0, 127);
     if (art == kNodePortal) {
         auto* oppgave = reinterpret_cast<const ZdpTask*>(o->data(0, kNyOppgaveRolle).value<quintptr>());
-        NyVent vent;
+        GavloVent vent;
         if (!SettAktivOppgave(oppgave))
             return;
     }
