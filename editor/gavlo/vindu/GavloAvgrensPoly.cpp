@@ -52,7 +52,6 @@ long polyLesBuffer(const QLineEdit* e)
     return std::clamp(e->text().trimmed().toLong(), 0L, kPolyMaksBuffer);
 }
 
-
 // Hull when several surfaces were found, the rectangle on request, then to
 // the pane; the number of surfaces found.
 int polyGiOmraade(IGavloAvgrensMottaker& panel, cRegion& region, bool rektangel)
