@@ -17,6 +17,7 @@ constexpr HL_Tekst kTekster[] = {
     {26, u"3,Du må gi uttrekksnavn, velge område og gi en lovlig enhet før dette valget kan utføres!"},
     {53, u"3,Åpningsfeil: "},
     {86, u"3,Klarer ikke å åpne fil med kompaktifiseringsregler : "},
+    {89, u"2,Ulovlig område-angivelse !"},
     {99, u"3,Finner ikke noe arkiv for datafien:\n"},
     {108, u"3,Klarer ikke å opprette uttrekk!\nFeil i : SetCurrentDirectory"},
     {109, u"3,Klarer ikke å opprette uttrekk!\nFeil i : UT_CreateDir/_mkdir"},

@@ -141,6 +141,18 @@ void TegnTillegg(cTegneflate& flate, const cTillegg& t)
     }
     TegnMaalestokk(flate, t.hjorner, t.maalestokk, 0, kPyntHeltrukket, 0.25, 0, 3.0);
     TegnNordpil(flate, t.hjorner, t.nordpil, 0, kPyntHeltrukket, 0.7, 0, 5.0);
+    // The regions and the extract frame are set only for the map window.
+    if (t.tegnRegioner)
+        t.tegnRegioner(flate);
+    if (t.uttrekksramme) {
+        // Along the window's own edges, so it follows a turned view.
+        double a[5], n[5];
+        flate.HentVindu(&a[0], &n[0], &a[1], &n[1], &a[2], &n[2], &a[3], &n[3]);
+        a[4] = a[0], n[4] = n[0];
+        std::lock_guard lock(m->Laas());
+        m->GH_VelgPenn(10, 0x8080FE, 0);
+        m->GH_TegnLinjer(5, a, n);
+    }
 }
 
 void VisUtskriftsomraade(cTegneflate& flate, const std::array<double, 8>& k, bool vis)

@@ -7,6 +7,7 @@
 // right and lower left.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class cTegneflate;
@@ -67,6 +68,12 @@ struct cTillegg {
     std::array<double, 8> utskriftsramme{};
     // The window the bar and the arrow follow.
     std::array<double, 8> hjorner{};
+    // Set by the map window's overlay only: the extract's regions, drawn by
+    // the program (the draw library has no regions).
+    std::function<void(cTegneflate&)> tegnRegioner;
+    // Set by the map window's overlay only: the open extract's frame along
+    // the window's edges.
+    bool uttrekksramme = false;
 };
 void TegnTillegg(cTegneflate& flate, const cTillegg& t);
 

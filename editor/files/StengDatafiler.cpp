@@ -54,6 +54,7 @@ void StengAlleFiler(CLagAdmin& admin, int16_t beholdIndeks)
     if (miljo.aktGruppeSett)
         miljo.aktGruppeSett(nullptr, nullptr);
     admin.SettDigitaliseringsFil(nullptr);
+    admin.SettGavloUttrekk(false);
     HentUttrekksregion().Tom();
     HentOppgaveregion().Tom();
     std::vector<LagPeker> slett;

@@ -840,6 +840,8 @@ void CLagAdmin::TegnOverlegg(QImage& bilde) const
         std::lock_guard lock(laas_);
         o.hjorner = sistHjorner_;
         o.visningstype = visningstype_;
+        if (gavloUttrekk_.load() && framgrunn_ && framgrunn_->BasePeker())
+            o.uttrekksramme = framgrunn_->BasePeker()->LC_GetGavloModus() == 1;
     }
     tegner(o);
 }

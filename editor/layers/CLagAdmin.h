@@ -40,6 +40,9 @@ struct cLagOverlegg {
     QImage* bilde = nullptr;
     std::array<double, 8> hjorner{};
     int32_t visningstype = LV_KARTVINDU;
+    // A central-database extract is open and the foreground base is in its
+    // change mode 1: the map window gets the extract frame.
+    bool uttrekksramme = false;
 };
 using LagOverleggTegner = std::function<void(const cLagOverlegg&)>;
 // The program's overlay painter (none: no overlays are drawn).
@@ -194,6 +197,10 @@ public:
     // nothing is lent). Set by the window that owns it.
     void SettSkjermflate(cTegneflate* flate) { skjermflate_.store(flate); }
     cTegneflate* Skjermflate() const { return skjermflate_.load(); }
+    // Set when a central-database extract's files are opened, cleared when
+    // every file is closed.
+    void SettGavloUttrekk(bool uttrekk) { gavloUttrekk_.store(uttrekk); }
+    bool ErGavloUttrekk() const { return gavloUttrekk_.load(); }
 
 private:
     std::vector<LagPeker>::const_iterator finn(const cDatalag* lag) const;
@@ -227,6 +234,7 @@ private:
     bool tegnITraader_ = true;
     std::atomic<cTegneflate*> skjermflate_{nullptr};
     LagPeker enesteLag_;
+    std::atomic<bool> gavloUttrekk_{false};
 };
 
 // The program's one administration (null outside the program's lifetime).

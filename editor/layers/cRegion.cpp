@@ -424,36 +424,41 @@ void cRegion::Tegn(bool iForgrunn, uint32_t fyllfarge, bool)
     std::optional<cLaanSkjermDC> laan;
     if (iForgrunn)
         laan.emplace(regler.get());
-    {
-        std::lock_guard lock(m->Laas());
-        m->GH_VelgFyll(fyllfarge, 1, -1);
-        m->GH_VelgPenn(1, 0x0080FF, 0);
-        const auto ring = [m](const OGRLinearRing* r, bool lukk) {
-            const int n = r->getNumPoints();
-            if (n < 1)
-                return;
-            std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i)
-                x[static_cast<size_t>(i)] = r->getX(i), y[static_cast<size_t>(i)] = r->getY(i);
-            if (!lukk && (x.front() != x.back() || y.front() != y.back()))
-                x.push_back(x.front()), y.push_back(y.front());
-            m->GH_TegnLinjer(static_cast<int32_t>(x.size()), x.data(), y.data());
-            if (lukk)
-                m->GH_CloseFigure();
-        };
-        for (const OGRPolygon* p : *geometri_) {
-            m->GH_SettRop2(kRegionMaskPen);
-            m->GH_BeginPath();
-            for (const OGRLinearRing* r : *p)
-                ring(r, true);
-            m->GH_FyllSti();
-            m->GH_SettRop2(kRegionCopyPen);
-            for (const OGRLinearRing* r : *p)
-                ring(r, false);
-        }
-    }
+    TegnMed(*m, fyllfarge);
     if (!laan)
         SkjermTegnet();
+}
+
+void cRegion::TegnMed(GH_Tegner& m, uint32_t fyllfarge) const
+{
+    if (!geometri_)
+        return;
+    std::lock_guard lock(m.Laas());
+    m.GH_VelgFyll(fyllfarge, 1, -1);
+    m.GH_VelgPenn(1, 0x0080FF, 0);
+    const auto ring = [&m](const OGRLinearRing* r, bool lukk) {
+        const int n = r->getNumPoints();
+        if (n < 1)
+            return;
+        std::vector<double> x(static_cast<size_t>(n)), y(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            x[static_cast<size_t>(i)] = r->getX(i), y[static_cast<size_t>(i)] = r->getY(i);
+        if (!lukk && (x.front() != x.back() || y.front() != y.back()))
+            x.push_back(x.front()), y.push_back(y.front());
+        m.GH_TegnLinjer(static_cast<int32_t>(x.size()), x.data(), y.data());
+        if (lukk)
+            m.GH_CloseFigure();
+    };
+    for (const OGRPolygon* p : *geometri_) {
+        m.GH_SettRop2(kRegionMaskPen);
+        m.GH_BeginPath();
+        for (const OGRLinearRing* r : *p)
+            ring(r, true);
+        m.GH_FyllSti();
+        m.GH_SettRop2(kRegionCopyPen);
+        for (const OGRLinearRing* r : *p)
+            ring(r, false);
+    }
 }
 
 std::u16string RegionUtvalgLinje(std::u16string_view navn, std::u16string_view verdi)

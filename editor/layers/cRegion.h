@@ -12,6 +12,7 @@
 #include <vector>
 
 class CQuadTre;
+class GH_Tegner;
 class OGRGeometry;
 class OGRGeometryCollection;
 class OGRMultiPolygon;
@@ -57,6 +58,8 @@ public:
     // Draws the polygons on the map window's engine (or the foreground
     // layer's draw-rule engine).
     void Tegn(bool iForgrunn, uint32_t fyllfarge, bool flagg);
+    // The polygons filled (masking) and outlined on the given engine.
+    void TegnMed(GH_Tegner& motor, uint32_t fyllfarge) const;
     // The union (a zero buffer) of the parts added; with a report label the
     // log says when parts merged.
     void LeggTilForent(OGRGeometryCollection& samling, int deler, std::u16string_view rapport);

@@ -15,7 +15,7 @@ void TegnKartoverlegg(const cLagOverlegg& o)
     if (!o.bilde || o.bilde->isNull() || o.visningstype != LV_KARTVINDU)
         return;
     const cVisningVariabler vis = VisningVariabler().Hent();
-    if (vis.MstkLinjal == 0 && vis.Nordpil == 0)
+    if (vis.MstkLinjal == 0 && vis.Nordpil == 0 && !o.uttrekksramme)
         return;
     const auto& k = o.hjorner;
     const double bredde = std::hypot(k[2] - k[0], k[3] - k[1]);
@@ -32,6 +32,7 @@ void TegnKartoverlegg(const cLagOverlegg& o)
     t.maalestokk = vis.MstkLinjal != 0;
     t.nordpil = vis.Nordpil != 0;
     t.hjorner = k;
+    t.uttrekksramme = o.uttrekksramme;
     TegnTillegg(flate, t);
 }
 

@@ -1,9 +1,12 @@
 #include "KovlaGavlo.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
+#include "CKovlaView.h"
 #include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
@@ -18,8 +21,11 @@
 #include "RED_Klipp.h"
 #include "RegStore.h"
 #include "UT_Tegnsett.h"
+#include "UiThread.h"
 #include "Uttrekksmappe.h"
+#include "cRegion.h"
 #include "cTransDll.h"
+#include "cVisning.h"
 #include "dlgFilGavloPassordMolvin.h"
 #include "dlgFilGavloStatusHent.h"
 #include "dlgGavloKonflikter.h"
@@ -29,6 +35,40 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kGavloAdministrer = 32777;
+
+// The clip's region drawings and its view go to the UI thread. Its copies
+// and current group belong to the clip's own base, which the map does not
+// show, so those links stay unset.
+void InstallerKlippKoblinger()
+{
+    RED_KLIPP_KOBLINGER k;
+    k.tegnRegion = [](const cRegion& region, uint32_t farge) {
+        auto kopi = std::make_shared<cRegion>();
+        kopi->Kopier(region);
+        plat::qt::postToUiThread([kopi, farge] { kopi->Tegn(false, farge, false); });
+    };
+    k.visOmraade = [](double minA, double minN, double maxA, double maxN) {
+        plat::qt::postToUiThread([=] {
+            CKovlaView* view = KovlaApp().View();
+            if (!view)
+                return;
+            const std::array<double, 8> h = view->Hjorner();
+            double vMin[2] = {h[0], h[1]}, vMax[2] = {h[0], h[1]};
+            for (size_t i = 2; i < 8; i += 2) {
+                vMin[0] = std::min(vMin[0], h[i]);
+                vMax[0] = std::max(vMax[0], h[i]);
+                vMin[1] = std::min(vMin[1], h[i + 1]);
+                vMax[1] = std::max(vMax[1], h[i + 1]);
+            }
+            if (vMin[0] <= minA && vMin[1] <= minN && vMax[0] >= maxA && vMax[1] >= maxN)
+                return;
+            cVisning v = view->HentVisning();
+            v.ZoomTil(minA, minN, maxA, maxN);
+            view->SettVisning(v, true);
+        });
+    };
+    RED_SettKlippKoblinger(std::move(k));
+}
 
 } // namespace
 
@@ -53,6 +93,7 @@ void GavloStart()
                                   }});
     // The clip of an extract against its area; a clip that does not end
     // "ferdig" fails the fetch, which keeps the unclipped file.
+    InstallerKlippKoblinger();
     Gavlo_SettKlipp([](const fs::path& inn, const fs::path& ut, const std::vector<double>& ost,
                        const std::vector<double>& nord) { return GavloKlippFil(inn, ut, ost, nord); });
     Gavlo_SettJobbVisning({
@@ -112,6 +153,7 @@ bool GavloKlippFil(const fs::path& inn, const fs::path& ut, const std::vector<do
 void GavloAvslutt()
 {
     Gavlo_SettKlipp({});
+    RED_SettKlippKoblinger({});
     Gavlo_SettJobbVisning({});
     Gavlo_SettPassordDialog({});
     AvsluttGavloCPP();
@@ -137,5 +179,7 @@ bool AapneUttrekksfiler(const fs::path& mappe, std::u16string_view navn)
             funnet = doc->AapneDatafil(fil.u16string(), false, false) || funnet;
         }
     }
+    if (funnet)
+        doc->LagAdmin().SettGavloUttrekk(true);
     return funnet;
 }

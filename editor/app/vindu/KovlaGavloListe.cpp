@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "CKovlaApp.h"
+#include "KovlaArbeidsliste.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "Dialog.h"
@@ -13,6 +14,7 @@
 #include "KovlaGavlo.h"
 #include "KovlaUi.h"
 #include "RegStore.h"
+#include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UiThread.h"
 #include "dlgFilGavlo.h"
@@ -43,6 +45,7 @@ void gavloListeAdministrer()
         };
         h.nytt = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloListeNytt, 0); };
         dlgFilGavlo d(rot, std::move(h), KovlaApp().Hovedvindu());
+        d.gaaTilGruppe = &GavloArkivloggGaaTil;
         return pq::execDialog(d);
     });
     if (!valgt)
@@ -53,6 +56,11 @@ void gavloListeAdministrer()
 }
 
 } // namespace
+
+bool GavloArkivloggGaaTil(const fs::path& datafil, int32_t serienummer)
+{
+    return GaaTilSerienummer(UT_FraPath(datafil), serienummer, u"Flytt til gruppe");
+}
 
 fs::path GavloUttrekksrot()
 {

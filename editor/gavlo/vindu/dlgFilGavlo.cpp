@@ -5,8 +5,6 @@
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QIcon>
-#include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
@@ -20,6 +18,10 @@
 #include "Notify.h"
 #include "UT_Format.h"
 #include "UT_Tall.h"
+#include "GavloIkon.h"
+#include "TypeRegisterBla.h"
+#include "dlgFilGavloArkivlogg.h"
+#include "dlgFilGavloUttrekkStatus.h"
 
 namespace fs = std::filesystem;
 
@@ -116,22 +118,7 @@ QIcon UttrekkIkon(int indeks)
         {QColor(160, 160, 160), ">"}, {Qt::white, "i"},           {QColor(220, 0, 220), "i"},
     };
     const Bilde& b = bilder[indeks >= 0 && indeks < 15 ? indeks : 0];
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::black);
-    p.setBrush(b.farge);
-    if (indeks == 0)
-        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    else
-        p.drawRect(QRectF(2.5, 0.5, 11, 15));
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(b.merke));
-    return QIcon(pm);
+    return GavloMerkeIkon(indeks == 0 ? GavloIkonForm::Ball : GavloIkonForm::Side, b.farge, b.merke);
 }
 
 dlgFilGavlo::dlgFilGavlo(fs::path rot, Handlinger h, QWidget* parent)
@@ -282,6 +269,10 @@ void dlgFilGavlo::Aapne()
                             std::u16string(u"Hvis du skal oppdatere Gavlo må du lage et nytt uttrekk for oppdatering."),
                             std::u16string(u"Ønsker du likevel å åpne det gamle uttrekket?"))))
         return;
+    if (s == 5) {
+        LukkArkivloggDialog();
+        VisArkivloggForValgte();
+    }
     if (s == 1 && e.post.overforingsstatus == 5) {
         listeInfo(t2,
                   UT_Fmt(u"%s \"%s\" %s\n%s", std::u16string(u"Uttrekket"), e.post.navn,
@@ -407,6 +398,87 @@ void dlgFilGavlo::Kontroller()
     m_liste->clearSelection();
 }
 
+void dlgFilGavlo::VisObjektkatalog()
+{
+    const auto valgte = Valgte();
+    if (valgte.empty())
+        return listeInfo(u"KOVLA, vis objektkatalog.", u"Du må velge hvilket uttrekk som skal vises.");
+    HL_StatusInfo(u"Viser objektkatalog...");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    for (UttrekkElement* e : valgte) {
+        if (!SjekkUttrekk(*e)) {
+            HL_ModulMelding(u"GAVLO", 12, u"KOVLA, vis Gavlo objektkatalog", e->post.navn);
+            continue;
+        }
+        if (e->post.version != 7) {
+            listeInfo(u"KOVLA, vis objektkatalog",
+                      UT_Fmt(u"%s \"%s\"%s", std::u16string(u"Kan ikke vise objektkatalog for uttrekket"), e->post.navn,
+                             std::u16string(u".\nXML-filen er lagret med gammel versjon av KOVLA.")),
+                      plat::NotifyKind::Error);
+            continue;
+        }
+        QApplication::restoreOverrideCursor();
+        VisObjektkatalogForUttrekk(this, e->mappe);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    QApplication::restoreOverrideCursor();
+    HL_StatusInfo(u" ");
+    OppdaterKnapper(true);
+}
+
+void dlgFilGavlo::VisArkivloggForValgte()
+{
+    const auto valgte = Valgte();
+    if (valgte.empty())
+        return listeInfo(u"KOVLA, vis arkivlogg.", u"Du må velge hvilket uttrekk som skal vises.");
+    HL_StatusInfo(u"Viser arkivlogg...");
+    for (UttrekkElement* e : valgte) {
+        if (!SjekkUttrekk(*e)) {
+            HL_ModulMelding(u"GAVLO", 12, u"KOVLA, vis Gavlo arkivlogg", e->post.navn);
+            continue;
+        }
+        VisArkivlogg(e->mappe, gaaTilGruppe, parentWidget());
+    }
+    HL_StatusInfo(u" ");
+}
+
+void dlgFilGavlo::RedigerStatus()
+{
+    const auto valgte = Valgte();
+    if (valgte.empty())
+        return listeInfo(u"KOVLA, rediger status for uttrekk.", u"Du må velge uttrekk.");
+    HL_StatusInfo(u"Endrer status...");
+    for (UttrekkElement* e : valgte) {
+        if (!SjekkUttrekk(*e)) {
+            HL_ModulMelding(u"GAVLO", 12, u"KOVLA, rediger Gavlo status", e->post.navn);
+            continue;
+        }
+        dlgFilGavloUttrekkStatus d(this);
+        d.FraPost(e->post);
+        if (plat::qt::execDialog(d) != plat::qt::dialog::Ok)
+            continue;
+        cUttrekksfil ny = e->post;
+        d.TilPost(ny);
+        if (ny == e->post)
+            continue;
+        // A written-back extract made writable again could send its changes
+        // twice: every change is confirmed and logged.
+        const std::u16string endring =
+            UT_Fmt(u"Uttrekk \"%s\": type og tilstand 0x%02x -> 0x%02x, status fra uttrekk %d -> %d, "
+                   u"status fra lagring %d -> %d, versjon %d -> %d",
+                   e->post.navn, e->post.typeOgTilstand, ny.typeOgTilstand, e->post.overforingsstatus,
+                   ny.overforingsstatus, e->post.tilbakestatus, ny.tilbakestatus, e->post.version, ny.version);
+        if (!listeJa(u"KOVLA, rediger status for uttrekk.", endring + u"\n\nSkal endringen lagres?"))
+            continue;
+        if (N_SkrivUttrekksfil(e->mappe, ny)) {
+            e->post = ny;
+            HL_Logg(endring);
+        }
+    }
+    OppdaterBilder();
+    HL_StatusInfo(u" ");
+}
+
 void dlgFilGavlo::onCommand(int id, int notification)
 {
     switch (id) {
@@ -427,9 +499,12 @@ void dlgFilGavlo::onCommand(int id, int notification)
         return VisLoggfil(1);
     case IDC_LOGG_INN:
         return VisLoggfil(2);
+    case IDC_KATALOG:
+        return VisObjektkatalog();
+    case IDC_STATUS:
+        return RedigerStatus();
     case IDC_LAGRE:
     case IDC_HENT:
-    case IDC_KATALOG:
         HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
         return;
     default:

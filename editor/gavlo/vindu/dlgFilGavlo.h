@@ -68,11 +68,17 @@ public:
     void Slett();
     void VisLoggfil(int type);
     void Kontroller();
+    void VisObjektkatalog();
+    void VisArkivloggForValgte();
+    void RedigerStatus();
 
     // How the delete confirmation is asked: one of kSlettJa ... kSlettAvbryt.
     // Replaceable for tests; the default is the dialog "Bekreft sletting av
     // uttrekk.".
     std::function<int(const std::u16string&)> bekreftSletting;
+    // A double click in the archive-log window: the current group to the
+    // serial number of the archive's data file; false when it is not open.
+    std::function<bool(const std::filesystem::path&, int32_t)> gaaTilGruppe;
 
 protected:
     void onCommand(int id, int notification) override;

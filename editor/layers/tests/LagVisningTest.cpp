@@ -232,6 +232,35 @@ TEST(LagVisning, OverleggEtterSammensetningIModus1)
     EXPECT_EQ(kall.size(), 1u) << "none: no overlays";
 }
 
+// The extract frame is asked only while an extract is open and the
+// foreground base is in change mode 1.
+TEST(LagVisning, UttrekksrammeNarUttrekkErAapentIModus1)
+{
+    CLagAdmin a;
+    std::vector<bool> ramme;
+    SettLagOverleggTegner([&](const cLagOverlegg& o) { ramme.push_back(o.uttrekksramme); });
+    a.LagStandardlag();
+    LagPeker fram = visLag(a, LT_FRAMGRUNN, "overlegg/uttrekk.sos", {{{10, 10, 190, 190}}});
+    ASSERT_TRUE(a.TegnAlleLag(visOppdrag()));
+    QImage v = visVindu();
+    struct Tilfelle {
+        bool uttrekk;
+        int16_t modus;
+        bool forventet;
+    };
+    for (const Tilfelle t : {Tilfelle{false, 1, false}, Tilfelle{true, 0, false}, Tilfelle{true, 1, true},
+                             Tilfelle{true, 2, false}}) {
+        a.SettGavloUttrekk(t.uttrekk);
+        fram->Base().LC_SetGavloModus(t.modus);
+        ramme.clear();
+        a.OppdaterSkjerm(v, {}, 1);
+        ASSERT_EQ(ramme.size(), 1u);
+        EXPECT_EQ(ramme[0], t.forventet) << t.uttrekk << " " << t.modus;
+    }
+    fram->Base().LC_SetGavloModus(0);
+    SettLagOverleggTegner({});
+}
+
 TEST(LagVisning, VisningsoppsettTilTegningenOgLagenesRegler)
 {
     const TR_Visningsoppsett forrige = TR_HentVisningsoppsett();

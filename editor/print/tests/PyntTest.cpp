@@ -185,3 +185,35 @@ TEST(Kartoverlegg, FolgerVisningsinnstillingene)
     EXPECT_GT(tegn(1, 1, LV_KARTVINDU), std::max(linjal, pil));
     VisningVariabler().Sett(for_);
 }
+
+// An open extract in change mode 1 gets a light red frame along the map
+// window's edges; the middle of the map is left alone, and a plot view gets
+// no frame.
+TEST(Kartoverlegg, UttrekksrammeLangsVinduetsKanter)
+{
+    const cVisningVariabler for_ = VisningVariabler().Hent();
+    VisningVariabler().Endre([](cVisningVariabler& v) {
+        v.MstkLinjal = 0;
+        v.Nordpil = 0;
+    });
+    auto tegn = [](bool ramme, int32_t visningstype) {
+        QImage bilde(400, 300, QImage::Format_ARGB32_Premultiplied);
+        bilde.fill(Qt::white);
+        cLagOverlegg o;
+        o.bilde = &bilde;
+        o.hjorner = {1000, 2300, 1400, 2300, 1400, 2000, 1000, 2000};
+        o.visningstype = visningstype;
+        o.uttrekksramme = ramme;
+        TegnKartoverlegg(o);
+        return bilde;
+    };
+    const QImage med = tegn(true, LV_KARTVINDU);
+    for (QPoint p : {QPoint(1, 150), QPoint(398, 150), QPoint(200, 1), QPoint(200, 298)})
+        EXPECT_EQ(med.pixelColor(p).rgb() & 0xFFFFFF, 0xFE8080u) << p.x() << "," << p.y();
+    EXPECT_EQ(med.pixelColor(200, 150).rgb() & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(med.pixelColor(20, 150).rgb() & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(tegn(false, LV_KARTVINDU).pixelColor(1, 150).rgb() & 0xFFFFFF, 0xFFFFFFu);
+    const QImage plott = tegn(true, LV_PLOTT);
+    EXPECT_EQ(plott.pixelColor(1, 150).rgb() & 0xFFFFFF, 0xFFFFFFu);
+    VisningVariabler().Sett(for_);
+}

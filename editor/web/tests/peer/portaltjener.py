@@ -9,8 +9,31 @@ what arrived. Lists are longer than the old fixed tables held.
 import json
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs, urlsplit
+
+
+# The county and municipality table behind the path prefix "/fylker": the
+# real shape, with the two names that two counties share.
+FYLKER = [
+    {"fylkesnavn": "Oslo", "fylkesnummer": 3, "kommuner": [{"kommunenavn": "Oslo", "kommunenummer": "0301"}]},
+    {"fylkesnavn": "Møre og Romsdal", "fylkesnummer": "15",
+     "kommuner": [{"kommunenavn": "Molde", "kommunenummer": "1506"},
+                  {"kommunenavn": "Herøy", "kommunenummer": "1515"}]},
+    {"fylkesnavn": "Nordland", "fylkesnummer": "18",
+     "kommuner": [{"kommunenavn": "Bodø", "kommunenummer": "1804"},
+                  {"kommunenavn": "Herøy", "kommunenummer": "1818"}]},
+    {"fylkesnavn": "Viken", "fylkesnummer": "30",
+     "kommuner": [{"kommunenavn": "Våler", "kommunenummer": "3018"}]},
+    {"fylkesnavn": "Innlandet", "fylkesnummer": "34",
+     "kommuner": [{"kommunenavn": "Hamar", "kommunenummer": "3403"},
+                  {"kommunenavn": "Våler", "kommunenummer": "3419"}]},
+    {"fylkesnavn": "Uten kommuner", "fylkesnummer": "9900", "kommuner": []},
+]
+# How often each path was asked for (the path "/teller" answers it).
+TELLER = {}
+TELLER_LAAS = threading.Lock()
 
 
 def katalograd(uuid, tittel, protokoll, aapen=True, **andre):
@@ -53,6 +76,25 @@ class Handler(BaseHTTPRequestHandler):
         deler = urlsplit(self.path)
         q = parse_qs(deler.query, keep_blank_values=True)
         sti = deler.path
+        if sti == "/teller":
+            with TELLER_LAAS:
+                self.send(200, dict(TELLER))
+            return
+        with TELLER_LAAS:
+            TELLER[sti] = TELLER.get(sti, 0) + 1
+        if sti == "/fylker/kommuneinfo/v1/fylkerkommuner":
+            self.send(200, FYLKER)
+            return
+        if sti == "/tomt/kommuneinfo/v1/fylkerkommuner":
+            self.send(200, [])
+            return
+        if sti.startswith("/treg/"):
+            # A slow portal: the caller's window must go on meanwhile.
+            time.sleep(0.5)
+            sti = sti[len("/treg"):]
+        for prefiks in ("/fylker", "/tomt"):
+            if sti.startswith(prefiks + "/"):
+                sti = sti[len(prefiks):]
         if sti == "/kommuneinfo/v1/fylkerkommuner":
             fylker = [{"fylkesnavn": "Fylke %d" % f, "fylkesnummer": f,
                        "kommuner": [{"kommunenavn": "Kommune %d-%d med et navn lengre enn tretti tegn" % (f, k),
