@@ -132,6 +132,11 @@ std::u16string HentTjenesteKatalog()
     return HentAppKataloger().oppstart[2];
 }
 
+std::u16string HentKartTjenesterKatalog()
+{
+    return HentProgramkatalogSti() + u"KartTjenester/";
+}
+
 std::u16string HentTjenesteParamkatalog()
 {
     return HentAppKataloger().oppstart[6];

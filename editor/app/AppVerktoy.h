@@ -47,6 +47,8 @@ std::u16string HentUttrekkKatalogSti();
 std::u16string HentOversiktKatalog();
 std::u16string HentTjenesteKatalog();
 std::u16string HentTjenesteParamkatalog();
+// The map-services folder below the program folder, followed by '/'.
+std::u16string HentKartTjenesterKatalog();
 std::u16string HentSkjemaKatalog();
 
 // The program's private temporary folder (made at start, removed at exit)

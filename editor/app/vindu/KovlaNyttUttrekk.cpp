@@ -56,15 +56,19 @@ CKovlaView* nyView()
 }
 
 // The portals of the server lists in the extract root, unless two share a
-// short name (then none).
+// short name (then none), and the server-list files without a portal.
 dlgFilGavloNyttUt::Portalkilde nyPortaler(const std::filesystem::path& rot)
 {
     return [rot] {
         std::vector<dlgFilGavloNyttUt::Portal> ut;
-        if (!LesPortalerFraNavnetjenere(rot, nullptr) || !KontrollUnikePortalnavn())
+        std::vector<std::u16string> filer;
+        if (!LesPortalerFraNavnetjenere(rot, &filer) || !KontrollUnikePortalnavn())
             return ut;
         for (auto& [kort, server] : Gavlo_Portalliste())
             ut.push_back({std::move(kort), std::move(server)});
+        // Server-list files that gave no portal, by their full paths.
+        for (std::u16string& fil : filer)
+            ut.push_back({fil, fil, dlgFilGavloNyttUt::kNodeFil});
         return ut;
     };
 }

@@ -1,5 +1,6 @@
 #include "GavloAvgrensSide.h"
 
+#include "GavloAvgrensPoly.h"
 #include "GavloAvgrensSider.h"
 #include "GavloAvgrensSok.h"
 
@@ -17,6 +18,10 @@ std::unique_ptr<CDlgGAVLOAvgrensSide> LagAvgrensSide(int type, IGavloAvgrensMott
     switch (type) {
     case 1:
         return std::make_unique<CDlgGAVLOAvgrensTastRekt>(panel, forelder);
+    case 3:
+        return std::make_unique<CDlgGAVLOAvgrensListePoly>(panel, forelder);
+    case 4:
+        return std::make_unique<CDlgGAVLOAvgrensFilPoly>(panel, forelder);
     case 5:
         return std::make_unique<CDlgGAVLOAvgrensTastKart>(panel, forelder);
     case 6:

@@ -1,13 +1,23 @@
 #include "GavloOmraade.h"
 
+#include "GavloQtHjelp.h"
+#include "HL_Melding.h"
+#include "UT_Sti.h"
 #include "cRegion.h"
 
 #include <ogr_geometry.h>
 
+
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <numbers>
 
 namespace {
+
+// Segments per quarter circle of a buffer.
+constexpr int kGavloBufferSegmenter = 30;
+
 
 // Replaces the region's geometry by the one polygon, keeping its system.
 void gavloOmraadeSettEnPolygon(cRegion& region, std::unique_ptr<OGRGeometry> polygon)
@@ -41,6 +51,42 @@ void LagPunktbuffer(cRegion& region, bool kvadrat, double nord, double ost, int 
     auto polygon = std::make_unique<OGRPolygon>();
     polygon->addRingDirectly(ring.release());
     gavloOmraadeSettEnPolygon(region, std::move(polygon));
+}
+
+bool LesPolygonerFraFil(std::u16string_view fil, std::u16string_view attributt, const std::vector<std::u16string>& verdier,
+                        double buffer, cRegion& region, int koordsys)
+{
+    GavloVent vent;
+    region.Tom();
+    // The reader would make a missing file as a new one.
+    std::error_code ec;
+    if (!verdier.empty() && !std::filesystem::is_regular_file(UT_TilPath(fil), ec)) {
+        HL_ModulMelding(u"KOVLA", 17, u"(LesPolygonerFraFil)", fil);
+        return false;
+    }
+    cRegion samlet;
+    // Without a working system the surfaces keep the file's own.
+    int16_t system = static_cast<int16_t>(koordsys);
+    bool alle = true;
+    for (const std::u16string& verdi : verdier) {
+        cRegion del;
+        // A value that names no surface counts as not read: the area would
+        // silently lack it.
+        if (!LesRegionFraFil(del, fil, attributt, verdi, static_cast<int16_t>(koordsys), nullptr, true) ||
+            del.ErTom()) {
+            alle = false;
+            continue;
+        }
+        samlet.LeggTilGeometri(del.HentGeometri());
+        if (system == -9999)
+            system = del.koordsys;
+    }
+    region.koordsys = system;
+    if (!alle)
+        return false;
+    if (const OGRMultiPolygon* g = samlet.HentGeometri(); g && !g->IsEmpty())
+        gavloOmraadeSettEnPolygon(region, std::unique_ptr<OGRGeometry>(g->Buffer(buffer, kGavloBufferSegmenter)));
+    return true;
 }
 
 void GjorKonveks(cRegion& region)

@@ -9,11 +9,14 @@
 #include <algorithm>
 #include <system_error>
 
+#include "GavloFylkeKommune.h"
+#include "GavloQtHjelp.h"
 #include "GavloOppgaver.h"
 #include "GavloTilgang.h"
 #include "HL_Melding.h"
 #include "Notify.h"
 #include "NyttUttrekk.h"
+#include "GavloTreBilder.h"
 
 namespace {
 
@@ -21,15 +24,12 @@ constexpr int kNyNodeRolle = Qt::UserRole;      // node kind
 constexpr int kNyTekstRolle = Qt::UserRole + 1;  // node text
 constexpr int kNyOppgaveRolle = Qt::UserRole + 2; // ZdpSingleTask* of a task item
 
-QString nyQ(std::u16string_view t)
+GavloMatrikkelInnlogging& nyMatrikkelInnlogging()
 {
-    return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
+    static GavloMatrikkelInnlogging innlogging;
+    return innlogging;
 }
 
-std::u16string nyU(const QString& t)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<size_t>(t.size()));
-}
 
 QTreeWidgetItem* nyNode(QTreeWidgetItem* forelder, QTreeWidget* tre, const QString& vist, std::u16string_view nodetekst,
                         int art)
@@ -37,7 +37,8 @@ QTreeWidgetItem* nyNode(QTreeWidgetItem* forelder, QTreeWidget* tre, const QStri
     auto* i = forelder ? new QTreeWidgetItem(forelder) : new QTreeWidgetItem(tre);
     i->setText(0, vist);
     i->setData(0, kNyNodeRolle, art);
-    i->setData(0, kNyTekstRolle, nyQ(nodetekst));
+    i->setData(0, kNyTekstRolle, TilQString(nodetekst));
+    i->setIcon(0, GavloInstallasjonBilde(art, GavloBildeskala(tre)));
     return i;
 }
 
@@ -45,7 +46,9 @@ void nyFyllOppgaver(QTreeWidgetItem* forelder, QTreeWidget* tre, const std::vect
 {
     for (const GavloOppgaveNode& n : noder) {
         auto* i = forelder ? new QTreeWidgetItem(forelder) : new QTreeWidgetItem(tre);
-        i->setText(0, nyQ(n.tekst));
+        i->setText(0, TilQString(n.tekst));
+        if (n.bilde >= 0)
+            i->setIcon(0, GavloOppgaveBilde(n.bilde, GavloBildeskala(tre)));
         i->setData(0, kNyOppgaveRolle, QVariant::fromValue(reinterpret_cast<quintptr>(n.oppgave)));
         i->setData(0, kNyNodeRolle, n.oppgave ? 2 : (n.barn.empty() ? 0 : 1));
         nyFyllOppgaver(i, tre, n.barn);
@@ -54,11 +57,16 @@ void nyFyllOppgaver(QTreeWidgetItem* forelder, QTreeWidget* tre, const std::vect
 
 } // namespace
 
+void SettGavloMatrikkelInnlogging(GavloMatrikkelInnlogging innlogging)
+{
+    nyMatrikkelInnlogging() = std::move(innlogging);
+}
+
 dlgFilGavloNyttUt::dlgFilGavloNyttUt(std::u16string_view tittel, std::u16string_view basisnavn,
                                      std::filesystem::path rot, Portalkilde portaler, QWidget* parent)
     : plat::qt::Dialog(parent), m_rot(std::move(rot)), m_portalkilde(std::move(portaler))
 {
-    setWindowTitle(nyQ(tittel));
+    setWindowTitle(TilQString(tittel));
     const QFontMetrics fm(font());
     const double ex = fm.averageCharWidth() / 4.0, ey = fm.height() / 8.0;
     auto px = [](double enheter, double skala) { return static_cast<int>(enheter * skala + 0.5); };
@@ -84,6 +92,7 @@ dlgFilGavloNyttUt::dlgFilGavloNyttUt(std::u16string_view tittel, std::u16string_
     it->setGeometry(px(7, ex), px(60, ey), px(140, ex), px(10, ey));
     m_install = new QTreeWidget(this);
     m_install->setHeaderHidden(true);
+    GavloSettBildestorrelse(m_install);
     m_install->setGeometry(px(7, ex), px(72, ey), px(140, ex), px(130, ey));
     setItemId(m_install, IDC_INSTALLASJON);
     m_oppgavetekst = new QLabel(QStringLiteral("Oppgave:"), this);
@@ -91,6 +100,7 @@ dlgFilGavloNyttUt::dlgFilGavloNyttUt(std::u16string_view tittel, std::u16string_
     setItemId(m_oppgavetekst, IDC_OPPGAVETEKST);
     m_oppgaver = new QTreeWidget(this);
     m_oppgaver->setHeaderHidden(true);
+    GavloSettBildestorrelse(m_oppgaver);
     m_oppgaver->setGeometry(px(153, ex), px(72, ey), px(140, ex), px(130, ey));
     setItemId(m_oppgaver, IDC_OPPGAVE);
 
@@ -116,12 +126,14 @@ dlgFilGavloNyttUt::dlgFilGavloNyttUt(std::u16string_view tittel, std::u16string_
     m_install->collapseAll();
 
     // Ut01 ... Ut99: the first free one.
-    m_navn->setText(nyQ(StandardUttrekksnavn(m_rot, basisnavn)));
+    m_navn->setText(TilQString(StandardUttrekksnavn(m_rot, basisnavn)));
     enableItem(plat::qt::dialog::Ok, false);
 
     QObject::connect(m_install, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
-        if (i == m_zirk && !m_zirkFylt)
+        if (i == m_zirk && !m_zirkFylt) {
+            GavloVent vent;
             m_install->setCurrentItem(m_zirk);
+        }
     });
     QObject::connect(m_install, &QTreeWidget::currentItemChanged, this, [this] { InstallasjonValgt(); });
     QObject::connect(m_oppgaver, &QTreeWidget::currentItemChanged, this, [this] { OppgaveValgt(); });
@@ -135,7 +147,7 @@ dlgFilGavloNyttUt::~dlgFilGavloNyttUt()
 
 QTreeWidgetItem* dlgFilGavloNyttUt::Node(std::u16string_view nodetekst) const
 {
-    const QString t = nyQ(nodetekst);
+    const QString t = TilQString(nodetekst);
     for (QTreeWidgetItemIterator it(m_install); *it; ++it)
         if ((*it)->data(0, kNyTekstRolle).toString() == t || (nodetekst == u"Zirk" && *it == m_zirk))
             return *it;
@@ -146,16 +158,21 @@ void dlgFilGavloNyttUt::FyllZirk()
 {
     m_zirkFylt = true;
     std::vector<Portal> portaler = m_portalkilde ? m_portalkilde() : std::vector<Portal>{};
-    std::stable_sort(portaler.begin(), portaler.end(),
-                     [](const Portal& a, const Portal& b) { return a.kortnavn < b.kortnavn; });
+    // The portals in name order, then the server-list files without one.
+    std::stable_sort(portaler.begin(), portaler.end(), [](const Portal& a, const Portal& b) {
+        if ((a.art == kNodeFil) != (b.art == kNodeFil))
+            return b.art == kNodeFil;
+        return a.art != kNodeFil && a.kortnavn < b.kortnavn;
+    });
     for (const Portal& p : portaler)
-        nyNode(m_zirk, m_install, nyQ(p.kortnavn), p.servernavn, kNodePortal);
+        nyNode(m_zirk, m_install, TilQString(p.kortnavn), p.servernavn, p.art == kNodeFil ? kNodeFil : kNodePortal);
     m_zirk->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     m_zirk->setExpanded(true);
 }
 
 void dlgFilGavloNyttUt::InstallasjonValgt()
 {
+    GavloVent vent;
     LoggAvGavlo();
     m_demp = true;
     m_oppgaver->clear();
@@ -166,10 +183,18 @@ void dlgFilGavloNyttUt::InstallasjonValgt()
     if (!i)
         return;
     const int art = i->data(0, kNyNodeRolle).toInt();
-    const std::u16string tekst = nyU(i->data(0, kNyTekstRolle).toString());
-    if (art == kNodeOmadressering || art == kNodeProduksjon || art == kNodeTest) {
-        // The cadastre service's counties and municipalities come with its
-        // log-on; until then the tree stays empty.
+    const std::u16string tekst = GavloTilU(i->data(0, kNyTekstRolle).toString());
+    if (art == kNodeOmadressering) {
+        // The counties and municipalities once the cadastre service took the
+        // log-on.
+        m_oppgavetekst->setText(QStringLiteral("Kommune:"));
+        const GavloMatrikkelInnlogging& innlogging = nyMatrikkelInnlogging();
+        if (innlogging && innlogging(this, tekst)) {
+            m_demp = true;
+            FyllFylkeKommuneTre(m_oppgaver);
+            m_demp = false;
+        }
+    } else if (art == kNodeProduksjon || art == kNodeTest) {
         m_oppgavetekst->setText(QStringLiteral("Kommune:"));
     } else if (art == kNodeWfs) {
         m_oppgavetekst->setText(QStringLiteral("Oppgave:"));
@@ -208,10 +233,10 @@ void dlgFilGavloNyttUt::OppgaveValgt()
 
 void dlgFilGavloNyttUt::DialogGavloNytt()
 {
-    std::u16string navn = nyU(m_navn->text());
+    std::u16string navn = GavloTilU(m_navn->text());
     double enhet = 0;
     const bool navnOk = RensUttrekksnavn(navn);
-    const bool enhetOk = LesUttrekksenhet(nyU(m_enhet->text()), enhet);
+    const bool enhetOk = LesUttrekksenhet(GavloTilU(m_enhet->text()), enhet);
     QTreeWidgetItem* o = m_oppgaver->currentItem();
     if (!o || !navnOk || !enhetOk) {
         HL_ModulMelding(u"KOVLA", 26, u"(DialogGavloNytt)", u"");
@@ -233,9 +258,9 @@ void dlgFilGavloNyttUt::DialogGavloNytt()
     GavloNyttUttrekk& ny = HentNyttUttrekk();
     ny = {};
     ny.navn = navn;
-    ny.prefiks = nyU(m_prefiks->text());
+    ny.prefiks = GavloTilU(m_prefiks->text());
     ny.enhet = enhet;
-    const std::u16string nodetekst = nyU(n->data(0, kNyTekstRolle).toString());
+    const std::u16string nodetekst = GavloTilU(n->data(0, kNyTekstRolle).toString());
     if (art == kNodePortal) {
         ny.kilde = kNyttKildeOppgave;
         ny.portalnavn = Gavlo_Innlogging().portalnavn;
@@ -247,7 +272,7 @@ void dlgFilGavloNyttUt::DialogGavloNytt()
     // The item's path up to the root, its description ("  (...)") cut.
     std::u16string sti;
     for (const QTreeWidgetItem* i = o; i; i = i->parent()) {
-        std::u16string t = nyU(i->text(0));
+        std::u16string t = GavloTilU(i->text(0));
         const size_t p = t.find(u"  (");
         if (p != std::u16string::npos)
             t.resize(p);
@@ -256,6 +281,7 @@ void dlgFilGavloNyttUt::DialogGavloNytt()
     ny.kildesti = (ny.kildesti + u'\\' + sti).substr(0, 127);
     if (art == kNodePortal) {
         auto* oppgave = reinterpret_cast<const ZdpTask*>(o->data(0, kNyOppgaveRolle).value<quintptr>());
+        GavloVent vent;
         if (!SettAktivOppgave(oppgave))
             return;
     }

@@ -16,6 +16,11 @@ class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// The cadastre service's log-on for a re-addressing node (the dialog and
+// the node text); true when logged on. Without one the log-on is refused.
+using GavloMatrikkelInnlogging = std::function<bool(QWidget*, std::u16string_view)>;
+void SettGavloMatrikkelInnlogging(GavloMatrikkelInnlogging innlogging);
+
 class dlgFilGavloNyttUt : public plat::qt::Dialog {
 public:
     enum : int {
@@ -31,9 +36,11 @@ public:
     enum : int { kNodeRot = 1, kNodePortal = 2, kNodeWfs = 3, kNodeProduksjon = 4, kNodeTest = 5,
                  kNodeOmadressering = 7, kNodeFil = 8 };
 
-    // A portal for the "Zirk" node: its short name and whole server name.
+    // A portal for the "Zirk" node: its short name and whole server name;
+    // or (kind 8) a server-list file that gave no portal, by its full path.
     struct Portal {
         std::u16string kortnavn, servernavn;
+        int art = kNodePortal;
     };
     using Portalkilde = std::function<std::vector<Portal>()>;
 
