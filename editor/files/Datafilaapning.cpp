@@ -156,6 +156,14 @@ cRingRegion& HentOppgaveregion()
     return r;
 }
 
+namespace {
+std::atomic<bool> visUttrekksomriss{true};
+}
+
+void SettVisUttrekksomriss(bool vis) { visUttrekksomriss.store(vis); }
+
+bool VisUttrekksomriss() { return visUttrekksomriss.load(); }
+
 bool LesRegionFraFil(CTirbo& base, std::u16string_view fil, std::u16string_view navn, std::u16string_view verdi,
                      cRingRegion& region)
 {

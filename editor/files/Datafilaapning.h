@@ -65,6 +65,10 @@ private:
 };
 cRingRegion& HentUttrekksregion();
 cRingRegion& HentOppgaveregion();
+// Whether the map draws the two regions: off while a new extract's overview
+// map is in, on again when the overview layers go.
+void SettVisUttrekksomriss(bool vis);
+bool VisUttrekksomriss();
 // Reads the groups of the file whose attribute has the value into the region
 // (each group's own points, at least three, one ring); false when the file is
 // not open in the base or no group matched.

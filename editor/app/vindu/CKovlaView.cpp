@@ -46,6 +46,8 @@
 #include "Versjon.h"
 #include "VinduVerktoy.h"
 #include "cLaanSkjermDC.h"
+#include "Datafilaapning.h"
+#include "Uttrekksomriss.h"
 #include "Avdekket.h"
 #include "ZoomPanorer.h"
 
@@ -271,8 +273,14 @@ bool CKovlaView::Klargjor()
     // Scale bar and north arrow over the map, as the view settings ask, and
     // the extract's area while the extract mode is on.
     SettLagOverleggTegner([](const cLagOverlegg& o) {
+        // The pane's area while it is open, else the open extract's regions.
         if (UttrekksmodusPaa())
             TegnKartoverlegg(o, [](cTegneflate& flate) { TegnGavloAvgrensning(flate); });
+        else if (VisUttrekksomriss() && (!HentUttrekksregion().ErTom() || !HentOppgaveregion().ErTom()))
+            TegnKartoverlegg(o, [](cTegneflate& flate) {
+                if (GH_Tegner* m = flate.HentTegner())
+                    TegnUttrekksomriss(*m);
+            });
         else
             TegnKartoverlegg(o);
     });

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "AapneDatafiler.h"
+#include "CTirboTjenester.h"
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"

@@ -1,3 +1,4 @@
+#include "Datafilaapning.h"
 #include "KovlaNyttUttrekk.h"
 
 #include <atomic>
@@ -193,6 +194,7 @@ KommandoFunk NyttUttrekkHandlerFor(uint32_t id)
 void LagOversiktskart(CLagAdmin& admin)
 {
     if (admin.AntallFiler() == 0) {
+        SettVisUttrekksomriss(false);
         CKovlaDoc* doc = KovlaApp().Dokument();
         const LagPeker lag = admin.NyttLag(LT_DATA, kOversiktLag);
         if (lag && doc) {
@@ -207,6 +209,7 @@ void LagOversiktskart(CLagAdmin& admin)
 
 void FjernOversiktskart(CLagAdmin& admin)
 {
+    SettVisUttrekksomriss(true);
     const std::vector<LagPeker> lag = admin.AlleLag();
     for (auto i = lag.rbegin(); i != lag.rend(); ++i)
         if ((*i)->Navn() == kOversiktLag || (*i)->Navn() == kOversiktWebLag)

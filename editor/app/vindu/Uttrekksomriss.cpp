@@ -1,0 +1,62 @@
+#include "Uttrekksomriss.h"
+
+#include <array>
+#include <memory>
+
+#include <ogr_geometry.h>
+
+#include "Datafilaapning.h"
+#include "cRegion.h"
+
+namespace {
+
+// The rings as one region, cut to the box when there is one.
+void uttrekksomrissTegnEn(GH_Tegner& motor, const cRingRegion& kilde, uint32_t farge, const std::array<double, 4>* boks)
+{
+    OGRMultiPolygon samling;
+    for (const auto& ring : kilde.Ringer()) {
+        if (ring.size() < 3)
+            continue;
+        auto r = std::make_unique<OGRLinearRing>();
+        for (const auto& [ost, nord] : ring)
+            r->addPoint(ost, nord);
+        r->closeRings();
+        OGRPolygon p;
+        p.addRingDirectly(r.release());
+        samling.addGeometry(&p);
+    }
+    if (samling.IsEmpty())
+        return;
+    std::unique_ptr<OGRGeometry> tegnes(samling.clone());
+    if (boks) {
+        OGRLinearRing r;
+        const auto& b = *boks;
+        r.addPoint(b[0], b[1]);
+        r.addPoint(b[2], b[1]);
+        r.addPoint(b[2], b[3]);
+        r.addPoint(b[0], b[3]);
+        r.addPoint(b[0], b[1]);
+        OGRPolygon omr;
+        omr.addRing(&r);
+        std::unique_ptr<OGRGeometry> snitt(tegnes->Intersection(&omr));
+        if (!snitt)
+            return;
+        tegnes = std::move(snitt);
+    }
+    cRegion region;
+    if (region.LeggTilGeometri(tegnes.get()) != 0 || region.ErTom())
+        return;
+    region.TegnMed(motor, farge);
+}
+
+} // namespace
+
+void TegnUttrekksomriss(GH_Tegner& motor)
+{
+    if (!VisUttrekksomriss())
+        return;
+    std::array<double, 4> omraade{};
+    const bool harOmraade = HentDataomraade(omraade);
+    uttrekksomrissTegnEn(motor, HentUttrekksregion(), 0xC0C0E0, harOmraade ? &omraade : nullptr);
+    uttrekksomrissTegnEn(motor, HentOppgaveregion(), 0xE0E0E0, harOmraade ? &omraade : nullptr);
+}
