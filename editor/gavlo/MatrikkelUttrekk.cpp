@@ -476,3 +476,48 @@ int StartMatrikkelMassivUttrekk(std::unique_ptr<cGavloUttrekk> u, const fs::path
     std::fclose(logg);
     return status;
 }
+
+bool N_LagreMatrikkelUttrekk(const fs::path& mappe)
+{
+    cUttrekksfil post;
+    if (!N_LesUttrekksfil(mappe, post))
+        return false;
+    MatrikkelKjoring k;
+    k.mappe = fs::absolute(mappe);
+    k.kilde = post.oppgave;
+    const fs::path loggNavn = k.mappe / fs::path(NesteInnLogg(k.mappe));
+    std::FILE* logg = Gavlo_AapneLogg(loggNavn);
+    if (!logg) {
+        HL_ModulMelding(u"KOVLA", 53, u"(StartZirkUttrekk)", k.mappe.u16string());
+        return false;
+    }
+    k.logg = logg;
+    post.navn = k.mappe.filename().u16string();
+    post.tilbakestatus = 3;
+    if (!N_SkrivUttrekksfil(k.mappe, post)) {
+        std::fclose(logg);
+        return false;
+    }
+    const MatrikkelJobbVisning vis = matrJobbVisning();
+    bool ok;
+    if (vis.lagredialog) {
+        ok = vis.lagredialog(k);
+    } else {
+        // No windows: the thread runs here.
+        Massiv_SettAvbrutt(false);
+        Massiv_SettLagreFeilet(false);
+        FyllStatusRader(nullptr);
+        MatrikkelLagreTrd(k);
+        ok = !Massiv_Avbrutt() && !Massiv_LagreFeilet();
+    }
+    std::fclose(logg);
+    N_LesUttrekksfil(k.mappe, post);
+    if (ok) {
+        post.typeOgTilstand = 0x13;
+        post.tilbakestatus = 1;
+    } else {
+        post.tilbakestatus = 3;
+    }
+    post.angredato = Gavlo_Tidstekst("%Y-%m-%d %H:%M");
+    return N_SkrivUttrekksfil(k.mappe, post) && ok;
+}

@@ -31,6 +31,9 @@ struct MatrikkelJobbVisning {
     std::function<void()> tegnKart;
     // Shows the extract list ("Administrer uttrekk").
     std::function<void()> administrer;
+    // Runs the store dialog modally; it starts MatrikkelLagreTrd. True when
+    // "Ferdig" closed a store that was neither aborted nor failed.
+    std::function<bool(const MatrikkelKjoring& k)> lagredialog;
 };
 void Matrikkel_SettJobbVisning(MatrikkelJobbVisning v);
 
@@ -56,3 +59,10 @@ int StartMatrikkelMassivUttrekk(std::unique_ptr<cGavloUttrekk> u, const std::fil
 
 // Runs the fetch dialog and concludes the job from its result.
 int VisMassivHentDialog(cUttrekksfil& post, cGavloUttrekk& u, const MatrikkelKjoring& k);
+
+// The write-back of a cadastre extract (the extract list's "Lagre
+// tilbake"): the next write-back log, the store under its dialog, and the
+// record: kind and state 0x13 with write-back status 1 after a clean store,
+// else write-back status 3. False when the log or the record could not be
+// written, or the store did not end clean.
+bool N_LagreMatrikkelUttrekk(const std::filesystem::path& mappe);

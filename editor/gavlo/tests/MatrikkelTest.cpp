@@ -348,6 +348,40 @@ TEST_F(Matrikkel, LagreUtenTilgangOgUtenDialogErAvbrutt)
     EXPECT_FALSE(Kalt("MassivOppdaterAdresser|"));
 }
 
+TEST_F(Matrikkel, TilbakelagringMerkerPosten)
+{
+    struct Tilfelle {
+        const char* svar;
+        bool ok;
+        int status;
+        int tilstand;
+        const char* logg;
+    };
+    const Tilfelle tilfeller[] = {
+        {"", true, 1, 0x13, "DBAINN.LOG"},
+        {"::Exc::Tjenesten svarer ikke::Error::::Ok::", false, 3, 0x12, "DBAINN_01.LOG"},
+        {"ikke velformet", false, 3, 0x12, "DBAINN_02.LOG"},
+    };
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    post.oppgave = k.kilde;
+    post.typeOgTilstand = 0x12;
+    ASSERT_TRUE(N_SkrivUttrekksfil(mappe, post));
+    for (const Tilfelle& t : tilfeller) {
+        ::setenv("MATRDOBBEL_LAGRESVAR", t.svar, 1);
+        EXPECT_EQ(N_LagreMatrikkelUttrekk(mappe), t.ok) << t.svar;
+        ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+        EXPECT_EQ(post.tilbakestatus, t.status) << t.svar;
+        EXPECT_EQ(post.typeOgTilstand, t.tilstand) << t.svar;
+        EXPECT_FALSE(post.angredato.empty());
+        const std::string l = LesFil(mappe / t.logg);
+        EXPECT_NE(l.find(t.ok ? "Tilbakelagring ferdig." : "Tilbakelagring avbrutt av feil."), std::string::npos)
+            << l;
+        post.typeOgTilstand = 0x12;
+        ASSERT_TRUE(N_SkrivUttrekksfil(mappe, post));
+    }
+}
+
 TEST(MatrikkelFeilIdFil, NummerEtterSisteInnlogg)
 {
     struct Tilfelle {

@@ -104,4 +104,24 @@ TEST_F(MatrikkelUten, LagringEnderFeilet)
     EXPECT_EQ(vis->ferdig, std::vector<intptr_t>{kMassivFerdig});
 }
 
+TEST_F(MatrikkelUten, TilbakelagringMerkesFeilet)
+{
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+    post.oppgave = k.kilde;
+    post.typeOgTilstand = 0x12;
+    ASSERT_TRUE(N_SkrivUttrekksfil(mappe, post));
+    const bool ok = N_LagreMatrikkelUttrekk(mappe);
+    ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
+#ifdef MATR_MANGLER_INNGANG
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(post.typeOgTilstand, 0x13);
+#else
+    // Never "Tilbakelagring ferdig." without a library.
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(post.tilbakestatus, 3);
+    EXPECT_EQ(post.typeOgTilstand, 0x12);
+#endif
+}
+
 } // namespace
