@@ -4,6 +4,7 @@
 
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
+#include "CKovlaView.h"
 #include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
@@ -22,6 +23,8 @@
 #include "cTransDll.h"
 #include "dlgFilGavloPassordMolvin.h"
 #include "dlgFilGavloStatusHent.h"
+#include "dlgFilGavloMatrMassiv.h"
+#include "MatrikkelUttrekk.h"
 #include "dlgGavloKonflikter.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +32,27 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t kGavloAdministrer = 32777;
+
+} // namespace
+
+namespace {
+
+// The cadastre road's windows: the fetch and store dialogs, the files opened
+// and the map drawn after a fetch, the extract list after a failed one.
+void installerMatrikkel()
+{
+    MatrikkelJobbVisning v;
+    v.hentdialog = [](cGavloUttrekk& u, const MatrikkelKjoring& k, std::u16string_view oppgave,
+                      std::u16string_view navn) { return VisMatrMassivHentDialog(u, k, oppgave, navn); };
+    v.lagredialog = [](const MatrikkelKjoring& k) { return VisMatrMassivLagreDialog(k); };
+    v.aapneFiler = [](const fs::path& mappe, std::u16string_view navn) { AapneUttrekksfiler(mappe, navn); };
+    v.tegnKart = [] {
+        if (CKovlaView* vis = KovlaApp().View())
+            vis->TegnIJobb();
+    };
+    v.administrer = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloAdministrer, 0); };
+    Matrikkel_SettJobbVisning(std::move(v));
+}
 
 } // namespace
 
@@ -55,6 +79,7 @@ void GavloStart()
     // "ferdig" fails the fetch, which keeps the unclipped file.
     Gavlo_SettKlipp([](const fs::path& inn, const fs::path& ut, const std::vector<double>& ost,
                        const std::vector<double>& nord) { return GavloKlippFil(inn, ut, ost, nord); });
+    installerMatrikkel();
     Gavlo_SettJobbVisning({
         [](const std::function<void()>& arbeid) { return Gavlo_KjorStatusdialog(arbeid); },
         [](const fs::path& mappe, std::u16string_view navn) { return AapneUttrekksfiler(mappe, navn); },
@@ -113,6 +138,7 @@ void GavloAvslutt()
 {
     Gavlo_SettKlipp({});
     Gavlo_SettJobbVisning({});
+    Matrikkel_SettJobbVisning({});
     Gavlo_SettPassordDialog({});
     AvsluttGavloCPP();
 }

@@ -12,6 +12,7 @@
 #include "Folders.h"
 #include "KovlaGavlo.h"
 #include "KovlaUi.h"
+#include "MatrikkelUttrekk.h"
 #include "RegStore.h"
 #include "UT_Tegnsett.h"
 #include "UiThread.h"
@@ -42,6 +43,7 @@ void gavloListeAdministrer()
             QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fil.string())));
         };
         h.nytt = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloListeNytt, 0); };
+        h.lagreMatrikkel = [](const UttrekkElement& e) { N_LagreMatrikkelUttrekk(e.mappe); };
         dlgFilGavlo d(rot, std::move(h), KovlaApp().Hovedvindu());
         return pq::execDialog(d);
     });

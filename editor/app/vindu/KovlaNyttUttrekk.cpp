@@ -5,6 +5,11 @@
 
 #include "AppVerktoy.h"
 #include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CLagAdmin.h"
+#include "GavloUttrekk.h"
+#include "MatrikkelUttrekk.h"
+#include "Notify.h"
 #include "CMainFrame.h"
 #include "GavloTilgang.h"
 #include "KovlaMakro.h"
@@ -40,6 +45,29 @@ dlgFilGavloNyttUt::Portalkilde nyPortaler(const std::filesystem::path& rot)
     };
 }
 
+// A cadastre entry: the service's credentials, then the folder and the
+// fetch of the municipality's addresses and roads in the layers' working
+// coordinate system.
+void nyMatrikkel(const std::filesystem::path& rot, const GavloNyttUttrekk& ny)
+{
+    LoggPaaMatrikkel(ny.portalnavn);
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    const int16_t koordsys = doc ? doc->LagAdmin().HentKoordsys() : 0;
+    if (koordsys <= 0) {
+        plat::notify({plat::NotifyKind::Error, u"KOVLA, Matrikkel massiv omadressering",
+                      u"Uttrekkets koordinatsystem er ikke kjent. Åpne en fil i ønsket koordinatsystem først."});
+        return;
+    }
+    StartLangJobb(u"Matrikkel uttrekk", LJ_VANLIG, HentHovedvinduHandle(), [rot, ny, koordsys] {
+        if (!N_LagNyttUttrekk(rot, ny.navn, ny.kildesti, 16))
+            return;
+        auto u = std::make_unique<cGavloUttrekk>();
+        u->koordsysSporring = u->koordsysUttrekk = koordsys;
+        u->prefiks = ny.prefiks;
+        StartMatrikkelMassivUttrekk(std::move(u), rot, ny.navn, ny.kildesti);
+    }, MakroJobbFlagg());
+}
+
 // "Fil/Gavlo/Nytt": the dialog on the UI thread; on OK the job that makes
 // the folder with its record and log.
 void filGavloNytt()
@@ -53,6 +81,10 @@ void filGavloNytt()
         return;
     const GavloNyttUttrekk ny = HentNyttUttrekk();
     const int32_t modus = ny.kilde == kNyttKildeMatrikkel ? 16 : 64;
+    if (modus == 16) {
+        nyMatrikkel(rot, ny);
+        return;
+    }
     StartLangJobb(u"Nytt Gavlo uttrekk", LJ_VANLIG, HentHovedvinduHandle(),
                   [rot, ny, modus] { N_LagNyttUttrekk(rot, ny.navn, ny.kildesti, modus); }, MakroJobbFlagg());
 }

@@ -428,6 +428,9 @@ void dlgFilGavlo::onCommand(int id, int notification)
     case IDC_LOGG_INN:
         return VisLoggfil(2);
     case IDC_LAGRE:
+        if (LagreMatrikkel())
+            return;
+        [[fallthrough]];
     case IDC_HENT:
     case IDC_KATALOG:
         HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
@@ -435,4 +438,21 @@ void dlgFilGavlo::onCommand(int id, int notification)
     default:
         plat::qt::Dialog::onCommand(id, notification);
     }
+}
+
+bool dlgFilGavlo::LagreMatrikkel()
+{
+    if (!m_h.lagreMatrikkel)
+        return false;
+    bool noen = false;
+    for (UttrekkElement* e : Valgte()) {
+        if (((e->post.typeOgTilstand >> 4) & 0x0f) != 1)
+            continue;
+        noen = true;
+        m_h.lagreMatrikkel(*e);
+        N_LesUttrekksfil(e->mappe, e->post);
+    }
+    if (noen)
+        OppdaterBilder();
+    return noen;
 }

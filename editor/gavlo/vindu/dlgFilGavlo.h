@@ -46,6 +46,8 @@ public:
         std::function<void(const std::filesystem::path&)> visLogg;
         // The new-extract command (the dialog ends with 0 after it).
         std::function<void()> nytt;
+        // The write-back of a cadastre extract (the store).
+        std::function<void(const UttrekkElement&)> lagreMatrikkel;
     };
 
     dlgFilGavlo(std::filesystem::path rot, Handlinger h, QWidget* parent = nullptr);
@@ -67,6 +69,8 @@ public:
     void Angre();
     void Slett();
     void VisLoggfil(int type);
+    // "Lagre tilbake" for selected cadastre extracts; false when none is.
+    bool LagreMatrikkel();
     void Kontroller();
 
     // How the delete confirmation is asked: one of kSlettJa ... kSlettAvbryt.

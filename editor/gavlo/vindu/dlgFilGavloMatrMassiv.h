@@ -118,5 +118,3 @@ int VisMatrMassivHentDialog(cGavloUttrekk& u, const MatrikkelKjoring& k, std::u1
                             std::u16string_view navn);
 // Store: true when "Ferdig" closed a store that was neither aborted nor failed.
 bool VisMatrMassivLagreDialog(const MatrikkelKjoring& k);
-// Installs the fetch dialog for the cadastre extract job.
-void InstallerMatrikkelDialoger();

@@ -93,11 +93,3 @@ int VisMatrMassivHentDialog(cGavloUttrekk& u, const MatrikkelKjoring& k, std::u1
         return r == 1 ? 1 : r == dlgFilGavloMatrMassivHent::kAvsluttet ? 2 : 0;
     });
 }
-
-void InstallerMatrikkelDialoger()
-{
-    MatrikkelJobbVisning v;
-    v.hentdialog = [](cGavloUttrekk& u, const MatrikkelKjoring& k, std::u16string_view oppgave,
-                      std::u16string_view navn) { return VisMatrMassivHentDialog(u, k, oppgave, navn); };
-    Matrikkel_SettJobbVisning(std::move(v));
-}
