@@ -17,6 +17,7 @@ constexpr HL_Tekst kTekster[] = {
     {26, u"3,Du må gi uttrekksnavn, velge område og gi en lovlig enhet før dette valget kan utføres!"},
     {53, u"3,Åpningsfeil: "},
     {86, u"3,Klarer ikke å åpne fil med kompaktifiseringsregler : "},
+    {89, u"2,Ulovlig område-angivelse !"},
     {99, u"3,Finner ikke noe arkiv for datafien:\n"},
     {108, u"3,Klarer ikke å opprette uttrekk!\nFeil i : SetCurrentDirectory"},
     {109, u"3,Klarer ikke å opprette uttrekk!\nFeil i : UT_CreateDir/_mkdir"},
@@ -44,6 +45,23 @@ constexpr HL_Tekst kTekster[] = {
     {3619, u"3,Feil ved åpning av filen \"_uttrekk\" -"},
     {3620, u"3,Feil ved skriving av filen \"_uttrekk\" -"},
     {3621, u"3,Feil ved lesing av filen \"_uttrekk\" -"},
+    {3609, u"3,Kan ikke lagre tilbake uttrekket, \"<T>\".\nDette uttrekket er tilbakelagret. Hvis du skal oppdatere "
+           u"Gavlo må du hente et nytt uttrekk for oppdatering."},
+    {3610, u"3,Kan ikke lagre tilbake uttrekket, \"<T>\".\nDette uttrekket er angret. Hvis du skal oppdatere Gavlo må "
+           u"du hente et nytt uttrekk for oppdatering."},
+    {3611, u"3,Kan ikke lagre tilbake uttrekket, \"<T>\".\nDette uttrekket er ikke hentet for oppdatering. Hvis du "
+           u"skal oppdatere Gavlo må du hente et nytt uttrekk for oppdatering."},
+    {3612, u"3,Kan ikke hente statusinformasjon for uttrekket, \"<T>\".\nEr uttrekket slettet fra et annet program?"},
+    {3613, u"3,Ugyldig passord, data er ikke tilbakelagret."},
+    {3614, u"3,Data er ikke tilbakelagret."},
+    {3615, u"2,Data er tilbakelagret - OK."},
+    {3616, u"3,Data er IKKE tilbakelagret - (avbrutt pga. datafeil)."},
+    {3617, u"3,Data er tilbakelagret ufullstendig - (avbrutt pga. datafeil)."},
+    {3618, u"3,Data er tilbakelagret - sjekk loggfil."},
+    {3622, u"3,Kan ikke lagre tilbake uttrekket, \"<T>\".\nDette uttrekket er hentet med annen versjon av KOVLA, og "
+           u"kan bare tilbakelagres med samme KOVLA-versjon."},
+    {3623, u"3,Kan ikke angre uttrekket, \"<T>\".\nDette uttrekket er hentet med annen versjon av KOVLA, og kan bare "
+           u"angres med samme KOVLA-versjon."},
     {3627, u"3,Finner ikke portalen \"<T>\" i ServerList-filene på Gavlo-katalogen."},
     {3646, u"3,Feil ved sletting av uttrekkskatalog:"},
     {3672, u"3,Klarer ikke å starte \"tråd\" for mapping fra datasett til ZOZO:"},

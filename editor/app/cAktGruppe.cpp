@@ -222,6 +222,8 @@ bool cAktGruppe::SettGruppe(CTirbo* base, const LC_BGR* bgr, int32_t pnr)
         t_.gyldig = false;
         if (!base)
             return false;
+        if (t_.base != base)
+            t_.harPekepunkt = false;
         t_.base = base;
     }
     if (!bgr || !base->LC_ErFilpeker(bgr->pFil) || bgr->lNr == -1)
@@ -234,6 +236,8 @@ bool cAktGruppe::SettGruppe(CTirbo* base, const LC_BGR* bgr, int32_t pnr)
         snr = base->LC_GetSn();
     }
     std::lock_guard l(laas_);
+    if (!(t_.bgr == *bgr))
+        t_.harPekepunkt = false;
     t_.bgr = *bgr;
     t_.para = para;
     t_.pnr = aktKutt(pnr, para.lAntPkt);
@@ -344,6 +348,24 @@ bool cAktGruppe::Nullstill()
 {
     std::lock_guard l(laas_);
     t_.gyldig = false;
+    return true;
+}
+
+void cAktGruppe::SettPekepunkt(double ost, double nord)
+{
+    std::lock_guard l(laas_);
+    t_.harPekepunkt = true;
+    t_.pekeOst = ost;
+    t_.pekeNord = nord;
+}
+
+bool cAktGruppe::HentPekepunkt(double& ost, double& nord) const
+{
+    std::lock_guard l(laas_);
+    if (!t_.gyldig || !t_.harPekepunkt)
+        return false;
+    ost = t_.pekeOst;
+    nord = t_.pekeNord;
     return true;
 }
 

@@ -68,6 +68,9 @@ struct cAktGruppeTilstand {
     CTirbo* filBase = nullptr;
     LC_FILADM* fil = nullptr;
     LC_SNRSOK sok;
+    // Where the user pointed to get the group (east, north).
+    bool harPekepunkt = false;
+    double pekeOst = 0, pekeNord = 0;
 };
 
 class cAktGruppe {
@@ -102,6 +105,10 @@ public:
     // The view tools set the point number directly; it is cut to the point
     // count at the next reading.
     void SettPunktNr(int32_t pnr);
+    // The point the user pointed at in the current group (what a WMS is
+    // asked about); another group set drops it.
+    void SettPekepunkt(double ost, double nord);
+    bool HentPekepunkt(double& ost, double& nord) const;
     // The serial-number search over the current file, stepped by browsing.
     LC_SNRSOK HentSok() const;
     void SettSok(const LC_SNRSOK& sok);

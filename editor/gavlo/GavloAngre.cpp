@@ -30,9 +30,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-void angreLeggTil(ZdiComplexTransaction& k, const std::string& arkiv, int64_t nokkel)
+void Gavlo_LeggTilOpplaasing(ZdiComplexTransaction& k, const std::string& arkiv, int64_t nokkel)
 {
     auto* seq = new ZdiActionSequence();
     auto* unlock = new ZdiUnlock();
@@ -43,8 +41,6 @@ void angreLeggTil(ZdiComplexTransaction& k, const std::string& arkiv, int64_t no
     s->setActionSequence(seq);
     k.addSingleTransaction(s);
 }
-
-} // namespace
 
 std::u16string Gavlo_PortalMedId(std::u16string_view portalId)
 {
@@ -65,14 +61,10 @@ std::u16string Gavlo_PortalMedId(std::u16string_view portalId)
     return {};
 }
 
-bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u16string, int64_t>& minneNokler,
-                   const std::map<std::u16string, std::string>& minneArkiver)
+bool Gavlo_LoggPaaUttrekk(const fs::path& mappe, std::FILE* logg, GavloBruker& bruker, std::u16string_view tittel,
+                          std::u16string_view etikett)
 {
-    GavloOperasjon op(u"Angre uttrekk");
-    if (!op.ok())
-        return false;
-    Gavlo_SettAvbrudd(false);
-    GavloBruker bruker = Gavlo_LesBruker(mappe).value_or(GavloBruker{});
+    bruker = Gavlo_LesBruker(mappe).value_or(GavloBruker{});
     if (bruker.bruker.empty())
         bruker.bruker = Gavlo_Brukernavn();
 
@@ -84,17 +76,17 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
             return false;
         portal = bruker.portalId.empty() ? Gavlo_Innlogging().portalnavn : Gavlo_PortalMedId(bruker.portalId);
         if (portal.empty()) {
-            HL_ModulMelding(u"GAVLO", 27, u"(UndoGavloData)", bruker.portalId);
+            HL_ModulMelding(u"GAVLO", 27, etikett, bruker.portalId);
             return false;
         }
     }
     if (!LoggPaaGavloCPP(portal))
         return false;
     const GavloInnlogging inn = Gavlo_Innlogging();
-    // The user file can be edited: the locks are given back only for the
-    // user who holds them, as logged on.
+    // The user file can be edited: only the user who holds the locks, as
+    // logged on, may use them.
     if (inn.bruker != bruker.bruker) {
-        plat::notify({plat::NotifyKind::Error, u"Angre uttrekk",
+        plat::notify({plat::NotifyKind::Error, std::u16string(tittel),
                       u"Uttrekket er hentet av \"" + bruker.bruker + u"\", men innlogget bruker er \"" + inn.bruker +
                           u"\". Låsene kan ikke frigis.",
                       plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
@@ -105,6 +97,20 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
         SlettAktivOppgave();
         return false;
     }
+    return true;
+}
+
+bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u16string, int64_t>& minneNokler,
+                   const std::map<std::u16string, std::string>& minneArkiver)
+{
+    GavloOperasjon op(u"Angre uttrekk");
+    if (!op.ok())
+        return false;
+    Gavlo_SettAvbrudd(false);
+    GavloBruker bruker;
+    if (!Gavlo_LoggPaaUttrekk(mappe, logg, bruker, u"Angre uttrekk", u"(UndoGavloData)"))
+        return false;
+    const GavloInnlogging inn = Gavlo_Innlogging();
 
     int api = 0;
     std::string versjon;
@@ -146,7 +152,7 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
         if (nokkel == 0 || !sendt.insert(vis).second)
             continue;
         UT_SkrivLinje(logg, klokke.Tekst(UT_Fmt(u"Nøkkel(%s): %lld", vis, static_cast<long long>(nokkel))));
-        angreLeggTil(*k, arkiv, nokkel);
+        Gavlo_LeggTilOpplaasing(*k, arkiv, nokkel);
     }
     // Keys a failed fetch could not store, of archives that got no file.
     for (const auto& [vis, nokkel] : minneNokler) {
@@ -155,7 +161,7 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
             continue;
         sendt.insert(vis);
         UT_SkrivLinje(logg, klokke.Tekst(UT_Fmt(u"Nøkkel(%s): %lld", vis, static_cast<long long>(nokkel))));
-        angreLeggTil(*k, a->second, nokkel);
+        Gavlo_LeggTilOpplaasing(*k, a->second, nokkel);
     }
 
     if (!feilet && k->numSingleTransactions() > 0) {

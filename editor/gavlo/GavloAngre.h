@@ -19,6 +19,19 @@ bool UndoGavloData(const std::filesystem::path& mappe, std::FILE* logg,
                    const std::map<std::u16string, int64_t>& minneNokler = {},
                    const std::map<std::u16string, std::string>& minneArkiver = {});
 
+class ZdiComplexTransaction;
+// Adds a single transaction of the archive that gives the lock back.
+void Gavlo_LeggTilOpplaasing(ZdiComplexTransaction& k, const std::string& arkiv, int64_t nokkel);
+
+struct GavloBruker;
+// The step before a write-back or an undo: logs on to the extract's portal
+// (found by its identity in "Bruker.dat") when not logged on to it, refuses
+// when the logged-on user is not the extract's, and fetches the task of
+// "Oppgave.xml" anew from the portal for its access codes. The user and the
+// portal identity to send with the updates come back in `bruker`.
+bool Gavlo_LoggPaaUttrekk(const std::filesystem::path& mappe, std::FILE* logg, GavloBruker& bruker,
+                          std::u16string_view tittel, std::u16string_view etikett);
+
 // The whole server name of the portal whose name's third part is the
 // identity; empty when the lists have none.
 std::u16string Gavlo_PortalMedId(std::u16string_view portalId);

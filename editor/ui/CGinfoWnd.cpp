@@ -1,5 +1,6 @@
 #include "CGinfoWnd.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QCursor>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QLabel>
@@ -446,7 +447,40 @@ void CGinfoWnd::fyllWms()
         info.harOmraade = base_->LC_GetGrWin(&bgr_, &info.minA, &info.minN, &info.maxA, &info.maxN) != 0;
     }
     vert().WmsInfo(base_, info);
+    double ost = 0, nord = 0;
+    const bool punkt = vert().WmsPunkt(ost, nord);
+    if (punkt) {
+        info.harPunkt = true;
+        info.punktA = ost;
+        info.punktN = nord;
+        if (wmsSvar_.gjelder(base_, bgr_, ost, nord)) {
+            info.svar = wmsSvar_.ok ? GinfoWmsInfo::Svar::Tekst : GinfoWmsInfo::Svar::Feil;
+            info.svartekst = wmsSvar_.tekst;
+        } else {
+            info.svar = GinfoWmsInfo::Svar::Venter;
+        }
+    }
     wms_->VisHtml(ginfoQ(GinfoWmsHtml(info)));
+    if (info.svar == GinfoWmsInfo::Svar::Venter && wmsVenter_.gjelder(base_, bgr_, ost, nord))
+        return; // asked already: its answer fills the page
+    const uint64_t nr = ++wmsSporsmaal_;
+    wmsVenter_ = {};
+    if (info.svar != GinfoWmsInfo::Svar::Venter)
+        return;
+    wmsVenter_ = {base_, bgr_, ost, nord, {}, false, true};
+    // The answer comes later (or at once from a quiet host); it is shown
+    // only while no newer question was asked.
+    QPointer<CGinfoWnd> meg(this);
+    vert().WmsObjektinfo(base_, ost, nord, [meg, nr, info, base = base_, bgr = bgr_, ost, nord](std::u16string tekst,
+                                                                                             bool ok) mutable {
+        if (!meg || meg->wmsSporsmaal_ != nr)
+            return;
+        meg->wmsVenter_ = {};
+        meg->wmsSvar_ = {base, bgr, ost, nord, tekst, ok, true};
+        info.svar = ok ? GinfoWmsInfo::Svar::Tekst : GinfoWmsInfo::Svar::Feil;
+        info.svartekst = std::move(tekst);
+        meg->wms_->VisHtml(ginfoQ(GinfoWmsHtml(info)));
+    });
 }
 
 void CGinfoWnd::byttBarn(int ny)
@@ -475,6 +509,9 @@ void CGinfoWnd::Nullstill()
     d.insertItem(ins);
     liste_->Oppdater();
     historikk_.Tom();
+    ++wmsSporsmaal_;
+    wmsSvar_ = {};
+    wmsVenter_ = {};
     vist_ = false;
     harGruppe_ = false;
     base_ = nullptr;

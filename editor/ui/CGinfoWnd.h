@@ -75,6 +75,16 @@ public:
     virtual void BeOmOppdatering(std::function<void()> oppdater) { oppdater(); }
     // The WMS view's service part for a picture of the base's layer.
     virtual void WmsInfo(CTirbo* /*base*/, GinfoWmsInfo& /*info*/) {}
+    // The point (east, north) the user pointed at in the current group
+    // (kept with the current group); false when it was not pointed at.
+    virtual bool WmsPunkt(double& /*ost*/, double& /*nord*/) { return false; }
+    // Asks the base's layer's service what lies at the point; svar runs
+    // later on the UI thread with the answer as plain text (ok) or the
+    // reason there is none. Here nothing is asked.
+    virtual void WmsObjektinfo(CTirbo* /*base*/, double /*ost*/, double /*nord*/,
+                               std::function<void(std::u16string tekst, bool ok)> /*svar*/)
+    {
+    }
     // The menu of a REF value: 1 "Blink", 2 "Aktivér", 0 nothing.
     virtual int RefMeny(const QPoint& globalt);
 };
@@ -178,4 +188,20 @@ private:
     bool harGruppe_ = false;
     std::u16string lagnavn_;
     GinfoHistorikk historikk_;
+    // The WMS question asked last: a newer question makes an older answer
+    // stale; the same group and point show the kept answer, or wait for the
+    // one asked already.
+    uint64_t wmsSporsmaal_ = 0;
+    struct WmsSvar {
+        CTirbo* base = nullptr;
+        LC_BGR bgr;
+        double ost = 0, nord = 0;
+        std::u16string tekst;
+        bool ok = false;
+        bool har = false;
+        bool gjelder(CTirbo* b, const LC_BGR& g, double o, double n) const
+        {
+            return har && base == b && bgr == g && ost == o && nord == n;
+        }
+    } wmsSvar_, wmsVenter_;
 };

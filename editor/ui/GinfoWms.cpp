@@ -44,6 +44,24 @@ std::u16string GinfoWmsHtml(const GinfoWmsInfo& i)
     if (i.objektinfo >= 0)
         h += ginfoWmsRad("Objektinformasjon", i.objektinfo ? QStringLiteral("Tjenesten gir objektinformasjon (GetFeatureInfo).")
                                                            : QStringLiteral("Tjenesten gir ikke objektinformasjon."));
+    if (i.harPunkt)
+        h += ginfoWmsRad("Punkt (N Ø)", QStringLiteral("%1 %2")
+                                             .arg(i.punktN, 0, 'f', i.desimaler)
+                                             .arg(i.punktA, 0, 'f', i.desimaler));
     h += QStringLiteral("</table>");
+    switch (i.svar) {
+    case GinfoWmsInfo::Svar::Ingen:
+        break;
+    case GinfoWmsInfo::Svar::Venter:
+        h += QStringLiteral("<p><i>Henter objektinformasjon ...</i></p>");
+        break;
+    case GinfoWmsInfo::Svar::Feil:
+        h += QStringLiteral("<p><b>Ingen objektinformasjon:</b> %1</p>").arg(ginfoWmsQ(i.svartekst).toHtmlEscaped());
+        break;
+    case GinfoWmsInfo::Svar::Tekst:
+        h += QStringLiteral("<p><b>Objektinformasjon i punktet</b></p><pre>%1</pre>")
+                 .arg(ginfoWmsQ(i.svartekst).toHtmlEscaped());
+        break;
+    }
     return h.toStdU16String();
 }

@@ -17,6 +17,12 @@ struct GinfoWmsInfo {
     double minN = 0, minA = 0, maxN = 0, maxA = 0;
     int desimaler = 2;
     int objektinfo = -1;                  // 1 the service answers GetFeatureInfo, 0 not, -1 unknown
+    // The point pointed at and what the service says lies there (plain
+    // text from outside: shown escaped, as it came).
+    bool harPunkt = false;
+    double punktN = 0, punktA = 0;
+    enum class Svar { Ingen, Venter, Tekst, Feil } svar = Svar::Ingen;
+    std::u16string svartekst;
 };
 
 std::u16string GinfoWmsHtml(const GinfoWmsInfo& info);

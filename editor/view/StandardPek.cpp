@@ -196,6 +196,10 @@ void Vi_UtforPek(const ViPekeJobb& jobb)
     if (akt.SettGruppe(t->base, &t->bgr, 1) && akt.LesGruppe()) {
         const double ca = (jobb.boks[0] + jobb.boks[2]) / 2, cn = (jobb.boks[1] + jobb.boks[3]) / 2;
         akt.SettPunktNr(Vi_NaermestePunkt(t->base, ca, cn));
+        // A map picture's group: the group-information pane asks the
+        // service about the pointed spot.
+        if (t->lagType == LT_WMS)
+            akt.SettPekepunkt(t->ost, t->nord);
     }
     akt.Oppdater();
     akt.Marker();

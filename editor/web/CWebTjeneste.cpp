@@ -178,6 +178,34 @@ std::u16string LagLayersParameter(const std::vector<std::unique_ptr<WmsLag>>& la
     return t;
 }
 
+namespace {
+
+void wmsLeggTilSporbare(std::u16string& tekst, const WmsLag& lag)
+{
+    // The layers LAYERS names (a chosen layer with a name stands for its
+    // descendants), of them only the queryable ones.
+    if (lag.valgt && !lag.Name.empty()) {
+        if (lag.queryable) {
+            if (!tekst.empty())
+                tekst += u',';
+            tekst += ProsentKod(lag.Name);
+        }
+        return;
+    }
+    for (const auto& b : lag.barn)
+        wmsLeggTilSporbare(tekst, *b);
+}
+
+} // namespace
+
+std::u16string LagQueryLayersParameter(const std::vector<std::unique_ptr<WmsLag>>& lag)
+{
+    std::u16string t;
+    for (const auto& l : lag)
+        wmsLeggTilSporbare(t, *l);
+    return t.empty() ? t : u"&QUERY_LAYERS=" + t;
+}
+
 std::u16string LagTidsintervall(int32_t type, std::time_t naa)
 {
     if (type < 1 || type > 3)
@@ -267,6 +295,34 @@ std::u16string CWMSTjeneste::LagGetMap(uint16_t epsg) const
     u += LagSrsParameter(5, epsg);
     if (tidsmodus != 0)
         u += WebParam(u"TIME", tidsverdi);
+    return u;
+}
+
+std::u16string CWMSTjeneste::Sporreformat() const
+{
+    if (!infoformat.empty())
+        return infoformat;
+    for (const char16_t* f : {u"text/plain", u"text/html"})
+        if (std::find(infoFormater.begin(), infoFormater.end(), f) != infoFormater.end())
+            return f;
+    return infoFormater.empty() ? u"text/plain" : infoFormater.front();
+}
+
+std::u16string CWMSTjeneste::LagGetFeatureInfo(uint16_t epsg) const
+{
+    const std::u16string sporbare = LagQueryLayersParameter(lag);
+    if (getFeatureInfoUrl.empty() || sporbare.empty())
+        return {};
+    std::u16string u = LeggTilForesporsel(getFeatureInfoUrl, u"VERSION=1.1.1&SERVICE=WMS&REQUEST=GetFeatureInfo");
+    u += LagLayersParameter(lag);
+    u += u"&STYLES=";
+    u += WebParam(u"FORMAT", bildeformat);
+    u += LagSrsParameter(5, epsg);
+    if (tidsmodus != 0)
+        u += WebParam(u"TIME", tidsverdi);
+    u += sporbare;
+    u += WebParam(u"INFO_FORMAT", Sporreformat());
+    u += u"&FEATURE_COUNT=10";
     return u;
 }
 

@@ -80,6 +80,9 @@ struct WmsLag {
 // code is no number (URN forms: the number after the last ":") are read so.
 bool WmsLagStotterKoordsys(const WmsLag& lag, uint16_t epsg);
 std::u16string LagLayersParameter(const std::vector<std::unique_ptr<WmsLag>>& lag);
+// "&QUERY_LAYERS=" with those layers LAYERS names that are queryable;
+// empty when none is.
+std::u16string LagQueryLayersParameter(const std::vector<std::unique_ptr<WmsLag>>& lag);
 void LeggTilValgteLag(std::u16string& tekst, const WmsLag& lag);
 // kind 1: the last day, 2: week, 3: month, up to now (local time); "from/to".
 std::u16string LagTidsintervall(int32_t type, std::time_t naa);
@@ -98,6 +101,15 @@ public:
 
     // The GetMap request without BBOX, size and ticket, for this EPSG code.
     std::u16string LagGetMap(uint16_t epsg) const;
+    // The GetFeatureInfo request without BBOX, size, pixel and ticket: the
+    // map part as GetMap has it, QUERY_LAYERS, INFO_FORMAT (Sporreformat)
+    // and FEATURE_COUNT. Empty when the service has no GetFeatureInfo
+    // address or no chosen layer is queryable.
+    std::u16string LagGetFeatureInfo(uint16_t epsg) const;
+    // The info format asked for: the chosen one, else "text/plain",
+    // "text/html" or the first the service offers ("text/plain" when it
+    // lists none).
+    std::u16string Sporreformat() const;
     // The ticket part of the next request to the address (the cached one
     // while younger than 3300 s); empty for an open service or another host.
     std::u16string HentBillett(std::u16string_view url);

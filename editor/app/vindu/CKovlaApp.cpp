@@ -21,6 +21,7 @@
 #include "HL_Melding.h"
 #include "KovlaOppsettKommandoer.h"
 #include "Innstillinger.h"
+#include "GavloPekeverktoy.h"
 #include "KovlaGavlo.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
@@ -135,6 +136,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     // The pointer tools, the standard tool current; an abort releases a job
     // that waits on a tool.
     Vi_InitPekeverktoy();
+    GavloInstallerPekeverktoy();
     Vi_SettStandardverktoy(0);
     Vi_NullstillPekeverktoy();
     InitLangJobb(kKommandoAvbryt, kKommandoPek, &signalerMakro, &Vi_NullstillPekeverktoy);

@@ -25,6 +25,7 @@
 #include "GruppeFilter.h"
 #include "HL_Status.h"
 #include "KP_Nettverk.h"
+#include "KP_Status.h"
 #include "KovlaKommandoer.h"
 #include "KovlaKpKommandoer.h"
 #include "KovlaMakro.h"
@@ -94,22 +95,8 @@ int32_t alPunktNr(std::u16string_view melding)
 
 bool alGaaTil(const ArbeidslisteElement& e)
 {
-    CKovlaDoc* doc = KovlaApp().Dokument();
-    if (!doc)
+    if (!GaaTilSerienummer(e.sti, e.snr, u"Hopp til gruppe"))
         return false;
-    {
-        auto laas = doc->LaasBaser();
-        CTirbo& base = doc->Forgrunn();
-        LC_FILADM* fil = base.LC_FinnAapenFil(e.sti);
-        if (!fil)
-            return false;
-        AktGruppe().Sett(fil, &base);
-        LC_SNRSOK sok;
-        base.LC_SBSn(&sok, fil, 1, INT32_MAX);
-        AktGruppe().SettSok(sok);
-    }
-    const int32_t snr = e.snr;
-    StartLangJobb(u"Hopp til gruppe", LJ_VANLIG, kIngenVindu, [snr] { VisGruppeValg(VI_GR_SNR, snr); }, 0);
     if (const int32_t pnr = alPunktNr(e.melding); pnr > 0)
         StartLangJobb(u"VisNestePunkt", LJ_VANLIG, kIngenVindu, [pnr] { VisPunkt(pnr); }, 0);
     return true;
@@ -146,6 +133,30 @@ int32_t alLagUtvalg(const std::vector<ArbeidslisteElement>& liste, bool nettverk
     StartLangJobb(u"Slå på utvalg", LJ_VANLIG, kIngenVindu, [] { UtvalgTegnKartet(); }, 0);
     return antall;
 }
+
+} // namespace
+
+bool GaaTilSerienummer(std::u16string_view sti, int32_t snr, std::u16string_view jobbnavn)
+{
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!doc)
+        return false;
+    {
+        auto laas = doc->LaasBaser();
+        CTirbo& base = doc->Forgrunn();
+        LC_FILADM* fil = base.LC_FinnAapenFil(sti);
+        if (!fil)
+            return false;
+        AktGruppe().Sett(fil, &base);
+        LC_SNRSOK sok;
+        base.LC_SBSn(&sok, fil, 1, INT32_MAX);
+        AktGruppe().SettSok(sok);
+    }
+    StartLangJobb(std::u16string(jobbnavn), LJ_VANLIG, kIngenVindu, [snr] { VisGruppeValg(VI_GR_SNR, snr); }, 0);
+    return true;
+}
+
+namespace {
 
 FeilRapportVert alVert()
 {
@@ -340,8 +351,8 @@ void alTavLundN50() { alKartfeil(u"/app/n50kartdata"); }
 // ---- closing the window before a command that writes work lists ----
 
 // The commands whose jobs write new work lists and whose handlers do not
-// close the window themselves (the KP handlers close it through their hook
-// when the user confirms).
+// close the window and reset the check flags themselves (the KP handlers do
+// both when the user confirms).
 constexpr uint32_t kAlSkrivere[] = {33402, 33180, 33165, 33149, 33600, 33208, 33177};
 
 thread_local bool g_alUtenOmslag = false;
@@ -359,6 +370,8 @@ template <uint32_t Id>
 void alLukkOgKjor()
 {
     LukkArbeidslisteVindu();
+    // The check flags start over with each check run.
+    KP_VisStatus(true);
     if (const KommandoFunk f = alIndre(Id))
         f();
 }

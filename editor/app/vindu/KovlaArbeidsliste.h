@@ -5,6 +5,7 @@
 // map-error service's pages), and the closing of the window before every
 // command that writes new work lists.
 #include <cstdint>
+#include <string_view>
 
 #include "Kommandoregister.h"
 
@@ -22,3 +23,7 @@ void VisArbeidsliste();
 void LukkArbeidslisteVindu();
 // Whether the command writes new work lists.
 bool SkriverArbeidslister(uint32_t id);
+// Makes the open data file of the foreground base the current group's file
+// and queues the job that moves to the group of the serial number; false,
+// and nothing done, when the file is not open.
+bool GaaTilSerienummer(std::u16string_view sti, int32_t snr, std::u16string_view jobbnavn);

@@ -111,12 +111,13 @@ POL_GRUPPE_KONTEKST flPolKontekst(CTirbo* base, const FlVerdier& v)
     return pk;
 }
 
-// Queues a check job on the foreground base with the values of the run.
+// Queues a check job on the foreground base with the values of the run;
+// the main frame is the job's window.
 template <class Kropp>
 void flKo(std::u16string_view navn, const FlVerdier& v, Kropp kropp)
 {
     StartLangJobb(
-        navn, LJ_VANLIG, kIngenVindu,
+        navn, LJ_VANLIG, HentHovedvinduHandle(),
         [v, kropp]() {
             CTirbo* base = GF_Framgrunnsbase();
             if (!base)

@@ -1,6 +1,8 @@
 #include "KovlaGavlo.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
@@ -19,19 +21,85 @@
 #include "RED_Klipp.h"
 #include "RegStore.h"
 #include "UT_Tegnsett.h"
+#include "UiThread.h"
 #include "Uttrekksmappe.h"
+#include "cRegion.h"
 #include "cTransDll.h"
+#include "cVisning.h"
 #include "dlgFilGavloPassordMolvin.h"
 #include "dlgFilGavloStatusHent.h"
 #include "dlgFilGavloMatrMassiv.h"
 #include "MatrikkelUttrekk.h"
 #include "dlgGavloKonflikter.h"
+#include "dlgListZozoPruvik.h"
+#include "AppVerktoy.h"
+#include "GavloKontroll.h"
+#include "GavloLagre.h"
+#include "HL_Logg.h"
+#include "Dialog.h"
+
+#include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr uint32_t kGavloAdministrer = 32777;
+
+// The clip's region drawings and its view go to the UI thread. Its copies
+// and current group belong to the clip's own base, which the map does not
+// show, so those links stay unset.
+void InstallerKlippKoblinger()
+{
+    RED_KLIPP_KOBLINGER k;
+    k.tegnRegion = [](const cRegion& region, uint32_t farge) {
+        auto kopi = std::make_shared<cRegion>();
+        kopi->Kopier(region);
+        plat::qt::postToUiThread([kopi, farge] { kopi->Tegn(false, farge, false); });
+    };
+    k.visOmraade = [](double minA, double minN, double maxA, double maxN) {
+        plat::qt::postToUiThread([=] {
+            CKovlaView* view = KovlaApp().View();
+            if (!view)
+                return;
+            const std::array<double, 8> h = view->Hjorner();
+            double vMin[2] = {h[0], h[1]}, vMax[2] = {h[0], h[1]};
+            for (size_t i = 2; i < 8; i += 2) {
+                vMin[0] = std::min(vMin[0], h[i]);
+                vMax[0] = std::max(vMax[0], h[i]);
+                vMin[1] = std::min(vMin[1], h[i + 1]);
+                vMax[1] = std::max(vMax[1], h[i + 1]);
+            }
+            if (vMin[0] <= minA && vMin[1] <= minN && vMax[0] >= maxA && vMax[1] >= maxN)
+                return;
+            cVisning v = view->HentVisning();
+            v.ZoomTil(minA, minN, maxA, maxN);
+            view->SettVisning(v, true);
+        });
+    };
+    RED_SettKlippKoblinger(std::move(k));
+}
+
+// The quality control of one extract's files: the ZOZO-Pruvik dialog
+// modally on the UI thread, each check on a thread of its own, all joined
+// before the dialog goes.
+void gavloPruvikKontroll(const std::u16string& filliste)
+{
+    plat::qt::runModal([&] {
+        std::vector<std::thread> traader;
+        dlgListZozoPruvik d(filliste, HentProgramkatalog(), KovlaApp().Hovedvindu(),
+                            [&traader](std::function<void()> f) { traader.emplace_back(std::move(f)); });
+        std::u16string loggkatalog;
+        HL_HentLoggKatalog(loggkatalog);
+        d.SettOppsettKatalog(loggkatalog);
+        const int r = plat::qt::execDialog(d);
+        for (std::thread& t : traader)
+            if (t.joinable())
+                t.join();
+        return r;
+    });
+}
 
 } // namespace
 
@@ -77,9 +145,12 @@ void GavloStart()
                                   }});
     // The clip of an extract against its area; a clip that does not end
     // "ferdig" fails the fetch, which keeps the unclipped file.
+    InstallerKlippKoblinger();
     Gavlo_SettKlipp([](const fs::path& inn, const fs::path& ut, const std::vector<double>& ost,
                        const std::vector<double>& nord) { return GavloKlippFil(inn, ut, ost, nord); });
     installerMatrikkel();
+    Gavlo_SettLagreStatusdialog([](const std::function<void()>& arbeid) { Gavlo_KjorLagreStatusdialog(arbeid); });
+    Gavlo_SettPruvikKontroll(&gavloPruvikKontroll);
     Gavlo_SettJobbVisning({
         [](const std::function<void()>& arbeid) { return Gavlo_KjorStatusdialog(arbeid); },
         [](const fs::path& mappe, std::u16string_view navn) { return AapneUttrekksfiler(mappe, navn); },
@@ -137,8 +208,11 @@ bool GavloKlippFil(const fs::path& inn, const fs::path& ut, const std::vector<do
 void GavloAvslutt()
 {
     Gavlo_SettKlipp({});
+    RED_SettKlippKoblinger({});
     Gavlo_SettJobbVisning({});
     Matrikkel_SettJobbVisning({});
+    Gavlo_SettLagreStatusdialog({});
+    Gavlo_SettPruvikKontroll({});
     Gavlo_SettPassordDialog({});
     AvsluttGavloCPP();
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "CKovlaApp.h"
+#include "KovlaArbeidsliste.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "Dialog.h"
@@ -14,6 +15,7 @@
 #include "KovlaUi.h"
 #include "MatrikkelUttrekk.h"
 #include "RegStore.h"
+#include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UiThread.h"
 #include "dlgFilGavlo.h"
@@ -42,9 +44,11 @@ void gavloListeAdministrer()
         h.visLogg = [](const fs::path& fil) {
             QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(fil.string())));
         };
+        h.kompaktifiseringsregler = &LesGavloObjdefSti;
         h.nytt = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloListeNytt, 0); };
         h.lagreMatrikkel = [](const UttrekkElement& e) { N_LagreMatrikkelUttrekk(e.mappe); };
         dlgFilGavlo d(rot, std::move(h), KovlaApp().Hovedvindu());
+        d.gaaTilGruppe = &GavloArkivloggGaaTil;
         return pq::execDialog(d);
     });
     if (!valgt)
@@ -55,6 +59,11 @@ void gavloListeAdministrer()
 }
 
 } // namespace
+
+bool GavloArkivloggGaaTil(const fs::path& datafil, int32_t serienummer)
+{
+    return GaaTilSerienummer(UT_FraPath(datafil), serienummer, u"Flytt til gruppe");
+}
 
 fs::path GavloUttrekksrot()
 {

@@ -12,3 +12,8 @@ KommandoFunk KovlaGavloListeHandler(uint32_t id);
 // The extract root: the registry's "GavloKatalog" under the Gavlo key, else
 // "Gavlo" in the program's data folder.
 std::filesystem::path GavloUttrekksrot();
+
+// A double click in the archive-log window: the current group moves to the
+// serial number of the data file when that file is open in the editor
+// ("Flytt til gruppe"); false, and nothing done, when it is not.
+bool GavloArkivloggGaaTil(const std::filesystem::path& datafil, int32_t serienummer);

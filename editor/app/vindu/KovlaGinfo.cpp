@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "CGinfoWnd.h"
 #include "CLagAdmin.h"
@@ -19,6 +22,7 @@
 #include "UiThread.h"
 #include "VisVariabler.h"
 #include "WebLag.h"
+#include "WmsObjektinfo.h"
 #include "cAktGruppe.h"
 #include "cDatalag.h"
 #include "cOppsett.h"
@@ -51,12 +55,9 @@ void GinfoWmsTjeneste(const CWMSTjeneste& wms, GinfoWmsInfo& info)
     for (const auto& l : wms.lag)
         ginfoValgteKartlag(*l, valgte);
     info.kartlag.clear();
-    bool sporbar = false;
-    for (const WmsLag* l : valgte) {
+    for (const WmsLag* l : valgte)
         info.kartlag.push_back(l->Title.empty() ? l->Name : l->Title);
-        sporbar = sporbar || l->queryable;
-    }
-    info.objektinfo = !wms.getFeatureInfoUrl.empty() && sporbar ? 1 : 0;
+    info.objektinfo = wms.LagGetFeatureInfo(kWebIngenEpsg).empty() ? 0 : 1;
 }
 
 namespace {
@@ -115,6 +116,39 @@ public:
         const auto wms = web ? web->Wms() : nullptr;
         if (wms)
             GinfoWmsTjeneste(*wms, info);
+    }
+    bool WmsPunkt(double& ost, double& nord) override { return AktGruppe().HentPekepunkt(ost, nord); }
+    void WmsObjektinfo(CTirbo* base, double ost, double nord,
+                       std::function<void(std::u16string, bool)> svar) override
+    {
+        CLagAdmin* admin = HentLagAdmin();
+        LagPeker lag = admin && base ? admin->FinnLagForBase(base) : nullptr;
+        const auto web = lag ? std::dynamic_pointer_cast<cWebLag>(lag->WebDel()) : nullptr;
+        const auto wms = web ? web->Wms() : nullptr;
+        const std::optional<cWebKartvindu> vindu = HentKartvindu();
+        std::u16string grunn = u"laget har ingen WMS-tjeneste.";
+        std::optional<cWebUtsnitt> utsnitt;
+        if (wms && !vindu)
+            grunn = u"ingen kartvindu.";
+        else if (wms)
+            utsnitt = BeregnUtsnitt(*base, vindu->hjorner, vindu->bredde, vindu->hoyde, grunn);
+        if (!utsnitt) {
+            svar(grunn, false);
+            return;
+        }
+        // The service may take its time: the answer is fetched on a thread
+        // of its own and handed to the UI thread (the client and the
+        // callback are the thread's own copies).
+        auto kropp = [wms, u = *utsnitt, ost, nord, svar]() {
+            std::u16string tekst;
+            const bool ok = HentWmsObjektinfo(*wms, u, ost, nord, tekst);
+            pq::postToUiThread([svar, tekst = std::move(tekst), ok] { svar(tekst, ok); });
+        };
+        try {
+            std::thread(std::move(kropp)).detach();
+        } catch (const std::system_error&) {
+            svar(u"klarer ikke å starte henting.", false);
+        }
     }
     bool ErISkjermvindu() override { return AktGruppe().ErISkjermvindu(); }
     bool HentVindu(std::array<double, 4>& v) override

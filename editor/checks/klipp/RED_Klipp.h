@@ -9,12 +9,14 @@
 // base's lock), and shows the outcome; nothing here opens message boxes on
 // the caller's thread.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "LC_Typer.h"
 
 class CTirbo;
+class cRegion;
 
 // What RED_KlippPolygon reports.
 enum class RED_KLIPP_UTFALL {
@@ -27,6 +29,32 @@ enum class RED_KLIPP_UTFALL {
 
 // The status text of an outcome ("Klipping ferdig." ...).
 std::u16string RED_UtfallTekst(RED_KLIPP_UTFALL utfall);
+
+// The clip's links to the program, set once by it; unset links do nothing.
+// They are called on the clip's thread: the program passes them on to its
+// UI thread. The area building of the surface rebuild draws nothing (its
+// display mode is 0 in memory; the user's setting is not touched).
+struct RED_KLIPP_KOBLINGER {
+    // Draws the region's polygons filled in the colour (0x00BBGGRR): the
+    // region light pink at the start, each polygon yellow while it is
+    // clipped and light green when it is done.
+    std::function<void(const cRegion& region, uint32_t farge)> tegnRegion;
+    // Makes the map view show the rectangle (the region and the data) when
+    // it does not already.
+    std::function<void(double minA, double minN, double maxA, double maxN)> visOmraade;
+    // Draws a group copied into the output (red).
+    std::function<void(CTirbo& base, const LC_BGR& bgr, uint32_t farge)> tegnGruppe;
+    // Clears the editor's current group and its read-out at the end.
+    std::function<void()> nullstillAktGruppe;
+};
+void RED_SettKlippKoblinger(RED_KLIPP_KOBLINGER koblinger);
+RED_KLIPP_KOBLINGER RED_KlippKoblinger();
+
+// Clips the extract file to every polygon of the region (each against its
+// outer ring) into the output file, which is replaced when it exists. A
+// polygon whose output cannot be opened is reported and skipped, and the
+// job then ends Avbrutt.
+RED_KLIPP_UTFALL RED_KlippRegion(CTirbo& base, LC_FILADM* uttrekk, std::u16string_view utfil, const cRegion& region);
 
 // Clips the extract file to the polygon (x east, y north, in ring order)
 // into the output file, which is replaced when it exists.

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "CTirboGeometriFlate.h"
 #include "GM_Geometri.h"
+#include "GruppeFilter.h"
 #include "HL_Melding.h"
 #include "RED_Resultat.h"
 #include "cKlippekant.h"
@@ -44,6 +47,20 @@ struct KmkKantKryss {
 struct KmkNyttPunkt {
     double x, y, h, d2;
 };
+
+// A vertex of an arc with its angle from the arc's start (signed like the sweep).
+struct KmkBuePunkt {
+    double x, y, h;
+    int16_t kp;
+    double vinkel;
+};
+
+// The name line with another group name, the serial number kept.
+std::u16string kmkNyttNavn(const std::u16string& linje, std::u16string_view navn)
+{
+    const size_t p = linje.find(u' ');
+    return std::u16string(navn) + (p == std::u16string::npos ? std::u16string() : linje.substr(p));
+}
 
 class KmkPass {
 public:
@@ -169,6 +186,141 @@ public:
             base.LC_WxGr(LC_SKRIV_VENT);
             base.LC_SetBt(&bgr, kmkBitKuttet);
         }
+    }
+
+    // The circle in the buffer becomes the .BUEP from its westmost point
+    // over the north to the east; a new .BUEP with its attributes goes back
+    // over the south, and the surfaces that use the circle get both halves.
+    // The new half lies at the file's end, with bit 11, so the pass cuts it
+    // too. False when the circle cannot be computed.
+    bool halverSirkel(const LC_BGR& bgr)
+    {
+        double cx, cy, r, start, sveip;
+        int16_t feil = 0;
+        if (!base.LC_BeregnBue(0, &cx, &cy, &r, &start, &sveip, &feil) || r <= 0.0)
+            return false;
+        const int32_t snr = base.LC_GetSn();
+        base.LC_PutGi(1, kmkNyttNavn(base.LC_GetGi(1), u".BUEP"));
+        for (int16_t l = base.LC_AntGi(); l >= 2; --l)
+            if (base.LC_GetGi(l).starts_with(u"..RADIUS"))
+                base.LC_DelGiL(l, 1);
+        const double halv[2][3][2] = {{{cx - r, cy}, {cx, cy + r}, {cx + r, cy}},
+                                      {{cx + r, cy}, {cx, cy - r}, {cx - r, cy}}};
+        auto settPunkter = [&](const double (&p)[3][2]) {
+            if (base.LC_AntPkt() > 0)
+                base.LC_DelKoL(1, base.LC_AntPkt());
+            base.LC_AppKoL(3);
+            for (int32_t i = 0; i < 3; ++i)
+                base.LC_PutTK(i + 1, p[i][0], p[i][1]);
+            base.LC_PutKp(1, kp.kantKp);
+            base.LC_PutKp(3, kp.kantKp);
+        };
+        settPunkter(halv[0]);
+        base.LC_WxGr(LC_SKRIV_VENT);
+        LC_BGR ny;
+        int32_t nySnr = 0;
+        if (base.LC_NyGr(kladd, u".BUEP", &ny, &nySnr) < 0)
+            return true;
+        int16_t antGi;
+        int32_t antPkt;
+        uint16_t info;
+        base.LC_CopyGr(&base, &bgr, false, false, &antGi, &antPkt, &info);
+        settPunkter(halv[1]);
+        base.LC_WxGr(LC_SKRIV_VENT);
+        nySnr = base.LC_GetSn();
+        for (int16_t bit : {int16_t(1), kmkBitKuttet, int16_t(10), kmkBitKandidat})
+            if (base.LC_GetBt(&bgr, bit))
+                base.LC_SetBt(&ny, bit);
+        const int32_t nye[2] = {snr, nySnr};
+        for (const LC_BGR& f : RED_FlaterSomBruker(base, kladd, snr, cx - r, cy)) {
+            if (base.LC_RxGr(&f, LC_LES_RB, nullptr, nullptr, nullptr) >= 0 && LC_POL_ErstattRef(&base, snr, nye, 2))
+                base.LC_WxGr(LC_SKRIV_VENT);
+        }
+        return base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) >= 0;
+    }
+
+    // Arcs and circles: crossings with the edge become vertices on the arc
+    // with the pass's node number, in order along it.
+    void bue(const LC_BGR& bgr, int16_t navn, uint16_t info)
+    {
+        if (info & GI_READ_ONLY) {
+            meldSkrivebeskyttet();
+            return;
+        }
+        if ((navn == L_SIRKEL || navn == L_SIRKELP) && !halverSirkel(bgr))
+            return;
+        double cx, cy, r, start, sveip;
+        int16_t feil = 0;
+        if (!base.LC_BeregnBue(0, &cx, &cy, &r, &start, &sveip, &feil))
+            return;
+        const GM_BUE bueGeo{cx, cy, r, start, sveip};
+        double omr[4];
+        std::vector<cKlippekant::Node> segs;
+        if (!base.LC_GetGrWin(&bgr, &omr[0], &omr[1], &omr[2], &omr[3]) ||
+            !kant.SokSegmenter(omr[0] - opp, omr[1] - opp, omr[2] + opp, omr[3] + opp, segs))
+            return;
+        const int32_t n = base.LC_AntPkt();
+        const double h1 = base.LC_GetTH(1), hn = base.LC_GetTH(n);
+        std::vector<KmkBuePunkt> nye;
+        bool kuttet = false;
+        for (const cKlippekant::Node& a : segs) {
+            const cKlippekant::Node b = std::next(a);
+            if (b == kant.Slutt())
+                continue;
+            double e[2], no[2];
+            const int antall = GM_SkjaeringSirkelLinje(bueGeo, a->X(), a->Y(), b->X(), b->Y(), &e[0], &no[0], &e[1], &no[1]);
+            for (int j = 0; j < antall; ++j) {
+                kuttet = true;
+                int32_t paa = 0;
+                for (int32_t i = 1; i <= n && !paa; ++i) {
+                    double x, y;
+                    base.LC_GetTK(i, &x, &y);
+                    if (lik(x, y, e[j], no[j]))
+                        paa = i;
+                }
+                if (paa) {
+                    if (paa != 1 && paa != n)
+                        base.LC_PutKp(paa, kp.kryssKp);
+                } else {
+                    double h = kmkIngenHoyde, v = 0.0;
+                    int32_t sekvens = 0;
+                    if (!InterpolerHoydeMedAvstand(cx, cy, start, sveip, h1, 0, hn, 0, e[j], no[j], &h, &sekvens))
+                        h = kmkIngenHoyde;
+                    GM_VinkelIBue(cx, cy, start, sveip, e[j], no[j], &v);
+                    nye.push_back({e[j], no[j], h, kp.kryssKp, v});
+                }
+                if (lik(e[j], no[j], a->X(), a->Y()))
+                    a->SettMerket(true);
+                else if (lik(e[j], no[j], b->X(), b->Y()))
+                    b->SettMerket(true);
+                else
+                    kryss.push_back({kmkRund(e[j], opp), kmkRund(no[j], opp), a, GM_AvstandKvadrat(a->X(), a->Y(), e[j], no[j])});
+            }
+        }
+        if (kuttet)
+            base.LC_SetBt(&bgr, kmkBitKuttet);
+        if (nye.empty()) {
+            if (kuttet)
+                base.LC_WxGr(LC_SKRIV_VENT);
+            return;
+        }
+        for (int32_t i = 2; i < n; ++i) {
+            double x, y, v = 0.0;
+            base.LC_GetTK(i, &x, &y);
+            GM_VinkelIBue(cx, cy, start, sveip, x, y, &v);
+            nye.push_back({x, y, base.LC_GetTH(i), base.LC_GetKp(i), v});
+        }
+        std::sort(nye.begin(), nye.end(), [](const KmkBuePunkt& p, const KmkBuePunkt& q) { return p.vinkel < q.vinkel; });
+        if (n > 2)
+            base.LC_DelKoL(2, n - 2);
+        for (const KmkBuePunkt& p : nye) {
+            const int32_t pos = sveip < 0.0 ? 2 : base.LC_AntPkt();
+            base.LC_InsKoL(pos, 1);
+            base.LC_PutTK(pos, p.x, p.y);
+            base.LC_PutTH(pos, p.h);
+            base.LC_PutKp(pos, p.kp);
+        }
+        base.LC_WxGr(LC_SKRIV_VENT);
     }
 
     void sverm(const LC_BGR& bgr, uint16_t info)
@@ -466,6 +618,8 @@ bool RED_KlippMotKant(CTirbo& base, cKlippekant& kant, LC_FILADM* kladd, double 
             base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
             if (para.sGrNavn == L_LINJE || para.sGrNavn == L_KURVE)
                 pass.linje(bgr, para.usInfo);
+            else if (para.sGrNavn >= L_BUE && para.sGrNavn <= L_SIRKELP)
+                pass.bue(bgr, para.sGrNavn, para.usInfo);
             else if (para.sGrNavn == L_SVERM)
                 pass.sverm(bgr, para.usInfo);
         },

@@ -73,6 +73,8 @@ struct KopKjoring {
                     break;
                 }
         }
+        if (kilde.pFil && kilde.pFil->ulFilType == LC_FILTYPE_GML && kopi.mal->ulFilType == LC_FILTYPE_ZOZO)
+            RED_KortInnElementhoder(t);
         std::u16string id;
         if (const int16_t l = kopLokalidLinje(t, id); l > 0 && !lokalid.insert(id).second) {
             std::u16string uuid = UT_NyUuid();
@@ -100,6 +102,10 @@ struct KopKjoring {
             if (bits & (1u << bit))
                 t.LC_SetBt(&ny, bit);
         t.LC_ClrBt(&kilde, kopBitKopier);
+        if (kopi.tegn) {
+            kopi.tegn(t, ny);
+            t.LC_RxGr(&ny, LC_LES_RB, nullptr, nullptr, nullptr);
+        }
         if (kopErFlate(para.sGrNavn))
             nivaa = std::max(nivaa, 4);
         else if (info & GI_KP)
@@ -208,4 +214,27 @@ int32_t RED_KopierGrupper(CTirbo& t, const RED_KOPI& kopi)
     // The copied sources carry bits 4 and 5 again.
     t.LC_KombinerBt(kopBitKopiAv4, kopBitKopier, 2);
     return k.antall;
+}
+
+int16_t RED_KortInnElementhoder(CTirbo& t)
+{
+    int16_t antall = 0;
+    const auto niva = [](std::u16string_view l) {
+        size_t n = 0;
+        while (n < l.size() && l[n] == u'.')
+            ++n;
+        return n;
+    };
+    for (int16_t l = 2; l < t.LC_AntGi(); ++l) {
+        const std::u16string linje = t.LC_GetGi(l);
+        const size_t n = niva(linje);
+        if (n == 0 || n >= niva(t.LC_GetGi(static_cast<int16_t>(l + 1))))
+            continue;
+        const size_t slutt = linje.find_first_of(u" \t", n);
+        if (slutt == std::u16string::npos)
+            continue;
+        t.LC_PutGi(l, linje.substr(0, slutt));
+        ++antall;
+    }
+    return antall;
 }

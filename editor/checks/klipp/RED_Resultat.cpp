@@ -10,6 +10,7 @@
 #include "CTirbo.h"
 #include "CTirboOgrMapping.h"
 #include "CTirboTjenester.h"
+#include "GM_Geometri.h"
 
 namespace {
 
@@ -17,6 +18,39 @@ constexpr int16_t resBitResultat = 8;
 constexpr int16_t resBitKantkurve = 17;
 
 } // namespace
+
+std::unique_ptr<OGRGeometry> RED_GruppeTilOgr(CTirbo& t, CTirboOgrMapping& map, double opplosning)
+{
+    LC_GR_PARA para;
+    LC_BGR bgr;
+    t.LC_GetCurBgr(&bgr);
+    double cx, cy, r, start, sveip;
+    int16_t feil = 0;
+    if (!t.LC_RxGrRec(&bgr, LC_LES_RB, &para) || para.sGrNavn < L_BUE || para.sGrNavn > L_SIRKELP ||
+        !t.LC_BeregnBue(0, &cx, &cy, &r, &start, &sveip, &feil) || r <= 0.0)
+        return map.MapTilOgr(true);
+    // A chord of this angle strays at most a tenth of the resolution.
+    const double opp = opplosning > 0.0 ? opplosning : 0.01;
+    const double steg = std::min(0.01, std::sqrt(0.8 * opp / r));
+    constexpr int32_t maks = 20000;
+    std::vector<double> ost(maks + 1), nord(maks + 1);
+    const int32_t n = GM_BueTilPunkter(cx, cy, r, start, sveip, steg, maks, ost.data(), nord.data());
+    if (n < 3)
+        return map.MapTilOgr(true);
+    auto linje = std::make_unique<OGRLineString>();
+    for (int32_t i = 0; i < n; ++i)
+        linje->addPoint(ost[i], nord[i]);
+    // The ends exactly on the group's own end points, so that a part ending
+    // on the ring touches it.
+    if (para.sGrNavn == L_BUE || para.sGrNavn == L_BUEP) {
+        double x, y;
+        t.LC_GetTK(1, &x, &y);
+        linje->setPoint(0, x, y);
+        t.LC_GetTK(t.LC_AntPkt(), &x, &y);
+        linje->setPoint(n - 1, x, y);
+    }
+    return linje;
+}
 
 std::vector<LC_BGR> RED_FlaterSomBruker(CTirbo& t, LC_FILADM* fil, int32_t snr, double x, double y)
 {
@@ -99,7 +133,7 @@ int32_t RED_VelgResultat(CTirbo& t, LC_FILADM* kladd, const OGRPolygon& resultat
             const int32_t snr = t.LC_GetSn();
             merk = !RED_FlaterSomBruker(t, kladd, snr, x, y).empty();
         } else {
-            const std::unique_ptr<OGRGeometry> g = map.MapTilOgr(true);
+            const std::unique_ptr<OGRGeometry> g = RED_GruppeTilOgr(t, map, opplosning);
             if (g && g->Intersects(&resultat))
                 merk = !((g->Touches(&resultat) || g->Overlaps(&resultat)) && ytre && g->Intersects(ytre.get()));
         }

@@ -6,6 +6,7 @@
 
 #include <stdlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -23,6 +24,7 @@
 #include "RED_KlippMotKant.h"
 #include "RED_Kopier.h"
 #include "UT_Sti.h"
+#include "KlippTestHjelp.h"
 #include "cKlippekant.h"
 
 namespace {
@@ -56,32 +58,8 @@ std::vector<KmkTGruppe> kmkTLesAlle(CTirbo& t, LC_FILADM* fil)
     return ut;
 }
 
-class KlippMotKant : public ::testing::Test {
+class KlippMotKant : public KlippTestFil {
 protected:
-    void SetUp() override
-    {
-        std::string mal = (std::filesystem::temp_directory_path() / "kmktestXXXXXX").string();
-        ASSERT_NE(mkdtemp(mal.data()), nullptr);
-        dir = mal;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-    LC_FILADM* apne(CTirbo& t, const std::string& grupper)
-    {
-        std::ofstream f(dir / "k.sos", std::ios::binary);
-        f << ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
-             "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 -100 -100\r\n...MAX-N\xC3\x98 100 100\r\n"
-          << grupper << ".SLUTT\r\n";
-        f.close();
-        t.LC_OpenBase();
-        LC_FILADM* fil = nullptr;
-        int16_t status = 0;
-        EXPECT_TRUE(t.LC_OpenSos(UT_FraPath(dir / "k.sos"), LC_IDX_BYGG, 0, &fil, &status));
-        return fil;
-    }
     static OGRLinearRing kvadrat()
     {
         OGRLinearRing r;
@@ -92,9 +70,6 @@ protected:
         r.addPoint(0, 0);
         return r;
     }
-    std::filesystem::path dir;
-    CTirboTjenesterOpptak opptak;
-    CTirboTjenesterOpptak::Installert inst{opptak};
 };
 
 TEST_F(KlippMotKant, LinjeDelesPaaRingenOgKantenBlirKurver)
@@ -185,11 +160,7 @@ double kmkTOgrLengdeInni(const std::vector<std::vector<std::pair<double, double>
         OGRLineString ls;
         for (const auto& p : l)
             ls.addPoint(p.first, p.second);
-        std::unique_ptr<OGRGeometry> snitt(ls.Intersection(&pol));
-        if (snitt && wkbFlatten(snitt->getGeometryType()) == wkbLineString)
-            sum += snitt->toLineString()->get_Length();
-        else if (snitt && wkbFlatten(snitt->getGeometryType()) == wkbMultiLineString)
-            sum += snitt->toMultiLineString()->get_Length();
+        sum += KlippLengdeInni(ls, pol);
     }
     return sum;
 }
@@ -208,13 +179,8 @@ TEST_F(KlippMotKant, KlippPolygonMotOgrSnitt)
     LC_FILADM* fil = apne(t, data);
     ASSERT_NE(fil, nullptr);
     const double x[4] = {0, 10, 10, 0}, y[4] = {0, 0, 10, 10};
-    const std::u16string utfil = UT_FraPath(dir / "ut.sos");
-    EXPECT_EQ(RED_KlippPolygon(t, fil, utfil, x, y, 4), RED_KLIPP_UTFALL::Ferdig);
-    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
-
-    LC_FILADM* ut = nullptr;
-    int16_t status = 0;
-    ASSERT_TRUE(t.LC_OpenSos(utfil, LC_IDX_BYGG, 0, &ut, &status));
+    LC_FILADM* ut = klippOgApne(t, fil, x, y, 4);
+    ASSERT_NE(ut, nullptr);
     double veglengde = 0.0;
     int punkter = 0, gjerder = 0, flater = 0;
     std::set<std::u16string> lokalid;
@@ -249,11 +215,7 @@ TEST_F(KlippMotKant, KlippPolygonMotOgrSnitt)
             veglengde += t.LC_BeregnLengde();
         if (para.sGrNavn == L_FLATE) {
             ++flater;
-            const int32_t ant = t.LC_AntallRef();
-            std::vector<int32_t> r(static_cast<size_t>(ant));
-            int16_t linje = 1, pos = 0;
-            r.resize(static_cast<size_t>(t.LC_GetRef(r.data(), ant, &linje, &pos)));
-            refs.push_back(r);
+            refs.push_back(KlippLesRef(t));
         }
     }
     const LC_BGR hode{ut, 0};
@@ -263,15 +225,8 @@ TEST_F(KlippMotKant, KlippPolygonMotOgrSnitt)
         hodeTekst += t.LC_GetGi(l) + u"\n";
     t.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
 
-    if (getenv("KMK_VIS")) {
-        std::ifstream f(dir / "ut.sos", std::ios::binary);
-        std::cerr << f.rdbuf();
-    }
-    OGRLinearRing r;
-    for (int i = 0; i < 5; ++i)
-        r.addPoint(x[i % 4], y[i % 4]);
-    OGRPolygon pol;
-    pol.addRing(&r);
+    visUtfil();
+    const OGRPolygon pol = KlippPolygon(x, y, 4);
     const double forventet = kmkTOgrLengdeInni({{{-5, 5}, {5, 5}, {5, 15}}, {{2, 2}, {3, 3}}}, pol);
     EXPECT_NEAR(veglengde, forventet, 0.02);
     EXPECT_EQ(punkter, 1);   // the mast outside is left out
@@ -286,6 +241,62 @@ TEST_F(KlippMotKant, KlippPolygonMotOgrSnitt)
             }
     EXPECT_NE(hodeTekst.find(u"..ZOZO-NIV\u00C5 4"), std::u16string::npos);
     EXPECT_NE(hodeTekst.find(u"..OMR\u00C5DE"), std::u16string::npos);
+}
+
+// Arcs and circles crossing the ring: the circles are halved, every part is
+// cut at the ring, and the length of the arcs left inside equals OGR's
+// intersection of the (finely linearised) curves with the polygon.
+TEST_F(KlippMotKant, BuerOgSirklerKuttesMotRingen)
+{
+    const std::string data =
+        ".BUEP 1:\r\n..OBJTYPE Bue\r\n..N\xC3\x98\r\n800 -200\r\n900 0\r\n800 200\r\n"
+        ".SIRKELP 2:\r\n..OBJTYPE Bue\r\n..N\xC3\x98\r\n500 -200\r\n700 0\r\n500 200\r\n"
+        ".SIRKEL 3:\r\n..OBJTYPE Bue\r\n..RADIUS 2\r\n..N\xC3\x98\r\n500 1000\r\n";
+    CTirbo t;
+    LC_FILADM* fil = apne(t, data);
+    ASSERT_NE(fil, nullptr);
+    const double x[4] = {0, 10, 10, 0}, y[4] = {0, 0, 10, 10};
+    LC_FILADM* ut = klippOgApne(t, fil, x, y, 4);
+    ASSERT_NE(ut, nullptr);
+    double lengde = 0.0;
+    int deler = 0, sirkler = 0;
+    for (int32_t n = 1; n <= t.LC_FiLastGr(ut); ++n) {
+        const LC_BGR b{ut, n};
+        LC_GR_PARA para;
+        if (!t.LC_RxGrRec(&b, LC_LES_RB, &para) || para.sGrNavn < 0 || t.LC_GetBt(&b, 17))
+            continue;
+        if (para.sGrNavn == L_SIRKEL || para.sGrNavn == L_SIRKELP)
+            ++sirkler;
+        if (para.sGrNavn != L_BUEP)
+            continue;
+        ++deler;
+        lengde += t.LC_BeregnLengde();
+        // Every part that ends on the ring has a node there.
+        for (int32_t i : {1, t.LC_AntPkt()}) {
+            double e, n2;
+            t.LC_GetTK(i, &e, &n2);
+            if (std::abs(e) < 1e-9 || std::abs(e - 10.0) < 1e-9) {
+                EXPECT_NE(t.LC_GetKp(i), 0) << e << " " << n2;
+            }
+        }
+    }
+    t.LC_CloseDatafil(ut, LC_IDX_SLETT, 0);
+    visUtfil();
+    const OGRPolygon pol = KlippPolygon(x, y, 4);
+    double forventet = 0.0;
+    for (const auto& p : std::vector<std::vector<std::pair<double, double>>>{
+             {{-2, 8}, {0, 9}, {2, 8}}, {{-2, 5}, {2, 5}, {-2, 5}}, {{8, 5}, {12, 5}, {8, 5}}}) {
+        OGRCircularString cs;
+        for (const auto& [px, py] : p)
+            cs.addPoint(px, py);
+        std::unique_ptr<OGRGeometry> linje(cs.getLinearGeometry(0.05));
+        forventet += KlippLengdeInni(*linje, pol);
+    }
+    // The middle points of the parts are stored at the resolution (0.01),
+    // which moves each part's length by some thousandths.
+    EXPECT_NEAR(lengde, forventet, 0.01 * deler);
+    EXPECT_EQ(sirkler, 0);
+    EXPECT_EQ(deler, 5);  // one of the arc, two of each circle
 }
 
 TEST_F(KlippMotKant, UtfilSomIkkeKanLages)
@@ -316,7 +327,7 @@ TEST_F(KlippMotKant, MultiflateRefererTilKopienAvGrensen)
     const LC_BGR flate{fil, 1}, punkt{fil, 2};
     t.LC_SetBt(&flate, 1);
     t.LC_SetBt(&punkt, 1);
-    EXPECT_EQ(RED_KopierGrupper(t, RED_KOPI{mal, false, 1}), 3);
+    EXPECT_EQ(RED_KopierGrupper(t, RED_KOPI{mal, false, 1, {}}), 3);
     int32_t kurveSnr = 0;
     std::vector<int32_t> ref;
     for (int32_t n = 1; n <= t.LC_FiLastGr(mal); ++n) {
@@ -327,10 +338,7 @@ TEST_F(KlippMotKant, MultiflateRefererTilKopienAvGrensen)
         if (para.sGrNavn == L_KURVE)
             kurveSnr = t.LC_GetSn();
         if (para.sGrNavn == L_MULTIFLATE) {
-            const int32_t ant = t.LC_AntallRef();
-            ref.resize(static_cast<size_t>(ant));
-            int16_t linje = 1, pos = 0;
-            ref.resize(static_cast<size_t>(t.LC_GetRef(ref.data(), ant, &linje, &pos)));
+            ref = KlippLesRef(t);
         }
     }
     ASSERT_EQ(ref.size(), 1u);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "CZsAccess.h"
+#include "GavloOppgaver.h"
+#include "ZdpTask.h"
 #include "GavloTilgang.h"
 #include "TestPeer.h"
 #include "ZdcNameObject.h"
@@ -74,6 +76,20 @@ void StartTilgang()
 {
     ASSERT_TRUE(InitGavloCPP());
     LoggAvGavlo();
+}
+
+void LoggPaaOppdrag(const ModellTjener& tjener, const std::filesystem::path& mappe)
+{
+    StartTilgang();
+    Gavlo_SettPassordDialog({});
+    tjener.skrivServerliste(mappe);
+    ASSERT_TRUE(LesPortalerFraNavnetjenere(mappe, nullptr));
+    GavloPassordPost post;
+    ASSERT_TRUE(Gavlo_LagrePassord(post, u"ola", u"hemmelig"));
+    ASSERT_TRUE(LoggPaaGavloCPP(u"portal"));
+    ASSERT_TRUE(HentTaskset());
+    const auto tre = FyllOppgavetre(Gavlo_Taskset());
+    ASSERT_TRUE(SettAktivOppgave(tre.at(0).oppgave));
 }
 
 } // namespace gavlotest

@@ -39,5 +39,9 @@ std::string Sammen(const std::vector<std::string>& linjer);
 
 // Starts the access object (once per process) and logs off between tests.
 void StartTilgang();
+// The access object started, the server list in the folder, the stored
+// credentials "ola"/"hemmelig", logged on to "portal" and its first task
+// made the current task.
+void LoggPaaOppdrag(const ModellTjener& tjener, const std::filesystem::path& mappe);
 
 } // namespace gavlotest

@@ -129,16 +129,9 @@ struct HentFixtur : testing::Test {
             "; kind 8822; file result geodata\n"
             "answer b 8822 portions 1 from " + k.Sti("b1.bin").string() + "; kind 8822; file result geodata\n";
         tjener = std::make_unique<ModellTjener>(skript);
-        StartTilgang();
-        Gavlo_SettPassordDialog({});
-        tjener->skrivServerliste(k.Sti(""));
-        ASSERT_TRUE(LesPortalerFraNavnetjenere(k.Sti(""), nullptr));
-        GavloPassordPost post;
-        ASSERT_TRUE(Gavlo_LagrePassord(post, u"ola", u"hemmelig"));
-        ASSERT_TRUE(LoggPaaGavloCPP(u"portal"));
-        ASSERT_TRUE(HentTaskset());
-        const auto tre = FyllOppgavetre(Gavlo_Taskset());
-        ASSERT_TRUE(SettAktivOppgave(tre.at(0).oppgave));
+        LoggPaaOppdrag(*tjener, k.Sti(""));
+        if (HasFatalFailure())
+            return;
         mappe = k.Sti("Uttrekk1");
         fs::create_directories(mappe);
         Gavlo_SettAvbrudd(false);

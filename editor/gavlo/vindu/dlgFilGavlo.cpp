@@ -1,12 +1,13 @@
 #include "dlgFilGavlo.h"
 
+#include "GavloKontroll.h"
+#include "GavloLagre.h"
+
 #include <algorithm>
 
 #include <QtGui/QCursor>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QIcon>
-#include <QtGui/QPainter>
-#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QMenu>
@@ -14,12 +15,17 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
+#include "GavloLagre.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "CTirboTjenester.h"
 #include "Notify.h"
 #include "UT_Format.h"
 #include "UT_Tall.h"
+#include "GavloIkon.h"
+#include "TypeRegisterBla.h"
+#include "dlgFilGavloArkivlogg.h"
+#include "dlgFilGavloUttrekkStatus.h"
 
 namespace fs = std::filesystem;
 
@@ -116,22 +122,7 @@ QIcon UttrekkIkon(int indeks)
         {QColor(160, 160, 160), ">"}, {Qt::white, "i"},           {QColor(220, 0, 220), "i"},
     };
     const Bilde& b = bilder[indeks >= 0 && indeks < 15 ? indeks : 0];
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::black);
-    p.setBrush(b.farge);
-    if (indeks == 0)
-        p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
-    else
-        p.drawRect(QRectF(2.5, 0.5, 11, 15));
-    QFont f = p.font();
-    f.setPixelSize(10);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromUtf8(b.merke));
-    return QIcon(pm);
+    return GavloMerkeIkon(indeks == 0 ? GavloIkonForm::Ball : GavloIkonForm::Side, b.farge, b.merke);
 }
 
 dlgFilGavlo::dlgFilGavlo(fs::path rot, Handlinger h, QWidget* parent)
@@ -282,6 +273,10 @@ void dlgFilGavlo::Aapne()
                             std::u16string(u"Hvis du skal oppdatere Gavlo må du lage et nytt uttrekk for oppdatering."),
                             std::u16string(u"Ønsker du likevel å åpne det gamle uttrekket?"))))
         return;
+    if (s == 5) {
+        LukkArkivloggDialog();
+        VisArkivloggForValgte();
+    }
     if (s == 1 && e.post.overforingsstatus == 5) {
         listeInfo(t2,
                   UT_Fmt(u"%s \"%s\" %s\n%s", std::u16string(u"Uttrekket"), e.post.navn,
@@ -330,6 +325,46 @@ void dlgFilGavlo::Angre()
                       plat::NotifyKind::Error);
     }
     LesUttrekk();
+    OppdaterKnapper(true);
+}
+
+void dlgFilGavlo::Lagre()
+{
+    const auto valgte = Valgte();
+    if (valgte.empty())
+        return listeInfo(u"KOVLA, lagre tilbake Gavlo-uttrekk", u"Du må velge uttrekk før tilbakelagring");
+    OppdaterKnapper(false);
+    for (UttrekkElement* e : valgte) {
+        if (!SjekkUttrekk(*e)) {
+            HL_ModulMelding(u"GAVLO", 12, u"N_LagreUttrekkJobb", e->post.navn);
+            continue;
+        }
+        if (const int nekt = UttrekkLagreNekt(e->post)) {
+            HL_ModulMelding(u"GAVLO", nekt, u"N_LagreUttrekkJobb", e->post.navn);
+            continue;
+        }
+        if ((e->post.typeOgTilstand & 0xf0) == 0x10) {
+            // The cadastre store, under its own dialog.
+            if (m_h.lagreMatrikkel) {
+                m_h.lagreMatrikkel(*e);
+                N_LesUttrekksfil(e->mappe, e->post);
+            } else {
+                HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
+            }
+            continue;
+        }
+        const int status = N_LagreUttrekk(*e, m_h.kompaktifiseringsregler ? m_h.kompaktifiseringsregler()
+                                                                          : std::u16string());
+        if (status < 0)
+            continue;
+        const int melding = Gavlo_LagreMelding(status);
+        HL_ModulMelding(u"GAVLO", melding, melding == 18 ? u"N_LagreUttrekkMakroJobb" : u"N_LagreUttrekkJobb",
+                        e->post.navn);
+        // A refused password ends the command.
+        if (status == 5)
+            break;
+    }
+    OppdaterBilder();
     OppdaterKnapper(true);
 }
 
@@ -390,21 +425,101 @@ void dlgFilGavlo::Kontroller()
     const auto valgte = Valgte();
     if (valgte.empty())
         return listeInfo(u"KOVLA, kontrollere Gavlo-uttrekk", u"Du må velge uttrekk før kontroll");
-    std::vector<fs::path> filer;
+    OppdaterKnapper(false);
+    if (m_h.kontroll) {
+        std::vector<fs::path> mapper;
+        for (UttrekkElement* e : valgte)
+            mapper.push_back(e->mappe);
+        m_h.kontroll(mapper);
+    } else {
+        // The quality-control dialog takes the window's place meanwhile.
+        hide();
+        N_KontrollerUttrekk(valgte);
+        show();
+    }
+    m_liste->clearSelection();
+    OppdaterKnapper(true);
+}
+
+void dlgFilGavlo::VisObjektkatalog()
+{
+    const auto valgte = Valgte();
+    if (valgte.empty())
+        return listeInfo(u"KOVLA, vis objektkatalog.", u"Du må velge hvilket uttrekk som skal vises.");
+    HL_StatusInfo(u"Viser objektkatalog...");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     for (UttrekkElement* e : valgte) {
         if (!SjekkUttrekk(*e)) {
-            HL_ModulMelding(u"GAVLO", 12, u"KOVLA, kontroller Gavlo uttrekk", e->post.navn);
+            HL_ModulMelding(u"GAVLO", 12, u"KOVLA, vis Gavlo objektkatalog", e->post.navn);
             continue;
         }
-        for (const fs::path& f : Gavlo_SosFiler(e->mappe))
-            if (f.filename() != "DBAUT.SOS")
-                filer.push_back(f);
+        if (e->post.version != 7) {
+            listeInfo(u"KOVLA, vis objektkatalog",
+                      UT_Fmt(u"%s \"%s\"%s", std::u16string(u"Kan ikke vise objektkatalog for uttrekket"), e->post.navn,
+                             std::u16string(u".\nXML-filen er lagret med gammel versjon av KOVLA.")),
+                      plat::NotifyKind::Error);
+            continue;
+        }
+        QApplication::restoreOverrideCursor();
+        VisObjektkatalogForUttrekk(this, e->mappe);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    if (m_h.kontroll)
-        m_h.kontroll(filer);
-    else
-        HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
-    m_liste->clearSelection();
+    QApplication::restoreOverrideCursor();
+    HL_StatusInfo(u" ");
+    OppdaterKnapper(true);
+}
+
+void dlgFilGavlo::VisArkivloggForValgte()
+{
+    const auto valgte = Valgte();
+    if (valgte.empty())
+        return listeInfo(u"KOVLA, vis arkivlogg.", u"Du må velge hvilket uttrekk som skal vises.");
+    HL_StatusInfo(u"Viser arkivlogg...");
+    for (UttrekkElement* e : valgte) {
+        if (!SjekkUttrekk(*e)) {
+            HL_ModulMelding(u"GAVLO", 12, u"KOVLA, vis Gavlo arkivlogg", e->post.navn);
+            continue;
+        }
+        VisArkivlogg(e->mappe, gaaTilGruppe, parentWidget());
+    }
+    HL_StatusInfo(u" ");
+}
+
+void dlgFilGavlo::RedigerStatus()
+{
+    const auto valgte = Valgte();
+    if (valgte.empty())
+        return listeInfo(u"KOVLA, rediger status for uttrekk.", u"Du må velge uttrekk.");
+    HL_StatusInfo(u"Endrer status...");
+    for (UttrekkElement* e : valgte) {
+        if (!SjekkUttrekk(*e)) {
+            HL_ModulMelding(u"GAVLO", 12, u"KOVLA, rediger Gavlo status", e->post.navn);
+            continue;
+        }
+        dlgFilGavloUttrekkStatus d(this);
+        d.FraPost(e->post);
+        if (plat::qt::execDialog(d) != plat::qt::dialog::Ok)
+            continue;
+        cUttrekksfil ny = e->post;
+        d.TilPost(ny);
+        if (ny == e->post)
+            continue;
+        // A written-back extract made writable again could send its changes
+        // twice: every change is confirmed and logged.
+        const std::u16string endring =
+            UT_Fmt(u"Uttrekk \"%s\": type og tilstand 0x%02x -> 0x%02x, status fra uttrekk %d -> %d, "
+                   u"status fra lagring %d -> %d, versjon %d -> %d",
+                   e->post.navn, e->post.typeOgTilstand, ny.typeOgTilstand, e->post.overforingsstatus,
+                   ny.overforingsstatus, e->post.tilbakestatus, ny.tilbakestatus, e->post.version, ny.version);
+        if (!listeJa(u"KOVLA, rediger status for uttrekk.", endring + u"\n\nSkal endringen lagres?"))
+            continue;
+        if (N_SkrivUttrekksfil(e->mappe, ny)) {
+            e->post = ny;
+            HL_Logg(endring);
+        }
+    }
+    OppdaterBilder();
+    HL_StatusInfo(u" ");
 }
 
 void dlgFilGavlo::onCommand(int id, int notification)
@@ -427,12 +542,13 @@ void dlgFilGavlo::onCommand(int id, int notification)
         return VisLoggfil(1);
     case IDC_LOGG_INN:
         return VisLoggfil(2);
-    case IDC_LAGRE:
-        if (LagreMatrikkel())
-            return;
-        [[fallthrough]];
-    case IDC_HENT:
     case IDC_KATALOG:
+        return VisObjektkatalog();
+    case IDC_STATUS:
+        return RedigerStatus();
+    case IDC_LAGRE:
+        return Lagre();
+    case IDC_HENT:
         HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
         return;
     default:
@@ -440,19 +556,3 @@ void dlgFilGavlo::onCommand(int id, int notification)
     }
 }
 
-bool dlgFilGavlo::LagreMatrikkel()
-{
-    if (!m_h.lagreMatrikkel)
-        return false;
-    bool noen = false;
-    for (UttrekkElement* e : Valgte()) {
-        if (((e->post.typeOgTilstand >> 4) & 0x0f) != 1)
-            continue;
-        noen = true;
-        m_h.lagreMatrikkel(*e);
-        N_LesUttrekksfil(e->mappe, e->post);
-    }
-    if (noen)
-        OppdaterBilder();
-    return noen;
-}

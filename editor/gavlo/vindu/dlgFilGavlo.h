@@ -1,7 +1,7 @@
 #pragma once
 // Dialog 12185 "Uttrekk fra Gavlo": the extracts below the extract root with
 // state icon, date, size and task, sortable by any column, and the buttons
-// the selection allows. Undo and delete run here; opening the files, the
+// the selection allows. Write-back, undo and delete run here; opening the files, the
 // quality control and a new extract are the program's (given as functions).
 #include <filesystem>
 #include <functional>
@@ -40,7 +40,8 @@ public:
         // Opens the extract's files; true when any file was opened (the
         // dialog then ends with OK).
         std::function<bool(const UttrekkElement&)> aapne;
-        // The quality control of the extracts' "*.SOS" files.
+        // Replaces the quality control of the extracts (N_KontrollerUttrekk,
+        // with the window hidden meanwhile); given the extract folders.
         std::function<void(const std::vector<std::filesystem::path>&)> kontroll;
         // Shows a log file.
         std::function<void(const std::filesystem::path&)> visLogg;
@@ -48,6 +49,8 @@ public:
         std::function<void()> nytt;
         // The write-back of a cadastre extract (the store).
         std::function<void(const UttrekkElement&)> lagreMatrikkel;
+        // The compaction-rules file a write-back reads (none: empty).
+        std::function<std::u16string()> kompaktifiseringsregler;
     };
 
     dlgFilGavlo(std::filesystem::path rot, Handlinger h, QWidget* parent = nullptr);
@@ -67,16 +70,21 @@ public:
     // The command bodies behind the buttons.
     void Aapne();
     void Angre();
+    void Lagre();
     void Slett();
     void VisLoggfil(int type);
-    // "Lagre tilbake" for selected cadastre extracts; false when none is.
-    bool LagreMatrikkel();
     void Kontroller();
+    void VisObjektkatalog();
+    void VisArkivloggForValgte();
+    void RedigerStatus();
 
     // How the delete confirmation is asked: one of kSlettJa ... kSlettAvbryt.
     // Replaceable for tests; the default is the dialog "Bekreft sletting av
     // uttrekk.".
     std::function<int(const std::u16string&)> bekreftSletting;
+    // A double click in the archive-log window: the current group to the
+    // serial number of the archive's data file; false when it is not open.
+    std::function<bool(const std::filesystem::path&, int32_t)> gaaTilGruppe;
 
 protected:
     void onCommand(int id, int notification) override;

@@ -1,7 +1,10 @@
 #include "dlgFilGavloStatusHent.h"
 
 #include <QtCore/QPointer>
+
+#include <vector>
 #include <QtGui/QFontMetrics>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -24,9 +27,36 @@ QString statusQ(const std::u16string& t)
     return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
 }
 
-// The fetch dialog's columns.
-int statusKolonne(GavloKolonne k)
+// The write-back dialog's columns.
+int statusKolonneTilbake(GavloKolonne k)
 {
+    switch (k) {
+    case GavloKolonne::Ny:
+        return 1;
+    case GavloKolonne::Endret:
+        return 2;
+    case GavloKolonne::Slettet:
+        return 3;
+    case GavloKolonne::Kontroll:
+        return 4;
+    case GavloKolonne::LoggPaa:
+        return 5;
+    case GavloKolonne::SosUt:
+        return 6;
+    case GavloKolonne::BaseUt:
+        return 7;
+    case GavloKolonne::Melding:
+        return 8;
+    default:
+        return -1;
+    }
+}
+
+// The fetch dialog's columns.
+int statusKolonne(GavloKolonne k, bool tilbake)
+{
+    if (tilbake)
+        return statusKolonneTilbake(k);
     switch (k) {
     case GavloKolonne::LoggPaa:
         return 1;
@@ -48,11 +78,14 @@ int statusKolonne(GavloKolonne k)
 // The published view: every call is posted to the dialog, which may be gone.
 class StatusHentVisning final : public GavloStatusVisning {
 public:
-    explicit StatusHentVisning(dlgFilGavloStatusHent* d) : m_d(d) {}
-    void Rader(const std::vector<std::u16string>&) override {}
+    StatusHentVisning(dlgFilGavloStatusHent* d, bool tilbake) : m_d(d), m_tilbake(tilbake) {}
+    void Rader(const std::vector<std::u16string>& arkiver) override
+    {
+        post([a = arkiver](dlgFilGavloStatusHent& d) { d.SettRader(a); });
+    }
     void Celle(std::u16string_view arkiv, GavloKolonne k, std::u16string_view tekst) override
     {
-        const int kol = statusKolonne(k);
+        const int kol = statusKolonne(k, m_tilbake);
         if (kol < 0)
             return;
         post([a = std::u16string(arkiv), kol, t = std::u16string(tekst)](dlgFilGavloStatusHent& d) {
@@ -61,7 +94,7 @@ public:
     }
     void TomHvis(std::u16string_view arkiv, GavloKolonne k, std::u16string_view hvis) override
     {
-        const int kol = statusKolonne(k);
+        const int kol = statusKolonne(k, m_tilbake);
         if (kol >= 0)
             post([a = std::u16string(arkiv), kol, h = std::u16string(hvis)](dlgFilGavloStatusHent& d) {
                 d.TomHvis(a, kol, h);
@@ -75,6 +108,10 @@ public:
     {
         post([feilet](dlgFilGavloStatusHent& d) { d.TraadFerdig(feilet); });
     }
+    void SisteporsjonPaagaar() override
+    {
+        post([](dlgFilGavloStatusHent& d) { d.SisteporsjonPaagaar(); });
+    }
 
 private:
     template <class F>
@@ -86,14 +123,15 @@ private:
         });
     }
     QPointer<dlgFilGavloStatusHent> m_d;
+    bool m_tilbake;
 };
 
 } // namespace
 
-dlgFilGavloStatusHent::dlgFilGavloStatusHent(std::function<void()> arbeid, QWidget* parent)
-    : plat::qt::Dialog(parent), m_arbeid(std::move(arbeid))
+dlgFilGavloStatusHent::dlgFilGavloStatusHent(std::function<void()> arbeid, QWidget* parent, bool tilbake)
+    : plat::qt::Dialog(parent), m_arbeid(std::move(arbeid)), m_tilbake(tilbake)
 {
-    setWindowTitle(QStringLiteral("Overfører data fra Gavlo"));
+    setWindowTitle(tilbake ? QStringLiteral("Overfører data til Gavlo") : QStringLiteral("Overfører data fra Gavlo"));
     const QFontMetrics fm(font());
     const double ex = fm.averageCharWidth() / 4.0, ey = fm.height() / 8.0;
     auto px = [](double enheter, double skala) { return static_cast<int>(enheter * skala + 0.5); };
@@ -111,31 +149,33 @@ dlgFilGavloStatusHent::dlgFilGavloStatusHent(std::function<void()> arbeid, QWidg
 
     auto* statusTekst = new QLabel(QStringLiteral("Overføringsstatus:"), this);
     statusTekst->setGeometry(px(7, ex), px(26, ey), px(100, ex), px(10, ey));
-    m_status = new QTableWidget(0, 7, this);
+    const int kolonner = tilbake ? 9 : 7;
+    m_status = new QTableWidget(0, kolonner, this);
     m_status->setGeometry(px(7, ex), px(37, ey), px(406, ex), px(100, ey));
-    m_status->setHorizontalHeaderLabels({QStringLiteral("Arkiv"), QStringLiteral("Logg på"), QStringLiteral("Base"),
-                                         QStringLiteral("Overført"), QStringLiteral("==>ZOZO"),
-                                         QStringLiteral("Ferdig"), QStringLiteral("Melding")});
+    if (tilbake)
+        m_status->setHorizontalHeaderLabels({QStringLiteral("Arkiv"), QStringLiteral("Ny"), QStringLiteral("Endret"),
+                                             QStringLiteral("Slettet"), QStringLiteral("Kontroll"),
+                                             QStringLiteral("Logg på"), QStringLiteral("SOS=>"), QStringLiteral("Base"),
+                                             QStringLiteral("Melding")});
+    else
+        m_status->setHorizontalHeaderLabels({QStringLiteral("Arkiv"), QStringLiteral("Logg på"),
+                                             QStringLiteral("Base"), QStringLiteral("Overført"),
+                                             QStringLiteral("==>ZOZO"), QStringLiteral("Ferdig"),
+                                             QStringLiteral("Melding")});
     m_status->verticalHeader()->hide();
     m_status->setEditTriggers(QAbstractItemView::NoEditTriggers);
     const int w = m_status->viewport()->width() > 0 ? px(404, ex) : 400;
-    const int bredder[7] = {w / 6, w / 10, w / 12, w / 12, w / 8, w / 12, w / 3};
-    for (int i = 0; i < 7; ++i)
-        m_status->setColumnWidth(i, bredder[i]);
+    const std::vector<int> bredder = tilbake ? std::vector<int>{w / 6, w / 12, w / 12, w / 12, w / 12, w / 12, w / 12,
+                                                                w / 12, w / 4}
+                                             : std::vector<int>{w / 6, w / 10, w / 12, w / 12, w / 8, w / 12, w / 3};
+    for (int i = 0; i < kolonner; ++i)
+        m_status->setColumnWidth(i, bredder[static_cast<size_t>(i)]);
     setItemId(m_status, IDC_STATUS);
     // One row per archive of the task.
-    for (const GavloArkiv& a : Gavlo_Arkiver()) {
-        int rad = m_status->rowCount();
-        m_status->insertRow(rad);
-        m_status->setItem(rad, 0, new QTableWidgetItem(statusQ(a.visningsnavn)));
-        for (int k = 1; k < 7; ++k) {
-            auto* celle = new QTableWidgetItem();
-            if (k >= 3 && k <= 5)
-                celle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            m_status->setItem(rad, k, celle);
-        }
-        m_rader[a.visningsnavn] = rad;
-    }
+    std::vector<std::u16string> arkiver;
+    for (const GavloArkiv& a : Gavlo_Arkiver())
+        arkiver.push_back(a.visningsnavn);
+    SettRader(arkiver);
 
     auto* meldTekst = new QLabel(QStringLiteral("Meldinger:"), this);
     meldTekst->setGeometry(px(7, ex), px(142, ey), px(100, ex), px(10, ey));
@@ -143,7 +183,7 @@ dlgFilGavloStatusHent::dlgFilGavloStatusHent(std::function<void()> arbeid, QWidg
     m_meldinger->setGeometry(px(7, ex), px(153, ey), px(406, ex), px(70, ey));
     setItemId(m_meldinger, IDC_MELDINGER);
 
-    m_aapne = new QPushButton(QStringLiteral("Åpne uttrekk"), this);
+    m_aapne = new QPushButton(tilbake ? QStringLiteral("Ferdig") : QStringLiteral("Åpne uttrekk"), this);
     m_aapne->setGeometry(px(200, ex), px(229, ey), px(66, ex), px(14, ey));
     m_aapne->setDefault(true);
     m_aapne->setEnabled(false);
@@ -152,14 +192,15 @@ dlgFilGavloStatusHent::dlgFilGavloStatusHent(std::function<void()> arbeid, QWidg
     m_avslutt->setGeometry(px(272, ex), px(229, ey), px(66, ex), px(14, ey));
     m_avslutt->setEnabled(false);
     bindCommand(m_avslutt, IDC_AVSLUTT);
+    m_avslutt->setVisible(!tilbake);
     m_avbryt = new QPushButton(QStringLiteral("Avbryt overføring"), this);
     m_avbryt->setGeometry(px(344, ex), px(229, ey), px(69, ex), px(14, ey));
     bindCommand(m_avbryt, plat::qt::dialog::Cancel);
 
-    Gavlo_SettStatusErTilbake(false);
+    Gavlo_SettStatusErTilbake(tilbake);
     Gavlo_SettAvbrudd(false);
     Gavlo_SettFeil(false);
-    Gavlo_PubliserStatus(std::make_shared<StatusHentVisning>(this));
+    Gavlo_PubliserStatus(std::make_shared<StatusHentVisning>(this, tilbake));
     setCursor(Qt::BusyCursor);
 }
 
@@ -179,6 +220,30 @@ void dlgFilGavloStatusHent::showEvent(QShowEvent* e)
         return;
     m_startet = true;
     m_traad = std::thread(m_arbeid);
+}
+
+void dlgFilGavloStatusHent::SettRader(const std::vector<std::u16string>& arkiver)
+{
+    m_status->setRowCount(0);
+    m_rader.clear();
+    std::u16string oppgave;
+    if (HentOppgavenavn(&oppgave))
+        if (auto* felt = findChild<QLineEdit*>())
+            felt->setText(statusQ(oppgave));
+    const int kolonner = m_status->columnCount();
+    for (const std::u16string& navn : arkiver) {
+        const int rad = m_status->rowCount();
+        m_status->insertRow(rad);
+        m_status->setItem(rad, 0, new QTableWidgetItem(statusQ(navn)));
+        for (int k = 1; k < kolonner; ++k) {
+            auto* celle = new QTableWidgetItem();
+            if (m_tilbake ? (k <= 4 || k == 6) : (k >= 3 && k <= 5))
+                celle->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_status->setItem(rad, k, celle);
+        }
+        // A repeated name keeps its last row.
+        m_rader[navn] = rad;
+    }
 }
 
 void dlgFilGavloStatusHent::SettCelle(const std::u16string& arkiv, int kolonne, const std::u16string& tekst)
@@ -208,18 +273,27 @@ void dlgFilGavloStatusHent::TraadFerdig(bool feilet)
     m_ferdig = true;
     m_feilet = feilet;
     m_avbryt->hide();
-    m_aapne->setEnabled(!feilet);
+    m_aapne->setEnabled(!feilet || m_tilbake);
     m_avslutt->setEnabled(true);
     unsetCursor();
     if (MakroKjorer())
-        onCommand(feilet ? IDC_AVSLUTT : plat::qt::dialog::Ok, 0);
+        onCommand(feilet && !m_tilbake ? IDC_AVSLUTT : plat::qt::dialog::Ok, 0);
+}
+
+void dlgFilGavloStatusHent::SisteporsjonPaagaar()
+{
+    // The last portion carries the commit: it is not to be interrupted.
+    m_avbryt->setEnabled(false);
 }
 
 void dlgFilGavloStatusHent::onOk()
 {
     if (!m_ferdig)
         return;
-    endDialog(m_avbrutt ? kFeilet : 1);
+    if (m_tilbake)
+        endDialog(m_feilet || m_avbrutt ? kFeilet : 1);
+    else
+        endDialog(m_avbrutt ? kFeilet : 1);
 }
 
 void dlgFilGavloStatusHent::onCancel()
@@ -231,7 +305,8 @@ void dlgFilGavloStatusHent::onCancel()
     // The thread decides when to stop; it always reports.
     m_avbrutt = true;
     Gavlo_SettAvbrudd(true);
-    LeggTilMelding(u"Avbryter uttrekk / venter på forbindelse med tjener...");
+    LeggTilMelding(m_tilbake ? u"Avbryter tilbakelagring / venter på forbindelse med tjener..."
+                             : u"Avbryter uttrekk / venter på forbindelse med tjener...");
 }
 
 void dlgFilGavloStatusHent::onCommand(int id, int notification)
@@ -242,6 +317,18 @@ void dlgFilGavloStatusHent::onCommand(int id, int notification)
         return;
     }
     plat::qt::Dialog::onCommand(id, notification);
+}
+
+void Gavlo_KjorLagreStatusdialog(const std::function<void()>& arbeid)
+{
+    plat::qt::runModal([&] {
+        QWidget* eier = QApplication::activeModalWidget();
+        if (!eier)
+            eier = qobject_cast<QWidget*>(
+                plat::qt::windowObject(static_cast<plat::qt::WindowId>(HentHovedvinduHandle())));
+        dlgFilGavloStatusHent dlg(arbeid, eier, true);
+        return plat::qt::execDialog(dlg);
+    });
 }
 
 int Gavlo_KjorStatusdialog(const std::function<void()>& arbeid)

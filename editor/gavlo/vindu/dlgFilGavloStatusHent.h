@@ -1,7 +1,10 @@
 #pragma once
 // Dialog 20342 "Overfører data fra Gavlo": one row per archive of the task
 // with its progress, the messages of the transfer, and Cancel. It runs the
-// fetch on a thread of its own; the thread writes through the published
+// fetch on a thread of its own. As dialog 20341 "Overfører data til Gavlo"
+// (tilbake) it runs a write-back: the columns of the write-back, "Ferdig"
+// instead of "Åpne uttrekk" and "Avslutt", and Cancel disabled while the
+// last portion is under way; the thread writes through the published
 // status view, which posts to the dialog (no thread waits for the UI).
 #include <atomic>
 #include <map>
@@ -9,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "Dialog.h"
 
@@ -26,7 +30,7 @@ public:
     enum : int { IDD = 20342, IDC_OPPGAVE = 12911, IDC_STATUS = 12912, IDC_MELDINGER = 12910, IDC_AVSLUTT = 12966 };
 
     // arbeid: the fetch; run on the dialog's thread once the dialog shows.
-    explicit dlgFilGavloStatusHent(std::function<void()> arbeid, QWidget* parent = nullptr);
+    explicit dlgFilGavloStatusHent(std::function<void()> arbeid, QWidget* parent = nullptr, bool tilbake = false);
     ~dlgFilGavloStatusHent() override;
 
     QTableWidget* Status() const { return m_status; }
@@ -34,10 +38,12 @@ public:
     bool Ferdig() const { return m_ferdig; }
 
     // The view's work on the UI thread.
+    void SettRader(const std::vector<std::u16string>& arkiver);
     void SettCelle(const std::u16string& arkiv, int kolonne, const std::u16string& tekst);
     void TomHvis(const std::u16string& arkiv, int kolonne, const std::u16string& hvis);
     void LeggTilMelding(const std::u16string& tekst);
     void TraadFerdig(bool feilet);
+    void SisteporsjonPaagaar();
 
 protected:
     void onOk() override;
@@ -58,7 +64,12 @@ private:
     bool m_feilet = false;
     bool m_ferdig = false;
     bool m_startet = false;
+    bool m_tilbake = false;
 };
+
+// The write-back's status dialog: modal over the open modal window (the
+// extract list) or the main frame.
+void Gavlo_KjorLagreStatusdialog(const std::function<void()>& arbeid);
 
 // The job's status dialog: modal over the main frame from the job's thread.
 int Gavlo_KjorStatusdialog(const std::function<void()>& arbeid);

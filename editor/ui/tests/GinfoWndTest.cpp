@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <unistd.h>
 
 #include "CTirbo.h"
@@ -458,14 +459,14 @@ TEST_F(GinfoPane, GmlViewShowsTheGroupAsAFeature)
         << pane.Tekst()->toPlainText().toStdString();
 }
 
-// The WMS view over a fetched picture: the picture's file, kind and area
-// from its group, the service from the host; the service's texts are shown
-// as text, never as markup.
-TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
+namespace {
+
+// A fetched picture's group as a web layer writes it.
+bool ginfoBildegruppe(CTirbo& base, LC_FILADM* fil, LC_BGR& g)
 {
-    LC_BGR g;
     int32_t snr = 0;
-    ASSERT_GE(base.LC_NyGr(fil, u".RASTER", &g, &snr), 0);
+    if (base.LC_NyGr(fil, u".RASTER", &g, &snr) < 0)
+        return false;
     for (const char16_t* l : {u"..BILDE", u"...BILDESYS 22", u"...BILDE-TYPE  png",
                               u"...BILDE-FIL \"/tmp/wms/Kartbilde 1.png\""})
         base.LC_PutGi(base.LC_AppGiL(), l);
@@ -474,6 +475,18 @@ TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
     for (int i = 0; i < 5; ++i)
         base.LC_PutTK(i + 1, p[i][0], p[i][1]);
     base.LC_WxGr(LC_SKRIV_NAA);
+    return true;
+}
+
+} // namespace
+
+// The WMS view over a fetched picture: the picture's file, kind and area
+// from its group, the service from the host; the service's texts are shown
+// as text, never as markup.
+TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
+{
+    LC_BGR g;
+    ASSERT_TRUE(ginfoBildegruppe(base, fil, g));
     struct WmsVert : TestVert {
         void WmsInfo(CTirbo*, GinfoWmsInfo& info) override
         {
@@ -501,5 +514,93 @@ TEST_F(GinfoPane, WmsViewDescribesThePictureAndItsService)
     EXPECT_TRUE(tekst.contains(QStringLiteral("GetFeatureInfo"))) << tekst.toStdString();
     if (const char* m = std::getenv("ZS_SHOTS"); m && fs::is_directory(m))
         pane.grab().save(QString::fromUtf8(m) + "/s6i37-ginfo-wms.png");
+    pane.SettVert(&vert);
+}
+
+// The WMS view asks about the pointed spot: "Henter ..." until the answer
+// comes, the answer shown as text (markup and script from the service stay
+// letters), a stale answer (after a newer question) dropped, the same group
+// and point shown again from the kept answer without asking, a failure
+// shown with its reason, and a group not pointed at asks nothing.
+TEST_F(GinfoPane, WmsViewShowsWhatTheServiceSaysAboutThePoint)
+{
+    LC_BGR g;
+    ASSERT_TRUE(ginfoBildegruppe(base, fil, g));
+    struct SvarVert : TestVert {
+        bool WmsPunkt(double& o, double& n) override
+        {
+            o = ost, n = nord;
+            return pekt;
+        }
+        void WmsObjektinfo(CTirbo* b, double o, double n, std::function<void(std::u16string, bool)> s) override
+        {
+            sporsmaal.push_back({b, o, n});
+            svar.push_back(std::move(s));
+        }
+        bool pekt = true;
+        double ost = 150.25, nord = 250.75;
+        std::vector<std::tuple<CTirbo*, double, double>> sporsmaal;
+        std::vector<std::function<void(std::u16string, bool)>> svar;
+    } v;
+    v.base = &base;
+    v.lagType = 5;
+    pane.SettVert(&v);
+    v.SettAktGruppe(&base, &g, 1);
+    pane.Oppdater();
+    ASSERT_EQ(pane.Visning(), CGinfoWnd::kWms);
+    auto* side = pane.findChild<QTextBrowser*>();
+    ASSERT_NE(side, nullptr);
+    ASSERT_EQ(v.sporsmaal.size(), 1u);
+    EXPECT_EQ(v.sporsmaal[0], std::make_tuple(static_cast<CTirbo*>(&base), 150.25, 250.75));
+    EXPECT_TRUE(side->toPlainText().contains(QStringLiteral("Henter objektinformasjon"))) << side->toPlainText().toStdString();
+    EXPECT_TRUE(side->toPlainText().contains(QStringLiteral("250.75 150.25"))) << "the point, north first";
+
+    // Refreshed again while the question is out: nothing asked twice.
+    pane.Oppdater();
+    EXPECT_EQ(v.sporsmaal.size(), 1u);
+    // A question about another point before the first answer: the first
+    // answer is stale.
+    v.ost = 150.5;
+    pane.Oppdater();
+    ASSERT_EQ(v.svar.size(), 2u);
+    v.svar[0](u"gammelt svar", true);
+    EXPECT_FALSE(side->toPlainText().contains(QStringLiteral("gammelt svar")));
+    const std::u16string fra = u"navn = '<b>Park</b>'\n<script>document.title='kjort'</script>";
+    v.svar[1](fra, true);
+    const QString tekst = side->toPlainText();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("Objektinformasjon i punktet"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("navn = '<b>Park</b>'"))) << tekst.toStdString();
+    EXPECT_TRUE(tekst.contains(QStringLiteral("<script>document.title='kjort'</script>"))) << tekst.toStdString();
+    EXPECT_FALSE(tekst.contains(QStringLiteral("Henter")));
+    if (const char* m = std::getenv("ZS_SHOTS"); m && fs::is_directory(m))
+        pane.grab().save(QString::fromUtf8(m) + "/s8i37-ginfo-wms-objektinfo.png");
+
+    // The same group and point: the kept answer, no new question.
+    pane.Oppdater();
+    EXPECT_EQ(v.sporsmaal.size(), 2u);
+    EXPECT_TRUE(side->toPlainText().contains(QStringLiteral("navn = '<b>Park</b>'")));
+
+    // Another point asks again; a failure shows its reason.
+    v.ost = 160;
+    pane.Oppdater();
+    ASSERT_EQ(v.svar.size(), 3u);
+    v.svar[2](u"Punktet ligger utenfor kartvinduet.", false);
+    EXPECT_TRUE(side->toPlainText().contains(QStringLiteral("Ingen objektinformasjon: Punktet ligger utenfor kartvinduet.")))
+        << side->toPlainText().toStdString();
+
+    // Not pointed at (browsed to): nothing asked, no answer part.
+    v.pekt = false;
+    pane.Oppdater();
+    EXPECT_EQ(v.sporsmaal.size(), 3u);
+    EXPECT_FALSE(side->toPlainText().contains(QStringLiteral("Punkt (N")));
+    EXPECT_FALSE(side->toPlainText().contains(QStringLiteral("Objektinformasjon i punktet")));
+    // An answer after the pane was emptied is dropped.
+    v.pekt = true;
+    v.ost = 170;
+    pane.Oppdater();
+    ASSERT_EQ(v.svar.size(), 4u);
+    pane.Nullstill();
+    v.svar[3](u"for sent", true);
+    EXPECT_FALSE(side->toPlainText().contains(QStringLiteral("for sent")));
     pane.SettVert(&vert);
 }

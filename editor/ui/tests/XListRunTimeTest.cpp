@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
+#include <QtWidgets/QVBoxLayout>
 
 #include "DialogMakro.h"
 
@@ -67,4 +73,69 @@ TEST(XListRunTime, CellsKeepDataTipsChoicesAndProgress)
     EXPECT_FALSE(l.UpdateProgress(0, 1, 5));
     l.DeleteAllItems();
     EXPECT_EQ(l.rowCount(), 0);
+}
+
+// Editing in the cells as a user of a dialog does: an edit cell typed into
+// and confirmed with Return, a combo cell given another entry, a check cell
+// toggled with Space, an edit left with Escape changing nothing; what the
+// dynamic list then records is the edited text.
+TEST(XListRunTime, CellsEditedInPlaceInADialog)
+{
+    QDialog d;
+    auto* l = new CXListCtrlRunTime(&d, true);
+    auto* lay = new QVBoxLayout(&d);
+    lay->addWidget(l);
+    l->SettKolonner({u"Skjemafil", u"Bruk", u"Aktiv"});
+    l->InsertItem(0, u"gammel.xsd");
+    l->InsertItem(1, u"Klikk for å legge til skjemafil");
+    ASSERT_TRUE(l->SetEdit(0, 0));
+    ASSERT_TRUE(l->SetEdit(1, 0));
+    ASSERT_TRUE(l->SetItemText(0, 1, u"Ja"));
+    ASSERT_TRUE(l->SetComboBox(0, 1, {u"Ja", u"Nei", u"Bare lesing"}));
+    ASSERT_TRUE(l->SetCheckbox(0, 2, false));
+    d.resize(500, 200);
+    d.show();
+    QCoreApplication::processEvents();
+
+    const auto tast = [](QWidget* w, int k) {
+        QKeyEvent ned(QEvent::KeyPress, k, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &ned);
+        QCoreApplication::processEvents();
+    };
+    const auto rediger = [&](int rad, int kol) -> QWidget* {
+        l->setCurrentCell(rad, kol);
+        l->edit(l->model()->index(rad, kol));
+        QCoreApplication::processEvents();
+        return QApplication::focusWidget() != l ? QApplication::focusWidget() : nullptr;
+    };
+
+    auto* felt = qobject_cast<QLineEdit*>(rediger(0, 0));
+    ASSERT_NE(felt, nullptr);
+    EXPECT_EQ(felt->text(), QStringLiteral("gammel.xsd"));
+    felt->setText(QStringLiteral("  ny skjema.xsd "));
+    tast(felt, Qt::Key_Return);
+    EXPECT_EQ(l->GetItemText(0, 0), u"  ny skjema.xsd ");
+
+    auto* valg = qobject_cast<QComboBox*>(rediger(0, 1));
+    ASSERT_NE(valg, nullptr);
+    ASSERT_EQ(valg->count(), 3);
+    EXPECT_EQ(valg->currentText(), QStringLiteral("Ja"));
+    valg->setCurrentIndex(2);
+    tast(valg, Qt::Key_Return);
+    EXPECT_EQ(l->GetItemText(0, 1), u"Bare lesing");
+
+    l->setCurrentCell(0, 2);
+    l->setFocus();
+    tast(l, Qt::Key_Space);
+    EXPECT_EQ(l->GetCheckbox(0, 2), 1);
+    tast(l, Qt::Key_Space);
+    EXPECT_EQ(l->GetCheckbox(0, 2), 0);
+
+    felt = qobject_cast<QLineEdit*>(rediger(1, 0));
+    ASSERT_NE(felt, nullptr);
+    felt->setText(QStringLiteral("angret.xsd"));
+    tast(felt, Qt::Key_Escape);
+    EXPECT_EQ(l->GetItemText(1, 0), u"Klikk for å legge til skjemafil");
+
+    EXPECT_EQ(MakroVerdierForKontroll(l), (std::vector<std::u16string>{u"\"ny skjema.xsd\""}));
 }

@@ -13,7 +13,9 @@
 #include "Pekesok.h"
 #include "Pekeverktoy.h"
 #include "StandardPek.h"
+#include "TegneTestHjelp.h"
 #include "cAktGruppe.h"
+#include "cDatalag.h"
 
 namespace {
 
@@ -153,6 +155,69 @@ TEST_F(PekesokTest, StandardToolQueuesACopyAndMakesTheGroupCurrent)
     EXPECT_EQ(pnr, 2);
     ViSettPekeJobbKo(nullptr);
     Vi_SlettPekeverktoy();
+}
+
+// Pointing into a map picture of a WMS layer keeps the pointed spot with
+// the current group (what the group-information pane asks the service
+// about); a group of a data layer has none, and another group or no group
+// drops it.
+TEST_F(PekesokTest, PointInAWmsPictureIsKeptWithTheCurrentGroup)
+{
+    LC_FILADM* f = a.Aapne("data.sos", ".PUNKT 1:\n..OBJTYPE P\n..NØ\n" + AktNo(900, 900));
+    ASSERT_TRUE(f);
+    a.MerkTegnet();
+    LagPeker wms = a.admin->NyttLag(LT_WMS, u"Ortofoto");
+    ASSERT_TRUE(wms);
+    // Searched by a plain click, as the foreground layer.
+    wms->SettMerket(true);
+    ASSERT_TRUE(wms->Merket());
+    const std::string hode = ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
+                             "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 1000 1000\n";
+    const auto sti = SkrivFil("akt/Data.sos", hode + ".RASTER 1:\n..BILDE\n..NØ\n" + AktNo(0, 0) + AktNo(200, 0) +
+                                                AktNo(200, 100) + AktNo(0, 100) + AktNo(0, 0) + ".SLUTT\n");
+    LC_FILADM* bilde = nullptr;
+    int16_t status = 0;
+    ASSERT_TRUE(wms->Base().LC_OpenSos(U16(sti), LC_IDX_BYGG, 0, &bilde, &status));
+    LC_BGR rg;
+    wms->Base().LC_InitNextBgr(&rg);
+    while (wms->Base().LC_NextBgr(&rg, false))
+        wms->Base().LC_SetBt(&rg, 2);
+
+    const auto pek = [](double x, double y) {
+        ViPekeJobb j;
+        j.x = {x, x};
+        j.y = {y, y};
+        j.boks = {x - 1, y - 1, x + 1, y + 1};
+        j.antall = 1;
+        Vi_UtforPek(j);
+    };
+    double o = 0, n = 0;
+    pek(123.5, 45.25);
+    CTirbo* base = nullptr;
+    ASSERT_TRUE(AktGruppe().Hent(&base, nullptr));
+    ASSERT_EQ(base, &wms->Base());
+    ASSERT_TRUE(AktGruppe().HentPekepunkt(o, n));
+    EXPECT_DOUBLE_EQ(o, 123.5);
+    EXPECT_DOUBLE_EQ(n, 45.25);
+    // The same group made current again keeps the point.
+    LC_BGR g;
+    ASSERT_TRUE(AktGruppe().HentBgr(&g));
+    AktGruppe().SettGruppe(base, &g, 1);
+    EXPECT_TRUE(AktGruppe().HentPekepunkt(o, n));
+    // Another group drops it; so does no group.
+    const LC_BGR punkt = a.Gruppe(f, 1);
+    AktGruppe().SettGruppe(&a.Fg(), &punkt, 1);
+    EXPECT_FALSE(AktGruppe().HentPekepunkt(o, n));
+    pek(50, 50);
+    EXPECT_TRUE(AktGruppe().HentPekepunkt(o, n));
+    AktGruppe().Nullstill();
+    EXPECT_FALSE(AktGruppe().HentPekepunkt(o, n));
+    // A data layer's group pointed at: no point.
+    pek(900, 900);
+    ASSERT_TRUE(AktGruppe().Hent(&base, nullptr));
+    EXPECT_EQ(base, &a.Fg());
+    EXPECT_FALSE(AktGruppe().HentPekepunkt(o, n));
+    wms->Base().LC_CloseDatafil(bilde, 0, 0);
 }
 
 TEST(PekeAreal, AreaTexts)

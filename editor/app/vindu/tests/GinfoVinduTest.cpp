@@ -21,6 +21,7 @@
 #include "LangJobb.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
+#include "WebLag.h"
 #include "VinduTestHjelp.h"
 #include "cAktGruppe.h"
 
@@ -148,4 +149,46 @@ TEST(GinfoWmsTjenesteTest, ChosenLayersAndFeatureInfo)
     GinfoWmsTjeneste(wms, info);
     EXPECT_EQ(info.objektinfo, 1);
     EXPECT_EQ(info.kartlag.size(), 3u);
+}
+
+// The program's host asks the WMS layer's service about a point of the map
+// window on a thread of its own and hands the answer to the UI thread; a
+// service that cannot be reached gives the reason, a layer without a
+// service says so at once.
+TEST_F(GinfoProgramTest, WmsQuestionGoesToTheLayersServiceOffTheUiThread)
+{
+    CLagAdmin* admin = HentLagAdmin();
+    LagPeker lag = admin->NyttLag(5, u"Ortofoto");
+    ASSERT_TRUE(lag);
+    auto wms = std::make_shared<CWMSTjeneste>();
+    wms->getFeatureInfoUrl = u"http://127.0.0.1:1/wms?";
+    auto kart = std::make_unique<WmsLag>();
+    kart->Name = u"kart";
+    kart->queryable = true;
+    kart->valgt = true;
+    wms->lag.push_back(std::move(kart));
+    const std::optional<cWebKartvindu> vindu = HentKartvindu();
+    ASSERT_TRUE(vindu);
+    const double ost = (vindu->hjorner[0] + vindu->hjorner[4]) / 2, nord = (vindu->hjorner[1] + vindu->hjorner[5]) / 2;
+
+    std::optional<std::pair<std::u16string, bool>> svar;
+    const auto sporr = [&](CTirbo* base) {
+        svar.reset();
+        GinfoProgramVert().WmsObjektinfo(base, ost, nord, [&svar](std::u16string t, bool ok) {
+            EXPECT_TRUE(pq::isUiThread());
+            svar.emplace(std::move(t), ok);
+        });
+    };
+    sporr(&lag->Base());
+    ASSERT_TRUE(svar) << "without a service the answer comes at once";
+    EXPECT_FALSE(svar->second);
+    EXPECT_EQ(svar->first, u"laget har ingen WMS-tjeneste.");
+
+    lag->SettWebDel(std::make_shared<cWebLag>(wms));
+    sporr(&lag->Base());
+    EXPECT_FALSE(svar) << "the answer comes later, from the event loop";
+    ASSERT_TRUE(SpinnTil([&svar] { return svar.has_value(); }));
+    EXPECT_FALSE(svar->second);
+    EXPECT_EQ(svar->first.rfind(u"Fikk ikke kontakt med tjenesten", 0), 0u);
+    admin->SlettLag(lag.get());
 }

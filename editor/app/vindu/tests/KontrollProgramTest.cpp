@@ -1,7 +1,8 @@
 // The check commands in the running program: the sample file compared with a
 // changed copy in the background (green, blue and red highlights and the
 // ".fss" report), cross profiles on a generated road, the map-control
-// submenu and the LOKALID command behind its dialog. With
+// submenu and the LOKALID command behind its dialog; a check that writes
+// work lists closes the work-list window and resets the check flags first. With
 // ZS_OPPSETT_SKJERMBILDER set the windows are saved there as pictures.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CMainFrame.h"
+#include "KP_Status.h"
+#include "KovlaArbeidsliste.h"
 #include "LangJobb.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
@@ -156,10 +159,17 @@ TEST_F(KontrollProgramTest, TverrprofilPaaGenerertVeg)
 {
     const fs::path mappe = NyMappe("kontroll-tverrprofil");
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(kpVeg(mappe))}, 1));
+    // The work-list window open and the check flags off: the command closes
+    // the window and resets the flags before its dialog shows.
+    plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, 33179, 0);
+    ASSERT_TRUE(SpinnTil([] { return HentArbeidslisteVindu() != nullptr; }));
+    KP_VisStatus(false);
     bool dialog = false;
     ASSERT_TRUE(kpKjor(*app, 33402, [&](QWidget& w) {
         if (auto* d = dynamic_cast<dlgKontrollTverrprofil*>(&w)) {
             dialog = true;
+            EXPECT_EQ(HentArbeidslisteVindu(), nullptr);
+            EXPECT_TRUE(KP_StatusVises());
             kpBilde(*d, "s6i51-tverrprofil-dialog.png");
             d->accept();
         } else {

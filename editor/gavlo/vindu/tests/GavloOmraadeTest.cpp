@@ -1,4 +1,5 @@
 #include "GavloOmraade.h"
+#include "GavloTestRing.h"
 #include "cRegion.h"
 
 #include <gtest/gtest.h>
@@ -6,26 +7,12 @@
 
 #include <cmath>
 
-namespace {
-
-std::vector<std::pair<double, double>> omraadeRing(const cRegion& region)
-{
-    std::vector<double> ost, nord;
-    region.HentPunkter(ost, nord);
-    std::vector<std::pair<double, double>> ut;
-    for (size_t i = 0; i < ost.size(); ++i)
-        ut.emplace_back(ost[i], nord[i]);
-    return ut;
-}
-
-} // namespace
-
 TEST(GavloOmraade, KvadratRundtPunktHarHjorneneSomPlussMinusRadius)
 {
     cRegion region;
     region.koordsys = 22;
     LagPunktbuffer(region, true, 6600000.0, 500000.0, 22, 100);
-    auto ring = omraadeRing(region);
+    auto ring = GavloTestRing(region);
     ASSERT_EQ(ring.size(), 5u);
     EXPECT_EQ(ring.front(), ring.back());
     double minO = 1e300, maksO = -1e300, minN = 1e300, maksN = -1e300;
@@ -45,7 +32,7 @@ TEST(GavloOmraade, SirkelHar37PunkterOgStarterRettNord)
 {
     cRegion region;
     LagPunktbuffer(region, false, 1000.0, 2000.0, 0, 250);
-    auto ring = omraadeRing(region);
+    auto ring = GavloTestRing(region);
     ASSERT_EQ(ring.size(), 37u);
     EXPECT_NEAR(ring.front().first, 2000.0, 1e-9);
     EXPECT_NEAR(ring.front().second, 1250.0, 1e-9);
@@ -71,7 +58,7 @@ TEST(GavloOmraade, KonveksOgRektangelAvToFlater)
     EXPECT_GT(region.HentGeometri()->get_Area(), 100.0 + 50.0);
 
     GjorRektangel(region);
-    auto ring = omraadeRing(region);
+    auto ring = GavloTestRing(region);
     ASSERT_EQ(ring.size(), 5u);
     EXPECT_EQ(ring[0], std::make_pair(0.0, 0.0));
     EXPECT_EQ(ring[1], std::make_pair(30.0, 0.0));

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Loopback map server for the web-layer tests.
 
-start DIR: writes a small raster (an ASCII grid made a GeoTIFF by
+start DIR [sporbar]: writes a small raster (an ASCII grid made a GeoTIFF by
 gdal_translate) and a GeoJSON of polygons and a road in EPSG:25832 over the
 sample data's area, a mapfile, mapserver.conf and mapcache.xml into DIR,
 starts a threaded HTTP server on 127.0.0.1 (port 0) that runs MapServer
 (/mapserv) and MapCache (/mapcache/...) as CGI programs, and writes the port
 and the server's pid into DIR. MapCache asks MapServer through the same
-server, so it must be threaded.
+server, so it must be threaded. With "sporbar" the polygon and road layers
+are queryable (a TEMPLATE and their items for GetFeatureInfo), for the
+feature-information tests; the default mapfile has no queryable layer.
 stop DIR: ends the server by its pid.
 serve DIR: the server itself (started by start).
 """
@@ -55,6 +57,15 @@ def lag_data(d):
 
 def lag_oppsett(d, port):
     url = f"http://127.0.0.1:{port}"
+    sporbar = os.path.exists(os.path.join(d, "sporbar"))
+    # A queryable layer needs a TEMPLATE; text/plain lists the included items.
+    sporring = f'\n    TEMPLATE "{d}/info.html"\n    METADATA "wms_include_items" "all" END' if sporbar else ""
+    if sporbar:
+        # The HTML answer carries a script and markup: the client must show
+        # it as text only.
+        skriv(os.path.join(d, "info.html"), "<!-- MapServer Template -->\n"
+              "<p><b>[navn]</b> &amp; <script>document.title='kjort'</script><a href=\"javascript:void(0)\">lenke</a></p>\n")
+    infoformater = '\n      "wms_getfeatureinfo_formatlist" "text/plain,text/html,application/vnd.ogc.gml"' if sporbar else ""
     skriv(os.path.join(d, "test.map"), f"""MAP
   NAME "kovlatest"
   EXTENT {V} {S} {V + SIDE} {S + SIDE}
@@ -71,7 +82,7 @@ def lag_oppsett(d, port):
       "wms_onlineresource" "{url}/mapserv?"
       "wms_srs" "EPSG:25832 EPSG:25833 EPSG:4258"
       "wms_enable_request" "*"
-      "wms_getmap_formatlist" "image/png,image/jpeg"
+      "wms_getmap_formatlist" "image/png,image/jpeg"{infoformater}
       "wfs_title" "Kovla testtjeneste WFS"
       "wfs_onlineresource" "{url}/mapserv?"
       "wfs_srs" "EPSG:25832 EPSG:25833 EPSG:4258"
@@ -98,7 +109,7 @@ def lag_oppsett(d, port):
     STATUS ON
     CONNECTIONTYPE OGR
     CONNECTION "{d}/flater.geojson"
-    PROJECTION "init=epsg:25832" END
+    PROJECTION "init=epsg:25832" END{sporring}
     METADATA "wms_title" "Flater" "wfs_title" "Flater" "gml_include_items" "all" "gml_featureid" "navn" END
     CLASS STYLE COLOR 120 200 120 OUTLINECOLOR 40 110 40 WIDTH 2 END END
   END
@@ -108,7 +119,7 @@ def lag_oppsett(d, port):
     STATUS ON
     CONNECTIONTYPE OGR
     CONNECTION "{d}/vei.geojson"
-    PROJECTION "init=epsg:25832" END
+    PROJECTION "init=epsg:25832" END{sporring}
     METADATA "wms_title" "Vei" "wfs_title" "Vei" "gml_include_items" "all" "gml_featureid" "navn" END
     CLASS STYLE COLOR 220 80 40 WIDTH 5 END END
   END
@@ -231,8 +242,13 @@ def serve(d):
     tjener.serve_forever()
 
 
-def start(d):
+def start(d, sporbar=False):
     os.makedirs(d, exist_ok=True)
+    merke = os.path.join(d, "sporbar")
+    if sporbar:
+        open(merke, "w").close()
+    elif os.path.exists(merke):
+        os.remove(merke)
     if not (os.access(MAPSERV, os.X_OK) and os.access(MAPCACHE, os.X_OK)):
         print("mapserv or mapcache missing: the loopback tests will skip")
         return 0
@@ -275,4 +291,6 @@ def stop(d):
 
 if __name__ == "__main__":
     hva, d = sys.argv[1], os.path.abspath(sys.argv[2])
-    sys.exit({"start": start, "stop": stop, "serve": lambda k: serve(k) or 0}[hva](d))
+    if hva == "start":
+        sys.exit(start(d, len(sys.argv) > 3 and sys.argv[3] == "sporbar"))
+    sys.exit({"stop": stop, "serve": lambda k: serve(k) or 0}[hva](d))

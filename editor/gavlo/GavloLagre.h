@@ -1,0 +1,55 @@
+#pragma once
+// The write-back of an edited extract: the write-back thread's work (a
+// check pass that sends every file's changed groups for checking only,
+// then an update pass that sends them for real, the commit going with the
+// portion that is really last), one portion's send, and the write-back
+// command of the extract list. Every file of the extract is named by its
+// absolute path.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "GavloKontroll.h"
+#include "UttrekkListe.h"
+
+// What the user chose in the write-back properties dialog.
+struct GavloLagreValg {
+    bool lagreUdefinerte = false;
+    std::u16string kommentar;
+};
+// The write-back properties dialog, shown before the update pass with the
+// table of undefined attributes; false for Cancel. Called on the write-back
+// thread: the dialog runs on the UI thread and the call waits for it.
+// Without one (and while a macro runs) the write-back goes on with the
+// defaults.
+using GavloEgenskapsDialog =
+    std::function<bool(const std::filesystem::path& mappe, const GavloUdefinerte& tabell, GavloLagreValg& valg)>;
+GavloEgenskapsDialog Gavlo_SettEgenskapsDialog(GavloEgenskapsDialog dialog);
+
+// The write-back of the extract in the folder, with its open log; the
+// record's write-back status is set here on a failure (2) or a cancel (0).
+// The compaction-rules file, when given, replaces the object definitions.
+// Tells the open status dialog when it ends. True when the update pass
+// ended with its commit.
+bool GavloLagreTrd(std::FILE* logg, const std::filesystem::path& mappe, cUttrekksfil& post,
+                   std::u16string_view kompaktifiseringsregler = {});
+
+// Why an extract may not be written back: 0 it may, else the GAVLO message
+// (22 other version, 9 written back, 10 undone, 11 other state).
+int UttrekkLagreNekt(const cUttrekksfil& post);
+
+// How the write-back runs under the status dialog "Overfører data til
+// Gavlo": the program installs the dialog, which runs the work on a thread
+// of its own; without one the work runs at once.
+using GavloLagreStatusdialog = std::function<void(const std::function<void()>& arbeid)>;
+void Gavlo_SettLagreStatusdialog(GavloLagreStatusdialog dialog);
+
+// The write-back of one extract that may be written back (not a cadastre
+// extract): a new write-back log, the thread under the status dialog, the
+// record brought up to date. Returns the write-back status read back (1
+// written back, 0 not, 2 stopped before the base was changed, 3 partly),
+// -1 when the record or the log could not be written.
+int N_LagreUttrekk(UttrekkElement& e, std::u16string_view kompaktifiseringsregler = {});
+// The message for the write-back status (GAVLO 13 ... 18, 0 for none).
+int Gavlo_LagreMelding(int tilbakestatus);
