@@ -5,10 +5,12 @@
 #include <map>
 #include <cstring>
 #include <mutex>
+#include <tuple>
 #include <string.h>
 
 #include "DynLib.h"
 #include "Folders.h"
+#include "GavloKoordsys.h"
 #include "GavloUttrekk.h"
 #include "MatrikkelBibliotek.h"
 #include "Notify.h"
@@ -281,6 +283,25 @@ std::u16string MatrikkelKjoring::Oppgave() const
 {
     const size_t p = kilde.find_last_of(u'\\');
     return p == std::u16string::npos ? kilde : kilde.substr(p + 1);
+}
+
+std::vector<std::pair<std::u16string, int>> FyllMatrikkelKoordsysListe()
+{
+    std::vector<std::pair<std::u16string, int>> ut{{u"-1 - Velg koordinatsystem", -1}};
+    for (int kode : {1, 2, 3, 4, 5, 6, 7, 8, 21, 22, 23, 24, 25, 26, 84})
+        ut.emplace_back(KoordsysTekst(kode), kode);
+    return ut;
+}
+
+std::vector<MatrikkelInnhold> FyllMatrikkelInnholdListe()
+{
+    std::vector<MatrikkelInnhold> ut;
+    const MatrikkelOppsett o = Matrikkel_Oppsett();
+    for (const auto& [flagg, bilde, data] : {std::tuple{u"R", 1, 0x11}, std::tuple{u"X", 3, 0x33}})
+        for (const MatrikkelDatasett& d : o.datasett)
+            if (matrStore(d.flagg) == flagg)
+                ut.push_back({d.visningsnavn, bilde, data});
+    return ut;
 }
 
 bool LoggPaaMatrikkel(std::u16string_view navn)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "GavloTilgang.h"
@@ -89,6 +90,19 @@ void Matrikkel_SettOppsett(const MatrikkelOppsett& oppsett);
 std::u16string Matrikkel_TjenesteUrl(std::u16string_view kilde);
 bool Matrikkel_ErTest(std::u16string_view kilde);
 
+// The extract pane in cadastre mode. Its coordinate-system choice: "-1 -
+// Velg koordinatsystem" (-1), then systems 1-8, 21-26 and 84 with their
+// names. Its content list: the datasets flagged "R" (image 1, item data
+// 0x11), then those flagged "X" (image 3, 0x33); the high four bits of the
+// item data hold the first state, the low four the current one.
+std::vector<std::pair<std::u16string, int>> FyllMatrikkelKoordsysListe();
+struct MatrikkelInnhold {
+    std::u16string tekst;
+    int bilde;
+    int data;
+};
+std::vector<MatrikkelInnhold> FyllMatrikkelInnholdListe();
+
 // Where a call works: the extract folder (absolute), the source text
 // ("<service entry>\<task>") and the extract log or write-back log.
 struct MatrikkelKjoring {
@@ -135,5 +149,5 @@ void SettStatusCelle(std::u16string_view navn, int art, std::u16string_view teks
 void LeggTilMelding(std::u16string_view tekst);
 
 // A line in a log shared by a worker and a dialog, written whole under one
-// lock, UTF-8 with CR LF; with klokke the timed form.
+// lock, UTF-8 with CR LF.
 void Massiv_LoggLinje(std::FILE* logg, std::u16string_view tekst);

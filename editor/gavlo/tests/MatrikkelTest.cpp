@@ -9,6 +9,7 @@
 #include <ostream>
 #include <fstream>
 
+#include "GavloKoordsys.h"
 #include "GavloUttrekk.h"
 #include "MatrikkelTestHjelp.h"
 #include "MatrikkelUttrekk.h"
@@ -380,6 +381,26 @@ TEST_F(Matrikkel, TilbakelagringMerkerPosten)
         post.typeOgTilstand = 0x12;
         ASSERT_TRUE(N_SkrivUttrekksfil(mappe, post));
     }
+}
+
+TEST_F(Matrikkel, PanelValgForMatrikkel)
+{
+    const auto koordsys = FyllMatrikkelKoordsysListe();
+    ASSERT_EQ(koordsys.size(), 16u);
+    EXPECT_EQ(koordsys[0], (std::pair<std::u16string, int>{u"-1 - Velg koordinatsystem", -1}));
+    EXPECT_EQ(koordsys[10].second, 22);
+    EXPECT_EQ(koordsys[10].first, KoordsysTekst(22));
+    EXPECT_EQ(koordsys[15].second, 84);
+    MatrikkelOppsett o = Matrikkel_Oppsett();
+    o.datasett = {{u"AdresseObj", u"x", u"AdresseObj"}, {u"Veg", u"r", u"Veg"}, {u"Annet", u"I", u"Annet"}};
+    Matrikkel_SettOppsett(o);
+    const auto innhold = FyllMatrikkelInnholdListe();
+    ASSERT_EQ(innhold.size(), 2u);
+    EXPECT_EQ(innhold[0].tekst, u"Veg");
+    EXPECT_EQ(innhold[0].data, 0x11);
+    EXPECT_EQ(innhold[1].tekst, u"AdresseObj");
+    EXPECT_EQ(innhold[1].bilde, 3);
+    EXPECT_EQ(innhold[1].data, 0x33);
 }
 
 TEST(MatrikkelFeilIdFil, NummerEtterSisteInnlogg)
