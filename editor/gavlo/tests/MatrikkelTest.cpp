@@ -53,15 +53,7 @@ protected:
         post.oppgave = u"0301";
         post.overforingsstatus = 4;
         ASSERT_TRUE(N_SkrivUttrekksfil(mappe, post));
-        MatrikkelOppsett o;
-        o.tilgang.art = 16;
-        o.tilgang.bruker = KrypterPassordBruker(u"ola");
-        o.tilgang.passord = KrypterPassordBruker(u"hemmelig");
-        Matrikkel_SettOppsett(o);
-        matrtest::KolonnerLikArt();
-        Massiv_PubliserVisning(vis);
-        Massiv_SettAvbrutt(false);
-        Massiv_SettLagreFeilet(false);
+        matrtest::StartKjoring(vis);
         k.mappe = mappe;
         k.kilde = u"Matrikkelen_Omadressering_Test\\0301 Oslo";
         logg = std::fopen((mappe / "DBAUT.LOG").c_str(), "wb");
@@ -338,6 +330,23 @@ INSTANTIATE_TEST_SUITE_P(
         LagreTilfelle{"ErrorUtenOk", "::Error::halvt svar", -1, u"Feilet", true,
                       u"Tilbakelagring avbrutt av feil."}),
     [](const auto& i) { return std::string(i.param.navn); });
+
+TEST_F(Matrikkel, AvbruddUnderLagring)
+{
+    FyllStatusRader(nullptr);
+    vis->avbrytNavn = u"AdresseObj";
+    vis->avbrytArt = kMassivZozo;
+    vis->avbrytTekst = u"0 %";
+    EXPECT_EQ(MatrikkelLagreTrd(k), 0);
+    // The library saw the abort byte set.
+    EXPECT_TRUE(Kalt("MassivOppdaterAdresser|ola|hemmelig|" + (mappe / "AdresseObj.sos").string() + "|" +
+                     (mappe / "DBAINN_OK.ID").string() + "|" + (mappe / "DBAINN_FEIL.ID").string() + "|0|1|1"));
+    EXPECT_EQ(vis->Siste(u"AdresseObj", kMassivMelding), u"Avbrutt");
+    EXPECT_EQ(vis->meldinger.back(), u"Tilbakelagring avbrutt av bruker.");
+    EXPECT_TRUE(Massiv_Avbrutt());
+    EXPECT_FALSE(Massiv_LagreFeilet());
+    EXPECT_NE(Logg().find("Tilbakelagring avbrutt av bruker."), std::string::npos);
+}
 
 TEST_F(Matrikkel, LagreUtenTilgangOgUtenDialogErAvbrutt)
 {

@@ -12,6 +12,7 @@
 #include "GavloTestHjelp.h"
 #include "Matrikkel.h"
 #include "Notify.h"
+#include "Passord.h"
 #include "Uttrekksmappe.h"
 
 namespace matrtest {
@@ -80,6 +81,22 @@ inline void KolonnerLikArt()
 {
     for (int art = 1; art <= 8; ++art)
         Massiv_SettKolonne(art, art);
+}
+
+// A run's start: the service credentials "ola"/"hemmelig" (kind 16), the
+// default datasets, columns equal to kinds, the view published, the flags
+// cleared.
+inline void StartKjoring(const std::shared_ptr<Visning>& vis)
+{
+    MatrikkelOppsett o;
+    o.tilgang.art = 16;
+    o.tilgang.bruker = KrypterPassordBruker(u"ola");
+    o.tilgang.passord = KrypterPassordBruker(u"hemmelig");
+    Matrikkel_SettOppsett(o);
+    KolonnerLikArt();
+    Massiv_PubliserVisning(vis);
+    Massiv_SettAvbrutt(false);
+    Massiv_SettLagreFeilet(false);
 }
 
 } // namespace matrtest

@@ -35,15 +35,7 @@ protected:
             fs::copy_file(MATR_KOPI_I_ARBEID, m / "libMatrikkelWS_intf_release.so",
                           fs::copy_options::overwrite_existing);
 #endif
-        MatrikkelOppsett o;
-        o.tilgang.art = 16;
-        o.tilgang.bruker = KrypterPassordBruker(u"ola");
-        o.tilgang.passord = KrypterPassordBruker(u"hemmelig");
-        Matrikkel_SettOppsett(o);
-        matrtest::KolonnerLikArt();
-        Massiv_PubliserVisning(vis);
-        Massiv_SettAvbrutt(false);
-        Massiv_SettLagreFeilet(false);
+        matrtest::StartKjoring(vis);
         k.mappe = mappe;
         k.kilde = u"Matrikkelen_Omadressering\\0301";
         u.koordsysSporring = u.koordsysUttrekk = 22;

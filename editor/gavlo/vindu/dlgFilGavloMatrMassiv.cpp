@@ -1,6 +1,7 @@
 #include "dlgFilGavloMatrMassiv.h"
 
 #include <algorithm>
+#include <system_error>
 
 #include <QtCore/QPointer>
 #include <QtCore/QThread>
@@ -12,6 +13,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
 
+#include "HL_Melding.h"
 #include "UiThread.h"
 #include "Window.h"
 
@@ -183,7 +185,12 @@ void cMatrMassivDialog::showEvent(QShowEvent* e)
     if (m_startet || !m_arbeid)
         return;
     m_startet = true;
-    m_traad = std::thread(m_arbeid);
+    try {
+        m_traad = std::thread(m_arbeid);
+    } catch (const std::system_error&) {
+        HL_ModulMelding(u"KOVLA", 21, u"(AfxBeginThread)", u"");
+        endDialog(0);
+    }
 }
 
 intptr_t cMatrMassivDialog::onMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
