@@ -225,6 +225,12 @@ GavloPassordDialog Gavlo_SettPassordDialog(GavloPassordDialog dialog)
     return forrige;
 }
 
+GavloPassordDialog Gavlo_HentPassordDialog()
+{
+    const std::lock_guard laas(g_tilgangLaas);
+    return g_passordDialog;
+}
+
 bool LesPortalerFraNavnetjenere(const std::filesystem::path& mappe, std::vector<std::u16string>* liste)
 {
     if (liste)

@@ -84,6 +84,8 @@ std::u16string Gavlo_Brukernavn();
 // stored values are used once.
 using GavloPassordDialog = std::function<bool(GavloPassordPost& post)>;
 GavloPassordDialog Gavlo_SettPassordDialog(GavloPassordDialog dialog);
+// The installed dialog (empty when none).
+GavloPassordDialog Gavlo_HentPassordDialog();
 
 // The server-list files ("*.XML" beginning with "<ZdcNameObjectSet") of the
 // folder into the portal list; files that add no portal go into the list.

@@ -29,6 +29,8 @@
 #include "dlgFilGavloEgenskap.h"
 #include "dlgFilGavloPassordMolvin.h"
 #include "dlgFilGavloStatusHent.h"
+#include "dlgFilGavloMatrMassiv.h"
+#include "MatrikkelUttrekk.h"
 #include "dlgGavloKonflikter.h"
 #include "dlgListZozoPruvik.h"
 #include "AppVerktoy.h"
@@ -102,6 +104,27 @@ void gavloPruvikKontroll(const std::u16string& filliste)
 
 } // namespace
 
+namespace {
+
+// The cadastre road's windows: the fetch and store dialogs, the files opened
+// and the map drawn after a fetch, the extract list after a failed one.
+void installerMatrikkel()
+{
+    MatrikkelJobbVisning v;
+    v.hentdialog = [](cGavloUttrekk& u, const MatrikkelKjoring& k, std::u16string_view oppgave,
+                      std::u16string_view navn) { return VisMatrMassivHentDialog(u, k, oppgave, navn); };
+    v.lagredialog = [](const MatrikkelKjoring& k) { return VisMatrMassivLagreDialog(k); };
+    v.aapneFiler = [](const fs::path& mappe, std::u16string_view navn) { AapneUttrekksfiler(mappe, navn); };
+    v.tegnKart = [] {
+        if (CKovlaView* vis = KovlaApp().View())
+            vis->TegnIJobb();
+    };
+    v.administrer = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloAdministrer, 0); };
+    Matrikkel_SettJobbVisning(std::move(v));
+}
+
+} // namespace
+
 void GavloStart()
 {
     InitGavloCPP();
@@ -127,6 +150,7 @@ void GavloStart()
     InstallerKlippKoblinger();
     Gavlo_SettKlipp([](const fs::path& inn, const fs::path& ut, const std::vector<double>& ost,
                        const std::vector<double>& nord) { return GavloKlippFil(inn, ut, ost, nord); });
+    installerMatrikkel();
     Gavlo_SettLagreStatusdialog([](const std::function<void()>& arbeid) { Gavlo_KjorLagreStatusdialog(arbeid); });
     Gavlo_SettPruvikKontroll(&gavloPruvikKontroll);
     Gavlo_SettJobbVisning({
@@ -188,6 +212,7 @@ void GavloAvslutt()
     Gavlo_SettKlipp({});
     RED_SettKlippKoblinger({});
     Gavlo_SettJobbVisning({});
+    Matrikkel_SettJobbVisning({});
     Gavlo_SettLagreStatusdialog({});
     Gavlo_SettPruvikKontroll({});
     Gavlo_SettPassordDialog({});

@@ -13,6 +13,7 @@
 #include "Folders.h"
 #include "KovlaGavlo.h"
 #include "KovlaUi.h"
+#include "MatrikkelUttrekk.h"
 #include "RegStore.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
@@ -45,6 +46,7 @@ void gavloListeAdministrer()
         };
         h.kompaktifiseringsregler = &LesGavloObjdefSti;
         h.nytt = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloListeNytt, 0); };
+        h.lagreMatrikkel = [](const UttrekkElement& e) { N_LagreMatrikkelUttrekk(e.mappe); };
         dlgFilGavlo d(rot, std::move(h), KovlaApp().Hovedvindu());
         d.gaaTilGruppe = &GavloArkivloggGaaTil;
         return pq::execDialog(d);

@@ -12,6 +12,9 @@
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
+#include "GavloUttrekk.h"
+#include "MatrikkelUttrekk.h"
+#include "Notify.h"
 #include "CMainFrame.h"
 #include "CTirboTjenester.h"
 #include "CWebTjeneste.h"
@@ -127,6 +130,29 @@ void nyJobb(const std::filesystem::path& rot, const GavloNyttUttrekk& ny, int32_
     AktGruppe().Nullstill();
 }
 
+// A cadastre entry: the service's credentials, then the folder and the
+// fetch of the municipality's addresses and roads in the layers' working
+// coordinate system.
+void nyMatrikkel(const std::filesystem::path& rot, const GavloNyttUttrekk& ny)
+{
+    LoggPaaMatrikkel(ny.portalnavn);
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    const int16_t koordsys = doc ? doc->LagAdmin().HentKoordsys() : 0;
+    if (koordsys <= 0) {
+        plat::notify({plat::NotifyKind::Error, u"KOVLA, Matrikkel massiv omadressering",
+                      u"Uttrekkets koordinatsystem er ikke kjent. Åpne en fil i ønsket koordinatsystem først."});
+        return;
+    }
+    StartLangJobb(u"Matrikkel uttrekk", LJ_VANLIG, HentHovedvinduHandle(), [rot, ny, koordsys] {
+        if (!N_LagNyttUttrekk(rot, ny.navn, ny.kildesti, 16))
+            return;
+        auto u = std::make_unique<cGavloUttrekk>();
+        u->koordsysSporring = u->koordsysUttrekk = koordsys;
+        u->prefiks = ny.prefiks;
+        StartMatrikkelMassivUttrekk(std::move(u), rot, ny.navn, ny.kildesti);
+    }, MakroJobbFlagg());
+}
+
 // "Fil/Gavlo/Nytt": the dialog on the UI thread; on OK the job that makes
 // the folder with its record and log and enters the extract mode.
 void filGavloNytt()
@@ -140,8 +166,12 @@ void filGavloNytt()
         return;
     const GavloNyttUttrekk ny = HentNyttUttrekk();
     const int32_t modus = ny.kilde == kNyttKildeMatrikkel ? 16 : 64;
-    StartLangJobb(u"Nytt Gavlo uttrekk", LJ_VANLIG, HentHovedvinduHandle(), [rot, ny, modus] { nyJobb(rot, ny, modus); },
-                  MakroJobbFlagg());
+    if (modus == 16) {
+        nyMatrikkel(rot, ny);
+        return;
+    }
+    StartLangJobb(u"Nytt Gavlo uttrekk", LJ_VANLIG, HentHovedvinduHandle(),
+                  [rot, ny, modus] { nyJobb(rot, ny, modus); }, MakroJobbFlagg());
 }
 
 // The cancel job's body: the overview layers out, the map brought back,

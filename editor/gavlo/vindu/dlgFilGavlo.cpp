@@ -344,8 +344,13 @@ void dlgFilGavlo::Lagre()
             continue;
         }
         if ((e->post.typeOgTilstand & 0xf0) == 0x10) {
-            // The cadastre store has its own dialog, not in this version.
-            HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
+            // The cadastre store, under its own dialog.
+            if (m_h.lagreMatrikkel) {
+                m_h.lagreMatrikkel(*e);
+                N_LesUttrekksfil(e->mappe, e->post);
+            } else {
+                HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
+            }
             continue;
         }
         const int status = N_LagreUttrekk(*e, m_h.kompaktifiseringsregler ? m_h.kompaktifiseringsregler()
@@ -550,3 +555,4 @@ void dlgFilGavlo::onCommand(int id, int notification)
         plat::qt::Dialog::onCommand(id, notification);
     }
 }
+

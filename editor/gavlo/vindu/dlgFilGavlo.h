@@ -47,6 +47,8 @@ public:
         std::function<void(const std::filesystem::path&)> visLogg;
         // The new-extract command (the dialog ends with 0 after it).
         std::function<void()> nytt;
+        // The write-back of a cadastre extract (the store).
+        std::function<void(const UttrekkElement&)> lagreMatrikkel;
         // The compaction-rules file a write-back reads (none: empty).
         std::function<std::u16string()> kompaktifiseringsregler;
     };

@@ -174,7 +174,7 @@ TEST(dlgFilGavlo, AapneGirFilerTilProgrammet)
                               aapnet = e.mappe;
                               return true;
                           },
-                          {}, {}, {}, {}});
+                          {}, {}, {}, {}, {}});
     velg(d.Liste(), {"Veg_Nord"});
     d.Aapne();  // written back: the question's default is No
     EXPECT_TRUE(aapnet.empty());
