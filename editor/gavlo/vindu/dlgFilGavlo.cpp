@@ -289,6 +289,21 @@ void dlgFilGavlo::Aapne()
         endDialog(plat::qt::dialog::Ok);
 }
 
+void dlgFilGavlo::Hent()
+{
+    const std::u16string tittel = u"KOVLA, hente uttrekk.";
+    const auto valgte = Valgte();
+    if (valgte.empty())
+        return listeInfo(tittel, u"Du må velge hvilket uttrekk som skal hentes.");
+    if (valgte.size() > 1)
+        return listeInfo(tittel, u"Du kan velge bare et uttrekk som skal hentes.");
+    const UttrekkElement& e = *valgte.front();
+    if (e.post.overforingsstatus != 5)
+        return listeInfo(tittel, u"Du kan bare hente bestilte Matrikkel-uttrekk.");
+    m_hentMappe = e.mappe;
+    endDialog(plat::qt::dialog::Cancel);
+}
+
 void dlgFilGavlo::Angre()
 {
     const auto valgte = Valgte();
@@ -544,8 +559,7 @@ void dlgFilGavlo::onCommand(int id, int notification)
     case IDC_LAGRE:
         return Lagre();
     case IDC_HENT:
-        HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
-        return;
+        return Hent();
     default:
         plat::qt::Dialog::onCommand(id, notification);
     }
