@@ -7,12 +7,41 @@
 #include "GavloAvgrensSider.h"
 #define GAVLO_ENKLE_SIDER 1
 #endif
+#include "GavloAvgrensPoly.h"
+#include "GavloAvgrensSok.h"
 
 GavloSideVerdier LesSideVerdier(int type, const CDlgGAVLOAvgrensSide* side)
 {
     if (const auto* v = dynamic_cast<const IGavloSideVerdier*>(side))
         return v->Verdier();
     GavloSideVerdier ut;
+    // The pages' getters read their controls first, which updates their
+    // members; the pages themselves are never const objects.
+    auto* side_ = const_cast<CDlgGAVLOAvgrensSide*>(side);
+    switch (type) {
+    case 3:
+        if (auto* s = dynamic_cast<CDlgGAVLOAvgrensListePoly*>(side_)) {
+            ut.buffer = s->HentBuffer();
+            ut.polygonValgt = s->AntallValgte() > 0;
+        }
+        break;
+    case 4:
+        if (auto* s = dynamic_cast<CDlgGAVLOAvgrensFilPoly*>(side_))
+            ut.buffer = s->HentBuffer();
+        break;
+    case 8:
+    case 9:
+    case 10:
+        if (auto* s = dynamic_cast<CDlgGAVLOAvgrensASG*>(side_)) {
+            ut.sokStorrelse = s->HentBuffer();
+            ut.sokKoordsys = s->HentKoordsys();
+            ut.sokNord = s->HentNord();
+            ut.sokOst = s->HentOst();
+            ut.kvadrat = s->ErFirkantbuffer() != 0;
+        }
+        break;
+    default: break;
+    }
 #ifdef GAVLO_ENKLE_SIDER
     switch (type) {
     case 1:

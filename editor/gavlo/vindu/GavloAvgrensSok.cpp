@@ -3,23 +3,20 @@
 #include <QtGui/QFontMetrics>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QButtonGroup>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QGroupBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
-#include <QtWidgets/QTreeWidget>
-#include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <mutex>
 
+#include "GavloFylkeKommune.h"
 #include "GavloKortJobb.h"
 #include "GavloOmraade.h"
+#include "GavloQtHjelp.h"
 #include "Notify.h"
 #include "Portal.h"
 #include "UiThread.h"
@@ -30,16 +27,6 @@ namespace {
 
 std::mutex g_asgValgLaas;
 GavloKommunevalg g_asgValg;
-
-std::u16string asgU(const QString& t)
-{
-    return std::u16string(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<size_t>(t.size()));
-}
-
-QString asgQ(const std::u16string& t)
-{
-    return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
-}
 
 void asgMelding(const char16_t* tekst)
 {
@@ -88,62 +75,24 @@ const AsgTvetydig* asgTvetydig(const QString& navn)
     return nullptr;
 }
 
-// Fallbacks while the program has installed no dialogs of its own.
-int asgVelgFylkeEnkel(QWidget* forelder, const QString& kommune, const QString& fylke1, const QString& fylke2,
-                      int valg, QString& valgtFylke)
+// The program's own choice dialogs, unless others were installed (tests).
+int asgVelgFylke(QWidget* forelder, const QString& kommune, const QString& fylke1, const QString& fylke2, int valg,
+                 QString& valgtFylke)
 {
-    QDialog d(forelder);
-    d.setWindowTitle(QStringLiteral("Velg fylke"));
-    auto* lag = new QVBoxLayout(&d);
-    auto* boks = new QGroupBox(QStringLiteral("Valg av fylke for ") + kommune + QStringLiteral(" kommune"), &d);
-    auto* bl = new QVBoxLayout(boks);
-    auto* r1 = new QRadioButton(fylke1, boks);
-    auto* r2 = new QRadioButton(fylke2, boks);
-    bl->addWidget(r1);
-    bl->addWidget(r2);
-    r1->setChecked(valg == 0);
-    r2->setChecked(valg == 1);
-    lag->addWidget(boks);
-    auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    lag->addWidget(knapper);
+    dlgFilGavloFylkVelg d(GavloTilU(kommune), GavloTilU(fylke1), GavloTilU(fylke2), valg, forelder);
     if (plat::qt::execDialog(d) != plat::qt::dialog::Ok)
         return plat::qt::dialog::Cancel;
-    valgtFylke = r1->isChecked() ? fylke1.toUpper() : r2->isChecked() ? fylke2.toUpper() : QString();
+    valgtFylke = TilQString(d.HentValgtFylke());
     return plat::qt::dialog::Ok;
 }
 
-int asgVelgFylkeKommuneEnkel(QWidget* forelder, const cFylkeKommuneListe& tabell, QString& navn, int& nummer)
+int asgVelgFylkeKommune(QWidget* forelder, const cFylkeKommuneListe& tabell, QString& navn, int& nummer)
 {
-    QDialog d(forelder);
-    d.setWindowTitle(QStringLiteral("Velg fylke og/eller kommune"));
-    auto* lag = new QVBoxLayout(&d);
-    auto* tre = new QTreeWidget(&d);
-    tre->setHeaderHidden(true);
-    for (const cFylke& f : tabell.fylker) {
-        if (f.fylkesnummer == 9900)
-            continue;
-        auto* fi = new QTreeWidgetItem(tre, QStringList(asgQ(f.fylkesnavn)));
-        fi->setData(0, Qt::UserRole, f.fylkesnummer);
-        for (const cKommune& k : f.kommuner) {
-            auto* ki = new QTreeWidgetItem(fi, QStringList(asgQ(k.kommunenavn)));
-            ki->setData(0, Qt::UserRole, k.kommunenummer);
-        }
-    }
-    lag->addWidget(tre);
-    auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    lag->addWidget(knapper);
+    dlgFilGavloFylkKomm d(tabell, forelder);
     if (plat::qt::execDialog(d) != plat::qt::dialog::Ok)
         return plat::qt::dialog::Cancel;
-    navn.clear();
-    nummer = 0;
-    if (QTreeWidgetItem* valgt = tre->currentItem()) {
-        navn = valgt->text(0);
-        nummer = valgt->data(0, Qt::UserRole).toInt();
-    }
+    navn = TilQString(d.HentNavn());
+    nummer = d.HentNummer();
     return plat::qt::dialog::Ok;
 }
 
@@ -152,9 +101,9 @@ GavloKommunevalg asgValg()
     std::lock_guard l(g_asgValgLaas);
     GavloKommunevalg v = g_asgValg;
     if (!v.velgFylke)
-        v.velgFylke = asgVelgFylkeEnkel;
+        v.velgFylke = asgVelgFylke;
     if (!v.velgFylkeKommune)
-        v.velgFylkeKommune = asgVelgFylkeKommuneEnkel;
+        v.velgFylkeKommune = asgVelgFylkeKommune;
     return v;
 }
 
@@ -215,12 +164,12 @@ bool FinnKommunenummerITabell(const cFylkeKommuneListe& tabell, d_FylkeKommune& 
     for (const cFylke& f : tabell.fylker) {
         if (post.fylke != 0 && f.fylkesnummer != post.fylke)
             continue;
-        if (!bareKommuner && asgQ(f.fylkesnavn).toUpper() == post.navn) {
+        if (!bareKommuner && TilQString(f.fylkesnavn).toUpper() == post.navn) {
             post.nummer = f.fylkesnummer;
             return true;
         }
         for (const cKommune& k : f.kommuner)
-            if (asgQ(k.kommunenavn).toUpper() == post.navn) {
+            if (TilQString(k.kommunenavn).toUpper() == post.navn) {
                 post.nummer = k.kommunenummer;
                 return true;
             }
@@ -528,7 +477,7 @@ void CDlgGAVLOAvgrensStedsnavn::Sok()
                                           : QStringLiteral("%1").arg(p.nummer, 4, 10, QChar(u'0'));
         }
     }
-    const std::u16string navn = asgU(m_stedsnavn), filter = asgU(nummerliste);
+    const std::u16string navn = GavloTilU(m_stedsnavn), filter = GavloTilU(nummerliste);
     const cStedsnavnSvar svar = GavloKortJobb(this, [&] { return SokStedsnavn(navn, filter); });
     if (const cStedsnavnTreff* t = asgVelgTreff(this, svar.treff))
         BrukTreff(t->koordsys, t->nord, t->ost);
@@ -589,7 +538,7 @@ void CDlgGAVLOAvgrensAdresse::Sok()
     d_FylkeKommune post{tekst, 0, 0};
     if (!FinnKommunenummer(this, post, true))
         return;
-    const std::u16string gate = asgU(m_gatenavn);
+    const std::u16string gate = GavloTilU(m_gatenavn);
     const int husnr = m_husnr, kommunenr = post.nummer;
     const cAdresseSvar svar = GavloKortJobb(this, [&] { return SokAdresse(gate, husnr, kommunenr); });
     if (const cAdresseTreff* t = asgVelgTreff(this, svar.treff))

@@ -38,8 +38,8 @@ bool FinnKommunenummer(QWidget* side, d_FylkeKommune& post, bool bareKommuner = 
 // no table could be fetched.
 QString VelgFylkeEllerKommune(QWidget* side);
 
-// The two choice dialogs the pages ask. The program installs its own; the
-// pages fall back on plain ones. Both answer plat::qt::dialog::Ok or Cancel.
+// The two choice dialogs the pages ask: the program's own county choice and
+// county tree unless others are installed (tests). Both answer plat::qt::dialog::Ok or Cancel.
 struct GavloKommunevalg {
     // One of two counties for a municipality name (valg: the radio button
     // chosen at start, -1 none); the chosen county in capitals, empty when

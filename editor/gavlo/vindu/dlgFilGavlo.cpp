@@ -78,6 +78,18 @@ void listeInfo(const std::u16string& tittel, const std::u16string& tekst,
     plat::notify({type, tittel, tekst, plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
 }
 
+// The one selected extract of a command that takes one; nullptr after the
+// box for none or several.
+UttrekkElement* listeEttValgt(const std::vector<UttrekkElement*>& valgte, const std::u16string& tittel,
+                              const char16_t* ingen, const char16_t* flere)
+{
+    if (valgte.size() != 1) {
+        listeInfo(tittel, valgte.empty() ? ingen : flere);
+        return nullptr;
+    }
+    return valgte.front();
+}
+
 bool listeJa(const std::u16string& tittel, const std::u16string& tekst)
 {
     return plat::notify({plat::NotifyKind::Warning, tittel, tekst, plat::NotifyButtons::YesNo,
@@ -249,13 +261,11 @@ void dlgFilGavlo::OppdaterKnapper(bool paa)
 
 void dlgFilGavlo::Aapne()
 {
-    const std::u16string tittel = u"KOVLA, åpne uttrekk.";
-    const auto valgte = Valgte();
-    if (valgte.empty())
-        return listeInfo(tittel, u"Du må velge hvilket uttrekk som skal åpnes.");
-    if (valgte.size() > 1)
-        return listeInfo(tittel, u"Du kan velge bare et uttrekk som skal åpnes.");
-    UttrekkElement& e = *valgte.front();
+    UttrekkElement* valgt = listeEttValgt(Valgte(), u"KOVLA, åpne uttrekk.", u"Du må velge hvilket uttrekk som skal åpnes.",
+                                          u"Du kan velge bare et uttrekk som skal åpnes.");
+    if (!valgt)
+        return;
+    UttrekkElement& e = *valgt;
     const std::u16string t2 = u"KOVLA, åpne Gavlo-uttrekk";
     if (!SjekkUttrekk(e)) {
         HL_ModulMelding(u"GAVLO", 12, u"KOVLA, åpne Gavlo-uttrekk", e.post.navn);
@@ -287,6 +297,19 @@ void dlgFilGavlo::Aapne()
     }
     if (m_h.aapne && m_h.aapne(e))
         endDialog(plat::qt::dialog::Ok);
+}
+
+void dlgFilGavlo::Hent()
+{
+    const std::u16string tittel = u"KOVLA, hente uttrekk.";
+    const UttrekkElement* e = listeEttValgt(Valgte(), tittel, u"Du må velge hvilket uttrekk som skal hentes.",
+                                            u"Du kan velge bare et uttrekk som skal hentes.");
+    if (!e)
+        return;
+    if (e->post.overforingsstatus != 5)
+        return listeInfo(tittel, u"Du kan bare hente bestilte Matrikkel-uttrekk.");
+    m_hentMappe = e->mappe;
+    endDialog(plat::qt::dialog::Cancel);
 }
 
 void dlgFilGavlo::Angre()
@@ -549,8 +572,7 @@ void dlgFilGavlo::onCommand(int id, int notification)
     case IDC_LAGRE:
         return Lagre();
     case IDC_HENT:
-        HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
-        return;
+        return Hent();
     default:
         plat::qt::Dialog::onCommand(id, notification);
     }

@@ -77,6 +77,12 @@ public:
     void VisObjektkatalog();
     void VisArkivloggForValgte();
     void RedigerStatus();
+    // "Hent": one ordered extract (transfer status 5) ends the dialog with
+    // Cancel and leaves its folder for the caller's fetch.
+    void Hent();
+    // The folder "Hent" chose; empty otherwise. The current folder is never
+    // changed, so the caller gets it from here.
+    const std::filesystem::path& HentMappe() const { return m_hentMappe; }
 
     // How the delete confirmation is asked: one of kSlettJa ... kSlettAvbryt.
     // Replaceable for tests; the default is the dialog "Bekreft sletting av
@@ -99,6 +105,7 @@ private:
     std::vector<std::unique_ptr<UttrekkElement>> m_elementer;
     // The extracts whose incomplete-transfer box was shown while open.
     std::set<std::filesystem::path> m_ufullstendigVist;
+    std::filesystem::path m_hentMappe;
 };
 
 // The 16 by 16 state image with the index (0 to 14).

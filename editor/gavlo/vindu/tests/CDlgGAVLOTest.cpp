@@ -16,6 +16,8 @@
 #include <optional>
 
 #include "CDlgGAVLO.h"
+#include "GavloAvgrensPoly.h"
+#include "GavloAvgrensSok.h"
 #include "Notify.h"
 
 namespace {
@@ -93,6 +95,13 @@ struct Pane {
             if (std::find(navn.begin(), navn.end(), l->item(r)->text()) != navn.end())
                 l->item(r)->setSelected(true);
     }
+};
+
+// The real place-name page with a hit given as the portal would give it.
+class TreffStedsnavn : public CDlgGAVLOAvgrensStedsnavn {
+public:
+    using CDlgGAVLOAvgrensStedsnavn::CDlgGAVLOAvgrensStedsnavn;
+    using CDlgGAVLOAvgrensStedsnavn::BrukTreff;
 };
 
 // Collects the boxes shown while it lives.
@@ -451,4 +460,95 @@ TEST(CDlgGAVLO, AvbrytKasterUttrekket)
     EXPECT_EQ(p.avbrutt, 1);
     EXPECT_EQ(p.avsluttet, 1);
     EXPECT_TRUE(p.startet.empty());
+}
+
+// The pane reads the real polygon and search pages through their own
+// getters: the buffer texts and when "Start uttrekk" may be pressed.
+TEST(CDlgGAVLO, EkteSiderGirBufferOgOk)
+{
+    struct Tilfelle {
+        const char* navn;
+        int type;
+        const char* buffer;  // the page's buffer field
+        bool valgt;          // kind 3: a polygon selected; 8: a hit
+        bool firkant;        // kind 8: square
+        bool ok;
+        const char16_t* tekst;
+    };
+    const std::vector<Tilfelle> tabell{
+        {"velg polygon", 3, "25", true, false, true, u"25.0"},
+        {"velg polygon uten valg", 3, "25", false, false, false, nullptr},
+        {"polygon fra fil", 4, "7", false, false, true, u"7.0"},
+        {"polygon fra fil uten buffer", 4, "0", false, false, true, u"0.0"},
+        {"stedsnavn sirkel", 8, "150", true, false, true, u"Sirkel, 150.0"},
+        {"stedsnavn kvadrat", 8, "80", true, true, true, u"Kvadrat, 80.0"},
+        {"stedsnavn uten treff", 8, "150", false, false, false, nullptr},
+        {"stedsnavn uten buffer", 8, "0", true, false, false, nullptr},
+    };
+    for (const Tilfelle& t : tabell) {
+        SCOPED_TRACE(t.navn);
+        Pane p;  // its recording, with a factory of the real pages
+        GavloPanelVert v;
+        v.modus = [] { return 64; };
+        v.arbeidsKoordsys = [] { return 23; };
+        v.startUttrekk = [&p](std::unique_ptr<cGavloUttrekk> u, int m) { p.startet.emplace_back(std::move(u), m); };
+        v.avsluttModus = [] {};
+        v.nullstillGruppe = [] {};
+        v.verktoy = [](int) {};
+        p.d = std::make_unique<CDlgGAVLO>(std::move(v), [](int type, IGavloAvgrensMottaker& panel, QWidget* f)
+                                                            -> std::unique_ptr<CDlgGAVLOAvgrensSide> {
+            switch (type) {
+            case 3: return std::make_unique<CDlgGAVLOAvgrensListePoly>(panel, f);
+            case 4: return std::make_unique<CDlgGAVLOAvgrensFilPoly>(panel, f);
+            case 8: return std::make_unique<TreffStedsnavn>(panel, f);
+            default: return nullptr;
+            }
+        });
+        p.d->FyllKoordsysListe({{u"-1 - Velg koordinatsystem", -1}, {u"23 - EUREF89 UTM-sone 33", 23}});
+        p.d->Koordsys()->setCurrentIndex(1);
+        p.d->Innhold()->Fyll({{u"Bygg", 0x00}, {u"Veg", 0x11}});
+        p.d->Geografisk()->SettAvgrensningstype(t.type);
+        CDlgGAVLOAvgrensSide* side = p.d->Geografisk()->HentSide(t.type);
+        ASSERT_NE(side, nullptr);
+        switch (t.type) {
+        case 3: {
+            auto* s = dynamic_cast<CDlgGAVLOAvgrensListePoly*>(side);
+            ASSERT_NE(s, nullptr);
+            s->Bufferfelt()->setText(QString::fromLatin1(t.buffer));
+            const QSignalBlocker stille(s->Polygonliste());
+            s->Polygonliste()->addItem(QStringLiteral("Hol"));
+            s->Polygonliste()->item(0)->setSelected(t.valgt);
+            p.omraade();
+            break;
+        }
+        case 4: {
+            auto* s = dynamic_cast<CDlgGAVLOAvgrensFilPoly*>(side);
+            ASSERT_NE(s, nullptr);
+            s->Bufferfelt()->setText(QString::fromLatin1(t.buffer));
+            p.omraade();
+            break;
+        }
+        case 8: {
+            auto* s = dynamic_cast<TreffStedsnavn*>(side);
+            ASSERT_NE(s, nullptr);
+            // The hit writes the page's members back to its controls, so
+            // the user's buffer and shape come after it.
+            if (t.valgt)
+                s->BrukTreff(23, 6600000.4, 600000.6);
+            static_cast<QLineEdit*>(s->item(CDlgGAVLOAvgrensASG::IDC_BUFFER))->setText(QString::fromLatin1(t.buffer));
+            static_cast<QRadioButton*>(s->item(t.firkant ? CDlgGAVLOAvgrensASG::IDC_FIRKANT
+                                                         : CDlgGAVLOAvgrensASG::IDC_SIRKEL))
+                ->setChecked(true);
+            break;
+        }
+        default: break;
+        }
+        p.d->OppdaterOk();
+        EXPECT_EQ(p.d->StartKnapp()->isEnabled(), t.ok);
+        if (!t.ok)
+            continue;
+        ASSERT_EQ(p.d->OnOK(), CDlgGAVLO::OkUtfall::Startet);
+        ASSERT_EQ(p.startet.size(), 1u);
+        EXPECT_EQ(p.startet[0].first->buffer, t.tekst);
+    }
 }

@@ -12,7 +12,9 @@
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QTableWidget>
+#include <QtWidgets/QTreeWidget>
 
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
 #include "GavloAvgrensSok.h"
+#include "GavloFylkeKommune.h"
 #include "Notify.h"
 #include "Portal.h"
 #include "PortalTestTjener.h"
@@ -619,4 +622,93 @@ TEST_F(GavloAvgrensSokTest, SokHolderIkkeVinduet)
     EXPECT_GT(ventSlag, 10);
     EXPECT_TRUE(s->isEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+namespace {
+
+// Answers the next modal dialog of type T: hands it to `gjor`, which
+// answers it (given up after a minute, so that no later test's dialog is
+// answered).
+template <class T>
+void SvarDialog(std::function<void(T&)> gjor, bool& vist)
+{
+    auto* tid = new QTimer();
+    tid->setInterval(5);
+    QObject::connect(tid, &QTimer::timeout, tid, [tid, gjor = std::move(gjor), &vist, slag = 0]() mutable {
+        auto* d = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (!d && ++slag < 12000)
+            return;
+        tid->stop();
+        tid->deleteLater();
+        if (!d)
+            return;
+        vist = true;
+        gjor(*d);
+    });
+    tid->start();
+}
+
+void TrykkOk(QWidget& d)
+{
+    for (QPushButton* k : d.findChildren<QPushButton*>())
+        if (k->text() == QStringLiteral("OK")) {
+            k->click();
+            return;
+        }
+    ADD_FAILURE() << "no OK button";
+}
+
+} // namespace
+
+// Without dialogs of the caller's own the pages ask the program's county
+// tree and county choice.
+TEST_F(GavloAvgrensSokTest, ProgrammetsValgdialoger)
+{
+    SettGavloKommunevalg({});
+    auto adr = LagAvgrensSide(9, panel, nullptr);
+    auto* a = static_cast<CDlgGAVLOAvgrensASG*>(adr.get());
+    bool treVist = false;
+    int treFylker = 0;
+    SvarDialog<dlgFilGavloFylkKomm>(
+        [&treFylker](dlgFilGavloFylkKomm& d) {
+            QTreeWidget* tre = d.Tre();
+            treFylker = tre->topLevelItemCount();
+            const auto treff = tre->findItems(sokQ("Herøy"), Qt::MatchExactly | Qt::MatchRecursive);
+            for (QTreeWidgetItem* i : treff)
+                if (i->parent() && i->parent()->text(0) == QStringLiteral("Nordland")) {
+                    tre->setCurrentItem(i);
+                    i->setSelected(true);
+                }
+            TrykkOk(d);
+        },
+        treVist);
+    a->VelgKommune();
+    ASSERT_TRUE(treVist);
+    EXPECT_GT(treFylker, 0);
+    EXPECT_EQ(sokFelt(*a, CDlgGAVLOAvgrensASG::IDC_KOMMUNE)->text(), sokQ("Herøy I NORDLAND"));
+
+    auto gid = LagAvgrensSide(10, panel, nullptr);
+    auto* g = static_cast<CDlgGAVLOAvgrensGID*>(gid.get());
+    g->show();
+    sokFelt(*g, CDlgGAVLOAvgrensGID::IDC_GNR)->setText(QStringLiteral("12"));
+    sokFelt(*g, CDlgGAVLOAvgrensGID::IDC_BNR)->setText(QStringLiteral("5"));
+    sokFelt(*g, CDlgGAVLOAvgrensASG::IDC_KOMMUNE)->setText(sokQ("Herøy"));
+    bool fylkeVist = false;
+    bool forsteValgt = false;
+    SvarDialog<dlgFilGavloFylkVelg>(
+        [&forsteValgt](dlgFilGavloFylkVelg& d) {
+            forsteValgt = d.Fylke(0)->isChecked();
+            d.Fylke(1)->setChecked(true);
+            TrykkOk(d);
+        },
+        fylkeVist);
+    SokSvar svar;
+    svar.avbryt = true;
+    svar.Start();
+    g->Sok();
+    ASSERT_TRUE(fylkeVist);
+    EXPECT_TRUE(forsteValgt);
+    ASSERT_TRUE(svar.vist);
+    ASSERT_GE(svar.forste.size(), 10);
+    EXPECT_TRUE(svar.forste[9].startsWith(sokQ("1818-12/5"))) << svar.forste[9].toStdString();
 }

@@ -184,3 +184,49 @@ TEST(dlgFilGavlo, AapneGirFilerTilProgrammet)
     EXPECT_TRUE(aapnet.is_absolute());
     plat::setNotifyHook(forrige);
 }
+
+// "Hent" takes exactly one ordered extract: its folder to the caller and
+// the list closed with Cancel; anything else is refused with a box.
+TEST(dlgFilGavlo, HentBareEttBestiltUttrekk)
+{
+    ListeRot r;
+    listeFyll(r);
+    r.Uttrekk(u"Bestilt_Matr", 0x11, 5, 0, 100, u"Portal\\Matrikkel\\Bestilt", u"2026-12-18 01:00");
+    struct Tilfelle {
+        std::initializer_list<const char*> valgt;
+        const char16_t* melding;  // nullptr: fetched
+    };
+    const Tilfelle tabell[] = {
+        {{}, u"Du må velge hvilket uttrekk som skal hentes."},
+        {{"Bestilt_Matr", "Veg_Nord"}, u"Du kan velge bare et uttrekk som skal hentes."},
+        {{"Bygg_Sentrum"}, u"Du kan bare hente bestilte Matrikkel-uttrekk."},
+        {{"Bestilt_Matr"}, nullptr},
+    };
+    for (const Tilfelle& t : tabell) {
+        SCOPED_TRACE(t.valgt.size());
+        auto forrige = plat::setNotifyHook([](const plat::NotifyRequest& q) { return q.defaultAnswer; });
+        dlgFilGavlo d(r.rot, {});
+        std::vector<int> slutt;
+        QObject::connect(&d, &QDialog::finished, &d, [&slutt](int v) { slutt.push_back(v); });
+        velg(d.Liste(), t.valgt);
+        std::vector<std::pair<std::u16string, std::u16string>> bokser;
+        plat::setNotifyHook([&bokser](const plat::NotifyRequest& q) {
+            bokser.emplace_back(q.title, q.text);
+            return q.defaultAnswer;
+        });
+        d.Hent();
+        plat::setNotifyHook(forrige);
+        if (t.melding) {
+            ASSERT_EQ(bokser.size(), 1u);
+            EXPECT_EQ(bokser[0].first, u"KOVLA, hente uttrekk.");
+            EXPECT_EQ(bokser[0].second, t.melding);
+            EXPECT_TRUE(slutt.empty());
+            EXPECT_TRUE(d.HentMappe().empty());
+        } else {
+            EXPECT_TRUE(bokser.empty());
+            EXPECT_EQ(slutt, std::vector<int>{plat::qt::dialog::Cancel});
+            EXPECT_EQ(d.HentMappe(), r.rot / "Bestilt_Matr");
+            EXPECT_TRUE(d.HentMappe().is_absolute());
+        }
+    }
+}
