@@ -96,16 +96,16 @@ dlgFilGavloFylkVelg::dlgFilGavloFylkVelg(std::u16string_view kommune, std::u16st
     setItemId(m_fylke2, IDC_FYLKE2);
     g->addWidget(m_fylke1);
     g->addWidget(m_fylke2);
-    (valg == 1 ? m_fylke2 : m_fylke1)->setChecked(true);
+    // Any other choice (-1) leaves both open: OK then chooses no county.
+    if (valg == 0 || valg == 1)
+        (valg == 1 ? m_fylke2 : m_fylke1)->setChecked(true);
     lag->addWidget(m_gruppe);
     lag->addLayout(fkKnapperad(this, QStringLiteral("Cancel")));
 }
 
 void dlgFilGavloFylkVelg::onOk()
 {
-    if (!m_fylke1->isChecked() && !m_fylke2->isChecked())
-        return;
-    m_valgt = m_fylke2->isChecked() ? m_fylkenavn2 : m_fylkenavn1;
+    m_valgt = m_fylke2->isChecked() ? m_fylkenavn2 : m_fylke1->isChecked() ? m_fylkenavn1 : std::u16string();
     plat::qt::Dialog::onOk();
 }
 

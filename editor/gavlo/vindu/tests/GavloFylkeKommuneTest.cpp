@@ -114,7 +114,8 @@ TEST(dlgFilGavloFylkVelg, ToFylkerForEttKommunenavn)
         int start, klikk;  // klikk -1: none
         std::u16string fylke;
     };
-    const Tilfelle tabell[] = {{0, -1, u"MØRE OG ROMSDAL"}, {0, 1, u"NORDLAND"}, {1, -1, u"NORDLAND"}, {1, 0, u"MØRE OG ROMSDAL"}};
+    const Tilfelle tabell[] = {{0, -1, u"MØRE OG ROMSDAL"}, {0, 1, u"NORDLAND"}, {1, -1, u"NORDLAND"}, {1, 0, u"MØRE OG ROMSDAL"},
+                               {-1, -1, u""}, {-1, 1, u"NORDLAND"}};
     for (const Tilfelle& t : tabell) {
         dlgFilGavloFylkVelg d(u"Herøy", u"Møre og Romsdal", u"Nordland", t.start, nullptr);
         d.show();
