@@ -27,6 +27,8 @@
 #include "cTransDll.h"
 #include "cVisning.h"
 #include "dlgFilGavloEgenskap.h"
+#include "dlgFilGavloNyttUt.h"
+#include "Matrikkel.h"
 #include "dlgFilGavloPassordMolvin.h"
 #include "dlgFilGavloStatusHent.h"
 #include "dlgFilGavloMatrMassiv.h"
@@ -131,6 +133,8 @@ void GavloStart()
     InstallerGavloKonfliktVisning();
     InstallerGavloPassordDialog();
     InstallerGavloEgenskapsDialog();
+    // The new-extract dialog's re-addressing nodes log on to the cadastre service.
+    SettGavloMatrikkelInnlogging([](QWidget*, std::u16string_view node) { return LoggPaaMatrikkel(node); });
     Gavlo_SettLandsformel([](int16_t fra, double n, double e, double h, int16_t til, double* un, double* ue,
                              double* uh) {
         int16_t status = 1;
@@ -217,6 +221,7 @@ void GavloAvslutt()
     Gavlo_SettPruvikKontroll({});
     Gavlo_SettPassordDialog({});
     Gavlo_SettEgenskapsDialog({});
+    SettGavloMatrikkelInnlogging({});
     AvsluttGavloCPP();
 }
 
