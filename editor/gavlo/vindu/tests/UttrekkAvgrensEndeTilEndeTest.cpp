@@ -1,7 +1,9 @@
 // A new extract whose area comes from the pane's pages: first a place-name
 // hit found through the portal stand-in (a circle round the point), then
 // the hull of two surfaces of a polygon file, which replaces it. "Start
-// uttrekk" sends the model server exactly that hull.
+// uttrekk" sends the model server exactly that hull; the fetched extract is
+// edited and written back with commit, after which it can no longer be
+// undone.
 #include <gtest/gtest.h>
 
 #include <QtCore/QTimer>
@@ -25,6 +27,7 @@
 #include "GavloAvgrensSok.h"
 #include "GavloFlagg.h"
 #include "GavloKoordsys.h"
+#include "GavloLagre.h"
 #include "GavloOppgaver.h"
 #include "GavloTestHjelp.h"
 #include "GavloTilgang.h"
@@ -34,6 +37,9 @@
 #include "NyttUttrekk.h"
 #include "Portal.h"
 #include "PortalTestTjener.h"
+#include "TilbakeHjelp.h"
+#include "UttrekkEndeHjelp.h"
+#include "UttrekkListe.h"
 #include "Uttrekksmappe.h"
 #include "cRegion.h"
 #include "dlgFilGavloSSRAdrSokRes.h"
@@ -82,9 +88,12 @@ TEST(UttrekkAvgrensEndeTilEnde, StedsnavnSaaPolygonfilHullOgStart)
         GTEST_SKIP() << "the portal stand-in did not start";
     Katalog k;
     Register reg;
-    LagrePorsjon(reg, k.Sti("a1.bin"), 4711, 1);
+    // Archive a: points and a path (they survive the write-back).
+    EndeTilEndePorsjon(reg, k.Sti("a1.bin"), 4711, 700);
     LagrePorsjon(reg, k.Sti("b1.bin"), 4712, 1);
-    ModellTjener tjener(ToArkiverSkript(k.Sti("a1.bin"), 1, k.Sti("b1.bin")));
+    // The archive's extent, which the write-back's area check needs.
+    ModellTjener tjener(ToArkiverSkript(k.Sti("a1.bin"), 1, k.Sti("b1.bin")) +
+                        "facts a extent=-100000,-100000,100000,100000@22 resolution=0.01 saveunknown=1\n");
     const fs::path rot = k.Sti("uttrekk");
     fs::create_directories(rot);
 
@@ -175,6 +184,27 @@ TEST(UttrekkAvgrensEndeTilEnde, StedsnavnSaaPolygonfilHullOgStart)
     pane.StartKnapp()->click();
     EXPECT_EQ(status, 1) << LesFil(rot / "UtOmr" / "DBAUT.LOG");
     EXPECT_TRUE(fs::exists(rot / "UtOmr" / "a.SOS"));
+
+    // A point and the path edited, written back with commit.
+    {
+        Base b;
+        LC_FILADM* f = Aapne(b.t, (rot / "UtOmr" / "a.SOS").u16string());
+        ASSERT_NE(f, nullptr);
+        const std::vector<Gruppe> grupper = Grupper(b.t, f);
+        for (const char16_t* token : {u"F701", u"F801"}) {
+            const Gruppe* g = MedToken(grupper, token);
+            ASSERT_NE(g, nullptr) << Utf8(token);
+            Endre(b.t, *g);
+        }
+        b.t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+    }
+    std::vector<UttrekkElement> liste = LesUttrekk(rot);
+    ASSERT_EQ(liste.size(), 1u);
+    ASSERT_EQ(UttrekkLagreNekt(liste[0].post), 0);
+    EXPECT_EQ(N_LagreUttrekk(liste[0]), 1) << LesFil(rot / "UtOmr" / "DBAINN.LOG");
+    // Written back: no undo any more.
+    EXPECT_EQ(liste[0].post.typeOgTilstand, 0x43);
+    EXPECT_EQ(UttrekkAngreNekt(liste[0].post), 9);
     LoggAvGavlo();
     const std::vector<std::string> poster = tjener.avslutt();
     std::string sporring;
@@ -187,6 +217,11 @@ TEST(UttrekkAvgrensEndeTilEnde, StedsnavnSaaPolygonfilHullOgStart)
     EXPECT_NE(sporring.find("spatials=GeometrySurface(Polygon(40 0,20 20,20 30,30 30,50 10,50 0,40 0))"),
               std::string::npos)
         << sporring;
+    // The edits committed, nothing pending, every lock given back.
+    EXPECT_EQ(Sammen(Poster(poster, "state")),
+              "state archive=a committed=Replace(ids=701,801) pending= locks=\n"
+              "state archive=b committed= pending= locks=\n")
+        << Sammen(poster);
 
     plat::setNotifyHook(forrigeKrok);
     SettBaseOppsett(nullptr, nullptr, nullptr);
