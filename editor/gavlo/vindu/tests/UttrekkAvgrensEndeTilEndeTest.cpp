@@ -186,18 +186,8 @@ TEST(UttrekkAvgrensEndeTilEnde, StedsnavnSaaPolygonfilHullOgStart)
     EXPECT_TRUE(fs::exists(rot / "UtOmr" / "a.SOS"));
 
     // A point and the path edited, written back with commit.
-    {
-        Base b;
-        LC_FILADM* f = Aapne(b.t, (rot / "UtOmr" / "a.SOS").u16string());
-        ASSERT_NE(f, nullptr);
-        const std::vector<Gruppe> grupper = Grupper(b.t, f);
-        for (const char16_t* token : {u"F701", u"F801"}) {
-            const Gruppe* g = MedToken(grupper, token);
-            ASSERT_NE(g, nullptr) << Utf8(token);
-            Endre(b.t, *g);
-        }
-        b.t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-    }
+    EndeTilEndeEndre(rot / "UtOmr" / "a.SOS", {u"F701", u"F801"});
+    ASSERT_FALSE(HasFatalFailure());
     std::vector<UttrekkElement> liste = LesUttrekk(rot);
     ASSERT_EQ(liste.size(), 1u);
     ASSERT_EQ(UttrekkLagreNekt(liste[0].post), 0);
@@ -207,10 +197,7 @@ TEST(UttrekkAvgrensEndeTilEnde, StedsnavnSaaPolygonfilHullOgStart)
     EXPECT_EQ(UttrekkAngreNekt(liste[0].post), 9);
     LoggAvGavlo();
     const std::vector<std::string> poster = tjener.avslutt();
-    std::string sporring;
-    for (const std::string& p : poster)
-        if (p.rfind("upload a 8822", 0) == 0 && p.find("GeometrySurface") != std::string::npos)
-            sporring = p;
+    const std::string sporring = EndeTilEndeSporring(poster);
     ASSERT_FALSE(sporring.empty()) << Sammen(poster);
     EXPECT_NE(sporring.find("coordsys=22"), std::string::npos) << sporring;
     // The hull's six corners (east north), not the circle of the hit.

@@ -1,7 +1,10 @@
 // The portion the end-to-end tests fetch and write back.
 #include "UttrekkEndeHjelp.h"
 
+#include <gtest/gtest.h>
+
 #include "GavloTestHjelp.h"
+#include "TilbakeHjelp.h"
 #include "ProtobufZirk.h"
 #include "ZdiCurve.h"
 #include "ZdiCurveShapes.h"
@@ -57,6 +60,30 @@ void EndeTilEndePorsjon(const Register& r, const fs::path& fil, int32_t noekkel,
         ProtobufZirk::serialize(sett, ut);
     }
     FrigiSett(sett, false);
+}
+
+void EndeTilEndeEndre(const fs::path& fil, std::initializer_list<const char16_t*> tokener)
+{
+    Base b;
+    LC_FILADM* f = Aapne(b.t, fil.u16string());
+    ASSERT_NE(f, nullptr) << fil;
+    const std::vector<Gruppe> grupper = Grupper(b.t, f);
+    for (const char16_t* token : tokener) {
+        const Gruppe* g = MedToken(grupper, token);
+        EXPECT_NE(g, nullptr) << Utf8(token);
+        if (g)
+            Endre(b.t, *g);
+    }
+    b.t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+}
+
+std::string EndeTilEndeSporring(const std::vector<std::string>& poster)
+{
+    std::string sporring;
+    for (const std::string& p : poster)
+        if (p.rfind("upload a 8822", 0) == 0 && p.find("GeometrySurface") != std::string::npos)
+            sporring = p;
+    return sporring;
 }
 
 } // namespace gavlotest

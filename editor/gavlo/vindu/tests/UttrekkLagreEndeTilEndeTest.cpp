@@ -99,18 +99,8 @@ TEST(UttrekkLagreEndeTilEnde, HentRedigerLagreAngreSlett)
     ASSERT_EQ(hent(u"Ut2"), 1) << LesFil(rot / "Ut2" / "DBAUT.LOG");
 
     // Edit a point and the path as the editor does.
-    {
-        Base b;
-        LC_FILADM* f = Aapne(b.t, (rot / "Ut1" / "a.SOS").u16string());
-        ASSERT_NE(f, nullptr);
-        const std::vector<Gruppe> grupper = Grupper(b.t, f);
-        for (const char16_t* token : {u"F702", u"F801"}) {
-            const Gruppe* g = MedToken(grupper, token);
-            ASSERT_NE(g, nullptr) << Utf8(token);
-            Endre(b.t, *g);
-        }
-        b.t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
-    }
+    EndeTilEndeEndre(rot / "Ut1" / "a.SOS", {u"F702", u"F801"});
+    ASSERT_FALSE(HasFatalFailure());
 
     // Write back from the list: check pass, update pass, commit.
     Gavlo_PubliserStatus(status);
