@@ -6,6 +6,7 @@
 #include <ogr_geometry.h>
 
 #include "Datafilaapning.h"
+#include "GavloOmraade.h"
 #include "cRegion.h"
 
 namespace {
@@ -13,21 +14,10 @@ namespace {
 // The rings as one region, cut to the box when there is one.
 void uttrekksomrissTegnEn(GH_Tegner& motor, const cRingRegion& kilde, uint32_t farge, const std::array<double, 4>* boks)
 {
-    OGRMultiPolygon samling;
-    for (const auto& ring : kilde.Ringer()) {
-        if (ring.size() < 3)
-            continue;
-        auto r = std::make_unique<OGRLinearRing>();
-        for (const auto& [ost, nord] : ring)
-            r->addPoint(ost, nord);
-        r->closeRings();
-        OGRPolygon p;
-        p.addRingDirectly(r.release());
-        samling.addGeometry(&p);
-    }
-    if (samling.IsEmpty())
+    const std::unique_ptr<cRegion> ringer = RegionFraRinger(kilde, -9999);
+    if (ringer->ErTom())
         return;
-    std::unique_ptr<OGRGeometry> tegnes(samling.clone());
+    std::unique_ptr<OGRGeometry> tegnes(ringer->HentGeometri()->clone());
     if (boks) {
         OGRLinearRing r;
         const auto& b = *boks;

@@ -28,26 +28,6 @@ void kartOmraadeBoks(const double x[4], const double y[4], double& minA, double&
     maxN = *std::max_element(y, y + 4);
 }
 
-// The rings of an application region as polygons of a new region.
-std::unique_ptr<cRegion> kartOmraadeFraRinger(const cRingRegion& ringer, int16_t koordsys)
-{
-    auto region = std::make_unique<cRegion>();
-    region->Tom();
-    region->koordsys = koordsys;
-    for (const auto& ring : ringer.Ringer()) {
-        if (ring.size() < 3)
-            continue;
-        auto r = std::make_unique<OGRLinearRing>();
-        for (const auto& [ost, nord] : ring)
-            r->addPoint(ost, nord);
-        r->closeRings();
-        OGRPolygon p;
-        p.addRingDirectly(r.release());
-        region->LeggTilGeometri(&p);
-    }
-    return region;
-}
-
 } // namespace
 
 bool HentKartvinduOmraade(double& minOst, double& minNord, double& maksOst, double& maksNord)
@@ -72,12 +52,32 @@ bool HentKartvinduOmraade(double& minOst, double& minNord, double& maksOst, doub
     return true;
 }
 
+// The rings of an application region as polygons of a new region.
+std::unique_ptr<cRegion> RegionFraRinger(const cRingRegion& ringer, int16_t koordsys)
+{
+    auto region = std::make_unique<cRegion>();
+    region->Tom();
+    region->koordsys = koordsys;
+    for (const auto& ring : ringer.Ringer()) {
+        if (ring.size() < 3)
+            continue;
+        auto r = std::make_unique<OGRLinearRing>();
+        for (const auto& [ost, nord] : ring)
+            r->addPoint(ost, nord);
+        r->closeRings();
+        OGRPolygon p;
+        p.addRingDirectly(r.release());
+        region->LeggTilGeometri(&p);
+    }
+    return region;
+}
+
 std::unique_ptr<cRegion> HentUttrekksomraade()
 {
     CLagAdmin* admin = HentLagAdmin();
     const int16_t koordsys = admin ? admin->HentKoordsys() : static_cast<int16_t>(-9999);
-    std::unique_ptr<cRegion> utsnitt = kartOmraadeFraRinger(HentUttrekksregion(), koordsys);
-    std::unique_ptr<cRegion> oppgave = kartOmraadeFraRinger(HentOppgaveregion(), koordsys);
+    std::unique_ptr<cRegion> utsnitt = RegionFraRinger(HentUttrekksregion(), koordsys);
+    std::unique_ptr<cRegion> oppgave = RegionFraRinger(HentOppgaveregion(), koordsys);
     const bool harUtsnitt = !utsnitt->ErTom(), harOppgave = !oppgave->ErTom();
     if (harUtsnitt && harOppgave) {
         auto ny = std::make_unique<cRegion>();

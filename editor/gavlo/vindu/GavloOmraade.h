@@ -9,6 +9,7 @@
 #include <vector>
 
 class cRegion;
+class cRingRegion;
 
 // Replaces the region's geometry by one ring around the point: a circle of
 // 37 points (0 to 360 degrees in steps of 10, first and last due north) or
@@ -27,6 +28,9 @@ void GjorRektangel(cRegion& region);
 // The map window's box (joined with its rotated corners when the view is
 // turned); false without a map window.
 bool HentKartvinduOmraade(double& minOst, double& minNord, double& maksOst, double& maksNord);
+// The rings of an application region (each with three points or more) as
+// the polygons of a new region in the given system.
+std::unique_ptr<cRegion> RegionFraRinger(const cRingRegion& ringer, int16_t koordsys);
 // The open extract's area: the task area cut by the extract's cut-out, or
 // the one of them that has polygons; nullptr for neither.
 std::unique_ptr<cRegion> HentUttrekksomraade();
