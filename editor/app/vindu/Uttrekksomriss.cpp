@@ -19,16 +19,9 @@ void uttrekksomrissTegnEn(GH_Tegner& motor, const cRingRegion& kilde, uint32_t f
         return;
     std::unique_ptr<OGRGeometry> tegnes(ringer->HentGeometri()->clone());
     if (boks) {
-        OGRLinearRing r;
-        const auto& b = *boks;
-        r.addPoint(b[0], b[1]);
-        r.addPoint(b[2], b[1]);
-        r.addPoint(b[2], b[3]);
-        r.addPoint(b[0], b[3]);
-        r.addPoint(b[0], b[1]);
-        OGRPolygon omr;
-        omr.addRing(&r);
-        std::unique_ptr<OGRGeometry> snitt(tegnes->Intersection(&omr));
+        cRegion omr;
+        omr.SettRektangel((*boks)[0], (*boks)[1], (*boks)[2], (*boks)[3]);
+        std::unique_ptr<OGRGeometry> snitt(tegnes->Intersection(omr.HentGeometri()));
         if (!snitt)
             return;
         tegnes = std::move(snitt);

@@ -7,7 +7,6 @@
 // the extract job. Registered as the area receiver while it exists.
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,7 +18,6 @@
 #include "cRegion.h"
 
 class QCheckBox;
-class QImage;
 class cTegneflate;
 class QComboBox;
 class QLabel;

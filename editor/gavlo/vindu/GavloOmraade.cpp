@@ -19,14 +19,12 @@ namespace {
 constexpr int kGavloBufferSegmenter = 30;
 
 
-// Replaces the region's geometry by the one polygon, keeping its system.
+// Replaces the region's geometry by the one polygon (its system stays).
 void gavloOmraadeSettEnPolygon(cRegion& region, std::unique_ptr<OGRGeometry> polygon)
 {
-    const int16_t koordsys = region.koordsys;
     region.Tom();
     if (polygon && !polygon->IsEmpty())
         region.LeggTilGeometri(polygon.get());
-    region.koordsys = koordsys;
 }
 
 } // namespace
