@@ -130,12 +130,11 @@ void nyJobb(const std::filesystem::path& rot, const GavloNyttUttrekk& ny, int32_
     AktGruppe().Nullstill();
 }
 
-// A cadastre entry: the service's credentials, then the folder and the
-// fetch of the municipality's addresses and roads in the layers' working
-// coordinate system.
+// A cadastre entry (the dialog logged on to the service when its node was
+// chosen): the folder and the fetch of the municipality's addresses and
+// roads in the layers' working coordinate system.
 void nyMatrikkel(const std::filesystem::path& rot, const GavloNyttUttrekk& ny)
 {
-    LoggPaaMatrikkel(ny.portalnavn);
     CKovlaDoc* doc = KovlaApp().Dokument();
     const int16_t koordsys = doc ? doc->LagAdmin().HentKoordsys() : 0;
     if (koordsys <= 0) {
