@@ -363,6 +363,8 @@ int VisMassivHentDialog(cUttrekksfil& post, cGavloUttrekk& u, const MatrikkelKjo
     if (r <= 0) {
         post.overforingsstatus = 3;
         N_SkrivUttrekksfil(k.mappe, post);
+        if (vis.fjernOversikt)
+            vis.fjernOversikt();
         return post.overforingsstatus;
     }
     if (u.resultat == 2)
@@ -370,6 +372,8 @@ int VisMassivHentDialog(cUttrekksfil& post, cGavloUttrekk& u, const MatrikkelKjo
     else if (u.resultat == 3)
         post.overforingsstatus = 3;
     N_SkrivUttrekksfil(k.mappe, post);
+    if (vis.fjernOversikt)
+        vis.fjernOversikt();
     N_LesUttrekksfil(k.mappe, post);
     switch (post.overforingsstatus) {
     case 0:
@@ -398,6 +402,8 @@ int VisMassivHentDialog(cUttrekksfil& post, cGavloUttrekk& u, const MatrikkelKjo
 int StartMatrikkelMassivUttrekk(std::unique_ptr<cGavloUttrekk> u, const fs::path& rot, std::u16string_view navn,
                                 std::u16string_view kilde)
 {
+    if (const MatrikkelJobbVisning vis = matrJobbVisning(); vis.lukkOversiktsfil)
+        vis.lukkOversiktsfil();
     MatrikkelKjoring k;
     k.mappe = fs::absolute(rot / fs::path(std::u16string(navn)));
     k.kilde = std::u16string(kilde);
@@ -439,6 +445,8 @@ int StartMatrikkelMassivUttrekk(std::unique_ptr<cGavloUttrekk> u, const fs::path
         N_LesUttrekksfil(k.mappe, post);
         post.overforingsstatus = 3;
         N_SkrivUttrekksfil(k.mappe, post);
+        if (const MatrikkelJobbVisning vis = matrJobbVisning(); vis.fjernOversikt)
+            vis.fjernOversikt();
         status = 3;
     } else {
         // The dataset flags changed in the pane become the next defaults.

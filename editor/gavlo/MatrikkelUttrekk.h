@@ -20,6 +20,12 @@ struct cGavloUttrekk;
 // What the job needs of the windows; the program installs them. Without a
 // dialog the fetch thread runs at once on the job's thread.
 struct MatrikkelJobbVisning {
+    // Closes the overview file "Oversikt.sos" of the temporary folder when
+    // it is open; the job's first step.
+    std::function<void()> lukkOversiktsfil;
+    // Takes the new extract's overview layers away, once the fetch dialog
+    // has closed (or the job stops after its log is open).
+    std::function<void()> fjernOversikt;
     // Runs the fetch dialog modally; it starts MatrikkelHentTrd. 1 "Åpne
     // uttrekk", 2 "Avslutt" after a fetch that was not aborted, else 0.
     std::function<int(cGavloUttrekk& u, const MatrikkelKjoring& k, std::u16string_view oppgave,

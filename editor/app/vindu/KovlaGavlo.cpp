@@ -16,10 +16,12 @@
 #include "GavloUttrekkJobb.h"
 #include "ArkivLogg.h"
 #include "GavloStatus.h"
+#include "KovlaNyttUttrekk.h"
 #include "KovlaUi.h"
 #include "Notify.h"
 #include "RED_Klipp.h"
 #include "RegStore.h"
+#include "StengDatafiler.h"
 #include "UT_Tegnsett.h"
 #include "UiThread.h"
 #include "Uttrekksmappe.h"
@@ -116,9 +118,23 @@ void installerMatrikkel()
     v.hentdialog = [](cGavloUttrekk& u, const MatrikkelKjoring& k, std::u16string_view oppgave,
                       std::u16string_view navn) { return VisMatrMassivHentDialog(u, k, oppgave, navn); };
     v.lagredialog = [](const MatrikkelKjoring& k) { return VisMatrMassivLagreDialog(k); };
-    v.aapneFiler = [](const fs::path& mappe, std::u16string_view navn) { AapneUttrekksfiler(mappe, navn); };
+    v.lukkOversiktsfil = [] {
+        if (CKovlaDoc* doc = KovlaApp().Dokument())
+            StengDatafil(doc->LagAdmin(), HentTempKatalog() + u"Oversikt.sos", STENG_IDX_OPPSETT);
+    };
+    v.fjernOversikt = [] { FjernOversiktskart(); };
+    v.aapneFiler = [](const fs::path& mappe, std::u16string_view navn) {
+        StengAapneFilerForUttrekk(false);
+        AapneUttrekksfiler(mappe, navn);
+    };
     v.tegnKart = [] {
-        if (CKovlaView* vis = KovlaApp().View())
+        CKovlaView* vis = KovlaApp().View();
+        CKovlaDoc* doc = KovlaApp().Dokument();
+        if (!vis)
+            return;
+        if (doc && doc->LagAdmin().AntallFiler() > 0)
+            vis->ZoomTilAlleData(true);
+        else
             vis->TegnIJobb();
     };
     v.administrer = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloAdministrer, 0); };
@@ -159,7 +175,10 @@ void GavloStart()
     Gavlo_SettPruvikKontroll(&gavloPruvikKontroll);
     Gavlo_SettJobbVisning({
         [](const std::function<void()>& arbeid) { return Gavlo_KjorStatusdialog(arbeid); },
-        [](const fs::path& mappe, std::u16string_view navn) { return AapneUttrekksfiler(mappe, navn); },
+        [](const fs::path& mappe, std::u16string_view navn) {
+            StengAapneFilerForUttrekk(false);
+            return AapneUttrekksfiler(mappe, navn);
+        },
         [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloAdministrer, 0); },
         [](bool feil, std::u16string_view tekst) {
             plat::notify({feil ? plat::NotifyKind::Error : plat::NotifyKind::Info, u"KOVLA, Gavlo-uttrekk", tekst,
@@ -223,6 +242,21 @@ void GavloAvslutt()
     Gavlo_SettEgenskapsDialog({});
     SettGavloMatrikkelInnlogging({});
     AvsluttGavloCPP();
+}
+
+bool StengAapneFilerForUttrekk(bool utenSporsmaal)
+{
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!doc || doc->LagAdmin().AntallFiler() <= 0)
+        return false;
+    if (!utenSporsmaal &&
+        plat::notify({plat::NotifyKind::Question, u"KOVLA, åpne Gavlo-uttrekk",
+                      u"Det er åpne filer i KOVLA.\nSkal disse filene utelates før de nye filene åpnes?",
+                      plat::NotifyButtons::YesNo, plat::NotifyAnswer::Yes}) != plat::NotifyAnswer::Yes)
+        return false;
+    StengAlleFiler(doc->LagAdmin(), STENG_IDX_OPPSETT);
+    doc->OppdaterTilstand();
+    return true;
 }
 
 bool AapneUttrekksfiler(const fs::path& mappe, std::u16string_view navn)

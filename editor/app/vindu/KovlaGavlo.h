@@ -17,6 +17,10 @@ void GavloAvslutt();
 // was found.
 bool AapneUttrekksfiler(const std::filesystem::path& mappe, std::u16string_view navn);
 
+// Before an extract's files open: when files are open and the user agrees
+// (or is not asked), every file is closed. Whether files were closed.
+bool StengAapneFilerForUttrekk(bool utenSporsmaal);
+
 // The clip of an extract file to the area (the checks library's clip) into
 // the output file; true only when the clip ended "ferdig", its outcome's
 // text to the message list otherwise.

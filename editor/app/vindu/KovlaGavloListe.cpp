@@ -53,6 +53,7 @@ void gavloListeAdministrer()
     });
     if (!valgt)
         return;
+    StengAapneFilerForUttrekk(false);
     if (AapneUttrekksfiler(valgt->mappe, valgt->post.navn))
         if (CKovlaView* v = KovlaApp().View())
             v->TegnIJobb();

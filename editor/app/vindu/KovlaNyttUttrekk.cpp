@@ -8,6 +8,7 @@
 
 #include "AppVerktoy.h"
 #include "CDlgGAVLO.h"
+#include "CDlgGAVLOFaner.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
@@ -130,28 +131,6 @@ void nyJobb(const std::filesystem::path& rot, const GavloNyttUttrekk& ny, int32_
     AktGruppe().Nullstill();
 }
 
-// A cadastre entry (the dialog logged on to the service when its node was
-// chosen): the folder and the fetch of the municipality's addresses and
-// roads in the layers' working coordinate system.
-void nyMatrikkel(const std::filesystem::path& rot, const GavloNyttUttrekk& ny)
-{
-    CKovlaDoc* doc = KovlaApp().Dokument();
-    const int16_t koordsys = doc ? doc->LagAdmin().HentKoordsys() : 0;
-    if (koordsys <= 0) {
-        plat::notify({plat::NotifyKind::Error, u"KOVLA, Matrikkel massiv omadressering",
-                      u"Uttrekkets koordinatsystem er ikke kjent. Åpne en fil i ønsket koordinatsystem først."});
-        return;
-    }
-    StartLangJobb(u"Matrikkel uttrekk", LJ_VANLIG, HentHovedvinduHandle(), [rot, ny, koordsys] {
-        if (!N_LagNyttUttrekk(rot, ny.navn, ny.kildesti, 16))
-            return;
-        auto u = std::make_unique<cGavloUttrekk>();
-        u->koordsysSporring = u->koordsysUttrekk = koordsys;
-        u->prefiks = ny.prefiks;
-        StartMatrikkelMassivUttrekk(std::move(u), rot, ny.navn, ny.kildesti);
-    }, MakroJobbFlagg());
-}
-
 // "Fil/Gavlo/Nytt": the dialog on the UI thread; on OK the job that makes
 // the folder with its record and log and enters the extract mode.
 void filGavloNytt()
@@ -163,12 +142,10 @@ void filGavloNytt()
     });
     if (svar != plat::qt::dialog::Ok)
         return;
+    // A cadastre entry (the dialog logged on to the service when its node
+    // was chosen) takes the same road in the cadastre mode.
     const GavloNyttUttrekk ny = HentNyttUttrekk();
     const int32_t modus = ny.kilde == kNyttKildeMatrikkel ? 16 : 64;
-    if (modus == 16) {
-        nyMatrikkel(rot, ny);
-        return;
-    }
     StartLangJobb(u"Nytt Gavlo uttrekk", LJ_VANLIG, HentHovedvinduHandle(),
                   [rot, ny, modus] { nyJobb(rot, ny, modus); }, MakroJobbFlagg());
 }
@@ -296,12 +273,18 @@ GavloPanelVert LagGavloPanelVert()
         return !f || f->Lukker();
     };
     v.startUttrekk = [](std::unique_ptr<cGavloUttrekk> u, int modus) {
-        if (modus != 64)
-            return;  // the cadastre extract has its own job
         const std::filesystem::path rot = nyRot();
-        const std::u16string navn = HentNyttUttrekk().navn;
+        const GavloNyttUttrekk ny = HentNyttUttrekk();
         auto delt = std::make_shared<std::unique_ptr<cGavloUttrekk>>(std::move(u));
-        StartLangJobb(u"Gavlo uttrekk", LJ_VANLIG, HentHovedvinduHandle(), [rot, navn, delt] {
+        if (modus == 16) {
+            // The overview goes once the fetch dialog has closed.
+            (*delt)->prefiks = ny.prefiks;
+            StartLangJobb(u"Matrikkel uttrekk", LJ_VANLIG, HentHovedvinduHandle(), [rot, ny, delt] {
+                StartMatrikkelMassivUttrekk(std::move(*delt), rot, ny.navn, ny.kildesti);
+            }, MakroJobbFlagg());
+            return;
+        }
+        StartLangJobb(u"Gavlo uttrekk", LJ_VANLIG, HentHovedvinduHandle(), [rot, navn = ny.navn, delt] {
             FjernOversiktskart();
             StartZirkUttrekk(std::move(*delt), rot, navn);
         }, MakroJobbFlagg());
@@ -317,9 +300,17 @@ void FyllUttrekkPanel(CDlgGAVLO& dlg)
 {
     const GavloNyttUttrekk& ny = HentNyttUttrekk();
     dlg.OppdaterOppgave(ny.portalnavn, ny.kildesti, ny.navn);
-    if (nyModus() == 64)
+    if (nyModus() == 16) {
+        // The cadastre's systems and datasets.
+        dlg.FyllKoordsysListe(FyllMatrikkelKoordsysListe());
+        std::vector<GavloArkivRad> rader;
+        for (const MatrikkelInnhold& i : FyllMatrikkelInnholdListe())
+            rader.push_back({i.tekst, static_cast<uint32_t>(i.data)});
+        dlg.Innhold()->Fyll(rader);
+    } else {
         dlg.FyllKoordsysListe(FyllKoordsysListe());
-    dlg.Gavlo_FyllArkivliste();
+        dlg.Gavlo_FyllArkivliste();
+    }
     dlg.VelgFane(0);
     dlg.AvgrensningEndret();
 }

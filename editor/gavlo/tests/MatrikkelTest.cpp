@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <ostream>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "GavloKoordsys.h"
 #include "GavloUttrekk.h"
@@ -554,6 +556,48 @@ TEST_F(Matrikkel, JobbStopperNaarOmraadetIkkeKanTransformeres)
     cUttrekksfil post;
     ASSERT_TRUE(N_LesUttrekksfil(mappe, post));
     EXPECT_EQ(post.overforingsstatus, 3);
+}
+
+// The job's windows in order: the overview file closed first, the overview
+// layers taken away once the dialog has closed, before the files open; a
+// dialog ending with 0 opens nothing and fails the record.
+TEST_F(Matrikkel, JobbLukkerOversiktForAapning)
+{
+    std::fclose(logg);
+    logg = nullptr;
+    struct Tilfelle {
+        int svar;
+        std::vector<std::string> hendelser;
+        int status;
+    };
+    for (const Tilfelle& t : {Tilfelle{1, {"lukk", "dialog", "fjern", "aapne", "tegn"}, 1},
+                              Tilfelle{2, {"lukk", "dialog", "fjern", "tegn"}, 1},
+                              Tilfelle{0, {"lukk", "dialog", "fjern"}, 3}}) {
+        SCOPED_TRACE(t.svar);
+        std::vector<std::string> h;
+        MatrikkelJobbVisning v;
+        v.lukkOversiktsfil = [&] { h.push_back("lukk"); };
+        v.fjernOversikt = [&] { h.push_back("fjern"); };
+        v.hentdialog = [&](cGavloUttrekk& uu, const MatrikkelKjoring& kk, std::u16string_view, std::u16string_view) {
+            h.push_back("dialog");
+            FyllStatusRader(&uu.datasettliste);
+            uu.resultat = MatrikkelHentTrd(uu, kk) == kMassivAlleFeilet ? 3 : 2;
+            return t.svar;
+        };
+        v.aapneFiler = [&](const fs::path& m, std::u16string_view) {
+            EXPECT_TRUE(fs::exists(m / "AdresseObj.sos"));
+            h.push_back("aapne");
+        };
+        v.tegnKart = [&] { h.push_back("tegn"); };
+        Matrikkel_SettJobbVisning(v);
+        auto ny = std::make_unique<cGavloUttrekk>();
+        ny->koordsysSporring = ny->koordsysUttrekk = 22;
+        ny->ost = {600000, 600100, 600100, 600000};
+        ny->nord = {6600000, 6600000, 6600100, 6600000};
+        EXPECT_EQ(StartMatrikkelMassivUttrekk(std::move(ny), kat.Sti("rot"), u"Omadr01", k.kilde), t.status);
+        Matrikkel_SettJobbVisning({});
+        EXPECT_EQ(h, t.hendelser);
+    }
 }
 
 } // namespace
