@@ -119,7 +119,12 @@ std::u16string HentLoggKatalogSti()
 
 std::u16string HentUttrekkKatalogSti()
 {
-    return medSkille(HentAppKataloger().uttrekk);
+    // Unset, the root would become "/" (extracts at the top of the file
+    // system); the user's data folder holds them instead.
+    std::u16string rot = HentAppKataloger().uttrekk;
+    if (rot.empty())
+        rot = UT_FraPath(plat::dataFolder() / "Gavlo");
+    return medSkille(rot);
 }
 
 std::u16string HentOversiktKatalog()

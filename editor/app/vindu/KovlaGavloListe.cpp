@@ -10,11 +10,10 @@
 #include "CKovlaView.h"
 #include "CMainFrame.h"
 #include "Dialog.h"
-#include "Folders.h"
 #include "KovlaGavlo.h"
 #include "KovlaUi.h"
 #include "MatrikkelUttrekk.h"
-#include "RegStore.h"
+#include "AppVerktoy.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UiThread.h"
@@ -68,15 +67,7 @@ bool GavloArkivloggGaaTil(const fs::path& datafil, int32_t serienummer)
 
 fs::path GavloUttrekksrot()
 {
-    const auto v = plat::RegStore::instance().getValue(plat::RegRoot::CurrentUser,
-                                                       u"Software\\Jorvang\\ZozoSkimra\\L\\Gavlo", u"GavloKatalog");
-    if (v) {
-        if (const auto* s = std::get_if<std::u16string>(&v->data); s && !s->empty())
-            return fs::absolute(fs::path(*s));
-        if (const auto* b = std::get_if<std::string>(&v->data); b && !b->empty())
-            return fs::absolute(fs::path(*b));
-    }
-    return plat::dataFolder() / "Gavlo";
+    return fs::absolute(UT_TilPath(HentUttrekkKatalogSti()));
 }
 
 KommandoFunk KovlaGavloListeHandler(uint32_t id)

@@ -9,8 +9,8 @@
 // The handler of the extract-list command (null for other ids).
 KommandoFunk KovlaGavloListeHandler(uint32_t id);
 
-// The extract root: the registry's "GavloKatalog" under the Gavlo key, else
-// "Gavlo" in the program's data folder.
+// The extract root of the settings (as absolute path), the same folder new
+// extracts are made in.
 std::filesystem::path GavloUttrekksrot();
 
 // A double click in the archive-log window: the current group moves to the
