@@ -14,7 +14,6 @@
 #include <QtWidgets/QTreeWidget>
 #include <QtCore/QTimer>
 
-#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -135,12 +134,8 @@ TEST_P(MatrikkelProgram, UttrekkFraPaneletAapnesEtterHenting)
     EXPECT_TRUE(dlg->IdFil()->isVisible());
 
     // An area in the middle of the window, the extract in system 22.
-    const std::array<double, 8> h = f->View()->Hjorner();
-    const double a0 = std::min(h[0], h[4]), a1 = std::max(h[0], h[4]);
-    const double n0 = std::min(h[1], h[5]), n1 = std::max(h[1], h[5]);
     cRegion r;
-    r.SettRektangel(a0 + (a1 - a0) / 3, n0 + (n1 - n0) / 3, a1 - (a1 - a0) / 3, n1 - (n1 - n0) / 3);
-    r.koordsys = admin.HentKoordsys();
+    MidtIVinduet(*f->View(), admin.HentKoordsys(), r);
     dlg->SettAvgrensning(r);
     EXPECT_FALSE(dlg->StartKnapp()->isEnabled()) << "no system chosen";
     ks->setCurrentIndex(ks->findData(22));

@@ -87,12 +87,8 @@ TEST_F(UttrekkPanelTest, NyttUttrekkOgAvbryt)
     // An area in the middle of the window, drawn over the map.
     CKovlaView* view = f->View();
     ASSERT_NE(view, nullptr);
-    const std::array<double, 8> h = view->Hjorner();
-    const double a0 = std::min(h[0], h[4]), a1 = std::max(h[0], h[4]);
-    const double n0 = std::min(h[1], h[5]), n1 = std::max(h[1], h[5]);
     cRegion r;
-    r.SettRektangel(a0 + (a1 - a0) / 3, n0 + (n1 - n0) / 3, a1 - (a1 - a0) / 3, n1 - (n1 - n0) / 3);
-    r.koordsys = admin.HentKoordsys();
+    MidtIVinduet(*view, admin.HentKoordsys(), r);
     dlg->SettAvgrensning(r);
     EXPECT_TRUE(dlg->StartKnapp()->isEnabled() || dlg->Innhold()->Liste()->count() == 0);
     ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer(); }));

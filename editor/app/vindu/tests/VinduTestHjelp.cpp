@@ -7,6 +7,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +23,7 @@
 #include "UiThread.h"
 #include "KovlaUiQt.h"
 #include "Window.h"
+#include "cRegion.h"
 
 extern "C" {
 // LeakSanitizer: fontconfig keeps its caches for the life of the process.
@@ -160,4 +163,13 @@ QPushButton* FinnKnapp(QWidget& d, const QString& tekst)
         if (b->text() == tekst)
             return b;
     return nullptr;
+}
+
+void MidtIVinduet(const CKovlaView& view, int16_t koordsys, cRegion& r)
+{
+    const std::array<double, 8> h = view.Hjorner();
+    const double a0 = std::min(h[0], h[4]), a1 = std::max(h[0], h[4]);
+    const double n0 = std::min(h[1], h[5]), n1 = std::max(h[1], h[5]);
+    r.SettRektangel(a0 + (a1 - a0) / 3, n0 + (n1 - n0) / 3, a1 - (a1 - a0) / 3, n1 - (n1 - n0) / 3);
+    r.koordsys = koordsys;
 }

@@ -27,6 +27,12 @@ std::filesystem::path SkrivKvadratfil(const std::filesystem::path& mappe);
 std::filesystem::path KopierEksempel(const std::filesystem::path& mappe, const std::string& navn);
 
 class CKovlaApp;
+class CKovlaView;
+class cRegion;
+
+// The middle third of the view's window as a rectangle in the coordinate
+// system given.
+void MidtIVinduet(const CKovlaView& view, int16_t koordsys, cRegion& r);
 
 // Starts the program with the arguments and waits until it holds that many
 // files, no job runs and the first drawing is shown (false when it did not).
