@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 
@@ -19,6 +20,7 @@
 #include "CTirboTjenester.h"
 #include "UT_Tegnsett.h"
 #include "UT_Format.h"
+#include "UT_Sti.h"
 #include "cLaanSkjermDC.h"
 #include "cTegneflate.h"
 #include "cTegneregler.h"
@@ -503,6 +505,12 @@ bool LesRegionFraFil(cRegion& region, std::u16string_view fil, std::u16string_vi
                     break;
                 }
     if (!base) {
+        // Opening makes a missing file; only an existing one is read.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(UT_TilPath(fil), ec)) {
+            HL_ModulMelding(u"KOVLA", 17, u"LesRegionFraFil", fil);
+            return false;
+        }
         egen = LagNyBase();
         int16_t status = 0;
         if (!egen || !egen->LC_OpenSos(fil, LC_IDX_BYGG, 0, &pFil, &status) || !pFil) {

@@ -4,6 +4,10 @@
 // that ends, the selection line of a region file and digitising with tool 58.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 #include <ogr_geometry.h>
 
 #include <thread>
@@ -181,6 +185,18 @@ TEST_F(RegionTest, RegionFileBySelectionWithQuotesInTheValue)
     // Every surface without attribute and value.
     ASSERT_TRUE(LesRegionFraFil(r, fil->Navn, u"", u"", -9999, &enhet, false));
     EXPECT_NEAR(r.HentGeometri()->get_Area(), 200, 1e-6);
+}
+
+// A file that is not there is reported, not made.
+TEST_F(RegionTest, RegionFileThatIsMissingIsNotMade)
+{
+    const std::filesystem::path fil =
+        std::filesystem::temp_directory_path() / ("mangler-" + std::to_string(::getpid()) + ".sos");
+    cRegion r;
+    double enhet = 0;
+    EXPECT_FALSE(LesRegionFraFil(r, fil.u16string(), u"..NAVN", u"A", -9999, &enhet, false));
+    EXPECT_TRUE(r.ErTom());
+    EXPECT_FALSE(std::filesystem::exists(fil));
 }
 
 TEST_F(RegionTest, DigitisingWithToolFiftyEight)
