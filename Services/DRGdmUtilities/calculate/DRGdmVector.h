@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "DRGdm_export.h"
+
 class ZdiConflictSet;
 class ZdiPolyline;
 class ZdiPosition;
@@ -18,7 +20,8 @@ class ZdiSpatialObject;
 class ZdiSpatialPropertyObject;
 class ZdiSpatialPropertyType;
 
-class DRGdmPoint {
+// Exported so that tests and the sanitizer's type checks see its type information.
+class DRGDM_EXPORT DRGdmPoint {
 public:
     DRGdmPoint() = default;
     DRGdmPoint(std::int64_t id, ZdiPosition* position, ZdiShape* owner, double radius, bool large,
