@@ -110,6 +110,19 @@ void gavloPruvikKontroll(const std::u16string& filliste)
 
 namespace {
 
+// After a fetch: zoomed to all data when files are open, else redrawn.
+void gavloTegnEtterHenting()
+{
+    CKovlaView* vis = KovlaApp().View();
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!vis)
+        return;
+    if (doc && doc->LagAdmin().AntallFiler() > 0)
+        vis->ZoomTilAlleData(true);
+    else
+        vis->TegnIJobb();
+}
+
 // The cadastre road's windows: the fetch and store dialogs, the files opened
 // and the map drawn after a fetch, the extract list after a failed one.
 void installerMatrikkel()
@@ -127,16 +140,7 @@ void installerMatrikkel()
         StengAapneFilerForUttrekk(false);
         AapneUttrekksfiler(mappe, navn);
     };
-    v.tegnKart = [] {
-        CKovlaView* vis = KovlaApp().View();
-        CKovlaDoc* doc = KovlaApp().Dokument();
-        if (!vis)
-            return;
-        if (doc && doc->LagAdmin().AntallFiler() > 0)
-            vis->ZoomTilAlleData(true);
-        else
-            vis->TegnIJobb();
-    };
+    v.tegnKart = &gavloTegnEtterHenting;
     v.administrer = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloAdministrer, 0); };
     Matrikkel_SettJobbVisning(std::move(v));
 }
@@ -177,7 +181,9 @@ void GavloStart()
         [](const std::function<void()>& arbeid) { return Gavlo_KjorStatusdialog(arbeid); },
         [](const fs::path& mappe, std::u16string_view navn) {
             StengAapneFilerForUttrekk(false);
-            return AapneUttrekksfiler(mappe, navn);
+            const bool funnet = AapneUttrekksfiler(mappe, navn);
+            gavloTegnEtterHenting();
+            return funnet;
         },
         [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloAdministrer, 0); },
         [](bool feil, std::u16string_view tekst) {
