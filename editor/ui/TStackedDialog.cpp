@@ -23,10 +23,13 @@ void TStackedDialog::SettPlassholder(QWidget* plassholder)
     if (!plassholder || !plassholder->parentWidget())
         return;
     QLayout* lay = plassholder->parentWidget()->layout();
-    if (lay && lay->replaceWidget(plassholder, stabel_))
+    // The layout hands back the placeholder's item; it is ours to delete.
+    if (QLayoutItem* gammel = lay ? lay->replaceWidget(plassholder, stabel_) : nullptr) {
+        delete gammel;
         plassholder->hide();
-    else
+    } else {
         stabel_->setGeometry(plassholder->geometry());
+    }
 }
 
 SideInfo* TStackedDialog::LeggTilSide(int32_t sideId, int32_t verdi, void* data, void* data2)
