@@ -190,7 +190,13 @@ TEST_P(MatrLagreDialog, FremdriftLoggOgFerdig)
     EXPECT_NE(l.find("Uttrekk: \"Omadr01\""), std::string::npos);
     EXPECT_NE(l.find("URL til tjeneste: \"https://"), std::string::npos);
     EXPECT_NE(l.find(" * Ny adresse, ID: 101\r\n"), std::string::npos);
-    EXPECT_NE(l.find(" * Antall nye adresser:      2\r\n * Antall endrede adresser:  1\r\n"), std::string::npos);
+    // The dialog writes the counts as their codes arrive; the store thread's
+    // own lines may fall between them.
+    const size_t nye = l.find(" * Antall nye adresser:      2\r\n");
+    const size_t endrede = l.find(" * Antall endrede adresser:  1\r\n");
+    ASSERT_NE(nye, std::string::npos) << l;
+    ASSERT_NE(endrede, std::string::npos) << l;
+    EXPECT_LT(nye, endrede);
     // The user name and password never reach the log.
     EXPECT_EQ(l.find("hemmelig"), std::string::npos);
 }
