@@ -90,16 +90,19 @@ TEST_F(UttrekkPanelTest, NyttUttrekkOgAvbryt)
     dlg->SettAvgrensning(r);
     EXPECT_TRUE(dlg->StartKnapp()->isEnabled() || dlg->Innhold()->Liste()->count() == 0);
     ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer(); }));
-    Spinn(40);
+    // The region's orange outline, once the redraw has come through.
+    const auto omriss = [](const QImage& b) {
+        int rode = 0;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                const QColor c = b.pixelColor(x, y);
+                rode += c.red() > 200 && c.green() > 90 && c.green() < 170 && c.blue() < 60 ? 1 : 0;
+            }
+        return rode;
+    };
+    EXPECT_TRUE(SpinnTil([&] { return omriss(view->HentBilde()) > 0; })) << "the area's outline over the map";
+    Spinn(5);
     const QImage bilde = view->HentBilde();
-    int rode = 0;
-    for (int y = 0; y < bilde.height(); ++y)
-        for (int x = 0; x < bilde.width(); ++x) {
-            const QColor c = bilde.pixelColor(x, y);
-            // The region's orange outline.
-            rode += c.red() > 200 && c.green() > 90 && c.green() < 170 && c.blue() < 60 ? 1 : 0;
-        }
-    EXPECT_GT(rode, 0) << "the area's outline over the map";
     // Light purple through the map inside the area (the middle of the window).
     const QColor midt = bilde.pixelColor(bilde.width() / 2, bilde.height() / 2);
     EXPECT_EQ(midt.rgb() & 0xFFFFFF, 0xE0C0E0u & midt.rgb() & 0xFFFFFF) << "masked by the fill colour";
