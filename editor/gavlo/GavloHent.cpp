@@ -7,7 +7,6 @@
 #include <set>
 #include <thread>
 
-#include <ogr_geometry.h>
 
 #include "CKlokke.h"
 #include "CTirbo.h"
@@ -16,11 +15,11 @@
 #include "FeatureMapper.h"
 #include "GavloFlagg.h"
 #include "GavloKoordsys.h"
+#include "GavloSporring.h"
 #include "GavloOppgaver.h"
 #include "GavloRapport.h"
 #include "GavloStatus.h"
 #include "GavloTilgang.h"
-#include "GM_Geometri.h"
 #include "HL_Melding.h"
 #include "ArkivLogg.h"
 #include "UT_Fil.h"
@@ -450,33 +449,12 @@ private:
 // circle) and thinned, as the server takes no long polygons.
 void hentBegrens(std::vector<double>& ost, std::vector<double>& nord, HentLogg& logg)
 {
-    if (ost.size() <= 100)
+    size_t medBuffer = 0;
+    if (!Gavlo_BufferOgSil(ost, nord, medBuffer))
         return;
-    OGRLinearRing ring;
-    for (size_t i = 0; i < ost.size(); ++i)
-        ring.addPoint(ost[i], nord[i]);
-    ring.closeRings();
-    OGRPolygon poly;
-    poly.addRing(&ring);
-    std::unique_ptr<OGRGeometry> buffer(poly.Buffer(20.0, 30));
-    const auto* bp = buffer ? dynamic_cast<const OGRPolygon*>(buffer.get()) : nullptr;
-    if (!bp || !bp->getExteriorRing())
-        return;
-    const OGRLinearRing* ytre = bp->getExteriorRing();
-    std::vector<double> o(static_cast<size_t>(ytre->getNumPoints())), n(o.size());
-    for (int i = 0; i < ytre->getNumPoints(); ++i) {
-        o[static_cast<size_t>(i)] = ytre->getX(i);
-        n[static_cast<size_t>(i)] = ytre->getY(i);
-    }
     logg.Linje(u"");
-    logg.Linje(UT_Fmt(u"Antall koordinater i spørring, (med buffer)  : %ld", static_cast<long>(o.size())));
-    auto antall = static_cast<int32_t>(o.size());
-    GM_ForenkleLinje(1000000.0, 19.95, &antall, o.data(), n.data());
-    o.resize(static_cast<size_t>(antall));
-    n.resize(static_cast<size_t>(antall));
-    logg.Linje(UT_Fmt(u"Antall koordinater i spørring, (etter siling): %ld", static_cast<long>(antall)));
-    ost = std::move(o);
-    nord = std::move(n);
+    logg.Linje(UT_Fmt(u"Antall koordinater i spørring, (med buffer)  : %ld", static_cast<long>(medBuffer)));
+    logg.Linje(UT_Fmt(u"Antall koordinater i spørring, (etter siling): %ld", static_cast<long>(ost.size())));
 }
 
 ZdiQuery* hentSporring(cGavloUttrekk& u, const fs::path& mappe, HentLogg& logg, HentOmraade& omr, bool* ok)

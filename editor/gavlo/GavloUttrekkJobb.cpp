@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "CZsAccess.h"
+#include "FeatureMapper.h"
 #include "GavloAngre.h"
 #include "GavloFlagg.h"
 #include "GavloOppgaver.h"

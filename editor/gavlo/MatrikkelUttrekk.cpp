@@ -6,12 +6,11 @@
 #include <mutex>
 #include <vector>
 
-#include <ogr_geometry.h>
 
 #include "CKlokke.h"
 #include "CTirbo.h"
-#include "GM_Geometri.h"
 #include "GavloKoordsys.h"
+#include "GavloSporring.h"
 #include "GavloUttrekk.h"
 #include "HL_Melding.h"
 #include "Notify.h"
@@ -48,36 +47,6 @@ std::u16string matrPunkttekst(const std::vector<double>& ost, const std::vector<
         t += UT_Fmt(u"%.3f,%.3f", ost[i], nord[i]);
     }
     return t;
-}
-
-// The polygon buffered by 20 units (30 segments a quarter circle), the outer
-// ring of the first polygon. Empty when OGR gives nothing.
-bool matrBufferPolygon(std::vector<double>& ost, std::vector<double>& nord)
-{
-    OGRLinearRing ring;
-    for (size_t i = 0; i < ost.size(); ++i)
-        ring.addPoint(ost[i], nord[i]);
-    ring.closeRings();
-    OGRPolygon poly;
-    poly.addRing(&ring);
-    std::unique_ptr<OGRGeometry> buffer(poly.Buffer(20.0, 30));
-    if (!buffer)
-        return false;
-    const OGRPolygon* forste = nullptr;
-    if (wkbFlatten(buffer->getGeometryType()) == wkbPolygon)
-        forste = buffer->toPolygon();
-    else if (wkbFlatten(buffer->getGeometryType()) == wkbMultiPolygon && !buffer->toMultiPolygon()->IsEmpty())
-        forste = buffer->toMultiPolygon()->getGeometryRef(0);
-    if (!forste || !forste->getExteriorRing())
-        return false;
-    const OGRLinearRing* ytre = forste->getExteriorRing();
-    ost.clear();
-    nord.clear();
-    for (int i = 0; i < ytre->getNumPoints(); ++i) {
-        ost.push_back(ytre->getX(i));
-        nord.push_back(ytre->getY(i));
-    }
-    return true;
 }
 
 std::u16string matrTrim(std::u16string_view t)
@@ -178,18 +147,12 @@ int LagSporringKoordinater(cGavloUttrekk& u)
     if (u.ost.empty())
         return 0;
     std::vector<double> ost = u.ost, nord = u.nord;
-    if (ost.size() > 100) {
-        if (matrBufferPolygon(ost, nord)) {
-            auto antall = static_cast<int32_t>(ost.size());
-            Massiv_LoggLinje(u.logg, UT_Fmt(u"Antall koordinater i spørring, (med buffer)  : %ld",
-                                            static_cast<long>(antall)));
-            GM_ForenkleLinje(1000000.0, 19.95, &antall, ost.data(), nord.data());
-            ost.resize(static_cast<size_t>(antall));
-            nord.resize(static_cast<size_t>(antall));
-            Massiv_LoggLinje(u.logg, UT_Fmt(u"Antall koordinater i spørring, (etter siling): %ld",
-                                            static_cast<long>(antall)));
-            Massiv_LoggLinje(u.logg, u"");
-        }
+    if (size_t medBuffer = 0; Gavlo_BufferOgSil(ost, nord, medBuffer)) {
+        Massiv_LoggLinje(u.logg, UT_Fmt(u"Antall koordinater i spørring, (med buffer)  : %ld",
+                                        static_cast<long>(medBuffer)));
+        Massiv_LoggLinje(u.logg, UT_Fmt(u"Antall koordinater i spørring, (etter siling): %ld",
+                                        static_cast<long>(ost.size())));
+        Massiv_LoggLinje(u.logg, u"");
     }
     // A point left untransformed would mix two systems in the query: stop.
     if (!TransformerMedLandsformel(ost.data(), nord.data(), nullptr, static_cast<int>(ost.size()),
