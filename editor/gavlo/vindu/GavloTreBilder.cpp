@@ -1,12 +1,12 @@
 #include "GavloTreBilder.h"
 
 #include <QtGui/QPainter>
-#include <QtGui/QPainterPath>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -25,18 +25,16 @@ QIcon treBilde(qreal skala, F tegn)
     return QIcon(pm);
 }
 
+// A closed outline filled in the colour.
+void treOmriss(QPainter& p, const QColor& farge, std::initializer_list<QPointF> punkter)
+{
+    p.setBrush(farge);
+    p.drawPolygon(punkter.begin(), static_cast<int>(punkter.size()));
+}
+
 void treMappe(QPainter& p, const QColor& farge)
 {
-    QPainterPath m;
-    m.moveTo(1.5, 4.5);
-    m.lineTo(6, 4.5);
-    m.lineTo(7.5, 3);
-    m.lineTo(14.5, 3);
-    m.lineTo(14.5, 13.5);
-    m.lineTo(1.5, 13.5);
-    m.closeSubpath();
-    p.setBrush(farge);
-    p.drawPath(m);
+    treOmriss(p, farge, {{1.5, 4.5}, {6, 4.5}, {7.5, 3}, {14.5, 3}, {14.5, 13.5}, {1.5, 13.5}});
 }
 
 void treArk(QPainter& p, const QColor& farge)
@@ -55,17 +53,8 @@ void treBlyant(QPainter& p)
 
 void treTrakt(QPainter& p)
 {
-    QPainterPath t;
-    t.moveTo(8, 8);
-    t.lineTo(15, 8);
-    t.lineTo(12.5, 11.5);
-    t.lineTo(12.5, 15);
-    t.lineTo(10.5, 15);
-    t.lineTo(10.5, 11.5);
-    t.closeSubpath();
     p.setPen(QPen(QColor(0, 0, 140), 1));
-    p.setBrush(QColor(80, 140, 255));
-    p.drawPath(t);
+    treOmriss(p, QColor(80, 140, 255), {{8, 8}, {15, 8}, {12.5, 11.5}, {12.5, 15}, {10.5, 15}, {10.5, 11.5}});
 }
 
 void treSylinder(QPainter& p, const QColor& farge)
@@ -106,20 +95,10 @@ QIcon GavloInstallasjonBilde(int indeks, qreal skala)
         case 5:  // test
             treSylinder(p, QColor(230, 120, 0));
             break;
-        case 7: {  // re-addressing: a house
-            QPainterPath h;
-            h.moveTo(1.5, 8);
-            h.lineTo(8, 1.5);
-            h.lineTo(14.5, 8);
-            h.lineTo(12.5, 8);
-            h.lineTo(12.5, 14.5);
-            h.lineTo(3.5, 14.5);
-            h.lineTo(3.5, 8);
-            h.closeSubpath();
-            p.setBrush(QColor(230, 80, 60));
-            p.drawPath(h);
+        case 7:  // re-addressing: a house
+            treOmriss(p, QColor(230, 80, 60),
+                      {{1.5, 8}, {8, 1.5}, {14.5, 8}, {12.5, 8}, {12.5, 14.5}, {3.5, 14.5}, {3.5, 8}});
             break;
-        }
         case 8:  // a server-list file
             treArk(p, Qt::white);
             break;
