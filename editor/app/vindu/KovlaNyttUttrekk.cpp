@@ -24,6 +24,7 @@
 #include "GavloTilgang.h"
 #include "GavloUttrekkJobb.h"
 #include "Innstillinger.h"
+#include "KovlaGavloListe.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
 #include "LangJobb.h"
@@ -48,11 +49,6 @@ constexpr char16_t kOversiktLag[] = u"Gavlo Oversiktskart";
 constexpr char16_t kOversiktWebLag[] = u"Gavlo WEB Oversiktskart";
 
 std::atomic<bool> nyUttrekksmodus{false};
-
-std::filesystem::path nyRot()
-{
-    return std::filesystem::path(HentUttrekkKatalogSti());
-}
 
 CKovlaView* nyView()
 {
@@ -135,7 +131,7 @@ void nyJobb(const std::filesystem::path& rot, const GavloNyttUttrekk& ny, int32_
 // the folder with its record and log and enters the extract mode.
 void filGavloNytt()
 {
-    const std::filesystem::path rot = nyRot();
+    const std::filesystem::path rot = GavloUttrekksrot();
     const int svar = plat::qt::runModal([&] {
         dlgFilGavloNyttUt d(u"Nytt uttrekk fra Gavlo", u"Ut", rot, nyPortaler(rot), KovlaApp().Hovedvindu());
         return plat::qt::execDialog(d);
@@ -173,7 +169,7 @@ void nyKoAvbryt()
 {
     AktGruppe().Nullstill();
     const std::u16string navn = HentNyttUttrekk().navn;
-    const std::filesystem::path rot = nyRot();
+    const std::filesystem::path rot = GavloUttrekksrot();
     StartLangJobb(u"GAVLO", LJ_VANLIG, HentHovedvinduHandle(), [rot, navn] { nyAvbrytJobb(rot, navn); },
                   MakroJobbFlagg());
 }
@@ -242,7 +238,7 @@ void GavloAvbrytVedAvslutning()
 {
     if (!UttrekksmodusPaa())
         return;
-    nyAvbrytJobb(nyRot(), HentNyttUttrekk().navn);
+    nyAvbrytJobb(GavloUttrekksrot(), HentNyttUttrekk().navn);
 }
 
 GavloPanelVert LagGavloPanelVert()
@@ -273,7 +269,7 @@ GavloPanelVert LagGavloPanelVert()
         return !f || f->Lukker();
     };
     v.startUttrekk = [](std::unique_ptr<cGavloUttrekk> u, int modus) {
-        const std::filesystem::path rot = nyRot();
+        const std::filesystem::path rot = GavloUttrekksrot();
         const GavloNyttUttrekk ny = HentNyttUttrekk();
         auto delt = std::make_shared<std::unique_ptr<cGavloUttrekk>>(std::move(u));
         if (modus == 16) {
