@@ -137,7 +137,7 @@ void installerMatrikkel()
     };
     v.fjernOversikt = [] { FjernOversiktskart(); };
     v.aapneFiler = [](const fs::path& mappe, std::u16string_view navn) {
-        StengAapneFilerForUttrekk(false);
+        StengAapneFilerForUttrekk();
         AapneUttrekksfiler(mappe, navn);
     };
     v.tegnKart = &gavloTegnEtterHenting;
@@ -180,7 +180,7 @@ void GavloStart()
     Gavlo_SettJobbVisning({
         [](const std::function<void()>& arbeid) { return Gavlo_KjorStatusdialog(arbeid); },
         [](const fs::path& mappe, std::u16string_view navn) {
-            StengAapneFilerForUttrekk(false);
+            StengAapneFilerForUttrekk();
             const bool funnet = AapneUttrekksfiler(mappe, navn);
             gavloTegnEtterHenting();
             return funnet;
@@ -250,19 +250,17 @@ void GavloAvslutt()
     AvsluttGavloCPP();
 }
 
-bool StengAapneFilerForUttrekk(bool utenSporsmaal)
+void StengAapneFilerForUttrekk()
 {
     CKovlaDoc* doc = KovlaApp().Dokument();
     if (!doc || doc->LagAdmin().AntallFiler() <= 0)
-        return false;
-    if (!utenSporsmaal &&
-        plat::notify({plat::NotifyKind::Question, u"KOVLA, åpne Gavlo-uttrekk",
+        return;
+    if (plat::notify({plat::NotifyKind::Question, u"KOVLA, åpne Gavlo-uttrekk",
                       u"Det er åpne filer i KOVLA.\nSkal disse filene utelates før de nye filene åpnes?",
                       plat::NotifyButtons::YesNo, plat::NotifyAnswer::Yes}) != plat::NotifyAnswer::Yes)
-        return false;
+        return;
     StengAlleFiler(doc->LagAdmin(), STENG_IDX_OPPSETT);
     doc->OppdaterTilstand();
-    return true;
 }
 
 bool AapneUttrekksfiler(const fs::path& mappe, std::u16string_view navn)

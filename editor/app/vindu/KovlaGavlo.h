@@ -17,9 +17,9 @@ void GavloAvslutt();
 // was found.
 bool AapneUttrekksfiler(const std::filesystem::path& mappe, std::u16string_view navn);
 
-// Before an extract's files open: when files are open and the user agrees
-// (or is not asked), every file is closed. Whether files were closed.
-bool StengAapneFilerForUttrekk(bool utenSporsmaal);
+// Before an extract's files open: when files are open and the user agrees,
+// every file is closed.
+void StengAapneFilerForUttrekk();
 
 // The clip of an extract file to the area (the checks library's clip) into
 // the output file; true only when the clip ended "ferdig", its outcome's

@@ -52,7 +52,7 @@ void gavloListeAdministrer()
     });
     if (!valgt)
         return;
-    StengAapneFilerForUttrekk(false);
+    StengAapneFilerForUttrekk();
     if (AapneUttrekksfiler(valgt->mappe, valgt->post.navn))
         if (CKovlaView* v = KovlaApp().View())
             v->TegnIJobb();

@@ -141,7 +141,7 @@ void filGavloNytt()
     // A cadastre entry (the dialog logged on to the service when its node
     // was chosen) takes the same road in the cadastre mode.
     const GavloNyttUttrekk ny = HentNyttUttrekk();
-    const int32_t modus = ny.kilde == kNyttKildeMatrikkel ? 16 : 64;
+    const int32_t modus = nyModus();
     StartLangJobb(u"Nytt Gavlo uttrekk", LJ_VANLIG, HentHovedvinduHandle(),
                   [rot, ny, modus] { nyJobb(rot, ny, modus); }, MakroJobbFlagg());
 }
