@@ -133,14 +133,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         }
         if (lest) {
             // The fields the reading fills; the ring-buffer chain is this file's.
-            const LC_GRTAB_LINJE& l = lest->Grt;
-            g->sGrNavn = l.sGrNavn;
-            g->sAntGi = l.sAntGi;
-            g->lAntPkt = l.lAntPkt;
-            g->usInfo = l.usInfo;
-            std::copy(std::begin(l.szObjtype), std::end(l.szObjtype), g->szObjtype);
-            g->ulAntTegnGi = l.ulAntTegnGi;
-            g->lAntTegnPi = l.lAntTegnPi;
+            LC_KopierGrtInnhold(lest->Grt, *g);
         } else if (m_bLestGavloFlagg) {
             // Without the line the flag bits stay as the reading left them (off).
             LC_SetGavloFlagg(LC_FLAGG_LEST);
