@@ -336,6 +336,7 @@ TEST_F(KontrollveiTest, ZozoPruvikPaaEksempelproduktet)
 
     bool dialog = false;
     std::vector<std::string> produkter;
+    std::string forvalgt;
     std::vector<std::string> feil;
     ASSERT_TRUE(kvKjor(*app, 33092, [&](QWidget& w) {
         auto* d = dynamic_cast<dlgListZozoPruvik*>(&w);
@@ -349,6 +350,9 @@ TEST_F(KontrollveiTest, ZozoPruvikPaaEksempelproduktet)
         dialog = true;
         for (int i = 0; i < d->Produkter()->count(); ++i)
             produkter.push_back(d->Produkter()->item(i)->text().toStdString());
+        // A fresh set-up has a product chosen already: the run could start.
+        for (const QListWidgetItem* it : d->Produkter()->selectedItems())
+            forvalgt = it->text().toStdString();
         ASSERT_EQ(d->Filliste()->count(), 2);
         // The sample product, its controls as the product names them.
         for (int i = 0; i < d->Produkter()->count(); ++i)
@@ -365,6 +369,7 @@ TEST_F(KontrollveiTest, ZozoPruvikPaaEksempelproduktet)
     ASSERT_GE(produkter.size(), 2u);
     EXPECT_EQ(produkter[0], "*ALLE_PRODUKTER  Alle_definisjonsfiler");
     EXPECT_EQ(produkter[1], "EKSEMPEL  Eksempeldata");
+    EXPECT_EQ(forvalgt, produkter[0]);
     // Both files back in the program.
     ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2 && !LJ_JobbKjorer(); }));
 
