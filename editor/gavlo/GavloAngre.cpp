@@ -169,6 +169,7 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
                                                                      Gavlo_8bit(bruker.portalId),
                                                                      Gavlo_8bit(bruker.bruker), true, false, false);
         if (e) {
+            Gavlo_SettAarsak(Gavlo_AarsakFraFeil(e));
             Gavlo_LoggFeilresultat(logg, e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
             Gavlo_VisServerfeil(e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
             Gavlo_LoggKonflikter(logg, e->getConflictSet(), u"*****");
@@ -184,8 +185,10 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
             std::fflush(logg);
             if (e)
                 Gavlo_VisKonflikter(s->getConflictSet());
-            if (Gavlo_ErAvbrutt(s->getConflictSet()))
+            if (Gavlo_ErAvbrutt(s->getConflictSet())) {
+                Gavlo_SettAarsak(Gavlo_AarsakFraKonflikter(s->getConflictSet()));
                 feilet = true;
+            }
         }
         delete e;
     }

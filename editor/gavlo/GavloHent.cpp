@@ -13,6 +13,7 @@
 #include "CZozoObjDef.h"
 #include "CZsAccess.h"
 #include "FeatureMapper.h"
+#include "GavloAvtrykk.h"
 #include "GavloFlagg.h"
 #include "GavloKoordsys.h"
 #include "GavloSporring.h"
@@ -427,6 +428,10 @@ private:
                 std::error_code ec;
                 fs::remove(a.temp, ec);
             }
+            // What the fetch wrote, for the write-back to compare with.
+            if (!Gavlo_SkrivAvtrykk(a.fil))
+                m_logg.Begge(vis + u" - Klarte ikke å skrive \"" + Gavlo_AvtrykkFil(a.fil).filename().u16string() +
+                             u"\"; endringer gjort utenfor KOVLA blir ikke funnet ved tilbakelagring.");
             Gavlo_SettFerdig(vis, u"OK");
         }
         m_arkiver.clear();
@@ -766,7 +771,7 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
         utfall.avbrutt = Gavlo_AvbruddSatt();
         utfall.feilet = feilet || utfall.avbrutt || Gavlo_FeilSatt();
         const std::u16string t = utfall.avbrutt ? u"Uttrekk avbrutt av bruker."
-                                 : utfall.feilet ? u"Uttrekk avbrutt på grunn av feil."
+                                 : utfall.feilet ? u"Uttrekk avbrutt på grunn av feil." + Gavlo_SisteAarsakLinje()
                                                  : u"Uttrekk ferdig.";
         Gavlo_Melding(t);
         if (!utfall.feilet && u.hentData) {
@@ -834,6 +839,7 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
     ZdiComplexTransaction* svar = nullptr;
     if (ZdiErrorResult* e = a->globalGeodataSetQuery(foresporsel.get(), oppgave, &svar, &tilbake)) {
         Gavlo_SettFeil(true);
+        Gavlo_SettAarsak(Gavlo_AarsakFraFeil(e));
         Gavlo_LoggFeilresultat(logg.Fil(), e,
                                u"Feilmelding i errorResult etter henting av data fra arkiv! (Etter retur fra "
                                u"globalGeodataSetQuery)");

@@ -361,6 +361,10 @@ bool LoggPaaGavloCPP(std::u16string_view portal)
             return true;
         }
         post.melding = Gavlo_Tekst(feil->getErrorMsg());
+        {
+            const std::u16string aarsak = Gavlo_AarsakFraFeil(feil);
+            Gavlo_SettAarsak(aarsak.empty() ? u"Påloggingen mislyktes: " + post.melding : aarsak);
+        }
         delete feil;
         if (!dialog)
             return false;

@@ -12,6 +12,7 @@
 #include "Dialog.h"
 #include "KovlaGavlo.h"
 #include "KovlaUi.h"
+#include "LangJobb.h"
 #include "MatrikkelUttrekk.h"
 #include "AppVerktoy.h"
 #include "UT_Sti.h"
@@ -46,6 +47,12 @@ void gavloListeAdministrer()
         h.kompaktifiseringsregler = &LesGavloObjdefSti;
         h.nytt = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloListeNytt, 0); };
         h.lagreMatrikkel = [](const UttrekkElement& e) { N_LagreMatrikkelUttrekk(e.mappe); };
+        // Write-back, undo, delete and check run as long jobs, the extracts'
+        // open files closed first.
+        h.jobb = [](const std::u16string& navn, std::function<void()> kropp) {
+            StartLangJobb(navn, navn == u"Gavlo, slett uttrekk" ? LJ_FIL : LJ_VANLIG, kIngenVindu, std::move(kropp), 0);
+        };
+        h.stengFiler = &StengUttrekksfiler;
         dlgFilGavlo d(rot, std::move(h), KovlaApp().Hovedvindu());
         d.gaaTilGruppe = &GavloArkivloggGaaTil;
         return pq::execDialog(d);
