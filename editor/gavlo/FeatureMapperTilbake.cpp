@@ -167,12 +167,19 @@ bool FeatureMapper::countChangeFlags(int32_t* antNy, int32_t* antEndret, int32_t
             ++*antSlettet;
             return true;
         }
-        if (!m_harHentet || !harFlagg())
+        if (!m_harHentet)
             return true;
         const auto hentet = m_hentet.find(snr);
         if (hentet != m_hentet.end() && hentet->second == Gavlo_GruppeAvtrykk(m_base))
             return true;
-        if (hentet == m_hentet.end()) {
+        if (!harFlagg()) {
+            // Nothing ties the group to a feature of the archive: its change
+            // cannot be sent, and must not be lost in silence.
+            feilIGruppe(hentet == m_hentet.end()
+                            ? u"Gruppen er ny, men mangler ..GAVLO-FLAGG - kan ikke lagre gruppen."
+                            : u"Gruppen er endret etter uttrekket, men mangler ..GAVLO-FLAGG - endringen kan ikke "
+                              u"lagres.");
+        } else if (hentet == m_hentet.end()) {
             feilIGruppe(u"Gruppen er ikke med i uttrekket, men har ..GAVLO-FLAGG - kan ikke lagre gruppen.");
         } else if (v.starts_with(u'V')) {
             // Changed without its flag saying so: a change all the same.

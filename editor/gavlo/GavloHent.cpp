@@ -204,6 +204,19 @@ struct HentArkiv {
     bool forkastet = false;  // its first portion was dropped: nothing more goes in
 };
 
+// The change-flag mode of a base for a while.
+class Gavlomodus {
+public:
+    Gavlomodus(CTirbo& base, int16_t modus) : m_base(base), m_forrige(base.LC_SetGavloModus(modus)) {}
+    ~Gavlomodus() { m_base.LC_SetGavloModus(m_forrige); }
+    Gavlomodus(const Gavlomodus&) = delete;
+    Gavlomodus& operator=(const Gavlomodus&) = delete;
+
+private:
+    CTirbo& m_base;
+    int16_t m_forrige;
+};
+
 class HentMapper {
 public:
     HentMapper(cGavloUttrekk& u, const fs::path& mappe, HentLogg& logg, HentOmraade& omr, GavloHentUtfall& utfall,
@@ -232,6 +245,7 @@ private:
         if (t.getResult())
             Gavlo_LoggKonflikter(m_logg.Fil(), t.getResult()->getConflictSet(), vis);
         if (auto* e = dynamic_cast<ZdiErrorResult*>(t.getResult())) {
+            Gavlo_SettAarsak(Gavlo_AarsakFraFeil(e));
             Gavlo_LoggFeilresultat(m_logg.Fil(), e, u"Feilmelding i errorResult i mottatt porsjon!");
             Gavlo_Melding(u"Feilmelding i errorResult i mottatt porsjon!");
             feil();
@@ -242,6 +256,12 @@ private:
         if (!sett)
             return;
         m_utfall.arkivnavn[vis] = navn;
+        // The portion is written in change-flag mode 2: the file base then
+        // takes the read-only groups it makes (the boundary curves of
+        // surfaces that are no feature of their own carry H); in mode 0 it
+        // would refuse them and the surfaces would refer to groups that are
+        // not there.
+        const Gavlomodus gavlomodus(m_base, 2);
         const int modus = ArkivTilgangsmodus(ZqServerName::GetServerUuid(navn));
         const bool forste = !m_arkiver.contains(vis);
         HentArkiv& a = m_arkiver[vis];
@@ -407,6 +427,7 @@ private:
         }
         for (auto& [vis, a] : m_arkiver) {
             FeatureMapper& m = *a.mapper;
+            const Gavlomodus gavlomodus(m_base, 2);
             if (a.forkastet || !m.getDataFile()) {
                 m.closeDataFile(false);
                 continue;

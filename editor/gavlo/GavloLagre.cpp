@@ -290,7 +290,11 @@ void GavloLagring::fil(const GavloDatafil& d, bool kontroll)
         m.setProgressCallback([](std::u16string_view a, int p) { Gavlo_SettKontroll(a, p); });
     else
         m.setProgressCallback([](std::u16string_view a, int p) { Gavlo_SettOverfort(a, p); });
-    m.setMessageCallback([](std::u16string_view l) { Gavlo_Melding(l); });
+    // The mapper's findings also go to the list shown at the end of the pass.
+    m.setMessageCallback([this](std::u16string_view l) {
+        Gavlo_Melding(l);
+        m_meldinger.emplace_back(l);
+    });
     m.setGroupErrorCallback([](std::u16string_view f, int32_t snr, std::u16string_view t) {
         Gavlo_SkrivFnkLinje(f, snr, t);
     });
@@ -324,6 +328,9 @@ void GavloLagring::fil(const GavloDatafil& d, bool kontroll)
         // locks stay, and nothing is sent for any file.
         UT_SkrivLinje(m_logg, UT_Fmt(u"  Feil: %s er endret på en måte som ikke kan lagres tilbake - avbryter!",
                                      filnavn));
+        Gavlo_SettAarsak(UT_Fmt(u"%s er endret etter uttrekket på en måte som ikke kan lagres tilbake (se "
+                                u"meldingene og loggen). Låsene er beholdt.",
+                                filnavn));
         m_feilet = true;
         stoppMelding(vis, true, kontroll);
         m_post.tilbakestatus = 2;
@@ -539,6 +546,7 @@ bool GavloLagring::Kjor(std::u16string_view regler)
     pass(true);
     tid(u"Kontroll ferdig");
     Gavlo_VisMeldinger(m_meldinger);
+    m_meldinger.clear();
 
     if (!avbrutt() && !m_feilet) {
         Gavlo_Melding(u"Oppdaterer arkiv");

@@ -343,6 +343,16 @@ std::u16string Gavlo_SisteAarsakLinje()
     return a.empty() ? std::u16string() : u"\nÅrsak: " + a;
 }
 
+namespace {
+constexpr char16_t kAarsakIkkeNaas[] = u"Modelltjeneren kjører ikke eller kan ikke nås.";
+constexpr char16_t kAarsakBrutt[] = u"Forbindelsen til modelltjeneren ble brutt.";
+} // namespace
+
+bool Gavlo_AarsakErForbindelse(std::u16string_view aarsak)
+{
+    return aarsak == kAarsakIkkeNaas || aarsak == kAarsakBrutt;
+}
+
 std::u16string Gavlo_AarsakFraTekst(std::u16string_view t)
 {
     // The texts of the access library (its language file and its own
@@ -350,10 +360,10 @@ std::u16string Gavlo_AarsakFraTekst(std::u16string_view t)
     if (inneholder(t, u"is not running") || inneholder(t, u"ingen forbindelse") ||
         inneholder(t, u"Navnetjenesten kan ikke") || inneholder(t, u"kjenner ingen adresse") ||
         inneholder(t, u"Connection refused"))
-        return u"Modelltjeneren kjører ikke eller kan ikke nås.";
+        return kAarsakIkkeNaas;
     if (inneholder(t, u"modelltjeneren feilet") || inneholder(t, u"lukket forbindelsen") ||
         inneholder(t, u"could not be read") || inneholder(t, u"Portion") || inneholder(t, u"connection"))
-        return u"Forbindelsen til modelltjeneren ble brutt.";
+        return kAarsakBrutt;
     if (inneholder(t, u"user_name_or_password") || inneholder(t, u"user name or password") ||
         inneholder(t, u"Logon failed") || inneholder(t, u"Not_logged_on") || inneholder(t, u"Påloggingen ble"))
         return u"Påloggingen ble avvist (brukernavn eller passord).";

@@ -85,6 +85,9 @@ std::u16string Gavlo_SisteAarsakLinje();
 // The cause that an error text of the access library or a conflict of the
 // server names; "" when it names none of them.
 std::u16string Gavlo_AarsakFraTekst(std::u16string_view feiltekst);
+// Whether the cause is that the server cannot be reached or the link broke
+// (asking for other credentials would not help).
+bool Gavlo_AarsakErForbindelse(std::u16string_view aarsak);
 // The cause of an error result, its text and its conflicts; "" for none.
 std::u16string Gavlo_AarsakFraFeil(const ZdiErrorResult* feil);
 std::u16string Gavlo_AarsakFraKonflikter(const ZdiConflictSet* sett);

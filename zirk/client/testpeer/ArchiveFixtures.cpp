@@ -60,7 +60,7 @@ Catalogue exampleCatalogue()
     };
     auto* lokalidType = add(new ZdiStringAttributeType("Lokalid", "LOKALID", "", false, 1, 1, nullptr));
     auto* navnerom = add(new ZdiStringAttributeType("Navnerom", "NAVNEROM", "", false, 1, 1, nullptr));
-    auto* identifikasjon = new ZdiStructAttributeType("Identifikasjon", "IDENTIFIKASJON", "", false, 1, 1);
+    auto* identifikasjon = new ZdiStructAttributeType("Identifikasjon", "IDENT", "", false, 1, 1);
     identifikasjon->addAttributeType(lokalidType);
     identifikasjon->addAttributeType(navnerom);
     add(identifikasjon);
@@ -554,13 +554,15 @@ ZdiGeodataSet* exampleArchive()
     for (const auto& a : flater) {
         ZdiFeature* f = feature(c, set, "Arealressursflate", a.id, 20220610);
         ZdiComplexSurface* s = nullptr;
+        // Outer rings counterclockwise, islands clockwise, as the editor
+        // keeps them.
         if (a.id == 300001) {
-            s = surface(c, 23000001, boundary(c, 33000001, {{false, skogSor}, {false, delt}, {true, grense}}));
-            s->addInterior(boundary(c, 33000011, {{false, oy}}));
+            s = surface(c, 23000001, boundary(c, 33000001, {{false, grense}, {true, delt}, {true, skogSor}}));
+            s->addInterior(boundary(c, 33000011, {{true, oy}}));
         } else if (a.id == 300002) {
-            s = surface(c, 23000002, boundary(c, 33000002, {{false, grense}, {false, myrKant}}));
+            s = surface(c, 23000002, boundary(c, 33000002, {{true, myrKant}, {true, grense}}));
         } else {
-            s = surface(c, 23000003, boundary(c, 33000003, {{false, dyrketKant}, {true, delt}}));
+            s = surface(c, 23000003, boundary(c, 33000003, {{false, delt}, {true, dyrketKant}}));
         }
         f->addSpatial(s);
         f->addSpatial(point(c, "Flate", a.id + 10000000, a.x, a.y));
@@ -687,8 +689,13 @@ std::vector<std::string> dumpContent(const ZdiGeodataSet& content)
         std::sort(attributes.begin(), attributes.end());
         for (const std::string& a : attributes)
             line += " " + a;
+        // The order of a feature's spatials carries no meaning.
+        std::vector<std::string> spatials;
         for (int i = 0; i < f->numSpatials(); ++i)
-            line += " | " + spatialText(f->getSpatial(static_cast<std::uint32_t>(i)));
+            spatials.push_back(spatialText(f->getSpatial(static_cast<std::uint32_t>(i))));
+        std::sort(spatials.begin(), spatials.end());
+        for (const std::string& s : spatials)
+            line += " | " + s;
         lines[f->getPersistentID()] = line;
     }
     std::vector<std::string> out;

@@ -45,7 +45,8 @@ void lockForFetch(ZdiGeodataSet& content, const ArchiveLock& fetch, const std::v
 std::vector<std::string> applyUploads(ZdiGeodataSet& content, const std::vector<std::string>& uploads);
 
 // The content as text: one line per feature, ordered by id, with its type,
-// its attributes and its geometry (curves by id and positions).
+// its attributes and its spatials (each ordered by text; curves by id and
+// positions).
 std::vector<std::string> dumpContent(const ZdiGeodataSet& content);
 
 }  // namespace objstream

@@ -717,6 +717,10 @@ class ModelServerRole:
                                  archive commands) or, without FILE, the example
                                  archive (zs_objstream archive-new); implies
                                  stateful LABEL
+        stall LABEL fetch|update  the archive with content answers no fetch (or no
+                                 update) of its content: it records "stalled
+                                 LABEL 8822" (8823) and reads until the client
+                                 goes, as a server that hangs
         refuse LABEL N [LEVEL[/CODE]]
                                  the stateful archive refuses its N-th action
                                  sequence (counting every 8823 from 1) with a
@@ -798,6 +802,7 @@ class ModelServerRole:
         self.refusals = {}
         self.facts = {}
         self.content_fetches = set()
+        self.stalls = set()
         self.ns_version, self.ns_connections, self.unknown_code = 5, None, 999
         self.lock = threading.Lock()
         self.threads = []
@@ -876,6 +881,10 @@ class ModelServerRole:
             # As a real server: what a link leaves uncommitted is rolled back.
             archive["drop"] = True
             archive["content"] = args[1] if len(args) > 1 else ""
+        elif op == "stall":
+            if args[1] not in ("fetch", "update"):
+                raise ValueError("stall LABEL fetch|update")
+            self.stalls.add((args[0], args[1]))
         elif op == "refuse":
             self.refusals[(args[0], int(args[1]))] = args[2] if len(args) > 2 else "20"
         elif op == "facts":
@@ -1054,6 +1063,9 @@ class ModelServerRole:
             self.run_steps(server, wire, ["kind 8822", "file result error Not_logged_on"])
             return
         steps = self.next_answer(label, str(code))
+        if steps is None and code == 8823 and (label, "update") in self.stalls:
+            record("stalled %s 8823" % label)
+            steps = ["stall"]
         if steps is None and code == 8823 and label in self.archive_state:
             upload = os.path.join(self.streams.folder, name)
             steps = ["kind 8822", "file " + self.apply_actions(label, state, summary, upload)]
@@ -1100,6 +1112,17 @@ class ModelServerRole:
                     if key > 0:
                         archive["locks"][key] = (words[1], state["user"])
 
+    @staticmethod
+    def asks_facts(summary):
+        """Whether a geodata request asks what an archive tells about itself: only
+        the extents of its area (-9003), resolution (-9013), settings (-9015)
+        and -9018, with no area and no where clause; a fetch of data asks -9003
+        with others, an area or a where clause."""
+        found = re.search(r" extents=(\S*)", summary)
+        extents = set(found.group(1).split(",")) if found else set()
+        return (bool(extents & {"-9003", "-9013", "-9015"}) and extents <= {"-9003", "-9013", "-9015", "-9018"}
+                and " spatials= " in summary and " where=-" in summary)
+
     def content_answer(self, label, state, summary):
         """The answer of an archive with content to a geodata request, or None."""
         archive = self.archive_state.get(label)
@@ -1107,8 +1130,11 @@ class ModelServerRole:
             return None
         found = re.search(r" extents=(\S*)", summary)
         extents = set(found.group(1).split(",")) if found else set()
-        if extents & {"-9003", "-9013", "-9015", "-9010", "-9011", "-9017"}:
+        if self.asks_facts(summary) or "-9011" in extents or {"-9010", "-9017"} <= extents:
             return None
+        if (label, "fetch") in self.stalls:
+            record("stalled %s 8822" % label)
+            return ["stall"]
         read_only = " readonly=1" in summary
         with self.lock:
             archive["fetches"] += 1
@@ -1199,7 +1225,7 @@ class ModelServerRole:
         if summary.startswith("GeodataRequest "):
             found = re.search(r" extents=(\S*)", summary)
             extents = found.group(1).split(",") if found else []
-            if label in self.facts and {"-9003", "-9013", "-9015"} & set(extents):
+            if label in self.facts and self.asks_facts(summary):
                 return "result facts " + self.facts[label]
             found = re.search(r" where=id (-?\d+)( |$)", summary)
             if "-9010" in extents and "-9017" in extents and label in self.archives:
