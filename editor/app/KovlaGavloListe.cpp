@@ -35,6 +35,7 @@ void gavloListeAdministrer()
     // The files are opened here, on the command's thread, after the dialog
     // has closed.
     std::optional<UttrekkElement> valgt;
+    fs::path hentet;
     pq::runModal([&] {
         dlgFilGavlo::Handlinger h;
         h.aapne = [&](const UttrekkElement& e) {
@@ -55,8 +56,19 @@ void gavloListeAdministrer()
         h.stengFiler = &StengUttrekksfiler;
         dlgFilGavlo d(rot, std::move(h), KovlaApp().Hovedvindu());
         d.gaaTilGruppe = &GavloArkivloggGaaTil;
-        return pq::execDialog(d);
+        const int svar = pq::execDialog(d);
+        hentet = d.HentMappe();
+        return svar;
     });
+    // "Hent" of an ordered cadastre extract: its files open as those of any
+    // fetched extract.
+    if (!valgt && !hentet.empty()) {
+        UttrekkElement e;
+        e.mappe = hentet;
+        e.post.navn = hentet.filename().u16string();
+        N_LesUttrekksfil(hentet, e.post);
+        valgt = std::move(e);
+    }
     if (!valgt)
         return;
     StengAapneFilerForUttrekk();

@@ -22,6 +22,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <cstdlib>
 #include <deque>
 #include <iostream>
 #include <filesystem>
@@ -173,8 +174,10 @@ private:
         if (hverTikk)
             hverTikk();
         // The window answers while a list's job runs (under its status dialog).
-        if (m_liste && m_liste->JobbKjorer())
+        if (m_liste && m_liste->JobbKjorer()) {
             ++tikkUnderJobb;
+            bilde(m_liste, "uttrekksliste-under-jobb");
+        }
         QWidget* w = QApplication::activeModalWidget();
         if (!w || !w->isVisible())
             return;
@@ -190,6 +193,7 @@ private:
                 utsett(d, [this, d] { nyttUttrekk(*d); });
         } else if (auto* d = dynamic_cast<dlgFilGavloStatusHent*>(w)) {
             if (d->Ferdig() && ferdig(d)) {
+                bilde(d, "status-" + std::to_string(++m_statusNr));
                 for (int i = 0; i < d->Meldinger()->count(); ++i)
                     statusmeldinger.push_back(d->Meldinger()->item(i)->text().toStdU16String());
                 // As a user: the button that is on ("Åpne uttrekk", "Ferdig"),
@@ -251,6 +255,16 @@ private:
         }
     }
 
+    // A picture of the window for a look, once per name, where one is asked
+    // for (KOVLA_TEST_BILDEMAPPE).
+    void bilde(QWidget* w, const std::string& navn)
+    {
+        const char* mappe = std::getenv("KOVLA_TEST_BILDEMAPPE");
+        if (!mappe || !m_bilder.insert(navn).second)
+            return;
+        w->grab().save(QString::fromStdString((fs::path(mappe) / ("gavlo-" + navn + ".png")).string()));
+    }
+
     // The answer runs after this tick: it may open modal loops of its own,
     // in which the timer must go on answering.
     static void utsett(QObject* eier, std::function<void()> f)
@@ -296,6 +310,8 @@ private:
     QTimer m_timer;
     std::vector<QPointer<QWidget>> m_sett;
     QPointer<dlgFilGavlo> m_liste;
+    std::set<std::string> m_bilder;
+    int m_statusNr = 0;
     bool m_iSteg = false;
 };
 
@@ -468,6 +484,10 @@ TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
     const fs::path a = rot / "UtA" / "a.SOS";
     ASSERT_TRUE(fs::exists(a)) << LesFil(rot / "UtA" / "DBAUT.LOG");
     EXPECT_TRUE(fs::exists(Gavlo_AvtrykkFil(a)));
+    // The task file keeps the archive's access code enciphered only.
+    const std::string oppgave = LesFil(rot / "UtA" / "Oppgave.xml");
+    EXPECT_NE(oppgave.find("<ZdpSingleTask "), std::string::npos);
+    EXPECT_EQ(oppgave.find("hemmelig"), std::string::npos) << oppgave;
     ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() >= 1; }));
     ASSERT_NE(app->Dokument()->LagAdmin().FinnBaseForFil(a.u16string()), nullptr);
 
@@ -727,4 +747,26 @@ TEST_F(GavloRundtur, EndringUtenFlaggStopperOgBeholderLaasen)
     const std::vector<std::string> tilstand = gavlotest::Poster(poster, "state");
     ASSERT_EQ(tilstand.size(), 1u);
     EXPECT_EQ(tilstand[0], "state archive=a committed= pending= locks=4711");
+}
+
+// "Hent" of an ordered cadastre extract in the list: its files open in the
+// editor as those of any fetched extract, and the map shows them.
+TEST_F(GavloRundtur, HentBestiltMatrikkeluttrekkAapnerFilene)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path m = rot / "Bestilt";
+    fs::create_directories(m);
+    cUttrekksfil p;
+    p.navn = u"Bestilt";
+    p.typeOgTilstand = 0x11;
+    p.overforingsstatus = 5;
+    ASSERT_TRUE(N_SkrivUttrekksfil(m, p));
+    const fs::path fil = SkrivKvadratfil(m);
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("Bestilt")), [](dlgFilGavlo& d) {
+                           d.Hent();
+                           return true;
+                       }}));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && !LJ_JobbKjorer(); }));
+    EXPECT_NE(app->Dokument()->LagAdmin().FinnBaseForFil(fil.u16string()), nullptr);
 }

@@ -53,18 +53,26 @@ AvUtfall avTell(const std::u16string& fil)
     return u;
 }
 
+// The test portion fetched into the folder's "Arkiv.sos" with its
+// fingerprint, as the fetch leaves them.
+std::u16string avHent(const Katalog& k, Base& b)
+{
+    Register r;
+    ZdiGeodataSet* sett = LagPorsjon(r);
+    const std::u16string fil = k.U("Arkiv.sos");
+    SkrivUttrekk(b, fil, sett);
+    FrigiSett(sett, false);
+    EXPECT_TRUE(Gavlo_SkrivAvtrykk(fil));
+    return fil;
+}
+
 } // namespace
 
 TEST(Avtrykk, SkrivesOgLesesForHverGruppe)
 {
     Katalog k;
-    Register r;
     Base b;
-    ZdiGeodataSet* sett = LagPorsjon(r);
-    const std::u16string fil = k.U("Arkiv.sos");
-    SkrivUttrekk(b, fil, sett);
-    FrigiSett(sett, false);
-    ASSERT_TRUE(Gavlo_SkrivAvtrykk(fil));
+    const std::u16string fil = avHent(k, b);
     const std::optional<GavloAvtrykk> a = Gavlo_LesAvtrykk(fil);
     ASSERT_TRUE(a.has_value());
     LC_FILADM* f = Aapne(b.t, fil);
@@ -127,13 +135,8 @@ TEST(Avtrykk, EndringerMotDetHentede)
     for (const Tilfelle& c : tabell) {
         SCOPED_TRACE(c.navn);
         Katalog k;
-        Register r;
         Base b;
-        ZdiGeodataSet* sett = LagPorsjon(r);
-        const std::u16string fil = k.U("Arkiv.sos");
-        SkrivUttrekk(b, fil, sett);
-        FrigiSett(sett, false);
-        ASSERT_TRUE(Gavlo_SkrivAvtrykk(fil));
+        const std::u16string fil = avHent(k, b);
         {
             LC_FILADM* f = Aapne(b.t, fil);
             ASSERT_NE(f, nullptr);

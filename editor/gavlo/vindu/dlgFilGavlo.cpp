@@ -304,6 +304,9 @@ void dlgFilGavlo::KjorJobb(const std::u16string& navn, const std::vector<Uttrekk
 
 void dlgFilGavlo::OppdaterKnapper(bool paa)
 {
+    // A selection changed under a job leaves the buttons off.
+    if (m_jobbKjorer)
+        paa = false;
     uint32_t bits = 0;
     if (paa) {
         std::vector<const cUttrekksfil*> poster;

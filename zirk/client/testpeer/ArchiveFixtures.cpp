@@ -379,16 +379,6 @@ void joinCurves(ZdiGeodataSet& content, const std::map<std::int64_t, ZdiCurve*>&
     }
 }
 
-void freeSet(ZdiGeodataSet* set)
-{
-    if (set == nullptr)
-        return;
-    ZdiTypeRegistry* registry = set->getTypeRegistry();
-    set->setTypeRegistry(nullptr);
-    delete set;
-    delete registry;
-}
-
 // ---- Text of the content ----
 
 std::string number(double v)
@@ -501,6 +491,16 @@ std::string spatialText(const ZdiSpatialPropertyObject* s)
 }
 
 }  // namespace
+
+void freeSetAndRegistry(ZdiGeodataSet* set)
+{
+    if (set == nullptr)
+        return;
+    ZdiTypeRegistry* registry = set->getTypeRegistry();
+    set->setTypeRegistry(nullptr);
+    delete set;
+    delete registry;
+}
 
 ZdiGeodataSet* exampleArchive()
 {
@@ -668,7 +668,7 @@ std::vector<std::string> applyUploads(ZdiGeodataSet& content, const std::vector<
             }
         }
         // The types of what was taken now belong to the content's registry.
-        freeSet(sent);
+        freeSetAndRegistry(sent);
     }
     joinCurves(content, newest);
     return done;

@@ -22,6 +22,9 @@ namespace objstream {
 // caller frees set and registry).
 ZdiGeodataSet* exampleArchive();
 
+// Frees a set with the registry it came with (from a file, or the example).
+void freeSetAndRegistry(ZdiGeodataSet* set);
+
 // A lock on features of the archive: its key and holder, and the ids it
 // holds (empty: all not held by another lock).
 struct ArchiveLock {

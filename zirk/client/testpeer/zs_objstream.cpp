@@ -264,12 +264,7 @@ std::string geodata(const ZdiGeodataSet* set)
 // Frees a set read from a file with the registry it came with.
 void freeSet(ZdiGeodataSet* set)
 {
-    if (set == nullptr)
-        return;
-    ZdiTypeRegistry* registry = set->getTypeRegistry();
-    set->setTypeRegistry(nullptr);
-    delete set;
-    delete registry;
+    objstream::freeSetAndRegistry(set);
 }
 
 std::string summaryOfQueryModel(std::unique_ptr<ZdiQueryBase> object)
