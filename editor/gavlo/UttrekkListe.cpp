@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "CTirboTjenester.h"
 #include "GavloAngre.h"
 #include "GavloLagre.h"
 #include "GavloStatus.h"
@@ -251,6 +252,8 @@ bool N_SlettUttrekk(const fs::path& rot, std::vector<UttrekkElement*> valgte,
 {
     bool forAlle = false;
     for (UttrekkElement* e : valgte) {
+        if (LJ_ErAvbrutt())
+            return false;
         if (!SjekkUttrekk(*e)) {
             HL_ModulMelding(u"GAVLO", 12, u"KOVLA, slette Gavlo-uttrekk", e->post.navn);
             continue;

@@ -93,6 +93,22 @@ UttrekkElement* listeEttValgt(const std::vector<UttrekkElement*>& valgte, const 
     return valgte.front();
 }
 
+// Whether the command may work on the extract: its record read again from
+// its folder (GAVLO 12 when it cannot be) and nothing in its state against
+// it (the command's refusal).
+bool listeKanTas(UttrekkElement& e, const char16_t* etikett, int (*nekt)(const cUttrekksfil&))
+{
+    if (!SjekkUttrekk(e)) {
+        HL_ModulMelding(u"GAVLO", 12, etikett, e.post.navn);
+        return false;
+    }
+    if (const int n = nekt(e.post)) {
+        HL_ModulMelding(u"GAVLO", n, etikett, e.post.navn);
+        return false;
+    }
+    return true;
+}
+
 bool listeJa(const std::u16string& tittel, const std::u16string& tekst)
 {
     return plat::notify({plat::NotifyKind::Warning, tittel, tekst, plat::NotifyButtons::YesNo,
@@ -378,14 +394,10 @@ void dlgFilGavlo::Angre()
         return listeInfo(u"KOVLA, angre Gavlo-uttrekk", u"Du må velge uttrekk før angring");
     KjorJobb(u"GAVLO", valgte, [](std::vector<UttrekkElement>& liste) {
         for (UttrekkElement& e : liste) {
-            if (!SjekkUttrekk(e)) {
-                HL_ModulMelding(u"GAVLO", 12, u"N_AngreUttrekkJobb", e.post.navn);
+            if (LJ_ErAvbrutt())
+                break;
+            if (!listeKanTas(e, u"N_AngreUttrekkJobb", &UttrekkAngreNekt))
                 continue;
-            }
-            if (const int nekt = UttrekkAngreNekt(e.post)) {
-                HL_ModulMelding(u"GAVLO", nekt, u"N_AngreUttrekkJobb", e.post.navn);
-                continue;
-            }
             const bool matrikkel = (e.post.typeOgTilstand & 0xf0) == 0x10;
             const std::u16string grunn =
                 matrikkel ? u"Hvis du angrer uttrekket, blir ikke Matrikkelen oppdatert."
@@ -416,14 +428,10 @@ void dlgFilGavlo::Lagre()
         return listeInfo(u"KOVLA, lagre tilbake Gavlo-uttrekk", u"Du må velge uttrekk før tilbakelagring");
     KjorJobb(u"GAVLO", valgte, [h = m_h](std::vector<UttrekkElement>& liste) {
         for (UttrekkElement& e : liste) {
-            if (!SjekkUttrekk(e)) {
-                HL_ModulMelding(u"GAVLO", 12, u"N_LagreUttrekkJobb", e.post.navn);
+            if (LJ_ErAvbrutt())
+                break;
+            if (!listeKanTas(e, u"N_LagreUttrekkJobb", &UttrekkLagreNekt))
                 continue;
-            }
-            if (const int nekt = UttrekkLagreNekt(e.post)) {
-                HL_ModulMelding(u"GAVLO", nekt, u"N_LagreUttrekkJobb", e.post.navn);
-                continue;
-            }
             if ((e.post.typeOgTilstand & 0xf0) == 0x10) {
                 // The cadastre store, under its own dialog.
                 if (h.lagreMatrikkel)
