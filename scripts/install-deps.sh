@@ -14,6 +14,7 @@ build_pkgs=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2
   p7zip-full
   tzdata
+  desktop-file-utils shared-mime-info
 )
 test_pkgs=(
   proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
