@@ -34,6 +34,7 @@ endfunction()
 # A GoogleTest program whose cases CTest lists one by one. Tests run in their
 # build folder; fixtures are found through ZS_TESTDATA (the folder's testdata/).
 # PROPERTIES are further test properties of every case (FIXTURES_REQUIRED ...).
+# A program in ZS_WHOLE_TESTS (below) is one CTest entry instead, run whole.
 function(zs_test name)
   if(NOT ZS_BUILD_TESTS)
     return()
@@ -63,11 +64,57 @@ function(zs_test name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
+  if(name IN_LIST ZS_WHOLE_TESTS)
+    # The whole program's limit: its cases' limit is for one case; the
+    # sanitizer build runs several times slower.
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES ${props} TIMEOUT 1800)
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ${props})
 endfunction()
+
+# Test programs that CTest runs whole, as one entry: quick programs of many
+# cases, where starting a process per case cost a hundred times the cases
+# themselves. Each passes whole in one process; a program goes here only
+# when it does. The others keep one entry per case (long programs, whose
+# cases CTest spreads over the cores, and those not yet passing whole).
+set(ZS_WHOLE_TESTS
+  DRGdmAttributesTest DRGdmCalculateTests DRGdmCheckCommandsTests DRGdmClipExportTests
+  DRGdmConvertTests DRGdmEditTests DRGdmExportTests DRGdmFamilyExportTests
+  DRGdmInterfaceTests DRGdmSpatialTests DRGdmSurfaceExportTests DRGdmTypeRegistryTests
+  DRGdmValidateTests DunselKjerneTest DunselTest KalibratDialogTest KalibratKjerneTest
+  KovlaAktGruppeTest KovlaAppQtTest KovlaAppTest KovlaDialogMakroTest KovlaDialogerTest
+  KovlaFilerTest KovlaGHTest KovlaGavloKlippTest KovlaGavloPekTest KovlaGavloSokTest
+  KovlaGavloTest KovlaGavloTjenerTest KovlaGavloVinduTest KovlaGrensesnittTest
+  KovlaGruppeDialogTest KovlaHjelpekoordinaterTest KovlaInstallasjonTest
+  KovlaKomfilEditorTest KovlaKontrollTest KovlaKontrollveiTest KovlaKvalitetTest
+  KovlaLagTest KovlaMaaleTest KovlaMakroDialogTest KovlaMatrikkelManglerTest
+  KovlaMatrikkelTest KovlaMatrikkelUtenTest KovlaMatrikkelVinduTest KovlaPanelTest
+  KovlaRapportTest KovlaTegnTest KovlaTegneDialogTest KovlaTopoOppsettTest
+  KovlaTopoTest KovlaTransDllTest KovlaTreeListTest KovlaTreeListViewTest
+  KovlaUtskriftTest KovlaUtvalgDialogTest KovlaUtvalgTest KovlaVinduMatrikkelTest
+  KovlaVisDialogTest KovlaVisTest KovlaVisningTest KovlaWebTest KxOppdaterTest
+  KxOppdateringTest PruvikBibliotekTests PruvikTests Rvt2lan1KjerneTest Rvt2lan1Test
+  TirboDatafilTest TirboGeometriObjTest TirboGeometriTest TirboGmlLesTest
+  TirboGmlSkjemaTest TirboGmlSkrivTest TirboKjerneTest TirboLasTest TirboLazTest
+  TirboObjektTest TirboOgrTest TirboSkjemaTest TirboSokTest TirboTegnsettTest
+  TirboTekstTest TirboTjenesterTest TirboXmlTest VelmarBibliotekTest
+  VelmarTestDialogTest VelmarTestKjerneTest ZirkProtobufTests ZsAccessDialogTest
+  ZsActionModTest ZsActionXMLVisitorTest ZsArchiveGenericVisitorTest ZsArchiveModTest
+  ZsArchiveXMLVisitorTest ZsClientCommunicationTest ZsClientEntityTest ZsClientUITest
+  ZsCommonTest ZsCommunicationLibraryTest ZsGeodataGenericVisitorTest
+  ZsGeodataModGdalTest ZsGeodataModTest ZsGeodataTransformationServicesTest
+  ZsGeodataXMLVisitorTest ZsNameModTest ZsNameServiceAPITest ZsNameXMLVisitorTest
+  ZsPortalGenericVisitorTest ZsPortalMapTest ZsPortalModTest ZsPortalXMLVisitorTest
+  ZsQueryGenericVisitorTest ZsQueryModTest ZsQueryXMLVisitorTest ZsTicketModTest
+  ZsTransformationServicesTest ZsTreeViewerTest ZsTypeRegistryServicesTest
+  ZsValidationGeosTest ZsValidationTest ZsXMLFactoryTest ZsgGeometryUtilityGeosTest
+  ZsgGeometryUtilityTest hgGeometryTests kxByttOrd_tests platform_base_tests
+  platform_qt_tests)
 
 # zs_bench(<name> SOURCES ... [LIBS ...])
 # A benchmark program; built with the rest so that it does not rot, run by hand.
