@@ -200,8 +200,8 @@ const char16_t* CTirbo::HO_GetVal(std::u16string_view filnavn, std::u16string_vi
 
 int16_t CTirbo::ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, double* maxN)
 {
-    *minA = *minN = -9999999.0;
-    *maxA = *maxN = 9999999.0;
+    *minA = *minN = -OMR_MANGLER;
+    *maxA = *maxN = OMR_MANGLER;
     std::vector<HodeElement> el;
     try {
         if (!lesHode(*this, fil, m_pNavn.get(), &m_pBase->Leser, el))

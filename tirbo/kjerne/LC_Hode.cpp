@@ -6,6 +6,7 @@
 
 #include "CTirbo.h"
 #include "LC_Hode.h"
+#include "LI_Geo.h"
 #include "UT_Tall.h"
 #include "UT_Tekst.h"
 
@@ -341,8 +342,8 @@ int16_t CTirbo::LC_PutTrans(uint16_t maske, const LC_TRANSPAR* t)
 
 int16_t CTirbo::LC_GetOmrDatafil(double* minA, double* minN, double* maxA, double* maxN)
 {
-    *minA = *minN = -9999999.0;
-    *maxA = *maxN = 9999999.0;
+    *minA = *minN = -OMR_MANGLER;
+    *maxA = *maxN = OMR_MANGLER;
     if (!HodeILuften(u"(LC_GetOmrDatafil)"))
         return 0;
     int16_t linje = 2;
@@ -516,6 +517,25 @@ void CTirbo::LC_GetFiOmr(LC_FILADM* pFil, double* minA, double* minN, double* ma
     *maxN = pFil->Omr[3];
 }
 
+bool CTirbo::LC_OmrFraGrupper(LC_FILADM* pFil, double* omr)
+{
+    double o[4] = {LC_OMR_TOM_MIN, LC_OMR_TOM_MIN, LC_OMR_TOM_MAX, LC_OMR_TOM_MAX};
+    bool funnet = false;
+    for (int32_t nr = 1; nr < pFil->lAntGr; ++nr) {
+        const double* g = LI_GetGeoOmr(pFil, nr);
+        if (!g || g[0] > g[2] || g[1] > g[3])
+            continue;
+        o[0] = std::min(o[0], g[0]);
+        o[1] = std::min(o[1], g[1]);
+        o[2] = std::max(o[2], g[2]);
+        o[3] = std::max(o[3], g[3]);
+        funnet = true;
+    }
+    if (funnet)
+        std::copy(o, o + 4, omr);
+    return funnet;
+}
+
 void CTirbo::LO_OppdaterFraHode(LC_FILADM* pFil)
 {
     LC_BASEBLOKK* b = m_pBase.get();
@@ -546,6 +566,13 @@ void CTirbo::LO_OppdaterFraHode(LC_FILADM* pFil)
         pFil->sIdxKoordsys = pFil->TransPar.Koordsys;
         pFil->ulIdxGeokoord = static_cast<uint32_t>(pFil->TransPar.Geokoord);
         std::copy(pFil->HodeOmr, pFil->HodeOmr + 4, pFil->Omr);
+    }
+    // Without a whole area in the head (the stand-ins of a missing min or
+    // max) the data tell where the file lies: no area until it has groups.
+    pFil->bOmrFraGrupper = pFil->HodeOmr[0] == -OMR_MANGLER || pFil->HodeOmr[2] == OMR_MANGLER;
+    if (pFil->bOmrFraGrupper && !LC_OmrFraGrupper(pFil, pFil->Omr)) {
+        pFil->Omr[0] = pFil->Omr[1] = LC_OMR_TOM_MIN;
+        pFil->Omr[2] = pFil->Omr[3] = LC_OMR_TOM_MAX;
     }
 
     LC_TolkKvalitet(LC_FinnGP(u"..KVALITET"), pFil->Kvalitet.szMetode, &pFil->Kvalitet.lNoyaktighet,

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CTirbo.h"
+#include "CTirboTransformasjon.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LasTestSkriver.h"
@@ -700,6 +701,32 @@ TEST_F(Punktsky, KlassemaskeOgNyeFormater)
     EXPECT_EQ(t.LC_GetLasPunkt(10)->ucKlasse, l.punkter[9].klasse);
     EXPECT_GT(l.punkter[9].returnr, 7);
     EXPECT_GT(l.punkter[9].klasse, 31);
+}
+
+// A point cloud without a coordinate system in a base of another common
+// system, whose transformations all fail: the log says so once per file and
+// error, not once per point.
+TEST_F(Punktsky, TransformasjonsfeilLoggesEnGangPerFil)
+{
+    class Feiler : public CTirboTransformasjon {
+    public:
+        void TransZozo2D(int16_t, double, double, int16_t*, double*, double*, int16_t* feil) override { *feil = 35; }
+    } feiler;
+    const fs::path p = las(sky(3600));
+    CTirbo t;
+    t.LC_SetTransformasjon(&feiler);
+    t.LC_SetFellesKoordsys(true, 23, 1);
+    LC_FILADM* f = nullptr;
+    int16_t status = 99;
+    ASSERT_EQ(t.LC_OpenLas(u16(p), LC_IDX_BYGG, 0, &f, &status, 0), 1);
+    ASSERT_GE(f->lAntGr, 2);
+    const std::string logg = opptak.LoggTekst();
+    size_t antall = 0;
+    for (size_t i = logg.find("Feil ved bruk av RVTRANS"); i != std::string::npos;
+         i = logg.find("Feil ved bruk av RVTRANS", i + 1))
+        ++antall;
+    EXPECT_EQ(antall, 1u) << logg.substr(0, 2000);
+    EXPECT_NE(logg.find(p.string()), std::string::npos) << logg.substr(0, 2000);
 }
 
 } // namespace
