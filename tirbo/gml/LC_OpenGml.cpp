@@ -11,6 +11,7 @@
 #include "CTbGmlFil.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "LI_Kataloger.h"
 #include "CTirboTjenester.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
@@ -82,8 +83,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     std::u16string arbeidsKatalog, idxKatalog;
     LI_LagIdxKatalog(arbeidsKatalog, sti, true);
     LI_LagIdxKatalog(idxKatalog, sti, false);
-    UT_CreateDirStreng(arbeidsKatalog);
-    UT_CreateDirStreng(idxKatalog);
+    LI_LagKatalogHusk(arbeidsKatalog);
+    LI_LagKatalogHusk(idxKatalog);
     const std::u16string arbeid = arbeidsKatalog + navn + u".sos";
 
     // A work file that is dropped is never written back over the document:
@@ -127,8 +128,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
 
     if (!lest) {
         LI_SlettIdx(sti);
-        UT_CreateDirStreng(arbeidsKatalog);
-        UT_CreateDirStreng(idxKatalog);
+        LI_LagKatalogHusk(arbeidsKatalog);
+        LI_LagKatalogHusk(idxKatalog);
         // The reader writes the document's own coordinates into the work
         // file, so a common coordinate system is off while it reads (the
         // base would take them for working coordinates); the work file is

@@ -17,6 +17,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTransformasjon.h"
+#include "LI_Kataloger.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LasTestSkriver.h"
@@ -437,6 +438,40 @@ protected:
     }
     static TVlr wkt(const std::string& tekst) { return TVlr{"LASF_Projection", 2112, vlrData(tekst)}; }
 };
+
+// The index folders a run makes are noted (not those that were there), and
+// the exit that deletes index files takes every one away, also of a file
+// closed with its index kept and of one that failed to open.
+TEST_F(Datafil, IndekskatalogeneKjoringenLagetSlettes)
+{
+    LI_SlettLagedeKataloger();
+    const fs::path fra = tmp / "fra_for.sos";
+    fs::copy_file(fil, fra);
+    fs::create_directories(tmp / "_idx_fra_for_sos");
+    const fs::path feil = tmp / "feil.sos";
+    skrivFil(feil, ".HODE\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xd8 0 0\r\n...ENHET 0.01\r\n"
+                   ".KURVE 1:\r\n..N\xd8\r\n1 2\r\n");  // no .SLUTT: the reading fails
+    {
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        int16_t st = 0;
+        ASSERT_EQ(t.LC_OpenSos(u16(fra), LC_IDX_BYGG, 0, &f, &st), 1);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(t.LC_OpenSos(u16(feil), LC_IDX_BYGG, 0, &f, &st), 0);
+    }
+    EXPECT_TRUE(fs::exists(tmp / "_idx_data_sos" / "Adm.Idx"));
+    const std::vector<std::u16string> laget = LI_LagedeKataloger();
+    ASSERT_EQ(laget.size(), 2u);
+    EXPECT_EQ(laget[0], u16(tmp / "_idx_data_sos"));
+    LI_SlettLagedeKataloger();
+    EXPECT_FALSE(fs::exists(tmp / "_idx_data_sos"));
+    EXPECT_FALSE(fs::exists(tmp / "_idx_feil_sos"));
+    EXPECT_TRUE(fs::exists(tmp / "_idx_fra_for_sos" / "Adm.Idx"));
+    EXPECT_TRUE(fs::exists(fil));
+    EXPECT_TRUE(LI_LagedeKataloger().empty());
+}
 
 TEST_F(Punktsky, GrupperAv8192Punkter)
 {
