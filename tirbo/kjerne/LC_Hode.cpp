@@ -347,8 +347,11 @@ int16_t CTirbo::LC_GetOmrDatafil(double* minA, double* minN, double* maxA, doubl
     if (!HodeILuften(u"(LC_GetOmrDatafil)"))
         return 0;
     int16_t linje = 2;
+    // The messages name the file; the data area then comes from its groups.
+    const char16_t* navn = LC_GetZozoNavn(m_AktBgr.pFil);
+    const std::u16string fil = navn ? navn : u"";
     if (!LC_GetGP(u"..OMRÅDE", &linje, LC_AntGi())) {
-        LC_Error(1007, u"(LC_GetOmr)", u"");
+        LC_Error(1007, u"(LC_GetOmr)", fil);
         return 0;
     }
     const int16_t omrLinje = linje;
@@ -356,7 +359,7 @@ int16_t CTirbo::LC_GetOmrDatafil(double* minA, double* minN, double* maxA, doubl
     LC_TRANSPAR t;
     const char16_t* v = LC_GetGP(u"...MIN-NØ", &linje, LC_AntGi());
     if (!v) {
-        LC_Error(1008, u"(LC_GetOmr)", u"");
+        LC_Error(1008, u"(LC_GetOmr)", fil);
         res = 0;
     } else {
         LC_LesTransDel(LC_TR_ORIGO, v, t);
@@ -366,7 +369,7 @@ int16_t CTirbo::LC_GetOmrDatafil(double* minA, double* minN, double* maxA, doubl
     linje = omrLinje;
     v = LC_GetGP(u"...MAX-NØ", &linje, LC_AntGi());
     if (!v) {
-        LC_Error(1009, u"(LC_GetOmr)", u"");
+        LC_Error(1009, u"(LC_GetOmr)", fil);
         res = 0;
     } else {
         LC_LesTransDel(LC_TR_ORIGO, v, t);
@@ -374,7 +377,7 @@ int16_t CTirbo::LC_GetOmrDatafil(double* minA, double* minN, double* maxA, doubl
         *maxA = t.Origo_e;
     }
     if (res && (*minA > *maxA || *minN > *maxN)) {
-        LC_Error(1104, u"(LC_GetOmrDatafil)", LC_GetZozoNavn(m_AktBgr.pFil));
+        LC_Error(1104, u"(LC_GetOmrDatafil)", fil);
         if (*minA > *maxA)
             std::swap(*minA, *maxA);
         if (*minN > *maxN)

@@ -77,30 +77,41 @@ TEST_F(DatafilaapningTest, EtterEndelseOgInnhold)
                                          R"(xmlns="http://www.topografix.com/GPX/1/1"><wpt lat="59.9" lon="10.5">)"
                                          R"(<name>p</name></wpt></gpx>)";
     fs::copy_file(UT_TilPath(zozo("c.sos")), mappe / "zozo.txt");
+    std::ofstream(mappe / "tom.sos");
+    {
+        std::ofstream b(mappe / "binaer.sos", std::ios::binary);
+        for (int i = 0; i < 4096; ++i)
+            b.put(static_cast<char>((i * 131 + 7) % 256));
+    }
     struct T {
         std::string fil;
         bool aapen;
-        int boks14;
+        const char16_t* boks; // what the one box says, naming the file; null: no box
     };
     const T tabell[] = {
-        {"a.sos", true, 0},
-        {"B.SOS", true, 0},
-        {"punkt.geojson", true, 0},
+        {"a.sos", true, nullptr},
+        {"B.SOS", true, nullptr},
+        {"punkt.geojson", true, nullptr},
         // XML, but read by OGR.
-        {"spor.gpx", true, 0},
+        {"spor.gpx", true, nullptr},
         // ZOZO by content only: this road goes by the name, so OGR tries.
-        {"zozo.txt", false, 1},
+        {"zozo.txt", false, u"ukjent filformat"},
         // Never made empty from a mistyped name.
-        {"mangler.sos", false, 0},
+        {"mangler.sos", false, u"Finner ikke datafilen"},
+        // One box each, that says why.
+        {"tom.sos", false, u"Datafilen er tom"},
+        {"binaer.sos", false, u"Ikke ZOZO-fil"},
     };
     const LagPeker lag = admin.NyttLag(LT_DATA, u"Data");
     for (const T& t : tabell) {
         const size_t for_ = bokser.Bokser().size();
         EXPECT_EQ(OpenDatafil(UT_FraPath(mappe / t.fil), lag, false), t.aapen) << t.fil;
-        int n14 = 0;
-        for (size_t i = for_; i < bokser.Bokser().size(); ++i)
-            n14 += bokser.Bokser()[i].tekst.find(u"Logisk feil ved data-fil") != std::u16string::npos;
-        EXPECT_EQ(n14, t.boks14) << t.fil;
+        const auto b = bokser.Bokser();
+        ASSERT_EQ(b.size(), for_ + (t.boks ? 1 : 0)) << t.fil;
+        if (t.boks) {
+            EXPECT_NE(b.back().tekst.find(t.boks), std::u16string::npos) << t.fil;
+            EXPECT_NE(b.back().tekst.find(UT_FraPath(mappe / t.fil)), std::u16string::npos) << t.fil;
+        }
     }
     EXPECT_FALSE(fs::exists(mappe / "mangler.sos"));
     EXPECT_EQ(navn(*lag).size(), 4u);
