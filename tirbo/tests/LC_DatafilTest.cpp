@@ -449,8 +449,9 @@ TEST_F(Datafil, IndekskatalogeneKjoringenLagetSlettes)
     fs::copy_file(fil, fra);
     fs::create_directories(tmp / "_idx_fra_for_sos");
     const fs::path feil = tmp / "feil.sos";
+    // Text that is no property: the reading fails after the index was begun.
     skrivFil(feil, ".HODE\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xd8 0 0\r\n...ENHET 0.01\r\n"
-                   ".KURVE 1:\r\n..N\xd8\r\n1 2\r\n");  // no .SLUTT: the reading fails
+                   ".PUNKT 3:\r\nX\r\n.SLUTT\r\n");
     {
         CTirbo t;
         LC_FILADM* f = aapne(t);
@@ -461,12 +462,13 @@ TEST_F(Datafil, IndekskatalogeneKjoringenLagetSlettes)
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
         EXPECT_EQ(t.LC_OpenSos(u16(feil), LC_IDX_BYGG, 0, &f, &st), 0);
     }
-    EXPECT_TRUE(fs::exists(tmp / "_idx_data_sos" / "Adm.Idx"));
+    EXPECT_TRUE(fs::exists(tmp / "_idx_Data_sos" / "Adm.Idx"));
     const std::vector<std::u16string> laget = LI_LagedeKataloger();
     ASSERT_EQ(laget.size(), 2u);
-    EXPECT_EQ(laget[0], u16(tmp / "_idx_data_sos"));
+    EXPECT_EQ(laget[0], u16(tmp / "_idx_Data_sos") + u"/");
+    EXPECT_EQ(laget[1], u16(tmp / "_idx_feil_sos") + u"/");
     LI_SlettLagedeKataloger();
-    EXPECT_FALSE(fs::exists(tmp / "_idx_data_sos"));
+    EXPECT_FALSE(fs::exists(tmp / "_idx_Data_sos"));
     EXPECT_FALSE(fs::exists(tmp / "_idx_feil_sos"));
     EXPECT_TRUE(fs::exists(tmp / "_idx_fra_for_sos" / "Adm.Idx"));
     EXPECT_TRUE(fs::exists(fil));
