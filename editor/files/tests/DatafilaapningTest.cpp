@@ -9,6 +9,7 @@
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
 #include "DatafilTestHjelp.h"
 #include "Datafilaapning.h"
 #include "KovlaTestHjelp.h"
@@ -83,34 +84,48 @@ TEST_F(DatafilaapningTest, EtterEndelseOgInnhold)
         for (int i = 0; i < 4096; ++i)
             b.put(static_cast<char>((i * 131 + 7) % 256));
     }
+    // What the file base tells goes past the editor's boxes.
+    CTirboTjenesterOpptak filbasen;
+    CTirboTjenesterOpptak::Installert inst{filbasen};
     struct T {
         std::string fil;
         bool aapen;
-        const char16_t* boks; // what the one box says, naming the file; null: no box
+        // The one message that says why, naming the file: the editor's box,
+        // or the file base's message of that number; neither when it opens.
+        const char16_t* boks;
+        int32_t melding;
     };
     const T tabell[] = {
-        {"a.sos", true, nullptr},
-        {"B.SOS", true, nullptr},
-        {"punkt.geojson", true, nullptr},
+        {"a.sos", true, nullptr, 0},
+        {"B.SOS", true, nullptr, 0},
+        {"punkt.geojson", true, nullptr, 0},
         // XML, but read by OGR.
-        {"spor.gpx", true, nullptr},
+        {"spor.gpx", true, nullptr, 0},
         // ZOZO by content only: this road goes by the name, so OGR tries.
-        {"zozo.txt", false, u"ukjent filformat"},
+        {"zozo.txt", false, nullptr, 1101},
         // Never made empty from a mistyped name.
-        {"mangler.sos", false, u"Finner ikke datafilen"},
-        // One box each, that says why.
-        {"tom.sos", false, u"Datafilen er tom"},
-        {"binaer.sos", false, u"Ikke ZOZO-fil"},
+        {"mangler.sos", false, u"Finner ikke datafilen", 0},
+        {"tom.sos", false, u"Datafilen er tom", 0},
+        {"binaer.sos", false, nullptr, 1103},
     };
     const LagPeker lag = admin.NyttLag(LT_DATA, u"Data");
     for (const T& t : tabell) {
         const size_t for_ = bokser.Bokser().size();
+        filbasen.Tom();
         EXPECT_EQ(OpenDatafil(UT_FraPath(mappe / t.fil), lag, false), t.aapen) << t.fil;
         const auto b = bokser.Bokser();
+        const auto m = filbasen.Meldinger();
         ASSERT_EQ(b.size(), for_ + (t.boks ? 1 : 0)) << t.fil;
+        ASSERT_EQ(m.size(), t.melding ? 1u : 0u) << t.fil;
+        const std::u16string tekst = t.boks ? b.back().tekst : t.melding ? m[0].tekst : u"";
         if (t.boks) {
-            EXPECT_NE(b.back().tekst.find(t.boks), std::u16string::npos) << t.fil;
-            EXPECT_NE(b.back().tekst.find(UT_FraPath(mappe / t.fil)), std::u16string::npos) << t.fil;
+            EXPECT_NE(tekst.find(t.boks), std::u16string::npos) << t.fil;
+        }
+        if (t.melding) {
+            EXPECT_EQ(m[0].nr, t.melding) << t.fil;
+        }
+        if (t.boks || t.melding) {
+            EXPECT_NE(tekst.find(UT_FraPath(mappe / t.fil)), std::u16string::npos) << t.fil;
         }
     }
     EXPECT_FALSE(fs::exists(mappe / "mangler.sos"));

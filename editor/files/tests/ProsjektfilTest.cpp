@@ -186,6 +186,7 @@ TEST_F(ProsjektfilTest, WebLagMedTjenesteOgValgteLag)
     }
     const LagPeker v = admin.NyttLag(LT_WFS, u"Vektorlag");
     v->SettWebDel(std::make_shared<cWfsLag>(wfs));
+    v->SettSynlighet(255);
 
     cProsjektfil p([](std::u16string_view k, const LagPeker& l) -> std::vector<std::u16string> {
         if (k == u"Lag/OppsettDatalag")
