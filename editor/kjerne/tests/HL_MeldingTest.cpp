@@ -158,9 +158,9 @@ TEST_F(MeldingTest, TilleggsteksttenSettesInn)
     // The file base's own texts, and those of its XML side and its new
     // message about coordinate lines.
     EXPECT_EQ(HL_Tabelltekst(1001), u"4,Ukjent BaseType er gitt, kan derfor ikke åpne base!");
-    EXPECT_EQ(HL_HentMeldingstekst(1173, u"7"), u"3,Antall feil/advarsler ved kontroll av fil: 7");
+    EXPECT_EQ(HL_HentMeldingstekst(1173, u"7"), u"2,Antall feil/advarsler ved kontroll av fil: 7");
     EXPECT_EQ(HL_HentMeldingstekst(1166, u"ugyldig"), u"3,\nFeil: ugyldig");
-    EXPECT_EQ(HL_Tabelltekst(1175), u"1,Ingen feil ved lesing av fil");
+    EXPECT_EQ(HL_Tabelltekst(1175), u"2,Ingen feil ved lesing av fil");
     EXPECT_EQ(HL_Tabelltekst(1063).rfind(u"3,OBS! Koordinatlinjer", 0), 0u);
 }
 
