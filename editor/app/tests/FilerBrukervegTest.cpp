@@ -49,6 +49,7 @@
 #include "Window.h"
 #include "cOppsett.h"
 #include "cParamDoc.h"
+#include "cParamView.h"
 #include "dlgFilProsjektfilOpne.h"
 #include "dlgFilWfsAapne.h"
 #include "dlgFilWmsAapne.h"
@@ -149,6 +150,8 @@ TEST_F(FilerBrukerveg, InnstillingeneKommerTilbakeHverSinVei)
     ASSERT_TRUE(KjorKommandoMedDialog<dlgVisOppsett>(*app, 32816, [](dlgVisOppsett& d) {
         kontroll<QCheckBox>(d, 13711)->setChecked(true);
         d.Link()->setText(QStringLiteral("..URL"));
+        kontroll<QLineEdit>(d, 11002)->setText(QStringLiteral("..navn"));
+        kontroll<QCheckBox>(d, 11003)->setChecked(false);
         d.accept();
     }));
     ASSERT_TRUE(KjorKommandoMedDialog(*app, 32771, [](QWidget& d) {
@@ -180,18 +183,144 @@ TEST_F(FilerBrukerveg, InnstillingeneKommerTilbakeHverSinVei)
     // Not read at start (the highlight choices are not remembered).
     EXPECT_EQ(HentOppsett()->VisFlateHeldekkende, 0);
     EXPECT_EQ(HentParamDoc()->LinkEgenskapsnavn, u"..LINK");
+    EXPECT_EQ(HentParamDoc()->Gruppefelt, u"");
 
     KjorKommando(32779);
     ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
     ASSERT_TRUE(SpinnTil([] { return HentOppsett()->VisFlateHeldekkende == 1; }));
     EXPECT_EQ(UthevingVariabler().Hent().VisFlateHeldekkende, 1);
     EXPECT_EQ(HentParamDoc()->LinkEgenskapsnavn, u"..URL");
+    // The status bar's property too, in the view's hands.
+    EXPECT_EQ(VisningVariabler().Hent().Gruppefelt, u"..NAVN");
+    EXPECT_EQ(VisningVariabler().Hent().GruppefeltMedNavn, 0);
     // The dialog opens with them.
     ASSERT_TRUE(KjorKommandoMedDialog<dlgVisOppsett>(*app, 32816, [](dlgVisOppsett& d) {
         EXPECT_TRUE(kontroll<QCheckBox>(d, 13711)->isChecked());
         EXPECT_EQ(d.Link()->text(), QStringLiteral("..URL"));
+        EXPECT_EQ(kontroll<QLineEdit>(d, 11002)->text(), QStringLiteral("..NAVN"));
+        EXPECT_FALSE(kontroll<QCheckBox>(d, 11003)->isChecked());
         d.reject();
     }));
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// A value other than v, for the entry e of a record; the folders name
+// folders that exist (the start checks them).
+template <class R>
+Innstillingsverdi annenVerdi(const cInnstilling<R>& e, const Innstillingsverdi& v, const fs::path& mappe)
+{
+    // The point classes as the LAS dialog gives them (the previous base
+    // written at exit runs the dialogs without showing them).
+    if (std::u16string_view(e.navn) == u"Punktvalg")
+        return int64_t{4};
+    if (const auto* i = std::get_if<int64_t>(&v))
+        return e.kode == RegKode::B1 || *i == 0 || *i == 1 ? int64_t{*i == 0} : *i - 1;
+    if (const auto* d = std::get_if<double>(&v))
+        return *d + 0.25;
+    if (const auto* t = std::get_if<std::u16string>(&v)) {
+        const std::u16string navn = e.navn;
+        if (navn.find(u"atalog") != std::u16string::npos || navn.find(u"Katalog") != std::u16string::npos) {
+            const fs::path k = mappe / ("k-" + plat::toUtf8(navn));
+            fs::create_directories(k);
+            return UT_FraPath(k);
+        }
+        return *t + u"X";
+    }
+    if (const auto* t = std::get_if<std::string>(&v))
+        return *t + "X";
+    cLogFont f = std::get<cLogFont>(v);
+    f.skrift = u"DejaVu Sans";
+    f.vekt = 700;
+    return f;
+}
+
+std::string verdiTekst(const Innstillingsverdi& v)
+{
+    if (const auto* i = std::get_if<int64_t>(&v))
+        return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v))
+        return std::to_string(*d);
+    if (const auto* t = std::get_if<std::u16string>(&v))
+        return "\"" + plat::toUtf8(*t) + "\"";
+    if (const auto* t = std::get_if<std::string>(&v))
+        return "'" + *t + "'";
+    return "font " + plat::toUtf8(std::get<cLogFont>(v).skrift);
+}
+
+// Every stored value of a record set to another value than it has.
+template <class R>
+std::vector<Innstillingsverdi> settAndreVerdier(R& r, const fs::path& mappe,
+                                                const std::vector<std::u16string>& urort)
+{
+    for (const auto& e : R::Tabell())
+        if ((e.sett & I_SKRIV) && std::find(urort.begin(), urort.end(), e.navn) == urort.end())
+            SettFeltverdi(r, e.felt, annenVerdi(e, HentFeltverdi(r, e.felt), mappe));
+    std::vector<Innstillingsverdi> v;
+    for (const auto& e : R::Tabell())
+        v.push_back(HentFeltverdi(r, e.felt));
+    return v;
+}
+
+// The values of the set (of the readers sett) that differ from what was
+// set; of the rest, those that are not at their defaults (when standard).
+template <class R>
+std::string avvik(const R& r, const std::vector<Innstillingsverdi>& satt, uint8_t sett, bool standard,
+                  const std::vector<std::u16string>& unntatt)
+{
+    std::string ut;
+    R ny(nullptr);
+    const auto tabell = R::Tabell();
+    for (size_t i = 0; i < tabell.size(); ++i) {
+        const auto& e = tabell[i];
+        if (!(e.sett & I_SKRIV) || std::find(unntatt.begin(), unntatt.end(), e.navn) != unntatt.end())
+            continue;
+        const Innstillingsverdi har = HentFeltverdi(r, e.felt);
+        if (e.sett & sett) {
+            if (!(har == satt[i]))
+                ut += plat::toUtf8(std::u16string(e.nokkel) + u" " + e.navn) + ": " + verdiTekst(har) +
+                      ", satt " + verdiTekst(satt[i]) + "\n";
+        } else if (standard && !(e.sett & I_BETINGET)) {
+            const Innstillingsverdi std_ = HentFeltverdi(ny, e.felt);
+            if (!(har == std_))
+                ut += plat::toUtf8(std::u16string(e.nokkel) + u" " + e.navn) + ": " + verdiTekst(har) +
+                      ", standard " + verdiTekst(std_) + "\n";
+        }
+    }
+    return ut;
+}
+
+// Every stored value of the three settings records, changed in the running
+// program as its dialogs would: after exit and start the start-up readers'
+// values are there and the rest at their defaults; Fil > Forrige >
+// Innstillinger brings back every value the full readers read.
+TEST_F(FilerBrukerveg, HverVerdiIInnstillingeneKommerTilbake)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    // What names a file the program must find, or what the run itself
+    // fills in (the files of the run, the window at exit), keeps its value.
+    const std::vector<std::u16string> urort{u"RvtrfDllFilnavn", u"RvtrfFellespktFilnavn", u"ForrigeDatafil",
+                                            u"ForrigeParFil"};
+    const auto oppsett = settAndreVerdier(*HentOppsett(), mappe, urort);
+    const auto doc = settAndreVerdier(*HentParamDoc(), mappe, urort);
+    const auto view = settAndreVerdier(*HentParamView(), mappe, urort);
+    EXPECT_TRUE(avslutt());
+
+    start({UT_FraPath(oslo)}, 1);
+    // The pane font is always 9 points on the current screen; the window
+    // written at exit is the view's.
+    const std::vector<std::u16string> ikkeSammenlignet{u"Font",     u"VinduNvA", u"VinduNvN", u"VinduOvA",
+                                                       u"VinduOvN", u"VinduOhA", u"VinduOhN", u"VinduNhA",
+                                                       u"VinduNhN"};
+    EXPECT_EQ(avvik(*HentOppsett(), oppsett, I_OPPSTART, true, ikkeSammenlignet), "");
+    EXPECT_EQ(avvik(*HentParamDoc(), doc, I_OPPSTART, true, ikkeSammenlignet), "");
+    EXPECT_EQ(avvik(*HentParamView(), view, I_OPPSTART, true, ikkeSammenlignet), "");
+
+    KjorKommando(32779);
+    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    EXPECT_EQ(avvik(*HentOppsett(), oppsett, I_FORRIGE, false, ikkeSammenlignet), "");
+    EXPECT_EQ(avvik(*HentParamDoc(), doc, I_FORRIGE, false, ikkeSammenlignet), "");
+    EXPECT_EQ(avvik(*HentParamView(), view, I_FORRIGE, false, ikkeSammenlignet), "");
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
 }
 
