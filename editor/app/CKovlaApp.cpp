@@ -116,6 +116,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     maskinnavn_ = maskinnavn();
     startstempel_ = startstempel();
     FyllKommandoregister(HentKommandoregister(), &KovlaHandlerFor);
+    GlemFilDialogValg();
     SettMakroKommandoId(0);
     SettTillattMakroKommandoId(0);
     register_ = std::make_unique<cRegister>(u"Jorvang", u"ZozoSkimra", u"L");

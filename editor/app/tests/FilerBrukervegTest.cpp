@@ -14,6 +14,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 
@@ -322,6 +323,42 @@ TEST_F(FilerBrukerveg, HverVerdiIInnstillingeneKommerTilbake)
     EXPECT_EQ(avvik(*HentParamDoc(), doc, I_FORRIGE, false, ikkeSammenlignet), "");
     EXPECT_EQ(avvik(*HentParamView(), view, I_FORRIGE, false, ikkeSammenlignet), "");
     EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// Fil > Åpne datafiler opens in the work folder, and afterwards in the
+// folder the user chose a file in last; a new run starts in the work folder.
+TEST_F(FilerBrukerveg, FildialogenAapnerDerBrukerenValgteSist)
+{
+    const fs::path annen = mappe / "annen";
+    fs::create_directories(annen);
+    const fs::path fil = SkrivKvadratfil(annen);
+    const auto mappeIDialogen = [&] {
+        fs::path m;
+        EXPECT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+            m = fs::path(d.directory().absolutePath().toStdString());
+            d.reject();
+        }));
+        return fs::weakly_canonical(m);
+    };
+    for (int runde = 0; runde < 2; ++runde) {
+        start({}, 0);
+        const fs::path arbeid = fs::weakly_canonical(UT_TilPath(HentArbeidskatalog()));
+        ASSERT_NE(arbeid, fs::weakly_canonical(annen));
+        EXPECT_EQ(mappeIDialogen(), arbeid) << runde;
+        ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+            // Typed as a user would.
+            auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            EXPECT_NE(navn, nullptr);
+            if (navn)
+                navn->setText(QString::fromStdString(fil.string()));
+            QMetaObject::invokeMethod(&d, "accept");
+            if (d.isVisible())
+                d.reject();
+        }));
+        ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; })) << boksliste();
+        EXPECT_EQ(mappeIDialogen(), fs::weakly_canonical(annen)) << runde;
+        EXPECT_TRUE(avslutt());
+    }
 }
 
 // A GML document whose schema imports schemas that cannot be had (no
