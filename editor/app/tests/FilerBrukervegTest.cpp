@@ -32,6 +32,7 @@
 #include "CTirbo.h"
 #include "HL_Logg.h"
 #include "Innstillinger.h"
+#include "KovlaArbeidsliste.h"
 #include "KovlaKommandoer.h"
 #include "KovlaMakro.h"
 #include "KovlaTestHjelp.h"
@@ -55,6 +56,7 @@
 #include "dlgFilWfsAapne.h"
 #include "dlgFilWmsAapne.h"
 #include "dlgOmKovla.h"
+#include "dlgRedGinfo.h"
 #include "dlgVisOppsett.h"
 #include "dlgVisVerktoyOppsett.h"
 
@@ -358,6 +360,67 @@ TEST_F(FilerBrukerveg, FildialogenAapnerDerBrukerenValgteSist)
         ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; })) << boksliste();
         EXPECT_EQ(mappeIDialogen(), fs::weakly_canonical(annen)) << runde;
         EXPECT_TRUE(avslutt());
+    }
+}
+
+// Red > Hodet... and Red > GINFO... on UTF-8 files with and without the
+// byte-order mark, with CR LF and LF: only the edited text differs, and the
+// group that grew is written at the end with filler in its old place.
+TEST_F(FilerBrukerveg, HodeOgGinfoEndrerBareTekstenSomEndres)
+{
+    for (const bool bom : {false, true}) {
+        for (const std::string eol : {"\r\n", "\n"}) {
+            const std::string hvor = std::string(bom ? "BOM " : "") + (eol == "\n" ? "LF" : "CR LF");
+            std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n"
+                                "...ORIGO-NØ 0 0\r\n...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n"
+                                "...MAX-NØ 1000 1000\r\n..INFO \"første\"\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n"
+                                "..NØ\r\n10000 10000\r\n90000 90000\r\n.PUNKT 2:\r\n..OBJTYPE Testpunkt\r\n"
+                                "..NØ\r\n50000 50000\r\n.SLUTT\r\n";
+            if (eol == "\n")
+                tekst.erase(std::remove(tekst.begin(), tekst.end(), '\r'), tekst.end());
+            if (bom)
+                tekst.insert(0, "\xEF\xBB\xBF");
+            const fs::path fil = mappe / "red.sos";
+            SkrivFil(fil, tekst);
+            start({UT_FraPath(fil)}, 1);
+            ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 1, u"Flytt til gruppe")) << hvor;
+            ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+
+            // The head: a text of the same length in place.
+            ASSERT_TRUE(KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [](dlgRedHode& d) {
+                std::u16string t = d.Tekst();
+                const size_t p = t.find(u"første");
+                EXPECT_NE(p, std::u16string::npos);
+                if (p != std::u16string::npos)
+                    t.replace(p, 6, u"andreå");
+                d.SettTekst(t);
+                d.accept();
+            })) << hvor;
+            std::string vent = tekst;
+            vent.replace(vent.find("første"), std::string("første").size(), "andreå");
+            EXPECT_EQ(LesFil(fil), vent) << hvor;
+
+            // The curve's GINFO, longer.
+            ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [](dlgRedGinfo& d) {
+                d.SettTekst(d.Tekst() + u"\r\n..NAVN \"Ålesundsvegen\"");
+                d.accept();
+            })) << hvor;
+            EXPECT_TRUE(avslutt());
+            const std::string ut = LesFil(fil);
+            const size_t kurve = vent.find(".KURVE 1:"), punkt = vent.find(".PUNKT 2:"), slutt = vent.find(".SLUTT");
+            EXPECT_EQ(ut.substr(0, kurve), vent.substr(0, kurve)) << hvor;
+            const std::string fyll = ut.substr(kurve, punkt - kurve);
+            EXPECT_EQ(fyll.find_first_not_of("! " + eol), std::string::npos) << hvor << fyll;
+            EXPECT_EQ(ut.substr(punkt, slutt - punkt), vent.substr(punkt, slutt - punkt)) << hvor;
+            EXPECT_NE(ut.find(".KURVE 1:" + eol + "..OBJTYPE Veg" + eol + "..NAVN \"Ålesundsvegen\"" + eol + "..NØ" +
+                                  eol + "10000 10000" + eol + "90000 90000" + eol,
+                              punkt),
+                      std::string::npos)
+                << hvor << ut;
+            EXPECT_EQ(ut.find('\r') == std::string::npos, eol == "\n") << hvor;
+            EXPECT_EQ(ut.rfind("\xEF\xBB\xBF", 0) == 0, bom) << hvor;
+            EXPECT_TRUE(bokser.Bokser().empty()) << hvor << boksliste();
+        }
     }
 }
 
