@@ -391,7 +391,9 @@ public:
     int16_t HO_New(std::u16string_view filnavn, int16_t koordsys, double origoA, double origoN, double enhet,
                    double enhetH, double enhetD, double minA, double minN, double maxA, double maxN);
     int16_t HO_TestZOZO(std::u16string_view filnavn, uint64_t* sluttPos);
-    int16_t ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, double* maxN);
+    // Without meld a missing or incomplete area is not told (the open reads
+    // it once more from the head it keeps, and tells it there).
+    int16_t ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, double* maxN, bool meld = true);
     const char16_t* ho_GetVal(FILE* fil, std::u16string_view navn, int16_t* posisjon);
     int16_t ho_GetTransEx(FILE* fil, uint16_t* maske, LC_TRANSPAR* trans);
     int16_t ho_New(FILE* fil, int16_t koordsys, double origoA, double origoN, double enhet, double enhetH,

@@ -172,7 +172,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         pFil->sTegnsett = TS_DOSN8;
     }
     if (st == 0) {
-        ho_GetOmr(strom.get(), &pFil->HodeOmr[0], &pFil->HodeOmr[1], &pFil->HodeOmr[2], &pFil->HodeOmr[3]);
+        ho_GetOmr(strom.get(), &pFil->HodeOmr[0], &pFil->HodeOmr[1], &pFil->HodeOmr[2], &pFil->HodeOmr[3], false);
     } else {
         pFil->HodeOmr[0] = pFil->HodeOmr[1] = LC_OMR_TOM_MIN;
         pFil->HodeOmr[2] = pFil->HodeOmr[3] = LC_OMR_TOM_MAX;

@@ -424,6 +424,30 @@ TEST_F(FilerBrukerveg, HodeOgGinfoEndrerBareTekstenSomEndres)
     }
 }
 
+// A head without ..OMRÅDE: one message, naming the file, at each open (a
+// new index or a kept one); the file lies where its groups are.
+TEST_F(FilerBrukerveg, HodeUtenOmraadeGirEnMeldingMedFilnavnet)
+{
+    const fs::path fil = mappe / "utenomr.sos";
+    SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                  "...ENHET 0.01\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n90000 90000\r\n.SLUTT\r\n");
+    for (int runde = 0; runde < 2; ++runde) {
+        const size_t for_ = bokser.Bokser().size();
+        start({UT_FraPath(fil)}, 1);
+        const std::vector<std::u16string> b = tekster();
+        ASSERT_EQ(b.size(), for_ + 1) << runde << "\n" << boksliste();
+        EXPECT_EQ(b.back(), u"..OMRÅDE mangler i filhodet på filen:" + UT_FraPath(fil)) << runde;
+        double o[4] = {};
+        {
+            auto lock = app->Dokument()->LaasBaser();
+            ASSERT_TRUE(app->Dokument()->Forgrunn().LC_GetBaseOmr(&o[0], &o[1], &o[2], &o[3]));
+        }
+        EXPECT_NEAR(o[0], 100.0, 1.0) << runde;
+        EXPECT_NEAR(o[3], 900.0, 1.0) << runde;
+        AvsluttProgram(app);
+    }
+}
+
 // A GML document whose schema imports schemas that cannot be had (no
 // network): it opens without schema support, with a line in the log and no
 // box, and the previous base brings it back with the ZOZO file.
