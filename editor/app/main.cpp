@@ -3,6 +3,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTranslator>
+#include <QtGui/QIcon>
 #include <QtWidgets/QApplication>
 
 #include <csignal>
@@ -79,6 +80,9 @@ int main(int argc, char** argv)
     KovlaStatiskOppsett();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZOZO-Skimra"));
+    // The icon of its windows, and the desktop entry the desktop knows them by.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kovla.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kovla"));
     QTranslator qtOversettelse;
     lastQtOversettelse(qapp, qtOversettelse);
     std::vector<std::u16string> argumenter;
