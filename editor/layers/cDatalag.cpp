@@ -537,6 +537,8 @@ bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
     QImage ingen;
     if (type_ == LT_RUTENETT)
         ferdig = tegnRutenett(*regler, o.avbrutt);
+    else if (type_ == LT_TEGNFORKLARING)
+        ferdig = tegnTegnforklaring(*regler, o.avbrutt);
     else if (ErWebLag())
         ferdig = tegnWeb(*regler, datalagHeltOppdrag(o));
     else
@@ -563,6 +565,26 @@ bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& a
         return !avbrutt(avbr);
     regler.TegnRutenett(r->Farge, r->StrekBredde, r->LengdeOst, r->LengdeNord, r->AvstandOst, r->AvstandNord,
                         r->OffsetOst, r->OffsetNord);
+    return !avbrutt(avbr);
+}
+
+bool cDatalag::tegnTegnforklaring(cTegneregler& regler, const std::function<bool()>& avbr)
+{
+    CTirbo& base = Base();
+    const int32_t ref = refMaalestokk_.load();
+    LC_BGR bgr;
+    base.LC_InitNextBgr(&bgr);
+    while (base.LC_NextBgr(&bgr, false) && !avbrutt(avbr)) {
+        if (bgr.lNr <= 0)
+            continue;
+        int32_t antPkt = 0;
+        if (base.LC_RxGr(&bgr, LC_LES_RB, nullptr, &antPkt, nullptr) < 0)
+            continue;
+        int16_t linje = 2;
+        const char16_t* regel = base.LC_GetGP(u"..TEGNEREGEL", &linje, base.LC_AntGi());
+        if (regel)
+            regler.TegnGruppeMedRegel(5, TR_EGEN_FARGE, 1, antPkt, regel, ref);
+    }
     return !avbrutt(avbr);
 }
 

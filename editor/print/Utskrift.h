@@ -110,5 +110,10 @@ int RED_PekWinLJ(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x
 void SettEtterUtskriftsomraade(std::function<void()> f);
 const std::function<void()>& UtskriftEtterOmraade();
 
+// The legend a print takes when no legend file is named: a file the program
+// makes from the legend definition of the foreground layer's command file
+// (its path; empty when there is none). Installed by the program.
+void SettTegnforklaringskilde(std::function<std::u16string(CLagAdmin&)> kilde);
+
 // The print module's message texts.
 void RegistrerUtskriftsmeldinger();

@@ -296,7 +296,11 @@ void dlgFilWfsAapne::FyllLagliste()
         for (const auto& t : klient_->typer) {
             if (!t->StotterKoordsys(e))
                 continue;
-            auto* i = new QListWidgetItem(wfQ(t->Title), lagListe_);
+            // The type's name after its title tells apart types of one title
+            // (a macro's title still finds its entry).
+            const std::u16string navn =
+                t->Name.empty() || t->Name == t->Title ? t->Title : t->Title + u" (" + t->Name + u")";
+            auto* i = new QListWidgetItem(wfQ(navn), lagListe_);
             i->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(t.get())));
         }
         if (lagListe_->count() == 1) {

@@ -3,7 +3,8 @@
 // service loaded with its layer tree, the default format and the name
 // proposal, OK making the layer with its client, the properties form working
 // on a client of its own (Cancel leaves the layer's, OK swaps it in while the
-// old one stays valid for whoever still holds it), and the URL dialog.
+// old one stays valid for whoever still holds it), the URL dialog, and
+// services that fail told in boxes while the program stays alive.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
@@ -12,6 +13,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressDialog>
+#include <QtCore/QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +31,8 @@
 #include "dlgFilWmsUrlInfo.h"
 #include "UiThread.h"
 #include "WebJobber.h"
+#include "WebVenter.h"
+#include "PaskoTilgang.h"
 
 KOVLA_QT_TESTMILJO;
 
@@ -245,4 +250,67 @@ TEST(WmsBakgrunn, UtenFilerBareOversiktskartet)
                                 }),
               plat::qt::dialog::Cancel);
     EXPECT_EQ(dialoger, 0);
+}
+
+// A service that answers with a web page is told in a box and lists no
+// layers; one that answers too late shows a wait window while the program
+// stays alive, and is told when the time limit ends the wait.
+TEST_F(WmsDialogTest, FeilFraTjenestenVisesMensVinduetLever)
+{
+    std::vector<cTjenesteInfo> liste(2);
+    liste[0].Uuid = u"soppel";
+    liste[0].Title = u"Søppel";
+    liste[0].DistributionProtocol = u"OGC:WMS";
+    liste[0].GetCapabilitiesUrl = adresse + u"/soppel?";
+    liste[0].IsOpenData = u"true";
+    liste[1] = liste[0];
+    liste[1].Uuid = u"treg";
+    liste[1].Title = u"Treg";
+    liste[1].GetCapabilitiesUrl = adresse + u"/treg/30/mapserv?";
+    ASSERT_TRUE(SkrivTjenesteInfo(mapper.tjenesteliste, liste));
+    InstallerWebVenter();
+    SettWebTidsgrense(2);
+    struct Tilbake {
+        ~Tilbake()
+        {
+            SettWebVenter({});
+            SettWebTidsgrense(0);
+        }
+    } tilbake;
+
+    LagPeker lag;
+    dlgFilWmsAapne d(admin, lag, nullptr, mapper);
+    wdtVis(d);
+    QComboBox* t = d.Tjenesteliste();
+    ASSERT_EQ(t->count(), 3);
+    t->setCurrentIndex(1);
+    d.Varsle(14205, 1);
+    ASSERT_EQ(bokser.size(), 1u);
+    EXPECT_NE(bokser[0].find(u"\"Søppel\" svarte ikke med en tjenestebeskrivelse"), std::u16string::npos)
+        << plat::toUtf8(bokser[0]);
+    EXPECT_EQ(d.Lagliste()->count(), 0);
+    EXPECT_FALSE(d.Wms());
+
+    // While the slow one is waited for, the program's events run and the
+    // wait window shows what is fetched.
+    int tikk = 0;
+    QTimer klokke;
+    QObject::connect(&klokke, &QTimer::timeout, [&tikk] { ++tikk; });
+    klokke.start(50);
+    QString venter;
+    QTimer::singleShot(1000, [&venter] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                venter = p->labelText();
+    });
+    t->setCurrentIndex(2);
+    d.Varsle(14205, 1);
+    klokke.stop();
+    EXPECT_GT(tikk, 15) << "the program's events ran during the wait";
+    EXPECT_EQ(venter, QStringLiteral("Henter tjenestebeskrivelsen fra \"Treg\" ..."));
+    ASSERT_EQ(bokser.size(), 2u);
+    EXPECT_NE(bokser[1].find(u"\"Treg\": tjenesten svarte ikke innen tidsgrensen (2 s)."), std::u16string::npos)
+        << plat::toUtf8(bokser[1]);
+    EXPECT_EQ(d.Lagliste()->count(), 0);
+    d.reject();
 }
