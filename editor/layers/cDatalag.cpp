@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "AppVerktoy.h"
 #include "CTirbo.h"
@@ -15,6 +17,7 @@
 #include "LC_Utvalg.h"
 #include "LagRammeoppsett.h"
 #include "LangJobb.h"
+#include "LesTegneregler.h"
 #include "TR_Visningsoppsett.h"
 #include "CTirboTjenester.h"
 #include "PunktskyFarger.h"
@@ -23,6 +26,7 @@
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+#include "Utf.h"
 #include "TR_Visningsoppsett.h"
 #include "cTegneflate.h"
 #include "cTegneregler.h"
@@ -570,6 +574,17 @@ bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& a
 
 bool cDatalag::tegnTegnforklaring(cTegneregler& regler, const std::function<bool()>& avbr)
 {
+    // A legend shows the rules as they are, whatever the set-up says, and
+    // its headings and texts by the legend's own rules of the command file.
+    regler.Aktiv.Tegn = true;
+    regler.Aktiv.MedKommandofil = true;
+    regler.Aktiv.BrukFastFarge = false;
+    if (!regler.FinnTegneregel(nullptr, regler.TegnforklaringNavn(TF_OVERSKRIFT)) && !Komfil().empty()) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(plat::toUtf8(Komfil()).c_str(), "rb"),
+                                                          &std::fclose);
+        if (f)
+            LesTegnforklaringDef(regler, f.get(), nullptr);
+    }
     CTirbo& base = Base();
     const int32_t ref = refMaalestokk_.load();
     LC_BGR bgr;

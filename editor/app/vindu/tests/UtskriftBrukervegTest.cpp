@@ -1,0 +1,134 @@
+// A user's road through the real program: Kovla on the sample data, driven
+// by a macro, opens the files, turns on the scale bar and the north arrow,
+// and prints the sample map with its legend and a title into a PDF file;
+// then it is asked to end. The PDF is read back with poppler-utils: the
+// legend's entries, the title, the scale bar's label and the north arrow's
+// "N" as text, and the map's frame where the print area puts it on the
+// sheet. The page's picture is kept for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtGui/QImage>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <thread>
+
+#include "KovlaTestHjelp.h"
+#include "Process.h"
+#include "VinduTestHjelp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kEksempelfiler[] = {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"};
+
+std::string ubKjor(const QString& program, const QStringList& argumenter)
+{
+    QProcess p;
+    p.start(program, argumenter);
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput().toStdString();
+}
+
+bool ubHarPoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// The print area: the map file's extent at 1:12 500, its lower left corner
+// 15 mm from the sheet's left edge and 40 mm from its lower edge, on A4
+// landscape; the legend at 1:1500 right of it.
+std::string ubMakro(const fs::path& liste, const fs::path& pdf)
+{
+    return "KovlaVersjon >= L1.00\r\nUTFØR\r\n"
+           ".Fil/Filliste/Åpne\r\n..FilListe " + liste.string() + "\r\n..Steng 1\r\n..Bakgrunn 0\r\n..NyIndeks 0\r\n"
+           ".Tegn/Rotasjonoppsett\r\n..MstokkLinjal 1\r\n..Nordpil 1\r\n"
+           ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Landskap 1\r\n"
+           "..Tast2hjorner\r\n...MinN 6649000\r\n...MinA 596000\r\n...MaxN 6650500\r\n...MaxA 598400\r\n"
+           "..Mstk 12500\r\n..ForskyvN 40\r\n..ForskyvØ 15\r\n..BokstaverSomFlater 0\r\n"
+           "..Tegnforklaring 1\r\n..Tegnforklaringsdetaljer\r\n...Mstk 1500\r\n...ForskyvN 40\r\n"
+           "...ForskyvØ 215\r\n...TilArket 1\r\n"
+           "..HjKoord 1\r\n..TittelTekst \"Eksempelkart\"\r\n..PlotteFilNavn " + pdf.string() + "\r\n";
+}
+
+} // namespace
+
+TEST(UtskriftBrukerveg, EksempelkartetMedTegnforklaringTilPdf)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("utskrift-brukerveg");
+    std::string liste;
+    for (const char* f : kEksempelfiler)
+        liste += "\"" + KopierEksempel(mappe, f).string() + "\" \"F\"\r\n";
+    SkrivFil(mappe / "eksempel.par", liste);
+    const fs::path kom = KopierEksempel(mappe, "Eksempel.kom");
+    const fs::path pdf = mappe / "eksempelkart.pdf";
+    const fs::path makro = mappe / "utskrift.MKO";
+    SkrivFil(makro, ubMakro(mappe / "eksempel.par", pdf));
+
+    plat::SpawnOptions valg;
+    valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
+                     "XDG_CONFIG_HOME=" + (mappe / "config").string(),
+                     "ZS_REGISTRY_DIR=" + (mappe / "register").string(), "KOVLA_TEGNEREGLER=" + kom.string()};
+    valg.stdoutFile = mappe / "ut.txt";
+    valg.stderrFile = mappe / "feil.txt";
+    std::string feil;
+    auto kovla = plat::Process::spawn({KOVLA_PROGRAM, makro.string()}, valg, &feil);
+    ASSERT_TRUE(kovla) << feil;
+    // The print is renamed into place when it is whole.
+    for (int i = 0; i < 1200 && !fs::exists(pdf) && kovla->running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool skrevet = fs::exists(pdf);
+    ASSERT_TRUE(kovla->kill(SIGTERM));
+    const auto kode = kovla->wait(30000);
+    if (!kode) {
+        kovla->kill(SIGKILL);
+        kovla->wait(10000);
+    }
+    ASSERT_TRUE(skrevet) << LesFil(mappe / "feil.txt");
+    EXPECT_EQ(kode.value_or(-1), 0);
+
+    const std::string tekst = ubKjor(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), "-"});
+    for (const char* ord : {"TEGNFORKLARING", "Arealer", "Samferdsel", "Terreng", "Skog", "Europaveg",
+                            "Kommunal veg", "Høydekurve", "Hytte", "Eksempelkart", "200 meter", "596000", "6650500"})
+        EXPECT_NE(tekst.find(ord), std::string::npos) << ord << " in\n" << tekst;
+    EXPECT_NE(tekst.find("\nN\n"), std::string::npos) << "the north arrow's letter";
+
+    // At 100 dpi: A4 landscape is about 1169 x 827 pixels; the map (2400 x 1500 m
+    // at 1:12 500 is 192 x 120 mm) has its frame's lower left corner at
+    // 15 / 40 mm from the sheet's lower left.
+    const fs::path prefiks = mappe / "side";
+    ubKjor(QStringLiteral("pdftoppm"), {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf.string()),
+                                       QString::fromStdString(prefiks.string())});
+    QImage side(QString::fromStdString(prefiks.string() + ".png"));
+    ASSERT_FALSE(side.isNull());
+    EXPECT_NEAR(side.width(), 1169, 1);
+    EXPECT_NEAR(side.height(), 827, 1);
+    side.save(QString::fromStdString((fs::current_path() / "eksempelkart-utskrift.png").string()));
+    const double mm = 100 / 25.4;
+    const auto mork = [&](double x, double y) { return qGray(side.pixel(int(x * mm), side.height() - 1 - int(y * mm))) < 100; };
+    // The frame's lower edge at 40 mm, its left edge at 15 mm, its right
+    // edge at 207 mm.
+    int underkant = 0, venstre = 0, hoyre = 0;
+    for (double t = 0; t < 3; t += 0.1) {
+        underkant += mork(100, 40 - 1.5 + t);
+        venstre += mork(15 - 1.5 + t, 100);
+        hoyre += mork(207 - 1.5 + t, 100);
+    }
+    EXPECT_GT(underkant, 0);
+    EXPECT_GT(venstre, 0);
+    EXPECT_GT(hoyre, 0);
+    // The legend's cells right of the map are in the rules' colours: the
+    // forest's green among them.
+    int skog = 0;
+    for (int y = 0; y < side.height(); ++y)
+        for (int x = int(215 * mm); x < side.width(); ++x)
+            skog += (side.pixel(x, y) & 0xFFFFFF) == 0xD6E8C4;
+    EXPECT_GT(skog, 20);
+}
