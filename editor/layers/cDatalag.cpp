@@ -299,7 +299,10 @@ bool cDatalag::SjekkKomfilEndret()
         if (standard != komfil_) {
             const bool ok = ByttKommandofil(standard);
             std::lock_guard lock(oppsettLaas_);
-            aktive_.MedKom = passive_.MedKom = !standard.empty();
+            // As a command file opened for the layer: the active data by
+            // its rules, what lies outside the selection in the inactive
+            // set-up's one colour.
+            aktive_.MedKom = !standard.empty();
             return ok;
         }
     }
