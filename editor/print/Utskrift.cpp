@@ -178,10 +178,10 @@ std::function<std::u16string(CLagAdmin&)> g_utTegnforklaringskilde;
 
 // The legend file of the print: the one named, else the one made from the
 // foreground's rules.
-std::u16string utTegnforklaringsfil(CLagAdmin& admin, const cUtskriftVariabler& v)
+std::u16string utTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt)
 {
-    if (!v.TegnforklaringFil.empty())
-        return v.TegnforklaringFil;
+    if (!navngitt.empty())
+        return navngitt;
     std::function<std::u16string(CLagAdmin&)> kilde;
     {
         std::lock_guard l(g_utKildeLaas);
@@ -308,7 +308,7 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
                 }
                 int16_t status = 0;
                 LC_FILADM* fil = nullptr;
-                const std::u16string forklaring = utTegnforklaringsfil(admin, v);
+                const std::u16string forklaring = utTegnforklaringsfil(admin, v.TegnforklaringFil);
                 if (forklaring.empty() ||
                     !u.tegnforklaring->Base().LC_OpenSos(forklaring, LC_IDX_BYGG, 0, &fil, &status))
                     HL_ModulMelding(u"TBPL", 9, u"(Plott)", u"");
@@ -514,6 +514,11 @@ void SettTegnforklaringskilde(std::function<std::u16string(CLagAdmin&)> kilde)
 {
     std::lock_guard l(g_utKildeLaas);
     g_utTegnforklaringskilde = std::move(kilde);
+}
+
+std::u16string UtskriftensTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt)
+{
+    return utTegnforklaringsfil(admin, navngitt);
 }
 
 void SettEtterUtskriftsomraade(std::function<void()> f)

@@ -114,6 +114,9 @@ const std::function<void()>& UtskriftEtterOmraade();
 // makes from the legend definition of the foreground layer's command file
 // (its path; empty when there is none). Installed by the program.
 void SettTegnforklaringskilde(std::function<std::u16string(CLagAdmin&)> kilde);
+// The legend file a print takes: the one named, else the one the installed
+// source makes (empty when there is none).
+std::u16string UtskriftensTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt);
 
 // The print module's message texts.
 void RegistrerUtskriftsmeldinger();

@@ -5,6 +5,11 @@
 // legend's entries, the title, the scale bar's label and the north arrow's
 // "N" as text, and the map's frame where the print area puts it on the
 // sheet. The page's picture is kept for a person to look at.
+//
+// And the sample run as scripts/run.sh starts it: the sample's own macro
+// turns the drawing set-up's scale bar and north arrow on and opens the
+// five files one by one, those of the neighbouring zone transformed into
+// the map's; a print after it carries both decorations and the huts.
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
@@ -14,7 +19,9 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "KovlaTestHjelp.h"
 #include "Process.h"
@@ -56,6 +63,42 @@ std::string ubMakro(const fs::path& liste, const fs::path& pdf)
            "..HjKoord 1\r\n..TittelTekst \"Eksempelkart\"\r\n..PlotteFilNavn " + pdf.string() + "\r\n";
 }
 
+// Kovla offscreen on the macros with its own folders and the sample rules,
+// until the PDF is whole or it ends; then asked to end. The exit code, or
+// -1 when it did not end; false when no PDF came.
+bool ubKjorTilPdf(const fs::path& mappe, const std::vector<std::string>& makroer, const fs::path& pdf,
+                  std::vector<std::string> miljo, int& kode)
+{
+    plat::SpawnOptions valg;
+    miljo.insert(miljo.end(), {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
+                               "XDG_CONFIG_HOME=" + (mappe / "config").string(),
+                               "ZS_REGISTRY_DIR=" + (mappe / "register").string(),
+                               "KOVLA_TEGNEREGLER=" + KopierEksempel(mappe, "Eksempel.kom").string()});
+    valg.extraEnv = std::move(miljo);
+    valg.stdoutFile = mappe / "ut.txt";
+    valg.stderrFile = mappe / "feil.txt";
+    std::vector<std::string> argumenter = {KOVLA_PROGRAM};
+    argumenter.insert(argumenter.end(), makroer.begin(), makroer.end());
+    std::string feil;
+    auto kovla = plat::Process::spawn(argumenter, valg, &feil);
+    if (!kovla) {
+        ADD_FAILURE() << feil;
+        return false;
+    }
+    // The print is renamed into place when it is whole.
+    for (int i = 0; i < 1200 && !fs::exists(pdf) && kovla->running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool skrevet = fs::exists(pdf);
+    kovla->kill(SIGTERM);
+    const auto slutt = kovla->wait(30000);
+    if (!slutt) {
+        kovla->kill(SIGKILL);
+        kovla->wait(10000);
+    }
+    kode = slutt.value_or(-1);
+    return skrevet;
+}
+
 } // namespace
 
 TEST(UtskriftBrukerveg, EksempelkartetMedTegnforklaringTilPdf)
@@ -67,32 +110,13 @@ TEST(UtskriftBrukerveg, EksempelkartetMedTegnforklaringTilPdf)
     for (const char* f : kEksempelfiler)
         liste += "\"" + KopierEksempel(mappe, f).string() + "\" \"F\"\r\n";
     SkrivFil(mappe / "eksempel.par", liste);
-    const fs::path kom = KopierEksempel(mappe, "Eksempel.kom");
     const fs::path pdf = mappe / "eksempelkart.pdf";
     const fs::path makro = mappe / "utskrift.MKO";
     SkrivFil(makro, ubMakro(mappe / "eksempel.par", pdf));
 
-    plat::SpawnOptions valg;
-    valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
-                     "XDG_CONFIG_HOME=" + (mappe / "config").string(),
-                     "ZS_REGISTRY_DIR=" + (mappe / "register").string(), "KOVLA_TEGNEREGLER=" + kom.string()};
-    valg.stdoutFile = mappe / "ut.txt";
-    valg.stderrFile = mappe / "feil.txt";
-    std::string feil;
-    auto kovla = plat::Process::spawn({KOVLA_PROGRAM, makro.string()}, valg, &feil);
-    ASSERT_TRUE(kovla) << feil;
-    // The print is renamed into place when it is whole.
-    for (int i = 0; i < 1200 && !fs::exists(pdf) && kovla->running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const bool skrevet = fs::exists(pdf);
-    ASSERT_TRUE(kovla->kill(SIGTERM));
-    const auto kode = kovla->wait(30000);
-    if (!kode) {
-        kovla->kill(SIGKILL);
-        kovla->wait(10000);
-    }
-    ASSERT_TRUE(skrevet) << LesFil(mappe / "feil.txt");
-    EXPECT_EQ(kode.value_or(-1), 0);
+    int kode = -1;
+    ASSERT_TRUE(ubKjorTilPdf(mappe, {makro.string()}, pdf, {}, kode)) << LesFil(mappe / "feil.txt");
+    EXPECT_EQ(kode, 0);
 
     const std::string tekst = ubKjor(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), "-"});
     for (const char* ord : {"TEGNFORKLARING", "Arealer", "Samferdsel", "Terreng", "Skog", "Europaveg",
@@ -131,4 +155,59 @@ TEST(UtskriftBrukerveg, EksempelkartetMedTegnforklaringTilPdf)
         for (int x = int(215 * mm); x < side.width(); ++x)
             skog += (side.pixel(x, y) & 0xFFFFFF) == 0xD6E8C4;
     EXPECT_GT(skog, 20);
+}
+
+TEST(UtskriftBrukerveg, EksempelmakroenViserMaalestokkOgNordpil)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    const fs::path mappe = NyMappe("eksempelmakro-brukerveg");
+    const fs::path eksempel = mappe / "eksempel";
+    fs::create_directories(eksempel);
+    for (const char* f : kEksempelfiler)
+        KopierEksempel(eksempel, f);
+    // After the shipped macro, a print of the map's area that sets nothing
+    // of the drawing set-up.
+    const fs::path pdf = mappe / "eksempelmakro.pdf";
+    const fs::path utskrift = mappe / "utskrift.MKO";
+    SkrivFil(utskrift, "KovlaVersjon >= L1.00\r\nUTFØR\r\n"
+                       ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Landskap 1\r\n"
+                       "..Tast2hjorner\r\n...MinN 6649000\r\n...MinA 596000\r\n...MaxN 6650500\r\n"
+                       "...MaxA 598400\r\n..Mstk 12500\r\n..ForskyvN 40\r\n..ForskyvØ 15\r\n"
+                       "..BokstaverSomFlater 0\r\n..Tegnforklaring 0\r\n..PlotteFilNavn " +
+                           pdf.string() + "\r\n");
+
+    int kode = -1;
+    ASSERT_TRUE(ubKjorTilPdf(mappe, {(fs::path(KOVLA_EKSEMPEL) / "Eksempel.MKO").string(), utskrift.string()}, pdf,
+                             {"KOVLA_EKSEMPEL=" + eksempel.string()}, kode))
+        << LesFil(mappe / "feil.txt");
+    EXPECT_EQ(kode, 0);
+    const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
+    for (const char* f : kEksempelfiler)
+        EXPECT_NE(logg.find("Åpnet " + (eksempel / f).string()), std::string::npos) << f << " in\n" << logg;
+
+    // The set-up the macro turned on draws on the print.
+    const std::string tekst = ubKjor(QStringLiteral("pdftotext"), {QString::fromStdString(pdf.string()), "-"});
+    EXPECT_NE(tekst.find("200 meter"), std::string::npos) << tekst;
+    EXPECT_NE(tekst.find("\nN\n"), std::string::npos) << "the north arrow's letter in\n" << tekst;
+    // The huts of the neighbouring zone's file lie inside the map's frame
+    // (15 to 207 mm across, 40 to 160 mm up): their red symbols.
+    const fs::path prefiks = mappe / "side";
+    ubKjor(QStringLiteral("pdftoppm"), {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf.string()),
+                                       QString::fromStdString(prefiks.string())});
+    QImage side(QString::fromStdString(prefiks.string() + ".png"));
+    ASSERT_FALSE(side.isNull());
+    side.save(QString::fromStdString((fs::current_path() / "eksempelmakro-utskrift.png").string()));
+    const double mm = 100 / 25.4;
+    int hytter = 0;
+    for (int y = side.height() - int(160 * mm); y < side.height() - int(40 * mm); ++y)
+        for (int x = int(15 * mm); x < int(207 * mm); ++x) {
+            const QRgb p = side.pixel(x, y);
+            hytter += qRed(p) > 170 && qGreen(p) < 60 && qBlue(p) < 60;
+        }
+    EXPECT_GT(hytter, 10);
+    // The drawing set-up is the run's: the previous base keeps it.
+    const std::string forrige = LesFil(mappe / "data" / "ZozoSkimra" / "ForrigeBase.pro");
+    EXPECT_NE(forrige.find("..MstokkLinjal 1"), std::string::npos) << forrige;
+    EXPECT_NE(forrige.find("..Nordpil 1"), std::string::npos) << forrige;
 }
