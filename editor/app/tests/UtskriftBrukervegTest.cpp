@@ -17,6 +17,7 @@
 #include <QtGui/QImage>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fstream>
 #include <string>
@@ -191,7 +192,9 @@ TEST(UtskriftBrukerveg, EksempelmakroenViserMaalestokkOgNordpil)
     EXPECT_NE(tekst.find("200 meter"), std::string::npos) << tekst;
     EXPECT_NE(tekst.find("\nN\n"), std::string::npos) << "the north arrow's letter in\n" << tekst;
     // The huts of the neighbouring zone's file lie inside the map's frame
-    // (15 to 207 mm across, 40 to 160 mm up): their red symbols.
+    // (15 to 207 mm across, 40 to 160 mm up), north of the road (above
+    // 100 mm): their thin red outlines, pink on the page, the red of the
+    // rule with as much green as blue.
     const fs::path prefiks = mappe / "side";
     ubKjor(QStringLiteral("pdftoppm"), {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf.string()),
                                        QString::fromStdString(prefiks.string())});
@@ -200,10 +203,10 @@ TEST(UtskriftBrukerveg, EksempelmakroenViserMaalestokkOgNordpil)
     side.save(QString::fromStdString((fs::current_path() / "eksempelmakro-utskrift.png").string()));
     const double mm = 100 / 25.4;
     int hytter = 0;
-    for (int y = side.height() - int(160 * mm); y < side.height() - int(40 * mm); ++y)
+    for (int y = side.height() - int(160 * mm); y < side.height() - int(100 * mm); ++y)
         for (int x = int(15 * mm); x < int(207 * mm); ++x) {
             const QRgb p = side.pixel(x, y);
-            hytter += qRed(p) > 170 && qGreen(p) < 60 && qBlue(p) < 60;
+            hytter += qRed(p) > qGreen(p) + 60 && std::abs(qGreen(p) - qBlue(p)) <= 6;
         }
     EXPECT_GT(hytter, 10);
     // The drawing set-up is the run's: the previous base keeps it.
