@@ -11,6 +11,7 @@
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <vector>
 #include <variant>
 
 #include "CWebClient.h"
@@ -458,8 +459,16 @@ bool ptHent(const cTjenesteInfo& t, const std::u16string& url, const fs::path& f
     k.SettTidsgrense(WebTidsgrense());
     k.SettRapporter(rapporter);
     k.SettMeldTidsavbrudd(rapporter);
-    k.SettMeldingsfunk([](int32_t nr, std::u16string_view etikett, std::u16string_view tekst) {
-        HL_Melding(nr, etikett, tekst);
+    // Told when the wait window has closed, not behind it.
+    struct Melding {
+        int32_t nr;
+        std::u16string etikett, tekst;
+    };
+    std::mutex laas;
+    std::vector<Melding> meldinger;
+    k.SettMeldingsfunk([&](int32_t nr, std::u16string_view etikett, std::u16string_view tekst) {
+        std::lock_guard l(laas);
+        meldinger.push_back({nr, std::u16string(etikett), std::u16string(tekst)});
     });
     std::atomic<uint8_t> avbrudd{0};
     k.SettAvbrudd(&avbrudd);
@@ -467,6 +476,8 @@ bool ptHent(const cTjenesteInfo& t, const std::u16string& url, const fs::path& f
     bool ok = false;
     KjorWebForesporsel(u"Henter tjenestebeskrivelsen fra \"" + t.Title + u"\" ...",
                        [&] { ok = k.HentDataTilMinne(t.Title, u"Capabilities", url, r, true); }, avbrudd);
+    for (const Melding& m : meldinger)
+        HL_Melding(m.nr, m.etikett, m.tekst);
     // Stopped by the user: nothing more to say.
     if (!ok || !r || avbrudd.load())
         return false;

@@ -254,6 +254,9 @@ bool dlgFilWfsAapne::LastTjeneste()
     lagListe_->clear();
     lagListe_->setUpdatesEnabled(true);
     fyller_ = false;
+    // The service chosen before goes first: OK must not make a layer of it
+    // when the new one fails.
+    klient_.reset();
     const qulonglong nr = tjenester_->currentIndex() > 0 ? tjenester_->currentData().toULongLong() : 0;
     if (nr == 0 || nr > tjenesteInfo_.size()) {
         valgt_ = nullptr;
@@ -263,7 +266,6 @@ bool dlgFilWfsAapne::LastTjeneste()
     std::filesystem::path cap;
     if (!HentCapabilities(tjenesteInfo_[nr - 1], mapper_.capabilities, cap))
         return false;
-    klient_.reset();
     if (valgt_->DistributionProtocol != u"OGC:WFS")
         return true;
     auto k = std::make_shared<CWFSTjeneste>();
