@@ -170,6 +170,9 @@ TEST_F(WfsDialogTest, NyttLagMedDWithin)
     EXPECT_FALSE(d.OkKnapp()->isEnabled());
     velgFlater(d);
     EXPECT_TRUE(d.OkKnapp()->isEnabled());
+    // The types by title and name, so that types of one title are told apart.
+    EXPECT_EQ(d.Lagliste()->item(0)->text(), QStringLiteral("Flater (ms:flater)"));
+    EXPECT_EQ(d.Lagliste()->item(1)->text(), QStringLiteral("Vei (ms:vei)"));
     EXPECT_EQ(d.Lagnavn()->text(), QStringLiteral("MapServer WFS: Flater"));
     // MapServer's formats (under GetFeature) are offered.
     EXPECT_GE(d.Formater()->findText(QStringLiteral("text/xml; subtype=gml/3.2.1")), 0);
