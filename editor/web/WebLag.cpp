@@ -207,7 +207,7 @@ std::optional<cWebKartvindu> HentKartvindu()
 }
 
 std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 8>& h, int32_t bredde, int32_t hoyde,
-                                         std::u16string& grunn)
+                                         std::u16string& grunn, int32_t maksBredde, int32_t maksHoyde)
 {
     const CLagAdmin* admin = HentLagAdmin();
     const int16_t ks = admin ? admin->HentKoordsys() : base.LC_GetBase()->sFellesKoordsys;
@@ -227,6 +227,11 @@ std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 
             bredde = std::max<int32_t>(1, static_cast<int32_t>(std::lround((o - v) / px)));
             hoyde = std::max<int32_t>(1, static_cast<int32_t>(std::lround((n - s) / py)));
         }
+    }
+    if (maksBredde > 0 && maksHoyde > 0 && (bredde > maksBredde || hoyde > maksHoyde)) {
+        const double k = std::min(static_cast<double>(maksBredde) / bredde, static_cast<double>(maksHoyde) / hoyde);
+        bredde = std::clamp<int32_t>(static_cast<int32_t>(bredde * k), 1, maksBredde);
+        hoyde = std::clamp<int32_t>(static_cast<int32_t>(hoyde * k), 1, maksHoyde);
     }
     const std::optional<cWebBildeomraade> omr = BeregnBildeomraade(ks, geo, v, s, o, n, bredde, hoyde);
     if (!omr) {
@@ -399,7 +404,12 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
     if ((!wms && !wmts) || avbrutt())
         return !avbrutt();
     std::u16string grunn;
-    const std::optional<cWebUtsnitt> utsnitt = BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn);
+    // A map service answers no larger picture than it says (4096 pixels a
+    // side when it says nothing, as most do): a print asks for less.
+    const auto maks = [](int32_t m) { return m > 0 ? m : kWmsStandardMaks; };
+    const std::optional<cWebUtsnitt> utsnitt =
+        BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn, wms ? maks(wms->maksBredde) : 0,
+                      wms ? maks(wms->maksHoyde) : 0);
     if (!utsnitt) {
         wlIkkeHentet(lag.Navn(), grunn);
         return true;

@@ -10,6 +10,10 @@
 // turns the drawing set-up's scale bar and north arrow on and opens the
 // five files one by one, those of the neighbouring zone transformed into
 // the map's; a print after it carries both decorations and the huts.
+//
+// And a map service under the data: MapServer on loopback (the web layers'
+// fixture) added through "Fil/WMS" and printed at the PDF's resolution,
+// larger than the service answers; its polygons are on the page.
 #include <gtest/gtest.h>
 
 #include <QtCore/QProcess>
@@ -25,6 +29,8 @@
 #include <vector>
 
 #include "KovlaTestHjelp.h"
+#include "TjenesteInfo.h"
+#include "Utf.h"
 #include "Process.h"
 #include "VinduTestHjelp.h"
 
@@ -213,4 +219,61 @@ TEST(UtskriftBrukerveg, EksempelmakroenViserMaalestokkOgNordpil)
     const std::string forrige = LesFil(mappe / "data" / "ZozoSkimra" / "ForrigeBase.pro");
     EXPECT_NE(forrige.find("..MstokkLinjal 1"), std::string::npos) << forrige;
     EXPECT_NE(forrige.find("..Nordpil 1"), std::string::npos) << forrige;
+}
+
+TEST(UtskriftBrukerveg, KarttjenesteUnderDataeneSkrivesUt)
+{
+    if (!ubHarPoppler())
+        GTEST_SKIP() << "poppler-utils is missing";
+    std::string port;
+    {
+        std::ifstream f(fs::path(KOVLA_WEBTJENER) / "port");
+        f >> port;
+    }
+    if (port.empty())
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi): " KOVLA_WEBTJENER;
+    const fs::path mappe = NyMappe("utskrift-wms-brukerveg");
+    const fs::path param = mappe / "data" / "ZozoSkimra" / "KartTjenester" / "Param";
+    fs::create_directories(param);
+    std::vector<cTjenesteInfo> liste(1);
+    liste[0].Uuid = u"wms-1";
+    liste[0].Title = u"MapServer";
+    liste[0].DistributionProtocol = u"OGC:WMS";
+    liste[0].GetCapabilitiesUrl = plat::fromUtf8("http://127.0.0.1:" + port + "/mapserv?");
+    liste[0].IsOpenData = u"true";
+    ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", liste));
+    const fs::path pdf = mappe / "karttjeneste.pdf";
+    const fs::path makro = mappe / "karttjeneste.MKO";
+    SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n"
+                    ".Fil/Datafil\r\n..Datafil \"" + KopierEksempel(mappe, "Oslo.sos").string() + "\"\r\n"
+                    ".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..Lag \"Flater 1\"\r\n..Lag \"Vei 1\"\r\n"
+                    "..LagNavn \"Kart\"\r\n"
+                    ".Fil/Skriv\r\n..SkriverNavn \"PDF-fil\"\r\n..Landskap 1\r\n"
+                    "..Tast2hjorner\r\n...MinN 6649000\r\n...MinA 596000\r\n...MaxN 6650500\r\n"
+                    "...MaxA 598400\r\n..Mstk 12500\r\n..ForskyvN 40\r\n..ForskyvØ 15\r\n"
+                    "..BokstaverSomFlater 0\r\n..Tegnforklaring 0\r\n..PlotteFilNavn " +
+                        pdf.string() + "\r\n");
+    int kode = -1;
+    ASSERT_TRUE(ubKjorTilPdf(mappe, {makro.string()}, pdf, {}, kode)) << LesFil(mappe / "feil.txt");
+    EXPECT_EQ(kode, 0);
+    const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
+    EXPECT_EQ(logg.find("Feil ved henting"), std::string::npos) << logg;
+
+    // The service's polygons, in their fill (120 200 120, give or take what
+    // the PDF's picture compression does), inside the map's frame (15 to
+    // 207 mm across, 40 to 160 mm up).
+    const fs::path prefiks = mappe / "side";
+    ubKjor(QStringLiteral("pdftoppm"), {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf.string()),
+                                       QString::fromStdString(prefiks.string())});
+    QImage side(QString::fromStdString(prefiks.string() + ".png"));
+    ASSERT_FALSE(side.isNull());
+    side.save(QString::fromStdString((fs::current_path() / "karttjeneste-utskrift.png").string()));
+    const double mm = 100 / 25.4;
+    int flater = 0;
+    for (int y = side.height() - int(160 * mm); y < side.height() - int(40 * mm); ++y)
+        for (int x = int(15 * mm); x < int(207 * mm); ++x) {
+            const QRgb p = side.pixel(x, y);
+            flater += std::abs(qRed(p) - 120) <= 6 && std::abs(qGreen(p) - 200) <= 6 && std::abs(qBlue(p) - 120) <= 6;
+        }
+    EXPECT_GT(flater, 5000);
 }

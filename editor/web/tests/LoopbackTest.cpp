@@ -346,6 +346,44 @@ TEST(Loopback, RotertVisningSporOmBoksensPiksler)
     lbVentPaaTraader();
 }
 
+// A print asks for more pixels than a service answers: the request is made
+// coarser, over the same area, to the largest picture the service names
+// (MapServer: 4096), and the picture comes.
+TEST(Loopback, UtskriftSporOmHoystDetTjenestenSvarer)
+{
+    WEB_KREV_TJENER();
+    BoksOpptak bokser;
+    LbAdmin a;
+    auto lag = a.admin.NyttLag(LT_WMS, u"Utskrift");
+    lag->LagArbeidsmappe(u"utskrift-test");
+    const auto wms = lbWms(adresse, lbMappe("cap-u"));
+    ASSERT_TRUE(wms);
+    EXPECT_EQ(wms->maksBredde, 4096);
+    EXPECT_EQ(wms->maksHoyde, 4096);
+    auto del = std::make_shared<cWebLag>(wms);
+    lag->SettWebDel(del);
+    ASSERT_TRUE(del->LagResultatfil(*lag, 22));
+    cLagTegneoppdrag o = lbOppdrag();
+    // 2400 x 1500 m at 1:12 500 and 600 dpi.
+    o.bredde = 4535;
+    o.hoyde = 2835;
+    const size_t merke = lbLoggLengde();
+    ASSERT_TRUE(lag->Tegn(o));
+    int bredde = -1, hoyde = -1;
+    for (const std::string& l : lbLoggLinjer(merke))
+        if (l.find("REQUEST=GetMap") != std::string::npos) {
+            bredde = lbParameter(l, "WIDTH");
+            hoyde = lbParameter(l, "HEIGHT");
+        }
+    EXPECT_EQ(bredde, 4096);
+    EXPECT_NEAR(hoyde, 2835 * 4096 / 4535, 1);
+    EXPECT_TRUE(bokser.bokser.empty()) << plat::toUtf8(bokser.bokser.front().tekst);
+    const QImage bilde(QString::fromStdString((del->Resultatfil().parent_path() / "Data.png").string()));
+    EXPECT_EQ(bilde.width(), bredde);
+    a.admin.SlettLag(lag.get());
+    lbVentPaaTraader();
+}
+
 // A service that answers with something else than was asked for, or too
 // late, is told in a box that names it and the cause in Norwegian; a wait
 // cut short by the time limit does not wait for the answer.
