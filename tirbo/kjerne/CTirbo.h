@@ -342,6 +342,9 @@ public:
     double LC_GetTD(int32_t pnr);
     void LC_PutTH(int32_t pnr, double hoyde);
     double LC_GetHoyde(int32_t pnr);
+    // The heights of antall points from point fra, each as LC_GetHoyde gives
+    // it (the group's ..HØYDE looked up once).
+    void LC_GetHoyder(int32_t fra, int32_t antall, double* hoyder);
     double LC_GetDybde(int32_t pnr);
     int32_t LC_GetHoydeTab(int16_t bakover, int32_t antall, int32_t start, double* verdier, int32_t* antFylt);
     int32_t LC_GetKoordPeker(int32_t pnr, double** ost, double** nord);
