@@ -278,6 +278,8 @@ public:
     void LC_KombinerBt(int16_t bitA, int16_t bitB, int16_t modus);
     int32_t LC_SetBtGrRef(int16_t bit, int16_t sett);
     bool LC_InqPrioritet(const LC_BGR* pBgr, int16_t prioritet);
+    // The group's 128 priority bits (bit 127: worked out); false for no group.
+    bool LC_GetPrioriteter(const LC_BGR* pBgr, uint32_t (&bits)[4]);
     void LC_EraseAllPrioritet(LC_FILADM* pFil);
     // Marking also reaches the groups a surface refers to, and the groups
     // that meet the group at its node points.
