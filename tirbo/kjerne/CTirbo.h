@@ -278,6 +278,8 @@ public:
     void LC_KombinerBt(int16_t bitA, int16_t bitB, int16_t modus);
     int32_t LC_SetBtGrRef(int16_t bit, int16_t sett);
     bool LC_InqPrioritet(const LC_BGR* pBgr, int16_t prioritet);
+    // The group's 128 priority bits (bit 127: worked out); false for no group.
+    bool LC_GetPrioriteter(const LC_BGR* pBgr, uint32_t (&bits)[4]);
     void LC_EraseAllPrioritet(LC_FILADM* pFil);
     // Marking also reaches the groups a surface refers to, and the groups
     // that meet the group at its node points.
@@ -342,6 +344,9 @@ public:
     double LC_GetTD(int32_t pnr);
     void LC_PutTH(int32_t pnr, double hoyde);
     double LC_GetHoyde(int32_t pnr);
+    // The heights of antall points from point fra, each as LC_GetHoyde gives
+    // it (the group's ..HØYDE looked up once).
+    void LC_GetHoyder(int32_t fra, int32_t antall, double* hoyder);
     double LC_GetDybde(int32_t pnr);
     int32_t LC_GetHoydeTab(int16_t bakover, int32_t antall, int32_t start, double* verdier, int32_t* antFylt);
     int32_t LC_GetKoordPeker(int32_t pnr, double** ost, double** nord);
