@@ -25,7 +25,9 @@ int32_t antallTraader()
     const int32_t satt = g_traader.load();
     if (satt > 0)
         return satt;
-    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
+    // Beyond four the reading thread's own work and the memory bound the
+    // gain, while every thread costs a base and its pieces.
+    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 4);
 }
 
 // What the group reader reads a file by.
