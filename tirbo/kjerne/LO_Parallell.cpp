@@ -286,9 +286,9 @@ void LO_Parallellleser::Arbeid()
 
 void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper)
 {
-    // Every piece starts from the table as the head left it, so that its
-    // new names are the piece's own.
-    f->Navnetabell = m_pUtgangspunkt->Navnetabell;
+    // Every piece starts from the file as the head left it (a head further
+    // on changes it), and its new names are the piece's own.
+    kopierLesefelt(*m_pUtgangspunkt, *f);
     const int16_t antFor = f->Navnetabell.sAntNavn;
     std::vector<bool> brukt(static_cast<size_t>(antFor));
     for (int16_t i = 0; i < antFor; ++i)
