@@ -220,6 +220,7 @@ bool nokkelMindre(const IndeksPost& a, const IndeksPost& b) { return a.nokkel < 
 const std::vector<IndeksPost>& indeks(int type) { return tabell(type); }
 
 void nullstillIndekser() {
+    glemLest();
     auto& i = ix();
     i.defSyn.reset();
     if (!i.defSynNavn.empty()) {
