@@ -569,6 +569,12 @@ bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& a
 
 namespace {
 std::atomic<bool> g_tegningPerPrioritet{false};
+std::atomic<bool> g_vinduSkannes{false};
+}
+
+void cDatalag::SettVinduSkannes(bool paa)
+{
+    g_vinduSkannes = paa;
 }
 
 void cDatalag::SettTegningPerPrioritet(bool paa)
@@ -664,21 +670,40 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         sokMinA = std::min(sokMinA, s[0]), sokMinN = std::min(sokMinN, s[1]);
         sokMaxA = std::max(sokMaxA, s[2]), sokMaxN = std::max(sokMaxN, s[3]);
     }
+    // A search area under a tenth of the base's is gathered through the
+    // geographical index (in the base's order, as a run gives them): a
+    // zoomed-in window costs what it shows, not a run over every group.
+    const double* baseOmr = base.LC_GetBaseOmrHoyde();
+    const bool medIndeks = !g_vinduSkannes && baseOmr &&
+                           (sokMaxA - sokMinA) * (sokMaxN - sokMinN) <
+                               (baseOmr[2] - baseOmr[0]) * (baseOmr[3] - baseOmr[1]) / 10.0;
+    std::vector<LC_BGR> iIndeksen;
+    if (medIndeks)
+        base.LC_SokOmrListe(sok, iIndeksen);
     // The groups of the search rectangle in this pass, in the base's order,
-    // gathered by one run over the base and kept for the next run over them.
+    // gathered once and kept for the next run over them.
     std::vector<LC_BGR> iVinduet;
     int samletPass = -1;
     const auto grupper = [&](int pass) -> const std::vector<LC_BGR>* {
         if (samletPass == pass)
             return &iVinduet;
         iVinduet.clear();
-        LC_BGR bgr;
-        base.LC_InitNextBgr(&bgr);
-        while (base.LC_NextBgr(&bgr, false)) {
-            if (stoppEllerVis())
-                return nullptr;
-            if (iVindu(bgr) && iPass(bgr, pass))
-                iVinduet.push_back(bgr);
+        if (medIndeks) {
+            for (const LC_BGR& bgr : iIndeksen) {
+                if (stoppEllerVis())
+                    return nullptr;
+                if ((punktskyVises || bgr.pFil->ulFilType != LC_FILTYPE_LAS) && iPass(bgr, pass))
+                    iVinduet.push_back(bgr);
+            }
+        } else {
+            LC_BGR bgr;
+            base.LC_InitNextBgr(&bgr);
+            while (base.LC_NextBgr(&bgr, false)) {
+                if (stoppEllerVis())
+                    return nullptr;
+                if (iVindu(bgr) && iPass(bgr, pass))
+                    iVinduet.push_back(bgr);
+            }
         }
         samletPass = pass;
         return &iVinduet;

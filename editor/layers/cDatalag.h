@@ -160,6 +160,9 @@ public:
     // read and their priorities worked out as they come (on: the way the
     // tests compare the usual drawing against; it gathers the groups once).
     static void SettTegningPerPrioritet(bool paa);
+    // Every window's groups gathered by a run over the base, also where the
+    // geographical index would serve (on: what the tests compare against).
+    static void SettVinduSkannes(bool paa);
     bool FolgerStandardKomfil() const { return folgerStandard_; }
 
     // ---- Files ----

@@ -9,6 +9,7 @@
 // CTirboFilFeil, which the opening code catches to fail the open of that one
 // file; a broken internal invariant throws std::logic_error. The library never
 // ends the process.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -476,6 +477,13 @@ public:
     int16_t LC_SokNesteMerket(LC_GEOSOK* sok, LC_BGR* pBgr);
     int32_t LC_SokOgMerk(LC_GEOSOK* sok);
     void LC_AvsluttSok(LC_GEOSOK* sok);
+    // The living groups whose rectangles meet one of the windows (min east,
+    // min north, max east, max north), in the base's order: file by file, by
+    // group number. The same groups as a run over the base testing
+    // LC_GetGrWin against each window, found through a grid over the
+    // rectangles (the tree's split rule, which fixes the order of its hits,
+    // makes it little faster than that run for a small window).
+    void LC_SokOmrListe(const std::vector<std::array<double, 4>>& vinduer, std::vector<LC_BGR>& treff);
     int16_t LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, double* maxA, double* maxN);
     // 0 outside, 1 inside, 2 on a boundary of the buffer surface group.
     int16_t LC_PunktIFlate(double ost, double nord);

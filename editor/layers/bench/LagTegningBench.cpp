@@ -4,6 +4,8 @@
 //   - the first open and index against a plain read and line split;
 //   - the whole window drawn, against the first open (goal: within 3 x);
 //   - the whole window drawn again, nothing changed (goal: within 2 s);
+//   - the grid that finds a window's groups, built at its first search,
+//     against the first open;
 //   - windows of a hundredth and a ten-thousandth of the area, against the
 //     whole window: the time should follow what they show.
 //
@@ -18,6 +20,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
@@ -135,6 +138,12 @@ int main(int argc, char** argv)
 
     const double hel = tegn(lag, vindu(1.0, bredde));
     const double igjen = tegn(lag, vindu(1.0, bredde));
+    // The grid over the groups' rectangles is built at its first search (the
+    // first zoomed-in window after the open pays for it).
+    const double t1 = naa();
+    std::vector<LC_BGR> treff;
+    lag.Base().LC_SokOmrListe({{550000, 6600000, 550001, 6600001}}, treff);
+    const double indeks = naa() - t1;
     const double hundredel = tegn(lag, vindu(0.1, bredde));
     const double titusendel = tegn(lag, vindu(0.01, bredde));
 
@@ -145,6 +154,8 @@ int main(int argc, char** argv)
     std::printf("  whole window:                %8.3f s  %8.2f x the first open (goal: within 3)\n", hel,
                 hel / aapne);
     std::printf("  whole window again:          %8.3f s  (goal: within 2 s)\n", igjen);
+    std::printf("  window grid built:           %8.3f s  %8.2f x the first open (once, at the first search)\n",
+                indeks, indeks / aapne);
     std::printf("  a hundredth of the area:     %8.3f s  %8.4f x the whole window\n", hundredel, hundredel / hel);
     std::printf("  a ten-thousandth:            %8.3f s  %8.4f x the whole window\n", titusendel, titusendel / hel);
     lag.Base().LC_CloseDatafil(f, LC_IDX_SLETT, 0);

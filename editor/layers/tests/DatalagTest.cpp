@@ -920,7 +920,9 @@ TEST(Datalag, GruppePaaSkjermen)
 // run over the base a priority with the priorities worked out as the groups
 // come. Random overlapping lines, texts and areas of four kinds under
 // selections with priorities (some groups have two), a mask over one kind,
-// the whole window, a pan's strips and a selection in force.
+// the whole window, a pan's strips and a selection in force. A zoomed-in
+// window gathers its groups through the geographical index: the same picture
+// as by a run over the base, by priority and without the rules.
 TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
 {
     std::mt19937 tilf(3);
@@ -953,14 +955,18 @@ TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
         ".DEF-TEGNEREGEL Bekk\n..TEGN-STREK\n...FARGE-RGB 0 0 255\n...STREK-BREDDE 0.9\n"
         ".DEF-TEGNEREGEL Hus\n..TEGN-STREK\n...FARGE-RGB 120 60 0\n...STREK-BREDDE 2\n";
     const fs::path kom = SkrivFil("prioritet/regler.kom", regler);
-    auto tegn = [&](bool perPrioritet, const cLagTegneoppdrag& o, bool utvalg) {
-        cDatalag::SettTegningPerPrioritet(perPrioritet);
+    // How the groups are found: a run over the base a priority, gathered by
+    // one run, or gathered through the geographical index where it serves.
+    enum class Vei { PerPrioritet, Skann, Indeks };
+    auto tegn = [&](Vei vei, const cLagTegneoppdrag& o, bool utvalg, bool medKom) {
+        cDatalag::SettTegningPerPrioritet(vei == Vei::PerPrioritet);
+        cDatalag::SettVinduSkannes(vei != Vei::Indeks);
         cDatalag l(LT_FRAMGRUNN, u"P");
         aapne(l, data);
         EXPECT_TRUE(l.ByttKommandofil(U16(kom)));
         cLagTegneoppsett a, p;
         l.HentTegneoppsett(a, p);
-        a.MedKom = p.MedKom = true;
+        a.MedKom = p.MedKom = medKom;
         l.SettTegneoppsettAktive(a);
         l.SettTegneoppsettPassive(p);
         if (utvalg) {
@@ -973,19 +979,34 @@ TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
             }
         }
         EXPECT_TRUE(l.Tegn(o));
-        // Pan: the strips drawn onto the picture just made.
+        // Pan: the strip of the left fifth drawn onto the picture just made.
+        const double* k = o.hjorner.data();
         cLagTegneoppdrag panorert = o;
-        panorert.deler = {cLagDelomraade{0, 0, 40, 200, 0, 0, 40, 200}};
+        panorert.deler = {cLagDelomraade{0, 0, 40, 200, k[0], k[5], k[0] + (k[2] - k[0]) / 5, k[1]}};
         EXPECT_TRUE(l.Tegn(panorert));
         cDatalag::SettTegningPerPrioritet(false);
+        cDatalag::SettVinduSkannes(false);
         return l.Bilde();
     };
-    for (const bool utvalg : {false, true}) {
-        cLagTegneoppdrag o = oppdrag();
-        o.utvalgAktivt = utvalg;
-        const QImage vente = tegn(true, o, utvalg);
-        const QImage bilde = tegn(false, o, utvalg);
-        EXPECT_EQ(bilde, vente) << (utvalg ? "with a selection" : "without a selection");
-        EXPECT_GT(rodeIRaden(bilde, 100) + morke(bilde), 0);
+    // The whole window, and one of 40 by 40 m (under a tenth of the area,
+    // which the index serves).
+    cLagTegneoppdrag lite = oppdrag();
+    lite.hjorner = {80, 120, 120, 120, 120, 80, 80, 80};
+    for (const cLagTegneoppdrag& vindu : {oppdrag(), lite}) {
+        for (const bool utvalg : {false, true}) {
+            cLagTegneoppdrag o = vindu;
+            o.utvalgAktivt = utvalg;
+            const std::string hva = std::string(utvalg ? "with a selection" : "without a selection") +
+                                    (vindu.hjorner[0] > 0 ? ", zoomed in" : "");
+            const QImage vente = tegn(Vei::PerPrioritet, o, utvalg, true);
+            const QImage bilde = tegn(Vei::Skann, o, utvalg, true);
+            EXPECT_EQ(bilde, vente) << hva;
+            EXPECT_EQ(tegn(Vei::Indeks, o, utvalg, true), vente) << hva << ", through the index";
+            EXPECT_GT(rodeIRaden(bilde, 100) + morke(bilde), 0);
+            // Without the rules: areas, then lines and texts.
+            const QImage enkel = tegn(Vei::Skann, o, utvalg, false);
+            EXPECT_EQ(tegn(Vei::Indeks, o, utvalg, false), enkel) << hva << ", simply, through the index";
+            EXPECT_GT(rodeIRaden(enkel, 100) + morke(enkel), 0) << hva;
+        }
     }
 }
