@@ -7,9 +7,11 @@
 //   - the grid that finds a window's groups, built at its first search,
 //     against the first open;
 //   - windows of a hundredth and a ten-thousandth of the area, against the
-//     whole window: the time should follow what they show.
+//     whole window: the time should follow what they show;
+//   - the layer closed as the program's exit closes it (goal: under 1 s).
 //
 //   LagTegningBench [--grupper=N] [--bredde=PIKSLER]
+//   LagTegningBench --lag FIL N      (only writes the file, to try in the editor)
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -95,6 +98,10 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert inst(opptak);
+    if (argc == 4 && std::string(argv[1]) == "--lag") {
+        lagFil(argv[2], std::stoll(argv[3]));
+        return 0;
+    }
     int64_t grupper = 200000;
     int32_t bredde = 1000;
     for (int i = 1; i < argc; ++i) {
@@ -120,7 +127,8 @@ int main(int argc, char** argv)
         splitt = std::min(splitt, naa() - t0);
     }
 
-    cDatalag lag(LT_DATA, u"Stor");
+    auto lagPeker = std::make_unique<cDatalag>(LT_DATA, u"Stor");
+    cDatalag& lag = *lagPeker;
     const double t0 = naa();
     LC_FILADM* f = nullptr;
     int16_t status = 0;
@@ -158,7 +166,14 @@ int main(int argc, char** argv)
                 indeks, indeks / aapne);
     std::printf("  a hundredth of the area:     %8.3f s  %8.4f x the whole window\n", hundredel, hundredel / hel);
     std::printf("  a ten-thousandth:            %8.3f s  %8.4f x the whole window\n", titusendel, titusendel / hel);
-    lag.Base().LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+    // What the program's exit does with the layer: its files closed, the
+    // index saved, and the layer gone.
+    const double t2 = naa();
+    lag.StengAlleFiler(LC_IDX_LAGRE, 1);
+    lagPeker.reset();
+    const double slutt = naa() - t2;
+    std::printf("  exit (close, index saved):   %8.3f s  %8.2f x the first open (goal: under 1 s)\n", slutt,
+                slutt / aapne);
     fs::remove_all(mappe);
     return 0;
 }
