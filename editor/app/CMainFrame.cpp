@@ -58,6 +58,7 @@
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "WebJobber.h"
+#include "WebVenter.h"
 #include "WebLag.h"
 #include "Versjon.h"
 #include "cTransDll.h"
@@ -67,11 +68,14 @@ namespace pq = plat::qt;
 
 namespace {
 
-// The web layers: the user's image-service list brought up to date, the map
+// The web layers: the user's image-service list brought up to date, the
+// waiting for a service in a dialog, the map
 // window their dialogs ask for, and the screen's dpi for the tile choice.
 void startWebLag()
 {
     OppdaterBrukersTjenesteliste();
+    // A dialog that asks a service waits with the window alive.
+    InstallerWebVenter();
     SettKartvinduKilde([]() -> std::optional<cWebKartvindu> {
         CKovlaView* v = KovlaApp().View();
         if (!v)

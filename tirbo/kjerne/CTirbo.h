@@ -9,6 +9,7 @@
 // CTirboFilFeil, which the opening code catches to fail the open of that one
 // file; a broken internal invariant throws std::logic_error. The library never
 // ends the process.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -288,6 +289,8 @@ public:
     void LC_KombinerBt(int16_t bitA, int16_t bitB, int16_t modus);
     int32_t LC_SetBtGrRef(int16_t bit, int16_t sett);
     bool LC_InqPrioritet(const LC_BGR* pBgr, int16_t prioritet);
+    // The group's 128 priority bits (bit 127: worked out); false for no group.
+    bool LC_GetPrioriteter(const LC_BGR* pBgr, uint32_t (&bits)[4]);
     void LC_EraseAllPrioritet(LC_FILADM* pFil);
     // Marking also reaches the groups a surface refers to, and the groups
     // that meet the group at its node points.
@@ -352,6 +355,9 @@ public:
     double LC_GetTD(int32_t pnr);
     void LC_PutTH(int32_t pnr, double hoyde);
     double LC_GetHoyde(int32_t pnr);
+    // The heights of antall points from point fra, each as LC_GetHoyde gives
+    // it (the group's ..HØYDE looked up once).
+    void LC_GetHoyder(int32_t fra, int32_t antall, double* hoyder);
     double LC_GetDybde(int32_t pnr);
     int32_t LC_GetHoydeTab(int16_t bakover, int32_t antall, int32_t start, double* verdier, int32_t* antFylt);
     int32_t LC_GetKoordPeker(int32_t pnr, double** ost, double** nord);
@@ -483,6 +489,13 @@ public:
     int16_t LC_SokNesteMerket(LC_GEOSOK* sok, LC_BGR* pBgr);
     int32_t LC_SokOgMerk(LC_GEOSOK* sok);
     void LC_AvsluttSok(LC_GEOSOK* sok);
+    // The living groups whose rectangles meet one of the windows (min east,
+    // min north, max east, max north), in the base's order: file by file, by
+    // group number. The same groups as a run over the base testing
+    // LC_GetGrWin against each window, found through a grid over the
+    // rectangles (the tree's split rule, which fixes the order of its hits,
+    // makes it little faster than that run for a small window).
+    void LC_SokOmrListe(const std::vector<std::array<double, 4>>& vinduer, std::vector<LC_BGR>& treff);
     int16_t LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, double* maxA, double* maxN);
     // 0 outside, 1 inside, 2 on a boundary of the buffer surface group.
     int16_t LC_PunktIFlate(double ost, double nord);

@@ -176,6 +176,22 @@ struct LI_GEO_VENT {
     double dOmr[4] = {};
 };
 
+// A grid over the rectangles of a data file's groups, for listing the groups
+// of a window in group order: each cell lists the groups whose rectangles
+// reach into it. Built when first asked for; it holds while the file's
+// rectangles have not changed since.
+struct LI_GEO_RUTENETT {
+    uint64_t ulEndring = 0;        // the file's ulGeoEndring when built
+    int32_t lAntGr = 0;            // the file's lAntGr when built
+    double dMin[2] = {};           // lower left corner (east, north)
+    double dCelle[2] = {1.0, 1.0}; // size of a cell (east, north)
+    int32_t lKolonner = 1;
+    int32_t lRader = 1;
+    std::vector<uint32_t> Start;   // by cell: where its groups start in Nr
+    std::vector<int32_t> Nr;       // group numbers, cell by cell
+    std::vector<int32_t> Alltid;   // tested by every search: wide or odd rectangles
+};
+
 // The in-memory index tables of a data file. The group table keeps entries
 // in place while it grows, so pointers to entries stay valid.
 struct LI_TABELLER {
@@ -263,6 +279,9 @@ struct LC_FILADM {
     // (or -1).
     std::vector<LI_GEO_VENT, LI_STOR_ALLOKATOR<LI_GEO_VENT>> GeoVent;
     std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> GeoVentSiste;
+    // Counts every change of the groups' rectangles (the grid follows it).
+    uint64_t ulGeoEndring = 0;
+    std::unique_ptr<LI_GEO_RUTENETT> pGeoRutenett;
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
     bool bIdxFeil = false;         // a write to the index failed: it is not saved

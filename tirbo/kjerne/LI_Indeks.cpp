@@ -293,6 +293,8 @@ void CTirbo::LI_InitIdx(LC_FILADM* pFil)
     pFil->pGeoRN.reset();
     pFil->GeoVent.clear();
     pFil->GeoVentSiste.clear();
+    pFil->pGeoRutenett.reset();
+    ++pFil->ulGeoEndring;
 }
 
 int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
@@ -638,6 +640,8 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
     pFil->pGeoRN.reset();
     pFil->GeoVent = {};
     pFil->GeoVentSiste = {};
+    pFil->pGeoRutenett.reset();
+    ++pFil->ulGeoEndring;
     pFil->pIdx.reset();
 }
 
