@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "AppVerktoy.h"
 #include "CTirbo.h"
@@ -16,6 +18,7 @@
 #include "LC_Utvalg.h"
 #include "LagRammeoppsett.h"
 #include "LangJobb.h"
+#include "LesTegneregler.h"
 #include "TR_Visningsoppsett.h"
 #include "CTirboTjenester.h"
 #include "PunktskyFarger.h"
@@ -24,6 +27,7 @@
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+#include "Utf.h"
 #include "TR_Visningsoppsett.h"
 #include "cTegneflate.h"
 #include "cTegneregler.h"
@@ -296,7 +300,10 @@ bool cDatalag::SjekkKomfilEndret()
         if (standard != komfil_) {
             const bool ok = ByttKommandofil(standard);
             std::lock_guard lock(oppsettLaas_);
-            aktive_.MedKom = passive_.MedKom = !standard.empty();
+            // As a command file opened for the layer: the active data by
+            // its rules, what lies outside the selection in the inactive
+            // set-up's one colour.
+            aktive_.MedKom = !standard.empty();
             return ok;
         }
     }
@@ -538,6 +545,8 @@ bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
     QImage ingen;
     if (type_ == LT_RUTENETT)
         ferdig = tegnRutenett(*regler, o.avbrutt);
+    else if (type_ == LT_TEGNFORKLARING)
+        ferdig = tegnTegnforklaring(*regler, o.avbrutt);
     else if (ErWebLag())
         ferdig = tegnWeb(*regler, datalagHeltOppdrag(o));
     else
@@ -564,6 +573,37 @@ bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& a
         return !avbrutt(avbr);
     regler.TegnRutenett(r->Farge, r->StrekBredde, r->LengdeOst, r->LengdeNord, r->AvstandOst, r->AvstandNord,
                         r->OffsetOst, r->OffsetNord);
+    return !avbrutt(avbr);
+}
+
+bool cDatalag::tegnTegnforklaring(cTegneregler& regler, const std::function<bool()>& avbr)
+{
+    // A legend shows the rules as they are, whatever the set-up says, and
+    // its headings and texts by the legend's own rules of the command file.
+    regler.Aktiv.Tegn = true;
+    regler.Aktiv.MedKommandofil = true;
+    regler.Aktiv.BrukFastFarge = false;
+    if (!regler.FinnTegneregel(nullptr, regler.TegnforklaringNavn(TF_OVERSKRIFT)) && !Komfil().empty()) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(plat::toUtf8(Komfil()).c_str(), "rb"),
+                                                          &std::fclose);
+        if (f)
+            LesTegnforklaringDef(regler, f.get(), nullptr);
+    }
+    CTirbo& base = Base();
+    const int32_t ref = refMaalestokk_.load();
+    LC_BGR bgr;
+    base.LC_InitNextBgr(&bgr);
+    while (base.LC_NextBgr(&bgr, false) && !avbrutt(avbr)) {
+        if (bgr.lNr <= 0)
+            continue;
+        int32_t antPkt = 0;
+        if (base.LC_RxGr(&bgr, LC_LES_RB, nullptr, &antPkt, nullptr) < 0)
+            continue;
+        int16_t linje = 2;
+        const char16_t* regel = base.LC_GetGP(u"..TEGNEREGEL", &linje, base.LC_AntGi());
+        if (regel)
+            regler.TegnGruppeMedRegel(5, TR_EGEN_FARGE, 1, antPkt, regel, ref);
+    }
     return !avbrutt(avbr);
 }
 

@@ -221,6 +221,8 @@ private:
     bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler, double mstk,
                   const std::function<QImage(const QImage&)>& leverbart);
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
+    // The legend layer's groups, each by the rule its "..TEGNEREGEL" names.
+    bool tegnTegnforklaring(cTegneregler& regler, const std::function<bool()>& avbrutt);
     bool tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o);
     bool avbrutt(const std::function<bool()>& f) const;
     // New, empty rules of the layer, with its kind and the view settings.

@@ -269,6 +269,16 @@ public:
     // log ("%s" file name, then "%s" name line in the format) and sets the
     // file's reading flag.
     void LC_MeldGeometriFeil(std::u16string_view format, int16_t flagg);
+    // A refused coordinate line of the group being read: one log line with
+    // the file, the group and the line, and the file's reading flag.
+    void LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje);
+    // A transformation error of the file, logged once per error number.
+    void LC_MeldTransFeil(LC_FILADM* pFil, int16_t feil, double nord, double ost, int16_t fra, int16_t til);
+    // The area of the file's groups (min east, min north, max east, max
+    // north); false when no group has one.
+    bool LC_OmrFraGrupper(LC_FILADM* pFil, double* omr);
+    // The one message about the refused coordinate lines of a file.
+    void MeldKoordinatFeil(LC_FILADM* pFil);
 
     // ---- Group bits and priorities ----
     void LC_SetBt(const LC_BGR* pBgr, int16_t bit);
@@ -387,7 +397,9 @@ public:
     int16_t HO_New(std::u16string_view filnavn, int16_t koordsys, double origoA, double origoN, double enhet,
                    double enhetH, double enhetD, double minA, double minN, double maxA, double maxN);
     int16_t HO_TestZOZO(std::u16string_view filnavn, uint64_t* sluttPos);
-    int16_t ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, double* maxN);
+    // Without meld a missing or incomplete area is not told (the open reads
+    // it once more from the head it keeps, and tells it there).
+    int16_t ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, double* maxN, bool meld = true);
     const char16_t* ho_GetVal(FILE* fil, std::u16string_view navn, int16_t* posisjon);
     int16_t ho_GetTransEx(FILE* fil, uint16_t* maske, LC_TRANSPAR* trans);
     int16_t ho_New(FILE* fil, int16_t koordsys, double origoA, double origoN, double enhet, double enhetH,
@@ -551,6 +563,9 @@ public:
     // The line end of the file's text ("\r\n", "\n" or "\r"), which every
     // line written into it uses.
     std::string_view LB_Linjeslutt(LC_FILADM* pFil);
+    // Whether the file's text begins with the UTF-8 byte-order mark: 1 yes,
+    // 0 no, -2 the file is empty.
+    int8_t LB_Bom(LC_FILADM* pFil);
     // True when the stream last wrote and stands at pos.
     static bool LB_StaarVed(FILE* fil, int64_t pos);
     // .SLUTT at slutt, the end of the file's data, with the file cut after it.

@@ -224,7 +224,13 @@ struct LC_KVALITET {
 };
 
 // Reading flags of a data file.
-enum : int16_t { LES_OK = 0, LES_ULOVLIG_REF = 1, LES_ULOVLIG_BUE = 2, LES_ULOVLIG_SPRANG = 4 };
+enum : int16_t {
+    LES_OK = 0,
+    LES_ULOVLIG_REF = 1,
+    LES_ULOVLIG_BUE = 2,
+    LES_ULOVLIG_SPRANG = 4,
+    LES_ULOVLIG_KOORD = 8, // a coordinate line that is no pair of numbers
+};
 
 // One data file of a base. 53,064 bytes stored (Adm.Idx).
 struct LC_FILADM {
@@ -282,6 +288,20 @@ struct LC_FILADM {
     // In memory only: the line end the file's text uses, written by every
     // line the base writes into it (-1 not yet looked at, 0 CR LF, 1 LF).
     int8_t sLinjeslutt = -1;
+    // In memory only: whether the text begins with the UTF-8 byte-order
+    // mark (1 yes, 0 no, -2 the file is empty, -1 not yet looked at), kept
+    // as it is when the head is written.
+    int8_t sBom = -1;
+    // In memory only: the head has no whole ..OMRÅDE, so the data area is
+    // that of the groups.
+    bool bOmrFraGrupper = false;
+    // In memory only: the refused coordinate lines of this reading, and the
+    // first of them (file, group and line) for the one message after it.
+    int32_t lAntKoordFeil = 0;
+    std::u16string ForsteKoordFeil;
+    // In memory only: the transformation errors already logged, one line
+    // per error number and file.
+    std::vector<int16_t> TransFeilMeldt;
 };
 
 // Pause blocks of a file's text, each from its start to its end.
@@ -305,6 +325,7 @@ struct LB_LESER {
     int16_t sAntPar = 0;
     int16_t sSisteKode = 0;
     bool bLesNeste = true;
+    bool bSammeLinje = false; // the last element, no name, went on with the line of the one before it
     int16_t sTegnsett = 1;
     bool bBufGyldig = false;
     int64_t n64StromPos = 0; // the next byte to read, when bPosKjent

@@ -150,6 +150,25 @@ TEST(Datalag, SammensetningEtterRekkefolgeOgSynlighet)
     EXPECT_EQ(rgb(v, 30, 30), 0xFFFFFFu);
 }
 
+// A new web layer lies above the web layers already there and under the
+// data, so that a WFS layer added over an opaque WMTS is seen.
+TEST(Datalag, NyttWeblagOverDeAndreWeblagene)
+{
+    CLagAdmin a;
+    a.LagStandardlag();
+    a.NyttLag(LT_WMTS, u"Flyfoto");
+    a.NyttLag(LT_DATA, u"Data");
+    a.NyttLag(LT_WFS, u"Veger");
+    a.NyttLag(LT_WMS, u"Kart");
+    a.NyttLag(LT_RUTENETT, u"Rutenett");
+    std::vector<std::u16string> navn;
+    for (const LagPeker& l : a.AlleLag())
+        navn.push_back(l->Navn());
+    const std::vector<std::u16string> ventet = {u"Rutenett", u"Datalag-1", u"Datalag-2", u"Kart", u"Veger",
+                                                u"Flyfoto", u"Data"};
+    EXPECT_EQ(navn, ventet);
+}
+
 TEST(Datalag, UtenDatafilBareBakgrunn)
 {
     CLagAdmin a;
