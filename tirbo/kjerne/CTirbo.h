@@ -462,6 +462,9 @@ public:
     // the geographical index built as the groups come. The results are the
     // same; tests compare the two ways.
     void LI_SetEnkelIndeks(bool paa) { m_bEnkelIndeks = paa; }
+    // Ring-buffer records read one by one, never from the block read ahead
+    // for records that follow each other (off: what the tests compare with).
+    void LI_SetRbLesForut(bool paa) { m_bRbLesForut = paa; }
     // True when the index of the data file is locked by a live user.
     bool LI_IdxILaas(LC_FILADM* pFil) const;
 
@@ -693,6 +696,7 @@ private:
     // New identities.
     bool m_bNyIdentitet = false;
     bool m_bEnkelIndeks = false;
+    bool m_bRbLesForut = true;
     // While a file is read for the first time, group rectangles wait and go
     // into the geographical index when it is first needed.
     bool m_bGeoVent = false;

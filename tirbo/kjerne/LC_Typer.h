@@ -400,6 +400,12 @@ struct LC_BASEBLOKK {
     // Ring-buffer records written one after the other and not yet passed to
     // the stream; they end at n64IdxPos.
     std::vector<uint8_t> IdxKo;
+    // The ring-buffer bytes read last (of pIdxEier's file from n64RbLesStart),
+    // for reads that follow each other; emptied by every write and by the
+    // stream's closing.
+    std::vector<uint8_t> RbLes;
+    uint64_t n64RbLesStart = 0;
+    uint64_t n64RbLesSlutt = 0;  // the end of the last record read
     LC_FILADM* pForsteFil = nullptr;
     LC_FILADM* pSisteFil = nullptr;
 };

@@ -342,6 +342,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         LC_Error(1112, u"(LI_OpenInit)", UT_StrError(feil ? feil : errno));
         m_pBase->Idx.reset();
         m_pBase->pIdxEier = nullptr;
+        m_pBase->RbLes.clear();
         LI_SlettIdx(pFil->Navn);
         return 0;
     }
@@ -569,6 +570,7 @@ bool CTirbo::LI_TomRbKo()
     LC_BASEBLOKK* b = m_pBase.get();
     if (b->IdxKo.empty())
         return true;
+    b->RbLes.clear();
     const bool ok = b->Idx && skrivAlt(b->Idx.get(), b->IdxKo.data(), b->IdxKo.size()) && !std::ferror(b->Idx.get());
     b->IdxKo.clear();
     return ok;
@@ -589,6 +591,7 @@ void CTirbo::LI_LukkRb()
     }
     b->pIdxEier = nullptr;
     b->sIdxRetning = 0;
+    b->RbLes.clear();
 }
 
 void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
@@ -771,36 +774,67 @@ void CTirbo::rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
     }
 }
 
+namespace {
+
+// Reads up to n bytes at pos; the number read (short at the end of the file).
+size_t lesPaaPlass(int fd, uint8_t* mal, size_t n, uint64_t pos)
+{
+    size_t lest = 0;
+    while (lest < n) {
+        const ssize_t r = ::pread(fd, mal + lest, n - lest, static_cast<off_t>(pos + lest));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        lest += static_cast<size_t>(r);
+    }
+    return lest;
+}
+
+// Records that follow each other (the next one starts at most this far past
+// the end of the last) are read ahead in blocks of this size; others alone.
+constexpr uint64_t RB_FORUT = 128 * 1024;
+
+} // namespace
+
 void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t antTegnGi, double* ost,
                        double* nord, LC_PUNKT* pkt, int32_t antPkt, char16_t* pi, int32_t antTegnPi)
 {
     const int32_t n = std::max(antPkt, 0);
     const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
     const uint64_t storrelse = LI_RbStorrelse(antTegnGi, n, p);
-    rbBuf.resize(storrelse);
     // The record is read in place past the stream, so that reads at scattered
     // places cost no seeks and no refilled stream buffer. The stream is made
-    // current first: written records reach the file.
+    // current first: written records reach the file (and the bytes read
+    // ahead go).
     LC_BASEBLOKK* base = m_pBase.get();
     if (base->pIdxEier != pFil || !base->Idx || !base->IdxKo.empty() || base->sIdxRetning == 2)
         LI_SetPosRb(pFil, pos, 1);
     const int fd = ::fileno(base->Idx.get());
-    size_t lest = 0;
-    while (lest < storrelse) {
-        const ssize_t n = ::pread(fd, rbBuf.data() + lest, storrelse - lest, static_cast<off_t>(pos + lest));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        lest += static_cast<size_t>(n);
+    const uint8_t* b = nullptr;
+    std::vector<uint8_t>& forut = base->RbLes;
+    if (m_bRbLesForut) {
+        const bool inne = !forut.empty() && pos >= base->n64RbLesStart &&
+                          pos - base->n64RbLesStart + storrelse <= forut.size();
+        if (!inne && pos >= base->n64RbLesSlutt && pos - base->n64RbLesSlutt <= RB_FORUT) {
+            forut.resize(std::max(storrelse, RB_FORUT));
+            forut.resize(lesPaaPlass(fd, forut.data(), forut.size(), pos));
+            base->n64RbLesStart = pos;
+        }
+        if (!forut.empty() && pos >= base->n64RbLesStart && pos - base->n64RbLesStart + storrelse <= forut.size())
+            b = forut.data() + (pos - base->n64RbLesStart);
+    }
+    if (!b) {
+        rbBuf.resize(storrelse);
+        if (lesPaaPlass(fd, rbBuf.data(), storrelse, pos) < storrelse)
+            Stopp(1073, u"(LI_ReadRb): ",
+                  LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
+        b = rbBuf.data();
     }
     // The stream's own place is not known now.
     base->sIdxRetning = 0;
-    if (lest < storrelse)
-        Stopp(1073, u"(LI_ReadRb): ",
-              LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
     base->n64IdxPos = pos + storrelse;
-    const uint8_t* b = rbBuf.data();
+    base->n64RbLesSlutt = pos + storrelse;
     LC_GetTekstTab(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
     LC_GetF64Tab(b, ost, static_cast<size_t>(n));

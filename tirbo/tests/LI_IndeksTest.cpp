@@ -439,4 +439,90 @@ TEST_F(IndeksSomEnkel, SammeFilerOgTreff)
     }
 }
 
+// Ring-buffer records read ahead in blocks give what reading them one by one
+// gives: two files in one base (the stream goes from one to the other),
+// groups read in order, backwards and at random, changed and added between
+// the reads, and read again after the index was saved and opened.
+TEST_F(IndeksSomEnkel, LesingForutSomEnOgEn)
+{
+    const auto kjoring = [&](const fs::path& mappe, bool forut) {
+        std::vector<std::string> lest;
+        const auto kjor = [&](CTirbo& t, const std::vector<LC_FILADM*>& filer, bool endre) {
+            for (LC_FILADM* f : filer)
+                for (int32_t nr = 1; nr < f->lAntGr; ++nr)
+                    lest.push_back(gruppeTekst(t, f, nr));
+            for (int32_t nr = filer[0]->lAntGr - 1; nr > 0; nr -= 7)
+                lest.push_back(gruppeTekst(t, filer[0], nr));
+            uint32_t tilf = 17;
+            for (int k = 0; k < 400; ++k) {
+                tilf = tilf * 1103515245u + 12345u;
+                LC_FILADM* f = filer[(tilf >> 8) % filer.size()];
+                const int32_t nr = 1 + static_cast<int32_t>((tilf >> 12) % static_cast<uint32_t>(f->lAntGr - 1));
+                lest.push_back(gruppeTekst(t, f, nr));
+                if (endre && k % 5 == 0 && t.LC_AntPkt() > 0) {
+                    double e = 0, n = 0;
+                    t.LC_GetTK(1, &e, &n);
+                    t.LC_PutTK(1, e + 1.5, n - 2.25);
+                    EXPECT_TRUE(t.LC_WxGr(k % 10 == 0 ? LC_SKRIV_NAA : LC_SKRIV_VENT));
+                    // Read again from just before it.
+                    if (nr > 1)
+                        lest.push_back(gruppeTekst(t, f, nr - 1));
+                    lest.push_back(gruppeTekst(t, f, nr));
+                }
+                if (endre && k % 50 == 0) {
+                    LC_BGR ny;
+                    int32_t snr = 0;
+                    EXPECT_GE(t.LC_NyGr(f, u".PUNKT", &ny, &snr), 0);
+                    EXPECT_TRUE(t.LC_InsKoL(1, 1));
+                    t.LC_PutTK(1, 550000.0 + k, 6650000.0 + k);
+                    EXPECT_TRUE(t.LC_WxGr(LC_SKRIV_VENT));
+                }
+                // The next few in order after it.
+                for (int32_t d = 1; d <= 3 && nr + d < f->lAntGr; ++d)
+                    lest.push_back(gruppeTekst(t, f, nr + d));
+            }
+        };
+        std::vector<fs::path> stier{mappe / "A.sos", mappe / "B.sos"};
+        {
+            CTirbo t;
+            t.LI_SetRbLesForut(forut);
+            std::vector<LC_FILADM*> filer;
+            for (const fs::path& sti : stier) {
+                LC_FILADM* f = nullptr;
+                int16_t status = 0;
+                EXPECT_TRUE(t.LC_OpenSos(u16(sti), LC_IDX_BYGG, 0, &f, &status));
+                filer.push_back(f);
+            }
+            kjor(t, filer, true);
+            for (LC_FILADM* f : filer)
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 0);
+        }
+        CTirbo t;
+        t.LI_SetRbLesForut(forut);
+        std::vector<LC_FILADM*> filer;
+        for (const fs::path& sti : stier) {
+            LC_FILADM* f = nullptr;
+            int16_t status = 0;
+            EXPECT_TRUE(t.LC_OpenSos(u16(sti), LC_IDX_GJENBRUK, 0, &f, &status));
+            filer.push_back(f);
+        }
+        kjor(t, filer, false);
+        for (LC_FILADM* f : filer)
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+        return lest;
+    };
+    for (const char* m : {"en", "forut"}) {
+        fs::create_directories(tmp / m);
+        lagZozoFil(tmp / m / "A.sos", 2000);
+        lagZozoFil(tmp / m / "B.sos", 700);
+    }
+    const std::vector<std::string> enOgEn = kjoring(tmp / "en", false);
+    const std::vector<std::string> forut = kjoring(tmp / "forut", true);
+    ASSERT_GT(enOgEn.size(), 8000u);
+    EXPECT_EQ(std::count(enOgEn.begin(), enOgEn.end(), "<ingen>"), 0);
+    ASSERT_EQ(forut.size(), enOgEn.size());
+    for (size_t i = 0; i < forut.size(); ++i)
+        ASSERT_EQ(forut[i], enOgEn[i]) << "read " << i;
+}
+
 } // namespace
