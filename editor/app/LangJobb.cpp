@@ -282,6 +282,13 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
     // lock; a tool's mouse operation may queue a job under that lock. So it
     // runs after the queue's lock is released, never inside it.
     LJ_Tilbakekall kall = nullptr;
+    // A dropped job of the macro never ends: the macro is let go instead.
+    bool makroJobbDroppet = false;
+    const auto slipp = [&makroJobbDroppet](const std::shared_ptr<LJ_DATA>& j) {
+        if (j->makro == 1)
+            makroJobbDroppet = true;
+        return true;
+    };
     {
         std::lock_guard lock(t.laas);
         const uint32_t avbryt = t.avbrytKnapp.load();
@@ -296,7 +303,7 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
                     kall = funk;
                     resultat = true;
                 }
-                t.ko.clear();
+                std::erase_if(t.ko, slipp);
             } else if (modus == LJ_AVBRYT_TEGNING) {
                 if (aktiv && aktiv->type == LJ_TEGNING) {
                     aktiv->avbrutt.store(true);
@@ -305,7 +312,9 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
                         kall = funk;
                     resultat = true;
                 }
-                std::erase_if(t.ko, [](const std::shared_ptr<LJ_DATA>& j) { return j->type == LJ_TEGNING; });
+                std::erase_if(t.ko, [&slipp](const std::shared_ptr<LJ_DATA>& j) {
+                    return j->type == LJ_TEGNING && slipp(j);
+                });
             } else if (aktiv) {
                 aktiv->avbrutt.store(true);
                 visAvbryter(*aktiv);
@@ -320,6 +329,9 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
         kall();
     if (modus != LJ_AVBRYT_TEGNING && MakroKjorer())
         SettMakroStopp(true);
+    if (makroJobbDroppet && MakroKjorer())
+        if (LJ_Tilbakekall f = t.startNektet.load())
+            f();
     return resultat;
 }
 

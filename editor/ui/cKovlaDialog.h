@@ -105,6 +105,14 @@ public:
     // list or combo box; the combo box selects its first entry.
     static void FyllFilListe(QListWidget* liste, const std::vector<std::u16string>& filer, bool tomForst);
     static void FyllFilCombo(QComboBox* combo, const std::vector<std::u16string>& filer, bool tomForst);
+    // The same for the files of one layer, each shown as the layer's name,
+    // "\" and the file's name (the name alone when the layer has none);
+    // no entry is selected. The caller gives no files for a layer without
+    // a base.
+    static void FyllLagFilListe(QListWidget* liste, std::u16string_view lagnavn,
+                                const std::vector<std::u16string>& filer, bool tomForst);
+    static void FyllLagFilCombo(QComboBox* combo, std::u16string_view lagnavn, const std::vector<std::u16string>& filer,
+                                bool tomForst);
 
     // The choosers the dialogs share. VelgKatalog: a folder (empty when
     // cancelled or when the choice is no local folder, which is reported);

@@ -1,0 +1,142 @@
+// Every command that the registry lets a macro run, each run by a macro of
+// its own on the program offscreen with the sample map open. None may crash
+// the program, and none may wait for a user where the macro gives the values
+// (here none are given: a dialog takes its defaults and closes). What may
+// wait is a pointer tool for the mouse, which a user's Escape ends, and a
+// message box, which the test answers as a user would.
+#include <gtest/gtest.h>
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QMessageBox>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "HL_Melding.h"
+#include "Kommandoregister.h"
+#include "KovlaMakro.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "Pekeverktoy.h"
+#include "UT_Sti.h"
+#include "UiThread.h"
+#include "Utf.h"
+#include "VinduTestHjelp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Commands that end the program or hand it over to another one; each has
+// its own road (".Fil/Avslutt" in the macro road tests, the update commands
+// in theirs).
+const std::set<std::u16string> kAvslutter = {u"Fil/Avslutt", u"Hjelp/HentGammelVersjon", u"Hjelp/Versjonskontroll"};
+
+struct Utfall {
+    std::vector<std::u16string> bokser;
+    bool ventetPaaBruker = false;
+    bool pekeverktoy = false;
+    bool henger = false;
+};
+
+} // namespace
+
+TEST(MakroKommandoer, IngenKommandoKrasjerEllerVenterPaaBruker)
+{
+    const fs::path mappe = NyMappe("makrokommandoer");
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    std::unique_ptr<CKovlaApp> app;
+    ASSERT_TRUE(StartProgram(app, {UT_FraPath(oslo)}, 1));
+
+    std::vector<std::pair<uint32_t, std::u16string>> kommandoer;
+    for (const auto& [id, post] : HentKommandoregister())
+        if ((post.krav & KK_MAKRO) && post.funk && !kAvslutter.contains(post.navn))
+            kommandoer.emplace_back(id, post.navn);
+    ASSERT_GT(kommandoer.size(), 100u);
+
+    std::map<std::u16string, Utfall> utfall;
+    Utfall* naa = nullptr;
+    QElapsedTimer dialogTid;
+    QWidget* sistDialog = nullptr;
+    QElapsedTimer pekeTid;
+    // A user at the screen: boxes are answered (and noted), a dialog still
+    // open after a while is one that waits for a user, and a pointer tool
+    // that waits for the mouse gets the user's Escape.
+    QTimer bruker;
+    QObject::connect(&bruker, &QTimer::timeout, [&] {
+        if (!naa)
+            return;
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* boks = qobject_cast<QMessageBox*>(w); boks && boks->isVisible()) {
+            naa->bokser.push_back(boks->text().toStdU16String());
+            boks->done(QMessageBox::Cancel);
+            return;
+        }
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+            if (d != sistDialog) {
+                sistDialog = d;
+                dialogTid.start();
+            } else if (dialogTid.elapsed() > 10000) {
+                naa->ventetPaaBruker = true;
+                d->done(plat::qt::dialog::Cancel);
+                sistDialog = nullptr;
+            }
+            return;
+        }
+        sistDialog = nullptr;
+        if (ViVerktoy().Aktuelt() != ViVerktoy().Standard() && MakroKjorer()) {
+            if (!pekeTid.isValid())
+                pekeTid.start();
+            else if (pekeTid.elapsed() > 2000) {
+                naa->pekeverktoy = true;
+                AvbrytLangJobb(LJ_AVBRYT_AKTIV, true);
+                Vi_NullstillPekeverktoy();
+                pekeTid.invalidate();
+            }
+        } else {
+            pekeTid.invalidate();
+        }
+    });
+    bruker.start(50);
+
+    for (const auto& [id, navn] : kommandoer) {
+        // A command may have closed the map or left the program elsewhere.
+        if (app->Dokument()->AntallFiler() == 0) {
+            ASSERT_TRUE(app->Dokument()->AapneDatafil(UT_FraPath(oslo), false, false)) << plat::toUtf8(navn);
+        }
+        Utfall& u = utfall[navn];
+        naa = &u;
+        HL_NullstillHoyesteNivaa();
+        const fs::path makro = mappe / "kommando.MKO";
+        SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n." + plat::toUtf8(navn) + "\r\n");
+        ASSERT_TRUE(OpenMakro({UT_FraPath(makro)}, app->Hovedvindu() ? HentHovedvinduHandle() : kIngenVindu))
+            << plat::toUtf8(navn);
+        if (!SpinnTil([] { return !MakroKjorer() && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; })) {
+            u.henger = true;
+            SettMakroStopp(true);
+            SignalerMakro();
+            AvbrytLangJobb(LJ_AVBRYT_ALLE, true);
+            SpinnTil([] { return !MakroKjorer(); });
+        }
+        VentPaaMakro(false);
+        naa = nullptr;
+    }
+    bruker.stop();
+
+    int pekere = 0;
+    for (const auto& [navn, u] : utfall) {
+        EXPECT_FALSE(u.henger) << plat::toUtf8(navn) << " never ended";
+        EXPECT_FALSE(u.ventetPaaBruker) << plat::toUtf8(navn) << " waits for a user in a dialog";
+        pekere += u.pekeverktoy;
+    }
+    // The roads that are the user's own: zooming, pointing, measuring.
+    EXPECT_GT(pekere, 0);
+    AvsluttProgram(app);
+}
