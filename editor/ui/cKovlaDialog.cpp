@@ -503,6 +503,11 @@ void cKovlaDialog::initEnGang()
         return;
     initiert_ = true;
     OnInitDialog();
+    // Every dialog plays a running macro's values last in its start; one
+    // that does not say so itself still does, so that no macro waits for
+    // a user at it.
+    if (!spilt_ && !side_)
+        SpillAvKontroller();
 }
 
 void cKovlaDialog::showEvent(QShowEvent* e)
@@ -579,6 +584,7 @@ void cKovlaDialog::Varsle(int id, int kode)
 
 void cKovlaDialog::SpillAvKontroller()
 {
+    spilt_ = true;
     if (!MakroKjorer())
         return;
     // Inside the dialog's own loop, so that closing it ends that loop.

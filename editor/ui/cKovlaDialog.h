@@ -125,7 +125,8 @@ public:
     cTipsKontroll& Tips() { return tips_; }
 
     // Plays the macro's lines of this dialog once its window runs (derived
-    // dialogs call it last in OnInitDialog).
+    // dialogs call it last in OnInitDialog; the base calls it after
+    // OnInitDialog for one that did not).
     void SpillAvKontroller();
     // The close command 12877.
     virtual void AvsluttMakro();
@@ -177,6 +178,7 @@ private:
     bool tellt_ = true;
     bool side_ = false;
     bool initiert_ = false;
+    bool spilt_ = false;
     bool paaStabel_ = false;
     bool avspillingsfeil_ = false;
     bool avsluttetMedLukk_ = false;

@@ -263,7 +263,13 @@ TEST(TreeListUtseende, ColourSlotsByMessageWithTheirDefaultsBack)
     EXPECT_EQ(b0.pixelColor(tre.t.viewport()->width() - 3, hoyde / 2), QColor(0, 255, 255));
     EXPECT_EQ(b0.pixelColor(tre.t.viewport()->width() - 3, hoyde + hoyde / 2), QColor(255, 0, 0));
     EXPECT_EQ(b0.pixelColor(tre.t.viewport()->width() - 3, tre.t.viewport()->height() - 3), QColor(0, 255, 0));
-    EXPECT_GT(telle(b0, tre.t.ItemRect(a, 0), QColor(0, 0, 255)), 10);
+    // The text's strokes in blue, its edges blended with the cyan row.
+    int blaa = 0;
+    const QRect celle = tre.t.ItemRect(a, 0);
+    for (int y = celle.top(); y <= celle.bottom(); ++y)
+        for (int x = celle.left(); x <= celle.right(); ++x)
+            blaa += b0.pixelColor(x, y).red() == 0 && b0.pixelColor(x, y).blue() == 255 && b0.pixelColor(x, y).green() < 128;
+    EXPECT_GT(blaa, 10);
     // A selected row under full-row marking takes the selection slots.
     send(h, tlm::SetExtendedStyle, tl::ExFullRowMark, tl::ExFullRowMark);
     send(h, tlm::SetBkColor, CTreeListCtrl::kFargeValgtOdde, 0x808080);

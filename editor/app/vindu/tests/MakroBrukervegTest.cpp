@@ -137,7 +137,7 @@ TEST(MakroBrukerveg, ArbeidslisterFraMakroUtenBruker)
     const std::string forste = LesFil(mappe / "forste.kvu");
     const std::string andre = LesFil(mappe / "Oslo.kvu");
     EXPECT_GT(linjer(forste), 50u) << "every group of the map";
-    EXPECT_NE(forste.find("Objtype"), std::string::npos) << forste.substr(0, 400);
+    EXPECT_NE(forste.find("(2) : Skog"), std::string::npos) << forste.substr(0, 400);
     EXPECT_EQ(andre, forste) << "the selection came back from its list";
     const std::string logg = kovla.logg();
     EXPECT_NE(logg.find("Makro:  .Utvalg/Øy"), std::string::npos);

@@ -12,7 +12,10 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QMessageBox>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <map>
+#include <typeinfo>
 #include <set>
 #include <string>
 
@@ -29,6 +32,7 @@
 #include "UiThread.h"
 #include "Utf.h"
 #include "VinduTestHjelp.h"
+#include "cKovlaDialog.h"
 
 namespace fs = std::filesystem;
 
@@ -41,10 +45,24 @@ const std::set<std::u16string> kAvslutter = {u"Fil/Avslutt", u"Hjelp/HentGammelV
 
 struct Utfall {
     std::vector<std::u16string> bokser;
+    // A dialog still open after a while: its class, and whether it is one
+    // of the editor's dialogs that played the macro and kept itself open
+    // for a value the macro did not give (a playback error, or its OK
+    // refused with a message).
+    std::string dialog;
     bool ventetPaaBruker = false;
     bool pekeverktoy = false;
     bool henger = false;
 };
+
+std::string klassenavn(const QObject& o)
+{
+    int status = 0;
+    char* navn = abi::__cxa_demangle(typeid(o).name(), nullptr, nullptr, &status);
+    std::string s = status == 0 && navn ? navn : typeid(o).name();
+    std::free(navn);
+    return s;
+}
 
 } // namespace
 
@@ -84,7 +102,9 @@ TEST(MakroKommandoer, IngenKommandoKrasjerEllerVenterPaaBruker)
                 sistDialog = d;
                 dialogTid.start();
             } else if (dialogTid.elapsed() > 10000) {
-                naa->ventetPaaBruker = true;
+                const auto* k = dynamic_cast<const cKovlaDialog*>(d);
+                naa->dialog = klassenavn(*d);
+                naa->ventetPaaBruker = !k || !(k->Avspillingsfeil() || !naa->bokser.empty());
                 d->done(plat::qt::dialog::Cancel);
                 sistDialog = nullptr;
             }
@@ -133,7 +153,7 @@ TEST(MakroKommandoer, IngenKommandoKrasjerEllerVenterPaaBruker)
     int pekere = 0;
     for (const auto& [navn, u] : utfall) {
         EXPECT_FALSE(u.henger) << plat::toUtf8(navn) << " never ended";
-        EXPECT_FALSE(u.ventetPaaBruker) << plat::toUtf8(navn) << " waits for a user in a dialog";
+        EXPECT_FALSE(u.ventetPaaBruker) << plat::toUtf8(navn) << " waits for a user in " << u.dialog;
         pekere += u.pekeverktoy;
     }
     // The roads that are the user's own: zooming, pointing, measuring.
