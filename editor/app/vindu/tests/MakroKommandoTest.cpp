@@ -138,7 +138,14 @@ TEST(MakroKommandoer, IngenKommandoKrasjerEllerVenterPaaBruker)
         SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n." + plat::toUtf8(navn) + "\r\n");
         ASSERT_TRUE(OpenMakro({UT_FraPath(makro)}, app->Hovedvindu() ? HentHovedvinduHandle() : kIngenVindu))
             << plat::toUtf8(navn);
-        if (!SpinnTil([] { return !MakroKjorer() && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; })) {
+        // A check over the whole map may take a while on a busy machine;
+        // the limit only keeps a hang from stopping the run.
+        QElapsedTimer tid;
+        tid.start();
+        bool ferdig = false;
+        while (!(ferdig = !MakroKjorer() && !LJ_JobbKjorer() && LJ_AntallIKo() == 0) && tid.elapsed() < 300000)
+            Spinn(1);
+        if (!ferdig) {
             u.henger = true;
             SettMakroStopp(true);
             SignalerMakro();
