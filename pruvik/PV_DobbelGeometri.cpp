@@ -22,6 +22,12 @@ namespace {
 
 constexpr int32_t MAKS_PUNKT = 6000;
 
+bool& segmentfilterPaa() {
+    static bool paa = true;
+    return paa;
+}
+bool segmentfilter() { return segmentfilterPaa(); }
+
 std::vector<bool>& merket() {
     static std::vector<bool> m;
     return m;
@@ -163,6 +169,121 @@ private:
     std::vector<void*> funn_;
 };
 
+// The lines and curves that may share a segment with a given one, found
+// without comparing every pair whose boxes meet (lines meeting at one node
+// all meet each other's boxes). Two segments are doubles only when both
+// their ends lie within the tolerance, so their midpoints do too: each
+// segment is filed under every cell that the tolerance's square around its
+// midpoint touches, and a line's partners are those filed under the cells of
+// its own midpoints. A cell is a hash of its two numbers; a collision only
+// adds a partner that the comparison then rejects.
+class Segmentceller {
+public:
+    // The square is a little wider than the tolerance, so that the rounding
+    // of midpoints of coordinates up to kMaksKoordinat cannot lose a pair;
+    // cells of four times that width take one to four entries a segment.
+    // Without a tolerance no pair can match and no filter is needed.
+    explicit Segmentceller(double toleranse)
+        : rom_(toleranse * 1.001 + 1e-6), celle_(4 * rom_),
+          brukbar_(toleranse > 0 && toleranse < 1e100) {}
+
+    bool Brukbar() const { return brukbar_; }
+
+    void LeggTil(const Punkter& p, int32_t nr) {
+        const size_t start = oppforinger_.size();
+        forHvertMidtpunkt(p, [&](double a, double n) {
+            const int64_t a0 = celle(a - rom_), a1 = celle(a + rom_);
+            const int64_t n0 = celle(n - rom_), n1 = celle(n + rom_);
+            for (int64_t x = a0; x <= a1; ++x)
+                for (int64_t y = n0; y <= n1; ++y)
+                    oppforinger_.push_back(uint64_t{nokkel(x, y)} << 32 | static_cast<uint32_t>(nr));
+        });
+        // A line lying on itself files one cell many times.
+        std::sort(oppforinger_.begin() + static_cast<std::ptrdiff_t>(start), oppforinger_.end());
+        oppforinger_.erase(std::unique(oppforinger_.begin() + static_cast<std::ptrdiff_t>(start), oppforinger_.end()),
+                           oppforinger_.end());
+    }
+
+    // The entries sorted, with a directory by the top bits of their keys.
+    void Ferdig(int32_t antallGrupper) {
+        std::sort(oppforinger_.begin(), oppforinger_.end());
+        bits_ = 1;
+        while (bits_ < 24 && (size_t{1} << bits_) < oppforinger_.size())
+            ++bits_;
+        katalog_.assign((size_t{1} << bits_) + 1, 0);
+        size_t i = 0;
+        for (size_t d = 0; d < katalog_.size(); ++d) {
+            while (i < oppforinger_.size() && (oppforinger_[i] >> (64 - bits_)) < d)
+                ++i;
+            katalog_[d] = static_cast<uint32_t>(i);
+        }
+        stempel_.assign(static_cast<size_t>(std::max(antallGrupper, 0)), 0);
+    }
+
+    // Marks the groups filed under the cells of the line's midpoints; false
+    // when no group but the line itself is marked.
+    bool Merk(const Punkter& p, int32_t nr) {
+        ++gjeldende_;
+        bool andre = false;
+        forHvertMidtpunkt(p, [&](double a, double n) {
+            const uint64_t k = uint64_t{nokkel(celle(a), celle(n))};
+            const size_t d = static_cast<size_t>((k << 32) >> (64 - bits_));
+            for (size_t i = katalog_[d]; i < katalog_[d + 1]; ++i) {
+                if ((oppforinger_[i] >> 32) != k)
+                    continue;
+                const auto f = static_cast<int32_t>(static_cast<uint32_t>(oppforinger_[i]));
+                if (f >= 0 && static_cast<size_t>(f) < stempel_.size() && f != nr) {
+                    stempel_[static_cast<size_t>(f)] = gjeldende_;
+                    andre = true;
+                }
+            }
+        });
+        return andre;
+    }
+
+    bool Merket(int32_t nr) const {
+        return nr >= 0 && static_cast<size_t>(nr) < stempel_.size() && stempel_[static_cast<size_t>(nr)] == gjeldende_;
+    }
+
+    // Whether every point lies where midpoints round well enough (real map
+    // coordinates are far inside).
+    static bool Innenfor(const Punkter& p) {
+        for (size_t i = 0; i < p.size(); ++i)
+            if (!(std::fabs(p.a[i]) <= kMaksKoordinat && std::fabs(p.n[i]) <= kMaksKoordinat))
+                return false;
+        return true;
+    }
+
+private:
+    static constexpr double kMaksKoordinat = 1e9;
+
+    template <class F>
+    static void forHvertMidtpunkt(const Punkter& p, F&& f) {
+        for (size_t i = 1; i < p.size(); ++i)
+            f(p.a[i - 1] / 2 + p.a[i] / 2, p.n[i - 1] / 2 + p.n[i] / 2);
+    }
+
+    int64_t celle(double v) const {
+        return static_cast<int64_t>(std::clamp(std::floor(v / celle_), -4e18, 4e18));
+    }
+
+    static uint32_t nokkel(int64_t x, int64_t y) {
+        uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y);
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+        return static_cast<uint32_t>(h >> 32);
+    }
+
+    double rom_, celle_;
+    bool brukbar_;
+    std::vector<uint64_t> oppforinger_;   // cell key above, group number below
+    int bits_ = 1;
+    std::vector<uint32_t> katalog_;       // first entry of each key prefix
+    std::vector<uint32_t> stempel_;
+    uint32_t gjeldende_ = 0;
+};
+
 // F's segment box is widened by the tolerance: segments closer than the
 // search radius are found whatever their direction.
 bool fellesSegment(Segmentindeks& indeks, const Punkter& g, const Punkter& f, double tol) {
@@ -255,7 +376,12 @@ bool bueLesbar(CTirbo& t) {
 
 } // namespace
 
-void nullstillDobbelGeometri() { merket().clear(); }
+void nullstillDobbelGeometri() {
+    merket().clear();
+    segmentfilterPaa() = true;
+}
+
+void qc_settSegmentfilter(bool paa) { segmentfilterPaa() = paa; }
 
 bool qc_avgrensningMerket(int32_t gruppenr) {
     const auto& m = merket();
@@ -315,6 +441,8 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
         return 0;
     std::vector<bool> kand(static_cast<size_t>(fil->lAntGr), false);
     Segmentindeks indeks;
+    Segmentceller celler(toleranse);
+    bool filtrer = celler.Brukbar() && segmentfilter();
     for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
         LC_BGR bgr{fil, nr};
         int16_t antGi = 0;
@@ -333,8 +461,16 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
                 const int32_t snr = t->LC_GetSn();
                 qc_registrer(2122, etikett(type, snr), snr, 0, type, 25);
             }
+            if (filtrer) {
+                if (Segmentceller::Innenfor(p))
+                    celler.LeggTil(p, nr);
+                else
+                    filtrer = false;
+            }
         }
     }
+    if (filtrer)
+        celler.Ferdig(fil->lAntGr);
     for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
         if (!kand[static_cast<size_t>(nr)])
             continue;
@@ -348,6 +484,10 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
         t->LC_GetGrWin(&gb, &minA, &minN, &maxA, &maxN);
         const double rute[4] = {minA, minN, maxA, maxN};
         indeks.nullstill();
+        // A line or curve is compared only with those filed near its segments.
+        const bool linje = filtrer && (g.type == L_LINJE || g.type == L_KURVE);
+        if (linje && !celler.Merk(g.p, nr))
+            continue;
         std::vector<LC_BGR> funnet;
         LC_GEOSOK sok;
         // Widened by the tolerance, as the segment search is.
@@ -358,7 +498,7 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
         t->LC_AvsluttSok(&sok);
         for (const auto& b : funnet) {
             if (b.pFil != fil || b.lNr < 0 || static_cast<size_t>(b.lNr) >= kand.size() ||
-                !kand[static_cast<size_t>(b.lNr)] || CTirbo::LC_ErLikBgr(&b, &gb))
+                !kand[static_cast<size_t>(b.lNr)] || CTirbo::LC_ErLikBgr(&b, &gb) || (linje && !celler.Merket(b.lNr)))
                 continue;
             Gruppedata f;
             if (!les(*t, b, f) || f.type != g.type)

@@ -11,5 +11,8 @@ int16_t qc_merkAvgrensning();
 bool qc_avgrensningMerket(int32_t gruppenr);
 int16_t qc_dobbelGeometri(double toleranse, bool brukObjekttype);
 void nullstillDobbelGeometri();
+// Off: every line is compared with every line whose box it meets, as the
+// tests compare the filtered check against.
+void qc_settSegmentfilter(bool paa);
 
 } // namespace pruvik

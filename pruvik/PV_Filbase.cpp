@@ -56,6 +56,17 @@ bool erLedig(const std::u16string& navn) {
     return ledig;
 }
 
+// A data error stops the run; the report's fatal list and the message file
+// say why, so that it is not taken for a stop by the user.
+void stoppForFeil(const std::u16string& grunn) {
+    auto& t = tilstand();
+    if (t.stoppGrunn.empty()) {
+        t.stoppGrunn = grunn;
+        filKjoring().fatalListe.push_back(grunn);
+    }
+    t.stopp = 1;
+}
+
 } // namespace
 
 CTirbo* filbase() { return fb().tirbo.get(); }
@@ -83,14 +94,16 @@ void filbaseMelding(int16_t nr, std::u16string_view etikett, std::u16string_view
     if (alvor >= 1 && alvor <= 3) {
         if (tekst.find(u".RASTER") != std::u16string_view::npos)
             return;
-        t.stopp = 1;
+        const std::u16string grunn = UT_Fmt(u"Tirbo FEIL: %s %s  %s", tabell, tekst, etikett);
+        stoppForFeil(grunn);
         if (t.meldinger)
-            sendMelding(UT_Fmt(u"Tirbo FEIL: %s %s  %s\n", tabell, tekst, etikett), MT_FEIL);
+            sendMelding(grunn + u"\n", MT_FEIL);
     } else if (alvor == 4) {
+        const std::u16string grunn = UT_Fmt(u"Tirbo FATAL: %s %s  %s", tabell, tekst, etikett);
         if (t.meldinger)
-            sendMelding(UT_Fmt(u"Tirbo FATAL: %s %s  %s\n", tabell, tekst, etikett), MT_FEIL);
+            sendMelding(grunn + u"\n", MT_FEIL);
         reisFatal(1023, nullptr);
-        t.stopp = 1;
+        stoppForFeil(grunn);
     }
 }
 

@@ -280,21 +280,11 @@ int16_t kjorFil() {
     return avsluttFil(res);
 }
 
-// G: a result shown in a text editor, and waited for. The desktop's opener
-// first, then the system's editor; argv, never a shell line.
+// G: a result shown in the desktop's program for it, started on its own and
+// never waited for, so that the run never hangs on it.
 int16_t visIRedigerer(std::u16string_view navn, std::u16string_view endelse) {
-    const std::u16string fil = byttEndelse(navn, endelse);
-    const std::string sti = plat::toUtf8(fil);
-    plat::SpawnOptions valg;
-    valg.searchPath = true;
-    for (const char* program : {"xdg-open", "editor"}) {
-        if (auto p = plat::Process::spawn({program, sti}, valg)) {
-            const auto kode = p->wait();
-            // 127: the program named could not be run after all.
-            if (kode && *kode != 127)
-                return 0;
-        }
-    }
+    if (plat::openWithDesktop(UT_TilPath(byttEndelse(navn, endelse))))
+        return 0;
     info(UT_Fmt(u"Får ikke åpnet %s med WordPad eller Notepad.", byttEndelse(navn, u"")));
     return -1;
 }
@@ -453,6 +443,7 @@ int16_t DQC_Kontroll(const char16_t* fil) {
         return -1;
     }
     t.stopp = 0;
+    t.stoppGrunn.clear();
     sendStatus(11);
     std::u16string_view arg = fil ? fil : u"";
     int16_t res;
@@ -474,8 +465,11 @@ int16_t DQC_Kontroll(const char16_t* fil) {
         // is marked when the run did not finish, and is closed.
         if (qc_meldingsfilAapen()) {
             if (res == -1)
-                qc_merkUfullstendig(t.stopp ? u"Kontrollen ble stoppet før den var ferdig. Listen er ufullstendig."
-                                            : u"Kontrollen feilet. Listen er ufullstendig.");
+                qc_merkUfullstendig(
+                    !t.stoppGrunn.empty()
+                        ? u"Kontrollen stoppet på en feil i filen: " + t.stoppGrunn + u". Listen er ufullstendig."
+                    : t.stopp ? u"Kontrollen ble stoppet før den var ferdig. Listen er ufullstendig."
+                              : u"Kontrollen feilet. Listen er ufullstendig.");
             if (gjeldendeTrinn()->skrivMeldingsfil() < 0)
                 res = -1;
         }
@@ -485,18 +479,13 @@ int16_t DQC_Kontroll(const char16_t* fil) {
                 res = qc_lagStatistikkfiler(arg, t.lagreIndekser != 0);
         }
         slettFilbase();
-        if (t.stopp) {
-            sendStatus(13);
-            res = -1;
-        } else {
+        if (!t.stopp)
             visResultater(arg, res);
-            if (t.stopp) {
-                sendStatus(13);
-                res = -1;
-            } else {
-                sendStatus(res < 0 ? -1 : 0);
-            }
-        }
+        if (t.stopp)
+            res = -1;
+        // A stop by the host is "stopped"; one for an error in the data is a
+        // failed run.
+        sendStatus(t.stopp && t.stoppGrunn.empty() ? 13 : res < 0 ? -1 : 0);
     }
     } catch (const std::exception&) {
         // Out of memory or a failed file operation: the host gets a failed
@@ -520,6 +509,7 @@ int16_t DQC_Kontroll(const char16_t* fil) {
     }
     t.aktiv = 0;
     t.stopp = 0;
+    t.stoppGrunn.clear();
     return res;
 }
 

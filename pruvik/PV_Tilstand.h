@@ -61,6 +61,9 @@ struct KontrollTilstand {
     int16_t meldinger = 0;
     DeltFlagg aktiv;
     DeltFlagg stopp;
+    // Why the run stopped when the file base, not the host, stopped it (the
+    // file base's message); empty for a stop by the host.
+    std::u16string stoppGrunn;
     int32_t produktspek = 0;
     // Taken from the head read last.
     std::u16string zozoVersjon;

@@ -194,17 +194,19 @@ def oslo(r):
     # Roads: the E18 along the coast, county road 160 north from a
     # roundabout, private roads to the farm, a path up the hill.
     e18 = [(x, e18_y(x)) for x in range(0, BREDDE + 1, 50)]
-    z.kurve("Veglenke", e18, "..VEGKATEGORI E", "..VEGNUMMER 18", "..KVALITET 82 10")
+    z.kurve("Veglenke", e18, "..VEGKATEGORI E", "..VEGNUMMER 18", "..VNR E V 18", "..KVALITET 82 10")
     rx, ry = 900, e18_y(900)
     fv = [(rx + 10, ry + 12), (960, 600), (1000, 800), (1020, 1000), (1005, 1200), (1030, 1380), (1050, HOYDE)]
-    z.kurve("Veglenke", fv, "..VEGKATEGORI F", "..VEGNUMMER 160", "..KVALITET 82 10")
+    z.kurve("Veglenke", fv, "..VEGKATEGORI F", "..VEGNUMMER 160", "..VNR F V 160", "..KVALITET 82 10")
     z.ny("SIRKEL", "..OBJTYPE Rundkjøring", "..RADIUS 14.0", "..NØ", z.no(rx, ry))
-    z.kurve("Veglenke", [(1020, 1000), (1200, 1010), (1400, 1030), (1560, 1060)], "..VEGKATEGORI P")
-    z.kurve("Veglenke", [(1560, 1060), (1700, 1080), (1800, 1090)], "..VEGKATEGORI P")
+    z.kurve("Veglenke", [(1020, 1000), (1200, 1010), (1400, 1030), (1560, 1060)], "..VEGKATEGORI P",
+            "..VNR P V 1")
+    z.kurve("Veglenke", [(1560, 1060), (1700, 1080), (1800, 1090)], "..VEGKATEGORI P", "..VNR P V 1")
     z.kurve("Sti", [(880, 1000), (800, 1060), (700, 1110), (600, 1140), (520, 1150)])
     # The town's streets, with node marks at their ends.
     for i, (navn, pkt) in enumerate(gater()):
-        linjer = ["..OBJTYPE Veglenke", f'..GATENAVN "{navn}"', "..VEGKATEGORI K", "..KVALITET 82 10", "..NØ",
+        linjer = ["..OBJTYPE Veglenke", f'..GATENAVN "{navn}"', "..VEGKATEGORI K", f"..VNR K V {1001 + i}",
+                  "..KVALITET 82 10", "..NØ",
                   z.no(*pkt[0], "...KP 1"), "..NØ"]
         linjer += [z.no(*p) for p in pkt[1:-1]] + [z.no(*pkt[-1], "...KP 1")]
         z.ny("KURVE", *linjer)

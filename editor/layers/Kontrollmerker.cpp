@@ -75,7 +75,7 @@ void KM_Nullstill()
     KM_Vis(true);
 }
 
-void KM_LeggTilLinje(std::vector<QPointF> punkt, uint32_t rgb, int32_t bredde)
+void KM_LeggTilLinje(std::vector<QPointF> punkt, uint32_t rgb, int32_t bredde, int64_t merkelapp)
 {
     if (punkt.empty())
         return;
@@ -83,7 +83,21 @@ void KM_LeggTilLinje(std::vector<QPointF> punkt, uint32_t rgb, int32_t bredde)
     m.punkt = std::move(punkt);
     m.rgb = rgb & 0xFFFFFF;
     m.bredde = std::max(bredde, 0);
+    m.merkelapp = merkelapp;
     kmLeggTil(std::move(m));
+}
+
+void KM_Fjern(int64_t merkelapp)
+{
+    if (merkelapp == 0)
+        return;
+    size_t fjernet = 0;
+    {
+        std::lock_guard lock(kmLaas());
+        fjernet = std::erase_if(kmMerker(), [merkelapp](const KM_Merke& m) { return m.merkelapp == merkelapp; });
+    }
+    if (fjernet > 0)
+        KM_Vis(true);
 }
 
 void KM_LeggTilSymbol(double ost, double nord, int16_t symbol, int32_t storrelse, uint32_t rgb)
@@ -97,7 +111,7 @@ void KM_LeggTilSymbol(double ost, double nord, int16_t symbol, int32_t storrelse
 }
 
 void KM_LeggTilGruppe(CTirbo& base, int32_t fra, int32_t til, uint32_t rgb, int32_t bredde, int16_t punktSymbol,
-                      int32_t punktStorrelse)
+                      int32_t punktStorrelse, int64_t merkelapp)
 {
     std::vector<QPointF> punkt;
     const int32_t ant = base.LC_AntPkt();
@@ -106,10 +120,10 @@ void KM_LeggTilGruppe(CTirbo& base, int32_t fra, int32_t til, uint32_t rgb, int3
         base.LC_GetTK(i, &e, &n);
         punkt.emplace_back(e, n);
     }
-    if (punkt.size() == 1)
+    if (punkt.size() == 1 && merkelapp == 0)
         KM_LeggTilSymbol(punkt[0].x(), punkt[0].y(), punktSymbol, punktStorrelse, rgb);
     else
-        KM_LeggTilLinje(std::move(punkt), rgb, bredde);
+        KM_LeggTilLinje(std::move(punkt), rgb, bredde, merkelapp);
 }
 
 void KM_Vis(bool straks)

@@ -20,6 +20,10 @@ struct KM_Merke {
     int32_t bredde = 0;         // a line: pen width, hundredths of a millimetre
     int16_t symbol = -1;        // >= 0: a point symbol at punkt[0]
     int32_t storrelse = 0;      // the symbol's size, hundredths of a millimetre
+    // 0 a finding; any other tag marks something shown for a while (the
+    // strips a check searches, a ring being asked about), which KM_Fjern
+    // takes away again.
+    int64_t merkelapp = 0;
 
     bool ErSymbol() const { return symbol >= 0; }
 };
@@ -36,12 +40,16 @@ enum : int16_t {
 
 // Clears the marks (a check run starts) and has the window shown anew.
 void KM_Nullstill();
-void KM_LeggTilLinje(std::vector<QPointF> punkt, uint32_t rgb, int32_t bredde);
+// The tag of the lines that show how far a check has come.
+inline constexpr int64_t KM_FREMDRIFT = -1;
+void KM_LeggTilLinje(std::vector<QPointF> punkt, uint32_t rgb, int32_t bredde, int64_t merkelapp = 0);
+// Removes the marks with the tag (not 0) and has the window shown anew.
+void KM_Fjern(int64_t merkelapp);
 void KM_LeggTilSymbol(double ost, double nord, int16_t symbol, int32_t storrelse, uint32_t rgb);
 // The points fra..til of the group in the base's buffer as a line; a group
 // of one point as a symbol of the given kind and size.
 void KM_LeggTilGruppe(CTirbo& base, int32_t fra, int32_t til, uint32_t rgb, int32_t bredde, int16_t punktSymbol,
-                      int32_t punktStorrelse);
+                      int32_t punktStorrelse, int64_t merkelapp = 0);
 // Has the window shown anew: at once, or at most every quarter second
 // while a check adds marks.
 void KM_Vis(bool straks);

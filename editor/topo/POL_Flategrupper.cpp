@@ -253,7 +253,9 @@ int16_t POL_SentIgs(CTirbo& base, KP_NETTVERK& nett, double ost, double nord, co
             base.LC_GetTK(p, &e, &n);
             auto flate = std::make_unique<CTirboGeometriFlate>(&base);
             res = POL_BeregnFlate(base, nett, e, n, b.pFil, *flate, k.pol, true, hoppKandidater);
-            if (res == POL_OK)
+            // A failed surface joins too, to be shown as far as it came; the
+            // group is not written then.
+            if (res != POL_AVBRUTT)
                 multi.LeggTilFlate(std::move(flate));
         }
         resultat = res;
@@ -262,6 +264,7 @@ int16_t POL_SentIgs(CTirbo& base, KP_NETTVERK& nett, double ost, double nord, co
             break;
         }
         if (res != POL_OK) {
+            POL_TegnFlate(multi, k, true);
             pgStatus(k, res == POL_INGEN_GRUPPE   ? u"Klarte ikke å lage polygon, fant ikke gruppe til venstre"
                         : res == POL_IKKE_LUKKET  ? u"Klarte ikke å lage polygon, feil i nøsting"
                         : res == POL_FUNNET_IGJEN ? u"Klarte ikke å lage polygon, fant gruppe på nytt, se logfil"
@@ -271,7 +274,10 @@ int16_t POL_SentIgs(CTirbo& base, KP_NETTVERK& nett, double ost, double nord, co
         bool godtatt = true;
         if (bekreft && k.bekreft) {
             base.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
-            godtatt = k.bekreft(base.LC_GetGi(1));
+            const std::u16string navn = base.LC_GetGi(1);
+            POL_TegnFlate(multi, k, true);
+            godtatt = k.bekreft(navn);
+            POL_TegnFlate(multi, k, false);
         }
         if (godtatt) {
             POL_SkrivFlate(base, b, multi);
@@ -384,6 +390,179 @@ int16_t POL_FlateRundtPunkt(CTirbo& base, double ost, double nord, const POL_GRU
     nett.Bygg(0, false);
     pgStatus(k, u"Beregner flate...  [Esc] = Avbryt");
     return POL_SentIgs(base, nett, ost, nord, k, false, 0.0, false, farger);
+}
+
+void POL_TegnFlate(CTirboGeometriMultiFlate& multi, const POL_GRUPPE_KONTEKST& k, bool markert)
+{
+    if (!k.tegnElement)
+        return;
+    const auto bredde = static_cast<int32_t>(std::lround(k.pol.oppsett.Linjebredde * 100.0));
+    pgHvertElement(multi, [&](CTirboGeometriTrase& ring) {
+        for (int64_t e = 0; e < ring.AntallElementer(); ++e)
+            if (ring.Element(e)->Bgr.lNr >= 0)
+                k.tegnElement(ring.Element(e)->Bgr, markert, bredde);
+    });
+}
+
+namespace {
+
+// The file's coordinate unit, 0.01 when it has none.
+double pgEnhet(const LC_FILADM* pFil)
+{
+    return pFil && pFil->TransPar.Enhet > 0.0 ? pFil->TransPar.Enhet : 0.01;
+}
+
+// The groups of the file met by a search of the rectangle widened to whole
+// units, gathered before any is read.
+std::vector<LC_BGR> pgGrupperIFil(CTirbo& base, const LC_FILADM* pFil, double minA, double minN, double maxA,
+                                  double maxN)
+{
+    std::vector<LC_BGR> treff;
+    LC_GEOSOK sok;
+    base.LC_SokOmrHeltall(&sok, minA, minN, maxA, maxN);
+    LC_BGR b;
+    for (int16_t ok = base.LC_SokFoerste(&sok, &b); ok; ok = base.LC_SokNeste(&sok, &b))
+        if (b.pFil == pFil)
+            treff.push_back(b);
+    base.LC_AvsluttSok(&sok);
+    return treff;
+}
+
+struct PgPunkt {
+    double e = 0.0, n = 0.0;
+};
+
+std::vector<PgPunkt> pgPunkter(CTirbo& base)
+{
+    std::vector<PgPunkt> p(static_cast<size_t>(std::max<int32_t>(base.LC_AntPkt(), 0)));
+    for (size_t i = 0; i < p.size(); ++i)
+        base.LC_GetTK(static_cast<int32_t>(i + 1), &p[i].e, &p[i].n);
+    return p;
+}
+
+// Walks the two point sequences from their common first point: equal points
+// advance both; a point of one that lies on the other's current segment
+// advances its own sequence only (with bareA, only a's points may). True
+// when a is walked to its end on b, and with helt when b ends there too.
+bool pgFolger(const std::vector<PgPunkt>& a, const std::vector<PgPunkt>& b, double t, bool bareA, bool helt)
+{
+    const auto lik = [t](const PgPunkt& p, const PgPunkt& q) { return GM_LikeKoordinater(p.e, p.n, q.e, q.n, t); };
+    const auto paa = [&](const PgPunkt& p, const PgPunkt& s1, const PgPunkt& s2) {
+        double fe = 0.0, fn = 0.0;
+        return GM_Fotpunkt(s1.e, s1.n, s2.e, s2.n, p.e, p.n, &fe, &fn) == 2 && GM_LikeKoordinater(fe, fn, p.e, p.n, t);
+    };
+    size_t i = 0, j = 0;  // the last common point of each
+    while (i + 1 < a.size() && j + 1 < b.size()) {
+        const PgPunkt& na = a[i + 1];
+        const PgPunkt& nb = b[j + 1];
+        if (lik(na, nb)) {
+            ++i;
+            ++j;
+            continue;
+        }
+        const PgPunkt& sist = a[i];
+        const double da = std::hypot(na.e - sist.e, na.n - sist.n);
+        const double db = std::hypot(nb.e - sist.e, nb.n - sist.n);
+        if (da < db) {
+            if (!paa(na, b[j], nb))
+                return false;
+            ++i;
+        } else {
+            if (bareA || !paa(nb, a[i], na))
+                return false;
+            ++j;
+        }
+    }
+    return i + 1 == a.size() && (!helt || j + 1 == b.size());
+}
+
+} // namespace
+
+int16_t POL_FinnFlaterForGruppe(CTirbo& base, const LC_BGR& bgr, POL_FLATEBRUK funnet[2])
+{
+    CTirboHuskBgr husk(base);
+    int32_t antPkt = 0;
+    if (base.LC_RxGr(&bgr, LC_LES_RB, nullptr, &antPkt, nullptr) < 0 || antPkt < 1)
+        return 0;
+    const int32_t snr = base.LC_GetSn();
+    double e = 0.0, n = 0.0;
+    base.LC_GetTK(1, &e, &n);
+    const double u = pgEnhet(bgr.pFil);
+    int16_t antall = 0;
+    for (const LC_BGR& f : pgGrupperIFil(base, bgr.pFil, e - u, n - u, e + u, n + u)) {
+        if (f == bgr || !pgErFlate(base.LC_RxGr(&f, LC_LES_RB, nullptr, nullptr, nullptr)))
+            continue;
+        const int32_t antRef = base.LC_AntallRef();
+        if (antRef < 1)
+            continue;
+        std::vector<int32_t> ref(static_cast<size_t>(antRef));
+        int16_t linje = 0, pos = 0;
+        const int32_t lest = base.LC_GetRef(ref.data(), antRef, &linje, &pos);
+        ref.resize(static_cast<size_t>(std::clamp(lest, 0, antRef)));
+        // The outer boundary, then each island between its start and end marks.
+        int16_t bruk = 0;
+        size_t start = 0;
+        bool oy = false;
+        for (size_t i = 0; i <= ref.size() && bruk == 0; ++i) {
+            const bool slutt = i == ref.size() || ref[i] == LC_REF_START || ref[i] == LC_REF_SLUTT;
+            if (!slutt)
+                continue;
+            const size_t lengde = i - start;
+            for (size_t j = start; j < i; ++j)
+                if (ref[j] == snr || ref[j] == -snr)
+                    bruk = static_cast<int16_t>((oy ? 3 : 1) + (lengde > 1 ? 1 : 0));
+            if (i < ref.size())
+                oy = ref[i] == LC_REF_START;
+            start = i + 1;
+        }
+        if (bruk == 0)
+            continue;
+        funnet[antall++] = {f, bruk};
+        if (antall == 2)
+            break;
+    }
+    return antall;
+}
+
+bool POL_FinnSammenfallende(CTirbo& base, const LC_BGR& bgr, LC_BGR* funnet, double toleranse, bool enEnde,
+                            const POL_GRUPPE_KONTEKST& k)
+{
+    CTirboHuskBgr husk(base);
+    if (base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+        return false;
+    const std::vector<PgPunkt> a = pgPunkter(base);
+    if (a.empty())
+        return false;
+    const std::vector<PgPunkt> aSnudd(a.rbegin(), a.rend());
+    const double t = toleranse > 0.0 ? toleranse : pgEnhet(bgr.pFil);
+    const auto lik = [t](const PgPunkt& p, const PgPunkt& q) { return GM_LikeKoordinater(p.e, p.n, q.e, q.n, t); };
+    for (const LC_BGR& g : pgGrupperIFil(base, bgr.pFil, a[0].e - t, a[0].n - t, a[0].e + t, a[0].n + t)) {
+        if (g == bgr || !k.pol.IUtvalg(g))
+            continue;
+        const int16_t type = base.LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr);
+        if (type < 0 || (type >= L_BUE && type <= L_SIRKELP))
+            continue;
+        const std::vector<PgPunkt> b = pgPunkter(base);
+        if (b.empty())
+            continue;
+        // From a shared first point; without enEnde the last points meet too.
+        const auto prov = [&](const std::vector<PgPunkt>& x, const std::vector<PgPunkt>& y) {
+            return lik(x.front(), y.front()) && (enEnde || lik(x.back(), y.back())) &&
+                   pgFolger(x, y, t, enEnde, !enEnde);
+        };
+        const std::vector<PgPunkt> bSnudd(b.rbegin(), b.rend());
+        if (prov(a, b) || prov(a, bSnudd) || (enEnde && (prov(aSnudd, b) || prov(aSnudd, bSnudd)))) {
+            if (funnet)
+                *funnet = g;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool POL_UtenforVindu(const double vindu[4], double minA, double minN, double maxA, double maxN)
+{
+    return minA < vindu[0] || minN < vindu[1] || maxA > vindu[2] || maxN > vindu[3];
 }
 
 POL_Hjelpeflate::POL_Hjelpeflate(CTirbo& base, const POL_GRUPPE_KONTEKST& k) : m_base(base)

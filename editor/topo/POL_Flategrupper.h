@@ -32,6 +32,9 @@ struct POL_GRUPPE_KONTEKST {
     std::function<void(const LC_BGR& bgr, uint32_t farge)> tegnFlate;
     // Status texts; unset writes none.
     std::function<void(const std::u16string& tekst)> status;
+    // A boundary group of a ring highlighted (magenta at the pen width, in
+    // hundredths of a millimetre) or its drawing restored; unset draws none.
+    std::function<void(const LC_BGR& bgr, bool markert, int32_t bredde)> tegnElement;
 };
 
 // Random fill colours of new surfaces, seeded per run so that a run can be
@@ -73,6 +76,32 @@ void POL_LagNyeFlater(CTirbo& base, KP_NETTVERK& nett, const LC_BGR& mal, bool m
 // Builds a network of the selected groups and the surface at the point.
 int16_t POL_FlateRundtPunkt(CTirbo& base, double ost, double nord, const POL_GRUPPE_KONTEKST& k,
                             POL_Farger& farger);
+
+// Highlights every boundary group of every ring of the surfaces (markert)
+// or restores their drawing.
+void POL_TegnFlate(CTirboGeometriMultiFlate& multi, const POL_GRUPPE_KONTEKST& k, bool markert);
+
+// The surface groups of the group's file that refer to the group, at most
+// two, first found first; the use: 1 the outer boundary is the group alone,
+// 2 the outer boundary has more groups, 3 an island of the group alone, 4 an
+// island with more groups.
+struct POL_FLATEBRUK {
+    LC_BGR flate;
+    int16_t bruk = 0;
+};
+int16_t POL_FinnFlaterForGruppe(CTirbo& base, const LC_BGR& bgr, POL_FLATEBRUK funnet[2]);
+
+// Another line group of the group's file (arcs and circles left out) with
+// the same geometry at the tolerance (the file's unit when not positive):
+// both ends shared and every point of each on the other. With enEnde it is
+// enough that the group runs from an end of the other along it, its own
+// extra points lying on the other's segments. True with the other group.
+bool POL_FinnSammenfallende(CTirbo& base, const LC_BGR& bgr, LC_BGR* funnet, double toleranse, bool enEnde,
+                            const POL_GRUPPE_KONTEKST& k);
+
+// Whether the rectangle reaches outside the map view (min east, min north,
+// max east, max north) on any side.
+bool POL_UtenforVindu(const double vindu[4], double minA, double minN, double maxA, double maxN);
 
 // The auxiliary frame .KURVE and its surface around the one open data file;
 // both groups are deleted again when the object goes (or at Fjern), whatever

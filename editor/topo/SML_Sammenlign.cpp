@@ -440,6 +440,7 @@ void SmlJobb::lesTabell(CTirbo& base, int8_t side)
         g.bgr = bgr;
         g.snr = base.LC_GetSn();
         g.side = side;
+        ++(side == 1 ? res_.antallF : res_.antallB);
         tab_.push_back(g);
         antPkt_.push_back(antPkt);
     }

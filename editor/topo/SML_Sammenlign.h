@@ -78,6 +78,9 @@ struct SML_GRUPPE {
 };
 
 struct SML_RESULTAT {
+    // The groups of the window that took part, by side: only those are
+    // compared, which the caller tells the user.
+    int32_t antallF = 0, antallB = 0;
     int32_t like = 0, ulike = 0, bareF = 0, bareB = 0;
     int32_t merket = 0;  // groups given ..ENDRET
     bool avbrutt = false;

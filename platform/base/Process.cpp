@@ -169,6 +169,16 @@ std::optional<Process> Process::spawn(const std::vector<std::string>& argv,
     return Process(pid);
 }
 
+bool openWithDesktop(const std::filesystem::path& file, std::string* error) {
+    SpawnOptions options;
+    options.searchPath = true;
+    options.stdinFile = "/dev/null";
+    options.stdoutFile = "/dev/null";
+    options.stderrFile = "/dev/null";
+    // The Process goes at once: the opener runs on and is reaped later.
+    return Process::spawn({"xdg-open", file.string()}, options, error).has_value();
+}
+
 Process::Process(Process&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)), exitCode_(std::exchange(other.exitCode_, {})) {}
 

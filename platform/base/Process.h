@@ -46,6 +46,11 @@ private:
     std::optional<int> exitCode_;
 };
 
+// Opens the file in the desktop's program for it (xdg-open): started on its
+// own, with its standard streams on /dev/null, and never waited for. False,
+// with the reason in *error, when the opener cannot start.
+PLATFORM_BASE_EXPORT bool openWithDesktop(const std::filesystem::path& file, std::string* error = nullptr);
+
 PLATFORM_BASE_EXPORT int32_t currentProcessId();
 PLATFORM_BASE_EXPORT bool processAlive(int32_t pid);
 

@@ -4,6 +4,10 @@
 // prints MB/s, the ratio of its time to a plain read of the same bytes in
 // the same run, and the peak resident memory of the run (each run in a child
 // process of its own, so that one run's peak does not hide another's).
+//
+//   check_throughput                  (the table)
+//   check_throughput --profil N      (all controls once on a file of N curves,
+//                                     in this process, for a profiler)
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -77,11 +81,26 @@ Resultat kjorIBarn(const fs::path& fil, const fs::path& produkt, const char16_t*
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const fs::path mappe = plat::makeTempFolder("pvfart");
     const fs::path produkt = mappe / "produkt";
     fs::create_directory(produkt);
     pvgen::skrivProdukt(produkt.string());
+    if (argc == 3 && std::string(argv[1]) == "--profil") {
+        pvgen::Valg v;
+        v.kurver = std::stoi(argv[2]);
+        v.flater = v.kurver / 4;
+        const fs::path fil = mappe / "profil.sos";
+        std::ofstream(fil, std::ios::binary) << pvgen::latin1(pvgen::fil(v));
+        DQC_resetKontroll(0);
+        DQC_setProduktKatalog(plat::fromUtf8(produkt.string()).c_str());
+        DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+        const auto t0 = std::chrono::steady_clock::now();
+        const int16_t r = DQC_Kontroll(plat::fromUtf8(fil.string()).c_str());
+        std::printf("%d curves: %.3f s, result %d\n", v.kurver, sekunder(t0), r);
+        fs::remove_all(mappe);
+        return 0;
+    }
     const std::pair<const char16_t*, const char*> grupper[] = {
         {u"(+) 1 FORMATSJEKK", "1 format"},       {u"(+) 2 INNHOLDSSJEKK", "2 innhold"},
         {u"(+) 3 KNUTEPUNKT", "3 knutepunkt"},    {u"(+) 4 FLATEKONTROLL", "4 flate"},

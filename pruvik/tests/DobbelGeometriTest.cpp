@@ -2,11 +2,18 @@
 // against an all-pairs comparison without any box test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include <cmath>
+#include <cstdio>
+
 #include "Folders.h"
+#include "PV_DobbelGeometri.h"
+#include "PV_Register.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
 #include "Utf.h"
@@ -50,6 +57,24 @@ protected:
         EXPECT_EQ(DQC_Kontroll(plat::fromUtf8((mappe_ / "d.sos").string()).c_str()), 0) << meldinger;
         DQC_setFremdrift(nullptr, nullptr);
         return pvtest::registrert({25, 39});
+    }
+    // Every row of the check in the order it was registered, with the line
+    // filter on and off: the filter may only leave out comparisons that
+    // find nothing.
+    void sammenlignUtenFilter(const std::string& grupper, double radius, const char* enhet,
+                              const std::string& hva) {
+        auto rader = [&](bool filter) {
+            pruvik::qc_settSegmentfilter(filter);
+            kjor(grupper, radius, false, enhet);
+            std::vector<Rad> ut;
+            for (const auto& m : pruvik::qc_registrerteMeldinger())
+                ut.emplace_back(m.kode, m.kontroll, m.serienr, m.punkt, plat::toUtf8(m.tekst));
+            return ut;
+        };
+        const auto uten = rader(false);
+        const auto med = rader(true);
+        EXPECT_EQ(med, uten) << hva;
+        EXPECT_FALSE(uten.empty()) << hva;
     }
     fs::path mappe_;
 };
@@ -179,6 +204,84 @@ TEST_F(PruvikDobbel, RandomFilesAgreeWithAllPairs) {
         }
         ASSERT_FALSE(venter.empty());
         EXPECT_EQ(kjor(g, 0, false), pvtest::sortert(venter)) << "runde " << runde;
+    }
+}
+
+// Many lines leaving one node, some of them on top of another (the same
+// way, reversed, or sharing only their first segment): every pair's boxes
+// meet at the node.
+TEST_F(PruvikDobbel, LinesMeetingAtOneNode) {
+    const int antall = 240;
+    std::string g;
+    std::vector<Rad> venter;
+    auto ende = [](int retning, double r) {
+        const double v = retning * 2 * M_PI / 200;
+        return Punkt{1000 + r * std::sin(v), 1000 + r * std::cos(v)};
+    };
+    for (int i = 0; i < antall; ++i) {
+        // Lines 200 to 239 lie on lines 0, 5, 10 ...: even ones the same
+        // way, odd ones reversed, every fourth going on elsewhere.
+        const int retning = i < 200 ? i : (i - 200) * 5;
+        std::vector<Punkt> p = {{1000, 1000}, ende(retning, 50), ende(retning, 80)};
+        if (i >= 200 && i % 2 == 1)
+            std::swap(p[0], p[2]);
+        if (i >= 200 && i % 4 == 0)
+            p[2] = ende(retning + 1, 90);
+        g += pvgen::gruppe(".LINJE", i + 1, {}, p, 0.001);
+        if (i >= 200) {
+            const int tvilling = (i - 200) * 5 + 1;
+            venter.emplace_back(2114, 25, i + 1, 0, ".LINJE:" + std::to_string(tvilling));
+            venter.emplace_back(2114, 25, tvilling, 0, ".LINJE:" + std::to_string(i + 1));
+        }
+    }
+    EXPECT_EQ(kjor(g, 0.01, false, "0.001"), pvtest::sortert(venter));
+    sammenlignUtenFilter(g, 0.01, "0.001", "star");
+}
+
+// Lines with a partner moved by about the tolerance (a little less or a
+// little more, in any direction, the same way or reversed, with heights that
+// sometimes differ by more than it), and lines on a coarse grid that share
+// segments: the filtered check registers the same rows in the same order as
+// the check that compares every pair whose boxes meet.
+TEST_F(PruvikDobbel, LinesNearTheToleranceAgreeWithTheUnfilteredCheck) {
+    std::mt19937 tilfeldig(11);
+    std::uniform_real_distribution<double> enhet(0.0, 1.0);
+    for (const double toleranse : {0.002, 0.05, 0.7}) {
+        std::string g;
+        int snr = 1;
+        auto skriv = [&](const char* navn, const std::vector<std::array<double, 3>>& p) {
+            g += navn + std::string(" ") + std::to_string(snr++) + ":\n..NØH\n";
+            for (const auto& q : p) {
+                char linje[96];
+                std::snprintf(linje, sizeof linje, "%lld %lld %lld\n", std::llround(q[0] / 0.0001),
+                              std::llround(q[1] / 0.0001), std::llround(q[2] / 0.0001));
+                g += linje;
+            }
+        };
+        for (int i = 0; i < 150; ++i) {
+            std::vector<std::array<double, 3>> p;
+            const int n = 2 + static_cast<int>(tilfeldig() % 3);
+            for (int k = 0; k < n; ++k)
+                p.push_back({1000 + 300 * enhet(tilfeldig), 1000 + 300 * enhet(tilfeldig), 100.0});
+            skriv(".LINJE", p);
+            const double r = (0.5 + 0.7 * enhet(tilfeldig)) * toleranse, v = 2 * M_PI * enhet(tilfeldig);
+            for (auto& q : p) {
+                q[0] += r * std::sin(v);
+                q[1] += r * std::cos(v);
+                q[2] += tilfeldig() % 4 == 0 ? 1.5 * toleranse : 0.0;
+            }
+            if (tilfeldig() % 2)
+                std::reverse(p.begin(), p.end());
+            skriv(tilfeldig() % 4 ? ".LINJE" : ".KURVE", p);
+        }
+        for (int i = 0; i < 60; ++i) {
+            std::vector<std::array<double, 3>> p;
+            const int n = 2 + static_cast<int>(tilfeldig() % 4);
+            for (int k = 0; k < n; ++k)
+                p.push_back({500.0 + (tilfeldig() % 4) * 3.0, 500.0 + (tilfeldig() % 4) * 3.0, 100.0});
+            skriv(".LINJE", p);
+        }
+        sammenlignUtenFilter(g, toleranse, "0.0001", "toleranse " + std::to_string(toleranse));
     }
 }
 

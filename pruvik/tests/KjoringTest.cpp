@@ -5,11 +5,14 @@
 #include <fstream>
 #include <sstream>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "Folders.h"
+#include "Process.h"
 #include "PV_Kjoring.h"
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
@@ -237,6 +240,58 @@ TEST_F(PruvikKjoring, ListRunsEachNamedFile) {
     EXPECT_EQ(DQC_Kontroll((u"@" + sti("mangler.txt")).c_str()), -1);
 }
 
+// A list file and a definition list naming files with national letters, in
+// ISO 8859-1 and in UTF-8: both run the same files, nothing read as "?".
+TEST_F(PruvikKjoring, ListAndDefinitionFilesInLatin1AndUtf8) {
+    fs::copy_file(mappe_ / "enkel.sos", mappe_ / "bjørn.sos");
+    fs::rename(mappe_ / "def" / "kode.def", mappe_ / "def" / "kode_æøå.def");
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ISO 8859-1");
+        const auto skriv = [utf8](const fs::path& p, const std::string& tekst) {
+            if (utf8)
+                std::ofstream(p, std::ios::binary | std::ios::trunc) << tekst;
+            else
+                pvtest::skrivLatin1(p, tekst);
+        };
+        skriv(mappe_ / "def" / "DEFFILER.45",
+              "! Liste med æøå\r\n[KODEFORKLARINGER]\r\nkode_æøå.def\r\n[SYNTAKSDEFINISJONER]\r\nsyntaks.def\r\n");
+        skriv(mappe_ / "liste.txt", "bjørn.sos ! én fil\r\n");
+        fs::remove(mappe_ / "bjørn.TXT");
+        DQC_resetKontroll(0);
+        DQC_setKontrollbyKode(1);
+        EXPECT_EQ(DQC_Kontroll((u"@" + sti("liste.txt")).c_str()), 0);
+        const std::string r = pvtest::lesAlt(mappe_ / "bjørn.TXT");
+        EXPECT_NE(r.find("kode_æøå.def"), std::string::npos) << r;
+        EXPECT_EQ(pvtest::lesAlt(mappe_ / "liste.kov").find("Fatal"), std::string::npos);
+    }
+}
+
+// A file-base error stops the run, and the report and the message file say
+// why: not a stop by the user.
+TEST_F(PruvikKjoring, FileBaseErrorStopsWithItsReason) {
+    const std::string hode = pvtest::hode();
+    std::ofstream(mappe_ / "ref.sos", std::ios::binary)
+        << pvgen::latin1(hode + "..ZOZO-NIVÅ 4\r\n.KURVE 1:\r\n..OBJTYPE Grense\r\n..NØ\r\n"
+                                "660000000 50000000\r\n660000000 50010000\r\n660010000 50010000\r\n"
+                                "660000000 50000000\r\n.FLATE 2:\r\n..OBJTYPE Flate\r\n..REF :1 :99\r\n"
+                                "..NØ\r\n660005000 50005000\r\n.SLUTT\r\n");
+    DQC_setKontrollbyKode(17);   // 4 FLATEKONTROLL
+    DQC_resetOpsjon(0);          // messages on
+    EXPECT_EQ(DQC_Kontroll(sti("ref.sos").c_str()), -1);
+    const std::string r = pvtest::lesAlt(mappe_ / "ref.TXT");
+    const std::string kov = pvtest::lesAlt(mappe_ / "ref.kov");
+    EXPECT_NE(r.find("FATALE FEIL:\r\n\r\n    - Tirbo FEIL: "), std::string::npos) << r;
+    EXPECT_NE(kov.find("Fatal: Kontrollen stoppet på en feil i filen: Tirbo FEIL: "), std::string::npos) << kov;
+    EXPECT_EQ(kov.find("ble stoppet før den var ferdig"), std::string::npos) << kov;
+    EXPECT_FALSE(harStatus(13));
+    EXPECT_TRUE(harStatus(-1));
+    // The next run starts afresh.
+    DQC_resetKontroll(0);
+    DQC_setKontrollbyKode(1);
+    EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
+    EXPECT_EQ(pvtest::lesAlt(mappe_ / "enkel.kov").find("Fatal"), std::string::npos);
+}
+
 TEST_F(PruvikKjoring, NodeChecksOffClearsTheirFlags) {
     DQC_setKontrollbyKode(0);
     DQC_setOpsjon(3);
@@ -304,32 +359,48 @@ TEST_F(PruvikKjoring, MessageFileOfAListBesideTheList) {
     EXPECT_FALSE(fs::exists(mappe_ / "enkel.kov"));
 }
 
-TEST_F(PruvikKjoring, ResultsOpenInAnEditorAndAreWaitedFor) {
+TEST_F(PruvikKjoring, ResultsOpenWithTheDesktopOpenerNeverWaitedFor) {
     const char* gammel = std::getenv("PATH");
     const std::string sok = gammel ? gammel : "";
     const fs::path bin = mappe_ / "bin";
     fs::create_directory(bin);
     {
+        // An opener that stays open, as a text editor would; it reads its
+        // input to the end, which an inherited terminal would never give.
         std::ofstream s(bin / "xdg-open");
-        s << "#!/bin/sh\necho \"$1\" >> \"" << (mappe_ / "vist.txt").string() << "\"\n";
+        s << "#!/bin/sh\necho \"$1\" >> \"" << (mappe_ / "vist.txt").string() << "\"\ncat > \""
+          << (mappe_ / "inn.txt").string() << "\"\necho $$ > \"" << (mappe_ / "pid.tmp").string()
+          << "\"\nmv \"" << (mappe_ / "pid.tmp").string() << "\" \"" << (mappe_ / "pid.txt").string()
+          << "\"\nexec sleep 600\n";
     }
     fs::permissions(bin / "xdg-open", fs::perms::owner_all);
     setenv("PATH", (bin.string() + ":" + sok).c_str(), 1);
     DQC_setKontrollbyKode(3);
     DQC_setOpsjon(1);
     EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), 0);
+    EXPECT_EQ(DQC_Aktiv(), 0);
+    // The run is over while the opener still runs.
+    const auto frist = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!fs::exists(mappe_ / "pid.txt") && std::chrono::steady_clock::now() < frist)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::exists(mappe_ / "pid.txt"));
     EXPECT_EQ(pvtest::lesAlt(mappe_ / "vist.txt"), (mappe_ / "enkel.TXT").string() + "\n");
+    EXPECT_EQ(pvtest::lesAlt(mappe_ / "inn.txt"), "");
+    const int pid = std::stoi(pvtest::lesAlt(mappe_ / "pid.txt"));
+    EXPECT_TRUE(plat::processAlive(pid));
+    ::kill(pid, SIGKILL);
 
-    // No opener at all: the message, and a failed run.
+    // No opener at all: one message, and a failed run.
     setenv("PATH", bin.string().c_str(), 1);
     fs::remove(bin / "xdg-open");
     DQC_resetOpsjon(0);   // messages on
+    opptak_.meldinger.clear();
     EXPECT_EQ(DQC_Kontroll(sti("enkel.sos").c_str()), -1);
-    bool melding = false;
+    int meldinger = 0;
     for (const auto& m : opptak_.meldinger)
-        melding |= m.type == 4 && m.tekst.find("Får ikke åpnet " + (mappe_ / "enkel").string() +
-                                               " med WordPad eller Notepad.") != std::string::npos;
-    EXPECT_TRUE(melding);
+        meldinger += m.type == 4 && m.tekst.find("Får ikke åpnet " + (mappe_ / "enkel").string() +
+                                                  " med WordPad eller Notepad.") != std::string::npos;
+    EXPECT_EQ(meldinger, 1);
     setenv("PATH", sok.c_str(), 1);
     DQC_resetOpsjon(1);
 }

@@ -84,6 +84,39 @@ TEST_F(PruvikProdukt, DefinitionListNamesTheGroupFile) {
     EXPECT_EQ(pruvik::definisjonsLinje(u"\tx\ty"), u" x y");
 }
 
+// The product-group file in ISO 8859-1 and in UTF-8 gives the same names
+// and the same controls.
+TEST(PruvikProduktTegnsett, Latin1AndUtf8GiveTheSameProducts) {
+    const fs::path mappe = plat::makeTempFolder("pvtegnsett");
+    for (const bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "ISO 8859-1");
+        const std::string tekst = "PRØVE Prøvedata K1 K21\r\nVEG Vegdata_på_bø K3\r\n";
+        std::string bytes = tekst;
+        if (!utf8) {
+            std::u16string u = plat::fromUtf8(tekst);
+            bytes.clear();
+            for (char16_t c : u)
+                bytes += static_cast<char>(c);
+        }
+        std::ofstream(mappe / "gruppe.ini", std::ios::binary | std::ios::trunc) << bytes;
+        DQC_setProduktKatalog(plat::fromUtf8(mappe.string()).c_str());
+        DQC_setProduktgruppeFil(u"gruppe.ini");
+        char16_t* navn = DQC_getProduktNavn(0);
+        ASSERT_NE(navn, nullptr);
+        EXPECT_EQ(std::u16string(navn), u"PRØVE  Prøvedata");
+        std::free(navn);
+        navn = DQC_getProduktNavn(1);
+        ASSERT_NE(navn, nullptr);
+        EXPECT_EQ(std::u16string(navn), u"VEG  Vegdata_på_bø");
+        std::free(navn);
+        EXPECT_EQ(std::u16string(DQC_getProduktKortnavn(0)), u"PRØVE");
+        EXPECT_EQ(DQC_getProduktOgKontroller(u"PRØVE  Prøvedata", 1), 1);
+        EXPECT_EQ(DQC_getProduktOgKontroller(nullptr, 0), 7);
+        EXPECT_EQ(DQC_getProduktOgKontroller(nullptr, 0), -1);
+    }
+    fs::remove_all(mappe);
+}
+
 TEST(PruvikProduktspek, ProductOfTheHeadFoundInAProductGroup) {
     namespace fs = std::filesystem;
     const fs::path mappe = plat::makeTempFolder("pvprodspek");

@@ -70,8 +70,8 @@ bool CTbXmlKontroll::Kontroller(std::u16string_view dokument, bool valider, bool
 
     const int r = h.KjorParser(sti, leser.get(), true, 1);
 
-    // A failure outside the error handler is no "no errors".
-    feilhandler.SkrivOppsummering(r != 3);
+    // A failure outside the error handler, or a stop, is no "no errors".
+    feilhandler.SkrivOppsummering(r != 3 && r != 2);
     if (r == 2) {
         h.VisTekst(u"Kontroll avbrutt...");
     } else {
@@ -131,7 +131,7 @@ bool CTbXmlKontroll::KontrollerFil(std::u16string_view skjemadokument)
         ekstra = 1;
         VisXmlMelding(5, 0, 0, u"Intern programfeil ved innlesning av skjemadokument");
     }
-    feilhandler.SkrivOppsummering(true);
+    feilhandler.SkrivOppsummering(!avbrutt);
     if (avbrutt)
         h.VisTekst(u"Kontroll avbrutt...");
     else

@@ -534,6 +534,9 @@ TEST(GM_Linje, LinjerKrysserKlassifisererSegmentpar)
         {{0, 0, 2, 2, 0, 1, 2, 1}, 0},      // a proper crossing is no contact here
         {{0, 0, 1, 0, 0, 5, 1, 5}, 0},      // rectangles apart
         {{0, 0, 4, 0, 1, 0, 2, 0}, 2},      // one inside the other
+        {{0, 0, 2, 2, 0, 2, 2, 0}, 0},      // the two diagonals of one rectangle cross
+        {{0, 2, 2, 0, 2, 2, 0, 0}, 0},      // ... in any direction
+        {{10, 10, 12, 13, 10, 13, 12, 10}, 0},
     };
     for (const auto& c : tabell)
         EXPECT_EQ(GM_LinjerKrysser(c.s[0], c.s[1], c.s[2], c.s[3], c.s[4], c.s[5], c.s[6], c.s[7]), c.forventet)

@@ -283,10 +283,13 @@ TEST_F(FilTest, LinjerAvBytesOgStrenger)
     EXPECT_EQ(UT_LesLinjeBytes(f, b), 1);
     std::fclose(f);
 
-    f = aapne("s.dat", "\xEF\xBB\xBF" "bl\xC3\xA5\r\n\xEF\xBB\xBFx\n" + std::string(5000, 'y'));
+    f = aapne("s.dat", "\xEF\xBB\xBF" "bl\xC3\xA5\r\nbj\xF8rn \xE6\xC5\r\n\xEF\xBB\xBFx\n" + std::string(5000, 'y'));
     std::u16string s;
     EXPECT_EQ(UT_LesLinjeStreng(f, s), 0);
     EXPECT_EQ(s, u"blå");
+    // A line that is no UTF-8 is the 8-bit set, as ZOZO lines are read.
+    EXPECT_EQ(UT_LesLinjeStreng(f, s), 0);
+    EXPECT_EQ(s, u"bjørn æÅ");
     EXPECT_EQ(UT_LesLinjeStreng(f, s), 0);
     EXPECT_EQ(s, u"\uFEFFx"); // a mark inside the file is a character
     EXPECT_EQ(UT_LesLinjeStreng(f, s), 0);

@@ -375,6 +375,15 @@ TEST_F(XmlLes, KontrollAvbrytes)
     CTbXmlKontroll(&h).Kontroller(u16(dok / "ok.xml"), false, true, false, nullptr);
     EXPECT_TRUE(tjenester.Meldinger().empty());
     EXPECT_EQ(tjenester.Status().back(), u"info Kontroll avbrutt...");
+    // A stopped check found nothing, but it does not say the file is free of
+    // errors: not in the dialog and not in the log.
+    VinduOpptak dialog;
+    skriv(dok / "enkel.xsd", kEnkeltSkjema);
+    CTbXmlKontroll(&h).Kontroller(u16(dok / "ok.xml"), true, true, false, &dialog);
+    ASSERT_FALSE(dialog.meldinger.empty());
+    for (const auto& m : dialog.meldinger)
+        EXPECT_NE(m.second, u"Ingen feil ved kontroll av fil");
+    EXPECT_EQ(tjenester.LoggTekst().find("Ingen feil"), std::string::npos) << tjenester.LoggTekst();
 }
 
 TEST_F(XmlLes, KontrollerSkjemafilOgLesNavnerom)

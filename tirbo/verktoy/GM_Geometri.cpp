@@ -301,6 +301,22 @@ int GM_SegmentOverlapp(double e1, double n1, double e2, double n2, double e3, do
     return 0;
 }
 
+int GM_LinjerKrysser(double e1, double n1, double e2, double n2, double e3, double n3, double e4,
+                     double n4)
+{
+    // Orientation tests: each segment's ends strictly on both sides of the
+    // other's line is a proper crossing, whatever the rectangles.
+    auto side = [](double ae, double an, double be, double bn, double pe, double pn) {
+        const double v = (be - ae) * (pn - an) - (bn - an) * (pe - ae);
+        return v > 0.0 ? 1 : v < 0.0 ? -1 : 0;
+    };
+    const int s1 = side(e1, n1, e2, n2, e3, n3), s2 = side(e1, n1, e2, n2, e4, n4);
+    const int s3 = side(e3, n3, e4, n4, e1, n1), s4 = side(e3, n3, e4, n4, e2, n2);
+    if (s1 * s2 < 0 && s3 * s4 < 0)
+        return 0;
+    return GM_SegmentOverlapp(e1, n1, e2, n2, e3, n3, e4, n4);
+}
+
 int GM_ParallellLinje(double e1, double n1, double e2, double n2, double avstand, double* ue1,
                       double* un1, double* ue2, double* un2)
 {

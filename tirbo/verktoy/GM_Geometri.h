@@ -59,13 +59,12 @@ int GM_Normalpunkt(double e1, double n1, double e2, double n2, double pe, double
 int GM_SegmentOverlapp(double e1, double n1, double e2, double n2, double e3, double n3, double e4,
                        double n4);
 // The classification of two boundary segments by the surface checks: the
-// same codes as GM_SegmentOverlapp (3 same rectangle, 2 collinear with an end
-// of one on the other, 1 a shared end point, 0 otherwise or apart).
-inline int GM_LinjerKrysser(double e1, double n1, double e2, double n2, double e3, double n3, double e4,
-                            double n4)
-{
-    return GM_SegmentOverlapp(e1, n1, e2, n2, e3, n3, e4, n4);
-}
+// codes of GM_SegmentOverlapp (3 the same segment, 2 collinear with an end of
+// one on the other, 1 a shared end point, 0 otherwise or apart), except that
+// two segments that cross (the two diagonals of one rectangle among them) are
+// 0, so that the caller finds their crossing point.
+int GM_LinjerKrysser(double e1, double n1, double e2, double n2, double e3, double n3, double e4,
+                     double n4);
 // The segment moved sideways: right of its direction for a positive offset.
 int GM_ParallellLinje(double e1, double n1, double e2, double n2, double avstand, double* ue1,
                       double* un1, double* ue2, double* un2);

@@ -502,7 +502,7 @@ int UT_LesLinjeStreng(std::FILE* fil, std::u16string& mal)
     std::string_view v(buf);
     if (fraStart && harBom(buf))
         v.remove_prefix(3);
-    UT_Utf8TilUnicode(v, mal);
+    UT_DekodLinje(v, mal);
     return 0;
 }
 

@@ -89,7 +89,8 @@ int UT_PauseMerke(std::u16string_view linje, std::u16string& navn);
 int UT_LesLinje8bit(std::FILE* fil, int32_t N, char* mal);
 // One line of any length into a byte string; a zero byte becomes a blank.
 int UT_LesLinjeBytes(std::FILE* fil, std::string& mal);
-// One line of any length, decoded as UTF-8; empty at end of file or error.
+// One line of any length, decoded as UT_LesLinje decodes (UTF-8 when it is
+// well-formed UTF-8, else the 8-bit table); empty at end of file or error.
 int UT_LesLinjeStreng(std::FILE* fil, std::u16string& mal);
 
 // Writers: 0, or -1 when the stream reports an error afterwards.

@@ -1,7 +1,6 @@
 #include "EurefProj.h"
 
 #include <cmath>
-#include <complex>
 
 #include "Konstanter.h"
 #include "Tall.h"
@@ -12,9 +11,7 @@ namespace {
 
 
 // EUREF89 as the projection routine has it filled in.
-constexpr double kA = 6378137.0;
 constexpr double kF = 0.00335281066474;
-constexpr double kE2 = 0.00669437999013;
 constexpr double kE = 0.08181919084255233;
 constexpr double kEHalv = 0.04090959542127617;
 constexpr KrugerKoeff medFjerdeOrden(KrugerKoeff k)
@@ -36,7 +33,6 @@ constexpr double kFireGrader = 0.06981317007977318;
 // sine, cosine and exponential by the multiple-angle identities.
 struct Multipler {
     double s[3], c[3], sh[3], ch[3];
-    Multipler(double x, double y) : Multipler(std::sin(2 * x), std::cos(2 * x), std::exp(2 * y)) {}
     // From sin 2x, cos 2x and exp 2y.
     Multipler(double sin2x, double cos2x, double E)
     {
@@ -58,14 +54,22 @@ struct Multipler {
 void forover(const KrugerKoeff& k, double e, double eHalv, double lat, double dlon,
              double& north, double& east, double k0, double falseNorth, double falseEast)
 {
-    const double s = std::sin(lat);
-    const double chi =
-        2.0 * std::atan(std::tan(lat / 2.0 + kPi / 4.0) * std::pow((1.0 - e * s) / (1.0 + e * s), eHalv)) -
-        kPi / 2.0;
-    const double xi = std::atan(std::tan(chi) / std::cos(dlon));
-    const double cs = std::cos(chi) * std::sin(dlon);
-    const double eta = 0.5 * std::log((1.0 + cs) / (1.0 - cs));
-    const Multipler m(xi, eta);
+    // The conformal latitude chi through q = tan(chi / 2 + pi / 4), which is
+    // tan(lat / 2 + pi / 4) = (1 + sin lat) / cos lat times the eccentricity
+    // factor: tan chi and sec chi follow from q without further calls.
+    const double s = std::sin(lat), c = std::cos(lat);
+    const double q = (1.0 + s) / c * std::pow((1.0 - e * s) / (1.0 + e * s), eHalv);
+    const double tanChi = (q - 1.0 / q) / 2.0;
+    const double secChi = (q + 1.0 / q) / 2.0;
+    const double sl = std::sin(dlon), cl = std::cos(dlon);
+    // tan xi = tan chi / cos dlon; sin and cos of 2 xi from that tangent.
+    const double xi = std::atan2(tanChi, cl);
+    const double t2 = tanChi * tanChi, c2 = cl * cl;
+    const double cs = sl / secChi;
+    // exp(2 eta) with eta = atanh(cos chi sin dlon).
+    const double E = (1.0 + cs) / (1.0 - cs);
+    const double eta = 0.5 * std::log(E);
+    const Multipler m(2.0 * tanChi * cl / (t2 + c2), (c2 - t2) / (t2 + c2), E);
     north = k0 * (k.A * xi + k.Aa1 * m.s[0] * m.ch[0] + k.Aa2 * m.s[1] * m.ch[1] + k.Aa3 * m.s[2] * m.ch[2]) +
             falseNorth;
     east = k0 * (k.A * eta + k.Aa1 * m.c[0] * m.sh[0] + k.Aa2 * m.c[1] * m.sh[1] + k.Aa3 * m.c[2] * m.sh[2]) +
@@ -77,13 +81,32 @@ void bakover(const KrugerKoeff& k, double n, double e, double& lat, double& dlon
 {
     const double xi = n / k.A;
     const double eta = e / k.A;
-    const Multipler m(xi, eta);
-    double etaP = eta - k.b1 * m.c[0] * m.sh[0] - k.b2 * m.c[1] * m.sh[1] - k.b3 * m.c[2] * m.sh[2];
-    double xiP = xi - k.b1 * m.s[0] * m.ch[0] - k.b2 * m.s[1] * m.ch[1] - k.b3 * m.s[2] * m.ch[2];
+    const double s1 = std::sin(xi), c1 = std::cos(xi), E1 = std::exp(eta);
+    const Multipler m(2.0 * s1 * c1, c1 * c1 - s1 * s1, E1 * E1);
+    const double dEta = k.b1 * m.c[0] * m.sh[0] + k.b2 * m.c[1] * m.sh[1] + k.b3 * m.c[2] * m.sh[2];
+    const double dXi = k.b1 * m.s[0] * m.ch[0] + k.b2 * m.s[1] * m.ch[1] + k.b3 * m.s[2] * m.ch[2];
+    const double etaP = eta - dEta;
+    const double xiP = xi - dXi;
+    // sin and cos of xi' and exp(eta') from those of xi and eta: the series
+    // moves them by well under a hundredth, where the Taylor series of the
+    // small angle is exact to the last bit.
+    double sx, cx, E;
+    if (std::fabs(dXi) < 4e-3 && std::fabs(dEta) < 4e-3) {
+        const double d2 = dXi * dXi;
+        const double sinD = dXi * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
+        const double cosD = 1.0 - d2 / 2.0 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0));
+        sx = s1 * cosD - c1 * sinD;
+        cx = c1 * cosD + s1 * sinD;
+        const double u = -dEta;
+        E = E1 * (1.0 + u * (1.0 + u / 2.0 * (1.0 + u / 3.0 * (1.0 + u / 4.0 * (1.0 + u / 5.0 * (1.0 + u / 6.0))))));
+    } else {
+        sx = std::sin(xiP);
+        cx = std::cos(xiP);
+        E = std::exp(etaP);
+    }
     // The beta series undoes the forward alpha series only to a few 1e-11
     // (up to 0.07 mm): one Newton step on xi' + i eta' against the forward
     // series A z + sum A alpha_j sin(2j z) makes the inverse undo it.
-    double sx = std::sin(xiP), cx = std::cos(xiP), E = std::exp(etaP);
     {
         const Multipler q(2.0 * sx * cx, cx * cx - sx * sx, E * E);
         const double aa[3] = {k.Aa1, k.Aa2, k.Aa3};
@@ -94,10 +117,12 @@ void bakover(const KrugerKoeff& k, double n, double e, double& lat, double& dlon
             dRe += 2.0 * (j + 1) * aa[j] * q.c[j] * q.ch[j];
             dIm -= 2.0 * (j + 1) * aa[j] * q.s[j] * q.sh[j];
         }
-        const std::complex<double> dz = std::complex<double>(n - fRe, e - fIm) / std::complex<double>(dRe, dIm);
+        // The complex quotient written out: the derivative is about A, far
+        // from the zeros and infinities the library's division guards against.
+        const double rRe = n - fRe, rIm = e - fIm, nevner = dRe * dRe + dIm * dIm;
         // The step is below 1e-9: sine, cosine and exponential follow it by
         // their series to the second order.
-        const double dx = dz.real(), dy = dz.imag();
+        const double dx = (rRe * dRe + rIm * dIm) / nevner, dy = (rIm * dRe - rRe * dIm) / nevner;
         const double sx1 = sx + cx * dx - sx * dx * dx / 2.0;
         cx = cx - sx * dx - cx * dx * dx / 2.0;
         sx = sx1;
@@ -221,7 +246,7 @@ int16_t EurefProjTrans(int16_t fraKode, int16_t fraSone, double c1, double c2,
             }
             if (tilSone == 0)
                 tilSone = utmSone(lon);
-            TmForward(kA, kE2, kF, lat, lon - utmMeridian(tilSone), r1, r2, 0.9996, 0.0, 500000.0);
+            utmInline(lat, lon, tilSone, r1, r2);
         } else {
             if (!(lon > kFireGrader))
                 return kStatusUtenforLengde;
@@ -242,14 +267,13 @@ int16_t EurefProjTrans(int16_t fraKode, int16_t fraSone, double c1, double c2,
         } else if (tilKode == 7) {
             if (tilSone == 0)
                 tilSone = utmSone(lon);
-            TmForward(kA, kE2, kF, lat, lon - utmMeridian(tilSone), r1, r2, 0.9996, 0.0, 500000.0);
+            utmInline(lat, lon, tilSone, r1, r2);
         } else {
             if (!(lon > kFireGrader))
                 return kStatusUtenforLengde;
             if (tilSone == 0)
                 tilSone = ntmSone(lon);
-            TmForward(kA, kE2, kF, lat, lon - ntmMeridian(tilSone), r1, r2, 1.0, 1000000.0, 100000.0);
-            r1 -= kNtmNord58;
+            ntmInline(lat, lon, tilSone, r1, r2);
         }
         return 0;
     }

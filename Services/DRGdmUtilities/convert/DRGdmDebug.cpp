@@ -491,12 +491,8 @@ std::filesystem::path DRGdmDebug::showSvgMap(ZdiGeoObject* object)
         }
     }
     // The desktop's viewer, started without a shell; without a display the path is told.
-    if (displayPresent()) {
-        plat::SpawnOptions options;
-        options.searchPath = true;
-        if (plat::Process::spawn({"xdg-open", file.string()}, options))
-            return file;
-    }
+    if (displayPresent() && plat::openWithDesktop(file))
+        return file;
     tell(plat::NotifyKind::Info, "SVG-kart: " + file.string());
     return file;
 }

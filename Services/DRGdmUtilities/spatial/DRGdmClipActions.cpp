@@ -71,6 +71,7 @@ constexpr int progressStep = 100;
 const char* const noArea = "Omr\xE5" "de for klipping er ikke angitt.";
 const char* const selfCrossing = "Omr\xE5" "de for klipping krysser seg selv.";
 const char* const surfaceNotClipped = "Feil ved klipping av flate, objektet er ikke endret.";
+const char* const linesNotClipped = "Feil ved klipping av linjer, objektene er ikke endret.";
 
 Point pointOf(const mp::IntPoint& p)
 {
@@ -560,20 +561,20 @@ void DRGdmClip::clipToActions(ZdiFeature* area, ZdiConflictSet* conflicts,
     }
 }
 
-void DRGdmClip::clipLines(ZdiFeature* area, ZdiConflictSet*, DRGDM::DRGdmUtilityCallbackInterface* callback)
+void DRGdmClip::clipLines(ZdiFeature* area, ZdiConflictSet* conflicts, DRGDM::DRGdmUtilityCallbackInterface* callback)
 {
     mp::MultiPaths container(precision());
-    addAreaRings(area, container);
-    if (container.numPaths() == 0)
-        return;
-    container.path(0)->setClosed(false);
     ClipperLib::Paths lineClip;
-    for (std::size_t i = 0; i < container.numPaths(); ++i)
-        lineClip.push_back(toClipper(heightsOnly(container.path(i)->flatten())));
-    const ClipperLib::Paths clipPaths{lineClip.front()};
-
     Ring widened;
-    {
+    // An area the clipper cannot take (a coordinate that is no number, or
+    // beyond its range) leaves the lines as they are, as it leaves a surface.
+    try {
+        addAreaRings(area, container);
+        if (container.numPaths() == 0)
+            return;
+        container.path(0)->setClosed(false);
+        for (std::size_t i = 0; i < container.numPaths(); ++i)
+            lineClip.push_back(toClipper(heightsOnly(container.path(i)->flatten())));
         ClipperLib::ClipperOffset offset(2.0, 0.25);
         offset.AddPaths(lineClip, ClipperLib::jtSquare, ClipperLib::etClosedPolygon);
         ClipperLib::Paths grown;
@@ -581,7 +582,11 @@ void DRGdmClip::clipLines(ZdiFeature* area, ZdiConflictSet*, DRGDM::DRGdmUtility
         if (!grown.empty())
             widened = clipRingOf(fromClipper(grown.front()));
         bg::correct(widened);
+    } catch (const std::exception&) {
+        clipAddConflict(conflicts, linesNotClipped, 21);
+        return;
     }
+    const ClipperLib::Paths clipPaths{lineClip.front()};
 
     tell(callback, "Klipper linjer.");
     start(callback, geodata->numComposites());

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CTirbo.h"
+#include "FilVerktoy.h"
 #include "CTirboOgrMapping.h"
 #include "GM_Geometri.h"
 #include "ListeTabell.h"
@@ -351,12 +352,12 @@ ListeUtfall ListAllGinfo(const ListeMiljo& m)
 {
     cLjRamme r(m, u"Antall linjer skrevet til listefil:");
     const std::u16string sti = r.Listefil();
-    std::ofstream f(UT_TilPath(sti), std::ios::binary | (r.oppsett_.NyFil ? std::ios::trunc : std::ios::app));
-    if (!f) {
+    cErstattFil f(UT_TilPath(sti), !r.oppsett_.NyFil);
+    if (!f.Aapen()) {
         m.Melding(kLjIkkeLogg);
         return {};
     }
-    const auto skriv = [&f](std::u16string_view l) { f << plat::toUtf8(l) << "\r\n"; };
+    const auto skriv = [&f](std::u16string_view l) { f.Skriv(plat::toUtf8(l) + "\r\n"); };
     skriv(UT_Fmt(u"%7s %3s %4s %9s %15s  %-15s", u"Grnr", u"Ngi", u"Npt", u"Lengde", u"Areal",
                  u"Ginfo   --->>   --->>   --->>"));
     skriv(std::u16string(97, u'-'));
@@ -371,8 +372,14 @@ ListeUtfall ListAllGinfo(const ListeMiljo& m)
         skriv(linje);
         r.Tell();
     });
-    f.close();
     const bool avbrutt = r.avbrutt_ || m.Avbrutt();
+    if (!f.Fullfor()) {
+        // The list file is as it was: nothing of this listing reached it.
+        m.Melding(u"Programmet greide ikke å skrive listefilen " + sti);
+        m.Feil(u"Listefilen \"" + sti + u"\" ble ikke skrevet");
+        m.VisInfo();
+        return {0, avbrutt, true};
+    }
     m.Feil(UT_Fmt(u"%ld linjer skrevet til ", r.antall) + u"\"" + sti + u"\"" +
            (avbrutt ? u".  Utlistningen AVBRUTT" : u""));
     m.VisInfo();

@@ -28,6 +28,7 @@ inline constexpr int kListeLokalId = 18;
 struct ListeUtfall {
     int64_t antall = 0;
     bool avbrutt = false;
+    bool skrivefeil = false;  // the list file could not be written whole
 };
 
 // The search window of the frame: the view's corners brought to whole

@@ -1,9 +1,7 @@
 #include "ListeKomfil.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include "CTirbo.h"
+#include "FilVerktoy.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -141,16 +139,17 @@ KomfilListe ListKommandofilLinjer(const ListeMiljo& m)
 bool SkrivKommandofil(const KomfilListe& k, const std::u16string& navn, const ListeMiljo& m)
 {
     const std::u16string sti = ListeFullSti(navn, m.arbeidskatalog, u"kom");
-    const std::filesystem::path maal = UT_TilPath(sti);
-    std::filesystem::path tmp = maal;
-    tmp += ".ny";
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (sti.empty() || !f) {
+    if (sti.empty()) {
         m.Melding(u"Programmet greide ikke å åpne noen logg-fil.");
         return false;
     }
-    const auto skriv = [&f](std::u16string_view l) { f << plat::toUtf8(l) << "\r\n"; };
-    f << "\xEF\xBB\xBF";
+    cErstattFil f(UT_TilPath(sti));
+    if (!f.Aapen()) {
+        m.Melding(u"Programmet greide ikke å åpne noen logg-fil.");
+        return false;
+    }
+    const auto skriv = [&f](std::u16string_view l) { f.Skriv(plat::toUtf8(l) + "\r\n"); };
+    f.Skriv("\xEF\xBB\xBF");
     skriv(u"");
     skriv(u"! Kommandofil laget fra utlisting");
     skriv(u"! " + std::u16string(31, u'-'));
@@ -214,11 +213,8 @@ bool SkrivKommandofil(const KomfilListe& k, const std::u16string& navn, const Li
                               u"...STREK-TYPE SG 0", u"...STREK-BREDDE 0.0", u"", u".GRUPPE-UTVALG   IKKEVALGT",
                               u"..VELG ..*  IV", u"..BRUK-REGEL IKKEVALGT", u"", u".SLUTT"})
         skriv(l);
-    f.close();
-    std::error_code ec;
-    if (!f || (std::filesystem::rename(tmp, maal, ec), ec)) {
-        std::filesystem::remove(tmp, ec);
-        m.Melding(u"Programmet greide ikke å åpne noen logg-fil.");
+    if (!f.Fullfor()) {
+        m.Melding(u"Programmet greide ikke å skrive filen " + sti);
         return false;
     }
     return true;

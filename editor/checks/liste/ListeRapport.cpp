@@ -1,8 +1,10 @@
 #include "ListeRapport.h"
 
 #include <fstream>
+#include <optional>
 
 #include "CTirbo.h"
+#include "FilVerktoy.h"
 #include "ListeJobber.h"
 #include "ListeOppsett.h"
 #include "UT_Format.h"
@@ -382,21 +384,21 @@ std::u16string RapportVinduslinje(const std::u16string& linje)
 RapportUtfall ListRapport(const ListeMiljo& m, const std::u16string& defFil, const std::u16string& resFil)
 {
     RapportUtfall u;
-    std::ofstream f;
+    std::optional<cErstattFil> f;
     std::u16string tekst;
     const std::u16string res = ListeFullSti(resFil, m.arbeidskatalog, u"csv");
     if (!res.empty()) {
-        f.open(UT_TilPath(res), std::ios::binary | std::ios::trunc);
-        if (!f) {
+        f.emplace(UT_TilPath(res));
+        if (!f->Aapen()) {
             m.Melding(u"Fikk ikke åpnet utskriftsfil: " + res);
             u.aapnet = false;
             return u;
         }
-        f << "\xEF\xBB\xBF";
+        f->Skriv("\xEF\xBB\xBF");
     }
     const auto skriv = [&](const std::u16string& l) {
-        if (f.is_open())
-            f << plat::toUtf8(l) << "\r\n";
+        if (f)
+            f->Skriv(plat::toUtf8(l) + "\r\n");
         else
             tekst += RapportVinduslinje(l) + u"\r\n";
     };
@@ -425,8 +427,8 @@ RapportUtfall ListRapport(const ListeMiljo& m, const std::u16string& defFil, con
                 const std::u16string hode = RapportLagHode(d, liste, &under);
                 // Without a separator: a form feed, the heading and its
                 // underline.
-                if (d.skille == 0 && f.is_open())
-                    f << "\f";
+                if (d.skille == 0 && f)
+                    f->Skriv("\f");
                 skriv(hode);
                 if (d.skille == 0)
                     skriv(under);
@@ -443,11 +445,16 @@ RapportUtfall ListRapport(const ListeMiljo& m, const std::u16string& defFil, con
             m.Info(UT_Fmt(u"Rapport, antall behandlet: %ld   (ESC=Avbryt)", u.behandlet));
         return true;
     });
+    if (f && !f->Fullfor()) {
+        // A full disk or a failed close: the result file was not made.
+        u.skrivefeil = true;
+        m.Melding(u"Fikk ikke skrevet utskriftsfil: " + res);
+        m.Feil(UT_Fmt(u"Rapport, antall behandlet: %ld   (Ikke skrevet)", u.behandlet));
+        return u;
+    }
     m.Feil(UT_Fmt(u.avbrutt ? u"Rapport, antall behandlet: %ld   (Avbrutt)" : u"Rapport, antall behandlet: %ld   (Ferdig)",
                   u.behandlet));
-    if (f.is_open())
-        f.close();
-    else if (m.visListe)
+    if (!f && m.visListe)
         m.visListe(tekst, 7);
     return u;
 }

@@ -53,6 +53,7 @@ struct RapportUtfall {
     int64_t behandlet = 0;
     bool avbrutt = false;
     bool aapnet = true;
+    bool skrivefeil = false;  // a write or the close failed: the file was not made
 };
 // The job: the settings' definition and result files.
 RapportUtfall ListRapport(const ListeMiljo& m, const std::u16string& defFil, const std::u16string& resFil);

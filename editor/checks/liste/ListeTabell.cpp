@@ -1,7 +1,6 @@
 #include "ListeTabell.h"
 
-#include <fstream>
-
+#include "FilVerktoy.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -13,14 +12,11 @@ constexpr std::u16string_view kListeTom = u"!Ikke funnet noe!";
 
 bool listeSkriv(const std::u16string& sti, bool nyFil, const std::vector<std::u16string>& linjer)
 {
-    std::ofstream f(UT_TilPath(sti), std::ios::binary | (nyFil ? std::ios::trunc : std::ios::app));
-    if (!f)
-        return false;
-    f << "\r\n";
+    cErstattFil f(UT_TilPath(sti), !nyFil);
+    f.Skriv("\r\n");
     for (const std::u16string& l : linjer)
-        f << plat::toUtf8(l) << "\r\n";
-    f.flush();
-    return static_cast<bool>(f);
+        f.Skriv(plat::toUtf8(l) + "\r\n");
+    return f.Fullfor();
 }
 
 } // namespace

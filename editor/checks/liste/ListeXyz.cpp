@@ -1,9 +1,10 @@
 #include "ListeXyz.h"
 
-#include <fstream>
+#include <optional>
 
 #include "CTirbo.h"
 #include "CTirboGeometriFlate.h"
+#include "FilVerktoy.h"
 #include "GM_Geometri.h"
 #include "ListeJobber.h"
 #include "ListeOppsett.h"
@@ -17,7 +18,7 @@ constexpr double kXyzIngenHoyde = -99999.0;
 
 struct XyzSkriver {
     CTirbo& b;
-    std::ofstream& f;
+    cErstattFil& f;
     XyzUtfall& u;
     std::u16string medH, utenH;
     bool noeSkrevet = false;
@@ -35,7 +36,7 @@ struct XyzSkriver {
     void Skille()
     {
         if (noeSkrevet)
-            f << "#\r\n";
+            f.Skriv("#\r\n");
     }
     // The buffer group's points; without forste the sequence starts at its
     // second point (the first is the last of the ring's previous group).
@@ -59,7 +60,7 @@ struct XyzSkriver {
                 linje = UT_Formater(utenH, {UT_FmtArg(a), UT_FmtArg(n)});
                 ++u.utenHoyde;
             }
-            f << plat::toUtf8(linje) << "\r\n";
+            f.Skriv(plat::toUtf8(linje) + "\r\n");
             ++u.skrevet;
             noeSkrevet = true;
         }
@@ -90,10 +91,10 @@ XyzUtfall ListXyz(const ListeMiljo& m, const std::u16string& navn)
 {
     XyzUtfall u;
     const std::u16string sti = ListeFullSti(navn, m.arbeidskatalog, u"xyz");
-    std::ofstream f;
+    std::optional<cErstattFil> f;
     if (!sti.empty())
-        f.open(UT_TilPath(sti), std::ios::binary | std::ios::trunc);
-    if (!m.base || !f.is_open() || !f) {
+        f.emplace(UT_TilPath(sti));
+    if (!m.base || !f || !f->Aapen()) {
         m.Melding(u"Fikk ikke åpnet utskriftsfil: " + sti);
         m.VisInfo();
         // Not "0 koordinater ... - OK": the file was not written.
@@ -136,7 +137,7 @@ XyzUtfall ListXyz(const ListeMiljo& m, const std::u16string& navn)
         }
     });
     m.Info(u"Skriver koordinater med høyde til fil, trykk [ESC] for å avbryte ...");
-    XyzSkriver s{b, f, u, {}, {}, false};
+    XyzSkriver s{b, *f, u, {}, {}, false};
     int64_t grupper = 0;
     gaa([&](const ListeTreff& t) {
         s.Formater(t.bgr);
@@ -160,8 +161,15 @@ XyzUtfall ListXyz(const ListeMiljo& m, const std::u16string& navn)
         if (++grupper % 1000 == 0 && m.fremdrift && totalt > 0)
             m.fremdrift(static_cast<int32_t>(u.skrevet * 100 / totalt));
     });
-    f.close();
     u.avbrutt = m.Avbrutt();
+    if (!f->Fullfor()) {
+        // A full disk or a failed close: no cut file and no "OK".
+        u.skrivefeil = true;
+        m.Melding(u"Fikk ikke skrevet utskriftsfil: " + sti);
+        m.VisInfo();
+        m.Feil(u"XYZ-filen \"" + sti + u"\" ble ikke skrevet");
+        return u;
+    }
     m.VisInfo();
     if (u.avbrutt)
         m.Feil(UT_Fmt(u"%ld koordinater med høyde skrevet til fil - AVBRUTT", u.skrevet));

@@ -14,6 +14,7 @@ struct XyzUtfall {
     int64_t utenHoyde = 0;
     bool avbrutt = false;
     bool aapnet = false;  // the file could be opened
+    bool skrivefeil = false;  // a write or the close failed: the file was not made
 };
 
 // Writes the file (relative names against the work folder, ".xyz" added

@@ -10,7 +10,9 @@
 
 #include <ogr_geometry.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -504,6 +506,88 @@ TEST_F(ListeTest, RapportHodeIntervallOgLangeLinjer)
     EXPECT_EQ(vistKind, 7);
     const std::vector<std::string> l = visteLinjer();
     EXPECT_NE(std::find(l.begin(), l.end(), std::string(95, 'X') + ">max"), l.end());
+}
+
+namespace {
+
+// A file-size limit for this process while it lives, as a full disk gives
+// it: writes beyond it fail (EFBIG) instead of ending the process.
+class LsFilgrense {
+public:
+    explicit LsFilgrense(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &gammel_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = gammel_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~LsFilgrense()
+    {
+        setrlimit(RLIMIT_FSIZE, &gammel_);
+        std::signal(SIGXFSZ, signal_);
+    }
+
+private:
+    rlimit gammel_{};
+    void (*signal_)(int) = nullptr;
+};
+
+} // namespace
+
+// The XYZ export, the list file of all GINFO and the report on a disk that
+// fills up: each says it failed (no "- OK", no "(Ferdig)"), and the files
+// that were there before are left whole, not cut.
+TEST_F(ListeTest, FullDiskGirFeilOgIngenAvkortetFil)
+{
+    std::string grupper;
+    for (int i = 1; i <= 300; ++i)
+        grupper += ".PUNKT " + std::to_string(i) + ":\r\n..OBJTYPE Mast\r\n..NAVN \"Mast nummer " +
+                   std::to_string(i) + "\"\r\n..NØ\r\n" + std::to_string(100 * i) + " " + std::to_string(50 * i) +
+                   "\r\n";
+    ASSERT_TRUE(aapne("full.sos", grupper));
+    // The base's own index is written before the limit: only the jobs'
+    // output meets it.
+    LC_BGR b;
+    base.LC_InitNextBgr(&b);
+    while (base.LC_NextBgr(&b, false))
+        base.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+    const std::string gammel = "gammelt innhold\r\n";
+    for (const char* navn : {"full.xyz", "full.csv", "List.log"})
+        std::ofstream(mappe / navn, std::ios::binary) << gammel;
+    oppsett(1, 0, 0);  // the list file is added to
+    XyzUtfall xyz;
+    ListeUtfall alle;
+    RapportUtfall rapport;
+    std::string xyzSlutt, alleSlutt, rapportSlutt;
+    {
+        const LsFilgrense grense(2048);
+        xyz = ListXyz(m, u"full");
+        xyzSlutt = slutt;
+        alle = ListAllGinfo(m);
+        alleSlutt = slutt;
+        rapport = ListRapport(m, {}, u"full.csv");
+        rapportSlutt = slutt;
+    }
+    EXPECT_TRUE(xyz.skrivefeil);
+    EXPECT_EQ(xyzSlutt.find("- OK"), std::string::npos) << xyzSlutt;
+    EXPECT_NE(xyzSlutt.find("ble ikke skrevet"), std::string::npos) << xyzSlutt;
+    EXPECT_TRUE(alle.skrivefeil);
+    EXPECT_NE(alleSlutt.find("ble ikke skrevet"), std::string::npos) << alleSlutt;
+    EXPECT_TRUE(rapport.skrivefeil);
+    EXPECT_EQ(rapportSlutt.find("(Ferdig)"), std::string::npos) << rapportSlutt;
+    for (const char* navn : {"full.xyz", "full.csv", "List.log"})
+        EXPECT_EQ(lsLes(mappe / navn), gammel) << navn;
+    // No temporary file is left behind.
+    for (const auto& e : fs::directory_iterator(mappe))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+
+    // Without the limit the same jobs write their files whole.
+    EXPECT_FALSE(ListXyz(m, u"full").skrivefeil);
+    EXPECT_NE(slutt.find("300 koordinater"), std::string::npos) << slutt;
+    EXPECT_FALSE(ListAllGinfo(m).skrivefeil);
+    EXPECT_EQ(lsLes(mappe / "List.log").rfind(gammel, 0), 0u);
+    EXPECT_GT(lsLes(mappe / "List.log").size(), 2048u);
 }
 
 TEST_F(ListeTest, Veglengder)

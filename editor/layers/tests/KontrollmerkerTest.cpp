@@ -74,6 +74,24 @@ TEST_F(Kontrollmerker, LagresTilNullstilt)
     }());
 }
 
+// Marks with a tag go again by their tag; findings (tag 0) stay.
+TEST_F(Kontrollmerker, MerkerMedMerkelappFjernesForSeg)
+{
+    KM_LeggTilLinje({QPointF(0, 0), QPointF(10, 10)}, 0xFF0000, 100);
+    KM_LeggTilLinje({QPointF(0, 0), QPointF(0, 10)}, 0x0000FF, 0, KM_FREMDRIFT);
+    KM_LeggTilLinje({QPointF(1, 1), QPointF(2, 2)}, 0xFF00FF, 50, 77);
+    KM_Fjern(KM_FREMDRIFT);
+    auto m = KM_Merker();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].rgb, 0xFF0000u);
+    EXPECT_EQ(m[1].merkelapp, 77);
+    KM_Fjern(0);  // findings are not removed by tag
+    KM_Fjern(77);
+    m = KM_Merker();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0].merkelapp, 0);
+}
+
 TEST_F(Kontrollmerker, LinjebreddeIHundredelerAvMillimeter)
 {
     struct Tilfelle {

@@ -98,6 +98,12 @@ TEST(FkAvgrensning, TabellAvHaandlagdeFlater)
          {kvadrat, fkLinjer({".PUNKT 4:", "..OBJTYPE G", "..NØ", "100 700"}),
           fkLinjer({".FLATE 2:", "..OBJTYPE F", "..REF :1 (:4)", "..NØ", "300 600"})},
          false, tell(0, 0, 0, 0, 0, 1, 0), "Geometritypen er ulovlig for flateavgrensning."},
+        // Two segments of the ring are the diagonals of one rectangle: they
+        // cross, they do not overlap.
+        {"diagonaler i samme rektangel krysser",
+         {fkLinjer({".KURVE 1:", "..OBJTYPE G", "..NØ", "0 0", "1000 1000", "0 1000", "1000 0", "0 0"}),
+          fkLinjer({".FLATE 2:", "..OBJTYPE F", "..REF :1", "..NØ", "100 500"})},
+         false, tell(1, 0, 0, 0, 0, 0, 0), "Gruppe 1 krysser seg selv mellom punkt"},
         {"overlapp telles",
          {fkLinjer({".LINJE 1:", "..OBJTYPE G", "..NØ", "0 0", "0 1000", "1000 1000", "1000 0", "0 0"}),
           fkLinjer({".LINJE 3:", "..OBJTYPE G", "..NØ", "0 0", "0 1000", "1000 1000", "1000 0", "0 0"}),

@@ -100,4 +100,46 @@ TEST_F(KpxHovedRute, UtenKontrollbitOgKunEgenkryssing)
     EXPECT_EQ(HovedRute(b.t, vindu, valg, &t, nullptr), 0);
 }
 
+// Two lines with the same points, one digitised the other way, beside a line
+// that crosses them: the pair is one duplicate, not a crossing at each of its
+// points; the crossing line crosses each of them once.
+TEST(KpxDobbelLinje, LikeLinjerErEnDobbelLinje)
+{
+    topotest::TestBase b;
+    const std::vector<std::pair<long, long>> pkt{{0, 0}, {400, 100}, {800, 0}, {1200, 100}};
+    std::vector<std::pair<long, long>> snudd(pkt.rbegin(), pkt.rend());
+    ASSERT_NE(b.Aapne("d.sos", {kpxhLinje(22, pkt), kpxhLinje(23, snudd), kpxhLinje(24, {{600, -500}, {600, 500}})}),
+              nullptr);
+    for (const LC_BGR& g : b.Grupper())
+        b.t.LC_SetBt(&g, 2);
+    LagRapportFiler(b.t, u".fks", true);
+    KPX_KJOERING valg;
+    valg.skrivRapport = true;
+    KPX_TELLERE t;
+    std::vector<KPX_RESULTATPUNKT> res;
+    // The crossing lies on both lines of the pair at one place: one entry.
+    EXPECT_EQ(HovedRute(b.t, {-100, -100, 100, 100}, valg, &t, &res), 2);
+    EXPECT_EQ(t.dobleLinjer, 1);
+    const std::string d = topotest::LesFil(b.Sti("d.fks"));
+    const bool par = d.find("d.sos\"(22) : Dobbel linje, lik LINJE(23)\r\n") != std::string::npos ||
+                     d.find("d.sos\"(23) : Dobbel linje, lik LINJE(22)\r\n") != std::string::npos;
+    EXPECT_TRUE(par) << d;
+    EXPECT_EQ(d.find("Dobbel linje"), d.rfind("Dobbel linje")) << d;
+    EXPECT_NE(d.find("Krysser"), std::string::npos) << d;
+    EXPECT_EQ(d.find("Krysser"), d.rfind("Krysser")) << d;
+    const auto dobbel = std::count_if(res.begin(), res.end(), [](const auto& r) { return r.type == KPX_TYPE::DobbelLinje; });
+    EXPECT_EQ(dobbel, 1);
+
+    KPX_GRUPPE a, c;
+    for (const auto& [e, n] : pkt) {
+        a.punkt.push_back({e / 100.0, n / 100.0});
+        c.punkt.push_back({e / 100.0 + 0.003, n / 100.0});
+    }
+    EXPECT_TRUE(Kpx_LikeLinjer(a, c, 0.01));
+    c.punkt[2].ost += 0.01;  // one point apart: no duplicate
+    EXPECT_FALSE(Kpx_LikeLinjer(a, c, 0.01));
+    c.punkt.pop_back();
+    EXPECT_FALSE(Kpx_LikeLinjer(a, c, 0.01));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // fixtures; the surface groups written from the rings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -249,6 +250,160 @@ TEST_F(PolFlate, HjelpeflatenForsvinnerPaaHverVei)
         // Leaving the scope (as an exception or abort would) removes it.
     }
     EXPECT_EQ(b.Grupper().size(), foer);
+}
+
+// A ring that does not close: the rings built are highlighted and the group
+// stays a point; a confirmed one is highlighted while asked and restored
+// after, and a declined one leaves the group as it was.
+TEST_F(PolFlate, RingerVisesVedFeilOgMensDetSporres)
+{
+    struct Kall {
+        int32_t snr;
+        bool markert;
+    };
+    for (const bool lukket : {false, true}) {
+        TestBase tb;
+        std::vector<std::string> grupper{polGruppe("LINJE", 1, {{0, 0}, {10, 0}, {10, 10}}),
+                                         polGruppe("LINJE", 2, {{10, 10}, {0, 10}, {0, lukket ? 0.0 : 1.0}}),
+                                         ".PUNKT 3:\r\n..OBJTYPE Areal\r\n..NØ\r\n500 500"};
+        ASSERT_NE(tb.Aapne("r.sos", grupper), nullptr);
+        std::vector<Kall> kall;
+        int spurt = 0;
+        POL_GRUPPE_KONTEKST k;
+        k.standardRadius = 1.0;
+        k.pol.oppsett.Linjebredde = 0.35;
+        k.tegnElement = [&](const LC_BGR& g, bool markert, int32_t bredde) {
+            EXPECT_EQ(bredde, 35);
+            tb.t.LC_RxGr(&g, LC_LES_RB, nullptr, nullptr, nullptr);
+            kall.push_back({tb.t.LC_GetSn(), markert});
+        };
+        k.bekreft = [&](const std::u16string& navn) {
+            EXPECT_EQ(navn, u".PUNKT 3:");
+            ++spurt;
+            // While asked, both groups of the ring are shown.
+            EXPECT_EQ(kall.size(), 2u);
+            return false;
+        };
+        KP_NETTVERK nett(tb.t);
+        nett.Bygg(0, true);
+        POL_Farger farger(3);
+        const int16_t res = POL_SentIgs(tb.t, nett, 5.0, 5.0, k, true, 0.0, false, farger);
+        const LC_BGR punkt = tb.Grupper().back();
+        tb.t.LC_RxGr(&punkt, LC_LES_RB, nullptr, nullptr, nullptr);
+        EXPECT_EQ(tb.t.LC_GetGi(1), u".PUNKT 3:");
+        if (!lukket) {
+            EXPECT_EQ(res, POL_IKKE_LUKKET);
+            EXPECT_EQ(spurt, 0);
+            ASSERT_FALSE(kall.empty());
+            for (const Kall& c : kall)
+                EXPECT_TRUE(c.markert) << c.snr;
+        } else {
+            EXPECT_EQ(res, POL_OK);
+            EXPECT_EQ(spurt, 1);
+            ASSERT_EQ(kall.size(), 4u);
+            EXPECT_TRUE(kall[0].markert && kall[1].markert);
+            EXPECT_FALSE(kall[2].markert || kall[3].markert);
+            EXPECT_EQ(kall[0].snr + kall[1].snr, 3);
+            EXPECT_EQ(kall[2].snr + kall[3].snr, 3);
+        }
+        FlateTestLukkAlle(tb.t);
+    }
+}
+
+// The surfaces that refer to a group, at most two, with their use.
+TEST_F(PolFlate, FlaterForGruppeMedBruk)
+{
+    LC_FILADM* f = aapne({
+        polGruppe("LINJE", 1, {{0, 0}, {10, 0}}),
+        polGruppe("LINJE", 2, {{10, 0}, {20, 0}}),
+        polGruppe("LINJE", 3, {{20, 0}, {20, 10}}),
+        polGruppe("LINJE", 4, {{20, 10}, {10, 10}}),
+        polGruppe("LINJE", 5, {{10, 10}, {0, 10}}),
+        polGruppe("LINJE", 6, {{0, 10}, {0, 0}}),
+        polGruppe("LINJE", 7, {{10, 0}, {10, 10}}),
+        polGruppe("KURVE", 8, {{3, 3}, {6, 3}, {6, 6}, {3, 6}, {3, 3}}),
+        polGruppe("KURVE", 9, {{-10, -10}, {50, -10}, {50, 20}, {-10, 20}, {-10, -10}}),
+        ".FLATE 10:\r\n..OBJTYPE A\r\n..REF :1 :7 :5 :6 (:-8)\r\n..NØ\r\n100 100",
+        ".FLATE 11:\r\n..OBJTYPE A\r\n..REF :2 :3 :4 :-7\r\n..NØ\r\n500 1500",
+        ".FLATE 12:\r\n..OBJTYPE A\r\n..REF :9 (:-1 :-2 :-3 :-4 :-5 :-6)\r\n..NØ\r\n-500 -500",
+        ".FLATE 13:\r\n..OBJTYPE A\r\n..REF :9\r\n..NØ\r\n-600 -600",
+        ".FLATE 14:\r\n..OBJTYPE A\r\n..REF :1 :7 :5 :6\r\n..NØ\r\n400 400",
+    });
+    ASSERT_NE(f, nullptr);
+    const std::vector<LC_BGR> g = b.Grupper();
+    auto snr = [&](const LC_BGR& x) {
+        b.t.LC_RxGr(&x, LC_LES_RB, nullptr, nullptr, nullptr);
+        return b.t.LC_GetSn();
+    };
+    struct Tilfelle {
+        int gruppe;
+        std::vector<std::pair<int, int>> forventet;  // (surface, use) in any order
+    };
+    const Tilfelle tabell[] = {
+        {2, {{11, 2}, {12, 4}}},
+        {8, {{10, 3}}},
+        {9, {{12, 1}, {13, 1}}},
+        {3, {{11, 2}, {12, 4}}},
+    };
+    for (const Tilfelle& t : tabell) {
+        POL_FLATEBRUK funnet[2];
+        const int16_t n = POL_FinnFlaterForGruppe(b.t, g[static_cast<size_t>(t.gruppe - 1)], funnet);
+        std::vector<std::pair<int, int>> fikk;
+        for (int16_t i = 0; i < n; ++i)
+            fikk.emplace_back(snr(funnet[i].flate), funnet[i].bruk);
+        std::sort(fikk.begin(), fikk.end());
+        EXPECT_EQ(fikk, t.forventet) << t.gruppe;
+    }
+    // Group 1 bounds three surfaces: only the first two found are told.
+    POL_FLATEBRUK funnet[2];
+    EXPECT_EQ(POL_FinnFlaterForGruppe(b.t, g[0], funnet), 2);
+}
+
+// Groups with the same geometry: the same points either way, a point of one
+// lying on the other, and with one end only a part along the other.
+TEST(PolSammenfallende, LikGeometriITabell)
+{
+    struct Tilfelle {
+        const char* navn;
+        std::vector<PolPkt> a, b;
+        bool enEnde;
+        bool lik;
+    };
+    const std::vector<PolPkt> l{{0, 0}, {10, 0}, {20, 5}};
+    const Tilfelle tabell[] = {
+        {"samme punkter", l, l, false, true},
+        {"motsatt retning", l, {{20, 5}, {10, 0}, {0, 0}}, false, true},
+        {"ekstra punkt på den andre", l, {{0, 0}, {5, 0}, {10, 0}, {20, 5}}, false, true},
+        {"ekstra punkt her", {{0, 0}, {5, 0}, {10, 0}, {20, 5}}, l, false, true},
+        {"et punkt flyttet", l, {{0, 0}, {10, 0.5}, {20, 5}}, false, false},
+        {"bare en ende felles", {{0, 0}, {10, 0}}, l, false, false},
+        {"del av den andre, en ende", {{0, 0}, {10, 0}}, l, true, true},
+        {"del av den andre fra enden", {{20, 5}, {10, 0}}, l, true, true},
+        {"den andre har ekstra punkt, en ende", {{0, 0}, {10, 0}}, {{0, 0}, {5, 0}, {10, 0}}, true, false},
+    };
+    for (const Tilfelle& t : tabell) {
+        TestBase tb;
+        ASSERT_NE(tb.Aapne("s.sos", {polGruppe("LINJE", 1, t.a), polGruppe("LINJE", 2, t.b)}), nullptr)
+            << t.navn;
+        const LC_BGR a = tb.Grupper().at(0);
+        LC_BGR funnet;
+        EXPECT_EQ(POL_FinnSammenfallende(tb.t, a, &funnet, 0.0, t.enEnde, {}), t.lik) << t.navn;
+        if (t.lik) {
+            tb.t.LC_RxGr(&funnet, LC_LES_RB, nullptr, nullptr, nullptr);
+            EXPECT_EQ(tb.t.LC_GetSn(), 2) << t.navn;
+        }
+    }
+}
+
+TEST(PolUtenforVindu, HverSide)
+{
+    const double vindu[4] = {0, 0, 100, 50};
+    EXPECT_FALSE(POL_UtenforVindu(vindu, 0, 0, 100, 50));
+    EXPECT_FALSE(POL_UtenforVindu(vindu, 10, 10, 20, 20));
+    EXPECT_TRUE(POL_UtenforVindu(vindu, -1, 10, 20, 20));
+    EXPECT_TRUE(POL_UtenforVindu(vindu, 10, -1, 20, 20));
+    EXPECT_TRUE(POL_UtenforVindu(vindu, 10, 10, 101, 20));
+    EXPECT_TRUE(POL_UtenforVindu(vindu, 10, 10, 20, 51));
 }
 
 TEST(PolFarger, SammeStartverdiGirSammeFarger)

@@ -164,6 +164,47 @@ TEST(SmlSammenlign, EnsomBGruppe)
     EXPECT_EQ(k.farger[3], SML_ROED);
 }
 
+// A line with one end moved 5 units and a line deleted in F, inside the
+// window: both reported as missing on their sides and drawn red, the equal
+// line green, and the result counts the groups of the window. The same files
+// compared in a window that holds only the equal line: nothing reported, and
+// the counts show that the rest was not compared.
+TEST(SmlSammenlign, EndretOgSlettetLinjeIVinduet)
+{
+    const std::vector<SmPkt> l2{{300, 100}, {310, 120}, {300, 140}, {310, 160}, {300, 180}};
+    std::vector<SmPkt> l2Flyttet = l2;
+    l2Flyttet.back().e += 5;
+    const std::vector<SmPkt> l3{{500, 100}, {520, 110}, {540, 100}};
+    const std::vector<std::string> fg{smLinje(1, kSmA), smLinje(2, l2Flyttet)};
+    const std::vector<std::string> bg{smLinje(11, kSmA), smLinje(12, l2), smLinje(13, l3)};
+    {
+        SmKjoring k;
+        k.kjor(fg, bg, k.valg());
+        EXPECT_EQ(k.res.antallF, 2);
+        EXPECT_EQ(k.res.antallB, 3);
+        EXPECT_EQ(k.res.like, 1);
+        EXPECT_EQ(k.farger[11], SML_GROENN);
+        EXPECT_EQ(k.farger[12], SML_ROED);
+        EXPECT_EQ(k.farger[13], SML_ROED);
+        EXPECT_EQ(k.antallMed("(12) : [F       -1] : Finner ikke gruppe som er geografisk helt lik i forgrunn."), 1u);
+        EXPECT_EQ(k.antallMed("(13) : [F       -1] : Finner ikke gruppe som er geografisk helt lik i forgrunn."), 1u);
+        EXPECT_EQ(k.antallMed("(2) : [B       -1] : Finner ikke gruppe som er geografisk helt lik i bakgrunn."), 1u);
+        EXPECT_EQ(k.antallMed("(1) :"), 0u);
+        EXPECT_EQ(k.antallMed("(11) :"), 0u);
+    }
+    {
+        SmKjoring k;
+        SML_VALG v = k.valg();
+        v.vindu = {90, 90, 150, 150};
+        k.kjor(fg, bg, v);
+        EXPECT_EQ(k.res.antallF, 1);
+        EXPECT_EQ(k.res.antallB, 1);
+        EXPECT_EQ(k.res.like, 1);
+        EXPECT_TRUE(k.linjer.empty());
+        EXPECT_EQ(k.farger.count(12), 0u);
+    }
+}
+
 struct SmRun {
     int antallB;
     size_t linjerLike;

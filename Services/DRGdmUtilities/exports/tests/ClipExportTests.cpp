@@ -3,8 +3,8 @@
 // surfaces are valid and are the cells cut by the area), and the clip into edit actions.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <set>
@@ -599,6 +599,30 @@ TEST(ClipMakeAction, ASurfaceClipperCannotTakeStaysAsItWas)
     EXPECT_FALSE(holds(actions.replaced, huge));
     EXPECT_NE(spatialOf<ZdiComplexSurface>(huge), nullptr);
     EXPECT_TRUE(hasConflict(conflicts, 21, 1)) << conflictTexts(conflicts);
+}
+
+// An area with a coordinate that is not a number, in any place: the clipper
+// cannot take it, and the clip says so as a conflict (the lines stay as they
+// are) instead of throwing out of the library.
+TEST(ClipMakeAction, AnAreaThatIsNoNumberIsAConflictNotACrash)
+{
+    const double nan = std::nan("");
+    for (const Line& ring : {Line{{10, 10}, {30, 10}, {nan, 30}, {10, 30}}, Line{{10, 10}, {30, nan}, {30, 30}, {10, 30}},
+                             Line{{nan, 10}, {30, 10}, {30, 30}, {10, 30}}, Line{{10, 10}, {30, 10}, {30, 30}, {nan, nan}}}) {
+        Sheet sheet;
+        ZdiFeature* line = sheet.curve(1, "Veg", {{0, 20}, {40, 20}});
+        auto area = areaFeature(sheet, ring);
+        ZdiConflictSet conflicts;
+        Sequence sequence;
+        ASSERT_NO_THROW(sequence.reset(DRGDM::clipMakeAction(nullptr, sheet.set.get(), area.get(), &conflicts, nullptr)));
+        EXPECT_GE(conflicts.numConflicts(), 1) << conflictTexts(conflicts);
+        if (sequence) {
+            const Actions actions = actionsOf(sequence.get());
+            EXPECT_FALSE(holds(actions.erased, line));
+            EXPECT_FALSE(holds(actions.replaced, line));
+        }
+        EXPECT_EQ(shapePoints(line->getSpatial(0)), (Line{{0, 20}, {40, 20}}));
+    }
 }
 
 } // namespace

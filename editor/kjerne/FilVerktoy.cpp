@@ -265,26 +265,62 @@ int32_t UT_DiskLedig(std::u16string_view sti, uint32_t* ledig)
 
 bool ErstattFilInnhold(const std::filesystem::path& fil, std::string_view innhold)
 {
-    namespace fs = std::filesystem;
-    fs::path tmp = fil;
-    tmp += ".tmp-" + std::to_string(::getpid());
+    cErstattFil f(fil);
+    f.Skriv(innhold);
+    return f.Fullfor();
+}
+
+cErstattFil::cErstattFil(std::filesystem::path maal, bool beholdInnhold) : maal_(std::move(maal))
+{
+    tmp_ = maal_;
+    tmp_ += ".tmp-" + std::to_string(::getpid());
+    fil_ = std::fopen(tmp_.c_str(), "wb");
+    if (!fil_ || !beholdInnhold)
+        return;
+    std::FILE* gammel = std::fopen(maal_.c_str(), "rb");
+    if (!gammel)
+        return;
+    char buf[64 * 1024];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, gammel)) > 0)
+        Skriv(std::string_view(buf, n));
+    ok_ = ok_ && !std::ferror(gammel);
+    std::fclose(gammel);
+}
+
+cErstattFil::~cErstattFil()
+{
+    if (!fil_)
+        return;
+    std::fclose(fil_);
     std::error_code ec;
-    {
-        std::ofstream ut(tmp, std::ios::binary | std::ios::trunc);
-        ut.write(innhold.data(), static_cast<std::streamsize>(innhold.size()));
-        ut.flush();
-        if (!ut) {
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    const fs::perms rettigheter = fs::status(fil, ec).permissions();
-    if (!ec)
-        fs::permissions(tmp, rettigheter, ec);
-    fs::rename(tmp, fil, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
+    fs::remove(tmp_, ec);
+}
+
+void cErstattFil::Skriv(std::string_view bytes)
+{
+    if (fil_ && ok_ && !bytes.empty())
+        ok_ = std::fwrite(bytes.data(), 1, bytes.size(), fil_) == bytes.size();
+}
+
+bool cErstattFil::Fullfor()
+{
+    if (!fil_)
         return false;
+    // The data must reach the disk before the rename makes it the file.
+    ok_ = ok_ && std::fflush(fil_) == 0 && ::fsync(::fileno(fil_)) == 0;
+    ok_ = std::fclose(fil_) == 0 && ok_;
+    fil_ = nullptr;
+    std::error_code ec;
+    if (ok_) {
+        const fs::perms rettigheter = fs::status(maal_, ec).permissions();
+        if (!ec)
+            fs::permissions(tmp_, rettigheter, ec);
+        ec.clear();
+        fs::rename(tmp_, maal_, ec);
+        ok_ = !ec;
     }
-    return true;
+    if (!ok_)
+        fs::remove(tmp_, ec);
+    return ok_;
 }

@@ -52,6 +52,33 @@ int32_t HentFilbeskrivelse(std::u16string_view fil, std::u16string& beskrivelse)
 // target as it was. False when it fails.
 bool ErstattFilInnhold(const std::filesystem::path& fil, std::string_view innhold);
 
+// A file written through a temporary file beside its target, for output that
+// is written bit by bit: every write and the close are checked, and the
+// target is replaced only by Fullfor when all of them succeeded, so a full
+// disk never leaves a cut file behind an "OK". With beholdInnhold the new
+// text is added after the target's present content. The temporary file goes
+// when the object does without Fullfor.
+class cErstattFil {
+public:
+    explicit cErstattFil(std::filesystem::path maal, bool beholdInnhold = false);
+    ~cErstattFil();
+    cErstattFil(const cErstattFil&) = delete;
+    cErstattFil& operator=(const cErstattFil&) = delete;
+    // False when the temporary file could not be made.
+    bool Aapen() const { return fil_ != nullptr; }
+    // False from the first failed write on.
+    bool Ok() const { return fil_ != nullptr && ok_; }
+    void Skriv(std::string_view bytes);
+    // Closes, and renames over the target with its permissions; false, and
+    // the target as it was, when anything failed.
+    bool Fullfor();
+
+private:
+    std::filesystem::path maal_, tmp_;
+    std::FILE* fil_ = nullptr;
+    bool ok_ = true;
+};
+
 int32_t UT_FjernKatalog(std::u16string_view katalog);
 // Free bytes of the path's file system, at most 4294967295: 0, or 1 when the
 // system cannot tell.

@@ -75,16 +75,19 @@ public:
     {
         KM_LeggTilLinje({QPointF(e1, n1), QPointF(e2, n2)}, KM_RgbFraColorRef(farge), 80);
     }
+    // The strips the engine searches show its progress; they go when it ends.
     void Rute(const KPX_VINDU& r, uint32_t farge)
     {
         KM_LeggTilLinje({QPointF(r.minOst, r.minNord), QPointF(r.maxOst, r.minNord), QPointF(r.maxOst, r.maxNord),
                          QPointF(r.minOst, r.maxNord), QPointF(r.minOst, r.minNord)},
-                        KM_RgbFraColorRef(farge), 0);
+                        KM_RgbFraColorRef(farge), 0, KM_FREMDRIFT);
     }
     void Oppfrisk(bool paa)
     {
-        if (!paa)
-            KM_Vis(true);
+        if (paa)
+            return;
+        KM_Fjern(KM_FREMDRIFT);
+        KM_Vis(true);
     }
 
     static constexpr uint32_t kKpMagenta = 0xFF00FF;

@@ -100,6 +100,14 @@ FK_KONTEKST flKontekst(CTirbo* base)
     return k;
 }
 
+// The tag of a ring group's highlight, so that restoring takes it away.
+int64_t flMerkelapp(const LC_BGR& b)
+{
+    // Bit 62 always set: never 0 (a finding) nor negative (progress).
+    return (int64_t{1} << 62) | static_cast<int64_t>((reinterpret_cast<uintptr_t>(b.pFil) & 0x3FFFFFFF) << 32) |
+           static_cast<int64_t>(static_cast<uint32_t>(b.lNr));
+}
+
 POL_GRUPPE_KONTEKST flPolKontekst(CTirbo* base, const FlVerdier& v)
 {
     POL_GRUPPE_KONTEKST pk;
@@ -108,6 +116,18 @@ POL_GRUPPE_KONTEKST flPolKontekst(CTirbo* base, const FlVerdier& v)
     pk.pol.avbrutt = [] { return LJ_ErAvbrutt() != 0; };
     std::copy(std::begin(v.vindu), std::end(v.vindu), pk.vindu);
     pk.status = [](const std::u16string& t) { HL_StatusNormal(t); };
+    // A ring that failed, or that is asked about, in magenta over the map;
+    // restoring takes the highlight away again.
+    pk.tegnElement = [base](const LC_BGR& b, bool markert, int32_t bredde) {
+        if (!markert) {
+            KM_Fjern(flMerkelapp(b));
+            return;
+        }
+        CTirboHuskBgr husk(*base);
+        if (base->LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) >= 0)
+            KM_LeggTilGruppe(*base, 1, std::numeric_limits<int32_t>::max(), 0xFF00FF, bredde, KM_SIRKEL, 400,
+                             flMerkelapp(b));
+    };
     return pk;
 }
 

@@ -217,14 +217,23 @@ void ktSammenlignJobb()
     HL_Logg(UT_Fmt(u"\r\nTid brukt på Sammenlign ZOZO-filer:  %ldMin %ldSek.\n", static_cast<long>(sek / 60),
                    static_cast<long>(sek % 60)));
     ktOppdaterKart();
-    HL_StatusNormal(u"Vis resultatet i \"Vis/Arbeidsliste... / Kontroll - sammenlign ZOZO-filer\".");
+    // Only the groups of the map window take part: the user who compared a
+    // zoomed-in window must see that the rest was not looked at.
+    const std::u16string omfang =
+        UT_Fmt(u"Bare kartvinduet er sammenlignet: %ld grupper i forgrunn og %ld i bakgrunn.",
+               static_cast<long>(r.antallF), static_cast<long>(r.antallB));
+    HL_Logg(omfang + UT_Fmt(u" %ld like, %ld ulike, %ld bare i forgrunn, %ld bare i bakgrunn.\n",
+                            static_cast<long>(r.like), static_cast<long>(r.ulike), static_cast<long>(r.bareF),
+                            static_cast<long>(r.bareB)));
+    HL_StatusNormal(omfang + u" Vis resultatet i \"Vis/Arbeidsliste... / Kontroll - sammenlign ZOZO-filer\".");
     if (!MakroKjorer())
-        pq::runModal([] {
+        pq::runModal([&omfang] {
             return QMessageBox::warning(
                 KovlaApp().Hovedvindu(), QStringLiteral("Kovla - Sammenlign Zozofiler"),
-                QString::fromUtf8("Vis resultatet i kommandoen:\n \"Vis/Arbeidsliste...\" \n\n Velg arbeidsliste:\n"
-                                  "\"Kontroll - sammenlign ZOZO-filer\" \n\n Slå på: \n\"Filoppsett/Peking på skjerm - "
-                                  "Bakgrunn \" "));
+                QString::fromStdU16String(omfang) +
+                    QString::fromUtf8("\n\nVis resultatet i kommandoen:\n \"Vis/Arbeidsliste...\" \n\n Velg arbeidsliste:\n"
+                                      "\"Kontroll - sammenlign ZOZO-filer\" \n\n Slå på: \n\"Filoppsett/Peking på skjerm - "
+                                      "Bakgrunn \" "));
         });
 }
 
