@@ -9,9 +9,12 @@
 // Each figure is the best of a few runs.
 // The fresh processes are this program started again with --barn.
 //
+// The first open is measured with the threads the machine offers and with
+// one thread.
+//
 //   TirboAapningBench [--grupper=N[,N...]] [--runder=N]
 //   TirboAapningBench --lag FIL N      (only writes the file, for profiling)
-//   TirboAapningBench --barn=forste|gjen FIL UT   (one open, times to UT)
+//   TirboAapningBench --barn=forste|gjen FIL UT [TRAADER]  (one open, times to UT)
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +31,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "LO_Parallell.h"
 #include "UT_Sti.h"
 #include "ZozoTestSkriver.h"
 
@@ -62,6 +66,12 @@ struct AapningTid {
     double aapne = 0.0;
     double lukk = 0.0;
 };
+
+// The threads of the first reading (0: as many as the machine offers).
+void settTraader(int32_t traader)
+{
+    LO_Parallellleser::Sett(traader, 0, int64_t{4} << 20);
+}
 
 // Opens the file (building the index when bygg) and closes it, saving the index.
 AapningTid aapneOgLukk(const fs::path& fil, bool bygg)
@@ -102,13 +112,14 @@ struct Barn {
 };
 
 // Runs this program again for one open; its times come back through a file.
-Barn kjorBarn(const fs::path& fil, bool bygg)
+Barn kjorBarn(const fs::path& fil, bool bygg, int32_t traader = 0)
 {
     const fs::path ut = fil.parent_path() / "barn.txt";
     const std::string meg = fs::read_symlink("/proc/self/exe").string();
     std::string modus = bygg ? "--barn=forste" : "--barn=gjen";
-    std::string filArg = fil.string(), utArg = ut.string();
-    char* argv[] = {const_cast<char*>(meg.c_str()), modus.data(), filArg.data(), utArg.data(), nullptr};
+    std::string filArg = fil.string(), utArg = ut.string(), traadArg = std::to_string(traader);
+    char* argv[] = {const_cast<char*>(meg.c_str()), modus.data(), filArg.data(), utArg.data(), traadArg.data(),
+                    nullptr};
     pid_t pid = 0;
     Barn b;
     if (posix_spawn(&pid, meg.c_str(), nullptr, nullptr, argv, environ) != 0) {
@@ -139,11 +150,14 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
     for (int i = 0; i < 5; ++i)
         splitt = std::min(splitt, lesOgSplitt(fil));
 
-    double forste = 1e30, lukk = 1e30;
+    double forste = 1e30, lukk = 1e30, enTraad = 1e30;
     for (int i = 0; i < runder; ++i) {
         const AapningTid t = aapneOgLukk(fil, true);
         forste = std::min(forste, t.aapne);
         lukk = std::min(lukk, t.lukk);
+        settTraader(1);
+        enTraad = std::min(enTraad, aapneOgLukk(fil, true).aapne);
+        settTraader(0);
     }
     double gjenSamme = 1e30;
     for (int i = 0; i < runder; ++i)
@@ -166,6 +180,7 @@ void maal(int64_t grupper, const fs::path& katalog, int runder)
     std::printf("  first open and index:           %8.3f s  %8.2f x read and split (goal: within 4)\n", forste,
                 forste / splitt);
     std::printf("    in a fresh process:           %8.3f s  %8.2f x read and split\n", forsteNy, forsteNy / splitt);
+    std::printf("    with one thread:              %8.3f s  %8.2f x read and split\n", enTraad, enTraad / splitt);
     std::printf("  close, saving the index:        %8.3f s  %8.2f x read and split\n", lukk, lukk / splitt);
     std::printf("  reopen, fresh process:          %8.3f s  %8.2f %% of the first open (goal: under 5 %%)\n", gjenNy,
                 100.0 * gjenNy / forste);
@@ -184,7 +199,9 @@ int main(int argc, char** argv)
     CTirboTjenesterOpptak opptak;
     CTirboTjenesterOpptak::Installert inst(opptak);
 
-    if (argc == 4 && (std::strcmp(argv[1], "--barn=forste") == 0 || std::strcmp(argv[1], "--barn=gjen") == 0)) {
+    if ((argc == 4 || argc == 5) &&
+        (std::strcmp(argv[1], "--barn=forste") == 0 || std::strcmp(argv[1], "--barn=gjen") == 0)) {
+        settTraader(argc == 5 ? std::stoi(argv[4]) : 0);
         const AapningTid t = aapneOgLukk(argv[2], std::strcmp(argv[1], "--barn=forste") == 0);
         std::ofstream ut(argv[3]);
         ut.precision(9);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "CGMLDatafil.h"
+#include "CTbXmlHode.h"
 #include "CTirbo.h"
 #include "CTirboDatagruppe.h"
 #include "CTirboGeometri.h"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
@@ -29,9 +30,14 @@ constexpr const char16_t* VERSJON = u"TIRBO - L0.00  2022-01-03";
 constexpr const char16_t* IDX_VERSJON = u"L64002";
 } // namespace
 
-CTirbo::CTirbo()
+CTirbo::CTirbo() : CTirbo(Lesetraad{})
 {
     m_pEpsg = std::make_unique<EpsgKatalog>();
+    std::uninitialized_value_construct_n(m_pPunkt.get(), LC_MAX_PKT);
+}
+
+CTirbo::CTirbo(Lesetraad)
+{
     UT_KopierTekst(m_szVersjon, VERSJON, 50);
     UT_KopierTekst(m_szIdxVersjon, IDX_VERSJON, 7);
     m_AktBgr = LC_BGR{};
@@ -40,7 +46,9 @@ CTirbo::CTirbo()
     m_pGiStart = std::make_unique_for_overwrite<uint32_t[]>(LC_MAX_GINFO_LINJER);
     m_pOst = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
     m_pNord = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
-    m_pPunkt = std::make_unique<LC_PUNKT[]>(LC_MAX_PKT);
+    // The points' room is taken untouched: a reading thread's points are
+    // each set as they are read, and only the pages they use are ever made.
+    m_pPunkt.reset(static_cast<LC_PUNKT*>(::operator new(sizeof(LC_PUNKT) * LC_MAX_PKT)));
     m_pPi = std::make_unique_for_overwrite<char16_t[]>(LC_MAX_PINFO_TEGN);
     m_pByteLinje = std::make_unique_for_overwrite<char[]>(LB_MAX_BYTELINJE);
     m_pGi[0] = 0;
@@ -61,7 +69,8 @@ CTirbo::~CTirbo()
     LC_SlettTabell();
     m_AktBgr.lNr = -1;
     m_pMsgHandler = nullptr;
-    m_pEpsg->Tom();
+    if (m_pEpsg)
+        m_pEpsg->Tom();
 }
 
 void CTirbo::LC_OpenBase()

@@ -419,6 +419,14 @@ public:
     void LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint32_t antTegnGi, const double* ost,
                     const double* nord, const LC_PUNKT* pkt, int32_t antPkt, const char16_t* pi,
                     int32_t antTegnPi);
+    // A record laid out by LI_LagRbPost, written as LI_WriteRb writes one.
+    void LI_WriteRbPost(LC_FILADM* pFil, uint64_t pos, const uint8_t* post, uint64_t storrelse);
+    // Lays out the ring-buffer record of a group at b, LI_RbPostStorrelse
+    // bytes (the point information only with points).
+    static void LI_LagRbPost(uint8_t* b, uint32_t filType, const char16_t* gi, uint32_t antTegnGi,
+                             const double* ost, const double* nord, const LC_PUNKT* pkt, int32_t antPkt,
+                             const char16_t* pi, int32_t antTegnPi);
+    static uint64_t LI_RbPostStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antTegnPi);
     uint32_t LI_GetBt(LC_FILADM* pFil, int32_t lNr);
     void LI_PutBt(LC_FILADM* pFil, int32_t lNr, uint32_t ord);
     int16_t LI_GetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit);
@@ -552,6 +560,12 @@ public:
 private:
     friend class CTirboMasseEndring;
     friend class CTirboHuskBgr;
+    friend class LO_Parallellleser;
+
+    // A base of a thread that reads ahead (LO_Parallellleser): its points
+    // are not cleared and it has no EPSG catalogue (point clouds only).
+    struct Lesetraad {};
+    explicit CTirbo(Lesetraad);
 
     void FormaterMelding(std::u16string_view tekst);
     // Reads a group's record into the buffer; with alle, also a group that
@@ -581,6 +595,9 @@ private:
     void LeggTilIdentitet();
     // The ..GAVLO-FLAGG line of a new group in the file, empty when none.
     std::u16string NyttFlagg(const LC_FILADM* pFil) const;
+    // The tail of writing a ring-buffer record: the stream's place, and the
+    // gathered records passed on when there are enough of them.
+    void rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse);
     // Reports and throws CTirboFilFeil.
     [[noreturn]] void Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
     void ByggGiStart();
@@ -622,7 +639,11 @@ private:
     std::unique_ptr<uint32_t[]> m_pGiStart;
     std::unique_ptr<double[]> m_pOst;
     std::unique_ptr<double[]> m_pNord;
-    std::unique_ptr<LC_PUNKT[]> m_pPunkt;
+    // Room for LC_MAX_PKT points, given back whole.
+    struct PunktRom {
+        void operator()(LC_PUNKT* p) const noexcept { ::operator delete(p); }
+    };
+    std::unique_ptr<LC_PUNKT[], PunktRom> m_pPunkt;
     std::unique_ptr<char16_t[]> m_pPi;
     std::unique_ptr<char[]> m_pByteLinje;
     double m_dGrEnhet = 0.0;

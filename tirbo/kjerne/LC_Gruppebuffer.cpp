@@ -33,15 +33,8 @@ void CTirbo::HuskLagret()
 void CTirbo::ForkastEndringer()
 {
     LC_GRTAB_LINJE* g = m_pAktGrt;
-    if (m_sEndret != 0 && g && m_AktBgr.lNr >= 0) {
-        g->sGrNavn = m_GrtLagret.sGrNavn;
-        g->sAntGi = m_GrtLagret.sAntGi;
-        g->lAntPkt = m_GrtLagret.lAntPkt;
-        g->usInfo = m_GrtLagret.usInfo;
-        std::copy(std::begin(m_GrtLagret.szObjtype), std::end(m_GrtLagret.szObjtype), g->szObjtype);
-        g->ulAntTegnGi = m_GrtLagret.ulAntTegnGi;
-        g->lAntTegnPi = m_GrtLagret.lAntTegnPi;
-    }
+    if (m_sEndret != 0 && g && m_AktBgr.lNr >= 0)
+        LC_KopierGrtInnhold(m_GrtLagret, *g);
     m_sEndret = 0;
 }
 

@@ -3,68 +3,20 @@
 #include <bit>
 #include <cstring>
 
-namespace {
-
-// On a little-endian host the stored order is the memory order.
-constexpr bool LITEN_ENDE = std::endian::native == std::endian::little;
-
-template <class U>
-void putLE(uint8_t* p, U v)
-{
-    if constexpr (LITEN_ENDE) {
-        std::memcpy(p, &v, sizeof(U));
-    } else {
-        for (size_t i = 0; i < sizeof(U); ++i)
-            p[i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
-    }
-}
-
-template <class U>
-U getLE(const uint8_t* p)
-{
-    if constexpr (LITEN_ENDE) {
-        U v;
-        std::memcpy(&v, p, sizeof(U));
-        return v;
-    } else {
-        uint64_t v = 0;
-        for (size_t i = 0; i < sizeof(U); ++i)
-            v |= static_cast<uint64_t>(p[i]) << (8 * i);
-        return static_cast<U>(v);
-    }
-}
-
-} // namespace
-
-void LC_PutI16(uint8_t* p, int16_t v) { putLE(p, static_cast<uint16_t>(v)); }
-void LC_PutU16(uint8_t* p, uint16_t v) { putLE(p, v); }
-void LC_PutI32(uint8_t* p, int32_t v) { putLE(p, static_cast<uint32_t>(v)); }
-void LC_PutU32(uint8_t* p, uint32_t v) { putLE(p, v); }
-void LC_PutI64(uint8_t* p, int64_t v) { putLE(p, static_cast<uint64_t>(v)); }
-void LC_PutU64(uint8_t* p, uint64_t v) { putLE(p, v); }
-void LC_PutF64(uint8_t* p, double v) { putLE(p, std::bit_cast<uint64_t>(v)); }
-int16_t LC_GetI16(const uint8_t* p) { return static_cast<int16_t>(getLE<uint16_t>(p)); }
-uint16_t LC_GetU16(const uint8_t* p) { return getLE<uint16_t>(p); }
-int32_t LC_GetI32(const uint8_t* p) { return static_cast<int32_t>(getLE<uint32_t>(p)); }
-uint32_t LC_GetU32(const uint8_t* p) { return getLE<uint32_t>(p); }
-int64_t LC_GetI64(const uint8_t* p) { return static_cast<int64_t>(getLE<uint64_t>(p)); }
-uint64_t LC_GetU64(const uint8_t* p) { return getLE<uint64_t>(p); }
-double LC_GetF64(const uint8_t* p) { return std::bit_cast<double>(getLE<uint64_t>(p)); }
-
 void LC_PutTekst(uint8_t* p, const char16_t* t, size_t n)
 {
-    if constexpr (LITEN_ENDE) {
+    if constexpr (lc_lagring::LITEN_ENDE) {
         if (n)
             std::memcpy(p, t, 2 * n);
     } else {
         for (size_t i = 0; i < n; ++i)
-            putLE(p + 2 * i, static_cast<uint16_t>(t[i]));
+            LC_PutU16(p + 2 * i, static_cast<uint16_t>(t[i]));
     }
 }
 
 void LC_PutF64Tab(uint8_t* p, const double* v, size_t n)
 {
-    if constexpr (LITEN_ENDE) {
+    if constexpr (lc_lagring::LITEN_ENDE) {
         if (n)
             std::memcpy(p, v, 8 * n);
     } else {
@@ -75,7 +27,7 @@ void LC_PutF64Tab(uint8_t* p, const double* v, size_t n)
 
 void LC_GetF64Tab(const uint8_t* p, double* v, size_t n)
 {
-    if constexpr (LITEN_ENDE) {
+    if constexpr (lc_lagring::LITEN_ENDE) {
         if (n)
             std::memcpy(v, p, 8 * n);
     } else {
@@ -86,19 +38,18 @@ void LC_GetF64Tab(const uint8_t* p, double* v, size_t n)
 
 void LC_GetTekstTab(const uint8_t* p, char16_t* t, size_t n)
 {
-    if constexpr (LITEN_ENDE) {
+    if constexpr (lc_lagring::LITEN_ENDE) {
         if (n)
             std::memcpy(t, p, 2 * n);
     } else {
         for (size_t i = 0; i < n; ++i)
-            t[i] = static_cast<char16_t>(getLE<uint16_t>(p + 2 * i));
+            t[i] = static_cast<char16_t>(LC_GetU16(p + 2 * i));
     }
 }
 
 void LC_GetTekst(const uint8_t* p, char16_t* t, size_t n)
 {
-    for (size_t i = 0; i < n; ++i)
-        t[i] = static_cast<char16_t>(getLE<uint16_t>(p + 2 * i));
+    LC_GetTekstTab(p, t, n);
     if (n > 0)
         t[n - 1] = 0;  // a stored text always ends inside its field
 }
@@ -222,39 +173,6 @@ void LC_LesGrt(const uint8_t* p, LC_GRTAB_LINJE& g)
     LC_GetTekst(p + LC_GRT::OBJTYPE, g.szObjtype, 33);
     g.ulAntTegnGi = LC_GetU32(p + LC_GRT::ANT_TEGN_GI);
     g.lAntTegnPi = LC_GetI32(p + LC_GRT::ANT_TEGN_PI);
-}
-
-void LC_SkrivPunkt(const LC_PUNKT& pt, uint32_t filType, uint8_t* p)
-{
-    std::memset(p, 0, LC_PUNKT_STORRELSE);
-    LC_PutF64(p, pt.dHoyde);
-    if (filType == LC_FILTYPE_LAS) {
-        p[8] = pt.ucRetur;
-        p[9] = pt.ucKlasse;
-        LC_PutU16(p + 10, pt.usIntensitet);
-        for (int i = 0; i < 4; ++i)
-            LC_PutU16(p + 12 + 2 * i, pt.usFarge[i]);
-    } else {
-        LC_PutI16(p + 8, pt.sKp);
-        LC_PutI32(p + 12, pt.lPiStart);
-    }
-}
-
-void LC_LesPunkt(const uint8_t* p, uint32_t filType, LC_PUNKT& pt)
-{
-    pt.dHoyde = LC_GetF64(p);
-    if (filType == LC_FILTYPE_LAS) {
-        pt.ucRetur = p[8];
-        pt.ucKlasse = p[9];
-        pt.usIntensitet = LC_GetU16(p + 10);
-        for (int i = 0; i < 4; ++i)
-            pt.usFarge[i] = LC_GetU16(p + 12 + 2 * i);
-        pt.sKp = 0;
-        pt.lPiStart = -1;
-    } else {
-        pt.sKp = LC_GetI16(p + 8);
-        pt.lPiStart = LC_GetI32(p + 12);
-    }
 }
 
 void LC_SkrivFilAdm(const LC_FILADM& f, uint8_t* p)

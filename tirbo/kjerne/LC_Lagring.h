@@ -1,8 +1,10 @@
 #pragma once
 // Stored layouts of the file base's records: written and read field by field,
 // little-endian, at fixed offsets; pointer slots and gaps are zero on disk.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "LC_Typer.h"
 
@@ -90,20 +92,51 @@ inline constexpr size_t GEO = 128;
 } // namespace LC_GRT
 
 // Little-endian scalars in a byte buffer.
-void LC_PutI16(uint8_t* p, int16_t v);
-void LC_PutU16(uint8_t* p, uint16_t v);
-void LC_PutI32(uint8_t* p, int32_t v);
-void LC_PutU32(uint8_t* p, uint32_t v);
-void LC_PutI64(uint8_t* p, int64_t v);
-void LC_PutU64(uint8_t* p, uint64_t v);
-void LC_PutF64(uint8_t* p, double v);
-int16_t LC_GetI16(const uint8_t* p);
-uint16_t LC_GetU16(const uint8_t* p);
-int32_t LC_GetI32(const uint8_t* p);
-uint32_t LC_GetU32(const uint8_t* p);
-int64_t LC_GetI64(const uint8_t* p);
-uint64_t LC_GetU64(const uint8_t* p);
-double LC_GetF64(const uint8_t* p);
+namespace lc_lagring {
+// On a little-endian host the stored order is the memory order.
+inline constexpr bool LITEN_ENDE = std::endian::native == std::endian::little;
+
+template <class U>
+inline void putLE(uint8_t* p, U v)
+{
+    if constexpr (LITEN_ENDE) {
+        std::memcpy(p, &v, sizeof(U));
+    } else {
+        for (size_t i = 0; i < sizeof(U); ++i)
+            p[i] = static_cast<uint8_t>(static_cast<uint64_t>(v) >> (8 * i));
+    }
+}
+
+template <class U>
+inline U getLE(const uint8_t* p)
+{
+    if constexpr (LITEN_ENDE) {
+        U v;
+        std::memcpy(&v, p, sizeof(U));
+        return v;
+    } else {
+        uint64_t v = 0;
+        for (size_t i = 0; i < sizeof(U); ++i)
+            v |= static_cast<uint64_t>(p[i]) << (8 * i);
+        return static_cast<U>(v);
+    }
+}
+} // namespace lc_lagring
+
+inline void LC_PutI16(uint8_t* p, int16_t v) { lc_lagring::putLE(p, static_cast<uint16_t>(v)); }
+inline void LC_PutU16(uint8_t* p, uint16_t v) { lc_lagring::putLE(p, v); }
+inline void LC_PutI32(uint8_t* p, int32_t v) { lc_lagring::putLE(p, static_cast<uint32_t>(v)); }
+inline void LC_PutU32(uint8_t* p, uint32_t v) { lc_lagring::putLE(p, v); }
+inline void LC_PutI64(uint8_t* p, int64_t v) { lc_lagring::putLE(p, static_cast<uint64_t>(v)); }
+inline void LC_PutU64(uint8_t* p, uint64_t v) { lc_lagring::putLE(p, v); }
+inline void LC_PutF64(uint8_t* p, double v) { lc_lagring::putLE(p, std::bit_cast<uint64_t>(v)); }
+inline int16_t LC_GetI16(const uint8_t* p) { return static_cast<int16_t>(lc_lagring::getLE<uint16_t>(p)); }
+inline uint16_t LC_GetU16(const uint8_t* p) { return lc_lagring::getLE<uint16_t>(p); }
+inline int32_t LC_GetI32(const uint8_t* p) { return static_cast<int32_t>(lc_lagring::getLE<uint32_t>(p)); }
+inline uint32_t LC_GetU32(const uint8_t* p) { return lc_lagring::getLE<uint32_t>(p); }
+inline int64_t LC_GetI64(const uint8_t* p) { return static_cast<int64_t>(lc_lagring::getLE<uint64_t>(p)); }
+inline uint64_t LC_GetU64(const uint8_t* p) { return lc_lagring::getLE<uint64_t>(p); }
+inline double LC_GetF64(const uint8_t* p) { return std::bit_cast<double>(lc_lagring::getLE<uint64_t>(p)); }
 // n UTF-16 units, as they are (the caller keeps the terminator inside n).
 void LC_PutTekst(uint8_t* p, const char16_t* t, size_t n);
 void LC_GetTekst(const uint8_t* p, char16_t* t, size_t n);
@@ -120,9 +153,41 @@ void LC_SkrivNavnetabell(const LC_NAVNETABELL& t, uint8_t* p);
 void LC_LesNavnetabell(const uint8_t* p, LC_NAVNETABELL& t);
 void LC_SkrivGrt(const LC_GRTAB_LINJE& g, uint8_t* p);
 void LC_LesGrt(const uint8_t* p, LC_GRTAB_LINJE& g);  // leaves pGeo alone
-void LC_SkrivPunkt(const LC_PUNKT& pt, uint32_t filType, uint8_t* p);
-void LC_LesPunkt(const uint8_t* p, uint32_t filType, LC_PUNKT& pt);
 // The stored image of a data file. Reading sets every stored field and
 // leaves the paths, the tables and the links alone.
 void LC_SkrivFilAdm(const LC_FILADM& f, uint8_t* p);
 void LC_LesFilAdm(const uint8_t* p, LC_FILADM& f);
+
+// One stored point (many a group, so defined here to be inlined).
+inline void LC_SkrivPunkt(const LC_PUNKT& pt, uint32_t filType, uint8_t* p)
+{
+    std::memset(p, 0, LC_PUNKT_STORRELSE);
+    LC_PutF64(p, pt.dHoyde);
+    if (filType == LC_FILTYPE_LAS) {
+        p[8] = pt.ucRetur;
+        p[9] = pt.ucKlasse;
+        LC_PutU16(p + 10, pt.usIntensitet);
+        for (int i = 0; i < 4; ++i)
+            LC_PutU16(p + 12 + 2 * i, pt.usFarge[i]);
+    } else {
+        LC_PutI16(p + 8, pt.sKp);
+        LC_PutI32(p + 12, pt.lPiStart);
+    }
+}
+
+inline void LC_LesPunkt(const uint8_t* p, uint32_t filType, LC_PUNKT& pt)
+{
+    pt.dHoyde = LC_GetF64(p);
+    if (filType == LC_FILTYPE_LAS) {
+        pt.ucRetur = p[8];
+        pt.ucKlasse = p[9];
+        pt.usIntensitet = LC_GetU16(p + 10);
+        for (int i = 0; i < 4; ++i)
+            pt.usFarge[i] = LC_GetU16(p + 12 + 2 * i);
+        pt.sKp = 0;
+        pt.lPiStart = -1;
+    } else {
+        pt.sKp = LC_GetI16(p + 8);
+        pt.lPiStart = LC_GetI32(p + 12);
+    }
+}

@@ -4,6 +4,7 @@
 // administration block of a data file and of the open base, and the ZOZO line
 // reader. Several of them are also stored in the index files; their stored
 // layouts are written field by field by LC_Lagring.h, never as memory.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -123,6 +124,19 @@ struct LC_GRTAB_LINJE {
     int32_t lAntTegnPi = 0;
     LI_GEO_ELEMENT* pGeo = nullptr;  // in memory only
 };
+
+// The fields of an entry that its group's content gives (kind, counts,
+// flags, object type); the places, the chain and the priorities stay.
+inline void LC_KopierGrtInnhold(const LC_GRTAB_LINJE& fra, LC_GRTAB_LINJE& til)
+{
+    til.sGrNavn = fra.sGrNavn;
+    til.sAntGi = fra.sAntGi;
+    til.lAntPkt = fra.lAntPkt;
+    til.usInfo = fra.usInfo;
+    std::copy(std::begin(fra.szObjtype), std::end(fra.szObjtype), til.szObjtype);
+    til.ulAntTegnGi = fra.ulAntTegnGi;
+    til.lAntTegnPi = fra.lAntTegnPi;
+}
 
 // One point of the group buffer. 32 bytes stored; bytes 8..19 hold the KP
 // number and PINFO start, or for a point cloud the LAS attributes.

@@ -710,19 +710,12 @@ namespace {
 thread_local std::vector<uint8_t> rbBuf;
 }
 
-void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint32_t antTegnGi,
-                        const double* ost, const double* nord, const LC_PUNKT* pkt, int32_t antPkt,
-                        const char16_t* pi, int32_t antTegnPi)
+void CTirbo::LI_LagRbPost(uint8_t* b, uint32_t filType, const char16_t* gi, uint32_t antTegnGi, const double* ost,
+                          const double* nord, const LC_PUNKT* pkt, int32_t antPkt, const char16_t* pi,
+                          int32_t antTegnPi)
 {
     const int32_t n = std::max(antPkt, 0);
     const int32_t p = n > 0 ? std::max(antTegnPi, 0) : 0;
-    const uint64_t storrelse = LI_RbStorrelse(antTegnGi, n, p);
-    LI_SetPosRb(pFil, pos, 2);
-    // The record is laid out at the end of the gathered ones.
-    std::vector<uint8_t>& ko = m_pBase->IdxKo;
-    const size_t start = ko.size();
-    ko.resize(start + storrelse);
-    uint8_t* b = ko.data() + start;
     LC_PutTekst(b, gi, antTegnGi);
     b += 2 * static_cast<size_t>(antTegnGi);
     LC_PutF64Tab(b, ost, static_cast<size_t>(n));
@@ -730,11 +723,42 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     LC_PutF64Tab(b, nord, static_cast<size_t>(n));
     b += 8 * static_cast<size_t>(n);
     for (int32_t i = 0; i < n; ++i, b += LC_PUNKT_STORRELSE)
-        LC_SkrivPunkt(pkt[i], pFil->ulFilType, b);
+        LC_SkrivPunkt(pkt[i], filType, b);
     LC_PutTekst(b, pi, static_cast<size_t>(p));
-    m_pBase->n64IdxPos = pos + storrelse;
+}
 
-    if ((ko.size() >= RB_KO_GRENSE || m_bEnkelIndeks) && !LI_TomRbKo()) {
+uint64_t CTirbo::LI_RbPostStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antTegnPi)
+{
+    const int32_t n = std::max(antPkt, 0);
+    return LI_RbStorrelse(antTegnGi, n, n > 0 ? std::max(antTegnPi, 0) : 0);
+}
+
+void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint32_t antTegnGi,
+                        const double* ost, const double* nord, const LC_PUNKT* pkt, int32_t antPkt,
+                        const char16_t* pi, int32_t antTegnPi)
+{
+    const uint64_t storrelse = LI_RbPostStorrelse(antTegnGi, antPkt, antTegnPi);
+    LI_SetPosRb(pFil, pos, 2);
+    // The record is laid out at the end of the gathered ones.
+    std::vector<uint8_t>& ko = m_pBase->IdxKo;
+    const size_t start = ko.size();
+    ko.resize(start + storrelse);
+    LI_LagRbPost(ko.data() + start, pFil->ulFilType, gi, antTegnGi, ost, nord, pkt, antPkt, pi, antTegnPi);
+    rbPostSkrevet(pFil, pos, storrelse);
+}
+
+void CTirbo::LI_WriteRbPost(LC_FILADM* pFil, uint64_t pos, const uint8_t* post, uint64_t storrelse)
+{
+    LI_SetPosRb(pFil, pos, 2);
+    std::vector<uint8_t>& ko = m_pBase->IdxKo;
+    ko.insert(ko.end(), post, post + storrelse);
+    rbPostSkrevet(pFil, pos, storrelse);
+}
+
+void CTirbo::rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
+{
+    m_pBase->n64IdxPos = pos + storrelse;
+    if ((m_pBase->IdxKo.size() >= RB_KO_GRENSE || m_bEnkelIndeks) && !LI_TomRbKo()) {
         m_pBase->sIdxRetning = 0;
         pFil->bIdxFeil = true;
         Stopp(1074, u"(LI_WriteRb): ",

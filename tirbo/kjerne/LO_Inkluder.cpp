@@ -16,6 +16,8 @@
 #include "CTirboTransformasjon.h"
 #include "Epsg.h"
 #include "LC_Hode.h"
+#include "LI_Geo.h"
+#include "LO_Parallell.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -90,6 +92,16 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     } geoVent{m_bGeoVent};
     m_bGeoVent = !m_bEnkelIndeks;
 
+    // The text after the head is read ahead on other threads when the file
+    // is large; the groups are taken here in order.
+    std::unique_ptr<LO_Parallellleser> parallell;
+    auto kanLeseParallelt = [&]() {
+        const bool transformer = m_pTrans && m_pBase->ucFellesSys &&
+                                 (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
+                                  static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
+        return m_bGeoVent && !transformer;
+    };
+
     bool avbrutt = false;
     bool plassMeldt = false;
     for (;;) {
@@ -107,7 +119,10 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         m_pAktGrt = g;
         m_sEndret = 0;
         int64_t neste = 0;
-        const int16_t slutt = LB_RGru(pFil, pos, &neste);
+        const LO_LestGruppe* lest = parallell ? parallell->Hent(pos) : nullptr;
+        const int16_t slutt = lest ? (lest->bSlutt ? 1 : 0) : LB_RGru(pFil, pos, &neste);
+        if (lest)
+            neste = lest->n64Neste;
         m_sPinfoTilstand = 0;
         if (fremdrift == 1 && nr % 500 == 0)
             LC_ShowMess(static_cast<double>(neste) * faktor);
@@ -116,9 +131,13 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             pFil->n64AktPos = static_cast<uint64_t>(neste);
             break;
         }
-        // Without the line the flag bits stay as the reading left them (off).
-        if (m_bLestGavloFlagg)
+        if (lest) {
+            // The fields the reading fills; the ring-buffer chain is this file's.
+            LC_KopierGrtInnhold(lest->Grt, *g);
+        } else if (m_bLestGavloFlagg) {
+            // Without the line the flag bits stay as the reading left them (off).
             LC_SetGavloFlagg(LC_FLAGG_LEST);
+        }
         // The group becomes the last one of the ring buffer.
         g->lForrigeRbGr = nr - 1;
         g->lNesteRbGr = -1;
@@ -127,18 +146,38 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             LI_GetGrt(pFil, nr - 1)->lNesteRbGr = nr;
         pFil->ulSisteRbGr = static_cast<uint32_t>(nr);
         g->n64RbPos = static_cast<int64_t>(pFil->n64NesteLedigRbPos);
-        LI_WriteRb(pFil, pFil->n64NesteLedigRbPos, m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
-                   m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+        if (lest)
+            LI_WriteRbPost(pFil, pFil->n64NesteLedigRbPos, lest->pPost, lest->n64PostStorrelse);
+        else
+            LI_WriteRb(pFil, pFil->n64NesteLedigRbPos, m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
+                       m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
         pFil->n64NesteLedigRbPos += LI_RbStorrelse(g->ulAntTegnGi, g->lAntPkt, g->lAntTegnPi);
         LI_PutBt(pFil, nr, 0);
-        LS_PutSn();
-        LI_OppdaterGeo();
+        if (lest) {
+            LS_PutSnGr(pFil, nr, lest->lSnr);
+            // As LI_OppdaterGeo does for a group read for the first time.
+            if (lest->bHarOmr)
+                LI_VentGeo(pFil, nr, lest->dOmr);
+        } else {
+            LS_PutSn();
+            LI_OppdaterGeo();
+            if (g->sGrNavn == L_HODE) {
+                // A head in the middle of the file may change how the rest reads.
+                if (parallell)
+                    parallell->Stopp();
+                else if (nr == 0 && kanLeseParallelt())
+                    parallell = std::make_unique<LO_Parallellleser>(*this, pFil, neste);
+                if (parallell && !parallell->Aktiv())
+                    parallell.reset();
+            }
+        }
         pos = neste;
         if (LC_Cancel()) {
             avbrutt = true;
             break;
         }
     }
+    parallell.reset();
 
     if (!avbrutt) {
         // Surfaces take their rectangles from the groups they refer to.

@@ -13,6 +13,7 @@ CTirboTjenester::~CTirboTjenester() = default;
 namespace {
 
 std::atomic<CTirboTjenester*> g_tjenester{nullptr};
+thread_local HL_Demper* t_demper = nullptr;
 
 CTirboTjenester& standard()
 {
@@ -34,29 +35,52 @@ CTirboTjenester& HentTirboTjenester()
     return t ? *t : standard();
 }
 
+HL_Demper::HL_Demper() : m_pForrige(t_demper)
+{
+    t_demper = this;
+}
+
+HL_Demper::~HL_Demper()
+{
+    t_demper = m_pForrige;
+}
+
+bool HL_Demper::Demp()
+{
+    if (!t_demper)
+        return false;
+    t_demper->m_bNoe = true;
+    return true;
+}
+
 void HL_VisMelding(int32_t nr, std::u16string_view etikett, std::u16string_view tekst)
 {
-    HentTirboTjenester().VisMelding(nr, etikett, tekst);
+    if (!HL_Demper::Demp())
+        HentTirboTjenester().VisMelding(nr, etikett, tekst);
 }
 
 void HL_StatusLesStart(std::u16string_view tekst)
 {
-    HentTirboTjenester().StatusLesStart(tekst);
+    if (!HL_Demper::Demp())
+        HentTirboTjenester().StatusLesStart(tekst);
 }
 
 void HL_StatusLesFremdrift(double prosent)
 {
-    HentTirboTjenester().StatusLesFremdrift(prosent);
+    if (!HL_Demper::Demp())
+        HentTirboTjenester().StatusLesFremdrift(prosent);
 }
 
 void HL_NullstillStatus()
 {
-    HentTirboTjenester().NullstillStatus();
+    if (!HL_Demper::Demp())
+        HentTirboTjenester().NullstillStatus();
 }
 
 void HL_StatusInfo(std::u16string_view tekst)
 {
-    HentTirboTjenester().StatusInfo(tekst);
+    if (!HL_Demper::Demp())
+        HentTirboTjenester().StatusInfo(tekst);
 }
 
 int32_t LJ_ErAvbrutt()
@@ -71,12 +95,14 @@ bool HL_MakroKjorer()
 
 void HL_Logg(std::u16string_view tekst)
 {
-    HentTirboTjenester().Logg(UT_TilUtf8(tekst));
+    if (!HL_Demper::Demp())
+        HentTirboTjenester().Logg(UT_TilUtf8(tekst));
 }
 
 void HL_LoggBytes(std::string_view bytes)
 {
-    HentTirboTjenester().Logg(bytes);
+    if (!HL_Demper::Demp())
+        HentTirboTjenester().Logg(bytes);
 }
 
 int32_t UT_TradNr()

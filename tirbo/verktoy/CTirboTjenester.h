@@ -69,5 +69,26 @@ void HL_LoggFormatert(std::u16string_view format, const A&... args)
     HL_Logg(UT_Formater(format, {UT_FmtArg(args)...}));
 }
 
+// While one lives on a thread, what that thread would show or write to the
+// log (messages, status texts, log lines) is held back and only noted: a
+// reading tried ahead on another thread, whose groups with anything to say
+// are read again in order on the reading thread.
+class HL_Demper {
+public:
+    HL_Demper();
+    ~HL_Demper();
+    HL_Demper(const HL_Demper&) = delete;
+    HL_Demper& operator=(const HL_Demper&) = delete;
+    // True when something was held back since the last Nullstill.
+    bool Noe() const { return m_bNoe; }
+    void Nullstill() { m_bNoe = false; }
+    // Notes a held-back output; false when the thread has no damper.
+    static bool Demp();
+
+private:
+    HL_Demper* m_pForrige;
+    bool m_bNoe = false;
+};
+
 // The calling thread's number, as diagnostics in the log name it.
 int32_t UT_TradNr();

@@ -1,0 +1,423 @@
+#include "LO_Parallell.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "CTirbo.h"
+#include "CTirboTjenester.h"
+#include "UT_Fil.h"
+#include "UT_Sti.h"
+
+namespace {
+
+std::atomic<int32_t> g_traader{0};
+std::atomic<int64_t> g_bitStorrelse{0};
+std::atomic<int64_t> g_fraStorrelse{int64_t{4} << 20};
+
+int32_t antallTraader()
+{
+    const int32_t satt = g_traader.load();
+    if (satt > 0)
+        return satt;
+    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
+}
+
+// What the group reader reads a file by.
+void kopierLesefelt(const LC_FILADM& fra, LC_FILADM& til)
+{
+    til.Navn = fra.Navn;
+    til.ArbeidsNavn = fra.ArbeidsNavn;
+    til.ulFilType = fra.ulFilType;
+    til.sTegnsett = fra.sTegnsett;
+    til.TransPar = fra.TransPar;
+    til.sIdxKoordsys = fra.sIdxKoordsys;
+    til.ulIdxGeokoord = fra.ulIdxGeokoord;
+    til.Navnetabell = fra.Navnetabell;
+}
+
+// Reads n bytes at pos; the number read.
+size_t lesVed(int fd, int64_t pos, char* buf, size_t n)
+{
+    size_t lest = 0;
+    while (lest < n) {
+        const ssize_t r = ::pread(fd, buf + lest, n - lest, static_cast<off_t>(pos) + static_cast<off_t>(lest));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        lest += static_cast<size_t>(r);
+    }
+    return lest;
+}
+
+} // namespace
+
+// The laid-out ring-buffer records of a piece: bytes that are written before
+// they are read, so they are never cleared first.
+class Postbuffer {
+public:
+    uint8_t* LeggTil(size_t n)
+    {
+        if (m_Storrelse + n > m_Plass) {
+            const size_t plass = std::max(m_Storrelse + n, 2 * m_Plass);
+            auto ny = std::make_unique_for_overwrite<uint8_t[]>(plass);
+            if (m_Storrelse)
+                std::memcpy(ny.get(), m_pData.get(), m_Storrelse);
+            m_pData = std::move(ny);
+            m_Plass = plass;
+        }
+        uint8_t* p = m_pData.get() + m_Storrelse;
+        m_Storrelse += n;
+        return p;
+    }
+    void Reserver(size_t n)
+    {
+        if (n > m_Plass) {
+            const size_t storrelse = m_Storrelse;
+            LeggTil(n - m_Storrelse);
+            m_Storrelse = storrelse;
+        }
+    }
+    const uint8_t* Data() const { return m_pData.get(); }
+    size_t Storrelse() const { return m_Storrelse; }
+    void Tom() { m_Storrelse = 0; }
+
+private:
+    std::unique_ptr<uint8_t[]> m_pData;
+    size_t m_Storrelse = 0;
+    size_t m_Plass = 0;
+};
+
+struct LO_Parallellleser::Bit {
+    int64_t n64Start = 0;
+    int64_t n64Slutt = 0;
+    std::vector<LO_LestGruppe> Grupper;
+    Postbuffer Poster;
+    // Per group: the names new to the table that its reading entered, the
+    // names of the table it was the first in the piece to use, and the name
+    // of a group kind that is no standard one.
+    std::vector<std::u16string> Navn;
+    std::vector<size_t> NavnFra;   // into Navn, one more than the groups
+    std::vector<int16_t> Brukt;
+    std::vector<size_t> BruktFra;  // into Brukt, one more than the groups
+    std::vector<int32_t> GrNavn;   // into Navn, or -1
+    std::vector<bool> Uvanlig;     // the group had something to say
+
+    // Emptied for the next piece, keeping the room.
+    void Tom()
+    {
+        n64Start = n64Slutt = 0;
+        Grupper.clear();
+        Poster.Tom();
+        Navn.clear();
+        NavnFra.clear();
+        Brukt.clear();
+        BruktFra.clear();
+        GrNavn.clear();
+        Uvanlig.clear();
+    }
+};
+
+void LO_Parallellleser::Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse)
+{
+    g_traader = traader;
+    g_bitStorrelse = bitStorrelse;
+    g_fraStorrelse = fraStorrelse;
+}
+
+LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra)
+    : m_Hoved(hoved), m_pFil(pFil), m_n64Fra(fra)
+{
+    const int32_t traader = antallTraader();
+    if (traader < 2)
+        return;
+    const std::string sti = UT_TilPath(hoved.LC_GetZozoNavn(pFil)).string();
+    struct stat st {};
+    if (::stat(sti.c_str(), &st) != 0)
+        return;
+    m_n64Slutt = static_cast<int64_t>(st.st_size);
+    const int64_t lengde = m_n64Slutt - fra;
+    if (lengde <= 0 || lengde < g_fraStorrelse.load())
+        return;
+    const int64_t satt = g_bitStorrelse.load();
+    m_n64BitStorrelse =
+        satt > 0 ? satt : std::clamp<int64_t>(lengde / (int64_t{traader} * 32), int64_t{128} << 10, int64_t{1} << 20);
+    m_AntBiter = static_cast<size_t>((lengde + m_n64BitStorrelse - 1) / m_n64BitStorrelse);
+    if (m_AntBiter < 2)
+        return;
+    m_Fd = ::open(sti.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_Fd < 0)
+        return;
+    m_pUtgangspunkt = std::make_unique<LC_FILADM>();
+    kopierLesefelt(*pFil, *m_pUtgangspunkt);
+    m_sGavloModus = hoved.m_sGavloModus;
+    m_Vindu = static_cast<size_t>(traader) + 2;
+    m_Biter.resize(m_AntBiter);
+    const size_t ant = std::min(static_cast<size_t>(traader), m_AntBiter);
+    for (size_t i = 0; i < ant; ++i)
+        m_Traader.emplace_back([this] { Arbeid(); });
+}
+
+LO_Parallellleser::~LO_Parallellleser()
+{
+    Stopp();
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+}
+
+void LO_Parallellleser::Stopp()
+{
+    {
+        std::lock_guard laas(m_Laas);
+        m_bStopp = true;
+        m_bStoppet = true;
+    }
+    m_Endret.notify_all();
+    for (std::thread& t : m_Traader)
+        t.join();
+    m_Traader.clear();
+    m_Biter.clear();
+    m_Ledige.clear();
+}
+
+int64_t LO_Parallellleser::Grense(int64_t nr) const
+{
+    if (nr <= 0)
+        return m_n64Fra;
+    if (static_cast<size_t>(nr) >= m_AntBiter)
+        return m_n64Slutt;
+    // The first line from the piece's nominal start that starts with a group
+    // name: a line end, a dot and a character that is no dot and no blank.
+    constexpr size_t BLOKK = 1 << 16;
+    std::string buf(BLOKK + 2, '\0');
+    for (int64_t pos = m_n64Fra + nr * m_n64BitStorrelse - 1; pos < m_n64Slutt; pos += BLOKK) {
+        const size_t n = lesVed(m_Fd, pos, buf.data(), BLOKK + 2);
+        for (size_t i = 0; i + 2 < n; ++i) {
+            const char c = buf[i];
+            if ((c == '\n' || c == '\r') && buf[i + 1] == '.' && buf[i + 2] != '.' &&
+                static_cast<unsigned char>(buf[i + 2]) > ' ')
+                return pos + static_cast<int64_t>(i) + 1;
+        }
+        if (n < BLOKK + 2)
+            break;
+    }
+    return m_n64Slutt;
+}
+
+void LO_Parallellleser::Arbeid()
+{
+    // The thread's messages and log lines are held back: a group that has
+    // any is read again by the reading thread.
+    HL_Demper demper;
+    std::unique_ptr<CTirbo> t;
+    LC_FILADM* f = nullptr;
+    try {
+        t.reset(new CTirbo(CTirbo::Lesetraad{}));
+        t->m_sGavloModus = m_sGavloModus;
+        f = t->LC_NyFilAdm(t->m_pBase.get());
+        kopierLesefelt(*m_pUtgangspunkt, *f);
+        f->sAccess = 0;
+        int16_t feil = 0;
+        LC_Strom strom(UT_OpenFile(t->LC_GetZozoNavn(f), nullptr, 0, 1, &feil));
+        if (strom) {
+            t->m_pBase->Data = std::move(strom);
+            t->m_pBase->pDataEier = f;
+            CTirbo::LB_Ugyldig(&t->m_pBase->Leser);
+            t->m_LeserSti = t->LC_GetZozoNavn(f);
+        } else {
+            t.reset();
+        }
+    } catch (const std::exception&) {
+        t.reset();
+    }
+    for (;;) {
+        size_t nr = 0;
+        {
+            std::unique_lock laas(m_Laas);
+            m_Endret.wait(laas, [&] {
+                return m_bStopp || m_NesteLedig >= m_AntBiter || m_NesteLedig < m_Gjeldende + m_Vindu;
+            });
+            if (m_bStopp || m_NesteLedig >= m_AntBiter)
+                break;
+            nr = m_NesteLedig++;
+        }
+        std::unique_ptr<Bit> bit;
+        {
+            std::lock_guard laas(m_Laas);
+            if (!m_Ledige.empty()) {
+                bit = std::move(m_Ledige.back());
+                m_Ledige.pop_back();
+            }
+        }
+        if (!bit)
+            bit = std::make_unique<Bit>();
+        try {
+            bit->n64Start = Grense(static_cast<int64_t>(nr));
+            bit->n64Slutt = Grense(static_cast<int64_t>(nr) + 1);
+            if (t)
+                LesBit(*t, f, *bit, demper);
+        } catch (const std::exception&) {
+            // Out of memory: the reading thread reads the piece itself.
+            bit = std::make_unique<Bit>();
+            bit->n64Start = -1;
+        }
+        {
+            std::lock_guard laas(m_Laas);
+            if (!m_bStopp)
+                m_Biter[nr] = std::move(bit);
+        }
+        m_Endret.notify_all();
+    }
+    if (t) {
+        t->m_AktBgr = LC_BGR{};
+        t->m_pAktGrt = nullptr;
+        t->LC_LukkDatastrom();
+        t->LC_FrigiFilAdm(f);
+    }
+}
+
+void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper)
+{
+    // Every piece starts from the table as the head left it, so that its
+    // new names are the piece's own.
+    f->Navnetabell = m_pUtgangspunkt->Navnetabell;
+    const int16_t antFor = f->Navnetabell.sAntNavn;
+    std::vector<bool> brukt(static_cast<size_t>(antFor));
+    for (int16_t i = 0; i < antFor; ++i)
+        brukt[static_cast<size_t>(i)] = f->Navnetabell.Navn[static_cast<size_t>(i)].ucBrukt != 0;
+    std::vector<uint64_t> postFra;
+    // Room for groups of some hundred bytes, whose records take about three
+    // times their text.
+    const auto bytes = static_cast<size_t>(std::max<int64_t>(bit.n64Slutt - bit.n64Start, 0));
+    bit.Grupper.reserve(bytes / 128 + 16);
+    postFra.reserve(bytes / 128 + 16);
+    bit.Poster.Reserver(3 * bytes + 4096);
+    bit.NavnFra.push_back(0);
+    bit.BruktFra.push_back(0);
+    int64_t pos = bit.n64Start;
+    try {
+        while (pos < bit.n64Slutt && !m_bStopp) {
+            LO_LestGruppe g;
+            g.n64Start = pos;
+            LC_GRTAB_LINJE& grt = g.Grt;
+            t.m_AktBgr = LC_BGR{f, 0};
+            t.m_pAktGrt = &grt;
+            t.m_sEndret = 0;
+            demper.Nullstill();
+            f->sLeseFlagg = 0;
+            const int16_t navnFor = f->Navnetabell.sAntNavn;
+            int64_t neste = 0;
+            g.bSlutt = t.LB_RGru(f, pos, &neste) == 1;
+            t.m_sPinfoTilstand = 0;
+            g.n64Neste = neste;
+            const uint64_t fra = bit.Poster.Storrelse();
+            if (!g.bSlutt) {
+                if (t.m_bLestGavloFlagg)
+                    t.LC_SetGavloFlagg(LC_FLAGG_LEST);
+                g.lSnr = t.LC_GetSn();
+                g.bHarOmr = !((grt.usInfo & GI_SLETTA) && grt.sAntGi == 0) && t.LI_BeregnGeo(g.dOmr);
+                g.n64PostStorrelse = CTirbo::LI_RbPostStorrelse(grt.ulAntTegnGi, grt.lAntPkt, grt.lAntTegnPi);
+                CTirbo::LI_LagRbPost(bit.Poster.LeggTil(g.n64PostStorrelse), f->ulFilType, t.m_pGi.get(), grt.ulAntTegnGi,
+                                     t.m_pOst.get(), t.m_pNord.get(), t.m_pPunkt.get(), grt.lAntPkt, t.m_pPi.get(),
+                                     grt.lAntTegnPi);
+            }
+            postFra.push_back(fra);
+            bit.Uvanlig.push_back(demper.Noe() || f->sLeseFlagg != 0 || grt.sGrNavn == L_HODE || g.lSnr < 0);
+            const LC_NAVNETABELL& tab = f->Navnetabell;
+            for (int16_t i = navnFor; i < tab.sAntNavn; ++i)
+                bit.Navn.emplace_back(tab.Navn[static_cast<size_t>(i)].szNavn);
+            bit.NavnFra.push_back(bit.Navn.size());
+            for (int16_t i = 0; i < antFor; ++i)
+                if (!brukt[static_cast<size_t>(i)] && tab.Navn[static_cast<size_t>(i)].ucBrukt) {
+                    brukt[static_cast<size_t>(i)] = true;
+                    bit.Brukt.push_back(i);
+                }
+            bit.BruktFra.push_back(bit.Brukt.size());
+            int32_t grNavn = -1;
+            if (!g.bSlutt && grt.sGrNavn >= antFor && grt.sGrNavn < tab.sAntNavn) {
+                grNavn = static_cast<int32_t>(bit.Navn.size());
+                bit.Navn.emplace_back(tab.Navn[static_cast<size_t>(grt.sGrNavn)].szNavn);
+            }
+            bit.GrNavn.push_back(grNavn);
+            bit.Grupper.push_back(g);
+            if (g.bSlutt)
+                break;
+            pos = neste;
+        }
+    } catch (const CTirboFilFeil&) {
+        // The reading thread meets the same fault when it reads the group.
+    } catch (const std::logic_error&) {
+    }
+    for (size_t i = 0; i < bit.Grupper.size(); ++i)
+        bit.Grupper[i].pPost = bit.Poster.Data() + postFra[i];
+}
+
+LO_Parallellleser::Bit* LO_Parallellleser::Vent(size_t nr)
+{
+    std::unique_lock laas(m_Laas);
+    m_Endret.wait(laas, [&] { return m_bStopp || m_Biter[nr] != nullptr; });
+    return m_bStopp ? nullptr : m_Biter[nr].get();
+}
+
+void LO_Parallellleser::NesteBit()
+{
+    {
+        std::lock_guard laas(m_Laas);
+        if (std::unique_ptr<Bit>& b = m_Biter[m_Gjeldende]) {
+            b->Tom();
+            m_Ledige.push_back(std::move(b));
+        }
+        ++m_Gjeldende;
+    }
+    m_bInne = false;
+    m_Nr = 0;
+    m_Endret.notify_all();
+}
+
+const LO_LestGruppe* LO_Parallellleser::Hent(int64_t pos)
+{
+    while (Aktiv() && m_Gjeldende < m_AntBiter) {
+        Bit* b = Vent(m_Gjeldende);
+        if (!b)
+            return nullptr;
+        if (!m_bInne) {
+            if (b->Grupper.empty() || b->n64Start < pos) {
+                // Nothing read, or passed by the groups read so far.
+                NesteBit();
+                continue;
+            }
+            if (b->n64Start > pos)
+                return nullptr;
+            m_bInne = true;
+        }
+        if (m_Nr >= b->Grupper.size() || b->Grupper[m_Nr].n64Start != pos) {
+            // At its end, or off the track of the groups read (its start was
+            // no group start after all).
+            NesteBit();
+            continue;
+        }
+        const size_t i = m_Nr++;
+        LO_LestGruppe& g = b->Grupper[i];
+        if (b->Uvanlig[i])
+            return nullptr;
+        LC_NAVNETABELL& tab = m_pFil->Navnetabell;
+        int16_t nr = 0;
+        uint8_t antPar = 0;
+        for (size_t k = b->NavnFra[i]; k < b->NavnFra[i + 1]; ++k)
+            m_Hoved.LN_PakkNavn(&tab, b->Navn[k], &nr, &antPar);
+        for (size_t k = b->BruktFra[i]; k < b->BruktFra[i + 1]; ++k)
+            tab.Navn[static_cast<size_t>(b->Brukt[k])].ucBrukt = 1;
+        if (b->GrNavn[i] >= 0) {
+            m_Hoved.LN_PakkNavn(&tab, b->Navn[static_cast<size_t>(b->GrNavn[i])], &nr, &antPar);
+            g.Grt.sGrNavn = nr;
+        }
+        return &g;
+    }
+    return nullptr;
+}

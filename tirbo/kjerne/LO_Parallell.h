@@ -1,0 +1,93 @@
+#pragma once
+// The first reading of a large ZOZO file by several threads. The text after
+// the head is cut into pieces at lines that start a group; each piece is read
+// ahead on a thread of its own by the same group reader, into its own buffers,
+// with its messages held back. The reading thread takes the groups in file
+// order as far as their starts follow on from where it stands, and reads a
+// group itself wherever one is missing, off track or had something to say,
+// so that the base gets the same groups, names, numbers, records and
+// messages as from one thread.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "LC_Typer.h"
+
+class CTirbo;
+class HL_Demper;
+
+// One group as a piece's thread read it.
+struct LO_LestGruppe {
+    int64_t n64Start = 0;  // where its name starts
+    int64_t n64Neste = 0;  // where the next name starts
+    bool bSlutt = false;   // .SLUTT
+    LC_GRTAB_LINJE Grt;    // the table fields the reading fills
+    int32_t lSnr = 0;
+    bool bHarOmr = false;
+    double dOmr[4] = {};
+    // The ring-buffer record, laid out.
+    const uint8_t* pPost = nullptr;
+    uint64_t n64PostStorrelse = 0;
+};
+
+class LO_Parallellleser {
+public:
+    // Threads for files from the size on (0: as many as the machine has, at
+    // most eight; 1: one thread, no reading ahead), and the size of a piece
+    // (0: from the file's size). The settings hold for the process; tests set
+    // them.
+    static void Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse);
+
+    // Starts the threads over the text from fra (after the head) when that
+    // pays; otherwise Aktiv is false.
+    LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra);
+    ~LO_Parallellleser();
+    LO_Parallellleser(const LO_Parallellleser&) = delete;
+    LO_Parallellleser& operator=(const LO_Parallellleser&) = delete;
+
+    bool Aktiv() const { return !m_Traader.empty() && !m_bStoppet; }
+    // The group whose name starts at pos, read ahead, its new names entered
+    // in the file's name table in order; null when the reading thread must
+    // read it itself.
+    const LO_LestGruppe* Hent(int64_t pos);
+    // No more groups from the threads (a head in the middle of the file may
+    // change how the rest reads).
+    void Stopp();
+
+private:
+    struct Bit;
+    void Arbeid();
+    void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper);
+    // Where piece nr starts (the end of the text after the last).
+    int64_t Grense(int64_t nr) const;
+    Bit* Vent(size_t nr);
+    void NesteBit();
+
+    CTirbo& m_Hoved;
+    LC_FILADM* m_pFil;
+    // What the pieces' readers start from: the file as the head left it.
+    std::unique_ptr<LC_FILADM> m_pUtgangspunkt;
+    int16_t m_sGavloModus = 0;
+    int m_Fd = -1;             // for finding the pieces' starts
+    int64_t m_n64Fra = 0;
+    int64_t m_n64Slutt = 0;
+    int64_t m_n64BitStorrelse = 0;
+    size_t m_AntBiter = 0;
+    size_t m_Vindu = 0;
+
+    std::mutex m_Laas;
+    std::condition_variable m_Endret;
+    std::vector<std::unique_ptr<Bit>> m_Biter;
+    std::vector<std::unique_ptr<Bit>> m_Ledige;  // read pieces emptied for reuse
+    size_t m_NesteLedig = 0;   // the next piece a thread takes
+    size_t m_Gjeldende = 0;    // the piece the reading thread is at
+    std::atomic<bool> m_bStopp{false};  // for the threads
+    bool m_bStoppet = false;   // for the reading thread
+    size_t m_Nr = 0;           // the next group of the current piece
+    bool m_bInne = false;      // the current piece's first group was taken
+    std::vector<std::thread> m_Traader;
+};

@@ -1,0 +1,257 @@
+// The first reading by several threads against the reading by one: the same
+// index files byte for byte, the same messages and log lines in the same
+// order, the same failures, on generated files of every group kind and on
+// files full of what the reader has to say something about.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "LC_Lagring.h"
+#include "LO_Parallell.h"
+#include "TirboTestHjelp.h"
+#include "ZozoTestSkriver.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+namespace {
+
+struct Lesing {
+    bool aapnet = false;
+    int16_t status = 0;
+    std::vector<std::string> meldinger;
+    std::string logg;
+    std::map<std::string, std::string> filer;
+};
+
+bool operator==(const Lesing& a, const Lesing& b)
+{
+    return a.aapnet == b.aapnet && a.status == b.status && a.meldinger == b.meldinger && a.logg == b.logg &&
+           a.filer == b.filer;
+}
+
+std::ostream& operator<<(std::ostream& o, const Lesing& l)
+{
+    o << (l.aapnet ? "opened" : "failed") << " status " << l.status << ", " << l.meldinger.size() << " messages:";
+    for (const auto& m : l.meldinger)
+        o << "\n  " << m;
+    o << "\nlog:\n" << l.logg << "files:";
+    for (const auto& [n, f] : l.filer)
+        o << " " << n << " " << f.size();
+    return o;
+}
+
+class ParallellLesing : public ::testing::Test {
+protected:
+    void TearDown() override { LO_Parallellleser::Sett(0, 0, int64_t{4} << 20); }
+
+    // The file written afresh with one fixed time (the index records it),
+    // read with the threads and piece size given, closed saving the index.
+    Lesing les(const std::string& innhold, int32_t traader, int64_t bit)
+    {
+        const fs::path fil = tmp / "Data.sos";
+        skrivFil(fil, innhold);
+        fs::last_write_time(fil, fs::file_time_type(std::chrono::seconds(1700000000)));
+        LO_Parallellleser::Sett(traader, bit, 0);
+        opptak.Tom();
+        Lesing l;
+        {
+            CTirbo t;
+            LC_FILADM* f = nullptr;
+            l.aapnet = t.LC_OpenSos(u16(fil), LC_IDX_BYGG, 0, &f, &l.status) != 0;
+            if (l.aapnet)
+                t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        }
+        for (const auto& m : opptak.Meldinger())
+            l.meldinger.push_back(std::to_string(m.nr) + " " + u8(m.etikett) + " " + u8(m.tekst));
+        l.logg = opptak.LoggTekst();
+        const fs::path idx = tmp / "_idx_Data_sos";
+        if (fs::exists(idx))
+            for (const auto& e : fs::directory_iterator(idx))
+                l.filer[e.path().filename().string()] = lesFil(e.path());
+        // Closing may write the level the groups need into the head: the
+        // record's time of the data file is then the time of closing.
+        if (auto a = l.filer.find("Adm.Idx"); a != l.filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
+            a->second.replace(LC_ADM::SOS_TID, 12, 12, '\0');
+        fs::remove_all(idx);
+        return l;
+    }
+
+    // One thread against several, with pieces of a few sizes.
+    void sammenlign(const std::string& innhold, const std::string& hva)
+    {
+        const Lesing en = les(innhold, 1, 0);
+        for (const auto& [traader, bit] : {std::pair{2, 64}, std::pair{3, 301}, std::pair{5, 4096}}) {
+            const Lesing flere = les(innhold, traader, bit);
+            EXPECT_EQ(flere, en) << hva << ", " << traader << " threads, pieces of " << bit << " bytes";
+        }
+    }
+
+    CTirboTjenesterOpptak opptak;
+    CTirboTjenesterOpptak::Installert inst{opptak};
+    TempKatalog tmp;
+};
+
+TEST_F(ParallellLesing, EveryGroupKind)
+{
+    lagZozoFil(tmp / "Stor.sos", 2000);
+    const std::string innhold = lesFil(tmp / "Stor.sos");
+    const Lesing en = les(innhold, 1, 0);
+    ASSERT_TRUE(en.aapnet);
+    ASSERT_EQ(en.filer.size(), 6u);
+    sammenlign(innhold, "generated file");
+}
+
+// An 8-bit file with LF line ends and everything the reader reports or
+// passes over: names it does not know (also as a group kind), a level jump,
+// a property among the coordinates, a second KP, a pause block holding a
+// group, comments, change flags, an arc whose radius does not fit, a head in
+// the middle that changes the unit, and text after .SLUTT.
+std::string blandet(const char* linjeslutt)
+{
+    std::string g;
+    auto linje = [&](const std::string& l) { g += l + linjeslutt; };
+    linje(".HODE");
+    linje("..TEGNSETT ISO8859-10");
+    linje("..TRANSPAR");
+    linje("...KOORDSYS 22");
+    linje("...ORIGO-N\xD8 0 0");
+    linje("...ENHET 0.01");
+    linje("..OMR\xC5" "DE");
+    linje("...MIN-N\xD8 0 0");
+    linje("...MAX-N\xD8 1000 1000");
+    for (int i = 1; i <= 60; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 12) {
+        case 0:
+            linje(".KURVE " + n + ":");
+            linje("..OBJTYPE Veg");
+            linje("..UKJENT" + std::to_string(i % 5) + " " + n);
+            linje("..N\xD8");
+            linje("100 " + n + "00");
+            linje("200 " + n + "10");
+            break;
+        case 1:
+            linje(".RARTNAVN " + n + ":");
+            linje("..N\xD8");
+            linje("10 " + n);
+            break;
+        case 2:
+            linje(".PUNKT " + n + ":");
+            linje("..OBJTYPE Punkt");
+            linje("....HOPP 1");
+            linje("..N\xD8H");
+            linje("10 20 " + n);
+            break;
+        case 3:
+            linje(".LINJE " + n + ":");
+            linje("..N\xD8");
+            linje("10 20");
+            linje("..OBJTYPE Feil");
+            linje("30 40");
+            break;
+        case 4:
+            linje(".KURVE " + n + ":");
+            linje("..N\xD8");
+            linje("10 20 ...KP 1 ...KP 2");
+            linje("30 40 ...VINKEL 90");
+            break;
+        case 5:
+            linje("#START_PAUSE_LES blokk");
+            linje(".KURVE 9" + n + ":");
+            linje("..N\xD8");
+            linje("1 2");
+            linje("#SLUTT_PAUSE_LES blokk");
+            linje(".TEKST " + n + ":");
+            linje("! en kommentar");
+            linje("..STRENG \"\xC6\xD8\xC5 " + n + "\" ! og en til");
+            linje("..N\xD8");
+            linje("5 6");
+            break;
+        case 6:
+            linje(".PUNKT " + n + ":");
+            linje("..GAVLO-FLAGG " + std::string(i % 24 == 6 ? "S" : "V") + " 1 2");
+            linje("..N\xD8");
+            linje("7 8");
+            break;
+        case 7:
+            linje(".BUE " + n + ":");
+            linje("..RADIUS 0.001");
+            linje("..N\xD8");
+            linje("0 0");
+            linje("1000 1000");
+            break;
+        case 8:
+            linje(".FLATE " + n + ":");
+            linje("..REF :" + std::to_string(i - 8) + " :-" + std::to_string(i - 4));
+            linje("..N\xD8");
+            linje("50 50");
+            break;
+        case 9:
+            if (i == 33) {
+                linje(".HODE");
+                linje("..TRANSPAR");
+                linje("...KOORDSYS 22");
+                linje("...ORIGO-N\xD8 0 0");
+                linje("...ENHET 0.001");
+            } else {
+                linje(".SYMBOL " + n + ":");
+                linje("..N\xD8");
+                linje("11 12");
+            }
+            break;
+        default:
+            linje(".KURVE " + n + ":");
+            linje("..OBJTYPE Bekk");
+            linje("..KVALITET 82 10");
+            linje("..N\xD8");
+            for (int p = 0; p < 30; ++p)
+                linje(std::to_string(100 + p) + " " + std::to_string(200 + i * p));
+            break;
+        }
+    }
+    linje(".SLUTT");
+    linje("noe etter slutt");
+    return g;
+}
+
+TEST_F(ParallellLesing, WhatTheReaderReportsAndPassesOver)
+{
+    for (const char* slutt : {"\n", "\r\n", "\r"}) {
+        const std::string innhold = blandet(slutt);
+        const Lesing en = les(innhold, 1, 0);
+        ASSERT_TRUE(en.aapnet) << en;
+        EXPECT_FALSE(en.logg.empty());
+        sammenlign(innhold, std::string("mixed file, line end ") + (slutt[0] == '\r' ? slutt[1] ? "CR LF" : "CR" : "LF"));
+    }
+}
+
+// Faults that fail the opening, early, in the middle and at the end: the
+// same messages and no index, however the file is cut into pieces.
+TEST_F(ParallellLesing, FaultsThatFailTheOpening)
+{
+    const std::string grunn = blandet("\n");
+    const size_t midt = grunn.find(".KURVE 24:");
+    ASSERT_NE(midt, std::string::npos);
+    const std::vector<std::pair<std::string, std::string>> feil = {
+        {"serial number", grunn.substr(0, midt) + ".KURVE x:\n" + grunn.substr(midt)},
+        {"long line", grunn.substr(0, midt) + ".KURVE 99:\n..NAVN \"" + std::string(3000, 'a') + "\"\n" +
+                          grunn.substr(midt)},
+        {"no end", grunn.substr(0, grunn.find(".SLUTT"))},
+        {"text at group level", grunn.substr(0, midt) + ".KURVE 98:\ntekst uten navn\n..N\xD8\n1 2\n" +
+                                    grunn.substr(midt)},
+    };
+    for (const auto& [hva, innhold] : feil) {
+        const Lesing en = les(innhold, 1, 0);
+        EXPECT_FALSE(en.aapnet) << hva << "\n" << en;
+        sammenlign(innhold, hva);
+    }
+}
+
+} // namespace
