@@ -1,5 +1,10 @@
 #include "FuzzHjelp.h"
 
+#include <malloc.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,11 +16,48 @@ namespace fuzz {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// Inputs go through files: on a memory file system those cost no disk.
+fs::path rot()
+{
+    if (const char* valgt = std::getenv("ZS_FUZZ_TMP"); valgt && *valgt)
+        return valgt;
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK | X_OK) == 0)
+        return "/dev/shm";
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// A process that crashed (as a fuzzing campaign's do) leaves its folder: such
+// folders of processes gone are removed by the next one.
+void fjernForlatte(const fs::path& r)
+{
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(r, ec)) {
+        const std::string navn = e.path().filename().string();
+        if (navn.rfind("zsfuzz.", 0) != 0)
+            continue;
+        const auto prikk = navn.find('.', 7);
+        if (prikk == std::string::npos)
+            continue;
+        const long pid = std::strtol(navn.c_str() + 7, nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            fs::remove_all(e.path(), ec);
+    }
+}
+
 struct Mappe {
     Mappe()
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string mal = std::string(tmp && *tmp ? tmp : "/tmp") + "/zsfuzz.XXXXXX";
+        // The readers allocate their block tables (megabytes) for every file: kept in the
+        // heap once freed, the next input reuses them instead of mapping fresh pages.
+        ::mallopt(M_MMAP_THRESHOLD, 256 << 20);
+        ::mallopt(M_TRIM_THRESHOLD, 512 << 20);
+        const fs::path r = rot();
+        fjernForlatte(r);
+        std::string mal = (r / ("zsfuzz." + std::to_string(::getpid()) + ".XXXXXX")).string();
         if (::mkdtemp(mal.data()) == nullptr)
             throw std::system_error(errno, std::generic_category(), "mkdtemp");
         sti = mal;
@@ -23,9 +65,9 @@ struct Mappe {
     ~Mappe()
     {
         std::error_code ec;
-        std::filesystem::remove_all(sti, ec);
+        fs::remove_all(sti, ec);
     }
-    std::filesystem::path sti;
+    fs::path sti;
 };
 
 } // namespace

@@ -10,8 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 namespace fuzz {
 
-// The process's own folder under the temporary folder, made on first use and
-// removed when the process ends normally.
+// The process's own folder, made on first use and removed when the process
+// ends normally: under ZS_FUZZ_TMP when set, else on the memory file system
+// (/dev/shm) when there is one, else under the temporary folder.
 const std::filesystem::path& mappe();
 
 // Writes the bytes as the whole file (created or emptied).

@@ -47,11 +47,22 @@ int32_t lesAlle(CTirbo& t, LC_FILADM* fil)
     return antall;
 }
 
+CTirbo& base()
+{
+    static Stille stille;
+    static CTirbo t;
+    static const bool stille_satt = (t.LC_SetMsgHandler(&stille), true);
+    (void)stille_satt;
+    // Nothing of an input's files is left for the next.
+    t.LC_CloseBase(LC_IDX_SLETT);
+    t.LC_OpenBase();
+    stille.feil = 0;
+    return t;
+}
+
 void lesToGanger(const std::filesystem::path& fil, const Aapner& aapne)
 {
-    Stille stille;
-    CTirbo t;
-    t.LC_SetMsgHandler(&stille);
+    CTirbo& t = base();
     for (const int16_t modus : {LC_IDX_BYGG, LC_IDX_GJENBRUK}) {
         LC_FILADM* f = nullptr;
         int16_t status = 0;
@@ -60,7 +71,6 @@ void lesToGanger(const std::filesystem::path& fil, const Aapner& aapne)
         lesAlle(t, f);
         t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
     }
-    t.LC_SetMsgHandler(nullptr);
 }
 
 } // namespace fuzz

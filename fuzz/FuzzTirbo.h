@@ -19,10 +19,15 @@ public:
     int feil = 0;
 };
 
+// The process's base, with a quiet handler, its block made anew for each
+// input: making a base (its ring buffer, point and text buffers) costs far
+// more than reading a small file, so the inputs share one.
+CTirbo& base();
+
 // Reads every group of the file both ways; the number of groups read.
 int32_t lesAlle(CTirbo& t, LC_FILADM* fil);
 
-// Opens the file in a base with its indexes built, reads every group,
+// Opens the file in the base with its indexes built, reads every group,
 // closes it with its indexes kept, and does the same again from them.
 using Aapner = std::function<int16_t(CTirbo&, std::u16string_view, int16_t idxModus, LC_FILADM**, int16_t*)>;
 void lesToGanger(const std::filesystem::path& fil, const Aapner& aapne);

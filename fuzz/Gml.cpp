@@ -11,9 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::tom(fuzz::mappe());
     const auto sti = fuzz::mappe() / "data.gml";
     fuzz::skriv(sti, data, size);
-    fuzz::Stille stille;
-    CTirbo t;
-    t.LC_SetMsgHandler(&stille);
+    CTirbo& t = fuzz::base();
     {
         GmlValg valg = HentGmlValgTabell();
         valg.DoSchema = false;
@@ -25,7 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::lesAlle(t, fil);
             t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
         }
+        // Whatever the open left in the base goes while its driver lives.
+        fuzz::base();
     }
-    t.LC_SetMsgHandler(nullptr);
     return 0;
 }

@@ -94,15 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::skriv(ix.mappe / navn, innhold);
     fuzz::skriv(ix.mappe / ix.filer[data[0] % ix.filer.size()].first, data + 1, size - 1);
 
-    fuzz::Stille stille;
-    CTirbo t;
-    t.LC_SetMsgHandler(&stille);
+    CTirbo& t = fuzz::base();
     LC_FILADM* fil = nullptr;
     int16_t status = 0;
     if (t.LC_OpenSos(UT_FraPath(ix.data), LC_IDX_GJENBRUK, 0, &fil, &status) && fil != nullptr) {
         fuzz::lesAlle(t, fil);
         t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
     }
-    t.LC_SetMsgHandler(nullptr);
     return 0;
 }

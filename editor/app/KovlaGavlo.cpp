@@ -48,6 +48,7 @@
 #include "GavloKontroll.h"
 #include "GavloLagre.h"
 #include "HL_Logg.h"
+#include "LangJobb.h"
 #include "Dialog.h"
 
 #include <thread>
@@ -297,6 +298,32 @@ void StengAapneFilerForUttrekk()
         return;
     StengAlleFiler(doc->LagAdmin(), STENG_IDX_OPPSETT);
     doc->OppdaterTilstand();
+}
+
+bool StengUttrekksfiler(const std::vector<fs::path>& mapper)
+{
+    CKovlaDoc* doc = KovlaApp().Dokument();
+    if (!doc)
+        return false;
+    CLagAdmin& admin = doc->LagAdmin();
+    bool stengt = false;
+    for (const fs::path& mappe : mapper)
+        for (const fs::path& fil : Gavlo_SosFiler(mappe)) {
+            if (LJ_ErAvbrutt())
+                break;
+            const std::u16string navn = fil.u16string();
+            if (!admin.FinnBaseForFil(navn))
+                continue;
+            StengDatafil(admin, navn, STENG_IDX_OPPSETT);
+            stengt = true;
+        }
+    if (!stengt)
+        return false;
+    doc->OppdaterTilstand();
+    HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 52, 0, 0);
+    if (CKovlaView* v = KovlaApp().View())
+        v->TegnIJobb();
+    return true;
 }
 
 bool AapneUttrekksfiler(const fs::path& mappe, std::u16string_view navn)

@@ -28,6 +28,12 @@ bool AapneUttrekksfiler(const std::filesystem::path& mappe, std::u16string_view 
 // every file is closed.
 void StengAapneFilerForUttrekk();
 
+// Before a write-back, undo, delete or check of extracts: their data files
+// that are open in the editor are closed, what was changed written back, so
+// that the command works on what the user sees. The data panes are
+// refreshed and the map drawn again when any was closed; true then.
+bool StengUttrekksfiler(const std::vector<std::filesystem::path>& mapper);
+
 // The clip of an extract file to the area (the checks library's clip) into
 // the output file; true only when the clip ended "ferdig", its outcome's
 // text to the message list otherwise.

@@ -12,6 +12,7 @@
 #include "Dialog.h"
 #include "KovlaGavlo.h"
 #include "KovlaUi.h"
+#include "LangJobb.h"
 #include "MatrikkelUttrekk.h"
 #include "AppVerktoy.h"
 #include "UT_Sti.h"
@@ -34,6 +35,7 @@ void gavloListeAdministrer()
     // The files are opened here, on the command's thread, after the dialog
     // has closed.
     std::optional<UttrekkElement> valgt;
+    fs::path hentet;
     pq::runModal([&] {
         dlgFilGavlo::Handlinger h;
         h.aapne = [&](const UttrekkElement& e) {
@@ -46,10 +48,27 @@ void gavloListeAdministrer()
         h.kompaktifiseringsregler = &LesGavloObjdefSti;
         h.nytt = [] { HentKovlaUi().PostMelding(HentHovedvinduHandle(), 0x0111, kGavloListeNytt, 0); };
         h.lagreMatrikkel = [](const UttrekkElement& e) { N_LagreMatrikkelUttrekk(e.mappe); };
+        // Write-back, undo, delete and check run as long jobs, the extracts'
+        // open files closed first.
+        h.jobb = [](const std::u16string& navn, std::function<void()> kropp) {
+            StartLangJobb(navn, navn == u"Gavlo, slett uttrekk" ? LJ_FIL : LJ_VANLIG, kIngenVindu, std::move(kropp), 0);
+        };
+        h.stengFiler = &StengUttrekksfiler;
         dlgFilGavlo d(rot, std::move(h), KovlaApp().Hovedvindu());
         d.gaaTilGruppe = &GavloArkivloggGaaTil;
-        return pq::execDialog(d);
+        const int svar = pq::execDialog(d);
+        hentet = d.HentMappe();
+        return svar;
     });
+    // "Hent" of an ordered cadastre extract: its files open as those of any
+    // fetched extract.
+    if (!valgt && !hentet.empty()) {
+        UttrekkElement e;
+        e.mappe = hentet;
+        e.post.navn = hentet.filename().u16string();
+        N_LesUttrekksfil(hentet, e.post);
+        valgt = std::move(e);
+    }
     if (!valgt)
         return;
     StengAapneFilerForUttrekk();

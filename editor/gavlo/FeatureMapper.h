@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,6 +153,11 @@ public:
 
     // ---- Write-back ----
     void openSnrFile(std::u16string_view sti);
+    // What the fetch wrote (serial number -> fingerprint of the group, see
+    // GavloAvtrykk.h). With it a group whose content differs from the fetch
+    // is a change whatever its flag says; a read-only group that differs and
+    // a fetched group that is gone are errors. Set before countChangeFlags.
+    void setFetchedState(std::map<int32_t, uint64_t> avtrykk);
     bool countChangeFlags(int32_t* antNy, int32_t* antEndret, int32_t* antSlettet);
     void prepareWriteBack(std::u16string_view tekst, bool snuRinger);
     void restartGroupCursor();
@@ -296,6 +302,10 @@ private:
     GroupErrorCallback m_groupError;
     // Why the group being written is made read only (what it could not carry).
     std::u16string m_ventendeGrunn;
+    // The fetched state and the editable groups whose content left it.
+    std::map<int32_t, uint64_t> m_hentet;
+    bool m_harHentet = false;
+    std::set<int32_t> m_endretEtterHenting;
 };
 
 // Portion metadata: attributes of the set's meta objects, by exact name.

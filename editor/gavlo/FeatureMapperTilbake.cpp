@@ -8,6 +8,7 @@
 
 #include "CZozoObjDef.h"
 #include "FeatureMapper.h"
+#include "GavloAvtrykk.h"
 #include "FeatureMapperIntern.h"
 #include "GM_Geometri.h"
 #include "GavloFlagg.h"
@@ -136,22 +137,68 @@ void FeatureMapper::writeSnrLine(int64_t id)
     std::fflush(m_snr);
 }
 
+void FeatureMapper::setFetchedState(std::map<int32_t, uint64_t> avtrykk)
+{
+    m_hentet = std::move(avtrykk);
+    m_harHentet = true;
+}
+
 bool FeatureMapper::countChangeFlags(int32_t* antNy, int32_t* antEndret, int32_t* antSlettet)
 {
     *antNy = *antEndret = *antSlettet = 0;
+    m_endretEtterHenting.clear();
+    std::set<int32_t> sett;
     const int16_t forrige = m_base.LC_SetGavloModus(2);
     forHverGruppe([&](const LC_BGR& bgr) {
         if (!lesGruppe(bgr))
             return true;
         const std::u16string v = flaggVerdi();
-        if (v.starts_with(u'N'))
+        const int32_t snr = m_base.LC_GetSn();
+        sett.insert(snr);
+        if (v.starts_with(u'N')) {
             ++*antNy;
-        else if (v.starts_with(u'E'))
+            return true;
+        }
+        if (v.starts_with(u'E')) {
             ++*antEndret;
-        else if (v.starts_with(u'S'))
+            return true;
+        }
+        if (v.starts_with(u'S')) {
             ++*antSlettet;
+            return true;
+        }
+        if (!m_harHentet)
+            return true;
+        const auto hentet = m_hentet.find(snr);
+        if (hentet != m_hentet.end() && hentet->second == Gavlo_GruppeAvtrykk(m_base))
+            return true;
+        if (!harFlagg()) {
+            // Nothing ties the group to a feature of the archive: its change
+            // cannot be sent, and must not be lost in silence.
+            feilIGruppe(hentet == m_hentet.end()
+                            ? u"Gruppen er ny, men mangler ..GAVLO-FLAGG - kan ikke lagre gruppen."
+                            : u"Gruppen er endret etter uttrekket, men mangler ..GAVLO-FLAGG - endringen kan ikke "
+                              u"lagres.");
+        } else if (hentet == m_hentet.end()) {
+            feilIGruppe(u"Gruppen er ikke med i uttrekket, men har ..GAVLO-FLAGG - kan ikke lagre gruppen.");
+        } else if (v.starts_with(u'V')) {
+            // Changed without its flag saying so: a change all the same.
+            ++*antEndret;
+            m_endretEtterHenting.insert(snr);
+        } else {
+            feilIGruppe(u"Gruppen er skrivebeskyttet, men er endret etter uttrekket - endringen kan ikke lagres.");
+        }
         return true;
     });
+    for (const auto& [snr, avtrykk] : m_hentet)
+        if (!sett.contains(snr)) {
+            const std::u16string t =
+                UT_Fmt(u"Gruppe med serienummer %ld fra uttrekket mangler i filen - endringen kan ikke lagres.",
+                       static_cast<long>(snr));
+            feil(UT_Fmt(u"(%s) Feil: %s", basisnavn(), t));
+            if (m_groupError)
+                m_groupError(m_filnavn, snr, t);
+        }
     m_base.LC_SetGavloModus(forrige);
     return *antNy > 0 || *antEndret > 0 || *antSlettet > 0;
 }
@@ -196,7 +243,10 @@ void FeatureMapper::prepareWriteBack(std::u16string_view tekst, bool snuRinger)
     const int16_t forrige = m_base.LC_SetGavloModus(2);
     m_base.LC_ClrBtAlle(1, 1);
     m_groupsInFile = 0;
-    auto endret = [](std::u16string_view v) { return v.starts_with(u'E') || v.starts_with(u'N') || v.starts_with(u'S'); };
+    auto endret = [&](std::u16string_view v) {
+        return v.starts_with(u'E') || v.starts_with(u'N') || v.starts_with(u'S') ||
+               m_endretEtterHenting.contains(m_base.LC_GetSn());
+    };
     forHverGruppe([&](const LC_BGR& bgr) {
         ++m_groupsInFile;
         if (!lesGruppe(bgr))
@@ -315,7 +365,8 @@ bool FeatureMapper::nextActionPortion(std::u16string_view tekst, int modus, ZdiG
                     // A replace of object 0 would reach the server.
                     feilIGruppe(u"Gruppen mangler objektnummer (F) i ..GAVLO-FLAGG - kan ikke lagre gruppen.");
                 } else if (ZdiFeature* f = createFeatureForGroup()) {
-                    ++*(bokstav == u'V' ? antIndirekte : antEndret);
+                    const bool direkte = bokstav == u'E' || m_endretEtterHenting.contains(m_base.LC_GetSn());
+                    ++*(direkte ? antEndret : antIndirekte);
                     f->setPersistentID(id);
                     writeSnrLine(id);
                     if (metaobjekt)

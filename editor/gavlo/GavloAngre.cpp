@@ -8,6 +8,7 @@
 #include "CKlokke.h"
 #include "CTirbo.h"
 #include "CZsAccess.h"
+#include "ClientProgressInfo.h"
 #include "GavloFlagg.h"
 #include "GavloHent.h"
 #include "GavloOppgaver.h"
@@ -29,6 +30,20 @@
 #include "ZqServerName.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The status dialog's "Avbryt" reaches the request under way.
+class AngreCallBack final : public ClientProgressInfo {
+public:
+    ZaKindOfProgressAction SetRequestProgressState(std::string, ZaKindOfProgress) override
+    {
+        return Gavlo_AvbruddSatt() ? ZaKindOfProgressAction::Abort : ZaKindOfProgressAction::Continue;
+    }
+    bool SetTransactionFinished(ZdiSingleTransaction*) override { return Gavlo_AvbruddSatt(); }
+};
+
+} // namespace
 
 void Gavlo_LeggTilOpplaasing(ZdiComplexTransaction& k, const std::string& arkiv, int64_t nokkel)
 {
@@ -165,10 +180,12 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
     }
 
     if (!feilet && k->numSingleTransactions() > 0) {
-        ZdiErrorResult* e = Gavlo_Tilgang()->globalGeodataSetUpdate(Gavlo_AktivOppgave(), k, nullptr,
+        AngreCallBack tilbake;
+        ZdiErrorResult* e = Gavlo_Tilgang()->globalGeodataSetUpdate(Gavlo_AktivOppgave(), k, &tilbake,
                                                                      Gavlo_8bit(bruker.portalId),
                                                                      Gavlo_8bit(bruker.bruker), true, false, false);
         if (e) {
+            Gavlo_SettAarsak(Gavlo_AarsakFraFeil(e));
             Gavlo_LoggFeilresultat(logg, e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
             Gavlo_VisServerfeil(e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
             Gavlo_LoggKonflikter(logg, e->getConflictSet(), u"*****");
@@ -184,13 +201,18 @@ bool UndoGavloData(const fs::path& mappe, std::FILE* logg, const std::map<std::u
             std::fflush(logg);
             if (e)
                 Gavlo_VisKonflikter(s->getConflictSet());
-            if (Gavlo_ErAvbrutt(s->getConflictSet()))
+            if (Gavlo_ErAvbrutt(s->getConflictSet())) {
+                Gavlo_SettAarsak(Gavlo_AarsakFraKonflikter(s->getConflictSet()));
                 feilet = true;
+            }
         }
         delete e;
     }
     FrigiTransaksjoner(k);
     SlettAktivOppgave();
-    UT_SkrivLinje(logg, klokke.Tekst(feilet ? u"Angring avbrutt på grunn av feil." : u"Angring ferdig - OK."));
+    const std::u16string slutt =
+        feilet ? u"Angring avbrutt på grunn av feil." + Gavlo_SisteAarsakLinje() : std::u16string(u"Angring ferdig - OK.");
+    Gavlo_Melding(slutt);
+    UT_SkrivLinje(logg, klokke.Tekst(slutt));
     return !feilet;
 }

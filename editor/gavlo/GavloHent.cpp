@@ -13,6 +13,7 @@
 #include "CZozoObjDef.h"
 #include "CZsAccess.h"
 #include "FeatureMapper.h"
+#include "GavloAvtrykk.h"
 #include "GavloFlagg.h"
 #include "GavloKoordsys.h"
 #include "GavloSporring.h"
@@ -203,6 +204,19 @@ struct HentArkiv {
     bool forkastet = false;  // its first portion was dropped: nothing more goes in
 };
 
+// The change-flag mode of a base for a while.
+class Gavlomodus {
+public:
+    Gavlomodus(CTirbo& base, int16_t modus) : m_base(base), m_forrige(base.LC_SetGavloModus(modus)) {}
+    ~Gavlomodus() { m_base.LC_SetGavloModus(m_forrige); }
+    Gavlomodus(const Gavlomodus&) = delete;
+    Gavlomodus& operator=(const Gavlomodus&) = delete;
+
+private:
+    CTirbo& m_base;
+    int16_t m_forrige;
+};
+
 class HentMapper {
 public:
     HentMapper(cGavloUttrekk& u, const fs::path& mappe, HentLogg& logg, HentOmraade& omr, GavloHentUtfall& utfall,
@@ -231,6 +245,7 @@ private:
         if (t.getResult())
             Gavlo_LoggKonflikter(m_logg.Fil(), t.getResult()->getConflictSet(), vis);
         if (auto* e = dynamic_cast<ZdiErrorResult*>(t.getResult())) {
+            Gavlo_SettAarsak(Gavlo_AarsakFraFeil(e));
             Gavlo_LoggFeilresultat(m_logg.Fil(), e, u"Feilmelding i errorResult i mottatt porsjon!");
             Gavlo_Melding(u"Feilmelding i errorResult i mottatt porsjon!");
             feil();
@@ -241,6 +256,12 @@ private:
         if (!sett)
             return;
         m_utfall.arkivnavn[vis] = navn;
+        // The portion is written in change-flag mode 2: the file base then
+        // takes the read-only groups it makes (the boundary curves of
+        // surfaces that are no feature of their own carry H); in mode 0 it
+        // would refuse them and the surfaces would refer to groups that are
+        // not there.
+        const Gavlomodus gavlomodus(m_base, 2);
         const int modus = ArkivTilgangsmodus(ZqServerName::GetServerUuid(navn));
         const bool forste = !m_arkiver.contains(vis);
         HentArkiv& a = m_arkiver[vis];
@@ -406,6 +427,7 @@ private:
         }
         for (auto& [vis, a] : m_arkiver) {
             FeatureMapper& m = *a.mapper;
+            const Gavlomodus gavlomodus(m_base, 2);
             if (a.forkastet || !m.getDataFile()) {
                 m.closeDataFile(false);
                 continue;
@@ -427,6 +449,10 @@ private:
                 std::error_code ec;
                 fs::remove(a.temp, ec);
             }
+            // What the fetch wrote, for the write-back to compare with.
+            if (!Gavlo_SkrivAvtrykk(a.fil))
+                m_logg.Begge(vis + u" - Klarte ikke å skrive \"" + Gavlo_AvtrykkFil(a.fil).filename().u16string() +
+                             u"\"; endringer gjort utenfor KOVLA blir ikke funnet ved tilbakelagring.");
             Gavlo_SettFerdig(vis, u"OK");
         }
         m_arkiver.clear();
@@ -766,7 +792,7 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
         utfall.avbrutt = Gavlo_AvbruddSatt();
         utfall.feilet = feilet || utfall.avbrutt || Gavlo_FeilSatt();
         const std::u16string t = utfall.avbrutt ? u"Uttrekk avbrutt av bruker."
-                                 : utfall.feilet ? u"Uttrekk avbrutt på grunn av feil."
+                                 : utfall.feilet ? u"Uttrekk avbrutt på grunn av feil." + Gavlo_SisteAarsakLinje()
                                                  : u"Uttrekk ferdig.";
         Gavlo_Melding(t);
         if (!utfall.feilet && u.hentData) {
@@ -834,6 +860,7 @@ GavloHentUtfall GavloHentTrd(cGavloUttrekk& u, const fs::path& mappe)
     ZdiComplexTransaction* svar = nullptr;
     if (ZdiErrorResult* e = a->globalGeodataSetQuery(foresporsel.get(), oppgave, &svar, &tilbake)) {
         Gavlo_SettFeil(true);
+        Gavlo_SettAarsak(Gavlo_AarsakFraFeil(e));
         Gavlo_LoggFeilresultat(logg.Fil(), e,
                                u"Feilmelding i errorResult etter henting av data fra arkiv! (Etter retur fra "
                                u"globalGeodataSetQuery)");

@@ -11,6 +11,7 @@
 #include "ClientProgressInfo.h"
 #include "FeatureMapper.h"
 #include "GavloAngre.h"
+#include "GavloAvtrykk.h"
 #include "GavloFlagg.h"
 #include "GavloHent.h"
 #include "GavloOppgaver.h"
@@ -33,6 +34,15 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The .SNR of a write-back under way.
+fs::path nySnrFil(const fs::path& datafil)
+{
+    fs::path f = datafil;
+    f.replace_extension(".SNR");
+    f += ".ny";
+    return f;
+}
 
 std::mutex g_lagreLaas;
 GavloEgenskapsDialog g_egenskapsDialog;
@@ -209,6 +219,7 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
         tid(u"Siste porsjon er ferdig behandlet.");
     bool feilet = false;
     if (e) {
+        Gavlo_SettAarsak(Gavlo_AarsakFraFeil(e));
         Gavlo_LoggFeilresultat(m_logg, e, u"Feilmelding i errorResult etter globalGeodataSetUpdate!");
         Gavlo_MeldingFraFeilresultat(u"Feilmelding i errorResult etter globalGeodataSetUpdate:", e, m_meldinger);
         Gavlo_LoggKonflikter(m_logg, e->getConflictSet(), u"Konfliktsett returnert fra globalGeodataSetUpdate");
@@ -231,8 +242,10 @@ bool GavloLagring::send(LagrePorsjon& p, bool commit, bool kontroll)
             Gavlo_SkrivFnk(s->getConflictSet(), f->second.u16string(), kilde.u16string());
         }
         Gavlo_MeldingerFraKonflikter(s->getConflictSet(), m_meldinger);
-        if (Gavlo_HarAvbruddskonflikt(s->getConflictSet()))
+        if (Gavlo_HarAvbruddskonflikt(s->getConflictSet())) {
+            Gavlo_SettAarsak(Gavlo_AarsakFraKonflikter(s->getConflictSet()));
             feilet = true;
+        }
     }
     m_klokke.Fortsett();
     delete e;
@@ -277,7 +290,11 @@ void GavloLagring::fil(const GavloDatafil& d, bool kontroll)
         m.setProgressCallback([](std::u16string_view a, int p) { Gavlo_SettKontroll(a, p); });
     else
         m.setProgressCallback([](std::u16string_view a, int p) { Gavlo_SettOverfort(a, p); });
-    m.setMessageCallback([](std::u16string_view l) { Gavlo_Melding(l); });
+    // The mapper's findings also go to the list shown at the end of the pass.
+    m.setMessageCallback([this](std::u16string_view l) {
+        Gavlo_Melding(l);
+        m_meldinger.emplace_back(l);
+    });
     m.setGroupErrorCallback([](std::u16string_view f, int32_t snr, std::u16string_view t) {
         Gavlo_SkrivFnkLinje(f, snr, t);
     });
@@ -295,15 +312,31 @@ void GavloLagring::fil(const GavloDatafil& d, bool kontroll)
         m_sisteFil = vis;
         Gavlo_NullstillFnk(d.fil.u16string());
     }
-    fs::path snr = d.fil;
-    snr.replace_extension(".SNR");
-    m.openSnrFile(snr.u16string());
+    // The map of what is sent goes beside the fetch's until the archive has
+    // taken the commit.
+    m.openSnrFile(nySnrFil(d.fil).u16string());
+    if (std::optional<GavloAvtrykk> hentet = Gavlo_LesAvtrykk(d.fil))
+        m.setFetchedState(std::move(*hentet));
 
     int32_t ny = 0, endret = 0, slettet = 0;
     const bool endringer = m.countChangeFlags(&ny, &endret, &slettet);
     Gavlo_SettAntall(vis, ny, endret, slettet);
     UT_SkrivLinje(m_logg, kLagreKovla + UT_Fmt(u" Antall grupper ny=%ld, endret=%ld, slettet=%ld", static_cast<long>(ny),
                                                static_cast<long>(endret), static_cast<long>(slettet)));
+    if (m.errorFlag) {
+        // The file left the fetched state in a way that cannot be sent: the
+        // locks stay, and nothing is sent for any file.
+        UT_SkrivLinje(m_logg, UT_Fmt(u"  Feil: %s er endret på en måte som ikke kan lagres tilbake - avbryter!",
+                                     filnavn));
+        Gavlo_SettAarsak(UT_Fmt(u"%s er endret etter uttrekket på en måte som ikke kan lagres tilbake (se "
+                                u"meldingene og loggen). Låsene er beholdt.",
+                                filnavn));
+        m_feilet = true;
+        stoppMelding(vis, true, kontroll);
+        m_post.tilbakestatus = 2;
+        m.closeDataFile(true);
+        return;
+    }
     int64_t nokkel = 0;
     if (!kontroll) {
         delete Gavlo_LesLaasenokkel(m_logg, m_mappe, vis, &nokkel);
@@ -513,6 +546,7 @@ bool GavloLagring::Kjor(std::u16string_view regler)
     pass(true);
     tid(u"Kontroll ferdig");
     Gavlo_VisMeldinger(m_meldinger);
+    m_meldinger.clear();
 
     if (!avbrutt() && !m_feilet) {
         Gavlo_Melding(u"Oppdaterer arkiv");
@@ -524,11 +558,24 @@ bool GavloLagring::Kjor(std::u16string_view regler)
     // without the commit is rolled back by logging off.
     if (m_sendt && !m_commit)
         LoggAvGavlo();
+    // The .SNR changes only with a commit the archive took.
+    const bool tatt = m_commit && !avbrutt() && !m_feilet;
+    for (const GavloDatafil& d : Gavlo_Datafiler(m_mappe)) {
+        const fs::path ny = nySnrFil(d.fil);
+        std::error_code ec;
+        if (!fs::exists(ny, ec))
+            continue;
+        // Nothing sent for the file: the fetch's map stays.
+        if (tatt && fs::file_size(ny, ec) > 0 && !ec)
+            fs::rename(ny, fs::path(d.fil).replace_extension(".SNR"), ec);
+        else
+            fs::remove(ny, ec);
+    }
     Gavlo_VisMeldinger(m_meldinger);
     Gavlo_Melding(u"Frigir minne");
     SlettAktivOppgave();
     const std::u16string slutt = avbrutt()  ? u"Tilbakelagring avbrutt av bruker."
-                                 : m_feilet ? u"Tilbakelagring avbrutt."
+                                 : m_feilet ? u"Tilbakelagring avbrutt." + Gavlo_SisteAarsakLinje()
                                             : u"Tilbakelagring ferdig";
     begge(slutt);
     if (avbrutt())
@@ -551,6 +598,21 @@ void Gavlo_SettLagreStatusdialog(GavloLagreStatusdialog dialog)
 {
     const std::lock_guard laas(g_lagreLaas);
     g_lagreStatusdialog = std::move(dialog);
+}
+
+void Gavlo_KjorUnderLagreStatus(const std::function<void()>& arbeid)
+{
+    GavloLagreStatusdialog dialog;
+    {
+        const std::lock_guard laas(g_lagreLaas);
+        dialog = g_lagreStatusdialog;
+    }
+    Gavlo_SettAvbrudd(false);
+    Gavlo_SettFeil(false);
+    if (dialog)
+        dialog(arbeid);
+    else
+        arbeid();
 }
 
 bool GavloLagreTrd(std::FILE* logg, const fs::path& mappe, cUttrekksfil& post, std::u16string_view regler)
@@ -580,6 +642,7 @@ int UttrekkLagreNekt(const cUttrekksfil& p)
 
 int N_LagreUttrekk(UttrekkElement& e, std::u16string_view regler)
 {
+    Gavlo_NullstillAarsak();
     cUttrekksfil& p = e.post;
     p.tilbakestatus = 0;
     if (!N_SkrivUttrekksfil(e.mappe, p))
@@ -590,19 +653,8 @@ int N_LagreUttrekk(UttrekkElement& e, std::u16string_view regler)
         HL_ModulMelding(u"KOVLA", 53, u"(StartZirkUttrekk)", loggNavn.u16string());
         return -1;
     }
-    GavloLagreStatusdialog dialog;
-    {
-        const std::lock_guard laas(g_lagreLaas);
-        dialog = g_lagreStatusdialog;
-    }
-    Gavlo_SettAvbrudd(false);
-    Gavlo_SettFeil(false);
     bool ok = false;
-    const auto arbeid = [&] { ok = GavloLagreTrd(logg, e.mappe, p, regler); };
-    if (dialog)
-        dialog(arbeid);
-    else
-        arbeid();
+    Gavlo_KjorUnderLagreStatus([&] { ok = GavloLagreTrd(logg, e.mappe, p, regler); });
     std::fclose(logg);
     const int status = p.tilbakestatus;
     N_LesUttrekksfil(e.mappe, p);

@@ -44,6 +44,9 @@ int UttrekkLagreNekt(const cUttrekksfil& post);
 // of its own; without one the work runs at once.
 using GavloLagreStatusdialog = std::function<void(const std::function<void()>& arbeid)>;
 void Gavlo_SettLagreStatusdialog(GavloLagreStatusdialog dialog);
+// Runs work on the server (a write-back, an undo) under that dialog, or at
+// once without one; the work tells the dialog when it ends.
+void Gavlo_KjorUnderLagreStatus(const std::function<void()>& arbeid);
 
 // The write-back of one extract that may be written back (not a cadastre
 // extract): a new write-back log, the thread under the status dialog, the

@@ -10,6 +10,7 @@
 #include "GavloTilgang.h"
 #include "HL_Melding.h"
 #include "Notify.h"
+#include "Passord.h"
 #include "UT_Fil.h"
 #include "UT_Tekst.h"
 #include "ZdaAccessMode.h"
@@ -362,6 +363,66 @@ void SkrivObjektutvalg(std::FILE* logg, const ZdiPredicate* p)
         }
 }
 
+namespace {
+
+// An access code as the task file holds it: enciphered as the stored
+// passwords are, behind this mark.
+constexpr char kKryptertKode[] = "ZsKryptert:";
+
+// Every access code of the task's archives.
+std::vector<ZdaAccessCode*> oppgaveKoder(const ZdpSingleTask& t)
+{
+    std::vector<ZdaAccessCode*> koder;
+    const ZdpTaskAreaOfInterest* omr = t.getDefaultAreaOfInterest();
+    for (int i = 0; omr && i < omr->numArchives(true); ++i) {
+        const ZdpAccessModeConnection* k = omr->getArchive(static_cast<uint32_t>(i), true);
+        for (int j = 0; k && j < k->numArchives(true); ++j)
+            if (const auto* a = dynamic_cast<const ZdaAvailableArchive*>(k->getArchive(static_cast<uint32_t>(j), true)))
+                for (int n = 0; n < a->numPermissions(true); ++n)
+                    if (ZdaAccessCode* kode = a->getPermission(static_cast<uint32_t>(n), true))
+                        koder.push_back(kode);
+    }
+    return koder;
+}
+
+// The enciphered form spans lines; the file keeps it as one word of hex.
+std::string tilHex(const std::string& s)
+{
+    static constexpr char siffer[] = "0123456789abcdef";
+    std::string ut;
+    for (unsigned char c : s) {
+        ut += siffer[c >> 4];
+        ut += siffer[c & 15];
+    }
+    return ut;
+}
+
+std::string fraHex(std::string_view h)
+{
+    auto verdi = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    std::string ut;
+    for (size_t i = 0; i + 1 < h.size(); i += 2) {
+        const int a = verdi(h[i]), b = verdi(h[i + 1]);
+        if (a < 0 || b < 0)
+            return {};
+        ut += static_cast<char>(a * 16 + b);
+    }
+    return ut;
+}
+
+// The code changed without marking it changed: what the server is sent
+// stays as it was.
+void settKode(ZdaAccessCode& kode, std::string ny)
+{
+    const bool endret = kode.isChanged();
+    kode.setCode(std::move(ny));
+    kode.setChanged(endret);
+}
+
+} // namespace
+
 bool Gavlo_LesOppgave(const std::filesystem::path& mappe, std::FILE* logg)
 {
     CZsAccess* a = Gavlo_Tilgang();
@@ -382,6 +443,14 @@ bool Gavlo_LesOppgave(const std::filesystem::path& mappe, std::FILE* logg)
                       plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
         return false;
     }
+    // The codes in the clear again; one that cannot be deciphered (another
+    // user's passphrase) is left empty: the write-back and the undo fetch
+    // the task anew for them.
+    for (ZdaAccessCode* k : oppgaveKoder(*t)) {
+        const std::string lagret = k->getCode();
+        if (lagret.rfind(kKryptertKode, 0) == 0)
+            settKode(*k, Gavlo_8bit(DekrypterPassordBruker(fraHex(lagret.substr(sizeof kKryptertKode - 1)))));
+    }
     SettAktivOppgave(std::unique_ptr<ZdpSingleTask>(t));
     return true;
 }
@@ -392,7 +461,26 @@ bool Gavlo_SkrivOppgave(const std::filesystem::path& mappe, std::FILE* logg)
     ZdpSingleTask* t = Gavlo_AktivOppgave();
     if (!a || !t)
         return false;
-    if (ZdiErrorResult* feil = a->writeTask((mappe / "Oppgave.xml").string(), t)) {
+    // The access codes are the servers' secrets: the file holds them
+    // enciphered, and the task in memory gets them back in the clear.
+    std::vector<std::pair<ZdaAccessCode*, std::string>> klare;
+    for (ZdaAccessCode* k : oppgaveKoder(*t)) {
+        const std::string klar = k->getCode();
+        if (klar.empty() || klar.rfind(kKryptertKode, 0) == 0)
+            continue;
+        const std::string kryptert = KrypterPassordBruker(Gavlo_Tekst(klar));
+        if (kryptert.empty()) {
+            // No passphrase to encipher with: nothing of it goes to the file.
+            settKode(*k, std::string());
+        } else {
+            settKode(*k, kKryptertKode + tilHex(kryptert));
+        }
+        klare.emplace_back(k, klar);
+    }
+    ZdiErrorResult* feil = a->writeTask((mappe / "Oppgave.xml").string(), t);
+    for (auto& [k, klar] : klare)
+        settKode(*k, klar);
+    if (feil) {
         Gavlo_LoggFeilresultat(logg, feil, u"Feil fra writeTask!");
         Gavlo_VisServerfeil(feil, u"Feil fra writeTask!");
         delete feil;

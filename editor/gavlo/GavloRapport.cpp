@@ -303,3 +303,97 @@ bool Gavlo_ErAvbrutt(const ZdiConflictSet* sett)
 {
     return Gavlo_HarAvbruddskonflikt(sett);
 }
+
+// ---- The cause of a failure ----
+
+namespace {
+
+std::mutex g_aarsakLaas;
+std::u16string g_aarsak;
+
+bool inneholder(std::u16string_view tekst, std::u16string_view del)
+{
+    return UT_FinnI(tekst, del) >= 0;
+}
+
+} // namespace
+
+void Gavlo_NullstillAarsak()
+{
+    const std::lock_guard laas(g_aarsakLaas);
+    g_aarsak.clear();
+}
+
+void Gavlo_SettAarsak(std::u16string_view aarsak)
+{
+    const std::lock_guard laas(g_aarsakLaas);
+    if (g_aarsak.empty())
+        g_aarsak = aarsak;
+}
+
+std::u16string Gavlo_SisteAarsak()
+{
+    const std::lock_guard laas(g_aarsakLaas);
+    return g_aarsak;
+}
+
+std::u16string Gavlo_SisteAarsakLinje()
+{
+    const std::u16string a = Gavlo_SisteAarsak();
+    return a.empty() ? std::u16string() : u"\nÅrsak: " + a;
+}
+
+namespace {
+constexpr char16_t kAarsakIkkeNaas[] = u"Modelltjeneren kjører ikke eller kan ikke nås.";
+constexpr char16_t kAarsakBrutt[] = u"Forbindelsen til modelltjeneren ble brutt.";
+} // namespace
+
+bool Gavlo_AarsakErForbindelse(std::u16string_view aarsak)
+{
+    return aarsak == kAarsakIkkeNaas || aarsak == kAarsakBrutt;
+}
+
+std::u16string Gavlo_AarsakFraTekst(std::u16string_view t)
+{
+    // The texts of the access library (its language file and its own
+    // errors) and of the server's conflicts.
+    if (inneholder(t, u"is not running") || inneholder(t, u"ingen forbindelse") ||
+        inneholder(t, u"Navnetjenesten kan ikke") || inneholder(t, u"kjenner ingen adresse") ||
+        inneholder(t, u"Connection refused"))
+        return kAarsakIkkeNaas;
+    if (inneholder(t, u"modelltjeneren feilet") || inneholder(t, u"lukket forbindelsen") ||
+        inneholder(t, u"could not be read") || inneholder(t, u"Portion") || inneholder(t, u"connection"))
+        return kAarsakBrutt;
+    if (inneholder(t, u"user_name_or_password") || inneholder(t, u"user name or password") ||
+        inneholder(t, u"Logon failed") || inneholder(t, u"Not_logged_on") || inneholder(t, u"Påloggingen ble"))
+        return u"Påloggingen ble avvist (brukernavn eller passord).";
+    if (inneholder(t, u"Not_locked") || inneholder(t, u"not locked") || inneholder(t, u"locked by"))
+        return u"Data er låst av en annen bruker.";
+    if (inneholder(t, u"Unknown_lock") || inneholder(t, u"unlock key"))
+        return u"Låsen finnes ikke lenger på tjeneren.";
+    return {};
+}
+
+std::u16string Gavlo_AarsakFraKonflikter(const ZdiConflictSet* sett)
+{
+    std::u16string aarsak;
+    forHverKonflikt(sett, [&](const ZdiConflict& k) {
+        if (!aarsak.empty() || k.getLevel() == 0)
+            return;
+        if (k.getECode() == 32)
+            aarsak = u"Data er låst av en annen bruker.";
+        else if (k.getECode() == 33)
+            aarsak = u"Låsen finnes ikke lenger på tjeneren.";
+        else
+            aarsak = Gavlo_AarsakFraTekst(UT_TegnsettTilWString(k.getDescription()));
+    });
+    return aarsak;
+}
+
+std::u16string Gavlo_AarsakFraFeil(const ZdiErrorResult* feil)
+{
+    if (!feil)
+        return {};
+    std::u16string a = Gavlo_AarsakFraTekst(UT_TegnsettTilWString(feil->getErrorMsg()));
+    return a.empty() ? Gavlo_AarsakFraKonflikter(feil->getConflictSet()) : a;
+}

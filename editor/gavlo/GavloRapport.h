@@ -71,3 +71,23 @@ void Gavlo_VisServerfeil(const ZdiErrorResult* feil, std::u16string_view tittel)
 // a conflict of level 20 or more, or of level 2 (the access library's rule).
 bool Gavlo_HarAvbruddskonflikt(const ZdiConflictSet* sett);
 bool Gavlo_ErAvbrutt(const ZdiConflictSet* sett);
+
+// The cause of the last failure of an operation on the model server, in
+// words a user understands, for the one message at the end: connection
+// lost, server not running, log-on refused, data locked by another user.
+// The first cause met after Gavlo_NullstillAarsak is kept (later failures
+// follow from it); the log keeps the details.
+void Gavlo_NullstillAarsak();
+void Gavlo_SettAarsak(std::u16string_view aarsak);
+std::u16string Gavlo_SisteAarsak();
+// "\nÅrsak: <cause>", or "" when no cause is known.
+std::u16string Gavlo_SisteAarsakLinje();
+// The cause that an error text of the access library or a conflict of the
+// server names; "" when it names none of them.
+std::u16string Gavlo_AarsakFraTekst(std::u16string_view feiltekst);
+// Whether the cause is that the server cannot be reached or the link broke
+// (asking for other credentials would not help).
+bool Gavlo_AarsakErForbindelse(std::u16string_view aarsak);
+// The cause of an error result, its text and its conflicts; "" for none.
+std::u16string Gavlo_AarsakFraFeil(const ZdiErrorResult* feil);
+std::u16string Gavlo_AarsakFraKonflikter(const ZdiConflictSet* sett);

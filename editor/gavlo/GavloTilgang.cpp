@@ -361,8 +361,12 @@ bool LoggPaaGavloCPP(std::u16string_view portal)
             return true;
         }
         post.melding = Gavlo_Tekst(feil->getErrorMsg());
+        const std::u16string aarsak = Gavlo_AarsakFraFeil(feil);
+        Gavlo_SettAarsak(aarsak.empty() ? u"Påloggingen mislyktes: " + post.melding : aarsak);
         delete feil;
-        if (!dialog)
+        // Other credentials do not bring a server back: the cause goes to
+        // the caller's message instead of the credentials dialog.
+        if (!dialog || Gavlo_AarsakErForbindelse(aarsak))
             return false;
     }
 }

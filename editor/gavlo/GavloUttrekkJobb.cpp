@@ -42,6 +42,7 @@ int StartZirkUttrekk(std::unique_ptr<cGavloUttrekk> up, const fs::path& rot, std
     GavloOperasjon op(u"Gavlo uttrekk");
     if (!op.ok() || !up)
         return 3;
+    Gavlo_NullstillAarsak();
     cGavloUttrekk& u = *up;
     // The name names a child of the root, nothing else.
     if (navn.empty() || Gavlo_TrygtFilnavn(navn) != navn) {
@@ -157,12 +158,16 @@ int StartZirkUttrekk(std::unique_ptr<cGavloUttrekk> up, const fs::path& rot, std
     u.logg = nullptr;
 
     if (svar <= 0) {
+        // The cause of the failure, before the undo meets its own.
+        const std::u16string aarsak = Gavlo_SisteAarsak();
+        bool angret = u.arkivlogg;
         if (!u.arkivlogg) {
             std::FILE* inn = Gavlo_AapneLogg(mappe / fs::path(NesteInnLogg(mappe)));
             if (!inn) {
                 HL_Melding(53, u"(StartZirkUttrekk)", mappe.u16string());
             } else {
                 const bool ok = UndoGavloData(mappe, inn, utfall.nokler, utfall.arkivnavn);
+                angret = ok;
                 std::fclose(inn);
                 N_LesUttrekksfil(mappe, post);
                 post.tilbakestatus = ok ? 1 : 0;
@@ -173,6 +178,13 @@ int StartZirkUttrekk(std::unique_ptr<cGavloUttrekk> up, const fs::path& rot, std
             }
         }
         LoggAvGavlo();
+        // One message that names the cause; the log keeps the details.
+        if (!utfall.avbrutt && vis.melding && !aarsak.empty())
+            vis.melding(true, UT_Fmt(u"Uttrekket \"%s\" ble avbrutt på grunn av feil.\nÅrsak: %s%s",
+                                     std::u16string(navn), aarsak,
+                                     std::u16string(angret ? u""
+                                                           : u"\nLåsene er ikke gitt tilbake: angre uttrekket når "
+                                                             u"modelltjeneren kan nås igjen.")));
         if (vis.administrer)
             vis.administrer();
         return post.overforingsstatus;

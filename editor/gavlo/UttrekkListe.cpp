@@ -4,7 +4,11 @@
 #include <climits>
 #include <cstdio>
 
+#include "CTirboTjenester.h"
 #include "GavloAngre.h"
+#include "GavloLagre.h"
+#include "GavloStatus.h"
+#include "GavloRapport.h"
 #include "HL_Melding.h"
 #include "UT_Format.h"
 
@@ -180,6 +184,7 @@ int UttrekkAngreNekt(const cUttrekksfil& p)
 
 int N_AngreUttrekk(UttrekkElement& e)
 {
+    Gavlo_NullstillAarsak();
     cUttrekksfil& p = e.post;
     const int type = p.typeOgTilstand & 0xf0;
     if (type == 0x10) {
@@ -199,7 +204,13 @@ int N_AngreUttrekk(UttrekkElement& e)
         HL_ModulMelding(u"KOVLA", 53, u"(StartZirkUttrekk)", loggNavn.u16string());
         return 0;
     }
-    const bool ok = UndoGavloData(e.mappe, logg);
+    // Under the status dialog: the window answers while the server works.
+    bool ok = false;
+    Gavlo_KjorUnderLagreStatus([&] {
+        ok = UndoGavloData(e.mappe, logg);
+        if (auto v = Gavlo_HentStatus())
+            v->Ferdig(!ok);
+    });
     std::fclose(logg);
     N_LesUttrekksfil(e.mappe, p);
     if (ok) {
@@ -241,6 +252,8 @@ bool N_SlettUttrekk(const fs::path& rot, std::vector<UttrekkElement*> valgte,
 {
     bool forAlle = false;
     for (UttrekkElement* e : valgte) {
+        if (LJ_ErAvbrutt())
+            return false;
         if (!SjekkUttrekk(*e)) {
             HL_ModulMelding(u"GAVLO", 12, u"KOVLA, slette Gavlo-uttrekk", e->post.navn);
             continue;

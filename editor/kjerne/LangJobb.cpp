@@ -386,3 +386,11 @@ size_t LJ_AntallIKo()
     std::lock_guard lock(t.laas);
     return t.ko.size();
 }
+
+bool LJ_Ledig()
+{
+    Jobbtilstand& t = jobbtilstand();
+    // The worker takes a job from the queue and marks it running under this lock.
+    std::lock_guard lock(t.laas);
+    return t.ko.empty() && !t.kjorer.load();
+}

@@ -150,3 +150,6 @@ void LJ_SettTidtaking(bool paa);
 std::u16string LJ_Tidslinje(std::u16string_view navn, double sekunder);
 // The number of queued jobs that have not started.
 size_t LJ_AntallIKo();
+// No job runs and none waits, read in one look: asking LJ_JobbKjorer and
+// LJ_AntallIKo one after the other misses a job the worker takes between them.
+bool LJ_Ledig();

@@ -11,6 +11,7 @@
 #include "DRGdmCheckCommands.h"
 #include "DRGdmCheckSupport.h"
 #include "DRGdmEdit.h"
+#include "DRGdmGeodataChecker.h"
 #include "DRGdmGeometryFunctions.h"
 #include "DRGdmKinds.h"
 #include "DRGdmMessages.h"
@@ -27,7 +28,6 @@
 #include "ZdiPosition.h"
 #include "ZdiSelectionSet.h"
 #include "ZdiSpatialObjectType.h"
-#include "ZsGeodataValidation.h"
 #include "ZsValidationBase.h"
 #include "hgArc2D.h"
 #include "hgBase.h"
@@ -283,15 +283,18 @@ void DRGdmValidateEqualPositions::convert(ZdiConflictSet* conflicts)
     const double resolution = arcCommandNumber(text_, conflicts);
     if (!(resolution > 0.0) || geodataSet == nullptr)
         return;
-    ZsGeodataValidation library;
-    library.setTypeRegistry(geodataSet->getTypeRegistry());
-    library.setResolution(resolution);
     ZdiConflictSet local;
+    const std::unique_ptr<DRGdmGeodataChecker> library =
+        DRGDM::makeGeodataChecker(conflicts != nullptr ? conflicts : &local);
+    if (library == nullptr)
+        return;
+    library->setTypeRegistry(geodataSet->getTypeRegistry());
+    library->setResolution(resolution);
     for (auto* entry : features_->features()) {
         if (!drgdm::is<ZdiFeature>(entry))
             continue;
         ZdiConflictSet* target = conflicts != nullptr ? conflicts : &local;
-        library.validate(entry, target, DoublePositions);
+        library->validate(entry, target, DoublePositions);
     }
 }
 

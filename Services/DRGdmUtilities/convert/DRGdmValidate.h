@@ -1,7 +1,7 @@
 #pragma once
 // DRGdmValidate: the validation runner. Each validation entry of the library builds one
 // runner on its stack over a conflict set and a flag word, calls one operation and drops
-// it. The runner runs the geodata validation library (ZsGeodataValidation) on a set and
+// it. The runner runs the geodata validation library's checks on a set and
 // cleans its findings, checks features itself (geometry, positions, update rules,
 // cadastral rules), compares two features, validates the content of an action sequence
 // before it is sent, checks attribute values against constraint trees and combination
@@ -11,8 +11,8 @@
 // The sources follow the work: DRGdmValidateRunner.cpp (the library run, the report,
 // action sequences, keeping features by validity, cadastral arcs), DRGdmValidateFeature.cpp
 // (feature checks), DRGdmValidateConstraints.cpp (constraints, combinations, gaps),
-// DRGdmValidateDifferences.cpp (feature comparison). Only the runner source calls the
-// validation library, so the other operations link without it.
+// DRGdmValidateDifferences.cpp (feature comparison). The validation library is reached
+// through the checker it installs (DRGdmGeodataChecker.h).
 #include <cstdint>
 #include <initializer_list>
 #include <set>

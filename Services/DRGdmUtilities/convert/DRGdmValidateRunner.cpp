@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DRGdmConflicts.h"
+#include "DRGdmGeodataChecker.h"
 #include "DRGdmIterate.h"
 #include "DRGdmKinds.h"
 #include "DRGdmMessageBox.h"
@@ -24,7 +25,7 @@
 #include "ZdiSetAction.h"
 #include "ZdiSpatialObjectType.h"
 #include "ZdiTypeRegistry.h"
-#include "ZsGeodataValidation.h"
+#include "ZsValidationBase.h"
 
 using drgdm::as;
 using drgdm::is;
@@ -128,13 +129,15 @@ bool DRGdmValidate::runGeodataValidation(ZdiGeodataSet* set, ZdiSelectionSet* ex
             return true;
         const int kind = libraryKind(validationFlags);
         if (kind != AttributeTypesInRegistry) {
-            ZsGeodataValidation library;
-            library.setTypeRegistry(registry);
-            if (exclusion != nullptr)
-                library.setExcludeFromValidation(exclusion);
             ZdiConflictSet local;
             ZdiConflictSet* conflicts = conflictSet != nullptr ? conflictSet : &local;
-            result = library.validate(set, conflicts, kind);
+            const std::unique_ptr<DRGdmGeodataChecker> library = DRGDM::makeGeodataChecker(conflicts);
+            if (library == nullptr)
+                return false;
+            library->setTypeRegistry(registry);
+            if (exclusion != nullptr)
+                library->setExcludeFromValidation(exclusion);
+            result = library->validate(set, conflicts, kind);
         }
     }
     if (conflictSet == nullptr)

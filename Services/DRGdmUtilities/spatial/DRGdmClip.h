@@ -14,8 +14,8 @@
 
 #include "ClipperMultiPaths.h"
 #include "DRGdmSurface.h"
+#include "ZdiActionSequence.h"
 
-class ZdiActionSequence;
 class ZdiArc;
 class ZdiConflictSet;
 class ZdiCreate;
@@ -33,6 +33,24 @@ namespace DRGDM {
 class DRGdmGeoIndexInterface;
 class DRGdmUtilityCallbackInterface;
 } // namespace DRGDM
+
+// The sequence that the clip into edit actions hands out. Its create action lists new
+// features that belong to no set, so the sequence owns them and deletes them with
+// itself; a caller that keeps one beyond the sequence takes a copy. (A clone of the
+// sequence is a plain one that refers to the same features.)
+class DRGdmClipSequence : public ZdiActionSequence {
+public:
+    using ZdiActionSequence::ZdiActionSequence;
+    DRGdmClipSequence(const DRGdmClipSequence&) = delete;
+    DRGdmClipSequence& operator=(const DRGdmClipSequence&) = delete;
+    ~DRGdmClipSequence() override;
+
+    // Lists the feature in the create action and keeps it.
+    void create(ZdiCreate& action, std::unique_ptr<ZdiFeature> feature);
+
+private:
+    std::vector<std::unique_ptr<ZdiFeature>> created_;
+};
 
 class DRGdmClip : public DRGdmSurface {
 public:
@@ -123,7 +141,8 @@ public:
     // --- The clip into edit actions ----------------------------------------------------------
 
     // A new sequence (the caller's) with the create, erase and replace actions of what
-    // remains outside the area; the set's features are changed in place.
+    // remains outside the area; the set's features are changed in place, the created
+    // ones belong to the sequence.
     ZdiActionSequence* clipMakeAction(ZdiGeoObject* area, ZdiConflictSet* conflicts,
                                       DRGDM::DRGdmUtilityCallbackInterface* callback);
     void clipToActions(ZdiFeature* area, ZdiConflictSet* conflicts, DRGDM::DRGdmUtilityCallbackInterface* callback);
@@ -139,18 +158,19 @@ public:
     static bool placeSurfacePoint(const Piece& piece, ClipperMultiPathsLib::IntPoint& point);
     void addToErase(ZdiFeature* feature);
     void addToReplace(ZdiFeature* feature);
-    void addToCreate(ZdiFeature* feature);
+    void addToCreate(std::unique_ptr<ZdiFeature> feature);
 
     // The chord tolerance of laid-out arcs, in integer units.
     double precision() const;
 
     ZdiGeodataSet* geodata = nullptr;
     DRGDM::DRGdmGeoIndexInterface* index = nullptr;
-    ZdiActionSequence* actions = nullptr;
-    ZdiCreate* createAction = nullptr;
-    ZdiErase* eraseAction = nullptr;
+    // The sequence and its actions under construction.
+    std::unique_ptr<DRGdmClipSequence> actions;
+    std::unique_ptr<ZdiCreate> createAction;
+    std::unique_ptr<ZdiErase> eraseAction;
     std::set<ZdiFeature*> erased;
-    ZdiReplace* replaceAction = nullptr;
+    std::unique_ptr<ZdiReplace> replaceAction;
     std::set<ZdiFeature*> replaced;
     std::vector<void*> pathSources;
     // Surfaces that could not be clipped: they stay as they are, lines phase included.

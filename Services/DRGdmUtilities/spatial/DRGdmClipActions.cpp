@@ -355,39 +355,44 @@ void DRGdmClip::addToReplace(ZdiFeature* feature)
         replaceAction->addFeature(feature);
 }
 
-void DRGdmClip::addToCreate(ZdiFeature* feature)
+void DRGdmClip::addToCreate(std::unique_ptr<ZdiFeature> feature)
 {
-    if (feature != nullptr && createAction != nullptr)
-        createAction->addFeature(feature);
+    if (feature != nullptr && createAction != nullptr && actions != nullptr)
+        actions->create(*createAction, std::move(feature));
+}
+
+DRGdmClipSequence::~DRGdmClipSequence() = default;
+
+void DRGdmClipSequence::create(ZdiCreate& action, std::unique_ptr<ZdiFeature> feature)
+{
+    action.addFeature(feature.get());
+    created_.push_back(std::move(feature));
 }
 
 ZdiActionSequence* DRGdmClip::clipMakeAction(ZdiGeoObject* area, ZdiConflictSet* conflicts,
                                              DRGDM::DRGdmUtilityCallbackInterface* callback)
 {
-    actions = new ZdiActionSequence(geodata);
-    createAction = new ZdiCreate(false, geodata);
-    eraseAction = new ZdiErase(false, geodata, new ZdiFeatureSet());
-    replaceAction = new ZdiReplace(false, geodata);
+    actions = std::make_unique<DRGdmClipSequence>(geodata);
+    createAction = std::make_unique<ZdiCreate>(false, geodata);
+    eraseAction = std::make_unique<ZdiErase>(false, geodata, new ZdiFeatureSet());
+    replaceAction = std::make_unique<ZdiReplace>(false, geodata);
 
     ZdiFeature* areaFeature = as<ZdiFeature>(area);
     if (auto* set = as<ZdiGeodataSet>(area); set != nullptr && set->numComposites() > 0)
         areaFeature = as<ZdiFeature>(set->getComposite(0));
     clipToActions(areaFeature, conflicts, callback);
 
-    auto hand = [this](auto*& action, bool filled) {
+    // An empty action goes with its holder.
+    auto hand = [this](auto& action, bool filled) {
         if (filled)
-            actions->addAction(action);
-        else
-            delete action;
-        action = nullptr;
+            actions->addAction(action.release());
+        action.reset();
     };
     hand(createAction, createAction->numFeatures() > 0);
     auto* selection = as<ZdiFeatureSet>(eraseAction->getSelectionSet());
     hand(eraseAction, selection != nullptr && selection->numFeatures() > 0);
     hand(replaceAction, replaceAction->numFeatures() > 0);
-    ZdiActionSequence* result = actions;
-    actions = nullptr;
-    return result;
+    return actions.release();
 }
 
 bool DRGdmClip::placeSurfacePoint(const Piece& piece, mp::IntPoint& point)
@@ -541,14 +546,14 @@ void DRGdmClip::clipToActions(ZdiFeature* area, ZdiConflictSet* conflicts,
             }
             mp::IntPoint point;
             placeSurfacePoint(pieces[k], point);
-            ZdiFeature* copy = DRGdmEdit().clone(feature, false);
+            std::unique_ptr<ZdiFeature> copy(DRGdmEdit().clone(feature, false));
             copy->clearSpatials();
             copy->addSpatial(new ZdiSinglePoint(reference->getSpatialObjectType(),
                                                 reference->getSpatialReferenceSystem(),
                                                 new ZdiPosition2D(static_cast<double>(point.X) / 1000.0,
                                                                   static_cast<double>(point.Y) / 1000.0)));
-            DRGDM::setSpatialPropertyType(copy, "PUNKT");
-            addToCreate(copy);
+            DRGDM::setSpatialPropertyType(copy.get(), "PUNKT");
+            addToCreate(std::move(copy));
         }
     }
 
@@ -701,10 +706,10 @@ void DRGdmClip::clipLines(ZdiFeature* area, ZdiConflictSet* conflicts, DRGDM::DR
                 addToReplace(feature);
                 continue;
             }
-            ZdiFeature* copy = DRGdmEdit().clone(feature, false);
+            std::unique_ptr<ZdiFeature> copy(DRGdmEdit().clone(feature, false));
             copy->setSpatial(0, new ZdiCurveSegment(curve->getSpatialObjectType(), curve->getSpatialReferenceSystem(),
                                                     shape));
-            addToCreate(copy);
+            addToCreate(std::move(copy));
         }
     }
 }

@@ -43,7 +43,7 @@ protected:
         app = std::make_unique<CKovlaApp>();
         ASSERT_TRUE(app->InitInstance({u"/W", UT_FraPath(oslo)}));
         ASSERT_TRUE(SpinnTil([&] {
-            return app->Dokument()->AntallFiler() == 1 && !LJ_JobbKjorer() && LJ_AntallIKo() == 0;
+            return app->Dokument()->AntallFiler() == 1 && LJ_Ledig();
         }));
     }
     void TearDown() override

@@ -71,7 +71,7 @@ TEST(BuetangentProgram, MarkorerIKartet)
     cVisning v = view->HentVisning();
     v.ZoomTil(-10, -10, 210, 210, 0.0);
     view->SettVisning(v, true);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     Spinn(50);
 
     // The dialog as a fresh setting opens it: report, result file.
@@ -86,7 +86,7 @@ TEST(BuetangentProgram, MarkorerIKartet)
         GP_NullstillKryssTabell();
         kryss = KpBueKryssing(*GF_Framgrunnsbase(), s, nullptr);
     }, 0);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     Spinn(50);
     EXPECT_EQ(kryss, 1);
 
@@ -116,7 +116,7 @@ TEST(BuetangentProgram, DialogStyrerJobben)
     const fs::path fil = btSkrivFil(mappe);
     std::unique_ptr<CKovlaApp> app;
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(fil)}, 1));
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     cParamDoc* doc = HentParamDoc();
     ASSERT_NE(doc, nullptr);
 

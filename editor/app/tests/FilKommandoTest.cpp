@@ -34,7 +34,7 @@ namespace {
 
 bool fkTomKo()
 {
-    return !LJ_JobbKjorer() && LJ_AntallIKo() == 0;
+    return LJ_Ledig();
 }
 
 class FilKommandoTest : public testing::Test {

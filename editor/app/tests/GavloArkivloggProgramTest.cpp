@@ -27,7 +27,7 @@ TEST(GavloArkivloggProgram, DobbeltklikkFlytterBareTilAapenFil)
     const fs::path mappe = NyMappe("arkivlogg");
     std::unique_ptr<CKovlaApp> app;
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(KopierEksempel(mappe, "Oslo.sos"))}, 1));
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     // The archive "Oslo" has its data file open; "Lukket" has one that is not.
     std::ofstream(mappe / "Oslo.LOG", std::ios::binary)
         << "64\tOla\t2026-12-01\t1305\tOppdrag\tSentrum\t1\t0\t0\t--\t\r\n";
@@ -49,7 +49,7 @@ TEST(GavloArkivloggProgram, DobbeltklikkFlytterBareTilAapenFil)
             arkiver->setCurrentRow(i);
     w->GaaTilRad(0);
     EXPECT_EQ(LJ_AntallIKo(), 0);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     EXPECT_EQ(AktGruppe().Tilstand().bgr.lNr, foer.bgr.lNr);
     EXPECT_EQ(AktGruppe().Tilstand().bgr.pFil, foer.bgr.pFil);
 
@@ -57,7 +57,7 @@ TEST(GavloArkivloggProgram, DobbeltklikkFlytterBareTilAapenFil)
         if (arkiver->item(i)->text() == QStringLiteral("Oslo"))
             arkiver->setCurrentRow(i);
     w->GaaTilRad(0);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     EXPECT_EQ(AktGruppe().Tilstand().bgr.pFil, fil);
     EXPECT_EQ(AktGruppe().Tilstand().bgr.lNr, forventet.lNr);
     LukkArkivloggDialog();

@@ -41,12 +41,12 @@ protected:
         ASSERT_NE(pane, nullptr);
         pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, 60501, 0);
         ASSERT_TRUE(pane->ErSynlig());
-        ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     }
     void TearDown() override { AvsluttProgram(app); }
     bool ferdig()
     {
-        return SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+        return SpinnTil([] { return LJ_Ledig(); });
     }
     // Makes the group with the serial number current, as the view tools do.
     void velg(int32_t snr)

@@ -72,7 +72,7 @@ protected:
     {
         app = std::make_unique<CKovlaApp>();
         ASSERT_TRUE(app->InitInstance(arg));
-        ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     }
     // The user's exit, then the application's; its exit code.
     int avslutt()
@@ -170,7 +170,7 @@ TEST_F(InnstillingerProgramTest, ForrigeInnstillingerMensGrensesnittetLeser)
         const int16_t h = UthevingVariabler().Hent().Blinktid;
         EXPECT_TRUE(h == 70 || h == 28) << h;
         ++lesinger;
-        return !LJ_JobbKjorer() && LJ_AntallIKo() == 0 && HentOppsett()->Blinktid == 0.29;
+        return LJ_Ledig() && HentOppsett()->Blinktid == 0.29;
     }));
     EXPECT_GT(lesinger, 0);
     EXPECT_EQ(HentOppsett(), oppsett);
@@ -186,7 +186,7 @@ TEST_F(InnstillingerProgramTest, ForrigeInnstillingerMensGrensesnittetLeser)
 
     // Settings and base: without a previous base only the settings.
     KjorKommando(32780);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0 && !MakroKjorer(); }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig() && !MakroKjorer(); }));
     EXPECT_EQ(avslutt(), 0);
     EXPECT_EQ(lagret(u"\\List\\Oppsett", u"Filnavn"), plat::RegValue::string(u"min.log"));
     EXPECT_EQ(lagret(u"\\Kontroll\\SammenlignZozofiler", u"AntOverseGi"), TilRegVerdi(RegKode::B2, int64_t(20)));
@@ -259,7 +259,7 @@ TEST_F(InnstillingerProgramTest, EndringerHuskesTilNesteKjoring)
     EXPECT_EQ(HentParamDoc()->Tegnforklaring.RefMaalestokk, 1000);
     KjorKommando(32779);
     ASSERT_TRUE(SpinnTil(
-        [] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0 && HentOppsett()->ListFilnavn == u"egen.log"; }));
+        [] { return LJ_Ledig() && HentOppsett()->ListFilnavn == u"egen.log"; }));
     EXPECT_DOUBLE_EQ(HentOppsett()->Blinktid, 0.29);
     EXPECT_EQ(UthevingVariabler().Hent().Blinktid, 28);
     EXPECT_EQ(Sammenligningsvalg().Hent().AntOverseGi, 1);
@@ -275,7 +275,7 @@ TEST_F(InnstillingerProgramTest, EndringerHuskesTilNesteKjoring)
     EXPECT_EQ(HentParamDoc()->Font, font);
     KjorKommando(32779);
     ASSERT_TRUE(SpinnTil(
-        [] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0 && HentOppsett()->ListFilnavn == u"egen.log"; }));
+        [] { return LJ_Ledig() && HentOppsett()->ListFilnavn == u"egen.log"; }));
     EXPECT_EQ(VisningVariabler().Hent().KlikkzoomFaktor, 8);
 }
 

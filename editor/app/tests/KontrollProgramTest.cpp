@@ -52,7 +52,7 @@ bool kpKjor(CKovlaApp& app, uint32_t id, const std::function<void(QWidget&)>& sv
     });
     t.start(30);
     plat::qt::sendMessage(app.Hovedvindu()->Handle(), plat::qt::msg::Command, id, 0);
-    const bool ferdig = SpinnTil([&] { return antall > 0 && !LJ_JobbKjorer() && LJ_AntallIKo() == 0 && !QApplication::activeModalWidget(); });
+    const bool ferdig = SpinnTil([&] { return antall > 0 && LJ_Ledig() && !QApplication::activeModalWidget(); });
     t.stop();
     Spinn();
     return ferdig;
@@ -108,7 +108,7 @@ TEST_F(KontrollProgramTest, SammenlignOsloMedEndretKopi)
     ASSERT_TRUE(StartProgram(app, {UT_FraPath(oslo)}, 1));
     ASSERT_TRUE(app->Dokument()->AapneDatafil(UT_FraPath(endret), true, false));
     app->View()->TegnNytt();
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     bool dialog = false, melding = false;
     ASSERT_TRUE(kpKjor(*app, 33208, [&](QWidget& w) {
         if (auto* d = dynamic_cast<dlgKtrlSamSFiler*>(&w)) {

@@ -143,7 +143,7 @@ TEST_F(KontrollmerkerProgramTest, FeilvisningMerkerGrupperIKontrollensFarge)
 
     // A redraw keeps them; the next check run replaces them.
     app->View()->TegnNytt();
-    EXPECT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    EXPECT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     EXPECT_EQ(kmAntall(0xFF0000, false), 8);
     d->Feilvisning.VisFeil = {0, 0, 0, 0, 1};
     ASSERT_TRUE(KjorKommandoMedDialog<dlgPolFeilvisning>(*app, 33165, [](dlgPolFeilvisning& dlg) { dlg.Varsle(1, 0); }));

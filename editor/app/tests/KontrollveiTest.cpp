@@ -160,7 +160,7 @@ bool kvKjor(CKovlaApp& app, uint32_t id, const std::function<void(QWidget&)>& sv
     t.start(30);
     plat::qt::sendMessage(app.Hovedvindu()->Handle(), plat::qt::msg::Command, id, 0);
     const bool ferdig = SpinnTil([&] {
-        return antall > 0 && !LJ_JobbKjorer() && LJ_AntallIKo() == 0 && !QApplication::activeModalWidget();
+        return antall > 0 && LJ_Ledig() && !QApplication::activeModalWidget();
     });
     t.stop();
     Spinn();
@@ -178,7 +178,7 @@ protected:
         cVisning v = view->HentVisning();
         v.ZoomTil(596000 + 990, 6649000 + 30, 596000 + 1110, 6649000 + 140, 0.0);
         view->SettVisning(v, true);
-        ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
         Spinn(20);
     }
     std::unique_ptr<CKovlaApp> app;
@@ -288,7 +288,7 @@ TEST_F(KontrollveiTest, SammenligningMotEndretOgSlettetLinje)
     const fs::path bakgrunn = kvSkriv(mappe / "Referanse.sos", {9004}, 9003);
     startPlantet(forgrunn);
     ASSERT_TRUE(app->Dokument()->AapneDatafil(UT_FraPath(bakgrunn), true, false));
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
 
     QString svar;
     ASSERT_TRUE(kvKjor(*app, 33208, [&](QWidget& w) {

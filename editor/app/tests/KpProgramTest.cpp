@@ -139,7 +139,7 @@ TEST_F(KpProgramTest, SmaapolNodesjekkOgNettverk)
     });
     t.start(30);
     plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, 33417, 0);
-    EXPECT_TRUE(SpinnTil([&] { return dialog && !liste.isEmpty() && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    EXPECT_TRUE(SpinnTil([&] { return dialog && !liste.isEmpty() && LJ_Ledig(); }));
     t.stop();
     EXPECT_TRUE(liste.contains(QStringLiteral("A;2;"))) << liste.toStdString();
     EXPECT_TRUE(liste.contains(QStringLiteral("\"B;1\";1;"))) << liste.toStdString();

@@ -75,7 +75,7 @@ protected:
         app = std::make_unique<CKovlaApp>();
         ASSERT_TRUE(app->InitInstance({u"/W", UT_FraPath(oslo)}));
         ASSERT_TRUE(SpinnTil([&] {
-            return app->Dokument()->AntallFiler() == 1 && !LJ_JobbKjorer() && LJ_AntallIKo() == 0 &&
+            return app->Dokument()->AntallFiler() == 1 && LJ_Ledig() &&
                    !app->View()->HentBilde().isNull();
         }));
         app->Hovedvindu()->resize(1100, 800);
@@ -110,7 +110,7 @@ protected:
         if (id == 0)
             return false;
         pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, id, 0);
-        const bool ferdig = SpinnTil([&] { return svart && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+        const bool ferdig = SpinnTil([&] { return svart && LJ_Ledig(); });
         t.stop();
         return ferdig;
     }
@@ -133,7 +133,7 @@ TEST_F(LagKommandoTest, MedKommandofilAvOgPaa)
     };
     const auto kjor = [&] {
         pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, 12479, 0);
-        return SpinnTil([&] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+        return SpinnTil([&] { return LJ_Ledig(); });
     };
     const bool foer = medKom();
     ASSERT_TRUE(kjor());
@@ -155,7 +155,7 @@ TEST_F(LagKommandoTest, RutenettOverEksempeletMedHalvSynlighet)
     EXPECT_EQ(grid[0]->Navn(), u"Rutenett 500 x 500 m");
     EXPECT_EQ(grid[0]->Synlighet(), 128);
     EXPECT_EQ(adm.HentLag(0), grid[0]) << "a grid layer lies on top";
-    ASSERT_TRUE(SpinnTil([&] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig(); }));
     Spinn();
     const QImage etter = app->View()->HentBilde();
     // The grid's grey (0xC0C0C0) at half opacity over white.
@@ -316,7 +316,7 @@ TEST_F(LagKommandoTest, HjelpPaaVerktoyknapperOgMenyknapper)
 TEST_F(LagKommandoTest, PanoreringViserDetAvdekkedeDataomraadetSkravert)
 {
     CKovlaView* view = app->View();
-    const auto stille = [] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; };
+    const auto stille = [] { return LJ_Ledig(); };
     KjorKommando(32853); // Tegn/Pluss: the data reaches past the window
     ASSERT_TRUE(SpinnTil(stille));
     KjorKommando(32853);

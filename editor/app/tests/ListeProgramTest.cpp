@@ -58,7 +58,7 @@ protected:
         });
         t.start(30);
         pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, id, 0);
-        const bool ok = SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+        const bool ok = SpinnTil([] { return LJ_Ledig(); });
         t.stop();
         return ok;
     }

@@ -179,7 +179,7 @@ protected:
         app = std::make_unique<CKovlaApp>();
         ASSERT_TRUE(app->InitInstance({UT_FraPath(SkrivKvadratfil(mappe))}));
         ASSERT_TRUE(SpinnTil([&] {
-            return app->Dokument()->AntallFiler() == 1 && !LJ_JobbKjorer() && LJ_AntallIKo() == 0;
+            return app->Dokument()->AntallFiler() == 1 && LJ_Ledig();
         }));
         HL_NullstillHoyesteNivaa();
     }
@@ -210,7 +210,7 @@ TEST_F(MakroSpillerTest, KjorerKommandoerOgVenter)
 {
     CKovlaView* view = app->View();
     view->ZoomSentrum(4.0);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     cVisning alt = view->HentVisning();
     alt.ZoomTil(0, 0, 1000, 1000);
     ASSERT_TRUE(kjor("KovlaVersjon >= L1.00\r\nUTFØR\r\nSKRIV Hei fra makro\r\n.Tegn/Base\r\n.Tegn/Nytt\r\n"
@@ -289,7 +289,7 @@ TEST_F(MakroSpillerTest, InnspillingOgForrigeBase)
     SettMakroInnspilling(true);
     SettInnspillingsfil(UT_FraPath(mappe / "opptak.MKO"));
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Tegn/Base"));
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/SpillInnMakro"));
     EXPECT_FALSE(MakroInnspillingPaa());
     EXPECT_EQ(LesFil(mappe / "opptak.MKO"),
@@ -302,7 +302,7 @@ TEST_F(MakroSpillerTest, InnspillingOgForrigeBase)
     std::u16string katalog;
     ASSERT_TRUE(HL_HentLoggKatalog(katalog));
     SkrivFil(UT_TilPath(katalog) / "ForrigeBase.pro", "UTFØR\r\n.Tegn/Nytt\r\nSKRIV Forrige base kjort\r\n");
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     size_t bokserFor = bokser.Bokser().size();
     KjorKommando(32778);
     ASSERT_TRUE(SpinnTil([&] { return !MakroKjorer() && bokser.Bokser().size() > bokserFor; }));
@@ -311,7 +311,7 @@ TEST_F(MakroSpillerTest, InnspillingOgForrigeBase)
     SkrivFil(UT_TilPath(katalog) / "ForrigeBase.pro", "UTFØR\r\n.Tegn/Nytt\r\n");
     bokserFor = bokser.Bokser().size();
     KjorKommando(32778);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     ASSERT_TRUE(SpinnTil([] { return !MakroKjorer(); }));
     VentPaaMakro(false);
     EXPECT_NE(LesFil(UT_TilPath(HL_HentAapenLogg())).find("Makro:  .Tegn/Nytt"), std::string::npos);
@@ -356,7 +356,7 @@ TEST_F(MakroSpillerTest, SmaaKommandoer)
     // Deleted Gavlo groups shown and hidden again.
     const int16_t for_ = app->Dokument()->ForgrunnGavloModus();
     // (A job: a drawing may hold the base.)
-    const auto ferdig = [] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; };
+    const auto ferdig = [] { return LJ_Ledig(); };
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Fil/Gavlo/SlettaSynlig"));
     ASSERT_TRUE(SpinnTil(ferdig));
     EXPECT_EQ(app->Dokument()->ForgrunnGavloModus(), for_ == 1 ? 0 : 1);

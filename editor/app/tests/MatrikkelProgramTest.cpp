@@ -162,7 +162,7 @@ TEST_P(MatrikkelProgram, UttrekkFraPaneletAapnesEtterHenting)
     });
     t.start(30);
     dlg->StartKnapp()->click();
-    ASSERT_TRUE(SpinnTil([&] { return aapnet && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([&] { return aapnet && LJ_Ledig(); }));
     t.stop();
     Spinn(10);
 

@@ -63,7 +63,7 @@ protected:
         if (id == 0)
             return false;
         pq::sendMessage(app->Hovedvindu()->Handle(), pq::msg::Command, id, 0);
-        return SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+        return SpinnTil([] { return LJ_Ledig(); });
     }
 
     // Closes the main window and says OK in the exit dialog (in its own

@@ -212,7 +212,7 @@ TEST_F(TegnerTest, GrensesnittetSvarerOgEscapeStopperTegningen)
     InstallerRegelTegning(UT_FraPath(kom));
     app = std::make_unique<CKovlaApp>();
     ASSERT_TRUE(app->InitInstance({u"/W"}));
-    ASSERT_TRUE(SpinnTil([&] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig(); }));
     ASSERT_TRUE(app->Dokument()->AapneDatafil(UT_FraPath(stor), false, true));
 
     // A drawing of the whole base.
@@ -257,7 +257,7 @@ TEST_F(TegnerTest, GrensesnittetSvarerOgEscapeStopperTegningen)
     klokke.restart();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(view, &escape);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     EXPECT_LT(klokke.elapsed(), 1000);
 }
 

@@ -53,7 +53,7 @@ protected:
         }
         plat::qt::cancelShutdown();
     }
-    static bool stille() { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }
+    static bool stille() { return LJ_Ledig(); }
     void mus(QEvent::Type type, QPoint p, Qt::MouseButton knapp)
     {
         const Qt::MouseButtons knapper = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(knapp);

@@ -140,7 +140,7 @@ bool StartProgram(std::unique_ptr<CKovlaApp>& app, const std::vector<std::u16str
     if (!app->InitInstance(arg))
         return false;
     const bool klar = SpinnTil([&] {
-        return app->Dokument()->AntallFiler() == filer && !LJ_JobbKjorer() && LJ_AntallIKo() == 0 &&
+        return app->Dokument()->AntallFiler() == filer && LJ_Ledig() &&
                !app->View()->HentBilde().isNull();
     });
     Spinn();
@@ -168,7 +168,7 @@ bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void
     });
     t.start(30);
     plat::qt::sendMessage(app.Hovedvindu()->Handle(), plat::qt::msg::Command, id, 0);
-    const bool ferdig = SpinnTil([&] { return svart && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+    const bool ferdig = SpinnTil([&] { return svart && LJ_Ledig(); });
     t.stop();
     return ferdig;
 }

@@ -195,4 +195,43 @@ TEST(GavloRapport, DialogOgFeilboksIkkeUnderMakro)
     Gavlo_SettKonfliktVisning({});
 }
 
+// The cause a user is told, from what the access library and the server
+// say; the first cause of an operation is kept.
+TEST(GavloRapport, AarsakNavngis)
+{
+    struct Tilfelle {
+        std::u16string tekst;
+        std::u16string aarsak;
+    };
+    const Tilfelle tabell[] = {
+        {u"Error 31: The server Firma~Avd~a is not running. Logon failed!",
+         u"Modelltjeneren kjører ikke eller kan ikke nås."},
+        {u"Det finnes ingen forbindelse til modelltjeneren for spørringen.",
+         u"Modelltjeneren kjører ikke eller kan ikke nås."},
+        {u"Spørringen til modelltjeneren feilet.", u"Forbindelsen til modelltjeneren ble brutt."},
+        {u"Handlingsforespørselen til modelltjeneren feilet.", u"Forbindelsen til modelltjeneren ble brutt."},
+        {u"Wrong_user_name_or_password", u"Påloggingen ble avvist (brukernavn eller passord)."},
+        {u"Not_locked_by_you_100001", u"Data er låst av en annen bruker."},
+        {u"Ukjent objekttype", u""},
+    };
+    for (const Tilfelle& t : tabell)
+        EXPECT_EQ(Gavlo_AarsakFraTekst(t.tekst), t.aarsak) << Utf8(t.tekst);
+    EXPECT_TRUE(Gavlo_AarsakErForbindelse(Gavlo_AarsakFraTekst(u"is not running")));
+    EXPECT_FALSE(Gavlo_AarsakErForbindelse(Gavlo_AarsakFraTekst(u"Wrong_user_name_or_password")));
+
+    // A conflict of the server names its cause by its code.
+    std::unique_ptr<ZdiConflictSet> laast(Sett({{20, 32, 101, "Object 101"}}));
+    EXPECT_EQ(Gavlo_AarsakFraKonflikter(laast.get()), u"Data er låst av en annen bruker.");
+    ZdiErrorResult feil(nullptr, "Spørringen til modelltjeneren feilet.");
+    EXPECT_EQ(Gavlo_AarsakFraFeil(&feil), u"Forbindelsen til modelltjeneren ble brutt.");
+
+    Gavlo_NullstillAarsak();
+    EXPECT_EQ(Gavlo_SisteAarsakLinje(), u"");
+    Gavlo_SettAarsak(u"");
+    Gavlo_SettAarsak(u"Den første.");
+    Gavlo_SettAarsak(u"Den andre.");
+    EXPECT_EQ(Gavlo_SisteAarsakLinje(), u"\nÅrsak: Den første.");
+    Gavlo_NullstillAarsak();
+}
+
 } // namespace gavlotest

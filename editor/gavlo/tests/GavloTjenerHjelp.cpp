@@ -52,6 +52,16 @@ std::vector<std::string> ModellTjener::avslutt()
     return m_peer->finish(60000);
 }
 
+bool ModellTjener::harPost(const std::string& begynnelse) const
+{
+    return m_peer->seen(begynnelse);
+}
+
+void ModellTjener::drep()
+{
+    m_peer->kill();
+}
+
 std::string ModellTjener::servernavn(const std::string& label, const std::string& type, const std::string& uuid) const
 {
     return "Firma~Avd~" + label + "|" + type + "|" + uuid + "|127.0.0.1|" + std::to_string(port());

@@ -24,6 +24,13 @@ public:
     int port() const;
     // Ends the peer; its records.
     std::vector<std::string> avslutt();
+    // Whether the peer has recorded a line beginning with the text.
+    bool harPost(const std::string& begynnelse) const;
+    // Kills the peer's process by its id: the server stops in the middle of
+    // what it does.
+    void drep();
+    // The folder where the peer keeps uploads and archive contents.
+    const std::filesystem::path& mappe() const { return m_mappe; }
     // "Firma~Avd~LABEL|TYPE|UUID|127.0.0.1|PORT"
     std::string servernavn(const std::string& label, const std::string& type, const std::string& uuid) const;
     // A server list in the folder that names the name service.

@@ -13,6 +13,9 @@
 #include "GavloFlagg.h"
 #include "GavloHent.h"
 #include "GavloOppgaver.h"
+#include "ZdaAccessMode.h"
+#include "ZdaArchive.h"
+#include "ZdpTaskAreaOfInterest.h"
 #include "GavloRapport.h"
 #include "GavloStatus.h"
 #include "GavloTestHjelp.h"
@@ -143,6 +146,21 @@ TEST_F(HentFixtur, ToArkiverMedPorsjonerOgNokler)
     EXPECT_EQ(fs::file_size(mappe / "a.DAT"), 4u);
     EXPECT_EQ(fs::file_size(mappe / "b.DAT"), 8u);
     EXPECT_EQ(Gavlo_LesBruker(mappe)->portalId, u"uuid-p");
+    // The task file holds the access codes enciphered; read back, the task
+    // has them in the clear.
+    const std::string oppgave = LesFil(mappe / "Oppgave.xml");
+    EXPECT_NE(oppgave.find("ZsKryptert:"), std::string::npos) << oppgave;
+    EXPECT_EQ(oppgave.find("hemmelig"), std::string::npos) << oppgave;
+    SlettAktivOppgave();
+    ASSERT_TRUE(Gavlo_LesOppgave(mappe, nullptr));
+    {
+        const ZdpTaskAreaOfInterest* omr = Gavlo_AktivOppgave()->getDefaultAreaOfInterest();
+        ASSERT_NE(omr, nullptr);
+        const auto* arkiv = dynamic_cast<const ZdaAvailableArchive*>(omr->getArchive(0, false)->getArchive(0, false));
+        ASSERT_NE(arkiv, nullptr);
+        ASSERT_GE(arkiv->numPermissions(false), 1);
+        EXPECT_EQ(arkiv->getPermission(0, false)->getCode(), "hemmelig");
+    }
     // The serial-number map: one "%lld %ld" CR LF line per written object,
     // found again by the conflict reports' lookup.
     const std::string snr = LesFil(mappe / "a.SNR");

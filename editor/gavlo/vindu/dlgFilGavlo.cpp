@@ -13,7 +13,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QTreeWidget>
+#include <QtCore/QPointer>
 
 #include "GavloLagre.h"
 #include "HL_Melding.h"
@@ -24,6 +26,7 @@
 #include "UT_Tall.h"
 #include "GavloIkon.h"
 #include "TypeRegisterBla.h"
+#include "UiThread.h"
 #include "dlgFilGavloArkivlogg.h"
 #include "dlgFilGavloUttrekkStatus.h"
 
@@ -90,6 +93,22 @@ UttrekkElement* listeEttValgt(const std::vector<UttrekkElement*>& valgte, const 
     return valgte.front();
 }
 
+// Whether the command may work on the extract: its record read again from
+// its folder (GAVLO 12 when it cannot be) and nothing in its state against
+// it (the command's refusal).
+bool listeKanTas(UttrekkElement& e, const char16_t* etikett, int (*nekt)(const cUttrekksfil&))
+{
+    if (!SjekkUttrekk(e)) {
+        HL_ModulMelding(u"GAVLO", 12, etikett, e.post.navn);
+        return false;
+    }
+    if (const int n = nekt(e.post)) {
+        HL_ModulMelding(u"GAVLO", n, etikett, e.post.navn);
+        return false;
+    }
+    return true;
+}
+
 bool listeJa(const std::u16string& tittel, const std::u16string& tekst)
 {
     return plat::notify({plat::NotifyKind::Warning, tittel, tekst, plat::NotifyButtons::YesNo,
@@ -99,6 +118,9 @@ bool listeJa(const std::u16string& tittel, const std::u16string& tekst)
 // "Bekreft sletting av uttrekk.": Ja, Ja til alle, Nei, Avbryt.
 int listeBekreft(QWidget* eier, const std::u16string& sporsmaal)
 {
+    // Asked from the delete job: the box is the UI thread's.
+    if (!plat::qt::isUiThread())
+        return plat::qt::runModal([&] { return listeBekreft(eier, sporsmaal); });
     QMessageBox boks(QMessageBox::Question, QStringLiteral("Bekreft sletting av uttrekk."), listeQ(sporsmaal),
                      QMessageBox::NoButton, eier);
     QPushButton* ja = boks.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
@@ -169,6 +191,8 @@ dlgFilGavlo::dlgFilGavlo(fs::path rot, Handlinger h, QWidget* parent)
             [this](int k) { m_liste->sortItems(k, Qt::AscendingOrder); });
     connect(m_liste, &QTreeWidget::itemSelectionChanged, this, [this] { OppdaterKnapper(true); });
     connect(m_liste, &QTreeWidget::itemDoubleClicked, this, [this] { Aapne(); });
+    // The Delete key on the list deletes as "&Slett..." does.
+    m_liste->installEventFilter(this);
     setItemId(m_liste, IDC_LISTE);
 
     int y = 7;
@@ -198,8 +222,10 @@ UttrekkElement* dlgFilGavlo::Element(int rad) const
 
 int dlgFilGavlo::RadBilde(const UttrekkElement& e)
 {
+    // The box comes each time the icon is computed: at every fill and
+    // every refresh of the icons.
     const UttrekkBildeValg v = UttrekkBilde(e.post);
-    if (v.melding != 0 && m_ufullstendigVist.insert(e.mappe).second)
+    if (v.melding != 0)
         listeInfo(u"Ufullstendig dataoverføring fra Gavlo", UttrekkUfullstendigTekst(v.melding, e.post.navn),
                   plat::NotifyKind::Error);
     return v.bilde;
@@ -246,8 +272,57 @@ std::vector<UttrekkElement*> dlgFilGavlo::Valgte() const
     return v;
 }
 
+std::vector<UttrekkElement> dlgFilGavlo::ValgteKopier() const
+{
+    std::vector<UttrekkElement> v;
+    for (const UttrekkElement* e : Valgte())
+        v.push_back(*e);
+    return v;
+}
+
+void dlgFilGavlo::KjorJobb(const std::u16string& navn, const std::vector<UttrekkElement>& valgte,
+                           std::function<void(std::vector<UttrekkElement>&)> kropp, std::function<void()> etter)
+{
+    m_jobbKjorer = true;
+    OppdaterKnapper(false);
+    auto arbeid = [valgte = std::vector<UttrekkElement>(valgte), kropp = std::move(kropp),
+                   stengFiler = m_h.stengFiler]() mutable {
+        if (stengFiler) {
+            std::vector<fs::path> mapper;
+            for (const UttrekkElement& e : valgte)
+                mapper.push_back(e.mappe);
+            stengFiler(mapper);
+        }
+        kropp(valgte);
+    };
+    auto slutt = [this, etter = std::move(etter)] {
+        m_jobbKjorer = false;
+        if (etter)
+            etter();
+        LesUttrekk();
+        OppdaterKnapper(true);
+    };
+    if (!m_h.jobb) {
+        arbeid();
+        slutt();
+        return;
+    }
+    // The window may be gone when the job ends.
+    QPointer<dlgFilGavlo> vakt(this);
+    m_h.jobb(navn, [arbeid = std::move(arbeid), slutt = std::move(slutt), vakt]() mutable {
+        arbeid();
+        plat::qt::postToUiThread([slutt = std::move(slutt), vakt] {
+            if (vakt)
+                slutt();
+        });
+    });
+}
+
 void dlgFilGavlo::OppdaterKnapper(bool paa)
 {
+    // A selection changed under a job leaves the buttons off.
+    if (m_jobbKjorer)
+        paa = false;
     uint32_t bits = 0;
     if (paa) {
         std::vector<const cUttrekksfil*> poster;
@@ -314,96 +389,90 @@ void dlgFilGavlo::Hent()
 
 void dlgFilGavlo::Angre()
 {
-    const auto valgte = Valgte();
+    const auto valgte = ValgteKopier();
     if (valgte.empty())
         return listeInfo(u"KOVLA, angre Gavlo-uttrekk", u"Du må velge uttrekk før angring");
-    OppdaterKnapper(false);
-    for (UttrekkElement* e : valgte) {
-        if (!SjekkUttrekk(*e)) {
-            HL_ModulMelding(u"GAVLO", 12, u"N_AngreUttrekkJobb", e->post.navn);
-            continue;
+    KjorJobb(u"GAVLO", valgte, [](std::vector<UttrekkElement>& liste) {
+        for (UttrekkElement& e : liste) {
+            if (LJ_ErAvbrutt())
+                break;
+            if (!listeKanTas(e, u"N_AngreUttrekkJobb", &UttrekkAngreNekt))
+                continue;
+            const bool matrikkel = (e.post.typeOgTilstand & 0xf0) == 0x10;
+            const std::u16string grunn =
+                matrikkel ? u"Hvis du angrer uttrekket, blir ikke Matrikkelen oppdatert."
+                          : u"Hvis du angrer uttrekket, blir ikke Zirk oppdatert.\nGruppene i Zirk blir låst opp for "
+                            u"senere bruk.";
+            if (!listeJa(u"KOVLA, angre uttrekk",
+                         UT_Fmt(u"%s \"%s\" %s\n%s", std::u16string(u"Ønsker du å angre uttrekket "), e.post.navn,
+                                std::u16string(u" ?"), grunn)))
+                continue;
+            const int status = N_AngreUttrekk(e);
+            if (status == 0) {
+                listeInfo(u"KOVLA, Gavlo-uttrekk", u"Angring ikke utført." + Gavlo_SisteAarsakLinje(),
+                          plat::NotifyKind::Error);
+                break;
+            }
+            if (status != 1)
+                listeInfo(u"KOVLA, Gavlo-uttrekk", u"Data er opplåst ufullstendig - (avbrutt pga. datafeil).",
+                          plat::NotifyKind::Error);
         }
-        if (const int nekt = UttrekkAngreNekt(e->post)) {
-            HL_ModulMelding(u"GAVLO", nekt, u"N_AngreUttrekkJobb", e->post.navn);
-            continue;
-        }
-        const bool matrikkel = (e->post.typeOgTilstand & 0xf0) == 0x10;
-        const std::u16string grunn =
-            matrikkel ? u"Hvis du angrer uttrekket, blir ikke Matrikkelen oppdatert."
-                      : u"Hvis du angrer uttrekket, blir ikke Zirk oppdatert.\nGruppene i Zirk blir låst opp for senere "
-                        u"bruk.";
-        if (!listeJa(u"KOVLA, angre uttrekk",
-                     UT_Fmt(u"%s \"%s\" %s\n%s", std::u16string(u"Ønsker du å angre uttrekket "), e->post.navn,
-                            std::u16string(u" ?"), grunn)))
-            continue;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int status = N_AngreUttrekk(*e);
-        QApplication::restoreOverrideCursor();
-        if (status == 0) {
-            listeInfo(u"KOVLA, Gavlo-uttrekk", u"Angring ikke utført.", plat::NotifyKind::Error);
-            break;
-        }
-        if (status != 1)
-            listeInfo(u"KOVLA, Gavlo-uttrekk", u"Data er opplåst ufullstendig - (avbrutt pga. datafeil).",
-                      plat::NotifyKind::Error);
-    }
-    LesUttrekk();
-    OppdaterKnapper(true);
+        HL_StatusInfo(u" ");
+    });
 }
 
 void dlgFilGavlo::Lagre()
 {
-    const auto valgte = Valgte();
+    const auto valgte = ValgteKopier();
     if (valgte.empty())
         return listeInfo(u"KOVLA, lagre tilbake Gavlo-uttrekk", u"Du må velge uttrekk før tilbakelagring");
-    OppdaterKnapper(false);
-    for (UttrekkElement* e : valgte) {
-        if (!SjekkUttrekk(*e)) {
-            HL_ModulMelding(u"GAVLO", 12, u"N_LagreUttrekkJobb", e->post.navn);
-            continue;
-        }
-        if (const int nekt = UttrekkLagreNekt(e->post)) {
-            HL_ModulMelding(u"GAVLO", nekt, u"N_LagreUttrekkJobb", e->post.navn);
-            continue;
-        }
-        if ((e->post.typeOgTilstand & 0xf0) == 0x10) {
-            // The cadastre store, under its own dialog.
-            if (m_h.lagreMatrikkel) {
-                m_h.lagreMatrikkel(*e);
-                N_LesUttrekksfil(e->mappe, e->post);
-            } else {
-                HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
+    KjorJobb(u"GAVLO", valgte, [h = m_h](std::vector<UttrekkElement>& liste) {
+        for (UttrekkElement& e : liste) {
+            if (LJ_ErAvbrutt())
+                break;
+            if (!listeKanTas(e, u"N_LagreUttrekkJobb", &UttrekkLagreNekt))
+                continue;
+            if ((e.post.typeOgTilstand & 0xf0) == 0x10) {
+                // The cadastre store, under its own dialog.
+                if (h.lagreMatrikkel)
+                    h.lagreMatrikkel(e);
+                else
+                    HL_StatusFeil(u"Kommandoen er ikke med i denne utgaven.", true);
+                continue;
             }
-            continue;
+            const int status =
+                N_LagreUttrekk(e, h.kompaktifiseringsregler ? h.kompaktifiseringsregler() : std::u16string());
+            if (status < 0)
+                continue;
+            const int melding = Gavlo_LagreMelding(status);
+            HL_ModulMelding(u"GAVLO", melding, melding == 18 ? u"N_LagreUttrekkMakroJobb" : u"N_LagreUttrekkJobb",
+                            e.post.navn + (status == 1 ? std::u16string() : Gavlo_SisteAarsakLinje()));
+            // A refused password ends the command.
+            if (status == 5)
+                break;
         }
-        const int status = N_LagreUttrekk(*e, m_h.kompaktifiseringsregler ? m_h.kompaktifiseringsregler()
-                                                                          : std::u16string());
-        if (status < 0)
-            continue;
-        const int melding = Gavlo_LagreMelding(status);
-        HL_ModulMelding(u"GAVLO", melding, melding == 18 ? u"N_LagreUttrekkMakroJobb" : u"N_LagreUttrekkJobb",
-                        e->post.navn);
-        // A refused password ends the command.
-        if (status == 5)
-            break;
-    }
-    OppdaterBilder();
-    OppdaterKnapper(true);
+    });
 }
 
 void dlgFilGavlo::Slett()
 {
     const std::u16string tittel = u"KOVLA, slette Gavlo-uttrekk";
-    const auto valgte = Valgte();
+    const auto valgte = ValgteKopier();
     if (valgte.empty())
         return listeInfo(tittel, u"Du må velge uttrekk for sletting");
-    OppdaterKnapper(false);
-    const bool fullfort = N_SlettUttrekk(
-        m_rot, valgte, bekreftSletting,
-        [&](const std::u16string& t) { listeInfo(tittel, t, plat::NotifyKind::Error); });
-    HL_StatusInfo(fullfort ? u" " : u"Sletting avbrutt!");
-    LesUttrekk();
-    OppdaterKnapper(true);
+    KjorJobb(u"Gavlo, slett uttrekk", valgte, [rot = m_rot, bekreft = bekreftSletting, tittel](
+                                                   std::vector<UttrekkElement>& liste) {
+        std::vector<UttrekkElement*> pekere;
+        for (UttrekkElement& e : liste)
+            pekere.push_back(&e);
+        const bool fullfort = N_SlettUttrekk(rot, pekere, bekreft, [&](const std::u16string& t) {
+            listeInfo(tittel, t, plat::NotifyKind::Error);
+        });
+        if (fullfort)
+            HL_StatusInfo(u" ");
+        else
+            HL_StatusFeil(u"Sletting avbrutt!", false);
+    });
 }
 
 void dlgFilGavlo::VisLoggfil(int type)
@@ -445,23 +514,28 @@ void dlgFilGavlo::VisLoggfil(int type)
 
 void dlgFilGavlo::Kontroller()
 {
-    const auto valgte = Valgte();
+    const auto valgte = ValgteKopier();
     if (valgte.empty())
         return listeInfo(u"KOVLA, kontrollere Gavlo-uttrekk", u"Du må velge uttrekk før kontroll");
-    OppdaterKnapper(false);
-    if (m_h.kontroll) {
-        std::vector<fs::path> mapper;
-        for (UttrekkElement* e : valgte)
-            mapper.push_back(e->mappe);
-        m_h.kontroll(mapper);
-    } else {
-        // The quality-control dialog takes the window's place meanwhile.
-        hide();
-        N_KontrollerUttrekk(valgte);
-        show();
-    }
-    m_liste->clearSelection();
-    OppdaterKnapper(true);
+    // The quality-control dialog takes the window's place meanwhile.
+    hide();
+    KjorJobb(u"GAVLO", valgte,
+             [kontroll = m_h.kontroll](std::vector<UttrekkElement>& liste) {
+                 std::vector<fs::path> mapper;
+                 std::vector<UttrekkElement*> pekere;
+                 for (UttrekkElement& e : liste) {
+                     mapper.push_back(e.mappe);
+                     pekere.push_back(&e);
+                 }
+                 if (kontroll)
+                     kontroll(mapper);
+                 else
+                     N_KontrollerUttrekk(pekere);
+             },
+             [this] {
+                 show();
+                 m_liste->clearSelection();
+             });
 }
 
 void dlgFilGavlo::VisObjektkatalog()
@@ -543,6 +617,25 @@ void dlgFilGavlo::RedigerStatus()
     }
     OppdaterBilder();
     HL_StatusInfo(u" ");
+}
+
+bool dlgFilGavlo::eventFilter(QObject* objekt, QEvent* e)
+{
+    if (objekt == m_liste && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        if (!m_jobbKjorer)
+            Slett();
+        return true;
+    }
+    return plat::qt::Dialog::eventFilter(objekt, e);
+}
+
+void dlgFilGavlo::onCancel()
+{
+    // The job works on the extracts of this window: it ends first.
+    if (m_jobbKjorer)
+        return;
+    plat::qt::Dialog::onCancel();
 }
 
 void dlgFilGavlo::onCommand(int id, int notification)

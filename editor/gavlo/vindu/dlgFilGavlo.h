@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +50,14 @@ public:
         std::function<void(const UttrekkElement&)> lagreMatrikkel;
         // The compaction-rules file a write-back reads (none: empty).
         std::function<std::u16string()> kompaktifiseringsregler;
+        // Runs a command's body as a long job of that name, off the UI
+        // thread (none: the body runs at once).
+        std::function<void(const std::u16string& navn, std::function<void()> kropp)> jobb;
+        // Closes the files of the extract folders that are open in the
+        // editor, writing back what was changed; true when any was closed.
+        // Runs in the command's job before write-back, undo, delete and
+        // check.
+        std::function<bool(const std::vector<std::filesystem::path>&)> stengFiler;
     };
 
     dlgFilGavlo(std::filesystem::path rot, Handlinger h, QWidget* parent = nullptr);
@@ -67,7 +74,12 @@ public:
     // The elements of the selected rows, top to bottom.
     std::vector<UttrekkElement*> Valgte() const;
 
-    // The command bodies behind the buttons.
+    // Whether a command's job runs (the buttons are off meanwhile).
+    bool JobbKjorer() const { return m_jobbKjorer; }
+
+    // The command bodies behind the buttons. Write-back, undo, delete and
+    // check run as a job: the window answers meanwhile, and the list is read
+    // again when the job has ended.
     void Aapne();
     void Angre();
     void Lagre();
@@ -94,18 +106,25 @@ public:
 
 protected:
     void onCommand(int id, int notification) override;
+    void onCancel() override;
+    bool eventFilter(QObject* objekt, QEvent* e) override;
 
 private:
     int RadBilde(const UttrekkElement& e);
     UttrekkElement* Element(int rad) const;
+    // The selected extracts as they are now (the job works on copies).
+    std::vector<UttrekkElement> ValgteKopier() const;
+    // The body through the program's job (or at once), its folders' files
+    // closed first; then, on the UI thread, etter and the list read again.
+    void KjorJobb(const std::u16string& navn, const std::vector<UttrekkElement>& valgte,
+                  std::function<void(std::vector<UttrekkElement>&)> kropp, std::function<void()> etter = {});
 
     std::filesystem::path m_rot;
     Handlinger m_h;
     QTreeWidget* m_liste = nullptr;
     std::vector<std::unique_ptr<UttrekkElement>> m_elementer;
-    // The extracts whose incomplete-transfer box was shown while open.
-    std::set<std::filesystem::path> m_ufullstendigVist;
     std::filesystem::path m_hentMappe;
+    bool m_jobbKjorer = false;
 };
 
 // The 16 by 16 state image with the index (0 to 14).

@@ -143,6 +143,35 @@ bool TestPeer::readLine(std::string& line, int timeoutMs)
     }
 }
 
+bool TestPeer::seen(std::string_view prefix)
+{
+    std::lock_guard lock(lock_);
+    const std::string_view alt(pending_);
+    size_t start = 0;
+    while (start < alt.size()) {
+        const size_t nl = alt.find('\n', start);
+        if (nl == std::string_view::npos)
+            return false;
+        if (alt.substr(start, nl - start).substr(0, prefix.size()) == prefix)
+            return true;
+        start = nl + 1;
+    }
+    return false;
+}
+
+void TestPeer::kill()
+{
+    if (pid_ <= 0)
+        return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    if (in_ >= 0) {
+        ::close(in_);
+        in_ = -1;
+    }
+}
+
 std::vector<std::string> TestPeer::finish(int limitMs)
 {
     if (in_ >= 0) {

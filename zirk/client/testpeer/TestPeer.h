@@ -32,6 +32,14 @@ public:
     TestPeer& operator=(const TestPeer&) = delete;
 
     int port() const { return port_; }
+    // The peer's process id (-1 once it has ended).
+    pid_t pid() const { return pid_; }
+    // Whether a record beginning with the text has arrived and not yet been
+    // taken by finish().
+    bool seen(std::string_view prefix);
+    // Kills the peer's process by its id, as a server that dies does; its
+    // records stay for finish().
+    void kill();
     // Waits until the peer has run its script and returns its records after
     // the port line, without "accepted" and "done". A peer that does not end
     // within the limit is killed and "peer-killed" is the last record.

@@ -5,6 +5,17 @@
 //
 //   zs_objstream summary query|actions|archive|geodata FILE
 //   zs_objstream write FILE FIXTURE...
+//   zs_objstream archive-new FILE
+//   zs_objstream archive-fetch CONTENT OUT key=K:USER [held=K:USER:IDS]... [readonly]
+//   zs_objstream archive-apply CONTENT OUT UPLOAD...
+//   zs_objstream archive-dump CONTENT
+//
+// The archive commands keep an archive's content in a file (ArchiveFixtures.h):
+// archive-new writes the example archive; archive-fetch writes the portion a
+// fetch answers with, locked under key K for USER, the features IDS held by
+// another lock (its key and holder); archive-apply writes the content with
+// the uploaded action sequences applied and prints one line per action;
+// archive-dump prints the content feature by feature.
 //
 // Fixtures (words; '_' in a text stands for a blank):
 //   result geodata [IDS]      a geodata result, with a set of those features
@@ -46,6 +57,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveFixtures.h"
 #include "PortalFixtures.h"
 #include "ProtobufZirk.h"
 #include "ProtobufZirkException.h"
@@ -252,12 +264,7 @@ std::string geodata(const ZdiGeodataSet* set)
 // Frees a set read from a file with the registry it came with.
 void freeSet(ZdiGeodataSet* set)
 {
-    if (set == nullptr)
-        return;
-    ZdiTypeRegistry* registry = set->getTypeRegistry();
-    set->setTypeRegistry(nullptr);
-    delete set;
-    delete registry;
+    objstream::freeSetAndRegistry(set);
 }
 
 std::string summaryOfQueryModel(std::unique_ptr<ZdiQueryBase> object)
@@ -540,6 +547,73 @@ void write(const std::string& file, const std::vector<std::string>& words)
     }
 }
 
+// The content of an archive file, with the registry it came with.
+using Content = std::unique_ptr<ZdiGeodataSet, void (*)(ZdiGeodataSet*)>;
+
+Content readContent(const std::string& file)
+{
+    ProtobufZirk::deserialize_context context{std::filesystem::path(file)};
+    return Content(ProtobufZirk::deserialize<ZdiGeodataSet>(context).release(), freeSet);
+}
+
+// "K:USER" or "K:USER:IDS".
+objstream::ArchiveLock lockOf(const std::string& value)
+{
+    objstream::ArchiveLock lock;
+    const std::size_t colon = value.find(':');
+    if (colon == std::string::npos)
+        throw std::runtime_error("a lock is K:USER[:IDS]");
+    lock.key = std::stoll(value.substr(0, colon));
+    const std::size_t second = value.find(':', colon + 1);
+    lock.user = value.substr(colon + 1, second == std::string::npos ? std::string::npos : second - colon - 1);
+    if (second != std::string::npos)
+        lock.ids = ids(value.substr(second + 1));
+    return lock;
+}
+
+bool archive(const std::vector<std::string>& args)
+{
+    const std::string& what = args[0];
+    if (what == "archive-new" && args.size() == 2) {
+        Content content(objstream::exampleArchive(), freeSet);
+        writeObject(args[1], content.get());
+        return true;
+    }
+    if (what == "archive-fetch" && args.size() >= 4) {
+        Content content = readContent(args[1]);
+        objstream::ArchiveLock own;
+        std::vector<objstream::ArchiveLock> held;
+        bool readOnly = false;
+        for (std::size_t i = 3; i < args.size(); ++i) {
+            if (args[i] == "readonly")
+                readOnly = true;
+            else if (args[i].rfind("key=", 0) == 0)
+                own = lockOf(args[i].substr(4));
+            else if (args[i].rfind("held=", 0) == 0)
+                held.push_back(lockOf(args[i].substr(5)));
+            else
+                throw std::runtime_error("unknown word " + args[i]);
+        }
+        objstream::lockForFetch(*content, own, held, readOnly);
+        writeObject(args[2], content.get());
+        return true;
+    }
+    if (what == "archive-apply" && args.size() >= 3) {
+        Content content = readContent(args[1]);
+        for (const std::string& line :
+             objstream::applyUploads(*content, std::vector<std::string>(args.begin() + 3, args.end())))
+            std::cout << line << "\n";
+        writeObject(args[2], content.get());
+        return true;
+    }
+    if (what == "archive-dump" && args.size() == 2) {
+        for (const std::string& line : objstream::dumpContent(*readContent(args[1])))
+            std::cout << line << "\n";
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -550,8 +624,10 @@ int main(int argc, char** argv)
             std::cout << summary(args[1], args[2]) << "\n";
         } else if (args.size() >= 2 && args[0] == "write") {
             write(args[1], std::vector<std::string>(args.begin() + 2, args.end()));
-        } else {
-            std::cerr << "usage: zs_objstream summary KIND FILE | write FILE FIXTURE...\n";
+        } else if (args.empty() || !archive(args)) {
+            std::cerr << "usage: zs_objstream summary KIND FILE | write FILE FIXTURE... | archive-new FILE | "
+                         "archive-fetch CONTENT OUT key=K:USER... | archive-apply CONTENT OUT UPLOAD... | "
+                         "archive-dump CONTENT\n";
             return 1;
         }
     } catch (const ProtobufZirkException& e) {

@@ -665,6 +665,14 @@ class ObjectStreams:
         except (ValueError, OSError, subprocess.SubprocessError) as e:
             return "unreadable (%s)" % e
 
+    def archive(self, args):
+        """An archive command of zs_objstream; its output (errors: "unreadable (...)")."""
+        try:
+            return self._run(args)
+        except (ValueError, OSError, subprocess.SubprocessError) as e:
+            record("error archive %s: %s" % (args[0], e))
+            return ""
+
     def write(self, fixture):
         fd, path = tempfile.mkstemp(prefix="answer-", dir=self.folder)
         os.close(fd)
@@ -704,6 +712,15 @@ class ModelServerRole:
                                  joined by ','), each key a lock key of them
         stateful LABEL [drop]    the server keeps a stateful archive (below); with
                                  drop, a link that ends drops its pending edits
+        content LABEL [FILE]     the stateful archive holds content: the geodata
+                                 of FILE (an object file of zs_objstream's
+                                 archive commands) or, without FILE, the example
+                                 archive (zs_objstream archive-new); implies
+                                 stateful LABEL
+        stall LABEL fetch|update  the archive with content answers no fetch (or no
+                                 update) of its content: it records "stalled
+                                 LABEL 8822" (8823) and reads until the client
+                                 goes, as a server that hangs
         refuse LABEL N [LEVEL[/CODE]]
                                  the stateful archive refuses its N-th action
                                  sequence (counting every 8823 from 1) with a
@@ -748,6 +765,19 @@ class ModelServerRole:
     "state archive=LABEL committed=EDITS pending=EDITS locks=KEYS" (edits
     joined by ';', keys ascending by ',').
 
+    An archive with content answers a geodata request (one that no answer
+    scripts and that asks for no facts, tasks or archives) with its whole
+    content as one portion: every feature locked under a new key (4711 on) for
+    the user of the link, a feature that another key holds marked as held by
+    that key's user, nothing locked for a read-only request. A replace or
+    erase must name features that a key of the sequence, held by the link's
+    user, locks (else a conflict of level 20, code 33). A commit applies the
+    pending sequences to the content (zs_objstream archive-apply: new
+    features get new ids, replaced ones take the old ones' place). It records
+    "content LABEL PATH" at the start, "fetch LABEL key=K ids=IDS" for each
+    fetch, "applied LABEL LINES" for each commit, and, when the peer ends,
+    one "dump LABEL LINE" per feature of the content.
+
     Records: ns-lookup UUID, ns-list, logon LABEL accepted|refused FIELDS (the
     fields joined by ';', n as sent and the secret as secret-ok or
     secret-wrong), connect LABEL version=N, identity-refused LABEL, upload
@@ -771,6 +801,8 @@ class ModelServerRole:
         self.archive_state = {}
         self.refusals = {}
         self.facts = {}
+        self.content_fetches = set()
+        self.stalls = set()
         self.ns_version, self.ns_connections, self.unknown_code = 5, None, 999
         self.lock = threading.Lock()
         self.threads = []
@@ -781,6 +813,7 @@ class ModelServerRole:
             folder = self.own_folder = tempfile.mkdtemp(prefix="zs-modelserver-")
         self.streams = ObjectStreams(args.objstream, folder)
         read_settings(lines, self.setup)
+        self.start_contents()
         self.nameservice = NameServiceRole(None, ["version %d" % self.ns_version,
                                                   "unknown-code %d" % self.unknown_code])
         self.nameservice.quiet = True
@@ -842,8 +875,16 @@ class ModelServerRole:
                 else:
                     raise ValueError("unknown name-service option " + option)
         elif op == "stateful":
-            self.archive_state[args[0]] = {"drop": "drop" in args[1:], "locks": {}, "pending": [],
-                                           "committed": [], "sequences": 0}
+            self.new_archive(args[0], "drop" in args[1:])
+        elif op == "content":
+            archive = self.archive_state.get(args[0]) or self.new_archive(args[0], True)
+            # As a real server: what a link leaves uncommitted is rolled back.
+            archive["drop"] = True
+            archive["content"] = args[1] if len(args) > 1 else ""
+        elif op == "stall":
+            if args[1] not in ("fetch", "update"):
+                raise ValueError("stall LABEL fetch|update")
+            self.stalls.add((args[0], args[1]))
         elif op == "refuse":
             self.refusals[(args[0], int(args[1]))] = args[2] if len(args) > 2 else "20"
         elif op == "facts":
@@ -855,6 +896,25 @@ class ModelServerRole:
                 [s.strip() for s in steps.split(";") if s.strip()])
         else:
             raise ValueError("unknown setting " + op)
+
+    def new_archive(self, label, drop):
+        archive = {"drop": drop, "locks": {}, "pending": [], "committed": [], "sequences": 0,
+                   "content": None, "uploads": [], "next_key": 4711, "fetches": 0}
+        self.archive_state[label] = archive
+        return archive
+
+    def start_contents(self):
+        """Copies each archive's content into the keep folder, where commits change it."""
+        for label, archive in sorted(self.archive_state.items()):
+            if archive["content"] is None:
+                continue
+            path = os.path.join(self.streams.folder, "content-%s.bin" % label)
+            if archive["content"]:
+                shutil.copyfile(archive["content"], path)
+            else:
+                self.streams.archive(["archive-new", path])
+            archive["content"] = path
+            record("content %s %s" % (label, path))
 
     # -- running
 
@@ -872,6 +932,9 @@ class ModelServerRole:
                 record("state archive=%s committed=%s pending=%s locks=%s" % (
                     label, ";".join(archive["committed"]), ";".join(archive["pending"]),
                     ",".join(str(k) for k in sorted(archive["locks"]))))
+                if archive["content"]:
+                    for line in self.streams.archive(["archive-dump", archive["content"]]).splitlines():
+                        record("dump %s %s" % (label, line))
         if self.own_folder:
             shutil.rmtree(self.own_folder, ignore_errors=True)
 
@@ -978,6 +1041,7 @@ class ModelServerRole:
 
     def request(self, server, wire, code, state):
         label = server["label"]
+        name = ""
         if code in self.REQUESTS_WITH_FILE:
             wire.token(-900)  # the reply to the request code
             if wire.read_token() != -906:
@@ -999,8 +1063,14 @@ class ModelServerRole:
             self.run_steps(server, wire, ["kind 8822", "file result error Not_logged_on"])
             return
         steps = self.next_answer(label, str(code))
+        if steps is None and code == 8823 and (label, "update") in self.stalls:
+            record("stalled %s 8823" % label)
+            steps = ["stall"]
         if steps is None and code == 8823 and label in self.archive_state:
-            steps = ["kind 8822", "file " + self.apply_actions(label, state, summary)]
+            upload = os.path.join(self.streams.folder, name)
+            steps = ["kind 8822", "file " + self.apply_actions(label, state, summary, upload)]
+        if steps is None and code == 8822:
+            steps = self.content_answer(label, state, summary)
         if steps is None:
             steps = {8822: ["kind 8822", "file " + self.query_answer(label, summary)],
                      8823: ["kind 8822", "file conflicts"],
@@ -1016,10 +1086,13 @@ class ModelServerRole:
             if archive is not None and archive["drop"] and archive["pending"]:
                 record("dropped %s %s" % (label, ";".join(archive["pending"])))
                 archive["pending"] = []
+                archive["uploads"] = []
 
     def lock_portion(self, label, state, fixture):
         """Locks the features of a portion "set IDS key=K..." (or of a file
         sent "from PATH") under its keys."""
+        if fixture.startswith("from ") and fixture[5:] in self.content_fetches:
+            return  # locked when the fetch was made
         if fixture.startswith("from ") and label in self.archive_state:
             found = re.match(r"GeodataSet ids=(\S*) keys=(\S*)", self.streams.summary("geodata", fixture[5:]))
             if not found:
@@ -1039,9 +1112,59 @@ class ModelServerRole:
                     if key > 0:
                         archive["locks"][key] = (words[1], state["user"])
 
-    def apply_actions(self, label, state, summary):
+    @staticmethod
+    def asks_facts(summary):
+        """Whether a geodata request asks what an archive tells about itself: only
+        the extents of its area (-9003), resolution (-9013), settings (-9015)
+        and -9018, with no area and no where clause; a fetch of data asks -9003
+        with others, an area or a where clause."""
+        found = re.search(r" extents=(\S*)", summary)
+        extents = set(found.group(1).split(",")) if found else set()
+        return (bool(extents & {"-9003", "-9013", "-9015"}) and extents <= {"-9003", "-9013", "-9015", "-9018"}
+                and " spatials= " in summary and " where=-" in summary)
+
+    def content_answer(self, label, state, summary):
+        """The answer of an archive with content to a geodata request, or None."""
+        archive = self.archive_state.get(label)
+        if archive is None or not archive["content"] or not summary.startswith("GeodataRequest "):
+            return None
+        found = re.search(r" extents=(\S*)", summary)
+        extents = set(found.group(1).split(",")) if found else set()
+        if self.asks_facts(summary) or "-9011" in extents or {"-9010", "-9017"} <= extents:
+            return None
+        if (label, "fetch") in self.stalls:
+            record("stalled %s 8822" % label)
+            return ["stall"]
+        read_only = " readonly=1" in summary
+        with self.lock:
+            archive["fetches"] += 1
+            path = os.path.join(self.streams.folder, "fetch-%s-%d.bin" % (label, archive["fetches"]))
+            key = 0 if read_only else archive["next_key"]
+            held = []
+            taken = set()
+            for other, (ids, user) in sorted(archive["locks"].items()):
+                held.append("held=%d:%s:%s" % (-2, user or "-", ids or "-"))
+                taken |= set(i for i in ids.split(",") if i and i != "-")
+            if not read_only:
+                archive["next_key"] += 1
+        args = ["archive-fetch", archive["content"], path, "key=%d:%s" % (key, state["user"])] + held
+        if read_only:
+            args.append("readonly")
+        self.streams.archive(args)
+        found = re.match(r"GeodataSet ids=(\S*)", self.streams.summary("geodata", path))
+        ids = [i for i in (found.group(1).split(",") if found else []) if i and i not in taken]
+        with self.lock:
+            self.content_fetches.add(path)
+            if not read_only:
+                archive["locks"][key] = (",".join(ids), state["user"])
+        record("fetch %s key=%d ids=%s" % (label, key, ",".join(ids)))
+        return ["portions 1 from " + path, "kind 8822", "file result geodata"]
+
+    def apply_actions(self, label, state, summary, upload):
         """Applies an uploaded sequence to the archive; the answer's fixture."""
         actions = re.findall(r"(\w+)\(([^)]*)\)", summary.split(" keys=")[0])
+        found = re.search(r" keys=(\S+)", summary)
+        keys = [int(k) for k in found.group(1).split(",")] if found else []
         with self.lock:
             archive = self.archive_state[label]
             archive["sequences"] += 1
@@ -1055,7 +1178,20 @@ class ModelServerRole:
             if bad:
                 record("actions %s refused %s" % (label, shown))
                 return "conflicts " + " ".join("20/33:Unknown_lock_%s" % b.replace("=", "_") for b in bad)
+            if archive["content"]:
+                mine = set()
+                for key in keys:
+                    ids, user = archive["locks"].get(key, ("", None))
+                    if user == state["user"]:
+                        mine |= set(ids.split(","))
+                unlocked = [i for kind, argument in actions if kind in ("Replace", "Erase")
+                            for i in argument[4:].split(",") if i and i not in mine]
+                if unlocked:
+                    record("actions %s refused %s" % (label, shown))
+                    return "conflicts " + " ".join("20/33:Not_locked_by_you_%s" % i for i in unlocked)
             record("actions %s accepted %s" % (label, shown))
+            if archive["content"] and any(kind in ("Create", "Replace", "Erase") for kind, _ in actions):
+                archive["uploads"].append(upload)
             for kind, argument in actions:
                 if kind in ("Create", "Replace", "Erase"):
                     archive["pending"].append("%s(%s)" % (kind, argument))
@@ -1064,9 +1200,23 @@ class ModelServerRole:
                 elif kind == "ExecuteAction" and argument == "Commit":
                     archive["committed"] += archive["pending"]
                     archive["pending"] = []
+                    self.commit_content(label, archive)
                 elif kind == "ExecuteAction" and argument == "Rollback":
                     archive["pending"] = []
+                    archive["uploads"] = []
             return "conflicts"
+
+    def commit_content(self, label, archive):
+        """The pending uploads applied to the content (under the lock)."""
+        if not archive["content"] or not archive["uploads"]:
+            archive["uploads"] = []
+            return
+        new = archive["content"] + ".ny"
+        lines = self.streams.archive(["archive-apply", archive["content"], new] + archive["uploads"])
+        if os.path.exists(new):
+            os.replace(new, archive["content"])
+        archive["uploads"] = []
+        record("applied %s %s" % (label, ";".join(lines.splitlines())))
 
     def query_answer(self, label, summary):
         """The fixture that answers a query by default, from its summary."""
@@ -1075,7 +1225,7 @@ class ModelServerRole:
         if summary.startswith("GeodataRequest "):
             found = re.search(r" extents=(\S*)", summary)
             extents = found.group(1).split(",") if found else []
-            if label in self.facts and {"-9003", "-9013", "-9015"} & set(extents):
+            if label in self.facts and self.asks_facts(summary):
                 return "result facts " + self.facts[label]
             found = re.search(r" where=id (-?\d+)( |$)", summary)
             if "-9010" in extents and "-9017" in extents and label in self.archives:

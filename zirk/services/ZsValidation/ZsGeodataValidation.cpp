@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "AR5CombinationTable.h"
+#include "DRGdmGeodataChecker.h"
 #include "Folders.h"
 #include "ZdiConflict.h"
 #include "ZdiFeature.h"
@@ -269,3 +271,44 @@ bool ZsGeodataValidation::validate(ZdiBase* object, ZdiConflictSet*& conflicts, 
 {
     return impl->validate(object, conflicts, kind);
 }
+
+namespace {
+
+// What the utilities' validation runner runs: this library's checks, installed there
+// while the library is loaded (the utilities library cannot link this one, which links
+// it).
+class InstalledChecker final : public DRGdmGeodataChecker {
+public:
+    void setTypeRegistry(ZdiTypeRegistry* registry) override { checks.setTypeRegistry(registry); }
+    void setResolution(double resolution) override { checks.setResolution(resolution); }
+    void setExcludeFromValidation(ZdiSelectionSet* selection) override { checks.setExcludeFromValidation(selection); }
+    bool validate(ZdiBase* object, ZdiConflictSet*& conflicts, int kind) override
+    {
+        return checks.validate(object, conflicts, kind);
+    }
+
+private:
+    ZsGeodataValidation checks;
+};
+
+std::unique_ptr<DRGdmGeodataChecker> makeInstalledChecker()
+{
+    return std::make_unique<InstalledChecker>();
+}
+
+struct CheckerInstallation {
+    CheckerInstallation() { DRGDM::installGeodataChecker(&makeInstalledChecker); }
+    ~CheckerInstallation()
+    {
+        // Another maker installed since stays.
+        const DRGDM::GeodataCheckerMaker before = DRGDM::installGeodataChecker(nullptr);
+        if (before != &makeInstalledChecker)
+            DRGDM::installGeodataChecker(before);
+    }
+    CheckerInstallation(const CheckerInstallation&) = delete;
+    CheckerInstallation& operator=(const CheckerInstallation&) = delete;
+};
+
+const CheckerInstallation checkerInstallation;
+
+} // namespace

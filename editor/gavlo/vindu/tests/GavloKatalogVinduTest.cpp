@@ -105,7 +105,8 @@ TEST(TypeRegisterBla, TreMedTipsOgHeleTekster)
     EXPECT_FALSE(bygg->child(1)->isExpanded());
     EXPECT_TRUE(rot->isExpanded());
     t->expandAll();
-    rot->removeChild(rot->child(1));
+    // The long line out of the picture (taken out and deleted).
+    delete rot->takeChild(1);
     katBilde(d, "s8kat-objektkatalog.png");
 }
 

@@ -1,5 +1,5 @@
 // The extract list on Qt's offscreen platform: rows from a temporary root,
-// the incomplete-transfer box once per extract, buttons by the selection,
+// the incomplete-transfer box at every fill and refresh, buttons by the selection,
 // the size sort and the delete of the chosen rows only. Screenshot when
 // ZS_GAVLO_SKJERMBILDER names a folder.
 #include <gtest/gtest.h>
@@ -9,9 +9,14 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
+#include <QtGui/QKeyEvent>
+
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "Folders.h"
 #include "Notify.h"
@@ -76,7 +81,7 @@ bool paa(dlgFilGavlo& d, int id)
 
 } // namespace
 
-TEST(dlgFilGavlo, ListeKnapperOgUfullstendigEnGang)
+TEST(dlgFilGavlo, ListeKnapperOgUfullstendigHverGang)
 {
     ListeRot r;
     listeFyll(r);
@@ -95,9 +100,12 @@ TEST(dlgFilGavlo, ListeKnapperOgUfullstendigEnGang)
     EXPECT_EQ(l->topLevelItem(b)->text(3), QStringLiteral("Portal\\Oppdrag\\Bygg sentrum"));
     ASSERT_EQ(bokser.size(), 1u);
     EXPECT_EQ(bokser[0], u"Ufullstendig dataoverføring fra Gavlo");
+    // At every fill and every refresh of the icons.
     d.LesUttrekk();
+    EXPECT_EQ(bokser.size(), 2u);
     d.OppdaterBilder();
-    EXPECT_EQ(bokser.size(), 1u);  // once per extract while open
+    ASSERT_EQ(bokser.size(), 3u);
+    EXPECT_EQ(bokser[2], u"Ufullstendig dataoverføring fra Gavlo");
 
     // No selection: only new and close.
     l->clearSelection();
@@ -154,8 +162,10 @@ TEST(dlgFilGavlo, SletterValgteMedJaTilAlle)
     velg(d.Liste(), {"Bygg_Sentrum", "Veg_Nord", "Angret_Hav"});
     d.Slett();
     EXPECT_EQ(spurt, 1);
-    ASSERT_EQ(feil.size(), 1u);
+    // The refusal, then the incomplete extract's box of the list read again.
+    ASSERT_EQ(feil.size(), 2u);
     EXPECT_NE(feil[0].find(u"er ikke skrevet tilbake til Gavlo."), std::u16string::npos);
+    EXPECT_NE(feil[1].find(u"er ufullstendig"), std::u16string::npos);
     EXPECT_TRUE(fs::exists(r.rot / "Bygg_Sentrum"));
     EXPECT_FALSE(fs::exists(r.rot / "Veg_Nord"));
     EXPECT_FALSE(fs::exists(r.rot / "Angret_Hav"));
@@ -170,11 +180,12 @@ TEST(dlgFilGavlo, AapneGirFilerTilProgrammet)
     listeFyll(r);
     auto forrige = plat::setNotifyHook([](const plat::NotifyRequest& q) { return q.defaultAnswer; });
     fs::path aapnet;
-    dlgFilGavlo d(r.rot, {[&](const UttrekkElement& e) {
-                              aapnet = e.mappe;
-                              return true;
-                          },
-                          {}, {}, {}, {}, {}});
+    dlgFilGavlo::Handlinger h;
+    h.aapne = [&](const UttrekkElement& e) {
+        aapnet = e.mappe;
+        return true;
+    };
+    dlgFilGavlo d(r.rot, std::move(h));
     velg(d.Liste(), {"Veg_Nord"});
     d.Aapne();  // written back: the question's default is No
     EXPECT_TRUE(aapnet.empty());
@@ -229,4 +240,63 @@ TEST(dlgFilGavlo, HentBareEttBestiltUttrekk)
             EXPECT_TRUE(d.HentMappe().is_absolute());
         }
     }
+}
+
+// The Delete key on the list deletes as "&Slett..." does, and the delete
+// runs as the program's job: the extracts' open files closed first, the
+// window answering meanwhile with its buttons off, the list read again at
+// the end.
+TEST(dlgFilGavlo, SlettetastKjorerSomJobbMedStengteFiler)
+{
+    ListeRot r;
+    listeFyll(r);
+    auto forrige = plat::setNotifyHook([](const plat::NotifyRequest& q) { return q.defaultAnswer; });
+    std::vector<std::u16string> jobber;
+    std::vector<fs::path> stengt;
+    std::thread arbeider;
+    std::atomic<bool> slipp{false};
+    dlgFilGavlo::Handlinger h;
+    h.jobb = [&](const std::u16string& navn, std::function<void()> kropp) {
+        jobber.push_back(navn);
+        arbeider = std::thread([&slipp, kropp = std::move(kropp)] {
+            while (!slipp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            kropp();
+        });
+    };
+    h.stengFiler = [&](const std::vector<fs::path>& mapper) {
+        stengt = mapper;
+        return true;
+    };
+    dlgFilGavlo d(r.rot, std::move(h));
+    int spurt = 0;
+    d.bekreftSletting = [&](const std::u16string&) {
+        ++spurt;
+        return kSlettJa;
+    };
+    velg(d.Liste(), {"Veg_Nord"});
+    QKeyEvent trykk(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(d.Liste(), &trykk);
+    ASSERT_EQ(jobber, std::vector<std::u16string>{u"Gavlo, slett uttrekk"});
+    EXPECT_TRUE(d.JobbKjorer());
+    EXPECT_FALSE(paa(d, dlgFilGavlo::IDC_SLETT));
+    EXPECT_FALSE(paa(d, dlgFilGavlo::IDC_AVSLUTT));
+    // A second key while the job runs does nothing.
+    QApplication::sendEvent(d.Liste(), &trykk);
+    EXPECT_EQ(jobber.size(), 1u);
+    EXPECT_EQ(d.Liste()->topLevelItemCount(), 5);
+
+    slipp = true;
+    arbeider.join();
+    for (int i = 0; i < 1000 && d.JobbKjorer(); ++i) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(d.JobbKjorer());
+    EXPECT_EQ(spurt, 1);
+    EXPECT_EQ(stengt, std::vector<fs::path>{r.rot / "Veg_Nord"});
+    EXPECT_FALSE(fs::exists(r.rot / "Veg_Nord"));
+    EXPECT_EQ(d.Liste()->topLevelItemCount(), 4);
+    EXPECT_TRUE(paa(d, dlgFilGavlo::IDC_AVSLUTT));
+    plat::setNotifyHook(forrige);
 }

@@ -183,7 +183,7 @@ TEST(GlobalQuery, RequestIsLimitedToTheTaskArea)
         auto request = accesstest::geodataRequest();
         EXPECT_EQ(accesstest::textOf(access->globalGeodataSetQuery(request.get(), task.get(), &got, nullptr)),
                   c.expected);
-        delete got;
+        accesstest::ComplexPtr(got).reset();  // with its single transactions
         // The task's own surface is left as it was.
         ASSERT_EQ(taskQuery->numSpatials(), 1);
         auto* rectangle = dynamic_cast<ZdiRectangle*>(dynamic_cast<ZdiGeometrySurface*>(taskQuery->getSpatial(0))->getShape());
@@ -216,7 +216,7 @@ TEST(GlobalQuery, RequestWithoutSurfacesGetsTheTasksAndLosesEveryTaskSurfaceExte
     ZdiGeodataRequest request(true, query);
     ZdiComplexTransaction* got = nullptr;
     EXPECT_EQ(accesstest::textOf(access->globalGeodataSetQuery(&request, task.get(), &got, nullptr)), "null");
-    delete got;
+    accesstest::ComplexPtr(got).reset();  // with its single transactions
     access.reset();
     const std::string sent = globalQuerySent(peer.finish());
     EXPECT_NE(sent.find("extents=-9034 spatials=GeometrySurface(Rectangle(0 0,10 10))"), std::string::npos) << sent;

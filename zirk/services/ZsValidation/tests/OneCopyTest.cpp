@@ -1,6 +1,7 @@
 // One copy of the utilities library in a process that loads it and the validation library
 // by name: the utility functions the validation library calls are the shared library's,
-// and neither library carries code of the other.
+// the checks the utilities run are the validation library's (installed there when it
+// loads), and neither library carries code of the other.
 //
 // This program links neither library; each test loads them itself (ctest runs every test
 // in a process of its own).
@@ -25,12 +26,18 @@ namespace {
 const char* const utilitiesPath = ZSV_UTILITIES_LIBRARY;
 const char* const validationPath = ZSV_VALIDATION_LIBRARY;
 
-// The utility exports the validation library calls, by qualified name.
+// The utility exports the validation library calls, by qualified name: twelve utility
+// functions, and the installation of its checker.
 const std::set<std::string> utilityCalls = {
-    "DRGDM::validateAttributes", "DRGDM::spatialQueryOutsideBOOST", "DRGDM::isInside",
-    "DRGDM::validateGapXY",      "DRGDM::getSinglePoint",           "DRGDM::isSurface",
-    "DRGDM::getHeight",          "DRGDM::IsClockwise",              "DRGDM::getArea",
-    "DRGDM::getPosition",        "DRGDM::getCoordinateAttribute",   "DRGDM::convert"};
+    "DRGDM::validateAttributes",    "DRGDM::spatialQueryOutsideBOOST", "DRGDM::isInside",
+    "DRGDM::validateGapXY",         "DRGDM::getSinglePoint",           "DRGDM::isSurface",
+    "DRGDM::getHeight",             "DRGDM::IsClockwise",              "DRGDM::getArea",
+    "DRGDM::getPosition",           "DRGDM::getCoordinateAttribute",   "DRGDM::convert",
+    "DRGDM::installGeodataChecker"};
+
+// What names the validation library's code.
+const std::regex validationCode(
+    R"((^|[^A-Za-z_])(ZsGeodataValidation[A-Za-z]*|ZsValidationBase|ZsSpatialValidation[A-Za-z]*|ZsTypeRegValidationVisitor|ZdiActionSequenceValidation[A-Za-z]*|zsv)::)");
 
 std::vector<std::string> oneCopyLines(const std::string& command)
 {
@@ -139,18 +146,22 @@ void oneCopyCheckProcess(void* validation)
     }
     EXPECT_EQ(imported, utilityCalls);
 
-    // And the other way: the runner's calls of the validation library bind to it.
-    int validationCalls = 0;
-    for (const std::string& mangled : oneCopyDynamicSymbols(utilitiesPath, true)) {
-        const std::string name = oneCopyDemangle(mangled);
-        if (name.rfind("ZsGeodataValidation::", 0) != 0)
-            continue;
-        ++validationCalls;
-        void* address = dlsym(RTLD_DEFAULT, mangled.c_str());
-        ASSERT_NE(address, nullptr) << name << ": " << dlerror();
-        EXPECT_EQ(oneCopyHome(address), oneCopyIdentity(validationPath)) << name;
-    }
-    EXPECT_GT(validationCalls, 0);
+    // And the other way: the utilities name nothing of the validation library, and the
+    // checker maker their runner finds installed is the validation library's.
+    for (const std::string& mangled : oneCopyDynamicSymbols(utilitiesPath, true))
+        EXPECT_FALSE(std::regex_search(oneCopyDemangle(mangled), validationCode)) << oneCopyDemangle(mangled);
+    std::string getter;
+    for (const std::string& mangled : oneCopyDynamicSymbols(utilitiesPath, false))
+        if (oneCopyDemangle(mangled).rfind("DRGDM::geodataCheckerMaker(", 0) == 0)
+            getter = mangled;
+    ASSERT_FALSE(getter.empty());
+    using AnyFunction = void (*)();
+    auto makerOf = reinterpret_cast<AnyFunction (*)()>(dlsym(RTLD_DEFAULT, getter.c_str()));
+    ASSERT_NE(makerOf, nullptr) << dlerror();
+    EXPECT_EQ(oneCopyHome(reinterpret_cast<void*>(makerOf)), oneCopyIdentity(utilitiesPath));
+    const AnyFunction maker = makerOf();
+    ASSERT_NE(maker, nullptr);
+    EXPECT_EQ(oneCopyHome(reinterpret_cast<void*>(maker)), oneCopyIdentity(validationPath));
 }
 
 } // namespace
@@ -175,8 +186,9 @@ TEST(OneCopy, UtilitiesLoadedFirst)
 {
     if (dlopen(utilitiesPath, RTLD_NOW | RTLD_NOLOAD) != nullptr)
         GTEST_SKIP() << "loaded by an earlier test of this process";
-    // Its calls of the validation library are bound when first made, so it loads alone.
-    void* utilities = dlopen(utilitiesPath, RTLD_LAZY | RTLD_GLOBAL);
+    // It names nothing of the validation library, so it loads alone with every symbol
+    // bound at once.
+    void* utilities = dlopen(utilitiesPath, RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(utilities, nullptr) << dlerror();
     void* validation = dlopen(validationPath, RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(validation, nullptr) << dlerror();
@@ -188,8 +200,6 @@ TEST(OneCopy, UtilitiesLoadedFirst)
 TEST(OneCopy, NeitherLibraryHoldsTheOther)
 {
     const std::regex utilityCode(R"((^|[^A-Za-z_])(DRGDM|drgdm|DRGdm[A-Za-z0-9_]*)::)");
-    const std::regex validationCode(
-        R"((^|[^A-Za-z_])(ZsGeodataValidation[A-Za-z]*|ZsValidationBase|ZsSpatialValidation[A-Za-z]*|ZsTypeRegValidationVisitor|ZdiActionSequenceValidation[A-Za-z]*|zsv)::)");
     int own = 0;
     for (const std::string& line : oneCopyDefinitions(validationPath)) {
         EXPECT_FALSE(std::regex_search(line, utilityCode)) << line;

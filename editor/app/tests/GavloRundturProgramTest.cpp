@@ -1,0 +1,772 @@
+// The central-database road as a producer walks it, through the program
+// against the loopback model server with the example archive: log on and
+// fetch all data, edit groups (attributes of a building, a surface and a
+// boundary that two surfaces share, a deleted building, a new one), write
+// back with commit from the extract list, fetch again and compare the
+// archive feature by feature with what was intended; undo the second
+// extract and delete both. And the server killed in the middle of a fetch
+// and of a write-back: nothing local changed, the locks kept, a message that
+// names the cause.
+#include <gtest/gtest.h>
+
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidget>
+
+#include <cstdlib>
+#include <deque>
+#include <iostream>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CDlgGAVLO.h"
+#include "CDlgGAVLOFaner.h"
+#include "CDockWndGAVLO.h"
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "AppVerktoy.h"
+#include "CTirbo.h"
+#include "GavloAvtrykk.h"
+#include "GavloTestHjelp.h"
+#include "GavloTilgang.h"
+#include "GavloTjenerHjelp.h"
+#include "GavloUttrekkValg.h"
+#include "KovlaArbeidsliste.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "Notify.h"
+#include "UT_Sti.h"
+#include "UT_Tegnsett.h"
+#include "Uttrekksmappe.h"
+#include "VinduTestHjelp.h"
+#include "Window.h"
+#include "cAktGruppe.h"
+#include "dlgFilGavlo.h"
+#include "dlgFilGavloEgenskap.h"
+#include "dlgFilGavloNyttUt.h"
+#include "dlgFilGavloPassordMolvin.h"
+#include "dlgFilGavloStatusHent.h"
+#include "dlgGavloKonflikter.h"
+#include "dlgRedGinfo.h"
+
+namespace fs = std::filesystem;
+using gavlotest::ModellTjener;
+
+namespace {
+
+constexpr uint32_t kNyttUttrekk = 10222;
+constexpr uint32_t kAdministrer = 32777;
+constexpr uint32_t kRedGinfo = 32813;
+
+// The portal with one task over the archive "a", which holds the example
+// archive; the script's own lines come first (scripted answers).
+std::string rtSkript(const std::string& forst = "")
+{
+    return forst +
+           "user ola hemmelig\n"
+           "server portal PORTAL uuid-p\n"
+           "server a ARCHIVE uuid-a\n"
+           "content a\n"
+           "tasks portal 7:Oppdrag[hemmelig/{archive:a}]\n"
+           "facts a extent=596000,6642000,598000,6644000@22 resolution=0.01 saveunknown=1\n";
+}
+
+std::vector<std::string> rtLinjer(const std::string& tekst)
+{
+    std::vector<std::string> ut;
+    size_t start = 0;
+    while (start < tekst.size()) {
+        size_t slutt = tekst.find('\n', start);
+        if (slutt == std::string::npos)
+            slutt = tekst.size();
+        if (slutt > start)
+            ut.push_back(tekst.substr(start, slutt - start));
+        start = slutt + 1;
+    }
+    return ut;
+}
+
+// The archive's content feature by feature (zs_objstream archive-dump).
+std::vector<std::string> rtInnhold(const fs::path& innhold)
+{
+    const fs::path ut = NyMappe("rt-dump") / "dump.txt";
+    if (!gavlotest::Kjor({ZS_OBJSTREAM, "archive-dump", innhold.string()}, ut))
+        return {};
+    return rtLinjer(LesFil(ut));
+}
+
+// The content file the peer recorded at its start.
+fs::path rtInnholdsfil(const ModellTjener& tjener)
+{
+    fs::path f = tjener.mappe() / "content-a.bin";
+    return fs::exists(f) ? f : fs::path();
+}
+
+std::string rtBytes(const fs::path& f)
+{
+    std::ifstream i(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(i), std::istreambuf_iterator<char>());
+}
+
+// The serial number of a feature in the extract's data file, by its .SNR.
+int32_t rtSerienummer(const fs::path& datafil, int64_t id)
+{
+    std::ifstream i(fs::path(datafil).replace_extension(".SNR"), std::ios::binary);
+    long long f = 0;
+    long snr = 0;
+    while (i >> f >> snr)
+        if (f == id)
+            return static_cast<int32_t>(snr);
+    return 0;
+}
+
+// Answers the dialogs the road shows, on the UI thread from a timer that
+// also fires inside their modal loops. A dialog that waits (the status
+// dialog until its thread is done, the extract list until its steps are
+// done) is looked at again at every tick.
+class Svarer {
+public:
+    Svarer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tikk(); });
+        m_timer.start(20);
+    }
+    ~Svarer() { m_timer.stop(); }
+
+    // The new-extract dialog: its name, the portal's task.
+    std::u16string nyttNavn = u"UtA";
+    // The GINFO dialog: the text it is given (from the text it shows).
+    std::function<std::u16string(const std::u16string&)> ginfo;
+    // Steps in the extract list, each done when it gives true; the list is
+    // closed when none is left.
+    std::deque<std::function<bool(dlgFilGavlo&)>> listeSteg;
+    // The delete confirmation's answer.
+    QString slettSvar = QStringLiteral("Ja til alle");
+
+    // Called at every tick, whatever shows.
+    std::function<void()> hverTikk;
+
+    std::vector<std::u16string> statusmeldinger;  // of each status dialog, at its end
+    std::vector<std::u16string> notiser;          // the notices ("MELDING")
+    std::vector<std::u16string> konflikter;       // the lines of the conflict dialogs
+    int tikkUnderJobb = 0;                        // ticks while a list's job ran
+
+private:
+    void Tikk()
+    {
+        if (hverTikk)
+            hverTikk();
+        // The window answers while a list's job runs (under its status dialog).
+        if (m_liste && m_liste->JobbKjorer()) {
+            ++tikkUnderJobb;
+            bilde(m_liste, "uttrekksliste-under-jobb");
+        }
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible())
+            return;
+        if (auto* d = dynamic_cast<dlgFilGavloPassordMolvin*>(w)) {
+            if (ferdig(d))
+                utsett(d, [d] {
+                    d->Bruker()->setText(QStringLiteral("ola"));
+                    d->Passord()->setText(QStringLiteral("hemmelig"));
+                    d->accept();
+                });
+        } else if (auto* d = dynamic_cast<dlgFilGavloNyttUt*>(w)) {
+            if (ferdig(d))
+                utsett(d, [this, d] { nyttUttrekk(*d); });
+        } else if (auto* d = dynamic_cast<dlgFilGavloStatusHent*>(w)) {
+            if (d->Ferdig() && ferdig(d)) {
+                bilde(d, "status-" + std::to_string(++m_statusNr));
+                for (int i = 0; i < d->Meldinger()->count(); ++i)
+                    statusmeldinger.push_back(d->Meldinger()->item(i)->text().toStdU16String());
+                // As a user: the button that is on ("Åpne uttrekk", "Ferdig"),
+                // else "Avslutt".
+                QPushButton* k = FinnKnapp(*d, QStringLiteral("Åpne uttrekk"));
+                if (!k || !k->isEnabled())
+                    k = FinnKnapp(*d, QStringLiteral("Ferdig"));
+                if (!k || !k->isEnabled() || !k->isVisible())
+                    k = FinnKnapp(*d, QStringLiteral("Avslutt"));
+                if (k && k->isEnabled())
+                    utsett(k, [k] { k->click(); });
+                else
+                    utsett(d, [d] { d->reject(); });
+            }
+        } else if (auto* d = dynamic_cast<dlgGavloKonflikter*>(w)) {
+            if (ferdig(d)) {
+                for (int i = 0; i < d->Liste()->count(); ++i)
+                    konflikter.push_back(d->Liste()->item(i)->text().toStdU16String());
+                utsett(d, [d] { d->reject(); });
+            }
+        } else if (auto* d = dynamic_cast<dlgFilGavloEgenskap*>(w)) {
+            if (ferdig(d))
+                utsett(d, [d] { d->accept(); });
+        } else if (auto* d = dynamic_cast<dlgRedGinfo*>(w)) {
+            if (ferdig(d))
+                utsett(d, [this, d] {
+                    if (ginfo)
+                        d->SettTekst(ginfo(d->Tekst()));
+                    d->accept();
+                });
+        } else if (auto* d = dynamic_cast<dlgFilGavlo*>(w)) {
+            m_liste = d;
+            if (d->JobbKjorer()) {
+            } else if (m_iSteg) {
+                // A step is under way.
+            } else if (!listeSteg.empty()) {
+                m_iSteg = true;
+                utsett(d, [this, d] {
+                    auto steg = listeSteg.front();
+                    if (steg(*d))
+                        listeSteg.pop_front();
+                    m_iSteg = false;
+                });
+            } else if (ferdig(d)) {
+                utsett(d, [d] { d->reject(); });
+            }
+        } else if (auto* b = dynamic_cast<QMessageBox*>(w)) {
+            if (ferdig(b))
+                for (QAbstractButton* k : b->buttons())
+                    if (k->text() == slettSvar)
+                        utsett(k, [k] { k->click(); });
+        } else if (auto* d = dynamic_cast<QDialog*>(w); d && d->windowTitle() == QStringLiteral("MELDING")) {
+            if (ferdig(d)) {
+                for (QLabel* l : d->findChildren<QLabel*>())
+                    if (!l->text().isEmpty())
+                        notiser.push_back(l->text().toStdU16String());
+                utsett(d, [d] { d->reject(); });
+            }
+        }
+    }
+
+    // A picture of the window for a look, once per name, where one is asked
+    // for (KOVLA_TEST_BILDEMAPPE).
+    void bilde(QWidget* w, const std::string& navn)
+    {
+        const char* mappe = std::getenv("KOVLA_TEST_BILDEMAPPE");
+        if (!mappe || !m_bilder.insert(navn).second)
+            return;
+        w->grab().save(QString::fromStdString((fs::path(mappe) / ("gavlo-" + navn + ".png")).string()));
+    }
+
+    // The answer runs after this tick: it may open modal loops of its own,
+    // in which the timer must go on answering.
+    static void utsett(QObject* eier, std::function<void()> f)
+    {
+        QTimer::singleShot(0, eier, std::move(f));
+    }
+
+    // Whether the widget is seen for the first time (then it is answered).
+    bool ferdig(QWidget* w)
+    {
+        for (auto it = m_sett.begin(); it != m_sett.end();)
+            it = it->isNull() ? m_sett.erase(it) : it + 1;
+        for (const QPointer<QWidget>& p : m_sett)
+            if (p == w)
+                return false;
+        m_sett.emplace_back(w);
+        return true;
+    }
+
+    void nyttUttrekk(dlgFilGavloNyttUt& d)
+    {
+        d.Navn()->setText(QString::fromStdU16String(nyttNavn));
+        QTreeWidgetItem* zirk = d.Node(u"Zirk");
+        if (zirk)
+            zirk->setExpanded(true);  // the portals are read when it opens
+        if (!zirk || zirk->childCount() == 0) {
+            d.reject();
+            return;
+        }
+        d.Installasjon()->setCurrentItem(zirk->child(0));
+        QTreeWidgetItem* oppgave = nullptr;
+        for (int i = 0; i < d.Oppgaver()->topLevelItemCount() && !oppgave; ++i)
+            if (d.Oppgaver()->topLevelItem(i)->text(0).contains(QStringLiteral("Oppdrag")))
+                oppgave = d.Oppgaver()->topLevelItem(i);
+        if (!oppgave) {
+            d.reject();
+            return;
+        }
+        d.Oppgaver()->setCurrentItem(oppgave);
+        d.accept();
+    }
+
+    QTimer m_timer;
+    std::vector<QPointer<QWidget>> m_sett;
+    QPointer<dlgFilGavlo> m_liste;
+    std::set<std::string> m_bilder;
+    int m_statusNr = 0;
+    bool m_iSteg = false;
+};
+
+class GavloRundtur : public testing::Test {
+protected:
+    void Start(const std::string& skript)
+    {
+        tjener = std::make_unique<ModellTjener>(skript);
+        boksHook = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
+            if (r.kind == plat::NotifyKind::Debug)
+                return r.defaultAnswer;
+            {
+                std::lock_guard lock(boksLaas);
+                bokser.push_back(std::u16string(r.title) + u": " + std::u16string(r.text));
+            }
+            // The undo is what the user asked for.
+            if (r.text.find(u"Ønsker du å angre uttrekket") != std::u16string_view::npos)
+                return plat::NotifyAnswer::Yes;
+            return r.defaultAnswer;
+        });
+        ASSERT_TRUE(StartProgram(app, {}, 0));
+        rot = UT_TilPath(HentUttrekkKatalogSti());
+        // Each road starts with an empty extract root.
+        std::error_code ec;
+        fs::remove_all(rot, ec);
+        fs::create_directories(rot);
+        tjener->skrivServerliste(rot);
+        svar = std::make_unique<Svarer>();
+    }
+
+    void TearDown() override
+    {
+        svar.reset();
+        AvsluttProgram(app);
+        plat::setNotifyHook(boksHook);
+        // What the server saw, when the road failed.
+        if (HasFailure() && tjener)
+            for (const std::string& p : tjener->avslutt())
+                std::cerr << "[tjener] " << p << "\n";
+        tjener.reset();
+    }
+
+    std::vector<std::u16string> Bokser()
+    {
+        std::lock_guard lock(boksLaas);
+        return bokser;
+    }
+
+    bool Rolig()
+    {
+        return SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0 && !QApplication::activeModalWidget(); });
+    }
+
+    // "Nytt uttrekk..." and the pane's "Start uttrekk" with all data for
+    // update; true when the job has ended.
+    bool Hent(const std::u16string& navn)
+    {
+        svar->nyttNavn = navn;
+        plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
+        if (!SpinnTil([&] { return app->Hovedvindu()->GavloModus() && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; })) {
+            return false;
+        }
+        CDlgGAVLO* pane = HentGavloDialog(app->Hovedvindu()->HentUttrekkPanel());
+        if (!pane)
+            return false;
+        pane->Geografisk()->Knapp(15)->click();  // "Alle data"
+        const int kode22 = pane->Koordsys()->findData(22);
+        if (kode22 >= 0)
+            pane->Koordsys()->setCurrentIndex(kode22);
+        pane->Innhold()->VelgAlle();
+        pane->Innhold()->SettModus(kGavloSkriv);
+        if (!pane->StartKnapp()->isEnabled()) {
+            return false;
+        }
+        pane->StartKnapp()->click();
+        return Rolig();
+    }
+
+    // The extract list with the steps; true when it closed.
+    bool Liste(std::deque<std::function<bool(dlgFilGavlo&)>> steg)
+    {
+        svar->listeSteg = std::move(steg);
+        plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kAdministrer, 0);
+        return Rolig() && svar->listeSteg.empty();
+    }
+
+    // The current group moved to the feature's group of the data file.
+    bool TilGruppe(const fs::path& datafil, int64_t id)
+    {
+        const int32_t snr = rtSerienummer(datafil, id);
+        if (snr <= 0 || !GaaTilSerienummer(UT_FraPath(datafil), snr, u"Flytt til gruppe")) {
+            ADD_FAILURE() << "no group of feature " << id << " in " << datafil << "\n"
+                          << LesFil(fs::path(datafil).replace_extension(".SNR"));
+            return false;
+        }
+        return Rolig();
+    }
+
+    // "Red/GINFO" on the current group: the text changed by endre.
+    bool RedigerGinfo(std::function<std::u16string(const std::u16string&)> endre)
+    {
+        svar->ginfo = std::move(endre);
+        plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kRedGinfo, 0);
+        const bool ok = Rolig();
+        svar->ginfo = nullptr;
+        return ok;
+    }
+
+    std::unique_ptr<ModellTjener> tjener;
+    std::unique_ptr<CKovlaApp> app;
+    std::unique_ptr<Svarer> svar;
+    fs::path rot;
+    plat::NotifyHook boksHook;
+    std::mutex boksLaas;
+    std::vector<std::u16string> bokser;
+};
+
+// A line of the GINFO text replaced (the first that begins so), or added.
+std::u16string rtByttLinje(std::u16string tekst, std::u16string_view begynnelse, std::u16string_view ny)
+{
+    size_t start = 0;
+    while (start <= tekst.size()) {
+        size_t slutt = tekst.find(u'\n', start);
+        if (slutt == std::u16string::npos)
+            slutt = tekst.size();
+        std::u16string_view linje(tekst.data() + start, slutt - start);
+        if (!linje.empty() && linje.back() == u'\r')
+            linje.remove_suffix(1);
+        if (linje.substr(0, begynnelse.size()) == begynnelse) {
+            tekst.replace(start, linje.size(), ny);
+            return tekst;
+        }
+        start = slutt + 1;
+    }
+    if (!tekst.empty() && tekst.back() != u'\n')
+        tekst += u'\n';
+    return tekst + std::u16string(ny);
+}
+
+// The list row of the extract selected.
+std::function<bool(dlgFilGavlo&)> rtVelg(const QString& navn)
+{
+    return [navn](dlgFilGavlo& d) {
+        d.Liste()->clearSelection();
+        for (int i = 0; i < d.Liste()->topLevelItemCount(); ++i)
+            if (d.Liste()->topLevelItem(i)->text(0) == navn)
+                d.Liste()->topLevelItem(i)->setSelected(true);
+        return true;
+    };
+}
+
+std::string rtU8(std::u16string_view t)
+{
+    return UT_TilUtf8(t);
+}
+
+} // namespace
+
+TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path innhold = rtInnholdsfil(*tjener);
+    ASSERT_FALSE(innhold.empty());
+    const std::vector<std::string> foer = rtInnhold(innhold);
+    ASSERT_EQ(foer.size(), 9u);
+
+    // Log on and fetch all data for update: the archive's file opens.
+    ASSERT_TRUE(Hent(u"UtA"));
+    const fs::path a = rot / "UtA" / "a.SOS";
+    ASSERT_TRUE(fs::exists(a)) << LesFil(rot / "UtA" / "DBAUT.LOG");
+    EXPECT_TRUE(fs::exists(Gavlo_AvtrykkFil(a)));
+    // The task file keeps the archive's access code enciphered only.
+    const std::string oppgave = LesFil(rot / "UtA" / "Oppgave.xml");
+    EXPECT_NE(oppgave.find("<ZdpSingleTask "), std::string::npos);
+    EXPECT_EQ(oppgave.find("hemmelig"), std::string::npos) << oppgave;
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() >= 1; }));
+    ASSERT_NE(app->Dokument()->LagAdmin().FinnBaseForFil(a.u16string()), nullptr);
+
+    // GINFO through the edit dialog: a building's height, the forest's land
+    // type, the type of the boundary the forest shares with the bog.
+    ASSERT_TRUE(TilGruppe(a, 100001));
+    ASSERT_TRUE(RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..HØYDE", u"..HØYDE 12.5"); }));
+    ASSERT_TRUE(TilGruppe(a, 300001));
+    ASSERT_TRUE(RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..ARTYPE", u"..ARTYPE 31"); }));
+    ASSERT_TRUE(TilGruppe(a, 400001));
+    ASSERT_TRUE(
+        RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..AVGRTYPE", u"..AVGRTYPE 4207"); }));
+    // A building deleted and one made, in the editor's base as its editing
+    // does (the change flags come from the file base).
+    {
+        CTirbo& fg = app->Dokument()->LagAdmin().Framgrunn()->Base();
+        LC_FILADM* fil = fg.LC_FinnAapenFil(a.u16string());
+        ASSERT_NE(fil, nullptr);
+        LC_BGR bgr;
+        ASSERT_TRUE(fg.LC_FiSn(fil, rtSerienummer(a, 100003), &bgr));
+        fg.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+        fg.LC_DelGr();
+        int32_t snr = 0;
+        const bool medIdentitet = fg.LC_GetNyIdentitet();
+        fg.LC_SetNyIdentitet(true);
+        ASSERT_GE(fg.LC_NyGr(fil, u".PUNKT", &bgr, &snr), 0);
+        fg.LC_SetNyIdentitet(medIdentitet);
+        // The file base gives it an identity (..IDENT) of its own.
+        for (const char16_t* l : {u"..OBJTYPE Bygning", u"..DATAFANGSTDATO 20261218", u"..BYGGNR 30012399",
+                                  u"..BYGGTYP_NBR 121"}) {
+            const int16_t n = fg.LC_AppGiL();
+            fg.LC_PutGi(n, l);
+        }
+        fg.LC_AppKoL(1);
+        fg.LC_PutTK(1, 597250.0, 6643150.0);
+        fg.LC_WxGr(LC_SKRIV_VENT);
+    }
+
+    // Write back from the list: the open file is closed (its changes
+    // written), checked, sent and committed.
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                           d.Lagre();
+                           return true;
+                       }}));
+    EXPECT_EQ(app->Dokument()->LagAdmin().FinnBaseForFil(a.u16string()), nullptr) << "closed before the write-back";
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.typeOgTilstand, 0x43) << LesFil(rot / "UtA" / "DBAINN.LOG");
+    EXPECT_EQ(post.tilbakestatus, 1);
+    const std::string logg = LesFil(rot / "UtA" / "DBAINN.LOG");
+    EXPECT_NE(logg.find("Antall grupper ny=1, endret=3, slettet=1"), std::string::npos) << logg;
+
+    // What the archive holds now: exactly the edits.
+    std::vector<std::string> ventet;
+    std::string ny;
+    for (std::string l : foer) {
+        if (l.rfind("F100003 ", 0) == 0)
+            continue;
+        if (l.rfind("F100001 ", 0) == 0) {
+            // In ZOZO the group's height is its point's height too.
+            l.replace(l.find("Identifikasjon="), 0, "Hoyde=12.500 ");
+            l.replace(l.find("6643100.000)"), 12, "6643100.000 12.500)");
+        }
+        if (l.rfind("F300001 ", 0) == 0)
+            l.replace(l.find("Arealtype=30"), 12, "Arealtype=31");
+        if (l.rfind("F400001 ", 0) == 0)
+            l.replace(l.find("Avgrensningstype=4206"), 21, "Avgrensningstype=4207");
+        ventet.push_back(l);
+    }
+    const std::vector<std::string> etter = rtInnhold(innhold);
+    std::vector<std::string> gamle;
+    for (const std::string& l : etter) {
+        if (l.find(" Bygningsnummer=30012399 ") != std::string::npos)
+            ny = l;
+        else
+            gamle.push_back(l);
+    }
+    ASSERT_EQ(gamle.size(), ventet.size()) << ::testing::PrintToString(gamle);
+    for (size_t i = 0; i < gamle.size(); ++i)
+        EXPECT_EQ(gamle[i], ventet[i]);
+    ASSERT_FALSE(ny.empty()) << ::testing::PrintToString(etter);
+    EXPECT_NE(ny.find(" Bygning Bygningsnummer=30012399 Bygningstype=121 Datafangstdato=d20261218 "
+                      "Identifikasjon={Navnerom="),
+              std::string::npos)
+        << ny;
+    EXPECT_NE(ny.find(";Lokalid='"), std::string::npos) << ny;
+    EXPECT_NE(ny.find("(597250.000 6643150.000)"), std::string::npos) << ny;
+
+    // A new extract of the same area holds the edits.
+    ASSERT_TRUE(Hent(u"UtB"));
+    const fs::path b = rot / "UtB" / "a.SOS";
+    ASSERT_TRUE(fs::exists(b));
+    const std::string hentet = UT_TilUtf8(UT_DekodLinje(LesFil(b)));
+    EXPECT_NE(hentet.find("..HØYDE 12.5"), std::string::npos);
+    EXPECT_NE(hentet.find("..ARTYPE 31"), std::string::npos);
+    EXPECT_NE(hentet.find("..AVGRTYPE 4207"), std::string::npos);
+    EXPECT_NE(hentet.find("..BYGGNR 30012399"), std::string::npos);
+    EXPECT_EQ(hentet.find("..BYGGNR 30012347"), std::string::npos);
+
+    // Undo of the second extract: its locks go back, the window answers
+    // meanwhile; then both are deleted with the Delete key.
+    svar->tikkUnderJobb = 0;
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtB")), [](dlgFilGavlo& d) {
+                           d.Angre();
+                           return true;
+                       }}));
+    EXPECT_GT(svar->tikkUnderJobb, 0);
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtB", post));
+    EXPECT_EQ(post.typeOgTilstand, 0x44);
+    EXPECT_EQ(app->Dokument()->LagAdmin().FinnBaseForFil(b.u16string()), nullptr);
+    ASSERT_TRUE(Liste({[](dlgFilGavlo& d) {
+                           d.Liste()->selectAll();
+                           return true;
+                       },
+                       [](dlgFilGavlo& d) {
+                           QKeyEvent trykk(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+                           QApplication::sendEvent(d.Liste(), &trykk);
+                           return true;
+                       }}));
+    EXPECT_FALSE(fs::exists(rot / "UtA"));
+    EXPECT_FALSE(fs::exists(rot / "UtB"));
+
+    const std::vector<std::string> poster = tjener->avslutt();
+    const std::vector<std::string> tilstand = gavlotest::Poster(poster, "state");
+    ASSERT_EQ(tilstand.size(), 1u) << gavlotest::Sammen(poster);
+    EXPECT_NE(tilstand[0].find(" pending= locks="), std::string::npos) << tilstand[0];
+    EXPECT_EQ(tilstand[0].substr(tilstand[0].size() - 6), "locks=") << tilstand[0];
+    for (const std::u16string& bo : Bokser())
+        EXPECT_EQ(bo.find(u"Feil"), std::u16string::npos) << rtU8(bo);
+}
+
+// The server dies while it sends an extract: the fetch ends with a message
+// that names the cause, nothing opens, the extract is marked failed and the
+// log keeps the details.
+TEST_F(GavloRundtur, TjenerenStopperUnderHenting)
+{
+    Start(rtSkript("stall a fetch\n"));
+    ASSERT_FALSE(HasFatalFailure());
+    bool drept = false;
+    svar->hverTikk = [&] {
+        if (!drept && tjener->harPost("stalled a 8822")) {
+            drept = true;
+            tjener->drep();
+        }
+    };
+    Hent(u"UtA");
+    ASSERT_TRUE(Rolig());
+    EXPECT_TRUE(drept);
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.overforingsstatus, 3);
+    bool aarsak = false;
+    for (const std::u16string& b : Bokser())
+        aarsak = aarsak || (b.find(u"Årsak: ") != std::u16string::npos && b.find(u"modelltjeneren") != std::u16string::npos);
+    EXPECT_TRUE(aarsak) << LesFil(rot / "UtA" / "DBAUT.LOG");
+    // The fetch's status dialog ended with the cause too.
+    ASSERT_FALSE(svar->statusmeldinger.empty());
+    EXPECT_NE(svar->statusmeldinger.back().find(u"Årsak: "), std::u16string::npos)
+        << rtU8(svar->statusmeldinger.back());
+    EXPECT_NE(LesFil(rot / "UtA" / "DBAUT.LOG").find("Uttrekk avbrutt"), std::string::npos);
+}
+
+// The server dies in the middle of a write-back: every local file stays as
+// it was when the write-back began, the lock key with it, the extract can
+// still be written back, and the message names the cause.
+TEST_F(GavloRundtur, TjenerenStopperUnderTilbakelagring)
+{
+    Start(rtSkript("stall a update\n"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    const fs::path a = rot / "UtA" / "a.SOS";
+    ASSERT_TRUE(fs::exists(a));
+    ASSERT_TRUE(TilGruppe(a, 100001));
+    ASSERT_TRUE(RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..HØYDE", u"..HØYDE 12.5"); }));
+
+    const std::vector<fs::path> filer = {a, rot / "UtA" / "a.SNR", rot / "UtA" / "a.DAT", Gavlo_AvtrykkFil(a),
+                                         rot / "UtA" / "_uttrekk"};
+    std::map<fs::path, std::string> foer;
+    bool drept = false;
+    svar->hverTikk = [&] {
+        if (!drept && tjener->harPost("stalled a 8823")) {
+            for (const fs::path& f : filer)
+                foer[f] = rtBytes(f);
+            drept = true;
+            tjener->drep();
+        }
+    };
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                           d.Lagre();
+                           return true;
+                       }}));
+    ASSERT_TRUE(drept);
+    for (const fs::path& f : filer) {
+        if (f.filename() == "_uttrekk")
+            continue;
+        EXPECT_EQ(rtBytes(f), foer[f]) << f;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(rot / "UtA" / "a.SNR.ny")));
+    EXPECT_NE(rtBytes(a).find("HØYDE 12.5"), std::string::npos) << "the edit is kept";
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.Tilstand(), 2) << "still to be written back";
+    EXPECT_EQ(post.tilbakestatus, 2);
+    bool aarsak = false;
+    for (const std::u16string& b : Bokser())
+        aarsak = aarsak || (b.find(u"IKKE tilbakelagret") != std::u16string::npos && b.find(u"Årsak: ") != std::u16string::npos);
+    for (const std::u16string& b : svar->notiser)
+        aarsak = aarsak || (b.find(u"IKKE tilbakelagret") != std::u16string::npos && b.find(u"Årsak: ") != std::u16string::npos);
+    EXPECT_TRUE(aarsak);
+}
+
+// A fetch whose features carry no lock information of their own (the lock
+// key only on the set) gives groups without change flags. An edit of such a
+// group cannot be sent: the write-back stops before anything is sent, keeps
+// the lock and says why, where it once counted no change, gave the lock
+// back and said "OK".
+TEST_F(GavloRundtur, EndringUtenFlaggStopperOgBeholderLaasen)
+{
+    const fs::path sett = NyMappe("rt-sett") / "sett.bin";
+    ASSERT_TRUE(gavlotest::Kjor({ZS_OBJSTREAM, "write", sett.string(), "set", "1,2,3", "key=4711:ola"},
+                                sett.parent_path() / "ut.txt"));
+    Start("user ola hemmelig\nserver portal PORTAL uuid-p\nserver a ARCHIVE uuid-a\nstateful a\n"
+          "tasks portal 7:Oppdrag[hemmelig/{archive:a}]\n"
+          "answer a 8822 kind 8822; file result facts extent=-100000,-100000,100000,100000@22 resolution=0.01\n"
+          "answer a 8822 portions 1 from " +
+          sett.string() + "; kind 8822; file result geodata\n");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    const fs::path a = rot / "UtA" / "a.SOS";
+    ASSERT_EQ(LesFil(a).find("GAVLO-FLAGG"), std::string::npos) << "no feature carries its lock";
+    ASSERT_TRUE(TilGruppe(a, 1));
+    ASSERT_TRUE(RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..HØYDE", u"..HØYDE 12.5"); }));
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                           d.Lagre();
+                           return true;
+                       }}));
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.Tilstand(), 2);
+    EXPECT_EQ(post.tilbakestatus, 2);
+    EXPECT_TRUE(fs::exists(rot / "UtA" / "a.DAT"));
+    EXPECT_NE(rtBytes(a).find("HØYDE 12.5"), std::string::npos) << "the edit is kept";
+    bool aarsak = false;
+    for (const std::u16string& b : Bokser())
+        aarsak = aarsak || (b.find(u"IKKE tilbakelagret") != std::u16string::npos &&
+                            b.find(u"Årsak: a.SOS er endret etter uttrekket") != std::u16string::npos);
+    EXPECT_TRUE(aarsak);
+    bool gruppen = false;
+    for (const std::u16string& k : svar->konflikter)
+        gruppen = gruppen || k.find(u"mangler ..GAVLO-FLAGG - endringen kan ikke lagres") != std::u16string::npos;
+    EXPECT_TRUE(gruppen) << "the group is named in the list at the end";
+
+    LoggAvGavlo();
+    const std::vector<std::string> poster = tjener->avslutt();
+    EXPECT_TRUE(gavlotest::Poster(poster, "actions").empty()) << gavlotest::Sammen(poster);
+    const std::vector<std::string> tilstand = gavlotest::Poster(poster, "state");
+    ASSERT_EQ(tilstand.size(), 1u);
+    EXPECT_EQ(tilstand[0], "state archive=a committed= pending= locks=4711");
+}
+
+// "Hent" of an ordered cadastre extract in the list: its files open in the
+// editor as those of any fetched extract, and the map shows them.
+TEST_F(GavloRundtur, HentBestiltMatrikkeluttrekkAapnerFilene)
+{
+    Start(rtSkript());
+    ASSERT_FALSE(HasFatalFailure());
+    const fs::path m = rot / "Bestilt";
+    fs::create_directories(m);
+    cUttrekksfil p;
+    p.navn = u"Bestilt";
+    p.typeOgTilstand = 0x11;
+    p.overforingsstatus = 5;
+    ASSERT_TRUE(N_SkrivUttrekksfil(m, p));
+    const fs::path fil = SkrivKvadratfil(m);
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("Bestilt")), [](dlgFilGavlo& d) {
+                           d.Hent();
+                           return true;
+                       }}));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && !LJ_JobbKjorer(); }));
+    EXPECT_NE(app->Dokument()->LagAdmin().FinnBaseForFil(fil.u16string()), nullptr);
+}
