@@ -111,6 +111,9 @@ class LocalLists : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The last log-on and its password are kept for the process.
+        zsui::setLastServerLogon("");
+        zsui::forgetPassword();
         setUserValue(u"Diagnostics", u"Use_Local_Connection", "TRUE");
         setUserValue(u"Shared", u"MOLVIN_LANG", "eng");
         personal = folder.path / "personal.xml";
