@@ -114,9 +114,11 @@ std::vector<std::string> rtInnhold(const fs::path& innhold)
     return rtLinjer(LesFil(ut));
 }
 
-// The content file the peer recorded at its start.
+// The content file the peer recorded at its start (it tells its port
+// before the file is made).
 fs::path rtInnholdsfil(const ModellTjener& tjener)
 {
+    SpinnTil([&] { return tjener.harPost("content a "); });
     fs::path f = tjener.mappe() / "content-a.bin";
     return fs::exists(f) ? f : fs::path();
 }
