@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds the suite.
 # Usage: scripts/build.sh [--sanitize] [extra cmake -D options...]
-# Builds into build/ (or build-asan/ with --sanitize) under the source root.
+# Builds into build/ (or build-asan/ with --sanitize) under the source root;
+# ZS_TARGET=name builds that target alone (scripts/install.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir="$root/build"
@@ -17,4 +18,4 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 jobs=${ZS_JOBS:-$(nproc)}
 cmake -S "$root" -B "$dir" -G Ninja "${opts[@]}" "$@" >/dev/null
-cmake --build "$dir" -j "$jobs"
+cmake --build "$dir" -j "$jobs" ${ZS_TARGET:+--target "$ZS_TARGET"}

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building and testing the suite needs.
-# Usage: scripts/install-deps.sh [--test | --fuzz]
-# (--test adds the peers the tests compare against; --fuzz the clang and
-# libFuzzer of a fuzzing campaign, which neither the build nor CI needs)
+# Usage: scripts/install-deps.sh [--test | --clang | --fuzz]
+# (--test adds the peers the tests compare against; --clang the clang that
+# scripts/clang-check.sh compiles with; --fuzz that clang and the libFuzzer
+# of a fuzzing campaign)
 set -euo pipefail
 
 build_pkgs=(
@@ -14,6 +15,7 @@ build_pkgs=(
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n fonts-dejavu-core fonts-liberation2
   p7zip-full
   tzdata
+  desktop-file-utils shared-mime-info
 )
 test_pkgs=(
   proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
@@ -25,13 +27,18 @@ if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
   test_pkgs+=(nodejs npm)
 fi
 
+clang_pkgs=(
+  clang-14
+)
 fuzz_pkgs=(
-  clang-14 libclang-rt-14-dev
+  "${clang_pkgs[@]}" libclang-rt-14-dev
 )
 
 pkgs=("${build_pkgs[@]}")
 if [[ "${1:-}" == "--test" ]]; then
   pkgs+=("${test_pkgs[@]}")
+elif [[ "${1:-}" == "--clang" ]]; then
+  pkgs+=("${clang_pkgs[@]}")
 elif [[ "${1:-}" == "--fuzz" ]]; then
   pkgs+=("${fuzz_pkgs[@]}")
 fi

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds everything and runs every test.
-# Usage: scripts/test.sh [--sanitize]
+# Usage: scripts/test.sh [--sanitize | --clang]
+# Every run also compiles the fuzz targets and their libraries with clang 14
+# (scripts/clang-check.sh --fuzz, syntax only), so that the fuzzing campaign's
+# compiler keeps compiling them; --clang compiles every source with clang.
 # With --sanitize the sanitizer build (ASan + UBSan) is built and tested as
 # well; it doubles the build time, so it runs before merging, not on every
 # change.
@@ -12,6 +15,12 @@ export QT_QPA_PLATFORM=offscreen
 
 "$root/scripts/build.sh"
 ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
+
+if [[ "${1:-}" == "--clang" ]]; then
+  "$root/scripts/clang-check.sh"
+else
+  "$root/scripts/clang-check.sh" --fuzz
+fi
 
 if [[ "${1:-}" == "--sanitize" ]]; then
   "$root/scripts/build.sh" --sanitize

@@ -4,6 +4,7 @@
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
+#include <QtGui/QIcon>
 #include <QtGui/QSessionManager>
 #include <QtWidgets/QApplication>
 
@@ -97,6 +98,9 @@ int main(int argc, char** argv)
     KovlaStatiskOppsett();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZOZO-Skimra"));
+    // The icon of its windows, and the desktop entry the desktop knows them by.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kovla.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kovla"));
     QTranslator qtOversettelse;
     lastQtOversettelse(qapp, qtOversettelse);
     std::vector<std::u16string> argumenter;

@@ -131,7 +131,7 @@ dlgKommandofilEditor::dlgKommandofilEditor(CLagAdmin& admin, const KE_AktGruppe*
     visAlle_ = omfang_ != 0;
     setWindowTitle(QStringLiteral("Redigere kommandofil"));
     SporJaNei = [](std::u16string_view t) { return LagBekreftJaNei(t); };
-    SporLagre = [this](std::u16string_view t) {
+    SporLagre = [](std::u16string_view t) {
         plat::NotifyRequest r;
         r.kind = plat::NotifyKind::Question;
         r.title = u"Redigere kommandofil";

@@ -98,7 +98,10 @@ std::vector<cIndekseringsRad> cFilIndeksering::FyllJobbliste()
     }
     const cOppsett* o = HentOppsett();
     const bool brukArbeid = o && o->BrukArbeidskoordsys == 1;
-    for (const auto& [sti, lag] : liste_) {
+    for (const auto& oppforing : liste_) {
+        // Plain references: clang 14 lets no lambda capture a structured binding.
+        const auto& sti = oppforing.first;
+        const auto& lag = oppforing.second;
         if (!lag || !lag->BasePeker())
             continue;
         auto jobb = std::make_unique<Jobb>();

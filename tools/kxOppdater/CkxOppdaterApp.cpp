@@ -1,5 +1,9 @@
 #include "CkxOppdaterApp.h"
 
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "CkxGjenopprettDlg.h"
@@ -7,6 +11,7 @@
 #include "Felles.h"
 #include "Gjenoppretting.h"
 #include "Notify.h"
+#include "PakkeListe.h"
 #include "Process.h"
 #include "Stier.h"
 #include "UiThread.h"
@@ -57,12 +62,56 @@ std::u16string KjorendeProgramTekst(const std::vector<std::pair<fs::path, int>>&
     return tekst;
 }
 
+bool KanEndreProgramKatalog(const fs::path& programKatalog) {
+    return ::access(programKatalog.c_str(), W_OK | X_OK) == 0 &&
+           ::access((programKatalog / "Oppdatering").c_str(), W_OK | X_OK) == 0;
+}
+
+std::u16string SkrivetilgangTekst(const fs::path& programKatalog) {
+    return u"Du har ikke skrivetilgang til programkatalogen " + oppdatering::fraSti(programKatalog) +
+           u".\n\nOppdatering og gjenoppretting bytter ut filer der og krever skrivetilgang. Kjør "
+           u"kxOppdater som en bruker som kan skrive i katalogen, eller installer programmet i din egen "
+           u"mappe (scripts/install.sh installerer under ~/.local).";
+}
+
+std::optional<std::string> TerminalSvar(const std::vector<std::string>& argumenter, const fs::path& egenSti) {
+    if (argumenter.size() != 1)
+        return std::nullopt;
+    if (argumenter[0] == "--help" || argumenter[0] == "-h")
+        return "Bruk: kxOppdater \"<programfil>\" \"<oppdateringskatalog>\" \"<backupkatalog>\"\n"
+               "         installerer oppdateringspakkene i oppdateringskatalogen (Kovla starter dette)\n"
+               "       kxOppdater\n"
+               "         henter tilbake en tidligere versjon fra backupene i programkatalogens\n"
+               "         Oppdatering-katalog\n"
+               "       kxOppdater --version | --help\n"
+               "Programkatalogen er katalogen over den kxOppdater ligger i; begge modusene krever\n"
+               "skrivetilgang der.\n";
+    if (argumenter[0] != "--version")
+        return std::nullopt;
+    const fs::path programKatalog = ProgramKatalogFraOppdaterer(egenSti);
+    const fs::path versjon = programKatalog / "Oppdatering" / "Versjon.json";
+    std::string tekst = "kxOppdater, programkatalog " + programKatalog.string() + "\n";
+    std::ifstream inn(versjon, std::ios::binary);
+    const std::string json((std::istreambuf_iterator<char>(inn)), std::istreambuf_iterator<char>());
+    PakkeListe liste;
+    std::string feil;
+    if (inn && liste.LesTekst(json, feil))
+        tekst += "Installert versjon: " + oppdatering::tilUtf8(liste.timestamp) + "\n";
+    else
+        tekst += "Installert versjon: ukjent (" + versjon.string() + " mangler eller kan ikke leses)\n";
+    return tekst;
+}
+
 int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& egenSti) {
     if (argumenter.size() == 3) {
         const fs::path programFil = utenAnforsel(argumenter[0]);
         fs::path programKatalog = KatalogForSti(programFil);
         if (!ErGyldigProgramKatalog(programKatalog)) {
             advarselCkxOppdaterApp(u"Angitt Kovla-katalog ikke gyldig");
+            return 1;
+        }
+        if (!KanEndreProgramKatalog(programKatalog)) {
+            advarselCkxOppdaterApp(SkrivetilgangTekst(programKatalog));
             return 1;
         }
         fs::path oppdateringsKatalog = argumenter[1];
@@ -82,6 +131,10 @@ int KjorOppdaterer(const std::vector<std::string>& argumenter, const fs::path& e
     fs::path programKatalog = ProgramKatalogFraOppdaterer(egenSti);
     if (!ErGyldigProgramKatalog(programKatalog)) {
         advarselCkxOppdaterApp(u"Angitt Kovla-katalog ikke gyldig");
+        return 1;
+    }
+    if (!KanEndreProgramKatalog(programKatalog)) {
+        advarselCkxOppdaterApp(SkrivetilgangTekst(programKatalog));
         return 1;
     }
     if (!FinnesBackup(egenSti)) {

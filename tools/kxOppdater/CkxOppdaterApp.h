@@ -4,6 +4,7 @@
 // updater's own program folder. Every refusal is a message box, and then the
 // program ends without touching anything.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,18 @@ std::vector<std::pair<std::filesystem::path, int>> KjorendeProgram(const std::fi
 
 // The message that stops a restore while programs run.
 std::u16string KjorendeProgramTekst(const std::vector<std::pair<std::filesystem::path, int>>& program);
+
+// Whether this user may change the program folder: the folder and its
+// "Oppdatering" folder writable (both modes write there).
+bool KanEndreProgramKatalog(const std::filesystem::path& programKatalog);
+// The message that stops either mode in a folder the user may not change.
+std::u16string SkrivetilgangTekst(const std::filesystem::path& programKatalog);
+
+// What the program answers on the terminal, without a window: "--help" (or
+// "-h") the usage, "--version" the installed version (Versjon.json of the
+// program folder). Nothing for the other command lines.
+std::optional<std::string> TerminalSvar(const std::vector<std::string>& argumenter,
+                                        const std::filesystem::path& egenSti);
 
 // The program's work: argumenter without the program's own name; egenSti is
 // the updater's own file. Shows the dialog of the mode (modal) and returns

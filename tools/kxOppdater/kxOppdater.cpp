@@ -2,16 +2,24 @@
 // the program ends with its dialog.
 #include <QtWidgets/QApplication>
 
+#include <cstdio>
+
 #include "CkxOppdaterApp.h"
 #include "Folders.h"
 #include "UiThread.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> argumenter(argv + 1, argv + argc);
+    std::error_code ec;
+    const std::filesystem::path lest = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const std::filesystem::path egen = ec ? plat::programFolder() / "kxOppdater" : lest;
+    // Help and version answer on the terminal, without a display.
+    if (const std::optional<std::string> svar = TerminalSvar(argumenter, egen)) {
+        std::fputs(svar->c_str(), stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kxOppdater"));
     plat::qt::installNotifyHook();
-    const std::vector<std::string> argumenter(argv + 1, argv + argc);
-    std::error_code ec;
-    const std::filesystem::path egen = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return KjorOppdaterer(argumenter, ec ? plat::programFolder() / "kxOppdater" : egen);
+    return KjorOppdaterer(argumenter, egen);
 }

@@ -265,7 +265,9 @@ void selfPairsIn(Lease& lease, const std::vector<hgBox>& boxes, F& f)
         return;
     ListArrays& arrays = lease.list(0);
     HeldBoxes held(boxes, arrays);
-    for (const auto& [start, i] : byStart(boxes, arrays)) {
+    for (const auto& [start, entry] : byStart(boxes, arrays)) {
+        // A copy: clang 14 lets no lambda capture a structured binding.
+        const auto i = entry;
         const hgBox& b = boxes[i];
         held.passTo(start);
         held.meeting(b.minY, b.maxY, [&](uint32_t k) { f(std::min(i, k), std::max(i, k)); });

@@ -779,3 +779,31 @@ TEST_F(GavloRundtur, HentBestiltMatrikkeluttrekkAapnerFilene)
     ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1 && !LJ_JobbKjorer(); }));
     EXPECT_NE(app->Dokument()->LagAdmin().FinnBaseForFil(fil.u16string()), nullptr);
 }
+
+// The archive refuses the write-back's check: the features are locked by
+// another user. Nothing is written, the lock stays, and the message says so.
+TEST_F(GavloRundtur, LaastAvAnnenNavngisSomAarsak)
+{
+    Start(rtSkript("refuse a 1 20/32\n"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Hent(u"UtA"));
+    const fs::path a = rot / "UtA" / "a.SOS";
+    ASSERT_TRUE(TilGruppe(a, 100001));
+    ASSERT_TRUE(RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..HØYDE", u"..HØYDE 12.5"); }));
+    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
+                           d.Lagre();
+                           return true;
+                       }}));
+    cUttrekksfil post;
+    ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
+    EXPECT_EQ(post.Tilstand(), 2);
+    bool aarsak = false;
+    for (const std::u16string& b : Bokser())
+        aarsak = aarsak || b.find(u"Årsak: Data er låst av en annen bruker.") != std::u16string::npos;
+    EXPECT_TRUE(aarsak);
+    LoggAvGavlo();
+    const std::vector<std::string> poster = tjener->avslutt();
+    const std::vector<std::string> tilstand = gavlotest::Poster(poster, "state");
+    ASSERT_EQ(tilstand.size(), 1u);
+    EXPECT_EQ(tilstand[0], "state archive=a committed= pending= locks=4711") << gavlotest::Sammen(poster);
+}

@@ -6,6 +6,8 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -102,6 +104,54 @@ TEST_F(KxOppdater, RefusesWrongStartsWithABox) {
     bokser.tekster.clear();
     EXPECT_EQ(KjorOppdaterer({}, egen), 1);
     EXPECT_EQ(bokser.tekster, std::vector<std::string>{"kxOppdater: Klarte ikke å finne programsti"});
+    EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "gammelt kart");
+}
+
+TEST_F(KxOppdater, HelpAndVersionAnswerOnTheTerminal) {
+    const fs::path egen = prog / "Oppdatering" / "kxOppdater";
+    struct Tilfelle {
+        std::vector<std::string> argumenter;
+        const char* svar;  // what the answer holds; null: no answer (the dialogs' modes)
+    };
+    const Tilfelle tilfeller[] = {
+        {{"--help"}, "Bruk: kxOppdater \"<programfil>\""},
+        {{"-h"}, "kxOppdater --version | --help"},
+        {{"--version"}, "Installert versjon: ukjent"},
+        {{}, nullptr},
+        {{"--hjelp"}, nullptr},
+        {{"--help", "b", "c"}, nullptr},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        const auto svar = TerminalSvar(t.argumenter, egen);
+        if (t.svar == nullptr) {
+            EXPECT_FALSE(svar.has_value()) << *svar;
+            continue;
+        }
+        ASSERT_TRUE(svar.has_value()) << t.svar;
+        EXPECT_NE(svar->find(t.svar), std::string::npos) << *svar;
+    }
+    PakkeListe installert;
+    installert.timestamp = u"2024-05-01T10:15:00";
+    installert.pakker = {{u"Kart", u"Kart", u"", false, {}}};
+    ASSERT_TRUE(installert.Skriv(prog / "Oppdatering" / "Versjon.json"));
+    EXPECT_EQ(TerminalSvar({"--version"}, egen),
+              "kxOppdater, programkatalog " + prog.string() + "\nInstallert versjon: 2024-05-01T10:15:00\n");
+    EXPECT_TRUE(bokser.tekster.empty());
+}
+
+TEST_F(KxOppdater, AProgramFolderThatCannotBeChangedStopsBothModesPlainly) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root may change every folder";
+    fs::create_directories(prog / "Oppdatering" / "$$Backup20240501101500");
+    fs::permissions(prog, fs::perms::owner_write, fs::perm_options::remove);
+    const std::string boks = "kxOppdater: " + oppdatering::tilUtf8(SkrivetilgangTekst(prog));
+    EXPECT_NE(boks.find("skrivetilgang"), std::string::npos);
+    EXPECT_EQ(KjorOppdaterer({"\"" + (prog / "ZozoSkimra").string() + "\"", opp.string(), "x"},
+                             prog / "Oppdatering" / "kxOppdater"),
+              1);
+    EXPECT_EQ(KjorOppdaterer({}, prog / "Oppdatering" / "kxOppdater"), 1);
+    fs::permissions(prog, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(bokser.tekster, (std::vector<std::string>{boks, boks}));
     EXPECT_EQ(lesFil(prog / "Kart" / "kart.dat"), "gammelt kart");
 }
 

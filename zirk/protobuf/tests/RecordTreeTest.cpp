@@ -397,8 +397,10 @@ TEST(GeometryRecords, RequiredChildrenThatAreMissing)
         {"constraint operator",
          [&](Out& o) { o.serializer.to_buffer(&operatorWithoutChildren, &o.writer); }},
     };
-    for (const auto& [name, write] : cases) {
+    for (const auto& [name, writeCase] : cases) {
         SCOPED_TRACE(name);
+        // A reference of its own: clang 14 lets no lambda capture a structured binding.
+        const auto& write = writeCase;
         Out out;
         EXPECT_EQ(thrownText([&] { write(out); }), "Tried sending nullptr");
         EXPECT_TRUE(onlyHeadAndMessage(out.bytes())) << toHex(out.bytes());

@@ -300,3 +300,65 @@ TEST(dlgFilGavlo, SlettetastKjorerSomJobbMedStengteFiler)
     EXPECT_TRUE(paa(d, dlgFilGavlo::IDC_AVSLUTT));
     plat::setNotifyHook(forrige);
 }
+
+// Write-back, undo, delete and check each run as the program's job of their
+// name, the chosen extracts' open files closed first; an extract they may
+// not work on is refused inside the job with its message.
+TEST(dlgFilGavlo, KommandoerLukkerFilerForstISinJobb)
+{
+    struct Tilfelle {
+        const char* navn;
+        void (dlgFilGavlo::*kommando)();
+        const char16_t* jobb;
+        const char* rad;
+    };
+    const Tilfelle tabell[] = {
+        {"write-back", &dlgFilGavlo::Lagre, u"GAVLO", "Veg_Nord"},
+        {"undo", &dlgFilGavlo::Angre, u"GAVLO", "Angret_Hav"},
+        {"delete", &dlgFilGavlo::Slett, u"Gavlo, slett uttrekk", "Bygg_Sentrum"},
+        {"check", &dlgFilGavlo::Kontroller, u"GAVLO", "Les_Grense"},
+    };
+    for (const Tilfelle& t : tabell) {
+        SCOPED_TRACE(t.navn);
+        ListeRot r;
+        listeFyll(r);
+        std::vector<std::u16string> meldinger;
+        auto forrige = plat::setNotifyHook([&](const plat::NotifyRequest& q) {
+            meldinger.emplace_back(q.text);
+            return q.defaultAnswer;
+        });
+        std::vector<std::u16string> jobber;
+        std::vector<fs::path> stengt;
+        std::vector<fs::path> kontrollert;
+        dlgFilGavlo::Handlinger h;
+        h.jobb = [&](const std::u16string& navn, std::function<void()> kropp) {
+            jobber.push_back(navn);
+            EXPECT_TRUE(stengt.empty()) << "closed inside the job";
+            kropp();
+        };
+        h.stengFiler = [&](const std::vector<fs::path>& mapper) {
+            stengt = mapper;
+            return true;
+        };
+        h.kontroll = [&](const std::vector<fs::path>& mapper) { kontrollert = mapper; };
+        dlgFilGavlo d(r.rot, std::move(h));
+        d.bekreftSletting = [](const std::u16string&) { return kSlettNei; };
+        velg(d.Liste(), {t.rad});
+        meldinger.clear();
+        (d.*t.kommando)();
+        EXPECT_EQ(jobber, std::vector<std::u16string>{t.jobb});
+        EXPECT_EQ(stengt, std::vector<fs::path>{r.rot / t.rad});
+        EXPECT_FALSE(d.JobbKjorer());
+        if (t.kommando == &dlgFilGavlo::Kontroller) {
+            EXPECT_EQ(kontrollert, std::vector<fs::path>{r.rot / t.rad});
+        } else if (t.kommando != &dlgFilGavlo::Slett) {
+            // Written back and undone extracts are refused with their message.
+            bool nektet = false;
+            for (const std::u16string& m : meldinger)
+                nektet = nektet || m.find(u"Kan ikke") != std::u16string::npos;
+            EXPECT_TRUE(nektet);
+        }
+        EXPECT_TRUE(fs::exists(r.rot / t.rad));
+        plat::setNotifyHook(forrige);
+    }
+}

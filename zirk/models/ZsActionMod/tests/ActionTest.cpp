@@ -102,7 +102,8 @@ TEST_F(ActionOwnership, AClonedSequenceHoldsClonesInTheSameOrder)
     }
     EXPECT_EQ(static_cast<ZdiExecuteAction*>(copy->getAction(2))->getCommand(), "Commit");
     EXPECT_TRUE(copy->equal(source));
-    source = source;
+    const auto& same = source;  // assigned to itself through a reference
+    source = same;
     EXPECT_EQ(source.numActions(), 3);
 }
 

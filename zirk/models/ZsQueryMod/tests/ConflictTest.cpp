@@ -88,7 +88,8 @@ TEST(ConflictSetCopy, CopiesAreDeepAndCopyAllAppends)
     EXPECT_EQ(source.numConflicts(), 4);
 
     ZdiConflictSet copy(source);
-    source = source;
+    const auto& same = source;  // assigned to itself through a reference
+    source = same;
     EXPECT_EQ(source.numConflicts(), 4);
     EXPECT_TRUE(copy.equal(source));
     EXPECT_NE(copy.getConflict(0), source.getConflict(0));

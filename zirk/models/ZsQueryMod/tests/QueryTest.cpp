@@ -156,7 +156,8 @@ TEST(QueryCopy, ACopyHoldsItsOwnClonesOfEverything)
     other = *source;
     EXPECT_EQ(other.numSpatials(), 2);
     EXPECT_EQ(other.getUserReferenceSystem()->getCoordsys(), 25833);
-    other = other;
+    const auto& same = other;  // assigned to itself through a reference
+    other = same;
     EXPECT_EQ(other.numSpatials(), 2);
 }
 

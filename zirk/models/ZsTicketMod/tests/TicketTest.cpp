@@ -163,7 +163,8 @@ TEST(TicketSets, AssignmentReplacesTheTickets)
     target = source;
     ASSERT_EQ(target.numTickets(), 1);
     EXPECT_EQ(target.getTicket(0)->getUsername(), "new");
-    target = target;
+    const auto& same = target;  // assigned to itself through a reference
+    target = same;
     EXPECT_EQ(target.numTickets(), 1);
 }
 

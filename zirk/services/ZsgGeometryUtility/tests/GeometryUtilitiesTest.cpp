@@ -342,8 +342,10 @@ TEST(Intersection, ResultsHandTheirPolygonsOn)
     Result assigned;
     assigned = std::move(moved);
     EXPECT_TRUE(moved.polygons.empty());
-    assigned = assigned;
-    assigned = std::move(assigned);
+    // To itself, through a reference.
+    Result& same = assigned;
+    assigned = same;
+    assigned = std::move(same);
     ASSERT_EQ(assigned.polygons.size(), 1u);
     EXPECT_EQ(assigned.status, gu::Success);
     freeAll(assigned.polygons);

@@ -1,0 +1,188 @@
+// The suite installed as a user installs it (cmake --install into a prefix of
+// the test's own) and used from there: the program folder holds what the
+// programs read beside themselves and nothing of the tests, the launcher
+// starts the editor from another folder, where it draws the sample data and
+// ends cleanly on SIGTERM; the updater answers from its place in
+// Oppdatering/; the desktop entry passes desktop-file-validate and ZOZO files
+// get their MIME type.
+#include <gtest/gtest.h>
+
+#include <QtGui/QImage>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "KovlaTestHjelp.h"
+#include "Process.h"
+#include "VinduTestHjelp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Kjoring {
+    std::optional<int> kode;
+    std::string ut;
+    std::string feil;
+};
+
+// Runs the program to its end (at most two minutes) in the folder.
+Kjoring kjor(const std::vector<std::string>& argumenter, const fs::path& mappe,
+             const std::vector<std::string>& miljo = {})
+{
+    plat::SpawnOptions valg;
+    valg.workingDir = mappe;
+    valg.extraEnv = miljo;
+    valg.stdoutFile = mappe / "ut.txt";
+    valg.stderrFile = mappe / "feil.txt";
+    Kjoring k;
+    auto p = plat::Process::spawn(argumenter, valg, &k.feil);
+    if (!p)
+        return k;
+    k.kode = p->wait(120000);
+    if (!k.kode) {
+        p->kill(SIGKILL);
+        p->wait(10000);
+    }
+    k.ut = LesFil(mappe / "ut.txt");
+    k.feil = LesFil(mappe / "feil.txt");
+    return k;
+}
+
+class Installasjon : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        prefiks = NyMappe("installert") / "prefiks";
+        const fs::path mappe = NyMappe("installering");
+        installering = kjor({ZS_CMAKE, "--install", ZS_BYGG, "--prefix", prefiks.string()}, mappe);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(installering.kode, 0) << installering.ut << installering.feil;
+    }
+
+    static fs::path program() { return prefiks / "lib" / "ZozoSkimra"; }
+
+    static inline fs::path prefiks;
+    static inline Kjoring installering;
+};
+
+TEST_F(Installasjon, ProgramFolderHoldsWhatTheProgramsReadAndNothingOfTheTests)
+{
+    for (const char* fil :
+         {"Kovla", "Kalibrat", "VelmarTest", "kxByttOrd", "Oppdatering/kxOppdater", "libDRGdmUtilities.so",
+          "libZsValidation.so", "libplatform_qt.so", "libPruvik_Release.so", "libDunsel_Release.so", "libVelmar.so",
+          "RVTRANS/libRVT2LAN1_64.so", "N50Kartblad.txt", "N50Ramme.txt", "N50Spesialblad.txt",
+          "StandardTegning.Def", "StandardTegning.Pal", "ZsClientRC_nor.res", "ZOZO-Pruvik/ZOZO-PRUVIK.html", "Bds"})
+        EXPECT_TRUE(fs::exists(program() / fil)) << fil;
+    // The doubles and stubs of the tests stay in the build tree.
+    for (const char* fil : {"RVTRANS/libZsAccessRvtStub.so", "RVTRANS/libDunselTestUtenGrmise.so", "KovlaVinduTest",
+                            "libMatrikkelDobbel_full.so", "matrikkeltest", "zs_objstream"})
+        EXPECT_FALSE(fs::exists(program() / fil)) << fil;
+    for (const auto& e : fs::recursive_directory_iterator(program())) {
+        const std::string navn = e.path().filename().string();
+        EXPECT_TRUE(navn.find("Test") == std::string::npos || navn == "VelmarTest") << e.path();
+        EXPECT_EQ(navn.find("Bench"), std::string::npos) << e.path();
+    }
+    // The programs find the suite's libraries beside themselves, never in the build tree.
+    for (const char* fil : {"Kovla", "Oppdatering/kxOppdater", "libDRGdmUtilities.so"}) {
+        const fs::path mappe = NyMappe("readelf");
+        const Kjoring r = kjor({"/usr/bin/readelf", "-d", (program() / fil).string()}, mappe);
+        ASSERT_EQ(r.kode, 0) << r.feil;
+        EXPECT_EQ(r.ut.find(ZS_BYGG), std::string::npos) << fil << "\n" << r.ut;
+        EXPECT_NE(r.ut.find("$ORIGIN"), std::string::npos) << fil << "\n" << r.ut;
+    }
+}
+
+TEST_F(Installasjon, TheLauncherStartsTheEditorFromAnotherFolderAndItDrawsAndEnds)
+{
+    const fs::path kovla = prefiks / "bin" / "kovla";
+    ASSERT_TRUE(fs::is_symlink(kovla));
+    EXPECT_TRUE(fs::equivalent(kovla, program() / "Kovla"));
+
+    const fs::path mappe = NyMappe("installert-kjoring");
+    const fs::path kartbilde = mappe / "kart.png";
+    plat::SpawnOptions valg;
+    valg.workingDir = mappe;
+    valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
+                     "XDG_CONFIG_HOME=" + (mappe / "config").string(),
+                     "ZS_REGISTRY_DIR=" + (mappe / "register").string(), "KOVLA_KARTBILDE=" + kartbilde.string()};
+    valg.stdoutFile = mappe / "ut.txt";
+    valg.stderrFile = mappe / "feil.txt";
+    std::vector<std::string> argumenter = {kovla.string()};
+    for (const char* f : {"Oslo.sos", "Fjorden.sos", "Hytter.gml"})
+        argumenter.push_back((fs::path(KOVLA_EKSEMPEL) / f).string());
+    std::string feil;
+    auto p = plat::Process::spawn(argumenter, valg, &feil);
+    ASSERT_TRUE(p) << feil;
+
+    QImage bilde;
+    for (int i = 0; i < 1200 && bilde.isNull() && p->running(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (fs::exists(kartbilde))
+            bilde.load(QString::fromStdString(kartbilde.string()));
+    }
+    if (bilde.isNull()) {
+        p->kill(SIGKILL);
+        p->wait(10000);
+        FAIL() << "no map drawn: " << LesFil(mappe / "feil.txt");
+    }
+    // The lines of the map in the layer's fixed colour (no draw rules named).
+    bilde = bilde.convertToFormat(QImage::Format_RGB32);
+    EXPECT_GT(bilde.width() * bilde.height() - TellFarge(bilde, kHvit), 1000);
+
+    ASSERT_TRUE(p->kill(SIGTERM));
+    const auto kode = p->wait(30000);
+    if (!kode) {
+        p->kill(SIGKILL);
+        p->wait(10000);
+        FAIL() << "no end after SIGTERM";
+    }
+    EXPECT_EQ(*kode, 0) << LesFil(mappe / "feil.txt");
+    // It took its data from the installed program folder.
+    const std::string register_ = LesFil(mappe / "register" / "user.reg");
+    EXPECT_NE(register_.find("\"RvtrfDllFilnavn\"=sz:\"RVT2LAN1_64\""), std::string::npos) << register_;
+    const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
+    EXPECT_NE(logg.find("Åpnet " + (fs::path(KOVLA_EKSEMPEL) / "Oslo.sos").string()), std::string::npos) << logg;
+}
+
+TEST_F(Installasjon, TheUpdaterAnswersFromItsPlace)
+{
+    const fs::path mappe = NyMappe("installert-oppdaterer");
+    const fs::path oppdaterer = program() / "Oppdatering" / "kxOppdater";
+    const Kjoring hjelp = kjor({oppdaterer.string(), "--help"}, mappe);
+    EXPECT_EQ(hjelp.kode, 0) << hjelp.feil;
+    EXPECT_NE(hjelp.ut.find("Bruk: kxOppdater"), std::string::npos) << hjelp.ut;
+    const Kjoring versjon = kjor({oppdaterer.string(), "--version"}, mappe);
+    EXPECT_EQ(versjon.kode, 0) << versjon.feil;
+    EXPECT_NE(versjon.ut.find("programkatalog " + program().string()), std::string::npos) << versjon.ut;
+}
+
+TEST_F(Installasjon, TheDesktopKnowsTheEditorAndZozoFiles)
+{
+    const fs::path skrivebord = prefiks / "share" / "applications" / "kovla.desktop";
+    ASSERT_TRUE(fs::exists(skrivebord));
+    const std::string oppforing = LesFil(skrivebord);
+    EXPECT_NE(oppforing.find("Exec=\"" + (program() / "Kovla").string() + "\" %F"), std::string::npos) << oppforing;
+    EXPECT_NE(oppforing.find("MimeType=application/x-zozo;"), std::string::npos);
+    const fs::path mappe = NyMappe("skrivebord");
+    const Kjoring gyldig = kjor({"/usr/bin/desktop-file-validate", skrivebord.string()}, mappe);
+    EXPECT_EQ(gyldig.kode, 0) << gyldig.ut << gyldig.feil;
+    EXPECT_EQ(gyldig.ut + gyldig.feil, "");
+
+    for (const char* ikon : {"scalable/apps/kovla.svg", "256x256/apps/kovla.png"})
+        EXPECT_TRUE(fs::exists(prefiks / "share" / "icons" / "hicolor" / ikon)) << ikon;
+    EXPECT_FALSE(QImage(QString::fromStdString((prefiks / "share/icons/hicolor/256x256/apps/kovla.png").string())).isNull());
+    // The MIME database of the prefix knows ZOZO files by name and by their head.
+    const fs::path type = prefiks / "share" / "mime" / "application" / "x-zozo.xml";
+    ASSERT_TRUE(fs::exists(type));
+    const std::string beskrivelse = LesFil(type);
+    EXPECT_NE(beskrivelse.find("*.sos"), std::string::npos) << beskrivelse;
+    const std::string glob = LesFil(prefiks / "share" / "mime" / "globs2");
+    EXPECT_NE(glob.find("application/x-zozo:*.sos"), std::string::npos) << glob;
+}
+
+} // namespace
