@@ -1,6 +1,7 @@
 #include "PV_DobbelGeometri.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -42,30 +43,42 @@ struct Punkter {
 Punkter punkter(CTirbo& t, int32_t antall) {
     Punkter p;
     const int32_t n = std::min(antall, MAKS_PUNKT);
-    for (int32_t i = 1; i <= n; ++i) {
-        double a = 0, no = 0;
-        t.LC_GetTK(i, &a, &no);
-        p.a.push_back(a);
-        p.n.push_back(no);
-        p.h.push_back(t.LC_GetHoyde(i));
-    }
+    if (n <= 0)
+        return p;
+    p.a.assign(t.Ost(), t.Ost() + n);
+    p.n.assign(t.Nord(), t.Nord() + n);
+    p.h.resize(static_cast<size_t>(n));
+    t.LC_GetHoyder(1, n, p.h.data());
     return p;
 }
 
-// The first value of an element of the group in the buffer; none when absent.
-bool giVerdi(CTirbo& t, int16_t antGi, std::u16string_view navn, std::u16string* verdi) {
-    for (int16_t i = 1; i <= antGi; ++i) {
+// Whether each element is in the group in the buffer, from one pass over its
+// lines, with its first value (into verdi where that is given; empty when the
+// element has none).
+template <size_t N>
+std::array<bool, N> giVerdier(CTirbo& t, int16_t antGi, const std::u16string_view (&navn)[N],
+                              std::u16string* const (&verdi)[N]) {
+    std::array<bool, N> funnet{};
+    size_t igjen = N;
+    for (int16_t i = 1; i <= antGi && igjen > 0; ++i) {
         std::u16string l = t.LC_GetGi(i);
         qc_kuttKommentar(l);
         const auto ord = qc_ord(l);
-        for (size_t j = 0; j < ord.size(); ++j)
-            if (ord[j] == navn) {
-                if (verdi)
-                    *verdi = j + 1 < ord.size() && qc_nivaa(ord[j + 1]) == 0 ? ord[j + 1] : std::u16string();
-                return true;
-            }
+        for (size_t k = 0; k < N; ++k) {
+            if (funnet[k])
+                continue;
+            for (size_t j = 0; j < ord.size(); ++j)
+                if (ord[j] == navn[k]) {
+                    if (verdi[k])
+                        *verdi[k] =
+                            j + 1 < ord.size() && qc_nivaa(ord[j + 1]) == 0 ? ord[j + 1] : std::u16string();
+                    funnet[k] = true;
+                    --igjen;
+                    break;
+                }
+        }
     }
-    return false;
+    return funnet;
 }
 
 std::u16string etikett(int16_t type, int32_t serienr) {
@@ -115,12 +128,13 @@ bool les(CTirbo& t, const LC_BGR& bgr, Gruppedata& d) {
         return false;
     d.serienr = t.LC_GetSn();
     d.p = punkter(t, antPkt);
-    giVerdi(t, antGi, u"..OBJTYPE", &d.objtype);
-    const bool linje = giVerdi(t, antGi, u"..RPJURLINJE", &d.jurLinje);
-    const bool punkt = giVerdi(t, antGi, u"..RPJURPUNKT", &d.jurPunkt);
-    d.jur = linje ? d.jurLinje : punkt ? d.jurPunkt : std::u16string();
-    d.harRadius = giVerdi(t, antGi, u"..RADIUS", &d.radius);
-    d.storbue = giVerdi(t, antGi, u"..STORBUE", nullptr);
+    // The first value of each element, from one pass over the lines.
+    std::u16string* verdi[] = {&d.objtype, &d.jurLinje, &d.jurPunkt, &d.radius, nullptr};
+    const auto funnet =
+        giVerdier(t, antGi, {u"..OBJTYPE", u"..RPJURLINJE", u"..RPJURPUNKT", u"..RADIUS", u"..STORBUE"}, verdi);
+    d.jur = funnet[1] ? d.jurLinje : funnet[2] ? d.jurPunkt : std::u16string();
+    d.harRadius = funnet[3];
+    d.storbue = funnet[4];
     return true;
 }
 
@@ -405,7 +419,7 @@ int16_t qc_merkAvgrensning() {
             return -1;
         if ((type == L_LINJE || type == L_KURVE || type == L_BUE || type == L_BUEP || type == L_SIRKEL ||
              type == L_SIRKELP) &&
-            giVerdi(*t, antGi, u"..OBJTYPE", nullptr))
+            giVerdier(*t, antGi, {u"..OBJTYPE"}, {nullptr})[0])
             m[static_cast<size_t>(nr)] = true;
     }
     for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_map>
 
 #include "Folders.h"
 #include "PV_Definisjon.h"
@@ -26,6 +27,47 @@ struct Indekser {
 Indekser& ix() {
     static Indekser i;
     return i;
+}
+
+// The entries found for names, by kind, occurrence and name: group after
+// group looks up the same element names.
+struct FunnetNokkel {
+    int type;
+    int forekomst;
+    std::u16string navn;
+    bool operator==(const FunnetNokkel&) const = default;
+};
+struct FunnetHash {
+    size_t operator()(const FunnetNokkel& n) const {
+        return std::hash<std::u16string>()(n.navn) * 31 + static_cast<size_t>(n.type * 1000 + n.forekomst);
+    }
+};
+std::unordered_map<FunnetNokkel, const IndeksPost*, FunnetHash>& funnet() {
+    static std::unordered_map<FunnetNokkel, const IndeksPost*, FunnetHash> f;
+    return f;
+}
+
+// Groups of the definition files as read once, by stream and place: group
+// after group of the data looks up the same few definitions.
+struct Lest {
+    std::u16string nokkelord;
+    TokenListe liste;
+};
+struct StedHash {
+    size_t operator()(const std::pair<const TekstStrom*, int64_t>& s) const {
+        return std::hash<const void*>()(s.first) ^ std::hash<int64_t>()(s.second) * 31;
+    }
+};
+using Lesekopier = std::unordered_map<std::pair<const TekstStrom*, int64_t>, std::vector<Lest>, StedHash>;
+Lesekopier& lest() {
+    static Lesekopier l;
+    return l;
+}
+
+// The remembered look-ups go with the indexes they were made in.
+void glemLest() {
+    lest().clear();
+    funnet().clear();
 }
 
 std::vector<IndeksPost>& tabell(int type) {
@@ -83,7 +125,7 @@ void leggTilFil(std::vector<IndeksPost>& v, TekstStrom& s, std::u16string_view n
 void sorter(std::vector<IndeksPost>& v) { std::stable_sort(v.begin(), v.end(), nokkelMindre); }
 
 // The entry of a name: exact by halving the range, else by upper case.
-const IndeksPost* finn(const std::vector<IndeksPost>& v, std::u16string_view navn, int forekomst) {
+const IndeksPost* finnIndeks(const std::vector<IndeksPost>& v, std::u16string_view navn, int forekomst) {
     const std::u16string nokkel(utenPunkter(navn));
     auto it = std::lower_bound(v.begin(), v.end(), nokkel,
                                [](const IndeksPost& p, const std::u16string& k) { return p.nokkel < k; });
@@ -100,6 +142,14 @@ const IndeksPost* finn(const std::vector<IndeksPost>& v, std::u16string_view nav
                ((it + 1)->nokkel == it->nokkel || storeBokstaver((it + 1)->nokkel) == stor))
             ++it;
     return &*it;
+}
+
+const IndeksPost* finn(int type, std::u16string_view navn, int forekomst) {
+    FunnetNokkel n{type, forekomst, std::u16string(navn)};
+    auto it = funnet().find(n);
+    if (it == funnet().end())
+        it = funnet().emplace(std::move(n), finnIndeks(tabell(type), navn, forekomst)).first;
+    return it->second;
 }
 
 // "DEF.SYN": the ZOZO file's own .DEF groups after its head, as a syntax file.
@@ -170,6 +220,7 @@ bool nokkelMindre(const IndeksPost& a, const IndeksPost& b) { return a.nokkel < 
 const std::vector<IndeksPost>& indeks(int type) { return tabell(type); }
 
 void nullstillIndekser() {
+    glemLest();
     auto& i = ix();
     i.defSyn.reset();
     if (!i.defSynNavn.empty()) {
@@ -180,6 +231,7 @@ void nullstillIndekser() {
 }
 
 int16_t byggKodeIndeks() {
+    glemLest();
     auto& v = ix().kode;
     v.clear();
     auto& strommer = definisjonsfiler().kodeStrom;
@@ -190,6 +242,7 @@ int16_t byggKodeIndeks() {
 }
 
 int16_t byggSyntaksIndeks() {
+    glemLest();
     auto& i = ix();
     i.syntaks.clear();
     if (int16_t r = lagDefSyn(); r < 0)
@@ -215,6 +268,7 @@ int16_t byggSyntaksIndeks() {
 }
 
 int16_t byggObjektIndeks() {
+    glemLest();
     auto& v = ix().objekt;
     v.clear();
     auto& strommer = definisjonsfiler().objektStrom;
@@ -224,9 +278,13 @@ int16_t byggObjektIndeks() {
     return 0;
 }
 
-void frigiKodeIndeks() { ix().kode = {}; }
+void frigiKodeIndeks() {
+    ix().kode = {};
+    glemLest();
+}
 
 void frigiSyntaksIndeks() {
+    glemLest();
     auto& i = ix();
     i.syntaks = {};
     i.defSyn.reset();
@@ -237,7 +295,10 @@ void frigiSyntaksIndeks() {
     }
 }
 
-void frigiObjektIndeks() { ix().objekt = {}; }
+void frigiObjektIndeks() {
+    ix().objekt = {};
+    glemLest();
+}
 
 int16_t qc_finnDefinisjon(int type, TokenListe& liste, std::u16string_view nokkelord,
                           std::u16string_view navn, int forekomst) {
@@ -245,19 +306,27 @@ int16_t qc_finnDefinisjon(int type, TokenListe& liste, std::u16string_view nokke
         return 0;
     if (utenPunkter(navn).empty())
         return -1;
-    const IndeksPost* p = finn(tabell(type), navn, forekomst);
+    const IndeksPost* p = finn(type, navn, forekomst);
     if (!p)
         return 0;
-    liste.clear();
-    qc_stromSettPos(*p->strom, p->posisjon);
-    int64_t pos = 0;
-    return qc_finnGruppe(*p->strom, nokkelord, liste, pos) ? 1 : -1;
+    std::vector<Lest>& her = lest()[{p->strom, p->posisjon}];
+    auto it = std::find_if(her.begin(), her.end(), [&](const Lest& l) { return l.nokkelord == nokkelord; });
+    if (it == her.end()) {
+        Lest l{std::u16string(nokkelord), {}};
+        qc_stromSettPos(*p->strom, p->posisjon);
+        int64_t pos = 0;
+        qc_finnGruppe(*p->strom, nokkelord, l.liste, pos);
+        her.push_back(std::move(l));
+        it = her.end() - 1;
+    }
+    liste = it->liste;
+    return liste.empty() ? -1 : 1;
 }
 
 int16_t qc_kjentNavn(int type, std::u16string_view navn) {
     if (type != IX_KODE && type != IX_SYNTAKS)
         return 0;
-    return finn(tabell(type), navn, 1) ? 1 : 0;
+    return finn(type, navn, 1) ? 1 : 0;
 }
 
 int16_t qc_flerfoldighet() { return ix().flerfoldighet; }

@@ -94,7 +94,8 @@ bool erBlank(int32_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
-int lesByte(TekstStrom& s) { return std::getc(s.fil); }
+// A stream belongs to one run on one thread: no lock a byte.
+int lesByte(TekstStrom& s) { return getc_unlocked(s.fil); }
 
 // The table's entry of a character; characters above 255 (decoded UTF-8)
 // are kept as they are and are never illegal.

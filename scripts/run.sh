@@ -12,7 +12,10 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   # Until layers carry their own command files, the view takes its draw
   # rules from this variable.
   export KOVLA_TEGNEREGLER="${KOVLA_TEGNEREGLER:-$root/sample/Eksempel.kom}"
-  exec "$root/build/bin/Kovla" "${samples[@]}"
+  # The sample's macro turns on the scale bar and the north arrow of the
+  # drawing set-up and opens the sample files one by one.
+  export KOVLA_EKSEMPEL="$root/sample"
+  exec "$root/build/bin/Kovla" "$root/sample/Eksempel.MKO"
 fi
 echo "No display: running tirbovis on the sample data instead of the map editor." >&2
 exec "$root/build/bin/tirbovis" --utvalg "$root/sample/Eksempel.utv" --endre "${samples[@]}"

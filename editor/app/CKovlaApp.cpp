@@ -29,9 +29,12 @@
 #include "KovlaOppdatering.h"
 #include "KovlaTjenester.h"
 #include "KovlaUi.h"
+#include "Kommandofil.h"
 #include "KovlaVinduTekster.h"
+#include "LI_Kataloger.h"
 #include "LangJobb.h"
 #include "Pekeverktoy.h"
+#include "Prosjektfil.h"
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "TempFiler.h"
@@ -116,6 +119,7 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     FyllKommandoregister(HentKommandoregister(), &KovlaHandlerFor);
     // No data has been open in this run yet.
     NullstillDataomraade();
+    GlemFilDialogValg();
     SettMakroKommandoId(0);
     SettTillattMakroKommandoId(0);
     register_ = std::make_unique<cRegister>(u"Jorvang", u"ZozoSkimra", u"L");
@@ -318,6 +322,8 @@ int CKovlaApp::ExitInstance()
     }
     vis_.reset();
     register_.reset();
+    if (slettIndeksKataloger_)
+        LI_SlettLagedeKataloger();
     if (HL_LoggErAapen())
         HL_FlettTempLogg();
     return kode_;
@@ -371,8 +377,13 @@ void CKovlaApp::FilKommandolinje(const cStartValg& valg)
         std::fclose(f);
         stier.push_back(UT_FraPath(p));
     }
-    if (ok)
-        OpenMakro(std::move(stier), HentHovedvinduHandle());
+    if (!ok)
+        return;
+    // A project opens the file list beside it, wherever the program started.
+    for (const std::u16string& sti : stier)
+        if (KommandolinjeordType(sti) == Kommandolinjeord::Prosjekt)
+            RettFillisteLinje(sti);
+    OpenMakro(std::move(stier), HentHovedvinduHandle());
 }
 
 void CKovlaApp::ByttObjDef(const std::u16string& sti)
@@ -402,11 +413,16 @@ bool CKovlaApp::BekreftAvslutning(bool spor)
     bool ok = false;
     bool slettIndeks = false;
     bool rens = false;
+    // Cleaning is offered when a file it would clean holds filler lines.
+    bool fyllLinjer = false;
+    for (const cApenFil& f : doc_->Filer())
+        if (!f.bakgrunn && !fyllLinjer)
+            fyllLinjer = HarFyllLinjer(UT_TilPath(f.navn));
     plat::qt::runModal([&] {
         cOppsett* o = HentOppsett();
         if (!o)
             return plat::qt::dialog::Cancel;
-        dlgAvslutt d(*o, Hovedvindu());
+        dlgAvslutt d(*o, fyllLinjer, Hovedvindu());
         const int svar = plat::qt::execDialog(d);
         ok = svar == plat::qt::dialog::Ok;
         slettIndeks = d.SlettIndeks();
@@ -421,6 +437,9 @@ bool CKovlaApp::BekreftAvslutning(bool spor)
     doc_->StengAlleFiler(!slettIndeks && !rens);
     if (rens)
         RensLukkedeFiler(filer);
+    // The index folders of the run (of files closed earlier, of documents'
+    // work files, of files that did not open) go when the bases are gone.
+    slettIndeksKataloger_ = slettIndeks || rens;
     return true;
 }
 

@@ -78,6 +78,8 @@ private:
     bool jobberStartet_ = false;
     bool avsluttet_ = false;
     int kode_ = 0;
+    // The exit deletes the index folders this run made.
+    bool slettIndeksKataloger_ = false;
 };
 
 // The running application (one per process).

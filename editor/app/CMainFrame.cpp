@@ -1,6 +1,7 @@
 #include "CMainFrame.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
@@ -58,6 +59,7 @@
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "WebJobber.h"
+#include "WebVenter.h"
 #include "WebLag.h"
 #include "Versjon.h"
 #include "cTransDll.h"
@@ -67,11 +69,14 @@ namespace pq = plat::qt;
 
 namespace {
 
-// The web layers: the user's image-service list brought up to date, the map
+// The web layers: the user's image-service list brought up to date, the
+// waiting for a service in a dialog, the map
 // window their dialogs ask for, and the screen's dpi for the tile choice.
 void startWebLag()
 {
     OppdaterBrukersTjenesteliste();
+    // A dialog that asks a service waits with the window alive.
+    InstallerWebVenter();
     SettKartvinduKilde([]() -> std::optional<cWebKartvindu> {
         CKovlaView* v = KovlaApp().View();
         if (!v)
@@ -346,6 +351,16 @@ bool CMainFrame::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::ToolTip && qobject_cast<QMenu*>(o))
         return VisMenytips(qobject_cast<QMenu*>(o), e);
+    if (e->type() == QEvent::MouseMove) {
+        // A menu shows no status tip for a greyed item: its reason, here.
+        if (auto* m = qobject_cast<QMenu*>(o)) {
+            const QAction* a = m->actionAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+            if (a && !a->isEnabled() && !a->statusTip().isEmpty())
+                statusBar()->showMessage(a->statusTip());
+            else if (!a || a->statusTip().isEmpty())
+                statusBar()->clearMessage();
+        }
+    }
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
         if (auto* m = qobject_cast<QMenu*>(o)) {
             QAction* a = m->activeAction();
@@ -642,12 +657,15 @@ void CMainFrame::OppdaterKommandotilstander()
         }
         // The previous base and settings are there while no macro runs.
         const bool forrige = id >= 32778 && id <= 32780;
-        bool ok = KommandoTilgjengelig(id, false, false) == KT_OK || (forrige && !MakroKjorer());
+        const int32_t tilstand = KommandoTilgjengelig(id, false, false);
+        bool ok = tilstand == KT_OK || (forrige && !MakroKjorer());
         if (ok && view_ && id == 32841)
             ok = view_->Historikk().HarForrige();
         if (ok && view_ && id == 33573)
             ok = view_->Historikk().HarNeste();
         a->setEnabled(ok);
+        // A greyed command tells why in the status bar.
+        a->setStatusTip(ok || tilstand == KT_OK ? QString() : q(KommandoGrunn(id, tilstand)));
     }
     oppdaterPanelMerker();
 }

@@ -191,7 +191,8 @@ void AapneDatafilerJobb()
     std::vector<std::u16string> navn;
     bool bakgrunn = false, stengFor = false, nyIndeks = false;
     pq::runModal([&] {
-        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne datafiler"), TilQString(HentArbeidskatalog()),
+        QFileDialog d(KovlaApp().Hovedvindu(), QStringLiteral("Åpne datafiler"),
+                      TilQString(FilDialogMappe(HentArbeidskatalog())),
                       QStringLiteral("KOVLA-filer (*.sos *.SOS *.las *.laz *.gml *.json *.geojson *.par *.kom);;"
                                      "ZOZO-filer (*.sos *.SOS);;LAS-filer (*.las *.laz);;GML-filer (*.gml);;"
                                      "JSON-filer (*.json *.geojson);;GPX-filer (*.gpx);;Shape-filer (*.shp);;"
@@ -209,6 +210,8 @@ void AapneDatafilerJobb()
         if (svar == pq::dialog::Ok) {
             for (const QString& f : d.selectedFiles())
                 navn.push_back(f.toStdU16String());
+            if (!navn.empty())
+                HuskFilDialogValg(navn.front());
             bakgrunn = bak->isChecked();
             stengFor = steng->isChecked();
             nyIndeks = ny->isChecked();

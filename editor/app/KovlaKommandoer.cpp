@@ -438,7 +438,13 @@ void hjelpInnhold()
     const std::filesystem::path side = UT_TilPath(HentHjelpesti());
     std::error_code ec;
     if (!std::filesystem::exists(side, ec)) {
+        // The pages are not shipped with the program: say where they belong.
         HL_StatusFeil(u"Hjelpesidene er ikke installert: " + UT_FraPath(side), false);
+        plat::notify({plat::NotifyKind::Info, u"Kovla - hjelp",
+                      u"Hjelpesidene er ikke installert.\n\nKovla viser hjelpen fra filen\n" + UT_FraPath(side) +
+                          u"\n\nLegg hjelpesidene (HTML, med index.html som forside) i mappen \"" +
+                          UT_FraPath(side.parent_path()) + u"\" ved siden av programmet.",
+                      plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
         return;
     }
     AapneDokument(UT_FraPath(side));

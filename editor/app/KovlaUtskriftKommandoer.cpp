@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "AppVerktoy.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
@@ -12,6 +13,8 @@
 #include "KovlaTegnDialoger.h"
 #include "LangJobb.h"
 #include "Pekeverktoy.h"
+#include "Tegnforklaringsfil.h"
+#include "UT_Sti.h"
 #include "Utskrift.h"
 #include "dlgFilUtskrift.h"
 
@@ -28,12 +31,24 @@ void utskriftVisRamme()
     v->TegnInvertert(ViVerktoy().Vindu(), a, n, 5);
 }
 
+// Without a legend file of its own, a print shows the legend that the
+// foreground's command file defines, written for it into the temporary
+// folder.
+std::u16string utskriftTegnforklaring(CLagAdmin& admin)
+{
+    const LagPeker fg = admin.Framgrunn();
+    const std::u16string kom = fg ? fg->Komfil() : std::u16string();
+    const std::u16string sti = UT_FraPath(UT_TilPath(HentTempKatalog()) / "Tegnforklaring_utskrift.sos");
+    return LagTegnforklaringsfil(kom, sti) ? sti : std::u16string();
+}
+
 void utskriftKlargjor()
 {
     static std::once_flag en;
     std::call_once(en, [] {
         RegistrerUtskriftsmeldinger();
         SettEtterUtskriftsomraade(&utskriftVisRamme);
+        SettTegnforklaringskilde(&utskriftTegnforklaring);
     });
 }
 

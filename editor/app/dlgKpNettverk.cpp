@@ -67,7 +67,7 @@ dlgKpNettverk::dlgKpNettverk(KpNettverkVerdier* verdier, std::u16string arbeidsk
     g->addWidget(bla, 5, 2);
     g->addWidget(nvEtikett(this, "(Hvis ikke oppgitt får du resultatet i editor)", kNvMerknad), 6, 1, 1, 2);
     g->setColumnMinimumWidth(1, 300);
-    g->addLayout(KpKnapperad(*this, QStringLiteral("OK"), QStringLiteral("Cancel")), 7, 0, 1, 3);
+    g->addLayout(KpKnapperad(*this, QStringLiteral("OK"), QStringLiteral("Avbryt")), 7, 0, 1, 3);
     bindCommand(liste_, kNvListe);
     bindCommand(gruppert_, kNvGruppert);
     bindCommand(bla, kNvBla);

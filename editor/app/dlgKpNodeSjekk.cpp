@@ -35,7 +35,7 @@ dlgKpNodeSjekk::dlgKpNodeSjekk(KpNodeSjekkVerdier* verdier, QWidget* forelder)
     lay->addWidget(new QLabel(QString::fromUtf8("fra en endenode blir denne logget."), this));
     lay->addWidget(skriv_);
     lay->addWidget(nullstill_);
-    lay->addLayout(KpKnapperad(*this, QStringLiteral("OK"), QStringLiteral("Cancel")));
+    lay->addLayout(KpKnapperad(*this, QStringLiteral("OK"), QStringLiteral("Avbryt")));
 }
 
 void dlgKpNodeSjekk::OnInitDialog()

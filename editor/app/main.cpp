@@ -1,9 +1,6 @@
 // The map editor Kovla.
-#include <QtCore/QLibraryInfo>
-#include <QtCore/QLocale>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
-#include <QtCore/QTranslator>
 #include <QtGui/QIcon>
 #include <QtGui/QSessionManager>
 #include <QtWidgets/QApplication>
@@ -18,8 +15,10 @@
 #include "CMainFrame.h"
 #include "HL_Melding.h"
 #include "KartRegelTegning.h"
+#include "KovlaQtTekster.h"
 #include "LangJobb.h"
 #include "KovlaStatisk.h"
+#include "Skjermgrense.h"
 #include "KovlaUi.h"
 #include "KovlaUiQt.h"
 #include "Utf.h"
@@ -69,27 +68,6 @@ void fangAvslutningssignaler(QApplication& app)
     sigaction(SIGINT, &sa, nullptr);
 }
 
-// Qt's own texts (buttons of message boxes, the file, colour and font
-// dialogs) in Norwegian like the rest of the program: the user's Norwegian
-// variant when the locale names one, else Bokmål, else Nynorsk, as far as
-// Qt's translations have them.
-void lastQtOversettelse(QApplication& app, QTranslator& oversettelse)
-{
-    QStringList sprak;
-    for (const QString& s : QLocale().uiLanguages())
-        if (s.startsWith(QLatin1String("nb")) || s.startsWith(QLatin1String("nn")) ||
-            s.startsWith(QLatin1String("no")))
-            sprak << s;
-    sprak << QStringLiteral("nb") << QStringLiteral("nn");
-    const QString mappe = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    for (const QString& s : sprak) {
-        if (oversettelse.load(QLocale(s), QStringLiteral("qtbase"), QStringLiteral("_"), mappe)) {
-            app.installTranslator(&oversettelse);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,8 +79,10 @@ int main(int argc, char** argv)
     // The icon of its windows, and the desktop entry the desktop knows them by.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kovla.png")));
     QGuiApplication::setDesktopFileName(QStringLiteral("kovla"));
-    QTranslator qtOversettelse;
-    lastQtOversettelse(qapp, qtOversettelse);
+    // Qt's own texts in Bokmål, like the rest of the program; windows inside
+    // the screen's work area.
+    InstallerKovlaQtTekster();
+    InstallerSkjermgrense();
     std::vector<std::u16string> argumenter;
     for (int i = 1; i < argc; ++i)
         argumenter.push_back(plat::fromUtf8(argv[i]));

@@ -35,12 +35,14 @@ struct RS_Farge {
     void SettFarge(uint32_t farge);
 };
 
-// One field of the kind: its label, its text as shown, and the items when it
-// is a list (the text is then one of them).
+// One field of the kind: its label, its text as shown, the items when it is
+// a list (the text is then one of them) and, for a list the page pairs with
+// a second one, the description of each item.
 struct RS_Felt {
     std::u16string Navn;
     std::u16string Tekst;
     std::vector<std::u16string> Valg;
+    std::vector<std::u16string> Beskrivelser;
 };
 
 struct RS_Verdier {

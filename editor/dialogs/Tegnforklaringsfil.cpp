@@ -1,11 +1,16 @@
 #include "Tegnforklaringsfil.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+#include <memory>
 
 #include "CTirbo.h"
+#include "LesTegneregler.h"
+#include "TegneJobb.h"
 #include "TegneTolk.h"
 #include "UT_Format.h"
+#include "Utf.h"
 
 namespace {
 
@@ -233,4 +238,29 @@ bool SkrivTegnforklaringsfil(CTirbo& b, const cTegneregler& regler, const cTegnf
     b.LC_WxGr(LC_SKRIV_NAA);
     b.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
     return true;
+}
+
+bool LagTegnforklaringsfil(const std::u16string& kommandofil, const std::u16string& sti)
+{
+    if (kommandofil.empty() || sti.empty())
+        return false;
+    CTirbo base;
+    base.LC_OpenBase();
+    cTegneregler regler(&base, nullptr, nullptr, nullptr);
+    cTegnforklaringsvalg valg;
+    if (!LesKommandofil(base, regler, kommandofil))
+        return false;
+    {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(plat::toUtf8(kommandofil).c_str(), "rb"),
+                                                          &std::fclose);
+        if (!f)
+            return false;
+        LesTegnforklaringDef(regler, f.get(), &valg.Oppsett);
+    }
+    cTegnforklaringsinnhold innhold = HentTegnforklaring(regler);
+    if (innhold.Grupper.empty())
+        return false;
+    MerkTegnforklaringselementer(innhold, true, {});
+    valg.Modus = 1;
+    return SkrivTegnforklaringsfil(base, regler, innhold, valg, sti);
 }

@@ -46,3 +46,9 @@ void MerkTegnforklaringselementer(cTegnforklaringsinnhold& innhold, bool heleFil
 // The title's text height is added to the top margin of valg.
 bool SkrivTegnforklaringsfil(CTirbo& base, const cTegneregler& regler, const cTegnforklaringsinnhold& innhold,
                              cTegnforklaringsvalg& valg, const std::u16string& sti);
+
+// The legend of a command file as a legend file at the path: every group
+// and element of the file's legend definition, laid out by its layout block.
+// False when the command file cannot be read, defines no legend, or the file
+// cannot be written.
+bool LagTegnforklaringsfil(const std::u16string& kommandofil, const std::u16string& sti);

@@ -4,6 +4,7 @@
 // the blank page. A page loads its record when shown (VisSide) and stores it
 // when left (Forlat); a page whose values cannot all be stored says so and
 // stays loaded, so that the editor can keep it shown.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,6 @@ struct LC_UTVALG;
 class KeFargeGruppe;
 class KeStrekProve;
 class KeSymbolGruppe;
-class KeParListe;
 
 // The page ids.
 enum : int32_t {
@@ -48,7 +48,10 @@ protected:
     dlgKommandofilEditor& editor_;
 };
 
-// One draw-rule page; its kind is fixed at construction.
+// One draw-rule page; its kind is fixed at construction. The page lays out
+// the kind's fields in its groups: radio buttons, code lists paired with
+// their descriptions, check boxes and number fields, each showing one value
+// of the page module (RegelSideVerdier).
 class dlgTegnTegneregel : public dlgKomfilSide {
 public:
     dlgTegnTegneregel(dlgKommandofilEditor& editor, int16_t type);
@@ -59,22 +62,38 @@ public:
 
     // The values as shown (for tests and the macro-free store).
     RS_Verdier Verdier() const;
+    // The control that shows the value of that name (the first of a paired
+    // list or a radio group's first button).
     QWidget* Felt(std::u16string_view navn) const;
     // The line page's drawn dash pattern (none on other pages).
     QWidget* StrekProve() const;
     // The point and area pages' symbol group (none on other pages).
     QWidget* Symbolgruppe() const;
 
+    // How one value is shown: the control, how it takes the value and how
+    // it gives it back.
+    struct Binding {
+        std::u16string navn;
+        QWidget* kontroll = nullptr;
+        std::function<void(const RS_Felt&)> vis;
+        std::function<std::u16string()> hent;
+    };
+
 protected:
     void OnInitDialog() override;
 
 private:
     void bygg();
+    QWidget* byggStrek();
+    QWidget* byggPunkt();
+    QWidget* byggTekst();
+    QWidget* byggFlate();
+    QWidget* byggRaster();
     void vis(const RS_Verdier& v);
     void registrer();
     void oppdaterStrekProve();
-    const char16_t* settFelt() const;
-    bool erSymbolfelt(std::u16string_view navn) const;
+    void oppdaterAktive();
+    void fyllLister();
 
     int16_t type_;
     Tegneregel* regel_ = nullptr;
@@ -85,8 +104,13 @@ private:
     KeFargeGruppe* bakgrunn_ = nullptr;
     KeStrekProve* strekProve_ = nullptr;
     KeSymbolGruppe* symbol_ = nullptr;
-    KeParListe* font_ = nullptr;
-    std::vector<std::pair<std::u16string, QWidget*>> felt_;
+    std::vector<Binding> felt_;
+    // Run after the values are shown and when a choice changes: enables the
+    // controls that belong to the choices made.
+    std::vector<std::function<void()>> aktivering_;
+    // Run when the page gets another rule set (lists of fonts, BDS files,
+    // raster patterns).
+    std::vector<std::function<void(const cTegneregler*)>> lister_;
 };
 
 class dlgTegnTegneregelStrek : public dlgTegnTegneregel {

@@ -49,6 +49,12 @@ void lesPunkter(CTirbo& t, int32_t fra, int32_t til, std::vector<double>& a, std
 {
     a.clear();
     n.clear();
+    if (fra >= 1 && fra <= til && til <= t.LC_AntPkt()) {
+        // All in the buffer: copied at once.
+        a.assign(t.Ost() + fra - 1, t.Ost() + til);
+        n.assign(t.Nord() + fra - 1, t.Nord() + til);
+        return;
+    }
     for (int32_t p = fra; p <= til; ++p) {
         double e = 0, no = 0;
         t.LC_GetTK(p, &e, &no);

@@ -25,6 +25,7 @@ namespace {
 
 constexpr HL_Tekst kDatafilTekster[] = {
     {14, u"3,Logisk feil ved data-fil. ( Feil eller mangel i filhode eller filslutt.)\nFil:  <T>"},
+    {15, u"3,Datafilen er tom, den åpnes ikke:\n<T>"},
     {20, u"3,Filen er i basen fra før: "},
     {73, u"2,Filene i basen har ulikt koordinatsystem.  Se loggfil."},
     {96, u"3,Feilet på å sette <T> til aktuell katalog !"},
@@ -235,6 +236,44 @@ void OppdaterDigitaliseringsFil(CLagAdmin& admin)
     admin.SettDigitaliseringsFil(fil);
 }
 
+int16_t AapneEtterType(CTirbo& base, std::u16string_view sti, int16_t idx, int16_t fremdrift, bool etterInnhold,
+                       plat::CriticalSection* laas, LC_FILADM** pFil, int16_t* status)
+{
+    RegistrerDatafilMeldinger();
+    *status = 0;
+    const std::u16string navn(sti);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(UT_TilPath(navn), ec) && std::filesystem::file_size(UT_TilPath(navn), ec) == 0 &&
+        !ec) {
+        HL_ModulMelding(u"KOVLA", 15, u"(OpenDatafil)", navn);
+        *status = LC_APNE_IKKE_ZOZO;
+        return 0;
+    }
+    int16_t ok = 0;
+    uint64_t slutt = 0;
+    // A file named .sos that is no ZOZO file is refused by the file base
+    // with its own message; it is never handed to OGR.
+    if (HarEndelseI(navn, u".sos") || (etterInnhold && base.HO_TestZOZO(navn, &slutt))) {
+        ok = base.LC_OpenSos(navn, idx, fremdrift, pFil, status);
+    } else if (!HarEndelseI(navn, u".gpx") && UT_ErXmlFil(navn.c_str())) {
+        GmlPeker gml(InitGml(&base, laas, navn));
+        if (!gml)
+            return 0;
+        ok = base.LC_OpenGml(gml.get(), navn, idx, fremdrift, pFil, status);
+        if (!ok && gml->Formatfeil())
+            ok = base.LC_OpenOgr(navn, idx, fremdrift, pFil, status);
+    } else if (!HarEndelseI(navn, u".las") && !HarEndelseI(navn, u".laz")) {
+        ok = base.LC_OpenOgr(navn, idx, fremdrift, pFil, status);
+    } else {
+        ok = base.LC_OpenLas(navn, idx, fremdrift, pFil, status, 0);
+    }
+    // The readers tell why a file does not open; only a file that went
+    // missing meanwhile is told here.
+    if (!ok && *status == LC_APNE_MANGLER)
+        HL_ModulMelding(u"KOVLA", 14, u"(OpenDatafil)", navn);
+    return ok;
+}
+
 bool OpenDatafil(std::u16string_view sti, const LagPeker& lag, bool nyIndeks, bool rapporter)
 {
     RegistrerDatafilMeldinger();
@@ -266,25 +305,7 @@ bool OpenDatafil(std::u16string_view sti, const LagPeker& lag, bool nyIndeks, bo
             const int16_t idx = nyIndeks ? LC_IDX_BYGG : LC_IDX_GJENBRUK;
             const int16_t fremdrift = rapporter ? 1 : 0;
             int16_t status = 0;
-            int16_t ok = 0;
-            bool meldt = false;
-            if (HarEndelseI(navn, u".sos")) {
-                ok = base.LC_OpenSos(navn, idx, fremdrift, &pFil, &status);
-            } else if (!HarEndelseI(navn, u".gpx") && UT_ErXmlFil(navn.c_str())) {
-                GmlPeker gml(InitGml(&base, nullptr, navn));
-                if (!gml)
-                    return false;
-                ok = base.LC_OpenGml(gml.get(), navn, idx, fremdrift, &pFil, &status);
-                if (!ok && gml->Formatfeil()) {
-                    ok = base.LC_OpenOgr(navn, idx, fremdrift, &pFil, &status);
-                    meldt = !ok;
-                }
-            } else if (!HarEndelseI(navn, u".las") && !HarEndelseI(navn, u".laz")) {
-                ok = base.LC_OpenOgr(navn, idx, fremdrift, &pFil, &status);
-                meldt = !ok;
-            } else {
-                ok = base.LC_OpenLas(navn, idx, fremdrift, &pFil, &status, 0);
-            }
+            const int16_t ok = AapneEtterType(base, navn, idx, fremdrift, false, nullptr, &pFil, &status);
             if (!ok && status == LC_APNE_APEN && pFil) {
                 // Open already under another spelling of its name.
             } else if (!ok) {
@@ -292,8 +313,6 @@ bool OpenDatafil(std::u16string_view sti, const LagPeker& lag, bool nyIndeks, bo
                     HL_ModulMelding(u"KOVLA", 116, u"(OpenDatafil)", navn);
                 else if (status == LC_APNE_APEN)
                     HL_ModulMelding(u"KOVLA", 20, u"(OpenDatafil)", navn);
-                else if (meldt)
-                    HL_ModulMelding(u"KOVLA", 14, u"(OpenDatafil)", navn);
                 HL_SkrivLoggLinje(UT_Fmt(u"Kan ikke åpne %s (status %hd).", navn, status));
                 return false;
             } else {

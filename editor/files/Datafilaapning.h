@@ -83,6 +83,13 @@ void NullstillDataomraade();
 // Clear while OpenDatafil works (the map's overlays wait for it).
 bool LagAdminKlar();
 
+// Opens one data file into the base by its kind: a ZOZO file by its ".sos"
+// name (or, with etterInnhold, by its content), a GML or other XML document (OGR when the GML reader
+// cannot read it), a point cloud, any other vector file through OGR. An
+// empty file is refused. Every refusal is told once, naming the file (the
+// file base tells its own); the status is the file base's.
+int16_t AapneEtterType(CTirbo& base, std::u16string_view sti, int16_t idx, int16_t fremdrift, bool etterInnhold,
+                       plat::CriticalSection* laas, LC_FILADM** pFil, int16_t* status);
 // Opens the file into the layer's base unless it holds it already, then the
 // steps after an open. Every failure is reported by message; true when the
 // file is in the layer afterwards.
@@ -117,7 +124,7 @@ void HentKoordsysOgEnhet(CLagAdmin& admin, int16_t& koordsys, double& enhet);
 // extension, and the file.
 std::vector<std::pair<std::u16string, LC_FILADM*>> FilListeForgrunn(CLagAdmin& admin);
 
-// Adds this road's messages (14, 20, 73, 96, 116, 119) to the table.
+// Adds this road's messages (14, 15, 20, 73, 96, 116, 119) to the table.
 void RegistrerDatafilMeldinger();
 
 // The extension of the path, with its dot, compared without regard to case.

@@ -6,6 +6,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QVBoxLayout>
 
+#include "AppVerktoy.h"
 #include "UiThread.h"
 
 QString FilDialogTekst(std::u16string_view s)
@@ -28,9 +29,9 @@ QGroupBox* LagArbeidskatalogBoks(QWidget* eier, std::u16string_view katalog, QLa
 bool VelgFilTilFelt(QWidget* eier, QLineEdit* felt, const QString& tittel, const QString& filter,
                     std::u16string_view katalog)
 {
-    // The chooser starts in the work folder; the current directory is
-    // never changed for it.
-    QFileDialog d(eier, tittel, FilDialogTekst(katalog), filter);
+    // The chooser starts in the work folder, or where the user chose last;
+    // the current directory is never changed for it.
+    QFileDialog d(eier, tittel, FilDialogTekst(FilDialogMappe(katalog)), filter);
     d.setFileMode(QFileDialog::AnyFile);
     d.setOption(QFileDialog::DontConfirmOverwrite);
     if (!felt->text().isEmpty())
@@ -38,6 +39,7 @@ bool VelgFilTilFelt(QWidget* eier, QLineEdit* felt, const QString& tittel, const
     if (plat::qt::execDialog(d) != plat::qt::dialog::Ok || d.selectedFiles().isEmpty())
         return false;
     felt->setText(d.selectedFiles().front());
+    HuskFilDialogValg(d.selectedFiles().front().toStdU16String());
     return true;
 }
 

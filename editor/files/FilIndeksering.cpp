@@ -171,34 +171,11 @@ void cFilIndeksering::indekserTraad(cIndekseringsMottaker* mottaker)
         const int16_t idx = jobb->nyIndeks ? LC_IDX_BYGG : LC_IDX_GJENBRUK;
         LC_FILADM* fil = nullptr;
         int16_t status = 0;
-        int16_t ok = 0;
-        bool meld = true;
-        uint64_t slutt = 0;
-        if (base->HO_TestZOZO(sti, &slutt)) {
-            ok = base->LC_OpenSos(sti, idx, 1, &fil, &status);
-        } else if (!HarEndelseI(sti, u".gpx") && UT_ErXmlFil(sti.c_str())) {
-            GmlPeker gml(InitGml(base.get(), laas_.get(), sti));
-            if (gml) {
-                ok = base->LC_OpenGml(gml.get(), sti, idx, 1, &fil, &status);
-                if (!ok) {
-                    // The reader has reported a document it read and found faulty.
-                    meld = gml->Formatfeil();
-                    if (meld)
-                        ok = base->LC_OpenOgr(sti, idx, 1, &fil, &status);
-                }
-            }
-        } else if (!HarEndelseI(sti, u".las") && !HarEndelseI(sti, u".laz")) {
-            ok = base->LC_OpenOgr(sti, idx, 1, &fil, &status);
-        } else {
-            ok = base->LC_OpenLas(sti, idx, 1, &fil, &status, 0);
-        }
+        const int16_t ok = AapneEtterType(*base, sti, idx, 1, true, laas_.get(), &fil, &status);
         if (ok && fil) {
             base->LC_FlyttDatafil_Start(fil);
             std::lock_guard lock(*laas_);
             resultater_.push_back({jobb->lag, fil});
-        } else if (meld) {
-            RegistrerDatafilMeldinger();
-            HL_ModulMelding(u"KOVLA", 14, u"", sti);
         }
     }
     igjen_.fetch_add(base->LC_AntallFiler());

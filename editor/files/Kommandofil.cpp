@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "AppVerktoy.h"
@@ -121,6 +122,15 @@ Kommandolinjeord KommandolinjeordType(std::u16string_view ord)
     return Kommandolinjeord::Ukjent;
 }
 
+void RegistrerKommandolinjeMeldinger()
+{
+    static constexpr HL_Tekst kTekster[] = {
+        {23, u"3,Kommandolinje: ukjent filtype, filen er ikke åpnet:\n<T>"},
+    };
+    static std::once_flag gjort;
+    std::call_once(gjort, [] { HL_LeggTilTekster(kTekster); });
+}
+
 bool LJ_Kommandolinje(const std::vector<std::u16string>& ord, CLagAdmin& admin, const cKommandolinjeMottak& mottak)
 {
     bool zoom = false;
@@ -142,7 +152,9 @@ bool LJ_Kommandolinje(const std::vector<std::u16string>& ord, CLagAdmin& admin, 
             zoom = false;
             break;
         default:
-            HL_VisNotis(u"Kommandolinje: ukjent filtype, ikke åpnet: " + o);
+            // Told like every file that does not open, in a box and the log.
+            RegistrerKommandolinjeMeldinger();
+            HL_ModulMelding(u"KOVLA", 23, u"(LJ_Kommandolinje)", o);
             zoom = false;
             break;
         }

@@ -41,13 +41,16 @@ enum class Kommandolinjeord {
 };
 Kommandolinjeord KommandolinjeordType(std::u16string_view ord);
 
-// Opens what the words name into the foreground layer, in order, until the
-// long job is aborted: data files through datafil, file lists by FilOpen,
-// command files by LJ_OpenKomm; a word of no known kind gets a message
-// naming it. True when the last word was a data file or a file
-// list that named a data file (the caller then zooms to all data).
+// What the command line hands on: data files, and the file lists' receiver.
 struct cKommandolinjeMottak {
     std::function<void(const std::u16string& sti, const LagPeker& lag)> datafil;
     cFillisteMottak filliste;
 };
+// Adds the command line's message (23: a word of a kind it cannot open).
+void RegistrerKommandolinjeMeldinger();
+// Opens what the words name into the foreground layer, in order, until the
+// long job is aborted: data files through datafil, file lists by FilOpen,
+// command files by LJ_OpenKomm; a word of no known kind gets message 23
+// naming it. True when the last word was a data file or a file
+// list that named a data file (the caller then zooms to all data).
 bool LJ_Kommandolinje(const std::vector<std::u16string>& ord, CLagAdmin& admin, const cKommandolinjeMottak& mottak);

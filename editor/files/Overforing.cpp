@@ -10,6 +10,7 @@
 #include "CLagAdmin.h"
 #include "GP_Knutepunkt.h"
 #include "Mottakere.h"
+#include "Naermeste.h"
 #include "UT_Tegnsett.h"
 #include "VisVariabler.h"
 #include "cOppsett.h"
@@ -68,6 +69,11 @@ void cOppsett::Aktiver()
 void cOppsett::AktiverKataloger()
 {
     Pekevalg().Sett({til16(PekPassiv), til16(PekRaster)});
+    // The pointing search reads them from its own settings.
+    PekeInnstillinger().Endre([this](cPekeInnstillinger& p) {
+        p.VelgUavhengigAvUtvalg = PekPassiv != 0;
+        p.PekRaster = PekRaster != 0;
+    });
     AppKataloger k = HentAppKataloger();
     k.arbeid = KatalogArbeid;
     k.program = KatalogProgram;

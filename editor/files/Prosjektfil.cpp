@@ -1,13 +1,17 @@
 #include "Prosjektfil.h"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "AppVerktoy.h"
 #include "CTirbo.h"
+#include "WebLag.h"
+#include "WfsLag.h"
 #include "FilListe.h"
 #include "Notify.h"
+#include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
@@ -61,7 +65,80 @@ void prosjektSkrivLinjer(const fs::path& fil, const std::vector<std::u16string>&
     SkrivFilHvisEndret(fil, UT_TilUtf8(tekst));
 }
 
+// The service's name as the service list gives it, with the open or
+// closed mark of the WMS dialog's list.
+std::u16string tjenestenavn(const CWebTjeneste& k, bool merke)
+{
+    const cTjenesteInfo* t = k.Tjeneste();
+    if (!t)
+        return {};
+    if (!merke)
+        return t->Title;
+    return t->Title + (t->IsOpenData == u"true" ? u" (Åpen)" : u" (Lukket)");
+}
+
+// The lines every web layer's block shares after the format lines.
+void webFelles(std::vector<std::u16string>& l, const cDatalag& lag)
+{
+    l.push_back(UT_Fmt(u"..TegnTjeneste %d", lag.SkalTegnes() ? 1 : 0));
+    l.push_back(u"..LagNavn " + prosjektSitat(lag.Navn()));
+    l.push_back(UT_Fmt(u"..Synlighet %d", static_cast<int>(std::lround(lag.Synlighet() * 100.0 / 255.0))));
+}
+
+std::u16string lagLinje(std::u16string_view navn)
+{
+    return u"..Lag " + prosjektSitat(navn) + u" 1";
+}
+
 } // namespace
+
+void SamleValgteWmsLag(const std::vector<std::unique_ptr<WmsLag>>& lag, std::vector<std::u16string>& valgte)
+{
+    for (const auto& l : lag) {
+        if (l->valgt && !l->Name.empty())
+            valgte.push_back(l->Title);
+        else
+            SamleValgteWmsLag(l->barn, valgte);
+    }
+}
+
+std::vector<std::u16string> WeblagLinjer(const cDatalag& lag)
+{
+    std::vector<std::u16string> l;
+    const std::shared_ptr<cWebLagDel> del = lag.WebDel();
+    if (const auto web = std::dynamic_pointer_cast<cWebLag>(del)) {
+        if (const auto wms = web->Wms(); wms && lag.Type() == LT_WMS) {
+            l.push_back(u"..WMSTjeneste " + prosjektSitat(tjenestenavn(*wms, true)));
+            l.push_back(u"..DataFormat " + prosjektSitat(wms->bildeformat));
+            l.push_back(u"..InfoFormat " + prosjektSitat(wms->infoformat));
+            const uint32_t f = wms->bakgrunnsfarge;
+            l.push_back(UT_Fmt(u"..Bakgrunnsfarge %d %d %d", static_cast<int>(f & 0xFF), static_cast<int>((f >> 8) & 0xFF),
+                               static_cast<int>((f >> 16) & 0xFF)));
+            l.push_back(UT_Fmt(u"..Transparent %d", wms->transparent ? 1 : 0));
+            webFelles(l, lag);
+            std::vector<std::u16string> valgte;
+            SamleValgteWmsLag(wms->lag, valgte);
+            for (const auto& v : valgte)
+                l.push_back(lagLinje(v));
+        } else if (const auto wmts = web->Wmts(); wmts && lag.Type() == LT_WMTS) {
+            l.push_back(u"..WMSTjeneste " + prosjektSitat(tjenestenavn(*wmts, true)));
+            l.push_back(u"..DataFormat " + prosjektSitat(wmts->format));
+            webFelles(l, lag);
+            if (const WmtsLag* valgt = wmts->ValgtLag())
+                l.push_back(lagLinje(valgt->Title));
+        }
+    } else if (const auto wfs = std::dynamic_pointer_cast<cWfsLag>(del); wfs && lag.Type() == LT_WFS) {
+        if (const auto k = wfs->Klient()) {
+            l.push_back(u"..WFSTjeneste " + prosjektSitat(tjenestenavn(*k, false)));
+            l.push_back(u"..DataFormat " + prosjektSitat(k->format));
+            webFelles(l, lag);
+            for (const auto& t : k->typer)
+                if (t->valgt)
+                    l.push_back(lagLinje(t->Title));
+        }
+    }
+    return l;
+}
 
 void cProsjektfil::dialogblokk(std::vector<std::u16string>& linjer, std::u16string_view kommando,
                                const LagPeker& lag)
@@ -119,7 +196,17 @@ std::vector<std::u16string> cProsjektfil::LagLinjer(CLagAdmin& admin, const fs::
             dialogblokk(l, u"Lag/OppsettDatalag", lag);
         else if (t == LT_RUTENETT)
             dialogblokk(l, u"Lag/NyttRutenettlag", lag);
-        // Web layers come with their set-up dialogs.
+        else if (t == LT_WMS || t == LT_WMTS || t == LT_WFS) {
+            std::vector<std::u16string> verdier = WeblagLinjer(*lag);
+            if (verdier.empty())
+                continue;
+            kommando(t == LT_WFS ? u"Fil/WFS" : u"Fil/WMS");
+            for (auto& v : verdier)
+                l.push_back(std::move(v));
+            // A feature layer is a data layer too: its drawing set-up.
+            if (t == LT_WFS)
+                dialogblokk(l, u"Lag/OppsettDatalag", lag);
+        }
     }
     dialogblokk(l, u"Lag/Administrasjon", nullptr);
     kommando(u"Tegn/Nytt");

@@ -5,6 +5,7 @@
 // run.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,18 @@ private:
 
     ProsjektDialogverdier dialoger_;
 };
+
+struct WmsLag;
+
+// The selected layers of a WMS layer tree, depth first in tree order: a
+// layer that can be requested (it has a name) and is selected is taken
+// (its titles, as the WMS dialog lists them) and its sub-layers not
+// visited; the sub-layers of every other layer are.
+void SamleValgteWmsLag(const std::vector<std::unique_ptr<WmsLag>>& lag, std::vector<std::u16string>& valgte);
+// The value lines of a WMS, WMTS or WFS layer's block ("Fil/WMS" or
+// "Fil/WFS"): the service, its formats, the layer's drawing switch, name and
+// opacity and its selected layers; none for a layer without a client.
+std::vector<std::u16string> WeblagLinjer(const cDatalag& lag);
 
 // Before a project opens: the overview file of an earlier run's temporary
 // folder (under the temporary root tempRot) is taken from this run's

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <string_view>
 #include <unistd.h>
 
@@ -49,6 +50,60 @@ bool rensSkrivAlt(int fd, const std::string& data)
 
 } // namespace
 
+// Hands each line of the text (its content and its end) to ta; stops when
+// ta says so.
+template <class Ta>
+void rensLinjer(std::string_view data, Ta ta)
+{
+    for (size_t pos = 0; pos < data.size();) {
+        size_t slutt = data.find_first_of("\r\n", pos);
+        const size_t innholdSlutt = slutt == std::string_view::npos ? data.size() : slutt;
+        if (slutt != std::string_view::npos)
+            slutt = data[slutt] == '\r' && slutt + 1 < data.size() && data[slutt + 1] == '\n' ? slutt + 2 : slutt + 1;
+        else
+            slutt = data.size();
+        if (!ta(data.substr(pos, innholdSlutt - pos), data.substr(pos, slutt - pos)))
+            return;
+        pos = slutt;
+    }
+}
+
+bool HarFyllLinjer(const std::filesystem::path& fil)
+{
+    if (UT_SammenlignI(UT_FraPath(fil.extension()), u".sos") != 0)
+        return false;
+    std::ifstream inn(fil, std::ios::binary);
+    if (!inn)
+        return false;
+    // A block at a time; a line cut at a block's end is seen whole in the
+    // next block, which starts with the last line end's successor.
+    constexpr size_t kBlokk = size_t{1} << 20;
+    std::string data;
+    std::string rest;
+    bool funnet = false;
+    while (!funnet && inn) {
+        data = rest;
+        const size_t start = data.size();
+        data.resize(start + kBlokk);
+        inn.read(data.data() + start, static_cast<std::streamsize>(kBlokk));
+        data.resize(start + static_cast<size_t>(inn.gcount()));
+        const bool slutt = !inn;
+        size_t siste = slutt ? data.size() : data.find_last_of("\r\n");
+        if (siste == std::string::npos) {
+            rest = std::move(data);
+            continue;
+        }
+        if (!slutt)
+            ++siste;
+        rensLinjer(std::string_view(data).substr(0, siste), [&](std::string_view innhold, std::string_view) {
+            funnet = rensErFyll(innhold);
+            return !funnet;
+        });
+        rest = data.substr(siste);
+    }
+    return funnet;
+}
+
 RensUtfall RensZozoFil(const std::filesystem::path& fil, std::u16string* feil)
 {
     const auto svikt = [&](std::u16string tekst) {
@@ -86,20 +141,13 @@ RensUtfall RensZozoFil(const std::filesystem::path& fil, std::u16string* feil)
     std::string ren;
     ren.reserve(data.size());
     bool fjernet = false;
-    for (size_t pos = 0; pos < data.size();) {
-        size_t slutt = data.find_first_of("\r\n", pos);
-        const size_t innholdSlutt = slutt == std::string::npos ? data.size() : slutt;
-        if (slutt != std::string::npos) {
-            slutt = data[slutt] == '\r' && slutt + 1 < data.size() && data[slutt + 1] == '\n' ? slutt + 2 : slutt + 1;
-        } else {
-            slutt = data.size();
-        }
-        if (rensErFyll(std::string_view(data).substr(pos, innholdSlutt - pos)))
+    rensLinjer(data, [&](std::string_view innhold, std::string_view linje) {
+        if (rensErFyll(innhold))
             fjernet = true;
         else
-            ren.append(data, pos, slutt - pos);
-        pos = slutt;
-    }
+            ren.append(linje);
+        return true;
+    });
     if (!fjernet)
         return RensUtfall::Urort;
 

@@ -12,3 +12,6 @@ enum class RensUtfall { Urort, Renset, Feil };
 // is. The file is replaced whole (a temporary file beside it, renamed over
 // it); on a failure it is untouched and *feil says why.
 RensUtfall RensZozoFil(const std::filesystem::path& fil, std::u16string* feil = nullptr);
+// Whether a ZOZO file (.sos) holds such lines, so that cleaning would change
+// it; read a block at a time, up to the first.
+bool HarFyllLinjer(const std::filesystem::path& fil);

@@ -59,6 +59,10 @@ const cInnstilling<cParamDoc> kTabell[] = {
     {kVis, u"Koordsys", b2, F(Koordsys), 0, A | S},
     {kVis, u"TrcMstk", b4, F(TrcMstk), 50, A | S},
     {kVis, u"TrcSerie", b4, F(TrcSerie), 3, A | S},
+    // What the status bar shows of the current group comes back with the
+    // other view settings rather than being lost at every exit.
+    {kVis, u"Gruppefelt", sz, F(Gruppefelt), u"", A | S},
+    {kVis, u"GruppefeltMedNavn", b4, F(GruppefeltMedNavn), 1, A | S},
     {u"\\Vis\\Arbeidsliste", u"Arbeidsliste", b4, F(Arbeidsliste.Arbeidsliste), -1, A | S},
     {u"\\Vis\\Arbeidsliste", u"LinjeValgt", b4, F(Arbeidsliste.LinjeValgt), -1, A | S},
     {u"\\Vis\\Arbeidsliste", u"KolonneSortert", b4, F(Arbeidsliste.KolonneSortert), -1, A | S},

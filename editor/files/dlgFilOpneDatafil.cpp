@@ -9,6 +9,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "AppVerktoy.h"
 #include "QtTekst.h"
 #include "CLagAdmin.h"
 
@@ -81,15 +82,17 @@ void dlgFilOpneDatafil::OnInitDialog()
 void dlgFilOpneDatafil::onCommand(int id, int varsel)
 {
     if (id == kOdBla) {
-        QFileDialog d(this, QStringLiteral("Finn datafil"), TilQString(arbeidskatalog_),
+        QFileDialog d(this, QStringLiteral("Finn datafil"), TilQString(FilDialogMappe(arbeidskatalog_)),
                       QStringLiteral("KOVLA-filer (*.sos *.SOS *.gml *.json *.las *.laz);;ZOZO-filer (*.sos *.SOS);;"
                                      "GML-filer (*.gml);;JSON-filer (*.json);;LAS-filer (*.las *.laz);;Alle filer (*)"));
         d.setFileMode(QFileDialog::ExistingFile);
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         if (!fil_->text().isEmpty())
             d.selectFile(fil_->text());
-        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty())
+        if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) {
             fil_->setText(d.selectedFiles().front());
+            HuskFilDialogValg(d.selectedFiles().front().toStdU16String());
+        }
         return;
     }
     cKovlaDialog::onCommand(id, varsel);

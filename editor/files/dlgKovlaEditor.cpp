@@ -93,12 +93,14 @@ void dlgEditorFilnavn::onCommand(int id, int varsel)
     if (id == 12008) {
         const QString filter = keQ(filtype_ + u"-filer (*." + endelse_ + u");;Alle filer (*)");
         const QString tittel = keQ((lese_ ? u"Finn " : u"Ny ") + filtype_ + u"-fil");
-        const QString start = felt_->text().isEmpty() ? keQ(HentArbeidskatalog()) : felt_->text();
+        const QString start = felt_->text().isEmpty() ? keQ(FilDialogMappe(HentArbeidskatalog())) : felt_->text();
         const QString valgt = lese_ ? QFileDialog::getOpenFileName(this, tittel, start, filter)
                                     : QFileDialog::getSaveFileName(this, tittel, start, filter, nullptr,
                                                                    QFileDialog::DontConfirmOverwrite);
-        if (!valgt.isEmpty())
+        if (!valgt.isEmpty()) {
+            HuskFilDialogValg(valgt.toStdU16String());
             felt_->setText(valgt);
+        }
         return;
     }
     cKovlaDialog::onCommand(id, varsel);

@@ -152,7 +152,8 @@ void dlgAboutBase::OnInitDialog()
     SpillAvKontroller();
 }
 
-dlgAvslutt::dlgAvslutt(const cOppsett& oppsett, QWidget* forelder) : cKovlaDialog(forelder)
+dlgAvslutt::dlgAvslutt(const cOppsett& oppsett, bool fyllLinjer, QWidget* forelder)
+    : cKovlaDialog(forelder), fyllLinjer_(fyllLinjer)
 {
     setWindowTitle(QStringLiteral("ZOZO-Skimra"));
     auto* lay = new QVBoxLayout(this);
@@ -160,7 +161,7 @@ dlgAvslutt::dlgAvslutt(const cOppsett& oppsett, QWidget* forelder) : cKovlaDialo
     slett_ = new QCheckBox(QStringLiteral("Slett indeksfiler"), this);
     rens_ = new QCheckBox(QStringLiteral("Rens ZOZO-filer"), this);
     slett_->setChecked(oppsett.SlettIndeks != 0);
-    rens_->setChecked(oppsett.Rens != 0);
+    rens_->setChecked(oppsett.Rens != 0 && fyllLinjer);
     lagretSlett_ = slett_->isChecked();
     lay->addWidget(slett_);
     lay->addWidget(rens_);
@@ -201,8 +202,10 @@ void dlgAvslutt::OnInitDialog()
 {
     cKovlaDialog::OnInitDialog();
     lukkeregel();
-    // It shows the stored choice; it is changed in the settings.
-    rens_->setEnabled(false);
+    // Without filler lines in the files there is nothing to clean.
+    rens_->setEnabled(fyllLinjer_);
+    if (!fyllLinjer_)
+        rens_->setToolTip(QStringLiteral("Filene har ingen utblanket tekst å rense bort."));
     SpillAvKontroller();
 }
 

@@ -61,10 +61,13 @@ protected:
 
 class dlgAvslutt : public cKovlaDialog {
 public:
-    dlgAvslutt(const cOppsett& oppsett, QWidget* forelder);
+    // "Rens ZOZO-filer" is offered only when the files hold filler lines
+    // (fyllLinjer); it starts with the stored choice.
+    dlgAvslutt(const cOppsett& oppsett, bool fyllLinjer, QWidget* forelder);
     bool SlettIndeks() const;
     bool Rens() const;
     QCheckBox* SlettIndeksBoks() const { return slett_; }
+    QCheckBox* RensBoks() const { return rens_; }
 
 protected:
     void OnInitDialog() override;
@@ -75,6 +78,7 @@ private:
     QCheckBox* slett_;
     QCheckBox* rens_;
     bool lagretSlett_ = false;
+    bool fyllLinjer_ = false;
 };
 
 class dlgBekreft : public cKovlaDialog {

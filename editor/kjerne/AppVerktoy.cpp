@@ -31,6 +31,7 @@ struct Tilstand {
     CZozoObjDef* objDef = nullptr;
     CTirboTransformasjon* trans = nullptr;
     std::u16string hjelpesti;
+    std::u16string filDialogMappe; // the folder last chosen in a file dialog
 };
 
 Tilstand& tilstand()
@@ -68,6 +69,8 @@ void SettAppKataloger(const AppKataloger& kataloger)
 {
     auto& t = tilstand();
     std::lock_guard lock(t.laas);
+    if (kataloger.arbeid != t.kataloger.arbeid)
+        t.filDialogMappe.clear();
     t.kataloger = kataloger;
     t.kataloger.program = utenSkilleSist(t.kataloger.program);
     t.satt = true;
@@ -90,6 +93,41 @@ AppKataloger HentAppKataloger()
 std::u16string HentArbeidskatalog()
 {
     return HentAppKataloger().arbeid;
+}
+
+std::u16string FilDialogMappe(std::u16string_view foreslatt)
+{
+    std::u16string sist;
+    {
+        auto& t = tilstand();
+        std::lock_guard lock(t.laas);
+        sist = t.filDialogMappe;
+    }
+    std::error_code ec;
+    if (sist.empty() || !fs::is_directory(UT_TilPath(sist), ec))
+        return std::u16string(foreslatt);
+    return sist;
+}
+
+void HuskFilDialogValg(std::u16string_view valgt)
+{
+    if (valgt.empty())
+        return;
+    const fs::path p = UT_TilPath(valgt);
+    std::error_code ec;
+    const fs::path mappe = fs::is_directory(p, ec) ? p : p.parent_path();
+    if (mappe.empty())
+        return;
+    auto& t = tilstand();
+    std::lock_guard lock(t.laas);
+    t.filDialogMappe = UT_FraPath(mappe);
+}
+
+void GlemFilDialogValg()
+{
+    auto& t = tilstand();
+    std::lock_guard lock(t.laas);
+    t.filDialogMappe.clear();
 }
 
 std::u16string HentProgramkatalog()

@@ -35,6 +35,14 @@ void SettAppKataloger(const AppKataloger& kataloger);
 AppKataloger HentAppKataloger();
 
 std::u16string HentArbeidskatalog();
+// Where a file dialog offered the work folder opens: the folder of the file
+// last chosen in one of the program's file dialogs in this run, while it
+// exists and the work folder has not changed since; else the folder offered.
+std::u16string FilDialogMappe(std::u16string_view foreslatt);
+// Notes the folder of a file (or the folder) chosen in a file dialog.
+void HuskFilDialogValg(std::u16string_view valgt);
+// A new run starts with none.
+void GlemFilDialogValg();
 std::u16string HentProgramkatalog();
 // The program folder followed by '/'.
 std::u16string HentProgramkatalogSti();

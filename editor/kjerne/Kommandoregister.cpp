@@ -221,3 +221,29 @@ int32_t KommandoTilgjengelig(uint32_t id, bool testUtfil, bool rapport)
                                  id, krav, nivaa, tillatt));
     return resultat;
 }
+
+std::u16string KommandoGrunn(uint32_t id, int32_t resultat)
+{
+    switch (resultat) {
+    case KT_OK:
+        return {};
+    case KT_NIVAA: {
+        const uint16_t mangler = static_cast<uint16_t>(HentKommandoKrav(HentKommandoregister(), id) & 0xE) &
+                                 static_cast<uint16_t>(~HentKommandoniva());
+        if (mangler & KK_FILER)
+            return u"Ikke tilgjengelig: ingen datafiler er åpne.";
+        if (mangler & KK_GRUPPE)
+            return u"Ikke tilgjengelig: det er ingen aktuell gruppe.";
+        return u"Ikke tilgjengelig: aktuell gruppe har ikke noe aktuelt punkt.";
+    }
+    case KT_IKKE_AKTIV:
+        return u"Ikke tilgjengelig: aktuell gruppe er ikke aktiv (utvalget holder den utenfor).";
+    case KT_INGEN_UTFIL:
+        return u"Ikke tilgjengelig: ingen UT-fil er valgt.";
+    case KT_INGEN_KOMMANDOFIL:
+        return u"Ikke tilgjengelig: framgrunnen tegnes ikke etter en kommandofil.";
+    default:
+        return MakroKjorer() || MakroInnspillingPaa() ? u"Ikke tilgjengelig mens en makro kjører eller spilles inn."
+                                                       : u"Ikke tilgjengelig nå.";
+    }
+}

@@ -123,3 +123,5 @@ void UtforKommando(KommandoFunk funk);
 // the output file is required when the command asks for it; with rapport the
 // refusals of a running macro are logged.
 int32_t KommandoTilgjengelig(uint32_t id, bool testUtfil, bool rapport);
+// Why the command is not available, for the status bar (empty for KT_OK).
+std::u16string KommandoGrunn(uint32_t id, int32_t resultat);

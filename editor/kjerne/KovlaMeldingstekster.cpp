@@ -75,7 +75,7 @@ constexpr HL_Tekst kTekster[] = {
     {3696, u"3,Ugyldig tidspunkt for historiske data (ÅÅÅÅ-MM-DD TT:MM:SS): "},
     {3697, u"3,Avgrensningen mangler, eller koordinatsystemet den er gitt i er ukjent."},
     {3672, u"3,Klarer ikke å starte \"tråd\" for mapping fra datasett til ZOZO:"},
-    {3632, u"3,Feil ved åpning av ekstern fil: "},
+    {3632, u"3,Feil ved henting fra nettjeneste: "},
     {3644, u"3,Feil ved henting av informasjon fra: "},
 };
 

@@ -126,10 +126,17 @@ LagPeker CLagAdmin::NyttLag(int32_t type, std::u16string navn)
     if (trans_)
         base.LC_SetTransformasjon(trans_);
     std::lock_guard lock(laas_);
-    if (type == LT_RUTENETT)
+    if (type == LT_RUTENETT) {
         lagListe_.insert(lagListe_.begin(), lag);
-    else
+    } else if (lag->ErWebLag()) {
+        // Above the web layers already there (the newest is seen), under the
+        // data; at the bottom when there is none.
+        const auto forste = std::find_if(lagListe_.begin(), lagListe_.end(),
+                                         [](const LagPeker& l) { return l->ErWebLag(); });
+        lagListe_.insert(forste, lag);
+    } else {
         lagListe_.push_back(lag);
+    }
     return lag;
 }
 

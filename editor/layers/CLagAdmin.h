@@ -60,8 +60,9 @@ public:
     // "Datalag-1" (foreground) and "Datalag-2" (background) when neither
     // exists; they follow the program's default command file.
     void LagStandardlag();
-    // A new layer with a unique name; a grid layer goes first (on top),
-    // others last.
+    // A new layer with a unique name; a grid layer goes first (on top), a
+    // web layer just above the web layers there are (last when none), others
+    // last.
     LagPeker NyttLag(int32_t type, std::u16string navn);
     // Makes the name unique ("-1", "-2" ...; "Datalag" always gets a
     // suffix); false when no suffix up to 9999 is free.

@@ -6,8 +6,11 @@
 #include <chrono>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include "AppVerktoy.h"
 #include "CTirbo.h"
@@ -15,6 +18,7 @@
 #include "LC_Utvalg.h"
 #include "LagRammeoppsett.h"
 #include "LangJobb.h"
+#include "LesTegneregler.h"
 #include "TR_Visningsoppsett.h"
 #include "CTirboTjenester.h"
 #include "PunktskyFarger.h"
@@ -23,6 +27,7 @@
 #include "UT_Prosess.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
+#include "Utf.h"
 #include "TR_Visningsoppsett.h"
 #include "cTegneflate.h"
 #include "cTegneregler.h"
@@ -295,7 +300,10 @@ bool cDatalag::SjekkKomfilEndret()
         if (standard != komfil_) {
             const bool ok = ByttKommandofil(standard);
             std::lock_guard lock(oppsettLaas_);
-            aktive_.MedKom = passive_.MedKom = !standard.empty();
+            // As a command file opened for the layer: the active data by
+            // its rules, what lies outside the selection in the inactive
+            // set-up's one colour.
+            aktive_.MedKom = !standard.empty();
             return ok;
         }
     }
@@ -537,6 +545,8 @@ bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
     QImage ingen;
     if (type_ == LT_RUTENETT)
         ferdig = tegnRutenett(*regler, o.avbrutt);
+    else if (type_ == LT_TEGNFORKLARING)
+        ferdig = tegnTegnforklaring(*regler, o.avbrutt);
     else if (ErWebLag())
         ferdig = tegnWeb(*regler, datalagHeltOppdrag(o));
     else
@@ -566,17 +576,67 @@ bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& a
     return !avbrutt(avbr);
 }
 
+bool cDatalag::tegnTegnforklaring(cTegneregler& regler, const std::function<bool()>& avbr)
+{
+    // A legend shows the rules as they are, whatever the set-up says, and
+    // its headings and texts by the legend's own rules of the command file.
+    regler.Aktiv.Tegn = true;
+    regler.Aktiv.MedKommandofil = true;
+    regler.Aktiv.BrukFastFarge = false;
+    if (!regler.FinnTegneregel(nullptr, regler.TegnforklaringNavn(TF_OVERSKRIFT)) && !Komfil().empty()) {
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(plat::toUtf8(Komfil()).c_str(), "rb"),
+                                                          &std::fclose);
+        if (f)
+            LesTegnforklaringDef(regler, f.get(), nullptr);
+    }
+    CTirbo& base = Base();
+    const int32_t ref = refMaalestokk_.load();
+    LC_BGR bgr;
+    base.LC_InitNextBgr(&bgr);
+    while (base.LC_NextBgr(&bgr, false) && !avbrutt(avbr)) {
+        if (bgr.lNr <= 0)
+            continue;
+        int32_t antPkt = 0;
+        if (base.LC_RxGr(&bgr, LC_LES_RB, nullptr, &antPkt, nullptr) < 0)
+            continue;
+        int16_t linje = 2;
+        const char16_t* regel = base.LC_GetGP(u"..TEGNEREGEL", &linje, base.LC_AntGi());
+        if (regel)
+            regler.TegnGruppeMedRegel(5, TR_EGEN_FARGE, 1, antPkt, regel, ref);
+    }
+    return !avbrutt(avbr);
+}
+
+namespace {
+std::atomic<bool> g_tegningPerPrioritet{false};
+std::atomic<bool> g_vinduSkannes{false};
+}
+
+void cDatalag::SettVinduSkannes(bool paa)
+{
+    g_vinduSkannes = paa;
+}
+
+void cDatalag::SettTegningPerPrioritet(bool paa)
+{
+    g_tegningPerPrioritet = paa;
+}
+
 bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler, double mstk,
                         const std::function<QImage(const QImage&)>& leverbart)
 {
     // Between groups: the abort, and now and then the picture as far as it
     // has come, for the window's composing while the layers draw.
     auto sistVist = std::chrono::steady_clock::now();
+    uint32_t kall = 0;
     const auto stoppEllerVis = [&] {
         if (avbrutt(o.avbrutt))
             return true;
+        // The clock is asked every 64th group: a group takes microseconds.
+        if (!leverbart || ++kall % 64 != 0)
+            return false;
         const auto naa = std::chrono::steady_clock::now();
-        if (leverbart && naa - sistVist >= std::chrono::milliseconds(300)) {
+        if (naa - sistVist >= std::chrono::milliseconds(300)) {
             sistVist = naa;
             QImage del = leverbart(bilde);
             std::lock_guard lock(bildeLaas_);
@@ -650,32 +710,106 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         sokMinA = std::min(sokMinA, s[0]), sokMinN = std::min(sokMinN, s[1]);
         sokMaxA = std::max(sokMaxA, s[2]), sokMaxN = std::max(sokMaxN, s[3]);
     }
+    // A search area under a tenth of the base's is gathered through the
+    // geographical index (in the base's order, as a run gives them): a
+    // zoomed-in window costs what it shows, not a run over every group.
+    const double* baseOmr = base.LC_GetBaseOmrHoyde();
+    const bool medIndeks = !g_vinduSkannes && baseOmr &&
+                           (sokMaxA - sokMinA) * (sokMaxN - sokMinN) <
+                               (baseOmr[2] - baseOmr[0]) * (baseOmr[3] - baseOmr[1]) / 10.0;
+    std::vector<LC_BGR> iIndeksen;
+    if (medIndeks)
+        base.LC_SokOmrListe(sok, iIndeksen);
+    // The groups of the search rectangle in this pass, in the base's order,
+    // gathered once and kept for the next run over them.
+    std::vector<LC_BGR> iVinduet;
+    int samletPass = -1;
+    const auto grupper = [&](int pass) -> const std::vector<LC_BGR>* {
+        if (samletPass == pass)
+            return &iVinduet;
+        iVinduet.clear();
+        if (medIndeks) {
+            for (const LC_BGR& bgr : iIndeksen) {
+                if (stoppEllerVis())
+                    return nullptr;
+                if ((punktskyVises || bgr.pFil->ulFilType != LC_FILTYPE_LAS) && iPass(bgr, pass))
+                    iVinduet.push_back(bgr);
+            }
+        } else {
+            LC_BGR bgr;
+            base.LC_InitNextBgr(&bgr);
+            while (base.LC_NextBgr(&bgr, false)) {
+                if (stoppEllerVis())
+                    return nullptr;
+                if (iVindu(bgr) && iPass(bgr, pass))
+                    iVinduet.push_back(bgr);
+            }
+        }
+        samletPass = pass;
+        return &iVinduet;
+    };
     // By priority: every priority in turn, the groups of that priority;
-    // lines of rules that name a mask break under the mask's texts.
+    // lines of rules that name a mask break under the mask's texts. The
+    // priorities of the groups are worked out first (a group read for it
+    // is read again when drawn), then each priority's groups are drawn in
+    // the base's order.
     const auto prioritert = [&](int pass) {
         regler.ForberedMasker(u"", sokMinA, sokMinN, sokMaxA, sokMaxN);
         struct Maskeslutt {
             cTegneregler& r;
             ~Maskeslutt() { r.AvsluttMasker(); }
         } maskeslutt{regler};
+        if (g_tegningPerPrioritet) {
+            for (int16_t i = 0; i <= maksPrioritet; ++i) {
+                regler.SettPrioritet(i);
+                LC_BGR bgr;
+                base.LC_InitNextBgr(&bgr);
+                while (base.LC_NextBgr(&bgr, false)) {
+                    if (stoppEllerVis())
+                        return false;
+                    if (!iVindu(bgr) || !iPass(bgr, pass))
+                        continue;
+                    bool lest = false;
+                    if (!base.LC_InqPrioritet(&bgr, 127)) {
+                        if (!les(bgr))
+                            continue;
+                        lest = true;
+                        base.LC_BeregnPrioritet(blokk);
+                    }
+                    if (base.LC_InqPrioritet(&bgr, i) && (lest || les(bgr))) {
+                        regler.AktiverMasker();
+                        regler.TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
+                    }
+                }
+            }
+            return true;
+        }
+        const std::vector<LC_BGR>* alle = grupper(pass);
+        if (!alle)
+            return false;
+        std::vector<std::vector<LC_BGR>> etterPrioritet(static_cast<size_t>(maksPrioritet) + 1);
+        for (LC_BGR bgr : *alle) {
+            if (stoppEllerVis())
+                return false;
+            uint32_t bits[4] = {};
+            if (!base.LC_GetPrioriteter(&bgr, bits))
+                continue;
+            if (!(bits[3] >> 31)) {
+                if (!les(bgr))
+                    continue;
+                base.LC_BeregnPrioritet(blokk);
+                base.LC_GetPrioriteter(&bgr, bits);
+            }
+            for (int16_t i = 0; i <= maksPrioritet; ++i)
+                if ((bits[i / 32] >> (i % 32)) & 1u)
+                    etterPrioritet[static_cast<size_t>(i)].push_back(bgr);
+        }
         for (int16_t i = 0; i <= maksPrioritet; ++i) {
             regler.SettPrioritet(i);
-            LC_BGR bgr;
-            base.LC_InitNextBgr(&bgr);
-            while (base.LC_NextBgr(&bgr, false)) {
+            for (LC_BGR bgr : etterPrioritet[static_cast<size_t>(i)]) {
                 if (stoppEllerVis())
                     return false;
-                if (!iVindu(bgr) || !iPass(bgr, pass))
-                    continue;
-                // A group read to learn its priority is not read again.
-                bool lest = false;
-                if (!base.LC_InqPrioritet(&bgr, 127)) {
-                    if (!les(bgr))
-                        continue;
-                    lest = true;
-                    base.LC_BeregnPrioritet(blokk);
-                }
-                if (base.LC_InqPrioritet(&bgr, i) && (lest || les(bgr))) {
+                if (les(bgr)) {
                     regler.AktiverMasker();
                     regler.TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
                 }
@@ -690,12 +824,13 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
             if (hva == TR_TEGN_FLATER && !(regler.HarFlateregler() || oppsett.Flater))
                 continue;
             VisStatus(hva == TR_TEGN_FLATER ? u"flater" : u"linjer og punkt");
-            LC_BGR bgr;
-            base.LC_InitNextBgr(&bgr);
-            while (base.LC_NextBgr(&bgr, false)) {
+            const std::vector<LC_BGR>* alle = grupper(pass);
+            if (!alle)
+                return false;
+            for (LC_BGR bgr : *alle) {
                 if (stoppEllerVis())
                     return false;
-                if (iVindu(bgr) && iPass(bgr, pass) && les(bgr))
+                if (les(bgr))
                     regler.TegnGruppe(hva, TR_EGEN_FARGE, 1, INT32_MAX);
             }
         }

@@ -156,6 +156,13 @@ public:
     // Follows the program's default command file (the default layers, until
     // a command file is chosen for them).
     void SettFolgerStandardKomfil(bool f) { folgerStandard_ = f; }
+    // Drawing by priority as one run over the base a priority, the groups
+    // read and their priorities worked out as they come (on: the way the
+    // tests compare the usual drawing against; it gathers the groups once).
+    static void SettTegningPerPrioritet(bool paa);
+    // Every window's groups gathered by a run over the base, also where the
+    // geographical index would serve (on: what the tests compare against).
+    static void SettVinduSkannes(bool paa);
     bool FolgerStandardKomfil() const { return folgerStandard_; }
 
     // ---- Files ----
@@ -214,6 +221,8 @@ private:
     bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler, double mstk,
                   const std::function<QImage(const QImage&)>& leverbart);
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
+    // The legend layer's groups, each by the rule its "..TEGNEREGEL" names.
+    bool tegnTegnforklaring(cTegneregler& regler, const std::function<bool()>& avbrutt);
     bool tegnWeb(cTegneregler& regler, const cLagTegneoppdrag& o);
     bool avbrutt(const std::function<bool()>& f) const;
     // New, empty rules of the layer, with its kind and the view settings.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <random>
 
 #include <unistd.h>
@@ -172,6 +173,23 @@ std::function<void()>& utEtterOmraade()
     return f;
 }
 
+std::mutex g_utKildeLaas;
+std::function<std::u16string(CLagAdmin&)> g_utTegnforklaringskilde;
+
+// The legend file of the print: the one named, else the one made from the
+// foreground's rules.
+std::u16string utTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt)
+{
+    if (!navngitt.empty())
+        return navngitt;
+    std::function<std::u16string(CLagAdmin&)> kilde;
+    {
+        std::lock_guard l(g_utKildeLaas);
+        kilde = g_utTegnforklaringskilde;
+    }
+    return kilde ? kilde(admin) : std::u16string();
+}
+
 } // namespace
 
 cUtskrift::cUtskrift() = default;
@@ -290,8 +308,9 @@ bool Plott(CLagAdmin& admin, cUtskrift& u, plat::qt::Surface& dc, const plat::qt
                 }
                 int16_t status = 0;
                 LC_FILADM* fil = nullptr;
-                if (v.TegnforklaringFil.empty() ||
-                    !u.tegnforklaring->Base().LC_OpenSos(v.TegnforklaringFil, LC_IDX_BYGG, 0, &fil, &status))
+                const std::u16string forklaring = utTegnforklaringsfil(admin, v.TegnforklaringFil);
+                if (forklaring.empty() ||
+                    !u.tegnforklaring->Base().LC_OpenSos(forklaring, LC_IDX_BYGG, 0, &fil, &status))
                     HL_ModulMelding(u"TBPL", 9, u"(Plott)", u"");
             }
         }
@@ -489,6 +508,17 @@ void UtskriftsomraadeSkjermvindu(const std::array<double, 8>& hjorner, double ma
 {
     SettUtskriftsomraade(hjorner, hjorner, 1);
     UtskriftVariabler().Endre([&](cUtskriftVariabler& u) { u.Mstk = maalestokk; });
+}
+
+void SettTegnforklaringskilde(std::function<std::u16string(CLagAdmin&)> kilde)
+{
+    std::lock_guard l(g_utKildeLaas);
+    g_utTegnforklaringskilde = std::move(kilde);
+}
+
+std::u16string UtskriftensTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt)
+{
+    return utTegnforklaringsfil(admin, navngitt);
 }
 
 void SettEtterUtskriftsomraade(std::function<void()> f)

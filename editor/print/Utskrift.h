@@ -110,5 +110,13 @@ int RED_PekWinLJ(VinduId vindu, uint32_t melding, VI_PEKEVERKTOY* slot, double x
 void SettEtterUtskriftsomraade(std::function<void()> f);
 const std::function<void()>& UtskriftEtterOmraade();
 
+// The legend a print takes when no legend file is named: a file the program
+// makes from the legend definition of the foreground layer's command file
+// (its path; empty when there is none). Installed by the program.
+void SettTegnforklaringskilde(std::function<std::u16string(CLagAdmin&)> kilde);
+// The legend file a print takes: the one named, else the one the installed
+// source makes (empty when there is none).
+std::u16string UtskriftensTegnforklaringsfil(CLagAdmin& admin, const std::u16string& navngitt);
+
 // The print module's message texts.
 void RegistrerUtskriftsmeldinger();

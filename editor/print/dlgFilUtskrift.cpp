@@ -334,7 +334,10 @@ void dlgFilUtskrift::hentTegnforklaring()
     if (fil == tfFilLest_ && tfOmraade_)
         return;
     tfFilLest_ = fil;
-    tfOmraade_ = LesTegnforklaringOmraade(fil);
+    // Without a file named, the legend the print makes from the foreground's
+    // command file, if it defines one.
+    const std::u16string kilde = UtskriftensTegnforklaringsfil(admin_, fil);
+    tfOmraade_ = kilde.empty() ? std::nullopt : LesTegnforklaringOmraade(kilde);
     if (!tfOmraade_ && !fil.empty() && s_.TegnForklaring)
         HL_ModulMelding(u"TBPL", 9, u"", u"");
 }

@@ -1,5 +1,6 @@
 #include "CTreeListCtrl.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>

@@ -22,7 +22,8 @@ public:
 
     std::u16string MakroKlasse() const override { return u"cEditFarge"; }
     std::u16string MakroVerdi() const override;
-    // A whole number, its low three bytes taken; anything else is refused.
+    // A whole number, its low three bytes taken, or red, green and blue
+    // (0 to 255) separated by blanks; anything else is refused.
     bool SettMakroVerdi(std::u16string_view verdi) override;
 
 private:

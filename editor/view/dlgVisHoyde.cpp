@@ -8,6 +8,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
+#include "GruppeFilter.h"
 #include "Hoydevisning.h"
 #include "LangJobb.h"
 #include "Notify.h"
@@ -199,7 +200,12 @@ void dlgVisHoyde::StartSidevisning()
         if (stopp())
             return;
         if (!o.harHoyder) {
-            plat::notify({plat::NotifyKind::Info, u"Kovla melding", u"Høyder mangler", plat::NotifyButtons::Ok,
+            // With the filter on, only the selection counts: say so.
+            std::u16string tekst = u"Høyder mangler";
+            if (UtvalgAktivt() != 0)
+                tekst += u"\n\nUtvalgsfilteret er på: bare gruppene i utvalget er med, og ingen av dem i "
+                         u"kartvinduet har høyder.";
+            plat::notify({plat::NotifyKind::Info, u"Kovla melding", tekst, plat::NotifyButtons::Ok,
                           plat::NotifyAnswer::Ok});
             return;
         }
@@ -334,6 +340,14 @@ void ViKommandoHoydeSnitt()
 void ViKommandoHoydeSide()
 {
     if (HoydeVisning().Modus() == ViHoydemodus::Side) {
+        // A window that found no heights is asked again (the selection may
+        // have changed) rather than closed.
+        if (dlgVisHoyde* d = hoydeVindu.data(); d && !HoydeVisning().Sideomraade().harHoyder) {
+            d->show();
+            d->raise();
+            d->StartSidevisning();
+            return;
+        }
         hoydeAvslutt();
         return;
     }

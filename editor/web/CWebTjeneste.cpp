@@ -248,6 +248,13 @@ bool CWMSTjeneste::LesCapabilities(const fs::path& fil)
     describeLayerUrl = wtHref(d, "/Capability/Request/sld:DescribeLayer/DCPType/HTTP/Get/OnlineResource");
     legendUrl = wtHref(d, "/Capability/Request/sld:GetLegendGraphic/DCPType/HTTP/Get/OnlineResource");
     stilUrl = wtHref(d, "/Capability/Request/ms:GetStyles/DCPType/HTTP/Get/OnlineResource");
+    const auto storrelse = [&d](const char* sti) {
+        const pugi::xpath_node_set s = wtWms(d, sti);
+        const int32_t v = s.empty() ? 0 : s.first().node().text().as_int(0);
+        return v > 0 ? v : 0;
+    };
+    maksBredde = storrelse("/Service/MaxWidth");
+    maksHoyde = storrelse("/Service/MaxHeight");
     lag.clear();
     const pugi::xpath_node_set cap = wtWms(d, "/Capability");
     if (!cap.empty())

@@ -124,7 +124,12 @@ public:
     std::u16string tidsverdi;
     std::u16string dialogtekst;
     int32_t dialognummer = 0;
+    // The largest picture the service answers (MaxWidth, MaxHeight; 0 when
+    // it does not say).
+    int32_t maksBredde = 0, maksHoyde = 0;
 };
+// The largest picture side asked of a service that gives no limit.
+constexpr int32_t kWmsStandardMaks = 4096;
 
 // One zoom level of a WMTS tile matrix set.
 struct TileMatrix {

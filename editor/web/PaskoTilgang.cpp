@@ -6,9 +6,12 @@
 
 #include <pugixml.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <mutex>
 #include <set>
 #include <system_error>
+#include <vector>
 #include <variant>
 
 #include "CWebClient.h"
@@ -37,6 +40,7 @@ WebTekstFunk g_ptHent;
 // Refused (credentials, service) pairs; the credentials as a hash.
 std::set<std::u16string> g_ptAvvist;
 std::set<std::u16string> g_ptAdvart;
+WebVenter g_ptVenter;
 
 std::u16string ptLesVerdi(std::u16string_view del, std::u16string_view navn)
 {
@@ -115,6 +119,41 @@ std::string ptStandardHent(std::u16string_view url)
 
 } // namespace
 
+void SettWebVenter(WebVenter venter)
+{
+    std::lock_guard l(g_ptLaas);
+    g_ptVenter = std::move(venter);
+}
+
+void KjorWebForesporsel(std::u16string_view tekst, const std::function<void()>& foresporsel,
+                        std::atomic<uint8_t>& avbrudd)
+{
+    WebVenter v;
+    {
+        std::lock_guard l(g_ptLaas);
+        v = g_ptVenter;
+    }
+    if (v)
+        v(tekst, foresporsel, avbrudd);
+    else
+        foresporsel();
+}
+
+std::u16string SvarUtdrag(std::string_view svar, size_t maks)
+{
+    if (svar.empty())
+        return u"(tomt svar)";
+    std::u16string t = plat::fromUtf8(svar.substr(0, maks * 4));
+    if (t.size() > maks)
+        t = t.substr(0, maks) + u"...";
+    else if (svar.size() > maks * 4)
+        t += u"...";
+    for (char16_t& c : t)
+        if (c < 0x20 || c == 0xFFFD)
+            c = u' ';
+    return t;
+}
+
 void VisWebMelding(std::u16string_view tittel, std::u16string_view tekst, plat::NotifyKind type)
 {
     plat::NotifyRequest r;
@@ -127,6 +166,40 @@ void VisWebMelding(std::u16string_view tittel, std::u16string_view tekst, plat::
 std::u16string LesFilInnstilling(std::u16string_view del, std::u16string_view navn)
 {
     return ptLesVerdi(del, navn);
+}
+
+namespace {
+std::atomic<double> g_ptTidsgrense{0.0};
+} // namespace
+
+void SettWebTidsgrense(double sekunder)
+{
+    g_ptTidsgrense = sekunder > 0 ? sekunder : 0.0;
+}
+
+double WebTidsgrense(bool wfs)
+{
+    if (const double satt = g_ptTidsgrense.load(); satt > 0)
+        return satt;
+    const double standard = wfs ? 180.0 : 15.0;
+    const std::u16string nokkel = std::u16string(kPtNokkel) + u"Karttjenester";
+    const std::u16string_view navn = wfs ? u"TidsgrenseWFS" : u"Tidsgrense";
+    auto& reg = plat::RegStore::instance();
+    for (const plat::RegRoot rot : {plat::RegRoot::CurrentUser, plat::RegRoot::LocalMachine}) {
+        const auto v = reg.getValue(rot, nokkel, navn);
+        if (!v)
+            continue;
+        double s = 0;
+        if (const auto* t = std::get_if<std::u16string>(&v->data)) {
+            const std::string u = plat::toUtf8(*t);
+            if (std::from_chars(u.data(), u.data() + u.size(), s).ec != std::errc())
+                s = 0;
+        } else if (const auto* n = std::get_if<uint32_t>(&v->data)) {
+            s = *n;
+        }
+        return s > 0 && std::isfinite(s) ? s : standard;
+    }
+    return standard;
 }
 
 cPaskoOppsett HentPaskoOppsett()
@@ -383,17 +456,39 @@ bool ptRotOk(const std::string& data, const cTjenesteInfo& t)
 bool ptHent(const cTjenesteInfo& t, const std::u16string& url, const fs::path& fil, bool rapporter)
 {
     CWebClient k;
-    k.SettTidsgrense(15.0);
+    k.SettTidsgrense(WebTidsgrense());
     k.SettRapporter(rapporter);
-    k.SettMeldingsfunk([](int32_t nr, std::u16string_view etikett, std::u16string_view tekst) {
-        HL_Melding(nr, etikett, tekst);
+    k.SettMeldTidsavbrudd(rapporter);
+    // Told when the wait window has closed, not behind it.
+    struct Melding {
+        int32_t nr;
+        std::u16string etikett, tekst;
+    };
+    std::mutex laas;
+    std::vector<Melding> meldinger;
+    k.SettMeldingsfunk([&](int32_t nr, std::u16string_view etikett, std::u16string_view tekst) {
+        std::lock_guard l(laas);
+        meldinger.push_back({nr, std::u16string(etikett), std::u16string(tekst)});
     });
+    std::atomic<uint8_t> avbrudd{0};
+    k.SettAvbrudd(&avbrudd);
     std::unique_ptr<WebResultat> r;
-    if (!k.HentDataTilMinne(t.Title, u"Capabilities", url, r, true) || !r)
+    bool ok = false;
+    KjorWebForesporsel(u"Henter tjenestebeskrivelsen fra \"" + t.Title + u"\" ...",
+                       [&] { ok = k.HentDataTilMinne(t.Title, u"Capabilities", url, r, true); }, avbrudd);
+    for (const Melding& m : meldinger)
+        HL_Melding(m.nr, m.etikett, m.tekst);
+    // Stopped by the user: nothing more to say.
+    if (!ok || !r || avbrudd.load())
         return false;
     if (!ptRotOk(r->svar, t)) {
-        if (rapporter)
-            HL_Logg(u"Feil ved henting av \"Capabilities\" fra \"" + t.Title + u"\": svaret er ikke et capabilities-dokument.\r\n");
+        if (rapporter) {
+            const std::u16string hva = t.ErWms() ? u"WMS" : t.ErWmts() ? u"WMTS" : u"WFS";
+            const std::u16string tekst = u"\"" + t.Title + u"\" svarte ikke med en tjenestebeskrivelse (" + hva +
+                                         u"-capabilities).\nSvaret begynner slik:\n" + SvarUtdrag(r->svar);
+            HL_Logg(u"Feil ved henting av \"Capabilities\" fra \"" + t.Title + u"\": " + tekst + u"\r\n");
+            VisWebMelding(u"KOVLA, feil ved henting av tjenestebeskrivelse", tekst);
+        }
         return false;
     }
     return SkrivHeleFil(fil, r->svar);

@@ -6,6 +6,8 @@
 // shown, and they travel only over HTTPS. A refused ticket is remembered for
 // those credentials and that service, so that the request threads do not
 // ask (and show a box) again until the credentials change.
+#include <atomic>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -30,11 +32,32 @@ cPaskoOppsett HentPaskoOppsett();
 // A text setting under the editor's key "\Fil\<del>" (the user's, else the
 // machine's); empty when none.
 std::u16string LesFilInnstilling(std::u16string_view del, std::u16string_view navn);
+// How long a request to a map service may take, in seconds: the setting
+// "Tidsgrense" (capabilities, map pictures and tiles; 15 when unset) or
+// "TidsgrenseWFS" (feature requests; 180) under "\Fil\Karttjenester", as a
+// number or a text; a value that is not a positive number counts as unset.
+double WebTidsgrense(bool wfs = false);
+// Puts a limit in place of the setting's (tests); 0 gives the setting back.
+void SettWebTidsgrense(double sekunder);
 // Tests and the program may set them (an empty record reads the settings
 // again).
 void SettPaskoOppsett(const cPaskoOppsett& o);
 void NullstillPaskoOppsett();
 
+// How a request that blocks is waited for: the program installs one that,
+// on the UI thread, runs the request on a thread of its own and keeps the
+// window alive meanwhile, telling what is fetched (tekst) and offering to
+// stop (it then sets avbrudd, which the request polls). Without one, or off
+// the UI thread, the request runs at once.
+using WebVenter = std::function<void(std::u16string_view tekst, const std::function<void()>& foresporsel,
+                                     std::atomic<uint8_t>& avbrudd)>;
+void SettWebVenter(WebVenter venter);
+void KjorWebForesporsel(std::u16string_view tekst, const std::function<void()>& foresporsel,
+                        std::atomic<uint8_t>& avbrudd);
+
+// The start of an answer as text to show (at most maks characters, control
+// characters as blanks, "..." when cut); "(tomt svar)" for none.
+std::u16string SvarUtdrag(std::string_view svar, size_t maks = 160);
 // A message box of the web services (an error by default).
 void VisWebMelding(std::u16string_view tittel, std::u16string_view tekst,
                    plat::NotifyKind type = plat::NotifyKind::Error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
@@ -17,7 +18,9 @@
 #include "CTirboTjenester.h"
 #include "HL_Melding.h"
 #include "HL_Status.h"
+#include "KovlaUi.h"
 #include "LC_Typer.h"
+#include "PaskoTilgang.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "Utf.h"
@@ -54,7 +57,8 @@ struct WebJobb {
 
 void wlKlargjor(CWebClient& k, const std::shared_ptr<WebJobb>& j)
 {
-    k.SettTidsgrense(15.0);
+    k.SettTidsgrense(WebTidsgrense());
+    k.SettMeldTidsavbrudd(true);
     k.SettAvbrudd(&j->avbrudd);
     // One report a fetch, however many threads fail.
     std::weak_ptr<WebJobb> svak = j;
@@ -93,8 +97,11 @@ void wlPlassholder(WebJobb& j, const Flis& f)
 bool wlLagre(WebJobb& j, const Flis& f, const std::string& svar)
 {
     if (!ErBildedata(svar)) {
-        if (!j.meldt.exchange(true))
-            HL_Logg(u"Feil ved henting av \"Kartbilde\" fra \"" + j.lagnavn + u"\": svaret er ikke et bilde.\r\n");
+        // Told once a fetch, however many tiles fail, and not after a stop.
+        if (!j.avbrudd.load() && !j.meldt.exchange(true))
+            HL_Melding(3644, u"(WmsHentTrd)",
+                       u" \"" + j.lagnavn + u"\" (Kartbilde): svaret er ikke et bilde.\nSvaret begynner slik:\n" +
+                           SvarUtdrag(svar));
         return false;
     }
     return SkrivHeleFil(f.fil, svar);
@@ -200,7 +207,7 @@ std::optional<cWebKartvindu> HentKartvindu()
 }
 
 std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 8>& h, int32_t bredde, int32_t hoyde,
-                                         std::u16string& grunn)
+                                         std::u16string& grunn, int32_t maksBredde, int32_t maksHoyde)
 {
     const CLagAdmin* admin = HentLagAdmin();
     const int16_t ks = admin ? admin->HentKoordsys() : base.LC_GetBase()->sFellesKoordsys;
@@ -209,6 +216,22 @@ std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 
     for (size_t i = 1; i < 4; ++i) {
         v = std::min(v, h[2 * i]), o = std::max(o, h[2 * i]);
         s = std::min(s, h[2 * i + 1]), n = std::max(n, h[2 * i + 1]);
+    }
+    // The box around a rotated window is asked for at the window's own
+    // resolution (the size of a pixel along its edges), not squeezed into its
+    // pixel count.
+    if (bredde > 0 && hoyde > 0) {
+        const double px = std::hypot(h[2] - h[0], h[3] - h[1]) / bredde;
+        const double py = std::hypot(h[6] - h[0], h[7] - h[1]) / hoyde;
+        if (px > 0 && py > 0) {
+            bredde = std::max<int32_t>(1, static_cast<int32_t>(std::lround((o - v) / px)));
+            hoyde = std::max<int32_t>(1, static_cast<int32_t>(std::lround((n - s) / py)));
+        }
+    }
+    if (maksBredde > 0 && maksHoyde > 0 && (bredde > maksBredde || hoyde > maksHoyde)) {
+        const double k = std::min(static_cast<double>(maksBredde) / bredde, static_cast<double>(maksHoyde) / hoyde);
+        bredde = std::clamp<int32_t>(static_cast<int32_t>(bredde * k), 1, maksBredde);
+        hoyde = std::clamp<int32_t>(static_cast<int32_t>(hoyde * k), 1, maksHoyde);
     }
     const std::optional<cWebBildeomraade> omr = BeregnBildeomraade(ks, geo, v, s, o, n, bredde, hoyde);
     if (!omr) {
@@ -381,7 +404,12 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
     if ((!wms && !wmts) || avbrutt())
         return !avbrutt();
     std::u16string grunn;
-    const std::optional<cWebUtsnitt> utsnitt = BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn);
+    // A map service answers no larger picture than it says (4096 pixels a
+    // side when it says nothing, as most do): a print asks for less.
+    const auto maks = [](int32_t m) { return m > 0 ? m : kWmsStandardMaks; };
+    const std::optional<cWebUtsnitt> utsnitt =
+        BeregnUtsnitt(lag.Base(), o.hjorner, o.bredde, o.hoyde, grunn, wms ? maks(wms->maksBredde) : 0,
+                      wms ? maks(wms->maksHoyde) : 0);
     if (!utsnitt) {
         wlIkkeHentet(lag.Navn(), grunn);
         return true;
@@ -412,7 +440,16 @@ bool cWebLag::HentOgTegn(cDatalag& lag, cTegneregler& regler, const cLagTegneopp
     j->wmts = wmts;
     j->endelse = FilendelseFraFormat(wms ? wms->bildeformat : wmts->format);
 
-    std::vector<std::thread> traader;
+    // While the service is asked: the wait cursor over the map and what is
+    // fetched in the status bar.
+    struct Vent {
+        explicit Vent(const std::u16string& lag)
+        {
+            HentKovlaUi().PostMelding(HentKartvinduHandle(), kmsg::WM_USER + 10, 32514, 0);
+            hl::StatusInfo(u"Henter kartbilde fra \"" + lag + u"\" ...");
+        }
+        ~Vent() { HentKovlaUi().PostMelding(HentKartvinduHandle(), kmsg::WM_USER + 10, 0, 0); }
+    } vent(lag.Navn());
     if (wms) {
         Flis f;
         f.url = LagWmsUrl(*wms, *utsnitt);

@@ -81,9 +81,12 @@ std::optional<cWebKartvindu> HentKartvindu();
 
 // The request area of a view in the working system of the administration
 // (none: the base's), with its EPSG code; none with the reason when nothing
-// may be fetched (a window of no size, a system without EPSG code).
+// may be fetched (a window of no size, a system without EPSG code). With a
+// largest picture size (a print at high resolution), a larger request is
+// made coarser to fit it, over the same area.
 std::optional<cWebUtsnitt> BeregnUtsnitt(CTirbo& base, const std::array<double, 8>& hjorner, int32_t bredde,
-                                         int32_t hoyde, std::u16string& grunn);
+                                         int32_t hoyde, std::u16string& grunn, int32_t maksBredde = 0,
+                                         int32_t maksHoyde = 0);
 // The GetMap request of the view, without ticket.
 std::u16string LagWmsUrl(const CWMSTjeneste& wms, const cWebUtsnitt& u);
 

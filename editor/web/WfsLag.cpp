@@ -15,6 +15,7 @@
 #include "HL_Melding.h"
 #include "HL_Status.h"
 #include "LC_Typer.h"
+#include "PaskoTilgang.h"
 #include "UT_Sti.h"
 #include "Utf.h"
 #include "WebLag.h"
@@ -24,7 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<double> g_wfsTidsgrense{180.0};
+// 0: the setting (WebTidsgrense).
+std::atomic<double> g_wfsTidsgrense{0.0};
 std::mutex g_wfsVarselLaas;
 std::function<void(LC_FILADM*)> g_wfsLukkes;
 
@@ -41,7 +43,9 @@ struct WfsJobb {
 void wfsHent(std::shared_ptr<WfsJobb> j, std::u16string lagnavn, std::u16string url)
 {
     CWebClient k;
-    k.SettTidsgrense(g_wfsTidsgrense.load());
+    const double grense = g_wfsTidsgrense.load();
+    k.SettTidsgrense(grense > 0 ? grense : WebTidsgrense(true));
+    k.SettMeldTidsavbrudd(true);
     k.SettAvbrudd(&j->avbrudd);
     std::weak_ptr<WfsJobb> svak = j;
     k.SettMeldingsfunk([svak](int32_t nr, std::u16string_view etikett, std::u16string_view tekst) {
@@ -118,7 +122,7 @@ void cWfsLag::SettLukkeVarsel(std::function<void(LC_FILADM*)> varsel)
 
 void cWfsLag::SettTidsgrense(double sekunder)
 {
-    g_wfsTidsgrense = sekunder > 0 ? sekunder : 180.0;
+    g_wfsTidsgrense = sekunder > 0 ? sekunder : 0.0;
 }
 
 std::shared_ptr<CWFSTjeneste> cWfsLag::Klient() const

@@ -52,7 +52,7 @@ public:
     // Told before an old answer is closed (the program lets go of a
     // current group in it).
     static void SettLukkeVarsel(std::function<void(LC_FILADM*)> varsel);
-    // Time-out of a GetFeature, seconds.
+    // Time-out of a GetFeature, seconds (0: the setting, WebTidsgrense).
     static void SettTidsgrense(double sekunder);
 
 private:

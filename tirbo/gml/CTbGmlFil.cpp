@@ -219,9 +219,12 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
                     if (!malKilde_)
                         skjemaMaler = GmlSkjemaMaler::Last(tirbo, h, sti, valg_.FjernPrefix);
                 } else if (resultat == 1) {
-                    antallFeil = 1;
-                    if (!slaAvSkjema(*leser))
+                    // Schemas that cannot be had are no fault of the
+                    // document: the log says it is read without them.
+                    if (!slaAvSkjema(*leser)) {
+                        antallFeil = 1;
                         resultat = 3;
+                    }
                 } else if (resultat == 4) {
                     formatfeil_ = true;
                 } else {

@@ -288,12 +288,13 @@ bool CTbSkjemaHandler::LastSkjemaGrammatikk(std::u16string_view datafil,
         ~Opp() { h->LaasOpp(); }
     } opp{this};
 
+    // Without a grammar file the document's own schemas are read (and kept
+    // in the cache) by the pre-read. The whole cache is rebuilt only when
+    // the user asks for it: an open never waits for schemas it does not
+    // name, nor fails when they cannot be had.
     std::error_code ec;
-    if (!fs::is_regular_file(fml, ec)) {
-        if (!LesKoblingsfil(skjemaKatalog_, false))
-            CTbSkjemaCache(this).CacheSkjema();
+    if (!fs::is_regular_file(fml, ec))
         return false;
-    }
     if (TbLesGrammatikkfil(fml, pool))
         return true;
     // A grammar file that cannot be loaded is a cache miss: it goes, and the

@@ -11,6 +11,7 @@
 #include "CTbGmlFil.h"
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
+#include "LI_Kataloger.h"
 #include "CTirboTjenester.h"
 #include "TbXerces.h"
 #include "UT_Fil.h"
@@ -82,8 +83,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
     std::u16string arbeidsKatalog, idxKatalog;
     LI_LagIdxKatalog(arbeidsKatalog, sti, true);
     LI_LagIdxKatalog(idxKatalog, sti, false);
-    UT_CreateDirStreng(arbeidsKatalog);
-    UT_CreateDirStreng(idxKatalog);
+    LI_LagKatalogHusk(arbeidsKatalog);
+    LI_LagKatalogHusk(idxKatalog);
     const std::u16string arbeid = arbeidsKatalog + navn + u".sos";
 
     // A work file that is dropped is never written back over the document:
@@ -127,8 +128,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
 
     if (!lest) {
         LI_SlettIdx(sti);
-        UT_CreateDirStreng(arbeidsKatalog);
-        UT_CreateDirStreng(idxKatalog);
+        LI_LagKatalogHusk(arbeidsKatalog);
+        LI_LagKatalogHusk(idxKatalog);
         // The reader writes the document's own coordinates into the work
         // file, so a common coordinate system is off while it reads (the
         // base would take them for working coordinates); the work file is
@@ -162,19 +163,8 @@ int16_t CTirbo::LC_OpenGml(CTbGmlFil* driver, std::u16string_view filnavn, int16
         if (lest && pFil->lAntGr > 1 && pFil->HodeOmr[0] == -1.0 && pFil->HodeOmr[1] == -1.0 &&
             pFil->HodeOmr[2] == 1.0 && pFil->HodeOmr[3] == 1.0) {
             // No envelope in the document: the area of its groups.
-            double omr[4] = {2147483647.0, 2147483647.0, -2147483648.0, -2147483648.0};
-            bool funnet = false;
-            for (int32_t nr = 1; nr < pFil->lAntGr; ++nr) {
-                const LI_GEO_ELEMENT* el = LI_GetGeo(pFil, nr);
-                if (!el || el->dOmr[0] > el->dOmr[2])
-                    continue;
-                omr[0] = std::min(omr[0], el->dOmr[0]);
-                omr[1] = std::min(omr[1], el->dOmr[1]);
-                omr[2] = std::max(omr[2], el->dOmr[2]);
-                omr[3] = std::max(omr[3], el->dOmr[3]);
-                funnet = true;
-            }
-            if (funnet) {
+            double omr[4];
+            if (LC_OmrFraGrupper(pFil, omr)) {
                 const LC_BGR hode{pFil, 0};
                 if (LC_RxGr(&hode, LC_LES_RB, nullptr, nullptr, nullptr) == L_HODE) {
                     LC_PutOmr(omr[0], omr[1], omr[2], omr[3]);

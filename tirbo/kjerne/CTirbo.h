@@ -9,6 +9,7 @@
 // CTirboFilFeil, which the opening code catches to fail the open of that one
 // file; a broken internal invariant throws std::logic_error. The library never
 // ends the process.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -268,6 +269,16 @@ public:
     // log ("%s" file name, then "%s" name line in the format) and sets the
     // file's reading flag.
     void LC_MeldGeometriFeil(std::u16string_view format, int16_t flagg);
+    // A refused coordinate line of the group being read: one log line with
+    // the file, the group and the line, and the file's reading flag.
+    void LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje);
+    // A transformation error of the file, logged once per error number.
+    void LC_MeldTransFeil(LC_FILADM* pFil, int16_t feil, double nord, double ost, int16_t fra, int16_t til);
+    // The area of the file's groups (min east, min north, max east, max
+    // north); false when no group has one.
+    bool LC_OmrFraGrupper(LC_FILADM* pFil, double* omr);
+    // The one message about the refused coordinate lines of a file.
+    void MeldKoordinatFeil(LC_FILADM* pFil);
 
     // ---- Group bits and priorities ----
     void LC_SetBt(const LC_BGR* pBgr, int16_t bit);
@@ -278,6 +289,8 @@ public:
     void LC_KombinerBt(int16_t bitA, int16_t bitB, int16_t modus);
     int32_t LC_SetBtGrRef(int16_t bit, int16_t sett);
     bool LC_InqPrioritet(const LC_BGR* pBgr, int16_t prioritet);
+    // The group's 128 priority bits (bit 127: worked out); false for no group.
+    bool LC_GetPrioriteter(const LC_BGR* pBgr, uint32_t (&bits)[4]);
     void LC_EraseAllPrioritet(LC_FILADM* pFil);
     // Marking also reaches the groups a surface refers to, and the groups
     // that meet the group at its node points.
@@ -342,6 +355,9 @@ public:
     double LC_GetTD(int32_t pnr);
     void LC_PutTH(int32_t pnr, double hoyde);
     double LC_GetHoyde(int32_t pnr);
+    // The heights of antall points from point fra, each as LC_GetHoyde gives
+    // it (the group's ..HØYDE looked up once).
+    void LC_GetHoyder(int32_t fra, int32_t antall, double* hoyder);
     double LC_GetDybde(int32_t pnr);
     int32_t LC_GetHoydeTab(int16_t bakover, int32_t antall, int32_t start, double* verdier, int32_t* antFylt);
     int32_t LC_GetKoordPeker(int32_t pnr, double** ost, double** nord);
@@ -381,7 +397,9 @@ public:
     int16_t HO_New(std::u16string_view filnavn, int16_t koordsys, double origoA, double origoN, double enhet,
                    double enhetH, double enhetD, double minA, double minN, double maxA, double maxN);
     int16_t HO_TestZOZO(std::u16string_view filnavn, uint64_t* sluttPos);
-    int16_t ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, double* maxN);
+    // Without meld a missing or incomplete area is not told (the open reads
+    // it once more from the head it keeps, and tells it there).
+    int16_t ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, double* maxN, bool meld = true);
     const char16_t* ho_GetVal(FILE* fil, std::u16string_view navn, int16_t* posisjon);
     int16_t ho_GetTransEx(FILE* fil, uint16_t* maske, LC_TRANSPAR* trans);
     int16_t ho_New(FILE* fil, int16_t koordsys, double origoA, double origoN, double enhet, double enhetH,
@@ -471,6 +489,13 @@ public:
     int16_t LC_SokNesteMerket(LC_GEOSOK* sok, LC_BGR* pBgr);
     int32_t LC_SokOgMerk(LC_GEOSOK* sok);
     void LC_AvsluttSok(LC_GEOSOK* sok);
+    // The living groups whose rectangles meet one of the windows (min east,
+    // min north, max east, max north), in the base's order: file by file, by
+    // group number. The same groups as a run over the base testing
+    // LC_GetGrWin against each window, found through a grid over the
+    // rectangles (the tree's split rule, which fixes the order of its hits,
+    // makes it little faster than that run for a small window).
+    void LC_SokOmrListe(const std::vector<std::array<double, 4>>& vinduer, std::vector<LC_BGR>& treff);
     int16_t LC_GetGrWin(const LC_BGR* pBgr, double* minA, double* minN, double* maxA, double* maxN);
     // 0 outside, 1 inside, 2 on a boundary of the buffer surface group.
     int16_t LC_PunktIFlate(double ost, double nord);
@@ -535,6 +560,9 @@ public:
     // The line end of the file's text ("\r\n", "\n" or "\r"), which every
     // line written into it uses.
     std::string_view LB_Linjeslutt(LC_FILADM* pFil);
+    // Whether the file's text begins with the UTF-8 byte-order mark: 1 yes,
+    // 0 no, -2 the file is empty.
+    int8_t LB_Bom(LC_FILADM* pFil);
     // True when the stream last wrote and stands at pos.
     static bool LB_StaarVed(FILE* fil, int64_t pos);
     // .SLUTT at slutt, the end of the file's data, with the file cut after it.

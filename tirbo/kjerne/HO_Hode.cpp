@@ -198,10 +198,10 @@ const char16_t* CTirbo::HO_GetVal(std::u16string_view filnavn, std::u16string_vi
     return ho_GetVal(fil.get(), navn, posisjon);
 }
 
-int16_t CTirbo::ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, double* maxN)
+int16_t CTirbo::ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, double* maxN, bool meld)
 {
-    *minA = *minN = -9999999.0;
-    *maxA = *maxN = 9999999.0;
+    *minA = *minN = -OMR_MANGLER;
+    *maxA = *maxN = OMR_MANGLER;
     std::vector<HodeElement> el;
     try {
         if (!lesHode(*this, fil, m_pNavn.get(), &m_pBase->Leser, el))
@@ -212,8 +212,13 @@ int16_t CTirbo::ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, d
     size_t omr = 0;
     while (omr < el.size() && el[omr].navn != u"..OMRÅDE")
         ++omr;
+    // The messages name the file they are about.
+    const auto feil = [&](int16_t nr) {
+        if (meld)
+            LC_Error(nr, u"(HO_GetOmr)", m_LeserSti);
+    };
     if (omr == el.size()) {
-        LC_Error(1007, u"(HO_GetOmr)", u"");
+        feil(1007);
         return 0;
     }
     auto finn = [&](std::u16string_view navn) -> const HodeElement* {
@@ -229,7 +234,7 @@ int16_t CTirbo::ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, d
         *minN = t.Origo_n;
         *minA = t.Origo_e;
     } else {
-        LC_Error(1008, u"(HO_GetOmr)", u"");
+        feil(1008);
         res = 0;
     }
     if (const HodeElement* e = finn(u"...MAX-NØ")) {
@@ -237,7 +242,7 @@ int16_t CTirbo::ho_GetOmr(FILE* fil, double* minA, double* minN, double* maxA, d
         *maxN = t.Origo_n;
         *maxA = t.Origo_e;
     } else {
-        LC_Error(1009, u"(HO_GetOmr)", u"");
+        feil(1009);
         res = 0;
     }
     if (res && (*minA > *maxA || *minN > *maxN)) {

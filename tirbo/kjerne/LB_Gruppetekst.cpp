@@ -61,19 +61,20 @@ bool kuttLinje(int16_t tegnsett, std::u16string& linje)
 }
 
 // Reads the numbers of a coordinate line (north, east and maybe height) from
-// the parameter text; the count of numbers read. A number is what
-// std::from_chars reads from the word (0 when it reads nothing); the common
-// whole numbers are read directly.
+// the parameter text; the count of numbers, or -1 when a word is no number
+// or there are more than maks. The common whole numbers are read directly.
 int lesKoordinater(std::u16string_view par, double* verdi, int maks)
 {
     int funnet = 0;
     size_t i = 0;
     char buf[40];
-    while (funnet < maks) {
+    for (;;) {
         while (i < par.size() && (par[i] == u' ' || par[i] == u'\t'))
             ++i;
         if (i >= par.size())
             break;
+        if (funnet == maks)
+            return -1;
         const size_t start = i;
         while (i < par.size() && par[i] != u' ' && par[i] != u'\t')
             ++i;
@@ -92,17 +93,19 @@ int lesKoordinater(std::u16string_view par, double* verdi, int maks)
             verdi[funnet++] = static_cast<double>(neg ? -heltall : heltall);
             continue;
         }
+        // Anything else must be one whole number to the word's end.
+        if (i - start >= sizeof buf)
+            return -1;
         size_t n = 0;
         for (size_t k = start; k < i; ++k)
-            if (n < sizeof buf - 1)
-                buf[n++] = par[k] < 0x80 ? static_cast<char>(par[k]) : '?';
+            buf[n++] = par[k] < 0x80 ? static_cast<char>(par[k]) : '?';
         const char* b = buf;
-        if (n > 0 && buf[0] == '+')
+        if (n > 1 && buf[0] == '+')
             ++b;
         double v = 0.0;
-        const auto r = std::from_chars(b, buf + n, v);
-        if (r.ec != std::errc())
-            v = 0.0;
+        const auto r = std::from_chars(b, buf + n, v, std::chars_format::fixed);
+        if (r.ec != std::errc() || r.ptr != buf + n || !std::isfinite(v))
+            return -1;
         verdi[funnet++] = v;
     }
     return funnet;
@@ -476,9 +479,12 @@ int16_t CTirbo::LB_LesElement(FILE* fil, LB_LESER* les, LC_NAVNETABELL* tab)
 {
     if (!les->bLesNeste)
         return les->sSisteKode;
+    const bool paaLinje = les->bBufGyldig;
+    const int64_t linje = les->n64BufPos;
     if (!les->bBufGyldig)
         LB_FyllBuffer(fil, les);
     hoppBlanke(*this, fil, les);
+    les->bSammeLinje = paaLinje && les->n64BufPos == linje && les->szBuf[les->lCur] != u'.';
     les->lStartElement = les->lCur;
     char16_t* b = les->szBuf;
     int16_t kode;
@@ -574,6 +580,16 @@ void CTirbo::LO_ReopenSos(LC_FILADM* pFil)
     b->Data = std::move(s);
     b->pDataEier = pFil;
     LB_Ugyldig(&b->Leser);
+}
+
+void CTirbo::LB_MeldKoordinatFeil(LC_FILADM* pFil, std::u16string_view linje)
+{
+    const std::u16string tekst =
+        UT_Fmt(u"Ulovlig koordinatlinje: \"%s\" : \"%s\" : \"%s\"", pFil->Navn, LC_GetGiPeker(1), linje);
+    HL_Logg(tekst + u"\n");
+    if (pFil->lAntKoordFeil++ == 0)
+        pFil->ForsteKoordFeil = tekst;
+    pFil->sLeseFlagg |= LES_ULOVLIG_KOORD;
 }
 
 int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
@@ -722,6 +738,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                              (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
                               static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
     int32_t ant = 0;
+    int64_t punktLinjePos = -1, feilLinjePos = -1;
     std::u16string& pinfo = m_PinfoHjelp;
     while (les->sNiva >= 2) {
         if (kode == LB_TOMT || kode == LB_KOMMENTAR) {
@@ -740,11 +757,31 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             continue;
         }
         const std::u16string_view par = LB_Parameter(les);
-        if (!par.empty()) {
+        // A line is two numbers, or three under a name with heights or
+        // depths; any other line adds no point (no number is taken as 0)
+        // and is reported once. Numbers beyond the name's count stand on
+        // the line as a piece of their own: the point of the line goes.
+        double verdi[3] = {0.0, 0.0, 0.0};
+        const int64_t linjePos = les->n64BufPos;
+        bool feilLinje = false;
+        int funnet = 0;
+        if (les->sNiva == 2 && les->bSammeLinje && !par.empty()) {
+            feilLinje = true;
+            if (feilLinjePos != linjePos) {
+                if (punktLinjePos == linjePos && ant > 0)
+                    g->lAntPkt = --ant;
+                LB_MeldKoordinatFeil(pFil, heleLinjen(les));
+                feilLinjePos = linjePos;
+            }
+        } else if (!par.empty() && (funnet = lesKoordinater(par, verdi, nr == L_NO ? 2 : 3)) < 2) {
+            feilLinje = true;
+            LB_MeldKoordinatFeil(pFil, heleLinjen(les));
+            feilLinjePos = linjePos;
+        }
+        if (!par.empty() && !feilLinje) {
+            punktLinjePos = linjePos;
             if (ant >= LC_MAX_PKT)
                 Stopp(1148, u"(LB_RGru)", UT_Fmt(u" \"%s %ld:\"", LN_GetNavn(tab, g->sGrNavn), snr));
-            double verdi[3] = {0.0, 0.0, 0.0};
-            const int funnet = lesKoordinater(par, verdi, 3);
             double nord = verdi[0] * m_dGrEnhet + pFil->TransPar.Origo_n;
             double ost = verdi[1] * m_dGrEnhet + pFil->TransPar.Origo_e;
             if (transformer) {
@@ -778,8 +815,9 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
         // Point information of the current point (the last one read).
         les->bLesNeste = true;
         kode = LB_LesElement(fil, les, tab);
+        // Point information after a refused line belongs to no point.
         LC_PUNKT dummy;
-        LC_PUNKT& p = ant > 0 ? m_pPunkt[ant - 1] : dummy;
+        LC_PUNKT& p = ant > 0 && !feilLinje ? m_pPunkt[ant - 1] : dummy;
         pinfo.clear();
         bool harKp = false;
         while (les->sNiva >= 3) {
@@ -793,7 +831,8 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
                     } else {
                         const int32_t kp = lesHeltallGruppetekst(parameterC());
                         p.sKp = static_cast<int16_t>(kp);
-                        g->usInfo |= GI_KP;
+                        if (&p != &dummy)
+                            g->usInfo |= GI_KP;
                         harKp = true;
                     }
                 } else {
@@ -809,7 +848,7 @@ int16_t CTirbo::LB_RGru(LC_FILADM* pFil, int64_t pos, int64_t* nestePos)
             les->bLesNeste = true;
             kode = LB_LesElement(fil, les, tab);
         }
-        if (!pinfo.empty() && ant > 0) {
+        if (!pinfo.empty() && ant > 0 && !feilLinje) {
             pinfo.resize(std::min<size_t>(pinfo.size(), LB_MAX_LINJE - 1));
             if (g->lAntTegnPi + static_cast<int32_t>(pinfo.size()) + 1 < LC_MAX_PINFO_TEGN) {
                 p.lPiStart = g->lAntTegnPi;
@@ -926,6 +965,23 @@ std::string_view CTirbo::LB_Linjeslutt(LC_FILADM* pFil)
     return pFil->sLinjeslutt == 1 ? "\n" : pFil->sLinjeslutt == 2 ? "\r" : "\r\n";
 }
 
+int8_t CTirbo::LB_Bom(LC_FILADM* pFil)
+{
+    if (pFil->sBom == -1) {
+        LO_ReopenSos(pFil);
+        FILE* fil = m_pBase->Data.get();
+        int64_t var = 0;
+        UT_FilPos64(fil, &var);
+        UT_SettFilPos64(fil, 0);
+        unsigned char b[3] = {};
+        const size_t n = std::fread(b, 1, 3, fil);
+        UT_SettFilPos64(fil, var);
+        LB_Ugyldig(&m_pBase->Leser);
+        pFil->sBom = n == 0 ? -2 : (n == 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ? 1 : 0;
+    }
+    return pFil->sBom;
+}
+
 void CTirbo::LB_BlankUtUtenom(LC_FILADM* pFil, int64_t fra, int64_t til, const LB_PAUSER& pauser)
 {
     LO_ReopenSos(pFil);
@@ -1021,11 +1077,19 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     const char16_t* sti = LC_GetZozoNavn(pFil);
 
     if (erHode && (pos == 0 || pos == 3)) {
-        UT_SettFilPos64(fil, 0);
-        pos = 0;
-        if (ts == TS_UTF8) {
+        // The byte-order mark stays as the file has it; a new file gets it
+        // when it is UTF-8, and a head that is no longer UTF-8 loses it.
+        const int8_t bom = LB_Bom(pFil);
+        if (pos == 3 && bom == 1 && ts != TS_UTF8) {
+            pos = 0;
+            pFil->sBom = 0;
+        } else if (pos == 0 && bom == -2 && ts == TS_UTF8) {
+            UT_SettFilPos64(fil, 0);
             UT_SkrivBom(fil);
             pos = 3;
+            pFil->sBom = 1;
+        } else if (bom == -2) {
+            pFil->sBom = 0;
         }
         if (m_AktBgr.pFil == pFil && m_pAktGrt)
             m_pAktGrt->n64SosPos = pos;
@@ -1177,9 +1241,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
             double n2 = nord, a2 = ost;
             m_pTrans->TransZozo2D(pFil->sIdxKoordsys, nord, ost, &tilSys, &n2, &a2, &feil);
             if (feil > 0)
-                HL_Logg(UT_Fmt(u"\nFeil ved bruk av RVTRANS, feil nr.: %hd\n(N:%.3f Ø:%.3f fra %d til %d )", feil,
-                               nord, ost, static_cast<int>(pFil->sIdxKoordsys),
-                               static_cast<int>(pFil->TransPar.Koordsys)));
+                LC_MeldTransFeil(pFil, feil, nord, ost, pFil->sIdxKoordsys, pFil->TransPar.Koordsys);
             nord = n2;
             ost = a2;
         }

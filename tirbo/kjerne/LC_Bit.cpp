@@ -161,10 +161,19 @@ int32_t CTirbo::LC_SetBtGrRef(int16_t bit, int16_t sett)
 
 bool CTirbo::LC_InqPrioritet(const LC_BGR* pBgr, int16_t prioritet)
 {
-    if (!gyldig(*this, pBgr, u"InqPrioritet", u"(LC_InqPrioritet)") || prioritet < 0 || prioritet > 127)
+    uint32_t bits[4];
+    if (!LC_GetPrioriteter(pBgr, bits) || prioritet < 0 || prioritet > 127)
+        return false;
+    return (bits[prioritet / 32] >> (prioritet % 32)) & 1u;
+}
+
+bool CTirbo::LC_GetPrioriteter(const LC_BGR* pBgr, uint32_t (&bits)[4])
+{
+    if (!gyldig(*this, pBgr, u"InqPrioritet", u"(LC_InqPrioritet)"))
         return false;
     const LC_GRTAB_LINJE* g = LI_GetGrt(pBgr->pFil, pBgr->lNr);
-    return (g->ulPrior[prioritet / 32] >> (prioritet % 32)) & 1u;
+    std::copy(std::begin(g->ulPrior), std::end(g->ulPrior), bits);
+    return true;
 }
 
 void CTirbo::LC_EraseAllPrioritet(LC_FILADM* pFil)

@@ -89,9 +89,20 @@ void fyllFilAdm(CTirbo& t, LC_FILADM* f, const std::u16string& sti, uint32_t typ
     f->pGeoRN.reset();
     f->GeoVent.clear();
     f->GeoVentSiste.clear();
+    f->pGeoRutenett.reset();
+    ++f->ulGeoEndring;
 }
 
 } // namespace
+
+void CTirbo::MeldKoordinatFeil(LC_FILADM* pFil)
+{
+    std::u16string tekst = pFil->Navn;
+    if (pFil->lAntKoordFeil > 0)
+        tekst += UT_Fmt(u"\n%s\n(%d linjer er utelatt, se loggen)", pFil->ForsteKoordFeil,
+                        static_cast<int>(pFil->lAntKoordFeil));
+    LC_Error(1063, u"(LC_OpenSos)", tekst);
+}
 
 int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_t fremdrift, LC_FILADM** ppFil,
                            int16_t* status)
@@ -163,7 +174,7 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         pFil->sTegnsett = TS_DOSN8;
     }
     if (st == 0) {
-        ho_GetOmr(strom.get(), &pFil->HodeOmr[0], &pFil->HodeOmr[1], &pFil->HodeOmr[2], &pFil->HodeOmr[3]);
+        ho_GetOmr(strom.get(), &pFil->HodeOmr[0], &pFil->HodeOmr[1], &pFil->HodeOmr[2], &pFil->HodeOmr[3], false);
     } else {
         pFil->HodeOmr[0] = pFil->HodeOmr[1] = LC_OMR_TOM_MIN;
         pFil->HodeOmr[2] = pFil->HodeOmr[3] = LC_OMR_TOM_MAX;
@@ -183,6 +194,9 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
             LC_EraseAllPrioritet(pFil);
             LC_OppdaterFellesKoordsys();
             m_pBase->ucOmrCachet = 0;
+            // The lines left out when the index was made are still missing.
+            if (pFil->sLeseFlagg & LES_ULOVLIG_KOORD)
+                MeldKoordinatFeil(pFil);
             return 1;
         }
         LI_Close(pFil, LC_IDX_SLETT);
@@ -231,7 +245,13 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
         *status = LC_APNE_LESEFEIL;
         return 0;
     }
+    if (pFil->bOmrFraGrupper && !LC_OmrFraGrupper(pFil, pFil->Omr)) {
+        pFil->Omr[0] = pFil->Omr[1] = LC_OMR_TOM_MIN;
+        pFil->Omr[2] = pFil->Omr[3] = LC_OMR_TOM_MAX;
+    }
     m_pBase->ucOmrCachet = 0;
+    if (pFil->sLeseFlagg & LES_ULOVLIG_KOORD)
+        MeldKoordinatFeil(pFil);
     if (pFil->sLeseFlagg & LES_ULOVLIG_REF)
         LC_Error(1056, u"(LC_OpenSos)", sti);
     if (pFil->sLeseFlagg & LES_ULOVLIG_BUE)

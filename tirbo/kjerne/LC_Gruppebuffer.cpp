@@ -163,6 +163,19 @@ bool CTirbo::LC_RxGrRec(const LC_BGR* pBgr, int16_t lesModus, LC_GR_PARA* para)
     return para->sGrNavn != -1;
 }
 
+void CTirbo::LC_MeldTransFeil(LC_FILADM* pFil, int16_t feil, double nord, double ost, int16_t fra, int16_t til)
+{
+    // A file whose system the library cannot take fails the same way in
+    // every point: the first of each error says it.
+    auto& meldt = pFil->TransFeilMeldt;
+    if (std::find(meldt.begin(), meldt.end(), feil) != meldt.end())
+        return;
+    meldt.push_back(feil);
+    HL_Logg(UT_Fmt(u"\nFeil ved bruk av RVTRANS, feil nr.: %hd\n(N:%.3f Ø:%.3f fra %d til %d )\n(%s; "
+                   u"videre feil med samme nummer i filen logges ikke)",
+                   feil, nord, ost, static_cast<int>(fra), static_cast<int>(til), pFil->Navn));
+}
+
 void CTirbo::KlargjorKoordinater()
 {
     LC_FILADM* pFil = m_AktBgr.pFil;
@@ -191,8 +204,7 @@ void CTirbo::KlargjorKoordinater()
             double n2 = n, a2 = a;
             m_pTrans->TransZozo2D(arbeid, n, a, &til, &n2, &a2, &feil);
             if (feil > 0) {
-                HL_Logg(UT_Fmt(u"\nFeil ved bruk av RVTRANS, feil nr.: %hd\n(N:%.3f Ø:%.3f fra %d til %d )", feil,
-                               n, a, static_cast<int>(arbeid), static_cast<int>(egen)));
+                LC_MeldTransFeil(pFil, feil, n, a, arbeid, egen);
             } else {
                 ok = true;
                 n = n2;
@@ -214,8 +226,7 @@ void CTirbo::KlargjorKoordinater()
             double n2 = n, a2 = a;
             m_pTrans->TransZozo2D(egen, n, a, &til, &n2, &a2, &feil);
             if (feil > 0)
-                HL_Logg(UT_Fmt(u"\nFeil ved bruk av RVTRANS, feil nr.: %hd\n(N:%.3f Ø:%.3f fra %d til %d )", feil,
-                               n, a, static_cast<int>(egen), static_cast<int>(arbeid)));
+                LC_MeldTransFeil(pFil, feil, n, a, egen, arbeid);
             n = n2;
             a = a2;
         }

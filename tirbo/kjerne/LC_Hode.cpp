@@ -6,6 +6,7 @@
 
 #include "CTirbo.h"
 #include "LC_Hode.h"
+#include "LI_Geo.h"
 #include "UT_Tall.h"
 #include "UT_Tekst.h"
 
@@ -341,13 +342,16 @@ int16_t CTirbo::LC_PutTrans(uint16_t maske, const LC_TRANSPAR* t)
 
 int16_t CTirbo::LC_GetOmrDatafil(double* minA, double* minN, double* maxA, double* maxN)
 {
-    *minA = *minN = -9999999.0;
-    *maxA = *maxN = 9999999.0;
+    *minA = *minN = -OMR_MANGLER;
+    *maxA = *maxN = OMR_MANGLER;
     if (!HodeILuften(u"(LC_GetOmrDatafil)"))
         return 0;
     int16_t linje = 2;
+    // The messages name the file; the data area then comes from its groups.
+    const char16_t* navn = LC_GetZozoNavn(m_AktBgr.pFil);
+    const std::u16string fil = navn ? navn : u"";
     if (!LC_GetGP(u"..OMRÅDE", &linje, LC_AntGi())) {
-        LC_Error(1007, u"(LC_GetOmr)", u"");
+        LC_Error(1007, u"(LC_GetOmr)", fil);
         return 0;
     }
     const int16_t omrLinje = linje;
@@ -355,7 +359,7 @@ int16_t CTirbo::LC_GetOmrDatafil(double* minA, double* minN, double* maxA, doubl
     LC_TRANSPAR t;
     const char16_t* v = LC_GetGP(u"...MIN-NØ", &linje, LC_AntGi());
     if (!v) {
-        LC_Error(1008, u"(LC_GetOmr)", u"");
+        LC_Error(1008, u"(LC_GetOmr)", fil);
         res = 0;
     } else {
         LC_LesTransDel(LC_TR_ORIGO, v, t);
@@ -365,7 +369,7 @@ int16_t CTirbo::LC_GetOmrDatafil(double* minA, double* minN, double* maxA, doubl
     linje = omrLinje;
     v = LC_GetGP(u"...MAX-NØ", &linje, LC_AntGi());
     if (!v) {
-        LC_Error(1009, u"(LC_GetOmr)", u"");
+        LC_Error(1009, u"(LC_GetOmr)", fil);
         res = 0;
     } else {
         LC_LesTransDel(LC_TR_ORIGO, v, t);
@@ -373,7 +377,7 @@ int16_t CTirbo::LC_GetOmrDatafil(double* minA, double* minN, double* maxA, doubl
         *maxA = t.Origo_e;
     }
     if (res && (*minA > *maxA || *minN > *maxN)) {
-        LC_Error(1104, u"(LC_GetOmrDatafil)", LC_GetZozoNavn(m_AktBgr.pFil));
+        LC_Error(1104, u"(LC_GetOmrDatafil)", fil);
         if (*minA > *maxA)
             std::swap(*minA, *maxA);
         if (*minN > *maxN)
@@ -516,6 +520,25 @@ void CTirbo::LC_GetFiOmr(LC_FILADM* pFil, double* minA, double* minN, double* ma
     *maxN = pFil->Omr[3];
 }
 
+bool CTirbo::LC_OmrFraGrupper(LC_FILADM* pFil, double* omr)
+{
+    double o[4] = {LC_OMR_TOM_MIN, LC_OMR_TOM_MIN, LC_OMR_TOM_MAX, LC_OMR_TOM_MAX};
+    bool funnet = false;
+    for (int32_t nr = 1; nr < pFil->lAntGr; ++nr) {
+        const double* g = LI_GetGeoOmr(pFil, nr);
+        if (!g || g[0] > g[2] || g[1] > g[3])
+            continue;
+        o[0] = std::min(o[0], g[0]);
+        o[1] = std::min(o[1], g[1]);
+        o[2] = std::max(o[2], g[2]);
+        o[3] = std::max(o[3], g[3]);
+        funnet = true;
+    }
+    if (funnet)
+        std::copy(o, o + 4, omr);
+    return funnet;
+}
+
 void CTirbo::LO_OppdaterFraHode(LC_FILADM* pFil)
 {
     LC_BASEBLOKK* b = m_pBase.get();
@@ -546,6 +569,13 @@ void CTirbo::LO_OppdaterFraHode(LC_FILADM* pFil)
         pFil->sIdxKoordsys = pFil->TransPar.Koordsys;
         pFil->ulIdxGeokoord = static_cast<uint32_t>(pFil->TransPar.Geokoord);
         std::copy(pFil->HodeOmr, pFil->HodeOmr + 4, pFil->Omr);
+    }
+    // Without a whole area in the head (the stand-ins of a missing min or
+    // max) the data tell where the file lies: no area until it has groups.
+    pFil->bOmrFraGrupper = pFil->HodeOmr[0] == -OMR_MANGLER || pFil->HodeOmr[2] == OMR_MANGLER;
+    if (pFil->bOmrFraGrupper && !LC_OmrFraGrupper(pFil, pFil->Omr)) {
+        pFil->Omr[0] = pFil->Omr[1] = LC_OMR_TOM_MIN;
+        pFil->Omr[2] = pFil->Omr[3] = LC_OMR_TOM_MAX;
     }
 
     LC_TolkKvalitet(LC_FinnGP(u"..KVALITET"), pFil->Kvalitet.szMetode, &pFil->Kvalitet.lNoyaktighet,

@@ -12,6 +12,10 @@
 
 class CTirbo;
 
+// The stand-in of a missing ..OMRÅDE corner: -OMR_MANGLER for a minimum,
+// OMR_MANGLER for a maximum.
+inline constexpr double OMR_MANGLER = 9999999.0;
+
 // True for the KOORDSYS codes whose coordinates are geographic (degrees).
 inline bool LC_ErGeografisk(int32_t koordsys)
 {

@@ -230,13 +230,31 @@ void CTirbo::LC_PutTH(int32_t pnr, double hoyde)
 
 double CTirbo::LC_GetHoyde(int32_t pnr)
 {
-    if (PnrUtenfor(pnr, u"(LC_GetHoyde)"))
-        return LC_INGEN_VERDI;
-    if ((m_pAktGrt->usInfo & GI_NAH) && m_pPunkt[pnr - 1].dHoyde != LC_INGEN_VERDI)
-        return m_pPunkt[pnr - 1].dHoyde;
-    if (const char16_t* v = LC_FinnGP(u"..HØYDE"))
-        return UT_Desimaltall(v);
-    return LC_INGEN_VERDI;
+    double h = LC_INGEN_VERDI;
+    LC_GetHoyder(pnr, 1, &h);
+    return h;
+}
+
+void CTirbo::LC_GetHoyder(int32_t fra, int32_t antall, double* hoyder)
+{
+    bool gruppeLest = false;
+    double gruppe = LC_INGEN_VERDI;
+    for (int32_t i = 0; i < antall; ++i) {
+        const int32_t pnr = fra + i;
+        double& h = hoyder[i];
+        if (PnrUtenfor(pnr, u"(LC_GetHoyde)")) {
+            h = LC_INGEN_VERDI;
+        } else if ((m_pAktGrt->usInfo & GI_NAH) && m_pPunkt[pnr - 1].dHoyde != LC_INGEN_VERDI) {
+            h = m_pPunkt[pnr - 1].dHoyde;
+        } else {
+            if (!gruppeLest) {
+                const char16_t* v = LC_FinnGP(u"..HØYDE");
+                gruppe = v ? UT_Desimaltall(v) : LC_INGEN_VERDI;
+                gruppeLest = true;
+            }
+            h = gruppe;
+        }
+    }
 }
 
 double CTirbo::LC_GetDybde(int32_t pnr)

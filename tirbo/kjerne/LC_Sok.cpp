@@ -1,10 +1,14 @@
 // Geographical search over the data files of the base (through the R-tree
-// for small windows, else by a scan of all groups), the rectangle of a
-// group, and the spatial tests: point on a group, ray crossings, a group
+// for small windows, else by a scan of all groups), the groups of windows in
+// group order through a grid, the rectangle of a group, and the spatial tests: point on a group, ray crossings, a group
 // touching a rectangle, point in a surface and the neighbours at node points.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <numeric>
+#include <vector>
 
 #include "CTirbo.h"
 #include "CTirboGeometriFlate.h"
@@ -203,6 +207,139 @@ void CTirbo::LC_AvsluttSok(LC_GEOSOK* sok)
     sok->Treff.clear();
     sok->Pos = 0;
     sok->bIGang = false;
+}
+
+namespace {
+
+// A rectangle counts as meeting the window as the drawing's run over the
+// base tests it.
+bool moterVindu(const double* g, const std::array<double, 4>& s)
+{
+    return !(g[2] < s[0] || g[0] > s[2] || g[3] < s[1] || g[1] > s[3]);
+}
+
+// Cells a group may cover before it goes to the list every search tests.
+constexpr int64_t MAKS_CELLER = 64;
+
+// The cell of a coordinate along one axis, held to the grid: a monotone map,
+// so that a rectangle meeting a window shares at least one cell with it.
+int32_t celle(const LI_GEO_RUTENETT& r, int akse, double v)
+{
+    const int32_t ant = akse == 0 ? r.lKolonner : r.lRader;
+    const double c = std::floor((v - r.dMin[akse]) / r.dCelle[akse]);
+    return static_cast<int32_t>(std::clamp(c, 0.0, static_cast<double>(ant - 1)));
+}
+
+bool endelig(const double* g)
+{
+    return std::isfinite(g[0]) && std::isfinite(g[1]) && std::isfinite(g[2]) && std::isfinite(g[3]);
+}
+
+std::unique_ptr<LI_GEO_RUTENETT> byggRutenett(CTirbo& t, LC_FILADM* pFil, int32_t ant)
+{
+    auto r = std::make_unique<LI_GEO_RUTENETT>();
+    r->ulEndring = pFil->ulGeoEndring;
+    r->lAntGr = pFil->lAntGr;
+    double omf[4] = {LC_OMR_TOM_MIN, LC_OMR_TOM_MIN, LC_OMR_TOM_MAX, LC_OMR_TOM_MAX};
+    bool noen = false;
+    for (int32_t n = 0; n < ant; ++n) {
+        const double* g = t.LI_GetGeoOmr(pFil, n);
+        if (!g || !endelig(g))
+            continue;
+        omf[0] = std::min(omf[0], g[0]), omf[1] = std::min(omf[1], g[1]);
+        omf[2] = std::max(omf[2], g[2]), omf[3] = std::max(omf[3], g[3]);
+        noen = true;
+    }
+    // About two groups a cell.
+    const int32_t side = std::clamp(static_cast<int32_t>(std::sqrt(ant / 2.0)), 1, 2048);
+    if (noen) {
+        r->lKolonner = r->lRader = side;
+        for (int a = 0; a < 2; ++a) {
+            r->dMin[a] = omf[a];
+            const double d = (omf[a + 2] - omf[a]) / side;
+            r->dCelle[a] = d > 0 && std::isfinite(d) ? d : 1.0;
+        }
+    }
+    const size_t celler = static_cast<size_t>(r->lKolonner) * static_cast<size_t>(r->lRader);
+    // The cells of each group, counted first, then filled.
+    std::vector<uint32_t> tell(celler + 1, 0);
+    const auto hverCelle = [&](int32_t n, const double* g, auto&& gjor) {
+        const int32_t k0 = celle(*r, 0, g[0]), k1 = celle(*r, 0, g[2]);
+        const int32_t r0 = celle(*r, 1, g[1]), r1 = celle(*r, 1, g[3]);
+        for (int32_t y = r0; y <= r1; ++y)
+            for (int32_t x = k0; x <= k1; ++x)
+                gjor(static_cast<size_t>(y) * static_cast<size_t>(r->lKolonner) + static_cast<size_t>(x), n);
+    };
+    const auto iCeller = [&](const double* g) {
+        if (!endelig(g))
+            return false;
+        const int64_t b = int64_t{celle(*r, 0, g[2])} - celle(*r, 0, g[0]) + 1;
+        const int64_t h = int64_t{celle(*r, 1, g[3])} - celle(*r, 1, g[1]) + 1;
+        return b * h <= MAKS_CELLER;
+    };
+    for (int32_t n = 0; n < ant; ++n) {
+        const double* g = t.LI_GetGeoOmr(pFil, n);
+        if (!g)
+            continue;
+        if (iCeller(g))
+            hverCelle(n, g, [&](size_t c, int32_t) { ++tell[c + 1]; });
+        else
+            r->Alltid.push_back(n);
+    }
+    for (size_t c = 0; c < celler; ++c)
+        tell[c + 1] += tell[c];
+    r->Start = tell;
+    r->Nr.resize(tell[celler]);
+    for (int32_t n = 0; n < ant; ++n) {
+        const double* g = t.LI_GetGeoOmr(pFil, n);
+        if (g && iCeller(g))
+            hverCelle(n, g, [&](size_t c, int32_t nr) { r->Nr[tell[c]++] = nr; });
+    }
+    return r;
+}
+
+} // namespace
+
+void CTirbo::LC_SokOmrListe(const std::vector<std::array<double, 4>>& vinduer, std::vector<LC_BGR>& treff)
+{
+    treff.clear();
+    std::vector<int32_t> nr;
+    LC_FILADM* f = nullptr;
+    LC_InitNextFil(&f);
+    while (LC_NextFil(&f, false)) {
+        if (!f->pIdx)
+            continue;
+        const int32_t ant = std::min<int32_t>(f->lAntGr, static_cast<int32_t>(f->pIdx->Grt.size()));
+        const LI_GEO_RUTENETT* r = f->pGeoRutenett.get();
+        if (!r || r->ulEndring != f->ulGeoEndring || r->lAntGr != f->lAntGr) {
+            f->pGeoRutenett = byggRutenett(*this, f, ant);
+            r = f->pGeoRutenett.get();
+        }
+        nr.assign(r->Alltid.begin(), r->Alltid.end());
+        for (const std::array<double, 4>& v : vinduer) {
+            if (std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]) || std::isnan(v[3])) {
+                // Not a number meets every rectangle in the run's test.
+                nr.resize(static_cast<size_t>(ant));
+                std::iota(nr.begin(), nr.end(), 0);
+                break;
+            }
+            const int32_t k0 = celle(*r, 0, v[0]), k1 = celle(*r, 0, v[2]);
+            const int32_t r0 = celle(*r, 1, v[1]), r1 = celle(*r, 1, v[3]);
+            for (int32_t y = r0; y <= r1; ++y)
+                for (int32_t x = k0; x <= k1; ++x) {
+                    const size_t c = static_cast<size_t>(y) * static_cast<size_t>(r->lKolonner) + static_cast<size_t>(x);
+                    nr.insert(nr.end(), r->Nr.begin() + r->Start[c], r->Nr.begin() + r->Start[c + 1]);
+                }
+        }
+        std::sort(nr.begin(), nr.end());
+        nr.erase(std::unique(nr.begin(), nr.end()), nr.end());
+        for (int32_t n : nr) {
+            const double* g = LI_GetGeoOmr(f, n);
+            if (g && levende(*this, f, n) &&
+                std::any_of(vinduer.begin(), vinduer.end(), [&](const std::array<double, 4>& v) { return moterVindu(g, v); }))
+                treff.push_back({f, n});
+        }
+    }
 }
 
 int32_t CTirbo::LC_SokOgMerk(LC_GEOSOK* sok)

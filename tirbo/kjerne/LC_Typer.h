@@ -176,6 +176,22 @@ struct LI_GEO_VENT {
     double dOmr[4] = {};
 };
 
+// A grid over the rectangles of a data file's groups, for listing the groups
+// of a window in group order: each cell lists the groups whose rectangles
+// reach into it. Built when first asked for; it holds while the file's
+// rectangles have not changed since.
+struct LI_GEO_RUTENETT {
+    uint64_t ulEndring = 0;        // the file's ulGeoEndring when built
+    int32_t lAntGr = 0;            // the file's lAntGr when built
+    double dMin[2] = {};           // lower left corner (east, north)
+    double dCelle[2] = {1.0, 1.0}; // size of a cell (east, north)
+    int32_t lKolonner = 1;
+    int32_t lRader = 1;
+    std::vector<uint32_t> Start;   // by cell: where its groups start in Nr
+    std::vector<int32_t> Nr;       // group numbers, cell by cell
+    std::vector<int32_t> Alltid;   // tested by every search: wide or odd rectangles
+};
+
 // The in-memory index tables of a data file. The group table keeps entries
 // in place while it grows, so pointers to entries stay valid.
 struct LI_TABELLER {
@@ -208,7 +224,13 @@ struct LC_KVALITET {
 };
 
 // Reading flags of a data file.
-enum : int16_t { LES_OK = 0, LES_ULOVLIG_REF = 1, LES_ULOVLIG_BUE = 2, LES_ULOVLIG_SPRANG = 4 };
+enum : int16_t {
+    LES_OK = 0,
+    LES_ULOVLIG_REF = 1,
+    LES_ULOVLIG_BUE = 2,
+    LES_ULOVLIG_SPRANG = 4,
+    LES_ULOVLIG_KOORD = 8, // a coordinate line that is no pair of numbers
+};
 
 // One data file of a base. 53,064 bytes stored (Adm.Idx).
 struct LC_FILADM {
@@ -257,12 +279,29 @@ struct LC_FILADM {
     // (or -1).
     std::vector<LI_GEO_VENT, LI_STOR_ALLOKATOR<LI_GEO_VENT>> GeoVent;
     std::vector<int32_t, LI_STOR_ALLOKATOR<int32_t>> GeoVentSiste;
+    // Counts every change of the groups' rectangles (the grid follows it).
+    uint64_t ulGeoEndring = 0;
+    std::unique_ptr<LI_GEO_RUTENETT> pGeoRutenett;
     LC_FILADM* pNesteFil = nullptr;
     LC_BASEBLOKK* pBase = nullptr;
     bool bIdxFeil = false;         // a write to the index failed: it is not saved
     // In memory only: the line end the file's text uses, written by every
     // line the base writes into it (-1 not yet looked at, 0 CR LF, 1 LF).
     int8_t sLinjeslutt = -1;
+    // In memory only: whether the text begins with the UTF-8 byte-order
+    // mark (1 yes, 0 no, -2 the file is empty, -1 not yet looked at), kept
+    // as it is when the head is written.
+    int8_t sBom = -1;
+    // In memory only: the head has no whole ..OMRÅDE, so the data area is
+    // that of the groups.
+    bool bOmrFraGrupper = false;
+    // In memory only: the refused coordinate lines of this reading, and the
+    // first of them (file, group and line) for the one message after it.
+    int32_t lAntKoordFeil = 0;
+    std::u16string ForsteKoordFeil;
+    // In memory only: the transformation errors already logged, one line
+    // per error number and file.
+    std::vector<int16_t> TransFeilMeldt;
 };
 
 // Pause blocks of a file's text, each from its start to its end.
@@ -286,6 +325,7 @@ struct LB_LESER {
     int16_t sAntPar = 0;
     int16_t sSisteKode = 0;
     bool bLesNeste = true;
+    bool bSammeLinje = false; // the last element, no name, went on with the line of the one before it
     int16_t sTegnsett = 1;
     bool bBufGyldig = false;
     int64_t n64StromPos = 0; // the next byte to read, when bPosKjent

@@ -202,6 +202,7 @@ void finn(const LI_GEO_NODE* n, const double* omr, std::vector<int32_t>& treff)
 
 LI_GEO_ELEMENT* settInnGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
 {
+    ++pFil->ulGeoEndring;
     if (!pFil->pGeoRN) {
         pFil->pGeoRN = std::make_unique<LI_GEO_NODE>();
         tomOmr(pFil->pGeoRN->dOmr);
@@ -227,6 +228,7 @@ void fjernGeo(LC_FILADM* pFil, LI_GEO_ELEMENT* el)
 {
     if (!el)
         return;
+    ++pFil->ulGeoEndring;
     if (el->lNr >= 0 && pFil->pIdx && el->lNr < static_cast<int32_t>(pFil->pIdx->Grt.size())) {
         LC_GRTAB_LINJE& g = pFil->pIdx->Grt[el->lNr];
         if (g.pGeo == el)
@@ -292,6 +294,7 @@ void LI_VentGeo(LC_FILADM* pFil, int32_t lNr, const double* omr)
 {
     if (lNr < 0)
         return;
+    ++pFil->ulGeoEndring;
     auto& siste = pFil->GeoVentSiste;
     if (static_cast<size_t>(lNr) >= siste.size())
         siste.resize(std::max(static_cast<size_t>(lNr) + 1, 2 * siste.size()), -1);

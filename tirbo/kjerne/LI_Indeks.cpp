@@ -18,6 +18,7 @@
 #include "CTirboTjenester.h"
 #include "LC_Lagring.h"
 #include "LI_Geo.h"
+#include "LI_Kataloger.h"
 #include "Process.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -292,6 +293,8 @@ void CTirbo::LI_InitIdx(LC_FILADM* pFil)
     pFil->pGeoRN.reset();
     pFil->GeoVent.clear();
     pFil->GeoVentSiste.clear();
+    pFil->pGeoRutenett.reset();
+    ++pFil->ulGeoEndring;
 }
 
 int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
@@ -304,7 +307,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         LC_Error(1120, u"(LI_OpenInit)", LC_GetZozoNavn(pFil));
         return 0;
     }
-    UT_CreateDirStreng(katalog);
+    LI_LagKatalogHusk(katalog);
 
     UT_KopierTekst(pFil->szVersjon, m_szVersjon, 50);
     UT_KopierTekst(pFil->szIdxVersjon, m_szIdxVersjon, 7);
@@ -637,6 +640,8 @@ void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
     pFil->pGeoRN.reset();
     pFil->GeoVent = {};
     pFil->GeoVentSiste = {};
+    pFil->pGeoRutenett.reset();
+    ++pFil->ulGeoEndring;
     pFil->pIdx.reset();
 }
 

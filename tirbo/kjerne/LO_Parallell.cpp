@@ -25,7 +25,9 @@ int32_t antallTraader()
     const int32_t satt = g_traader.load();
     if (satt > 0)
         return satt;
-    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 8);
+    // Beyond four the reading thread's own work and the memory bound the
+    // gain, while every thread costs a base and its pieces.
+    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 4);
 }
 
 // What the group reader reads a file by.
@@ -284,9 +286,9 @@ void LO_Parallellleser::Arbeid()
 
 void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper)
 {
-    // Every piece starts from the table as the head left it, so that its
-    // new names are the piece's own.
-    f->Navnetabell = m_pUtgangspunkt->Navnetabell;
+    // Every piece starts from the file as the head left it (a head further
+    // on changes it), and its new names are the piece's own.
+    kopierLesefelt(*m_pUtgangspunkt, *f);
     const int16_t antFor = f->Navnetabell.sAntNavn;
     std::vector<bool> brukt(static_cast<size_t>(antFor));
     for (int16_t i = 0; i < antFor; ++i)

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,10 +102,53 @@ std::u16string valgtTekst(const LC_UTVALG_ELEMENT& el, std::u16string_view x)
     return t;
 }
 
-// One occurrence x against the element's values, by the operator op.
+// The upper-case form of a against b, as a comparison of the upper-case
+// string with b would give it, without making that string.
+int storSammenlignet(std::u16string_view a, std::u16string_view b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = UT_StorBokstav(a[i]);
+        if (c != b[i])
+            return c < b[i] ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The text comparison of an occurrence by the operator.
+bool sammenlignTekst(uint32_t op, std::u16string_view x, std::u16string_view v1, std::u16string_view v2)
+{
+    switch (op) {
+    case LU_MELLOM:
+        return storSammenlignet(x, v1) >= 0 && storSammenlignet(x, v2) <= 0;
+    case LU_UTENFOR:
+        return storSammenlignet(x, v1) < 0 || storSammenlignet(x, v2) > 0;
+    case LU_MINDRE:
+        return storSammenlignet(x, v1) < 0;
+    case LU_MINDRE_LIK:
+        return storSammenlignet(x, v1) <= 0;
+    case LU_STORRE:
+        return storSammenlignet(x, v1) > 0;
+    case LU_STORRE_LIK:
+        return storSammenlignet(x, v1) >= 0;
+    case LU_LIK:
+        return x.size() == v1.size() && storSammenlignet(x, v1) == 0;
+    default:
+        return false;
+    }
+}
+
+// One occurrence x against the element's values, by the operator op. The
+// occurrence is taken as it stands unless a word or character range is
+// chosen or it is too long.
 bool sammenlignVerdi(const LC_UTVALG_ELEMENT& el, std::u16string_view x, uint32_t op)
 {
-    const std::u16string t = valgtTekst(el, x);
+    std::u16string valgt;
+    std::u16string_view t = x;
+    if (el.lOrdNr > 0 || el.lStart > 0 || el.lSlutt > 0 || x.size() > MAKS_VERDI) {
+        valgt = valgtTekst(el, x);
+        t = valgt;
+    }
     if (op == LU_REST || op == LU_IKKE_DELELIG) {
         const double v1 = lesDesimal(el.Verdi1);
         if (v1 == 0.0)
@@ -125,10 +169,9 @@ bool sammenlignVerdi(const LC_UTVALG_ELEMENT& el, std::u16string_view x, uint32_
     }
     if (type == LU_DESIMAL)
         return sammenlign<double>(op, lesDesimal(t), lesDesimal(el.Verdi1), lesDesimal(el.Verdi2));
-    const std::u16string xs = UT_StoreBokstaverStreng(t);
     if (op == LU_INNEHOLDER)
-        return xs.find(el.Verdi1) != std::u16string::npos;
-    return sammenlign<std::u16string>(op, xs, el.Verdi1, el.Verdi2);
+        return UT_StoreBokstaverStreng(t).find(el.Verdi1) != std::u16string::npos;
+    return sammenlignTekst(op, t, el.Verdi1, el.Verdi2);
 }
 
 // Calls f with each occurrence until it answers true; true then.
@@ -183,23 +226,43 @@ bool sjiktAktivt(const LC_UTVALG& u)
            std::any_of(u.Sjikt.begin(), u.Sjikt.end(), [](const LC_UTVALG_SJIKT* s) { return s->ucAktiv != 0; });
 }
 
+// The occurrences of element names in the buffer group's GINFO as LC_GetGP
+// finds them one after another, kept while many selections are tested on
+// the same group (the buffer does not change in between).
+class GinfoMinne {
+public:
+    explicit GinfoMinne(CTirbo& t) : t_(t) {}
+    const std::vector<std::u16string>& Forekomster(const std::u16string& navn)
+    {
+        for (const auto& [n, v] : lest_)
+            if (n == navn)
+                return v;
+        std::vector<std::u16string> verdier;
+        const int16_t ant = t_.LC_AntGi();
+        int16_t l = 1;
+        while (l <= ant) {
+            const int16_t fra = l;
+            const char16_t* v = t_.LC_GetGP(navn, &l, ant);
+            if (!v)
+                break;
+            verdier.emplace_back(v);
+            l = static_cast<int16_t>(std::max(l, fra) + 1);
+        }
+        return lest_.emplace_back(navn, std::move(verdier)).second;
+    }
+
+private:
+    CTirbo& t_;
+    std::deque<std::pair<std::u16string, std::vector<std::u16string>>> lest_;
+};
+
 // The elements of a group selection over the GINFO of the buffer group.
-bool testGinfo(CTirbo& t, const LC_UTVALG_BLOKK* blokk, const LC_UTVALG& u)
+bool testGinfo(GinfoMinne& minne, const LC_UTVALG_BLOKK* blokk, const LC_UTVALG& u)
 {
     return kombiner(u.Element, false, [&](const LC_UTVALG_ELEMENT& el) {
+        const std::vector<std::u16string>& verdier = minne.Forekomster(el.Navn);
         const Forekomster forekomster = [&](const std::function<bool(std::u16string_view)>& f) {
-            const int16_t ant = t.LC_AntGi();
-            int16_t l = 1;
-            while (l <= ant) {
-                const int16_t fra = l;
-                const char16_t* v = t.LC_GetGP(el.Navn, &l, ant);
-                if (!v)
-                    return false;
-                if (f(v))
-                    return true;
-                l = static_cast<int16_t>(std::max(l, fra) + 1);
-            }
-            return false;
+            return std::any_of(verdier.begin(), verdier.end(), [&](const std::u16string& v) { return f(v); });
         };
         return testElement(el, forekomster, blokk->ucValgt == 0);
     });
@@ -238,7 +301,8 @@ uint16_t CTirbo::LU_TestUtvalg(LC_UTVALG_BLOKK* blokk, const LC_UTVALG* utvalg)
 {
     if (!blokk || !utvalg || !sjiktAktivt(*utvalg))
         return 0;
-    return testGinfo(*this, blokk, *utvalg) ? 1 : 0;
+    GinfoMinne minne(*this);
+    return testGinfo(minne, blokk, *utvalg) ? 1 : 0;
 }
 
 int CTirbo::LC_TestUtvalg(LC_UTVALG_BLOKK* blokk)
@@ -274,9 +338,10 @@ const char16_t* CTirbo::LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet
         }
         i = blokk->GruppePos + 1;
     }
+    GinfoMinne minne(*this);
     for (; i < liste.size(); ++i) {
         const LC_UTVALG& u = *liste[i];
-        if ((prioritet == -1 || u.sPrioritet == prioritet) && LU_TestUtvalg(blokk, &u)) {
+        if ((prioritet == -1 || u.sPrioritet == prioritet) && sjiktAktivt(u) && testGinfo(minne, blokk, u)) {
             blokk->GruppePos = i;
             blokk->ucValgt = 1;
             *status = 0;
@@ -338,10 +403,11 @@ void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk)
         return false;
     };
     blokk->ucValgt = 0;
+    GinfoMinne minne(*this);
     for (auto& u : blokk->Gruppe.Utvalg) {
         if (!gyldig(*u) || harBit(u->sPrioritet))
             continue;
-        if (testGinfo(*this, blokk, *u)) {
+        if (testGinfo(minne, blokk, *u)) {
             sett[u->sPrioritet / 32] |= 1u << (u->sPrioritet % 32);
             blokk->ucValgt = 1;
         }

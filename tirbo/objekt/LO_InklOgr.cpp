@@ -84,6 +84,9 @@ int16_t CTirbo::LO_InklOgr(LC_FILADM* pFil)
     if (!ds) {
         std::u16string grunn;
         UT_Utf8TilUnicode(CPLGetLastErrorMsg(), grunn);
+        // GDAL names no reason when no driver knows the file.
+        if (grunn.empty())
+            grunn = u"ukjent filformat, ingen leser kjenner filen";
         LC_Error(1101, u"(LO_InklOgr)", LC_Melding(u" %s - %s", pFil->Navn, grunn));
         return 0;
     }

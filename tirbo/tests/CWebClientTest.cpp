@@ -174,6 +174,21 @@ TEST_F(WebClientTest, TidsgrenseErStille)
     EXPECT_TRUE(opptak.LoggTekst().empty());
 }
 
+// A caller that asks for it hears of the time-out, with what was fetched
+// from which service.
+TEST_F(WebClientTest, TidsgrenseMeldesNaarBedt)
+{
+    klient.SettTidsgrense(0.3);
+    klient.SettMeldTidsavbrudd(true);
+    EXPECT_FALSE(klient.HentDataTilMinne(u"Tjenesten", u"Kartbilde", tjener.url("/treg?s=5"), r, false));
+    EXPECT_TRUE(r->tidsavbrudd);
+    ASSERT_EQ(meldinger.size(), 1u);
+    EXPECT_EQ(meldinger[0].nr, 3632);
+    EXPECT_EQ(meldinger[0].tekst,
+              u"\"Kartbilde\" fra \"Tjenesten\": tjenesten svarte ikke innen tidsgrensen (0.3 s).");
+    EXPECT_EQ(opptak.LoggTekst(), UT_TilUtf8(meldinger[0].tekst) + "\r\n");
+}
+
 TEST_F(WebClientTest, AvbruddsflaggErStille)
 {
     std::atomic<uint8_t> avbrudd{1};
@@ -289,6 +304,10 @@ TEST_F(WebClientTest, IngenTjenerPaaPorten)
     EXPECT_NE(r->overforingsResultat, 0);
     ASSERT_EQ(meldinger.size(), 1u);
     EXPECT_EQ(meldinger[0].nr, 3632);
+    // In Norwegian first, naming what failed; the library's text after it.
+    EXPECT_EQ(meldinger[0].tekst.rfind(u"\"b\" fra \"T\": fikk ikke kontakt med tjeneren", 0), 0u)
+        << UT_TilUtf8(meldinger[0].tekst);
+    EXPECT_NE(meldinger[0].tekst.find(u"\nTeknisk melding: "), std::u16string::npos);
 }
 
 TEST(UT_KodUrl, Tabell)

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "CTirbo.h"
+#include "CTirboTransformasjon.h"
+#include "LI_Kataloger.h"
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterOpptak.h"
 #include "LasTestSkriver.h"
@@ -437,6 +439,42 @@ protected:
     static TVlr wkt(const std::string& tekst) { return TVlr{"LASF_Projection", 2112, vlrData(tekst)}; }
 };
 
+// The index folders a run makes are noted (not those that were there), and
+// the exit that deletes index files takes every one away, also of a file
+// closed with its index kept and of one that failed to open.
+TEST_F(Datafil, IndekskatalogeneKjoringenLagetSlettes)
+{
+    LI_SlettLagedeKataloger();
+    const fs::path fra = tmp / "fra_for.sos";
+    fs::copy_file(fil, fra);
+    fs::create_directories(tmp / "_idx_fra_for_sos");
+    const fs::path feil = tmp / "feil.sos";
+    // Text that is no property: the reading fails after the index was begun.
+    skrivFil(feil, ".HODE\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xd8 0 0\r\n...ENHET 0.01\r\n"
+                   ".PUNKT 3:\r\nX\r\n.SLUTT\r\n");
+    {
+        CTirbo t;
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        int16_t st = 0;
+        ASSERT_EQ(t.LC_OpenSos(u16(fra), LC_IDX_BYGG, 0, &f, &st), 1);
+        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        EXPECT_EQ(t.LC_OpenSos(u16(feil), LC_IDX_BYGG, 0, &f, &st), 0);
+    }
+    EXPECT_TRUE(fs::exists(tmp / "_idx_Data_sos" / "Adm.Idx"));
+    const std::vector<std::u16string> laget = LI_LagedeKataloger();
+    ASSERT_EQ(laget.size(), 2u);
+    EXPECT_EQ(laget[0], u16(tmp / "_idx_Data_sos") + u"/");
+    EXPECT_EQ(laget[1], u16(tmp / "_idx_feil_sos") + u"/");
+    LI_SlettLagedeKataloger();
+    EXPECT_FALSE(fs::exists(tmp / "_idx_Data_sos"));
+    EXPECT_FALSE(fs::exists(tmp / "_idx_feil_sos"));
+    EXPECT_TRUE(fs::exists(tmp / "_idx_fra_for_sos" / "Adm.Idx"));
+    EXPECT_TRUE(fs::exists(fil));
+    EXPECT_TRUE(LI_LagedeKataloger().empty());
+}
+
 TEST_F(Punktsky, GrupperAv8192Punkter)
 {
     const TLas l = sky(20000);
@@ -700,6 +738,32 @@ TEST_F(Punktsky, KlassemaskeOgNyeFormater)
     EXPECT_EQ(t.LC_GetLasPunkt(10)->ucKlasse, l.punkter[9].klasse);
     EXPECT_GT(l.punkter[9].returnr, 7);
     EXPECT_GT(l.punkter[9].klasse, 31);
+}
+
+// A point cloud without a coordinate system in a base of another common
+// system, whose transformations all fail: the log says so once per file and
+// error, not once per point.
+TEST_F(Punktsky, TransformasjonsfeilLoggesEnGangPerFil)
+{
+    class Feiler : public CTirboTransformasjon {
+    public:
+        void TransZozo2D(int16_t, double, double, int16_t*, double*, double*, int16_t* feil) override { *feil = 35; }
+    } feiler;
+    const fs::path p = las(sky(3600));
+    CTirbo t;
+    t.LC_SetTransformasjon(&feiler);
+    t.LC_SetFellesKoordsys(true, 23, 1);
+    LC_FILADM* f = nullptr;
+    int16_t status = 99;
+    ASSERT_EQ(t.LC_OpenLas(u16(p), LC_IDX_BYGG, 0, &f, &status, 0), 1);
+    ASSERT_GE(f->lAntGr, 2);
+    const std::string logg = opptak.LoggTekst();
+    size_t antall = 0;
+    for (size_t i = logg.find("Feil ved bruk av RVTRANS"); i != std::string::npos;
+         i = logg.find("Feil ved bruk av RVTRANS", i + 1))
+        ++antall;
+    EXPECT_EQ(antall, 1u) << logg.substr(0, 2000);
+    EXPECT_NE(logg.find(p.string()), std::string::npos) << logg.substr(0, 2000);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -252,6 +253,90 @@ TEST_F(Sok, FlereFilerMerketOgSlettet)
     EXPECT_EQ(t.LI_GetBtNr(b, 2, 31), 0);
     t.LC_SetGavloModus(1);
     EXPECT_EQ(t.LC_SokOgMerk(&sok), 3);
+    t.LC_SetGavloModus(0);
+}
+
+// The list of the windows' groups is what a run over the base testing each
+// group's rectangle gives, in the same order: two files, long curves across
+// the whole area, groups flagged as deleted, with either kind of deletion
+// shown; one window or several overlapping ones, and a window of not a
+// number. Between rounds groups are deleted, moved and added, after the
+// list was made once.
+TEST_F(Sok, ListeAvVinduerSomSkanning)
+{
+    std::mt19937 rng(11);
+    auto tall = [&](long a, long b) { return std::uniform_int_distribution<long>(a, b)(rng); };
+    std::vector<LC_FILADM*> filer;
+    for (const char* navn : {"L1.sos", "L2.sos"}) {
+        std::vector<std::string> linjer;
+        for (int i = 1; i <= 1500; ++i) {
+            linjer.push_back((i % 3 ? ".KURVE " : ".PUNKT ") + std::to_string(i) + ":");
+            if (i % 97 == 0)
+                linjer.push_back("..GAVLO-FLAGG S Lag");
+            linjer.push_back("..NØ");
+            const long e = tall(0, 5000), n = tall(0, 5000);
+            linjer.push_back(no(e, n));
+            if (i % 3)
+                linjer.push_back(i % 250 == 1 ? no(5000 - e, 5000 - n) : no(e + tall(-300, 300), n + tall(-300, 300)));
+        }
+        filer.push_back(aapne(navn, fil(linjer, "1", 5000)));
+        ASSERT_NE(filer.back(), nullptr);
+    }
+    const auto endre = [&] {
+        for (int k = 0; k < 60; ++k) {
+            const LC_BGR b{filer[static_cast<size_t>(k % 2)], static_cast<int32_t>(tall(1, 1500))};
+            if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+                continue;
+            if (k % 3 == 0) {
+                t.LC_DelGr();
+            } else {
+                t.LC_PutTK(1, static_cast<double>(tall(0, 5000)), static_cast<double>(tall(0, 5000)));
+                ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+            }
+        }
+        for (int k = 0; k < 20; ++k) {
+            LC_BGR ny;
+            int32_t snr = 0;
+            ASSERT_GE(t.LC_NyGr(filer[1], u".PUNKT", &ny, &snr), 0);
+            ASSERT_TRUE(t.LC_InsKoL(1, 1));
+            t.LC_PutTK(1, static_cast<double>(tall(0, 5000)), static_cast<double>(tall(0, 5000)));
+            ASSERT_TRUE(t.LC_WxGr(LC_SKRIV_NAA));
+        }
+    };
+    size_t treff = 0;
+    for (int runde = 0; runde < 3; ++runde) {
+        if (runde > 0)
+            endre();
+        for (int modus : {0, 1}) {
+            t.LC_SetGavloModus(static_cast<int16_t>(modus));
+            for (int k = 0; k < 60; ++k) {
+                std::vector<std::array<double, 4>> vinduer;
+                for (long ant = tall(1, 3); ant > 0; --ant) {
+                    const double a = static_cast<double>(tall(-200, 5000)), n = static_cast<double>(tall(-200, 5000));
+                    const double w = static_cast<double>(tall(0, k % 4 == 0 ? 3000 : 400));
+                    vinduer.push_back({a, n, a + w, n + w / 2});
+                }
+                if (k == 59)
+                    vinduer.back()[2] = std::nan("");
+                std::vector<LC_BGR> forventet;
+                LC_BGR b;
+                t.LC_InitNextBgr(&b);
+                while (t.LC_NextBgr(&b, false)) {
+                    double g[4];
+                    ASSERT_EQ(t.LC_GetGrWin(&b, &g[0], &g[1], &g[2], &g[3]), 1);
+                    if (std::any_of(vinduer.begin(), vinduer.end(), [&](const std::array<double, 4>& s) {
+                            return !(g[2] < s[0] || g[0] > s[2] || g[3] < s[1] || g[1] > s[3]);
+                        }))
+                        forventet.push_back(b);
+                }
+                std::vector<LC_BGR> funnet;
+                t.LC_SokOmrListe(vinduer, funnet);
+                ASSERT_EQ(funnet, forventet) << "round " << runde << ", modus " << modus << ", window " << k;
+                treff += funnet.size();
+            }
+        }
+    }
+    EXPECT_GT(treff, 10000u);
     t.LC_SetGavloModus(0);
 }
 

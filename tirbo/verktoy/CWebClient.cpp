@@ -12,6 +12,7 @@
 #include "CTirboTjenester.h"
 #include "HttpStatusTekst.h"
 #include "UT_Fil.h"
+#include "UT_Format.h"
 #include "UT_Tegnsett.h"
 #include "UT_Tekst.h"
 
@@ -83,8 +84,10 @@ int webFramdrift(void* bruker, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
                 }
             }
         }
-        if (tid > r->tidsgrense)
+        if (tid > r->tidsgrense) {
+            r->tidsavbrudd = true;
             return 1;
+        }
     }
     return r->avbrudd && r->avbrudd->load() == 1 ? 1 : 0;
 }
@@ -289,6 +292,31 @@ void CWebClient::NyttWebResultat(std::unique_ptr<WebResultat>& resultat, int32_t
     resultat = std::move(r);
 }
 
+std::u16string WebFeilaarsak(int32_t kode)
+{
+    switch (kode) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return u"adressen er ikke en gyldig http- eller https-adresse";
+    case CURLE_COULDNT_RESOLVE_PROXY: return u"fant ikke mellomtjeneren (proxy)";
+    case CURLE_COULDNT_RESOLVE_HOST: return u"fant ikke tjeneren (navnet kunne ikke slås opp)";
+    case CURLE_COULDNT_CONNECT: return u"fikk ikke kontakt med tjeneren (den er nede eller avviser tilkoblingen)";
+    case CURLE_OPERATION_TIMEDOUT: return u"tjeneren svarte ikke i tide";
+    case CURLE_PARTIAL_FILE: return u"svaret ble avbrutt før det var komplett";
+    case CURLE_WRITE_ERROR: return u"svaret kunne ikke tas imot";
+    case CURLE_OUT_OF_MEMORY: return u"ikke nok minne til svaret";
+    case CURLE_TOO_MANY_REDIRECTS: return u"tjeneren sendte forespørselen videre for mange ganger";
+    case CURLE_GOT_NOTHING: return u"tjeneren lukket forbindelsen uten å svare";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return u"forbindelsen ble brutt under overføringen";
+    case CURLE_SSL_CONNECT_ERROR: return u"den sikre forbindelsen (TLS) kunne ikke opprettes";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR: return u"tjenerens sertifikat kunne ikke godkjennes";
+    case CURLE_LOGIN_DENIED: return u"innloggingen ble avvist";
+    default: return u"overføringen mislyktes";
+    }
+}
+
 void CWebClient::rapporter(int32_t nr, std::u16string_view melding)
 {
     if (melding_)
@@ -319,15 +347,24 @@ bool CWebClient::HentDataTilMinne(std::u16string_view tjeneste, std::u16string_v
     r.overforingsResultat = res;
 
     if (res != CURLE_OK) {
-        if (res == CURLE_ABORTED_BY_CALLBACK || (avbrudd_ && avbrudd_->load() != 0))
+        if (avbrudd_ && avbrudd_->load() != 0)
             return false;
-        std::string sys;
-        if (feiltekst_[0]) {
-            sys = feiltekst_;
-            sys += '\n';
+        const std::u16string hva = UT_Fmt(u"\"%s\" fra \"%s\": ", beskrivelse, tjeneste);
+        if (res == CURLE_ABORTED_BY_CALLBACK) {
+            if (!r.tidsavbrudd || !meldTidsavbrudd_)
+                return false;
+            r.systemmelding =
+                hva + UT_Fmt(u"tjenesten svarte ikke innen tidsgrensen (%g s).", r.tidsgrense);
+        } else {
+            std::string sys;
+            if (feiltekst_[0]) {
+                sys = feiltekst_;
+                sys += '\n';
+            }
+            sys += curl_easy_strerror(res);
+            r.systemmelding = hva + WebFeilaarsak(res) + u".\nTeknisk melding: " +
+                              UT_TegnsettTilWString(std::string_view(sys));
         }
-        sys += curl_easy_strerror(res);
-        r.systemmelding = UT_TegnsettTilWString(std::string_view(sys));
         if (rapportert_ && *rapportert_ == 1)
             return false;
         if (rapportert_)

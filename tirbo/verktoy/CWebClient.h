@@ -4,7 +4,10 @@
 // fetches); each fetch fills a fresh result record. Failures are reported
 // through the message callback that the caller installs (numbers 3632 for a
 // transfer failure, 3644 for an HTTP error or a service exception report) and
-// written to the log; a time-out or an abort by the caller is silent.
+// written to the log; an abort by the caller is silent, and so is a time-out
+// unless the client is told to report it. A transfer failure is told in
+// Norwegian, naming what was fetched from which service, with the transfer
+// library's own text after it.
 //
 // Redirects are followed (at most 20, and only to http and https); server
 // certificates are checked against the system's CA store.
@@ -21,6 +24,9 @@ using WebMeldingsfunk = std::function<void(int32_t nr, std::u16string_view etike
                                            std::u16string_view melding)>;
 using WebFremdriftsfunk = std::function<void(double prosent)>;
 
+// Why a transfer failed, in Norwegian, for the transfer library's result.
+std::u16string WebFeilaarsak(int32_t overforingsResultat);
+
 // The result of one fetch; owned by the caller.
 struct WebResultat {
     WebResultat() = default;
@@ -35,6 +41,7 @@ struct WebResultat {
     std::atomic<uint8_t>* avbrudd = nullptr;
     uint8_t* rapportert = nullptr;
     int32_t overforingsResultat = 0; // the transfer library's result (42: aborted)
+    bool tidsavbrudd = false;     // the time limit ended the transfer
     std::u16string systemmelding;
     int32_t httpStatus = 0;       // 0 until a response was received
     std::string svar;             // the received bytes
@@ -85,6 +92,8 @@ public:
     // Off: transfer failures and HTTP errors are neither shown nor logged.
     void SettRapporter(bool paa) { rapporter_ = paa; }
     void SettTidsgrense(double sekunder) { tidsgrense_ = sekunder; }
+    // On: a transfer the time limit ends is reported like a failure (3632).
+    void SettMeldTidsavbrudd(bool paa) { meldTidsavbrudd_ = paa; }
     void SettMeldingsfunk(WebMeldingsfunk funk) { melding_ = std::move(funk); }
     void SettFremdriftsfunk(WebFremdriftsfunk funk) { fremdrift_ = std::move(funk); }
 
@@ -101,6 +110,7 @@ private:
     char feiltekst_[256];
     uint8_t* rapportert_ = nullptr;
     bool rapporter_ = true;
+    bool meldTidsavbrudd_ = false;
     std::u16string bruker_;
     std::u16string passord_;
     double tidsgrense_ = 15.0;

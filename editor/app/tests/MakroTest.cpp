@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "AppVerktoy.h"
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
@@ -374,6 +375,11 @@ TEST_F(MakroSpillerTest, SmaaKommandoer)
     // Help that is not installed says so.
     KjorKommando(FinnKommandoId(HentKommandoregister(), u"Hjelp/Innhold"));
     ASSERT_TRUE(SpinnTil([&] { return frame->Statustekst(2).startsWith(QStringLiteral("Hjelpesidene er ikke")); }));
+    // And a box tells where the pages are looked for.
+    ASSERT_TRUE(SpinnTil([&] { return !bokser.Bokser().empty(); }));
+    const auto b = bokser.Bokser();
+    EXPECT_EQ(b.back().tekst.rfind(u"Hjelpesidene er ikke installert.", 0), 0u);
+    EXPECT_NE(b.back().tekst.find(HentHjelpesti()), std::u16string::npos);
 }
 
 } // namespace

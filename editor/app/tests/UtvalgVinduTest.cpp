@@ -6,6 +6,7 @@
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
 
 #include <cstdlib>
@@ -16,13 +17,18 @@
 #include "CMainFrame.h"
 #include "GruppeFilter.h"
 #include "HL_Status.h"
+#include "AppVerktoy.h"
 #include "Kommandoregister.h"
+#include "KartRegelTegning.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "UT_Sti.h"
 #include "UiThread.h"
 #include "VinduTestHjelp.h"
 #include "Window.h"
+#include "Hoydevisning.h"
+#include "Utf.h"
+#include "cKovlaDialog.h"
 #include "dlgUtvEgenskap.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +100,96 @@ TEST_F(UtvalgVinduTest, PropertySelectionDrawnWithTheCountAndTheFilterToggled)
     // Inverting keeps the count whole.
     ASSERT_TRUE(kommando(u"Utvalg/Motsatt"));
     EXPECT_NE(HL_HentStatusfelt(2).tekst.find(u"408 av 489 grupper er i utvalget"), std::u16string::npos);
+}
+
+// With the sample's rules too: the groups outside a selection of buildings
+// are drawn in the inactive set-up's grey, the buildings in their colour.
+TEST_F(UtvalgVinduTest, UtvalgMedReglerTegnerResten)
+{
+    InstallerRegelTegning(UT_FraPath(fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom"));
+    struct Tilbake {
+        ~Tilbake() { InstallerRegelTegning({}); }
+    } tilbake;
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    ASSERT_TRUE(StartProgram(app, {u"/W", UT_FraPath(oslo)}, 1));
+    constexpr QRgb kSkog = qRgb(214, 232, 196);
+    const int skogFor = TellFarge(app->View()->HentBilde(), kSkog);
+    const int bygningFor = TellFarge(app->View()->HentBilde(), kBygning);
+    ASSERT_GT(skogFor, 1000);
+    ASSERT_GT(bygningFor, 100);
+    ASSERT_TRUE(KjorKommandoMedDialog(*app, FinnKommandoId(HentKommandoregister(), u"Utvalg/Egenskap"),
+                                      [](QWidget& w) {
+                                          auto& d = static_cast<dlgUtvEgenskap&>(w);
+                                          d.SettTekst(u"VELG ..OBJTYPE = Bygning");
+                                          if (auto* tegn = qobject_cast<QCheckBox*>(d.item(13630)))
+                                              tegn->setChecked(true);
+                                          d.Varsle(1, 0);
+                                      }));
+    ASSERT_TRUE(SpinnTil([&] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    Spinn(40);
+    const QImage bilde = app->View()->HentBilde();
+    if (const char* bilder = std::getenv("KOVLA_SKJERMBILDER"))
+        app->Hovedvindu()->grab().save(QString::fromUtf8(bilder) + QStringLiteral("/utvalg-med-regler.png"));
+    EXPECT_LT(TellFarge(bilde, kSkog), skogFor / 10) << "the forest is outside the selection";
+    EXPECT_GT(TellFarge(bilde, qRgb(192, 192, 192)), 1000);
+    EXPECT_GT(TellFarge(bilde, kBygning), bygningFor / 2) << "the buildings keep their colour";
+}
+
+// "Vis/HøydeSide" on the sample map. With the selection filter on and
+// nothing selected there are no heights: the box says why and the window
+// stays; after the selection is reset to all, the command asks again and
+// the heights of the terrain points and contours show; then it closes the
+// window, and opens it once more.
+TEST_F(UtvalgVinduTest, HoydeFraSidenPaaEksempelet)
+{
+    // The five sample files drawn by the sample's rules, as the README runs
+    // the program.
+    InstallerRegelTegning(UT_FraPath(fs::path(KOVLA_EKSEMPEL) / "Eksempel.kom"));
+    struct Tilbake {
+        ~Tilbake() { InstallerRegelTegning({}); }
+    } tilbake;
+    std::vector<std::u16string> arg{u"/W"};
+    for (const char* f : {"Oslo.sos", "Fjorden.sos", "Punktsky.las", "Turkart.geojson", "Hytter.gml"})
+        arg.push_back(UT_FraPath(KopierEksempel(mappe, f)));
+    ASSERT_TRUE(StartProgram(app, arg, 5));
+    const auto nullstill = [&](int knapp) {
+        ASSERT_TRUE(KjorKommandoMedDialog(*app, FinnKommandoId(HentKommandoregister(), u"Utvalg/Nullstill"),
+                                          [knapp](QWidget& d) {
+                                              if (auto* b = qobject_cast<QAbstractButton*>(
+                                                      static_cast<cKovlaDialog&>(d).item(knapp)))
+                                                  b->click();
+                                              static_cast<QDialog&>(d).accept();
+                                          }));
+        ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    };
+    const auto hoyder = [] { return ViHoydevindu() && HoydeVisning().Sideomraade().harHoyder; };
+
+    // "Tom": nothing selected, the filter on.
+    nullstill(11661);
+    ASSERT_NE(UtvalgAktivt(), 0);
+    ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
+    ASSERT_TRUE(SpinnTil([&] { return !bokser.Bokser().empty(); }));
+    EXPECT_EQ(bokser.Bokser().back().tekst.rfind(u"Høyder mangler", 0), 0u);
+    EXPECT_NE(bokser.Bokser().back().tekst.find(u"Utvalgsfilteret er på"), std::u16string::npos);
+    ASSERT_TRUE(ViHoydevindu());
+    EXPECT_FALSE(hoyder());
+
+    // "Full": the command asks again instead of closing the window.
+    nullstill(11662);
+    ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
+    ASSERT_TRUE(SpinnTil(hoyder));
+    EXPECT_TRUE(ViHoydevindu()->isVisible());
+    const ViSideomraade o = HoydeVisning().Sideomraade();
+    EXPECT_LT(o.minH, 10);
+    EXPECT_GT(o.maxH, 60);
+    if (const char* bilder = std::getenv("KOVLA_SKJERMBILDER")) {
+        Spinn(40);
+        ViHoydevindu()->grab().save(QString::fromUtf8(bilder) + QStringLiteral("/hoyde-fra-siden.png"));
+    }
+    ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
+    EXPECT_TRUE(SpinnTil([] { return !ViHoydevindu(); }));
+    ASSERT_TRUE(kommando(u"Vis/HøydeSide"));
+    EXPECT_TRUE(SpinnTil(hoyder));
 }
 
 } // namespace

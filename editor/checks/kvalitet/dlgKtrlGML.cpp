@@ -377,7 +377,7 @@ dlgKtrlGMLSkjema::dlgKtrlGMLSkjema(QWidget* forelder) : cKovlaDialog(forelder)
     lay->addLayout(rad);
     auto* knapper = new QDialogButtonBox(this);
     auto* ok = knapper->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    auto* avbryt = knapper->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    auto* avbryt = knapper->addButton(QStringLiteral("Avbryt"), QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     bindCommand(ok, pq::dialog::Ok);
     bindCommand(avbryt, pq::dialog::Cancel);

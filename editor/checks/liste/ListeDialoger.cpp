@@ -11,6 +11,7 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
 
+#include "AppVerktoy.h"
 #include "MakroTilstand.h"
 #include "UT_Sti.h"
 
@@ -47,13 +48,15 @@ void ldVelgFil(QWidget* eier, QLineEdit* felt, const std::u16string& arbeidskata
 {
     QString start = felt->text().trimmed();
     if (start.isEmpty() || UT_TilPath(start.toStdU16String()).is_relative())
-        start = ldQ(arbeidskatalog) + (start.isEmpty() ? QString() : QStringLiteral("/") + start);
+        start = ldQ(FilDialogMappe(arbeidskatalog)) + (start.isEmpty() ? QString() : QStringLiteral("/") + start);
     const QString t = QString::fromUtf8(tittel);
     const QString f = QString::fromUtf8(filter);
     const QString valgt = lagre ? QFileDialog::getSaveFileName(eier, t, start, f, nullptr, QFileDialog::DontConfirmOverwrite)
                                 : QFileDialog::getOpenFileName(eier, t, start, f);
-    if (!valgt.isEmpty())
+    if (!valgt.isEmpty()) {
         felt->setText(valgt);
+        HuskFilDialogValg(valgt.toStdU16String());
+    }
 }
 
 constexpr int kLdFilvis = 11707;

@@ -8,6 +8,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -32,6 +33,7 @@
 #include "QtTestMiljo.h"
 #include "UT_Sti.h"
 #include "cDatalag.h"
+#include "cEditFarge.h"
 #include "cEditTall.h"
 #include "cTegneregler.h"
 #include "dlgKommandofilEditor.h"
@@ -240,9 +242,18 @@ TEST_F(KomfilEditorTest, TekstsideMedOmriss)
     auto* side = dynamic_cast<dlgTegnTegneregel*>(d->VistSide());
     ASSERT_NE(side, nullptr);
     EXPECT_EQ(side->Type(), TR_TEKST);
-    EXPECT_EQ(qobject_cast<QComboBox*>(side->Felt(u"Omriss"))->currentText(), QStringLiteral("RGB"));
-    EXPECT_EQ(qobject_cast<QLineEdit*>(side->Felt(u"Omrissfarge"))->text(), QStringLiteral("255 255 255"));
+    // The outline in RGB: its box checked, the other three not; its colour
+    // in the sample and the R, G, B fields (enabled), C, M, Y, K disabled.
+    EXPECT_TRUE(qobject_cast<QCheckBox*>(side->item(12755))->isChecked());
+    for (int id : {12754, 12765, 12811})
+        EXPECT_FALSE(qobject_cast<QCheckBox*>(side->item(id))->isChecked()) << id;
+    EXPECT_EQ(dynamic_cast<cEditFarge*>(side->Felt(u"Omriss- og boksfarge"))->HentFarge(), 0xFFFFFFu);
     EXPECT_EQ(qobject_cast<QLineEdit*>(side->Felt(u"Omrissbredde (mm)"))->text(), QStringLiteral("0.30"));
+    EXPECT_TRUE(side->item(11372)->isEnabled());
+    EXPECT_FALSE(side->item(11337)->isEnabled()) << "the box line belongs to a box";
+    // The alignment, placement and spacing as codes beside their descriptions.
+    EXPECT_EQ(qobject_cast<QComboBox*>(side->item(12742))->count(), 4);
+    EXPECT_EQ(qobject_cast<QComboBox*>(side->item(12745))->itemText(1), QStringLiteral("Liten"));
     keBilde(*d, "s4i42-editor-tekst.png");
     // Shown and left untouched: nothing changed.
     ASSERT_TRUE(d->Velg(d->Tre()->topLevelItem(0)));
@@ -533,8 +544,9 @@ TEST_F(KomfilEditorTest, StreksidensMonsterTegnes)
     EXPECT_GT(f1, 0);
     EXPECT_GT(h1, 0);
     keBilde(*d, "s5i42-editor-strek.png");
-    // A whole line has no gaps.
-    qobject_cast<QComboBox*>(side->Felt(u"Strektype"))->setCurrentText(QStringLiteral("Hel"));
+    // A whole line (standard type 0) has no gaps.
+    qobject_cast<QComboBox*>(side->Felt(u"Strektype"))->setCurrentText(QStringLiteral("SH"));
+    qobject_cast<QComboBox*>(side->item(11326))->setCurrentIndex(0);
     keVent();
     const auto [f2, h2] = teller();
     EXPECT_EQ(h2, 0);

@@ -3,6 +3,7 @@
 // be read or held are refused and leave the rule as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -191,7 +192,7 @@ const RsEndring kRsEndringer[] = {
      }},
     {"ulesbar_bredde", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Strekbredde (mm)", u"1,5"); }, false,
      [](const Tegneregel&) {}},
-    {"ende", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"Ende", u"Firkant"); }, true,
+    {"ende", "..TEGN-STREK\n", [](RS_Verdier& v) { rsSett(v, u"...PENN-FORM", u"Kvadratisk"); }, true,
      [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lEnde, TR_ENDE_FIRKANT); }},
     {"farge_rgb", "..TEGN-STREK\n", [](RS_Verdier& v) { v.Farge.SettFigur(0, 200); }, true,
      [](const Tegneregel& r) { EXPECT_EQ(r.ulFarge, 200u); }},
@@ -222,11 +223,19 @@ const RsEndring kRsEndringer[] = {
          v.MstkTil = u"5000";
      },
      true, [](const Tegneregel& r) { EXPECT_EQ(r.lMaksMstk, 5000); }},
-    {"plassering_for_stor", "..TEGN-PUNKT\n", [](RS_Verdier& v) { rsSett(v, u"Plassering", u"327.68"); }, false,
-     [](const Tegneregel& r) { EXPECT_EQ(r.Punkt.sPlassering, TR_PLASS_K); }},
-    {"plassering", "..TEGN-PUNKT\n", [](RS_Verdier& v) { rsSett(v, u"Plassering", u"1.5"); }, true,
-     [](const Tegneregel& r) { EXPECT_EQ(r.Punkt.sPlassering, 150); }},
-    {"dreiing", "..TEGN-PUNKT\n", [](RS_Verdier& v) { rsSett(v, u"Dreiing (gon, T, D1, D2)", u"d1"); }, true,
+    {"plassering_for_stor", "..TEGN-PUNKT\n",
+     [](RS_Verdier& v) {
+         rsSett(v, u"...PLASSERING", u"n:");
+         rsSett(v, u"Intervall (mm)", u"327.68");
+     },
+     false, [](const Tegneregel& r) { EXPECT_EQ(r.Punkt.sPlassering, TR_PLASS_K); }},
+    {"plassering", "..TEGN-PUNKT\n",
+     [](RS_Verdier& v) {
+         rsSett(v, u"...PLASSERING", u"n:");
+         rsSett(v, u"Intervall (mm)", u"1.5");
+     },
+     true, [](const Tegneregel& r) { EXPECT_EQ(r.Punkt.sPlassering, 150); }},
+    {"dreiing", "..TEGN-PUNKT\n", [](RS_Verdier& v) { rsSett(v, u"...DREIING", u"D1"); }, true,
      [](const Tegneregel& r) { EXPECT_EQ(r.Punkt.sDreiing, TR_DREI_D1); }},
     {"sperring_x_beholdes", "..TEGN-TEKST\n...SPERRING X\n",
      [](RS_Verdier& v) { rsSett(v, u"Høyde (mm)", u"3"); }, true,
@@ -240,8 +249,8 @@ const RsEndring kRsEndringer[] = {
      true, [](const Tegneregel& r) { EXPECT_EQ(r.Tekst.sUtheving, 400); }},
     {"omriss", "..TEGN-TEKST\n",
      [](RS_Verdier& v) {
-         rsSett(v, u"Omriss", u"RGB");
-         rsSett(v, u"Omrissfarge", u"255 255 0");
+         rsSett(v, u"Omriss og boks", u"OMRISS-RGB");
+         rsSett(v, u"Omriss- og boksfarge", u"255 255 0");
      },
      true, [](const Tegneregel& r) { EXPECT_EQ(r.Tekst.ulOmriss, 0xFFFFu | TR_FARGE_OMRISS); }},
     {"lang_tekst", "..TEGN-TEKST\n",
@@ -252,14 +261,153 @@ const RsEndring kRsEndringer[] = {
     {"raster_justering_for_stor", "..TEGN-RASTER\n", [](RS_Verdier& v) { rsSett(v, u"...GAMMA", u"1001"); }, false,
      [](const Tegneregel& r) { EXPECT_EQ(r.Raster.lGamma, 0); }},
     {"raster_indeks_for_stor", "..TEGN-RASTER\n...UTELAT-INDEKS 3\n",
-     [](RS_Verdier& v) { rsSett(v, u"Utelatfarge / indeks", u"16"); }, false,
+     [](RS_Verdier& v) { rsSett(v, u"Indeksnr", u"16"); }, false,
      [](const Tegneregel& r) { EXPECT_EQ(r.ulBakgrunn & 0xFFFF, 3u); }},
     {"raster_utelat_rgb", "..TEGN-RASTER\n",
      [](RS_Verdier& v) {
          rsSett(v, u"Utelat", u"UTELAT-RGB");
-         rsSett(v, u"Utelatfarge / indeks", u"255 255 255");
+         rsSett(v, u"Utelatfarge", u"255 255 255");
      },
      true, [](const Tegneregel& r) { EXPECT_EQ(r.ulBakgrunn, 0xFFFFFFu | TR_FARGE_SATT); }},
 };
 INSTANTIATE_TEST_SUITE_P(Endringer, RegelSideEndring, ::testing::ValuesIn(kRsEndringer),
                          [](const auto& i) { return std::string(i.param.navn); });
+
+// Each choice of the pages' radio buttons and paired lists writes the code
+// it stands for (and what stays untouched writes nothing new).
+struct RsKode {
+    const char* navn;
+    const char* regel;
+    std::vector<std::pair<const char16_t*, const char16_t*>> felt; // name, text
+    std::vector<std::u16string> linjer;                           // written, in any order
+    std::function<void(const Tegneregel&)> sjekk;
+};
+
+class RegelSideKode : public ::testing::TestWithParam<RsKode> {};
+
+TEST_P(RegelSideKode, ValgetSkriverKoden)
+{
+    RsFonter f;
+    const auto& t = GetParam();
+    auto regler = rsLes(std::string(".INKLUDER-FONT Arial 0\n.DEF-TEGNEREGEL R\n") + t.regel);
+    Tegneregel r = *regler->FinnTegneregel(nullptr, u"R");
+    RS_Verdier v = RS_Last(r);
+    for (const auto& [navn, tekst] : t.felt)
+        rsSett(v, navn, tekst);
+    std::vector<std::u16string> meldinger;
+    ASSERT_TRUE(RS_Lagre(v, r, &meldinger)) << t.navn << ": " << (meldinger.empty() ? "" : plat::toUtf8(meldinger[0]));
+    EXPECT_EQ(r.Endret, 1) << t.navn;
+    const auto skrevet = KS_Regellinjer(r, 1.0);
+    for (const auto& l : t.linjer)
+        EXPECT_NE(std::find(skrevet.begin(), skrevet.end(), l), skrevet.end()) << t.navn << ": " << plat::toUtf8(l);
+    if (t.sjekk)
+        t.sjekk(r);
+}
+
+const RsKode kRsKoder[] = {
+    {"pennform_kvadratisk", "..TEGN-STREK\n", {{u"...PENN-FORM", u"Kvadratisk"}}, {u"...PENN-FORM 2"}, {}},
+    {"pennform_flat", "..TEGN-STREK\n", {{u"...PENN-FORM", u"Flat"}}, {u"...PENN-FORM 3"},
+     [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lEnde, TR_ENDE_FLAT); }},
+    {"sammenheng_knekk", "..TEGN-STREK\n", {{u"...SAMMENHENG", u"Knekk"}}, {u"...SAMMENHENG 1"},
+     [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lSkjot, 4096); }},
+    {"sammenheng_spiss", "..TEGN-STREK\n", {{u"...SAMMENHENG", u"Spiss"}}, {u"...SAMMENHENG 2"},
+     [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lSkjot, 8192); }},
+    {"strekmonster_skr2_byttes", "..TEGN-STREK\n", {{u"...MØNSTER", u"SKR 2"}}, {u"...MØNSTER SKR 2"},
+     [](const Tegneregel& r) {
+         EXPECT_EQ(r.Strek.lFyllType, 2);
+         EXPECT_EQ(r.Strek.lFyllNr, 3);
+     }},
+    {"strekmonster_hul", "..TEGN-STREK\n...MØNSTER SKR 4\n", {{u"...MØNSTER", u"HUL"}}, {u"...MØNSTER HUL"}, {}},
+    {"strektype_sh3", "..TEGN-STREK\n...STREK-TYPE BDL 1 1\n", {{u"Strektype", u"SH 3"}}, {u"...STREK-TYPE SH 3"},
+     [](const Tegneregel& r) { EXPECT_EQ(r.Strek.lAntStrek, 0); }},
+    {"flate_std_svart", "..TEGN-FLATE\n...MØNSTER STD 3\n", {{u"STD", u"5"}}, {u"...MØNSTER STD 5"},
+     [](const Tegneregel& r) { EXPECT_EQ(r.Flate.lFyllNr, 4); }},
+    {"flate_skr_til_bdf", "..TEGN-FLATE\n...MØNSTER SKR 2\n",
+     {{u"...MØNSTER", u"BDF"}, {u"BDF Retn", u"50"}, {u"BDF Avst. (mm)", u"2"}, {u"BDF Forskyving (mm)", u"-0.5"}},
+     {u"...MØNSTER BDF 50.00 2.00 0.10 0.50"},
+     [](const Tegneregel& r) {
+         EXPECT_EQ(r.Flate.sLinjeSkravur, 1);
+         EXPECT_EQ(r.Flate.lSkravurFjerde, 50);
+     }},
+    {"flate_til_symboler", "..TEGN-FLATE\n...MØNSTER SKR 1\n",
+     {{u"Fylling", u"...SYMBOL"}, {u"Symbol", u"SH"}, {u"Symbolnummer", u"3"}}, {},
+     [](const Tegneregel& r) {
+         EXPECT_GE(r.Flate.sSettNr, 0);
+         EXPECT_EQ(r.Flate.lFyllType, 1) << "the pattern goes back to its defaults";
+         EXPECT_EQ(r.Flate.lFyllNr, 0);
+         EXPECT_EQ(r.Flate.sSymbolNr, 3);
+         EXPECT_EQ(r.Flate.lDim1, 400);
+     }},
+    {"transparent_merge", "..TEGN-FLATE\n", {{u"...TRANSPARENT", u"2"}}, {},
+     [](const Tegneregel& r) {
+         EXPECT_EQ(r.Flate.lTransparent, 2);
+         EXPECT_EQ(r.Flate.lFyllType, 1) << "the fill is left as it was";
+     }},
+    {"punkt_d1_og_k", "..TEGN-PUNKT\n", {{u"...DREIING", u"D1"}, {u"...PLASSERING", u"K"}}, {u"...DREIING D1"},
+     [](const Tegneregel& r) {
+         EXPECT_EQ(r.Punkt.sDreiing, -998);
+         EXPECT_EQ(r.Punkt.sPlassering, -4);
+     }},
+    {"punkt_gon_og_intervall", "..TEGN-PUNKT\n",
+     {{u"...DREIING", u"gon:"}, {u"Dreiing (gon)", u"50"}, {u"...PLASSERING", u"n:"}, {u"Intervall (mm)", u"2.5"}},
+     {u"...DREIING 50", u"...PLASSERING 2.50"},
+     [](const Tegneregel& r) { EXPECT_EQ(r.Punkt.sPlassering, 250); }},
+    {"punkt_dreiing_bort", "..TEGN-PUNKT\n...DREIING T\n", {{u"...DREIING", u""}}, {},
+     [](const Tegneregel& r) { EXPECT_EQ(r.Punkt.sDreiing, 0); }},
+    {"tekst_innretting", "..TEGN-TEKST\n", {{u"...INNRETTING nord", u"1"}, {u"...INNRETTING øst", u"2"}}, {},
+     [](const Tegneregel& r) { EXPECT_EQ(r.Tekst.lInnretting, 58); }},
+    {"tekst_plassering_og_sperring", "..TEGN-TEKST\n", {{u"...PLASSERING", u"F"}, {u"...SPERRING", u"M"}},
+     {u"...PLASSERING F", u"...SPERRING M"}, {}},
+    {"tekst_boks_til_omriss_cmyk", "..TEGN-TEKST\n...TEKST-BOKS-RGB 0 0 0 0.1\n",
+     {{u"Omriss og boks", u"OMRISS-CMYK"}, {u"Omriss- og boksfarge", u"0 204 204"}, {u"Omrissbredde (mm)", u"0.3"},
+      {u"...OMRISS-SAMMENHENG", u"2"}},
+     {},
+     [](const Tegneregel& r) {
+         EXPECT_EQ(r.Tekst.ulBoks, 0u);
+         EXPECT_EQ(r.Tekst.ulOmriss, 0xCCCC00u | TR_FARGE_OMRISS);
+         EXPECT_EQ(r.Tekst.lOmrissCmyk, 1);
+         EXPECT_EQ(r.Tekst.sOmrissBredde, 30);
+         EXPECT_EQ(r.Tekst.sOmrissSkjot, 8192);
+     }},
+    {"raster_indeks", "..TEGN-RASTER\n", {{u"Utelat", u"UTELAT-INDEKS"}, {u"Indeksnr", u"7"}}, {u"...UTELAT-INDEKS 7"},
+     [](const Tegneregel& r) {
+         EXPECT_EQ(r.Raster.sUtelatType, 3);
+         EXPECT_EQ(r.ulBakgrunn, 0x10000007u);
+     }},
+    {"raster_ingen", "..TEGN-RASTER\n...UTELAT-RGB 1 2 3\n", {{u"Utelat", u""}}, {},
+     [](const Tegneregel& r) {
+         EXPECT_EQ(r.Raster.sUtelatType, 0);
+         EXPECT_EQ(r.ulBakgrunn, 0u);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Koder, RegelSideKode, ::testing::ValuesIn(kRsKoder),
+                         [](const auto& i) { return std::string(i.param.navn); });
+
+// The paired lists carry the descriptions the pages show beside the codes.
+TEST(RegelSide, BeskrivelserVedKodene)
+{
+    const struct {
+        int16_t type;
+        const char16_t* felt;
+        std::vector<std::u16string> ventet;
+    } tabell[] = {
+        {TR_FLATE, u"SKR", {u"Horisontalt", u"Vertikalt", u"Diag. venstrehellende", u"Diag. høyrehellende",
+                            u"Kryssende horisontalt", u"Kryssende diagonalt"}},
+        {TR_FLATE, u"STD", {u"Uten farge", u"Hvit", u"Lys grå", u"Grå", u"Mørk grå", u"Svart"}},
+        {TR_FLATE, u"...TRANSPARENT", {u"Standard", u"\"Mask\"", u"\"Merge\""}},
+        {TR_TEKST, u"...PLASSERING", {u"Datastyrt", u"Første koordinatsett", u"Midterste koordinatsett",
+                                      u"Siste koordinatsett"}},
+        {TR_TEKST, u"...SPERRING", {u"", u"Liten", u"Middels", u"Stor"}},
+        {TR_PUNKT, u"...PLASSERING", {u"Første koordinatsett", u"Midterste koordinatsett", u"Alle knekkpunkt",
+                                      u"Siste koordinatsett", u"Fylles langs linje", u"Gitt intervall"}},
+    };
+    for (const auto& t : tabell) {
+        Tegneregel r;
+        TR_InitElement(r, t.type);
+        RS_Verdier v = RS_Last(r);
+        const RS_Felt* f = v.Finn(t.felt);
+        ASSERT_NE(f, nullptr) << plat::toUtf8(t.felt);
+        EXPECT_EQ(f->Beskrivelser, t.ventet) << plat::toUtf8(t.felt);
+        EXPECT_EQ(f->Valg.size(), f->Beskrivelser.size()) << plat::toUtf8(t.felt);
+    }
+}

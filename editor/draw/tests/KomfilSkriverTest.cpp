@@ -79,6 +79,16 @@ void merkAlle(cTegneregler& r)
 
 const fs::path kEksempel = fs::path(ZS_EKSEMPEL) / "Eksempel.kom";
 
+// The sample's selections and draw rules without its legend section, which
+// ends the file.
+std::string eksempelUtenTegnforklaring()
+{
+    const std::string alt = lesBytes(kEksempel);
+    const size_t del = alt.find("! ---- Tegnforklaring ----");
+    EXPECT_NE(del, std::string::npos);
+    return alt.substr(0, del);
+}
+
 } // namespace
 
 TEST(KomfilSkriver, UendretFilGirSammeLinjerMedBomOgCrLf)
@@ -415,7 +425,7 @@ TEST(KomfilSkriver, TegnforklaringsdelLagesOgTasTilbake)
 {
     KsFonter f;
     BoksOpptak bokser;
-    const std::string gammel = lesBytes(kEksempel);
+    const std::string gammel = eksempelUtenTegnforklaring();
     const fs::path p = SkrivFil("ks_tf.kom", gammel);
     std::error_code ec;
     fs::remove(U16(p) + u"_backup", ec);
@@ -453,7 +463,7 @@ TEST(KomfilSkriver, TegnforklaringEndretSkrivesUtenDobling)
 {
     KsFonter f;
     BoksOpptak bokser;
-    const fs::path p = SkrivFil("ks_tf2.kom", lesBytes(kEksempel));
+    const fs::path p = SkrivFil("ks_tf2.kom", eksempelUtenTegnforklaring());
     ASSERT_TRUE(LagTegnforklaringsdel(U16(p), nullptr));
     auto r = lesRegler(p);
     {

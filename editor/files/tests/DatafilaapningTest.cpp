@@ -9,6 +9,7 @@
 #include "AppVerktoy.h"
 #include "CLagAdmin.h"
 #include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
 #include "DatafilTestHjelp.h"
 #include "Datafilaapning.h"
 #include "KovlaTestHjelp.h"
@@ -77,30 +78,55 @@ TEST_F(DatafilaapningTest, EtterEndelseOgInnhold)
                                          R"(xmlns="http://www.topografix.com/GPX/1/1"><wpt lat="59.9" lon="10.5">)"
                                          R"(<name>p</name></wpt></gpx>)";
     fs::copy_file(UT_TilPath(zozo("c.sos")), mappe / "zozo.txt");
+    std::ofstream(mappe / "tom.sos");
+    {
+        std::ofstream b(mappe / "binaer.sos", std::ios::binary);
+        for (int i = 0; i < 4096; ++i)
+            b.put(static_cast<char>((i * 131 + 7) % 256));
+    }
+    // What the file base tells goes past the editor's boxes.
+    CTirboTjenesterOpptak filbasen;
+    CTirboTjenesterOpptak::Installert inst{filbasen};
     struct T {
         std::string fil;
         bool aapen;
-        int boks14;
+        // The one message that says why, naming the file: the editor's box,
+        // or the file base's message of that number; neither when it opens.
+        const char16_t* boks;
+        int32_t melding;
     };
     const T tabell[] = {
-        {"a.sos", true, 0},
-        {"B.SOS", true, 0},
-        {"punkt.geojson", true, 0},
+        {"a.sos", true, nullptr, 0},
+        {"B.SOS", true, nullptr, 0},
+        {"punkt.geojson", true, nullptr, 0},
         // XML, but read by OGR.
-        {"spor.gpx", true, 0},
+        {"spor.gpx", true, nullptr, 0},
         // ZOZO by content only: this road goes by the name, so OGR tries.
-        {"zozo.txt", false, 1},
+        {"zozo.txt", false, nullptr, 1101},
         // Never made empty from a mistyped name.
-        {"mangler.sos", false, 0},
+        {"mangler.sos", false, u"Finner ikke datafilen", 0},
+        {"tom.sos", false, u"Datafilen er tom", 0},
+        {"binaer.sos", false, nullptr, 1103},
     };
     const LagPeker lag = admin.NyttLag(LT_DATA, u"Data");
     for (const T& t : tabell) {
         const size_t for_ = bokser.Bokser().size();
+        filbasen.Tom();
         EXPECT_EQ(OpenDatafil(UT_FraPath(mappe / t.fil), lag, false), t.aapen) << t.fil;
-        int n14 = 0;
-        for (size_t i = for_; i < bokser.Bokser().size(); ++i)
-            n14 += bokser.Bokser()[i].tekst.find(u"Logisk feil ved data-fil") != std::u16string::npos;
-        EXPECT_EQ(n14, t.boks14) << t.fil;
+        const auto b = bokser.Bokser();
+        const auto m = filbasen.Meldinger();
+        ASSERT_EQ(b.size(), for_ + (t.boks ? 1 : 0)) << t.fil;
+        ASSERT_EQ(m.size(), t.melding ? 1u : 0u) << t.fil;
+        const std::u16string tekst = t.boks ? b.back().tekst : t.melding ? m[0].tekst : u"";
+        if (t.boks) {
+            EXPECT_NE(tekst.find(t.boks), std::u16string::npos) << t.fil;
+        }
+        if (t.melding) {
+            EXPECT_EQ(m[0].nr, t.melding) << t.fil;
+        }
+        if (t.boks || t.melding) {
+            EXPECT_NE(tekst.find(UT_FraPath(mappe / t.fil)), std::u16string::npos) << t.fil;
+        }
     }
     EXPECT_FALSE(fs::exists(mappe / "mangler.sos"));
     EXPECT_EQ(navn(*lag).size(), 4u);

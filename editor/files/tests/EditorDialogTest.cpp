@@ -108,13 +108,29 @@ TEST_F(EditorDialogTest, BasestatistikkOgAvslutt)
     cOppsett o(nullptr);
     o.SlettIndeks = 0;
     o.Rens = 1;
-    dlgAvslutt a(o, nullptr);
+    dlgAvslutt a(o, true, nullptr);
     a.show();
     // Cleaning the files deletes the index files as well.
     EXPECT_TRUE(a.SlettIndeks());
     EXPECT_FALSE(a.SlettIndeksBoks()->isEnabled());
+    EXPECT_TRUE(a.RensBoks()->isEnabled());
     EXPECT_EQ(a.HentKontrollId(u"rens"), 13504);
+    // Taken back, the index choice is the user's again; ticked, it is forced.
+    a.RensBoks()->click();
+    EXPECT_FALSE(a.Rens());
+    EXPECT_TRUE(a.SlettIndeksBoks()->isEnabled());
+    EXPECT_FALSE(a.SlettIndeks());
+    a.RensBoks()->click();
+    EXPECT_TRUE(a.SlettIndeks());
     a.reject();
+
+    // Nothing to clean: not offered, whatever is stored.
+    dlgAvslutt b(o, false, nullptr);
+    b.show();
+    EXPECT_FALSE(b.Rens());
+    EXPECT_FALSE(b.RensBoks()->isEnabled());
+    EXPECT_TRUE(b.SlettIndeksBoks()->isEnabled());
+    b.reject();
 }
 
 // The confirmation ends with its button's number; Spor is true for "&Ja"

@@ -10,6 +10,7 @@
 
 #include "CLagAdmin.h"
 #include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
 #include "DatafilTestHjelp.h"
 #include "Datafilaapning.h"
 #include "FilIndeksering.h"
@@ -149,9 +150,13 @@ TEST_F(FilIndekseringTest, AvbruttEtterForsteFilLaterIngentingIgjenIPrivatBase)
     EXPECT_TRUE(lag[0]->Base().LC_FinnAapenFil(liste[0].first));
 }
 
+// The file that does not open is told once, by the reader that tried it,
+// naming it; the others open.
 TEST_F(FilIndekseringTest, FilSomIkkeAapnesMeldesOgResten_Gaar)
 {
     BoksOpptak bokser;
+    CTirboTjenesterOpptak filbasen;
+    CTirboTjenesterOpptak::Installert inst{filbasen};
     std::ofstream(mappe / "tull.dat") << "ikke data";
     liste.insert(liste.begin() + 1, {UT_FraPath(mappe / "tull.dat"), lag[0]});
     cFilIndeksering ix(liste, true);
@@ -159,8 +164,10 @@ TEST_F(FilIndekseringTest, FilSomIkkeAapnesMeldesOgResten_Gaar)
     ASSERT_EQ(ix.FyllJobbliste().size(), liste.size());
     ix.Koordiner(nullptr);
     EXPECT_EQ(ix.Ferdige().size(), liste.size() - 1);
-    bool melding14 = false;
+    int meldinger = 0;
+    for (const auto& m : filbasen.Meldinger())
+        meldinger += m.tekst.find(u"tull.dat") != std::u16string::npos;
     for (const Boks& b : bokser.Bokser())
-        melding14 = melding14 || b.tekst.find(u"tull.dat") != std::u16string::npos;
-    EXPECT_TRUE(melding14);
+        meldinger += b.tekst.find(u"tull.dat") != std::u16string::npos;
+    EXPECT_EQ(meldinger, 1);
 }

@@ -189,7 +189,9 @@ TEST_F(InnstillingerTest, TabelleneStemmerMedFeltene)
     sjekkTyper(cOppsett::Tabell());
     sjekkTyper(cParamDoc::Tabell());
     sjekkTyper(cParamView::Tabell());
-    EXPECT_EQ(cParamDoc::Tabell().size(), 177u);
+    // The table of the document's settings and the status bar's property
+    // with its name switch.
+    EXPECT_EQ(cParamDoc::Tabell().size(), 177u + 2u);
     EXPECT_EQ(cParamView::Tabell().size(), 162u);
 }
 

@@ -151,7 +151,7 @@ TEST_F(KommandofilTest, KommandolinjeJobben)
         std::vector<std::u16string> ord;
         bool zoom;
         size_t apnet;
-        size_t notiser;
+        size_t bokser; // a word of a kind it cannot open: a box naming it
     };
     const T tabell[] = {
         {{a}, true, 1, 0},
@@ -165,11 +165,13 @@ TEST_F(KommandofilTest, KommandolinjeJobben)
     for (const T& t : tabell) {
         apnet.clear();
         ui.Tom();
+        const size_t for_ = bokser.Bokser().size();
         EXPECT_EQ(LJ_Kommandolinje(t.ord, admin, m), t.zoom);
         EXPECT_EQ(apnet.size(), t.apnet);
-        EXPECT_EQ(ui.Notiser().size(), t.notiser);
-        if (t.notiser > 0 && !ui.Notiser().empty()) {
-            EXPECT_NE(ui.Notiser()[0].find(t.ord.front()), std::u16string::npos);
+        const auto b = bokser.Bokser();
+        ASSERT_EQ(b.size(), for_ + t.bokser);
+        if (t.bokser > 0) {
+            EXPECT_NE(b.back().tekst.find(t.ord.front()), std::u16string::npos);
         }
         for (const auto& [sti, lag] : apnet)
             if (sti == a) {
@@ -177,5 +179,4 @@ TEST_F(KommandofilTest, KommandolinjeJobben)
             }
     }
     EXPECT_EQ(admin.Framgrunn()->Komfil(), regler);
-    EXPECT_TRUE(bokser.Bokser().empty());
 }

@@ -17,6 +17,8 @@
 #include "Prosjektfil.h"
 #include "UT_Sti.h"
 #include "UT_Tegnsett.h"
+#include "WebLag.h"
+#include "WfsLag.h"
 
 namespace fs = std::filesystem;
 
@@ -136,6 +138,95 @@ TEST_F(ProsjektfilTest, GavloLagOgIngenDialoger)
     // No dialog: their blocks are left out.
     EXPECT_EQ(std::count(l.begin(), l.end(), u".Tegn/Tast"), 0);
     EXPECT_EQ(std::count(l.begin(), l.end(), u".Tegn/Nytt"), 1);
+}
+
+// The web layers' blocks: the service with its open or closed mark, the
+// formats and colour, the switch, name and opacity, and the layers that are
+// chosen (a chosen group without its sub-layers); a feature layer also gets
+// its drawing set-up.
+TEST_F(ProsjektfilTest, WebLagMedTjenesteOgValgteLag)
+{
+    auto wms = std::make_shared<CWMSTjeneste>();
+    cTjenesteInfo info;
+    info.Title = u"Kart";
+    info.IsOpenData = u"false";
+    wms->SettTjeneste(info);
+    wms->bildeformat = u"image/png";
+    wms->infoformat = u"text/plain";
+    wms->bakgrunnsfarge = 0x00102030; // blue 0x10, green 0x20, red 0x30
+    wms->transparent = false;
+    const auto lag = [](std::u16string tittel, std::u16string navn, bool valgt) {
+        auto l = std::make_unique<WmsLag>();
+        l->Title = std::move(tittel);
+        l->Name = std::move(navn);
+        l->valgt = valgt;
+        return l;
+    };
+    auto rot = lag(u"Alt", u"", true); // no name: cannot be asked for
+    rot->barn.push_back(lag(u"Vei", u"vei", true));
+    rot->barn.push_back(lag(u"Bygg", u"bygg", false));
+    auto gruppe = lag(u"Grenser", u"grenser", true);
+    gruppe->barn.push_back(lag(u"Fylke", u"fylke", true));
+    rot->barn.push_back(std::move(gruppe));
+    wms->lag.push_back(std::move(rot));
+    const LagPeker w = admin.NyttLag(LT_WMS, u"Bakgrunnskart");
+    w->SettWebDel(std::make_shared<cWebLag>(wms));
+    w->SettSynlighet(128);
+
+    auto wfs = std::make_shared<CWFSTjeneste>();
+    info.Title = u"Vektor";
+    info.IsOpenData = u"true";
+    wfs->SettTjeneste(info);
+    wfs->format = u"application/gml+xml; version=3.2";
+    for (const char16_t* t : {u"Punkter", u"Flater", u"Linjer"}) {
+        auto type = std::make_unique<WfsObjekttype>();
+        type->Title = t;
+        type->valgt = std::u16string_view(t) != u"Punkter";
+        wfs->typer.push_back(std::move(type));
+    }
+    const LagPeker v = admin.NyttLag(LT_WFS, u"Vektorlag");
+    v->SettWebDel(std::make_shared<cWfsLag>(wfs));
+    v->SettSynlighet(255);
+
+    cProsjektfil p([](std::u16string_view k, const LagPeker& l) -> std::vector<std::u16string> {
+        if (k == u"Lag/OppsettDatalag")
+            return {u"..Datalag \"" + l->Navn() + u"\""};
+        return {};
+    });
+    const std::vector<std::u16string> l = p.LagLinjer(admin, mappe / "web.pro");
+    const std::vector<std::u16string> wmsBlokk = {
+        u"",
+        u".Fil/WMS",
+        u"..WMSTjeneste \"Kart (Lukket)\"",
+        u"..DataFormat \"image/png\"",
+        u"..InfoFormat \"text/plain\"",
+        u"..Bakgrunnsfarge 48 32 16",
+        u"..Transparent 0",
+        u"..TegnTjeneste " + std::u16string(w->SkalTegnes() ? u"1" : u"0"),
+        u"..LagNavn \"Bakgrunnskart\"",
+        u"..Synlighet 50",
+        u"..Lag \"Vei\" 1",
+        u"..Lag \"Grenser\" 1",
+    };
+    EXPECT_NE(std::search(l.begin(), l.end(), wmsBlokk.begin(), wmsBlokk.end()), l.end());
+    const std::vector<std::u16string> wfsBlokk = {
+        u".Fil/WFS",
+        u"..WFSTjeneste \"Vektor\"",
+        u"..DataFormat \"application/gml+xml; version=3.2\"",
+        u"..TegnTjeneste " + std::u16string(v->SkalTegnes() ? u"1" : u"0"),
+        u"..LagNavn \"Vektorlag\"",
+        u"..Synlighet 100",
+        u"..Lag \"Flater\" 1",
+        u"..Lag \"Linjer\" 1",
+        u"",
+        u".Lag/OppsettDatalag",
+        u"..Datalag \"Vektorlag\"",
+    };
+    EXPECT_NE(std::search(l.begin(), l.end(), wfsBlokk.begin(), wfsBlokk.end()), l.end());
+    // The web layers are no data layers of block 5, and a project may run them.
+    EXPECT_EQ(std::count(l.begin(), l.end(), u"..Datalag \"Bakgrunnskart\""), 0);
+    EXPECT_TRUE(ProsjektlinjeTillatt(1, u"Fil/WMS"));
+    EXPECT_TRUE(ProsjektlinjeTillatt(1, u"Fil/WFS"));
 }
 
 TEST_F(ProsjektfilTest, ReparasjonerForAapning)

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +102,87 @@ TEST_F(RensTest, SlettetGruppeRensesBortOgFilaLeses)
     TellBasestatistikk(t, l);
     EXPECT_EQ(l.grupper, 2);
     EXPECT_EQ(l.punkt, 2);
+}
+
+// Every group of the file as text: its GINFO and its points.
+std::vector<std::string> rtGrupper(const fs::path& sos)
+{
+    CTirbo t;
+    LC_FILADM* fil = nullptr;
+    int16_t status = 0;
+    std::vector<std::string> ut;
+    if (!t.LC_OpenSos(UT_FraPath(sos), LC_IDX_BYGG, 0, &fil, &status))
+        return ut;
+    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
+        const LC_BGR b{fil, nr};
+        if (t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr) < 0)
+            continue;
+        std::string g;
+        for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+            g += plat::toUtf8(t.LC_GetGi(l)) + "|";
+        for (int32_t p = 1; p <= t.LC_AntPkt(); ++p) {
+            double e = 0, n = 0;
+            t.LC_GetTK(p, &e, &n);
+            g += std::to_string(e) + " " + std::to_string(n) + "|";
+        }
+        ut.push_back(g);
+    }
+    t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+    std::sort(ut.begin(), ut.end());
+    return ut;
+}
+
+// A UTF-8 file with or without the byte-order mark, with CR LF or LF: a
+// group that grew moved to the end and left filler; cleaning takes out the
+// filler and nothing else (the mark and the line ends stay as they were),
+// and the file holds the same groups.
+TEST_F(RensTest, RensetFilHarSammeGrupperMedEllerUtenBomOgCrLf)
+{
+    for (const bool bom : {false, true}) {
+        for (const std::string eol : {"\r\n", "\n"}) {
+            const std::string hvor = std::string(bom ? "BOM " : "") + (eol == "\n" ? "LF" : "CR LF");
+            std::string inn = kHode + ".KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10 10\r\n20 20\r\n" +
+                              rtPunkt(2, 30, 30) + ".SLUTT\r\n";
+            if (eol == "\n")
+                inn.erase(std::remove(inn.begin(), inn.end(), '\r'), inn.end());
+            if (bom)
+                inn.insert(0, "\xEF\xBB\xBF");
+            const fs::path sos = mappe / "vokst.sos";
+            rtSkriv(sos, inn);
+            {
+                CTirbo t;
+                LC_FILADM* fil = nullptr;
+                int16_t status = 0;
+                ASSERT_TRUE(t.LC_OpenSos(UT_FraPath(sos), LC_IDX_BYGG, 0, &fil, &status)) << hvor;
+                const LC_BGR kurve{fil, 1};
+                ASSERT_GE(t.LC_RxGr(&kurve, LC_LES_ZOZO, nullptr, nullptr, nullptr), 0) << hvor;
+                t.LC_PutGi(t.LC_AppGiL(), u"..NAVN \"Ålesundsvegen mot sjøen\"");
+                ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1) << hvor;
+                t.LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
+            }
+            const std::string for_ = LesFil(sos);
+            ASSERT_NE(for_.find("!!!!"), std::string::npos) << hvor << for_;
+            const std::vector<std::string> grupper = rtGrupper(sos);
+            ASSERT_EQ(grupper.size(), 3u) << hvor; // the head and two groups
+
+            std::u16string feil;
+            ASSERT_EQ(RensZozoFil(sos, &feil), RensUtfall::Renset) << hvor << plat::toUtf8(feil);
+            const std::string etter = LesFil(sos);
+            // The text without the filler lines, byte for byte.
+            std::string vent;
+            for (size_t pos = 0; pos < for_.size();) {
+                const size_t slutt = std::min(for_.find('\n', pos), for_.size() - 1) + 1;
+                const std::string linje = for_.substr(pos, slutt - pos);
+                if (linje.find_first_not_of("! \r\n") != std::string::npos)
+                    vent += linje;
+                pos = slutt;
+            }
+            EXPECT_EQ(etter, vent) << hvor;
+            EXPECT_EQ(etter.rfind("\xEF\xBB\xBF", 0) == 0, bom) << hvor;
+            EXPECT_EQ(etter.find('\r') == std::string::npos, eol == "\n") << hvor;
+            EXPECT_EQ(rtGrupper(sos), grupper) << hvor;
+        }
+    }
 }
 
 TEST_F(RensTest, BareFyllinjerFjernesOgRettigheterBeholdes)

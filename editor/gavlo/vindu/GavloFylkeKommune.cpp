@@ -100,7 +100,7 @@ dlgFilGavloFylkVelg::dlgFilGavloFylkVelg(std::u16string_view kommune, std::u16st
     if (valg == 0 || valg == 1)
         (valg == 1 ? m_fylke2 : m_fylke1)->setChecked(true);
     lag->addWidget(m_gruppe);
-    lag->addLayout(fkKnapperad(this, QStringLiteral("Cancel")));
+    lag->addLayout(fkKnapperad(this, QStringLiteral("Avbryt")));
 }
 
 void dlgFilGavloFylkVelg::onOk()

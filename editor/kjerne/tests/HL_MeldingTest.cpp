@@ -155,8 +155,13 @@ TEST_F(MeldingTest, TilleggsteksttenSettesInn)
     EXPECT_EQ(HL_HentMeldingstekst(9302, u"X"), u"3,X");
     EXPECT_EQ(HL_HentHjelpetekst(9300), u"3,a <T> b <t> c");
     EXPECT_EQ(HL_HentHjelpetekst(9399), u"3,Hjelpetekst mangler - Nr: 9399,\r\n<t>");
-    // The file base's own texts.
+    // The file base's own texts, and those of its XML side and its new
+    // message about coordinate lines.
     EXPECT_EQ(HL_Tabelltekst(1001), u"4,Ukjent BaseType er gitt, kan derfor ikke åpne base!");
+    EXPECT_EQ(HL_HentMeldingstekst(1173, u"7"), u"2,Antall feil/advarsler ved kontroll av fil: 7");
+    EXPECT_EQ(HL_HentMeldingstekst(1166, u"ugyldig"), u"3,\nFeil: ugyldig");
+    EXPECT_EQ(HL_Tabelltekst(1175), u"2,Ingen feil ved lesing av fil");
+    EXPECT_EQ(HL_Tabelltekst(1063).rfind(u"3,OBS! Koordinatlinjer", 0), 0u);
 }
 
 TEST_F(MeldingTest, HoyesteNivaaTellerIkkeMinus3)

@@ -201,24 +201,25 @@ struct Tilfelle {
     bool kommandofil;
     bool testUtfil;
     int32_t ventet;
+    const char16_t* grunn; // a piece of the reason the status bar shows
 };
 
 TEST_F(KommandoregisterTest, TilgjengelighetEtterTilstand)
 {
     const Tilfelle tilfeller[] = {
-        {"Tegn/Base uten filer", 32839, 0, false, 0, true, false, false, false, KT_NIVAA},
-        {"Hjelp/Innhold uten filer", 33054, 0, false, 0, true, false, false, false, KT_OK},
-        {"Tegn/Base med filer", 32839, 2, false, 0, true, false, false, false, KT_OK},
-        {"Vis/Lengde uten gruppe", 32834, 1, false, 0, true, false, false, false, KT_NIVAA},
-        {"Vis/Lengde med gruppe", 32834, 1, true, 0, true, false, false, false, KT_OK},
-        {"Red/Punkt uten punkt", 32815, 1, true, 0, true, false, false, false, KT_NIVAA},
-        {"Red/Punkt med punkt", 32815, 1, true, 3, true, false, false, false, KT_OK},
-        {"Red/Punkt med punkt, ikke aktiv", 32815, 1, true, 3, false, false, false, false, KT_IKKE_AKTIV},
-        {"Red/Ginfo, gruppe ikke aktiv", 32813, 1, true, 0, false, false, false, false, KT_IKKE_AKTIV},
-        {"Red/Ginfo, gruppe aktiv", 32813, 1, true, 0, true, false, false, false, KT_OK},
-        {"Tegn/Sjikt uten kommandofil", 32838, 0, false, 0, true, false, false, false, KT_INGEN_KOMMANDOFIL},
-        {"Tegn/Sjikt med kommandofil", 32838, 0, false, 0, true, false, true, false, KT_OK},
-        {"Vis/Tegnforklaring uten filer", 33419, 0, false, 0, true, false, true, false, KT_NIVAA},
+        {"Tegn/Base uten filer", 32839, 0, false, 0, true, false, false, false, KT_NIVAA, u"ingen datafiler"},
+        {"Hjelp/Innhold uten filer", 33054, 0, false, 0, true, false, false, false, KT_OK, u""},
+        {"Tegn/Base med filer", 32839, 2, false, 0, true, false, false, false, KT_OK, u""},
+        {"Vis/Lengde uten gruppe", 32834, 1, false, 0, true, false, false, false, KT_NIVAA, u"ingen aktuell gruppe"},
+        {"Vis/Lengde med gruppe", 32834, 1, true, 0, true, false, false, false, KT_OK, u""},
+        {"Red/Punkt uten punkt", 32815, 1, true, 0, true, false, false, false, KT_NIVAA, u"aktuelt punkt"},
+        {"Red/Punkt med punkt", 32815, 1, true, 3, true, false, false, false, KT_OK, u""},
+        {"Red/Punkt med punkt, ikke aktiv", 32815, 1, true, 3, false, false, false, false, KT_IKKE_AKTIV, u"utvalget holder den utenfor"},
+        {"Red/Ginfo, gruppe ikke aktiv", 32813, 1, true, 0, false, false, false, false, KT_IKKE_AKTIV, u"utvalget holder den utenfor"},
+        {"Red/Ginfo, gruppe aktiv", 32813, 1, true, 0, true, false, false, false, KT_OK, u""},
+        {"Tegn/Sjikt uten kommandofil", 32838, 0, false, 0, true, false, false, false, KT_INGEN_KOMMANDOFIL, u"kommandofil"},
+        {"Tegn/Sjikt med kommandofil", 32838, 0, false, 0, true, false, true, false, KT_OK, u""},
+        {"Vis/Tegnforklaring uten filer", 33419, 0, false, 0, true, false, true, false, KT_NIVAA, u"ingen datafiler"},
     };
     for (const Tilfelle& t : tilfeller) {
         tilstand.filer = t.filer;
@@ -227,7 +228,12 @@ TEST_F(KommandoregisterTest, TilgjengelighetEtterTilstand)
         tilstand.med = t.med;
         tilstand.utfil = t.utfil;
         tilstand.kommandofil = t.kommandofil;
-        EXPECT_EQ(KommandoTilgjengelig(t.id, t.testUtfil, false), t.ventet) << t.navn;
+        const int32_t r = KommandoTilgjengelig(t.id, t.testUtfil, false);
+        EXPECT_EQ(r, t.ventet) << t.navn;
+        // A greyed command says why; an available one says nothing.
+        const std::u16string grunn = KommandoGrunn(t.id, r);
+        EXPECT_EQ(grunn.empty(), r == KT_OK) << t.navn;
+        EXPECT_NE(grunn.find(t.grunn), std::u16string::npos) << t.navn;
     }
 }
 

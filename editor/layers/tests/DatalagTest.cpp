@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -147,6 +148,25 @@ TEST(Datalag, SammensetningEtterRekkefolgeOgSynlighet)
     a.OppdaterSkjerm(v);
     EXPECT_EQ(rgb(v, 50, 100), 0x00FF00u) << "the grid over the top layer";
     EXPECT_EQ(rgb(v, 30, 30), 0xFFFFFFu);
+}
+
+// A new web layer lies above the web layers already there and under the
+// data, so that a WFS layer added over an opaque WMTS is seen.
+TEST(Datalag, NyttWeblagOverDeAndreWeblagene)
+{
+    CLagAdmin a;
+    a.LagStandardlag();
+    a.NyttLag(LT_WMTS, u"Flyfoto");
+    a.NyttLag(LT_DATA, u"Data");
+    a.NyttLag(LT_WFS, u"Veger");
+    a.NyttLag(LT_WMS, u"Kart");
+    a.NyttLag(LT_RUTENETT, u"Rutenett");
+    std::vector<std::u16string> navn;
+    for (const LagPeker& l : a.AlleLag())
+        navn.push_back(l->Navn());
+    const std::vector<std::u16string> ventet = {u"Rutenett", u"Datalag-1", u"Datalag-2", u"Kart", u"Veger",
+                                                u"Flyfoto", u"Data"};
+    EXPECT_EQ(navn, ventet);
 }
 
 TEST(Datalag, UtenDatafilBareBakgrunn)
@@ -912,4 +932,100 @@ TEST(Datalag, GruppePaaSkjermen)
     }
     SettLagAdmin(nullptr);
     regler.Frigi();
+}
+
+// Drawing by priority gathers the groups of the window once and draws each
+// priority's groups in their order: the same picture, pixel for pixel, as a
+// run over the base a priority with the priorities worked out as the groups
+// come. Random overlapping lines, texts and areas of four kinds under
+// selections with priorities (some groups have two), a mask over one kind,
+// the whole window, a pan's strips and a selection in force. A zoomed-in
+// window gathers its groups through the geographical index: the same picture
+// as by a run over the base, by priority and without the rules.
+TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
+{
+    std::mt19937 tilf(3);
+    std::uniform_real_distribution<double> pos(5, 195);
+    std::string s = hode();
+    const char* typer[] = {"Veg", "Bekk", "Navn", "Hus"};
+    for (int i = 1; i <= 400; ++i) {
+        const std::string type = typer[tilf() % 4];
+        if (type == "Navn") {
+            s += ".TEKST " + std::to_string(i) + ":\n..OBJTYPE Navn\n..STRENG \"HH" + std::to_string(i % 10) +
+                 "\"\n..NØ\n" + no(pos(tilf), pos(tilf));
+        } else {
+            s += ".KURVE " + std::to_string(i) + ":\n..OBJTYPE " + type + "\n" +
+                 (tilf() % 3 == 0 ? "..HØYDE 5\n" : "") + "..NØ\n";
+            for (int k = 0; k < 4; ++k)
+                s += no(pos(tilf), pos(tilf));
+        }
+    }
+    const fs::path data = SkrivFil("prioritet/data.sos", s + ".SLUTT\n");
+    const std::string regler =
+        ".DEF-MASKE Tekster\n..BRUK-UTVALG Navn\n"
+        ".GRUPPE-UTVALG Navn\n..VELG ..OBJTYPE = Navn\n..PRIORITET 4\n..BRUK-REGEL Navn\n"
+        ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..PRIORITET 2\n..BRUK-REGEL Veg\n"
+        ".GRUPPE-UTVALG Hoyde\n..VELG ..HØYDE = 5\n..PRIORITET 3\n..BRUK-REGEL Hoyde\n"
+        ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..PRIORITET 1\n..BRUK-REGEL Bekk\n"
+        ".GRUPPE-UTVALG Hus\n..VELG ..OBJTYPE = Hus\n..PRIORITET 0\n..BRUK-REGEL Hus\n"
+        ".DEF-TEGNEREGEL Navn\n..TEGN-TEKST\n...TEKST ..STRENG\n...DIMENSJON 5\n"
+        ".DEF-TEGNEREGEL Veg\n..BRUK-MASKE Tekster\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 1.2\n"
+        ".DEF-TEGNEREGEL Hoyde\n..TEGN-STREK\n...FARGE-RGB 0 160 0\n...STREK-BREDDE 0.6\n"
+        ".DEF-TEGNEREGEL Bekk\n..TEGN-STREK\n...FARGE-RGB 0 0 255\n...STREK-BREDDE 0.9\n"
+        ".DEF-TEGNEREGEL Hus\n..TEGN-STREK\n...FARGE-RGB 120 60 0\n...STREK-BREDDE 2\n";
+    const fs::path kom = SkrivFil("prioritet/regler.kom", regler);
+    // How the groups are found: a run over the base a priority, gathered by
+    // one run, or gathered through the geographical index where it serves.
+    enum class Vei { PerPrioritet, Skann, Indeks };
+    auto tegn = [&](Vei vei, const cLagTegneoppdrag& o, bool utvalg, bool medKom) {
+        cDatalag::SettTegningPerPrioritet(vei == Vei::PerPrioritet);
+        cDatalag::SettVinduSkannes(vei != Vei::Indeks);
+        cDatalag l(LT_FRAMGRUNN, u"P");
+        aapne(l, data);
+        EXPECT_TRUE(l.ByttKommandofil(U16(kom)));
+        cLagTegneoppsett a, p;
+        l.HentTegneoppsett(a, p);
+        a.MedKom = p.MedKom = medKom;
+        l.SettTegneoppsettAktive(a);
+        l.SettTegneoppsettPassive(p);
+        if (utvalg) {
+            LC_FILADM* fil = nullptr;
+            l.Base().LC_InitNextFil(&fil);
+            EXPECT_TRUE(l.Base().LC_NextFil(&fil, false));
+            for (int32_t nr = 1; nr < 400; nr += 3) {
+                const LC_BGR b{fil, nr};
+                l.Base().LC_SetBt(&b, 1);
+            }
+        }
+        EXPECT_TRUE(l.Tegn(o));
+        // Pan: the strip of the left fifth drawn onto the picture just made.
+        const double* k = o.hjorner.data();
+        cLagTegneoppdrag panorert = o;
+        panorert.deler = {cLagDelomraade{0, 0, 40, 200, k[0], k[5], k[0] + (k[2] - k[0]) / 5, k[1]}};
+        EXPECT_TRUE(l.Tegn(panorert));
+        cDatalag::SettTegningPerPrioritet(false);
+        cDatalag::SettVinduSkannes(false);
+        return l.Bilde();
+    };
+    // The whole window, and one of 40 by 40 m (under a tenth of the area,
+    // which the index serves).
+    cLagTegneoppdrag lite = oppdrag();
+    lite.hjorner = {80, 120, 120, 120, 120, 80, 80, 80};
+    for (const cLagTegneoppdrag& vindu : {oppdrag(), lite}) {
+        for (const bool utvalg : {false, true}) {
+            cLagTegneoppdrag o = vindu;
+            o.utvalgAktivt = utvalg;
+            const std::string hva = std::string(utvalg ? "with a selection" : "without a selection") +
+                                    (vindu.hjorner[0] > 0 ? ", zoomed in" : "");
+            const QImage vente = tegn(Vei::PerPrioritet, o, utvalg, true);
+            const QImage bilde = tegn(Vei::Skann, o, utvalg, true);
+            EXPECT_EQ(bilde, vente) << hva;
+            EXPECT_EQ(tegn(Vei::Indeks, o, utvalg, true), vente) << hva << ", through the index";
+            EXPECT_GT(rodeIRaden(bilde, 100) + morke(bilde), 0);
+            // Without the rules: areas, then lines and texts.
+            const QImage enkel = tegn(Vei::Skann, o, utvalg, false);
+            EXPECT_EQ(tegn(Vei::Indeks, o, utvalg, false), enkel) << hva << ", simply, through the index";
+            EXPECT_GT(rodeIRaden(enkel, 100) + morke(enkel), 0) << hva;
+        }
+    }
 }

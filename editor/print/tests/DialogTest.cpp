@@ -256,6 +256,45 @@ TEST(dlgFilUtskrift, VisesFyllerMaalestokkOgLagrerVedLukk)
     EXPECT_EQ(UtskriftVariabler().Hent().PlotteFilNavn, u"/tmp/kart.pdf");
 }
 
+// Without a legend file named, the preview places the legend the print
+// takes from the program's source (the foreground's command file): its
+// grey rectangle with the darker edge, and none when the source has none.
+TEST(dlgFilUtskrift, ForhandsvisningenViserTegnforklaringenFraKilden)
+{
+    Oppsett o;
+    Meldinger m;
+    CLagAdmin admin;
+    const std::array<double, 8> k = {0, 500, 1000, 500, 1000, 0, 0, 0};
+    SettUtskriftsomraade(k, k, 2);
+    o.pv.Skriv.ForskyvA = o.pv.Skriv.ForskyvN = 10;
+    const fs::path tf = fs::temp_directory_path() / ("kovla-utskrift-kilde-" + std::to_string(::getpid()) + ".sos");
+    {
+        std::ofstream(tf) << ".HODE\n..TEGNSETT UTF-8\n..TRANSPAR\n...KOORDSYS 22\n...ORIGO-NØ 0 0\n"
+                             "...ENHET 0.01\n..OMRÅDE\n...MIN-NØ 0 0\n...MAX-NØ 30 60\n.SLUTT\n";
+    }
+    o.pv.Tegnforklaring.Fil.clear();
+    o.pv.Tegnforklaring.Mstk = 1000;
+    o.pv.Tegnforklaring.ForskyvA = 120;
+    o.pv.Tegnforklaring.ForskyvN = 200;
+    o.pv.Skriv.TegnForklaring = 1;
+    struct Kilde {
+        ~Kilde() { SettTegnforklaringskilde({}); }
+    } kilde;
+    const auto kant = [&](std::u16string fil) {
+        SettTegnforklaringskilde([fil](CLagAdmin&) { return fil; });
+        dlgFilUtskrift d(o.pv, admin, dtKart(), nullptr);
+        dtVis(d);
+        d.Forhandsvisning()->repaint();
+        QApplication::processEvents();
+        return dtAntall(d.Forhandsvisning()->grab().toImage().convertToFormat(QImage::Format_RGB32), qRgb(128, 128, 128));
+    };
+    EXPECT_GT(kant(tf.u16string()), 20);
+    EXPECT_EQ(kant(u""), 0);
+    std::error_code ec;
+    fs::remove(tf, ec);
+    EXPECT_TRUE(m.tekster.empty()) << "no message without a file named";
+}
+
 TEST(dlgFilUtskrift, AvbrytLagrerIngenting)
 {
     Oppsett o;

@@ -116,7 +116,10 @@ TEST(Velgere, FargefeltetsMakroverdi)
     for (const Tilfelle t : {Tilfelle{u"65280", true, 0x00FF00u}, Tilfelle{u"0", true, 0u},
                              Tilfelle{u"", false, 0x563412u}, Tilfelle{u"-1", false, 0x563412u},
                              Tilfelle{u"12x", false, 0x563412u}, Tilfelle{u"rød", false, 0x563412u},
-                             Tilfelle{u"4278190335", true, 0x0000FFu}}) {
+                             Tilfelle{u"4278190335", true, 0x0000FFu},
+                             // Red, green and blue, as a project file writes them.
+                             Tilfelle{u"48 32 16", true, 0x102030u}, Tilfelle{u"256 0 0", false, 0x563412u},
+                             Tilfelle{u"1 2", false, 0x563412u}, Tilfelle{u"1 2 3 4", false, 0x563412u}}) {
         f.SettFarge(0x563412u);
         EXPECT_EQ(f.SettMakroVerdi(t.verdi), t.godtatt) << plat::toUtf8(t.verdi);
         EXPECT_EQ(f.HentFarge(), t.farge) << plat::toUtf8(t.verdi);

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -23,10 +24,13 @@
 #include "KovlaUi.h"
 #include "Notify.h"
 #include "Pekeverktoy.h"
+#include "TegneTestHjelp.h"
 #include "cAktGruppe.h"
 #include "VisJobb.h"
 #include "VisTestUi.h"
 #include "dlgVisHoyde.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -324,6 +328,29 @@ TEST_F(HoydeTest, SidevisningOgVriAkse)
     publisert = 0;
     ViTegnSidevisning(b, 1, o, vindu, [] { return true; }, [&](const QImage&) { ++publisert; });
     EXPECT_EQ(publisert, 0);
+}
+
+// The sample map: its terrain points (point heights) and contours (group
+// heights) give the side view its heights, and it draws them.
+TEST_F(HoydeTest, SidevisningAvEksempelet)
+{
+    const fs::path kopi = TestMappe() / "eksempel-oslo.sos";
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Oslo.sos", kopi, fs::copy_options::overwrite_existing);
+    LC_FILADM* fil = nullptr;
+    int16_t status = 0;
+    ASSERT_TRUE(a.Fg().LC_OpenSos(kopi.u16string(), LC_IDX_BYGG, 0, &fil, &status));
+    a.MerkTegnet();
+    const std::array<double, 4> vindu{596000, 6649000, 598400, 6650500};
+    const ViSideomraade o = ViBeregnSideomraade(vindu, {});
+    ASSERT_TRUE(o.harHoyder);
+    EXPECT_LT(o.minH, 10);
+    EXPECT_GT(o.maxH, 60);
+    QImage b(400, 160, QImage::Format_ARGB32_Premultiplied);
+    int publisert = 0;
+    ViTegnSidevisning(b, 1, o, vindu, {}, [&](const QImage&) { ++publisert; });
+    EXPECT_GE(publisert, 1);
+    EXPECT_GT(hvAntallFarge(b, HvFarge::Blaa), 100);
+    a.Fg().LC_CloseDatafil(fil, LC_IDX_SLETT, 0);
 }
 
 } // namespace

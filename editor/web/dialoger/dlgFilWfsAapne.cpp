@@ -254,6 +254,9 @@ bool dlgFilWfsAapne::LastTjeneste()
     lagListe_->clear();
     lagListe_->setUpdatesEnabled(true);
     fyller_ = false;
+    // The service chosen before goes first: OK must not make a layer of it
+    // when the new one fails.
+    klient_.reset();
     const qulonglong nr = tjenester_->currentIndex() > 0 ? tjenester_->currentData().toULongLong() : 0;
     if (nr == 0 || nr > tjenesteInfo_.size()) {
         valgt_ = nullptr;
@@ -263,7 +266,6 @@ bool dlgFilWfsAapne::LastTjeneste()
     std::filesystem::path cap;
     if (!HentCapabilities(tjenesteInfo_[nr - 1], mapper_.capabilities, cap))
         return false;
-    klient_.reset();
     if (valgt_->DistributionProtocol != u"OGC:WFS")
         return true;
     auto k = std::make_shared<CWFSTjeneste>();
@@ -296,7 +298,11 @@ void dlgFilWfsAapne::FyllLagliste()
         for (const auto& t : klient_->typer) {
             if (!t->StotterKoordsys(e))
                 continue;
-            auto* i = new QListWidgetItem(wfQ(t->Title), lagListe_);
+            // The type's name after its title tells apart types of one title
+            // (a macro's title still finds its entry).
+            const std::u16string navn =
+                t->Name.empty() || t->Name == t->Title ? t->Title : t->Title + u" (" + t->Name + u")";
+            auto* i = new QListWidgetItem(wfQ(navn), lagListe_);
             i->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(t.get())));
         }
         if (lagListe_->count() == 1) {

@@ -365,6 +365,10 @@ bool dlgFilWmsAapne::VelgTjeneste()
     fyller_ = true;
     lagListe_->clear();
     fyller_ = false;
+    // The service chosen before goes first: OK must not make a layer of it
+    // when the new one fails.
+    wms_.reset();
+    wmts_.reset();
     const qulonglong nr = tjenester_->currentIndex() > 0 ? tjenester_->currentData().toULongLong() : 0;
     if (nr == 0 || nr > tjenesteInfo_.size()) {
         valgt_ = nullptr;
@@ -374,8 +378,6 @@ bool dlgFilWmsAapne::VelgTjeneste()
     std::filesystem::path cap;
     if (!HentCapabilities(tjenesteInfo_[nr - 1], mapper_.capabilities, cap))
         return false;
-    wms_.reset();
-    wmts_.reset();
     if (valgt_->DistributionProtocol == u"OGC:WMS") {
         auto w = std::make_shared<CWMSTjeneste>();
         w->LesCapabilities(cap);

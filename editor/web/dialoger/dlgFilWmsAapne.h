@@ -52,6 +52,7 @@ public:
     const std::shared_ptr<CWMTSTjeneste>& Wmts() const { return wmts_; }
     bool Redigerer() const { return redigering_; }
     QPushButton* RedigerKnapp() const { return rediger_; }
+    QPushButton* OkKnapp() const { return ok_; }
     // The list editor runs through this (tests answer it).
     std::function<int(cKovlaDialog&)> kjor;
 

@@ -2,16 +2,20 @@
 // capabilities fetched and read, a GetMap that decodes, a tile equal pixel
 // for pixel to a GetMap of its edges, refusals (a tile out of range, an
 // unknown system) that leave no file, a WMS layer and a WMTS layer drawn
-// through the layer's rules, and a layer stopped and deleted while its
-// threads fetch.
+// through the layer's rules, a layer stopped and deleted while its threads
+// fetch, a rotated view asked for at its resolution, and services that
+// answer garbage or too late, told in boxes.
 #include <gtest/gtest.h>
 
 #include <QtGui/QImage>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -266,5 +270,184 @@ TEST(Loopback, StoppEtter5msOgLagSlettesUnderHenting)
         lag.reset();
     }
     std::printf("rounds with fetch threads still running at the deletion: %d of 3\n", medTraader);
+    lbVentPaaTraader();
+}
+
+namespace {
+
+// The request lines the server logged since the mark (its log's length).
+std::vector<std::string> lbLoggLinjer(size_t fra)
+{
+    std::ifstream f(fs::path(KOVLA_WEBTJENER) / "tilgang.log");
+    std::string alt((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::string> ut;
+    size_t p = std::min(fra, alt.size());
+    while (p < alt.size()) {
+        const size_t e = alt.find('\n', p);
+        ut.push_back(alt.substr(p, e == std::string::npos ? std::string::npos : e - p));
+        p = e == std::string::npos ? alt.size() : e + 1;
+    }
+    return ut;
+}
+
+size_t lbLoggLengde()
+{
+    std::error_code ec;
+    const auto n = fs::file_size(fs::path(KOVLA_WEBTJENER) / "tilgang.log", ec);
+    return ec ? 0 : static_cast<size_t>(n);
+}
+
+int lbParameter(const std::string& linje, const std::string& navn)
+{
+    const size_t p = linje.find("&" + navn + "=");
+    return p == std::string::npos ? -1 : std::atoi(linje.c_str() + p + navn.size() + 2);
+}
+
+// The time limit of the map services' requests while it lives.
+struct LbTidsgrense {
+    explicit LbTidsgrense(double sekunder) { SettWebTidsgrense(sekunder); }
+    ~LbTidsgrense() { SettWebTidsgrense(0); }
+};
+
+} // namespace
+
+// In a rotated view the box around the window is asked for at the window's
+// own resolution: 400 x 250 pixels of 6 m turned 45 degrees give a box of
+// about 460 x 460 pixels, not one squeezed into 400 x 250.
+TEST(Loopback, RotertVisningSporOmBoksensPiksler)
+{
+    WEB_KREV_TJENER();
+    LbAdmin a;
+    auto lag = a.admin.NyttLag(LT_WMS, u"Rotert");
+    lag->LagArbeidsmappe(u"rotert-test");
+    auto del = std::make_shared<cWebLag>(lbWms(adresse, lbMappe("cap-r")));
+    lag->SettWebDel(del);
+    ASSERT_TRUE(del->LagResultatfil(*lag, 22));
+    cLagTegneoppdrag o = lbOppdrag();
+    const double cx = 597200, cy = 6649750, c = std::cos(M_PI / 4), s = std::sin(M_PI / 4);
+    const double hx = 1200, hy = 750; // half the window in metres
+    const double u[4][2] = {{-hx, hy}, {hx, hy}, {hx, -hy}, {-hx, -hy}};
+    for (int i = 0; i < 4; ++i) {
+        o.hjorner[2 * i] = cx + u[i][0] * c - u[i][1] * s;
+        o.hjorner[2 * i + 1] = cy + u[i][0] * s + u[i][1] * c;
+    }
+    const size_t merke = lbLoggLengde();
+    ASSERT_TRUE(lag->Tegn(o));
+    int bredde = -1, hoyde = -1;
+    for (const std::string& l : lbLoggLinjer(merke))
+        if (l.find("REQUEST=GetMap") != std::string::npos) {
+            bredde = lbParameter(l, "WIDTH");
+            hoyde = lbParameter(l, "HEIGHT");
+        }
+    const double ventet = (400 * c + 250 * s);
+    EXPECT_NEAR(bredde, ventet, 1.5);
+    EXPECT_NEAR(hoyde, ventet, 1.5);
+    a.admin.SlettLag(lag.get());
+    lbVentPaaTraader();
+}
+
+// A print asks for more pixels than a service answers: the request is made
+// coarser, over the same area, to the largest picture the service names
+// (MapServer: 4096), and the picture comes.
+TEST(Loopback, UtskriftSporOmHoystDetTjenestenSvarer)
+{
+    WEB_KREV_TJENER();
+    BoksOpptak bokser;
+    LbAdmin a;
+    auto lag = a.admin.NyttLag(LT_WMS, u"Utskrift");
+    lag->LagArbeidsmappe(u"utskrift-test");
+    const auto wms = lbWms(adresse, lbMappe("cap-u"));
+    ASSERT_TRUE(wms);
+    EXPECT_EQ(wms->maksBredde, 4096);
+    EXPECT_EQ(wms->maksHoyde, 4096);
+    auto del = std::make_shared<cWebLag>(wms);
+    lag->SettWebDel(del);
+    ASSERT_TRUE(del->LagResultatfil(*lag, 22));
+    cLagTegneoppdrag o = lbOppdrag();
+    // 2400 x 1500 m at 1:12 500 and 600 dpi.
+    o.bredde = 4535;
+    o.hoyde = 2835;
+    const size_t merke = lbLoggLengde();
+    ASSERT_TRUE(lag->Tegn(o));
+    int bredde = -1, hoyde = -1;
+    for (const std::string& l : lbLoggLinjer(merke))
+        if (l.find("REQUEST=GetMap") != std::string::npos) {
+            bredde = lbParameter(l, "WIDTH");
+            hoyde = lbParameter(l, "HEIGHT");
+        }
+    EXPECT_EQ(bredde, 4096);
+    EXPECT_NEAR(hoyde, 2835 * 4096 / 4535, 1);
+    EXPECT_TRUE(bokser.bokser.empty()) << plat::toUtf8(bokser.bokser.front().tekst);
+    const QImage bilde(QString::fromStdString((del->Resultatfil().parent_path() / "Data.png").string()));
+    EXPECT_EQ(bilde.width(), bredde);
+    a.admin.SlettLag(lag.get());
+    lbVentPaaTraader();
+}
+
+// A service that answers with something else than was asked for, or too
+// late, is told in a box that names it and the cause in Norwegian; a wait
+// cut short by the time limit does not wait for the answer.
+TEST(Loopback, FeilSomIkkeErStilleGirBoks)
+{
+    WEB_KREV_TJENER();
+    BoksOpptak bokser;
+    {
+        // Capabilities that are a web page.
+        cTjenesteInfo info = lbInfo(adresse, false);
+        info.Uuid = u"soppel";
+        info.Title = u"Søppeltjenesten";
+        info.GetCapabilitiesUrl = adresse + u"/soppel?";
+        fs::path cap;
+        EXPECT_FALSE(HentCapabilities(info, lbMappe("cap-soppel"), cap));
+        ASSERT_EQ(bokser.bokser.size(), 1u);
+        EXPECT_NE(bokser.bokser[0].tekst.find(u"\"Søppeltjenesten\" svarte ikke med en tjenestebeskrivelse"),
+                  std::u16string::npos)
+            << plat::toUtf8(bokser.bokser[0].tekst);
+        EXPECT_NE(bokser.bokser[0].tekst.find(u"Vedlikehold"), std::u16string::npos);
+        EXPECT_FALSE(fs::exists(cap));
+    }
+    {
+        // Capabilities that come after the time limit of the settings.
+        LbTidsgrense grense(1);
+        cTjenesteInfo info = lbInfo(adresse, false);
+        info.Uuid = u"treg";
+        info.Title = u"Den trege";
+        info.GetCapabilitiesUrl = adresse + u"/treg/20/mapserv?";
+        fs::path cap;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(HentCapabilities(info, lbMappe("cap-treg"), cap));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+        ASSERT_EQ(bokser.bokser.size(), 2u);
+        EXPECT_NE(bokser.bokser[1].tekst.find(u"\"Den trege\": tjenesten svarte ikke innen tidsgrensen (1 s)"),
+                  std::u16string::npos)
+            << plat::toUtf8(bokser.bokser[1].tekst);
+    }
+    {
+        // Tiles that are web pages: one box for the whole drawing.
+        LbAdmin a;
+        cTjenesteInfo info = lbInfo(adresse, true);
+        info.Uuid = u"ikkebilde";
+        info.Title = u"Fliser uten bilder";
+        info.GetCapabilitiesUrl = adresse + u"/ikkebilde/mapcache/wmts?";
+        fs::path cap;
+        ASSERT_TRUE(HentCapabilities(info, lbMappe("cap-ikkebilde"), cap));
+        auto t = std::make_shared<CWMTSTjeneste>();
+        ASSERT_TRUE(t->LesCapabilities(cap));
+        t->SettTjeneste(info);
+        ASSERT_FALSE(t->lag.empty());
+        t->VelgLag(t->lag[0].get());
+        t->format = u"image/png";
+        auto lag = a.admin.NyttLag(LT_WMTS, u"Uten bilder");
+        lag->LagArbeidsmappe(u"ikkebilde-test");
+        auto del = std::make_shared<cWebLag>(t);
+        lag->SettWebDel(del);
+        ASSERT_TRUE(del->LagResultatfil(*lag, 22));
+        ASSERT_TRUE(lag->Tegn(lbOppdrag()));
+        ASSERT_EQ(bokser.bokser.size(), 3u);
+        EXPECT_NE(bokser.bokser[2].tekst.find(u"\"Uten bilder\" (Kartbilde): svaret er ikke et bilde"),
+                  std::u16string::npos)
+            << plat::toUtf8(bokser.bokser[2].tekst);
+        a.admin.SlettLag(lag.get());
+    }
     lbVentPaaTraader();
 }

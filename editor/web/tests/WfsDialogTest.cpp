@@ -133,6 +133,31 @@ protected:
 
 } // namespace
 
+// A service that answers with a web page is told in a box, and the service
+// chosen before it is let go: OK makes no layer of it.
+TEST_F(WfsDialogTest, FeilendeTjenesteSlipperDenForrige)
+{
+    std::vector<cTjenesteInfo> liste{wfdPost(u"wfs-1", u"MapServer WFS", adresse + u"/mapserv?"),
+                                     wfdPost(u"soppel", u"Søppel", adresse + u"/soppel?")};
+    ASSERT_TRUE(SkrivTjenesteInfo(mapper.tjenesteliste, liste));
+    LagPeker lag;
+    dlgFilWfsAapne d(admin, lag, nullptr, mapper);
+    wfdVis(d);
+    velgFlater(d);
+    EXPECT_TRUE(d.OkKnapp()->isEnabled());
+    d.Tjenesteliste()->setCurrentIndex(2);
+    d.Varsle(14205, 1);
+    ASSERT_EQ(bokser.size(), 1u);
+    EXPECT_NE(bokser[0].find(u"\"Søppel\" svarte ikke med en tjenestebeskrivelse (WFS-capabilities)"),
+              std::u16string::npos)
+        << plat::toUtf8(bokser[0]);
+    EXPECT_FALSE(d.Klient());
+    EXPECT_EQ(d.Lagliste()->count(), 0);
+    EXPECT_FALSE(d.OkKnapp()->isEnabled());
+    d.reject();
+    EXPECT_FALSE(lag);
+}
+
 TEST_F(WfsDialogTest, NyttLagMedDWithin)
 {
     LagPeker lag;
@@ -145,6 +170,9 @@ TEST_F(WfsDialogTest, NyttLagMedDWithin)
     EXPECT_FALSE(d.OkKnapp()->isEnabled());
     velgFlater(d);
     EXPECT_TRUE(d.OkKnapp()->isEnabled());
+    // The types by title and name, so that types of one title are told apart.
+    EXPECT_EQ(d.Lagliste()->item(0)->text(), QStringLiteral("Flater (ms:flater)"));
+    EXPECT_EQ(d.Lagliste()->item(1)->text(), QStringLiteral("Vei (ms:vei)"));
     EXPECT_EQ(d.Lagnavn()->text(), QStringLiteral("MapServer WFS: Flater"));
     // MapServer's formats (under GetFeature) are offered.
     EXPECT_GE(d.Formater()->findText(QStringLiteral("text/xml; subtype=gml/3.2.1")), 0);

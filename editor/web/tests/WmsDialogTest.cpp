@@ -3,7 +3,8 @@
 // service loaded with its layer tree, the default format and the name
 // proposal, OK making the layer with its client, the properties form working
 // on a client of its own (Cancel leaves the layer's, OK swaps it in while the
-// old one stays valid for whoever still holds it), and the URL dialog.
+// old one stays valid for whoever still holds it), the URL dialog, and
+// services that fail told in boxes while the program stays alive.
 #include <gtest/gtest.h>
 
 #include <QtWidgets/QApplication>
@@ -12,6 +13,9 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressDialog>
+#include <QtWidgets/QPushButton>
+#include <QtCore/QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -28,6 +32,8 @@
 #include "dlgFilWmsUrlInfo.h"
 #include "UiThread.h"
 #include "WebJobber.h"
+#include "WebVenter.h"
+#include "PaskoTilgang.h"
 
 KOVLA_QT_TESTMILJO;
 
@@ -83,8 +89,13 @@ protected:
             return std::optional<cWebKartvindu>(v);
         });
         forrige = plat::setNotifyHook([this](const plat::NotifyRequest& r) {
-            if (r.kind != plat::NotifyKind::Debug)
+            if (r.kind != plat::NotifyKind::Debug) {
                 bokser.push_back(std::u16string(r.text));
+                // A wait window still shown behind the box.
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                        ++venterBakBoks;
+            }
             return plat::NotifyAnswer::Ok;
         });
     }
@@ -100,6 +111,7 @@ protected:
     CLagAdmin admin;
     plat::NotifyHook forrige;
     std::vector<std::u16string> bokser;
+    int venterBakBoks = 0;
 };
 
 } // namespace
@@ -245,4 +257,82 @@ TEST(WmsBakgrunn, UtenFilerBareOversiktskartet)
                                 }),
               plat::qt::dialog::Cancel);
     EXPECT_EQ(dialoger, 0);
+}
+
+// A service that answers with a web page is told in a box and lists no
+// layers, and the service chosen before it is let go: OK makes no layer of
+// it. One that answers too late shows a wait window while the program stays
+// alive, and is told, after the wait window closed, when the time limit ends
+// the wait.
+TEST_F(WmsDialogTest, FeilFraTjenestenVisesMensVinduetLever)
+{
+    std::vector<cTjenesteInfo> liste(3);
+    liste[0].Uuid = u"wms-1";
+    liste[0].Title = u"MapServer";
+    liste[0].DistributionProtocol = u"OGC:WMS";
+    liste[0].GetCapabilitiesUrl = adresse + u"/mapserv?";
+    liste[0].IsOpenData = u"true";
+    liste[1] = liste[0];
+    liste[1].Uuid = u"soppel";
+    liste[1].Title = u"Søppel";
+    liste[1].GetCapabilitiesUrl = adresse + u"/soppel?";
+    liste[2] = liste[0];
+    liste[2].Uuid = u"treg";
+    liste[2].Title = u"Treg";
+    liste[2].GetCapabilitiesUrl = adresse + u"/treg/30/mapserv?";
+    ASSERT_TRUE(SkrivTjenesteInfo(mapper.tjenesteliste, liste));
+    InstallerWebVenter();
+    SettWebTidsgrense(2);
+    struct Tilbake {
+        ~Tilbake()
+        {
+            SettWebVenter({});
+            SettWebTidsgrense(0);
+        }
+    } tilbake;
+
+    LagPeker lag;
+    dlgFilWmsAapne d(admin, lag, nullptr, mapper);
+    wdtVis(d);
+    QComboBox* t = d.Tjenesteliste();
+    ASSERT_EQ(t->count(), 4);
+    t->setCurrentIndex(1);
+    d.Varsle(14205, 1);
+    ASSERT_GT(d.Lagliste()->count(), 0);
+    EXPECT_TRUE(d.OkKnapp()->isEnabled());
+
+    t->setCurrentIndex(2);
+    d.Varsle(14205, 1);
+    ASSERT_EQ(bokser.size(), 1u);
+    EXPECT_NE(bokser[0].find(u"\"Søppel\" svarte ikke med en tjenestebeskrivelse"), std::u16string::npos)
+        << plat::toUtf8(bokser[0]);
+    EXPECT_EQ(d.Lagliste()->count(), 0);
+    EXPECT_FALSE(d.Wms());
+    EXPECT_FALSE(d.OkKnapp()->isEnabled()) << "OK would make a layer of the service chosen before";
+
+    // While the slow one is waited for, the program's events run and the
+    // wait window shows what is fetched.
+    int tikk = 0;
+    QTimer klokke;
+    QObject::connect(&klokke, &QTimer::timeout, [&tikk] { ++tikk; });
+    klokke.start(50);
+    QString venter;
+    QTimer::singleShot(1000, [&venter] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible())
+                venter = p->labelText();
+    });
+    t->setCurrentIndex(3);
+    d.Varsle(14205, 1);
+    klokke.stop();
+    EXPECT_GT(tikk, 15) << "the program's events ran during the wait";
+    EXPECT_EQ(venter, QStringLiteral("Henter tjenestebeskrivelsen fra \"Treg\" ..."));
+    ASSERT_EQ(bokser.size(), 2u);
+    EXPECT_NE(bokser[1].find(u"\"Treg\": tjenesten svarte ikke innen tidsgrensen (2 s)."), std::u16string::npos)
+        << plat::toUtf8(bokser[1]);
+    EXPECT_EQ(venterBakBoks, 0) << "the box came while the wait window was still shown";
+    EXPECT_EQ(d.Lagliste()->count(), 0);
+    EXPECT_FALSE(d.OkKnapp()->isEnabled());
+    d.reject();
+    EXPECT_FALSE(lag);
 }

@@ -175,8 +175,34 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with open(os.path.join(self.katalog, "tilgang.log"), "a", encoding="utf-8") as f:
             f.write("%s\n" % (fmt % args))
 
+    def svar_tekst(self, tekst):
+        kropp = tekst.encode("utf-8")
+        self.send_response(200, "OK")
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(kropp)))
+        self.end_headers()
+        self.wfile.write(kropp)
+
     def do_GET(self):
         sti, _, sporring = self.path.partition("?")
+        # Services that fail, for the tests of what the user is told:
+        # /soppel answers every request with a web page; /treg/<s>/... waits
+        # s seconds before it answers as the rest of the path; /ikkebilde/...
+        # answers as the rest of the path but pictures and tiles with a page.
+        prefiks = ""
+        if sti.startswith("/soppel"):
+            self.svar_tekst("<html><body><h1>Vedlikehold</h1>Tjenesten er ikke tilgjengelig.</body></html>")
+            return
+        if sti.startswith("/treg/"):
+            sekunder, _, rest = sti[len("/treg/"):].partition("/")
+            time.sleep(float(sekunder))
+            prefiks, sti = "/treg/" + sekunder, "/" + rest
+        elif sti.startswith("/ikkebilde/"):
+            stor = sporring.upper()
+            if "REQUEST=GETTILE" in stor or "REQUEST=GETMAP" in stor:
+                self.svar_tekst("<html><body>Ingen bilder i dag.</body></html>")
+                return
+            prefiks, sti = "/ikkebilde", sti[len("/ikkebilde"):]
         if sti == "/mapserv":
             program, info = MAPSERV, ""
         elif sti.startswith("/mapcache"):
@@ -190,7 +216,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "GATEWAY_INTERFACE": "CGI/1.1",
             "REQUEST_METHOD": "GET",
             "QUERY_STRING": sporring,
-            "SCRIPT_NAME": "/mapcache" if program == MAPCACHE else "/mapserv",
+            "SCRIPT_NAME": prefiks + ("/mapcache" if program == MAPCACHE else "/mapserv"),
             "PATH_INFO": info,
             "SERVER_NAME": "127.0.0.1",
             "SERVER_PORT": str(port),

@@ -1,0 +1,676 @@
+// The user's roads through files, projects, the previous base and the
+// settings, walked in the program itself on Qt's offscreen platform with a
+// private registry and private user folders: the settings set in their
+// dialogs come back by their roads after a restart, the previous base comes
+// back with a GML document whose schemas cannot be had, a project keeps its
+// WMS and WFS layers (MapServer on loopback), a project named on the command
+// line opens its files from any folder, files that cannot be read are told
+// once, and the exit cleans the files and their index folders.
+#include <gtest/gtest.h>
+
+#include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QFileDialog>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "AppVerktoy.h"
+#include "CKovlaApp.h"
+#include "CKovlaDoc.h"
+#include "CKovlaView.h"
+#include "CLagAdmin.h"
+#include "CMainFrame.h"
+#include "CTbSkjemaCache.h"
+#include "CTirbo.h"
+#include "HL_Logg.h"
+#include "Innstillinger.h"
+#include "KovlaArbeidsliste.h"
+#include "KovlaKommandoer.h"
+#include "KovlaMakro.h"
+#include "KovlaTestHjelp.h"
+#include "LangJobb.h"
+#include "MakroTilstand.h"
+#include "Naermeste.h"
+#include "RegStore.h"
+#include "TjenesteInfo.h"
+#include "UT_Sti.h"
+#include "UiThread.h"
+#include "Utf.h"
+#include "VinduTestHjelp.h"
+#include "VisVariabler.h"
+#include "WebLag.h"
+#include "WfsLag.h"
+#include "Window.h"
+#include "cOppsett.h"
+#include "cParamDoc.h"
+#include "cParamView.h"
+#include "dlgFilProsjektfilOpne.h"
+#include "dlgFilWfsAapne.h"
+#include "dlgFilWmsAapne.h"
+#include "dlgOmKovla.h"
+#include "dlgRedGinfo.h"
+#include "dlgVisOppsett.h"
+#include "dlgVisVerktoyOppsett.h"
+
+namespace fs = std::filesystem;
+namespace pq = plat::qt;
+
+namespace {
+
+class FilerBrukerveg : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        mappe = NyMappe("brukerveg-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        plat::RegStore::instance().deleteKey(plat::RegRoot::CurrentUser, u"Software\\Jorvang");
+        // No schema is ever fetched from outside the machine.
+        SettPrimaerSkjemavert(u"http://127.0.0.1:9");
+    }
+    void TearDown() override { AvsluttProgram(app); }
+
+    void start(const std::vector<std::u16string>& arg, int filer) { ASSERT_TRUE(StartProgram(app, arg, filer)); }
+
+    // Fil > Avslutt; the exit dialog, when it comes, is handed to svar
+    // (none: OK). Whether it came.
+    bool avslutt(const std::function<void(dlgAvslutt&)>& svar = {})
+    {
+        bool spurt = false;
+        QTimer t;
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (auto* d = dynamic_cast<dlgAvslutt*>(QApplication::activeModalWidget()); d && !spurt) {
+                spurt = true;
+                if (svar)
+                    svar(*d);
+                d->accept();
+            }
+        });
+        t.start(20);
+        CMainFrame* f = app->Hovedvindu();
+        f->close();
+        EXPECT_TRUE(SpinnTil([&] { return !f->isVisible(); }));
+        AvsluttProgram(app);
+        return spurt;
+    }
+
+    // Waits until the macro (a project, the previous base) has run.
+    static bool ventPaaMakro()
+    {
+        const bool ok = SpinnTil([] { return !MakroKjorer() && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+        VentPaaMakro(false);
+        return ok;
+    }
+
+    std::vector<std::u16string> tekster()
+    {
+        std::vector<std::u16string> t;
+        for (const Boks& b : bokser.Bokser())
+            t.push_back(b.tekst);
+        return t;
+    }
+    std::string boksliste()
+    {
+        std::string s;
+        for (const auto& t : tekster())
+            s += plat::toUtf8(t) + "\n---\n";
+        return s;
+    }
+    static std::string logg()
+    {
+        std::u16string k;
+        HL_HentLoggKatalog(k);
+        return LesFil(UT_TilPath(k) / "ZozoSkimra.LOG");
+    }
+
+    fs::path mappe;
+    BoksOpptak bokser;
+    std::unique_ptr<CKovlaApp> app;
+};
+
+template <class W>
+W* kontroll(QWidget& d, int id)
+{
+    auto* k = qobject_cast<W*>(static_cast<pq::Dialog&>(d).item(id));
+    EXPECT_NE(k, nullptr) << id;
+    return k;
+}
+
+// Vis > Oppsett and Fil > Oppsett, the pane's start-up choice, exit, start:
+// what the start reads is there at once (the pointer switches, the cleaning
+// choice, the pane shown at the end), the rest at its defaults until
+// Fil > Forrige > Innstillinger brings it back.
+TEST_F(FilerBrukerveg, InnstillingeneKommerTilbakeHverSinVei)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgVisOppsett>(*app, 32816, [](dlgVisOppsett& d) {
+        kontroll<QCheckBox>(d, 13711)->setChecked(true);
+        d.Link()->setText(QStringLiteral("..URL"));
+        kontroll<QLineEdit>(d, 11002)->setText(QStringLiteral("..navn"));
+        kontroll<QCheckBox>(d, 11003)->setChecked(false);
+        d.accept();
+    }));
+    ASSERT_TRUE(KjorKommandoMedDialog(*app, 32771, [](QWidget& d) {
+        kontroll<QCheckBox>(d, 11038)->setChecked(false);
+        kontroll<QCheckBox>(d, 12663)->setChecked(false);
+        static_cast<QDialog&>(d).accept();
+    }));
+    EXPECT_EQ(HentOppsett()->PekPassiv, 0);
+    // The pointing search follows at once.
+    EXPECT_FALSE(PekeInnstillinger().Hent().VelgUavhengigAvUtvalg);
+    EXPECT_FALSE(PekeInnstillinger().Hent().PekRaster);
+    // The group information shown, and remembered at start.
+    CMainFrame* f = app->Hovedvindu();
+    pq::sendMessage(f->Handle(), pq::msg::Command, 60501, 0);
+    ASSERT_TRUE(f->Paneler().front()->ErSynlig());
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgVisVerktoyOppsett>(*app, 33550, [](dlgVisVerktoyOppsett& d) {
+        d.Rad(0, 1)->setChecked(true);
+        d.accept();
+    }));
+    EXPECT_TRUE(avslutt());
+
+    start({UT_FraPath(oslo)}, 1);
+    f = app->Hovedvindu();
+    EXPECT_TRUE(f->Paneler().front()->ErSynlig());
+    EXPECT_EQ(HentOppsett()->PekPassiv, 0);
+    EXPECT_EQ(HentOppsett()->PekRaster, 0);
+    EXPECT_FALSE(PekeInnstillinger().Hent().VelgUavhengigAvUtvalg);
+    EXPECT_FALSE(PekeInnstillinger().Hent().PekRaster);
+    // Not read at start (the highlight choices are not remembered).
+    EXPECT_EQ(HentOppsett()->VisFlateHeldekkende, 0);
+    EXPECT_EQ(HentParamDoc()->LinkEgenskapsnavn, u"..LINK");
+    EXPECT_EQ(HentParamDoc()->Gruppefelt, u"");
+
+    KjorKommando(32779);
+    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return HentOppsett()->VisFlateHeldekkende == 1; }));
+    EXPECT_EQ(UthevingVariabler().Hent().VisFlateHeldekkende, 1);
+    EXPECT_EQ(HentParamDoc()->LinkEgenskapsnavn, u"..URL");
+    // The status bar's property too, in the view's hands.
+    EXPECT_EQ(VisningVariabler().Hent().Gruppefelt, u"..NAVN");
+    EXPECT_EQ(VisningVariabler().Hent().GruppefeltMedNavn, 0);
+    // The dialog opens with them.
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgVisOppsett>(*app, 32816, [](dlgVisOppsett& d) {
+        EXPECT_TRUE(kontroll<QCheckBox>(d, 13711)->isChecked());
+        EXPECT_EQ(d.Link()->text(), QStringLiteral("..URL"));
+        EXPECT_EQ(kontroll<QLineEdit>(d, 11002)->text(), QStringLiteral("..NAVN"));
+        EXPECT_FALSE(kontroll<QCheckBox>(d, 11003)->isChecked());
+        d.reject();
+    }));
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// A value other than v, for the entry e of a record; the folders name
+// folders that exist (the start checks them).
+template <class R>
+Innstillingsverdi annenVerdi(const cInnstilling<R>& e, const Innstillingsverdi& v, const fs::path& mappe)
+{
+    // The point classes as the LAS dialog gives them (the previous base
+    // written at exit runs the dialogs without showing them).
+    if (std::u16string_view(e.navn) == u"Punktvalg")
+        return int64_t{4};
+    if (const auto* i = std::get_if<int64_t>(&v))
+        return e.kode == RegKode::B1 || *i == 0 || *i == 1 ? int64_t{*i == 0} : *i - 1;
+    if (const auto* d = std::get_if<double>(&v))
+        return *d + 0.25;
+    if (const auto* t = std::get_if<std::u16string>(&v)) {
+        const std::u16string navn = e.navn;
+        if (navn.find(u"atalog") != std::u16string::npos || navn.find(u"Katalog") != std::u16string::npos) {
+            const fs::path k = mappe / ("k-" + plat::toUtf8(navn));
+            fs::create_directories(k);
+            return UT_FraPath(k);
+        }
+        return *t + u"X";
+    }
+    if (const auto* t = std::get_if<std::string>(&v))
+        return *t + "X";
+    cLogFont f = std::get<cLogFont>(v);
+    f.skrift = u"DejaVu Sans";
+    f.vekt = 700;
+    return f;
+}
+
+std::string verdiTekst(const Innstillingsverdi& v)
+{
+    if (const auto* i = std::get_if<int64_t>(&v))
+        return std::to_string(*i);
+    if (const auto* d = std::get_if<double>(&v))
+        return std::to_string(*d);
+    if (const auto* t = std::get_if<std::u16string>(&v))
+        return "\"" + plat::toUtf8(*t) + "\"";
+    if (const auto* t = std::get_if<std::string>(&v))
+        return "'" + *t + "'";
+    return "font " + plat::toUtf8(std::get<cLogFont>(v).skrift);
+}
+
+// Every stored value of a record set to another value than it has.
+template <class R>
+std::vector<Innstillingsverdi> settAndreVerdier(R& r, const fs::path& mappe,
+                                                const std::vector<std::u16string>& urort)
+{
+    for (const auto& e : R::Tabell())
+        if ((e.sett & I_SKRIV) && std::find(urort.begin(), urort.end(), e.navn) == urort.end())
+            SettFeltverdi(r, e.felt, annenVerdi(e, HentFeltverdi(r, e.felt), mappe));
+    std::vector<Innstillingsverdi> v;
+    for (const auto& e : R::Tabell())
+        v.push_back(HentFeltverdi(r, e.felt));
+    return v;
+}
+
+// The values of the set (of the readers sett) that differ from what was
+// set; of the rest, those that are not at their defaults (when standard).
+template <class R>
+std::string avvik(const R& r, const std::vector<Innstillingsverdi>& satt, uint8_t sett, bool standard,
+                  const std::vector<std::u16string>& unntatt)
+{
+    std::string ut;
+    R ny(nullptr);
+    const auto tabell = R::Tabell();
+    for (size_t i = 0; i < tabell.size(); ++i) {
+        const auto& e = tabell[i];
+        if (!(e.sett & I_SKRIV) || std::find(unntatt.begin(), unntatt.end(), e.navn) != unntatt.end())
+            continue;
+        const Innstillingsverdi har = HentFeltverdi(r, e.felt);
+        if (e.sett & sett) {
+            if (!(har == satt[i]))
+                ut += plat::toUtf8(std::u16string(e.nokkel) + u" " + e.navn) + ": " + verdiTekst(har) +
+                      ", satt " + verdiTekst(satt[i]) + "\n";
+        } else if (standard && !(e.sett & I_BETINGET)) {
+            const Innstillingsverdi std_ = HentFeltverdi(ny, e.felt);
+            if (!(har == std_))
+                ut += plat::toUtf8(std::u16string(e.nokkel) + u" " + e.navn) + ": " + verdiTekst(har) +
+                      ", standard " + verdiTekst(std_) + "\n";
+        }
+    }
+    return ut;
+}
+
+// Every stored value of the three settings records, changed in the running
+// program as its dialogs would: after exit and start the start-up readers'
+// values are there and the rest at their defaults; Fil > Forrige >
+// Innstillinger brings back every value the full readers read.
+TEST_F(FilerBrukerveg, HverVerdiIInnstillingeneKommerTilbake)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    // What names a file the program must find, or what the run itself
+    // fills in (the files of the run, the window at exit), keeps its value.
+    const std::vector<std::u16string> urort{u"RvtrfDllFilnavn", u"RvtrfFellespktFilnavn", u"ForrigeDatafil",
+                                            u"ForrigeParFil"};
+    const auto oppsett = settAndreVerdier(*HentOppsett(), mappe, urort);
+    const auto doc = settAndreVerdier(*HentParamDoc(), mappe, urort);
+    const auto view = settAndreVerdier(*HentParamView(), mappe, urort);
+    EXPECT_TRUE(avslutt());
+
+    start({UT_FraPath(oslo)}, 1);
+    // The pane font is always 9 points on the current screen; the window
+    // written at exit is the view's.
+    const std::vector<std::u16string> ikkeSammenlignet{u"Font",     u"VinduNvA", u"VinduNvN", u"VinduOvA",
+                                                       u"VinduOvN", u"VinduOhA", u"VinduOhN", u"VinduNhA",
+                                                       u"VinduNhN"};
+    EXPECT_EQ(avvik(*HentOppsett(), oppsett, I_OPPSTART, true, ikkeSammenlignet), "");
+    EXPECT_EQ(avvik(*HentParamDoc(), doc, I_OPPSTART, true, ikkeSammenlignet), "");
+    EXPECT_EQ(avvik(*HentParamView(), view, I_OPPSTART, true, ikkeSammenlignet), "");
+
+    KjorKommando(32779);
+    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    EXPECT_EQ(avvik(*HentOppsett(), oppsett, I_FORRIGE, false, ikkeSammenlignet), "");
+    EXPECT_EQ(avvik(*HentParamDoc(), doc, I_FORRIGE, false, ikkeSammenlignet), "");
+    EXPECT_EQ(avvik(*HentParamView(), view, I_FORRIGE, false, ikkeSammenlignet), "");
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// Fil > Åpne datafiler opens in the work folder, and afterwards in the
+// folder the user chose a file in last; a new run starts in the work folder.
+TEST_F(FilerBrukerveg, FildialogenAapnerDerBrukerenValgteSist)
+{
+    const fs::path annen = mappe / "annen";
+    fs::create_directories(annen);
+    const fs::path fil = SkrivKvadratfil(annen);
+    const auto mappeIDialogen = [&] {
+        fs::path m;
+        EXPECT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+            m = fs::path(d.directory().absolutePath().toStdString());
+            d.reject();
+        }));
+        return fs::weakly_canonical(m);
+    };
+    for (int runde = 0; runde < 2; ++runde) {
+        start({}, 0);
+        const fs::path arbeid = fs::weakly_canonical(UT_TilPath(HentArbeidskatalog()));
+        ASSERT_NE(arbeid, fs::weakly_canonical(annen));
+        EXPECT_EQ(mappeIDialogen(), arbeid) << runde;
+        ASSERT_TRUE(KjorKommandoMedDialog<QFileDialog>(*app, 32773, [&](QFileDialog& d) {
+            // Typed as a user would.
+            auto* navn = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            EXPECT_NE(navn, nullptr);
+            if (navn)
+                navn->setText(QString::fromStdString(fil.string()));
+            QMetaObject::invokeMethod(&d, "accept");
+            if (d.isVisible())
+                d.reject();
+        }));
+        ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; })) << boksliste();
+        EXPECT_EQ(mappeIDialogen(), fs::weakly_canonical(annen)) << runde;
+        EXPECT_TRUE(avslutt());
+    }
+}
+
+// Red > Hodet... and Red > GINFO... on UTF-8 files with and without the
+// byte-order mark, with CR LF and LF: only the edited text differs, and the
+// group that grew is written at the end with filler in its old place.
+TEST_F(FilerBrukerveg, HodeOgGinfoEndrerBareTekstenSomEndres)
+{
+    for (const bool bom : {false, true}) {
+        for (const std::string eol : {"\r\n", "\n"}) {
+            const std::string hvor = std::string(bom ? "BOM " : "") + (eol == "\n" ? "LF" : "CR LF");
+            std::string tekst = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n"
+                                "...ORIGO-NØ 0 0\r\n...ENHET 0.01\r\n..OMRÅDE\r\n...MIN-NØ 0 0\r\n"
+                                "...MAX-NØ 1000 1000\r\n..INFO \"første\"\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n"
+                                "..NØ\r\n10000 10000\r\n90000 90000\r\n.PUNKT 2:\r\n..OBJTYPE Testpunkt\r\n"
+                                "..NØ\r\n50000 50000\r\n.SLUTT\r\n";
+            if (eol == "\n")
+                tekst.erase(std::remove(tekst.begin(), tekst.end(), '\r'), tekst.end());
+            if (bom)
+                tekst.insert(0, "\xEF\xBB\xBF");
+            const fs::path fil = mappe / "red.sos";
+            SkrivFil(fil, tekst);
+            start({UT_FraPath(fil)}, 1);
+            ASSERT_TRUE(GaaTilSerienummer(UT_FraPath(fil), 1, u"Flytt til gruppe")) << hvor;
+            ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+
+            // The head: a text of the same length in place.
+            ASSERT_TRUE(KjorKommandoMedDialog<dlgRedHode>(*app, 32812, [](dlgRedHode& d) {
+                std::u16string t = d.Tekst();
+                const size_t p = t.find(u"første");
+                EXPECT_NE(p, std::u16string::npos);
+                if (p != std::u16string::npos)
+                    t.replace(p, 6, u"andreå");
+                d.SettTekst(t);
+                d.accept();
+            })) << hvor;
+            std::string vent = tekst;
+            vent.replace(vent.find("første"), std::string("første").size(), "andreå");
+            EXPECT_EQ(LesFil(fil), vent) << hvor;
+
+            // The curve's GINFO, longer.
+            ASSERT_TRUE(KjorKommandoMedDialog<dlgRedGinfo>(*app, 32813, [](dlgRedGinfo& d) {
+                d.SettTekst(d.Tekst() + u"\r\n..NAVN \"Ålesundsvegen\"");
+                d.accept();
+            })) << hvor;
+            EXPECT_TRUE(avslutt());
+            const std::string ut = LesFil(fil);
+            const size_t kurve = vent.find(".KURVE 1:"), punkt = vent.find(".PUNKT 2:"), slutt = vent.find(".SLUTT");
+            EXPECT_EQ(ut.substr(0, kurve), vent.substr(0, kurve)) << hvor;
+            const std::string fyll = ut.substr(kurve, punkt - kurve);
+            EXPECT_EQ(fyll.find_first_not_of("! " + eol), std::string::npos) << hvor << fyll;
+            EXPECT_EQ(ut.substr(punkt, slutt - punkt), vent.substr(punkt, slutt - punkt)) << hvor;
+            EXPECT_NE(ut.find(".KURVE 1:" + eol + "..OBJTYPE Veg" + eol + "..NAVN \"Ålesundsvegen\"" + eol + "..NØ" +
+                                  eol + "10000 10000" + eol + "90000 90000" + eol,
+                              punkt),
+                      std::string::npos)
+                << hvor << ut;
+            EXPECT_EQ(ut.find('\r') == std::string::npos, eol == "\n") << hvor;
+            EXPECT_EQ(ut.rfind("\xEF\xBB\xBF", 0) == 0, bom) << hvor;
+            EXPECT_TRUE(bokser.Bokser().empty()) << hvor << boksliste();
+        }
+    }
+}
+
+// A head without ..OMRÅDE: one message, naming the file, at each open (a
+// new index or a kept one); the file lies where its groups are.
+TEST_F(FilerBrukerveg, HodeUtenOmraadeGirEnMeldingMedFilnavnet)
+{
+    const fs::path fil = mappe / "utenomr.sos";
+    SkrivFil(fil, ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-NØ 0 0\r\n"
+                  "...ENHET 0.01\r\n.KURVE 1:\r\n..OBJTYPE Veg\r\n..NØ\r\n10000 10000\r\n90000 90000\r\n.SLUTT\r\n");
+    for (int runde = 0; runde < 2; ++runde) {
+        const size_t for_ = bokser.Bokser().size();
+        start({UT_FraPath(fil)}, 1);
+        const std::vector<std::u16string> b = tekster();
+        ASSERT_EQ(b.size(), for_ + 1) << runde << "\n" << boksliste();
+        EXPECT_EQ(b.back(), u"..OMRÅDE mangler i filhodet på filen:" + UT_FraPath(fil)) << runde;
+        double o[4] = {};
+        {
+            auto lock = app->Dokument()->LaasBaser();
+            ASSERT_TRUE(app->Dokument()->Forgrunn().LC_GetBaseOmr(&o[0], &o[1], &o[2], &o[3]));
+        }
+        EXPECT_NEAR(o[0], 100.0, 1.0) << runde;
+        EXPECT_NEAR(o[3], 900.0, 1.0) << runde;
+        AvsluttProgram(app);
+    }
+}
+
+// A GML document whose schema imports schemas that cannot be had (no
+// network): it opens without schema support, with a line in the log and no
+// box, and the previous base brings it back with the ZOZO file.
+TEST_F(FilerBrukerveg, ForrigeBaseMedGmlSomNevnerSkjemaerSomIkkeKanHentes)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    const fs::path gml = mappe / "turer.gml";
+    ASSERT_EQ(QProcess::execute(QStringLiteral("ogr2ogr"),
+                                {QStringLiteral("-f"), QStringLiteral("GML"), QStringLiteral("-dsco"),
+                                 QStringLiteral("FORMAT=GML3.2"), QString::fromStdString(gml.string()),
+                                 QString::fromStdString((fs::path(KOVLA_EKSEMPEL) / "Turkart.geojson").string())}),
+              0);
+    // Its schema imports GML from an address where nothing answers.
+    std::string xsd = LesFil(mappe / "turer.xsd");
+    for (size_t p = 0; (p = xsd.find("http://schemas.opengis.net", p)) != std::string::npos;)
+        xsd.replace(p, 26, "http://127.0.0.1:9");
+    SkrivFil(mappe / "turer.xsd", xsd);
+
+    start({UT_FraPath(oslo), UT_FraPath(gml)}, 2);
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    EXPECT_TRUE(avslutt());
+    EXPECT_NE(logg().find("Fortsetter uten skjemastøtte"), std::string::npos) << logg();
+
+    start({}, 0);
+    KjorKommando(32780);
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 2; })) << boksliste();
+    ASSERT_TRUE(ventPaaMakro());
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+    EXPECT_EQ(logg().find("Makro avbrutt"), std::string::npos);
+}
+
+// The WMS and WFS layers of a project come back when it opens, with their
+// services, chosen layers and names.
+TEST_F(FilerBrukerveg, ProsjektMedWmsOgWfs)
+{
+    std::ifstream portfil(fs::path(KOVLA_WEBTJENER) / "port");
+    int port = 0;
+    portfil >> port;
+    if (port <= 0)
+        GTEST_SKIP() << "no loopback MapServer (cgi-mapserver, mapcache-cgi)";
+    const std::u16string adresse = u"http://127.0.0.1:" + plat::fromUtf8(std::to_string(port));
+    start({UT_FraPath(SkrivKvadratfil(mappe))}, 1);
+
+    const auto post = [](std::u16string uuid, std::u16string tittel, std::u16string prot, std::u16string url) {
+        cTjenesteInfo t;
+        t.Uuid = std::move(uuid);
+        t.Title = std::move(tittel);
+        t.DistributionProtocol = std::move(prot);
+        t.GetCapabilitiesUrl = std::move(url);
+        t.IsOpenData = u"true";
+        return t;
+    };
+    const fs::path param = UT_TilPath(HentTjenesteParamkatalog());
+    fs::create_directories(param);
+    std::vector<cTjenesteInfo> kart{post(u"wms-1", u"MapServer", u"OGC:WMS", adresse + u"/mapserv?")};
+    std::vector<cTjenesteInfo> vektor{post(u"wfs-1", u"MapServer WFS", u"OGC:WFS", adresse + u"/mapserv?")};
+    ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterKartbilde.lst", kart));
+    ASSERT_TRUE(SkrivTjenesteInfo(param / "TjenesterVektor.lst", vektor));
+
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilWmsAapne>(*app, 33545, [](dlgFilWmsAapne& d) {
+        d.Tjenesteliste()->setCurrentIndex(1);
+        d.Varsle(14205, 1);
+        QListWidget* l = d.Lagliste();
+        ASSERT_GE(l->count(), 2);
+        l->clearSelection();
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->text().trimmed() == QStringLiteral("Vei"))
+                l->item(i)->setSelected(true);
+        d.Lagnavn()->setText(QStringLiteral("Veikart"));
+        d.accept();
+    }));
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilWfsAapne>(*app, 33601, [](dlgFilWfsAapne& d) {
+        d.Tjenesteliste()->setCurrentIndex(1);
+        d.Varsle(14205, 1);
+        QListWidget* l = d.Lagliste();
+        ASSERT_GE(l->count(), 1);
+        l->item(0)->setSelected(true);
+        d.Varsle(14134, 1);
+        d.accept();
+    }));
+    const auto weblag = [&](int32_t type) {
+        for (const LagPeker& l : app->Dokument()->LagAdmin().AlleLag())
+            if (l->Type() == type)
+                return l;
+        return LagPeker();
+    };
+    ASSERT_TRUE(weblag(LT_WMS));
+    ASSERT_TRUE(weblag(LT_WFS));
+    const std::u16string wfsNavn = weblag(LT_WFS)->Navn();
+
+    const fs::path pro = mappe / "prosjekt" / "kart.pro";
+    fs::create_directories(pro.parent_path());
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilProsjektfilOpne>(*app, 33531, [&](dlgFilProsjektfilOpne& d) {
+        kontroll<QLineEdit>(d, 11125)->setText(QString::fromStdString(pro.string()));
+        d.accept();
+    }));
+    const std::string tekst = LesFil(pro);
+    EXPECT_NE(tekst.find(".Fil/WMS\r\n..WMSTjeneste \"MapServer (Åpen)\"\r\n..DataFormat \"image/png\""),
+              std::string::npos)
+        << tekst;
+    EXPECT_NE(tekst.find("..LagNavn \"Veikart\"\r\n..Synlighet 100\r\n..Lag \"Vei\" 1\r\n"), std::string::npos)
+        << tekst;
+    EXPECT_NE(tekst.find(".Fil/WFS\r\n..WFSTjeneste \"MapServer WFS\"\r\n"), std::string::npos) << tekst;
+    EXPECT_TRUE(avslutt());
+
+    // A new run opens the project.
+    start({}, 0);
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilProsjektfilOpne>(*app, 33530, [&](dlgFilProsjektfilOpne& d) {
+        kontroll<QLineEdit>(d, 11125)->setText(QString::fromStdString(pro.string()));
+        d.accept();
+    }));
+    ASSERT_TRUE(ventPaaMakro());
+    EXPECT_EQ(app->Dokument()->AntallFiler(), 1);
+    const LagPeker wms = weblag(LT_WMS);
+    ASSERT_TRUE(wms) << boksliste();
+    EXPECT_EQ(wms->Navn(), u"Veikart");
+    const auto wmsDel = std::dynamic_pointer_cast<cWebLag>(wms->WebDel());
+    ASSERT_TRUE(wmsDel && wmsDel->Wms());
+    EXPECT_EQ(LagLayersParameter(wmsDel->Wms()->lag), u"&LAYERS=vei");
+    const LagPeker wfs = weblag(LT_WFS);
+    ASSERT_TRUE(wfs) << boksliste();
+    EXPECT_EQ(wfs->Navn(), wfsNavn);
+    const auto wfsDel = std::dynamic_pointer_cast<cWfsLag>(wfs->WebDel());
+    ASSERT_TRUE(wfsDel && wfsDel->Klient());
+    EXPECT_TRUE(wfsDel->Klient()->HarValgtObjekttype());
+    EXPECT_EQ(logg().find("Makro avbrutt"), std::string::npos);
+}
+
+// A project named on the command line, started from another folder: its
+// file list is the one beside it, and its files open.
+TEST_F(FilerBrukerveg, ProsjektPaaKommandolinjenFraEnAnnenKatalog)
+{
+    const fs::path data = mappe / "data";
+    fs::create_directories(data);
+    const fs::path oslo = KopierEksempel(data, "Oslo.sos");
+    start({UT_FraPath(oslo)}, 1);
+    const fs::path pro = mappe / "prosjekter" / "oslo.pro";
+    fs::create_directories(pro.parent_path());
+    ASSERT_TRUE(KjorKommandoMedDialog<dlgFilProsjektfilOpne>(*app, 33531, [&](dlgFilProsjektfilOpne& d) {
+        kontroll<QLineEdit>(d, 11125)->setText(QString::fromStdString(pro.string()));
+        d.accept();
+    }));
+    // The list names the data relative to the project.
+    EXPECT_NE(LesFil(fs::path(pro).replace_extension(".par")).find("../data/Oslo.sos"), std::string::npos);
+    EXPECT_TRUE(avslutt());
+
+    ASSERT_NE(fs::current_path(), pro.parent_path());
+    app = std::make_unique<CKovlaApp>();
+    ASSERT_TRUE(app->InitInstance({UT_FraPath(pro)}));
+    ASSERT_TRUE(SpinnTil([&] { return app->Dokument()->AntallFiler() == 1; })) << boksliste();
+    ASSERT_TRUE(ventPaaMakro());
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
+// Files that cannot be read are told once each, naming the file: an empty
+// one, one that is no ZOZO file, one of a kind no reader knows; a name with
+// an extension the command line does not take is told too.
+TEST_F(FilerBrukerveg, FilerSomIkkeKanLesesFaarEnMeldingHver)
+{
+    const fs::path tom = mappe / "tom.sos";
+    SkrivFil(tom, "");
+    const fs::path binaer = mappe / "binaer.sos";
+    std::string b(4096, '\0');
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<char>((i * 131 + 7) % 256);
+    SkrivFil(binaer, b);
+    const fs::path ukjent = mappe / "notat.xyz";
+    SkrivFil(ukjent, "tekst");
+    struct Tilfelle {
+        fs::path fil;
+        const char16_t* sier;
+    } tilfeller[] = {
+        {tom, u"tom"},
+        {binaer, u"Ikke ZOZO-fil"},
+        {ukjent, u"ukjent filtype"},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        const size_t for_ = bokser.Bokser().size();
+        start({UT_FraPath(t.fil)}, 0);
+        const std::vector<std::u16string> b = tekster();
+        ASSERT_EQ(b.size(), for_ + 1) << t.fil << "\n" << boksliste();
+        EXPECT_NE(b.back().find(t.sier), std::u16string::npos) << plat::toUtf8(b.back());
+        EXPECT_NE(b.back().find(UT_FraPath(t.fil)), std::u16string::npos) << plat::toUtf8(b.back());
+        AvsluttProgram(app);
+    }
+}
+
+// A group that grew left filler lines: the exit offers to clean the file,
+// cleans it (the same groups, no filler) and takes away every index folder
+// the run made, of the GML document too.
+TEST_F(FilerBrukerveg, AvslutningRenserOgSletterIndeksene)
+{
+    const fs::path fil = SkrivKvadratfil(mappe);
+    const fs::path gml = mappe / "hytter.gml";
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Hytter.gml", gml);
+    start({UT_FraPath(fil), UT_FraPath(gml)}, 2);
+    {
+        CKovlaDoc& doc = *app->Dokument();
+        auto lock = doc.LaasBaser();
+        CTirbo& t = doc.Forgrunn();
+        LC_FILADM* f = t.LC_FinnAapenFil(UT_FraPath(fil));
+        ASSERT_NE(f, nullptr);
+        const LC_BGR kurve{f, 1};
+        ASSERT_GE(t.LC_RxGr(&kurve, LC_LES_ZOZO, nullptr, nullptr, nullptr), 0);
+        t.LC_PutGi(t.LC_AppGiL(), u"..NAVN \"En kurve som ikke lenger har plass der den stod\"");
+        ASSERT_EQ(t.LC_WxGr(LC_SKRIV_NAA), 1);
+    }
+    ASSERT_NE(LesFil(fil).find("!!!!!!!!"), std::string::npos);
+    bool tilbudt = false;
+    EXPECT_TRUE(avslutt([&](dlgAvslutt& d) {
+        tilbudt = d.RensBoks()->isEnabled();
+        if (tilbudt && !d.Rens())
+            d.RensBoks()->click();
+    }));
+    EXPECT_TRUE(tilbudt);
+    const std::string ren = LesFil(fil);
+    EXPECT_EQ(ren.find("!!"), std::string::npos) << ren;
+    EXPECT_NE(ren.find(".PUNKT 2:\r\n..OBJTYPE Testpunkt\r\n..NØ\r\n50000 50000\r\n.KURVE 1:\r\n..OBJTYPE Testkurve\r\n"
+                       "..NAVN \"En kurve som ikke lenger har plass der den stod\"\r\n..NØ\r\n"),
+              std::string::npos)
+        << ren;
+    for (const auto& e : fs::recursive_directory_iterator(mappe))
+        EXPECT_EQ(e.path().filename().string().rfind("_idx_", 0), std::string::npos) << e.path();
+}
+
+} // namespace

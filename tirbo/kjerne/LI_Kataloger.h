@@ -1,0 +1,18 @@
+#pragma once
+// The index folders this process made: each open that creates a data file's
+// index folder (or a GML document's work folder) notes it, so that an exit
+// that deletes index files can take away every one of them, also those of
+// files that failed to open or were closed earlier in the run.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Makes the folder (and its parents); when it did not exist before it is
+// noted as made by this process. As UT_CreateDirStreng: 0 on success.
+int LI_LagKatalogHusk(const std::u16string& katalog);
+// The folders noted so far, in the order they were made.
+std::vector<std::u16string> LI_LagedeKataloger();
+// Deletes every noted folder that still exists, with what it holds, and
+// forgets them. Only when no base has a file open in them any longer (at
+// the end of the program).
+void LI_SlettLagedeKataloger();
