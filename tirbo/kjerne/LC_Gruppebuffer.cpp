@@ -172,7 +172,7 @@ void CTirbo::LC_MeldTransFeil(LC_FILADM* pFil, int16_t feil, double nord, double
         return;
     meldt.push_back(feil);
     HL_Logg(UT_Fmt(u"\nFeil ved bruk av RVTRANS, feil nr.: %hd\n(N:%.3f Ø:%.3f fra %d til %d )\n(%s; "
-                   u"videre feil med samme nummer i filen logges ikke)",
+                   u"videre feil med samme nummer i filen logges ikke)\n",
                    feil, nord, ost, static_cast<int>(fra), static_cast<int>(til), pFil->Navn));
 }
 

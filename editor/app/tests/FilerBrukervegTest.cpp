@@ -448,6 +448,36 @@ TEST_F(FilerBrukerveg, HodeUtenOmraadeGirEnMeldingMedFilnavnet)
     }
 }
 
+// Point clouds without a coordinate-system record beside a ZOZO file: the
+// transformation that cannot be made is logged once for each cloud, not
+// once for each point, and no box comes.
+TEST_F(FilerBrukerveg, PunktskyUtenKoordinatsystemLoggesEnGangPerFil)
+{
+    const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+    std::string las = LesFil(fs::path(KOVLA_EKSEMPEL) / "Punktsky.las");
+    const size_t p = las.find("LASF_Projection");
+    ASSERT_NE(p, std::string::npos);
+    // The record is there, but of a kind no reader takes for the system.
+    las.replace(p, 15, "Egen_posttype__");
+    const fs::path sky[2] = {mappe / "sky1.las", mappe / "sky2.las"};
+    for (const fs::path& f : sky)
+        SkrivFil(f, las);
+    start({UT_FraPath(oslo), UT_FraPath(sky[0]), UT_FraPath(sky[1])}, 3);
+    KjorKommando(32839);
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
+    AvsluttProgram(app);
+    const std::string l = logg();
+    std::vector<size_t> treff;
+    for (size_t i = l.find("Feil ved bruk av RVTRANS"); i != std::string::npos;
+         i = l.find("Feil ved bruk av RVTRANS", i + 1))
+        treff.push_back(i);
+    ASSERT_EQ(treff.size(), 2u) << l.substr(0, 4000);
+    for (const fs::path& f : sky)
+        EXPECT_NE(l.find(f.string() + "; videre feil med samme nummer i filen logges ikke)\n"), std::string::npos)
+            << l.substr(0, 4000);
+    EXPECT_TRUE(bokser.Bokser().empty()) << boksliste();
+}
+
 // A GML document whose schema imports schemas that cannot be had (no
 // network): it opens without schema support, with a line in the log and no
 // box, and the previous base brings it back with the ZOZO file.
