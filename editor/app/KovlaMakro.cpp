@@ -527,6 +527,7 @@ void makroTraad(KjoreForesporsel f)
                 rapport(UT_Fmt(u"Kommando \"%s\" er ikke med i denne utgaven.\r\n\r\nMakro avbrytes!", l.ord));
                 break;
             }
+            NyMakroKommando();
             NullstillMakroSignal();
             g_jobbLagt = false;
             // The handler runs on the UI thread, as a click runs it: every

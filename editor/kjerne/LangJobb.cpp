@@ -108,7 +108,7 @@ void arbeider()
             postHoved(kmsg::KnappTilstand, avbryt, 0);
             postHoved(kmsg::KnappTilstand, pek, 1);
         }
-        if (MakroKjorer() && jobb->makro == 1)
+        if (MakroKjorer() && jobb->TilVentendeMakrolinje())
             if (LJ_Tilbakekall f = t.startNektet.load())
                 f();
         const VinduId kart = HentKartvinduHandle();
@@ -123,7 +123,17 @@ void arbeider()
 
 } // namespace
 
-LJ_DATA::LJ_DATA(std::u16string_view n, int32_t t, VinduId v, int32_t m) : navn(n), type(t), vindu(v), makro(m) {}
+LJ_DATA::LJ_DATA(std::u16string_view n, int32_t t, VinduId v, int32_t m)
+    : navn(n), type(t), vindu(v), makro(m), makroKommando(m == 1 ? MakroKommandoNr() : 0)
+{
+}
+
+bool LJ_DATA::TilVentendeMakrolinje() const
+{
+    // A job of an earlier line (a drawing its open queued, say) ending or
+    // dropped must not let a later line go before its own work is done.
+    return makro == 1 && makroKommando == MakroKommandoNr();
+}
 LJ_DATA::~LJ_DATA() = default;
 
 LJ_DATA_OLD::LJ_DATA_OLD(std::u16string_view navn, int32_t type, VinduId vindu, void (*funk)(void*), void* data,
@@ -285,7 +295,7 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
     // A dropped job of the macro never ends: the macro is let go instead.
     bool makroJobbDroppet = false;
     const auto slipp = [&makroJobbDroppet](const std::shared_ptr<LJ_DATA>& j) {
-        if (j->makro == 1)
+        if (j->TilVentendeMakrolinje())
             makroJobbDroppet = true;
         return true;
     };
