@@ -16,6 +16,7 @@
 #include "CMainFrame.h"
 #include "CTbSkjemaCache.h"
 #include "CTirbo.h"
+#include "Datafilaapning.h"
 #include "CZozoObjDef.h"
 #include "HL_Logg.h"
 #include "HL_Melding.h"
@@ -116,6 +117,8 @@ bool CKovlaApp::InitInstance(const std::vector<std::u16string>& argumenter)
     maskinnavn_ = maskinnavn();
     startstempel_ = startstempel();
     FyllKommandoregister(HentKommandoregister(), &KovlaHandlerFor);
+    // No data has been open in this run yet.
+    NullstillDataomraade();
     GlemFilDialogValg();
     SettMakroKommandoId(0);
     SettTillattMakroKommandoId(0);
@@ -401,9 +404,9 @@ bool CKovlaApp::BekreftAvslutning(bool spor)
 {
     if (!doc_)
         return true;
-    // The exit dialog asks, and how the files are closed; a macro without
-    // its dialogs does not ask.
-    if (!spor || doc_->AntallFiler() <= 0 || (MakroKjorer() && !MakroMedDialoger())) {
+    // The exit dialog asks, and how the files are closed (the caller has
+    // decided whether to ask: a macro without its dialogs does not).
+    if (!spor || doc_->AntallFiler() <= 0) {
         SkrivForrigeBase();
         return doc_->BekreftAvslutning(false);
     }

@@ -28,6 +28,7 @@
 #include "AppVerktoy.h"
 #include "CKovlaDoc.h"
 #include "CKovlaToolBar.h"
+#include "CRasterFormat.h"
 #include "Dunsel.h"
 #include "Hjelpekoordinater.h"
 #include "DynLib.h"
@@ -406,7 +407,10 @@ void CMainFrame::lagVerktoylinje()
     handlinger_[kKommandoPek]->setCheckable(true);
     // F1 over a toolbar button (or in an open menu): its command's help.
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    QObject::connect(f1, &QShortcut::activated, this, [] { VisHjelpForF1(); });
+    QObject::connect(f1, &QShortcut::activated, this, [] {
+        if (!VisHjelpForF1())
+            HL_StatusNormal(u"Kan ikke vise hjelp for vindu!");
+    });
 }
 
 void CMainFrame::lagStatuslinje()
@@ -459,6 +463,9 @@ bool CMainFrame::Initier()
         OSRSetPROJSearchPaths(stier);
     }
     GDALAllRegister();
+    // The raster writers of every driver that writes rasters; what they
+    // answer is not needed for the start.
+    RegisterRasterFormats(u"GDAL");
 
     lagKataloger(oppsett);
     // Shipped files, restored only when missing.
@@ -778,11 +785,16 @@ void CMainFrame::StartAvslutning(bool bekreft)
     AvbrytLangJobb(LJ_AVBRYT_TEGNING, false);
     if (!LJ_KanStarteJobb(u"Avslutt Kovla", 1))
         return;
+    // Whether to ask is decided here, while the command runs: a macro without
+    // its dialogs never asks, even when it has ended by the time the job runs.
+    const bool spor = bekreft && !(MakroKjorer() && !MakroMedDialoger());
+    // The macro waits for the exit job, so no later line runs meanwhile.
+    MakroJobbFlagg();
     const VinduId hoved = static_cast<VinduId>(id_);
     LJ_LeggIKo(std::make_unique<LJ_DATA_F>(
         u"Avslutt Kovla", LJ_AVSLUTT, kIngenVindu,
-        [bekreft, hoved] {
-            if (!KovlaApp().BekreftAvslutning(bekreft))
+        [spor, hoved] {
+            if (!KovlaApp().BekreftAvslutning(spor))
                 return;
             GavloAvbrytVedAvslutning();
             // No macro command may run once the frame closes: a running macro
@@ -794,6 +806,23 @@ void CMainFrame::StartAvslutning(bool bekreft)
             HentKovlaUi().PostMelding(hoved, WM_USER + 11, 0, 0);
         },
         1));
+}
+
+void CMainFrame::AvsluttUtenBruker()
+{
+    if (!utenBruker_) {
+        HL_SkrivLoggLinje(u"Programmet avsluttes uten spørsmål (økten avsluttes)");
+        utenBruker_ = new QTimer(this);
+        QObject::connect(utenBruker_, &QTimer::timeout, this, [] { pq::cancelOpenDialogs(); });
+        utenBruker_->start(100);
+    } else if (lukker_) {
+        return;
+    }
+    SettMakroStopp(true);
+    SignalerMakro();
+    AvbrytLangJobb(LJ_AVBRYT_ALLE, true);
+    pq::cancelOpenDialogs();
+    StartAvslutning(false);
 }
 
 void CMainFrame::endeligLukking()
@@ -813,8 +842,10 @@ void CMainFrame::endeligLukking()
         if (const KommandoFunk f = FinnKommandoFunksjon(HentKommandoregister(), 33381))
             UtforKommando(f);
     HL_SettStatuslinjeKlar(false);
-    if (initiert_)
+    if (initiert_) {
         trans_->Frigi();
+        FreeRasterFormats();
+    }
     // The panes' layout, unless the start was minimised.
     HuskPanelLayout();
     // Kept at exit: the normal rectangle and whether it was maximised.

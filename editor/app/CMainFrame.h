@@ -72,6 +72,12 @@ public:
 
     // The exit: aborts drawing and queues the exit job (asks with bekreft).
     void StartAvslutning(bool bekreft);
+    // The end of the session (SIGTERM, log-out): nobody is there to answer.
+    // The running macro and every job are stopped, open dialogs and boxes
+    // are cancelled (and so are those that open while the program ends), and
+    // the exit runs without asking: files are closed as at a normal exit.
+    void AvsluttUtenBruker();
+    bool AvslutterUtenBruker() const { return utenBruker_ != nullptr; }
     bool Lukker() const { return lukker_; }
     bool MenyerPaa() const { return menyerPaa_; }
 
@@ -185,6 +191,8 @@ private:
     std::array<QLabel*, 5> felt_{};
     QProgressBar* fremdrift_ = nullptr;
     QTimer* oppdatering_ = nullptr;
+    // Cancels the dialogs that open after the end of the session began.
+    QTimer* utenBruker_ = nullptr;
     std::map<uint32_t, QAction*> handlinger_;
     std::map<uint32_t, QKeySequence> snarveier_;
     std::vector<CKovlaDockablePane*> paneler_;

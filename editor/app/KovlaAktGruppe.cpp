@@ -39,6 +39,8 @@ struct AgUtheving {
     std::vector<std::vector<QPointF>> ringer;
     std::vector<std::vector<QPointF>> linjer;
     std::vector<QPointF> punkter;
+    // Points marked by squares, each set in its colour.
+    std::vector<std::pair<std::vector<QPointF>, uint32_t>> punktmerker;
     uint32_t farge = 0xFF00FF;
     bool heldekkende = false;
     bool flate = false;
@@ -125,18 +127,31 @@ public:
             std::unique_ptr<OGRGeometry> g = m.MapTilOgr(true);
             agSamle(g.get(), u);
         }
+        {
+            std::lock_guard l(agLaas());
+            g_agUtheving = std::move(u);
+        }
+        agOppdaterView();
+    }
+    void MerkPunkter(CTirbo& base, uint32_t farge) override
+    {
         int16_t antGi = 0;
         int32_t ant = 0;
         uint16_t info = 0;
         base.LC_GetGrPara(&antGi, &ant, &info);
+        std::vector<QPointF> punkter;
         for (int32_t i = 1; i <= ant; ++i) {
             double o = 0, n = 0;
             base.LC_GetTK(i, &o, &n);
-            u.punkter.emplace_back(o, n);
+            punkter.emplace_back(o, n);
         }
         {
             std::lock_guard l(agLaas());
-            g_agUtheving = std::move(u);
+            if (!g_agUtheving) {
+                g_agUtheving.emplace();
+                g_agUtheving->farge = farge;
+            }
+            g_agUtheving->punktmerker.emplace_back(std::move(punkter), farge);
         }
         agOppdaterView();
     }
@@ -337,12 +352,17 @@ void TegnAktGruppeUtheving(QPainter& p, const std::function<QPointF(double, doub
     p.setBrush(Qt::NoBrush);
     for (const auto& l : u->linjer)
         p.drawPolyline(iPiksler(l));
-    p.setPen(QPen(farge, 1));
-    p.setBrush(farge);
-    for (const QPointF& t : u->punkter) {
-        const QPointF px = tilPiksel(t.x(), t.y());
-        p.drawRect(QRectF(px.x() - 2, px.y() - 2, 5, 5));
-    }
+    const auto firkanter = [&](const std::vector<QPointF>& punkter, const QColor& f) {
+        p.setPen(QPen(f, 1));
+        p.setBrush(f);
+        for (const QPointF& t : punkter) {
+            const QPointF px = tilPiksel(t.x(), t.y());
+            p.drawRect(QRectF(px.x() - 2, px.y() - 2, 5, 5));
+        }
+    };
+    firkanter(u->punkter, farge);
+    for (const auto& [punkter, f] : u->punktmerker)
+        firkanter(punkter, agFarge(f));
     p.restore();
 }
 

@@ -3,14 +3,9 @@
 #include <QtCore/QPointer>
 #include <QtGui/QKeySequence>
 #include <QtGui/QShortcut>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
 
+#include <algorithm>
 #include <climits>
 #include <mutex>
 #include <filesystem>
@@ -43,6 +38,7 @@
 #include "cOppsett.h"
 #include "cParamDoc.h"
 #include "dlgFeilRapport.h"
+#include "dlgUtvalg.h"
 
 namespace pq = plat::qt;
 
@@ -217,95 +213,49 @@ void alApne()
 
 // ---- Utvalg/LagArbeidsliste and Utvalg/FraArbeidsliste ----
 
-bool alDialogLag(bool& nullstill)
-{
-    QDialog d(alHoved());
-    d.setWindowTitle(QStringLiteral("Lag arbeidsliste"));
-    auto* boks = new QCheckBox(QStringLiteral("Nullstill arbeidsliste"), &d);
-    boks->setObjectName(QStringLiteral("NullstillArbeidsliste"));
-    boks->setChecked(nullstill);
-    auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    knapper->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt"));
-    QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    auto* l = new QVBoxLayout(&d);
-    l->addWidget(boks);
-    l->addWidget(knapper);
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    nullstill = boks->isChecked();
-    return true;
-}
-
 void alLagArbeidsliste()
 {
     cParamDoc* p = alParam();
-    bool nullstill = p ? p->LagArbeidslisteNullstill != 0 : true;
-    if (!alDialogLag(nullstill))
+    int32_t nullstill = p ? p->LagArbeidslisteNullstill : 1;
+    if (pq::runModal([&] { return KjorUtvLagArbeidsliste(nullstill, alHoved()); }) != pq::dialog::Ok)
         return;
     if (p)
-        p->LagArbeidslisteNullstill = nullstill ? 1 : 0;
+        p->LagArbeidslisteNullstill = nullstill;
     StartLangJobb(u"LagArbeidsliste", LJ_VANLIG, kIngenVindu, [nullstill] {
         CKovlaDoc* doc = KovlaApp().Dokument();
         if (!doc)
             return;
         auto laas = doc->LaasBaser();
-        LagArbeidsliste(doc->Forgrunn(), nullstill);
+        LagArbeidsliste(doc->Forgrunn(), nullstill != 0);
     }, MakroJobbFlagg());
-}
-
-struct AlFraValg {
-    std::u16string endelse;
-    bool nullstill = true;
-    bool tegnNytt = false;
-};
-
-bool alDialogFra(AlFraValg& v)
-{
-    QDialog d(alHoved());
-    d.setWindowTitle(QStringLiteral("Utvalg fra arbeidsliste"));
-    auto* typer = new QComboBox(&d);
-    typer->setObjectName(QStringLiteral("Arbeidslistetype"));
-    for (const ArbeidslisteType& t : ArbeidslisteTyper())
-        typer->addItem(TilQString(t.navn), t.type);
-    // The settings keep the extension only: its kind is shown again.
-    const int idx = typer->findData(ArbeidslisteTypeFor(v.endelse));
-    typer->setCurrentIndex(idx >= 0 ? idx : 0);
-    auto* nullstill = new QCheckBox(QStringLiteral("Nullstill utvalg"), &d);
-    nullstill->setObjectName(QStringLiteral("Nullstill"));
-    nullstill->setChecked(v.nullstill);
-    auto* tegn = new QCheckBox(QStringLiteral("Tegn på nytt"), &d);
-    tegn->setObjectName(QStringLiteral("TegnNytt"));
-    tegn->setChecked(v.tegnNytt);
-    auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
-    QObject::connect(knapper, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(knapper, &QDialogButtonBox::rejected, &d, &QDialog::reject);
-    auto* l = new QVBoxLayout(&d);
-    l->addWidget(new QLabel(QStringLiteral("Velg arbeidsliste:"), &d));
-    l->addWidget(typer);
-    l->addWidget(nullstill);
-    l->addWidget(tegn);
-    l->addWidget(knapper);
-    if (d.exec() != QDialog::Accepted)
-        return false;
-    v.endelse = typer->currentIndex() >= 0 ? ArbeidslisteEndelse(typer->currentData().toInt()) : std::u16string{};
-    v.nullstill = nullstill->isChecked();
-    v.tegnNytt = tegn->isChecked();
-    return true;
 }
 
 void alFraArbeidsliste()
 {
     StartLangJobb(u"UtvalgFraArbeidsliste", LJ_VANLIG, kIngenVindu, [] {
-        AlFraValg v;
-        if (cParamDoc* p = alParam())
-            v = {p->FraArbeidsliste.ArbListeType, p->FraArbeidsliste.Nullstill != 0, p->FraArbeidsliste.TegnNytt != 0};
-        if (pq::runModal([&] { return alDialogFra(v) ? pq::dialog::Ok : pq::dialog::Cancel; }) != pq::dialog::Ok)
-            return;
+        std::vector<std::u16string> navn;
+        std::vector<int32_t> typer;
+        for (const ArbeidslisteType& t : ArbeidslisteTyper()) {
+            navn.emplace_back(t.navn);
+            typer.push_back(t.type);
+        }
+        UtvFraArbeidsliste v;
+        std::u16string endelse;
         if (cParamDoc* p = alParam()) {
-            p->FraArbeidsliste.ArbListeType = v.endelse;
-            p->FraArbeidsliste.Nullstill = v.nullstill ? 1 : 0;
-            p->FraArbeidsliste.TegnNytt = v.tegnNytt ? 1 : 0;
+            v.nullstill = p->FraArbeidsliste.Nullstill != 0 ? 1 : 0;
+            v.tegnNytt = p->FraArbeidsliste.TegnNytt != 0 ? 1 : 0;
+            // The settings keep the extension only: its kind is shown again.
+            const auto i = std::find(typer.begin(), typer.end(), ArbeidslisteTypeFor(p->FraArbeidsliste.ArbListeType));
+            v.type = i != typer.end() ? static_cast<int32_t>(i - typer.begin()) : 0;
+        }
+        if (pq::runModal([&] { return KjorUtvFraArbeidsliste(navn, v, alHoved()); }) != pq::dialog::Ok)
+            return;
+        if (v.type >= 0 && v.type < static_cast<int32_t>(typer.size()))
+            endelse = ArbeidslisteEndelse(typer[static_cast<size_t>(v.type)]);
+        if (cParamDoc* p = alParam()) {
+            p->FraArbeidsliste.ArbListeType = endelse;
+            p->FraArbeidsliste.Nullstill = v.nullstill;
+            p->FraArbeidsliste.TegnNytt = v.tegnNytt;
         }
         CKovlaDoc* doc = KovlaApp().Dokument();
         if (!doc)
@@ -313,9 +263,9 @@ void alFraArbeidsliste()
         {
             auto laas = doc->LaasBaser();
             CTirbo& base = doc->Forgrunn();
-            ArbeidslisteTilUtvalg(base, LesArbeidslister(base, v.endelse), v.nullstill, UtvalgHentValg());
+            ArbeidslisteTilUtvalg(base, LesArbeidslister(base, endelse), v.nullstill != 0, UtvalgHentValg());
         }
-        if (v.tegnNytt)
+        if (v.tegnNytt != 0)
             UtvalgTegnKartet();
     }, MakroJobbFlagg());
 }

@@ -4,6 +4,9 @@
 #include <array>
 #include <memory>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "CKovlaApp.h"
 #include "CKovlaDoc.h"
 #include "CKovlaView.h"
@@ -15,6 +18,10 @@
 #include "GavloTilgang.h"
 #include "GavloUttrekkJobb.h"
 #include "ArkivLogg.h"
+#include "FileLock.h"
+#include "HL_Melding.h"
+#include "KovlaVinduTekster.h"
+#include "UT_Sti.h"
 #include "GavloStatus.h"
 #include "KovlaNyttUttrekk.h"
 #include "KovlaUi.h"
@@ -192,6 +199,35 @@ void GavloStart()
                           plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
         },
     });
+}
+
+bool GavloInnstillingerOk(std::u16string_view etikett)
+{
+    bool ok = false;
+    std::error_code ec;
+    if (HentAppKataloger().uttrekk.empty()) {
+        const fs::path rot = UT_TilPath(HentUttrekkKatalogSti());
+        fs::create_directories(rot, ec);
+        ok = fs::is_directory(rot, ec);
+    } else {
+        ok = fs::exists(UT_TilPath(UT_UtvidSti(HentAppKataloger().uttrekk)), ec);
+    }
+    const std::u16string regler = KovlaApp().ObjdefSti();
+    if (ok && !regler.empty()) {
+        // Readable while nobody writes it.
+        const fs::path sti = UT_TilPath(UT_UtvidSti(regler));
+        const int fd = ::open(sti.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && fs::is_regular_file(sti, ec) && plat::lockFile(fd, plat::LockKind::Shared);
+        if (fd >= 0)
+            ::close(fd);
+    } else {
+        ok = false;
+    }
+    if (!ok) {
+        LeggTilVinduTekster();
+        HL_ModulMelding(u"KOVLA", 25, etikett, u"");
+    }
+    return ok;
 }
 
 std::u16string LesGavloObjdefSti()

@@ -12,6 +12,13 @@ void GavloStart();
 std::u16string LesGavloObjdefSti();
 void GavloAvslutt();
 
+// Whether the central-database settings can be used: the extract folder
+// exists (a folder the settings name is never made here; without one the
+// user's data folder holds the extracts and is made when missing) and the
+// compaction-rules file of the object-definition catalogue is set and can
+// be read. Otherwise message 25 with the caller's tag and false.
+bool GavloInnstillingerOk(std::u16string_view etikett);
+
 // Opens the ZOZO files of an extract folder: "DBAUT.SOS" into a new layer
 // "Gavlo-område: <name>", the others into the foreground; whether any file
 // was found.

@@ -29,9 +29,9 @@ constexpr uint32_t kGavloListeNytt = 10222;
 
 void gavloListeAdministrer()
 {
+    if (!GavloInnstillingerOk(u"(OnFilGavlo)"))
+        return;
     const fs::path rot = GavloUttrekksrot();
-    std::error_code ec;
-    fs::create_directories(rot, ec);
     // The files are opened here, on the command's thread, after the dialog
     // has closed.
     std::optional<UttrekkElement> valgt;

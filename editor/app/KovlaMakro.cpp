@@ -1,5 +1,6 @@
 #include "KovlaMakro.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "MakroTilstand.h"
 #include "Notify.h"
 #include "Prosjektfil.h"
+#include "UiThread.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
@@ -38,8 +40,10 @@ constexpr char16_t kTittel[] = u"KOVLA makro";
 
 // The player's thread.
 std::thread g_traad;
-thread_local bool t_makrotraad = false;
-thread_local bool t_jobbLagt = false;
+// Set on the UI thread while it runs a macro's handler; the player reads
+// afterwards whether the handler queued work that carries the macro flag.
+thread_local bool t_makrohandler = false;
+std::atomic<bool> g_jobbLagt{false};
 
 bool gyldigUtf8(std::string_view b)
 {
@@ -335,14 +339,14 @@ void SkrivMakrolinjeTilLogg(const MakroLinje& l)
 
 bool ErMakrotraad()
 {
-    return t_makrotraad;
+    return t_makrohandler;
 }
 
 int32_t MakroJobbFlagg()
 {
-    if (!t_makrotraad)
+    if (!t_makrohandler)
         return 0;
-    t_jobbLagt = true;
+    g_jobbLagt = true;
     return 1;
 }
 
@@ -387,6 +391,29 @@ void pause(const std::u16string& arg)
     plat::notify({plat::NotifyKind::Info, kTittel,
                   tekst.empty() ? std::u16string(u"Makrokjøring venter.\r\nTrykk OK for å forsette...") : tekst,
                   plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+}
+
+// Runs the user's own command line (that is the word's job) and waits for
+// it; a stop of the macro (the program's end among others) ends the child.
+// The exit code; -1 when it crashed or was stopped, -2 when it never ran.
+int kjorSystemkommando(const std::u16string& linje)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdU16String(linje)});
+    if (!p.waitForStarted(-1))
+        return -2;
+    while (p.state() != QProcess::NotRunning && !p.waitForFinished(100)) {
+        if (MakroStoppet()) {
+            p.terminate();
+            if (!p.waitForFinished(2000)) {
+                p.kill();
+                p.waitForFinished(2000);
+            }
+            return -1;
+        }
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
 void makroTraad(KjoreForesporsel f)
@@ -447,9 +474,7 @@ void makroTraad(KjoreForesporsel f)
                 else if (UT_SammenlignI(l.ord, u"PAUSE") == 0)
                     pause(l.argument);
                 else if (UT_SammenlignI(l.ord, u"SYSTEM") == 0) {
-                    // Running the user's own command line is the word's job.
-                    const int kode = QProcess::execute(QStringLiteral("/bin/sh"),
-                                                       {QStringLiteral("-c"), QString::fromStdU16String(l.argument)});
+                    const int kode = kjorSystemkommando(l.argument);
                     if (kode != 0)
                         rapport(UT_Fmt(u"Feil ved forsøk på å utføre SYSTEM-kommando: \n\"%s\"\r\n\r\nMakro avbrytes!",
                                        MaskerMakroverdi(l.ord, l.argument)),
@@ -502,15 +527,33 @@ void makroTraad(KjoreForesporsel f)
                 rapport(UT_Fmt(u"Kommando \"%s\" er ikke med i denne utgaven.\r\n\r\nMakro avbrytes!", l.ord));
                 break;
             }
+            NyMakroKommando();
             NullstillMakroSignal();
-            t_makrotraad = true;
-            t_jobbLagt = false;
-            SettTillattMakroKommandoId(id);
-            funk();
-            SettTillattMakroKommandoId(0);
-            t_makrotraad = false;
+            g_jobbLagt = false;
+            // The handler runs on the UI thread, as a click runs it: every
+            // dialog, box and question it makes is the UI thread's own.
+            const bool kjort = plat::qt::runOnUiThread([&] {
+                struct Vakt {
+                    explicit Vakt(uint32_t i)
+                    {
+                        t_makrohandler = true;
+                        SettTillattMakroKommandoId(i);
+                    }
+                    ~Vakt()
+                    {
+                        SettTillattMakroKommandoId(0);
+                        t_makrohandler = false;
+                    }
+                } vakt(id);
+                funk();
+            });
+            // The program has begun to end: no command runs any more.
+            if (!kjort) {
+                SettMakroStopp(true);
+                break;
+            }
             // A handler that queued no work of the macro has ended already.
-            if (!t_jobbLagt)
+            if (!g_jobbLagt)
                 SignalerMakro();
             VentPaaMakroSignal();
         }
@@ -572,8 +615,16 @@ void VentPaaMakro(bool stopp)
         SettMakroStopp(true);
         SignalerMakro();
     }
-    if (g_traad.joinable() && g_traad.get_id() != std::this_thread::get_id())
-        g_traad.join();
+    if (!g_traad.joinable() || g_traad.get_id() == std::this_thread::get_id())
+        return;
+    // The player may be asking the UI thread to run a handler: the UI
+    // thread goes on with its events until the player has ended.
+    if (QCoreApplication::instance() && plat::qt::isUiThread())
+        while (MakroKjorer()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    g_traad.join();
 }
 
 std::u16string MakroVersjon()

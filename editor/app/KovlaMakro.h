@@ -51,7 +51,9 @@ bool HentMakroInfo(std::u16string_view sti, std::u16string& tekst);
 bool TestMakroKovlaVersjon(std::u16string_view sti, std::u16string_view versjon);
 void SkrivMakrolinjeTilLogg(const MakroLinje& linje);
 
-// True on the player's thread while it calls a command's handler. Work the
+// True while a command's handler runs for the macro player. The player has
+// the UI thread run it, as a click would, and waits meanwhile: the handler's
+// dialogs, boxes and questions are the UI thread's like any other. Work the
 // handler queues then carries the macro flag (MakroJobbFlagg), and the player
 // does not wait for a handler that queued nothing.
 bool ErMakrotraad();

@@ -24,6 +24,7 @@
 #include "GavloTilgang.h"
 #include "GavloUttrekkJobb.h"
 #include "Innstillinger.h"
+#include "KovlaGavlo.h"
 #include "KovlaGavloListe.h"
 #include "KovlaMakro.h"
 #include "KovlaUi.h"
@@ -131,6 +132,8 @@ void nyJobb(const std::filesystem::path& rot, const GavloNyttUttrekk& ny, int32_
 // the folder with its record and log and enters the extract mode.
 void filGavloNytt()
 {
+    if (!GavloInnstillingerOk(u"(OnFilGavloNytt)"))
+        return;
     const std::filesystem::path rot = GavloUttrekksrot();
     const int svar = plat::qt::runModal([&] {
         dlgFilGavloNyttUt d(u"Nytt uttrekk fra Gavlo", u"Ut", rot, nyPortaler(rot), KovlaApp().Hovedvindu());

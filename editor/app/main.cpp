@@ -1,6 +1,8 @@
 // The map editor Kovla.
 #include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
 #include <QtGui/QIcon>
+#include <QtGui/QSessionManager>
 #include <QtWidgets/QApplication>
 
 #include <csignal>
@@ -10,9 +12,11 @@
 #include <vector>
 
 #include "CKovlaApp.h"
+#include "CMainFrame.h"
 #include "HL_Melding.h"
 #include "KartRegelTegning.h"
 #include "KovlaQtTekster.h"
+#include "LangJobb.h"
 #include "KovlaStatisk.h"
 #include "Skjermgrense.h"
 #include "KovlaUi.h"
@@ -29,17 +33,31 @@ void vedSignal(int)
     [[maybe_unused]] const auto n = ::write(g_signalPar[0], &c, 1);
 }
 
-// The end of the session (SIGTERM, SIGHUP) or Ctrl+C ends the editor as its
-// own exit does, without asking: files are closed and the log merged.
-void fangAvslutningssignaler(QObject* eier)
+void avsluttUtenBruker()
 {
+    // Before the start has made the frame and the worker, the signal waits
+    // for them.
+    CMainFrame* f = KovlaApp().Hovedvindu();
+    if (!f || !LJ_ArbeiderKjorer()) {
+        QTimer::singleShot(100, &avsluttUtenBruker);
+        return;
+    }
+    f->AvsluttUtenBruker();
+}
+
+// The end of the session (SIGTERM, SIGHUP, the desktop's log-out) or Ctrl+C
+// ends the editor as its own exit does, without asking and whatever it waits
+// for: files are closed and the log merged.
+void fangAvslutningssignaler(QApplication& app)
+{
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) { avsluttUtenBruker(); });
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPar) != 0)
         return;
-    auto* varsel = new QSocketNotifier(g_signalPar[1], QSocketNotifier::Read, eier);
-    QObject::connect(varsel, &QSocketNotifier::activated, eier, [] {
+    auto* varsel = new QSocketNotifier(g_signalPar[1], QSocketNotifier::Read, &app);
+    QObject::connect(varsel, &QSocketNotifier::activated, &app, [] {
         char c = 0;
         [[maybe_unused]] const auto n = ::read(g_signalPar[1], &c, 1);
-        HentKovlaUi().PostMelding(HentHovedvinduHandle(), kmsg::WM_USER + 12, 0, 0);
+        avsluttUtenBruker();
     });
     struct sigaction sa = {};
     sa.sa_handler = vedSignal;
@@ -76,8 +94,8 @@ int main(int argc, char** argv)
     HL_SettAvslutning(&AvsluttEtterAlvorligFeil);
     // Drawing by the draw rules of the command file the environment names.
     InstallerRegelTegning(KommandofilFraMiljo());
-    fangAvslutningssignaler(&qapp);
     CKovlaApp app;
+    fangAvslutningssignaler(qapp);
     int kode = 0;
     if (app.InitInstance(argumenter))
         kode = QApplication::exec();

@@ -232,7 +232,8 @@ void dlgUtvSkjema::endret()
 void dlgUtvSkjema::OnInitDialog()
 {
     auto* knapper = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    knapper->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Avbryt"));
+    knapper->button(QDialogButtonBox::Cancel)->setText(avbrytTekst_.isEmpty() ? QStringLiteral("Avbryt")
+                                                                                : avbrytTekst_);
     bindCommand(knapper->button(QDialogButtonBox::Ok), plat::qt::dialog::Ok);
     bindCommand(knapper->button(QDialogButtonBox::Cancel), plat::qt::dialog::Cancel);
     hoved_->addWidget(knapper);
@@ -575,4 +576,29 @@ int KjorUtvListeboks(const std::u16string& tekst, QWidget* forelder)
     lay->addWidget(knapper);
     d.resize(520, 380);
     return plat::qt::execDialog(d);
+}
+
+int KjorUtvLagArbeidsliste(int32_t& nullstill, QWidget* forelder)
+{
+    dlgUtvSkjema d(QStringLiteral("Lag arbeidsliste"), forelder);
+    int32_t v = nullstill;
+    d.Avkryss(13624, u"NullstillArbeidsliste", QStringLiteral("Nullstill arbeidsliste"), &v);
+    const int svar = plat::qt::execDialog(d);
+    if (svar == plat::qt::dialog::Ok)
+        nullstill = v;
+    return svar;
+}
+
+int KjorUtvFraArbeidsliste(const std::vector<std::u16string>& typer, UtvFraArbeidsliste& valg, QWidget* forelder)
+{
+    dlgUtvSkjema d(QStringLiteral("Utvalg fra arbeidsliste"), forelder);
+    UtvFraArbeidsliste v = valg;
+    d.Kombo(14319, u"Arbeidslistetype", QStringLiteral("Velg arbeidsliste:"), typer, &v.type);
+    d.Avkryss(14320, u"Nullstill", QStringLiteral("Nullstill utvalg"), &v.nullstill);
+    d.Avkryss(13863, u"TegnNytt", QStringLiteral("Tegn på nytt"), &v.tegnNytt);
+    d.SettAvbrytTekst(QStringLiteral("Cancel"));
+    const int svar = plat::qt::execDialog(d);
+    if (svar == plat::qt::dialog::Ok)
+        valg = v;
+    return svar;
 }

@@ -51,6 +51,8 @@ public:
     std::function<void()> VedEndring;
     QWidget* Kontroll(int id) const;
     void LeggTil(QWidget* w);
+    // The text of the cancel button ("Avbryt" unless set).
+    void SettAvbrytTekst(const QString& tekst) { avbrytTekst_ = tekst; }
 
 protected:
     void OnInitDialog() override;
@@ -64,6 +66,7 @@ private:
 
     QBoxLayout* hoved_;
     QBoxLayout* gruppe_ = nullptr;
+    QString avbrytTekst_;
     struct Binding {
         QWidget* kontroll;
         int id;
@@ -102,3 +105,15 @@ struct UtvDefinerteResultat {
 int KjorUtvDefinerte(UtvDefinerteResultat& r, QWidget* forelder);
 // A text in a large read-only field ("Definert utvalg").
 int KjorUtvListeboks(const std::u16string& tekst, QWidget* forelder);
+// "Lag arbeidsliste": whether the selection work lists are emptied first
+// (0/1).
+int KjorUtvLagArbeidsliste(int32_t& nullstill, QWidget* forelder);
+// "Utvalg fra arbeidsliste": the kind (an index into the kinds' names, -1
+// none), whether the selection is emptied first and whether the map is
+// drawn anew (0/1).
+struct UtvFraArbeidsliste {
+    int32_t type = -1;
+    int32_t nullstill = 1;
+    int32_t tegnNytt = 0;
+};
+int KjorUtvFraArbeidsliste(const std::vector<std::u16string>& typer, UtvFraArbeidsliste& valg, QWidget* forelder);

@@ -206,6 +206,14 @@ bool HentDataomraade(std::array<double, 4>& omraade)
     return t.harOmraade;
 }
 
+void NullstillDataomraade()
+{
+    DatafilTilstand& t = datafilTilstand();
+    std::lock_guard lock(t.laas);
+    t.omraade = {};
+    t.harOmraade = false;
+}
+
 bool LagAdminKlar()
 {
     return g_lagAdminKlar.load();

@@ -78,6 +78,8 @@ bool LesRegionFraFil(CTirbo& base, std::u16string_view fil, std::u16string_view 
 // The application's data extent (min east, min north, max east, max north);
 // false before any data was open.
 bool HentDataomraade(std::array<double, 4>& omraade);
+// Forgets it (a new start of the program).
+void NullstillDataomraade();
 // Clear while OpenDatafil works (the map's overlays wait for it).
 bool LagAdminKlar();
 

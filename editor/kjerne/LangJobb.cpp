@@ -108,7 +108,7 @@ void arbeider()
             postHoved(kmsg::KnappTilstand, avbryt, 0);
             postHoved(kmsg::KnappTilstand, pek, 1);
         }
-        if (MakroKjorer() && jobb->makro == 1)
+        if (MakroKjorer() && jobb->TilVentendeMakrolinje())
             if (LJ_Tilbakekall f = t.startNektet.load())
                 f();
         const VinduId kart = HentKartvinduHandle();
@@ -123,7 +123,17 @@ void arbeider()
 
 } // namespace
 
-LJ_DATA::LJ_DATA(std::u16string_view n, int32_t t, VinduId v, int32_t m) : navn(n), type(t), vindu(v), makro(m) {}
+LJ_DATA::LJ_DATA(std::u16string_view n, int32_t t, VinduId v, int32_t m)
+    : navn(n), type(t), vindu(v), makro(m), makroKommando(m == 1 ? MakroKommandoNr() : 0)
+{
+}
+
+bool LJ_DATA::TilVentendeMakrolinje() const
+{
+    // A job of an earlier line (a drawing its open queued, say) ending or
+    // dropped must not let a later line go before its own work is done.
+    return makro == 1 && makroKommando == MakroKommandoNr();
+}
 LJ_DATA::~LJ_DATA() = default;
 
 LJ_DATA_OLD::LJ_DATA_OLD(std::u16string_view navn, int32_t type, VinduId vindu, void (*funk)(void*), void* data,
@@ -282,6 +292,13 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
     // lock; a tool's mouse operation may queue a job under that lock. So it
     // runs after the queue's lock is released, never inside it.
     LJ_Tilbakekall kall = nullptr;
+    // A dropped job of the macro never ends: the macro is let go instead.
+    bool makroJobbDroppet = false;
+    const auto slipp = [&makroJobbDroppet](const std::shared_ptr<LJ_DATA>& j) {
+        if (j->TilVentendeMakrolinje())
+            makroJobbDroppet = true;
+        return true;
+    };
     {
         std::lock_guard lock(t.laas);
         const uint32_t avbryt = t.avbrytKnapp.load();
@@ -296,7 +313,7 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
                     kall = funk;
                     resultat = true;
                 }
-                t.ko.clear();
+                std::erase_if(t.ko, slipp);
             } else if (modus == LJ_AVBRYT_TEGNING) {
                 if (aktiv && aktiv->type == LJ_TEGNING) {
                     aktiv->avbrutt.store(true);
@@ -305,7 +322,9 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
                         kall = funk;
                     resultat = true;
                 }
-                std::erase_if(t.ko, [](const std::shared_ptr<LJ_DATA>& j) { return j->type == LJ_TEGNING; });
+                std::erase_if(t.ko, [&slipp](const std::shared_ptr<LJ_DATA>& j) {
+                    return j->type == LJ_TEGNING && slipp(j);
+                });
             } else if (aktiv) {
                 aktiv->avbrutt.store(true);
                 visAvbryter(*aktiv);
@@ -320,6 +339,9 @@ bool AvbrytLangJobb(int32_t modus, bool kallAvbrytFunk)
         kall();
     if (modus != LJ_AVBRYT_TEGNING && MakroKjorer())
         SettMakroStopp(true);
+    if (makroJobbDroppet && MakroKjorer())
+        if (LJ_Tilbakekall f = t.startNektet.load())
+            f();
     return resultat;
 }
 

@@ -48,6 +48,10 @@ public:
     // 1: started by a command that a macro runs; the macro goes on when the
     // job ends (or is refused).
     int32_t makro;
+    // The macro line whose command queued the job (MakroKommandoNr).
+    uint64_t makroKommando = 0;
+    // Whether the job belongs to the macro line now waiting.
+    bool TilVentendeMakrolinje() const;
 };
 
 // The record StartLangJobb builds: a callback of one untyped pointer. Owned

@@ -168,6 +168,20 @@ int SignalerMakro()
     return kjorer ? 1 : 0;
 }
 
+namespace {
+std::atomic<uint64_t> g_makroKommando{0};
+}
+
+uint64_t NyMakroKommando()
+{
+    return ++g_makroKommando;
+}
+
+uint64_t MakroKommandoNr()
+{
+    return g_makroKommando.load();
+}
+
 void NullstillMakroSignal()
 {
     std::lock_guard lock(dialogData().signalLaas);

@@ -70,6 +70,10 @@ void FjernForsteMakroParameter();
 // SignalerMakro lets the waiting player go on; returns whether a macro runs.
 int SignalerMakro();
 void NullstillMakroSignal();
+// Each macro line's command gets a new number; a job records the number of
+// the line that queued it, so that only that line's jobs let the player go.
+uint64_t NyMakroKommando();
+uint64_t MakroKommandoNr();
 void VentPaaMakroSignal();
 
 // The local time as the macro log writes it ("2024-05-01 12:00:00").

@@ -19,6 +19,8 @@
 #include "CLagAdmin.h"
 #include "DialogMakro.h"
 #include "HL_Melding.h"
+#include "MakroTilstand.h"
+#include "Notify.h"
 #include "UiThread.h"
 #include "Utskrift.h"
 #include "cEditFarge.h"
@@ -590,7 +592,16 @@ void dlgFilUtskrift::onOk()
 {
     TaVerdier();
     if (skriver_ && skriver_->printer.empty() && s_.PlotteFilNavn.empty()) {
-        // PDF output needs a file.
+        // PDF output needs a file. A macro that gives none is told so and
+        // the dialog stays, as for any value a macro cannot give; no
+        // chooser waits for a user.
+        if (MakroKjorer() && !MakroMedDialoger()) {
+            SettAvspillingsfeil();
+            plat::notify({plat::NotifyKind::Error, u"KOVLA makro",
+                          u"Ingen skriver er satt opp, og makroen gir ingen plottfil (\"PlotteFilNavn\").",
+                          plat::NotifyButtons::Ok, plat::NotifyAnswer::Ok});
+            return;
+        }
         const QString fil = QFileDialog::getSaveFileName(this, QStringLiteral("Plottfil"), QString(),
                                                          QStringLiteral("PDF-filer (*.pdf);;Alle filer (*)"));
         if (fil.isEmpty())

@@ -35,10 +35,14 @@ CTreeListCtrl::CTreeListCtrl(QWidget* forelder, uint32_t stil, uint32_t utvidetS
     kjerne_->setExtendedStyle(0, utvidetStil);
     hode_ = new QHeaderView(Qt::Horizontal, this);
     hode_->setModel(new QStandardItemModel(0, 0, hode_));
-    hode_->setSectionsMovable(true);
     hode_->setStretchLastSection(false);
     radHoyde_ = std::max(16, fontMetrics().height() + 2);
     connect(hode_, &QHeaderView::sectionMoved, viewport(), [this] { viewport()->update(); });
+    connect(hode_, &QHeaderView::sectionResized, this,
+            [this](int kol, int gammel, int ny) { kolonneBreddeEndret(kol, gammel, ny); });
+    standardFarger();
+    if (stil & tl::CheckBoxes)
+        SettInnebygdeSjekkbokser(kBilderTilstand);
     setViewportMargins(0, hode_->sizeHint().height(), 0, 0);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setMouseTracking(true);
@@ -46,12 +50,20 @@ CTreeListCtrl::CTreeListCtrl(QWidget* forelder, uint32_t stil, uint32_t utvidetS
     connect(tipsTimer_, &QTimer::timeout, this, [this] { TipsTikk(); });
     viewport()->setAutoFillBackground(true);
     handle_ = plat::qt::registerWindow(this, [this](uint32_t m, uintptr_t w, intptr_t l) { return melding(m, w, l); });
+    // The header is a window of its own that callers may hold.
+    hodeHandle_ = plat::qt::registerWindow(hode_, [](uint32_t, uintptr_t, intptr_t) -> intptr_t { return 0; });
+    synkHode();
 }
 
 CTreeListCtrl::~CTreeListCtrl()
 {
+    plat::qt::unregisterWindow(hodeHandle_);
     plat::qt::unregisterWindow(handle_);
     delete dragBilde_;
+    // Shared lists stay with their owners.
+    if (kjerne_->extendedStyle() & tl::ExSharedImageLists)
+        for (int i : {kBilderNormal, kBilderCelle})
+            static_cast<void>(egneBilder_[static_cast<size_t>(i)].release());
 }
 
 QPixmap CTreeListCtrl::CreateDragImage(TlItem item, int kolonne)
@@ -112,8 +124,16 @@ bool CTreeListCtrl::SetItemText(TlItem item, int kolonne, const std::u16string& 
 uint32_t CTreeListCtrl::SetExtendedStyle(uint32_t bits)
 {
     const uint32_t f = kjerne_->setExtendedStyle(0, bits);
-    viewport()->update();
+    stilEndret();
     return f;
+}
+
+// The header, the row height and the scroll bars follow a new extended style.
+void CTreeListCtrl::stilEndret()
+{
+    hodeStil();
+    beregnRadHoyde();
+    Oppdater();
 }
 
 int CTreeListCtrl::SetUserDataSize(int64_t bytes) { return kjerne_->setUserDataSize(bytes); }
@@ -136,13 +156,26 @@ void CTreeListCtrl::synkHode()
     auto* modell = static_cast<QStandardItemModel*>(hode_->model());
     const int n = kjerne_->columnCount();
     modell->setColumnCount(n);
+    synker_ = true;
     for (int c = 0; c < n; ++c) {
         const auto kol = kjerne_->column(c);
         modell->setHorizontalHeaderItem(c, new QStandardItem(QString::fromStdU16String(kol->heading)));
         hode_->resizeSection(c, std::max(kol->width, kol->minWidth));
     }
-    const bool medHode = !(kjerne_->extendedStyle() & 0x01000000);
+    synker_ = false;
+    hodeStil();
+}
+
+// What the extended style says of the header: shown or not, columns that
+// the user may move (never the first) and resize.
+void CTreeListCtrl::hodeStil()
+{
+    const uint32_t ut = kjerne_->extendedStyle();
+    const bool medHode = !(ut & tl::ExNoHeader);
     hode_->setVisible(medHode);
+    hode_->setSectionsMovable(ut & tl::ExColumnDrag);
+    hode_->setFirstSectionMovable(false);
+    hode_->setSectionResizeMode((ut & tl::ExFixedColumns) ? QHeaderView::Fixed : QHeaderView::Interactive);
     const int hoyde = medHode ? hode_->sizeHint().height() : 0;
     if (viewportMargins().top() != hoyde)
         setViewportMargins(0, hoyde, 0, 0);
@@ -156,6 +189,47 @@ void CTreeListCtrl::oppdaterRulling()
     const int synlige = std::max(1, viewport()->height() / radHoyde_);
     verticalScrollBar()->setRange(0, std::max(0, rader - synlige));
     verticalScrollBar()->setPageStep(synlige);
+    const uint32_t ut = kjerne_->extendedStyle();
+    // Always there, but only in use when the rows do not fit.
+    setVerticalScrollBarPolicy((ut & tl::ExVScrollAlways) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setEnabled(rader > synlige);
+    if (ut & tl::ExNoHScroll) {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        horizontalScrollBar()->setRange(0, 0);
+    } else {
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    }
+}
+
+// A column's width changed in the header: under ExKeepTotalWidth the next
+// column that may change takes the difference; under ExColumnNotify the
+// parent hears of it.
+void CTreeListCtrl::kolonneBreddeEndret(int kol, int gammel, int ny)
+{
+    if (synker_)
+        return;
+    const uint32_t ut = kjerne_->extendedStyle();
+    if ((ut & tl::ExKeepTotalWidth) && ny != gammel) {
+        for (int v = hode_->visualIndex(kol) + 1; v < hode_->count(); ++v) {
+            const int neste = hode_->logicalIndex(v);
+            const auto info = kjerne_->column(neste);
+            if (!info || info->fixedWidth || hode_->sectionSize(neste) == 0)
+                continue;
+            const int bredde = std::max(info->minWidth, hode_->sectionSize(neste) - (ny - gammel));
+            synker_ = true;
+            hode_->resizeSection(neste, bredde);
+            synker_ = false;
+            break;
+        }
+    }
+    if (ut & tl::ExColumnNotify) {
+        kovla::ui::TlNotify nm;
+        nm.code = tl::ColumnChanged;
+        nm.column = kol;
+        nm.width = ny;
+        kjerne_->sendNotify(nm);
+    }
+    viewport()->update();
 }
 
 void CTreeListCtrl::resizeEvent(QResizeEvent* e)
@@ -174,9 +248,18 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
     const uint32_t ut = kjerne_->extendedStyle();
     const std::vector<TlItem> rader = kjerne_->visibleRows();
     const int bredde = viewport()->width();
-    const QColor alternativ = pal.color(QPalette::AlternateBase);
-    const QColor linjefarge = pal.color(QPalette::Mid);
+    const bool harKol = kjerne_->columnCount() > 0;
     const int nKol = std::max(1, kjerne_->columnCount());
+    const bool fokus = hasFocus() || (editor_ && editor_->hasFocus());
+    const bool avslaatt = !isEnabled() && (ut & tl::ExGrayDisabled);
+    const bool altRader = ut & tl::ExAlternateRows;
+    // Below the last row the plain background, column by column so that a
+    // shaded column keeps its colour down to the bottom.
+    p.fillRect(viewport()->rect(), farge(avslaatt ? kFargeAvslaatt : kFargeBakgrunn));
+    for (int k = 0; k < kjerne_->columnCount(); ++k)
+        if (const auto kolInfo = kjerne_->column(k); kolInfo && kolInfo->marked && !avslaatt)
+            p.fillRect(QRect(hode_->sectionViewportPosition(k), 0, hode_->sectionSize(k), viewport()->height()),
+                       farge(kFargeSkyggelagt));
     // Under cell selection only the caret's cell is marked, and the focused
     // cell gets a dotted frame.
     const bool celleValg = (ut & tl::ExCellSelect) && !(stil & tl::FullRowSelect);
@@ -185,6 +268,7 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
     const TlItem fokusItem = (ut & tl::ExCellSelect) ? kjerne_->focusItem() : 0;
     const int fokusKol = kjerne_->focusColumn();
     const int frosne = FrosneRader();
+    const TlBildeliste* tilstandsliste = bilder_[kBilderTilstand];
     for (int linje = 0, y = 0; y < viewport()->height(); ++linje, y += radHoyde_) {
         const int r = radPaaLinje(linje);
         if (r >= static_cast<int>(rader.size()))
@@ -192,100 +276,136 @@ void CTreeListCtrl::paintEvent(QPaintEvent*)
         const TlItem item = rader[static_cast<size_t>(r)];
         const uint32_t tilstand = kjerne_->state(item);
         const QRect rad(0, y, bredde, radHoyde_);
-        if ((ut & tl::ExAlternateRows) && (r % 2) == 1)
-            p.fillRect(rad, alternativ);
+        const bool odde = (r % 2) == 1;
         const bool valgt = tilstand & tl::Selected;
+        // A selected row under full-row marking takes the selection colours.
+        const bool fullRad = (ut & tl::ExFullRowMark) && valgt;
+        const QColor radFarge = avslaatt   ? farge(kFargeAvslaatt)
+                                : fullRad  ? farge(odde && altRader ? kFargeValgtOdde : kFargeValgtJevne)
+                                : altRader ? farge(odde ? kFargeOddeRader : kFargeJevneRader)
+                                           : farge(kFargeBakgrunn);
+        p.fillRect(rad, radFarge);
+        const int midtY = y + radHoyde_ / 2;
         for (int v = 0; v < nKol; ++v) {
-            const int kol = kjerne_->columnCount() ? hode_->logicalIndex(v) : 0;
-            const int x0 = kjerne_->columnCount() ? hode_->sectionViewportPosition(kol) : 0;
-            const int w = kjerne_->columnCount() ? hode_->sectionSize(kol) : bredde;
+            const int kol = harKol ? hode_->logicalIndex(v) : 0;
+            const int x0 = harKol ? hode_->sectionViewportPosition(kol) : 0;
+            const int w = harKol ? hode_->sectionSize(kol) : bredde;
             QRect celle(x0, y, w, radHoyde_);
+            const auto kolInfo = kjerne_->column(kol);
+            if (kolInfo && kolInfo->marked && !fullRad && !avslaatt)
+                p.fillRect(celle, farge(!altRader ? kFargeSkyggelagt
+                                        : odde    ? kFargeSkyggelagtOdde
+                                                  : kFargeSkyggelagtJevne));
             if (const auto bak = kjerne_->backColor(item, kol))
                 p.fillRect(celle, treListeFarge(*bak));
+            p.save();
+            p.setClipRect(celle);
             int tekstX = x0 + 3;
             if (kol == 0) {
                 const int nivaa = kjerne_->level(item) + ((stil & tl::LinesAtRoot) ? 1 : 0);
-                tekstX = tekstStart(item, x0);
-                const int midtY = y + radHoyde_ / 2;
-                if (stil & tl::CheckBoxes) {
-                    // Our own 16 x 16 check box: 1 empty, 2 checked.
-                    const QRect boks(tekstX + 1, midtY - 7, 13, 13);
-                    p.setPen(pal.color(QPalette::Text));
-                    p.fillRect(boks, pal.color(QPalette::Base));
-                    p.drawRect(boks.adjusted(0, 0, -1, -1));
-                    if (kjerne_->isChecked(item)) {
-                        p.setPen(QPen(pal.color(QPalette::Text), 2));
-                        p.drawLine(boks.left() + 3, midtY, boks.left() + 5, midtY + 3);
-                        p.drawLine(boks.left() + 5, midtY + 3, boks.right() - 3, midtY - 3);
-                    }
-                    tekstX += 18;
-                }
+                const Kol0 k = kol0(item, x0);
+                tekstX = k.tekst;
                 if (stil & tl::HasLines) {
-                    p.setPen(QPen(linjefarge, 1, Qt::DotLine));
-                    const int lx = x0 + (nivaa - 1) * kInnrykk + 7;
+                    p.setPen(QPen(farge(kFargeLinjer), 1, Qt::DotLine));
+                    // The line of every ancestor that has a sibling after it.
+                    const int rot = (stil & tl::LinesAtRoot) ? 1 : 0;
+                    for (TlItem f = kjerne_->nextItem(item, tl::Parent); f; f = kjerne_->nextItem(f, tl::Parent))
+                        if (const int n = kjerne_->level(f) + rot; n > 0 && kjerne_->nextItem(f, tl::Next)) {
+                            const int lx = x0 + (n - 1) * innrykk_ + std::min(7, innrykk_ / 2);
+                            p.drawLine(lx, y, lx, y + radHoyde_);
+                        }
                     if (nivaa > 0) {
-                        p.drawLine(lx, y, lx, kjerne_->nextItem(item, tl::Next) ? y + radHoyde_ : midtY);
-                        p.drawLine(lx, midtY, lx + kInnrykk - 8, midtY);
+                        p.drawLine(k.knappMidt, y, k.knappMidt, kjerne_->nextItem(item, tl::Next) ? y + radHoyde_ : midtY);
+                        p.drawLine(k.knappMidt, midtY, x0 + nivaa * innrykk_ - 1, midtY);
                     }
                 }
                 const bool harBarn = kjerne_->nextItem(item, tl::Child) != 0;
                 if ((stil & tl::HasButtons) && harBarn && nivaa > 0) {
-                    const QRect knapp(x0 + (nivaa - 1) * kInnrykk + 3, midtY - 4, 8, 8);
-                    p.setPen(linjefarge);
-                    p.setBrush(pal.color(QPalette::Base));
-                    p.drawRect(knapp);
-                    p.setPen(pal.color(QPalette::Text));
-                    p.drawLine(knapp.left() + 2, midtY, knapp.right() - 2, midtY);
+                    // 9 x 9 round the crossing: frame, inside, and the sign.
+                    const QRect knapp(k.knappMidt - 4, midtY - 4, 9, 9);
+                    p.fillRect(knapp, farge(kFargeKnappramme));
+                    p.fillRect(knapp.adjusted(1, 1, -1, -1), farge(kFargeKnappfyll));
+                    p.fillRect(QRect(k.knappMidt - 2, midtY, 5, 1), farge(kFargeTekst));
                     if (!(tilstand & tl::Expanded))
-                        p.drawLine(knapp.center().x(), knapp.top() + 2, knapp.center().x(), knapp.bottom() - 2);
-                    p.setBrush(Qt::NoBrush);
+                        p.fillRect(QRect(k.knappMidt, midtY - 2, 1, 5), farge(kFargeTekst));
+                }
+                if (tilstandsliste && k.harTilstand)
+                    tilstandsliste->Tegn(p, static_cast<int>((tilstand & tl::StateImageMask) >> 12),
+                                         QPoint(k.tilstand, midtY - tilstandsliste->Storrelse().height() / 2));
+                const TlBildeliste* ikoner = nullptr;
+                if (const int ikon = ikonFor(item, &ikoner); ikon >= 0 && ikoner) {
+                    ikoner->Tegn(p, ikon, QPoint(k.ikon, midtY - ikoner->Storrelse().height() / 2),
+                                 static_cast<int>((tilstand >> 8) & 0xF), (tilstand & tl::Cut) != 0);
+                }
+            } else if (kolInfo && kolInfo->editMode >= 6) {
+                // A check-box column: its check box by the cell's state image.
+                if (const TlBildeliste* sjekk = bilder_[kBilderSjekkolonne]) {
+                    int nr = static_cast<int>((kjerne_->cellState(item, kol) & tl::StateImageMask) >> 12);
+                    tekstX = x0 + 2 + sjekk->Storrelse().width();
+                    sjekk->Tegn(p, nr, QPoint(x0 + 2, midtY - sjekk->Storrelse().height() / 2));
+                }
+            } else if (const int bilde = kjerne_->image(item, kol); bilde >= 0) {
+                if (const TlBildeliste* celleliste = GetImageList(kBilderCelle); celleliste && celleliste->Bilde(bilde)) {
+                    celleliste->Tegn(p, bilde, QPoint(x0 + 2, midtY - celleliste->Storrelse().height() / 2));
+                    tekstX = x0 + 4 + celleliste->Storrelse().width();
                 }
             }
             const QRect tekstRute(tekstX, y, std::max(0, x0 + w - tekstX - 3), radHoyde_);
-            const bool merket = valgt && (!celleValg || kol == (item == caretItem ? caretKol : 0));
-            if (merket)
-                p.fillRect(kol == 0 ? tekstRute.adjusted(-2, 0, 2, 0) : celle, pal.color(QPalette::Highlight));
+            const bool merket = (valgt || (kol == 0 && (tilstand & tl::DropHilited))) &&
+                                (!celleValg || kol == (item == caretItem ? caretKol : 0));
+            const QRect merkeRute = kol == 0 ? tekstRute.adjusted(-2, 0, 2, 0) : celle;
+            // Selected: the highlight while the control has the focus (or
+            // for a drop target), else a quieter box; none under full-row
+            // marking, whose row colour already shows it.
+            const bool medFokus = fokus || (tilstand & tl::DropHilited);
+            if (merket && medFokus)
+                p.fillRect(merkeRute, pal.color(QPalette::Highlight));
+            else if (merket && !fullRad)
+                p.fillRect(merkeRute, altRader ? farge(kFargeValgtUtenFokus) : pal.color(QPalette::Button));
             if (fokusItem && item == fokusItem && kol == fokusKol) {
-                p.setPen(QPen(pal.color(QPalette::Text), 1, Qt::DotLine));
-                p.drawRect((kol == 0 ? tekstRute.adjusted(-2, 0, 2, 0) : celle).adjusted(0, 0, -1, -1));
+                p.setPen(QPen(farge(kFargeTekst), 1, Qt::DotLine));
+                p.drawRect(merkeRute.adjusted(0, 0, -1, -1));
+            } else if (fokus && item == caretItem && kol == (celleValg ? caretKol : 0) && !fokusItem) {
+                p.setPen(QPen(farge(kFargeTekst), 1, Qt::DotLine));
+                p.drawRect(merkeRute.adjusted(0, 0, -1, -1));
             }
             const std::u16string tekst = kjerne_->text(item, kol).value_or(std::u16string());
-            const auto farge = kjerne_->textColor(item, kol);
-            // The hot cell: link colour, underlined.
+            const auto egen = kjerne_->textColor(item, kol);
+            // The hot cell: its own colour, underlined.
             const bool hot = item == hotItem_ && (!(ut & tl::ExCellSelect) || kol == hotKolonne_) && !merket;
-            p.setPen(merket ? pal.color(QPalette::HighlightedText)
-                     : hot  ? pal.color(QPalette::Link)
-                     : farge ? treListeFarge(*farge)
-                             : pal.color(QPalette::Text));
+            p.setPen(merket && medFokus ? pal.color(QPalette::HighlightedText)
+                     : hot              ? farge(kFargeHot)
+                     : egen             ? treListeFarge(*egen)
+                                        : farge(kFargeTekst));
             QFont f = font();
             f.setBold(tilstand & tl::Bold);
             f.setUnderline(hot);
             p.setFont(f);
             const QString vist = QFontMetrics(f).elidedText(QString::fromStdU16String(tekst), Qt::ElideRight,
                                                               tekstRute.width());
-            const auto kolInfo = kjerne_->column(kol);
-            const int justering = !kolInfo ? Qt::AlignLeft
+            const int justering = !kolInfo              ? Qt::AlignLeft
                                   : kolInfo->align == 2 ? Qt::AlignRight
                                   : kolInfo->align == 1 ? Qt::AlignHCenter
                                                         : Qt::AlignLeft;
             p.drawText(tekstRute, justering | Qt::AlignVCenter, vist);
+            p.restore();
             if (ut & tl::ExGrid) {
-                p.setPen(linjefarge);
+                p.setPen(farge(kFargeRutenett));
                 p.drawLine(celle.topRight(), celle.bottomRight());
             }
         }
         if (ut & tl::ExGrid) {
-            p.setPen(linjefarge);
+            p.setPen(farge(kFargeRutenett));
             p.drawLine(rad.bottomLeft(), rad.bottomRight());
         }
         // The line under the frozen rows.
         if (frosne > 0 && linje == frosne - 1) {
-            p.setPen(pal.color(QPalette::Dark));
+            p.setPen(farge(kFargeFrosneLinje));
             p.drawLine(rad.bottomLeft(), rad.bottomRight());
         }
         if (merke_ && item == merke_) {
             // The insert mark: a line 3 pixels high above the row, or the whole row.
-            const QColor m = pal.color(QPalette::Text);
+            const QColor m = farge(kFargeTekst);
             if (merkePaa_) {
                 p.setPen(QPen(m, 1, Qt::DotLine));
                 p.drawRect(rad.adjusted(0, 0, -1, -1));
@@ -340,13 +460,15 @@ TlItem CTreeListCtrl::HitTest(const QPoint& p, int* kolonne, uint32_t* flagg) co
     if (kol == 0) {
         const int nivaa = kjerne_->level(item) + ((kjerne_->style() & tl::LinesAtRoot) ? 1 : 0);
         const int x0 = kjerne_->columnCount() ? hode_->sectionViewportPosition(0) : 0;
-        const int knappX = x0 + (nivaa - 1) * kInnrykk + 7;
-        const int start = tekstStart(item, x0);
-        if (nivaa > 0 && std::abs(p.x() - knappX) <= 7 && kjerne_->nextItem(item, tl::Child))
+        const Kol0 k = kol0(item, x0);
+        if (nivaa > 0 && std::abs(p.x() - k.knappMidt) <= std::min(7, innrykk_ / 2) &&
+            kjerne_->nextItem(item, tl::Child))
             f = kPaKnapp;
-        else if ((kjerne_->style() & tl::CheckBoxes) && p.x() >= start && p.x() < start + 16)
+        else if (k.harTilstand && p.x() >= k.tilstand && p.x() < k.ikon)
             f = kPaSjekk;
-        else if (p.x() >= start)
+        else if (k.harIkon && p.x() >= k.ikon && p.x() < k.tekst)
+            f = kPaIkon;
+        else if (p.x() >= k.tekst)
             f = kPaTekst;
     } else if (kol > 0) {
         f = kPaTekst;
@@ -427,11 +549,7 @@ intptr_t CTreeListCtrl::varsle(int kode, TlItem item, int kolonne)
     return kjerne_->sendNotify(nm);
 }
 
-int CTreeListCtrl::tekstStart(TlItem item, int x0) const
-{
-    const int nivaa = kjerne_->level(item) + ((kjerne_->style() & tl::LinesAtRoot) ? 1 : 0);
-    return x0 + nivaa * kInnrykk + 2;
-}
+int CTreeListCtrl::tekstStart(TlItem item, int x0) const { return kol0(item, x0).tekst; }
 
 // Ctrl toggles one item, Shift takes the range from the anchor; a click on
 // a selected item among several waits for the release (it may start a drag).
@@ -505,8 +623,14 @@ void CTreeListCtrl::mousePressEvent(QMouseEvent* e)
     }
     Oppdater();
     varsle(hoyre ? tl::RClick : tl::Click, item, sisteKolonne_);
-    if (redigerKlikk && kjerne_->caret() == item)
-        redigerCelle(item, std::max(0, kol));
+    if (redigerKlikk && kjerne_->caret() == item) {
+        // The caret goes to the character clicked unless the style says no.
+        auto* felt = qobject_cast<QLineEdit*>(redigerCelle(item, std::max(0, kol)));
+        if (felt && !(kjerne_->extendedStyle() & tl::ExNoClickCaret)) {
+            felt->deselect();
+            felt->setCursorPosition(felt->cursorPositionAt(felt->mapFrom(viewport(), e->position().toPoint())));
+        }
+    }
 }
 
 void CTreeListCtrl::mouseMoveEvent(QMouseEvent* e)
@@ -857,11 +981,23 @@ intptr_t CTreeListCtrl::Innstilling(int indeks, bool skriv, intptr_t verdi)
 // (one more with grid lines); a fixed height stays.
 void CTreeListCtrl::beregnRadHoyde()
 {
-    if (fastHoyde_)
+    if (fastHoyde_) {
+        viewport()->update();
         return;
-    int h = std::max(16, fontMetrics().height() + 2);
+    }
+    const uint32_t ut = kjerne_->extendedStyle();
+    // The pictures' heights and a margin, the text's, the minimum.
+    int bilder = 8;
+    for (int i : {kBilderSjekkolonne, kBilderTilstand, kBilderCelle, kBilderNormal})
+        if (const TlBildeliste* b = GetImageList(i))
+            bilder = std::max(bilder, b->Storrelse().height() + ((i == kBilderCelle || i == kBilderNormal)
+                                                                     ? ((ut & (tl::ExGrid | tl::ExAlternateRows)) ? 2 : 1)
+                                                                     : 0));
+    int h = std::max({16, fontMetrics().height() + 2, bilder});
     if (const int min = static_cast<int>(innstilling_[kMinRadHoyde]); min > 0)
-        h = std::max(h, min + ((kjerne_->extendedStyle() & tl::ExGrid) ? 1 : 0));
+        h = std::max(h, min + ((ut & tl::ExGrid) ? 1 : 0));
+    if ((h & 1) && (kjerne_->style() & tl::NonEvenHeight))
+        ++h;
     if (h != radHoyde_)
         SettRadHoyde(h);
 }
@@ -886,6 +1022,11 @@ void CTreeListCtrl::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::EnabledChange && !isEnabled())
         skjulTips();
+    // The defaults follow the system's colours.
+    if (e->type() == QEvent::PaletteChange)
+        standardFarger();
+    if (e->type() == QEvent::EnabledChange || e->type() == QEvent::PaletteChange)
+        viewport()->update();
     QAbstractScrollArea::changeEvent(e);
 }
 
@@ -992,7 +1133,9 @@ void CTreeListCtrl::keyPressEvent(QKeyEvent* e)
     const auto radVed = [&](int i) { return n ? rader[static_cast<size_t>(std::clamp(i, 0, n - 1))] : 0; };
     const int side = fulleRader();
     bool behandlet = true;
-    if ((mod & Qt::ControlModifier) && !(mod & Qt::ShiftModifier)) {
+    const bool ctrlHjem = (kjerne_->extendedStyle() & tl::ExCtrlHomeEnd) &&
+                          (e->key() == Qt::Key_Home || e->key() == Qt::Key_End);
+    if ((mod & Qt::ControlModifier) && !(mod & Qt::ShiftModifier) && !ctrlHjem) {
         // Ctrl scrolls and leaves the caret where it is.
         const int v = verticalScrollBar()->value();
         switch (e->key()) {
@@ -1151,7 +1294,7 @@ QWidget* CTreeListCtrl::EditLabel(TlItem item, int kolonne, int type)
         return nullptr;
     QRect celle = ItemRect(item, kolonne);
     if (kolonne == 0)
-        celle.setLeft(tekstStart(item, celle.left()) + ((kjerne_->style() & tl::CheckBoxes) ? 18 : 0));
+        celle.setLeft(tekstStart(item, celle.left()));
     const QString qt = QString::fromStdU16String(tekst);
     QWidget* w = nullptr;
     if (type == 1 || type == 2) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+#include "TlBildeliste.h"
 #include "TreeListCore.h"
 #include "TreeListMeldinger.h"
 #include "Window.h"
@@ -37,8 +38,43 @@ public:
     int RadHoyde() const { return radHoyde_; }
     void SettRadHoyde(int hoyde);
 
+    // Image lists (TVM_SETIMAGELIST), by index: the icons of the items,
+    // their state images (check boxes), the check boxes of check-box
+    // columns, the icons of the cells (the item icons unless a list of its
+    // own is given) and the header's. The previous list is returned. The
+    // control destroys, when it goes, the item and cell lists it holds
+    // (unless the extended style shares them) and the check boxes it built.
+    static constexpr int kBilderNormal = 0, kBilderTilstand = 2, kBilderSjekkolonne = 3, kBilderCelle = 4,
+                         kBilderHode = 5;
+    TlBildeliste* SetImageList(int indeks, TlBildeliste* liste);
+    // The control's own check boxes as the state list (2) or the check-box
+    // columns' list (3).
+    TlBildeliste* SettInnebygdeSjekkbokser(int indeks);
+    TlBildeliste* GetImageList(int indeks) const;
+
+    // Colour slots (0xBBGGRR), as TVM_SETBKCOLOR numbers them: background,
+    // odd and even alternate rows, grid, text, tree lines, button frame, hot
+    // text, full-row selection odd and even, insert mark, button fill, the
+    // shaded column plain, odd and even, disabled background, the line under
+    // the frozen rows, selection without focus. -1 gives a slot its default
+    // from the system colours back. The previous colour; -1 for a slot
+    // outside 0-17.
+    enum Fargeplass : int {
+        kFargeBakgrunn = 0, kFargeOddeRader = 1, kFargeJevneRader = 2, kFargeRutenett = 3, kFargeTekst = 4,
+        kFargeLinjer = 5, kFargeKnappramme = 6, kFargeHot = 7, kFargeValgtOdde = 8, kFargeValgtJevne = 9,
+        kFargeInnsettingsmerke = 10, kFargeKnappfyll = 11, kFargeSkyggelagt = 12, kFargeSkyggelagtOdde = 13,
+        kFargeSkyggelagtJevne = 14, kFargeAvslaatt = 15, kFargeFrosneLinje = 16, kFargeValgtUtenFokus = 17,
+        kAntallFarger = 18
+    };
+    intptr_t SetColor(int plass, intptr_t farge);
+    intptr_t GetColor(int plass) const;
+    // The indent of one level (TVM_SETINDENT), held to 5..64; the previous.
+    int SetIndent(int innrykk);
+    int GetIndent() const { return innrykk_; }
+
     // Hit-test flags.
-    static constexpr uint32_t kPaKnapp = 0x10, kPaTekst = 0x4, kPaRad = 0x8, kUtenfor = 0x1, kPaSjekk = 0x40;
+    static constexpr uint32_t kPaKnapp = 0x10, kPaTekst = 0x4, kPaRad = 0x8, kUtenfor = 0x1, kPaSjekk = 0x40,
+                              kPaIkon = 0x2;
     // The item at a point of the viewport (0: none), the column under it
     // (-1: none) and where on the row it lies.
     kovla::ui::TlItem HitTest(const QPoint& p, int* kolonne = nullptr, uint32_t* flagg = nullptr) const;
@@ -134,10 +170,32 @@ protected:
 
 private:
     void synkHode();
+    void hodeStil();
+    void stilEndret();
+    void kolonneBreddeEndret(int kol, int gammel, int ny);
+    bool synker_ = false;
     void oppdaterRulling();
     kovla::ui::TlNotify notat(int kode, kovla::ui::TlItem item, int kolonne) const;
     intptr_t varsle(int kode, kovla::ui::TlItem item, int kolonne);
     int tekstStart(kovla::ui::TlItem item, int x0) const;
+    // Where the parts of an item's first cell begin (x, viewport): its
+    // button's middle, its state image, its icon and its text.
+    struct Kol0 {
+        int knappMidt = 0;
+        int tilstand = 0;
+        int ikon = 0;
+        int tekst = 0;
+        bool harTilstand = false;
+        bool harIkon = false;
+    };
+    Kol0 kol0(kovla::ui::TlItem item, int x0) const;
+    // The icon an item shows now, in the list it comes from (-1: none).
+    int ikonFor(kovla::ui::TlItem item, const TlBildeliste** liste);
+    TlBildeliste* tilstandsbilder() const;
+    void standardFarger();
+    QColor farge(int plass) const;
+    intptr_t settItemEx(const kovla::ui::tlm::TlItemMelding& r);
+    int synlighet(kovla::ui::TlItem item, int kolonne) const;
     void velgMedMus(kovla::ui::TlItem item, Qt::KeyboardModifiers mod, bool hoyre);
     void flyttCaret(kovla::ui::TlItem ny, Qt::KeyboardModifiers mod, int kolonne = -1);
     int nabokolonne(int kolonne, int steg) const;
@@ -212,6 +270,12 @@ private:
     bool merkePaa_ = false;       // onto the item (Ctrl) or before it
     std::unique_ptr<kovla::ui::TreeListCore> kjerne_;
     QHeaderView* hode_ = nullptr;
+    plat::qt::WindowId hodeHandle_ = plat::qt::WindowId::None;
     int radHoyde_ = 18;
-    static constexpr int kInnrykk = 19;
+    int innrykk_ = 19;
+    // The lists in use; those the control owns are also held here.
+    std::array<TlBildeliste*, 6> bilder_{};
+    std::array<std::unique_ptr<TlBildeliste>, 6> egneBilder_;
+    std::array<uint32_t, kAntallFarger> farger_{};
+    std::array<bool, kAntallFarger> fargeSatt_{};
 };

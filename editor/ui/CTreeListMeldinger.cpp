@@ -233,7 +233,7 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
     case tlm::GetItemState: return d.state(static_cast<TlItem>(w));
     case tlm::SetExtendedStyle:
         d.setExtendedStyle(static_cast<uint32_t>(w), static_cast<uint32_t>(l));
-        viewport()->update();
+        stilEndret();
         return d.extendedStyle();
     case tlm::GetExtendedStyle: return d.extendedStyle();
     case tlm::GetItem: {
@@ -243,8 +243,10 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
         const int kol = (r->mask & tlm::MaskColumn) ? r->column : 0;
         if (r->mask & tlm::MaskText)
             r->text = d.text(r->item, kol).value_or(std::u16string());
-        r->state = d.state(r->item);
+        r->state = kol ? d.cellState(r->item, kol) : d.state(r->item);
         r->lParam = d.lParam(r->item).value_or(0);
+        r->image = d.image(r->item, kol);
+        r->selectedImage = d.selectedImage(r->item);
         return 1;
     }
     case tlm::SetItem: {
@@ -254,9 +256,17 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
         const int kol = (r->mask & tlm::MaskColumn) ? r->column : 0;
         if (r->mask & tlm::MaskText)
             d.setText(r->item, kol, r->text);
+        if (r->mask & tlm::MaskImage)
+            d.setImage(r->item, kol, r->image);
+        if ((r->mask & tlm::MaskSelectedImage) && kol == 0)
+            d.setSelectedImage(r->item, r->selectedImage);
+        if (r->mask & tlm::MaskParam)
+            d.setLParam(r->item, r->lParam);
         if (r->mask & tlm::MaskState) {
             if (r->mask & tlm::MaskQueued)
                 SettTilstandKo(r->item, r->state, r->stateMask);
+            else if (kol)
+                d.setCellState(r->item, kol, r->state, r->stateMask);
             else
                 d.setState(r->item, r->state, r->stateMask);
         }
@@ -423,8 +433,137 @@ intptr_t CTreeListCtrl::melding(uint32_t m, uintptr_t w, intptr_t l)
         Oppdater();
         return ok;
     }
+    case tlm::GetIndent: return innrykk_;
+    case tlm::SetIndent: return SetIndent(static_cast<int>(w));
+    case tlm::GetImageList: return reinterpret_cast<intptr_t>(GetImageList(static_cast<int>(w)));
+    case tlm::SetImageList: {
+        const int indeks = static_cast<int>(w);
+        // 1 asks for the control's own check boxes.
+        if (l == 1)
+            return reinterpret_cast<intptr_t>(SettInnebygdeSjekkbokser(indeks));
+        return reinterpret_cast<intptr_t>(SetImageList(indeks, reinterpret_cast<TlBildeliste*>(l)));
+    }
+    case tlm::SortChildrenCB: {
+        const auto* r = reinterpret_cast<const tlm::TlSortCb*>(l);
+        if (!r || !r->compare)
+            return 0;
+        const bool ok = d.sortChildren(r->parent, w != 0, [r](TlItem, TlItem, int64_t la, int64_t lb) {
+            return r->compare(la, lb, r->lParamSort);
+        });
+        Oppdater();
+        return ok;
+    }
+    case tlm::SetTooltips:
+    case tlm::GetTooltips: return 0;
+    case tlm::SetBkColor: return SetColor(static_cast<int>(w), l);
+    case tlm::GetBkColor: return GetColor(static_cast<int>(w));
+    case tlm::SetTextColor: return SetColor(kFargeTekst, l);
+    case tlm::GetTextColor: return GetColor(kFargeTekst);
+    case tlm::SetLineColor: return SetColor(kFargeLinjer, l);
+    case tlm::GetLineColor: return GetColor(kFargeLinjer);
+    case tlm::SetInsertMarkColor: return SetColor(kFargeInnsettingsmerke, l);
+    case tlm::GetInsertMarkColor: return GetColor(kFargeInnsettingsmerke);
+    case tlm::SetItemEx: {
+        const auto* r = reinterpret_cast<const tlm::TlItemMelding*>(l);
+        return r ? settItemEx(*r) : -1;
+    }
+    case tlm::GetItemVisibility: return synlighet(item(l), static_cast<int>(w));
+    case tlm::FindItem: {
+        auto* f = reinterpret_cast<kovla::ui::TlFind*>(l);
+        if (!f)
+            return 0;
+        kovla::ui::TlFind sok = *f;
+        sok.start = item(static_cast<intptr_t>(w));
+        return d.find(sok);
+    }
+    case tlm::GetHeader: return static_cast<intptr_t>(hodeHandle_);
     default: return 0;
     }
+}
+
+// TLM_SETITEMEX: the change of the record on the item and the relatives its
+// mask names; each item's own state is the ground of the state it gets.
+intptr_t CTreeListCtrl::settItemEx(const tlm::TlItemMelding& r)
+{
+    auto& d = *kjerne_;
+    const bool rot = r.item == static_cast<TlItem>(tl::Root);
+    if (!rot && d.level(r.item) < 0)
+        return -1;
+    std::vector<TlItem> maal;
+    if (rot) {
+        if (!(r.mask & tlm::ExDescendants))
+            return 0;
+        for (TlItem i = d.nextItem(tl::Root, tl::NextRoot); i; i = d.nextItem(i, tl::NextPreOrder))
+            maal.push_back(i);
+    } else {
+        if (r.mask & tlm::ExSelf)
+            maal.push_back(r.item);
+        if (r.mask & tlm::ExParents)
+            for (TlItem f = d.nextItem(r.item, tl::Parent); f; f = d.nextItem(f, tl::Parent))
+                maal.push_back(f);
+        if (r.mask & tlm::ExSiblings) {
+            for (TlItem s = d.nextItem(r.item, tl::Previous); s; s = d.nextItem(s, tl::Previous))
+                maal.push_back(s);
+            for (TlItem s = d.nextItem(r.item, tl::Next); s; s = d.nextItem(s, tl::Next))
+                maal.push_back(s);
+        }
+        if (r.mask & tlm::ExDescendants) {
+            // The subtree below the item, in pre-order.
+            const int niva = d.level(r.item);
+            for (TlItem i = d.nextItem(r.item, tl::NextPreOrder); i && d.level(i) > niva;
+                 i = d.nextItem(i, tl::NextPreOrder))
+                maal.push_back(i);
+        }
+    }
+    tlm::TlItemMelding en = r;
+    en.mask &= ~(tlm::ExSelf | tlm::ExParents | tlm::ExSiblings | tlm::ExDescendants | tlm::ExStateFromLow |
+                 tlm::ExStateFromHigh);
+    intptr_t antall = 0;
+    for (TlItem i : maal) {
+        en.item = i;
+        if ((r.mask & tlm::MaskState) && (r.mask & (tlm::ExStateFromLow | tlm::ExStateFromHigh))) {
+            const uint32_t egen = d.state(i);
+            if (r.mask & tlm::ExStateFromLow) {
+                // The upper half takes the item's own lower bits.
+                en.stateMask = r.stateMask;
+                en.state = (r.state & ~(r.stateMask & 0xFFFF0000u)) | ((egen << 16) & r.stateMask & 0xFFFF0000u);
+            } else {
+                // The lower half takes the item's own upper bits.
+                en.stateMask = r.stateMask | (r.stateMask >> 16);
+                en.state = (r.state & ~((r.stateMask >> 16) & 0xFFFF)) | ((egen >> 16) & (r.stateMask >> 16) & 0xFFFF);
+            }
+        }
+        melding(tlm::SetItem, 0, reinterpret_cast<intptr_t>(&en));
+        ++antall;
+    }
+    return antall;
+}
+
+// TLM_GETITEMVISIBILITY: 255 no item, 0 no row, 1 scrolled away, 2 in the
+// last, partly shown row, 3 the row in view and the column partly, 4 all of
+// it in view.
+int CTreeListCtrl::synlighet(TlItem item, int kolonne) const
+{
+    auto& d = *kjerne_;
+    if (d.level(item) < 0)
+        return 255;
+    const auto rader = d.visibleRows();
+    const auto it = std::find(rader.begin(), rader.end(), item);
+    if (it == rader.end())
+        return 0;
+    const int r = static_cast<int>(it - rader.begin());
+    const int linje = linjeForRad(r);
+    if (linje < 0 || (r >= FrosneRader() && linje < FrosneRader()) || linje * radHoyde_ >= viewport()->height())
+        return 1;
+    if ((linje + 1) * radHoyde_ > viewport()->height())
+        return 2;
+    if (kolonne < 0 || kolonne >= d.columnCount())
+        return 4;
+    const int x0 = hode_->sectionViewportPosition(kolonne);
+    const int x1 = x0 + hode_->sectionSize(kolonne);
+    if (x1 <= 0 || x0 >= viewport()->width())
+        return 1;
+    return x0 >= 0 && x1 <= viewport()->width() ? 4 : 3;
 }
 
 // TLM_SETCOLUMN: the parts the mask names; the header follows.

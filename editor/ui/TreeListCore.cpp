@@ -85,6 +85,7 @@ uint32_t TreeListCore::setExtendedStyle(uint32_t mask, uint32_t bits) {
     exStyle_ = (exStyle_ & ~mask) | (bits & mask);
     // Leaving cell selection puts the caret and the focus back in column 0.
     if ((old & tl::ExCellSelect) && !(exStyle_ & tl::ExCellSelect)) caretColumn_ = focusColumn_ = 0;
+    if ((old ^ exStyle_) & tl::ExHideFlagged) rebuildRows();
     return old;
 }
 
@@ -330,20 +331,24 @@ bool TreeListCore::deleteItem(intptr_t item) {
     return true;
 }
 
+// The item's own cell for column 0; another column's cell, made on first
+// use with the item's bold and focus bits.
+TreeListCore::Cell& TreeListCore::cellOf(Item& it, int column) {
+    if (column <= 0) return it.main;
+    if (it.cells.size() < columns_.size() - 1) it.cells.resize(columns_.size() - 1);
+    auto& cell = it.cells[static_cast<size_t>(column) - 1];
+    if (!cell) {
+        cell = std::make_unique<Cell>();
+        cell->state = it.main.state & 0x11;
+    }
+    return *cell;
+}
+
 bool TreeListCore::setText(TlItem item, int column, const std::u16string& text) {
     std::lock_guard lk(lock_);
     Item* it = get(item);
     if (!it || column < 0 || (column > 0 && column >= static_cast<int>(columns_.size()))) return false;
-    Cell* c = &it->main;
-    if (column > 0) {
-        if (it->cells.size() < columns_.size() - 1) it->cells.resize(columns_.size() - 1);
-        auto& cell = it->cells[column - 1];
-        if (!cell) {
-            cell = std::make_unique<Cell>();
-            cell->state = it->main.state & (tl::Bold | tl::Selected);
-        }
-        c = cell.get();
-    }
+    Cell* c = &cellOf(*it, column);
     c->text = text;
     c->callback = false;
     return true;
@@ -388,7 +393,70 @@ bool TreeListCore::setState(TlItem item, uint32_t state, uint32_t mask) {
         }
         lastChecked_ = item;
     }
-    if ((old ^ it->main.state) & tl::Expanded) rebuildRows();
+    if (((old ^ it->main.state) & tl::Expanded) ||
+        (((old ^ it->main.state) & tl::Hidden) && (exStyle_ & tl::ExHideFlagged)))
+        rebuildRows();
+    return true;
+}
+
+bool TreeListCore::setLParam(TlItem item, int64_t value) {
+    std::lock_guard lk(lock_);
+    Item* it = get(item);
+    if (!it) return false;
+    it->lParam = value;
+    return true;
+}
+
+int TreeListCore::image(TlItem item, int column) const {
+    std::lock_guard lk(lock_);
+    const Item* it = get(item);
+    if (!it) return tl::NoImage;
+    if (column == 0) return it->main.image;
+    const size_t c = static_cast<size_t>(column) - 1;
+    return column > 0 && c < it->cells.size() && it->cells[c] ? it->cells[c]->image : tl::NoImage;
+}
+
+int TreeListCore::selectedImage(TlItem item) const {
+    std::lock_guard lk(lock_);
+    const Item* it = get(item);
+    return it ? it->selectedImage : tl::NoImage;
+}
+
+bool TreeListCore::setImage(TlItem item, int column, int image) {
+    std::lock_guard lk(lock_);
+    Item* it = get(item);
+    if (!it || column < 0 || column >= std::max<int>(1, static_cast<int>(columns_.size()))) return false;
+    cellOf(*it, column).image = image;
+    return true;
+}
+
+bool TreeListCore::setSelectedImage(TlItem item, int image) {
+    std::lock_guard lk(lock_);
+    Item* it = get(item);
+    if (!it) return false;
+    it->selectedImage = image;
+    return true;
+}
+
+uint32_t TreeListCore::cellState(TlItem item, int column) const {
+    std::lock_guard lk(lock_);
+    const Item* it = get(item);
+    if (!it) return 0;
+    if (column == 0) return it->main.state;
+    const size_t c = static_cast<size_t>(column) - 1;
+    const uint32_t eigen = column > 0 && c < it->cells.size() && it->cells[c] ? it->cells[c]->state : 0;
+    // Selection and expanding belong to the item, every other bit to the cell.
+    return (it->main.state & 0xE2) | (eigen & ~0xE2u);
+}
+
+bool TreeListCore::setCellState(TlItem item, int column, uint32_t state, uint32_t mask) {
+    if (column == 0) return setState(item, state, mask);
+    std::lock_guard lk(lock_);
+    Item* it = get(item);
+    if (!it || column < 0 || column >= static_cast<int>(columns_.size())) return false;
+    Cell& cell = cellOf(*it, column);
+    mask &= ~0xE2u;
+    cell.state = (cell.state & ~mask) | (state & mask);
     return true;
 }
 
@@ -405,16 +473,10 @@ bool TreeListCore::setCellColour(TlItem item, int column, std::optional<uint32_t
     if (!it) return false;
     const int ncol = std::max<int>(1, static_cast<int>(columns_.size()));
     if (column != 255 && (column < 0 || column >= ncol)) return false;
-    if (!columns_.empty() && it->cells.size() < columns_.size() - 1) it->cells.resize(columns_.size() - 1);
     for (int c = 0; c < ncol; ++c) {
         if (column != 255 && c != column) continue;
-        Cell* cell = &it->main;
-        if (c > 0) {
-            auto& cp = it->cells[c - 1];
-            if (!cp) cp = std::make_unique<Cell>();
-            cell = cp.get();
-        }
-        (back ? cell->backColour : cell->textColour) = colour;
+        Cell& cell = cellOf(*it, c);
+        (back ? cell.backColour : cell.textColour) = colour;
     }
     return true;
 }
@@ -568,10 +630,15 @@ void TreeListCore::rebuildRows() {
     // Walk expanded paths only.
     std::vector<TlItem> stack;
     for (TlItem r = lastRoot_; r; r = get(r)->prev) stack.push_back(r);
+    // Under ExHideFlagged an item with the hidden bit has no row, nor has
+    // anything below it.
+    const bool skjul = exStyle_ & tl::ExHideFlagged;
     while (!stack.empty()) {
         const TlItem n = stack.back();
         stack.pop_back();
         Item* it = get(n);
+        if (skjul && (it->main.state & tl::Hidden))
+            continue;
         rows_.push_back(n);
         it->row = rows_.size();
         if (it->main.state & tl::Expanded)

@@ -38,6 +38,7 @@ inline constexpr uint32_t Cut = 0x4;
 inline constexpr uint32_t DropHilited = 0x8;
 inline constexpr uint32_t Bold = 0x10;
 inline constexpr uint32_t Expanded = 0x20;
+inline constexpr uint32_t Hidden = 0x4000; // no row under ExHideFlagged
 inline constexpr uint32_t StateImageMask = 0xF000;
 
 // Style bits.
@@ -50,6 +51,7 @@ inline constexpr uint32_t InfoTip = 0x800; // tooltips show the item's text
 inline constexpr uint32_t CheckBoxes = 0x100;
 inline constexpr uint32_t TrackSelect = 0x200; // the hot mark follows the mouse
 inline constexpr uint32_t FullRowSelect = 0x1000;
+inline constexpr uint32_t NonEvenHeight = 0x4000; // an odd automatic row height is raised by one
 
 // Extended-style bits used by the data side.
 inline constexpr uint32_t ExMultiSelect = 0x2;
@@ -60,6 +62,20 @@ inline constexpr uint32_t ExToggleStateImages = 0x8000;
 inline constexpr uint32_t ExGrid = 0x10000;
 inline constexpr uint32_t ExAlternateRows = 0x20000;
 inline constexpr uint32_t ExCellSelect = 0x40000;
+inline constexpr uint32_t ExHideFlagged = 0x200;
+inline constexpr uint32_t ExNoHScroll = 0x20;
+inline constexpr uint32_t ExVScrollAlways = 0x400;
+inline constexpr uint32_t ExColumnDrag = 0x1000;
+inline constexpr uint32_t ExFullRowMark = 0x80000;
+inline constexpr uint32_t ExExpandedImage = 0x200000;
+inline constexpr uint32_t ExFixedColumns = 0x800000;
+inline constexpr uint32_t ExNoHeader = 0x1000000;
+inline constexpr uint32_t ExGrayDisabled = 0x2000000;
+inline constexpr uint32_t ExPaintFlag = 0x4000000;
+inline constexpr uint32_t ExKeepTotalWidth = 0x8000000;
+inline constexpr uint32_t ExCtrlHomeEnd = 0x10000000;
+inline constexpr uint32_t ExSharedImageLists = 0x20000000;
+inline constexpr uint32_t ExNoClickCaret = 0x80000000u;
 
 // Notification codes to the parent.
 inline constexpr int SelChanging = -450;
@@ -131,6 +147,9 @@ struct TlNotify {
     uint32_t action = 0;
     int width = 0;
     std::u16string text;
+    // GetDispInfo for an image (action 0x2, or 0x20 for the selected one):
+    // the parent's answer.
+    int image = tl::NoImage;
 };
 // Answer of the parent (non-zero refuses where the code allows it).
 using TlNotifyHandler = std::function<intptr_t(TlNotify&)>;
@@ -200,8 +219,20 @@ public:
     // The text as the view shows it (callback texts asked from the parent).
     std::optional<std::u16string> text(TlItem item, int column);
     std::optional<int64_t> lParam(TlItem item) const;
+    bool setLParam(TlItem item, int64_t value);
     uint32_t state(TlItem item) const;
     bool setState(TlItem item, uint32_t state, uint32_t mask);
+    // A cell's state: the item's selection and expanding bits with the
+    // cell's own other bits (column 0: the item's state). Setting changes
+    // only the cell's own bits; the cell is made when missing.
+    uint32_t cellState(TlItem item, int column) const;
+    bool setCellState(TlItem item, int column, uint32_t state, uint32_t mask);
+    // Image numbers (tl::NoImage none, -1 asked from the parent): the item's
+    // or a cell's image, and the item's image while selected.
+    int image(TlItem item, int column) const;
+    int selectedImage(TlItem item) const;
+    bool setImage(TlItem item, int column, int image);
+    bool setSelectedImage(TlItem item, int image);
     int level(TlItem item) const;
     bool setTextColor(TlItem item, int column, std::optional<uint32_t> colour);
     std::optional<uint32_t> textColor(TlItem item, int column) const;
@@ -283,6 +314,7 @@ private:
     class Guard;
 
     Item* get(TlItem n) const;
+    Cell& cellOf(Item& it, int column);
     TlItem newNumber();
     bool grow();
     void link(TlItem n, TlItem parent, intptr_t after, const TlInsert& ins, std::unique_lock<std::mutex>& lk,

@@ -71,9 +71,35 @@ inline constexpr uint32_t MoveBefore = 0x1158, MoveAfter = 0x1159, MoveFirstChil
 inline constexpr uint32_t GetItemRow = 0x1172, GetRowCount = 0x1173, GetRowItem = 0x1174;
 inline constexpr uint32_t GetItemTextColor = 0x1175; // wParam item, lParam column
 inline constexpr uint32_t SetItemTextColor = 0x1176; // wParam item | column << 24, lParam colour or -1
+inline constexpr uint32_t GetIndent = 0x1106;
+inline constexpr uint32_t SetIndent = 0x1107;       // wParam indent (5..64); the previous
+inline constexpr uint32_t GetImageList = 0x1108;    // wParam list (0, 2, 3, 4, 5); TlBildeliste*
+inline constexpr uint32_t SetImageList = 0x1109;    // wParam list, lParam TlBildeliste* (1: own check boxes for 2, 3)
+inline constexpr uint32_t SortChildrenCB = 0x1115;  // wParam recurse, lParam TlSortCb*
+inline constexpr uint32_t SetTooltips = 0x1118;     // the control keeps its own tooltip: 0
+inline constexpr uint32_t GetTooltips = 0x1119;
+inline constexpr uint32_t SetBkColor = 0x111D;      // wParam colour slot 0..17, lParam colour or -1; the previous
+inline constexpr uint32_t SetTextColor = 0x111E;    // slot 4
+inline constexpr uint32_t GetBkColor = 0x111F;      // wParam slot
+inline constexpr uint32_t GetTextColor = 0x1120;
+inline constexpr uint32_t SetInsertMarkColor = 0x1125; // slot 10
+inline constexpr uint32_t GetInsertMarkColor = 0x1126;
+inline constexpr uint32_t SetLineColor = 0x1128;    // slot 5
+inline constexpr uint32_t GetLineColor = 0x1129;
+inline constexpr uint32_t SetItemEx = 0x1157;       // lParam TlItemMelding* with the relatives in its mask
+inline constexpr uint32_t GetItemVisibility = 0x115F; // wParam column (>= count: the row), lParam item
+inline constexpr uint32_t FindItem = 0x1162;        // wParam start item, lParam TlFind*
+inline constexpr uint32_t GetHeader = 0x117F;       // the header's window handle
 
 // Item-record mask bits.
-inline constexpr uint32_t MaskText = 0x1, MaskState = 0x8, MaskParam = 0x4, MaskColumn = 0x8000;
+inline constexpr uint32_t MaskText = 0x1, MaskImage = 0x2, MaskState = 0x8, MaskParam = 0x4, MaskSelectedImage = 0x20,
+                          MaskColumn = 0x8000;
+// TLM_SETITEMEX: the relatives of the item that the change reaches (the
+// item itself, its ancestors, all its siblings, every descendant;
+// tl::Root with descendants: the whole tree), and the copying of state
+// bits between the upper and the lower half of the state.
+inline constexpr uint32_t ExSelf = 0x200000, ExParents = 0x400000, ExSiblings = 0x100000,
+                          ExDescendants = 0x2000000, ExStateFromLow = 0x80000, ExStateFromHigh = 0x40000;
 // The queued form: the window work of the change runs on the control's
 // thread when TLM_RUNQUEUE comes (selection and expanding with it).
 inline constexpr uint32_t MaskQueued = 0x10000;
@@ -88,6 +114,16 @@ struct TlItemMelding {
     std::u16string text;
     int64_t lParam = 0;
     int column = 0;
+    int image = tl::NoImage;
+    int selectedImage = tl::NoImage;
+};
+
+// TVM_SORTCHILDRENCB: the caller's comparison of two items' lParams with
+// its own value; negative puts the first before.
+struct TlSortCb {
+    intptr_t parent = 0;
+    std::function<int(int64_t, int64_t, int64_t)> compare;
+    int64_t lParamSort = 0;
 };
 
 // The packed description of TLM_SETCOLUMNEDIT: flags (bits 0-7), edit type

@@ -255,27 +255,62 @@ void cKovlaDialog::DeaktiverKontroller(const int* ider, size_t antall)
         enableItem(ider[i], false);
 }
 
-void cKovlaDialog::FyllFilListe(QListWidget* liste, const std::vector<std::u16string>& filer, bool tomForst)
+namespace {
+// A file by its name without folder and extension, after its layer's name
+// and "\\" when there is one.
+QString filTekst(std::u16string_view lagnavn, const std::u16string& fil)
 {
-    if (!liste)
-        return;
+    const std::u16string navn = dialogFilnavnUtenEndelse(fil);
+    return QString::fromStdU16String(lagnavn.empty() ? navn : std::u16string(lagnavn) + u"\\" + navn);
+}
+
+void fyllListe(QListWidget* liste, std::u16string_view lagnavn, const std::vector<std::u16string>& filer, bool tomForst)
+{
     if (tomForst)
         liste->clear();
-    for (const auto& f : filer) {
-        auto* post = new QListWidgetItem(QString::fromStdU16String(dialogFilnavnUtenEndelse(f)), liste);
-        post->setData(Qt::UserRole, QString::fromStdU16String(f));
-    }
+    for (const auto& f : filer)
+        (new QListWidgetItem(filTekst(lagnavn, f), liste))->setData(Qt::UserRole, QString::fromStdU16String(f));
+}
+
+void fyllCombo(QComboBox* combo, std::u16string_view lagnavn, const std::vector<std::u16string>& filer, bool tomForst)
+{
+    if (tomForst)
+        combo->clear();
+    for (const auto& f : filer)
+        combo->addItem(filTekst(lagnavn, f), QString::fromStdU16String(f));
+}
+} // namespace
+
+void cKovlaDialog::FyllFilListe(QListWidget* liste, const std::vector<std::u16string>& filer, bool tomForst)
+{
+    if (liste)
+        fyllListe(liste, {}, filer, tomForst);
 }
 
 void cKovlaDialog::FyllFilCombo(QComboBox* combo, const std::vector<std::u16string>& filer, bool tomForst)
 {
     if (!combo)
         return;
-    if (tomForst)
-        combo->clear();
-    for (const auto& f : filer)
-        combo->addItem(QString::fromStdU16String(dialogFilnavnUtenEndelse(f)), QString::fromStdU16String(f));
+    fyllCombo(combo, {}, filer, tomForst);
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+void cKovlaDialog::FyllLagFilListe(QListWidget* liste, std::u16string_view lagnavn,
+                                   const std::vector<std::u16string>& filer, bool tomForst)
+{
+    if (!liste)
+        return;
+    fyllListe(liste, lagnavn, filer, tomForst);
+    liste->setCurrentRow(-1);
+}
+
+void cKovlaDialog::FyllLagFilCombo(QComboBox* combo, std::u16string_view lagnavn,
+                                   const std::vector<std::u16string>& filer, bool tomForst)
+{
+    if (!combo)
+        return;
+    fyllCombo(combo, lagnavn, filer, tomForst);
+    combo->setCurrentIndex(-1);
 }
 
 void cKovlaDialog::SettArbeidskatalog(std::u16string katalog)
@@ -468,6 +503,11 @@ void cKovlaDialog::initEnGang()
         return;
     initiert_ = true;
     OnInitDialog();
+    // Every dialog plays a running macro's values last in its start; one
+    // that does not say so itself still does, so that no macro waits for
+    // a user at it.
+    if (!spilt_ && !side_)
+        SpillAvKontroller();
 }
 
 void cKovlaDialog::showEvent(QShowEvent* e)
@@ -544,6 +584,7 @@ void cKovlaDialog::Varsle(int id, int kode)
 
 void cKovlaDialog::SpillAvKontroller()
 {
+    spilt_ = true;
     if (!MakroKjorer())
         return;
     // Inside the dialog's own loop, so that closing it ends that loop.

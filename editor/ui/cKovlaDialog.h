@@ -105,6 +105,14 @@ public:
     // list or combo box; the combo box selects its first entry.
     static void FyllFilListe(QListWidget* liste, const std::vector<std::u16string>& filer, bool tomForst);
     static void FyllFilCombo(QComboBox* combo, const std::vector<std::u16string>& filer, bool tomForst);
+    // The same for the files of one layer, each shown as the layer's name,
+    // "\" and the file's name (the name alone when the layer has none);
+    // no entry is selected. The caller gives no files for a layer without
+    // a base.
+    static void FyllLagFilListe(QListWidget* liste, std::u16string_view lagnavn,
+                                const std::vector<std::u16string>& filer, bool tomForst);
+    static void FyllLagFilCombo(QComboBox* combo, std::u16string_view lagnavn, const std::vector<std::u16string>& filer,
+                                bool tomForst);
 
     // The choosers the dialogs share. VelgKatalog: a folder (empty when
     // cancelled or when the choice is no local folder, which is reported);
@@ -117,7 +125,8 @@ public:
     cTipsKontroll& Tips() { return tips_; }
 
     // Plays the macro's lines of this dialog once its window runs (derived
-    // dialogs call it last in OnInitDialog).
+    // dialogs call it last in OnInitDialog; the base calls it after
+    // OnInitDialog for one that did not).
     void SpillAvKontroller();
     // The close command 12877.
     virtual void AvsluttMakro();
@@ -169,6 +178,7 @@ private:
     bool tellt_ = true;
     bool side_ = false;
     bool initiert_ = false;
+    bool spilt_ = false;
     bool paaStabel_ = false;
     bool avspillingsfeil_ = false;
     bool avsluttetMedLukk_ = false;

@@ -605,7 +605,16 @@ void cAktGruppe::Blink(int16_t tid, uint32_t farge)
     if (!LesGruppe())
         return;
     v.TegnUtheving(*s.base, s.para.sGrNavn, farge, false);
+    v.MerkPunkter(*s.base, farge);
     fjernUthevingSenere(tid * 10);
+}
+
+void cAktGruppe::MerkPunkter(uint32_t farge)
+{
+    const cAktGruppeTilstand s = Tilstand();
+    if (!s.gyldig || !kanLeseBase() || !LesGruppe())
+        return;
+    vert().MerkPunkter(*s.base, farge);
 }
 
 void cAktGruppe::Marker(int8_t varig)
@@ -620,7 +629,13 @@ void cAktGruppe::Marker(int8_t varig)
     if (!(u.VisVarig || u.Blinktid > 0) || !ErISkjermvindu() || !kanLeseBase() || !LesGruppe())
         return;
     const cAktGruppeTilstand s = Tilstand();
-    v.TegnUtheving(*s.base, s.para.sGrNavn, kAktMagenta, u.VisFlateHeldekkende != 0);
+    // A surface is filled and bordered; a raster only has its points marked;
+    // any other group is drawn and has its points marked.
+    const bool flate = aktErFlate(s.para.sGrNavn);
+    if (s.para.sGrNavn != L_RASTER)
+        v.TegnUtheving(*s.base, s.para.sGrNavn, kAktMagenta, u.VisFlateHeldekkende != 0);
+    if (!flate)
+        v.MerkPunkter(*s.base, kAktMagenta);
     if (!u.VisVarig)
         fjernUthevingSenere(u.Blinktid * 10);
 }

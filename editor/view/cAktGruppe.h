@@ -44,6 +44,9 @@ public:
     // The highlight of the group in the colour (0xFF00FF magenta; surfaces
     // filled, solid or hatched; the points marked); the buffer holds it.
     virtual void TegnUtheving(CTirbo& /*base*/, int16_t /*navn*/, uint32_t /*farge*/, bool /*heldekkende*/) {}
+    // A small filled square in the colour at every point of the group in
+    // the buffer, over what the map shows.
+    virtual void MerkPunkter(CTirbo& /*base*/, uint32_t /*farge*/) {}
     // Runs f after ms on the UI thread (a single-shot timer). False when the
     // host has no event loop: the caller waits itself.
     virtual bool EtterTid(int32_t /*ms*/, std::function<void()> /*f*/) { return false; }
@@ -130,6 +133,9 @@ public:
     // varig: 1 keeps the highlight whatever the setting says ("Vis/Vis"),
     // -1 follows "VisVarig".
     void Marker(int8_t varig = -1);
+    // Every point of the group marked in the colour on the map (until the
+    // next refresh).
+    void MerkPunkter(uint32_t farge);
     // The zoom to the group, never closer than the scale number.
     void Zoom(int32_t minsteMstk);
 

@@ -43,6 +43,9 @@ QObject* invoker() {
 void endOpenDialogs() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    // Popup menus run loops of their own too.
+    for (int i = 0; i < 16 && QApplication::activePopupWidget(); ++i)
+        QApplication::activePopupWidget()->close();
     const auto widgets = QApplication::topLevelWidgets();
     for (QWidget* w : widgets)
         if (auto* dlg = qobject_cast<QDialog*>(w); dlg && dlg->isVisible())
@@ -111,6 +114,15 @@ void beginShutdown() {
     if (detail::shuttingDown())
         return;
     detail::setShuttingDown(true);
+    if (!QCoreApplication::instance())
+        return;
+    if (isUiThread())
+        endOpenDialogs();
+    else
+        QMetaObject::invokeMethod(invoker(), [] { endOpenDialogs(); }, Qt::QueuedConnection);
+}
+
+void cancelOpenDialogs() {
     if (!QCoreApplication::instance())
         return;
     if (isUiThread())

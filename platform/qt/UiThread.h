@@ -66,6 +66,10 @@ PLATFORM_QT_EXPORT int execDialog(QDialog& dialog);
 // up, and open dialogs are ended with dialog::Cancel (on the UI thread). Any
 // thread; calling it again does nothing.
 PLATFORM_QT_EXPORT void beginShutdown();
+// Ends the open dialogs and message boxes with dialog::Cancel and closes open
+// popup menus, as a user's cancel would; nothing else changes (the UI thread
+// at once, any other thread queues it).
+PLATFORM_QT_EXPORT void cancelOpenDialogs();
 PLATFORM_QT_EXPORT bool shutdownStarted();
 // Undoes beginShutdown (a shutdown that the user called off; tests).
 PLATFORM_QT_EXPORT void cancelShutdown();

@@ -9,6 +9,8 @@
 // names the cause.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -334,6 +336,8 @@ protected:
                 return plat::NotifyAnswer::Yes;
             return r.defaultAnswer;
         });
+        // The central-database commands need usable settings.
+        gavlo.emplace(NyMappe("gavlorundtur-innstillinger"));
         ASSERT_TRUE(StartProgram(app, {}, 0));
         rot = UT_TilPath(HentUttrekkKatalogSti());
         // Each road starts with an empty extract root.
@@ -348,6 +352,7 @@ protected:
     {
         svar.reset();
         AvsluttProgram(app);
+        gavlo.reset();
         plat::setNotifyHook(boksHook);
         // What the server saw, when the road failed.
         if (HasFailure() && tjener)
@@ -361,6 +366,8 @@ protected:
         std::lock_guard lock(boksLaas);
         return bokser;
     }
+
+    std::optional<GavloInnstillinger> gavlo;
 
     bool Rolig()
     {

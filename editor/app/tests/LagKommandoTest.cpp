@@ -258,6 +258,13 @@ TEST_F(LagKommandoTest, HjelpPaaVerktoyknapperOgMenyknapper)
     HL_StatusNormal(u"");
     EXPECT_FALSE(VisVerktoylinjeHjelp(app->View())) << "not a toolbar button";
     EXPECT_EQ(statusTekst(), u"");
+    // F1 anywhere but on a button or in a menu: no help for a window.
+    QCursor::setPos(app->View()->mapToGlobal(app->View()->rect().center()));
+    Spinn();
+    if (!qobject_cast<QToolButton*>(QApplication::widgetAt(QCursor::pos()))) {
+        Q_EMIT(*it)->activated();
+        EXPECT_EQ(statusTekst(), u"Kan ikke vise hjelp for vindu!");
+    }
 
     // A menu button: its image by index from the command's image, F1 on it
     // and on an item of its dropped-down menu.

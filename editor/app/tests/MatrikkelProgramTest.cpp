@@ -75,6 +75,7 @@ protected:
         AvsluttProgram(app);
     }
     BoksOpptak bokser;
+    GavloInnstillinger gavlo{NyMappe("matrikkel-gavlo")};
     std::unique_ptr<CKovlaApp> app;
 };
 

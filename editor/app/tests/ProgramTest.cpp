@@ -22,6 +22,7 @@
 #include "CKovlaFrame.h"
 #include "CKovlaView.h"
 #include "CLagAdmin.h"
+#include "CRasterFormat.h"
 #include "CMainFrame.h"
 #include "CTirbo.h"
 #include "HL_Logg.h"
@@ -115,12 +116,16 @@ TEST_F(ProgramTest, StarterMedFilOgAvslutter)
     EXPECT_GT(TellFarge(app->View()->HentBilde(), kLinje), 100);
     app->View()->HentBilde().save(QString::fromStdString((TestMappe() / "oslo.png").string()));
     frame->grab().save(QString::fromStdString((TestMappe() / "kovla.png").string()));
+    // The raster writers of GDAL's drivers are known from the start.
+    EXPECT_TRUE(g_rasterFormats.contains(u"GTiff"));
+    EXPECT_TRUE(g_rasterFormats.contains(u"PNG"));
 
     // Closing the frame asks in the exit dialog (the test says OK), closes
     // the files and ends.
     EXPECT_TRUE(lukkMedOk());
     EXPECT_EQ(app->Dokument()->AntallFiler(), 0);
     EXPECT_TRUE(bokser.Bokser().empty());
+    EXPECT_TRUE(g_rasterFormats.empty()) << "freed at the exit";
     EXPECT_EQ(app->ExitInstance(), 0);
     // The log of the run is merged into the main log.
     std::u16string katalog;

@@ -4,6 +4,9 @@
 // leaves everything else in the extract root and the layers as it was.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -22,10 +25,14 @@
 #include "CLagAdmin.h"
 #include "CMainFrame.h"
 #include "AppVerktoy.h"
+#include "HL_Logg.h"
 #include "KovlaNyttUttrekk.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
 #include "UT_Sti.h"
+#include "UiThread.h"
+#include "Utf.h"
+#include "Window.h"
 #include "VinduTestHjelp.h"
 #include "Window.h"
 #include "dlgFilGavloNyttUt.h"
@@ -36,8 +43,13 @@ namespace {
 
 class UttrekkPanelTest : public testing::Test {
 protected:
-    void TearDown() override { AvsluttProgram(app); }
+    void TearDown() override
+    {
+        AvsluttProgram(app);
+        gavlo.reset();
+    }
     BoksOpptak bokser;
+    std::optional<GavloInnstillinger> gavlo;
     std::unique_ptr<CKovlaApp> app;
 };
 
@@ -51,8 +63,30 @@ bool upHarLag(CLagAdmin& a, std::u16string_view navn)
 
 } // namespace
 
+// Without usable central-database settings neither the new extract nor the
+// extract list opens: message 25 says what to fill in, and no folder is made.
+TEST_F(UttrekkPanelTest, UtenGavloInnstillingerMelding25)
+{
+    ASSERT_TRUE(StartProgram(app, {}, 0));
+    for (const uint32_t id : {10222u, 32777u}) {
+        SCOPED_TRACE(id);
+        const size_t foer = bokser.Bokser().size();
+        plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, id, 0);
+        ASSERT_TRUE(SpinnTil([&] { return bokser.Bokser().size() > foer; }));
+        const std::u16string tekst = bokser.Bokser().back().tekst;
+        EXPECT_NE(tekst.find(u"Du må fylle ut GAVLO-innstillingene i Fil/Oppsett"), std::u16string::npos)
+            << plat::toUtf8(tekst);
+        // The log names the command's tag.
+        const std::string logg = LesFil(UT_TilPath(HL_HentAapenLogg()));
+        EXPECT_NE(logg.find(id == 10222 ? "(OnFilGavloNytt) Du må fylle ut" : "(OnFilGavlo) Du må fylle ut"),
+                  std::string::npos);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
 TEST_F(UttrekkPanelTest, NyttUttrekkOgAvbryt)
 {
+    gavlo.emplace(NyMappe("uttrekkpanel-gavlo"));
     ASSERT_TRUE(StartProgram(app, {}, 0));
     CMainFrame* f = app->Hovedvindu();
     CLagAdmin& admin = app->Dokument()->LagAdmin();

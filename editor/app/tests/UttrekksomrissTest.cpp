@@ -29,6 +29,8 @@ QImage uttrekksomrissBilde()
 
 TEST(Uttrekksomriss, UtsnittTegnesGjennomKartet)
 {
+    // No data of an earlier program in this process cuts the outline.
+    NullstillDataomraade();
     HentUttrekksregion().Tom();
     HentOppgaveregion().Tom();
     EXPECT_EQ(uttrekksomrissBilde().pixelColor(100, 100).rgb() & 0xFFFFFF, 0xFFFFFFu);

@@ -20,6 +20,7 @@
 #include "CKovlaView.h"
 #include "KovlaTestHjelp.h"
 #include "LangJobb.h"
+#include "RegStore.h"
 #include "UiThread.h"
 #include "KovlaUiQt.h"
 #include "Window.h"
@@ -106,6 +107,21 @@ fs::path KopierEksempel(const fs::path& mappe, const std::string& navn)
     const fs::path til = mappe / navn;
     fs::copy_file(fs::path(KOVLA_EKSEMPEL) / navn, til, fs::copy_options::overwrite_existing);
     return til;
+}
+
+GavloInnstillinger::GavloInnstillinger(const fs::path& mappe)
+{
+    const fs::path regler = mappe / "Objekt.def";
+    fs::create_directories(mappe);
+    std::ofstream(regler, std::ios::binary).flush();
+    plat::RegStore::instance().setValue(plat::RegRoot::CurrentUser, u"Software\\Jorvang\\ZozoSkimra\\L\\Gavlo",
+                                        u"GavloObjdef", plat::RegValue::string(regler.u16string()));
+}
+
+GavloInnstillinger::~GavloInnstillinger()
+{
+    plat::RegStore::instance().deleteValue(plat::RegRoot::CurrentUser, u"Software\\Jorvang\\ZozoSkimra\\L\\Gavlo",
+                                           u"GavloObjdef");
 }
 
 int TellFarge(const QImage& bilde, QRgb farge)

@@ -62,6 +62,17 @@ bool KjorKommandoMedDialog(CKovlaApp& app, uint32_t id, const std::function<void
     return ferdig && riktig;
 }
 
+// Central-database settings a program of the test can use (an empty
+// compaction-rules file in the folder), for the program started while it
+// lives; taken away again at its end.
+class GavloInnstillinger {
+public:
+    explicit GavloInnstillinger(const std::filesystem::path& mappe);
+    ~GavloInnstillinger();
+    GavloInnstillinger(const GavloInnstillinger&) = delete;
+    GavloInnstillinger& operator=(const GavloInnstillinger&) = delete;
+};
+
 // Pixels in the colour.
 int TellFarge(const QImage& bilde, QRgb farge);
 

@@ -12,6 +12,7 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include "AppVerktoy.h"
+#include "MakroTilstand.h"
 #include "UT_Sti.h"
 
 namespace {
@@ -182,8 +183,17 @@ void dlgListFilnavn::onOk()
 {
     // An existing file is only asked about here; the job replaces it.
     std::u16string navn = ldTrim(filnavn_->text());
-    if ((navn.empty() && valg_.tomStille) || !SjekkFelt(valg_.felt, navn, valg_.endelse))
+    // An empty name keeps the dialog open without a word for the user; a
+    // macro that gives none is told by the field check, so that it does not
+    // wait silently.
+    const bool makro = MakroKjorer() && !MakroMedDialoger();
+    if (navn.empty() && valg_.tomStille && !makro)
         return;
+    if (!SjekkFelt(valg_.felt, navn, valg_.endelse)) {
+        if (makro)
+            SettAvspillingsfeil();
+        return;
+    }
     verdi_ = navn;
     cKovlaDialog::onOk();
 }

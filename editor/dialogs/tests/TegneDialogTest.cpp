@@ -38,6 +38,7 @@
 #include "dlgTegnTast.h"
 #include "dlgTegnVindu.h"
 #include "dlgVisTegnforkVindu.h"
+#include "dlgVisTegnforklaring.h"
 
 KOVLA_QT_TESTMILJO;
 
@@ -451,6 +452,54 @@ TEST_F(TegneDialogTest, TegnforklaringAktiveDataOgKolonner)
     valg.Elementer = 2;
     const std::string kolonner = tdLegende(tdMappe() / "tf5.sos", valg, true);
     EXPECT_NE(kolonner.find("..TREF 0 1"), std::string::npos);
+}
+
+// "Generere tegnforklaring": opens with the choices, the file field only in
+// use while the legend goes to a file, refuses numbers out of range, and on
+// OK gives back what the user chose; a macro gives the values instead.
+TEST_F(TegneDialogTest, TegnforklaringsvalgAapnesLagresOgSpillesAv)
+{
+    cTegnforklaringsvalg valg;
+    valg.Modus = 1;
+    valg.RefMaalestokk = 2000;
+    valg.Elementer = 20;
+    {
+        dlgVisTegnforklaring d(valg, UT_FraPath(tdMappe()), nullptr);
+        d.show();
+        EXPECT_TRUE(qobject_cast<QRadioButton*>(d.item(13879))->isChecked());
+        EXPECT_EQ(qobject_cast<QLineEdit*>(d.item(14027))->text(), QStringLiteral("2000"));
+        EXPECT_EQ(d.Datafil()->text().toStdU16String(), UT_FraPath(tdMappe() / "Tegnfork_dynamisk.sos"));
+        EXPECT_FALSE(d.Datafil()->isEnabled());
+        d.TilFil()->click();
+        EXPECT_TRUE(d.Datafil()->isEnabled());
+        qobject_cast<QLineEdit*>(d.item(14027))->setText(QStringLiteral("0"));
+        d.Varsle(1, 0);
+        EXPECT_TRUE(d.isVisible()) << "a scale of 0 is refused";
+        EXPECT_EQ(valg.RefMaalestokk, 2000);
+        qobject_cast<QLineEdit*>(d.item(14027))->setText(QStringLiteral("5000"));
+        qobject_cast<QRadioButton*>(d.item(13878))->click();
+        d.Datafil()->setText(QString::fromStdU16String(UT_FraPath(tdMappe() / "legende.sos")));
+        d.Varsle(1, 0);
+        EXPECT_FALSE(d.isVisible());
+    }
+    EXPECT_EQ(valg.Modus, 0);
+    EXPECT_EQ(valg.RefMaalestokk, 5000);
+    EXPECT_EQ(valg.TilDatafil, 1);
+    EXPECT_EQ(valg.Datafil, UT_FraPath(tdMappe() / "legende.sos"));
+
+    // From a macro: its keys, then closed by itself.
+    SettMakroKjorer(true);
+    SettMakroParametere({{u"Hele", u"1", 2}, {u"Målestokk", u"250", 2}, {u"Elementer", u"7", 2}, {u"TilFil", u"0", 2}});
+    {
+        dlgVisTegnforklaring d(valg, UT_FraPath(tdMappe()), nullptr);
+        EXPECT_EQ(plat::qt::execDialog(d), plat::qt::dialog::Ok);
+    }
+    SettMakroParametere({});
+    SettMakroKjorer(false);
+    EXPECT_EQ(valg.Modus, 1);
+    EXPECT_EQ(valg.RefMaalestokk, 250);
+    EXPECT_EQ(valg.Elementer, 7);
+    EXPECT_EQ(valg.TilDatafil, 0);
 }
 
 // The window draws into its own picture through its own base: the

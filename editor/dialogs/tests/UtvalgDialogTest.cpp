@@ -9,7 +9,9 @@
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include "CTirbo.h"
 #include "GruppeFilter.h"
 #include "LangJobb.h"
+#include "MakroTilstand.h"
 #include "Mottakere.h"
 #include "QtTestMiljo.h"
 #include "UT_Sti.h"
@@ -253,6 +256,45 @@ TEST(UtvSkjema, SetUpStoresOnOkOnly)
     EXPECT_EQ(Utvalgsvalg().Hent().Kombinasjon, 1);
     EXPECT_EQ(Utvalgsvalg().Hent().VelgRef, 1);
     Utvalgsvalg().Sett({});
+}
+
+// The work-list dialogs take their values from a running macro and close
+// themselves; the user sees them with the settings' values.
+TEST(UtvSkjema, WorkListDialogsPlayTheirMacroKeys)
+{
+    const std::vector<std::u16string> typer = {u"Utvalg - Arbeidsliste", u"Flate - Feilliste"};
+    SettMakroKjorer(true);
+    SettMakroMedDialoger(false);
+    SettMakroParametere({{u"NullstillArbeidsliste", u"0", 2}});
+    int32_t nullstill = 1;
+    EXPECT_EQ(KjorUtvLagArbeidsliste(nullstill, nullptr), pq::dialog::Ok);
+    EXPECT_EQ(nullstill, 0);
+    SettMakroParametere({{u"Arbeidslistetype", u"\"Flate - Feilliste\"", 2},
+                         {u"Nullstill", u"0", 2},
+                         {u"TegnNytt", u"1", 2}});
+    UtvFraArbeidsliste v;
+    EXPECT_EQ(KjorUtvFraArbeidsliste(typer, v, nullptr), pq::dialog::Ok);
+    EXPECT_EQ(v.type, 1);
+    EXPECT_EQ(v.nullstill, 0);
+    EXPECT_EQ(v.tegnNytt, 1);
+    SettMakroParametere({});
+    SettMakroKjorer(false);
+
+    // Cancelled by the user: nothing changes.
+    QTimer::singleShot(0, [] {
+        auto* d = dynamic_cast<dlgUtvSkjema*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(qobject_cast<QCheckBox*>(d->Kontroll(14320))->isChecked() == false);
+        EXPECT_EQ(qobject_cast<QComboBox*>(d->Kontroll(14319))->currentIndex(), 1);
+        bool cancel = false;
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            cancel = cancel || b->text() == QStringLiteral("Cancel");
+        EXPECT_TRUE(cancel);
+        d->reject();
+    });
+    EXPECT_EQ(KjorUtvFraArbeidsliste(typer, v, nullptr), pq::dialog::Cancel);
+    EXPECT_EQ(v.type, 1);
+    EXPECT_EQ(v.tegnNytt, 1);
 }
 
 TEST(UtvSkjema, SerialNumbersOutsideTheRangeAreRefused)

@@ -253,6 +253,36 @@ TEST_F(StatusTest, FeltSendesTilHovedvinduet)
     EXPECT_TRUE(m[0].sendt);
 }
 
+// A file read in two passes: its name, "1. les:" and the bar from 1; the
+// first fall of the percentage marks the second pass.
+TEST_F(StatusTest, LesefremdriftForsteOgAndreLesing)
+{
+    HL_StatusKort(u"gammelt", false);
+    hl::StatusLesStart(u"/data/kart/Veg.SOS");
+    EXPECT_EQ(HL_HentStatusfelt(0).tekst, u"Veg");
+    EXPECT_EQ(HL_HentStatusfelt(1).tekst, u"");
+    EXPECT_EQ(HL_HentStatusfelt(2).tekst, u"1. les:");
+    struct Steg {
+        double prosent;
+        const char16_t* felt2;
+    };
+    const Steg steg[] = {{12.9, u"1. les:"}, {80, u"1. les:"}, {100, u"1. les:"},
+                         {3.5, u"2. les:"}, {50, u"2. les:"}};
+    for (const Steg& s : steg) {
+        hl::StatusLesFremdrift(s.prosent);
+        EXPECT_EQ(HL_HentStatusfelt(2).tekst, s.felt2) << s.prosent;
+    }
+    std::vector<intptr_t> posisjoner;
+    for (const UiMelding& m : ui.Meldinger(kHoved, kmsg::SettMeldingstekst))
+        if (m.w == kmsg::FremdriftPosisjon)
+            posisjoner.push_back(m.l);
+    EXPECT_EQ(posisjoner, (std::vector<intptr_t>{1, 12, 80, 100, 3, 50})) << "whole percentages, from 1";
+    // A new file starts over in the first pass.
+    hl::StatusLesStart(u"Neste.sos");
+    hl::StatusLesFremdrift(5);
+    EXPECT_EQ(HL_HentStatusfelt(2).tekst, u"1. les:");
+}
+
 TEST_F(StatusTest, IngentingForStatuslinjenFinnes)
 {
     HL_SettStatuslinjeKlar(false);

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QtGui/QImage>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextBrowser>
 #include <QtWidgets/QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +243,53 @@ TEST_F(GinfoPane, FlateInListViewGivesAttributesAndBoundaryRefsInBlue)
     vert.gruppefelt.clear();
     pane.Oppdater();
     EXPECT_TRUE(pane.Tekst()->toPlainText().endsWith(QStringLiteral("(:7)\n")));
+}
+
+// The pane's list answers the tree list's look messages through its handle:
+// the alternate rows take their colour slots, the indent moves the
+// boundary's rows, and a row shows its icon.
+TEST_F(GinfoPane, TheListsLookByMessageThroughThePane)
+{
+    vis(20);
+    ASSERT_TRUE(pane.Kommando(CGinfoWnd::kListe));
+    CTreeListCtrl* t = pane.Liste();
+    const plat::qt::WindowId h = t->Handle();
+    const auto send = [&](uint32_t m, uintptr_t w, intptr_t l) { return plat::qt::sendMessage(h, m, w, l).value_or(-99); };
+    namespace tlm = kovla::ui::tlm;
+    send(tlm::SetBkColor, CTreeListCtrl::kFargeJevneRader, 0x00FF00);
+    send(tlm::SetBkColor, CTreeListCtrl::kFargeOddeRader, 0xFF00FF);
+    QImage b(t->viewport()->size(), QImage::Format_RGB32);
+    t->viewport()->render(&b);
+    const int x = t->viewport()->width() - 3, hoyde = t->RadHoyde();
+    EXPECT_EQ(b.pixelColor(x, hoyde / 2), QColor(0, 255, 0));
+    EXPECT_EQ(b.pixelColor(x, hoyde + hoyde / 2), QColor(255, 0, 255));
+    const kovla::ui::TlItem ref = rad(u"REF", u"-5");
+    EXPECT_EQ(send(tlm::SetIndent, 40, 0), 19);
+    auto* bilder = new TlBildeliste(QSize(12, 12));
+    QPixmap rod(12, 12);
+    rod.fill(Qt::red);
+    bilder->LeggTil(rod);
+    send(tlm::SetImageList, CTreeListCtrl::kBilderNormal, reinterpret_cast<intptr_t>(bilder));
+    kovla::ui::tlm::TlItemMelding r;
+    r.mask = tlm::MaskImage;
+    r.item = ref;
+    r.image = 0;
+    send(tlm::SetItem, 0, reinterpret_cast<intptr_t>(&r));
+    t->viewport()->render(&b);
+    int rode = 0, venstre = 10000;
+    const QRect celle = t->ItemRect(ref, 0);
+    for (int yy = celle.top(); yy <= celle.bottom(); ++yy)
+        for (int xx = celle.left(); xx <= celle.right(); ++xx)
+            if (b.pixelColor(xx, yy) == QColor(255, 0, 0)) {
+                ++rode;
+                venstre = std::min(venstre, xx);
+            }
+    EXPECT_EQ(rode, 144);
+    // REF lies two levels down, and the list has lines at the root: its
+    // icon starts after three indents.
+    EXPECT_EQ(venstre, celle.left() + 3 * 40);
+    if (const char* m = std::getenv("ZS_SHOTS"); m && fs::is_directory(m))
+        pane.grab().save(QString::fromUtf8(m) + "/ginfo-treliste-utseende.png");
 }
 
 TEST_F(GinfoPane, UnpackedListShowsSubAttributesAndNeedsTheCatalogue)

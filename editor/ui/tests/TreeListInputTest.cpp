@@ -328,12 +328,22 @@ TEST(TreeListInput, CellSelectionMovesTheCaretBetweenColumns)
     l.mus(QEvent::MouseButtonRelease, l.midt(a, 2));
     EXPECT_EQ(l.t.Data().caret(), a);
     EXPECT_EQ(l.t.Data().caretColumn(), 2);
-    // Only the caret's cell is marked.
+    // Only the caret's cell is marked: in the highlight while the control
+    // has the focus (as after the user's click in its window), quieter
+    // without it.
+    QApplication::setActiveWindow(&l.t);
+    l.t.setFocus();
+    ASSERT_TRUE(l.t.hasFocus());
     QImage bilde(l.t.viewport()->size(), QImage::Format_ARGB32);
     l.t.viewport()->render(&bilde);
     const QColor merke = l.t.palette().color(QPalette::Highlight);
     EXPECT_EQ(bilde.pixelColor(l.t.ItemRect(a, 2).center() + QPoint(20, 0)), merke);
     EXPECT_NE(bilde.pixelColor(l.t.ItemRect(a, 1).center() + QPoint(20, 0)), merke);
+    l.t.clearFocus();
+    l.t.viewport()->render(&bilde);
+    const QColor stille = l.t.palette().color(QPalette::Button);
+    EXPECT_EQ(bilde.pixelColor(l.t.ItemRect(a, 2).center() + QPoint(20, 0)), stille);
+    EXPECT_NE(bilde.pixelColor(l.t.ItemRect(a, 1).center() + QPoint(20, 0)), stille);
 }
 
 TEST(TreeListInput, CtrlClickMovesTheFocusCellInMultiSelection)

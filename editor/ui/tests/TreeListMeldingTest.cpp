@@ -14,6 +14,7 @@
 
 #include "CTreeListCtrl.h"
 #include "TreeListMeldinger.h"
+#include "TreeListTestHjelp.h"
 
 using kovla::ui::TlInsert;
 using kovla::ui::TlItem;
@@ -21,22 +22,6 @@ namespace tl = kovla::ui::tl;
 namespace tlm = kovla::ui::tlm;
 namespace pq = plat::qt;
 
-namespace {
-
-TlItem meldingRad(pq::WindowId h, const std::u16string& tekst, intptr_t forelder = tl::Root)
-{
-    TlInsert ins;
-    ins.parent = forelder;
-    ins.text = tekst;
-    return static_cast<TlItem>(pq::sendMessage(h, tlm::InsertItem, 0, reinterpret_cast<intptr_t>(&ins)).value_or(0));
-}
-
-intptr_t send(pq::WindowId h, uint32_t m, uintptr_t w = 0, intptr_t l = 0)
-{
-    return pq::sendMessage(h, m, w, l).value_or(-99);
-}
-
-} // namespace
 
 TEST(TreeListMelding, TheHandleAnswersTreeViewAndOwnMessages)
 {

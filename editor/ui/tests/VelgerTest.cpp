@@ -8,10 +8,12 @@
 #include <QtGui/QHelpEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QFontDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "DialogMakro.h"
 #include "MakroTilstand.h"
@@ -259,3 +262,43 @@ TEST(Hemmeligheter, MaskeresILoggOgMeldinger)
 }
 
 } // namespace
+
+// The files of one layer into a list or a combo box: "layer\name" (the
+// name alone for a layer without one), each line carrying its file, none
+// chosen; emptied first only when asked.
+TEST(Velgere, LagetsFilerIListeOgKombo)
+{
+    struct Tilfelle {
+        std::u16string lag;
+        QStringList venter;
+    };
+    const std::vector<std::u16string> filer = {u"/data/kart/Veg.SOS", u"/data/andre/Veg.sos", u"Hus.sos"};
+    const Tilfelle tilfeller[] = {
+        {u"Datalag-1", {QStringLiteral("Datalag-1\\Veg"), QStringLiteral("Datalag-1\\Veg"),
+                        QStringLiteral("Datalag-1\\Hus")}},
+        {u"", {QStringLiteral("Veg"), QStringLiteral("Veg"), QStringLiteral("Hus")}},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        QListWidget liste;
+        QComboBox kombo;
+        liste.addItem(QStringLiteral("gammel"));
+        kombo.addItem(QStringLiteral("gammel"));
+        cKovlaDialog::FyllLagFilListe(&liste, t.lag, filer, true);
+        cKovlaDialog::FyllLagFilCombo(&kombo, t.lag, filer, true);
+        ASSERT_EQ(liste.count(), 3);
+        ASSERT_EQ(kombo.count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(liste.item(i)->text(), t.venter[i]);
+            EXPECT_EQ(kombo.itemText(i), t.venter[i]);
+            EXPECT_EQ(liste.item(i)->data(Qt::UserRole).toString().toStdU16String(), filer[static_cast<size_t>(i)]);
+            EXPECT_EQ(kombo.itemData(i).toString().toStdU16String(), filer[static_cast<size_t>(i)]);
+        }
+        EXPECT_EQ(liste.currentRow(), -1);
+        EXPECT_EQ(kombo.currentIndex(), -1);
+        // Added after what is there.
+        cKovlaDialog::FyllLagFilCombo(&kombo, t.lag, {u"Ny.sos"}, false);
+        EXPECT_EQ(kombo.count(), 4);
+        cKovlaDialog::FyllLagFilListe(&liste, t.lag, {}, true);
+        EXPECT_EQ(liste.count(), 0) << "a layer without a base gives nothing";
+    }
+}

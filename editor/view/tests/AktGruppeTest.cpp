@@ -13,6 +13,8 @@
 #include <cmath>
 #include <stdexcept>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "AktTestHjelp.h"
 #include "CTirbo.h"
@@ -45,6 +47,14 @@ public:
         ++uthevinger;
         sisteFarge = farge;
     }
+    void MerkPunkter(CTirbo& b, uint32_t farge) override
+    {
+        int16_t gi = 0;
+        int32_t punkter = 0;
+        uint16_t info = 0;
+        b.LC_GetGrPara(&gi, &punkter, &info);
+        merket.emplace_back(farge, punkter);
+    }
     void OppdaterSkjerm() override { ++oppdateringer; }
     bool EtterTid(int32_t ms, std::function<void()> f) override
     {
@@ -62,6 +72,8 @@ public:
     double skala = 1000;
     int uthevinger = 0;
     uint32_t sisteFarge = 0;
+    // Each marking of the points: its colour and how many points.
+    std::vector<std::pair<uint32_t, int32_t>> merket;
     std::atomic<int> oppdateringer{0};
     bool medTimer = false;
     std::array<double, 4> zoomX{}, zoomY{};
@@ -252,6 +264,51 @@ TEST_F(AktGruppeTest, BlinkLeavesTheUiThreadFreeAndATimerRemovesIt)
     EXPECT_EQ(vert.oppdateringer.load(), foer + 1);
     EXPECT_GT(hendelser, 1);
     EXPECT_GE(t.elapsed(), 450);
+}
+
+// The highlight by kind of group: a line or a point is drawn and has its
+// points marked, a surface is filled and bordered without its points, and a
+// blink marks the points in its own colour; the points alone on request.
+TEST_F(AktGruppeTest, PointsAreMarkedByKindOfGroup)
+{
+    LC_FILADM* fil = a.Aapne("merk.sos", ".KURVE 1:\n..OBJTYPE Veg\n..NØ\n" + AktNo(0, 0) + AktNo(500, 0) +
+                                             AktNo(500, 500) + AktNo(0, 0) + ".PUNKT 2:\n..OBJTYPE A\n..NØ\n" +
+                                             AktNo(100, 200) + ".FLATE 3:\n..OBJTYPE Skog\n..REF :1\n..NØ\n" +
+                                             AktNo(300, 100));
+    ASSERT_TRUE(fil);
+    UthevingVariabler().Endre([](cUthevingVariabler& u) { u.VisVarig = 1; });
+    struct Tilfelle {
+        int32_t nr;
+        int uthevinger;
+        std::vector<std::pair<uint32_t, int32_t>> merket;
+    };
+    const Tilfelle tilfeller[] = {
+        {1, 1, {{0xFF00FF, 4}}},
+        {2, 1, {{0xFF00FF, 1}}},
+        {3, 1, {}},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.nr);
+        LC_BGR g = a.Gruppe(fil, t.nr);
+        ASSERT_TRUE(AktGruppe().SettGruppe(&a.Fg(), &g, 1));
+        vert.uthevinger = 0;
+        vert.merket.clear();
+        AktGruppe().Marker();
+        EXPECT_EQ(vert.uthevinger, t.uthevinger);
+        EXPECT_EQ(vert.merket, t.merket);
+    }
+    LC_BGR g = a.Gruppe(fil, 1);
+    ASSERT_TRUE(AktGruppe().SettGruppe(&a.Fg(), &g, 1));
+    vert.merket.clear();
+    AktGruppe().Blink(1, 0x00FF00);
+    EXPECT_EQ(vert.merket, (std::vector<std::pair<uint32_t, int32_t>>{{0x00FF00, 4}}));
+    vert.merket.clear();
+    AktGruppe().MerkPunkter(0x0000FF);
+    EXPECT_EQ(vert.merket, (std::vector<std::pair<uint32_t, int32_t>>{{0x0000FF, 4}}));
+    // Without a current group nothing is marked.
+    AktGruppe().Nullstill();
+    AktGruppe().MerkPunkter(0x0000FF);
+    EXPECT_EQ(vert.merket.size(), 1u);
 }
 
 TEST_F(AktGruppeTest, SnapshotsStayWholeWhileAnotherThreadChangesTheGroup)

@@ -505,8 +505,16 @@ void dlgFilWfsAapne::onCommand(int id, int varsel)
 
 void dlgFilWfsAapne::onOk()
 {
-    if (!overforValg() || !klient_->HarValgtObjekttype())
+    if (!overforValg() || !klient_->HarValgtObjekttype()) {
+        // The user sees what is missing; a macro that gives no service or
+        // no feature type is told, so that it does not wait silently.
+        if (MakroKjorer() && !MakroMedDialoger()) {
+            SettAvspillingsfeil();
+            VisWebMelding(u"Åpne WFS", u"Makroen gir ingen tjeneste med en valgt objekttype.",
+                          plat::NotifyKind::Warning);
+        }
         return;
+    }
     // A distance the filter would refuse: said now, not at every drawing.
     if ((klient_->operatorNavn == u"DWithin" || klient_->operatorNavn == u"Beyond") && !klient_->NormalisertAvstand()) {
         VisWebMelding(u"Åpne WFS", u"Avstanden må være et tall (meter).", plat::NotifyKind::Warning);

@@ -1,0 +1,192 @@
+// The program itself, offscreen, driven by macro files on its command line
+// as a producer's batch runs it, and ended by the session as the desktop
+// ends it: the work-list commands take their values from the macro, a macro
+// cut short leaves its report open and SIGTERM still ends the program
+// cleanly, and a macro that ends with ".Fil/Avslutt" ends it every time.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "KovlaTestHjelp.h"
+#include "Process.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Runs the program offscreen with its user's folders in the folder.
+class Kovla {
+public:
+    Kovla(const fs::path& mappe, const fs::path& makro) : mappe_(mappe)
+    {
+        plat::SpawnOptions valg;
+        valg.extraEnv = {"QT_QPA_PLATFORM=offscreen", "XDG_DATA_HOME=" + (mappe / "data").string(),
+                         "XDG_CONFIG_HOME=" + (mappe / "config").string(),
+                         "ZS_REGISTRY_DIR=" + (mappe / "register").string()};
+        valg.stdoutFile = mappe / "ut.txt";
+        valg.stderrFile = mappe / "feil.txt";
+        valg.workingDir = mappe;
+        std::string feil;
+        prosess_ = plat::Process::spawn({KOVLA_PROGRAM, makro.string()}, valg, &feil);
+        EXPECT_TRUE(prosess_) << feil;
+    }
+    ~Kovla()
+    {
+        if (prosess_ && prosess_->running()) {
+            prosess_->kill(SIGKILL);
+            prosess_->wait(10000);
+        }
+    }
+    Kovla(const Kovla&) = delete;
+    Kovla& operator=(const Kovla&) = delete;
+
+    bool startet() const { return prosess_.has_value(); }
+    // The exit code within the time, nothing when it still runs.
+    std::optional<int> slutt(uint32_t ms) { return prosess_ ? prosess_->wait(ms) : std::optional<int>(-1); }
+    bool signal(int s) { return prosess_ && prosess_->kill(s); }
+    // Everything the run has logged so far: the per-process log while it
+    // runs, the merged main log after it.
+    std::string logg() const
+    {
+        std::string alt;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(mappe_ / "data", ec), slutt; !ec && it != slutt; it.increment(ec))
+            if (it->path().filename().string().ends_with("ZozoSkimra.LOG"))
+                alt += LesFil(it->path());
+        return alt;
+    }
+    // Waits (within a minute) until the log holds the text.
+    bool ventPaaLogg(const std::string& tekst)
+    {
+        for (int i = 0; i < 1200; ++i) {
+            if (logg().find(tekst) != std::string::npos)
+                return true;
+            if (prosess_ && !prosess_->running())
+                return logg().find(tekst) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+private:
+    fs::path mappe_;
+    std::optional<plat::Process> prosess_;
+};
+
+fs::path nyMappe(const std::string& navn)
+{
+    const fs::path m = TestMappe() / navn;
+    fs::remove_all(m);
+    fs::create_directories(m);
+    return m;
+}
+
+fs::path skrivMakro(const fs::path& mappe, const std::string& linjer)
+{
+    const fs::path fil = mappe / "kjoring.MKO";
+    std::ofstream(fil, std::ios::binary) << "KovlaVersjon >= L1.00\r\n\r\nUTFØR\r\n" << linjer;
+    return fil;
+}
+
+std::string aapneOslo(const fs::path& mappe)
+{
+    const fs::path oslo = mappe / "Oslo.sos";
+    fs::copy_file(fs::path(KOVLA_EKSEMPEL) / "Oslo.sos", oslo, fs::copy_options::overwrite_existing);
+    return ".Fil/Datafil\r\n..Datafil " + oslo.string() + "\r\n..Steng 0\r\n..NyIndeks 0\r\n";
+}
+
+size_t linjer(const std::string& tekst)
+{
+    size_t n = 0;
+    for (char c : tekst)
+        n += c == '\n';
+    return n;
+}
+
+} // namespace
+
+// The selection goes out as a work list and comes back from it, each
+// dialog filled from the macro; the islands' dialog too. Nothing waits for
+// a user and the program ends by the macro's last line.
+TEST(MakroBrukerveg, ArbeidslisterFraMakroUtenBruker)
+{
+    const fs::path mappe = nyMappe("arbeidslister");
+    const fs::path makro = skrivMakro(
+        mappe, aapneOslo(mappe) +
+                   ".Utvalg/Motsatt\r\n"
+                   ".Utvalg/LagArbeidsliste\r\n..NullstillArbeidsliste 1\r\n"
+                   "SYSTEM cp Oslo.kvu forste.kvu\r\n"
+                   ".Utvalg/Nullstill\r\n..Tom 1\r\n"
+                   ".Utvalg/FraArbeidsliste\r\n..Arbeidslistetype \"Utvalg - Arbeidsliste\"\r\n..Nullstill 1\r\n"
+                   "..TegnNytt 0\r\n"
+                   ".Utvalg/LagArbeidsliste\r\n..NullstillArbeidsliste 1\r\n"
+                   ".Utvalg/Øy\r\n..Ytterst 1\r\n"
+                   ".Fil/Avslutt\r\n");
+    Kovla kovla(mappe, makro);
+    ASSERT_TRUE(kovla.startet());
+    const auto kode = kovla.slutt(120000);
+    ASSERT_TRUE(kode) << "the program waits: " << kovla.logg();
+    EXPECT_EQ(*kode, 0) << LesFil(mappe / "feil.txt");
+    const std::string forste = LesFil(mappe / "forste.kvu");
+    const std::string andre = LesFil(mappe / "Oslo.kvu");
+    EXPECT_GT(linjer(forste), 50u) << "every group of the map";
+    EXPECT_NE(forste.find("(2) : Skog"), std::string::npos) << forste.substr(0, 400);
+    EXPECT_EQ(andre, forste) << "the selection came back from its list";
+    const std::string logg = kovla.logg();
+    EXPECT_NE(logg.find("Makro:  .Utvalg/Øy"), std::string::npos);
+    EXPECT_NE(logg.find("Avsluttet makro"), std::string::npos);
+    EXPECT_EQ(logg.find("Makro avbrutt"), std::string::npos) << logg;
+}
+
+// Whatever the program waits for when the session ends (the report of a
+// macro cut short, a dialog a macro shows for input), SIGTERM ends it
+// within ten seconds as its own exit would.
+TEST(MakroBrukerveg, SigtermAvslutterUansettHvaSomVenter)
+{
+    struct Tilfelle {
+        const char* navn;
+        std::string makro;
+        std::string loggetFor; // in the log once the wait has begun
+    };
+    const Tilfelle tilfeller[] = {
+        {"rapport", ".Tegn/Sjikt\r\n", "kan ikke kjøres i makro"},
+        {"dialog", "INPUT\r\n.Utvalg/Nullstill\r\n", "Makro:  .Utvalg/Nullstill"},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        SCOPED_TRACE(t.navn);
+        const fs::path mappe = nyMappe(std::string("sigterm-") + t.navn);
+        Kovla kovla(mappe, skrivMakro(mappe, aapneOslo(mappe) + t.makro));
+        ASSERT_TRUE(kovla.startet());
+        ASSERT_TRUE(kovla.ventPaaLogg(t.loggetFor)) << kovla.logg();
+        ASSERT_TRUE(kovla.signal(SIGTERM));
+        const auto kode = kovla.slutt(10000);
+        ASSERT_TRUE(kode) << "still running 10 s after SIGTERM";
+        EXPECT_EQ(*kode, 0) << LesFil(mappe / "feil.txt");
+        const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
+        EXPECT_NE(logg.find("Programmet avsluttes uten spørsmål"), std::string::npos) << "the log was merged";
+        EXPECT_NE(logg.find("Avsluttet makro"), std::string::npos);
+    }
+}
+
+// The decision whether to ask before the exit is taken when the macro's
+// line runs; a macro that ends with the exit never leaves the program in
+// the exit dialog.
+TEST(MakroBrukerveg, AvsluttSomSisteLinjeVenterAldri)
+{
+    for (int gang = 0; gang < 6; ++gang) {
+        SCOPED_TRACE(gang);
+        const fs::path mappe = nyMappe("avslutt-" + std::to_string(gang));
+        Kovla kovla(mappe, skrivMakro(mappe, aapneOslo(mappe) + ".Fil/Avslutt\r\n"));
+        ASSERT_TRUE(kovla.startet());
+        const auto kode = kovla.slutt(60000);
+        ASSERT_TRUE(kode) << "waits in the exit dialog";
+        EXPECT_EQ(*kode, 0);
+    }
+}
