@@ -912,6 +912,22 @@ void dlgTegnTegneregel::bygg()
     setMinimumSize(760, 420);
 }
 
+cEditDesimalTall* dlgTegnTegneregel::mmFelt(QWidget* eier, int id, const char16_t* felt)
+{
+    auto* e = keHundredeler(eier);
+    setItemId(e, id);
+    felt_.push_back(keTekstbinding(felt, e));
+    return e;
+}
+
+void dlgTegnTegneregel::mmRutenett(QWidget* eier, QGridLayout* g, std::initializer_list<Mmfelt> felt)
+{
+    for (const Mmfelt& t : felt) {
+        g->addWidget(new QLabel(QString::fromUtf8(t.etikett), eier), t.rad, t.kol);
+        g->addWidget(mmFelt(eier, t.id, t.felt), t.rad, t.kol + 1);
+    }
+}
+
 QWidget* dlgTegnTegneregel::byggStrek()
 {
     auto* w = new QWidget(this);
@@ -937,11 +953,9 @@ QWidget* dlgTegnTegneregel::byggStrek()
         const int rad = static_cast<int>(i / 6) * 2, kol = static_cast<int>(i % 6);
         const QString navn = i % 2 ? QStringLiteral("Opphold %1").arg(i / 2 + 1) : QStringLiteral("Strek %1").arg(i / 2 + 1);
         sg->addWidget(new QLabel(navn, streker), rad, kol);
-        auto* e = keHundredeler(streker);
+        auto* e = mmFelt(streker, kStrekId[i], RS_Strekfelt[i]);
         e->setMinimumWidth(56);
-        setItemId(e, kStrekId[i]);
         sg->addWidget(e, rad + 1, kol);
-        felt_.push_back(keTekstbinding(RS_Strekfelt[i], e));
         QObject::connect(e, &QLineEdit::textChanged, this, [this] { oppdaterStrekProve(); });
     }
     tg->addWidget(streker, 1, 0, 1, 3);
@@ -993,10 +1007,8 @@ QWidget* dlgTegnTegneregel::byggStrek()
                    {u"Tynning (mm)", "...TYNN", 11319},
                    {u"Glatting (mm)", "...GLATT", 11320}};
     for (const auto& m : lengder) {
-        auto* e = keHundredeler(w);
-        setItemId(e, m.id);
+        auto* e = mmFelt(w, m.id, m.felt);
         maal->addRow(QString::fromUtf8(m.etikett), e);
-        felt_.push_back(keTekstbinding(m.felt, e));
         if (m.id == 11311)
             QObject::connect(e, &QLineEdit::textChanged, this, [this] { oppdaterStrekProve(); });
     }
@@ -1074,23 +1086,13 @@ QWidget* dlgTegnTegneregel::byggPunkt()
     l->addWidget(symbol_);
     auto* andre = keGruppe(QStringLiteral("Andre punktparametre"), w);
     auto* g = new QGridLayout(andre);
-    const struct {
-        const char16_t* felt;
-        const char* etikett;
-        int id, rad, kol;
-    } tall[] = {{u"mm høyde", "...DIMENSJON   mm høyde:", 11333, 0, 0},
+    mmRutenett(andre, g,
+               {{u"mm høyde", "...DIMENSJON   mm høyde:", 11333, 0, 0},
                 {u"mm bredde", "mm bredde:", 11327, 0, 2},
                 {u"Forskyving nord (mm)", "...FORSKYVING   mm nord:", 11330, 1, 0},
                 {u"Forskyving øst (mm)", "mm øst:", 11335, 1, 2},
                 {u"Relativ forskyving nord (mm)", "...RELATIV_FORSKYVING   mm nord:", 11328, 2, 0},
-                {u"Relativ forskyving øst (mm)", "mm øst:", 11329, 2, 2}};
-    for (const auto& t : tall) {
-        auto* e = keHundredeler(andre);
-        setItemId(e, t.id);
-        g->addWidget(new QLabel(QString::fromUtf8(t.etikett), andre), t.rad, t.kol);
-        g->addWidget(e, t.rad, t.kol + 1);
-        felt_.push_back(keTekstbinding(t.felt, e));
-    }
+                {u"Relativ forskyving øst (mm)", "mm øst:", 11329, 2, 2}});
     auto* uth = keHeltall(andre);
     setItemId(uth, 11332);
     g->addWidget(new QLabel(QStringLiteral("...UTHEVING"), andre), 3, 0);
@@ -1158,25 +1160,15 @@ QWidget* dlgTegnTegneregel::byggTekst()
                      [font] { return font->Tekst(); }});
     lister_.push_back([font](const cTegneregler* r) { font->Fyll(keFonter(r)); });
     QObject::connect(font->Nr(), &QComboBox::currentIndexChanged, faktor, visFaktor);
-    const struct {
-        const char16_t* felt;
-        const char* etikett;
-        int id, rad, kol;
-    } tall[] = {{u"Høyde (mm)", "...DIMENSJON   høyde:", 11333, 2, 0},
+    mmRutenett(w, g,
+               {{u"Høyde (mm)", "...DIMENSJON   høyde:", 11333, 2, 0},
                 {u"Bredde (mm)", "bredde:", 11327, 2, 2},
                 {u"Forskyving nord (mm)", "...FORSKYVING   nord:", 11330, 3, 0},
                 {u"Forskyving øst (mm)", "øst:", 11335, 3, 2},
                 {u"Relativ forskyving nord (mm)", "...RELATIV_FORSKYVING   nord:", 11328, 4, 0},
                 {u"Relativ forskyving øst (mm)", "øst:", 11329, 4, 2},
                 {u"Glatting (mm)", "...GLATT", 11320, 10, 0},
-                {u"Tynning (mm)", "...TYNN", 11319, 10, 2}};
-    for (const auto& t : tall) {
-        auto* e = keHundredeler(w);
-        setItemId(e, t.id);
-        g->addWidget(new QLabel(QString::fromUtf8(t.etikett), w), t.rad, t.kol);
-        g->addWidget(e, t.rad, t.kol + 1);
-        felt_.push_back(keTekstbinding(t.felt, e));
-    }
+                {u"Tynning (mm)", "...TYNN", 11319, 10, 2}});
     // The code lists, each beside its descriptions, one a row.
     const struct {
         const char16_t* felt;
@@ -1302,12 +1294,10 @@ QWidget* dlgTegnTegneregel::byggFlate()
                {u"BDF Forskyving (mm)", "Forskyving:", 1324}};
     std::vector<QWidget*> bdfFelt{retn};
     for (int i = 0; i < 3; ++i) {
-        auto* e = keHundredeler(monster);
-        setItemId(e, bdf[i].id);
+        auto* e = mmFelt(monster, bdf[i].id, bdf[i].felt);
         auto* et = new QLabel(QString::fromUtf8(bdf[i].etikett), monster);
         mg->addWidget(et, 5 + i / 2, 1 + (i % 2) * 2);
         mg->addWidget(e, 5 + i / 2, 2 + (i % 2) * 2);
-        felt_.push_back(keTekstbinding(bdf[i].felt, e));
         bdfFelt.push_back(e);
         bdfFelt.push_back(et);
     }
@@ -1344,12 +1334,10 @@ QWidget* dlgTegnTegneregel::byggFlate()
     } sym[] = {{u"Dim høyde (mm)", "Dim høyde:", 11333}, {u"Dim bredde (mm)", "Dim bredde:", 11327}};
     std::vector<QWidget*> symFelt;
     for (int i = 0; i < 2; ++i) {
-        auto* e = keHundredeler(symbol_);
-        setItemId(e, sym[i].id);
+        auto* e = mmFelt(symbol_, sym[i].id, sym[i].felt);
         auto* et = new QLabel(QString::fromUtf8(sym[i].etikett), symbol_);
         sg->addWidget(et, 4, i * 2);
         sg->addWidget(e, 4, i * 2 + 1);
-        felt_.push_back(keTekstbinding(sym[i].felt, e));
         symFelt.push_back(e);
     }
     auto* uth = keHeltall(symbol_);

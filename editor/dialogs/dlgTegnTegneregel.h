@@ -5,6 +5,7 @@
 // when left (Forlat); a page whose values cannot all be stored says so and
 // stays loaded, so that the editor can keep it shown.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "TStackedDialog.h"
 
 class QComboBox;
+class QGridLayout;
+class cEditDesimalTall;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -94,6 +97,16 @@ private:
     void oppdaterStrekProve();
     void oppdaterAktive();
     void fyllLister();
+    // A field in hundredths of a millimetre with its control id, bound to
+    // the rule's value of that name.
+    cEditDesimalTall* mmFelt(QWidget* eier, int id, const char16_t* felt);
+    // Labelled millimetre fields, each at its row and column of the grid.
+    struct Mmfelt {
+        const char16_t* felt;
+        const char* etikett;
+        int id, rad, kol;
+    };
+    void mmRutenett(QWidget* eier, QGridLayout* g, std::initializer_list<Mmfelt> felt);
 
     int16_t type_;
     Tegneregel* regel_ = nullptr;
