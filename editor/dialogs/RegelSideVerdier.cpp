@@ -803,9 +803,10 @@ bool rsRort(const RS_Verdier& v, const std::vector<RsFeltDef>& defs, const Tegne
 }
 
 // An optional whole number read from a field: none with a message.
-std::optional<int64_t> rsLesHel(std::u16string_view felt, std::u16string_view tekst, int64_t min, int64_t max,
+std::optional<int64_t> rsLesHel(const RS_Verdier& verdier, std::u16string_view felt, int64_t min, int64_t max,
                                 std::u16string& m)
 {
+    const std::u16string& tekst = rsTekst(verdier, felt);
     const auto v = rsHeltall(tekst);
     if (!v || *v < min || *v > max) {
         m = rsFeil(felt, tekst, u"er ikke et heltall fra " + rsTall(min) + u" til " + rsTall(max) + u".");
@@ -814,9 +815,10 @@ std::optional<int64_t> rsLesHel(std::u16string_view felt, std::u16string_view te
     return v;
 }
 
-std::optional<int32_t> rsLesLengde(std::u16string_view felt, std::u16string_view tekst, int32_t min, int32_t max,
+std::optional<int32_t> rsLesLengde(const RS_Verdier& verdier, std::u16string_view felt, int32_t min, int32_t max,
                                    std::u16string& m)
 {
+    const std::u16string& tekst = rsTekst(verdier, felt);
     int32_t v = 0;
     if (!RS_LesMm(tekst, v) || v < min || v > max) {
         m = rsFeil(felt, tekst, u"er ikke en lengde fra " + RS_Mm(min, false) + u" til " + RS_Mm(max, false) + u" mm.");
@@ -838,12 +840,12 @@ bool rsLesSymbol(const RS_Verdier& v, std::u16string_view settNavn, int16_t& typ
     }
     sett = 0;
     if (type >= 2) {
-        const auto s = rsLesHel(settNavn, rsTekst(v, settNavn), 0, 49, m);
+        const auto s = rsLesHel(v, settNavn, 0, 49, m);
         if (!s)
             return false;
         sett = static_cast<int16_t>(*s);
     }
-    const auto n = rsLesHel(u"Symbolnummer", rsTekst(v, u"Symbolnummer"), 0, INT16_MAX, m);
+    const auto n = rsLesHel(v, u"Symbolnummer", 0, INT16_MAX, m);
     if (!n)
         return false;
     nr = static_cast<int16_t>(*n);
@@ -878,7 +880,7 @@ RsUtfall rsLagreDreiing(const RS_Verdier& v, const std::vector<RsFeltDef>& defs,
     } else if (k == u"D2") {
         ny = TR_DREI_D2;
     } else if (k == u"gon:") {
-        const auto g = rsLesHel(u"Dreiing (gon)", rsTekst(v, u"Dreiing (gon)"), -400, 400, m);
+        const auto g = rsLesHel(v, u"Dreiing (gon)", -400, 400, m);
         if (!g)
             return RsUtfall::Feil;
         ny = static_cast<int16_t>(*g);
@@ -894,7 +896,7 @@ RsUtfall rsLagrePlassering(const RS_Verdier& v, const std::vector<RsFeltDef>& de
     const std::u16string& k = rsTekst(v, u"...PLASSERING");
     if (k == u"n:") {
         // The interval is held in 16 bits: at most 327.67 mm.
-        const auto l = rsLesLengde(u"Intervall (mm)", rsTekst(v, u"Intervall (mm)"), 1, INT16_MAX, m);
+        const auto l = rsLesLengde(v, u"Intervall (mm)", 1, INT16_MAX, m);
         if (!l)
             return RsUtfall::Feil;
         return rsSett(r.Punkt.sPlassering, static_cast<int16_t>(*l));
@@ -938,10 +940,10 @@ RsUtfall rsLagreOmriss(const RS_Verdier& v, const std::vector<RsFeltDef>& defs, 
         m = rsFeil(u"Omriss- og boksfarge", rsTekst(v, u"Omriss- og boksfarge"), u"er ikke tre tall 0-255.");
         return RsUtfall::Feil;
     }
-    const auto bredde = rsLesLengde(u"Omrissbredde (mm)", rsTekst(v, u"Omrissbredde (mm)"), 0, INT16_MAX, m);
+    const auto bredde = rsLesLengde(v, u"Omrissbredde (mm)", 0, INT16_MAX, m);
     if (!bredde)
         return RsUtfall::Feil;
-    const auto linje = rsLesLengde(u"Dim bokslinje (mm)", rsTekst(v, u"Dim bokslinje (mm)"), 0, INT16_MAX, m);
+    const auto linje = rsLesLengde(v, u"Dim bokslinje (mm)", 0, INT16_MAX, m);
     if (!linje)
         return RsUtfall::Feil;
     const std::u16string& s = rsTekst(v, u"...OMRISS-SAMMENHENG");
@@ -985,13 +987,13 @@ RsUtfall rsLagreFyll(const RS_Verdier& v, const std::vector<RsFeltDef>& defs, Te
         int16_t type = 0, sett = 0, nr = 0;
         if (!rsLesSymbol(v, u"Sett", type, sett, nr, m))
             return RsUtfall::Feil;
-        const auto h = rsLesLengde(u"Dim høyde (mm)", rsTekst(v, u"Dim høyde (mm)"), 0, INT16_MAX, m);
+        const auto h = rsLesLengde(v, u"Dim høyde (mm)", 0, INT16_MAX, m);
         if (!h)
             return RsUtfall::Feil;
-        const auto b = rsLesLengde(u"Dim bredde (mm)", rsTekst(v, u"Dim bredde (mm)"), 0, INT16_MAX, m);
+        const auto b = rsLesLengde(v, u"Dim bredde (mm)", 0, INT16_MAX, m);
         if (!b)
             return RsUtfall::Feil;
-        const auto u = rsLesHel(u"...UTHEVING", rsTekst(v, u"...UTHEVING"), 1, 1000, m);
+        const auto u = rsLesHel(v, u"...UTHEVING", 1, 1000, m);
         if (!u)
             return RsUtfall::Feil;
         f.sSymbolType = type, f.sSettNr = sett, f.sSymbolNr = nr;
@@ -1010,25 +1012,24 @@ RsUtfall rsLagreFyll(const RS_Verdier& v, const std::vector<RsFeltDef>& defs, Te
                 if (n == vist)
                     f.lFyllNr = verdi;
         } else if (k == u"BDF") {
-            const auto retn = rsLesHel(u"BDF Retn", rsTekst(v, u"BDF Retn"), -400, 400, m);
+            const auto retn = rsLesHel(v, u"BDF Retn", -400, 400, m);
             if (!retn)
                 return RsUtfall::Feil;
-            const auto a = rsLesLengde(u"BDF Avst. (mm)", rsTekst(v, u"BDF Avst. (mm)"), 0, INT32_MAX, m);
+            const auto a = rsLesLengde(v, u"BDF Avst. (mm)", 0, INT32_MAX, m);
             if (!a)
                 return RsUtfall::Feil;
-            const auto b = rsLesLengde(u"BDF Bredde (mm)", rsTekst(v, u"BDF Bredde (mm)"), 0, INT32_MAX, m);
+            const auto b = rsLesLengde(v, u"BDF Bredde (mm)", 0, INT32_MAX, m);
             if (!b)
                 return RsUtfall::Feil;
             // The offset's size is stored.
-            const auto o = rsLesLengde(u"BDF Forskyving (mm)", rsTekst(v, u"BDF Forskyving (mm)"), -INT32_MAX,
-                                       INT32_MAX, m);
+            const auto o = rsLesLengde(v, u"BDF Forskyving (mm)", -INT32_MAX, INT32_MAX, m);
             if (!o)
                 return RsUtfall::Feil;
             f.sLinjeSkravur = 1;
             f.dSkravurRetning = static_cast<double>(*retn);
             f.lSkravurAvstand = *a, f.lSkravurBredde = *b, f.lSkravurFjerde = std::abs(*o);
         } else if (k == u"BMP") {
-            const auto n = rsLesHel(u"BMP", rsTekst(v, u"BMP"), 0, 24, m);
+            const auto n = rsLesHel(v, u"BMP", 0, 24, m);
             if (!n)
                 return RsUtfall::Feil;
             f.lFyllType = 4;
@@ -1064,7 +1065,7 @@ RsUtfall rsLagreUtelat(const RS_Verdier& v, const std::vector<RsFeltDef>& defs, 
         type = k == u"UTELAT-RGB" ? TR_UTELAT_RGB : TR_UTELAT_CMYK;
         ord = farge | TR_FARGE_SATT;
     } else if (k == u"UTELAT-INDEKS") {
-        const auto n = rsLesHel(u"Indeksnr", rsTekst(v, u"Indeksnr"), 0, 15, m);
+        const auto n = rsLesHel(v, u"Indeksnr", 0, 15, m);
         if (!n)
             return RsUtfall::Feil;
         type = TR_UTELAT_INDEKS;
