@@ -319,6 +319,10 @@ private:
     bool m_iSteg = false;
 };
 
+// With the other helpers below.
+std::u16string rtByttLinje(std::u16string tekst, std::u16string_view begynnelse, std::u16string_view ny);
+std::function<bool(dlgFilGavlo&)> rtVelg(const QString& navn);
+
 class GavloRundtur : public testing::Test {
 protected:
     void Start(const std::string& skript)
@@ -429,6 +433,21 @@ protected:
         return ok;
     }
 
+    // The edit most roads make: the current group's ..HØYDE set to 12.5.
+    bool HoydeTil12_5()
+    {
+        return RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..HØYDE", u"..HØYDE 12.5"); });
+    }
+
+    // "Lagre tilbake..." of that extract in the extract list.
+    bool LagreTilbake(const char16_t* uttrekk)
+    {
+        return Liste({rtVelg(QString::fromStdU16String(uttrekk)), [](dlgFilGavlo& d) {
+                          d.Lagre();
+                          return true;
+                      }});
+    }
+
     std::unique_ptr<ModellTjener> tjener;
     std::unique_ptr<CKovlaApp> app;
     std::unique_ptr<Svarer> svar;
@@ -503,7 +522,7 @@ TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
     // GINFO through the edit dialog: a building's height, the forest's land
     // type, the type of the boundary the forest shares with the bog.
     ASSERT_TRUE(TilGruppe(a, 100001));
-    ASSERT_TRUE(RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..HØYDE", u"..HØYDE 12.5"); }));
+    ASSERT_TRUE(HoydeTil12_5());
     ASSERT_TRUE(TilGruppe(a, 300001));
     ASSERT_TRUE(RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..ARTYPE", u"..ARTYPE 31"); }));
     ASSERT_TRUE(TilGruppe(a, 400001));
@@ -537,10 +556,7 @@ TEST_F(GavloRundtur, RedigertLagresTilbakeOgKommerIgjen)
 
     // Write back from the list: the open file is closed (its changes
     // written), checked, sent and committed.
-    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
-                           d.Lagre();
-                           return true;
-                       }}));
+    ASSERT_TRUE(LagreTilbake(u"UtA"));
     EXPECT_EQ(app->Dokument()->LagAdmin().FinnBaseForFil(a.u16string()), nullptr) << "closed before the write-back";
     cUttrekksfil post;
     ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
@@ -671,7 +687,7 @@ TEST_F(GavloRundtur, TjenerenStopperUnderTilbakelagring)
     const fs::path a = rot / "UtA" / "a.SOS";
     ASSERT_TRUE(fs::exists(a));
     ASSERT_TRUE(TilGruppe(a, 100001));
-    ASSERT_TRUE(RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..HØYDE", u"..HØYDE 12.5"); }));
+    ASSERT_TRUE(HoydeTil12_5());
 
     const std::vector<fs::path> filer = {a, rot / "UtA" / "a.SNR", rot / "UtA" / "a.DAT", Gavlo_AvtrykkFil(a),
                                          rot / "UtA" / "_uttrekk"};
@@ -685,10 +701,7 @@ TEST_F(GavloRundtur, TjenerenStopperUnderTilbakelagring)
             tjener->drep();
         }
     };
-    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
-                           d.Lagre();
-                           return true;
-                       }}));
+    ASSERT_TRUE(LagreTilbake(u"UtA"));
     ASSERT_TRUE(drept);
     for (const fs::path& f : filer) {
         if (f.filename() == "_uttrekk")
@@ -729,11 +742,8 @@ TEST_F(GavloRundtur, EndringUtenFlaggStopperOgBeholderLaasen)
     const fs::path a = rot / "UtA" / "a.SOS";
     ASSERT_EQ(LesFil(a).find("GAVLO-FLAGG"), std::string::npos) << "no feature carries its lock";
     ASSERT_TRUE(TilGruppe(a, 1));
-    ASSERT_TRUE(RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..HØYDE", u"..HØYDE 12.5"); }));
-    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
-                           d.Lagre();
-                           return true;
-                       }}));
+    ASSERT_TRUE(HoydeTil12_5());
+    ASSERT_TRUE(LagreTilbake(u"UtA"));
     cUttrekksfil post;
     ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
     EXPECT_EQ(post.Tilstand(), 2);
@@ -789,11 +799,8 @@ TEST_F(GavloRundtur, LaastAvAnnenNavngisSomAarsak)
     ASSERT_TRUE(Hent(u"UtA"));
     const fs::path a = rot / "UtA" / "a.SOS";
     ASSERT_TRUE(TilGruppe(a, 100001));
-    ASSERT_TRUE(RedigerGinfo([](const std::u16string& t) { return rtByttLinje(t, u"..HØYDE", u"..HØYDE 12.5"); }));
-    ASSERT_TRUE(Liste({rtVelg(QStringLiteral("UtA")), [](dlgFilGavlo& d) {
-                           d.Lagre();
-                           return true;
-                       }}));
+    ASSERT_TRUE(HoydeTil12_5());
+    ASSERT_TRUE(LagreTilbake(u"UtA"));
     cUttrekksfil post;
     ASSERT_TRUE(N_LesUttrekksfil(rot / "UtA", post));
     EXPECT_EQ(post.Tilstand(), 2);

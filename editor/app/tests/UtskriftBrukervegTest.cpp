@@ -54,6 +54,18 @@ bool ubHarPoppler()
            !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
 }
 
+// The printed page at 100 dpi, by pdftoppm; a copy is kept under the name
+// given in the test's folder for a person to look at.
+QImage ubSide(const fs::path& pdf, const fs::path& prefiks, const char* kopi)
+{
+    ubKjor(QStringLiteral("pdftoppm"), {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf.string()),
+                                       QString::fromStdString(prefiks.string())});
+    QImage side(QString::fromStdString(prefiks.string() + ".png"));
+    if (!side.isNull())
+        side.save(QString::fromStdString((fs::current_path() / kopi).string()));
+    return side;
+}
+
 // The print area: the map file's extent at 1:12 500, its lower left corner
 // 15 mm from the sheet's left edge and 40 mm from its lower edge, on A4
 // landscape; the legend at 1:1500 right of it.
@@ -134,14 +146,10 @@ TEST(UtskriftBrukerveg, EksempelkartetMedTegnforklaringTilPdf)
     // At 100 dpi: A4 landscape is about 1169 x 827 pixels; the map (2400 x 1500 m
     // at 1:12 500 is 192 x 120 mm) has its frame's lower left corner at
     // 15 / 40 mm from the sheet's lower left.
-    const fs::path prefiks = mappe / "side";
-    ubKjor(QStringLiteral("pdftoppm"), {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf.string()),
-                                       QString::fromStdString(prefiks.string())});
-    QImage side(QString::fromStdString(prefiks.string() + ".png"));
+    const QImage side = ubSide(pdf, mappe / "side", "eksempelkart-utskrift.png");
     ASSERT_FALSE(side.isNull());
     EXPECT_NEAR(side.width(), 1169, 1);
     EXPECT_NEAR(side.height(), 827, 1);
-    side.save(QString::fromStdString((fs::current_path() / "eksempelkart-utskrift.png").string()));
     const double mm = 100 / 25.4;
     const auto mork = [&](double x, double y) { return qGray(side.pixel(int(x * mm), side.height() - 1 - int(y * mm))) < 100; };
     // The frame's lower edge at 40 mm, its left edge at 15 mm, its right
@@ -201,12 +209,8 @@ TEST(UtskriftBrukerveg, EksempelmakroenViserMaalestokkOgNordpil)
     // (15 to 207 mm across, 40 to 160 mm up), north of the road (above
     // 100 mm): their thin red outlines, pink on the page, the red of the
     // rule with as much green as blue.
-    const fs::path prefiks = mappe / "side";
-    ubKjor(QStringLiteral("pdftoppm"), {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf.string()),
-                                       QString::fromStdString(prefiks.string())});
-    QImage side(QString::fromStdString(prefiks.string() + ".png"));
+    const QImage side = ubSide(pdf, mappe / "side", "eksempelmakro-utskrift.png");
     ASSERT_FALSE(side.isNull());
-    side.save(QString::fromStdString((fs::current_path() / "eksempelmakro-utskrift.png").string()));
     const double mm = 100 / 25.4;
     int hytter = 0;
     for (int y = side.height() - int(160 * mm); y < side.height() - int(100 * mm); ++y)
@@ -262,12 +266,8 @@ TEST(UtskriftBrukerveg, KarttjenesteUnderDataeneSkrivesUt)
     // The service's polygons, in their fill (120 200 120, give or take what
     // the PDF's picture compression does), inside the map's frame (15 to
     // 207 mm across, 40 to 160 mm up).
-    const fs::path prefiks = mappe / "side";
-    ubKjor(QStringLiteral("pdftoppm"), {"-r", "100", "-png", "-singlefile", QString::fromStdString(pdf.string()),
-                                       QString::fromStdString(prefiks.string())});
-    QImage side(QString::fromStdString(prefiks.string() + ".png"));
+    const QImage side = ubSide(pdf, mappe / "side", "karttjeneste-utskrift.png");
     ASSERT_FALSE(side.isNull());
-    side.save(QString::fromStdString((fs::current_path() / "karttjeneste-utskrift.png").string()));
     const double mm = 100 / 25.4;
     int flater = 0;
     for (int y = side.height() - int(160 * mm); y < side.height() - int(40 * mm); ++y)
