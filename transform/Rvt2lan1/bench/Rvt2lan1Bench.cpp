@@ -60,6 +60,14 @@ double sekunder(const std::function<void()>& f)
 
 using Regel = std::function<Svar(const Punkt&)>;
 
+// A random latitude and longitude, drawn in that order whatever order the
+// compiler evaluates arguments in.
+Punkt trekk(test::Tilfeldig& tilfeldig, double latFra, double latTil, double lonFra, double lonTil)
+{
+    const double lat = tilfeldig.mellom(latFra, latTil);
+    return {lat, tilfeldig.mellom(lonFra, lonTil)};
+}
+
 std::string utvalg;
 
 // Runs both on every point, then reports speed and the largest difference in
@@ -124,7 +132,7 @@ int main(int argc, char** argv)
     // EUREF89 geographic to UTM zone 33 and to NTM zone 10.
     std::vector<Punkt> geo(antall);
     for (Punkt& p : geo)
-        p = {tilfeldig.mellom(58.0, 71.0), tilfeldig.mellom(12.0, 18.0)};
+        p = trekk(tilfeldig, 58.0, 71.0, 12.0, 18.0);
     const test::ProjReferanse utmEpsg("EPSG:4258", "EPSG:25833");
     const test::ProjReferanse utm(fraGrader(" +step +proj=utm +zone=33" + kEurefSerie));
     const auto projFram = [](const test::ProjReferanse& proj) {
@@ -145,7 +153,7 @@ int main(int argc, char** argv)
 
     std::vector<Punkt> ntmPunkter(antall);
     for (Punkt& p : ntmPunkter)
-        p = {tilfeldig.mellom(58.0, 64.0), tilfeldig.mellom(10.0, 11.0)};
+        p = trekk(tilfeldig, 58.0, 64.0, 10.0, 11.0);
     const test::ProjReferanse ntmEpsg("EPSG:4258", "EPSG:5110");
     const test::ProjReferanse ntm(
         fraGrader(" +step +proj=tmerc +lat_0=58 +lon_0=10.5 +k=1 +x_0=100000 +y_0=1000000" + kEurefSerie));
@@ -173,7 +181,8 @@ int main(int argc, char** argv)
                              int16_t kode, int16_t sone, double latFra, double latTil, double lonFra, double lonTil) {
         std::vector<Punkt> grid(antall);
         for (Punkt& p : grid) {
-            const auto r = proj.forover(tilfeldig.mellom(lonFra, lonTil), tilfeldig.mellom(latFra, latTil));
+            const Punkt g = trekk(tilfeldig, latFra, latTil, lonFra, lonTil);
+            const auto r = proj.forover(g.b, g.a);
             p = {r.y, r.x};
         }
         mål(navn, grid,
@@ -197,7 +206,8 @@ int main(int argc, char** argv)
                                             kEurefSerie);
         std::vector<Punkt> grid(antall);
         for (Punkt& p : grid) {
-            const auto r = utm.forover(tilfeldig.mellom(14.0, 17.0), tilfeldig.mellom(58.0, 71.0));
+            const Punkt g = trekk(tilfeldig, 58.0, 71.0, 14.0, 17.0);
+            const auto r = utm.forover(g.b, g.a);
             p = {r.y, r.x};
         }
         mål("ZOZO 23 (UTM 33) to 215 (NTM 15)", grid,
@@ -219,7 +229,8 @@ int main(int argc, char** argv)
     const test::ProjReferanse ngo(fraGrader(" +step +proj=tmerc +lat_0=58 +lon_0=0 +k=1 +x_0=0 +y_0=0" + kNgoPolynom));
     std::vector<Punkt> akse(antall);
     for (Punkt& p : akse) {
-        const auto r = ngo.forover(tilfeldig.mellom(-1.2, 1.2), tilfeldig.mellom(58.0, 64.0));
+        const Punkt g = trekk(tilfeldig, 58.0, 64.0, -1.2, 1.2);
+        const auto r = ngo.forover(g.b, g.a);
         p = {r.y, r.x};
     }
     mål("NGO1948 axis III to geographic", akse,
@@ -241,7 +252,7 @@ int main(int argc, char** argv)
     const test::ProjReferanse vgrid("+proj=vgridshift +grids=" + (mappe / "HREF.gtx").string() + " +multiplier=1");
     std::vector<Punkt> hoyder(antall);
     for (Punkt& p : hoyder)
-        p = {tilfeldig.mellom(58.0, 71.0), tilfeldig.mellom(5.0, 31.0)};
+        p = trekk(tilfeldig, 58.0, 71.0, 5.0, 31.0);
     GridKilde kilde;
     mål("geoid height", hoyder,
         [&](const Punkt& p) {
@@ -340,7 +351,8 @@ int main(int argc, char** argv)
     std::vector<Punkt> utmPunkter(std::min<std::size_t>(antall, 50000));
     const test::ProjReferanse tilUtm("EPSG:4258", "EPSG:25832");
     for (Punkt& p : utmPunkter) {
-        const auto u = tilUtm.forover(tilfeldig.mellom(8.5, 11.8), tilfeldig.mellom(58.5, 63.5));
+        const Punkt g = trekk(tilfeldig, 58.5, 63.5, 8.5, 11.8);
+        const auto u = tilUtm.forover(g.b, g.a);
         p = {u.y, u.x};
     }
     // The NGO1948 longitude counts from Greenwich less 0.18715020125 rad here.
@@ -372,7 +384,8 @@ int main(int argc, char** argv)
     };
     std::vector<Kart> kartPunkter(utmPunkter.size());
     for (Kart& k : kartPunkter) {
-        const auto c = kart.forover(tilfeldig.mellom(5, 30) * kRad, tilfeldig.mellom(58, 71) * kRad, 100.0);
+        const Punkt g = trekk(tilfeldig, 58, 71, 5, 30);
+        const auto c = kart.forover(g.b * kRad, g.a * kRad, 100.0);
         k = {c.x, c.y, c.z};
     }
     std::vector<Punkt> indeks(kartPunkter.size());
