@@ -129,12 +129,15 @@ int main(int argc, char** argv)
     std::printf("%-40s %12s %12s %8s %12s %12s\n", "case", "points/s", "PROJ pts/s", "ratio", "max diff mm",
                 "EPSG mm");
 
-    // EUREF89 geographic to UTM zone 33 and to NTM zone 10.
+    // EUREF89 geographic to UTM zone 33 and to NTM zone 10. The series stop
+    // at the third order in the flattening: 3 degrees from the central
+    // meridian that leaves up to 0.063 mm.
     std::vector<Punkt> geo(antall);
     for (Punkt& p : geo)
         p = trekk(tilfeldig, 58.0, 71.0, 12.0, 18.0);
     const test::ProjReferanse utmEpsg("EPSG:4258", "EPSG:25833");
     const test::ProjReferanse utm(fraGrader(" +step +proj=utm +zone=33" + kEurefSerie));
+    const auto planavvik = [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); };
     const auto projFram = [](const test::ProjReferanse& proj) {
         return [&proj](const Punkt& p) {
             const auto r = proj.forover(p.b, p.a);
@@ -148,7 +151,7 @@ int main(int argc, char** argv)
             EurefProjTrans(6, 0, p.a * kRad, p.b * kRad, 7, sone, s.y, s.x);
             return s;
         },
-        projFram(utm), [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); },
+        projFram(utm), planavvik,
         projFram(utmEpsg));
 
     std::vector<Punkt> ntmPunkter(antall);
@@ -164,7 +167,7 @@ int main(int argc, char** argv)
             EurefProjTrans(6, 0, p.a * kRad, p.b * kRad, 11, sone, s.y, s.x);
             return s;
         },
-        projFram(ntm), [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); },
+        projFram(ntm), planavvik,
         projFram(ntmEpsg));
 
     // Grid to geographic: UTM zone 33 and NTM zone 10 by the Krueger series.
@@ -220,7 +223,7 @@ int main(int argc, char** argv)
                 ZozoTrans(zt, a, zHjelp);
                 return Svar{a.r2, a.r1};
             },
-            projFram(utmTilNtm), [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); },
+            projFram(utmTilNtm), planavvik,
             projFram(utmTilNtmEpsg));
     }
 
@@ -287,8 +290,11 @@ int main(int argc, char** argv)
     // The chain from EUREF89 UTM 32 to NGO1948 axis 3 through the common
     // points of a synthetic file of about 20 000 points over southern Norway,
     // made by the library's fixed Helmert transformation; PROJ does that
-    // Helmert transformation between the same projections. A second state
-    // has a file without points and so takes the Helmert fall-back.
+    // Helmert transformation between the same projections. The collocation
+    // has no counterpart in PROJ: between the points it leaves millimetres,
+    // and it costs the covariances of 20 points and the inverse of their
+    // matrix for every point. A second state has a file without points and
+    // so takes the Helmert fall-back, the same transformation as PROJ's.
     std::printf("\n");
     const auto felles = test::lagFellesPunkter(58.0, 64.0, 0.05, 5.0, 12.0, 7.0 / 164.0, false);
     const auto fellesFil = mappe / "lan1_fellesp.bin";
@@ -362,7 +368,6 @@ int main(int argc, char** argv)
                                         " +k=1 +x_0=0 +y_0=0" + kNgoPolynom);
     const test::ProjReferanse utmTilNgoEpsg("EPSG:25832", "EPSG:27393");
     std::printf("%zu points per case\n", utmPunkter.size());
-    const auto planavvik = [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); };
     mål("EUREF89 UTM 32 to NGO1948 axis 3 (chain)", utmPunkter, kjede(t), projFram(utmTilNgo), planavvik,
         projFram(utmTilNgoEpsg));
     mål("the same by the Helmert fall-back", utmPunkter, kjede(*tHelmert), projFram(utmTilNgo), planavvik,
