@@ -180,6 +180,8 @@ void CTirbo::LC_EraseAllPrioritet(LC_FILADM* pFil)
 {
     if (!LO_TestFilpeker(pFil, u"EraseAllPrioritet") || !pFil->pIdx)
         return;
-    for (LC_GRTAB_LINJE& g : pFil->pIdx->Grt)
-        std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
+    pFil->pIdx->Grt.ForHverBit([](LC_GRTAB_LINJE* g, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            std::fill(std::begin(g[i].ulPrior), std::end(g[i].ulPrior), 0u);
+    });
 }

@@ -2,10 +2,12 @@
 // A table that grows at the end in blocks of many entries: an entry stays in
 // place while the table grows (pointers to it stay valid, as in a deque), but
 // a million entries cost a few hundred allocations, not hundreds of thousands.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "LI_StorMinne.h"
@@ -46,6 +48,25 @@ public:
         m_Ant = n;
     }
     void clear() { m_Ant = 0; }
+
+    // The room past the last entry within its block, for up to n entries
+    // filled in place (a whole file's records read straight in): the place
+    // and how many fit. They count as entries after LeggTil.
+    std::pair<T*, size_t> LedigRom(size_t n)
+    {
+        plass(m_Ant + 1);
+        const size_t iBlokk = BLOKK - m_Ant % BLOKK;
+        return {m_Blokker[m_Ant / BLOKK].get() + m_Ant % BLOKK, std::min(n, iBlokk)};
+    }
+    void LeggTil(size_t n) { m_Ant += n; }
+
+    // Calls f(first entry, count) for each block's run of entries in order.
+    template <class F>
+    void ForHverBit(F&& f)
+    {
+        for (size_t fra = 0; fra < m_Ant; fra += BLOKK)
+            f(m_Blokker[fra / BLOKK].get(), std::min(BLOKK, m_Ant - fra));
+    }
 
     template <class Tab, class V>
     class Iter {

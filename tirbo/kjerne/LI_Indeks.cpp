@@ -155,17 +155,27 @@ bool lesSnrTabell(const std::vector<uint8_t>& buf, int32_t antGr, LI_SNR_TABELL&
     }
     if (buf.size() % 4 != 0)
         return false;
-    const int32_t ant = static_cast<int32_t>(buf.size() / 4);
-    snr.Reserver(static_cast<size_t>(ant));
-    for (int32_t s = 0; s < ant; ++s) {
-        const int32_t nr = LC_GetI32(&buf[static_cast<size_t>(s) * 4]);
-        if (!gyldig(nr))
-            return false;
-        if (nr != -1)
-            snr.Sett(s, nr);
-    }
-    maks = ant - 1;
+    const size_t ant = buf.size() / 4;
+    if (!snr.FyllTett(
+            ant, [&](size_t s) { return LC_GetI32(&buf[s * 4]); }, gyldig))
+        return false;
+    maks = static_cast<int32_t>(ant) - 1;
     return true;
+}
+
+// Reads up to n bytes at pos; the number read (short at the end of the file).
+size_t lesPaaPlass(int fd, uint8_t* mal, size_t n, uint64_t pos)
+{
+    size_t lest = 0;
+    while (lest < n) {
+        const ssize_t r = ::pread(fd, mal + lest, n - lest, static_cast<off_t>(pos + lest));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        lest += static_cast<size_t>(r);
+    }
+    return lest;
 }
 
 // The size of an open file; -1 when it cannot be told.
@@ -448,22 +458,42 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
         tab.Grt.reserve(static_cast<size_t>(ant));
         tab.Bt.reserve(static_cast<size_t>(ant));
-        {
+        // Counts, ring-buffer place and chain within the files.
+        auto gyldig = [&](const LC_GRTAB_LINJE& g) {
+            return g.sAntGi >= 0 && g.lAntPkt >= 0 && g.lAntTegnPi >= 0 && g.lForrigeRbGr >= -1 &&
+                   g.lForrigeRbGr < ant && g.lNesteRbGr >= -1 && g.lNesteRbGr < ant &&
+                   (g.n64RbPos == -1 ||
+                    (g.n64RbPos >= 0 && g.n64RbPos <= rbStorrelse &&
+                     LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi) <=
+                         static_cast<uint64_t>(rbStorrelse - g.n64RbPos)));
+        };
+        if constexpr (LC_GRT_SOM_LAGRET) {
+            // The records are the entries: read straight into the table.
+            const int fd = ::fileno(grt.get());
+            uint64_t pos = 0;
+            while (tab.Grt.size() < static_cast<size_t>(ant)) {
+                const auto [p, k] = tab.Grt.LedigRom(static_cast<size_t>(ant) - tab.Grt.size());
+                const size_t bytes = k * LC_GRTAB_STORRELSE;
+                if (lesPaaPlass(fd, reinterpret_cast<uint8_t*>(p), bytes, pos) != bytes)
+                    return -1;
+                pos += bytes;
+                for (size_t i = 0; i < k; ++i) {
+                    LC_GRTAB_LINJE& g = p[i];
+                    g.szObjtype[32] = 0;
+                    g.pGeo = nullptr;
+                    if (!gyldig(g))
+                        return -1;
+                }
+                tab.Grt.LeggTil(k);
+            }
+        } else {
             const bool ok = indeksLesIBiter(grt.get(), ant, LC_GRTAB_STORRELSE, [&](int32_t, const uint8_t* p) {
                 LC_GRTAB_LINJE g;
                 LC_LesGrt(p, g);
                 g.pGeo = nullptr;
-                // Counts, ring-buffer place and chain within the files.
-                const bool gyldig =
-                    g.sAntGi >= 0 && g.lAntPkt >= 0 && g.lAntTegnPi >= 0 && g.lForrigeRbGr >= -1 &&
-                    g.lForrigeRbGr < ant && g.lNesteRbGr >= -1 && g.lNesteRbGr < ant &&
-                    (g.n64RbPos == -1 ||
-                     (g.n64RbPos >= 0 && g.n64RbPos <= rbStorrelse &&
-                      LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi) <=
-                          static_cast<uint64_t>(rbStorrelse - g.n64RbPos)));
-                if (gyldig)
+                if (gyldig(g))
                     tab.Grt.push_back(g);
-                return gyldig;
+                return gyldig(g);
             });
             if (!ok)
                 return -1;
@@ -475,20 +505,23 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         }
         {
             // The user bits do not outlive a session.
-            if (!indeksLesIBiter(bt.get(), ant, 4, [&](int32_t i, const uint8_t* p) {
-                    tab.Bt.push_back(LC_GetU32(p) & 0xF8000001u);
-                    if (tab.Bt.back() & 1u)
-                        tab.Ventende.push_back(i);
-                    return true;
-                }))
+            tab.Bt.resize(static_cast<size_t>(ant));
+            const size_t bytes = static_cast<size_t>(ant) * 4;
+            if (lesPaaPlass(::fileno(bt.get()), reinterpret_cast<uint8_t*>(tab.Bt.data()), bytes, 0) != bytes)
                 return -1;
+            for (size_t i = 0; i < tab.Bt.size(); ++i) {
+                uint32_t& ord = tab.Bt[i];
+                ord = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord)) & 0xF8000001u;
+                if (ord & 1u)
+                    tab.Ventende.push_back(static_cast<int32_t>(i));
+            }
         }
         {
             // The tree is built when it is first needed, from the rectangles
             // in group order as they would have gone in here.
             if (!m_bEnkelIndeks) {
                 pFil->GeoVent.reserve(static_cast<size_t>(ant));
-                pFil->GeoVentSiste.reserve(static_cast<size_t>(ant));
+                pFil->GeoVentSiste.assign(static_cast<size_t>(ant), -1);
             }
             if (!indeksLesIBiter(geo.get(), ant, LI_GEO_STORRELSE, [&](int32_t i, const uint8_t* p) {
                     double omr[4];
@@ -775,21 +808,6 @@ void CTirbo::rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
 }
 
 namespace {
-
-// Reads up to n bytes at pos; the number read (short at the end of the file).
-size_t lesPaaPlass(int fd, uint8_t* mal, size_t n, uint64_t pos)
-{
-    size_t lest = 0;
-    while (lest < n) {
-        const ssize_t r = ::pread(fd, mal + lest, n - lest, static_cast<off_t>(pos + lest));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        lest += static_cast<size_t>(r);
-    }
-    return lest;
-}
 
 // Records that follow each other (the next one starts at most this far past
 // the end of the last) are read ahead in blocks of this size; others alone.
