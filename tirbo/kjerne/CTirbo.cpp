@@ -48,7 +48,7 @@ CTirbo::CTirbo(Lesetraad)
     m_pNord = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
     // The points' room is taken untouched: a reading thread's points are
     // each set as they are read, and only the pages they use are ever made.
-    m_pPunkt.reset(static_cast<LC_PUNKT*>(::operator new(sizeof(LC_PUNKT) * LC_MAX_PKT)));
+    m_pPunkt.reset(static_cast<LC_PUNKT*>(LI_StorAlloker(sizeof(LC_PUNKT) * LC_MAX_PKT)));
     m_pPi = std::make_unique_for_overwrite<char16_t[]>(LC_MAX_PINFO_TEGN);
     m_pByteLinje = std::make_unique_for_overwrite<char[]>(LB_MAX_BYTELINJE);
     m_pGi[0] = 0;

@@ -180,8 +180,10 @@ void CTirbo::LC_EraseAllPrioritet(LC_FILADM* pFil)
 {
     if (!LO_TestFilpeker(pFil, u"EraseAllPrioritet") || !pFil->pIdx)
         return;
-    pFil->pIdx->Grt.ForHverBit([](LC_GRTAB_LINJE* g, size_t n) {
+    auto& grt = pFil->pIdx->Grt;
+    for (size_t k = 0; k < grt.AntBiter(); ++k) {
+        const auto [g, n] = grt.Bit(k);
         for (size_t i = 0; i < n; ++i)
             std::fill(std::begin(g[i].ulPrior), std::end(g[i].ulPrior), 0u);
-    });
+    }
 }

@@ -49,24 +49,18 @@ public:
     }
     void clear() { m_Ant = 0; }
 
-    // The room past the last entry within its block, for up to n entries
-    // filled in place (a whole file's records read straight in): the place
-    // and how many fit. They count as entries after LeggTil.
-    std::pair<T*, size_t> LedigRom(size_t n)
+    // The table grows to n entries whose contents the caller gives them (a
+    // file's records read straight in) before anything reads them.
+    void UtvidUfylt(size_t n)
     {
-        plass(m_Ant + 1);
-        const size_t iBlokk = BLOKK - m_Ant % BLOKK;
-        return {m_Blokker[m_Ant / BLOKK].get() + m_Ant % BLOKK, std::min(n, iBlokk)};
+        plass(n);
+        m_Ant = std::max(m_Ant, n);
     }
-    void LeggTil(size_t n) { m_Ant += n; }
 
-    // Calls f(first entry, count) for each block's run of entries in order.
-    template <class F>
-    void ForHverBit(F&& f)
-    {
-        for (size_t fra = 0; fra < m_Ant; fra += BLOKK)
-            f(m_Blokker[fra / BLOKK].get(), std::min(BLOKK, m_Ant - fra));
-    }
+    // The entries as runs, one a block: run k starts at entry k x PerBit().
+    static constexpr size_t PerBit() { return BLOKK; }
+    size_t AntBiter() const { return (m_Ant + BLOKK - 1) / BLOKK; }
+    std::pair<T*, size_t> Bit(size_t k) { return {m_Blokker[k].get(), std::min(BLOKK, m_Ant - k * BLOKK)}; }
 
     template <class Tab, class V>
     class Iter {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "LC_Lagring.h"
 #include "LI_Geo.h"
 #include "LI_Kataloger.h"
+#include "LI_Samtidig.h"
 #include "Process.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -89,6 +91,9 @@ bool indeksLesIBiter(FILE* f, int32_t ant, size_t storrelse, F&& ta)
     }
     return true;
 }
+
+// Reading an index back uses threads from this number of groups on.
+constexpr int32_t SAMTIDIG_FRA = 16384;
 
 // Ring-buffer records written one after the other are gathered and passed
 // to the stream in pieces of about this size.
@@ -457,7 +462,6 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // The ring buffer is open already (LI_SetPosRb).
         const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
         tab.Grt.reserve(static_cast<size_t>(ant));
-        tab.Bt.reserve(static_cast<size_t>(ant));
         // Counts, ring-buffer place and chain within the files.
         auto gyldig = [&](const LC_GRTAB_LINJE& g) {
             return g.sAntGi >= 0 && g.lAntPkt >= 0 && g.lAntTegnPi >= 0 && g.lForrigeRbGr >= -1 &&
@@ -467,76 +471,92 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                      LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi) <=
                          static_cast<uint64_t>(rbStorrelse - g.n64RbPos)));
         };
+        // The tables are independent of each other, and so are the group
+        // table's blocks: they are read side by side. The priorities do not
+        // outlive a session. The rectangles go into
+        // a tree at once only with the simple index, which links each entry
+        // to its element: then after the group table.
+        std::vector<std::function<bool()>> oppgaver;
         if constexpr (LC_GRT_SOM_LAGRET) {
             // The records are the entries: read straight into the table.
+            tab.Grt.UtvidUfylt(static_cast<size_t>(ant));
             const int fd = ::fileno(grt.get());
-            uint64_t pos = 0;
-            while (tab.Grt.size() < static_cast<size_t>(ant)) {
-                const auto [p, k] = tab.Grt.LedigRom(static_cast<size_t>(ant) - tab.Grt.size());
-                const size_t bytes = k * LC_GRTAB_STORRELSE;
-                if (lesPaaPlass(fd, reinterpret_cast<uint8_t*>(p), bytes, pos) != bytes)
-                    return -1;
-                pos += bytes;
-                for (size_t i = 0; i < k; ++i) {
-                    LC_GRTAB_LINJE& g = p[i];
-                    g.szObjtype[32] = 0;
-                    g.pGeo = nullptr;
-                    if (!gyldig(g))
-                        return -1;
-                }
-                tab.Grt.LeggTil(k);
+            for (size_t k = 0; k < tab.Grt.AntBiter(); ++k) {
+                oppgaver.emplace_back([&tab, &gyldig, fd, k] {
+                    const auto [p, m] = tab.Grt.Bit(k);
+                    const size_t bytes = m * LC_GRTAB_STORRELSE;
+                    if (lesPaaPlass(fd, reinterpret_cast<uint8_t*>(p), bytes,
+                                    k * tab.Grt.PerBit() * LC_GRTAB_STORRELSE) != bytes)
+                        return false;
+                    for (size_t i = 0; i < m; ++i) {
+                        LC_GRTAB_LINJE& g = p[i];
+                        g.szObjtype[32] = 0;
+                        g.pGeo = nullptr;
+                        std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
+                        if (!gyldig(g))
+                            return false;
+                    }
+                    return true;
+                });
             }
         } else {
-            const bool ok = indeksLesIBiter(grt.get(), ant, LC_GRTAB_STORRELSE, [&](int32_t, const uint8_t* p) {
-                LC_GRTAB_LINJE g;
-                LC_LesGrt(p, g);
-                g.pGeo = nullptr;
-                if (gyldig(g))
-                    tab.Grt.push_back(g);
-                return gyldig(g);
+            oppgaver.emplace_back([&] {
+                return indeksLesIBiter(grt.get(), ant, LC_GRTAB_STORRELSE, [&](int32_t, const uint8_t* p) {
+                    LC_GRTAB_LINJE g;
+                    LC_LesGrt(p, g);
+                    g.pGeo = nullptr;
+                    std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
+                    if (gyldig(g))
+                        tab.Grt.push_back(g);
+                    return gyldig(g);
+                });
             });
-            if (!ok)
-                return -1;
         }
-        {
+        oppgaver.emplace_back([&] {
             std::vector<uint8_t> buf(static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
-            if (!lesAlt(snr.get(), buf.data(), buf.size()) || !lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr))
-                return -1;
-        }
-        {
+            return lesPaaPlass(::fileno(snr.get()), buf.data(), buf.size(), 0) == buf.size() &&
+                   lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr);
+        });
+        oppgaver.emplace_back([&] {
             // The user bits do not outlive a session.
             tab.Bt.resize(static_cast<size_t>(ant));
             const size_t bytes = static_cast<size_t>(ant) * 4;
             if (lesPaaPlass(::fileno(bt.get()), reinterpret_cast<uint8_t*>(tab.Bt.data()), bytes, 0) != bytes)
-                return -1;
+                return false;
             for (size_t i = 0; i < tab.Bt.size(); ++i) {
                 uint32_t& ord = tab.Bt[i];
                 ord = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord)) & 0xF8000001u;
                 if (ord & 1u)
                     tab.Ventende.push_back(static_cast<int32_t>(i));
             }
-        }
-        {
+            return true;
+        });
+        auto lesGeo = [&] {
             // The tree is built when it is first needed, from the rectangles
             // in group order as they would have gone in here.
             if (!m_bEnkelIndeks) {
                 pFil->GeoVent.reserve(static_cast<size_t>(ant));
                 pFil->GeoVentSiste.assign(static_cast<size_t>(ant), -1);
             }
-            if (!indeksLesIBiter(geo.get(), ant, LI_GEO_STORRELSE, [&](int32_t i, const uint8_t* p) {
-                    double omr[4];
-                    for (int j = 0; j < 4; ++j)
-                        omr[j] = LC_GetF64(p + 8 * j);
-                    if (omr[2] == GEO_INGEN)
-                        return true;
-                    if (m_bEnkelIndeks)
-                        tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
-                    else
-                        LI_VentGeo(pFil, i, omr);
+            return indeksLesIBiter(geo.get(), ant, LI_GEO_STORRELSE, [&](int32_t i, const uint8_t* p) {
+                double omr[4];
+                for (int j = 0; j < 4; ++j)
+                    omr[j] = LC_GetF64(p + 8 * j);
+                if (omr[2] == GEO_INGEN)
                     return true;
-                }))
-                return -1;
-        }
+                if (m_bEnkelIndeks)
+                    tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
+                else
+                    LI_VentGeo(pFil, i, omr);
+                return true;
+            });
+        };
+        // The longest task first, so that the others share out beside it.
+        if (!m_bEnkelIndeks)
+            oppgaver.insert(oppgaver.begin(), lesGeo);
+        // Threads pay from some ten thousand groups on.
+        if (!LI_KjorSammen(oppgaver, ant >= SAMTIDIG_FRA ? 4 : 1) || (m_bEnkelIndeks && !lesGeo()))
+            return -1;
         return 0;
     };
     try {
