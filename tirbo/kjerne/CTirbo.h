@@ -596,8 +596,11 @@ private:
     friend class LO_Parallellleser;
 
     // A base of a thread that reads ahead (LO_Parallellleser): its points
-    // are not cleared and it has no EPSG catalogue (point clouds only).
-    struct Lesetraad {};
+    // are not cleared and it has no EPSG catalogue (point clouds only). The
+    // full base is made through it with its points cleared.
+    struct Lesetraad {
+        bool bFyllPunkter = false;
+    };
     explicit CTirbo(Lesetraad);
 
     void FormaterMelding(std::u16string_view tekst);
@@ -672,8 +675,8 @@ private:
     std::unique_ptr<uint32_t[]> m_pGiStart;
     std::unique_ptr<double[]> m_pOst;
     std::unique_ptr<double[]> m_pNord;
-    // Room for LC_MAX_PKT points, given back whole. It is large memory (huge
-    // pages where the system has them): a new base fills it at once.
+    // Room for LC_MAX_PKT points (from malloc or LI_StorAlloker), given back
+    // whole.
     struct PunktRom {
         void operator()(LC_PUNKT* p) const noexcept { LI_StorFrigi(p); }
     };

@@ -11,6 +11,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "LI_Samtidig.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 
@@ -27,7 +28,7 @@ int32_t antallTraader()
         return satt;
     // Beyond four the reading thread's own work and the memory bound the
     // gain, while every thread costs a base and its pieces.
-    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 4);
+    return std::clamp(LI_AntKjerner(), 1, 4);
 }
 
 // What the group reader reads a file by.
