@@ -4,6 +4,7 @@
 // several threads and a group table of several blocks; the small one is
 // read by one thread.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CTirbo.h"
@@ -205,9 +207,38 @@ TEST(GruppetabellPost, LagretSomIMinnet)
     EXPECT_TRUE(LC_GRT_SOM_LAGRET);
 }
 
+// The cores counted are those the process is bound to.
+TEST(KjorSammen, KjernerSomProsessenErBundetTil)
+{
+    cpu_set_t foer;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof foer, &foer), 0);
+    EXPECT_EQ(LI_AntKjerner(), CPU_COUNT(&foer));
+    // The thread's cores are given back however the test ends.
+    struct Tilbake {
+        const cpu_set_t& sett;
+        ~Tilbake() { ::sched_setaffinity(0, sizeof sett, &sett); }
+    } tilbake{foer};
+    int en = 0;
+    while (!CPU_ISSET(en, &foer))
+        ++en;
+    cpu_set_t bare;
+    CPU_ZERO(&bare);
+    CPU_SET(en, &bare);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof bare, &bare), 0);
+    EXPECT_EQ(LI_AntKjerner(), 1);
+    // With one core the tasks run on the calling thread alone.
+    const auto kaller = std::this_thread::get_id();
+    std::atomic<int> andre{0};
+    std::vector<std::function<bool()>> oppgaver(8, [&] {
+        andre += std::this_thread::get_id() != kaller ? 1 : 0;
+        return true;
+    });
+    EXPECT_TRUE(LI_KjorSammen(oppgaver, 4));
+    EXPECT_EQ(andre, 0);
+}
+
 TEST(KjorSammen, HverOppgaveEnGangOgFeilKommerUt)
 {
-    EXPECT_GE(LI_AntKjerner(), 1);
     for (const int32_t maks : {1, 2, 4}) {
         std::vector<std::atomic<int>> kjort(50);
         std::vector<std::function<bool()>> oppgaver;
