@@ -473,9 +473,9 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         };
         // The tables are independent of each other, and so are the group
         // table's blocks: they are read side by side. The priorities do not
-        // outlive a session. The rectangles go into
-        // a tree at once only with the simple index, which links each entry
-        // to its element: then after the group table.
+        // outlive a session. Only the simple index puts the rectangles into
+        // a tree at once, linking each entry to its element: then they are
+        // read after the group table.
         std::vector<std::function<bool()>> oppgaver;
         if constexpr (LC_GRT_SOM_LAGRET) {
             // The records are the entries: read straight into the table.
@@ -506,9 +506,10 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                     LC_LesGrt(p, g);
                     g.pGeo = nullptr;
                     std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
-                    if (gyldig(g))
+                    const bool ok = gyldig(g);
+                    if (ok)
                         tab.Grt.push_back(g);
-                    return gyldig(g);
+                    return ok;
                 });
             });
         }
