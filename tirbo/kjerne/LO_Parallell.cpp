@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
@@ -291,9 +292,12 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     // on changes it), and its new names are the piece's own.
     kopierLesefelt(*m_pUtgangspunkt, *f);
     const int16_t antFor = f->Navnetabell.sAntNavn;
-    std::vector<bool> brukt(static_cast<size_t>(antFor));
+    // The names of the table not yet used, in order: after each group only
+    // these are looked at.
+    std::vector<int16_t> ubrukt;
     for (int16_t i = 0; i < antFor; ++i)
-        brukt[static_cast<size_t>(i)] = f->Navnetabell.Navn[static_cast<size_t>(i)].ucBrukt != 0;
+        if (!f->Navnetabell.Navn[static_cast<size_t>(i)].ucBrukt)
+            ubrukt.push_back(i);
     std::vector<uint64_t> postFra;
     // Room for groups of some hundred bytes, whose records take about three
     // times their text.
@@ -336,11 +340,12 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
             for (int16_t i = navnFor; i < tab.sAntNavn; ++i)
                 bit.Navn.emplace_back(tab.Navn[static_cast<size_t>(i)].szNavn);
             bit.NavnFra.push_back(bit.Navn.size());
-            for (int16_t i = 0; i < antFor; ++i)
-                if (!brukt[static_cast<size_t>(i)] && tab.Navn[static_cast<size_t>(i)].ucBrukt) {
-                    brukt[static_cast<size_t>(i)] = true;
+            const size_t bruktFor = bit.Brukt.size();
+            for (const int16_t i : ubrukt)
+                if (tab.Navn[static_cast<size_t>(i)].ucBrukt)
                     bit.Brukt.push_back(i);
-                }
+            if (bit.Brukt.size() != bruktFor)
+                std::erase_if(ubrukt, [&tab](int16_t i) { return tab.Navn[static_cast<size_t>(i)].ucBrukt != 0; });
             bit.BruktFra.push_back(bit.Brukt.size());
             int32_t grNavn = -1;
             if (!g.bSlutt && grt.sGrNavn >= antFor && grt.sGrNavn < tab.sAntNavn) {
