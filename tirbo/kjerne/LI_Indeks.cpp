@@ -168,21 +168,6 @@ bool lesSnrTabell(const std::vector<uint8_t>& buf, int32_t antGr, LI_SNR_TABELL&
     return true;
 }
 
-// Reads up to n bytes at pos; the number read (short at the end of the file).
-size_t lesPaaPlass(int fd, uint8_t* mal, size_t n, uint64_t pos)
-{
-    size_t lest = 0;
-    while (lest < n) {
-        const ssize_t r = ::pread(fd, mal + lest, n - lest, static_cast<off_t>(pos + lest));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        lest += static_cast<size_t>(r);
-    }
-    return lest;
-}
-
 // The size of an open file; -1 when it cannot be told.
 int64_t stromStorrelse(FILE* f)
 {
@@ -485,8 +470,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 oppgaver.emplace_back([&tab, &gyldig, fd, k] {
                     const auto [p, m] = tab.Grt.Bit(k);
                     const size_t bytes = m * LC_GRTAB_STORRELSE;
-                    if (lesPaaPlass(fd, reinterpret_cast<uint8_t*>(p), bytes,
-                                    k * tab.Grt.PerBit() * LC_GRTAB_STORRELSE) != bytes)
+                    if (LI_LesPaaPlass(fd, k * tab.Grt.PerBit() * LC_GRTAB_STORRELSE, p, bytes) != bytes)
                         return false;
                     for (size_t i = 0; i < m; ++i) {
                         LC_GRTAB_LINJE& g = p[i];
@@ -515,14 +499,14 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         }
         oppgaver.emplace_back([&] {
             std::vector<uint8_t> buf(static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
-            return lesPaaPlass(::fileno(snr.get()), buf.data(), buf.size(), 0) == buf.size() &&
+            return LI_LesPaaPlass(::fileno(snr.get()), 0, buf.data(), buf.size()) == buf.size() &&
                    lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr);
         });
         oppgaver.emplace_back([&] {
             // The user bits do not outlive a session.
             tab.Bt.resize(static_cast<size_t>(ant));
             const size_t bytes = static_cast<size_t>(ant) * 4;
-            if (lesPaaPlass(::fileno(bt.get()), reinterpret_cast<uint8_t*>(tab.Bt.data()), bytes, 0) != bytes)
+            if (LI_LesPaaPlass(::fileno(bt.get()), 0, tab.Bt.data(), bytes) != bytes)
                 return false;
             for (size_t i = 0; i < tab.Bt.size(); ++i) {
                 uint32_t& ord = tab.Bt[i];
@@ -857,7 +841,7 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
                           pos - base->n64RbLesStart + storrelse <= forut.size();
         if (!inne && pos >= base->n64RbLesSlutt && pos - base->n64RbLesSlutt <= RB_FORUT) {
             forut.resize(std::max(storrelse, RB_FORUT));
-            forut.resize(lesPaaPlass(fd, forut.data(), forut.size(), pos));
+            forut.resize(LI_LesPaaPlass(fd, pos, forut.data(), forut.size()));
             base->n64RbLesStart = pos;
         }
         if (!forut.empty() && pos >= base->n64RbLesStart && pos - base->n64RbLesStart + storrelse <= forut.size())
@@ -865,7 +849,7 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     }
     if (!b) {
         rbBuf.resize(storrelse);
-        if (lesPaaPlass(fd, rbBuf.data(), storrelse, pos) < storrelse)
+        if (LI_LesPaaPlass(fd, pos, rbBuf.data(), storrelse) < storrelse)
             Stopp(1073, u"(LI_ReadRb): ",
                   LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
         b = rbBuf.data();

@@ -1,9 +1,11 @@
 #include "LI_Samtidig.h"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -54,4 +56,19 @@ bool LI_KjorSammen(const std::vector<std::function<bool()>>& oppgaver, int32_t m
     if (feil)
         std::rethrow_exception(feil);
     return ok;
+}
+
+size_t LI_LesPaaPlass(int fd, uint64_t pos, void* mal, size_t n)
+{
+    auto* m = static_cast<char*>(mal);
+    size_t lest = 0;
+    while (lest < n) {
+        const ssize_t r = ::pread(fd, m + lest, n - lest, static_cast<off_t>(pos + lest));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        lest += static_cast<size_t>(r);
+    }
+    return lest;
 }

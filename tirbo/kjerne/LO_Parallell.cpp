@@ -45,21 +45,6 @@ void kopierLesefelt(const LC_FILADM& fra, LC_FILADM& til)
     til.Navnetabell = fra.Navnetabell;
 }
 
-// Reads n bytes at pos; the number read.
-size_t lesVed(int fd, int64_t pos, char* buf, size_t n)
-{
-    size_t lest = 0;
-    while (lest < n) {
-        const ssize_t r = ::pread(fd, buf + lest, n - lest, static_cast<off_t>(pos) + static_cast<off_t>(lest));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        lest += static_cast<size_t>(r);
-    }
-    return lest;
-}
-
 } // namespace
 
 // The laid-out ring-buffer records of a piece: bytes that are written before
@@ -201,7 +186,7 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
     constexpr size_t BLOKK = 1 << 16;
     std::string buf(BLOKK + 2, '\0');
     for (int64_t pos = m_n64Fra + nr * m_n64BitStorrelse - 1; pos < m_n64Slutt; pos += BLOKK) {
-        const size_t n = lesVed(m_Fd, pos, buf.data(), BLOKK + 2);
+        const size_t n = LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(pos), buf.data(), BLOKK + 2);
         for (size_t i = 0; i + 2 < n; ++i) {
             const char c = buf[i];
             if ((c == '\n' || c == '\r') && buf[i + 1] == '.' && buf[i + 2] != '.' &&
