@@ -3,8 +3,10 @@
 #include "CTirbo.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "CTirboTjenester.h"
 #include "CTirboTransformasjon.h"
@@ -30,13 +32,12 @@ constexpr const char16_t* VERSJON = u"TIRBO - L0.00  2022-01-03";
 constexpr const char16_t* IDX_VERSJON = u"L64002";
 } // namespace
 
-CTirbo::CTirbo() : CTirbo(Lesetraad{})
+CTirbo::CTirbo() : CTirbo(Lesetraad{true})
 {
     m_pEpsg = std::make_unique<EpsgKatalog>();
-    std::uninitialized_value_construct_n(m_pPunkt.get(), LC_MAX_PKT);
 }
 
-CTirbo::CTirbo(Lesetraad)
+CTirbo::CTirbo(Lesetraad slag)
 {
     UT_KopierTekst(m_szVersjon, VERSJON, 50);
     UT_KopierTekst(m_szIdxVersjon, IDX_VERSJON, 7);
@@ -46,9 +47,19 @@ CTirbo::CTirbo(Lesetraad)
     m_pGiStart = std::make_unique_for_overwrite<uint32_t[]>(LC_MAX_GINFO_LINJER);
     m_pOst = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
     m_pNord = std::make_unique_for_overwrite<double[]>(LC_MAX_PKT);
-    // The points' room is taken untouched: a reading thread's points are
-    // each set as they are read, and only the pages they use are ever made.
-    m_pPunkt.reset(static_cast<LC_PUNKT*>(::operator new(sizeof(LC_PUNKT) * LC_MAX_PKT)));
+    // The points' room of a reading thread is taken untouched: its points
+    // are each set as they are read, and only the pages they use are ever
+    // made. A full base clears all of them at once, in large memory, which
+    // the system can give in huge pages at a fraction of the cost of
+    // clearing small ones.
+    if (slag.bFyllPunkter) {
+        m_pPunkt.reset(static_cast<LC_PUNKT*>(LI_StorAlloker(sizeof(LC_PUNKT) * LC_MAX_PKT)));
+        std::uninitialized_value_construct_n(m_pPunkt.get(), LC_MAX_PKT);
+    } else if (void* p = std::malloc(sizeof(LC_PUNKT) * LC_MAX_PKT)) {
+        m_pPunkt.reset(static_cast<LC_PUNKT*>(p));
+    } else {
+        throw std::bad_alloc();
+    }
     m_pPi = std::make_unique_for_overwrite<char16_t[]>(LC_MAX_PINFO_TEGN);
     m_pByteLinje = std::make_unique_for_overwrite<char[]>(LB_MAX_BYTELINJE);
     m_pGi[0] = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "LC_Typer.h"
+#include "LI_StorMinne.h"
 
 class CLasLeser;
 class CTbGmlFil;
@@ -419,6 +420,7 @@ public:
     bool LI_SjekkIdxFiler(std::u16string_view datafil, bool sjekkKoordsys);
     LC_Strom LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn);
     int16_t LI_OpenInit(LC_FILADM* pFil);
+    // Reads the tables back (0), the priorities and user bits cleared.
     int16_t LI_OpenRead(LC_FILADM* pFil);
     int16_t LI_ReadAdm(LC_FILADM* pFil);
     bool LI_SaveAdm(LC_FILADM* pFil);
@@ -594,8 +596,11 @@ private:
     friend class LO_Parallellleser;
 
     // A base of a thread that reads ahead (LO_Parallellleser): its points
-    // are not cleared and it has no EPSG catalogue (point clouds only).
-    struct Lesetraad {};
+    // are not cleared and it has no EPSG catalogue (point clouds only). The
+    // full base is made through it with its points cleared.
+    struct Lesetraad {
+        bool bFyllPunkter = false;
+    };
     explicit CTirbo(Lesetraad);
 
     void FormaterMelding(std::u16string_view tekst);
@@ -670,9 +675,10 @@ private:
     std::unique_ptr<uint32_t[]> m_pGiStart;
     std::unique_ptr<double[]> m_pOst;
     std::unique_ptr<double[]> m_pNord;
-    // Room for LC_MAX_PKT points, given back whole.
+    // Room for LC_MAX_PKT points (from malloc or LI_StorAlloker), given back
+    // whole.
     struct PunktRom {
-        void operator()(LC_PUNKT* p) const noexcept { ::operator delete(p); }
+        void operator()(LC_PUNKT* p) const noexcept { LI_StorFrigi(p); }
     };
     std::unique_ptr<LC_PUNKT[], PunktRom> m_pPunkt;
     std::unique_ptr<char16_t[]> m_pPi;

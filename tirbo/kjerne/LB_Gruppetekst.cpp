@@ -45,7 +45,7 @@ std::string kod(int16_t tegnsett, std::u16string_view t)
 
 size_t kodLengde(int16_t tegnsett, std::u16string_view t)
 {
-    return tegnsett == TS_UTF8 ? UT_Utf8Lengde(t) : t.size();
+    return tegnsett == TS_UTF8 && !t.empty() ? UT_Utf8Lengde(t) : t.size();
 }
 
 // A line that would be too long to read back is cut, with a mark.
@@ -76,19 +76,22 @@ int lesKoordinater(std::u16string_view par, double* verdi, int maks)
         if (funnet == maks)
             return -1;
         const size_t start = i;
-        while (i < par.size() && par[i] != u' ' && par[i] != u'\t')
-            ++i;
-        // Whole numbers of at most 15 digits, ended by the word's end.
+        // Whole numbers of at most 15 digits, ended by the word's end (the
+        // end of the text or a blank), read as the word is passed.
         size_t j = start;
         bool neg = false;
-        if (j < i && (par[j] == u'-' || par[j] == u'+')) {
+        if (par[j] == u'-' || par[j] == u'+') {
             neg = par[j] == u'-';
             ++j;
         }
         const size_t siffer = j;
+        const size_t grense = std::min(par.size(), siffer + 15);
         int64_t heltall = 0;
-        while (j < i && par[j] >= u'0' && par[j] <= u'9' && j - siffer < 15)
+        while (j < grense && par[j] >= u'0' && par[j] <= u'9')
             heltall = heltall * 10 + (par[j++] - u'0');
+        i = j;
+        while (i < par.size() && par[i] != u' ' && par[i] != u'\t')
+            ++i;
         if (j == i && j > siffer && !(neg && heltall == 0)) {
             verdi[funnet++] = static_cast<double>(neg ? -heltall : heltall);
             continue;
@@ -266,7 +269,18 @@ size_t dekod(int16_t tegnsett, const char* p, size_t n, char16_t* ut, std::u16st
     size_t i = 0;
     if (tegnsett == TS_UTF8 || asciiSomDeEr(tegnsett)) {
         i = asciiLengde(p, n);
-        for (size_t k = 0; k < i; ++k)
+        // Eight at a time through copies of their own, which the compiler
+        // widens together (the line and the buffer might overlap for it).
+        size_t k = 0;
+        for (; k + 8 <= i; k += 8) {
+            unsigned char b[8];
+            char16_t w[8];
+            std::memcpy(b, p + k, 8);
+            for (size_t j = 0; j < 8; ++j)
+                w[j] = b[j];
+            std::memcpy(ut + k, w, sizeof w);
+        }
+        for (; k < i; ++k)
             ut[k] = static_cast<char16_t>(p[k]);
     }
     if (i == n) {
@@ -296,6 +310,15 @@ void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
     std::u16string navn;
     for (;;) {
         LB_FyllLinje(fil, les);
+        // Outside a block only a line whose first word begins with '#' can
+        // be a marker: the rest are data, taken without a closer look.
+        if (les->Pauser.empty()) {
+            const char16_t* b = les->szBuf;
+            while (*b && UT_ErBlank(*b))
+                ++b;
+            if (*b != u'#')
+                return;
+        }
         const int merke = UT_PauseMerke(les->szBuf, navn);
         if (merke == 0 && les->Pauser.empty())
             return;

@@ -180,6 +180,10 @@ void CTirbo::LC_EraseAllPrioritet(LC_FILADM* pFil)
 {
     if (!LO_TestFilpeker(pFil, u"EraseAllPrioritet") || !pFil->pIdx)
         return;
-    for (LC_GRTAB_LINJE& g : pFil->pIdx->Grt)
-        std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
+    auto& grt = pFil->pIdx->Grt;
+    for (size_t k = 0; k < grt.AntBiter(); ++k) {
+        const auto [g, n] = grt.Bit(k);
+        for (size_t i = 0; i < n; ++i)
+            std::fill(std::begin(g[i].ulPrior), std::end(g[i].ulPrior), 0u);
+    }
 }

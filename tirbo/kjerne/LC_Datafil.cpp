@@ -191,7 +191,6 @@ int16_t CTirbo::LC_OpenSos(std::u16string_view filnavn, int16_t idxModus, int16_
 
     if (idxModus == LC_IDX_GJENBRUK) {
         if (LI_OpenRead(pFil) == 0) {
-            LC_EraseAllPrioritet(pFil);
             LC_OppdaterFellesKoordsys();
             m_pBase->ucOmrCachet = 0;
             // The lines left out when the index was made are still missing.
@@ -334,7 +333,6 @@ int16_t CTirbo::AapneLesteFil(std::u16string_view filnavn, int16_t idxModus, int
 
     if (idxModus == LC_IDX_GJENBRUK) {
         if (LI_OpenRead(pFil) == 0) {
-            LC_EraseAllPrioritet(pFil);
             LC_OppdaterFellesKoordsys();
             m_pBase->ucOmrCachet = 0;
             return 1;

@@ -123,6 +123,18 @@ inline U getLE(const uint8_t* p)
 }
 } // namespace lc_lagring
 
+// Whether a group-table entry in memory is laid out as its stored record
+// (the link slot aside): then Grt.Idx is read straight into the table.
+inline constexpr bool LC_GRT_SOM_LAGRET =
+    lc_lagring::LITEN_ENDE && sizeof(LC_GRTAB_LINJE) == LC_GRTAB_STORRELSE &&
+    offsetof(LC_GRTAB_LINJE, ulPrior) == LC_GRT::PRIOR && offsetof(LC_GRTAB_LINJE, n64SosPos) == LC_GRT::SOS_POS &&
+    offsetof(LC_GRTAB_LINJE, n64RbPos) == LC_GRT::RB_POS && offsetof(LC_GRTAB_LINJE, lForrigeRbGr) == LC_GRT::FORRIGE &&
+    offsetof(LC_GRTAB_LINJE, lNesteRbGr) == LC_GRT::NESTE && offsetof(LC_GRTAB_LINJE, sGrNavn) == LC_GRT::GR_NAVN &&
+    offsetof(LC_GRTAB_LINJE, sAntGi) == LC_GRT::ANT_GI && offsetof(LC_GRTAB_LINJE, lAntPkt) == LC_GRT::ANT_PKT &&
+    offsetof(LC_GRTAB_LINJE, usInfo) == LC_GRT::INFO && offsetof(LC_GRTAB_LINJE, szObjtype) == LC_GRT::OBJTYPE &&
+    offsetof(LC_GRTAB_LINJE, ulAntTegnGi) == LC_GRT::ANT_TEGN_GI &&
+    offsetof(LC_GRTAB_LINJE, lAntTegnPi) == LC_GRT::ANT_TEGN_PI && offsetof(LC_GRTAB_LINJE, pGeo) == LC_GRT::GEO;
+
 inline void LC_PutI16(uint8_t* p, int16_t v) { lc_lagring::putLE(p, static_cast<uint16_t>(v)); }
 inline void LC_PutU16(uint8_t* p, uint16_t v) { lc_lagring::putLE(p, v); }
 inline void LC_PutI32(uint8_t* p, int32_t v) { lc_lagring::putLE(p, static_cast<uint32_t>(v)); }

@@ -2,10 +2,12 @@
 // A table that grows at the end in blocks of many entries: an entry stays in
 // place while the table grows (pointers to it stay valid, as in a deque), but
 // a million entries cost a few hundred allocations, not hundreds of thousands.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "LI_StorMinne.h"
@@ -46,6 +48,19 @@ public:
         m_Ant = n;
     }
     void clear() { m_Ant = 0; }
+
+    // The table grows to n entries whose contents the caller gives them (a
+    // file's records read straight in) before anything reads them.
+    void UtvidUfylt(size_t n)
+    {
+        plass(n);
+        m_Ant = std::max(m_Ant, n);
+    }
+
+    // The entries as runs, one a block: run k starts at entry k x PerBit().
+    static constexpr size_t PerBit() { return BLOKK; }
+    size_t AntBiter() const { return (m_Ant + BLOKK - 1) / BLOKK; }
+    std::pair<T*, size_t> Bit(size_t k) { return {m_Blokker[k].get(), std::min(BLOKK, m_Ant - k * BLOKK)}; }
 
     template <class Tab, class V>
     class Iter {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "LC_Lagring.h"
 #include "LI_Geo.h"
 #include "LI_Kataloger.h"
+#include "LI_Samtidig.h"
 #include "Process.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -90,6 +92,9 @@ bool indeksLesIBiter(FILE* f, int32_t ant, size_t storrelse, F&& ta)
     return true;
 }
 
+// Reading an index back uses threads from this number of groups on.
+constexpr int32_t SAMTIDIG_FRA = 16384;
+
 // Ring-buffer records written one after the other are gathered and passed
 // to the stream in pieces of about this size.
 constexpr size_t RB_KO_GRENSE = 1 << 20;
@@ -155,16 +160,11 @@ bool lesSnrTabell(const std::vector<uint8_t>& buf, int32_t antGr, LI_SNR_TABELL&
     }
     if (buf.size() % 4 != 0)
         return false;
-    const int32_t ant = static_cast<int32_t>(buf.size() / 4);
-    snr.Reserver(static_cast<size_t>(ant));
-    for (int32_t s = 0; s < ant; ++s) {
-        const int32_t nr = LC_GetI32(&buf[static_cast<size_t>(s) * 4]);
-        if (!gyldig(nr))
-            return false;
-        if (nr != -1)
-            snr.Sett(s, nr);
-    }
-    maks = ant - 1;
+    const size_t ant = buf.size() / 4;
+    if (!snr.FyllTett(
+            ant, [&](size_t s) { return LC_GetI32(&buf[s * 4]); }, gyldig))
+        return false;
+    maks = static_cast<int32_t>(ant) - 1;
     return true;
 }
 
@@ -447,63 +447,101 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
         // The ring buffer is open already (LI_SetPosRb).
         const int64_t rbStorrelse = stromStorrelse(m_pBase->Idx.get());
         tab.Grt.reserve(static_cast<size_t>(ant));
-        tab.Bt.reserve(static_cast<size_t>(ant));
-        {
-            const bool ok = indeksLesIBiter(grt.get(), ant, LC_GRTAB_STORRELSE, [&](int32_t, const uint8_t* p) {
-                LC_GRTAB_LINJE g;
-                LC_LesGrt(p, g);
-                g.pGeo = nullptr;
-                // Counts, ring-buffer place and chain within the files.
-                const bool gyldig =
-                    g.sAntGi >= 0 && g.lAntPkt >= 0 && g.lAntTegnPi >= 0 && g.lForrigeRbGr >= -1 &&
-                    g.lForrigeRbGr < ant && g.lNesteRbGr >= -1 && g.lNesteRbGr < ant &&
-                    (g.n64RbPos == -1 ||
-                     (g.n64RbPos >= 0 && g.n64RbPos <= rbStorrelse &&
-                      LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi) <=
-                          static_cast<uint64_t>(rbStorrelse - g.n64RbPos)));
-                if (gyldig)
-                    tab.Grt.push_back(g);
-                return gyldig;
-            });
-            if (!ok)
-                return -1;
-        }
-        {
-            std::vector<uint8_t> buf(static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
-            if (!lesAlt(snr.get(), buf.data(), buf.size()) || !lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr))
-                return -1;
-        }
-        {
-            // The user bits do not outlive a session.
-            if (!indeksLesIBiter(bt.get(), ant, 4, [&](int32_t i, const uint8_t* p) {
-                    tab.Bt.push_back(LC_GetU32(p) & 0xF8000001u);
-                    if (tab.Bt.back() & 1u)
-                        tab.Ventende.push_back(i);
+        // Counts, ring-buffer place and chain within the files.
+        auto gyldig = [&](const LC_GRTAB_LINJE& g) {
+            return g.sAntGi >= 0 && g.lAntPkt >= 0 && g.lAntTegnPi >= 0 && g.lForrigeRbGr >= -1 &&
+                   g.lForrigeRbGr < ant && g.lNesteRbGr >= -1 && g.lNesteRbGr < ant &&
+                   (g.n64RbPos == -1 ||
+                    (g.n64RbPos >= 0 && g.n64RbPos <= rbStorrelse &&
+                     LI_RbStorrelse(g.ulAntTegnGi, g.lAntPkt, g.lAntTegnPi) <=
+                         static_cast<uint64_t>(rbStorrelse - g.n64RbPos)));
+        };
+        // The tables are independent of each other, and so are the group
+        // table's blocks: they are read side by side. The priorities do not
+        // outlive a session. Only the simple index puts the rectangles into
+        // a tree at once, linking each entry to its element: then they are
+        // read after the group table.
+        std::vector<std::function<bool()>> oppgaver;
+        if constexpr (LC_GRT_SOM_LAGRET) {
+            // The records are the entries: read straight into the table.
+            tab.Grt.UtvidUfylt(static_cast<size_t>(ant));
+            const int fd = ::fileno(grt.get());
+            for (size_t k = 0; k < tab.Grt.AntBiter(); ++k) {
+                oppgaver.emplace_back([&tab, &gyldig, fd, k] {
+                    const auto [p, m] = tab.Grt.Bit(k);
+                    const size_t bytes = m * LC_GRTAB_STORRELSE;
+                    if (LI_LesPaaPlass(fd, k * tab.Grt.PerBit() * LC_GRTAB_STORRELSE, p, bytes) != bytes)
+                        return false;
+                    for (size_t i = 0; i < m; ++i) {
+                        LC_GRTAB_LINJE& g = p[i];
+                        g.szObjtype[32] = 0;
+                        g.pGeo = nullptr;
+                        std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
+                        if (!gyldig(g))
+                            return false;
+                    }
                     return true;
-                }))
-                return -1;
+                });
+            }
+        } else {
+            oppgaver.emplace_back([&] {
+                return indeksLesIBiter(grt.get(), ant, LC_GRTAB_STORRELSE, [&](int32_t, const uint8_t* p) {
+                    LC_GRTAB_LINJE g;
+                    LC_LesGrt(p, g);
+                    g.pGeo = nullptr;
+                    std::fill(std::begin(g.ulPrior), std::end(g.ulPrior), 0u);
+                    const bool ok = gyldig(g);
+                    if (ok)
+                        tab.Grt.push_back(g);
+                    return ok;
+                });
+            });
         }
-        {
+        oppgaver.emplace_back([&] {
+            std::vector<uint8_t> buf(static_cast<size_t>(std::max<int64_t>(stromStorrelse(snr.get()), 0)));
+            return LI_LesPaaPlass(::fileno(snr.get()), 0, buf.data(), buf.size()) == buf.size() &&
+                   lesSnrTabell(buf, ant, tab.Snr, pFil->lMaxSnr);
+        });
+        oppgaver.emplace_back([&] {
+            // The user bits do not outlive a session.
+            tab.Bt.resize(static_cast<size_t>(ant));
+            const size_t bytes = static_cast<size_t>(ant) * 4;
+            if (LI_LesPaaPlass(::fileno(bt.get()), 0, tab.Bt.data(), bytes) != bytes)
+                return false;
+            for (size_t i = 0; i < tab.Bt.size(); ++i) {
+                uint32_t& ord = tab.Bt[i];
+                ord = LC_GetU32(reinterpret_cast<const uint8_t*>(&ord)) & 0xF8000001u;
+                if (ord & 1u)
+                    tab.Ventende.push_back(static_cast<int32_t>(i));
+            }
+            return true;
+        });
+        auto lesGeo = [&] {
             // The tree is built when it is first needed, from the rectangles
             // in group order as they would have gone in here.
             if (!m_bEnkelIndeks) {
                 pFil->GeoVent.reserve(static_cast<size_t>(ant));
-                pFil->GeoVentSiste.reserve(static_cast<size_t>(ant));
+                pFil->GeoVentSiste.assign(static_cast<size_t>(ant), -1);
             }
-            if (!indeksLesIBiter(geo.get(), ant, LI_GEO_STORRELSE, [&](int32_t i, const uint8_t* p) {
-                    double omr[4];
-                    for (int j = 0; j < 4; ++j)
-                        omr[j] = LC_GetF64(p + 8 * j);
-                    if (omr[2] == GEO_INGEN)
-                        return true;
-                    if (m_bEnkelIndeks)
-                        tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
-                    else
-                        LI_VentGeo(pFil, i, omr);
+            return indeksLesIBiter(geo.get(), ant, LI_GEO_STORRELSE, [&](int32_t i, const uint8_t* p) {
+                double omr[4];
+                for (int j = 0; j < 4; ++j)
+                    omr[j] = LC_GetF64(p + 8 * j);
+                if (omr[2] == GEO_INGEN)
                     return true;
-                }))
-                return -1;
-        }
+                if (m_bEnkelIndeks)
+                    tab.Grt[static_cast<size_t>(i)].pGeo = LI_InsertGeo(pFil, i, omr);
+                else
+                    LI_VentGeo(pFil, i, omr);
+                return true;
+            });
+        };
+        // The longest task first, so that the others share out beside it.
+        if (!m_bEnkelIndeks)
+            oppgaver.insert(oppgaver.begin(), lesGeo);
+        // Threads pay from some ten thousand groups on.
+        if (!LI_KjorSammen(oppgaver, ant >= SAMTIDIG_FRA ? 4 : 1) || (m_bEnkelIndeks && !lesGeo()))
+            return -1;
         return 0;
     };
     try {
@@ -776,21 +814,6 @@ void CTirbo::rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
 
 namespace {
 
-// Reads up to n bytes at pos; the number read (short at the end of the file).
-size_t lesPaaPlass(int fd, uint8_t* mal, size_t n, uint64_t pos)
-{
-    size_t lest = 0;
-    while (lest < n) {
-        const ssize_t r = ::pread(fd, mal + lest, n - lest, static_cast<off_t>(pos + lest));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        lest += static_cast<size_t>(r);
-    }
-    return lest;
-}
-
 // Records that follow each other (the next one starts at most this far past
 // the end of the last) are read ahead in blocks of this size; others alone.
 constexpr uint64_t RB_FORUT = 128 * 1024;
@@ -818,7 +841,7 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
                           pos - base->n64RbLesStart + storrelse <= forut.size();
         if (!inne && pos >= base->n64RbLesSlutt && pos - base->n64RbLesSlutt <= RB_FORUT) {
             forut.resize(std::max(storrelse, RB_FORUT));
-            forut.resize(lesPaaPlass(fd, forut.data(), forut.size(), pos));
+            forut.resize(LI_LesPaaPlass(fd, pos, forut.data(), forut.size()));
             base->n64RbLesStart = pos;
         }
         if (!forut.empty() && pos >= base->n64RbLesStart && pos - base->n64RbLesStart + storrelse <= forut.size())
@@ -826,7 +849,7 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     }
     if (!b) {
         rbBuf.resize(storrelse);
-        if (lesPaaPlass(fd, rbBuf.data(), storrelse, pos) < storrelse)
+        if (LI_LesPaaPlass(fd, pos, rbBuf.data(), storrelse) < storrelse)
             Stopp(1073, u"(LI_ReadRb): ",
                   LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
         b = rbBuf.data();

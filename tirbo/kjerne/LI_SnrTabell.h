@@ -45,6 +45,26 @@ public:
             ++m_Antall;
     }
 
+    // Empties the table and enters serial numbers 0..n-1 at once, nr(s)
+    // giving the group of s (-1: none); false, and the table empty, when
+    // ok(group) refuses one.
+    template <class F, class G>
+    bool FyllTett(size_t n, F&& nr, G&& ok)
+    {
+        Tom();
+        m_Tett.resize(n);
+        for (size_t s = 0; s < n; ++s) {
+            const int32_t g = nr(s);
+            if (!ok(g)) {
+                Tom();
+                return false;
+            }
+            m_Tett[s] = g == -1 ? INGEN : g;
+            m_Antall += g != -1 ? 1 : 0;
+        }
+        return true;
+    }
+
     // Room for n serial numbers from 0.
     void Reserver(size_t n) { m_Tett.reserve(std::min<size_t>(n, static_cast<size_t>(INT32_MAX))); }
 

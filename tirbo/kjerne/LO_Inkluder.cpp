@@ -81,8 +81,11 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         const auto ant = static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24));
         pFil->pIdx->Snr.Reserver(ant);
         pFil->pIdx->Grt.reserve(ant);
-        if (!m_bEnkelIndeks)
+        pFil->pIdx->Bt.reserve(ant);
+        if (!m_bEnkelIndeks) {
             pFil->GeoVent.reserve(ant);
+            pFil->GeoVentSiste.reserve(ant);
+        }
     }
 
     // The rectangles wait for the geographical index until it is needed.

@@ -8,9 +8,11 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
+#include "LI_Samtidig.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 
@@ -27,7 +29,7 @@ int32_t antallTraader()
         return satt;
     // Beyond four the reading thread's own work and the memory bound the
     // gain, while every thread costs a base and its pieces.
-    return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, 4);
+    return std::clamp(LI_AntKjerner(), 1, 4);
 }
 
 // What the group reader reads a file by.
@@ -41,21 +43,6 @@ void kopierLesefelt(const LC_FILADM& fra, LC_FILADM& til)
     til.sIdxKoordsys = fra.sIdxKoordsys;
     til.ulIdxGeokoord = fra.ulIdxGeokoord;
     til.Navnetabell = fra.Navnetabell;
-}
-
-// Reads n bytes at pos; the number read.
-size_t lesVed(int fd, int64_t pos, char* buf, size_t n)
-{
-    size_t lest = 0;
-    while (lest < n) {
-        const ssize_t r = ::pread(fd, buf + lest, n - lest, static_cast<off_t>(pos) + static_cast<off_t>(lest));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            break;
-        lest += static_cast<size_t>(r);
-    }
-    return lest;
 }
 
 } // namespace
@@ -199,7 +186,7 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
     constexpr size_t BLOKK = 1 << 16;
     std::string buf(BLOKK + 2, '\0');
     for (int64_t pos = m_n64Fra + nr * m_n64BitStorrelse - 1; pos < m_n64Slutt; pos += BLOKK) {
-        const size_t n = lesVed(m_Fd, pos, buf.data(), BLOKK + 2);
+        const size_t n = LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(pos), buf.data(), BLOKK + 2);
         for (size_t i = 0; i + 2 < n; ++i) {
             const char c = buf[i];
             if ((c == '\n' || c == '\r') && buf[i + 1] == '.' && buf[i + 2] != '.' &&
@@ -290,9 +277,12 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     // on changes it), and its new names are the piece's own.
     kopierLesefelt(*m_pUtgangspunkt, *f);
     const int16_t antFor = f->Navnetabell.sAntNavn;
-    std::vector<bool> brukt(static_cast<size_t>(antFor));
+    // The names of the table not yet used, in order: after each group only
+    // these are looked at.
+    std::vector<int16_t> ubrukt;
     for (int16_t i = 0; i < antFor; ++i)
-        brukt[static_cast<size_t>(i)] = f->Navnetabell.Navn[static_cast<size_t>(i)].ucBrukt != 0;
+        if (!f->Navnetabell.Navn[static_cast<size_t>(i)].ucBrukt)
+            ubrukt.push_back(i);
     std::vector<uint64_t> postFra;
     // Room for groups of some hundred bytes, whose records take about three
     // times their text.
@@ -335,11 +325,12 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
             for (int16_t i = navnFor; i < tab.sAntNavn; ++i)
                 bit.Navn.emplace_back(tab.Navn[static_cast<size_t>(i)].szNavn);
             bit.NavnFra.push_back(bit.Navn.size());
-            for (int16_t i = 0; i < antFor; ++i)
-                if (!brukt[static_cast<size_t>(i)] && tab.Navn[static_cast<size_t>(i)].ucBrukt) {
-                    brukt[static_cast<size_t>(i)] = true;
+            const size_t bruktFor = bit.Brukt.size();
+            for (const int16_t i : ubrukt)
+                if (tab.Navn[static_cast<size_t>(i)].ucBrukt)
                     bit.Brukt.push_back(i);
-                }
+            if (bit.Brukt.size() != bruktFor)
+                std::erase_if(ubrukt, [&tab](int16_t i) { return tab.Navn[static_cast<size_t>(i)].ucBrukt != 0; });
             bit.BruktFra.push_back(bit.Brukt.size());
             int32_t grNavn = -1;
             if (!g.bSlutt && grt.sGrNavn >= antFor && grt.sGrNavn < tab.sAntNavn) {

@@ -36,8 +36,8 @@ struct LO_LestGruppe {
 
 class LO_Parallellleser {
 public:
-    // Threads for files from the size on (0: as many as the machine has, at
-    // most four; 1: one thread, no reading ahead), and the size of a piece
+    // Threads for files from the size on (0: as many as the process has
+    // cores, at most four; 1: one thread, no reading ahead), and the size of a piece
     // (0: from the file's size). The settings hold for the process; tests set
     // them.
     static void Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse);

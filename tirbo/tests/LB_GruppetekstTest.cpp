@@ -552,4 +552,91 @@ TEST_F(Gruppetekst, Lesereglene)
     EXPECT_EQ(it->tekst, u"Egenskap \"..OBJTYPE Feil\" i \".KURVE 4:\"");
 }
 
+// Coordinate lines in every form a number takes, against the values they
+// stand for (unit 0.01): whole numbers up to the longest read directly and
+// beyond, signs, decimals, and words that are no numbers or one too many.
+TEST_F(Gruppetekst, KoordinatlinjerITabell)
+{
+    struct Tilfelle {
+        const char* linje;
+        bool godtatt;
+        double nord, ost;  // as written
+    };
+    const Tilfelle tilfeller[] = {
+        {"12 34", true, 12, 34},
+        {"+12 -34", true, 12, -34},
+        {"-0 5", true, -0.0, 5},
+        {"123456789012345 1", true, 123456789012345.0, 1},
+        {"1234567890123456 -1234567890123456", true, 1234567890123456.0, -1234567890123456.0},
+        {"12.5 7.25", true, 12.5, 7.25},
+        {"007 08", true, 7, 8},
+        {"1e3 2", false, 0, 0},
+        {"5x 3", false, 0, 0},
+        {"- 3", false, 0, 0},
+        {"7 8 9", false, 0, 0},
+    };
+    std::vector<std::string> linjer;
+    int snr = 1;
+    for (const Tilfelle& k : tilfeller) {
+        linjer.push_back(".PUNKT " + std::to_string(snr++) + ":");
+        linjer.push_back("..NØ");
+        linjer.push_back(k.linje);
+    }
+    const fs::path fil = tmp_ / "k.sos";
+    skrivFil(fil, zozo(linjer));
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    ASSERT_EQ(f->lAntGr, static_cast<int32_t>(std::size(tilfeller)) + 1);
+    for (size_t i = 0; i < std::size(tilfeller); ++i) {
+        const Tilfelle& k = tilfeller[i];
+        les(t, f, static_cast<int32_t>(i) + 1);
+        ASSERT_EQ(t.LC_AntPkt(), k.godtatt ? 1 : 0) << k.linje;
+        if (k.godtatt) {
+            EXPECT_EQ(t.Nord()[0], k.nord * 0.01) << k.linje;
+            EXPECT_EQ(t.Ost()[0], k.ost * 0.01) << k.linje;
+        }
+    }
+    EXPECT_NE(f->sLeseFlagg & LES_ULOVLIG_KOORD, 0);
+}
+
+// Lines of every length around the steps the reader takes them in, all ASCII
+// or with letters beyond it after the ASCII part, a zero byte inside a line,
+// and a pause block whose marker stands after blanks, between lines that
+// begin with '#' but mark nothing: the text read back is the text written.
+TEST_F(Gruppetekst, LinjerAvAlleLengder)
+{
+    std::vector<std::string> linjer{".KURVE 1:"};
+    std::vector<std::u16string> ventet{u".KURVE 1:"};
+    for (int n = 0; n <= 20; ++n) {
+        const std::string a(static_cast<size_t>(n), static_cast<char>('a' + n));
+        const std::u16string a16(static_cast<size_t>(n), static_cast<char16_t>(u'a' + n));
+        linjer.push_back("..NAVN \"" + a + "\"");
+        ventet.push_back(u"..NAVN \"" + a16 + u"\"");
+        linjer.push_back("..NAVN \"" + a + "\xC3\x86r\xC3\xB8 " + a + "\"");
+        ventet.push_back(u"..NAVN \"" + a16 + u"\u00C6r\u00F8 " + a16 + u"\"");
+    }
+    linjer.push_back(std::string("..NAVN \"ab\0cd\"", 14));
+    ventet.push_back(u"..NAVN \"ab");
+    linjer.insert(linjer.end(), {"..NØ", "1 2", "3 4",
+                                 ".PUNKT 2:", "..NØ", "5 6",
+                                 "   #START_PAUSE_LES a", ".PUNKT 3:", "..NØ", "7 8", " #SLUTT_PAUSE_LES a",
+                                 ".PUNKT 4:", "..NAVN \"#ikke\"", "..NØ", "9 10"});
+    const fs::path fil = tmp_ / "l.sos";
+    skrivFil(fil, zozo(linjer));
+    CTirbo t;
+    LC_FILADM* f = inkluder(t, fil);
+    ASSERT_EQ(f->lAntGr, 4);
+    les(t, f, 1);
+    ASSERT_EQ(t.LC_AntGi(), static_cast<int16_t>(ventet.size()));
+    for (size_t i = 0; i < ventet.size(); ++i)
+        EXPECT_EQ(gi(t, static_cast<int16_t>(i + 1)), ventet[i]) << i;
+    EXPECT_EQ(t.LC_AntPkt(), 2);
+    les(t, f, 2);
+    EXPECT_EQ(gi(t, 1), u".PUNKT 2:");
+    les(t, f, 3);
+    EXPECT_EQ(gi(t, 1), u".PUNKT 4:");
+    EXPECT_EQ(gi(t, 2), u"..NAVN \"#ikke\"");
+    EXPECT_EQ(t.Nord()[0], 9 * 0.01);
+}
+
 } // namespace
