@@ -102,6 +102,8 @@ constexpr QtTekst kQtTekster[] = {
     {"QAbstractFileIconProvider", "Folder", "Mappe"},
     {"QAbstractFileIconProvider", "File", "Fil"},
     {"QAbstractFileIconProvider", "%1 File", "%1-fil"},
+    {"QAbstractFileIconProvider", "Shortcut", "Snarvei"},
+    {"QAbstractFileIconProvider", "Unknown", "Ukjent"},
 
     {"QColorDialog", "Select Color", "Velg farge"},
     {"QColorDialog", "Hu&e:", "&Nyanse:"},

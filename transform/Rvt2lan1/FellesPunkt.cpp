@@ -302,7 +302,15 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
     for (const FpValgt& v : valgt)
         if (brukes(v.klasse, reg))
             brukt.push_back(v);
-    std::stable_sort(brukt.begin(), brukt.end(), [](const FpValgt& a, const FpValgt& b) { return a.d2 < b.d2; });
+    // Nearest first, equals in the order found: a stable insertion sort of a
+    // few dozen points, without the buffer a library sort asks for.
+    for (std::size_t i = 1; i < brukt.size(); ++i) {
+        const FpValgt v = brukt[i];
+        std::size_t j = i;
+        for (; j > 0 && v.d2 < brukt[j - 1].d2; --j)
+            brukt[j] = brukt[j - 1];
+        brukt[j] = v;
+    }
     const int32_t N = std::min(t0, M);
     const std::size_t n1 = static_cast<std::size_t>(N);
 

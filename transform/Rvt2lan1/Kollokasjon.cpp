@@ -14,11 +14,14 @@ double kovarians(double d)
 void KovMatrise(int32_t m, double lat, double lon, std::span<const double> pktLat,
                 std::span<const double> pktLon, std::span<double> vektor, std::span<double> matrise)
 {
+    // The diagonal, at no distance, is the same for every point.
+    const double egen = kovarians(0.0);
     for (int32_t i = 1; i <= m; ++i) {
         const double dp = pktLat[i - 1] - lat;
         const double dl = pktLon[i - 1] - lon;
         vektor[i - 1] = kovarians(std::sqrt(dp * dp + dl * dl));
-        for (int32_t j = i; j <= m; ++j) {
+        matrise[pakket(i, i, m)] = egen;
+        for (int32_t j = i + 1; j <= m; ++j) {
             const double ep = pktLat[i - 1] - pktLat[j - 1];
             const double el = pktLon[i - 1] - pktLon[j - 1];
             matrise[pakket(i, j, m)] = kovarians(std::sqrt(ep * ep + el * el));

@@ -5,6 +5,8 @@
 
 #include "QtTestMiljo.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QColorDialog>
@@ -17,6 +19,8 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressDialog>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <set>
@@ -85,9 +89,22 @@ TEST(QtTekster, DialogeneErPaaBokmaal)
 {
     Opptak o;
     QCoreApplication::installTranslator(&o);
+    // The folder the file dialogs show holds every kind of entry whose type
+    // the dialog names: a folder, a file, a link, a broken link and a pipe.
+    QTemporaryDir mappe;
+    ASSERT_TRUE(mappe.isValid());
+    ASSERT_TRUE(QDir(mappe.path()).mkdir(QStringLiteral("undermappe")));
+    {
+        QFile f(mappe.filePath(QStringLiteral("kart.sos")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(".HODE\n.SLUTT\n");
+    }
+    ASSERT_TRUE(QFile::link(mappe.filePath(QStringLiteral("kart.sos")), mappe.filePath(QStringLiteral("lenke.sos"))));
+    ASSERT_TRUE(QFile::link(mappe.filePath(QStringLiteral("borte.sos")), mappe.filePath(QStringLiteral("brutt.sos"))));
+    ASSERT_EQ(::mkfifo(mappe.filePath(QStringLiteral("kanal")).toLocal8Bit().constData(), 0600), 0);
 
     {
-        QFileDialog d(nullptr, QStringLiteral("Åpne datafiler"), QDir::tempPath());
+        QFileDialog d(nullptr, QStringLiteral("Åpne datafiler"), mappe.path());
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         vis(d, [](QDialog& x) {
             EXPECT_TRUE(harTekst(x, QStringLiteral("Søk i:")));
@@ -97,13 +114,13 @@ TEST(QtTekster, DialogeneErPaaBokmaal)
         });
     }
     {
-        QFileDialog d(nullptr, QStringLiteral("Lagre"), QDir::tempPath());
+        QFileDialog d(nullptr, QStringLiteral("Lagre"), mappe.path());
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         d.setAcceptMode(QFileDialog::AcceptSave);
         vis(d, [](QDialog& x) { EXPECT_TRUE(harTekst(x, QStringLiteral("&Lagre"))); });
     }
     {
-        QFileDialog d(nullptr, QStringLiteral("Mappe"), QDir::tempPath());
+        QFileDialog d(nullptr, QStringLiteral("Mappe"), mappe.path());
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         d.setFileMode(QFileDialog::Directory);
         vis(d, [](QDialog& x) { EXPECT_TRUE(harTekst(x, QStringLiteral("&Velg"))); });

@@ -1,17 +1,24 @@
 // Speed and agreement of the projections, the geoid look-up and the whole
 // transformation chain, measured in one run against PROJ on the same points:
-// points per second of each, their ratio, and the largest difference. The
-// first call of the common-point transformation (reading a file of 20 000
-// points and building the working set) is measured against a plain read of the
-// same file, and the sort it uses against the exchange sort of the original.
+// points per second of each, their ratio, and the largest difference. PROJ is
+// asked for the transformation the library does: the projections on the
+// library's own ellipsoids and meridians, the chain through the Helmert
+// transformation its common points are made from, the global frames with the
+// same velocity grids. The last column is the difference from PROJ's EPSG
+// definition where that is another one. The first call of the common-point
+// transformation (reading a file of 20 000 points and building the working
+// set) is measured against a plain read of the same file, and the sort it
+// uses against the exchange sort of the original.
 //
-// Usage: Rvt2lan1Bench [points]   (default 200000)
+// Usage: Rvt2lan1Bench [points [case]]   (default 200000 points; only the
+// cases whose name holds `case`)
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +31,7 @@
 #include "FellesPunktSkriver.h"
 #include "GeoTrans.h"
 #include "Grid.h"
+#include "Itrf.h"
 #include "GridSkriver.h"
 #include "ProjReferanse.h"
 #include "Rvt2lan1Bibliotek.h"
@@ -50,11 +58,26 @@ double sekunder(const std::function<void()>& f)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Runs both on every point, then reports speed and the largest difference in
-// metres as `avvik` measures it.
-void mål(const char* navn, const std::vector<Punkt>& punkter, const std::function<Svar(const Punkt&)>& egen,
-         const std::function<Svar(const Punkt&)>& proj, const std::function<double(const Punkt&, Svar, Svar)>& avvik)
+using Regel = std::function<Svar(const Punkt&)>;
+
+// A random latitude and longitude, drawn in that order whatever order the
+// compiler evaluates arguments in.
+Punkt trekk(test::Tilfeldig& tilfeldig, double latFra, double latTil, double lonFra, double lonTil)
 {
+    const double lat = tilfeldig.mellom(latFra, latTil);
+    return {lat, tilfeldig.mellom(lonFra, lonTil)};
+}
+
+std::string utvalg;
+
+// Runs both on every point, then reports speed and the largest difference in
+// metres as `avvik` measures it; with `epsg`, also the largest difference
+// from that (not timed).
+void mål(const char* navn, const std::vector<Punkt>& punkter, const Regel& egen, const Regel& proj,
+         const std::function<double(const Punkt&, Svar, Svar)>& avvik, const Regel& epsg = {})
+{
+    if (std::string(navn).find(utvalg) == std::string::npos)
+        return;
     std::vector<Svar> a(punkter.size()), b(punkter.size());
     // Turn about, five rounds each, the best round of each: a busy machine
     // slows single rounds by more than the difference measured.
@@ -69,27 +92,58 @@ void mål(const char* navn, const std::vector<Punkt>& punkter, const std::functi
                                  b[i] = proj(punkter[i]);
                          }));
     }
-    double storst = 0.0;
-    for (std::size_t i = 0; i < punkter.size(); ++i)
+    double storst = 0.0, storstEpsg = 0.0;
+    for (std::size_t i = 0; i < punkter.size(); ++i) {
         storst = std::max(storst, avvik(punkter[i], a[i], b[i]));
+        if (epsg)
+            storstEpsg = std::max(storstEpsg, avvik(punkter[i], a[i], epsg(punkter[i])));
+    }
     const double n = static_cast<double>(punkter.size());
-    std::printf("%-40s %12.0f %12.0f %8.2f %12.4f\n", navn, n / tEgen, n / tProj, tProj / tEgen, storst * 1000.0);
+    std::printf("%-40s %12.0f %12.0f %8.2f %12.4f", navn, n / tEgen, n / tProj, tProj / tEgen, storst * 1000.0);
+    if (epsg)
+        std::printf(" %12.4f", storstEpsg * 1000.0);
+    std::printf("\n");
 }
+
+// A pipeline from geographic degrees (longitude first) through `trinn`.
+std::string fraGrader(const std::string& trinn)
+{
+    return "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad" + trinn;
+}
+
+// The ellipsoids as the library has them: EUREF89 of the UTM and NTM series,
+// EUREF89 and NGO1948 of the polynomials.
+const std::string kEurefSerie = " +a=6378137 +f=0.00335281066474";
+const std::string kEurefPolynom = " +a=6378137 +f=0.003352810681";
+const std::string kNgoPolynom = " +a=6377492.0176 +f=0.003342773181";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::size_t antall = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 200000;
+    if (argc > 2)
+        utvalg = argv[2];
     test::Tilfeldig tilfeldig(2024);
     std::printf("%zu points per case\n", antall);
-    std::printf("%-40s %12s %12s %8s %12s\n", "case", "points/s", "PROJ pts/s", "ratio", "max diff mm");
+    std::printf("%-40s %12s %12s %8s %12s %12s\n", "case", "points/s", "PROJ pts/s", "ratio", "max diff mm",
+                "EPSG mm");
 
-    // EUREF89 geographic to UTM zone 33 and to NTM zone 10.
+    // EUREF89 geographic to UTM zone 33 and to NTM zone 10. The series stop
+    // at the third order in the flattening: 3 degrees from the central
+    // meridian that leaves up to 0.063 mm.
     std::vector<Punkt> geo(antall);
     for (Punkt& p : geo)
-        p = {tilfeldig.mellom(58.0, 71.0), tilfeldig.mellom(12.0, 18.0)};
-    const test::ProjReferanse utm("EPSG:4258", "EPSG:25833");
+        p = trekk(tilfeldig, 58.0, 71.0, 12.0, 18.0);
+    const test::ProjReferanse utmEpsg("EPSG:4258", "EPSG:25833");
+    const test::ProjReferanse utm(fraGrader(" +step +proj=utm +zone=33" + kEurefSerie));
+    const auto planavvik = [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    const auto projFram = [](const test::ProjReferanse& proj) {
+        return [&proj](const Punkt& p) {
+            const auto r = proj.forover(p.b, p.a);
+            return Svar{r.x, r.y};
+        };
+    };
     mål("EUREF89 geographic to UTM 33", geo,
         [](const Punkt& p) {
             int16_t sone = 33;
@@ -97,16 +151,15 @@ int main(int argc, char** argv)
             EurefProjTrans(6, 0, p.a * kRad, p.b * kRad, 7, sone, s.y, s.x);
             return s;
         },
-        [&](const Punkt& p) {
-            const auto r = utm.forover(p.b, p.a);
-            return Svar{r.x, r.y};
-        },
-        [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); });
+        projFram(utm), planavvik,
+        projFram(utmEpsg));
 
     std::vector<Punkt> ntmPunkter(antall);
     for (Punkt& p : ntmPunkter)
-        p = {tilfeldig.mellom(58.0, 64.0), tilfeldig.mellom(10.0, 11.0)};
-    const test::ProjReferanse ntm("EPSG:4258", "EPSG:5110");
+        p = trekk(tilfeldig, 58.0, 64.0, 10.0, 11.0);
+    const test::ProjReferanse ntmEpsg("EPSG:4258", "EPSG:5110");
+    const test::ProjReferanse ntm(
+        fraGrader(" +step +proj=tmerc +lat_0=58 +lon_0=10.5 +k=1 +x_0=100000 +y_0=1000000" + kEurefSerie));
     mål("EUREF89 geographic to NTM 10", ntmPunkter,
         [](const Punkt& p) {
             int16_t sone = 10;
@@ -114,18 +167,25 @@ int main(int argc, char** argv)
             EurefProjTrans(6, 0, p.a * kRad, p.b * kRad, 11, sone, s.y, s.x);
             return s;
         },
-        [&](const Punkt& p) {
-            const auto r = ntm.forover(p.b, p.a);
-            return Svar{r.x, r.y};
-        },
-        [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); });
+        projFram(ntm), planavvik,
+        projFram(ntmEpsg));
 
     // Grid to geographic: UTM zone 33 and NTM zone 10 by the Krueger series.
-    const auto bakover = [&](const char* navn, const test::ProjReferanse& proj, int16_t kode, int16_t sone,
-                             double latFra, double latTil, double lonFra, double lonTil) {
+    const auto projBak = [](const test::ProjReferanse& proj) {
+        return [&proj](const Punkt& p) {
+            const auto r = proj.bakover(p.b, p.a);
+            return Svar{r.x, r.y};
+        };
+    };
+    const auto bakkeavvik = [](const Punkt&, Svar a, Svar b) {
+        return test::bakkeavstand(a.y * kRad, (a.y - b.y) * kRad, (a.x - b.x) * kRad);
+    };
+    const auto bakover = [&](const char* navn, const test::ProjReferanse& proj, const test::ProjReferanse& epsg,
+                             int16_t kode, int16_t sone, double latFra, double latTil, double lonFra, double lonTil) {
         std::vector<Punkt> grid(antall);
         for (Punkt& p : grid) {
-            const auto r = proj.forover(tilfeldig.mellom(lonFra, lonTil), tilfeldig.mellom(latFra, latTil));
+            const Punkt g = trekk(tilfeldig, latFra, latTil, lonFra, lonTil);
+            const auto r = proj.forover(g.b, g.a);
             p = {r.y, r.x};
         }
         mål(navn, grid,
@@ -135,24 +195,22 @@ int main(int argc, char** argv)
                 EurefProjTrans(kode, sone, p.a, p.b, 6, tilSone, s.y, s.x);
                 return Svar{s.x / kRad, s.y / kRad};
             },
-            [&](const Punkt& p) {
-                const auto r = proj.bakover(p.b, p.a);
-                return Svar{r.x, r.y};
-            },
-            [](const Punkt&, Svar a, Svar b) {
-                return test::bakkeavstand(a.y * kRad, (a.y - b.y) * kRad, (a.x - b.x) * kRad);
-            });
+            projBak(proj), bakkeavvik, projBak(epsg));
     };
-    bakover("EUREF89 UTM 33 to geographic", utm, 7, 33, 58.0, 71.0, 11.0, 19.0);
-    bakover("EUREF89 NTM 10 to geographic", ntm, 11, 10, 58.0, 64.0, 9.5, 11.5);
+    bakover("EUREF89 UTM 33 to geographic", utm, utmEpsg, 7, 33, 58.0, 71.0, 11.0, 19.0);
+    bakover("EUREF89 NTM 10 to geographic", ntm, ntmEpsg, 11, 10, 58.0, 64.0, 9.5, 11.5);
     // UTM zone 33 to NTM zone 15 by the ZOZO codes 23 and 215.
     {
         Rvt2lan1Tilstand zt;
         int32_t zHjelp = 0;
-        const test::ProjReferanse utmTilNtm("EPSG:25833", "EPSG:5115");
+        const test::ProjReferanse utmTilNtmEpsg("EPSG:25833", "EPSG:5115");
+        const test::ProjReferanse utmTilNtm("+proj=pipeline +step +inv +proj=utm +zone=33" + kEurefSerie +
+                                            " +step +proj=tmerc +lat_0=58 +lon_0=15.5 +k=1 +x_0=100000 +y_0=1000000" +
+                                            kEurefSerie);
         std::vector<Punkt> grid(antall);
         for (Punkt& p : grid) {
-            const auto r = utm.forover(tilfeldig.mellom(14.0, 17.0), tilfeldig.mellom(58.0, 71.0));
+            const Punkt g = trekk(tilfeldig, 58.0, 71.0, 14.0, 17.0);
+            const auto r = utm.forover(g.b, g.a);
             p = {r.y, r.x};
         }
         mål("ZOZO 23 (UTM 33) to 215 (NTM 15)", grid,
@@ -165,18 +223,17 @@ int main(int argc, char** argv)
                 ZozoTrans(zt, a, zHjelp);
                 return Svar{a.r2, a.r1};
             },
-            [&](const Punkt& p) {
-                const auto r = utmTilNtm.forover(p.b, p.a);
-                return Svar{r.x, r.y};
-            },
-            [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); });
+            projFram(utmTilNtm), planavvik,
+            projFram(utmTilNtmEpsg));
     }
 
     // NGO1948 axis III grid to geographic (longitude from Oslo).
-    const test::ProjReferanse ngo("EPSG:4817", "EPSG:27393");
+    const test::ProjReferanse ngoEpsg("EPSG:4817", "EPSG:27393");
+    const test::ProjReferanse ngo(fraGrader(" +step +proj=tmerc +lat_0=58 +lon_0=0 +k=1 +x_0=0 +y_0=0" + kNgoPolynom));
     std::vector<Punkt> akse(antall);
     for (Punkt& p : akse) {
-        const auto r = ngo.forover(tilfeldig.mellom(-1.2, 1.2), tilfeldig.mellom(58.0, 64.0));
+        const Punkt g = trekk(tilfeldig, 58.0, 64.0, -1.2, 1.2);
+        const auto r = ngo.forover(g.b, g.a);
         p = {r.y, r.x};
     }
     mål("NGO1948 axis III to geographic", akse,
@@ -185,11 +242,7 @@ int main(int argc, char** argv)
             TmComplex(kNgoAkse, 2, p.a, p.b, s.y, s.x);
             return Svar{s.x / kRad, s.y / kRad};
         },
-        [&](const Punkt& p) {
-            const auto r = ngo.bakover(p.b, p.a);
-            return Svar{r.x, r.y};
-        },
-        [](const Punkt&, Svar a, Svar b) { return test::bakkeavstand(a.y * kRad, (a.y - b.y) * kRad, (a.x - b.x) * kRad); });
+        projBak(ngo), bakkeavvik, projBak(ngoEpsg));
 
     // Geoid height from a grid of the country's extent at 0.025 by 0.05
     // degree, and the same grid as GTX for PROJ.
@@ -202,7 +255,7 @@ int main(int argc, char** argv)
     const test::ProjReferanse vgrid("+proj=vgridshift +grids=" + (mappe / "HREF.gtx").string() + " +multiplier=1");
     std::vector<Punkt> hoyder(antall);
     for (Punkt& p : hoyder)
-        p = {tilfeldig.mellom(58.0, 71.0), tilfeldig.mellom(5.0, 31.0)};
+        p = trekk(tilfeldig, 58.0, 71.0, 5.0, 31.0);
     GridKilde kilde;
     mål("geoid height", hoyder,
         [&](const Punkt& p) {
@@ -236,16 +289,28 @@ int main(int argc, char** argv)
 
     // The chain from EUREF89 UTM 32 to NGO1948 axis 3 through the common
     // points of a synthetic file of about 20 000 points over southern Norway,
-    // against PROJ's EPSG Helmert (good to 3 m) on the same points.
+    // made by the library's fixed Helmert transformation; PROJ does that
+    // Helmert transformation between the same projections. The collocation
+    // has no counterpart in PROJ: between the points it leaves millimetres,
+    // and it costs the covariances of 20 points and the inverse of their
+    // matrix for every point. A second state has a file without points and
+    // so takes the Helmert fall-back, the same transformation as PROJ's.
     std::printf("\n");
-    const auto felles = test::lagFellesPunkter(58.0, 64.0, 0.05, 5.0, 12.0, 7.0 / 164.0);
+    const auto felles = test::lagFellesPunkter(58.0, 64.0, 0.05, 5.0, 12.0, 7.0 / 164.0, false);
     const auto fellesFil = mappe / "lan1_fellesp.bin";
     test::skrivFellesPunktFil(fellesFil, felles);
     test::skrivOmrGrenser(mappe.sti());
-    Rvt2lan1Tilstand t;
-    t.mappe = mappe.sti();
-    skrivBlankfylt(t.fellesPunktFil.data(), t.fellesPunktFil.size(), fellesFil.string());
-    t.settEnhetNavn(kGeoideEnhet, fil);
+    const auto tilstand = [&](const std::filesystem::path& punktFil) {
+        auto t = std::make_unique<Rvt2lan1Tilstand>();
+        t->mappe = mappe.sti();
+        skrivBlankfylt(t->fellesPunktFil.data(), t->fellesPunktFil.size(), punktFil.string());
+        t->settEnhetNavn(kGeoideEnhet, fil);
+        return t;
+    };
+    const auto tomFil = mappe / "tom_fellesp.bin";
+    test::skrivFellesPunktFil(tomFil, {});
+    const auto tPunkter = tilstand(fellesFil), tHelmert = tilstand(tomFil);
+    Rvt2lan1Tilstand& t = *tPunkter;
     const double tLes = sekunder([&] {
         std::ifstream inn(fellesFil, std::ios::binary);
         std::string alt(std::filesystem::file_size(fellesFil), '\0');
@@ -253,19 +318,20 @@ int main(int argc, char** argv)
             std::printf("file not read\n");
     });
     int32_t hjelp = 0;
-    auto kjede = [&](const Punkt& p) {
-        GeoArg a;
-        a.fra = 7;
-        a.fraSone = 32;
-        a.c1 = p.a;
-        a.c2 = p.b;
-        a.til = 4;
-        a.tilSone = 3;
-        GeoTrans(t, a, hjelp);
-        return Svar{a.r2, a.r1};
+    const auto kjede = [&hjelp](Rvt2lan1Tilstand& tilst) {
+        return [&tilst, &hjelp](const Punkt& p) {
+            GeoArg a;
+            a.fra = 7;
+            a.fraSone = 32;
+            a.c1 = p.a;
+            a.c2 = p.b;
+            a.til = 4;
+            a.tilSone = 3;
+            GeoTrans(tilst, a, hjelp);
+            return Svar{a.r2, a.r1};
+        };
     };
-    const test::ProjReferanse utmTilNgo("EPSG:25832", "EPSG:27393");
-    const double tForste = sekunder([&] { kjede({6650000.0, 560000.0}); });
+    const double tForste = sekunder([&] { kjede(t)({6650000.0, 560000.0}); });
     std::printf("%zu common points: first call (read, sort, build) %.1f ms, plain read of the file %.2f ms, "
                 "ratio %.1f\n",
                 felles.size(), tForste * 1000.0, tLes * 1000.0, tForste / tLes);
@@ -291,46 +357,40 @@ int main(int argc, char** argv)
     std::vector<Punkt> utmPunkter(std::min<std::size_t>(antall, 50000));
     const test::ProjReferanse tilUtm("EPSG:4258", "EPSG:25832");
     for (Punkt& p : utmPunkter) {
-        const auto u = tilUtm.forover(tilfeldig.mellom(8.5, 11.8), tilfeldig.mellom(58.5, 63.5));
+        const Punkt g = trekk(tilfeldig, 58.5, 63.5, 8.5, 11.8);
+        const auto u = tilUtm.forover(g.b, g.a);
         p = {u.y, u.x};
     }
+    // The NGO1948 longitude counts from Greenwich less 0.18715020125 rad here.
+    const test::ProjReferanse utmTilNgo("+proj=pipeline +step +inv +proj=utm +zone=32" + kEurefPolynom +
+                                        test::pipelineTrinn(test::helmertNgoEurefTrinn(), true) +
+                                        " +step +proj=tmerc +lat_0=58 +lon_0=" + test::tall(0.18715020125 / kRad) +
+                                        " +k=1 +x_0=0 +y_0=0" + kNgoPolynom);
+    const test::ProjReferanse utmTilNgoEpsg("EPSG:25832", "EPSG:27393");
     std::printf("%zu points per case\n", utmPunkter.size());
-    mål("EUREF89 UTM 32 to NGO1948 axis 3 (chain)", utmPunkter, kjede,
-        [&](const Punkt& p) {
-            const auto r = utmTilNgo.forover(p.b, p.a);
-            return Svar{r.x, r.y};
-        },
-        [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); });
+    mål("EUREF89 UTM 32 to NGO1948 axis 3 (chain)", utmPunkter, kjede(t), projFram(utmTilNgo), planavvik,
+        projFram(utmTilNgoEpsg));
+    mål("the same by the Helmert fall-back", utmPunkter, kjede(*tHelmert), projFram(utmTilNgo), planavvik,
+        projFram(utmTilNgoEpsg));
 
-    // ITRF2008 at an epoch to EUREF89 with the velocity grids (here at zero)
-    // and the parameter file, against the same Helmert chain composed by PROJ.
-    {
-        std::ofstream(mappe / "itrf.txt") << "12.5 -3.25 7.0 4.5 1.2 -0.7 2.4 1995.0 0\n";
-        t.settEnhetNavn(kParameterEnhet, (mappe / "itrf.txt").string());
-        for (int16_t enhet = kFartNordEnhet; enhet <= kFartHoydeEnhet; ++enhet) {
-            const auto navn = mappe / ("fart" + std::to_string(enhet) + ".bin");
-            test::skrivGrid(navn, test::lagGrid(55, 75, 0, 35, 0.25, 0.5, [](double, double) { return 0.0; }));
-            t.settEnhetNavn(enhet, navn.string());
-        }
-    }
-    const std::string s2 = "+proj=helmert +x=0.0001 +y=-0.0008 +z=-0.0058 +s=0.0004 +dx=-0.0002 +dy=0.0001"
-                           " +dz=-0.0018 +ds=0.00008 +t_epoch=2000 +convention=position_vector";
-    const test::ProjReferanse itrf(
-        "+proj=pipeline"
-        " +step +proj=helmert +x=-0.002 +y=-0.0009 +z=-0.0047 +s=0.00094 +dx=0.0003 +t_epoch=2000"
-        " +convention=position_vector +step " + s2 +
-        " +step +proj=helmert +drx=0.000081 +dry=0.00049 +drz=-0.000792 +t_epoch=2009.58"
-        " +convention=position_vector"
-        " +step +inv +proj=helmert +x=-0.001816 +y=0.000158 +z=-0.023044 +s=0.0011664 +convention=position_vector"
-        " +step +proj=helmert +x=0.125 +y=-0.0325 +z=0.07 +s=0.0045 +rx=0.0012 +ry=-0.0007 +rz=0.0024"
-        " +convention=coordinate_frame");
+    // ITRF2008 at an epoch to EUREF89 with the velocity grids and the
+    // parameter file, against the same Helmert chain and velocity grids
+    // composed by PROJ.
+    std::ofstream(mappe / "itrf.txt") << "12.5 -3.25 7.0 4.5 1.2 -0.7 2.4 1995.0 0\n";
+    t.settEnhetNavn(kParameterEnhet, (mappe / "itrf.txt").string());
+    const test::FartGrid fart = test::skrivFartGrid(mappe.sti());
+    t.settEnhetNavn(kFartNordEnhet, fart.nord.string());
+    t.settEnhetNavn(kFartNordEnhet + 1, fart.ost.string());
+    t.settEnhetNavn(kFartHoydeEnhet, fart.opp.string());
+    const test::ProjReferanse itrf(test::itrf2008TilEuref89(2015.0, fart.ostNordCtable2.string(), fart.oppGtx.string()));
     const test::ProjReferanse kart("+proj=cart +ellps=GRS80");
     struct Kart {
         double x, y, z;
     };
     std::vector<Kart> kartPunkter(utmPunkter.size());
     for (Kart& k : kartPunkter) {
-        const auto c = kart.forover(tilfeldig.mellom(5, 30) * kRad, tilfeldig.mellom(58, 71) * kRad, 100.0);
+        const Punkt g = trekk(tilfeldig, 58, 71, 5, 30);
+        const auto c = kart.forover(g.b * kRad, g.a * kRad, 100.0);
         k = {c.x, c.y, c.z};
     }
     std::vector<Punkt> indeks(kartPunkter.size());

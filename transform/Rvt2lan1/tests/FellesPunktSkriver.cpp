@@ -50,20 +50,41 @@ void skrivFellesPunktFil(const std::filesystem::path& fil, const std::vector<Fel
         throw std::runtime_error("cannot write " + fil.string());
 }
 
-std::string helmertNgoEurefPipeline()
+std::vector<std::string> helmertNgoEurefTrinn()
 {
     // The rotations about X, Y and Z of 3.8245e-5, 2.41e-7 and -3.2045e-5
-    // radians, in arc-seconds; the scale 6.205 ppm.
+    // radians, in arc-seconds, one axis after the other as the library turns
+    // them (one rotation of all three differs by the products of the angles,
+    // 8 mm); the scale 6.205 ppm.
     const double sek = 206264.80624709636;
-    return "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad"
-           " +step +proj=cart +a=6377492.019 +rf=" +
-           tall(1.0 / 0.00334277311513) +
-           " +step +proj=helmert +x=278.2869873046875 +y=93.0479965209961 +z=474.47100830078125"
-           " +rx=" +
-           tall(3.8245e-5 * sek) + " +ry=" + tall(2.41e-7 * sek) + " +rz=" + tall(-3.2045e-5 * sek) +
-           " +s=6.205 +convention=position_vector +exact"
-           " +step +inv +proj=cart +a=6378137 +rf=" +
-           tall(1.0 / 0.00335281066474) + " +step +proj=unitconvert +xy_in=rad +xy_out=deg";
+    return {"+proj=cart +a=6377492.019 +rf=" + tall(1.0 / 0.00334277311513),
+            "+proj=helmert +rx=" + tall(3.8245e-5 * sek) + " +convention=position_vector +exact",
+            "+proj=helmert +ry=" + tall(2.41e-7 * sek) + " +convention=position_vector +exact",
+            "+proj=helmert +rz=" + tall(-3.2045e-5 * sek) + " +convention=position_vector +exact",
+            "+proj=helmert +x=278.2869873046875 +y=93.0479965209961 +z=474.47100830078125 +s=6.205",
+            "+inv +proj=cart +a=6378137 +rf=" + tall(1.0 / 0.00335281066474)};
+}
+
+std::string pipelineTrinn(const std::vector<std::string>& trinn, bool baklengs)
+{
+    std::string ut;
+    for (std::size_t i = 0; i < trinn.size(); ++i) {
+        const std::string& t = trinn[baklengs ? trinn.size() - 1 - i : i];
+        ut += " +step ";
+        if (!baklengs)
+            ut += t;
+        else if (t.rfind("+inv ", 0) == 0)
+            ut += t.substr(5);
+        else
+            ut += "+inv " + t;
+    }
+    return ut;
+}
+
+std::string helmertNgoEurefPipeline()
+{
+    return "+proj=pipeline +step +proj=unitconvert +xy_in=deg +xy_out=rad" + pipelineTrinn(helmertNgoEurefTrinn(), false) +
+           " +step +proj=unitconvert +xy_in=rad +xy_out=deg";
 }
 
 void forvrengning(double lat, double lon, double& dLat, double& dLon)
@@ -75,7 +96,7 @@ void forvrengning(double lat, double lon, double& dLat, double& dLon)
 }
 
 std::vector<FellesPunktPost> lagFellesPunkter(double latFra, double latTil, double dLat, double lonFra, double lonTil,
-                                              double dLon)
+                                              double dLon, bool forvrengt)
 {
     std::vector<FellesPunktPost> punkter;
     const int rader = static_cast<int>(std::lround((latTil - latFra) / dLat)) + 1;
@@ -116,7 +137,8 @@ std::vector<FellesPunktPost> lagFellesPunkter(double latFra, double latTil, doub
         std::from_chars(a.data(), a.data() + a.size(), lon);
         std::from_chars(b.data(), b.data() + b.size(), lat);
         double fLat = 0, fLon = 0;
-        forvrengning(p.ngoLat, p.ngoLon, fLat, fLon);
+        if (forvrengt)
+            forvrengning(p.ngoLat, p.ngoLon, fLat, fLon);
         p.eurLat = lat + fLat;
         p.eurLon = lon + fLon;
     }

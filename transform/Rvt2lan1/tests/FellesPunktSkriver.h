@@ -21,17 +21,23 @@ std::string fellesPunktPost(const FellesPunktPost& p);
 void skrivFellesPunktFil(const std::filesystem::path& fil, const std::vector<FellesPunktPost>& punkter,
                          const std::string& dato = "20240101");
 
-// The PROJ pipeline of the fixed Helmert transformation between NGO1948 and
-// EUREF89 (geographic degrees, longitude first).
+// The fixed Helmert transformation between NGO1948 and EUREF89 as PROJ
+// steps, geographic radians on the library's ellipsoids in and out.
+std::vector<std::string> helmertNgoEurefTrinn();
+// Steps as " +step ..." of a pipeline, or the steps of their inverse.
+std::string pipelineTrinn(const std::vector<std::string>& trinn, bool baklengs);
+// The PROJ pipeline of that Helmert transformation (geographic degrees,
+// longitude first).
 std::string helmertNgoEurefPipeline();
 
 // The distortion added to the EUREF89 partners (degrees).
 void forvrengning(double ngoLat, double ngoLon, double& dLat, double& dLon);
 
 // NGO1948 points on a lattice (degrees, ascending latitude), their partners
-// computed by PROJ's cct on the Helmert pipeline, plus the distortion.
+// computed by PROJ's cct on the Helmert pipeline, plus the distortion unless
+// `forvrengt` is false.
 std::vector<FellesPunktPost> lagFellesPunkter(double latFra, double latTil, double dLat, double lonFra, double lonTil,
-                                              double dLon);
+                                              double dLon, bool forvrengt = true);
 
 // Where the synthetic partners say a NGO1948 position lies in EUREF89
 // (degrees), from PROJ's C interface.

@@ -143,7 +143,8 @@ TEST_F(FellesPunktTrans_, FarFromThePointsFallsBackOnTheHelmert)
         EXPECT_LT(test::bakkeavstand(lat * kRad, (n.lat - lat) * kRad, (n.lon - lon) * kRad), 0.001);
     }
     avvik.skriv("Helmert fall-back against PROJ's exact Helmert with the same parameters");
-    EXPECT_LT(avvik.verdi, 0.01) << avvik.hvor;
+    // PROJ turns about one axis after the other as the library does.
+    EXPECT_LT(avvik.verdi, 0.00001) << avvik.hvor;
     // Outside the area of the transformation: nothing written.
     EXPECT_EQ(trans(0, 50.0, 10.0).status, 19);
     EXPECT_EQ(trans(1, 60.0, -6.0).status, 19);

@@ -94,6 +94,46 @@ void skrivGtx(const std::filesystem::path& fil, const SyntetiskGrid& g)
         }
 }
 
+void skrivCtable2(const std::filesystem::path& fil, const SyntetiskGrid& ost, const SyntetiskGrid& nord)
+{
+    if (ost.rader != nord.rader || ost.kolonner != nord.kolonner)
+        throw std::runtime_error("the east and north grids differ");
+    Utfil ut(fil, false);
+    const std::string id = "CTABLE V2.0";
+    for (std::size_t i = 0; i < 96; ++i)
+        ut.byte(i < id.size() ? static_cast<uint8_t>(id[i]) : 0);
+    constexpr double rad = 3.141592653589793 / 180.0;
+    for (double v : {ost.vest * rad, ost.syd * rad, ost.dLengde * rad, ost.dBredde * rad})
+        ut.f64(v);
+    ut.i32(ost.kolonner);
+    ut.i32(ost.rader);
+    for (int i = 0; i < 24; ++i)
+        ut.byte(0);
+    for (int32_t r = ost.rader; r >= 1; --r)
+        for (int32_t c = 1; c <= ost.kolonner; ++c) {
+            const std::size_t i = static_cast<std::size_t>((r - 1) * ost.kolonner + c - 1);
+            ut.f32(ost.verdier[i]);
+            ut.f32(nord.verdier[i]);
+        }
+}
+
+FartGrid skrivFartGrid(const std::filesystem::path& mappe)
+{
+    const auto grid = [](int k) {
+        return lagGrid(55, 75, 0, 35, 0.25, 0.5, [k](double lat, double lon) {
+            return k * (1.5 + std::sin(lat * 0.3 * k) * std::cos(lon * 0.2)) - 2.0;
+        });
+    };
+    const FartGrid f{mappe / "fart_nord.bin", mappe / "fart_ost.bin", mappe / "fart_opp.bin", mappe / "fart.ct2",
+                     mappe / "fart.gtx"};
+    skrivGrid(f.nord, grid(1));
+    skrivGrid(f.ost, grid(2));
+    skrivGrid(f.opp, grid(3));
+    skrivCtable2(f.ostNordCtable2, grid(2), grid(1));
+    skrivGtx(f.oppGtx, grid(3));
+    return f;
+}
+
 TempMappe::TempMappe() : sti_(plat::makeTempFolder("rvt2lan1-")) {}
 
 TempMappe::~TempMappe()

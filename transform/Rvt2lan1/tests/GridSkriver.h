@@ -28,6 +28,18 @@ void skrivGrid(const std::filesystem::path& fil, const SyntetiskGrid& grid, bool
 // The same nodes as GTX (south to north, nodes without value as -88.8888).
 void skrivGtx(const std::filesystem::path& fil, const SyntetiskGrid& grid);
 
+// Two grids of the same nodes, east and north values, as one CTable2 file
+// (PROJ's horizontal grids; values as they stand, rows from the south).
+void skrivCtable2(const std::filesystem::path& fil, const SyntetiskGrid& ost, const SyntetiskGrid& nord);
+
+// Smooth velocity grids of a few millimetres a year over 55 to 75 N, 0 to 35
+// E: north, east and up in the library's format, and the same nodes for PROJ
+// (east and north as CTable2, up as GTX), written into `mappe`.
+struct FartGrid {
+    std::filesystem::path nord, ost, opp, ostNordCtable2, oppGtx;
+};
+FartGrid skrivFartGrid(const std::filesystem::path& mappe);
+
 // A private temporary folder, removed with the object.
 class TempMappe {
 public:

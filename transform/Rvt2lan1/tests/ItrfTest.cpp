@@ -127,18 +127,7 @@ protected:
 TEST_F(ItrfTrans, Itrf2008ToEuref89AgreesWithProjWithoutVelocities)
 {
     fart(0, 0, 0);
-    const std::string s2 = "+proj=helmert +x=0.0001 +y=-0.0008 +z=-0.0058 +s=0.0004 +dx=-0.0002 +dy=0.0001 +dz=-0.0018"
-                           " +ds=0.00008 +t_epoch=2000 +convention=position_vector";
-    const test::ProjReferanse kjede(
-        "+proj=pipeline"
-        " +step +proj=helmert +x=-0.002 +y=-0.0009 +z=-0.0047 +s=0.00094 +dx=0.0003 +t_epoch=2000"
-        " +convention=position_vector"
-        " +step " + s2 +
-        " +step +proj=helmert +drx=0.000081 +dry=0.00049 +drz=-0.000792 +t_epoch=2009.58 +convention=position_vector"
-        // S2 back at the plate model's epoch 2009.58.
-        " +step +inv +proj=helmert +x=-0.001816 +y=0.000158 +z=-0.023044 +s=0.0011664 +convention=position_vector"
-        " +step +proj=helmert +x=0.125 +y=-0.0325 +z=0.07 +s=0.0045 +rx=0.0012 +ry=-0.0007 +rz=0.0024"
-        " +convention=coordinate_frame");
+    const test::ProjReferanse kjede(test::itrf2008TilEuref89(0.0));
     test::StorstAvvik a;
     for (const Xyz& p : punkter(30))
         for (double epoke : {2003.5, 2019.0}) {
@@ -147,6 +136,28 @@ TEST_F(ItrfTrans, Itrf2008ToEuref89AgreesWithProjWithoutVelocities)
             a.mål(avstand(e, kjede.forover(p.x, p.y, p.z, epoke)), "t " + test::tall(epoke));
         }
     a.skriv("ITRF2008 to EUREF89 against a PROJ pipeline");
+    EXPECT_LT(a.verdi, 0.00001) << a.hvor;
+}
+
+// With velocity grids that vary over the country, PROJ's deformation steps
+// on the same grids move the point as the library does.
+TEST_F(ItrfTrans, Itrf2008ToEuref89AgreesWithProjWithVelocityGrids)
+{
+    const test::FartGrid f = test::skrivFartGrid(mappe.sti());
+    t.settEnhetNavn(kFartNordEnhet, f.nord.string());
+    t.settEnhetNavn(kFartNordEnhet + 1, f.ost.string());
+    t.settEnhetNavn(kFartHoydeEnhet, f.opp.string());
+    test::StorstAvvik a;
+    for (double epoke : {2003.5, 2019.0}) {
+        const test::ProjReferanse kjede(
+            test::itrf2008TilEuref89(epoke, f.ostNordCtable2.string(), f.oppGtx.string()));
+        for (const Xyz& p : punkter(30)) {
+            Xyz e;
+            ASSERT_EQ(Itrf08TilEuref89(t, p, epoke, e), 0);
+            a.mål(avstand(e, kjede.forover(p.x, p.y, p.z, epoke)), "t " + test::tall(epoke));
+        }
+    }
+    a.skriv("ITRF2008 to EUREF89 with velocity grids against PROJ's deformation");
     EXPECT_LT(a.verdi, 0.00001) << a.hvor;
 }
 

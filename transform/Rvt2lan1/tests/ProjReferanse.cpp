@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "Avvik.h"
+
 namespace rvt::test {
 
 ProjReferanse::ProjReferanse(const std::string& fra, const std::string& til)
@@ -52,6 +54,30 @@ ProjReferanse::Faktorer ProjReferanse::faktorer(double lon, double lat) const
 {
     const PJ_FACTORS f = proj_factors(pj_, proj_coord(lon, lat, 0, 0));
     return {f.meridian_convergence, f.meridional_scale};
+}
+
+std::string itrf2008TilEuref89(double epoke, const std::string& fartOstNord, const std::string& fartOpp)
+{
+    const auto fart = [&](double aar) -> std::string {
+        if (fartOstNord.empty())
+            return {};
+        return " +step +proj=deformation +xy_grids=" + fartOstNord + " +z_grids=" + fartOpp + " +dt=" + tall(aar) +
+               " +ellps=GRS80";
+    };
+    return "+proj=pipeline"
+           " +step +proj=helmert +x=-0.002 +y=-0.0009 +z=-0.0047 +s=0.00094 +dx=0.0003 +t_epoch=2000"
+           " +convention=position_vector" +
+           fart(2009.58 - epoke) +
+           " +step +proj=helmert +x=0.0001 +y=-0.0008 +z=-0.0058 +s=0.0004 +dx=-0.0002 +dy=0.0001 +dz=-0.0018"
+           " +ds=0.00008 +t_epoch=2000 +convention=position_vector"
+           " +step +proj=helmert +drx=0.000081 +dry=0.00049 +drz=-0.000792 +t_epoch=2009.58"
+           " +convention=position_vector"
+           // ITRF2000 back to ITRF2005 at the plate model's epoch 2009.58.
+           " +step +inv +proj=helmert +x=-0.001816 +y=0.000158 +z=-0.023044 +s=0.0011664"
+           " +convention=position_vector" +
+           fart(1995.0 - 2009.58) +
+           " +step +proj=helmert +x=0.125 +y=-0.0325 +z=0.07 +s=0.0045 +rx=0.0012 +ry=-0.0007 +rz=0.0024"
+           " +convention=coordinate_frame";
 }
 
 } // namespace rvt::test

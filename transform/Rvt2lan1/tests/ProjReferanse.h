@@ -38,4 +38,12 @@ private:
     PJconsts* pj_ = nullptr;
 };
 
+// ITRF2008 at `epoke` to EUREF89 as the library composes it, for the
+// library's parameter file "12.5 -3.25 7.0 4.5 1.2 -0.7 2.4 1995.0 0": the
+// published steps to ITRF2005 and ITRF2000, the plate rotation to 2009.58,
+// back to ITRF2005 and the Helmert step to EUREF89. With velocity grids (east
+// and north as CTable2, up as GTX, millimetres a year) the point moves by
+// them from the epoch to 2009.58 and from 2009.58 to 1995.0.
+std::string itrf2008TilEuref89(double epoke, const std::string& fartOstNord = {}, const std::string& fartOpp = {});
+
 } // namespace rvt::test
