@@ -1,6 +1,7 @@
 // The GML reader's element dispatch, text collection and document frame.
 #include "SAX2ZOZOHandlers.h"
 
+#include <algorithm>
 #include <array>
 
 #include <xercesc/sax/Locator.hpp>
@@ -98,6 +99,7 @@ SAX2ZOZOHandlers::SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::X
     : tirbo_(tirbo), datafil_(datafil), pool_(pool), valg_(valg), skjemaHandler_(skjemaHandler),
       epsg_(std::make_unique<EpsgKatalog>())
 {
+    uriTyper_.fill({std::u16string(), NS_INGEN});
     hode_.typenavn = !valg_.fjernTypenavn;
     hode_.helEidGeo = valg_.helGeo;
     tekst_.reserve(1 << 16);
@@ -219,10 +221,11 @@ void SAX2ZOZOHandlers::startPrefixMapping(const XMLCh* const prefix, const XMLCh
 
 // ---- The form of a geometry ----
 
-void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view uri, std::u16string_view lokalt,
+void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view lokalt,
                                  const xercesc::Attributes& attrs)
 {
-    const bool gml = navneromType(uri) == NS_GML;
+    // The element's namespace was just looked up by FinnElement.
+    const bool gml = sisteUriType_ == NS_GML;
     if (!formOpptak_.Aktiv()) {
         // The geometry elements a feature's property holds.
         const bool geometri = el == El::Punkt || el == El::LineString || el == El::Kurve || el == El::MultiKurve ||
@@ -317,10 +320,17 @@ void SAX2ZOZOHandlers::endDocument()
 SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std::u16string_view lokalt,
                                                    std::u16string_view qnavn)
 {
-    if (uri != sisteUri_) {
-        sisteUri_ = uri;
-        sisteUriType_ = navneromType(uri);
+    // Elements alternate between a few namespaces (the feature's and GML's),
+    // so the types of the last few are kept.
+    auto kjent = std::find_if(uriTyper_.begin(), uriTyper_.end(),
+                              [&](const std::pair<std::u16string, int32_t>& k) { return k.first == uri; });
+    if (kjent == uriTyper_.end()) {
+        kjent = uriTyper_.begin() + static_cast<std::ptrdiff_t>(nesteUriType_);
+        nesteUriType_ = (nesteUriType_ + 1) % uriTyper_.size();
+        kjent->first = uri;
+        kjent->second = navneromType(uri);
     }
+    sisteUriType_ = kjent->second;
     const Tabell* t = nullptr;
     switch (sisteUriType_) {
     case NS_GML: t = &gmlTabell(); break;
@@ -390,7 +400,7 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         fremmedeMedlemmer_.emplace_back(q);
     }
     if (formOpptak_.Aktiv() || (gruppe_ && !iHode_ && !ringModus_))
-        FormStart(el, u, l, attrs);
+        FormStart(el, l, attrs);
 
     if (objektSluttVenter_) {
         gruppe_->slutt = static_cast<int64_t>(KildePosisjon());

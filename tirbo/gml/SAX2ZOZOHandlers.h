@@ -10,6 +10,7 @@
 // name, whatever prefix the document binds. Every failure is thrown as
 // CTirboUnntakUtv (or CTirboUnntakXMLInnhold for content not handled) with
 // the locator's line and column; the driver catches it.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -219,7 +220,7 @@ private:
     // number.
     void HuskIder(const GmlGruppe& g, std::vector<GmlDel> deler = {});
     // The form of a geometry element is recorded from its start to its end.
-    void FormStart(El el, std::u16string_view uri, std::u16string_view lokalt, const xercesc::Attributes& attrs);
+    void FormStart(El el, std::u16string_view lokalt, const xercesc::Attributes& attrs);
     void FormSlutt();
     GmlFlate* LeggTilNyFlate();
     GmlRing* GjeldendeRing();
@@ -309,8 +310,9 @@ private:
     // The boundary group being filled in ring mode.
     bool segmentAapent_ = false;
     int16_t segmentType_ = L_KURVE;
-    // Cache of the last namespace looked up.
-    std::u16string sisteUri_;
+    // The namespaces looked up last and their types; the last one's type.
+    std::array<std::pair<std::u16string, int32_t>, 4> uriTyper_{};
+    size_t nesteUriType_ = 0;
     int32_t sisteUriType_ = 0;
     int32_t antallPlassholdere_ = 0;
     bool deltAdvart_ = false;

@@ -164,10 +164,18 @@ bool CTirbo::LB_TolkSerienummer(std::u16string_view tekst, int32_t* snr)
 
 namespace {
 
-// "%.0f" of a whole value.
+// "%.0f" of a whole value. Whole values that an integer holds exactly (all
+// coordinates) take the integer conversion, which gives the same digits far
+// faster than the floating-point one.
 void leggTilHeltall(std::string& s, double v)
 {
     char buf[40];
+    constexpr double GRENSE = 9007199254740992.0; // 2^53
+    if (v > -GRENSE && v < GRENSE && v == std::trunc(v)) {
+        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v));
+        s.append(buf, r.ptr);
+        return;
+    }
     const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, 0);
     s.append(buf, r.ptr);
 }

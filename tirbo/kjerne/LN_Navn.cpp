@@ -153,11 +153,30 @@ int16_t CTirbo::LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16
     return -1;
 }
 
+namespace {
+
+// UT_SammenlignNavn against a stored name, without measuring the name first
+// and with the case folded only where the characters differ: every line
+// written looks its name up among hundreds.
+bool sammeNavnI(std::u16string_view tekst, const char16_t* navn)
+{
+    size_t i = 0;
+    for (; navn[i]; ++i) {
+        if (i == tekst.size())
+            return false;
+        if (tekst[i] != navn[i] && UT_StorBokstav(tekst[i]) != UT_StorBokstav(navn[i]))
+            return false;
+    }
+    return i == tekst.size() || tekst[i] == u' ';
+}
+
+} // namespace
+
 int16_t CTirbo::LN_FinnNavn(LC_NAVNETABELL* tab, std::u16string_view tekst, int16_t* nr)
 {
     for (int16_t i = 0; i < tab->sAntNavn; ++i) {
         LN_NAVN& e = tab->Navn[i];
-        if (UT_SammenlignNavn(tekst, e.szNavn)) {
+        if (sammeNavnI(tekst, e.szNavn)) {
             e.ucBrukt = 1;
             *nr = i;
             return e.ucNiva;
