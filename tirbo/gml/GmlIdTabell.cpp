@@ -81,18 +81,28 @@ std::u16string GmlIndeksfilSti(CTirbo& tirbo, std::u16string_view dokument, std:
 
 bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
 {
-    std::string tekst;
-    if (!tabell.dokument.empty() && gmlIdFeltGyldig(tabell.dokument))
-        tekst += "D\t" + UT_TilUtf8(tabell.dokument) + "\n";
+    // One line per group of a large document: the pieces are appended to
+    // one text through one scratch text, without a string of their own.
+    std::string tekst, utf8;
+    auto leggTilTall = [&](int32_t n) {
+        char b[16];
+        tekst.append(b, std::to_chars(b, b + sizeof b, n).ptr);
+    };
+    if (!tabell.dokument.empty() && gmlIdFeltGyldig(tabell.dokument)) {
+        UT_UnicodeTilUtf8(tabell.dokument, utf8);
+        tekst += "D\t" + utf8 + "\n";
+    }
     for (const auto& [snr, ider] : tabell.grupper) {
         if (snr < 0)
             continue;
         const std::u16string_view felt[4] = {ider.objekt, ider.geometri, ider.element, ider.form};
-        tekst += std::to_string(snr);
+        leggTilTall(snr);
         for (std::u16string_view f : felt) {
             tekst += '\t';
-            if (gmlIdFeltGyldig(f))
-                tekst += UT_TilUtf8(f);
+            if (gmlIdFeltGyldig(f)) {
+                UT_UnicodeTilUtf8(f, utf8);
+                tekst += utf8;
+            }
         }
         tekst += '\t';
         for (size_t i = 0; i < ider.deler.size(); ++i) {
@@ -100,7 +110,7 @@ bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
                 tekst += ' ';
             if (ider.deler[i].fortsetter)
                 tekst += '+';
-            tekst += std::to_string(ider.deler[i].snr);
+            leggTilTall(ider.deler[i].snr);
         }
         tekst += '\n';
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -322,8 +323,10 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std:
 {
     // Elements alternate between a few namespaces (the feature's and GML's),
     // so the types of the last few are kept.
-    auto kjent = std::find_if(uriTyper_.begin(), uriTyper_.end(),
-                              [&](const std::pair<std::u16string, int32_t>& k) { return k.first == uri; });
+    auto kjent = std::find_if(uriTyper_.begin(), uriTyper_.end(), [&](const std::pair<std::u16string, int32_t>& k) {
+        return k.first.size() == uri.size() &&
+               std::memcmp(k.first.data(), uri.data(), uri.size() * sizeof(char16_t)) == 0;
+    });
     if (kjent == uriTyper_.end()) {
         kjent = uriTyper_.begin() + static_cast<std::ptrdiff_t>(nesteUriType_);
         nesteUriType_ = (nesteUriType_ + 1) % uriTyper_.size();

@@ -319,4 +319,6 @@ private:
     std::vector<std::u16string> fremmedeMedlemmer_;
     // The positions of gml:coord elements of a gml:Box.
     std::u16string koordTekst_;
+    // The GINFO line being written.
+    std::u16string linjeTekst_;
 };

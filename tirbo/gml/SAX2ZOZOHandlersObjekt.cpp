@@ -97,7 +97,9 @@ std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string tekst, int32_t ve
 std::u16string SAX2ZOZOHandlers::GmlId(const xercesc::Attributes& attrs) const
 {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        if (XmlTekst(attrs.getLocalName(i)) != u"id")
+        // Asked of nearly every element: the local name is tested in place.
+        const XMLCh* lokalt = attrs.getLocalName(i);
+        if (!lokalt || lokalt[0] != u'i' || lokalt[1] != u'd' || lokalt[2] != 0)
             continue;
         const std::u16string_view uri = XmlTekst(attrs.getURI(i));
         if (uri == u"http://www.opengis.net/gml/3.2" || uri == u"http://www.opengis.net/gml" ||
@@ -415,16 +417,18 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
         }
         t.LC_PutGi(nr, tekst);
     };
+    // One text for every line of the group, so a line costs no allocation.
+    std::u16string& gi = linjeTekst_;
     auto skriv = [&](auto& selv, const GmlEgenskap& e) -> void {
         if (!e.iBruk)
             return;
-        std::u16string l(static_cast<size_t>(std::max(e.nivaa, 2)), u'.');
-        l += e.zozoNavn.empty() ? e.navn : e.zozoNavn;
+        gi.assign(static_cast<size_t>(std::max(e.nivaa, 2)), u'.');
+        gi += e.zozoNavn.empty() ? e.navn : e.zozoNavn;
         if (e.harVerdi && !e.verdi.empty()) {
-            l += u' ';
-            l += e.verdi;
+            gi += u' ';
+            gi += e.verdi;
         }
-        linje(l);
+        linje(gi);
         for (const auto& u : e.under)
             selv(selv, *u);
     };
