@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -299,9 +300,11 @@ void SAX2ZOZOHandlers::endDocument()
     if (antallPlassholdere_ > 0) {
         int32_t udefinert = 0;
         std::u16string forste;
-        for (const auto& [id, snr] : idKart_)
+        // The first of them in the document.
+        idKart_.ForHver([&](std::u16string_view id, int32_t snr) {
             if (snr < 0 && ++udefinert == 1)
                 forste = id;
+        });
         if (udefinert > 0)
             VisXmlMelding(XML_ADVARSEL, 0, 0,
                           UT_Fmt(u"%d referanse(r) til GML-ID som ikke finnes i filen, blant dem \"%s\"", udefinert,

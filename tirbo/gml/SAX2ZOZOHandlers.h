@@ -15,12 +15,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <xercesc/sax2/ContentHandler.hpp>
 
 #include "GmlGeometriForm.h"
+#include "GmlIdKart.h"
 #include "GmlIdTabell.h"
 #include "GmlLesObjekter.h"
 #include "LC_Typer.h"
@@ -256,8 +256,8 @@ private:
     bool ErNil(const xercesc::Attributes& attrs) const;
     const XMLCh* Href(const xercesc::Attributes& attrs) const;
     std::u16string GmlId(const xercesc::Attributes& attrs) const;
-    bool FinnGmlId(const std::u16string& id, int32_t& snr, bool& definert) const;
-    void LagreGmlId(const std::u16string& id, int32_t snr, bool definert);
+    bool FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const;
+    void LagreGmlId(std::u16string_view id, int32_t snr, bool definert);
 
     // Links.
     CTirbo* tirbo_;
@@ -283,7 +283,7 @@ private:
     std::unique_ptr<GmlGeometri> nedre_, ovre_;
     GmlKoordsysInfo koordsys_;
     std::vector<GmlKoordsysInfo> koordsysStabel_;
-    std::unordered_map<std::u16string, int32_t> idKart_;
+    GmlIdKart idKart_;
     std::unique_ptr<GmlGruppe> gruppe_;
 
     // Parse state.

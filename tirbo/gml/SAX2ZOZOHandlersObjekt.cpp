@@ -131,19 +131,19 @@ bool SAX2ZOZOHandlers::ErNil(const xercesc::Attributes& attrs) const
 
 // ---- The id map ----
 
-bool SAX2ZOZOHandlers::FinnGmlId(const std::u16string& id, int32_t& snr, bool& definert) const
+bool SAX2ZOZOHandlers::FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const
 {
-    const auto it = idKart_.find(id);
-    if (it == idKart_.end())
+    const int32_t* lagret = idKart_.Finn(id);
+    if (!lagret)
         return false;
-    snr = std::abs(it->second);
-    definert = it->second > 0;
+    snr = std::abs(*lagret);
+    definert = *lagret > 0;
     return true;
 }
 
-void SAX2ZOZOHandlers::LagreGmlId(const std::u16string& id, int32_t snr, bool definert)
+void SAX2ZOZOHandlers::LagreGmlId(std::u16string_view id, int32_t snr, bool definert)
 {
-    idKart_[id] = definert ? snr : -snr;
+    idKart_.Sett(id, definert ? snr : -snr);
 }
 
 // ---- Groups and references ----

@@ -43,6 +43,22 @@ std::string kod(int16_t tegnsett, std::u16string_view t)
     return s;
 }
 
+// kod into a text that is kept between calls.
+void kodTil(int16_t tegnsett, std::u16string_view t, std::string& mal)
+{
+    if (tegnsett == TS_UTF8)
+        UT_UnicodeTilUtf8(t, mal);
+    else
+        mal = kod(tegnsett, t);
+}
+
+// The texts LB_WGru builds its output in, kept from group to group so that
+// writing a group allocates nothing; a nested call gets texts of its own.
+struct SkriveTekster {
+    std::string ut, tall, linje;
+    bool iBruk = false;
+};
+
 size_t kodLengde(int16_t tegnsett, std::u16string_view t)
 {
     return tegnsett == TS_UTF8 ? UT_Utf8Lengde(t) : t.size();
@@ -1143,9 +1159,21 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         strompos = -1;
     };
 
+    thread_local SkriveTekster delte;
+    SkriveTekster egne;
+    SkriveTekster& tekster = delte.iBruk ? egne : delte;
+    struct Laan {
+        SkriveTekster& t;
+        explicit Laan(SkriveTekster& t) : t(t) { t.iBruk = true; }
+        ~Laan() { t.iBruk = false; }
+        Laan(const Laan&) = delete;
+        Laan& operator=(const Laan&) = delete;
+    } laan(tekster);
+
     // The text is gathered and written in pieces, not line by line; utPos
     // is where the gathered bytes belong.
-    std::string ut;
+    std::string& ut = tekster.ut;
+    ut.clear();
     ut.reserve(4096);
     int64_t utPos = p;
     auto tomUt = [&]() {
@@ -1177,14 +1205,14 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         return true;
     };
     auto skrivLinje = [&](std::u16string_view tekst) -> bool {
-        std::string s;
+        std::string& s = tekster.linje;
         if (kodLengde(ts, tekst) > MAKS_SKRIVELINJE) {
             std::u16string linje(tekst);
             kuttLinje(ts, linje);
             LC_Error(1134, u"(LB_WGru)", LC_GetGiPeker(1));
-            s = kod(ts, linje);
+            kodTil(ts, linje, s);
         } else {
-            s = kod(ts, tekst);
+            kodTil(ts, tekst, s);
         }
         s += eol;
         return leggTil(s);
@@ -1192,7 +1220,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     // Digits, blanks and signs are the same bytes in every character set
     // that keeps ASCII as it is.
     const bool asciiRett = ts == TS_UTF8 || asciiSomDeEr(ts);
-    std::string tall;
+    std::string& tall = tekster.tall;
 
     // GINFO lines; their unit lines decide the units of the points.
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
