@@ -238,8 +238,10 @@ private:
                     const xercesc::Attributes& attrs);
     void AvsluttObjekt(bool skriv);
     void SkrivObjekt(GmlGruppe& g);
+    // nyGruppe: the buffer group was made for the kind just now (NyGruppe),
+    // its first line is written.
     void SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGeometri* koord, size_t fra, size_t til,
-                     const GmlGeometri* flate);
+                     const GmlGeometri* flate, bool nyGruppe);
     // The groups after the feature's first are added to deler.
     void SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId, std::vector<GmlDel>& deler);
     void MalEgenskap(GmlEgenskap* mal, El el, std::u16string_view uri, std::u16string_view lokalt,
@@ -249,7 +251,9 @@ private:
     void NyEgenskap(std::u16string_view uri, std::u16string_view lokalt, const xercesc::Attributes& attrs);
     void AvsluttEgenskap(std::u16string_view qnavn);
     bool RepPunkt(const GmlFlate& f, double& ost, double& nord);
-    void TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr);
+    // Gives the group its serial number and makes it the buffer group; true
+    // when the group was made just now.
+    bool TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr);
     void LesXlinker(const xercesc::Attributes& attrs);
     bool FinnReferanse(std::u16string_view ref, LC_BGR& bgr, int32_t& snr);
     void NyGruppe(int16_t type, LC_BGR& bgr, int32_t& snr);

@@ -250,7 +250,7 @@ void SAX2ZOZOHandlers::AvsluttObjekt(bool skriv)
     nivaa_ = 1;
 }
 
-void SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
+bool SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
 {
     bool ny = false;
     if (g.snr <= 0) {
@@ -275,6 +275,7 @@ void SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
     if (!ny && (!tirbo_->LC_FiSn(datafil_, g.snr, &bgr) ||
                 tirbo_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0))
         Feil(XML_FATAL, u"Kunne ikke lese gruppe");
+    return ny;
 }
 
 void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
@@ -330,7 +331,7 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
     }
 
     LC_BGR bgr;
-    TildelSnr(g, g.gruppetype, bgr);
+    const bool ny = TildelSnr(g, g.gruppetype, bgr);
     const int32_t snr = g.snr;
     const GmlGeometri* egen = p ? p : g.flateGeo;
     if (egen && !egen->id.empty()) {
@@ -341,7 +342,7 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
     }
     HuskIder(g);
     const GmlGeometri* koord = p && p->type != GML_GEO_MULTIKURVE ? p : nullptr;
-    SkrivGruppe(g, g.gruppetype, koord, 0, koord ? koord->AntallPunkt() : 0, g.flateGeo);
+    SkrivGruppe(g, g.gruppetype, koord, 0, koord ? koord->AntallPunkt() : 0, g.flateGeo, ny);
     ++antallGrupper_;
     kildepos_.Husk(bgr.lNr, g.start, g.slutt);
 }
@@ -385,13 +386,14 @@ void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, boo
         const size_t til = std::min(n, fra + maks);
         LC_BGR bgr;
         int32_t snr = 0;
+        bool ny = true;
         if (forste && forsteMedId) {
-            TildelSnr(g, type, bgr);
+            ny = TildelSnr(g, type, bgr);
         } else {
             NyGruppe(type, bgr, snr);
             deler.push_back(GmlDel{snr, !forste});
         }
-        SkrivGruppe(g, type, &geo, fra, til, nullptr);
+        SkrivGruppe(g, type, &geo, fra, til, nullptr, ny);
         kildepos_.Husk(bgr.lNr, g.start, g.slutt);
         forste = false;
         if (til >= n)
@@ -401,10 +403,13 @@ void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, boo
 }
 
 void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGeometri* koord, size_t fra,
-                                   size_t til, const GmlGeometri* flate)
+                                   size_t til, const GmlGeometri* flate, bool nyGruppe)
 {
     CTirbo& t = *tirbo_;
-    t.LC_PutGi(1, std::u16string(u".") + gruppenavn(type));
+    // A group made just now for this kind has its name and serial number
+    // already; a placeholder filled now gets its kind's name.
+    if (!nyGruppe)
+        t.LC_PutGi(1, std::u16string(u".") + gruppenavn(type));
     bool fullt = false;
     auto linje = [&](const std::u16string& tekst) {
         if (fullt)
