@@ -217,8 +217,8 @@ private:
     void Flatebeholder(const xercesc::Attributes& attrs, std::u16string_view qnavn);
     // Keeps the feature's and its geometry's ids, the geometry's element and
     // form and the groups that continue the feature for the group's serial
-    // number.
-    void HuskIder(const GmlGruppe& g, std::vector<GmlDel> deler = {});
+    // number; the texts are moved out of the group.
+    void HuskIder(GmlGruppe& g, std::vector<GmlDel> deler = {});
     // The form of a geometry element is recorded from its start to its end.
     void FormStart(El el, std::u16string_view lokalt, const xercesc::Attributes& attrs);
     void FormSlutt();

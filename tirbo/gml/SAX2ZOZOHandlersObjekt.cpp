@@ -347,21 +347,25 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
     kildepos_.Husk(bgr.lNr, g.start, g.slutt);
 }
 
-void SAX2ZOZOHandlers::HuskIder(const GmlGruppe& g, std::vector<GmlDel> deler)
+void SAX2ZOZOHandlers::HuskIder(GmlGruppe& g, std::vector<GmlDel> deler)
 {
+    if (g.snr <= 0)
+        return;
     // A surface's own id is the surface's, not its representation point's.
-    const GmlGeometri* geo = g.flateGeo ? g.flateGeo : g.punktGeo;
+    // The texts are the group's last use of them: they are moved, not copied.
+    GmlGeometri* geo = g.flateGeo ? g.flateGeo : g.punktGeo;
     GmlIder ider;
-    ider.objekt = g.gmlId;
+    ider.objekt = std::move(g.gmlId);
     if (geo) {
-        ider.geometri = geo->id;
-        ider.element = geo->element;
-        ider.form = geo->form;
+        ider.geometri = std::move(geo->id);
+        ider.element = std::move(geo->element);
+        ider.form = std::move(geo->form);
     }
     ider.deler = std::move(deler);
-    if (g.snr > 0 && (!ider.objekt.empty() || !ider.geometri.empty() || !ider.element.empty() ||
-                      !ider.form.empty() || !ider.deler.empty()))
-        idTabell_.grupper[g.snr] = std::move(ider);
+    // Serial numbers mostly grow: the end is the place to try first.
+    if (!ider.objekt.empty() || !ider.geometri.empty() || !ider.element.empty() || !ider.form.empty() ||
+        !ider.deler.empty())
+        idTabell_.grupper.insert_or_assign(idTabell_.grupper.end(), g.snr, std::move(ider));
 }
 
 void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId,
