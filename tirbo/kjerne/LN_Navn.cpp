@@ -174,8 +174,18 @@ bool sammeNavnI(std::u16string_view tekst, const char16_t* navn)
 
 int16_t CTirbo::LN_FinnNavn(LC_NAVNETABELL* tab, std::u16string_view tekst, int16_t* nr)
 {
+    // A name that matches is as long as the text's first word, or longer
+    // with a blank where the word ends: so it ends or has a blank at that
+    // place, which one look at each name tells.
+    // No name is that long (a name has room for LN_NAVN_LENGDE - 1).
+    const size_t ord = std::min(tekst.find(u' '), tekst.size());
+    if (ord >= LN_NAVN_LENGDE)
+        return 0;
     for (int16_t i = 0; i < tab->sAntNavn; ++i) {
         LN_NAVN& e = tab->Navn[i];
+        const char16_t vedOrdslutt = e.szNavn[ord];
+        if (vedOrdslutt != 0 && vedOrdslutt != u' ')
+            continue;
         if (sammeNavnI(tekst, e.szNavn)) {
             e.ucBrukt = 1;
             *nr = i;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
@@ -110,11 +111,16 @@ TEST_F(Navn, FinnNavn)
 TEST_F(Navn, FinnNavnSomSammenlignNavn)
 {
     uint8_t antPar = 0;
-    for (const char16_t* n : {u"..navn", u"..NAVN", u"..æøå", u"..gate-nr", u"..ÅR"})
+    // The longest name there is room for, and one with a blank in it.
+    const std::u16string lengst = u".." + std::u16string(LN_NAVN_LENGDE - 3, u'X');
+    for (const char16_t* n : {u"..navn", u"..NAVN", u"..æøå", u"..gate-nr", u"..ÅR", u"..A B"})
         t.LN_PakkNavn(&tab, n, &nr, &antPar);
-    for (const char16_t* tekst : {u"..NAVN \"x\"", u"..navn", u"..Navn  y", u"..navnX 1", u"..nav", u"..ÆØÅ 3",
-                                  u"..æøå", u"..GATE-NR 5", u"..gate", u"..år 2020", u"..ÅR", u"", u" x", u".punkt 1:",
-                                  u"..NØ", u"..NØH 1 2 3", u"..", u".. x", u"...KP 2"}) {
+    t.LN_PakkNavn(&tab, lengst, &nr, &antPar);
+    const std::u16string forLang = lengst + u"X";
+    for (const std::u16string& tekst : std::vector<std::u16string>
+         {u"..NAVN \"x\"", u"..navn", u"..Navn  y", u"..navnX 1", u"..nav", u"..ÆØÅ 3", u"..æøå", u"..GATE-NR 5",
+          u"..gate", u"..år 2020", u"..ÅR", u"", u" x", u".punkt 1:", u"..NØ", u"..NØH 1 2 3", u"..", u".. x",
+          u"...KP 2", u"..A B 5", u"..a b", u"..A", u"..A C", lengst, lengst + u" 1", forLang, forLang + u" 1"}) {
         int16_t forventetNr = -1, forventet = 0;
         for (int16_t i = 0; i < tab.sAntNavn && forventetNr < 0; ++i)
             if (UT_SammenlignNavn(tekst, tab.Navn[i].szNavn)) {
@@ -124,6 +130,9 @@ TEST_F(Navn, FinnNavnSomSammenlignNavn)
         nr = -1;
         EXPECT_EQ(t.LN_FinnNavn(&tab, tekst, &nr), forventet) << UT_TilUtf8(tekst);
         EXPECT_EQ(nr, forventetNr) << UT_TilUtf8(tekst);
+        if (tekst == lengst || tekst == u"..A B 5") {
+            EXPECT_GE(forventetNr, 0) << UT_TilUtf8(tekst);
+        }
     }
 }
 
