@@ -1,5 +1,6 @@
 #include "GmlIdTabell.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <vector>
@@ -79,7 +80,12 @@ std::u16string GmlIndeksfilSti(CTirbo& tirbo, std::u16string_view dokument, std:
     return katalog + navn + std::u16string(ending);
 }
 
-bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
+namespace {
+
+// The table's text from the root's id and the groups' entries (pairs of
+// serial number and ids, in number order), written to the file.
+template <class Grupper>
+bool skrivIdTabell(std::u16string_view dokument, const Grupper& grupper, const std::u16string& sti)
 {
     // One line per group of a large document: the pieces are appended to
     // one text through one scratch text, without a string of their own.
@@ -88,11 +94,11 @@ bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
         char b[16];
         tekst.append(b, std::to_chars(b, b + sizeof b, n).ptr);
     };
-    if (!tabell.dokument.empty() && gmlIdFeltGyldig(tabell.dokument)) {
-        UT_UnicodeTilUtf8(tabell.dokument, utf8);
+    if (!dokument.empty() && gmlIdFeltGyldig(dokument)) {
+        UT_UnicodeTilUtf8(dokument, utf8);
         tekst += "D\t" + utf8 + "\n";
     }
-    for (const auto& [snr, ider] : tabell.grupper) {
+    for (const auto& [snr, ider] : grupper) {
         if (snr < 0)
             continue;
         const std::u16string_view felt[4] = {ider.objekt, ider.geometri, ider.element, ider.form};
@@ -120,6 +126,29 @@ bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
         return false;
     const bool ok = tekst.empty() || std::fwrite(tekst.data(), 1, tekst.size(), fil.get()) == tekst.size();
     return ok && std::fflush(fil.get()) == 0;
+}
+
+} // namespace
+
+bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
+{
+    return skrivIdTabell(tabell.dokument, tabell.grupper, sti);
+}
+
+void GmlOrdneIder(std::vector<std::pair<int32_t, GmlIder>>& grupper)
+{
+    std::stable_sort(grupper.begin(), grupper.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Of a run of one number the last stays: unique keeps the first it
+    // meets, so it walks backwards.
+    grupper.erase(grupper.begin(), std::unique(grupper.rbegin(), grupper.rend(), [](const auto& a, const auto& b) {
+                                       return a.first == b.first;
+                                   }).base());
+}
+
+bool GmlSkrivIdTabell(std::u16string_view dokument, const std::vector<std::pair<int32_t, GmlIder>>& grupper,
+                      const std::u16string& sti)
+{
+    return skrivIdTabell(dokument, grupper, sti);
 }
 
 GmlIdTabell GmlLesIdTabell(const std::u16string& sti)

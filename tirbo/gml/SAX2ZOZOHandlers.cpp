@@ -315,7 +315,8 @@ void SAX2ZOZOHandlers::endDocument()
     if (!kildepos_.Skriv(idx))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", idx, u"kan ikke skrives"));
     const std::u16string gid = GmlIdTabellSti(*tirbo_, datafil_->Navn);
-    if (!GmlSkrivIdTabell(idTabell_, gid))
+    GmlOrdneIder(ider_);
+    if (!GmlSkrivIdTabell(dokumentId_, ider_, gid))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", gid, u"kan ikke skrives"));
 }
 
@@ -429,7 +430,7 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         if (UT_SammenlignI(l, u"gpx") == 0)
             throw CTirboUnntakXMLFormat(u"Innlesning av GPX-filer er foreløpig ikke støttet");
         hode_.datasettType = q;
-        idTabell_.dokument = GmlId(attrs);
+        dokumentId_ = GmlId(attrs);
         for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
             if (XmlTekst(attrs.getLocalName(i)) == u"schemaLocation" &&
                 !hode_.LeggTilSkjemaplasseringer(XmlTekst(attrs.getValue(i))))

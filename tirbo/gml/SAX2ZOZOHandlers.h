@@ -276,7 +276,10 @@ private:
     // Owned state.
     GmlLesHode hode_;
     GmlKildeposisjoner kildepos_;
-    GmlIdTabell idTabell_;
+    // The root's gml:id and per group its ids, in the order the groups were
+    // written; sorted by serial number when the table is written.
+    std::u16string dokumentId_;
+    std::vector<std::pair<int32_t, GmlIder>> ider_;
     GmlFormOpptak formOpptak_;
     // The feature's geometry count when the recorded form began: the first
     // geometry made after it is the form's.

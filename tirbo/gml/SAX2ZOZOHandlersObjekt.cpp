@@ -362,10 +362,9 @@ void SAX2ZOZOHandlers::HuskIder(GmlGruppe& g, std::vector<GmlDel> deler)
         ider.form = std::move(geo->form);
     }
     ider.deler = std::move(deler);
-    // Serial numbers mostly grow: the end is the place to try first.
     if (!ider.objekt.empty() || !ider.geometri.empty() || !ider.element.empty() || !ider.form.empty() ||
         !ider.deler.empty())
-        idTabell_.grupper.insert_or_assign(idTabell_.grupper.end(), g.snr, std::move(ider));
+        ider_.emplace_back(g.snr, std::move(ider));
 }
 
 void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId,
