@@ -101,7 +101,7 @@ SAX2ZOZOHandlers::SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::X
     : tirbo_(tirbo), datafil_(datafil), pool_(pool), valg_(valg), skjemaHandler_(skjemaHandler),
       epsg_(std::make_unique<EpsgKatalog>())
 {
-    uriTyper_.fill({std::u16string(), NS_INGEN});
+    uriTyper_.fill({std::u16string(), NS_INGEN, false});
     hode_.typenavn = !valg_.fjernTypenavn;
     hode_.helEidGeo = valg_.helGeo;
     tekst_.reserve(1 << 16);
@@ -327,17 +327,16 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std:
 {
     // Elements alternate between a few namespaces (the feature's and GML's),
     // so the types of the last few are kept.
-    auto kjent = std::find_if(uriTyper_.begin(), uriTyper_.end(), [&](const std::pair<std::u16string, int32_t>& k) {
-        return k.first.size() == uri.size() &&
-               std::memcmp(k.first.data(), uri.data(), uri.size() * sizeof(char16_t)) == 0;
+    auto kjent = std::find_if(uriTyper_.begin(), uriTyper_.end(), [&](const UriType& k) {
+        return k.uri.size() == uri.size() && std::memcmp(k.uri.data(), uri.data(), uri.size() * sizeof(char16_t)) == 0;
     });
     if (kjent == uriTyper_.end()) {
         kjent = uriTyper_.begin() + static_cast<std::ptrdiff_t>(nesteUriType_);
         nesteUriType_ = (nesteUriType_ + 1) % uriTyper_.size();
-        kjent->first = uri;
-        kjent->second = navneromType(uri);
+        *kjent = UriType{std::u16string(uri), navneromType(uri), false};
     }
-    sisteUriType_ = kjent->second;
+    sisteUri_ = &*kjent;
+    sisteUriType_ = kjent->type;
     const Tabell* t = nullptr;
     switch (sisteUriType_) {
     case NS_GML: t = &gmlTabell(); break;
@@ -443,9 +442,10 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         StartHandler(el, u, l, q, attrs);
         return;
     }
-    if (q != l && !u.empty() && !hode_.HarNavnerom(u)) {
+    if (q != l && !u.empty() && !sisteUri_->iHodet) {
+        sisteUri_->iHodet = hode_.HarNavnerom(u);
         const size_t kolon = q.find(u':');
-        if (kolon != std::u16string_view::npos && kolon + 1 < q.size())
+        if (!sisteUri_->iHodet && kolon != std::u16string_view::npos && kolon + 1 < q.size())
             hode_.LeggTilNavnerom(q.substr(0, std::min<size_t>(kolon, 70)), u);
     }
     if (sisteUriType_ == NS_GML)

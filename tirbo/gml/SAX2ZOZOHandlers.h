@@ -317,10 +317,17 @@ private:
     // The boundary group being filled in ring mode.
     bool segmentAapent_ = false;
     int16_t segmentType_ = L_KURVE;
-    // The namespaces looked up last and their types; the last one's type.
-    std::array<std::pair<std::u16string, int32_t>, 4> uriTyper_{};
+    // The namespaces looked up last, their types and whether the head
+    // information knows them (it never forgets one); the last one's.
+    struct UriType {
+        std::u16string uri;
+        int32_t type = 0;
+        bool iHodet = false;
+    };
+    std::array<UriType, 4> uriTyper_{};
     size_t nesteUriType_ = 0;
     int32_t sisteUriType_ = 0;
+    UriType* sisteUri_ = nullptr;
     int32_t antallPlassholdere_ = 0;
     bool deltAdvart_ = false;
     std::vector<std::u16string> fremmedeMedlemmer_;

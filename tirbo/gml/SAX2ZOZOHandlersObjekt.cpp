@@ -629,10 +629,12 @@ void SAX2ZOZOHandlers::AvsluttEgenskap(std::u16string_view qnavn)
     GmlEgenskap* e = egenskap_;
     if (!e)
         return;
-    const std::u16string t = trimmet(tekst_);
+    std::u16string t = trimmet(tekst_);
     if (!t.empty()) {
         bool kort = false;
-        e->verdi = KonverterVerdi(t, e->verditype, &kort);
+        // Only a date's text is wanted again, for the message.
+        const bool dato = e->verditype == GML_VERDI_DATO || e->verditype == GML_VERDI_DATOTID;
+        e->verdi = KonverterVerdi(dato ? t : std::move(t), e->verditype, &kort);
         e->harVerdi = true;
         e->SettIBruk();
         if (kort)
