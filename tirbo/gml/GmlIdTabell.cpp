@@ -137,12 +137,16 @@ bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
 
 void GmlOrdneIder(std::vector<std::pair<int32_t, GmlIder>>& grupper)
 {
-    std::stable_sort(grupper.begin(), grupper.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto mindre = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const auto lik = [](const auto& a, const auto& b) { return a.first == b.first; };
+    // Groups are mostly written in number order, one entry each.
+    if (std::is_sorted(grupper.begin(), grupper.end(), mindre) &&
+        std::adjacent_find(grupper.begin(), grupper.end(), lik) == grupper.end())
+        return;
+    std::stable_sort(grupper.begin(), grupper.end(), mindre);
     // Of a run of one number the last stays: unique keeps the first it
     // meets, so it walks backwards.
-    grupper.erase(grupper.begin(), std::unique(grupper.rbegin(), grupper.rend(), [](const auto& a, const auto& b) {
-                                       return a.first == b.first;
-                                   }).base());
+    grupper.erase(grupper.begin(), std::unique(grupper.rbegin(), grupper.rend(), lik).base());
 }
 
 bool GmlSkrivIdTabell(std::u16string_view dokument, const std::vector<std::pair<int32_t, GmlIder>>& grupper,
