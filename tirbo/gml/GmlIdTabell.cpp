@@ -92,7 +92,7 @@ bool skrivIdTabell(std::u16string_view dokument, const Grupper& grupper, const s
     std::string tekst, utf8;
     auto leggTilTall = [&](int32_t n) {
         char b[16];
-        tekst.append(b, std::to_chars(b, b + sizeof b, n).ptr);
+        tekst.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, n).ptr - b));
     };
     if (!dokument.empty() && gmlIdFeltGyldig(dokument)) {
         UT_UnicodeTilUtf8(dokument, utf8);

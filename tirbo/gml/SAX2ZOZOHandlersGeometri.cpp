@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <xercesc/sax2/Attributes.hpp>
@@ -21,6 +22,39 @@ bool erSkille(char16_t c)
     return c == u' ' || c == u'"' || c == u'\'' || c == u',' || c == u'\n' || c == u'\t' || c == u'\r';
 }
 
+// The usual coordinate: a sign, digits and a decimal point, at most 15
+// digits in all. Its digits as a whole number and the power of ten are
+// both exact, so their quotient is the correctly rounded value, the one
+// from_chars gives. Any other form: false, and from_chars reads it.
+bool lesVanligTall(std::u16string_view t, double& v)
+{
+    static constexpr double TIERPOTENS[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    auto siffer = [&](size_t i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
+    size_t i = 0;
+    const bool minus = !t.empty() && t[0] == u'-';
+    if (minus)
+        ++i;
+    uint64_t m = 0;
+    size_t antall = 0, desimaler = 0;
+    for (; siffer(i); ++i, ++antall)
+        m = m * 10 + static_cast<uint64_t>(t[i] - u'0');
+    if (antall == 0)
+        return false;
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        for (; siffer(i); ++i, ++antall, ++desimaler)
+            m = m * 10 + static_cast<uint64_t>(t[i] - u'0');
+        if (desimaler == 0)
+            return false;
+    }
+    if (i != t.size() || antall > 15)
+        return false;
+    const double d = static_cast<double>(m) / TIERPOTENS[desimaler];
+    v = minus ? -d : d;
+    return true;
+}
+
 // A decimal number of a token; false when the token is no number.
 bool lesTall(std::u16string_view t, double& v)
 {
@@ -30,6 +64,8 @@ bool lesTall(std::u16string_view t, double& v)
     size_t a = 0;
     if (t[0] == u'+')
         a = 1;
+    if (lesVanligTall(t.substr(a), v))
+        return true;
     size_t n = 0;
     for (size_t i = a; i < t.size(); ++i) {
         if (t[i] > 0x7F)

@@ -189,11 +189,11 @@ void leggTilHeltall(std::string& s, double v)
     constexpr double GRENSE = 9007199254740992.0; // 2^53
     if (v > -GRENSE && v < GRENSE && v == std::trunc(v)) {
         const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v));
-        s.append(buf, r.ptr);
+        s.append(buf, static_cast<size_t>(r.ptr - buf));
         return;
     }
     const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, 0);
-    s.append(buf, r.ptr);
+    s.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 // The whole line of the reader from position fra, with the zeros that ended

@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
+#include <cstring>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -733,6 +736,43 @@ TEST(GmlTallSamler, DeltTekstGirSammeSomHel)
         EXPECT_EQ(hel.substr(0, c.forventet.size()), c.forventet) << UT_TilUtf8(c.tekst);
         for (size_t d = 0; d <= c.tekst.size(); ++d)
             EXPECT_EQ(gmlTallIBiter(c.tekst, d, c.dimensjon), hel) << UT_TilUtf8(c.tekst) << " delt ved " << d;
+    }
+}
+
+// Coordinates are read as from_chars reads them, bit for bit: the common
+// forms by a shorter way, and near its limits (15 and 16 digits, many
+// decimals, signs, leading zeros) and past them.
+TEST(GmlTallSamler, TallSomFromChars)
+{
+    std::mt19937 rng(5);
+    std::vector<std::string> tokener = {"0", "-0", "+0", "0.0", "-0.000", "007.50", "+-5", "1.", ".5", "-.5",
+                                        "123456789012345", "1234567890123456", "12345678901234.5",
+                                        "1234567890123.456", "0.000000000000001", "0.0000000000000001",
+                                        "999999999999999", "-999999999999999.0", "9007199254740993", "1e5",
+                                        "6600000.25", "500000.123456789"};
+    std::uniform_int_distribution<int> heltall(0, 9999999), desimal(0, 99999), lengde(0, 9), tegn(0, 3);
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = tegn(rng) == 0 ? "-" : tegn(rng) == 1 ? "+" : "";
+        t += std::to_string(heltall(rng));
+        if (lengde(rng) > 1) {
+            std::string d = std::to_string(desimal(rng));
+            t += "." + d.substr(0, static_cast<size_t>(1 + lengde(rng) % 5));
+            if (lengde(rng) > 6)
+                t += std::to_string(desimal(rng));
+        }
+        tokener.push_back(t);
+    }
+    GmlKoordsysInfo ks;
+    ks.dimensjon = 2;
+    for (const std::string& t : tokener) {
+        const std::string uten = !t.empty() && t[0] == '+' ? t.substr(1) : t;
+        double forventet = 0.0;
+        const auto r = std::from_chars(uten.data(), uten.data() + uten.size(), forventet);
+        ASSERT_TRUE(r.ec == std::errc() && r.ptr == uten.data() + uten.size()) << t;
+        GmlPosisjoner p;
+        SAX2ZOZOHandlers::ParsPosisjoner(UT_DekodLinje(t + " 1"), ks, p);
+        ASSERT_EQ(p.Antall(), 1u) << t;
+        EXPECT_EQ(std::memcmp(&p.ost[0], &forventet, sizeof(double)), 0) << t << " " << p.ost[0];
     }
 }
 
