@@ -19,7 +19,10 @@ namespace {
 
 bool erSkille(char16_t c)
 {
-    return c == u' ' || c == u'"' || c == u'\'' || c == u',' || c == u'\n' || c == u'\t' || c == u'\r';
+    // Every separator is below 64: one bit each.
+    constexpr uint64_t SKILLE = (1ull << u' ') | (1ull << u'"') | (1ull << u'\'') | (1ull << u',') |
+                                (1ull << u'\n') | (1ull << u'\t') | (1ull << u'\r');
+    return c < 64 && ((SKILLE >> c) & 1u) != 0;
 }
 
 // The usual coordinate: a sign, digits and a decimal point, at most 15

@@ -724,6 +724,9 @@ TEST(GmlTallSamler, DeltTekstGirSammeSomHel)
     } tilfeller[] = {
         {u" 10.5 20\n 30,40\t-1e2 +6 ", 2, "10.5 20 -1;30 40 -1;-100 6 -1;"},
         {u"1 2 3 4 5 NaN", 3, "1 2 3;4 5 -99999;"},
+        {u"1\"2'3\r4;5 6 7", 2, "feil: Koordinaten \"4;5\" er ikke et tall"},
+        {u"1\"2'3\r4\v5 6 7", 2, "feil: Koordinaten \"4\v5\" er ikke et tall"},
+        {u"\"1\",'2'\r\n3\t4", 2, "1 2 -1;3 4 -1;"},
         {u"1 2 x3 4", 2, "feil: Koordinaten \"x3\" er ikke et tall"},
         {u"1 nan 3 4", 2, "feil: Koordinaten \"nan\" er ikke et tall"},
         {u"1 2 3 inf", 2, "feil: Koordinaten \"inf\" er ikke et tall"},
