@@ -188,8 +188,29 @@ void leggTilHeltall(std::string& s, double v)
     char buf[40];
     constexpr double GRENSE = 9007199254740992.0; // 2^53
     if (v > -GRENSE && v < GRENSE && v == std::trunc(v)) {
-        const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<int64_t>(v));
-        s.append(buf, static_cast<size_t>(r.ptr - buf));
+        // The digits from the last, two at a time.
+        static constexpr char PAR[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                      "8081828384858687888990919293949596979899";
+        const int64_t n = static_cast<int64_t>(v);
+        uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+        char* const slutt = buf + sizeof buf;
+        char* p = slutt;
+        while (u >= 100) {
+            const size_t i = 2 * static_cast<size_t>(u % 100);
+            u /= 100;
+            *--p = PAR[i + 1];
+            *--p = PAR[i];
+        }
+        if (u >= 10) {
+            *--p = PAR[2 * u + 1];
+            *--p = PAR[2 * u];
+        } else {
+            *--p = static_cast<char>('0' + u);
+        }
+        if (n < 0)
+            *--p = '-';
+        s.append(p, static_cast<size_t>(slutt - p));
         return;
     }
     const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, 0);

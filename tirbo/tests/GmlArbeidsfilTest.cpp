@@ -19,6 +19,7 @@
 #include "CTbSkjemaHandler.h"
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "GmlTestDokument.h"
 #include "TirboTestHjelp.h"
 
 namespace fs = std::filesystem;
@@ -28,21 +29,8 @@ using namespace tirbotest;
 namespace gmlfasit {
 namespace {
 
-const char* const HODE =
-    R"(<?xml version="1.0" encoding="UTF-8"?>
-<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app"
-  xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" gml:id="c1">
-)";
-
-std::string dok(const std::string& innhold)
-{
-    return std::string(HODE) + innhold + "</gml:FeatureCollection>\n";
-}
-
-std::string medlem(const std::string& objekt)
-{
-    return "<gml:featureMember>" + objekt + "</gml:featureMember>\n";
-}
+using gmltest::dok;
+using gmltest::medlem;
 
 std::string envelope(const std::string& srs)
 {

@@ -25,6 +25,7 @@
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterOpptak.h"
 #include "CTirboUnntak.h"
+#include "GmlTestDokument.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
@@ -37,23 +38,8 @@ using namespace tirbotest;
 
 namespace {
 
-const char* const HODE =
-    R"(<?xml version="1.0" encoding="UTF-8"?>
-<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app"
-  xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" gml:id="c1">
-)";
-const char* const HALE = "</gml:FeatureCollection>\n";
-
-std::string dok(const std::string& innhold)
-{
-    return std::string(HODE) + innhold + HALE;
-}
-
-// One feature in a gml:featureMember.
-std::string medlem(const std::string& objekt)
-{
-    return "<gml:featureMember>" + objekt + "</gml:featureMember>\n";
-}
+using gmltest::dok;
+using gmltest::medlem;
 
 // The words of a text with one blank between them.
 std::string ord(const std::string& s)

@@ -347,14 +347,19 @@ TEST_F(Gruppetekst, AvrundingOgKoordinatnavn)
 // are written as "%.0f" writes them.
 TEST_F(Gruppetekst, StoreKoordinaterSomPrintf)
 {
-    const double nord[] = {-0.4, 123456789012.0, -9007199254740990.0, 9007199254740992.0, 1e17, -3.5e18};
+    const double nord[] = {-0.4, 123456789012.0, -9007199254740990.0, 9007199254740992.0, 1e17, -3.5e18,
+                           7, -9, 10, -99, 100, 12345, -1000000, 99999999999, 6600000250, 5.6};
+    const int n = static_cast<int>(std::size(nord));
     const fs::path fil = tmp_ / "s.sos";
-    skrivFil(fil, zozo({".KURVE 1:", "..NØ", "0 0", "0 0", "0 0", "0 0", "0 0", "0 0"}, "1"));
+    std::vector<std::string> linjer = {".KURVE 1:", "..NØ"};
+    linjer.resize(linjer.size() + static_cast<size_t>(n), "0 0");
+    skrivFil(fil, zozo(linjer, "1"));
     {
         CTirbo t;
         LC_FILADM* f = inkluder(t, fil);
         les(t, f, 1);
-        for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(t.LC_AntPkt(), n);
+        for (int i = 0; i < n; ++i) {
             t.Nord()[i] = nord[i];
             t.Ost()[i] = -nord[i];
         }
