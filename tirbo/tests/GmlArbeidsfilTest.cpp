@@ -129,17 +129,6 @@ std::string wfs()
 </wfs:FeatureCollection>)";
 }
 
-std::string atom()
-{
-    return R"(<?xml version="1.0"?>
-<feed xmlns="http://www.w3.org/2005/Atom" xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app">
-<title>Oppdateringer</title><id>urn:x</id>
-<entry><title>En</title><updated>2024-01-01T00:00:00Z</updated><content type="application/xml">
-<app:Fastmerke><app:navn>X</app:navn></app:Fastmerke></content></entry>
-<entry><title>To</title><content type="application/xml"><app:Fastmerke><app:navn>Y</app:navn></app:Fastmerke></content></entry>
-</feed>)";
-}
-
 std::string annetPrefiks()
 {
     return R"(<?xml version="1.0"?>
@@ -172,7 +161,7 @@ std::vector<Tilfelle> tilfeller()
         {"geometrier", geometrier()},
         {"referanser", referanser()},
         {"wfs", wfs()},
-        {"atom", atom()},
+        {"atom", gmltest::ATOM},
         {"prefiks", annetPrefiks()},
         {"geografisk", pkt("urn:ogc:def:crs:EPSG::4258", "60.25 10.5")},
         {"ukjent_srs", pkt("urn:foo:bar", "1 2")},

@@ -185,13 +185,7 @@ TEST_F(GmlLes, AtomOgAnnetPrefiksForGml)
     ASSERT_TRUE(aapne(g, "g.gml")) << meldinger();
     EXPECT_EQ(grupper(), (std::vector<std::string>{".PUNKT 1:|..OBJTYPE Fastmerke|1.000 2.000|"}));
 
-    const std::string atom = R"(<?xml version="1.0"?>
-<feed xmlns="http://www.w3.org/2005/Atom" xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app">
-<title>Oppdateringer</title><id>urn:x</id>
-<entry><title>En</title><updated>2024-01-01T00:00:00Z</updated><content type="application/xml">
-<app:Fastmerke><app:navn>X</app:navn></app:Fastmerke></content></entry>
-<entry><title>To</title><content type="application/xml"><app:Fastmerke><app:navn>Y</app:navn></app:Fastmerke></content></entry>
-</feed>)";
+    const std::string atom = gmltest::ATOM;
     ASSERT_TRUE(aapne(atom, "atom.xml")) << meldinger();
     EXPECT_EQ(grupper(), (std::vector<std::string>{".OBJEKT 1:|..OBJTYPE Fastmerke|..navn \"X\"|",
                                                    ".OBJEKT 2:|..OBJTYPE Fastmerke|..navn \"Y\"|"}));

@@ -24,4 +24,13 @@ inline std::string medlem(const std::string& objekt)
     return "<gml:featureMember>" + objekt + "</gml:featureMember>\n";
 }
 
+// An Atom feed of two entries whose content is a feature.
+inline const char* const ATOM = R"(<?xml version="1.0"?>
+<feed xmlns="http://www.w3.org/2005/Atom" xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app">
+<title>Oppdateringer</title><id>urn:x</id>
+<entry><title>En</title><updated>2024-01-01T00:00:00Z</updated><content type="application/xml">
+<app:Fastmerke><app:navn>X</app:navn></app:Fastmerke></content></entry>
+<entry><title>To</title><content type="application/xml"><app:Fastmerke><app:navn>Y</app:navn></app:Fastmerke></content></entry>
+</feed>)";
+
 } // namespace gmltest
