@@ -256,6 +256,14 @@ TEST_F(GmlLes, UkjentReferanseGirAdvarsel)
 {
     ASSERT_TRUE(aapne(dok(medlem(R"(<app:A gml:id="a"><app:r xlink:href="#mangler"/></app:A>)")))) << meldinger();
     EXPECT_NE(meldinger().find("\"mangler\""), std::string::npos) << meldinger();
+    // Of several, the message names the first in the document.
+    std::string mange;
+    for (const char* id : {"forst", "b", "c", "d", "e", "f", "g", "h", "sist"})
+        mange += medlem(std::string(R"(<app:A><app:r xlink:href="#)") + id + R"("/></app:A>)");
+    ASSERT_TRUE(aapne(dok(mange + medlem(R"(<app:A gml:id="e"/>)")), "mange.gml")) << meldinger();
+    EXPECT_NE(meldinger().find("8 referanse(r) til GML-ID som ikke finnes i filen, blant dem \"forst\""),
+              std::string::npos)
+        << meldinger();
 }
 
 TEST_F(GmlLes, KontrolltegnBlirBlanke)
