@@ -26,16 +26,17 @@ bool erSkille(char16_t c)
 }
 
 // The usual coordinate: a sign, digits and a decimal point, at most 15
-// digits in all. Its digits as a whole number and the power of ten are
-// both exact, so their quotient is the correctly rounded value, the one
-// from_chars gives. Any other form: false, and from_chars reads it.
-bool lesVanligTall(std::u16string_view t, double& v)
+// digits in all, read from fra; slutt is where it ends. Its digits as a
+// whole number and the power of ten are both exact, so their quotient is
+// the correctly rounded value, the one from_chars gives. Any other form:
+// false, and from_chars reads it.
+bool lesVanligTall(std::u16string_view t, size_t fra, double& v, size_t& slutt)
 {
     static constexpr double TIERPOTENS[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     auto siffer = [&](size_t i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
-    size_t i = 0;
-    const bool minus = !t.empty() && t[0] == u'-';
+    size_t i = fra;
+    const bool minus = i < t.size() && t[i] == u'-';
     if (minus)
         ++i;
     uint64_t m = 0;
@@ -51,10 +52,11 @@ bool lesVanligTall(std::u16string_view t, double& v)
         if (desimaler == 0)
             return false;
     }
-    if (i != t.size() || antall > 15)
+    if (antall > 15)
         return false;
     const double d = static_cast<double>(m) / TIERPOTENS[desimaler];
     v = minus ? -d : d;
+    slutt = i;
     return true;
 }
 
@@ -67,7 +69,8 @@ bool lesTall(std::u16string_view t, double& v)
     size_t a = 0;
     if (t[0] == u'+')
         a = 1;
-    if (lesVanligTall(t.substr(a), v))
+    size_t slutt = 0;
+    if (lesVanligTall(t, a, v, slutt) && slutt == t.size())
         return true;
     size_t n = 0;
     for (size_t i = a; i < t.size(); ++i) {
@@ -142,6 +145,16 @@ void GmlTallSamler::Mat(std::u16string_view tekst)
         while (i < tekst.size() && erSkille(tekst[i]))
             ++i;
         const size_t a = i;
+        // The usual number is read as the token is found: a whole token (a
+        // separator after it) of the form lesTall reads the short way.
+        double v = 0.0;
+        size_t slutt = 0;
+        if (i < tekst.size() && lesVanligTall(tekst, tekst[i] == u'+' ? i + 1 : i, v, slutt) &&
+            slutt < tekst.size() && erSkille(tekst[slutt])) {
+            tall_.push_back(v);
+            i = slutt;
+            continue;
+        }
         while (i < tekst.size() && !erSkille(tekst[i]))
             ++i;
         if (i == a)
