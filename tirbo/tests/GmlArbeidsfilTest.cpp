@@ -203,7 +203,12 @@ std::map<std::string, std::string> filene(const fs::path& katalog, const std::st
         // path; the rest holds nothing that changes between runs.
         if (e.path().stem() == "Adm")
             innhold = std::to_string(innhold.size());
-        ut[fs::relative(e.path(), katalog).generic_string()] = innhold;
+        // Index folders ("_idx_...") are kept under another name: the
+        // repository leaves folders of that name out.
+        std::string navn = fs::relative(e.path(), katalog).generic_string();
+        for (size_t p = navn.find("_idx_"); p != std::string::npos; p = navn.find("_idx_", p))
+            navn.replace(p, 5, "indeks_");
+        ut[navn] = innhold;
     }
     return ut;
 }
