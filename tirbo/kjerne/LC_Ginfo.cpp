@@ -713,6 +713,21 @@ void CTirbo::LC_GetCurEnhet(LC_FILADM* pFil, int16_t* hvor, double* enhet, doubl
         *enhetD = pFil->TransPar.Enhet_d;
     if (*hvor != 2)
         return;
+    // The three names begin alike: a group none of whose lines begins so
+    // (nearly every group) has none of them, and is looked through once.
+    constexpr std::u16string_view felles = u"..ENHET";
+    bool kanHa = false;
+    for (int16_t l = 2; l <= LC_AntGi() && !kanHa; ++l) {
+        const char16_t* t = &m_pGi[m_pGiStart[l - 1]];
+        size_t i = 0;
+        while (i < felles.size() && t[i] != 0 && UT_StorBokstav(t[i]) == felles[i])
+            ++i;
+        kanHa = i == felles.size();
+    }
+    if (!kanHa) {
+        *hvor = 1;
+        return;
+    }
     auto egen = [this](std::u16string_view navn, double* mal) {
         const char16_t* v = LC_FinnGP(navn);
         if (!v)
