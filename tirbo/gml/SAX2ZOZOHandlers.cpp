@@ -96,9 +96,9 @@ const Tabell& gmlceTabell()
 
 } // namespace
 
-SAX2ZOZOHandlers::SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::XMLGrammarPool* pool,
+SAX2ZOZOHandlers::SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::XMLGrammarPool*,
                                    const GmlLeseValg& valg, CTbSkjemaHandler* skjemaHandler)
-    : tirbo_(tirbo), datafil_(datafil), pool_(pool), valg_(valg), skjemaHandler_(skjemaHandler),
+    : tirbo_(tirbo), datafil_(datafil), valg_(valg), skjemaHandler_(skjemaHandler),
       epsg_(std::make_unique<EpsgKatalog>())
 {
     uriTyper_.fill({std::u16string(), NS_INGEN, false});

@@ -100,6 +100,7 @@ struct GmlLeseValg {
 
 class SAX2ZOZOHandlers : public xercesc::ContentHandler {
 public:
+    // The grammar pool is not kept: the templates come from GmlMalKilde.
     SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::XMLGrammarPool* pool, const GmlLeseValg& valg,
                      CTbSkjemaHandler* skjemaHandler);
     ~SAX2ZOZOHandlers() override;
@@ -266,7 +267,6 @@ private:
     // Links.
     CTirbo* tirbo_;
     LC_FILADM* datafil_;
-    xercesc::XMLGrammarPool* pool_;
     GmlLeseValg valg_;
     CTbSkjemaHandler* skjemaHandler_;
     GmlMalKilde* malKilde_ = nullptr;
