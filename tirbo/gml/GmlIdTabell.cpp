@@ -1,5 +1,6 @@
 #include "GmlIdTabell.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <vector>
@@ -79,20 +80,35 @@ std::u16string GmlIndeksfilSti(CTirbo& tirbo, std::u16string_view dokument, std:
     return katalog + navn + std::u16string(ending);
 }
 
-bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
+namespace {
+
+// The table's text from the root's id and the groups' entries (pairs of
+// serial number and ids, in number order), written to the file.
+template <class Grupper>
+bool skrivIdTabell(std::u16string_view dokument, const Grupper& grupper, const std::u16string& sti)
 {
-    std::string tekst;
-    if (!tabell.dokument.empty() && gmlIdFeltGyldig(tabell.dokument))
-        tekst += "D\t" + UT_TilUtf8(tabell.dokument) + "\n";
-    for (const auto& [snr, ider] : tabell.grupper) {
+    // One line per group of a large document: the pieces are appended to
+    // one text through one scratch text, without a string of their own.
+    std::string tekst, utf8;
+    auto leggTilTall = [&](int32_t n) {
+        char b[16];
+        tekst.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, n).ptr - b));
+    };
+    if (!dokument.empty() && gmlIdFeltGyldig(dokument)) {
+        UT_UnicodeTilUtf8(dokument, utf8);
+        tekst += "D\t" + utf8 + "\n";
+    }
+    for (const auto& [snr, ider] : grupper) {
         if (snr < 0)
             continue;
         const std::u16string_view felt[4] = {ider.objekt, ider.geometri, ider.element, ider.form};
-        tekst += std::to_string(snr);
+        leggTilTall(snr);
         for (std::u16string_view f : felt) {
             tekst += '\t';
-            if (gmlIdFeltGyldig(f))
-                tekst += UT_TilUtf8(f);
+            if (gmlIdFeltGyldig(f)) {
+                UT_UnicodeTilUtf8(f, utf8);
+                tekst += utf8;
+            }
         }
         tekst += '\t';
         for (size_t i = 0; i < ider.deler.size(); ++i) {
@@ -100,7 +116,7 @@ bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
                 tekst += ' ';
             if (ider.deler[i].fortsetter)
                 tekst += '+';
-            tekst += std::to_string(ider.deler[i].snr);
+            leggTilTall(ider.deler[i].snr);
         }
         tekst += '\n';
     }
@@ -110,6 +126,33 @@ bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
         return false;
     const bool ok = tekst.empty() || std::fwrite(tekst.data(), 1, tekst.size(), fil.get()) == tekst.size();
     return ok && std::fflush(fil.get()) == 0;
+}
+
+} // namespace
+
+bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
+{
+    return skrivIdTabell(tabell.dokument, tabell.grupper, sti);
+}
+
+void GmlOrdneIder(std::vector<std::pair<int32_t, GmlIder>>& grupper)
+{
+    const auto mindre = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const auto lik = [](const auto& a, const auto& b) { return a.first == b.first; };
+    // Groups are mostly written in number order, one entry each.
+    if (std::is_sorted(grupper.begin(), grupper.end(), mindre) &&
+        std::adjacent_find(grupper.begin(), grupper.end(), lik) == grupper.end())
+        return;
+    std::stable_sort(grupper.begin(), grupper.end(), mindre);
+    // Of a run of one number the last stays: unique keeps the first it
+    // meets, so it walks backwards.
+    grupper.erase(grupper.begin(), std::unique(grupper.rbegin(), grupper.rend(), lik).base());
+}
+
+bool GmlSkrivIdTabell(std::u16string_view dokument, const std::vector<std::pair<int32_t, GmlIder>>& grupper,
+                      const std::u16string& sti)
+{
+    return skrivIdTabell(dokument, grupper, sti);
 }
 
 GmlIdTabell GmlLesIdTabell(const std::u16string& sti)

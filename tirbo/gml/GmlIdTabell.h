@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class CTirbo;
@@ -48,6 +49,12 @@ std::u16string GmlIdTabellSti(CTirbo& tirbo, std::u16string_view dokument);
 // element TAB form TAB parts", the root's id on a line "D TAB id"); false
 // when it cannot be written.
 bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti);
+// Entries made group by group put in number order; a number entered twice
+// keeps its last entry (as the table's map would).
+void GmlOrdneIder(std::vector<std::pair<int32_t, GmlIder>>& grupper);
+// The same from the root's id and the groups' entries in number order.
+bool GmlSkrivIdTabell(std::u16string_view dokument, const std::vector<std::pair<int32_t, GmlIder>>& grupper,
+                      const std::u16string& sti);
 // Reads the table; a missing file gives an empty table, a line that is not
 // one of the table's is left out (lines without form and parts, as older
 // tables have them, are read).

@@ -157,7 +157,8 @@ std::vector<std::u16string> GmlLesHode::Linjer() const
 
 void GmlKildeposisjoner::Husk(int32_t gruppe, int64_t start, int64_t slutt)
 {
-    poster_[gruppe] = {start, slutt};
+    // Group numbers mostly grow: the end is the place to try first.
+    poster_.insert_or_assign(poster_.end(), gruppe, std::pair<int64_t, int64_t>{start, slutt});
 }
 
 bool GmlKildeposisjoner::Skriv(const std::u16string& sti, int16_t* feil) const

@@ -1,7 +1,10 @@
 // The GML reader's element dispatch, text collection and document frame.
 #include "SAX2ZOZOHandlers.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <unordered_map>
 
 #include <xercesc/sax/Locator.hpp>
 #include <xercesc/sax2/Attributes.hpp>
@@ -93,11 +96,12 @@ const Tabell& gmlceTabell()
 
 } // namespace
 
-SAX2ZOZOHandlers::SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::XMLGrammarPool* pool,
+SAX2ZOZOHandlers::SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::XMLGrammarPool*,
                                    const GmlLeseValg& valg, CTbSkjemaHandler* skjemaHandler)
-    : tirbo_(tirbo), datafil_(datafil), pool_(pool), valg_(valg), skjemaHandler_(skjemaHandler),
+    : tirbo_(tirbo), datafil_(datafil), valg_(valg), skjemaHandler_(skjemaHandler),
       epsg_(std::make_unique<EpsgKatalog>())
 {
+    uriTyper_.fill({std::u16string(), NS_INGEN, false});
     hode_.typenavn = !valg_.fjernTypenavn;
     hode_.helEidGeo = valg_.helGeo;
     tekst_.reserve(1 << 16);
@@ -219,10 +223,11 @@ void SAX2ZOZOHandlers::startPrefixMapping(const XMLCh* const prefix, const XMLCh
 
 // ---- The form of a geometry ----
 
-void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view uri, std::u16string_view lokalt,
+void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view lokalt,
                                  const xercesc::Attributes& attrs)
 {
-    const bool gml = navneromType(uri) == NS_GML;
+    // The element's namespace was just looked up by FinnElement.
+    const bool gml = sisteUriType_ == NS_GML;
     if (!formOpptak_.Aktiv()) {
         // The geometry elements a feature's property holds.
         const bool geometri = el == El::Punkt || el == El::LineString || el == El::Kurve || el == El::MultiKurve ||
@@ -295,9 +300,11 @@ void SAX2ZOZOHandlers::endDocument()
     if (antallPlassholdere_ > 0) {
         int32_t udefinert = 0;
         std::u16string forste;
-        for (const auto& [id, snr] : idKart_)
+        // The first of them in the document.
+        idKart_.ForHver([&](std::u16string_view id, int32_t snr) {
             if (snr < 0 && ++udefinert == 1)
                 forste = id;
+        });
         if (udefinert > 0)
             VisXmlMelding(XML_ADVARSEL, 0, 0,
                           UT_Fmt(u"%d referanse(r) til GML-ID som ikke finnes i filen, blant dem \"%s\"", udefinert,
@@ -308,7 +315,8 @@ void SAX2ZOZOHandlers::endDocument()
     if (!kildepos_.Skriv(idx))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", idx, u"kan ikke skrives"));
     const std::u16string gid = GmlIdTabellSti(*tirbo_, datafil_->Navn);
-    if (!GmlSkrivIdTabell(idTabell_, gid))
+    GmlOrdneIder(ider_);
+    if (!GmlSkrivIdTabell(dokumentId_, ider_, gid))
         tirbo_->LC_Error(1006, u"(LI_OpenIdxFil)", tirbo_->LC_Melding(u" %s - %s", gid, u"kan ikke skrives"));
 }
 
@@ -317,10 +325,18 @@ void SAX2ZOZOHandlers::endDocument()
 SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std::u16string_view lokalt,
                                                    std::u16string_view qnavn)
 {
-    if (uri != sisteUri_) {
-        sisteUri_ = uri;
-        sisteUriType_ = navneromType(uri);
+    // Elements alternate between a few namespaces (the feature's and GML's),
+    // so the types of the last few are kept.
+    auto kjent = std::find_if(uriTyper_.begin(), uriTyper_.end(), [&](const UriType& k) {
+        return k.uri.size() == uri.size() && std::memcmp(k.uri.data(), uri.data(), uri.size() * sizeof(char16_t)) == 0;
+    });
+    if (kjent == uriTyper_.end()) {
+        kjent = uriTyper_.begin() + static_cast<std::ptrdiff_t>(nesteUriType_);
+        nesteUriType_ = (nesteUriType_ + 1) % uriTyper_.size();
+        *kjent = UriType{std::u16string(uri), navneromType(uri), false};
     }
+    sisteUri_ = &*kjent;
+    sisteUriType_ = kjent->type;
     const Tabell* t = nullptr;
     switch (sisteUriType_) {
     case NS_GML: t = &gmlTabell(); break;
@@ -390,7 +406,7 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         fremmedeMedlemmer_.emplace_back(q);
     }
     if (formOpptak_.Aktiv() || (gruppe_ && !iHode_ && !ringModus_))
-        FormStart(el, u, l, attrs);
+        FormStart(el, l, attrs);
 
     if (objektSluttVenter_) {
         gruppe_->slutt = static_cast<int64_t>(KildePosisjon());
@@ -413,7 +429,7 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         if (UT_SammenlignI(l, u"gpx") == 0)
             throw CTirboUnntakXMLFormat(u"Innlesning av GPX-filer er foreløpig ikke støttet");
         hode_.datasettType = q;
-        idTabell_.dokument = GmlId(attrs);
+        dokumentId_ = GmlId(attrs);
         for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
             if (XmlTekst(attrs.getLocalName(i)) == u"schemaLocation" &&
                 !hode_.LeggTilSkjemaplasseringer(XmlTekst(attrs.getValue(i))))
@@ -426,9 +442,10 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         StartHandler(el, u, l, q, attrs);
         return;
     }
-    if (q != l && !u.empty() && !hode_.HarNavnerom(u)) {
+    if (q != l && !u.empty() && !sisteUri_->iHodet) {
+        sisteUri_->iHodet = hode_.HarNavnerom(u);
         const size_t kolon = q.find(u':');
-        if (kolon != std::u16string_view::npos && kolon + 1 < q.size())
+        if (!sisteUri_->iHodet && kolon != std::u16string_view::npos && kolon + 1 < q.size())
             hode_.LeggTilNavnerom(q.substr(0, std::min<size_t>(kolon, 70)), u);
     }
     if (sisteUriType_ == NS_GML)

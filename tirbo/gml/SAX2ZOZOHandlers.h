@@ -10,16 +10,17 @@
 // name, whatever prefix the document binds. Every failure is thrown as
 // CTirboUnntakUtv (or CTirboUnntakXMLInnhold for content not handled) with
 // the locator's line and column; the driver catches it.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include <xercesc/sax2/ContentHandler.hpp>
 
 #include "GmlGeometriForm.h"
+#include "GmlIdKart.h"
 #include "GmlIdTabell.h"
 #include "GmlLesObjekter.h"
 #include "LC_Typer.h"
@@ -99,6 +100,7 @@ struct GmlLeseValg {
 
 class SAX2ZOZOHandlers : public xercesc::ContentHandler {
 public:
+    // The grammar pool is not kept: the templates come from GmlMalKilde.
     SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::XMLGrammarPool* pool, const GmlLeseValg& valg,
                      CTbSkjemaHandler* skjemaHandler);
     ~SAX2ZOZOHandlers() override;
@@ -216,10 +218,10 @@ private:
     void Flatebeholder(const xercesc::Attributes& attrs, std::u16string_view qnavn);
     // Keeps the feature's and its geometry's ids, the geometry's element and
     // form and the groups that continue the feature for the group's serial
-    // number.
-    void HuskIder(const GmlGruppe& g, std::vector<GmlDel> deler = {});
+    // number; the texts are moved out of the group.
+    void HuskIder(GmlGruppe& g, std::vector<GmlDel> deler = {});
     // The form of a geometry element is recorded from its start to its end.
-    void FormStart(El el, std::u16string_view uri, std::u16string_view lokalt, const xercesc::Attributes& attrs);
+    void FormStart(El el, std::u16string_view lokalt, const xercesc::Attributes& attrs);
     void FormSlutt();
     GmlFlate* LeggTilNyFlate();
     GmlRing* GjeldendeRing();
@@ -237,8 +239,10 @@ private:
                     const xercesc::Attributes& attrs);
     void AvsluttObjekt(bool skriv);
     void SkrivObjekt(GmlGruppe& g);
+    // nyGruppe: the buffer group was made for the kind just now (NyGruppe),
+    // its first line is written.
     void SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGeometri* koord, size_t fra, size_t til,
-                     const GmlGeometri* flate);
+                     const GmlGeometri* flate, bool nyGruppe);
     // The groups after the feature's first are added to deler.
     void SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId, std::vector<GmlDel>& deler);
     void MalEgenskap(GmlEgenskap* mal, El el, std::u16string_view uri, std::u16string_view lokalt,
@@ -248,20 +252,21 @@ private:
     void NyEgenskap(std::u16string_view uri, std::u16string_view lokalt, const xercesc::Attributes& attrs);
     void AvsluttEgenskap(std::u16string_view qnavn);
     bool RepPunkt(const GmlFlate& f, double& ost, double& nord);
-    void TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr);
+    // Gives the group its serial number and makes it the buffer group; true
+    // when the group was made just now.
+    bool TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr);
     void LesXlinker(const xercesc::Attributes& attrs);
     bool FinnReferanse(std::u16string_view ref, LC_BGR& bgr, int32_t& snr);
     void NyGruppe(int16_t type, LC_BGR& bgr, int32_t& snr);
     bool ErNil(const xercesc::Attributes& attrs) const;
     const XMLCh* Href(const xercesc::Attributes& attrs) const;
     std::u16string GmlId(const xercesc::Attributes& attrs) const;
-    bool FinnGmlId(const std::u16string& id, int32_t& snr, bool& definert) const;
-    void LagreGmlId(const std::u16string& id, int32_t snr, bool definert);
+    bool FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const;
+    void LagreGmlId(std::u16string_view id, int32_t snr, bool definert);
 
     // Links.
     CTirbo* tirbo_;
     LC_FILADM* datafil_;
-    xercesc::XMLGrammarPool* pool_;
     GmlLeseValg valg_;
     CTbSkjemaHandler* skjemaHandler_;
     GmlMalKilde* malKilde_ = nullptr;
@@ -271,7 +276,10 @@ private:
     // Owned state.
     GmlLesHode hode_;
     GmlKildeposisjoner kildepos_;
-    GmlIdTabell idTabell_;
+    // The root's gml:id and per group its ids, in the order the groups were
+    // written; sorted by serial number when the table is written.
+    std::u16string dokumentId_;
+    std::vector<std::pair<int32_t, GmlIder>> ider_;
     GmlFormOpptak formOpptak_;
     // The feature's geometry count when the recorded form began: the first
     // geometry made after it is the form's.
@@ -282,7 +290,7 @@ private:
     std::unique_ptr<GmlGeometri> nedre_, ovre_;
     GmlKoordsysInfo koordsys_;
     std::vector<GmlKoordsysInfo> koordsysStabel_;
-    std::unordered_map<std::u16string, int32_t> idKart_;
+    GmlIdKart idKart_;
     std::unique_ptr<GmlGruppe> gruppe_;
 
     // Parse state.
@@ -309,12 +317,22 @@ private:
     // The boundary group being filled in ring mode.
     bool segmentAapent_ = false;
     int16_t segmentType_ = L_KURVE;
-    // Cache of the last namespace looked up.
-    std::u16string sisteUri_;
+    // The namespaces looked up last, their types and whether the head
+    // information knows them (it never forgets one); the last one's.
+    struct UriType {
+        std::u16string uri;
+        int32_t type = 0;
+        bool iHodet = false;
+    };
+    std::array<UriType, 4> uriTyper_{};
+    size_t nesteUriType_ = 0;
     int32_t sisteUriType_ = 0;
+    UriType* sisteUri_ = nullptr;
     int32_t antallPlassholdere_ = 0;
     bool deltAdvart_ = false;
     std::vector<std::u16string> fremmedeMedlemmer_;
     // The positions of gml:coord elements of a gml:Box.
     std::u16string koordTekst_;
+    // The GINFO line being written.
+    std::u16string linjeTekst_;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include <xercesc/sax2/Attributes.hpp>
@@ -18,7 +19,45 @@ namespace {
 
 bool erSkille(char16_t c)
 {
-    return c == u' ' || c == u'"' || c == u'\'' || c == u',' || c == u'\n' || c == u'\t' || c == u'\r';
+    // Every separator is below 64: one bit each.
+    constexpr uint64_t SKILLE = (1ull << u' ') | (1ull << u'"') | (1ull << u'\'') | (1ull << u',') |
+                                (1ull << u'\n') | (1ull << u'\t') | (1ull << u'\r');
+    return c < 64 && ((SKILLE >> c) & 1u) != 0;
+}
+
+// The usual coordinate: a sign, digits and a decimal point, at most 15
+// digits in all, read from fra; slutt is where it ends. Its digits as a
+// whole number and the power of ten are both exact, so their quotient is
+// the correctly rounded value, the one from_chars gives. Any other form:
+// false, and from_chars reads it.
+bool lesVanligTall(std::u16string_view t, size_t fra, double& v, size_t& slutt)
+{
+    static constexpr double TIERPOTENS[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    auto siffer = [&](size_t i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
+    size_t i = fra;
+    const bool minus = i < t.size() && t[i] == u'-';
+    if (minus)
+        ++i;
+    uint64_t m = 0;
+    size_t antall = 0, desimaler = 0;
+    for (; siffer(i); ++i, ++antall)
+        m = m * 10 + static_cast<uint64_t>(t[i] - u'0');
+    if (antall == 0)
+        return false;
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        for (; siffer(i); ++i, ++antall, ++desimaler)
+            m = m * 10 + static_cast<uint64_t>(t[i] - u'0');
+        if (desimaler == 0)
+            return false;
+    }
+    if (antall > 15)
+        return false;
+    const double d = static_cast<double>(m) / TIERPOTENS[desimaler];
+    v = minus ? -d : d;
+    slutt = i;
+    return true;
 }
 
 // A decimal number of a token; false when the token is no number.
@@ -30,6 +69,9 @@ bool lesTall(std::u16string_view t, double& v)
     size_t a = 0;
     if (t[0] == u'+')
         a = 1;
+    size_t slutt = 0;
+    if (lesVanligTall(t, a, v, slutt) && slutt == t.size())
+        return true;
     size_t n = 0;
     for (size_t i = a; i < t.size(); ++i) {
         if (t[i] > 0x7F)
@@ -103,6 +145,16 @@ void GmlTallSamler::Mat(std::u16string_view tekst)
         while (i < tekst.size() && erSkille(tekst[i]))
             ++i;
         const size_t a = i;
+        // The usual number is read as the token is found: a whole token (a
+        // separator after it) of the form lesTall reads the short way.
+        double v = 0.0;
+        size_t slutt = 0;
+        if (i < tekst.size() && lesVanligTall(tekst, tekst[i] == u'+' ? i + 1 : i, v, slutt) &&
+            slutt < tekst.size() && erSkille(tekst[slutt])) {
+            tall_.push_back(v);
+            i = slutt;
+            continue;
+        }
         while (i < tekst.size() && !erSkille(tekst[i]))
             ++i;
         if (i == a)

@@ -97,7 +97,9 @@ std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string tekst, int32_t ve
 std::u16string SAX2ZOZOHandlers::GmlId(const xercesc::Attributes& attrs) const
 {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        if (XmlTekst(attrs.getLocalName(i)) != u"id")
+        // Asked of nearly every element: the local name is tested in place.
+        const XMLCh* lokalt = attrs.getLocalName(i);
+        if (!lokalt || lokalt[0] != u'i' || lokalt[1] != u'd' || lokalt[2] != 0)
             continue;
         const std::u16string_view uri = XmlTekst(attrs.getURI(i));
         if (uri == u"http://www.opengis.net/gml/3.2" || uri == u"http://www.opengis.net/gml" ||
@@ -129,19 +131,19 @@ bool SAX2ZOZOHandlers::ErNil(const xercesc::Attributes& attrs) const
 
 // ---- The id map ----
 
-bool SAX2ZOZOHandlers::FinnGmlId(const std::u16string& id, int32_t& snr, bool& definert) const
+bool SAX2ZOZOHandlers::FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const
 {
-    const auto it = idKart_.find(id);
-    if (it == idKart_.end())
+    const int32_t* lagret = idKart_.Finn(id);
+    if (!lagret)
         return false;
-    snr = std::abs(it->second);
-    definert = it->second > 0;
+    snr = std::abs(*lagret);
+    definert = *lagret > 0;
     return true;
 }
 
-void SAX2ZOZOHandlers::LagreGmlId(const std::u16string& id, int32_t snr, bool definert)
+void SAX2ZOZOHandlers::LagreGmlId(std::u16string_view id, int32_t snr, bool definert)
 {
-    idKart_[id] = definert ? snr : -snr;
+    idKart_.Sett(id, definert ? snr : -snr);
 }
 
 // ---- Groups and references ----
@@ -248,7 +250,7 @@ void SAX2ZOZOHandlers::AvsluttObjekt(bool skriv)
     nivaa_ = 1;
 }
 
-void SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
+bool SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
 {
     bool ny = false;
     if (g.snr <= 0) {
@@ -273,6 +275,7 @@ void SAX2ZOZOHandlers::TildelSnr(GmlGruppe& g, int16_t type, LC_BGR& bgr)
     if (!ny && (!tirbo_->LC_FiSn(datafil_, g.snr, &bgr) ||
                 tirbo_->LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr) < 0))
         Feil(XML_FATAL, u"Kunne ikke lese gruppe");
+    return ny;
 }
 
 void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
@@ -328,7 +331,7 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
     }
 
     LC_BGR bgr;
-    TildelSnr(g, g.gruppetype, bgr);
+    const bool ny = TildelSnr(g, g.gruppetype, bgr);
     const int32_t snr = g.snr;
     const GmlGeometri* egen = p ? p : g.flateGeo;
     if (egen && !egen->id.empty()) {
@@ -339,26 +342,29 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
     }
     HuskIder(g);
     const GmlGeometri* koord = p && p->type != GML_GEO_MULTIKURVE ? p : nullptr;
-    SkrivGruppe(g, g.gruppetype, koord, 0, koord ? koord->AntallPunkt() : 0, g.flateGeo);
+    SkrivGruppe(g, g.gruppetype, koord, 0, koord ? koord->AntallPunkt() : 0, g.flateGeo, ny);
     ++antallGrupper_;
     kildepos_.Husk(bgr.lNr, g.start, g.slutt);
 }
 
-void SAX2ZOZOHandlers::HuskIder(const GmlGruppe& g, std::vector<GmlDel> deler)
+void SAX2ZOZOHandlers::HuskIder(GmlGruppe& g, std::vector<GmlDel> deler)
 {
+    if (g.snr <= 0)
+        return;
     // A surface's own id is the surface's, not its representation point's.
-    const GmlGeometri* geo = g.flateGeo ? g.flateGeo : g.punktGeo;
+    // The texts are the group's last use of them: they are moved, not copied.
+    GmlGeometri* geo = g.flateGeo ? g.flateGeo : g.punktGeo;
     GmlIder ider;
-    ider.objekt = g.gmlId;
+    ider.objekt = std::move(g.gmlId);
     if (geo) {
-        ider.geometri = geo->id;
-        ider.element = geo->element;
-        ider.form = geo->form;
+        ider.geometri = std::move(geo->id);
+        ider.element = std::move(geo->element);
+        ider.form = std::move(geo->form);
     }
     ider.deler = std::move(deler);
-    if (g.snr > 0 && (!ider.objekt.empty() || !ider.geometri.empty() || !ider.element.empty() ||
-                      !ider.form.empty() || !ider.deler.empty()))
-        idTabell_.grupper[g.snr] = std::move(ider);
+    if (!ider.objekt.empty() || !ider.geometri.empty() || !ider.element.empty() || !ider.form.empty() ||
+        !ider.deler.empty())
+        ider_.emplace_back(g.snr, std::move(ider));
 }
 
 void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, bool forsteMedId,
@@ -383,13 +389,14 @@ void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, boo
         const size_t til = std::min(n, fra + maks);
         LC_BGR bgr;
         int32_t snr = 0;
+        bool ny = true;
         if (forste && forsteMedId) {
-            TildelSnr(g, type, bgr);
+            ny = TildelSnr(g, type, bgr);
         } else {
             NyGruppe(type, bgr, snr);
             deler.push_back(GmlDel{snr, !forste});
         }
-        SkrivGruppe(g, type, &geo, fra, til, nullptr);
+        SkrivGruppe(g, type, &geo, fra, til, nullptr, ny);
         kildepos_.Husk(bgr.lNr, g.start, g.slutt);
         forste = false;
         if (til >= n)
@@ -399,10 +406,13 @@ void SAX2ZOZOHandlers::SkrivKurvedeler(GmlGruppe& g, const GmlGeometri& geo, boo
 }
 
 void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGeometri* koord, size_t fra,
-                                   size_t til, const GmlGeometri* flate)
+                                   size_t til, const GmlGeometri* flate, bool nyGruppe)
 {
     CTirbo& t = *tirbo_;
-    t.LC_PutGi(1, std::u16string(u".") + gruppenavn(type));
+    // A group made just now for this kind has its name and serial number
+    // already; a placeholder filled now gets its kind's name.
+    if (!nyGruppe)
+        t.LC_PutGi(1, std::u16string(u".") + gruppenavn(type));
     bool fullt = false;
     auto linje = [&](const std::u16string& tekst) {
         if (fullt)
@@ -415,16 +425,18 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
         }
         t.LC_PutGi(nr, tekst);
     };
+    // One text for every line of the group, so a line costs no allocation.
+    std::u16string& gi = linjeTekst_;
     auto skriv = [&](auto& selv, const GmlEgenskap& e) -> void {
         if (!e.iBruk)
             return;
-        std::u16string l(static_cast<size_t>(std::max(e.nivaa, 2)), u'.');
-        l += e.zozoNavn.empty() ? e.navn : e.zozoNavn;
+        gi.assign(static_cast<size_t>(std::max(e.nivaa, 2)), u'.');
+        gi += e.zozoNavn.empty() ? e.navn : e.zozoNavn;
         if (e.harVerdi && !e.verdi.empty()) {
-            l += u' ';
-            l += e.verdi;
+            gi += u' ';
+            gi += e.verdi;
         }
-        linje(l);
+        linje(gi);
         for (const auto& u : e.under)
             selv(selv, *u);
     };
@@ -617,10 +629,12 @@ void SAX2ZOZOHandlers::AvsluttEgenskap(std::u16string_view qnavn)
     GmlEgenskap* e = egenskap_;
     if (!e)
         return;
-    const std::u16string t = trimmet(tekst_);
+    std::u16string t = trimmet(tekst_);
     if (!t.empty()) {
         bool kort = false;
-        e->verdi = KonverterVerdi(t, e->verditype, &kort);
+        // Only a date's text is wanted again, for the message.
+        const bool dato = e->verditype == GML_VERDI_DATO || e->verditype == GML_VERDI_DATOTID;
+        e->verdi = KonverterVerdi(dato ? t : std::move(t), e->verditype, &kort);
         e->harVerdi = true;
         e->SettIBruk();
         if (kort)

@@ -43,6 +43,22 @@ std::string kod(int16_t tegnsett, std::u16string_view t)
     return s;
 }
 
+// kod into a text that is kept between calls.
+void kodTil(int16_t tegnsett, std::u16string_view t, std::string& mal)
+{
+    if (tegnsett == TS_UTF8)
+        UT_UnicodeTilUtf8(t, mal);
+    else
+        mal = kod(tegnsett, t);
+}
+
+// The texts LB_WGru builds its output in, kept from group to group so that
+// writing a group allocates nothing; a nested call gets texts of its own.
+struct SkriveTekster {
+    std::string ut, tall, linje;
+    bool iBruk = false;
+};
+
 size_t kodLengde(int16_t tegnsett, std::u16string_view t)
 {
     return tegnsett == TS_UTF8 && !t.empty() ? UT_Utf8Lengde(t) : t.size();
@@ -167,12 +183,41 @@ bool CTirbo::LB_TolkSerienummer(std::u16string_view tekst, int32_t* snr)
 
 namespace {
 
-// "%.0f" of a whole value.
+// "%.0f" of a whole value. Whole values that an integer holds exactly (all
+// coordinates) take the integer conversion, which gives the same digits far
+// faster than the floating-point one.
 void leggTilHeltall(std::string& s, double v)
 {
     char buf[40];
+    constexpr double GRENSE = 9007199254740992.0; // 2^53
+    if (v > -GRENSE && v < GRENSE && v == std::trunc(v)) {
+        // The digits from the last, two at a time.
+        static constexpr char PAR[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                      "8081828384858687888990919293949596979899";
+        const int64_t n = static_cast<int64_t>(v);
+        uint64_t u = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+        char* const slutt = buf + sizeof buf;
+        char* p = slutt;
+        while (u >= 100) {
+            const size_t i = 2 * static_cast<size_t>(u % 100);
+            u /= 100;
+            *--p = PAR[i + 1];
+            *--p = PAR[i];
+        }
+        if (u >= 10) {
+            *--p = PAR[2 * u + 1];
+            *--p = PAR[2 * u];
+        } else {
+            *--p = static_cast<char>('0' + u);
+        }
+        if (n < 0)
+            *--p = '-';
+        s.append(p, static_cast<size_t>(slutt - p));
+        return;
+    }
     const auto r = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed, 0);
-    s.append(buf, r.ptr);
+    s.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 // The whole line of the reader from position fra, with the zeros that ended
@@ -1158,9 +1203,21 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         strompos = -1;
     };
 
+    thread_local SkriveTekster delte;
+    SkriveTekster egne;
+    SkriveTekster& tekster = delte.iBruk ? egne : delte;
+    struct Laan {
+        SkriveTekster& t;
+        explicit Laan(SkriveTekster& t) : t(t) { t.iBruk = true; }
+        ~Laan() { t.iBruk = false; }
+        Laan(const Laan&) = delete;
+        Laan& operator=(const Laan&) = delete;
+    } laan(tekster);
+
     // The text is gathered and written in pieces, not line by line; utPos
     // is where the gathered bytes belong.
-    std::string ut;
+    std::string& ut = tekster.ut;
+    ut.clear();
     ut.reserve(4096);
     int64_t utPos = p;
     auto tomUt = [&]() {
@@ -1192,14 +1249,14 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         return true;
     };
     auto skrivLinje = [&](std::u16string_view tekst) -> bool {
-        std::string s;
+        std::string& s = tekster.linje;
         if (kodLengde(ts, tekst) > MAKS_SKRIVELINJE) {
             std::u16string linje(tekst);
             kuttLinje(ts, linje);
             LC_Error(1134, u"(LB_WGru)", LC_GetGiPeker(1));
-            s = kod(ts, linje);
+            kodTil(ts, linje, s);
         } else {
-            s = kod(ts, tekst);
+            kodTil(ts, tekst, s);
         }
         s += eol;
         return leggTil(s);
@@ -1207,7 +1264,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     // Digits, blanks and signs are the same bytes in every character set
     // that keeps ASCII as it is.
     const bool asciiRett = ts == TS_UTF8 || asciiSomDeEr(ts);
-    std::string tall;
+    std::string& tall = tekster.tall;
 
     // GINFO lines; their unit lines decide the units of the points.
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;

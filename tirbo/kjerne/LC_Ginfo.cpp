@@ -312,6 +312,21 @@ const char16_t* CTirbo::LC_GetGiPeker(int16_t linje)
     return &m_pGi[m_pGiStart[linje - 1]];
 }
 
+namespace {
+
+// " %ld:" of the serial number after the group name, as every new group's
+// first line gets it.
+void leggTilSerienummer(std::u16string& navn, int32_t snr)
+{
+    char b[16];
+    const char* const slutt = std::to_chars(b, b + sizeof b, snr).ptr;
+    navn += u' ';
+    navn.append(static_cast<const char*>(b), slutt);
+    navn += u':';
+}
+
+} // namespace
+
 void CTirbo::LC_PutGi(int16_t linje, std::u16string_view tekst)
 {
     if (m_AktBgr.lNr < 0 || !m_pAktGrt)
@@ -331,7 +346,7 @@ void CTirbo::LC_PutGi(int16_t linje, std::u16string_view tekst)
     std::u16string navn(t.substr(0, p));
     const int32_t snr = LC_GetSn();
     if (snr != 0)
-        navn += UT_Fmt(u" %ld:", snr);
+        leggTilSerienummer(navn, snr);
     LX_PutGi(1, navn);
 }
 
@@ -681,7 +696,7 @@ void CTirbo::LC_PutSn(int32_t snr)
         const std::u16string_view l(&m_pGi[0]);
         std::u16string navn(l.substr(0, l.find(u' ')));
         if (snr != 0)
-            navn += UT_Fmt(u" %ld:", snr);
+            leggTilSerienummer(navn, snr);
         LX_PutGi(1, navn);
     }
     m_sEndret = 2;
@@ -698,6 +713,21 @@ void CTirbo::LC_GetCurEnhet(LC_FILADM* pFil, int16_t* hvor, double* enhet, doubl
         *enhetD = pFil->TransPar.Enhet_d;
     if (*hvor != 2)
         return;
+    // The three names begin alike: a group none of whose lines begins so
+    // (nearly every group) has none of them, and is looked through once.
+    constexpr std::u16string_view felles = u"..ENHET";
+    bool kanHa = false;
+    for (int16_t l = 2; l <= LC_AntGi() && !kanHa; ++l) {
+        const char16_t* t = &m_pGi[m_pGiStart[l - 1]];
+        size_t i = 0;
+        while (i < felles.size() && t[i] != 0 && UT_StorBokstav(t[i]) == felles[i])
+            ++i;
+        kanHa = i == felles.size();
+    }
+    if (!kanHa) {
+        *hvor = 1;
+        return;
+    }
     auto egen = [this](std::u16string_view navn, double* mal) {
         const char16_t* v = LC_FinnGP(navn);
         if (!v)

@@ -153,11 +153,40 @@ int16_t CTirbo::LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16
     return -1;
 }
 
+namespace {
+
+// UT_SammenlignNavn against a stored name, without measuring the name first
+// and with the case folded only where the characters differ: every line
+// written looks its name up among hundreds.
+bool sammeNavnI(std::u16string_view tekst, const char16_t* navn)
+{
+    size_t i = 0;
+    for (; navn[i]; ++i) {
+        if (i == tekst.size())
+            return false;
+        if (tekst[i] != navn[i] && UT_StorBokstav(tekst[i]) != UT_StorBokstav(navn[i]))
+            return false;
+    }
+    return i == tekst.size() || tekst[i] == u' ';
+}
+
+} // namespace
+
 int16_t CTirbo::LN_FinnNavn(LC_NAVNETABELL* tab, std::u16string_view tekst, int16_t* nr)
 {
+    // A name that matches is as long as the text's first word, or longer
+    // with a blank where the word ends: so it ends or has a blank at that
+    // place, which one look at each name tells.
+    // No name is that long (a name has room for LN_NAVN_LENGDE - 1).
+    const size_t ord = std::min(tekst.find(u' '), tekst.size());
+    if (ord >= LN_NAVN_LENGDE)
+        return 0;
     for (int16_t i = 0; i < tab->sAntNavn; ++i) {
         LN_NAVN& e = tab->Navn[i];
-        if (UT_SammenlignNavn(tekst, e.szNavn)) {
+        const char16_t vedOrdslutt = e.szNavn[ord];
+        if (vedOrdslutt != 0 && vedOrdslutt != u' ')
+            continue;
+        if (sammeNavnI(tekst, e.szNavn)) {
             e.ucBrukt = 1;
             *nr = i;
             return e.ucNiva;

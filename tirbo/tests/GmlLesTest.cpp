@@ -11,6 +11,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <random>
+#include <cstring>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +25,7 @@
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterOpptak.h"
 #include "CTirboUnntak.h"
+#include "GmlTestDokument.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TirboTestHjelp.h"
 #include "UT_Format.h"
@@ -34,23 +38,8 @@ using namespace tirbotest;
 
 namespace {
 
-const char* const HODE =
-    R"(<?xml version="1.0" encoding="UTF-8"?>
-<gml:FeatureCollection xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app"
-  xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" gml:id="c1">
-)";
-const char* const HALE = "</gml:FeatureCollection>\n";
-
-std::string dok(const std::string& innhold)
-{
-    return std::string(HODE) + innhold + HALE;
-}
-
-// One feature in a gml:featureMember.
-std::string medlem(const std::string& objekt)
-{
-    return "<gml:featureMember>" + objekt + "</gml:featureMember>\n";
-}
+using gmltest::dok;
+using gmltest::medlem;
 
 // The words of a text with one blank between them.
 std::string ord(const std::string& s)
@@ -196,13 +185,7 @@ TEST_F(GmlLes, AtomOgAnnetPrefiksForGml)
     ASSERT_TRUE(aapne(g, "g.gml")) << meldinger();
     EXPECT_EQ(grupper(), (std::vector<std::string>{".PUNKT 1:|..OBJTYPE Fastmerke|1.000 2.000|"}));
 
-    const std::string atom = R"(<?xml version="1.0"?>
-<feed xmlns="http://www.w3.org/2005/Atom" xmlns:gml="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app">
-<title>Oppdateringer</title><id>urn:x</id>
-<entry><title>En</title><updated>2024-01-01T00:00:00Z</updated><content type="application/xml">
-<app:Fastmerke><app:navn>X</app:navn></app:Fastmerke></content></entry>
-<entry><title>To</title><content type="application/xml"><app:Fastmerke><app:navn>Y</app:navn></app:Fastmerke></content></entry>
-</feed>)";
+    const std::string atom = gmltest::ATOM;
     ASSERT_TRUE(aapne(atom, "atom.xml")) << meldinger();
     EXPECT_EQ(grupper(), (std::vector<std::string>{".OBJEKT 1:|..OBJTYPE Fastmerke|..navn \"X\"|",
                                                    ".OBJEKT 2:|..OBJTYPE Fastmerke|..navn \"Y\"|"}));
@@ -273,6 +256,14 @@ TEST_F(GmlLes, UkjentReferanseGirAdvarsel)
 {
     ASSERT_TRUE(aapne(dok(medlem(R"(<app:A gml:id="a"><app:r xlink:href="#mangler"/></app:A>)")))) << meldinger();
     EXPECT_NE(meldinger().find("\"mangler\""), std::string::npos) << meldinger();
+    // Of several, the message names the first in the document.
+    std::string mange;
+    for (const char* id : {"forst", "b", "c", "d", "e", "f", "g", "h", "sist"})
+        mange += medlem(std::string(R"(<app:A><app:r xlink:href="#)") + id + R"("/></app:A>)");
+    ASSERT_TRUE(aapne(dok(mange + medlem(R"(<app:A gml:id="e"/>)")), "mange.gml")) << meldinger();
+    EXPECT_NE(meldinger().find("8 referanse(r) til GML-ID som ikke finnes i filen, blant dem \"forst\""),
+              std::string::npos)
+        << meldinger();
 }
 
 TEST_F(GmlLes, KontrolltegnBlirBlanke)
@@ -721,6 +712,9 @@ TEST(GmlTallSamler, DeltTekstGirSammeSomHel)
     } tilfeller[] = {
         {u" 10.5 20\n 30,40\t-1e2 +6 ", 2, "10.5 20 -1;30 40 -1;-100 6 -1;"},
         {u"1 2 3 4 5 NaN", 3, "1 2 3;4 5 -99999;"},
+        {u"1\"2'3\r4;5 6 7", 2, "feil: Koordinaten \"4;5\" er ikke et tall"},
+        {u"1\"2'3\r4\v5 6 7", 2, "feil: Koordinaten \"4\v5\" er ikke et tall"},
+        {u"\"1\",'2'\r\n3\t4", 2, "1 2 -1;3 4 -1;"},
         {u"1 2 x3 4", 2, "feil: Koordinaten \"x3\" er ikke et tall"},
         {u"1 nan 3 4", 2, "feil: Koordinaten \"nan\" er ikke et tall"},
         {u"1 2 3 inf", 2, "feil: Koordinaten \"inf\" er ikke et tall"},
@@ -733,6 +727,43 @@ TEST(GmlTallSamler, DeltTekstGirSammeSomHel)
         EXPECT_EQ(hel.substr(0, c.forventet.size()), c.forventet) << UT_TilUtf8(c.tekst);
         for (size_t d = 0; d <= c.tekst.size(); ++d)
             EXPECT_EQ(gmlTallIBiter(c.tekst, d, c.dimensjon), hel) << UT_TilUtf8(c.tekst) << " delt ved " << d;
+    }
+}
+
+// Coordinates are read as from_chars reads them, bit for bit: the common
+// forms by a shorter way, and near its limits (15 and 16 digits, many
+// decimals, signs, leading zeros) and past them.
+TEST(GmlTallSamler, TallSomFromChars)
+{
+    std::mt19937 rng(5);
+    std::vector<std::string> tokener = {"0", "-0", "+0", "0.0", "-0.000", "007.50", "+-5", "1.", ".5", "-.5",
+                                        "123456789012345", "1234567890123456", "12345678901234.5",
+                                        "1234567890123.456", "0.000000000000001", "0.0000000000000001",
+                                        "999999999999999", "-999999999999999.0", "9007199254740993", "1e5",
+                                        "6600000.25", "500000.123456789"};
+    std::uniform_int_distribution<int> heltall(0, 9999999), desimal(0, 99999), lengde(0, 9), tegn(0, 3);
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = tegn(rng) == 0 ? "-" : tegn(rng) == 1 ? "+" : "";
+        t += std::to_string(heltall(rng));
+        if (lengde(rng) > 1) {
+            std::string d = std::to_string(desimal(rng));
+            t += "." + d.substr(0, static_cast<size_t>(1 + lengde(rng) % 5));
+            if (lengde(rng) > 6)
+                t += std::to_string(desimal(rng));
+        }
+        tokener.push_back(t);
+    }
+    GmlKoordsysInfo ks;
+    ks.dimensjon = 2;
+    for (const std::string& t : tokener) {
+        const std::string uten = !t.empty() && t[0] == '+' ? t.substr(1) : t;
+        double forventet = 0.0;
+        const auto r = std::from_chars(uten.data(), uten.data() + uten.size(), forventet);
+        ASSERT_TRUE(r.ec == std::errc() && r.ptr == uten.data() + uten.size()) << t;
+        GmlPosisjoner p;
+        SAX2ZOZOHandlers::ParsPosisjoner(UT_DekodLinje(t + " 1"), ks, p);
+        ASSERT_EQ(p.Antall(), 1u) << t;
+        EXPECT_EQ(std::memcmp(&p.ost[0], &forventet, sizeof(double)), 0) << t << " " << p.ost[0];
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,40 @@ TEST_F(Gruppetekst, AvrundingOgKoordinatnavn)
     EXPECT_NE(s.find(".KURVE 1:\r\n..NØH\r\n3 1 3\r\n-2 1 -3\r\n..NØ\r\n10 1\r\n..NØH\r\n11 1 4\r\n"),
               std::string::npos)
         << s;
+}
+
+// Coordinates far from zero, near and past what an integer holds exactly,
+// are written as "%.0f" writes them.
+TEST_F(Gruppetekst, StoreKoordinaterSomPrintf)
+{
+    const double nord[] = {-0.4, 123456789012.0, -9007199254740990.0, 9007199254740992.0, 1e17, -3.5e18,
+                           7, -9, 10, -99, 100, 12345, -1000000, 99999999999, 6600000250, 5.6};
+    const int n = static_cast<int>(std::size(nord));
+    const fs::path fil = tmp_ / "s.sos";
+    std::vector<std::string> linjer = {".KURVE 1:", "..NØ"};
+    linjer.resize(linjer.size() + static_cast<size_t>(n), "0 0");
+    skrivFil(fil, zozo(linjer, "1"));
+    {
+        CTirbo t;
+        LC_FILADM* f = inkluder(t, fil);
+        les(t, f, 1);
+        ASSERT_EQ(t.LC_AntPkt(), n);
+        for (int i = 0; i < n; ++i) {
+            t.Nord()[i] = nord[i];
+            t.Ost()[i] = -nord[i];
+        }
+        t.LC_SkrivRbGruppe();
+        t.LB_LagreGruppe();
+        t.LC_LukkDatastrom();
+    }
+    std::string forventet = ".KURVE 1:\r\n..NØ\r\n";
+    for (const double v : nord) {
+        char b[80];
+        std::snprintf(b, sizeof b, "%.0f %.0f\r\n", std::floor(v + 0.5) + 0.0, std::floor(-v + 0.5) + 0.0);
+        forventet += b;
+    }
+    const std::string s = lesFil(fil);
+    EXPECT_NE(s.find(forventet), std::string::npos) << s << "\n" << forventet;
 }
 
 TEST_F(Gruppetekst, GrenserVedLesing)

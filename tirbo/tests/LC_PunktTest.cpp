@@ -250,6 +250,37 @@ TEST_F(Punkt, EnheterForGruppen)
     EXPECT_DOUBLE_EQ(eh, 0.005);
 }
 
+// The group's own unit lines in any case and order, one of them alone, and
+// lines that only begin like them.
+TEST_F(Punkt, EnheterForGruppenTabell)
+{
+    struct Tilfelle {
+        std::vector<std::string> linjer;
+        int16_t hvor;
+        double e, eh, ed;
+    } tilfeller[] = {
+        {{".KURVE 1:", "..OBJTYPE Veg", "..NØ", "1 1"}, 1, 0.01, 0.01, 0.01},
+        {{".KURVE 1:", "..enhet-d 0.5", "..Enhet 0.1", "..NØ", "1 1"}, 2, 0.1, 0.01, 0.5},
+        {{".KURVE 1:", "..ENHET-D 0.2", "..NØ", "1 1"}, 1, 0.01, 0.01, 0.2},
+        {{".KURVE 1:", "..ENHETX 5", "..ENHET-HX 6", "..NØ", "1 1"}, 1, 0.01, 0.01, 0.01},
+        {{".KURVE 1:", "..ENHET", "..NØ", "1 1"}, 2, 0.01, 0.01, 0.01},
+    };
+    int n = 0;
+    for (const Tilfelle& c : tilfeller) {
+        const auto sti = tmp / ("E" + std::to_string(++n) + ".sos");
+        skrivFil(sti, zozo(c.linjer, "0.01"));
+        f = inkluder(t, sti);
+        les(t, f, 1);
+        int16_t hvor = 2;
+        double e = 0, eh = 0, ed = 0;
+        t.LC_GetCurEnhet(f, &hvor, &e, &eh, &ed);
+        EXPECT_EQ(hvor, c.hvor) << c.linjer[1];
+        EXPECT_DOUBLE_EQ(e, c.e) << c.linjer[1];
+        EXPECT_DOUBLE_EQ(eh, c.eh) << c.linjer[1];
+        EXPECT_DOUBLE_EQ(ed, c.ed) << c.linjer[1];
+    }
+}
+
 TEST_F(Punkt, KvalitetForGruppeOgPunkt)
 {
     gruppe({".KURVE 1:", "..OBJTYPE Veg", "..NØ", "1 1 ...KVALITET 44 5", "..NØ", "2 2"}, {"..KVALITET 96 200 1"});

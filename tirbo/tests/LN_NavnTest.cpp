@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "UT_Tegnsett.h"
+#include "UT_Tekst.h"
 
 namespace {
 
@@ -99,6 +102,38 @@ TEST_F(Navn, FinnNavn)
     EXPECT_EQ(t.LN_TestEnhetD(&tab, u"..ENHET-H 0.01"), 0);
     EXPECT_EQ(CTirbo::LN_TestOy(u"..REF :1 (:2)"), 1);
     EXPECT_EQ(CTirbo::LN_GetNiva(u"...KP 1"), 3);
+}
+
+// The first name of the table that the text begins with, followed by a
+// blank or the end, without regard to case: as UT_SammenlignNavn says, for
+// names that differ only in case, in letters beyond ASCII, and texts that
+// only begin like a name.
+TEST_F(Navn, FinnNavnSomSammenlignNavn)
+{
+    uint8_t antPar = 0;
+    // The longest name there is room for, and one with a blank in it.
+    const std::u16string lengst = u".." + std::u16string(LN_NAVN_LENGDE - 3, u'X');
+    for (const char16_t* n : {u"..navn", u"..NAVN", u"..æøå", u"..gate-nr", u"..ÅR", u"..A B"})
+        t.LN_PakkNavn(&tab, n, &nr, &antPar);
+    t.LN_PakkNavn(&tab, lengst, &nr, &antPar);
+    const std::u16string forLang = lengst + u"X";
+    for (const std::u16string& tekst : std::vector<std::u16string>
+         {u"..NAVN \"x\"", u"..navn", u"..Navn  y", u"..navnX 1", u"..nav", u"..ÆØÅ 3", u"..æøå", u"..GATE-NR 5",
+          u"..gate", u"..år 2020", u"..ÅR", u"", u" x", u".punkt 1:", u"..NØ", u"..NØH 1 2 3", u"..", u".. x",
+          u"...KP 2", u"..A B 5", u"..a b", u"..A", u"..A C", lengst, lengst + u" 1", forLang, forLang + u" 1"}) {
+        int16_t forventetNr = -1, forventet = 0;
+        for (int16_t i = 0; i < tab.sAntNavn && forventetNr < 0; ++i)
+            if (UT_SammenlignNavn(tekst, tab.Navn[i].szNavn)) {
+                forventetNr = i;
+                forventet = tab.Navn[i].ucNiva;
+            }
+        nr = -1;
+        EXPECT_EQ(t.LN_FinnNavn(&tab, tekst, &nr), forventet) << UT_TilUtf8(tekst);
+        EXPECT_EQ(nr, forventetNr) << UT_TilUtf8(tekst);
+        if (tekst == lengst || tekst == u"..A B 5") {
+            EXPECT_GE(forventetNr, 0) << UT_TilUtf8(tekst);
+        }
+    }
 }
 
 TEST_F(Navn, Kvalitet)

@@ -257,6 +257,28 @@ TEST(Utf8, Koding)
     EXPECT_EQ(std::string(ett), "\xE6");
 }
 
+// Runs of ASCII go over in one step: texts that begin, end and change in
+// and out of them, against iconv.
+TEST(Utf8, AsciiLopMotIconv)
+{
+    iconv_t cd = iconv_open("UTF-8", "UTF-16LE");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    for (const std::u16string t : {u"", u"a", u"..OBJTYPE Punkt", u"æ", u"æabc", u"abcæ", u"ab\U0001F600cd",
+                                   u"\u20AC..navn \"Ålesund\" 5", u"x\u07FFy\u0800z\uFFFDw"}) {
+        std::string forventet(4 * t.size() + 1, '\0');
+        char* ip = reinterpret_cast<char*>(const_cast<char16_t*>(t.data()));
+        char* op = forventet.data();
+        size_t il = 2 * t.size(), ol = forventet.size();
+        ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), static_cast<size_t>(-1));
+        forventet.resize(forventet.size() - ol);
+        std::string ut = "rest";
+        UT_UnicodeTilUtf8(t, ut);
+        EXPECT_EQ(ut, forventet) << forventet;
+        EXPECT_EQ(UT_Utf8Lengde(t), forventet.size());
+    }
+    iconv_close(cd);
+}
+
 // Random texts of the whole Unicode range: our coder against iconv's, and back.
 TEST(Utf8, TilfeldigeTeksterMotIconv)
 {

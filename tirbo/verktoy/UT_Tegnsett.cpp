@@ -367,6 +367,18 @@ void UT_UnicodeTilUtf8(std::u16string_view tekst, std::string& mal)
     mal.clear();
     mal.reserve(tekst.size());
     for (size_t i = 0; i < tekst.size(); ++i) {
+        // A run of ASCII, as most of a text is, goes over in one step.
+        size_t ascii = i;
+        while (ascii < tekst.size() && tekst[ascii] < 0x80)
+            ++ascii;
+        if (ascii > i) {
+            const size_t start = mal.size();
+            mal.resize(start + (ascii - i));
+            for (size_t k = i; k < ascii; ++k)
+                mal[start + (k - i)] = static_cast<char>(tekst[k]);
+            i = ascii - 1;
+            continue;
+        }
         char32_t cp = tekst[i];
         if (cp >= 0xD800 && cp <= 0xDFFF) {
             if (cp <= 0xDBFF && i + 1 < tekst.size() && tekst[i + 1] >= 0xDC00 &&

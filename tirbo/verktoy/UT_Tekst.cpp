@@ -105,31 +105,6 @@ char16_t* UT_KomprimerBlanke(char16_t* tekst)
     return tekst;
 }
 
-char16_t UT_StorBokstav(char16_t c)
-{
-    if (c >= u'a' && c <= u'z')
-        return static_cast<char16_t>(c - 32);
-    switch (c) {
-    case 225: return 193; // á
-    case 228: return 196; // ä
-    case 229: return 197; // å
-    case 230: return 198; // æ
-    case 232: return 200; // è
-    case 239: return 207; // ï
-    case 241: return 209; // ñ
-    case 246: return 214; // ö
-    case 248: return 216; // ø
-    case 269: return 268; // č
-    case 273: return 272; // đ
-    case 324: return 323; // ń
-    case 331: return 330; // ŋ
-    case 353: return 352; // š
-    case 359: return 358; // ŧ
-    case 382: return 381; // ž
-    default: return c;
-    }
-}
-
 char16_t* UT_StoreBokstaver(char16_t* tekst)
 {
     if (tekst)

@@ -30,7 +30,33 @@ char* UT_FjernBlankeHoyre8bit(char* tekst);
 // Drops leading and trailing white space and turns inner runs into one blank.
 char16_t* UT_KomprimerBlanke(char16_t* tekst);
 
-char16_t UT_StorBokstav(char16_t tegn);
+// Inline: the case-insensitive look-ups fold one character after another.
+inline char16_t UT_StorBokstav(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return static_cast<char16_t>(c - 32);
+    if (c < 225)
+        return c;
+    switch (c) {
+    case 225: return 193; // á
+    case 228: return 196; // ä
+    case 229: return 197; // å
+    case 230: return 198; // æ
+    case 232: return 200; // è
+    case 239: return 207; // ï
+    case 241: return 209; // ñ
+    case 246: return 214; // ö
+    case 248: return 216; // ø
+    case 269: return 268; // č
+    case 273: return 272; // đ
+    case 324: return 323; // ń
+    case 331: return 330; // ŋ
+    case 353: return 352; // š
+    case 359: return 358; // ŧ
+    case 382: return 381; // ž
+    default: return c;
+    }
+}
 char16_t* UT_StoreBokstaver(char16_t* tekst);
 std::u16string UT_StoreBokstaverStreng(std::u16string_view tekst);
 // Lower case by a fixed table of the Latin letters (never by the locale).

@@ -1,0 +1,45 @@
+#pragma once
+// The reader's map from gml:id to signed serial number: every feature and
+// most geometries of a document have an id, so the map holds hundreds of
+// thousands of them. The ids live one after another in one text and the
+// table holds only places, so that storing an id costs no allocation of
+// its own; the entries keep the order in which their ids were first stored.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class GmlIdKart {
+public:
+    // The number stored for the id, or none.
+    const int32_t* Finn(std::u16string_view id) const;
+    // Stores the number for the id, over the one it had.
+    void Sett(std::u16string_view id, int32_t snr);
+    size_t Antall() const { return poster_.size(); }
+    // Calls f(id, number) for every entry, in the order the ids came.
+    template <class F>
+    void ForHver(F f) const
+    {
+        for (const Post& p : poster_)
+            f(std::u16string_view(tekst_).substr(p.start, p.lengde), p.snr);
+    }
+
+private:
+    struct Post {
+        size_t start;
+        size_t lengde;
+        size_t hash;
+        int32_t snr;
+    };
+    // The slot of the id: the one that holds it, or the free one where it
+    // belongs.
+    size_t plass(std::u16string_view id, size_t hash) const;
+    void vokse();
+
+    std::vector<Post> poster_;
+    // Per slot the entry's index plus one; 0 is a free slot. Never more
+    // than half full.
+    std::vector<uint32_t> plasser_;
+    std::u16string tekst_;
+};

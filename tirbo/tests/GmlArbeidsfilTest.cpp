@@ -1,0 +1,300 @@
+// The files that reading a GML document leaves in its index folders (the
+// ZOZO work file, the ring buffer, the index tables, the feature offsets and
+// the id table) and what the reading reports, byte for byte against fixtures
+// made by an earlier, plainer reader: documents with every geometry kind,
+// attributes, ids and references, and malformed input.
+//
+// ZS_LAG_GML_FASIT=1 writes the fixtures anew from the reader as it is.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "CTbGmlFil.h"
+#include "CTbSkjemaHandler.h"
+#include "CTirbo.h"
+#include "CTirboTjenesterOpptak.h"
+#include "GmlTestDokument.h"
+#include "TirboTestHjelp.h"
+
+namespace fs = std::filesystem;
+using namespace tirbotest;
+
+// A namespace of its own: the test files of a program are compiled as one.
+namespace gmlfasit {
+namespace {
+
+using gmltest::dok;
+using gmltest::medlem;
+
+std::string envelope(const std::string& srs)
+{
+    return "<gml:boundedBy><gml:Envelope srsName=\"" + srs +
+           "\"><gml:lowerCorner>500000 6600000</gml:lowerCorner>"
+           "<gml:upperCorner>600000 6700000</gml:upperCorner></gml:Envelope></gml:boundedBy>\n";
+}
+
+// Points and lines as the reading benchmark makes them.
+std::string mange(int n)
+{
+    std::string s = envelope("urn:ogc:def:crs:EPSG::25832");
+    for (int i = 0; i < n; ++i) {
+        const std::string id = std::to_string(i);
+        s += medlem("<app:Punkt gml:id=\"p" + id + "\"><app:navn>Punkt " + id +
+                    "</app:navn><app:geo><gml:Point gml:id=\"pg" + id +
+                    "\" srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:pos>" + std::to_string(500000 + i) +
+                    ".25 6600000.75</gml:pos></gml:Point></app:geo></app:Punkt>");
+        std::string pos;
+        for (int p = 0; p < 7; ++p)
+            pos += (p ? " " : "") + std::to_string(500000 + i * 3 + p) + ".5 " + std::to_string(6600000 + p * 7) +
+                   ".25";
+        s += medlem("<app:Linje gml:id=\"l" + id + "\"><app:navn>Linje " + id +
+                    "</app:navn><app:geo><gml:LineString gml:id=\"lg" + id +
+                    "\" srsName=\"urn:ogc:def:crs:EPSG::25832\"><gml:posList>" + pos +
+                    "</gml:posList></gml:LineString></app:geo></app:Linje>");
+    }
+    return dok(s);
+}
+
+std::string egenskaper()
+{
+    return dok(envelope("EPSG:25832") +
+               medlem(R"(<app:Fastmerke gml:id="f1">
+  <app:navn>Storgata 5</app:navn><app:hoyde>12.5</app:hoyde>
+  <app:adresse><app:gate>Storgata</app:gate><app:nr> 5 </app:nr><app:post><app:kode>0150</app:kode><app:sted>Oslo</app:sted></app:post></app:adresse>
+  <app:sitat>Ola "Olsen" sa 'hei'</app:sitat><app:tom/><app:blank>   </app:blank>
+  <app:delt>linje1&#13;&#10;linje2&#9;slutt &amp; mer &lt;x&gt;</app:delt><app:cdata><![CDATA[a <b> c]]></app:cdata>
+  <app:ÆØÅ>blåbær æøå ÆØÅ</app:ÆØÅ><app:NAVN>store</app:NAVN>
+  <gml:name>Navnet</gml:name><gml:identifier codeSpace="x">id-1</gml:identifier>
+  <app:posisjon><gml:Point gml:id="p1" srsName="EPSG:25832"><gml:pos>600000.5 6600000.25</gml:pos></gml:Point></app:posisjon>
+</app:Fastmerke>)") +
+               "<gml:featureMembers><app:Veg gml:id=\"v1\"><app:navn>A</app:navn><app:boundedBy/></app:Veg>"
+               "<app:Veg gml:id=\"v2\"><gml:boundedBy><gml:Envelope><gml:lowerCorner>1 2</gml:lowerCorner>"
+               "<gml:upperCorner>3 4</gml:upperCorner></gml:Envelope></gml:boundedBy><app:navn>B</app:navn>"
+               "</app:Veg></gml:featureMembers>\n");
+}
+
+std::string geometrier()
+{
+    return dok(medlem(R"(<app:Veg><app:senterlinje><gml:LineString srsName="EPSG:5972" srsDimension="3">
+<gml:posList>10 20 1.5 30 40 NaN 50 60 3</gml:posList></gml:LineString></app:senterlinje></app:Veg>)") +
+               medlem(R"(<app:Bygning gml:id="b1"><app:omraade><gml:Polygon gml:id="bp1">
+<gml:exterior><gml:LinearRing><gml:posList srsDimension="3">0 0 1 100 0 2 100 100 3 0 100 4 0 0 1</gml:posList></gml:LinearRing></gml:exterior>
+<gml:interior><gml:LinearRing><gml:posList srsDimension="2">10 10 20 10 20 20 10 10</gml:posList></gml:LinearRing></gml:interior>
+<gml:interior><gml:LinearRing><gml:coordinates>60,60,1 70,60,1 70,70,1 60,60,1</gml:coordinates></gml:LinearRing></gml:interior>
+</gml:Polygon></app:omraade><app:midt><gml:Point><gml:pos>50 50 7</gml:pos></gml:Point></app:midt></app:Bygning>)") +
+               medlem(R"(<app:Gjerde><app:navn>G</app:navn><app:linjer><gml:MultiCurve gml:id="mc"><gml:curveMember>
+<gml:LineString gml:id="mc1"><gml:posList>1 1 0 2 2 0</gml:posList></gml:LineString></gml:curveMember>
+<gml:curveMember><gml:LineString><gml:posList srsDimension="2">3 3 4 4</gml:posList></gml:LineString></gml:curveMember>
+</gml:MultiCurve></app:linjer></app:Gjerde>)") +
+               medlem(R"(<app:Punkter><app:p><gml:MultiPoint><gml:pointMember><gml:Point><gml:pos>7 8 9</gml:pos></gml:Point></gml:pointMember>
+<gml:pointMember><gml:Point><gml:pos srsDimension="2">9 10</gml:pos></gml:Point></gml:pointMember></gml:MultiPoint></app:p></app:Punkter>)") +
+               medlem(R"(<app:Kant><app:k><gml:Curve gml:id="c7"><gml:segments><gml:Arc><gml:posList>0 0 0 1 1 0 2 0 0</gml:posList></gml:Arc></gml:segments></gml:Curve></app:k></app:Kant>)") +
+               medlem(R"(<app:Rund><app:geo><gml:Curve><gml:segments><gml:Circle><gml:posList>0 0 0 1 1 0 2 0 0</gml:posList></gml:Circle></gml:segments></gml:Curve></app:geo></app:Rund>)") +
+               medlem(R"(<app:Segment><app:geo><gml:Curve><gml:segments><gml:LineStringSegment><gml:posList>5 5 1 6 6 1</gml:posList></gml:LineStringSegment></gml:segments></gml:Curve></app:geo></app:Segment>)") +
+               medlem(R"(<app:Flater><app:geo><gml:MultiSurface><gml:surfaceMember><gml:Polygon><gml:exterior><gml:LinearRing><gml:posList>0 0 0 5 0 0 5 5 0 0 0 0</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></gml:surfaceMember>
+<gml:surfaceMember><gml:Polygon><gml:exterior><gml:LinearRing><gml:posList>10 10 0 15 10 0 15 15 0 10 10 0</gml:posList></gml:LinearRing></gml:exterior></gml:Polygon></gml:surfaceMember></gml:MultiSurface></app:geo></app:Flater>)") +
+               medlem(R"(<app:Boks><app:geo><gml:Box><gml:coordinates>1,2,0 3,4,0</gml:coordinates></gml:Box></app:geo></app:Boks>)"));
+}
+
+std::string referanser()
+{
+    const std::string k1 = R"(<app:Kant gml:id="k1"><app:geo><gml:LineString gml:id="g1" srsName="EPSG:25832"><gml:posList>0 0 10 0 10 10</gml:posList></gml:LineString></app:geo></app:Kant>)";
+    const std::string flate = R"(<app:Flate gml:id="fl"><app:omr><gml:Surface gml:id="s1"><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring>
+<gml:curveMember xlink:href="#g1"/><gml:curveMember><gml:OrientableCurve orientation="-"><gml:baseCurve xlink:href="#g2"/></gml:OrientableCurve></gml:curveMember>
+</gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omr><app:eier xlink:href="#b"/></app:Flate>)";
+    const std::string k2 = R"(<app:Kant gml:id="k2"><app:geo><gml:LineString gml:id="g2"><gml:posList>0 0 0 10 10 10</gml:posList></gml:LineString></app:geo></app:Kant>)";
+    const std::string a = R"(<app:Eiendom gml:id="a"><app:eier xlink:href="#b"/><app:annen xlink:href="http://x.no/y#z"/>
+<app:tom xsi:nil="true" xlink:href="#c">tekst</app:tom><app:tilbake xlink:href="#k1"/><app:mangler xlink:href="#finnesikke"/>
+<app:punkt><gml:Point gml:id="pp"><gml:pos>3 4</gml:pos></gml:Point></app:punkt></app:Eiendom>)";
+    const std::string b = R"(<app:Person gml:id="b"><app:navn>Ola "Olsen"</app:navn><app:bor xlink:href="#a"/></app:Person>)";
+    const std::string henvist = R"(<app:Henvist><app:pos><gml:pointProperty xlink:href="#pp"/></app:pos></app:Henvist>)";
+    return dok(medlem(k1) + medlem(flate) + medlem(k2) + medlem(a) + medlem(b) + medlem(henvist));
+}
+
+std::string wfs()
+{
+    return R"(<?xml version="1.0"?>
+<wfs:FeatureCollection xmlns:wfs="http://www.opengis.net/wfs/2.0" xmlns:gml="http://www.opengis.net/gml/3.2"
+  xmlns:app="http://example.org/app" numberMatched="2" numberReturned="2">
+<wfs:boundedBy><gml:Envelope srsName="http://www.opengis.net/def/crs/EPSG/0/4326"><gml:lowerCorner>60 10</gml:lowerCorner><gml:upperCorner>61 11</gml:upperCorner></gml:Envelope></wfs:boundedBy>
+<wfs:member><app:Veg gml:id="v1"><app:navn>A</app:navn><app:geo><gml:Point srsName="http://www.opengis.net/def/crs/EPSG/0/4326"><gml:pos>60.5 10.5</gml:pos></gml:Point></app:geo></app:Veg></wfs:member>
+<wfs:member><app:Veg gml:id="v2"><app:navn>B</app:navn></app:Veg></wfs:member>
+<wfs:additionalObjects><wfs:SimpleFeatureCollection><wfs:member><app:Ekstra><app:x>1</app:x></app:Ekstra></wfs:member></wfs:SimpleFeatureCollection></wfs:additionalObjects>
+</wfs:FeatureCollection>)";
+}
+
+std::string annetPrefiks()
+{
+    return R"(<?xml version="1.0"?>
+<g:FeatureCollection xmlns:g="http://www.opengis.net/gml/3.2" xmlns:app="http://example.org/app" xmlns:andre="http://example.org/andre">
+<g:featureMember><app:Fastmerke><app:posisjon><g:Point srsName="EPSG:25832"><g:pos>1 2</g:pos></g:Point></app:posisjon></app:Fastmerke></g:featureMember>
+<andre:featureMember><app:Fastmerke><andre:navn>N</andre:navn></app:Fastmerke></andre:featureMember>
+<gml:featureMember xmlns:gml="http://example.org/ikkegml"><app:Fastmerke><app:x>1</app:x></app:Fastmerke></gml:featureMember>
+</g:FeatureCollection>)";
+}
+
+struct Tilfelle {
+    const char* navn;
+    std::string innhold;
+};
+
+void PrintTo(const Tilfelle& t, std::ostream* os)
+{
+    *os << t.navn;
+}
+
+std::vector<Tilfelle> tilfeller()
+{
+    const auto pkt = [](const std::string& srs, const std::string& pos) {
+        return dok(medlem("<app:P><app:p><gml:Point srsName=\"" + srs + "\"><gml:pos>" + pos +
+                          "</gml:pos></gml:Point></app:p></app:P>"));
+    };
+    return {
+        {"mange", mange(60)},
+        {"egenskaper", egenskaper()},
+        {"geometrier", geometrier()},
+        {"referanser", referanser()},
+        {"wfs", wfs()},
+        {"atom", gmltest::ATOM},
+        {"prefiks", annetPrefiks()},
+        {"geografisk", pkt("urn:ogc:def:crs:EPSG::4258", "60.25 10.5")},
+        {"ukjent_srs", pkt("urn:foo:bar", "1 2")},
+        {"ikke_tall", pkt("EPSG:25832", "1 abc")},
+        {"feil_antall", pkt("EPSG:25832", "1 2 3")},
+        {"ulike_system", dok(medlem(R"(<app:P><app:p><gml:Point srsName="EPSG:25832"><gml:pos>1 2</gml:pos></gml:Point></app:p></app:P>)") +
+                             medlem(R"(<app:P><app:p><gml:Point srsName="EPSG:25833"><gml:pos>1 2</gml:pos></gml:Point></app:p></app:P>)"))},
+        {"ukjent_gml", dok(medlem("<app:A><app:navn>a</app:navn></app:A>") + medlem("<app:A><app:g><gml:Solid/></app:g></app:A>"))},
+        {"prosessinstruksjon", dok(medlem("<app:A/>") + "<?behandle dette?>" + medlem("<app:A/>"))},
+        {"samme_id", dok(medlem(R"(<app:A gml:id="x"/>)") + medlem(R"(<app:A gml:id="x"/>)"))},
+        {"to_segmenter", dok(medlem(R"(<app:A><app:k><gml:Curve srsName="EPSG:25832"><gml:segments>
+<gml:LineStringSegment><gml:posList>1 2 3 4</gml:posList></gml:LineStringSegment>
+<gml:LineStringSegment><gml:posList>3 4 5 6</gml:posList></gml:LineStringSegment></gml:segments></gml:Curve></app:k></app:A>)"))},
+        {"sverm_med_kurve", dok(medlem(R"(<app:A><app:k><gml:MultiPoint srsName="EPSG:25832"><gml:pointMember>
+<gml:LineString><gml:posList>1 2 3 4</gml:posList></gml:LineString></gml:pointMember></gml:MultiPoint></app:k></app:A>)"))},
+        {"transaksjoner", dok("<chlogf:transactions xmlns:chlogf=\"http://example.org/chlogf\"/>")},
+        {"odelagt", dok(medlem("<app:A><app:navn>x</app:navn></app:A>") + "<gml:featureMember><app:A></gml:featureMember>")},
+        {"avkuttet", mange(3).substr(0, 900)},
+        {"tom", ""},
+    };
+}
+
+fs::path fasitKatalog()
+{
+    return fs::path(ZS_TESTDATA) / "gmlarbeidsfil";
+}
+
+// The files of the folders beside the document, by their path from the
+// document's folder (the document itself left out), with the document's
+// folder in their text replaced by "<dok>".
+std::map<std::string, std::string> filene(const fs::path& katalog, const std::string& dokument)
+{
+    std::map<std::string, std::string> ut;
+    for (const auto& e : fs::recursive_directory_iterator(katalog)) {
+        if (!e.is_regular_file() || e.path().filename() == dokument)
+            continue;
+        std::string innhold = lesFil(e.path());
+        // The administration record holds the document's size, time and
+        // path; the rest holds nothing that changes between runs.
+        if (e.path().stem() == "Adm")
+            innhold = std::to_string(innhold.size());
+        // Index folders ("_idx_...") are kept under another name: the
+        // repository leaves folders of that name out.
+        std::string navn = fs::relative(e.path(), katalog).generic_string();
+        for (size_t p = navn.find("_idx_"); p != std::string::npos; p = navn.find("_idx_", p))
+            navn.replace(p, 5, "indeks_");
+        ut[navn] = innhold;
+    }
+    return ut;
+}
+
+std::string erstatt(std::string s, const std::string& fra, const std::string& til)
+{
+    for (size_t p = s.find(fra); !fra.empty() && p != std::string::npos; p = s.find(fra, p + til.size()))
+        s.replace(p, fra.size(), til);
+    return s;
+}
+
+class GmlArbeidsfil : public ::testing::TestWithParam<Tilfelle> {};
+
+TEST_P(GmlArbeidsfil, SomFasit)
+{
+    const Tilfelle& c = GetParam();
+    TempKatalog tmp;
+    std::map<std::string, std::string> resultat;
+    {
+        CTirboTjenesterOpptak opptak;
+        CTirboTjenesterOpptak::Installert installert{opptak};
+        CTirbo t;
+        GmlValg valg;
+        valg.DoSchema = false;
+        const fs::path sti = tmp / "data.gml";
+        skrivFil(sti, c.innhold);
+        CTbSkjemaHandler h(&t);
+        CTbGmlFil drv(&h, &valg);
+        LC_FILADM* fil = nullptr;
+        int16_t status = 99;
+        const int16_t ok = t.LC_OpenGml(&drv, u16(sti), LC_IDX_BYGG, 0, &fil, &status);
+        std::string rapport = "ok " + std::to_string(ok) + "\nstatus " + std::to_string(status) + "\ngrupper " +
+                              std::to_string(drv.AntallGrupper()) + "\n";
+        if (ok) {
+            rapport += "antall " + std::to_string(fil->lAntGr) + "\n";
+            for (int32_t nr = 0; nr < fil->lAntGr; ++nr)
+                rapport += gruppeTekst(t, fil, nr) + "\n";
+        }
+        // Files while the document is open: the work file as read, the ring
+        // buffer and the tables of the reading.
+        resultat = filene(tmp.sti(), "data.gml");
+        if (ok) {
+            t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+            // What closing changed or added (the index tables).
+            for (auto& [navn, innhold] : filene(tmp.sti(), "data.gml")) {
+                const auto f = resultat.find(navn);
+                if (f == resultat.end() || f->second != innhold)
+                    resultat["lukket/" + navn] = std::move(innhold);
+            }
+        }
+        for (const auto& m : opptak.Meldinger())
+            rapport += std::to_string(m.nr) + ":" + u8(m.etikett) + u8(m.tekst) + "\n";
+        resultat["rapport.txt"] = erstatt(rapport, tmp.sti().string(), "<dok>");
+    }
+
+    const fs::path fasit = fasitKatalog() / c.navn;
+    if (std::getenv("ZS_LAG_GML_FASIT")) {
+        fs::remove_all(fasit);
+        for (const auto& [navn, innhold] : resultat) {
+            fs::create_directories((fasit / navn).parent_path());
+            skrivFil(fasit / navn, innhold);
+        }
+        GTEST_SKIP() << "fixture written: " << fasit;
+    }
+    ASSERT_TRUE(fs::is_directory(fasit)) << fasit;
+    std::map<std::string, std::string> forventet;
+    for (const auto& e : fs::recursive_directory_iterator(fasit))
+        if (e.is_regular_file())
+            forventet[fs::relative(e.path(), fasit).generic_string()] = lesFil(e.path());
+    std::vector<std::string> navnF, navnR;
+    for (const auto& [n, i] : forventet)
+        navnF.push_back(n);
+    for (const auto& [n, i] : resultat)
+        navnR.push_back(n);
+    ASSERT_EQ(navnR, navnF);
+    for (const auto& [navn, innhold] : forventet) {
+        if (navn == "rapport.txt")
+            EXPECT_EQ(resultat[navn], innhold) << navn;
+        else
+            EXPECT_TRUE(resultat[navn] == innhold) << navn << " differs from the fixture (" << resultat[navn].size()
+                                                   << " bytes, fixture " << innhold.size() << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dokumenter, GmlArbeidsfil, ::testing::ValuesIn(tilfeller()),
+                         [](const auto& i) { return std::string(i.param.navn); });
+
+} // namespace
+} // namespace gmlfasit
