@@ -188,7 +188,8 @@ namespace {
 // faster than the floating-point one.
 void leggTilHeltall(std::string& s, double v)
 {
-    char buf[40];
+    // Room for every double "%.0f" writes: up to 309 digits and a sign.
+    char buf[320];
     constexpr double GRENSE = 9007199254740992.0; // 2^53
     if (v > -GRENSE && v < GRENSE && v == std::trunc(v)) {
         // The digits from the last, two at a time.

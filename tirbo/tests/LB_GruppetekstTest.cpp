@@ -344,11 +344,12 @@ TEST_F(Gruppetekst, AvrundingOgKoordinatnavn)
 }
 
 // Coordinates far from zero, near and past what an integer holds exactly,
-// are written as "%.0f" writes them.
+// and past forty digits, are written as "%.0f" writes them.
 TEST_F(Gruppetekst, StoreKoordinaterSomPrintf)
 {
     const double nord[] = {-0.4, 123456789012.0, -9007199254740990.0, 9007199254740992.0, 1e17, -3.5e18,
-                           7, -9, 10, -99, 100, 12345, -1000000, 99999999999, 6600000250, 5.6};
+                           7, -9, 10, -99, 100, 12345, -1000000, 99999999999, 6600000250, 5.6,
+                           1e40, -2.5e45, 1.7e308};
     const int n = static_cast<int>(std::size(nord));
     const fs::path fil = tmp_ / "s.sos";
     std::vector<std::string> linjer = {".KURVE 1:", "..NØ"};
@@ -369,7 +370,7 @@ TEST_F(Gruppetekst, StoreKoordinaterSomPrintf)
     }
     std::string forventet = ".KURVE 1:\r\n..NØ\r\n";
     for (const double v : nord) {
-        char b[80];
+        char b[700];
         std::snprintf(b, sizeof b, "%.0f %.0f\r\n", std::floor(v + 0.5) + 0.0, std::floor(-v + 0.5) + 0.0);
         forventet += b;
     }
