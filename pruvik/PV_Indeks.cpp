@@ -8,6 +8,7 @@
 #include "Folders.h"
 #include "PV_Definisjon.h"
 #include "PV_Kjoring.h"
+#include "PV_Syntaks.h"
 #include "PV_Tilstand.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -64,10 +65,17 @@ Lesekopier& lest() {
     return l;
 }
 
+// The syntax definitions by element name; none for a name without one.
+std::unordered_map<std::u16string, std::optional<Syntaksdef>>& syntaksdefer() {
+    static std::unordered_map<std::u16string, std::optional<Syntaksdef>> d;
+    return d;
+}
+
 // The remembered look-ups go with the indexes they were made in.
 void glemLest() {
     lest().clear();
     funnet().clear();
+    syntaksdefer().clear();
 }
 
 std::vector<IndeksPost>& tabell(int type) {
@@ -321,6 +329,37 @@ int16_t qc_finnDefinisjon(int type, TokenListe& liste, std::u16string_view nokke
     }
     liste = it->liste;
     return liste.empty() ? -1 : 1;
+}
+
+const Syntaksdef* qc_syntaksdef(std::u16string_view navn) {
+    auto& d = syntaksdefer();
+    auto it = d.find(std::u16string(navn));
+    if (it == d.end()) {
+        std::optional<Syntaksdef> s;
+        TokenListe def;
+        if (qc_finnDefinisjon(IX_SYNTAKS, def, u".DEF", navn, 999) == 1) {
+            s.emplace();
+            qc_verdiTyper(def, navn, s->typer);
+            // A definition found under another spelling still gives the first line's types.
+            if (s->typer.empty() && def.size() > 1)
+                qc_verdiTyper(def, def[1], s->typer);
+            s->def = std::move(def);
+        }
+        it = d.emplace(std::u16string(navn), std::move(s)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+const TokenListe* qc_underTyper(const Syntaksdef& def, std::u16string_view navn) {
+    auto it = def.under.find(std::u16string(navn));
+    if (it == def.under.end()) {
+        std::optional<TokenListe> t;
+        TokenListe typer;
+        if (qc_verdiTyper(def.def, navn, typer) == 1)
+            t = std::move(typer);
+        it = def.under.emplace(std::u16string(navn), std::move(t)).first;
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 int16_t qc_kjentNavn(int type, std::u16string_view navn) {
