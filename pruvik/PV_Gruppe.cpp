@@ -48,7 +48,51 @@ std::u16string_view utenBom(std::u16string_view t) {
     return t;
 }
 
-void leggTil(TokenListe& liste, std::u16string_view t) { liste.emplace_back(utenBom(t)); }
+// Each word of a text, split at blanks outside quotes.
+template <class F>
+void forHvertOrd(std::u16string_view tekst, F&& f) {
+    bool dobbel = false, enkel = false;
+    size_t start = 0;
+    for (size_t i = 0; i < tekst.size(); ++i) {
+        const char16_t c = tekst[i];
+        if (c == u'"' && !enkel)
+            dobbel = !dobbel;
+        else if (c == u'\'' && !dobbel)
+            enkel = !enkel;
+        if (c == u' ' && !dobbel && !enkel) {
+            if (i > start)
+                f(tekst.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (tekst.size() > start)
+        f(tekst.substr(start));
+}
+
+// The texts of the tokens read before, kept with their room: group after
+// group needs about as many tokens of about the same lengths.
+TokenListe& ledigeTokens() {
+    static TokenListe l;
+    return l;
+}
+
+void leggTil(TokenListe& liste, std::u16string_view t) {
+    t = utenBom(t);
+    auto& ledige = ledigeTokens();
+    if (ledige.empty()) {
+        liste.emplace_back(t);
+        return;
+    }
+    liste.push_back(std::move(ledige.back()));
+    ledige.pop_back();
+    liste.back().assign(t);
+}
+
+// The token read last, whose text's room serves the next.
+OrdType& lestOrd() {
+    static OrdType o;
+    return o;
+}
 
 // Progress texts of the index access: one per multiple of 1000 passed on the
 // way to a token whose index is itself such a multiple.
@@ -85,9 +129,30 @@ Gruppe& gruppe() {
 
 void nullstillGruppe() {
     gruppe() = Gruppe{};
+    ledigeTokens() = {};
     stromRef() = nullptr;
     gruppeMarkor() = Markor{};
     tekstMarkor() = Markor{};
+}
+
+void qc_tomTokens(TokenListe& tokens) {
+    auto& ledige = ledigeTokens();
+    for (auto& t : tokens)
+        ledige.push_back(std::move(t));
+    tokens.clear();
+}
+
+void qc_leggTilOrd(TokenListe& tokens, std::u16string_view tekst) {
+    auto& ledige = ledigeTokens();
+    forHvertOrd(tekst, [&](std::u16string_view o) {
+        if (ledige.empty()) {
+            tokens.emplace_back(o);
+        } else {
+            tokens.push_back(std::move(ledige.back()));
+            ledige.pop_back();
+            tokens.back().assign(o);
+        }
+    });
 }
 
 void settGruppeStrom(TekstStrom* strom) { stromRef() = strom; }
@@ -108,7 +173,7 @@ int16_t qc_gruppeType(std::u16string_view navn) {
 
 int16_t qc_startGrupper() {
     auto& g = gruppe();
-    g.tokens.clear();
+    qc_tomTokens(g.tokens);
     g.hodeTokens.clear();
     nullstillMarkorer();
     g.slutt = true;
@@ -123,7 +188,7 @@ int16_t qc_startGrupper() {
 int16_t qc_lesGruppeTekst() {
     auto& g = gruppe();
     TekstStrom* s = gruppeStrom();
-    g.tokens.clear();
+    qc_tomTokens(g.tokens);
     nullstillMarkorer();
     g.enhet = -1.0;
     g.hoyde = -99999.0;
@@ -157,22 +222,22 @@ int16_t qc_lesGruppeTekst() {
     if (g.nesteStart) {
         leggTilOrd(*g.nesteStart);
         g.nesteStart.reset();
-    } else if (auto o = qc_nesteOrd(*s)) {
-        leggTilOrd(o->tekst);
+    } else if (qc_nesteOrd(*s, lestOrd())) {
+        leggTilOrd(lestOrd().tekst);
     } else {
         g.slutt = true;
     }
     while (!g.slutt) {
-        auto o = qc_nesteOrd(*s);
-        if (!o) {
+        OrdType& o = lestOrd();
+        if (!qc_nesteOrd(*s, o)) {
             g.slutt = true;
             break;
         }
-        if (o->type == 1 && o->nivaa == 1) {
-            g.nesteStart = std::move(o->tekst);
+        if (o.type == 1 && o.nivaa == 1) {
+            g.nesteStart = o.tekst;
             break;
         }
-        leggTilOrd(o->tekst);
+        leggTilOrd(o.tekst);
     }
     if (g.tokens.empty())
         return 0;
@@ -372,23 +437,7 @@ bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn) {
 
 std::vector<std::u16string> qc_ord(std::u16string_view tekst) {
     std::vector<std::u16string> ut;
-    std::u16string ord;
-    bool dobbel = false, enkel = false;
-    for (char16_t c : tekst) {
-        if (c == u'"' && !enkel)
-            dobbel = !dobbel;
-        else if (c == u'\'' && !dobbel)
-            enkel = !enkel;
-        if (c == u' ' && !dobbel && !enkel) {
-            if (!ord.empty())
-                ut.push_back(std::move(ord));
-            ord.clear();
-        } else {
-            ord += c;
-        }
-    }
-    if (!ord.empty())
-        ut.push_back(std::move(ord));
+    forHvertOrd(tekst, [&ut](std::u16string_view o) { ut.emplace_back(o); });
     return ut;
 }
 

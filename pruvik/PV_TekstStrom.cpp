@@ -465,13 +465,14 @@ size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
     return lengde;
 }
 
-std::optional<OrdType> qc_nesteOrd(TekstStrom& s) {
-    OrdType o;
+bool qc_nesteOrd(TekstStrom& s, OrdType& o) {
+    o.type = 0;
+    o.nivaa = 0;
     // The token starts at its first character, after the blanks before it.
     qc_kikkTegn(s);
     s.ordStart = s.posisjon;
     if (qc_lesOrd(s, o.tekst) == 0)
-        return std::nullopt;
+        return false;
     std::u16string_view t = o.tekst;
     if (t.starts_with(BOM_TEGN) && t.substr(3) == u".HODE") {
         o.type = 1;
@@ -483,6 +484,13 @@ std::optional<OrdType> qc_nesteOrd(TekstStrom& s) {
     } else {
         o.type = 2;
     }
+    return true;
+}
+
+std::optional<OrdType> qc_nesteOrd(TekstStrom& s) {
+    OrdType o;
+    if (!qc_nesteOrd(s, o))
+        return std::nullopt;
     return o;
 }
 
