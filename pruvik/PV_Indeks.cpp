@@ -71,11 +71,24 @@ std::unordered_map<std::u16string, std::optional<Syntaksdef>>& syntaksdefer() {
     return d;
 }
 
+// The object definitions as read, by name, with the multiplicity flag that
+// their reading set (-1 when it set none).
+struct LestDefinisjon {
+    int16_t resultat = 0;
+    Objektdefinisjon def;
+    int16_t flerfoldighet = -1;
+};
+std::unordered_map<std::u16string, LestDefinisjon>& objektdefinisjoner() {
+    static std::unordered_map<std::u16string, LestDefinisjon> d;
+    return d;
+}
+
 // The remembered look-ups go with the indexes they were made in.
 void glemLest() {
     lest().clear();
     funnet().clear();
     syntaksdefer().clear();
+    objektdefinisjoner().clear();
 }
 
 std::vector<IndeksPost>& tabell(int type) {
@@ -370,7 +383,9 @@ int16_t qc_kjentNavn(int type, std::u16string_view navn) {
 
 int16_t qc_flerfoldighet() { return ix().flerfoldighet; }
 
-int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) {
+namespace {
+
+int16_t lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) {
     TokenListe t;
     const int16_t r = qc_finnDefinisjon(IX_OBJEKT, t, u".OBJEKTTYPE", navn, 1);
     if (r <= 0)
@@ -467,6 +482,28 @@ int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) 
         }
     }
     return t.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) {
+    // Group after group asks for the same few definitions: each is read once
+    // while the indexes stand, with the multiplicity flag its reading left.
+    auto& lest = objektdefinisjoner();
+    auto it = lest.find(std::u16string(navn));
+    if (it == lest.end()) {
+        LestDefinisjon l;
+        const int16_t foer = ix().flerfoldighet;
+        ix().flerfoldighet = -1;
+        l.resultat = lesObjektdefinisjon(navn, l.def);
+        l.flerfoldighet = ix().flerfoldighet;
+        ix().flerfoldighet = l.flerfoldighet < 0 ? foer : l.flerfoldighet;
+        it = lest.emplace(std::u16string(navn), std::move(l)).first;
+    } else if (it->second.flerfoldighet >= 0) {
+        ix().flerfoldighet = it->second.flerfoldighet;
+    }
+    def = it->second.def;
+    return it->second.resultat;
 }
 
 } // namespace pruvik
