@@ -238,6 +238,7 @@ public:
     // when no group but the line itself is marked.
     bool Merk(const Punkter& p, int32_t nr) {
         ++gjeldende_;
+        merkede_.clear();
         bool andre = false;
         forHvertMidtpunkt(p, [&](double a, double n) {
             const uint64_t k = uint64_t{nokkel(celle(a), celle(n))};
@@ -247,12 +248,20 @@ public:
                     continue;
                 const auto f = static_cast<int32_t>(static_cast<uint32_t>(oppforinger_[i]));
                 if (f >= 0 && static_cast<size_t>(f) < stempel_.size() && f != nr) {
+                    if (stempel_[static_cast<size_t>(f)] != gjeldende_)
+                        merkede_.push_back(f);
                     stempel_[static_cast<size_t>(f)] = gjeldende_;
                     andre = true;
                 }
             }
         });
         return andre;
+    }
+
+    // The groups that the last Merk marked, by number.
+    const std::vector<int32_t>& Merkede() {
+        std::sort(merkede_.begin(), merkede_.end());
+        return merkede_;
     }
 
     bool Merket(int32_t nr) const {
@@ -296,6 +305,7 @@ private:
     std::vector<uint32_t> katalog_;       // first entry of each key prefix
     std::vector<uint32_t> stempel_;
     uint32_t gjeldende_ = 0;
+    std::vector<int32_t> merkede_;
 };
 
 // F's segment box is widened by the tolerance: segments closer than the
@@ -502,28 +512,70 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
         const bool linje = filtrer && (g.type == L_LINJE || g.type == L_KURVE);
         if (linje && !celler.Merk(g.p, nr))
             continue;
-        std::vector<LC_BGR> funnet;
-        LC_GEOSOK sok;
         // Widened by the tolerance, as the segment search is.
-        t->LC_SokOmr(&sok, minA - toleranse, minN - toleranse, maxA + toleranse, maxN + toleranse);
-        LC_BGR fb;
-        for (int16_t f = t->LC_SokFoerste(&sok, &fb); f; f = t->LC_SokNeste(&sok, &fb))
-            funnet.push_back(fb);
-        t->LC_AvsluttSok(&sok);
-        for (const auto& b : funnet) {
-            if (b.pFil != fil || b.lNr < 0 || static_cast<size_t>(b.lNr) >= kand.size() ||
-                !kand[static_cast<size_t>(b.lNr)] || CTirbo::LC_ErLikBgr(&b, &gb) || (linje && !celler.Merket(b.lNr)))
-                continue;
+        const double vindu[4] = {minA - toleranse, minN - toleranse, maxA + toleranse, maxN + toleranse};
+        // The groups of the box search, in the search's order.
+        auto sok = [&] {
+            std::vector<LC_BGR> funnet;
+            LC_GEOSOK s;
+            t->LC_SokOmr(&s, vindu[0], vindu[1], vindu[2], vindu[3]);
+            LC_BGR b;
+            for (int16_t f = t->LC_SokFoerste(&s, &b); f; f = t->LC_SokNeste(&s, &b))
+                funnet.push_back(b);
+            t->LC_AvsluttSok(&s);
+            return funnet;
+        };
+        struct Funn {
+            int32_t nr;
+            int r;
+            std::u16string etikett;
+        };
+        std::vector<Funn> funn;
+        auto sammenlignMed = [&](const LC_BGR& b) {
             Gruppedata f;
             if (!les(*t, b, f) || f.type != g.type)
-                continue;
+                return;
             if (!t->LC_GrBerorerVindu(minA - 0.01, minN - 0.01, maxA + 0.01, maxN + 0.01))
-                continue;
-            const int r = sammenlign(g, f, toleranse, bruk, indeks, rute);
-            if (r == 1)
-                qc_registrer(2114, etikett(f.type, f.serienr), g.serienr, 0, g.type, 25);
-            else if (r == 2)
-                qc_registrer(3016, etikett(f.type, f.serienr), g.serienr, 0, g.type, 39);
+                return;
+            if (const int r = sammenlign(g, f, toleranse, bruk, indeks, rute))
+                funn.push_back({b.lNr, r, etikett(f.type, f.serienr)});
+        };
+        if (linje) {
+            // Lines meeting at one node all meet each other's boxes: the box
+            // search would hand every one of them to every other. The marked
+            // groups are those that can share a segment; of them, those whose
+            // boxes meet the search's box are the ones it would compare.
+            for (const int32_t m : celler.Merkede()) {
+                const double* o = t->LI_GetGeoOmr(fil, m);
+                if (!kand[static_cast<size_t>(m)] || m == nr || !o || o[0] > vindu[2] || o[2] < vindu[0] ||
+                    o[1] > vindu[3] || o[3] < vindu[1])
+                    continue;
+                sammenlignMed(LC_BGR{fil, m});
+            }
+            // Findings keep the order in which the search gives their groups.
+            if (funn.size() > 1) {
+                std::vector<size_t> rang(kand.size(), 0);
+                size_t r = 0;
+                for (const auto& b : sok())
+                    if (b.pFil == fil && b.lNr >= 0 && static_cast<size_t>(b.lNr) < rang.size())
+                        rang[static_cast<size_t>(b.lNr)] = ++r;
+                std::stable_sort(funn.begin(), funn.end(), [&](const Funn& a, const Funn& b) {
+                    return rang[static_cast<size_t>(a.nr)] < rang[static_cast<size_t>(b.nr)];
+                });
+            }
+        } else {
+            for (const auto& b : sok()) {
+                if (b.pFil != fil || b.lNr < 0 || static_cast<size_t>(b.lNr) >= kand.size() ||
+                    !kand[static_cast<size_t>(b.lNr)] || CTirbo::LC_ErLikBgr(&b, &gb))
+                    continue;
+                sammenlignMed(b);
+            }
+        }
+        for (const auto& f : funn) {
+            if (f.r == 1)
+                qc_registrer(2114, f.etikett, g.serienr, 0, g.type, 25);
+            else
+                qc_registrer(3016, f.etikett, g.serienr, 0, g.type, 39);
         }
     }
     return 0;
