@@ -113,12 +113,26 @@ struct Gruppedata {
     LC_BGR bgr;
     int16_t type = -1;
     int32_t serienr = 0;
+    int16_t antGi = 0;
     Punkter p;
     std::u16string objtype, jur, jurLinje, jurPunkt, radius;
     bool harRadius = false, storbue = false;
 };
 
-bool les(CTirbo& t, const LC_BGR& bgr, Gruppedata& d) {
+// The first value of each element of the group in the buffer, from one pass
+// over its lines.
+void lesVerdier(CTirbo& t, Gruppedata& d) {
+    std::u16string* verdi[] = {&d.objtype, &d.jurLinje, &d.jurPunkt, &d.radius, nullptr};
+    const auto funnet =
+        giVerdier(t, d.antGi, {u"..OBJTYPE", u"..RPJURLINJE", u"..RPJURPUNKT", u"..RADIUS", u"..STORBUE"}, verdi);
+    d.jur = funnet[1] ? d.jurLinje : funnet[2] ? d.jurPunkt : std::u16string();
+    d.harRadius = funnet[3];
+    d.storbue = funnet[4];
+}
+
+// The group's points; its element values only with medVerdier (the group
+// stays in the buffer for lesVerdier).
+bool les(CTirbo& t, const LC_BGR& bgr, Gruppedata& d, bool medVerdier = true) {
     int16_t antGi = 0;
     int32_t antPkt = 0;
     uint16_t info = 0;
@@ -128,13 +142,9 @@ bool les(CTirbo& t, const LC_BGR& bgr, Gruppedata& d) {
         return false;
     d.serienr = t.LC_GetSn();
     d.p = punkter(t, antPkt);
-    // The first value of each element, from one pass over the lines.
-    std::u16string* verdi[] = {&d.objtype, &d.jurLinje, &d.jurPunkt, &d.radius, nullptr};
-    const auto funnet =
-        giVerdier(t, antGi, {u"..OBJTYPE", u"..RPJURLINJE", u"..RPJURPUNKT", u"..RADIUS", u"..STORBUE"}, verdi);
-    d.jur = funnet[1] ? d.jurLinje : funnet[2] ? d.jurPunkt : std::u16string();
-    d.harRadius = funnet[3];
-    d.storbue = funnet[4];
+    d.antGi = antGi;
+    if (medVerdier)
+        lesVerdier(t, d);
     return true;
 }
 
@@ -500,18 +510,19 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
             continue;
         LC_BGR gb{fil, nr};
         Gruppedata g;
-        if (!les(*t, gb, g))
+        if (!les(*t, gb, g, false))
             continue;
         if (sendFremdrift(g.serienr, (nr + 1) * 100.0 / fil->lAntGr) < 0)
             return -1;
-        double minA = 0, minN = 0, maxA = 0, maxN = 0;
-        t->LC_GetGrWin(&gb, &minA, &minN, &maxA, &maxN);
-        const double rute[4] = {minA, minN, maxA, maxN};
-        indeks.nullstill();
         // A line or curve is compared only with those filed near its segments.
         const bool linje = filtrer && (g.type == L_LINJE || g.type == L_KURVE);
         if (linje && !celler.Merk(g.p, nr))
             continue;
+        lesVerdier(*t, g);
+        double minA = 0, minN = 0, maxA = 0, maxN = 0;
+        t->LC_GetGrWin(&gb, &minA, &minN, &maxA, &maxN);
+        const double rute[4] = {minA, minN, maxA, maxN};
+        indeks.nullstill();
         // Widened by the tolerance, as the segment search is.
         const double vindu[4] = {minA - toleranse, minN - toleranse, maxA + toleranse, maxN + toleranse};
         // The groups of the box search, in the search's order.

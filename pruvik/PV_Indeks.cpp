@@ -83,8 +83,14 @@ std::unordered_map<std::u16string, LestDefinisjon>& objektdefinisjoner() {
     return d;
 }
 
+uint64_t& generasjon() {
+    static uint64_t g = 0;
+    return g;
+}
+
 // The remembered look-ups go with the indexes they were made in.
 void glemLest() {
+    ++generasjon();
     lest().clear();
     funnet().clear();
     syntaksdefer().clear();
@@ -374,6 +380,8 @@ const TokenListe* qc_underTyper(const Syntaksdef& def, std::u16string_view navn)
     }
     return it->second ? &*it->second : nullptr;
 }
+
+uint64_t qc_indeksGenerasjon() { return generasjon(); }
 
 int16_t qc_kjentNavn(int type, std::u16string_view navn) {
     if (type != IX_KODE && type != IX_SYNTAKS)

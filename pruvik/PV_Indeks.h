@@ -73,6 +73,10 @@ const Syntaksdef* qc_syntaksdef(std::u16string_view navn);
 // definition does not hold it.
 const TokenListe* qc_underTyper(const Syntaksdef& def, std::u16string_view navn);
 
+// Counts the changes of the indexes: what is remembered from a look-up holds
+// while the count stands.
+uint64_t qc_indeksGenerasjon();
+
 // 1 when the name is in the code (1) or syntax (2) index.
 int16_t qc_kjentNavn(int type, std::u16string_view navn);
 // 1 read, 0 no definition, -1 failure.
