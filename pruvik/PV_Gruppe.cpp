@@ -97,7 +97,7 @@ OrdType& lestOrd() {
 // Progress texts of the index access: one per multiple of 1000 passed on the
 // way to a token whose index is itself such a multiple.
 const std::u16string* medFremdrift(const TokenListe& liste, size_t i, Markor& m,
-                                   const std::u16string* etikett) {
+                                   const std::u16string_view* etikett) {
     size_t fra = (m.liste == &liste && i >= m.posisjon) ? m.posisjon : 0;
     m.liste = &liste;
     if (i % 1000 == 0 && i > 0) {
@@ -280,8 +280,7 @@ const std::u16string* qc_gruppeToken(size_t i) {
 }
 
 const std::u16string* qc_gruppeTokenMedTekst(size_t i, std::u16string_view etikett) {
-    const std::u16string e(etikett);
-    return medFremdrift(gruppe().tokens, i, tekstMarkor(), &e);
+    return medFremdrift(gruppe().tokens, i, tekstMarkor(), &etikett);
 }
 
 const std::u16string* qc_hodeToken(size_t i) {
@@ -388,6 +387,24 @@ bool qc_lesDesimal(std::u16string_view tekst, double& verdi) {
     const size_t slutt = tallLengde(tekst, true, start);
     if (slutt == 0)
         return false;
+    // Whole numbers of up to 15 digits, as most coordinates are, are exact
+    // in a double: the conversion below would give the same value.
+    {
+        size_t i = start;
+        const bool minus = tekst[i] == u'-';
+        if (tekst[i] == u'+' || minus)
+            ++i;
+        if (slutt - i <= 15) {
+            int64_t n = 0;
+            size_t j = i;
+            while (j < slutt && tekst[j] >= u'0' && tekst[j] <= u'9')
+                n = n * 10 + (tekst[j++] - u'0');
+            if (j == slutt) {
+                verdi = minus ? -static_cast<double>(n) : static_cast<double>(n);
+                return true;
+            }
+        }
+    }
     std::string a;
     for (size_t i = start; i < slutt; ++i) {
         char c = static_cast<char>(tekst[i]);
