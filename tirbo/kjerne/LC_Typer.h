@@ -402,8 +402,11 @@ struct LC_BASEBLOKK {
     std::vector<uint8_t> IdxKo;
     // The ring-buffer bytes read last (of pIdxEier's file from n64RbLesStart),
     // for reads that follow each other; emptied by every write and by the
-    // stream's closing.
+    // stream's closing. Its first RbLesLengde bytes hold them: the buffer
+    // keeps its size, so that a refill does not clear bytes that the read
+    // writes over anyway.
     std::vector<uint8_t> RbLes;
+    size_t RbLesLengde = 0;
     uint64_t n64RbLesStart = 0;
     uint64_t n64RbLesSlutt = 0;  // the end of the last record read
     LC_FILADM* pForsteFil = nullptr;

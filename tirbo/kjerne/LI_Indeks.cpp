@@ -342,7 +342,7 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         LC_Error(1112, u"(LI_OpenInit)", UT_StrError(feil ? feil : errno));
         m_pBase->Idx.reset();
         m_pBase->pIdxEier = nullptr;
-        m_pBase->RbLes.clear();
+        m_pBase->RbLesLengde = 0;
         LI_SlettIdx(pFil->Navn);
         return 0;
     }
@@ -570,7 +570,7 @@ bool CTirbo::LI_TomRbKo()
     LC_BASEBLOKK* b = m_pBase.get();
     if (b->IdxKo.empty())
         return true;
-    b->RbLes.clear();
+    b->RbLesLengde = 0;
     const bool ok = b->Idx && skrivAlt(b->Idx.get(), b->IdxKo.data(), b->IdxKo.size()) && !std::ferror(b->Idx.get());
     b->IdxKo.clear();
     return ok;
@@ -591,7 +591,7 @@ void CTirbo::LI_LukkRb()
     }
     b->pIdxEier = nullptr;
     b->sIdxRetning = 0;
-    b->RbLes.clear();
+    b->RbLesLengde = 0;
 }
 
 void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
@@ -813,15 +813,18 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
     const int fd = ::fileno(base->Idx.get());
     const uint8_t* b = nullptr;
     std::vector<uint8_t>& forut = base->RbLes;
+    size_t& lengde = base->RbLesLengde;
     if (m_bRbLesForut) {
-        const bool inne = !forut.empty() && pos >= base->n64RbLesStart &&
-                          pos - base->n64RbLesStart + storrelse <= forut.size();
+        const bool inne = lengde > 0 && pos >= base->n64RbLesStart &&
+                          pos - base->n64RbLesStart + storrelse <= lengde;
         if (!inne && pos >= base->n64RbLesSlutt && pos - base->n64RbLesSlutt <= RB_FORUT) {
-            forut.resize(std::max(storrelse, RB_FORUT));
-            forut.resize(lesPaaPlass(fd, forut.data(), forut.size(), pos));
+            const size_t onsket = std::max(storrelse, RB_FORUT);
+            if (forut.size() < onsket)
+                forut.resize(onsket);
+            lengde = lesPaaPlass(fd, forut.data(), onsket, pos);
             base->n64RbLesStart = pos;
         }
-        if (!forut.empty() && pos >= base->n64RbLesStart && pos - base->n64RbLesStart + storrelse <= forut.size())
+        if (lengde > 0 && pos >= base->n64RbLesStart && pos - base->n64RbLesStart + storrelse <= lengde)
             b = forut.data() + (pos - base->n64RbLesStart);
     }
     if (!b) {
