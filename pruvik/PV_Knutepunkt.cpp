@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -180,12 +182,30 @@ bool elementer(int32_t serienr, std::vector<std::u16string>& ut) {
     return true;
 }
 
-int16_t likGruppeinfo(int32_t s1, int32_t s2, std::u16string& navn1, std::u16string& navn2) {
+// The elements of the groups read so far, by serial number (none when the
+// group could not be read): a line takes part in a node at each of its ends.
+using Elementer = std::map<int32_t, std::optional<std::vector<std::u16string>>>;
+
+const std::vector<std::u16string>* elementerAv(Elementer& lest, int32_t serienr) {
+    auto it = lest.find(serienr);
+    if (it == lest.end()) {
+        std::vector<std::u16string> e;
+        it = lest.emplace(serienr, elementer(serienr, e) ? std::optional(std::move(e)) : std::nullopt).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+int16_t likGruppeinfo(Elementer& lest, int32_t s1, int32_t s2, std::u16string& navn1, std::u16string& navn2) {
     if (s1 == s2)
         return 0;
-    std::vector<std::u16string> a, b;
-    if (!elementer(s1, a) || !elementer(s2, b))
+    const std::vector<std::u16string>* pa = elementerAv(lest, s1);
+    if (!pa)
         return 0;
+    const std::vector<std::u16string>* pb = elementerAv(lest, s2);
+    if (!pb)
+        return 0;
+    const auto& a = *pa;
+    const auto& b = *pb;
     if (a.empty() || b.empty() || a.size() != b.size())
         return 0;
     navn1 = a[0].substr(a[0].empty() ? 0 : 1);
@@ -207,6 +227,7 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
         std::u16string n2;
     };
     std::vector<Par> par;
+    Elementer lest;
     for (size_t i = 0; i < noder.size();) {
         size_t j = i + 1;
         while (j < noder.size() && noder[j].nord == noder[i].nord && noder[j].ost == noder[i].ost &&
@@ -214,7 +235,7 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
             ++j;
         if (j - i == 2) {
             std::u16string n1, n2;
-            if (likGruppeinfo(noder[i].serienr, noder[i + 1].serienr, n1, n2) == 1) {
+            if (likGruppeinfo(lest, noder[i].serienr, noder[i + 1].serienr, n1, n2) == 1) {
                 par.push_back({noder[i].serienr, n1.substr(0, 15), noder[i + 1].serienr, n2.substr(0, 15)});
                 if (!kurvetype(n1))
                     qc_registrerUtenPost(3015, qc_filNummer(), noder[i].serienr, 0,
