@@ -414,12 +414,33 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn) {
         legg(f);
         const bool navn = forste == u'.';
         const auto& v = versalTabell();
+        // Most of a file's characters pass this loop: they gather in a small
+        // block that the token takes whole, and 8-bit text is read straight
+        // from the stream's buffer (nothing is put back inside a token).
+        std::array<char16_t, 128> blokk;
+        size_t n = 0;
+        auto tom = [&] {
+            if (behold)
+                ord.append(blokk.data(), n);
+            lengde += n;
+            n = 0;
+        };
         for (;;) {
-            int bytes = 0;
-            int32_t t = lesTegnMedBytes(s, bytes);
+            int bytes = 1;
+            int32_t t;
+            if (s.utf8 || s.tilbake >= 0) {
+                t = lesTegnMedBytes(s, bytes);
+            } else {
+                t = lesByte(s);
+                if (t != EOF) {
+                    ++s.posisjon;
+                    if (t == u'\n')
+                        nyLinje(s);
+                }
+            }
             if (t < 0)
                 break;
-            if (erBlank(t) || full()) {
+            if (erBlank(t) || lengde + n >= MAKS_ORD) {
                 // The blank stays for the next read: the token ends where it ends.
                 leggTilbake(s, t, bytes);
                 break;
@@ -429,8 +450,11 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn) {
                 logg(s, t);
             if (navn && o < 256)
                 o = v[o];
-            legg(o);
+            if (n == blokk.size())
+                tom();
+            blokk[n++] = o;
         }
+        tom();
     };
     if (c == u'!') {
         if (qc_hoppKommentar(s) < 0)
