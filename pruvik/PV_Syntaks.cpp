@@ -100,7 +100,9 @@ int16_t qc_sjekkDato(std::u16string_view verdi, std::u16string_view element, std
 int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16string_view element,
                      std::u16string& tekst) {
     tekst.clear();
-    const bool ny = qc_zozoVersjonTall() >= 4.0;
+    // Only the named types need the version: most values are numbers.
+    const bool navngitt = !type.empty() && (type[0] == u'B' || (type.size() >= 4 && type[0] == u'D' && type[1] == u'A'));
+    const bool ny = navngitt && qc_zozoVersjonTall() >= 4.0;
     if (ny && type == u"DATOTID") {
         const size_t n = v.size();
         if (n != 8 && n != 10 && n != 12 && n != 14) {
@@ -118,7 +120,7 @@ int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16st
         }
         return 0;
     }
-    if (type == u"DATO") {
+    if (navngitt && type == u"DATO") {
         const int32_t n = v.size() == 8 ? siffer(v, 0, 8) : -1;
         if (n < 0) {
             tekst = to(element, v);
@@ -151,14 +153,19 @@ int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16st
     }
     switch (bokstav) {
     case u'T': {
-        tekst = std::u16string(element);
         size_t lengde = v.size();
+        int16_t kode = 0;
         if (!v.empty() && (v[0] == u'"' || v[0] == u'\'')) {
             if (v.size() < 2 || v.back() != v[0])
-                return 2011;
-            lengde -= 2;
+                kode = 2011;
+            else
+                lengde -= 2;
         }
-        return w >= 0 && static_cast<int32_t>(lengde) > w ? 2012 : 0;
+        if (!kode && w >= 0 && static_cast<int32_t>(lengde) > w)
+            kode = 2012;
+        if (kode)
+            tekst = element;
+        return kode;
     }
     case u'H':
         return heltall(v, w, element, tekst);
@@ -187,12 +194,10 @@ int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16st
             tekst = to(element, v.substr(j));
             return 2019;
         }
-        tekst = std::u16string(element);
-        if (w >= 0 && tellt > w)
-            return 2017;
-        if (m >= 0 && desimaler > m + eksponent)
-            return 2018;
-        return 0;
+        const int16_t kode = w >= 0 && tellt > w ? 2017 : m >= 0 && desimaler > m + eksponent ? 2018 : 0;
+        if (kode)
+            tekst = element;
+        return kode;
     }
     case u'R': {
         std::u16string_view r = v;
