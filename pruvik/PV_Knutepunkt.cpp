@@ -183,34 +183,52 @@ bool elementer(int32_t serienr, std::vector<std::u16string>& ut) {
 }
 
 // The elements of the groups read so far, by serial number (none when the
-// group could not be read): a line takes part in a node at each of its ends.
-using Elementer = std::map<int32_t, std::optional<std::vector<std::u16string>>>;
+// group could not be read), with the times they were asked for: a line
+// takes part in a node at each of its ends, and is let go after the second.
+struct LesteElementer {
+    std::optional<std::vector<std::u16string>> elementer;
+    int bruk = 0;
+};
+using Elementer = std::map<int32_t, LesteElementer>;
 
-const std::vector<std::u16string>* elementerAv(Elementer& lest, int32_t serienr) {
+LesteElementer& elementerAv(Elementer& lest, int32_t serienr) {
     auto it = lest.find(serienr);
     if (it == lest.end()) {
         std::vector<std::u16string> e;
-        it = lest.emplace(serienr, elementer(serienr, e) ? std::optional(std::move(e)) : std::nullopt).first;
+        it = lest.emplace(serienr, LesteElementer{elementer(serienr, e) ? std::optional(std::move(e)) : std::nullopt, 0})
+                 .first;
     }
-    return it->second ? &*it->second : nullptr;
+    ++it->second.bruk;
+    return it->second;
+}
+
+void slipp(Elementer& lest, int32_t serienr) {
+    if (auto it = lest.find(serienr); it != lest.end() && it->second.bruk >= 2)
+        lest.erase(it);
 }
 
 int16_t likGruppeinfo(Elementer& lest, int32_t s1, int32_t s2, std::u16string& navn1, std::u16string& navn2) {
     if (s1 == s2)
         return 0;
-    const std::vector<std::u16string>* pa = elementerAv(lest, s1);
-    if (!pa)
+    const LesteElementer& ea = elementerAv(lest, s1);
+    if (!ea.elementer) {
+        slipp(lest, s1);
         return 0;
-    const std::vector<std::u16string>* pb = elementerAv(lest, s2);
-    if (!pb)
-        return 0;
-    const auto& a = *pa;
-    const auto& b = *pb;
-    if (a.empty() || b.empty() || a.size() != b.size())
-        return 0;
-    navn1 = a[0].substr(a[0].empty() ? 0 : 1);
-    navn2 = b[0].substr(b[0].empty() ? 0 : 1);
-    return navn1 == navn2 && a == b ? 1 : 0;
+    }
+    const LesteElementer& eb = elementerAv(lest, s2);
+    int16_t lik = 0;
+    if (eb.elementer) {
+        const auto& a = *ea.elementer;
+        const auto& b = *eb.elementer;
+        if (!a.empty() && !b.empty() && a.size() == b.size()) {
+            navn1 = a[0].substr(a[0].empty() ? 0 : 1);
+            navn2 = b[0].substr(b[0].empty() ? 0 : 1);
+            lik = navn1 == navn2 && a == b ? 1 : 0;
+        }
+    }
+    slipp(lest, s1);
+    slipp(lest, s2);
+    return lik;
 }
 
 bool kurvetype(const std::u16string& n) {
