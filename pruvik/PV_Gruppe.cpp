@@ -237,7 +237,19 @@ int16_t qc_lesGruppeTekst() {
             g.nesteStart = o.tekst;
             break;
         }
-        leggTilOrd(o.tekst);
+        if (o.tekst.starts_with(u'(') || o.tekst.starts_with(BOM_TEGN)) {
+            leggTilOrd(o.tekst);
+            continue;
+        }
+        // The token's text itself joins the group; the reader gets a kept one.
+        g.tokens.push_back(std::move(o.tekst));
+        auto& ledige = ledigeTokens();
+        if (ledige.empty()) {
+            o.tekst = std::u16string();
+        } else {
+            o.tekst = std::move(ledige.back());
+            ledige.pop_back();
+        }
     }
     if (g.tokens.empty())
         return 0;
