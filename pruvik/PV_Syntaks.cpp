@@ -314,8 +314,9 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
 }
 
 int16_t qc_paakrevdeElementer(const TokenListe& paakrevde, int16_t kontroll) {
-    const bool koordsys = qc_finnesIGruppe(u"KOORDSYS") || qc_finnesIGruppe(u"GEOSYS") ||
-                          qc_finnesIHode(u"KOORDSYS") || qc_finnesIHode(u"GEOSYS");
+    // The head, which nearly always names it, is looked through first.
+    const bool koordsys = qc_finnesIHode(u"KOORDSYS") || qc_finnesIHode(u"GEOSYS") ||
+                          qc_finnesIGruppe(u"KOORDSYS") || qc_finnesIGruppe(u"GEOSYS");
     const auto& g = gruppe();
     for (const auto& navn : paakrevde) {
         if (koordsys && (navn.find(u"KOORDSYS") != std::u16string::npos ||
