@@ -394,9 +394,10 @@ namespace {
 // The next token. With bareNavn only tokens that may be names (a "." or a
 // byte-order mark first) keep their text; the others are read through just
 // the same, with their illegal characters logged, for their length alone.
-size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn) {
+size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = false) {
     ord.clear();
-    if (qc_kikkTegn(s) < 0)
+    // The blanks before the token are passed, unless the caller just did.
+    if (!kikket && qc_kikkTegn(s) < 0)
         return 0;
     int32_t c = qc_lesTegn(s);
     size_t lengde = 0;
@@ -515,9 +516,13 @@ bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
     o.type = 0;
     o.nivaa = 0;
     // The token starts at its first character, after the blanks before it.
-    qc_kikkTegn(s);
+    if (qc_kikkTegn(s) < 0) {
+        s.ordStart = s.posisjon;
+        o.tekst.clear();
+        return false;
+    }
     s.ordStart = s.posisjon;
-    if (lesOrd(s, o.tekst, bareNavn) == 0)
+    if (lesOrd(s, o.tekst, bareNavn, true) == 0)
         return false;
     std::u16string_view t = o.tekst;
     if (t.starts_with(BOM_TEGN) && t.substr(3) == u".HODE") {
