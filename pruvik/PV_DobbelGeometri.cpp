@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -113,12 +114,26 @@ struct Gruppedata {
     LC_BGR bgr;
     int16_t type = -1;
     int32_t serienr = 0;
+    int16_t antGi = 0;
     Punkter p;
     std::u16string objtype, jur, jurLinje, jurPunkt, radius;
     bool harRadius = false, storbue = false;
 };
 
-bool les(CTirbo& t, const LC_BGR& bgr, Gruppedata& d) {
+// The first value of each element of the group in the buffer, from one pass
+// over its lines.
+void lesVerdier(CTirbo& t, Gruppedata& d) {
+    std::u16string* verdi[] = {&d.objtype, &d.jurLinje, &d.jurPunkt, &d.radius, nullptr};
+    const auto funnet =
+        giVerdier(t, d.antGi, {u"..OBJTYPE", u"..RPJURLINJE", u"..RPJURPUNKT", u"..RADIUS", u"..STORBUE"}, verdi);
+    d.jur = funnet[1] ? d.jurLinje : funnet[2] ? d.jurPunkt : std::u16string();
+    d.harRadius = funnet[3];
+    d.storbue = funnet[4];
+}
+
+// The group's points; its element values only with medVerdier (the group
+// stays in the buffer for lesVerdier).
+bool les(CTirbo& t, const LC_BGR& bgr, Gruppedata& d, bool medVerdier = true) {
     int16_t antGi = 0;
     int32_t antPkt = 0;
     uint16_t info = 0;
@@ -128,13 +143,9 @@ bool les(CTirbo& t, const LC_BGR& bgr, Gruppedata& d) {
         return false;
     d.serienr = t.LC_GetSn();
     d.p = punkter(t, antPkt);
-    // The first value of each element, from one pass over the lines.
-    std::u16string* verdi[] = {&d.objtype, &d.jurLinje, &d.jurPunkt, &d.radius, nullptr};
-    const auto funnet =
-        giVerdier(t, antGi, {u"..OBJTYPE", u"..RPJURLINJE", u"..RPJURPUNKT", u"..RADIUS", u"..STORBUE"}, verdi);
-    d.jur = funnet[1] ? d.jurLinje : funnet[2] ? d.jurPunkt : std::u16string();
-    d.harRadius = funnet[3];
-    d.storbue = funnet[4];
+    d.antGi = antGi;
+    if (medVerdier)
+        lesVerdier(t, d);
     return true;
 }
 
@@ -203,6 +214,7 @@ public:
 
     bool Brukbar() const { return brukbar_; }
 
+    // Files the line's segments, and asks for the cells of its midpoints.
     void LeggTil(const Punkter& p, int32_t nr) {
         const size_t start = oppforinger_.size();
         forHvertMidtpunkt(p, [&](double a, double n) {
@@ -211,6 +223,7 @@ public:
             for (int64_t x = a0; x <= a1; ++x)
                 for (int64_t y = n0; y <= n1; ++y)
                     oppforinger_.push_back(uint64_t{nokkel(x, y)} << 32 | static_cast<uint32_t>(nr));
+            sporsmaal_.push_back(uint64_t{nokkel(celle(a), celle(n))} << 32 | static_cast<uint32_t>(nr));
         });
         // A line lying on itself files one cell many times.
         std::sort(oppforinger_.begin() + static_cast<std::ptrdiff_t>(start), oppforinger_.end());
@@ -218,45 +231,56 @@ public:
                            oppforinger_.end());
     }
 
-    // The entries sorted, with a directory by the top bits of their keys.
+    // Every line's partners at once: the entries and the questions sorted by
+    // cell and walked together, which reads both in order where a look-up
+    // per midpoint would wait on memory at every one.
     void Ferdig(int32_t antallGrupper) {
         std::sort(oppforinger_.begin(), oppforinger_.end());
-        bits_ = 1;
-        while (bits_ < 24 && (size_t{1} << bits_) < oppforinger_.size())
-            ++bits_;
-        katalog_.assign((size_t{1} << bits_) + 1, 0);
-        size_t i = 0;
-        for (size_t d = 0; d < katalog_.size(); ++d) {
-            while (i < oppforinger_.size() && (oppforinger_[i] >> (64 - bits_)) < d)
-                ++i;
-            katalog_[d] = static_cast<uint32_t>(i);
-        }
-        stempel_.assign(static_cast<size_t>(std::max(antallGrupper, 0)), 0);
-    }
-
-    // Marks the groups filed under the cells of the line's midpoints; false
-    // when no group but the line itself is marked.
-    bool Merk(const Punkter& p, int32_t nr) {
-        ++gjeldende_;
-        bool andre = false;
-        forHvertMidtpunkt(p, [&](double a, double n) {
-            const uint64_t k = uint64_t{nokkel(celle(a), celle(n))};
-            const size_t d = static_cast<size_t>((k << 32) >> (64 - bits_));
-            for (size_t i = katalog_[d]; i < katalog_[d + 1]; ++i) {
-                if ((oppforinger_[i] >> 32) != k)
-                    continue;
-                const auto f = static_cast<int32_t>(static_cast<uint32_t>(oppforinger_[i]));
-                if (f >= 0 && static_cast<size_t>(f) < stempel_.size() && f != nr) {
-                    stempel_[static_cast<size_t>(f)] = gjeldende_;
-                    andre = true;
+        std::sort(sporsmaal_.begin(), sporsmaal_.end());
+        std::vector<uint64_t> par;   // line above, partner below
+        size_t e = 0;
+        for (size_t q = 0; q < sporsmaal_.size();) {
+            const uint64_t k = sporsmaal_[q] >> 32;
+            while (e < oppforinger_.size() && (oppforinger_[e] >> 32) < k)
+                ++e;
+            size_t slutt = e;
+            while (slutt < oppforinger_.size() && (oppforinger_[slutt] >> 32) == k)
+                ++slutt;
+            for (; q < sporsmaal_.size() && (sporsmaal_[q] >> 32) == k; ++q) {
+                const uint32_t linje = static_cast<uint32_t>(sporsmaal_[q]);
+                for (size_t i = e; i < slutt; ++i) {
+                    const uint32_t f = static_cast<uint32_t>(oppforinger_[i]);
+                    if (f != linje)
+                        par.push_back(uint64_t{linje} << 32 | f);
                 }
             }
-        });
-        return andre;
+        }
+        std::vector<uint64_t>().swap(sporsmaal_);
+        std::vector<uint64_t>().swap(oppforinger_);
+        std::sort(par.begin(), par.end());
+        par.erase(std::unique(par.begin(), par.end()), par.end());
+        const size_t antall = static_cast<size_t>(std::max(antallGrupper, 0));
+        forste_.assign(antall + 1, 0);
+        partnere_.clear();
+        partnere_.reserve(par.size());
+        for (const uint64_t p : par) {
+            const auto linje = static_cast<size_t>(p >> 32);
+            const auto f = static_cast<uint32_t>(p);
+            if (linje < antall && f < antall) {
+                ++forste_[linje + 1];
+                partnere_.push_back(static_cast<int32_t>(f));
+            }
+        }
+        for (size_t i = 1; i < forste_.size(); ++i)
+            forste_[i] += forste_[i - 1];
     }
 
-    bool Merket(int32_t nr) const {
-        return nr >= 0 && static_cast<size_t>(nr) < stempel_.size() && stempel_[static_cast<size_t>(nr)] == gjeldende_;
+    // The groups that may share a segment with the line, by number.
+    std::span<const int32_t> Partnere(int32_t nr) const {
+        if (nr < 0 || static_cast<size_t>(nr) + 1 >= forste_.size())
+            return {};
+        return {partnere_.data() + forste_[static_cast<size_t>(nr)],
+                forste_[static_cast<size_t>(nr) + 1] - forste_[static_cast<size_t>(nr)]};
     }
 
     // Whether every point lies where midpoints round well enough (real map
@@ -292,10 +316,9 @@ private:
     double rom_, celle_;
     bool brukbar_;
     std::vector<uint64_t> oppforinger_;   // cell key above, group number below
-    int bits_ = 1;
-    std::vector<uint32_t> katalog_;       // first entry of each key prefix
-    std::vector<uint32_t> stempel_;
-    uint32_t gjeldende_ = 0;
+    std::vector<uint64_t> sporsmaal_;     // the cells of the lines' midpoints, the same way
+    std::vector<size_t> forste_;          // each line's first partner
+    std::vector<int32_t> partnere_;
 };
 
 // F's segment box is widened by the tolerance: segments closer than the
@@ -490,40 +513,84 @@ int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
             continue;
         LC_BGR gb{fil, nr};
         Gruppedata g;
-        if (!les(*t, gb, g))
+        if (!les(*t, gb, g, false))
             continue;
         if (sendFremdrift(g.serienr, (nr + 1) * 100.0 / fil->lAntGr) < 0)
             return -1;
+        // A line or curve is compared only with those filed near its segments.
+        const bool linje = filtrer && (g.type == L_LINJE || g.type == L_KURVE);
+        const std::span<const int32_t> partnere = linje ? celler.Partnere(nr) : std::span<const int32_t>();
+        if (linje && partnere.empty())
+            continue;
+        lesVerdier(*t, g);
         double minA = 0, minN = 0, maxA = 0, maxN = 0;
         t->LC_GetGrWin(&gb, &minA, &minN, &maxA, &maxN);
         const double rute[4] = {minA, minN, maxA, maxN};
         indeks.nullstill();
-        // A line or curve is compared only with those filed near its segments.
-        const bool linje = filtrer && (g.type == L_LINJE || g.type == L_KURVE);
-        if (linje && !celler.Merk(g.p, nr))
-            continue;
-        std::vector<LC_BGR> funnet;
-        LC_GEOSOK sok;
         // Widened by the tolerance, as the segment search is.
-        t->LC_SokOmr(&sok, minA - toleranse, minN - toleranse, maxA + toleranse, maxN + toleranse);
-        LC_BGR fb;
-        for (int16_t f = t->LC_SokFoerste(&sok, &fb); f; f = t->LC_SokNeste(&sok, &fb))
-            funnet.push_back(fb);
-        t->LC_AvsluttSok(&sok);
-        for (const auto& b : funnet) {
-            if (b.pFil != fil || b.lNr < 0 || static_cast<size_t>(b.lNr) >= kand.size() ||
-                !kand[static_cast<size_t>(b.lNr)] || CTirbo::LC_ErLikBgr(&b, &gb) || (linje && !celler.Merket(b.lNr)))
-                continue;
+        const double vindu[4] = {minA - toleranse, minN - toleranse, maxA + toleranse, maxN + toleranse};
+        // The groups of the box search, in the search's order.
+        auto sok = [&] {
+            std::vector<LC_BGR> funnet;
+            LC_GEOSOK s;
+            t->LC_SokOmr(&s, vindu[0], vindu[1], vindu[2], vindu[3]);
+            LC_BGR b;
+            for (int16_t f = t->LC_SokFoerste(&s, &b); f; f = t->LC_SokNeste(&s, &b))
+                funnet.push_back(b);
+            t->LC_AvsluttSok(&s);
+            return funnet;
+        };
+        struct Funn {
+            int32_t nr;
+            int r;
+            std::u16string etikett;
+        };
+        std::vector<Funn> funn;
+        auto sammenlignMed = [&](const LC_BGR& b) {
             Gruppedata f;
             if (!les(*t, b, f) || f.type != g.type)
-                continue;
+                return;
             if (!t->LC_GrBerorerVindu(minA - 0.01, minN - 0.01, maxA + 0.01, maxN + 0.01))
-                continue;
-            const int r = sammenlign(g, f, toleranse, bruk, indeks, rute);
-            if (r == 1)
-                qc_registrer(2114, etikett(f.type, f.serienr), g.serienr, 0, g.type, 25);
-            else if (r == 2)
-                qc_registrer(3016, etikett(f.type, f.serienr), g.serienr, 0, g.type, 39);
+                return;
+            if (const int r = sammenlign(g, f, toleranse, bruk, indeks, rute))
+                funn.push_back({b.lNr, r, etikett(f.type, f.serienr)});
+        };
+        if (linje) {
+            // Lines meeting at one node all meet each other's boxes: the box
+            // search would hand every one of them to every other. The marked
+            // groups are those that can share a segment; of them, those whose
+            // boxes meet the search's box are the ones it would compare.
+            for (const int32_t m : partnere) {
+                const double* o = t->LI_GetGeoOmr(fil, m);
+                if (!kand[static_cast<size_t>(m)] || m == nr || !o || o[0] > vindu[2] || o[2] < vindu[0] ||
+                    o[1] > vindu[3] || o[3] < vindu[1])
+                    continue;
+                sammenlignMed(LC_BGR{fil, m});
+            }
+            // Findings keep the order in which the search gives their groups.
+            if (funn.size() > 1) {
+                std::vector<size_t> rang(kand.size(), 0);
+                size_t r = 0;
+                for (const auto& b : sok())
+                    if (b.pFil == fil && b.lNr >= 0 && static_cast<size_t>(b.lNr) < rang.size())
+                        rang[static_cast<size_t>(b.lNr)] = ++r;
+                std::stable_sort(funn.begin(), funn.end(), [&](const Funn& a, const Funn& b) {
+                    return rang[static_cast<size_t>(a.nr)] < rang[static_cast<size_t>(b.nr)];
+                });
+            }
+        } else {
+            for (const auto& b : sok()) {
+                if (b.pFil != fil || b.lNr < 0 || static_cast<size_t>(b.lNr) >= kand.size() ||
+                    !kand[static_cast<size_t>(b.lNr)] || CTirbo::LC_ErLikBgr(&b, &gb))
+                    continue;
+                sammenlignMed(b);
+            }
+        }
+        for (const auto& f : funn) {
+            if (f.r == 1)
+                qc_registrer(2114, f.etikett, g.serienr, 0, g.type, 25);
+            else
+                qc_registrer(3016, f.etikett, g.serienr, 0, g.type, 39);
         }
     }
     return 0;

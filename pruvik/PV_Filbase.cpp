@@ -154,7 +154,7 @@ int32_t qc_antallGrupperBase() { return fb().fil ? fb().fil->lAntGr : 0; }
 int16_t qc_lesGruppeBase() {
     auto& f = fb();
     auto& g = gruppe();
-    g.tokens.clear();
+    qc_tomTokens(g.tokens);
     if (!f.tirbo || !f.fil) {
         g.slutt = true;
         return 0;
@@ -183,8 +183,7 @@ int16_t qc_lesGruppeBase() {
         std::u16string linje = f.tirbo->LC_GetGi(i);
         qc_kuttKommentar(linje);
         qc_nasjonaleTegn(linje);
-        for (auto& o : qc_ord(linje))
-            g.tokens.push_back(std::move(o));
+        qc_leggTilOrd(g.tokens, linje);
     }
     if (g.tokens.empty())
         return 0;

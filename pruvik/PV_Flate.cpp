@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ struct FlateInnsamling {
     std::vector<FlatePost> flater;
     std::vector<int32_t> repPunkt;
     int32_t overMaks = 0, flestPunkt = 0, flestSerienr = 0;
+    // The ends of the boundaries read, by serial number and heights asked
+    // for, in the group's own direction: a boundary serves two surfaces, and
+    // each surface is walked by more than one check.
+    std::map<std::pair<int32_t, bool>, std::optional<Grense>> ender;
 };
 
 std::vector<int32_t> referanser(CTirbo& t) {
@@ -64,10 +69,10 @@ std::vector<int32_t> referanser(CTirbo& t) {
     return ref;
 }
 
-// The ends of a boundary group in the reference's direction.
-std::optional<Grense> grenseEnder(CTirbo& t, int32_t ref, bool hoyder) {
+// The ends of a boundary group in its own direction.
+std::optional<Grense> lesGrenseEnder(CTirbo& t, int32_t serienr, bool hoyder) {
     LC_BGR bgr;
-    if (!filbaseFil() || !t.LC_FiSn(filbaseFil(), std::abs(ref), &bgr))
+    if (!filbaseFil() || !t.LC_FiSn(filbaseFil(), serienr, &bgr))
         return std::nullopt;
     int16_t antGi = 0;
     int32_t antPkt = 0;
@@ -78,7 +83,7 @@ std::optional<Grense> grenseEnder(CTirbo& t, int32_t ref, bool hoyder) {
     Grense g;
     g.antallPunkter = antPkt;
     g.type = navn;
-    g.serienr = std::abs(ref);
+    g.serienr = serienr;
     auto ende = [&](int32_t p) {
         Ende e;
         t.LC_GetTK(p, &e.ost, &e.nord);
@@ -88,8 +93,20 @@ std::optional<Grense> grenseEnder(CTirbo& t, int32_t ref, bool hoyder) {
         e.kp = t.LC_GetKp(p);
         return e;
     };
-    g.start = ende(ref < 0 ? antPkt : 1);
-    g.slutt = ende(ref < 0 ? 1 : antPkt);
+    g.start = ende(1);
+    g.slutt = ende(antPkt);
+    return g;
+}
+
+// The ends of a boundary group in the reference's direction.
+std::optional<Grense> grenseEnder(CTirbo& t, FlateInnsamling& in, int32_t ref, bool hoyder) {
+    const auto nokkel = std::pair{std::abs(ref), hoyder};
+    auto it = in.ender.find(nokkel);
+    if (it == in.ender.end())
+        it = in.ender.emplace(nokkel, lesGrenseEnder(t, std::abs(ref), hoyder)).first;
+    std::optional<Grense> g = it->second;
+    if (g && ref < 0)
+        std::swap(g->start, g->slutt);
     return g;
 }
 
@@ -127,7 +144,7 @@ bool sirkel(int16_t type) { return type == L_SIRKEL || type == L_SIRKELP; }
 int32_t ringOvergang(CTirbo& t, FlateInnsamling& in, const std::vector<int32_t>& ring, bool hoyder, int32_t flate) {
     std::vector<Grense> g;
     for (int32_t r : ring)
-        if (auto e = grenseEnder(t, r, hoyder))
+        if (auto e = grenseEnder(t, in, r, hoyder))
             g.push_back(*e);
     int32_t funn = 0;
     for (size_t i = 1; i < g.size(); ++i) {
@@ -208,11 +225,11 @@ void flateReferanser(FlateInnsamling& in) {
 
 void kpOvergang(CTirbo& t, FlateInnsamling& in, const std::vector<int32_t>& ref, size_t fra, size_t til,
                 int64_t& punkter, bool utenKp, int32_t flate, int16_t flatetype) {
-    auto forrige = grenseEnder(t, ref[fra], false);
+    auto forrige = grenseEnder(t, in, ref[fra], false);
     if (!forrige)
         return;
     for (size_t i = fra + 1; i <= til && i < ref.size(); ++i) {
-        auto denne = grenseEnder(t, ref[i], false);
+        auto denne = grenseEnder(t, in, ref[i], false);
         if (!denne || denne->type == L_SIRKELP)
             return;
         punkter += denne->antallPunkter;

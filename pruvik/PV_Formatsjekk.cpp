@@ -238,14 +238,15 @@ int16_t formatsjekk() {
     bool forste = true;
     const bool hoder = t.kontrollValg[3] != 0;
     const bool slutt = t.kontrollValg[3] || t.kontrollValg[5];
+    // Only the groups' names are looked at: the other tokens keep no text.
+    OrdType o;
     for (;;) {
         const int64_t linjeFoer = s->linjenr;
-        auto o = qc_nesteOrd(*s);
-        if (!o)
+        if (!qc_nesteOrd(*s, o, true))
             break;
         if (s->linjenr / 10000 != linjeFoer / 10000 && sendFremdrift(0, qc_stromProsent(*s)) < 0)
             return -1;
-        if (o->type != 1 || o->nivaa != 1)
+        if (o.type != 1 || o.nivaa != 1)
             continue;
         if (forste) {
             forste = false;
@@ -253,12 +254,12 @@ int16_t formatsjekk() {
         }
         // The blank after the token is not read yet: this is the token's line.
         const int64_t tokenLinje = s->linjenr;
-        if (hoder && erHodeOrd(o->tekst)) {
+        if (hoder && erHodeOrd(o.tekst)) {
             if (ekstraHoder < 10)
                 hodeLinjer.push_back(tokenLinje);
             ++ekstraHoder;
         }
-        if (slutt && sluttLinje == 0 && o->tekst == u".SLUTT")
+        if (slutt && sluttLinje == 0 && o.tekst == u".SLUTT")
             sluttLinje = tokenLinje;
     }
     sisteLinje = s->linjenr;

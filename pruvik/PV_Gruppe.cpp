@@ -48,12 +48,56 @@ std::u16string_view utenBom(std::u16string_view t) {
     return t;
 }
 
-void leggTil(TokenListe& liste, std::u16string_view t) { liste.emplace_back(utenBom(t)); }
+// Each word of a text, split at blanks outside quotes.
+template <class F>
+void forHvertOrd(std::u16string_view tekst, F&& f) {
+    bool dobbel = false, enkel = false;
+    size_t start = 0;
+    for (size_t i = 0; i < tekst.size(); ++i) {
+        const char16_t c = tekst[i];
+        if (c == u'"' && !enkel)
+            dobbel = !dobbel;
+        else if (c == u'\'' && !dobbel)
+            enkel = !enkel;
+        if (c == u' ' && !dobbel && !enkel) {
+            if (i > start)
+                f(tekst.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (tekst.size() > start)
+        f(tekst.substr(start));
+}
+
+// The texts of the tokens read before, kept with their room: group after
+// group needs about as many tokens of about the same lengths.
+TokenListe& ledigeTokens() {
+    static TokenListe l;
+    return l;
+}
+
+void leggTil(TokenListe& liste, std::u16string_view t) {
+    t = utenBom(t);
+    auto& ledige = ledigeTokens();
+    if (ledige.empty()) {
+        liste.emplace_back(t);
+        return;
+    }
+    liste.push_back(std::move(ledige.back()));
+    ledige.pop_back();
+    liste.back().assign(t);
+}
+
+// The token read last, whose text's room serves the next.
+OrdType& lestOrd() {
+    static OrdType o;
+    return o;
+}
 
 // Progress texts of the index access: one per multiple of 1000 passed on the
 // way to a token whose index is itself such a multiple.
 const std::u16string* medFremdrift(const TokenListe& liste, size_t i, Markor& m,
-                                   const std::u16string* etikett) {
+                                   const std::u16string_view* etikett) {
     size_t fra = (m.liste == &liste && i >= m.posisjon) ? m.posisjon : 0;
     m.liste = &liste;
     if (i % 1000 == 0 && i > 0) {
@@ -85,9 +129,30 @@ Gruppe& gruppe() {
 
 void nullstillGruppe() {
     gruppe() = Gruppe{};
+    ledigeTokens() = {};
     stromRef() = nullptr;
     gruppeMarkor() = Markor{};
     tekstMarkor() = Markor{};
+}
+
+void qc_tomTokens(TokenListe& tokens) {
+    auto& ledige = ledigeTokens();
+    for (auto& t : tokens)
+        ledige.push_back(std::move(t));
+    tokens.clear();
+}
+
+void qc_leggTilOrd(TokenListe& tokens, std::u16string_view tekst) {
+    auto& ledige = ledigeTokens();
+    forHvertOrd(tekst, [&](std::u16string_view o) {
+        if (ledige.empty()) {
+            tokens.emplace_back(o);
+        } else {
+            tokens.push_back(std::move(ledige.back()));
+            ledige.pop_back();
+            tokens.back().assign(o);
+        }
+    });
 }
 
 void settGruppeStrom(TekstStrom* strom) { stromRef() = strom; }
@@ -108,7 +173,7 @@ int16_t qc_gruppeType(std::u16string_view navn) {
 
 int16_t qc_startGrupper() {
     auto& g = gruppe();
-    g.tokens.clear();
+    qc_tomTokens(g.tokens);
     g.hodeTokens.clear();
     nullstillMarkorer();
     g.slutt = true;
@@ -123,7 +188,7 @@ int16_t qc_startGrupper() {
 int16_t qc_lesGruppeTekst() {
     auto& g = gruppe();
     TekstStrom* s = gruppeStrom();
-    g.tokens.clear();
+    qc_tomTokens(g.tokens);
     nullstillMarkorer();
     g.enhet = -1.0;
     g.hoyde = -99999.0;
@@ -157,22 +222,34 @@ int16_t qc_lesGruppeTekst() {
     if (g.nesteStart) {
         leggTilOrd(*g.nesteStart);
         g.nesteStart.reset();
-    } else if (auto o = qc_nesteOrd(*s)) {
-        leggTilOrd(o->tekst);
+    } else if (qc_nesteOrd(*s, lestOrd())) {
+        leggTilOrd(lestOrd().tekst);
     } else {
         g.slutt = true;
     }
     while (!g.slutt) {
-        auto o = qc_nesteOrd(*s);
-        if (!o) {
+        OrdType& o = lestOrd();
+        if (!qc_nesteOrd(*s, o)) {
             g.slutt = true;
             break;
         }
-        if (o->type == 1 && o->nivaa == 1) {
-            g.nesteStart = std::move(o->tekst);
+        if (o.type == 1 && o.nivaa == 1) {
+            g.nesteStart = o.tekst;
             break;
         }
-        leggTilOrd(o->tekst);
+        if (o.tekst.starts_with(u'(') || o.tekst.starts_with(BOM_TEGN)) {
+            leggTilOrd(o.tekst);
+            continue;
+        }
+        // The token's text itself joins the group; the reader gets a kept one.
+        g.tokens.push_back(std::move(o.tekst));
+        auto& ledige = ledigeTokens();
+        if (ledige.empty()) {
+            o.tekst = std::u16string();
+        } else {
+            o.tekst = std::move(ledige.back());
+            ledige.pop_back();
+        }
     }
     if (g.tokens.empty())
         return 0;
@@ -215,8 +292,7 @@ const std::u16string* qc_gruppeToken(size_t i) {
 }
 
 const std::u16string* qc_gruppeTokenMedTekst(size_t i, std::u16string_view etikett) {
-    const std::u16string e(etikett);
-    return medFremdrift(gruppe().tokens, i, tekstMarkor(), &e);
+    return medFremdrift(gruppe().tokens, i, tekstMarkor(), &etikett);
 }
 
 const std::u16string* qc_hodeToken(size_t i) {
@@ -323,6 +399,24 @@ bool qc_lesDesimal(std::u16string_view tekst, double& verdi) {
     const size_t slutt = tallLengde(tekst, true, start);
     if (slutt == 0)
         return false;
+    // Whole numbers of up to 15 digits, as most coordinates are, are exact
+    // in a double: the conversion below would give the same value.
+    {
+        size_t i = start;
+        const bool minus = tekst[i] == u'-';
+        if (tekst[i] == u'+' || minus)
+            ++i;
+        if (slutt - i <= 15) {
+            int64_t n = 0;
+            size_t j = i;
+            while (j < slutt && tekst[j] >= u'0' && tekst[j] <= u'9')
+                n = n * 10 + (tekst[j++] - u'0');
+            if (j == slutt) {
+                verdi = minus ? -static_cast<double>(n) : static_cast<double>(n);
+                return true;
+            }
+        }
+    }
     std::string a;
     for (size_t i = start; i < slutt; ++i) {
         char c = static_cast<char>(tekst[i]);
@@ -372,23 +466,7 @@ bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn) {
 
 std::vector<std::u16string> qc_ord(std::u16string_view tekst) {
     std::vector<std::u16string> ut;
-    std::u16string ord;
-    bool dobbel = false, enkel = false;
-    for (char16_t c : tekst) {
-        if (c == u'"' && !enkel)
-            dobbel = !dobbel;
-        else if (c == u'\'' && !dobbel)
-            enkel = !enkel;
-        if (c == u' ' && !dobbel && !enkel) {
-            if (!ord.empty())
-                ut.push_back(std::move(ord));
-            ord.clear();
-        } else {
-            ord += c;
-        }
-    }
-    if (!ord.empty())
-        ut.push_back(std::move(ord));
+    forHvertOrd(tekst, [&ut](std::u16string_view o) { ut.emplace_back(o); });
     return ut;
 }
 

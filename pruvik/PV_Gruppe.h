@@ -54,6 +54,11 @@ Gruppe& gruppe();
 // Back to the load state.
 void nullstillGruppe();
 
+// The tokens emptied, their texts kept for the next group's tokens; the
+// words of a text (as qc_ord splits it) added in kept texts.
+void qc_tomTokens(TokenListe& tokens);
+void qc_leggTilOrd(TokenListe& tokens, std::u16string_view tekst);
+
 // The text stream that the text-mode reader reads (owned by the run).
 void settGruppeStrom(TekstStrom* strom);
 TekstStrom* gruppeStrom();

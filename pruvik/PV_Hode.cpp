@@ -55,8 +55,14 @@ const char16_t* qc_tegnsettNavn(int16_t kode) {
 }
 
 double qc_zozoVersjonTall() {
-    double d = 0;
-    qc_lesDesimal(hodeInfo().versjon, d);
+    // Asked for at every value checked: the text is read again only when it changed.
+    static std::u16string lest;
+    static double d = 0;   // the value of the empty text
+    const std::u16string& v = hodeInfo().versjon;
+    if (v != lest) {
+        qc_lesDesimal(v, d);
+        lest = v;
+    }
     return d;
 }
 

@@ -8,6 +8,7 @@
 #include "Folders.h"
 #include "PV_Definisjon.h"
 #include "PV_Kjoring.h"
+#include "PV_Syntaks.h"
 #include "PV_Tilstand.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -64,10 +65,36 @@ Lesekopier& lest() {
     return l;
 }
 
+// The syntax definitions by element name; none for a name without one.
+std::unordered_map<std::u16string, std::optional<Syntaksdef>>& syntaksdefer() {
+    static std::unordered_map<std::u16string, std::optional<Syntaksdef>> d;
+    return d;
+}
+
+// The object definitions as read, by name, with the multiplicity flag that
+// their reading set (-1 when it set none).
+struct LestDefinisjon {
+    int16_t resultat = 0;
+    Objektdefinisjon def;
+    int16_t flerfoldighet = -1;
+};
+std::unordered_map<std::u16string, LestDefinisjon>& objektdefinisjoner() {
+    static std::unordered_map<std::u16string, LestDefinisjon> d;
+    return d;
+}
+
+uint64_t& generasjon() {
+    static uint64_t g = 0;
+    return g;
+}
+
 // The remembered look-ups go with the indexes they were made in.
 void glemLest() {
+    ++generasjon();
     lest().clear();
     funnet().clear();
+    syntaksdefer().clear();
+    objektdefinisjoner().clear();
 }
 
 std::vector<IndeksPost>& tabell(int type) {
@@ -323,6 +350,39 @@ int16_t qc_finnDefinisjon(int type, TokenListe& liste, std::u16string_view nokke
     return liste.empty() ? -1 : 1;
 }
 
+const Syntaksdef* qc_syntaksdef(std::u16string_view navn) {
+    auto& d = syntaksdefer();
+    auto it = d.find(std::u16string(navn));
+    if (it == d.end()) {
+        std::optional<Syntaksdef> s;
+        TokenListe def;
+        if (qc_finnDefinisjon(IX_SYNTAKS, def, u".DEF", navn, 999) == 1) {
+            s.emplace();
+            qc_verdiTyper(def, navn, s->typer);
+            // A definition found under another spelling still gives the first line's types.
+            if (s->typer.empty() && def.size() > 1)
+                qc_verdiTyper(def, def[1], s->typer);
+            s->def = std::move(def);
+        }
+        it = d.emplace(std::u16string(navn), std::move(s)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+const TokenListe* qc_underTyper(const Syntaksdef& def, std::u16string_view navn) {
+    auto it = def.under.find(std::u16string(navn));
+    if (it == def.under.end()) {
+        std::optional<TokenListe> t;
+        TokenListe typer;
+        if (qc_verdiTyper(def.def, navn, typer) == 1)
+            t = std::move(typer);
+        it = def.under.emplace(std::u16string(navn), std::move(t)).first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+uint64_t qc_indeksGenerasjon() { return generasjon(); }
+
 int16_t qc_kjentNavn(int type, std::u16string_view navn) {
     if (type != IX_KODE && type != IX_SYNTAKS)
         return 0;
@@ -331,7 +391,9 @@ int16_t qc_kjentNavn(int type, std::u16string_view navn) {
 
 int16_t qc_flerfoldighet() { return ix().flerfoldighet; }
 
-int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) {
+namespace {
+
+int16_t lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) {
     TokenListe t;
     const int16_t r = qc_finnDefinisjon(IX_OBJEKT, t, u".OBJEKTTYPE", navn, 1);
     if (r <= 0)
@@ -428,6 +490,28 @@ int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) 
         }
     }
     return t.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int16_t qc_lesObjektdefinisjon(std::u16string_view navn, Objektdefinisjon& def) {
+    // Group after group asks for the same few definitions: each is read once
+    // while the indexes stand, with the multiplicity flag its reading left.
+    auto& lest = objektdefinisjoner();
+    auto it = lest.find(std::u16string(navn));
+    if (it == lest.end()) {
+        LestDefinisjon l;
+        const int16_t foer = ix().flerfoldighet;
+        ix().flerfoldighet = -1;
+        l.resultat = lesObjektdefinisjon(navn, l.def);
+        l.flerfoldighet = ix().flerfoldighet;
+        ix().flerfoldighet = l.flerfoldighet < 0 ? foer : l.flerfoldighet;
+        it = lest.emplace(std::u16string(navn), std::move(l)).first;
+    } else if (it->second.flerfoldighet >= 0) {
+        ix().flerfoldighet = it->second.flerfoldighet;
+    }
+    def = it->second.def;
+    return it->second.resultat;
 }
 
 } // namespace pruvik

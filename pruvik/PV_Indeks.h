@@ -3,8 +3,10 @@
 // syntax definitions, object types), the lookup in them, the file's own
 // ".DEF" groups in "DEF.SYN", and the reading of one object definition.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "PV_Gruppe.h"
@@ -57,6 +59,24 @@ void nullstillIndekser();
 // 1 found and read into the list, 0 not found, -1 no name or read failure.
 int16_t qc_finnDefinisjon(int type, TokenListe& liste, std::u16string_view nokkelord,
                           std::u16string_view navn, int forekomst);
+// The syntax definition (".DEF" group) of an element and its value types,
+// looked up once per name while the indexes stand; the value types of the
+// elements under it are remembered with it as they are asked for.
+struct Syntaksdef {
+    TokenListe def;
+    TokenListe typer;
+    mutable std::unordered_map<std::u16string, std::optional<TokenListe>> under;
+};
+// None when the name has no definition.
+const Syntaksdef* qc_syntaksdef(std::u16string_view navn);
+// The value types of an element under the definition; none when the
+// definition does not hold it.
+const TokenListe* qc_underTyper(const Syntaksdef& def, std::u16string_view navn);
+
+// Counts the changes of the indexes: what is remembered from a look-up holds
+// while the count stands.
+uint64_t qc_indeksGenerasjon();
+
 // 1 when the name is in the code (1) or syntax (2) index.
 int16_t qc_kjentNavn(int type, std::u16string_view navn);
 // 1 read, 0 no definition, -1 failure.

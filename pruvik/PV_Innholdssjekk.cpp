@@ -46,6 +46,7 @@ struct Misforhold {
 struct InnholdInnsamling {
     std::FILE* snr = nullptr;
     std::filesystem::path snrNavn;
+    std::vector<uint8_t> biter;
     std::vector<Duplikat> duplikater;
     int32_t besokt = 0;
     Omraade omraade;
@@ -70,21 +71,15 @@ void serienummer(InnholdInnsamling& in) {
     const int32_t s = gruppe().serienr;
     if (s < 0 || s > 999999)
         return;
-    const long byte = s / 8;
-    const int bit = s % 8;
-    std::fseek(in.snr, 0, SEEK_END);
-    long lengde = std::ftell(in.snr);
-    while (lengde <= byte) {
-        std::fputc(0, in.snr);
-        ++lengde;
-    }
-    std::fseek(in.snr, byte, SEEK_SET);
-    int b = std::fgetc(in.snr);
-    if (b == EOF)
-        b = 0;
-    if (!(b & (1 << bit))) {
-        std::fseek(in.snr, byte, SEEK_SET);
-        std::fputc(b | (1 << bit), in.snr);
+    // One bit per serial number, kept in memory: the scratch file is made
+    // (and its failure reported) as before, but a seek and a read and a
+    // write for every group made the walk wait on the file.
+    const size_t byte = static_cast<size_t>(s / 8);
+    const auto bit = static_cast<uint8_t>(1u << (s % 8));
+    if (in.biter.size() <= byte)
+        in.biter.resize(byte + 1, 0);
+    if (!(in.biter[byte] & bit)) {
+        in.biter[byte] |= bit;
         return;
     }
     for (auto& d : in.duplikater)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -180,17 +182,53 @@ bool elementer(int32_t serienr, std::vector<std::u16string>& ut) {
     return true;
 }
 
-int16_t likGruppeinfo(int32_t s1, int32_t s2, std::u16string& navn1, std::u16string& navn2) {
+// The elements of the groups read so far, by serial number (none when the
+// group could not be read), with the times they were asked for: a line
+// takes part in a node at each of its ends, and is let go after the second.
+struct LesteElementer {
+    std::optional<std::vector<std::u16string>> elementer;
+    int bruk = 0;
+};
+using Elementer = std::map<int32_t, LesteElementer>;
+
+LesteElementer& elementerAv(Elementer& lest, int32_t serienr) {
+    auto it = lest.find(serienr);
+    if (it == lest.end()) {
+        std::vector<std::u16string> e;
+        it = lest.emplace(serienr, LesteElementer{elementer(serienr, e) ? std::optional(std::move(e)) : std::nullopt, 0})
+                 .first;
+    }
+    ++it->second.bruk;
+    return it->second;
+}
+
+void slipp(Elementer& lest, int32_t serienr) {
+    if (auto it = lest.find(serienr); it != lest.end() && it->second.bruk >= 2)
+        lest.erase(it);
+}
+
+int16_t likGruppeinfo(Elementer& lest, int32_t s1, int32_t s2, std::u16string& navn1, std::u16string& navn2) {
     if (s1 == s2)
         return 0;
-    std::vector<std::u16string> a, b;
-    if (!elementer(s1, a) || !elementer(s2, b))
+    const LesteElementer& ea = elementerAv(lest, s1);
+    if (!ea.elementer) {
+        slipp(lest, s1);
         return 0;
-    if (a.empty() || b.empty() || a.size() != b.size())
-        return 0;
-    navn1 = a[0].substr(a[0].empty() ? 0 : 1);
-    navn2 = b[0].substr(b[0].empty() ? 0 : 1);
-    return navn1 == navn2 && a == b ? 1 : 0;
+    }
+    const LesteElementer& eb = elementerAv(lest, s2);
+    int16_t lik = 0;
+    if (eb.elementer) {
+        const auto& a = *ea.elementer;
+        const auto& b = *eb.elementer;
+        if (!a.empty() && !b.empty() && a.size() == b.size()) {
+            navn1 = a[0].substr(a[0].empty() ? 0 : 1);
+            navn2 = b[0].substr(b[0].empty() ? 0 : 1);
+            lik = navn1 == navn2 && a == b ? 1 : 0;
+        }
+    }
+    slipp(lest, s1);
+    slipp(lest, s2);
+    return lik;
 }
 
 bool kurvetype(const std::u16string& n) {
@@ -207,6 +245,7 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
         std::u16string n2;
     };
     std::vector<Par> par;
+    Elementer lest;
     for (size_t i = 0; i < noder.size();) {
         size_t j = i + 1;
         while (j < noder.size() && noder[j].nord == noder[i].nord && noder[j].ost == noder[i].ost &&
@@ -214,7 +253,7 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
             ++j;
         if (j - i == 2) {
             std::u16string n1, n2;
-            if (likGruppeinfo(noder[i].serienr, noder[i + 1].serienr, n1, n2) == 1) {
+            if (likGruppeinfo(lest, noder[i].serienr, noder[i + 1].serienr, n1, n2) == 1) {
                 par.push_back({noder[i].serienr, n1.substr(0, 15), noder[i + 1].serienr, n2.substr(0, 15)});
                 if (!kurvetype(n1))
                     qc_registrerUtenPost(3015, qc_filNummer(), noder[i].serienr, 0,

@@ -371,14 +371,28 @@ int16_t qc_skrivMeldingsfil() {
             else if (m.kode >= 2000 && m.kode <= 2999) { art = u"Feil"; prefiks = 6; }
             else if (m.kode >= 3000 && m.kode <= 3999) { art = u"Advarsel"; prefiks = 10; }
             tekst = tekst.substr(std::min(prefiks, tekst.size()));
-            const std::u16string sti =
-                m.filIndeks >= 0 ? r.filer[static_cast<size_t>(m.filIndeks)] : std::u16string();
+            static const std::u16string ingen;
+            const std::u16string& sti = m.filIndeks >= 0 ? r.filer[static_cast<size_t>(m.filIndeks)] : ingen;
             if (r.meldingsfil && !skriveFeil) {
-                std::u16string linje =
-                    m.punkt == 0
-                        ? UT_Fmt(u" \"%s\"(%d) : %s: %s \n", sti, m.serienr, art, tekst)
-                        : UT_Fmt(u" \"%s\"(%ld,%ld) : %s: %s \n", sti, long(m.serienr),
-                                 long(m.punkt), art, tekst);
+                // " \"%s\"(%d) : %s: %s \n", or with the point "(%ld,%ld)", put
+                // together without the formatter: there is a line per finding.
+                auto tall = [](int64_t v) {
+                    const std::string d = std::to_string(v);
+                    return std::u16string(d.begin(), d.end());
+                };
+                std::u16string linje = u" \"";
+                linje += sti;
+                linje += u"\"(";
+                linje += tall(m.serienr);
+                if (m.punkt != 0) {
+                    linje += u',';
+                    linje += tall(m.punkt);
+                }
+                linje += u") : ";
+                linje += art;
+                linje += u": ";
+                linje += tekst;
+                linje += u" \n";
                 skriveFeil = UT_SkrivUtf8(r.meldingsfil, linje, false) < 0;
             }
             if (meld) {

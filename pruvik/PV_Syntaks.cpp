@@ -48,12 +48,11 @@ int16_t heltall(std::u16string_view v, int32_t w, std::u16string_view element, s
     const size_t start = i;
     while (i < v.size() && erSiffer(v[i]))
         ++i;
-    tekst = to(element, v);
-    if (w >= 0 && static_cast<int32_t>(i - start) > w)
-        return 2015;
-    if (i < v.size() || i == start)
-        return 2016;
-    return 0;
+    const int16_t kode = w >= 0 && static_cast<int32_t>(i - start) > w ? 2015 : i < v.size() || i == start ? 2016 : 0;
+    // The text is made for a finding only: values are checked by the million.
+    if (kode)
+        tekst = to(element, v);
+    return kode;
 }
 
 } // namespace
@@ -101,7 +100,9 @@ int16_t qc_sjekkDato(std::u16string_view verdi, std::u16string_view element, std
 int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16string_view element,
                      std::u16string& tekst) {
     tekst.clear();
-    const bool ny = qc_zozoVersjonTall() >= 4.0;
+    // Only the named types need the version: most values are numbers.
+    const bool navngitt = !type.empty() && (type[0] == u'B' || (type.size() >= 4 && type[0] == u'D' && type[1] == u'A'));
+    const bool ny = navngitt && qc_zozoVersjonTall() >= 4.0;
     if (ny && type == u"DATOTID") {
         const size_t n = v.size();
         if (n != 8 && n != 10 && n != 12 && n != 14) {
@@ -119,13 +120,12 @@ int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16st
         }
         return 0;
     }
-    if (type == u"DATO") {
-        tekst = to(element, v);
-        if (v.size() != 8)
+    if (navngitt && type == u"DATO") {
+        const int32_t n = v.size() == 8 ? siffer(v, 0, 8) : -1;
+        if (n < 0) {
+            tekst = to(element, v);
             return 2033;
-        const int32_t n = siffer(v, 0, 8);
-        if (n < 0)
-            return 2033;
+        }
         return qc_sjekkDag(n % 100, (n % 10000) / 100, n / 10000, v, element, tekst);
     }
     if (ny && type == u"BOOLSK") {
@@ -153,14 +153,19 @@ int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16st
     }
     switch (bokstav) {
     case u'T': {
-        tekst = std::u16string(element);
         size_t lengde = v.size();
+        int16_t kode = 0;
         if (!v.empty() && (v[0] == u'"' || v[0] == u'\'')) {
             if (v.size() < 2 || v.back() != v[0])
-                return 2011;
-            lengde -= 2;
+                kode = 2011;
+            else
+                lengde -= 2;
         }
-        return w >= 0 && static_cast<int32_t>(lengde) > w ? 2012 : 0;
+        if (!kode && w >= 0 && static_cast<int32_t>(lengde) > w)
+            kode = 2012;
+        if (kode)
+            tekst = element;
+        return kode;
     }
     case u'H':
         return heltall(v, w, element, tekst);
@@ -189,12 +194,10 @@ int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16st
             tekst = to(element, v.substr(j));
             return 2019;
         }
-        tekst = std::u16string(element);
-        if (w >= 0 && tellt > w)
-            return 2017;
-        if (m >= 0 && desimaler > m + eksponent)
-            return 2018;
-        return 0;
+        const int16_t kode = w >= 0 && tellt > w ? 2017 : m >= 0 && desimaler > m + eksponent ? 2018 : 0;
+        if (kode)
+            tekst = element;
+        return kode;
     }
     case u'R': {
         std::u16string_view r = v;
@@ -234,35 +237,42 @@ int16_t qc_verdiType(std::u16string_view type, std::u16string_view v, std::u16st
 }
 
 int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
-    TokenListe def, typer;
+    // The definition and value types in force, as the index remembers them.
+    const Syntaksdef* def = nullptr;
+    const TokenListe* typer = nullptr;
     size_t forventet = 0;
     bool harTyper = false;
-    const size_t antall = gruppe().tokens.size();
+    const TokenListe& tokens = gruppe().tokens;
+    const size_t antall = tokens.size();
+    std::u16string verdi;
     for (size_t i = 1; i < antall; ++i) {
         const std::u16string* tp = qc_gruppeTokenMedTekst(i, u"ZOZO-syntaks");
         if (!tp)
             break;
-        const std::u16string tok = *tp;
+        const std::u16string& tok = *tp;
         const int16_t nivaa = qc_nivaa(tok);
         if (nivaa == 0) {
-            std::u16string verdi = tok;
-            if (harTyper && !typer.empty() && typer[forventet].starts_with(u'T')) {
-                while (i + 2 < antall && gruppe().tokens[i + 1].starts_with(u'&')) {
-                    verdi += gruppe().tokens[i + 2];
+            if (!harTyper || typer->empty())
+                continue;
+            std::u16string_view v = tok;
+            if ((*typer)[forventet].starts_with(u'T') && i + 2 < antall && tokens[i + 1].starts_with(u'&')) {
+                verdi = tok;
+                while (i + 2 < antall && tokens[i + 1].starts_with(u'&')) {
+                    verdi += tokens[i + 2];
                     i += 2;
-                    if (gruppe().tokens[i].starts_with(u'.'))
+                    if (tokens[i].starts_with(u'.'))
                         ++i;
                 }
+                v = verdi;
             }
-            if (harTyper && !typer.empty()) {
-                if (verdi != u"*" && verdi != u"@") {
-                    std::u16string tekst;
-                    const int16_t kode = qc_verdiType(typer[forventet], verdi, def.empty() ? u"" : def[1], tekst);
-                    if (kode)
-                        qc_registrerFeil(kode, tekst, kontroll);
-                }
-                forventet = (forventet + 1) % typer.size();
+            if (v != u"*" && v != u"@") {
+                std::u16string tekst;
+                const std::u16string_view element = def && def->def.size() > 1 ? std::u16string_view(def->def[1]) : u"";
+                const int16_t kode = qc_verdiType((*typer)[forventet], v, element, tekst);
+                if (kode)
+                    qc_registrerFeil(kode, tekst, kontroll);
             }
+            forventet = (forventet + 1) % typer->size();
             continue;
         }
         if (tok == u"..") {
@@ -271,10 +281,9 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
             continue;
         }
         bool funnet = false;
-        if (nivaa >= 3 && !def.empty()) {
-            TokenListe t;
-            if (qc_verdiTyper(def, tok, t) == 1) {
-                typer = std::move(t);
+        if (nivaa >= 3 && def && !def->def.empty()) {
+            if (const TokenListe* t = qc_underTyper(*def, tok)) {
+                typer = t;
                 funnet = true;
             } else if (qc_kjentNavn(IX_SYNTAKS, tok) == 0) {
                 // Unknown: its values are not checked against another element's types.
@@ -284,22 +293,16 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
             }
         }
         if (!funnet) {
-            TokenListe d;
-            if (qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", tok, 999) == 1) {
-                TokenListe t;
-                qc_verdiTyper(d, tok, t);
-                // A definition found under another spelling still gives the first line's types.
-                if (t.empty() && d.size() > 1)
-                    qc_verdiTyper(d, d[1], t);
-                def = std::move(d);
-                typer = std::move(t);
+            if (const Syntaksdef* d = qc_syntaksdef(tok)) {
+                def = d;
+                typer = &d->typer;
                 funnet = true;
             }
         }
         if (!funnet) {
             qc_registrerFeil(2120, tok, kontroll);
             leggTilEn(ukjente, tok);
-            while (i + 1 < antall && qc_nivaa(gruppe().tokens[i + 1]) < nivaa)
+            while (i + 1 < antall && qc_nivaa(tokens[i + 1]) < nivaa)
                 ++i;
             harTyper = false;
             continue;
@@ -311,8 +314,9 @@ int16_t qc_syntaksGjennomgang(TokenListe& ukjente, int16_t kontroll) {
 }
 
 int16_t qc_paakrevdeElementer(const TokenListe& paakrevde, int16_t kontroll) {
-    const bool koordsys = qc_finnesIGruppe(u"KOORDSYS") || qc_finnesIGruppe(u"GEOSYS") ||
-                          qc_finnesIHode(u"KOORDSYS") || qc_finnesIHode(u"GEOSYS");
+    // The head, which nearly always names it, is looked through first.
+    const bool koordsys = qc_finnesIHode(u"KOORDSYS") || qc_finnesIHode(u"GEOSYS") ||
+                          qc_finnesIGruppe(u"KOORDSYS") || qc_finnesIGruppe(u"GEOSYS");
     const auto& g = gruppe();
     for (const auto& navn : paakrevde) {
         if (koordsys && (navn.find(u"KOORDSYS") != std::u16string::npos ||

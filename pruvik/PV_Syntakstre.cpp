@@ -1,6 +1,7 @@
 #include "PV_Syntakstre.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "PV_Indeks.h"
 #include "PV_Kjoring.h"
@@ -67,9 +68,22 @@ bool punktElement(std::u16string_view navn) {
 } // namespace
 
 std::optional<Syntakstre> qc_lagSyntaksTre(std::u16string_view navn) {
+    // Group after group asks for the trees of the same few elements: a tree
+    // is made once while the indexes stand (an incomplete definition, which
+    // is fatal each time it is met, is not remembered).
+    static std::unordered_map<std::u16string, std::optional<Syntakstre>> laget;
+    static uint64_t generasjon = 0;
+    if (generasjon != qc_indeksGenerasjon()) {
+        laget.clear();
+        generasjon = qc_indeksGenerasjon();
+    }
+    if (auto it = laget.find(std::u16string(navn)); it != laget.end())
+        return it->second;
     TokenListe d;
-    if (qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", navn, 999) != 1)
+    if (qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", navn, 999) != 1) {
+        laget.emplace(std::u16string(navn), std::nullopt);
         return std::nullopt;
+    }
     if (d.size() <= 2) {
         reisFatal(1019, std::u16string(navn).c_str());
         return std::nullopt;
@@ -92,6 +106,7 @@ std::optional<Syntakstre> qc_lagSyntaksTre(std::u16string_view navn) {
         tre.push_back(std::move(n));
         harType = false;
     }
+    laget.emplace(std::u16string(navn), tre);
     return tre;
 }
 

@@ -126,81 +126,84 @@ void leggTilbake(TekstStrom& s, int32_t c, int bytes) {
     }
 }
 
-int32_t lesFraFil(TekstStrom& s, int& bytes);
+// A character decoded as UTF-8 and the bytes it took; a byte that starts
+// no sequence, or a broken one, is that byte alone.
+int32_t lesUtf8(TekstStrom& s, int& bytes) {
+    int32_t c;
+    bytes = 0;
+    for (;;) {
+        int b = lesByte(s);
+        if (b == EOF)
+            return -1;
+        int flere = 0;
+        if ((b & 0xC0) == 0xC0) ++flere;
+        if ((b & 0xE0) == 0xE0) ++flere;
+        if ((b & 0xF0) == 0xF0) ++flere;
+        int32_t kode = b;
+        bool gyldig = false;
+        if (flere == 1 || flere == 2) {
+            int b2 = lesByte(s);
+            int b3 = flere == 2 ? lesByte(s) : 0x80;
+            if (b2 != EOF && b3 != EOF && (b2 & 0xC0) == 0x80 && (b3 & 0xC0) == 0x80) {
+                gyldig = true;
+                kode = flere == 1 ? ((b & 0x1F) << 6) | (b2 & 0x3F)
+                                  : ((b & 0x0F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+            }
+        }
+        if (!gyldig) {
+            if (flere > 0) {
+                UT_SettFilPos64(s.fil, s.posisjon);
+                b = lesByte(s);
+            }
+            bytes += 1;
+            s.posisjon += 1;
+            c = b;
+            break;
+        }
+        s.utf8Funnet = true;
+        bytes += flere + 1;
+        s.posisjon += flere + 1;
+        if (kode != 0xFEFF) {
+            c = kode;
+            break;
+        }
+    }
+    return c;
+}
 
-// One character and the bytes it took.
-int32_t lesTegnMedBytes(TekstStrom& s, int& bytes) {
+// A line ends: the long-line mark and the line's start.
+void nyLinje(TekstStrom& s) {
+    if (s.posisjon - s.linjeStart > MAKS_LINJE && s.forsteLangeLinje == 0)
+        s.forsteLangeLinje = s.linjenr;
+    ++s.linjenr;
+    s.forrigeLinjeStart = s.linjeStart;
+    s.linjeStart = s.posisjon;
+}
+
+// One character and the bytes it took. Every character of a file passes
+// here: the 8-bit case is kept small enough to be inlined.
+inline int32_t lesTegnMedBytes(TekstStrom& s, int& bytes) {
     int32_t c;
     if (s.tilbake >= 0) {
         c = s.tilbake;
         bytes = s.tilbakeBytes;
         s.posisjon += bytes;
         s.tilbake = -1;
+    } else if (s.utf8) {
+        c = lesUtf8(s, bytes);
     } else {
-        c = lesFraFil(s, bytes);
+        c = lesByte(s);
+        if (c == EOF) {
+            bytes = 0;
+            return -1;
+        }
+        bytes = 1;
+        s.posisjon += 1;
     }
     if (c < 0)
         return -1;
-    if (c == u'\n') {
-        if (s.posisjon - s.linjeStart > MAKS_LINJE && s.forsteLangeLinje == 0)
-            s.forsteLangeLinje = s.linjenr;
-        ++s.linjenr;
-        s.forrigeLinjeStart = s.linjeStart;
-        s.linjeStart = s.posisjon;
-    }
-    return c;
-}
-
-int32_t lesFraFil(TekstStrom& s, int& bytes) {
-    int32_t c;
-    bytes = 0;
-    if (s.utf8) {
-        for (;;) {
-            int b = lesByte(s);
-            if (b == EOF)
-                return -1;
-            int flere = 0;
-            if ((b & 0xC0) == 0xC0) ++flere;
-            if ((b & 0xE0) == 0xE0) ++flere;
-            if ((b & 0xF0) == 0xF0) ++flere;
-            int32_t kode = b;
-            bool gyldig = false;
-            if (flere == 1 || flere == 2) {
-                int b2 = lesByte(s);
-                int b3 = flere == 2 ? lesByte(s) : 0x80;
-                if (b2 != EOF && b3 != EOF && (b2 & 0xC0) == 0x80 && (b3 & 0xC0) == 0x80) {
-                    gyldig = true;
-                    kode = flere == 1 ? ((b & 0x1F) << 6) | (b2 & 0x3F)
-                                      : ((b & 0x0F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
-                }
-            }
-            if (!gyldig) {
-                // A single byte, or a sequence that is not UTF-8: that byte alone.
-                if (flere > 0) {
-                    UT_SettFilPos64(s.fil, s.posisjon);
-                    b = lesByte(s);
-                }
-                bytes += 1;
-                s.posisjon += 1;
-                c = b;
-                break;
-            }
-            s.utf8Funnet = true;
-            bytes += flere + 1;
-            s.posisjon += flere + 1;
-            if (kode != 0xFEFF) {
-                c = kode;
-                break;
-            }
-        }
-    } else {
-        int b = lesByte(s);
-        if (b == EOF)
-            return -1;
-        bytes = 1;
-        s.posisjon += 1;
-        c = b;
-    }
+    if (c == u'\n')
+        nyLinje(s);
     return c;
 }
 
@@ -386,23 +389,59 @@ int32_t qc_hoppKommentar(TekstStrom& s) {
     }
 }
 
-size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
+namespace {
+
+// The next token. With bareNavn only tokens that may be names (a "." or a
+// byte-order mark first) keep their text; the others are read through just
+// the same, with their illegal characters logged, for their length alone.
+size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = false) {
     ord.clear();
-    if (qc_kikkTegn(s) < 0)
+    // The blanks before the token are passed, unless the caller just did.
+    if (!kikket && qc_kikkTegn(s) < 0)
         return 0;
     int32_t c = qc_lesTegn(s);
+    size_t lengde = 0;
+    bool behold = true;
+    auto legg = [&](char16_t t) {
+        ++lengde;
+        if (behold)
+            ord += t;
+    };
     // A full token ends before the next character, which starts the next token.
-    auto full = [&ord]() { return ord.size() >= MAKS_ORD; };
+    auto full = [&lengde]() { return lengde >= MAKS_ORD; };
     auto vanlig = [&](int32_t forste) {
-        ord += oversett(s, forste);
+        const char16_t f = oversett(s, forste);
+        behold = !bareNavn || forste == u'.' || forste == BOM_TEGN[0];
+        legg(f);
         const bool navn = forste == u'.';
         const auto& v = versalTabell();
+        // Most of a file's characters pass this loop: they gather in a small
+        // block that the token takes whole, and 8-bit text is read straight
+        // from the stream's buffer (nothing is put back inside a token).
+        std::array<char16_t, 128> blokk;
+        size_t n = 0;
+        auto tom = [&] {
+            if (behold)
+                ord.append(blokk.data(), n);
+            lengde += n;
+            n = 0;
+        };
         for (;;) {
-            int bytes = 0;
-            int32_t t = lesTegnMedBytes(s, bytes);
+            int bytes = 1;
+            int32_t t;
+            if (s.utf8 || s.tilbake >= 0) {
+                t = lesTegnMedBytes(s, bytes);
+            } else {
+                t = lesByte(s);
+                if (t != EOF) {
+                    ++s.posisjon;
+                    if (t == u'\n')
+                        nyLinje(s);
+                }
+            }
             if (t < 0)
                 break;
-            if (erBlank(t) || full()) {
+            if (erBlank(t) || lengde + n >= MAKS_ORD) {
                 // The blank stays for the next read: the token ends where it ends.
                 leggTilbake(s, t, bytes);
                 break;
@@ -412,8 +451,11 @@ size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
                 logg(s, t);
             if (navn && o < 256)
                 o = v[o];
-            ord += o;
+            if (n == blokk.size())
+                tom();
+            blokk[n++] = o;
         }
+        tom();
     };
     if (c == u'!') {
         if (qc_hoppKommentar(s) < 0)
@@ -423,7 +465,8 @@ size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
             logg(s, c);
         vanlig(c);
     } else if (c == u'"' || c == u'\'') {
-        ord += static_cast<char16_t>(c);
+        behold = !bareNavn;
+        legg(static_cast<char16_t>(c));
         for (;;) {
             int bytes = 0;
             int32_t t = lesTegnMedBytes(s, bytes);
@@ -433,12 +476,13 @@ size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
                 leggTilbake(s, t, bytes);
                 break;
             }
-            ord += static_cast<char16_t>(t);
+            legg(static_cast<char16_t>(t));
             if (t == c)
                 break;
         }
     } else if (c == u'(') {
-        ord += oversett(s, c);
+        behold = !bareNavn;
+        legg(oversett(s, c));
         for (;;) {
             int bytes = 0;
             int32_t t = lesTegnMedBytes(s, bytes);
@@ -451,27 +495,35 @@ size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) {
             char16_t o = oversett(s, t);
             if (o == 0)
                 logg(s, t);
-            ord += o;
+            legg(o);
             if (t == u')')
                 break;
         }
     } else {
         vanlig(c);
     }
-    const size_t lengde = ord.size();
     // An illegal character reads as 0, which ends the text as the checks see it.
     if (auto null = ord.find(char16_t(0)); null != std::u16string::npos)
         ord.resize(null);
     return lengde;
 }
 
-std::optional<OrdType> qc_nesteOrd(TekstStrom& s) {
-    OrdType o;
+} // namespace
+
+size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) { return lesOrd(s, ord, false); }
+
+bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
+    o.type = 0;
+    o.nivaa = 0;
     // The token starts at its first character, after the blanks before it.
-    qc_kikkTegn(s);
+    if (qc_kikkTegn(s) < 0) {
+        s.ordStart = s.posisjon;
+        o.tekst.clear();
+        return false;
+    }
     s.ordStart = s.posisjon;
-    if (qc_lesOrd(s, o.tekst) == 0)
-        return std::nullopt;
+    if (lesOrd(s, o.tekst, bareNavn, true) == 0)
+        return false;
     std::u16string_view t = o.tekst;
     if (t.starts_with(BOM_TEGN) && t.substr(3) == u".HODE") {
         o.type = 1;
@@ -483,6 +535,13 @@ std::optional<OrdType> qc_nesteOrd(TekstStrom& s) {
     } else {
         o.type = 2;
     }
+    return true;
+}
+
+std::optional<OrdType> qc_nesteOrd(TekstStrom& s) {
+    OrdType o;
+    if (!qc_nesteOrd(s, o))
+        return std::nullopt;
     return o;
 }
 

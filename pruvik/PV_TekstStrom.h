@@ -74,6 +74,10 @@ int32_t qc_hoppKommentar(TekstStrom& s);
 // The next token; its length, 0 at the end of the file.
 size_t qc_lesOrd(TekstStrom& s, std::u16string& ord);
 std::optional<OrdType> qc_nesteOrd(TekstStrom& s);
+// The same into a token kept by the caller, whose text's room is used again;
+// false at the end of the file. With bareNavn a token that is no name keeps
+// no text (a walk that looks for the groups' names only).
+bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn = false);
 bool qc_finnGruppe(TekstStrom& s, std::u16string_view navn, std::vector<std::u16string>& liste,
                    int64_t& posisjon);
 

@@ -73,6 +73,164 @@ std::string fil(const Valg& v) {
     return ut + ".SLUTT\n";
 }
 
+std::string blandet(const Blanding& b) {
+    std::mt19937 tilfeldig(b.fro);
+    auto tall = [&](int32_t fra, int32_t til) { return std::uniform_int_distribution<int32_t>(fra, til)(tilfeldig); };
+    // Nodes on a grid of 6 x 6 with 50 m between them.
+    auto node = [](int32_t i) { return Punkt{6600000.0 + 50.0 * (i / 6 % 6), 500000.0 + 50.0 * (i % 6), {}}; };
+    std::string ut = hode("0.01", "ISO8859-10");
+    ut.insert(ut.find("..ZOZO-VERSJON"), "..KVALITET 82 100\n");
+    std::vector<int32_t> kurver;       // serial numbers of the curves so far
+    std::vector<Punkt> forrigeLinje;
+    int32_t snr = 0, ulovlige = 0;
+    for (int32_t i = 0; i < b.grupper; ++i) {
+        ++snr;
+        const int feil = b.feil && tall(0, 2) == 0 ? tall(1, 14) : 0;
+        const int32_t nr = feil == 1 && snr > 1 ? snr - 1 : snr;
+        const int32_t a = tall(0, 35), c = a % 6 < 5 ? a + 1 : a - 1;
+        const Punkt pa = node(a), pc = node(c);
+        const Punkt midt{(pa.nord + pc.nord) / 2 + tall(-5, 5), (pa.ost + pc.ost) / 2 + tall(-5, 5), {}};
+        auto medHoyde = [](const Punkt& q, int32_t h) {
+            return std::to_string(std::llround(q.nord * 100)) + " " + std::to_string(std::llround(q.ost * 100)) +
+                   " " + std::to_string(h);
+        };
+        std::vector<std::string> e;
+        std::vector<Punkt> p;
+        std::string navn;
+        auto medType = [&](const char* type) {
+            if (feil != 5)
+                e.push_back(std::string("..OBJTYPE ") + (feil == 6 ? "Ukjent" : type));
+        };
+        switch (i % 14) {
+        case 0: case 7: {
+            navn = ".KURVE";
+            medType("Grense");
+            if (tall(0, 1))
+                e.push_back("..KVALITET 82 100");
+            p = {{pa.nord, pa.ost, "...KP 1"}, midt, {pc.nord, pc.ost, "...KP 1"}};
+            if (feil == 9)
+                p = {pa, midt, pa};
+            if (feil == 10)
+                p[1].ekstra = "...KVALITET 30";
+            kurver.push_back(nr);
+            break;
+        }
+        case 1:
+            navn = ".LINJE";
+            medType("Veg");
+            e.push_back("..VNR " + (feil == 4 ? std::string("abc") : std::to_string(tall(1, 999))));
+            // At most five illegal characters: thirty would stop the checks.
+            e.push_back(feil == 12 && ++ulovlige <= 5 ? "..NAVN Storgata^" : "..NAVN \"Storgata øst\"");
+            p = {pa, midt, pc};
+            if (feil == 8 && !forrigeLinje.empty())
+                p = forrigeLinje;
+            forrigeLinje = p;
+            break;
+        case 2:
+            navn = ".PUNKT";
+            medType("Fastmerke");
+            e.push_back("..DATO " + std::string(feil == 4 ? "20241399" : "20240229"));
+            e.push_back("..NØH");
+            e.push_back(medHoyde(midt, tall(0, 30000)));
+            break;
+        case 3:
+            // Heights, some below zero, and nodes shared with the 2D curves.
+            navn = ".KURVE";
+            medType("Veg");
+            e.push_back("..VNR " + std::to_string(tall(1, 99)));
+            e.push_back("..NØH");
+            e.push_back(medHoyde(pa, tall(-500, 3000)) + " ...KP 1");
+            e.push_back("..NØH");
+            e.push_back(medHoyde(midt, tall(-500, 3000)));
+            e.push_back(medHoyde(pc, tall(-500, 3000)) + " ...KP 1");
+            break;
+        case 4:
+            navn = ".BUE";
+            medType("Veg");
+            e.push_back("..RADIUS " + std::to_string(tall(30, 60)));
+            p = {pa, pc};
+            break;
+        case 5:
+            navn = ".BUEP";
+            medType("Veg");
+            // The ends share a row: the middle lies off their line.
+            p = {pa, {midt.nord + 20, midt.ost, {}}, pc};
+            break;
+        case 6:
+            navn = ".SIRKEL";
+            medType("Veg");
+            e.push_back("..RADIUS " + std::to_string(tall(2, 9)));
+            p = {midt};
+            break;
+        case 8:
+            navn = ".SIRKELP";
+            medType("Veg");
+            p = {{midt.nord + 30, midt.ost, {}}, {midt.nord, midt.ost + 30, {}}, {midt.nord - 30, midt.ost, {}}};
+            break;
+        case 9:
+            navn = ".SVERM";
+            medType("Fastmerke");
+            p = {{pa.nord, pa.ost, "...PTEMA " + std::to_string(tall(1, 3))}, midt, pc};
+            break;
+        case 10:
+            navn = ".TEKST";
+            medType("Fastmerke");
+            e.push_back("..STRENG \"Æbeltoft Ørn Åre\"");
+            p = {midt};
+            break;
+        case 11:
+            navn = ".SYMBOL";
+            medType("Fastmerke");
+            p = {midt};
+            break;
+        case 12: {
+            navn = ".PUNKT";
+            medType("Adresse");
+            e.push_back("..ADRESSE");
+            e.push_back("...GATE \"Lillegata\"");
+            e.push_back("...NR " + std::to_string(feil == 4 ? 1234 : tall(1, 99)));
+            p = {midt};
+            break;
+        }
+        default: {
+            // A surface of the last curves, with an island, or a trace or an object.
+            const int hvilken = tall(0, 2);
+            navn = hvilken == 0 ? ".FLATE" : hvilken == 1 ? ".TRASE" : ".OBJEKT";
+            medType(hvilken == 0 ? "Flate" : "Veg");
+            std::string ref = "..REF";
+            const size_t n = kurver.size();
+            for (size_t k = n > 3 ? n - 3 : 0; k < n; ++k)
+                ref += (k % 2 ? " :-" : " :") + std::to_string(kurver[k]);
+            if (hvilken == 0 && n > 4)
+                ref += " (:" + std::to_string(kurver[n - 4]) + ")";
+            if (feil == 11 && n > 0)
+                ref += " :" + std::to_string(kurver.back());
+            e.push_back(ref);
+            if (hvilken != 2)
+                p = {midt};
+            break;
+        }
+        }
+        if (feil == 2)
+            for (auto& q : p)
+                q.ost += 100000.0;
+        // Before any coordinates written among the elements.
+        if (feil == 3)
+            e.insert(e.begin(), "..UKJENT 1");
+        if (feil == 13)
+            e.insert(e.begin(), "..ENHET 10");
+        // The coarse unit keeps the geometry: the numbers are written in it.
+        std::string g = gruppe(navn, nr, e, p, feil == 13 ? 10.0 : 0.01);
+        if (feil == 14)
+            g.insert(g.find('\n') + 1, "!en kommentar i gruppen\n");
+        ut += g;
+    }
+    ut += ".SLUTT\n";
+    if (b.feil)
+        ut += "!etter slutt\n..NØ\n";
+    return ut;
+}
+
 void skrivProdukt(const std::string& mappe) {
     auto skriv = [&](const char* navn, const std::string& tekst) {
         std::ofstream(mappe + "/" + navn, std::ios::binary | std::ios::trunc) << latin1(tekst);

@@ -35,6 +35,22 @@ struct Valg {
 // surfaces that reference the curves around their cells, then .SLUTT.
 std::string fil(const Valg& v);
 
+// A file of every group kind on a small grid of nodes: points, lines and
+// curves with node numbers, arcs, circles, swarms, texts, symbols, traces,
+// objects and surfaces with islands. With faults, about a third of the groups
+// carry one of the faults that the checks look for (a repeated serial
+// number, a point outside the area, unknown or bad elements, a missing or
+// repeated reference, a double line, a line lying back on itself, point
+// information inside a curve, a unit too coarse for the accuracy, a few
+// illegal characters),
+// and lines follow .SLUTT.
+struct Blanding {
+    int32_t grupper = 150;
+    uint32_t fro = 1;
+    bool feil = false;
+};
+std::string blandet(const Blanding& b);
+
 // A product folder for the generated files: DEFFILER.45 with syntax, code,
 // object and selection files for the elements fil() writes.
 void skrivProdukt(const std::string& mappe);

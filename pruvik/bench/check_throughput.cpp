@@ -3,7 +3,8 @@
 // them), each control group alone and all controls together. For each it
 // prints MB/s, the ratio of its time to a plain read of the same bytes in
 // the same run, and the peak resident memory of the run (each run in a child
-// process of its own, so that one run's peak does not hide another's).
+// process of its own, so that one run's peak does not hide another's). Last,
+// the figure of all controls on the large file against its goal.
 //
 //   check_throughput                  (the table)
 //   check_throughput --profil N      (all controls once on a file of N curves,
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/resource.h>
@@ -107,6 +109,9 @@ int main(int argc, char** argv) {
         {u"(+) 5 OBJEKTKONTROLL", "5 objekt"},    {u"(+) 6 STATISTIKK", "6 statistikk"},
         {u"ALLE KONTROLLER", "alle"},
     };
+    // All controls together on the large file should reach this.
+    constexpr double MAAL_MB_PR_S = 25.0;
+    double alleStor = 0;
     std::printf("%-6s %-13s %9s %9s %9s %10s %10s\n", "kurver", "kontroll", "MB", "sek", "MB/s", "mot lesing",
                 "topp MB");
     for (int32_t kurver : {2000, 20000}) {
@@ -126,8 +131,12 @@ int main(int argc, char** argv) {
             std::printf("%-6d %-13s %9.2f %9.3f %9.2f %10.0f %10.1f%s\n", kurver, navn, mb, r.sek,
                         r.sek > 0 ? mb / r.sek : 0.0, les > 0 ? r.sek / les : 0.0, r.toppKb / 1024.0,
                         r.kode == 0 ? "" : "  (feilet)");
+            if (r.sek > 0 && std::string_view(navn) == "alle")
+                alleStor = mb / r.sek;
         }
     }
+    std::printf("\nall controls on the large file: %.2f MB/s, goal at least %.0f MB/s: %.2f x the goal (%s)\n",
+                alleStor, MAAL_MB_PR_S, alleStor / MAAL_MB_PR_S, alleStor >= MAAL_MB_PR_S ? "met" : "not met");
     fs::remove_all(mappe);
     return 0;
 }

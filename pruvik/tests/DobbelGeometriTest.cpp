@@ -238,6 +238,29 @@ TEST_F(PruvikDobbel, LinesMeetingAtOneNode) {
     sammenlignUtenFilter(g, 0.01, "0.001", "star");
 }
 
+// Lines from one node where up to four lie on each other, some reversed,
+// some with a second segment of their own: each line has several doubles,
+// and their findings come in the order of the box search, as when every
+// pair whose boxes meet is compared.
+TEST_F(PruvikDobbel, SeveralDoublesAtOneNodeInTheSearchOrder) {
+    std::string g;
+    auto ende = [](int retning, double r) {
+        const double v = retning * 2 * M_PI / 60;
+        return Punkt{1000 + r * std::sin(v), 1000 + r * std::cos(v)};
+    };
+    for (int i = 0; i < 180; ++i) {
+        const int retning = i % 60;
+        std::vector<Punkt> p = {{1000, 1000}, ende(retning, 50), ende(retning, 80)};
+        if (i % 7 == 3)
+            std::swap(p[0], p[2]);
+        if (i % 5 == 4)
+            p[2] = ende(retning + 1, 90);
+        if (i % 60 < 45 || i < 120)
+            g += pvgen::gruppe(i % 3 ? ".LINJE" : ".KURVE", i + 1, {}, p, 0.001);
+    }
+    sammenlignUtenFilter(g, 0.01, "0.001", "several");
+}
+
 // Lines with a partner moved by about the tolerance (a little less or a
 // little more, in any direction, the same way or reversed, with heights that
 // sometimes differ by more than it), and lines on a coarse grid that share

@@ -400,11 +400,19 @@ struct LC_BASEBLOKK {
     // Ring-buffer records written one after the other and not yet passed to
     // the stream; they end at n64IdxPos.
     std::vector<uint8_t> IdxKo;
-    // The ring-buffer bytes read last (of pIdxEier's file from n64RbLesStart),
-    // for reads that follow each other; emptied by every write and by the
-    // stream's closing.
-    std::vector<uint8_t> RbLes;
-    uint64_t n64RbLesStart = 0;
+    // Ring-buffer bytes read ahead (of pIdxEier's file), for reads that follow
+    // each other; emptied by every write and by the stream's closing. Two
+    // blocks, so that two walks that take turns (a group and the groups it
+    // refers to) each keep theirs.
+    struct RbForut {
+        std::vector<uint8_t> Data;   // keeps its size: a refill writes over it
+        size_t Lengde = 0;           // the bytes of Data that hold the file's
+        uint64_t n64Start = 0;       // from here
+        uint64_t n64Slutt = 0;       // the end of the last record read from it
+        uint64_t ulBrukt = 0;        // when it was used last
+    };
+    std::array<RbForut, 2> RbLes;
+    uint64_t ulRbLesTeller = 0;
     uint64_t n64RbLesSlutt = 0;  // the end of the last record read
     LC_FILADM* pForsteFil = nullptr;
     LC_FILADM* pSisteFil = nullptr;

@@ -342,7 +342,8 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         LC_Error(1112, u"(LI_OpenInit)", UT_StrError(feil ? feil : errno));
         m_pBase->Idx.reset();
         m_pBase->pIdxEier = nullptr;
-        m_pBase->RbLes.clear();
+        for (auto& f : m_pBase->RbLes)
+            f.Lengde = 0;
         LI_SlettIdx(pFil->Navn);
         return 0;
     }
@@ -608,7 +609,8 @@ bool CTirbo::LI_TomRbKo()
     LC_BASEBLOKK* b = m_pBase.get();
     if (b->IdxKo.empty())
         return true;
-    b->RbLes.clear();
+    for (auto& f : b->RbLes)
+        f.Lengde = 0;
     const bool ok = b->Idx && skrivAlt(b->Idx.get(), b->IdxKo.data(), b->IdxKo.size()) && !std::ferror(b->Idx.get());
     b->IdxKo.clear();
     return ok;
@@ -629,7 +631,8 @@ void CTirbo::LI_LukkRb()
     }
     b->pIdxEier = nullptr;
     b->sIdxRetning = 0;
-    b->RbLes.clear();
+    for (auto& f : b->RbLes)
+        f.Lengde = 0;
 }
 
 void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
@@ -835,17 +838,34 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
         LI_SetPosRb(pFil, pos, 1);
     const int fd = ::fileno(base->Idx.get());
     const uint8_t* b = nullptr;
-    std::vector<uint8_t>& forut = base->RbLes;
     if (m_bRbLesForut) {
-        const bool inne = !forut.empty() && pos >= base->n64RbLesStart &&
-                          pos - base->n64RbLesStart + storrelse <= forut.size();
-        if (!inne && pos >= base->n64RbLesSlutt && pos - base->n64RbLesSlutt <= RB_FORUT) {
-            forut.resize(std::max(storrelse, RB_FORUT));
-            forut.resize(LI_LesPaaPlass(fd, pos, forut.data(), forut.size()));
-            base->n64RbLesStart = pos;
+        using Forut = LC_BASEBLOKK::RbForut;
+        auto inne = [&](const Forut& f) { return f.Lengde > 0 && pos >= f.n64Start && pos - f.n64Start + storrelse <= f.Lengde; };
+        auto folger = [&](uint64_t slutt) { return pos >= slutt && pos - slutt <= RB_FORUT; };
+        auto& [a, c] = base->RbLes;
+        Forut* f = inne(a) ? &a : inne(c) ? &c : nullptr;
+        if (!f) {
+            // The block whose reads this one follows, else, when it follows
+            // the last record read, the block used least lately.
+            Forut* ny = a.Lengde > 0 && folger(a.n64Slutt)   ? &a
+                        : c.Lengde > 0 && folger(c.n64Slutt) ? &c
+                        : folger(base->n64RbLesSlutt)        ? (a.ulBrukt <= c.ulBrukt ? &a : &c)
+                                                             : nullptr;
+            if (ny) {
+                const size_t onsket = std::max(storrelse, RB_FORUT);
+                if (ny->Data.size() < onsket)
+                    ny->Data.resize(onsket);
+                ny->Lengde = LI_LesPaaPlass(fd, pos, ny->Data.data(), onsket);
+                ny->n64Start = pos;
+                if (inne(*ny))
+                    f = ny;
+            }
         }
-        if (!forut.empty() && pos >= base->n64RbLesStart && pos - base->n64RbLesStart + storrelse <= forut.size())
-            b = forut.data() + (pos - base->n64RbLesStart);
+        if (f) {
+            b = f->Data.data() + (pos - f->n64Start);
+            f->n64Slutt = pos + storrelse;
+            f->ulBrukt = ++base->ulRbLesTeller;
+        }
     }
     if (!b) {
         rbBuf.resize(storrelse);
