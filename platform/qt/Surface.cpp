@@ -24,6 +24,8 @@ Surface::~Surface() {
 }
 
 void Surface::init() {
+    sattPen_.reset();
+    sattBrush_.reset();
     if (device_->paintingActive() || !painter_.begin(device_))
         return;
     // Only the raster engine draws raster operations; printers and recordings
@@ -111,8 +113,10 @@ ColorRef Surface::setBkColor(ColorRef c) {
 
 BkMode Surface::setBkMode(BkMode m) {
     BkMode old = std::exchange(state_.bkMode, m);
-    applyPen();
-    applyBrush();
+    if (old != m) {
+        applyPen();
+        applyBrush();
+    }
     return old;
 }
 
@@ -186,6 +190,10 @@ void Surface::applyPen() {
     if (!painter_.isActive())
         return;
     const Pen& p = state_.pen;
+    // The pen depends on the raster operation only through ropColor.
+    if (sattPen_ && sattPen_->pen == p && sattPen_->rop2 == state_.rop2)
+        return;
+    sattPen_ = Satt{p, {}, state_.rop2, {}};
     if (p.style == PenStyle::Null || p.brush.style == BrushStyle::Null) {
         painter_.setPen(Qt::NoPen);
         return;
@@ -226,6 +234,10 @@ void Surface::applyBrush() {
     if (!painter_.isActive())
         return;
     const Brush& b = state_.brush;
+    if (sattBrush_ && sattBrush_->brush == b && sattBrush_->rop2 == state_.rop2 &&
+        sattBrush_->bkMode == state_.bkMode)
+        return;
+    sattBrush_ = Satt{{}, b, state_.rop2, state_.bkMode};
     switch (b.style) {
     case BrushStyle::Null: painter_.setBrush(Qt::NoBrush); break;
     case BrushStyle::Hatched: painter_.setBrush(QBrush(ropColor(b.color), hatchStyle(b.hatch))); break;

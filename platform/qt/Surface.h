@@ -249,6 +249,15 @@ private:
         QFont qfont; // font and character extra as Qt draws them
     };
 
+    // What the painter was last given for the pen and the brush: drawing
+    // sets the same pen for every group, and a QPen is costly to build.
+    struct Satt {
+        Pen pen;
+        Brush brush;
+        Rop2 rop2 = Rop2::CopyPen;
+        BkMode bkMode = BkMode::Opaque;
+    };
+
     void init();
     void updateFont();
     void applyPen();
@@ -275,6 +284,8 @@ private:
     bool rasterOps_ = false;
     State state_;
     std::vector<State> saved_;
+    std::optional<Satt> sattPen_;
+    std::optional<Satt> sattBrush_;
     std::vector<PathNode> path_;
     bool pathOpen_ = false;
     bool pathDone_ = false;
