@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "cDatalag.h"
@@ -82,11 +84,23 @@ cLagTegneoppdrag vindu(double andel, int32_t bredde)
     return o;
 }
 
+// The processor time of the whole process (every thread): on a shared
+// machine it varies less than the clock.
+double prosessortid()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double sisteProsessortid = 0;
+
 double tegn(cDatalag& lag, const cLagTegneoppdrag& o)
 {
-    const double t0 = naa();
+    const double t0 = naa(), p0 = prosessortid();
     if (!lag.Tegn(o))
         std::fprintf(stderr, "the drawing failed\n");
+    sisteProsessortid = prosessortid() - p0;
     return naa() - t0;
 }
 
@@ -145,7 +159,9 @@ int main(int argc, char** argv)
     lag.SettTegneoppsettAktive(aktive);
 
     const double hel = tegn(lag, vindu(1.0, bredde));
+    const double helCpu = sisteProsessortid;
     const double igjen = tegn(lag, vindu(1.0, bredde));
+    const double igjenCpu = sisteProsessortid;
     // The grid over the groups' rectangles is built at its first search (the
     // first zoomed-in window after the open pays for it).
     const double t1 = naa();
@@ -162,6 +178,7 @@ int main(int argc, char** argv)
     std::printf("  whole window:                %8.3f s  %8.2f x the first open (goal: within 3)\n", hel,
                 hel / aapne);
     std::printf("  whole window again:          %8.3f s  (goal: within 2 s)\n", igjen);
+    std::printf("  processor time of the two:   %8.3f s  %8.3f s  (all threads)\n", helCpu, igjenCpu);
     std::printf("  window grid built:           %8.3f s  %8.2f x the first open (once, at the first search)\n",
                 indeks, indeks / aapne);
     std::printf("  a hundredth of the area:     %8.3f s  %8.4f x the whole window\n", hundredel, hundredel / hel);
