@@ -183,7 +183,19 @@ void Surface::applyRop() {
         painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
     }
-    painter_.setCompositionMode(rop2Mode(state_.rop2));
+    const QPainter::CompositionMode mode = rop2Mode(state_.rop2);
+    if (mode != QPainter::CompositionMode_SourceOver && nonSourceOver())
+        return;
+    painter_.setCompositionMode(mode);
+}
+
+bool Surface::nonSourceOver() const {
+    onlySourceOver_ = false;
+    if (!stopAtNonSourceOver_)
+        return false;
+    if (painter_.isActive())
+        painter_.end();
+    return true;
 }
 
 void Surface::applyPen() {
@@ -623,6 +635,8 @@ bool Surface::patBlt(const Rect& r, BlitRop rop) {
     }
     if (mode != QPainter::CompositionMode_SourceOver && !rasterOps_)
         return false;
+    if (mode != QPainter::CompositionMode_SourceOver && nonSourceOver())
+        return false;
     painter_.save();
     painter_.setCompositionMode(mode);
     painter_.setBackgroundMode(state_.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
@@ -646,6 +660,7 @@ void Surface::setPixel(Point p, ColorRef c) {
 ColorRef Surface::getPixel(Point p) const {
     if (!buffer_)
         return kInvalidColor;
+    nonSourceOver();
     const QPointF d = state_.transform.map(QPointF(p.x, p.y));
     const QPoint dp(static_cast<int>(std::floor(d.x())), static_cast<int>(std::floor(d.y())));
     if (state_.clip && !state_.clip->contains(dp))

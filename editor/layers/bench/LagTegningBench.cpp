@@ -10,7 +10,8 @@
 //     whole window: the time should follow what they show;
 //   - the layer closed as the program's exit closes it (goal: under 1 s).
 //
-//   LagTegningBench [--grupper=N] [--bredde=PIKSLER]
+//   LagTegningBench [--grupper=N] [--bredde=PIKSLER] [--traader=N]
+//   (threads of one layer's drawing; 1: one, 0 or none: as the cores)
 //   LagTegningBench --lag FIL N      (only writes the file, to try in the editor)
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -30,6 +31,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "cDatalag.h"
+#include "cDeltTegning.h"
 #include "UT_Sti.h"
 #include "ZozoTestSkriver.h"
 
@@ -124,6 +126,8 @@ int main(int argc, char** argv)
             grupper = std::stoll(a.substr(10));
         else if (a.rfind("--bredde=", 0) == 0)
             bredde = std::stoi(a.substr(9));
+        else if (a.rfind("--traader=", 0) == 0)
+            cDeltTegning::Sett(std::stoi(a.substr(10)), 4096);
     }
     std::string mal = (fs::temp_directory_path() / "lagtegningbenchXXXXXX").string();
     if (!mkdtemp(mal.data()))
