@@ -169,8 +169,9 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
                 TegnRegel(r, hva, D, o, farge, f1, s1, &teller);
             }
         }
-        // Point selections.
-        for (int32_t p = 1; blokk && p <= m_Gr.antPkt; ++p) {
+        // Point selections (none to test when the block has none).
+        const bool punktutvalg = blokk && !blokk->Punkt.Utvalg.empty();
+        for (int32_t p = 1; punktutvalg && p <= m_Gr.antPkt; ++p) {
             status = 1;
             while (t.LC_GetPktUtvalg(blokk, m_sPrioritet, &status, p, &regelnavn) && status == 0) {
                 auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));

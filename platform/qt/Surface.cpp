@@ -107,7 +107,8 @@ ColorRef Surface::setTextColor(ColorRef c) { return std::exchange(state_.textCol
 
 ColorRef Surface::setBkColor(ColorRef c) {
     ColorRef old = std::exchange(state_.bkColor, c & 0xFFFFFF);
-    painter_.setBackground(QBrush(qColor(state_.bkColor)));
+    if (old != state_.bkColor)
+        painter_.setBackground(QBrush(qColor(state_.bkColor)));
     return old;
 }
 
