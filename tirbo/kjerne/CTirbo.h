@@ -523,6 +523,8 @@ public:
     // thread that tests it beside the original (testing moves the block's
     // place).
     static std::unique_ptr<LC_UTVALG_BLOKK> LC_KopierUtvalgBlokk(const LC_UTVALG_BLOKK& blokk);
+    // A copy of an element line with its sub-elements.
+    static std::unique_ptr<LC_UTVALG_ELEMENT> LC_KopierUtvalgElement(const LC_UTVALG_ELEMENT& element);
     int16_t LC_LesUtvalg(LC_UTVALG_BLOKK* blokk, std::u16string_view sti);
     uint16_t LC_AppUtvalgLinje(LC_UTVALG_BLOKK* blokk, std::u16string_view linje, int16_t type);
     uint16_t LU_AppUE(LC_UTVALG* utvalg, int16_t niva, std::u16string_view linje);

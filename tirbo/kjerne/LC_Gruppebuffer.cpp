@@ -51,9 +51,9 @@ std::unique_ptr<CTirbo> CTirbo::LC_LagLeser()
     leser->m_bLeser = true;
     leser->m_IdxPath = m_IdxPath;
     leser->m_sGavloModus = m_sGavloModus;
-    leser->m_pMsgHandler = m_pMsgHandler;
-    leser->m_pTrans = m_pTrans;
-    leser->m_pObjDef = m_pObjDef;
+    leser->LC_SetMsgHandler(m_pMsgHandler);
+    leser->LC_SetTransformasjon(m_pTrans);
+    leser->LC_SetObjDef(m_pObjDef);
     return leser;
 }
 

@@ -171,9 +171,7 @@ void CTirbo::LC_FrigiUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK>& blokk)
     blokk.reset();
 }
 
-namespace {
-
-std::unique_ptr<LC_UTVALG_ELEMENT> kopierElement(const LC_UTVALG_ELEMENT& el)
+std::unique_ptr<LC_UTVALG_ELEMENT> CTirbo::LC_KopierUtvalgElement(const LC_UTVALG_ELEMENT& el)
 {
     auto k = std::make_unique<LC_UTVALG_ELEMENT>();
     k->ulKombinasjon = el.ulKombinasjon;
@@ -187,19 +185,14 @@ std::unique_ptr<LC_UTVALG_ELEMENT> kopierElement(const LC_UTVALG_ELEMENT& el)
     k->Verdi1 = el.Verdi1;
     k->Verdi2 = el.Verdi2;
     for (const auto& u : el.Under)
-        k->Under.push_back(kopierElement(*u));
+        k->Under.push_back(LC_KopierUtvalgElement(*u));
     return k;
 }
 
-} // namespace
-
 std::unique_ptr<LC_UTVALG_BLOKK> CTirbo::LC_KopierUtvalgBlokk(const LC_UTVALG_BLOKK& blokk)
 {
-    auto k = std::make_unique<LC_UTVALG_BLOKK>();
-    k->sMaxPrioritet = blokk.sMaxPrioritet;
-    k->GruppePos = blokk.GruppePos;
-    k->PunktPos = blokk.PunktPos;
-    k->ucValgt = blokk.ucValgt;
+    auto k = std::make_unique<LC_UTVALG_BLOKK>(
+        LC_UTVALG_BLOKK{blokk.sMaxPrioritet, {}, blokk.GruppePos, {}, blokk.PunktPos, blokk.ucValgt, {}});
     // The selections point at the copy's own layers.
     std::vector<std::pair<const LC_UTVALG_SJIKT*, LC_UTVALG_SJIKT*>> sjikt;
     for (const auto& s : blokk.Sjikt) {
@@ -216,7 +209,7 @@ std::unique_ptr<LC_UTVALG_BLOKK> CTirbo::LC_KopierUtvalgBlokk(const LC_UTVALG_BL
             ny->ulRedigering = u->ulRedigering;
             ny->ucPaa = u->ucPaa;
             for (const auto& el : u->Element)
-                ny->Element.push_back(kopierElement(*el));
+                ny->Element.push_back(LC_KopierUtvalgElement(*el));
             for (LC_UTVALG_SJIKT* s : u->Sjikt) {
                 const auto it = std::find_if(sjikt.begin(), sjikt.end(), [&](const auto& p) { return p.first == s; });
                 ny->Sjikt.push_back(it != sjikt.end() ? it->second : s);

@@ -935,6 +935,52 @@ TEST(Datalag, GruppePaaSkjermen)
     regler.Frigi();
 }
 
+namespace {
+
+// The groups and selections of the priority tests: texts "HH0" to "HH9",
+// curves of four points (a third with the height 5) over 5 to 195 m, and
+// selections of names (priority 4), roads (2), height 5 (3), streams (1) and
+// houses (0).
+std::string tekstgruppe(int nr, double ost, double nord)
+{
+    return ".TEKST " + std::to_string(nr) + ":\n..OBJTYPE Navn\n..STRENG \"HH" + std::to_string(nr % 10) +
+           "\"\n..NØ\n" + no(ost, nord);
+}
+
+std::string tilfeldigKurve(std::mt19937& tilf, std::uniform_real_distribution<double>& pos, int nr,
+                           const std::string& type)
+{
+    std::string s = ".KURVE " + std::to_string(nr) + ":\n..OBJTYPE " + type + "\n" +
+                    (tilf() % 3 == 0 ? "..HØYDE 5\n" : "") + "..NØ\n";
+    for (int k = 0; k < 4; ++k) {
+        const double e = pos(tilf);
+        s += no(e, pos(tilf));
+    }
+    return s;
+}
+
+// The data file opened in the layer with the command file, both set-ups
+// drawing by it or not.
+void aapneMedRegler(cDatalag& l, const fs::path& data, const fs::path& kom, bool medKom)
+{
+    aapne(l, data);
+    EXPECT_TRUE(l.ByttKommandofil(U16(kom)));
+    cLagTegneoppsett a, p;
+    l.HentTegneoppsett(a, p);
+    a.MedKom = p.MedKom = medKom;
+    l.SettTegneoppsettAktive(a);
+    l.SettTegneoppsettPassive(p);
+}
+
+constexpr const char* kPrioritetsutvalg =
+    ".GRUPPE-UTVALG Navn\n..VELG ..OBJTYPE = Navn\n..PRIORITET 4\n..BRUK-REGEL Navn\n"
+    ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..PRIORITET 2\n..BRUK-REGEL Veg\n"
+    ".GRUPPE-UTVALG Hoyde\n..VELG ..HØYDE = 5\n..PRIORITET 3\n..BRUK-REGEL Hoyde\n"
+    ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..PRIORITET 1\n..BRUK-REGEL Bekk\n"
+    ".GRUPPE-UTVALG Hus\n..VELG ..OBJTYPE = Hus\n..PRIORITET 0\n..BRUK-REGEL Hus\n";
+
+} // namespace
+
 // Drawing by priority gathers the groups of the window once and draws each
 // priority's groups in their order: the same picture, pixel for pixel, as a
 // run over the base a priority with the priorities worked out as the groups
@@ -952,23 +998,15 @@ TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
     for (int i = 1; i <= 400; ++i) {
         const std::string type = typer[tilf() % 4];
         if (type == "Navn") {
-            s += ".TEKST " + std::to_string(i) + ":\n..OBJTYPE Navn\n..STRENG \"HH" + std::to_string(i % 10) +
-                 "\"\n..NØ\n" + no(pos(tilf), pos(tilf));
+            const double e = pos(tilf);
+            s += tekstgruppe(i, e, pos(tilf));
         } else {
-            s += ".KURVE " + std::to_string(i) + ":\n..OBJTYPE " + type + "\n" +
-                 (tilf() % 3 == 0 ? "..HØYDE 5\n" : "") + "..NØ\n";
-            for (int k = 0; k < 4; ++k)
-                s += no(pos(tilf), pos(tilf));
+            s += tilfeldigKurve(tilf, pos, i, type);
         }
     }
     const fs::path data = SkrivFil("prioritet/data.sos", s + ".SLUTT\n");
     const std::string regler =
-        ".DEF-MASKE Tekster\n..BRUK-UTVALG Navn\n"
-        ".GRUPPE-UTVALG Navn\n..VELG ..OBJTYPE = Navn\n..PRIORITET 4\n..BRUK-REGEL Navn\n"
-        ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..PRIORITET 2\n..BRUK-REGEL Veg\n"
-        ".GRUPPE-UTVALG Hoyde\n..VELG ..HØYDE = 5\n..PRIORITET 3\n..BRUK-REGEL Hoyde\n"
-        ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..PRIORITET 1\n..BRUK-REGEL Bekk\n"
-        ".GRUPPE-UTVALG Hus\n..VELG ..OBJTYPE = Hus\n..PRIORITET 0\n..BRUK-REGEL Hus\n"
+        ".DEF-MASKE Tekster\n..BRUK-UTVALG Navn\n" + std::string(kPrioritetsutvalg) +
         ".DEF-TEGNEREGEL Navn\n..TEGN-TEKST\n...TEKST ..STRENG\n...DIMENSJON 5\n"
         ".DEF-TEGNEREGEL Veg\n..BRUK-MASKE Tekster\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 1.2\n"
         ".DEF-TEGNEREGEL Hoyde\n..TEGN-STREK\n...FARGE-RGB 0 160 0\n...STREK-BREDDE 0.6\n"
@@ -982,13 +1020,7 @@ TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
         cDatalag::SettTegningPerPrioritet(vei == Vei::PerPrioritet);
         cDatalag::SettVinduSkannes(vei != Vei::Indeks);
         cDatalag l(LT_FRAMGRUNN, u"P");
-        aapne(l, data);
-        EXPECT_TRUE(l.ByttKommandofil(U16(kom)));
-        cLagTegneoppsett a, p;
-        l.HentTegneoppsett(a, p);
-        a.MedKom = p.MedKom = medKom;
-        l.SettTegneoppsettAktive(a);
-        l.SettTegneoppsettPassive(p);
+        aapneMedRegler(l, data, kom, medKom);
         if (utvalg) {
             LC_FILADM* fil = nullptr;
             l.Base().LC_InitNextFil(&fil);
@@ -1053,7 +1085,7 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
         const double e = pos(tilf), n = pos(tilf);
         const std::string nr = std::to_string(i);
         if (type == "Navn") {
-            s += ".TEKST " + nr + ":\n..OBJTYPE Navn\n..STRENG \"HH" + std::to_string(i % 10) + "\"\n..NØ\n" + no(e, n);
+            s += tekstgruppe(i, e, n);
         } else if (type == "Pkt") {
             s += ".PUNKT " + nr + ":\n..OBJTYPE Pkt\n..NØ\n" + no(e, n);
         } else if (type == "Hus") {
@@ -1062,18 +1094,12 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
                  no(e + 4, n + 4) + no(e - 4, n + 4) + no(e - 4, n - 4);
             s += ".FLATE " + std::to_string(i + 1) + ":\n..OBJTYPE Hus\n..REF :" + nr + "\n..NØ\n" + no(e, n);
         } else {
-            s += ".KURVE " + nr + ":\n..OBJTYPE " + type + "\n" + (tilf() % 3 == 0 ? "..HØYDE 5\n" : "") + "..NØ\n";
-            for (int k = 0; k < 4; ++k)
-                s += no(pos(tilf), pos(tilf));
+            s += tilfeldigKurve(tilf, pos, i, type);
         }
     }
     const fs::path data = SkrivFil("delt/data.sos", s + ".SLUTT\n");
     const std::string utvalg =
-        ".GRUPPE-UTVALG Navn\n..VELG ..OBJTYPE = Navn\n..PRIORITET 4\n..BRUK-REGEL Navn\n"
-        ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..PRIORITET 2\n..BRUK-REGEL Veg\n"
-        ".GRUPPE-UTVALG Hoyde\n..VELG ..HØYDE = 5\n..PRIORITET 3\n..BRUK-REGEL Hoyde\n"
-        ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..PRIORITET 1\n..BRUK-REGEL Bekk\n"
-        ".GRUPPE-UTVALG Hus\n..VELG ..OBJTYPE = Hus\n..PRIORITET 0\n..BRUK-REGEL Hus\n"
+        std::string(kPrioritetsutvalg) +
         ".GRUPPE-UTVALG Husgrense\n..VELG ..OBJTYPE = Husgrense\n..PRIORITET 1\n..BRUK-REGEL Hoyde\n"
         ".GRUPPE-UTVALG Pkt\n..VELG ..OBJTYPE = Pkt\n..PRIORITET 4\n..BRUK-REGEL Pkt\n";
     const std::string tegneregler =
@@ -1110,13 +1136,7 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
         cDeltTegning::Sett(traader, 1);
         Bilde b;
         cDatalag l(LT_FRAMGRUNN, u"D");
-        aapne(l, data);
-        EXPECT_TRUE(l.ByttKommandofil(U16(regler)));
-        cLagTegneoppsett a, p;
-        l.HentTegneoppsett(a, p);
-        a.MedKom = p.MedKom = medKom;
-        l.SettTegneoppsettAktive(a);
-        l.SettTegneoppsettPassive(p);
+        aapneMedRegler(l, data, regler, medKom);
         const std::vector<LC_FILADM*> filer = DatalagFiler(l.Base());
         if (o.utvalgAktivt)
             for (int32_t nr = 1; nr < filer.at(0)->lAntGr; nr += 5) {
