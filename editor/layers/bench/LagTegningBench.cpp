@@ -10,8 +10,9 @@
 //     whole window: the time should follow what they show;
 //   - the layer closed as the program's exit closes it (goal: under 1 s).
 //
-//   LagTegningBench [--grupper=N] [--bredde=PIKSLER] [--traader=N]
-//   (threads of one layer's drawing; 1: one, 0 or none: as the cores)
+//   LagTegningBench [--grupper=N] [--bredde=PIKSLER] [--traader=N] [--sammenlign]
+//   (threads of one layer's drawing, 1: one, 0 or none: as the cores;
+//   --sammenlign: the whole window by one thread against split, compared)
 //   LagTegningBench --lag FIL N      (only writes the file, to try in the editor)
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -120,6 +121,8 @@ int main(int argc, char** argv)
     }
     int64_t grupper = 200000;
     int32_t bredde = 1000;
+    int32_t traader = 0;
+    bool sammenlign = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--grupper=", 0) == 0)
@@ -127,8 +130,11 @@ int main(int argc, char** argv)
         else if (a.rfind("--bredde=", 0) == 0)
             bredde = std::stoi(a.substr(9));
         else if (a.rfind("--traader=", 0) == 0)
-            cDeltTegning::Sett(std::stoi(a.substr(10)), 4096);
+            traader = std::stoi(a.substr(10));
+        else if (a == "--sammenlign")
+            sammenlign = true;
     }
+    cDeltTegning::Sett(traader, 4096);
     std::string mal = (fs::temp_directory_path() / "lagtegningbenchXXXXXX").string();
     if (!mkdtemp(mal.data()))
         return 1;
@@ -187,6 +193,16 @@ int main(int argc, char** argv)
                 indeks, indeks / aapne);
     std::printf("  a hundredth of the area:     %8.3f s  %8.4f x the whole window\n", hundredel, hundredel / hel);
     std::printf("  a ten-thousandth:            %8.3f s  %8.4f x the whole window\n", titusendel, titusendel / hel);
+    if (sammenlign) {
+        // The whole window by one thread and split over the threads: the
+        // same picture.
+        cDeltTegning::Sett(1, 4096);
+        tegn(lag, vindu(1.0, bredde));
+        const QImage en = lag.Bilde();
+        cDeltTegning::Sett(traader, 4096);
+        tegn(lag, vindu(1.0, bredde));
+        std::printf("  one thread and split:        %s pictures\n", lag.Bilde() == en ? "the same" : "DIFFERENT");
+    }
     // What the program's exit does with the layer: its files closed, the
     // index saved, and the layer gone.
     const double t2 = naa();
