@@ -157,7 +157,9 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
         int16_t status = 1;
         std::u16string regelnavn;
         LC_UTVALG_BLOKK* blokk = m_pUtvalg.get();
-        while (blokk && t.LC_GetGrUtvalg(blokk, m_sPrioritet, &status, &regelnavn) && status == 0) {
+        // What the tests read of the group's GINFO serves every step.
+        LC_GinfoMinne ginfo(t);
+        while (blokk && t.LC_GetGrUtvalg(blokk, m_sPrioritet, &status, &regelnavn, ginfo) && status == 0) {
             auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));
             for (auto it = fra; it != til; ++it) {
                 const Tegneregel& r = it->second;

@@ -30,6 +30,7 @@ class EpsgKatalog;
 struct LC_UTVALG;
 struct LC_UTVALG_BLOKK;
 struct LC_UTVALG_ELEMENT;
+class LC_GinfoMinne;
 
 // A data file could not be read or written further. The message has been
 // reported (nr is its number) before this is thrown.
@@ -541,6 +542,9 @@ public:
     uint16_t LC_TestPktUtvalg(const LC_UTVALG* utvalg, int32_t pnr);
     const char16_t* LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status,
                                    std::u16string* regel);
+    // The same with what earlier calls on the same group read of its GINFO.
+    const char16_t* LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status,
+                                   std::u16string* regel, LC_GinfoMinne& minne);
     const char16_t* LC_GetPktUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status, int32_t pnr,
                                     std::u16string* regel);
     void LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk);

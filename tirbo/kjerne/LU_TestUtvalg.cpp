@@ -225,61 +225,17 @@ bool sjiktAktivt(const LC_UTVALG& u)
            std::any_of(u.Sjikt.begin(), u.Sjikt.end(), [](const LC_UTVALG_SJIKT* s) { return s->ucAktiv != 0; });
 }
 
-// The occurrences of element names in the buffer group's GINFO as LC_GetGP
-// finds them one after another, kept while many selections are tested on
-// the same group (the buffer does not change in between). The values lie
-// one after another in one text.
-class GinfoMinne {
-public:
-    explicit GinfoMinne(CTirbo& t) : t_(t) {}
-    // Calls f with each occurrence of the name until it answers true.
-    template <class F>
-    bool HverForekomst(const std::u16string& navn, const F& f)
-    {
-        const Navn& n = finn(navn);
-        for (uint32_t i = n.fra; i < n.til; ++i)
-            if (f(std::u16string_view(tekst_).substr(verdier_[i].first, verdier_[i].second)))
-                return true;
-        return false;
-    }
-
-private:
-    struct Navn {
-        const std::u16string* navn;
-        uint32_t fra, til;
-    };
-    const Navn& finn(const std::u16string& navn)
-    {
-        for (const Navn& n : navn_)
-            if (n.navn == &navn || *n.navn == navn)
-                return n;
-        const uint32_t fra = static_cast<uint32_t>(verdier_.size());
-        const int16_t ant = t_.LC_AntGi();
-        int16_t l = 1;
-        while (l <= ant) {
-            const int16_t forrige = l;
-            const char16_t* v = t_.LC_GetGP(navn, &l, ant);
-            if (!v)
-                break;
-            const std::u16string_view verdi(v);
-            verdier_.emplace_back(tekst_.size(), verdi.size());
-            tekst_ += verdi;
-            l = static_cast<int16_t>(std::max(l, forrige) + 1);
-        }
-        return navn_.emplace_back(Navn{&navn, fra, static_cast<uint32_t>(verdier_.size())});
-    }
-
-    CTirbo& t_;
-    std::vector<Navn> navn_;
-    std::vector<std::pair<size_t, size_t>> verdier_;
-    std::u16string tekst_;
-};
-
 // The elements of a group selection over the GINFO of the buffer group.
-bool testGinfo(GinfoMinne& minne, const LC_UTVALG_BLOKK* blokk, const LC_UTVALG& u)
+bool testGinfo(LC_GinfoMinne& minne, const LC_UTVALG_BLOKK* blokk, const LC_UTVALG& u)
 {
     return kombiner(u.Element, false, [&](const LC_UTVALG_ELEMENT& el) {
-        const auto forekomster = [&](const auto& f) { return minne.HverForekomst(el.Navn, f); };
+        const auto forekomster = [&](const auto& f) {
+            const auto [fra, til] = minne.Forekomster(el.Navn);
+            for (uint32_t i = fra; i < til; ++i)
+                if (f(minne.Verdi(i)))
+                    return true;
+            return false;
+        };
         return testElement(el, forekomster, blokk->ucValgt == 0);
     });
 }
@@ -313,11 +269,33 @@ bool punktUtvalgBrukes(const LC_UTVALG& u)
 
 } // namespace
 
+std::pair<uint32_t, uint32_t> LC_GinfoMinne::Forekomster(const std::u16string& navn)
+{
+    for (const Navn& n : navn_)
+        if (n.navn == &navn || *n.navn == navn)
+            return {n.fra, n.til};
+    const uint32_t fra = static_cast<uint32_t>(verdier_.size());
+    const int16_t ant = t_.LC_AntGi();
+    int16_t l = 1;
+    while (l <= ant) {
+        const int16_t forrige = l;
+        const char16_t* v = t_.LC_GetGP(navn, &l, ant);
+        if (!v)
+            break;
+        const std::u16string_view verdi(v);
+        verdier_.emplace_back(tekst_.size(), verdi.size());
+        tekst_ += verdi;
+        l = static_cast<int16_t>(std::max(l, forrige) + 1);
+    }
+    navn_.push_back(Navn{&navn, fra, static_cast<uint32_t>(verdier_.size())});
+    return {fra, static_cast<uint32_t>(verdier_.size())};
+}
+
 uint16_t CTirbo::LU_TestUtvalg(LC_UTVALG_BLOKK* blokk, const LC_UTVALG* utvalg)
 {
     if (!blokk || !utvalg || !sjiktAktivt(*utvalg))
         return 0;
-    GinfoMinne minne(*this);
+    LC_GinfoMinne minne(*this);
     return testGinfo(minne, blokk, *utvalg) ? 1 : 0;
 }
 
@@ -339,6 +317,13 @@ uint16_t CTirbo::LC_TestPktUtvalg(const LC_UTVALG* utvalg, int32_t pnr)
 const char16_t* CTirbo::LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status,
                                        std::u16string* regel)
 {
+    LC_GinfoMinne minne(*this);
+    return LC_GetGrUtvalg(blokk, prioritet, status, regel, minne);
+}
+
+const char16_t* CTirbo::LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status,
+                                       std::u16string* regel, LC_GinfoMinne& minne)
+{
     if (!blokk) {
         *status = -1;
         return nullptr;
@@ -354,7 +339,6 @@ const char16_t* CTirbo::LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet
         }
         i = blokk->GruppePos + 1;
     }
-    GinfoMinne minne(*this);
     for (; i < liste.size(); ++i) {
         const LC_UTVALG& u = *liste[i];
         if ((prioritet == -1 || u.sPrioritet == prioritet) && sjiktAktivt(u) && testGinfo(minne, blokk, u)) {
@@ -419,7 +403,7 @@ void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk)
         return false;
     };
     blokk->ucValgt = 0;
-    GinfoMinne minne(*this);
+    LC_GinfoMinne minne(*this);
     for (auto& u : blokk->Gruppe.Utvalg) {
         if (!gyldig(*u) || harBit(u->sPrioritet))
             continue;
