@@ -12,6 +12,7 @@
 #include "CTirbo.h"
 #include "LC_Utvalg.h"
 #include "TegneJobb.h"
+#include "cDatalag.h"
 #include "cTegneregler.h"
 
 namespace {
@@ -171,6 +172,10 @@ size_t cDeltTegning::antallDeler(size_t n) const
     if (t <= 0)
         t = std::clamp(maskinensKjerner(), 1, 4);
     if (t < 2 || n < std::max<size_t>(g_fraAntall.load(), 2))
+        return 1;
+    // Point clouds are drawn by one thread.
+    const std::vector<LC_FILADM*> filer = DatalagFiler(base_);
+    if (std::any_of(filer.begin(), filer.end(), [](const LC_FILADM* f) { return f->ulFilType == LC_FILTYPE_LAS; }))
         return 1;
     return static_cast<size_t>(t);
 }

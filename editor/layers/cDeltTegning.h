@@ -9,8 +9,8 @@
 // (opaque or untouched): a thread stops at the first group that does not,
 // and the layer's thread draws the rest of that share after laying the
 // share's picture over; a share whose picture is not whole pixels after all
-// is drawn again there. Rules with masks, symbol sets or raster operations
-// are drawn by one thread.
+// is drawn again there. Rules with masks, symbol sets or raster operations,
+// and bases with point clouds, are drawn by one thread.
 #include <QtGui/QImage>
 
 #include <array>
