@@ -447,7 +447,10 @@ void Surface::polyline(std::span<const PointF> pts) {
     }
     if (skipDrawing() || !painter_.isActive())
         return;
-    painter_.drawPolyline(toPolygon(pts));
+    linjepunkter_.clear();
+    for (const PointF& p : pts)
+        linjepunkter_.emplace_back(p.x, p.y);
+    painter_.drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
 }
 
 void Surface::polylineTo(std::span<const Point> pts) {

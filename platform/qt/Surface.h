@@ -302,6 +302,8 @@ private:
     std::optional<Satt> sattPen_;
     std::optional<Satt> sattBrush_;
     std::vector<PathNode> path_;
+    // The points of the polyline being drawn, kept between calls.
+    std::vector<QPointF> linjepunkter_;
     bool pathOpen_ = false;
     bool pathDone_ = false;
     std::ptrdiff_t figureStart_ = -1;
