@@ -39,24 +39,6 @@ QString keeQ(std::u16string_view s)
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-std::unique_ptr<LC_UTVALG_ELEMENT> keKlon(const LC_UTVALG_ELEMENT& e)
-{
-    auto k = std::make_unique<LC_UTVALG_ELEMENT>();
-    k->ulKombinasjon = e.ulKombinasjon;
-    k->Navn = e.Navn;
-    k->ulOperator = e.ulOperator;
-    k->lType = e.lType;
-    k->ucTypeAngitt = e.ucTypeAngitt;
-    k->lOrdNr = e.lOrdNr;
-    k->lStart = e.lStart;
-    k->lSlutt = e.lSlutt;
-    k->Verdi1 = e.Verdi1;
-    k->Verdi2 = e.Verdi2;
-    for (const auto& u : e.Under)
-        k->Under.push_back(keKlon(*u));
-    return k;
-}
-
 const char16_t* keTypetekst(int16_t type)
 {
     switch (type) {
@@ -347,7 +329,7 @@ void dlgKommandofilEditor::taKopi()
             for (auto& u : liste->Utvalg) {
                 Kopi::Utvalg ku{u.get(), {}, u->sOrgPrioritet, u->Regel, u->ulRedigering};
                 for (const auto& e : u->Element)
-                    ku.element.push_back(keKlon(*e));
+                    ku.element.push_back(CTirbo::LC_KopierUtvalgElement(*e));
                 k->utvalg.push_back(std::move(ku));
             }
     // The first copy of a layer holds; a save takes a new one.
@@ -365,7 +347,7 @@ void dlgKommandofilEditor::gjenopprett(cDatalag* lag)
     for (auto& ku : it->second->utvalg) {
         ku.u->Element.clear();
         for (const auto& e : ku.element)
-            ku.u->Element.push_back(keKlon(*e));
+            ku.u->Element.push_back(CTirbo::LC_KopierUtvalgElement(*e));
         ku.u->sOrgPrioritet = ku.prioritet;
         ku.u->Regel = ku.regel;
         ku.u->ulRedigering = ku.redigering;

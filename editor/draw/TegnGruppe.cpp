@@ -157,7 +157,9 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
         int16_t status = 1;
         std::u16string regelnavn;
         LC_UTVALG_BLOKK* blokk = m_pUtvalg.get();
-        while (blokk && t.LC_GetGrUtvalg(blokk, m_sPrioritet, &status, &regelnavn) && status == 0) {
+        // What the tests read of the group's GINFO serves every step.
+        LC_GinfoMinne ginfo(t);
+        while (blokk && t.LC_GetGrUtvalg(blokk, m_sPrioritet, &status, &regelnavn, ginfo) && status == 0) {
             auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));
             for (auto it = fra; it != til; ++it) {
                 const Tegneregel& r = it->second;
@@ -169,8 +171,9 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
                 TegnRegel(r, hva, D, o, farge, f1, s1, &teller);
             }
         }
-        // Point selections.
-        for (int32_t p = 1; blokk && p <= m_Gr.antPkt; ++p) {
+        // Point selections (none to test when the block has none).
+        const bool punktutvalg = blokk && !blokk->Punkt.Utvalg.empty();
+        for (int32_t p = 1; punktutvalg && p <= m_Gr.antPkt; ++p) {
             status = 1;
             while (t.LC_GetPktUtvalg(blokk, m_sPrioritet, &status, p, &regelnavn) && status == 0) {
                 auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));

@@ -82,6 +82,17 @@ TR_Bildeflate::TR_Bildeflate(QImage& bilde, cTegneregler& regler, const std::arr
     gyldig_ = true;
 }
 
+bool TR_Bildeflate::BareOverlegg() const
+{
+    return flate_ && flate_->dc.onlySourceOver();
+}
+
+void TR_Bildeflate::StoppVedIkkeOverlegg()
+{
+    if (flate_)
+        flate_->dc.stopAtNonSourceOver();
+}
+
 TR_Bildeflate::~TR_Bildeflate()
 {
     // The surface lives for this drawing only.

@@ -75,6 +75,12 @@ public:
     // The scale number that makes one pixel the window's width over the
     // picture's.
     double Maalestokk() const { return mstk_; }
+    // Whether everything drawn on the picture so far went over what lay
+    // below (plat::qt::Surface::onlySourceOver).
+    bool BareOverlegg() const;
+    // From now on the surface draws nothing more after the first operation
+    // that does not go over what lies below (plat::qt::Surface::stopAtNonSourceOver).
+    void StoppVedIkkeOverlegg();
 
 private:
     struct Flate;

@@ -54,6 +54,58 @@ cTegneregler::~cTegneregler()
         m_pMotor->GH_SettBibliotekliste(nullptr);
 }
 
+std::unique_ptr<cTegneregler> cTegneregler::LagTegnekopi(CTirbo* base) const
+{
+    if (!m_Symbolsett.empty() || m_sAntMasker > 0)
+        return nullptr;
+    auto k = std::make_unique<cTegneregler>(base, m_pLag, nullptr, nullptr);
+    // Every member that drawing a group reads; the masks' and the legend's
+    // working state stays empty.
+    k->m_TegnforkNavn = m_TegnforkNavn;
+    k->m_Penn = m_Penn;
+    k->m_Font = m_Font;
+    k->m_dSymbolFaktor = m_dSymbolFaktor;
+    k->m_Palett = m_Palett;
+    for (size_t i = 0; i < m_Bitmap.size(); ++i) {
+        k->m_Bitmap[i].navn = m_Bitmap[i].navn;
+        if (m_Bitmap[i].bilde)
+            k->m_Bitmap[i].bilde = std::make_unique<QImage>(*m_Bitmap[i].bilde);
+    }
+    k->m_BdsNavn = m_BdsNavn;
+    k->m_Maske = m_Maske;
+    k->m_sMaskeUtelat = m_sMaskeUtelat;
+    k->m_ucHarFlateregler = m_ucHarFlateregler;
+    k->m_lRefMstkLag = m_lRefMstkLag;
+    k->m_lRefMstkGruppe = m_lRefMstkGruppe;
+    k->m_dMstkFaktor = m_dMstkFaktor;
+    k->m_sPrioritet = m_sPrioritet;
+    if (m_pUtvalg)
+        k->m_pUtvalg = CTirbo::LC_KopierUtvalgBlokk(*m_pUtvalg);
+    k->m_Regler = m_Regler;
+    k->m_MaskeParam = m_MaskeParam;
+    k->m_Skravur = m_Skravur;
+    k->m_uFyllFarge = m_uFyllFarge;
+    k->SkraverMedKartet = SkraverMedKartet;
+    k->Aktiv = Aktiv;
+    k->Inaktiv = Inaktiv;
+    k->Forgrunnslag = Forgrunnslag;
+    k->Utvalgsfilter = Utvalgsfilter;
+    k->RasterTransparens = RasterTransparens;
+    k->Lagtype = Lagtype;
+    k->RutenettTransparens = RutenettTransparens;
+    k->RasterResampling = RasterResampling;
+    k->Symbolkatalog = Symbolkatalog;
+    k->ObjtypeTabell = ObjtypeTabell;
+    return k;
+}
+
+bool cTegneregler::BrukerRasteroperasjoner() const
+{
+    return std::any_of(m_Regler.begin(), m_Regler.end(), [](const auto& r) {
+        return r.second.sType == TR_FLATE && (r.second.Flate.lTransparent == 1 || r.second.Flate.lTransparent == 2);
+    });
+}
+
 void cTegneregler::NullstillFonter()
 {
     for (auto& f : m_Font)

@@ -139,6 +139,14 @@ public:
     // Releases what the object holds; the tables stay usable (empty).
     void Frigi();
 
+    // A copy of the rules and settings that drawing reads, over another base
+    // (a reader of the same files) and bound to no surface, for a thread
+    // that draws part of the groups beside this object. None when the rules
+    // hold symbol sets or masks, which are not copied.
+    std::unique_ptr<cTegneregler> LagTegnekopi(CTirbo* base) const;
+    // Whether an area rule fills by AND or OR with what lies below.
+    bool BrukerRasteroperasjoner() const;
+
     // Draws from now on onto another surface with its engine (both may be
     // none between drawings); the rules read stay.
     void KobleTil(cTegneflate* flate, GH_Tegner* motor);

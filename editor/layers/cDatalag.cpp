@@ -30,6 +30,7 @@
 #include "Utf.h"
 #include "TR_Visningsoppsett.h"
 #include "cTegneflate.h"
+#include "cDeltTegning.h"
 #include "cTegneregler.h"
 
 namespace {
@@ -508,7 +509,8 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
 
     bool ferdig = true;
     {
-        const TR_Bildeflate flate(bilde, *regler, o.hjorner, TR_SKJERM_OPPLOSNING * o.pikselforhold);
+        const double opplosning = TR_SKJERM_OPPLOSNING * o.pikselforhold;
+        const TR_Bildeflate flate(bilde, *regler, o.hjorner, opplosning);
         if (!flate.Gyldig())
             return false;
         regler->SettRefMstkLag(refMaalestokk_.load());
@@ -518,7 +520,8 @@ bool cDatalag::Tegn(const cLagTegneoppdrag& o)
         else if (ErWebLag())
             ferdig = tegnWeb(*regler, o);
         else
-            ferdig = tegnData(bilde, delvis ? o : datalagHeltOppdrag(o), *regler, flate.Maalestokk(), leverbart);
+            ferdig = tegnData(bilde, delvis ? o : datalagHeltOppdrag(o), *regler, flate.Maalestokk(), opplosning,
+                              leverbart);
         regler->SettPrioritet(-1);
     }
     if (!ferdig || avbrutt(o.avbrutt))
@@ -550,18 +553,14 @@ bool cDatalag::TegnPaaFlate(cTegneflate& flate, const cLagTegneoppdrag& o)
     else if (ErWebLag())
         ferdig = tegnWeb(*regler, datalagHeltOppdrag(o));
     else
-        ferdig = tegnData(ingen, datalagHeltOppdrag(o), *regler, flate.HentMaalestokkfaktor(), {});
+        ferdig = tegnData(ingen, datalagHeltOppdrag(o), *regler, flate.HentMaalestokkfaktor(), 0, {});
     regler->SettPrioritet(-1);
     return ferdig && !avbrutt(o.avbrutt);
 }
 
 bool cDatalag::BrukerRasteroperasjoner() const
 {
-    const std::shared_ptr<cTegneregler> regler = Regler();
-    for (const auto& [navn, r] : regler->Regler())
-        if (r.sType == TR_FLATE && (r.Flate.lTransparent == 1 || r.Flate.lTransparent == 2))
-            return true;
-    return false;
+    return Regler()->BrukerRasteroperasjoner();
 }
 
 bool cDatalag::tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbr)
@@ -623,7 +622,7 @@ void cDatalag::SettTegningPerPrioritet(bool paa)
 }
 
 bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler, double mstk,
-                        const std::function<QImage(const QImage&)>& leverbart)
+                        double opplosning, const std::function<QImage(const QImage&)>& leverbart)
 {
     // Between groups: the abort, and now and then the picture as far as it
     // has come, for the window's composing while the layers draw.
@@ -748,6 +747,10 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         samletPass = pass;
         return &iVinduet;
     };
+    // The groups drawn, and the priorities worked out, split over threads
+    // where that gives the same picture.
+    cDeltTegning delt(base, regler, bilde, o.hjorner, opplosning);
+    const std::function<bool()> avbruttNaa = [&] { return avbrutt(o.avbrutt); };
     // By priority: every priority in turn, the groups of that priority;
     // lines of rules that name a mask break under the mask's texts. The
     // priorities of the groups are worked out first (a group read for it
@@ -785,37 +788,22 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
             return true;
         }
         const std::vector<LC_BGR>* alle = grupper(pass);
-        if (!alle)
+        if (!alle || !delt.BeregnPrioriteter(*alle, blokk, stoppEllerVis, avbruttNaa))
             return false;
         std::vector<std::vector<LC_BGR>> etterPrioritet(static_cast<size_t>(maksPrioritet) + 1);
         for (LC_BGR bgr : *alle) {
-            if (stoppEllerVis())
-                return false;
             uint32_t bits[4] = {};
             if (!base.LC_GetPrioriteter(&bgr, bits))
                 continue;
-            if (!(bits[3] >> 31)) {
-                if (!les(bgr))
-                    continue;
-                base.LC_BeregnPrioritet(blokk);
-                base.LC_GetPrioriteter(&bgr, bits);
-            }
             for (int16_t i = 0; i <= maksPrioritet; ++i)
                 if ((bits[i / 32] >> (i % 32)) & 1u)
                     etterPrioritet[static_cast<size_t>(i)].push_back(bgr);
         }
-        for (int16_t i = 0; i <= maksPrioritet; ++i) {
-            regler.SettPrioritet(i);
-            for (LC_BGR bgr : etterPrioritet[static_cast<size_t>(i)]) {
-                if (stoppEllerVis())
-                    return false;
-                if (les(bgr)) {
-                    regler.AktiverMasker();
-                    regler.TegnGruppe(TR_TEGN_ALT, TR_EGEN_FARGE, 1, INT32_MAX);
-                }
-            }
-        }
-        return true;
+        std::vector<cTegnepost> poster;
+        for (int16_t i = 0; i <= maksPrioritet; ++i)
+            for (LC_BGR bgr : etterPrioritet[static_cast<size_t>(i)])
+                poster.push_back({bgr, i, TR_TEGN_ALT});
+        return delt.Tegn(poster, true, stoppEllerVis, avbruttNaa);
     };
     // Simply: areas first, then lines, points and texts on top.
     const auto enkel = [&](int pass, const cLagTegneoppsett& oppsett) {
@@ -827,12 +815,12 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
             const std::vector<LC_BGR>* alle = grupper(pass);
             if (!alle)
                 return false;
-            for (LC_BGR bgr : *alle) {
-                if (stoppEllerVis())
-                    return false;
-                if (les(bgr))
-                    regler.TegnGruppe(hva, TR_EGEN_FARGE, 1, INT32_MAX);
-            }
+            std::vector<cTegnepost> poster;
+            poster.reserve(alle->size());
+            for (const LC_BGR& bgr : *alle)
+                poster.push_back({bgr, -1, hva});
+            if (!delt.Tegn(poster, false, stoppEllerVis, avbruttNaa))
+                return false;
         }
         return true;
     };

@@ -218,7 +218,8 @@ public:
     QImage Bilde() const;
 
 private:
-    bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler, double mstk,
+    // opplosning: the picture's, as its surface was made (0: no picture).
+    bool tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& regler, double mstk, double opplosning,
                   const std::function<QImage(const QImage&)>& leverbart);
     bool tegnRutenett(cTegneregler& regler, const std::function<bool()>& avbrutt);
     // The legend layer's groups, each by the rule its "..TEGNEREGEL" names.

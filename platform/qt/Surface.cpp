@@ -24,6 +24,8 @@ Surface::~Surface() {
 }
 
 void Surface::init() {
+    sattPen_.reset();
+    sattBrush_.reset();
     if (device_->paintingActive() || !painter_.begin(device_))
         return;
     // Only the raster engine draws raster operations; printers and recordings
@@ -105,14 +107,17 @@ ColorRef Surface::setTextColor(ColorRef c) { return std::exchange(state_.textCol
 
 ColorRef Surface::setBkColor(ColorRef c) {
     ColorRef old = std::exchange(state_.bkColor, c & 0xFFFFFF);
-    painter_.setBackground(QBrush(qColor(state_.bkColor)));
+    if (old != state_.bkColor)
+        painter_.setBackground(QBrush(qColor(state_.bkColor)));
     return old;
 }
 
 BkMode Surface::setBkMode(BkMode m) {
     BkMode old = std::exchange(state_.bkMode, m);
-    applyPen();
-    applyBrush();
+    if (old != m) {
+        applyPen();
+        applyBrush();
+    }
     return old;
 }
 
@@ -179,13 +184,29 @@ void Surface::applyRop() {
         painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
         return;
     }
-    painter_.setCompositionMode(rop2Mode(state_.rop2));
+    const QPainter::CompositionMode mode = rop2Mode(state_.rop2);
+    if (mode != QPainter::CompositionMode_SourceOver && nonSourceOver())
+        return;
+    painter_.setCompositionMode(mode);
+}
+
+bool Surface::nonSourceOver() const {
+    onlySourceOver_ = false;
+    if (!stopAtNonSourceOver_)
+        return false;
+    if (painter_.isActive())
+        painter_.end();
+    return true;
 }
 
 void Surface::applyPen() {
     if (!painter_.isActive())
         return;
     const Pen& p = state_.pen;
+    // The pen depends on the raster operation only through ropColor.
+    if (sattPen_ && sattPen_->pen == p && sattPen_->rop2 == state_.rop2)
+        return;
+    sattPen_ = Satt{p, {}, state_.rop2, {}};
     if (p.style == PenStyle::Null || p.brush.style == BrushStyle::Null) {
         painter_.setPen(Qt::NoPen);
         return;
@@ -226,6 +247,10 @@ void Surface::applyBrush() {
     if (!painter_.isActive())
         return;
     const Brush& b = state_.brush;
+    if (sattBrush_ && sattBrush_->brush == b && sattBrush_->rop2 == state_.rop2 &&
+        sattBrush_->bkMode == state_.bkMode)
+        return;
+    sattBrush_ = Satt{{}, b, state_.rop2, state_.bkMode};
     switch (b.style) {
     case BrushStyle::Null: painter_.setBrush(Qt::NoBrush); break;
     case BrushStyle::Hatched: painter_.setBrush(QBrush(ropColor(b.color), hatchStyle(b.hatch))); break;
@@ -422,7 +447,10 @@ void Surface::polyline(std::span<const PointF> pts) {
     }
     if (skipDrawing() || !painter_.isActive())
         return;
-    painter_.drawPolyline(toPolygon(pts));
+    linjepunkter_.clear();
+    for (const PointF& p : pts)
+        linjepunkter_.emplace_back(p.x, p.y);
+    painter_.drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
 }
 
 void Surface::polylineTo(std::span<const Point> pts) {
@@ -611,6 +639,8 @@ bool Surface::patBlt(const Rect& r, BlitRop rop) {
     }
     if (mode != QPainter::CompositionMode_SourceOver && !rasterOps_)
         return false;
+    if (mode != QPainter::CompositionMode_SourceOver && nonSourceOver())
+        return false;
     painter_.save();
     painter_.setCompositionMode(mode);
     painter_.setBackgroundMode(state_.bkMode == BkMode::Opaque ? Qt::OpaqueMode : Qt::TransparentMode);
@@ -634,6 +664,7 @@ void Surface::setPixel(Point p, ColorRef c) {
 ColorRef Surface::getPixel(Point p) const {
     if (!buffer_)
         return kInvalidColor;
+    nonSourceOver();
     const QPointF d = state_.transform.map(QPointF(p.x, p.y));
     const QPoint dp(static_cast<int>(std::floor(d.x())), static_cast<int>(std::floor(d.y())));
     if (state_.clip && !state_.clip->contains(dp))

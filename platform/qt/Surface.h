@@ -112,6 +112,15 @@ public:
     Surface& operator=(const Surface&) = delete;
 
     bool isActive() const;
+    // Whether everything drawn so far went over what lay below (source over,
+    // no raster operation, no read-back): a picture drawn so onto a
+    // transparent ground, wherever its pixels are opaque, lies over another
+    // picture as if it had been drawn on it.
+    bool onlySourceOver() const { return onlySourceOver_; }
+    // From now on the surface stops drawing (its painter ends) at the first
+    // operation that would not draw so: a raster operation, a read-back,
+    // smoothed text or a picture laid with less than full opacity.
+    void stopAtNonSourceOver() { stopAtNonSourceOver_ = true; }
     // The picture drawn on, or null for other devices.
     ImageBuffer* buffer() { return buffer_; }
     DeviceCaps deviceCaps() const;
@@ -249,6 +258,15 @@ private:
         QFont qfont; // font and character extra as Qt draws them
     };
 
+    // What the painter was last given for the pen and the brush: drawing
+    // sets the same pen for every group, and a QPen is costly to build.
+    struct Satt {
+        Pen pen;
+        Brush brush;
+        Rop2 rop2 = Rop2::CopyPen;
+        BkMode bkMode = BkMode::Opaque;
+    };
+
     void init();
     void updateFont();
     void applyPen();
@@ -269,13 +287,23 @@ private:
                   double opacity, bool smooth);
     std::optional<QPainter::CompositionMode> blitMode(BlitRop rop) const;
 
-    QPainter painter_;
+    // Mutable: a read-back ends it when the surface stops at one.
+    mutable QPainter painter_;
     ImageBuffer* buffer_ = nullptr;
     QPaintDevice* device_ = nullptr;
     bool rasterOps_ = false;
     State state_;
     std::vector<State> saved_;
+    mutable bool onlySourceOver_ = true;
+    bool stopAtNonSourceOver_ = false;
+    // Marks an operation that does not draw over what lies below; true
+    // when it must not draw (the surface has stopped).
+    bool nonSourceOver() const;
+    std::optional<Satt> sattPen_;
+    std::optional<Satt> sattBrush_;
     std::vector<PathNode> path_;
+    // The points of the polyline being drawn, kept between calls.
+    std::vector<QPointF> linjepunkter_;
     bool pathOpen_ = false;
     bool pathDone_ = false;
     std::ptrdiff_t figureStart_ = -1;

@@ -51,6 +51,8 @@ std::optional<QPainter::CompositionMode> Surface::blitMode(BlitRop rop) const {
 
 void Surface::drawBlit(const QRectF& dst, const QImage& img, const QRectF& src, QPainter::CompositionMode mode,
                        double opacity, bool smooth) {
+    if ((mode != QPainter::CompositionMode_SourceOver || opacity < 1.0) && nonSourceOver())
+        return;
     painter_.save();
     painter_.setCompositionMode(mode);
     painter_.setOpacity(opacity);
@@ -119,6 +121,8 @@ bool Surface::stretchBlt(const Rect& dstRect, const ImageBuffer& src, const Rect
         p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         p.drawImage(dst, opaque, QRectF(opaque.rect()));
     }
+    if (nonSourceOver())
+        return false;
     const QRegion area = state_.clip ? state_.clip->intersected(box) : QRegion(box);
     QImage& target = buffer_->image();
     for (const QRect& r : area) {
@@ -197,6 +201,7 @@ bool Surface::drawImage(const RectF& dst, const ImageBuffer& src, const RectF& s
 ImageBuffer Surface::copyOut(const Rect& r) const {
     if (!buffer_ || r.isEmpty())
         return {};
+    nonSourceOver();
     ImageBuffer out(buffer_->image().copy(QRect(r.left, r.top, r.width(), r.height())));
     out.setDotsPerMeter(buffer_->dotsPerMeterX(), buffer_->dotsPerMeterY());
     return out;

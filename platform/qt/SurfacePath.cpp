@@ -307,7 +307,7 @@ void Surface::textOut(Point p, std::u16string_view text) {
         addQPath(local.map(glyphs), true);
         return;
     }
-    if (!painter_.isActive())
+    if (!painter_.isActive() || (state_.font.antialiased && nonSourceOver()))
         return;
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -31,6 +31,7 @@ class EpsgKatalog;
 struct LC_UTVALG;
 struct LC_UTVALG_BLOKK;
 struct LC_UTVALG_ELEMENT;
+class LC_GinfoMinne;
 
 // A data file could not be read or written further. The message has been
 // reported (nr is its number) before this is thrown.
@@ -213,6 +214,12 @@ public:
     bool LC_GetCurFil(LC_FILADM** ppFil) const;
     static bool LC_ErLikBgr(const LC_BGR* a, const LC_BGR* b);
     LC_GRTAB_LINJE* LC_GetCurGrt() const { return m_pAktGrt; }
+    // A base that reads the groups of this base's files into a buffer of
+    // its own, on another thread, while this base only reads too (a drawing
+    // split over threads): the files and their tables are this base's, the
+    // ring-buffer stream its own. The records written so far reach the files
+    // first. None while the buffer holds a change not yet written.
+    std::unique_ptr<CTirbo> LC_LagLeser();
     // Empties the buffer (group number -1, nothing changed).
     void LC_TomBuffer();
     // Makes an entry of the file, which the caller has set up, the buffer
@@ -515,6 +522,12 @@ public:
     // ---- Selection blocks and selection files ----
     std::unique_ptr<LC_UTVALG_BLOKK> LC_NyUtvalgBlokk();
     void LC_FrigiUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK>& blokk);
+    // A copy of the block with its selections, elements and layers, for a
+    // thread that tests it beside the original (testing moves the block's
+    // place).
+    static std::unique_ptr<LC_UTVALG_BLOKK> LC_KopierUtvalgBlokk(const LC_UTVALG_BLOKK& blokk);
+    // A copy of an element line with its sub-elements.
+    static std::unique_ptr<LC_UTVALG_ELEMENT> LC_KopierUtvalgElement(const LC_UTVALG_ELEMENT& element);
     int16_t LC_LesUtvalg(LC_UTVALG_BLOKK* blokk, std::u16string_view sti);
     uint16_t LC_AppUtvalgLinje(LC_UTVALG_BLOKK* blokk, std::u16string_view linje, int16_t type);
     uint16_t LU_AppUE(LC_UTVALG* utvalg, int16_t niva, std::u16string_view linje);
@@ -531,6 +544,9 @@ public:
     uint16_t LC_TestPktUtvalg(const LC_UTVALG* utvalg, int32_t pnr);
     const char16_t* LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status,
                                    std::u16string* regel);
+    // The same with what earlier calls on the same group read of its GINFO.
+    const char16_t* LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status,
+                                   std::u16string* regel, LC_GinfoMinne& minne);
     const char16_t* LC_GetPktUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status, int32_t pnr,
                                     std::u16string* regel);
     void LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk);
@@ -703,6 +719,9 @@ private:
     bool m_bNyIdentitet = false;
     bool m_bEnkelIndeks = false;
     bool m_bRbLesForut = true;
+    // A reader of another base's files (LC_LagLeser): the ring buffer is
+    // opened for reading only, beside the owner's stream that holds it.
+    bool m_bLeser = false;
     // While a file is read for the first time, group rectangles wait and go
     // into the geographical index when it is first needed.
     bool m_bGeoVent = false;

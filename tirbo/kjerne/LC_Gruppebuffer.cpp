@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <memory>
 
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
@@ -36,6 +38,23 @@ void CTirbo::ForkastEndringer()
     if (m_sEndret != 0 && g && m_AktBgr.lNr >= 0)
         LC_KopierGrtInnhold(m_GrtLagret, *g);
     m_sEndret = 0;
+}
+
+std::unique_ptr<CTirbo> CTirbo::LC_LagLeser()
+{
+    if (m_sEndret != 0)
+        return nullptr;
+    LC_BASEBLOKK* b = m_pBase.get();
+    if (!LI_TomRbKo() || (b->Idx && std::fflush(b->Idx.get()) != 0))
+        return nullptr;
+    std::unique_ptr<CTirbo> leser(new CTirbo(Lesetraad{}));
+    leser->m_bLeser = true;
+    leser->m_IdxPath = m_IdxPath;
+    leser->m_sGavloModus = m_sGavloModus;
+    leser->LC_SetMsgHandler(m_pMsgHandler);
+    leser->LC_SetTransformasjon(m_pTrans);
+    leser->LC_SetObjDef(m_pObjDef);
+    return leser;
 }
 
 void CTirbo::LC_TomBuffer()

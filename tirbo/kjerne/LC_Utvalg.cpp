@@ -4,7 +4,9 @@
 // into bit numbers of the 128-bit priority set.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CTirbo.h"
@@ -167,6 +169,59 @@ std::unique_ptr<LC_UTVALG_BLOKK> CTirbo::LC_NyUtvalgBlokk()
 void CTirbo::LC_FrigiUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK>& blokk)
 {
     blokk.reset();
+}
+
+std::unique_ptr<LC_UTVALG_ELEMENT> CTirbo::LC_KopierUtvalgElement(const LC_UTVALG_ELEMENT& el)
+{
+    auto k = std::make_unique<LC_UTVALG_ELEMENT>();
+    k->ulKombinasjon = el.ulKombinasjon;
+    k->Navn = el.Navn;
+    k->ulOperator = el.ulOperator;
+    k->lType = el.lType;
+    k->ucTypeAngitt = el.ucTypeAngitt;
+    k->lOrdNr = el.lOrdNr;
+    k->lStart = el.lStart;
+    k->lSlutt = el.lSlutt;
+    k->Verdi1 = el.Verdi1;
+    k->Verdi2 = el.Verdi2;
+    for (const auto& u : el.Under)
+        k->Under.push_back(LC_KopierUtvalgElement(*u));
+    return k;
+}
+
+std::unique_ptr<LC_UTVALG_BLOKK> CTirbo::LC_KopierUtvalgBlokk(const LC_UTVALG_BLOKK& blokk)
+{
+    auto k = std::make_unique<LC_UTVALG_BLOKK>(
+        LC_UTVALG_BLOKK{blokk.sMaxPrioritet, {}, blokk.GruppePos, {}, blokk.PunktPos, blokk.ucValgt, {}});
+    // The selections point at the copy's own layers.
+    std::vector<std::pair<const LC_UTVALG_SJIKT*, LC_UTVALG_SJIKT*>> sjikt;
+    for (const auto& s : blokk.Sjikt) {
+        k->Sjikt.push_back(std::make_unique<LC_UTVALG_SJIKT>(*s));
+        sjikt.emplace_back(s.get(), k->Sjikt.back().get());
+    }
+    const auto kopierListe = [&](const LC_UTVALG_LISTE& fra, LC_UTVALG_LISTE& til) {
+        til.ucFlagg = fra.ucFlagg;
+        for (const auto& u : fra.Utvalg) {
+            auto ny = std::make_unique<LC_UTVALG>();
+            ny->Navn = u->Navn;
+            ny->sPrioritet = u->sPrioritet;
+            ny->sOrgPrioritet = u->sOrgPrioritet;
+            ny->ulRedigering = u->ulRedigering;
+            ny->ucPaa = u->ucPaa;
+            for (const auto& el : u->Element)
+                ny->Element.push_back(LC_KopierUtvalgElement(*el));
+            for (LC_UTVALG_SJIKT* s : u->Sjikt) {
+                const auto it = std::find_if(sjikt.begin(), sjikt.end(), [&](const auto& p) { return p.first == s; });
+                ny->Sjikt.push_back(it != sjikt.end() ? it->second : s);
+            }
+            ny->Regel = u->Regel;
+            ny->bPrioritetMeldt = u->bPrioritetMeldt;
+            til.Utvalg.push_back(std::move(ny));
+        }
+    };
+    kopierListe(blokk.Gruppe, k->Gruppe);
+    kopierListe(blokk.Punkt, k->Punkt);
+    return k;
 }
 
 void CTirbo::LU_FrigiUE(std::unique_ptr<LC_UTVALG_ELEMENT>& element)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Operators of an element line.
@@ -35,6 +36,34 @@ enum : int32_t { LU_HELTALL = 0, LU_DESIMAL = 1, LU_TEKST = 2 };
 enum : uint32_t { LU_OG = 0, LU_ELLER = 1 };
 // Kinds of LC_AppUtvalgLinje.
 enum : int16_t { LU_GRUPPE = 1, LU_PUNKT = 2 };
+
+class CTirbo;
+
+// What the selection tests have read of the GINFO of the group in the
+// buffer: the values of each element name as LC_GetGP finds them one after
+// another, kept while many selections are tested on the same group. A
+// caller that steps LC_GetGrUtvalg through the selections of one group
+// hands each call the same object; the buffer holds that group throughout.
+class LC_GinfoMinne {
+public:
+    explicit LC_GinfoMinne(CTirbo& t) : t_(t) {}
+    // The values of the name: Verdi(i) for i in the range.
+    std::pair<uint32_t, uint32_t> Forekomster(const std::u16string& navn);
+    std::u16string_view Verdi(uint32_t i) const
+    {
+        return std::u16string_view(tekst_).substr(verdier_[i].first, verdier_[i].second);
+    }
+
+private:
+    struct Navn {
+        const std::u16string* navn;
+        uint32_t fra, til;
+    };
+    CTirbo& t_;
+    std::vector<Navn> navn_;
+    std::vector<std::pair<size_t, size_t>> verdier_;
+    std::u16string tekst_;
+};
 
 // One element line.
 struct LC_UTVALG_ELEMENT {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -248,7 +249,7 @@ LC_Strom CTirbo::LI_OpenIdxFil(LC_FILADM* pFil, std::u16string_view navn)
     LI_LagIdxKatalog(katalog, pFil->Navn, false);
     const std::u16string sti = filnavn(katalog, navn);
     int16_t feil = 0;
-    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 2, 0, &feil));
+    LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, m_bLeser ? 0 : 2, m_bLeser ? 1 : 0, &feil));
     if (!fil)
         Stopp(1006, u"(LI_OpenIdxFil)", LC_Melding(u" %s - %s", sti, UT_StrError(feil)));
     UT_SettFilPos64(fil.get(), 0);
@@ -910,19 +911,44 @@ void CTirbo::LI_PutBt(LC_FILADM* pFil, int32_t lNr, uint32_t ord)
     gammel = ord;
 }
 
+namespace {
+
+// A group's bit word, read and changed whole: a drawing split over threads
+// (LC_LagLeser) sets the drawn bit of its groups from each thread.
+std::atomic_ref<uint32_t> bitOrd(LC_FILADM* pFil, int32_t lNr)
+{
+    return std::atomic_ref<uint32_t>(pFil->pIdx->Bt.at(static_cast<size_t>(lNr)));
+}
+
+} // namespace
+
 int16_t CTirbo::LI_GetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)
 {
-    return (LI_GetBt(pFil, lNr) >> bit) & 1u ? 1 : 0;
+    if (!pFil->pIdx)
+        LI_GetBt(pFil, lNr); // reports and throws
+    return (bitOrd(pFil, lNr).load(std::memory_order_relaxed) >> bit) & 1u ? 1 : 0;
 }
 
 void CTirbo::LI_SetBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)
 {
-    LI_PutBt(pFil, lNr, LI_GetBt(pFil, lNr) | (1u << bit));
+    if (bit == 0) {
+        LI_PutBt(pFil, lNr, LI_GetBt(pFil, lNr) | 1u);
+        return;
+    }
+    if (!pFil->pIdx)
+        LI_PutBt(pFil, lNr, 0); // reports and throws
+    bitOrd(pFil, lNr).fetch_or(1u << bit, std::memory_order_relaxed);
 }
 
 void CTirbo::LI_ClrBtNr(LC_FILADM* pFil, int32_t lNr, int16_t bit)
 {
-    LI_PutBt(pFil, lNr, LI_GetBt(pFil, lNr) & ~(1u << bit));
+    if (bit == 0) {
+        LI_PutBt(pFil, lNr, LI_GetBt(pFil, lNr) & ~1u);
+        return;
+    }
+    if (!pFil->pIdx)
+        LI_PutBt(pFil, lNr, 0); // reports and throws
+    bitOrd(pFil, lNr).fetch_and(~(1u << bit), std::memory_order_relaxed);
 }
 
 int32_t CTirbo::LI_GetSnr(LC_FILADM* pFil, int32_t snr)

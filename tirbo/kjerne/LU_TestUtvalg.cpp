@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -174,10 +173,10 @@ bool sammenlignVerdi(const LC_UTVALG_ELEMENT& el, std::u16string_view x, uint32_
     return sammenlignTekst(op, t, el.Verdi1, el.Verdi2);
 }
 
-// Calls f with each occurrence until it answers true; true then.
-using Forekomster = std::function<bool(const std::function<bool(std::u16string_view)>&)>;
-
-// The test of one element over its occurrences.
+// The test of one element over its occurrences: forekomster(f) calls f with
+// each occurrence until it answers true, and answers true then. Templates,
+// not std::function: a drawing tests every selection on every group.
+template <class Forekomster>
 bool testElement(const LC_UTVALG_ELEMENT& el, const Forekomster& forekomster, bool ivSann)
 {
     switch (el.ulOperator) {
@@ -205,10 +204,10 @@ bool testElement(const LC_UTVALG_ELEMENT& el, const Forekomster& forekomster, bo
 }
 
 using ElementListe = std::vector<std::unique_ptr<LC_UTVALG_ELEMENT>>;
-using ElementTest = std::function<bool(const LC_UTVALG_ELEMENT&)>;
 
 // Left to right without precedence: an element is evaluated only when it can
 // change the running value, and its sub-elements join its own result first.
+template <class ElementTest>
 bool kombiner(const ElementListe& liste, bool verdi, const ElementTest& test)
 {
     for (const auto& e : liste) {
@@ -226,43 +225,16 @@ bool sjiktAktivt(const LC_UTVALG& u)
            std::any_of(u.Sjikt.begin(), u.Sjikt.end(), [](const LC_UTVALG_SJIKT* s) { return s->ucAktiv != 0; });
 }
 
-// The occurrences of element names in the buffer group's GINFO as LC_GetGP
-// finds them one after another, kept while many selections are tested on
-// the same group (the buffer does not change in between).
-class GinfoMinne {
-public:
-    explicit GinfoMinne(CTirbo& t) : t_(t) {}
-    const std::vector<std::u16string>& Forekomster(const std::u16string& navn)
-    {
-        for (const auto& [n, v] : lest_)
-            if (n == navn)
-                return v;
-        std::vector<std::u16string> verdier;
-        const int16_t ant = t_.LC_AntGi();
-        int16_t l = 1;
-        while (l <= ant) {
-            const int16_t fra = l;
-            const char16_t* v = t_.LC_GetGP(navn, &l, ant);
-            if (!v)
-                break;
-            verdier.emplace_back(v);
-            l = static_cast<int16_t>(std::max(l, fra) + 1);
-        }
-        return lest_.emplace_back(navn, std::move(verdier)).second;
-    }
-
-private:
-    CTirbo& t_;
-    std::deque<std::pair<std::u16string, std::vector<std::u16string>>> lest_;
-};
-
 // The elements of a group selection over the GINFO of the buffer group.
-bool testGinfo(GinfoMinne& minne, const LC_UTVALG_BLOKK* blokk, const LC_UTVALG& u)
+bool testGinfo(LC_GinfoMinne& minne, const LC_UTVALG_BLOKK* blokk, const LC_UTVALG& u)
 {
     return kombiner(u.Element, false, [&](const LC_UTVALG_ELEMENT& el) {
-        const std::vector<std::u16string>& verdier = minne.Forekomster(el.Navn);
-        const Forekomster forekomster = [&](const std::function<bool(std::u16string_view)>& f) {
-            return std::any_of(verdier.begin(), verdier.end(), [&](const std::u16string& v) { return f(v); });
+        const auto forekomster = [&](const auto& f) {
+            const auto [fra, til] = minne.Forekomster(el.Navn);
+            for (uint32_t i = fra; i < til; ++i)
+                if (f(minne.Verdi(i)))
+                    return true;
+            return false;
         };
         return testElement(el, forekomster, blokk->ucValgt == 0);
     });
@@ -272,14 +244,14 @@ bool testGinfo(GinfoMinne& minne, const LC_UTVALG_BLOKK* blokk, const LC_UTVALG&
 bool testPinfo(CTirbo& t, const LC_UTVALG& u, int32_t pnr)
 {
     return kombiner(u.Element, false, [&](const LC_UTVALG_ELEMENT& el) {
-        const Forekomster forekomster = [&](const std::function<bool(std::u16string_view)>& f) {
+        const auto forekomster = [&](const auto& f) {
             int16_t pos = 1;
             for (;;) {
                 const int16_t fra = pos;
                 const char16_t* v = t.LC_GetPiVerdi(el.Navn, pnr, &pos);
                 if (!v)
                     return false;
-                if (f(v))
+                if (f(std::u16string_view(v)))
                     return true;
                 if (pos == INT16_MAX)
                     return false;
@@ -297,11 +269,33 @@ bool punktUtvalgBrukes(const LC_UTVALG& u)
 
 } // namespace
 
+std::pair<uint32_t, uint32_t> LC_GinfoMinne::Forekomster(const std::u16string& navn)
+{
+    for (const Navn& n : navn_)
+        if (n.navn == &navn || *n.navn == navn)
+            return {n.fra, n.til};
+    const uint32_t fra = static_cast<uint32_t>(verdier_.size());
+    const int16_t ant = t_.LC_AntGi();
+    int16_t l = 1;
+    while (l <= ant) {
+        const int16_t forrige = l;
+        const char16_t* v = t_.LC_GetGP(navn, &l, ant);
+        if (!v)
+            break;
+        const std::u16string_view verdi(v);
+        verdier_.emplace_back(tekst_.size(), verdi.size());
+        tekst_ += verdi;
+        l = static_cast<int16_t>(std::max(l, forrige) + 1);
+    }
+    navn_.push_back(Navn{&navn, fra, static_cast<uint32_t>(verdier_.size())});
+    return {fra, static_cast<uint32_t>(verdier_.size())};
+}
+
 uint16_t CTirbo::LU_TestUtvalg(LC_UTVALG_BLOKK* blokk, const LC_UTVALG* utvalg)
 {
     if (!blokk || !utvalg || !sjiktAktivt(*utvalg))
         return 0;
-    GinfoMinne minne(*this);
+    LC_GinfoMinne minne(*this);
     return testGinfo(minne, blokk, *utvalg) ? 1 : 0;
 }
 
@@ -323,6 +317,13 @@ uint16_t CTirbo::LC_TestPktUtvalg(const LC_UTVALG* utvalg, int32_t pnr)
 const char16_t* CTirbo::LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status,
                                        std::u16string* regel)
 {
+    LC_GinfoMinne minne(*this);
+    return LC_GetGrUtvalg(blokk, prioritet, status, regel, minne);
+}
+
+const char16_t* CTirbo::LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status,
+                                       std::u16string* regel, LC_GinfoMinne& minne)
+{
     if (!blokk) {
         *status = -1;
         return nullptr;
@@ -338,7 +339,6 @@ const char16_t* CTirbo::LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet
         }
         i = blokk->GruppePos + 1;
     }
-    GinfoMinne minne(*this);
     for (; i < liste.size(); ++i) {
         const LC_UTVALG& u = *liste[i];
         if ((prioritet == -1 || u.sPrioritet == prioritet) && sjiktAktivt(u) && testGinfo(minne, blokk, u)) {
@@ -403,7 +403,7 @@ void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk)
         return false;
     };
     blokk->ucValgt = 0;
-    GinfoMinne minne(*this);
+    LC_GinfoMinne minne(*this);
     for (auto& u : blokk->Gruppe.Utvalg) {
         if (!gyldig(*u) || harBit(u->sPrioritet))
             continue;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CTirbo.h"
@@ -416,3 +418,41 @@ TEST_F(Buffer, StegGjennomGrupperOgFiler)
 }
 
 } // namespace
+
+// A reader of the base's files on another thread reads the groups as the
+// base does, the records written so far included, while the base reads too;
+// the drawn bit it sets is the base's. None while the buffer holds a change
+// not yet written.
+TEST_F(Buffer, LeserPaaEnAnnenTraad)
+{
+    LC_FILADM* f = aapne(TO_KURVER);
+    ASSERT_EQ(rx(f, 2), L_KURVE);
+    t.LC_PutGP(u"..OBJTYPE", u"Elv", nullptr);
+    EXPECT_EQ(t.LC_LagLeser(), nullptr) << "a change not yet written";
+    ASSERT_EQ(t.LC_WxGr(LC_SKRIV_VENT), 1);
+    const std::unique_ptr<CTirbo> leser = t.LC_LagLeser();
+    ASSERT_NE(leser, nullptr);
+    // The changed group's record reaches the reader before the base reads again.
+    EXPECT_NE(gruppeTekst(*leser, f, 2).find("Elv"), std::string::npos);
+    const std::vector<std::string> ventet = {gruppeTekst(t, f, 1), gruppeTekst(t, f, 2)};
+    EXPECT_NE(ventet[1].find("Elv"), std::string::npos) << ventet[1];
+    std::vector<std::string> lest;
+    std::thread traad([&] {
+        for (int runde = 0; runde < 200; ++runde)
+            for (int32_t nr = 1; nr <= 2; ++nr)
+                lest.push_back(gruppeTekst(*leser, f, nr));
+        const LC_BGR en{f, 1};
+        leser->LC_SetBt(&en, 2);
+    });
+    for (int runde = 0; runde < 200; ++runde)
+        for (int32_t nr = 1; nr <= 2; ++nr)
+            EXPECT_EQ(gruppeTekst(t, f, nr), ventet[static_cast<size_t>(nr - 1)]);
+    traad.join();
+    ASSERT_EQ(lest.size(), 400u);
+    for (size_t i = 0; i < lest.size(); ++i)
+        EXPECT_EQ(lest[i], ventet[i % 2]) << i;
+    const LC_BGR en{f, 1}, to{f, 2};
+    EXPECT_EQ(t.LC_GetBt(&en, 2), 1);
+    EXPECT_EQ(t.LC_GetBt(&to, 2), 0);
+    EXPECT_TRUE(meldinger().empty());
+}

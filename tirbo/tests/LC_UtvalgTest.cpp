@@ -41,6 +41,13 @@ protected:
         ASSERT_TRUE(t.LC_OpenSos(u16(tmp / "Data.sos"), LC_IDX_BYGG, 0, &f, &status));
         opptak.Tom();
     }
+    // A block read from the text of a selection file.
+    std::unique_ptr<LC_UTVALG_BLOKK> lesBlokk(const std::string& tekst)
+    {
+        auto b = t.LC_NyUtvalgBlokk();
+        EXPECT_EQ(t.LC_LesUtvalg(b.get(), utvalgsfil(tekst)), 1);
+        return b;
+    }
     std::u16string utvalgsfil(const std::string& innhold, const char* navn = "Utvalg.txt")
     {
         skrivFil(tmp / navn, innhold);
@@ -374,3 +381,69 @@ TEST_F(Utvalg, MerkFlaterEtterGrenser)
 }
 
 } // namespace
+
+// A copy of a block picks what the block picks, group by group and step by
+// step (also with the GINFO read once for all steps of a group), and gives
+// the same priorities; its layers and its place are its own.
+TEST_F(Utvalg, KopiAvBlokkenVelgerLikt)
+{
+    const std::string tekst = ".DEF-SJIKT\r\n..SJIKT Veger\r\n...AKTIV 1\r\n"
+                              ".GRUPPE-UTVALG Veg\r\n..SJIKT Veger\r\n..VELG ..OBJTYPE = Veg\r\n...OG ..VEGNR > 6\r\n"
+                              "..ELLER ..NAVN () ABC\r\n..PRIORITET 10\r\n..BRUK-REGEL V\r\n"
+                              ".GRUPPE-UTVALG Tre\r\n..VELG ..OBJTYPE = Tre\r\n..OG ..A AL\r\n..PRIORITET 5\r\n"
+                              "..BRUK-REGEL T\r\n"
+                              ".GRUPPE-UTVALG Kommentert\r\n..VELG ..KOMMENTAR FL 2\r\n..PRIORITET 5\r\n..BRUK-REGEL K\r\n"
+                              ".GRUPPE-UTVALG Rest\r\n..VELG ..OBJTYPE IV\r\n..PRIORITET 10\r\n..BRUK-REGEL X\r\n"
+                              ".PUNKT-UTVALG Id\r\n..VELG ...ID = 7\r\n..BRUK-REGEL P\r\n";
+    const std::unique_ptr<LC_UTVALG_BLOKK> blokk = lesBlokk(tekst);
+    const std::unique_ptr<LC_UTVALG_BLOKK> kopi = CTirbo::LC_KopierUtvalgBlokk(*blokk);
+    ASSERT_EQ(kopi->Sjikt.size(), 1u);
+    EXPECT_NE(kopi->Sjikt[0].get(), blokk->Sjikt[0].get());
+    EXPECT_EQ(kopi->Gruppe.Utvalg[0]->Sjikt.at(0), kopi->Sjikt[0].get());
+    const auto steg = [&](LC_UTVALG_BLOKK* b, int16_t prioritet, bool medMinne) {
+        std::vector<std::u16string> v;
+        int16_t status = 1;
+        std::u16string regel;
+        LC_GinfoMinne minne(t);
+        while (const char16_t* n = medMinne ? t.LC_GetGrUtvalg(b, prioritet, &status, &regel, minne)
+                                            : t.LC_GetGrUtvalg(b, prioritet, &status, &regel))
+            v.push_back(std::u16string(n) + u"/" + regel);
+        return v;
+    };
+    const auto prioriteter = [&](LC_UTVALG_BLOKK* b, int32_t snr) {
+        const LC_BGR g{f, t.LI_GetSnr(f, snr)};
+        t.LC_EraseAllPrioritet(f);
+        les(snr);
+        t.LC_BeregnPrioritet(b);
+        uint32_t bits[4] = {};
+        t.LC_GetPrioriteter(&g, bits);
+        return std::vector<uint32_t>(std::begin(bits), std::end(bits));
+    };
+    size_t treff = 0;
+    for (int32_t snr = 1; snr <= 9; ++snr) {
+        for (const int16_t p : {int16_t(-1), int16_t(0), int16_t(1)}) {
+            les(snr);
+            const std::vector<std::u16string> ventet = steg(blokk.get(), p, false);
+            treff += ventet.size();
+            les(snr);
+            EXPECT_EQ(steg(kopi.get(), p, false), ventet) << snr << " " << p;
+            les(snr);
+            EXPECT_EQ(steg(kopi.get(), p, true), ventet) << snr << " " << p << " with the GINFO kept";
+        }
+        EXPECT_EQ(prioriteter(kopi.get(), snr), prioriteter(blokk.get(), snr)) << snr;
+    }
+    EXPECT_GE(treff, 9u);
+    // The copy's layer off: the copy no longer picks roads, the block does.
+    kopi->Sjikt[0]->ucAktiv = 0;
+    les(1);
+    EXPECT_EQ(steg(blokk.get(), -1, false), (std::vector<std::u16string>{u"Veg/V"}));
+    les(1);
+    EXPECT_EQ(steg(kopi.get(), -1, false), (std::vector<std::u16string>{u"Rest/X"}));
+    // Stepping the copy leaves the block's place.
+    les(1);
+    int16_t status = 1;
+    ASSERT_NE(t.LC_GetGrUtvalg(blokk.get(), -1, &status, nullptr), nullptr);
+    const size_t plass = blokk->GruppePos;
+    steg(kopi.get(), -1, false);
+    EXPECT_EQ(blokk->GruppePos, plass);
+}

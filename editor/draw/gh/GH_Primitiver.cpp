@@ -106,38 +106,47 @@ void GH_Tegner::TegnLopene(int32_t n, const double* xs, const double* ys, bool l
         return p;
     };
     // The pieces inside the box; the first may go on from the current
-    // position when its start was not cut.
-    std::vector<std::vector<PointF>> deler;
+    // position when its start was not cut. Piece k is lopPunkter_ from
+    // lopStart_[k] to the next start (or the end).
+    std::vector<PointF>& pkt = lopPunkter_;
+    std::vector<size_t>& start = lopStart_;
+    pkt.clear();
+    start.clear();
+    const auto tomSiste = [&] { return start.back() == pkt.size(); };
     bool forsteHel = true;
     PointF forrige = piksel(0);
-    if (n == 1 && forrige.x >= minX && forrige.x <= maxX && forrige.y >= minY && forrige.y <= maxY)
-        deler.push_back({ghHelPiksel(forrige)});
+    if (n == 1 && forrige.x >= minX && forrige.x <= maxX && forrige.y >= minY && forrige.y <= maxY) {
+        start.push_back(0);
+        pkt.push_back(ghHelPiksel(forrige));
+    }
     for (int32_t i = 1; i < n; ++i) {
         PointF a = forrige, b = piksel(i);
         forrige = b;
         const PointF foer = a;
         if (!ghKlippSegment(a, b, minX, minY, maxX, maxY)) {
-            if (deler.empty())
+            if (start.empty())
                 forsteHel = false;
-            else if (!deler.back().empty())
-                deler.emplace_back();
+            else if (!tomSiste())
+                start.push_back(pkt.size());
             continue;
         }
         const bool kuttet = a.x != foer.x || a.y != foer.y;
-        if (deler.empty() || deler.back().empty() || kuttet) {
-            if (deler.empty() && kuttet)
+        if (start.empty() || tomSiste() || kuttet) {
+            if (start.empty() && kuttet)
                 forsteHel = false;
-            if (deler.empty() || !deler.back().empty())
-                deler.emplace_back();
-            deler.back().push_back(ghHelPiksel(a));
+            if (start.empty() || !tomSiste())
+                start.push_back(pkt.size());
+            pkt.push_back(ghHelPiksel(a));
         }
-        deler.back().push_back(ghHelPiksel(b));
+        pkt.push_back(ghHelPiksel(b));
     }
     constexpr int32_t kPlass = static_cast<int32_t>(std::tuple_size_v<decltype(punkter_)>);
     bool forste = true;
-    for (const std::vector<PointF>& del : deler) {
-        if (del.empty())
+    for (size_t k = 0; k < start.size(); ++k) {
+        const size_t fra = start[k], til = k + 1 < start.size() ? start[k + 1] : pkt.size();
+        if (fra == til)
             continue;
+        const std::span<const PointF> del(pkt.data() + fra, til - fra);
         const bool fortsett = lineTo && forste && forsteHel;
         forste = false;
         const int32_t m = static_cast<int32_t>(del.size());

@@ -267,6 +267,10 @@ private:
 
     std::array<plat::qt::PointF, 500> punkter_{};
     std::vector<int32_t> lopLengder_;
+    // The pieces of a polyline inside the clip box, one after another, and
+    // where each begins (kept between calls: a drawing makes millions).
+    std::vector<plat::qt::PointF> lopPunkter_;
+    std::vector<size_t> lopStart_;
     std::recursive_mutex laas_;
     std::recursive_mutex* aktivLaas_ = &laas_;
     plat::qt::Surface* lagretDc_ = nullptr;

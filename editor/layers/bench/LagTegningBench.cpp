@@ -10,7 +10,9 @@
 //     whole window: the time should follow what they show;
 //   - the layer closed as the program's exit closes it (goal: under 1 s).
 //
-//   LagTegningBench [--grupper=N] [--bredde=PIKSLER]
+//   LagTegningBench [--grupper=N] [--bredde=PIKSLER] [--traader=N] [--sammenlign]
+//   (threads of one layer's drawing, 1: one, 0 or none: as the cores;
+//   --sammenlign: the whole window by one thread against split, compared)
 //   LagTegningBench --lag FIL N      (only writes the file, to try in the editor)
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
@@ -25,9 +27,12 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
 #include "cDatalag.h"
+#include "cDeltTegning.h"
 #include "UT_Sti.h"
 #include "ZozoTestSkriver.h"
 
@@ -82,11 +87,23 @@ cLagTegneoppdrag vindu(double andel, int32_t bredde)
     return o;
 }
 
+// The processor time of the whole process (every thread): on a shared
+// machine it varies less than the clock.
+double prosessortid()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double sisteProsessortid = 0;
+
 double tegn(cDatalag& lag, const cLagTegneoppdrag& o)
 {
-    const double t0 = naa();
+    const double t0 = naa(), p0 = prosessortid();
     if (!lag.Tegn(o))
         std::fprintf(stderr, "the drawing failed\n");
+    sisteProsessortid = prosessortid() - p0;
     return naa() - t0;
 }
 
@@ -104,13 +121,20 @@ int main(int argc, char** argv)
     }
     int64_t grupper = 200000;
     int32_t bredde = 1000;
+    int32_t traader = 0;
+    bool sammenlign = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--grupper=", 0) == 0)
             grupper = std::stoll(a.substr(10));
         else if (a.rfind("--bredde=", 0) == 0)
             bredde = std::stoi(a.substr(9));
+        else if (a.rfind("--traader=", 0) == 0)
+            traader = std::stoi(a.substr(10));
+        else if (a == "--sammenlign")
+            sammenlign = true;
     }
+    cDeltTegning::Sett(traader, 4096);
     std::string mal = (fs::temp_directory_path() / "lagtegningbenchXXXXXX").string();
     if (!mkdtemp(mal.data()))
         return 1;
@@ -145,7 +169,9 @@ int main(int argc, char** argv)
     lag.SettTegneoppsettAktive(aktive);
 
     const double hel = tegn(lag, vindu(1.0, bredde));
+    const double helCpu = sisteProsessortid;
     const double igjen = tegn(lag, vindu(1.0, bredde));
+    const double igjenCpu = sisteProsessortid;
     // The grid over the groups' rectangles is built at its first search (the
     // first zoomed-in window after the open pays for it).
     const double t1 = naa();
@@ -162,10 +188,21 @@ int main(int argc, char** argv)
     std::printf("  whole window:                %8.3f s  %8.2f x the first open (goal: within 3)\n", hel,
                 hel / aapne);
     std::printf("  whole window again:          %8.3f s  (goal: within 2 s)\n", igjen);
+    std::printf("  processor time of the two:   %8.3f s  %8.3f s  (all threads)\n", helCpu, igjenCpu);
     std::printf("  window grid built:           %8.3f s  %8.2f x the first open (once, at the first search)\n",
                 indeks, indeks / aapne);
     std::printf("  a hundredth of the area:     %8.3f s  %8.4f x the whole window\n", hundredel, hundredel / hel);
     std::printf("  a ten-thousandth:            %8.3f s  %8.4f x the whole window\n", titusendel, titusendel / hel);
+    if (sammenlign) {
+        // The whole window by one thread and split over the threads: the
+        // same picture.
+        cDeltTegning::Sett(1, 4096);
+        tegn(lag, vindu(1.0, bredde));
+        const QImage en = lag.Bilde();
+        cDeltTegning::Sett(traader, 4096);
+        tegn(lag, vindu(1.0, bredde));
+        std::printf("  one thread and split:        %s pictures\n", lag.Bilde() == en ? "the same" : "DIFFERENT");
+    }
     // What the program's exit does with the layer: its files closed, the
     // index saved, and the layer gone.
     const double t2 = naa();

@@ -32,6 +32,7 @@
 #include "GH_Tegner.h"
 #include "Surface.h"
 #include "UT_Sti.h"
+#include "cDeltTegning.h"
 #include "cLaanSkjermDC.h"
 #include "cTegneflate.h"
 #include "cTegneregler.h"
@@ -934,6 +935,52 @@ TEST(Datalag, GruppePaaSkjermen)
     regler.Frigi();
 }
 
+namespace {
+
+// The groups and selections of the priority tests: texts "HH0" to "HH9",
+// curves of four points (a third with the height 5) over 5 to 195 m, and
+// selections of names (priority 4), roads (2), height 5 (3), streams (1) and
+// houses (0).
+std::string tekstgruppe(int nr, double ost, double nord)
+{
+    return ".TEKST " + std::to_string(nr) + ":\n..OBJTYPE Navn\n..STRENG \"HH" + std::to_string(nr % 10) +
+           "\"\n..NØ\n" + no(ost, nord);
+}
+
+std::string tilfeldigKurve(std::mt19937& tilf, std::uniform_real_distribution<double>& pos, int nr,
+                           const std::string& type)
+{
+    std::string s = ".KURVE " + std::to_string(nr) + ":\n..OBJTYPE " + type + "\n" +
+                    (tilf() % 3 == 0 ? "..HØYDE 5\n" : "") + "..NØ\n";
+    for (int k = 0; k < 4; ++k) {
+        const double e = pos(tilf);
+        s += no(e, pos(tilf));
+    }
+    return s;
+}
+
+// The data file opened in the layer with the command file, both set-ups
+// drawing by it or not.
+void aapneMedRegler(cDatalag& l, const fs::path& data, const fs::path& kom, bool medKom)
+{
+    aapne(l, data);
+    EXPECT_TRUE(l.ByttKommandofil(U16(kom)));
+    cLagTegneoppsett a, p;
+    l.HentTegneoppsett(a, p);
+    a.MedKom = p.MedKom = medKom;
+    l.SettTegneoppsettAktive(a);
+    l.SettTegneoppsettPassive(p);
+}
+
+constexpr const char* kPrioritetsutvalg =
+    ".GRUPPE-UTVALG Navn\n..VELG ..OBJTYPE = Navn\n..PRIORITET 4\n..BRUK-REGEL Navn\n"
+    ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..PRIORITET 2\n..BRUK-REGEL Veg\n"
+    ".GRUPPE-UTVALG Hoyde\n..VELG ..HØYDE = 5\n..PRIORITET 3\n..BRUK-REGEL Hoyde\n"
+    ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..PRIORITET 1\n..BRUK-REGEL Bekk\n"
+    ".GRUPPE-UTVALG Hus\n..VELG ..OBJTYPE = Hus\n..PRIORITET 0\n..BRUK-REGEL Hus\n";
+
+} // namespace
+
 // Drawing by priority gathers the groups of the window once and draws each
 // priority's groups in their order: the same picture, pixel for pixel, as a
 // run over the base a priority with the priorities worked out as the groups
@@ -951,23 +998,15 @@ TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
     for (int i = 1; i <= 400; ++i) {
         const std::string type = typer[tilf() % 4];
         if (type == "Navn") {
-            s += ".TEKST " + std::to_string(i) + ":\n..OBJTYPE Navn\n..STRENG \"HH" + std::to_string(i % 10) +
-                 "\"\n..NØ\n" + no(pos(tilf), pos(tilf));
+            const double e = pos(tilf);
+            s += tekstgruppe(i, e, pos(tilf));
         } else {
-            s += ".KURVE " + std::to_string(i) + ":\n..OBJTYPE " + type + "\n" +
-                 (tilf() % 3 == 0 ? "..HØYDE 5\n" : "") + "..NØ\n";
-            for (int k = 0; k < 4; ++k)
-                s += no(pos(tilf), pos(tilf));
+            s += tilfeldigKurve(tilf, pos, i, type);
         }
     }
     const fs::path data = SkrivFil("prioritet/data.sos", s + ".SLUTT\n");
     const std::string regler =
-        ".DEF-MASKE Tekster\n..BRUK-UTVALG Navn\n"
-        ".GRUPPE-UTVALG Navn\n..VELG ..OBJTYPE = Navn\n..PRIORITET 4\n..BRUK-REGEL Navn\n"
-        ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..PRIORITET 2\n..BRUK-REGEL Veg\n"
-        ".GRUPPE-UTVALG Hoyde\n..VELG ..HØYDE = 5\n..PRIORITET 3\n..BRUK-REGEL Hoyde\n"
-        ".GRUPPE-UTVALG Bekk\n..VELG ..OBJTYPE = Bekk\n..PRIORITET 1\n..BRUK-REGEL Bekk\n"
-        ".GRUPPE-UTVALG Hus\n..VELG ..OBJTYPE = Hus\n..PRIORITET 0\n..BRUK-REGEL Hus\n"
+        ".DEF-MASKE Tekster\n..BRUK-UTVALG Navn\n" + std::string(kPrioritetsutvalg) +
         ".DEF-TEGNEREGEL Navn\n..TEGN-TEKST\n...TEKST ..STRENG\n...DIMENSJON 5\n"
         ".DEF-TEGNEREGEL Veg\n..BRUK-MASKE Tekster\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 1.2\n"
         ".DEF-TEGNEREGEL Hoyde\n..TEGN-STREK\n...FARGE-RGB 0 160 0\n...STREK-BREDDE 0.6\n"
@@ -981,13 +1020,7 @@ TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
         cDatalag::SettTegningPerPrioritet(vei == Vei::PerPrioritet);
         cDatalag::SettVinduSkannes(vei != Vei::Indeks);
         cDatalag l(LT_FRAMGRUNN, u"P");
-        aapne(l, data);
-        EXPECT_TRUE(l.ByttKommandofil(U16(kom)));
-        cLagTegneoppsett a, p;
-        l.HentTegneoppsett(a, p);
-        a.MedKom = p.MedKom = medKom;
-        l.SettTegneoppsettAktive(a);
-        l.SettTegneoppsettPassive(p);
+        aapneMedRegler(l, data, kom, medKom);
         if (utvalg) {
             LC_FILADM* fil = nullptr;
             l.Base().LC_InitNextFil(&fil);
@@ -1027,5 +1060,143 @@ TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
             EXPECT_EQ(tegn(Vei::Indeks, o, utvalg, false), enkel) << hva << ", simply, through the index";
             EXPECT_GT(rodeIRaden(enkel, 100) + morke(enkel), 0) << hva;
         }
+    }
+}
+
+// A drawing split over threads (each share of the groups on a thread of its
+// own with a reader of the base and a copy of the rules, the pictures laid
+// over one another in order) gives the picture of one thread, pixel for
+// pixel, and marks the same groups drawn: random overlapping lines (some of
+// two priorities), points, texts and areas over the window, by priority, by
+// the simple order (areas first), without the rules, zoomed in through the
+// index, a pan's strip and a selection in force. Rules with a mask are drawn
+// by one thread.
+TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
+{
+    struct Tilbake {
+        ~Tilbake() { cDeltTegning::Sett(0, 4096); }
+    } tilbake;
+    std::mt19937 tilf(11);
+    std::uniform_real_distribution<double> pos(5, 195);
+    std::string s = hode();
+    const char* typer[] = {"Veg", "Bekk", "Navn", "Hus", "Pkt"};
+    for (int i = 1; i <= 600; i += 2) {
+        const std::string type = typer[tilf() % 5];
+        const double e = pos(tilf), n = pos(tilf);
+        const std::string nr = std::to_string(i);
+        if (type == "Navn") {
+            s += tekstgruppe(i, e, n);
+        } else if (type == "Pkt") {
+            s += ".PUNKT " + nr + ":\n..OBJTYPE Pkt\n..NØ\n" + no(e, n);
+        } else if (type == "Hus") {
+            // A square boundary and the area within it.
+            s += ".KURVE " + nr + ":\n..OBJTYPE Husgrense\n..NØ\n" + no(e - 4, n - 4) + no(e + 4, n - 4) +
+                 no(e + 4, n + 4) + no(e - 4, n + 4) + no(e - 4, n - 4);
+            s += ".FLATE " + std::to_string(i + 1) + ":\n..OBJTYPE Hus\n..REF :" + nr + "\n..NØ\n" + no(e, n);
+        } else {
+            s += tilfeldigKurve(tilf, pos, i, type);
+        }
+    }
+    const fs::path data = SkrivFil("delt/data.sos", s + ".SLUTT\n");
+    const std::string utvalg =
+        std::string(kPrioritetsutvalg) +
+        ".GRUPPE-UTVALG Husgrense\n..VELG ..OBJTYPE = Husgrense\n..PRIORITET 1\n..BRUK-REGEL Hoyde\n"
+        ".GRUPPE-UTVALG Pkt\n..VELG ..OBJTYPE = Pkt\n..PRIORITET 4\n..BRUK-REGEL Pkt\n";
+    const std::string tegneregler =
+        ".DEF-TEGNEREGEL Navn\n..TEGN-TEKST\n...TEKST ..STRENG\n...DIMENSJON 5\n"
+        ".DEF-TEGNEREGEL Veg\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 1.2\n"
+        ".DEF-TEGNEREGEL Hoyde\n..TEGN-STREK\n...FARGE-RGB 0 160 0\n...STREK-BREDDE 0.6\n"
+        ".DEF-TEGNEREGEL Bekk\n..TEGN-STREK\n...FARGE-RGB 0 0 255\n...STREK-BREDDE 0.9\n...STREK-TYPE BDL 2 1\n"
+        ".DEF-TEGNEREGEL Hus\n..TEGN-FLATE\n...FARGE-RGB 120 60 0\n"
+        ".DEF-TEGNEREGEL Pkt\n..TEGN-PUNKT\n...FARGE-RGB 0 160 160\n...SYMBOL SH 1\n...DIMENSJON 4 4\n";
+    const fs::path kom = SkrivFil("delt/regler.kom", utvalg + tegneregler);
+    // The same without priorities: areas first, then the rest.
+    std::string utenPrioritet;
+    for (size_t a = 0, b = 0; (b = utvalg.find('\n', a)) != std::string::npos; a = b + 1)
+        if (utvalg.compare(a, 12, "..PRIORITET ") != 0)
+            utenPrioritet += utvalg.substr(a, b - a + 1);
+    const fs::path enkelKom = SkrivFil("delt/enkel.kom", utenPrioritet + tegneregler);
+    // Lines and areas only: every share lies over whole.
+    std::string linjeUtvalg = utvalg;
+    for (const std::string navn : {"Navn", "Pkt"}) {
+        const size_t a = linjeUtvalg.find(".GRUPPE-UTVALG " + navn + "\n");
+        linjeUtvalg.erase(a, linjeUtvalg.find(".GRUPPE-UTVALG", a + 1) - a);
+    }
+    const fs::path linjeKom = SkrivFil("delt/linjer.kom", linjeUtvalg + tegneregler);
+    std::string maskeregler = tegneregler;
+    maskeregler.insert(maskeregler.find("..TEGN-STREK", maskeregler.find("Veg")), "..BRUK-MASKE Tekster\n");
+    const fs::path maskeKom =
+        SkrivFil("delt/maske.kom", ".DEF-MASKE Tekster\n..BRUK-UTVALG Navn\n" + utvalg + maskeregler);
+
+    struct Bilde {
+        QImage bilde;
+        std::vector<int32_t> tegnet; // the groups with bit 2
+    };
+    const auto tegn = [&](int32_t traader, const fs::path& regler, const cLagTegneoppdrag& o, bool medKom) {
+        cDeltTegning::Sett(traader, 1);
+        Bilde b;
+        cDatalag l(LT_FRAMGRUNN, u"D");
+        aapneMedRegler(l, data, regler, medKom);
+        const std::vector<LC_FILADM*> filer = DatalagFiler(l.Base());
+        if (o.utvalgAktivt)
+            for (int32_t nr = 1; nr < filer.at(0)->lAntGr; nr += 5) {
+                const LC_BGR g{filer.at(0), nr};
+                l.Base().LC_SetBt(&g, 1);
+            }
+        EXPECT_TRUE(l.Tegn(o));
+        if (!o.deler.empty()) {
+            cLagTegneoppdrag hel = o;
+            hel.deler.clear();
+            EXPECT_TRUE(l.Tegn(hel));
+            EXPECT_TRUE(l.Tegn(o));
+        }
+        b.bilde = l.Bilde();
+        for (int32_t nr = 1; nr < filer.at(0)->lAntGr; ++nr) {
+            const LC_BGR g{filer[0], nr};
+            if (l.Base().LC_GetBt(&g, 2))
+                b.tegnet.push_back(nr);
+        }
+        return b;
+    };
+    cLagTegneoppdrag zoomet = oppdrag();
+    zoomet.hjorner = {60, 140, 140, 140, 140, 60, 60, 60};
+    cLagTegneoppdrag pan = oppdrag();
+    pan.deler = {cLagDelomraade{0, 0, 40, 200, 0, 0, 40, 200}};
+    cLagTegneoppdrag utvalgt = oppdrag();
+    utvalgt.utvalgAktivt = true;
+    struct Tilfelle {
+        const char* hva;
+        fs::path regler;
+        cLagTegneoppdrag o;
+        bool medKom;
+        bool delt;     // drawn by more than one thread
+        bool heleDeler; // no share finished on the layer's thread
+    };
+    const Tilfelle tilfeller[] = {
+        {"by priority", kom, oppdrag(), true, true, false},
+        {"lines and areas only", linjeKom, oppdrag(), true, true, true},
+        {"simply", enkelKom, oppdrag(), true, true, false},
+        {"without the rules", kom, oppdrag(), false, true, false},
+        {"zoomed in", kom, zoomet, true, true, false},
+        {"a pan's strip", kom, pan, true, true, false},
+        {"a selection in force", kom, utvalgt, true, true, false},
+        {"with a mask", maskeKom, oppdrag(), true, false, true},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        const Bilde en = tegn(1, t.regler, t.o, t.medKom);
+        const size_t lagtOver = cDeltTegning::AntallLagtOver(), igjen = cDeltTegning::AntallTegnetIgjen();
+        const Bilde tre = tegn(3, t.regler, t.o, t.medKom);
+        EXPECT_EQ(cDeltTegning::AntallLagtOver() - lagtOver > 0, t.delt) << t.hva;
+        if (t.heleDeler) {
+            EXPECT_EQ(cDeltTegning::AntallTegnetIgjen(), igjen) << t.hva;
+        }
+        int tegnetePiksler = 0;
+        for (int y = 0; y < en.bilde.height(); ++y)
+            for (int x = 0; x < en.bilde.width(); ++x)
+                tegnetePiksler += alfa(en.bilde, x, y) == 255;
+        EXPECT_GT(tegnetePiksler, 2000) << t.hva;
+        EXPECT_EQ(tre.bilde, en.bilde) << t.hva;
+        EXPECT_EQ(tre.tegnet, en.tegnet) << t.hva;
+        EXPECT_FALSE(en.tegnet.empty()) << t.hva;
     }
 }

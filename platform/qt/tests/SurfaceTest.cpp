@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "Surface.h"
@@ -341,4 +342,127 @@ TEST(Surface, SceneMatchesItsReferencePicture) {
     sc.s.polyBezier(bez);
     sc.s.setPixel({63, 0}, kBlue);
     expectMatchesReference(sc.pic, "scene-figures");
+}
+
+// The painter keeps the pen and brush it was given while they stay the same:
+// a run of state changes (pens, brushes, background colour and mode, raster
+// operations, a saved state taken back) draws what a fresh surface given
+// each step's state draws.
+TEST(Surface, StateChangesDrawAsOnAFreshSurface) {
+    struct Steg {
+        Pen pen;
+        Brush brush;
+        BkMode bkMode;
+        ColorRef bkColor;
+        Rop2 rop;
+        bool lagre; // the state saved before the step and taken back after
+    };
+    const Pen rod = Pen::simple(PenStyle::Solid, 0, kRed);
+    const Pen stiplet = Pen::simple(PenStyle::Dash, 0, kBlue);
+    const Pen bred = Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(LineCap::Flat), 3,
+                                        Brush::solid(rgb(0, 128, 0)));
+    const Brush skravert = Brush::hatched(Hatch::Cross, kBlack);
+    const Steg steg[] = {
+        {rod, Brush::none(), BkMode::Opaque, kWhite, Rop2::CopyPen, false},
+        {rod, Brush::none(), BkMode::Opaque, kWhite, Rop2::CopyPen, false},
+        {stiplet, skravert, BkMode::Transparent, kWhite, Rop2::CopyPen, true},
+        {stiplet, skravert, BkMode::Opaque, rgb(255, 255, 0), Rop2::CopyPen, false},
+        {stiplet, skravert, BkMode::Opaque, rgb(0, 255, 255), Rop2::CopyPen, false},
+        {bred, Brush::solid(rgb(200, 100, 50)), BkMode::Opaque, rgb(0, 255, 255), Rop2::MaskPen, true},
+        {bred, Brush::solid(rgb(200, 100, 50)), BkMode::Opaque, rgb(0, 255, 255), Rop2::CopyPen, false},
+        {rod, skravert, BkMode::Opaque, rgb(0, 255, 255), Rop2::XorPen, false},
+        {rod, skravert, BkMode::Opaque, rgb(0, 255, 255), Rop2::CopyPen, false},
+    };
+    const auto sett = [](Surface& s, const Steg& t) {
+        s.selectPen(t.pen);
+        s.selectBrush(t.brush);
+        s.setBkMode(t.bkMode);
+        s.setBkColor(t.bkColor);
+        s.setRop2(t.rop);
+    };
+    const auto tegn = [](Surface& s, int i) {
+        const int y = 4 + 7 * i;
+        const std::array<Point, 4> linje{Point{2, y}, Point{30, y + 3}, Point{58, y}, Point{70, y + 5}};
+        s.polyline(linje);
+        s.rectangle({40 + 2 * i, y - 2, 60 + 2 * i, y + 6});
+    };
+    Sheet en(80, 72);
+    for (size_t i = 0; i < std::size(steg); ++i) {
+        if (steg[i].lagre) {
+            en.s.saveState();
+            sett(en.s, {Pen::simple(PenStyle::Dot, 0, kBlack), Brush::solid(kBlue), BkMode::Transparent, kRed,
+                        Rop2::NotXorPen, false});
+            ASSERT_TRUE(en.s.restoreState());
+        }
+        sett(en.s, steg[i]);
+        tegn(en.s, static_cast<int>(i));
+    }
+    ImageBuffer frisk = Sheet::make(80, 72);
+    for (size_t i = 0; i < std::size(steg); ++i) {
+        Surface s(frisk);
+        sett(s, steg[i]);
+        tegn(s, static_cast<int>(i));
+    }
+    EXPECT_EQ(en.pic.image(), frisk.image());
+}
+
+// What a surface tells of the drawing that went over what lay below (the
+// drawing of a layer split over threads relies on it), and where one set to
+// stop at anything else stops.
+TEST(Surface, OnlySourceOverAndTheStopAtAnythingElse) {
+    struct Tilfelle {
+        const char* hva;
+        std::function<void(Surface&)> gjor;
+        bool overlegg;
+    };
+    const std::array<Point, 2> linje{Point{1, 5}, Point{30, 5}};
+    const Tilfelle tilfeller[] = {
+        {"lines, areas, hatches and plain text",
+         [&](Surface& s) {
+             s.polyline(linje);
+             s.selectBrush(Brush::hatched(Hatch::Cross, kBlue));
+             s.rectangle({2, 8, 20, 16});
+             Font f;
+             f.height = -10;
+             f.antialiased = false;
+             s.selectFont(f);
+             s.textOut({2, 18}, u"HH");
+         },
+         true},
+        {"a raster operation", [&](Surface& s) { s.setRop2(Rop2::MaskPen); s.polyline(linje); }, false},
+        {"smoothed text",
+         [&](Surface& s) {
+             Font f;
+             f.height = -10;
+             s.selectFont(f);
+             s.textOut({2, 18}, u"HH");
+             s.polyline(linje);
+         },
+         false},
+        {"a read-back", [&](Surface& s) { s.getPixel({3, 3}); s.polyline(linje); }, false},
+        {"a picture laid at half opacity",
+         [&](Surface& s) {
+             ImageBuffer p(4, 4);
+             p.fill(kRed);
+             s.alphaBlend({0, 0, 4, 4}, p, {0, 0, 4, 4}, 128, false);
+             s.polyline(linje);
+         },
+         false},
+    };
+    for (const Tilfelle& t : tilfeller) {
+        for (const bool stopp : {false, true}) {
+            ImageBuffer bilde(32, 32);
+            bilde.fill(kWhite);
+            Surface s(bilde);
+            if (stopp)
+                s.stopAtNonSourceOver();
+            s.selectPen(Pen::simple(PenStyle::Solid, 0, kBlack));
+            t.gjor(s);
+            EXPECT_EQ(s.onlySourceOver(), t.overlegg) << t.hva;
+            // Stopped: the line after it is not drawn.
+            const bool linjen = bilde.color(10, 5) == kBlack;
+            EXPECT_EQ(linjen, t.overlegg || !stopp) << t.hva;
+            EXPECT_EQ(s.isActive(), t.overlegg || !stopp) << t.hva;
+        }
+    }
 }

@@ -1,0 +1,301 @@
+#include "cDeltTegning.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <thread>
+
+#include "CTirbo.h"
+#include "LC_Utvalg.h"
+#include "TegneJobb.h"
+#include "cDatalag.h"
+#include "cTegneregler.h"
+
+namespace {
+
+std::atomic<int32_t> g_traader{0};
+std::atomic<size_t> g_fraAntall{4096};
+std::atomic<size_t> g_lagtOver{0};
+std::atomic<size_t> g_tegnetIgjen{0};
+
+bool lesPost(CTirbo& base, const LC_BGR& bgr)
+{
+    const int16_t navn = base.LC_RxGr(&bgr, LC_LES_RB, nullptr, nullptr, nullptr);
+    return navn >= 0 && navn != L_HODE;
+}
+
+void tegnPost(CTirbo& base, cTegneregler& regler, const cTegnepost& p, bool medMasker)
+{
+    if (!lesPost(base, p.bgr))
+        return;
+    regler.SettPrioritet(p.prioritet);
+    if (medMasker)
+        regler.AktiverMasker();
+    regler.TegnGruppe(p.hva, TR_EGEN_FARGE, 1, INT32_MAX);
+}
+
+// Every pixel untouched or opaque: laid over another picture it gives what
+// drawing on that picture gives.
+bool heleEllerTomme(const QImage& bilde)
+{
+    for (int y = 0; y < bilde.height(); ++y) {
+        const auto* p = reinterpret_cast<const uint32_t*>(bilde.constScanLine(y));
+        for (int x = 0; x < bilde.width(); ++x) {
+            const uint32_t a = p[x] >> 24;
+            if (a != 0 && a != 0xFF)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The opaque pixels of a share's picture over the picture below.
+void leggOver(QImage& under, const QImage& over)
+{
+    for (int y = 0; y < under.height(); ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(under.scanLine(y));
+        const auto* s = reinterpret_cast<const uint32_t*>(over.constScanLine(y));
+        for (int x = 0; x < under.width(); ++x)
+            if (s[x] >> 24)
+                d[x] = s[x];
+    }
+}
+
+// The threads of one split: each runs arbeid(share number) from share 1 on,
+// while the layer's thread does share 0. The threads stop at the abort
+// (asked by the layer's thread while it waits) and are joined before the
+// object goes; what a thread threw is thrown on the layer's thread.
+class Traadlag {
+public:
+    Traadlag(size_t deler, std::function<void(size_t, const std::atomic<bool>&)> arbeid)
+        : arbeid_(std::move(arbeid)), feil_(deler)
+    {
+        try {
+            for (size_t d = 1; d < deler; ++d)
+                traader_.emplace_back([this, d] {
+                    try {
+                        arbeid_(d, stopp_);
+                    } catch (...) {
+                        feil_[d] = std::current_exception();
+                    }
+                    ++ferdige_;
+                });
+        } catch (...) {
+            stoppOgVent();
+            throw;
+        }
+    }
+    ~Traadlag() { stoppOgVent(); }
+    Traadlag(const Traadlag&) = delete;
+    Traadlag& operator=(const Traadlag&) = delete;
+
+    // Waits for the threads, asking avbrutt now and then; false when aborted.
+    bool Vent(const std::function<bool()>& avbrutt)
+    {
+        while (ferdige_.load() < traader_.size()) {
+            if (avbrutt && avbrutt()) {
+                stopp_ = true;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        for (const std::exception_ptr& e : feil_)
+            if (e)
+                std::rethrow_exception(e);
+        return !stopp_;
+    }
+    void Stopp() { stopp_ = true; }
+
+private:
+    void stoppOgVent()
+    {
+        stopp_ = true;
+        for (std::thread& t : traader_)
+            t.join();
+    }
+
+    std::function<void(size_t, const std::atomic<bool>&)> arbeid_;
+    std::vector<std::exception_ptr> feil_;
+    std::atomic<bool> stopp_{false};
+    std::atomic<size_t> ferdige_{0};
+    std::vector<std::thread> traader_;
+};
+
+// The cores the process may run on (a process bound to some cores gets
+// no more threads than they).
+int32_t maskinensKjerner()
+{
+    cpu_set_t sett;
+    CPU_ZERO(&sett);
+    if (sched_getaffinity(0, sizeof(sett), &sett) == 0)
+        return CPU_COUNT(&sett);
+    return static_cast<int32_t>(std::thread::hardware_concurrency());
+}
+
+// Share d of n items of k shares: [fra(d), fra(d + 1)).
+size_t fra(size_t d, size_t n, size_t k)
+{
+    return n * d / k;
+}
+
+} // namespace
+
+void cDeltTegning::Sett(int32_t traader, size_t fraAntall)
+{
+    g_traader = traader;
+    g_fraAntall = fraAntall;
+}
+
+cDeltTegning::cDeltTegning(CTirbo& base, cTegneregler& regler, QImage& bilde, const std::array<double, 8>& hjorner,
+                           double opplosning)
+    : base_(base), regler_(regler), bilde_(bilde), hjorner_(hjorner), opplosning_(opplosning)
+{
+}
+
+size_t cDeltTegning::AntallLagtOver()
+{
+    return g_lagtOver;
+}
+
+size_t cDeltTegning::AntallTegnetIgjen()
+{
+    return g_tegnetIgjen;
+}
+
+size_t cDeltTegning::antallDeler(size_t n) const
+{
+    int32_t t = g_traader.load();
+    if (t <= 0)
+        t = std::clamp(maskinensKjerner(), 1, 4);
+    if (t < 2 || n < std::max<size_t>(g_fraAntall.load(), 2))
+        return 1;
+    // Point clouds are drawn by one thread.
+    const std::vector<LC_FILADM*> filer = DatalagFiler(base_);
+    if (std::any_of(filer.begin(), filer.end(), [](const LC_FILADM* f) { return f->ulFilType == LC_FILTYPE_LAS; }))
+        return 1;
+    return static_cast<size_t>(t);
+}
+
+bool cDeltTegning::BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVALG_BLOKK* blokk,
+                                     const std::function<bool()>& stopp, const std::function<bool()>& avbrutt)
+{
+    const auto beregn = [](CTirbo& base, LC_UTVALG_BLOKK* b, const LC_BGR& bgr) {
+        uint32_t bits[4] = {};
+        if (base.LC_GetPrioriteter(&bgr, bits) && !(bits[3] >> 31) && lesPost(base, bgr))
+            base.LC_BeregnPrioritet(b);
+    };
+    const size_t n = grupper.size();
+    size_t k = blokk ? antallDeler(n) : 1;
+    // Each share reads with a reader of its own and tests a copy of the
+    // block (a test moves the block's place); a group's priorities are in
+    // its own entry, which one share writes.
+    std::vector<std::unique_ptr<CTirbo>> lesere;
+    std::vector<std::unique_ptr<LC_UTVALG_BLOKK>> blokker;
+    for (size_t d = 1; d < k; ++d) {
+        lesere.push_back(base_.LC_LagLeser());
+        if (!lesere.back()) {
+            k = 1;
+            break;
+        }
+        blokker.push_back(CTirbo::LC_KopierUtvalgBlokk(*blokk));
+    }
+    std::unique_ptr<Traadlag> lag;
+    if (k > 1)
+        lag = std::make_unique<Traadlag>(k, [&](size_t d, const std::atomic<bool>& stoppet) {
+            for (size_t i = fra(d, n, k); i < fra(d + 1, n, k) && !stoppet; ++i)
+                beregn(*lesere[d - 1], blokker[d - 1].get(), grupper[i]);
+        });
+    for (size_t i = 0; i < fra(1, n, k); ++i) {
+        if (stopp()) {
+            if (lag)
+                lag->Stopp();
+            return false;
+        }
+        beregn(base_, blokk, grupper[i]);
+    }
+    return !lag || lag->Vent(avbrutt);
+}
+
+bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, const std::function<bool()>& stopp,
+                        const std::function<bool()>& avbrutt)
+{
+    const size_t n = poster.size();
+    size_t k = bilde_.isNull() || !(opplosning_ > 0) || regler_.BrukerRasteroperasjoner() ? 1 : antallDeler(n);
+    struct Del {
+        std::unique_ptr<CTirbo> leser;
+        std::unique_ptr<cTegneregler> regler;
+        QImage bilde;
+        // The groups before this one were drawn whole; the drawing stopped
+        // in this one at something that does not lie over (perhaps after
+        // parts of it that do, which drawing it again draws the same).
+        size_t stoppetVed = 0;
+    };
+    std::vector<Del> deler;
+    for (size_t d = 1; d < k; ++d) {
+        Del del;
+        del.leser = base_.LC_LagLeser();
+        del.regler = del.leser ? regler_.LagTegnekopi(del.leser.get()) : nullptr;
+        if (!del.regler) {
+            k = 1;
+            break;
+        }
+        del.bilde = QImage(bilde_.size(), bilde_.format());
+        del.bilde.fill(Qt::transparent);
+        deler.push_back(std::move(del));
+    }
+    if (k == 1)
+        deler.clear();
+    std::unique_ptr<Traadlag> lag;
+    if (k > 1)
+        lag = std::make_unique<Traadlag>(k, [&](size_t d, const std::atomic<bool>& stoppet) {
+            Del& del = deler[d - 1];
+            del.stoppetVed = fra(d, n, k);
+            TR_Bildeflate flate(del.bilde, *del.regler, hjorner_, opplosning_);
+            if (!flate.Gyldig())
+                return;
+            flate.StoppVedIkkeOverlegg();
+            for (; del.stoppetVed < fra(d + 1, n, k) && !stoppet; ++del.stoppetVed) {
+                tegnPost(*del.leser, *del.regler, poster[del.stoppetVed], medMasker);
+                if (!flate.BareOverlegg())
+                    break;
+            }
+        });
+    const auto tegnSelv = [&](size_t fraPost, size_t tilPost) {
+        for (size_t i = fraPost; i < tilPost; ++i) {
+            if (stopp())
+                return false;
+            tegnPost(base_, regler_, poster[i], medMasker);
+        }
+        return true;
+    };
+    if (!tegnSelv(0, fra(1, n, k))) {
+        if (lag)
+            lag->Stopp();
+        return false;
+    }
+    if (!lag)
+        return true;
+    if (!lag->Vent(avbrutt))
+        return false;
+    // In order: each share's picture laid over, and what it left drawn on
+    // this thread; a share whose picture is not whole pixels after all is
+    // drawn again here.
+    for (size_t d = 1; d < k; ++d) {
+        const Del& del = deler[d - 1];
+        size_t videre = fra(d, n, k);
+        if (heleEllerTomme(del.bilde)) {
+            leggOver(bilde_, del.bilde);
+            ++g_lagtOver;
+            videre = del.stoppetVed;
+        }
+        if (videre < fra(d + 1, n, k))
+            ++g_tegnetIgjen;
+        if (!tegnSelv(videre, fra(d + 1, n, k)))
+            return false;
+    }
+    return true;
+}
