@@ -17,12 +17,9 @@ build_pkgs=(
   tzdata
   desktop-file-utils shared-mime-info
 )
-# xvfb, x11-apps (xwd) and xdotool: the editor tried headless, its window
-# grabbed and keys typed into it.
 test_pkgs=(
   proj-bin libproj-dev gdal-bin libgeos-dev libxml2-utils libc-bin python3 poppler-utils
   cgi-mapserver mapserver-bin mapcache-cgi mapcache-tools
-  xvfb x11-apps xdotool
 )
 # node and npm run laz-perf, the LAZ tests' peer (the tests install it from
 # npm); a node that is already installed otherwise serves as well.

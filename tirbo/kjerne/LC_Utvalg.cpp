@@ -215,7 +215,7 @@ std::unique_ptr<LC_UTVALG_BLOKK> CTirbo::LC_KopierUtvalgBlokk(const LC_UTVALG_BL
                 ny->Sjikt.push_back(it != sjikt.end() ? it->second : s);
             }
             ny->Regel = u->Regel;
-            ny->bPrioritetMeldt = u->bPrioritetMeldt;
+            ny->PrioritetMeldt = u->PrioritetMeldt;
             til.Utvalg.push_back(std::move(ny));
         }
     };

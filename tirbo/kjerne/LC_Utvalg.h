@@ -3,6 +3,7 @@
 // built from typed lines, their element lines and the layers they belong to.
 // A block owns its selections and layers, a selection its elements, an
 // element its sub-elements.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,7 +97,9 @@ struct LC_UTVALG {
     std::vector<std::unique_ptr<LC_UTVALG_ELEMENT>> Element;
     std::vector<LC_UTVALG_SJIKT*> Sjikt;  // the block's entries
     std::u16string Regel;
-    bool bPrioritetMeldt = false;  // a priority without a bit has been reported
+    // A priority without a bit has been reported. Shared with the copies
+    // that other drawing threads test by, so that it is told once.
+    std::shared_ptr<std::atomic<bool>> PrioritetMeldt = std::make_shared<std::atomic<bool>>(false);
 };
 
 // An ordered list of selections with its flag (the point list's all-points

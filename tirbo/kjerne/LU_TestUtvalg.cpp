@@ -396,10 +396,8 @@ void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk)
     auto gyldig = [&](LC_UTVALG& u) {
         if (u.sPrioritet >= 0 && u.sPrioritet <= 127)
             return true;
-        if (!u.bPrioritetMeldt) {
+        if (!u.PrioritetMeldt->exchange(true))
             LC_Error(1127, u"(LC_BeregnPrioritet)", LC_Melding(u"%hd", u.sPrioritet));
-            u.bPrioritetMeldt = true;
-        }
         return false;
     };
     blokk->ucValgt = 0;

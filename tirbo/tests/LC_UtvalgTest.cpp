@@ -291,14 +291,17 @@ TEST_F(Utvalg, MerEnn128Prioriteter)
     EXPECT_EQ(u[130]->sPrioritet, 300);
 
     opptak.Tom();
+    // A copy another drawing thread tests by, made before anything was told.
+    const std::unique_ptr<LC_UTVALG_BLOKK> kopi = CTirbo::LC_KopierUtvalgBlokk(*blokk);
     les(2);
     t.LC_BeregnPrioritet(blokk.get());
     const LC_BGR g{f, t.LI_GetSnr(f, 2)};
     for (int16_t p = 0; p < 128; ++p)
         EXPECT_TRUE(t.LC_InqPrioritet(&g, p)) << p;
-    // Reported once, not for every group.
+    // Reported once, not for every group nor for every copy.
     les(3);
     t.LC_BeregnPrioritet(blokk.get());
+    t.LC_BeregnPrioritet(kopi.get());
     ASSERT_EQ(meldinger(), std::vector<int32_t>{1127});
     EXPECT_EQ(opptak.Meldinger()[0].etikett, u"(LC_BeregnPrioritet)");
 }
