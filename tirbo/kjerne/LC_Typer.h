@@ -332,7 +332,8 @@ struct LB_LESER {
     bool bPosKjent = false;
     FILE* pStrom = nullptr;  // the stream the reader reads
     // Bytes of the stream read ahead: the file's bytes from n64BlokkStart.
-    std::vector<char> Blokk;
+    // The room is made once, unset: every read fills what it uses.
+    std::unique_ptr<char[]> Blokk;
     int64_t n64BlokkStart = 0;
     size_t BlokkLengde = 0;
     // Pause blocks (#START_PAUSE_LES name ... #SLUTT_PAUSE_LES name): the
@@ -402,8 +403,14 @@ struct LC_BASEBLOKK {
     std::vector<uint8_t> IdxKo;
     // The ring-buffer bytes read last (of pIdxEier's file from n64RbLesStart),
     // for reads that follow each other; emptied by every write and by the
-    // stream's closing.
-    std::vector<uint8_t> RbLes;
+    // stream's closing. The room is made once, unset, and kept: the first
+    // RbLes.antall bytes are the file's.
+    struct {
+        std::unique_ptr<uint8_t[]> rom;
+        size_t antall = 0;
+        bool empty() const { return antall == 0; }
+        void clear() { antall = 0; }
+    } RbLes;
     uint64_t n64RbLesStart = 0;
     uint64_t n64RbLesSlutt = 0;  // the end of the last record read
     LC_FILADM* pForsteFil = nullptr;

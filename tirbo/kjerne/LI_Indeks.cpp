@@ -812,17 +812,22 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
         LI_SetPosRb(pFil, pos, 1);
     const int fd = ::fileno(base->Idx.get());
     const uint8_t* b = nullptr;
-    std::vector<uint8_t>& forut = base->RbLes;
+    auto& forut = base->RbLes;
     if (m_bRbLesForut) {
-        const bool inne = !forut.empty() && pos >= base->n64RbLesStart &&
-                          pos - base->n64RbLesStart + storrelse <= forut.size();
-        if (!inne && pos >= base->n64RbLesSlutt && pos - base->n64RbLesSlutt <= RB_FORUT) {
-            forut.resize(std::max(storrelse, RB_FORUT));
-            forut.resize(lesPaaPlass(fd, forut.data(), forut.size(), pos));
+        auto inne = [&] {
+            return !forut.empty() && pos >= base->n64RbLesStart &&
+                   pos - base->n64RbLesStart + storrelse <= forut.antall;
+        };
+        // A record larger than the room is read alone.
+        if (!inne() && storrelse <= RB_FORUT && pos >= base->n64RbLesSlutt &&
+            pos - base->n64RbLesSlutt <= RB_FORUT) {
+            if (!forut.rom)
+                forut.rom = std::make_unique_for_overwrite<uint8_t[]>(RB_FORUT);
+            forut.antall = lesPaaPlass(fd, forut.rom.get(), RB_FORUT, pos);
             base->n64RbLesStart = pos;
         }
-        if (!forut.empty() && pos >= base->n64RbLesStart && pos - base->n64RbLesStart + storrelse <= forut.size())
-            b = forut.data() + (pos - base->n64RbLesStart);
+        if (inne())
+            b = forut.rom.get() + (pos - base->n64RbLesStart);
     }
     if (!b) {
         rbBuf.resize(storrelse);
