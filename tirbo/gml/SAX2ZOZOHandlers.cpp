@@ -96,7 +96,7 @@ const Tabell& gmlceTabell()
 SAX2ZOZOHandlers::SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::XMLGrammarPool* pool,
                                    const GmlLeseValg& valg, CTbSkjemaHandler* skjemaHandler)
     : tirbo_(tirbo), datafil_(datafil), pool_(pool), valg_(valg), skjemaHandler_(skjemaHandler),
-      epsg_(std::make_unique<EpsgKatalog>())
+      epsg_(&EpsgKatalog::Felles())
 {
     hode_.typenavn = !valg_.fjernTypenavn;
     hode_.helEidGeo = valg_.helGeo;

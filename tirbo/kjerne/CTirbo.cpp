@@ -32,7 +32,7 @@ constexpr const char16_t* IDX_VERSJON = u"L64002";
 
 CTirbo::CTirbo() : CTirbo(Lesetraad{})
 {
-    m_pEpsg = std::make_unique<EpsgKatalog>();
+    m_pEpsg = &EpsgKatalog::Felles();
     std::uninitialized_value_construct_n(m_pPunkt.get(), LC_MAX_PKT);
 }
 
@@ -69,8 +69,6 @@ CTirbo::~CTirbo()
     LC_SlettTabell();
     m_AktBgr.lNr = -1;
     m_pMsgHandler = nullptr;
-    if (m_pEpsg)
-        m_pEpsg->Tom();
 }
 
 void CTirbo::LC_OpenBase()
