@@ -47,29 +47,44 @@ int32_t lesAlle(CTirbo& t, LC_FILADM* fil)
     return antall;
 }
 
-CTirbo& base()
+namespace {
+
+struct Base {
+    Base() { t.LC_SetMsgHandler(&stille); }
+    Stille stille;
+    CTirbo t;
+};
+
+Base& base()
 {
-    static Stille stille;
-    static CTirbo t;
-    static const bool stille_satt = (t.LC_SetMsgHandler(&stille), true);
-    (void)stille_satt;
-    // Nothing of an input's files is left for the next.
+    static Base b;
+    return b;
+}
+
+} // namespace
+
+Okt::Okt() : t(base().t)
+{
+    base().stille.feil = 0;
+}
+
+void Okt::lukk()
+{
     t.LC_CloseBase(LC_IDX_SLETT);
     t.LC_OpenBase();
-    stille.feil = 0;
-    return t;
 }
 
 void lesToGanger(const std::filesystem::path& fil, const Aapner& aapne)
 {
-    CTirbo& t = base();
+    Okt okt;
     for (const int16_t modus : {LC_IDX_BYGG, LC_IDX_GJENBRUK}) {
         LC_FILADM* f = nullptr;
         int16_t status = 0;
-        if (!aapne(t, UT_FraPath(fil), modus, &f, &status) || f == nullptr)
+        if (!aapne(okt.t, UT_FraPath(fil), modus, &f, &status) || f == nullptr)
             break;
-        lesAlle(t, f);
-        t.LC_CloseDatafil(f, LC_IDX_LAGRE, 1);
+        lesAlle(okt.t, f);
+        // The index is kept for the second opening only.
+        okt.t.LC_CloseDatafil(f, modus == LC_IDX_BYGG ? LC_IDX_LAGRE : LC_IDX_SLETT, 1);
     }
 }
 

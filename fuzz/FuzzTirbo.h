@@ -19,10 +19,23 @@ public:
     int feil = 0;
 };
 
-// The process's base, with a quiet handler, its block made anew for each
-// input: making a base (its ring buffer, point and text buffers) costs far
-// more than reading a small file, so the inputs share one.
-CTirbo& base();
+// The process's base for one input, with a quiet handler. Making a base (its
+// ring buffer, point and text buffers) costs far more than reading a small
+// file, so the inputs share one; whatever an input opened in it is closed,
+// its index files deleted, when the input's Okt ends. So every input finds
+// the base as the first did and leaves the heap as it found it (libFuzzer
+// runs an input that ends with more blocks than it began with a second time
+// and then searches the whole heap for a leak).
+class Okt {
+public:
+    Okt();
+    ~Okt() { lukk(); }
+    // Closes what the input opened now, while what it opened with still lives.
+    void lukk();
+    Okt(const Okt&) = delete;
+    Okt& operator=(const Okt&) = delete;
+    CTirbo& t;
+};
 
 // Reads every group of the file both ways; the number of groups read.
 int32_t lesAlle(CTirbo& t, LC_FILADM* fil);

@@ -4,8 +4,15 @@
 // every group read. An index that does not match its file must be refused
 // or rebuilt, never trusted to the point of a crash or a blow-up.
 //
+// The data file keeps one time in every run, so that index records made in
+// another run (the corpus) fit it as well as those made here; it is written
+// anew for each input, as a reading that trusts an index may write back.
+//
 // With ZS_FUZZ_FROE set to a folder, the target writes there the inputs that
 // give back the unchanged index files, as the seeds of a corpus.
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +47,14 @@ struct Indekser {
     std::vector<std::pair<std::string, std::string>> filer;  // name, content
 };
 
+void skrivData(const fs::path& p)
+{
+    fuzz::skriv(p, kZozo);
+    // 2020-01-01 00:00:00 UTC.
+    const timespec tid[2] = {{1577836800, 0}, {1577836800, 0}};
+    ::utimensat(AT_FDCWD, p.c_str(), tid, 0);
+}
+
 std::string lesFil(const fs::path& p)
 {
     std::ifstream inn(p, std::ios::binary);
@@ -51,15 +66,14 @@ Indekser& indekser()
     static Indekser ix = [] {
         Indekser i;
         i.data = fuzz::mappe() / "data.sos";
-        fuzz::skriv(i.data, kZozo);
-        fuzz::Stille stille;
-        CTirbo t;
-        t.LC_SetMsgHandler(&stille);
-        LC_FILADM* fil = nullptr;
-        int16_t status = 0;
-        if (t.LC_OpenSos(UT_FraPath(i.data), LC_IDX_BYGG, 0, &fil, &status) && fil != nullptr)
-            t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-        t.LC_SetMsgHandler(nullptr);
+        skrivData(i.data);
+        {
+            fuzz::Okt okt;
+            LC_FILADM* fil = nullptr;
+            int16_t status = 0;
+            if (okt.t.LC_OpenSos(UT_FraPath(i.data), LC_IDX_BYGG, 0, &fil, &status) && fil != nullptr)
+                okt.t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
+        }
         for (const auto& e : fs::recursive_directory_iterator(fuzz::mappe()))
             if (e.is_regular_file() && e.path().extension() == ".Idx") {
                 i.mappe = e.path().parent_path();
@@ -89,17 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Indekser& ix = indekser();
     if (size < 1 || ix.filer.empty())
         return 0;
+    skrivData(ix.data);
     fs::create_directories(ix.mappe);
     for (const auto& [navn, innhold] : ix.filer)
         fuzz::skriv(ix.mappe / navn, innhold);
     fuzz::skriv(ix.mappe / ix.filer[data[0] % ix.filer.size()].first, data + 1, size - 1);
 
-    CTirbo& t = fuzz::base();
+    // The index files go with the base's close: the next input writes them all.
+    fuzz::Okt okt;
     LC_FILADM* fil = nullptr;
     int16_t status = 0;
-    if (t.LC_OpenSos(UT_FraPath(ix.data), LC_IDX_GJENBRUK, 0, &fil, &status) && fil != nullptr) {
-        fuzz::lesAlle(t, fil);
-        t.LC_CloseDatafil(fil, LC_IDX_LAGRE, 1);
-    }
+    if (okt.t.LC_OpenSos(UT_FraPath(ix.data), LC_IDX_GJENBRUK, 0, &fil, &status) && fil != nullptr)
+        fuzz::lesAlle(okt.t, fil);
     return 0;
 }

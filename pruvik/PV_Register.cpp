@@ -330,6 +330,8 @@ int16_t qc_aapneMeldingsfil(std::u16string_view sti, std::u16string_view endelse
     if (punkt != std::u16string::npos && (skille == std::u16string::npos || punkt > skille))
         navn.resize(punkt);
     navn += endelse;
+    // A new message file begins a run: its file list starts empty.
+    r.filer.clear();
     r.filnr = -1;
     r.feil.clear();
     r.advarsler.clear();

@@ -8,6 +8,7 @@
 # campaign starts from the checked-in corpus and the reproducers of mended
 # faults; what it finds goes to build-fuzz/funn/<target>/, its log to
 # build-fuzz/logg/<target>.log, its grown corpus to build-fuzz/korpus/<target>/.
+# The summary gives each target's executions and inputs a second.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --fuzz
@@ -58,12 +59,14 @@ for t in "${targets[@]}"; do
 done
 wait
 
-printf '%-14s %12s %8s %8s %6s\n' target executions cov corpus finds
+printf '%-14s %12s %8s %8s %8s %6s\n' target executions exec/s cov corpus finds
 for t in "${targets[@]}"; do
   log="$dir/logg/$t.log"
   execs=$(grep -o 'exec/s: [0-9]*\|#[0-9]*' "$log" | grep '^#' | tail -1 | tr -d '#')
+  # The campaign's rate as the fork mode's last status line gives it.
+  rate=$(grep -o 'exec/s:\? [0-9]*' "$log" | tail -1 | grep -o '[0-9]*$')
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   corp=$(find "$dir/korpus/$t" -type f | wc -l)
   finds=$(find "$dir/funn/$t" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'timeout-*' -o -name 'oom-*' -o -name 'leak-*' \) | wc -l)
-  printf '%-14s %12s %8s %8s %6s\n' "$t" "${execs:-?}" "${cov:-?}" "$corp" "$finds"
+  printf '%-14s %12s %8s %8s %8s %6s\n' "$t" "${execs:-?}" "${rate:-?}" "${cov:-?}" "$corp" "$finds"
 done

@@ -45,7 +45,7 @@ std::u16string aktKoordsysTekst(CTirbo& base, LC_FILADM* fil)
 {
     if (!fil)
         return {};
-    EpsgKatalog& kat = base.LC_GetEpsgKatalog();
+    const EpsgKatalog& kat = base.LC_GetEpsgKatalog();
     const auto navn = [&kat](int32_t kode) {
         int32_t feil = 0;
         EpsgValg* v = kat.LagValg(kode, u"", feil);

@@ -90,6 +90,19 @@ TEST_F(PruvikMeldingsfil, FailedLastFileOfAListIsMarked) {
         << kov.substr(kov.size() > 300 ? kov.size() - 300 : 0);
 }
 
+// A run that fails before it reaches a file names its own message file, not
+// the last file of an earlier run.
+TEST_F(PruvikMeldingsfil, FailedListNamesNoFileOfAnEarlierRun) {
+    DQC_setKontrollbyKode(22);
+    ASSERT_EQ(DQC_Kontroll(sti("u.sos").c_str()), 0);
+    EXPECT_EQ(DQC_Kontroll(plat::fromUtf8("@" + (mappe_ / "finnes_ikke.txt").string()).c_str()), -1);
+    const std::string kov = pvtest::lesUtenCr(mappe_ / "finnes_ikke.kov");
+    EXPECT_EQ(kov.find("u.sos"), std::string::npos) << kov;
+    EXPECT_NE(kov.find("finnes_ikke.kov\"(-1) : Fatal: Kontrollen feilet. Listen er ufullstendig. \n"),
+              std::string::npos)
+        << kov;
+}
+
 TEST_F(PruvikMeldingsfil, MessageFileThatCannotBeMadeFailsTheRun) {
     fs::create_directory(mappe_ / "u.kov");
     std::string info;

@@ -77,18 +77,7 @@ void fsyncKatalog(const fs::path& katalog)
 
 CTirboDatafil::CTirboDatafil(CTirbo* tirbo, LC_FILADM* datafil) : tirbo(tirbo), datafil(datafil) {}
 
-CTirboDatafil::~CTirboDatafil()
-{
-    if (epsgKatalog)
-        epsgKatalog->Tom();
-}
-
-EpsgKatalog& CTirboDatafil::Katalog()
-{
-    if (!epsgKatalog)
-        epsgKatalog = std::make_unique<EpsgKatalog>();
-    return *epsgKatalog;
-}
+CTirboDatafil::~CTirboDatafil() = default;
 
 // ---- Construction ----
 
@@ -208,7 +197,7 @@ void CGMLDatafil::SettKoordsys()
     if (tirbo->LC_GetTransEx(&maske, &tr) != 1)
         return;
     enhet = tr.Enhet > 0 ? tr.Enhet : enhet;
-    EpsgKatalog& k = Katalog();
+    const EpsgKatalog& k = EpsgKatalog::Felles();
     const std::u16string vert(tr.VertDatum1);
     int16_t kode = -1;
     const bool funnet = vert.empty() ? k.ZozoTilEpsg(tr.Koordsys, u"", EPSG_HORISONTAL, kode)

@@ -53,12 +53,8 @@ public:
     LC_FILADM* Datafil() const { return datafil; }
 
 protected:
-    // Made on first use.
-    EpsgKatalog& Katalog();
-
     CTirbo* tirbo;
     LC_FILADM* datafil;
-    std::unique_ptr<EpsgKatalog> epsgKatalog;
 };
 
 // The outcome of writing a document.

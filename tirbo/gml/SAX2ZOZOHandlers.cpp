@@ -98,8 +98,7 @@ const Tabell& gmlceTabell()
 
 SAX2ZOZOHandlers::SAX2ZOZOHandlers(CTirbo* tirbo, LC_FILADM* datafil, xercesc::XMLGrammarPool*,
                                    const GmlLeseValg& valg, CTbSkjemaHandler* skjemaHandler)
-    : tirbo_(tirbo), datafil_(datafil), valg_(valg), skjemaHandler_(skjemaHandler),
-      epsg_(std::make_unique<EpsgKatalog>())
+    : tirbo_(tirbo), datafil_(datafil), valg_(valg), skjemaHandler_(skjemaHandler), epsg_(&EpsgKatalog::Felles())
 {
     uriTyper_.fill({std::u16string(), NS_INGEN, false});
     hode_.typenavn = !valg_.fjernTypenavn;

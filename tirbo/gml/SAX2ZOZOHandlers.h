@@ -271,7 +271,7 @@ private:
     CTbSkjemaHandler* skjemaHandler_;
     GmlMalKilde* malKilde_ = nullptr;
     const xercesc::Locator* lokator_ = nullptr;
-    std::unique_ptr<EpsgKatalog> epsg_;
+    const EpsgKatalog* epsg_;
 
     // Owned state.
     GmlLesHode hode_;

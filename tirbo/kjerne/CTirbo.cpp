@@ -34,7 +34,7 @@ constexpr const char16_t* IDX_VERSJON = u"L64002";
 
 CTirbo::CTirbo() : CTirbo(Lesetraad{true})
 {
-    m_pEpsg = std::make_unique<EpsgKatalog>();
+    m_pEpsg = &EpsgKatalog::Felles();
 }
 
 CTirbo::CTirbo(Lesetraad slag)
@@ -80,8 +80,6 @@ CTirbo::~CTirbo()
     LC_SlettTabell();
     m_AktBgr.lNr = -1;
     m_pMsgHandler = nullptr;
-    if (m_pEpsg)
-        m_pEpsg->Tom();
 }
 
 void CTirbo::LC_OpenBase()

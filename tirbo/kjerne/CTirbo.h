@@ -95,7 +95,7 @@ public:
     CTirboTransformasjon* LC_GetTransformasjon() const { return m_pTrans; }
     void LC_SetObjDef(CZozoObjDef* objDef) { m_pObjDef = objDef; }
     CZozoObjDef* LC_GetObjDef() const { return m_pObjDef; }
-    EpsgKatalog& LC_GetEpsgKatalog() { return *m_pEpsg; }
+    const EpsgKatalog& LC_GetEpsgKatalog() const { return *m_pEpsg; }
     int16_t LC_SetIdxPath(std::u16string_view sti);
     const std::u16string& LC_GetIdxPath() const { return m_IdxPath; }
     void LC_SetIdxLagreIntervall(int32_t antall);
@@ -192,7 +192,7 @@ public:
     int16_t LO_InklSos(LC_FILADM* pFil, int16_t fremdrift);
     int16_t LO_InklLas(LC_FILADM* pFil, int16_t fremdrift);
     int16_t LO_InklLasKlasser(LC_FILADM* pFil, uint32_t klasseMaske);
-    void LO_LasKoordsys(EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans);
+    void LO_LasKoordsys(const EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans);
     // 1 read, 0 when the data set cannot be opened or the reading was
     // cancelled.
     int16_t LO_InklOgr(LC_FILADM* pFil);
@@ -662,7 +662,7 @@ private:
     CTirboTransformasjon* m_pTrans = nullptr;
     CZozoObjDef* m_pObjDef = nullptr;
     CTirboMsgHandler* m_pMsgHandler = nullptr;
-    std::unique_ptr<EpsgKatalog> m_pEpsg;
+    const EpsgKatalog* m_pEpsg = nullptr;  // the shared one; none in a reading thread
 
     // Identity.
     char16_t m_szVersjon[50] = {};

@@ -151,6 +151,12 @@ EpsgKatalog::EpsgKatalog()
     Bygg();
 }
 
+const EpsgKatalog& EpsgKatalog::Felles()
+{
+    static const EpsgKatalog katalog;
+    return katalog;
+}
+
 EpsgKatalog::~EpsgKatalog()
 {
     Tom();

@@ -148,6 +148,10 @@ public:
     EpsgKatalog(const EpsgKatalog&) = delete;
     EpsgKatalog& operator=(const EpsgKatalog&) = delete;
 
+    // The catalogue of the compiled table, built once for the process: it
+    // never changes, so every base and every thread shares it.
+    static const EpsgKatalog& Felles();
+
     void Tom();
 
     // EPSG code of a ZOZO code with a height system, of the first asked kind

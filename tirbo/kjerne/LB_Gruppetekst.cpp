@@ -393,8 +393,8 @@ void CTirbo::LB_FyllLinje(FILE* fil, LB_LESER* les)
         les->bPosKjent = true;
     }
     les->n64BufPos = les->n64StromPos;
-    if (les->Blokk.size() != BLOKK)
-        les->Blokk.resize(BLOKK);
+    if (!les->Blokk)
+        les->Blokk = std::make_unique_for_overwrite<char[]>(BLOKK);
 
     // Makes the next byte to read lie in the block; false at the end.
     auto fyll = [&]() {
@@ -409,7 +409,7 @@ void CTirbo::LB_FyllLinje(FILE* fil, LB_LESER* les)
         les->n64BlokkStart = les->n64StromPos;
         if (UT_SettFilPos64(fil, les->n64StromPos) != 0)
             return false;
-        les->BlokkLengde = std::fread(les->Blokk.data(), 1, videre ? BLOKK : SMAA_BLOKK, fil);
+        les->BlokkLengde = std::fread(les->Blokk.get(), 1, videre ? BLOKK : SMAA_BLOKK, fil);
         return les->BlokkLengde > 0;
     };
 
@@ -427,7 +427,7 @@ void CTirbo::LB_FyllLinje(FILE* fil, LB_LESER* les)
         }
         lest = true;
         const size_t cur = static_cast<size_t>(les->n64StromPos - les->n64BlokkStart);
-        const char* p = les->Blokk.data() + cur;
+        const char* p = les->Blokk.get() + cur;
         const size_t tilgj = les->BlokkLengde - cur;
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', tilgj));
         const char* slutt =

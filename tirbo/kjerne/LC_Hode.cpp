@@ -584,8 +584,9 @@ void CTirbo::LO_OppdaterFraHode(LC_FILADM* pFil)
     double d = 0.0;
     if (const char16_t* v = LC_FinnGP(u"..ZOZO-VERSJON"))
         UT_TekstTilDesimaltall(v, u'.', &d);
-    const double versjon = std::trunc(d * 100.0 + (d >= 0 ? 1e-9 : -1e-9));
-    pFil->sZozoVersjon = versjon == 0.0 ? 460 : static_cast<int16_t>(versjon);
+    // A version beyond what the field holds is the nearest it holds.
+    const double versjon = std::clamp(std::trunc(d * 100.0 + (d >= 0 ? 1e-9 : -1e-9)), -32768.0, 32767.0);
+    pFil->sZozoVersjon = versjon == 0.0 || std::isnan(versjon) ? 460 : static_cast<int16_t>(versjon);
     int32_t niva = 0;
     if (const char16_t* v = LC_FinnGP(u"..ZOZO-NIVÅ")) {
         int16_t neste = 0;

@@ -332,7 +332,8 @@ struct LB_LESER {
     bool bPosKjent = false;
     FILE* pStrom = nullptr;  // the stream the reader reads
     // Bytes of the stream read ahead: the file's bytes from n64BlokkStart.
-    std::vector<char> Blokk;
+    // The room is made once, unset: every read fills what it uses.
+    std::unique_ptr<char[]> Blokk;
     int64_t n64BlokkStart = 0;
     size_t BlokkLengde = 0;
     // Pause blocks (#START_PAUSE_LES name ... #SLUTT_PAUSE_LES name): the

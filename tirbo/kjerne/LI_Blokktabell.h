@@ -2,6 +2,8 @@
 // A table that grows at the end in blocks of many entries: an entry stays in
 // place while the table grows (pointers to it stay valid, as in a deque), but
 // a million entries cost a few hundred allocations, not hundreds of thousands.
+// The first block is small (64 kB): a small file's table costs no block of
+// megabytes, whose pages the system must clear.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -16,17 +18,18 @@
 template <class T, size_t BLOKK = (size_t{4} << 20) / sizeof(T)>
 class LI_BLOKKTABELL {
     static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>);
+    static constexpr size_t FORSTE = std::max<size_t>(1, std::min(BLOKK, (size_t{64} << 10) / sizeof(T)));
 
 public:
     size_t size() const { return m_Ant; }
     bool empty() const { return m_Ant == 0; }
 
-    T& operator[](size_t i) { return m_Blokker[i / BLOKK].get()[i % BLOKK]; }
-    const T& operator[](size_t i) const { return m_Blokker[i / BLOKK].get()[i % BLOKK]; }
+    T& operator[](size_t i) { return *plassen(i); }
+    const T& operator[](size_t i) const { return *plassen(i); }
     T& back() { return (*this)[m_Ant - 1]; }
 
     // Room for n entries, so that the block list does not move while they come.
-    void reserve(size_t n) { m_Blokker.reserve((n + BLOKK - 1) / BLOKK); }
+    void reserve(size_t n) { m_Blokker.reserve(n <= FORSTE ? 1 : 1 + (n - FORSTE + BLOKK - 1) / BLOKK); }
 
     void push_back(const T& v)
     {
@@ -57,10 +60,13 @@ public:
         m_Ant = std::max(m_Ant, n);
     }
 
-    // The entries as runs, one a block: run k starts at entry k x PerBit().
-    static constexpr size_t PerBit() { return BLOKK; }
-    size_t AntBiter() const { return (m_Ant + BLOKK - 1) / BLOKK; }
-    std::pair<T*, size_t> Bit(size_t k) { return {m_Blokker[k].get(), std::min(BLOKK, m_Ant - k * BLOKK)}; }
+    // The entries as runs, one a block: run k starts at entry BitStart(k).
+    static constexpr size_t BitStart(size_t k) { return k == 0 ? 0 : FORSTE + (k - 1) * BLOKK; }
+    size_t AntBiter() const { return m_Ant == 0 ? 0 : m_Ant <= FORSTE ? 1 : 1 + (m_Ant - FORSTE + BLOKK - 1) / BLOKK; }
+    std::pair<T*, size_t> Bit(size_t k)
+    {
+        return {m_Blokker[k].get(), std::min(k == 0 ? FORSTE : BLOKK, m_Ant - BitStart(k))};
+    }
 
     template <class Tab, class V>
     class Iter {
@@ -88,11 +94,20 @@ private:
         void operator()(T* p) const noexcept { LI_StorFrigi(p); }
     };
 
+    T* plassen(size_t i) const
+    {
+        if (i < FORSTE)
+            return m_Blokker[0].get() + i;
+        i -= FORSTE;
+        return m_Blokker[1 + i / BLOKK].get() + i % BLOKK;
+    }
+
     // Entries are made in a block as the table reaches them.
     void plass(size_t n)
     {
-        while (m_Blokker.size() * BLOKK < n)
-            m_Blokker.emplace_back(static_cast<T*>(LI_StorAlloker(BLOKK * sizeof(T))));
+        while (BitStart(m_Blokker.size()) < n)
+            m_Blokker.emplace_back(
+                static_cast<T*>(LI_StorAlloker((m_Blokker.empty() ? FORSTE : BLOKK) * sizeof(T))));
     }
 
     std::vector<std::unique_ptr<T, Frigi>> m_Blokker;

@@ -472,7 +472,7 @@ int16_t CTirbo::LI_OpenRead(LC_FILADM* pFil)
                 oppgaver.emplace_back([&tab, &gyldig, fd, k] {
                     const auto [p, m] = tab.Grt.Bit(k);
                     const size_t bytes = m * LC_GRTAB_STORRELSE;
-                    if (LI_LesPaaPlass(fd, k * tab.Grt.PerBit() * LC_GRTAB_STORRELSE, p, bytes) != bytes)
+                    if (LI_LesPaaPlass(fd, tab.Grt.BitStart(k) * LC_GRTAB_STORRELSE, p, bytes) != bytes)
                         return false;
                     for (size_t i = 0; i < m; ++i) {
                         LC_GRTAB_LINJE& g = p[i];

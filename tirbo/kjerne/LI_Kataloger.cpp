@@ -1,5 +1,6 @@
 #include "LI_Kataloger.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -28,9 +29,13 @@ int LI_LagKatalogHusk(const std::u16string& katalog)
     const bool fantes = std::filesystem::exists(p, ec);
     const int r = UT_CreateDirStreng(katalog);
     if (!fantes && r == 0 && std::filesystem::is_directory(p, ec)) {
+        // A folder deleted with its index and made again is noted once: a
+        // program that opens and closes files for days keeps a short list.
+        std::u16string navn = UT_FraPath(p.lexically_normal());
         Laget& l = laget();
         std::lock_guard lock(l.laas);
-        l.kataloger.push_back(UT_FraPath(p.lexically_normal()));
+        if (std::find(l.kataloger.begin(), l.kataloger.end(), navn) == l.kataloger.end())
+            l.kataloger.push_back(std::move(navn));
     }
     return r;
 }

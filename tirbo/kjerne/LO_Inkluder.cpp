@@ -378,7 +378,7 @@ int16_t CTirbo::LesLas(LC_FILADM* pFil, int16_t fremdrift, uint32_t klasseMaske)
     return 1;
 }
 
-void CTirbo::LO_LasKoordsys(EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans)
+void CTirbo::LO_LasKoordsys(const EpsgKatalog& katalog, const CLasLeser& las, uint16_t* maske, LC_TRANSPAR* trans)
 {
     trans->Enhet = 0.001;
     *maske |= LC_TR_ENHET;

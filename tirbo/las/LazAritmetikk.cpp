@@ -13,11 +13,22 @@ Modell::Modell(uint32_t n) : symboler(n), sisteSymbol(n - 1)
         tabellStorrelse = 1u << tabellBits;
         tabellSkift = kSymbolSkift - tabellBits;
     }
-    d_.resize(2 * n + (tabellStorrelse ? tabellStorrelse + 2 : 0));
-    Nullstill();
+}
+
+void Modell::lag()
+{
+    d_.resize(2 * symboler + (tabellStorrelse ? tabellStorrelse + 2 : 0));
+    settNy();
 }
 
 void Modell::Nullstill()
+{
+    // A model without tables is as new.
+    if (!d_.empty())
+        settNy();
+}
+
+void Modell::settNy()
 {
     totalt = 0;
     oppdateringsSyklus = symboler;

@@ -27,7 +27,9 @@ inline constexpr uint32_t kSymbolMaksAntall = 1u << kSymbolSkift;
 inline constexpr size_t kSlingringsmonn = 4;
 
 // An adaptive model of 2 to 2048 symbols. The decoder table (models of more
-// than 16 symbols) finds a symbol's interval without a full search.
+// than 16 symbols) finds a symbol's interval without a full search. A block
+// makes every model of its point format anew and uses few of them: a model's
+// tables are made, in the state of a new model, at its first use.
 class Modell {
 public:
     explicit Modell(uint32_t symboler);
@@ -40,7 +42,13 @@ public:
     // The lower end of each symbol's interval (of 2^15), the counts since
     // the last halving and the decoder table (tabellStorrelse + 2 entries),
     // one after the other, so that a symbol's data lie together.
-    uint32_t* Fordeling() { return d_.data(); }
+    // Fordeling first: it makes the tables of a model not used before.
+    uint32_t* Fordeling()
+    {
+        if (d_.empty())
+            lag();
+        return d_.data();
+    }
     uint32_t* Antall() { return d_.data() + symboler; }
     uint32_t* Tabell() { return d_.data() + 2 * symboler; }
 
@@ -53,6 +61,9 @@ public:
     uint32_t symbolerTilOppdatering = 0;
 
 private:
+    void lag();
+    void settNy();
+
     std::vector<uint32_t> d_;
 };
 

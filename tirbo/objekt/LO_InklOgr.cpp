@@ -48,7 +48,7 @@ int32_t epsgKode(const OGRSpatialReference& srs, bool bareProjcs)
 
 // The KOORDSYS of an EPSG code (-9999 when the catalogue has none) and its
 // vertical datum.
-int32_t koordsysFraEpsg(EpsgKatalog& katalog, int32_t epsg, std::u16string* hoydesystem)
+int32_t koordsysFraEpsg(const EpsgKatalog& katalog, int32_t epsg, std::u16string* hoydesystem)
 {
     int16_t antall = 0, typer = 0;
     katalog.TellKoordsys(epsg, antall, typer);

@@ -475,6 +475,26 @@ TEST_F(Datafil, IndekskatalogeneKjoringenLagetSlettes)
     EXPECT_TRUE(LI_LagedeKataloger().empty());
 }
 
+// A folder deleted with its index and made again by the next opening is
+// noted once, however often that happens.
+TEST_F(Datafil, IndekskatalogLagetPaaNyttNoteresEnGang)
+{
+    LI_SlettLagedeKataloger();
+    {
+        CTirbo t;
+        for (int i = 0; i < 3; ++i) {
+            LC_FILADM* f = aapne(t);
+            ASSERT_NE(f, nullptr);
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 1);
+            ASSERT_FALSE(fs::exists(tmp / "_idx_Data_sos"));
+        }
+    }
+    const std::vector<std::u16string> laget = LI_LagedeKataloger();
+    ASSERT_EQ(laget.size(), 1u);
+    EXPECT_EQ(laget[0], u16(tmp / "_idx_Data_sos") + u"/");
+    LI_SlettLagedeKataloger();
+}
+
 TEST_F(Punktsky, GrupperAv8192Punkter)
 {
     const TLas l = sky(20000);

@@ -9,6 +9,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "TirboTestHjelp.h"
 #include "UT_Fil.h"
+#include "UT_Tegnsett.h"
 
 namespace fs = std::filesystem;
 using namespace tirbotest;
@@ -248,6 +249,23 @@ TEST_F(Hode, OppdaterFraHode)
     EXPECT_EQ(f->Kvalitet.lNoyaktighet, 300);
     EXPECT_EQ(std::u16string(f->szGavloLag), u"L1");
     EXPECT_TRUE(opptak.Meldinger().empty());
+}
+
+// A version beyond what the field holds is the nearest it holds; none, or
+// one that is no number, is 4.60.
+TEST_F(Hode, ZozoVersjonUtenforFeltet)
+{
+    const struct {
+        const char16_t* versjon;
+        int16_t ventet;
+    } tilfeller[] = {{u"4.5", 450}, {u"2.2", 220}, {u"327.67", 32767}, {u"400", 32767},
+                     {u"1e300000", 32767}, {u"-400", -32768}, {u"0", 460}, {u"x", 460}};
+    for (const auto& c : tilfeller) {
+        hode({u"..TRANSPAR", u"...KOORDSYS 22", u"...ORIGO-NØ 0 0", u"...ENHET 0.01",
+              std::u16string(u"..ZOZO-VERSJON ") + c.versjon});
+        t.LO_OppdaterFraHode(f);
+        EXPECT_EQ(f->sZozoVersjon, c.ventet) << UT_TilUtf8(c.versjon);
+    }
 }
 
 // ---- Heads read straight from files.
