@@ -226,8 +226,7 @@ void byggArbeidssett(std::vector<FpPunkt> punkter, Arbeidssett& sett)
     }
 }
 
-int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, double& latUt, double& lonUt,
-                         int32_t& hjelp)
+int32_t FellesPunktRegion(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, int32_t& reg)
 {
     FellesPunkter& f = t.felles;
     if (!f.bygget) {
@@ -241,10 +240,15 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
         helmert(0, lat, lon, aLat, aLon);
     if (FinOmrIntern(aLat, aLon) != 1)
         return kFpUtenforOmraade;
-    const int32_t reg = region(t, aLat, aLon);
+    reg = region(t, aLat, aLon);
     if (reg == 0)
         return f.grenser.status() == OmrGrenser::Status::Ugyldig ? kFpGrenseUgyldig : kFpGrenseMangler;
+    return 0;
+}
 
+int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, double lat, double lon, double& latUt,
+                               double& lonUt)
+{
     const Arbeidssett& s = f.sett;
     const std::span<const double> A = retning == 0 ? s.ngoLat : s.eurLat;
     const std::span<const double> B = retning == 0 ? s.ngoLon : s.eurLon;
@@ -290,11 +294,8 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
                 break;
         }
     }
-    if (M == 0 || t0 < kMinstPunkter) {
-        helmert(retning, lat, lon, latUt, lonUt);
-        hjelp = 0;
+    if (M == 0 || t0 < kMinstPunkter)
         return kFpHelmert;
-    }
 
     // The nearest points of the classes that are used.
     std::vector<FpValgt>& brukt = f.brukt;
@@ -315,40 +316,60 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
     const std::size_t n1 = static_cast<std::size_t>(N);
 
     // One block of work storage: the four coordinate columns, the
-    // covariances, the packed matrix, the residuals and the trend's own.
+    // covariances, the residuals, the weights, the inverse's products, the
+    // trend's own, the matrix and its inverse's.
     std::vector<double>& arbeid = f.arbeid;
-    arbeid.assign(n1 * 12 + n1 * (n1 + 1) / 2, 0.0);
+    arbeid.resize(n1 * 13 + n1 * n1 + invSymTettArbeid(N));
     const std::span<double> alt(arbeid);
     const std::span<double> fraLat = alt.subspan(0, n1), fraLon = alt.subspan(n1, n1), tilLat = alt.subspan(2 * n1, n1),
                             tilLon = alt.subspan(3 * n1, n1), kov = alt.subspan(4 * n1, n1),
                             restLat = alt.subspan(5 * n1, n1), restLon = alt.subspan(6 * n1, n1),
-                            trendArbeid = alt.subspan(7 * n1, 5 * n1), mat = alt.subspan(12 * n1);
+                            vekt = alt.subspan(7 * n1, n1), produkt = alt.subspan(8 * n1, n1),
+                            planArbeid = alt.subspan(9 * n1, 4 * n1), mat = alt.subspan(13 * n1, n1 * n1),
+                            invArbeid = alt.subspan(13 * n1 + n1 * n1);
     for (std::size_t i = 0; i < n1; ++i) {
         fraLat[i] = brukt[i].lat;
         fraLon[i] = brukt[i].lon;
         tilLat[i] = brukt[i].motLat;
         tilLon[i] = brukt[i].motLon;
     }
+    // The matrix's diagonal is the covariance at no distance, well above
+    // what InvSymMat leaves out.
+    KovTett(N, fraLat, fraLon, mat);
+    InvSymTett(N, mat, invArbeid);
+    std::fill(produkt.begin(), produkt.end(), 1.0);
+    symProdukt(N, mat, produkt, vekt);
+    const Plan plan = KollPlan(fraLat, fraLon, tilLat, tilLon, N, vekt, restLat, restLon, planArbeid);
+
     const double x = phi, y = c * lam;
-    KovMatrise(N, x, y, fraLat, fraLon, kov, mat);
-    InvSymMat(N, mat);
-    const Trend trend = KollPredikter(x, y, fraLat, fraLon, tilLat, tilLon, N, mat, restLat, restLon, trendArbeid);
+    KovVektor(N, x, y, fraLat, fraLon, kov);
+    const Trend trend = planVerdi(plan, x, y);
+    symProdukt(N, mat, kov, produkt);
     double Phi = trend.lat, Lam = trend.lon;
-    for (int32_t i = 1; i <= N; ++i) {
-        double si = 0.0;
-        for (int32_t j = 1; j <= N; ++j)
-            si += (i <= j ? mat[pakket(i, j, N)] : mat[pakket(j, i, N)]) * kov[j - 1];
-        Phi += si * restLat[i - 1];
-        Lam += si * restLon[i - 1];
+    for (std::size_t i = 0; i < n1; ++i) {
+        Phi += produkt[i] * restLat[i];
+        Lam += produkt[i] * restLon[i];
     }
     latUt = Phi / kGraderPunktliste;
     lonUt = Lam / c / kGraderPunktliste;
-    hjelp = 0;
     if (teller[5] > 0 && teller[6] == 0)
         return kFpKlasse5;
     if (teller[6] > 0)
         return kFpKlasse6;
     return kFpIngenKlasse;
+}
+
+int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, double& latUt, double& lonUt,
+                         int32_t& hjelp)
+{
+    int32_t reg = 0;
+    if (const int32_t status = FellesPunktRegion(t, retning, lat, lon, reg))
+        return status;
+    const int32_t status = FellesPunktKollokasjon(t.felles, retning, reg, lat, lon, latUt, lonUt);
+    if (status == kFpHelmert)
+        helmert(retning, lat, lon, latUt, lonUt);
+    hjelp = 0;
+    return status;
 }
 
 } // namespace rvt

@@ -85,6 +85,16 @@ inline constexpr int32_t kFpHelmert = -7;
 int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, double& latUt,
                          double& lonUt, int32_t& hjelp);
 
+// The first half of FellesPunktTrans: builds the working set when needed and
+// tests the area; 0 with the region (1 to 4) whose point class is used, else
+// the status above 0.
+int32_t FellesPunktRegion(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, int32_t& reg);
+// The second half: the collocation over the nearest points of the working
+// set that the region uses; kFpHelmert, with the outputs untouched, when too
+// few lie near.
+int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, double lat, double lon, double& latUt,
+                               double& lonUt);
+
 // Index (from 1) near `v` in the ascending values `a`.
 int32_t BinSok(std::span<const double> a, double v);
 

@@ -1,0 +1,17 @@
+#pragma once
+// The common-point collocation as it was first written: a plain scan of the
+// latitude window for the points near, the packed covariance matrix and its
+// inverse element by element. The library's faster path must give the same
+// bits; the tests compare the two.
+#include <cstdint>
+
+#include "FellesPunkt.h"
+
+namespace rvt::test {
+
+// The collocation at a position in region `reg` (as FellesPunktKollokasjon):
+// status -4 to -6, or kFpHelmert with the outputs untouched.
+int32_t gammelKollokasjon(const Arbeidssett& s, int32_t retning, int32_t reg, double lat, double lon, double& latUt,
+                          double& lonUt);
+
+} // namespace rvt::test
