@@ -1,6 +1,7 @@
 #include "FellesPunkt.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <numeric>
@@ -117,6 +118,7 @@ int32_t bygg(Rvt2lan1Tilstand& t)
     if (f.modus != kBareFil)
         punkter.insert(punkter.end(), t.ekstra.rader.begin(), t.ekstra.rader.end());
     byggArbeidssett(std::move(punkter), f.sett);
+    f.minne = KollokasjonMinne{};
     f.grenseMappe = sti.parent_path();
     f.grenser.glem();
     f.bygget = true;
@@ -224,6 +226,8 @@ void byggArbeidssett(std::vector<FpPunkt> punkter, Arbeidssett& sett)
         sett.eurLon.push_back(p.ngoLon + p.dLon);
         sett.klasse.push_back(p.klasse);
     }
+    sett.ngoLonIndeks.bygg(sett.ngoLon);
+    sett.eurLonIndeks.bygg(sett.eurLon);
 }
 
 int32_t FellesPunktRegion(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, int32_t& reg)
@@ -254,6 +258,7 @@ int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, d
     const std::span<const double> B = retning == 0 ? s.ngoLon : s.eurLon;
     const std::span<const double> motA = retning == 0 ? s.eurLat : s.ngoLat;
     const std::span<const double> motB = retning == 0 ? s.eurLon : s.ngoLon;
+    const Bandindeks& indeks = retning == 0 ? s.ngoLonIndeks : s.eurLonIndeks;
     const int32_t n = static_cast<int32_t>(s.size());
     const double phi = lat * kGraderPunktliste, lam = lon * kGraderPunktliste, c = std::cos(lat);
     const int32_t M = std::min(n, kMaksPunkter);
@@ -274,11 +279,8 @@ int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, d
                 if (K >= J) {
                     kandidater.clear();
                     const double w = r / std::cos((phi + r) / kGraderPunktliste);
-                    for (int32_t i = J; i <= K; ++i) {
-                        const double b = B[static_cast<std::size_t>(i - 1)];
-                        if (b > lam - w && b < lam + w)
-                            kandidater.push_back(static_cast<std::size_t>(i - 1));
-                    }
+                    indeks.finn(static_cast<std::size_t>(J - 1), static_cast<std::size_t>(K - 1), lam - w, lam + w,
+                                kandidater);
                 }
                 for (const std::size_t i : kandidater) {
                     const double da = A[i] - phi, db = c * (B[i] - lam);
@@ -315,9 +317,9 @@ int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, d
     const int32_t N = std::min(t0, M);
     const std::size_t n1 = static_cast<std::size_t>(N);
 
-    // One block of work storage: the four coordinate columns, the
-    // covariances, the residuals, the weights, the inverse's products, the
-    // trend's own, the matrix and its inverse's.
+    // One block of work storage, kept between calls: the four coordinate
+    // columns, the covariances, the residuals, the weights, the inverse's
+    // products, the trend's own, the matrix and its inverse's.
     std::vector<double>& arbeid = f.arbeid;
     arbeid.resize(n1 * 13 + n1 * n1 + invSymTettArbeid(N));
     const std::span<double> alt(arbeid);
@@ -327,19 +329,34 @@ int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, d
                             vekt = alt.subspan(7 * n1, n1), produkt = alt.subspan(8 * n1, n1),
                             planArbeid = alt.subspan(9 * n1, 4 * n1), mat = alt.subspan(13 * n1, n1 * n1),
                             invArbeid = alt.subspan(13 * n1 + n1 * n1);
-    for (std::size_t i = 0; i < n1; ++i) {
-        fraLat[i] = brukt[i].lat;
-        fraLon[i] = brukt[i].lon;
-        tilLat[i] = brukt[i].motLat;
-        tilLon[i] = brukt[i].motLon;
+    // Everything but the position's own covariances follows from the points
+    // in their order and from the cosine that scales their longitudes: the
+    // last call's still stands when those are the same.
+    KollokasjonMinne& minne = f.minne;
+    const bool somSist = minne.retning == retning && std::bit_cast<uint64_t>(minne.c) == std::bit_cast<uint64_t>(c) &&
+                         std::equal(brukt.begin(), brukt.begin() + N, minne.punkter.begin(), minne.punkter.end(),
+                                    [](const FpValgt& v, std::size_t i) { return v.indeks == i; });
+    if (!somSist) {
+        minne.punkter.clear();
+        for (std::size_t i = 0; i < n1; ++i) {
+            fraLat[i] = brukt[i].lat;
+            fraLon[i] = brukt[i].lon;
+            tilLat[i] = brukt[i].motLat;
+            tilLon[i] = brukt[i].motLon;
+        }
+        // The matrix's diagonal is the covariance at no distance, well above
+        // what InvSymMat leaves out.
+        KovTett(N, fraLat, fraLon, mat);
+        InvSymTett(N, mat, invArbeid);
+        std::fill(produkt.begin(), produkt.end(), 1.0);
+        symProdukt(N, mat, produkt, vekt);
+        minne.plan = KollPlan(fraLat, fraLon, tilLat, tilLon, N, vekt, restLat, restLon, planArbeid);
+        minne.retning = retning;
+        minne.c = c;
+        for (std::size_t i = 0; i < n1; ++i)
+            minne.punkter.push_back(brukt[i].indeks);
     }
-    // The matrix's diagonal is the covariance at no distance, well above
-    // what InvSymMat leaves out.
-    KovTett(N, fraLat, fraLon, mat);
-    InvSymTett(N, mat, invArbeid);
-    std::fill(produkt.begin(), produkt.end(), 1.0);
-    symProdukt(N, mat, produkt, vekt);
-    const Plan plan = KollPlan(fraLat, fraLon, tilLat, tilLon, N, vekt, restLat, restLon, planArbeid);
+    const Plan& plan = minne.plan;
 
     const double x = phi, y = c * lam;
     KovVektor(N, x, y, fraLat, fraLon, kov);

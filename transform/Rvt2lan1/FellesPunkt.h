@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "Bandindeks.h"
+#include "Kollokasjon.h"
 #include "Omraade.h"
 
 namespace rvt {
@@ -31,11 +33,13 @@ inline constexpr int16_t kBareFil = 0;
 inline constexpr int16_t kFilOgEkstra = 1;
 inline constexpr int16_t kBareEkstra = 2;
 
-// The points in use, ordered by NGO1948 latitude, column by column.
+// The points in use, ordered by NGO1948 latitude, column by column, with
+// the longitudes of each datum indexed.
 struct Arbeidssett {
     std::vector<std::array<char, 8>> navn;
     std::vector<double> ngoLat, ngoLon, eurLat, eurLon;
     std::vector<int32_t> klasse;
+    Bandindeks ngoLonIndeks, eurLonIndeks;
     std::size_t size() const { return ngoLat.size(); }
 };
 
@@ -48,6 +52,16 @@ struct FpValgt {
     double motLat, motLon;
     double d2;
     int32_t klasse;
+};
+
+// What a collocation computes from its points alone: the inverse of their
+// covariance matrix, the similarity and its residuals stay in the work
+// storage with the points they came from.
+struct KollokasjonMinne {
+    int32_t retning = -1;
+    double c = 0;                        // the cosine that scaled the longitudes
+    std::vector<std::size_t> punkter;    // in the order used; empty: nothing kept
+    Plan plan{};
 };
 
 struct FellesPunkter {
@@ -64,6 +78,7 @@ struct FellesPunkter {
     std::vector<FpValgt> valgt, brukt;
     std::vector<std::size_t> kandidater;
     std::vector<double> arbeid;
+    KollokasjonMinne minne;
 };
 
 // Status values.

@@ -3,6 +3,7 @@
 // points themselves, and the same position again and again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -233,14 +234,17 @@ TEST_F(KollokasjonReferanse_, TheSamePositionAgainAndAlongLines)
         if (i > 0 && i % 5 == 0)
             p.push_back(p[p.size() - 4]);
     }
-    // Lines of short steps: along a parallel (the same latitude, so the same
-    // scaled longitudes of the points), along a meridian and aslant.
-    for (int i = 0; i < 400; ++i) {
+    // Lines of short steps, one after the other: along a parallel (the same
+    // latitude, so the same scaled longitudes of the points), along a
+    // meridian and aslant.
+    for (int i = 0; i < 400; ++i)
         p.push_back({59.7, 9.9 + i * 1e-6});
+    for (int i = 0; i < 400; ++i)
         p.push_back({59.7, 10.3 + i * 1e-3});
-        p.push_back({60.1 + i * 1e-5, 10.6});
+    for (int i = 0; i < 400; ++i)
+        p.push_back({60.1 + i * 1e-7, 10.6});
+    for (int i = 0; i < 400; ++i)
         p.push_back({60.6 + i * 2e-5, 9.2 + i * 3e-5});
-    }
     sammenlignBegge(p, 2400);
 }
 
@@ -251,16 +255,21 @@ TEST_F(KollokasjonReferanse_, AnotherWorkingSetIsNotAnsweredFromTheLastOne)
         const double lat = tilfeldig.mellom(59.0, 60.8);
         p.push_back({lat, tilfeldig.mellom(9.0, 11.0)});
     }
-    sammenlignBegge(p, 250);
     // Every point moved a little: the same positions again pick the same
-    // indices in a working set of other values.
+    // indices in a working set of other values, the first of them right
+    // after the last before.
     std::vector<FellesPunktPost> flyttet = fellesPunkter();
     for (FellesPunktPost& f : flyttet) {
         f.eurLat += 1e-6;
         f.ngoLon += 1e-6;
     }
-    lesPunkter(flyttet);
-    sammenlignBegge(p, 250);
+    for (const int32_t retning : {0, 1}) {
+        lesPunkter(fellesPunkter());
+        EXPECT_GE(sammenlign(retning, p), 250);
+        std::reverse(p.begin(), p.end());
+        lesPunkter(flyttet);
+        EXPECT_GE(sammenlign(retning, p), 250);
+    }
 }
 
 } // namespace
