@@ -299,23 +299,23 @@ int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, d
     if (M == 0 || t0 < kMinstPunkter)
         return kFpHelmert;
 
-    // The nearest points of the classes that are used.
-    std::vector<FpValgt>& brukt = f.brukt;
-    brukt.clear();
-    for (const FpValgt& v : valgt)
-        if (brukes(v.klasse, reg))
-            brukt.push_back(v);
-    // Nearest first, equals in the order found: a stable insertion sort of a
-    // few dozen points, without the buffer a library sort asks for.
-    for (std::size_t i = 1; i < brukt.size(); ++i) {
-        const FpValgt v = brukt[i];
-        std::size_t j = i;
-        for (; j > 0 && v.d2 < brukt[j - 1].d2; --j)
-            brukt[j] = brukt[j - 1];
-        brukt[j] = v;
-    }
+    // The N nearest points of the classes that are used, nearest first,
+    // equals in the order found: the first N of a stable sort by distance,
+    // kept in order as the points come, the others never sorted.
     const int32_t N = std::min(t0, M);
     const std::size_t n1 = static_cast<std::size_t>(N);
+    std::vector<FpValgt>& brukt = f.brukt;
+    brukt.clear();
+    for (const FpValgt& v : valgt) {
+        if (!brukes(v.klasse, reg) || (brukt.size() == n1 && !(v.d2 < brukt.back().d2)))
+            continue;
+        const auto etter = std::upper_bound(brukt.begin(), brukt.end(), v.d2,
+                                            [](double d2, const FpValgt& b) { return d2 < b.d2; });
+        const std::ptrdiff_t plass = etter - brukt.begin();
+        if (brukt.size() == n1)
+            brukt.pop_back();
+        brukt.insert(brukt.begin() + plass, v);
+    }
 
     // One block of work storage, kept between calls: the four coordinate
     // columns, the covariances, the residuals, the weights, the inverse's

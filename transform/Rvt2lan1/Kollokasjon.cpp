@@ -57,41 +57,38 @@ namespace {
 // its element, in the same order, so the values are the same.
 using Par = double __attribute__((vector_size(16)));
 
-Par hent(const double* p)
+Par hentPar(const double* p)
 {
     Par v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-void legg(double* p, Par v) { std::memcpy(p, &v, sizeof v); }
+void leggPar(double* p, Par v) { std::memcpy(p, &v, sizeof v); }
 
 Par begge(double v) { return Par{v, v}; }
 
 // Rows padded to whole pairs.
 std::size_t parBredde(std::size_t n) { return (n + 1) & ~std::size_t{1}; }
 
-} // namespace
-
-std::size_t invSymTettArbeid(int32_t m)
+// Work storage of invSymTrinnvis.
+std::size_t trinnvisArbeid(std::size_t n)
 {
-    const std::size_t P = parBredde(static_cast<std::size_t>(m));
+    const std::size_t P = parBredde(n);
     return 3 * P * P;
 }
 
-void InvSymTett(int32_t m, std::span<double> matrise, std::span<double> arbeid)
+// Each step k updates every row it concerns, a pair of columns at a time:
+// the rows are independent of each other within the step, and every element
+// still receives its products one by one in the order of the plain formula.
+// A pair may reach places left of what a step needs (the lower triangle, or
+// an element already final); nothing reads such a place afterwards.
+void invSymTrinnvis(std::size_t n, std::span<double> matrise, double* const a)
 {
-    // Each step k updates every row it concerns, a pair of columns at a
-    // time: the rows are independent of each other within the step, and
-    // every element still receives its products one by one in the order of
-    // the plain formula. A pair may reach places left of what a step needs
-    // (the lower triangle, or an element already final); nothing reads such
-    // a place afterwards.
-    const std::size_t n = static_cast<std::size_t>(m), P = parBredde(n);
-    double* const a = arbeid.data();
+    const std::size_t P = parBredde(n);
     double* const sum = a + P * P;            // a row of sums for each row
     double* const kolonne = sum + P * P;      // the factor's inverse by columns
-    std::fill(a, a + invSymTettArbeid(m), 0.0);
+    std::fill(a, a + trinnvisArbeid(n), 0.0);
     const auto rad = [P](double* p, std::size_t i) { return p + i * P; };
     const auto par = [](std::size_t j) { return j & ~std::size_t{1}; };
     for (std::size_t i = 0; i < n; ++i)
@@ -105,13 +102,13 @@ void InvSymTett(int32_t m, std::span<double> matrise, std::span<double> arbeid)
         const double d = rk[k] > 0.0 ? std::sqrt(rk[k]) : 1e-10;
         const Par dd = begge(d);
         for (std::size_t j = par(k); j < P; j += 2)
-            legg(rk + j, hent(rk + j) / dd);
+            leggPar(rk + j, hentPar(rk + j) / dd);
         rk[k] = d;
         for (std::size_t i = k + 1; i < n; ++i) {
             double* const ri = rad(a, i);
             const Par f = begge(rk[i]);
             for (std::size_t j = par(k + 1); j < P; j += 2)
-                legg(ri + j, hent(ri + j) - f * hent(rk + j));
+                leggPar(ri + j, hentPar(ri + j) - f * hentPar(rk + j));
         }
     }
     for (std::size_t i = 0; i < n; ++i)
@@ -126,7 +123,7 @@ void InvSymTett(int32_t m, std::span<double> matrise, std::span<double> arbeid)
             double* const si = rad(sum, i);
             const Par f = begge(rad(a, i)[k]);
             for (std::size_t j = par(k + 1); j < P; j += 2)
-                legg(si + j, hent(si + j) + f * hent(rk + j));
+                leggPar(si + j, hentPar(si + j) + f * hentPar(rk + j));
         }
     }
     // Inverse of the matrix from the factor's inverse and its columns:
@@ -145,7 +142,7 @@ void InvSymTett(int32_t m, std::span<double> matrise, std::span<double> arbeid)
             const double fi = rad(a, i)[k];
             const Par f = begge(fi);
             for (std::size_t j = 0; j < hele; j += 2)
-                legg(si + j, hent(si + j) + f * hent(kk + j));
+                leggPar(si + j, hentPar(si + j) + f * hentPar(kk + j));
             if (hele == k)
                 si[k] += fi * kk[k];
         }
@@ -155,6 +152,148 @@ void InvSymTett(int32_t m, std::span<double> matrise, std::span<double> arbeid)
             matrise[i * n + j] = rad(sum, i)[j];
             matrise[j * n + i] = rad(sum, i)[j];
         }
+}
+
+// Blocks of eight columns, four pairs, held while a row's or a column's
+// products are summed over k.
+constexpr std::size_t kBlokk = 8;
+std::size_t blokkBredde(std::size_t n) { return (n + kBlokk - 1) & ~(kBlokk - 1); }
+
+struct Sumblokk {
+    Par a = {}, b = {}, c = {}, d = {};
+    static Sumblokk hent(const double* p) { return {hentPar(p), hentPar(p + 2), hentPar(p + 4), hentPar(p + 6)}; }
+    void legg(double* p) const
+    {
+        leggPar(p, a);
+        leggPar(p + 2, b);
+        leggPar(p + 4, c);
+        leggPar(p + 6, d);
+    }
+    // Each sum plus (or less) its product with f, the factors in the order
+    // the plain formula writes them.
+    void pluss(Par f, const double* p)
+    {
+        a = a + f * hentPar(p);
+        b = b + f * hentPar(p + 2);
+        c = c + f * hentPar(p + 4);
+        d = d + f * hentPar(p + 6);
+    }
+    void pluss(const double* p, Par f)
+    {
+        a = a + hentPar(p) * f;
+        b = b + hentPar(p + 2) * f;
+        c = c + hentPar(p + 4) * f;
+        d = d + hentPar(p + 6) * f;
+    }
+    void minus(Par f, const double* p)
+    {
+        a = a - f * hentPar(p);
+        b = b - f * hentPar(p + 2);
+        c = c - f * hentPar(p + 4);
+        d = d - f * hentPar(p + 6);
+    }
+};
+
+std::size_t blokkvisArbeid(std::size_t n)
+{
+    const std::size_t P = blokkBredde(n);
+    return 2 * P * P + kBlokk;
+}
+
+bool endelig(const double* rad, std::size_t fra, std::size_t til)
+{
+    bool ja = true;
+    for (std::size_t j = fra; j < til; ++j)
+        ja = ja && std::isfinite(rad[j]);
+    return ja;
+}
+
+// The same inverse with every sum held in registers: a block of a row or a
+// column starts where its first element's sum starts, and the elements whose
+// sums start later take products with a zero of the factor or its inverse
+// until then. Those add nothing to a sum that is still zero as long as the
+// other factor is a number, so the factor and its inverse are checked: false,
+// with the matrix untouched, where either is not finite.
+bool invSymBlokkvis(std::size_t n, std::span<double> matrise, double* const arbeid)
+{
+    const std::size_t P = blokkBredde(n);
+    double* const R = arbeid;               // the factor, row by row
+    double* const U = R + P * P;            // its inverse, column by column
+    double* const blokk = U + P * P;
+    // The inverse's zeros below the diagonal take part in the sums; the
+    // factor's lower triangle reaches only places nothing reads.
+    std::fill(U, U + P * P, 0.0);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i; j < n; ++j)
+            R[i * P + j] = matrise[i * n + j];
+
+    // Upper Cholesky factor, row by row: each element less the products of
+    // the rows above.
+    for (std::size_t i = 0; i < n; ++i) {
+        double* const ri = R + i * P;
+        const std::size_t fra = i & ~(kBlokk - 1);
+        for (std::size_t jb = fra; jb < P; jb += kBlokk) {
+            Sumblokk b = Sumblokk::hent(ri + jb);
+            for (std::size_t k = 0; k < i; ++k)
+                b.minus(begge(R[k * P + i]), R + k * P + jb);
+            b.legg(ri + jb);
+        }
+        const double d = ri[i] > 0.0 ? std::sqrt(ri[i]) : 1e-10;
+        const Par dd = begge(d);
+        for (std::size_t j = fra; j < P; j += 2)
+            leggPar(ri + j, hentPar(ri + j) / dd);
+        ri[i] = d;
+        if (!endelig(ri, i, n))
+            return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        R[i * P + i] = 1.0 / R[i * P + i];
+        U[i * P + i] = R[i * P + i];
+    }
+    // Its inverse, column by column: element (i, j) from the column's
+    // elements below the diagonal and the factor's column j.
+    for (std::size_t j = 1; j < n; ++j) {
+        double* const uj = U + j * P;
+        for (std::size_t ib = 0; ib < j; ib += kBlokk) {
+            Sumblokk b;
+            for (std::size_t k = ib; k < j; ++k)
+                b.pluss(U + k * P + ib, begge(R[k * P + j]));
+            b.legg(blokk);
+            for (std::size_t i = ib; i < std::min(ib + kBlokk, j); ++i)
+                uj[i] = -R[j * P + j] * blokk[i - ib];
+        }
+        if (!endelig(uj, 0, j + 1))
+            return false;
+    }
+    // The inverse of the matrix, row by row: element (i, j) sums the
+    // products of row i and row j of the factor's inverse from column j on.
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t jb = i & ~(kBlokk - 1); jb < n; jb += kBlokk) {
+            Sumblokk b;
+            for (std::size_t k = std::max(i, jb); k < n; ++k)
+                b.pluss(begge(U[k * P + i]), U + k * P + jb);
+            b.legg(blokk);
+            for (std::size_t j = std::max(i, jb); j < std::min(jb + kBlokk, n); ++j) {
+                matrise[i * n + j] = blokk[j - jb];
+                matrise[j * n + i] = blokk[j - jb];
+            }
+        }
+    return true;
+}
+
+} // namespace
+
+std::size_t invSymTettArbeid(int32_t m)
+{
+    const std::size_t n = static_cast<std::size_t>(m);
+    return std::max(trinnvisArbeid(n), blokkvisArbeid(n));
+}
+
+void InvSymTett(int32_t m, std::span<double> matrise, std::span<double> arbeid)
+{
+    const std::size_t n = static_cast<std::size_t>(m);
+    if (!invSymBlokkvis(n, matrise, arbeid.data()))
+        invSymTrinnvis(n, matrise, arbeid.data());
 }
 
 void InvSymMat(int32_t m, std::span<double> A)

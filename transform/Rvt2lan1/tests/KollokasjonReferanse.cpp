@@ -35,6 +35,24 @@ void gammelKovMatrise(int32_t m, double lat, double lon, std::span<const double>
     }
 }
 
+// The weights as row sums of the packed inverse; the similarity itself is the
+// library's, which has not changed.
+Trend gammelKollPredikter(double lat, double lon, std::span<const double> x, std::span<const double> y,
+                          std::span<const double> X, std::span<const double> Y, int32_t m, std::span<const double> inv,
+                          std::span<double> restLat, std::span<double> restLon, std::span<double> arbeid)
+{
+    std::span<double> w = arbeid.subspan(4 * static_cast<std::size_t>(m));
+    for (int32_t i = 1; i <= m; ++i) {
+        double sum = 0.0;
+        for (int32_t j = 1; j <= m; ++j)
+            sum += i <= j ? inv[pakket(i, j, m)] : inv[pakket(j, i, m)];
+        w[i - 1] = sum;
+    }
+    return planVerdi(KollPlan(x, y, X, Y, m, w, restLat, restLon, arbeid), lat, lon);
+}
+
+} // namespace
+
 void gammelInvSymMat(int32_t m, std::span<double> A)
 {
     constexpr double kLiten = 1e-20;
@@ -100,24 +118,6 @@ void gammelInvSymMat(int32_t m, std::span<double> A)
         }
     }
 }
-
-// The weights as row sums of the packed inverse; the similarity itself is the
-// library's, which has not changed.
-Trend gammelKollPredikter(double lat, double lon, std::span<const double> x, std::span<const double> y,
-                          std::span<const double> X, std::span<const double> Y, int32_t m, std::span<const double> inv,
-                          std::span<double> restLat, std::span<double> restLon, std::span<double> arbeid)
-{
-    std::span<double> w = arbeid.subspan(4 * static_cast<std::size_t>(m));
-    for (int32_t i = 1; i <= m; ++i) {
-        double sum = 0.0;
-        for (int32_t j = 1; j <= m; ++j)
-            sum += i <= j ? inv[pakket(i, j, m)] : inv[pakket(j, i, m)];
-        w[i - 1] = sum;
-    }
-    return planVerdi(KollPlan(x, y, X, Y, m, w, restLat, restLon, arbeid), lat, lon);
-}
-
-} // namespace
 
 int32_t gammelKollokasjon(const Arbeidssett& s, int32_t retning, int32_t reg, double lat, double lon, double& latUt,
                           double& lonUt)

@@ -4,6 +4,7 @@
 // inverse element by element. The library's faster path must give the same
 // bits; the tests compare the two.
 #include <cstdint>
+#include <span>
 
 #include "FellesPunkt.h"
 
@@ -13,5 +14,8 @@ namespace rvt::test {
 // status -4 to -6, or kFpHelmert with the outputs untouched.
 int32_t gammelKollokasjon(const Arbeidssett& s, int32_t retning, int32_t reg, double lat, double lon, double& latUt,
                           double& lonUt);
+
+// The inversion of a packed symmetric matrix, element by element.
+void gammelInvSymMat(int32_t m, std::span<double> A);
 
 } // namespace rvt::test

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "FellesPunkt.h"
 #include "FellesPunktSkriver.h"
 #include "GridSkriver.h"
+#include "Kollokasjon.h"
 #include "KollokasjonReferanse.h"
 #include "Tekst.h"
 #include "Tilstand.h"
@@ -76,6 +78,92 @@ std::vector<FellesPunktPost> fellesPunkter()
         legg(lat, lon, "1");
     }
     return punkter;
+}
+
+// Packed symmetric matrices of every kind the collocation can meet and some
+// it cannot: covariances of scattered points, of points twice and nearly
+// twice (no longer positive definite), with rows that take no part, and one
+// whose factor overflows.
+std::vector<std::vector<double>> matriser()
+{
+    test::Tilfeldig tilfeldig(41);
+    std::vector<std::vector<double>> ut;
+    for (int m = 1; m <= 24; ++m)
+        for (int slag = 0; slag < 6; ++slag) {
+            std::vector<double> lat, lon;
+            for (int i = 0; i < m; ++i) {
+                lat.push_back(tilfeldig.mellom(60.0, 60.25));
+                lon.push_back(tilfeldig.mellom(5.0, 5.2));
+            }
+            if (slag == 1 && m > 3) {
+                lat[2] = lat[0];
+                lon[2] = lon[0];
+                lat[m - 1] = lat[1] + 1e-12;
+                lon[m - 1] = lon[1];
+            }
+            std::vector<double> c(static_cast<std::size_t>(m)), A(static_cast<std::size_t>(m * (m + 1) / 2));
+            KovMatrise(m, 60.1, 5.1, lat, lon, c, A);
+            if (slag == 2)
+                for (int i = 1; i <= m; i += 3)
+                    A[pakket(i, i, m)] = i % 2 == 0 ? 0.0 : 1e-21;
+            if (slag == 3)   // symmetric, positive diagonal, far from definite
+                for (int i = 1; i <= m; ++i)
+                    for (int j = i; j <= m; ++j)
+                        A[pakket(i, j, m)] = i == j ? tilfeldig.mellom(0.1, 1.0) : tilfeldig.mellom(-1.0, 1.0);
+            if (slag == 4)   // the factor grows without bound
+                for (int i = 1; i <= m; ++i)
+                    for (int j = i; j <= m; ++j)
+                        A[pakket(i, j, m)] = i == j ? 2e-20 : 1.0;
+            if (slag == 5)   // all points at one place
+                for (int i = 1; i <= m; ++i)
+                    for (int j = i; j <= m; ++j)
+                        A[pakket(i, j, m)] = kovarians(0.0);
+            ut.push_back(A);
+        }
+    return ut;
+}
+
+int orden(std::size_t pakketStorrelse)
+{
+    int m = 0;
+    while (static_cast<std::size_t>((m + 1) * (m + 2) / 2) <= pakketStorrelse)
+        ++m;
+    return m;
+}
+
+TEST(InvSymTett, TheSameBitsAsTheInversionElementByElement)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const std::vector<double>& A : matriser()) {
+        const int m = orden(A.size());
+        const std::size_t n = static_cast<std::size_t>(m);
+        std::vector<double> gammel = A;
+        test::gammelInvSymMat(m, gammel);
+        // The packed entry.
+        std::vector<double> ny = A;
+        InvSymMat(m, ny);
+        for (std::size_t k = 0; k < A.size(); ++k)
+            ASSERT_EQ(std::bit_cast<uint64_t>(ny[k]), std::bit_cast<uint64_t>(gammel[k])) << "order " << m << " at " << k;
+        // The full matrix, where every diagonal element takes part; its lower
+        // triangle is not read.
+        bool allMed = true;
+        for (int i = 1; i <= m; ++i)
+            allMed = allMed && A[pakket(i, i, m)] > 1e-20;
+        if (!allMed)
+            continue;
+        std::vector<double> tett(n * n, nan), arbeid(invSymTettArbeid(m), nan);
+        for (int i = 1; i <= m; ++i)
+            for (int j = i; j <= m; ++j)
+                tett[static_cast<std::size_t>((i - 1) * m + j - 1)] = A[pakket(i, j, m)];
+        InvSymTett(m, tett, arbeid);
+        for (int i = 1; i <= m; ++i)
+            for (int j = 1; j <= m; ++j) {
+                const double g = i <= j ? gammel[pakket(i, j, m)] : gammel[pakket(j, i, m)];
+                ASSERT_EQ(std::bit_cast<uint64_t>(tett[static_cast<std::size_t>((i - 1) * m + j - 1)]),
+                          std::bit_cast<uint64_t>(g))
+                    << "order " << m << " at " << i << " " << j;
+            }
+    }
 }
 
 class KollokasjonReferanse_ : public ::testing::Test {
