@@ -17,7 +17,7 @@ public:
     void finn(std::size_t fra, std::size_t til, double lo, double hi, std::vector<std::size_t>& ut) const;
 
 private:
-    static constexpr std::size_t kBand = 128;
+    static constexpr std::size_t kBand = 256;
     std::vector<double> verdi_;       // band by band, ascending
     std::vector<uint32_t> indeks_;    // the index of each
     std::vector<std::size_t> start_;  // where each band begins, and the end

@@ -286,7 +286,7 @@ int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, d
                     const double da = A[i] - phi, db = c * (B[i] - lam);
                     const double d2 = da * da + db * db;
                     if (d2 < r2)
-                        valgt.push_back({i, A[i], c * B[i], motA[i], c * motB[i], d2, s.klasse[i]});
+                        valgt.push_back({i, d2, s.klasse[i]});
                 }
             }
             for (const FpValgt& v : valgt)
@@ -339,10 +339,11 @@ int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, d
     if (!somSist) {
         minne.punkter.clear();
         for (std::size_t i = 0; i < n1; ++i) {
-            fraLat[i] = brukt[i].lat;
-            fraLon[i] = brukt[i].lon;
-            tilLat[i] = brukt[i].motLat;
-            tilLon[i] = brukt[i].motLon;
+            const std::size_t p = brukt[i].indeks;
+            fraLat[i] = A[p];
+            fraLon[i] = c * B[p];
+            tilLat[i] = motA[p];
+            tilLon[i] = c * motB[p];
         }
         // The matrix's diagonal is the covariance at no distance, well above
         // what InvSymMat leaves out.

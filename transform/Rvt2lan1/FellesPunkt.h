@@ -43,13 +43,11 @@ struct Arbeidssett {
     std::size_t size() const { return ngoLat.size(); }
 };
 
-// A point selected near the position: its search columns (longitude times
-// the cosine of the position's latitude), the other datum, the squared
-// distance and the class.
+// A point selected near the position: its index in the working set, the
+// squared distance (longitudes times the cosine of the position's latitude)
+// and the class.
 struct FpValgt {
     std::size_t indeks;
-    double lat, lon;
-    double motLat, motLon;
     double d2;
     int32_t klasse;
 };

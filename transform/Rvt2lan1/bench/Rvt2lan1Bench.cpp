@@ -432,12 +432,13 @@ int main(int argc, char** argv)
                 kall.push_back(k);
             }
         }
+        test::GammeltArbeid gammelt;
         const auto kolloker = [&](bool plain) {
-            return [&t, &kall, plain](const Punkt& p) {
+            return [&t, &kall, &gammelt, plain](const Punkt& p) {
                 const Kall& k = kall[static_cast<std::size_t>(p.a)];
                 Svar s{};
                 if (plain)
-                    test::gammelKollokasjon(t.felles.sett, 1, k.reg, k.lat, k.lon, s.y, s.x);
+                    test::gammelKollokasjon(t.felles.sett, gammelt, 1, k.reg, k.lat, k.lon, s.y, s.x);
                 else
                     FellesPunktKollokasjon(t.felles, 1, k.reg, k.lat, k.lon, s.y, s.x);
                 return s;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -11,6 +12,15 @@
 namespace rvt::test {
 
 namespace {
+
+// A point selected near the position, with its coordinates.
+struct Valgt {
+    std::size_t indeks;
+    double lat, lon;
+    double motLat, motLon;
+    double d2;
+    int32_t klasse;
+};
 
 constexpr int32_t kMaksPunkter = 20;
 constexpr int32_t kMinstPunkter = 5;
@@ -119,12 +129,29 @@ void gammelInvSymMat(int32_t m, std::span<double> A)
     }
 }
 
+struct GammeltArbeid::Data {
+    std::vector<Valgt> valgt, brukt;
+    std::vector<std::size_t> kandidater;
+    std::vector<double> arbeid;
+};
+
+GammeltArbeid::GammeltArbeid() : d(std::make_unique<Data>()) {}
+GammeltArbeid::~GammeltArbeid() = default;
+
 int32_t gammelKollokasjon(const Arbeidssett& s, int32_t retning, int32_t reg, double lat, double lon, double& latUt,
                           double& lonUt)
 {
-    std::vector<FpValgt> valgt, brukt;
-    std::vector<std::size_t> kandidater;
-    std::vector<double> arbeid;
+    GammeltArbeid arbeid;
+    return gammelKollokasjon(s, arbeid, retning, reg, lat, lon, latUt, lonUt);
+}
+
+int32_t gammelKollokasjon(const Arbeidssett& s, GammeltArbeid& g, int32_t retning, int32_t reg, double lat, double lon,
+                          double& latUt, double& lonUt)
+{
+    std::vector<Valgt>& valgt = g.d->valgt;
+    std::vector<Valgt>& brukt = g.d->brukt;
+    std::vector<std::size_t>& kandidater = g.d->kandidater;
+    std::vector<double>& arbeid = g.d->arbeid;
     const std::span<const double> A = retning == 0 ? s.ngoLat : s.eurLat;
     const std::span<const double> B = retning == 0 ? s.ngoLon : s.eurLon;
     const std::span<const double> motA = retning == 0 ? s.eurLat : s.ngoLat;
@@ -160,7 +187,7 @@ int32_t gammelKollokasjon(const Arbeidssett& s, int32_t retning, int32_t reg, do
                         valgt.push_back({i, A[i], c * B[i], motA[i], c * motB[i], d2, s.klasse[i]});
                 }
             }
-            for (const FpValgt& v : valgt)
+            for (const Valgt& v : valgt)
                 ++teller[v.klasse >= 2 && v.klasse <= 6 ? v.klasse : 1];
             t0 = reg == 1 ? teller[1] + teller[5] + teller[6] : teller[reg];
             if (t0 >= M)
@@ -172,13 +199,13 @@ int32_t gammelKollokasjon(const Arbeidssett& s, int32_t retning, int32_t reg, do
 
     // The nearest points of the classes that are used.
     brukt.clear();
-    for (const FpValgt& v : valgt)
+    for (const Valgt& v : valgt)
         if (brukes(v.klasse, reg))
             brukt.push_back(v);
     // Nearest first, equals in the order found: a stable insertion sort of a
     // few dozen points, without the buffer a library sort asks for.
     for (std::size_t i = 1; i < brukt.size(); ++i) {
-        const FpValgt v = brukt[i];
+        const Valgt v = brukt[i];
         std::size_t j = i;
         for (; j > 0 && v.d2 < brukt[j - 1].d2; --j)
             brukt[j] = brukt[j - 1];
