@@ -200,29 +200,38 @@ std::size_t blokkvisArbeid(std::size_t n)
     return 2 * P * P + kBlokk;
 }
 
-bool endelig(const double* rad, std::size_t fra, std::size_t til)
+// Whether the rows hold only numbers (`antall` a whole number of blocks):
+// x - x is 0 for a number and not a number for the rest.
+bool endelig(const double* a, std::size_t antall)
 {
-    bool ja = true;
-    for (std::size_t j = fra; j < til; ++j)
-        ja = ja && std::isfinite(rad[j]);
-    return ja;
+    Sumblokk sum;
+    for (std::size_t j = 0; j < antall; j += kBlokk) {
+        const Sumblokk x = Sumblokk::hent(a + j);
+        sum.a = sum.a + (x.a - x.a);
+        sum.b = sum.b + (x.b - x.b);
+        sum.c = sum.c + (x.c - x.c);
+        sum.d = sum.d + (x.d - x.d);
+    }
+    const Par alt = (sum.a + sum.b) + (sum.c + sum.d);
+    return alt[0] == 0.0 && alt[1] == 0.0;
 }
 
-// The same inverse with every sum held in registers: a block of a row or a
-// column starts where its first element's sum starts, and the elements whose
-// sums start later take products with a zero of the factor or its inverse
-// until then. Those add nothing to a sum that is still zero as long as the
-// other factor is a number, so the factor and its inverse are checked: false,
-// with the matrix untouched, where either is not finite.
+// The same inverse with every sum held in registers: a block starts where
+// its first element's sum starts, and the elements whose sums start later
+// take products with a zero of the factor or its inverse until then. Those
+// add nothing to a sum that is still zero as long as the other factor is a
+// number, so the factor and its inverse are checked: false, with the matrix
+// untouched, where either is not finite.
 bool invSymBlokkvis(std::size_t n, std::span<double> matrise, double* const arbeid)
 {
     const std::size_t P = blokkBredde(n);
     double* const R = arbeid;               // the factor, row by row
     double* const U = R + P * P;            // its inverse, column by column
-    double* const blokk = U + P * P;
+    double* const blokk = U + P * P;        // the sums of a block
     // The inverse's zeros below the diagonal take part in the sums; the
-    // factor's lower triangle reaches only places nothing reads.
-    std::fill(U, U + P * P, 0.0);
+    // factor's lower triangle reaches only places nothing reads, but is
+    // checked with the rest, so it starts from zeros too.
+    std::fill(R, U + P * P, 0.0);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = i; j < n; ++j)
             R[i * P + j] = matrise[i * n + j];
@@ -231,48 +240,45 @@ bool invSymBlokkvis(std::size_t n, std::span<double> matrise, double* const arbe
     // the rows above.
     for (std::size_t i = 0; i < n; ++i) {
         double* const ri = R + i * P;
-        const std::size_t fra = i & ~(kBlokk - 1);
-        for (std::size_t jb = fra; jb < P; jb += kBlokk) {
-            Sumblokk b = Sumblokk::hent(ri + jb);
+        for (std::size_t jb = i & ~(kBlokk - 1); jb < P; jb += kBlokk) {
+            Sumblokk sum = Sumblokk::hent(ri + jb);
             for (std::size_t k = 0; k < i; ++k)
-                b.minus(begge(R[k * P + i]), R + k * P + jb);
-            b.legg(ri + jb);
+                sum.minus(begge(R[k * P + i]), R + k * P + jb);
+            sum.legg(ri + jb);
         }
         const double d = ri[i] > 0.0 ? std::sqrt(ri[i]) : 1e-10;
         const Par dd = begge(d);
-        for (std::size_t j = fra; j < P; j += 2)
+        for (std::size_t j = (i + 1) & ~std::size_t{1}; j < n; j += 2)
             leggPar(ri + j, hentPar(ri + j) / dd);
         ri[i] = d;
-        if (!endelig(ri, i, n))
-            return false;
     }
+    if (!endelig(R, n * P))
+        return false;
     for (std::size_t i = 0; i < n; ++i) {
         R[i * P + i] = 1.0 / R[i * P + i];
         U[i * P + i] = R[i * P + i];
     }
     // Its inverse, column by column: element (i, j) from the column's
     // elements below the diagonal and the factor's column j.
-    for (std::size_t j = 1; j < n; ++j) {
-        double* const uj = U + j * P;
+    for (std::size_t j = 1; j < n; ++j)
         for (std::size_t ib = 0; ib < j; ib += kBlokk) {
-            Sumblokk b;
+            Sumblokk sum;
             for (std::size_t k = ib; k < j; ++k)
-                b.pluss(U + k * P + ib, begge(R[k * P + j]));
-            b.legg(blokk);
+                sum.pluss(U + k * P + ib, begge(R[k * P + j]));
+            sum.legg(blokk);
             for (std::size_t i = ib; i < std::min(ib + kBlokk, j); ++i)
-                uj[i] = -R[j * P + j] * blokk[i - ib];
+                U[j * P + i] = -R[j * P + j] * blokk[i - ib];
         }
-        if (!endelig(uj, 0, j + 1))
-            return false;
-    }
+    if (!endelig(U, n * P))
+        return false;
     // The inverse of the matrix, row by row: element (i, j) sums the
     // products of row i and row j of the factor's inverse from column j on.
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t jb = i & ~(kBlokk - 1); jb < n; jb += kBlokk) {
-            Sumblokk b;
+            Sumblokk sum;
             for (std::size_t k = std::max(i, jb); k < n; ++k)
-                b.pluss(begge(U[k * P + i]), U + k * P + jb);
-            b.legg(blokk);
+                sum.pluss(begge(U[k * P + i]), U + k * P + jb);
+            sum.legg(blokk);
             for (std::size_t j = std::max(i, jb); j < std::min(jb + kBlokk, n); ++j) {
                 matrise[i * n + j] = blokk[j - jb];
                 matrise[j * n + i] = blokk[j - jb];
@@ -319,15 +325,18 @@ void InvSymMat(int32_t m, std::span<double> A)
 void symProdukt(int32_t m, std::span<const double> A, std::span<const double> v, std::span<double> ut)
 {
     // By columns (the rows of a symmetric matrix), so that the elements are
-    // summed side by side.
-    const std::size_t n = static_cast<std::size_t>(m);
+    // summed side by side, a pair at a time.
+    const std::size_t n = static_cast<std::size_t>(m), par = n & ~std::size_t{1};
     for (std::size_t i = 0; i < n; ++i)
         ut[i] = 0.0;
     for (std::size_t j = 0; j < n; ++j) {
         const double* const kolonne = A.data() + j * n;
         const double vj = v[j];
-        for (std::size_t i = 0; i < n; ++i)
-            ut[i] += kolonne[i] * vj;
+        const Par f = begge(vj);
+        for (std::size_t i = 0; i < par; i += 2)
+            leggPar(ut.data() + i, hentPar(ut.data() + i) + hentPar(kolonne + i) * f);
+        if (par < n)
+            ut[par] += kolonne[par] * vj;
     }
 }
 
