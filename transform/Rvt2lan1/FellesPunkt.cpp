@@ -228,6 +228,9 @@ void byggArbeidssett(std::vector<FpPunkt> punkter, Arbeidssett& sett)
     }
     sett.ngoLonIndeks.bygg(sett.ngoLon);
     sett.eurLonIndeks.bygg(sett.eurLon);
+    for (const int32_t klasse : sett.klasse)
+        for (int32_t reg = 1; reg <= 4; ++reg)
+            sett.iRegion[static_cast<std::size_t>(reg)] += brukes(klasse, reg) ? 1 : 0;
 }
 
 int32_t FellesPunktRegion(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, int32_t& reg)
@@ -262,6 +265,11 @@ int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, d
     const int32_t n = static_cast<int32_t>(s.size());
     const double phi = lat * kGraderPunktliste, lam = lon * kGraderPunktliste, c = std::cos(lat);
     const int32_t M = std::min(n, kMaksPunkter);
+
+    // Where the region uses fewer points than a collocation takes, in the
+    // whole set, no pass can find enough.
+    if (reg >= 1 && reg <= 4 && s.iRegion[static_cast<std::size_t>(reg)] < static_cast<std::size_t>(kMinstPunkter))
+        return kFpHelmert;
 
     std::vector<FpValgt>& valgt = f.valgt;
     std::vector<std::size_t>& kandidater = f.kandidater;

@@ -40,6 +40,8 @@ struct Arbeidssett {
     std::vector<double> ngoLat, ngoLon, eurLat, eurLon;
     std::vector<int32_t> klasse;
     Bandindeks ngoLonIndeks, eurLonIndeks;
+    // How many points each region (1 to 4) uses.
+    std::array<std::size_t, 5> iRegion{};
     std::size_t size() const { return ngoLat.size(); }
 };
 

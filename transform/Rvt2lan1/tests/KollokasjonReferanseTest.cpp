@@ -336,6 +336,37 @@ TEST_F(KollokasjonReferanse_, TheSamePositionAgainAndAlongLines)
     sammenlignBegge(p, 2400);
 }
 
+TEST_F(KollokasjonReferanse_, RegionsWithFewOfTheirOwnPoints)
+{
+    // Region 3 with four points of its class (never enough), region 4 with
+    // five inside it (enough only once all are found), region 2 with none.
+    std::vector<FellesPunktPost> punkter;
+    int tre = 0, fire = 0;
+    for (FellesPunktPost& f : fellesPunkter()) {
+        const bool iFire = f.ngoLat > 58.75 && f.ngoLat < 58.85 && f.ngoLon > 9.5 && f.ngoLon < 9.7;
+        if (f.klasse == "3" && tre < 4)
+            ++tre;
+        else if (f.klasse == "4" && iFire && fire < 5)
+            ++fire;
+        else if (f.klasse == "2" || f.klasse == "3" || f.klasse == "4")
+            f.klasse = "1";
+        punkter.push_back(f);
+    }
+    ASSERT_EQ(fire, 5);
+    lesPunkter(punkter);
+    std::vector<Posisjon> euref;
+    for (int i = 0; i < 600; ++i) {
+        const double lat = tilfeldig.mellom(58.6, 59.5);
+        euref.push_back({lat, tilfeldig.mellom(9.2, 10.0)});
+        euref.push_back({tilfeldig.mellom(62.3, 63.4), tilfeldig.mellom(6.0, 8.4)});
+    }
+    EXPECT_GE(sammenlign(1, euref), 300);
+    std::vector<Posisjon> ngo;
+    for (const Posisjon& e : euref)
+        ngo.push_back({e.lat - 0.0009, e.lon + 0.0021});
+    EXPECT_GE(sammenlign(0, ngo), 300);
+}
+
 TEST_F(KollokasjonReferanse_, AnotherWorkingSetIsNotAnsweredFromTheLastOne)
 {
     std::vector<Posisjon> p;
