@@ -272,38 +272,11 @@ int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, d
         return kFpHelmert;
 
     std::vector<FpValgt>& valgt = f.valgt;
-    std::vector<std::size_t>& kandidater = f.kandidater;
-    kandidater.clear();
-    int32_t teller[7] = {};
-    int32_t t0 = 0;
-    if (M > 0) {
-        for (int k = 0; k < 7; ++k) {
-            const double r2 = 0.0081 * std::ldexp(1.0, k), r = std::sqrt(r2);
-            const int32_t J = A[0] > phi - r ? 1 : std::max(1, BinSok(A, phi - r) - 2);
-            const int32_t K = phi + r > A[n - 1] ? n : std::min(n, BinSok(A, phi + r) + 2);
-            valgt.clear();
-            std::fill(std::begin(teller), std::end(teller), 0);
-            if (phi + r > A[0] && A[n - 1] > phi - r) {
-                if (K >= J) {
-                    kandidater.clear();
-                    const double w = r / std::cos((phi + r) / kGraderPunktliste);
-                    indeks.finn(static_cast<std::size_t>(J - 1), static_cast<std::size_t>(K - 1), lam - w, lam + w,
-                                kandidater);
-                }
-                for (const std::size_t i : kandidater) {
-                    const double da = A[i] - phi, db = c * (B[i] - lam);
-                    const double d2 = da * da + db * db;
-                    if (d2 < r2)
-                        valgt.push_back({i, d2, s.klasse[i]});
-                }
-            }
-            for (const FpValgt& v : valgt)
-                ++teller[v.klasse >= 2 && v.klasse <= 6 ? v.klasse : 1];
-            t0 = reg == 1 ? teller[1] + teller[5] + teller[6] : teller[reg];
-            if (t0 >= M)
-                break;
-        }
-    }
+    std::array<int32_t, 7> teller{};
+    const int32_t t0 = FpSok(A, B, s.klasse, phi, lam, c, reg, M, valgt, f.kandidater, teller,
+                             [&](std::size_t fra, std::size_t til, double lo, double hi) {
+                                 indeks.finn(fra, til, lo, hi, f.kandidater);
+                             });
     if (M == 0 || t0 < kMinstPunkter)
         return kFpHelmert;
 
@@ -378,11 +351,7 @@ int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, d
     }
     latUt = Phi / kGraderPunktliste;
     lonUt = Lam / c / kGraderPunktliste;
-    if (teller[5] > 0 && teller[6] == 0)
-        return kFpKlasse5;
-    if (teller[6] > 0)
-        return kFpKlasse6;
-    return kFpIngenKlasse;
+    return FpKlasseStatus(teller);
 }
 
 int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, double& latUt, double& lonUt,

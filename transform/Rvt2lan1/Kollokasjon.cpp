@@ -28,14 +28,21 @@ void KovTett(int32_t m, std::span<const double> pktLat, std::span<const double> 
     // The diagonal, at no distance, is the same for every point.
     const double egen = kovarians(0.0);
     const std::size_t n = static_cast<std::size_t>(m);
+    // The distances first, then their covariances: the square roots need
+    // not wait for the exponentials.
     for (std::size_t i = 0; i < n; ++i) {
         double* const rad = matrise.data() + i * n;
-        rad[i] = egen;
         for (std::size_t j = i + 1; j < n; ++j) {
             const double ep = pktLat[i] - pktLat[j];
             const double el = pktLon[i] - pktLon[j];
-            rad[j] = kovarians(std::sqrt(ep * ep + el * el));
+            rad[j] = std::sqrt(ep * ep + el * el);
         }
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        double* const rad = matrise.data() + i * n;
+        rad[i] = egen;
+        for (std::size_t j = i + 1; j < n; ++j)
+            rad[j] = kovarians(rad[j]);
     }
 }
 

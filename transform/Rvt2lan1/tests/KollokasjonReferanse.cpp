@@ -1,6 +1,7 @@
 #include "KollokasjonReferanse.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -77,59 +78,45 @@ void gammelInvSymMat(int32_t m, std::span<double> A)
     for (int32_t i = 1; i <= m; ++i)
         med[i] = a(i, i) > kLiten;
 
+    // Each loop over the rows or columns that take part, in order.
+    const auto hver = [&](int32_t fra, int32_t til, auto&& f) {
+        for (int32_t i = fra; i <= til; ++i)
+            if (med[i])
+                f(i);
+    };
+
     // Upper Cholesky factor in place.
-    for (int32_t i = 1; i <= m; ++i) {
-        if (!med[i])
-            continue;
-        for (int32_t j = i; j <= m; ++j) {
-            if (!med[j])
-                continue;
+    hver(1, m, [&](int32_t i) {
+        hver(i, m, [&](int32_t j) {
             double sum = a(i, j);
-            for (int32_t k = 1; k < i; ++k)
-                if (med[k])
-                    sum -= a(k, i) * a(k, j);
+            hver(1, i - 1, [&](int32_t k) { sum -= a(k, i) * a(k, j); });
             a(i, j) = sum;
-        }
+        });
         const double d = a(i, i) > 0.0 ? std::sqrt(a(i, i)) : 1e-10;
         a(i, i) = d;
-        for (int32_t j = i + 1; j <= m; ++j)
-            if (med[j])
-                a(i, j) /= d;
-    }
-    for (int32_t i = 1; i <= m; ++i)
-        if (med[i])
-            a(i, i) = 1.0 / a(i, i);
+        hver(i + 1, m, [&](int32_t j) { a(i, j) /= d; });
+    });
+    hver(1, m, [&](int32_t i) { a(i, i) = 1.0 / a(i, i); });
     // Inverse of the factor by back substitution, row by row.
-    for (int32_t i = 1; i <= m; ++i) {
-        if (!med[i])
-            continue;
-        for (int32_t j = i + 1; j <= m; ++j) {
-            if (!med[j])
-                continue;
+    hver(1, m, [&](int32_t i) {
+        hver(i + 1, m, [&](int32_t j) {
             double sum = 0.0;
-            for (int32_t k = i; k < j; ++k)
-                if (med[k])
-                    sum += a(i, k) * a(k, j);
+            hver(i, j - 1, [&](int32_t k) { sum += a(i, k) * a(k, j); });
             a(i, j) = -a(j, j) * sum;
-        }
-    }
+        });
+    });
     // Inverse of the matrix, each product from values not yet overwritten.
-    for (int32_t i = 1; i <= m; ++i) {
-        if (!med[i])
-            continue;
-        for (int32_t j = i; j <= m; ++j) {
-            if (!med[j])
-                continue;
+    hver(1, m, [&](int32_t i) {
+        hver(i, m, [&](int32_t j) {
             double sum = 0.0;
-            for (int32_t k = j; k <= m; ++k)
-                if (med[k])
-                    sum += a(i, k) * a(j, k);
+            hver(j, m, [&](int32_t k) { sum += a(i, k) * a(j, k); });
             a(i, j) = sum;
-        }
-    }
+        });
+    });
 }
 
 struct GammeltArbeid::Data {
+    std::vector<FpValgt> funnet;
     std::vector<Valgt> valgt, brukt;
     std::vector<std::size_t> kandidater;
     std::vector<double> arbeid;
@@ -160,39 +147,22 @@ int32_t gammelKollokasjon(const Arbeidssett& s, GammeltArbeid& g, int32_t retnin
     const double phi = lat * kGraderPunktliste, lam = lon * kGraderPunktliste, c = std::cos(lat);
     const int32_t M = std::min(n, kMaksPunkter);
 
-    kandidater.clear();
-    int32_t teller[7] = {};
-    int32_t t0 = 0;
-    if (M > 0) {
-        for (int k = 0; k < 7; ++k) {
-            const double r2 = 0.0081 * std::ldexp(1.0, k), r = std::sqrt(r2);
-            const int32_t J = A[0] > phi - r ? 1 : std::max(1, BinSok(A, phi - r) - 2);
-            const int32_t K = phi + r > A[n - 1] ? n : std::min(n, BinSok(A, phi + r) + 2);
-            valgt.clear();
-            std::fill(std::begin(teller), std::end(teller), 0);
-            if (phi + r > A[0] && A[n - 1] > phi - r) {
-                if (K >= J) {
-                    kandidater.clear();
-                    const double w = r / std::cos((phi + r) / kGraderPunktliste);
-                    for (int32_t i = J; i <= K; ++i) {
-                        const double b = B[static_cast<std::size_t>(i - 1)];
-                        if (b > lam - w && b < lam + w)
-                            kandidater.push_back(static_cast<std::size_t>(i - 1));
-                    }
-                }
-                for (const std::size_t i : kandidater) {
-                    const double da = A[i] - phi, db = c * (B[i] - lam);
-                    const double d2 = da * da + db * db;
-                    if (d2 < r2)
-                        valgt.push_back({i, A[i], c * B[i], motA[i], c * motB[i], d2, s.klasse[i]});
-                }
-            }
-            for (const Valgt& v : valgt)
-                ++teller[v.klasse >= 2 && v.klasse <= 6 ? v.klasse : 1];
-            t0 = reg == 1 ? teller[1] + teller[5] + teller[6] : teller[reg];
-            if (t0 >= M)
-                break;
-        }
+    // The passes are the library's; the candidates of each come from a scan
+    // of the whole latitude window.
+    std::vector<FpValgt>& funnet = g.d->funnet;
+    std::array<int32_t, 7> teller{};
+    const int32_t t0 = FpSok(A, B, s.klasse, phi, lam, c, reg, M, funnet, kandidater, teller,
+                             [&](std::size_t fra, std::size_t til, double lo, double hi) {
+                                 for (std::size_t i = fra; i <= til; ++i) {
+                                     const double b = B[i];
+                                     if (b > lo && b < hi)
+                                         kandidater.push_back(i);
+                                 }
+                             });
+    valgt.clear();
+    for (const FpValgt& v : funnet) {
+        const std::size_t i = v.indeks;
+        valgt.push_back({i, A[i], c * B[i], motA[i], c * motB[i], v.d2, v.klasse});
     }
     if (M == 0 || t0 < kMinstPunkter)
         return kFpHelmert;
@@ -242,11 +212,7 @@ int32_t gammelKollokasjon(const Arbeidssett& s, GammeltArbeid& g, int32_t retnin
     }
     latUt = Phi / kGraderPunktliste;
     lonUt = Lam / c / kGraderPunktliste;
-    if (teller[5] > 0 && teller[6] == 0)
-        return kFpKlasse5;
-    if (teller[6] > 0)
-        return kFpKlasse6;
-    return kFpIngenKlasse;
+    return FpKlasseStatus(teller);
 }
 
 } // namespace rvt::test
