@@ -1,6 +1,7 @@
 #include "FellesPunkt.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <fstream>
 #include <numeric>
@@ -117,6 +118,7 @@ int32_t bygg(Rvt2lan1Tilstand& t)
     if (f.modus != kBareFil)
         punkter.insert(punkter.end(), t.ekstra.rader.begin(), t.ekstra.rader.end());
     byggArbeidssett(std::move(punkter), f.sett);
+    f.minne = KollokasjonMinne{};
     f.grenseMappe = sti.parent_path();
     f.grenser.glem();
     f.bygget = true;
@@ -224,10 +226,14 @@ void byggArbeidssett(std::vector<FpPunkt> punkter, Arbeidssett& sett)
         sett.eurLon.push_back(p.ngoLon + p.dLon);
         sett.klasse.push_back(p.klasse);
     }
+    sett.ngoLonIndeks.bygg(sett.ngoLon);
+    sett.eurLonIndeks.bygg(sett.eurLon);
+    for (const int32_t klasse : sett.klasse)
+        for (int32_t reg = 1; reg <= 4; ++reg)
+            sett.iRegion[static_cast<std::size_t>(reg)] += brukes(klasse, reg) ? 1 : 0;
 }
 
-int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, double& latUt, double& lonUt,
-                         int32_t& hjelp)
+int32_t FellesPunktRegion(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, int32_t& reg)
 {
     FellesPunkter& f = t.felles;
     if (!f.bygget) {
@@ -241,114 +247,124 @@ int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, doubl
         helmert(0, lat, lon, aLat, aLon);
     if (FinOmrIntern(aLat, aLon) != 1)
         return kFpUtenforOmraade;
-    const int32_t reg = region(t, aLat, aLon);
+    reg = region(t, aLat, aLon);
     if (reg == 0)
         return f.grenser.status() == OmrGrenser::Status::Ugyldig ? kFpGrenseUgyldig : kFpGrenseMangler;
+    return 0;
+}
 
+int32_t FellesPunktKollokasjon(FellesPunkter& f, int32_t retning, int32_t reg, double lat, double lon, double& latUt,
+                               double& lonUt)
+{
     const Arbeidssett& s = f.sett;
     const std::span<const double> A = retning == 0 ? s.ngoLat : s.eurLat;
     const std::span<const double> B = retning == 0 ? s.ngoLon : s.eurLon;
     const std::span<const double> motA = retning == 0 ? s.eurLat : s.ngoLat;
     const std::span<const double> motB = retning == 0 ? s.eurLon : s.ngoLon;
+    const Bandindeks& indeks = retning == 0 ? s.ngoLonIndeks : s.eurLonIndeks;
     const int32_t n = static_cast<int32_t>(s.size());
     const double phi = lat * kGraderPunktliste, lam = lon * kGraderPunktliste, c = std::cos(lat);
     const int32_t M = std::min(n, kMaksPunkter);
 
-    std::vector<FpValgt>& valgt = f.valgt;
-    std::vector<std::size_t>& kandidater = f.kandidater;
-    kandidater.clear();
-    int32_t teller[7] = {};
-    int32_t t0 = 0;
-    if (M > 0) {
-        for (int k = 0; k < 7; ++k) {
-            const double r2 = 0.0081 * std::ldexp(1.0, k), r = std::sqrt(r2);
-            const int32_t J = A[0] > phi - r ? 1 : std::max(1, BinSok(A, phi - r) - 2);
-            const int32_t K = phi + r > A[n - 1] ? n : std::min(n, BinSok(A, phi + r) + 2);
-            valgt.clear();
-            std::fill(std::begin(teller), std::end(teller), 0);
-            if (phi + r > A[0] && A[n - 1] > phi - r) {
-                if (K >= J) {
-                    kandidater.clear();
-                    const double w = r / std::cos((phi + r) / kGraderPunktliste);
-                    for (int32_t i = J; i <= K; ++i) {
-                        const double b = B[static_cast<std::size_t>(i - 1)];
-                        if (b > lam - w && b < lam + w)
-                            kandidater.push_back(static_cast<std::size_t>(i - 1));
-                    }
-                }
-                for (const std::size_t i : kandidater) {
-                    const double da = A[i] - phi, db = c * (B[i] - lam);
-                    const double d2 = da * da + db * db;
-                    if (d2 < r2)
-                        valgt.push_back({i, A[i], c * B[i], motA[i], c * motB[i], d2, s.klasse[i]});
-                }
-            }
-            for (const FpValgt& v : valgt)
-                ++teller[v.klasse >= 2 && v.klasse <= 6 ? v.klasse : 1];
-            t0 = reg == 1 ? teller[1] + teller[5] + teller[6] : teller[reg];
-            if (t0 >= M)
-                break;
-        }
-    }
-    if (M == 0 || t0 < kMinstPunkter) {
-        helmert(retning, lat, lon, latUt, lonUt);
-        hjelp = 0;
+    // Where the region uses fewer points than a collocation takes, in the
+    // whole set, no pass can find enough.
+    if (reg >= 1 && reg <= 4 && s.iRegion[static_cast<std::size_t>(reg)] < static_cast<std::size_t>(kMinstPunkter))
         return kFpHelmert;
-    }
 
-    // The nearest points of the classes that are used.
-    std::vector<FpValgt>& brukt = f.brukt;
-    brukt.clear();
-    for (const FpValgt& v : valgt)
-        if (brukes(v.klasse, reg))
-            brukt.push_back(v);
-    // Nearest first, equals in the order found: a stable insertion sort of a
-    // few dozen points, without the buffer a library sort asks for.
-    for (std::size_t i = 1; i < brukt.size(); ++i) {
-        const FpValgt v = brukt[i];
-        std::size_t j = i;
-        for (; j > 0 && v.d2 < brukt[j - 1].d2; --j)
-            brukt[j] = brukt[j - 1];
-        brukt[j] = v;
-    }
+    std::vector<FpValgt>& valgt = f.valgt;
+    std::array<int32_t, 7> teller{};
+    const int32_t t0 = FpSok(A, B, s.klasse, phi, lam, c, reg, M, valgt, f.kandidater, teller,
+                             [&](std::size_t fra, std::size_t til, double lo, double hi) {
+                                 indeks.finn(fra, til, lo, hi, f.kandidater);
+                             });
+    if (M == 0 || t0 < kMinstPunkter)
+        return kFpHelmert;
+
+    // The N nearest points of the classes that are used, nearest first,
+    // equals in the order found: the first N of a stable sort by distance,
+    // kept in order as the points come, the others never sorted.
     const int32_t N = std::min(t0, M);
     const std::size_t n1 = static_cast<std::size_t>(N);
+    std::vector<FpValgt>& brukt = f.brukt;
+    brukt.clear();
+    for (const FpValgt& v : valgt) {
+        if (!brukes(v.klasse, reg) || (brukt.size() == n1 && !(v.d2 < brukt.back().d2)))
+            continue;
+        const auto etter = std::upper_bound(brukt.begin(), brukt.end(), v.d2,
+                                            [](double d2, const FpValgt& b) { return d2 < b.d2; });
+        const std::ptrdiff_t plass = etter - brukt.begin();
+        if (brukt.size() == n1)
+            brukt.pop_back();
+        brukt.insert(brukt.begin() + plass, v);
+    }
 
-    // One block of work storage: the four coordinate columns, the
-    // covariances, the packed matrix, the residuals and the trend's own.
+    // One block of work storage, kept between calls: the four coordinate
+    // columns, the covariances, the residuals, the weights, the inverse's
+    // products, the trend's own, the matrix and its inverse's.
     std::vector<double>& arbeid = f.arbeid;
-    arbeid.assign(n1 * 12 + n1 * (n1 + 1) / 2, 0.0);
+    arbeid.resize(n1 * 13 + n1 * n1 + invSymTettArbeid(N));
     const std::span<double> alt(arbeid);
     const std::span<double> fraLat = alt.subspan(0, n1), fraLon = alt.subspan(n1, n1), tilLat = alt.subspan(2 * n1, n1),
                             tilLon = alt.subspan(3 * n1, n1), kov = alt.subspan(4 * n1, n1),
                             restLat = alt.subspan(5 * n1, n1), restLon = alt.subspan(6 * n1, n1),
-                            trendArbeid = alt.subspan(7 * n1, 5 * n1), mat = alt.subspan(12 * n1);
-    for (std::size_t i = 0; i < n1; ++i) {
-        fraLat[i] = brukt[i].lat;
-        fraLon[i] = brukt[i].lon;
-        tilLat[i] = brukt[i].motLat;
-        tilLon[i] = brukt[i].motLon;
+                            vekt = alt.subspan(7 * n1, n1), produkt = alt.subspan(8 * n1, n1),
+                            planArbeid = alt.subspan(9 * n1, 4 * n1), mat = alt.subspan(13 * n1, n1 * n1),
+                            invArbeid = alt.subspan(13 * n1 + n1 * n1);
+    // Everything but the position's own covariances follows from the points
+    // in their order and from the cosine that scales their longitudes: the
+    // last call's still stands when those are the same.
+    KollokasjonMinne& minne = f.minne;
+    const bool somSist = minne.retning == retning && std::bit_cast<uint64_t>(minne.c) == std::bit_cast<uint64_t>(c) &&
+                         std::equal(brukt.begin(), brukt.begin() + N, minne.punkter.begin(), minne.punkter.end(),
+                                    [](const FpValgt& v, std::size_t i) { return v.indeks == i; });
+    if (!somSist) {
+        minne.punkter.clear();
+        for (std::size_t i = 0; i < n1; ++i) {
+            const std::size_t p = brukt[i].indeks;
+            fraLat[i] = A[p];
+            fraLon[i] = c * B[p];
+            tilLat[i] = motA[p];
+            tilLon[i] = c * motB[p];
+        }
+        // The matrix's diagonal is the covariance at no distance, well above
+        // what InvSymMat leaves out.
+        KovTett(N, fraLat, fraLon, mat);
+        InvSymTett(N, mat, invArbeid);
+        std::fill(produkt.begin(), produkt.end(), 1.0);
+        symProdukt(N, mat, produkt, vekt);
+        minne.plan = KollPlan(fraLat, fraLon, tilLat, tilLon, N, vekt, restLat, restLon, planArbeid);
+        minne.retning = retning;
+        minne.c = c;
+        for (std::size_t i = 0; i < n1; ++i)
+            minne.punkter.push_back(brukt[i].indeks);
     }
+    const Plan& plan = minne.plan;
+
     const double x = phi, y = c * lam;
-    KovMatrise(N, x, y, fraLat, fraLon, kov, mat);
-    InvSymMat(N, mat);
-    const Trend trend = KollPredikter(x, y, fraLat, fraLon, tilLat, tilLon, N, mat, restLat, restLon, trendArbeid);
+    KovVektor(N, x, y, fraLat, fraLon, kov);
+    const Trend trend = planVerdi(plan, x, y);
+    symProdukt(N, mat, kov, produkt);
     double Phi = trend.lat, Lam = trend.lon;
-    for (int32_t i = 1; i <= N; ++i) {
-        double si = 0.0;
-        for (int32_t j = 1; j <= N; ++j)
-            si += (i <= j ? mat[pakket(i, j, N)] : mat[pakket(j, i, N)]) * kov[j - 1];
-        Phi += si * restLat[i - 1];
-        Lam += si * restLon[i - 1];
+    for (std::size_t i = 0; i < n1; ++i) {
+        Phi += produkt[i] * restLat[i];
+        Lam += produkt[i] * restLon[i];
     }
     latUt = Phi / kGraderPunktliste;
     lonUt = Lam / c / kGraderPunktliste;
+    return FpKlasseStatus(teller);
+}
+
+int32_t FellesPunktTrans(Rvt2lan1Tilstand& t, int32_t retning, double lat, double lon, double& latUt, double& lonUt,
+                         int32_t& hjelp)
+{
+    int32_t reg = 0;
+    if (const int32_t status = FellesPunktRegion(t, retning, lat, lon, reg))
+        return status;
+    const int32_t status = FellesPunktKollokasjon(t.felles, retning, reg, lat, lon, latUt, lonUt);
+    if (status == kFpHelmert)
+        helmert(retning, lat, lon, latUt, lonUt);
     hjelp = 0;
-    if (teller[5] > 0 && teller[6] == 0)
-        return kFpKlasse5;
-    if (teller[6] > 0)
-        return kFpKlasse6;
-    return kFpIngenKlasse;
+    return status;
 }
 
 } // namespace rvt

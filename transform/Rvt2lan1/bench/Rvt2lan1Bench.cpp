@@ -8,7 +8,9 @@
 // definition where that is another one. The first call of the common-point
 // transformation (reading a file of 20 000 points and building the working
 // set) is measured against a plain read of the same file, and the sort it
-// uses against the exchange sort of the original.
+// uses against the exchange sort of the original. The collocation alone is
+// measured against the plain one it replaced (their results must agree to
+// the bit), and the covariances it cannot do without against PROJ.
 //
 // Usage: Rvt2lan1Bench [points [case]]   (default 200000 points; only the
 // cases whose name holds `case`)
@@ -33,6 +35,8 @@
 #include "Grid.h"
 #include "Itrf.h"
 #include "GridSkriver.h"
+#include "Kollokasjon.h"
+#include "KollokasjonReferanse.h"
 #include "ProjReferanse.h"
 #include "Rvt2lan1Bibliotek.h"
 #include "Tekst.h"
@@ -69,6 +73,36 @@ Punkt trekk(test::Tilfeldig& tilfeldig, double latFra, double latTil, double lon
 }
 
 std::string utvalg;
+
+// `antall` EUREF89 UTM 32 positions along lines in the chain's area.
+std::vector<Punkt> langsLinjer(std::size_t antall, const test::ProjReferanse& tilUtm)
+{
+    test::Tilfeldig tilfeldig(77);
+    std::vector<Punkt> ut;
+    Punkt her{};
+    while (ut.size() < antall) {
+        if (ut.empty() || tilfeldig.mellom(0.0, 1.0) < 0.5) {
+            const Punkt g = trekk(tilfeldig, 58.5, 63.5, 8.5, 11.8);
+            const auto u = tilUtm.forover(g.b, g.a);
+            her = {u.y, u.x};
+        }
+        const std::size_t start = ut.size();
+        ut.push_back(her);
+        const int hjorner = static_cast<int>(tilfeldig.mellom(2.0, 200.0));
+        double retning = tilfeldig.mellom(0.0, 6.283185307179586);
+        for (int i = 1; i < hjorner && ut.size() < antall; ++i) {
+            retning += tilfeldig.mellom(-0.3, 0.3);
+            const double steg = tilfeldig.mellom(5.0, 30.0);
+            her = {her.a + steg * std::cos(retning), her.b + steg * std::sin(retning)};
+            ut.push_back(her);
+        }
+        if (tilfeldig.mellom(0.0, 1.0) < 0.1 && ut.size() < antall) {
+            her = ut[start];
+            ut.push_back(her);
+        }
+    }
+    return ut;
+}
 
 // Runs both on every point, then reports speed and the largest difference in
 // metres as `avvik` measures it; with `epsg`, also the largest difference
@@ -372,6 +406,59 @@ int main(int argc, char** argv)
         projFram(utmTilNgoEpsg));
     mål("the same by the Helmert fall-back", utmPunkter, kjede(*tHelmert), projFram(utmTilNgo), planavvik,
         projFram(utmTilNgoEpsg));
+    // The same number of points as a map file has them: lines of 2 to 200
+    // vertices 5 to 30 m apart, half of them beginning where the one before
+    // ended, every tenth closed. Consecutive points lie close but hardly
+    // ever at the same latitude, so they share no collocation.
+    std::vector<Punkt> linjer = langsLinjer(utmPunkter.size(), tilUtm);
+    mål("EUREF89 UTM 32 to NGO1948 axis 3 (chain, along lines)", linjer, kjede(t), projFram(utmTilNgo), planavvik,
+        projFram(utmTilNgoEpsg));
+    // The collocation alone (EUREF89 geographic to NGO1948) against the plain
+    // one it replaced, on the chain's random points: the second column is the
+    // plain collocation's, the ratio the speed-up, the difference must be 0.
+    {
+        struct Kall {
+            double lat, lon;
+            int32_t reg;
+        };
+        std::vector<Kall> kall;
+        std::vector<Punkt> indeks;
+        const test::ProjReferanse fraUtm("EPSG:25832", "EPSG:4258");
+        for (const Punkt& u : utmPunkter) {
+            const auto g = fraUtm.forover(u.b, u.a);
+            Kall k{g.y * kRad, g.x * kRad, 0};
+            if (FellesPunktRegion(t, 1, k.lat, k.lon, k.reg) == 0) {
+                indeks.push_back({static_cast<double>(kall.size()), 0.0});
+                kall.push_back(k);
+            }
+        }
+        test::GammeltArbeid gammelt;
+        const auto kolloker = [&](bool plain) {
+            return [&t, &kall, &gammelt, plain](const Punkt& p) {
+                const Kall& k = kall[static_cast<std::size_t>(p.a)];
+                Svar s{};
+                if (plain)
+                    test::gammelKollokasjon(t.felles.sett, gammelt, 1, k.reg, k.lat, k.lon, s.y, s.x);
+                else
+                    FellesPunktKollokasjon(t.felles, 1, k.reg, k.lat, k.lon, s.y, s.x);
+                return s;
+            };
+        };
+        mål("collocation alone against the plain one", indeks, kolloker(false), kolloker(true),
+            [](const Punkt&, Svar a, Svar b) { return std::hypot(a.x - b.x, a.y - b.y); });
+    }
+    // What no faster arithmetic takes away: the exp and cos of the 230
+    // covariances of one position and its 20 points, against PROJ's Helmert
+    // chain on the same points.
+    mål("230 covariances alone", utmPunkter,
+        [](const Punkt& p) {
+            const double d0 = std::fmod(p.a, 0.01);
+            double sum = 0.0;
+            for (int i = 0; i < 230; ++i)
+                sum += kovarians(d0 + i * 0.00107);
+            return Svar{sum, 0.0};
+        },
+        projFram(utmTilNgo), [](const Punkt&, Svar, Svar) { return 0.0; });
 
     // ITRF2008 at an epoch to EUREF89 with the velocity grids and the
     // parameter file, against the same Helmert chain and velocity grids
