@@ -30,6 +30,11 @@ function(zs_static_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
+# The test code itself builds for speed of building: -O2 on assertion-heavy
+# test files costs a third of their compile time and buys nothing. The code
+# under test keeps the build's optimisation.
+set(ZS_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
+
 # zs_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [PROPERTIES p v ...])
 # A GoogleTest program whose cases CTest lists one by one. Tests run in their
 # build folder; fixtures are found through ZS_TESTDATA (the folder's testdata/).
@@ -45,10 +50,8 @@ function(zs_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # The test code itself builds for speed of building: -O2 on assertion-heavy
-  # test files costs a third of their compile time and buys nothing. The code
-  # under test keeps the build's optimisation.
-  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
+  target_compile_options(${name} PRIVATE ${ZS_TEST_COMPILE_OPTIONS})
+  set_target_properties(${name} PROPERTIES ZS_TEST_PROGRAM ON)
   # tests/ may have a CMakeLists of its own or be listed by the library's.
   get_filename_component(here ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(here STREQUAL "tests")
