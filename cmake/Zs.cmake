@@ -35,16 +35,19 @@ endfunction()
 # under test keeps the build's optimisation.
 set(ZS_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
 
-# zs_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [PROPERTIES p v ...])
+# zs_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [COST s] [PROPERTIES p v ...])
 # A GoogleTest program whose cases CTest lists one by one. Tests run in their
 # build folder; fixtures are found through ZS_TESTDATA (the folder's testdata/).
 # PROPERTIES are further test properties of every case (FIXTURES_REQUIRED ...).
 # A program in ZS_WHOLE_TESTS (below) is one CTest entry instead, run whole.
+# COST is the seconds one entry takes, as measured: a fresh build tree has no
+# times of CTest's own, and without it CTest would start the longest entries
+# last, leaving the other cores idle at the end while they run.
 function(zs_test name)
   if(NOT ZS_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -66,6 +69,9 @@ function(zs_test name)
   set(props TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_COST)
+    list(APPEND props COST ${ARG_COST})
   endif()
   if(name IN_LIST ZS_WHOLE_TESTS)
     # The whole program's limit: its cases' limit is for one case; the
