@@ -18,7 +18,7 @@
 namespace {
 
 // Answers Abort to UpdateFailed, or throws at UpdateStarted.
-class RollbackProgress : public accesstest::RecordingProgress {
+class RollbackProgress final : public accesstest::RecordingProgress {
 public:
     enum class Way { AbortAtFailed, ThrowAtStarted };
     explicit RollbackProgress(Way way) : way_(way) {}
