@@ -5,6 +5,7 @@
 
 #include "QtTestMiljo.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QColorDialog>
@@ -18,6 +19,7 @@
 #include <QtWidgets/QMessageBox>
 #include <QtWidgets/QProgressDialog>
 
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -85,9 +87,16 @@ TEST(QtTekster, DialogeneErPaaBokmaal)
 {
     Opptak o;
     QCoreApplication::installTranslator(&o);
+    // The file dialogs show a folder of the test's own, with a file and a
+    // folder in it: what other programs make and remove in the shared
+    // temporary folder meanwhile asks for texts of its own.
+    QTemporaryDir mappe;
+    ASSERT_TRUE(mappe.isValid());
+    ASSERT_TRUE(QDir(mappe.path()).mkdir(QStringLiteral("Kart")));
+    std::ofstream(mappe.filePath(QStringLiteral("Oslo.sos")).toStdString()) << ".HODE\n";
 
     {
-        QFileDialog d(nullptr, QStringLiteral("Åpne datafiler"), QDir::tempPath());
+        QFileDialog d(nullptr, QStringLiteral("Åpne datafiler"), mappe.path());
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         vis(d, [](QDialog& x) {
             EXPECT_TRUE(harTekst(x, QStringLiteral("Søk i:")));
@@ -97,13 +106,13 @@ TEST(QtTekster, DialogeneErPaaBokmaal)
         });
     }
     {
-        QFileDialog d(nullptr, QStringLiteral("Lagre"), QDir::tempPath());
+        QFileDialog d(nullptr, QStringLiteral("Lagre"), mappe.path());
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         d.setAcceptMode(QFileDialog::AcceptSave);
         vis(d, [](QDialog& x) { EXPECT_TRUE(harTekst(x, QStringLiteral("&Lagre"))); });
     }
     {
-        QFileDialog d(nullptr, QStringLiteral("Mappe"), QDir::tempPath());
+        QFileDialog d(nullptr, QStringLiteral("Mappe"), mappe.path());
         d.setOption(QFileDialog::DontUseNativeDialog, true);
         d.setFileMode(QFileDialog::Directory);
         vis(d, [](QDialog& x) { EXPECT_TRUE(harTekst(x, QStringLiteral("&Velg"))); });
