@@ -6,8 +6,8 @@
 # cannot use with a target's flags fails that target's compile (GCC's
 # -Winvalid-pch under -Werror, clang's own check), so a wrong set shows.
 # Targets with compile options of their own (floating-point rules...), with
-# precompiled headers of their own, or with C sources keep none; with GCC
-# only the tests take one (below).
+# precompiled headers of their own, or with C sources keep none, and so do a
+# few with GCC (ZS_PCH_GCC_TEXT below).
 option(ZS_PCH "Precompile the common headers, shared by the targets of the same flags" ON)
 
 set(ZS_PCH_STD
@@ -21,6 +21,14 @@ set(ZS_PCH_QT
   <QtWidgets/QGridLayout> <QtWidgets/QGroupBox> <QtWidgets/QHBoxLayout> <QtWidgets/QLabel>
   <QtWidgets/QLineEdit> <QtWidgets/QListWidget> <QtWidgets/QPushButton> <QtWidgets/QRadioButton>
   <QtWidgets/QTreeWidget> <QtWidgets/QVBoxLayout> <QtWidgets/QWidget>)
+
+# GCC 12 leaves out of a precompiled header the diagnostic pragmas by which
+# the standard library silences its own false -Warray-bounds and
+# -Wstringop-overflow in string code; optimised, they come back where that
+# code is inlined. The targets where they do read the headers as text (no
+# warning is turned off anywhere: the header can only add such warnings). A
+# new one shows as such a warning in <bits/char_traits.h>: add its target.
+set(ZS_PCH_GCC_TEXT ZsQueryXMLVisitor ZsCommunicationLibrary DRGdmAttributes KovlaGavlo)
 
 # _zs_pch_names(<out> <links>...): the names that a list of links gives
 # its user's compiles. Names inside other generator expressions count too: a
@@ -142,11 +150,7 @@ function(zs_precompile_headers)
       continue()
     endif()
     get_target_property(test ${target} ZS_TEST_PROGRAM)
-    # GCC 12 leaves out of a precompiled header the diagnostic pragmas by
-    # which the standard library silences its false -Warray-bounds and
-    # -Wstringop-overflow, and at -O2 they come back. So with GCC only the
-    # tests (-Og) take the header; clang keeps the pragmas.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT test)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND target IN_LIST ZS_PCH_GCC_TEXT)
       continue()
     endif()
     # The target's options beyond its folder's.
