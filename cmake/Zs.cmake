@@ -30,25 +30,31 @@ function(zs_static_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
 
-# zs_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [PROPERTIES p v ...])
+# The test code itself builds for speed of building: -O2 on assertion-heavy
+# test files costs a third of their compile time and buys nothing. The code
+# under test keeps the build's optimisation.
+set(ZS_TEST_COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:-Og>)
+
+# zs_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [TIMEOUT s] [COST s] [PROPERTIES p v ...])
 # A GoogleTest program whose cases CTest lists one by one. Tests run in their
 # build folder; fixtures are found through ZS_TESTDATA (the folder's testdata/).
 # PROPERTIES are further test properties of every case (FIXTURES_REQUIRED ...).
 # A program in ZS_WHOLE_TESTS (below) is one CTest entry instead, run whole.
+# COST is the seconds one entry takes, as measured: a fresh build tree has no
+# times of CTest's own, and without it CTest would start the longest entries
+# last, leaving the other cores idle at the end while they run.
 function(zs_test name)
   if(NOT ZS_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;COST" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # The test code itself builds for speed of building: -O2 on assertion-heavy
-  # test files costs a third of their compile time and buys nothing. The code
-  # under test keeps the build's optimisation.
-  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Og>)
+  target_compile_options(${name} PRIVATE ${ZS_TEST_COMPILE_OPTIONS})
+  set_target_properties(${name} PROPERTIES ZS_TEST_PROGRAM ON)
   # tests/ may have a CMakeLists of its own or be listed by the library's.
   get_filename_component(here ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   if(here STREQUAL "tests")
@@ -63,6 +69,9 @@ function(zs_test name)
   set(props TIMEOUT ${ARG_TIMEOUT} ${ARG_PROPERTIES})
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  if(ARG_COST)
+    list(APPEND props COST ${ARG_COST})
   endif()
   if(name IN_LIST ZS_WHOLE_TESTS)
     # The whole program's limit: its cases' limit is for one case; the

@@ -7,7 +7,7 @@
 set -euo pipefail
 
 build_pkgs=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgdal-dev libxerces-c-dev libcurl4-openssl-dev libboost-all-dev
   libprotobuf-dev protobuf-compiler zlib1g-dev libtbb-dev libbotan-2-dev

@@ -16,9 +16,10 @@ for ((i = 0; i < ${#args[@]}; i++)); do
   case "${args[i]}" in
     -o) out=${args[i + 1]:-} ;;
     -c) compile=1 ;;
-    -emit-pch | *.pch | *.gch) pch=1 ;;
+    -emit-pch) pch=1 ;;
   esac
 done
+[[ "$out" == *.pch || "$out" == *.gch ]] && pch=1
 if [[ $pch -eq 1 || -z "$out" ]]; then
   exec "$@"
 fi

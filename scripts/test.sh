@@ -14,7 +14,10 @@ jobs=${ZS_JOBS:-$(nproc)}
 export QT_QPA_PLATFORM=offscreen
 
 "$root/scripts/build.sh"
-ctest --test-dir "$root/build" -j "$jobs" --output-on-failure --timeout 600
+# Most tests wait on their peers, child processes and timers more than they
+# compute (their CPU time is half their run time), so twice as many run at
+# once as there are cores.
+ctest --test-dir "$root/build" -j "$((jobs * 2))" --output-on-failure --timeout 600
 
 if [[ "${1:-}" == "--clang" ]]; then
   "$root/scripts/clang-check.sh"

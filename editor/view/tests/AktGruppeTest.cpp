@@ -318,14 +318,17 @@ TEST_F(AktGruppeTest, SnapshotsStayWholeWhileAnotherThreadChangesTheGroup)
     ASSERT_TRUE(fil);
     LC_BGR g1 = a.Gruppe(fil, 1), g2 = a.Gruppe(fil, 2);
     std::atomic<bool> stopp{false};
+    std::atomic<int> lest{0};
+    // The writer goes on until the reader has looked a few hundred times as
+    // well: on a loaded machine it may otherwise be done before the reader
+    // first runs.
     std::thread skriver([&] {
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < 2000 || lest.load() < 300; ++i) {
             const bool en = i % 2 == 0;
             AktGruppe().SettGruppe(&a.Fg(), en ? &g1 : &g2, en ? 1 : 3);
         }
         stopp = true;
     });
-    int lest = 0;
     while (!stopp.load()) {
         const cAktGruppeTilstand s = AktGruppe().Tilstand();
         if (s.gyldig) {
@@ -339,7 +342,7 @@ TEST_F(AktGruppeTest, SnapshotsStayWholeWhileAnotherThreadChangesTheGroup)
         ++lest;
     }
     skriver.join();
-    EXPECT_GT(lest, 0);
+    EXPECT_GE(lest.load(), 300);
 }
 
 // ---------------------------------------------------------------- filters

@@ -367,14 +367,17 @@ TEST(Loopback, UtskriftSporOmHoystDetTjenestenSvarer)
     lag->SettWebDel(del);
     ASSERT_TRUE(del->LagResultatfil(*lag, 22));
     cLagTegneoppdrag o = lbOppdrag();
-    // 2400 x 1500 m at 1:12 500 and 600 dpi.
+    // 2400 x 1500 m at 1:12 500 and 600 dpi, 100 m east of the other tests'
+    // window: they ask the same server meanwhile, and this print's request
+    // is the one whose box starts at its west edge.
+    o.hjorner = {596100, 6650500, 598500, 6650500, 598500, 6649000, 596100, 6649000};
     o.bredde = 4535;
     o.hoyde = 2835;
     const size_t merke = lbLoggLengde();
     ASSERT_TRUE(lag->Tegn(o));
     int bredde = -1, hoyde = -1;
     for (const std::string& l : lbLoggLinjer(merke))
-        if (l.find("REQUEST=GetMap") != std::string::npos) {
+        if (l.find("REQUEST=GetMap") != std::string::npos && l.find("BBOX=596100") != std::string::npos) {
             bredde = lbParameter(l, "WIDTH");
             hoyde = lbParameter(l, "HEIGHT");
         }

@@ -34,5 +34,4 @@ protected:
 
 private:
     ZmpPortalMap* portalMap;
-    ZmpTypeLookup lookup;
 };
