@@ -158,7 +158,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
         std::u16string regelnavn;
         LC_UTVALG_BLOKK* blokk = m_pUtvalg.get();
         // What the tests read of the group's GINFO serves every step.
-        LC_GinfoMinne ginfo(t);
+        LC_GinfoMinne ginfo(t, m_pUtvalgSvar.get());
         while (blokk && t.LC_GetGrUtvalg(blokk, m_sPrioritet, &status, &regelnavn, ginfo) && status == 0) {
             auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));
             for (auto it = fra; it != til; ++it) {

@@ -81,6 +81,7 @@ std::unique_ptr<cTegneregler> cTegneregler::LagTegnekopi(CTirbo* base) const
     k->m_sPrioritet = m_sPrioritet;
     if (m_pUtvalg)
         k->m_pUtvalg = CTirbo::LC_KopierUtvalgBlokk(*m_pUtvalg);
+    k->HuskUtvalgSvar(m_pUtvalgSvar != nullptr);
     k->m_Regler = m_Regler;
     k->m_MaskeParam = m_MaskeParam;
     k->m_Skravur = m_Skravur;
@@ -129,6 +130,7 @@ void cTegneregler::Frigi()
         b.navn.clear();
     }
     m_Regler.clear();
+    m_pUtvalgSvar.reset();
     if (m_pUtvalg) {
         if (m_pBase)
             m_pBase->LC_FrigiUtvalgBlokk(m_pUtvalg);
@@ -244,9 +246,17 @@ const GH_Symbolbibliotek* cTegneregler::FinnSymbolsett(int16_t nr) const
 
 void cTegneregler::SettUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK> blokk)
 {
+    m_pUtvalgSvar.reset();
     if (m_pUtvalg && m_pBase)
         m_pBase->LC_FrigiUtvalgBlokk(m_pUtvalg);
     m_pUtvalg = std::move(blokk);
+}
+
+void cTegneregler::HuskUtvalgSvar(bool paa)
+{
+    m_pUtvalgSvar.reset();
+    if (paa && m_pUtvalg)
+        m_pUtvalgSvar = std::make_unique<LC_UtvalgSvar>(*m_pUtvalg);
 }
 
 uint32_t cTegneregler::LysereFarge(uint32_t farge)

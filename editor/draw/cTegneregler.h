@@ -29,6 +29,7 @@ class GH_Tegner;
 struct LC_BGR;
 struct LC_FILADM;
 struct LC_UTVALG_BLOKK;
+class LC_UtvalgSvar;
 
 inline constexpr int16_t TR_ANT_FONTER = 50;
 inline constexpr int16_t TR_ANT_BDS = 50;
@@ -422,6 +423,10 @@ public:
     // The layer's selection block (from the same command file).
     void SettUtvalgBlokk(std::unique_ptr<LC_UTVALG_BLOKK> blokk);
     LC_UTVALG_BLOKK* HentUtvalgBlokk() const { return m_pUtvalg.get(); }
+    // Through one drawing, while the block and its layers stay as they are:
+    // groups drawn are given the selections of one with the same values
+    // before them (on), or each is tested (off).
+    void HuskUtvalgSvar(bool paa);
 
     CTirbo* Base() const { return m_pBase; }
     cDatalag* Lag() const { return m_pLag; }
@@ -474,6 +479,7 @@ private:
     int16_t m_sPrioritet = -1;
 
     std::unique_ptr<LC_UTVALG_BLOKK> m_pUtvalg;
+    std::unique_ptr<LC_UtvalgSvar> m_pUtvalgSvar;
     Regeltabell m_Regler;
 
     // The group being drawn.

@@ -649,6 +649,12 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
         return true;
     CTirbo& base = *base_;
     regler.NullstillMasker();
+    // The block does not change through a drawing (a change stops it).
+    regler.HuskUtvalgSvar(true);
+    struct Glem {
+        cTegneregler& r;
+        ~Glem() { r.HuskUtvalgSvar(false); }
+    } glem{regler};
     LC_UTVALG_BLOKK* blokk = regler.HentUtvalgBlokk();
     const bool medRegler = blokk != nullptr;
     regler.Aktiv = datalagOppsett(aktive, medRegler);

@@ -183,18 +183,21 @@ size_t cDeltTegning::antallDeler(size_t n) const
 bool cDeltTegning::BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVALG_BLOKK* blokk,
                                      const std::function<bool()>& stopp, const std::function<bool()>& avbrutt)
 {
-    const auto beregn = [](CTirbo& base, LC_UTVALG_BLOKK* b, const LC_BGR& bgr) {
+    const auto beregn = [](CTirbo& base, LC_UTVALG_BLOKK* b, LC_UtvalgSvar* svar, const LC_BGR& bgr) {
         uint32_t bits[4] = {};
         if (base.LC_GetPrioriteter(&bgr, bits) && !(bits[3] >> 31) && lesPost(base, bgr))
-            base.LC_BeregnPrioritet(b);
+            base.LC_BeregnPrioritet(b, svar);
     };
     const size_t n = grupper.size();
     size_t k = blokk ? antallDeler(n) : 1;
     // Each share reads with a reader of its own and tests a copy of the
     // block (a test moves the block's place); a group's priorities are in
     // its own entry, which one share writes.
+    // Each share keeps the answers of the selections for groups of the
+    // same values.
     std::vector<std::unique_ptr<CTirbo>> lesere;
     std::vector<std::unique_ptr<LC_UTVALG_BLOKK>> blokker;
+    std::vector<std::unique_ptr<LC_UtvalgSvar>> svar;
     for (size_t d = 1; d < k; ++d) {
         lesere.push_back(base_.LC_LagLeser());
         if (!lesere.back()) {
@@ -202,20 +205,22 @@ bool cDeltTegning::BeregnPrioriteter(const std::vector<LC_BGR>& grupper, LC_UTVA
             break;
         }
         blokker.push_back(CTirbo::LC_KopierUtvalgBlokk(*blokk));
+        svar.push_back(std::make_unique<LC_UtvalgSvar>(*blokker.back()));
     }
     std::unique_ptr<Traadlag> lag;
     if (k > 1)
         lag = std::make_unique<Traadlag>(k, [&](size_t d, const std::atomic<bool>& stoppet) {
             for (size_t i = fra(d, n, k); i < fra(d + 1, n, k) && !stoppet; ++i)
-                beregn(*lesere[d - 1], blokker[d - 1].get(), grupper[i]);
+                beregn(*lesere[d - 1], blokker[d - 1].get(), svar[d - 1].get(), grupper[i]);
         });
+    std::unique_ptr<LC_UtvalgSvar> egne = blokk ? std::make_unique<LC_UtvalgSvar>(*blokk) : nullptr;
     for (size_t i = 0; i < fra(1, n, k); ++i) {
         if (stopp()) {
             if (lag)
                 lag->Stopp();
             return false;
         }
-        beregn(base_, blokk, grupper[i]);
+        beregn(base_, blokk, egne.get(), grupper[i]);
     }
     return !lag || lag->Vent(avbrutt);
 }

@@ -32,6 +32,7 @@ struct LC_UTVALG;
 struct LC_UTVALG_BLOKK;
 struct LC_UTVALG_ELEMENT;
 class LC_GinfoMinne;
+class LC_UtvalgSvar;
 
 // A data file could not be read or written further. The message has been
 // reported (nr is its number) before this is thrown.
@@ -549,7 +550,7 @@ public:
                                    std::u16string* regel, LC_GinfoMinne& minne);
     const char16_t* LC_GetPktUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet, int16_t* status, int32_t pnr,
                                     std::u16string* regel);
-    void LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk);
+    void LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk, LC_UtvalgSvar* svar = nullptr);
     int LC_MerkUtvalg(LC_UTVALG_BLOKK* blokk);
     int LC_MerkUtvalgPinfo(LC_UTVALG_BLOKK* blokk);
     int LC_MerkUtvalgFlate(LC_UTVALG_BLOKK* flateBlokk, LC_UTVALG_BLOKK* grenseBlokk, int16_t modus);

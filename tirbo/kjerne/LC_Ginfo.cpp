@@ -477,6 +477,17 @@ bool harModifikatorer(const Modifikatorer& m)
 
 } // namespace
 
+std::u16string_view LC_GinfoGrunnavn(std::u16string_view navn)
+{
+    Modifikatorer m;
+    return lesModifikatorer(navn.substr(0, 49), m);
+}
+
+bool LC_GinfoLinjeHarNavn(const char16_t* linje, std::u16string_view grunnavn)
+{
+    return linjeHarNavn(linje, grunnavn);
+}
+
 const char16_t* CTirbo::LC_GetGP(std::u16string_view navnInn, int16_t* linje, int16_t sisteLinje)
 {
     if (m_AktBgr.lNr < 0 || !m_pAktGrt)

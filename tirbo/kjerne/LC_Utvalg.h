@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,23 @@ enum : uint32_t { LU_OG = 0, LU_ELLER = 1 };
 enum : int16_t { LU_GRUPPE = 1, LU_PUNKT = 2 };
 
 class CTirbo;
+class LC_UtvalgSvar;
+struct LC_UTVALG_BLOKK;
+
+// A group selection that a group meets: its place in the block's list, and
+// whether it is met while nothing was picked before it, after something
+// was, or both (the same but for "IV").
+struct LC_UtvalgTreff {
+    enum : uint8_t { UTEN_VALGT = 1, ETTER_VALGT = 2 };
+    uint32_t nr;
+    uint8_t naar;
+    bool Svar(bool valgtFoer) const { return naar & (valgtFoer ? ETTER_VALGT : UTEN_VALGT); }
+};
+
+// The name that LC_GetGP looks for in the GINFO lines (the name's
+// modifiers off), and whether a line is one of that name.
+std::u16string_view LC_GinfoGrunnavn(std::u16string_view navn);
+bool LC_GinfoLinjeHarNavn(const char16_t* linje, std::u16string_view grunnavn);
 
 // What the selection tests have read of the GINFO of the group in the
 // buffer: the values of each element name as LC_GetGP finds them one after
@@ -47,23 +65,65 @@ class CTirbo;
 // hands each call the same object; the buffer holds that group throughout.
 class LC_GinfoMinne {
 public:
-    explicit LC_GinfoMinne(CTirbo& t) : t_(t) {}
+    // svar, when given, answers the group selections of its block for
+    // groups with the same values as one answered before.
+    explicit LC_GinfoMinne(CTirbo& t, LC_UtvalgSvar* svar = nullptr) : t_(t), svar_(svar) {}
     // The values of the name: Verdi(i) for i in the range.
     std::pair<uint32_t, uint32_t> Forekomster(const std::u16string& navn);
     std::u16string_view Verdi(uint32_t i) const
     {
         return std::u16string_view(tekst_).substr(verdier_[i].first, verdier_[i].second);
     }
+    // The group selections of the block whose elements the buffer group
+    // meets, whatever their layers (rising by place), or null when they
+    // are to be tested one by one.
+    const std::vector<LC_UtvalgTreff>* Treff(const LC_UTVALG_BLOKK& blokk);
 
 private:
+    friend class LC_UtvalgSvar;
     struct Navn {
         const std::u16string* navn;
         uint32_t fra, til;
     };
     CTirbo& t_;
+    LC_UtvalgSvar* svar_;
+    const LC_UTVALG_BLOKK* treffBlokk_ = nullptr;
+    const std::vector<LC_UtvalgTreff>* treff_ = nullptr;
+    // The answer when the memory is full.
+    std::vector<LC_UtvalgTreff> egneTreff_;
     std::vector<Navn> navn_;
     std::vector<std::pair<size_t, size_t>> verdier_;
     std::u16string tekst_;
+};
+
+// The answers of a block's group selections kept by the values of the
+// names that they test: a group whose values of those names are those of
+// one answered before meets the same selections. For one thread while the
+// block stays as it is (through one drawing). A block whose answers may
+// depend on more than those values (a computed name) is not answered
+// here.
+class LC_UtvalgSvar {
+public:
+    explicit LC_UtvalgSvar(const LC_UTVALG_BLOKK& blokk);
+    LC_UtvalgSvar(const LC_UtvalgSvar&) = delete;
+    LC_UtvalgSvar& operator=(const LC_UtvalgSvar&) = delete;
+    // For the group that minne reads, null when the block is not answered
+    // here (or is another one).
+    const std::vector<LC_UtvalgTreff>* Treff(const LC_UTVALG_BLOKK& blokk, LC_GinfoMinne& minne);
+
+private:
+    struct Navn {
+        std::u16string_view grunnavn;
+        // Only the number of values counts ("AL", "!", "FL", "!FL", "IV").
+        bool bareAntall;
+    };
+    const LC_UTVALG_BLOKK* blokk_;
+    bool brukes_ = true;
+    std::vector<Navn> navn_;
+    std::vector<bool> harIv_;
+    std::unordered_map<std::u16string, std::vector<LC_UtvalgTreff>> svar_;
+    size_t lagretTegn_ = 0;
+    std::u16string nokkel_;
 };
 
 // One element line.

@@ -226,7 +226,8 @@ bool sjiktAktivt(const LC_UTVALG& u)
 }
 
 // The elements of a group selection over the GINFO of the buffer group.
-bool testGinfo(LC_GinfoMinne& minne, const LC_UTVALG_BLOKK* blokk, const LC_UTVALG& u)
+// ivSann: the answer of "IV" (nothing picked before).
+bool testGinfo(LC_GinfoMinne& minne, bool ivSann, const LC_UTVALG& u)
 {
     return kombiner(u.Element, false, [&](const LC_UTVALG_ELEMENT& el) {
         const auto forekomster = [&](const auto& f) {
@@ -236,7 +237,7 @@ bool testGinfo(LC_GinfoMinne& minne, const LC_UTVALG_BLOKK* blokk, const LC_UTVA
                     return true;
             return false;
         };
-        return testElement(el, forekomster, blokk->ucValgt == 0);
+        return testElement(el, forekomster, ivSann);
     });
 }
 
@@ -269,6 +270,110 @@ bool punktUtvalgBrukes(const LC_UTVALG& u)
 
 } // namespace
 
+namespace {
+
+// The answers of these elements follow from the values of their names in
+// the GINFO (and, for "IV", from whether a selection was met before); the
+// names are gathered, each once. harIv tells whether "IV" is among them.
+bool barePaaVerdier(const ElementListe& liste, std::vector<std::pair<const std::u16string*, bool>>& navn, bool& harIv)
+{
+    for (const auto& e : liste) {
+        // A name without its dots is computed from more than the GINFO.
+        if (e->Navn.empty() || e->Navn[0] != u'.')
+            return false;
+        const uint32_t op = e->ulOperator;
+        harIv = harIv || op == LU_IKKE_VALGT;
+        const bool antall =
+            op == LU_IKKE || op == LU_ALLE || op == LU_FLERE || op == LU_IKKE_FLERE || op == LU_IKKE_VALGT;
+        const auto n = std::find_if(navn.begin(), navn.end(), [&](const auto& x) { return *x.first == e->Navn; });
+        if (n == navn.end())
+            navn.emplace_back(&e->Navn, antall);
+        else
+            n->second = n->second && antall;
+        if (!barePaaVerdier(e->Under, navn, harIv))
+            return false;
+    }
+    return true;
+}
+
+// At most this many different answers are kept, of keys of at most this
+// many characters in all.
+constexpr size_t MAKS_SVAR = 65536;
+constexpr size_t MAKS_SVAR_TEGN = size_t{4} << 20;
+
+} // namespace
+
+LC_UtvalgSvar::LC_UtvalgSvar(const LC_UTVALG_BLOKK& blokk) : blokk_(&blokk)
+{
+    std::vector<std::pair<const std::u16string*, bool>> navn;
+    for (const auto& u : blokk.Gruppe.Utvalg) {
+        bool iv = false;
+        brukes_ = brukes_ && barePaaVerdier(u->Element, navn, iv);
+        harIv_.push_back(iv);
+    }
+    for (const auto& [n, antall] : navn)
+        navn_.push_back({LC_GinfoGrunnavn(*n), antall});
+}
+
+const std::vector<LC_UtvalgTreff>* LC_UtvalgSvar::Treff(const LC_UTVALG_BLOKK& blokk, LC_GinfoMinne& minne)
+{
+    if (!brukes_ || &blokk != blokk_)
+        return nullptr;
+    // The key: the lines of the names in order, whole where a value counts,
+    // else which of the names they are; the same key gives each name the
+    // same values.
+    nokkel_.clear();
+    CTirbo& t = minne.t_;
+    const int16_t ant = t.LC_AntGi();
+    for (int16_t l = 1; l <= ant; ++l) {
+        const char16_t* linje = t.LC_GetGiPeker(l);
+        const size_t start = nokkel_.size();
+        bool hel = false;
+        for (size_t j = 0; j < navn_.size() && !hel; ++j) {
+            if (!LC_GinfoLinjeHarNavn(linje, navn_[j].grunnavn))
+                continue;
+            hel = !navn_[j].bareAntall;
+            nokkel_.push_back(u'\x02');
+            nokkel_.push_back(static_cast<char16_t>(j));
+        }
+        if (hel) {
+            nokkel_.resize(start);
+            nokkel_.push_back(u'\x01');
+            nokkel_ += linje;
+            nokkel_.push_back(u'\0');
+        }
+    }
+    const auto funnet = svar_.find(nokkel_);
+    if (funnet != svar_.end())
+        return &funnet->second;
+    // Each selection by the values, both ways for one with "IV".
+    std::vector<LC_UtvalgTreff> treff;
+    const auto& liste = blokk.Gruppe.Utvalg;
+    for (size_t i = 0; i < liste.size(); ++i) {
+        const bool uten = testGinfo(minne, true, *liste[i]);
+        const bool etter = harIv_[i] ? testGinfo(minne, false, *liste[i]) : uten;
+        const uint8_t naar = static_cast<uint8_t>((uten ? LC_UtvalgTreff::UTEN_VALGT : 0) |
+                                                  (etter ? LC_UtvalgTreff::ETTER_VALGT : 0));
+        if (naar)
+            treff.push_back({static_cast<uint32_t>(i), naar});
+    }
+    if (svar_.size() >= MAKS_SVAR || lagretTegn_ + nokkel_.size() > MAKS_SVAR_TEGN) {
+        minne.egneTreff_ = std::move(treff);
+        return &minne.egneTreff_;
+    }
+    lagretTegn_ += nokkel_.size();
+    return &svar_.emplace(nokkel_, std::move(treff)).first->second;
+}
+
+const std::vector<LC_UtvalgTreff>* LC_GinfoMinne::Treff(const LC_UTVALG_BLOKK& blokk)
+{
+    if (treffBlokk_ != &blokk) {
+        treffBlokk_ = &blokk;
+        treff_ = svar_ ? svar_->Treff(blokk, *this) : nullptr;
+    }
+    return treff_;
+}
+
 std::pair<uint32_t, uint32_t> LC_GinfoMinne::Forekomster(const std::u16string& navn)
 {
     for (const Navn& n : navn_)
@@ -296,7 +401,7 @@ uint16_t CTirbo::LU_TestUtvalg(LC_UTVALG_BLOKK* blokk, const LC_UTVALG* utvalg)
     if (!blokk || !utvalg || !sjiktAktivt(*utvalg))
         return 0;
     LC_GinfoMinne minne(*this);
-    return testGinfo(minne, blokk, *utvalg) ? 1 : 0;
+    return testGinfo(minne, blokk->ucValgt == 0, *utvalg) ? 1 : 0;
 }
 
 int CTirbo::LC_TestUtvalg(LC_UTVALG_BLOKK* blokk)
@@ -339,16 +444,30 @@ const char16_t* CTirbo::LC_GetGrUtvalg(LC_UTVALG_BLOKK* blokk, int16_t prioritet
         }
         i = blokk->GruppePos + 1;
     }
-    for (; i < liste.size(); ++i) {
-        const LC_UTVALG& u = *liste[i];
-        if ((prioritet == -1 || u.sPrioritet == prioritet) && sjiktAktivt(u) && testGinfo(minne, blokk, u)) {
-            blokk->GruppePos = i;
-            blokk->ucValgt = 1;
-            *status = 0;
-            if (regel)
-                *regel = u.Regel;
-            return u.Navn.c_str();
-        }
+    const auto velg = [&](size_t j) {
+        const LC_UTVALG& u = *liste[j];
+        blokk->GruppePos = j;
+        blokk->ucValgt = 1;
+        *status = 0;
+        if (regel)
+            *regel = u.Regel;
+        return u.Navn.c_str();
+    };
+    const auto iPrioritet = [&](const LC_UTVALG& u) {
+        return (prioritet == -1 || u.sPrioritet == prioritet) && sjiktAktivt(u);
+    };
+    // The answers kept for groups like this one, else each selection
+    // tested.
+    if (const std::vector<LC_UtvalgTreff>* treff = minne.Treff(*blokk)) {
+        auto t = std::lower_bound(treff->begin(), treff->end(), i,
+                                  [](const LC_UtvalgTreff& a, size_t b) { return a.nr < b; });
+        for (; t != treff->end(); ++t)
+            if (iPrioritet(*liste[t->nr]) && t->Svar(blokk->ucValgt != 0))
+                return velg(t->nr);
+    } else {
+        for (; i < liste.size(); ++i)
+            if (iPrioritet(*liste[i]) && testGinfo(minne, blokk->ucValgt == 0, *liste[i]))
+                return velg(i);
     }
     blokk->GruppePos = liste.size();
     *status = -1;
@@ -385,7 +504,7 @@ const char16_t* CTirbo::LC_GetPktUtvalg(LC_UTVALG_BLOKK* blokk, int16_t priorite
     return nullptr;
 }
 
-void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk)
+void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk, LC_UtvalgSvar* svar)
 {
     if (!blokk || m_AktBgr.lNr < 0 || !m_pAktGrt)
         return;
@@ -401,11 +520,20 @@ void CTirbo::LC_BeregnPrioritet(LC_UTVALG_BLOKK* blokk)
         return false;
     };
     blokk->ucValgt = 0;
-    LC_GinfoMinne minne(*this);
-    for (auto& u : blokk->Gruppe.Utvalg) {
+    LC_GinfoMinne minne(*this, svar);
+    const std::vector<LC_UtvalgTreff>* treff = minne.Treff(*blokk);
+    auto t = treff ? treff->begin() : std::vector<LC_UtvalgTreff>::const_iterator{};
+    const auto& liste = blokk->Gruppe.Utvalg;
+    for (size_t i = 0; i < liste.size(); ++i) {
+        LC_UTVALG* u = liste[i].get();
+        // The kept answer goes on in step with the list.
+        const LC_UtvalgTreff* kjent = nullptr;
+        if (treff && t != treff->end() && t->nr == i)
+            kjent = &*t++;
         if (!gyldig(*u) || harBit(u->sPrioritet))
             continue;
-        if (testGinfo(minne, blokk, *u)) {
+        const bool valgt = blokk->ucValgt != 0;
+        if (treff ? kjent && kjent->Svar(valgt) : testGinfo(minne, !valgt, *u)) {
             sett[u->sPrioritet / 32] |= 1u << (u->sPrioritet % 32);
             blokk->ucValgt = 1;
         }
