@@ -107,6 +107,8 @@ public:
     explicit LC_UtvalgSvar(const LC_UTVALG_BLOKK& blokk);
     LC_UtvalgSvar(const LC_UtvalgSvar&) = delete;
     LC_UtvalgSvar& operator=(const LC_UtvalgSvar&) = delete;
+    // False for a block that is not answered here.
+    bool Brukes() const { return brukes_; }
     // For the group that minne reads, null when the block is not answered
     // here (or is another one).
     const std::vector<LC_UtvalgTreff>* Treff(const LC_UTVALG_BLOKK& blokk, LC_GinfoMinne& minne);

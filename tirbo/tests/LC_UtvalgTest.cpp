@@ -450,3 +450,94 @@ TEST_F(Utvalg, KopiAvBlokkenVelgerLikt)
     steg(kopi.get(), -1, false);
     EXPECT_EQ(blokk->GruppePos, plass);
 }
+
+// The answers kept by LC_UtvalgSvar are those of testing every selection:
+// groups walked twice in turned orders (the second walk answered from what
+// the first kept), step by step at each priority and for the priority set,
+// with "IV" after a picked and an unpicked selection, a modified name, counts,
+// quotes, a layer switched off and names in other cases. A block that tests
+// a computed name is not answered.
+TEST_F(Utvalg, KjenteSvarErTestenesSvar)
+{
+    // Groups that differ from others of the same names in a value only, or
+    // in how many values a counted name has.
+    skrivFil(tmp / "Like.sos",
+             zozo({".KURVE 1:", "..OBJTYPE Veg", "..VEGNR 12", "..NØ", "0 0", "10 0",
+                   ".KURVE 2:", "..OBJTYPE Veg", "..VEGNR 5", "..NØ", "0 0", "10 0",
+                   ".KURVE 3:", "..OBJTYPE veg", "..VEGNR 7", "..NØ", "0 0", "10 0",
+                   ".PUNKT 4:", "..OBJTYPE Tre", "..A 1", "..NØ", "5 5",
+                   ".PUNKT 5:", "..OBJTYPE Tre", "..A 2", "..NØ", "5 5",
+                   ".PUNKT 6:", "..OBJTYPE Tre", "..C 1", "..NØ", "5 5",
+                   ".PUNKT 7:", "..OBJTYPE Tre", "..A 1", "..C 1", "..NØ", "5 5",
+                   ".PUNKT 8:", "..OBJTYPE Hus", "..NAVN \"ab c\"", "..KOMMENTAR a", "..NØ", "5 5",
+                   ".PUNKT 9:", "..OBJTYPE Hus", "..NAVN \"ab d\"", "..KOMMENTAR a", "..KOMMENTAR b",
+                   "..KOMMENTAR c", "..NØ", "5 5",
+                   ".PUNKT 10:", "..OBJTYPE Hus", "..NAVN \"ab d\"", "..KOMMENTAR b", "..KOMMENTAR c",
+                   "..KOMMENTAR a", "..NØ", "5 5"}));
+    LC_FILADM* like = nullptr;
+    int16_t apnet = 0;
+    ASSERT_TRUE(t.LC_OpenSos(u16(tmp / "Like.sos"), LC_IDX_BYGG, 0, &like, &apnet));
+    const auto lesLik = [&](int32_t snr) {
+        LC_BGR b;
+        ASSERT_TRUE(t.LC_FiSn(like, snr, &b));
+        t.LC_RxGr(&b, LC_LES_RB, nullptr, nullptr, nullptr);
+    };
+    const std::string tekst =
+        ".DEF-SJIKT\r\n..SJIKT Av\r\n...AKTIV 0\r\n"
+        ".GRUPPE-UTVALG Veg\r\n..VELG ..OBJTYPE = Veg\r\n...OG ..VEGNR > 6\r\n..PRIORITET 10\r\n..BRUK-REGEL V\r\n"
+        ".GRUPPE-UTVALG Ord\r\n..VELG ..NAVN#2 () D\r\n..PRIORITET 3\r\n..BRUK-REGEL O\r\n"
+        ".GRUPPE-UTVALG Sjikt\r\n..SJIKT Av\r\n..VELG ..OBJTYPE = Tre\r\n..PRIORITET 5\r\n..BRUK-REGEL S\r\n"
+        ".GRUPPE-UTVALG Etter\r\n..VELG ..objtype IV\r\n..OG ..A AL\r\n..PRIORITET 5\r\n..BRUK-REGEL E\r\n"
+        ".GRUPPE-UTVALG Tre\r\n..VELG ..OBJTYPE = Tre\r\n..OG ..C AL\r\n..PRIORITET 5\r\n..BRUK-REGEL T\r\n"
+        ".GRUPPE-UTVALG Kommentert\r\n..VELG ..KOMMENTAR FL 2\r\n..ELLER .PUNKT AL\r\n...OG ..A AL\r\n"
+        "..PRIORITET 3\r\n..BRUK-REGEL K\r\n"
+        ".GRUPPE-UTVALG Forste\r\n..VELG ..KOMMENTAR#1 = a\r\n..PRIORITET 1\r\n..BRUK-REGEL F\r\n"
+        ".GRUPPE-UTVALG Rest\r\n..VELG ..OBJTYPE IV\r\n..PRIORITET 1\r\n..BRUK-REGEL X\r\n";
+    const std::unique_ptr<LC_UTVALG_BLOKK> blokk = lesBlokk(tekst);
+    LC_UtvalgSvar svar(*blokk);
+    ASSERT_TRUE(svar.Brukes());
+    const auto steg = [&](int16_t prioritet, LC_UtvalgSvar* s) {
+        std::vector<std::u16string> v;
+        int16_t status = 1;
+        std::u16string regel;
+        LC_GinfoMinne minne(t, s);
+        while (const char16_t* n = t.LC_GetGrUtvalg(blokk.get(), prioritet, &status, &regel, minne))
+            v.push_back(std::u16string(n) + u"/" + regel);
+        return v;
+    };
+    const auto prioriteter = [&](int32_t snr, LC_UtvalgSvar* s) {
+        const LC_BGR g{like, t.LI_GetSnr(like, snr)};
+        t.LC_EraseAllPrioritet(like);
+        lesLik(snr);
+        t.LC_BeregnPrioritet(blokk.get(), s);
+        uint32_t bits[4] = {};
+        t.LC_GetPrioriteter(&g, bits);
+        return std::vector<uint32_t>(std::begin(bits), std::end(bits));
+    };
+    std::set<std::u16string> sett;
+    for (const bool baklengs : {false, true}) {
+        for (int32_t i = 1; i <= 10; ++i) {
+            const int32_t snr = baklengs ? 11 - i : i;
+            for (int16_t p = -1; p <= 4; ++p) {
+                lesLik(snr);
+                const std::vector<std::u16string> ventet = steg(p, nullptr);
+                sett.insert(ventet.begin(), ventet.end());
+                lesLik(snr);
+                EXPECT_EQ(steg(p, &svar), ventet) << snr << " " << p;
+            }
+            EXPECT_EQ(prioriteter(snr, &svar), prioriteter(snr, nullptr)) << snr;
+        }
+    }
+    // Every selection but the one of the layer that is off picks a group.
+    for (const std::u16string n : {u"Veg/V", u"Etter/E", u"Tre/T", u"Kommentert/K", u"Forste/F", u"Rest/X"})
+        EXPECT_TRUE(sett.count(n)) << n.size() << " " << static_cast<char>(n[0]);
+    EXPECT_FALSE(sett.count(u"Sjikt/S"));
+
+    const std::unique_ptr<LC_UTVALG_BLOKK> beregnet =
+        lesBlokk(".GRUPPE-UTVALG Kort\r\n..VELG NPT < 2\r\n..PRIORITET 1\r\n..BRUK-REGEL K\r\n");
+    LC_UtvalgSvar ikke(*beregnet);
+    EXPECT_FALSE(ikke.Brukes());
+    lesLik(1);
+    LC_GinfoMinne minne(t, &ikke);
+    EXPECT_EQ(minne.Treff(*beregnet), nullptr);
+}
