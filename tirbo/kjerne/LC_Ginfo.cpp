@@ -358,25 +358,32 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
         return;
     m_sEndret = 2;
 
+    // The line is made in place: every line written passes here.
+    constexpr size_t MAKS = 2047;
+    char16_t tegn[MAKS];
     size_t a = 0;
     while (a < inn.size() && UT_ErBlank(inn[a]))
         ++a;
-    std::u16string t(inn.substr(a, 2047));
-    while (!t.empty() && UT_ErBlank(t.back()))
-        t.pop_back();
-    if (t.size() >= 2047) {
-        t.resize(2028);
-        t += u"_?????";
+    const std::u16string_view kilde = inn.substr(a, MAKS);
+    size_t lengde = kilde.size();
+    while (lengde > 0 && UT_ErBlank(kilde[lengde - 1]))
+        --lengde;
+    std::copy_n(kilde.data(), lengde, tegn);
+    if (lengde >= MAKS) {
+        constexpr std::u16string_view merke = u"_?????";
+        std::copy(merke.begin(), merke.end(), tegn + 2028);
+        lengde = 2028 + merke.size();
         LC_Error(1134, u"(LX_PutGi)", LC_GetGiPeker(1));
     }
 
     size_t navnSlutt = 0;
-    while (navnSlutt < t.size() && !UT_ErBlank(t[navnSlutt]))
+    while (navnSlutt < lengde && !UT_ErBlank(tegn[navnSlutt]))
         ++navnSlutt;
     if (pFil->ulFilType == LC_FILTYPE_ZOZO || linje == 1)
         for (size_t i = 0; i < navnSlutt; ++i)
-            t[i] = UT_StorBokstav(t[i]);
-    const std::u16string_view navn(t.data(), navnSlutt);
+            tegn[i] = UT_StorBokstav(tegn[i]);
+    const std::u16string_view t(tegn, lengde);
+    const std::u16string_view navn(tegn, navnSlutt);
     const std::u16string_view verdi = trim(std::u16string_view(t).substr(navnSlutt));
 
     int16_t nr = -1;
@@ -449,7 +456,8 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
     std::copy(t.begin(), t.end(), &m_pGi[start]);
     m_pGi[start + nyLengde] = 0;
     g->ulAntTegnGi = g->ulAntTegnGi - gammelLengde + nyLengde;
-    if (nyLengde != gammelLengde)
+    // The last line (a line just appended) moves no other line.
+    if (nyLengde != gammelLengde && linje < g->sAntGi)
         ByggGiStart();
 }
 
@@ -692,14 +700,17 @@ void CTirbo::LC_PutSn(int32_t snr)
         LC_Error(1049, u"(LC_PutSn)", u"");
         return;
     }
-    if (m_pAktGrt->sGrNavn != L_HODE) {
-        const std::u16string_view l(&m_pGi[0]);
-        std::u16string navn(l.substr(0, l.find(u' ')));
-        if (snr != 0)
-            leggTilSerienummer(navn, snr);
-        LX_PutGi(1, navn);
-    }
+    if (m_pAktGrt->sGrNavn != L_HODE)
+        LX_PutGruppenavn(&m_pGi[0], snr);
     m_sEndret = 2;
+}
+
+void CTirbo::LX_PutGruppenavn(std::u16string_view linje, int32_t snr)
+{
+    std::u16string navn(linje.substr(0, linje.find(u' ')));
+    if (snr != 0 && m_pAktGrt->sGrNavn != L_HODE)
+        leggTilSerienummer(navn, snr);
+    LX_PutGi(1, navn);
 }
 
 void CTirbo::LC_GetCurEnhet(LC_FILADM* pFil, int16_t* hvor, double* enhet, double* enhetH, double* enhetD)
