@@ -236,6 +236,10 @@ void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view lokalt,
             return;
         formStart_ = gruppe_->geometrier.size();
     }
+    if (attrs.getLength() == 0) {
+        formOpptak_.Start(lokalt, gml, {}, {}, {});
+        return;
+    }
     const XMLCh* href = Href(attrs);
     formOpptak_.Start(lokalt, gml, GmlId(attrs), href ? XmlTekst(href) : std::u16string_view(),
                       XmlTekst(attrs.getValue(u"orientation")));
@@ -393,12 +397,16 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
 {
     if (tirbo_->LC_Cancel())
         throw CTirboUnntakUtv(XML_AVBRUTT, 0, 0, u"Prosessering avbrutt av bruker");
-    if (!aktiv_)
+    if (!aktiv_) {
+        elementer_.push_back(El::Ukjent);
         return;
+    }
     const std::u16string_view u = XmlTekst(uri);
     const std::u16string_view l = XmlTekst(localname);
     const std::u16string_view q = XmlTekst(qname);
     El el = FinnElement(u, l, q);
+    // The end of the element is told by the same kind.
+    elementer_.push_back(el);
     // Member elements of other namespaces (as some writers use for their
     // own collections) wrap features like gml:featureMember.
     if (el == El::Ukjent && nivaa_ == 1 && !forsteElement_ && (l == u"featureMember" || l == u"member")) {
@@ -459,6 +467,11 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
 void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname)
 {
     const std::u16string_view q = XmlTekst(qname);
+    El el = El::Ukjent;
+    if (!elementer_.empty()) {
+        el = elementer_.back();
+        elementer_.pop_back();
+    }
     if (!aktiv_) {
         if (q == hoppNavn_) {
             aktiv_ = true;
@@ -472,9 +485,6 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
     if (formOpptak_.Aktiv())
         FormSlutt();
 
-    const std::u16string_view u = XmlTekst(uri);
-    const std::u16string_view l = XmlTekst(localname);
-    El el = FinnElement(u, l, q);
     if (el == El::Ukjent && !fremmedeMedlemmer_.empty() && fremmedeMedlemmer_.back() == q) {
         el = El::Medlem;
         fremmedeMedlemmer_.pop_back();
@@ -487,8 +497,8 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
     if (el == El::Ukjent || el == El::Navn) {
         if (el == El::Ukjent && medlemmerModus_ && gruppe_ && gruppe_->objtype) {
             const GmlEgenskap& ot = *gruppe_->objtype;
-            const std::u16string_view navn = valg_.fjernPrefix ? l : q;
-            if (ot.verdi == navn && ot.navnerom == u) {
+            const std::u16string_view navn = valg_.fjernPrefix ? XmlTekst(localname) : q;
+            if (ot.verdi == navn && ot.navnerom == XmlTekst(uri)) {
                 objektSluttVenter_ = true;
                 nivaa_ = 1;
                 TomTekst();

@@ -260,7 +260,11 @@ private:
     void NyGruppe(int16_t type, LC_BGR& bgr, int32_t& snr);
     bool ErNil(const xercesc::Attributes& attrs) const;
     const XMLCh* Href(const xercesc::Attributes& attrs) const;
-    std::u16string GmlId(const xercesc::Attributes& attrs) const;
+    // The element's gml:id (or GML 2's fid), valid while the element's
+    // start is handled.
+    std::u16string_view GmlId(const xercesc::Attributes& attrs) const;
+    bool ErGmlUri(const XMLCh* uri) const;
+    bool ErXlinkHref(const xercesc::Attributes& attrs, XMLSize_t i) const;
     bool FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const;
     void LagreGmlId(std::u16string_view id, int32_t snr, bool definert);
 
@@ -335,4 +339,10 @@ private:
     std::u16string koordTekst_;
     // The GINFO line being written.
     std::u16string linjeTekst_;
+    // The kinds of the open elements, innermost last.
+    std::vector<El> elementer_;
+    // The parser's texts of the GML and XLink namespaces met last: the
+    // parser gives a namespace the same text every time.
+    mutable const XMLCh* gmlUri_ = nullptr;
+    mutable const XMLCh* xlinkUri_ = nullptr;
 };

@@ -653,9 +653,9 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
     case El::EnkelBue:
     case El::Sirkel: {
         // A segment has no id of its own in GML 3.2: the curve's id stays.
-        std::u16string id = GmlId(attrs);
+        const std::u16string_view id = GmlId(attrs);
         if (!id.empty() || el == El::EnkelBue)
-            geometriId_ = std::move(id);
+            geometriId_ = id;
         NyttSegment(el == El::Sirkel ? L_SIRKELP : L_BUEP);
         break;
     }

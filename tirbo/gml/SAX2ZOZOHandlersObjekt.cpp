@@ -94,28 +94,51 @@ std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string tekst, int32_t ve
 
 // ---- Attributes of an element ----
 
-std::u16string SAX2ZOZOHandlers::GmlId(const xercesc::Attributes& attrs) const
+bool SAX2ZOZOHandlers::ErGmlUri(const XMLCh* uri) const
 {
-    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+    if (uri && uri == gmlUri_)
+        return true;
+    const std::u16string_view u = XmlTekst(uri);
+    if (u != u"http://www.opengis.net/gml/3.2" && u != u"http://www.opengis.net/gml")
+        return false;
+    gmlUri_ = uri;
+    return true;
+}
+
+std::u16string_view SAX2ZOZOHandlers::GmlId(const xercesc::Attributes& attrs) const
+{
+    const XMLSize_t antall = attrs.getLength();
+    for (XMLSize_t i = 0; i < antall; ++i) {
         // Asked of nearly every element: the local name is tested in place.
         const XMLCh* lokalt = attrs.getLocalName(i);
         if (!lokalt || lokalt[0] != u'i' || lokalt[1] != u'd' || lokalt[2] != 0)
             continue;
-        const std::u16string_view uri = XmlTekst(attrs.getURI(i));
-        if (uri == u"http://www.opengis.net/gml/3.2" || uri == u"http://www.opengis.net/gml" ||
-            XmlTekst(attrs.getQName(i)) == u"gml:id")
-            return std::u16string(XmlTekst(attrs.getValue(i)));
+        if (ErGmlUri(attrs.getURI(i)) || XmlTekst(attrs.getQName(i)) == u"gml:id")
+            return XmlTekst(attrs.getValue(i));
     }
     // GML 2 gives the id without a namespace (fid).
-    const XMLCh* fid = attrs.getValue(u"fid");
-    return fid ? std::u16string(XmlTekst(fid)) : std::u16string();
+    return antall > 0 ? XmlTekst(attrs.getValue(u"fid")) : std::u16string_view();
+}
+
+bool SAX2ZOZOHandlers::ErXlinkHref(const xercesc::Attributes& attrs, XMLSize_t i) const
+{
+    const XMLCh* lokalt = attrs.getLocalName(i);
+    if (lokalt && XmlTekst(lokalt) == u"href") {
+        const XMLCh* uri = attrs.getURI(i);
+        if (uri && uri == xlinkUri_)
+            return true;
+        if (XmlTekst(uri) == XLINK) {
+            xlinkUri_ = uri;
+            return true;
+        }
+    }
+    return XmlTekst(attrs.getQName(i)) == u"xlink:href";
 }
 
 const XMLCh* SAX2ZOZOHandlers::Href(const xercesc::Attributes& attrs) const
 {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        if ((XmlTekst(attrs.getURI(i)) == XLINK && XmlTekst(attrs.getLocalName(i)) == u"href") ||
-            XmlTekst(attrs.getQName(i)) == u"xlink:href")
+        if (ErXlinkHref(attrs, i))
             return attrs.getValue(i);
     }
     return nullptr;
@@ -124,7 +147,7 @@ const XMLCh* SAX2ZOZOHandlers::Href(const xercesc::Attributes& attrs) const
 bool SAX2ZOZOHandlers::ErNil(const xercesc::Attributes& attrs) const
 {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i)
-        if (XmlTekst(attrs.getURI(i)) == XSI && XmlTekst(attrs.getLocalName(i)) == u"nil")
+        if (XmlTekst(attrs.getLocalName(i)) == u"nil" && XmlTekst(attrs.getURI(i)) == XSI)
             return XmlTekst(attrs.getValue(i)) == u"true";
     return false;
 }
@@ -179,9 +202,7 @@ void SAX2ZOZOHandlers::LesXlinker(const xercesc::Attributes& attrs)
     if (!egenskap_)
         return;
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const bool href = (XmlTekst(attrs.getURI(i)) == XLINK && XmlTekst(attrs.getLocalName(i)) == u"href") ||
-                          XmlTekst(attrs.getQName(i)) == u"xlink:href";
-        if (!href)
+        if (!ErXlinkHref(attrs, i))
             continue;
         const std::u16string verdi(XmlTekst(attrs.getValue(i)).substr(0, 1024));
         if (verdi.empty())
@@ -208,7 +229,7 @@ void SAX2ZOZOHandlers::NyttObjekt(std::u16string_view uri, std::u16string_view l
                                   const xercesc::Attributes& attrs)
 {
     AvsluttObjekt(true);
-    const std::u16string id = GmlId(attrs);
+    const std::u16string id(GmlId(attrs));
     int32_t snr = 0;
     bool definert = false;
     if (!id.empty() && FinnGmlId(id, snr, definert) && definert)

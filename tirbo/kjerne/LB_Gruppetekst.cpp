@@ -1251,13 +1251,13 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     };
     auto skrivLinje = [&](std::u16string_view tekst) -> bool {
         std::string& s = tekster.linje;
-        if (kodLengde(ts, tekst) > MAKS_SKRIVELINJE) {
+        // A UTF-8 line is as long as kodLengde says once coded.
+        kodTil(ts, tekst, s);
+        if ((ts == TS_UTF8 ? s.size() : tekst.size()) > MAKS_SKRIVELINJE) {
             std::u16string linje(tekst);
             kuttLinje(ts, linje);
             LC_Error(1134, u"(LB_WGru)", LC_GetGiPeker(1));
             kodTil(ts, linje, s);
-        } else {
-            kodTil(ts, tekst, s);
         }
         s += eol;
         return leggTil(s);
@@ -1271,8 +1271,18 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
     const LC_NAVNETABELL* tab = &pFil->Navnetabell;
     const int16_t antGi = LC_AntGi();
+    // The unit names begin alike: a line without the first (nearly every
+    // line) has none of them.
+    const std::u16string_view enhetNavn(tab->Navn[L_ENHET2].szNavn);
+    const bool enhetFelles = !enhetNavn.empty() &&
+                             std::u16string_view(tab->Navn[L_ENHET2H].szNavn).starts_with(enhetNavn) &&
+                             std::u16string_view(tab->Navn[L_ENHET2D].szNavn).starts_with(enhetNavn);
     for (int16_t l = 1; l <= antGi && skrevet; ++l) {
         const std::u16string_view t(LC_GetGiPeker(l));
+        if (enhetFelles && t.find(enhetNavn) == std::u16string_view::npos) {
+            skrevet = skrivLinje(t);
+            continue;
+        }
         auto tallEtterBlank = [&]() {
             const size_t b = t.find(u' ');
             if (b == std::u16string_view::npos)
