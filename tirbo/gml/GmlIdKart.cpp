@@ -2,14 +2,31 @@
 
 #include <functional>
 
+namespace {
+
+uint64_t merke(size_t hash)
+{
+    return static_cast<uint64_t>(hash) >> 32 << 32;
+}
+
+uint32_t indeks(uint64_t plass)
+{
+    return static_cast<uint32_t>(plass);
+}
+
+} // namespace
+
 size_t GmlIdKart::plass(std::u16string_view id, size_t hash) const
 {
     const size_t maske = plasser_.size() - 1;
+    const uint64_t m = merke(hash);
     for (size_t i = hash & maske;; i = (i + 1) & maske) {
-        const uint32_t p = plasser_[i];
+        const uint64_t p = plasser_[i];
         if (p == 0)
             return i;
-        const Post& post = poster_[p - 1];
+        if ((p & ~uint64_t{0xFFFFFFFF}) != m)
+            continue;
+        const Post& post = poster_[indeks(p) - 1];
         if (post.hash == hash && std::u16string_view(tekst_).substr(post.start, post.lengde) == id)
             return i;
     }
@@ -19,19 +36,19 @@ const int32_t* GmlIdKart::Finn(std::u16string_view id) const
 {
     if (plasser_.empty())
         return nullptr;
-    const uint32_t p = plasser_[plass(id, std::hash<std::u16string_view>{}(id))];
+    const uint32_t p = indeks(plasser_[plass(id, std::hash<std::u16string_view>{}(id))]);
     return p ? &poster_[p - 1].snr : nullptr;
 }
 
 void GmlIdKart::vokse()
 {
-    std::vector<uint32_t> nye(plasser_.empty() ? 1024 : 2 * plasser_.size(), 0);
+    std::vector<uint64_t> nye(plasser_.empty() ? 1024 : 2 * plasser_.size(), 0);
     const size_t maske = nye.size() - 1;
     for (size_t n = 0; n < poster_.size(); ++n) {
         size_t i = poster_[n].hash & maske;
         while (nye[i] != 0)
             i = (i + 1) & maske;
-        nye[i] = static_cast<uint32_t>(n + 1);
+        nye[i] = merke(poster_[n].hash) | static_cast<uint32_t>(n + 1);
     }
     plasser_.swap(nye);
 }
@@ -43,10 +60,10 @@ void GmlIdKart::Sett(std::u16string_view id, int32_t snr)
     const size_t hash = std::hash<std::u16string_view>{}(id);
     const size_t i = plass(id, hash);
     if (plasser_[i] != 0) {
-        poster_[plasser_[i] - 1].snr = snr;
+        poster_[indeks(plasser_[i]) - 1].snr = snr;
         return;
     }
     poster_.push_back(Post{tekst_.size(), id.size(), hash, snr});
     tekst_.append(id);
-    plasser_[i] = static_cast<uint32_t>(poster_.size());
+    plasser_[i] = merke(hash) | static_cast<uint32_t>(poster_.size());
 }

@@ -38,8 +38,10 @@ private:
     void vokse();
 
     std::vector<Post> poster_;
-    // Per slot the entry's index plus one; 0 is a free slot. Never more
-    // than half full.
-    std::vector<uint32_t> plasser_;
+    // Per slot the entry's index plus one (0 is a free slot) and above it
+    // the hash's high half, so that an id not stored (as most looked up
+    // are) is told apart without the entry's text. Never more than half
+    // full.
+    std::vector<uint64_t> plasser_;
     std::u16string tekst_;
 };
