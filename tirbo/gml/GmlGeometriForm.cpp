@@ -195,7 +195,9 @@ bool GmlFormOpptak::Slutt()
 
 std::u16string GmlFormOpptak::Ta()
 {
-    std::u16string t = gyldig_ ? std::move(tekst_) : std::u16string();
+    // A copy of its own size: the recording's text keeps its room for the
+    // next geometry.
+    std::u16string t = gyldig_ ? tekst_ : std::u16string();
     tekst_.clear();
     return t;
 }

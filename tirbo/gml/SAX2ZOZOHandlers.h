@@ -133,7 +133,7 @@ public:
                                int64_t linje = 0, int64_t kolonne = 0);
     // A text value of the given type as it becomes a ZOZO value; a date
     // shorter than eight characters keeps its text and sets kort.
-    static std::u16string KonverterVerdi(std::u16string tekst, int32_t verditype, bool* kortDato = nullptr);
+    static std::u16string KonverterVerdi(std::u16string_view tekst, int32_t verditype, bool* kortDato = nullptr);
 
     // Element kinds of the dispatch tables.
     enum class El : uint8_t {

@@ -31,14 +31,20 @@ const char16_t* gruppenavn(int16_t type)
     return type >= 0 && type < static_cast<int16_t>(GRUPPENAVN.size()) ? GRUPPENAVN[type] : u"OBJEKT";
 }
 
-std::u16string trimmet(std::u16string_view s)
+std::u16string_view trimmet(std::u16string_view s)
 {
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == u' ' || s[a] == u'\t' || s[a] == u'\r' || s[a] == u'\n'))
         ++a;
     while (b > a && (s[b - 1] == u' ' || s[b - 1] == u'\t' || s[b - 1] == u'\r' || s[b - 1] == u'\n'))
         --b;
-    return std::u16string(s.substr(a, b - a));
+    return s.substr(a, b - a);
+}
+
+// A value's control characters count as blanks.
+bool kontrolltegn(char16_t c)
+{
+    return c < 0x20 || c == 0x7F;
 }
 
 // The id of a reference: the text after a leading "#", up to the next "#".
@@ -53,22 +59,32 @@ std::u16string referanseId(std::u16string_view ref)
 
 // ---- Values ----
 
-std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string tekst, int32_t verditype, bool* kortDato)
+std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string_view inn, int32_t verditype, bool* kortDato)
 {
     if (kortDato)
         *kortDato = false;
-    for (char16_t& c : tekst)
-        if (c < 0x20 || c == 0x7F)
-            c = u' ';
-    tekst = trimmet(tekst);
-    switch (verditype) {
-    case GML_VERDI_TEKST:
-    case GML_VERDI_TEKST2: {
+    // Without the blanks (control characters among them) at its ends.
+    size_t a = 0, b = inn.size();
+    while (a < b && (inn[a] == u' ' || kontrolltegn(inn[a])))
+        ++a;
+    while (b > a && (inn[b - 1] == u' ' || kontrolltegn(inn[b - 1])))
+        --b;
+    inn = inn.substr(a, b - a);
+    if (verditype == GML_VERDI_TEKST || verditype == GML_VERDI_TEKST2) {
         // Double quotes inside become apostrophes, so the value's quotes
         // are the only ones.
-        std::replace(tekst.begin(), tekst.end(), u'"', u'\'');
-        return u"\"" + tekst + u"\"";
+        std::u16string ut(inn.size() + 2, u'"');
+        for (size_t i = 0; i < inn.size(); ++i) {
+            const char16_t c = inn[i];
+            ut[i + 1] = kontrolltegn(c) ? u' ' : c == u'"' ? u'\'' : c;
+        }
+        return ut;
     }
+    std::u16string tekst(inn);
+    for (char16_t& c : tekst)
+        if (kontrolltegn(c))
+            c = u' ';
+    switch (verditype) {
     case GML_VERDI_DATO:
     case GML_VERDI_DATOTID: {
         std::u16string d = tekst;
@@ -650,12 +666,10 @@ void SAX2ZOZOHandlers::AvsluttEgenskap(std::u16string_view qnavn)
     GmlEgenskap* e = egenskap_;
     if (!e)
         return;
-    std::u16string t = trimmet(tekst_);
+    const std::u16string_view t = trimmet(tekst_);
     if (!t.empty()) {
         bool kort = false;
-        // Only a date's text is wanted again, for the message.
-        const bool dato = e->verditype == GML_VERDI_DATO || e->verditype == GML_VERDI_DATOTID;
-        e->verdi = KonverterVerdi(dato ? t : std::move(t), e->verditype, &kort);
+        e->verdi = KonverterVerdi(t, e->verditype, &kort);
         e->harVerdi = true;
         e->SettIBruk();
         if (kort)

@@ -431,6 +431,12 @@ TEST(GmlVerdi, Konvertering)
         {u"0", GML_VERDI_BOOLSK, u"NEI", false},
         {u"kanskje", GML_VERDI_BOOLSK, u"kanskje", false},
         {u"a\tb\rc", 9, u"a b c", false},
+        // Control characters are blanks, those at the ends go with them.
+        {u"\t\x7F a\x01" u"b\"c \r\n", GML_VERDI_TEKST, u"\"a b'c\"", false},
+        {u"\x1F\"\"\x7F", GML_VERDI_TEKST2, u"\"''\"", false},
+        {u" \x02 ", GML_VERDI_TEKST, u"\"\"", false},
+        {u"\x7F" u"2020-05-17\t", GML_VERDI_DATO, u"20200517", false},
+        {u"\ttrue\x7F", GML_VERDI_BOOLSK, u"JA", false},
     };
     for (const T& t : tabell) {
         bool kort = false;
