@@ -54,7 +54,11 @@ void GmlEgenskap::SettNivaa(int32_t n)
         u->SettNivaa(n + 1);
 }
 
-GmlGruppe::GmlGruppe() = default;
+GmlGruppe::GmlGruppe()
+{
+    // Room for the usual few properties at once.
+    egenskaper.reserve(8);
+}
 
 GmlEgenskap* GmlGruppe::LeggTil(std::unique_ptr<GmlEgenskap> e)
 {

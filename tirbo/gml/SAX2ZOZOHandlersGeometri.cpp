@@ -230,16 +230,14 @@ void SAX2ZOZOHandlers::LesPosisjoner(GmlPosisjoner p, GmlGeometri* mal)
 {
     if (!mal)
         Feil(XML_FATAL, u"Intern feil, geometri er ikke satt for gruppe");
-    if (mal->type == GML_GEO_PUNKT) {
-        const size_t n = std::min<size_t>(p.Antall(), 1);
-        mal->ost.assign(p.ost.begin(), p.ost.begin() + static_cast<std::ptrdiff_t>(n));
-        mal->nord.assign(p.nord.begin(), p.nord.begin() + static_cast<std::ptrdiff_t>(n));
-        mal->hoyde.assign(p.hoyde.begin(), p.hoyde.begin() + static_cast<std::ptrdiff_t>(std::min(n, p.hoyde.size())));
-        return;
-    }
+    // A point keeps the first position.
+    const size_t n = mal->type == GML_GEO_PUNKT ? std::min<size_t>(p.Antall(), 1) : p.Antall();
     mal->ost = std::move(p.ost);
     mal->nord = std::move(p.nord);
     mal->hoyde = std::move(p.hoyde);
+    mal->ost.resize(n);
+    mal->nord.resize(n);
+    mal->hoyde.resize(std::min(n, mal->hoyde.size()));
 }
 
 void SAX2ZOZOHandlers::LeggTilBufferPunkter(const GmlPosisjoner& p)
