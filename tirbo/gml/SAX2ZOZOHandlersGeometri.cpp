@@ -34,29 +34,35 @@ bool lesVanligTall(std::u16string_view t, size_t fra, double& v, size_t& slutt)
 {
     static constexpr double TIERPOTENS[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    auto siffer = [&](size_t i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
-    size_t i = fra;
-    const bool minus = i < t.size() && t[i] == u'-';
+    // Every coordinate passes here: the digits are walked by pointer.
+    const char16_t* p = t.data() + std::min(fra, t.size());
+    const char16_t* const slutten = t.data() + t.size();
+    const bool minus = p < slutten && *p == u'-';
     if (minus)
-        ++i;
+        ++p;
     uint64_t m = 0;
-    size_t antall = 0, desimaler = 0;
-    for (; siffer(i); ++i, ++antall)
-        m = m * 10 + static_cast<uint64_t>(t[i] - u'0');
+    auto siffer = [&]() {
+        const char16_t* const start = p;
+        for (; p < slutten && static_cast<char16_t>(*p - u'0') < 10; ++p)
+            m = m * 10 + static_cast<uint64_t>(*p - u'0');
+        return static_cast<size_t>(p - start);
+    };
+    size_t antall = siffer();
     if (antall == 0)
         return false;
-    if (i < t.size() && t[i] == u'.') {
-        ++i;
-        for (; siffer(i); ++i, ++antall, ++desimaler)
-            m = m * 10 + static_cast<uint64_t>(t[i] - u'0');
+    size_t desimaler = 0;
+    if (p < slutten && *p == u'.') {
+        ++p;
+        desimaler = siffer();
         if (desimaler == 0)
             return false;
+        antall += desimaler;
     }
     if (antall > 15)
         return false;
     const double d = static_cast<double>(m) / TIERPOTENS[desimaler];
     v = minus ? -d : d;
-    slutt = i;
+    slutt = static_cast<size_t>(p - t.data());
     return true;
 }
 

@@ -524,15 +524,10 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
     if (koord && til > fra) {
         const int32_t ant = static_cast<int32_t>(til - fra);
         const int32_t har = t.LC_AntPkt();
-        if (t.LC_AppKoL(ant) != har + ant)
+        if (t.LC_AppKoordinater(&koord->ost[fra], &koord->nord[fra], ant) != har + ant)
             Feil(XML_FATAL, u"Kunne ikke lagre koordinat");
-        const bool hoyde = !koord->hoyde.empty();
-        for (int32_t j = 0; j < ant; ++j) {
-            const size_t i = fra + static_cast<size_t>(j);
-            t.LC_PutTK(har + 1 + j, koord->ost[i], koord->nord[i]);
-            if (hoyde && i < koord->hoyde.size())
-                t.LC_PutTH(har + 1 + j, koord->hoyde[i]);
-        }
+        for (size_t i = fra; i < std::min(til, koord->hoyde.size()); ++i)
+            t.LC_PutTH(har + 1 + static_cast<int32_t>(i - fra), koord->hoyde[i]);
     }
     if (!t.LC_WxGr(LC_SKRIV_VENT))
         Feil(XML_FATAL, u"Kunne ikke skrive gruppe");

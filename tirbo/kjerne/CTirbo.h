@@ -352,6 +352,9 @@ public:
 
     // ---- Coordinates, heights, node points and point information ----
     int32_t LC_AppKoL(int32_t antall = 1);
+    // Appends the points with their coordinates in one step; the number of
+    // points afterwards, as LC_AppKoL gives it.
+    int32_t LC_AppKoordinater(const double* ost, const double* nord, int32_t antall);
     int32_t LC_InsKoL(int32_t pnr, int32_t antall);
     int32_t LC_DelKoL(int32_t pnr, int32_t antall);
     void LC_GetTK(int32_t pnr, double* ost, double* nord);

@@ -191,7 +191,9 @@ void leggTilHeltall(std::string& s, double v)
     // Room for every double "%.0f" writes: up to 309 digits and a sign.
     char buf[320];
     constexpr double GRENSE = 9007199254740992.0; // 2^53
-    if (v > -GRENSE && v < GRENSE && v == std::trunc(v)) {
+    // Within 2^53 the conversion is exact for a whole number, and only for
+    // one.
+    if (v > -GRENSE && v < GRENSE && static_cast<double>(static_cast<int64_t>(v)) == v) {
         // The digits from the last, two at a time.
         static constexpr char PAR[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
