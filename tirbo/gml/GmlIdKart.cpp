@@ -4,12 +4,12 @@
 
 namespace {
 
-uint64_t merke(size_t hash)
+uint64_t idMerke(size_t hash)
 {
     return static_cast<uint64_t>(hash) >> 32 << 32;
 }
 
-uint32_t indeks(uint64_t plass)
+uint32_t idIndeks(uint64_t plass)
 {
     return static_cast<uint32_t>(plass);
 }
@@ -19,14 +19,14 @@ uint32_t indeks(uint64_t plass)
 size_t GmlIdKart::plass(std::u16string_view id, size_t hash) const
 {
     const size_t maske = plasser_.size() - 1;
-    const uint64_t m = merke(hash);
+    const uint64_t m = idMerke(hash);
     for (size_t i = hash & maske;; i = (i + 1) & maske) {
         const uint64_t p = plasser_[i];
         if (p == 0)
             return i;
         if ((p & ~uint64_t{0xFFFFFFFF}) != m)
             continue;
-        const Post& post = poster_[indeks(p) - 1];
+        const Post& post = poster_[idIndeks(p) - 1];
         if (post.hash == hash && std::u16string_view(tekst_).substr(post.start, post.lengde) == id)
             return i;
     }
@@ -36,7 +36,7 @@ const int32_t* GmlIdKart::Finn(std::u16string_view id) const
 {
     if (plasser_.empty())
         return nullptr;
-    const uint32_t p = indeks(plasser_[plass(id, std::hash<std::u16string_view>{}(id))]);
+    const uint32_t p = idIndeks(plasser_[plass(id, std::hash<std::u16string_view>{}(id))]);
     return p ? &poster_[p - 1].snr : nullptr;
 }
 
@@ -48,7 +48,7 @@ void GmlIdKart::vokse()
         size_t i = poster_[n].hash & maske;
         while (nye[i] != 0)
             i = (i + 1) & maske;
-        nye[i] = merke(poster_[n].hash) | static_cast<uint32_t>(n + 1);
+        nye[i] = idMerke(poster_[n].hash) | static_cast<uint32_t>(n + 1);
     }
     plasser_.swap(nye);
 }
@@ -60,10 +60,10 @@ void GmlIdKart::Sett(std::u16string_view id, int32_t snr)
     const size_t hash = std::hash<std::u16string_view>{}(id);
     const size_t i = plass(id, hash);
     if (plasser_[i] != 0) {
-        poster_[indeks(plasser_[i]) - 1].snr = snr;
+        poster_[idIndeks(plasser_[i]) - 1].snr = snr;
         return;
     }
     poster_.push_back(Post{tekst_.size(), id.size(), hash, snr});
     tekst_.append(id);
-    plasser_[i] = merke(hash) | static_cast<uint32_t>(poster_.size());
+    plasser_[i] = idMerke(hash) | static_cast<uint32_t>(poster_.size());
 }

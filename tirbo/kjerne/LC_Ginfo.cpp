@@ -12,13 +12,20 @@
 
 namespace {
 
+// UT_ErBlank, with the ASCII answer at hand: every character of every line
+// written is asked.
+bool ginfoBlank(char16_t c)
+{
+    return c < 0x80 ? c == u' ' || (c >= 9 && c <= 13) : UT_ErBlank(c);
+}
+
 std::u16string_view trim(std::u16string_view s)
 {
     size_t a = 0;
-    while (a < s.size() && UT_ErBlank(s[a]))
+    while (a < s.size() && ginfoBlank(s[a]))
         ++a;
     size_t b = s.size();
-    while (b > a && UT_ErBlank(s[b - 1]))
+    while (b > a && ginfoBlank(s[b - 1]))
         --b;
     return s.substr(a, b - a);
 }
@@ -85,8 +92,12 @@ struct Modifikatorer {
 // Splits the modifiers off a name.
 std::u16string_view lesModifikatorer(std::u16string_view navn, Modifikatorer& m)
 {
-    const size_t p = navn.find_first_of(u"#[^%£");
-    if (p == std::u16string_view::npos)
+    // Asked for most names without one: one look at each character.
+    size_t p = 0;
+    while (p < navn.size() && navn[p] != u'#' && navn[p] != u'[' && navn[p] != u'^' && navn[p] != u'%' &&
+           navn[p] != u'£')
+        ++p;
+    if (p == navn.size())
         return navn;
     const std::u16string_view mod = navn.substr(p);
     size_t i = 0;
@@ -341,7 +352,7 @@ void CTirbo::LC_PutGi(int16_t linje, std::u16string_view tekst)
     }
     std::u16string_view t = trim(tekst);
     size_t p = 0;
-    while (p < t.size() && !UT_ErBlank(t[p]))
+    while (p < t.size() && !ginfoBlank(t[p]))
         ++p;
     std::u16string navn(t.substr(0, p));
     const int32_t snr = LC_GetSn();
@@ -362,11 +373,11 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
     constexpr size_t MAKS = 2047;
     char16_t tegn[MAKS];
     size_t a = 0;
-    while (a < inn.size() && UT_ErBlank(inn[a]))
+    while (a < inn.size() && ginfoBlank(inn[a]))
         ++a;
     const std::u16string_view kilde = inn.substr(a, MAKS);
     size_t lengde = kilde.size();
-    while (lengde > 0 && UT_ErBlank(kilde[lengde - 1]))
+    while (lengde > 0 && ginfoBlank(kilde[lengde - 1]))
         --lengde;
     std::copy_n(kilde.data(), lengde, tegn);
     if (lengde >= MAKS) {
@@ -377,7 +388,7 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
     }
 
     size_t navnSlutt = 0;
-    while (navnSlutt < lengde && !UT_ErBlank(tegn[navnSlutt]))
+    while (navnSlutt < lengde && !ginfoBlank(tegn[navnSlutt]))
         ++navnSlutt;
     if (pFil->ulFilType == LC_FILTYPE_ZOZO || linje == 1)
         for (size_t i = 0; i < navnSlutt; ++i)
