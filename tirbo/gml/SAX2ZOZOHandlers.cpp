@@ -326,6 +326,14 @@ void SAX2ZOZOHandlers::endDocument()
 
 // ---- Dispatch ----
 
+std::u16string_view SAX2ZOZOHandlers::UriTekst(const XMLCh* uri) const
+{
+    for (const UriType& k : uriTyper_)
+        if (uri && k.peker == uri)
+            return k.uri;
+    return XmlTekst(uri);
+}
+
 SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std::u16string_view lokalt,
                                                    std::u16string_view qnavn)
 {
@@ -401,10 +409,11 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
         elementer_.push_back(El::Ukjent);
         return;
     }
-    const std::u16string_view u = XmlTekst(uri);
+    const std::u16string_view u = UriTekst(uri);
     const std::u16string_view l = XmlTekst(localname);
     const std::u16string_view q = XmlTekst(qname);
     El el = FinnElement(u, l, q);
+    sisteUri_->peker = uri;
     // The end of the element is told by the same kind.
     elementer_.push_back(el);
     // Member elements of other namespaces (as some writers use for their

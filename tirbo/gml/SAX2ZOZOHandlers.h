@@ -327,7 +327,12 @@ private:
         std::u16string uri;
         int32_t type = 0;
         bool iHodet = false;
+        // The parser's text of the namespace when last met (it gives a
+        // namespace the same text every time), so that it need not be
+        // measured again.
+        const XMLCh* peker = nullptr;
     };
+    std::u16string_view UriTekst(const XMLCh* uri) const;
     std::array<UriType, 4> uriTyper_{};
     size_t nesteUriType_ = 0;
     int32_t sisteUriType_ = 0;
