@@ -53,17 +53,24 @@ void GmlIdKart::vokse()
     plasser_.swap(nye);
 }
 
-void GmlIdKart::Sett(std::u16string_view id, int32_t snr)
+int32_t& GmlIdKart::FinnEllerLag(std::u16string_view id, bool& ny)
 {
+    ++versjon_;
     if (2 * (poster_.size() + 1) > plasser_.size())
         vokse();
     const size_t hash = std::hash<std::u16string_view>{}(id);
     const size_t i = plass(id, hash);
-    if (plasser_[i] != 0) {
-        poster_[idIndeks(plasser_[i]) - 1].snr = snr;
-        return;
+    ny = plasser_[i] == 0;
+    if (ny) {
+        poster_.push_back(Post{tekst_.size(), id.size(), hash, 0});
+        tekst_.append(id);
+        plasser_[i] = idMerke(hash) | static_cast<uint32_t>(poster_.size());
     }
-    poster_.push_back(Post{tekst_.size(), id.size(), hash, snr});
-    tekst_.append(id);
-    plasser_[i] = idMerke(hash) | static_cast<uint32_t>(poster_.size());
+    return poster_[idIndeks(plasser_[i]) - 1].snr;
+}
+
+void GmlIdKart::Sett(std::u16string_view id, int32_t snr)
+{
+    bool ny = false;
+    FinnEllerLag(id, ny) = snr;
 }

@@ -282,6 +282,11 @@ void SAX2ZOZOHandlers::startDocument()
     geometri_ = nullptr;
     gruppe_ = std::make_unique<GmlGruppe>();
     gruppe_->gruppetype = L_HODE;
+    // The parser's texts are its own for one document.
+    elementer_.clear();
+    gmlUri_ = xlinkUri_ = nullptr;
+    for (UriType& k : uriTyper_)
+        k.peker = nullptr;
 }
 
 void SAX2ZOZOHandlers::endDocument()
@@ -369,9 +374,20 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std:
     default: break;
     }
     if (t) {
-        const auto it = t->find(lokalt);
-        if (it != t->end())
-            return it->second;
+        // A document repeats a handful of GML elements: the table's answers
+        // for the last few names are kept.
+        const size_t plass = (lokalt.size() * 31 + (lokalt.empty() ? 0u : lokalt.back()) +
+                              static_cast<size_t>(sisteUriType_)) % tabellSvar_.size();
+        TabellSvar& svar = tabellSvar_[plass];
+        if (svar.type != sisteUriType_ || svar.navn != lokalt) {
+            const auto it = t->find(lokalt);
+            svar.type = sisteUriType_;
+            svar.navn.assign(lokalt);
+            svar.funnet = it != t->end();
+            svar.el = svar.funnet ? it->second : El::Ukjent;
+        }
+        if (svar.funnet)
+            return svar.el;
     }
     if (lokalt == u"transactions" &&
         (qnavn == u"chlogf:transactions" || uri.find(u"chlogf") != std::u16string_view::npos))

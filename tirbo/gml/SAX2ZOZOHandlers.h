@@ -267,6 +267,8 @@ private:
     bool ErXlinkHref(const xercesc::Attributes& attrs, XMLSize_t i) const;
     bool FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const;
     void LagreGmlId(std::u16string_view id, int32_t snr, bool definert);
+    // Stores the number as the id's group unless a group is defined by it.
+    void LagreGmlIdOmUdefinert(std::u16string_view id, int32_t snr);
 
     // Links.
     CTirbo* tirbo_;
@@ -295,6 +297,17 @@ private:
     GmlKoordsysInfo koordsys_;
     std::vector<GmlKoordsysInfo> koordsysStabel_;
     GmlIdKart idKart_;
+    // The ids looked up last and what the map answered, while it stands: a
+    // feature asks for its own ids more than once, and a large map's answer
+    // costs a read from memory.
+    struct IdSvar {
+        std::u16string id;
+        uint64_t versjon = UINT64_MAX;
+        bool funnet = false;
+        int32_t lagret = 0;
+    };
+    mutable std::array<IdSvar, 2> idSvar_{};
+    mutable size_t nesteIdSvar_ = 0;
     std::unique_ptr<GmlGruppe> gruppe_;
 
     // Parse state.
@@ -333,6 +346,14 @@ private:
         const XMLCh* peker = nullptr;
     };
     std::u16string_view UriTekst(const XMLCh* uri) const;
+    // What the element table of a namespace type said of a local name.
+    struct TabellSvar {
+        int32_t type = -1;
+        std::u16string navn;
+        bool funnet = false;
+        El el = El::Ukjent;
+    };
+    std::array<TabellSvar, 8> tabellSvar_{};
     std::array<UriType, 4> uriTyper_{};
     size_t nesteUriType_ = 0;
     int32_t sisteUriType_ = 0;

@@ -172,17 +172,38 @@ bool SAX2ZOZOHandlers::ErNil(const xercesc::Attributes& attrs) const
 
 bool SAX2ZOZOHandlers::FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const
 {
-    const int32_t* lagret = idKart_.Finn(id);
-    if (!lagret)
+    const IdSvar* svar = nullptr;
+    for (const IdSvar& s : idSvar_)
+        if (s.versjon == idKart_.Versjon() && s.id == id)
+            svar = &s;
+    if (!svar) {
+        IdSvar& ny = idSvar_[nesteIdSvar_];
+        nesteIdSvar_ = (nesteIdSvar_ + 1) % idSvar_.size();
+        const int32_t* lagret = idKart_.Finn(id);
+        ny.id.assign(id);
+        ny.versjon = idKart_.Versjon();
+        ny.funnet = lagret != nullptr;
+        ny.lagret = lagret ? *lagret : 0;
+        svar = &ny;
+    }
+    if (!svar->funnet)
         return false;
-    snr = std::abs(*lagret);
-    definert = *lagret > 0;
+    snr = std::abs(svar->lagret);
+    definert = svar->lagret > 0;
     return true;
 }
 
 void SAX2ZOZOHandlers::LagreGmlId(std::u16string_view id, int32_t snr, bool definert)
 {
     idKart_.Sett(id, definert ? snr : -snr);
+}
+
+void SAX2ZOZOHandlers::LagreGmlIdOmUdefinert(std::u16string_view id, int32_t snr)
+{
+    bool ny = false;
+    int32_t& lagret = idKart_.FinnEllerLag(id, ny);
+    if (ny || lagret <= 0)
+        lagret = snr;
 }
 
 // ---- Groups and references ----
@@ -371,12 +392,8 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
     const bool ny = TildelSnr(g, g.gruppetype, bgr);
     const int32_t snr = g.snr;
     const GmlGeometri* egen = p ? p : g.flateGeo;
-    if (egen && !egen->id.empty()) {
-        int32_t s = 0;
-        bool definert = false;
-        if (!FinnGmlId(egen->id, s, definert) || !definert)
-            LagreGmlId(egen->id, snr, true);
-    }
+    if (egen && !egen->id.empty())
+        LagreGmlIdOmUdefinert(egen->id, snr);
     HuskIder(g);
     const GmlGeometri* koord = p && p->type != GML_GEO_MULTIKURVE ? p : nullptr;
     SkrivGruppe(g, g.gruppetype, koord, 0, koord ? koord->AntallPunkt() : 0, g.flateGeo, ny);
