@@ -115,7 +115,7 @@ public:
     // Writes it beside the document; false (reported) when it cannot be
     // written.
     bool SkrivIdx();
-    const std::map<int32_t, std::pair<int64_t, int64_t>>& Kildeposisjoner() const { return kildeposisjoner.Poster(); }
+    std::map<int32_t, std::pair<int64_t, int64_t>> Kildeposisjoner() const { return kildeposisjoner.Poster(); }
 
     // The prefix the XML head declares for the URI (compared ignoring case),
     // null when none.

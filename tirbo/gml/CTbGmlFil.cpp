@@ -177,6 +177,8 @@ bool CTbGmlFil::LesGml(std::u16string_view stiInn, CTirbo* tirbo, LC_FILADM* dat
     int resultat = 0;
 
     CTirboMasseEndring masse(*tirbo);
+    // The reading alone writes the work file's names.
+    LN_NavneHusk navn(*tirbo, &datafil->Navnetabell);
     const std::u16string katalog = CTbSkjemaHandler::HentKatalog(sti);
     std::optional<xu::XMLGrammarPoolImpl> pool;
     bool fraGrammatikkfil = false;

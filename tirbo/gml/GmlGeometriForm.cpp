@@ -17,15 +17,18 @@ bool gmlFormSpesiell(char16_t c)
 void gmlFormVerdi(std::u16string& ut, std::u16string_view v)
 {
     static const char16_t hex[] = u"0123456789ABCDEF";
-    for (char16_t c : v) {
-        if (gmlFormSpesiell(c)) {
-            ut += u'%';
-            ut += hex[(c >> 4) & 0xF];
-            ut += hex[c & 0xF];
-        } else {
-            ut += c;
-        }
+    // The characters between the special ones go over as one piece.
+    size_t fra = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const char16_t c = v[i];
+        if (!gmlFormSpesiell(c))
+            continue;
+        ut.append(v.substr(fra, i - fra));
+        const char16_t kode[3] = {u'%', hex[(c >> 4) & 0xF], hex[c & 0xF]};
+        ut.append(kode, 3);
+        fra = i + 1;
     }
+    ut.append(v.substr(fra));
 }
 
 int gmlFormHex(char16_t c)
@@ -192,7 +195,9 @@ bool GmlFormOpptak::Slutt()
 
 std::u16string GmlFormOpptak::Ta()
 {
-    std::u16string t = gyldig_ ? std::move(tekst_) : std::u16string();
+    // A copy of its own size: the recording's text keeps its room for the
+    // next geometry.
+    std::u16string t = gyldig_ ? tekst_ : std::u16string();
     tekst_.clear();
     return t;
 }

@@ -2,14 +2,31 @@
 
 #include <functional>
 
+namespace {
+
+uint64_t idMerke(size_t hash)
+{
+    return static_cast<uint64_t>(hash) >> 32 << 32;
+}
+
+uint32_t idIndeks(uint64_t plass)
+{
+    return static_cast<uint32_t>(plass);
+}
+
+} // namespace
+
 size_t GmlIdKart::plass(std::u16string_view id, size_t hash) const
 {
     const size_t maske = plasser_.size() - 1;
+    const uint64_t m = idMerke(hash);
     for (size_t i = hash & maske;; i = (i + 1) & maske) {
-        const uint32_t p = plasser_[i];
+        const uint64_t p = plasser_[i];
         if (p == 0)
             return i;
-        const Post& post = poster_[p - 1];
+        if ((p & ~uint64_t{0xFFFFFFFF}) != m)
+            continue;
+        const Post& post = poster_[idIndeks(p) - 1];
         if (post.hash == hash && std::u16string_view(tekst_).substr(post.start, post.lengde) == id)
             return i;
     }
@@ -19,34 +36,41 @@ const int32_t* GmlIdKart::Finn(std::u16string_view id) const
 {
     if (plasser_.empty())
         return nullptr;
-    const uint32_t p = plasser_[plass(id, std::hash<std::u16string_view>{}(id))];
+    const uint32_t p = idIndeks(plasser_[plass(id, std::hash<std::u16string_view>{}(id))]);
     return p ? &poster_[p - 1].snr : nullptr;
 }
 
 void GmlIdKart::vokse()
 {
-    std::vector<uint32_t> nye(plasser_.empty() ? 1024 : 2 * plasser_.size(), 0);
+    std::vector<uint64_t> nye(plasser_.empty() ? 1024 : 2 * plasser_.size(), 0);
     const size_t maske = nye.size() - 1;
     for (size_t n = 0; n < poster_.size(); ++n) {
         size_t i = poster_[n].hash & maske;
         while (nye[i] != 0)
             i = (i + 1) & maske;
-        nye[i] = static_cast<uint32_t>(n + 1);
+        nye[i] = idMerke(poster_[n].hash) | static_cast<uint32_t>(n + 1);
     }
     plasser_.swap(nye);
 }
 
-void GmlIdKart::Sett(std::u16string_view id, int32_t snr)
+int32_t& GmlIdKart::FinnEllerLag(std::u16string_view id, bool& ny)
 {
+    ++versjon_;
     if (2 * (poster_.size() + 1) > plasser_.size())
         vokse();
     const size_t hash = std::hash<std::u16string_view>{}(id);
     const size_t i = plass(id, hash);
-    if (plasser_[i] != 0) {
-        poster_[plasser_[i] - 1].snr = snr;
-        return;
+    ny = plasser_[i] == 0;
+    if (ny) {
+        poster_.push_back(Post{tekst_.size(), id.size(), hash, 0});
+        tekst_.append(id);
+        plasser_[i] = idMerke(hash) | static_cast<uint32_t>(poster_.size());
     }
-    poster_.push_back(Post{tekst_.size(), id.size(), hash, snr});
-    tekst_.append(id);
-    plasser_[i] = static_cast<uint32_t>(poster_.size());
+    return poster_[idIndeks(plasser_[i]) - 1].snr;
+}
+
+void GmlIdKart::Sett(std::u16string_view id, int32_t snr)
+{
+    bool ny = false;
+    FinnEllerLag(id, ny) = snr;
 }

@@ -16,7 +16,12 @@ public:
     const int32_t* Finn(std::u16string_view id) const;
     // Stores the number for the id, over the one it had.
     void Sett(std::u16string_view id, int32_t snr);
+    // The number stored for the id; an id not stored is stored with 0
+    // (ny tells).
+    int32_t& FinnEllerLag(std::u16string_view id, bool& ny);
     size_t Antall() const { return poster_.size(); }
+    // Counts the stores: an answer found is the map's while it stands.
+    uint64_t Versjon() const { return versjon_; }
     // Calls f(id, number) for every entry, in the order the ids came.
     template <class F>
     void ForHver(F f) const
@@ -38,8 +43,11 @@ private:
     void vokse();
 
     std::vector<Post> poster_;
-    // Per slot the entry's index plus one; 0 is a free slot. Never more
-    // than half full.
-    std::vector<uint32_t> plasser_;
+    // Per slot the entry's index plus one (0 is a free slot) and above it
+    // the hash's high half, so that an id not stored (as most looked up
+    // are) is told apart without the entry's text. Never more than half
+    // full.
+    std::vector<uint64_t> plasser_;
     std::u16string tekst_;
+    uint64_t versjon_ = 0;
 };

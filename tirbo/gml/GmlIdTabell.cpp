@@ -105,6 +105,16 @@ bool skrivIdTabell(std::u16string_view dokument, const Grupper& grupper, const s
         leggTilTall(snr);
         for (std::u16string_view f : felt) {
             tekst += '\t';
+            // The usual field is ASCII without a separator: it goes over as
+            // it is.
+            const size_t start = tekst.size();
+            tekst.resize(start + f.size());
+            size_t i = 0;
+            for (; i < f.size() && f[i] < 0x80 && f[i] != u'\t' && f[i] != u'\r' && f[i] != u'\n'; ++i)
+                tekst[start + i] = static_cast<char>(f[i]);
+            if (i == f.size())
+                continue;
+            tekst.resize(start);
             if (gmlIdFeltGyldig(f)) {
                 UT_UnicodeTilUtf8(f, utf8);
                 tekst += utf8;
@@ -137,16 +147,7 @@ bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti)
 
 void GmlOrdneIder(std::vector<std::pair<int32_t, GmlIder>>& grupper)
 {
-    const auto mindre = [](const auto& a, const auto& b) { return a.first < b.first; };
-    const auto lik = [](const auto& a, const auto& b) { return a.first == b.first; };
-    // Groups are mostly written in number order, one entry each.
-    if (std::is_sorted(grupper.begin(), grupper.end(), mindre) &&
-        std::adjacent_find(grupper.begin(), grupper.end(), lik) == grupper.end())
-        return;
-    std::stable_sort(grupper.begin(), grupper.end(), mindre);
-    // Of a run of one number the last stays: unique keeps the first it
-    // meets, so it walks backwards.
-    grupper.erase(grupper.begin(), std::unique(grupper.rbegin(), grupper.rend(), lik).base());
+    GmlOrdneEtterNummer(grupper, [](const auto& g) { return g.first; });
 }
 
 bool GmlSkrivIdTabell(std::u16string_view dokument, const std::vector<std::pair<int32_t, GmlIder>>& grupper,

@@ -8,6 +8,7 @@
 // the table, the writer takes it so that a document saved again keeps what
 // it had. It is a file of its own in the index folder, so that a ZOZO group
 // never carries it and a ZOZO copy of a group never takes it along.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -52,6 +53,21 @@ bool GmlSkrivIdTabell(const GmlIdTabell& tabell, const std::u16string& sti);
 // Entries made group by group put in number order; a number entered twice
 // keeps its last entry (as the table's map would).
 void GmlOrdneIder(std::vector<std::pair<int32_t, GmlIder>>& grupper);
+
+// Entries in the order of their group numbers (nr gives an entry's); of a
+// number met more than once the last entry stays.
+template <class T, class Nr>
+void GmlOrdneEtterNummer(std::vector<T>& v, Nr nr)
+{
+    const auto mindre = [&](const T& a, const T& b) { return nr(a) < nr(b); };
+    const auto lik = [&](const T& a, const T& b) { return nr(a) == nr(b); };
+    // Entries are mostly kept in number order, one each.
+    if (std::is_sorted(v.begin(), v.end(), mindre) && std::adjacent_find(v.begin(), v.end(), lik) == v.end())
+        return;
+    std::stable_sort(v.begin(), v.end(), mindre);
+    // unique keeps the first of a run it meets, so it walks backwards.
+    v.erase(v.begin(), std::unique(v.rbegin(), v.rend(), lik).base());
+}
 // The same from the root's id and the groups' entries in number order.
 bool GmlSkrivIdTabell(std::u16string_view dokument, const std::vector<std::pair<int32_t, GmlIder>>& grupper,
                       const std::u16string& sti);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "GmlIdTabell.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
 #include "UT_Tekst.h"
@@ -53,7 +54,11 @@ void GmlEgenskap::SettNivaa(int32_t n)
         u->SettNivaa(n + 1);
 }
 
-GmlGruppe::GmlGruppe() = default;
+GmlGruppe::GmlGruppe()
+{
+    // Room for the usual few properties at once.
+    egenskaper.reserve(8);
+}
 
 GmlEgenskap* GmlGruppe::LeggTil(std::unique_ptr<GmlEgenskap> e)
 {
@@ -157,8 +162,22 @@ std::vector<std::u16string> GmlLesHode::Linjer() const
 
 void GmlKildeposisjoner::Husk(int32_t gruppe, int64_t start, int64_t slutt)
 {
-    // Group numbers mostly grow: the end is the place to try first.
-    poster_.insert_or_assign(poster_.end(), gruppe, std::pair<int64_t, int64_t>{start, slutt});
+    poster_.push_back(Post{gruppe, start, slutt});
+}
+
+std::vector<GmlKildeposisjoner::Post> GmlKildeposisjoner::Ordnet() const
+{
+    std::vector<Post> p = poster_;
+    GmlOrdneEtterNummer(p, [](const Post& e) { return e.gruppe; });
+    return p;
+}
+
+std::map<int32_t, std::pair<int64_t, int64_t>> GmlKildeposisjoner::Poster() const
+{
+    std::map<int32_t, std::pair<int64_t, int64_t>> m;
+    for (const Post& p : Ordnet())
+        m.emplace(p.gruppe, std::pair<int64_t, int64_t>{p.start, p.slutt});
+    return m;
 }
 
 bool GmlKildeposisjoner::Skriv(const std::u16string& sti, int16_t* feil) const
@@ -167,13 +186,14 @@ bool GmlKildeposisjoner::Skriv(const std::u16string& sti, int16_t* feil) const
     LC_Strom fil(UT_OpenFile(sti.c_str(), nullptr, 1, 0, &f));
     bool ok = static_cast<bool>(fil);
     if (ok) {
+        const std::vector<Post> ordnet = Ordnet();
         std::vector<uint8_t> buf;
-        buf.reserve(poster_.size() * 24);
-        for (const auto& [nr, pos] : poster_) {
+        buf.reserve(ordnet.size() * 24);
+        for (const Post& p : ordnet) {
             uint8_t post[24] = {};
-            LC_PutI32(post, nr);
-            LC_PutI64(post + 8, pos.first);
-            LC_PutI64(post + 16, pos.second);
+            LC_PutI32(post, p.gruppe);
+            LC_PutI64(post + 8, p.start);
+            LC_PutI64(post + 16, p.slutt);
             buf.insert(buf.end(), post, post + 24);
         }
         ok = (buf.empty() || std::fwrite(buf.data(), 1, buf.size(), fil.get()) == buf.size()) &&

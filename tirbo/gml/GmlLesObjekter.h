@@ -187,8 +187,16 @@ public:
     // the file; false when it cannot be written (feil, when given, has the
     // error number).
     bool Skriv(const std::u16string& sti, int16_t* feil = nullptr) const;
-    const std::map<int32_t, std::pair<int64_t, int64_t>>& Poster() const { return poster_; }
+    // By group number, the last kept of a group.
+    std::map<int32_t, std::pair<int64_t, int64_t>> Poster() const;
 
 private:
-    std::map<int32_t, std::pair<int64_t, int64_t>> poster_;
+    struct Post {
+        int32_t gruppe;
+        int64_t start, slutt;
+    };
+    // In the order kept: one per feature of a large document, mostly in
+    // number order; ordered when they are written.
+    std::vector<Post> poster_;
+    std::vector<Post> Ordnet() const;
 };

@@ -235,6 +235,10 @@ void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view lokalt,
             return;
         formStart_ = gruppe_->geometrier.size();
     }
+    if (attrs.getLength() == 0) {
+        formOpptak_.Start(lokalt, gml, {}, {}, {});
+        return;
+    }
     const XMLCh* href = Href(attrs);
     formOpptak_.Start(lokalt, gml, GmlId(attrs), href ? XmlTekst(href) : std::u16string_view(),
                       XmlTekst(attrs.getValue(u"orientation")));
@@ -277,6 +281,11 @@ void SAX2ZOZOHandlers::startDocument()
     geometri_ = nullptr;
     gruppe_ = std::make_unique<GmlGruppe>();
     gruppe_->gruppetype = L_HODE;
+    // The parser's texts are its own for one document.
+    elementer_.clear();
+    gmlUri_ = xlinkUri_ = nullptr;
+    for (UriType& k : uriTyper_)
+        k.peker = nullptr;
 }
 
 void SAX2ZOZOHandlers::endDocument()
@@ -321,6 +330,14 @@ void SAX2ZOZOHandlers::endDocument()
 
 // ---- Dispatch ----
 
+std::u16string_view SAX2ZOZOHandlers::UriTekst(const XMLCh* uri) const
+{
+    for (const UriType& k : uriTyper_)
+        if (uri && k.peker == uri)
+            return k.uri;
+    return XmlTekst(uri);
+}
+
 SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std::u16string_view lokalt,
                                                    std::u16string_view qnavn)
 {
@@ -356,9 +373,20 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std:
     default: break;
     }
     if (t) {
-        const auto it = t->find(lokalt);
-        if (it != t->end())
-            return it->second;
+        // A document repeats a handful of GML elements: the table's answers
+        // for the last few names are kept.
+        const size_t plass = (lokalt.size() * 31 + (lokalt.empty() ? 0u : lokalt.back()) +
+                              static_cast<size_t>(sisteUriType_)) % tabellSvar_.size();
+        TabellSvar& svar = tabellSvar_[plass];
+        if (svar.type != sisteUriType_ || svar.navn != lokalt) {
+            const auto it = t->find(lokalt);
+            svar.type = sisteUriType_;
+            svar.navn.assign(lokalt);
+            svar.funnet = it != t->end();
+            svar.el = svar.funnet ? it->second : El::Ukjent;
+        }
+        if (svar.funnet)
+            return svar.el;
     }
     if (lokalt == u"transactions" &&
         (qnavn == u"chlogf:transactions" || uri.find(u"chlogf") != std::u16string_view::npos))
@@ -392,12 +420,17 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
 {
     if (tirbo_->LC_Cancel())
         throw CTirboUnntakUtv(XML_AVBRUTT, 0, 0, u"Prosessering avbrutt av bruker");
-    if (!aktiv_)
+    if (!aktiv_) {
+        elementer_.push_back(El::Ukjent);
         return;
-    const std::u16string_view u = XmlTekst(uri);
+    }
+    const std::u16string_view u = UriTekst(uri);
     const std::u16string_view l = XmlTekst(localname);
     const std::u16string_view q = XmlTekst(qname);
     El el = FinnElement(u, l, q);
+    sisteUri_->peker = uri;
+    // The end of the element is told by the same kind.
+    elementer_.push_back(el);
     // Member elements of other namespaces (as some writers use for their
     // own collections) wrap features like gml:featureMember.
     if (el == El::Ukjent && nivaa_ == 1 && !forsteElement_ && (l == u"featureMember" || l == u"member")) {
@@ -458,6 +491,11 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
 void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const localname, const XMLCh* const qname)
 {
     const std::u16string_view q = XmlTekst(qname);
+    El el = El::Ukjent;
+    if (!elementer_.empty()) {
+        el = elementer_.back();
+        elementer_.pop_back();
+    }
     if (!aktiv_) {
         if (q == hoppNavn_) {
             aktiv_ = true;
@@ -471,9 +509,6 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
     if (formOpptak_.Aktiv())
         FormSlutt();
 
-    const std::u16string_view u = XmlTekst(uri);
-    const std::u16string_view l = XmlTekst(localname);
-    El el = FinnElement(u, l, q);
     if (el == El::Ukjent && !fremmedeMedlemmer_.empty() && fremmedeMedlemmer_.back() == q) {
         el = El::Medlem;
         fremmedeMedlemmer_.pop_back();
@@ -486,8 +521,8 @@ void SAX2ZOZOHandlers::endElement(const XMLCh* const uri, const XMLCh* const loc
     if (el == El::Ukjent || el == El::Navn) {
         if (el == El::Ukjent && medlemmerModus_ && gruppe_ && gruppe_->objtype) {
             const GmlEgenskap& ot = *gruppe_->objtype;
-            const std::u16string_view navn = valg_.fjernPrefix ? l : q;
-            if (ot.verdi == navn && ot.navnerom == u) {
+            const std::u16string_view navn = valg_.fjernPrefix ? XmlTekst(localname) : q;
+            if (ot.verdi == navn && ot.navnerom == XmlTekst(uri)) {
                 objektSluttVenter_ = true;
                 nivaa_ = 1;
                 TomTekst();

@@ -133,7 +133,7 @@ public:
                                int64_t linje = 0, int64_t kolonne = 0);
     // A text value of the given type as it becomes a ZOZO value; a date
     // shorter than eight characters keeps its text and sets kort.
-    static std::u16string KonverterVerdi(std::u16string tekst, int32_t verditype, bool* kortDato = nullptr);
+    static std::u16string KonverterVerdi(std::u16string_view tekst, int32_t verditype, bool* kortDato = nullptr);
 
     // Element kinds of the dispatch tables.
     enum class El : uint8_t {
@@ -260,9 +260,15 @@ private:
     void NyGruppe(int16_t type, LC_BGR& bgr, int32_t& snr);
     bool ErNil(const xercesc::Attributes& attrs) const;
     const XMLCh* Href(const xercesc::Attributes& attrs) const;
-    std::u16string GmlId(const xercesc::Attributes& attrs) const;
+    // The element's gml:id (or GML 2's fid), valid while the element's
+    // start is handled.
+    std::u16string_view GmlId(const xercesc::Attributes& attrs) const;
+    bool ErGmlUri(const XMLCh* uri) const;
+    bool ErXlinkHref(const xercesc::Attributes& attrs, XMLSize_t i) const;
     bool FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const;
     void LagreGmlId(std::u16string_view id, int32_t snr, bool definert);
+    // Stores the number as the id's group unless a group is defined by it.
+    void LagreGmlIdOmUdefinert(std::u16string_view id, int32_t snr);
 
     // Links.
     CTirbo* tirbo_;
@@ -291,6 +297,17 @@ private:
     GmlKoordsysInfo koordsys_;
     std::vector<GmlKoordsysInfo> koordsysStabel_;
     GmlIdKart idKart_;
+    // The ids looked up last and what the map answered, while it stands: a
+    // feature asks for its own ids more than once, and a large map's answer
+    // costs a read from memory.
+    struct IdSvar {
+        std::u16string id;
+        uint64_t versjon = UINT64_MAX;
+        bool funnet = false;
+        int32_t lagret = 0;
+    };
+    mutable std::array<IdSvar, 2> idSvar_{};
+    mutable size_t nesteIdSvar_ = 0;
     std::unique_ptr<GmlGruppe> gruppe_;
 
     // Parse state.
@@ -323,7 +340,20 @@ private:
         std::u16string uri;
         int32_t type = 0;
         bool iHodet = false;
+        // The parser's text of the namespace when last met (it gives a
+        // namespace the same text every time), so that it need not be
+        // measured again.
+        const XMLCh* peker = nullptr;
     };
+    std::u16string_view UriTekst(const XMLCh* uri) const;
+    // What the element table of a namespace type said of a local name.
+    struct TabellSvar {
+        int32_t type = -1;
+        std::u16string navn;
+        bool funnet = false;
+        El el = El::Ukjent;
+    };
+    std::array<TabellSvar, 8> tabellSvar_{};
     std::array<UriType, 4> uriTyper_{};
     size_t nesteUriType_ = 0;
     int32_t sisteUriType_ = 0;
@@ -335,4 +365,10 @@ private:
     std::u16string koordTekst_;
     // The GINFO line being written.
     std::u16string linjeTekst_;
+    // The kinds of the open elements, innermost last.
+    std::vector<El> elementer_;
+    // The parser's texts of the GML and XLink namespaces met last: the
+    // parser gives a namespace the same text every time.
+    mutable const XMLCh* gmlUri_ = nullptr;
+    mutable const XMLCh* xlinkUri_ = nullptr;
 };

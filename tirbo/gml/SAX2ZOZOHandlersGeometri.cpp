@@ -34,29 +34,35 @@ bool lesVanligTall(std::u16string_view t, size_t fra, double& v, size_t& slutt)
 {
     static constexpr double TIERPOTENS[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    auto siffer = [&](size_t i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
-    size_t i = fra;
-    const bool minus = i < t.size() && t[i] == u'-';
+    // Every coordinate passes here: the digits are walked by pointer.
+    const char16_t* p = t.data() + std::min(fra, t.size());
+    const char16_t* const slutten = t.data() + t.size();
+    const bool minus = p < slutten && *p == u'-';
     if (minus)
-        ++i;
+        ++p;
     uint64_t m = 0;
-    size_t antall = 0, desimaler = 0;
-    for (; siffer(i); ++i, ++antall)
-        m = m * 10 + static_cast<uint64_t>(t[i] - u'0');
+    auto siffer = [&]() {
+        const char16_t* const start = p;
+        for (; p < slutten && static_cast<char16_t>(*p - u'0') < 10; ++p)
+            m = m * 10 + static_cast<uint64_t>(*p - u'0');
+        return static_cast<size_t>(p - start);
+    };
+    size_t antall = siffer();
     if (antall == 0)
         return false;
-    if (i < t.size() && t[i] == u'.') {
-        ++i;
-        for (; siffer(i); ++i, ++antall, ++desimaler)
-            m = m * 10 + static_cast<uint64_t>(t[i] - u'0');
+    size_t desimaler = 0;
+    if (p < slutten && *p == u'.') {
+        ++p;
+        desimaler = siffer();
         if (desimaler == 0)
             return false;
+        antall += desimaler;
     }
     if (antall > 15)
         return false;
     const double d = static_cast<double>(m) / TIERPOTENS[desimaler];
     v = minus ? -d : d;
-    slutt = i;
+    slutt = static_cast<size_t>(p - t.data());
     return true;
 }
 
@@ -230,16 +236,14 @@ void SAX2ZOZOHandlers::LesPosisjoner(GmlPosisjoner p, GmlGeometri* mal)
 {
     if (!mal)
         Feil(XML_FATAL, u"Intern feil, geometri er ikke satt for gruppe");
-    if (mal->type == GML_GEO_PUNKT) {
-        const size_t n = std::min<size_t>(p.Antall(), 1);
-        mal->ost.assign(p.ost.begin(), p.ost.begin() + static_cast<std::ptrdiff_t>(n));
-        mal->nord.assign(p.nord.begin(), p.nord.begin() + static_cast<std::ptrdiff_t>(n));
-        mal->hoyde.assign(p.hoyde.begin(), p.hoyde.begin() + static_cast<std::ptrdiff_t>(std::min(n, p.hoyde.size())));
-        return;
-    }
+    // A point keeps the first position.
+    const size_t n = mal->type == GML_GEO_PUNKT ? std::min<size_t>(p.Antall(), 1) : p.Antall();
     mal->ost = std::move(p.ost);
     mal->nord = std::move(p.nord);
     mal->hoyde = std::move(p.hoyde);
+    mal->ost.resize(n);
+    mal->nord.resize(n);
+    mal->hoyde.resize(std::min(n, mal->hoyde.size()));
 }
 
 void SAX2ZOZOHandlers::LeggTilBufferPunkter(const GmlPosisjoner& p)
@@ -653,9 +657,9 @@ void SAX2ZOZOHandlers::StartHandler(El el, std::u16string_view uri, std::u16stri
     case El::EnkelBue:
     case El::Sirkel: {
         // A segment has no id of its own in GML 3.2: the curve's id stays.
-        std::u16string id = GmlId(attrs);
+        const std::u16string_view id = GmlId(attrs);
         if (!id.empty() || el == El::EnkelBue)
-            geometriId_ = std::move(id);
+            geometriId_ = id;
         NyttSegment(el == El::Sirkel ? L_SIRKELP : L_BUEP);
         break;
     }

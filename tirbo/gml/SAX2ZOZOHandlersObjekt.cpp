@@ -31,14 +31,20 @@ const char16_t* gruppenavn(int16_t type)
     return type >= 0 && type < static_cast<int16_t>(GRUPPENAVN.size()) ? GRUPPENAVN[type] : u"OBJEKT";
 }
 
-std::u16string trimmet(std::u16string_view s)
+std::u16string_view trimmet(std::u16string_view s)
 {
     size_t a = 0, b = s.size();
     while (a < b && (s[a] == u' ' || s[a] == u'\t' || s[a] == u'\r' || s[a] == u'\n'))
         ++a;
     while (b > a && (s[b - 1] == u' ' || s[b - 1] == u'\t' || s[b - 1] == u'\r' || s[b - 1] == u'\n'))
         --b;
-    return std::u16string(s.substr(a, b - a));
+    return s.substr(a, b - a);
+}
+
+// A value's control characters count as blanks.
+bool kontrolltegn(char16_t c)
+{
+    return c < 0x20 || c == 0x7F;
 }
 
 // The id of a reference: the text after a leading "#", up to the next "#".
@@ -53,22 +59,32 @@ std::u16string referanseId(std::u16string_view ref)
 
 // ---- Values ----
 
-std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string tekst, int32_t verditype, bool* kortDato)
+std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string_view inn, int32_t verditype, bool* kortDato)
 {
     if (kortDato)
         *kortDato = false;
-    for (char16_t& c : tekst)
-        if (c < 0x20 || c == 0x7F)
-            c = u' ';
-    tekst = trimmet(tekst);
-    switch (verditype) {
-    case GML_VERDI_TEKST:
-    case GML_VERDI_TEKST2: {
+    // Without the blanks (control characters among them) at its ends.
+    size_t a = 0, b = inn.size();
+    while (a < b && (inn[a] == u' ' || kontrolltegn(inn[a])))
+        ++a;
+    while (b > a && (inn[b - 1] == u' ' || kontrolltegn(inn[b - 1])))
+        --b;
+    inn = inn.substr(a, b - a);
+    if (verditype == GML_VERDI_TEKST || verditype == GML_VERDI_TEKST2) {
         // Double quotes inside become apostrophes, so the value's quotes
         // are the only ones.
-        std::replace(tekst.begin(), tekst.end(), u'"', u'\'');
-        return u"\"" + tekst + u"\"";
+        std::u16string ut(inn.size() + 2, u'"');
+        for (size_t i = 0; i < inn.size(); ++i) {
+            const char16_t c = inn[i];
+            ut[i + 1] = kontrolltegn(c) ? u' ' : c == u'"' ? u'\'' : c;
+        }
+        return ut;
     }
+    std::u16string tekst(inn);
+    for (char16_t& c : tekst)
+        if (kontrolltegn(c))
+            c = u' ';
+    switch (verditype) {
     case GML_VERDI_DATO:
     case GML_VERDI_DATOTID: {
         std::u16string d = tekst;
@@ -94,28 +110,51 @@ std::u16string SAX2ZOZOHandlers::KonverterVerdi(std::u16string tekst, int32_t ve
 
 // ---- Attributes of an element ----
 
-std::u16string SAX2ZOZOHandlers::GmlId(const xercesc::Attributes& attrs) const
+bool SAX2ZOZOHandlers::ErGmlUri(const XMLCh* uri) const
 {
-    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+    if (uri && uri == gmlUri_)
+        return true;
+    const std::u16string_view u = XmlTekst(uri);
+    if (u != u"http://www.opengis.net/gml/3.2" && u != u"http://www.opengis.net/gml")
+        return false;
+    gmlUri_ = uri;
+    return true;
+}
+
+std::u16string_view SAX2ZOZOHandlers::GmlId(const xercesc::Attributes& attrs) const
+{
+    const XMLSize_t antall = attrs.getLength();
+    for (XMLSize_t i = 0; i < antall; ++i) {
         // Asked of nearly every element: the local name is tested in place.
         const XMLCh* lokalt = attrs.getLocalName(i);
         if (!lokalt || lokalt[0] != u'i' || lokalt[1] != u'd' || lokalt[2] != 0)
             continue;
-        const std::u16string_view uri = XmlTekst(attrs.getURI(i));
-        if (uri == u"http://www.opengis.net/gml/3.2" || uri == u"http://www.opengis.net/gml" ||
-            XmlTekst(attrs.getQName(i)) == u"gml:id")
-            return std::u16string(XmlTekst(attrs.getValue(i)));
+        if (ErGmlUri(attrs.getURI(i)) || XmlTekst(attrs.getQName(i)) == u"gml:id")
+            return XmlTekst(attrs.getValue(i));
     }
     // GML 2 gives the id without a namespace (fid).
-    const XMLCh* fid = attrs.getValue(u"fid");
-    return fid ? std::u16string(XmlTekst(fid)) : std::u16string();
+    return antall > 0 ? XmlTekst(attrs.getValue(u"fid")) : std::u16string_view();
+}
+
+bool SAX2ZOZOHandlers::ErXlinkHref(const xercesc::Attributes& attrs, XMLSize_t i) const
+{
+    const XMLCh* lokalt = attrs.getLocalName(i);
+    if (lokalt && XmlTekst(lokalt) == u"href") {
+        const XMLCh* uri = attrs.getURI(i);
+        if (uri && uri == xlinkUri_)
+            return true;
+        if (XmlTekst(uri) == XLINK) {
+            xlinkUri_ = uri;
+            return true;
+        }
+    }
+    return XmlTekst(attrs.getQName(i)) == u"xlink:href";
 }
 
 const XMLCh* SAX2ZOZOHandlers::Href(const xercesc::Attributes& attrs) const
 {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        if ((XmlTekst(attrs.getURI(i)) == XLINK && XmlTekst(attrs.getLocalName(i)) == u"href") ||
-            XmlTekst(attrs.getQName(i)) == u"xlink:href")
+        if (ErXlinkHref(attrs, i))
             return attrs.getValue(i);
     }
     return nullptr;
@@ -124,7 +163,7 @@ const XMLCh* SAX2ZOZOHandlers::Href(const xercesc::Attributes& attrs) const
 bool SAX2ZOZOHandlers::ErNil(const xercesc::Attributes& attrs) const
 {
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i)
-        if (XmlTekst(attrs.getURI(i)) == XSI && XmlTekst(attrs.getLocalName(i)) == u"nil")
+        if (XmlTekst(attrs.getLocalName(i)) == u"nil" && XmlTekst(attrs.getURI(i)) == XSI)
             return XmlTekst(attrs.getValue(i)) == u"true";
     return false;
 }
@@ -133,17 +172,38 @@ bool SAX2ZOZOHandlers::ErNil(const xercesc::Attributes& attrs) const
 
 bool SAX2ZOZOHandlers::FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const
 {
-    const int32_t* lagret = idKart_.Finn(id);
-    if (!lagret)
+    const IdSvar* svar = nullptr;
+    for (const IdSvar& s : idSvar_)
+        if (s.versjon == idKart_.Versjon() && s.id == id)
+            svar = &s;
+    if (!svar) {
+        IdSvar& ny = idSvar_[nesteIdSvar_];
+        nesteIdSvar_ = (nesteIdSvar_ + 1) % idSvar_.size();
+        const int32_t* lagret = idKart_.Finn(id);
+        ny.id.assign(id);
+        ny.versjon = idKart_.Versjon();
+        ny.funnet = lagret != nullptr;
+        ny.lagret = lagret ? *lagret : 0;
+        svar = &ny;
+    }
+    if (!svar->funnet)
         return false;
-    snr = std::abs(*lagret);
-    definert = *lagret > 0;
+    snr = std::abs(svar->lagret);
+    definert = svar->lagret > 0;
     return true;
 }
 
 void SAX2ZOZOHandlers::LagreGmlId(std::u16string_view id, int32_t snr, bool definert)
 {
     idKart_.Sett(id, definert ? snr : -snr);
+}
+
+void SAX2ZOZOHandlers::LagreGmlIdOmUdefinert(std::u16string_view id, int32_t snr)
+{
+    bool ny = false;
+    int32_t& lagret = idKart_.FinnEllerLag(id, ny);
+    if (ny || lagret <= 0)
+        lagret = snr;
 }
 
 // ---- Groups and references ----
@@ -179,9 +239,7 @@ void SAX2ZOZOHandlers::LesXlinker(const xercesc::Attributes& attrs)
     if (!egenskap_)
         return;
     for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
-        const bool href = (XmlTekst(attrs.getURI(i)) == XLINK && XmlTekst(attrs.getLocalName(i)) == u"href") ||
-                          XmlTekst(attrs.getQName(i)) == u"xlink:href";
-        if (!href)
+        if (!ErXlinkHref(attrs, i))
             continue;
         const std::u16string verdi(XmlTekst(attrs.getValue(i)).substr(0, 1024));
         if (verdi.empty())
@@ -208,7 +266,7 @@ void SAX2ZOZOHandlers::NyttObjekt(std::u16string_view uri, std::u16string_view l
                                   const xercesc::Attributes& attrs)
 {
     AvsluttObjekt(true);
-    const std::u16string id = GmlId(attrs);
+    const std::u16string id(GmlId(attrs));
     int32_t snr = 0;
     bool definert = false;
     if (!id.empty() && FinnGmlId(id, snr, definert) && definert)
@@ -334,12 +392,8 @@ void SAX2ZOZOHandlers::SkrivObjekt(GmlGruppe& g)
     const bool ny = TildelSnr(g, g.gruppetype, bgr);
     const int32_t snr = g.snr;
     const GmlGeometri* egen = p ? p : g.flateGeo;
-    if (egen && !egen->id.empty()) {
-        int32_t s = 0;
-        bool definert = false;
-        if (!FinnGmlId(egen->id, s, definert) || !definert)
-            LagreGmlId(egen->id, snr, true);
-    }
+    if (egen && !egen->id.empty())
+        LagreGmlIdOmUdefinert(egen->id, snr);
     HuskIder(g);
     const GmlGeometri* koord = p && p->type != GML_GEO_MULTIKURVE ? p : nullptr;
     SkrivGruppe(g, g.gruppetype, koord, 0, koord ? koord->AntallPunkt() : 0, g.flateGeo, ny);
@@ -487,15 +541,10 @@ void SAX2ZOZOHandlers::SkrivGruppe(const GmlGruppe& g, int16_t type, const GmlGe
     if (koord && til > fra) {
         const int32_t ant = static_cast<int32_t>(til - fra);
         const int32_t har = t.LC_AntPkt();
-        if (t.LC_AppKoL(ant) != har + ant)
+        if (t.LC_AppKoordinater(&koord->ost[fra], &koord->nord[fra], ant) != har + ant)
             Feil(XML_FATAL, u"Kunne ikke lagre koordinat");
-        const bool hoyde = !koord->hoyde.empty();
-        for (int32_t j = 0; j < ant; ++j) {
-            const size_t i = fra + static_cast<size_t>(j);
-            t.LC_PutTK(har + 1 + j, koord->ost[i], koord->nord[i]);
-            if (hoyde && i < koord->hoyde.size())
-                t.LC_PutTH(har + 1 + j, koord->hoyde[i]);
-        }
+        for (size_t i = fra; i < std::min(til, koord->hoyde.size()); ++i)
+            t.LC_PutTH(har + 1 + static_cast<int32_t>(i - fra), koord->hoyde[i]);
     }
     if (!t.LC_WxGr(LC_SKRIV_VENT))
         Feil(XML_FATAL, u"Kunne ikke skrive gruppe");
@@ -629,12 +678,10 @@ void SAX2ZOZOHandlers::AvsluttEgenskap(std::u16string_view qnavn)
     GmlEgenskap* e = egenskap_;
     if (!e)
         return;
-    std::u16string t = trimmet(tekst_);
+    const std::u16string_view t = trimmet(tekst_);
     if (!t.empty()) {
         bool kort = false;
-        // Only a date's text is wanted again, for the message.
-        const bool dato = e->verditype == GML_VERDI_DATO || e->verditype == GML_VERDI_DATOTID;
-        e->verdi = KonverterVerdi(dato ? t : std::move(t), e->verditype, &kort);
+        e->verdi = KonverterVerdi(t, e->verditype, &kort);
         e->harVerdi = true;
         e->SettIBruk();
         if (kort)

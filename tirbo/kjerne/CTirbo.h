@@ -23,6 +23,7 @@
 class CLasLeser;
 class CTbGmlFil;
 class CTirboMsgHandler;
+class LN_NavneHusk;
 class CTirboOgrMapping;
 class OGRLayer;
 class CTirboTransformasjon;
@@ -341,6 +342,9 @@ public:
     const char16_t* LC_GetGiPeker(int16_t linje);
     void LC_PutGi(int16_t linje, std::u16string_view tekst);
     void LX_PutGi(int16_t linje, std::u16string_view tekst);
+    // The first line: the name (the line's first word) and, but for the
+    // head, the serial number (none when 0).
+    void LX_PutGruppenavn(std::u16string_view linje, int32_t snr);
     const char16_t* LC_GetGP(std::u16string_view navn, int16_t* linje, int16_t sisteLinje);
     const char16_t* LC_FinnGP(std::u16string_view navn);
     int16_t LC_PutGP(std::u16string_view navn, std::u16string_view verdi, int16_t* linje);
@@ -356,6 +360,9 @@ public:
 
     // ---- Coordinates, heights, node points and point information ----
     int32_t LC_AppKoL(int32_t antall = 1);
+    // Appends the points with their coordinates in one step; the number of
+    // points afterwards, as LC_AppKoL gives it.
+    int32_t LC_AppKoordinater(const double* ost, const double* nord, int32_t antall);
     int32_t LC_InsKoL(int32_t pnr, int32_t antall);
     int32_t LC_DelKoL(int32_t pnr, int32_t antall);
     void LC_GetTK(int32_t pnr, double* ost, double* nord);
@@ -611,6 +618,7 @@ private:
     friend class CTirboMasseEndring;
     friend class CTirboHuskBgr;
     friend class LO_Parallellleser;
+    friend class LN_NavneHusk;
 
     // A base of a thread that reads ahead (LO_Parallellleser): its points
     // are not cleared and it has no EPSG catalogue (point clouds only). The
@@ -743,6 +751,8 @@ private:
     char16_t m_szMelding[LC_MELDING_TEGN] = {};
     char16_t m_szResultat[LC_RESULTAT_TEGN] = {};
     std::unique_ptr<LC_NAVNETABELL> m_pNavn;
+    // The name memory in force (not owned), or none.
+    LN_NavneHusk* m_pNavneHusk = nullptr;
 
     // The open base.
     std::unique_ptr<LC_BASEBLOKK> m_pBase;
@@ -777,6 +787,40 @@ private:
     CTirbo& m_tirbo;
     LC_BGR m_Bgr;
     bool m_bHusket = false;
+};
+
+// While it lives, the names that the lines of one name table's file are
+// found by are remembered by the line's first word, so that a line need not
+// walk the table. Only for a reading that alone writes that table, and then
+// only by adding names (LN_PakkNavn): a name found stays the first that
+// matches its word as long as no name holds a blank.
+class LN_NavneHusk {
+public:
+    LN_NavneHusk(CTirbo& tirbo, LC_NAVNETABELL* tab);
+    ~LN_NavneHusk();
+    LN_NavneHusk(const LN_NavneHusk&) = delete;
+    LN_NavneHusk& operator=(const LN_NavneHusk&) = delete;
+
+private:
+    friend class CTirbo;
+    struct Post {
+        std::array<char16_t, LN_NAVN_LENGDE> ord{};
+        uint8_t lengde = 0;
+        int16_t nr = -1;
+    };
+    // The place of a word in the table (a power of two long).
+    size_t Plass(std::u16string_view ord) const;
+    // The name of the word, or -1.
+    int16_t Finn(std::u16string_view ord) const;
+    void Husk(std::u16string_view ord, int16_t nr);
+
+    CTirbo& m_tirbo;
+    LC_NAVNETABELL* m_pTab;
+    LN_NavneHusk* m_pForrige;
+    // A name with a blank matches more than its first word: nothing is
+    // remembered while the table has one.
+    bool m_bBlank = false;
+    std::vector<Post> m_Poster;
 };
 
 // The global file base of the program.

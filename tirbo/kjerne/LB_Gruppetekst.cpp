@@ -191,7 +191,9 @@ void leggTilHeltall(std::string& s, double v)
     // Room for every double "%.0f" writes: up to 309 digits and a sign.
     char buf[320];
     constexpr double GRENSE = 9007199254740992.0; // 2^53
-    if (v > -GRENSE && v < GRENSE && v == std::trunc(v)) {
+    // Within 2^53 the conversion is exact for a whole number, and only for
+    // one.
+    if (v > -GRENSE && v < GRENSE && static_cast<double>(static_cast<int64_t>(v)) == v) {
         // The digits from the last, two at a time.
         static constexpr char PAR[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
                                       "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -1251,13 +1253,13 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     };
     auto skrivLinje = [&](std::u16string_view tekst) -> bool {
         std::string& s = tekster.linje;
-        if (kodLengde(ts, tekst) > MAKS_SKRIVELINJE) {
+        // A UTF-8 line is as long as kodLengde says once coded.
+        kodTil(ts, tekst, s);
+        if ((ts == TS_UTF8 ? s.size() : tekst.size()) > MAKS_SKRIVELINJE) {
             std::u16string linje(tekst);
             kuttLinje(ts, linje);
             LC_Error(1134, u"(LB_WGru)", LC_GetGiPeker(1));
             kodTil(ts, linje, s);
-        } else {
-            kodTil(ts, tekst, s);
         }
         s += eol;
         return leggTil(s);
@@ -1271,8 +1273,18 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     double enhet = 0.0, enhetH = 0.0, enhetD = 0.0;
     const LC_NAVNETABELL* tab = &pFil->Navnetabell;
     const int16_t antGi = LC_AntGi();
+    // The unit names begin alike: a line without the first (nearly every
+    // line) has none of them.
+    const std::u16string_view enhetNavn(tab->Navn[L_ENHET2].szNavn);
+    const bool enhetFelles = !enhetNavn.empty() &&
+                             std::u16string_view(tab->Navn[L_ENHET2H].szNavn).starts_with(enhetNavn) &&
+                             std::u16string_view(tab->Navn[L_ENHET2D].szNavn).starts_with(enhetNavn);
     for (int16_t l = 1; l <= antGi && skrevet; ++l) {
         const std::u16string_view t(LC_GetGiPeker(l));
+        if (enhetFelles && t.find(enhetNavn) == std::u16string_view::npos) {
+            skrevet = skrivLinje(t);
+            continue;
+        }
         auto tallEtterBlank = [&]() {
             const size_t b = t.find(u' ');
             if (b == std::u16string_view::npos)

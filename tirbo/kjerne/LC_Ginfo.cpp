@@ -12,13 +12,20 @@
 
 namespace {
 
+// UT_ErBlank, with the ASCII answer at hand: every character of every line
+// written is asked.
+bool ginfoBlank(char16_t c)
+{
+    return c < 0x80 ? c == u' ' || (c >= 9 && c <= 13) : UT_ErBlank(c);
+}
+
 std::u16string_view trim(std::u16string_view s)
 {
     size_t a = 0;
-    while (a < s.size() && UT_ErBlank(s[a]))
+    while (a < s.size() && ginfoBlank(s[a]))
         ++a;
     size_t b = s.size();
-    while (b > a && UT_ErBlank(s[b - 1]))
+    while (b > a && ginfoBlank(s[b - 1]))
         --b;
     return s.substr(a, b - a);
 }
@@ -85,8 +92,12 @@ struct Modifikatorer {
 // Splits the modifiers off a name.
 std::u16string_view lesModifikatorer(std::u16string_view navn, Modifikatorer& m)
 {
-    const size_t p = navn.find_first_of(u"#[^%£");
-    if (p == std::u16string_view::npos)
+    // Asked for most names without one: one look at each character.
+    size_t p = 0;
+    while (p < navn.size() && navn[p] != u'#' && navn[p] != u'[' && navn[p] != u'^' && navn[p] != u'%' &&
+           navn[p] != u'£')
+        ++p;
+    if (p == navn.size())
         return navn;
     const std::u16string_view mod = navn.substr(p);
     size_t i = 0;
@@ -341,7 +352,7 @@ void CTirbo::LC_PutGi(int16_t linje, std::u16string_view tekst)
     }
     std::u16string_view t = trim(tekst);
     size_t p = 0;
-    while (p < t.size() && !UT_ErBlank(t[p]))
+    while (p < t.size() && !ginfoBlank(t[p]))
         ++p;
     std::u16string navn(t.substr(0, p));
     const int32_t snr = LC_GetSn();
@@ -358,25 +369,32 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
         return;
     m_sEndret = 2;
 
+    // The line is made in place: every line written passes here.
+    constexpr size_t MAKS = 2047;
+    char16_t tegn[MAKS];
     size_t a = 0;
-    while (a < inn.size() && UT_ErBlank(inn[a]))
+    while (a < inn.size() && ginfoBlank(inn[a]))
         ++a;
-    std::u16string t(inn.substr(a, 2047));
-    while (!t.empty() && UT_ErBlank(t.back()))
-        t.pop_back();
-    if (t.size() >= 2047) {
-        t.resize(2028);
-        t += u"_?????";
+    const std::u16string_view kilde = inn.substr(a, MAKS);
+    size_t lengde = kilde.size();
+    while (lengde > 0 && ginfoBlank(kilde[lengde - 1]))
+        --lengde;
+    std::copy_n(kilde.data(), lengde, tegn);
+    if (lengde >= MAKS) {
+        constexpr std::u16string_view merke = u"_?????";
+        std::copy(merke.begin(), merke.end(), tegn + 2028);
+        lengde = 2028 + merke.size();
         LC_Error(1134, u"(LX_PutGi)", LC_GetGiPeker(1));
     }
 
     size_t navnSlutt = 0;
-    while (navnSlutt < t.size() && !UT_ErBlank(t[navnSlutt]))
+    while (navnSlutt < lengde && !ginfoBlank(tegn[navnSlutt]))
         ++navnSlutt;
     if (pFil->ulFilType == LC_FILTYPE_ZOZO || linje == 1)
         for (size_t i = 0; i < navnSlutt; ++i)
-            t[i] = UT_StorBokstav(t[i]);
-    const std::u16string_view navn(t.data(), navnSlutt);
+            tegn[i] = UT_StorBokstav(tegn[i]);
+    const std::u16string_view t(tegn, lengde);
+    const std::u16string_view navn(tegn, navnSlutt);
     const std::u16string_view verdi = trim(std::u16string_view(t).substr(navnSlutt));
 
     int16_t nr = -1;
@@ -449,7 +467,8 @@ void CTirbo::LX_PutGi(int16_t linje, std::u16string_view inn)
     std::copy(t.begin(), t.end(), &m_pGi[start]);
     m_pGi[start + nyLengde] = 0;
     g->ulAntTegnGi = g->ulAntTegnGi - gammelLengde + nyLengde;
-    if (nyLengde != gammelLengde)
+    // The last line (a line just appended) moves no other line.
+    if (nyLengde != gammelLengde && linje < g->sAntGi)
         ByggGiStart();
 }
 
@@ -703,14 +722,17 @@ void CTirbo::LC_PutSn(int32_t snr)
         LC_Error(1049, u"(LC_PutSn)", u"");
         return;
     }
-    if (m_pAktGrt->sGrNavn != L_HODE) {
-        const std::u16string_view l(&m_pGi[0]);
-        std::u16string navn(l.substr(0, l.find(u' ')));
-        if (snr != 0)
-            leggTilSerienummer(navn, snr);
-        LX_PutGi(1, navn);
-    }
+    if (m_pAktGrt->sGrNavn != L_HODE)
+        LX_PutGruppenavn(&m_pGi[0], snr);
     m_sEndret = 2;
+}
+
+void CTirbo::LX_PutGruppenavn(std::u16string_view linje, int32_t snr)
+{
+    std::u16string navn(linje.substr(0, linje.find(u' ')));
+    if (snr != 0 && m_pAktGrt->sGrNavn != L_HODE)
+        leggTilSerienummer(navn, snr);
+    LX_PutGi(1, navn);
 }
 
 void CTirbo::LC_GetCurEnhet(LC_FILADM* pFil, int16_t* hvor, double* enhet, double* enhetH, double* enhetD)

@@ -113,8 +113,7 @@ int16_t CTirbo::LC_NyGr(LC_FILADM* pFil, std::u16string_view navn, LC_BGR* pBgr,
     *snr = pFil->lMaxSnr + 1;
 
     LC_AppGiL();
-    LX_PutGi(1, LN_GetNavn(&pFil->Navnetabell, navnNr));
-    LC_PutSn(*snr);
+    LX_PutGruppenavn(LN_GetNavn(&pFil->Navnetabell, navnNr), *snr);
     if (m_bNyIdentitet)
         LeggTilIdentitet();
     const std::u16string flagg = NyttFlagg(pFil);

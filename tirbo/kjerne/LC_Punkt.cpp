@@ -86,6 +86,17 @@ int32_t CTirbo::LC_AppKoL(int32_t antall)
     return g->lAntPkt;
 }
 
+int32_t CTirbo::LC_AppKoordinater(const double* ost, const double* nord, int32_t antall)
+{
+    const int32_t har = LC_AntPkt();
+    const int32_t ny = LC_AppKoL(antall);
+    if (antall > 0 && ny == har + antall) {
+        std::copy_n(ost, antall, &m_pOst[har]);
+        std::copy_n(nord, antall, &m_pNord[har]);
+    }
+    return ny;
+}
+
 int32_t CTirbo::LC_InsKoL(int32_t pnr, int32_t antall)
 {
     if (tomBuffer(m_AktBgr, m_pAktGrt)) {

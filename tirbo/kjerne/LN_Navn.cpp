@@ -52,8 +52,49 @@ int16_t inneholderNavnOgBlank(std::u16string_view tekst, std::u16string_view nav
 
 } // namespace
 
+LN_NavneHusk::LN_NavneHusk(CTirbo& tirbo, LC_NAVNETABELL* tab)
+    : m_tirbo(tirbo), m_pTab(tab), m_pForrige(tirbo.m_pNavneHusk), m_Poster(256)
+{
+    for (int16_t i = 0; i < tab->sAntNavn && !m_bBlank; ++i)
+        m_bBlank = std::u16string_view(tab->Navn[i].szNavn).find(u' ') != std::u16string_view::npos;
+    tirbo.m_pNavneHusk = this;
+}
+
+LN_NavneHusk::~LN_NavneHusk()
+{
+    m_tirbo.m_pNavneHusk = m_pForrige;
+}
+
+size_t LN_NavneHusk::Plass(std::u16string_view ord) const
+{
+    uint32_t h = 2166136261u;
+    for (char16_t c : ord)
+        h = (h ^ c) * 16777619u;
+    return h & (m_Poster.size() - 1);
+}
+
+int16_t LN_NavneHusk::Finn(std::u16string_view ord) const
+{
+    const Post& p = m_Poster[Plass(ord)];
+    if (p.nr < 0 || p.lengde != ord.size() || !std::equal(ord.begin(), ord.end(), p.ord.begin()))
+        return -1;
+    return p.nr;
+}
+
+void LN_NavneHusk::Husk(std::u16string_view ord, int16_t nr)
+{
+    Post& p = m_Poster[Plass(ord)];
+    std::copy(ord.begin(), ord.end(), p.ord.begin());
+    p.lengde = static_cast<uint8_t>(ord.size());
+    p.nr = nr;
+}
+
 void CTirbo::LN_InitNavn(LC_NAVNETABELL* tab)
 {
+    if (m_pNavneHusk && m_pNavneHusk->m_pTab == tab) {
+        std::fill(m_pNavneHusk->m_Poster.begin(), m_pNavneHusk->m_Poster.end(), LN_NavneHusk::Post{});
+        m_pNavneHusk->m_bBlank = false;
+    }
     for (auto& e : tab->Navn)
         e = LN_NAVN{};
     for (int16_t i = 0; i < LN_ANT_STANDARD; ++i) {
@@ -140,6 +181,8 @@ int16_t CTirbo::LN_PakkNavn(LC_NAVNETABELL* tab, std::u16string_view navn, int16
     const int16_t ny = tab->sAntNavn++;
     LN_NAVN& e = tab->Navn[ny];
     settNavn(e, lagret);
+    if (m_pNavneHusk && m_pNavneHusk->m_pTab == tab && lagret.find(u' ') != std::u16string_view::npos)
+        m_pNavneHusk->m_bBlank = true;
     const int16_t niva = LN_GetNiva(lagret);
     e.ucAntPar = LN_PARAM_ALLE;
     e.ucNiva = static_cast<uint8_t>(std::min<int16_t>(niva, 255));
@@ -181,6 +224,19 @@ int16_t CTirbo::LN_FinnNavn(LC_NAVNETABELL* tab, std::u16string_view tekst, int1
     const size_t ord = std::min(tekst.find(u' '), tekst.size());
     if (ord >= LN_NAVN_LENGDE)
         return 0;
+    // Without a name that holds a blank, the names that match are those of
+    // the first word: the first of them stays the first as names are added.
+    LN_NavneHusk* husk = m_pNavneHusk && m_pNavneHusk->m_pTab == tab && !m_pNavneHusk->m_bBlank ? m_pNavneHusk
+                                                                                                : nullptr;
+    if (husk) {
+        const int16_t i = husk->Finn(tekst.substr(0, ord));
+        if (i >= 0 && i < tab->sAntNavn && sammeNavnI(tekst, tab->Navn[i].szNavn)) {
+            LN_NAVN& e = tab->Navn[i];
+            e.ucBrukt = 1;
+            *nr = i;
+            return e.ucNiva;
+        }
+    }
     for (int16_t i = 0; i < tab->sAntNavn; ++i) {
         LN_NAVN& e = tab->Navn[i];
         const char16_t vedOrdslutt = e.szNavn[ord];
@@ -189,6 +245,8 @@ int16_t CTirbo::LN_FinnNavn(LC_NAVNETABELL* tab, std::u16string_view tekst, int1
         if (sammeNavnI(tekst, e.szNavn)) {
             e.ucBrukt = 1;
             *nr = i;
+            if (husk)
+                husk->Husk(tekst.substr(0, ord), i);
             return e.ucNiva;
         }
     }

@@ -56,4 +56,28 @@ TEST(GmlIdKart, SomStandardkartet)
     EXPECT_EQ(GmlIdKart().Finn(u"x"), nullptr);
 }
 
+// An id not stored is stored with 0; one stored is given as it is. Every
+// store counts, a look-up does not.
+TEST(GmlIdKart, FinnEllerLagOgVersjon)
+{
+    GmlIdKart kart;
+    bool ny = false;
+    const uint64_t v0 = kart.Versjon();
+    int32_t& a = kart.FinnEllerLag(u"a", ny);
+    EXPECT_TRUE(ny);
+    EXPECT_EQ(a, 0);
+    a = -4;
+    EXPECT_GT(kart.Versjon(), v0);
+    const uint64_t v1 = kart.Versjon();
+    ASSERT_NE(kart.Finn(u"a"), nullptr);
+    EXPECT_EQ(*kart.Finn(u"a"), -4);
+    EXPECT_EQ(kart.Finn(u"b"), nullptr);
+    EXPECT_EQ(kart.Versjon(), v1);
+    EXPECT_EQ(kart.FinnEllerLag(u"a", ny), -4);
+    EXPECT_FALSE(ny);
+    kart.Sett(u"b", 7);
+    EXPECT_GT(kart.Versjon(), v1);
+    EXPECT_EQ(kart.Antall(), 2u);
+}
+
 } // namespace

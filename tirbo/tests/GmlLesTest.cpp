@@ -252,6 +252,22 @@ TEST_F(GmlLes, ReferanserPlassholdereOgNil)
     EXPECT_EQ(g[1], ".OBJEKT 2:|..OBJTYPE Eiendom|..eier|...REF 1|..annen|...xlink \"http://x.no/y#z\"|");
 }
 
+// A feature that refers to its own id, and a point whose id was referred to
+// before: what the id map answers changes while the feature is read, and
+// the feature is written into the placeholder.
+TEST_F(GmlLes, ReferanseTilEgenIdOgTilPunktet)
+{
+    const std::string a = R"(<app:A gml:id="a"><app:selv xlink:href="#a"/><app:p xlink:href="#pa"/></app:A>)";
+    const std::string b = R"(<app:B gml:id="b"><app:geo><gml:Point gml:id="pa" srsName="EPSG:25832">)"
+                          R"(<gml:pos>600000 6600000</gml:pos></gml:Point></app:geo></app:B>)";
+    ASSERT_TRUE(aapne(dok(medlem(a) + medlem(b)))) << meldinger();
+    const auto g = grupper();
+    ASSERT_EQ(g.size(), 2u) << ::testing::PrintToString(g);
+    EXPECT_EQ(g[0], ".OBJEKT 1:|..OBJTYPE A|..selv|...REF 1|..p|...REF 2|");
+    EXPECT_EQ(g[1], ".PUNKT 2:|..OBJTYPE B|600000.000 6600000.000|");
+    EXPECT_EQ(meldinger().find("referanse(r) til GML-ID"), std::string::npos) << meldinger();
+}
+
 TEST_F(GmlLes, UkjentReferanseGirAdvarsel)
 {
     ASSERT_TRUE(aapne(dok(medlem(R"(<app:A gml:id="a"><app:r xlink:href="#mangler"/></app:A>)")))) << meldinger();
@@ -373,6 +389,13 @@ INSTANTIATE_TEST_SUITE_P(
         AkseTilfelle{"NgoKortForm", "EPSG:27393", "600000 6600000", "3"}),
     [](const auto& i) { return std::string(i.param.navn); });
 
+// A gml:Point of more positions than one is its first.
+TEST_F(GmlLes, PunktErSinForstePosisjon)
+{
+    ASSERT_TRUE(aapne(PKT("EPSG:25832", "600000 6600000 700000 6700000"))) << meldinger();
+    EXPECT_EQ(gruppe(1), ".PUNKT 1:|..OBJTYPE P|600000.000 6600000.000|");
+}
+
 TEST_F(GmlLes, UkjentSystemMedStandardverdier)
 {
     valg.DefaultKoordsys = true;
@@ -431,6 +454,12 @@ TEST(GmlVerdi, Konvertering)
         {u"0", GML_VERDI_BOOLSK, u"NEI", false},
         {u"kanskje", GML_VERDI_BOOLSK, u"kanskje", false},
         {u"a\tb\rc", 9, u"a b c", false},
+        // Control characters are blanks, those at the ends go with them.
+        {u"\t\x7F a\x01" u"b\"c \r\n", GML_VERDI_TEKST, u"\"a b'c\"", false},
+        {u"\x1F\"\"\x7F", GML_VERDI_TEKST2, u"\"''\"", false},
+        {u" \x02 ", GML_VERDI_TEKST, u"\"\"", false},
+        {u"\x7F" u"2020-05-17\t", GML_VERDI_DATO, u"20200517", false},
+        {u"\ttrue\x7F", GML_VERDI_BOOLSK, u"JA", false},
     };
     for (const T& t : tabell) {
         bool kort = false;

@@ -1098,6 +1098,20 @@ TEST_F(TirboGmlSkjema, LangSvermBlirEttObjektIgjen)
     EXPECT_NE(d.find(">0.000 200.000</gml:pos>"), std::string::npos);
 }
 
+// A field goes over as UTF-8, ASCII or not; one that carries a tab or a
+// line end is left empty, the fields after it kept.
+TEST(TirboGmlIdTabell, FeltSomUtf8UtenSkilletegn)
+{
+    TempKatalog tmp;
+    GmlIdTabell t;
+    t.grupper[2] = GmlIder{u"a-1", u"blåbær", u"x\ty", u"(Point id=é )", {}};
+    t.grupper[3] = GmlIder{u"r\rn", u"n\n", u"Point", u"", {{4, true}}};
+    const std::u16string sti = u16(tmp / "f.gid");
+    ASSERT_TRUE(GmlSkrivIdTabell(t, sti));
+    EXPECT_EQ(lesFil(tmp / "f.gid"), "2\ta-1\tbl\xc3\xa5" "b\xc3\xa6r\t\t(Point id=\xc3\xa9 )\t\n"
+                                     "3\t\t\tPoint\t\t+4\n");
+}
+
 // Entries made group by group, out of number order and one number twice,
 // give the file that the table's map gives (the last entry of a number).
 TEST(TirboGmlIdTabell, OppforingerSomKartet)

@@ -86,6 +86,39 @@ TEST_F(Ginfo, Linjer)
     }());
 }
 
+// The last line changes length without moving the others, and a line
+// appended after it starts where it ends; blanks of any kind around a line
+// go; a line too long is cut with a mark.
+TEST_F(Ginfo, SisteLinjeOgLangeLinjer)
+{
+    const int16_t siste = t.LC_AntGi();
+    t.LC_PutGi(siste, u"..TALL 1");
+    t.LC_PutGi(siste, u"\u3000..TALL 123456789\u2003 ");
+    EXPECT_EQ(t.LC_GetGi(siste), u"..TALL 123456789");
+    const int16_t ny = t.LC_AppGiL();
+    t.LC_PutGi(ny, u"..NY ja");
+    t.LC_PutGi(siste, u"..TALL 2");
+    EXPECT_EQ(t.LC_GetGi(siste), u"..TALL 2");
+    EXPECT_EQ(t.LC_GetGi(ny), u"..NY ja");
+    EXPECT_EQ(t.LC_GetGi(siste - 1), u"..ORD Sjulettr");
+    EXPECT_EQ(gp(u"..NY"), u"ja");
+
+    const auto antMeldinger = opptak.Meldinger().size();
+    t.LC_PutGi(ny, u"..LANG " + std::u16string(3000, u'x'));
+    const std::u16string lang = t.LC_GetGi(ny);
+    ASSERT_EQ(lang.size(), 2034u);
+    EXPECT_EQ(lang.substr(0, 8), u"..LANG x");
+    EXPECT_EQ(lang.substr(2028), u"_?????");
+    ASSERT_EQ(opptak.Meldinger().size(), antMeldinger + 1);
+    EXPECT_EQ(opptak.Meldinger().back().nr, 1134);
+    EXPECT_EQ(t.LC_GetCurGrt()->ulAntTegnGi, [&] {
+        uint32_t n = 0;
+        for (int16_t l = 1; l <= t.LC_AntGi(); ++l)
+            n += static_cast<uint32_t>(t.LC_GetGi(l).size() + 1);
+        return n;
+    }());
+}
+
 TEST_F(Ginfo, GetGP)
 {
     struct Tilfelle {

@@ -48,6 +48,31 @@ protected:
     LC_FILADM* f = nullptr;
 };
 
+// Points appended with their coordinates in one step are those LC_AppKoL
+// and LC_PutTK give, and refused as LC_AppKoL refuses them.
+TEST_F(Punkt, LeggTilMedKoordinater)
+{
+    gruppe({".KURVE 1:", "..NØ", "100 100"});
+    const double ost[3] = {1.5, 2.5, 3.5}, nord[3] = {10.5, 20.5, 30.5};
+    EXPECT_EQ(t.LC_AppKoordinater(ost, nord, 3), 4);
+    double a = 0, n = 0;
+    t.LC_GetTK(1, &a, &n);
+    EXPECT_DOUBLE_EQ(a, 1.0);
+    for (int32_t i = 0; i < 3; ++i) {
+        t.LC_GetTK(2 + i, &a, &n);
+        EXPECT_DOUBLE_EQ(a, ost[i]);
+        EXPECT_DOUBLE_EQ(n, nord[i]);
+        EXPECT_EQ(t.LC_GetTH(2 + i), LC_INGEN_VERDI);
+    }
+    EXPECT_EQ(t.LC_AppKoordinater(ost, nord, 1), 5);
+    t.LC_GetTK(5, &a, &n);
+    EXPECT_DOUBLE_EQ(n, 10.5);
+    EXPECT_EQ(t.LC_AppKoordinater(ost, nord, 0), 5);
+    EXPECT_EQ(t.LC_AppKoordinater(ost, nord, LC_MAX_PKT), 5);
+    EXPECT_EQ(meldinger(), std::vector<int32_t>{1162});
+    EXPECT_EQ(t.LC_AntPkt(), 5);
+}
+
 TEST_F(Punkt, LeggTilSettInnOgSlett)
 {
     gruppe({".KURVE 1:", "..NØ", "100 100", "200 200", "300 300", "400 400"});

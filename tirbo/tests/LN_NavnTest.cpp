@@ -136,6 +136,62 @@ TEST_F(Navn, FinnNavnSomSammenlignNavn)
     }
 }
 
+// With the names remembered, every line is found as the walk of the table
+// finds it: repeated words, a name that differs only in case added after
+// the first, a name with a blank before a name that is its first word (the
+// first word alone no longer decides), and a table set anew while it is
+// remembered (what was found in it before is forgotten).
+TEST_F(Navn, HuskedeNavnFinnesSomIkkeHuskede)
+{
+    LC_NAVNETABELL ref;
+    t.LN_InitNavn(&ref);
+    LN_NavneHusk husk(t, &tab);
+    uint8_t antPar = 0;
+    int16_t refNr = -1;
+    auto finn = [&](std::u16string_view tekst) {
+        nr = -1;
+        refNr = -1;
+        const int16_t niva = t.LN_FinnNavn(&tab, tekst, &nr);
+        EXPECT_EQ(niva, t.LN_FinnNavn(&ref, tekst, &refNr)) << UT_TilUtf8(tekst);
+        EXPECT_EQ(nr, refNr) << UT_TilUtf8(tekst);
+        return nr;
+    };
+    auto pakk = [&](std::u16string_view navn) {
+        t.LN_PakkNavn(&tab, navn, &nr, &antPar);
+        t.LN_PakkNavn(&ref, navn, &refNr, &antPar);
+    };
+    const std::vector<std::u16string_view> tekster = {
+        u"..navn \"x\"", u"..NAVN y", u"..navn", u"..A 1", u"..A B 2", u"..A C", u".PUNKT 1:", u"..OBJTYPE P",
+        u"..objtype Q", u"", u"..UKJENT 1"};
+    auto alle = [&] {
+        for (int gang = 0; gang < 2; ++gang)
+            for (std::u16string_view tekst : tekster)
+                finn(tekst);
+    };
+    alle();
+    pakk(u"..ANNET");
+    pakk(u"..navn");
+    alle();
+    EXPECT_EQ(finn(u"..NAVN y"), 44);
+    pakk(u"..NAVN");
+    alle();
+    EXPECT_EQ(finn(u"..NAVN y"), 44);
+    for (int16_t i = 0; i < tab.sAntNavn; ++i)
+        EXPECT_EQ(tab.Navn[i].ucBrukt, ref.Navn[i].ucBrukt) << i;
+
+    t.LN_InitNavn(&tab);
+    t.LN_InitNavn(&ref);
+    pakk(u"..NAVN");
+    pakk(u"..navn");
+    EXPECT_EQ(finn(u"..navn"), 43);
+    alle();
+    pakk(u"..A B");
+    pakk(u"..A");
+    alle();
+    EXPECT_EQ(finn(u"..A B 2"), 45);
+    EXPECT_EQ(finn(u"..A 1"), 46);
+}
+
 TEST_F(Navn, Kvalitet)
 {
     char16_t m[15], s[35], hm[15];
