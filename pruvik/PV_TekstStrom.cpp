@@ -94,8 +94,43 @@ bool erBlank(int32_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
-// A stream belongs to one run on one thread: no lock a byte.
-int lesByte(TekstStrom& s) { return getc_unlocked(s.fil); }
+constexpr size_t BLOKKSTORRELSE = 65536;
+
+// The next block of the file; false at its end or on a read error.
+bool fyll(TekstStrom& s) {
+    if (s.blokk.size() != BLOKKSTORRELSE)
+        s.blokk.resize(BLOKKSTORRELSE);
+    s.blokkStart += s.slutt - s.blokk.data();
+    const size_t n = s.fil ? std::fread(s.blokk.data(), 1, s.blokk.size(), s.fil) : 0;
+    s.les = s.blokk.data();
+    s.slutt = s.les + n;
+    return n > 0;
+}
+
+// To a byte of the file: within the block without reading, else from there.
+int16_t sok(TekstStrom& s, int64_t posisjon) {
+    if (s.les && posisjon >= s.blokkStart && posisjon <= s.blokkStart + (s.slutt - s.blokk.data())) {
+        s.les = s.blokk.data() + (posisjon - s.blokkStart);
+        return 0;
+    }
+    if (!s.fil || UT_SettFilPos64(s.fil, posisjon) != 0)
+        return -1;
+    if (s.blokk.size() != BLOKKSTORRELSE)
+        s.blokk.resize(BLOKKSTORRELSE);
+    s.blokkStart = posisjon;
+    s.les = s.slutt = s.blokk.data();
+    return 0;
+}
+
+int lesByte(TekstStrom& s) {
+    if (s.les == s.slutt && !fyll(s))
+        return EOF;
+    return *s.les++;
+}
+
+bool erBlankByte(unsigned char c) {
+    return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f');
+}
 
 // The table's entry of a character; characters above 255 (decoded UTF-8)
 // are kept as they are and are never illegal.
@@ -152,7 +187,7 @@ int32_t lesUtf8(TekstStrom& s, int& bytes) {
         }
         if (!gyldig) {
             if (flere > 0) {
-                UT_SettFilPos64(s.fil, s.posisjon);
+                sok(s, s.posisjon);
                 b = lesByte(s);
             }
             bytes += 1;
@@ -320,6 +355,8 @@ Strom qc_stromAapneZozo(const std::u16string& navn) {
     // The probe sees the start of the file only: a head fits well within it.
     std::string start(65536, '\0');
     start.resize(std::fread(start.data(), 1, start.size(), s->fil));
+    // The probe read past the stream's block: it starts again from the file.
+    s->les = s->slutt = nullptr;
     s->utf8 = qc_erUtf8Zozo(start);
     if (qc_stromNullstill(*s) < 0) {
         info(u"ZOZO-Pruvik: Lesefeil på filen %s.", navn);
@@ -337,14 +374,14 @@ int16_t qc_stromNullstill(TekstStrom& s) {
     s.linjenr = 1;
     s.forsteLangeLinje = s.linjeStart = 0;
     s.tilbake = -1;
-    return std::fseek(s.fil, 0, SEEK_SET) == 0 ? 0 : -1;
+    return sok(s, 0);
 }
 
 int16_t qc_stromStart(TekstStrom& s) { return qc_stromNullstill(s) == 0 ? 1 : -1; }
 
 void qc_stromSettPos(TekstStrom& s, int64_t posisjon) {
     s.tilbake = -1;
-    if (UT_SettFilPos64(s.fil, posisjon) == 0)
+    if (sok(s, posisjon) == 0)
         s.posisjon = posisjon;
 }
 
@@ -427,6 +464,40 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = f
             n = 0;
         };
         for (;;) {
+            if (!s.utf8 && s.tilbake < 0) {
+                // The run of the token's bytes in the block, up to the blank
+                // after it, which stays for the next read.
+                if (s.les == s.slutt && !fyll(s))
+                    break;
+                const unsigned char* p = s.les;
+                const unsigned char* const e = s.slutt;
+                const Tegntabell& tab = *s.tabell;
+                bool ferdig = false;
+                for (; p < e; ++p) {
+                    const unsigned char b = *p;
+                    if (erBlankByte(b) || lengde + n >= MAKS_ORD) {
+                        ferdig = true;
+                        break;
+                    }
+                    char16_t o = tab[b];
+                    if (o == 0) {
+                        // Logged at its own place.
+                        s.posisjon += p + 1 - s.les;
+                        s.les = p + 1;
+                        logg(s, b);
+                    } else if (navn) {
+                        o = v[o];
+                    }
+                    if (n == blokk.size())
+                        tom();
+                    blokk[n++] = o;
+                }
+                s.posisjon += p - s.les;
+                s.les = p;
+                if (ferdig)
+                    break;
+                continue;
+            }
             int bytes = 1;
             int32_t t;
             if (s.utf8 || s.tilbake >= 0) {
