@@ -3,6 +3,7 @@
 #include "PV_Kjoring.h"
 
 #include <ctime>
+#include <typeinfo>
 #include <filesystem>
 
 #include "Folders.h"
@@ -18,6 +19,7 @@
 #include "PV_Meldingstabell.h"
 #include "PV_Objektkontroll.h"
 #include "PV_Register.h"
+#include "PV_Stadiegang.h"
 #include "PV_Statistikk.h"
 #include "PV_Statistikkfiler.h"
 #include "PV_Tekst.h"
@@ -195,6 +197,27 @@ void lukkStrom() {
     qc_stromLukk(filKjoring().strom);
 }
 
+// The stages of the file base in one walk of its groups, each behind its
+// gate and with its statuses, as the steps one by one below.
+int16_t kjorBasestadier(Trinn& trinn) {
+    std::vector<Basestadium> stadier;
+    if (noenFlagg(14, 16))
+        stadier.push_back({4, nullptr, knutepunktgang()});
+    if (noenFlagg(18, 20))
+        stadier.push_back({5, nullptr, flategang()});
+    const bool objekttyper = noenFlagg(22, 31);
+    if (objekttyper)
+        stadier.push_back({6, [&trinn] { return trinn.byggObjekttyper(); }, nullptr});
+    if (noenFlagg(22, 26))
+        stadier.push_back({0, nullptr, objektgang()});
+    if (noenFlagg(28, 33))
+        stadier.push_back({0, nullptr, statistikkgang()});
+    const int16_t res = gaaSammen(stadier);
+    if (objekttyper)
+        trinn.frigiObjekttyper();
+    return res;
+}
+
 // D: the stages in their order, each behind its gate.
 int16_t kjorTrinn() {
     Trinn& trinn = *gjeldendeTrinn();
@@ -211,6 +234,9 @@ int16_t kjorTrinn() {
     lukkStrom();
     if (noenFlagg(14, 34))
         if (int16_t s = trinn.aapneFilbase(); s < 0) return s;
+    // Replaced steps (the tests' own) are run one by one.
+    if (typeid(trinn) == typeid(Trinn))
+        return kjorBasestadier(trinn);
     if (noenFlagg(14, 16)) {
         if (int16_t s = status(4); s < 0) return s;
         if (int16_t s = trinn.knutepunkt(); s < 0) return s;

@@ -10,6 +10,7 @@
 #include "PV_Kjoring.h"
 #include "PV_Meldingstabell.h"
 #include "PV_Tilstand.h"
+#include "PV_Utsatt.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -152,6 +153,10 @@ int32_t qc_registrer(int16_t kode, std::u16string_view tekst, int32_t serienr, i
     reserver();
     if (gruppetype == -1)
         gruppetype = qc_gruppeTypeKode();
+    if (Utsatt* u = utsatt()) {
+        u->registrer(kode, tekst, serienr, punkt, gruppetype, kontroll);
+        return 0;
+    }
     MeldingPost p{serienr, gruppetype, kontroll, kode, kutt59(tekst)};
     if (r.postfil && !skrivPost(r.postfil, p))
         skrivefeil(r.postNavn);
@@ -198,6 +203,10 @@ int32_t qc_registrerForGruppe(int32_t serienr, int16_t kode, std::u16string_view
 
 int32_t qc_registrerUtenPost(int16_t kode, int16_t filnr, int32_t serienr, int32_t punkt,
                              std::u16string_view tekst, int16_t kontroll) {
+    if (Utsatt* u = utsatt()) {
+        u->registrerUtenPost(kode, filnr, serienr, punkt, tekst, kontroll);
+        return 0;
+    }
     auto& r = reg();
     reserver();
     auto& liste = kode >= 3000 && kode <= 3999 ? r.advarsler : r.feil;
