@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Folders.h"
+#include "PV_Kjoring.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
 #include "Utf.h"
@@ -124,15 +126,31 @@ protected:
         GetParam().valg();
     }
     void TearDown() override {
+        pruvik::settTrinn(nullptr);
         DQC_setFremdrift(nullptr, nullptr);
         fs::remove_all(mappe_);
     }
+    void sjekk(bool enAvGangen);
     fs::path mappe_;
     Opptak opptak_;
 };
 
+// The stages walked one by one, as a replaced set of steps is run, give the
+// results of the one walk that feeds them all.
+struct EnAvGangen : pruvik::Trinn {};
+
 TEST_P(PruvikLikhet, ResultsAsKept) {
+    sjekk(false);
+}
+
+TEST_P(PruvikLikhet, StagesOneByOneAsKept) {
+    sjekk(true);
+}
+
+void PruvikLikhet::sjekk(bool enAvGangen) {
     const Tilfelle& t = GetParam();
+    if (enAvGangen)
+        pruvik::settTrinn(std::make_unique<EnAvGangen>());
     const fs::path fil = mappe_ / (std::string(t.navn) + ".sos");
     pvtest::skrivLatin1(fil, t.tekst());
     ASSERT_EQ(DQC_Kontroll(plat::fromUtf8(fil.string()).c_str()), 0) << opptak_.tekst;
@@ -141,7 +159,7 @@ TEST_P(PruvikLikhet, ResultsAsKept) {
         {".kov", normalisert(pvtest::lesUtenCr(mappe_ / (std::string(t.navn) + ".kov")), mappe_)},
         {".meldinger", normalisert(opptak_.tekst, mappe_)},
     };
-    if (const char* lag = std::getenv("PRUVIK_LAG_FASIT")) {
+    if (const char* lag = std::getenv("PRUVIK_LAG_FASIT"); lag && !enAvGangen) {
         for (const auto& [endelse, tekst] : resultater)
             std::ofstream(fs::path(lag) / (std::string(t.navn) + endelse), std::ios::binary) << tekst;
         GTEST_SKIP() << "kept results written";
