@@ -24,26 +24,23 @@ void Utsatt::rapport(std::u16string_view tekst) {
 
 void Utsatt::registrer(int16_t kode, std::u16string_view tekst, int32_t serienr, int32_t punkt,
                        int16_t gruppetype, int16_t kontroll) {
-    Hendelse h;
-    h.art = Art::Registrering;
-    h.kode = kode;
-    h.tekst = tekst;
-    h.serienr = serienr;
-    h.punkt = punkt;
-    h.gruppetype = gruppetype;
-    h.kontroll = kontroll;
-    hendelser_.push_back(std::move(h));
+    registrering(Art::Registrering, kode, tekst, serienr, punkt, gruppetype, kontroll);
 }
 
 void Utsatt::registrerUtenPost(int16_t kode, int16_t filnr, int32_t serienr, int32_t punkt,
                                std::u16string_view tekst, int16_t kontroll) {
+    registrering(Art::UtenPost, kode, tekst, serienr, punkt, filnr, kontroll);
+}
+
+void Utsatt::registrering(Art art, int16_t kode, std::u16string_view tekst, int32_t serienr, int32_t punkt,
+                          int16_t typeEllerFil, int16_t kontroll) {
     Hendelse h;
-    h.art = Art::UtenPost;
+    h.art = art;
     h.kode = kode;
-    h.filnr = filnr;
+    h.tekst = tekst;
     h.serienr = serienr;
     h.punkt = punkt;
-    h.tekst = tekst;
+    h.typeEllerFil = typeEllerFil;
     h.kontroll = kontroll;
     hendelser_.push_back(std::move(h));
 }
@@ -74,10 +71,10 @@ int16_t Utsatt::utfor(bool medStopp) {
             skrivRapport(h.tekst);
             break;
         case Art::Registrering:
-            qc_registrer(h.kode, h.tekst, h.serienr, h.punkt, h.gruppetype, h.kontroll);
+            qc_registrer(h.kode, h.tekst, h.serienr, h.punkt, h.typeEllerFil, h.kontroll);
             break;
         case Art::UtenPost:
-            qc_registrerUtenPost(h.kode, h.filnr, h.serienr, h.punkt, h.tekst, h.kontroll);
+            qc_registrerUtenPost(h.kode, h.typeEllerFil, h.serienr, h.punkt, h.tekst, h.kontroll);
             break;
         case Art::Melding:
             sendMelding(h.tekst, h.type, h.prosent);

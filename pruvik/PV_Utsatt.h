@@ -29,12 +29,15 @@ private:
     enum class Art : uint8_t { Rapport, Registrering, UtenPost, Melding, Status };
     struct Hendelse {
         Art art = Art::Rapport;
-        int16_t kode = 0, gruppetype = 0, kontroll = 0, filnr = 0;
+        int16_t kode = 0, kontroll = 0;
+        int16_t typeEllerFil = 0;   // the group type, or without a record the file number
         int32_t serienr = 0, punkt = 0;
         int type = 0;
         double prosent = 0;
         std::u16string tekst;
     };
+    void registrering(Art art, int16_t kode, std::u16string_view tekst, int32_t serienr, int32_t punkt,
+                      int16_t typeEllerFil, int16_t kontroll);
     std::vector<Hendelse> hendelser_;
 };
 
