@@ -428,6 +428,58 @@ int32_t qc_hoppKommentar(TekstStrom& s) {
 
 namespace {
 
+// The rest of a token of 8-bit text, straight from the block, up to the
+// blank after it, which stays for the next read (nothing is put back inside
+// a token). Most of a file's characters pass this loop: they gather in a
+// small block that the token takes whole. True when something read was 0
+// (an illegal character), which ends the text as the checks see it.
+bool lesResten(TekstStrom& s, std::u16string& ord, bool behold, bool navn, size_t& lengde) {
+    const auto& v = versalTabell();
+    const Tegntabell& tab = *s.tabell;
+    std::array<char16_t, 128> blokk;
+    size_t n = 0;
+    bool null = false;
+    for (;;) {
+        if (s.les == s.slutt && !fyll(s))
+            break;
+        const unsigned char* p = s.les;
+        const unsigned char* const e = s.slutt;
+        bool ferdig = false;
+        for (; p < e; ++p) {
+            const unsigned char b = *p;
+            if (erBlankByte(b) || lengde + n >= MAKS_ORD) {
+                ferdig = true;
+                break;
+            }
+            char16_t o = tab[b];
+            if (o == 0) {
+                // Logged at its own place.
+                s.posisjon += p + 1 - s.les;
+                s.les = p + 1;
+                logg(s, b);
+                null = true;
+            } else if (navn) {
+                o = v[o];
+            }
+            if (n == blokk.size()) {
+                if (behold)
+                    ord.append(blokk.data(), n);
+                lengde += n;
+                n = 0;
+            }
+            blokk[n++] = o;
+        }
+        s.posisjon += p - s.les;
+        s.les = p;
+        if (ferdig)
+            break;
+    }
+    if (behold)
+        ord.append(blokk.data(), n);
+    lengde += n;
+    return null;
+}
+
 // The next token. With bareNavn only tokens that may be names (a "." or a
 // byte-order mark first) keep their text; the others are read through just
 // the same, with their illegal characters logged, for their length alone.
@@ -451,10 +503,11 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = f
         behold = !bareNavn || forste == u'.' || forste == BOM_TEGN[0];
         legg(f);
         const bool navn = forste == u'.';
+        if (!s.utf8 && s.tilbake < 0) {
+            lesResten(s, ord, behold, navn, lengde);
+            return;
+        }
         const auto& v = versalTabell();
-        // Most of a file's characters pass this loop: they gather in a small
-        // block that the token takes whole, and 8-bit text is read straight
-        // from the stream's buffer (nothing is put back inside a token).
         std::array<char16_t, 128> blokk;
         size_t n = 0;
         auto tom = [&] {
@@ -464,52 +517,8 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = f
             n = 0;
         };
         for (;;) {
-            if (!s.utf8 && s.tilbake < 0) {
-                // The run of the token's bytes in the block, up to the blank
-                // after it, which stays for the next read.
-                if (s.les == s.slutt && !fyll(s))
-                    break;
-                const unsigned char* p = s.les;
-                const unsigned char* const e = s.slutt;
-                const Tegntabell& tab = *s.tabell;
-                bool ferdig = false;
-                for (; p < e; ++p) {
-                    const unsigned char b = *p;
-                    if (erBlankByte(b) || lengde + n >= MAKS_ORD) {
-                        ferdig = true;
-                        break;
-                    }
-                    char16_t o = tab[b];
-                    if (o == 0) {
-                        // Logged at its own place.
-                        s.posisjon += p + 1 - s.les;
-                        s.les = p + 1;
-                        logg(s, b);
-                    } else if (navn) {
-                        o = v[o];
-                    }
-                    if (n == blokk.size())
-                        tom();
-                    blokk[n++] = o;
-                }
-                s.posisjon += p - s.les;
-                s.les = p;
-                if (ferdig)
-                    break;
-                continue;
-            }
             int bytes = 1;
-            int32_t t;
-            if (s.utf8 || s.tilbake >= 0) {
-                t = lesTegnMedBytes(s, bytes);
-            } else {
-                t = lesByte(s);
-                if (t != EOF) {
-                    ++s.posisjon;
-                    if (t == u'\n')
-                        nyLinje(s);
-                }
-            }
+            const int32_t t = lesTegnMedBytes(s, bytes);
             if (t < 0)
                 break;
             if (erBlank(t) || lengde + n >= MAKS_ORD) {
@@ -583,18 +592,10 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = f
 
 size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) { return lesOrd(s, ord, false); }
 
-bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
-    o.type = 0;
-    o.nivaa = 0;
-    // The token starts at its first character, after the blanks before it.
-    if (qc_kikkTegn(s) < 0) {
-        s.ordStart = s.posisjon;
-        o.tekst.clear();
-        return false;
-    }
-    s.ordStart = s.posisjon;
-    if (lesOrd(s, o.tekst, bareNavn, true) == 0)
-        return false;
+namespace {
+
+// A token's kind and level from its text.
+void ordArt(OrdType& o) {
     std::u16string_view t = o.tekst;
     if (t.starts_with(BOM_TEGN) && t.substr(3) == u".HODE") {
         o.type = 1;
@@ -606,6 +607,74 @@ bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
     } else {
         o.type = 2;
     }
+}
+
+enum class Hurtig { Nei, Ord, Slutt };
+
+// The usual token of 8-bit text, from the block: the blanks before it passed
+// as the peek passes them, and the token read as the token reader reads one
+// that starts with no comment, quote or parenthesis. Nei leaves the token's
+// first character unread for the reader.
+Hurtig hurtigOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
+    for (;;) {
+        if (s.les == s.slutt && !fyll(s))
+            return Hurtig::Slutt;
+        const unsigned char b = *s.les;
+        if (!erBlankByte(b))
+            break;
+        ++s.les;
+        ++s.posisjon;
+        if (b == u'\n')
+            nyLinje(s);
+    }
+    const unsigned char c = *s.les;
+    if (c == u'!' || c == u'"' || c == u'\'' || c == u'(')
+        return Hurtig::Nei;
+    s.ordStart = s.posisjon;
+    ++s.les;
+    ++s.posisjon;
+    const bool behold = !bareNavn || c == u'.' || c == BOM_TEGN[0];
+    const char16_t f = (*s.tabell)[c];
+    o.tekst.clear();
+    if (behold)
+        o.tekst += f;
+    size_t lengde = 1;
+    const bool null = lesResten(s, o.tekst, behold, c == u'.', lengde);
+    // An illegal character reads as 0, which ends the text as the checks see it.
+    if ((null || f == 0) && behold)
+        if (auto n = o.tekst.find(char16_t(0)); n != std::u16string::npos)
+            o.tekst.resize(n);
+    return Hurtig::Ord;
+}
+
+} // namespace
+
+bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
+    o.type = 0;
+    o.nivaa = 0;
+    if (!s.utf8 && s.tilbake < 0) {
+        switch (hurtigOrd(s, o, bareNavn)) {
+        case Hurtig::Ord:
+            ordArt(o);
+            return true;
+        case Hurtig::Slutt:
+            s.ordStart = s.posisjon;
+            o.tekst.clear();
+            return false;
+        case Hurtig::Nei:
+            break;
+        }
+    }
+    // The token starts at its first character, after the blanks before it.
+    if (qc_kikkTegn(s) < 0) {
+        s.ordStart = s.posisjon;
+        o.tekst.clear();
+        return false;
+    }
+    s.ordStart = s.posisjon;
+    if (lesOrd(s, o.tekst, bareNavn, true) == 0)
+        return false;
+    ordArt(o);
     return true;
 }
 
