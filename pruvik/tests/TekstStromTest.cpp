@@ -152,6 +152,55 @@ TEST_F(PruvikTekstStrom, TokensAcrossTheBlocksOfTheFile) {
     }
 }
 
+// Plain ASCII reads the same through the block (8-bit text) as through the
+// decoder, character by character: tokens, their starts, lines, the long
+// line and the illegal characters, with comments, quotes, parentheses and
+// the names-only reading.
+TEST_F(PruvikTekstStrom, BlockReadingAsCharacterReading) {
+    std::string tekst;
+    for (int i = 0; tekst.size() < 200000; ++i) {
+        switch (i % 11) {
+        case 0: tekst += ".KURVE " + std::to_string(i) + ":\r\n"; break;
+        case 1: tekst += "..OBJTYPE Veg ! en kommentar\r\n! en linje til\r\n"; break;
+        case 2: tekst += "..NAVN \"to ord\" 'og to'\n"; break;
+        case 3: tekst += "..REF (:1 :2\r\n :3)\r\n"; break;
+        case 4: tekst += "..n\x7e" + std::string(static_cast<size_t>(i % 300), 'x') + "\t\v\f "; break;
+        case 5: tekst += std::string(2100, 'y') + "\n"; break;
+        case 6: tekst += "ab~c ~x " + std::to_string(i * 37) + " "; break;
+        default: tekst += "..N\xD8\r\n" + std::to_string(6600000 + i) + " " + std::to_string(300000 + i) + "\r\n"; break;
+        }
+    }
+    for (bool bareNavn : {false, true}) {
+        auto blokk = aapne(tekst, "blokk.sos", 6);
+        auto tegn = aapne(tekst, "tegn.sos", 6);
+        tegn->utf8 = true;
+        OrdType a, b;
+        size_t n = 0;
+        for (;; ++n) {
+            const bool fa = qc_nesteOrd(*blokk, a, bareNavn);
+            const bool fb = qc_nesteOrd(*tegn, b, bareNavn);
+            ASSERT_EQ(fa, fb) << n;
+            if (!fa)
+                break;
+            ASSERT_EQ(a.tekst, b.tekst) << n;
+            ASSERT_EQ(a.type, b.type) << n;
+            ASSERT_EQ(a.nivaa, b.nivaa) << n;
+            ASSERT_EQ(blokk->ordStart, tegn->ordStart) << n;
+            ASSERT_EQ(blokk->posisjon, tegn->posisjon) << n;
+            ASSERT_EQ(blokk->linjenr, tegn->linjenr) << n;
+        }
+        EXPECT_GT(n, 2000u);
+        EXPECT_EQ(blokk->forsteLangeLinje, tegn->forsteLangeLinje);
+        ASSERT_EQ(blokk->antallUlovlige, tegn->antallUlovlige);
+        EXPECT_GT(blokk->antallUlovlige, MAKS_ULOVLIGE_LOGGET);
+        for (int u = 0; u < MAKS_ULOVLIGE_LOGGET; ++u) {
+            EXPECT_EQ(blokk->ulovlige[u].tegn, tegn->ulovlige[u].tegn) << u;
+            EXPECT_EQ(blokk->ulovlige[u].linje, tegn->ulovlige[u].linje) << u;
+            EXPECT_EQ(blokk->ulovlige[u].posisjon, tegn->ulovlige[u].posisjon) << u;
+        }
+    }
+}
+
 TEST_F(PruvikTekstStrom, Utf8WithByteOrderMark) {
     auto s = aapneZozo("\xEF\xBB\xBF.HODE\n..N\xC3\x98 1 2\n", "a.Sos");
     auto o = qc_nesteOrd(*s);
