@@ -1,5 +1,6 @@
 #include "PV_TekstStrom.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -428,56 +429,78 @@ int32_t qc_hoppKommentar(TekstStrom& s) {
 
 namespace {
 
+// Blanks end tokens: one look-up a byte.
+constexpr std::array<bool, 256> BLANKE = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'})
+        t[c] = true;
+    return t;
+}();
+
 // The rest of a token of 8-bit text, straight from the block, up to the
 // blank after it, which stays for the next read (nothing is put back inside
 // a token). Most of a file's characters pass this loop: they gather in a
-// small block that the token takes whole. True when something read was 0
-// (an illegal character), which ends the text as the checks see it.
-bool lesResten(TekstStrom& s, std::u16string& ord, bool behold, bool navn, size_t& lengde) {
+// small block that the token takes whole, a block's worth between the
+// checks of its room. True when something read was 0 (an illegal
+// character), which ends the text as the checks see it.
+template <bool Navn>
+bool lesRestenAv(TekstStrom& s, std::u16string& ord, bool behold, size_t& lengde) {
     const auto& v = versalTabell();
     const Tegntabell& tab = *s.tabell;
     std::array<char16_t, 128> blokk;
     size_t n = 0;
     bool null = false;
+    auto tom = [&] {
+        if (behold)
+            ord.append(blokk.data(), n);
+        lengde += n;
+        n = 0;
+    };
     for (;;) {
         if (s.les == s.slutt && !fyll(s))
             break;
         const unsigned char* p = s.les;
-        const unsigned char* const e = s.slutt;
-        bool ferdig = false;
-        for (; p < e; ++p) {
-            const unsigned char b = *p;
-            if (erBlankByte(b) || lengde + n >= MAKS_ORD) {
+        // A full token ends before the next character, which starts the next token.
+        const size_t rom = lengde + n < MAKS_ORD ? MAKS_ORD - lengde - n : 0;
+        const unsigned char* const e =
+            static_cast<size_t>(s.slutt - p) > rom ? p + rom : s.slutt;
+        bool ferdig = e != s.slutt;
+        while (p < e) {
+            const unsigned char* const del = p + std::min<size_t>(static_cast<size_t>(e - p), blokk.size() - n);
+            for (; p < del; ++p) {
+                const unsigned char b = *p;
+                if (BLANKE[b])
+                    break;
+                char16_t o = tab[b];
+                if (o == 0) {
+                    // Logged at its own place.
+                    s.posisjon += p + 1 - s.les;
+                    s.les = p + 1;
+                    logg(s, b);
+                    null = true;
+                } else if constexpr (Navn) {
+                    o = v[o];
+                }
+                blokk[n++] = o;
+            }
+            if (n == blokk.size())
+                tom();
+            if (p < del) {
                 ferdig = true;
                 break;
             }
-            char16_t o = tab[b];
-            if (o == 0) {
-                // Logged at its own place.
-                s.posisjon += p + 1 - s.les;
-                s.les = p + 1;
-                logg(s, b);
-                null = true;
-            } else if (navn) {
-                o = v[o];
-            }
-            if (n == blokk.size()) {
-                if (behold)
-                    ord.append(blokk.data(), n);
-                lengde += n;
-                n = 0;
-            }
-            blokk[n++] = o;
         }
         s.posisjon += p - s.les;
         s.les = p;
         if (ferdig)
             break;
     }
-    if (behold)
-        ord.append(blokk.data(), n);
-    lengde += n;
+    tom();
     return null;
+}
+
+bool lesResten(TekstStrom& s, std::u16string& ord, bool behold, bool navn, size_t& lengde) {
+    return navn ? lesRestenAv<true>(s, ord, behold, lengde) : lesRestenAv<false>(s, ord, behold, lengde);
 }
 
 // The next token. With bareNavn only tokens that may be names (a "." or a
