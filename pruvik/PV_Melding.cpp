@@ -87,8 +87,9 @@ void skrivRapport(std::u16string_view tekst) {
     std::FILE* f = filKjoring().rapport;
     if (!f)
         return;
-    std::u16string ut;
-    ut.reserve(tekst.size() + 8);
+    // One text's room serves every line of the report.
+    static std::u16string ut;
+    ut.clear();
     for (char16_t c : tekst) {
         if (c == u'\n')
             ut += u'\r';
