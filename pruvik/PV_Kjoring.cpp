@@ -91,7 +91,7 @@ int16_t aapneOgSkrivHode() {
                     rapportNavn));
         return -1;
     }
-    std::setvbuf(k.rapport, nullptr, _IOFBF, 64 * 1024);
+    qc_settBuffer(k.rapport, k.rapportBuffer);
 
     rapport(u" ZOZO-Pruvik versjon %s   \n", VERSJON);
     rapport(u" Program for kvalitetskontroll av ZOZO-data \n \n");
@@ -420,6 +420,11 @@ int16_t Trinn::lagMeldingsfil(std::u16string_view argument) {
     return qc_aapneMeldingsfil(UT_UtvidSti(argument), u".kov");
 }
 int16_t Trinn::skrivMeldingsfil() { return qc_skrivMeldingsfil(); }
+
+void qc_settBuffer(std::FILE* fil, std::vector<char>& rom) {
+    rom.resize(64 * 1024);
+    std::setvbuf(fil, rom.data(), _IOFBF, rom.size());
+}
 
 void reisFatal(int16_t kode, const char16_t* parameter) {
     const auto tekst = meldingTekst(kode, parameter);

@@ -37,6 +37,7 @@ struct Register {
     int16_t filnr = -1;
     std::vector<Melding> feil, advarsler;   // 50000 places each, reserved once
     std::FILE* meldingsfil = nullptr;
+    std::vector<char> postBuffer, meldingsBuffer;
     std::u16string meldingsfilNavn;
     std::u16string ufullstendig;            // why the run did not finish
     bool skrivefeil = false;                // a record could not be written
@@ -122,6 +123,7 @@ int16_t qc_aapneFeilfil() {
                         MT_INFO);
         return -1;
     }
+    qc_settBuffer(r.postfil, r.postBuffer);
     r.postNavn = navn;
     r.skrivefeil = false;
     for (int i = 2; i < ANT_KONTROLLINDEKSER; ++i)
@@ -346,6 +348,8 @@ int16_t qc_aapneMeldingsfil(std::u16string_view sti, std::u16string_view endelse
     r.meldingsfilNavn = navn;
     int16_t feil = 0;
     r.meldingsfil = UT_OpenFile(navn.c_str(), u"", 1, 0, &feil);
+    if (r.meldingsfil)
+        qc_settBuffer(r.meldingsfil, r.meldingsBuffer);
     if (!r.meldingsfil && tilstand().meldinger)
         sendMelding(UT_Fmt(u"Får ikke åpnet filen %s", navn), MT_INFO);
     return r.meldingsfil ? 0 : -1;
