@@ -66,12 +66,16 @@ const Tilfelle TILFELLER[] = {
 
 struct Opptak {
     std::string tekst;
+    std::u16string stoppVed;   // a status text (without the file prefix) that stops the run
 };
 
 void fremdrift(void* data, const char16_t* tekst, int type, double) {
+    auto* o = static_cast<Opptak*>(data);
     // Progress percentages follow the reading position, not the findings.
     if (type != 2)
-        static_cast<Opptak*>(data)->tekst += std::to_string(type) + " " + plat::toUtf8(tekst) + "\n";
+        o->tekst += std::to_string(type) + " " + plat::toUtf8(tekst) + "\n";
+    if (type == 1 && !o->stoppVed.empty() && std::u16string_view(tekst).ends_with(o->stoppVed))
+        DQC_Stopp();
 }
 
 // The run's folders and the times of the files and of the run left out.
@@ -169,6 +173,45 @@ void PruvikLikhet::sjekk(bool enAvGangen) {
         ASSERT_TRUE(fs::exists(fasit)) << fasit;
         EXPECT_EQ(tekst, pvtest::lesAlt(fasit)) << t.navn << endelse;
     }
+}
+
+// A stop at a status of the stages of the file base: the one walk gives
+// what the stages walked one by one give, up to the stop.
+TEST(PruvikLikhetStopp, AtEachStatusAsOneByOne) {
+    const fs::path mappe = plat::makeTempFolder("pvstopp");
+    fs::copy(fs::path(ZS_TESTDATA) / "def", mappe / "def");
+    std::ofstream(mappe / "def" / "syntaks.def", std::ios::binary | std::ios::app)
+        << ".DEF\r\n..RADIUS D9.3\r\n.DEF\r\n..STRENG T100\r\n.DEF\r\n..REF *\r\n";
+    const fs::path fil = mappe / "stopp.sos";
+    pvtest::skrivLatin1(fil, pvgen::blandet({150, 2, true}));
+    auto kjor = [&](int status, bool enAvGangen) {
+        DQC_setProduktKatalog(plat::fromUtf8((mappe / "def").string()).c_str());
+        DQC_resetKontroll(0);
+        DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+        DQC_resetOpsjon(1);
+        Opptak opptak;
+        opptak.stoppVed = DQC_getStatusTxt(status);
+        DQC_setFremdrift(fremdrift, &opptak);
+        if (enAvGangen)
+            pruvik::settTrinn(std::make_unique<EnAvGangen>());
+        const int16_t svar = DQC_Kontroll(plat::fromUtf8(fil.string()).c_str());
+        pruvik::settTrinn(nullptr);
+        DQC_setFremdrift(nullptr, nullptr);
+        // The first status carries the name of the file run before.
+        const std::string meldinger = normalisert(opptak.tekst, mappe);
+        return std::vector<std::string>{std::to_string(svar),
+                                        normalisert(pvtest::lesUtenCr(mappe / "stopp.TXT"), mappe),
+                                        normalisert(pvtest::lesUtenCr(mappe / "stopp.kov"), mappe),
+                                        meldinger.substr(meldinger.find('\n') + 1)};
+    };
+    for (int status : {4, 5, 6, 16, 7, 15, 8}) {
+        const auto felles = kjor(status, false);
+        const auto hver = kjor(status, true);
+        EXPECT_EQ(felles[0], "-1") << status;
+        for (size_t i = 0; i < felles.size(); ++i)
+            EXPECT_EQ(felles[i], hver[i]) << "status " << status << ", result " << i;
+    }
+    fs::remove_all(mappe);
 }
 
 INSTANTIATE_TEST_SUITE_P(Filer, PruvikLikhet, ::testing::ValuesIn(TILFELLER),
