@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "CTirbo.h"
@@ -405,16 +406,13 @@ public:
         return 0;
     }
     int16_t slutt() override {
-        if (valgt(28))
-            skriv61(in_.objekter);
-        if (valgt(29))
-            skriv62(in_.punkter);
-        if (valgt(30))
-            skriv63(in_.lengder);
-        if (valgt(31))
-            skriv64(in_.tetthet);
-        if (valgt(32))
-            skriv65(in_.tema);
+        // Sections 6.1 to 6.5 by their controls 28 to 32, then 6.6.
+        std::vector<StatistikkPost>* const tabeller[] = {&in_.objekter, &in_.punkter, &in_.lengder,
+                                                         &in_.tetthet, &in_.tema};
+        void (*const skriv[])(std::vector<StatistikkPost>&) = {skriv61, skriv62, skriv63, skriv64, skriv65};
+        for (size_t i = 0; i < std::size(tabeller); ++i)
+            if (valgt(28 + static_cast<int>(i)))
+                skriv[i](*tabeller[i]);
         if (valgt(33))
             skriv66(in_.koder);
         return 0;

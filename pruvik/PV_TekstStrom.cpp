@@ -437,36 +437,58 @@ constexpr std::array<bool, 256> BLANKE = [] {
     return t;
 }();
 
-// The rest of a token of 8-bit text, straight from the block, up to the
-// blank after it, which stays for the next read (nothing is put back inside
-// a token). Most of a file's characters pass this loop: they gather in a
-// small block that the token takes whole, a block's worth between the
-// checks of its room. True when something read was 0 (an illegal
-// character), which ends the text as the checks see it.
+// The characters of a token as they are read, gathered in a small block
+// that the token takes whole: most of a file's characters pass here.
+class Ordblokk {
+public:
+    Ordblokk(std::u16string& ord, bool behold, size_t& lengde) : ord_(ord), behold_(behold), lengde_(lengde) {}
+    // Room left before the block must be given to the token.
+    size_t rom() const { return blokk_.size() - n_; }
+    size_t antall() const { return n_; }
+    // Within the room.
+    void leggTil(char16_t c) { blokk_[n_++] = c; }
+    void legg(char16_t c) {
+        if (rom() == 0)
+            tom();
+        leggTil(c);
+    }
+    void tom() {
+        if (behold_)
+            ord_.append(blokk_.data(), n_);
+        lengde_ += n_;
+        n_ = 0;
+    }
+
+private:
+    std::u16string& ord_;
+    bool behold_;
+    size_t& lengde_;
+    std::array<char16_t, 128> blokk_;
+    size_t n_ = 0;
+};
+
+// The rest of a token of 8-bit text, straight from the block of the file,
+// up to the blank after it, which stays for the next read (nothing is put
+// back inside a token), with the token's room checked once a block. True
+// when something read was 0 (an illegal character), which ends the text as
+// the checks see it.
 template <bool Navn>
 bool lesRestenAv(TekstStrom& s, std::u16string& ord, bool behold, size_t& lengde) {
     const auto& v = versalTabell();
     const Tegntabell& tab = *s.tabell;
-    std::array<char16_t, 128> blokk;
-    size_t n = 0;
+    Ordblokk blokk(ord, behold, lengde);
     bool null = false;
-    auto tom = [&] {
-        if (behold)
-            ord.append(blokk.data(), n);
-        lengde += n;
-        n = 0;
-    };
     for (;;) {
         if (s.les == s.slutt && !fyll(s))
             break;
         const unsigned char* p = s.les;
         // A full token ends before the next character, which starts the next token.
-        const size_t rom = lengde + n < MAKS_ORD ? MAKS_ORD - lengde - n : 0;
+        const size_t rom = lengde + blokk.antall() < MAKS_ORD ? MAKS_ORD - lengde - blokk.antall() : 0;
         const unsigned char* const e =
             static_cast<size_t>(s.slutt - p) > rom ? p + rom : s.slutt;
         bool ferdig = e != s.slutt;
         while (p < e) {
-            const unsigned char* const del = p + std::min<size_t>(static_cast<size_t>(e - p), blokk.size() - n);
+            const unsigned char* const del = p + std::min<size_t>(static_cast<size_t>(e - p), blokk.rom());
             for (; p < del; ++p) {
                 const unsigned char b = *p;
                 if (BLANKE[b])
@@ -481,10 +503,10 @@ bool lesRestenAv(TekstStrom& s, std::u16string& ord, bool behold, size_t& lengde
                 } else if constexpr (Navn) {
                     o = v[o];
                 }
-                blokk[n++] = o;
+                blokk.leggTil(o);
             }
-            if (n == blokk.size())
-                tom();
+            if (blokk.rom() == 0)
+                blokk.tom();
             if (p < del) {
                 ferdig = true;
                 break;
@@ -495,7 +517,7 @@ bool lesRestenAv(TekstStrom& s, std::u16string& ord, bool behold, size_t& lengde
         if (ferdig)
             break;
     }
-    tom();
+    blokk.tom();
     return null;
 }
 
@@ -531,20 +553,13 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = f
             return;
         }
         const auto& v = versalTabell();
-        std::array<char16_t, 128> blokk;
-        size_t n = 0;
-        auto tom = [&] {
-            if (behold)
-                ord.append(blokk.data(), n);
-            lengde += n;
-            n = 0;
-        };
+        Ordblokk blokk(ord, behold, lengde);
         for (;;) {
             int bytes = 1;
             const int32_t t = lesTegnMedBytes(s, bytes);
             if (t < 0)
                 break;
-            if (erBlank(t) || lengde + n >= MAKS_ORD) {
+            if (erBlank(t) || lengde + blokk.antall() >= MAKS_ORD) {
                 // The blank stays for the next read: the token ends where it ends.
                 leggTilbake(s, t, bytes);
                 break;
@@ -554,11 +569,9 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = f
                 logg(s, t);
             if (navn && o < 256)
                 o = v[o];
-            if (n == blokk.size())
-                tom();
-            blokk[n++] = o;
+            blokk.legg(o);
         }
-        tom();
+        blokk.tom();
     };
     if (c == u'!') {
         if (qc_hoppKommentar(s) < 0)

@@ -12,54 +12,29 @@ Utsatt*& utsatt() {
 
 void Utsatt::rapport(std::u16string_view tekst) {
     // Report text follows report text: one entry takes it all.
-    if (!hendelser_.empty() && hendelser_.back().art == Art::Rapport) {
+    if (!hendelser_.empty() && hendelser_.back().art == Art::Rapport)
         hendelser_.back().tekst += tekst;
-        return;
-    }
-    Hendelse h;
-    h.art = Art::Rapport;
-    h.tekst = tekst;
-    hendelser_.push_back(std::move(h));
+    else
+        hendelser_.push_back({.art = Art::Rapport, .tekst = std::u16string(tekst)});
 }
 
 void Utsatt::registrer(int16_t kode, std::u16string_view tekst, int32_t serienr, int32_t punkt,
                        int16_t gruppetype, int16_t kontroll) {
-    registrering(Art::Registrering, kode, tekst, serienr, punkt, gruppetype, kontroll);
+    hendelser_.push_back({.art = Art::Registrering, .kode = kode, .kontroll = kontroll, .typeEllerFil = gruppetype,
+                          .serienr = serienr, .punkt = punkt, .tekst = std::u16string(tekst)});
 }
 
 void Utsatt::registrerUtenPost(int16_t kode, int16_t filnr, int32_t serienr, int32_t punkt,
                                std::u16string_view tekst, int16_t kontroll) {
-    registrering(Art::UtenPost, kode, tekst, serienr, punkt, filnr, kontroll);
-}
-
-void Utsatt::registrering(Art art, int16_t kode, std::u16string_view tekst, int32_t serienr, int32_t punkt,
-                          int16_t typeEllerFil, int16_t kontroll) {
-    Hendelse h;
-    h.art = art;
-    h.kode = kode;
-    h.tekst = tekst;
-    h.serienr = serienr;
-    h.punkt = punkt;
-    h.typeEllerFil = typeEllerFil;
-    h.kontroll = kontroll;
-    hendelser_.push_back(std::move(h));
+    hendelser_.push_back({.art = Art::UtenPost, .kode = kode, .kontroll = kontroll, .typeEllerFil = filnr,
+                          .serienr = serienr, .punkt = punkt, .tekst = std::u16string(tekst)});
 }
 
 void Utsatt::melding(std::u16string_view tekst, int type, double prosent) {
-    Hendelse h;
-    h.art = Art::Melding;
-    h.tekst = tekst;
-    h.type = type;
-    h.prosent = prosent;
-    hendelser_.push_back(std::move(h));
+    hendelser_.push_back({.art = Art::Melding, .type = type, .prosent = prosent, .tekst = std::u16string(tekst)});
 }
 
-void Utsatt::status(int status) {
-    Hendelse h;
-    h.art = Art::Status;
-    h.type = status;
-    hendelser_.push_back(std::move(h));
-}
+void Utsatt::status(int status) { hendelser_.push_back({.art = Art::Status, .type = status, .tekst = {}}); }
 
 int16_t Utsatt::utfor(bool medStopp) {
     MedUtsatt naa(nullptr);

@@ -36,8 +36,6 @@ private:
         double prosent = 0;
         std::u16string tekst;
     };
-    void registrering(Art art, int16_t kode, std::u16string_view tekst, int32_t serienr, int32_t punkt,
-                      int16_t typeEllerFil, int16_t kontroll);
     std::vector<Hendelse> hendelser_;
 };
 
