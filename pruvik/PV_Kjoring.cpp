@@ -221,6 +221,8 @@ int16_t kjorBasestadier(Trinn& trinn) {
 // D: the stages in their order, each behind its gate.
 int16_t kjorTrinn() {
     Trinn& trinn = *gjeldendeTrinn();
+    // Replaced steps (the tests' own) are run one by one.
+    const bool egne = typeid(trinn) != typeid(Trinn);
     auto status = [](int s) { return sendStatus(s); };
     // The head check alone enters the stage too: it runs inside it.
     if (noenFlagg(2, 5)) {
@@ -229,13 +231,16 @@ int16_t kjorTrinn() {
     }
     if (noenFlagg(7, 12) || noenFlagg(35, 38)) {
         if (int16_t s = status(3); s < 0) return s;
+        // The file base reads and indexes the file on the other core while
+        // the content stage reads it as text.
+        if (!egne && noenFlagg(14, 34))
+            aapneIFilbaseForut();
         if (int16_t s = trinn.innholdssjekk(); s < 0) return s;
     }
     lukkStrom();
     if (noenFlagg(14, 34))
         if (int16_t s = trinn.aapneFilbase(); s < 0) return s;
-    // Replaced steps (the tests' own) are run one by one.
-    if (typeid(trinn) == typeid(Trinn))
+    if (!egne)
         return kjorBasestadier(trinn);
     if (noenFlagg(14, 16)) {
         if (int16_t s = status(4); s < 0) return s;

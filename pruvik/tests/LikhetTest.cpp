@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -210,6 +213,83 @@ TEST(PruvikLikhetStopp, AtEachStatusAsOneByOne) {
         EXPECT_EQ(felles[0], "-1") << status;
         for (size_t i = 0; i < felles.size(); ++i)
             EXPECT_EQ(felles[i], hver[i]) << "status " << status << ", result " << i;
+    }
+    fs::remove_all(mappe);
+}
+
+// The file base opened ahead of its place while the content stage reads:
+// where it is refused, or not needed after all, the run gives what the
+// opening at its place gives, and leaves no index behind.
+TEST(PruvikLikhetForut, RefusedOrUnneededAsAtItsPlace) {
+    struct Tilfelle {
+        const char* navn;
+        const char* kontroller;
+        bool laast;                // another holder has the file
+        std::string (*endre)(std::string);
+    };
+    const Tilfelle tilfeller[] = {
+        {"laast", "ALLE KONTROLLER", true, [](std::string t) { return t; }},
+        // A mirrored area is fatal in the content stage: no later stage runs.
+        {"speilet", "(+) 3 KNUTEPUNKT", false,
+         [](std::string t) {
+             const std::string fra = "...MAX-NØ 6800000 700000", til = "...MAX-NØ 6400000 300000";
+             t.replace(t.find(fra), fra.size(), til);
+             return t;
+         }},
+        // A ZOZO level below 4 switches the surface controls off.
+        {"nivaa", "(+) 4 FLATEKONTROLL", false,
+         [](std::string) {
+             pvgen::Valg v;
+             v.kurver = 50;
+             v.flater = 0;
+             return pvgen::fil(v);
+         }},
+    };
+    const fs::path mappe = plat::makeTempFolder("pvforut");
+    fs::copy(fs::path(ZS_TESTDATA) / "def", mappe / "def");
+    for (const auto& t : tilfeller) {
+        const fs::path fil = mappe / (std::string(t.navn) + ".sos");
+        pvtest::skrivLatin1(fil, t.endre(pvgen::blandet({60, 7, false})));
+        const int laas = t.laast ? ::open(fil.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (t.laast) {
+            ASSERT_EQ(::flock(laas, LOCK_EX), 0);
+        }
+        auto kjor = [&](bool enAvGangen) {
+            DQC_setProduktKatalog(plat::fromUtf8((mappe / "def").string()).c_str());
+            DQC_resetKontroll(0);
+            DQC_setKontrollbyNavn(u"(+) 2 INNHOLDSSJEKK");
+            DQC_setKontrollbyNavn(plat::fromUtf8(t.kontroller).c_str());
+            DQC_resetOpsjon(1);
+            Opptak opptak;
+            DQC_setFremdrift(fremdrift, &opptak);
+            if (enAvGangen)
+                pruvik::settTrinn(std::make_unique<EnAvGangen>());
+            const int16_t svar = DQC_Kontroll(plat::fromUtf8(fil.string()).c_str());
+            pruvik::settTrinn(nullptr);
+            DQC_setFremdrift(nullptr, nullptr);
+            EXPECT_FALSE(fs::exists(mappe / ("_idx_" + std::string(t.navn) + "_sos"))) << t.navn;
+            const std::string meldinger = normalisert(opptak.tekst, mappe);
+            const std::string navn = std::string(t.navn);
+            return std::vector<std::string>{std::to_string(svar),
+                                            normalisert(pvtest::lesUtenCr(mappe / (navn + ".TXT")), mappe),
+                                            normalisert(pvtest::lesUtenCr(mappe / (navn + ".kov")), mappe),
+                                            meldinger.substr(meldinger.find('\n') + 1)};
+        };
+        const auto forut = kjor(false);
+        const auto hver = kjor(true);
+        for (size_t i = 0; i < forut.size(); ++i)
+            EXPECT_EQ(forut[i], hver[i]) << t.navn << ", result " << i;
+        if (std::string_view(t.navn) == "speilet") {
+            EXPECT_NE(forut[1].find("FATALE FEIL:"), std::string::npos);
+        }
+        if (std::string_view(t.navn) == "nivaa") {
+            EXPECT_NE(forut[3].find("Flatekontroll er ikke utført."), std::string::npos);
+        }
+        if (t.laast) {
+            EXPECT_EQ(forut[0], "-1");
+            EXPECT_NE(forut[3].find("Sjekk om andre programmer bruker denne filen."), std::string::npos);
+            ::close(laas);
+        }
     }
     fs::remove_all(mappe);
 }
