@@ -16,6 +16,7 @@
 #include "PV_Gruppe.h"
 #include "PV_Kjoring.h"
 #include "PV_Register.h"
+#include "PV_Sortering.h"
 #include "UT_Format.h"
 
 namespace pruvik {
@@ -235,8 +236,8 @@ public:
     // cell and walked together, which reads both in order where a look-up
     // per midpoint would wait on memory at every one.
     void Ferdig(int32_t antallGrupper) {
-        std::sort(oppforinger_.begin(), oppforinger_.end());
-        std::sort(sporsmaal_.begin(), sporsmaal_.end());
+        qc_sorterNokler(oppforinger_);
+        qc_sorterNokler(sporsmaal_);
         std::vector<uint64_t> par;   // line above, partner below
         size_t e = 0;
         for (size_t q = 0; q < sporsmaal_.size();) {
@@ -257,7 +258,7 @@ public:
         }
         std::vector<uint64_t>().swap(sporsmaal_);
         std::vector<uint64_t>().swap(oppforinger_);
-        std::sort(par.begin(), par.end());
+        qc_sorterNokler(par);
         par.erase(std::unique(par.begin(), par.end()), par.end());
         const size_t antall = static_cast<size_t>(std::max(antallGrupper, 0));
         forste_.assign(antall + 1, 0);

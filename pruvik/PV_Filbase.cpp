@@ -4,7 +4,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <exception>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "CTirbo.h"
@@ -22,20 +24,42 @@ namespace pruvik {
 
 namespace {
 
+// A message of the file base kept while it opens the file on its own thread.
+struct Fanget {
+    int16_t nr;
+    std::u16string etikett, tekst;
+};
+
 class Meldinger : public CTirboMsgHandler {
 public:
     Meldinger() { m_ucError = 1; }
     ~Meldinger() override;
     void Error(int16_t nr, std::u16string_view etikett, std::u16string_view tekst) override {
-        filbaseMelding(nr, etikett, tekst);
+        if (fanget)
+            fanget->push_back({nr, std::u16string(etikett), std::u16string(tekst)});
+        else
+            filbaseMelding(nr, etikett, tekst);
     }
+    // Set while only the opening thread uses the file base.
+    std::vector<Fanget>* fanget = nullptr;
 };
 Meldinger::~Meldinger() = default;
+
+// The opening begun ahead: what D3 would have learnt and been told.
+struct Forut {
+    std::jthread trad;
+    bool ledig = false;
+    bool aapnet = false;
+    LC_FILADM* fil = nullptr;
+    std::vector<Fanget> meldinger;
+    std::exception_ptr unntak;
+};
 
 struct Filbase {
     Meldinger meldinger;
     std::unique_ptr<CTirbo> tirbo;
     LC_FILADM* fil = nullptr;
+    std::unique_ptr<Forut> forut;
 };
 
 Filbase& fb() {
@@ -67,6 +91,25 @@ void stoppForFeil(const std::u16string& grunn) {
     t.stopp = 1;
 }
 
+// The opening begun ahead has ended; its messages are no longer kept.
+Forut* ventForut() {
+    auto& f = fb();
+    if (!f.forut)
+        return nullptr;
+    if (f.forut->trad.joinable())
+        f.forut->trad.join();
+    f.meldinger.fanget = nullptr;
+    return f.forut.get();
+}
+
+// An opening begun ahead that no stage took over is closed.
+void lukkForut(bool lagreIndekser) {
+    auto& f = fb();
+    if (Forut* fo = ventForut(); fo && fo->fil && f.tirbo)
+        f.tirbo->LC_CloseDatafil(fo->fil, lagreIndekser ? LC_IDX_LAGRE : LC_IDX_SLETT, 0);
+    f.forut.reset();
+}
+
 } // namespace
 
 CTirbo* filbase() { return fb().tirbo.get(); }
@@ -74,6 +117,8 @@ LC_FILADM* filbaseFil() { return fb().fil; }
 
 void lagFilbase() {
     auto& f = fb();
+    ventForut();
+    f.forut.reset();
     f.fil = nullptr;
     f.tirbo = std::make_unique<CTirbo>();
     f.tirbo->LC_SetMsgHandler(&f.meldinger);
@@ -81,6 +126,8 @@ void lagFilbase() {
 
 void slettFilbase() {
     auto& f = fb();
+    ventForut();
+    f.forut.reset();
     f.fil = nullptr;
     f.tirbo.reset();
 }
@@ -107,11 +154,37 @@ void filbaseMelding(int16_t nr, std::u16string_view etikett, std::u16string_view
     }
 }
 
+void aapneIFilbaseForut() {
+    auto& f = fb();
+    lukkForut(false);
+    if (!f.tirbo)
+        lagFilbase();
+    f.forut = std::make_unique<Forut>();
+    Forut* fo = f.forut.get();
+    CTirbo* t = f.tirbo.get();
+    f.meldinger.fanget = &fo->meldinger;
+    fo->trad = std::jthread([fo, t, navn = filKjoring().zozoNavn] {
+        try {
+            fo->ledig = erLedig(navn);
+            int16_t status = 0;
+            fo->aapnet = fo->ledig && t->LC_OpenSos(navn, LC_IDX_BYGG, 0, &fo->fil, &status) && fo->fil;
+        } catch (...) {
+            fo->unntak = std::current_exception();
+        }
+    });
+}
+
 int16_t aapneIFilbase() {
     auto& f = fb();
     auto& t = tilstand();
     const std::u16string& navn = filKjoring().zozoNavn;
-    if (!erLedig(navn)) {
+    // An opening begun ahead is taken over as though it were done now.
+    std::unique_ptr<Forut> fo;
+    if (ventForut())
+        fo = std::move(f.forut);
+    if (fo && fo->unntak)
+        std::rethrow_exception(fo->unntak);
+    if (!(fo ? fo->ledig : erLedig(navn))) {
         if (t.meldinger) {
             sendMelding(UT_Fmt(u"Får ikke åpnet filen %s", navn), MT_INFO);
             sendMelding(u"Sjekk om andre programmer bruker denne filen.", MT_INFO);
@@ -124,7 +197,16 @@ int16_t aapneIFilbase() {
         lagFilbase();
     int16_t status = 0;
     f.fil = nullptr;
-    if (!f.tirbo->LC_OpenSos(navn, LC_IDX_BYGG, 0, &f.fil, &status) || !f.fil) {
+    bool aapnet = false;
+    if (fo) {
+        for (const auto& m : fo->meldinger)
+            filbaseMelding(m.nr, m.etikett, m.tekst);
+        f.fil = fo->fil;
+        aapnet = fo->aapnet;
+    } else {
+        aapnet = f.tirbo->LC_OpenSos(navn, LC_IDX_BYGG, 0, &f.fil, &status) != 0;
+    }
+    if (!aapnet || !f.fil) {
         f.fil = nullptr;
         reisFatal(1017, nullptr);
         return -1;
@@ -136,6 +218,7 @@ int16_t aapneIFilbase() {
 
 void lukkIFilbase(bool lagreIndekser) {
     auto& f = fb();
+    lukkForut(lagreIndekser);
     if (f.tirbo && f.fil)
         f.tirbo->LC_CloseDatafil(f.fil, lagreIndekser ? LC_IDX_LAGRE : LC_IDX_SLETT, 0);
     f.fil = nullptr;

@@ -20,6 +20,12 @@ LC_FILADM* filbaseFil();
 
 // Opens the run's ZOZO file in the file base; 0, or -1 after a fatal error.
 int16_t aapneIFilbase();
+// Begins that opening on a thread of its own, while the text stages read
+// the file, which nothing else may use the file base for meanwhile; the
+// file base's messages are kept. aapneIFilbase takes it over (its check,
+// messages and result as though it were done then); otherwise it is closed
+// with the file.
+void aapneIFilbaseForut();
 // Closes it, keeping its index files when asked.
 void lukkIFilbase(bool lagreIndekser);
 

@@ -15,6 +15,7 @@
 #include "PV_Kodeforklaring.h"
 #include "PV_Meldingstabell.h"
 #include "PV_Register.h"
+#include "PV_Stadiegang.h"
 #include "PV_Tilstand.h"
 #include "UT_Format.h"
 
@@ -382,41 +383,52 @@ void skriv43(const FlateInnsamling& in) {
 
 } // namespace
 
-int16_t flatekontroll() {
-    auto& t = tilstand();
-    rapport(u"FLATEKONTROLL\n");
-    rapport(u"=============\n\n");
-    if (!filbase())
-        return -1;
-    FlateInnsamling in;
-    if (flateOverganger(in, !t.kontrollerUtenHoyde) < 0)
-        return -1;
-    int16_t r = qc_startGrupper();
-    while (!gruppe().tokens.empty() && noenFlagg(18, 20)) {
-        if (qc_fremdriftGruppe() < 0)
+namespace {
+
+class Flategang : public Stadiegang {
+public:
+    int16_t start() override {
+        rapport(u"FLATEKONTROLL\n");
+        rapport(u"=============\n\n");
+        if (!filbase())
             return -1;
-        const auto& g = gruppe();
+        return flateOverganger(in_, !tilstand().kontrollerUtenHoyde) < 0 ? -1 : 0;
+    }
+    bool aktiv() const override { return noenFlagg(18, 20); }
+    int16_t gruppe(int16_t r) override {
+        auto& t = tilstand();
+        const auto& g = pruvik::gruppe();
         if (r >= 0 && (g.flagg & 0x08)) {
             if (t.kontrollValg[18]) {
-                flateReferanser(in);
+                flateReferanser(in_);
                 qc_gjenopprettGruppe();
             }
             if (t.kontrollValg[19] && (g.type == GT_FLATE || g.type == GT_TRASE))
-                flateKp(in, t.kontrollerUtenKP != 0);
+                flateKp(in_, t.kontrollerUtenKP != 0);
             if (t.kontrollValg[20] && g.type == GT_FLATE)
-                representasjonspunkt(in);
+                representasjonspunkt(in_);
         }
-        if (gruppe().slutt)
-            break;
-        r = qc_lesGruppeBase();
+        return 0;
     }
-    if (t.kontrollValg[18])
-        skriv41(in);
-    if (t.kontrollValg[19])
-        skriv42(in);
-    if (t.kontrollValg[20])
-        skriv43(in);
-    return 0;
-}
+    int16_t slutt() override {
+        auto& t = tilstand();
+        if (t.kontrollValg[18])
+            skriv41(in_);
+        if (t.kontrollValg[19])
+            skriv42(in_);
+        if (t.kontrollValg[20])
+            skriv43(in_);
+        return 0;
+    }
+
+private:
+    FlateInnsamling in_;
+};
+
+} // namespace
+
+std::unique_ptr<Stadiegang> flategang() { return std::make_unique<Flategang>(); }
+
+int16_t flatekontroll() { return gaaGjennom(*flategang()); }
 
 } // namespace pruvik

@@ -19,10 +19,16 @@ enum MeldingType : int {
     MT_FEILOVERSIKT = 9, MT_ADVARSELOVERSIKT = 10, MT_INNLESING = 11, MT_DEFINISJON = 12,
 };
 
+// A file written or read through a buffer of 64 KB of its own: the C
+// library takes the size only together with the room, else it uses a block.
+// The room must outlive the file's closing.
+void qc_settBuffer(std::FILE* fil, std::vector<char>& rom);
+
 // State of one file's run.
 struct FilKjoring {
     std::vector<std::u16string> fatalListe;
     std::FILE* rapport = nullptr;
+    std::vector<char> rapportBuffer;
     std::u16string rapportNavn;
     std::u16string zozoNavn;        // expanded and absolute
     int64_t storrelse = 0;          // in characters

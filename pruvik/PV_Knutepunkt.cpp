@@ -18,6 +18,7 @@
 #include "PV_Kodeforklaring.h"
 #include "PV_Meldingstabell.h"
 #include "PV_Register.h"
+#include "PV_Stadiegang.h"
 #include "PV_Tilstand.h"
 #include "UT_Format.h"
 
@@ -429,42 +430,55 @@ void qc_skrivKnyttbare(std::array<Nodetabell, 4>& tabeller, int64_t punkter, dou
     }
 }
 
-int16_t knutepunktkontroll() {
-    auto& t = tilstand();
-    rapport(u"KNUTEPUNKT KONTROLL\n");
-    rapport(u"===================\n\n");
-    std::vector<Node> noder;
-    Knyttbar knyttbar;
-    int64_t punkter = 0;
-    int16_t r = qc_startGrupper();
-    while (!gruppe().tokens.empty() && noenFlagg(14, 16)) {
-        if (qc_fremdriftGruppe() < 0)
-            return -1;
-        const auto& g = gruppe();
+namespace {
+
+class Knutepunktgang : public Stadiegang {
+public:
+    int16_t start() override {
+        rapport(u"KNUTEPUNKT KONTROLL\n");
+        rapport(u"===================\n\n");
+        return 0;
+    }
+    bool aktiv() const override { return noenFlagg(14, 16); }
+    int16_t gruppe(int16_t r) override {
+        auto& t = tilstand();
+        const auto& g = pruvik::gruppe();
         if (r >= 0 && g.antallPunkter > 0) {
             if (t.kontrollValg[14] || t.kontrollValg[15])
-                samleNoder(noder);
-            punkter += g.antallPunkter;
+                samleNoder(noder_);
+            punkter_ += g.antallPunkter;
             if (t.kontrollValg[16]) {
                 double d = 0;
                 qc_lesDesimal(hodeInfo().versjon, d);
                 const bool linje = d >= 4.0 ? (g.type == GT_KURVE || g.type == GT_BUEP || g.type == GT_SIRKELP)
                                             : gtGeometri(g.type) == 2;
                 if (linje)
-                    knyttbareEnder(knyttbar, t.sokeradiusKnutepktkontroll);
+                    knyttbareEnder(knyttbar_, t.sokeradiusKnutepktkontroll);
             }
         }
-        if (gruppe().slutt)
-            break;
-        r = qc_lesGruppeBase();
+        return 0;
     }
-    if (t.kontrollValg[14])
-        skrivKnutepunkt(noder, punkter);
-    if (t.kontrollValg[15])
-        skrivSammenslaaing(noder);
-    if (t.kontrollValg[16])
-        qc_skrivKnyttbare(knyttbar.tabeller, punkter, t.sokeradiusKnutepktkontroll);
-    return 0;
-}
+    int16_t slutt() override {
+        auto& t = tilstand();
+        if (t.kontrollValg[14])
+            skrivKnutepunkt(noder_, punkter_);
+        if (t.kontrollValg[15])
+            skrivSammenslaaing(noder_);
+        if (t.kontrollValg[16])
+            qc_skrivKnyttbare(knyttbar_.tabeller, punkter_, t.sokeradiusKnutepktkontroll);
+        return 0;
+    }
+
+private:
+    std::vector<Node> noder_;
+    Knyttbar knyttbar_;
+    int64_t punkter_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Stadiegang> knutepunktgang() { return std::make_unique<Knutepunktgang>(); }
+
+int16_t knutepunktkontroll() { return gaaGjennom(*knutepunktgang()); }
 
 } // namespace pruvik

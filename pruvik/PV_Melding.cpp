@@ -2,6 +2,7 @@
 #include "PV_Kjoring.h"
 #include "PV_Register.h"
 #include "PV_Tilstand.h"
+#include "PV_Utsatt.h"
 #include "UT_Fil.h"
 
 namespace pruvik {
@@ -42,11 +43,20 @@ void send(std::u16string_view tekst, int type, double prosent, bool medPrefiks) 
 } // namespace
 
 int16_t sendStatus(int status) {
+    if (Utsatt* u = utsatt()) {
+        u->status(status);
+        return tilstand().stopp || qc_skrivefeil() ? -1 : 0;
+    }
     send(DQC_getStatusTxt(status), MT_STATUS, 0.0, true);
     return tilstand().stopp || qc_skrivefeil() ? -1 : 0;
 }
 
 int16_t sendMelding(std::u16string_view tekst, int type, double prosent) {
+    // Progress goes at once: it follows the walk, not the stage.
+    if (Utsatt* u = utsatt(); u && type != MT_FREMDRIFT) {
+        u->melding(tekst, type, prosent);
+        return tilstand().stopp || qc_skrivefeil() ? -1 : 0;
+    }
     if (type == MT_FATAL) {
         filKjoring().fatalListe.emplace_back(tekst);
         type = MT_FEIL;
@@ -70,11 +80,16 @@ int16_t sendFremdrift(int32_t serienr, double prosent) {
 }
 
 void skrivRapport(std::u16string_view tekst) {
+    if (Utsatt* u = utsatt()) {
+        u->rapport(tekst);
+        return;
+    }
     std::FILE* f = filKjoring().rapport;
     if (!f)
         return;
-    std::u16string ut;
-    ut.reserve(tekst.size() + 8);
+    // One text's room serves every line of the report.
+    static std::u16string ut;
+    ut.clear();
     for (char16_t c : tekst) {
         if (c == u'\n')
             ut += u'\r';

@@ -19,6 +19,7 @@
 #include "PV_Kodeforklaring.h"
 #include "PV_Meldingstabell.h"
 #include "PV_Register.h"
+#include "PV_Stadiegang.h"
 #include "PV_Syntaks.h"
 #include "PV_Syntakstre.h"
 #include "PV_Tilstand.h"
@@ -653,53 +654,66 @@ void frigiObjekttyperOgUtvalg() {
     frigiObjektIndeks();
 }
 
-int16_t objektkontroll() {
-    auto& t = tilstand();
-    auto& o = os();
-    o.typer.clear();
-    o.ingenTilslag = o.flereTilslag = 0;
-    o.def = {};
-    o.harDef = false;
-    if (t.kontrollValg[26]) {
-        if (sendStatus(16) < 0 || qc_merkAvgrensning() < 0)
+namespace {
+
+class Objektgang : public Stadiegang {
+public:
+    int16_t start() override {
+        auto& t = tilstand();
+        auto& o = os();
+        o.typer.clear();
+        o.ingenTilslag = o.flereTilslag = 0;
+        o.def = {};
+        o.harDef = false;
+        if (t.kontrollValg[26]) {
+            if (sendStatus(16) < 0 || qc_merkAvgrensning() < 0)
+                return -1;
+        }
+        if (sendStatus(7) < 0)
             return -1;
+        rapport(u"OBJEKT-/EGENSKAPSKONTROLL\n");
+        rapport(u"============================\n\n");
+        return 0;
     }
-    if (sendStatus(7) < 0)
-        return -1;
-    rapport(u"OBJEKT-/EGENSKAPSKONTROLL\n");
-    rapport(u"============================\n\n");
-    int16_t r = qc_startGrupper();
-    while (!gruppe().tokens.empty() &&
-           (t.kontrollValg[22] || t.kontrollValg[23] || t.kontrollValg[24] || t.kontrollValg[26])) {
-        if (qc_fremdriftGruppe() < 0)
-            return -1;
-        const int16_t type = gruppe().type;
+    bool aktiv() const override {
+        const auto& t = tilstand();
+        return t.kontrollValg[22] || t.kontrollValg[23] || t.kontrollValg[24] || t.kontrollValg[26];
+    }
+    int16_t gruppe(int16_t r) override {
+        const int16_t type = pruvik::gruppe().type;
         if (r >= 0 && type != GT_HODE && type != GT_SLUTT && type != GT_DEF)
-            if (objektKontrollGruppe() < 0)
-                break;
-        if (gruppe().slutt)
-            break;
-        r = qc_lesGruppeBase();
+            return objektKontrollGruppe() < 0 ? -1 : 0;
+        return 0;
     }
-    if (t.kontrollValg[25]) {
-        if (sendStatus(15) < 0)
-            return -1;
-        // Its own failure leaves the section to say what was found.
-        qc_dobbelGeometri(t.sokeradiusDblGeometri + 0.000001, t.brukObjekttype != 0);
+    int16_t slutt() override {
+        auto& t = tilstand();
+        auto& o = os();
+        if (t.kontrollValg[25]) {
+            if (sendStatus(15) < 0)
+                return -1;
+            // Its own failure leaves the section to say what was found.
+            qc_dobbelGeometri(t.sokeradiusDblGeometri + 0.000001, t.brukObjekttype != 0);
+        }
+        if (t.kontrollValg[22])
+            skriv51();
+        if (t.kontrollValg[23])
+            skrivListe(u"DELKONTROLL 5.2: Geometrityper\n\n", 23, 2104);
+        if (t.kontrollValg[24] && qc_flerfoldighet())
+            skrivListe(u"DELKONTROLL 5.3: Min./maks. multiplisitet/kardinalitet\n\n", 24, 2107);
+        if (t.kontrollValg[25])
+            skriv54();
+        if (t.kontrollValg[26])
+            skrivListe(u"DELKONTROLL 5.5: Flateavgrensning\n\n", 26, 2118);
+        o.def = {};
+        o.harDef = false;
+        return 0;
     }
-    if (t.kontrollValg[22])
-        skriv51();
-    if (t.kontrollValg[23])
-        skrivListe(u"DELKONTROLL 5.2: Geometrityper\n\n", 23, 2104);
-    if (t.kontrollValg[24] && qc_flerfoldighet())
-        skrivListe(u"DELKONTROLL 5.3: Min./maks. multiplisitet/kardinalitet\n\n", 24, 2107);
-    if (t.kontrollValg[25])
-        skriv54();
-    if (t.kontrollValg[26])
-        skrivListe(u"DELKONTROLL 5.5: Flateavgrensning\n\n", 26, 2118);
-    o.def = {};
-    o.harDef = false;
-    return 0;
-}
+};
+
+} // namespace
+
+std::unique_ptr<Stadiegang> objektgang() { return std::make_unique<Objektgang>(); }
+
+int16_t objektkontroll() { return gaaGjennom(*objektgang()); }
 
 } // namespace pruvik

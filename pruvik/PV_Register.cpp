@@ -10,6 +10,7 @@
 #include "PV_Kjoring.h"
 #include "PV_Meldingstabell.h"
 #include "PV_Tilstand.h"
+#include "PV_Utsatt.h"
 #include "UT_Fil.h"
 #include "UT_Format.h"
 #include "UT_Sti.h"
@@ -36,6 +37,7 @@ struct Register {
     int16_t filnr = -1;
     std::vector<Melding> feil, advarsler;   // 50000 places each, reserved once
     std::FILE* meldingsfil = nullptr;
+    std::vector<char> postBuffer, meldingsBuffer;
     std::u16string meldingsfilNavn;
     std::u16string ufullstendig;            // why the run did not finish
     bool skrivefeil = false;                // a record could not be written
@@ -121,6 +123,7 @@ int16_t qc_aapneFeilfil() {
                         MT_INFO);
         return -1;
     }
+    qc_settBuffer(r.postfil, r.postBuffer);
     r.postNavn = navn;
     r.skrivefeil = false;
     for (int i = 2; i < ANT_KONTROLLINDEKSER; ++i)
@@ -152,6 +155,10 @@ int32_t qc_registrer(int16_t kode, std::u16string_view tekst, int32_t serienr, i
     reserver();
     if (gruppetype == -1)
         gruppetype = qc_gruppeTypeKode();
+    if (Utsatt* u = utsatt()) {
+        u->registrer(kode, tekst, serienr, punkt, gruppetype, kontroll);
+        return 0;
+    }
     MeldingPost p{serienr, gruppetype, kontroll, kode, kutt59(tekst)};
     if (r.postfil && !skrivPost(r.postfil, p))
         skrivefeil(r.postNavn);
@@ -198,6 +205,10 @@ int32_t qc_registrerForGruppe(int32_t serienr, int16_t kode, std::u16string_view
 
 int32_t qc_registrerUtenPost(int16_t kode, int16_t filnr, int32_t serienr, int32_t punkt,
                              std::u16string_view tekst, int16_t kontroll) {
+    if (Utsatt* u = utsatt()) {
+        u->registrerUtenPost(kode, filnr, serienr, punkt, tekst, kontroll);
+        return 0;
+    }
     auto& r = reg();
     reserver();
     auto& liste = kode >= 3000 && kode <= 3999 ? r.advarsler : r.feil;
@@ -339,6 +350,8 @@ int16_t qc_aapneMeldingsfil(std::u16string_view sti, std::u16string_view endelse
     r.meldingsfilNavn = navn;
     int16_t feil = 0;
     r.meldingsfil = UT_OpenFile(navn.c_str(), u"", 1, 0, &feil);
+    if (r.meldingsfil)
+        qc_settBuffer(r.meldingsfil, r.meldingsBuffer);
     if (!r.meldingsfil && tilstand().meldinger)
         sendMelding(UT_Fmt(u"Får ikke åpnet filen %s", navn), MT_INFO);
     return r.meldingsfil ? 0 : -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "CTirbo.h"
@@ -12,6 +13,7 @@
 #include "PV_Kjoring.h"
 #include "PV_Kodeforklaring.h"
 #include "PV_Objektkontroll.h"
+#include "PV_Stadiegang.h"
 #include "PV_Tilstand.h"
 #include "UT_Format.h"
 
@@ -360,61 +362,71 @@ double qc_standardavvik(double sum, double kvadratsum, int32_t n) {
     return std::sqrt(std::fabs((kvadratsum - sum * sum / n) / (n - 1)));
 }
 
-int16_t statistikk() {
-    auto& t = tilstand();
-    auto valgt = [&t](int i) { return t.kontrollValg[static_cast<size_t>(i)] != 0; };
-    if (sendStatus(8) < 0)
-        return -1;
-    rapport(u"STATISTIKK\n");
-    rapport(u"==========\n\n");
-    StatistikkInnsamling in;
-    LC_UTVALG_BLOKK* blokk = utvalgsblokk();
-    const auto& h = hodeInfo();
-    int16_t r = qc_startGrupper();
-    while (!gruppe().tokens.empty()) {
-        if (qc_fremdriftGruppe() < 0)
+namespace {
+
+bool valgt(int i) { return tilstand().kontrollValg[static_cast<size_t>(i)] != 0; }
+
+class Statistikkgang : public Stadiegang {
+public:
+    int16_t start() override {
+        if (sendStatus(8) < 0)
             return -1;
-        const auto& g = gruppe();
+        rapport(u"STATISTIKK\n");
+        rapport(u"==========\n\n");
+        blokk_ = utvalgsblokk();
+        return 0;
+    }
+    bool aktiv() const override { return true; }
+    int16_t gruppe(int16_t r) override {
+        const auto& g = pruvik::gruppe();
+        const auto& h = hodeInfo();
         if (r >= 0 && g.type != GT_HODE && g.type != GT_SLUTT) {
             const Kvalitet k = qc_hentKvalitet(3);
             std::vector<std::u16string> n;
             if (noenFlagg(28, 31))
-                n = nokler(in, blokk);
+                n = nokler(in_, blokk_);
             if (valgt(28))
-                leggTilNokler(n, in.objekter, observasjon(k, 0, 0, 0));
+                leggTilNokler(n, in_.objekter, observasjon(k, 0, 0, 0));
             if ((g.type == GT_LINJE || g.type == GT_KURVE) && g.antallPunkter > 1 && h.transparOk &&
                 h.omraadeOk && filbase()) {
                 const double lengde = noenFlagg(30, 31) ? filbase()->LC_BeregnLengde() : 0.0;
                 if (valgt(29))
-                    leggTilNokler(n, in.punkter, observasjon(k, g.antallPunkter, 0, g.antallPunkter));
+                    leggTilNokler(n, in_.punkter, observasjon(k, g.antallPunkter, 0, g.antallPunkter));
                 if (valgt(30))
-                    leggTilNokler(n, in.lengder, observasjon(k, 0, lengde, lengde));
+                    leggTilNokler(n, in_.lengder, observasjon(k, 0, lengde, lengde));
                 if (valgt(31))
-                    leggTilNokler(n, in.tetthet,
+                    leggTilNokler(n, in_.tetthet,
                                   observasjon(k, g.antallPunkter, lengde, lengde / (g.antallPunkter - 1)));
             }
             if (valgt(32))
-                punktTema(in.tema);
+                punktTema(in_.tema);
             if (valgt(33))
-                kvalitetskoder(in.koder, k);
+                kvalitetskoder(in_.koder, k);
         }
-        if (gruppe().slutt)
-            break;
-        r = qc_lesGruppeBase();
+        return 0;
     }
-    if (valgt(28))
-        skriv61(in.objekter);
-    if (valgt(29))
-        skriv62(in.punkter);
-    if (valgt(30))
-        skriv63(in.lengder);
-    if (valgt(31))
-        skriv64(in.tetthet);
-    if (valgt(32))
-        skriv65(in.tema);
-    if (valgt(33))
-        skriv66(in.koder);
-    return 0;
-}
+    int16_t slutt() override {
+        // Sections 6.1 to 6.5 by their controls 28 to 32, then 6.6.
+        std::vector<StatistikkPost>* const tabeller[] = {&in_.objekter, &in_.punkter, &in_.lengder,
+                                                         &in_.tetthet, &in_.tema};
+        void (*const skriv[])(std::vector<StatistikkPost>&) = {skriv61, skriv62, skriv63, skriv64, skriv65};
+        for (size_t i = 0; i < std::size(tabeller); ++i)
+            if (valgt(28 + static_cast<int>(i)))
+                skriv[i](*tabeller[i]);
+        if (valgt(33))
+            skriv66(in_.koder);
+        return 0;
+    }
+
+private:
+    StatistikkInnsamling in_;
+    LC_UTVALG_BLOKK* blokk_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Stadiegang> statistikkgang() { return std::make_unique<Statistikkgang>(); }
+
+int16_t statistikk() { return gaaGjennom(*statistikkgang()); }
 
 } // namespace pruvik

@@ -411,8 +411,12 @@ int16_t qc_syntaksSjekk(Syntaksfunn& funn) {
     for (const auto& t : g.tokens)
         if (qc_nivaa(t) == 2)
             leggTilEn(funn.elementer, std::u16string_view(t).substr(2));
+    // Most tokens are numbers: the first two characters tell them off.
+    auto erNo = [](const std::u16string& t) {
+        return t.size() >= 4 && t[0] == u'.' && t[1] == u'.' && (t == u"..NØ" || t == u"..NØH");
+    };
     for (size_t i = 0; i + 1 < g.tokens.size(); ++i)
-        if (g.tokens[i] == u"..NØ" || g.tokens[i] == u"..NØH")
+        if (erNo(g.tokens[i]))
             for (size_t j = i + 1; j < g.tokens.size() && qc_nivaa(g.tokens[j]) != 2; ++j)
                 if (qc_nivaa(g.tokens[j]) == 3)
                     leggTilEn(funn.punktElementer, std::u16string_view(g.tokens[j]).substr(3));

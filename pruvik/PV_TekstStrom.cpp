@@ -1,5 +1,6 @@
 #include "PV_TekstStrom.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -94,8 +95,43 @@ bool erBlank(int32_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f';
 }
 
-// A stream belongs to one run on one thread: no lock a byte.
-int lesByte(TekstStrom& s) { return getc_unlocked(s.fil); }
+constexpr size_t BLOKKSTORRELSE = 65536;
+
+// The next block of the file; false at its end or on a read error.
+bool fyll(TekstStrom& s) {
+    if (s.blokk.size() != BLOKKSTORRELSE)
+        s.blokk.resize(BLOKKSTORRELSE);
+    s.blokkStart += s.slutt - s.blokk.data();
+    const size_t n = s.fil ? std::fread(s.blokk.data(), 1, s.blokk.size(), s.fil) : 0;
+    s.les = s.blokk.data();
+    s.slutt = s.les + n;
+    return n > 0;
+}
+
+// To a byte of the file: within the block without reading, else from there.
+int16_t sok(TekstStrom& s, int64_t posisjon) {
+    if (s.les && posisjon >= s.blokkStart && posisjon <= s.blokkStart + (s.slutt - s.blokk.data())) {
+        s.les = s.blokk.data() + (posisjon - s.blokkStart);
+        return 0;
+    }
+    if (!s.fil || UT_SettFilPos64(s.fil, posisjon) != 0)
+        return -1;
+    if (s.blokk.size() != BLOKKSTORRELSE)
+        s.blokk.resize(BLOKKSTORRELSE);
+    s.blokkStart = posisjon;
+    s.les = s.slutt = s.blokk.data();
+    return 0;
+}
+
+int lesByte(TekstStrom& s) {
+    if (s.les == s.slutt && !fyll(s))
+        return EOF;
+    return *s.les++;
+}
+
+bool erBlankByte(unsigned char c) {
+    return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f');
+}
 
 // The table's entry of a character; characters above 255 (decoded UTF-8)
 // are kept as they are and are never illegal.
@@ -152,7 +188,7 @@ int32_t lesUtf8(TekstStrom& s, int& bytes) {
         }
         if (!gyldig) {
             if (flere > 0) {
-                UT_SettFilPos64(s.fil, s.posisjon);
+                sok(s, s.posisjon);
                 b = lesByte(s);
             }
             bytes += 1;
@@ -320,6 +356,8 @@ Strom qc_stromAapneZozo(const std::u16string& navn) {
     // The probe sees the start of the file only: a head fits well within it.
     std::string start(65536, '\0');
     start.resize(std::fread(start.data(), 1, start.size(), s->fil));
+    // The probe read past the stream's block: it starts again from the file.
+    s->les = s->slutt = nullptr;
     s->utf8 = qc_erUtf8Zozo(start);
     if (qc_stromNullstill(*s) < 0) {
         info(u"ZOZO-Pruvik: Lesefeil på filen %s.", navn);
@@ -337,14 +375,14 @@ int16_t qc_stromNullstill(TekstStrom& s) {
     s.linjenr = 1;
     s.forsteLangeLinje = s.linjeStart = 0;
     s.tilbake = -1;
-    return std::fseek(s.fil, 0, SEEK_SET) == 0 ? 0 : -1;
+    return sok(s, 0);
 }
 
 int16_t qc_stromStart(TekstStrom& s) { return qc_stromNullstill(s) == 0 ? 1 : -1; }
 
 void qc_stromSettPos(TekstStrom& s, int64_t posisjon) {
     s.tilbake = -1;
-    if (UT_SettFilPos64(s.fil, posisjon) == 0)
+    if (sok(s, posisjon) == 0)
         s.posisjon = posisjon;
 }
 
@@ -391,6 +429,102 @@ int32_t qc_hoppKommentar(TekstStrom& s) {
 
 namespace {
 
+// Blanks end tokens: one look-up a byte.
+constexpr std::array<bool, 256> BLANKE = [] {
+    std::array<bool, 256> t{};
+    for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'})
+        t[c] = true;
+    return t;
+}();
+
+// The characters of a token as they are read, gathered in a small block
+// that the token takes whole: most of a file's characters pass here.
+class Ordblokk {
+public:
+    Ordblokk(std::u16string& ord, bool behold, size_t& lengde) : ord_(ord), behold_(behold), lengde_(lengde) {}
+    // Room left before the block must be given to the token.
+    size_t rom() const { return blokk_.size() - n_; }
+    size_t antall() const { return n_; }
+    // Within the room.
+    void leggTil(char16_t c) { blokk_[n_++] = c; }
+    void legg(char16_t c) {
+        if (rom() == 0)
+            tom();
+        leggTil(c);
+    }
+    void tom() {
+        if (behold_)
+            ord_.append(blokk_.data(), n_);
+        lengde_ += n_;
+        n_ = 0;
+    }
+
+private:
+    std::u16string& ord_;
+    bool behold_;
+    size_t& lengde_;
+    std::array<char16_t, 128> blokk_;
+    size_t n_ = 0;
+};
+
+// The rest of a token of 8-bit text, straight from the block of the file,
+// up to the blank after it, which stays for the next read (nothing is put
+// back inside a token), with the token's room checked once a block. True
+// when something read was 0 (an illegal character), which ends the text as
+// the checks see it.
+template <bool Navn>
+bool lesRestenAv(TekstStrom& s, std::u16string& ord, bool behold, size_t& lengde) {
+    const auto& v = versalTabell();
+    const Tegntabell& tab = *s.tabell;
+    Ordblokk blokk(ord, behold, lengde);
+    bool null = false;
+    for (;;) {
+        if (s.les == s.slutt && !fyll(s))
+            break;
+        const unsigned char* p = s.les;
+        // A full token ends before the next character, which starts the next token.
+        const size_t rom = lengde + blokk.antall() < MAKS_ORD ? MAKS_ORD - lengde - blokk.antall() : 0;
+        const unsigned char* const e =
+            static_cast<size_t>(s.slutt - p) > rom ? p + rom : s.slutt;
+        bool ferdig = e != s.slutt;
+        while (p < e) {
+            const unsigned char* const del = p + std::min<size_t>(static_cast<size_t>(e - p), blokk.rom());
+            for (; p < del; ++p) {
+                const unsigned char b = *p;
+                if (BLANKE[b])
+                    break;
+                char16_t o = tab[b];
+                if (o == 0) {
+                    // Logged at its own place.
+                    s.posisjon += p + 1 - s.les;
+                    s.les = p + 1;
+                    logg(s, b);
+                    null = true;
+                } else if constexpr (Navn) {
+                    o = v[o];
+                }
+                blokk.leggTil(o);
+            }
+            if (blokk.rom() == 0)
+                blokk.tom();
+            if (p < del) {
+                ferdig = true;
+                break;
+            }
+        }
+        s.posisjon += p - s.les;
+        s.les = p;
+        if (ferdig)
+            break;
+    }
+    blokk.tom();
+    return null;
+}
+
+bool lesResten(TekstStrom& s, std::u16string& ord, bool behold, bool navn, size_t& lengde) {
+    return navn ? lesRestenAv<true>(s, ord, behold, lengde) : lesRestenAv<false>(s, ord, behold, lengde);
+}
+
 // The next token. With bareNavn only tokens that may be names (a "." or a
 // byte-order mark first) keep their text; the others are read through just
 // the same, with their illegal characters logged, for their length alone.
@@ -414,34 +548,18 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = f
         behold = !bareNavn || forste == u'.' || forste == BOM_TEGN[0];
         legg(f);
         const bool navn = forste == u'.';
+        if (!s.utf8 && s.tilbake < 0) {
+            lesResten(s, ord, behold, navn, lengde);
+            return;
+        }
         const auto& v = versalTabell();
-        // Most of a file's characters pass this loop: they gather in a small
-        // block that the token takes whole, and 8-bit text is read straight
-        // from the stream's buffer (nothing is put back inside a token).
-        std::array<char16_t, 128> blokk;
-        size_t n = 0;
-        auto tom = [&] {
-            if (behold)
-                ord.append(blokk.data(), n);
-            lengde += n;
-            n = 0;
-        };
+        Ordblokk blokk(ord, behold, lengde);
         for (;;) {
             int bytes = 1;
-            int32_t t;
-            if (s.utf8 || s.tilbake >= 0) {
-                t = lesTegnMedBytes(s, bytes);
-            } else {
-                t = lesByte(s);
-                if (t != EOF) {
-                    ++s.posisjon;
-                    if (t == u'\n')
-                        nyLinje(s);
-                }
-            }
+            const int32_t t = lesTegnMedBytes(s, bytes);
             if (t < 0)
                 break;
-            if (erBlank(t) || lengde + n >= MAKS_ORD) {
+            if (erBlank(t) || lengde + blokk.antall() >= MAKS_ORD) {
                 // The blank stays for the next read: the token ends where it ends.
                 leggTilbake(s, t, bytes);
                 break;
@@ -451,11 +569,9 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = f
                 logg(s, t);
             if (navn && o < 256)
                 o = v[o];
-            if (n == blokk.size())
-                tom();
-            blokk[n++] = o;
+            blokk.legg(o);
         }
-        tom();
+        blokk.tom();
     };
     if (c == u'!') {
         if (qc_hoppKommentar(s) < 0)
@@ -512,18 +628,10 @@ size_t lesOrd(TekstStrom& s, std::u16string& ord, bool bareNavn, bool kikket = f
 
 size_t qc_lesOrd(TekstStrom& s, std::u16string& ord) { return lesOrd(s, ord, false); }
 
-bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
-    o.type = 0;
-    o.nivaa = 0;
-    // The token starts at its first character, after the blanks before it.
-    if (qc_kikkTegn(s) < 0) {
-        s.ordStart = s.posisjon;
-        o.tekst.clear();
-        return false;
-    }
-    s.ordStart = s.posisjon;
-    if (lesOrd(s, o.tekst, bareNavn, true) == 0)
-        return false;
+namespace {
+
+// A token's kind and level from its text.
+void ordArt(OrdType& o) {
     std::u16string_view t = o.tekst;
     if (t.starts_with(BOM_TEGN) && t.substr(3) == u".HODE") {
         o.type = 1;
@@ -535,6 +643,74 @@ bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
     } else {
         o.type = 2;
     }
+}
+
+enum class Hurtig { Nei, Ord, Slutt };
+
+// The usual token of 8-bit text, from the block: the blanks before it passed
+// as the peek passes them, and the token read as the token reader reads one
+// that starts with no comment, quote or parenthesis. Nei leaves the token's
+// first character unread for the reader.
+Hurtig hurtigOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
+    for (;;) {
+        if (s.les == s.slutt && !fyll(s))
+            return Hurtig::Slutt;
+        const unsigned char b = *s.les;
+        if (!erBlankByte(b))
+            break;
+        ++s.les;
+        ++s.posisjon;
+        if (b == u'\n')
+            nyLinje(s);
+    }
+    const unsigned char c = *s.les;
+    if (c == u'!' || c == u'"' || c == u'\'' || c == u'(')
+        return Hurtig::Nei;
+    s.ordStart = s.posisjon;
+    ++s.les;
+    ++s.posisjon;
+    const bool behold = !bareNavn || c == u'.' || c == BOM_TEGN[0];
+    const char16_t f = (*s.tabell)[c];
+    o.tekst.clear();
+    if (behold)
+        o.tekst += f;
+    size_t lengde = 1;
+    const bool null = lesResten(s, o.tekst, behold, c == u'.', lengde);
+    // An illegal character reads as 0, which ends the text as the checks see it.
+    if ((null || f == 0) && behold)
+        if (auto n = o.tekst.find(char16_t(0)); n != std::u16string::npos)
+            o.tekst.resize(n);
+    return Hurtig::Ord;
+}
+
+} // namespace
+
+bool qc_nesteOrd(TekstStrom& s, OrdType& o, bool bareNavn) {
+    o.type = 0;
+    o.nivaa = 0;
+    if (!s.utf8 && s.tilbake < 0) {
+        switch (hurtigOrd(s, o, bareNavn)) {
+        case Hurtig::Ord:
+            ordArt(o);
+            return true;
+        case Hurtig::Slutt:
+            s.ordStart = s.posisjon;
+            o.tekst.clear();
+            return false;
+        case Hurtig::Nei:
+            break;
+        }
+    }
+    // The token starts at its first character, after the blanks before it.
+    if (qc_kikkTegn(s) < 0) {
+        s.ordStart = s.posisjon;
+        o.tekst.clear();
+        return false;
+    }
+    s.ordStart = s.posisjon;
+    if (lesOrd(s, o.tekst, bareNavn, true) == 0)
+        return false;
+    ordArt(o);
     return true;
 }
 

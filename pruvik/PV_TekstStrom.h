@@ -28,6 +28,12 @@ struct UlovligTegn {
 struct TekstStrom {
     ~TekstStrom();
     std::FILE* fil = nullptr;
+    // The stream's own block of the file: most characters are taken from it
+    // directly, a token's run of them at a time.
+    std::vector<unsigned char> blokk;
+    const unsigned char* les = nullptr;     // next byte in the block
+    const unsigned char* slutt = nullptr;   // end of the bytes read
+    int64_t blokkStart = 0;                 // file position of the block's first byte
     std::u16string navn;
     int64_t storrelse = 0;
     int64_t posisjon = 0;

@@ -8,7 +8,8 @@
 //
 //   check_throughput                  (the table)
 //   check_throughput --profil N      (all controls once on a file of N curves,
-//                                     in this process, for a profiler)
+//                                     in this process, for a profiler; each
+//                                     status with the time it came at)
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -44,6 +45,16 @@ double lesRaatt(const fs::path& p) {
     }
     std::fclose(f);
     return sekunder(t0);
+}
+
+// The statuses of a profiled run with their times, to show where it goes.
+struct Tidslogg {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
+void statusTid(void* data, const char16_t* tekst, int type, double) {
+    if (type == 1)
+        std::printf("%8.3f s  %s\n", sekunder(static_cast<Tidslogg*>(data)->start), plat::toUtf8(tekst).c_str());
 }
 
 struct Resultat {
@@ -97,9 +108,10 @@ int main(int argc, char** argv) {
         DQC_resetKontroll(0);
         DQC_setProduktKatalog(plat::fromUtf8(produkt.string()).c_str());
         DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
-        const auto t0 = std::chrono::steady_clock::now();
+        Tidslogg logg;
+        DQC_setFremdrift(statusTid, &logg);
         const int16_t r = DQC_Kontroll(plat::fromUtf8(fil.string()).c_str());
-        std::printf("%d curves: %.3f s, result %d\n", v.kurver, sekunder(t0), r);
+        std::printf("%d curves: %.3f s, result %d\n", v.kurver, sekunder(logg.start), r);
         fs::remove_all(mappe);
         return 0;
     }

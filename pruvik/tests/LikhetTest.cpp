@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Folders.h"
+#include "PV_Kjoring.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
 #include "Utf.h"
@@ -64,12 +69,16 @@ const Tilfelle TILFELLER[] = {
 
 struct Opptak {
     std::string tekst;
+    std::u16string stoppVed;   // a status text (without the file prefix) that stops the run
 };
 
 void fremdrift(void* data, const char16_t* tekst, int type, double) {
+    auto* o = static_cast<Opptak*>(data);
     // Progress percentages follow the reading position, not the findings.
     if (type != 2)
-        static_cast<Opptak*>(data)->tekst += std::to_string(type) + " " + plat::toUtf8(tekst) + "\n";
+        o->tekst += std::to_string(type) + " " + plat::toUtf8(tekst) + "\n";
+    if (type == 1 && !o->stoppVed.empty() && std::u16string_view(tekst).ends_with(o->stoppVed))
+        DQC_Stopp();
 }
 
 // The run's folders and the times of the files and of the run left out.
@@ -124,15 +133,31 @@ protected:
         GetParam().valg();
     }
     void TearDown() override {
+        pruvik::settTrinn(nullptr);
         DQC_setFremdrift(nullptr, nullptr);
         fs::remove_all(mappe_);
     }
+    void sjekk(bool enAvGangen);
     fs::path mappe_;
     Opptak opptak_;
 };
 
+// The stages walked one by one, as a replaced set of steps is run, give the
+// results of the one walk that feeds them all.
+struct EnAvGangen : pruvik::Trinn {};
+
 TEST_P(PruvikLikhet, ResultsAsKept) {
+    sjekk(false);
+}
+
+TEST_P(PruvikLikhet, StagesOneByOneAsKept) {
+    sjekk(true);
+}
+
+void PruvikLikhet::sjekk(bool enAvGangen) {
     const Tilfelle& t = GetParam();
+    if (enAvGangen)
+        pruvik::settTrinn(std::make_unique<EnAvGangen>());
     const fs::path fil = mappe_ / (std::string(t.navn) + ".sos");
     pvtest::skrivLatin1(fil, t.tekst());
     ASSERT_EQ(DQC_Kontroll(plat::fromUtf8(fil.string()).c_str()), 0) << opptak_.tekst;
@@ -141,7 +166,7 @@ TEST_P(PruvikLikhet, ResultsAsKept) {
         {".kov", normalisert(pvtest::lesUtenCr(mappe_ / (std::string(t.navn) + ".kov")), mappe_)},
         {".meldinger", normalisert(opptak_.tekst, mappe_)},
     };
-    if (const char* lag = std::getenv("PRUVIK_LAG_FASIT")) {
+    if (const char* lag = std::getenv("PRUVIK_LAG_FASIT"); lag && !enAvGangen) {
         for (const auto& [endelse, tekst] : resultater)
             std::ofstream(fs::path(lag) / (std::string(t.navn) + endelse), std::ios::binary) << tekst;
         GTEST_SKIP() << "kept results written";
@@ -151,6 +176,122 @@ TEST_P(PruvikLikhet, ResultsAsKept) {
         ASSERT_TRUE(fs::exists(fasit)) << fasit;
         EXPECT_EQ(tekst, pvtest::lesAlt(fasit)) << t.navn << endelse;
     }
+}
+
+// A stop at a status of the stages of the file base: the one walk gives
+// what the stages walked one by one give, up to the stop.
+TEST(PruvikLikhetStopp, AtEachStatusAsOneByOne) {
+    const fs::path mappe = plat::makeTempFolder("pvstopp");
+    fs::copy(fs::path(ZS_TESTDATA) / "def", mappe / "def");
+    std::ofstream(mappe / "def" / "syntaks.def", std::ios::binary | std::ios::app)
+        << ".DEF\r\n..RADIUS D9.3\r\n.DEF\r\n..STRENG T100\r\n.DEF\r\n..REF *\r\n";
+    const fs::path fil = mappe / "stopp.sos";
+    pvtest::skrivLatin1(fil, pvgen::blandet({150, 2, true}));
+    auto kjor = [&](int status, bool enAvGangen) {
+        DQC_setProduktKatalog(plat::fromUtf8((mappe / "def").string()).c_str());
+        DQC_resetKontroll(0);
+        DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+        DQC_resetOpsjon(1);
+        Opptak opptak;
+        opptak.stoppVed = DQC_getStatusTxt(status);
+        DQC_setFremdrift(fremdrift, &opptak);
+        if (enAvGangen)
+            pruvik::settTrinn(std::make_unique<EnAvGangen>());
+        const int16_t svar = DQC_Kontroll(plat::fromUtf8(fil.string()).c_str());
+        pruvik::settTrinn(nullptr);
+        DQC_setFremdrift(nullptr, nullptr);
+        // The first status carries the name of the file run before.
+        const std::string meldinger = normalisert(opptak.tekst, mappe);
+        return std::vector<std::string>{std::to_string(svar),
+                                        normalisert(pvtest::lesUtenCr(mappe / "stopp.TXT"), mappe),
+                                        normalisert(pvtest::lesUtenCr(mappe / "stopp.kov"), mappe),
+                                        meldinger.substr(meldinger.find('\n') + 1)};
+    };
+    for (int status : {4, 5, 6, 16, 7, 15, 8}) {
+        const auto felles = kjor(status, false);
+        const auto hver = kjor(status, true);
+        EXPECT_EQ(felles[0], "-1") << status;
+        for (size_t i = 0; i < felles.size(); ++i)
+            EXPECT_EQ(felles[i], hver[i]) << "status " << status << ", result " << i;
+    }
+    fs::remove_all(mappe);
+}
+
+// The file base opened ahead of its place while the content stage reads:
+// where it is refused, or not needed after all, the run gives what the
+// opening at its place gives, and leaves no index behind.
+TEST(PruvikLikhetForut, RefusedOrUnneededAsAtItsPlace) {
+    struct Tilfelle {
+        const char* navn;
+        const char* kontroller;
+        bool laast;                // another holder has the file
+        std::string (*endre)(std::string);
+    };
+    const Tilfelle tilfeller[] = {
+        {"laast", "ALLE KONTROLLER", true, [](std::string t) { return t; }},
+        // A mirrored area is fatal in the content stage: no later stage runs.
+        {"speilet", "(+) 3 KNUTEPUNKT", false,
+         [](std::string t) {
+             const std::string fra = "...MAX-NØ 6800000 700000", til = "...MAX-NØ 6400000 300000";
+             t.replace(t.find(fra), fra.size(), til);
+             return t;
+         }},
+        // A ZOZO level below 4 switches the surface controls off.
+        {"nivaa", "(+) 4 FLATEKONTROLL", false,
+         [](std::string) {
+             pvgen::Valg v;
+             v.kurver = 50;
+             v.flater = 0;
+             return pvgen::fil(v);
+         }},
+    };
+    const fs::path mappe = plat::makeTempFolder("pvforut");
+    fs::copy(fs::path(ZS_TESTDATA) / "def", mappe / "def");
+    for (const auto& t : tilfeller) {
+        const fs::path fil = mappe / (std::string(t.navn) + ".sos");
+        pvtest::skrivLatin1(fil, t.endre(pvgen::blandet({60, 7, false})));
+        const int laas = t.laast ? ::open(fil.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+        if (t.laast) {
+            ASSERT_EQ(::flock(laas, LOCK_EX), 0);
+        }
+        auto kjor = [&](bool enAvGangen) {
+            DQC_setProduktKatalog(plat::fromUtf8((mappe / "def").string()).c_str());
+            DQC_resetKontroll(0);
+            DQC_setKontrollbyNavn(u"(+) 2 INNHOLDSSJEKK");
+            DQC_setKontrollbyNavn(plat::fromUtf8(t.kontroller).c_str());
+            DQC_resetOpsjon(1);
+            Opptak opptak;
+            DQC_setFremdrift(fremdrift, &opptak);
+            if (enAvGangen)
+                pruvik::settTrinn(std::make_unique<EnAvGangen>());
+            const int16_t svar = DQC_Kontroll(plat::fromUtf8(fil.string()).c_str());
+            pruvik::settTrinn(nullptr);
+            DQC_setFremdrift(nullptr, nullptr);
+            EXPECT_FALSE(fs::exists(mappe / ("_idx_" + std::string(t.navn) + "_sos"))) << t.navn;
+            const std::string meldinger = normalisert(opptak.tekst, mappe);
+            const std::string navn = std::string(t.navn);
+            return std::vector<std::string>{std::to_string(svar),
+                                            normalisert(pvtest::lesUtenCr(mappe / (navn + ".TXT")), mappe),
+                                            normalisert(pvtest::lesUtenCr(mappe / (navn + ".kov")), mappe),
+                                            meldinger.substr(meldinger.find('\n') + 1)};
+        };
+        const auto forut = kjor(false);
+        const auto hver = kjor(true);
+        for (size_t i = 0; i < forut.size(); ++i)
+            EXPECT_EQ(forut[i], hver[i]) << t.navn << ", result " << i;
+        if (std::string_view(t.navn) == "speilet") {
+            EXPECT_NE(forut[1].find("FATALE FEIL:"), std::string::npos);
+        }
+        if (std::string_view(t.navn) == "nivaa") {
+            EXPECT_NE(forut[3].find("Flatekontroll er ikke utført."), std::string::npos);
+        }
+        if (t.laast) {
+            EXPECT_EQ(forut[0], "-1");
+            EXPECT_NE(forut[3].find("Sjekk om andre programmer bruker denne filen."), std::string::npos);
+            ::close(laas);
+        }
+    }
+    fs::remove_all(mappe);
 }
 
 INSTANTIATE_TEST_SUITE_P(Filer, PruvikLikhet, ::testing::ValuesIn(TILFELLER),

@@ -93,6 +93,114 @@ TEST_F(PruvikTekstStrom, LongLinesAndManyIllegalCharacters) {
     EXPECT_EQ(s->ulovlige[29].linje, 3);
 }
 
+// Tokens of every length across the stream's blocks of the file, with
+// illegal characters in them: the tokens, their starts and the logged
+// places as a plain split of the bytes gives them, and a token read again
+// from a place far back.
+TEST_F(PruvikTekstStrom, TokensAcrossTheBlocksOfTheFile) {
+    std::string tekst;
+    struct Ventet {
+        std::u16string ord;
+        int64_t start;
+    };
+    std::vector<Ventet> ventet;
+    std::vector<std::pair<int64_t, int64_t>> ulovlige;   // line, place in the line
+    int64_t linje = 1, linjeStart = 0;
+    int32_t antallUlovlige = 0;
+    for (int i = 0; tekst.size() < 300000; ++i) {
+        const size_t lengde = 1 + static_cast<size_t>((i * 7919) % 97);
+        std::string ord(lengde, static_cast<char>('a' + i % 26));
+        std::u16string lest(ord.begin(), ord.end());
+        if (i % 13 == 5) {
+            const size_t p = lengde / 2;
+            ord[p] = '~';
+            lest.resize(p);
+            // A token's first character is not looked at.
+            antallUlovlige += p > 0 ? 1 : 0;
+            if (p > 0 && ulovlige.size() < MAKS_ULOVLIGE_LOGGET)
+                ulovlige.emplace_back(linje, static_cast<int64_t>(tekst.size() + p + 1) - linjeStart);
+        }
+        ventet.push_back({lest, static_cast<int64_t>(tekst.size())});
+        tekst += ord;
+        if (i % 5 == 4) {
+            tekst += "\r\n";
+            ++linje;
+            linjeStart = static_cast<int64_t>(tekst.size());
+        } else {
+            tekst += i % 3 ? " " : "\t ";
+        }
+    }
+    auto s = aapne(tekst);
+    OrdType o;
+    size_t i = 0;
+    for (; qc_nesteOrd(*s, o); ++i) {
+        ASSERT_LT(i, ventet.size());
+        ASSERT_EQ(o.tekst, ventet[i].ord) << i;
+        ASSERT_EQ(s->ordStart, ventet[i].start) << i;
+    }
+    EXPECT_EQ(i, ventet.size());
+    EXPECT_EQ(s->linjenr, linje);
+    EXPECT_EQ(s->antallUlovlige, antallUlovlige);
+    for (size_t u = 0; u < ulovlige.size(); ++u) {
+        EXPECT_EQ(s->ulovlige[u].linje, ulovlige[u].first) << u;
+        EXPECT_EQ(s->ulovlige[u].posisjon, ulovlige[u].second) << u;
+    }
+    for (size_t k : {ventet.size() / 3, ventet.size() - 1, size_t{0}}) {
+        qc_stromSettPos(*s, ventet[k].start);
+        ASSERT_TRUE(qc_nesteOrd(*s, o));
+        EXPECT_EQ(o.tekst, ventet[k].ord) << k;
+    }
+}
+
+// Plain ASCII reads the same through the block (8-bit text) as through the
+// decoder, character by character: tokens, their starts, lines, the long
+// line and the illegal characters, with comments, quotes, parentheses and
+// the names-only reading.
+TEST_F(PruvikTekstStrom, BlockReadingAsCharacterReading) {
+    std::string tekst;
+    for (int i = 0; tekst.size() < 200000; ++i) {
+        switch (i % 11) {
+        case 0: tekst += ".KURVE " + std::to_string(i) + ":\r\n"; break;
+        case 1: tekst += "..OBJTYPE Veg ! en kommentar\r\n! en linje til\r\n"; break;
+        case 2: tekst += "..NAVN \"to ord\" 'og to'\n"; break;
+        case 3: tekst += "..REF (:1 :2\r\n :3)\r\n"; break;
+        case 4: tekst += "..n\x7e" + std::string(static_cast<size_t>(i % 300), 'x') + "\t\v\f "; break;
+        case 5: tekst += std::string(2100, 'y') + "\n"; break;
+        case 6: tekst += "ab~c ~x " + std::to_string(i * 37) + " "; break;
+        default: tekst += "..N\xD8\r\n" + std::to_string(6600000 + i) + " " + std::to_string(300000 + i) + "\r\n"; break;
+        }
+    }
+    for (bool bareNavn : {false, true}) {
+        auto blokk = aapne(tekst, "blokk.sos", 6);
+        auto tegn = aapne(tekst, "tegn.sos", 6);
+        tegn->utf8 = true;
+        OrdType a, b;
+        size_t n = 0;
+        for (;; ++n) {
+            const bool fa = qc_nesteOrd(*blokk, a, bareNavn);
+            const bool fb = qc_nesteOrd(*tegn, b, bareNavn);
+            ASSERT_EQ(fa, fb) << n;
+            if (!fa)
+                break;
+            ASSERT_EQ(a.tekst, b.tekst) << n;
+            ASSERT_EQ(a.type, b.type) << n;
+            ASSERT_EQ(a.nivaa, b.nivaa) << n;
+            ASSERT_EQ(blokk->ordStart, tegn->ordStart) << n;
+            ASSERT_EQ(blokk->posisjon, tegn->posisjon) << n;
+            ASSERT_EQ(blokk->linjenr, tegn->linjenr) << n;
+        }
+        EXPECT_GT(n, 2000u);
+        EXPECT_EQ(blokk->forsteLangeLinje, tegn->forsteLangeLinje);
+        ASSERT_EQ(blokk->antallUlovlige, tegn->antallUlovlige);
+        EXPECT_GT(blokk->antallUlovlige, MAKS_ULOVLIGE_LOGGET);
+        for (int u = 0; u < MAKS_ULOVLIGE_LOGGET; ++u) {
+            EXPECT_EQ(blokk->ulovlige[u].tegn, tegn->ulovlige[u].tegn) << u;
+            EXPECT_EQ(blokk->ulovlige[u].linje, tegn->ulovlige[u].linje) << u;
+            EXPECT_EQ(blokk->ulovlige[u].posisjon, tegn->ulovlige[u].posisjon) << u;
+        }
+    }
+}
+
 TEST_F(PruvikTekstStrom, Utf8WithByteOrderMark) {
     auto s = aapneZozo("\xEF\xBB\xBF.HODE\n..N\xC3\x98 1 2\n", "a.Sos");
     auto o = qc_nesteOrd(*s);

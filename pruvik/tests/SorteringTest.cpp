@@ -1,0 +1,68 @@
+// The byte-wise sort of the double-geometry lists against std::sort, on the
+// kinds of keys those lists hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PV_Sortering.h"
+
+namespace {
+
+struct Tilfelle {
+    const char* navn;
+    size_t antall;
+    uint64_t (*nokkel)(std::mt19937_64&);
+};
+
+const Tilfelle TILFELLER[] = {
+    {"tom", 0, [](std::mt19937_64& r) { return r(); }},
+    {"faa", 100, [](std::mt19937_64& r) { return r(); }},
+    {"tilfeldige", 200000, [](std::mt19937_64& r) { return r(); }},
+    // A cell's hash above, a group number below, many alike.
+    {"celler", 150000,
+     [](std::mt19937_64& r) { return (r() % 5000) << 32 | (r() % 30000); }},
+    // Pairs of group numbers: only the low bytes of each half differ.
+    {"par", 150000, [](std::mt19937_64& r) { return (r() % 25000) << 32 | (r() % 25000); }},
+    {"alle_like", 5000, [](std::mt19937_64&) { return uint64_t{0xABCDEF0123456789ull}; }},
+    {"ytterpunkter", 3000,
+     [](std::mt19937_64& r) {
+         const uint64_t v[] = {0, ~uint64_t{0}, uint64_t{1} << 63, 1, uint64_t{0xFF} << 56};
+         return v[r() % 5];
+     }},
+};
+
+class PruvikSortering : public ::testing::TestWithParam<Tilfelle> {};
+
+TEST_P(PruvikSortering, AsStdSort) {
+    std::mt19937_64 r(42);
+    std::vector<uint64_t> v(GetParam().antall);
+    for (auto& n : v)
+        n = GetParam().nokkel(r);
+    std::vector<uint64_t> forventet = v;
+    std::sort(forventet.begin(), forventet.end());
+    pruvik::qc_sorterNokler(v);
+    EXPECT_EQ(v, forventet);
+}
+
+TEST(PruvikSorteringAlene, SortedAndReversedInput) {
+    std::vector<uint64_t> opp(10000), ned(10000);
+    for (size_t i = 0; i < opp.size(); ++i) {
+        opp[i] = i * 0x10001ull;
+        ned[i] = (opp.size() - i) * 0x1000000001ull;
+    }
+    auto a = opp, b = ned;
+    pruvik::qc_sorterNokler(a);
+    pruvik::qc_sorterNokler(b);
+    std::sort(ned.begin(), ned.end());
+    EXPECT_EQ(a, opp);
+    EXPECT_EQ(b, ned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Nokler, PruvikSortering, ::testing::ValuesIn(TILFELLER),
+                         [](const ::testing::TestParamInfo<Tilfelle>& i) { return std::string(i.param.navn); });
+
+} // namespace
