@@ -13,6 +13,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "LI_Samtidig.h"
+#include "LO_Hurtigleser.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 
@@ -204,6 +205,8 @@ void LO_Parallellleser::Arbeid()
     // The thread's messages and log lines are held back: a group that has
     // any is read again by the reading thread.
     HL_Demper demper;
+    LO_Hurtigleser hurtig;
+    std::vector<char> tekst;
     std::unique_ptr<CTirbo> t;
     LC_FILADM* f = nullptr;
     try {
@@ -250,7 +253,7 @@ void LO_Parallellleser::Arbeid()
             bit->n64Start = Grense(static_cast<int64_t>(nr));
             bit->n64Slutt = Grense(static_cast<int64_t>(nr) + 1);
             if (t)
-                LesBit(*t, f, *bit, demper);
+                LesBit(*t, f, *bit, demper, hurtig, tekst);
         } catch (const std::exception&) {
             // Out of memory: the reading thread reads the piece itself.
             bit = std::make_unique<Bit>();
@@ -271,7 +274,8 @@ void LO_Parallellleser::Arbeid()
     }
 }
 
-void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper)
+void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
+                               std::vector<char>& tekst)
 {
     // Every piece starts from the file as the head left it (a head further
     // on changes it), and its new names are the piece's own.
@@ -292,6 +296,12 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     bit.Poster.Reserver(3 * bytes + 4096);
     bit.NavnFra.push_back(0);
     bit.BruktFra.push_back(0);
+    // The piece's bytes, with the line that starts the next piece: the
+    // common groups are read from them, the rest by the group reader.
+    const int64_t tilSlutt = std::min(bit.n64Slutt + 4096, m_n64Slutt);
+    tekst.resize(static_cast<size_t>(std::max<int64_t>(tilSlutt - bit.n64Start, 0)));
+    tekst.resize(LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(bit.n64Start), tekst.data(), tekst.size()));
+    const bool fort = hurtig.Start(*f, tekst.data(), tekst.size(), bit.n64Start);
     int64_t pos = bit.n64Start;
     try {
         while (pos < bit.n64Slutt && !m_bStopp) {
@@ -305,19 +315,25 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
             f->sLeseFlagg = 0;
             const int16_t navnFor = f->Navnetabell.sAntNavn;
             int64_t neste = 0;
-            g.bSlutt = t.LB_RGru(f, pos, &neste) == 1;
-            t.m_sPinfoTilstand = 0;
-            g.n64Neste = neste;
             const uint64_t fra = bit.Poster.Storrelse();
-            if (!g.bSlutt) {
-                if (t.m_bLestGavloFlagg)
-                    t.LC_SetGavloFlagg(LC_FLAGG_LEST);
-                g.lSnr = t.LC_GetSn();
-                g.bHarOmr = !((grt.usInfo & GI_SLETTA) && grt.sAntGi == 0) && t.LI_BeregnGeo(g.dOmr);
-                g.n64PostStorrelse = CTirbo::LI_RbPostStorrelse(grt.ulAntTegnGi, grt.lAntPkt, grt.lAntTegnPi);
-                CTirbo::LI_LagRbPost(bit.Poster.LeggTil(g.n64PostStorrelse), f->ulFilType, t.m_pGi.get(), grt.ulAntTegnGi,
-                                     t.m_pOst.get(), t.m_pNord.get(), t.m_pPunkt.get(), grt.lAntPkt, t.m_pPi.get(),
-                                     grt.lAntTegnPi);
+            if (fort && hurtig.Les(*f, pos, grt, neste, g.lSnr, g.bHarOmr, g.dOmr)) {
+                g.n64Neste = neste;
+                g.n64PostStorrelse = hurtig.PostStorrelse(grt);
+                hurtig.LagPost(bit.Poster.LeggTil(g.n64PostStorrelse), f->ulFilType, grt);
+            } else {
+                g.bSlutt = t.LB_RGru(f, pos, &neste) == 1;
+                t.m_sPinfoTilstand = 0;
+                g.n64Neste = neste;
+                if (!g.bSlutt) {
+                    if (t.m_bLestGavloFlagg)
+                        t.LC_SetGavloFlagg(LC_FLAGG_LEST);
+                    g.lSnr = t.LC_GetSn();
+                    g.bHarOmr = !((grt.usInfo & GI_SLETTA) && grt.sAntGi == 0) && t.LI_BeregnGeo(g.dOmr);
+                    g.n64PostStorrelse = CTirbo::LI_RbPostStorrelse(grt.ulAntTegnGi, grt.lAntPkt, grt.lAntTegnPi);
+                    CTirbo::LI_LagRbPost(bit.Poster.LeggTil(g.n64PostStorrelse), f->ulFilType, t.m_pGi.get(),
+                                         grt.ulAntTegnGi, t.m_pOst.get(), t.m_pNord.get(), t.m_pPunkt.get(),
+                                         grt.lAntPkt, t.m_pPi.get(), grt.lAntTegnPi);
+                }
             }
             postFra.push_back(fra);
             bit.Uvanlig.push_back(demper.Noe() || f->sLeseFlagg != 0 || grt.sGrNavn == L_HODE || g.lSnr < 0);

@@ -19,6 +19,7 @@
 
 class CTirbo;
 class HL_Demper;
+class LO_Hurtigleser;
 
 // One group as a piece's thread read it.
 struct LO_LestGruppe {
@@ -61,7 +62,8 @@ public:
 private:
     struct Bit;
     void Arbeid();
-    void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper);
+    void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
+                std::vector<char>& tekst);
     // Where piece nr starts (the end of the text after the last).
     int64_t Grense(int64_t nr) const;
     Bit* Vent(size_t nr);
