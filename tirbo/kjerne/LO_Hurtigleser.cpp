@@ -114,11 +114,22 @@ bool LO_Hurtigleser::FinnLinje(size_t p, Linje& l)
 
 bool LO_Hurtigleser::Dekod(const Linje& l)
 {
-    const char* d = m_pData;
-    for (size_t i = l.start; i < l.slutt; ++i)
-        if (static_cast<unsigned char>(d[i]) < 0x20)
+    const auto* d = reinterpret_cast<const unsigned char*>(m_pData) + l.start;
+    const size_t n = l.slutt - l.start;
+    char16_t* ut = m_Tekst.data();
+    // ASCII is itself in every character set read here.
+    size_t i = 0;
+    for (; i < n && d[i] >= 0x20 && d[i] < 0x80; ++i)
+        ut[i] = d[i];
+    if (i == n) {
+        ut[n] = 0;
+        m_nTekst = n;
+        return true;
+    }
+    for (; i < n; ++i)
+        if (d[i] < 0x20)
             return false;
-    m_nTekst = LB_Dekod(m_sTegnsett, d + l.start, l.slutt - l.start, m_Tekst.data(), m_Hjelp);
+    m_nTekst = LB_Dekod(m_sTegnsett, m_pData + l.start, n, ut, m_Hjelp);
     return true;
 }
 
@@ -321,8 +332,75 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         }
     };
 
+    const int maksTall[3] = {2, 3, 3};
+    auto tallPlass = [&]() { return std::min(koordOrd, maksTall[koordNavn == L_NO ? 0 : 1]); };
+    // A whole number of at most 15 digits from q, ended by a blank, a line
+    // end or e (the blanks after it passed), as the next of the ant numbers
+    // of a line.
+    auto tall = [&](const char*& q, const char* e, double* v, int& ant) -> bool {
+        if (ant == tallPlass())
+            return false;
+        bool neg = false;
+        if (*q == '-' || *q == '+')
+            neg = *q++ == '-';
+        const char* siffer = q;
+        int64_t h = 0;
+        while (q < e && q - siffer < 15 && static_cast<unsigned>(*q - '0') <= 9)
+            h = h * 10 + (*q++ - '0');
+        if (q == siffer || (q < e && *q != ' ' && *q != '\r' && *q != '\n') || (neg && h == 0))
+            return false;
+        v[ant++] = static_cast<double>(neg ? -h : h);
+        while (q < e && *q == ' ')
+            ++q;
+        return true;
+    };
+    auto leggTilPunkt = [&](const double* v, int ant) -> bool {
+        if (ant < 2 || m_Ost.size() >= static_cast<size_t>(LC_MAX_PKT) || (!m_Punkt.empty() && !avsluttPunkt()))
+            return false;
+        m_Nord.push_back(v[0] * enhet + origoN);
+        m_Ost.push_back(v[1] * enhet + origoA);
+        LC_PUNKT& pt = m_Punkt.emplace_back();
+        if (koordNavn == L_NOH) {
+            grt.usInfo |= GI_NAH;
+            pt.dHoyde = ant >= 3 ? v[2] * fil.TransPar.Enhet_h : LC_INGEN_VERDI;
+        } else if (koordNavn == L_NOD) {
+            grt.usInfo |= GI_NAD;
+            pt.dHoyde = ant >= 3 ? v[2] * fil.TransPar.Enhet_d : LC_INGEN_VERDI;
+        }
+        etterKoordNavn = false;
+        return true;
+    };
+    // The common coordinate line, numbers and blanks up to its line end,
+    // read without looking for its end first; false leaves it to the rest.
+    auto enkelKoordinatlinje = [&](size_t& p) -> bool {
+        const char* start = d + p;
+        const char* q = start;
+        const char* e = d + m_Antall;
+        double v[3] = {0.0, 0.0, 0.0};
+        int ant = 0;
+        while (q < e && *q != '\r' && *q != '\n') {
+            if (*q == ' ' || !tall(q, e, v, ant))
+                return false;
+        }
+        if (q >= e || static_cast<size_t>(q - start) >= HL_MAKS_LINJE)
+            return false;
+        size_t neste = static_cast<size_t>(q - d) + 1;
+        if (*q == '\r') {
+            if (neste >= m_Antall || d[neste] != '\n')
+                return false;
+            ++neste;
+        }
+        if (!leggTilPunkt(v, ant))
+            return false;
+        p = neste;
+        return true;
+    };
+
     size_t p = l.neste;
     for (;;) {
+        if (koordNavn >= 0 && niva == 2 && p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9 &&
+            enkelKoordinatlinje(p))
+            continue;
         if (!FinnLinje(p, l) || l.slutt == l.start)
             return false;
         const char c0 = d[l.start];
@@ -394,38 +472,13 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 return false;
             const char* q = d + l.start;
             const char* e = d + l.slutt;
-            const int maksTall = koordNavn == L_NO ? 2 : 3;
             double v[3] = {0.0, 0.0, 0.0};
             int ant = 0;
-            while (q < e && *q != '.') {
-                if (ant == koordOrd || ant == maksTall)
+            while (q < e && *q != '.')
+                if (!tall(q, e, v, ant))
                     return false;
-                bool neg = false;
-                if (*q == '-' || *q == '+')
-                    neg = *q++ == '-';
-                const char* siffer = q;
-                int64_t h = 0;
-                while (q < e && q - siffer < 15 && static_cast<unsigned>(*q - '0') <= 9)
-                    h = h * 10 + (*q++ - '0');
-                if (q == siffer || (q < e && *q != ' ') || (neg && h == 0))
-                    return false;
-                v[ant++] = static_cast<double>(neg ? -h : h);
-                while (q < e && *q == ' ')
-                    ++q;
-            }
-            if (ant < 2 || m_Ost.size() >= static_cast<size_t>(LC_MAX_PKT) || (!m_Punkt.empty() && !avsluttPunkt()))
+            if (!leggTilPunkt(v, ant))
                 return false;
-            m_Nord.push_back(v[0] * enhet + origoN);
-            m_Ost.push_back(v[1] * enhet + origoA);
-            LC_PUNKT& pt = m_Punkt.emplace_back();
-            if (koordNavn == L_NOH) {
-                grt.usInfo |= GI_NAH;
-                pt.dHoyde = ant >= 3 ? v[2] * fil.TransPar.Enhet_h : LC_INGEN_VERDI;
-            } else if (koordNavn == L_NOD) {
-                grt.usInfo |= GI_NAD;
-                pt.dHoyde = ant >= 3 ? v[2] * fil.TransPar.Enhet_d : LC_INGEN_VERDI;
-            }
-            etterKoordNavn = false;
             if (q < e) {
                 if (!Dekod(l))
                     return false;

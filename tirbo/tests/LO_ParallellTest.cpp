@@ -243,6 +243,8 @@ TEST_F(ParallellLesing, FaultsThatFailTheOpening)
         {"serial number", grunn.substr(0, midt) + ".KURVE x:\n" + grunn.substr(midt)},
         {"long line", grunn.substr(0, midt) + ".KURVE 99:\n..NAVN \"" + std::string(3000, 'a') + "\"\n" +
                           grunn.substr(midt)},
+        {"long coordinate line", grunn.substr(0, midt) + ".KURVE 97:\n..N\xD8\n1" + std::string(3000, ' ') + "2\n" +
+                                     grunn.substr(midt)},
         {"no end", grunn.substr(0, grunn.find(".SLUTT"))},
         {"text at group level", grunn.substr(0, midt) + ".KURVE 98:\ntekst uten navn\n..N\xD8\n1 2\n" +
                                     grunn.substr(midt)},
@@ -283,7 +285,8 @@ std::string kanter(const char* linjeslutt)
         {"..N\xC3\x98", "123456789012345 20"},
         {"..N\xC3\x98", "1.5 20"},
         {"..N\xC3\x98", "10\t20"},
-        {"..N\xC3\x98", "10 20   ", "30 40\t"},
+        {"..N\xC3\x98", "10 20   ", "30 40\t", "50 60 \x0B", "70 80 \f"},
+        {"..N\xC3\x98", "10 20", "30 40 ", "50 60", "70\r80 90", "1 2"},
         {"..N\xC3\x98", "10 20\r", "30 40"},
         {"..N\xC3\x98", "10", "20 30"},
         {"..N\xC3\x98 10 20", "30 40"},
