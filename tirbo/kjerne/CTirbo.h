@@ -439,7 +439,8 @@ public:
     void LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint32_t antTegnGi, const double* ost,
                     const double* nord, const LC_PUNKT* pkt, int32_t antPkt, const char16_t* pi,
                     int32_t antTegnPi);
-    // A record laid out by LI_LagRbPost, written as LI_WriteRb writes one.
+    // Records laid out by LI_LagRbPost one after the other, written from
+    // where they lie (the gathered ones first), where LI_WriteRb would.
     void LI_WriteRbPost(LC_FILADM* pFil, uint64_t pos, const uint8_t* post, uint64_t storrelse);
     // Lays out the ring-buffer record of a group at b, LI_RbPostStorrelse
     // bytes (the point information only with points).

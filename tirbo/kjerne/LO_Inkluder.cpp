@@ -105,6 +105,22 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         return m_bGeoVent && !transformer;
     };
 
+    // The records read ahead lie one after the other in their piece: they
+    // are written from there, a run of them at a time.
+    struct {
+        const uint8_t* fra = nullptr;
+        uint64_t lengde = 0;
+        uint64_t pos = 0;
+        size_t bit = 0;
+    } loep;
+    auto skrivLoep = [&]() {
+        if (loep.lengde > 0)
+            LI_WriteRbPost(pFil, loep.pos, loep.fra, loep.lengde);
+        loep.lengde = 0;
+        if (parallell)
+            parallell->FrigiPasserte();
+    };
+
     bool avbrutt = false;
     bool plassMeldt = false;
     for (;;) {
@@ -149,11 +165,18 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             LI_GetGrt(pFil, nr - 1)->lNesteRbGr = nr;
         pFil->ulSisteRbGr = static_cast<uint32_t>(nr);
         g->n64RbPos = static_cast<int64_t>(pFil->n64NesteLedigRbPos);
-        if (lest)
-            LI_WriteRbPost(pFil, pFil->n64NesteLedigRbPos, lest->pPost, lest->n64PostStorrelse);
-        else
+        if (lest) {
+            if (loep.lengde > 0 && (parallell->Bitnr() != loep.bit || lest->pPost != loep.fra + loep.lengde ||
+                                    pFil->n64NesteLedigRbPos != loep.pos + loep.lengde))
+                skrivLoep();
+            if (loep.lengde == 0)
+                loep = {lest->pPost, 0, pFil->n64NesteLedigRbPos, parallell->Bitnr()};
+            loep.lengde += lest->n64PostStorrelse;
+        } else {
+            skrivLoep();
             LI_WriteRb(pFil, pFil->n64NesteLedigRbPos, m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
                        m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+        }
         pFil->n64NesteLedigRbPos += LI_RbStorrelse(g->ulAntTegnGi, g->lAntPkt, g->lAntTegnPi);
         LI_PutBt(pFil, nr, 0);
         if (lest) {
@@ -180,6 +203,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             break;
         }
     }
+    skrivLoep();
     parallell.reset();
 
     if (!avbrutt) {

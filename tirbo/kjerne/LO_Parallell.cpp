@@ -174,6 +174,7 @@ void LO_Parallellleser::Stopp()
     m_Traader.clear();
     m_Biter.clear();
     m_Ledige.clear();
+    m_Passerte.clear();
 }
 
 int64_t LO_Parallellleser::Grense(int64_t nr) const
@@ -367,6 +368,16 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
         bit.Grupper[i].pPost = bit.Poster.Data() + postFra[i];
 }
 
+void LO_Parallellleser::FrigiPasserte()
+{
+    std::lock_guard laas(m_Laas);
+    for (std::unique_ptr<Bit>& b : m_Passerte) {
+        b->Tom();
+        m_Ledige.push_back(std::move(b));
+    }
+    m_Passerte.clear();
+}
+
 LO_Parallellleser::Bit* LO_Parallellleser::Vent(size_t nr)
 {
     std::unique_lock laas(m_Laas);
@@ -378,10 +389,8 @@ void LO_Parallellleser::NesteBit()
 {
     {
         std::lock_guard laas(m_Laas);
-        if (std::unique_ptr<Bit>& b = m_Biter[m_Gjeldende]) {
-            b->Tom();
-            m_Ledige.push_back(std::move(b));
-        }
+        if (std::unique_ptr<Bit>& b = m_Biter[m_Gjeldende])
+            m_Passerte.push_back(std::move(b));
         ++m_Gjeldende;
     }
     m_bInne = false;

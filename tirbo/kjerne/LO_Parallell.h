@@ -58,6 +58,11 @@ public:
     // No more groups from the threads (a head in the middle of the file may
     // change how the rest reads).
     void Stopp();
+    // The piece the groups taken last came from: the records of one piece
+    // lie one after the other. The pieces passed keep their records until
+    // FrigiPasserte, so that they can be written from there.
+    size_t Bitnr() const { return m_Gjeldende; }
+    void FrigiPasserte();
 
 private:
     struct Bit;
@@ -85,6 +90,7 @@ private:
     std::condition_variable m_Endret;
     std::vector<std::unique_ptr<Bit>> m_Biter;
     std::vector<std::unique_ptr<Bit>> m_Ledige;  // read pieces emptied for reuse
+    std::vector<std::unique_ptr<Bit>> m_Passerte;  // pieces passed, their records still wanted
     size_t m_NesteLedig = 0;   // the next piece a thread takes
     size_t m_Gjeldende = 0;    // the piece the reading thread is at
     std::atomic<bool> m_bStopp{false};  // for the threads
