@@ -4,6 +4,7 @@
 #include "LO_Hurtigleser.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -57,12 +58,32 @@ int hlParametre(const char16_t* b, size_t n, size_t& i, int maks, size_t& slutt)
     return antall;
 }
 
+// Names differ in their length and their first and last characters.
 size_t hlHash(const char16_t* t, size_t n)
 {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < n; ++i)
-        h = (h ^ t[i]) * 16777619u;
-    return h & (HL_NAVN_PLASSER - 1);
+    const uint32_t h = static_cast<uint32_t>(n) * 0x9E3779B1u ^ (t[n - 1] * 31u + t[n / 2]) * 0x85EBCA6Bu ^
+                       (n > 2 ? t[2] : 0u) * 0xC2B2AE35u;
+    return (h ^ (h >> 15)) & (HL_NAVN_PLASSER - 1);
+}
+
+// The value of the eight digits at p, when they are eight digits.
+bool hlAatteSiffer(const char* p, uint64_t& verdi)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (((w & 0xF0F0F0F0F0F0F0F0ull) | (((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
+        0x3333333333333333ull)
+        return false;
+    // Pairs, then fours, then all eight, the first byte the most significant.
+    w -= 0x3030303030303030ull;
+    w = w * 10 + (w >> 8);
+    w = (((w & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+         (((w >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
+        32;
+    verdi = w;
+    return true;
 }
 
 } // namespace
@@ -219,8 +240,13 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         !CTirbo::LB_TolkSerienummer(std::u16string_view(b + parFra, parTil - parFra), &snr))
         return false;
 
-    grt = LC_GRTAB_LINJE{};
     grt.sGrNavn = grNavn;
+    grt.sAntGi = 0;
+    grt.lAntPkt = 0;
+    grt.usInfo = 0;
+    grt.ulAntTegnGi = 0;
+    grt.lAntTegnPi = 0;
+    std::fill(std::begin(grt.szObjtype), std::end(grt.szObjtype), u'\0');
     m_Gi.clear();
     m_Ost.clear();
     m_Nord.clear();
@@ -345,6 +371,11 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             neg = *q++ == '-';
         const char* siffer = q;
         int64_t h = 0;
+        uint64_t aatte = 0;
+        if (e - q >= 8 && hlAatteSiffer(q, aatte)) {
+            h = static_cast<int64_t>(aatte);
+            q += 8;
+        }
         while (q < e && q - siffer < 15 && static_cast<unsigned>(*q - '0') <= 9)
             h = h * 10 + (*q++ - '0');
         if (q == siffer || (q < e && *q != ' ' && *q != '\r' && *q != '\n') || (neg && h == 0))

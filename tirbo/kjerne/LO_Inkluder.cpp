@@ -75,10 +75,11 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     }
     // Room for the serial numbers, table entries and rectangles of groups of
     // some 200 bytes each.
+    size_t ant = 0;
     if (pFil->pIdx) {
         int64_t storrelse = 0;
         UT_FilStorrelse64(sti.c_str(), &storrelse);
-        const auto ant = static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24));
+        ant = static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24));
         pFil->pIdx->Snr.Reserver(ant);
         pFil->pIdx->Grt.reserve(ant);
         pFil->pIdx->Bt.reserve(ant);
@@ -119,6 +120,16 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         loep.lengde = 0;
         if (parallell)
             parallell->FrigiPasserte();
+    };
+
+    // The group table's memory for most of the groups the size suggests
+    // (more may never be used), made resident by a reading thread: the
+    // first touch of fresh memory is costly, and here it would hold up the
+    // groups' entries.
+    auto tabellminne = [&]() {
+        auto& grt = pFil->pIdx->Grt;
+        grt.ReserverBlokker(std::max(grt.size(), ant / 4 * 3));
+        return grt.Blokkminne();
     };
 
     bool avbrutt = false;
@@ -192,7 +203,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
                 if (parallell)
                     parallell->Stopp();
                 else if (nr == 0 && kanLeseParallelt())
-                    parallell = std::make_unique<LO_Parallellleser>(*this, pFil, neste);
+                    parallell = std::make_unique<LO_Parallellleser>(*this, pFil, neste, tabellminne());
                 if (parallell && !parallell->Aktiv())
                     parallell.reset();
             }

@@ -13,6 +13,7 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "LI_Samtidig.h"
+#include "LI_StorMinne.h"
 #include "LO_Hurtigleser.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -121,8 +122,9 @@ void LO_Parallellleser::Sett(int32_t traader, int64_t bitStorrelse, int64_t fraS
     g_fraStorrelse = fraStorrelse;
 }
 
-LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra)
-    : m_Hoved(hoved), m_pFil(pFil), m_n64Fra(fra)
+LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra,
+                                     std::vector<std::pair<void*, size_t>> minne)
+    : m_Hoved(hoved), m_pFil(pFil), m_n64Fra(fra), m_Minne(std::move(minne))
 {
     const int32_t traader = antallTraader();
     if (traader < 2)
@@ -151,7 +153,7 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     m_Biter.resize(m_AntBiter);
     const size_t ant = std::min(static_cast<size_t>(traader), m_AntBiter);
     for (size_t i = 0; i < ant; ++i)
-        m_Traader.emplace_back([this] { Arbeid(); });
+        m_Traader.emplace_back([this, i] { Arbeid(i == 0); });
 }
 
 LO_Parallellleser::~LO_Parallellleser()
@@ -172,6 +174,7 @@ void LO_Parallellleser::Stopp()
     for (std::thread& t : m_Traader)
         t.join();
     m_Traader.clear();
+    m_pGjeldende = nullptr;
     m_Biter.clear();
     m_Ledige.clear();
     m_Passerte.clear();
@@ -201,8 +204,11 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
     return m_n64Slutt;
 }
 
-void LO_Parallellleser::Arbeid()
+void LO_Parallellleser::Arbeid(bool fyll)
 {
+    if (fyll)
+        for (const auto& [p, n] : m_Minne)
+            LI_Forhaandsfyll(p, n);
     // The thread's messages and log lines are held back: a group that has
     // any is read again by the reading thread.
     HL_Demper demper;
@@ -306,7 +312,7 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     int64_t pos = bit.n64Start;
     try {
         while (pos < bit.n64Slutt && !m_bStopp) {
-            LO_LestGruppe g;
+            LO_LestGruppe& g = bit.Grupper.emplace_back();
             g.n64Start = pos;
             LC_GRTAB_LINJE& grt = g.Grt;
             t.m_AktBgr = LC_BGR{f, 0};
@@ -355,7 +361,6 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
                 bit.Navn.emplace_back(tab.Navn[static_cast<size_t>(grt.sGrNavn)].szNavn);
             }
             bit.GrNavn.push_back(grNavn);
-            bit.Grupper.push_back(g);
             if (g.bSlutt)
                 break;
             pos = neste;
@@ -364,6 +369,8 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
         // The reading thread meets the same fault when it reads the group.
     } catch (const std::logic_error&) {
     }
+    // Only the groups read to their end.
+    bit.Grupper.resize(bit.Uvanlig.size());
     for (size_t i = 0; i < bit.Grupper.size(); ++i)
         bit.Grupper[i].pPost = bit.Poster.Data() + postFra[i];
 }
@@ -393,6 +400,7 @@ void LO_Parallellleser::NesteBit()
             m_Passerte.push_back(std::move(b));
         ++m_Gjeldende;
     }
+    m_pGjeldende = nullptr;
     m_bInne = false;
     m_Nr = 0;
     m_Endret.notify_all();
@@ -401,7 +409,10 @@ void LO_Parallellleser::NesteBit()
 const LO_LestGruppe* LO_Parallellleser::Hent(int64_t pos)
 {
     while (Aktiv() && m_Gjeldende < m_AntBiter) {
-        Bit* b = Vent(m_Gjeldende);
+        // A piece once there stays until it is passed.
+        if (!m_pGjeldende)
+            m_pGjeldende = Vent(m_Gjeldende);
+        Bit* b = m_pGjeldende;
         if (!b)
             return nullptr;
         if (!m_bInne) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "LC_Typer.h"
@@ -44,8 +45,11 @@ public:
     static void Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse);
 
     // Starts the threads over the text from fra (after the head) when that
-    // pays; otherwise Aktiv is false.
-    LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra);
+    // pays; otherwise Aktiv is false. The first thread makes the memory of
+    // the file's tables given in minne resident before it reads, so that the
+    // reading thread does not stop for it.
+    LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra,
+                      std::vector<std::pair<void*, size_t>> minne = {});
     ~LO_Parallellleser();
     LO_Parallellleser(const LO_Parallellleser&) = delete;
     LO_Parallellleser& operator=(const LO_Parallellleser&) = delete;
@@ -66,7 +70,7 @@ public:
 
 private:
     struct Bit;
-    void Arbeid();
+    void Arbeid(bool fyll);
     void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
                 std::vector<char>& tekst);
     // Where piece nr starts (the end of the text after the last).
@@ -93,9 +97,11 @@ private:
     std::vector<std::unique_ptr<Bit>> m_Passerte;  // pieces passed, their records still wanted
     size_t m_NesteLedig = 0;   // the next piece a thread takes
     size_t m_Gjeldende = 0;    // the piece the reading thread is at
+    Bit* m_pGjeldende = nullptr;  // that piece, once read
     std::atomic<bool> m_bStopp{false};  // for the threads
     bool m_bStoppet = false;   // for the reading thread
     size_t m_Nr = 0;           // the next group of the current piece
     bool m_bInne = false;      // the current piece's first group was taken
     std::vector<std::thread> m_Traader;
+    std::vector<std::pair<void*, size_t>> m_Minne;
 };
