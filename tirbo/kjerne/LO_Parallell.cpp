@@ -206,9 +206,12 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
 
 void LO_Parallellleser::Arbeid(bool fyll)
 {
+    // The tables fill at the same pace: their memory is made resident side
+    // by side, an eighth of each at a time.
     if (fyll)
-        for (const auto& [p, n] : m_Minne)
-            LI_Forhaandsfyll(p, n);
+        for (size_t k = 0; k < 8; ++k)
+            for (const auto& [p, n] : m_Minne)
+                LI_Forhaandsfyll(static_cast<char*>(p) + n / 8 * k, k < 7 ? n / 8 : n - n / 8 * 7);
     // The thread's messages and log lines are held back: a group that has
     // any is read again by the reading thread.
     HL_Demper demper;
