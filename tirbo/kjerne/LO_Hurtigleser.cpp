@@ -86,6 +86,44 @@ bool hlAatteSiffer(const char* p, uint64_t& verdi)
     return true;
 }
 
+// A whole number of at most 15 digits from q, ended by a blank, a line end
+// or e, as the group reader reads the common coordinates (not "-0").
+inline bool hlHeltall(const char*& q, const char* e, int64_t& verdi)
+{
+    bool neg = false;
+    if (*q == '-' || *q == '+')
+        neg = *q++ == '-';
+    const char* siffer = q;
+    int64_t h = 0;
+    uint64_t aatte = 0;
+    if (e - q >= 8 && hlAatteSiffer(q, aatte)) {
+        h = static_cast<int64_t>(aatte);
+        q += 8;
+    }
+    while (q < e && q - siffer < 15 && static_cast<unsigned>(*q - '0') <= 9)
+        h = h * 10 + (*q++ - '0');
+    if (q == siffer || (q < e && *q != ' ' && *q != '\r' && *q != '\n') || (neg && h == 0))
+        return false;
+    verdi = neg ? -h : h;
+    return true;
+}
+
+// The numbers of a coordinate line from q, at most maks of them in all,
+// up to e, a line end or a word that begins with '.'; false when something
+// else stands there.
+inline bool hlKoordinater(const char*& q, const char* e, int maks, double* v, int& ant)
+{
+    while (q < e && *q != '.' && *q != '\r' && *q != '\n') {
+        int64_t h = 0;
+        if (ant == maks || !hlHeltall(q, e, h))
+            return false;
+        v[ant++] = static_cast<double>(h);
+        while (q < e && *q == ' ')
+            ++q;
+    }
+    return true;
+}
+
 } // namespace
 
 bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall, int64_t fra)
@@ -138,19 +176,43 @@ bool LO_Hurtigleser::Dekod(const Linje& l)
     const auto* d = reinterpret_cast<const unsigned char*>(m_pData) + l.start;
     const size_t n = l.slutt - l.start;
     char16_t* ut = m_Tekst.data();
-    // ASCII is itself in every character set read here.
-    size_t i = 0;
-    for (; i < n && d[i] >= 0x20 && d[i] < 0x80; ++i)
-        ut[i] = d[i];
-    if (i == n) {
-        ut[n] = 0;
-        m_nTekst = n;
-        return true;
-    }
-    for (; i < n; ++i)
-        if (d[i] < 0x20)
+    const bool utf8 = m_sTegnsett == TS_UTF8;
+    // ASCII is itself in every character set read here, and a character of
+    // two bytes in UTF-8 what the decoder makes of it; anything else is
+    // decoded as the group reader decodes it.
+    size_t i = 0, k = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, d + i, 8);
+            // No byte from 0x80 and none below 0x20.
+            if (((w | (w - 0x2020202020202020ull)) & 0x8080808080808080ull) == 0) {
+                for (size_t j = 0; j < 8; ++j)
+                    ut[k + j] = d[i + j];
+                i += 8;
+                k += 8;
+                continue;
+            }
+        }
+        const unsigned char c = d[i];
+        if (c < 0x20)
             return false;
-    m_nTekst = LB_Dekod(m_sTegnsett, m_pData + l.start, n, ut, m_Hjelp);
+        if (c < 0x80) {
+            ut[k++] = c;
+            ++i;
+        } else if (utf8 && c >= 0xC2 && c <= 0xDF && i + 1 < n && (d[i + 1] & 0xC0) == 0x80) {
+            ut[k++] = static_cast<char16_t>(((c & 0x1F) << 6) | (d[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            for (size_t j = i; j < n; ++j)
+                if (d[j] < 0x20)
+                    return false;
+            m_nTekst = LB_Dekod(m_sTegnsett, m_pData + l.start, n, ut, m_Hjelp);
+            return true;
+        }
+    }
+    ut[k] = 0;
+    m_nTekst = k;
     return true;
 }
 
@@ -270,7 +332,6 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
     const double origoN = fil.TransPar.Origo_n, origoA = fil.TransPar.Origo_e;
     int16_t niva = 1;         // the level of the last name
     int16_t koordNavn = -1;   // the coordinate name in force; -1 among the properties
-    int koordOrd = 0;         // the words it takes
     bool etterKoordNavn = false;  // no coordinate line since it
     bool harKp = false;
 
@@ -358,33 +419,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         }
     };
 
-    const int maksTall[3] = {2, 3, 3};
-    auto tallPlass = [&]() { return std::min(koordOrd, maksTall[koordNavn == L_NO ? 0 : 1]); };
-    // A whole number of at most 15 digits from q, ended by a blank, a line
-    // end or e (the blanks after it passed), as the next of the ant numbers
-    // of a line.
-    auto tall = [&](const char*& q, const char* e, double* v, int& ant) -> bool {
-        if (ant == tallPlass())
-            return false;
-        bool neg = false;
-        if (*q == '-' || *q == '+')
-            neg = *q++ == '-';
-        const char* siffer = q;
-        int64_t h = 0;
-        uint64_t aatte = 0;
-        if (e - q >= 8 && hlAatteSiffer(q, aatte)) {
-            h = static_cast<int64_t>(aatte);
-            q += 8;
-        }
-        while (q < e && q - siffer < 15 && static_cast<unsigned>(*q - '0') <= 9)
-            h = h * 10 + (*q++ - '0');
-        if (q == siffer || (q < e && *q != ' ' && *q != '\r' && *q != '\n') || (neg && h == 0))
-            return false;
-        v[ant++] = static_cast<double>(neg ? -h : h);
-        while (q < e && *q == ' ')
-            ++q;
-        return true;
-    };
+    int koordTall = 0;  // the numbers a line under it may have
     auto leggTilPunkt = [&](const double* v, int ant) -> bool {
         if (ant < 2 || m_Ost.size() >= static_cast<size_t>(LC_MAX_PKT) || (!m_Punkt.empty() && !avsluttPunkt()))
             return false;
@@ -409,11 +444,8 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
         const char* e = d + m_Antall;
         double v[3] = {0.0, 0.0, 0.0};
         int ant = 0;
-        while (q < e && *q != '\r' && *q != '\n') {
-            if (*q == ' ' || !tall(q, e, v, ant))
-                return false;
-        }
-        if (q >= e || static_cast<size_t>(q - start) >= HL_MAKS_LINJE)
+        if (!hlKoordinater(q, e, koordTall, v, ant) || q >= e || *q == '.' ||
+            static_cast<size_t>(q - start) >= HL_MAKS_LINJE)
             return false;
         size_t neste = static_cast<size_t>(q - d) + 1;
         if (*q == '\r') {
@@ -462,7 +494,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
                 if (i < n || (koordNavn >= 0 && !avsluttPunkt()))
                     return false;
                 koordNavn = nv.nr;
-                koordOrd = hlMaksOrd(nv.antPar);
+                koordTall = std::min(hlMaksOrd(nv.antPar), koordNavn == L_NO ? 2 : 3);
                 niva = 2;
                 etterKoordNavn = true;
             } else if (koordNavn >= 0) {
@@ -505,10 +537,7 @@ bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64
             const char* e = d + l.slutt;
             double v[3] = {0.0, 0.0, 0.0};
             int ant = 0;
-            while (q < e && *q != '.')
-                if (!tall(q, e, v, ant))
-                    return false;
-            if (!leggTilPunkt(v, ant))
+            if (!hlKoordinater(q, e, koordTall, v, ant) || !leggTilPunkt(v, ant))
                 return false;
             if (q < e) {
                 if (!Dekod(l))

@@ -300,6 +300,7 @@ std::string kanter(const char* linjeslutt)
         {"..NAVN", "\"p\xC3\xA5 neste linje\"", "..N\xC3\x98", "10 20"},
         {"..NAVN \"ab\"cd", "..N\xC3\x98", "10 20"},
         {"..NAVN \"\xC3\xA6\xFF\xC3\"", "..N\xC3\x98", "10 20"},
+        {"..NAVN \"\xE2\x82\xAC \xC2" "x \xC0\x80 \xC3\xB8\xC3\"", "..N\xC3\x98", "10 20 ...MERKNAD \xE2\x82\xAC\xC3"},
         {"..NAVN 'enkle' \"doble\" ord", "..N\xC3\x98", "10 20"},
         {"..NAVN a .b", "..N\xC3\x98", "10 20"},
         {"..IDENT", "...LOKALID \"x\"", "...VERSJON 2", "..N\xC3\x98", "10 20"},
