@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "CTirbo.h"
 #include "LB_Dekod.h"
 #include "LI_Geo.h"
@@ -86,6 +90,13 @@ bool hlAatteSiffer(const char* p, uint64_t& verdi)
     return true;
 }
 
+// A blank or a line end.
+inline bool hlOrdslutt(char c)
+{
+    constexpr uint64_t slutt = (uint64_t{1} << ' ') | (uint64_t{1} << '\r') | (uint64_t{1} << '\n');
+    return static_cast<unsigned char>(c) <= ' ' && ((slutt >> static_cast<unsigned char>(c)) & 1u) != 0;
+}
+
 // A whole number of at most 15 digits from q, ended by a blank, a line end
 // or e, as the group reader reads the common coordinates (not "-0").
 inline bool hlHeltall(const char*& q, const char* e, int64_t& verdi)
@@ -100,9 +111,9 @@ inline bool hlHeltall(const char*& q, const char* e, int64_t& verdi)
         h = static_cast<int64_t>(aatte);
         q += 8;
     }
-    while (q < e && q - siffer < 15 && static_cast<unsigned>(*q - '0') <= 9)
+    while (q < e && static_cast<unsigned>(*q - '0') <= 9 && q - siffer < 15)
         h = h * 10 + (*q++ - '0');
-    if (q == siffer || (q < e && *q != ' ' && *q != '\r' && *q != '\n') || (neg && h == 0))
+    if (q == siffer || (q < e && !hlOrdslutt(*q)) || (neg && h == 0))
         return false;
     verdi = neg ? -h : h;
     return true;
@@ -182,6 +193,20 @@ bool LO_Hurtigleser::Dekod(const Linje& l)
     // decoded as the group reader decodes it.
     size_t i = 0, k = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        if (i + 16 <= n) {
+            const __m128i b16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            // Bytes from 0x80 are below 0x20 as signed ones.
+            if (_mm_movemask_epi8(_mm_cmplt_epi8(b16, _mm_set1_epi8(0x20))) == 0) {
+                const __m128i null = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k), _mm_unpacklo_epi8(b16, null));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k + 8), _mm_unpackhi_epi8(b16, null));
+                i += 16;
+                k += 16;
+                continue;
+            }
+        }
+#endif
         if (i + 8 <= n) {
             uint64_t w;
             std::memcpy(&w, d + i, 8);
@@ -257,12 +282,15 @@ bool LO_Hurtigleser::LeggTilGi(const char16_t* a, size_t na, const char16_t* b, 
     if (grt.sAntGi >= LC_MAX_GINFO_LINJER || lengde >= LB_MAX_LINJE ||
         grt.ulAntTegnGi + lengde + 1 >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN))
         return false;
-    m_Gi.insert(m_Gi.end(), a, a + na);
+    const size_t fra = m_Gi.size();
+    m_Gi.resize(fra + lengde + 1);
+    char16_t* p = m_Gi.data() + fra;
+    std::memcpy(p, a, na * sizeof(char16_t));
     if (nb > 0) {
-        m_Gi.push_back(u' ');
-        m_Gi.insert(m_Gi.end(), b, b + nb);
+        p[na] = u' ';
+        std::memcpy(p + na + 1, b, nb * sizeof(char16_t));
     }
-    m_Gi.push_back(0);
+    p[lengde] = 0;
     grt.ulAntTegnGi += static_cast<uint32_t>(lengde + 1);
     ++grt.sAntGi;
     return true;
