@@ -635,6 +635,9 @@ private:
     // The tail of writing a ring-buffer record: the stream's place, and the
     // gathered records passed on when there are enough of them.
     void rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse);
+    // A failed write of the records at pos: the index is marked faulty, the
+    // fault reported and CTirboFilFeil thrown.
+    [[noreturn]] void rbSkrivFeil(LC_FILADM* pFil, uint64_t pos);
     // Reports and throws CTirboFilFeil.
     [[noreturn]] void Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
     void ByggGiStart();
