@@ -122,17 +122,17 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             parallell->FrigiPasserte();
     };
 
-    // The memory of the group table for half the groups the size suggests
-    // (a file of large groups has fewer) and of the waiting rectangles, made
-    // resident by a reading thread: the first touch of fresh memory is
-    // costly, and here it would hold up the groups' entries. (Should the
-    // rectangles outgrow their room meanwhile, making their old room
-    // resident changes nothing in any memory.)
+    // The memory of the group table and of the waiting rectangles for the
+    // groups the size suggests, which a reading thread makes resident: the
+    // first touch of fresh memory is costly, and here it would hold up the
+    // groups' entries. (Should the rectangles outgrow their room meanwhile,
+    // making their old room resident changes nothing in any memory.)
     auto tabellminne = [&]() {
         auto& grt = pFil->pIdx->Grt;
-        grt.ReserverBlokker(std::max(grt.size(), ant / 2));
-        std::vector<std::pair<void*, size_t>> minne = grt.Blokkminne();
-        minne.emplace_back(pFil->GeoVent.data(), pFil->GeoVent.capacity() / 2 * sizeof(LI_GEO_VENT));
+        grt.ReserverBlokker(std::max(grt.size(), ant));
+        std::vector<LO_Tabellminne> minne(2);
+        minne[0] = {grt.Blokkminne(), sizeof(LC_GRTAB_LINJE)};
+        minne[1] = {{{pFil->GeoVent.data(), pFil->GeoVent.capacity() * sizeof(LI_GEO_VENT)}}, sizeof(LI_GEO_VENT)};
         return minne;
     };
 

@@ -122,8 +122,7 @@ void LO_Parallellleser::Sett(int32_t traader, int64_t bitStorrelse, int64_t fraS
     g_fraStorrelse = fraStorrelse;
 }
 
-LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra,
-                                     std::vector<std::pair<void*, size_t>> minne)
+LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra, std::vector<LO_Tabellminne> minne)
     : m_Hoved(hoved), m_pFil(pFil), m_n64Fra(fra), m_Minne(std::move(minne))
 {
     const int32_t traader = antallTraader();
@@ -204,14 +203,26 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
     return m_n64Slutt;
 }
 
-void LO_Parallellleser::Arbeid(bool fyll)
+void LO_Parallellleser::Forhaandsfyll(size_t grupper) const
 {
     // The tables fill at the same pace: their memory is made resident side
     // by side, an eighth of each at a time.
-    if (fyll)
-        for (size_t k = 0; k < 8; ++k)
-            for (const auto& [p, n] : m_Minne)
-                LI_Forhaandsfyll(static_cast<char*>(p) + n / 8 * k, k < 7 ? n / 8 : n - n / 8 * 7);
+    for (size_t k = 0; k < 8; ++k)
+        for (const LO_Tabellminne& t : m_Minne) {
+            const size_t fra = t.PostStorrelse * (grupper * k / 8);
+            const size_t til = t.PostStorrelse * (grupper * (k + 1) / 8);
+            size_t start = 0;
+            for (const auto& [p, n] : t.Deler) {
+                const size_t a = std::max(fra, start), b = std::min(til, start + n);
+                if (a < b)
+                    LI_Forhaandsfyll(static_cast<char*>(p) + (a - start), b - a);
+                start += n;
+            }
+        }
+}
+
+void LO_Parallellleser::Arbeid(bool fyll)
+{
     // The thread's messages and log lines are held back: a group that has
     // any is read again by the reading thread.
     HL_Demper demper;
@@ -264,6 +275,13 @@ void LO_Parallellleser::Arbeid(bool fyll)
             bit->n64Slutt = Grense(static_cast<int64_t>(nr) + 1);
             if (t)
                 LesBit(*t, f, *bit, demper, hurtig, tekst);
+            if (fyll && bit->n64Slutt > bit->n64Start) {
+                // Nine tenths of the groups the first piece suggests.
+                fyll = false;
+                const auto lengde = static_cast<double>(m_n64Slutt - m_n64Fra);
+                Forhaandsfyll(static_cast<size_t>(0.9 * lengde * static_cast<double>(bit->Grupper.size()) /
+                                                  static_cast<double>(bit->n64Slutt - bit->n64Start)));
+            }
         } catch (const std::exception&) {
             // Out of memory: the reading thread reads the piece itself.
             bit = std::make_unique<Bit>();

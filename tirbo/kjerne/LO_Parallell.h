@@ -22,6 +22,12 @@ class CTirbo;
 class HL_Demper;
 class LO_Hurtigleser;
 
+// The memory of one of the file's tables, in the order of its entries.
+struct LO_Tabellminne {
+    std::vector<std::pair<void*, size_t>> Deler;
+    size_t PostStorrelse = 0;  // bytes of an entry
+};
+
 // One group as a piece's thread read it.
 struct LO_LestGruppe {
     int64_t n64Start = 0;  // where its name starts
@@ -46,10 +52,10 @@ public:
 
     // Starts the threads over the text from fra (after the head) when that
     // pays; otherwise Aktiv is false. The first thread makes the memory of
-    // the file's tables given in minne resident before it reads, so that the
-    // reading thread does not stop for it.
-    LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra,
-                      std::vector<std::pair<void*, size_t>> minne = {});
+    // the file's tables given in minne resident for as many groups as its
+    // first piece suggests the file has, so that the reading thread does not
+    // stop for it.
+    LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra, std::vector<LO_Tabellminne> minne = {});
     ~LO_Parallellleser();
     LO_Parallellleser(const LO_Parallellleser&) = delete;
     LO_Parallellleser& operator=(const LO_Parallellleser&) = delete;
@@ -71,6 +77,8 @@ public:
 private:
     struct Bit;
     void Arbeid(bool fyll);
+    // Makes the tables' memory resident for that many groups.
+    void Forhaandsfyll(size_t grupper) const;
     void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
                 std::vector<char>& tekst);
     // Where piece nr starts (the end of the text after the last).
@@ -103,5 +111,5 @@ private:
     size_t m_Nr = 0;           // the next group of the current piece
     bool m_bInne = false;      // the current piece's first group was taken
     std::vector<std::thread> m_Traader;
-    std::vector<std::pair<void*, size_t>> m_Minne;
+    std::vector<LO_Tabellminne> m_Minne;
 };
