@@ -454,7 +454,8 @@ public:
     void LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint32_t antTegnGi, const double* ost,
                     const double* nord, const LC_PUNKT* pkt, int32_t antPkt, const char16_t* pi,
                     int32_t antTegnPi);
-    // A record laid out by LI_LagRbPost, written as LI_WriteRb writes one.
+    // Records laid out by LI_LagRbPost one after the other, written from
+    // where they lie (the gathered ones first), where LI_WriteRb would.
     void LI_WriteRbPost(LC_FILADM* pFil, uint64_t pos, const uint8_t* post, uint64_t storrelse);
     // Lays out the ring-buffer record of a group at b, LI_RbPostStorrelse
     // bytes (the point information only with points).
@@ -659,6 +660,9 @@ private:
     // The tail of writing a ring-buffer record: the stream's place, and the
     // gathered records passed on when there are enough of them.
     void rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse);
+    // A failed write of the records at pos: the index is marked faulty, the
+    // fault reported and CTirboFilFeil thrown.
+    [[noreturn]] void rbSkrivFeil(LC_FILADM* pFil, uint64_t pos);
     // Reports and throws CTirboFilFeil.
     [[noreturn]] void Stopp(int16_t nr, std::u16string_view etikett, std::u16string_view tekst);
     void ByggGiStart();

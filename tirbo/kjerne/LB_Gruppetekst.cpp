@@ -16,6 +16,7 @@
 #include "CTirboTransformasjon.h"
 #include "CTirboMsgHandler.h"
 #include "GM_Geometri.h"
+#include "LB_Dekod.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 #include "UT_Tall.h"
@@ -270,84 +271,6 @@ namespace {
 constexpr size_t BLOKK = 1 << 18;
 constexpr size_t SMAA_BLOKK = 1 << 13;
 
-// Whether the character set gives the bytes 1 to 127 as themselves, so that
-// lines of such bytes need no table.
-bool asciiSomDeEr(int16_t tegnsett)
-{
-    static const std::array<bool, 64> svar = [] {
-        std::array<bool, 64> s{};
-        char bytes[128];
-        for (int i = 1; i < 128; ++i)
-            bytes[i - 1] = static_cast<char>(i);
-        bytes[127] = 0;
-        for (int k = 0; k < 64; ++k) {
-            char16_t ut[130];
-            UT_TilUnicode(static_cast<int16_t>(k), bytes, ut);
-            bool lik = true;
-            for (int i = 1; i < 128 && lik; ++i)
-                lik = ut[i - 1] == static_cast<char16_t>(i);
-            s[static_cast<size_t>(k)] = lik;
-        }
-        return s;
-    }();
-    return tegnsett >= 0 && tegnsett < 64 && svar[static_cast<size_t>(tegnsett)];
-}
-
-// The number of leading bytes below 0x80, eight at a time.
-size_t asciiLengde(const char* p, size_t n)
-{
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ull)
-            break;
-    }
-    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
-        ++i;
-    return i;
-}
-
-// Turns the line's bytes into wide characters, as UT_TilUnicode does with the
-// bytes up to the first zero; the number of characters.
-size_t dekod(int16_t tegnsett, const char* p, size_t n, char16_t* ut, std::u16string& hjelp)
-{
-    if (const void* null = std::memchr(p, 0, n))
-        n = static_cast<size_t>(static_cast<const char*>(null) - p);
-    size_t i = 0;
-    if (tegnsett == TS_UTF8 || asciiSomDeEr(tegnsett)) {
-        i = asciiLengde(p, n);
-        // Eight at a time through copies of their own, which the compiler
-        // widens together (the line and the buffer might overlap for it).
-        size_t k = 0;
-        for (; k + 8 <= i; k += 8) {
-            unsigned char b[8];
-            char16_t w[8];
-            std::memcpy(b, p + k, 8);
-            for (size_t j = 0; j < 8; ++j)
-                w[j] = b[j];
-            std::memcpy(ut + k, w, sizeof w);
-        }
-        for (; k < i; ++k)
-            ut[k] = static_cast<char16_t>(p[k]);
-    }
-    if (i == n) {
-        ut[n] = 0;
-        return n;
-    }
-    if (tegnsett == TS_UTF8) {
-        // UTF-8 synchronises at every ASCII byte: the rest decodes alone.
-        UT_Utf8TilUnicode(std::string_view(p + i, n - i), hjelp);
-        const size_t m = std::min(hjelp.size(), LB_MAX_LINJE - i);
-        std::copy_n(hjelp.data(), m, ut + i);
-        ut[i + m] = 0;
-        return i + m;
-    }
-    const std::string rest(p + i, n - i);
-    UT_TilUnicode(tegnsett, rest.c_str(), ut + i);
-    return i + std::u16string_view(ut + i).size();
-}
-
 } // namespace
 
 void CTirbo::LB_FyllBuffer(FILE* fil, LB_LESER* les)
@@ -477,7 +400,7 @@ void CTirbo::LB_FyllLinje(FILE* fil, LB_LESER* les)
     int64_t len = lagret;
     while (len > 0 && (data[len - 1] == ' ' || (data[len - 1] >= 9 && data[len - 1] <= 13)))
         --len;
-    const size_t ulen = dekod(les->sTegnsett, data, static_cast<size_t>(len), les->szBuf, m_DekodHjelp);
+    const size_t ulen = LB_Dekod(les->sTegnsett, data, static_cast<size_t>(len), les->szBuf, m_DekodHjelp);
     les->szBuf[ulen + 1] = 0;
     les->lCur = les->lParStart = les->lParSlutt = les->lStartElement = 0;
     les->bBufGyldig = true;
@@ -1266,7 +1189,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
     };
     // Digits, blanks and signs are the same bytes in every character set
     // that keeps ASCII as it is.
-    const bool asciiRett = ts == TS_UTF8 || asciiSomDeEr(ts);
+    const bool asciiRett = ts == TS_UTF8 || LB_AsciiSomDeEr(ts);
     std::string& tall = tekster.tall;
 
     // GINFO lines; their unit lines decide the units of the points.

@@ -30,6 +30,16 @@ public:
 
     // Room for n entries, so that the block list does not move while they come.
     void reserve(size_t n) { m_Blokker.reserve(n <= FORSTE ? 1 : 1 + (n - FORSTE + BLOKK - 1) / BLOKK); }
+    // The blocks for n entries made now (their memory not yet touched), and
+    // the memory of those made: (start, bytes) for each.
+    void ReserverBlokker(size_t n) { plass(n); }
+    std::vector<std::pair<void*, size_t>> Blokkminne() const
+    {
+        std::vector<std::pair<void*, size_t>> m;
+        for (const auto& b : m_Blokker)
+            m.emplace_back(b.get(), (m.empty() ? FORSTE : BLOKK) * sizeof(T));
+        return m;
+    }
 
     void push_back(const T& v)
     {

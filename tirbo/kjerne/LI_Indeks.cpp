@@ -800,20 +800,24 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
 void CTirbo::LI_WriteRbPost(LC_FILADM* pFil, uint64_t pos, const uint8_t* post, uint64_t storrelse)
 {
     LI_SetPosRb(pFil, pos, 2);
-    std::vector<uint8_t>& ko = m_pBase->IdxKo;
-    ko.insert(ko.end(), post, post + storrelse);
-    rbPostSkrevet(pFil, pos, storrelse);
+    LC_BASEBLOKK* b = m_pBase.get();
+    if (!LI_TomRbKo() || !skrivAlt(b->Idx.get(), post, storrelse) || std::ferror(b->Idx.get()))
+        rbSkrivFeil(pFil, pos);
+    b->n64IdxPos = pos + storrelse;
 }
 
 void CTirbo::rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)
 {
     m_pBase->n64IdxPos = pos + storrelse;
-    if ((m_pBase->IdxKo.size() >= RB_KO_GRENSE || m_bEnkelIndeks) && !LI_TomRbKo()) {
-        m_pBase->sIdxRetning = 0;
-        pFil->bIdxFeil = true;
-        Stopp(1074, u"(LI_WriteRb): ",
-              LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
-    }
+    if ((m_pBase->IdxKo.size() >= RB_KO_GRENSE || m_bEnkelIndeks) && !LI_TomRbKo())
+        rbSkrivFeil(pFil, pos);
+}
+
+void CTirbo::rbSkrivFeil(LC_FILADM* pFil, uint64_t pos)
+{
+    m_pBase->sIdxRetning = 0;
+    pFil->bIdxFeil = true;
+    Stopp(1074, u"(LI_WriteRb): ", LC_Melding(u" %s : %lld", LC_GetZozoNavn(pFil), static_cast<long long>(pos)));
 }
 
 namespace {

@@ -1,6 +1,9 @@
 #include "LI_StorMinne.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include <new>
 
@@ -23,4 +26,20 @@ void* LI_StorAlloker(size_t n)
     // Only advice: where the system has no huge pages the memory is as before.
     ::madvise(p, rund, MADV_HUGEPAGE);
     return p;
+}
+
+void LI_Forhaandsfyll(void* p, size_t n)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const auto side = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t fra = (reinterpret_cast<uintptr_t>(p) + side - 1) & ~(side - 1);
+    const uintptr_t til = (reinterpret_cast<uintptr_t>(p) + n) & ~(side - 1);
+    // The kernel fills the pages without writing through them, so the
+    // memory's user sees nothing of it.
+    if (til > fra)
+        ::madvise(reinterpret_cast<void*>(fra), til - fra, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)n;
+#endif
 }

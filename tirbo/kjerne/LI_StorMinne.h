@@ -9,6 +9,11 @@
 
 // At least n bytes; throws std::bad_alloc. Freed with LI_StorFrigi.
 void* LI_StorAlloker(size_t n);
+
+// Makes the whole pages of [p, p + n) resident now, so that the thread that
+// fills them later takes no page faults (only advice: where the system
+// cannot, nothing happens). Another thread may be using the memory.
+void LI_Forhaandsfyll(void* p, size_t n);
 inline void LI_StorFrigi(void* p)
 {
     std::free(p);

@@ -75,10 +75,11 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     }
     // Room for the serial numbers, table entries and rectangles of groups of
     // some 200 bytes each.
+    size_t ant = 0;
     if (pFil->pIdx) {
         int64_t storrelse = 0;
         UT_FilStorrelse64(sti.c_str(), &storrelse);
-        const auto ant = static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24));
+        ant = static_cast<size_t>(std::clamp<int64_t>(storrelse / 200, 1024, 1 << 24));
         pFil->pIdx->Snr.Reserver(ant);
         pFil->pIdx->Grt.reserve(ant);
         pFil->pIdx->Bt.reserve(ant);
@@ -103,6 +104,36 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
                                  (pFil->TransPar.Koordsys != pFil->sIdxKoordsys ||
                                   static_cast<uint32_t>(pFil->TransPar.Geokoord) != pFil->ulIdxGeokoord);
         return m_bGeoVent && !transformer;
+    };
+
+    // The records read ahead lie one after the other in their piece: they
+    // are written from there, a run of them at a time.
+    struct {
+        const uint8_t* fra = nullptr;
+        uint64_t lengde = 0;
+        uint64_t pos = 0;
+        size_t bit = 0;
+    } loep;
+    auto skrivLoep = [&]() {
+        if (loep.lengde > 0)
+            LI_WriteRbPost(pFil, loep.pos, loep.fra, loep.lengde);
+        loep.lengde = 0;
+        if (parallell)
+            parallell->FrigiPasserte();
+    };
+
+    // The memory of the group table and of the waiting rectangles for the
+    // groups the size suggests, which a reading thread makes resident: the
+    // first touch of fresh memory is costly, and here it would hold up the
+    // groups' entries. (Should the rectangles outgrow their room meanwhile,
+    // making their old room resident changes nothing in any memory.)
+    auto tabellminne = [&]() {
+        auto& grt = pFil->pIdx->Grt;
+        grt.ReserverBlokker(std::max(grt.size(), ant));
+        std::vector<LO_Tabellminne> minne(2);
+        minne[0] = {grt.Blokkminne(), sizeof(LC_GRTAB_LINJE)};
+        minne[1] = {{{pFil->GeoVent.data(), pFil->GeoVent.capacity() * sizeof(LI_GEO_VENT)}}, sizeof(LI_GEO_VENT)};
+        return minne;
     };
 
     bool avbrutt = false;
@@ -149,11 +180,18 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             LI_GetGrt(pFil, nr - 1)->lNesteRbGr = nr;
         pFil->ulSisteRbGr = static_cast<uint32_t>(nr);
         g->n64RbPos = static_cast<int64_t>(pFil->n64NesteLedigRbPos);
-        if (lest)
-            LI_WriteRbPost(pFil, pFil->n64NesteLedigRbPos, lest->pPost, lest->n64PostStorrelse);
-        else
+        if (lest) {
+            if (loep.lengde > 0 && (parallell->Bitnr() != loep.bit || lest->pPost != loep.fra + loep.lengde ||
+                                    pFil->n64NesteLedigRbPos != loep.pos + loep.lengde))
+                skrivLoep();
+            if (loep.lengde == 0)
+                loep = {lest->pPost, 0, pFil->n64NesteLedigRbPos, parallell->Bitnr()};
+            loep.lengde += lest->n64PostStorrelse;
+        } else {
+            skrivLoep();
             LI_WriteRb(pFil, pFil->n64NesteLedigRbPos, m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
                        m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
+        }
         pFil->n64NesteLedigRbPos += LI_RbStorrelse(g->ulAntTegnGi, g->lAntPkt, g->lAntTegnPi);
         LI_PutBt(pFil, nr, 0);
         if (lest) {
@@ -169,7 +207,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
                 if (parallell)
                     parallell->Stopp();
                 else if (nr == 0 && kanLeseParallelt())
-                    parallell = std::make_unique<LO_Parallellleser>(*this, pFil, neste);
+                    parallell = std::make_unique<LO_Parallellleser>(*this, pFil, neste, tabellminne());
                 if (parallell && !parallell->Aktiv())
                     parallell.reset();
             }
@@ -180,6 +218,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             break;
         }
     }
+    skrivLoep();
     parallell.reset();
 
     if (!avbrutt) {

@@ -13,6 +13,8 @@
 #include "CTirbo.h"
 #include "CTirboTjenester.h"
 #include "LI_Samtidig.h"
+#include "LI_StorMinne.h"
+#include "LO_Hurtigleser.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
 
@@ -120,8 +122,8 @@ void LO_Parallellleser::Sett(int32_t traader, int64_t bitStorrelse, int64_t fraS
     g_fraStorrelse = fraStorrelse;
 }
 
-LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra)
-    : m_Hoved(hoved), m_pFil(pFil), m_n64Fra(fra)
+LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra, std::vector<LO_Tabellminne> minne)
+    : m_Hoved(hoved), m_pFil(pFil), m_n64Fra(fra), m_Minne(std::move(minne))
 {
     const int32_t traader = antallTraader();
     if (traader < 2)
@@ -150,7 +152,7 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     m_Biter.resize(m_AntBiter);
     const size_t ant = std::min(static_cast<size_t>(traader), m_AntBiter);
     for (size_t i = 0; i < ant; ++i)
-        m_Traader.emplace_back([this] { Arbeid(); });
+        m_Traader.emplace_back([this, i] { Arbeid(i == 0); });
 }
 
 LO_Parallellleser::~LO_Parallellleser()
@@ -171,8 +173,10 @@ void LO_Parallellleser::Stopp()
     for (std::thread& t : m_Traader)
         t.join();
     m_Traader.clear();
+    m_pGjeldende = nullptr;
     m_Biter.clear();
     m_Ledige.clear();
+    m_Passerte.clear();
 }
 
 int64_t LO_Parallellleser::Grense(int64_t nr) const
@@ -199,11 +203,31 @@ int64_t LO_Parallellleser::Grense(int64_t nr) const
     return m_n64Slutt;
 }
 
-void LO_Parallellleser::Arbeid()
+void LO_Parallellleser::Forhaandsfyll(size_t grupper) const
+{
+    // The tables fill at the same pace: their memory is made resident side
+    // by side, an eighth of each at a time.
+    for (size_t k = 0; k < 8; ++k)
+        for (const LO_Tabellminne& t : m_Minne) {
+            const size_t fra = t.PostStorrelse * (grupper * k / 8);
+            const size_t til = t.PostStorrelse * (grupper * (k + 1) / 8);
+            size_t start = 0;
+            for (const auto& [p, n] : t.Deler) {
+                const size_t a = std::max(fra, start), b = std::min(til, start + n);
+                if (a < b)
+                    LI_Forhaandsfyll(static_cast<char*>(p) + (a - start), b - a);
+                start += n;
+            }
+        }
+}
+
+void LO_Parallellleser::Arbeid(bool fyll)
 {
     // The thread's messages and log lines are held back: a group that has
     // any is read again by the reading thread.
     HL_Demper demper;
+    LO_Hurtigleser hurtig;
+    std::vector<char> tekst;
     std::unique_ptr<CTirbo> t;
     LC_FILADM* f = nullptr;
     try {
@@ -250,7 +274,14 @@ void LO_Parallellleser::Arbeid()
             bit->n64Start = Grense(static_cast<int64_t>(nr));
             bit->n64Slutt = Grense(static_cast<int64_t>(nr) + 1);
             if (t)
-                LesBit(*t, f, *bit, demper);
+                LesBit(*t, f, *bit, demper, hurtig, tekst);
+            if (fyll && bit->n64Slutt > bit->n64Start) {
+                // Nine tenths of the groups the first piece suggests.
+                fyll = false;
+                const auto lengde = static_cast<double>(m_n64Slutt - m_n64Fra);
+                Forhaandsfyll(static_cast<size_t>(0.9 * lengde * static_cast<double>(bit->Grupper.size()) /
+                                                  static_cast<double>(bit->n64Slutt - bit->n64Start)));
+            }
         } catch (const std::exception&) {
             // Out of memory: the reading thread reads the piece itself.
             bit = std::make_unique<Bit>();
@@ -271,7 +302,8 @@ void LO_Parallellleser::Arbeid()
     }
 }
 
-void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper)
+void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
+                               std::vector<char>& tekst)
 {
     // Every piece starts from the file as the head left it (a head further
     // on changes it), and its new names are the piece's own.
@@ -292,10 +324,16 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
     bit.Poster.Reserver(3 * bytes + 4096);
     bit.NavnFra.push_back(0);
     bit.BruktFra.push_back(0);
+    // The piece's bytes, with the line that starts the next piece: the
+    // common groups are read from them, the rest by the group reader.
+    const int64_t tilSlutt = std::min(bit.n64Slutt + 4096, m_n64Slutt);
+    tekst.resize(static_cast<size_t>(std::max<int64_t>(tilSlutt - bit.n64Start, 0)));
+    tekst.resize(LI_LesPaaPlass(m_Fd, static_cast<uint64_t>(bit.n64Start), tekst.data(), tekst.size()));
+    const bool fort = hurtig.Start(*f, tekst.data(), tekst.size(), bit.n64Start);
     int64_t pos = bit.n64Start;
     try {
         while (pos < bit.n64Slutt && !m_bStopp) {
-            LO_LestGruppe g;
+            LO_LestGruppe& g = bit.Grupper.emplace_back();
             g.n64Start = pos;
             LC_GRTAB_LINJE& grt = g.Grt;
             t.m_AktBgr = LC_BGR{f, 0};
@@ -305,19 +343,25 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
             f->sLeseFlagg = 0;
             const int16_t navnFor = f->Navnetabell.sAntNavn;
             int64_t neste = 0;
-            g.bSlutt = t.LB_RGru(f, pos, &neste) == 1;
-            t.m_sPinfoTilstand = 0;
-            g.n64Neste = neste;
             const uint64_t fra = bit.Poster.Storrelse();
-            if (!g.bSlutt) {
-                if (t.m_bLestGavloFlagg)
-                    t.LC_SetGavloFlagg(LC_FLAGG_LEST);
-                g.lSnr = t.LC_GetSn();
-                g.bHarOmr = !((grt.usInfo & GI_SLETTA) && grt.sAntGi == 0) && t.LI_BeregnGeo(g.dOmr);
-                g.n64PostStorrelse = CTirbo::LI_RbPostStorrelse(grt.ulAntTegnGi, grt.lAntPkt, grt.lAntTegnPi);
-                CTirbo::LI_LagRbPost(bit.Poster.LeggTil(g.n64PostStorrelse), f->ulFilType, t.m_pGi.get(), grt.ulAntTegnGi,
-                                     t.m_pOst.get(), t.m_pNord.get(), t.m_pPunkt.get(), grt.lAntPkt, t.m_pPi.get(),
-                                     grt.lAntTegnPi);
+            if (fort && hurtig.Les(*f, pos, grt, neste, g.lSnr, g.bHarOmr, g.dOmr)) {
+                g.n64Neste = neste;
+                g.n64PostStorrelse = hurtig.PostStorrelse(grt);
+                hurtig.LagPost(bit.Poster.LeggTil(g.n64PostStorrelse), f->ulFilType, grt);
+            } else {
+                g.bSlutt = t.LB_RGru(f, pos, &neste) == 1;
+                t.m_sPinfoTilstand = 0;
+                g.n64Neste = neste;
+                if (!g.bSlutt) {
+                    if (t.m_bLestGavloFlagg)
+                        t.LC_SetGavloFlagg(LC_FLAGG_LEST);
+                    g.lSnr = t.LC_GetSn();
+                    g.bHarOmr = !((grt.usInfo & GI_SLETTA) && grt.sAntGi == 0) && t.LI_BeregnGeo(g.dOmr);
+                    g.n64PostStorrelse = CTirbo::LI_RbPostStorrelse(grt.ulAntTegnGi, grt.lAntPkt, grt.lAntTegnPi);
+                    CTirbo::LI_LagRbPost(bit.Poster.LeggTil(g.n64PostStorrelse), f->ulFilType, t.m_pGi.get(),
+                                         grt.ulAntTegnGi, t.m_pOst.get(), t.m_pNord.get(), t.m_pPunkt.get(),
+                                         grt.lAntPkt, t.m_pPi.get(), grt.lAntTegnPi);
+                }
             }
             postFra.push_back(fra);
             bit.Uvanlig.push_back(demper.Noe() || f->sLeseFlagg != 0 || grt.sGrNavn == L_HODE || g.lSnr < 0);
@@ -338,7 +382,6 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
                 bit.Navn.emplace_back(tab.Navn[static_cast<size_t>(grt.sGrNavn)].szNavn);
             }
             bit.GrNavn.push_back(grNavn);
-            bit.Grupper.push_back(g);
             if (g.bSlutt)
                 break;
             pos = neste;
@@ -347,8 +390,20 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
         // The reading thread meets the same fault when it reads the group.
     } catch (const std::logic_error&) {
     }
+    // Only the groups read to their end.
+    bit.Grupper.resize(bit.Uvanlig.size());
     for (size_t i = 0; i < bit.Grupper.size(); ++i)
         bit.Grupper[i].pPost = bit.Poster.Data() + postFra[i];
+}
+
+void LO_Parallellleser::FrigiPasserte()
+{
+    std::lock_guard laas(m_Laas);
+    for (std::unique_ptr<Bit>& b : m_Passerte) {
+        b->Tom();
+        m_Ledige.push_back(std::move(b));
+    }
+    m_Passerte.clear();
 }
 
 LO_Parallellleser::Bit* LO_Parallellleser::Vent(size_t nr)
@@ -362,12 +417,11 @@ void LO_Parallellleser::NesteBit()
 {
     {
         std::lock_guard laas(m_Laas);
-        if (std::unique_ptr<Bit>& b = m_Biter[m_Gjeldende]) {
-            b->Tom();
-            m_Ledige.push_back(std::move(b));
-        }
+        if (std::unique_ptr<Bit>& b = m_Biter[m_Gjeldende])
+            m_Passerte.push_back(std::move(b));
         ++m_Gjeldende;
     }
+    m_pGjeldende = nullptr;
     m_bInne = false;
     m_Nr = 0;
     m_Endret.notify_all();
@@ -376,7 +430,10 @@ void LO_Parallellleser::NesteBit()
 const LO_LestGruppe* LO_Parallellleser::Hent(int64_t pos)
 {
     while (Aktiv() && m_Gjeldende < m_AntBiter) {
-        Bit* b = Vent(m_Gjeldende);
+        // A piece once there stays until it is passed.
+        if (!m_pGjeldende)
+            m_pGjeldende = Vent(m_Gjeldende);
+        Bit* b = m_pGjeldende;
         if (!b)
             return nullptr;
         if (!m_bInne) {

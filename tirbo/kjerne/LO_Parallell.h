@@ -13,12 +13,20 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "LC_Typer.h"
 
 class CTirbo;
 class HL_Demper;
+class LO_Hurtigleser;
+
+// The memory of one of the file's tables, in the order of its entries.
+struct LO_Tabellminne {
+    std::vector<std::pair<void*, size_t>> Deler;
+    size_t PostStorrelse = 0;  // bytes of an entry
+};
 
 // One group as a piece's thread read it.
 struct LO_LestGruppe {
@@ -43,8 +51,11 @@ public:
     static void Sett(int32_t traader, int64_t bitStorrelse, int64_t fraStorrelse);
 
     // Starts the threads over the text from fra (after the head) when that
-    // pays; otherwise Aktiv is false.
-    LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra);
+    // pays; otherwise Aktiv is false. The first thread makes the memory of
+    // the file's tables given in minne resident for as many groups as its
+    // first piece suggests the file has, so that the reading thread does not
+    // stop for it.
+    LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra, std::vector<LO_Tabellminne> minne = {});
     ~LO_Parallellleser();
     LO_Parallellleser(const LO_Parallellleser&) = delete;
     LO_Parallellleser& operator=(const LO_Parallellleser&) = delete;
@@ -57,11 +68,19 @@ public:
     // No more groups from the threads (a head in the middle of the file may
     // change how the rest reads).
     void Stopp();
+    // The piece the groups taken last came from: the records of one piece
+    // lie one after the other. The pieces passed keep their records until
+    // FrigiPasserte, so that they can be written from there.
+    size_t Bitnr() const { return m_Gjeldende; }
+    void FrigiPasserte();
 
 private:
     struct Bit;
-    void Arbeid();
-    void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper);
+    void Arbeid(bool fyll);
+    // Makes the tables' memory resident for that many groups.
+    void Forhaandsfyll(size_t grupper) const;
+    void LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& demper, LO_Hurtigleser& hurtig,
+                std::vector<char>& tekst);
     // Where piece nr starts (the end of the text after the last).
     int64_t Grense(int64_t nr) const;
     Bit* Vent(size_t nr);
@@ -83,11 +102,14 @@ private:
     std::condition_variable m_Endret;
     std::vector<std::unique_ptr<Bit>> m_Biter;
     std::vector<std::unique_ptr<Bit>> m_Ledige;  // read pieces emptied for reuse
+    std::vector<std::unique_ptr<Bit>> m_Passerte;  // pieces passed, their records still wanted
     size_t m_NesteLedig = 0;   // the next piece a thread takes
     size_t m_Gjeldende = 0;    // the piece the reading thread is at
+    Bit* m_pGjeldende = nullptr;  // that piece, once read
     std::atomic<bool> m_bStopp{false};  // for the threads
     bool m_bStoppet = false;   // for the reading thread
     size_t m_Nr = 0;           // the next group of the current piece
     bool m_bInne = false;      // the current piece's first group was taken
     std::vector<std::thread> m_Traader;
+    std::vector<LO_Tabellminne> m_Minne;
 };

@@ -243,6 +243,8 @@ TEST_F(ParallellLesing, FaultsThatFailTheOpening)
         {"serial number", grunn.substr(0, midt) + ".KURVE x:\n" + grunn.substr(midt)},
         {"long line", grunn.substr(0, midt) + ".KURVE 99:\n..NAVN \"" + std::string(3000, 'a') + "\"\n" +
                           grunn.substr(midt)},
+        {"long coordinate line", grunn.substr(0, midt) + ".KURVE 97:\n..N\xD8\n1" + std::string(3000, ' ') + "2\n" +
+                                     grunn.substr(midt)},
         {"no end", grunn.substr(0, grunn.find(".SLUTT"))},
         {"text at group level", grunn.substr(0, midt) + ".KURVE 98:\ntekst uten navn\n..N\xD8\n1 2\n" +
                                     grunn.substr(midt)},
@@ -251,6 +253,125 @@ TEST_F(ParallellLesing, FaultsThatFailTheOpening)
         const Lesing en = les(innhold, 1, 0);
         EXPECT_FALSE(en.aapnet) << hva << "\n" << en;
         sammenlign(innhold, hva);
+    }
+}
+
+// Groups at the edge of those the reading threads take straight from the
+// bytes, each after plain groups that bring its names into the table: the
+// same as from one thread whether the shape is taken or left to the group
+// reader.
+std::string kanter(const char* linjeslutt)
+{
+    const std::vector<std::vector<std::string>> former = {
+        {"..N\xC3\x98", "10 20", "...KP 1", "30 40"},
+        {"..N\xC3\x98", "10 20 ...KP 2", "30 40"},
+        {"..N\xC3\x98", "10 20 ...KP 2 ...MERKNAD \"\xC3\x86\xC3\xB8\xC3\xA5 x\" ...VINKEL", "..N\xC3\x98", "30 40"},
+        {"..N\xC3\x98", "...KP 1", "10 20"},
+        {"..N\xC3\x98", "10 20 ...KP", "30 40"},
+        {"..N\xC3\x98", "10 20 ...KP -3", "..N\xC3\x98", "30 40 ...KP +4", "..N\xC3\x98H", "1 2 3 ...KP 12x"},
+        {"..N\xC3\x98", "10 20 ...KP 1234567890"},
+        {"..N\xC3\x98", "10 20 ...KP 1,5"},
+        {"..N\xC3\x98", "10 20 ...KP 1 ...KP 2"},
+        {"..N\xC3\x98", "10 20 ...KP 1 ....DYPT 2"},
+        {"..N\xC3\x98", "10 20 ...VINKEL 1 2 3 ...KP 5"},
+        {"..N\xC3\x98", "10 20 ...MERKNAD \"a b\"c ...KP 5"},
+        {"..N\xC3\x98", "10 20 30"},
+        {"..N\xC3\x98H", "10 20"},
+        {"..N\xC3\x98H", "10 20 30 40"},
+        {"..N\xC3\x98" "D", "10 20 -30", "11 21"},
+        {"..N\xC3\x98", "-0 20"},
+        {"..N\xC3\x98", "+5 -20"},
+        {"..N\xC3\x98", "1234567890123456 20"},
+        {"..N\xC3\x98", "123456789012345 20"},
+        {"..N\xC3\x98", "1.5 20"},
+        {"..N\xC3\x98", "10\t20"},
+        {"..N\xC3\x98", "10 20   ", "30 40\t", "50 60 \x0B", "70 80 \f"},
+        {"..N\xC3\x98", "10 20", "30 40 ", "50 60", "70\r80 90", "1 2"},
+        {"..N\xC3\x98", "10 20\r", "30 40"},
+        {"..N\xC3\x98", "10", "20 30"},
+        {"..N\xC3\x98 10 20", "30 40"},
+        {"..N\xC3\x98", "", "10 20"},
+        {"..N\xC3\x98", "10 20 ! kommentar"},
+        {"..N\xC3\x98", "! kommentar", "10 20"},
+        {"..N\xC3\x98", "10 20", "..OBJTYPE Sent"},
+        {"..N\xC3\x98", "10 20", "..N\xC3\x98", "..N\xC3\x98H", "1 2 3"},
+        {"..OBJTYPE To ord", "..N\xC3\x98", "10 20"},
+        {"..OBJTYPE " + std::string(40, 'O'), "..N\xC3\x98", "10 20"},
+        {"..NAVN", "\"p\xC3\xA5 neste linje\"", "..N\xC3\x98", "10 20"},
+        {"..NAVN \"ab\"cd", "..N\xC3\x98", "10 20"},
+        {"..NAVN \"\xC3\xA6\xFF\xC3\"", "..N\xC3\x98", "10 20"},
+        {"..NAVN \"\xE2\x82\xAC \xC2" "x \xC0\x80 \xC3\xB8\xC3\"", "..N\xC3\x98", "10 20 ...MERKNAD \xE2\x82\xAC\xC3"},
+        {"..NAVN 'enkle' \"doble\" ord", "..N\xC3\x98", "10 20"},
+        {"..NAVN a .b", "..N\xC3\x98", "10 20"},
+        {"..IDENT", "...LOKALID \"x\"", "...VERSJON 2", "..N\xC3\x98", "10 20"},
+        {"..IDENT", "....DYPT 1", "..N\xC3\x98", "10 20"},
+        {"...N\xC3\x98", "10 20"},
+        {"..REF :1 (:2 :3)", "..REF", "(:4)"},
+        {"..REF :1 :-2"},
+        {"..ENHET 0.1", "..N\xC3\x98", "10 20"},
+        {"..GAVLO-FLAGG V 1", "..N\xC3\x98", "10 20"},
+        {"..NYTTNAVN 1", "..N\xC3\x98", "10 20"},
+        {"..OBJTYPE Veg", "! kommentar", "..N\xC3\x98", "10 20"},
+        {" ..OBJTYPE Veg", "..N\xC3\x98", "10 20"},
+        {"..OBJTYPE Veg", ".", "..N\xC3\x98", "10 20"},
+        {"..N\xC3\x98", "10 20", ". 5"},
+        {},
+        {"..OBJTYPE Veg"},
+    };
+    std::string g;
+    auto linje = [&](const std::string& l) { g += l + linjeslutt; };
+    linje("\xEF\xBB\xBF.HODE");
+    linje("..TEGNSETT UTF-8");
+    linje("..TRANSPAR");
+    linje("...KOORDSYS 22");
+    linje("...ORIGO-N\xC3\x98 100 -200");
+    linje("...ENHET 0.01");
+    linje("...ENHET-H 0.1");
+    linje("...ENHET-D 0.001");
+    int snr = 1;
+    auto vanlig = [&]() {
+        linje(".KURVE " + std::to_string(snr++) + ":");
+        linje("..OBJTYPE Veg");
+        linje("..NAVN \"Vei\"");
+        linje("..MERKNAD x");
+        linje("..IDENT");
+        linje("...LOKALID \"x\"");
+        linje("...VERSJON 2");
+        linje("..N\xC3\x98");
+        linje("1 2 ...VINKEL 3 ...DYPT");
+        linje("..N\xC3\x98");
+        linje("4 5");
+    };
+    for (int runde = 0; runde < 3; ++runde)
+        for (size_t k = 0; k < former.size(); ++k) {
+            vanlig();
+            vanlig();
+            const char* navn[] = {".KURVE", ".PUNKT", ".TEKST", ".FLATE", ".SVERM"};
+            linje(std::string(navn[k % 5]) + " " + (k == 0 && runde == 1 ? "" : std::to_string(snr++) + ":"));
+            for (const std::string& l : former[k])
+                linje(l);
+        }
+    linje(".KURVE");
+    linje("..N\xC3\x98");
+    linje("1 2");
+    linje(".KURVE 77");
+    linje("..N\xC3\x98");
+    linje("1 2");
+    g += ".SLUTT";
+    return g;
+}
+
+TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
+{
+    for (const char* slutt : {"\n", "\r\n"}) {
+        const std::string innhold = kanter(slutt);
+        const Lesing en = les(innhold, 1, 0);
+        ASSERT_TRUE(en.aapnet) << en;
+        for (const auto& [traader, bit] : {std::pair{2, 97}, std::pair{2, 1000}, std::pair{3, 5000}}) {
+            const Lesing flere = les(innhold, traader, bit);
+            EXPECT_EQ(flere, en) << (slutt[1] ? "CR LF" : "LF") << ", " << traader << " threads, pieces of " << bit
+                                 << " bytes";
+        }
     }
 }
 

@@ -1,0 +1,610 @@
+// The common groups of a piece of ZOZO text read straight from its bytes.
+// Every rule here is the group reader's (LB_RGru and its element reader) for
+// the lines it takes; whatever it does not take goes to the group reader.
+#include "LO_Hurtigleser.h"
+
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "CTirbo.h"
+#include "LB_Dekod.h"
+#include "LI_Geo.h"
+
+namespace {
+
+constexpr size_t HL_MAKS_LINJE = 2046;  // a line of this many bytes or more is the group reader's
+constexpr size_t HL_NAVN_PLASSER = 256;
+
+bool hlErKoordNavn(int16_t nr)
+{
+    return nr == L_NO || nr == L_NOH || nr == L_NOD;
+}
+
+int hlMaksOrd(uint8_t antPar)
+{
+    return antPar == LN_PARAM_ALLE ? 9999 : antPar;
+}
+
+// The parameters from i as the element reader takes them (at most maks
+// words, a word a quoted text or up to a blank, a word that begins with '.'
+// or '!' ending them): their count, the end of the last word (slutt) and
+// where the reader stands after them (i).
+int hlParametre(const char16_t* b, size_t n, size_t& i, int maks, size_t& slutt)
+{
+    int antall = 0;
+    slutt = i;
+    while (antall < maks) {
+        if (i >= n || b[i] == u'.' || b[i] == u'!')
+            break;
+        if (b[i] == u'"' || b[i] == u'\'') {
+            const char16_t q = b[i++];
+            while (i < n && b[i] != q)
+                ++i;
+            if (i < n)
+                ++i;
+        } else {
+            while (i < n && b[i] != u' ')
+                ++i;
+        }
+        slutt = i;
+        ++antall;
+        if (antall < maks)
+            while (i < n && b[i] == u' ')
+                ++i;
+    }
+    return antall;
+}
+
+// Names differ in their length and their first and last characters.
+size_t hlHash(const char16_t* t, size_t n)
+{
+    const uint32_t h = static_cast<uint32_t>(n) * 0x9E3779B1u ^ (t[n - 1] * 31u + t[n / 2]) * 0x85EBCA6Bu ^
+                       (n > 2 ? t[2] : 0u) * 0xC2B2AE35u;
+    return (h ^ (h >> 15)) & (HL_NAVN_PLASSER - 1);
+}
+
+// The value of the eight digits at p, when they are eight digits.
+bool hlAatteSiffer(const char* p, uint64_t& verdi)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    if (((w & 0xF0F0F0F0F0F0F0F0ull) | (((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
+        0x3333333333333333ull)
+        return false;
+    // Pairs, then fours, then all eight, the first byte the most significant.
+    w -= 0x3030303030303030ull;
+    w = w * 10 + (w >> 8);
+    w = (((w & 0x000000FF000000FFull) * 0x000F424000000064ull) +
+         (((w >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
+        32;
+    verdi = w;
+    return true;
+}
+
+// A blank or a line end.
+inline bool hlOrdslutt(char c)
+{
+    constexpr uint64_t slutt = (uint64_t{1} << ' ') | (uint64_t{1} << '\r') | (uint64_t{1} << '\n');
+    return static_cast<unsigned char>(c) <= ' ' && ((slutt >> static_cast<unsigned char>(c)) & 1u) != 0;
+}
+
+// A whole number of at most 15 digits from q, ended by a blank, a line end
+// or e, as the group reader reads the common coordinates (not "-0").
+inline bool hlHeltall(const char*& q, const char* e, int64_t& verdi)
+{
+    bool neg = false;
+    if (*q == '-' || *q == '+')
+        neg = *q++ == '-';
+    const char* siffer = q;
+    int64_t h = 0;
+    uint64_t aatte = 0;
+    if (e - q >= 8 && hlAatteSiffer(q, aatte)) {
+        h = static_cast<int64_t>(aatte);
+        q += 8;
+    }
+    while (q < e && static_cast<unsigned>(*q - '0') <= 9 && q - siffer < 15)
+        h = h * 10 + (*q++ - '0');
+    if (q == siffer || (q < e && !hlOrdslutt(*q)) || (neg && h == 0))
+        return false;
+    verdi = neg ? -h : h;
+    return true;
+}
+
+// The numbers of a coordinate line from q, at most maks of them in all,
+// up to e, a line end or a word that begins with '.'; false when something
+// else stands there.
+inline bool hlKoordinater(const char*& q, const char* e, int maks, double* v, int& ant)
+{
+    while (q < e && *q != '.' && *q != '\r' && *q != '\n') {
+        int64_t h = 0;
+        if (ant == maks || !hlHeltall(q, e, h))
+            return false;
+        v[ant++] = static_cast<double>(h);
+        while (q < e && *q == ' ')
+            ++q;
+    }
+    return true;
+}
+
+} // namespace
+
+bool LO_Hurtigleser::Start(const LC_FILADM& fil, const char* data, size_t antall, int64_t fra)
+{
+    m_pData = data;
+    m_Antall = antall;
+    m_n64Fra = fra;
+    m_bIngenLinjeslutt = false;
+    m_sTegnsett = fil.sTegnsett;
+    // The piece's names may stand at other places of its table than in the
+    // last piece's.
+    m_Navn.assign(HL_NAVN_PLASSER, NavnTreff{});
+    m_Tekst.resize(LB_MAX_LINJE + 2);
+    return fil.sTegnsett == TS_UTF8 || LB_AsciiSomDeEr(fil.sTegnsett);
+}
+
+bool LO_Hurtigleser::FinnLinje(size_t p, Linje& l)
+{
+    if (m_bIngenLinjeslutt || p >= m_Antall)
+        return false;
+    const char* d = m_pData;
+    const void* lf = std::memchr(d + p, '\n', m_Antall - p);
+    if (!lf) {
+        m_bIngenLinjeslutt = true;
+        return false;
+    }
+    size_t e = static_cast<size_t>(static_cast<const char*>(lf) - d);
+    l.neste = e + 1;
+    if (e > p && d[e - 1] == '\r')
+        --e;
+    if (e - p >= HL_MAKS_LINJE)
+        return false;
+    // Trailing blanks and control characters 9 to 12 go; a carriage return
+    // among them ends a line of its own.
+    while (e > p) {
+        const char c = d[e - 1];
+        if (c == '\r')
+            return false;
+        if (c != ' ' && !(c >= 9 && c <= 12))
+            break;
+        --e;
+    }
+    l.start = p;
+    l.slutt = e;
+    return true;
+}
+
+bool LO_Hurtigleser::Dekod(const Linje& l)
+{
+    const auto* d = reinterpret_cast<const unsigned char*>(m_pData) + l.start;
+    const size_t n = l.slutt - l.start;
+    char16_t* ut = m_Tekst.data();
+    const bool utf8 = m_sTegnsett == TS_UTF8;
+    // ASCII is itself in every character set read here, and a character of
+    // two bytes in UTF-8 what the decoder makes of it; anything else is
+    // decoded as the group reader decodes it.
+    size_t i = 0, k = 0;
+    while (i < n) {
+#if defined(__SSE2__)
+        if (i + 16 <= n) {
+            const __m128i b16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            // Bytes from 0x80 are below 0x20 as signed ones.
+            if (_mm_movemask_epi8(_mm_cmplt_epi8(b16, _mm_set1_epi8(0x20))) == 0) {
+                const __m128i null = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k), _mm_unpacklo_epi8(b16, null));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(ut + k + 8), _mm_unpackhi_epi8(b16, null));
+                i += 16;
+                k += 16;
+                continue;
+            }
+        }
+#endif
+        if (i + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, d + i, 8);
+            // No byte from 0x80 and none below 0x20.
+            if (((w | (w - 0x2020202020202020ull)) & 0x8080808080808080ull) == 0) {
+                for (size_t j = 0; j < 8; ++j)
+                    ut[k + j] = d[i + j];
+                i += 8;
+                k += 8;
+                continue;
+            }
+        }
+        const unsigned char c = d[i];
+        if (c < 0x20)
+            return false;
+        if (c < 0x80) {
+            ut[k++] = c;
+            ++i;
+        } else if (utf8 && c >= 0xC2 && c <= 0xDF && i + 1 < n && (d[i + 1] & 0xC0) == 0x80) {
+            ut[k++] = static_cast<char16_t>(((c & 0x1F) << 6) | (d[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            for (size_t j = i; j < n; ++j)
+                if (d[j] < 0x20)
+                    return false;
+            m_nTekst = LB_Dekod(m_sTegnsett, m_pData + l.start, n, ut, m_Hjelp);
+            return true;
+        }
+    }
+    ut[k] = 0;
+    m_nTekst = k;
+    return true;
+}
+
+bool LO_Hurtigleser::FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn)
+{
+    const char16_t* t = m_Tekst.data() + fra;
+    const size_t n = til - fra;
+    if (n == 0 || n >= LN_NAVN_LENGDE)
+        return false;
+    LC_NAVNETABELL& tab = fil.Navnetabell;
+    NavnTreff& c = m_Navn[hlHash(t, n)];
+    if (!(c.lengde == n && std::equal(t, t + n, c.tekst.begin()))) {
+        int16_t nr = -1;
+        for (int16_t i = 0; i < tab.sAntNavn && nr < 0; ++i) {
+            const char16_t* e = tab.Navn[static_cast<size_t>(i)].szNavn;
+            if (e[n] == 0 && std::equal(t, t + n, e))
+                nr = i;
+        }
+        // A name new to the table is the group reader's to enter.
+        if (nr < 0)
+            return false;
+        const LN_NAVN& e = tab.Navn[static_cast<size_t>(nr)];
+        std::copy(t, t + n, c.tekst.begin());
+        c.lengde = n;
+        c.navn.nr = nr;
+        c.navn.niva = static_cast<int16_t>(std::min<int>(e.ucNiva, LB_MAX_NIVA - 1));
+        c.navn.antPar = e.ucAntPar;
+    }
+    navn = c.navn;
+    tab.Navn[static_cast<size_t>(navn.nr)].ucBrukt = 1;
+    return true;
+}
+
+bool LO_Hurtigleser::NesteLinjeErNavn(const Linje& l) const
+{
+    return l.neste < m_Antall && m_pData[l.neste] == '.';
+}
+
+bool LO_Hurtigleser::LeggTilGi(const char16_t* a, size_t na, const char16_t* b, size_t nb, LC_GRTAB_LINJE& grt)
+{
+    const size_t lengde = na + (nb > 0 ? nb + 1 : 0);
+    if (grt.sAntGi >= LC_MAX_GINFO_LINJER || lengde >= LB_MAX_LINJE ||
+        grt.ulAntTegnGi + lengde + 1 >= static_cast<uint32_t>(LC_MAX_GINFO_TEGN))
+        return false;
+    const size_t fra = m_Gi.size();
+    m_Gi.resize(fra + lengde + 1);
+    char16_t* p = m_Gi.data() + fra;
+    std::memcpy(p, a, na * sizeof(char16_t));
+    if (nb > 0) {
+        p[na] = u' ';
+        std::memcpy(p + na + 1, b, nb * sizeof(char16_t));
+    }
+    p[lengde] = 0;
+    grt.ulAntTegnGi += static_cast<uint32_t>(lengde + 1);
+    ++grt.sAntGi;
+    return true;
+}
+
+bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64_t& neste, int32_t& snr,
+                         bool& harOmr, double* omr)
+{
+    if (pos < m_n64Fra)
+        return false;
+    const char* d = m_pData;
+    const LC_NAVNETABELL& tab = fil.Navnetabell;
+    Linje l;
+    if (!FinnLinje(static_cast<size_t>(pos - m_n64Fra), l) || l.slutt - l.start < 2 || d[l.start] != '.' ||
+        d[l.start + 1] == '.' || !Dekod(l))
+        return false;
+
+    // The name line: a group name of the table and a serial number.
+    const char16_t* b = m_Tekst.data();
+    size_t n = m_nTekst;
+    size_t i = 0;
+    while (i < n && b[i] != u' ')
+        ++i;
+    Navn gruppe;
+    if (!FinnNavn(fil, 0, i, gruppe) || gruppe.niva != 1)
+        return false;
+    const int16_t grNavn = gruppe.nr;
+    // Heads change how the rest reads; arcs have rectangles of their own.
+    if (grNavn == L_HODE || grNavn == L_SLUTT || grNavn == L_BUE || grNavn == L_BUEP || grNavn == L_SIRKEL ||
+        grNavn == L_SIRKELP)
+        return false;
+    while (i < n && b[i] == u' ')
+        ++i;
+    const size_t parFra = i;
+    size_t parTil = 0;
+    if (i >= n || hlParametre(b, n, i, hlMaksOrd(gruppe.antPar), parTil) == 0 || parTil != n ||
+        !CTirbo::LB_TolkSerienummer(std::u16string_view(b + parFra, parTil - parFra), &snr))
+        return false;
+
+    grt.sGrNavn = grNavn;
+    grt.sAntGi = 0;
+    grt.lAntPkt = 0;
+    grt.usInfo = 0;
+    grt.ulAntTegnGi = 0;
+    grt.lAntTegnPi = 0;
+    std::fill(std::begin(grt.szObjtype), std::end(grt.szObjtype), u'\0');
+    m_Gi.clear();
+    m_Ost.clear();
+    m_Nord.clear();
+    m_Punkt.clear();
+    m_Pi.clear();
+    m_Pinfo.clear();
+    {
+        const std::u16string_view navn(tab.Navn[static_cast<size_t>(grNavn)].szNavn);
+        m_Gi.assign(navn.begin(), navn.end());
+        m_Gi.push_back(u' ');
+        char tall[16];
+        const auto r = std::to_chars(tall, tall + sizeof tall, snr);
+        m_Gi.insert(m_Gi.end(), tall, r.ptr);
+        m_Gi.push_back(u':');
+        m_Gi.push_back(0);
+        grt.sAntGi = 1;
+        grt.ulAntTegnGi = static_cast<uint32_t>(m_Gi.size());
+    }
+
+    const double enhet = fil.TransPar.Enhet;
+    const double origoN = fil.TransPar.Origo_n, origoA = fil.TransPar.Origo_e;
+    int16_t niva = 1;         // the level of the last name
+    int16_t koordNavn = -1;   // the coordinate name in force; -1 among the properties
+    bool etterKoordNavn = false;  // no coordinate line since it
+    bool harKp = false;
+
+    // Stores the point information gathered for the last point.
+    auto avsluttPunkt = [&]() -> bool {
+        if (!m_Pinfo.empty()) {
+            m_Pinfo.resize(std::min<size_t>(m_Pinfo.size(), LB_MAX_LINJE - 1));
+            if (grt.lAntTegnPi + static_cast<int32_t>(m_Pinfo.size()) + 1 >= LC_MAX_PINFO_TEGN)
+                return false;
+            m_Punkt.back().lPiStart = grt.lAntTegnPi;
+            m_Pi.insert(m_Pi.end(), m_Pinfo.begin(), m_Pinfo.end());
+            m_Pi.push_back(0);
+            grt.lAntTegnPi += static_cast<int32_t>(m_Pinfo.size()) + 1;
+            grt.usInfo |= GI_PINFO;
+            m_Pinfo.clear();
+        }
+        harKp = false;
+        return true;
+    };
+
+    // Point information of the last point: the elements of the decoded line
+    // from i (at a '.').
+    auto punktinfo = [&](size_t i, const Linje& linje) -> bool {
+        if (m_Punkt.empty() || etterKoordNavn)
+            return false;
+        for (;;) {
+            const size_t s = i;
+            while (i < n && b[i] != u' ')
+                ++i;
+            Navn nv;
+            if (!FinnNavn(fil, s, i, nv) || nv.niva > niva + 1 || nv.niva < 3)
+                return false;
+            niva = nv.niva;
+            while (i < n && b[i] == u' ')
+                ++i;
+            size_t ps = i, pe = i;
+            bool sist = false;
+            if (i >= n) {
+                // Its parameters would stand on the next line.
+                if (!NesteLinjeErNavn(linje))
+                    return false;
+                sist = true;
+            } else if (hlParametre(b, n, i, hlMaksOrd(nv.antPar), pe) == 0) {
+                if (b[i] != u'.')
+                    return false;
+                pe = ps;
+            } else if (pe == n) {
+                sist = true;
+            } else {
+                if (b[pe] != u' ')
+                    return false;
+                i = pe + 1;
+                while (i < n && b[i] == u' ')
+                    ++i;
+                if (i >= n || b[i] != u'.')
+                    return false;
+            }
+            if (nv.nr == L_KP) {
+                // A whole number of at most nine digits.
+                size_t j = ps;
+                const bool neg = j < pe && b[j] == u'-';
+                if (j < pe && (b[j] == u'-' || b[j] == u'+'))
+                    ++j;
+                const size_t siffer = j;
+                int32_t kp = 0;
+                while (j < pe && b[j] >= u'0' && b[j] <= u'9' && j - siffer < 9)
+                    kp = kp * 10 + (b[j++] - u'0');
+                const char16_t etter = j < pe ? b[j] : u'\0';
+                if (harKp || j == siffer || (etter >= u'0' && etter <= u'9') || etter == u',')
+                    return false;
+                m_Punkt.back().sKp = static_cast<int16_t>(neg ? -kp : kp);
+                grt.usInfo |= GI_KP;
+                harKp = true;
+            } else {
+                if (!m_Pinfo.empty())
+                    m_Pinfo += u' ';
+                m_Pinfo += tab.Navn[static_cast<size_t>(nv.nr)].szNavn;
+                if (pe > ps) {
+                    m_Pinfo += u' ';
+                    m_Pinfo.append(b + ps, pe - ps);
+                }
+            }
+            if (sist)
+                return true;
+        }
+    };
+
+    int koordTall = 0;  // the numbers a line under it may have
+    auto leggTilPunkt = [&](const double* v, int ant) -> bool {
+        if (ant < 2 || m_Ost.size() >= static_cast<size_t>(LC_MAX_PKT) || (!m_Punkt.empty() && !avsluttPunkt()))
+            return false;
+        m_Nord.push_back(v[0] * enhet + origoN);
+        m_Ost.push_back(v[1] * enhet + origoA);
+        LC_PUNKT& pt = m_Punkt.emplace_back();
+        if (koordNavn == L_NOH) {
+            grt.usInfo |= GI_NAH;
+            pt.dHoyde = ant >= 3 ? v[2] * fil.TransPar.Enhet_h : LC_INGEN_VERDI;
+        } else if (koordNavn == L_NOD) {
+            grt.usInfo |= GI_NAD;
+            pt.dHoyde = ant >= 3 ? v[2] * fil.TransPar.Enhet_d : LC_INGEN_VERDI;
+        }
+        etterKoordNavn = false;
+        return true;
+    };
+    // The common coordinate line, numbers and blanks up to its line end,
+    // read without looking for its end first; false leaves it to the rest.
+    auto enkelKoordinatlinje = [&](size_t& p) -> bool {
+        const char* start = d + p;
+        const char* q = start;
+        const char* e = d + m_Antall;
+        double v[3] = {0.0, 0.0, 0.0};
+        int ant = 0;
+        if (!hlKoordinater(q, e, koordTall, v, ant) || q >= e || *q == '.' ||
+            static_cast<size_t>(q - start) >= HL_MAKS_LINJE)
+            return false;
+        size_t neste = static_cast<size_t>(q - d) + 1;
+        if (*q == '\r') {
+            if (neste >= m_Antall || d[neste] != '\n')
+                return false;
+            ++neste;
+        }
+        if (!leggTilPunkt(v, ant))
+            return false;
+        p = neste;
+        return true;
+    };
+
+    size_t p = l.neste;
+    for (;;) {
+        if (koordNavn >= 0 && niva == 2 && p < m_Antall && static_cast<unsigned>(d[p] - '0') <= 9 &&
+            enkelKoordinatlinje(p))
+            continue;
+        if (!FinnLinje(p, l) || l.slutt == l.start)
+            return false;
+        const char c0 = d[l.start];
+        if (c0 >= '0' && c0 <= '9' ? false : c0 != '-' && c0 != '+') {
+            if (c0 != '.' || l.slutt - l.start < 2 || !Dekod(l))
+                return false;
+            b = m_Tekst.data();
+            n = m_nTekst;
+            i = 0;
+            while (i < n && b[i] != u' ')
+                ++i;
+            Navn nv;
+            if (!FinnNavn(fil, 0, i, nv) || nv.niva > niva + 1)
+                return false;
+            if (d[l.start + 1] != '.') {
+                // The next group's name ends this one.
+                if (nv.niva != 1 || !avsluttPunkt())
+                    return false;
+                neste = m_n64Fra + static_cast<int64_t>(l.start);
+                break;
+            }
+            if (nv.niva < 2)
+                return false;
+            while (i < n && b[i] == u' ')
+                ++i;
+            if (nv.niva == 2 && hlErKoordNavn(nv.nr)) {
+                // Its coordinates on the lines that follow.
+                if (i < n || (koordNavn >= 0 && !avsluttPunkt()))
+                    return false;
+                koordNavn = nv.nr;
+                koordTall = std::min(hlMaksOrd(nv.antPar), koordNavn == L_NO ? 2 : 3);
+                niva = 2;
+                etterKoordNavn = true;
+            } else if (koordNavn >= 0) {
+                // Point information on a line of its own; a property among
+                // the coordinates is reported by the group reader.
+                if (nv.niva < 3 || !punktinfo(0, l))
+                    return false;
+            } else {
+                const int16_t nr = nv.nr;
+                if (hlErKoordNavn(nr) || nr == L_ENHET2 || nr == L_ENHET2H || nr == L_ENHET2D || nr == L_ENHET3 || nr == L_ENHET3H ||
+                    nr == L_ENHET3D || nr == L_GAVLOFLAGG)
+                    return false;
+                const size_t ps = i;
+                if (i >= n) {
+                    if (!NesteLinjeErNavn(l))
+                        return false;
+                } else {
+                    size_t pe = 0;
+                    if (hlParametre(b, n, i, hlMaksOrd(nv.antPar), pe) == 0 || pe != n)
+                        return false;
+                }
+                const std::u16string_view par(b + ps, n - ps);
+                if (nr == L_REF1 || nr == L_REF2) {
+                    grt.usInfo |= GI_REF;
+                    if (CTirbo::LN_TestOy(par))
+                        grt.usInfo |= GI_OY_REF;
+                }
+                if (nr == L_OBJTYPE)
+                    std::copy_n(par.begin(), std::min<size_t>(par.size(), 32), grt.szObjtype);
+                const std::u16string_view navn(tab.Navn[static_cast<size_t>(nr)].szNavn);
+                if (!LeggTilGi(navn.data(), navn.size(), par.data(), par.size(), grt))
+                    return false;
+                niva = nv.niva;
+            }
+        } else {
+            // A coordinate line: whole numbers, then maybe point information.
+            if (koordNavn < 0 || niva != 2)
+                return false;
+            const char* q = d + l.start;
+            const char* e = d + l.slutt;
+            double v[3] = {0.0, 0.0, 0.0};
+            int ant = 0;
+            if (!hlKoordinater(q, e, koordTall, v, ant) || !leggTilPunkt(v, ant))
+                return false;
+            if (q < e) {
+                if (!Dekod(l))
+                    return false;
+                b = m_Tekst.data();
+                n = m_nTekst;
+                if (!punktinfo(static_cast<size_t>(q - (d + l.start)), l))
+                    return false;
+            }
+        }
+        p = l.neste;
+    }
+
+    grt.lAntPkt = static_cast<int32_t>(m_Ost.size());
+    harOmr = grt.lAntPkt > 0;
+    if (harOmr) {
+        omr[0] = omr[1] = LC_OMR_TOM_MIN;
+        omr[2] = omr[3] = LC_OMR_TOM_MAX;
+        for (size_t k = 0; k < m_Ost.size(); ++k) {
+            omr[0] = std::min(omr[0], m_Ost[k]);
+            omr[1] = std::min(omr[1], m_Nord[k]);
+            omr[2] = std::max(omr[2], m_Ost[k]);
+            omr[3] = std::max(omr[3], m_Nord[k]);
+        }
+        omr[0] -= enhet;
+        omr[1] -= enhet;
+        omr[2] += enhet;
+        omr[3] += enhet;
+    }
+    return true;
+}
+
+uint64_t LO_Hurtigleser::PostStorrelse(const LC_GRTAB_LINJE& grt) const
+{
+    return CTirbo::LI_RbPostStorrelse(grt.ulAntTegnGi, grt.lAntPkt, grt.lAntTegnPi);
+}
+
+void LO_Hurtigleser::LagPost(uint8_t* b, uint32_t filType, const LC_GRTAB_LINJE& grt) const
+{
+    CTirbo::LI_LagRbPost(b, filType, m_Gi.data(), grt.ulAntTegnGi, m_Ost.data(), m_Nord.data(), m_Punkt.data(),
+                         grt.lAntPkt, m_Pi.data(), grt.lAntTegnPi);
+}

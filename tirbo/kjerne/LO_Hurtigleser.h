@@ -1,0 +1,79 @@
+#pragma once
+// The common groups of a piece of ZOZO text read straight from its bytes: a
+// name line with a serial number, property lines of one name each, and
+// coordinate lines of whole numbers under ..NØ, ..NØH or ..NØD, with point
+// information after them. Such a group is read as the group reader reads it
+// (the same table fields, GINFO, points, PINFO and rectangle), without its
+// line buffer and element machinery. Anything else (comments, empty lines,
+// names not yet in the table, units, heads, arcs, messages of any kind) is
+// left to the group reader: Les then returns false having changed nothing
+// but the used marks of names the group reader marks too.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "LC_Typer.h"
+
+struct LC_FILADM;
+
+class LO_Hurtigleser {
+public:
+    // The bytes of a piece, starting at file position fra, and the line
+    // after it. False when the file's character
+    // set does not keep ASCII as it is (nothing is read fast then).
+    bool Start(const LC_FILADM& fil, const char* data, size_t antall, int64_t fra);
+
+    // Reads the group whose name starts at pos into grt (the fields the
+    // group reader fills) and this reader's buffers; neste is where the next
+    // name starts, snr the serial number, omr the rectangle (harOmr).
+    bool Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64_t& neste, int32_t& snr, bool& harOmr,
+             double* omr);
+
+    // The ring-buffer record of the group read.
+    uint64_t PostStorrelse(const LC_GRTAB_LINJE& grt) const;
+    void LagPost(uint8_t* b, uint32_t filType, const LC_GRTAB_LINJE& grt) const;
+
+private:
+    struct Linje {
+        size_t start = 0;  // into the bytes
+        size_t slutt = 0;  // its end, trailing blanks and control characters gone
+        size_t neste = 0;  // where the next line starts
+    };
+    struct Navn {
+        int16_t nr = -1;
+        int16_t niva = 0;
+        uint8_t antPar = 0;
+    };
+    bool FinnLinje(size_t p, Linje& l);
+    // Decodes the line into m_Tekst; false when it holds a control character.
+    bool Dekod(const Linje& l);
+    // The name of the table at m_Tekst[fra, til), marked as used.
+    bool FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn);
+    bool NesteLinjeErNavn(const Linje& l) const;
+    bool LeggTilGi(const char16_t* a, size_t na, const char16_t* b, size_t nb, LC_GRTAB_LINJE& grt);
+
+    const char* m_pData = nullptr;
+    size_t m_Antall = 0;
+    int64_t m_n64Fra = 0;
+    bool m_bIngenLinjeslutt = false;  // no line end further on: nothing more is read fast
+    int16_t m_sTegnsett = 0;
+
+    // Names met in this piece, by a hash of their text.
+    struct NavnTreff {
+        std::array<char16_t, LN_NAVN_LENGDE> tekst{};
+        size_t lengde = 0;
+        Navn navn;
+    };
+    std::vector<NavnTreff> m_Navn;
+
+    std::u16string m_Hjelp;
+    std::vector<char16_t> m_Tekst;  // the decoded line
+    size_t m_nTekst = 0;
+    std::vector<char16_t> m_Gi;
+    std::vector<double> m_Ost, m_Nord;
+    std::vector<LC_PUNKT> m_Punkt;
+    std::vector<char16_t> m_Pi;
+    std::u16string m_Pinfo;
+};
