@@ -103,7 +103,7 @@ protected:
     // Waits until the macro (a project, the previous base) has run.
     static bool ventPaaMakro()
     {
-        const bool ok = SpinnTil([] { return !MakroKjorer() && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; });
+        const bool ok = SpinnTil([] { return !MakroKjorer() && LJ_Ledig(); });
         VentPaaMakro(false);
         return ok;
     }
@@ -189,7 +189,7 @@ TEST_F(FilerBrukerveg, InnstillingeneKommerTilbakeHverSinVei)
     EXPECT_EQ(HentParamDoc()->Gruppefelt, u"");
 
     KjorKommando(32779);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     ASSERT_TRUE(SpinnTil([] { return HentOppsett()->VisFlateHeldekkende == 1; }));
     EXPECT_EQ(UthevingVariabler().Hent().VisFlateHeldekkende, 1);
     EXPECT_EQ(HentParamDoc()->LinkEgenskapsnavn, u"..URL");
@@ -320,7 +320,7 @@ TEST_F(FilerBrukerveg, HverVerdiIInnstillingeneKommerTilbake)
     EXPECT_EQ(avvik(*HentParamView(), view, I_OPPSTART, true, ikkeSammenlignet), "");
 
     KjorKommando(32779);
-    ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     EXPECT_EQ(avvik(*HentOppsett(), oppsett, I_FORRIGE, false, ikkeSammenlignet), "");
     EXPECT_EQ(avvik(*HentParamDoc(), doc, I_FORRIGE, false, ikkeSammenlignet), "");
     EXPECT_EQ(avvik(*HentParamView(), view, I_FORRIGE, false, ikkeSammenlignet), "");

@@ -375,7 +375,7 @@ protected:
 
     bool Rolig()
     {
-        return SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0 && !QApplication::activeModalWidget(); });
+        return SpinnTil([] { return LJ_Ledig() && !QApplication::activeModalWidget(); });
     }
 
     // "Nytt uttrekk..." and the pane's "Start uttrekk" with all data for
@@ -384,7 +384,7 @@ protected:
     {
         svar->nyttNavn = navn;
         plat::qt::sendMessage(app->Hovedvindu()->Handle(), plat::qt::msg::Command, kNyttUttrekk, 0);
-        if (!SpinnTil([&] { return app->Hovedvindu()->GavloModus() && !LJ_JobbKjorer() && LJ_AntallIKo() == 0; })) {
+        if (!SpinnTil([&] { return app->Hovedvindu()->GavloModus() && LJ_Ledig(); })) {
             return false;
         }
         CDlgGAVLO* pane = HentGavloDialog(app->Hovedvindu()->HentUttrekkPanel());

@@ -143,7 +143,7 @@ TEST(MakroKommandoer, IngenKommandoKrasjerEllerVenterPaaBruker)
         QElapsedTimer tid;
         tid.start();
         bool ferdig = false;
-        while (!(ferdig = !MakroKjorer() && !LJ_JobbKjorer() && LJ_AntallIKo() == 0) && tid.elapsed() < 300000)
+        while (!(ferdig = !MakroKjorer() && LJ_Ledig()) && tid.elapsed() < 300000)
             Spinn(1);
         if (!ferdig) {
             u.henger = true;

@@ -125,7 +125,7 @@ TEST_F(UtvalgVinduTest, UtvalgMedReglerTegnerResten)
                                               tegn->setChecked(true);
                                           d.Varsle(1, 0);
                                       }));
-    ASSERT_TRUE(SpinnTil([&] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+    ASSERT_TRUE(SpinnTil([&] { return LJ_Ledig(); }));
     Spinn(40);
     const QImage bilde = app->View()->HentBilde();
     if (const char* bilder = std::getenv("KOVLA_SKJERMBILDER"))
@@ -160,7 +160,7 @@ TEST_F(UtvalgVinduTest, HoydeFraSidenPaaEksempelet)
                                                   b->click();
                                               static_cast<QDialog&>(d).accept();
                                           }));
-        ASSERT_TRUE(SpinnTil([] { return !LJ_JobbKjorer() && LJ_AntallIKo() == 0; }));
+        ASSERT_TRUE(SpinnTil([] { return LJ_Ledig(); }));
     };
     const auto hoyder = [] { return ViHoydevindu() && HoydeVisning().Sideomraade().harHoyder; };
 
