@@ -344,7 +344,11 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
             const int16_t navnFor = f->Navnetabell.sAntNavn;
             int64_t neste = 0;
             const uint64_t fra = bit.Poster.Storrelse();
+            // Only the group reader, or a fast reading that marked a name,
+            // can have marked names not yet used.
+            bool nyttBrukt = true;
             if (fort && hurtig.Les(*f, pos, grt, neste, g.lSnr, g.bHarOmr, g.dOmr)) {
+                nyttBrukt = hurtig.MerketNye();
                 g.n64Neste = neste;
                 g.n64PostStorrelse = hurtig.PostStorrelse(grt);
                 hurtig.LagPost(bit.Poster.LeggTil(g.n64PostStorrelse), f->ulFilType, grt);
@@ -370,9 +374,10 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
                 bit.Navn.emplace_back(tab.Navn[static_cast<size_t>(i)].szNavn);
             bit.NavnFra.push_back(bit.Navn.size());
             const size_t bruktFor = bit.Brukt.size();
-            for (const int16_t i : ubrukt)
-                if (tab.Navn[static_cast<size_t>(i)].ucBrukt)
-                    bit.Brukt.push_back(i);
+            if (nyttBrukt)
+                for (const int16_t i : ubrukt)
+                    if (tab.Navn[static_cast<size_t>(i)].ucBrukt)
+                        bit.Brukt.push_back(i);
             if (bit.Brukt.size() != bruktFor)
                 std::erase_if(ubrukt, [&tab](int16_t i) { return tab.Navn[static_cast<size_t>(i)].ucBrukt != 0; });
             bit.BruktFra.push_back(bit.Brukt.size());
