@@ -72,3 +72,18 @@ size_t LI_LesPaaPlass(int fd, uint64_t pos, void* mal, size_t n)
     }
     return lest;
 }
+
+bool LI_SkrivPaaPlass(int fd, uint64_t pos, const void* data, size_t n)
+{
+    const auto* d = static_cast<const char*>(data);
+    size_t skrevet = 0;
+    while (skrevet < n) {
+        const ssize_t r = ::pwrite(fd, d + skrevet, n - skrevet, static_cast<off_t>(pos + skrevet));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        skrevet += static_cast<size_t>(r);
+    }
+    return true;
+}

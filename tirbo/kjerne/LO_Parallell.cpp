@@ -153,6 +153,7 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     const size_t ant = std::min(static_cast<size_t>(traader), m_AntBiter);
     for (size_t i = 0; i < ant; ++i)
         m_Traader.emplace_back([this, i] { Arbeid(i == 0); });
+    m_Skriver = std::thread([this] { Skriver(); });
 }
 
 LO_Parallellleser::~LO_Parallellleser()
@@ -173,6 +174,8 @@ void LO_Parallellleser::Stopp()
     for (std::thread& t : m_Traader)
         t.join();
     m_Traader.clear();
+    // The runs given are written: the rest of the file is written after them.
+    StoppSkriver();
     m_pGjeldende = nullptr;
     m_Biter.clear();
     m_Ledige.clear();
@@ -403,12 +406,103 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
 
 void LO_Parallellleser::FrigiPasserte()
 {
-    std::lock_guard laas(m_Laas);
-    for (std::unique_ptr<Bit>& b : m_Passerte) {
-        b->Tom();
-        m_Ledige.push_back(std::move(b));
+    Skrivejobb jobb;
+    {
+        std::lock_guard laas(m_Laas);
+        if (m_Passerte.empty())
+            return;
+        if (!m_Skriver.joinable()) {
+            for (std::unique_ptr<Bit>& b : m_Passerte) {
+                b->Tom();
+                m_Ledige.push_back(std::move(b));
+            }
+            m_Passerte.clear();
+            return;
+        }
+        jobb.frigi = std::move(m_Passerte);
+        m_Passerte.clear();
     }
-    m_Passerte.clear();
+    {
+        std::lock_guard laas(m_SkrivLaas);
+        m_Jobber.push_back(std::move(jobb));
+    }
+    m_SkrivEndret.notify_all();
+}
+
+void LO_Parallellleser::Skriv(int fd, uint64_t pos, const uint8_t* data, uint64_t lengde)
+{
+    if (!m_Skriver.joinable()) {
+        // No writing thread (any more): written here.
+        if (!LI_SkrivPaaPlass(fd, pos, data, lengde) && !m_bSkrivFeil) {
+            m_bSkrivFeil = true;
+            m_n64FeilPos = pos;
+        }
+        return;
+    }
+    Skrivejobb jobb;
+    jobb.fd = fd;
+    jobb.pos = pos;
+    jobb.data = data;
+    jobb.lengde = lengde;
+    {
+        std::lock_guard laas(m_SkrivLaas);
+        m_Jobber.push_back(std::move(jobb));
+    }
+    m_SkrivEndret.notify_all();
+}
+
+bool LO_Parallellleser::VentSkrevet(uint64_t& feilPos)
+{
+    std::unique_lock laas(m_SkrivLaas);
+    m_SkrivEndret.wait(laas, [&] { return (m_Jobber.empty() && !m_bSkriverOpptatt) || !m_Skriver.joinable(); });
+    feilPos = m_n64FeilPos;
+    return !m_bSkrivFeil;
+}
+
+void LO_Parallellleser::Skriver()
+{
+    std::unique_lock laas(m_SkrivLaas);
+    for (;;) {
+        m_SkrivEndret.wait(laas, [&] { return m_bSkrivStopp || !m_Jobber.empty(); });
+        if (m_Jobber.empty())
+            break;
+        Skrivejobb jobb = std::move(m_Jobber.front());
+        m_Jobber.pop_front();
+        m_bSkriverOpptatt = true;
+        const bool skriv = !m_bSkrivFeil;
+        laas.unlock();
+        bool ok = true;
+        if (jobb.data && skriv) {
+            // After a failed run nothing more is written: the index is faulty.
+            ok = LI_SkrivPaaPlass(jobb.fd, jobb.pos, jobb.data, jobb.lengde);
+        }
+        if (!jobb.frigi.empty()) {
+            std::lock_guard biter(m_Laas);
+            for (std::unique_ptr<Bit>& b : jobb.frigi) {
+                b->Tom();
+                m_Ledige.push_back(std::move(b));
+            }
+        }
+        laas.lock();
+        if (!ok && !m_bSkrivFeil) {
+            m_bSkrivFeil = true;
+            m_n64FeilPos = jobb.pos;
+        }
+        m_bSkriverOpptatt = false;
+        m_SkrivEndret.notify_all();
+    }
+}
+
+void LO_Parallellleser::StoppSkriver()
+{
+    if (!m_Skriver.joinable())
+        return;
+    {
+        std::lock_guard laas(m_SkrivLaas);
+        m_bSkrivStopp = true;
+    }
+    m_SkrivEndret.notify_all();
+    m_Skriver.join();
 }
 
 LO_Parallellleser::Bit* LO_Parallellleser::Vent(size_t nr)

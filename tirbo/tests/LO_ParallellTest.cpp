@@ -4,7 +4,10 @@
 // files full of what the reader has to say something about.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -384,3 +387,51 @@ TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
 }
 
 } // namespace
+
+namespace {
+
+// The files this process writes limited to a size for as long as it lives.
+class Filgrense {
+public:
+    explicit Filgrense(rlim_t storrelse)
+    {
+        m_Signal = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_For);
+        rlimit ny = m_For;
+        ny.rlim_cur = storrelse;
+        setrlimit(RLIMIT_FSIZE, &ny);
+    }
+    ~Filgrense()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_For);
+        std::signal(SIGXFSZ, m_Signal);
+    }
+    Filgrense(const Filgrense&) = delete;
+    Filgrense& operator=(const Filgrense&) = delete;
+
+private:
+    rlimit m_For{};
+    void (*m_Signal)(int) = nullptr;
+};
+
+} // namespace
+
+// A ring buffer that cannot be written in full: the opening fails with the
+// write reported, and no index is left, whether its records were written by
+// the reading thread or by a thread of the reading.
+TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
+{
+    lagZozoFil(tmp / "Stor.sos", 4000);
+    const std::string innhold = lesFil(tmp / "Stor.sos");
+    for (const auto& [traader, bit] : {std::pair{1, 0}, std::pair{2, 4096}, std::pair{3, 50000}}) {
+        Lesing l;
+        {
+            const Filgrense grense(3 << 19);
+            l = les(innhold, traader, bit);
+        }
+        EXPECT_FALSE(l.aapnet) << traader << " threads\n" << l;
+        EXPECT_TRUE(l.filer.empty()) << traader << " threads\n" << l;
+        ASSERT_FALSE(l.meldinger.empty()) << traader << " threads";
+        EXPECT_EQ(l.meldinger.back().rfind("1074 (LI_WriteRb): ", 0), 0u) << traader << " threads\n" << l;
+    }
+}
