@@ -411,44 +411,58 @@ void LO_Parallellleser::FrigiPasserte()
         std::lock_guard laas(m_Laas);
         if (m_Passerte.empty())
             return;
-        if (!m_Skriver.joinable()) {
-            for (std::unique_ptr<Bit>& b : m_Passerte) {
-                b->Tom();
-                m_Ledige.push_back(std::move(b));
-            }
-            m_Passerte.clear();
-            return;
-        }
         jobb.frigi = std::move(m_Passerte);
         m_Passerte.clear();
     }
-    {
-        std::lock_guard laas(m_SkrivLaas);
-        m_Jobber.push_back(std::move(jobb));
-    }
-    m_SkrivEndret.notify_all();
+    Gi(std::move(jobb));
 }
 
 void LO_Parallellleser::Skriv(int fd, uint64_t pos, const uint8_t* data, uint64_t lengde)
 {
-    if (!m_Skriver.joinable()) {
-        // No writing thread (any more): written here.
-        if (!LI_SkrivPaaPlass(fd, pos, data, lengde) && !m_bSkrivFeil) {
-            m_bSkrivFeil = true;
-            m_n64FeilPos = pos;
-        }
-        return;
-    }
     Skrivejobb jobb;
     jobb.fd = fd;
     jobb.pos = pos;
     jobb.data = data;
     jobb.lengde = lengde;
+    Gi(std::move(jobb));
+}
+
+void LO_Parallellleser::Gi(Skrivejobb jobb)
+{
     {
         std::lock_guard laas(m_SkrivLaas);
-        m_Jobber.push_back(std::move(jobb));
+        if (m_Skriver.joinable()) {
+            m_Jobber.push_back(std::move(jobb));
+            m_SkrivEndret.notify_all();
+            return;
+        }
     }
-    m_SkrivEndret.notify_all();
+    // No writing thread (any more): done here.
+    Utfor(jobb);
+}
+
+void LO_Parallellleser::Utfor(Skrivejobb& jobb)
+{
+    if (jobb.data) {
+        bool feilet = false;
+        {
+            std::lock_guard laas(m_SkrivLaas);
+            feilet = m_bSkrivFeil;
+        }
+        // After a failed run nothing more is written: the index is faulty.
+        if (!feilet && !LI_SkrivPaaPlass(jobb.fd, jobb.pos, jobb.data, jobb.lengde)) {
+            std::lock_guard laas(m_SkrivLaas);
+            m_bSkrivFeil = true;
+            m_n64FeilPos = jobb.pos;
+        }
+    }
+    if (!jobb.frigi.empty()) {
+        std::lock_guard laas(m_Laas);
+        for (std::unique_ptr<Bit>& b : jobb.frigi) {
+            b->Tom();
+            m_Ledige.push_back(std::move(b));
+        }
+    }
 }
 
 bool LO_Parallellleser::VentSkrevet(uint64_t& feilPos)
@@ -469,25 +483,9 @@ void LO_Parallellleser::Skriver()
         Skrivejobb jobb = std::move(m_Jobber.front());
         m_Jobber.pop_front();
         m_bSkriverOpptatt = true;
-        const bool skriv = !m_bSkrivFeil;
         laas.unlock();
-        bool ok = true;
-        if (jobb.data && skriv) {
-            // After a failed run nothing more is written: the index is faulty.
-            ok = LI_SkrivPaaPlass(jobb.fd, jobb.pos, jobb.data, jobb.lengde);
-        }
-        if (!jobb.frigi.empty()) {
-            std::lock_guard biter(m_Laas);
-            for (std::unique_ptr<Bit>& b : jobb.frigi) {
-                b->Tom();
-                m_Ledige.push_back(std::move(b));
-            }
-        }
+        Utfor(jobb);
         laas.lock();
-        if (!ok && !m_bSkrivFeil) {
-            m_bSkrivFeil = true;
-            m_n64FeilPos = jobb.pos;
-        }
         m_bSkriverOpptatt = false;
         m_SkrivEndret.notify_all();
     }

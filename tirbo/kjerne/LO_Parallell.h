@@ -93,6 +93,10 @@ private:
         uint64_t lengde = 0;
         std::vector<std::unique_ptr<Bit>> frigi;
     };
+    // The job given to the writing thread, or done here when there is none.
+    void Gi(Skrivejobb jobb);
+    // Its run written (none after a failed one), its pieces freed.
+    void Utfor(Skrivejobb& jobb);
     void Skriver();
     void StoppSkriver();
     void Arbeid(bool fyll);
