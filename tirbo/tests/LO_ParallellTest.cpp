@@ -4,10 +4,7 @@
 // files full of what the reader has to say something about.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -15,6 +12,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "Filgrense.h"
 #include "LC_Lagring.h"
 #include "LO_Parallell.h"
 #include "TirboTestHjelp.h"
@@ -385,34 +383,6 @@ TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
         }
     }
 }
-
-} // namespace
-
-namespace {
-
-// The files this process writes limited to a size for as long as it lives.
-class Filgrense {
-public:
-    explicit Filgrense(rlim_t storrelse)
-    {
-        m_Signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_For);
-        rlimit ny = m_For;
-        ny.rlim_cur = storrelse;
-        setrlimit(RLIMIT_FSIZE, &ny);
-    }
-    ~Filgrense()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_For);
-        std::signal(SIGXFSZ, m_Signal);
-    }
-    Filgrense(const Filgrense&) = delete;
-    Filgrense& operator=(const Filgrense&) = delete;
-
-private:
-    rlimit m_For{};
-    void (*m_Signal)(int) = nullptr;
-};
 
 } // namespace
 
