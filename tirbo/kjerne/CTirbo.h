@@ -454,9 +454,9 @@ public:
     void LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint32_t antTegnGi, const double* ost,
                     const double* nord, const LC_PUNKT* pkt, int32_t antPkt, const char16_t* pi,
                     int32_t antTegnPi);
-    // Records laid out by LI_LagRbPost one after the other, written from
-    // where they lie (the gathered ones first), where LI_WriteRb would.
-    void LI_WriteRbPost(LC_FILADM* pFil, uint64_t pos, const uint8_t* post, uint64_t storrelse);
+    // The ring buffer's file descriptor for records written at pos by
+    // another thread, the gathered ones written first.
+    int LI_RbFilnr(LC_FILADM* pFil, uint64_t pos);
     // Lays out the ring-buffer record of a group at b, LI_RbPostStorrelse
     // bytes (the point information only with points).
     static void LI_LagRbPost(uint8_t* b, uint32_t filType, const char16_t* gi, uint32_t antTegnGi,

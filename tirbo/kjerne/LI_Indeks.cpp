@@ -797,13 +797,14 @@ void CTirbo::LI_WriteRb(LC_FILADM* pFil, uint64_t pos, const char16_t* gi, uint3
     rbPostSkrevet(pFil, pos, storrelse);
 }
 
-void CTirbo::LI_WriteRbPost(LC_FILADM* pFil, uint64_t pos, const uint8_t* post, uint64_t storrelse)
+int CTirbo::LI_RbFilnr(LC_FILADM* pFil, uint64_t pos)
 {
+    // The stream keeps its place: what it writes next it seeks to first.
     LI_SetPosRb(pFil, pos, 2);
     LC_BASEBLOKK* b = m_pBase.get();
-    if (!LI_TomRbKo() || !skrivAlt(b->Idx.get(), post, storrelse) || std::ferror(b->Idx.get()))
+    if (!LI_TomRbKo() || std::fflush(b->Idx.get()) != 0)
         rbSkrivFeil(pFil, pos);
-    b->n64IdxPos = pos + storrelse;
+    return ::fileno(b->Idx.get());
 }
 
 void CTirbo::rbPostSkrevet(LC_FILADM* pFil, uint64_t pos, uint64_t storrelse)

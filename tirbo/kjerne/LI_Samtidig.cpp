@@ -58,17 +58,35 @@ bool LI_KjorSammen(const std::vector<std::function<bool()>>& oppgaver, int32_t m
     return ok;
 }
 
-size_t LI_LesPaaPlass(int fd, uint64_t pos, void* mal, size_t n)
+namespace {
+
+// Reads or writes by io(done so far) until n bytes are done, going on after
+// an interruption; the number done (short on a fault or at the end).
+template <class Io>
+size_t liPaaPlass(size_t n, Io&& io)
 {
-    auto* m = static_cast<char*>(mal);
-    size_t lest = 0;
-    while (lest < n) {
-        const ssize_t r = ::pread(fd, m + lest, n - lest, static_cast<off_t>(pos + lest));
+    size_t gjort = 0;
+    while (gjort < n) {
+        const ssize_t r = io(gjort);
         if (r < 0 && errno == EINTR)
             continue;
         if (r <= 0)
             break;
-        lest += static_cast<size_t>(r);
+        gjort += static_cast<size_t>(r);
     }
-    return lest;
+    return gjort;
+}
+
+} // namespace
+
+size_t LI_LesPaaPlass(int fd, uint64_t pos, void* mal, size_t n)
+{
+    auto* m = static_cast<char*>(mal);
+    return liPaaPlass(n, [&](size_t k) { return ::pread(fd, m + k, n - k, static_cast<off_t>(pos + k)); });
+}
+
+bool LI_SkrivPaaPlass(int fd, uint64_t pos, const void* data, size_t n)
+{
+    const auto* d = static_cast<const char*>(data);
+    return liPaaPlass(n, [&](size_t k) { return ::pwrite(fd, d + k, n - k, static_cast<off_t>(pos + k)); }) == n;
 }

@@ -20,3 +20,7 @@ bool LI_KjorSammen(const std::vector<std::function<bool()>>& oppgaver, int32_t m
 // position, so that threads can read one file side by side; the number
 // read (short only at the end of the file or on a fault).
 size_t LI_LesPaaPlass(int fd, uint64_t pos, void* mal, size_t n);
+
+// Writes the n bytes at pos of the open file fd in the same way; false when
+// not all of them could be written.
+bool LI_SkrivPaaPlass(int fd, uint64_t pos, const void* data, size_t n);

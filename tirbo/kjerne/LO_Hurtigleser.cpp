@@ -70,18 +70,25 @@ size_t hlHash(const char16_t* t, size_t n)
     return (h ^ (h >> 15)) & (HL_NAVN_PLASSER - 1);
 }
 
-// The value of the eight digits at p, when they are eight digits.
-bool hlAatteSiffer(const char* p, uint64_t& verdi)
+// The value of the digits that begin the eight bytes at p (one to eight of
+// them) and their count; false when p holds no digit.
+bool hlSiffer(const char* p, uint64_t& verdi, size_t& antall)
 {
     if constexpr (std::endian::native != std::endian::little)
         return false;
     uint64_t w;
     std::memcpy(&w, p, 8);
-    if (((w & 0xF0F0F0F0F0F0F0F0ull) | (((w + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
-        0x3333333333333333ull)
-        return false;
-    // Pairs, then fours, then all eight, the first byte the most significant.
+    // Each byte's digit value; a byte that is no digit has its high bit set
+    // here or once 0x76 is added. A borrow or carry of such a byte reaches
+    // only the bytes after it.
     w -= 0x3030303030303030ull;
+    const uint64_t ikkeSiffer = ((w + 0x7676767676767676ull) | w) & 0x8080808080808080ull;
+    antall = ikkeSiffer ? static_cast<size_t>(std::countr_zero(ikkeSiffer)) / 8 : 8;
+    if (antall == 0)
+        return false;
+    // The digits moved to the end, zeros before them; then pairs, fours and
+    // all eight, the first byte the most significant.
+    w <<= 8 * (8 - antall);
     w = w * 10 + (w >> 8);
     w = (((w & 0x000000FF000000FFull) * 0x000F424000000064ull) +
          (((w >> 16) & 0x000000FF000000FFull) * 0x0000271000000001ull)) >>
@@ -106,10 +113,11 @@ inline bool hlHeltall(const char*& q, const char* e, int64_t& verdi)
         neg = *q++ == '-';
     const char* siffer = q;
     int64_t h = 0;
-    uint64_t aatte = 0;
-    if (e - q >= 8 && hlAatteSiffer(q, aatte)) {
-        h = static_cast<int64_t>(aatte);
-        q += 8;
+    uint64_t forste = 0;
+    size_t ant = 0;
+    if (e - q >= 8 && hlSiffer(q, forste, ant)) {
+        h = static_cast<int64_t>(forste);
+        q += ant;
     }
     while (q < e && static_cast<unsigned>(*q - '0') <= 9 && q - siffer < 15)
         h = h * 10 + (*q++ - '0');
@@ -267,7 +275,9 @@ bool LO_Hurtigleser::FinnNavn(LC_FILADM& fil, size_t fra, size_t til, Navn& navn
         c.navn.antPar = e.ucAntPar;
     }
     navn = c.navn;
-    tab.Navn[static_cast<size_t>(navn.nr)].ucBrukt = 1;
+    uint8_t& brukt = tab.Navn[static_cast<size_t>(navn.nr)].ucBrukt;
+    m_bNyttBrukt |= brukt == 0;
+    brukt = 1;
     return true;
 }
 
@@ -299,6 +309,7 @@ bool LO_Hurtigleser::LeggTilGi(const char16_t* a, size_t na, const char16_t* b, 
 bool LO_Hurtigleser::Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64_t& neste, int32_t& snr,
                          bool& harOmr, double* omr)
 {
+    m_bNyttBrukt = false;
     if (pos < m_n64Fra)
         return false;
     const char* d = m_pData;

@@ -31,6 +31,9 @@ public:
     bool Les(LC_FILADM& fil, int64_t pos, LC_GRTAB_LINJE& grt, int64_t& neste, int32_t& snr, bool& harOmr,
              double* omr);
 
+    // The last Les marked a name of the table as used that was not yet.
+    bool MerketNye() const { return m_bNyttBrukt; }
+
     // The ring-buffer record of the group read.
     uint64_t PostStorrelse(const LC_GRTAB_LINJE& grt) const;
     void LagPost(uint8_t* b, uint32_t filType, const LC_GRTAB_LINJE& grt) const;
@@ -59,6 +62,7 @@ private:
     int64_t m_n64Fra = 0;
     bool m_bIngenLinjeslutt = false;  // no line end further on: nothing more is read fast
     int16_t m_sTegnsett = 0;
+    bool m_bNyttBrukt = false;
 
     // Names met in this piece, by a hash of their text.
     struct NavnTreff {

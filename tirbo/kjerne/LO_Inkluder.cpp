@@ -107,7 +107,11 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     };
 
     // The records read ahead lie one after the other in their piece: they
-    // are written from there, a run of them at a time.
+    // are written from there, a run of them at a time, by a thread of the
+    // reading. The runs given are written before anything here may report
+    // (the group reader, the progress, the free space), and a run ended by
+    // a group read here once that is read, so that a failed write is
+    // reported where it was when the runs were written here.
     struct {
         const uint8_t* fra = nullptr;
         uint64_t lengde = 0;
@@ -116,10 +120,15 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     } loep;
     auto skrivLoep = [&]() {
         if (loep.lengde > 0)
-            LI_WriteRbPost(pFil, loep.pos, loep.fra, loep.lengde);
+            parallell->Skriv(LI_RbFilnr(pFil, loep.pos), loep.pos, loep.fra, loep.lengde);
         loep.lengde = 0;
         if (parallell)
             parallell->FrigiPasserte();
+    };
+    auto ventSkrevet = [&]() {
+        uint64_t feilPos = 0;
+        if (parallell && !parallell->VentSkrevet(feilPos))
+            rbSkrivFeil(pFil, feilPos);
     };
 
     // The memory of the group table and of the waiting rectangles for the
@@ -142,6 +151,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         if (pFil->sAccess == 2 && !plassMeldt && pFil->lAntGr % PLASS_INTERVALL == 0) {
             uint64_t ledig = 0;
             if (UT_LedigPlass(sti.c_str(), &ledig) == 0 && ledig < LITE_PLASS) {
+                ventSkrevet();
                 LC_Error(1093, u"(LO_InklSos)", sti);
                 plassMeldt = true;
             }
@@ -154,12 +164,16 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         m_sEndret = 0;
         int64_t neste = 0;
         const LO_LestGruppe* lest = parallell ? parallell->Hent(pos) : nullptr;
+        if (!lest)
+            ventSkrevet();
         const int16_t slutt = lest ? (lest->bSlutt ? 1 : 0) : LB_RGru(pFil, pos, &neste);
         if (lest)
             neste = lest->n64Neste;
         m_sPinfoTilstand = 0;
-        if (fremdrift == 1 && nr % 500 == 0)
+        if (fremdrift == 1 && nr % 500 == 0) {
+            ventSkrevet();
             LC_ShowMess(static_cast<double>(neste) * faktor);
+        }
         if (slutt == 1) {
             --pFil->lAntGr;
             pFil->n64AktPos = static_cast<uint64_t>(neste);
@@ -189,6 +203,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
             loep.lengde += lest->n64PostStorrelse;
         } else {
             skrivLoep();
+            ventSkrevet();
             LI_WriteRb(pFil, pFil->n64NesteLedigRbPos, m_pGi.get(), g->ulAntTegnGi, m_pOst.get(), m_pNord.get(),
                        m_pPunkt.get(), g->lAntPkt, m_pPi.get(), g->lAntTegnPi);
         }
@@ -219,6 +234,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
         }
     }
     skrivLoep();
+    ventSkrevet();
     parallell.reset();
 
     if (!avbrutt) {

@@ -153,6 +153,7 @@ LO_Parallellleser::LO_Parallellleser(CTirbo& hoved, LC_FILADM* pFil, int64_t fra
     const size_t ant = std::min(static_cast<size_t>(traader), m_AntBiter);
     for (size_t i = 0; i < ant; ++i)
         m_Traader.emplace_back([this, i] { Arbeid(i == 0); });
+    m_Skriver = std::thread([this] { Skriver(); });
 }
 
 LO_Parallellleser::~LO_Parallellleser()
@@ -173,6 +174,8 @@ void LO_Parallellleser::Stopp()
     for (std::thread& t : m_Traader)
         t.join();
     m_Traader.clear();
+    // The runs given are written: the rest of the file is written after them.
+    StoppSkriver();
     m_pGjeldende = nullptr;
     m_Biter.clear();
     m_Ledige.clear();
@@ -344,7 +347,11 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
             const int16_t navnFor = f->Navnetabell.sAntNavn;
             int64_t neste = 0;
             const uint64_t fra = bit.Poster.Storrelse();
+            // Only the group reader, or a fast reading that marked a name,
+            // can have marked names not yet used.
+            bool nyttBrukt = true;
             if (fort && hurtig.Les(*f, pos, grt, neste, g.lSnr, g.bHarOmr, g.dOmr)) {
+                nyttBrukt = hurtig.MerketNye();
                 g.n64Neste = neste;
                 g.n64PostStorrelse = hurtig.PostStorrelse(grt);
                 hurtig.LagPost(bit.Poster.LeggTil(g.n64PostStorrelse), f->ulFilType, grt);
@@ -370,9 +377,10 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
                 bit.Navn.emplace_back(tab.Navn[static_cast<size_t>(i)].szNavn);
             bit.NavnFra.push_back(bit.Navn.size());
             const size_t bruktFor = bit.Brukt.size();
-            for (const int16_t i : ubrukt)
-                if (tab.Navn[static_cast<size_t>(i)].ucBrukt)
-                    bit.Brukt.push_back(i);
+            if (nyttBrukt)
+                for (const int16_t i : ubrukt)
+                    if (tab.Navn[static_cast<size_t>(i)].ucBrukt)
+                        bit.Brukt.push_back(i);
             if (bit.Brukt.size() != bruktFor)
                 std::erase_if(ubrukt, [&tab](int16_t i) { return tab.Navn[static_cast<size_t>(i)].ucBrukt != 0; });
             bit.BruktFra.push_back(bit.Brukt.size());
@@ -398,12 +406,101 @@ void LO_Parallellleser::LesBit(CTirbo& t, LC_FILADM* f, Bit& bit, HL_Demper& dem
 
 void LO_Parallellleser::FrigiPasserte()
 {
-    std::lock_guard laas(m_Laas);
-    for (std::unique_ptr<Bit>& b : m_Passerte) {
-        b->Tom();
-        m_Ledige.push_back(std::move(b));
+    Skrivejobb jobb;
+    {
+        std::lock_guard laas(m_Laas);
+        if (m_Passerte.empty())
+            return;
+        jobb.frigi = std::move(m_Passerte);
+        m_Passerte.clear();
     }
-    m_Passerte.clear();
+    Gi(std::move(jobb));
+}
+
+void LO_Parallellleser::Skriv(int fd, uint64_t pos, const uint8_t* data, uint64_t lengde)
+{
+    Skrivejobb jobb;
+    jobb.fd = fd;
+    jobb.pos = pos;
+    jobb.data = data;
+    jobb.lengde = lengde;
+    Gi(std::move(jobb));
+}
+
+void LO_Parallellleser::Gi(Skrivejobb jobb)
+{
+    {
+        std::lock_guard laas(m_SkrivLaas);
+        if (m_Skriver.joinable()) {
+            m_Jobber.push_back(std::move(jobb));
+            m_SkrivEndret.notify_all();
+            return;
+        }
+    }
+    // No writing thread (any more): done here.
+    Utfor(jobb);
+}
+
+void LO_Parallellleser::Utfor(Skrivejobb& jobb)
+{
+    if (jobb.data) {
+        bool feilet = false;
+        {
+            std::lock_guard laas(m_SkrivLaas);
+            feilet = m_bSkrivFeil;
+        }
+        // After a failed run nothing more is written: the index is faulty.
+        if (!feilet && !LI_SkrivPaaPlass(jobb.fd, jobb.pos, jobb.data, jobb.lengde)) {
+            std::lock_guard laas(m_SkrivLaas);
+            m_bSkrivFeil = true;
+            m_n64FeilPos = jobb.pos;
+        }
+    }
+    if (!jobb.frigi.empty()) {
+        std::lock_guard laas(m_Laas);
+        for (std::unique_ptr<Bit>& b : jobb.frigi) {
+            b->Tom();
+            m_Ledige.push_back(std::move(b));
+        }
+    }
+}
+
+bool LO_Parallellleser::VentSkrevet(uint64_t& feilPos)
+{
+    std::unique_lock laas(m_SkrivLaas);
+    m_SkrivEndret.wait(laas, [&] { return (m_Jobber.empty() && !m_bSkriverOpptatt) || !m_Skriver.joinable(); });
+    feilPos = m_n64FeilPos;
+    return !m_bSkrivFeil;
+}
+
+void LO_Parallellleser::Skriver()
+{
+    std::unique_lock laas(m_SkrivLaas);
+    for (;;) {
+        m_SkrivEndret.wait(laas, [&] { return m_bSkrivStopp || !m_Jobber.empty(); });
+        if (m_Jobber.empty())
+            break;
+        Skrivejobb jobb = std::move(m_Jobber.front());
+        m_Jobber.pop_front();
+        m_bSkriverOpptatt = true;
+        laas.unlock();
+        Utfor(jobb);
+        laas.lock();
+        m_bSkriverOpptatt = false;
+        m_SkrivEndret.notify_all();
+    }
+}
+
+void LO_Parallellleser::StoppSkriver()
+{
+    if (!m_Skriver.joinable())
+        return;
+    {
+        std::lock_guard laas(m_SkrivLaas);
+        m_bSkrivStopp = true;
+    }
+    m_SkrivEndret.notify_all();
+    m_Skriver.join();
 }
 
 LO_Parallellleser::Bit* LO_Parallellleser::Vent(size_t nr)

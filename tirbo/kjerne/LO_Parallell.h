@@ -9,6 +9,7 @@
 // messages as from one thread.
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -70,12 +71,34 @@ public:
     void Stopp();
     // The piece the groups taken last came from: the records of one piece
     // lie one after the other. The pieces passed keep their records until
-    // FrigiPasserte, so that they can be written from there.
+    // FrigiPasserte and the writing of the runs given before it, so that
+    // they can be written from there.
     size_t Bitnr() const { return m_Gjeldende; }
     void FrigiPasserte();
+    // Writes the run of records at pos of the file fd on a thread of its
+    // own, in the order given.
+    void Skriv(int fd, uint64_t pos, const uint8_t* data, uint64_t lengde);
+    // Waits until the runs given are written; false when one failed, feilPos
+    // then where it starts.
+    bool VentSkrevet(uint64_t& feilPos);
 
 private:
     struct Bit;
+    // A run to write, or (with no data) pieces to free once the runs before
+    // it are written.
+    struct Skrivejobb {
+        int fd = -1;
+        uint64_t pos = 0;
+        const uint8_t* data = nullptr;
+        uint64_t lengde = 0;
+        std::vector<std::unique_ptr<Bit>> frigi;
+    };
+    // The job given to the writing thread, or done here when there is none.
+    void Gi(Skrivejobb jobb);
+    // Its run written (none after a failed one), its pieces freed.
+    void Utfor(Skrivejobb& jobb);
+    void Skriver();
+    void StoppSkriver();
     void Arbeid(bool fyll);
     // Makes the tables' memory resident for that many groups.
     void Forhaandsfyll(size_t grupper) const;
@@ -112,4 +135,13 @@ private:
     bool m_bInne = false;      // the current piece's first group was taken
     std::vector<std::thread> m_Traader;
     std::vector<LO_Tabellminne> m_Minne;
+
+    std::mutex m_SkrivLaas;
+    std::condition_variable m_SkrivEndret;
+    std::deque<Skrivejobb> m_Jobber;
+    bool m_bSkriverOpptatt = false;  // a job taken, not yet done
+    bool m_bSkrivStopp = false;
+    bool m_bSkrivFeil = false;
+    uint64_t m_n64FeilPos = 0;
+    std::thread m_Skriver;
 };

@@ -12,6 +12,7 @@
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
+#include "Filgrense.h"
 #include "LC_Lagring.h"
 #include "LO_Parallell.h"
 #include "TirboTestHjelp.h"
@@ -284,6 +285,14 @@ std::string kanter(const char* linjeslutt)
         {"..N\xC3\x98", "1234567890123456 20"},
         {"..N\xC3\x98", "123456789012345 20"},
         {"..N\xC3\x98", "1.5 20"},
+        {"..N\xC3\x98", "1 2", "12 -34", "-123 +4567", "1234567 12345678", "123456789 1", "7654321 1234567"},
+        {"..N\xC3\x98", "1234567x 20"},
+        {"..N\xC3\x98", "12 1234567:"},
+        {"..N\xC3\x98", "12345678/ 20"},
+        {"..N\xC3\x98", "-1234567 7654321 ...KP 1", "12 1234567 ...VINKEL 2"},
+        {"..N\xC3\x98", "00000012 0000001", "-0000000 5"},
+        {"..OBJTYPE H\xC3\xB8ydekurve", "..H\xC3\x98YDE 5", "..N\xC3\x98", "1234567 -654321", "-1 12"},
+        {"..DYBDE 3", "..N\xC3\x98", "12 34"},
         {"..N\xC3\x98", "10\t20"},
         {"..N\xC3\x98", "10 20   ", "30 40\t", "50 60 \x0B", "70 80 \f"},
         {"..N\xC3\x98", "10 20", "30 40 ", "50 60", "70\r80 90", "1 2"},
@@ -376,3 +385,23 @@ TEST_F(ParallellLesing, GroupsAtTheEdgeOfThoseReadStraightFromTheBytes)
 }
 
 } // namespace
+
+// A ring buffer that cannot be written in full: the opening fails with the
+// write reported, and no index is left, whether its records were written by
+// the reading thread or by a thread of the reading.
+TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
+{
+    lagZozoFil(tmp / "Stor.sos", 4000);
+    const std::string innhold = lesFil(tmp / "Stor.sos");
+    for (const auto& [traader, bit] : {std::pair{1, 0}, std::pair{2, 4096}, std::pair{3, 50000}}) {
+        Lesing l;
+        {
+            const Filgrense grense(3 << 19);
+            l = les(innhold, traader, bit);
+        }
+        EXPECT_FALSE(l.aapnet) << traader << " threads\n" << l;
+        EXPECT_TRUE(l.filer.empty()) << traader << " threads\n" << l;
+        ASSERT_FALSE(l.meldinger.empty()) << traader << " threads";
+        EXPECT_EQ(l.meldinger.back().rfind("1074 (LI_WriteRb): ", 0), 0u) << traader << " threads\n" << l;
+    }
+}

@@ -10,9 +10,7 @@
 
 #include <ogr_geometry.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +24,7 @@
 #include "cDatalag.h"
 #include "cTegneregler.h"
 #include "CTirboOgrMapping.h"
+#include "Filgrense.h"
 #include "ListeDialoger.h"
 #include "ListeJobber.h"
 #include "ListeKomfil.h"
@@ -508,33 +507,6 @@ TEST_F(ListeTest, RapportHodeIntervallOgLangeLinjer)
     EXPECT_NE(std::find(l.begin(), l.end(), std::string(95, 'X') + ">max"), l.end());
 }
 
-namespace {
-
-// A file-size limit for this process while it lives, as a full disk gives
-// it: writes beyond it fail (EFBIG) instead of ending the process.
-class LsFilgrense {
-public:
-    explicit LsFilgrense(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &gammel_);
-        signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = gammel_;
-        r.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~LsFilgrense()
-    {
-        setrlimit(RLIMIT_FSIZE, &gammel_);
-        std::signal(SIGXFSZ, signal_);
-    }
-
-private:
-    rlimit gammel_{};
-    void (*signal_)(int) = nullptr;
-};
-
-} // namespace
-
 // The XYZ export, the list file of all GINFO and the report on a disk that
 // fills up: each says it failed (no "- OK", no "(Ferdig)"), and the files
 // that were there before are left whole, not cut.
@@ -561,7 +533,7 @@ TEST_F(ListeTest, FullDiskGirFeilOgIngenAvkortetFil)
     RapportUtfall rapport;
     std::string xyzSlutt, alleSlutt, rapportSlutt;
     {
-        const LsFilgrense grense(2048);
+        const tirbotest::Filgrense grense(2048);
         xyz = ListXyz(m, u"full");
         xyzSlutt = slutt;
         alle = ListAllGinfo(m);

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include <time.h>
+#include <unistd.h>
 
 #include "CTirbo.h"
 #include "CTirboTjenesterOpptak.h"
@@ -141,6 +142,9 @@ int main(int argc, char** argv)
     const fs::path mappe = mal;
     const fs::path fil = mappe / "Stor.sos";
     lagFil(fil, grupper);
+    // Written back before anything is timed: an open meeting the file's
+    // pages still waiting to be written pays for that writing too.
+    ::sync();
     const double mb = static_cast<double>(fs::file_size(fil)) / 1e6;
 
     tirbotest::lesOgTellLinjer(fil);
