@@ -239,9 +239,8 @@ void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view lokalt,
         formOpptak_.Start(lokalt, gml, {}, {}, {});
         return;
     }
-    const XMLCh* href = Href(attrs);
-    formOpptak_.Start(lokalt, gml, GmlId(attrs), href ? XmlTekst(href) : std::u16string_view(),
-                      XmlTekst(attrs.getValue(u"orientation")));
+    const FormAttributter a = LesFormAttributter(attrs);
+    formOpptak_.Start(lokalt, gml, a.id, a.href, a.orientering);
 }
 
 void SAX2ZOZOHandlers::FormSlutt()

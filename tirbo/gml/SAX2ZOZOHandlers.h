@@ -263,6 +263,13 @@ private:
     // The element's gml:id (or GML 2's fid), valid while the element's
     // start is handled.
     std::u16string_view GmlId(const xercesc::Attributes& attrs) const;
+    // The attributes a geometry's form keeps, found in one walk of them:
+    // each as GmlId, Href and the value of "orientation" give it.
+    struct FormAttributter {
+        std::u16string_view id, href, orientering;
+    };
+    FormAttributter LesFormAttributter(const xercesc::Attributes& attrs) const;
+    bool ErGmlIdAttributt(const xercesc::Attributes& attrs, XMLSize_t i, const XMLCh* lokalt) const;
     bool ErGmlUri(const XMLCh* uri) const;
     bool ErXlinkHref(const xercesc::Attributes& attrs, XMLSize_t i) const;
     bool FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const;
