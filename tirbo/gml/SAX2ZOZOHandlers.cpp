@@ -240,6 +240,9 @@ void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view lokalt,
         return;
     }
     const FormAttributter a = LesFormAttributter(attrs);
+    // A geometry's id is looked up when its element is handled, just after.
+    if (!a.id.empty())
+        idKart_.Forbered(a.id);
     formOpptak_.Start(lokalt, gml, a.id, a.href, a.orientering);
 }
 

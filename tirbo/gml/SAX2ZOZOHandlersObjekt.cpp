@@ -295,8 +295,11 @@ void SAX2ZOZOHandlers::LesXlinker(const xercesc::Attributes& attrs)
 void SAX2ZOZOHandlers::NyttObjekt(std::u16string_view uri, std::u16string_view lokalt, std::u16string_view qnavn,
                                   const xercesc::Attributes& attrs)
 {
-    AvsluttObjekt(true);
+    // The id's slot is fetched while the feature before is written.
     const std::u16string id(GmlId(attrs));
+    if (!id.empty())
+        idKart_.Forbered(id);
+    AvsluttObjekt(true);
     int32_t snr = 0;
     bool definert = false;
     if (!id.empty() && FinnGmlId(id, snr, definert) && definert)
