@@ -285,6 +285,7 @@ void SAX2ZOZOHandlers::startDocument()
     gruppe_->gruppetype = L_HODE;
     // The parser's texts are its own for one document.
     elementer_.clear();
+    elementSvar_.fill({});
     gmlUri_ = xlinkUri_ = nullptr;
     for (UriType& k : uriTyper_)
         k.peker = nullptr;
@@ -352,6 +353,7 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std:
         kjent = uriTyper_.begin() + static_cast<std::ptrdiff_t>(nesteUriType_);
         nesteUriType_ = (nesteUriType_ + 1) % uriTyper_.size();
         *kjent = UriType{std::u16string(uri), navneromType(uri), false};
+        elementSvar_.fill({});
     }
     sisteUri_ = &*kjent;
     sisteUriType_ = kjent->type;
@@ -396,6 +398,20 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std:
     return El::Ukjent;
 }
 
+SAX2ZOZOHandlers::El SAX2ZOZOHandlers::KjentElement(const XMLCh* uri, const XMLCh* lokalt, std::u16string_view u,
+                                                    std::u16string_view l, std::u16string_view q)
+{
+    ElementSvar& svar = elementSvar_[(reinterpret_cast<uintptr_t>(lokalt) >> 4) % elementSvar_.size()];
+    if (lokalt && svar.lokalt == lokalt && svar.uri == uri) {
+        sisteUri_ = svar.uriType;
+        sisteUriType_ = svar.uriType->type;
+        return svar.el;
+    }
+    const El el = FinnElement(u, l, q);
+    svar = ElementSvar{lokalt, uri, sisteUri_, el};
+    return el;
+}
+
 bool SAX2ZOZOHandlers::HarSluttHandler(El el) const
 {
     switch (el) {
@@ -429,7 +445,7 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
     const std::u16string_view u = UriTekst(uri);
     const std::u16string_view l = XmlTekst(localname);
     const std::u16string_view q = XmlTekst(qname);
-    El el = FinnElement(u, l, q);
+    El el = KjentElement(uri, localname, u, l, q);
     sisteUri_->peker = uri;
     // The end of the element is told by the same kind.
     elementer_.push_back(el);

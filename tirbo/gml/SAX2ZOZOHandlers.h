@@ -362,6 +362,19 @@ private:
     };
     std::array<TabellSvar, 8> tabellSvar_{};
     std::array<UriType, 4> uriTyper_{};
+    // The kinds of the last few elements by the parser's texts of their
+    // local name and namespace: the parser gives an element name the same
+    // text all through a document. Forgotten when a namespace type is
+    // replaced (the answers point at theirs) and at a new document.
+    struct ElementSvar {
+        const XMLCh* lokalt = nullptr;
+        const XMLCh* uri = nullptr;
+        UriType* uriType = nullptr;
+        El el = El::Ukjent;
+    };
+    std::array<ElementSvar, 16> elementSvar_{};
+    El KjentElement(const XMLCh* uri, const XMLCh* lokalt, std::u16string_view u, std::u16string_view l,
+                    std::u16string_view q);
     size_t nesteUriType_ = 0;
     int32_t sisteUriType_ = 0;
     UriType* sisteUri_ = nullptr;

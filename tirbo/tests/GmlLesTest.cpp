@@ -843,3 +843,36 @@ TEST_F(GmlLes, GeometriensAttributterIHvilkenSomHelstOrden)
 }
 
 } // namespace
+
+namespace {
+
+// An element's kind is kept by the parser's texts of its name and
+// namespace: a prefix bound anew to another namespace, and more namespaces
+// in turn than the reader keeps types of, give every element the kind of
+// its own namespace.
+TEST_F(GmlLes, ElementetsArtEtterEgetNavnerom)
+{
+    auto objekt = [](const std::string& ns) {
+        return "<" + ns + ":F xmlns:" + ns + "=\"http://example.org/" + ns + "\"><" + ns + ":navn>a</" + ns +
+               ":navn><" + ns + ":geo><gml:Point><gml:pos>1 2</gml:pos></gml:Point></" + ns + ":geo></" + ns +
+               ":F>";
+    };
+    std::string innhold;
+    for (int runde = 0; runde < 2; ++runde)
+        for (const char* ns : {"n1", "n2", "n3", "n4", "n5", "n6"})
+            innhold += medlem(objekt(ns));
+    const std::string gml = R"(<app:A><app:geo><x:Point xmlns:x="http://www.opengis.net/gml/3.2"><x:pos>3 4</x:pos></x:Point></app:geo></app:A>)";
+    const std::string app = R"(<app:B><app:geo><x:Point xmlns:x="http://example.org/app"><x:pos>5 6</x:pos></x:Point></app:geo></app:B>)";
+    innhold += medlem(gml) + medlem(app) + medlem(gml);
+    ASSERT_TRUE(aapne(dok(innhold))) << meldinger();
+    const auto g = grupper();
+    ASSERT_EQ(g.size(), 15u) << ::testing::PrintToString(g);
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(g[i], ".PUNKT " + std::to_string(i + 1) + ":|..OBJTYPE F|..navn \"a\"|1.000 2.000|") << i;
+    EXPECT_EQ(g[12], ".PUNKT 13:|..OBJTYPE A|3.000 4.000|");
+    // The same name in the feature's namespace is a property.
+    EXPECT_EQ(g[13], ".OBJEKT 14:|..OBJTYPE B|..geo|...Point|....pos \"5 6\"|");
+    EXPECT_EQ(g[14], ".PUNKT 15:|..OBJTYPE A|3.000 4.000|");
+}
+
+} // namespace
