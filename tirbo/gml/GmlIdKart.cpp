@@ -40,6 +40,12 @@ const int32_t* GmlIdKart::Finn(std::u16string_view id) const
     return p ? &poster_[p - 1].snr : nullptr;
 }
 
+void GmlIdKart::Forbered(std::u16string_view id) const
+{
+    if (!plasser_.empty())
+        __builtin_prefetch(&plasser_[std::hash<std::u16string_view>{}(id) & (plasser_.size() - 1)]);
+}
+
 void GmlIdKart::vokse()
 {
     std::vector<uint64_t> nye(plasser_.empty() ? 1024 : 2 * plasser_.size(), 0);

@@ -19,6 +19,9 @@ public:
     // The number stored for the id; an id not stored is stored with 0
     // (ny tells).
     int32_t& FinnEllerLag(std::u16string_view id, bool& ny);
+    // Starts bringing the id's slot into the cache, for a look-up of it a
+    // little later: the ids of a large document are spread over megabytes.
+    void Forbered(std::u16string_view id) const;
     size_t Antall() const { return poster_.size(); }
     // Counts the stores: an answer found is the map's while it stands.
     uint64_t Versjon() const { return versjon_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "CTirbo.h"
@@ -90,6 +91,9 @@ bool skrivIdTabell(std::u16string_view dokument, const Grupper& grupper, const s
     // One line per group of a large document: the pieces are appended to
     // one text through one scratch text, without a string of their own.
     std::string tekst, utf8;
+    // Room for the usual line at once: a table of a large document grown
+    // by doubling copies megabytes into fresh pages several times.
+    tekst.reserve(64 * std::size(grupper) + 64);
     auto leggTilTall = [&](int32_t n) {
         char b[16];
         tekst.append(b, static_cast<size_t>(std::to_chars(b, b + sizeof b, n).ptr - b));

@@ -239,9 +239,11 @@ void SAX2ZOZOHandlers::FormStart(El el, std::u16string_view lokalt,
         formOpptak_.Start(lokalt, gml, {}, {}, {});
         return;
     }
-    const XMLCh* href = Href(attrs);
-    formOpptak_.Start(lokalt, gml, GmlId(attrs), href ? XmlTekst(href) : std::u16string_view(),
-                      XmlTekst(attrs.getValue(u"orientation")));
+    const FormAttributter a = LesFormAttributter(attrs);
+    // A geometry's id is looked up when its element is handled, just after.
+    if (!a.id.empty())
+        idKart_.Forbered(a.id);
+    formOpptak_.Start(lokalt, gml, a.id, a.href, a.orientering);
 }
 
 void SAX2ZOZOHandlers::FormSlutt()
@@ -283,6 +285,7 @@ void SAX2ZOZOHandlers::startDocument()
     gruppe_->gruppetype = L_HODE;
     // The parser's texts are its own for one document.
     elementer_.clear();
+    elementSvar_.fill({});
     gmlUri_ = xlinkUri_ = nullptr;
     for (UriType& k : uriTyper_)
         k.peker = nullptr;
@@ -350,6 +353,7 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std:
         kjent = uriTyper_.begin() + static_cast<std::ptrdiff_t>(nesteUriType_);
         nesteUriType_ = (nesteUriType_ + 1) % uriTyper_.size();
         *kjent = UriType{std::u16string(uri), navneromType(uri), false};
+        elementSvar_.fill({});
     }
     sisteUri_ = &*kjent;
     sisteUriType_ = kjent->type;
@@ -394,6 +398,20 @@ SAX2ZOZOHandlers::El SAX2ZOZOHandlers::FinnElement(std::u16string_view uri, std:
     return El::Ukjent;
 }
 
+SAX2ZOZOHandlers::El SAX2ZOZOHandlers::KjentElement(const XMLCh* uri, const XMLCh* lokalt, std::u16string_view u,
+                                                    std::u16string_view l, std::u16string_view q)
+{
+    ElementSvar& svar = elementSvar_[(reinterpret_cast<uintptr_t>(lokalt) >> 4) % elementSvar_.size()];
+    if (lokalt && svar.lokalt == lokalt && svar.uri == uri) {
+        sisteUri_ = svar.uriType;
+        sisteUriType_ = svar.uriType->type;
+        return svar.el;
+    }
+    const El el = FinnElement(u, l, q);
+    svar = ElementSvar{lokalt, uri, sisteUri_, el};
+    return el;
+}
+
 bool SAX2ZOZOHandlers::HarSluttHandler(El el) const
 {
     switch (el) {
@@ -427,7 +445,7 @@ void SAX2ZOZOHandlers::startElement(const XMLCh* const uri, const XMLCh* const l
     const std::u16string_view u = UriTekst(uri);
     const std::u16string_view l = XmlTekst(localname);
     const std::u16string_view q = XmlTekst(qname);
-    El el = FinnElement(u, l, q);
+    El el = KjentElement(uri, localname, u, l, q);
     sisteUri_->peker = uri;
     // The end of the element is told by the same kind.
     elementer_.push_back(el);

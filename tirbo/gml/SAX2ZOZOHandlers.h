@@ -263,6 +263,13 @@ private:
     // The element's gml:id (or GML 2's fid), valid while the element's
     // start is handled.
     std::u16string_view GmlId(const xercesc::Attributes& attrs) const;
+    // The attributes a geometry's form keeps, found in one walk of them:
+    // each as GmlId, Href and the value of "orientation" give it.
+    struct FormAttributter {
+        std::u16string_view id, href, orientering;
+    };
+    FormAttributter LesFormAttributter(const xercesc::Attributes& attrs) const;
+    bool ErGmlIdAttributt(const xercesc::Attributes& attrs, XMLSize_t i, const XMLCh* lokalt) const;
     bool ErGmlUri(const XMLCh* uri) const;
     bool ErXlinkHref(const xercesc::Attributes& attrs, XMLSize_t i) const;
     bool FinnGmlId(std::u16string_view id, int32_t& snr, bool& definert) const;
@@ -355,6 +362,19 @@ private:
     };
     std::array<TabellSvar, 8> tabellSvar_{};
     std::array<UriType, 4> uriTyper_{};
+    // The kinds of the last few elements by the parser's texts of their
+    // local name and namespace: the parser gives an element name the same
+    // text all through a document. Forgotten when a namespace type is
+    // replaced (the answers point at theirs) and at a new document.
+    struct ElementSvar {
+        const XMLCh* lokalt = nullptr;
+        const XMLCh* uri = nullptr;
+        UriType* uriType = nullptr;
+        El el = El::Ukjent;
+    };
+    std::array<ElementSvar, 16> elementSvar_{};
+    El KjentElement(const XMLCh* uri, const XMLCh* lokalt, std::u16string_view u, std::u16string_view l,
+                    std::u16string_view q);
     size_t nesteUriType_ = 0;
     int32_t sisteUriType_ = 0;
     UriType* sisteUri_ = nullptr;

@@ -107,8 +107,19 @@ const GmlKoordsysInfo& SAX2ZOZOHandlers::AktivtKoordsys() const
 
 void SAX2ZOZOHandlers::LesKoordsys(const xercesc::Attributes& attrs, std::u16string_view qnavn, bool kunSrsName)
 {
-    const XMLCh* srs = attrs.getValue(u"srsName");
-    const XMLCh* dim = kunSrsName ? nullptr : attrs.getValue(u"srsDimension");
+    // One walk of the attributes for both, each the first of its name.
+    const XMLCh* srs = nullptr;
+    const XMLCh* dim = nullptr;
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        const XMLCh* navn = attrs.getQName(i);
+        if (!navn || navn[0] != u's' || navn[1] != u'r' || navn[2] != u's')
+            continue;
+        const std::u16string_view n = XmlTekst(navn);
+        if (!srs && n == u"srsName")
+            srs = attrs.getValue(i);
+        else if (!dim && !kunSrsName && n == u"srsDimension")
+            dim = attrs.getValue(i);
+    }
     LesKoordsys(srs, dim, qnavn);
 }
 
@@ -133,10 +144,11 @@ void SAX2ZOZOHandlers::LesKoordsys(const XMLCh* srsName, const XMLCh* srsDimensj
         return;
     }
 
-    const std::u16string navn(XmlTekst(srsName));
+    // Nearly every geometry repeats the system it had: told without a copy.
     GmlKoordsysInfo& ks = koordsys_;
-    if (!ks.srsName.empty() && ks.srsName == navn)
+    if (!ks.srsName.empty() && ks.srsName == XmlTekst(srsName))
         return;
+    const std::u16string navn(XmlTekst(srsName));
     const GmlSrsKode srs = GmlTolkSrsName(navn);
     const int32_t kode = srs.kode > 0 ? srs.kode : -1;
 

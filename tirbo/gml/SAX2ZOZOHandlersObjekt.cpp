@@ -121,19 +121,49 @@ bool SAX2ZOZOHandlers::ErGmlUri(const XMLCh* uri) const
     return true;
 }
 
+bool SAX2ZOZOHandlers::ErGmlIdAttributt(const xercesc::Attributes& attrs, XMLSize_t i, const XMLCh* lokalt) const
+{
+    // Asked of nearly every element: the local name is tested in place.
+    return lokalt && lokalt[0] == u'i' && lokalt[1] == u'd' && lokalt[2] == 0 &&
+           (ErGmlUri(attrs.getURI(i)) || XmlTekst(attrs.getQName(i)) == u"gml:id");
+}
+
 std::u16string_view SAX2ZOZOHandlers::GmlId(const xercesc::Attributes& attrs) const
 {
     const XMLSize_t antall = attrs.getLength();
-    for (XMLSize_t i = 0; i < antall; ++i) {
-        // Asked of nearly every element: the local name is tested in place.
-        const XMLCh* lokalt = attrs.getLocalName(i);
-        if (!lokalt || lokalt[0] != u'i' || lokalt[1] != u'd' || lokalt[2] != 0)
-            continue;
-        if (ErGmlUri(attrs.getURI(i)) || XmlTekst(attrs.getQName(i)) == u"gml:id")
+    for (XMLSize_t i = 0; i < antall; ++i)
+        if (ErGmlIdAttributt(attrs, i, attrs.getLocalName(i)))
             return XmlTekst(attrs.getValue(i));
-    }
     // GML 2 gives the id without a namespace (fid).
     return antall > 0 ? XmlTekst(attrs.getValue(u"fid")) : std::u16string_view();
+}
+
+SAX2ZOZOHandlers::FormAttributter SAX2ZOZOHandlers::LesFormAttributter(const xercesc::Attributes& attrs) const
+{
+    FormAttributter a;
+    bool harId = false, harFid = false, harHref = false, harOrientering = false;
+    std::u16string_view fid;
+    for (XMLSize_t i = 0; i < attrs.getLength(); ++i) {
+        const XMLCh* lokalt = attrs.getLocalName(i);
+        // An unprefixed name (fid, orientation) is its own qualified name.
+        const std::u16string_view navn = XmlTekst(lokalt ? lokalt : attrs.getQName(i));
+        if (!harId && ErGmlIdAttributt(attrs, i, lokalt)) {
+            a.id = XmlTekst(attrs.getValue(i));
+            harId = true;
+        } else if (!harHref && (navn == u"href" || !lokalt) && ErXlinkHref(attrs, i)) {
+            a.href = XmlTekst(attrs.getValue(i));
+            harHref = true;
+        } else if (!harFid && navn == u"fid" && XmlTekst(attrs.getQName(i)) == u"fid") {
+            fid = XmlTekst(attrs.getValue(i));
+            harFid = true;
+        } else if (!harOrientering && navn == u"orientation" && XmlTekst(attrs.getQName(i)) == u"orientation") {
+            a.orientering = XmlTekst(attrs.getValue(i));
+            harOrientering = true;
+        }
+    }
+    if (!harId)
+        a.id = fid;
+    return a;
 }
 
 bool SAX2ZOZOHandlers::ErXlinkHref(const xercesc::Attributes& attrs, XMLSize_t i) const
@@ -265,8 +295,11 @@ void SAX2ZOZOHandlers::LesXlinker(const xercesc::Attributes& attrs)
 void SAX2ZOZOHandlers::NyttObjekt(std::u16string_view uri, std::u16string_view lokalt, std::u16string_view qnavn,
                                   const xercesc::Attributes& attrs)
 {
-    AvsluttObjekt(true);
+    // The id's slot is fetched while the feature before is written.
     const std::u16string id(GmlId(attrs));
+    if (!id.empty())
+        idKart_.Forbered(id);
+    AvsluttObjekt(true);
     int32_t snr = 0;
     bool definert = false;
     if (!id.empty() && FinnGmlId(id, snr, definert) && definert)

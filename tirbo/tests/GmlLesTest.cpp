@@ -25,6 +25,7 @@
 #include "CTirboMsgHandler.h"
 #include "CTirboTjenesterOpptak.h"
 #include "CTirboUnntak.h"
+#include "GmlIdTabell.h"
 #include "GmlTestDokument.h"
 #include "SAX2ZOZOHandlers.h"
 #include "TirboTestHjelp.h"
@@ -797,3 +798,81 @@ TEST(GmlTallSamler, TallSomFromChars)
 }
 
 }  // namespace
+
+namespace {
+
+// The attributes a geometry's form and reference system are read from, in
+// any order and beside others of like names (another namespace's, a plain
+// id): the form, the geometry ids and the coordinates are those of the same
+// document with the attributes alone and in order.
+TEST_F(GmlLes, GeometriensAttributterIHvilkenSomHelstOrden)
+{
+    auto les = [&](const std::string& kurver, const std::string& punkt) {
+        const std::string k = R"(<app:Kant gml:id="k1"><app:geo><gml:LineString gml:id="g1"><gml:posList>0 0 10 0 10 10</gml:posList></gml:LineString></app:geo></app:Kant>)";
+        const std::string f = R"(<app:Flate gml:id="f1"><app:omr><gml:Surface><gml:patches><gml:PolygonPatch><gml:exterior><gml:Ring>)" +
+                              kurver + R"(</gml:Ring></gml:exterior></gml:PolygonPatch></gml:patches></gml:Surface></app:omr></app:Flate>)";
+        const std::string p = "<app:P gml:id=\"p1\"><app:geo>" + punkt + "</app:geo></app:P>";
+        const std::string k2 = R"(<app:Kant gml:id="k2"><app:geo><gml:LineString gml:id="g2"><gml:posList>0 0 0 10 10 10</gml:posList></gml:LineString></app:geo></app:Kant>)";
+        EXPECT_TRUE(aapne(dok(medlem(k) + medlem(f) + medlem(p) + medlem(k2)))) << meldinger();
+        std::string ut;
+        for (const std::string& g : grupper())
+            ut += g + "\n";
+        for (const auto& [snr, ider] : GmlLesIdTabell(GmlIdTabellSti(t, u16(sti))).grupper)
+            ut += std::to_string(snr) + " " + u8(ider.objekt) + " " + u8(ider.geometri) + " " + u8(ider.element) +
+                  " " + u8(ider.form) + "\n";
+        if (fil)
+            t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        return ut;
+    };
+    const std::string ordnet = les(
+        R"(<gml:curveMember xlink:href="#g1"/><gml:curveMember><gml:OrientableCurve gml:id="o1" orientation="-"><gml:baseCurve xlink:href="#g2"/></gml:OrientableCurve></gml:curveMember>)",
+        R"(<gml:Point gml:id="pg1" srsName="EPSG:5972" srsDimension="3"><gml:pos>1 2 3</gml:pos></gml:Point>)");
+    EXPECT_NE(ordnet.find("href=#g1"), std::string::npos) << ordnet;
+    EXPECT_NE(ordnet.find("id=o1 orientation=-"), std::string::npos) << ordnet;
+    EXPECT_NE(ordnet.find("p1 pg1 Point"), std::string::npos) << ordnet;
+    EXPECT_NE(ordnet.find("1.000 2.000 3.000"), std::string::npos) << ordnet;
+    const std::string blandet = les(
+        R"(<gml:curveMember app:href="#g2" xlink:href="#g1" xlink:title="#g2"/><gml:curveMember><gml:OrientableCurve app:orientation="+" id="x" orientation="-" gml:id="o1" orientation2="+"><gml:baseCurve app:id="z" xlink:href="#g2" href="#g1"/></gml:OrientableCurve></gml:curveMember>)",
+        R"(<gml:Point app:srsName="EPSG:4326" srsDimension="3" fid="ikke" app:srsDimension="2" srsName="EPSG:5972" gml:id="pg1"><gml:pos>1 2 3</gml:pos></gml:Point>)");
+    EXPECT_EQ(blandet, ordnet);
+    // GML 2's fid stands for a missing gml:id, wherever it comes.
+    const std::string fid = les(
+        R"(<gml:curveMember xlink:href="#g1"/><gml:curveMember><gml:OrientableCurve orientation="-" fid="o1"><gml:baseCurve xlink:href="#g2"/></gml:OrientableCurve></gml:curveMember>)",
+        R"(<gml:Point srsName="EPSG:5972" srsDimension="3" fid="pg1"><gml:pos>1 2 3</gml:pos></gml:Point>)");
+    EXPECT_EQ(fid, ordnet);
+}
+
+} // namespace
+
+namespace {
+
+// An element's kind is kept by the parser's texts of its name and
+// namespace: a prefix bound anew to another namespace, and more namespaces
+// in turn than the reader keeps types of, give every element the kind of
+// its own namespace.
+TEST_F(GmlLes, ElementetsArtEtterEgetNavnerom)
+{
+    auto objekt = [](const std::string& ns) {
+        return "<" + ns + ":F xmlns:" + ns + "=\"http://example.org/" + ns + "\"><" + ns + ":navn>a</" + ns +
+               ":navn><" + ns + ":geo><gml:Point><gml:pos>1 2</gml:pos></gml:Point></" + ns + ":geo></" + ns +
+               ":F>";
+    };
+    std::string innhold;
+    for (int runde = 0; runde < 2; ++runde)
+        for (const char* ns : {"n1", "n2", "n3", "n4", "n5", "n6"})
+            innhold += medlem(objekt(ns));
+    const std::string gml = R"(<app:A><app:geo><x:Point xmlns:x="http://www.opengis.net/gml/3.2"><x:pos>3 4</x:pos></x:Point></app:geo></app:A>)";
+    const std::string app = R"(<app:B><app:geo><x:Point xmlns:x="http://example.org/app"><x:pos>5 6</x:pos></x:Point></app:geo></app:B>)";
+    innhold += medlem(gml) + medlem(app) + medlem(gml);
+    ASSERT_TRUE(aapne(dok(innhold))) << meldinger();
+    const auto g = grupper();
+    ASSERT_EQ(g.size(), 15u) << ::testing::PrintToString(g);
+    for (size_t i = 0; i < 12; ++i)
+        EXPECT_EQ(g[i], ".PUNKT " + std::to_string(i + 1) + ":|..OBJTYPE F|..navn \"a\"|1.000 2.000|") << i;
+    EXPECT_EQ(g[12], ".PUNKT 13:|..OBJTYPE A|3.000 4.000|");
+    // The same name in the feature's namespace is a property.
+    EXPECT_EQ(g[13], ".OBJEKT 14:|..OBJTYPE B|..geo|...Point|....pos \"5 6\"|");
+    EXPECT_EQ(g[14], ".PUNKT 15:|..OBJTYPE A|3.000 4.000|");
+}
+
+} // namespace

@@ -279,6 +279,38 @@ TEST(Utf8, AsciiLopMotIconv)
     iconv_close(cd);
 }
 
+// ASCII goes over eight characters at a time: every length about a block
+// or two, with one character that is not ASCII (or the last ASCII one) at
+// every place in it, against iconv; the text written over is one that was
+// longer.
+TEST(Utf8, AsciiBlokkerMotIconv)
+{
+    iconv_t cd = iconv_open("UTF-8", "UTF-16LE");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    const char16_t andre[] = {0x7F, 0x80, 0xFF, 0x100, 0x7FF, 0x800, 0xFF80, 0xFFFD};
+    for (size_t lengde : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 33u}) {
+        for (size_t plass = 0; plass <= lengde; ++plass) {
+            for (const char16_t c : andre) {
+                std::u16string t(lengde, u'a');
+                for (size_t i = 0; i < lengde; ++i)
+                    t[i] = static_cast<char16_t>(u'!' + (i * 7) % 90);
+                if (plass < lengde)
+                    t[plass] = c;
+                std::string forventet(4 * t.size() + 1, '\0');
+                char* ip = reinterpret_cast<char*>(t.data());
+                char* op = forventet.data();
+                size_t il = 2 * t.size(), ol = forventet.size();
+                ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), static_cast<size_t>(-1));
+                forventet.resize(forventet.size() - ol);
+                std::string ut(100, 'x');
+                UT_UnicodeTilUtf8(t, ut);
+                EXPECT_EQ(ut, forventet) << "lengde " << lengde << " plass " << plass << " tegn " << int(c);
+            }
+        }
+    }
+    iconv_close(cd);
+}
+
 // Random texts of the whole Unicode range: our coder against iconv's, and back.
 TEST(Utf8, TilfeldigeTeksterMotIconv)
 {

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The upper half of the 8-bit table (0xA0-0xFF); below 0xA0 a byte is its
@@ -364,9 +368,30 @@ void UT_TilUnicode(int16_t kode, const char* tekst, char16_t* mal)
 
 void UT_UnicodeTilUtf8(std::u16string_view tekst, std::string& mal)
 {
-    mal.clear();
-    mal.reserve(tekst.size());
-    for (size_t i = 0; i < tekst.size(); ++i) {
+    // Every line a group writes passes here, and nearly all are ASCII: the
+    // leading ASCII goes over eight characters at a time where SSE2 is
+    // there, straight into the room made for it.
+    const size_t n = tekst.size();
+    const char16_t* d = tekst.data();
+    mal.resize(n);
+    char* ut = mal.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i hoy = _mm_set1_epi16(static_cast<short>(0xFF80));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, hoy), _mm_setzero_si128())) != 0xFFFF)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(ut + i), _mm_packus_epi16(v, v));
+    }
+#endif
+    for (; i < n && d[i] < 0x80; ++i)
+        ut[i] = static_cast<char>(d[i]);
+    mal.resize(i);
+    if (i == n)
+        return;
+    mal.reserve(n + (n - i) * 2);
+    for (; i < tekst.size(); ++i) {
         // A run of ASCII, as most of a text is, goes over in one step.
         size_t ascii = i;
         while (ascii < tekst.size() && tekst[ascii] < 0x80)
