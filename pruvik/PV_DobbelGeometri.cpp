@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -17,6 +19,7 @@
 #include "PV_Kjoring.h"
 #include "PV_Register.h"
 #include "PV_Sortering.h"
+#include "PV_Tilstand.h"
 #include "UT_Format.h"
 
 namespace pruvik {
@@ -414,8 +417,69 @@ bool bueLesbar(CTirbo& t) {
 
 } // namespace
 
+namespace {
+
+// The first pass over the base: the groups that take part, the lines that
+// run back over themselves, and the lines' cells.
+struct ForstePass {
+    const LC_FILADM* fil = nullptr;
+    int32_t antall = 0;
+    double toleranse = 0;
+    bool filterValgt = true;
+    std::vector<bool> kand;
+    std::vector<std::pair<int16_t, int32_t>> tilbake;   // type and serial number, in group order
+    Segmentceller celler{0};
+    bool filtrer = false;
+};
+
+ForstePass forstePass(CTirbo& t, LC_FILADM& fil, double toleranse, bool filterValgt) {
+    ForstePass f;
+    f.fil = &fil;
+    f.antall = fil.lAntGr;
+    f.toleranse = toleranse;
+    f.filterValgt = filterValgt;
+    f.kand.assign(static_cast<size_t>(fil.lAntGr), false);
+    f.celler = Segmentceller(toleranse);
+    f.filtrer = f.celler.Brukbar() && filterValgt;
+    for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {
+        LC_BGR bgr{&fil, nr};
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        uint16_t info = 0;
+        const int16_t type = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        f.kand[static_cast<size_t>(nr)] = kandidat(type) && (type != L_BUE || bueLesbar(t));
+        if ((type == L_LINJE || type == L_KURVE) && antPkt > 1) {
+            const Punkter p = punkter(t, antPkt);
+            const size_t n = p.size();
+            const size_t k = n % 2 == 0 ? n / 2 + 1 : (n + 1) / 2;
+            bool tilbake = k > 1;
+            for (size_t i = 1; tilbake && i < k; ++i)
+                tilbake = std::fabs(p.n[i - 1] - p.n[n - i]) <= 1e-6 && std::fabs(p.a[i - 1] - p.a[n - i]) <= 1e-6;
+            if (tilbake)
+                f.tilbake.emplace_back(type, t.LC_GetSn());
+            if (f.filtrer) {
+                if (Segmentceller::Innenfor(p))
+                    f.celler.LeggTil(p, nr);
+                else
+                    f.filtrer = false;
+            }
+        }
+    }
+    if (f.filtrer)
+        f.celler.Ferdig(fil.lAntGr);
+    return f;
+}
+
+std::optional<ForstePass>& forut() {
+    static std::optional<ForstePass> f;
+    return f;
+}
+
+} // namespace
+
 void nullstillDobbelGeometri() {
     merket().clear();
+    forut().reset();
     segmentfilterPaa() = true;
 }
 
@@ -472,43 +536,34 @@ int16_t qc_merkAvgrensning() {
     return 0;
 }
 
+
+void qc_dobbelGeometriForut(CTirbo& t, LC_FILADM& fil, double toleranse) {
+    forut() = forstePass(t, fil, toleranse, segmentfilter());
+}
+
+void qc_glemDobbelGeometriForut() { forut().reset(); }
+
+double qc_dobbelToleranse() { return tilstand().sokeradiusDblGeometri + 0.000001; }
+
 int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
     CTirbo* t = filbase();
     LC_FILADM* fil = filbaseFil();
-    if (!t || !fil)
+    if (!t || !fil) {
+        forut().reset();
         return 0;
-    std::vector<bool> kand(static_cast<size_t>(fil->lAntGr), false);
-    Segmentindeks indeks;
-    Segmentceller celler(toleranse);
-    bool filtrer = celler.Brukbar() && segmentfilter();
-    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
-        LC_BGR bgr{fil, nr};
-        int16_t antGi = 0;
-        int32_t antPkt = 0;
-        uint16_t info = 0;
-        const int16_t type = t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-        kand[static_cast<size_t>(nr)] = kandidat(type) && (type != L_BUE || bueLesbar(*t));
-        if ((type == L_LINJE || type == L_KURVE) && antPkt > 1) {
-            const Punkter p = punkter(*t, antPkt);
-            const size_t n = p.size();
-            const size_t k = n % 2 == 0 ? n / 2 + 1 : (n + 1) / 2;
-            bool tilbake = k > 1;
-            for (size_t i = 1; tilbake && i < k; ++i)
-                tilbake = std::fabs(p.n[i - 1] - p.n[n - i]) <= 1e-6 && std::fabs(p.a[i - 1] - p.a[n - i]) <= 1e-6;
-            if (tilbake) {
-                const int32_t snr = t->LC_GetSn();
-                qc_registrer(2122, etikett(type, snr), snr, 0, type, 25);
-            }
-            if (filtrer) {
-                if (Segmentceller::Innenfor(p))
-                    celler.LeggTil(p, nr);
-                else
-                    filtrer = false;
-            }
-        }
     }
-    if (filtrer)
-        celler.Ferdig(fil->lAntGr);
+    // The pass done ahead serves when it was of this file, as it is now.
+    std::optional<ForstePass> ahead = std::exchange(forut(), std::nullopt);
+    ForstePass forste = ahead && ahead->fil == fil && ahead->antall == fil->lAntGr &&
+                                ahead->toleranse == toleranse && ahead->filterValgt == segmentfilter()
+                            ? std::move(*ahead)
+                            : forstePass(*t, *fil, toleranse, segmentfilter());
+    for (const auto& [type, snr] : forste.tilbake)
+        qc_registrer(2122, etikett(type, snr), snr, 0, type, 25);
+    const std::vector<bool>& kand = forste.kand;
+    const Segmentceller& celler = forste.celler;
+    const bool filtrer = forste.filtrer;
+    Segmentindeks indeks;
     for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
         if (!kand[static_cast<size_t>(nr)])
             continue;

@@ -9,6 +9,7 @@
 #include "Folders.h"
 #include "Process.h"
 #include "PV_Definisjon.h"
+#include "PV_DobbelGeometri.h"
 #include "PV_Filbase.h"
 #include "PV_Flate.h"
 #include "PV_Formatsjekk.h"
@@ -218,6 +219,16 @@ int16_t kjorBasestadier(Trinn& trinn) {
     return res;
 }
 
+// What the later stages can do on the file base while it is opened ahead:
+// the double-geometry check's first pass, with the settings it has now.
+Forarbeid forarbeid() {
+    qc_glemDobbelGeometriForut();
+    if (!tilstand().kontrollValg[25])
+        return {};
+    return {[tol = qc_dobbelToleranse()](CTirbo& t, LC_FILADM& fil) { qc_dobbelGeometriForut(t, fil, tol); },
+            [] { qc_glemDobbelGeometriForut(); }};
+}
+
 // D: the stages in their order, each behind its gate.
 int16_t kjorTrinn() {
     Trinn& trinn = *gjeldendeTrinn();
@@ -234,7 +245,7 @@ int16_t kjorTrinn() {
         // The file base reads and indexes the file on the other core while
         // the content stage reads it as text.
         if (!egne && noenFlagg(14, 34))
-            aapneIFilbaseForut();
+            aapneIFilbaseForut(forarbeid());
         if (int16_t s = trinn.innholdssjekk(); s < 0) return s;
     }
     lukkStrom();
@@ -271,6 +282,7 @@ int16_t avsluttFil(int16_t res) {
     auto& k = filKjoring();
     gjeldendeTrinn()->avsluttFil();
     lukkIFilbase(tilstand().lagreIndekser || kontroll7Valgt());
+    qc_glemDobbelGeometriForut();
     frigiSyntaksIndeks();
     frigiKodeIndeks();
     frigiObjektIndeks();

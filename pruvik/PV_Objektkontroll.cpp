@@ -692,7 +692,7 @@ public:
             if (sendStatus(15) < 0)
                 return -1;
             // Its own failure leaves the section to say what was found.
-            qc_dobbelGeometri(t.sokeradiusDblGeometri + 0.000001, t.brukObjekttype != 0);
+            qc_dobbelGeometri(qc_dobbelToleranse(), t.brukObjekttype != 0);
         }
         if (t.kontrollValg[22])
             skriv51();
