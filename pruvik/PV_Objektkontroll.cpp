@@ -197,8 +197,8 @@ void elementKontroll(bool flerfold) {
 int16_t punktKontroll(std::u16string_view element, bool allePunkter,
                       const std::function<std::u16string(int32_t)>& verdi, bool paakrevdSyntaks) {
     auto& o = os();
-    std::optional<Syntakstre> tre = qc_lagSyntaksTre(element);
-    if (!tre)
+    const Syntakstre* mal = qc_syntaksTre(element);
+    if (!mal)
         return paakrevdSyntaks ? -1 : 0;
     const Egenskapdef* rec = nullptr;
     for (const auto& e : o.def.egenskaper)
@@ -209,6 +209,7 @@ int16_t punktKontroll(std::u16string_view element, bool allePunkter,
     // An element that the definition does not hold gives no message here.
     if (!rec)
         return 0;
+    std::optional<Syntakstre> tre(*mal);
     const bool ny = qc_flerfoldighet() != 0;
     Syntaksnode& node = tre->front();
     qc_kopierRegel(node, *rec, ny);

@@ -35,6 +35,8 @@ using Syntakstre = std::vector<Syntaksnode>;
 // The tree of an element from the ".DEF" syntax; none when the name is
 // unknown, or its definition is incomplete (fatal 1019).
 std::optional<Syntakstre> qc_lagSyntaksTre(std::u16string_view navn);
+// The same tree as made once, without a copy; valid while the indexes stand.
+const Syntakstre* qc_syntaksTre(std::u16string_view navn);
 
 // The element path "|..A|...B|....C" while a group is walked: a name takes
 // the place of the path from its own level down.
