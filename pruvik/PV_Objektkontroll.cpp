@@ -574,29 +574,29 @@ bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall
     // A lone "*" leaves the value free.
     if (intervall == u"*")
         return true;
-    auto deler = [](std::u16string_view t, std::u16string_view skille) {
-        std::vector<std::u16string> ut;
-        std::u16string d;
-        for (char16_t c : t) {
-            if (skille.find(c) != std::u16string_view::npos) {
-                if (!d.empty())
-                    ut.push_back(std::move(d));
-                d.clear();
-            } else {
-                d += c;
-            }
+    // Each part of a text between any of the separators, as a view into it.
+    auto hverDel = [](std::u16string_view t, std::u16string_view skille, auto&& f) {
+        size_t start = 0;
+        for (size_t i = 0; i <= t.size(); ++i) {
+            if (i < t.size() && skille.find(t[i]) == std::u16string_view::npos)
+                continue;
+            if (i > start)
+                f(t.substr(start, i - start));
+            start = i + 1;
         }
-        if (!d.empty())
-            ut.push_back(std::move(d));
-        return ut;
     };
-    const auto vd = deler(verdi, u"\",'");
-    const std::u16string v = vd.empty() ? std::u16string() : vd[0];
+    std::u16string_view v;
+    bool harV = false;
+    hverDel(verdi, u"\",'", [&](std::u16string_view d) {
+        if (!harV)
+            v = d;
+        harV = true;
+    });
     const bool sammeLengde = element == u"..KOMM" || element == u"..FYLKESNR";
     bool under = false, over = false, lik = false;
-    for (const auto& del : deler(intervall, u"(),\"'")) {
+    hverDel(intervall, u"(),\"'", [&](std::u16string_view del) {
         if (sammeLengde && del.size() != v.size())
-            continue;
+            return;
         if (type == u'D' || type == u'H') {
             double a = 0, b = 0;
             const bool ta = qc_lesDesimal(del, a), tb = qc_lesDesimal(v, b);
@@ -616,7 +616,7 @@ bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall
         } else {
             lik = true;
         }
-    }
+    });
     if (op == u"=")
         return lik;
     if (op == u"<>")

@@ -136,13 +136,17 @@ bool Elementsti::sett(std::u16string_view navn) {
         return false;
     deler_.resize(plass + 1);
     deler_[plass].assign(navn);
+    return true;
+}
+
+const std::u16string& Elementsti::tekst() const {
     tekst_.clear();
     for (const auto& d : deler_)
         if (!d.empty()) {
             tekst_ += u'|';
             tekst_ += d;
         }
-    return true;
+    return tekst_;
 }
 
 Syntaksnode* qc_finnSyntaksNode(Syntakstre& tre, Elementsti& sti, std::u16string_view navn,

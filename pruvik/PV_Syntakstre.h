@@ -45,13 +45,14 @@ public:
     static constexpr size_t MAKS = 2047;
     // False when the path would grow beyond MAKS characters.
     bool sett(std::u16string_view navn);
-    const std::u16string& tekst() const { return tekst_; }
-    void tom() { deler_.clear(); tekst_.clear(); }
+    // Put together when asked: the walk itself only follows the parts.
+    const std::u16string& tekst() const;
+    void tom() { deler_.clear(); }
     const std::vector<std::u16string>& deler() const { return deler_; }
 
 private:
     std::vector<std::u16string> deler_;   // index: leading dots - 2
-    std::u16string tekst_;
+    mutable std::u16string tekst_;
 };
 
 // The node for the name under the path (the path takes the name first); V
