@@ -470,6 +470,20 @@ ForstePass forstePass(CTirbo& t, LC_FILADM& fil, double toleranse, bool filterVa
     return f;
 }
 
+// The marking of unused boundaries, with the progress its two passes send:
+// (serial number, percent) for the groups whose progress is shown.
+struct Merking {
+    const LC_FILADM* fil = nullptr;
+    int32_t antall = 0;
+    std::vector<bool> merket;
+    std::vector<std::pair<int32_t, double>> fremdrift;
+};
+
+std::optional<Merking>& merkingForut() {
+    static std::optional<Merking> m;
+    return m;
+}
+
 std::optional<ForstePass>& forut() {
     static std::optional<ForstePass> f;
     return f;
@@ -480,6 +494,7 @@ std::optional<ForstePass>& forut() {
 void nullstillDobbelGeometri() {
     merket().clear();
     forut().reset();
+    merkingForut().reset();
     segmentfilterPaa() = true;
 }
 
@@ -490,49 +505,75 @@ bool qc_avgrensningMerket(int32_t gruppenr) {
     return gruppenr >= 0 && static_cast<size_t>(gruppenr) < m.size() && m[static_cast<size_t>(gruppenr)];
 }
 
-int16_t qc_merkAvgrensning() {
-    CTirbo* t = filbase();
-    LC_FILADM* fil = filbaseFil();
-    auto& m = merket();
-    m.assign(fil ? static_cast<size_t>(fil->lAntGr) : 0, false);
-    if (!t || !fil)
-        return 0;
-    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
-        LC_BGR bgr{fil, nr};
+namespace {
+
+Merking merk(CTirbo& t, LC_FILADM& fil) {
+    Merking mk;
+    mk.fil = &fil;
+    mk.antall = fil.lAntGr;
+    auto& m = mk.merket;
+    m.assign(static_cast<size_t>(fil.lAntGr), false);
+    auto fremdrift = [&](int32_t nr) {
+        if (const int32_t snr = t.LC_GetSn(); snr % 1000 == 0)
+            mk.fremdrift.emplace_back(snr, (nr + 1) * 100.0 / fil.lAntGr);
+    };
+    for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {
+        LC_BGR bgr{&fil, nr};
         int16_t antGi = 0;
         int32_t antPkt = 0;
         uint16_t info = 0;
-        const int16_t type = t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-        if (sendFremdrift(t->LC_GetSn(), (nr + 1) * 100.0 / fil->lAntGr) < 0)
-            return -1;
+        const int16_t type = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        fremdrift(nr);
         if ((type == L_LINJE || type == L_KURVE || type == L_BUE || type == L_BUEP || type == L_SIRKEL ||
              type == L_SIRKELP) &&
-            giVerdier(*t, antGi, {u"..OBJTYPE"}, {nullptr})[0])
+            giVerdier(t, antGi, {u"..OBJTYPE"}, {nullptr})[0])
             m[static_cast<size_t>(nr)] = true;
     }
-    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
-        LC_BGR bgr{fil, nr};
+    for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {
+        LC_BGR bgr{&fil, nr};
         int16_t antGi = 0;
         int32_t antPkt = 0;
         uint16_t info = 0;
-        const int16_t type = t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-        if (sendFremdrift(t->LC_GetSn(), (nr + 1) * 100.0 / fil->lAntGr) < 0)
-            return -1;
+        const int16_t type = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        fremdrift(nr);
         if (type != L_FLATE)
             continue;
-        const int32_t n = t->LC_AntallRef();
+        const int32_t n = t.LC_AntallRef();
         std::vector<int32_t> ref(static_cast<size_t>(std::max(n, 0)));
         if (n > 0) {
             int16_t linje = 1, pos = 0;
-            ref.resize(static_cast<size_t>(t->LC_GetRef(ref.data(), n, &linje, &pos)));
+            ref.resize(static_cast<size_t>(t.LC_GetRef(ref.data(), n, &linje, &pos)));
         }
         for (int32_t r : ref) {
             LC_BGR g;
-            if (r != LC_REF_START && r != LC_REF_SLUTT && t->LC_FiSn(fil, std::abs(r), &g) && g.lNr >= 0 &&
+            if (r != LC_REF_START && r != LC_REF_SLUTT && t.LC_FiSn(&fil, std::abs(r), &g) && g.lNr >= 0 &&
                 static_cast<size_t>(g.lNr) < m.size())
                 m[static_cast<size_t>(g.lNr)] = false;
         }
     }
+    return mk;
+}
+
+} // namespace
+
+void qc_merkAvgrensningForut(CTirbo& t, LC_FILADM& fil) { merkingForut() = merk(t, fil); }
+
+int16_t qc_merkAvgrensning() {
+    CTirbo* t = filbase();
+    LC_FILADM* fil = filbaseFil();
+    std::optional<Merking> ahead = std::exchange(merkingForut(), std::nullopt);
+    if (!t || !fil) {
+        merket().assign(fil ? static_cast<size_t>(fil->lAntGr) : 0, false);
+        return 0;
+    }
+    // The marking done ahead serves when it was of this file; its progress
+    // is sent as the passes would have sent it (a stop leaves the marks,
+    // which only the stage that stops would have used).
+    Merking mk = ahead && ahead->fil == fil && ahead->antall == fil->lAntGr ? std::move(*ahead) : merk(*t, *fil);
+    merket() = std::move(mk.merket);
+    for (const auto& [snr, prosent] : mk.fremdrift)
+        if (sendFremdrift(snr, prosent) < 0)
+            return -1;
     return 0;
 }
 
@@ -541,7 +582,10 @@ void qc_dobbelGeometriForut(CTirbo& t, LC_FILADM& fil, double toleranse) {
     forut() = forstePass(t, fil, toleranse, segmentfilter());
 }
 
-void qc_glemDobbelGeometriForut() { forut().reset(); }
+void qc_glemDobbelGeometriForut() {
+    forut().reset();
+    merkingForut().reset();
+}
 
 double qc_dobbelToleranse() { return tilstand().sokeradiusDblGeometri + 0.000001; }
 

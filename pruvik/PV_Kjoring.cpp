@@ -219,13 +219,21 @@ int16_t kjorBasestadier(Trinn& trinn) {
     return res;
 }
 
-// What the later stages can do on the file base while it is opened ahead:
-// the double-geometry check's first pass, with the settings it has now.
+// What the later stages can do on the file base while it is opened ahead,
+// with the settings they have now: the marking of unused boundaries and the
+// double-geometry check's first pass.
 Forarbeid forarbeid() {
     qc_glemDobbelGeometriForut();
-    if (!tilstand().kontrollValg[25])
+    const auto& t = tilstand();
+    const bool merk = t.kontrollValg[26] != 0, dobbel = t.kontrollValg[25] != 0;
+    if (!merk && !dobbel)
         return {};
-    return {[tol = qc_dobbelToleranse()](CTirbo& t, LC_FILADM& fil) { qc_dobbelGeometriForut(t, fil, tol); },
+    return {[merk, dobbel, tol = qc_dobbelToleranse()](CTirbo& fb, LC_FILADM& fil) {
+                if (merk)
+                    qc_merkAvgrensningForut(fb, fil);
+                if (dobbel)
+                    qc_dobbelGeometriForut(fb, fil, tol);
+            },
             [] { qc_glemDobbelGeometriForut(); }};
 }
 

@@ -294,6 +294,58 @@ TEST(PruvikLikhetForut, RefusedOrUnneededAsAtItsPlace) {
     fs::remove_all(mappe);
 }
 
+// The work done ahead on the file base's thread (the marking of unused
+// boundaries, the double-geometry check's first pass) gives what it gives at
+// its turn, on a file of some thousand groups with a search radius that
+// finds doubles.
+TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
+    const fs::path mappe = plat::makeTempFolder("pvarbeid");
+    fs::create_directory(mappe / "def");
+    pvgen::skrivProdukt((mappe / "def").string());
+    {
+        // The boundary lines bound the surfaces: the lines that no surface
+        // uses are found.
+        std::string def = pvtest::lesAlt(mappe / "def" / "objekter.def");
+        const std::string kurve = "..GEOMETRITYPE KURVE\r\n";
+        def.insert(def.find(kurve) + kurve.size(), "..AVGRENSER Flate\r\n");
+        std::ofstream(mappe / "def" / "objekter.def", std::ios::binary | std::ios::trunc) << def;
+    }
+    pvgen::Valg v;
+    v.kurver = 2400;
+    v.flater = 500;
+    const fs::path fil = mappe / "arbeid.sos";
+    pvtest::skrivLatin1(fil, pvgen::fil(v));
+    auto kjor = [&](bool enAvGangen) {
+        DQC_setProduktKatalog(plat::fromUtf8((mappe / "def").string()).c_str());
+        DQC_resetKontroll(0);
+        DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+        DQC_resetOpsjon(1);
+        DQC_setSokeradiusDblGeometri(1);
+        Opptak opptak;
+        DQC_setFremdrift(fremdrift, &opptak);
+        if (enAvGangen)
+            pruvik::settTrinn(std::make_unique<EnAvGangen>());
+        const int16_t svar = DQC_Kontroll(plat::fromUtf8(fil.string()).c_str());
+        pruvik::settTrinn(nullptr);
+        DQC_setFremdrift(nullptr, nullptr);
+        DQC_setSokeradiusDblGeometri(0);
+        const std::string meldinger = normalisert(opptak.tekst, mappe);
+        return std::vector<std::string>{std::to_string(svar),
+                                        normalisert(pvtest::lesUtenCr(mappe / "arbeid.TXT"), mappe),
+                                        normalisert(pvtest::lesUtenCr(mappe / "arbeid.kov"), mappe),
+                                        meldinger.substr(meldinger.find('\n') + 1)};
+    };
+    const auto forut = kjor(false);
+    const auto hver = kjor(true);
+    for (size_t i = 0; i < forut.size(); ++i)
+        EXPECT_EQ(forut[i], hver[i]) << "result " << i;
+    EXPECT_EQ(forut[0], "0");
+    EXPECT_NE(forut[1].find("DELKONTROLL 5.4"), std::string::npos);
+    EXPECT_NE(forut[1].find("DELKONTROLL 5.5"), std::string::npos);
+    EXPECT_NE(forut[2].find("Flateavgrensningfeil"), std::string::npos) << forut[2].substr(0, 2000);
+    fs::remove_all(mappe);
+}
+
 INSTANTIATE_TEST_SUITE_P(Filer, PruvikLikhet, ::testing::ValuesIn(TILFELLER),
                          [](const ::testing::TestParamInfo<Tilfelle>& i) { return std::string(i.param.navn); });
 
