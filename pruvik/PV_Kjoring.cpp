@@ -243,6 +243,11 @@ int16_t kjorTrinn() {
     // Replaced steps (the tests' own) are run one by one.
     const bool egne = typeid(trinn) != typeid(Trinn);
     auto status = [](int s) { return sendStatus(s); };
+    // The file base reads and indexes the file on the other core while the
+    // format and content stages read it as text; a run that ends before the
+    // file base's place closes it unused.
+    if (!egne && (noenFlagg(7, 12) || noenFlagg(35, 38)) && noenFlagg(14, 34))
+        aapneIFilbaseForut(forarbeid());
     // The head check alone enters the stage too: it runs inside it.
     if (noenFlagg(2, 5)) {
         if (int16_t s = status(2); s < 0) return s;
@@ -250,10 +255,6 @@ int16_t kjorTrinn() {
     }
     if (noenFlagg(7, 12) || noenFlagg(35, 38)) {
         if (int16_t s = status(3); s < 0) return s;
-        // The file base reads and indexes the file on the other core while
-        // the content stage reads it as text.
-        if (!egne && noenFlagg(14, 34))
-            aapneIFilbaseForut(forarbeid());
         if (int16_t s = trinn.innholdssjekk(); s < 0) return s;
     }
     lukkStrom();

@@ -207,8 +207,11 @@ TEST(PruvikLikhetStopp, AtEachStatusAsOneByOne) {
                                         normalisert(pvtest::lesUtenCr(mappe / "stopp.kov"), mappe),
                                         meldinger.substr(meldinger.find('\n') + 1)};
     };
-    for (int status : {4, 5, 6, 16, 7, 15, 8}) {
+    // At 2 and 3 the file base is still being opened ahead.
+    for (int status : {2, 3, 4, 5, 6, 16, 7, 15, 8}) {
         const auto felles = kjor(status, false);
+        // An opening begun ahead that the run stopped before is closed with its index.
+        EXPECT_FALSE(fs::exists(mappe / "_idx_stopp_sos")) << status;
         const auto hver = kjor(status, true);
         EXPECT_EQ(felles[0], "-1") << status;
         for (size_t i = 0; i < felles.size(); ++i)
