@@ -419,6 +419,13 @@ bool bueLesbar(CTirbo& t) {
 
 namespace {
 
+// Group nr of the file read into the buffer: its type, with its counts.
+int16_t lesNr(CTirbo& t, LC_FILADM& fil, int32_t nr, int16_t& antGi, int32_t& antPkt) {
+    LC_BGR bgr{&fil, nr};
+    uint16_t info = 0;
+    return t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+}
+
 // The first pass over the base: the groups that take part, the lines that
 // run back over themselves, and the lines' cells.
 struct ForstePass {
@@ -442,11 +449,9 @@ ForstePass forstePass(CTirbo& t, LC_FILADM& fil, double toleranse, bool filterVa
     f.celler = Segmentceller(toleranse);
     f.filtrer = f.celler.Brukbar() && filterValgt;
     for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {
-        LC_BGR bgr{&fil, nr};
         int16_t antGi = 0;
         int32_t antPkt = 0;
-        uint16_t info = 0;
-        const int16_t type = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        const int16_t type = lesNr(t, fil, nr, antGi, antPkt);
         f.kand[static_cast<size_t>(nr)] = kandidat(type) && (type != L_BUE || bueLesbar(t));
         if ((type == L_LINJE || type == L_KURVE) && antPkt > 1) {
             const Punkter p = punkter(t, antPkt);
@@ -518,11 +523,9 @@ Merking merk(CTirbo& t, LC_FILADM& fil) {
             mk.fremdrift.emplace_back(snr, (nr + 1) * 100.0 / fil.lAntGr);
     };
     for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {
-        LC_BGR bgr{&fil, nr};
         int16_t antGi = 0;
         int32_t antPkt = 0;
-        uint16_t info = 0;
-        const int16_t type = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        const int16_t type = lesNr(t, fil, nr, antGi, antPkt);
         fremdrift(nr);
         if ((type == L_LINJE || type == L_KURVE || type == L_BUE || type == L_BUEP || type == L_SIRKEL ||
              type == L_SIRKELP) &&
@@ -530,11 +533,9 @@ Merking merk(CTirbo& t, LC_FILADM& fil) {
             m[static_cast<size_t>(nr)] = true;
     }
     for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {
-        LC_BGR bgr{&fil, nr};
         int16_t antGi = 0;
         int32_t antPkt = 0;
-        uint16_t info = 0;
-        const int16_t type = t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+        const int16_t type = lesNr(t, fil, nr, antGi, antPkt);
         fremdrift(nr);
         if (type != L_FLATE)
             continue;
