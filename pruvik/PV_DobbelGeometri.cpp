@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -17,6 +19,7 @@
 #include "PV_Kjoring.h"
 #include "PV_Register.h"
 #include "PV_Sortering.h"
+#include "PV_Tilstand.h"
 #include "UT_Format.h"
 
 namespace pruvik {
@@ -414,8 +417,89 @@ bool bueLesbar(CTirbo& t) {
 
 } // namespace
 
+namespace {
+
+// Group nr of the file read into the buffer: its type, with its counts.
+int16_t lesNr(CTirbo& t, LC_FILADM& fil, int32_t nr, int16_t& antGi, int32_t& antPkt) {
+    LC_BGR bgr{&fil, nr};
+    uint16_t info = 0;
+    return t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
+}
+
+// The first pass over the base: the groups that take part, the lines that
+// run back over themselves, and the lines' cells.
+struct ForstePass {
+    const LC_FILADM* fil = nullptr;
+    int32_t antall = 0;
+    double toleranse = 0;
+    bool filterValgt = true;
+    std::vector<bool> kand;
+    std::vector<std::pair<int16_t, int32_t>> tilbake;   // type and serial number, in group order
+    Segmentceller celler{0};
+    bool filtrer = false;
+};
+
+ForstePass forstePass(CTirbo& t, LC_FILADM& fil, double toleranse, bool filterValgt) {
+    ForstePass f;
+    f.fil = &fil;
+    f.antall = fil.lAntGr;
+    f.toleranse = toleranse;
+    f.filterValgt = filterValgt;
+    f.kand.assign(static_cast<size_t>(fil.lAntGr), false);
+    f.celler = Segmentceller(toleranse);
+    f.filtrer = f.celler.Brukbar() && filterValgt;
+    for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {
+        int16_t antGi = 0;
+        int32_t antPkt = 0;
+        const int16_t type = lesNr(t, fil, nr, antGi, antPkt);
+        f.kand[static_cast<size_t>(nr)] = kandidat(type) && (type != L_BUE || bueLesbar(t));
+        if ((type == L_LINJE || type == L_KURVE) && antPkt > 1) {
+            const Punkter p = punkter(t, antPkt);
+            const size_t n = p.size();
+            const size_t k = n % 2 == 0 ? n / 2 + 1 : (n + 1) / 2;
+            bool tilbake = k > 1;
+            for (size_t i = 1; tilbake && i < k; ++i)
+                tilbake = std::fabs(p.n[i - 1] - p.n[n - i]) <= 1e-6 && std::fabs(p.a[i - 1] - p.a[n - i]) <= 1e-6;
+            if (tilbake)
+                f.tilbake.emplace_back(type, t.LC_GetSn());
+            if (f.filtrer) {
+                if (Segmentceller::Innenfor(p))
+                    f.celler.LeggTil(p, nr);
+                else
+                    f.filtrer = false;
+            }
+        }
+    }
+    if (f.filtrer)
+        f.celler.Ferdig(fil.lAntGr);
+    return f;
+}
+
+// The marking of unused boundaries, with the progress its two passes send:
+// (serial number, percent) for the groups whose progress is shown.
+struct Merking {
+    const LC_FILADM* fil = nullptr;
+    int32_t antall = 0;
+    std::vector<bool> merket;
+    std::vector<std::pair<int32_t, double>> fremdrift;
+};
+
+std::optional<Merking>& merkingForut() {
+    static std::optional<Merking> m;
+    return m;
+}
+
+std::optional<ForstePass>& forut() {
+    static std::optional<ForstePass> f;
+    return f;
+}
+
+} // namespace
+
 void nullstillDobbelGeometri() {
     merket().clear();
+    forut().reset();
+    merkingForut().reset();
     segmentfilterPaa() = true;
 }
 
@@ -426,89 +510,105 @@ bool qc_avgrensningMerket(int32_t gruppenr) {
     return gruppenr >= 0 && static_cast<size_t>(gruppenr) < m.size() && m[static_cast<size_t>(gruppenr)];
 }
 
-int16_t qc_merkAvgrensning() {
-    CTirbo* t = filbase();
-    LC_FILADM* fil = filbaseFil();
-    auto& m = merket();
-    m.assign(fil ? static_cast<size_t>(fil->lAntGr) : 0, false);
-    if (!t || !fil)
-        return 0;
-    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
-        LC_BGR bgr{fil, nr};
+namespace {
+
+Merking merk(CTirbo& t, LC_FILADM& fil) {
+    Merking mk;
+    mk.fil = &fil;
+    mk.antall = fil.lAntGr;
+    auto& m = mk.merket;
+    m.assign(static_cast<size_t>(fil.lAntGr), false);
+    auto fremdrift = [&](int32_t nr) {
+        if (const int32_t snr = t.LC_GetSn(); snr % 1000 == 0)
+            mk.fremdrift.emplace_back(snr, (nr + 1) * 100.0 / fil.lAntGr);
+    };
+    for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {
         int16_t antGi = 0;
         int32_t antPkt = 0;
-        uint16_t info = 0;
-        const int16_t type = t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-        if (sendFremdrift(t->LC_GetSn(), (nr + 1) * 100.0 / fil->lAntGr) < 0)
-            return -1;
+        const int16_t type = lesNr(t, fil, nr, antGi, antPkt);
+        fremdrift(nr);
         if ((type == L_LINJE || type == L_KURVE || type == L_BUE || type == L_BUEP || type == L_SIRKEL ||
              type == L_SIRKELP) &&
-            giVerdier(*t, antGi, {u"..OBJTYPE"}, {nullptr})[0])
+            giVerdier(t, antGi, {u"..OBJTYPE"}, {nullptr})[0])
             m[static_cast<size_t>(nr)] = true;
     }
-    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
-        LC_BGR bgr{fil, nr};
+    for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {
         int16_t antGi = 0;
         int32_t antPkt = 0;
-        uint16_t info = 0;
-        const int16_t type = t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-        if (sendFremdrift(t->LC_GetSn(), (nr + 1) * 100.0 / fil->lAntGr) < 0)
-            return -1;
+        const int16_t type = lesNr(t, fil, nr, antGi, antPkt);
+        fremdrift(nr);
         if (type != L_FLATE)
             continue;
-        const int32_t n = t->LC_AntallRef();
+        const int32_t n = t.LC_AntallRef();
         std::vector<int32_t> ref(static_cast<size_t>(std::max(n, 0)));
         if (n > 0) {
             int16_t linje = 1, pos = 0;
-            ref.resize(static_cast<size_t>(t->LC_GetRef(ref.data(), n, &linje, &pos)));
+            ref.resize(static_cast<size_t>(t.LC_GetRef(ref.data(), n, &linje, &pos)));
         }
         for (int32_t r : ref) {
             LC_BGR g;
-            if (r != LC_REF_START && r != LC_REF_SLUTT && t->LC_FiSn(fil, std::abs(r), &g) && g.lNr >= 0 &&
+            if (r != LC_REF_START && r != LC_REF_SLUTT && t.LC_FiSn(&fil, std::abs(r), &g) && g.lNr >= 0 &&
                 static_cast<size_t>(g.lNr) < m.size())
                 m[static_cast<size_t>(g.lNr)] = false;
         }
     }
+    return mk;
+}
+
+} // namespace
+
+void qc_merkAvgrensningForut(CTirbo& t, LC_FILADM& fil) { merkingForut() = merk(t, fil); }
+
+int16_t qc_merkAvgrensning() {
+    CTirbo* t = filbase();
+    LC_FILADM* fil = filbaseFil();
+    std::optional<Merking> ahead = std::exchange(merkingForut(), std::nullopt);
+    if (!t || !fil) {
+        merket().assign(fil ? static_cast<size_t>(fil->lAntGr) : 0, false);
+        return 0;
+    }
+    // The marking done ahead serves when it was of this file; its progress
+    // is sent as the passes would have sent it (a stop leaves the marks,
+    // which only the stage that stops would have used).
+    Merking mk = ahead && ahead->fil == fil && ahead->antall == fil->lAntGr ? std::move(*ahead) : merk(*t, *fil);
+    merket() = std::move(mk.merket);
+    for (const auto& [snr, prosent] : mk.fremdrift)
+        if (sendFremdrift(snr, prosent) < 0)
+            return -1;
     return 0;
 }
+
+
+void qc_dobbelGeometriForut(CTirbo& t, LC_FILADM& fil, double toleranse) {
+    forut() = forstePass(t, fil, toleranse, segmentfilter());
+}
+
+void qc_glemDobbelGeometriForut() {
+    forut().reset();
+    merkingForut().reset();
+}
+
+double qc_dobbelToleranse() { return tilstand().sokeradiusDblGeometri + 0.000001; }
 
 int16_t qc_dobbelGeometri(double toleranse, bool bruk) {
     CTirbo* t = filbase();
     LC_FILADM* fil = filbaseFil();
-    if (!t || !fil)
+    if (!t || !fil) {
+        forut().reset();
         return 0;
-    std::vector<bool> kand(static_cast<size_t>(fil->lAntGr), false);
-    Segmentindeks indeks;
-    Segmentceller celler(toleranse);
-    bool filtrer = celler.Brukbar() && segmentfilter();
-    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
-        LC_BGR bgr{fil, nr};
-        int16_t antGi = 0;
-        int32_t antPkt = 0;
-        uint16_t info = 0;
-        const int16_t type = t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-        kand[static_cast<size_t>(nr)] = kandidat(type) && (type != L_BUE || bueLesbar(*t));
-        if ((type == L_LINJE || type == L_KURVE) && antPkt > 1) {
-            const Punkter p = punkter(*t, antPkt);
-            const size_t n = p.size();
-            const size_t k = n % 2 == 0 ? n / 2 + 1 : (n + 1) / 2;
-            bool tilbake = k > 1;
-            for (size_t i = 1; tilbake && i < k; ++i)
-                tilbake = std::fabs(p.n[i - 1] - p.n[n - i]) <= 1e-6 && std::fabs(p.a[i - 1] - p.a[n - i]) <= 1e-6;
-            if (tilbake) {
-                const int32_t snr = t->LC_GetSn();
-                qc_registrer(2122, etikett(type, snr), snr, 0, type, 25);
-            }
-            if (filtrer) {
-                if (Segmentceller::Innenfor(p))
-                    celler.LeggTil(p, nr);
-                else
-                    filtrer = false;
-            }
-        }
     }
-    if (filtrer)
-        celler.Ferdig(fil->lAntGr);
+    // The pass done ahead serves when it was of this file, as it is now.
+    std::optional<ForstePass> ahead = std::exchange(forut(), std::nullopt);
+    ForstePass forste = ahead && ahead->fil == fil && ahead->antall == fil->lAntGr &&
+                                ahead->toleranse == toleranse && ahead->filterValgt == segmentfilter()
+                            ? std::move(*ahead)
+                            : forstePass(*t, *fil, toleranse, segmentfilter());
+    for (const auto& [type, snr] : forste.tilbake)
+        qc_registrer(2122, etikett(type, snr), snr, 0, type, 25);
+    const std::vector<bool>& kand = forste.kand;
+    const Segmentceller& celler = forste.celler;
+    const bool filtrer = forste.filtrer;
+    Segmentindeks indeks;
     for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
         if (!kand[static_cast<size_t>(nr)])
             continue;

@@ -3,13 +3,27 @@
 // groups that no surface uses as boundary, and the double-geometry check.
 #include <cstdint>
 
+class CTirbo;
+struct LC_FILADM;
+
 namespace pruvik {
 
 // 0, or -1 at a stop.
 int16_t qc_merkAvgrensning();
+// The marking done ahead, where the file base is opened while nothing else
+// uses it; taken by qc_merkAvgrensning when it is of the same file.
+void qc_merkAvgrensningForut(CTirbo& t, LC_FILADM& fil);
 // Whether a group (by its number in the base) was marked as unused boundary.
 bool qc_avgrensningMerket(int32_t gruppenr);
 int16_t qc_dobbelGeometri(double toleranse, bool brukObjekttype);
+// The search radius of the run's check.
+double qc_dobbelToleranse();
+// The check's first pass over the base done ahead, where the file base is
+// opened while nothing else uses it; the check takes it when it is of the
+// same file and tolerance, else does it itself.
+void qc_dobbelGeometriForut(CTirbo& t, LC_FILADM& fil, double toleranse);
+// Forgets what was done ahead, of both.
+void qc_glemDobbelGeometriForut();
 void nullstillDobbelGeometri();
 // Off: every line is compared with every line whose box it meets, as the
 // tests compare the filtered check against.

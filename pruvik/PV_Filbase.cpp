@@ -154,7 +154,7 @@ void filbaseMelding(int16_t nr, std::u16string_view etikett, std::u16string_view
     }
 }
 
-void aapneIFilbaseForut() {
+void aapneIFilbaseForut(Forarbeid arbeid) {
     auto& f = fb();
     lukkForut(false);
     if (!f.tirbo)
@@ -163,11 +163,28 @@ void aapneIFilbaseForut() {
     Forut* fo = f.forut.get();
     CTirbo* t = f.tirbo.get();
     f.meldinger.fanget = &fo->meldinger;
-    fo->trad = std::jthread([fo, t, navn = filKjoring().zozoNavn] {
+    fo->trad = std::jthread([fo, t, navn = filKjoring().zozoNavn, arbeid = std::move(arbeid)] {
         try {
             fo->ledig = erLedig(navn);
             int16_t status = 0;
             fo->aapnet = fo->ledig && t->LC_OpenSos(navn, LC_IDX_BYGG, 0, &fo->fil, &status) && fo->fil;
+            if (fo->aapnet && arbeid.gjor) {
+                // What the file base says in the work ahead belongs to reads
+                // that come again at their turn: it is said there, and the
+                // work is not used.
+                const size_t antall = fo->meldinger.size();
+                bool brukbar = true;
+                try {
+                    arbeid.gjor(*t, *fo->fil);
+                } catch (const std::exception&) {
+                    brukbar = false;   // done again at its turn
+                }
+                if (!brukbar || fo->meldinger.size() != antall) {
+                    fo->meldinger.resize(antall);
+                    if (arbeid.glem)
+                        arbeid.glem();
+                }
+            }
         } catch (...) {
             fo->unntak = std::current_exception();
         }

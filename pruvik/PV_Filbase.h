@@ -3,6 +3,7 @@
 // indexed file, with the library's own message routine, the open file of
 // the run and the group reader over it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,13 @@ int16_t aapneIFilbase();
 // the file, which nothing else may use the file base for meanwhile; the
 // file base's messages are kept. aapneIFilbase takes it over (its check,
 // messages and result as though it were done then); otherwise it is closed
-// with the file.
-void aapneIFilbaseForut();
+// with the file. The work given is done on that thread after the opening,
+// on the opened file; glem undoes it when the file base spoke meanwhile.
+struct Forarbeid {
+    std::function<void(CTirbo&, LC_FILADM&)> gjor;
+    std::function<void()> glem;
+};
+void aapneIFilbaseForut(Forarbeid arbeid = {});
 // Closes it, keeping its index files when asked.
 void lukkIFilbase(bool lagreIndekser);
 

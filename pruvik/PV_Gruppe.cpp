@@ -48,27 +48,6 @@ std::u16string_view utenBom(std::u16string_view t) {
     return t;
 }
 
-// Each word of a text, split at blanks outside quotes.
-template <class F>
-void forHvertOrd(std::u16string_view tekst, F&& f) {
-    bool dobbel = false, enkel = false;
-    size_t start = 0;
-    for (size_t i = 0; i < tekst.size(); ++i) {
-        const char16_t c = tekst[i];
-        if (c == u'"' && !enkel)
-            dobbel = !dobbel;
-        else if (c == u'\'' && !dobbel)
-            enkel = !enkel;
-        if (c == u' ' && !dobbel && !enkel) {
-            if (i > start)
-                f(tekst.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    if (tekst.size() > start)
-        f(tekst.substr(start));
-}
-
 // The texts of the tokens read before, kept with their room: group after
 // group needs about as many tokens of about the same lengths.
 TokenListe& ledigeTokens() {
@@ -144,7 +123,7 @@ void qc_tomTokens(TokenListe& tokens) {
 
 void qc_leggTilOrd(TokenListe& tokens, std::u16string_view tekst) {
     auto& ledige = ledigeTokens();
-    forHvertOrd(tekst, [&](std::u16string_view o) {
+    qc_forHvertOrd(tekst, [&](std::u16string_view o) {
         if (ledige.empty()) {
             tokens.emplace_back(o);
         } else {
@@ -466,7 +445,7 @@ bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn) {
 
 std::vector<std::u16string> qc_ord(std::u16string_view tekst) {
     std::vector<std::u16string> ut;
-    forHvertOrd(tekst, [&ut](std::u16string_view o) { ut.emplace_back(o); });
+    qc_forHvertOrd(tekst, [&ut](std::u16string_view o) { ut.emplace_back(o); });
     return ut;
 }
 

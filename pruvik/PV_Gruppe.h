@@ -91,6 +91,27 @@ bool qc_lesHeltall(std::u16string_view tekst, int32_t& verdi);
 bool qc_finnesITekst(std::u16string_view tekst, std::u16string_view navn);
 // The words of a text, split at blanks outside quotes.
 std::vector<std::u16string> qc_ord(std::u16string_view tekst);
+// Each word of a text, split at blanks outside quotes, as a view into it.
+template <class F>
+void qc_forHvertOrd(std::u16string_view tekst, F&& f) {
+    bool dobbel = false, enkel = false;
+    size_t start = 0;
+    for (size_t i = 0; i < tekst.size(); ++i) {
+        const char16_t c = tekst[i];
+        if (c == u'"' && !enkel)
+            dobbel = !dobbel;
+        else if (c == u'\'' && !dobbel)
+            enkel = !enkel;
+        if (c == u' ' && !dobbel && !enkel) {
+            if (i > start)
+                f(tekst.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (tekst.size() > start)
+        f(tekst.substr(start));
+}
+
 // The n-th value of the first matching element (n 0: the name itself).
 std::optional<std::u16string> qc_elementVerdi(const TokenListe& liste, std::u16string_view navn,
                                               int n);

@@ -9,6 +9,7 @@
 #include "Folders.h"
 #include "Process.h"
 #include "PV_Definisjon.h"
+#include "PV_DobbelGeometri.h"
 #include "PV_Filbase.h"
 #include "PV_Flate.h"
 #include "PV_Formatsjekk.h"
@@ -218,12 +219,35 @@ int16_t kjorBasestadier(Trinn& trinn) {
     return res;
 }
 
+// What the later stages can do on the file base while it is opened ahead,
+// with the settings they have now: the marking of unused boundaries and the
+// double-geometry check's first pass.
+Forarbeid forarbeid() {
+    qc_glemDobbelGeometriForut();
+    const auto& t = tilstand();
+    const bool merk = t.kontrollValg[26] != 0, dobbel = t.kontrollValg[25] != 0;
+    if (!merk && !dobbel)
+        return {};
+    return {[merk, dobbel, tol = qc_dobbelToleranse()](CTirbo& fb, LC_FILADM& fil) {
+                if (merk)
+                    qc_merkAvgrensningForut(fb, fil);
+                if (dobbel)
+                    qc_dobbelGeometriForut(fb, fil, tol);
+            },
+            [] { qc_glemDobbelGeometriForut(); }};
+}
+
 // D: the stages in their order, each behind its gate.
 int16_t kjorTrinn() {
     Trinn& trinn = *gjeldendeTrinn();
     // Replaced steps (the tests' own) are run one by one.
     const bool egne = typeid(trinn) != typeid(Trinn);
     auto status = [](int s) { return sendStatus(s); };
+    // The file base reads and indexes the file on the other core while the
+    // format and content stages read it as text; a run that ends before the
+    // file base's place closes it unused.
+    if (!egne && (noenFlagg(7, 12) || noenFlagg(35, 38)) && noenFlagg(14, 34))
+        aapneIFilbaseForut(forarbeid());
     // The head check alone enters the stage too: it runs inside it.
     if (noenFlagg(2, 5)) {
         if (int16_t s = status(2); s < 0) return s;
@@ -231,10 +255,6 @@ int16_t kjorTrinn() {
     }
     if (noenFlagg(7, 12) || noenFlagg(35, 38)) {
         if (int16_t s = status(3); s < 0) return s;
-        // The file base reads and indexes the file on the other core while
-        // the content stage reads it as text.
-        if (!egne && noenFlagg(14, 34))
-            aapneIFilbaseForut();
         if (int16_t s = trinn.innholdssjekk(); s < 0) return s;
     }
     lukkStrom();
@@ -271,6 +291,7 @@ int16_t avsluttFil(int16_t res) {
     auto& k = filKjoring();
     gjeldendeTrinn()->avsluttFil();
     lukkIFilbase(tilstand().lagreIndekser || kontroll7Valgt());
+    qc_glemDobbelGeometriForut();
     frigiSyntaksIndeks();
     frigiKodeIndeks();
     frigiObjektIndeks();

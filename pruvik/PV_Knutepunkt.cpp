@@ -164,21 +164,22 @@ bool elementer(int32_t serienr, std::vector<std::u16string>& ut) {
     uint16_t info = 0;
     if (t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) < 0)
         return false;
-    std::vector<std::u16string> tokens;
+    // Word after word straight into the elements; the second word, the
+    // serial number, counts as empty.
+    ut.clear();
+    size_t nr = 0;
     for (int16_t i = 1; i <= antGi; ++i) {
         std::u16string l = t->LC_GetGi(i);
         qc_kuttKommentar(l);
-        for (auto& o : qc_ord(l))
-            tokens.push_back(std::move(o));
-    }
-    if (tokens.size() > 1)
-        tokens[1].clear();
-    ut.clear();
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (i == 0 || qc_nivaa(tokens[i]) == 2)
-            ut.push_back(tokens[i]);
-        else
-            ut.back() += tokens[i];
+        qc_forHvertOrd(l, [&](std::u16string_view o) {
+            if (nr == 1)
+                o = {};
+            if (nr == 0 || qc_nivaa(o) == 2)
+                ut.emplace_back(o);
+            else
+                ut.back() += o;
+            ++nr;
+        });
     }
     return true;
 }

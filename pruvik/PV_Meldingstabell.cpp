@@ -144,12 +144,35 @@ const char16_t* meldingsMal(int16_t kode) {
     return it != std::end(MELDINGER) && it->kode == kode ? it->tekst : nullptr;
 }
 
+namespace {
+
+// The table's texts hold one plain "%s" at most, put in here as the
+// formatter would put it (a finding's text is made for every finding);
+// anything else goes through the formatter.
+std::u16string fyllInn(std::u16string_view mal, const char16_t* parameter) {
+    const size_t p = mal.find(u'%');
+    if (p == std::u16string_view::npos)
+        return std::u16string(mal);
+    if (p + 1 < mal.size() && mal[p + 1] == u's' && mal.find(u'%', p + 2) == std::u16string_view::npos) {
+        const std::u16string_view verdi = parameter;
+        std::u16string tekst;
+        tekst.reserve(mal.size() - 2 + verdi.size());
+        tekst.append(mal.substr(0, p));
+        tekst.append(verdi);
+        tekst.append(mal.substr(p + 2));
+        return tekst;
+    }
+    return UT_Fmt(mal.data(), parameter);
+}
+
+} // namespace
+
 std::optional<std::u16string> meldingTekst(int16_t kode, const char16_t* parameter) {
     const char16_t* mal = meldingsMal(kode);
     if (!mal)
         return std::nullopt;
     // A missing parameter shows as the C library shows a null string.
-    std::u16string tekst = UT_Fmt(mal, parameter ? parameter : u"(null)");
+    std::u16string tekst = fyllInn(mal, parameter ? parameter : u"(null)");
     if (tekst.size() > 2047)
         tekst.resize(2047);
     if (!tilstand().meldinger ||

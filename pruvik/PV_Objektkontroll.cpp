@@ -197,8 +197,8 @@ void elementKontroll(bool flerfold) {
 int16_t punktKontroll(std::u16string_view element, bool allePunkter,
                       const std::function<std::u16string(int32_t)>& verdi, bool paakrevdSyntaks) {
     auto& o = os();
-    std::optional<Syntakstre> tre = qc_lagSyntaksTre(element);
-    if (!tre)
+    const Syntakstre* mal = qc_syntaksTre(element);
+    if (!mal)
         return paakrevdSyntaks ? -1 : 0;
     const Egenskapdef* rec = nullptr;
     for (const auto& e : o.def.egenskaper)
@@ -209,6 +209,7 @@ int16_t punktKontroll(std::u16string_view element, bool allePunkter,
     // An element that the definition does not hold gives no message here.
     if (!rec)
         return 0;
+    std::optional<Syntakstre> tre(*mal);
     const bool ny = qc_flerfoldighet() != 0;
     Syntaksnode& node = tre->front();
     qc_kopierRegel(node, *rec, ny);
@@ -573,29 +574,29 @@ bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall
     // A lone "*" leaves the value free.
     if (intervall == u"*")
         return true;
-    auto deler = [](std::u16string_view t, std::u16string_view skille) {
-        std::vector<std::u16string> ut;
-        std::u16string d;
-        for (char16_t c : t) {
-            if (skille.find(c) != std::u16string_view::npos) {
-                if (!d.empty())
-                    ut.push_back(std::move(d));
-                d.clear();
-            } else {
-                d += c;
-            }
+    // Each part of a text between any of the separators, as a view into it.
+    auto hverDel = [](std::u16string_view t, std::u16string_view skille, auto&& f) {
+        size_t start = 0;
+        for (size_t i = 0; i <= t.size(); ++i) {
+            if (i < t.size() && skille.find(t[i]) == std::u16string_view::npos)
+                continue;
+            if (i > start)
+                f(t.substr(start, i - start));
+            start = i + 1;
         }
-        if (!d.empty())
-            ut.push_back(std::move(d));
-        return ut;
     };
-    const auto vd = deler(verdi, u"\",'");
-    const std::u16string v = vd.empty() ? std::u16string() : vd[0];
+    std::u16string_view v;
+    bool harV = false;
+    hverDel(verdi, u"\",'", [&](std::u16string_view d) {
+        if (!harV)
+            v = d;
+        harV = true;
+    });
     const bool sammeLengde = element == u"..KOMM" || element == u"..FYLKESNR";
     bool under = false, over = false, lik = false;
-    for (const auto& del : deler(intervall, u"(),\"'")) {
+    hverDel(intervall, u"(),\"'", [&](std::u16string_view del) {
         if (sammeLengde && del.size() != v.size())
-            continue;
+            return;
         if (type == u'D' || type == u'H') {
             double a = 0, b = 0;
             const bool ta = qc_lesDesimal(del, a), tb = qc_lesDesimal(v, b);
@@ -615,7 +616,7 @@ bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall
         } else {
             lik = true;
         }
-    }
+    });
     if (op == u"=")
         return lik;
     if (op == u"<>")
@@ -692,7 +693,7 @@ public:
             if (sendStatus(15) < 0)
                 return -1;
             // Its own failure leaves the section to say what was found.
-            qc_dobbelGeometri(t.sokeradiusDblGeometri + 0.000001, t.brukObjekttype != 0);
+            qc_dobbelGeometri(qc_dobbelToleranse(), t.brukObjekttype != 0);
         }
         if (t.kontrollValg[22])
             skriv51();

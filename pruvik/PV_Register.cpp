@@ -1,6 +1,7 @@
 #include "PV_Register.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -370,6 +371,7 @@ int16_t qc_skrivMeldingsfil() {
                     MT_ADVARSELOVERSIKT);
     }
     bool skriveFeil = false;
+    std::u16string fillinje;   // one room for every line of the file
     auto skrivListe = [&](std::vector<Melding>& liste) {
         std::stable_sort(liste.begin(), liste.end(), [](const Melding& a, const Melding& b) {
             if (a.filnr != b.filnr) return a.filnr < b.filnr;
@@ -385,30 +387,31 @@ int16_t qc_skrivMeldingsfil() {
             if (m.kode >= 1000 && m.kode <= 1999) { art = u"Fatal"; prefiks = 7; }
             else if (m.kode >= 2000 && m.kode <= 2999) { art = u"Feil"; prefiks = 6; }
             else if (m.kode >= 3000 && m.kode <= 3999) { art = u"Advarsel"; prefiks = 10; }
-            tekst = tekst.substr(std::min(prefiks, tekst.size()));
+            tekst.erase(0, std::min(prefiks, tekst.size()));
             static const std::u16string ingen;
             const std::u16string& sti = m.filIndeks >= 0 ? r.filer[static_cast<size_t>(m.filIndeks)] : ingen;
             if (r.meldingsfil && !skriveFeil) {
                 // " \"%s\"(%d) : %s: %s \n", or with the point "(%ld,%ld)", put
                 // together without the formatter: there is a line per finding.
-                auto tall = [](int64_t v) {
-                    const std::string d = std::to_string(v);
-                    return std::u16string(d.begin(), d.end());
+                auto tall = [](std::u16string& ut, int64_t v) {
+                    char d[24];
+                    char* slutt = std::to_chars(d, d + sizeof d, v).ptr;
+                    ut.append(d + 0, slutt);
                 };
-                std::u16string linje = u" \"";
-                linje += sti;
-                linje += u"\"(";
-                linje += tall(m.serienr);
+                fillinje.assign(u" \"");
+                fillinje += sti;
+                fillinje += u"\"(";
+                tall(fillinje, m.serienr);
                 if (m.punkt != 0) {
-                    linje += u',';
-                    linje += tall(m.punkt);
+                    fillinje += u',';
+                    tall(fillinje, m.punkt);
                 }
-                linje += u") : ";
-                linje += art;
-                linje += u": ";
-                linje += tekst;
-                linje += u" \n";
-                skriveFeil = UT_SkrivUtf8(r.meldingsfil, linje, false) < 0;
+                fillinje += u") : ";
+                fillinje += art;
+                fillinje += u": ";
+                fillinje += tekst;
+                fillinje += u" \n";
+                skriveFeil = UT_SkrivUtf8(r.meldingsfil, fillinje, false) < 0;
             }
             if (meld) {
                 const std::u16string navn = utenMappeOgEndelse(sti);

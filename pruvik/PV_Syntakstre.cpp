@@ -65,9 +65,15 @@ bool punktElement(std::u16string_view navn) {
            d[1] == navn;
 }
 
+// The room of the name looked up, kept from one look-up to the next.
+std::u16string& navnRom() {
+    static std::u16string n;
+    return n;
+}
+
 } // namespace
 
-std::optional<Syntakstre> qc_lagSyntaksTre(std::u16string_view navn) {
+const Syntakstre* qc_syntaksTre(std::u16string_view navn) {
     // Group after group asks for the trees of the same few elements: a tree
     // is made once while the indexes stand (an incomplete definition, which
     // is fatal each time it is met, is not remembered).
@@ -77,16 +83,18 @@ std::optional<Syntakstre> qc_lagSyntaksTre(std::u16string_view navn) {
         laget.clear();
         generasjon = qc_indeksGenerasjon();
     }
-    if (auto it = laget.find(std::u16string(navn)); it != laget.end())
-        return it->second;
+    std::u16string& nokkel = navnRom();
+    nokkel.assign(navn);
+    if (auto it = laget.find(nokkel); it != laget.end())
+        return it->second ? &*it->second : nullptr;
     TokenListe d;
     if (qc_finnDefinisjon(IX_SYNTAKS, d, u".DEF", navn, 999) != 1) {
         laget.emplace(std::u16string(navn), std::nullopt);
-        return std::nullopt;
+        return nullptr;
     }
     if (d.size() <= 2) {
         reisFatal(1019, std::u16string(navn).c_str());
-        return std::nullopt;
+        return nullptr;
     }
     Syntakstre tre(1);
     tre[0].navn = navn;
@@ -106,27 +114,39 @@ std::optional<Syntakstre> qc_lagSyntaksTre(std::u16string_view navn) {
         tre.push_back(std::move(n));
         harType = false;
     }
-    laget.emplace(std::u16string(navn), tre);
-    return tre;
+    return &*laget.emplace(std::u16string(navn), std::move(tre)).first->second;
+}
+
+std::optional<Syntakstre> qc_lagSyntaksTre(std::u16string_view navn) {
+    if (const Syntakstre* tre = qc_syntaksTre(navn))
+        return *tre;
+    return std::nullopt;
 }
 
 bool Elementsti::sett(std::u16string_view navn) {
     const int16_t nivaa = qc_nivaa(navn);
     const size_t plass = nivaa > 2 ? static_cast<size_t>(nivaa - 2) : 0;
-    std::vector<std::u16string> deler(deler_.begin(), deler_.begin() + std::min(plass, deler_.size()));
-    deler.resize(plass);
-    deler.emplace_back(navn);
-    std::u16string tekst;
-    for (const auto& d : deler)
-        if (!d.empty()) {
-            tekst += u'|';
-            tekst += d;
-        }
-    if (tekst.size() > MAKS)
+    // Measured before anything changes, so that a path too long leaves the
+    // one before; then changed in place, as token after token sets it.
+    size_t lengde = navn.empty() ? 0 : navn.size() + 1;
+    for (size_t i = 0; i < std::min(plass, deler_.size()); ++i)
+        if (!deler_[i].empty())
+            lengde += deler_[i].size() + 1;
+    if (lengde > MAKS)
         return false;
-    deler_ = std::move(deler);
-    tekst_ = std::move(tekst);
+    deler_.resize(plass + 1);
+    deler_[plass].assign(navn);
     return true;
+}
+
+const std::u16string& Elementsti::tekst() const {
+    tekst_.clear();
+    for (const auto& d : deler_)
+        if (!d.empty()) {
+            tekst_ += u'|';
+            tekst_ += d;
+        }
+    return tekst_;
 }
 
 Syntaksnode* qc_finnSyntaksNode(Syntakstre& tre, Elementsti& sti, std::u16string_view navn,

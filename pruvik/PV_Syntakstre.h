@@ -35,6 +35,8 @@ using Syntakstre = std::vector<Syntaksnode>;
 // The tree of an element from the ".DEF" syntax; none when the name is
 // unknown, or its definition is incomplete (fatal 1019).
 std::optional<Syntakstre> qc_lagSyntaksTre(std::u16string_view navn);
+// The same tree as made once, without a copy; valid while the indexes stand.
+const Syntakstre* qc_syntaksTre(std::u16string_view navn);
 
 // The element path "|..A|...B|....C" while a group is walked: a name takes
 // the place of the path from its own level down.
@@ -43,13 +45,14 @@ public:
     static constexpr size_t MAKS = 2047;
     // False when the path would grow beyond MAKS characters.
     bool sett(std::u16string_view navn);
-    const std::u16string& tekst() const { return tekst_; }
-    void tom() { deler_.clear(); tekst_.clear(); }
+    // Put together when asked: the walk itself only follows the parts.
+    const std::u16string& tekst() const;
+    void tom() { deler_.clear(); }
     const std::vector<std::u16string>& deler() const { return deler_; }
 
 private:
     std::vector<std::u16string> deler_;   // index: leading dots - 2
-    std::u16string tekst_;
+    mutable std::u16string tekst_;
 };
 
 // The node for the name under the path (the path takes the name first); V

@@ -44,6 +44,8 @@ protected:
         std::ofstream(mappe_ / "d.sos", std::ios::binary | std::ios::trunc)
             << pvgen::latin1(pvgen::hode(enhet) + grupper + ".SLUTT\n");
         DQC_setKontrollbyKode(25);
+        if (medInnhold_)
+            DQC_setKontrollbyNavn(u"(+) 2 INNHOLDSSJEKK");
         DQC_setSokeradiusDblGeometri(radius);
         if (objekttype)
             DQC_setOpsjon(7);
@@ -76,7 +78,18 @@ protected:
         EXPECT_EQ(med, uten) << hva;
         EXPECT_FALSE(uten.empty()) << hva;
     }
+    // The rows of the check in the order they were registered.
+    static std::vector<Rad> iRekkefolge() {
+        std::vector<Rad> ut;
+        for (const auto& m : pruvik::qc_registrerteMeldinger())
+            if (m.kontroll == 25 || m.kontroll == 39)
+                ut.emplace_back(m.kode, m.kontroll, m.serienr, m.punkt, plat::toUtf8(m.tekst));
+        return ut;
+    }
     fs::path mappe_;
+    // With the content stage the file base is opened ahead, and the check's
+    // first pass done there.
+    bool medInnhold_ = false;
 };
 
 // Each case lies in its own place, 1 km from the next, near the origin so
@@ -156,6 +169,47 @@ TEST_F(PruvikDobbel, LongCurvesSharingOneReversedSegment) {
               pvtest::sortert({{2114, 25, 1, 0, ".KURVE:2"}, {2114, 25, 2, 0, ".KURVE:1"}}));
     EXPECT_EQ(kjor(kurver("..RPJURLINJE 1", "..RPJURLINJE 2"), 0, true),
               pvtest::sortert({{3016, 39, 1, 0, ".KURVE:2"}, {3016, 39, 2, 0, ".KURVE:1"}}));
+}
+
+// The first pass done ahead while the content stage reads gives the rows,
+// in their order, of the pass done at the check's turn.
+TEST_F(PruvikDobbel, FirstPassAheadAsAtItsTurn) {
+    std::mt19937 tilfeldig(11);
+    std::string tilfeldige;
+    for (int snr = 1; snr <= 80; ++snr) {
+        std::vector<Punkt> p;
+        const int n = 2 + static_cast<int>(tilfeldig() % 5);
+        for (int i = 0; i < n; ++i)
+            p.push_back({6600000.0 + (tilfeldig() % 3) * 10.0, 500000.0 + (tilfeldig() % 3) * 10.0, {}});
+        tilfeldige += pvgen::gruppe(snr % 3 == 0 ? ".KURVE" : ".LINJE", snr, {}, p);
+    }
+    struct Tilfelle {
+        const char* hva;
+        std::string grupper;
+        double radius;
+        bool objekttype;
+        const char* enhet;
+        bool filter;
+    };
+    const Tilfelle tilfeller[] = {
+        {"pairs with radius", parene(), 0.001, false, "0.0001", true},
+        {"pairs with object types", parene(), 0, true, "0.0001", true},
+        {"pairs unfiltered", parene(), 0.001, false, "0.0001", false},
+        {"random lines", tilfeldige, 0.5, false, "0.01", true},
+        {"random lines by object type", tilfeldige, 0, true, "0.01", true},
+    };
+    for (const auto& t : tilfeller) {
+        pruvik::qc_settSegmentfilter(t.filter);
+        medInnhold_ = false;
+        kjor(t.grupper, t.radius, t.objekttype, t.enhet);
+        const auto iTur = iRekkefolge();
+        medInnhold_ = true;
+        kjor(t.grupper, t.radius, t.objekttype, t.enhet);
+        EXPECT_EQ(iRekkefolge(), iTur) << t.hva;
+        EXPECT_FALSE(iTur.empty()) << t.hva;
+    }
+    pruvik::qc_settSegmentfilter(true);
+    medInnhold_ = false;
 }
 
 // Random lines on a coarse grid, so that many share segments, against a

@@ -18,6 +18,7 @@
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
 #include "Utf.h"
+#include "ZozoGenerator.h"
 
 namespace fs = std::filesystem;
 
@@ -215,6 +216,46 @@ TEST_F(PruvikKjoring, FatalErrorsEndTheReportAndStillSucceed) {
     for (const auto& m : opptak_.meldinger)
         sendtSomFeil |= m.type == 6 && m.tekst == "Mangler .HODE";
     EXPECT_TRUE(sendtSomFeil);
+}
+
+// Lines meeting two by two at a node, whose group information is the same or not: the
+// words of an element are joined, a comment and the serial number left out,
+// blanks inside quotes kept.
+TEST_F(PruvikKjoring, GroupsThatCanBeJoinedByTheirInformation) {
+    struct Par {
+        std::string a, b;
+        bool like;
+    };
+    const Par par[] = {
+        {"..OBJTYPE Veg", "..OBJTYPE Veg", true},
+        {"..OBJTYPE Veg", "..OBJTYPE Sti", false},
+        {"..OBJTYPE Veg !merknad", "..OBJTYPE Veg", true},
+        {"..NAVN \"Store gate\"", "..NAVN \"Store  gate\"", false},
+        {"..NAVN \"Store gate\"", "..NAVN \"Store gate\"", true},
+        {"..KVALITET 82 200", "..KVALITET 82200", true},
+        {"..OBJTYPE Veg ..VNR 7", "..OBJTYPE Veg ..VNR 8", false},
+    };
+    std::string grupper;
+    for (size_t i = 0; i < std::size(par); ++i) {
+        const double ost = 500000.0 + 100.0 * static_cast<double>(i);
+        const auto snr = static_cast<int32_t>(2 * i + 1);
+        const std::string kp = "...KP " + std::to_string(i + 1);
+        grupper += pvgen::gruppe(".KURVE", snr, {par[i].a}, {{6600000.0, ost, {}}, {6600010.0, ost, kp}});
+        grupper += pvgen::gruppe(".KURVE", snr + 1, {par[i].b}, {{6600010.0, ost, kp}, {6600020.0, ost, {}}});
+    }
+    std::ofstream(mappe_ / "par.sos", std::ios::binary) << pvgen::latin1(pvgen::hode() + grupper + ".SLUTT\n");
+    DQC_setKontrollbyNavn(u"(+) 3 KNUTEPUNKT");
+    ASSERT_EQ(DQC_Kontroll(sti("par.sos").c_str()), 0);
+    const std::string r = pvtest::lesAlt(mappe_ / "par.TXT");
+    const size_t start = r.find("DELKONTROLL 3.2: GRUPPER SOM KAN SLÅES SAMMEN");
+    ASSERT_NE(start, std::string::npos) << r;
+    const std::string del = r.substr(start, r.find("DELKONTROLL 3.3", start) - start);
+    for (size_t i = 0; i < std::size(par); ++i) {
+        char linje[96];
+        std::snprintf(linje, sizeof linje, "KURVE        %6d    KURVE        %6d", static_cast<int>(2 * i + 1),
+                      static_cast<int>(2 * i + 2));
+        EXPECT_EQ(del.find(linje) != std::string::npos, par[i].like) << par[i].a << " / " << par[i].b << "\n" << del;
+    }
 }
 
 TEST_F(PruvikKjoring, ReportOfATxtDataFileGoesElsewhere) {

@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -178,6 +179,30 @@ void PruvikLikhet::sjekk(bool enAvGangen) {
     }
 }
 
+// One run of a file with the controls that velg chooses, all stages in one
+// walk or one by one: its answer, report, message file and messages (but the
+// first status, which names the file run before).
+std::vector<std::string> kjorOgSamle(const fs::path& mappe, const fs::path& fil, bool enAvGangen,
+                                     const std::function<void()>& velg, std::u16string stoppVed = {}) {
+    DQC_setProduktKatalog(plat::fromUtf8((mappe / "def").string()).c_str());
+    DQC_resetKontroll(0);
+    velg();
+    DQC_resetOpsjon(1);
+    Opptak opptak;
+    opptak.stoppVed = std::move(stoppVed);
+    DQC_setFremdrift(fremdrift, &opptak);
+    if (enAvGangen)
+        pruvik::settTrinn(std::make_unique<EnAvGangen>());
+    const int16_t svar = DQC_Kontroll(plat::fromUtf8(fil.string()).c_str());
+    pruvik::settTrinn(nullptr);
+    DQC_setFremdrift(nullptr, nullptr);
+    const std::string navn = fil.stem().string();
+    const std::string meldinger = normalisert(opptak.tekst, mappe);
+    return {std::to_string(svar), normalisert(pvtest::lesUtenCr(mappe / (navn + ".TXT")), mappe),
+            normalisert(pvtest::lesUtenCr(mappe / (navn + ".kov")), mappe),
+            meldinger.substr(meldinger.find('\n') + 1)};
+}
+
 // A stop at a status of the stages of the file base: the one walk gives
 // what the stages walked one by one give, up to the stop.
 TEST(PruvikLikhetStopp, AtEachStatusAsOneByOne) {
@@ -188,27 +213,14 @@ TEST(PruvikLikhetStopp, AtEachStatusAsOneByOne) {
     const fs::path fil = mappe / "stopp.sos";
     pvtest::skrivLatin1(fil, pvgen::blandet({150, 2, true}));
     auto kjor = [&](int status, bool enAvGangen) {
-        DQC_setProduktKatalog(plat::fromUtf8((mappe / "def").string()).c_str());
-        DQC_resetKontroll(0);
-        DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
-        DQC_resetOpsjon(1);
-        Opptak opptak;
-        opptak.stoppVed = DQC_getStatusTxt(status);
-        DQC_setFremdrift(fremdrift, &opptak);
-        if (enAvGangen)
-            pruvik::settTrinn(std::make_unique<EnAvGangen>());
-        const int16_t svar = DQC_Kontroll(plat::fromUtf8(fil.string()).c_str());
-        pruvik::settTrinn(nullptr);
-        DQC_setFremdrift(nullptr, nullptr);
-        // The first status carries the name of the file run before.
-        const std::string meldinger = normalisert(opptak.tekst, mappe);
-        return std::vector<std::string>{std::to_string(svar),
-                                        normalisert(pvtest::lesUtenCr(mappe / "stopp.TXT"), mappe),
-                                        normalisert(pvtest::lesUtenCr(mappe / "stopp.kov"), mappe),
-                                        meldinger.substr(meldinger.find('\n') + 1)};
+        return kjorOgSamle(mappe, fil, enAvGangen, [] { DQC_setKontrollbyNavn(u"ALLE KONTROLLER"); },
+                           DQC_getStatusTxt(status));
     };
-    for (int status : {4, 5, 6, 16, 7, 15, 8}) {
+    // At 2 and 3 the file base is still being opened ahead.
+    for (int status : {2, 3, 4, 5, 6, 16, 7, 15, 8}) {
         const auto felles = kjor(status, false);
+        // An opening begun ahead that the run stopped before is closed with its index.
+        EXPECT_FALSE(fs::exists(mappe / "_idx_stopp_sos")) << status;
         const auto hver = kjor(status, true);
         EXPECT_EQ(felles[0], "-1") << status;
         for (size_t i = 0; i < felles.size(); ++i)
@@ -255,25 +267,12 @@ TEST(PruvikLikhetForut, RefusedOrUnneededAsAtItsPlace) {
             ASSERT_EQ(::flock(laas, LOCK_EX), 0);
         }
         auto kjor = [&](bool enAvGangen) {
-            DQC_setProduktKatalog(plat::fromUtf8((mappe / "def").string()).c_str());
-            DQC_resetKontroll(0);
-            DQC_setKontrollbyNavn(u"(+) 2 INNHOLDSSJEKK");
-            DQC_setKontrollbyNavn(plat::fromUtf8(t.kontroller).c_str());
-            DQC_resetOpsjon(1);
-            Opptak opptak;
-            DQC_setFremdrift(fremdrift, &opptak);
-            if (enAvGangen)
-                pruvik::settTrinn(std::make_unique<EnAvGangen>());
-            const int16_t svar = DQC_Kontroll(plat::fromUtf8(fil.string()).c_str());
-            pruvik::settTrinn(nullptr);
-            DQC_setFremdrift(nullptr, nullptr);
+            auto svar = kjorOgSamle(mappe, fil, enAvGangen, [&] {
+                DQC_setKontrollbyNavn(u"(+) 2 INNHOLDSSJEKK");
+                DQC_setKontrollbyNavn(plat::fromUtf8(t.kontroller).c_str());
+            });
             EXPECT_FALSE(fs::exists(mappe / ("_idx_" + std::string(t.navn) + "_sos"))) << t.navn;
-            const std::string meldinger = normalisert(opptak.tekst, mappe);
-            const std::string navn = std::string(t.navn);
-            return std::vector<std::string>{std::to_string(svar),
-                                            normalisert(pvtest::lesUtenCr(mappe / (navn + ".TXT")), mappe),
-                                            normalisert(pvtest::lesUtenCr(mappe / (navn + ".kov")), mappe),
-                                            meldinger.substr(meldinger.find('\n') + 1)};
+            return svar;
         };
         const auto forut = kjor(false);
         const auto hver = kjor(true);
@@ -291,6 +290,46 @@ TEST(PruvikLikhetForut, RefusedOrUnneededAsAtItsPlace) {
             ::close(laas);
         }
     }
+    fs::remove_all(mappe);
+}
+
+// The work done ahead on the file base's thread (the marking of unused
+// boundaries, the double-geometry check's first pass) gives what it gives at
+// its turn, on a file of some thousand groups with a search radius that
+// finds doubles.
+TEST(PruvikLikhetForut, WorkAheadAsAtItsTurn) {
+    const fs::path mappe = plat::makeTempFolder("pvarbeid");
+    fs::create_directory(mappe / "def");
+    pvgen::skrivProdukt((mappe / "def").string());
+    {
+        // The boundary lines bound the surfaces: the lines that no surface
+        // uses are found.
+        std::string def = pvtest::lesAlt(mappe / "def" / "objekter.def");
+        const std::string kurve = "..GEOMETRITYPE KURVE\r\n";
+        def.insert(def.find(kurve) + kurve.size(), "..AVGRENSER Flate\r\n");
+        std::ofstream(mappe / "def" / "objekter.def", std::ios::binary | std::ios::trunc) << def;
+    }
+    pvgen::Valg v;
+    v.kurver = 2400;
+    v.flater = 500;
+    const fs::path fil = mappe / "arbeid.sos";
+    pvtest::skrivLatin1(fil, pvgen::fil(v));
+    auto kjor = [&](bool enAvGangen) {
+        auto svar = kjorOgSamle(mappe, fil, enAvGangen, [] {
+            DQC_setKontrollbyNavn(u"ALLE KONTROLLER");
+            DQC_setSokeradiusDblGeometri(1);
+        });
+        DQC_setSokeradiusDblGeometri(0);
+        return svar;
+    };
+    const auto forut = kjor(false);
+    const auto hver = kjor(true);
+    for (size_t i = 0; i < forut.size(); ++i)
+        EXPECT_EQ(forut[i], hver[i]) << "result " << i;
+    EXPECT_EQ(forut[0], "0");
+    EXPECT_NE(forut[1].find("DELKONTROLL 5.4"), std::string::npos);
+    EXPECT_NE(forut[1].find("DELKONTROLL 5.5"), std::string::npos);
+    EXPECT_NE(forut[2].find("Flateavgrensningfeil"), std::string::npos) << forut[2].substr(0, 2000);
     fs::remove_all(mappe);
 }
 

@@ -12,6 +12,7 @@
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
 #include "UT_Fil.h"
+#include "UT_Format.h"
 #include "Utf.h"
 
 namespace {
@@ -45,6 +46,26 @@ TEST_F(PruvikMeldinger, TableHoldsEveryCodeOnce) {
     EXPECT_FALSE(pruvik::meldingTekst(1003, u"x"));
     EXPECT_EQ(*pruvik::meldingTekst(2001, nullptr), u"Feil: Inneholder koordinatsett.");
     EXPECT_EQ(*pruvik::meldingTekst(2000, nullptr), u"Feil: (null) mangler.");
+}
+
+// Every text of the table with parameters of every kind is the text the
+// formatter makes of its format, cut at 2047 characters.
+TEST_F(PruvikMeldinger, EveryTextAsTheFormatterMakesIt) {
+    const std::u16string lang(3000, u'x');
+    const char16_t* const parametre[] = {nullptr, u"", u"7", u"a%sb%d", u"æøå ÆØÅ", u"  ", lang.c_str()};
+    int sett = 0;
+    for (int k = 0; k < 5000; ++k) {
+        const char16_t* mal = pruvik::meldingsMal(static_cast<int16_t>(k));
+        if (!mal)
+            continue;
+        ++sett;
+        for (const char16_t* p : parametre) {
+            std::u16string venter = UT_Fmt(mal, p ? p : u"(null)");
+            venter.resize(std::min<size_t>(venter.size(), 2047));
+            EXPECT_EQ(pruvik::meldingTekst(static_cast<int16_t>(k), p), venter) << k;
+        }
+    }
+    EXPECT_EQ(sett, 107);
 }
 
 TEST_F(PruvikMeldinger, ParametersAndRouting) {

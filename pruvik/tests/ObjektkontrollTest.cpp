@@ -340,6 +340,17 @@ TEST(PruvikIntervall, ValuesAgainstIntervalAndOperator) {
         {u"0301", u"0301,1103", u"=", u'H', u"..KOMM", true},
         {u"x", u"", u"=", u'T', u"..A", false},
         {u"x", u"*", u"=", u'T', u"..A", true},
+        // Parts between any separators, empty ones left out; the value's first part counts.
+        {u"5", u"((1,,10))", u"<>", u'D', u"..A", true},
+        {u"\"5\",x", u"(5)", u"=", u'D', u"..A", true},
+        {u"'Sti'x'Veg'", u"(Veg)", u"=", u'T', u"..A", false},
+        {u"''", u"(,)", u"=", u'T', u"..A", false},
+        {u"''", u"(a)", u"<>", u'T', u"..A", false},
+        {u"b", u"(a,'c')", u"<>", u'T', u"..A", true},
+        {u"d", u"(a,'c')", u"<>", u'T', u"..A", false},
+        {u"x", u"(1,10)", u"<>", u'H', u"..A", false},
+        {u"03", u"(0301,03)", u"=", u'T', u"..FYLKESNR", true},
+        {u"03", u"(0301)", u"=", u'T', u"..FYLKESNR", false},
     };
     for (const auto& t : tilfeller)
         EXPECT_EQ(pruvik::qc_verdiIIntervall(t.verdi, t.intervall, t.op, t.type, t.element), t.tillatt)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Folders.h"
+#include "PV_Syntakstre.h"
 #include "PV_Tilstand.h"
 #include "Pruvik.h"
 #include "PruvikTestHjelp.h"
@@ -346,6 +347,43 @@ TEST_F(PruvikSyntakstre, CompoundElementsOfTheOlderKind) {
         {2025, 24, 3, 0, "..BYGG"},
     };
     EXPECT_EQ(pvtest::registrert({22, 24}), pvtest::sortert(venter)) << r;
+}
+
+// The element path set token after token, in place: each name takes the
+// place of the path from its own level down, and a path that would grow too
+// long is refused and leaves the path before it.
+TEST(PruvikElementsti, EachNameTakesThePlaceFromItsLevelDown) {
+    struct Steg {
+        std::u16string navn;
+        bool godtatt;
+        std::u16string sti;
+    };
+    const std::u16string lang = u"...." + std::u16string(pruvik::Elementsti::MAKS, u'L');
+    const Steg steg[] = {
+        {u"..A", true, u"|..A"},
+        {u"...B", true, u"|..A|...B"},
+        {u"....C", true, u"|..A|...B|....C"},
+        {u"...D", true, u"|..A|...D"},
+        {u"......F", true, u"|..A|...D|......F"},
+        {u".....E", true, u"|..A|...D|.....E"},
+        {lang, false, u"|..A|...D|.....E"},
+        {u"..G", true, u"|..G"},
+        {u"....H", true, u"|..G|....H"},
+        {u"..", true, u"|.."},
+        {u"V", true, u"|V"},
+    };
+    pruvik::Elementsti sti;
+    for (const auto& s : steg) {
+        EXPECT_EQ(sti.sett(s.navn), s.godtatt) << plat::toUtf8(s.navn.substr(0, 20));
+        EXPECT_EQ(sti.tekst(), s.sti) << plat::toUtf8(s.navn.substr(0, 20));
+        // The parts give the text, an empty part for each level left out.
+        std::u16string fraDeler;
+        for (const auto& d : sti.deler())
+            if (!d.empty())
+                fraDeler += u"|" + d;
+        EXPECT_EQ(fraDeler, sti.tekst());
+    }
+    EXPECT_EQ(sti.deler().size(), 1u);
 }
 
 } // namespace
