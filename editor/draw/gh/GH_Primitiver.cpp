@@ -87,7 +87,7 @@ bool ghKlippSegment(PointF& a, PointF& b, double minX, double minY, double maxX,
     return true;
 }
 
-PointF ghHelPiksel(PointF p) { return {gh::RundInne(p.x), gh::RundInne(p.y)}; }
+inline PointF ghHelPiksel(PointF p) { return {gh::RundInne(p.x), gh::RundInne(p.y)}; }
 
 } // namespace
 
