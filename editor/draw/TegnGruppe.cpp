@@ -686,11 +686,17 @@ void cTegneregler::TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forst
     int32_t fra = forste;
     while (fra <= siste) {
         const int32_t til = std::min(siste, fra + kBit - 1);
-        std::vector<double> a, n;
-        lesPunkter(t, fra, til, a, n);
-        if (regel && regel->Strek.lForskyv != 0)
-            ParallellForskyv(regel->Strek.lForskyv, mstk, static_cast<int32_t>(a.size()), a.data(), n.data());
-        m_pMotor->GH_TegnLinjer(static_cast<int32_t>(a.size()), a.data(), n.data());
+        const bool forskyv = regel && regel->Strek.lForskyv != 0;
+        if (!forskyv && fra >= 1 && fra <= til && til <= t.LC_AntPkt()) {
+            // Unshifted points are drawn from the group's buffer.
+            m_pMotor->GH_TegnLinjer(til - fra + 1, t.Ost() + fra - 1, t.Nord() + fra - 1);
+        } else {
+            std::vector<double> a, n;
+            lesPunkter(t, fra, til, a, n);
+            if (forskyv)
+                ParallellForskyv(regel->Strek.lForskyv, mstk, static_cast<int32_t>(a.size()), a.data(), n.data());
+            m_pMotor->GH_TegnLinjer(static_cast<int32_t>(a.size()), a.data(), n.data());
+        }
         if (til >= siste || LJ_ErAvbrutt())
             break;
         fra = til;
