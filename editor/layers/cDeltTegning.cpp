@@ -42,13 +42,17 @@ void tegnPost(CTirbo& base, cTegneregler& regler, const cTegnepost& p, bool medM
 // drawing on that picture gives.
 bool heleEllerTomme(const QImage& bilde)
 {
-    for (int y = 0; y < bilde.height(); ++y) {
+    const int b = bilde.width(), h = bilde.height();
+    for (int y = 0; y < h; ++y) {
         const auto* p = reinterpret_cast<const uint32_t*>(bilde.constScanLine(y));
-        for (int x = 0; x < bilde.width(); ++x) {
+        // A row at a time: the alpha of every pixel 0 or 255.
+        bool hel = true;
+        for (int x = 0; x < b; ++x) {
             const uint32_t a = p[x] >> 24;
-            if (a != 0 && a != 0xFF)
-                return false;
+            hel &= a == 0 || a == 0xFF;
         }
+        if (!hel)
+            return false;
     }
     return true;
 }
@@ -56,12 +60,12 @@ bool heleEllerTomme(const QImage& bilde)
 // The opaque pixels of a share's picture over the picture below.
 void leggOver(QImage& under, const QImage& over)
 {
-    for (int y = 0; y < under.height(); ++y) {
+    const int b = under.width(), h = under.height();
+    for (int y = 0; y < h; ++y) {
         auto* d = reinterpret_cast<uint32_t*>(under.scanLine(y));
         const auto* s = reinterpret_cast<const uint32_t*>(over.constScanLine(y));
-        for (int x = 0; x < under.width(); ++x)
-            if (s[x] >> 24)
-                d[x] = s[x];
+        for (int x = 0; x < b; ++x)
+            d[x] = (s[x] >> 24) ? s[x] : d[x];
     }
 }
 
