@@ -465,7 +465,8 @@ void Surface::polyline(std::span<const PointF> pts) {
     // Solid only: a dash pattern counts the legs.
     const bool enPiksel = (pen.style == PenStyle::Solid || pen.style == PenStyle::InsideFrame) &&
                           (!pen.geometric || pen.width <= 1);
-    if (dropRepeated_ && enPiksel && state_.transform.isIdentity()) {
+    // The raster engine only: a printer or a recording keeps every point.
+    if (dropRepeated_ && enPiksel && rasterOps_ && state_.transform.isIdentity()) {
         // Two pixels in from the clip's box: a leg there is not clipped.
         const QRect boks = state_.clip ? state_.clip->boundingRect().intersected(deviceRect()) : deviceRect();
         const double x0 = boks.left() + 2, y0 = boks.top() + 2, x1 = boks.right() - 2, y1 = boks.bottom() - 2;

@@ -162,10 +162,11 @@ public:
     Point currentPosition() const;
     void polyline(std::span<const Point> pts);
     void polyline(std::span<const PointF> pts);
-    // A polyline drawn with a solid one-pixel pen leaves out a point that repeats
-    // the one before it well inside the clip: the leg of no length draws
-    // nothing and changes nothing of the next one. On unless turned off
-    // (the tests draw both ways).
+    // On a picture, a polyline drawn with a solid one-pixel pen leaves out
+    // a point that repeats the one before it well inside the clip: the leg
+    // of no length draws nothing and changes nothing of the next one (a
+    // printer or a recording gets every point). On unless turned off (the
+    // tests draw both ways).
     void setDropRepeatedPoints(bool on) { dropRepeated_ = on; }
     void polylineTo(std::span<const Point> pts);
     void polyBezier(std::span<const Point> pts);   // 1 + 3n points
