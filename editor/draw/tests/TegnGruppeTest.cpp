@@ -64,6 +64,30 @@ TEST(TegnGruppe, EtterRegler)
     EXPECT_EQ(d.t.LC_GetBt(&grense, 2), 0);
 }
 
+TEST(TegnGruppe, RegelnavnITurEtterHverandre)
+{
+    // Lines of three rules in an order that goes back to a name met a
+    // while ago: each drawn by its own rule, the names in any case.
+    const char* typer[] = {"A", "B", "A", "C", "B", "B", "C", "A", "C", "C", "A", "B", "C", "B", "A", "A"};
+    std::string grupper;
+    for (int i = 0; i < 16; ++i)
+        grupper += ".KURVE " + std::to_string(i + 1) + ":\n..OBJTYPE " + typer[i] + "\n..NØ\n" +
+                   nø(20, 10 + 12 * i) + nø(180, 10 + 12 * i);
+    const std::string regler = ".GRUPPE-UTVALG A\n..VELG ..OBJTYPE = A\n..BRUK-REGEL rod\n"
+                               ".GRUPPE-UTVALG B\n..VELG ..OBJTYPE = B\n..BRUK-REGEL Blaa\n"
+                               ".GRUPPE-UTVALG C\n..VELG ..OBJTYPE = C\n..BRUK-REGEL GRONN\n"
+                               ".DEF-TEGNEREGEL Rod\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 1\n"
+                               ".DEF-TEGNEREGEL blaa\n..TEGN-STREK\n...FARGE-RGB 0 0 255\n...STREK-BREDDE 1\n"
+                               ".DEF-TEGNEREGEL Gronn\n..TEGN-STREK\n...FARGE-RGB 0 160 0\n...STREK-BREDDE 1\n";
+    Tegning d(grupper, regler);
+    ASSERT_EQ(d.lest, 1);
+    d.TegnAlle();
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t ventet = typer[i][0] == 'A' ? kRod : typer[i][0] == 'B' ? kBlaa : kGronn;
+        EXPECT_EQ(d.Farge(100, 10 + 12 * i), ventet) << i;
+    }
+}
+
 TEST(TegnGruppe, BareFlaterEllerUtenFlater)
 {
     {
