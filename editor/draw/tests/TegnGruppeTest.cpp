@@ -73,12 +73,22 @@ TEST(TegnGruppe, RegelnavnITurEtterHverandre)
     for (int i = 0; i < 16; ++i)
         grupper += ".KURVE " + std::to_string(i + 1) + ":\n..OBJTYPE " + typer[i] + "\n..NØ\n" +
                    nø(20, 10 + 12 * i) + nø(180, 10 + 12 * i);
-    const std::string regler = ".GRUPPE-UTVALG A\n..VELG ..OBJTYPE = A\n..BRUK-REGEL rod\n"
-                               ".GRUPPE-UTVALG B\n..VELG ..OBJTYPE = B\n..BRUK-REGEL Blaa\n"
-                               ".GRUPPE-UTVALG C\n..VELG ..OBJTYPE = C\n..BRUK-REGEL GRONN\n"
-                               ".DEF-TEGNEREGEL Rod\n..TEGN-STREK\n...FARGE-RGB 255 0 0\n...STREK-BREDDE 1\n"
-                               ".DEF-TEGNEREGEL blaa\n..TEGN-STREK\n...FARGE-RGB 0 0 255\n...STREK-BREDDE 1\n"
-                               ".DEF-TEGNEREGEL Gronn\n..TEGN-STREK\n...FARGE-RGB 0 160 0\n...STREK-BREDDE 1\n";
+    struct Regel {
+        const char* type;
+        const char* bruk; // the name as the selection gives it
+        const char* def;  // and as the rule is defined
+        const char* rgb;
+    };
+    const Regel tabell[] = {{"A", "rod", "Rod", "255 0 0"}, {"B", "Blaa", "blaa", "0 0 255"},
+                            {"C", "GRONN", "Gronn", "0 160 0"}};
+    std::string utvalg, definisjoner;
+    for (const Regel& r : tabell) {
+        utvalg += std::string(".GRUPPE-UTVALG ") + r.type + "\n..VELG ..OBJTYPE = " + r.type + "\n..BRUK-REGEL " +
+                  r.bruk + "\n";
+        definisjoner += std::string(".DEF-TEGNEREGEL ") + r.def + "\n..TEGN-STREK\n...FARGE-RGB " + r.rgb +
+                        "\n...STREK-BREDDE 1\n";
+    }
+    const std::string regler = utvalg + definisjoner;
     Tegning d(grupper, regler);
     ASSERT_EQ(d.lest, 1);
     d.TegnAlle();
