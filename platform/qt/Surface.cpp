@@ -461,30 +461,8 @@ void Surface::polyline(std::span<const PointF> pts) {
     if (skipDrawing() || !painter_.isActive())
         return;
     linjepunkter_.clear();
-    const Pen& pen = state_.pen;
-    // Solid only: a dash pattern counts the legs.
-    const bool enPiksel = (pen.style == PenStyle::Solid || pen.style == PenStyle::InsideFrame) &&
-                          (!pen.geometric || pen.width <= 1);
-    // The raster engine only: a printer or a recording keeps every point.
-    if (dropRepeated_ && enPiksel && rasterOps_ && state_.transform.isIdentity()) {
-        // Two pixels in from the clip's box: a leg there is not clipped.
-        const QRect boks = state_.clip ? state_.clip->boundingRect().intersected(deviceRect()) : deviceRect();
-        const double x0 = boks.left() + 2, y0 = boks.top() + 2, x1 = boks.right() - 2, y1 = boks.bottom() - 2;
-        PointF forrige = pts[0];
-        linjepunkter_.emplace_back(forrige.x, forrige.y);
-        for (const PointF& p : pts.subspan(1)) {
-            const bool gjentatt = p.x == forrige.x && p.y == forrige.y;
-            forrige = p;
-            if (gjentatt && p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1)
-                continue;
-            linjepunkter_.emplace_back(p.x, p.y);
-        }
-        if (linjepunkter_.size() == 1)
-            linjepunkter_.push_back(linjepunkter_.front());
-    } else {
-        for (const PointF& p : pts)
-            linjepunkter_.emplace_back(p.x, p.y);
-    }
+    for (const PointF& p : pts)
+        linjepunkter_.emplace_back(p.x, p.y);
     painter_.drawPolyline(linjepunkter_.data(), static_cast<int>(linjepunkter_.size()));
 }
 

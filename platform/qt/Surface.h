@@ -162,12 +162,6 @@ public:
     Point currentPosition() const;
     void polyline(std::span<const Point> pts);
     void polyline(std::span<const PointF> pts);
-    // On a picture, a polyline drawn with a solid one-pixel pen leaves out
-    // a point that repeats the one before it well inside the clip: the leg
-    // of no length draws nothing and changes nothing of the next one (a
-    // printer or a recording gets every point). On unless turned off (the
-    // tests draw both ways).
-    void setDropRepeatedPoints(bool on) { dropRepeated_ = on; }
     void polylineTo(std::span<const Point> pts);
     void polyBezier(std::span<const Point> pts);   // 1 + 3n points
     void polyBezierTo(std::span<const Point> pts); // 3n points from the current position
@@ -303,7 +297,6 @@ private:
     std::vector<State> saved_;
     mutable bool onlySourceOver_ = true;
     bool stopAtNonSourceOver_ = false;
-    bool dropRepeated_ = true;
     // Marks an operation that does not draw over what lies below; true
     // when it must not draw (the surface has stopped).
     bool nonSourceOver() const;

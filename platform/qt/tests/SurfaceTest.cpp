@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "Surface.h"
 #include "TestSupport.h"
@@ -423,56 +421,6 @@ TEST(Surface, StateChangesDrawAsOnAFreshSurface) {
         tegn(s, static_cast<int>(i));
     }
     EXPECT_EQ(en.pic.image(), frisk.image());
-}
-
-TEST(Surface, RepeatedPointsLeftOutDrawTheSame) {
-    // Lines of whole pixels whose points often repeat the one before, near
-    // the edges and past them too, with and without a clip: left out or
-    // not, the same pixels, for every kind of pen.
-    const std::vector<double> streker{4.0, 2.0};
-    const Pen penner[] = {
-        Pen::simple(PenStyle::Solid, 0, kBlack),
-        Pen::simple(PenStyle::Dash, 0, kRed),
-        Pen::simple(PenStyle::DashDot, 0, kBlue),
-        Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(PenStyle::User), 1, Brush::solid(kBlack), streker),
-        Pen::fromStyleBits(kGeometricPenBit, 1, Brush::solid(rgb(0, 128, 0))),
-        Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(LineCap::Square), 3, Brush::solid(kRed)),
-    };
-    std::mt19937 tilf(3);
-    std::uniform_int_distribution<int> xy(-6, 86), steg(-2, 2), antall(2, 16), gjenta(0, 2);
-    for (const bool klipp : {false, true}) {
-        for (size_t k = 0; k < std::size(penner); ++k) {
-            Sheet med(80, 80), uten(80, 80);
-            uten.s.setDropRepeatedPoints(false);
-            for (Surface* s : {&med.s, &uten.s}) {
-                s->selectPen(penner[k]);
-                if (klipp) {
-                    const Region r(QRegion(10, 12, 50, 40));
-                    s->selectClipRegion(&r);
-                }
-            }
-            int gjentatte = 0;
-            for (int linje = 0; linje < 400; ++linje) {
-                std::vector<PointF> punkter{{double(xy(tilf)), double(xy(tilf))}};
-                for (int n = antall(tilf); static_cast<int>(punkter.size()) < n;) {
-                    PointF p = punkter.back();
-                    if (gjenta(tilf) == 0) {
-                        ++gjentatte;
-                    } else {
-                        p.x += steg(tilf);
-                        p.y += steg(tilf);
-                    }
-                    punkter.push_back(p);
-                }
-                med.s.polyline(std::span<const PointF>(punkter));
-                uten.s.polyline(std::span<const PointF>(punkter));
-            }
-            EXPECT_GT(gjentatte, 800);
-            EXPECT_GT(med.count(kWhite), 0);
-            EXPECT_LT(med.count(kWhite), 80 * 80) << k;
-            EXPECT_EQ(med.pic.image(), uten.pic.image()) << "pen " << k << (klipp ? " clipped" : "");
-        }
-    }
 }
 
 // What a surface tells of the drawing that went over what lay below (the
