@@ -122,6 +122,17 @@ void cTegneregler::SettBakgrunn(uint32_t bakgrunn, uint32_t farge)
     }
 }
 
+const std::u16string& cTegneregler::RegelNokkel(std::u16string_view regelnavn)
+{
+    for (const KjentNokkel& k : m_KjenteNokler)
+        if (k.brukt && k.navn == regelnavn)
+            return k.nokkel;
+    KjentNokkel& ny = m_KjenteNokler[m_NesteNokkel];
+    m_NesteNokkel = (m_NesteNokkel + 1) % m_KjenteNokler.size();
+    ny = {true, std::u16string(regelnavn), TR_Store(regelnavn)};
+    return ny.nokkel;
+}
+
 bool cTegneregler::LesGruppe(LC_BGR* bgr)
 {
     if (!m_pBase->LC_GetCurBgr(bgr) || bgr->lNr < 0)
@@ -160,7 +171,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
         // What the tests read of the group's GINFO serves every step.
         LC_GinfoMinne ginfo(t, m_pUtvalgSvar.get());
         while (blokk && t.LC_GetGrUtvalg(blokk, m_sPrioritet, &status, &regelnavn, ginfo) && status == 0) {
-            auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));
+            auto [fra, til] = m_Regler.equal_range(RegelNokkel(regelnavn));
             for (auto it = fra; it != til; ++it) {
                 const Tegneregel& r = it->second;
                 const uint32_t egen = o.BrukFastFarge ? o.FastFarge : r.ulFarge;
@@ -176,7 +187,7 @@ void cTegneregler::TegnGruppe(int16_t hva, uint32_t farge, int32_t forste, int32
         for (int32_t p = 1; punktutvalg && p <= m_Gr.antPkt; ++p) {
             status = 1;
             while (t.LC_GetPktUtvalg(blokk, m_sPrioritet, &status, p, &regelnavn) && status == 0) {
-                auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));
+                auto [fra, til] = m_Regler.equal_range(RegelNokkel(regelnavn));
                 for (auto it = fra; it != til; ++it) {
                     if (!iVindu(it->second))
                         continue;
@@ -339,7 +350,7 @@ void cTegneregler::TegnGruppeMedRegel(int16_t hva, uint32_t farge, int32_t forst
     m_SymbForskyv[0] = m_SymbForskyv[1] = 0;
     m_TekstForskyv[0] = m_TekstForskyv[1] = 0;
     int32_t teller = 0;
-    auto [fra, til] = m_Regler.equal_range(TR_Store(regelnavn));
+    auto [fra, til] = m_Regler.equal_range(RegelNokkel(regelnavn));
     for (auto it = fra; it != til; ++it) {
         const Tegneregel& r = it->second;
         if (!regelIVindu(r, W))
@@ -686,11 +697,17 @@ void cTegneregler::TegnLinjeMedForskyving(const Tegneregel* regel, int32_t forst
     int32_t fra = forste;
     while (fra <= siste) {
         const int32_t til = std::min(siste, fra + kBit - 1);
-        std::vector<double> a, n;
-        lesPunkter(t, fra, til, a, n);
-        if (regel && regel->Strek.lForskyv != 0)
-            ParallellForskyv(regel->Strek.lForskyv, mstk, static_cast<int32_t>(a.size()), a.data(), n.data());
-        m_pMotor->GH_TegnLinjer(static_cast<int32_t>(a.size()), a.data(), n.data());
+        const bool forskyv = regel && regel->Strek.lForskyv != 0;
+        if (!forskyv && fra >= 1 && fra <= til && til <= t.LC_AntPkt()) {
+            // Unshifted points are drawn from the group's buffer.
+            m_pMotor->GH_TegnLinjer(til - fra + 1, t.Ost() + fra - 1, t.Nord() + fra - 1);
+        } else {
+            std::vector<double> a, n;
+            lesPunkter(t, fra, til, a, n);
+            if (forskyv)
+                ParallellForskyv(regel->Strek.lForskyv, mstk, static_cast<int32_t>(a.size()), a.data(), n.data());
+            m_pMotor->GH_TegnLinjer(static_cast<int32_t>(a.size()), a.data(), n.data());
+        }
         if (til >= siste || LJ_ErAvbrutt())
             break;
         fra = til;

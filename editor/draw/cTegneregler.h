@@ -481,6 +481,15 @@ private:
     std::unique_ptr<LC_UTVALG_BLOKK> m_pUtvalg;
     std::unique_ptr<LC_UtvalgSvar> m_pUtvalgSvar;
     Regeltabell m_Regler;
+    // The keys of the rule names met last: a drawing asks for the same one
+    // or two in turn group after group.
+    struct KjentNokkel {
+        bool brukt = false;
+        std::u16string navn, nokkel;
+    };
+    std::array<KjentNokkel, 2> m_KjenteNokler;
+    size_t m_NesteNokkel = 0;
+    const std::u16string& RegelNokkel(std::u16string_view regelnavn);
 
     // The group being drawn.
     struct Gruppe {

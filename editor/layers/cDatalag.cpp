@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -801,9 +802,13 @@ bool cDatalag::tegnData(QImage& bilde, const cLagTegneoppdrag& o, cTegneregler& 
             uint32_t bits[4] = {};
             if (!base.LC_GetPrioriteter(&bgr, bits))
                 continue;
-            for (int16_t i = 0; i <= maksPrioritet; ++i)
-                if ((bits[i / 32] >> (i % 32)) & 1u)
-                    etterPrioritet[static_cast<size_t>(i)].push_back(bgr);
+            // The bits set, lowest first.
+            for (int ord = 0; ord < 4 && ord * 32 <= maksPrioritet; ++ord)
+                for (uint32_t w = bits[ord]; w != 0; w &= w - 1) {
+                    const int i = ord * 32 + std::countr_zero(w);
+                    if (i <= maksPrioritet)
+                        etterPrioritet[static_cast<size_t>(i)].push_back(bgr);
+                }
         }
         std::vector<cTegnepost> poster;
         for (int16_t i = 0; i <= maksPrioritet; ++i)

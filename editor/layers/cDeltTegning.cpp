@@ -42,13 +42,17 @@ void tegnPost(CTirbo& base, cTegneregler& regler, const cTegnepost& p, bool medM
 // drawing on that picture gives.
 bool heleEllerTomme(const QImage& bilde)
 {
-    for (int y = 0; y < bilde.height(); ++y) {
+    const int b = bilde.width(), h = bilde.height();
+    for (int y = 0; y < h; ++y) {
         const auto* p = reinterpret_cast<const uint32_t*>(bilde.constScanLine(y));
-        for (int x = 0; x < bilde.width(); ++x) {
+        // A row at a time: the alpha of every pixel 0 or 255.
+        bool hel = true;
+        for (int x = 0; x < b; ++x) {
             const uint32_t a = p[x] >> 24;
-            if (a != 0 && a != 0xFF)
-                return false;
+            hel &= a == 0 || a == 0xFF;
         }
+        if (!hel)
+            return false;
     }
     return true;
 }
@@ -56,12 +60,12 @@ bool heleEllerTomme(const QImage& bilde)
 // The opaque pixels of a share's picture over the picture below.
 void leggOver(QImage& under, const QImage& over)
 {
-    for (int y = 0; y < under.height(); ++y) {
+    const int b = under.width(), h = under.height();
+    for (int y = 0; y < h; ++y) {
         auto* d = reinterpret_cast<uint32_t*>(under.scanLine(y));
         const auto* s = reinterpret_cast<const uint32_t*>(over.constScanLine(y));
-        for (int x = 0; x < under.width(); ++x)
-            if (s[x] >> 24)
-                d[x] = s[x];
+        for (int x = 0; x < b; ++x)
+            d[x] = (s[x] >> 24) ? s[x] : d[x];
     }
 }
 
@@ -142,6 +146,39 @@ size_t fra(size_t d, size_t n, size_t k)
     return n * d / k;
 }
 
+// The layer's thread's share of a drawing's groups against an even one:
+// learnt from the last split drawing, where the threads' shares took
+// unequal times (the groups after differ from those before; the layer's
+// thread lays the shares over at the end).
+std::atomic<double> g_egenAndel{1.0};
+
+// The drawing's shares: the layer's thread's first, the rest even.
+std::vector<size_t> tegneandeler(size_t n, size_t k)
+{
+    std::vector<size_t> grenser(k + 1, n);
+    grenser[0] = 0;
+    if (k < 2)
+        return grenser;
+    const double kd = static_cast<double>(k);
+    const double forste = std::clamp(g_egenAndel.load() / kd, 0.5 / kd, 1.5 / kd);
+    const size_t egen = std::min(n, static_cast<size_t>(static_cast<double>(n) * forste));
+    for (size_t d = 1; d < k; ++d)
+        grenser[d] = egen + (n - egen) * (d - 1) / (k - 1);
+    return grenser;
+}
+
+// After a split drawing: the share that would have taken the layer's
+// thread as long as the others took theirs.
+void lerAndel(size_t egne, double egenTid, size_t andres, double andresTid, size_t k)
+{
+    if (egne == 0 || andres == 0 || !(egenTid > 0) || !(andresTid > 0))
+        return;
+    const double egenFart = static_cast<double>(egne) / egenTid;
+    const double andresFart = static_cast<double>(andres) / andresTid;
+    const double andel = egenFart / (egenFart + andresFart * static_cast<double>(k - 1));
+    g_egenAndel = std::clamp(andel * static_cast<double>(k), 0.5, 1.5);
+}
+
 } // namespace
 
 void cDeltTegning::Sett(int32_t traader, size_t fraAntall)
@@ -154,6 +191,11 @@ cDeltTegning::cDeltTegning(CTirbo& base, cTegneregler& regler, QImage& bilde, co
                            double opplosning)
     : base_(base), regler_(regler), bilde_(bilde), hjorner_(hjorner), opplosning_(opplosning)
 {
+}
+
+void cDeltTegning::SettEgenAndel(double andel)
+{
+    g_egenAndel = std::clamp(andel, 0.5, 1.5);
 }
 
 size_t cDeltTegning::AntallLagtOver()
@@ -238,6 +280,8 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
         // in this one at something that does not lie over (perhaps after
         // parts of it that do, which drawing it again draws the same).
         size_t stoppetVed = 0;
+        // When the thread was done, from the drawing's start.
+        double tid = 0;
     };
     std::vector<Del> deler;
     for (size_t d = 1; d < k; ++d) {
@@ -254,20 +298,25 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
     }
     if (k == 1)
         deler.clear();
+    const std::vector<size_t> andel = tegneandeler(n, k);
+    using Klokke = std::chrono::steady_clock;
+    const Klokke::time_point start = Klokke::now();
+    const auto sekunder = [&start] { return std::chrono::duration<double>(Klokke::now() - start).count(); };
     std::unique_ptr<Traadlag> lag;
     if (k > 1)
         lag = std::make_unique<Traadlag>(k, [&](size_t d, const std::atomic<bool>& stoppet) {
             Del& del = deler[d - 1];
-            del.stoppetVed = fra(d, n, k);
+            del.stoppetVed = andel[d];
             TR_Bildeflate flate(del.bilde, *del.regler, hjorner_, opplosning_);
             if (!flate.Gyldig())
                 return;
             flate.StoppVedIkkeOverlegg();
-            for (; del.stoppetVed < fra(d + 1, n, k) && !stoppet; ++del.stoppetVed) {
+            for (; del.stoppetVed < andel[d + 1] && !stoppet; ++del.stoppetVed) {
                 tegnPost(*del.leser, *del.regler, poster[del.stoppetVed], medMasker);
                 if (!flate.BareOverlegg())
                     break;
             }
+            del.tid = sekunder();
         });
     const auto tegnSelv = [&](size_t fraPost, size_t tilPost) {
         for (size_t i = fraPost; i < tilPost; ++i) {
@@ -277,29 +326,39 @@ bool cDeltTegning::Tegn(const std::vector<cTegnepost>& poster, bool medMasker, c
         }
         return true;
     };
-    if (!tegnSelv(0, fra(1, n, k))) {
+    if (!tegnSelv(0, andel[1])) {
         if (lag)
             lag->Stopp();
         return false;
     }
     if (!lag)
         return true;
+    const double egenTid = sekunder();
     if (!lag->Vent(avbrutt))
         return false;
+    // Shares drawn whole teach the next drawing how to split.
+    bool hele = true;
+    double andresTid = 0;
+    for (size_t d = 1; d < k; ++d) {
+        hele = hele && deler[d - 1].stoppetVed == andel[d + 1];
+        andresTid = std::max(andresTid, deler[d - 1].tid);
+    }
+    if (hele)
+        lerAndel(andel[1], egenTid, (n - andel[1]) / (k - 1), andresTid, k);
     // In order: each share's picture laid over, and what it left drawn on
     // this thread; a share whose picture is not whole pixels after all is
     // drawn again here.
     for (size_t d = 1; d < k; ++d) {
         const Del& del = deler[d - 1];
-        size_t videre = fra(d, n, k);
+        size_t videre = andel[d];
         if (heleEllerTomme(del.bilde)) {
             leggOver(bilde_, del.bilde);
             ++g_lagtOver;
             videre = del.stoppetVed;
         }
-        if (videre < fra(d + 1, n, k))
+        if (videre < andel[d + 1])
             ++g_tegnetIgjen;
-        if (!tegnSelv(videre, fra(d + 1, n, k)))
+        if (!tegnSelv(videre, andel[d + 1]))
             return false;
     }
     return true;

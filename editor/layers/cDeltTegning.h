@@ -39,6 +39,9 @@ public:
     // 1: no split) from the number of groups on. The settings hold for the
     // process; tests set them.
     static void Sett(int32_t traader, size_t fraAntall);
+    // The layer's thread's share against an even one (0.5 to 1.5), which
+    // each split drawing learns anew for the next from its threads' times.
+    static void SettEgenAndel(double andel);
     // Since the process started (for the tests): the shares drawn by other
     // threads and laid over, and the shares finished, in part or whole, on
     // the layer's thread.

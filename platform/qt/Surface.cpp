@@ -25,6 +25,7 @@ Surface::~Surface() {
 
 void Surface::init() {
     sattPen_.reset();
+    byggedePenner_ = {};
     sattBrush_.reset();
     if (device_->paintingActive() || !painter_.begin(device_))
         return;
@@ -207,10 +208,22 @@ void Surface::applyPen() {
     if (sattPen_ && sattPen_->pen == p && sattPen_->rop2 == state_.rop2)
         return;
     sattPen_ = Satt{p, {}, state_.rop2, {}};
-    if (p.style == PenStyle::Null || p.brush.style == BrushStyle::Null) {
-        painter_.setPen(Qt::NoPen);
-        return;
-    }
+    // Groups of two rules in turn change the pen at every group: the pens
+    // built last are kept.
+    for (const ByggetPenn& b : byggedePenner_)
+        if (b.bygget && b.pen == p && b.rop2 == state_.rop2) {
+            painter_.setPen(b.qpen);
+            return;
+        }
+    ByggetPenn& ny = byggedePenner_[nestePenn_];
+    nestePenn_ = (nestePenn_ + 1) % byggedePenner_.size();
+    ny = ByggetPenn{true, p, state_.rop2, byggPenn(p)};
+    painter_.setPen(ny.qpen);
+}
+
+QPen Surface::byggPenn(const Pen& p) const {
+    if (p.style == PenStyle::Null || p.brush.style == BrushStyle::Null)
+        return QPen(Qt::NoPen);
     QBrush brush = p.brush.style == BrushStyle::Hatched ? QBrush(ropColor(p.brush.color), hatchStyle(p.brush.hatch))
                                                          : QBrush(ropColor(p.brush.color));
     const bool cosmetic = !p.geometric || p.width <= 1;
@@ -240,7 +253,7 @@ void Surface::applyPen() {
         break;
     default: break;
     }
-    painter_.setPen(pen);
+    return pen;
 }
 
 void Surface::applyBrush() {

@@ -79,6 +79,7 @@
 // NotSrcCopy and the fills work; the rest report failure.
 #include <QtGui/QPainter>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -301,6 +302,15 @@ private:
     bool nonSourceOver() const;
     std::optional<Satt> sattPen_;
     std::optional<Satt> sattBrush_;
+    struct ByggetPenn {
+        bool bygget = false;
+        Pen pen;
+        Rop2 rop2 = Rop2::CopyPen;
+        QPen qpen;
+    };
+    QPen byggPenn(const Pen& p) const;
+    std::array<ByggetPenn, 4> byggedePenner_;
+    size_t nestePenn_ = 0;
     std::vector<PathNode> path_;
     // The points of the polyline being drawn, kept between calls.
     std::vector<QPointF> linjepunkter_;

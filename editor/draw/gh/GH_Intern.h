@@ -24,4 +24,16 @@ inline bool RundAv32(double v, int32_t* out) {
     return true;
 }
 
+// std::round without the call, for values well inside 2^52 (pixels of the
+// clip box): the whole part by truncation, then the half away from zero.
+inline double RundInne(double v) {
+    double t = static_cast<double>(static_cast<int64_t>(v));
+    const double rest = v - t;
+    if (rest >= 0.5)
+        t += 1.0;
+    else if (rest <= -0.5)
+        t -= 1.0;
+    return t;
+}
+
 } // namespace gh

@@ -87,7 +87,7 @@ bool ghKlippSegment(PointF& a, PointF& b, double minX, double minY, double maxX,
     return true;
 }
 
-PointF ghHelPiksel(PointF p) { return {std::round(p.x), std::round(p.y)}; }
+inline PointF ghHelPiksel(PointF p) { return {gh::RundInne(p.x), gh::RundInne(p.y)}; }
 
 } // namespace
 
@@ -113,13 +113,28 @@ void GH_Tegner::TegnLopene(int32_t n, const double* xs, const double* ys, bool l
     pkt.clear();
     start.clear();
     const auto tomSiste = [&] { return start.back() == pkt.size(); };
+    const auto iBoksen = [&](PointF p) { return p.x >= minX && p.x <= maxX && p.y >= minY && p.y <= maxY; };
     bool forsteHel = true;
-    PointF forrige = piksel(0);
-    if (n == 1 && forrige.x >= minX && forrige.x <= maxX && forrige.y >= minY && forrige.y <= maxY) {
+    // The usual line lies wholly inside the box: one piece of every point,
+    // which is what the clipping below gives it.
+    bool heltInne = n >= 2;
+    for (int32_t i = 0; i < n && heltInne; ++i) {
+        pkt.push_back(piksel(i));
+        heltInne = iBoksen(pkt.back());
+    }
+    if (heltInne) {
+        for (PointF& p : pkt)
+            p = ghHelPiksel(p);
+        start.push_back(0);
+    } else {
+        pkt.clear();
+    }
+    PointF forrige = heltInne ? PointF{0.0, 0.0} : piksel(0);
+    if (n == 1 && iBoksen(forrige)) {
         start.push_back(0);
         pkt.push_back(ghHelPiksel(forrige));
     }
-    for (int32_t i = 1; i < n; ++i) {
+    for (int32_t i = 1; i < n && !heltInne; ++i) {
         PointF a = forrige, b = piksel(i);
         forrige = b;
         const PointF foer = a;

@@ -64,6 +64,40 @@ TEST(TegnGruppe, EtterRegler)
     EXPECT_EQ(d.t.LC_GetBt(&grense, 2), 0);
 }
 
+TEST(TegnGruppe, RegelnavnITurEtterHverandre)
+{
+    // Lines of three rules in an order that goes back to a name met a
+    // while ago: each drawn by its own rule, the names in any case.
+    const char* typer[] = {"A", "B", "A", "C", "B", "B", "C", "A", "C", "C", "A", "B", "C", "B", "A", "A"};
+    std::string grupper;
+    for (int i = 0; i < 16; ++i)
+        grupper += ".KURVE " + std::to_string(i + 1) + ":\n..OBJTYPE " + typer[i] + "\n..NØ\n" +
+                   nø(20, 10 + 12 * i) + nø(180, 10 + 12 * i);
+    struct Regel {
+        const char* type;
+        const char* bruk; // the name as the selection gives it
+        const char* def;  // and as the rule is defined
+        const char* rgb;
+    };
+    const Regel tabell[] = {{"A", "rod", "Rod", "255 0 0"}, {"B", "Blaa", "blaa", "0 0 255"},
+                            {"C", "GRONN", "Gronn", "0 160 0"}};
+    std::string utvalg, definisjoner;
+    for (const Regel& r : tabell) {
+        utvalg += std::string(".GRUPPE-UTVALG ") + r.type + "\n..VELG ..OBJTYPE = " + r.type + "\n..BRUK-REGEL " +
+                  r.bruk + "\n";
+        definisjoner += std::string(".DEF-TEGNEREGEL ") + r.def + "\n..TEGN-STREK\n...FARGE-RGB " + r.rgb +
+                        "\n...STREK-BREDDE 1\n";
+    }
+    const std::string regler = utvalg + definisjoner;
+    Tegning d(grupper, regler);
+    ASSERT_EQ(d.lest, 1);
+    d.TegnAlle();
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t ventet = typer[i][0] == 'A' ? kRod : typer[i][0] == 'B' ? kBlaa : kGronn;
+        EXPECT_EQ(d.Farge(100, 10 + 12 * i), ventet) << i;
+    }
+}
+
 TEST(TegnGruppe, BareFlaterEllerUtenFlater)
 {
     {

@@ -14,6 +14,8 @@
 //   (threads of one layer's drawing, 1: one, 0 or none: as the cores;
 //   --sammenlign: the whole window by one thread against split, compared)
 //   LagTegningBench --lag FIL N      (only writes the file, to try in the editor)
+//   LAGTEGNING_BILDE=FIL: the whole window's picture saved there (the
+//   pictures of two builds compared byte by byte as BMP files)
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
@@ -176,6 +178,8 @@ int main(int argc, char** argv)
     const double helCpu = sisteProsessortid;
     const double igjen = tegn(lag, vindu(1.0, bredde));
     const double igjenCpu = sisteProsessortid;
+    if (const char* ut = std::getenv("LAGTEGNING_BILDE"))
+        lag.Bilde().save(ut);
     // The grid over the groups' rectangles is built at its first search (the
     // first zoomed-in window after the open pays for it).
     const double t1 = naa();

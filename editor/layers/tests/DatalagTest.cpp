@@ -1074,7 +1074,11 @@ TEST(Datalag, PrioriteterSammeBildeSomEnRundePerPrioritet)
 TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
 {
     struct Tilbake {
-        ~Tilbake() { cDeltTegning::Sett(0, 4096); }
+        ~Tilbake()
+        {
+            cDeltTegning::Sett(0, 4096);
+            cDeltTegning::SettEgenAndel(1.0);
+        }
     } tilbake;
     std::mt19937 tilf(11);
     std::uniform_real_distribution<double> pos(5, 195);
@@ -1198,5 +1202,12 @@ TEST(Datalag, DeltTegningSammeBildeSomEnTraad)
         EXPECT_EQ(tre.bilde, en.bilde) << t.hva;
         EXPECT_EQ(tre.tegnet, en.tegnet) << t.hva;
         EXPECT_FALSE(en.tegnet.empty()) << t.hva;
+        // The layer's thread's share at its least and its most.
+        for (const double andel : {0.5, 1.5}) {
+            cDeltTegning::SettEgenAndel(andel);
+            const Bilde to = tegn(2, t.regler, t.o, t.medKom);
+            EXPECT_EQ(to.bilde, en.bilde) << t.hva << " share " << andel;
+            EXPECT_EQ(to.tegnet, en.tegnet) << t.hva << " share " << andel;
+        }
     }
 }

@@ -362,6 +362,9 @@ TEST(Surface, StateChangesDrawAsOnAFreshSurface) {
     const Pen bred = Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(LineCap::Flat), 3,
                                         Brush::solid(rgb(0, 128, 0)));
     const Brush skravert = Brush::hatched(Hatch::Cross, kBlack);
+    const Pen bruker = Pen::fromStyleBits(kGeometricPenBit | static_cast<uint32_t>(PenStyle::User), 2,
+                                          Brush::solid(kBlack), {5.0, 3.0});
+    const Pen gronn = Pen::simple(PenStyle::Solid, 0, rgb(0, 160, 0));
     const Steg steg[] = {
         {rod, Brush::none(), BkMode::Opaque, kWhite, Rop2::CopyPen, false},
         {rod, Brush::none(), BkMode::Opaque, kWhite, Rop2::CopyPen, false},
@@ -372,6 +375,19 @@ TEST(Surface, StateChangesDrawAsOnAFreshSurface) {
         {bred, Brush::solid(rgb(200, 100, 50)), BkMode::Opaque, rgb(0, 255, 255), Rop2::CopyPen, false},
         {rod, skravert, BkMode::Opaque, rgb(0, 255, 255), Rop2::XorPen, false},
         {rod, skravert, BkMode::Opaque, rgb(0, 255, 255), Rop2::CopyPen, false},
+        // Pens in turn, more of them than the surface keeps built, and back.
+        {stiplet, Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
+        {rod, Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
+        {stiplet, Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
+        {bruker, Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
+        {gronn, Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
+        {bred, Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
+        {rod, Brush::none(), BkMode::Transparent, kWhite, Rop2::NotCopyPen, false},
+        {stiplet, Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
+        {rod, Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
+        {bruker, Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
+        {Pen::simple(PenStyle::Null, 0, 0), Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
+        {gronn, Brush::none(), BkMode::Transparent, kWhite, Rop2::CopyPen, false},
     };
     const auto sett = [](Surface& s, const Steg& t) {
         s.selectPen(t.pen);
@@ -386,7 +402,8 @@ TEST(Surface, StateChangesDrawAsOnAFreshSurface) {
         s.polyline(linje);
         s.rectangle({40 + 2 * i, y - 2, 60 + 2 * i, y + 6});
     };
-    Sheet en(80, 72);
+    const int hoyde = 12 + 7 * static_cast<int>(std::size(steg));
+    Sheet en(80, hoyde);
     for (size_t i = 0; i < std::size(steg); ++i) {
         if (steg[i].lagre) {
             en.s.saveState();
@@ -397,7 +414,7 @@ TEST(Surface, StateChangesDrawAsOnAFreshSurface) {
         sett(en.s, steg[i]);
         tegn(en.s, static_cast<int>(i));
     }
-    ImageBuffer frisk = Sheet::make(80, 72);
+    ImageBuffer frisk = Sheet::make(80, hoyde);
     for (size_t i = 0; i < std::size(steg); ++i) {
         Surface s(frisk);
         sett(s, steg[i]);

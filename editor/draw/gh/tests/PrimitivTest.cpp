@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
+#include "GH_Intern.h"
 #include "GhTestHjelp.h"
 
 using ghtest::kHvit;
@@ -31,6 +33,63 @@ TEST(Primitiv, LangLinjeTegnesILopUtenGlipp) {
         svarte += o.farge(x, 2) == kSvart;
     EXPECT_EQ(svarte, 1199);
     EXPECT_EQ(o.tell(kSvart), 1199); // the end point itself is not drawn
+}
+
+TEST(Primitiv, RundingInneErStdRound) {
+    const double verdier[] = {0.0,   0.5,    -0.5,    1.5,      -1.5,     2.5,    -2.5,        0.49999999999999994,
+                              -0.49999999999999994, 1048576.5, -1048576.5, 999999.4999, 3.7, -3.7, 1e-300, -1e-300};
+    for (double v : verdier)
+        EXPECT_EQ(gh::RundInne(v), std::round(v)) << v;
+    std::mt19937 tilf(11);
+    std::uniform_real_distribution<double> d(-3e6, 3e6);
+    for (int i = 0; i < 100000; ++i) {
+        const double v = d(tilf);
+        ASSERT_EQ(gh::RundInne(v), std::round(v)) << v;
+        const double halv = std::floor(v) + 0.5;
+        ASSERT_EQ(gh::RundInne(halv), std::round(halv)) << halv;
+    }
+}
+
+TEST(Primitiv, LinjerInneIBoksenSomDeRundedePunktene) {
+    // Lines wholly inside the clip box (also past the picture's edges and on
+    // half pixels) draw what a polyline of their points rounded to whole
+    // pixels draws, with the thin pen, a wide one and a dashed one.
+    std::mt19937 tilf(5);
+    std::uniform_real_distribution<double> xy(-40.0, 160.0);
+    std::uniform_int_distribution<int> antall(2, 14), halv(0, 3);
+    const uint32_t streker[] = {200, 100};
+    for (const int penn : {0, 1, 2}) {
+        Oppsett tegnet(120, 120), fasit(120, 120);
+        const auto lagPenn = [&](GH_Tegner& g) {
+            if (penn == 0)
+                tynnPenn(g);
+            else if (penn == 1)
+                g.GH_LagPenn(0, 0, 0, 100, 0, kSvart, 0, 0, nullptr);
+            else
+                g.GH_LagPenn(static_cast<int32_t>(plat::qt::PenStyle::User), 0, 0, 0, 0, kSvart, 0, 2, streker);
+        };
+        lagPenn(tegnet.g());
+        lagPenn(fasit.g());
+        for (int linje = 0; linje < 300; ++linje) {
+            const int n = antall(tilf);
+            std::vector<double> xs, ys;
+            std::vector<plat::qt::PointF> punkter;
+            for (int i = 0; i < n; ++i) {
+                double x = xy(tilf), y = xy(tilf);
+                if (halv(tilf) == 0)
+                    x = std::floor(x) + 0.5;
+                xs.push_back(tegnet.tx(0) + (x - 0.5) * (tegnet.tx(1) - tegnet.tx(0)));
+                ys.push_back(tegnet.ty(0) + (y - 0.5) * (tegnet.ty(1) - tegnet.ty(0)));
+                double px = 0, py = 0;
+                ASSERT_TRUE(fasit.flate.TerrengTilPikselDobbel(xs.back(), ys.back(), &px, &py));
+                punkter.push_back({std::round(px), std::round(py)});
+            }
+            tegnet.g().GH_TegnLinjer(n, xs.data(), ys.data());
+            fasit.dc->polyline(std::span<const plat::qt::PointF>(punkter));
+        }
+        EXPECT_GT(tegnet.tell(kSvart), 1000) << penn;
+        EXPECT_TRUE(tegnet.bilde.image() == fasit.bilde.image()) << penn;
+    }
 }
 
 TEST(Primitiv, FjerntHjornepunktKlippesIkkeKastes) {
