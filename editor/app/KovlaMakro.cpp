@@ -38,8 +38,10 @@ namespace {
 
 constexpr char16_t kTittel[] = u"KOVLA makro";
 
-// The player's thread.
-std::thread g_traad;
+// The player's thread. Never destroyed: a program ended by exit() (as Qt
+// ends it when the display goes) must not meet it still joinable after a
+// macro has played to its end.
+std::thread& g_traad = *new std::thread;
 // Set on the UI thread while it runs a macro's handler; the player reads
 // afterwards whether the handler queued work that carries the macro flag.
 thread_local bool t_makrohandler = false;

@@ -33,7 +33,9 @@ namespace {
 constexpr char16_t kOppdateringTittel[] = u"Versjonsoppdatering";
 
 std::mutex g_traadLaas;
-std::thread g_oppdateringTraad;
+// Never destroyed, as the macro player's thread: exit() must not meet it
+// still joinable.
+std::thread& g_oppdateringTraad = *new std::thread;
 
 void feilboks(std::u16string_view tekst)
 {

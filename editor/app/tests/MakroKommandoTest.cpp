@@ -167,3 +167,25 @@ TEST(MakroKommandoer, IngenKommandoKrasjerEllerVenterPaaBruker)
     EXPECT_GT(pekere, 0);
     AvsluttProgram(app);
 }
+
+// When the display goes, Qt ends the program with exit(): a macro played to
+// its end, its thread not yet joined, must not turn that into an abort.
+TEST(MakroKommandoer, ExitEtterSpiltMakroEnderRent)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const fs::path mappe = NyMappe("makroexit");
+            const fs::path oslo = KopierEksempel(mappe, "Oslo.sos");
+            std::unique_ptr<CKovlaApp> app;
+            if (!StartProgram(app, {UT_FraPath(oslo)}, 1))
+                std::_Exit(1);
+            const fs::path makro = mappe / "tom.MKO";
+            SkrivFil(makro, "KovlaVersjon >= L1.00\r\nUTFØR\r\n");
+            if (!OpenMakro({UT_FraPath(makro)}, HentHovedvinduHandle()))
+                std::_Exit(2);
+            SpinnTil([] { return !MakroKjorer(); });
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "");
+}
