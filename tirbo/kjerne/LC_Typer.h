@@ -13,7 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "LC_RbKart.h"
 #include "LI_Blokktabell.h"
 #include "LI_SnrTabell.h"
 #include "TirboFelles.h"
@@ -414,9 +413,6 @@ struct LC_BASEBLOKK {
         uint64_t ulBrukt = 0;        // when it was used last
     };
     std::array<RbForut, 2> RbLes;
-    // The file of the stream mapped, for the reads that follow each other;
-    // let go with the stream.
-    LC_RbKart RbKart;
     uint64_t ulRbLesTeller = 0;
     uint64_t n64RbLesSlutt = 0;  // the end of the last record read
     LC_FILADM* pForsteFil = nullptr;

@@ -345,7 +345,6 @@ int16_t CTirbo::LI_OpenInit(LC_FILADM* pFil)
         m_pBase->pIdxEier = nullptr;
         for (auto& f : m_pBase->RbLes)
             f.Lengde = 0;
-        m_pBase->RbKart.Slipp();
         LI_SlettIdx(pFil->Navn);
         return 0;
     }
@@ -635,7 +634,6 @@ void CTirbo::LI_LukkRb()
     b->sIdxRetning = 0;
     for (auto& f : b->RbLes)
         f.Lengde = 0;
-    b->RbKart.Slipp();
 }
 
 void CTirbo::LI_Close(LC_FILADM* pFil, int16_t modus)
@@ -846,10 +844,7 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
         LI_SetPosRb(pFil, pos, 1);
     const int fd = ::fileno(base->Idx.get());
     const uint8_t* b = nullptr;
-    // Where the file can be mapped the record is read where it lies.
-    if (m_bRbLesForut)
-        b = base->RbKart.Hent(fd, pos, storrelse);
-    if (m_bRbLesForut && !b) {
+    if (m_bRbLesForut) {
         using Forut = LC_BASEBLOKK::RbForut;
         auto inne = [&](const Forut& f) { return f.Lengde > 0 && pos >= f.n64Start && pos - f.n64Start + storrelse <= f.Lengde; };
         auto folger = [&](uint64_t slutt) { return pos >= slutt && pos - slutt <= RB_FORUT; };
