@@ -39,12 +39,6 @@ constexpr uint32_t kOkFilOppsett = 32771;
 constexpr uint32_t kOkTekstfil = 33414;
 constexpr uint32_t kOkPasko = 33555;
 
-const EpsgKatalog& okKoordsysKatalog()
-{
-    static const EpsgKatalog katalog;
-    return katalog;
-}
-
 // What OK changes beyond the record, in the dialog's order.
 void okEtterOppsett(const dlgFilOppsett& d, cOppsett& o, const std::u16string& loggFor)
 {
@@ -93,7 +87,7 @@ void filOppsett()
         m.objdefSti = app.ObjdefSti();
         m.antallFiler = [] { return KovlaApp().Dokument() ? KovlaApp().Dokument()->AntallFiler() : 0; };
         m.tempKatalog = HentTempKatalog();
-        m.koordsys = &okKoordsysKatalog();
+        m.koordsys = &EpsgKatalog::Felles();
         const std::u16string loggFor = o->KatalogLog;
         dlgFilOppsett d(o, std::move(m), app.Hovedvindu());
         if (pq::execDialog(d) != pq::dialog::Ok)

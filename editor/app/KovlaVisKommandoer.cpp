@@ -48,9 +48,7 @@ void visOppsett()
     bool endret = false;
     int16_t ny = modus;
     pq::runModal([&] {
-        // The catalogue of the built-in table, made once.
-        static const EpsgKatalog katalog;
-        dlgVisOppsett d(HentParamDoc(), HentOppsett(), &katalog, modus, hoved);
+        dlgVisOppsett d(HentParamDoc(), HentOppsett(), &EpsgKatalog::Felles(), modus, hoved);
         const int svar = pq::execDialog(d);
         if (svar == pq::dialog::Ok) {
             endret = d.GavloEndret();

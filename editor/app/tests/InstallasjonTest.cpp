@@ -112,9 +112,15 @@ TEST_F(Installasjon, TheLauncherStartsTheEditorFromAnotherFolderAndItDrawsAndEnd
                      "ZS_REGISTRY_DIR=" + (mappe / "register").string(), "KOVLA_KARTBILDE=" + kartbilde.string()};
     valg.stdoutFile = mappe / "ut.txt";
     valg.stderrFile = mappe / "feil.txt";
+    // Copies, so that the index the editor builds beside them is its own
+    // and not shared with other programs reading the samples at the same time.
+    const fs::path kart = mappe / "kart";
+    fs::create_directory(kart);
     std::vector<std::string> argumenter = {kovla.string()};
-    for (const char* f : {"Oslo.sos", "Fjorden.sos", "Hytter.gml"})
-        argumenter.push_back((fs::path(KOVLA_EKSEMPEL) / f).string());
+    for (const char* f : {"Oslo.sos", "Fjorden.sos", "Hytter.gml"}) {
+        fs::copy_file(fs::path(KOVLA_EKSEMPEL) / f, kart / f);
+        argumenter.push_back((kart / f).string());
+    }
     std::string feil;
     auto p = plat::Process::spawn(argumenter, valg, &feil);
     ASSERT_TRUE(p) << feil;
@@ -146,7 +152,7 @@ TEST_F(Installasjon, TheLauncherStartsTheEditorFromAnotherFolderAndItDrawsAndEnd
     const std::string register_ = LesFil(mappe / "register" / "user.reg");
     EXPECT_NE(register_.find("\"RvtrfDllFilnavn\"=sz:\"RVT2LAN1_64\""), std::string::npos) << register_;
     const std::string logg = LesFil(mappe / "data" / "ZozoSkimra" / "ZozoSkimra.LOG");
-    EXPECT_NE(logg.find("Åpnet " + (fs::path(KOVLA_EKSEMPEL) / "Oslo.sos").string()), std::string::npos) << logg;
+    EXPECT_NE(logg.find("Åpnet " + (kart / "Oslo.sos").string()), std::string::npos) << logg;
 }
 
 TEST_F(Installasjon, TheUpdaterAnswersFromItsPlace)

@@ -78,9 +78,8 @@ void CRasterFormatGdal::SetGeoreference(GDALDatasetH dataset, const RasterOutput
     double gt[6] = {info.ulX, info.pixelSizeX, 0, info.ulY, 0, info.pixelSizeY};
     if (GDALSetGeoTransform(dataset, gt) != CE_None)
         return;
-    static const EpsgKatalog katalog;
     int16_t epsg = 0;
-    if (!katalog.ZozoTilEpsg(static_cast<int16_t>(info.koordsys), u"", 1, epsg) || epsg <= 0)
+    if (!EpsgKatalog::Felles().ZozoTilEpsg(static_cast<int16_t>(info.koordsys), u"", 1, epsg) || epsg <= 0)
         return;
     OGRSpatialReference srs;
     if (srs.importFromEPSG(epsg) != OGRERR_NONE)

@@ -458,7 +458,11 @@ TEST(WfsLoopback, OverOsloSammensatt)
     ASSERT_TRUE(f);
     LC_FILADM* fil = nullptr;
     int16_t status = 0;
-    ASSERT_EQ(f->Base().LC_OpenSos(plat::fromUtf8(KOVLA_EKSEMPEL "/Oslo.sos"), LC_IDX_BYGG, 0, &fil, &status), 1);
+    // A copy: its index is built beside it, not in the sample folder.
+    const fs::path oslo = TestMappe() / "wfs-oslo-kart" / "Oslo.sos";
+    fs::create_directories(oslo.parent_path());
+    fs::copy_file(KOVLA_EKSEMPEL "/Oslo.sos", oslo, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(f->Base().LC_OpenSos(plat::fromUtf8(oslo.string()), LC_IDX_BYGG, 0, &fil, &status), 1);
     const auto k = wtKlient(WebTestAdresse(), TestMappe() / "wfs-oslo");
     ASSERT_TRUE(k);
     k->VelgObjekttype(k->typer[0].get()); // one type at a time, as the dialog chooses
