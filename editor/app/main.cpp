@@ -15,7 +15,7 @@
 #include "CMainFrame.h"
 #include "HL_Melding.h"
 #include "KartRegelTegning.h"
-#include "KovlaQtTekster.h"
+#include "BokmaalTranslator.h"
 #include "LangJobb.h"
 #include "KovlaStatisk.h"
 #include "Skjermgrense.h"
@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("kovla"));
     // Qt's own texts in Bokmål, like the rest of the program; windows inside
     // the screen's work area.
-    InstallerKovlaQtTekster();
+    plat::qt::installBokmaalTranslator();
     InstallerSkjermgrense();
     std::vector<std::u16string> argumenter;
     for (int i = 1; i < argc; ++i)

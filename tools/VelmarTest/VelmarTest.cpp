@@ -3,12 +3,14 @@
 #include <QtWidgets/QApplication>
 
 #include "CVelmarTestDlg.h"
+#include "BokmaalTranslator.h"
 #include "UiThread.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VelmarTest"));
+    plat::qt::installBokmaalTranslator();
     plat::qt::installNotifyHook();
     CVelmarTestDlg dlg;
     plat::qt::execDialog(dlg);

@@ -6,6 +6,7 @@
 
 #include "CkxOppdaterApp.h"
 #include "Folders.h"
+#include "BokmaalTranslator.h"
 #include "UiThread.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kxOppdater"));
+    plat::qt::installBokmaalTranslator();
     plat::qt::installNotifyHook();
     return KjorOppdaterer(argumenter, egen);
 }

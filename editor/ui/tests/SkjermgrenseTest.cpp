@@ -7,7 +7,10 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialog>
 
+#include "QtTestMiljo.h"
 #include "Skjermgrense.h"
+
+KOVLA_QT_TESTMILJO;
 
 TEST(Skjermgrense, VinduerFlyttesInnPaaSkjermen)
 {

@@ -3,8 +3,6 @@
 // for is in the program's table.
 #include <gtest/gtest.h>
 
-#include "QtTestMiljo.h"
-
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QTimer>
@@ -28,18 +26,16 @@
 #include <string_view>
 #include <utility>
 
-#include "KovlaQtTekster.h"
-
-KOVLA_QT_TESTMILJO;
+#include "BokmaalTranslator.h"
 
 namespace {
 
 // The program's table, noting what Qt asked for and what had no answer.
-class Opptak : public KovlaQtTekster {
+class Opptak : public plat::qt::BokmaalTranslator {
 public:
     QString translate(const char* k, const char* s, const char* f, int n) const override
     {
-        const QString t = KovlaQtTekster::translate(k, s, f, n);
+        const QString t = plat::qt::BokmaalTranslator::translate(k, s, f, n);
         // Key names are asked for all at once when a shortcut is read; the
         // table holds those that menus show.
         if (t.isEmpty() && std::string_view(k ? k : "") != "QShortcut")
@@ -177,8 +173,8 @@ TEST(QtTekster, DialogeneErPaaBokmaal)
 // calls, and it answers the layout direction.
 TEST(QtTekster, InstalleresEnGang)
 {
-    InstallerKovlaQtTekster();
-    InstallerKovlaQtTekster();
+    plat::qt::installBokmaalTranslator();
+    plat::qt::installBokmaalTranslator();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Avbryt"));
     EXPECT_EQ(QCoreApplication::translate("QGuiApplication", "QT_LAYOUT_DIRECTION"), QStringLiteral("LTR"));
     EXPECT_EQ(QCoreApplication::translate("IkkeQt", "Cancel"), QStringLiteral("Cancel"));

@@ -1,10 +1,11 @@
-#include "KovlaQtTekster.h"
+#include "BokmaalTranslator.h"
 
 #include <QtCore/QCoreApplication>
 
 #include <string>
 #include <unordered_map>
 
+namespace plat::qt {
 namespace {
 
 struct QtTekst {
@@ -245,7 +246,7 @@ const std::unordered_map<std::string, const char*>& qtTabell()
 
 // The explanation (disambiguation) is not needed: no context here holds one
 // source text twice.
-QString KovlaQtTekster::translate(const char* kontekst, const char* kilde, const char*, int) const
+QString BokmaalTranslator::translate(const char* kontekst, const char* kilde, const char*, int) const
 {
     if (!kontekst || !kilde)
         return {};
@@ -254,10 +255,12 @@ QString KovlaQtTekster::translate(const char* kontekst, const char* kilde, const
     return i == t.end() ? QString() : QString::fromUtf8(i->second);
 }
 
-void InstallerKovlaQtTekster()
+void installBokmaalTranslator()
 {
-    static KovlaQtTekster tekster;
+    static BokmaalTranslator tekster;
     // Taken out first, so that it is in place once.
     QCoreApplication::removeTranslator(&tekster);
     QCoreApplication::installTranslator(&tekster);
 }
+
+} // namespace plat::qt
