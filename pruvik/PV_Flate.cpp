@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CTirbo.h"
@@ -49,16 +50,39 @@ struct Grense {
     int32_t serienr = 0;
 };
 
+// The ends of the boundaries read, by serial number and heights asked for,
+// in the group's own direction: a boundary serves two surfaces, and each
+// surface is walked by more than one check.
+using Grenseender = std::map<std::pair<int32_t, bool>, std::optional<Grense>>;
+
 struct FlateInnsamling {
     std::vector<RefPost> mangler, gjentatt;
     std::vector<FlatePost> flater;
     std::vector<int32_t> repPunkt;
     int32_t overMaks = 0, flestPunkt = 0, flestSerienr = 0;
-    // The ends of the boundaries read, by serial number and heights asked
-    // for, in the group's own direction: a boundary serves two surfaces, and
-    // each surface is walked by more than one check.
-    std::map<std::pair<int32_t, bool>, std::optional<Grense>> ender;
+    Grenseender ender;
 };
+
+// The transitions between the boundaries of every surface of a file, in the
+// order of the walk: each surface's progress (no text) and then its breaks.
+struct Overgang {
+    int32_t flate = 0;
+    double prosent = 0;
+    int32_t denne = 0, forrige = 0;
+    std::u16string tekst;
+};
+struct Overganger {
+    const LC_FILADM* fil = nullptr;
+    int32_t antall = 0;
+    bool hoyder = false;
+    std::vector<Overgang> funn;
+    Grenseender ender;
+};
+
+std::optional<Overganger>& overgangerForut() {
+    static std::optional<Overganger> o;
+    return o;
+}
 
 std::vector<int32_t> referanser(CTirbo& t) {
     const int32_t n = t.LC_AntallRef();
@@ -71,9 +95,9 @@ std::vector<int32_t> referanser(CTirbo& t) {
 }
 
 // The ends of a boundary group in its own direction.
-std::optional<Grense> lesGrenseEnder(CTirbo& t, int32_t serienr, bool hoyder) {
+std::optional<Grense> lesGrenseEnder(CTirbo& t, LC_FILADM& fil, int32_t serienr, bool hoyder) {
     LC_BGR bgr;
-    if (!filbaseFil() || !t.LC_FiSn(filbaseFil(), serienr, &bgr))
+    if (!t.LC_FiSn(&fil, serienr, &bgr))
         return std::nullopt;
     int16_t antGi = 0;
     int32_t antPkt = 0;
@@ -100,11 +124,11 @@ std::optional<Grense> lesGrenseEnder(CTirbo& t, int32_t serienr, bool hoyder) {
 }
 
 // The ends of a boundary group in the reference's direction.
-std::optional<Grense> grenseEnder(CTirbo& t, FlateInnsamling& in, int32_t ref, bool hoyder) {
+std::optional<Grense> grenseEnder(CTirbo& t, LC_FILADM* fil, Grenseender& ender, int32_t ref, bool hoyder) {
     const auto nokkel = std::pair{std::abs(ref), hoyder};
-    auto it = in.ender.find(nokkel);
-    if (it == in.ender.end())
-        it = in.ender.emplace(nokkel, lesGrenseEnder(t, std::abs(ref), hoyder)).first;
+    auto it = ender.find(nokkel);
+    if (it == ender.end())
+        it = ender.emplace(nokkel, fil ? lesGrenseEnder(t, *fil, std::abs(ref), hoyder) : std::nullopt).first;
     std::optional<Grense> g = it->second;
     if (g && ref < 0)
         std::swap(g->start, g->slutt);
@@ -142,27 +166,20 @@ std::optional<std::u16string> overgang(const Ende& a, const Ende& b, int32_t den
 
 bool sirkel(int16_t type) { return type == L_SIRKEL || type == L_SIRKELP; }
 
-int32_t ringOvergang(CTirbo& t, FlateInnsamling& in, const std::vector<int32_t>& ring, bool hoyder, int32_t flate) {
+void ringOvergang(CTirbo& t, LC_FILADM& fil, Overganger& o, const std::vector<int32_t>& ring, int32_t flate) {
     std::vector<Grense> g;
     for (int32_t r : ring)
-        if (auto e = grenseEnder(t, in, r, hoyder))
+        if (auto e = grenseEnder(t, &fil, o.ender, r, o.hoyder))
             g.push_back(*e);
-    int32_t funn = 0;
-    for (size_t i = 1; i < g.size(); ++i) {
-        if (sirkel(g[i].type))
-            continue;
-        if (auto tekst = overgang(g[i - 1].slutt, g[i].start, g[i].serienr, g[i - 1].serienr)) {
-            ++funn;
-            flateFunn(in, 2109, flate, g[i].serienr, g[i - 1].serienr, *tekst);
-        }
-    }
-    if (!g.empty() && !sirkel(g.front().type) && !sirkel(g.back().type)) {
-        if (auto tekst = overgang(g.back().slutt, g.front().start, g.front().serienr, g.back().serienr)) {
-            ++funn;
-            flateFunn(in, 2109, flate, g.front().serienr, g.back().serienr, *tekst);
-        }
-    }
-    return funn;
+    auto brudd = [&](const Grense& a, const Grense& b) {
+        if (auto tekst = overgang(a.slutt, b.start, b.serienr, a.serienr))
+            o.funn.push_back({flate, 0, b.serienr, a.serienr, std::move(*tekst)});
+    };
+    for (size_t i = 1; i < g.size(); ++i)
+        if (!sirkel(g[i].type))
+            brudd(g[i - 1], g[i]);
+    if (!g.empty() && !sirkel(g.front().type) && !sirkel(g.back().type))
+        brudd(g.back(), g.front());
 }
 
 // The rings of a reference list: the outer ring outside the island marks,
@@ -183,24 +200,50 @@ std::vector<std::vector<int32_t>> ringer(const std::vector<int32_t>& ref) {
     return ut;
 }
 
-int16_t flateOverganger(FlateInnsamling& in, bool hoyder) {
-    CTirbo* t = filbase();
-    LC_FILADM* fil = filbaseFil();
-    if (!t || !fil)
-        return 0;
-    for (int32_t nr = 0; nr < fil->lAntGr; ++nr) {
-        LC_BGR bgr{fil, nr};
+// Reads the file base only, so that it can be done ahead on the file base's
+// thread; its progress and findings are given out at the stage's turn.
+Overganger finnOverganger(CTirbo& t, LC_FILADM& fil, bool hoyder) {
+    Overganger o;
+    o.fil = &fil;
+    o.antall = fil.lAntGr;
+    o.hoyder = hoyder;
+    for (int32_t nr = 0; nr < fil.lAntGr; ++nr) {
+        LC_BGR bgr{&fil, nr};
         int16_t antGi = 0;
         int32_t antPkt = 0;
         uint16_t info = 0;
-        if (t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) != L_FLATE)
+        if (t.LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info) != L_FLATE)
             continue;
-        const int32_t snr = t->LC_GetSn();
-        if (sendFremdrift(snr, (nr + 1) * 100.0 / fil->lAntGr) < 0)
-            return -1;
-        const auto ref = referanser(*t);
+        const int32_t snr = t.LC_GetSn();
+        // Progress is shown for every thousandth serial number only.
+        if (snr % 1000 == 0)
+            o.funn.push_back({snr, (nr + 1) * 100.0 / fil.lAntGr, 0, 0, {}});
+        const auto ref = referanser(t);
         for (const auto& ring : ringer(ref))
-            ringOvergang(*t, in, ring, hoyder, snr);
+            ringOvergang(t, fil, o, ring, snr);
+    }
+    return o;
+}
+
+int16_t flateOverganger(FlateInnsamling& in, bool hoyder) {
+    CTirbo* t = filbase();
+    LC_FILADM* fil = filbaseFil();
+    std::optional<Overganger> ahead = std::exchange(overgangerForut(), std::nullopt);
+    if (!t || !fil)
+        return 0;
+    // The transitions found ahead serve when they were of this file, as it
+    // is now; a stop at a surface's progress ends the stage there.
+    Overganger o = ahead && ahead->fil == fil && ahead->antall == fil->lAntGr && ahead->hoyder == hoyder
+                       ? std::move(*ahead)
+                       : finnOverganger(*t, *fil, hoyder);
+    in.ender = std::move(o.ender);
+    for (const auto& f : o.funn) {
+        if (f.tekst.empty()) {
+            if (sendFremdrift(f.flate, f.prosent) < 0)
+                return -1;
+        } else {
+            flateFunn(in, 2109, f.flate, f.denne, f.forrige, f.tekst);
+        }
     }
     return 0;
 }
@@ -226,11 +269,11 @@ void flateReferanser(FlateInnsamling& in) {
 
 void kpOvergang(CTirbo& t, FlateInnsamling& in, const std::vector<int32_t>& ref, size_t fra, size_t til,
                 int64_t& punkter, bool utenKp, int32_t flate, int16_t flatetype) {
-    auto forrige = grenseEnder(t, in, ref[fra], false);
+    auto forrige = grenseEnder(t, filbaseFil(), in.ender, ref[fra], false);
     if (!forrige)
         return;
     for (size_t i = fra + 1; i <= til && i < ref.size(); ++i) {
-        auto denne = grenseEnder(t, in, ref[i], false);
+        auto denne = grenseEnder(t, filbaseFil(), in.ender, ref[i], false);
         if (!denne || denne->type == L_SIRKELP)
             return;
         punkter += denne->antallPunkter;
@@ -428,6 +471,12 @@ private:
 } // namespace
 
 std::unique_ptr<Stadiegang> flategang() { return std::make_unique<Flategang>(); }
+
+void qc_flateOvergangerForut(CTirbo& t, LC_FILADM& fil, bool hoyder) {
+    overgangerForut() = finnOverganger(t, fil, hoyder);
+}
+
+void qc_glemFlateOvergangerForut() { overgangerForut().reset(); }
 
 int16_t flatekontroll() { return gaaGjennom(*flategang()); }
 

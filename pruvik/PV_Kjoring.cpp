@@ -219,22 +219,30 @@ int16_t kjorBasestadier(Trinn& trinn) {
     return res;
 }
 
-// What the later stages can do on the file base while it is opened ahead,
-// with the settings they have now: the marking of unused boundaries and the
-// double-geometry check's first pass.
-Forarbeid forarbeid() {
+void glemForarbeid() {
     qc_glemDobbelGeometriForut();
+    qc_glemFlateOvergangerForut();
+}
+
+// What the later stages can do on the file base while it is opened ahead,
+// with the settings they have now: the marking of unused boundaries, the
+// double-geometry check's first pass and the surfaces' boundary transitions.
+Forarbeid forarbeid() {
+    glemForarbeid();
     const auto& t = tilstand();
-    const bool merk = t.kontrollValg[26] != 0, dobbel = t.kontrollValg[25] != 0;
-    if (!merk && !dobbel)
+    const bool merk = t.kontrollValg[26] != 0, dobbel = t.kontrollValg[25] != 0, flater = noenFlagg(18, 20);
+    if (!merk && !dobbel && !flater)
         return {};
-    return {[merk, dobbel, tol = qc_dobbelToleranse()](CTirbo& fb, LC_FILADM& fil) {
+    return {[merk, dobbel, flater, tol = qc_dobbelToleranse(), hoyder = !t.kontrollerUtenHoyde](
+                CTirbo& fb, LC_FILADM& fil) {
                 if (merk)
                     qc_merkAvgrensningForut(fb, fil);
                 if (dobbel)
                     qc_dobbelGeometriForut(fb, fil, tol);
+                if (flater)
+                    qc_flateOvergangerForut(fb, fil, hoyder);
             },
-            [] { qc_glemDobbelGeometriForut(); }};
+            glemForarbeid};
 }
 
 // D: the stages in their order, each behind its gate.
@@ -291,7 +299,7 @@ int16_t avsluttFil(int16_t res) {
     auto& k = filKjoring();
     gjeldendeTrinn()->avsluttFil();
     lukkIFilbase(tilstand().lagreIndekser || kontroll7Valgt());
-    qc_glemDobbelGeometriForut();
+    glemForarbeid();
     frigiSyntaksIndeks();
     frigiKodeIndeks();
     frigiObjektIndeks();
