@@ -1,6 +1,7 @@
 #include "PV_Objektkontroll.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -209,10 +210,9 @@ int16_t punktKontroll(std::u16string_view element, bool allePunkter,
     // An element that the definition does not hold gives no message here.
     if (!rec)
         return 0;
-    std::optional<Syntakstre> tre(*mal);
+    // The tree is copied at the first point with a value: most points have none.
+    std::optional<Syntakstre> tre;
     const bool ny = qc_flerfoldighet() != 0;
-    Syntaksnode& node = tre->front();
-    qc_kopierRegel(node, *rec, ny);
     const auto& g = gruppe();
     for (int32_t p = 1; p <= g.antallPunkter; ++p) {
         if (!allePunkter && g.type == GT_KURVE && p != 1 && p != g.antallPunkter)
@@ -220,6 +220,11 @@ int16_t punktKontroll(std::u16string_view element, bool allePunkter,
         const std::u16string v = verdi(p);
         if (v.empty() || v == u"*" || v == u"@")
             continue;
+        if (!tre) {
+            tre.emplace(*mal);
+            qc_kopierRegel(tre->front(), *rec, ny);
+        }
+        Syntaksnode& node = tre->front();
         node.verdier.assign(1, v);
         node.iForekomst = 1;
         node.v = 1;
@@ -243,7 +248,12 @@ int16_t punktnivaa() {
     if (punktKontroll(u"...KP", true,
                       [t](int32_t p) {
                           const int16_t kp = t->LC_GetKp(p);
-                          return kp ? UT_Fmt(u"%i", int(kp)) : std::u16string();
+                          if (!kp)
+                              return std::u16string();
+                          // As "%i" writes it, without formatting a text for every node.
+                          char tall[8];
+                          char* slutt = std::to_chars(tall, tall + sizeof tall, int(kp)).ptr;
+                          return std::u16string(tall, slutt);
                       },
                       true) < 0)
         return -1;
