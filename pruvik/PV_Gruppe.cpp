@@ -373,6 +373,24 @@ size_t tallLengde(std::u16string_view t, bool desimal, size_t& start) {
 } // namespace
 
 bool qc_lesDesimal(std::u16string_view tekst, double& verdi) {
+    // Whole numbers of up to 15 digits, as most coordinates are, read in one
+    // pass: exact in a double, they are what the conversion below gives.
+    {
+        size_t i = 0;
+        while (i < tekst.size() && tekst[i] == u' ')
+            ++i;
+        const bool minus = i < tekst.size() && tekst[i] == u'-';
+        if (i < tekst.size() && (tekst[i] == u'+' || minus))
+            ++i;
+        const size_t fra = i;
+        int64_t n = 0;
+        while (i < tekst.size() && i - fra <= 15 && tekst[i] >= u'0' && tekst[i] <= u'9')
+            n = n * 10 + (tekst[i++] - u'0');
+        if (i > fra && i - fra <= 15 && (i == tekst.size() || tekst[i] == u' ' || tekst[i] == u'\n')) {
+            verdi = minus ? -static_cast<double>(n) : static_cast<double>(n);
+            return true;
+        }
+    }
     verdi = 0;
     size_t start = 0;
     const size_t slutt = tallLengde(tekst, true, start);

@@ -154,7 +154,13 @@ TEST_F(PruvikGruppe, TextUtilities) {
     };
     for (const auto& t : {Tall{u"1.5E3", true, 1500}, Tall{u" -12", true, -12},
                           Tall{u"1,5", false, 0}, Tall{u"12a", false, 0},
-                          Tall{u"2.5D2", true, 2.5}, Tall{u"7 rest", true, 7}}) {
+                          Tall{u"2.5D2", true, 2.5}, Tall{u"7 rest", true, 7},
+                          // Whole numbers: the short way and the long one meet at 15 digits.
+                          Tall{u"+7", true, 7}, Tall{u"-", false, 0}, Tall{u"", false, 0}, Tall{u"  ", false, 0},
+                          Tall{u"42\n", true, 42}, Tall{u"12.", true, 12}, Tall{u"12x", false, 0},
+                          Tall{u"123456789012345", true, 123456789012345.0},
+                          Tall{u"-1234567890123456", true, -1234567890123456.0},
+                          Tall{u"12345678901234567890", true, 12345678901234567890.0}}) {
         double v = -1;
         EXPECT_EQ(qc_lesDesimal(t.tekst, v), t.ok) << plat::toUtf8(t.tekst);
         EXPECT_DOUBLE_EQ(v, t.verdi);
