@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -238,6 +239,31 @@ bool kurvetype(const std::u16string& n) {
            n == u"BEZIER";
 }
 
+// A serial number as "%ld" writes it.
+void leggTilTall(std::u16string& ut, long tall) {
+    char siffer[24];
+    char* slutt = std::to_chars(siffer, siffer + sizeof siffer, tall).ptr;
+    ut.append(siffer, slutt);
+}
+
+// A pair's column, "%-12s %6ld" cut and padded to 22 as "%-22.22s" writes
+// it: made by hand, for a file of lines has a line for nearly every node.
+void leggTilKolonne(std::u16string& ut, std::u16string_view navn, int32_t serienr) {
+    const size_t fra = ut.size();
+    ut += navn;
+    if (navn.size() < 12)
+        ut.append(12 - navn.size(), u' ');
+    ut += u' ';
+    const size_t tall = ut.size();
+    leggTilTall(ut, serienr);
+    if (const size_t n = ut.size() - tall; n < 6)
+        ut.insert(tall, 6 - n, u' ');
+    if (ut.size() - fra > 22)
+        ut.resize(fra + 22);
+    else
+        ut.append(22 - (ut.size() - fra), u' ');
+}
+
 void skrivSammenslaaing(std::vector<Node>& noder) {
     sorter(noder);
     struct Par {
@@ -257,9 +283,11 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
             std::u16string n1, n2;
             if (likGruppeinfo(lest, noder[i].serienr, noder[i + 1].serienr, n1, n2) == 1) {
                 par.push_back({noder[i].serienr, n1.substr(0, 15), noder[i + 1].serienr, n2.substr(0, 15)});
-                if (!kurvetype(n1))
-                    qc_registrerUtenPost(3015, qc_filNummer(), noder[i].serienr, 0,
-                                         UT_Fmt(u"%ld", static_cast<long>(noder[i + 1].serienr)), 15);
+                if (!kurvetype(n1)) {
+                    std::u16string tekst;
+                    leggTilTall(tekst, noder[i + 1].serienr);
+                    qc_registrerUtenPost(3015, qc_filNummer(), noder[i].serienr, 0, tekst, 15);
+                }
             }
         }
         i = j;
@@ -273,11 +301,16 @@ void skrivSammenslaaing(std::vector<Node>& noder) {
         rapport(strek);
         rapport(u"        Gruppe 1               Gruppe 2\n");
         rapport(strek);
+        std::u16string linje;
         for (const auto& p : par) {
             if (kurvetype(p.n1))
                 continue;
-            rapport(u"        %-22.22s %-22.22s\n", UT_Fmt(u"%-12s %6ld", p.n1, static_cast<long>(p.s1)),
-                    UT_Fmt(u"%-12s %6ld", p.n2, static_cast<long>(p.s2)));
+            linje.assign(8, u' ');
+            leggTilKolonne(linje, p.n1, p.s1);
+            linje += u' ';
+            leggTilKolonne(linje, p.n2, p.s2);
+            linje += u'\n';
+            skrivRapport(linje);
         }
         rapport(strek);
     }
