@@ -243,14 +243,17 @@ void qc_sjekkElementer(const TokenListe& liste, size_t fra, const Objektdefinisj
         }
         if (qc_nivaa(e) != 2)
             continue;
-        std::optional<Syntakstre> tre;
-        if (e != u"..")
-            tre = qc_lagSyntaksTre(e);
-        if (!tre) {
+        const Syntakstre* mal = e != u".." ? qc_syntaksTre(e) : nullptr;
+        if (!mal) {
             if (e != u".." && e != u"..REF")
                 meld(2006, e, 0);
             continue;
         }
+        // Copied over the last element's tree, whose room it takes: group after
+        // group checks the same few elements.
+        static Syntakstre arbeid;
+        arbeid = *mal;
+        Syntakstre* const tre = &arbeid;
         // The element's tokens: up to the next name of one or two dots.
         size_t slutt = i + 1;
         while (slutt < liste.size() && (qc_nivaa(liste[slutt]) == 0 || qc_nivaa(liste[slutt]) > 2))
