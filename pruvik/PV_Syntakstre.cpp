@@ -117,12 +117,6 @@ const Syntakstre* qc_syntaksTre(std::u16string_view navn) {
     return &*laget.emplace(std::u16string(navn), std::move(tre)).first->second;
 }
 
-std::optional<Syntakstre> qc_lagSyntaksTre(std::u16string_view navn) {
-    if (const Syntakstre* tre = qc_syntaksTre(navn))
-        return *tre;
-    return std::nullopt;
-}
-
 bool Elementsti::sett(std::u16string_view navn) {
     const int16_t nivaa = qc_nivaa(navn);
     const size_t plass = nivaa > 2 ? static_cast<size_t>(nivaa - 2) : 0;

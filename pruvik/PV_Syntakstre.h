@@ -32,10 +32,9 @@ struct Syntaksnode {
 };
 using Syntakstre = std::vector<Syntaksnode>;
 
-// The tree of an element from the ".DEF" syntax; none when the name is
-// unknown, or its definition is incomplete (fatal 1019).
-std::optional<Syntakstre> qc_lagSyntaksTre(std::u16string_view navn);
-// The same tree as made once, without a copy; valid while the indexes stand.
+// The tree of an element from the ".DEF" syntax, made once; none when the
+// name is unknown, or its definition is incomplete (fatal 1019). Valid while
+// the indexes stand.
 const Syntakstre* qc_syntaksTre(std::u16string_view navn);
 
 // The element path "|..A|...B|....C" while a group is walked: a name takes
