@@ -13,6 +13,7 @@
 #include "Epsg.h"
 #include "GM_Geometri.h"
 #include "LI_Geo.h"
+#include "LI_Kataloger.h"
 #include "UT_Sti.h"
 #include "UT_Tekst.h"
 
@@ -74,6 +75,8 @@ CTirbo::~CTirbo()
 {
     try {
         LC_CloseBase(LC_IDX_SLETT);
+        // Index folders given back in the background are gone with the base.
+        LI_VentPaaSletting();
     } catch (const std::exception&) {
         // Closing reports its own faults; nothing may leave a destructor.
     }
@@ -169,6 +172,7 @@ void CTirbo::LC_CloseBase(int16_t idxModus)
     m_pBase->Data.reset();
     LI_LukkRb();
     m_pBase.reset();
+    LI_VentPaaSletting();
 }
 
 LC_FILADM* CTirbo::LC_FinnAapenFil(std::u16string_view filnavn)

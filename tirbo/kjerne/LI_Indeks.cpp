@@ -979,6 +979,8 @@ void CTirbo::LI_SlettIdx(std::u16string_view datafil)
     std::u16string mappe, navn, endelse;
     splittSti(datafil, mappe, navn, endelse);
     auto slettIdxKatalog = [](const std::u16string& katalog) {
+        if (LI_SlettKatalogSenere(katalog))
+            return;
         for (const char16_t* f : IDX_FILER)
             UT_DeleteFile(filnavn(katalog, f).c_str());
         fjernKatalog(katalog);

@@ -1,9 +1,15 @@
 #include "LI_Kataloger.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <mutex>
+#include <string>
 #include <system_error>
+#include <thread>
+
+#include <unistd.h>
 
 #include "UT_Sti.h"
 
@@ -20,7 +26,65 @@ Laget& laget()
     return l;
 }
 
+// The deletions still running.
+struct Sletting {
+    std::mutex laas;
+    std::vector<std::jthread> traader;
+    unsigned long nummer = 0;
+};
+
+Sletting& sletting()
+{
+    static Sletting s;
+    return s;
+}
+
+// Below this the ring buffer's pages are given back about as fast as a
+// thread is started.
+constexpr std::uintmax_t STOR_RINGBUFFER = std::uintmax_t{4} << 20;
+
 } // namespace
+
+bool LI_SlettKatalogSenere(const std::u16string& katalog)
+{
+    std::error_code ec;
+    std::filesystem::path p = UT_TilPath(katalog);
+    if (!p.has_filename())
+        p = p.parent_path();
+    const std::uintmax_t rb = std::filesystem::file_size(p / "Rb.Idx", ec);
+    if (ec || rb < STOR_RINGBUFFER)
+        return false;
+    Sletting& s = sletting();
+    std::lock_guard lock(s.laas);
+    std::filesystem::path ny = p;
+    ny += "~slettes-" + std::to_string(::getpid()) + "-" + std::to_string(++s.nummer);
+    std::filesystem::rename(p, ny, ec);
+    if (ec)
+        return false;
+    auto slett = [ny] {
+        std::error_code feil;
+        std::filesystem::remove_all(ny, feil);
+    };
+    try {
+        s.traader.emplace_back(slett);
+    } catch (const std::exception&) {
+        // No thread to be had: deleted here, under the name it has now.
+        slett();
+    }
+    return true;
+}
+
+void LI_VentPaaSletting()
+{
+    std::vector<std::jthread> traader;
+    {
+        Sletting& s = sletting();
+        std::lock_guard lock(s.laas);
+        traader.swap(s.traader);
+    }
+    for (auto& t : traader)
+        t.join();
+}
 
 int LI_LagKatalogHusk(const std::u16string& katalog)
 {
@@ -49,6 +113,7 @@ std::vector<std::u16string> LI_LagedeKataloger()
 
 void LI_SlettLagedeKataloger()
 {
+    LI_VentPaaSletting();
     std::vector<std::u16string> kataloger;
     {
         Laget& l = laget();

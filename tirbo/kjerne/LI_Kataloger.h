@@ -16,3 +16,11 @@ std::vector<std::u16string> LI_LagedeKataloger();
 // forgets them. Only when no base has a file open in them any longer (at
 // the end of the program).
 void LI_SlettLagedeKataloger();
+
+// Deletes an index folder whose ring buffer is large on a thread of its own:
+// the folder leaves its name at once (renamed beside it) and gives back its
+// pages meanwhile, which takes long for a large file. False when it is small
+// or cannot be renamed: the caller deletes it itself.
+bool LI_SlettKatalogSenere(const std::u16string& katalog);
+// Waits until every folder given to LI_SlettKatalogSenere is gone.
+void LI_VentPaaSletting();

@@ -495,6 +495,50 @@ TEST_F(Datafil, IndekskatalogLagetPaaNyttNoteresEnGang)
     LI_SlettLagedeKataloger();
 }
 
+// An index whose ring buffer is large leaves its name at closing at once and
+// is emptied meanwhile: the folder is gone under its name, the next opening
+// builds a new one beside it, and nothing is left by the base's end. A small
+// one is deleted on the spot.
+TEST_F(Datafil, StorIndeksSlettesIBakgrunnen)
+{
+    std::vector<std::string> grupper;
+    for (int i = 1; i <= 12000; ++i) {
+        grupper.push_back(".KURVE " + std::to_string(i) + ":");
+        grupper.push_back("..OBJTYPE Veg");
+        grupper.push_back("..NØ");
+        for (int p = 0; p < 20; ++p)
+            grupper.push_back(std::to_string(1000 + i) + " " + std::to_string(2000 + p));
+    }
+    const fs::path stor = tmp / "Stor.sos";
+    skrivFil(stor, zozo(grupper));
+    auto restene = [&] {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(tmp.sti()))
+            n += e.path().filename().string().find("~slettes") != std::string::npos;
+        return n;
+    };
+    {
+        CTirbo t;
+        for (int i = 0; i < 2; ++i) {
+            LC_FILADM* f = nullptr;
+            int16_t st = 0;
+            ASSERT_EQ(t.LC_OpenSos(u16(stor), LC_IDX_BYGG, 0, &f, &st), 1);
+            ASSERT_GE(fs::file_size(tmp / "_idx_Stor_sos" / "Rb.Idx"), std::uintmax_t{4} << 20);
+            t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+            EXPECT_FALSE(fs::exists(tmp / "_idx_Stor_sos")) << i;
+        }
+        LI_VentPaaSletting();
+        EXPECT_EQ(restene(), 0);
+        LC_FILADM* f = aapne(t);
+        ASSERT_NE(f, nullptr);
+        t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
+        EXPECT_FALSE(fs::exists(tmp / "_idx_Data_sos"));
+        EXPECT_EQ(restene(), 0);
+    }
+    EXPECT_EQ(restene(), 0);
+    EXPECT_TRUE(fs::exists(stor));
+}
+
 TEST_F(Punktsky, GrupperAv8192Punkter)
 {
     const TLas l = sky(20000);
