@@ -5,10 +5,12 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <string>
 #include <system_error>
 #include <thread>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include "UT_Sti.h"
@@ -33,9 +35,32 @@ struct Sletting {
     unsigned long nummer = 0;
 };
 
+Sletting& sletting();
+
+// A child forked meanwhile has none of the threads: it forgets them (the
+// parent's go on) rather than waiting for threads it does not have.
+void foerFork() { sletting().laas.lock(); }
+void etterForkForelder() { sletting().laas.unlock(); }
+void etterForkBarn()
+{
+    Sletting& s = sletting();
+    new (&s.laas) std::mutex;
+    if (s.traader.empty())
+        return;
+    // Never joined nor destroyed here: the threads are the parent's.
+    using Traader = std::vector<std::jthread>;
+    alignas(Traader) static unsigned char forlatt[sizeof(Traader)];
+    new (forlatt) Traader(std::move(s.traader));
+    s.traader.clear();
+}
+
 Sletting& sletting()
 {
-    static Sletting s;
+    static Sletting& s = [] () -> Sletting& {
+        static Sletting l;
+        ::pthread_atfork(foerFork, etterForkForelder, etterForkBarn);
+        return l;
+    }();
     return s;
 }
 

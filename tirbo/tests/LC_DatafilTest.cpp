@@ -497,8 +497,8 @@ TEST_F(Datafil, IndekskatalogLagetPaaNyttNoteresEnGang)
 
 // An index whose ring buffer is large leaves its name at closing at once and
 // is emptied meanwhile: the folder is gone under its name, the next opening
-// builds a new one beside it, and nothing is left by the base's end. A small
-// one is deleted on the spot.
+// builds a new one beside it, a child forked meanwhile is not held up, and
+// nothing is left by the base's end. A small one is deleted on the spot.
 TEST_F(Datafil, StorIndeksSlettesIBakgrunnen)
 {
     std::vector<std::string> grupper;
@@ -527,6 +527,18 @@ TEST_F(Datafil, StorIndeksSlettesIBakgrunnen)
             t.LC_CloseDatafil(f, LC_IDX_SLETT, 0);
             EXPECT_FALSE(fs::exists(tmp / "_idx_Stor_sos")) << i;
         }
+        // A child forked while a deletion runs does not wait for the
+        // parent's thread.
+        const pid_t barn = ::fork();
+        if (barn == 0) {
+            ::alarm(20);
+            LI_VentPaaSletting();
+            ::_exit(0);
+        }
+        ASSERT_GT(barn, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(barn, &status, 0), barn);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         LI_VentPaaSletting();
         EXPECT_EQ(restene(), 0);
         LC_FILADM* f = aapne(t);
