@@ -3,6 +3,7 @@
 // order, the same failures, on generated files of every group kind and on
 // files full of what the reader has to say something about.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -29,6 +30,7 @@ struct Lesing {
     std::vector<std::string> meldinger;
     std::string logg;
     std::map<std::string, std::string> filer;
+    std::map<std::string, uint64_t> plass;  // the disk room each file takes
 };
 
 bool operator==(const Lesing& a, const Lesing& b)
@@ -74,8 +76,12 @@ protected:
         l.logg = opptak.LoggTekst();
         const fs::path idx = tmp / "_idx_Data_sos";
         if (fs::exists(idx))
-            for (const auto& e : fs::directory_iterator(idx))
+            for (const auto& e : fs::directory_iterator(idx)) {
                 l.filer[e.path().filename().string()] = lesFil(e.path());
+                struct stat st {};
+                if (::stat(e.path().c_str(), &st) == 0)
+                    l.plass[e.path().filename().string()] = static_cast<uint64_t>(st.st_blocks) * 512;
+            }
         // Closing may write the level the groups need into the head: the
         // record's time of the data file is then the time of closing.
         if (auto a = l.filer.find("Adm.Idx"); a != l.filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
@@ -403,5 +409,23 @@ TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
         EXPECT_TRUE(l.filer.empty()) << traader << " threads\n" << l;
         ASSERT_FALSE(l.meldinger.empty()) << traader << " threads";
         EXPECT_EQ(l.meldinger.back().rfind("1074 (LI_WriteRb): ", 0), 0u) << traader << " threads\n" << l;
+    }
+}
+
+// The room of the ring buffer is given to it a run at a time as the threads
+// write it: what it takes on the disk is what it holds, nothing beyond.
+TEST_F(ParallellLesing, ARingBufferTakesNoMoreRoomThanItHolds)
+{
+    lagZozoFil(tmp / "Stor.sos", 20000);
+    const std::string innhold = lesFil(tmp / "Stor.sos");
+    const Lesing en = les(innhold, 1, 0);
+    for (const auto& [traader, bit] : {std::pair{2, 4096}, std::pair{3, 50000}}) {
+        const Lesing flere = les(innhold, traader, bit);
+        EXPECT_EQ(flere, en) << traader << " threads";
+        ASSERT_TRUE(flere.filer.count("Rb.Idx")) << flere;
+        const uint64_t storrelse = flere.filer.at("Rb.Idx").size();
+        EXPECT_GT(storrelse, uint64_t{1} << 20);
+        // Blocks of a few kilobytes, one more at the end of each run at most.
+        EXPECT_LE(flere.plass.at("Rb.Idx"), storrelse + (uint64_t{256} << 10)) << traader << " threads";
     }
 }
