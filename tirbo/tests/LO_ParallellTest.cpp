@@ -3,6 +3,7 @@
 // order, the same failures, on generated files of every group kind and on
 // files full of what the reader has to say something about.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "Filgrense.h"
 #include "LC_Lagring.h"
+#include "LI_RbForut.h"
 #include "LO_Parallell.h"
 #include "TirboTestHjelp.h"
 #include "ZozoTestSkriver.h"
@@ -52,7 +54,11 @@ std::ostream& operator<<(std::ostream& o, const Lesing& l)
 
 class ParallellLesing : public ::testing::Test {
 protected:
-    void TearDown() override { LO_Parallellleser::Sett(0, 0, int64_t{4} << 20); }
+    void TearDown() override
+    {
+        LO_Parallellleser::Sett(0, 0, int64_t{4} << 20);
+        LI_RbForut::Sett(0);
+    }
 
     // The file written afresh with one fixed time (the index records it),
     // read with the threads and piece size given, closed saving the index.
@@ -62,6 +68,8 @@ protected:
         skrivFil(fil, innhold);
         fs::last_write_time(fil, fs::file_time_type(std::chrono::seconds(1700000000)));
         LO_Parallellleser::Sett(traader, bit, 0);
+        // The ring buffer read ahead in blocks of the pieces' size.
+        LI_RbForut::Sett(static_cast<size_t>(bit));
         opptak.Tom();
         Lesing l;
         {
@@ -427,5 +435,120 @@ TEST_F(ParallellLesing, ARingBufferTakesNoMoreRoomThanItHolds)
         EXPECT_GT(storrelse, uint64_t{1} << 20);
         // Blocks of a few kilobytes, one more at the end of each run at most.
         EXPECT_LE(flere.plass.at("Rb.Idx"), storrelse + (uint64_t{256} << 10)) << traader << " threads";
+    }
+}
+
+// Surfaces of every kind, whose rectangles are found after the reading from
+// the ring buffer read ahead: references back and forward, to numbers that
+// are not there and to deleted groups, islands, a surface in an island (its
+// record read out of turn), multi-surfaces, and reference texts longer than
+// the blocks read ahead.
+std::string flater()
+{
+    std::string g = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 100000 100000\r\n";
+    auto linje = [&](const std::string& l) { g += l + "\r\n"; };
+    for (int i = 1; i <= 400; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 8) {
+        case 0: {
+            linje(".FLATE " + n + ":");
+            linje("..OBJTYPE Bygning");
+            std::string ref = "..REF :" + std::to_string(i - 1) + " :-" + std::to_string(i - 2);
+            if (i % 24 == 0)
+                ref += " (:" + std::to_string(i - 3) + ")";
+            if (i % 40 == 0)
+                ref += " :" + std::to_string(100000 + i);  // no such group
+            if (i % 56 == 0)
+                ref += " :" + std::to_string(i + 3);       // further on
+            linje(ref);
+            if (i % 32 == 0)
+                for (int k = 0; k < 40; ++k)
+                    linje("..REF :" + std::to_string(i - 1) + " :-" + std::to_string(i - 2) + " :" + std::to_string(i - 1));
+            linje("..N\xC3\x98");
+            linje(std::to_string(1000 + i) + " " + std::to_string(2000 + i));
+            break;
+        }
+        case 5:
+            if (i % 3 == 0) {
+                // A surface in an island of the next surface.
+                linje(".FLATE " + n + ":");
+                linje("..REF :" + std::to_string(i - 1) + " :-" + std::to_string(i - 2));
+                linje("..N\xC3\x98");
+                linje("10 10");
+            } else {
+                linje(".KURVE " + n + ":");
+                linje("..GAVLO-FLAGG S 1 2");
+                linje("..N\xC3\x98");
+                linje("1 1");
+                linje("2 2");
+            }
+            break;
+        case 6:
+            linje(".FLATE " + n + ":");
+            linje("..REF :" + std::to_string(i - 2) + " :" + std::to_string(i - 3) + " (:" + std::to_string(i - 1) +
+                  ")");
+            linje("..REF :" + std::to_string(i - 4));
+            linje("..N\xC3\x98");
+            linje("20 20");
+            break;
+        default:
+            linje(".KURVE " + n + ":");
+            linje("..OBJTYPE Grense");
+            linje("..N\xC3\x98");
+            for (int p = 0; p < 3 + i % 7; ++p)
+                linje(std::to_string(100 * i + p) + " " + std::to_string(50 * i - p));
+            break;
+        }
+    }
+    linje(".SLUTT");
+    return g;
+}
+
+TEST_F(ParallellLesing, SurfacesFoundFromTheRingBufferReadAhead)
+{
+    const std::string innhold = flater();
+    const Lesing en = les(innhold, 1, 0);
+    ASSERT_TRUE(en.aapnet) << en;
+    // The references that fail are reported.
+    EXPECT_NE(en.logg.find("finnes ikke"), std::string::npos) << en;
+    sammenlign(innhold, "surfaces");
+    // Blocks from the size of one record to many.
+    for (const int64_t bit : {int64_t{200}, int64_t{1500}, int64_t{70000}})
+        EXPECT_EQ(les(innhold, 2, bit), en) << "pieces and blocks of " << bit << " bytes";
+}
+
+// The blocks read ahead give the bytes at their place, or nothing where
+// they do not hold them whole.
+TEST(RbForut, GivesTheBytesItHoldsAndNothingElse)
+{
+    TempKatalog tmp;
+    std::string bytes(10000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    skrivFil(tmp / "Rb.Idx", bytes);
+    struct Tilfelle {
+        uint64_t pos, n;
+        bool gitt;
+    };
+    // Blocks of 1000 bytes with 100 after each, from 500 to 9800.
+    const std::vector<Tilfelle> tilfeller{
+        {400, 10, false},   // before the first block
+        {500, 10, true},    {1450, 150, true},  // up into the overlap
+        {1480, 150, false},                     // past the overlap
+        {1400, 10, true},   {2600, 900, true},  // a block passed by
+        {1400, 10, false},                      // behind the blocks now
+        {9700, 100, true},  {9790, 20, false},  // past the end read
+        {20000, 1, false},
+    };
+    const int fd = ::open((tmp / "Rb.Idx").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    LI_RbForut forut(fd, 500, 9800, 1000, 100);
+    for (const Tilfelle& t : tilfeller) {
+        const uint8_t* p = forut.Hent(t.pos, t.n);
+        ASSERT_EQ(p != nullptr, t.gitt) << t.pos << " " << t.n;
+        if (p) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), t.n), bytes.substr(t.pos, t.n)) << t.pos;
+        }
     }
 }
