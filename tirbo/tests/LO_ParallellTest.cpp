@@ -447,61 +447,46 @@ std::string flater()
 {
     std::string g = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
                     "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 100000 100000\r\n";
-    auto linje = [&](const std::string& l) { g += l + "\r\n"; };
+    // A group: its name line, its property lines, its coordinates under ..NØ.
+    auto gruppe = [&](const std::string& navn, int nr, const std::vector<std::string>& egenskaper,
+                      const std::vector<std::pair<int, int>>& punkter) {
+        g += "." + navn + " " + std::to_string(nr) + ":\r\n";
+        for (const std::string& e : egenskaper)
+            g += ".." + e + "\r\n";
+        g += "..N\xC3\x98\r\n";
+        for (const auto& [n, a] : punkter)
+            g += std::to_string(n) + " " + std::to_string(a) + "\r\n";
+    };
+    auto s = [](int i) { return std::to_string(i); };
     for (int i = 1; i <= 400; ++i) {
-        const std::string n = std::to_string(i);
-        switch (i % 8) {
-        case 0: {
-            linje(".FLATE " + n + ":");
-            linje("..OBJTYPE Bygning");
-            std::string ref = "..REF :" + std::to_string(i - 1) + " :-" + std::to_string(i - 2);
+        if (i % 8 == 0) {
+            std::string ref = "REF :" + s(i - 1) + " :-" + s(i - 2);
             if (i % 24 == 0)
-                ref += " (:" + std::to_string(i - 3) + ")";
+                ref += " (:" + s(i - 3) + ")";
             if (i % 40 == 0)
-                ref += " :" + std::to_string(100000 + i);  // no such group
+                ref += " :" + s(100000 + i);  // no such group
             if (i % 56 == 0)
-                ref += " :" + std::to_string(i + 3);       // further on
-            linje(ref);
+                ref += " :" + s(i + 3);       // further on
+            std::vector<std::string> egenskaper{"OBJTYPE Bygning", ref};
             if (i % 32 == 0)
-                for (int k = 0; k < 40; ++k)
-                    linje("..REF :" + std::to_string(i - 1) + " :-" + std::to_string(i - 2) + " :" + std::to_string(i - 1));
-            linje("..N\xC3\x98");
-            linje(std::to_string(1000 + i) + " " + std::to_string(2000 + i));
-            break;
-        }
-        case 5:
-            if (i % 3 == 0) {
-                // A surface in an island of the next surface.
-                linje(".FLATE " + n + ":");
-                linje("..REF :" + std::to_string(i - 1) + " :-" + std::to_string(i - 2));
-                linje("..N\xC3\x98");
-                linje("10 10");
-            } else {
-                linje(".KURVE " + n + ":");
-                linje("..GAVLO-FLAGG S 1 2");
-                linje("..N\xC3\x98");
-                linje("1 1");
-                linje("2 2");
-            }
-            break;
-        case 6:
-            linje(".FLATE " + n + ":");
-            linje("..REF :" + std::to_string(i - 2) + " :" + std::to_string(i - 3) + " (:" + std::to_string(i - 1) +
-                  ")");
-            linje("..REF :" + std::to_string(i - 4));
-            linje("..N\xC3\x98");
-            linje("20 20");
-            break;
-        default:
-            linje(".KURVE " + n + ":");
-            linje("..OBJTYPE Grense");
-            linje("..N\xC3\x98");
+                egenskaper.insert(egenskaper.end(), 40, "REF :" + s(i - 1) + " :-" + s(i - 2) + " :" + s(i - 1));
+            gruppe("FLATE", i, egenskaper, {{1000 + i, 2000 + i}});
+        } else if (i % 24 == 5) {
+            // A surface in an island of the next surface.
+            gruppe("FLATE", i, {"REF :" + s(i - 1) + " :-" + s(i - 2)}, {{10, 10}});
+        } else if (i % 8 == 5) {
+            gruppe("KURVE", i, {"GAVLO-FLAGG S 1 2"}, {{1, 1}, {2, 2}});
+        } else if (i % 8 == 6) {
+            gruppe("FLATE", i, {"REF :" + s(i - 2) + " :" + s(i - 3) + " (:" + s(i - 1) + ")", "REF :" + s(i - 4)},
+                   {{20, 20}});
+        } else {
+            std::vector<std::pair<int, int>> punkter;
             for (int p = 0; p < 3 + i % 7; ++p)
-                linje(std::to_string(100 * i + p) + " " + std::to_string(50 * i - p));
-            break;
+                punkter.emplace_back(100 * i + p, 50 * i - p);
+            gruppe("KURVE", i, {"OBJTYPE Grense"}, punkter);
         }
     }
-    linje(".SLUTT");
+    g += ".SLUTT\r\n";
     return g;
 }
 
