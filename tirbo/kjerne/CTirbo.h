@@ -33,6 +33,7 @@ struct LC_UTVALG;
 struct LC_UTVALG_BLOKK;
 struct LC_UTVALG_ELEMENT;
 class LC_GinfoMinne;
+class LI_RbForut;
 class LC_UtvalgSvar;
 
 // A data file could not be read or written further. The message has been
@@ -732,6 +733,11 @@ private:
     bool m_bNyIdentitet = false;
     bool m_bEnkelIndeks = false;
     bool m_bRbLesForut = true;
+    // The ring buffer of this file read ahead on a thread of its own, while
+    // the rectangles of its surfaces are found after its first reading.
+    LI_RbForut* m_pRbForut = nullptr;
+    const LC_FILADM* m_pRbForutFil = nullptr;
+    std::unique_ptr<LI_RbForut> startRbForut(LC_FILADM* pFil, uint64_t pos);
     // A reader of another base's files (LC_LagLeser): the ring buffer is
     // opened for reading only, beside the owner's stream that holds it.
     bool m_bLeser = false;

@@ -20,6 +20,7 @@
 #include "CTirboTjenester.h"
 #include "LC_Lagring.h"
 #include "LI_Geo.h"
+#include "LI_RbForut.h"
 #include "LI_Kataloger.h"
 #include "LI_Samtidig.h"
 #include "Process.h"
@@ -728,6 +729,11 @@ uint64_t CTirbo::LI_RbStorrelse(uint32_t antTegnGi, int32_t antPkt, int32_t antT
 
 void CTirbo::LI_SetPosRb(LC_FILADM* pFil, uint64_t pos, int16_t retning)
 {
+    // Blocks read ahead would not see what is written now.
+    if (retning == 2 && m_pRbForutFil == pFil) {
+        m_pRbForut = nullptr;
+        m_pRbForutFil = nullptr;
+    }
     LC_BASEBLOKK* b = m_pBase.get();
     // Gathered records stay gathered only while the next one follows them.
     if (!b->IdxKo.empty() && (b->pIdxEier != pFil || retning != 2 || b->n64IdxPos != pos)) {
@@ -844,7 +850,9 @@ void CTirbo::LI_ReadRb(LC_FILADM* pFil, uint64_t pos, char16_t* gi, uint32_t ant
         LI_SetPosRb(pFil, pos, 1);
     const int fd = ::fileno(base->Idx.get());
     const uint8_t* b = nullptr;
-    if (m_bRbLesForut) {
+    if (m_pRbForut && m_pRbForutFil == pFil)
+        b = m_pRbForut->Hent(pos, storrelse);
+    if (!b && m_bRbLesForut) {
         using Forut = LC_BASEBLOKK::RbForut;
         auto inne = [&](const Forut& f) { return f.Lengde > 0 && pos >= f.n64Start && pos - f.n64Start + storrelse <= f.Lengde; };
         auto folger = [&](uint64_t slutt) { return pos >= slutt && pos - slutt <= RB_FORUT; };

@@ -1,7 +1,11 @@
 // Reading a data file into the base for the first time: a ZOZO file group by
 // group, a point cloud cut into groups of 8,192 points, and the coordinate
 // system of a point cloud from its projection records.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +21,7 @@
 #include "Epsg.h"
 #include "LC_Hode.h"
 #include "LI_Geo.h"
+#include "LI_RbForut.h"
 #include "LO_Parallell.h"
 #include "UT_Fil.h"
 #include "UT_Sti.h"
@@ -47,6 +52,33 @@ private:
 };
 
 } // namespace
+
+// The records of the file's ring buffer from pos on read ahead by a thread of
+// their own through a descriptor of their own; null when it cannot be had.
+std::unique_ptr<LI_RbForut> CTirbo::startRbForut(LC_FILADM* pFil, uint64_t pos)
+{
+    LC_BASEBLOKK* b = m_pBase.get();
+    // Everything written must be in the file for the other descriptor.
+    if (b->pIdxEier != pFil || !b->Idx || !b->IdxKo.empty() || pos >= pFil->n64NesteLedigRbPos ||
+        std::fflush(b->Idx.get()) != 0)
+        return nullptr;
+    const int fd = ::fcntl(::fileno(b->Idx.get()), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr;
+    std::unique_ptr<LI_RbForut> forut;
+    try {
+        const size_t blokk = LI_RbForut::Blokk();
+        forut = std::make_unique<LI_RbForut>(fd, pos, pFil->n64NesteLedigRbPos, blokk,
+                                             std::min<size_t>(blokk, size_t{128} << 10));
+    } catch (const std::exception&) {
+        // No thread to be had: the records are read here.
+        ::close(fd);
+        return nullptr;
+    }
+    m_pRbForut = forut.get();
+    m_pRbForutFil = pFil;
+    return forut;
+}
 
 int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
 {
@@ -147,6 +179,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
 
     bool avbrutt = false;
     bool plassMeldt = false;
+    bool lestParallelt = false;
     for (;;) {
         if (pFil->sAccess == 2 && !plassMeldt && pFil->lAntGr % PLASS_INTERVALL == 0) {
             uint64_t ledig = 0;
@@ -225,6 +258,7 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
                     parallell = std::make_unique<LO_Parallellleser>(*this, pFil, neste, tabellminne());
                 if (parallell && !parallell->Aktiv())
                     parallell.reset();
+                lestParallelt = lestParallelt || parallell;
             }
         }
         pos = neste;
@@ -238,7 +272,19 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
     parallell.reset();
 
     if (!avbrutt) {
-        // Surfaces take their rectangles from the groups they refer to.
+        // Surfaces take their rectangles from the groups they refer to. Once
+        // the first record is read (and whatever was written before it is in
+        // the file), the records after it are read ahead on another thread
+        // when the reading had threads.
+        std::unique_ptr<LI_RbForut> forut;
+        struct ForutVakt {
+            CTirbo& t;
+            ~ForutVakt()
+            {
+                t.m_pRbForut = nullptr;
+                t.m_pRbForutFil = nullptr;
+            }
+        } forutVakt{*this};
         const int32_t ant = pFil->lAntGr;
         const double del = ant > 0 ? 100.0 / ant : 0.0;
         for (int32_t nr = 0; nr < ant; ++nr) {
@@ -247,8 +293,10 @@ int16_t CTirbo::LO_InklSos(LC_FILADM* pFil, int16_t fremdrift)
                 continue;
             if (fremdrift == 1 && nr % 500 == 0)
                 LC_ShowMess(del * nr);
-            if (LesPost(LC_BGR{pFil, nr}, true) >= 0 &&
-                (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE))
+            const bool lest = LesPost(LC_BGR{pFil, nr}, true) >= 0;
+            if (lest && lestParallelt && !forut)
+                forut = startRbForut(pFil, static_cast<uint64_t>(g->n64RbPos));
+            if (lest && (g->sGrNavn == L_FLATE || g->sGrNavn == L_MULTIFLATE))
                 LI_OppdaterFlateGeo();
             if (LC_Cancel()) {
                 avbrutt = true;

@@ -47,6 +47,23 @@ void kopierLesefelt(const LC_FILADM& fra, LC_FILADM& til)
     til.Navnetabell = fra.Navnetabell;
 }
 
+// The blocks of a run are given to the file before it is written: a file
+// that grows page by page costs the file system a reservation for every
+// page, a third of the cost of the write. Only advice: the size the file
+// shows stays what is written, and where the system cannot (or the disk is
+// full) the write goes on as before and reports what fails.
+void tildelPlass(int fd, uint64_t pos, uint64_t lengde)
+{
+#ifdef FALLOC_FL_KEEP_SIZE
+    if (lengde > 0)
+        (void)::fallocate(fd, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(pos), static_cast<off_t>(lengde));
+#else
+    (void)fd;
+    (void)pos;
+    (void)lengde;
+#endif
+}
+
 } // namespace
 
 // The laid-out ring-buffer records of a piece: bytes that are written before
@@ -450,6 +467,8 @@ void LO_Parallellleser::Utfor(Skrivejobb& jobb)
             feilet = m_bSkrivFeil;
         }
         // After a failed run nothing more is written: the index is faulty.
+        if (!feilet)
+            tildelPlass(jobb.fd, jobb.pos, jobb.lengde);
         if (!feilet && !LI_SkrivPaaPlass(jobb.fd, jobb.pos, jobb.data, jobb.lengde)) {
             std::lock_guard laas(m_SkrivLaas);
             m_bSkrivFeil = true;

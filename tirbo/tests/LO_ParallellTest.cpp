@@ -3,6 +3,8 @@
 // order, the same failures, on generated files of every group kind and on
 // files full of what the reader has to say something about.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "CTirboTjenesterOpptak.h"
 #include "Filgrense.h"
 #include "LC_Lagring.h"
+#include "LI_RbForut.h"
 #include "LO_Parallell.h"
 #include "TirboTestHjelp.h"
 #include "ZozoTestSkriver.h"
@@ -29,6 +32,7 @@ struct Lesing {
     std::vector<std::string> meldinger;
     std::string logg;
     std::map<std::string, std::string> filer;
+    std::map<std::string, uint64_t> plass;  // the disk room each file takes
 };
 
 bool operator==(const Lesing& a, const Lesing& b)
@@ -50,7 +54,11 @@ std::ostream& operator<<(std::ostream& o, const Lesing& l)
 
 class ParallellLesing : public ::testing::Test {
 protected:
-    void TearDown() override { LO_Parallellleser::Sett(0, 0, int64_t{4} << 20); }
+    void TearDown() override
+    {
+        LO_Parallellleser::Sett(0, 0, int64_t{4} << 20);
+        LI_RbForut::Sett(0);
+    }
 
     // The file written afresh with one fixed time (the index records it),
     // read with the threads and piece size given, closed saving the index.
@@ -60,6 +68,8 @@ protected:
         skrivFil(fil, innhold);
         fs::last_write_time(fil, fs::file_time_type(std::chrono::seconds(1700000000)));
         LO_Parallellleser::Sett(traader, bit, 0);
+        // The ring buffer read ahead in blocks of the pieces' size.
+        LI_RbForut::Sett(static_cast<size_t>(bit));
         opptak.Tom();
         Lesing l;
         {
@@ -74,8 +84,12 @@ protected:
         l.logg = opptak.LoggTekst();
         const fs::path idx = tmp / "_idx_Data_sos";
         if (fs::exists(idx))
-            for (const auto& e : fs::directory_iterator(idx))
+            for (const auto& e : fs::directory_iterator(idx)) {
                 l.filer[e.path().filename().string()] = lesFil(e.path());
+                struct stat st {};
+                if (::stat(e.path().c_str(), &st) == 0)
+                    l.plass[e.path().filename().string()] = static_cast<uint64_t>(st.st_blocks) * 512;
+            }
         // Closing may write the level the groups need into the head: the
         // record's time of the data file is then the time of closing.
         if (auto a = l.filer.find("Adm.Idx"); a != l.filer.end() && a->second.size() >= LC_ADM::SOS_TID + 12)
@@ -403,5 +417,123 @@ TEST_F(ParallellLesing, ARingBufferThatCannotBeWritten)
         EXPECT_TRUE(l.filer.empty()) << traader << " threads\n" << l;
         ASSERT_FALSE(l.meldinger.empty()) << traader << " threads";
         EXPECT_EQ(l.meldinger.back().rfind("1074 (LI_WriteRb): ", 0), 0u) << traader << " threads\n" << l;
+    }
+}
+
+// The room of the ring buffer is given to it a run at a time as the threads
+// write it: what it takes on the disk is what it holds, nothing beyond.
+TEST_F(ParallellLesing, ARingBufferTakesNoMoreRoomThanItHolds)
+{
+    lagZozoFil(tmp / "Stor.sos", 20000);
+    const std::string innhold = lesFil(tmp / "Stor.sos");
+    const Lesing en = les(innhold, 1, 0);
+    for (const auto& [traader, bit] : {std::pair{2, 4096}, std::pair{3, 50000}}) {
+        const Lesing flere = les(innhold, traader, bit);
+        EXPECT_EQ(flere, en) << traader << " threads";
+        ASSERT_TRUE(flere.filer.count("Rb.Idx")) << flere;
+        const uint64_t storrelse = flere.filer.at("Rb.Idx").size();
+        EXPECT_GT(storrelse, uint64_t{1} << 20);
+        // Blocks of a few kilobytes, one more at the end of each run at most.
+        EXPECT_LE(flere.plass.at("Rb.Idx"), storrelse + (uint64_t{256} << 10)) << traader << " threads";
+    }
+}
+
+// Surfaces of every kind, whose rectangles are found after the reading from
+// the ring buffer read ahead: references back and forward, to numbers that
+// are not there and to deleted groups, islands, a surface in an island (its
+// record read out of turn), multi-surfaces, and reference texts longer than
+// the blocks read ahead.
+std::string flater()
+{
+    std::string g = ".HODE\r\n..TEGNSETT UTF-8\r\n..TRANSPAR\r\n...KOORDSYS 22\r\n...ORIGO-N\xC3\x98 0 0\r\n"
+                    "...ENHET 0.01\r\n..OMR\xC3\x85" "DE\r\n...MIN-N\xC3\x98 0 0\r\n...MAX-N\xC3\x98 100000 100000\r\n";
+    // A group: its name line, its property lines, its coordinates under ..NØ.
+    auto gruppe = [&](const std::string& navn, int nr, const std::vector<std::string>& egenskaper,
+                      const std::vector<std::pair<int, int>>& punkter) {
+        g += "." + navn + " " + std::to_string(nr) + ":\r\n";
+        for (const std::string& e : egenskaper)
+            g += ".." + e + "\r\n";
+        g += "..N\xC3\x98\r\n";
+        for (const auto& [n, a] : punkter)
+            g += std::to_string(n) + " " + std::to_string(a) + "\r\n";
+    };
+    auto s = [](int i) { return std::to_string(i); };
+    for (int i = 1; i <= 400; ++i) {
+        if (i % 8 == 0) {
+            std::string ref = "REF :" + s(i - 1) + " :-" + s(i - 2);
+            if (i % 24 == 0)
+                ref += " (:" + s(i - 3) + ")";
+            if (i % 40 == 0)
+                ref += " :" + s(100000 + i);  // no such group
+            if (i % 56 == 0)
+                ref += " :" + s(i + 3);       // further on
+            std::vector<std::string> egenskaper{"OBJTYPE Bygning", ref};
+            if (i % 32 == 0)
+                egenskaper.insert(egenskaper.end(), 40, "REF :" + s(i - 1) + " :-" + s(i - 2) + " :" + s(i - 1));
+            gruppe("FLATE", i, egenskaper, {{1000 + i, 2000 + i}});
+        } else if (i % 24 == 5) {
+            // A surface in an island of the next surface.
+            gruppe("FLATE", i, {"REF :" + s(i - 1) + " :-" + s(i - 2)}, {{10, 10}});
+        } else if (i % 8 == 5) {
+            gruppe("KURVE", i, {"GAVLO-FLAGG S 1 2"}, {{1, 1}, {2, 2}});
+        } else if (i % 8 == 6) {
+            gruppe("FLATE", i, {"REF :" + s(i - 2) + " :" + s(i - 3) + " (:" + s(i - 1) + ")", "REF :" + s(i - 4)},
+                   {{20, 20}});
+        } else {
+            std::vector<std::pair<int, int>> punkter;
+            for (int p = 0; p < 3 + i % 7; ++p)
+                punkter.emplace_back(100 * i + p, 50 * i - p);
+            gruppe("KURVE", i, {"OBJTYPE Grense"}, punkter);
+        }
+    }
+    g += ".SLUTT\r\n";
+    return g;
+}
+
+TEST_F(ParallellLesing, SurfacesFoundFromTheRingBufferReadAhead)
+{
+    const std::string innhold = flater();
+    const Lesing en = les(innhold, 1, 0);
+    ASSERT_TRUE(en.aapnet) << en;
+    // The references that fail are reported.
+    EXPECT_NE(en.logg.find("finnes ikke"), std::string::npos) << en;
+    sammenlign(innhold, "surfaces");
+    // Blocks from the size of one record to many.
+    for (const int64_t bit : {int64_t{200}, int64_t{1500}, int64_t{70000}})
+        EXPECT_EQ(les(innhold, 2, bit), en) << "pieces and blocks of " << bit << " bytes";
+}
+
+// The blocks read ahead give the bytes at their place, or nothing where
+// they do not hold them whole.
+TEST(RbForut, GivesTheBytesItHoldsAndNothingElse)
+{
+    TempKatalog tmp;
+    std::string bytes(10000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 251);
+    skrivFil(tmp / "Rb.Idx", bytes);
+    struct Tilfelle {
+        uint64_t pos, n;
+        bool gitt;
+    };
+    // Blocks of 1000 bytes with 100 after each, from 500 to 9800.
+    const std::vector<Tilfelle> tilfeller{
+        {400, 10, false},   // before the first block
+        {500, 10, true},    {1450, 150, true},  // up into the overlap
+        {1480, 150, false},                     // past the overlap
+        {1400, 10, true},   {2600, 900, true},  // a block passed by
+        {1400, 10, false},                      // behind the blocks now
+        {9700, 100, true},  {9790, 20, false},  // past the end read
+        {20000, 1, false},
+    };
+    const int fd = ::open((tmp / "Rb.Idx").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    LI_RbForut forut(fd, 500, 9800, 1000, 100);
+    for (const Tilfelle& t : tilfeller) {
+        const uint8_t* p = forut.Hent(t.pos, t.n);
+        ASSERT_EQ(p != nullptr, t.gitt) << t.pos << " " << t.n;
+        if (p) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(p), t.n), bytes.substr(t.pos, t.n)) << t.pos;
+        }
     }
 }
