@@ -4,9 +4,46 @@
 #include <cstdio>
 
 #include "GmlIdTabell.h"
+#include "GmlObjektLager.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
 #include "UT_Tekst.h"
+
+void GmlGeometri::Tom(int32_t nyType, std::u16string_view nyId)
+{
+    // Field by field, so that the texts and lists keep their room.
+    type = nyType;
+    id.assign(nyId);
+    element.clear();
+    form.clear();
+    ost.clear();
+    nord.clear();
+    hoyde.clear();
+    deler.clear();
+    flater.clear();
+}
+
+void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
+{
+    // Field by field, so that the texts keep their room.
+    nivaa = nyttNivaa;
+    navn.assign(nyttNavn);
+    verdi.clear();
+    harVerdi = false;
+    navnerom.clear();
+    forelder = nullptr;
+    under.clear();
+    verditype = GML_VERDI_TEKST;
+    iBruk = false;
+    lukket = false;
+    kompleks = false;
+    fraSkjema = false;
+    friStruktur = false;
+    zozoNavn.clear();
+    geometri = nullptr;
+    erGeometri = false;
+    rolle = GML_ROLLE_INGEN;
+}
 
 GmlEgenskap* GmlEgenskap::LeggTilUnder(std::unique_ptr<GmlEgenskap> e)
 {
@@ -60,6 +97,23 @@ GmlGruppe::GmlGruppe()
     egenskaper.reserve(8);
 }
 
+void GmlGruppe::Tom()
+{
+    gruppetype = L_OBJEKT;
+    snr = 0;
+    gmlId.clear();
+    objtype = nullptr;
+    egenskaper.clear();
+    punktGeo = nullptr;
+    punktEgenskap = nullptr;
+    flateGeo = nullptr;
+    flateEgenskap = nullptr;
+    start = -1;
+    slutt = -1;
+    geometrier.clear();
+    lager = nullptr;
+}
+
 GmlEgenskap* GmlGruppe::LeggTil(std::unique_ptr<GmlEgenskap> e)
 {
     e->forelder = nullptr;
@@ -77,7 +131,7 @@ GmlEgenskap* GmlGruppe::FinnEgenskap(std::u16string_view lokaltNavn, std::u16str
 
 GmlGeometri* GmlGruppe::NyGeometri(int32_t type, std::u16string_view id)
 {
-    geometrier.push_back(std::make_unique<GmlGeometri>(type, id));
+    geometrier.push_back(lager ? lager->NyGeometri(type, id) : std::make_unique<GmlGeometri>(type, id));
     return geometrier.back().get();
 }
 

@@ -281,7 +281,7 @@ void SAX2ZOZOHandlers::startDocument()
     tekst_.clear();
     egenskap_ = nullptr;
     geometri_ = nullptr;
-    gruppe_ = std::make_unique<GmlGruppe>();
+    gruppe_ = lager_.NyGruppe();
     gruppe_->gruppetype = L_HODE;
     // The parser's texts are its own for one document.
     elementer_.clear();

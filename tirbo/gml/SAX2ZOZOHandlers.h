@@ -20,6 +20,7 @@
 #include <xercesc/sax2/ContentHandler.hpp>
 
 #include "GmlGeometriForm.h"
+#include "GmlObjektLager.h"
 #include "GmlIdKart.h"
 #include "GmlIdTabell.h"
 #include "GmlLesObjekter.h"
@@ -315,6 +316,7 @@ private:
     };
     mutable std::array<IdSvar, 2> idSvar_{};
     mutable size_t nesteIdSvar_ = 0;
+    GmlObjektLager lager_;
     std::unique_ptr<GmlGruppe> gruppe_;
 
     // Parse state.
