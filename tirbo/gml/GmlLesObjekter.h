@@ -195,6 +195,8 @@ public:
 class GmlKildeposisjoner {
 public:
     void Husk(int32_t gruppe, int64_t start, int64_t slutt);
+    // Room for n records at once.
+    void Reserver(size_t n) { poster_.reserve(n); }
     // Writes the records (24 bytes each, little-endian, by group number) to
     // the file; false when it cannot be written (feil, when given, has the
     // error number).

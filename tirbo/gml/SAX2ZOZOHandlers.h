@@ -221,6 +221,7 @@ private:
     // form and the groups that continue the feature for the group's serial
     // number; the texts are moved out of the group.
     void HuskIder(GmlGruppe& g, std::vector<GmlDel> deler = {});
+    void ReserverForDokumentet();
     // The form of a geometry element is recorded from its start to its end.
     void FormStart(El el, std::u16string_view lokalt, const xercesc::Attributes& attrs);
     void FormSlutt();
