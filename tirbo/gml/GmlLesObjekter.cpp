@@ -9,40 +9,25 @@
 #include "UT_Fil.h"
 #include "UT_Tekst.h"
 
+// A new object assigned keeps the room of every text: a short text is
+// copied into the room there is. Lists would lose theirs, so the point lists
+// are kept aside.
 void GmlGeometri::Tom(int32_t nyType, std::u16string_view nyId)
 {
-    // Field by field, so that the texts and lists keep their room.
-    type = nyType;
-    id.assign(nyId);
-    element.clear();
-    form.clear();
-    ost.clear();
-    nord.clear();
-    hoyde.clear();
-    deler.clear();
-    flater.clear();
+    std::vector<double> o = std::move(ost), n = std::move(nord), h = std::move(hoyde);
+    *this = GmlGeometri(nyType, nyId);
+    o.clear();
+    n.clear();
+    h.clear();
+    ost = std::move(o);
+    nord = std::move(n);
+    hoyde = std::move(h);
 }
 
 void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
 {
-    // Field by field, so that the texts keep their room.
-    nivaa = nyttNivaa;
+    *this = GmlEgenskap(nyttNivaa, {});
     navn.assign(nyttNavn);
-    verdi.clear();
-    harVerdi = false;
-    navnerom.clear();
-    forelder = nullptr;
-    under.clear();
-    verditype = GML_VERDI_TEKST;
-    iBruk = false;
-    lukket = false;
-    kompleks = false;
-    fraSkjema = false;
-    friStruktur = false;
-    zozoNavn.clear();
-    geometri = nullptr;
-    erGeometri = false;
-    rolle = GML_ROLLE_INGEN;
 }
 
 GmlEgenskap* GmlEgenskap::LeggTilUnder(std::unique_ptr<GmlEgenskap> e)

@@ -1,36 +1,36 @@
 #include "GmlObjektLager.h"
 
+namespace {
+
+// A spare one made as new, or a new one.
+template <class T, class... Argumenter>
+std::unique_ptr<T> taUt(std::vector<std::unique_ptr<T>>& ledige, Argumenter... a)
+{
+    if (ledige.empty())
+        return std::make_unique<T>(a...);
+    std::unique_ptr<T> t = std::move(ledige.back());
+    ledige.pop_back();
+    t->Tom(a...);
+    return t;
+}
+
+} // namespace
+
 std::unique_ptr<GmlGruppe> GmlObjektLager::NyGruppe()
 {
-    std::unique_ptr<GmlGruppe> g;
-    if (grupper_.empty()) {
-        g = std::make_unique<GmlGruppe>();
-    } else {
-        g = std::move(grupper_.back());
-        grupper_.pop_back();
-    }
+    std::unique_ptr<GmlGruppe> g = taUt(grupper_);
     g->lager = this;
     return g;
 }
 
 std::unique_ptr<GmlEgenskap> GmlObjektLager::NyEgenskap(int32_t nivaa, std::u16string_view navn)
 {
-    if (egenskaper_.empty())
-        return std::make_unique<GmlEgenskap>(nivaa, navn);
-    std::unique_ptr<GmlEgenskap> e = std::move(egenskaper_.back());
-    egenskaper_.pop_back();
-    e->Tom(nivaa, navn);
-    return e;
+    return taUt(egenskaper_, nivaa, navn);
 }
 
 std::unique_ptr<GmlGeometri> GmlObjektLager::NyGeometri(int32_t type, std::u16string_view id)
 {
-    if (geometrier_.empty())
-        return std::make_unique<GmlGeometri>(type, id);
-    std::unique_ptr<GmlGeometri> g = std::move(geometrier_.back());
-    geometrier_.pop_back();
-    g->Tom(type, id);
-    return g;
+    return taUt(geometrier_, type, id);
 }
 
 void GmlObjektLager::TaTilbake(std::unique_ptr<GmlGruppe> g)
