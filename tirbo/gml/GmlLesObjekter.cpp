@@ -26,8 +26,18 @@ void GmlGeometri::Tom(int32_t nyType, std::u16string_view nyId)
 
 void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
 {
-    *this = GmlEgenskap(nyttNivaa, {});
+    // Field by field: an attribute is made again for nearly every element.
+    nivaa = nyttNivaa;
     navn.assign(nyttNavn);
+    verdi.clear();
+    navnerom.clear();
+    zozoNavn.clear();
+    under.clear();
+    forelder = nullptr;
+    geometri = nullptr;
+    harVerdi = iBruk = lukket = kompleks = fraSkjema = friStruktur = erGeometri = false;
+    verditype = GML_VERDI_TEKST;
+    rolle = GML_ROLLE_INGEN;
 }
 
 GmlEgenskap* GmlEgenskap::LeggTilUnder(std::unique_ptr<GmlEgenskap> e)
@@ -82,21 +92,17 @@ GmlGruppe::GmlGruppe()
     egenskaper.reserve(8);
 }
 
+GmlGruppe::GmlGruppe(std::vector<std::unique_ptr<GmlEgenskap>> e, std::vector<std::unique_ptr<GmlGeometri>> g)
+    : egenskaper(std::move(e)), geometrier(std::move(g))
+{
+}
+
 void GmlGruppe::Tom()
 {
-    gruppetype = L_OBJEKT;
-    snr = 0;
-    gmlId.clear();
-    objtype = nullptr;
+    // A new group assigned, its lists handed the room of these.
     egenskaper.clear();
-    punktGeo = nullptr;
-    punktEgenskap = nullptr;
-    flateGeo = nullptr;
-    flateEgenskap = nullptr;
-    start = -1;
-    slutt = -1;
     geometrier.clear();
-    lager = nullptr;
+    *this = GmlGruppe(std::move(egenskaper), std::move(geometrier));
 }
 
 GmlEgenskap* GmlGruppe::LeggTil(std::unique_ptr<GmlEgenskap> e)
