@@ -9,19 +9,17 @@
 #include "UT_Fil.h"
 #include "UT_Tekst.h"
 
-// A new object assigned keeps the room of every text: a short text is
-// copied into the room there is. Lists would lose theirs, so the point lists
-// are kept aside.
 void GmlGeometri::Tom(int32_t nyType, std::u16string_view nyId)
 {
-    std::vector<double> o = std::move(ost), n = std::move(nord), h = std::move(hoyde);
-    *this = GmlGeometri(nyType, nyId);
-    o.clear();
-    n.clear();
-    h.clear();
-    ost = std::move(o);
-    nord = std::move(n);
-    hoyde = std::move(h);
+    // Field by field, so that the texts and lists keep their room.
+    type = nyType;
+    id.assign(nyId);
+    element.clear();
+    form.clear();
+    for (std::vector<double>* v : {&ost, &nord, &hoyde})
+        v->clear();
+    deler.clear();
+    flater.clear();
 }
 
 void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
@@ -92,17 +90,18 @@ GmlGruppe::GmlGruppe()
     egenskaper.reserve(8);
 }
 
-GmlGruppe::GmlGruppe(std::vector<std::unique_ptr<GmlEgenskap>> e, std::vector<std::unique_ptr<GmlGeometri>> g)
-    : egenskaper(std::move(e)), geometrier(std::move(g))
-{
-}
-
 void GmlGruppe::Tom()
 {
-    // A new group assigned, its lists handed the room of these.
+    // Field by field, so that the lists keep their room.
+    gruppetype = L_OBJEKT;
+    snr = 0;
+    gmlId.clear();
     egenskaper.clear();
     geometrier.clear();
-    *this = GmlGruppe(std::move(egenskaper), std::move(geometrier));
+    objtype = punktEgenskap = flateEgenskap = nullptr;
+    punktGeo = flateGeo = nullptr;
+    start = slutt = -1;
+    lager = nullptr;
 }
 
 GmlEgenskap* GmlGruppe::LeggTil(std::unique_ptr<GmlEgenskap> e)

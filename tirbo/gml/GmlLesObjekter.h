@@ -152,10 +152,6 @@ public:
     std::vector<std::unique_ptr<GmlGeometri>> geometrier;
     // Where NyGeometri takes its geometries from, when set.
     GmlObjektLager* lager = nullptr;
-
-private:
-    // A new group whose lists have the room of these.
-    GmlGruppe(std::vector<std::unique_ptr<GmlEgenskap>> e, std::vector<std::unique_ptr<GmlGeometri>> g);
 };
 
 // Where the templates of a schema come from. Without schemas the reader has
