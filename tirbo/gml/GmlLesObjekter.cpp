@@ -4,9 +4,39 @@
 #include <cstdio>
 
 #include "GmlIdTabell.h"
+#include "GmlObjektLager.h"
 #include "LC_Lagring.h"
 #include "UT_Fil.h"
 #include "UT_Tekst.h"
+
+void GmlGeometri::Tom(int32_t nyType, std::u16string_view nyId)
+{
+    // Field by field, so that the texts and lists keep their room.
+    type = nyType;
+    id.assign(nyId);
+    element.clear();
+    form.clear();
+    for (std::vector<double>* v : {&ost, &nord, &hoyde})
+        v->clear();
+    deler.clear();
+    flater.clear();
+}
+
+void GmlEgenskap::Tom(int32_t nyttNivaa, std::u16string_view nyttNavn)
+{
+    // Field by field: an attribute is made again for nearly every element.
+    nivaa = nyttNivaa;
+    navn.assign(nyttNavn);
+    verdi.clear();
+    navnerom.clear();
+    zozoNavn.clear();
+    under.clear();
+    forelder = nullptr;
+    geometri = nullptr;
+    harVerdi = iBruk = lukket = kompleks = fraSkjema = friStruktur = erGeometri = false;
+    verditype = GML_VERDI_TEKST;
+    rolle = GML_ROLLE_INGEN;
+}
 
 GmlEgenskap* GmlEgenskap::LeggTilUnder(std::unique_ptr<GmlEgenskap> e)
 {
@@ -60,6 +90,20 @@ GmlGruppe::GmlGruppe()
     egenskaper.reserve(8);
 }
 
+void GmlGruppe::Tom()
+{
+    // Field by field, so that the lists keep their room.
+    gruppetype = L_OBJEKT;
+    snr = 0;
+    gmlId.clear();
+    egenskaper.clear();
+    geometrier.clear();
+    objtype = punktEgenskap = flateEgenskap = nullptr;
+    punktGeo = flateGeo = nullptr;
+    start = slutt = -1;
+    lager = nullptr;
+}
+
 GmlEgenskap* GmlGruppe::LeggTil(std::unique_ptr<GmlEgenskap> e)
 {
     e->forelder = nullptr;
@@ -77,7 +121,7 @@ GmlEgenskap* GmlGruppe::FinnEgenskap(std::u16string_view lokaltNavn, std::u16str
 
 GmlGeometri* GmlGruppe::NyGeometri(int32_t type, std::u16string_view id)
 {
-    geometrier.push_back(std::make_unique<GmlGeometri>(type, id));
+    geometrier.push_back(lager ? lager->NyGeometri(type, id) : std::make_unique<GmlGeometri>(type, id));
     return geometrier.back().get();
 }
 

@@ -68,6 +68,8 @@ struct GmlFlate {
 class GmlGeometri {
 public:
     explicit GmlGeometri(int32_t type, std::u16string_view id = {}) : type(type), id(id) {}
+    // Back to the state of a new geometry, its texts and lists keeping their room.
+    void Tom(int32_t nyType, std::u16string_view nyId);
 
     int32_t type;
     std::u16string id;
@@ -88,6 +90,9 @@ public:
 class GmlEgenskap {
 public:
     GmlEgenskap(int32_t nivaa, std::u16string_view navn) : nivaa(nivaa), navn(navn) {}
+    // Back to the state of a new attribute, its texts keeping their room;
+    // the sub-attributes are dropped.
+    void Tom(int32_t nyttNivaa, std::u16string_view nyttNavn);
 
     // Appends a sub-attribute one level down and returns it.
     GmlEgenskap* LeggTilUnder(std::unique_ptr<GmlEgenskap> e);
@@ -118,9 +123,14 @@ public:
     int32_t rolle = GML_ROLLE_INGEN;
 };
 
+class GmlObjektLager;
+
 class GmlGruppe {
 public:
     GmlGruppe();
+    // Back to the state of a new group, its lists keeping their room; what
+    // they held is dropped.
+    void Tom();
 
     GmlEgenskap* LeggTil(std::unique_ptr<GmlEgenskap> e);
     GmlEgenskap* FinnEgenskap(std::u16string_view lokaltNavn, std::u16string_view navnerom) const;
@@ -140,6 +150,8 @@ public:
     int64_t start = -1;
     int64_t slutt = -1;
     std::vector<std::unique_ptr<GmlGeometri>> geometrier;
+    // Where NyGeometri takes its geometries from, when set.
+    GmlObjektLager* lager = nullptr;
 };
 
 // Where the templates of a schema come from. Without schemas the reader has
@@ -183,6 +195,8 @@ public:
 class GmlKildeposisjoner {
 public:
     void Husk(int32_t gruppe, int64_t start, int64_t slutt);
+    // Room for n records at once.
+    void Reserver(size_t n) { poster_.reserve(n); }
     // Writes the records (24 bytes each, little-endian, by group number) to
     // the file; false when it cannot be written (feil, when given, has the
     // error number).

@@ -14,10 +14,17 @@
 #include "CTirboUnntak.h"
 #include "Epsg.h"
 #include "TbXerces.h"
+#include "UT_Fil.h"
 #include "UT_Tekst.h"
 #include "VisXmlMelding.h"
 
 namespace {
+
+// A document's bytes per feature when its features are small points with
+// their ids (the fewest a feature usually takes), and the most features the
+// tables are given room for before the first is read.
+constexpr size_t GML_MINSTE_OBJEKT = 128;
+constexpr size_t GML_MAKS_RESERVERT = size_t{1} << 20;
 
 // Namespaces the reader knows by their URI.
 enum : int32_t { NS_ANNET = 0, NS_GML = 1, NS_WFS = 2, NS_GMLCE = 3, NS_ATOM = 4, NS_INGEN = 5 };
@@ -281,14 +288,29 @@ void SAX2ZOZOHandlers::startDocument()
     tekst_.clear();
     egenskap_ = nullptr;
     geometri_ = nullptr;
-    gruppe_ = std::make_unique<GmlGruppe>();
+    gruppe_ = lager_.NyGruppe();
     gruppe_->gruppetype = L_HODE;
+    ReserverForDokumentet();
     // The parser's texts are its own for one document.
     elementer_.clear();
     elementSvar_.fill({});
     gmlUri_ = xlinkUri_ = nullptr;
     for (UriType& k : uriTyper_)
         k.peker = nullptr;
+}
+
+void SAX2ZOZOHandlers::ReserverForDokumentet()
+{
+    // The ids and offsets of every feature are kept until the end: room for
+    // as many as the document holds when its features are small points, so
+    // that the tables neither move their entries as they grow nor touch
+    // twice the memory they end with. Room not used is never touched.
+    int64_t storrelse = 0;
+    if (!datafil_ || UT_FilStorrelse64(datafil_->Navn.c_str(), &storrelse) != 0 || storrelse <= 0)
+        return;
+    const size_t n = std::min(static_cast<size_t>(storrelse) / GML_MINSTE_OBJEKT, GML_MAKS_RESERVERT);
+    ider_.reserve(n);
+    kildepos_.Reserver(n);
 }
 
 void SAX2ZOZOHandlers::endDocument()

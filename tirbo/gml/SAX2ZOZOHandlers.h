@@ -20,6 +20,7 @@
 #include <xercesc/sax2/ContentHandler.hpp>
 
 #include "GmlGeometriForm.h"
+#include "GmlObjektLager.h"
 #include "GmlIdKart.h"
 #include "GmlIdTabell.h"
 #include "GmlLesObjekter.h"
@@ -220,6 +221,7 @@ private:
     // form and the groups that continue the feature for the group's serial
     // number; the texts are moved out of the group.
     void HuskIder(GmlGruppe& g, std::vector<GmlDel> deler = {});
+    void ReserverForDokumentet();
     // The form of a geometry element is recorded from its start to its end.
     void FormStart(El el, std::u16string_view lokalt, const xercesc::Attributes& attrs);
     void FormSlutt();
@@ -315,6 +317,7 @@ private:
     };
     mutable std::array<IdSvar, 2> idSvar_{};
     mutable size_t nesteIdSvar_ = 0;
+    GmlObjektLager lager_;
     std::unique_ptr<GmlGruppe> gruppe_;
 
     // Parse state.

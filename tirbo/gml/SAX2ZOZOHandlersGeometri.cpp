@@ -315,12 +315,15 @@ void SAX2ZOZOHandlers::AvsluttTekstElement()
 {
     const bool posTekst = posModus_ || posListModus_;
     // gml:pos and gml:posList came as numbers, gml:coordinates as text.
-    auto posisjoner = [&] {
-        GmlPosisjoner p;
+    auto fyll = [&](GmlPosisjoner& p) {
         if (posTekst)
             tall_.TilPosisjoner(AktivtKoordsys(), p, Linje(), Kolonne());
         else
             ParsPosisjoner(tekst_, AktivtKoordsys(), p, Linje(), Kolonne());
+    };
+    auto posisjoner = [&] {
+        GmlPosisjoner p;
+        fyll(p);
         return p;
     };
     if (nedreModus_ && posTekst) {
@@ -340,7 +343,14 @@ void SAX2ZOZOHandlers::AvsluttTekstElement()
     } else {
         if (!SettGeometri(geometri_))
             Feil(XML_FATAL, u"Intern feil, geometri er ikke satt.");
-        LesPosisjoner(posisjoner(), geometri_);
+        // The positions replace the geometry's points, in the room of its
+        // lists (a geometry used again keeps it).
+        GmlPosisjoner p;
+        p.ost.swap(geometri_->ost);
+        p.nord.swap(geometri_->nord);
+        p.hoyde.swap(geometri_->hoyde);
+        fyll(p);
+        LesPosisjoner(std::move(p), geometri_);
     }
     posModus_ = posListModus_ = koordModus_ = false;
     tekst_.clear();

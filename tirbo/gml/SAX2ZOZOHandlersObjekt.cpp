@@ -305,9 +305,11 @@ void SAX2ZOZOHandlers::NyttObjekt(std::u16string_view uri, std::u16string_view l
     if (!id.empty() && FinnGmlId(id, snr, definert) && definert)
         Feil(XML_FATAL, u"Datafilen har flere grupper med samme GML-ID");
     std::unique_ptr<GmlGruppe> g = malKilde_ ? malKilde_->FinnObjektmal(lokalt, qnavn, uri) : nullptr;
-    if (!g) {
-        g = std::make_unique<GmlGruppe>();
-        auto ot = std::make_unique<GmlEgenskap>(2, u"OBJTYPE");
+    if (g) {
+        g->lager = &lager_;
+    } else {
+        g = lager_.NyGruppe();
+        auto ot = lager_.NyEgenskap(2, u"OBJTYPE");
         ot->verdi = valg_.fjernPrefix ? lokalt : qnavn;
         ot->harVerdi = true;
         ot->navnerom = uri;
@@ -335,7 +337,7 @@ void SAX2ZOZOHandlers::AvsluttObjekt(bool skriv)
             SkrivObjekt(*gruppe_);
         }
     }
-    gruppe_.reset();
+    lager_.TaTilbake(std::move(gruppe_));
     egenskap_ = nullptr;
     geometri_ = nullptr;
     nivaa_ = 1;
@@ -688,7 +690,7 @@ void SAX2ZOZOHandlers::NyEgenskap(std::u16string_view uri, std::u16string_view l
 {
     if (!gruppe_)
         return;
-    auto e = std::make_unique<GmlEgenskap>(std::max(nivaa_, 2), lokalt);
+    auto e = lager_.NyEgenskap(std::max(nivaa_, 2), lokalt);
     e->navnerom = uri;
     GmlEgenskap* ny = nullptr;
     if (egenskap_) {

@@ -876,3 +876,62 @@ TEST_F(GmlLes, ElementetsArtEtterEgetNavnerom)
 }
 
 } // namespace
+
+namespace {
+
+// The reader takes a written feature's objects back and hands them out
+// again to the features after it: a feature read after any other is the
+// group, ids and form it is when read alone.
+TEST_F(GmlLes, ObjektetArverIngentingFraObjektetFor)
+{
+    const std::vector<std::string> forrige = {
+        PUNKT_OBJEKT,
+        R"(<app:Veg gml:id="v9"><app:senterlinje><gml:LineString gml:id="l9" srsName="EPSG:5972" srsDimension="3">
+<gml:posList>10 20 1.5 30 40 NaN 50 60 3</gml:posList></gml:LineString></app:senterlinje></app:Veg>)",
+        R"(<app:Bygning><app:omraade><gml:Polygon gml:id="pl9">
+<gml:exterior><gml:LinearRing><gml:posList>0 0 100 0 100 100 0 100 0 0</gml:posList></gml:LinearRing></gml:exterior>
+<gml:interior><gml:LinearRing><gml:posList>10 10 20 10 20 20 10 10</gml:posList></gml:LinearRing></gml:interior>
+</gml:Polygon></app:omraade></app:Bygning>)",
+        R"(<app:Gjerde><app:navn>G</app:navn><app:linjer><gml:MultiCurve><gml:curveMember>
+<gml:LineString><gml:posList>1 1 2 2</gml:posList></gml:LineString></gml:curveMember>
+<gml:curveMember><gml:LineString><gml:posList>3 3 4 4</gml:posList></gml:LineString></gml:curveMember>
+</gml:MultiCurve></app:linjer></app:Gjerde>)",
+        R"(<app:Punkter><app:p><gml:MultiPoint><gml:pointMember><gml:Point><gml:pos>7 8</gml:pos></gml:Point></gml:pointMember>
+<gml:pointMember><gml:Point><gml:pos>9 10</gml:pos></gml:Point></gml:pointMember></gml:MultiPoint></app:p></app:Punkter>)",
+        R"(<app:Eiendom gml:id="e9"><app:eier xlink:href="#x9"/><app:tom xsi:nil="true">t</app:tom>
+<app:adresse><app:gate>Storgata</app:gate><app:nr>5</app:nr></app:adresse><app:dato>2024-01-02</app:dato></app:Eiendom>)",
+    };
+    const std::vector<std::string> neste = {
+        R"(<app:Veg><app:navn>A</app:navn></app:Veg>)",
+        R"(<app:Veg gml:id="v1"><app:tom/><app:navn> </app:navn></app:Veg>)",
+        R"(<app:Fastmerke><app:posisjon><gml:Point><gml:pos srsDimension="2">1 2</gml:pos></gml:Point></app:posisjon></app:Fastmerke>)",
+        R"(<app:Kant gml:id="k1"><app:geo><gml:LineString gml:id="g1"><gml:posList srsDimension="2">0 0 10 0</gml:posList></gml:LineString></app:geo></app:Kant>)",
+        R"(<app:Adresse><app:del><app:gate>G</app:gate></app:del><app:eier xlink:href="http://x.no/y#z"/></app:Adresse>)",
+    };
+    // The last group without its serial number, and its ids.
+    auto siste = [&](const std::string& innhold) {
+        EXPECT_TRUE(aapne(dok(innhold))) << meldinger();
+        if (!fil || fil->lAntGr < 2)
+            return std::string("<ingen>");
+        const int32_t nr = fil->lAntGr - 1;
+        std::string g = gruppe(nr);
+        const size_t blank = g.find(' '), kolon = g.find(':');
+        if (blank == std::string::npos || kolon == std::string::npos || kolon < blank)
+            return g;
+        const int32_t snr = std::stoi(g.substr(blank + 1, kolon - blank - 1));
+        g.erase(blank, kolon - blank);
+        for (const auto& [s, ider] : GmlLesIdTabell(GmlIdTabellSti(t, u16(sti))).grupper)
+            if (s == snr)
+                g += "\n" + u8(ider.objekt) + " " + u8(ider.geometri) + " " + u8(ider.element) + " " + u8(ider.form);
+        t.LC_CloseDatafil(fil, LC_IDX_SLETT, 1);
+        fil = nullptr;
+        return g;
+    };
+    for (const std::string& n : neste) {
+        const std::string alene = siste(medlem(n));
+        for (size_t i = 0; i < forrige.size(); ++i)
+            EXPECT_EQ(siste(medlem(forrige[i]) + medlem(n)), alene) << i << " før " << n;
+    }
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+// The GML reader's spare objects: what is handed out again is as new, and
+// what would hold much memory is not kept.
+#include <gtest/gtest.h>
+
+#include "GmlObjektLager.h"
+
+namespace {
+
+// A group as a feature leaves it: every field set, with nested attributes
+// and geometries.
+std::unique_ptr<GmlGruppe> brukt(GmlObjektLager& lager)
+{
+    std::unique_ptr<GmlGruppe> g = lager.NyGruppe();
+    g->gruppetype = L_FLATE;
+    g->snr = 7;
+    g->gmlId = u"en-lang-gml-id-som-ikke-er-kort";
+    g->start = 10;
+    g->slutt = 20;
+    auto e = lager.NyEgenskap(2, u"adresse-med-langt-navn");
+    e->verdi = u"en verdi som er lang nok";
+    e->harVerdi = true;
+    e->navnerom = u"http://example.org/app";
+    e->verditype = GML_VERDI_DATO;
+    e->iBruk = e->lukket = e->kompleks = e->fraSkjema = e->friStruktur = e->erGeometri = true;
+    e->zozoNavn = u"..ADRESSE-MED-LANGT-NAVN";
+    e->rolle = GML_ROLLE_EGEN_FLATE;
+    e->LeggTilUnder(lager.NyEgenskap(0, u"gate"))->verdi = u"Storgata";
+    GmlGeometri* geo = g->NyGeometri(GML_GEO_KURVE, u"geometri-id-som-er-lang");
+    geo->element = u"LineString";
+    geo->form = u"<LineString gml:id=\"x\">";
+    geo->ost = {1, 2};
+    geo->nord = {3, 4};
+    geo->hoyde = {5, 6};
+    geo->deler.push_back(geo);
+    geo->flater.emplace_back();
+    e->geometri = geo;
+    g->objtype = g->LeggTil(std::move(e));
+    g->punktGeo = g->flateGeo = geo;
+    g->punktEgenskap = g->flateEgenskap = g->objtype;
+    return g;
+}
+
+void somNyEgenskap(const GmlEgenskap& e, int32_t nivaa, std::u16string_view navn)
+{
+    const GmlEgenskap ny(nivaa, navn);
+    EXPECT_EQ(e.nivaa, ny.nivaa);
+    EXPECT_EQ(e.navn, ny.navn);
+    EXPECT_EQ(e.verdi, ny.verdi);
+    EXPECT_EQ(e.harVerdi, ny.harVerdi);
+    EXPECT_EQ(e.navnerom, ny.navnerom);
+    EXPECT_EQ(e.forelder, ny.forelder);
+    EXPECT_TRUE(e.under.empty());
+    EXPECT_EQ(e.verditype, ny.verditype);
+    EXPECT_EQ(e.iBruk, ny.iBruk);
+    EXPECT_EQ(e.lukket, ny.lukket);
+    EXPECT_EQ(e.kompleks, ny.kompleks);
+    EXPECT_EQ(e.fraSkjema, ny.fraSkjema);
+    EXPECT_EQ(e.friStruktur, ny.friStruktur);
+    EXPECT_EQ(e.zozoNavn, ny.zozoNavn);
+    EXPECT_EQ(e.geometri, ny.geometri);
+    EXPECT_EQ(e.erGeometri, ny.erGeometri);
+    EXPECT_EQ(e.rolle, ny.rolle);
+}
+
+TEST(GmlObjektLager, TattTilbakeGisUtSomNytt)
+{
+    GmlObjektLager lager;
+    for (int runde = 0; runde < 3; ++runde)
+        lager.TaTilbake(brukt(lager));
+
+    std::unique_ptr<GmlGruppe> g = lager.NyGruppe();
+    const GmlGruppe ny;
+    EXPECT_EQ(g->gruppetype, ny.gruppetype);
+    EXPECT_EQ(g->snr, ny.snr);
+    EXPECT_EQ(g->gmlId, ny.gmlId);
+    EXPECT_EQ(g->objtype, nullptr);
+    EXPECT_TRUE(g->egenskaper.empty());
+    EXPECT_EQ(g->punktGeo, nullptr);
+    EXPECT_EQ(g->punktEgenskap, nullptr);
+    EXPECT_EQ(g->flateGeo, nullptr);
+    EXPECT_EQ(g->flateEgenskap, nullptr);
+    EXPECT_EQ(g->start, ny.start);
+    EXPECT_EQ(g->slutt, ny.slutt);
+    EXPECT_TRUE(g->geometrier.empty());
+    EXPECT_EQ(g->lager, &lager);
+
+    // Both attributes of every round were kept; each comes out as new.
+    for (int i = 0; i < 6; ++i)
+        somNyEgenskap(*lager.NyEgenskap(3, u"navn"), 3, u"navn");
+
+    GmlGeometri* geo = g->NyGeometri(GML_GEO_PUNKT, u"p1");
+    EXPECT_EQ(geo->type, GML_GEO_PUNKT);
+    EXPECT_EQ(geo->id, u"p1");
+    EXPECT_TRUE(geo->element.empty());
+    EXPECT_TRUE(geo->form.empty());
+    EXPECT_TRUE(geo->ost.empty());
+    EXPECT_TRUE(geo->nord.empty());
+    EXPECT_TRUE(geo->hoyde.empty());
+    EXPECT_TRUE(geo->deler.empty());
+    EXPECT_TRUE(geo->flater.empty());
+}
+
+TEST(GmlObjektLager, StorGeometriHoldesIkke)
+{
+    GmlObjektLager lager;
+    auto g = lager.NyGruppe();
+    g->NyGeometri(GML_GEO_KURVE, u"")->ost.assign(GmlObjektLager::MAKS_PUNKTROM / 3, 1.0);
+    g->NyGeometri(GML_GEO_KURVE, u"")->ost.assign(GmlObjektLager::MAKS_PUNKTROM + 1, 1.0);
+    lager.TaTilbake(std::move(g));
+    // The small one comes back with its room; the large one's is let go.
+    std::vector<std::unique_ptr<GmlGeometri>> ut;
+    size_t kjent = 0;
+    for (int i = 0; i < 2; ++i) {
+        ut.push_back(lager.NyGeometri(GML_GEO_KURVE, u""));
+        EXPECT_TRUE(ut.back()->ost.empty());
+        EXPECT_LE(ut.back()->ost.capacity(), GmlObjektLager::MAKS_PUNKTROM);
+        kjent += ut.back()->ost.capacity() >= GmlObjektLager::MAKS_PUNKTROM / 3 ? 1 : 0;
+    }
+    EXPECT_EQ(kjent, 1u);
+}
+
+TEST(GmlObjektLager, HolderIkkeMerEnnGrensen)
+{
+    const std::u16string lang(40, u'x');
+    GmlObjektLager lager;
+    auto g = lager.NyGruppe();
+    for (size_t i = 0; i < GmlObjektLager::MAKS_EGENSKAPER + 10; ++i)
+        g->LeggTil(lager.NyEgenskap(2, u"e"))->verdi = lang;
+    lager.TaTilbake(std::move(g));
+    // Those kept are known by the room of their value.
+    size_t kjent = 0;
+    std::vector<std::unique_ptr<GmlEgenskap>> ut;
+    for (size_t i = 0; i < GmlObjektLager::MAKS_EGENSKAPER + 10; ++i) {
+        ut.push_back(lager.NyEgenskap(2, u"e"));
+        EXPECT_TRUE(ut.back()->verdi.empty());
+        kjent += ut.back()->verdi.capacity() >= lang.size() ? 1 : 0;
+    }
+    EXPECT_EQ(kjent, GmlObjektLager::MAKS_EGENSKAPER);
+}
+
+} // namespace
