@@ -308,23 +308,43 @@ void HL_SettTempMappe(std::u16string_view katalog)
     sattTempMappe() = katalog;
 }
 
+namespace {
+
+// The folder made on first use is the process's own: it goes, with what it
+// holds, when the process ends, as the program's temporary folders do. A
+// child forked without exec (a death test) leaves its parent's alone.
+struct EgenTempMappe {
+    std::u16string sti;
+    int32_t eier = 0;
+    ~EgenTempMappe()
+    {
+        if (sti.empty() || eier != plat::currentProcessId())
+            return;
+        std::error_code ec;
+        std::filesystem::remove_all(UT_TilPath(sti), ec);
+    }
+};
+
+} // namespace
+
 bool HL_HentTempMappe(std::u16string& katalog)
 {
-    static std::u16string mappe;
+    static EgenTempMappe mappe;
     std::lock_guard lock(tempLaas());
     if (!sattTempMappe().empty()) {
         katalog = sattTempMappe();
         return true;
     }
-    if (mappe.empty()) {
+    if (mappe.sti.empty()) {
         try {
-            const std::string prefiks = "ZozoSkimra_" + std::to_string(plat::currentProcessId()) + "_";
-            mappe = stiTekst(plat::makeTempFolder(prefiks));
+            mappe.eier = plat::currentProcessId();
+            const std::string prefiks = "ZozoSkimra_" + std::to_string(mappe.eier) + "_";
+            mappe.sti = stiTekst(plat::makeTempFolder(prefiks));
         } catch (const std::exception&) {
             return false;
         }
     }
-    katalog = mappe;
+    katalog = mappe.sti;
     return true;
 }
 

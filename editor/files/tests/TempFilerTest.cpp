@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 
 #include <fcntl.h>
@@ -17,6 +18,7 @@
 #include "Folders.h"
 #include "HL_Logg.h"
 #include "KovlaTestHjelp.h"
+#include "Process.h"
 #include "TempFiler.h"
 #include "UT_Sti.h"
 
@@ -152,6 +154,49 @@ TEST_F(TempFilerTest, RotSomErLenkeNektes)
     TempFiler t(rot);
     EXPECT_FALSE(t.Init());
     EXPECT_TRUE(fs::is_empty(mal));
+}
+
+// The folder made on first use, when the program's temporary folders are
+// not set, goes with what it holds when the process that made it ends; a
+// child forked from that process and ending first leaves it.
+TEST(EgenTempMappe, FjernesNaarProsessenSomLagdeDenSlutter)
+{
+    const fs::path mappe = plat::makeTempFolder("EgenTempMappe_");
+    const fs::path ut = mappe / "ut.txt";
+    auto p = plat::Process::spawn({fs::read_symlink("/proc/self/exe").string(), "--gtest_also_run_disabled_tests",
+                                   "--gtest_filter=EgenTempMappe.DISABLED_Hjelper"},
+                                  plat::SpawnOptions{{}, {"ZS_EGEN_TEMP_UT=" + ut.string()}, {}, {}, false});
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->wait(), 0);
+    std::ifstream inn(ut);
+    std::string sti, etterBarnet;
+    std::getline(inn, sti);
+    std::getline(inn, etterBarnet);
+    ASSERT_FALSE(sti.empty());
+    EXPECT_EQ(fs::path(sti).filename().string().rfind("ZozoSkimra_", 0), 0u) << sti;
+    EXPECT_EQ(etterBarnet, "1");
+    EXPECT_FALSE(fs::exists(sti));
+    std::error_code ec;
+    fs::remove_all(mappe, ec);
+}
+
+TEST(EgenTempMappe, DISABLED_Hjelper)
+{
+    const char* ut = std::getenv("ZS_EGEN_TEMP_UT");
+    ASSERT_NE(ut, nullptr);
+    HL_SettTempMappe(u"");
+    std::u16string katalog;
+    ASSERT_TRUE(HL_HentTempMappe(katalog));
+    const fs::path sti = UT_TilPath(katalog);
+    fs::create_directories(sti / "arbeid");
+    std::ofstream(sti / "arbeid" / "fil") << "x";
+    const pid_t barn = ::fork();
+    ASSERT_GE(barn, 0);
+    if (barn == 0)
+        std::exit(0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(barn, &status, 0), barn);
+    std::ofstream(ut) << sti.string() << "\n" << (fs::exists(sti / "arbeid" / "fil") ? "1" : "0") << "\n";
 }
 
 } // namespace
