@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "../../kjerne/tests/EgenTestMappe.h"
 #include "UT_Sti.h"
 
 extern "C" {
@@ -83,17 +84,7 @@ bool BoksOpptak::Har(std::u16string_view tekst) const
 
 const std::filesystem::path& TestMappe()
 {
-    static const std::filesystem::path mappe = [] {
-        std::string mal = (std::filesystem::temp_directory_path() / "kovlategn-XXXXXX").string();
-        if (!mkdtemp(mal.data()))
-            throw std::runtime_error("mkdtemp");
-        const std::filesystem::path p(mal);
-        setenv("XDG_DATA_HOME", (p / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (p / "config").c_str(), 1);
-        setenv("ZS_REGISTRY_DIR", (p / "reg").c_str(), 1);
-        return p;
-    }();
-    return mappe;
+    return EgenTestMappe("kovlategn-");
 }
 
 std::filesystem::path SkrivFil(const std::string& navn, const std::string& innhold)

@@ -5,38 +5,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "Folders.h"
+#include "EgenTestMappe.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-// The folder is removed when the process ends; as a static object it outlives
-// every use of the path.
-struct EgenMappe {
-    fs::path sti;
-    EgenMappe() : sti(plat::makeTempFolder("KovlaAppTest_"))
-    {
-        fs::create_directories(sti / "data");
-        fs::create_directories(sti / "config");
-        fs::create_directories(sti / "registry");
-        ::setenv("XDG_DATA_HOME", (sti / "data").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (sti / "config").c_str(), 1);
-        ::setenv("ZS_REGISTRY_DIR", (sti / "registry").c_str(), 1);
-    }
-    EgenMappe(const EgenMappe&) = delete;
-    EgenMappe& operator=(const EgenMappe&) = delete;
-    ~EgenMappe()
-    {
-        std::error_code ec;
-        fs::remove_all(sti, ec);
-    }
-};
-} // namespace
-
 const fs::path& TestMappe()
 {
-    static const EgenMappe mappe;
-    return mappe.sti;
+    return EgenTestMappe("KovlaAppTest_");
 }
 
 OpptakUi::OpptakUi() : forrige_(SettKovlaUi(this)) {}

@@ -6,18 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "../../kjerne/tests/EgenTestMappe.h"
 #include "Utf.h"
 
 namespace fs = std::filesystem;
 
 const fs::path& TestMappe()
 {
-    static const fs::path mappe = [] {
-        char mal[] = "/tmp/kovla-visdialog-XXXXXX";
-        const char* m = ::mkdtemp(mal);
-        return fs::path(m ? m : "/tmp");
-    }();
-    return mappe;
+    return EgenTestMappe("kovla-visdialog-");
 }
 
 fs::path SkrivFil(const std::string& navn, const std::string& innhold)

@@ -1,0 +1,43 @@
+#pragma once
+// The private folder of a test process: made on first use under the
+// temporary root, with folders for the user's data, settings and registry
+// that XDG_DATA_HOME, XDG_CONFIG_HOME and ZS_REGISTRY_DIR point to, and
+// removed with what it holds when the process that made it ends (a child
+// forked from the process leaves it). As a static object it outlives every
+// use of the path.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "Folders.h"
+
+inline const std::filesystem::path& EgenTestMappe(const std::string& prefiks)
+{
+    struct Mappe {
+        std::filesystem::path sti;
+        pid_t eier = ::getpid();
+        explicit Mappe(const std::string& p) : sti(plat::makeTempFolder(p))
+        {
+            std::filesystem::create_directories(sti / "data");
+            std::filesystem::create_directories(sti / "config");
+            std::filesystem::create_directories(sti / "registry");
+            ::setenv("XDG_DATA_HOME", (sti / "data").c_str(), 1);
+            ::setenv("XDG_CONFIG_HOME", (sti / "config").c_str(), 1);
+            ::setenv("ZS_REGISTRY_DIR", (sti / "registry").c_str(), 1);
+        }
+        Mappe(const Mappe&) = delete;
+        Mappe& operator=(const Mappe&) = delete;
+        ~Mappe()
+        {
+            if (eier != ::getpid())
+                return;
+            std::error_code ec;
+            std::filesystem::remove_all(sti, ec);
+        }
+    };
+    static const Mappe mappe(prefiks);
+    return mappe.sti;
+}
