@@ -43,6 +43,10 @@ struct Objektstadium {
     Objektdefinisjon def;          // the cached, expanded definition
     bool harDef = false;
     int operatorMerknader = 0;     // lives as long as the library
+    // The selections that pick the group read last, in their order.
+    std::vector<const char16_t*> treff;
+    uint64_t treffLesning = 0;
+    const LC_UTVALG_BLOKK* treffBlokk = nullptr;
 };
 
 Objektstadium& os() {
@@ -50,7 +54,7 @@ Objektstadium& os() {
     return o;
 }
 
-// The first selection that picks the current group, or the next one.
+// The first selection that picks the group in the buffer, or the next one.
 const char16_t* utvalg(int16_t& status) {
     CTirbo* t = filbase();
     if (!t || !os().utvalg)
@@ -327,8 +331,8 @@ void geometritypeKontroll() {
 int16_t objektKontrollGruppe() {
     auto& o = os();
     auto& t = tilstand();
-    int16_t status = 1;
-    const char16_t* navn = utvalg(status);
+    const auto& treff = qc_gruppeUtvalg();
+    const char16_t* navn = treff.empty() ? nullptr : treff.front();
     if (!navn) {
         ++o.ingenTilslag;
         qc_registrerFeil(2038, u"", 22);
@@ -362,7 +366,7 @@ int16_t objektKontrollGruppe() {
         it = o.typer.end() - 1;
     }
     ++it->antall;
-    if (utvalg(status)) {
+    if (treff.size() > 1) {
         ++o.flereTilslag;
         qc_registrerFeil(3021, u"", 22);
     }
@@ -568,7 +572,23 @@ void skriv54() {
 
 } // namespace
 
-LC_UTVALG_BLOKK* utvalgsblokk() { return os().utvalg.get(); }
+const std::vector<const char16_t*>& qc_gruppeUtvalg() {
+    auto& o = os();
+    if (o.treffLesning == qc_gruppeLesning() && o.treffBlokk == o.utvalg.get())
+        return o.treff;
+    o.treff.clear();
+    o.treffLesning = qc_gruppeLesning();
+    o.treffBlokk = o.utvalg.get();
+    CTirbo* t = filbase();
+    if (t && o.utvalg) {
+        // One memory of the group's values serves all the selections.
+        LC_GinfoMinne minne(*t);
+        int16_t status = 1;
+        while (const char16_t* navn = t->LC_GetGrUtvalg(o.utvalg.get(), -1, &status, nullptr, minne))
+            o.treff.push_back(navn);
+    }
+    return o.treff;
+}
 
 void nullstillObjektkontroll() {
     frigiObjekttyperOgUtvalg();
