@@ -254,6 +254,7 @@ int32_t qc_antallGrupperBase() { return fb().fil ? fb().fil->lAntGr : 0; }
 int16_t qc_lesGruppeBase() {
     auto& f = fb();
     auto& g = gruppe();
+    qc_merkGruppeLest();
     qc_tomTokens(g.tokens);
     if (!f.tirbo || !f.fil) {
         g.slutt = true;

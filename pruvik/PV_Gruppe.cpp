@@ -106,6 +106,16 @@ Gruppe& gruppe() {
     return g;
 }
 
+namespace {
+uint64_t& lesninger() {
+    static uint64_t n = 0;
+    return n;
+}
+} // namespace
+
+uint64_t qc_gruppeLesning() { return lesninger(); }
+void qc_merkGruppeLest() { ++lesninger(); }
+
 void nullstillGruppe() {
     gruppe() = Gruppe{};
     ledigeTokens() = {};
@@ -166,6 +176,7 @@ int16_t qc_startGrupper() {
 
 int16_t qc_lesGruppeTekst() {
     auto& g = gruppe();
+    qc_merkGruppeLest();
     TekstStrom* s = gruppeStrom();
     qc_tomTokens(g.tokens);
     nullstillMarkorer();

@@ -68,6 +68,10 @@ TekstStrom* gruppeStrom();
 int16_t qc_startGrupper();
 int16_t qc_lesGruppeTekst();
 int16_t qc_gruppeType(std::u16string_view navn);
+// A number that changes with every group read (never the same twice in the
+// process), so that what is worked out once for a group can be kept for it.
+uint64_t qc_gruppeLesning();
+void qc_merkGruppeLest();
 
 // Index access; no result beyond the count.
 const std::u16string* qc_gruppeToken(size_t i);

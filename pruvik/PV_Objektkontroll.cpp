@@ -38,11 +38,17 @@ struct Objekttype {
 
 struct Objektstadium {
     std::unique_ptr<LC_UTVALG_BLOKK> utvalg;
+    // The block's answers kept by the values that its selections test.
+    std::unique_ptr<LC_UtvalgSvar> svar;
     std::vector<Objekttype> typer;
     int32_t ingenTilslag = 0, flereTilslag = 0;
     Objektdefinisjon def;          // the cached, expanded definition
     bool harDef = false;
     int operatorMerknader = 0;     // lives as long as the library
+    // The selections that pick the group read last, in their order.
+    std::vector<const char16_t*> treff;
+    uint64_t treffLesning = 0;
+    const LC_UTVALG_BLOKK* treffBlokk = nullptr;
 };
 
 Objektstadium& os() {
@@ -50,12 +56,18 @@ Objektstadium& os() {
     return o;
 }
 
-// The first selection that picks the current group, or the next one.
-const char16_t* utvalg(int16_t& status) {
+// The selections that pick the group in the buffer, as stepping through
+// the block one call at a time gives them.
+void utvalgAvBuffer(std::vector<const char16_t*>& ut) {
+    ut.clear();
+    auto& o = os();
     CTirbo* t = filbase();
-    if (!t || !os().utvalg)
-        return nullptr;
-    return t->LC_GetGrUtvalg(os().utvalg.get(), -1, &status, nullptr);
+    if (!t || !o.utvalg)
+        return;
+    LC_GinfoMinne minne(*t, o.svar.get());
+    int16_t status = 1;
+    while (const char16_t* navn = t->LC_GetGrUtvalg(o.utvalg.get(), -1, &status, nullptr, minne))
+        ut.push_back(navn);
 }
 
 // The element nearest before i whose number of dots is not n ("" for none).
@@ -327,8 +339,8 @@ void geometritypeKontroll() {
 int16_t objektKontrollGruppe() {
     auto& o = os();
     auto& t = tilstand();
-    int16_t status = 1;
-    const char16_t* navn = utvalg(status);
+    const auto& treff = qc_gruppeUtvalg();
+    const char16_t* navn = treff.empty() ? nullptr : treff.front();
     if (!navn) {
         ++o.ingenTilslag;
         qc_registrerFeil(2038, u"", 22);
@@ -362,7 +374,7 @@ int16_t objektKontrollGruppe() {
         it = o.typer.end() - 1;
     }
     ++it->antall;
-    if (utvalg(status)) {
+    if (treff.size() > 1) {
         ++o.flereTilslag;
         qc_registrerFeil(3021, u"", 22);
     }
@@ -401,9 +413,10 @@ void skrivObjekttypenavn(int32_t serienr) {
     int32_t antPkt = 0;
     uint16_t info = 0;
     t->LC_RxGr(&bgr, LC_LES_RB, &antGi, &antPkt, &info);
-    int16_t status = 1;
+    std::vector<const char16_t*> navnene;
+    utvalgAvBuffer(navnene);
     bool forste = true;
-    while (const char16_t* navn = utvalg(status)) {
+    for (const char16_t* navn : navnene) {
         const std::u16string u = navn;
         Objektdefinisjon d;
         const std::u16string visning = qc_lesObjektdefinisjon(u, d) == 1 && !d.navn.empty() ? d.navn : u;
@@ -568,7 +581,15 @@ void skriv54() {
 
 } // namespace
 
-LC_UTVALG_BLOKK* utvalgsblokk() { return os().utvalg.get(); }
+const std::vector<const char16_t*>& qc_gruppeUtvalg() {
+    auto& o = os();
+    if (o.treffLesning == qc_gruppeLesning() && o.treffBlokk == o.utvalg.get())
+        return o.treff;
+    o.treffLesning = qc_gruppeLesning();
+    o.treffBlokk = o.utvalg.get();
+    utvalgAvBuffer(o.treff);
+    return o.treff;
+}
 
 void nullstillObjektkontroll() {
     frigiObjekttyperOgUtvalg();
@@ -646,6 +667,7 @@ int16_t byggObjekttyperOgUtvalg() {
     if (int16_t r = byggObjektIndeks(); r < 0)
         return r;
     auto& o = os();
+    o.svar.reset();
     o.utvalg.reset();
     CTirbo* t = filbase();
     const auto& filer = definisjonsfiler().utvalg;
@@ -653,12 +675,14 @@ int16_t byggObjekttyperOgUtvalg() {
         o.utvalg = t->LC_NyUtvalgBlokk();
         for (auto it = filer.rbegin(); it != filer.rend(); ++it)
             t->LC_LesUtvalg(o.utvalg.get(), *it);
+        o.svar = std::make_unique<LC_UtvalgSvar>(*o.utvalg);
     }
     return 0;
 }
 
 void frigiObjekttyperOgUtvalg() {
     auto& o = os();
+    o.svar.reset();
     if (o.utvalg && filbase())
         filbase()->LC_FrigiUtvalgBlokk(o.utvalg);
     o.utvalg.reset();

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "PV_Indeks.h"
-
-struct LC_UTVALG_BLOKK;
 
 namespace pruvik {
 
@@ -23,8 +22,9 @@ void nullstillObjektkontroll();
 bool qc_verdiIIntervall(std::u16string_view verdi, std::u16string_view intervall,
                         std::u16string_view op, char16_t type, std::u16string_view element);
 
-// The run's selection block (none without selection rules).
-::LC_UTVALG_BLOKK* utvalgsblokk();
+// The names of the selections that pick the group read last, in the order
+// that stepping through the block gives them; worked out once a group.
+const std::vector<const char16_t*>& qc_gruppeUtvalg();
 
 // The source definition merged into the target.
 void qc_flettDefinisjon(Objektdefinisjon& maal, const Objektdefinisjon& kilde);

@@ -35,14 +35,9 @@ struct StatistikkInnsamling {
 int tekstSml(const std::u16string& a, const std::u16string& b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 // The classification keys of the current group: one per selection.
-std::vector<std::u16string> nokler(StatistikkInnsamling& in, LC_UTVALG_BLOKK* blokk) {
+std::vector<std::u16string> nokler(StatistikkInnsamling& in) {
     std::vector<std::u16string> ut;
-    CTirbo* t = filbase();
-    int16_t status = 1;
-    while (t && blokk) {
-        const char16_t* navn = t->LC_GetGrUtvalg(blokk, -1, &status, nullptr);
-        if (!navn)
-            break;
+    for (const char16_t* navn : qc_gruppeUtvalg()) {
         const std::u16string u = navn;
         if (qc_zozoVersjonTall() == 1.4) {
             ut.push_back(UT_Fmt(u"%s|%s", u, gruppe().navn));
@@ -373,7 +368,6 @@ public:
             return -1;
         rapport(u"STATISTIKK\n");
         rapport(u"==========\n\n");
-        blokk_ = utvalgsblokk();
         return 0;
     }
     bool aktiv() const override { return true; }
@@ -384,7 +378,7 @@ public:
             const Kvalitet k = qc_hentKvalitet(3);
             std::vector<std::u16string> n;
             if (noenFlagg(28, 31))
-                n = nokler(in_, blokk_);
+                n = nokler(in_);
             if (valgt(28))
                 leggTilNokler(n, in_.objekter, observasjon(k, 0, 0, 0));
             if ((g.type == GT_LINJE || g.type == GT_KURVE) && g.antallPunkter > 1 && h.transparOk &&
@@ -420,7 +414,6 @@ public:
 
 private:
     StatistikkInnsamling in_;
-    LC_UTVALG_BLOKK* blokk_ = nullptr;
 };
 
 } // namespace

@@ -103,6 +103,38 @@ TEST_F(PruvikObjekt, StatisticsByClassification) {
     EXPECT_NE(r.find("    Kvalitetskode fra hode:\n\n    KVALITET er ikke oppgitt.\n"), std::string::npos);
 }
 
+// The selections that pick a group, found once for the object check and the
+// statistics, are those of stepping through the block: groups that meet two
+// or three, and "IV" met only while nothing was picked before it. Group 1
+// meets Veg and Nummerert, 2 Veg, 3 Veg, Vegpunkt and Nummerert, 4 Rest,
+// 5 Fastmerke; the statistics count each group under each of its selections
+// (those without an object definition under the empty key).
+TEST_F(PruvikObjekt, GroupsOfSeveralSelectionsCountedUnderEach) {
+    pvtest::skrivLatin1(mappe_ / "def" / "utvalg.def",
+                        ".GRUPPE-UTVALG Veg\n..VELG ..OBJTYPE = Veg\n..BRUK-REGEL Veg\n"
+                        ".GRUPPE-UTVALG Vegpunkt\n..VELG ..OBJTYPE = Veg\n...OG .PUNKT\n..BRUK-REGEL Veg\n"
+                        ".GRUPPE-UTVALG Nummerert\n..VELG ..VNR AL\n..BRUK-REGEL Veg\n"
+                        ".GRUPPE-UTVALG Fastmerke\n..VELG ..OBJTYPE = Fastmerke\n..BRUK-REGEL Fastmerke\n"
+                        ".GRUPPE-UTVALG Rest\n..VELG ..OBJTYPE IV\n..BRUK-REGEL Fastmerke\n");
+    const std::string r = kjor({22, 27});
+    for (const char* del : {
+             "         1 KURVE      Veg \n                      Nummerert \n"
+             "               Advarsel: Flere tilslag på objekttypenavn.\n",
+             "         3 PUNKT      Veg \n                      Vegpunkt \n                      Nummerert \n"
+             "               Advarsel: Flere tilslag på objekttypenavn.\n",
+             "         4 PUNKT      Rest \n",
+             "    Antall grupper med flere tilslag:          2\n"
+             "    Antall grupper med ingen tilslag:          1\n",
+             "    Veg                               PROVE                3\n"
+             "    Fastmerke                         Ukjent               1\n",
+             "                                                                           4\n"
+             "    Fastmerke                                                              1\n"
+             "    PROVE\n"
+             "    Veg                                                                    3\n",
+         })
+        EXPECT_NE(r.find(del), std::string::npos) << del << "\n" << r;
+}
+
 TEST_F(PruvikObjekt, NodesAndGroupsToMerge) {
     fs::copy_file(fs::path(ZS_TESTDATA) / "noder.sos", mappe_ / "noder.sos");
     DQC_setKontrollbyKode(14);
