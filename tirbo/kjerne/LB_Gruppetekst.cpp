@@ -1156,6 +1156,13 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         strompos = utPos + static_cast<int64_t>(ut.size());
         ut.clear();
     };
+    // n bytes more gathered.
+    auto fram = [&](size_t n) {
+        p += static_cast<int64_t>(n);
+        if (ut.size() >= (1u << 16))
+            tomUt();
+        return true;
+    };
     // One line's bytes, its line end included.
     auto leggTil = [&](std::string_view s) -> bool {
         const int64_t etter = p + static_cast<int64_t>(s.size());
@@ -1169,12 +1176,22 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
         if (ut.empty())
             utPos = p;
         ut.append(s);
-        p = etter;
-        if (ut.size() >= (1u << 16))
-            tomUt();
-        return true;
+        return fram(s.size());
     };
     auto skrivLinje = [&](std::u16string_view tekst) -> bool {
+        if (ts == TS_UTF8 && !medGrense) {
+            // Without a limit a UTF-8 line is coded straight after the
+            // gathered text; one too long is taken back and cut below.
+            const size_t foran = ut.size();
+            if (ut.empty())
+                utPos = p;
+            UT_LeggTilUtf8(tekst, ut);
+            if (ut.size() - foran <= MAKS_SKRIVELINJE) {
+                ut += eol;
+                return fram(ut.size() - foran);
+            }
+            ut.resize(foran);
+        }
         std::string& s = tekster.linje;
         // A UTF-8 line is as long as kodLengde says once coded.
         kodTil(ts, tekst, s);

@@ -311,6 +311,33 @@ TEST(Utf8, AsciiBlokkerMotIconv)
     iconv_close(cd);
 }
 
+// Appending keeps what the target holds, whatever its length (below and
+// past the eight characters taken at a time), against iconv.
+TEST(Utf8, LeggTilEtterTekstMotIconv)
+{
+    iconv_t cd = iconv_open("UTF-8", "UTF-16LE");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    for (const std::string& foran : {std::string(), std::string("r"), std::string(13, 'x'), std::string("\xc3\xa6")}) {
+        for (const std::u16string t : {u"", u"..OBJTYPE Punkt", u"0123456789abcdef\u00F8", u"\u00E6bc",
+                                       u"ab\U0001F600cdefghijk", u"x\u07FFy\u0800z\uFFFDw"}) {
+            std::string forventet(4 * t.size() + 1, '\0');
+            char* ip = reinterpret_cast<char*>(const_cast<char16_t*>(t.data()));
+            char* op = forventet.data();
+            size_t il = 2 * t.size(), ol = forventet.size();
+            ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), static_cast<size_t>(-1));
+            forventet.resize(forventet.size() - ol);
+            std::string ut = foran;
+            UT_LeggTilUtf8(t, ut);
+            EXPECT_EQ(ut, foran + forventet);
+        }
+    }
+    iconv_close(cd);
+    std::string ut = "ab";
+    const char16_t ensom[] = {u'c', 0xDC00, 0};
+    UT_LeggTilUtf8(ensom, ut);
+    EXPECT_EQ(ut, "abc\xef\xbf\xbd");
+}
+
 // Random texts of the whole Unicode range: our coder against iconv's, and back.
 TEST(Utf8, TilfeldigeTeksterMotIconv)
 {
