@@ -211,11 +211,16 @@ void CTirbo::ByggGiStart()
 {
     if (!m_pAktGrt)
         return;
+    // Every group read passes here: the bounds are read once, not after
+    // each start stored.
     const int16_t ant = m_pAktGrt->sAntGi;
+    const uint32_t slutt = m_pAktGrt->ulAntTegnGi;
+    const char16_t* const gi = m_pGi.get();
+    uint32_t* const start = m_pGiStart.get();
     uint32_t pos = 0;
     for (int16_t i = 0; i < ant; ++i) {
-        m_pGiStart[i] = pos;
-        while (pos < m_pAktGrt->ulAntTegnGi && m_pGi[pos] != 0)
+        start[i] = pos;
+        while (pos < slutt && gi[pos] != 0)
             ++pos;
         ++pos;
     }
