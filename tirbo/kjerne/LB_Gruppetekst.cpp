@@ -53,6 +53,19 @@ void kodTil(int16_t tegnsett, std::u16string_view t, std::string& mal)
         mal = kod(tegnsett, t);
 }
 
+// Whether navn stands anywhere in t. Its first character that is no dot is
+// looked for: every GINFO line begins with dots of its own.
+bool staarI(std::u16string_view t, std::u16string_view navn)
+{
+    if (navn.empty())
+        return true;
+    const size_t k = std::min(navn.find_first_not_of(u'.'), navn.size() - 1);
+    for (size_t i = t.find(navn[k], k); i != std::u16string_view::npos; i = t.find(navn[k], i + 1))
+        if (t.compare(i - k, navn.size(), navn) == 0)
+            return true;
+    return false;
+}
+
 // The texts LB_WGru builds its output in, kept from group to group so that
 // writing a group allocates nothing; a nested call gets texts of its own.
 struct SkriveTekster {
@@ -1221,7 +1234,7 @@ int16_t CTirbo::LB_WGru(int16_t modus, int32_t forstePkt, int32_t antPkt, LC_FIL
                              std::u16string_view(tab->Navn[L_ENHET2D].szNavn).starts_with(enhetNavn);
     for (int16_t l = 1; l <= antGi && skrevet; ++l) {
         const std::u16string_view t(LC_GetGiPeker(l));
-        if (enhetFelles && t.find(enhetNavn) == std::u16string_view::npos) {
+        if (enhetFelles && !staarI(t, enhetNavn)) {
             skrevet = skrivLinje(t);
             continue;
         }

@@ -343,6 +343,42 @@ TEST_F(Gruppetekst, AvrundingOgKoordinatnavn)
         << s;
 }
 
+// A group's own unit line is found wherever it stands among its lines, and
+// only the whole name counts: the points are written in its unit.
+TEST_F(Gruppetekst, GruppensEgenEnhet)
+{
+    const struct {
+        std::vector<std::string> linjer;
+        const char* punkt;
+    } tilfeller[] = {
+        {{"..ENHET 0.1"}, "20 10"},
+        {{"..EIER EEE", "..ENHET 0.1"}, "20 10"},
+        {{"..EIER EEE"}, "200 100"},
+        {{"..ENHE 0.1"}, "200 100"},
+        {{"..NAVN E", "..ENHET 0.1", "..E"}, "20 10"},
+    };
+    for (const auto& c : tilfeller) {
+        const fs::path fil = tmp_ / "e.sos";
+        std::vector<std::string> g{".PUNKT 1:"};
+        g.insert(g.end(), c.linjer.begin(), c.linjer.end());
+        g.insert(g.end(), {"..NØ", "0 0"});
+        skrivFil(fil, zozo(g, "0.01"));
+        {
+            CTirbo t;
+            LC_FILADM* f = inkluder(t, fil);
+            les(t, f, 1);
+            t.Nord()[0] = 2;
+            t.Ost()[0] = 1;
+            t.LC_SkrivRbGruppe();
+            t.LB_LagreGruppe();
+            t.LC_LukkDatastrom();
+        }
+        const std::string s = lesFil(fil);
+        EXPECT_NE(s.find(std::string("..NØ\r\n") + c.punkt + "\r\n"), std::string::npos) << c.linjer.back() << s;
+        fs::remove_all(tmp_.sti() / "_idx_e_sos");
+    }
+}
+
 // Coordinates far from zero, near and past what an integer holds exactly,
 // and past forty digits, are written as "%.0f" writes them.
 TEST_F(Gruppetekst, StoreKoordinaterSomPrintf)
